@@ -1,0 +1,206 @@
+// Host kernel: the real-time kernel and the chip kit's task layer that the
+// handset platform runs on, modelled on a Linux host.
+//
+// One CPU: every kernel task is a host thread, but exactly one of them holds
+// the CPU at a time — the highest-priority ready task (lower number runs
+// first), FIFO among equals, no time slicing. A switch happens only inside a
+// kernel call. Time is counted in ticks of 1/1024 s on a clock that is
+// virtual by default: when nothing is ready the clock jumps to the next
+// deadline, so identical inputs give identical runs.
+//
+// Interrupt context: timer expiration routines and injected interrupts run
+// between task slices with no current task; deferred interrupt handlers
+// (HISRs) run as pseudo-tasks above every task priority. Interrupt masking
+// (KnDisableInterrupts) holds both off and defers switches.
+//
+// Nothing of the system may run on a host thread the kernel does not know;
+// host threads that are not kernel tasks hand work in through KnInject.
+//
+// Every call here may be made only from a kernel task or from interrupt
+// context unless its comment says otherwise; blocking calls from interrupt
+// context or with interrupts masked are refused with KN_INVALID_SUSPEND and
+// a kernel fault report.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using KnTick = uint32_t;  // 1/1024 s, wraps at 2^32
+
+constexpr KnTick KN_TICKS_PER_SECOND = 1024;
+constexpr uint32_t KN_NO_SUSPEND = 0;           // poll
+constexpr uint32_t KN_SUSPEND = 0xFFFFFFFFu;    // wait without limit
+
+// Results of kernel calls.
+enum KnStatus : int {
+  KN_SUCCESS = 0,
+  KN_TIMEOUT = -1,         // a wait ran out
+  KN_NOT_PRESENT = -2,     // event bits not present on a poll
+  KN_INVALID_OBJECT = -3,  // null or deleted object
+  KN_INVALID_STATE = -4,   // e.g. resume of a running task, delete of a live task
+  KN_INVALID_SUSPEND = -5, // blocking from interrupt context or with interrupts masked
+  KN_OBJECT_DELETED = -6,  // the object a task waited on was deleted
+  KN_INVALID_PARAM = -7,
+};
+
+enum KnTaskState : int {
+  KN_TASK_CREATED = 0,     // created, not started (suspended)
+  KN_TASK_READY,
+  KN_TASK_RUNNING,
+  KN_TASK_SLEEPING,
+  KN_TASK_WAITING,         // blocked on an event group, semaphore or mutex
+  KN_TASK_SUSPENDED,       // suspended by KnSuspendTask
+  KN_TASK_TERMINATED,
+};
+
+struct KnTask;        // opaque task control block
+struct KnEventGroup;  // opaque event group
+struct KnTimer;       // opaque timer
+struct KnHisr;        // opaque deferred interrupt handler
+struct KnSemaphore;   // opaque counting semaphore / mutex of the chip kit's layer
+
+using KnTaskEntry = void (*)(unsigned long argc, void* argv);
+using KnTimerRoutine = void (*)(unsigned long id);
+using KnIsr = void (*)(void* arg);
+using KnHisrEntry = void (*)();
+
+// ---- Tasks ---------------------------------------------------------------
+// Priority 0..255, lower runs first. The task is created suspended
+// (KN_TASK_CREATED) and starts with KnResumeTask. The stack size asked for is
+// recorded and reported; the host stack is always at least 1 MiB.
+KnTask* KnCreateTask(const char* name, KnTaskEntry entry, unsigned long argc, void* argv,
+                     size_t stackSize, int priority);
+KnStatus KnResumeTask(KnTask* t);     // created or suspended -> ready
+KnStatus KnSuspendTask(KnTask* t);    // self or other
+KnStatus KnTerminateTask(KnTask* t);  // self (never returns) or other
+KnStatus KnDeleteTask(KnTask* t);     // only a created or terminated task; frees it
+int KnChangePriority(KnTask* t, int newPriority);  // returns the old priority
+KnTask* KnCurrentTask();              // NULL in interrupt context or outside the kernel
+const char* KnTaskName(const KnTask* t);
+int KnTaskPriority(const KnTask* t);
+KnTaskState KnTaskGetState(const KnTask* t);
+size_t KnTaskStackSize(const KnTask* t);  // the size the creator asked for
+KnStatus KnSleep(KnTick ticks);       // 0 yields to equals
+// Preemption of the current task: returns the previous setting (true = on).
+bool KnChangePreemption(bool on);
+// Gives the CPU to a ready task of equal priority, if any.
+void KnRelinquish();
+
+// ---- Event groups (32 flags) ---------------------------------------------
+enum KnEventOp : int { KN_OR = 0, KN_OR_CONSUME, KN_AND, KN_AND_CONSUME };
+KnEventGroup* KnCreateEventGroup(const char* name);
+KnStatus KnDeleteEventGroup(KnEventGroup* g);  // waiters wake with KN_OBJECT_DELETED
+// KN_OR sets bits (OR), KN_AND keeps only the given bits (AND).
+KnStatus KnSetEvents(KnEventGroup* g, uint32_t bits, KnEventOp op);
+// Waits until any (OR) or all (AND) of `bits` are set; *actual receives the
+// group's flags at that moment; the CONSUME forms clear the requested bits.
+// timeout: KN_NO_SUSPEND polls (KN_NOT_PRESENT), KN_SUSPEND waits forever.
+KnStatus KnRetrieveEvents(KnEventGroup* g, uint32_t bits, KnEventOp op, uint32_t* actual,
+                          uint32_t timeout);
+uint32_t KnEventGroupFlags(const KnEventGroup* g);
+const char* KnEventGroupName(const KnEventGroup* g);
+
+// ---- Timers ----------------------------------------------------------------
+// The expiration routine runs in interrupt context with the timer's id.
+// initial: ticks to the first expiry; reschedule: period afterwards (0 = one-shot).
+KnTimer* KnCreateTimer(const char* name, KnTimerRoutine routine, unsigned long id,
+                       KnTick initial, KnTick reschedule, bool enable);
+KnStatus KnResetTimer(KnTimer* t, KnTimerRoutine routine, KnTick initial, KnTick reschedule,
+                      bool enable);
+KnStatus KnControlTimer(KnTimer* t, bool enable);  // disable keeps the remaining time
+KnStatus KnDeleteTimer(KnTimer* t);                // only a disabled timer
+KnTick KnTimerRemaining(const KnTimer* t);
+bool KnTimerEnabled(const KnTimer* t);
+
+// ---- Interrupts ----------------------------------------------------------
+// Nesting mask: returns the previous mask level; KnRestoreInterrupts(prev)
+// undoes one KnDisableInterrupts. While masked no interrupt, timer routine or
+// HISR runs and no task switch happens (deferred until unmasked).
+int KnDisableInterrupts();
+void KnRestoreInterrupts(int previous);
+bool KnInInterrupt();           // true in a timer routine, injected ISR or HISR
+bool KnInterruptsMasked();
+
+// Deferred interrupt handlers: run as pseudo-tasks above every task
+// priority (0 runs before 1 and 2), FIFO among equals, to completion.
+KnHisr* KnCreateHisr(const char* name, KnHisrEntry entry, int priority /*0..2*/);
+KnStatus KnActivateHisr(KnHisr* h);
+KnStatus KnDeleteHisr(KnHisr* h);
+
+// ---- Counting semaphores and mutexes (chip kit layer), FIFO waiters --------
+KnSemaphore* KnCreateSemaphore(const char* name, uint32_t count);
+KnSemaphore* KnCreateMutex(const char* name);  // owned, non-recursive
+KnStatus KnObtain(KnSemaphore* s, uint32_t timeout);
+KnStatus KnRelease(KnSemaphore* s);
+KnStatus KnDeleteSemaphore(KnSemaphore* s);  // waiters wake with KN_OBJECT_DELETED
+uint32_t KnSemaphoreCount(const KnSemaphore* s);
+KnTask* KnMutexOwner(const KnSemaphore* s);
+
+// ---- Clock -----------------------------------------------------------------
+KnTick KnGetTicks();
+enum KnClockMode : int { KN_CLOCK_VIRTUAL = 0, KN_CLOCK_REAL = 1 };
+
+// ---- Running the kernel ------------------------------------------------------
+struct KnConfig {
+  KnClockMode clock = KN_CLOCK_VIRTUAL;
+  KnTick startTick = 0;       // the clock's value at boot (tests of the wrap)
+  uint32_t randSeed = 1;      // seeds rand() of the run
+  bool traceSwitches = false; // record every switch in the trace
+};
+
+// Why a run ended.
+enum KnStopReason : int {
+  KN_STOP_NONE = 0,
+  KN_STOP_IDLE,        // every task ended or blocked forever with nothing scheduled (clean)
+  KN_STOP_DEADLOCK,    // every task blocked, nothing scheduled, and some were waiting
+  KN_STOP_POWER_OFF,
+  KN_STOP_RESET,
+  KN_STOP_WATCHDOG,
+  KN_STOP_UNTIL,       // the tick or condition of KnRunUntil was reached
+  KN_STOP_FAULT,       // a kernel fault (misuse) ended the run
+};
+
+// Boots the kernel on the calling host thread: creates the first task
+// `init` at priority `priority`, starts it and runs tasks until the run
+// stops. Returns the reason. Must be called from a host thread that is not
+// a kernel task, and not while another run is active. Every task, timer,
+// event group and HISR left over is destroyed before it returns.
+KnStopReason KnRun(const KnConfig& cfg, KnTaskEntry init, unsigned long argc, void* argv,
+                   int priority = 0);
+
+// Ends the run from a task or interrupt: the caller does not continue (a
+// task is unwound; interrupt context finishes its routine first).
+[[noreturn]] void KnStop(KnStopReason reason, const char* why);
+KnStopReason KnLastStopReason();
+const char* KnLastStopText();
+
+// ---- Tools for tests and device models --------------------------------------
+// Schedules `isr(arg)` to run in interrupt context at tick `at` (or at once if
+// `at` has passed). Thread-safe: host threads outside the kernel may call it.
+void KnInject(KnTick at, KnIsr isr, void* arg);
+// Consumes `ms` milliseconds of CPU time while staying ready: advances the
+// clock, lets due interrupts and higher-priority tasks run, then returns.
+void KnBurn(uint32_t ms);
+// Blocks the calling task until no other task is ready and nothing is due
+// before the next scheduled deadline; then returns (the clock does not jump).
+void KnWaitUntilIdle();
+// Marks a timer or periodic source as background: ignored by "idle" and by
+// the deadlock report.
+void KnSetTimerBackground(KnTimer* t, bool background);
+
+struct KnSwitch {
+  KnTick tick;
+  std::string from;  // "" = idle / interrupt
+  std::string to;
+};
+std::vector<KnSwitch> KnSwitchTrace();  // only with cfg.traceSwitches
+// Text of the last deadlock report: one line per blocked task with what it waits on.
+std::string KnDeadlockReport();
+
+// A kernel fault (misuse such as blocking in interrupt context) is reported
+// through this hook; by default it prints to stderr and stops the run with
+// KN_STOP_FAULT. Tests may install their own.
+using KnFaultHook = void (*)(const char* text);
+void KnSetFaultHook(KnFaultHook hook);
