@@ -30,28 +30,28 @@
 using KnTick = uint32_t;  // 1/1024 s, wraps at 2^32
 
 constexpr KnTick KN_TICKS_PER_SECOND = 1024;
-constexpr uint32_t KN_NO_SUSPEND = 0;           // poll
-constexpr uint32_t KN_SUSPEND = 0xFFFFFFFFu;    // wait without limit
+constexpr uint32_t KN_NO_SUSPEND = 0;         // poll
+constexpr uint32_t KN_SUSPEND = 0xFFFFFFFFu;  // wait without limit
 
 // Results of kernel calls.
 enum KnStatus : int {
   KN_SUCCESS = 0,
-  KN_TIMEOUT = -1,         // a wait ran out
-  KN_NOT_PRESENT = -2,     // event bits not present on a poll
-  KN_INVALID_OBJECT = -3,  // null or deleted object
-  KN_INVALID_STATE = -4,   // e.g. resume of a running task, delete of a live task
-  KN_INVALID_SUSPEND = -5, // blocking from interrupt context or with interrupts masked
-  KN_OBJECT_DELETED = -6,  // the object a task waited on was deleted
+  KN_TIMEOUT = -1,          // a wait ran out
+  KN_NOT_PRESENT = -2,      // event bits not present on a poll
+  KN_INVALID_OBJECT = -3,   // null or deleted object
+  KN_INVALID_STATE = -4,    // e.g. resume of a running task, delete of a live task
+  KN_INVALID_SUSPEND = -5,  // blocking from interrupt context or with interrupts masked
+  KN_OBJECT_DELETED = -6,   // the object a task waited on was deleted
   KN_INVALID_PARAM = -7,
 };
 
 enum KnTaskState : int {
-  KN_TASK_CREATED = 0,     // created, not started (suspended)
+  KN_TASK_CREATED = 0,  // created, not started (suspended)
   KN_TASK_READY,
   KN_TASK_RUNNING,
   KN_TASK_SLEEPING,
-  KN_TASK_WAITING,         // blocked on an event group, semaphore or mutex
-  KN_TASK_SUSPENDED,       // suspended by KnSuspendTask
+  KN_TASK_WAITING,    // blocked on an event group, semaphore or mutex
+  KN_TASK_SUSPENDED,  // suspended by KnSuspendTask
   KN_TASK_TERMINATED,
 };
 
@@ -72,17 +72,26 @@ using KnHisrEntry = void (*)();
 // recorded and reported; the host stack is always at least 1 MiB.
 KnTask* KnCreateTask(const char* name, KnTaskEntry entry, unsigned long argc, void* argv,
                      size_t stackSize, int priority);
-KnStatus KnResumeTask(KnTask* t);     // created or suspended -> ready
-KnStatus KnSuspendTask(KnTask* t);    // self or other
-KnStatus KnTerminateTask(KnTask* t);  // self (never returns) or other
-KnStatus KnDeleteTask(KnTask* t);     // only a created or terminated task; frees it
+KnStatus KnResumeTask(KnTask* t);                  // created or suspended -> ready
+KnStatus KnSuspendTask(KnTask* t);                 // self or other
+KnStatus KnTerminateTask(KnTask* t);               // self (never returns) or other
+KnStatus KnDeleteTask(KnTask* t);                  // only a created or terminated task; frees it
 int KnChangePriority(KnTask* t, int newPriority);  // returns the old priority
-KnTask* KnCurrentTask();              // NULL in interrupt context or outside the kernel
+KnTask* KnCurrentTask();  // NULL in interrupt context or outside the kernel
 const char* KnTaskName(const KnTask* t);
 int KnTaskPriority(const KnTask* t);
 KnTaskState KnTaskGetState(const KnTask* t);
 size_t KnTaskStackSize(const KnTask* t);  // the size the creator asked for
-KnStatus KnSleep(KnTick ticks);       // 0 yields to equals
+KnStatus KnSleep(KnTick ticks);           // 0 yields to equals
+// Gives a created or terminated task a new entry point (its old host thread
+// is unwound first); the task is left created, to be started with KnResumeTask.
+KnStatus KnResetTask(KnTask* t, KnTaskEntry entry, unsigned long argc, void* argv);
+// Every task of the run, in creation order (crash reports, diagnostics).
+std::vector<KnTask*> KnListTasks();
+// Marks a task whose waits are its idle loop (an event loop parked on its
+// queue): such waits count as idle, not as deadlock, and are left out of the
+// deadlock report.
+void KnSetTaskParkedIdle(KnTask* t, bool parked);
 // Preemption of the current task: returns the previous setting (true = on).
 bool KnChangePreemption(bool on);
 // Gives the CPU to a ready task of equal priority, if any.
@@ -105,8 +114,8 @@ const char* KnEventGroupName(const KnEventGroup* g);
 // ---- Timers ----------------------------------------------------------------
 // The expiration routine runs in interrupt context with the timer's id.
 // initial: ticks to the first expiry; reschedule: period afterwards (0 = one-shot).
-KnTimer* KnCreateTimer(const char* name, KnTimerRoutine routine, unsigned long id,
-                       KnTick initial, KnTick reschedule, bool enable);
+KnTimer* KnCreateTimer(const char* name, KnTimerRoutine routine, unsigned long id, KnTick initial,
+                       KnTick reschedule, bool enable);
 KnStatus KnResetTimer(KnTimer* t, KnTimerRoutine routine, KnTick initial, KnTick reschedule,
                       bool enable);
 KnStatus KnControlTimer(KnTimer* t, bool enable);  // disable keeps the remaining time
@@ -120,7 +129,7 @@ bool KnTimerEnabled(const KnTimer* t);
 // HISR runs and no task switch happens (deferred until unmasked).
 int KnDisableInterrupts();
 void KnRestoreInterrupts(int previous);
-bool KnInInterrupt();           // true in a timer routine, injected ISR or HISR
+bool KnInInterrupt();  // true in a timer routine, injected ISR or HISR
 bool KnInterruptsMasked();
 
 // Deferred interrupt handlers: run as pseudo-tasks above every task
@@ -128,10 +137,17 @@ bool KnInterruptsMasked();
 KnHisr* KnCreateHisr(const char* name, KnHisrEntry entry, int priority /*0..2*/);
 KnStatus KnActivateHisr(KnHisr* h);
 KnStatus KnDeleteHisr(KnHisr* h);
+// HISRs of the run in creation order, with their name and priority (crash
+// reports).
+std::vector<KnHisr*> KnListHisrs();
+const char* KnHisrName(const KnHisr* h);
+int KnHisrPriority(const KnHisr* h);
 
 // ---- Counting semaphores and mutexes (chip kit layer), FIFO waiters --------
 KnSemaphore* KnCreateSemaphore(const char* name, uint32_t count);
 KnSemaphore* KnCreateMutex(const char* name);  // owned, non-recursive
+// A poll (KN_NO_SUSPEND) that finds nothing answers KN_TIMEOUT. A mutex can
+// be obtained only by a task; its owner asking again gets KN_INVALID_STATE.
 KnStatus KnObtain(KnSemaphore* s, uint32_t timeout);
 KnStatus KnRelease(KnSemaphore* s);
 KnStatus KnDeleteSemaphore(KnSemaphore* s);  // waiters wake with KN_OBJECT_DELETED
@@ -145,21 +161,23 @@ enum KnClockMode : int { KN_CLOCK_VIRTUAL = 0, KN_CLOCK_REAL = 1 };
 // ---- Running the kernel ------------------------------------------------------
 struct KnConfig {
   KnClockMode clock = KN_CLOCK_VIRTUAL;
-  KnTick startTick = 0;       // the clock's value at boot (tests of the wrap)
-  uint32_t randSeed = 1;      // seeds rand() of the run
-  bool traceSwitches = false; // record every switch in the trace
+  KnTick startTick = 0;        // the clock's value at boot (tests of the wrap)
+  uint32_t randSeed = 1;       // seeds rand() of the run
+  bool traceSwitches = false;  // record every switch in the trace
 };
 
 // Why a run ended.
 enum KnStopReason : int {
   KN_STOP_NONE = 0,
-  KN_STOP_IDLE,        // every task ended or blocked forever with nothing scheduled (clean)
-  KN_STOP_DEADLOCK,    // every task blocked, nothing scheduled, and some were waiting
+  KN_STOP_IDLE,      // nothing ready, nothing scheduled but background timers, and no
+                     // task waits on an object (tasks may be ended, suspended, created,
+                     // or parked idle: KnSetTaskParkedIdle)
+  KN_STOP_DEADLOCK,  // as idle, but some task waits on an object forever (KnDeadlockReport)
   KN_STOP_POWER_OFF,
   KN_STOP_RESET,
   KN_STOP_WATCHDOG,
-  KN_STOP_UNTIL,       // the tick or condition of KnRunUntil was reached
-  KN_STOP_FAULT,       // a kernel fault (misuse) ended the run
+  KN_STOP_UNTIL,  // the tick or condition of KnRunUntil was reached
+  KN_STOP_FAULT,  // a kernel fault (misuse) ended the run
 };
 
 // Boots the kernel on the calling host thread: creates the first task
@@ -171,15 +189,29 @@ KnStopReason KnRun(const KnConfig& cfg, KnTaskEntry init, unsigned long argc, vo
                    int priority = 0);
 
 // Ends the run from a task or interrupt: the caller does not continue (a
-// task is unwound; interrupt context finishes its routine first).
+// task's host stack is unwound; in interrupt context the routine is left and
+// the run ends before anything else runs). The first stop of a run wins.
 [[noreturn]] void KnStop(KnStopReason reason, const char* why);
+// The run ends with KN_STOP_UNTIL when the clock reaches `at` (an interrupt
+// scheduled for that tick stops it). From a task or interrupt of the run.
+void KnRunUntil(KnTick at);
 KnStopReason KnLastStopReason();
 const char* KnLastStopText();
 
 // ---- Tools for tests and device models --------------------------------------
 // Schedules `isr(arg)` to run in interrupt context at tick `at` (or at once if
-// `at` has passed). Thread-safe: host threads outside the kernel may call it.
+// `at` has passed: up to 2^31 ticks after now is the future, across the
+// wrap). Equal ticks run in the order they were scheduled. Thread-safe: host
+// threads outside the kernel may call it; an injection is a switch point for
+// the calling task.
+// In virtual time the clock moves only when nothing is ready or a task burns
+// CPU time: code that waits for time to pass must sleep, wait or KnBurn, not
+// spin on KnGetTicks.
 void KnInject(KnTick at, KnIsr isr, void* arg);
+// As KnInject, but the routine also runs while interrupts are masked (the
+// hardware watchdog's bite): a task burning CPU time with interrupts masked
+// lets it run when it falls due, and then goes on. Thread-safe.
+void KnInjectNonMaskable(KnTick at, KnIsr isr, void* arg);
 // Consumes `ms` milliseconds of CPU time while staying ready: advances the
 // clock, lets due interrupts and higher-priority tasks run, then returns.
 void KnBurn(uint32_t ms);
@@ -189,6 +221,19 @@ void KnWaitUntilIdle();
 // Marks a timer or periodic source as background: ignored by "idle" and by
 // the deadlock report.
 void KnSetTimerBackground(KnTimer* t, bool background);
+// Outside sources (a socket, a peer process) that owe input hold the run:
+// while the count is above 0, an idle system does not end the run but waits
+// for an injection, and virtual time passes in real time meanwhile (capped
+// at the next deadline). Thread-safe. delta is +1 or -1.
+void KnHoldRun(int delta);
+// Stall check: a task that burns more than `ticks` of CPU time without
+// waiting, sleeping or suspending ends the run with KN_STOP_FAULT and a text
+// naming it ("stall: task 'X' burnt N ticks without waiting"). 0 = off (the
+// default at each run).
+void KnSetStallLimit(KnTick ticks);
+// Live kernel objects of the run (tasks, event groups, timers, HISRs,
+// semaphores): a leak counter for tests.
+size_t KnLiveObjects();
 
 struct KnSwitch {
   KnTick tick;
