@@ -1,0 +1,181 @@
+// The host board's models: board directory, debug UART, power and reset,
+// retained words. See board/Board.h. State is kept in plain statics that
+// touch nothing at construction; the mutex guards the UART because a host
+// thread may print while the kernel runs (only the capture is shared).
+#include "board/Board.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "kernel/Kernel.h"
+
+namespace {
+
+std::mutex gBoardLock;
+std::string gDir;
+std::vector<std::string> gUartLines;
+std::string gUartPending;
+bool gUartMuted = false;
+BoardPowerEvent gPowerEvent = BOARD_POWER_NONE;
+std::string gPowerReason;
+uint32_t gRetained[BOARD_RETAINED_WORD_COUNT];
+
+const char* kRetainedFile = "retained.bin";
+const char* kPowerFile = "power.txt";
+
+void SaveRetainedLocked() {
+  if (gDir.empty()) return;
+  std::vector<uint8_t> bytes = BoardEncodeRetained();
+  std::ofstream f(gDir + "/" + kRetainedFile, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void LoadRetainedLocked() {
+  for (auto& w : gRetained) w = 0;
+  std::ifstream f(gDir + "/" + kRetainedFile, std::ios::binary);
+  uint8_t bytes[BOARD_RETAINED_WORD_COUNT * 4] = {};
+  if (!f.read(reinterpret_cast<char*>(bytes), sizeof bytes)) return;  // absent or short: defaults
+  for (int i = 0; i < BOARD_RETAINED_WORD_COUNT; ++i) {
+    gRetained[i] = uint32_t(bytes[4 * i]) | uint32_t(bytes[4 * i + 1]) << 8 |
+                   uint32_t(bytes[4 * i + 2]) << 16 | uint32_t(bytes[4 * i + 3]) << 24;
+  }
+}
+
+void RecordPower(BoardPowerEvent ev, const char* reason) {
+  std::lock_guard<std::mutex> g(gBoardLock);
+  gPowerEvent = ev;
+  gPowerReason = reason ? reason : "";
+  // Complete a pending UART line so the last output is not lost.
+  if (!gUartPending.empty()) {
+    if (!gUartMuted) std::printf("%s\n", gUartPending.c_str());
+    gUartLines.push_back(gUartPending);
+    gUartPending.clear();
+  }
+  std::fflush(stdout);
+  if (gDir.empty()) return;
+  std::ofstream f(gDir + "/" + kPowerFile, std::ios::trunc);
+  f << (ev == BOARD_RESET ? "reset" : "power-off") << "\n" << gPowerReason << "\n";
+  SaveRetainedLocked();
+}
+
+}  // namespace
+
+std::string BoardDefaultDirectory() { return "var/board"; }
+
+bool BoardOpen(const std::string& dir) {
+  std::lock_guard<std::mutex> g(gBoardLock);
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir, ec)) return false;
+  gDir = dir;
+  LoadRetainedLocked();
+  return true;
+}
+
+void BoardClose() {
+  std::lock_guard<std::mutex> g(gBoardLock);
+  gDir.clear();
+  gUartLines.clear();
+  gUartPending.clear();
+  gUartMuted = false;
+  gPowerEvent = BOARD_POWER_NONE;
+  gPowerReason.clear();
+  for (auto& w : gRetained) w = 0;
+}
+
+std::string BoardDirectory() {
+  std::lock_guard<std::mutex> g(gBoardLock);
+  return gDir;
+}
+
+std::string BoardPath(const std::string& name) {
+  std::lock_guard<std::mutex> g(gBoardLock);
+  if (gDir.empty()) return "";
+  std::string rel = name;
+  while (!rel.empty() && rel[0] == '/') rel.erase(0, 1);
+  return gDir + "/" + rel;
+}
+
+void BoardUartWrite(const char* text) {
+  if (text == nullptr) return;
+  std::lock_guard<std::mutex> g(gBoardLock);
+  for (const char* p = text; *p; ++p) {
+    if (*p == '\n') {
+      if (!gUartMuted) std::printf("%s\n", gUartPending.c_str());
+      gUartLines.push_back(gUartPending);
+      gUartPending.clear();
+    } else {
+      gUartPending.push_back(*p);
+    }
+  }
+}
+
+void BoardUartSetMuted(bool muted) {
+  std::lock_guard<std::mutex> g(gBoardLock);
+  gUartMuted = muted;
+}
+
+bool BoardUartMuted() {
+  std::lock_guard<std::mutex> g(gBoardLock);
+  return gUartMuted;
+}
+
+std::vector<std::string> BoardUartLines() {
+  std::lock_guard<std::mutex> g(gBoardLock);
+  return gUartLines;
+}
+
+std::string BoardUartPending() {
+  std::lock_guard<std::mutex> g(gBoardLock);
+  return gUartPending;
+}
+
+void BoardUartClearCapture() {
+  std::lock_guard<std::mutex> g(gBoardLock);
+  gUartLines.clear();
+  gUartPending.clear();
+}
+
+void BoardPowerOff(const char* reason) {
+  RecordPower(BOARD_POWER_OFF, reason);
+  KnStop(KN_STOP_POWER_OFF, reason ? reason : "");
+}
+
+void BoardReset(const char* reason) {
+  RecordPower(BOARD_RESET, reason);
+  KnStop(KN_STOP_RESET, reason ? reason : "");
+}
+
+BoardPowerEvent BoardLastPowerEvent() {
+  std::lock_guard<std::mutex> g(gBoardLock);
+  return gPowerEvent;
+}
+
+std::string BoardLastPowerReason() {
+  std::lock_guard<std::mutex> g(gBoardLock);
+  return gPowerReason;
+}
+
+uint32_t BoardGetRetainedWord(int index) {
+  if (index < 0 || index >= BOARD_RETAINED_WORD_COUNT) return 0;
+  std::lock_guard<std::mutex> g(gBoardLock);
+  return gRetained[index];
+}
+
+void BoardSetRetainedWord(int index, uint32_t value) {
+  if (index < 0 || index >= BOARD_RETAINED_WORD_COUNT) return;
+  std::lock_guard<std::mutex> g(gBoardLock);
+  gRetained[index] = value;
+  SaveRetainedLocked();
+}
+
+std::vector<uint8_t> BoardEncodeRetained() {
+  std::vector<uint8_t> bytes(BOARD_RETAINED_WORD_COUNT * 4);
+  for (int i = 0; i < BOARD_RETAINED_WORD_COUNT; ++i) {
+    for (int b = 0; b < 4; ++b) bytes[4 * i + b] = uint8_t(gRetained[i] >> (8 * b));
+  }
+  return bytes;
+}

@@ -1,0 +1,217 @@
+// The board's real-time clock model (board/BoardRtc.h): UTC seconds that
+// advance with the kernel's ticks, a quarter-hour time zone and one power-on
+// alarm, every call recorded, the state kept in the board directory.
+// Plain statics that touch nothing at construction; a mutex guards them
+// because tests may read the call record from the host thread.
+#include "board/BoardRtc.h"
+
+#include <fstream>
+#include <mutex>
+
+#include "board/Board.h"
+#include "kernel/Kernel.h"
+
+namespace {
+
+std::mutex gRtcLock;
+uint32_t gBaseSeconds;  // UTC seconds at gBaseTick
+KnTick gBaseTick;
+int8_t gZone;
+bool gAlarmEnabled;
+uint32_t gAlarmSeconds;
+std::vector<std::string>* gCalls;
+std::string* gLoadedDir;
+
+const char* kRtcFile = "rtc.bin";
+
+void Record(const std::string& line) {
+  if (gCalls == nullptr) gCalls = new std::vector<std::string>();
+  gCalls->push_back(line);
+}
+
+void PutLE(std::vector<uint8_t>& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+std::vector<uint8_t> EncodeLocked() {
+  std::vector<uint8_t> out;
+  KnTick elapsed = KnGetTicks() - gBaseTick;
+  PutLE(out, gBaseSeconds + elapsed / KN_TICKS_PER_SECOND);
+  PutLE(out, static_cast<uint32_t>(static_cast<int32_t>(gZone)));
+  PutLE(out, gAlarmEnabled ? 1u : 0u);
+  PutLE(out, gAlarmSeconds);
+  return out;
+}
+
+void SaveLocked() {
+  std::string dir = BoardDirectory();
+  if (dir.empty()) return;
+  std::vector<uint8_t> bytes = EncodeLocked();
+  std::ofstream f(dir + "/" + kRtcFile, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Reads the saved state once per opened board directory.
+void LoadIfNeededLocked() {
+  std::string dir = BoardDirectory();
+  if (gLoadedDir == nullptr) gLoadedDir = new std::string();
+  if (dir.empty() || dir == *gLoadedDir) return;
+  *gLoadedDir = dir;
+  std::ifstream f(dir + "/" + kRtcFile, std::ios::binary);
+  uint8_t b[16] = {};
+  if (!f.read(reinterpret_cast<char*>(b), sizeof b)) return;
+  auto le = [&](int at) {
+    return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
+           static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+  };
+  gBaseSeconds = le(0);
+  gBaseTick = KnGetTicks();
+  gZone = static_cast<int8_t>(static_cast<int32_t>(le(4)));
+  gAlarmEnabled = le(8) != 0;
+  gAlarmSeconds = le(12);
+}
+
+uint32_t NowLocked() {
+  LoadIfNeededLocked();
+  return gBaseSeconds + (KnGetTicks() - gBaseTick) / KN_TICKS_PER_SECOND;
+}
+
+bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+const int kDaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+}  // namespace
+
+void BoardRtcSecondsToTime(uint32_t seconds, BoardRtcTime* pTime) {
+  uint32_t days = seconds / 86400, rest = seconds % 86400;
+  int year = 1900;
+  for (;;) {
+    uint32_t n = IsLeap(year) ? 366 : 365;
+    if (days < n) break;
+    days -= n;
+    ++year;
+  }
+  int month = 0;
+  for (;;) {
+    uint32_t n = static_cast<uint32_t>(kDaysInMonth[month] + (month == 1 && IsLeap(year) ? 1 : 0));
+    if (days < n) break;
+    days -= n;
+    ++month;
+  }
+  pTime->year = year;
+  pTime->month = month + 1;
+  pTime->day = static_cast<int>(days) + 1;
+  pTime->hour = static_cast<int>(rest / 3600);
+  pTime->minute = static_cast<int>(rest / 60 % 60);
+  pTime->second = static_cast<int>(rest % 60);
+}
+
+uint32_t BoardRtcTimeToSeconds(const BoardRtcTime& t) {
+  uint32_t days = 0;
+  for (int y = 1900; y < t.year; ++y) days += IsLeap(y) ? 366 : 365;
+  for (int m = 1; m < t.month && m <= 12; ++m)
+    days += static_cast<uint32_t>(kDaysInMonth[m - 1] + (m == 2 && IsLeap(t.year) ? 1 : 0));
+  days += static_cast<uint32_t>(t.day - 1);
+  return days * 86400u + static_cast<uint32_t>(t.hour * 3600 + t.minute * 60 + t.second);
+}
+
+uint32_t BoardRtcGetSeconds() {
+  std::lock_guard<std::mutex> lk(gRtcLock);
+  return NowLocked();
+}
+
+uint32_t BoardRtcGetMilliseconds() {
+  std::lock_guard<std::mutex> lk(gRtcLock);
+  LoadIfNeededLocked();
+  return (KnGetTicks() - gBaseTick) % KN_TICKS_PER_SECOND * 1000 / KN_TICKS_PER_SECOND;
+}
+
+void BoardRtcGetTime(BoardRtcTime* pTime) { BoardRtcSecondsToTime(BoardRtcGetSeconds(), pTime); }
+
+void BoardRtcSetSeconds(uint32_t seconds) {
+  std::lock_guard<std::mutex> lk(gRtcLock);
+  LoadIfNeededLocked();
+  gBaseSeconds = seconds;
+  gBaseTick = KnGetTicks();
+  Record("SetSeconds " + std::to_string(seconds));
+  SaveLocked();
+}
+
+void BoardRtcSetTime(const BoardRtcTime& time) { BoardRtcSetSeconds(BoardRtcTimeToSeconds(time)); }
+
+void BoardRtcSetTimeZone(int8_t quarterHours) {
+  std::lock_guard<std::mutex> lk(gRtcLock);
+  LoadIfNeededLocked();
+  gZone = quarterHours;
+  Record("SetTimeZone " + std::to_string(quarterHours));
+  SaveLocked();
+}
+
+int8_t BoardRtcGetTimeZone() {
+  std::lock_guard<std::mutex> lk(gRtcLock);
+  LoadIfNeededLocked();
+  return gZone;
+}
+
+void BoardRtcAlarmDisable() {
+  std::lock_guard<std::mutex> lk(gRtcLock);
+  LoadIfNeededLocked();
+  gAlarmEnabled = false;
+  Record("AlarmDisable");
+  SaveLocked();
+}
+
+void BoardRtcAlarmSet(const BoardRtcTime& time) {
+  uint32_t s = BoardRtcTimeToSeconds(time);
+  std::lock_guard<std::mutex> lk(gRtcLock);
+  LoadIfNeededLocked();
+  gAlarmSeconds = s;
+  Record("AlarmSet " + std::to_string(s));
+  SaveLocked();
+}
+
+void BoardRtcAlarmEnable() {
+  std::lock_guard<std::mutex> lk(gRtcLock);
+  LoadIfNeededLocked();
+  gAlarmEnabled = true;
+  Record("AlarmEnable");
+  SaveLocked();
+}
+
+bool BoardRtcAlarmEnabled() {
+  std::lock_guard<std::mutex> lk(gRtcLock);
+  LoadIfNeededLocked();
+  return gAlarmEnabled;
+}
+
+uint32_t BoardRtcAlarmSeconds() {
+  std::lock_guard<std::mutex> lk(gRtcLock);
+  LoadIfNeededLocked();
+  return gAlarmSeconds;
+}
+
+std::vector<std::string> BoardRtcCalls() {
+  std::lock_guard<std::mutex> lk(gRtcLock);
+  return gCalls ? *gCalls : std::vector<std::string>();
+}
+
+void BoardRtcClearCalls() {
+  std::lock_guard<std::mutex> lk(gRtcLock);
+  if (gCalls) gCalls->clear();
+}
+
+std::vector<uint8_t> BoardRtcEncode() {
+  std::lock_guard<std::mutex> lk(gRtcLock);
+  return EncodeLocked();
+}
+
+void BoardRtcReset() {
+  std::lock_guard<std::mutex> lk(gRtcLock);
+  gBaseSeconds = 0;
+  gBaseTick = KnGetTicks();
+  gZone = 0;
+  gAlarmEnabled = false;
+  gAlarmSeconds = 0;
+  if (gCalls) gCalls->clear();
+  if (gLoadedDir) gLoadedDir->clear();
+}

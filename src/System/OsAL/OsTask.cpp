@@ -1,0 +1,373 @@
+// Platform tasks: the 50-slot task table, creation (kernel task, signal
+// event group and the task's own message queue), start, self-deletion,
+// priorities (platform p runs at kernel priority 10100 - p), suspension, the
+// current-task query, the per-task event-handler list and the stack
+// bookkeeping, with the porting layer (OemOs...) over the host kernel.
+//
+// Relies on the common table operations, the message queues (OsMsgQueue.cpp),
+// the caller-module stack and the host kernel. A kernel task starts in a
+// small trampoline that calls the platform entry with its parameter.
+#include <cstdio>
+#include <cstring>
+
+#include "OsALInternal.h"
+
+const char* __OsTaskNameForPrint(HTask hTask) {
+  if (hTask < 0 || hTask >= OS_TASK_COUNT_MAX) return "Native";
+  return osAL.osTaskTable[hTask].obj.szName;
+}
+
+BOOL __OsVerifyTask(HTask hTask) {
+  return hTask >= 0 && hTask < OS_TASK_COUNT_MAX && osAL.osTaskTable[hTask].obj.bUsed;
+}
+
+// Kernel entry of every platform task: argc carries the slot.
+static void __OsTaskTrampoline(unsigned long argc, void* argv) {
+  (void)argv;
+  OsTask* pTask = &osAL.osTaskTable[argc];
+  if (pTask->startAddr != NULL) pTask->startAddr(pTask->param);
+}
+
+// ---- Porting layer --------------------------------------------------------------
+KnTask* _OemOsGetTCB(HTask hTask) {
+  if (hTask < 0 || hTask >= OS_TASK_COUNT_MAX) return NULL;
+  return osAL.osTaskTable[hTask].pTcb;
+}
+
+// Removes kernel objects a previous occupant of the slot left behind.
+static void __OemOsCleanSlot(OsTask* pTask) {
+  if (pTask->tcb != NULL) {
+    KnTaskState st = KnTaskGetState(pTask->tcb);
+    if (st == KN_TASK_TERMINATED || st == KN_TASK_CREATED) KnDeleteTask(pTask->tcb);
+    pTask->tcb = NULL;
+  }
+  if (pTask->sigId != NULL) {
+    KnDeleteEventGroup(pTask->sigId);
+    pTask->sigId = NULL;
+  }
+}
+
+BOOL OemOsCreateTask(HTask hTask, const char* szTaskName, int priority, BYTE** ppStack,
+                     ULONG stackSize, BOOL bAdopt) {
+  OsTask* pTask = &osAL.osTaskTable[hTask];
+  __OemOsCleanSlot(pTask);
+  if (bAdopt) {
+    pTask->pTcb = KnCurrentTask();
+  } else {
+    (void)ppStack;
+    pTask->tcb = KnCreateTask(szTaskName, __OsTaskTrampoline, (unsigned long)hTask, NULL,
+                              (size_t)stackSize, TASK_PRIO_MAX - priority);
+    if (!CHECK_TEXT(pTask->tcb != NULL,
+                    "NU_Create_Task(&pSelf->osTaskTable[hOO].tcb, szTaskName, (VOID (*)(UNSIGNED, "
+                    "VOID*))startAddr, param, NULL, *ppStack, stackSize, TASK_PRIO_MAX - priority, "
+                    "0, NU_PREEMPT, NU_NO_START) == NU_SUCCESS")) {
+      return FALSE;
+    }
+  }
+  // Every platform task, adopted ones included, needs its signal group.
+  pTask->sigId = KnCreateEventGroup(szTaskName);
+  if (!REQUIRE_TEXT(pTask->sigId != NULL,
+                    "NU_Create_Event_Group(&pSelf->osTaskTable[hOO].sigId, szTaskName) == "
+                    "NU_SUCCESS")) {
+    if (pTask->tcb != NULL) {
+      KnDeleteTask(pTask->tcb);
+      pTask->tcb = NULL;
+    }
+    pTask->pTcb = NULL;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL OemOsStartTask(HTask hTask) {
+  OsTask* pTask = &osAL.osTaskTable[hTask];
+  pTask->pTcb = pTask->tcb;
+  return CHECK_TEXT(KnResumeTask(pTask->tcb) == KN_SUCCESS,
+                    "NU_Resume_Task(&pSelf->osTaskTable[hTask].tcb) == NU_SUCCESS");
+}
+
+BOOL OemOsDeleteTask(HTask hTask) {
+  OsTask* pTask = &osAL.osTaskTable[hTask];
+  KnTask* pKn = pTask->tcb != NULL ? pTask->tcb : pTask->pTcb;
+  BOOL bAdopted = pTask->tcb == NULL;
+  pTask->pTcb = NULL;
+  if (!REQUIRE_TEXT(KnDeleteEventGroup(pTask->sigId) == KN_SUCCESS,
+                    "NU_Delete_Event_Group(&pSelf->osTaskTable[hTask].sigId) == NU_SUCCESS")) {
+    return FALSE;
+  }
+  pTask->sigId = NULL;
+  // An adopted kernel task belongs to its own creator: it only leaves the table.
+  if (bAdopted) return TRUE;
+  return CHECK_TEXT(KnTerminateTask(pKn) == KN_SUCCESS,
+                    "NU_Terminate_Task(&pSelf->osTaskTable[hTask].tcb) == NU_SUCCESS");
+}
+
+HTask OemOsGetCurrentTask() {
+  KnTask* pCur = KnCurrentTask();
+  if (pCur == NULL) return INVALID_HOBJ;
+  OsCsGuard cs;
+  for (int i = 0; i < OS_TASK_COUNT_MAX; i++) {
+    if (osAL.osTaskTable[i].pTcb == pCur) {
+      ASSERT_TEXT(osAL.osTaskTable[i].obj.bUsed == TRUE, "pSelf->osTaskTable[i].obj.bUsed == TRUE");
+      return i;
+    }
+  }
+  return INVALID_HOBJ;
+}
+
+const char* OemOsGetCurrentTaskName() {
+  static char szKernelName[OBJNAME_MAX + 1];
+  HTask h = OemOsGetCurrentTask();
+  if (h != INVALID_HOBJ) return osAL.osTaskTable[h].obj.szName;
+  KnTask* pCur = KnCurrentTask();
+  szKernelName[0] = 0;
+  if (pCur != NULL) snprintf(szKernelName, sizeof(szKernelName), "%s", KnTaskName(pCur));
+  return szKernelName;
+}
+
+BOOL OemOsSetTaskPriority(HTask hTask, int priority) {
+  OsTask* pTask = &osAL.osTaskTable[hTask];
+  KnChangePriority(pTask->pTcb != NULL ? pTask->pTcb : pTask->tcb, TASK_PRIO_MAX - priority);
+  SysDebugPrintf(OS_DBG_TASK, "OemOsSetTaskPriority: Task %s(%d) changed its priority to %d.\n",
+                 pTask->obj.szName, hTask, priority);
+  return TRUE;
+}
+
+void OemOsSuspendTask(HTask hTask) {
+  ASSERT_TEXT(KnSuspendTask(osAL.osTaskTable[hTask].tcb) == KN_SUCCESS,
+              "NU_Suspend_Task(&pSelf->osTaskTable[hTask].tcb) == NU_SUCCESS");
+}
+
+void OemOsResumeTask(HTask hTask) {
+  ASSERT_TEXT(KnResumeTask(osAL.osTaskTable[hTask].tcb) == KN_SUCCESS,
+              "NU_Resume_Task(&pSelf->osTaskTable[hTask].tcb) == NU_SUCCESS");
+}
+
+BOOL OemOsIsTaskLockStatus() { return FALSE; }
+BOOL OemOsIsIntLockStatus() { return FALSE; }
+
+// ---- Tasks ----------------------------------------------------------------------
+HTask OsCreateTaskEx(const char* szTaskName, int priority, BYTE* pStack, ULONG stackSize,
+                     OsTaskStartEntry startAddr, DID startDID, DWORD param,
+                     const OsParam* pOsParam) {
+  BOOL bAdopt = startAddr == NULL;
+  if (!bAdopt && !REQUIRE_TEXT((szTaskName != NULL &&
+                                strnlen(szTaskName, OBJNAME_MAX + 1) <= (size_t)OBJNAME_MAX) &&
+                                   (TASK_PRIO_MIN <= priority && priority < TASK_PRIO_MAX),
+                               "(szTaskName != NULL && AcStrlen(szTaskName) <= OBJNAME_MAX) && "
+                               "(TASK_PRIO_MIN <= priority && priority < TASK_PRIO_MAX)")) {
+    return INVALID_HOBJ;
+  }
+  HTask hTask = __OsCreateObject(osAL.osTaskTable, sizeof(OsTask), OS_TASK_COUNT_MAX, szTaskName);
+  if (hTask == INVALID_HOBJ) return INVALID_HOBJ;
+  OsTask* pTask = &osAL.osTaskTable[hTask];
+  if (bAdopt) {
+    SysDebugPrintf(OS_DBG_TASK, "OsCreateTaskEx: Task %s is set as Orvel Task.\n", szTaskName);
+  }
+  _OsInitCallerStack(hTask, startDID);
+  if (!OemOsCreateTask(hTask, pTask->obj.szName, priority, &pStack, stackSize, bAdopt)) {
+    __OsDeleteObject(osAL.osTaskTable, sizeof(OsTask), OS_TASK_COUNT_MAX, hTask);
+    __OsResetCallerStack(hTask);
+    return INVALID_HOBJ;
+  }
+  pTask->osParam.msgSig = pOsParam != NULL ? pOsParam->msgSig : OS_MSG_SIG;
+  pTask->osParam.timerMask = OS_TIMER_MASK;
+  pTask->priority = priority;
+  pTask->pStack = pStack;
+  pTask->stackSize = stackSize;
+  pTask->startAddr = startAddr;
+  pTask->param = param;
+  pTask->osStackLowWatermark = 0;
+  pTask->osStackHighWatermark = 0;
+  pTask->activatedSigs = 0;
+  pTask->pNextTask = NULL;
+  pTask->hWaitingQueue = INVALID_HOBJ;
+  for (int i = 0; i < OS_TASK_EVENT_HANDLER_MAX; i++) pTask->eventHandlers[i] = INVALID_HOBJ;
+
+  char szQueueName[64];
+  snprintf(szQueueName, sizeof(szQueueName), "%20sQueue", szTaskName);
+  HMsgQueue hQueue = __OsCreateQueue(szQueueName, hTask);
+  if (hQueue == INVALID_HOBJ) {
+    if (pTask->tcb != NULL) {
+      KnDeleteTask(pTask->tcb);
+      pTask->tcb = NULL;
+    }
+    if (pTask->sigId != NULL) {
+      KnDeleteEventGroup(pTask->sigId);
+      pTask->sigId = NULL;
+    }
+    pTask->pTcb = NULL;
+    __OsDeleteObject(osAL.osTaskTable, sizeof(OsTask), OS_TASK_COUNT_MAX, hTask);
+    __OsResetCallerStack(hTask);
+    return INVALID_HOBJ;
+  }
+  pTask->hMsgQueue = hQueue;
+  SysDebugPrintf(OS_DBG_TASK, "OsCreateTask: Task %s(%d) is created.\n", pTask->obj.szName, hTask);
+  return hTask;
+}
+
+HTask OsCreateTask(const char* szTaskName, int priority, BYTE* pStack, ULONG stackSize,
+                   OsTaskStartEntry startAddr, DID startDID, DWORD param) {
+  return OsCreateTaskEx(szTaskName, priority, pStack, stackSize, startAddr, startDID, param, NULL);
+}
+
+BOOL OsStartTask(HTask hTask) {
+  if (!REQUIRE(__OsVerifyTask(hTask))) return FALSE;
+  if (osAL.osTaskTable[hTask].tcb == NULL) return FALSE;  // adopted: already running
+  if (!OemOsStartTask(hTask)) return FALSE;
+  SysDebugPrintf(OS_DBG_TASK, "OsStartTask: Task %s(%d) is started.\n",
+                 osAL.osTaskTable[hTask].obj.szName, hTask);
+  return TRUE;
+}
+
+BOOL OsDeleteTask(HTask hTask) {
+  if (!REQUIRE(__OsVerifyTask(hTask))) return FALSE;
+  HTask hCur = OsGetCurrentTask();
+  if (hTask != hCur) {
+    char szText[160];
+    snprintf(szText, sizeof(szText),
+             "Deleting task %s(%d) is different from current task %s(%d).\n",
+             osAL.osTaskTable[hTask].obj.szName, hTask, __OsTaskNameForPrint(hCur), hCur);
+    SysDebugPrintf(OS_DBG_TASK, "%s", szText);
+    if (_SysGetDebugLevel() == 0) {
+      // The normal reset of the phone: on this host the run ends as a reset.
+      KnStop(KN_STOP_RESET, szText);
+    }
+    _SysSaveAssertMsg("%s", szText);
+    NEVER_GET_HERE();
+    return FALSE;
+  }
+  OsTask* pTask = &osAL.osTaskTable[hTask];
+  if (!__OsDeleteQueue(pTask->hMsgQueue)) return FALSE;
+  pTask->hMsgQueue = INVALID_HOBJ;
+  char szName[OBJNAME_MAX + 1];
+  memcpy(szName, pTask->obj.szName, sizeof(szName));
+  if (!__OsDeleteObject(osAL.osTaskTable, sizeof(OsTask), OS_TASK_COUNT_MAX, hTask)) return FALSE;
+  __OsResetCallerStack(hTask);
+  if (!OemOsDeleteTask(hTask)) return FALSE;
+  SysDebugPrintf(OS_DBG_TASK, "OsDeleteTask: Task %s(%d) is deleted.\n", szName, hTask);
+  return TRUE;
+}
+
+HTask OsGetTaskByName(const char* szTaskName) {
+  return __OsGetObjectByName(osAL.osTaskTable, sizeof(OsTask), OS_TASK_COUNT_MAX, szTaskName);
+}
+
+HTask OsGetCurrentTask() { return OemOsGetCurrentTask(); }
+const char* OsGetCurrentTaskName() { return OemOsGetCurrentTaskName(); }
+
+const char* _OsGetTaskName(HTask hTask) {
+  if (!__OsVerifyTask(hTask)) return NULL;
+  return osAL.osTaskTable[hTask].obj.szName;
+}
+
+int OsGetTaskPriority(HTask hTask) {
+  if (!__OsVerifyTask(hTask)) return 0xFFFF;
+  return osAL.osTaskTable[hTask].priority;
+}
+
+BOOL OsSetTaskPriority(HTask hTask, int priority) {
+  if (!REQUIRE_TEXT(
+          __OsVerifyTask(hTask) && (TASK_PRIO_MIN <= priority && priority < TASK_PRIO_MAX),
+          "__OsVerifyTask(hTask) && (TASK_PRIO_MIN <= priority && priority < TASK_PRIO_MAX)")) {
+    return FALSE;
+  }
+  OemOsSetTaskPriority(hTask, priority);
+  {
+    OsCsGuard cs;
+    osAL.osTaskTable[hTask].priority = priority;
+  }
+  SysDebugPrintf(OS_DBG_TASK, "OsSetPriority: Task %s(%d) changed its priority to %d.\n",
+                 osAL.osTaskTable[hTask].obj.szName, hTask, priority);
+  return TRUE;
+}
+
+void OsSuspendTask(HTask hTask) {
+  if (!REQUIRE(__OsVerifyTask(hTask))) return;
+  OemOsSuspendTask(hTask);
+}
+
+void OsResumeTask(HTask hTask) {
+  if (!REQUIRE(__OsVerifyTask(hTask))) return;
+  OemOsResumeTask(hTask);
+}
+
+BOOL OsGetStackAttributes(HTask hTask, BYTE** pStackBase, ULONG* pStackSize) {
+  if (!REQUIRE(__OsVerifyTask(hTask))) return FALSE;
+  if (!REQUIRE(pStackBase != NULL)) return FALSE;
+  if (!REQUIRE(pStackSize != NULL)) return FALSE;
+  *pStackBase = osAL.osTaskTable[hTask].pStack;
+  *pStackSize = osAL.osTaskTable[hTask].stackSize;
+  return TRUE;
+}
+
+void _OsSetStackLowWatermark() {
+  HTask h = OsGetCurrentTask();
+  if (h == INVALID_HOBJ) return;
+  volatile BYTE marker = 0;
+  osAL.osTaskTable[h].osStackLowWatermark = (ULONG)(uintptr_t)&marker;
+}
+
+void _OsClearOwnStack() {}
+
+BOOL _OsAssignEventHandlerToTask(HEventHandler hEventHandler, HTask hTask) {
+  if (!ASSERT(__OsVerifyTask(hTask))) return FALSE;
+  OsCsGuard cs;
+  for (int i = 0; i < OS_TASK_EVENT_HANDLER_MAX; i++) {
+    if (osAL.osTaskTable[hTask].eventHandlers[i] == INVALID_HOBJ) {
+      osAL.osTaskTable[hTask].eventHandlers[i] = hEventHandler;
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+BOOL _OsUnassignEventHandler(HEventHandler hEventHandler) {
+  OsCsGuard cs;
+  for (int t = 0; t < OS_TASK_COUNT_MAX; t++) {
+    for (int i = 0; i < OS_TASK_EVENT_HANDLER_MAX; i++) {
+      if (osAL.osTaskTable[t].eventHandlers[i] == hEventHandler) {
+        osAL.osTaskTable[t].eventHandlers[i] = INVALID_HOBJ;
+        return TRUE;
+      }
+    }
+  }
+  return FALSE;
+}
+
+BOOL _OsIsEventHandlerAssigned(HTask hTask) {
+  if (!__OsVerifyTask(hTask)) return FALSE;
+  for (int i = 0; i < OS_TASK_EVENT_HANDLER_MAX; i++) {
+    if (osAL.osTaskTable[hTask].eventHandlers[i] != INVALID_HOBJ) return TRUE;
+  }
+  return FALSE;
+}
+
+void _OsTraceTasks() {
+  for (int i = 0; i < OS_TASK_COUNT_MAX; i++) {
+    const OsTask* p = &osAL.osTaskTable[i];
+    if (!p->obj.bUsed) continue;
+    const char* szQueue =
+        __OsVerifyMsgQueue(p->hMsgQueue) ? osAL.osMsgQueueTable[p->hMsgQueue].obj.szName : "";
+    SysDebugPrintf(OS_DBG_TRACE,
+                   "_OsTraceTasks: [%d] Name %s, Priority %d, StackAddr 0x%X, StackSize %d, "
+                   "StartAddr 0x%X, Param %d, MsgQueue %s(%d)\n",
+                   i, p->obj.szName, p->priority, (unsigned)(uintptr_t)p->pStack, (int)p->stackSize,
+                   (unsigned)(uintptr_t)p->startAddr, (int)p->param, szQueue, p->hMsgQueue);
+  }
+}
+
+BOOL OsIsTaskLockStatus() {
+  ASSERT_TEXT(FALSE, "FALSE");
+  return OemOsIsTaskLockStatus();
+}
+
+BOOL OsIsIntLockStatus() {
+  ASSERT_TEXT(FALSE, "FALSE");
+  return OemOsIsIntLockStatus();
+}
+
+OsSection _OsGetSectionByAddress(ULONG address) {
+  (void)address;
+  return OS_SECTION_UNKNOWN;
+}

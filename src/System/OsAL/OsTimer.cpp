@@ -1,0 +1,844 @@
+// Hard timers (29 slots, one kernel timer each), their delivery on the task
+// that started them, bound timers through which a second party attaches its
+// callback to an existing hard or soft timer, the receive side of the
+// remote-timer packets (no remote side exists here: the send side is empty),
+// and the timer printouts.
+//
+// Expiry runs in the kernel's interrupt context and only sets the timer's
+// bit on its owner task's queue event group; the owner task delivers it in
+// its own context (OemOsSendTimerEvent, called from the message receive).
+// Relies on the message queues, the caller-module stack and the kernel timers.
+#include <cstdio>
+#include <cstring>
+
+#include "OsALInternal.h"
+
+KnTick __OsTimerMsToTicks(ULONG ms) {
+  return (KnTick)(((UINT64)ms * OS_TIMER_TICKS_ONE_SECOND) / OS_TIMER_MILLISEC_ONE_SECOND);
+}
+
+BOOL __OsVerifyTimer(HTimer hTimer) {
+  return hTimer >= 0 && hTimer < OS_TIMER_COUNT_MAX && osAL.osTimerTable[hTimer].obj.bUsed;
+}
+
+void __OsRecordCallerInfo(char* dst, const char* file, int line) {
+  if (file == NULL) file = "";
+  size_t n = strnlen(file, 99);
+  memcpy(dst, file, n);
+  dst[n] = 0;
+  if (n < 87) snprintf(dst + n, 100 - n, ":%d", line);
+}
+
+// ---- Kernel expiration routines ------------------------------------------------------
+// Does nothing: the routine a timer holds until its first start.
+static void __OemOsTimerIdle(unsigned long id) { (void)id; }
+
+// Sets timer n's bit on its owner's queue event group (interrupt context).
+static void __OemOsSendTimerEventN(unsigned long n) {
+  HMsgQueue hQueue = osAL.osTimerTable[n].hMsgQueue;
+  if (hQueue < 0 || hQueue >= OS_MSG_QUEUE_COUNT_MAX) return;
+  KnEventGroup* g = osAL.osMsgQueueTable[hQueue].events;
+  if (g != NULL) KnSetEvents(g, 1u << n, KN_OR);
+}
+
+#define OS_TIMER_ROUTINE_(n) \
+  void OemOsSendTimerEvent_##n(unsigned long) { __OemOsSendTimerEventN(n); }
+OS_TIMER_ROUTINE_(0)
+OS_TIMER_ROUTINE_(1)
+OS_TIMER_ROUTINE_(2) OS_TIMER_ROUTINE_(3) OS_TIMER_ROUTINE_(4) OS_TIMER_ROUTINE_(5)
+    OS_TIMER_ROUTINE_(6) OS_TIMER_ROUTINE_(7) OS_TIMER_ROUTINE_(8) OS_TIMER_ROUTINE_(9)
+        OS_TIMER_ROUTINE_(10) OS_TIMER_ROUTINE_(11) OS_TIMER_ROUTINE_(12) OS_TIMER_ROUTINE_(13)
+            OS_TIMER_ROUTINE_(14) OS_TIMER_ROUTINE_(15) OS_TIMER_ROUTINE_(16) OS_TIMER_ROUTINE_(17)
+                OS_TIMER_ROUTINE_(18) OS_TIMER_ROUTINE_(19) OS_TIMER_ROUTINE_(20)
+                    OS_TIMER_ROUTINE_(21) OS_TIMER_ROUTINE_(22) OS_TIMER_ROUTINE_(23)
+                        OS_TIMER_ROUTINE_(24) OS_TIMER_ROUTINE_(25) OS_TIMER_ROUTINE_(26)
+                            OS_TIMER_ROUTINE_(27) OS_TIMER_ROUTINE_(28)
+#undef OS_TIMER_ROUTINE_
+
+                                static const KnTimerRoutine
+    gTimerRoutines[OS_TIMER_COUNT_MAX] = {
+        OemOsSendTimerEvent_0,  OemOsSendTimerEvent_1,  OemOsSendTimerEvent_2,
+        OemOsSendTimerEvent_3,  OemOsSendTimerEvent_4,  OemOsSendTimerEvent_5,
+        OemOsSendTimerEvent_6,  OemOsSendTimerEvent_7,  OemOsSendTimerEvent_8,
+        OemOsSendTimerEvent_9,  OemOsSendTimerEvent_10, OemOsSendTimerEvent_11,
+        OemOsSendTimerEvent_12, OemOsSendTimerEvent_13, OemOsSendTimerEvent_14,
+        OemOsSendTimerEvent_15, OemOsSendTimerEvent_16, OemOsSendTimerEvent_17,
+        OemOsSendTimerEvent_18, OemOsSendTimerEvent_19, OemOsSendTimerEvent_20,
+        OemOsSendTimerEvent_21, OemOsSendTimerEvent_22, OemOsSendTimerEvent_23,
+        OemOsSendTimerEvent_24, OemOsSendTimerEvent_25, OemOsSendTimerEvent_26,
+        OemOsSendTimerEvent_27, OemOsSendTimerEvent_28,
+};
+
+// ---- Porting layer --------------------------------------------------------------------
+BOOL OemOsCreateTimer(HTimer hTimer, const char* szTmName) {
+  char szShort[7];
+  snprintf(szShort, sizeof(szShort), "%s", szTmName);
+  OsTimer* pT = &osAL.osTimerTable[hTimer];
+  pT->tmcb = KnCreateTimer(szShort, __OemOsTimerIdle, (unsigned long)hTimer, 1, 0, false);
+  if (pT->tmcb == NULL) {
+    _SysSaveAssertMsg("status=%d", (int)KN_INVALID_OBJECT);
+    ASSERT_TEXT(FALSE, "0");
+    SysDebugPrintf(OS_DBG_TIMER, "OemOsCreateTimer: Timer %s creation failed : status %d\n",
+                   szTmName, (int)KN_INVALID_OBJECT);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL OemOsStartTimer(HTimer hTimer, ULONG timeout) {
+  OsTimer* pT = &osAL.osTimerTable[hTimer];
+  if (pT->tmcb == NULL) {  // a reserved slot has no kernel timer
+    _SysSaveAssertMsg("status=%d", (int)KN_INVALID_OBJECT);
+    ASSERT_TEXT(FALSE, "0");
+    return FALSE;
+  }
+  if (KnTimerEnabled(pT->tmcb)) KnControlTimer(pT->tmcb, false);
+  KnStatus status =
+      KnResetTimer(pT->tmcb, gTimerRoutines[hTimer], __OsTimerMsToTicks(timeout), 0, true);
+  if (status != KN_SUCCESS) {
+    _SysSaveAssertMsg("status=%d", (int)status);
+    ASSERT_TEXT(FALSE, "0");
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL OemOsCancelTimer(HTimer hTimer) {
+  OsTimer* pT = &osAL.osTimerTable[hTimer];
+  if (pT->tmcb == NULL) return TRUE;
+  KnStatus status = KnControlTimer(pT->tmcb, false);
+  if (status != KN_SUCCESS) {
+    SysDebugPrintf(OS_DBG_EXCEPTION, "OemOsCancelTimer: NU_Control_Timer() Failed : %d\n",
+                   (int)status);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL OemOsDeleteTimer(HTimer hTimer) {
+  OsTimer* pT = &osAL.osTimerTable[hTimer];
+  if (pT->tmcb == NULL) return TRUE;
+  KnControlTimer(pT->tmcb, false);
+  KnStatus status = KnDeleteTimer(pT->tmcb);
+  if (status != KN_SUCCESS) {
+    SysDebugPrintf(OS_DBG_EXCEPTION, "OemOsDeleteTimer: NU_Delete_Timer Failed : %d\n",
+                   (int)status);
+    return FALSE;
+  }
+  pT->tmcb = NULL;
+  return TRUE;
+}
+
+void OemOsSleep(int ticks) {
+  if (ticks < 0) ticks = 0;
+  KnSleep((KnTick)ticks);
+}
+
+void OsSleep(int mSecs) { OemOsSleep(mSecs); }
+
+static HTimer __OsCreateHardTimer(const char* szTmName, OsTimerBindCallback bindCallback,
+                                  const char* szCallerFileName, int nLine, BOOL bFromTask);
+
+// ---- Creation at start-up ------------------------------------------------------------------
+void __OsInitTimers() {
+  // Slot 0: "DoNotDeleteMe", so no user timer handle is ever 0.
+  __OsCreateHardTimer("DoNotDeleteMe", NULL, __FILE__, __LINE__, FALSE);
+  static const int reserved[] = {1, 2, 3, 10, 13};
+  OsCsGuard cs;
+  for (int i : reserved) osAL.osTimerTable[i].obj.bUsed = TRUE;
+}
+
+// ---- Hard timers ------------------------------------------------------------------------
+// bFromTask: the caller must be a platform task (every caller but the
+// layer's own creation, which runs before any platform task exists).
+static HTimer __OsCreateHardTimer(const char* szTmName, OsTimerBindCallback bindCallback,
+                                  const char* szCallerFileName, int nLine, BOOL bFromTask) {
+  if (!REQUIRE(szTmName != NULL)) return INVALID_HOBJ;
+  HTask hCurrentTask = OsGetCurrentTask();
+  if (bFromTask) ASSERT(hCurrentTask != INVALID_HOBJ);
+  HTimer h = __OsCreateObject(osAL.osTimerTable, sizeof(OsTimer), OS_TIMER_COUNT_MAX, szTmName);
+  if (h == INVALID_HOBJ) return INVALID_HOBJ;
+  OsTimer* pT = &osAL.osTimerTable[h];
+  if (!OemOsCreateTimer(h, szTmName)) {
+    __OsDeleteObject(osAL.osTimerTable, sizeof(OsTimer), OS_TIMER_COUNT_MAX, h);
+    return INVALID_HOBJ;
+  }
+  pT->hMsgQueue = INVALID_HOBJ;
+  pT->hOwnerEventHandler = INVALID_HOBJ;
+  pT->timerCallback = NULL;
+  pT->bindCallback = bindCallback;
+  pT->bindTimerCount = 0;
+  pT->startCounter++;
+  pT->bActive = FALSE;
+  __OsRecordCallerInfo(pT->szCreateCallerInfo, szCallerFileName, nLine);
+  pT->szDeleteCallerInfo[0] = 0;
+  SysDebugPrintf(OS_DBG_TIMER,
+                 "OsCreateTimerEx: Task %s(%d) created timer %s(%d) from (\"%s\":%d)\n",
+                 __OsTaskNameForPrint(hCurrentTask), hCurrentTask, pT->obj.szName, h,
+                 szCallerFileName != NULL ? szCallerFileName : "", nLine);
+  return h;
+}
+
+HTimer OsCreateTimerEx(const char* szTmName, OsTimerBindCallback bindCallback,
+                       const char* szCallerFileName, int nLine) {
+  return __OsCreateHardTimer(szTmName, bindCallback, szCallerFileName, nLine, TRUE);
+}
+
+HTimer __OsCreateTimer(const char* szTmName, const char* szCallerFileName, int nLine) {
+  return OsCreateTimerEx(szTmName, NULL, szCallerFileName, nLine);
+}
+
+BOOL OsCancelTimer(HTimer hTimer) {
+  if (!__OsVerifyTimer(hTimer)) {
+    _SysSaveAssertMsg("hTimer %d", hTimer);
+    REQUIRE_TEXT(FALSE, "__OsVerifyTimer(hTimer)");
+    return FALSE;
+  }
+  HTask hCurrentTask = OsGetCurrentTask();
+  ASSERT(hCurrentTask != INVALID_HOBJ);
+  OsTimer* pT = &osAL.osTimerTable[hTimer];
+  if (!pT->bActive) {
+    SysDebugPrintf(OS_DBG_TIMER, "OsCancelTimer: hTimer[%d] bActive False.\n", hTimer);
+    return FALSE;
+  }
+  {
+    OsCsGuard cs;
+    pT->bActive = FALSE;
+    // An expiry already signalled but not yet delivered is withdrawn.
+    if (pT->hMsgQueue >= 0 && pT->hMsgQueue < OS_MSG_QUEUE_COUNT_MAX &&
+        osAL.osMsgQueueTable[pT->hMsgQueue].events != NULL) {
+      KnSetEvents(osAL.osMsgQueueTable[pT->hMsgQueue].events, ~(1u << hTimer), KN_AND);
+    }
+  }
+  if (!OemOsCancelTimer(hTimer)) return FALSE;
+  SysDebugPrintf(OS_DBG_TIMER, "OsCancelTimer: Task %s(%d) cancelled timer %s(%d).\n",
+                 __OsTaskNameForPrint(hCurrentTask), hCurrentTask, pT->obj.szName, hTimer);
+  return TRUE;
+}
+
+BOOL OsStartTimer(HTimer hTimer, ULONG timeout, OsTimerCallback timerCallback, ULONG param) {
+  if (!(__OsVerifyTimer(hTimer) && timeout > 0)) {
+    BOOL bValid = hTimer >= 0 && hTimer < OS_TIMER_COUNT_MAX;
+    _SysSaveAssertMsg("hTimer %s (%d, startCounter %d), timeout %d",
+                      bValid ? osAL.osTimerTable[hTimer].obj.szName : "", hTimer,
+                      bValid ? (int)osAL.osTimerTable[hTimer].startCounter : 0, (int)timeout);
+    REQUIRE_TEXT(FALSE, "__OsVerifyTimer(hTimer) && timeout > 0");
+    return FALSE;
+  }
+  HTask hCurrentTask = OsGetCurrentTask();
+  ASSERT(hCurrentTask != INVALID_HOBJ);
+  OsTimer* pT = &osAL.osTimerTable[hTimer];
+  pT->param = param;
+  if (hTimer != OSAL_SOFT_TIMER_HANDLE) pT->did = OsGetCurrentDLL();
+  if (pT->bActive) {
+    OsCancelTimer(hTimer);
+  } else {
+    SysDebugPrintf(OS_DBG_TIMER, "OsCancelTimer: hTimer[%d] bActive False.\n", hTimer);
+  }
+  {
+    OsCsGuard cs;
+    pT->hMsgQueue =
+        __OsVerifyTask(hCurrentTask) ? osAL.osTaskTable[hCurrentTask].hMsgQueue : INVALID_HOBJ;
+    pT->timerCallback = timerCallback;
+    pT->startCounter++;
+    pT->timeoutTick = (ULONG)(UINT32)(SysGetTick() + (UINT32)timeout);
+    if (!OemOsStartTimer(hTimer, timeout)) return FALSE;
+  }
+  SysDebugPrintf(OS_DBG_TIMER, "OsStartTimer: Task %s(%d) started timer %s(%d) with param %u.\n",
+                 __OsTaskNameForPrint(hCurrentTask), hCurrentTask, pT->obj.szName, hTimer,
+                 (unsigned)param);
+  pT->bActive = TRUE;
+  pT->timeout = timeout;
+  if (pT->bindTimerCount > 0) __OsStartBindTimer(hTimer, pT->bindTimerCount);
+  return TRUE;
+}
+
+BOOL __OsDeleteTimer(HTimer hTimer, const char* szCallerFileName, int nLine) {
+  const char* szFile = szCallerFileName != NULL ? szCallerFileName : "";
+  if (hTimer == INVALID_HOBJ || hTimer == 0) {
+    _SysSaveAssertMsg("hTimer %d(file=%s,line=%d)", hTimer, szFile, nLine);
+    REQUIRE_TEXT(FALSE, "hTimer != INVALID_HOBJ && hTimer != 0");
+    return FALSE;
+  }
+  if (hTimer < 0 || hTimer >= OS_TIMER_COUNT_MAX) {
+    _SysSaveAssertMsg("OsDeleteTimer: Trying to Delete invalid timer(%d)\n", hTimer);
+    REQUIRE_TEXT(FALSE, "__OsVerifyTimer(hTimer)");
+    return FALSE;
+  }
+  OsTimer* pT = &osAL.osTimerTable[hTimer];
+  if (!pT->obj.bUsed) {
+    _SysSaveAssertMsg(
+        "OsDeleteTimer: Trying to delete timer twice\"%s\"(%d) at (\"%s\":%d). which is "
+        "created at \"%s\", and deleted first at \"%s\"\n",
+        pT->obj.szName, hTimer, szFile, nLine, pT->szCreateCallerInfo, pT->szDeleteCallerInfo);
+    REQUIRE_TEXT(FALSE, "__OsVerifyTimer(hTimer)");
+    return FALSE;
+  }
+  if (pT->bActive) OsCancelTimer(hTimer);
+  if (!OemOsDeleteTimer(hTimer)) {
+    SysDebugPrintf(OS_DBG_EXCEPTION,
+                   "OsDeleteTimer: Deleting Timer\"%s\"(%d) failed in Oem Layer which is created "
+                   "from \"%s\"\n",
+                   pT->obj.szName, hTimer, pT->szCreateCallerInfo);
+    return FALSE;
+  }
+  __OsDeleteBindTimers(hTimer, FALSE);
+  pT->bindTimerCount = 0;
+  __OsRecordCallerInfo(pT->szDeleteCallerInfo, szFile, nLine);
+  if (!__OsDeleteObject(osAL.osTimerTable, sizeof(OsTimer), OS_TIMER_COUNT_MAX, hTimer)) {
+    SysDebugPrintf(
+        OS_DBG_TIMER,
+        "OsDeleteTimer: Deleting Timer Object \"%s\"(%d) failed which is created from \"%s\"\n",
+        pT->obj.szName, hTimer, pT->szCreateCallerInfo);
+    return FALSE;
+  }
+  HTask hCur = OsGetCurrentTask();
+  SysDebugPrintf(OS_DBG_TIMER,
+                 "OsDeleteTimer: Task %s(%d) deleted timer %s(%d) from (\"%s\":%d).\n",
+                 __OsTaskNameForPrint(hCur), hCur, pT->obj.szName, hTimer, szFile, nLine);
+  return TRUE;
+}
+
+HTimer OsGetTimerByName(const char* szTmName) {
+  if (!REQUIRE(szTmName != NULL)) return INVALID_HOBJ;
+  return __OsGetObjectByName(osAL.osTimerTable, sizeof(OsTimer), OS_TIMER_COUNT_MAX, szTmName);
+}
+
+static BOOL __OsIsBindHandle(HTimer h) { return ((UINT32)h >> 24) == 1; }
+
+BOOL OsIsTimerActive(HTimer hTimer) {
+  if (__OsIsBindHandle(hTimer)) {
+    int index = hTimer & 0xFF;
+    if (!REQUIRE(index < OS_VIRTUAL_TIMER_COUNT_MAX)) return FALSE;
+    if (osAL.osVirtualTimerTable[index].obj.bUsed) return osAL.osVirtualTimerTable[index].bActive;
+    SysDebugPrintf(OS_DBG_TIMER, "OsIsTimerActive: Bind Timer(0x%x) is not available.\n",
+                   (unsigned)hTimer);
+    return FALSE;
+  }
+  if (hTimer < 1 || hTimer >= OS_TIMER_COUNT_MAX) return FALSE;
+  if (osAL.osTimerTable[hTimer].obj.bUsed) return osAL.osTimerTable[hTimer].bActive;
+  SysDebugPrintf(OS_DBG_TIMER, "OsIsTimerActive: Timer(%d) is not available.\n", hTimer);
+  return FALSE;
+}
+
+void OsSetTimerActive(HTimer hTimer, BOOL bActive) {
+  if (__OsIsBindHandle(hTimer)) {
+    int index = hTimer & 0xFF;
+    if (!REQUIRE(index < OS_VIRTUAL_TIMER_COUNT_MAX)) return;
+    osAL.osVirtualTimerTable[index].bActive = bActive;
+    return;
+  }
+  if (hTimer >= 1 && hTimer < OS_TIMER_COUNT_MAX) {
+    osAL.osTimerTable[hTimer].bActive = bActive;
+    return;
+  }
+  SysDebugPrintf(OS_DBG_EXCEPTION,
+                 "OsSetTimerActive: Tryging to set invalid timer handle(%d) to active(%d)\n",
+                 hTimer, bActive);
+}
+
+BOOL __OsIsVaildTimer(HTimer hTimer, UINT16 startCounter) {
+  if (__OsIsBindHandle(hTimer)) {
+    int index = hTimer & 0xFF;
+    return index < OS_VIRTUAL_TIMER_COUNT_MAX && osAL.osVirtualTimerTable[index].obj.bUsed;
+  }
+  if (hTimer < 0 || hTimer >= OS_TIMER_COUNT_MAX) return FALSE;
+  if (!osAL.osTimerTable[hTimer].obj.bUsed) {
+    SysDebugPrintf(OS_DBG_TIMER, "OsIsTimerActive: Timer(%d) is not available.\n", hTimer);
+    return FALSE;
+  }
+  return osAL.osTimerTable[hTimer].startCounter == startCounter;
+}
+
+// ---- Delivery -------------------------------------------------------------------------
+void OemOsSendTimerEvent(HTimer h) {
+  if (h < 0 || h >= OS_TIMER_COUNT_MAX) return;
+  OsTimer* pT = &osAL.osTimerTable[h];
+  SysDebugPrintf(OS_DBG_TIMER, "OemOsSendTimerEvent: Timer %s(%d) was expired.\n", pT->obj.szName,
+                 h);
+  if (!pT->bActive) {
+    SysDebugPrintf(
+        OS_DBG_EXCEPTION,
+        "OemOsSendTimerEvent: InActive Timer \"%s\"(%d) was expired. Deleted from \"%s\"\n",
+        pT->obj.szName, h, pT->szDeleteCallerInfo);
+    return;
+  }
+  if (pT->hOwnerEventHandler == INVALID_HOBJ) {
+    // Delivered straight to its callback: the one-shot timer is no longer running.
+    pT->bActive = FALSE;
+    if (pT->timerCallback != NULL) pT->timerCallback(h, pT->param);
+  } else if (osAL.timerEventCallback != NULL) {
+    const OsSoftTimer* pHead = osAL.pSoftTimerList;
+    if (h == OSAL_SOFT_TIMER_HANDLE && pHead != NULL && pHead->timerCallback == NULL) {
+      HTimer hSoft = (HTimer)(pHead - osAL.osSoftTimerTable);
+      osAL.timerEventCallback(pHead->obj.hOwnerTask, pHead->hOwnerEventHandler, hSoft, NULL,
+                              pHead->did, pHead->param, TIMER_EXPIRE, pHead->startCounter);
+    } else {
+      osAL.timerEventCallback(pT->obj.hOwnerTask, pT->hOwnerEventHandler, h, pT->timerCallback,
+                              pT->did, pT->param, TIMER_EXPIRE, pT->startCounter);
+    }
+  } else {
+    return;
+  }
+  if (pT->bindTimerCount > 0) __OsExpireBindTimer(h, pT->param, pT->bindTimerCount, FALSE);
+}
+
+// ---- Bound timers ----------------------------------------------------------------------
+static void __OsSendTimerInfo(const BYTE* buffer, UINT32 length) {
+  // No remote processor on this target: nothing is sent.
+  (void)buffer;
+  (void)length;
+}
+
+static HTimer __OsMakeBindHandle(BOOL bRemote, int master, int index) {
+  return OS_BIND_TIMER_BASE + ((bRemote ? 1 : 0) << 16) + (master << 8) + index;
+}
+
+static BOOL __OsVerifyBindTimer(HTimer hvTimer) {
+  if (!__OsIsBindHandle(hvTimer)) return FALSE;
+  int index = hvTimer & 0xFF;
+  return index < OS_VIRTUAL_TIMER_COUNT_MAX && osAL.osVirtualTimerTable[index].obj.bUsed;
+}
+
+static int __OsAwaitBindReply(const BYTE* pMsg) {
+  UINT16 type;
+  memcpy(&type, pMsg, sizeof(type));
+  return type == OS_TIMER_BIND_REPLY_MSG ? 1 : 0;
+}
+
+static HTimer __OsBindToMaster(const char* szTmName, OsTimerCallback timerCallback, HTimer hMaster,
+                               BOOL bRemote, BOOL bSoft) {
+  HTimer hv = __OsCreateObject(osAL.osVirtualTimerTable, sizeof(OsVirtualTimer),
+                               OS_VIRTUAL_TIMER_COUNT_MAX, szTmName);
+  if (hv == INVALID_HOBJ) {
+    NEVER_GET_HERE();
+    return INVALID_HOBJ;
+  }
+  OsVirtualTimer* pV = &osAL.osVirtualTimerTable[hv];
+  pV->param = 0;
+  if (!bRemote) {
+    if (bSoft) {
+      OsSoftTimer* pM = &osAL.osSoftTimerTable[hMaster];
+      pM->bindTimerCount++;
+      pV->param = pM->param;
+    } else {
+      OsTimer* pM = &osAL.osTimerTable[hMaster];
+      pM->bindTimerCount++;
+      if (pM->hOwnerEventHandler == INVALID_HOBJ) {
+        if (pM->bindCallback != NULL) pM->bindCallback(hMaster, pM->bindTimerCount);
+      } else if (osAL.timerEventCallback != NULL) {
+        osAL.timerEventCallback(pM->obj.hOwnerTask, pM->hOwnerEventHandler, hMaster,
+                                reinterpret_cast<OsTimerCallback>(pM->bindCallback), pM->did,
+                                pM->bindTimerCount, TIMER_BIND_NOTIFY, pM->startCounter);
+      }
+      pV->param = pM->param;
+    }
+  }
+  pV->did = OsGetCurrentDLL();
+  pV->timerCallback = timerCallback;
+  pV->hOwnerEventHandler = INVALID_HOBJ;
+  pV->bActive = FALSE;
+  pV->hTimer = __OsMakeBindHandle(bRemote, hMaster, hv);
+  const char* szKind = bSoft ? "OsBindSoftTimer" : "OsBindTimer";
+  SysDebugPrintf(OS_DBG_TIMER, "%s: hTimer(0x%.8x) param(%d) did(%d) hOwnerEventHandler(%d)\n",
+                 szKind, (unsigned)pV->hTimer, (int)pV->param, (int)pV->did,
+                 pV->hOwnerEventHandler);
+  HTask hCur = OsGetCurrentTask();
+  SysDebugPrintf(OS_DBG_TIMER, "%s: Task %s(%d) binds timer %s(%d).\n", szKind,
+                 __OsTaskNameForPrint(hCur), hCur, pV->obj.szName, hv);
+  return pV->hTimer;
+}
+
+HTimer OsBindTimer(const char* szTmName, OsTimerCallback timerCallback) {
+  if (!REQUIRE(szTmName != NULL)) return INVALID_HOBJ;
+  if (!REQUIRE(timerCallback != NULL)) return INVALID_HOBJ;
+  SysDebugPrintf(OS_DBG_TIMER, "OsBindTimer: %s\n", szTmName);
+  HTimer hMaster =
+      __OsGetObjectByName(osAL.osTimerTable, sizeof(OsTimer), OS_TIMER_COUNT_MAX, szTmName);
+  BOOL bRemote = FALSE;
+  if (hMaster == INVALID_HOBJ) {
+    BOOL bFull = TRUE;
+    for (int i = 0; i < OS_VIRTUAL_TIMER_COUNT_MAX; i++) {
+      if (!osAL.osVirtualTimerTable[i].obj.bUsed) bFull = FALSE;
+    }
+    if (bFull) {
+      SysDebugPrintf(OS_DBG_TIMER, "OsBindTimer: Virtual Timer Table Full.\n");
+      return INVALID_HOBJ;
+    }
+    // Ask the remote side (packet 4) and wait for its answer message.
+    BYTE packet[7 + OBJNAME_MAX];
+    HTask hCur = OsGetCurrentTask();
+    UINT16 nameLen = (UINT16)strnlen(szTmName, OBJNAME_MAX);
+    packet[0] = 4;
+    for (int i = 0; i < 4; i++) packet[1 + i] = (BYTE)((UINT32)hCur >> (8 * i));
+    packet[5] = (BYTE)nameLen;
+    packet[6] = (BYTE)(nameLen >> 8);
+    memcpy(packet + 7, szTmName, nameLen);
+    __OsSendTimerInfo(packet, 7u + nameLen);
+    OsMessage reply;
+    HTimer hRemoteMaster = INVALID_HOBJ;
+    if (OsWaitMessage(__OsAwaitBindReply, &reply)) {
+      INT32 v;
+      memcpy(&v, reply.data + 4, sizeof(v));
+      hRemoteMaster = v;
+    }
+    if (hRemoteMaster == INVALID_HOBJ) {
+      SysDebugPrintf(OS_DBG_TIMER, "OsBindTimer: %s Timer does not exist in remote side.\n",
+                     szTmName);
+      return INVALID_HOBJ;
+    }
+    SysDebugPrintf(OS_DBG_TIMER, "OsBindTimer: Bind to master timer in remote side.\n");
+    hMaster = hRemoteMaster & 0xFF;
+    bRemote = TRUE;
+  }
+  return __OsBindToMaster(szTmName, timerCallback, hMaster, bRemote, FALSE);
+}
+
+HTimer OsBindSoftTimer(const char* szTmName, OsTimerCallback timerCallback) {
+  if (!REQUIRE(szTmName != NULL)) return INVALID_HOBJ;
+  if (!REQUIRE(timerCallback != NULL)) return INVALID_HOBJ;
+  SysDebugPrintf(OS_DBG_TIMER, "OsBindSoftTimer: %s\n", szTmName);
+  HTimer hOOTimer = __OsGetObjectByName(osAL.osSoftTimerTable, sizeof(OsSoftTimer),
+                                        OS_SOFT_TIMER_COUNT_MAX, szTmName);
+  if (!REQUIRE(hOOTimer != INVALID_HOBJ)) return INVALID_HOBJ;
+  return __OsBindToMaster(szTmName, timerCallback, hOOTimer, FALSE, TRUE);
+}
+
+static BOOL __OsUnbind(HTimer hvTimer, BOOL bSoft) {
+  if (!__OsVerifyBindTimer(hvTimer)) {
+    _SysSaveAssertMsg("hvTimer %d", hvTimer);
+    REQUIRE_TEXT(FALSE, "__OsVerifyBindTimer(hvTimer)");
+    return FALSE;
+  }
+  const char* szKind = bSoft ? "OsUnbindSoftTimer" : "OsUnbindTimer";
+  int index = hvTimer & 0xFF;
+  int hOOTimer = (hvTimer >> 8) & 0xFF;
+  BOOL bRemote = ((hvTimer >> 16) & 0xFF) != 0;
+  OsVirtualTimer* pV = &osAL.osVirtualTimerTable[index];
+  HTask hCur = OsGetCurrentTask();
+  if (bRemote) {
+    BYTE packet[5] = {5, (BYTE)hvTimer, (BYTE)(hvTimer >> 8), (BYTE)(hvTimer >> 16),
+                      (BYTE)(hvTimer >> 24)};
+    __OsSendTimerInfo(packet, sizeof(packet));
+    SysDebugPrintf(OS_DBG_TIMER, "OsUnbindTimer: Task %s(%d) unbinds to master timer %s(%d).\n",
+                   __OsTaskNameForPrint(hCur), hCur, pV->obj.szName, hOOTimer);
+  } else if (bSoft) {
+    if (!(hOOTimer < OS_SOFT_TIMER_COUNT_MAX && osAL.osSoftTimerTable[hOOTimer].obj.bUsed)) {
+      _SysSaveAssertMsg("hOOTimer %d", hOOTimer);
+      REQUIRE_TEXT(FALSE, "__OsVerifySoftTimer((HTimer)hOOTimer)");
+      return FALSE;
+    }
+    if (osAL.osSoftTimerTable[hOOTimer].bindTimerCount > 0)
+      osAL.osSoftTimerTable[hOOTimer].bindTimerCount--;
+  } else {
+    if (!__OsVerifyTimer((HTimer)hOOTimer)) {
+      _SysSaveAssertMsg("hOOTimer %d", hOOTimer);
+      REQUIRE_TEXT(FALSE, "__OsVerifyTimer((HTimer)hOOTimer)");
+      return FALSE;
+    }
+    if (osAL.osTimerTable[hOOTimer].bindTimerCount > 0)
+      osAL.osTimerTable[hOOTimer].bindTimerCount--;
+  }
+  if (!__OsDeleteObject(osAL.osVirtualTimerTable, sizeof(OsVirtualTimer),
+                        OS_VIRTUAL_TIMER_COUNT_MAX, index)) {
+    SysDebugPrintf(OS_DBG_TIMER, "%s: Fail to delete 0x%.8x Bound Timer.\n", szKind,
+                   (unsigned)hvTimer);
+    return FALSE;
+  }
+  SysDebugPrintf(OS_DBG_TIMER, "%s: Success to delete 0x%.8x Bound Timer.\n", szKind,
+                 (unsigned)hvTimer);
+  pV->bActive = FALSE;
+  pV->timerCallback = NULL;
+  SysDebugPrintf(OS_DBG_TIMER, "%s: Task %s(%d) unbinds timer %s(%d).\n", szKind,
+                 __OsTaskNameForPrint(hCur), hCur, pV->obj.szName, index);
+  return TRUE;
+}
+
+BOOL OsUnbindTimer(HTimer hvTimer) { return __OsUnbind(hvTimer, FALSE); }
+BOOL OsUnbindSoftTimer(HTimer hvTimer) { return __OsUnbind(hvTimer, TRUE); }
+
+static BOOL __OsBindMatches(const OsVirtualTimer* pV, HTimer hMaster, BOOL bRemote) {
+  if (!pV->obj.bUsed) return FALSE;
+  return ((pV->hTimer >> 8) & 0xFF) == hMaster &&
+         (((pV->hTimer >> 16) & 0xFF) != 0) == (bRemote != 0);
+}
+
+void __OsStartBindTimer(HTimer hMaster, ULONG count) {
+  for (int i = 0; i < OS_VIRTUAL_TIMER_COUNT_MAX && count > 0; i++) {
+    OsVirtualTimer* pV = &osAL.osVirtualTimerTable[i];
+    if (!__OsBindMatches(pV, hMaster, FALSE)) continue;
+    if (pV->hOwnerEventHandler == INVALID_HOBJ) {
+      pV->bActive = TRUE;
+    } else if (osAL.timerEventCallback != NULL) {
+      osAL.timerEventCallback(pV->obj.hOwnerTask, pV->hOwnerEventHandler, pV->hTimer,
+                              pV->timerCallback, pV->did, pV->param, TIMER_BIND_START, 0);
+    }
+    count--;
+  }
+  if (count > 0) {
+    BYTE packet[13] = {1};
+    UINT32 fields[3] = {(UINT32)hMaster, (UINT32)count, (UINT32)osAL.osTimerTable[hMaster].param};
+    for (int f = 0; f < 3; f++)
+      for (int b = 0; b < 4; b++) packet[1 + 4 * f + b] = (BYTE)(fields[f] >> (8 * b));
+    __OsSendTimerInfo(packet, sizeof(packet));
+  }
+}
+
+void __OsExpireBindTimer(HTimer hMaster, ULONG param, ULONG count, BOOL bRemote) {
+  for (int i = 0; i < OS_VIRTUAL_TIMER_COUNT_MAX && count > 0; i++) {
+    OsVirtualTimer* pV = &osAL.osVirtualTimerTable[i];
+    if (!__OsBindMatches(pV, hMaster, bRemote)) continue;
+    pV->param = param;
+    if (pV->hOwnerEventHandler == INVALID_HOBJ) {
+      if (pV->timerCallback != NULL) pV->timerCallback(pV->hTimer, param);
+    } else if (osAL.timerEventCallback != NULL) {
+      osAL.timerEventCallback(pV->obj.hOwnerTask, pV->hOwnerEventHandler, pV->hTimer,
+                              pV->timerCallback, pV->did, param, TIMER_BIND_EXPIRE, 0);
+    }
+    count--;
+    SysDebugPrintf(OS_DBG_TIMER,
+                   "__OsExpireBindTimer: hTimer(0x%.8x) param(%d) did(%d) hOwnerEventHandler(%d)\n",
+                   (unsigned)pV->hTimer, (int)param, (int)pV->did, pV->hOwnerEventHandler);
+  }
+}
+
+void __OsDeleteBindTimers(HTimer hMaster, BOOL bRemote) {
+  for (int i = 0; i < OS_VIRTUAL_TIMER_COUNT_MAX; i++) {
+    OsVirtualTimer* pV = &osAL.osVirtualTimerTable[i];
+    if (!__OsBindMatches(pV, hMaster, bRemote)) continue;
+    if (__OsDeleteObject(osAL.osVirtualTimerTable, sizeof(OsVirtualTimer),
+                         OS_VIRTUAL_TIMER_COUNT_MAX, i)) {
+      SysDebugPrintf(OS_DBG_TIMER, "_OsDeleteBindTimer: Success to delete 0x%.8x Bound Timer.\n",
+                     (unsigned)pV->hTimer);
+    } else {
+      SysDebugPrintf(OS_DBG_TIMER, "_OsDeleteBindTimer: Fail to delete 0x%.8x Bound Timer.\n",
+                     (unsigned)pV->hTimer);
+    }
+  }
+}
+
+// ---- Remote-timer packets (receive side) --------------------------------------------------
+static UINT32 __OsLe32(const BYTE* p) {
+  return (UINT32)p[0] | ((UINT32)p[1] << 8) | ((UINT32)p[2] << 16) | ((UINT32)p[3] << 24);
+}
+
+void __OsTimerInfoCallback(const BYTE* buffer, UINT32 length) {
+  if (buffer == NULL || length == 0) {
+    SysDebugPrintf(OS_DBG_TIMER, "__OsTimerInfoCallback: input buffer length 0.\n");
+    return;
+  }
+  switch (buffer[0]) {
+    case 1: {  // _OS_TIMER_START
+      if (length != 13) {
+        SysDebugPrintf(OS_DBG_TIMER,
+                       "__OsTimerInfoCallback: TIMER_START Invalid buf length(%d/%d)\n", 13,
+                       (int)length);
+        return;
+      }
+      HTimer h = (HTimer)__OsLe32(buffer + 1);
+      UINT32 count = __OsLe32(buffer + 5), param = __OsLe32(buffer + 9);
+      SysDebugPrintf(
+          OS_DBG_TIMER,
+          "__OsTimerInfoCallback[_OS_TIMER_START]: hTimer(%d) bindTimerCount(%d) param(%d)\n", h,
+          (int)count, (int)param);
+      for (int i = 0; i < OS_VIRTUAL_TIMER_COUNT_MAX && count > 0; i++) {
+        OsVirtualTimer* pV = &osAL.osVirtualTimerTable[i];
+        if (!__OsBindMatches(pV, h & 0xFF, TRUE)) continue;
+        pV->param = param;
+        pV->bActive = TRUE;
+        count--;
+      }
+      return;
+    }
+    case 2:    // _OS_TIMER_CANCEL
+    case 3: {  // _OS_TIMER_DELETE
+      BOOL bCancel = buffer[0] == 2;
+      if (length != 9) {
+        SysDebugPrintf(OS_DBG_TIMER,
+                       bCancel ? "__OsTimerInfoCallback: TIMER_CANCEL Invalid buf length(%d/%d)\n"
+                               : "__OsTimerInfoCallback: TIMER_DELETE Invalid buf length(%d/%d)\n",
+                       9, (int)length);
+        return;
+      }
+      HTimer h = (HTimer)__OsLe32(buffer + 1);
+      UINT32 count = __OsLe32(buffer + 5);
+      SysDebugPrintf(
+          OS_DBG_TIMER,
+          bCancel ? "__OsTimerInfoCallback[_OS_TIMER_CANCEL]: hTimer(%d) bindTimerCount(%d)\n"
+                  : "__OsTimerInfoCallback[_OS_TIMER_DELETE]: hTimer(%d) bindTimerCount(%d)\n",
+          h, (int)count);
+      if (bCancel) {
+        for (int i = 0; i < OS_VIRTUAL_TIMER_COUNT_MAX; i++) {
+          if (__OsBindMatches(&osAL.osVirtualTimerTable[i], h & 0xFF, TRUE))
+            osAL.osVirtualTimerTable[i].bActive = FALSE;
+        }
+      } else {
+        __OsDeleteBindTimers(h & 0xFF, TRUE);
+      }
+      return;
+    }
+    case 4: {  // _OS_TIMER_BIND
+      HTimer hAnswer = INVALID_HOBJ;
+      UINT32 hTask = 0;
+      if (length < 7 || length != 7u + (UINT32)(buffer[5] | (buffer[6] << 8)) ||
+          (UINT32)(buffer[5] | (buffer[6] << 8)) > (UINT32)OBJNAME_MAX) {
+        SysDebugPrintf(OS_DBG_TIMER,
+                       "__OsTimerInfoCallback: TIMER_BIND Invalid buf length(%d/%d)\n",
+                       length >= 7 ? 7 + (buffer[5] | (buffer[6] << 8)) : 7, (int)length);
+        if (length >= 5) hTask = __OsLe32(buffer + 1);
+      } else {
+        hTask = __OsLe32(buffer + 1);
+        UINT32 nameLen = (UINT32)(buffer[5] | (buffer[6] << 8));
+        char szName[OBJNAME_MAX + 1];
+        memcpy(szName, buffer + 7, nameLen);
+        szName[nameLen] = 0;
+        SysDebugPrintf(
+            OS_DBG_TIMER,
+            "__OsTimerInfoCallback[_OS_TIMER_BIND]: hTask(%d) tmNameLen(%d) szTmName(%s)\n",
+            (int)hTask, (int)nameLen, szName);
+        HTimer hOOTimer =
+            __OsGetObjectByName(osAL.osTimerTable, sizeof(OsTimer), OS_TIMER_COUNT_MAX, szName);
+        if (hOOTimer == INVALID_HOBJ) {
+          SysDebugPrintf(OS_DBG_TIMER, "_OsBindTimer: hOOTimer == INVALID_HOBJ, [%s]\n", szName);
+        } else {
+          OsTimer* pM = &osAL.osTimerTable[hOOTimer];
+          pM->bindTimerCount++;
+          if (pM->hOwnerEventHandler == INVALID_HOBJ) {
+            if (pM->bindCallback != NULL) pM->bindCallback(hOOTimer, pM->bindTimerCount);
+          } else if (osAL.timerEventCallback != NULL) {
+            osAL.timerEventCallback(pM->obj.hOwnerTask, pM->hOwnerEventHandler, hOOTimer,
+                                    reinterpret_cast<OsTimerCallback>(pM->bindCallback), pM->did,
+                                    pM->bindTimerCount, TIMER_BIND_NOTIFY, pM->startCounter);
+          }
+          hAnswer = hOOTimer;
+        }
+      }
+      BYTE reply[9] = {6};
+      for (int b = 0; b < 4; b++) {
+        reply[1 + b] = (BYTE)((UINT32)hAnswer >> (8 * b));
+        reply[5 + b] = (BYTE)(hTask >> (8 * b));
+      }
+      __OsSendTimerInfo(reply, sizeof(reply));
+      return;
+    }
+    case 5: {  // _OS_TIMER_UNBIND
+      if (length != 5) return;
+      HTimer hv = (HTimer)__OsLe32(buffer + 1);
+      SysDebugPrintf(OS_DBG_TIMER, "__OsTimerInfoCallback[_OS_TIMER_UNBIND]: hTimer(%d)\n", hv);
+      HTimer hMaster = (hv >> 8) & 0xFF;
+      if (__OsVerifyTimer(hMaster) && osAL.osTimerTable[hMaster].bindTimerCount > 0) {
+        osAL.osTimerTable[hMaster].bindTimerCount--;
+      }
+      return;
+    }
+    case 6: {  // _OS_TIMER_BIND_REPLY
+      if (length != 9) return;
+      HTimer h = (HTimer)__OsLe32(buffer + 1);
+      HTask hTask = (HTask)__OsLe32(buffer + 5);
+      SysDebugPrintf(OS_DBG_TIMER,
+                     "__OsTimerInfoCallback[_OS_TIMER_BIND_REPLY]: hTimer(%d) hTask(%d)\n", h,
+                     hTask);
+      if (!ASSERT_TEXT(hTask != INVALID_HOBJ, "hCurrentTask != INVALID_HOBJ")) return;
+      OsMessage msg;
+      memset(&msg, 0, sizeof(msg));
+      UINT16 type = OS_TIMER_BIND_REPLY_MSG;
+      memcpy(msg.data, &type, sizeof(type));
+      INT32 v = h;
+      memcpy(msg.data + 4, &v, sizeof(v));
+      OsSendMessage(hTask, &msg);
+      return;
+    }
+    case 7: {  // _OS_TIMER_EXPIRE
+      if (length != 13) return;
+      HTimer h = (HTimer)__OsLe32(buffer + 1);
+      UINT32 count = __OsLe32(buffer + 5), param = __OsLe32(buffer + 9);
+      SysDebugPrintf(
+          OS_DBG_TIMER,
+          "__OsTimerInfoCallback[_OS_TIMER_EXPIRE]: hTimer(%d) bindTimerCount(%d) param(%d)\n", h,
+          (int)count, (int)param);
+      __OsExpireBindTimer(h & 0xFF, param, count, TRUE);
+      return;
+    }
+    default:
+      SysDebugPrintf(OS_DBG_TIMER, "__OsTimerInfoCallback: SysNeverGetHere()\n");
+      NEVER_GET_HERE();
+      return;
+  }
+}
+
+// ---- Printouts ---------------------------------------------------------------------------
+static const char* __OsSymbolName(const void* p) { return p == NULL ? "NULL" : "?"; }
+
+void _OsTraceTimers() {
+  for (int i = 0; i < OS_TIMER_COUNT_MAX; i++) {
+    const OsTimer* p = &osAL.osTimerTable[i];
+    if (!p->obj.bUsed) continue;
+    SysDebugPrintf(
+        OS_DBG_TRACE,
+        "_OsTraceTimers: [%d] Name %s, Active %s, Timeout %d, Callback 0x%X, MsgQueue %d, "
+        "OwnerEventHandler %s(%d)\n",
+        i, p->obj.szName, p->bActive ? "TRUE" : "FALSE", (int)p->timeout,
+        (unsigned)(uintptr_t)p->timerCallback, p->hMsgQueue, "", p->hOwnerEventHandler);
+  }
+}
+
+void _OsPrintTimerInfo(UINT32 code, HTimer h) {
+  if (code == 0) code = OS_DBG_TRACE;
+  if (h < 0 || h >= OS_TIMER_COUNT_MAX) return;
+  const OsTimer* p = &osAL.osTimerTable[h];
+  SysDebugPrintf(code,
+                 "__OsPrintTimerInfo: hTimer %d, bUsed %d, name \"%s\", hOwnerTask %d, bActive %d, "
+                 "startCounter %d\n",
+                 h, p->obj.bUsed, p->obj.szName, p->obj.hOwnerTask, p->bActive,
+                 (int)p->startCounter);
+  SysDebugPrintf(code,
+                 "                 hOwnerEventHandler %d, hMsgQueue %d, timerCallback %s(0x%08x), "
+                 "bindTimerCount %d,  "
+                 "bindCallback %s(0x%08x)\n",
+                 p->hOwnerEventHandler, p->hMsgQueue, __OsSymbolName((const void*)p->timerCallback),
+                 (unsigned)(uintptr_t)p->timerCallback, (int)p->bindTimerCount,
+                 __OsSymbolName((const void*)p->bindCallback),
+                 (unsigned)(uintptr_t)p->bindCallback);
+  SysDebugPrintf(code, "----------------------------------------\n");
+}
+
+void _OsPrintSoftTimerInfo(UINT32 code, HTimer h) {
+  if (code == 0) code = OS_DBG_TRACE;
+  if (h < 0 || h >= OS_SOFT_TIMER_COUNT_MAX) return;
+  const OsSoftTimer* p = &osAL.osSoftTimerTable[h];
+  SysDebugPrintf(code,
+                 "__OsPrintSoftTimerInfo: hTimer %d, bUsed %d, name \"%s\", remainTime %d, "
+                 "hOwnerTask %d, bActive %d, "
+                 "startCounter %d\n",
+                 h, p->obj.bUsed, p->obj.szName, (int)p->remainTime, p->obj.hOwnerTask, p->bActive,
+                 (int)p->startCounter);
+  SysDebugPrintf(code,
+                 "                 hOwnerEventHandler %d, hMsgQueue %d, timerCallback %s(0x%08x)\n",
+                 p->hOwnerEventHandler, p->hMsgQueue, __OsSymbolName((const void*)p->timerCallback),
+                 (unsigned)(uintptr_t)p->timerCallback);
+  SysDebugPrintf(code, "----------------------------------------\n");
+}
+
+void _OsPrintAllSoftTimerInfo(UINT32 code) {
+  if (code == 0) code = OS_DBG_TRACE;
+  SysDebugPrintf(code, "_OsPrintAllSoftTimerInfo: Print All soft timer infos.\n\n");
+  SysDebugPrintf(code, "Active Soft Timers >>>>>>>>>>>>>>>>>>>>\n");
+  for (const OsSoftTimer* p = osAL.pSoftTimerList; p != NULL; p = p->pNext) {
+    _OsPrintSoftTimerInfo(code, (HTimer)(p - osAL.osSoftTimerTable));
+  }
+  SysDebugPrintf(code, "Used Timers >>>>>>>>>>>>>>>>>>>>\n");
+  for (int i = 0; i < OS_SOFT_TIMER_COUNT_MAX; i++) {
+    if (osAL.osSoftTimerTable[i].obj.bUsed) _OsPrintSoftTimerInfo(code, i);
+  }
+  SysDebugPrintf(code, "_OsPrintAllSoftTimerInfo: End of Printing\n");
+}
+
+void _OsPrintAllTimerInfo(UINT32 code) {
+  if (code == 0) code = OS_DBG_TRACE;
+  SysDebugPrintf(code, "_OsPrintAllTimerInfo: Print All timer infos.\n\n");
+  SysDebugPrintf(code, "Used Timers >>>>>>>>>>>>>>>>>>>>\n");
+  for (int i = 0; i < OS_TIMER_COUNT_MAX; i++) {
+    if (osAL.osTimerTable[i].obj.bUsed) _OsPrintTimerInfo(code, i);
+  }
+  _OsPrintAllSoftTimerInfo(code);
+}

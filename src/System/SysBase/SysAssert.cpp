@@ -1,0 +1,132 @@
+// Assertion reports: the saved message, the report, the break table, the
+// target stop, the modem CPU's exception notice and the fatal path.
+//
+// A report is formatted with the C library's bounded formatter into a
+// 1024-byte buffer. While the crash screen is unavailable (debug level 0,
+// low-log switch off) it only goes to the debug print with code 184. Else it
+// is fatal: the system is frozen through the kernel, every mutex disabled
+// through the OS seam, the exception state set, the report copied to the
+// fatal buffer and printed through the fatal print (the crash-report screen
+// of a later layer takes it from there), and the board resets, which ends
+// the kernel run with KN_STOP_RESET and the report as the reason text.
+#include <cstdio>
+#include <cstdlib>
+
+#include "AcPrintf.h"
+#include "SysBase.h"
+#include "SysDebugInternal.h"
+#include "SysTestHooks.h"
+#include "board/Board.h"
+#include "kernel/Kernel.h"
+
+namespace {
+
+char gSavedAssertMsg[SYS_ASSERT_MSG_SIZE];
+char gAssertReport[SYS_ASSERT_REPORT_SIZE];
+char gFatalReport[SYS_ASSERT_REPORT_SIZE];
+// Break table: only ASSERTION_ASSERT stops the target.
+UINT32 bSkipAssertion[ASSERTION_MAX] = {0, 1, 1, 1, 1};
+SysAssertObserver gAssertObserver = nullptr;
+BOOL gSubCpuFailed = FALSE;
+
+// Bounded formatting whose cut is intended (the report texts are cut at
+// their buffers' size).
+void FormatCut(char* buf, size_t size, const char* format, ...) SYS_PRINTF_FORMAT(3, 4);
+void FormatCut(char* buf, size_t size, const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  std::vsnprintf(buf, size, format, ap);
+  va_end(ap);
+}
+
+bool InKernel() { return KnCurrentTask() != nullptr || KnInInterrupt(); }
+
+// Freeze of the porting layer: no interrupt, no switch from here on.
+void SysFreeze() {
+  if (!InKernel()) return;
+  KnDisableInterrupts();
+  KnChangePreemption(false);
+}
+
+// The final reset. Outside a kernel run there is nothing to reset into, so
+// the process ends the way a target reset would end this boot.
+[[noreturn]] void SysHwReset(const char* reason) {
+  if (InKernel()) BoardReset(reason);
+  std::fprintf(stderr, "%s", reason);
+  std::abort();
+}
+
+}  // namespace
+
+const char* _SysGetSavedAssertMsg() { return gSavedAssertMsg; }
+const char* _SysGetFatalReport() { return gFatalReport; }
+void _SysSetAssertObserver(SysAssertObserver observer) { gAssertObserver = observer; }
+
+void _SysSaveAssertMsg(const char* format, ...) {
+  if (format == nullptr) {
+    gSavedAssertMsg[0] = '\0';
+    return;
+  }
+  char scratch[SYS_ASSERT_MSG_SIZE];
+  va_list ap;
+  va_start(ap, format);
+  // Scratch first: a message built from the saved message itself stays right.
+  std::vsnprintf(scratch, sizeof scratch, format, ap);
+  va_end(ap);
+  FormatCut(gSavedAssertMsg, sizeof gSavedAssertMsg, "%s", scratch);
+}
+
+void _SysAssertReport(int kind, const char* kindName, const char* expression, const char* file,
+                      int line) {
+  FormatCut(gAssertReport, sizeof gAssertReport, "%s:%s failed. (file %s, line %d)\n%s\n",
+            kindName ? kindName : "", expression ? expression : "", file ? file : "", line,
+            gSavedAssertMsg);
+  BOOL fatal = _SysGetDebugLevel() != SYS_DEBUG_LEVEL_LOW || _SysIsLowLogOn();
+
+  if (gAssertObserver != nullptr) {
+    SysAssertInfo info{kind, kindName, expression,    gSavedAssertMsg,
+                       file, line,     gAssertReport, fatal};
+    if (gAssertObserver(&info)) return;
+  }
+
+  if (!fatal) {
+    SysDebugPrintf(MID_EXCEPTION, "%s", gAssertReport);
+    return;
+  }
+
+  // Fatal: nothing else runs from here on.
+  SysFreeze();
+  const SysOsSeam* os = _SysGetOsSeam();
+  if (os != nullptr && os->disableAllMutex != nullptr) os->disableAllMutex();
+  UINT32 count = _SysEnterException();
+  if (count >= 2) {
+    // A fatal report while one is being handled: keep the first report and
+    // reset at once, without a second crash screen.
+    SysHwReset(gFatalReport);
+  }
+  FormatCut(gFatalReport, sizeof gFatalReport, "%s", gAssertReport);
+  // Crash information: the report through the exception-time print, which
+  // reaches the debug UART and the fatal-debug callback.
+  SysFatalDebugPrintf("%s", gFatalReport);
+  SysPrintRecentDebugMessage(FALSE);
+  SysHwReset(gFatalReport);
+}
+
+void SysKillTarget() {
+  // The target loops for ever for a debugger to catch; here the run stops.
+  if (InKernel()) KnStop(KN_STOP_FAULT, "SysKillTarget");
+  std::abort();
+}
+
+void _SysAssertBreakpoint(Assertion kind) {
+  if (kind < ASSERTION_MAX && bSkipAssertion[kind] != 0) return;
+  SysKillTarget();
+}
+
+BOOL _SysIsSubCpuFailed() { return gSubCpuFailed; }
+
+void _SysInformSubCpuExceptionState() {
+  gSubCpuFailed = TRUE;
+  _SysSaveAssertMsg("Sub CPU exception occurred!");
+  _SysAssertReport(ASSERTION_ASSERT, "ASSERTION_ASSERT", "0", __FILE__, __LINE__);
+}

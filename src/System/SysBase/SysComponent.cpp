@@ -1,0 +1,88 @@
+// The system base's own component: TSysBase with its 23-slot table ESysBase,
+// the dispatch entry SysDispatch, the millisecond tick, and the module-name
+// services that the OS layer installs for slots 13 to 17.
+//
+// Relies on the registry (SysRegistry.cpp) and on the kernel's clock.
+#include "SysBase.h"
+#include "SysDebugInternal.h"
+#include "kernel/Kernel.h"
+
+TSysBase gSysBase;
+ESysBase gESysBase;
+
+namespace {
+const SysDllNameFunctions* gDllNames = nullptr;
+
+const char* GetDllNameByDID(DID did) {
+  return gDllNames && gDllNames->getDllNameByDID ? gDllNames->getDllNameByDID(did) : nullptr;
+}
+const char* GetAppNameByDID(DID did) {
+  return gDllNames && gDllNames->getAppNameByDID ? gDllNames->getAppNameByDID(did) : nullptr;
+}
+DID GetDidByDllName(const char* name) {
+  return gDllNames && gDllNames->getDidByDllName ? gDllNames->getDidByDllName(name) : INVALID_DID;
+}
+DID GetDidByAppName(const char* name) {
+  return gDllNames && gDllNames->getDidByAppName ? gDllNames->getDidByAppName(name) : INVALID_DID;
+}
+BOOL IsDefaultPseudoDLL(DID did) {
+  return gDllNames && gDllNames->isDefaultPseudoDLL ? gDllNames->isDefaultPseudoDLL(did) : FALSE;
+}
+
+// Crash handling entries handed to the porting layer at creation.
+struct SysCrashEntries {
+  void (*setExceptionState)(BOOL);
+  UINT32 (*getExceptionCount)();
+};
+SysCrashEntries gCrashEntries;
+}  // namespace
+
+void _SysSetDllNameFunctions(const SysDllNameFunctions* fns) { gDllNames = fns; }
+
+UINT32 SysGetTick() {
+  // Ticks of 1/1024 s to milliseconds, the product formed in 64 bits.
+  return static_cast<UINT32>(static_cast<UINT64>(KnGetTicks()) * 1000u / 1024u);
+}
+UINT32 SysGetRealTick() { return SysGetTick(); }
+
+UINT32 __SysAddRef() { return ++gSysBase.refCount; }
+UINT32 __SysRelease() { return --gSysBase.refCount; }
+
+BOOL SysDispatch(UINT32 action, ULONG /*param1*/, ULONG /*param2*/, void* /*pParam3*/) {
+  switch (action) {
+    case DLL_CREATE:
+      gCrashEntries.setExceptionState = _SysSetExceptionState;
+      gCrashEntries.getExceptionCount = _SysGetExceptionCount;
+      gESysBase =
+          ESysBase{__SysAddRef,
+                   __SysRelease,
+                   SysDispatch,
+                   __SysRegisterClass,
+                   SysUnregisterClass,
+                   SysGetInterface,
+                   SysGetInterfaceEx,
+                   SysSetLastError,
+                   SysGetLastError,
+                   SysDebugPrintf,
+                   SysTracePrintf,
+                   _SysAssertBreakpoint,
+                   _SysAssertReport,
+                   GetDllNameByDID,
+                   GetAppNameByDID,
+                   GetDidByDllName,
+                   GetDidByAppName,
+                   IsDefaultPseudoDLL,
+                   _SysGetDiagnoseInfo,
+                   nullptr,  // IsLcdHorizontal: the system configuration record is not built yet
+                   nullptr,  // GetUAString: kept by the porting layer in NV, not built yet
+                   SysGetTick,
+                   _SysGetDebugLevel};
+      gSysBase.pVtblESysBase = &gESysBase;
+      return SysRegisterClass(NULL, CID_SYSBASE, &gSysBase);
+    case DLL_DELETE:
+      return SysUnregisterClass(NULL, CID_SYSBASE);
+    default:
+      NEVER_GET_HERE();
+      return FALSE;
+  }
+}

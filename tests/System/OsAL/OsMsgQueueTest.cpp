@@ -1,0 +1,227 @@
+// Tests of message queues and signals: order of normal and urgent messages,
+// the shared pool of 500 boxes, receive time-outs in virtual time, waiting
+// for a chosen message, peeks, removal, queue deletion, the message signal
+// after a queue drains, and task signals.
+#include "OsTestEnv.h"
+
+namespace {
+
+TEST(OsMsgQueue, UrgentMessageComesOutFirst) {
+  RunOs([] {
+    HTask me = OsGetCurrentTask();
+    OsMessage a = MakeMsg(1, 'A'), b = MakeMsg(1, 'B'), c = MakeMsg(1, 'C'), u = MakeMsg(1, 'U');
+    EXPECT_TRUE(OsSendMessage(me, &a));
+    EXPECT_TRUE(OsSendMessage(me, &b));
+    EXPECT_TRUE(OsSendMessage(me, &c));
+    EXPECT_TRUE(OsSendUrgentMessage(me, &u));
+    std::string order;
+    OsMessage m;
+    UINT remaining = 99;
+    while (OsReceiveMessage(0, &m, &remaining)) order += (char)MsgValue(m);
+    EXPECT_EQ(order, "UABC");
+    EXPECT_EQ(remaining, 0u);
+  });
+}
+
+TEST(OsMsgQueue, FiveHundredFirstMessageIsRefusedUntilOneIsTaken) {
+  RunOs([] {
+    HTask me = OsGetCurrentTask();
+    OsMessage m = MakeMsg(2);
+    for (int i = 0; i < OS_MSG_COUNT_MAX; i++) TASK_ASSERT(ASSERT_TRUE(OsSendMessage(me, &m)));
+    SysSetLastError(0);
+    EXPECT_FALSE(OsSendMessage(me, &m));
+    EXPECT_EQ(SysGetLastError(), 0x000B0001u);
+    EXPECT_TRUE(OsReported("NEVER_GET_HERE"));
+    OsMessage out;
+    EXPECT_TRUE(OsReceiveMessage(0, &out, NULL));
+    EXPECT_TRUE(OsSendMessage(me, &m));
+  });
+}
+
+TEST(OsMsgQueue, ReceiveOnEmptyQueueTimesOutInVirtualTime) {
+  RunOs([] {
+    OsMessage m;
+    SysSetLastError(0);
+    EXPECT_FALSE(OsReceiveMessage(0, &m, NULL));
+    EXPECT_EQ(SysGetLastError(), 0x000D0001u);
+    KnTick start = KnGetTicks();
+    EXPECT_FALSE(OsReceiveMessage(100, &m, NULL));
+    EXPECT_EQ(SysGetLastError(), 0x000A0001u);
+    EXPECT_EQ(KnGetTicks() - start, 100u);
+  });
+}
+
+// Without the fix, the message bit set by a send while the task sat on the
+// waiting list survived the drain, so the next receive returned FALSE at
+// once with no last error.
+TEST(OsMsgQueue, DrainedQueueLeavesNoStaleMessageSignal) {
+  RunOs([] {
+    HTask me = OsGetCurrentTask();
+    OsMessage m;
+    EXPECT_FALSE(OsReceiveMessage(0, &m, NULL));  // empty: joins the waiting list
+    OsMessage a = MakeMsg(1, 'A'), b = MakeMsg(1, 'B');
+    OsSendMessage(me, &a);  // raises the message bit
+    OsSendMessage(me, &b);
+    EXPECT_TRUE(OsReceiveMessage(0, &m, NULL));
+    EXPECT_TRUE(OsReceiveMessage(0, &m, NULL));  // drains the queue
+    SysSetLastError(0);
+    KnTick start = KnGetTicks();
+    EXPECT_FALSE(OsReceiveMessage(100, &m, NULL));
+    EXPECT_EQ(SysGetLastError(), 0x000A0001u);
+    EXPECT_EQ(KnGetTicks() - start, 100u);
+  });
+}
+
+HTask gReceiver;
+std::vector<UINT32> gReceived;
+void ReceiverEntry(DWORD) {
+  OsMessage m;
+  for (int i = 0; i < 2; i++) {
+    if (OsReceiveMessage(OS_WAIT_FOREVER, &m, NULL)) gReceived.push_back(MsgValue(m));
+  }
+}
+
+TEST(OsMsgQueue, SendWakesTaskWaitingOnItsQueue) {
+  RunOs([] {
+    gReceiver = OsCreateTask("Receiver", 10040, NULL, 0, ReceiverEntry, 1, 0);
+    OsStartTask(gReceiver);  // runs until it waits
+    EXPECT_TRUE(gReceived.empty());
+    OsMessage m1 = MakeMsg(1, 11), m2 = MakeMsg(1, 22);
+    OsSendMessage(gReceiver, &m1);  // the receiver runs at once (higher priority)
+    EXPECT_EQ(gReceived.size(), 1u);
+    OsSendMessage(gReceiver, &m2);
+    EXPECT_EQ(gReceived, (std::vector<UINT32>{11, 22}));
+  });
+}
+
+int AcceptType7(const BYTE* p) {
+  UINT16 t;
+  memcpy(&t, p, sizeof(t));
+  return t == 7 ? 1 : 0;
+}
+
+TEST(OsMsgQueue, WaitMessageTakesFirstAcceptedAndKeepsOthersInOrder) {
+  RunOs([] {
+    HTask me = OsGetCurrentTask();
+    OsMessage x = MakeMsg(3, 1), y = MakeMsg(7, 2), z = MakeMsg(7, 3), w = MakeMsg(4, 4);
+    OsSendMessage(me, &x);
+    OsSendMessage(me, &y);
+    OsSendMessage(me, &z);
+    OsSendMessage(me, &w);
+    OsMessage m;
+    EXPECT_TRUE(OsWaitMessage(AcceptType7, &m));
+    EXPECT_EQ(MsgValue(m), 2u);
+    std::vector<UINT32> rest;
+    while (OsReceiveMessage(0, &m, NULL)) rest.push_back(MsgValue(m));
+    EXPECT_EQ(rest, (std::vector<UINT32>{1, 3, 4}));
+  });
+}
+
+void SendNonMatching(void* arg) {
+  OsMessage m = MakeMsg(9);
+  OsSendMessage(*static_cast<HTask*>(arg), &m);
+}
+
+TEST(OsMsgQueue, WaitMessageGivesUpAtFirstWakeAfterTwentySeconds) {
+  KnConfig cfg;
+  cfg.startTick = 0xFFFFFFFFu - 5000;  // the wait crosses the tick counter's wrap
+  RunOs(
+      [] {
+        static HTask me = OsGetCurrentTask();
+        KnTick start = KnGetTicks();
+        KnInject(start + 1000, SendNonMatching, &me);   // before 20 s: wait goes on
+        KnInject(start + 21000, SendNonMatching, &me);  // after 20 s: gives up
+        OsMessage m;
+        EXPECT_FALSE(OsWaitMessage(AcceptType7, &m));
+        EXPECT_EQ(KnGetTicks() - start, 21000u);
+      },
+      NULL, cfg);
+}
+
+TEST(OsMsgQueue, PeekAndDeleteByPosition) {
+  RunOs([] {
+    HTask me = OsGetCurrentTask();
+    OsMessage m;
+    UINT count = 99;
+    SysSetLastError(0);
+    EXPECT_FALSE(OsPeekMessage(&m, &count));
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(SysGetLastError(), 0x000D0001u);
+    OsMessage a = MakeMsg(1, 1), b = MakeMsg(1, 2);
+    OsSendMessage(me, &a);
+    OsSendMessage(me, &b);
+    EXPECT_TRUE(OsPeekMessage(&m, &count));
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(MsgValue(m), 1u);
+    EXPECT_TRUE(OsPeekMessageExByTask(me, &m, 1));
+    EXPECT_EQ(MsgValue(m), 2u);
+    SysSetLastError(0);
+    EXPECT_FALSE(OsPeekMessageExByTask(me, &m, 2));
+    EXPECT_EQ(SysGetLastError(), 0x000D0001u);
+    EXPECT_TRUE(OsDeleteMessage(&m, 1));
+    EXPECT_EQ(MsgValue(m), 2u);
+    EXPECT_FALSE(OsDeleteMessage(&m, 1));
+    EXPECT_TRUE(OsReceiveMessage(0, &m, NULL));
+    EXPECT_EQ(MsgValue(m), 1u);
+  });
+}
+
+TEST(OsMsgQueue, DeletingQueueWithMessagesDiscardsThemAndFreesBoxes) {
+  RunOs([] {
+    HTask me = OsGetCurrentTask();
+    HMsgQueue q = _OsGetComponent()->osTaskTable[me].hMsgQueue;
+    OsMessage m = MakeMsg(1);
+    OsSendMessage(me, &m);
+    OsSendMessage(me, &m);
+    SysSetLastError(0);
+    EXPECT_TRUE(__OsDeleteQueue(q));
+    EXPECT_EQ(SysGetLastError(), 0x000C0001u);
+    EXPECT_FALSE(__OsVerifyMsgQueue(q));
+    // The boxes went back to the pool: 500 messages fit elsewhere again.
+    HTask other = OsCreateTask(
+        "Other", 10040, NULL, 0, [](DWORD) {}, 1, 0);
+    for (int i = 0; i < OS_MSG_COUNT_MAX; i++) TASK_ASSERT(ASSERT_TRUE(OsSendMessage(other, &m)));
+  });
+}
+
+TEST(OsMsgQueue, SendToInvalidTaskIsRefused) {
+  RunOs([] {
+    OsMessage m = MakeMsg(1);
+    EXPECT_FALSE(OsSendMessage(INVALID_HOBJ, &m));
+    EXPECT_FALSE(OsSendMessage(49, &m));
+    EXPECT_FALSE(OsSendMessage(OsGetCurrentTask(), NULL));
+  });
+}
+
+// ---- Signals ------------------------------------------------------------------------
+HTask gSignalTarget;
+std::vector<UINT32> gSignalsSeen;
+void SignalWaiterEntry(DWORD) {
+  gSignalsSeen.push_back(OsWaitSignal(0x3, OS_WAIT_FOREVER));
+  gSignalsSeen.push_back(OsWaitSignal(0x3, 50));
+}
+
+TEST(OsSignal, WaitReturnsSetBitsOnceAndTimesOut) {
+  RunOs([] {
+    HTask me = OsGetCurrentTask();
+    EXPECT_EQ(OsSetSignal(me, 0x2), 0u);
+    EXPECT_EQ(OsWaitSignal(0x3, 0), 0x2u);  // already set: at once
+    SysSetLastError(0);
+    EXPECT_EQ(OsWaitSignal(0x3, 10), 0u);  // consumed: the second call waits
+    EXPECT_EQ(SysGetLastError(), 0x000A0001u);
+
+    gSignalTarget = OsCreateTask("SigWaiter", 10040, NULL, 0, SignalWaiterEntry, 1, 0);
+    OsStartTask(gSignalTarget);
+    EXPECT_TRUE(gSignalsSeen.empty());
+    EXPECT_EQ(OsSetSignal(gSignalTarget, 0x1 | 0x10), 0u);  // wakes it once
+    KnSleep(100);
+    EXPECT_EQ(gSignalsSeen, (std::vector<UINT32>{0x1, 0}));
+    EXPECT_EQ(OsGetSignal(gSignalTarget), 0x10u);  // bits not waited for stay set
+    EXPECT_EQ(OsClearSignal(gSignalTarget, 0x10), 0x10u);
+    EXPECT_EQ(OsGetSignal(gSignalTarget), 0u);
+    EXPECT_EQ(OsSetSignal(INVALID_HOBJ, 1), 0u);
+    EXPECT_TRUE(OsReported("FALSE"));
+  });
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// Test environment of the OS layer: boots the host kernel, creates the OS
+// layer and adopts the harness task as the platform task "TestMain", then
+// runs the test body there. Assertion reports are recorded (and always
+// return to their caller) so tests can check what was reported.
+//
+// Relies on the test harness (RunInKernel), the OS layer and the system
+// base's test hooks.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "OsAL.h"
+#include "SysTestHooks.h"
+
+struct OsReport {
+  int kind;
+  std::string expression;
+  std::string message;
+};
+
+inline std::vector<OsReport>& OsReports() {
+  static std::vector<OsReport> reports;
+  return reports;
+}
+
+inline BOOL OsRecordReport(const SysAssertInfo* info) {
+  OsReports().push_back(
+      {info->kind, info->expression ? info->expression : "", info->message ? info->message : ""});
+  return TRUE;
+}
+
+inline bool OsReported(const char* expression) {
+  for (const OsReport& r : OsReports()) {
+    if (r.expression == expression) return true;
+  }
+  return false;
+}
+
+constexpr int kTestMainPriority = 10050;
+
+// Runs body on the platform task "TestMain" (the adopted harness task).
+inline KnStopReason RunOs(std::function<void()> body,
+                          OsTimerEventCallback timerEventCallback = NULL,
+                          const KnConfig& cfg = {}) {
+  OsReports().clear();
+  _SysSetAssertObserver(OsRecordReport);
+  return RunInKernel(
+      [&]() {
+        __OsSetOsInitilized();
+        TASK_ASSERT(
+            ASSERT_TRUE(OsDispatch(DLL_CREATE, 0, 0, reinterpret_cast<void*>(timerEventCallback))));
+        HTask h = OsCreateTaskEx("TestMain", kTestMainPriority, NULL, 0, NULL, DID_ORVEL_BUILT_IN,
+                                 0, NULL);
+        TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+        TASK_ASSERT(ASSERT_TRUE(OsReports().empty()) << OsReports().front().expression);
+        body();
+      },
+      cfg);
+}
+
+inline OsMessage MakeMsg(UINT16 type, UINT32 value = 0) {
+  OsMessage m;
+  memset(&m, 0, sizeof(m));
+  memcpy(m.data, &type, sizeof(type));
+  memcpy(m.data + 4, &value, sizeof(value));
+  return m;
+}
+
+inline UINT16 MsgType(const OsMessage& m) {
+  UINT16 t;
+  memcpy(&t, m.data, sizeof(t));
+  return t;
+}
+
+inline UINT32 MsgValue(const OsMessage& m) {
+  UINT32 v;
+  memcpy(&v, m.data + 4, sizeof(v));
+  return v;
+}
