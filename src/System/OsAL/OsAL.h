@@ -425,6 +425,7 @@ BOOL OsAcquireMutex(HMutex hMutex);
 BOOL OsReleaseMutex(HMutex hMutex);
 void _OsDisableAllMutex();
 void _OsReenableAllMutex();
+BOOL _OsIsAllMutexDisabled();  // TRUE after _OsDisableAllMutex (fatal reports)
 void _OsPrintPerformance();
 
 // ---- Partitions -------------------------------------------------------------------

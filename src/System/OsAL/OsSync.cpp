@@ -374,6 +374,7 @@ BOOL OsDeleteMutex(HMutex hMutex) {
 
 void _OsDisableAllMutex() { gAllMutexDisabled = TRUE; }
 void _OsReenableAllMutex() { gAllMutexDisabled = FALSE; }
+BOOL _OsIsAllMutexDisabled() { return gAllMutexDisabled; }
 
 // ---- Performance self-test ------------------------------------------------------
 static UINT32 __OsElapsedMs(UINT32 start) { return SysGetTick() - start; }

@@ -1,0 +1,127 @@
+// Allocator benchmark: the shared trace (MemBenchTrace.h) replayed through
+// the platform's traced allocator, glibc malloc and mimalloc. The platform
+// runs inside a kernel task with the OS layer up, so every traced call takes
+// the heap lock "MemMgrMutex"; a second run with the lock switched off
+// (_MemDisableMutex) shows the allocator's own share. mimalloc is opened
+// with dlopen(RTLD_LOCAL) through its mi_ API, so it never replaces the
+// process's malloc; jemalloc runs in its own program (bench_memmgr_jemalloc)
+// because it cannot be opened late. Prints ns per operation and the peak
+// footprint of each on the same trace.
+#include <dlfcn.h>
+
+#include "MemBenchTrace.h"
+#include "MemMgrPriv.h"
+#include "MemTestHooks.h"
+#include "OsAL.h"
+#include "kernel/Kernel.h"
+
+using namespace membench;
+
+namespace {
+
+void* PlatAlloc(size_t n) { return MemAllocTraceEx(HEAP_APP, n, __FILE__, __LINE__); }
+void PlatFree(void* p) { MemFreeTraceMultiHeap(p, __FILE__, __LINE__); }
+void* PlatRealloc(void* p, size_t n) {
+  return MemReAllocTraceEx(HEAP_APP, p, n, __FILE__, __LINE__);
+}
+void PlatPrepare() { MemDispatch(DLL_CREATE, 0, 0, NULL); }
+long PlatHeldKb() {
+  return (long)(memMgr.heapState[HEAP_APP].MemStat.maxUsedMemSize +
+                (UINT32)MemTestZonePeakBigBlocks() * SEG_BIG_BLOCK_SIZE) /
+         1024;
+}
+
+void* GlibcAlloc(size_t n) { return ::malloc(n); }
+void GlibcFree(void* p) { ::free(p); }
+void* GlibcRealloc(void* p, size_t n) { return ::realloc(p, n); }
+
+void* (*gMiMalloc)(size_t);
+void (*gMiFree)(void*);
+void* (*gMiRealloc)(void*, size_t);
+void* MiAlloc(size_t n) { return gMiMalloc(n); }
+void MiFree(void* p) { gMiFree(p); }
+void* MiRealloc(void* p, size_t n) { return gMiRealloc(p, n); }
+
+bool OpenMimalloc() {
+  void* h = dlopen("libmimalloc.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (h == nullptr) return false;
+  gMiMalloc = reinterpret_cast<void* (*)(size_t)>(dlsym(h, "mi_malloc"));
+  gMiFree = reinterpret_cast<void (*)(void*)>(dlsym(h, "mi_free"));
+  gMiRealloc = reinterpret_cast<void* (*)(void*, size_t)>(dlsym(h, "mi_realloc"));
+  return gMiMalloc && gMiFree && gMiRealloc;
+}
+
+const Allocator kPlatform = {"platform", PlatPrepare, PlatHeldKb, PlatAlloc, PlatFree, PlatRealloc};
+const Allocator kGlibc = {"glibc", nullptr, nullptr, GlibcAlloc, GlibcFree, GlibcRealloc};
+const Allocator kMimalloc = {"mimalloc", nullptr, nullptr, MiAlloc, MiFree, MiRealloc};
+
+void BM_PlatformLocked(benchmark::State& state) {
+  _MemDisableMutex(FALSE);
+  if (memMgr.hMutex < 0) state.SkipWithError("heap lock not created");
+  BM_Replay(state, &kPlatform);
+}
+
+void BM_PlatformUnlocked(benchmark::State& state) {
+  _MemDisableMutex(TRUE);
+  BM_Replay(state, &kPlatform);
+  _MemDisableMutex(FALSE);
+}
+
+// The heap lock alone: one acquire and release of "MemMgrMutex" through the
+// OS layer, the price every traced call pays on top of the allocator.
+void BM_HeapLockPair(benchmark::State& state) {
+  _MemDisableMutex(FALSE);
+  if (memMgr.hMutex < 0) state.SkipWithError("heap lock not created");
+  for (auto _ : state) {
+    __MemAcquireMutex();
+    __MemReleaseMutex();
+  }
+}
+
+void BenchTask(unsigned long, void*) {
+  // Bring the OS layer up so every traced call takes the heap lock.
+  __OsSetOsInitilized();
+  OsDispatch(DLL_CREATE, 0, 0, NULL);
+  OsCreateTaskEx("BenchMain", 10050, NULL, 0, NULL, DID_ORVEL_BUILT_IN, 0, NULL);
+  SysSetModuleStatus(MID_OSAL, SYS_MODULE_STATUS_INITIALIZED);
+  MemDispatch(DLL_CREATE, 0, 0, NULL);
+  MemFreeTraceMultiHeap(MemAllocTraceEx(HEAP_APP, 1, __FILE__, __LINE__), __FILE__, __LINE__);
+  benchmark::RunSpecifiedBenchmarks();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<Op>& trace = Trace();
+  bool haveMi = OpenMimalloc();
+  size_t requests = 0, small = 0, reallocs = 0;
+  for (const Op& op : trace) {
+    if (op.kind == OP_FREE) continue;
+    ++requests;
+    if (op.size <= 512) ++small;
+    if (op.kind == OP_REALLOC) ++reallocs;
+  }
+  printf("trace: %zu operations, %zu reallocations, %.1f%% of requests at or below 512 bytes\n",
+         trace.size(), reallocs, 100.0 * (double)small / (double)requests);
+
+  printf("peak live bytes requested: %zu KB\n", TracePeakLiveBytes(trace) / 1024);
+  // Footprints first, from single-threaded child processes.
+  printf("%-10s %20s %s\n", "allocator", "peak RSS growth (KB)", "");
+  long held = 0;
+  long rss = Footprint(kPlatform, &held);
+  printf("%-10s %20ld   heap chunks + zone big blocks at peak: %ld KB\n", "platform", rss, held);
+  printf("%-10s %20ld\n", "glibc", Footprint(kGlibc, nullptr));
+  if (haveMi) printf("%-10s %20ld\n", "mimalloc", Footprint(kMimalloc, nullptr));
+  fflush(stdout);
+
+  benchmark::RegisterBenchmark("Replay/platform(lock,trace)", BM_PlatformLocked);
+  benchmark::RegisterBenchmark("Replay/platform(no lock)", BM_PlatformUnlocked);
+  benchmark::RegisterBenchmark("HeapLock/acquire+release", BM_HeapLockPair);
+  benchmark::RegisterBenchmark("Replay/glibc", BM_Replay, &kGlibc);
+  if (haveMi) benchmark::RegisterBenchmark("Replay/mimalloc", BM_Replay, &kMimalloc);
+  benchmark::Initialize(&argc, argv);
+  KnConfig cfg;
+  KnRun(cfg, BenchTask, 0, nullptr, 100);
+  benchmark::Shutdown();
+  return 0;
+}

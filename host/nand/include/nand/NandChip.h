@@ -1,0 +1,194 @@
+// NAND flash chip model of the board: geometry, cell semantics, faults,
+// counters, operation log and persistence.
+//
+// The chip is a large-page SLC part: pages of 2048 main + 64 spare bytes,
+// 64 pages a block, the block count of its device code. Contents are kept
+// sparse (only pages that hold programmed bits take memory), so the largest
+// part of the table costs nothing until it is written. Erase sets every bit
+// of a block to 1; programming can only clear bits (the new value is the AND
+// of old and given data); a page accepts a limited number of partial
+// programs. Faults are injected deterministically or from a seeded generator:
+// factory bad blocks, program and erase failures, transient and stuck bit
+// flips, and a power cut at the N-th operation that tears that operation and
+// ends the run. The chip persists in a sparse image file (see NandImage.cpp).
+//
+// The model is plain host code: it never calls system code. The controller
+// calls the low-level driver uses are in NandKit.h, the register accessor in
+// NandMmio.h.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace hostnand {
+
+// Geometry of one chip.
+struct NandGeometry {
+  uint8_t makerCode = 0xEC;
+  uint8_t deviceCode = 0xDA;
+  uint32_t blocks = 2048;
+  uint32_t pagesPerBlock = 64;
+  uint32_t mainBytes = 2048;
+  uint32_t spareBytes = 64;
+  bool busX16 = false;
+  uint32_t partialProgramLimit = 4;  // programs a page accepts between erases
+
+  uint32_t PageBytes() const { return mainBytes + spareBytes; }
+  uint32_t Pages() const { return blocks * pagesPerBlock; }
+};
+
+// The geometry of a device code of the board's supported-chip table; false
+// when the code is unknown.
+bool GeometryForDeviceCode(uint8_t deviceCode, NandGeometry* out);
+
+enum class NandOpKind : uint8_t { ReadPage, ReadSpare, Program, Erase, ReadId };
+const char* NandOpName(NandOpKind k);
+
+struct NandLogEntry {
+  uint64_t index;      // operation number since the chip was created or loaded (1 = first)
+  NandOpKind kind;
+  uint32_t block;
+  uint32_t page;       // page within the chip (erase: first page of the block)
+  uint32_t column;     // program: first byte written inside the page
+  uint32_t length;     // program: bytes written
+  bool ok;             // the chip reported success
+  bool torn;           // the power cut struck this operation
+};
+
+struct NandBlockCounters {
+  uint32_t erases = 0;
+  uint32_t programs = 0;       // program operations on pages of the block
+  uint32_t reads = 0;
+  uint32_t eraseFailures = 0;
+  uint32_t programFailures = 0;
+};
+
+// What happens when the armed power cut strikes. The torn state is saved to
+// the image file (when the chip has one) before any of these.
+enum class PowerCutAction : uint8_t {
+  ChipOff,      // the chip stays off: this and every later operation fails (pure model tests)
+  StopKernel,   // KnStop with the power-off reason (inside a kernel run)
+  ExitProcess,  // _exit(kPowerCutExitCode): the process is the run (power-cut harness)
+};
+constexpr int kPowerCutExitCode = 86;
+
+// What happens when a page is programmed beyond its partial-program limit.
+enum class OverProgramPolicy : uint8_t { Refuse, Allow };
+
+class NandChip {
+ public:
+  explicit NandChip(const NandGeometry& g, uint64_t seed = 1);
+
+  const NandGeometry& Geometry() const { return geo_; }
+
+  // ---- Cell operations (each counts as one operation) --------------------
+  // Reads `len` bytes of a page from byte `column` (main then spare, one
+  // 2112-byte row). Applies stuck and transient bit flips.
+  bool Read(uint32_t page, uint32_t column, uint8_t* out, uint32_t len, NandOpKind kind = NandOpKind::ReadPage);
+  // Programs `len` bytes from `column` (AND into the cells). One partial program.
+  bool Program(uint32_t page, uint32_t column, const uint8_t* data, uint32_t len);
+  bool Erase(uint32_t block);
+  uint16_t ReadId();  // maker << 8 | device
+
+  // ---- Direct access for tests (no operation counted, no faults) ---------
+  void Peek(uint32_t page, uint32_t column, uint8_t* out, uint32_t len) const;
+  void Poke(uint32_t page, uint32_t column, const uint8_t* data, uint32_t len);  // overwrite
+  bool PageErased(uint32_t page) const;
+  bool BlockErased(uint32_t block) const;
+
+  // ---- Faults --------------------------------------------------------------
+  // Writes the factory bad mark (0x00 in spare byte 0, and 1 on a x16 bus, of
+  // pages 0 and 1) and makes later erases of the block fail.
+  void MarkFactoryBad(uint32_t block);
+  // The next program of this page fails (a random part of its bits is programmed).
+  void FailNextProgram(uint32_t page);
+  // The next erase of this block fails (a random part is erased).
+  void FailNextErase(uint32_t block);
+  // Every later erase and program of this block fails.
+  void WearOut(uint32_t block);
+  // Random failures per operation, in parts per million, from the seeded generator.
+  void SetFailureRates(uint32_t programPpm, uint32_t erasePpm);
+  // A bit that reads inverted on the next `reads` reads of the page, then heals.
+  void FlipBitTransient(uint32_t page, uint32_t byte, uint8_t bit, uint32_t reads = 1);
+  // A bit that always reads as `value` until the block is erased.
+  void StickBit(uint32_t page, uint32_t byte, uint8_t bit, uint8_t value);
+  void ClearBitFaults();
+
+  // Arms a power cut at the n-th operation from now (n = 1: the next one).
+  void ArmPowerCut(uint64_t n, PowerCutAction action);
+  void DisarmPowerCut();
+  bool PoweredOff() const { return off_; }
+  void PowerOn() { off_ = false; }
+  bool PowerCutHappened() const { return cutHappened_; }
+
+  void SetOverProgramPolicy(OverProgramPolicy p) { overPolicy_ = p; }
+  uint64_t OverPrograms() const { return overPrograms_; }
+
+  // ---- Counters and log ----------------------------------------------------
+  uint64_t Operations() const { return opCount_; }
+  const NandBlockCounters& Counters(uint32_t block) const { return counters_.at(block); }
+  uint64_t TotalErases() const;
+  uint64_t TotalPrograms() const;
+  uint64_t TotalPageReads() const;
+  void ResetCounters();
+  const std::vector<NandLogEntry>& Log() const { return log_; }
+  void ClearLog() { log_.clear(); }
+  void SetLogging(bool on) { logging_ = on; }
+
+  // ---- Persistence ---------------------------------------------------------
+  // Binds the chip to an image file; Save writes it (sparse, see NandImage.cpp).
+  void AttachFile(const std::string& path) { path_ = path; }
+  const std::string& File() const { return path_; }
+  bool Save() const;
+  bool SaveAs(const std::string& path) const;
+  // Loads a chip from an image; nullptr when the file is missing or damaged.
+  static std::unique_ptr<NandChip> Load(const std::string& path, uint64_t seed = 1);
+
+ private:
+  friend struct NandImageIo;
+  struct Stuck { uint8_t value; };
+  struct Transient { uint32_t reads; };
+  using PageData = std::vector<uint8_t>;
+
+  bool Begin(NandOpKind kind, uint32_t block, uint32_t page, bool* torn);
+  void Finish(NandOpKind kind, uint32_t block, uint32_t page, uint32_t col, uint32_t len, bool ok, bool torn);
+  void StrikePowerCut();
+  PageData& Row(uint32_t page);
+  bool Chance(uint32_t ppm);
+  static uint64_t BitKey(uint32_t page, uint32_t byte, uint8_t bit) {
+    return (uint64_t(page) << 20) | (uint64_t(byte) << 3) | bit;
+  }
+
+  NandGeometry geo_;
+  std::unordered_map<uint32_t, PageData> pages_;  // absent page = erased
+  std::vector<uint8_t> partialPrograms_;          // per page since erase
+  std::vector<NandBlockCounters> counters_;
+  std::set<uint32_t> failProgram_, failErase_, worn_;
+  std::map<uint64_t, Stuck> stuck_;
+  std::map<uint64_t, Transient> transient_;
+  uint32_t programPpm_ = 0, erasePpm_ = 0;
+  std::mt19937_64 rng_;
+  uint64_t opCount_ = 0;
+  uint64_t cutAt_ = 0;  // absolute operation number, 0 = disarmed
+  PowerCutAction cutAction_ = PowerCutAction::ChipOff;
+  bool off_ = false;
+  bool cutHappened_ = false;
+  OverProgramPolicy overPolicy_ = OverProgramPolicy::Refuse;
+  uint64_t overPrograms_ = 0;
+  bool logging_ = true;
+  std::vector<NandLogEntry> log_;
+  std::string path_;
+};
+
+// The chip the board's controller drives (NandKit.h, NandMmio.h). Not owned.
+void NandSetBoardChip(NandChip* chip);
+NandChip* NandBoardChip();
+
+}  // namespace hostnand

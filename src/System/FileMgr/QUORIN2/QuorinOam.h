@@ -1,0 +1,33 @@
+// Operating-system adaptation of the flash library (OAM_...): the fixed
+// allocation pool, memory helpers, the five library semaphores, the time
+// base and the debug hook used by the block management and sector
+// translation layers.
+//
+// Relies on the host kernel's semaphores (when the kernel runs tasks) and
+// on the OS layer's all-mutex switch, read through _OsIsAllMutexDisabled
+// when the OS layer provides it.
+#pragma once
+
+#include "SysTypes.h"
+
+constexpr UINT32 OAM_POOL_SIZE = 458752;  // bytes of the one allocation pool
+constexpr int OAM_MAX_SM = 5;             // library semaphores
+
+void* OAM_Malloc(UINT32 nSize);
+void OAM_Free(void* pMem);
+void OAM_Memcpy(void* pDst, const void* pSrc, UINT32 nLen);
+void OAM_Memset(void* pDst, UINT8 nVal, UINT32 nLen);
+INT32 OAM_Memcmp(const void* pSrc, const void* pDst, UINT32 nLen);
+BOOL OAM_CreateSM(UINT32* pHandle);
+BOOL OAM_DestroySM(UINT32 nHandle);
+BOOL OAM_AcquireSM(UINT32 nHandle);
+BOOL OAM_ReleaseSM(UINT32 nHandle);
+UINT32 OAM_GetROLockFlag();
+UINT32 OAM_Pa2Va(UINT32 nPAddr);
+void OAM_ResetTimer();
+UINT32 OAM_GetTime();
+void OAM_WaitNMSec(UINT32 nNMSec);
+void OAM_Debug(const char* pFmt, ...) SYS_PRINTF_FORMAT(1, 2);
+
+// Bytes of the pool handed out so far (for tests and statistics).
+UINT32 _OamPoolUsed();

@@ -1,0 +1,278 @@
+// Public interface of the memory manager (component TMemMgr, class
+// CID_MEMMGR, module MID_MEMMGR): the platform heaps, the traced allocator
+// every block of the platform comes from, the kernel-aligned blocks, the
+// standard allocation entry points of system code, the allocation operators
+// of the system's classes and an allocator for standard containers.
+//
+// A traced block carries the allocating file and line in a 12-byte header
+// (MemAllocInfo) and a guard byte 0xE1 behind the caller's bytes. Requests of
+// up to 512 bytes with the 13 bytes of tracing come from the small-block
+// zone, larger ones from the quick-fit heap. Heaps and zone are regions of
+// the memory map (OemMemMap.h); the heap lock "MemMgrMutex" is a no-op until
+// the OS layer reports itself initialised.
+//
+// Relies on: SysBase (reports, debug print, registry), the OS layer (the
+// recursive heap mutex), the memory map (host memory of the regions).
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+#include "SysBase.h"
+#include "SysTypes.h"
+
+// ---- Heaps ----------------------------------------------------------------
+enum HeapType : int {
+  HEAP_APP = 0,
+  HEAP_KERNEL_NONCACHEABLE = 1,
+  HEAP_KERNEL_CACHEABLE = 2,
+  HEAP_APPEX2 = HEAP_KERNEL_CACHEABLE,
+  HEAP_APPEX3 = 3,
+  HEAP_COUNT_MAX = 4,
+};
+
+// Product placement of HEAP_APP inside the heap window (target addresses).
+constexpr UINT32 MEM_APP_HEAP_START_ADDR = 0x83901000u;
+constexpr UINT32 MEM_APP_HEAP_SIZE = 0x43FE000u;
+
+// Heap creation parameters of DLL_CREATE: start addresses and sizes are
+// target addresses and byte counts (bit 0 of a size is cleared before use).
+struct MemCreateParams {
+  const UINT32* pHeaps;
+  const UINT32* heapSizes;
+  int heapCount;
+};
+
+// ---- Traced blocks ----------------------------------------------------------
+// Header in front of every traced block's user bytes. The file name is kept
+// as a 32-bit reference (_MemFileNameOf turns it back into the text), so the
+// header has its target size on this host too.
+struct MemAllocInfo {
+  UINT32 pszFileName;  // file-name reference of the allocating caller
+  UINT32 nLine;        // caller's line, bit 0 cleared; bit 0 = leak-scan mark
+  UINT32 nAllocSize;   // n + 13 in bits 0-27; bits 28-31 zero
+};
+static_assert(sizeof(MemAllocInfo) == 12, "MemAllocInfo is 12 bytes");
+
+constexpr UINT32 MEM_ALLOC_INFO_SIZE = 12;
+constexpr UINT32 MEM_GUARD_SIZE = 1;
+constexpr UINT32 MEM_TRACE_OVERHEAD = MEM_ALLOC_INFO_SIZE + MEM_GUARD_SIZE;  // 13
+constexpr UINT8 MEM_GUARD_BYTE = 0xE1;
+constexpr UINT32 MEM_ALLOC_SIZE_MASK = 0x0FFFFFFFu;
+constexpr UINT32 MEM_KERNEL_HEAP_MAGIC = 0xEFACEFACu;
+constexpr UINT32 MEM_KERNEL_PAD_SIZE = 64;
+// Alignment of every user pointer the allocator hands out on this host.
+constexpr size_t MEM_USER_ALIGNMENT = 16;
+
+// The file name recorded by the standard entry points; their line is the
+// caller's return address (see _MemLineToCodeAddr).
+extern const char MEM_FILE_LR[];
+
+// ---- Statistics -------------------------------------------------------------
+struct QuickFitStat {
+  UINT32 availableChunkCount;  // free chunks in bins
+  UINT32 allocatedChunkCount;  // chunks examined by allocations
+  UINT32 allocatedBinCount;    // bins examined by allocations
+  UINT32 splitCount;
+  UINT32 consolCount;
+};
+
+struct MemStat {
+  UINT32 totalHeapSize;
+  UINT32 totalAllocatedMemSize;
+  UINT32 totalFreedMemSize;
+  UINT32 currentlyAllocatedMemSize;
+  UINT32 allocCount;
+  UINT32 freeCount;
+  UINT32 reallocCount;
+  UINT32 reallocWithCopyCount;
+  UINT32 totalRequestedMemSize;
+  UINT32 maxUsedMemSize;
+  UINT32 fragLevel;  // percent 0..100
+  QuickFitStat qf;
+};
+
+// ---- Debug codes and notifications ------------------------------------------
+constexpr UINT32 DBG_MEMMGR_ALLOC = 0x0001;
+constexpr UINT32 DBG_MEMMGR_FREE = 0x0002;
+constexpr UINT32 DBG_MEMMGR_QF = 0x0040;
+
+// nType of the EV_NOTIFY sent to every main event handler when HEAP_APP runs
+// below 10 MiB of free space.
+constexpr UINT32 EM_NOTIFY_OUT_OF_MEMORY = 0x10E;
+constexpr UINT32 MEM_OUT_OF_MEMORY_LIMIT = 0xA00000;
+
+// Dispatch actions of the memory manager beyond DLL_CREATE / DLL_DELETE.
+constexpr UINT32 MEM_DISPATCH_REINIT_HEAP = 2;
+constexpr UINT32 MEM_DISPATCH_CLEAN_HEAP = 3;
+
+// ---- Component ----------------------------------------------------------------
+struct EMemMgr {
+  SysAddRefFn AddRef;
+  SysReleaseFn Release;
+  SysDispatchFn Dispatch;
+  ULONG (*VirtualAlloc)(UINT32 size);
+  BOOL (*VirtualFree)(ULONG addr);
+  UINT32 (*VirtualGetAvailableSize)();
+  void* (*AllocTraceEx)(int iHeap, size_t size, const char* szFileName, int nLine);
+  void (*FreeTraceEx)(int iHeap, void* pMem, const char* szFileName, int nLine);
+  void* (*CallocTraceEx)(int iHeap, size_t count, size_t elemSize, const char* szFileName,
+                         int nLine);
+  void* (*ReAllocTraceEx)(int iHeap, void* pMem, size_t size, const char* szFileName, int nLine);
+  UINT32 (*GetAvailableSizeEx)(int iHeap);
+  MemStat* (*GetStatEx)(int iHeap);
+};
+static_assert(sizeof(EMemMgr) == 12 * sizeof(void*), "EMemMgr has 12 slots");
+
+UINT32 MemAddRef();
+UINT32 MemRelease();
+BOOL MemDispatch(UINT32 action, ULONG p1, ULONG p2, void* pParam3);
+
+// ---- Traced calls -------------------------------------------------------------
+void* MemAllocTraceEx(int iHeap, size_t size, const char* szFileName, int nLine);
+void* MemCallocTraceEx(int iHeap, size_t count, size_t elemSize, const char* szFileName, int nLine);
+void* MemReAllocTraceEx(int iHeap, void* pMem, size_t size, const char* szFileName, int nLine);
+void MemFreeTraceEx(int iHeap, void* pMem, const char* szFileName, int nLine);
+void MemFreeTraceMultiHeap(void* pMem, const char* szFileName, int nLine);
+UINT32 MemGetAvailableSizeEx(int iHeap);
+MemStat* MemGetStatEx(int iHeap);
+
+// Convenience forms that record the caller's file and line.
+#define MemAlloc(size) MemAllocTraceEx(HEAP_APP, (size), __FILE__, __LINE__)
+#define MemCalloc(count, size) MemCallocTraceEx(HEAP_APP, (count), (size), __FILE__, __LINE__)
+#define MemReAlloc(p, size) MemReAllocTraceEx(HEAP_APP, (p), (size), __FILE__, __LINE__)
+#define MemFree(p) MemFreeTraceMultiHeap((p), __FILE__, __LINE__)
+
+// User size of a traced block (n of the request).
+UINT32 _MemGetAllocSize(const void* pMem);
+
+void MemSetIsOutOfMemory(BOOL b);
+BOOL MemGetIsOutOfMemory();
+void __MemSetThreshold(UINT32 kb);
+void _MemDisableMutex(BOOL bOn);
+int _MemIsHeapAddr(const void* p);
+BOOL __MemCheckValidHeapRange(int iHeap, const void* p, const char* file, int line);
+int _MemSetUserDefineHeapSize(int x);
+int _MemGetUserDefineHeapSize();
+
+// Out-of-memory notification. The event manager installs the sender of the
+// EV_NOTIFY (nType EM_NOTIFY_OUT_OF_MEMORY to every main event handler); with
+// none installed the flag and the tick are still kept.
+typedef void (*MemOutOfMemoryNotifier)(UINT32 nType);
+void _MemSetOutOfMemoryNotifier(MemOutOfMemoryNotifier notifier);
+UINT32 _MemGetOutOfMemoryTick();
+
+// ---- Kernel-aligned blocks -----------------------------------------------------
+void* MemKernelAllocTraceEx(size_t size, BOOL bCacheable, UINT32 alignSize, const char* file,
+                            int line);
+void* MemKernelAllocTrace(size_t size, const char* file, int line);
+void MemKernelFreeTrace(void* p, const char* file, int line);
+void* MemKernelReAllocTraceEx(void* p, size_t size, BOOL bCacheable, UINT32 alignSize,
+                              const char* file, int line);
+void* MemKernelReAllocTrace(void* p, size_t size, const char* file, int line);
+BOOL MemIsPhysicalAddr(const void* p);
+
+// ---- Virtual heap slots of the function table ------------------------------------
+ULONG MemVirtualAlloc(UINT32 size);
+BOOL MemVirtualFree(ULONG addr);
+UINT32 MemVirtualGetAvailableSize();
+
+// ---- Statistics, checks and reports ---------------------------------------------
+UINT32 _MemGetFragLevel(int iHeap);
+void __MemPrintStat(UINT32 code, int iHeap);
+void _MemPrintStat(UINT32 code, int iHeap);
+void OemPrintFragInfo(UINT32 code, int iHeap);
+BOOL _MemCheckEx(int iHeap, const void* p, const char* file, int line);
+void _MemPrintMemoryRegion(UINT32 code, const void* addr, int n);
+void _MemPrintBlockInfo(UINT32 code, ULONG addr);
+
+// ---- File names and return addresses of traced blocks ---------------------------
+// 32-bit reference of a file-name text (0 for NULL); the text of a reference.
+UINT32 _MemFileNameRef(const char* szFileName);
+const char* _MemFileNameOf(UINT32 ref);
+// A code address as the 32-bit line of a "LR" block (bit 0 cleared), and back.
+int _MemCodeAddrToLine(const void* addr);
+const void* _MemLineToCodeAddr(int line);
+
+// ---- Standard entry points of system code -------------------------------------------
+// The platform's malloc family: HEAP_APP, file "LR", line = the caller's
+// return address. They never replace the host process's own malloc.
+namespace platform {
+void* malloc(size_t n);
+void* calloc(size_t count, size_t size);
+void* realloc(void* p, size_t n);
+void free(void* p);
+}  // namespace platform
+
+// Out-of-line halves of the allocation operators (record "LR" and the return
+// address into the operator). NULL for n = 0 and on failure; zero-filled.
+void* _MemOperatorNew(size_t n) noexcept;
+void* _MemOperatorNewTrace(size_t n, const char* file, int line) noexcept;
+void _MemOperatorDelete(void* p) noexcept;
+
+// Place in the public section of a class hierarchy's root: every class of
+// the hierarchy then allocates from the platform heap, zero-filled, and a
+// failed allocation yields NULL (the operators are noexcept). The placement
+// form stays available.
+#define MEM_DECLARE_OPERATORS()                                                                   \
+  static void* operator new(size_t n) noexcept { return _MemOperatorNew(n); }                     \
+  static void* operator new[](size_t n) noexcept { return _MemOperatorNew(n); }                   \
+  static void* operator new(size_t n, const char* file, int line) noexcept {                      \
+    return _MemOperatorNewTrace(n, file, line);                                                   \
+  }                                                                                               \
+  static void* operator new[](size_t n, const char* file, int line) noexcept {                    \
+    return _MemOperatorNewTrace(n, file, line);                                                   \
+  }                                                                                               \
+  static void* operator new(size_t n, const std::nothrow_t&) noexcept {                           \
+    return _MemOperatorNew(n);                                                                    \
+  }                                                                                               \
+  static void* operator new[](size_t n, const std::nothrow_t&) noexcept {                         \
+    return _MemOperatorNew(n);                                                                    \
+  }                                                                                               \
+  static void* operator new(size_t, void* place) noexcept { return place; }                       \
+  static void* operator new[](size_t, void* place) noexcept { return place; }                     \
+  static void operator delete(void* p) noexcept { _MemOperatorDelete(p); }                        \
+  static void operator delete[](void* p) noexcept { _MemOperatorDelete(p); }                      \
+  static void operator delete(void* p, size_t) noexcept { _MemOperatorDelete(p); }                \
+  static void operator delete[](void* p, size_t) noexcept { _MemOperatorDelete(p); }              \
+  static void operator delete(void* p, const char*, int) noexcept { _MemOperatorDelete(p); }      \
+  static void operator delete[](void* p, const char*, int) noexcept { _MemOperatorDelete(p); }    \
+  static void operator delete(void* p, const std::nothrow_t&) noexcept { _MemOperatorDelete(p); } \
+  static void operator delete[](void* p, const std::nothrow_t&) noexcept {                        \
+    _MemOperatorDelete(p);                                                                        \
+  }                                                                                               \
+  static void operator delete(void*, void*) noexcept {}                                           \
+  static void operator delete[](void*, void*) noexcept {}
+
+// Allocation failure of a standard container: the container cannot take a
+// NULL, so this reports and stops the run (never returns).
+[[noreturn]] void _MemStlAllocFailed(size_t bytes);
+
+// Allocator of standard containers over the platform heap (HEAP_APP).
+template <typename T>
+struct MemStlAllocator {
+  typedef T value_type;
+  MemStlAllocator() noexcept = default;
+  template <typename U>
+  MemStlAllocator(const MemStlAllocator<U>&) noexcept {}
+
+  T* allocate(size_t n) {
+    static_assert(alignof(T) <= MEM_USER_ALIGNMENT, "over-aligned type");
+    if (n > (size_t)MEM_ALLOC_SIZE_MASK / sizeof(T)) _MemStlAllocFailed((size_t)-1);
+    // A zero-length request still gets a block: containers never expect NULL.
+    size_t bytes = n == 0 ? 1 : n * sizeof(T);
+    void* p = MemAllocTraceEx(HEAP_APP, bytes, "MemStlAllocator", 0);
+    if (p == NULL) _MemStlAllocFailed(n * sizeof(T));
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, size_t) noexcept { MemFreeTraceMultiHeap(p, "MemStlAllocator", 0); }
+
+  template <typename U>
+  bool operator==(const MemStlAllocator<U>&) const noexcept {
+    return true;
+  }
+  template <typename U>
+  bool operator!=(const MemStlAllocator<U>&) const noexcept {
+    return false;
+  }
+};

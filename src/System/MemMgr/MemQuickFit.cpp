@@ -1,0 +1,833 @@
+// Quick-fit heap allocator of the memory manager: each heap is one region of
+// the heap window cut into chunks with boundary tags and kept in 150
+// size-class bins. Requests below 512 KB come from the bins (first fit in the
+// exact bin, then the victim bin, then the bins above, then a slow search that
+// joins free neighbours); larger ones are carved from the heap's top. The
+// allocator keeps each heap's statistics. It takes no lock: the traced layer
+// holds the heap lock around every call.
+//
+// Links are target addresses (see MemMgrPriv.h); the heap window and the
+// component object are converted through cached bases of the memory map.
+// Under AddressSanitizer the body of every chunk that sits in a bin is
+// poisoned, so system code that touches freed memory is caught.
+#include <cstring>
+
+#include "MemMgrPriv.h"
+
+namespace {
+
+constexpr UINT32 WINDOW_SIZE = NIMB_HEAP_END_ADDR - NIMB_HEAP_START_ADDR;
+UINT8* gQfWindowHost;  // host base of the heap window
+UINT32 maxchunks;      // most chunks seen by a consistency walk
+
+inline UINT8* ObjHost() { return reinterpret_cast<UINT8*>(&memMgr); }
+
+inline MallocChunk* C(UINT32 t) {
+  UINT32 off = t - NIMB_HEAP_START_ADDR;
+  if (off < WINDOW_SIZE && gQfWindowHost != nullptr)
+    return reinterpret_cast<MallocChunk*>(gQfWindowHost + off);
+  off = t - MEM_MGR_OBJECT_ADDR;
+  if (off < sizeof(TMemMgr)) return reinterpret_cast<MallocChunk*>(ObjHost() + off);
+  return static_cast<MallocChunk*>(OemMemMapToHost(t));
+}
+
+inline UINT32 A(const void* p) {
+  uintptr_t h = reinterpret_cast<uintptr_t>(p);
+  uintptr_t off = h - reinterpret_cast<uintptr_t>(gQfWindowHost);
+  if (gQfWindowHost != nullptr && off < WINDOW_SIZE) return NIMB_HEAP_START_ADDR + (UINT32)off;
+  off = h - reinterpret_cast<uintptr_t>(ObjHost());
+  if (off < sizeof(TMemMgr)) return MEM_MGR_OBJECT_ADDR + (UINT32)off;
+  return OemMemMapToTarget(p);
+}
+
+inline HeapState& H(int iHeap) { return memMgr.heapState[iHeap]; }
+inline UINT32 Len(const MallocChunk* c) { return c->size & ~PREV_INUSE_BIT; }
+inline bool InUse(const MallocChunk* c) { return (c->size & PREV_INUSE_BIT) != 0; }
+inline UINT8* B(const void* p) { return (UINT8*)p; }
+inline UINT32& Tag(MallocChunk* c) { return *reinterpret_cast<UINT32*>(B(c) + Len(c) - 4); }
+inline MallocChunk* At(void* p) { return reinterpret_cast<MallocChunk*>(p); }
+
+inline UINT8* Start(int iHeap) { return B(C(H(iHeap).mallocAddrs.pAllocStartAddr)); }
+inline UINT8* Limit(int iHeap) { return Start(iHeap) + H(iHeap).MemStat.totalHeapSize; }
+
+inline void SetHeadTag(MallocChunk* c, UINT32 len, UINT32 inUse) {
+  c->size = len | inUse;
+  *reinterpret_cast<UINT32*>(B(c) + len - 4) = len;
+}
+
+// The body of a binned chunk: everything but its 20-byte head (rounded to
+// the granule) and the granule of its tag.
+inline void PoisonBody(MallocChunk* c) {
+  UINT32 len = Len(c);
+  if (len > 32) MEM_POISON(B(c) + 24, len - 32);
+}
+inline void UnpoisonChunk(MallocChunk* c) { MEM_UNPOISON(c, Len(c)); }
+
+// A word of a chunk head or tag that a walk may read.
+inline bool Readable(const void* p) { return !MEM_IS_POISONED(p) && !MEM_IS_POISONED(B(p) + 3); }
+
+inline bool BinEmpty(MallocBin* bin) { return bin->header.pForward == A(&bin->header); }
+
+void Unlink(int iHeap, MallocChunk* c) {
+  MallocChunk* f = C(c->pForward);
+  MallocChunk* b = C(c->pBackward);
+  b->pForward = c->pForward;
+  f->pBackward = c->pBackward;
+  H(iHeap).MemStat.qf.availableChunkCount--;
+  UnpoisonChunk(c);
+}
+
+void RaiseMaxBin(int iHeap, int idx) {
+  if (idx > H(iHeap).pMallocMaxBin) H(iHeap).pMallocMaxBin = idx;
+}
+
+void PutFront(int iHeap, MallocChunk* c) {
+  int idx = SizeToBin(Len(c));
+  MallocBin* bin = &H(iHeap).binTable[idx];
+  UINT32 ca = A(c);
+  c->pForward = bin->header.pForward;
+  c->pBackward = A(&bin->header);
+  C(bin->header.pForward)->pBackward = ca;
+  bin->header.pForward = ca;
+  bin->bDirty = TRUE;
+  H(iHeap).MemStat.qf.availableChunkCount++;
+  RaiseMaxBin(iHeap, idx);
+  PoisonBody(c);
+}
+
+void PutBack(int iHeap, MallocChunk* c, bool victim) {
+  int idx = SizeToBin(Len(c));
+  MallocBin* bin = &H(iHeap).binTable[idx];
+  UINT32 ca = A(c);
+  c->pBackward = bin->header.pBackward;
+  c->pForward = A(&bin->header);
+  C(bin->header.pBackward)->pForward = ca;
+  bin->header.pBackward = ca;
+  H(iHeap).MemStat.qf.availableChunkCount++;
+  RaiseMaxBin(iHeap, idx);
+  if (victim) H(iHeap).pMallocVictim = idx;
+  PoisonBody(c);
+}
+
+// A chunk that can be walked: inside the heap, sane length, tag equal head.
+bool ChunkSane(int iHeap, const MallocChunk* c) {
+  UINT8* start = Start(iHeap);
+  UINT8* limit = Limit(iHeap);
+  if (B(c) < start || B(c) + MINSIZE > limit || ((B(c) - start) % MALLOC_ALIGN) != 0) return false;
+  if (MEM_IS_POISONED(c)) return false;
+  UINT32 len = Len(c);
+  if (len < MINSIZE || len > (UINT32)(limit - B(c)) || (len % MALLOC_ALIGN) != 0) return false;
+  return *reinterpret_cast<const UINT32*>(B(c) + len - 4) == len;
+}
+
+// Checks a free neighbour before it is joined.
+bool __OemFreedChunkStateCheck(int iHeap, MallocChunk* c) {
+  if (iHeap == 0) {
+    UINT32 back = c->pBackward;
+    bool inWindow = back - NIMB_HEAP_START_ADDR < 0x46FFFFFu;
+    bool inObject = back - MEM_MGR_OBJECT_ADDR < sizeof(TMemMgr);
+    if (!inWindow && !inObject) {
+      _SysSaveAssertMsg("Heap memory(Freed Chunk) is crashed!!!, Abnormal chunk address = 0x%08X\n",
+                        A(c));
+      ASSERT_TEXT(FALSE, "FALSE");
+      return false;
+    }
+  }
+  if (!ChunkSane(iHeap, c)) {
+    UINT32 len = Len(c);
+    UINT32 tag = (len >= MINSIZE && len <= (UINT32)(Limit(iHeap) - B(c))) ? Tag(c) : 0;
+    _SysSaveAssertMsg(
+        "Heap memory(Freed Chunk) is crashed!!!, chunk address = 0x%08X, forward chunk size = %u, "
+        "backward chunk size =%u\n",
+        A(c), len, tag);
+    ASSERT_TEXT(FALSE, "FALSE");
+    return false;
+  }
+  return true;
+}
+
+// Result of looking at the chunk of a block handed back by a caller.
+enum ChunkState { CHUNK_IN_USE, CHUNK_BAD_ADDRESS, CHUNK_BAD_TAG, CHUNK_FREE };
+
+ChunkState ExamineChunk(int iHeap, void* p, MallocChunk** out) {
+  UINT8* start = Start(iHeap);
+  UINT8* limit = Limit(iHeap);
+  MallocChunk* c = At(B(p) - SIZE_SZ);
+  *out = c;
+  if (B(c) < start || B(c) + MINSIZE > limit || ((B(c) - start) % MALLOC_ALIGN) != 0)
+    return CHUNK_BAD_ADDRESS;
+  // A head inside a binned chunk's poisoned body: the block was freed and
+  // joined into a neighbour.
+  if (MEM_IS_POISONED(c)) return CHUNK_FREE;
+  UINT32 len = Len(c);
+  if (len < MINSIZE || len > (UINT32)(limit - B(c))) return CHUNK_BAD_ADDRESS;
+  if (Tag(c) != len) return CHUNK_BAD_TAG;
+  return InUse(c) ? CHUNK_IN_USE : CHUNK_FREE;
+}
+
+// MemToChunk: the chunk of block p when it is an allocated chunk of the
+// heap; otherwise reports and answers NULL.
+MallocChunk* MemToChunk(int iHeap, void* p, const char* file, int line) {
+  MallocChunk* c;
+  switch (ExamineChunk(iHeap, p, &c)) {
+    case CHUNK_IN_USE:
+      return c;
+    case CHUNK_BAD_ADDRESS:
+      _SysSaveAssertMsg(
+          "MemToChunk: The pointer ckptr has wrong address(0x%x) freed at (\"%s\":%d) in "
+          "Heap(%d)\n",
+          A(p), file, line, iHeap);
+      ASSERT_TEXT(FALSE, "FALSE");
+      __MemPrintStat(MEM_CODE_EXC, 0);
+      return nullptr;
+    case CHUNK_BAD_TAG:
+      _SysSaveAssertMsg(
+          "MemToChunk: Trying to free memory that may not be allocated before(0x%08X) at "
+          "(\"%s\":%d) in Heap(%d), sz=%d,bksize=%d\n",
+          A(p), file, line, iHeap, (int)Len(c), (int)Tag(c));
+      REQUIRE_TEXT(FALSE, "sz == bksize");
+      return nullptr;
+    case CHUNK_FREE:
+      break;
+  }
+  bool stale = MEM_IS_POISONED(c);
+  _SysSaveAssertMsg(
+      "MemToChunk: Trying to free memory (0x%08X -> \"%s\":%d) that already freed at "
+      "(\"%s\":%d) in Heap(%d)\n",
+      A(p), file, line, stale ? "?" : _MemFileNameOf(c->szFileName), stale ? 0 : (int)c->nLine,
+      iHeap);
+  REQUIRE_TEXT(FALSE, "pChunk->size != sz");
+  return nullptr;
+}
+
+// SplitChunk: mode 0 keeps the front k bytes and bins the rest; mode 1 bins
+// the front k bytes and gives the back. Answers the chunk the caller keeps.
+MallocChunk* SplitChunk(int iHeap, MallocChunk* c, UINT32 k, int mode) {
+  UINT32 n = Len(c);
+  UINT32 room = n - k;
+  if (room > H(iHeap).MemStat.totalHeapSize) {
+    _SysSaveAssertMsg("Chunk Size(%u) is smaller than requested size(%u)\n", n, k);
+    ASSERT_TEXT(FALSE, "room <= memMgr.heapState[iHeap].MemStat.totalHeapSize");
+    return c;
+  }
+  if (mode == 0) {
+    if (room < MINSIZE) return c;
+    MallocChunk* rem = At(B(c) + k);
+    SetHeadTag(c, k, c->size & PREV_INUSE_BIT);
+    SetHeadTag(rem, room, 0);
+    PutBack(iHeap, rem, true);
+    H(iHeap).MemStat.qf.splitCount++;
+    return c;
+  }
+  if (k < MINSIZE) return c;
+  MallocChunk* back = At(B(c) + k);
+  SetHeadTag(c, k, 0);
+  SetHeadTag(back, room, 0);
+  PutBack(iHeap, c, true);
+  H(iHeap).MemStat.qf.splitCount++;
+  return back;
+}
+
+// MallocFindSpace: the slow search. Joins free neighbours of the chunks of
+// each bin from the highest down and answers (unlinked) the first joined
+// chunk long enough, or NULL.
+MallocChunk* MallocFindSpace(int iHeap, UINT32 s) {
+  HeapState& h = H(iHeap);
+  UINT8* start = Start(iHeap);
+  UINT8* limit = Limit(iHeap);
+  while (h.pMallocMaxBin > 0 && BinEmpty(&h.binTable[h.pMallocMaxBin])) {
+    h.binTable[h.pMallocMaxBin].bDirty = FALSE;
+    h.pMallocMaxBin--;
+  }
+  for (int i = h.pMallocMaxBin; i >= 0; --i) {
+    h.MemStat.qf.allocatedBinCount++;
+    MallocBin* bin = &h.binTable[i];
+    UINT32 headA = A(&bin->header);
+    MallocChunk* cand = nullptr;
+    UINT32 t = bin->header.pBackward;
+    while (t != headA) {
+      MallocChunk* c = C(t);
+      UINT32 nextT = c->pBackward;
+      h.MemStat.qf.allocatedChunkCount++;
+      bool joined = false;
+      while (B(c) > start) {
+        UINT32 plen = *reinterpret_cast<UINT32*>(B(c) - 4);
+        if (plen < MINSIZE || plen > (UINT32)(B(c) - start)) break;
+        MallocChunk* pc = At(B(c) - plen);
+        if (InUse(pc) || !__OemFreedChunkStateCheck(iHeap, pc)) break;
+        if (!joined) {
+          Unlink(iHeap, c);
+          joined = true;
+        }
+        if (A(pc) == nextT) nextT = pc->pBackward;
+        if (pc == cand) cand = nullptr;
+        Unlink(iHeap, pc);
+        SetHeadTag(pc, Len(pc) + Len(c), 0);
+        c = pc;
+      }
+      for (;;) {
+        MallocChunk* nc = At(B(c) + Len(c));
+        if (B(nc) >= limit || InUse(nc) || !__OemFreedChunkStateCheck(iHeap, nc)) break;
+        if (!joined) {
+          Unlink(iHeap, c);
+          joined = true;
+        }
+        if (A(nc) == nextT) nextT = nc->pBackward;
+        if (nc == cand) cand = nullptr;
+        Unlink(iHeap, nc);
+        SetHeadTag(c, Len(c) + Len(nc), 0);
+        h.MemStat.qf.consolCount++;
+      }
+      if (joined) {
+        PutBack(iHeap, c, true);
+        if (Len(c) >= s) cand = c;
+      }
+      t = nextT;
+    }
+    bin->bDirty = FALSE;
+    if (cand != nullptr) {
+      Unlink(iHeap, cand);
+      return cand;
+    }
+  }
+  return nullptr;
+}
+
+void* QfMallocInternal(int iHeap, UINT32 b) {
+  HeapState& h = H(iHeap);
+  h.MemStat.totalRequestedMemSize += b;
+  h.MemStat.qf.allocatedBinCount++;
+  UINT32 s = RequestToSize(b);
+  if (s == 0) return nullptr;
+  int idx = SizeToBin(s);
+  gbInMemMgrContext = TRUE;
+  MallocBin* bin = &h.binTable[idx];
+  UINT32 headA = A(&bin->header);
+  MallocChunk* found = nullptr;
+  bool unlinked = false;
+  for (UINT32 t = bin->header.pForward; t != headA;) {
+    MallocChunk* c = C(t);
+    h.MemStat.qf.allocatedChunkCount++;
+    if (!REQUIRE_TEXT(c != nullptr && c->size != 0, "pChunk != NULL && pChunk->size != 0")) {
+      gbInMemMgrContext = FALSE;
+      return nullptr;
+    }
+    if (Len(c) >= s) {
+      found = c;
+      break;
+    }
+    t = c->pForward;
+  }
+  if (found != nullptr) {
+    MEM_DEBUG(MEM_CODE(DBG_MEMMGR_QF),
+              "QfMallocInternal: found chunk (%d) for %d (req: %d) bytes\n", (int)Len(found),
+              (int)s, (int)b);
+  } else {
+    MEM_DEBUG(MEM_CODE(DBG_MEMMGR_QF),
+              "QfMallocInternal: finding new/dirty/old/unlink chunk (%d) for %d (req: %d) bytes\n",
+              idx, (int)s, (int)b);
+    MallocBin* vb = &h.binTable[h.pMallocVictim];
+    if (!BinEmpty(vb)) {
+      MallocChunk* last = C(vb->header.pBackward);
+      if (Len(last) >= s) found = last;
+    }
+    for (int i = idx + 1; found == nullptr; ++i) {
+      if (i > h.pMallocMaxBin || i >= BIN_COUNT_MAX) {
+        found = MallocFindSpace(iHeap, s);
+        unlinked = true;
+        break;
+      }
+      h.MemStat.qf.allocatedBinCount++;
+      if (!BinEmpty(&h.binTable[i])) {
+        found = C(h.binTable[i].header.pBackward);
+        h.pMallocVictim = i;
+      }
+    }
+  }
+  if (found == nullptr) {
+    gbInMemMgrContext = FALSE;
+    return nullptr;
+  }
+  if (!unlinked) Unlink(iHeap, found);
+  found = SplitChunk(iHeap, found, s, 0);
+  found->size |= PREV_INUSE_BIT;
+  DoMallocStats(iHeap, found);
+  gbInMemMgrContext = FALSE;
+  return B(found) + SIZE_SZ;
+}
+
+// The free used by reallocation: no joining, front of its bin.
+void FreeNoJoin(int iHeap, MallocChunk* c, const char* file, int line) {
+  c->size &= ~PREV_INUSE_BIT;
+  DoFreeStats(iHeap, c);
+  c->szFileName = _MemFileNameRef(file);
+  c->nLine = (UINT32)line;
+  PutFront(iHeap, c);
+}
+
+}  // namespace
+
+UINT32 RequestToSize(UINT32 b) {
+  if (b >= 0xFFFFFFF4u) {
+    MEM_DEBUG(MEM_CODE(DBG_MEMMGR_QF), "RequestToSize: request %d, limit %d.\n", (int)b,
+              (int)0xFFFFFFF4u);
+    NEVER_GET_HERE();
+    return 0;
+  }
+  UINT32 s = (b + SIZE_SZ * 2 + MALLOC_ALIGN - 1) & ~(MALLOC_ALIGN - 1);
+  return s < MINSIZE ? MINSIZE : s;
+}
+
+int SizeToBin(UINT32 s) {
+  if (s < 24) {
+    _SysSaveAssertMsg("MemMgr -SizeToBin : alloc size(%d) is smaller than minimum chunk size(24)\n",
+                      (int)s);
+    REQUIRE_TEXT(FALSE, "sz >= MINSIZE");
+    return 0;
+  }
+  int bin = 0;
+  while (s >= 48) {
+    bin += 6;
+    s >>= 1;
+  }
+  bin += (int)(s - 24) / 4;
+  return bin < BIN_COUNT_MAX ? bin : BIN_COUNT_MAX - 1;
+}
+
+UINT8* _OemMemHeapHost(int iHeap) {
+  if (iHeap < 0 || iHeap >= HEAP_COUNT_MAX || H(iHeap).MemStat.totalHeapSize == 0) return nullptr;
+  return Start(iHeap);
+}
+
+BOOL _OemMemInHeap(int iHeap, const void* p) {
+  UINT8* start = _OemMemHeapHost(iHeap);
+  if (start == nullptr) return FALSE;
+  return B(p) > start && B(p) < start + H(iHeap).MemStat.totalHeapSize ? TRUE : FALSE;
+}
+
+void DoMallocStats(int iHeap, MallocChunk* chunk) {
+  MemStat& st = H(iHeap).MemStat;
+  UINT32 len = Len(chunk);
+  st.allocCount++;
+  st.totalAllocatedMemSize += len;
+  st.currentlyAllocatedMemSize += len;
+  UINT32 used = st.totalAllocatedMemSize - st.totalFreedMemSize;
+  if (used > st.maxUsedMemSize) st.maxUsedMemSize = used;
+}
+
+void DoFreeStats(int iHeap, MallocChunk* chunk) {
+  MemStat& st = H(iHeap).MemStat;
+  UINT32 len = Len(chunk);
+  st.freeCount++;
+  st.totalFreedMemSize += len;
+  st.currentlyAllocatedMemSize -= len;
+}
+
+BOOL OemMemInit(int iHeap, UINT32 pGlobalHeap, UINT32 size) {
+  if (!ASSERT_TEXT(pGlobalHeap != 0, "pGlobalHeap!= NULL")) return FALSE;
+  if (!REQUIRE(0 <= iHeap && iHeap < HEAP_COUNT_MAX)) return FALSE;
+  size &= ~(MALLOC_ALIGN - 1);
+  // A heap must be a 16-byte aligned range of the heap window.
+  if (!REQUIRE_TEXT(pGlobalHeap >= NIMB_HEAP_START_ADDR && (pGlobalHeap % MALLOC_ALIGN) == 0 &&
+                        size >= MINSIZE && size <= NIMB_HEAP_END_ADDR - pGlobalHeap,
+                    "heap inside the heap window"))
+    return FALSE;
+  gQfWindowHost = static_cast<UINT8*>(OemMemMapHostBase(MEMMAP_REGION_NIMB_HEAP));
+  if (!REQUIRE_TEXT(gQfWindowHost != nullptr, "heap window reserved")) return FALSE;
+  OemMemMapAttach(MEM_MGR_OBJECT_ADDR, &memMgr, sizeof(memMgr));
+  memMgr.availableSize[iHeap] = size;
+
+  HeapState& h = H(iHeap);
+  for (int i = 0; i < BIN_COUNT_MAX; ++i) {
+    MallocBin& bin = h.binTable[i];
+    bin.header = MallocChunk{0, 0, 0, A(&bin.header), A(&bin.header)};
+    bin.bDirty = FALSE;
+  }
+  h.pMallocMaxBin = 0;
+  h.pMallocVictim = 0;
+
+  // _OemMemInit: the whole heap is one free chunk.
+  h.mallocAddrs.pAllocStartAddr = pGlobalHeap;
+  h.mallocAddrs.pAllocEndAddr = pGlobalHeap + size - 4;
+  h.MemStat.totalHeapSize = size;
+  h.MemStat.currentlyAllocatedMemSize = 0;
+  UINT8* start = Start(iHeap);
+  MEM_UNPOISON(start, size);
+  MallocChunk* whole = At(start);
+  SetHeadTag(whole, size, 0);
+  whole->szFileName = 0;
+  whole->nLine = 0;
+  h.MemStat.qf.availableChunkCount = 0;
+  PutFront(iHeap, whole);
+  MEM_DEBUG(MEM_CODE(DBG_MEMMGR_QF),
+            "_OemMemInit : Heap(%d) Start_Addr = %08X, End_Addr = %08X, Size = %d\n", iHeap,
+            pGlobalHeap, pGlobalHeap + size - 4, (int)size);
+  MemStat& st = h.MemStat;
+  st.totalAllocatedMemSize = st.totalFreedMemSize = 0;
+  st.allocCount = st.freeCount = st.reallocCount = st.reallocWithCopyCount = 0;
+  st.totalRequestedMemSize = st.maxUsedMemSize = 0;
+  st.qf = QuickFitStat{};
+  // The one free chunk is in its bin: the count says so.
+  st.qf.availableChunkCount = 1;
+  return TRUE;
+}
+
+void* OemMemAlloc(int iHeap, UINT32 n) {
+  if (OemSegMemIsInSegZoneBySize(n)) {
+    void* p = OemSegMemAlloc(iHeap, n);
+    if (p != nullptr) return p;
+  }
+  return _OemMemAlloc(iHeap, n);
+}
+
+void* OemMemCalloc(int iHeap, UINT32 count, UINT32 size) {
+  UINT64 total = (UINT64)count * size;
+  if (total > 0xFFFFFFFFu) return nullptr;
+  void* p = OemMemAlloc(iHeap, (UINT32)total);
+  if (p != nullptr) memset(p, 0, (size_t)total);
+  return p;
+}
+
+void OemMemFree(int iHeap, void* p, const char* file, int line) {
+  if (OemSegMemIsInSegZoneByAddr(p))
+    OemSegMemFree(iHeap, p, file, line);
+  else
+    _OemMemFree(iHeap, p, file, line);
+}
+
+void* _OemMemAlloc(int iHeap, UINT32 n) {
+  HeapState& h = H(iHeap);
+  MEM_DEBUG(MEM_CODE(DBG_MEMMGR_QF), "OemMemAlloc: size = %d.", (int)n);
+  if (n == 0 || n > h.MemStat.totalHeapSize) {
+    MEM_DEBUG(MEM_CODE_EXC, "OemMemAlloc: Zero size alloc or memory full - size %d\n", (int)n);
+    return nullptr;
+  }
+  if (n < QF_LARGE_REQUEST) return QfMallocInternal(iHeap, n);
+  UINT32 s = RequestToSize(n);
+  UINT8* start = Start(iHeap);
+  UINT8* p = Limit(iHeap);
+  MallocChunk* found = nullptr;
+  gbInMemMgrContext = TRUE;
+  // OemMemGetLastChunk: walk down from the top through the tags.
+  while (p > start) {
+    UINT32 len = *reinterpret_cast<UINT32*>(p - 4);
+    if (len < MINSIZE || len > (UINT32)(p - start)) break;
+    MallocChunk* c = At(p - len);
+    // An exactly fitting chunk serves too (a strict "longer than" would
+    // refuse a request that fits the heap's last free run exactly).
+    if (!InUse(c) && Len(c) >= s) {
+      found = c;
+      break;
+    }
+    p = B(c);
+  }
+  if (found == nullptr) {
+    gbInMemMgrContext = FALSE;
+    return nullptr;
+  }
+  Unlink(iHeap, found);
+  if (Len(found) - s >= MINSIZE) found = SplitChunk(iHeap, found, Len(found) - s, 1);
+  found->size |= PREV_INUSE_BIT;
+  DoMallocStats(iHeap, found);
+  gbInMemMgrContext = FALSE;
+  return B(found) + SIZE_SZ;
+}
+
+void _OemMemFree(int iHeap, void* p, const char* file, int line) {
+  MEM_DEBUG(MEM_CODE(DBG_MEMMGR_QF), "OemMemFree: 0x%x at (\"%s\":%d) in Heap(%d)\n", A(p), file,
+            line, iHeap);
+  if (p == nullptr) {
+    MEM_DEBUG(MEM_CODE(DBG_MEMMGR_QF),
+              "OemMemFree : Trying freeing NULL ptr at (\"%s\":%d) in Heap(%d)", file, line, iHeap);
+    return;
+  }
+  MallocChunk* c = MemToChunk(iHeap, p, file, line);
+  if (c == nullptr) return;
+  gbInMemMgrContext = TRUE;
+  c->size &= ~PREV_INUSE_BIT;
+  DoFreeStats(iHeap, c);
+  UINT8* start = Start(iHeap);
+  UINT8* limit = Limit(iHeap);
+  HeapState& h = H(iHeap);
+  while (B(c) > start) {
+    UINT32 plen = *reinterpret_cast<UINT32*>(B(c) - 4);
+    if (plen < MINSIZE || plen > (UINT32)(B(c) - start)) {
+      _SysSaveAssertMsg("pPrevChunk=%08X, pChunk=%08X, (%s,%d)", A(B(c) - plen), A(c), file, line);
+      REQUIRE_TEXT(FALSE, "pPrevChunk < pChunk");
+      break;
+    }
+    MallocChunk* pc = At(B(c) - plen);
+    if (InUse(pc) || !__OemFreedChunkStateCheck(iHeap, pc)) break;
+    Unlink(iHeap, pc);
+    SetHeadTag(pc, Len(pc) + Len(c), 0);
+    c = pc;
+    h.MemStat.qf.consolCount++;
+  }
+  for (;;) {
+    MallocChunk* nc = At(B(c) + Len(c));
+    if (B(nc) >= limit || InUse(nc) || !__OemFreedChunkStateCheck(iHeap, nc)) break;
+    Unlink(iHeap, nc);
+    SetHeadTag(c, Len(c) + Len(nc), 0);
+    h.MemStat.qf.consolCount++;
+  }
+  c->szFileName = _MemFileNameRef(file);
+  c->nLine = (UINT32)line;
+  PutFront(iHeap, c);
+  gbInMemMgrContext = FALSE;
+}
+
+void* _OemMemReAlloc(int iHeap, void* p, UINT32 n, const char* file, int line) {
+  HeapState& h = H(iHeap);
+  MEM_DEBUG(MEM_CODE(DBG_MEMMGR_QF), "OemMemReAlloc: 0x%x for %d bytes at (\"%s\":%d) in Heap(%d).",
+            A(p), (int)n, file, line, iHeap);
+  if (n == 0 || n > h.MemStat.totalHeapSize) {
+    MEM_DEBUG(
+        MEM_CODE_EXC,
+        "OemMemReAlloc: Zero size alloc or memory full - size %d at (\"%s\":%d) in Heap(%d)\n",
+        (int)n, file, line, iHeap);
+    return nullptr;
+  }
+  if (p == nullptr) return QfMallocInternal(iHeap, n);
+  UINT32 s = RequestToSize(n);
+  MallocChunk* c = MemToChunk(iHeap, p, file, line);
+  if (!REQUIRE_TEXT(c != nullptr, "pChunk != NULL")) return nullptr;
+  gbInMemMgrContext = TRUE;
+  UINT32 oldLen = Len(c);
+  h.MemStat.reallocCount++;
+  h.MemStat.totalRequestedMemSize += n - oldLen;
+  UINT8* limit = Limit(iHeap);
+  UINT32 len = oldLen;
+  for (;;) {
+    MallocChunk* nc = At(B(c) + len);
+    if (B(nc) >= limit || InUse(nc) || !__OemFreedChunkStateCheck(iHeap, nc)) break;
+    UINT32 nlen = Len(nc);
+    Unlink(iHeap, nc);
+    len += nlen;
+    h.MemStat.totalAllocatedMemSize += nlen;
+    h.MemStat.currentlyAllocatedMemSize += nlen;
+    h.MemStat.qf.consolCount++;
+  }
+  SetHeadTag(c, len, PREV_INUSE_BIT);
+  if (len >= s) {
+    if (len - s >= MINSIZE) {
+      h.MemStat.totalAllocatedMemSize -= len - s;
+      h.MemStat.currentlyAllocatedMemSize -= len - s;
+      SplitChunk(iHeap, c, s, 0);
+    }
+    c->size |= PREV_INUSE_BIT;
+    // The peak counts what the grown block keeps, not what it passed through.
+    UINT32 used = h.MemStat.totalAllocatedMemSize - h.MemStat.totalFreedMemSize;
+    if (used > h.MemStat.maxUsedMemSize) h.MemStat.maxUsedMemSize = used;
+    gbInMemMgrContext = FALSE;
+    return p;
+  }
+  void* q = QfMallocInternal(iHeap, n);
+  if (q == nullptr) {
+    gbInMemMgrContext = FALSE;
+    return nullptr;
+  }
+  UINT32 copy = oldLen - 8 < n ? oldLen - 8 : n;
+  memcpy(q, p, copy);
+  FreeNoJoin(iHeap, c, file, line);
+  h.MemStat.reallocWithCopyCount++;
+  gbInMemMgrContext = FALSE;
+  return q;
+}
+
+void* OemMemReAlloc(int iHeap, void* p, UINT32 n, const char* file, int line) {
+  if (p == nullptr) return OemMemAlloc(iHeap, n);
+  if (!OemSegMemIsInSegZoneByAddr(p)) return _OemMemReAlloc(iHeap, p, n, file, line);
+  if (OemSegMemIsInSegZoneBySize(n)) {
+    void* q = OemSegMemReAlloc(iHeap, p, n, file, line);
+    if (q != nullptr) return q;
+  }
+  void* q = _OemMemAlloc(iHeap, n);
+  if (q == nullptr) return nullptr;
+  UINT32 old = OemSegMemGetSizeByAddr(p);
+  memcpy(q, p, old < n ? old : n);
+  OemSegMemFree(iHeap, p, file, line);
+  return q;
+}
+
+UINT32 OemMemGetAvailableSizeEx(int iHeap) {
+  HeapState& h = H(iHeap);
+  UINT32 startAddr = h.mallocAddrs.pAllocStartAddr;
+  if (startAddr < 0x80000001u || startAddr > 0x8FFFFFFEu) {
+    if (_SysIsExceptionState()) return 0;
+    _SysSaveAssertMsg("Heap memory is crashed!!!, Heap Index: %d Abnormal chunk address = 0x%08X",
+                      iHeap, startAddr);
+    ASSERT_TEXT(FALSE, "FALSE");
+    return 0;
+  }
+  UINT8* p = Start(iHeap);
+  UINT8* limit = Limit(iHeap);
+  UINT32 best = 0, run = 0, count = 0;
+  while (p < limit) {
+    MallocChunk* c = At(p);
+    UINT32 len = Readable(c) ? Len(c) : 0;
+    if (len == 0 || len > h.MemStat.totalHeapSize) {
+      if (_SysIsExceptionState()) return 0;
+      _SysSaveAssertMsg("Heap memory is crashed!!!, Heap Index: %d Abnormal chunk size = %u", iHeap,
+                        len);
+      ASSERT_TEXT(FALSE, "FALSE");
+      return 0;
+    }
+    if (InUse(c)) {
+      run = 0;
+    } else {
+      run += len;
+      if (run > best) best = run;
+    }
+    if (++count >= 500000) return 0;
+    p += len;
+  }
+  return best;
+}
+
+BOOL _OemMemIsAllocatedBlock(int iHeap, const void* p) {
+  if (_OemMemHeapHost(iHeap) == nullptr) return FALSE;
+  MallocChunk* c;
+  return ExamineChunk(iHeap, const_cast<void*>(p), &c) == CHUNK_IN_USE ? TRUE : FALSE;
+}
+
+BOOL OemMemFreedStatusCheck(int iHeap, void* p, const char* file, int line) {
+  if (OemSegMemIsInSegZoneByAddr(p)) return OemSegMemFreedStatusCheck(iHeap, p, file, line);
+  MallocChunk* c;
+  switch (ExamineChunk(iHeap, p, &c)) {
+    case CHUNK_IN_USE:
+      return TRUE;
+    case CHUNK_FREE: {
+      bool stale = MEM_IS_POISONED(c);
+      _SysSaveAssertMsg(
+          "MemToChunk: Trying to free memory (0x%08X -> \"%s\":%d) that already freed at "
+          "(\"%s\":%d) in Heap(%d)\n",
+          A(p), file, line, stale ? "?" : _MemFileNameOf(c->szFileName), stale ? 0 : (int)c->nLine,
+          iHeap);
+      REQUIRE_TEXT(FALSE, "(pChunk->size) % 2 == 1");
+      return FALSE;
+    }
+    default:
+      // Not a chunk of this heap at all: the free path reports it in detail.
+      return MemToChunk(iHeap, p, file, line) != nullptr ? TRUE : FALSE;
+  }
+}
+
+BOOL OemMemCheck(int iHeap) {
+  HeapState& h = H(iHeap);
+  UINT8* start = Start(iHeap);
+  UINT8* limit = Limit(iHeap);
+  UINT32 max = h.MemStat.totalHeapSize;
+  UINT32 chunks = 0, freeChunks = 0, inUseBytes = 0;
+  for (UINT8* p = start; p < limit;) {
+    MallocChunk* c = At(p);
+    UINT32 sz = Readable(c) ? Len(c) : 0;
+    if (!REQUIRE_TEXT(!(sz < 2 || sz > max),
+                      "!(sz == 0 || sz > memMgr.heapState[iHeap].MemStat.totalHeapSize)"))
+      return FALSE;
+    UINT32* pszbak = reinterpret_cast<UINT32*>(p + sz - 4);
+    bool bad = B(pszbak) + 4 > limit || sz < MINSIZE || sz > max + MINSIZE || !Readable(pszbak);
+    if (!bad) bad = sz != *pszbak || *pszbak < MINSIZE || *pszbak > max + MINSIZE;
+    if (!REQUIRE_TEXT(!bad,
+                      "! (((UINT)pszbak > (UINT)endaddr) || (sz != *pszbak) || (sz < MINSIZE) || "
+                      "(*pszbak < MINSIZE) || (sz > (max+MINSIZE)) || (*pszbak > (max+MINSIZE)) )"))
+      return FALSE;
+    ++chunks;
+    if (InUse(c))
+      inUseBytes += sz;
+    else
+      ++freeChunks;
+    p += sz;
+  }
+  if (chunks > maxchunks) maxchunks = chunks;
+  UINT32 binned = 0;
+  for (int i = 0; i < BIN_COUNT_MAX; ++i) {
+    MallocBin* bin = &h.binTable[i];
+    UINT32 headA = A(&bin->header);
+    for (UINT32 t = bin->header.pForward; t != headA;) {
+      MallocChunk* c = C(t);
+      bool bad = c == nullptr || c->size == 0;
+      if (bad) {
+        _SysSaveAssertMsg("pChunk = 0x%08X, pChunk->size = %d\n", t,
+                          c == nullptr ? 0 : (int)c->size);
+        REQUIRE_TEXT(FALSE, "!(pChunk == NULL || pChunk->size == 0)");
+        return FALSE;
+      }
+      // A binned chunk is free, in this heap, of this bin, and linked both ways.
+      if (!REQUIRE_TEXT(!InUse(c) && B(c) >= start && B(c) < limit && SizeToBin(Len(c)) == i &&
+                            C(c->pForward) != nullptr && C(c->pForward)->pBackward == t,
+                        "binned chunk is free and linked"))
+        return FALSE;
+      if (++binned > chunks) return REQUIRE_TEXT(FALSE, "bin list is a cycle") ? TRUE : FALSE;
+      t = c->pForward;
+    }
+  }
+  // Every free chunk sits in a bin; the statistics agree with the walk.
+  if (!REQUIRE_TEXT(binned == freeChunks && binned == h.MemStat.qf.availableChunkCount,
+                    "free chunks == binned chunks"))
+    return FALSE;
+  if (!REQUIRE_TEXT(inUseBytes == h.MemStat.currentlyAllocatedMemSize,
+                    "in-use bytes == currentlyAllocatedMemSize"))
+    return FALSE;
+  return TRUE;
+}
+
+void* OemMemGetNextUserAllocPtr(int iHeap, void* p) {
+  UINT8* start = Start(iHeap);
+  UINT8* limit = Limit(iHeap);
+  if (!ASSERT_TEXT(p == nullptr || (B(p) - SIZE_SZ >= start && B(p) - SIZE_SZ < limit),
+                   "(pIterMemUserAllocPtr == NULL) || ( ((UINT32)pIterMemUserAllocPtr - SIZE_SZ >= "
+                   "startaddr) && ((UINT32)pIterMemUserAllocPtr - SIZE_SZ < endaddr))"))
+    return nullptr;
+  UINT8* q = start;
+  if (p != nullptr) {
+    MallocChunk* c = At(B(p) - SIZE_SZ);
+    if (Len(c) < MINSIZE) return nullptr;
+    q = B(c) + Len(c);
+  }
+  while (q < limit) {
+    MallocChunk* c = At(q);
+    UINT32 len = Readable(c) ? Len(c) : 0;
+    if (len < MINSIZE || len > (UINT32)(limit - q)) return nullptr;
+    if (InUse(c)) return q + SIZE_SZ;
+    q += len;
+  }
+  return nullptr;
+}
+
+UINT32 OemMemGetSizebyAddr(const void* p) {
+  return *reinterpret_cast<const UINT32*>(B(p) - 16) & ~PREV_INUSE_BIT;
+}
+
+namespace {
+// Visits every in-use chunk of heap 0.
+template <typename Fn>
+void ForEachInUse(Fn fn) {
+  if (_OemMemHeapHost(0) == nullptr) return;
+  for (void* b = OemMemGetNextUserAllocPtr(0, nullptr); b != nullptr;
+       b = OemMemGetNextUserAllocPtr(0, b))
+    fn(At(B(b) - SIZE_SZ));
+}
+}  // namespace
+
+void OemMemMark() {
+  ForEachInUse([](MallocChunk* c) { c->nLine |= 1u; });
+}
+
+void OemMemUnmark() {
+  ForEachInUse([](MallocChunk* c) { c->nLine &= ~1u; });
+}
+
+void OemMemMarkEx(void* p) {
+  if (_OemMemHeapHost(0) == nullptr || !_OemMemInHeap(0, p)) return;
+  MallocChunk* c = At(B(p) - 16);
+  if (ExamineChunk(0, B(c) + SIZE_SZ, &c) == CHUNK_IN_USE) c->nLine |= 1u;
+}
+
+void OemMemPrtUnmark() {
+  ForEachInUse([](MallocChunk* c) {
+    if ((c->nLine & 1u) != 0) return;
+    MEM_DEBUG(MEM_CODE_EXC, "bUsed=1, pMem=0x%08X, size=%d, alloc file=%s, line=0x%08x (%d) \n",
+              A(B(c) + 12), (int)(Len(c) - 20), _MemFileNameOf(c->szFileName), c->nLine,
+              (int)c->nLine);
+  });
+}

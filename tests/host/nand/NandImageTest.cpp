@@ -1,0 +1,75 @@
+// Persistence of the NAND chip model in its sparse image file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "PowerCut.h"
+#include "nand/NandChip.h"
+
+using namespace hostnand;
+
+TEST(NandImage, SaveAndLoadKeepContentCountersAndWear) {
+  std::string dir = powercut::MakeTempDir("img");
+  std::string path = dir + "/nand.img";
+  NandGeometry g;
+  ASSERT_TRUE(GeometryForDeviceCode(0xDA, &g));
+  {
+    NandChip c(g);
+    std::vector<uint8_t> d(2112);
+    for (size_t i = 0; i < d.size(); ++i) d[i] = uint8_t(i * 7);
+    c.Program(1234 * 64 + 3, 0, d.data(), 2112);
+    c.Erase(5);
+    c.MarkFactoryBad(99);
+    c.AttachFile(path);
+    ASSERT_TRUE(c.Save());
+  }
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_GE(st.st_size, off_t(2048) * 64 * 2112);      // the whole chip
+  EXPECT_LT(st.st_blocks * 512, 2 * 1024 * 1024);      // sparse: only what was written
+  auto c = NandChip::Load(path);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->Geometry().blocks, 2048u);
+  std::vector<uint8_t> out(2112);
+  c->Peek(1234 * 64 + 3, 0, out.data(), 2112);
+  for (size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], uint8_t(i * 7)) << i;
+  EXPECT_TRUE(c->PageErased(1234 * 64 + 4));
+  EXPECT_EQ(c->Counters(5).erases, 1u);
+  EXPECT_EQ(c->Counters(1234).programs, 1u);
+  EXPECT_FALSE(c->Erase(99));  // factory bad stays bad
+  uint8_t z = 0;
+  for (int i = 0; i < 3; ++i) c->Program(1234 * 64 + 3, 0, &z, 1);
+  EXPECT_FALSE(c->Program(1234 * 64 + 3, 0, &z, 1));  // partial programs survive the reload
+  std::remove(path.c_str());
+}
+
+TEST(NandImage, DamagedOrMissingImageIsRefused) {
+  std::string dir = powercut::MakeTempDir("bad");
+  EXPECT_EQ(NandChip::Load(dir + "/none.img"), nullptr);
+  std::string path = dir + "/junk.img";
+  FILE* f = fopen(path.c_str(), "wb");
+  fputs("not an image at all", f);
+  fclose(f);
+  EXPECT_EQ(NandChip::Load(path), nullptr);
+}
+
+TEST(NandImage, PowerCutSavesTheTornState) {
+  std::string dir = powercut::MakeTempDir("cut");
+  std::string path = dir + "/nand.img";
+  NandGeometry g;
+  ASSERT_TRUE(GeometryForDeviceCode(0xF1, &g));
+  NandChip c(g, 3);
+  c.AttachFile(path);
+  std::vector<uint8_t> zeros(2112, 0);
+  c.ArmPowerCut(1, PowerCutAction::ChipOff);
+  c.Program(0, 0, zeros.data(), 2112);
+  auto saved = NandChip::Load(path);
+  ASSERT_TRUE(saved);
+  std::vector<uint8_t> a(2112), b(2112);
+  c.Peek(0, 0, a.data(), 2112);
+  saved->Peek(0, 0, b.data(), 2112);
+  EXPECT_EQ(a, b);
+  EXPECT_FALSE(saved->PageErased(0));
+}
