@@ -3,34 +3,96 @@
 // components in start-up order, reports what it did through the debug print
 // and powers the board off. Exit code 0 on a clean power-off.
 //
-// Relies on the host kernel, the host board and the system base.
+// Relies on the host kernel, the host board and the components of the
+// system base layer (standard library, system base, memory, OS layer,
+// events, utilities).
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "AnsiC.h"
+#include "EventMgr.h"
+#include "MemMgr.h"
+#include "OsAL.h"
 #include "SysBase.h"
+#include "Utility.h"
 #include "board/Board.h"
 #include "kernel/Kernel.h"
 
 namespace {
+
+struct Step {
+  const char* what;
+  const char* call;
+  BOOL (*create)();
+  SysModuleID module;
+};
+
+template <size_t N>
+void RunSteps(const Step (&steps)[N]) {
+  for (const Step& step : steps) {
+    BOOL ok = step.create();
+    CHECK_TEXT(ok, step.call);
+    if (ok) SysSetModuleStatus(step.module, SYS_MODULE_STATUS_INITIALIZED);
+    SysDebugPrintf(MID_SYSBASE, "handset: %s %s\n", step.what, ok ? "created" : "failed");
+  }
+}
+
+// The main platform task: starts the soft timers, creates the components of
+// this build, reports and powers the board off.
+void OrvelTask(DWORD /*param*/) {
+  static const Step steps[] = {
+      {"soft-timer driver", "_OsStartSoftTimerDriver()", [] { return _OsStartSoftTimerDriver(); },
+       MID_OSAL},
+      {"utility", "UtyDispatch(DLL_CREATE, 0, 0, NULL)",
+       [] {
+         ghMutexSList = OsCreateMutexEx("SList", MID_USER1);
+         return UtyDispatch(DLL_CREATE, 0, 0, NULL);
+       },
+       MID_SYSBASE},
+  };
+  RunSteps(steps);
+  SysDebugPrintf(MID_SYSBASE, "handset: debug level %s, board %s, heap free %u bytes\n",
+                 _SysGetStrDebugLevel(), BoardDirectory().c_str(),
+                 static_cast<unsigned>(MemGetAvailableSizeEx(HEAP_APP)));
+  SysDebugPrintf(MID_SYSBASE, "handset: powering off\n");
+  BoardPowerOff("handset: start-up complete");
+}
 
 void FirstTask(unsigned long /*argc*/, void* /*argv*/) {
   // Show the start-up on the debug UART.
   if (_SysGetDebugLevel() == SYS_DEBUG_LEVEL_LOW) _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
   gSysDebugConfig.diagnoseInfo[MID_SYSBASE].debugCases = 0xFF;
 
-  // Early start-up order: the standard-library layer, then the system base.
-  BOOL ansic = AcDispatch(DLL_CREATE, 0, 0, NULL);
-  CHECK_TEXT(ansic, "AcDispatch(DLL_CREATE, 0, 0, NULL)");
-  SysDebugPrintf(MID_SYSBASE, "handset: standard-library layer %s\n", ansic ? "created" : "failed");
-  BOOL created = SysDispatch(DLL_CREATE, 0, 0, NULL);
-  CHECK_TEXT(created, "SysDispatch(DLL_CREATE, 0, 0, NULL)");
-  if (created) SysSetModuleStatus(MID_SYSBASE, SYS_MODULE_STATUS_INITIALIZED);
-  SysDebugPrintf(MID_SYSBASE, "handset: system base %s (debug level %s, board %s)\n",
-                 created ? "created" : "failed", _SysGetStrDebugLevel(), BoardDirectory().c_str());
-  SysDebugPrintf(MID_SYSBASE, "handset: powering off\n");
-  BoardPowerOff("handset: start-up complete");
+  // The platform heap exists before any other component, as the kernel's
+  // initialisation creates it.
+  BOOL heap = MemDispatch(DLL_CREATE, 0, 0, NULL);
+  CHECK_TEXT(heap, "MemDispatch(DLL_CREATE, 0, 0, NULL)");
+
+  // Early start-up order: the standard-library layer, the system base, the
+  // OS layer (with the event manager's timer-event callback) and the event
+  // manager. The main platform task then creates the rest.
+  static const Step early[] = {
+      {"standard-library layer", "AcDispatch(DLL_CREATE, 0, 0, NULL)",
+       [] { return AcDispatch(DLL_CREATE, 0, 0, NULL); }, MID_SYSBASE},
+      {"system base", "SysDispatch(DLL_CREATE, 0, 0, NULL)",
+       [] { return SysDispatch(DLL_CREATE, 0, 0, NULL); }, MID_SYSBASE},
+      {"OS layer", "OsDispatch(DLL_CREATE, 0, 0, _WmSendTimerEventCallback)",
+       [] {
+         BOOL ok = OsDispatch(DLL_CREATE, 0, 0, reinterpret_cast<void*>(_WmSendTimerEventCallback));
+         if (ok) __OsSetOsInitilized();
+         return ok;
+       },
+       MID_OSAL},
+      {"event manager", "EmDispatch(DLL_CREATE, 0, 0, NULL)",
+       [] { return EmDispatch(DLL_CREATE, 0, 0, NULL); }, MID_EVENTMGR},
+  };
+  RunSteps(early);
+
+  static BYTE orvelStack[128 * 1024];
+  HTask hOrvel = OsCreateTask("Orvel", 10061, orvelStack, sizeof(orvelStack), OrvelTask,
+                              DID_ORVEL_BUILT_IN, 0);
+  CHECK_TEXT(hOrvel != INVALID_HOBJ && OsStartTask(hOrvel), "OsStartTask(hOrvel)");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "EmInternal.h"
+#include "MemMgr.h"
 
 TEventMgr eventMgr;
 
@@ -90,6 +91,17 @@ const EEventMgr s_eEventMgr = {
 };
 static_assert(sizeof(EEventMgr) == 59 * sizeof(void*), "EEventMgr has 59 slots");
 
+// Sender of the memory manager's out-of-memory notice: an EV_NOTIFY with the
+// given type to the main handler of every group.
+void __WmSendOutOfMemoryNotify(UINT32 nType) {
+  WmEvent ev;
+  std::memset(&ev, 0, sizeof(ev));
+  ev.notify.type = EV_NOTIFY;
+  ev.notify.hDestEventHandler = ALL_MAIN_EVENT_HANDLERS;
+  ev.notify.nType = static_cast<UINT16>(nType);
+  WmSendEvent(&ev);
+}
+
 BOOL __WmCreate() {
   __WmInitHandlerTables();
   __WmInitGroupTables();
@@ -111,6 +123,7 @@ BOOL __WmCreate() {
   eventMgr.pVtblEEventMgr = &s_eEventMgr;
   eventMgr.refCount = 0;
   _SysSetEventSeam(&s_eventSeam);
+  _MemSetOutOfMemoryNotifier(__WmSendOutOfMemoryNotify);
   return SysRegisterClass(nullptr, CID_EVENTMGR, &eventMgr);
 }
 
@@ -126,6 +139,7 @@ BOOL EmDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
     case DLL_DELETE: {
       BOOL ok = SysUnregisterClass(nullptr, CID_EVENTMGR);
       _SysSetEventSeam(nullptr);
+      _MemSetOutOfMemoryNotifier(nullptr);
       return ok;
     }
     default:
