@@ -1,0 +1,184 @@
+// Parse throughput (MB/s) and allocations per MB of the text parser, beside
+// expat and libxml2's SAX2 parser on the same generated documents: small
+// (1, 10 and 100 KB) and large (10 MB). Each reader is given handlers that
+// receive every element and text event, as an application's would.
+//
+// Allocations are counted through each reader's own hooks: the platform
+// heap's statistics for ours, expat's memory-handling suite and libxml2's
+// xmlMemSetup for the peers.
+#include <benchmark/benchmark.h>
+#include <expat.h>
+#include <libxml/parser.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "MemTestHooks.h"
+#include "XmlEm.h"
+
+namespace {
+
+// A catalogue of records with attributes, text, references and CDATA.
+std::string MakeDocument(size_t bytes) {
+  std::string d = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<catalog>\n";
+  unsigned n = 0;
+  while (d.size() + 300 < bytes) {
+    std::string id = std::to_string(n++);
+    d += "  <item id=\"i" + id + "\" kind=\"book\" lang='en'>\n";
+    d += "    <title>Title number " + id + " &amp; more</title>\n";
+    d += "    <author first=\"Ann\" last=\"Lee\"/>\n";
+    d += "    <price currency=\"EUR\">12.50</price>\n";
+    d += "    <note><![CDATA[<b>cdata</b>]]> plain text &lt;tag&gt; </note>\n";
+    d += "  </item>\n";
+  }
+  d += "</catalog>\n";
+  return d;
+}
+
+const std::string& Document(size_t bytes) {
+  static std::map<size_t, std::string> docs;
+  auto it = docs.find(bytes);
+  if (it == docs.end()) it = docs.emplace(bytes, MakeDocument(bytes)).first;
+  return it->second;
+}
+
+// ---- ours -------------------------------------------------------------------
+
+struct Counting : public CMXmlHandler {
+  size_t events = 0;
+  bool OnStartElement(const char*, CMXmlAttribute*, CMXmlElement*) override {
+    events++;
+    return TRUE;
+  }
+  bool OnEndElement(const char*, CMXmlElement*) override {
+    events++;
+    return TRUE;
+  }
+  bool OnCharacters(const char*, CMXmlElement*, int) override {
+    events++;
+    return TRUE;
+  }
+};
+
+// Traced allocations made since the last call: the memory manager's
+// failure-injection countdown counts every allocation, calloc and realloc.
+constexpr int kCountdown = 1 << 30;
+void StartCounting() { MemTestFailAllocation(kCountdown); }
+UINT32 StopCounting() {
+  int pending = MemTestPendingFailure();
+  MemTestFailAllocation(0);
+  return (UINT32)(kCountdown - pending);
+}
+
+void BM_EmParser(benchmark::State& state) {
+  const std::string& doc = Document((size_t)state.range(0));
+  UINT32 allocs = 0;
+  for (auto _ : state) {
+    CMXmlParser parser;
+    CMXmlSourceBuffer src(doc.data(), (unsigned)doc.size(), FALSE);
+    Counting h;
+    StartCounting();
+    bool ok = parser.StartParse(&src, &h, NULL);
+    allocs += StopCounting();
+    if (!ok) state.SkipWithError("parse failed");
+    benchmark::DoNotOptimize(h.events);
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)doc.size());
+  state.counters["allocs/MB"] =
+      (double)allocs / (double)state.iterations() / ((double)doc.size() / 1e6);
+}
+
+// ---- expat ------------------------------------------------------------------
+
+size_t g_peerAllocs = 0;
+void* CountMalloc(size_t n) {
+  g_peerAllocs++;
+  return malloc(n);
+}
+void* CountRealloc(void* p, size_t n) {
+  g_peerAllocs++;
+  return realloc(p, n);
+}
+void CountFree(void* p) { free(p); }
+char* CountStrdup(const char* s) {
+  g_peerAllocs++;
+  return strdup(s);
+}
+
+void BM_Expat(benchmark::State& state) {
+  const std::string& doc = Document((size_t)state.range(0));
+  XML_Memory_Handling_Suite mm = {CountMalloc, CountRealloc, CountFree};
+  size_t allocs = 0;
+  for (auto _ : state) {
+    size_t events = 0;
+    g_peerAllocs = 0;
+    XML_Parser p = XML_ParserCreate_MM(NULL, &mm, NULL);
+    XML_SetUserData(p, &events);
+    XML_SetElementHandler(
+        p, [](void* u, const XML_Char*, const XML_Char**) { ++*(size_t*)u; },
+        [](void* u, const XML_Char*) { ++*(size_t*)u; });
+    XML_SetCharacterDataHandler(p, [](void* u, const XML_Char*, int) { ++*(size_t*)u; });
+    if (XML_Parse(p, doc.data(), (int)doc.size(), 1) != XML_STATUS_OK) {
+      state.SkipWithError("expat failed");
+    }
+    XML_ParserFree(p);
+    allocs += g_peerAllocs;
+    benchmark::DoNotOptimize(events);
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)doc.size());
+  state.counters["allocs/MB"] =
+      (double)allocs / (double)state.iterations() / ((double)doc.size() / 1e6);
+}
+
+// ---- libxml2 SAX2 -----------------------------------------------------------
+
+void BM_Libxml2Sax(benchmark::State& state) {
+  const std::string& doc = Document((size_t)state.range(0));
+  xmlSAXHandler sax;
+  memset(&sax, 0, sizeof(sax));
+  // Only the handlers set here: the default SAX2 handlers expect a parser
+  // context where this interface passes the user data.
+  sax.initialized = XML_SAX2_MAGIC;
+  sax.startElementNs = [](void* u, const xmlChar*, const xmlChar*, const xmlChar*, int,
+                          const xmlChar**, int, int, const xmlChar**) { ++*(size_t*)u; };
+  sax.endElementNs = [](void* u, const xmlChar*, const xmlChar*, const xmlChar*) { ++*(size_t*)u; };
+  sax.characters = [](void* u, const xmlChar*, int) { ++*(size_t*)u; };
+  sax.cdataBlock = sax.characters;
+  sax.ignorableWhitespace = sax.characters;
+  sax.comment = NULL;
+  size_t allocs = 0;
+  for (auto _ : state) {
+    size_t events = 0;
+    g_peerAllocs = 0;
+    if (xmlSAXUserParseMemory(&sax, &events, doc.data(), (int)doc.size()) != 0) {
+      state.SkipWithError("libxml2 failed");
+    }
+    allocs += g_peerAllocs;
+    benchmark::DoNotOptimize(events);
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)doc.size());
+  state.counters["allocs/MB"] =
+      (double)allocs / (double)state.iterations() / ((double)doc.size() / 1e6);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(1 << 10)->Arg(10 << 10)->Arg(100 << 10)->Arg(10 << 20);
+}
+
+BENCHMARK(BM_EmParser)->Apply(Sizes);
+BENCHMARK(BM_Expat)->Apply(Sizes);
+BENCHMARK(BM_Libxml2Sax)->Apply(Sizes);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  MemDispatch(DLL_CREATE, 0, 0, NULL);
+  xmlMemSetup(CountFree, CountMalloc, CountRealloc, CountStrdup);
+  xmlInitParser();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

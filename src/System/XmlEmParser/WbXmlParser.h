@@ -1,0 +1,147 @@
+// The WBXML parser of the XML library and its code-page tables.
+//
+// Reads binary-encoded XML from the same character source as the text
+// parser and drives the same document handler. Element and attribute names
+// come from a built-in code-page table chosen by the document's public
+// identifier (the one built in is the rights expression language's).
+// Every length read from the document is checked against the input that
+// remains, so a damaged or hostile document fails cleanly.
+// Relies on the library's source, element and handler classes, the system
+// base's debug print and the memory manager's allocation operators.
+#pragma once
+
+#include "MemMgr.h"
+#include "XmlEmDefs.h"
+#include "XmlEmElement.h"
+#include "XmlEmHandler.h"
+#include "XmlEmSource.h"
+
+enum EMWbxmlToken : UINT8 {
+  WBXML_SWITCH_PAGE = 0x00,
+  WBXML_END = 0x01,
+  WBXML_ENTITY = 0x02,
+  WBXML_STR_I = 0x03,
+  WBXML_LITERAL = 0x04,
+  WBXML_EXT_I_0 = 0x40,
+  WBXML_EXT_I_1 = 0x41,
+  WBXML_EXT_I_2 = 0x42,
+  WBXML_PI = 0x43,
+  WBXML_LITERAL_C = 0x44,
+  WBXML_EXT_T_0 = 0x80,
+  WBXML_EXT_T_1 = 0x81,
+  WBXML_EXT_T_2 = 0x82,
+  WBXML_STR_T = 0x83,
+  WBXML_LITERAL_A = 0x84,
+  WBXML_EXT_0 = 0xC0,
+  WBXML_EXT_1 = 0xC1,
+  WBXML_EXT_2 = 0xC2,
+  WBXML_OPAQUE = 0xC3,
+  WBXML_LITERAL_AC = 0xC4,
+};
+
+// Tag byte: identity in the low 6 bits, attributes follow (bit 7), content
+// follows (bit 6).
+constexpr UINT8 WBXML_TAG_MASK = 0x3F;
+constexpr UINT8 WBXML_HAS_ATTRS = 0x80;
+constexpr UINT8 WBXML_HAS_CONTENT = 0x40;
+constexpr int WBXML_MB_MAX_BYTES = 5;  // an mb_u_int32 has at most 5 bytes
+
+enum EMRefToken {
+  REF_TAG = 0,
+  REF_ATTRSTART = 1,
+  REF_ATTRVALUE = 2,
+};
+
+struct SMTokenPair {
+  const char* text;
+  UINT8 code;
+};
+
+struct SMWbXmlDtdPage {
+  int pageindex;                // -1 ends a page list
+  const SMTokenPair* token[3];  // indexed by EMRefToken
+};
+
+struct SMWbXmlDtdInfo {
+  UINT32 publicid;   // 0 ends the list
+  const char* name;  // public identifier
+  const SMWbXmlDtdPage* page;
+};
+
+extern const SMWbXmlDtdInfo wbxml_DTD_List[];
+
+class CMWbXmlDtdTable {
+ public:
+  MEM_DECLARE_OPERATORS()
+  CMWbXmlDtdTable();
+  virtual ~CMWbXmlDtdTable() {}
+
+  // By public id, or with id 0 by the public identifier's exact name.
+  bool LoadDtdTable(UINT32 publicid, const char* name);
+  // Text of `code` in the current tag page (REF_TAG) or attribute page.
+  bool GetTokenC2T(EMRefToken ref, UINT8 code, const char** text);
+  // Sets the current tag page (REF_TAG) or attribute page; TRUE when the
+  // table has that page.
+  bool ChangePage(EMRefToken ref, UINT8 page);
+  UINT32 GetPublicId() const { return m_publicid; }
+  const char* GetName() const { return m_name; }
+
+  UINT8 m_currentPageTag;
+  UINT8 m_currentPageAtt;
+  UINT32 m_publicid;
+  const char* m_name;
+  const SMWbXmlDtdPage* m_page[256];
+};
+
+class CMWbXmlParser {
+ public:
+  MEM_DECLARE_OPERATORS()
+  enum EMWbParserState {
+    TAG_STATE = 0,
+    ATTR_STATE = 1,
+  };
+
+  CMWbXmlParser();
+  virtual ~CMWbXmlParser();
+
+  bool StartParse(CMXmlSource* src, CMXmlHandler* handler, CMXmlParserErrorHandler* err);
+  CMXmlSource* SetXmlSource(CMXmlSource* src);
+  CMXmlSource* GetXmlSource() const { return m_src; }
+  EMXmlParserError GetError() const { return m_firstError; }
+  void ResetError() { m_firstError = ERROR_NONE; }
+  EMWbParserState GetWbParserState() const { return m_wbstate; }
+  void SetWbParserState(EMWbParserState state) { m_wbstate = state; }
+
+ private:
+  bool Fail(EMXmlParserError code);
+  void OnError(EMXmlParserError code);
+  bool CallbackResult(bool ok);
+  bool AtEnd();
+  bool ReadByte(UINT8* b);
+  bool PeekByte(UINT8* b);
+  unsigned Remaining();
+  bool ReadMbUint32(UINT32* v);
+  bool ReadInlineString(char** out);
+  bool StringFromTable(UINT32 offset, const char** out);
+  bool ReadTableString(char** out);
+  bool SwitchPage();
+  bool ParseHeader();
+  bool ParseElement();
+  bool ParseAttributes(CMXmlAttribute** list);
+  bool ParseAttribute(CMXmlAttribute** list);
+  bool AppendValue(CMXmlAttribute* attr, const char* text);
+  bool ParseContent();
+  bool ParsePi();
+  bool Characters(const char* text, unsigned start, int length);
+
+  CMXmlSource* m_src;  // not owned
+  EMXmlParserError m_firstError;
+  CMXmlParserHandlerSet m_hdr;
+  CMXmlElementStack m_elementStack;
+  CMWbXmlDtdTable* m_dtdTable;  // owned while a document is parsed
+  char* m_strtbl;               // owned copy of the string table
+  UINT32 m_tableSize;
+  EMWbParserState m_wbstate;
+  bool m_failed;
+  int m_depth;
+};

@@ -1,0 +1,948 @@
+// The XML canonicalizer: line-break normalisation, a strict scanner over the
+// normalised copy, namespace scopes for the inclusive and exclusive rules,
+// canonical ordering of namespace declarations and attributes, reference
+// expansion with canonical escaping, and the built-in namespace lists.
+//
+// Output order follows W3C Canonical XML 1.0 (and Exclusive XML
+// Canonicalization 1.0): namespace declarations sorted by the prefix they
+// declare (the default namespace first), then attributes sorted by namespace
+// name and local name (attributes without namespace first), compared as
+// bytes of UTF-8, which is code-point order. Peers that verify the
+// signatures use exactly this order.
+// Relies on the library's source, attribute and output-block classes, the
+// traced allocator and the system base's debug print.
+#include "XmlEmCanonicalizer.h"
+
+#include <cstring>
+
+#include "SysBase.h"
+#include "XmlEmUtil.h"
+
+// ---- Built-in namespace lists ------------------------------------------------------------
+
+static const SMStringPair s_nsRoapMessage[] = {
+    {"xmlns:roap", "urn:oma:bac:dldrm:roap-1.0"},
+    {"xmlns:o-ex", "http://odrl.net/1.1/ODRL-EX"},
+    {"xmlns:o-dd", "http://odrl.net/1.1/ODRL-DD"},
+    {"xmlns:oma-dd", "http://www.openmobilealliance.com/oma-dd"},
+    {"xmlns:ds", "http://www.w3.org/2000/09/xmldsig#"},
+    {"xmlns:xenc", "http://www.w3.org/2001/04/xmlenc#"},
+    {"xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance"},
+    {NULL, NULL},
+};
+static const SMStringPair s_nsRoapTrigger[] = {
+    {"xmlns:roap-trigger", "urn:oma:bac:dldrm:roap-trigger-1.0"},
+    {"xmlns:roap", "urn:oma:bac:dldrm:roap-1.0"},
+    {"xmlns:ds", "http://www.w3.org/2000/09/xmldsig#"},
+    {"xmlns:xenc", "http://www.w3.org/2001/04/xmlenc#"},
+    {"xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance"},
+    {NULL, NULL},
+};
+const SMStringPair* const xml_Canonical_DefaultNS_List[NSL_MAX] = {s_nsRoapMessage,
+                                                                   s_nsRoapTrigger};
+
+static const char kXmlNamespace[] = "http://www.w3.org/XML/1998/namespace";
+
+namespace {
+struct OwnedText {
+  char* p = NULL;
+  ~OwnedText() { XmlEmFree(p); }
+};
+struct OwnedAttrs {
+  CMXmlAttribute* p = NULL;
+  ~OwnedAttrs() { delete p; }
+};
+
+// Growable text of the canonicalizer's own (values after normalisation).
+struct TextBuf {
+  char* p = NULL;
+  unsigned n = 0;
+  unsigned cap = 0;
+  bool failed = FALSE;
+  ~TextBuf() { XmlEmFree(p); }
+  void Add(const char* s, unsigned k) {
+    if (failed) return;
+    if (n + k + 1 > cap) {
+      unsigned nc = (cap == 0) ? 64 : cap;
+      while (nc < n + k + 1) nc *= 2;
+      char* q = (char*)XmlEmAlloc(nc);
+      if (q == NULL) {
+        failed = TRUE;
+        return;
+      }
+      if (n > 0) memcpy(q, p, n);
+      XmlEmFree(p);
+      p = q;
+      cap = nc;
+    }
+    memcpy(p + n, s, k);
+    n += k;
+    p[n] = 0;
+  }
+  void Add(const char* s) { Add(s, (unsigned)strlen(s)); }
+  void Add(char c) { Add(&c, 1); }
+  char* Take() {
+    if (p == NULL && !failed) Add("", 0);
+    char* r = p;
+    p = NULL;
+    n = cap = 0;
+    return r;
+  }
+};
+}  // namespace
+
+// ---- Namespace lists ---------------------------------------------------------------------
+
+static bool AppendRow(CMXmlAttribute** list, const char* name, const char* value) {
+  CMXmlAttribute* row = new CMXmlAttribute(name, value);
+  if (row == NULL || row->m_name == NULL || row->m_value == NULL) {
+    delete row;
+    return FALSE;
+  }
+  if (*list == NULL) {
+    *list = row;
+  } else {
+    (*list)->SetTail(row);
+  }
+  return TRUE;
+}
+
+static bool AppendMarker(CMXmlAttribute** list) { return AppendRow(list, "", ""); }
+
+static bool IsMarker(const CMXmlAttribute* a) { return a->m_name[0] == 0 && a->m_value[0] == 0; }
+
+// Value of the innermost row of that name, NULL when none.
+static const char* Innermost(CMXmlAttribute* list, const char* name) {
+  const char* v = NULL;
+  for (CMXmlAttribute* a = list; a != NULL; a = a->m_pNext) {
+    if (!IsMarker(a) && strcmp(a->m_name, name) == 0) v = a->m_value;
+  }
+  return v;
+}
+
+// Drops the last marker and everything after it.
+static void DropLastScope(CMXmlAttribute** list) {
+  CMXmlAttribute* beforeMarker = NULL;
+  bool found = FALSE;
+  CMXmlAttribute* prev = NULL;
+  for (CMXmlAttribute* a = *list; a != NULL; prev = a, a = a->m_pNext) {
+    if (IsMarker(a)) {
+      beforeMarker = prev;
+      found = TRUE;
+    }
+  }
+  if (!found) return;
+  if (beforeMarker == NULL) {
+    delete *list;
+    *list = NULL;
+  } else {
+    beforeMarker->SetNext(NULL);
+  }
+}
+
+static bool IsNsDecl(const char* name) {
+  return strcmp(name, "xmlns") == 0 || strncmp(name, "xmlns:", 6) == 0;
+}
+
+// The prefix a declaration declares ("" for the default namespace).
+static const char* DeclaredPrefix(const char* declName) {
+  return (declName[5] == ':') ? declName + 6 : "";
+}
+
+// ---- Canonical ordering ------------------------------------------------------------------
+
+namespace {
+struct SortKey {
+  const char* uri;    // namespace name ("" for none)
+  const char* local;  // local name
+};
+}  // namespace
+
+// Inserts a into a sorted list by key; an attribute equal in name and value
+// to one already there is dropped.
+static void InsertSorted(CMXmlAttribute** head, CMXmlAttribute* a,
+                         SortKey (*keyOf)(CMXmlAttribute*, void*), void* ctx) {
+  a->m_pNext = NULL;
+  SortKey ka = keyOf(a, ctx);
+  CMXmlAttribute* prev = NULL;
+  for (CMXmlAttribute* p = *head; p != NULL; prev = p, p = p->m_pNext) {
+    if (strcmp(p->m_name, a->m_name) == 0 && strcmp(p->m_value, a->m_value) == 0) {
+      delete a;
+      return;
+    }
+    SortKey kp = keyOf(p, ctx);
+    int c = strcmp(kp.uri, ka.uri);
+    if (c == 0) c = strcmp(kp.local, ka.local);
+    if (c > 0) break;
+  }
+  if (prev == NULL) {
+    a->m_pNext = *head;
+    *head = a;
+  } else {
+    a->m_pNext = prev->m_pNext;
+    prev->m_pNext = a;
+  }
+}
+
+static SortKey DeclKey(CMXmlAttribute* a, void*) { return {"", DeclaredPrefix(a->m_name)}; }
+
+static SortKey AttrKey(CMXmlAttribute* a, void* ctx) {
+  CMXmlAttribute* avail = (CMXmlAttribute*)ctx;
+  const char* colon = strchr(a->m_name, ':');
+  if (colon == NULL) return {"", a->m_name};
+  // The namespace name of the prefix; an unresolved prefix sorts by itself.
+  char decl[128];
+  size_t plen = (size_t)(colon - a->m_name);
+  if (plen == 3 && strncmp(a->m_name, "xml", 3) == 0) return {kXmlNamespace, colon + 1};
+  if (plen + 7 > sizeof(decl)) return {a->m_name, colon + 1};
+  memcpy(decl, "xmlns:", 6);
+  memcpy(decl + 6, a->m_name, plen);
+  decl[6 + plen] = 0;
+  const char* uri = Innermost(avail, decl);
+  return {uri != NULL ? uri : a->m_name, colon + 1};
+}
+
+// ---- Reference expansion and escaping --------------------------------------------------------
+
+static int EncodeUtf8(UINT32 cp, char* out) {
+  if (cp < 0x80) {
+    out[0] = (char)cp;
+    return 1;
+  }
+  if (cp < 0x800) {
+    out[0] = (char)(0xC0 | (cp >> 6));
+    out[1] = (char)(0x80 | (cp & 0x3F));
+    return 2;
+  }
+  if (cp < 0x10000) {
+    out[0] = (char)(0xE0 | (cp >> 12));
+    out[1] = (char)(0x80 | ((cp >> 6) & 0x3F));
+    out[2] = (char)(0x80 | (cp & 0x3F));
+    return 3;
+  }
+  out[0] = (char)(0xF0 | (cp >> 18));
+  out[1] = (char)(0x80 | ((cp >> 12) & 0x3F));
+  out[2] = (char)(0x80 | ((cp >> 6) & 0x3F));
+  out[3] = (char)(0x80 | (cp & 0x3F));
+  return 4;
+}
+
+// Expands the reference at s (which starts with '&') into out; returns the
+// length of the reference, 0 when it is not one the canonical form can
+// expand (an undeclared entity or a malformed or forbidden character).
+static unsigned ExpandReference(const char* s, const char* end, TextBuf* out) {
+  static const struct {
+    const char* ref;
+    char c;
+  } kNamed[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+  for (const auto& n : kNamed) {
+    size_t k = strlen(n.ref);
+    if ((size_t)(end - s) >= k && strncmp(s, n.ref, k) == 0) {
+      out->Add(n.c);
+      return (unsigned)k;
+    }
+  }
+  if (end - s < 4 || s[1] != '#') return 0;
+  const char* p = s + 2;
+  bool hex = (*p == 'x');
+  if (hex) p++;
+  UINT32 cp = 0;
+  int digits = 0;
+  for (; p < end && *p != ';'; p++, digits++) {
+    int d;
+    if (*p >= '0' && *p <= '9') {
+      d = *p - '0';
+    } else if (hex && (*p | 0x20) >= 'a' && (*p | 0x20) <= 'f') {
+      d = (*p | 0x20) - 'a' + 10;
+    } else {
+      return 0;
+    }
+    cp = cp * (hex ? 16 : 10) + (UINT32)d;
+    if (cp > 0x10FFFF) return 0;
+  }
+  if (p >= end || digits == 0) return 0;
+  bool legal = cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
+               (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
+  if (!legal) return 0;
+  char buf[4];
+  out->Add(buf, (unsigned)EncodeUtf8(cp, buf));
+  return (unsigned)(p + 1 - s);
+}
+
+// Text content: references expanded, then '&', '<', '>' and CR escaped.
+static bool CanonicalText(const char* s, unsigned n, TextBuf* out) {
+  TextBuf plain;
+  const char* end = s + n;
+  for (const char* p = s; p < end;) {
+    if (*p == '&') {
+      unsigned k = ExpandReference(p, end, &plain);
+      if (k == 0) return FALSE;
+      p += k;
+    } else {
+      plain.Add(*p++);
+    }
+  }
+  for (unsigned i = 0; i < plain.n; i++) {
+    char c = plain.p[i];
+    switch (c) {
+      case '&':
+        out->Add("&amp;");
+        break;
+      case '<':
+        out->Add("&lt;");
+        break;
+      case '>':
+        out->Add("&gt;");
+        break;
+      case '\r':
+        out->Add("&#xD;");
+        break;
+      default:
+        out->Add(c);
+        break;
+    }
+  }
+  return !plain.failed && !out->failed;
+}
+
+// Attribute value: literal white space becomes a blank, references are
+// expanded, then '&', '<', '"', tab, LF and CR escaped.
+static bool CanonicalAttrValue(const char* s, TextBuf* out) {
+  TextBuf plain;
+  const char* end = s + strlen(s);
+  for (const char* p = s; p < end;) {
+    if (*p == '&') {
+      unsigned k = ExpandReference(p, end, &plain);
+      if (k == 0) return FALSE;
+      p += k;
+    } else if (*p == '\t' || *p == '\n' || *p == '\r') {
+      plain.Add(' ');
+      p++;
+    } else {
+      plain.Add(*p++);
+    }
+  }
+  for (unsigned i = 0; i < plain.n; i++) {
+    char c = plain.p[i];
+    switch (c) {
+      case '&':
+        out->Add("&amp;");
+        break;
+      case '<':
+        out->Add("&lt;");
+        break;
+      case '"':
+        out->Add("&quot;");
+        break;
+      case '\t':
+        out->Add("&#x9;");
+        break;
+      case '\n':
+        out->Add("&#xA;");
+        break;
+      case '\r':
+        out->Add("&#xD;");
+        break;
+      default:
+        out->Add(c);
+        break;
+    }
+  }
+  if (plain.n == 0) out->Add("", 0);
+  return !plain.failed && !out->failed;
+}
+
+// ---- Construction and scanner ----------------------------------------------------------------
+
+CMXmlCanonicalizer::CMXmlCanonicalizer()
+    : m_pSrc(NULL),
+      m_pOut(NULL),
+      m_pNorm(NULL),
+      m_exclusive(FALSE),
+      m_withComment(FALSE),
+      m_state(PP_NONE),
+      m_pAvailNS(NULL),
+      m_pDisplayedNS(NULL),
+      m_pNeedDisplayNS(NULL) {}
+
+CMXmlCanonicalizer::~CMXmlCanonicalizer() { Cleanup(); }
+
+void CMXmlCanonicalizer::Cleanup() {
+  delete m_pSrc;
+  m_pSrc = NULL;
+  delete m_pOut;
+  m_pOut = NULL;
+  XmlEmFree(m_pNorm);
+  m_pNorm = NULL;
+  delete m_pAvailNS;
+  m_pAvailNS = NULL;
+  delete m_pDisplayedNS;
+  m_pDisplayedNS = NULL;
+  delete m_pNeedDisplayNS;
+  m_pNeedDisplayNS = NULL;
+}
+
+int CMXmlCanonicalizer::Peek() { return (unsigned char)m_pSrc->PeekCh(); }
+
+int CMXmlCanonicalizer::Next() { return (unsigned char)m_pSrc->GetCh(); }
+
+int CMXmlCanonicalizer::PeekAt(unsigned k) {
+  if (!m_pSrc->Skip(k)) return 0;
+  int c = Peek();
+  m_pSrc->RollBack(k);
+  return c;
+}
+
+unsigned CMXmlCanonicalizer::SkipSpace() {
+  unsigned n = 0;
+  while (XmlEmIsSpace(Peek())) {
+    Next();
+    n++;
+  }
+  return n;
+}
+
+bool CMXmlCanonicalizer::Expect(const char* s) {
+  for (; *s; s++) {
+    if (Peek() != (unsigned char)*s) return FALSE;
+    Next();
+  }
+  return TRUE;
+}
+
+CMXmlCanonicalizer::EMParserScanType CMXmlCanonicalizer::ScanType() {
+  int c0 = Peek();
+  if (c0 == 0) return ST_EOF;
+  if (c0 != '<') return XmlEmIsSpace(c0) ? ST_SPACE : ST_CHAR;
+  int c1 = PeekAt(1);
+  if (c1 == '!') {
+    int c2 = PeekAt(2);
+    if (c2 == '-') return ST_COMMENT;
+    if (c2 == 'D') return ST_DTD;
+    if (c2 == '[') return ST_CDATA;
+    return ST_ERROR;
+  }
+  if (c1 == '/') return ST_ETAG;
+  if (c1 == '?') {
+    if (PeekAt(2) == 'x' && PeekAt(3) == 'm' && PeekAt(4) == 'l' && XmlEmIsSpace(PeekAt(5))) {
+      return ST_DECL;
+    }
+    return ST_PI;
+  }
+  return ST_STAG;
+}
+
+static inline bool IsNameStop(int c) {
+  return c <= 0x2C || c == 0x2F || (c >= 0x3B && c <= 0x40) || (c >= 0x5B && c <= 0x5E) ||
+         c == 0x60 || (c >= 0x7B && c <= 0x7E);
+}
+
+bool CMXmlCanonicalizer::ReadName(char** out) {
+  *out = NULL;
+  unsigned start = m_pSrc->GetOffset();
+  int c = Peek();
+  bool startOk =
+      c == ':' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x7F;
+  if (!startOk) return FALSE;
+  Next();
+  while (Peek() != 0 && !IsNameStop(Peek())) Next();
+  if (Peek() == 0) return FALSE;
+  *out = XmlEmStrndup(m_pNorm + start, m_pSrc->GetOffset() - start);
+  return *out != NULL;
+}
+
+bool CMXmlCanonicalizer::ReadQuoted(char** out) {
+  *out = NULL;
+  int q = Peek();
+  if (q != '"' && q != '\'') return FALSE;
+  Next();
+  unsigned start = m_pSrc->GetOffset();
+  for (;;) {
+    int c = Peek();
+    if (c == 0 || c == '<') return FALSE;
+    if (c == q) break;
+    Next();
+  }
+  *out = XmlEmStrndup(m_pNorm + start, m_pSrc->GetOffset() - start);
+  Next();
+  return *out != NULL;
+}
+
+bool CMXmlCanonicalizer::ReadUpTo(const char* terminator, char** out) {
+  *out = NULL;
+  unsigned start = m_pSrc->GetOffset();
+  size_t tlen = strlen(terminator);
+  for (;;) {
+    int c = Peek();
+    if (c == 0) return FALSE;
+    if (c == (unsigned char)terminator[0]) {
+      size_t k = 1;
+      while (k < tlen && PeekAt((unsigned)k) == (unsigned char)terminator[k]) k++;
+      if (k == tlen) break;
+    }
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return FALSE;
+    Next();
+  }
+  *out = XmlEmStrndup(m_pNorm + start, m_pSrc->GetOffset() - start);
+  m_pSrc->Skip((unsigned)tlen);
+  return *out != NULL;
+}
+
+bool CMXmlCanonicalizer::Print(const char* text) { return m_pOut->Print(text) >= 0; }
+
+bool CMXmlCanonicalizer::Print(const char* text, unsigned n) {
+  TextBuf t;
+  t.Add(text, n);
+  if (t.failed) return FALSE;
+  return n == 0 || m_pOut->Print(t.p) >= 0;
+}
+
+// ---- Canonicalize ----------------------------------------------------------------------------
+
+bool CMXmlCanonicalizer::Canonicalize(char*& out, int& outSize, char* in, int inSize,
+                                      EMDefaultNS list, EMCanonicalMethod method,
+                                      CMXmlAttribute* nsList) {
+  out = NULL;
+  outSize = 0;
+  switch (method) {
+    case CM_C14N:
+      m_exclusive = FALSE;
+      m_withComment = FALSE;
+      break;
+    case CM_C14N_COMMENT:
+      m_exclusive = FALSE;
+      m_withComment = TRUE;
+      break;
+    case CM_XC14N:
+      m_exclusive = TRUE;
+      m_withComment = FALSE;
+      break;
+    case CM_XC14N_COMMENT:
+      m_exclusive = TRUE;
+      m_withComment = TRUE;
+      break;
+    default:
+      SysDebugPrintf(MID_XMLPARSER, "Invalid Canonicalization Method\n");
+      return FALSE;
+  }
+  if (!REQUIRE(in != NULL || inSize <= 0)) return FALSE;
+  Cleanup();
+  m_state = PP_START;
+
+  // Line breaks: CR LF and a lone CR both become LF.
+  int n = 0;
+  while (n < inSize && in[n] != 0) n++;
+  m_pNorm = (char*)XmlEmAlloc((ULONG)n + 1);
+  if (m_pNorm == NULL) return FALSE;
+  int w = 0;
+  for (int i = 0; i < n; i++) {
+    if (in[i] == '\r') {
+      m_pNorm[w++] = '\n';
+      if (i + 1 < n && in[i + 1] == '\n') i++;
+    } else {
+      m_pNorm[w++] = in[i];
+    }
+  }
+  m_pNorm[w] = 0;
+  SysDebugPrintf(MID_XMLPARSER, "LineBreak Nomalization [%d]->[%d]\n", n, w);
+
+  m_pSrc = new CMXmlSourceBuffer(m_pNorm, (unsigned)w, FALSE);
+  m_pOut = new CMXmlOutBlock();
+  if (m_pSrc == NULL || m_pOut == NULL) {
+    Cleanup();
+    return FALSE;
+  }
+
+  // Namespaces in scope around the document.
+  bool builtIn = FALSE;
+  CMXmlAttribute** initial = m_exclusive ? &m_pAvailNS : &m_pNeedDisplayNS;
+  if (list == NSL_UNDEFINE) {
+    for (CMXmlAttribute* a = nsList; a != NULL; a = a->m_pNext) {
+      if (a->m_name == NULL || a->m_value == NULL || !AppendRow(initial, a->m_name, a->m_value)) {
+        Cleanup();
+        return FALSE;
+      }
+    }
+  } else if (list == NSL_XC14N_ROAP_MESSAGE || list == NSL_XC14N_ROAP_TRIGGER) {
+    builtIn = TRUE;
+    for (const SMStringPair* p = xml_Canonical_DefaultNS_List[list]; p->name != NULL; p++) {
+      if (!AppendRow(initial, p->name, p->rep_name)) {
+        Cleanup();
+        return FALSE;
+      }
+    }
+  } else {
+    Cleanup();
+    return FALSE;
+  }
+
+  bool needListWritten = !m_exclusive && m_pNeedDisplayNS != NULL;
+  m_state = PP_PROLOG;
+  bool ok = ParseProlog();
+  if (ok) {
+    m_state = PP_ELEMENT;
+    ok = ParseElement(0);
+  }
+  if (ok) {
+    m_state = PP_MISC;
+    ok = ParseMisc();
+  }
+  if (ok) m_state = PP_END;
+  if (ok && builtIn) {
+    if (!m_exclusive) {
+      ok = !needListWritten || m_pNeedDisplayNS == NULL;
+    } else {
+      ok = m_pAvailNS != NULL;
+    }
+    delete m_pAvailNS;
+    m_pAvailNS = NULL;
+  }
+  if (ok) {
+    int size = (int)m_pOut->GetDocumentSize();
+    char* result = (size > 0) ? m_pOut->GetDocument(NULL) : (char*)XmlEmAlloc(1);
+    if (result == NULL) {
+      ok = FALSE;
+    } else {
+      if (size == 0) result[0] = 0;
+      out = result;
+      outSize = size;
+      SysDebugPrintf(MID_XMLPARSER, "[%d]=>[%d]:Canonicalization Result\n", inSize, size);
+    }
+  }
+  Cleanup();
+  return ok;
+}
+
+// ---- Prolog and misc ---------------------------------------------------------------------------
+
+bool CMXmlCanonicalizer::ParseProlog() {
+  for (;;) {
+    switch (ScanType()) {
+      case ST_SPACE:
+        SkipSpace();
+        break;
+      case ST_DECL:
+        if (!SkipXmlDecl()) return FALSE;
+        break;
+      case ST_DTD:
+        if (!SkipDocType()) return FALSE;
+        break;
+      case ST_COMMENT:
+        if (!ParseComment(FALSE, TRUE)) return FALSE;
+        break;
+      case ST_PI:
+        if (!ParsePi(FALSE, TRUE)) return FALSE;
+        break;
+      case ST_STAG:
+        return TRUE;
+      default:
+        return FALSE;
+    }
+  }
+}
+
+bool CMXmlCanonicalizer::ParseMisc() {
+  for (;;) {
+    switch (ScanType()) {
+      case ST_EOF:
+        return TRUE;
+      case ST_SPACE:
+        SkipSpace();
+        break;
+      case ST_COMMENT:
+        if (!ParseComment(TRUE, FALSE)) return FALSE;
+        break;
+      case ST_PI:
+        if (!ParsePi(TRUE, FALSE)) return FALSE;
+        break;
+      default:
+        SysDebugPrintf(MID_XMLPARSER, "UnExpected Tag type\n");
+        return FALSE;
+    }
+  }
+}
+
+bool CMXmlCanonicalizer::SkipXmlDecl() {
+  if (!Expect("<?xml") || SkipSpace() == 0) return FALSE;
+  for (;;) {
+    SkipSpace();
+    if (Peek() == '?') return Expect("?>");
+    OwnedText name, value;
+    if (!ReadName(&name.p) || !Expect("=") || !ReadQuoted(&value.p)) return FALSE;
+  }
+}
+
+bool CMXmlCanonicalizer::SkipDocType() {
+  if (!Expect("<!DOCTYPE") || SkipSpace() == 0) return FALSE;
+  OwnedText name;
+  if (!ReadName(&name.p)) return FALSE;
+  // External identifier and internal subset: quoted strings may hold any
+  // of "[", "]" and ">".
+  int quote = 0;
+  bool inSubset = FALSE;
+  for (;;) {
+    int c = Peek();
+    if (c == 0) return FALSE;
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '[') {
+      inSubset = TRUE;
+    } else if (c == ']') {
+      inSubset = FALSE;
+    } else if (c == '>' && !inSubset) {
+      Next();
+      return TRUE;
+    }
+    Next();
+  }
+}
+
+bool CMXmlCanonicalizer::ParsePi(bool before, bool after) {
+  if (!Expect("<?")) return FALSE;
+  OwnedText target, data;
+  if (!ReadName(&target.p)) return FALSE;
+  SkipSpace();
+  if (!ReadUpTo("?>", &data.p)) return FALSE;
+  if (before && !Print("\n")) return FALSE;
+  if (!Print("<?") || !Print(target.p)) return FALSE;
+  if (data.p[0] != 0 && (!Print(" ") || !Print(data.p))) return FALSE;
+  if (!Print("?>")) return FALSE;
+  if (after && !Print("\n")) return FALSE;
+  return TRUE;
+}
+
+bool CMXmlCanonicalizer::ParseComment(bool before, bool after) {
+  if (!Expect("<!--")) return FALSE;
+  OwnedText text;
+  if (!ReadUpTo("-->", &text.p)) return FALSE;
+  if (!m_withComment) return TRUE;
+  if (before && !Print("\n")) return FALSE;
+  if (!Print("<!--") || !Print(text.p) || !Print("-->")) return FALSE;
+  if (after && !Print("\n")) return FALSE;
+  return TRUE;
+}
+
+// ---- Elements ----------------------------------------------------------------------------------
+
+void CMXmlCanonicalizer::PopScope() {
+  DropLastScope(&m_pAvailNS);
+  DropLastScope(&m_pDisplayedNS);
+}
+
+bool CMXmlCanonicalizer::WriteStartTag(const char* name, CMXmlAttribute* attrs) {
+  OwnedAttrs toWrite;  // declarations to write, canonical order
+  OwnedAttrs others;   // other attributes, canonical order
+
+  if (!AppendMarker(&m_pAvailNS)) return FALSE;
+  // Inclusive mode: the context declarations are written on the first element
+  // (unless the element itself declares the same prefix).
+  CMXmlAttribute* context = m_pNeedDisplayNS;
+  m_pNeedDisplayNS = NULL;
+  OwnedAttrs contextOwner;
+  contextOwner.p = context;
+  for (CMXmlAttribute* c = context; c != NULL; c = c->m_pNext) {
+    if (!AppendRow(&m_pAvailNS, c->m_name, c->m_value)) return FALSE;
+  }
+  for (CMXmlAttribute* a = attrs; a != NULL; a = a->m_pNext) {
+    if (IsNsDecl(a->m_name) && !AppendRow(&m_pAvailNS, a->m_name, a->m_value)) return FALSE;
+  }
+
+  if (!m_exclusive) {
+    for (CMXmlAttribute* c = context; c != NULL; c = c->m_pNext) {
+      if (attrs != NULL && Innermost(attrs, c->m_name) != NULL) continue;
+      CMXmlAttribute* row = new CMXmlAttribute(c->m_name, c->m_value);
+      if (row == NULL || row->m_name == NULL) {
+        delete row;
+        return FALSE;
+      }
+      InsertSorted(&toWrite.p, row, DeclKey, NULL);
+    }
+    for (CMXmlAttribute* a = attrs; a != NULL; a = a->m_pNext) {
+      if (!IsNsDecl(a->m_name)) continue;
+      const char* shown = Innermost(m_pDisplayedNS, a->m_name);
+      if (shown == NULL && strcmp(a->m_name, "xmlns") == 0) shown = "";
+      if (shown != NULL && strcmp(shown, a->m_value) == 0) continue;
+      CMXmlAttribute* row = new CMXmlAttribute(a->m_name, a->m_value);
+      if (row == NULL || row->m_name == NULL) {
+        delete row;
+        return FALSE;
+      }
+      InsertSorted(&toWrite.p, row, DeclKey, NULL);
+    }
+  } else {
+    // Visibly used prefixes: the element's (or the default namespace) and
+    // those of its prefixed attributes.
+    const char* used[64];
+    int nUsed = 0;
+    char decl[64][128];
+    auto need = [&](const char* qname, bool element) -> bool {
+      const char* colon = strchr(qname, ':');
+      if (colon == NULL) {
+        if (!element) return TRUE;  // an unprefixed attribute has no namespace
+        strcpy(decl[nUsed], "xmlns");
+      } else {
+        size_t plen = (size_t)(colon - qname);
+        if (plen == 3 && strncmp(qname, "xml", 3) == 0) return TRUE;
+        if (plen + 7 > sizeof(decl[0])) return FALSE;
+        memcpy(decl[nUsed], "xmlns:", 6);
+        memcpy(decl[nUsed] + 6, qname, plen);
+        decl[nUsed][6 + plen] = 0;
+      }
+      for (int i = 0; i < nUsed; i++) {
+        if (strcmp(used[i], decl[nUsed]) == 0) return TRUE;
+      }
+      if (nUsed >= 63) return FALSE;
+      used[nUsed] = decl[nUsed];
+      nUsed++;
+      return TRUE;
+    };
+    if (!need(name, TRUE)) return FALSE;
+    for (CMXmlAttribute* a = attrs; a != NULL; a = a->m_pNext) {
+      if (!IsNsDecl(a->m_name) && !need(a->m_name, FALSE)) return FALSE;
+    }
+    for (int i = 0; i < nUsed; i++) {
+      bool isDefault = strcmp(used[i], "xmlns") == 0;
+      const char* value = Innermost(m_pAvailNS, used[i]);
+      if (value == NULL) {
+        if (!isDefault) return FALSE;  // prefix without declaration in scope
+        value = "";
+      }
+      const char* shown = Innermost(m_pDisplayedNS, used[i]);
+      if (shown == NULL && isDefault) shown = "";
+      if (shown != NULL && strcmp(shown, value) == 0) continue;
+      CMXmlAttribute* row = new CMXmlAttribute(used[i], value);
+      if (row == NULL || row->m_name == NULL) {
+        delete row;
+        return FALSE;
+      }
+      InsertSorted(&toWrite.p, row, DeclKey, NULL);
+    }
+  }
+
+  for (CMXmlAttribute* a = attrs; a != NULL; a = a->m_pNext) {
+    if (IsNsDecl(a->m_name)) continue;
+    CMXmlAttribute* row = new CMXmlAttribute(a->m_name, a->m_value);
+    if (row == NULL || row->m_name == NULL) {
+      delete row;
+      return FALSE;
+    }
+    InsertSorted(&others.p, row, AttrKey, m_pAvailNS);
+  }
+
+  if (!Print("<") || !Print(name)) return FALSE;
+  for (int pass = 0; pass < 2; pass++) {
+    for (CMXmlAttribute* a = pass == 0 ? toWrite.p : others.p; a != NULL; a = a->m_pNext) {
+      TextBuf v;
+      if (!CanonicalAttrValue(a->m_value, &v)) return FALSE;
+      if (!Print(" ") || !Print(a->m_name) || !Print("=\"") || !Print(v.p != NULL ? v.p : "") ||
+          !Print("\"")) {
+        return FALSE;
+      }
+    }
+  }
+  if (!Print(">")) return FALSE;
+
+  if (!AppendMarker(&m_pDisplayedNS)) return FALSE;
+  for (CMXmlAttribute* a = toWrite.p; a != NULL; a = a->m_pNext) {
+    if (!AppendRow(&m_pDisplayedNS, a->m_name, a->m_value)) return FALSE;
+  }
+  return TRUE;
+}
+
+bool CMXmlCanonicalizer::ParseElement(int depth) {
+  if (depth >= XML_PARSER_MAX_DEPTH) return FALSE;
+  if (!Expect("<")) return FALSE;
+  OwnedText name;
+  if (!ReadName(&name.p)) return FALSE;
+  OwnedAttrs attrs;
+  for (;;) {
+    unsigned ws = SkipSpace();
+    int c = Peek();
+    if (c == '>' || c == '/') break;
+    if (ws == 0) return FALSE;  // attributes are separated by white space
+    OwnedText aname, value;
+    if (!ReadName(&aname.p) || !Expect("=") || !ReadQuoted(&value.p)) return FALSE;
+    if (!AppendRow(&attrs.p, aname.p, value.p)) return FALSE;
+  }
+  bool empty = FALSE;
+  if (Peek() == '/') {
+    Next();
+    empty = TRUE;
+  }
+  if (!Expect(">")) return FALSE;
+  if (!WriteStartTag(name.p, attrs.p)) return FALSE;
+  if (!empty) {
+    for (bool done = FALSE; !done;) {
+      switch (ScanType()) {
+        case ST_SPACE:
+        case ST_CHAR:
+          if (!ParseText()) return FALSE;
+          break;
+        case ST_STAG:
+          if (!ParseElement(depth + 1)) return FALSE;
+          break;
+        case ST_COMMENT:
+          if (!ParseComment(FALSE, FALSE)) return FALSE;
+          break;
+        case ST_PI:
+          if (!ParsePi(FALSE, FALSE)) return FALSE;
+          break;
+        case ST_CDATA:
+          if (!ParseCData()) return FALSE;
+          break;
+        case ST_ETAG:
+          done = TRUE;
+          break;
+        default:
+          SysDebugPrintf(MID_XMLPARSER, "UnExpected Tag type\n");
+          return FALSE;
+      }
+    }
+    OwnedText ename;
+    if (!Expect("</") || !ReadName(&ename.p) || strcmp(ename.p, name.p) != 0) return FALSE;
+    SkipSpace();
+    if (!Expect(">")) return FALSE;
+  }
+  if (!Print("</") || !Print(name.p) || !Print(">")) return FALSE;
+  PopScope();
+  return TRUE;
+}
+
+bool CMXmlCanonicalizer::ParseText() {
+  unsigned start = m_pSrc->GetOffset();
+  while (Peek() != 0 && Peek() != '<') Next();
+  if (Peek() == 0) return FALSE;
+  TextBuf t;
+  if (!CanonicalText(m_pNorm + start, m_pSrc->GetOffset() - start, &t)) return FALSE;
+  return t.n == 0 || Print(t.p);
+}
+
+bool CMXmlCanonicalizer::ParseCData() {
+  if (!Expect("<![CDATA[")) return FALSE;
+  OwnedText text;
+  if (!ReadUpTo("]]>", &text.p)) return FALSE;
+  TextBuf t;
+  for (const char* p = text.p; *p; p++) {
+    switch (*p) {
+      case '&':
+        t.Add("&amp;");
+        break;
+      case '<':
+        t.Add("&lt;");
+        break;
+      case '>':
+        t.Add("&gt;");
+        break;
+      case '\r':
+        t.Add("&#xD;");
+        break;
+      default:
+        t.Add(*p);
+        break;
+    }
+  }
+  if (t.failed) return FALSE;
+  return t.n == 0 || Print(t.p);
+}

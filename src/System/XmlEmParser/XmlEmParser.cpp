@@ -1,0 +1,1035 @@
+// The text XML parser: scanning, the prolog, elements with their attributes
+// and content, character data and its references, name replacement,
+// identifier capture, nested handlers and error reports.
+//
+// Relies on the library's source, element and handler classes, the traced
+// allocator (one exact-size allocation per string) and the system base's
+// debug print. Recursion follows element nesting and is bounded by
+// XML_PARSER_MAX_DEPTH.
+#include "XmlEmParser.h"
+
+#include <cstring>
+
+#include "SysBase.h"
+#include "XmlEmUtil.h"
+
+// ---- Replacement tables -----------------------------------------------------------
+
+static const SMStringPair s_repRoapRoPayload[] = {
+    {"mac", "ds:Signature"},
+    {"rights", "o-ex:rights"},
+    {"signature", "ds:Signature"},
+    {"encKey", "xenc:EncryptedKey"},
+    {NULL, NULL},
+};
+static const SMStringPair s_repRoapTrigger[] = {
+    {"signature", "ds:Signature"},
+    {"encKey", "xenc:EncryptedKey"},
+    {NULL, NULL},
+};
+const SMStringPair* const xml_StringReplacement_List[REP_MAX] = {s_repRoapRoPayload,
+                                                                 s_repRoapTrigger};
+
+// Frees a library string when the scope ends, unless released.
+namespace {
+struct OwnedText {
+  char* p = NULL;
+  ~OwnedText() { XmlEmFree(p); }
+  char* Release() {
+    char* r = p;
+    p = NULL;
+    return r;
+  }
+};
+struct OwnedAttrs {
+  CMXmlAttribute* p = NULL;
+  ~OwnedAttrs() { delete p; }
+};
+}  // namespace
+
+// ---- Name character classes -----------------------------------------------------------
+
+static inline bool IsNameStartByte(int c) {
+  return c == ':' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80;
+}
+
+// A name ends at the first byte of 0x00-0x2C, 0x2F, 0x3B-0x40, 0x5B-0x5E,
+// 0x60 or 0x7B-0x7E.
+static inline bool IsNameStop(int c) {
+  return c <= 0x2C || c == 0x2F || (c >= 0x3B && c <= 0x40) || (c >= 0x5B && c <= 0x5E) ||
+         c == 0x60 || (c >= 0x7B && c <= 0x7E);
+}
+
+static inline int LowerByte(int c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+
+// Text read up to a terminator may hold tab, LF, CR and bytes 0x20 and above.
+static inline bool IsTextByte(int c) { return c == '\t' || c == '\n' || c == '\r' || c >= 0x20; }
+
+// ---- Handler set ----------------------------------------------------------------------
+
+CMXmlParserHandlerSet::~CMXmlParserHandlerSet() {
+  CMXmlParserHandlerSet* p = m_pNext;
+  m_pNext = NULL;
+  while (p != NULL) {
+    CMXmlParserHandlerSet* next = p->m_pNext;
+    p->m_pNext = NULL;
+    delete p;
+    p = next;
+  }
+}
+
+bool CMXmlParserHandlerSet::Push(CMXmlHandler* doc, CMXmlParserErrorHandler* err) {
+  if (doc == NULL) return FALSE;
+  if (m_docHandler != NULL) {
+    CMXmlParserHandlerSet* node = new CMXmlParserHandlerSet();
+    if (node == NULL) return FALSE;
+    node->m_docHandler = m_docHandler;
+    node->m_errHandler = m_errHandler;
+    node->m_pNext = m_pNext;
+    m_pNext = node;
+  }
+  m_docHandler = doc;
+  m_errHandler = err;
+  return TRUE;
+}
+
+bool CMXmlParserHandlerSet::Pop() {
+  CMXmlParserHandlerSet* node = m_pNext;
+  if (node == NULL) return FALSE;
+  m_docHandler = node->m_docHandler;
+  m_errHandler = node->m_errHandler;
+  m_pNext = node->m_pNext;
+  node->m_pNext = NULL;
+  delete node;
+  return TRUE;
+}
+
+bool CMXmlHandler::ParseElementContent(CMXmlHandler* handler, CMXmlParserErrorHandler* errHandler,
+                                       const char* name, CMXmlAttribute* attributes) {
+  if (m_pParser == NULL) {
+    SysDebugPrintf(MID_XMLPARSER, "Document Handler does not have parser.\n");
+    return FALSE;
+  }
+  return m_pParser->ParseContent(handler, errHandler, name, attributes);
+}
+
+// ---- Construction ---------------------------------------------------------------------
+
+CMXmlParser::CMXmlParser()
+    : m_src(NULL),
+      m_buf(NULL),
+      m_pIdStorage(NULL),
+      m_firstError(ERROR_NONE),
+      m_skipWhitespace(TRUE),
+      m_emptyElement(FALSE),
+      m_failed(FALSE),
+      m_depth(0),
+      m_stringPair(NULL),
+      m_tempInUse(FALSE),
+      m_pFreeElements(NULL),
+      m_pFreeAttrs(NULL),
+      m_pText(NULL),
+      m_textCap(0) {}
+
+CMXmlParser::~CMXmlParser() {
+  m_temp.m_name = NULL;  // borrowed, never owned
+  m_temp.m_pNext = NULL;
+  delete m_pFreeElements;  // deletes the whole free list
+  delete m_pFreeAttrs;
+  XmlEmFree(m_pText);
+}
+
+// Pushes a record (recycled when one is free) named by the source bytes at
+// nameStart, passed through the replacement table. When the table replaces
+// the name, *written receives a copy of the name as written (the caller
+// frees it); otherwise it stays NULL.
+bool CMXmlParser::PushElement(unsigned nameStart, unsigned nameLen, unsigned start, unsigned end,
+                              char** written) {
+  *written = NULL;
+  CMXmlElement* e = m_pFreeElements;
+  if (e != NULL) {
+    m_pFreeElements = e->m_pNext;
+    e->m_pNext = NULL;
+  } else {
+    e = new CMXmlElement();
+    if (e == NULL) return Fail(ERROR_GENERAL_MEMORY);
+  }
+  bool ok = CopyInto(&e->m_name, nameStart, nameLen);
+  const char* rep = ok ? Replace(e->m_name) : NULL;
+  if (ok && rep != e->m_name) {
+    *written = XmlEmStrdup(e->m_name);
+    size_t n = strlen(rep);
+    if (*written == NULL) {
+      ok = Fail(ERROR_GENERAL_MEMORY);
+    } else if (strlen(e->m_name) >= n) {
+      memcpy(e->m_name, rep, n + 1);
+    } else {
+      XmlEmFree(e->m_name);
+      e->m_name = XmlEmStrdup(rep);
+      if (e->m_name == NULL) ok = Fail(ERROR_GENERAL_MEMORY);
+    }
+    if (!ok) {
+      XmlEmFree(*written);
+      *written = NULL;
+    }
+  }
+  if (!ok) {
+    e->m_pNext = m_pFreeElements;
+    m_pFreeElements = e;
+    return FALSE;
+  }
+  e->m_start = start;
+  e->m_end = end;
+  e->m_pNext = m_elementStack.m_pTop;
+  m_elementStack.m_pTop = e;
+  return TRUE;
+}
+
+// Pops the top record and keeps it, with its name block, for reuse.
+void CMXmlParser::PopElement() {
+  CMXmlElement* e = NULL;
+  if (!m_elementStack.Pop(&e)) return;
+  e->m_pNext = m_pFreeElements;
+  m_pFreeElements = e;
+}
+
+// An empty attribute record, recycled when one is free.
+CMXmlAttribute* CMXmlParser::NewAttribute() {
+  CMXmlAttribute* a = m_pFreeAttrs;
+  if (a == NULL) return new CMXmlAttribute();
+  m_pFreeAttrs = a->m_pNext;
+  a->m_pNext = NULL;
+  return a;
+}
+
+// Keeps the records of a list handed to the handler, with their string
+// blocks, for reuse (the strings are the parser's; the handler is done).
+void CMXmlParser::RecycleAttributes(CMXmlAttribute* list) {
+  while (list != NULL) {
+    CMXmlAttribute* next = list->m_pNext;
+    list->m_pNext = m_pFreeAttrs;
+    m_pFreeAttrs = list;
+    list = next;
+  }
+}
+
+// Scratch buffer of at least len + 1 bytes; NULL (reported) on failure.
+char* CMXmlParser::TextBuffer(unsigned len) {
+  if (len + 1 > m_textCap) {
+    unsigned cap = (m_textCap == 0) ? 256 : m_textCap;
+    while (cap < len + 1) cap *= 2;
+    char* p = (char*)XmlEmAlloc(cap);
+    if (p == NULL) {
+      Fail(ERROR_GENERAL_MEMORY);
+      return NULL;
+    }
+    XmlEmFree(m_pText);
+    m_pText = p;
+    m_textCap = cap;
+  }
+  return m_pText;
+}
+
+CMXmlSource* CMXmlParser::SetXmlSource(CMXmlSource* src) {
+  CMXmlSource* prev = m_src;
+  m_src = src;
+  m_buf = dynamic_cast<CMXmlSourceBuffer*>(src);
+  return prev;
+}
+
+bool CMXmlParser::SetReplacementTable(int table) {
+  if (table == REP_UNDEFINE) {
+    m_stringPair = NULL;
+    return TRUE;
+  }
+  if (table < 0 || table >= REP_MAX) return FALSE;
+  m_stringPair = xml_StringReplacement_List[table];
+  return TRUE;
+}
+
+const char* CMXmlParser::Replace(const char* name) const {
+  if (m_stringPair == NULL || name == NULL) return name;
+  for (const SMStringPair* p = m_stringPair; p->name != NULL; p++) {
+    if (strcmp(p->name, name) == 0) return p->rep_name;
+  }
+  return name;
+}
+
+// ---- Byte access ----------------------------------------------------------------------
+
+inline int CMXmlParser::Peek() {
+  if (m_buf != NULL) {
+    return (m_buf->m_idx < m_buf->m_size) ? (unsigned char)m_buf->m_doc[m_buf->m_idx] : 0;
+  }
+  return (unsigned char)m_src->PeekCh();
+}
+
+inline int CMXmlParser::Next() {
+  if (m_buf != NULL) {
+    return (m_buf->m_idx < m_buf->m_size) ? (unsigned char)m_buf->m_doc[m_buf->m_idx++] : 0;
+  }
+  return (unsigned char)m_src->GetCh();
+}
+
+inline unsigned CMXmlParser::Offset() {
+  return (m_buf != NULL) ? m_buf->m_idx : m_src->GetOffset();
+}
+
+bool CMXmlParser::SetOffset(unsigned off) {
+  unsigned cur = Offset();
+  if (off <= cur) return m_src->RollBack(cur - off);
+  return m_src->Skip(off - cur);
+}
+
+// Byte k positions ahead (0 = next), or 0 past the end; the position is kept.
+int CMXmlParser::PeekAt(unsigned k) {
+  if (m_buf != NULL) {
+    unsigned i = m_buf->m_idx + k;
+    return (i >= m_buf->m_idx && i < m_buf->m_size) ? (unsigned char)m_buf->m_doc[i] : 0;
+  }
+  unsigned start = m_src->GetOffset();
+  int c = 0;
+  for (unsigned i = 0; i <= k; i++) {
+    c = (unsigned char)m_src->GetCh();
+    if (c == 0) break;
+  }
+  m_src->RollBack(m_src->GetOffset() - start);
+  return c;
+}
+
+void CMXmlParser::SkipSpace() {
+  while (XmlEmIsSpace(Peek())) Next();
+}
+
+EMParserScanType CMXmlParser::ScanType() {
+  int c0 = Peek();
+  if (c0 == 0) return TYPE_UNEXPECTED_EOF;
+  if (c0 != '<') return XmlEmIsSpace(c0) ? TYPE_WHITE_SPACE : TYPE_CHARACTERS;
+  int c1 = PeekAt(1);
+  if (c1 == '!') {
+    int c2 = PeekAt(2);
+    if (c2 == '-') return TYPE_COMMENT;
+    if (c2 == 'D') return TYPE_DOC_TYPE;
+    if (c2 == '[') return TYPE_CDATA;
+    return TYPE_SYNTAX_ERROR;
+  }
+  if (c1 == '/') return TYPE_END_ELEMENT;
+  if (c1 == '?') {
+    if ((PeekAt(2) | 0x20) == 'x' && (PeekAt(3) | 0x20) == 'm' && (PeekAt(4) | 0x20) == 'l' &&
+        XmlEmIsSpace(PeekAt(5))) {
+      return TYPE_XML_DECL;
+    }
+    return TYPE_PI;
+  }
+  return TYPE_START_ELEMENT;
+}
+
+// ---- Errors ---------------------------------------------------------------------------
+
+void CMXmlParser::OnError(EMXmlParserError code) {
+  if (m_firstError == ERROR_NONE) m_firstError = code;
+  m_failed = TRUE;
+  if (m_hdr.m_errHandler != NULL) m_hdr.m_errHandler->FatalError(code);
+  const char* name = XmlParserErrorName(code);
+  SysDebugPrintf(MID_EXCEPTION, "code %d: %s XML PARSE ERROR\n", (int)code, name);
+  if (m_src == NULL) return;
+  // Up to 50 bytes before the position and the rest of 100 from it on.
+  unsigned pos = m_src->GetOffset();
+  unsigned before = (pos < 50) ? pos : 50;
+  char pre[51];
+  char post[101];
+  unsigned np = 0, nq = 0;
+  if (m_src->RollBack(before)) {
+    for (; np < before; np++) pre[np] = m_src->GetCh();
+  }
+  pre[np] = 0;
+  while (np + nq < 100) {
+    unsigned o = m_src->GetOffset();
+    char c = m_src->GetCh();
+    if (m_src->GetOffset() == o || c == 0) break;
+    post[nq++] = c;
+  }
+  post[nq] = 0;
+  SetOffset(pos);
+  SysDebugPrintf(MID_EXCEPTION, "[%s]%s[%s]\n", pre, name, post);
+}
+
+bool CMXmlParser::Fail(EMXmlParserError code) {
+  OnError(code);
+  return FALSE;
+}
+
+// A handler's answer: FALSE stops the parse with ERROR_GENERAL_CONTENTS,
+// unless an error was already reported from inside the callback (a nested
+// parse), which is not reported twice.
+bool CMXmlParser::CallbackResult(bool ok) {
+  if (ok) return TRUE;
+  if (!m_failed) OnError(ERROR_GENERAL_CONTENTS);
+  return FALSE;
+}
+
+// ---- Strings --------------------------------------------------------------------------
+
+// Compares a fixed string at the current position byte by byte.
+bool CMXmlParser::ExpectString(const char* s, bool anyCase) {
+  for (; *s; s++) {
+    int c = Peek();
+    if (c == 0) return Fail(ERROR_UNEXPECTED_EOF);
+    int want = (unsigned char)*s;
+    bool same = anyCase ? (LowerByte(c) == LowerByte(want)) : (c == want);
+    if (!same) return Fail(ERROR_UNEXPECTED_TAGCHAR);
+    Next();
+  }
+  return TRUE;
+}
+
+// Copies len bytes from start into a new string of exactly that size and
+// leaves the position after them (the source is read again from start).
+char* CMXmlParser::CopySpan(unsigned start, unsigned len) {
+  if (m_buf != NULL) {
+    char* s = XmlEmStrndup(m_buf->m_doc + start, len);
+    if (s == NULL) Fail(ERROR_GENERAL_MEMORY);
+    return s;
+  }
+  unsigned end = Offset();
+  char* s = (char*)XmlEmAlloc(len + 1);
+  if (s == NULL) {
+    Fail(ERROR_GENERAL_MEMORY);
+    return NULL;
+  }
+  SetOffset(start);
+  for (unsigned i = 0; i < len; i++) s[i] = (char)Next();
+  s[len] = 0;
+  SetOffset(end);
+  return s;
+}
+
+bool CMXmlParser::ReadNameSpan(unsigned* start, unsigned* len) {
+  int c = Peek();
+  if (c == 0) return Fail(ERROR_UNEXPECTED_EOF);
+  if (!IsNameStartByte(c)) return Fail(ERROR_INVALID_NAMESTRING);
+  *start = Offset();
+  Next();
+  if (m_buf != NULL) {
+    const char* doc = m_buf->m_doc;
+    unsigned i = m_buf->m_idx, size = m_buf->m_size;
+    while (i < size && doc[i] != 0 && !IsNameStop((unsigned char)doc[i])) i++;
+    m_buf->m_idx = i;
+  } else {
+    while (Peek() != 0 && !IsNameStop(Peek())) Next();
+  }
+  if (Peek() == 0) return Fail(ERROR_UNEXPECTED_EOF);
+  *len = Offset() - *start;
+  return TRUE;
+}
+
+bool CMXmlParser::ReadName(char** out) {
+  *out = NULL;
+  unsigned start, len;
+  if (!ReadNameSpan(&start, &len)) return FALSE;
+  *out = CopySpan(start, len);
+  return *out != NULL;
+}
+
+// Replaces "&quot;" (attribute values) or "&gt;" (text), "&lt;" and "&amp;",
+// in any letter case, in place; every other ampersand sequence stays.
+static void DecodeRefs(char* s, bool attribute) {
+  char* w = strchr(s, '&');
+  if (w == NULL) return;
+  const char* r = w;
+  while (*r) {
+    if (*r == '&') {
+      if (XmlEmStrnicmp(r, "&lt;", 4) == 0) {
+        *w++ = '<';
+        r += 4;
+        continue;
+      }
+      if (XmlEmStrnicmp(r, "&amp;", 5) == 0) {
+        *w++ = '&';
+        r += 5;
+        continue;
+      }
+      if (attribute && XmlEmStrnicmp(r, "&quot;", 6) == 0) {
+        *w++ = '"';
+        r += 6;
+        continue;
+      }
+      if (!attribute && XmlEmStrnicmp(r, "&gt;", 4) == 0) {
+        *w++ = '>';
+        r += 4;
+        continue;
+      }
+    }
+    *w++ = *r++;
+  }
+  *w = 0;
+}
+
+bool CMXmlParser::ReadQuoted(char** out, bool decode) {
+  *out = NULL;
+  unsigned start, len;
+  if (!ReadQuotedSpan(&start, &len)) return FALSE;
+  unsigned here = Offset();
+  *out = CopySpan(start, len);
+  SetOffset(here);
+  if (*out == NULL) return FALSE;
+  if (decode) DecodeRefs(*out, TRUE);
+  return TRUE;
+}
+
+// Reads a quoted value and gives the span between the quotes; the position
+// ends after the closing quote.
+bool CMXmlParser::ReadQuotedSpan(unsigned* startOut, unsigned* lenOut) {
+  int q = Peek();
+  if (q == 0) return Fail(ERROR_UNEXPECTED_EOF);
+  if (q != '"' && q != '\'') return Fail(ERROR_INVALID_CHAR_INQUOTED);
+  Next();
+  unsigned start = Offset();
+  for (;;) {
+    int c = Peek();
+    if (c == 0) return Fail(ERROR_UNEXPECTED_EOF);
+    if (c == '<') return Fail(ERROR_INVALID_CHAR_INQUOTED);
+    if (c == q) break;
+    Next();
+  }
+  *startOut = start;
+  *lenOut = Offset() - start;
+  Next();  // the closing quote
+  return TRUE;
+}
+
+// Copies len source bytes from start into the string in *slot, reusing its
+// block when the string there is at least as long (a recycled record's),
+// else replacing it with an exact-size block. The position is kept.
+bool CMXmlParser::CopyInto(char** slot, unsigned start, unsigned len) {
+  if (*slot == NULL || strlen(*slot) < len) {
+    XmlEmFree(*slot);
+    *slot = (char*)XmlEmAlloc((ULONG)len + 1);
+    if (*slot == NULL) return Fail(ERROR_GENERAL_MEMORY);
+  }
+  char* dst = *slot;
+  if (m_buf != NULL) {
+    memcpy(dst, m_buf->m_doc + start, len);
+  } else {
+    unsigned here = Offset();
+    SetOffset(start);
+    for (unsigned i = 0; i < len; i++) dst[i] = (char)Next();
+    SetOffset(here);
+  }
+  dst[len] = 0;
+  return TRUE;
+}
+
+// Reads text up to (not including) the terminator and consumes the
+// terminator. Control bytes other than tab, LF and CR fail.
+bool CMXmlParser::ReadUpTo(const char* terminator, char** out) {
+  *out = NULL;
+  unsigned start = Offset();
+  int t0 = (unsigned char)terminator[0];
+  size_t tlen = strlen(terminator);
+  for (;;) {
+    int c = Peek();
+    if (c == 0) return Fail(ERROR_UNEXPECTED_EOF);
+    if (c == t0) {
+      size_t k = 1;
+      while (k < tlen && PeekAt((unsigned)k) == (unsigned char)terminator[k]) k++;
+      if (k == tlen) break;
+    }
+    if (!IsTextByte(c)) return Fail(ERROR_INVALID_CHARSTRING);
+    Next();
+  }
+  unsigned end = Offset();
+  *out = CopySpan(start, end - start);
+  if (*out == NULL) return FALSE;
+  for (size_t k = 0; k < tlen; k++) Next();
+  return TRUE;
+}
+
+// ---- Temporary span records -----------------------------------------------------------
+
+// Temporary records share the current element's name without copying it;
+// the one static record serves every callback unless one is already in use.
+bool CMXmlParser::PushTemp(unsigned start, unsigned end, bool* usedStatic) {
+  if (!m_tempInUse) {
+    m_tempInUse = TRUE;
+    *usedStatic = TRUE;
+    CMXmlElement* top = m_elementStack.m_pTop;
+    m_temp.m_name = (top != NULL) ? top->m_name : NULL;
+    m_temp.m_start = start;
+    m_temp.m_end = end;
+    m_temp.m_pNext = top;
+    m_elementStack.m_pTop = &m_temp;
+    return TRUE;
+  }
+  *usedStatic = FALSE;
+  if (!m_elementStack.Push(NULL, start, end)) return Fail(ERROR_GENERAL_MEMORY);
+  return TRUE;
+}
+
+void CMXmlParser::PopTemp(bool usedStatic) {
+  if (usedStatic) {
+    if (ASSERT(m_elementStack.m_pTop == &m_temp)) m_elementStack.m_pTop = m_temp.m_pNext;
+    m_temp.m_name = NULL;
+    m_temp.m_pNext = NULL;
+    m_tempInUse = FALSE;
+    return;
+  }
+  CMXmlElement* e = NULL;
+  if (m_elementStack.Pop(&e)) delete e;
+}
+
+// ---- Document ---------------------------------------------------------------------------
+
+bool CMXmlParser::StartParse(CMXmlSource* src, CMXmlHandler* handler,
+                             CMXmlParserErrorHandler* err) {
+  if (src != NULL) SetXmlSource(src);
+  m_failed = FALSE;
+  m_depth = 0;
+  m_emptyElement = FALSE;
+  m_elementStack.Clear();
+  if (handler == NULL) return Fail(ERROR_GENERAL_INTERNAL);
+  if (!m_hdr.Push(handler, err)) return Fail(ERROR_GENERAL_MEMORY);
+  bool ok = FALSE;
+  if (m_src == NULL) {
+    Fail(ERROR_GENERAL_INIT);
+  } else {
+    handler->m_pParser = this;
+    // A UTF-8 byte order mark at the start of the document is not content.
+    if (Offset() == 0 && PeekAt(0) == 0xEF && PeekAt(1) == 0xBB && PeekAt(2) == 0xBF) {
+      m_src->Skip(3);
+    }
+    ok = CallbackResult(handler->OnStartDocument()) && ParseProlog() && ParseElement();
+    if (ok && !m_elementStack.IsEmpty()) ok = Fail(ERROR_ETAG_MISMATCH);
+    ok = ok && ParseMisc() && CallbackResult(handler->OnEndDocument());
+  }
+  m_elementStack.Clear();
+  m_depth = 0;
+  m_emptyElement = FALSE;
+  handler->m_pParser = NULL;
+  // The pair pushed for this document is taken off again, so a parser that
+  // is reused for many documents does not grow its handler stack.
+  if (!m_hdr.Pop()) {
+    m_hdr.m_docHandler = NULL;
+    m_hdr.m_errHandler = NULL;
+  }
+  return ok;
+}
+
+bool CMXmlParser::ParseProlog() {
+  for (;;) {
+    switch (ScanType()) {
+      case TYPE_UNEXPECTED_EOF:
+        return Fail(ERROR_UNEXPECTED_EOF);
+      case TYPE_WHITE_SPACE:
+        SkipSpace();
+        break;
+      case TYPE_XML_DECL:
+        if (!ParseXmlDecl()) return FALSE;
+        break;
+      case TYPE_DOC_TYPE:
+        if (!ParseDocType()) return FALSE;
+        break;
+      case TYPE_COMMENT:
+        if (!ParseComment()) return FALSE;
+        break;
+      case TYPE_PI:
+        if (!ParsePi()) return FALSE;
+        break;
+      case TYPE_START_ELEMENT:
+        return TRUE;
+      default:
+        return Fail(ERROR_UNEXPECTED_TAGTYPE);
+    }
+  }
+}
+
+bool CMXmlParser::ParseMisc() {
+  for (;;) {
+    switch (ScanType()) {
+      case TYPE_UNEXPECTED_EOF:
+        m_src->IsEOF();  // reports a 0 byte that ends the text early
+        return TRUE;
+      case TYPE_WHITE_SPACE:
+        SkipSpace();
+        break;
+      case TYPE_COMMENT:
+        if (!ParseComment()) return FALSE;
+        break;
+      case TYPE_PI:
+        if (!ParsePi()) return FALSE;
+        break;
+      default:
+        return Fail(ERROR_UNEXPECTED_TAGTYPE);
+    }
+  }
+}
+
+// ---- Prolog constructs ------------------------------------------------------------------
+
+bool CMXmlParser::ParseXmlDecl() {
+  unsigned start = Offset();
+  // Only reached through ScanType, which saw "<?xml" in any case.
+  static const char kDecl[] = "<?xml";
+  for (unsigned k = 0; k < 5; k++) {
+    if (LowerByte(PeekAt(k)) != kDecl[k]) return Fail(ERROR_GENERAL_INTERNAL);
+  }
+  if (!ExpectString(kDecl, TRUE)) return FALSE;
+  SkipSpace();
+  OwnedText version, encoding, standalone;
+  bool first = TRUE;
+  for (;;) {
+    int c = Peek();
+    if (c == 0) return Fail(ERROR_UNEXPECTED_EOF);
+    if (!first && c == '?') break;
+    const char* key;
+    OwnedText* slot;
+    int lc = c | 0x20;
+    if (first) {
+      if (lc != 'v') return Fail(ERROR_XMLDECL);
+      key = "version";
+      slot = &version;
+    } else if (lc == 'e' && encoding.p == NULL) {
+      key = "encoding";
+      slot = &encoding;
+    } else if (lc == 's' && standalone.p == NULL) {
+      key = "standalone";
+      slot = &standalone;
+    } else {
+      return Fail(ERROR_XMLDECL);
+    }
+    if (!ExpectString(key, TRUE)) return FALSE;
+    SkipSpace();
+    if (Peek() != '=') return Fail(Peek() == 0 ? ERROR_UNEXPECTED_EOF : ERROR_ATTR_EQUAL_MISSING);
+    Next();
+    SkipSpace();
+    if (!ReadQuoted(&slot->p, FALSE)) return FALSE;
+    SkipSpace();
+    first = FALSE;
+  }
+  if (!ExpectString("?>", FALSE)) return FALSE;
+  bool usedStatic;
+  if (!PushTemp(start, Offset() - 1, &usedStatic)) return FALSE;
+  bool ok = Handler()->OnXmlDecl(version.p, encoding.p, standalone.p, m_elementStack.Top());
+  PopTemp(usedStatic);
+  return CallbackResult(ok);
+}
+
+bool CMXmlParser::ParseDocType() {
+  unsigned start = Offset();
+  if (!ExpectString("<!DOCTYPE", FALSE)) return FALSE;
+  SkipSpace();
+  OwnedText name, text;
+  if (!ReadName(&name.p)) return FALSE;
+  SkipSpace();
+  int c = Peek();
+  if (c == 0) return Fail(ERROR_UNEXPECTED_EOF);
+  if (c != '>') {
+    unsigned ts = Offset();
+    int depth = 0;
+    for (;;) {
+      c = Peek();
+      if (c == 0) return Fail(ERROR_UNEXPECTED_EOF);
+      if (c == '<') depth++;
+      if (c == '>' && --depth < 0) break;
+      Next();
+    }
+    text.p = CopySpan(ts, Offset() - ts);
+    if (text.p == NULL) return FALSE;
+  }
+  Next();  // ">"
+  bool usedStatic;
+  if (!PushTemp(start, Offset() - 1, &usedStatic)) return FALSE;
+  bool ok = Handler()->OnDocType(name.p, text.p, m_elementStack.Top());
+  PopTemp(usedStatic);
+  return CallbackResult(ok);
+}
+
+bool CMXmlParser::ParsePi() {
+  unsigned start = Offset();
+  if (!ExpectString("<?", FALSE)) return FALSE;
+  SkipSpace();
+  OwnedText target, data;
+  if (!ReadName(&target.p)) return FALSE;
+  SkipSpace();
+  if (!ReadUpTo("?>", &data.p)) return FALSE;
+  bool usedStatic;
+  if (!PushTemp(start, Offset() - 1, &usedStatic)) return FALSE;
+  bool ok = Handler()->OnPi(target.p, data.p, m_elementStack.Top());
+  PopTemp(usedStatic);
+  return CallbackResult(ok);
+}
+
+bool CMXmlParser::ParseComment() {
+  unsigned start = Offset();
+  if (!ExpectString("<!--", FALSE)) return FALSE;
+  OwnedText text;
+  if (!ReadUpTo("-->", &text.p)) return FALSE;
+  bool usedStatic;
+  if (!PushTemp(start, Offset() - 1, &usedStatic)) return FALSE;
+  bool ok = Handler()->OnComment(text.p, m_elementStack.Top());
+  PopTemp(usedStatic);
+  return CallbackResult(ok);
+}
+
+bool CMXmlParser::ParseCData() {
+  unsigned start = Offset();
+  if (!ExpectString("<![CDATA[", FALSE)) return FALSE;
+  OwnedText text;
+  if (!ReadUpTo("]]>", &text.p)) return FALSE;
+  bool usedStatic;
+  if (!PushTemp(start, Offset() - 1, &usedStatic)) return FALSE;
+  bool ok = Handler()->OnCData(text.p, m_elementStack.Top());
+  PopTemp(usedStatic);
+  return CallbackResult(ok);
+}
+
+// ---- Content -------------------------------------------------------------------------------
+
+bool CMXmlParser::ParseCharacters() {
+  unsigned start = Offset();
+  if (m_buf != NULL) {
+    // Fast path: the next "<" or the 0 byte that ends the text.
+    const char* doc = m_buf->m_doc;
+    unsigned size = m_buf->m_size;
+    const char* lt = (const char*)memchr(doc + start, '<', size - start);
+    unsigned stop = (lt != NULL) ? (unsigned)(lt - doc) : size;
+    const char* nul = (const char*)memchr(doc + start, 0, stop - start);
+    if (nul != NULL || lt == NULL) {
+      m_buf->m_idx = (nul != NULL) ? (unsigned)(nul - doc) : size;
+      return Fail(ERROR_UNEXPECTED_EOF);
+    }
+    m_buf->m_idx = stop;
+  } else {
+    for (;;) {
+      int c = Peek();
+      if (c == 0) return Fail(ERROR_UNEXPECTED_EOF);
+      if (c == '<') break;
+      Next();
+    }
+  }
+  unsigned end = Offset();  // one past the last byte
+  unsigned s = start, e = end;
+  if (m_skipWhitespace) {
+    // Measure the trimmed text without copying the white space.
+    SetOffset(start);
+    while (s < e && XmlEmIsSpace(Peek())) {
+      Next();
+      s++;
+    }
+    if (s == e) return TRUE;  // all white space: no callback
+    if (m_buf != NULL) {
+      while (e > s && XmlEmIsSpace((unsigned char)m_buf->m_doc[e - 1])) e--;
+    } else {
+      unsigned lastNonSpace = s;
+      for (unsigned i = s; i < end; i++) {
+        if (!XmlEmIsSpace(Next())) lastNonSpace = i + 1;
+      }
+      e = lastNonSpace;
+    }
+    SetOffset(end);
+  }
+  // The text goes to the handler from the parser's scratch buffer. A nested
+  // parse started from the callback cannot reach character data of this
+  // element again, but the buffer is detached while the callback runs so
+  // that any reentry gets a buffer of its own.
+  char* text = TextBuffer(e - s);
+  if (text == NULL) return FALSE;
+  if (m_buf != NULL) {
+    memcpy(text, m_buf->m_doc + s, e - s);
+  } else {
+    SetOffset(s);
+    for (unsigned i = 0; i < e - s; i++) text[i] = (char)Next();
+    SetOffset(end);
+  }
+  text[e - s] = 0;
+  DecodeRefs(text, FALSE);
+  m_pText = NULL;
+  unsigned cap = m_textCap;
+  m_textCap = 0;
+  OwnedText owner;
+  owner.p = text;
+  bool usedStatic;
+  if (!PushTemp(start, end - 1, &usedStatic)) return FALSE;
+  bool ok = Handler()->OnCharacters(text, m_elementStack.Top(), 0);
+  if (m_pText == NULL) {
+    m_pText = owner.p;
+    m_textCap = cap;
+    owner.p = NULL;
+  }
+  PopTemp(usedStatic);
+  return CallbackResult(ok);
+}
+
+bool CMXmlParser::ParseContentLoop() {
+  for (;;) {
+    switch (ScanType()) {
+      case TYPE_UNEXPECTED_EOF:
+        return Fail(ERROR_UNEXPECTED_EOF);
+      case TYPE_END_ELEMENT:
+        return TRUE;
+      case TYPE_WHITE_SPACE:
+      case TYPE_CHARACTERS:
+        if (!ParseCharacters()) return FALSE;
+        break;
+      case TYPE_START_ELEMENT:
+        if (!ParseElement()) return FALSE;
+        break;
+      case TYPE_COMMENT:
+        if (!ParseComment()) return FALSE;
+        break;
+      case TYPE_PI:
+        if (!ParsePi()) return FALSE;
+        break;
+      case TYPE_CDATA:
+        if (!ParseCData()) return FALSE;
+        break;
+      default:
+        return Fail(ERROR_UNEXPECTED_TAGTYPE);
+    }
+  }
+}
+
+void CMXmlParser::CaptureId(const char* idValue, CMXmlElement* e) {
+  // Called with the element record still on the stack.
+  if (idValue == NULL || m_pIdStorage == NULL || e == NULL) return;
+  if (!m_pIdStorage->Push(idValue, e->m_start, e->m_end)) Fail(ERROR_GENERAL_MEMORY);
+}
+
+bool CMXmlParser::ParseElement() {
+  if (m_depth >= XML_PARSER_MAX_DEPTH) return Fail(XML_DEPTH_ERROR);
+  unsigned start = Offset();
+  if (!ExpectString("<", FALSE)) return FALSE;
+  SkipSpace();
+  OwnedText idValue;
+  OwnedAttrs attrs;
+  CMXmlAttribute* tail = NULL;
+  unsigned ns, nl;
+  if (!ReadNameSpan(&ns, &nl)) return FALSE;
+  SkipSpace();
+  for (;;) {
+    int c = Peek();
+    if (c == '/' || c == '>') break;
+    unsigned as, al, vs, vl;
+    if (!ReadNameSpan(&as, &al)) return FALSE;
+    SkipSpace();
+    c = Peek();
+    if (c == 0) return Fail(ERROR_UNEXPECTED_EOF);
+    if (c != '=') return Fail(ERROR_ATTR_EQUAL_MISSING);
+    Next();
+    SkipSpace();
+    if (!ReadQuotedSpan(&vs, &vl)) return FALSE;
+    SkipSpace();
+    // Attribute records (and their string blocks) are recycled from earlier
+    // elements; the list owns each record from here on.
+    CMXmlAttribute* a = NewAttribute();
+    if (a == NULL) return Fail(ERROR_GENERAL_MEMORY);
+    if (attrs.p == NULL) {
+      attrs.p = a;
+    } else {
+      tail->m_pNext = a;
+    }
+    tail = a;
+    if (!CopyInto(&a->m_name, as, al) || !CopyInto(&a->m_value, vs, vl)) return FALSE;
+    DecodeRefs(a->m_value, TRUE);
+    if (m_pIdStorage != NULL && idValue.p == NULL &&
+        (XmlEmStricmp(a->m_name, "Id") == 0 || XmlEmStricmp(a->m_name, "o-ex:id") == 0)) {
+      SysDebugPrintf(MID_XMLPARSER, "ID type Attribute found [%s]\n", a->m_value);
+      idValue.p = XmlEmStrdup(a->m_value);
+      if (idValue.p == NULL) return Fail(ERROR_GENERAL_MEMORY);
+    }
+    // The first attribute starts the list as read; later ones follow the
+    // attribute list's name and value rules (as CMXmlAttribute::Add).
+    if (a != attrs.p &&
+        (!CXmlEmUtil::IsValidName(a->m_name) || CXmlEmUtil::IsValidValue(a->m_value) == 0)) {
+      return Fail(ERROR_ATTRIBUTE);
+    }
+  }
+  bool empty = FALSE;
+  if (Peek() == '/') {
+    Next();
+    int c = Peek();
+    if (c == 0) return Fail(ERROR_UNEXPECTED_EOF);
+    if (c != '>') return Fail(ERROR_UNEXPECTED_TAGCHAR);
+    empty = TRUE;
+  }
+  Next();  // ">"
+  // The element record keeps the name through the replacement table; the
+  // handler hears the name as written.
+  OwnedText replacedFrom;
+  if (!PushElement(ns, nl, start, Offset() - 1, &replacedFrom.p)) return FALSE;
+  m_depth++;
+  CMXmlElement* top = m_elementStack.Top();
+  const char* written = (replacedFrom.p != NULL) ? replacedFrom.p : top->m_name;
+  m_emptyElement = empty;
+  bool ok = CallbackResult(Handler()->OnStartElement(written, attrs.p, top));
+  if (ok && empty) ok = CallbackResult(Handler()->OnEndElement(written, m_elementStack.Top()));
+  m_emptyElement = FALSE;
+  if (!ok) return FALSE;
+  RecycleAttributes(attrs.p);
+  attrs.p = NULL;
+  if (empty) {
+    CaptureId(idValue.p, m_elementStack.Top());
+    PopElement();
+    m_depth--;
+    return !m_failed;
+  }
+  if (!ParseContentLoop()) return FALSE;
+  return ParseEndTag(idValue.p);
+}
+
+bool CMXmlParser::ParseEndTag(char* idValue) {
+  if (!ExpectString("</", FALSE)) return FALSE;
+  SkipSpace();
+  unsigned ns, nlen;
+  if (!ReadNameSpan(&ns, &nlen)) return FALSE;
+  SkipSpace();
+  int c = Peek();
+  if (c == 0) return Fail(ERROR_UNEXPECTED_EOF);
+  if (c != '>') return Fail(ERROR_UNEXPECTED_TAGCHAR);
+  CMXmlElement* top = m_elementStack.Top();
+  if (top == NULL) return Fail(ERROR_ETAG_MISMATCH);
+  const char* stored = top->m_name != NULL ? top->m_name : "";
+  // Usually the end tag repeats the stored name byte for byte and needs no
+  // copy; otherwise it is read into a string and compared as the rule says.
+  OwnedText name;
+  const char* written = stored;
+  if (m_buf == NULL || strlen(stored) != nlen || memcmp(m_buf->m_doc + ns, stored, nlen) != 0) {
+    unsigned here = Offset();
+    name.p = CopySpan(ns, nlen);
+    if (name.p == NULL) return FALSE;
+    SetOffset(here);
+    if (XmlEmStricmp(Replace(name.p), stored) != 0) return Fail(ERROR_ETAG_NAME_MISMATCH);
+    written = name.p;
+  } else if (Replace(stored) != stored && XmlEmStricmp(Replace(stored), stored) != 0) {
+    // The stored name is itself replaced: it cannot close this element.
+    return Fail(ERROR_ETAG_NAME_MISMATCH);
+  }
+  top->m_end = Offset();
+  Next();  // ">"
+  if (!CallbackResult(Handler()->OnEndElement(written, top))) return FALSE;
+  CaptureId(idValue, m_elementStack.Top());
+  PopElement();
+  m_depth--;
+  return !m_failed;
+}
+
+// ---- Nested handlers ------------------------------------------------------------------------
+
+bool CMXmlParser::ParseContent(CMXmlHandler* handler, CMXmlParserErrorHandler* errHandler,
+                               const char* name, CMXmlAttribute* attributes) {
+  if (m_emptyElement) return Fail(ERROR_GENERAL_CONTENTS);
+  if (handler == NULL) return Fail(ERROR_GENERAL_INIT);
+  if (m_src == NULL || m_elementStack.IsEmpty()) return Fail(ERROR_GENERAL_INIT);
+  if (!m_hdr.Push(handler, errHandler)) return Fail(ERROR_GENERAL_MEMORY);
+  handler->m_pParser = this;
+  CMXmlElement* top = m_elementStack.Top();
+  const char* elementName = (name != NULL) ? name : top->m_name;
+  bool ok = CallbackResult(handler->OnStartDocument()) &&
+            CallbackResult(handler->OnStartElement(elementName, attributes, top)) &&
+            ParseContentLoop() &&
+            CallbackResult(handler->OnEndElement(elementName, m_elementStack.Top())) &&
+            CallbackResult(handler->OnEndDocument());
+  handler->m_pParser = NULL;
+  m_hdr.Pop();
+  return ok;
+}

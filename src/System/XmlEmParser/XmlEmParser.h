@@ -1,0 +1,109 @@
+// The text XML parser of the XML library: a small non-validating parser that
+// reads a document from a character source and calls a handler object for
+// every construct, giving each callback the construct's span in the source.
+//
+// Relies on the source, element, attribute and handler classes of this
+// library, the system base's debug print and the memory manager's
+// allocation operators. Errors are return values, the first error code kept
+// in the parser, and the error handler's FatalError; nothing throws.
+#pragma once
+
+#include "MemMgr.h"
+#include "XmlEmDefs.h"
+#include "XmlEmElement.h"
+#include "XmlEmHandler.h"
+#include "XmlEmSource.h"
+
+class CMXmlParser {
+ public:
+  MEM_DECLARE_OPERATORS()
+  CMXmlParser();
+  virtual ~CMXmlParser();
+
+  // Parses one whole document. A non-NULL src replaces the current source.
+  bool StartParse(CMXmlSource* src, CMXmlHandler* handler, CMXmlParserErrorHandler* err);
+  CMXmlSource* SetXmlSource(CMXmlSource* src);
+  CMXmlSource* GetXmlSource() const { return m_src; }
+  void SetTrim(bool trim) { m_skipWhitespace = trim; }
+  EMXmlParserError GetError() const { return m_firstError; }
+  void ResetError() { m_firstError = ERROR_NONE; }
+  // REP_UNDEFINE removes the table, REP_ROAP_ROPAYLOAD and REP_ROAP_TRIGGER
+  // select one; anything else returns FALSE and changes nothing.
+  bool SetReplacementTable(int table);
+  void SetIdStorage(CMXmlElementStack* storage) { m_pIdStorage = storage; }
+  CMXmlElementStack* GetIdStorage() const { return m_pIdStorage; }
+  // Nested entry called from inside OnStartElement: parses the current
+  // element's content with another handler pair.
+  bool ParseContent(CMXmlHandler* handler, CMXmlParserErrorHandler* errHandler, const char* name,
+                    CMXmlAttribute* attributes);
+  // TRUE while the callbacks of an empty-element tag run.
+  bool IsEmptyElement() const { return m_emptyElement; }
+
+ private:
+  // ---- byte access (direct on a buffer source, virtual otherwise) ----
+  int Peek();
+  int Next();
+  unsigned Offset();
+  bool SetOffset(unsigned off);
+  int PeekAt(unsigned k);
+
+  EMParserScanType ScanType();
+  void SkipSpace();
+  bool Fail(EMXmlParserError code);
+  void OnError(EMXmlParserError code);
+  bool CallbackResult(bool ok);
+  const char* Replace(const char* name) const;
+
+  bool ExpectString(const char* s, bool anyCase);
+  char* CopySpan(unsigned start, unsigned len);
+  bool ReadName(char** out);
+  bool ReadQuoted(char** out, bool decode);
+  bool ReadUpTo(const char* terminator, char** out);
+
+  bool ParseProlog();
+  bool ParseMisc();
+  bool ParseXmlDecl();
+  bool ParseDocType();
+  bool ParsePi();
+  bool ParseComment();
+  bool ParseCData();
+  bool ParseCharacters();
+  bool ParseElement();
+  bool ParseEndTag(char* idValue);
+  bool ParseContentLoop();
+  bool PushTemp(unsigned start, unsigned end, bool* usedStatic);
+  void PopTemp(bool usedStatic);
+  void CaptureId(const char* idValue, CMXmlElement* e);
+  bool PushElement(unsigned nameStart, unsigned nameLen, unsigned start, unsigned end,
+                   char** written);
+  void PopElement();
+  CMXmlAttribute* NewAttribute();
+  void RecycleAttributes(CMXmlAttribute* list);
+  char* TextBuffer(unsigned len);
+  bool ReadNameSpan(unsigned* start, unsigned* len);
+  bool ReadQuotedSpan(unsigned* start, unsigned* len);
+  bool CopyInto(char** slot, unsigned start, unsigned len);
+
+  CMXmlHandler* Handler() const { return m_hdr.m_docHandler; }
+
+  CMXmlSource* m_src;        // not owned
+  CMXmlSourceBuffer* m_buf;  // m_src when it is a buffer source (fast path)
+  CMXmlElementStack m_elementStack;
+  CMXmlElementStack* m_pIdStorage;  // optional, not owned
+  CMXmlParserHandlerSet m_hdr;
+  EMXmlParserError m_firstError;
+  bool m_skipWhitespace;
+  bool m_emptyElement;
+  bool m_failed;                     // an error was reported during this parse
+  int m_depth;                       // open elements
+  const SMStringPair* m_stringPair;  // replacement table or NULL
+  CMXmlElement m_temp;               // temporary span record of one callback
+  bool m_tempInUse;
+  // Allocation economy on the hot path: element records are recycled
+  // through a free list, and character data is handed to the handler from
+  // one growing scratch buffer the parser owns.
+  CMXmlElement* m_pFreeElements;
+  CMXmlAttribute* m_pFreeAttrs;
+  char* m_pText;
+  unsigned m_textCap;
+};
