@@ -1,0 +1,96 @@
+// The Java environment's single high-resolution timer: one kernel timer
+// "JTimer" whose expiry routine only sets a bit of the event group
+// "JTimerEv", and the task "JavaTimer" that waits for that bit and runs the
+// client's callback, so the callback never runs in the timer interrupt.
+// Kernel failures are assertion reports with the call as the expression.
+// Relies on the OS layer (task creation) and the host kernel's timers and
+// event groups.
+#include <kernel/Kernel.h>
+
+#include "OemTimeMgr.h"
+#include "OsAL.h"
+
+static KnTimer* java_timer;
+static KnEventGroup* timerEvents;
+static OsJavaTimerCallback javaTimerCallback;
+static ULONG javaTimerParam;
+static BOOL gbJavaTimerCreated;
+static HTask hJavaTimerTask = INVALID_HOBJ;
+static BYTE javaTimerTaskStack[JAVA_TIMER_STACK_SIZE];
+static KnTick tm_paused_time;
+
+#define OEM_JAVA_DEBUG(...) \
+  SysDebugPrintf(SYS_DEBUG_CODE(DBG_TIMEMGR_CLOCK, MID_TIMEMGR), __VA_ARGS__)
+
+static void JavaTimerTask(DWORD param) {
+  (void)param;
+  ASSERT((timerEvents = KnCreateEventGroup("JTimerEv")) != NULL);
+  for (;;) {
+    uint32_t actual = 0;
+    KnStatus status =
+        KnRetrieveEvents(timerEvents, JAVA_TIMER_EXPIRED, KN_OR_CONSUME, &actual, KN_SUSPEND);
+    if (status != KN_SUCCESS)
+      OEM_JAVA_DEBUG("JavaTimerTask retrieve events result is %d\n", status);
+    if (javaTimerCallback != NULL) javaTimerCallback(javaTimerParam);
+  }
+}
+
+void OemTmJavaTimerCallback(unsigned long id) {
+  (void)id;
+  if (timerEvents != NULL) KnSetEvents(timerEvents, JAVA_TIMER_EXPIRED, KN_OR);
+}
+
+int OemTmJavaCreateTimer(const char* name) {
+  (void)name;  // the kernel timer is always "JTimer"
+  if (!gbJavaTimerCreated) {
+    hJavaTimerTask = OsCreateTask("JavaTimer", JAVA_TIMER_TASK_PRIORITY, javaTimerTaskStack,
+                                  JAVA_TIMER_STACK_SIZE, JavaTimerTask, DID_ORVEL_BUILT_IN, 0);
+    CHECK(hJavaTimerTask != INVALID_HOBJ);
+    CHECK(OsStartTask(hJavaTimerTask) == TRUE);
+    gbJavaTimerCreated = TRUE;
+  }
+  if (java_timer == NULL)
+    ASSERT((java_timer = KnCreateTimer("JTimer", OemTmJavaTimerCallback, 0, 1, 0, false)) != NULL);
+  return 0;
+}
+
+BOOL OemTmJavaStartTimer(const char* name, ULONG timeout, OsJavaTimerCallback callback,
+                         ULONG param) {
+  if (!gbJavaTimerCreated || java_timer == NULL) OemTmJavaCreateTimer(name);
+  javaTimerCallback = callback;
+  javaTimerParam = param;
+  KnStatus status;
+  // A running timer is disabled first: a restart replaces the pending expiry.
+  KnControlTimer(java_timer, false);
+  ASSERT((status = KnResetTimer(java_timer, OemTmJavaTimerCallback, (KnTick)timeout, 0, true)) ==
+         KN_SUCCESS);
+  return TRUE;
+}
+
+BOOL OemTmJavaCancelTimer() {
+  KnStatus status;
+  ASSERT((status = KnControlTimer(java_timer, false)) == KN_SUCCESS);
+  return TRUE;
+}
+
+BOOL OemTmJavaDeleteTimer() {
+  if (java_timer != NULL) KnControlTimer(java_timer, false);
+  ASSERT(KnDeleteTimer(java_timer) == KN_SUCCESS);
+  java_timer = NULL;
+  return TRUE;
+}
+
+BOOL OemTmJavaPauseTimer() {
+  ASSERT(KnControlTimer(java_timer, false) == KN_SUCCESS);
+  tm_paused_time = java_timer ? KnTimerRemaining(java_timer) : 0;
+  return TRUE;
+}
+
+BOOL OemTmJavaResumeTimer() {
+  ASSERT(KnControlTimer(java_timer, true) == KN_SUCCESS);
+  return TRUE;
+}
+
+ULONG OemTmRemainTime() { return tm_paused_time; }
+
+BOOL OemTmJavaIsTimerActive() { return FALSE; }

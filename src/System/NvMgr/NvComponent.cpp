@@ -1,0 +1,83 @@
+// The NV item manager as a component: its static object TNvMgr, the function
+// table ENvMgr in the fixed slot order, the dispatch entry that creates and
+// deletes the manager, and the binding into the event manager's NV seam.
+//
+// DLL_CREATE creates "NvMutex", initialises the media (item files, flash
+// record, modem items), resets every item to its default when the system
+// version is not the current one, and registers the class. Relies on the
+// system base (registry), the OS layer (mutex) and the event manager seam.
+#include "EmSeams.h"
+#include "NvInternal.h"
+#include "NvMgr.h"
+#include "OsAL.h"
+
+static TNvMgr nvMgr;
+
+UINT32 __NvAddRef() { return ++nvMgr.refCount; }
+UINT32 __NvRelease() { return --nvMgr.refCount; }
+
+static const ENvMgr kNvVtbl = {
+    __NvAddRef,
+    __NvRelease,
+    NvDispatch,
+    NvGetInt,
+    NvGetString,
+    NvGetLongString,
+    NvSetInt,
+    NvSetString,
+    NvSetLongString,
+    NvFlush,
+    NvWriteInt,
+    NvWriteString,
+    NvWriteLongString,
+    NvReset,
+    NvLoad,
+    NvFlushDefault,
+    NvLoadIntDefaultItem,
+    NvLoadStringDefaultItem,
+    NvWriteIntDefaultItem,
+    NvWriteStringDefaultItem,
+    NvRestore,
+    NvRestoreAll,
+    NvBackup,
+    NvQueryDefaultFileExisting,
+    NvGetDefaultFileVersion,
+    NvGetVersion,
+    NvReinitialize,
+};
+
+TNvMgr* _NvGetComponent() { return &nvMgr; }
+
+BOOL NvDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
+  (void)param1, (void)param2, (void)pParam3;
+  switch (action) {
+    case DLL_CREATE: {
+      if (hNvMutex == HOBJ_NOT_CREATED || hNvMutex == INVALID_HOBJ) {
+        HMutex h = OsCreateMutexEx("NvMutex", MID_NVMGR);
+        hNvMutex = (h == INVALID_HOBJ) ? HOBJ_NOT_CREATED : h;
+      }
+      OsAcquireMutex(hNvMutex);
+      _NvClearChangeMarks();
+      _NvInitMedia();
+      if (NvGetInt(NV_SI_SYSTEM_VERSION) != NV_SYSTEM_VERSION_CURRENT) OemNvReset();
+      OsReleaseMutex(hNvMutex);
+      // The phone-status debug state (item NV_SI_SYSTEM_DEBUG_STATE) is
+      // applied by the device manager's phone status once it exists.
+      nvMgr.pVtblENvMgr = &kNvVtbl;
+      return SysRegisterClass(NULL, CID_NVMGR, &nvMgr);
+    }
+    case DLL_DELETE:
+      OsAcquireMutex(hNvMutex);
+      _NvShutdownMedia();
+      _NvFreeDefaultIndex();
+      OsReleaseMutex(hNvMutex);
+      return SysUnregisterClass(NULL, CID_NVMGR);
+    default:
+      NEVER_GET_HERE();
+      return FALSE;
+  }
+}
+
+static int NvGetIntForEventManager(int item) { return NvGetInt(item); }
+
+void _NvBindEventManager() { _EmSetNvGetInt(NvGetIntForEventManager); }

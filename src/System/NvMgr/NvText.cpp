@@ -1,0 +1,444 @@
+// Text files and file copies of the NV item manager: loading an ini-style
+// file of "NAME=value" entries into RAM, writing the default-values file and
+// the debug dump, the default index with its per-item loads and writes, and
+// the restore and backup copies between "/NV" and the preconfiguration
+// folder.
+//
+// Text files are read and written whole through the storage seam; entries
+// belong to the section that the last "#Name" line opened ("#NvId" here),
+// after the "#Version" header. Relies on the NV manager core, the catalogue
+// and the storage seam.
+#include <cstdlib>
+#include <cstring>
+
+#include "AnsiC.h"
+#include "NvInternal.h"
+#include "NvMgr.h"
+#include "NvStorage.h"
+#include "OsAL.h"
+
+namespace {
+
+struct NvLock {
+  NvLock() { OsAcquireMutex(hNvMutex); }
+  ~NvLock() { OsReleaseMutex(hNvMutex); }
+};
+
+#define NV_TEXT_DEBUG(...) SysDebugPrintf(SYS_DEBUG_CODE(DBG_NVMGR_MEDIA, MID_NVMGR), __VA_ARGS__)
+
+constexpr UINT32 NV_TEXT_BUF_SIZE = 256 * 1024;
+char gTextBuf[NV_TEXT_BUF_SIZE];
+
+constexpr int NV_KEY_SIZE = 51;  // key of at most 49 characters
+struct NvIntEntry {
+  char key[NV_KEY_SIZE];
+  INT32 value;
+};
+struct NvStringEntry {
+  char key[NV_KEY_SIZE];
+  char value[NV_STR_LEN_MAX];
+};
+NvIntEntry NvIntEntryTable[NVID_INT_ITEM_MAX];
+NvStringEntry NvStringEntryTable[NVID_STR_ITEM_MAX];
+int gIntEntryCount, gStringEntryCount;
+BOOL IsSortNvEntry;
+
+// Walks the entries of section "NvId" of a text in place. Calls fn(key,
+// value) for each; stops and returns FALSE when fn does. Lines are ended by
+// LF with an optional CR.
+template <typename Fn>
+BOOL ForEachEntry(char* text, Fn fn, BOOL* pAny) {
+  BOOL inSection = FALSE;
+  *pAny = FALSE;
+  char* p = text;
+  while (*p != '\0') {
+    char* end = std::strchr(p, '\n');
+    char* next = end ? end + 1 : p + std::strlen(p);
+    if (end) *end = '\0';
+    size_t n = std::strlen(p);
+    if (n > 0 && p[n - 1] == '\r') p[n - 1] = '\0';
+    if (p[0] == '#') {
+      inSection = std::strcmp(p + 1, "NvId") == 0;
+    } else if (inSection) {
+      char* eq = std::strchr(p, '=');
+      if (eq != NULL) {
+        *eq = '\0';
+        *pAny = TRUE;
+        if (!fn(p, eq + 1)) return FALSE;
+      }
+    }
+    p = next;
+  }
+  return TRUE;
+}
+
+BOOL ReadText(const char* path) {
+  UINT32 len = 0;
+  return _NvGetStorageMedia()->readTextFile(path, gTextBuf, NV_TEXT_BUF_SIZE, &len);
+}
+
+// Writes the text form of the current values to `path` (old file removed).
+BOOL WriteTextForm(const char* path) {
+  const NvStorageMedia* m = _NvGetStorageMedia();
+  if (m->fileExists(path) && !m->removeFile(path)) {
+    NV_TEXT_DEBUG("__OemNvFlushDefaultFS: FmRemoveFile [%s] failed\n", path);
+    return FALSE;
+  }
+  INT32 len = _NvBuildTextForm(gTextBuf, NV_TEXT_BUF_SIZE);
+  if (len < 0 || !m->writeTextFile(path, gTextBuf, (UINT32)len)) {
+    NV_TEXT_DEBUG("__OemNvFlushDefaultFS: FmCreateFile [%s] failed\n", path);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Exchange sort by key in byte order.
+template <typename T>
+void SortEntries(T* table, int count) {
+  for (int i = 0; i < count; ++i)
+    for (int j = i + 1; j < count; ++j)
+      if (std::strcmp(table[i].key, table[j].key) > 0) {
+        T tmp = table[i];
+        table[i] = table[j];
+        table[j] = tmp;
+      }
+}
+
+template <typename T>
+int BinarySearch(const T* table, int count, const char* key) {
+  int bottom = 0, top = count - 1;
+  while (top >= bottom) {
+    int mid = (bottom + top) / 2;
+    int c = std::strcmp(table[mid].key, key);
+    if (c == 0) return mid;
+    if (c < 0)
+      bottom = mid + 1;
+    else
+      top = mid - 1;
+  }
+  return -1;
+}
+
+BOOL BuildDefaultIndex() {
+  if (IsSortNvEntry) return TRUE;
+  gIntEntryCount = gStringEntryCount = 0;
+  if (!ReadText(NV_DEFAULT_INI)) return FALSE;
+  BOOL any;
+  BOOL ok = ForEachEntry(
+      gTextBuf,
+      [](const char* key, const char* value) -> BOOL {
+        NvIdType type;
+        UINT32 id;
+        if (!__OemNvConvertIntID(key, &type, &id)) {
+          NV_TEXT_DEBUG("__OemNvSortDefaultFS: __OemNvConvertIntID() key(%s) is not matched.\n",
+                        key);
+          return FALSE;
+        }
+        if (type == NV_INT_TYPE) {
+          if (gIntEntryCount >= (int)NVID_INT_ITEM_MAX) return TRUE;
+          NvIntEntry& e = NvIntEntryTable[gIntEntryCount++];
+          std::memset(&e, 0, sizeof(e));
+          std::memcpy(e.key, key, strnlen(key, NV_KEY_SIZE - 2));  // e.key is zeroed
+          e.value = AcAtoi(value);
+        } else {
+          if (gStringEntryCount >= (int)NVID_STR_ITEM_MAX) return TRUE;
+          NvStringEntry& e = NvStringEntryTable[gStringEntryCount++];
+          std::memset(&e, 0, sizeof(e));
+          std::memcpy(e.key, key, strnlen(key, NV_KEY_SIZE - 2));  // e.key is zeroed
+          std::memcpy(e.value, value, strnlen(value, NV_STR_LEN_MAX - 1));
+        }
+        return TRUE;
+      },
+      &any);
+  if (!ok) return FALSE;
+  SortEntries(NvIntEntryTable, gIntEntryCount);
+  SortEntries(NvStringEntryTable, gStringEntryCount);
+  IsSortNvEntry = TRUE;
+  return TRUE;
+}
+
+// Rewrites the default-values file from the index (header, then the sorted
+// entries), keeping secrets out as every text form does.
+BOOL WriteDefaultFileFromIndex() {
+  char* out = gTextBuf;
+  UINT32 cap = NV_TEXT_BUF_SIZE, len = 0;
+  int n = AcSprintfS(out, cap, "#Version\r\nVersion=1\r\n#%s\r\n", "NvId");
+  if (n < 0) return FALSE;
+  len = (UINT32)n;
+  for (int i = 0; i < gIntEntryCount; ++i) {
+    n = AcSprintfS(out + len, cap - len, "%s=%d\r\n", NvIntEntryTable[i].key,
+                   (int)NvIntEntryTable[i].value);
+    if (n < 0) return FALSE;
+    len += (UINT32)n;
+  }
+  for (int i = 0; i < gStringEntryCount; ++i) {
+    NvIdType type;
+    UINT32 id;
+    if (__OemNvConvertIntID(NvStringEntryTable[i].key, &type, &id) && _NvIsSecretItem(type, id))
+      continue;
+    n = AcSprintfS(out + len, cap - len, "%s=%s\r\n", NvStringEntryTable[i].key,
+                   NvStringEntryTable[i].value);
+    if (n < 0) return FALSE;
+    len += (UINT32)n;
+  }
+  return _NvGetStorageMedia()->writeTextFile(NV_DEFAULT_INI, out, len);
+}
+
+const char* FilePart(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return slash ? slash + 1 : path;
+}
+
+// Copies a whole file between two target paths through the seam.
+BOOL CopyFile(const char* from, const char* to) {
+  static char buf[128 * 1024];
+  UINT32 len = 0;
+  const NvStorageMedia* m = _NvGetStorageMedia();
+  if (!m->readTextFile(from, buf, sizeof(buf), &len)) return FALSE;
+  return m->writeTextFile(to, buf, len);
+}
+
+}  // namespace
+
+void _NvFreeDefaultIndex() {
+  IsSortNvEntry = FALSE;
+  gIntEntryCount = gStringEntryCount = 0;
+}
+
+BOOL NvLoad(const char* szFileName) {
+  if (szFileName == NULL) {
+    _SysSaveAssertMsg("NvLoad(Null String) ! \n");
+    ASSERT((szFileName != NULL));
+    return FALSE;
+  }
+  NvLock lock;
+  if (!ReadText(szFileName)) {
+    NV_TEXT_DEBUG("__OemNvLoadFS: RegLoad(\"%s\") failed\n", szFileName);
+    return FALSE;
+  }
+  BOOL any;
+  BOOL ok = ForEachEntry(
+      gTextBuf,
+      [](const char* key, const char* value) -> BOOL {
+        NvIdType type;
+        UINT32 id;
+        if (!__OemNvConvertIntID(key, &type, &id)) {
+          NV_TEXT_DEBUG("__OemNvLoadFS: __OemNvConvertIntID() key(%s) is not matched.\n", key);
+          return FALSE;
+        }
+        if (type == NV_INT_TYPE)
+          _NvSetIntNoLock(id, AcAtoi(value));
+        else if (std::strlen(value) <= NV_STR_LEN_MAX)
+          _NvSetStringNoLock(id, value);
+        return TRUE;
+      },
+      &any);
+  if (!any && ok) {
+    NV_TEXT_DEBUG("__OemNvLoadFS: RegGetFirstEntry() entry is empty.\n");
+    return FALSE;
+  }
+  if (!ok) return FALSE;  // earlier entries stay set in RAM, not flushed
+  _NvFlushNoLock();
+  return TRUE;
+}
+
+BOOL NvFlushDefault() {
+  NvLock lock;
+  BOOL hadIndex = IsSortNvEntry;
+  if (!WriteTextForm(NV_DEFAULT_INI)) return FALSE;
+  if (hadIndex) {
+    _NvFreeDefaultIndex();
+    BuildDefaultIndex();
+  }
+  return TRUE;
+}
+
+BOOL NvGetTextFile() {
+  NvLock lock;
+  WriteTextForm(NV_DEBUG_INI);
+  return TRUE;
+}
+
+static BOOL LoadDefaultItem(NvIdType type, int nvItemId) {
+  NvLock lock;
+  if (!_NvGetStorageMedia()->fileExists(NV_DEFAULT_INI)) {
+    NV_TEXT_DEBUG(type == NV_INT_TYPE
+                      ? "__OemNvLoadIntDefaultItemFS : nv_default.ini has not been made yet.\n"
+                      : "__OemNvLoadStringDefaultItemFS : nv_default.ini has not been made yet.\n");
+    return FALSE;
+  }
+  if (!BuildDefaultIndex()) return FALSE;
+  const char* name = __OemNvConvertStringID((UINT32)nvItemId, type);
+  if (name == NULL) {
+    NV_TEXT_DEBUG("__OemNvLoadIntDefaultItemFS: __OemNvConvertStringID(%d, Int Type) failed\n",
+                  nvItemId);
+    return FALSE;
+  }
+  if (type == NV_INT_TYPE) {
+    int i = BinarySearch(NvIntEntryTable, gIntEntryCount, name);
+    if (i < 0) {
+      _SysSaveAssertMsg("__OemNvSearchIntEntryFS : __OemNvBinarySearchIntEntryFS failed!!");
+      ASSERT_TEXT(FALSE, "__OemNvSearchIntEntryFS(szKey, &nValue) == TRUE");
+      return FALSE;
+    }
+    return _NvSetIntNoLock((UINT32)nvItemId, NvIntEntryTable[i].value);
+  }
+  int i = BinarySearch(NvStringEntryTable, gStringEntryCount, name);
+  if (i < 0) {
+    _SysSaveAssertMsg("__OemNvSearchStringEntryFS : __OemNvBinarySearchStringEntryFS failed!!");
+    ASSERT_TEXT(FALSE, "__OemNvSearchStringEntryFS(szKey, szValue) == TRUE");
+    return FALSE;
+  }
+  return _NvSetStringNoLock((UINT32)nvItemId, NvStringEntryTable[i].value);
+}
+
+BOOL NvLoadIntDefaultItem(int nvItemId) {
+  if (!REQUIRE_TEXT((UINT32)nvItemId <= NVID_INT_ITEM_MAX,
+                    "(nvItemId >= NVID_ITEM_START) && (nvItemId <= NVID_INT_ITEM_MAX)"))
+    return FALSE;
+  return LoadDefaultItem(NV_INT_TYPE, nvItemId);
+}
+
+BOOL NvLoadStringDefaultItem(int nvItemId) {
+  if (!REQUIRE_TEXT((UINT32)nvItemId <= NVID_STR_ITEM_MAX,
+                    "(nvItemId >= NVID_STR_ITEM_START) && (nvItemId <= NVID_STR_ITEM_MAX)"))
+    return FALSE;
+  return LoadDefaultItem(NV_STR_TYPE, nvItemId);
+}
+
+BOOL NvWriteIntDefaultItem(int nvItemId, INT32 value) {
+  if (!REQUIRE_TEXT((UINT32)nvItemId <= NVID_INT_ITEM_MAX,
+                    "(nvItemId >= NVID_ITEM_START) && (nvItemId <= NVID_INT_ITEM_MAX)"))
+    return FALSE;
+  NvLock lock;
+  if (!_NvGetStorageMedia()->fileExists(NV_DEFAULT_INI)) {
+    NV_TEXT_DEBUG("__OemNvWriteIntDefaultItemFS : nv_default.ini has not been made yet.\n");
+    return FALSE;
+  }
+  if (!BuildDefaultIndex()) return FALSE;
+  _NvSetIntNoLock((UINT32)nvItemId, value);
+  const char* name = __OemNvConvertStringID((UINT32)nvItemId, NV_INT_TYPE);
+  if (name == NULL) return FALSE;
+  int i = BinarySearch(NvIntEntryTable, gIntEntryCount, name);
+  if (i < 0) {
+    if (gIntEntryCount >= (int)NVID_INT_ITEM_MAX) return FALSE;
+    i = gIntEntryCount++;
+    std::memset(&NvIntEntryTable[i], 0, sizeof(NvIntEntryTable[i]));
+    std::strncpy(NvIntEntryTable[i].key, name, NV_KEY_SIZE - 2);
+  }
+  NvIntEntryTable[i].value = value;
+  SortEntries(NvIntEntryTable, gIntEntryCount);
+  if (!WriteDefaultFileFromIndex()) {
+    NV_TEXT_DEBUG("__OemNvWriteIntDefaultItemFS: RegSetInt(\"%s\", %d) failed\n", name, (int)value);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL NvWriteStringDefaultItem(int nvItemId, const char* pszBuf) {
+  if (!REQUIRE_TEXT((UINT32)nvItemId <= NVID_STR_ITEM_MAX,
+                    "(nvItemId >= NVID_STR_ITEM_START) && (nvItemId <= NVID_STR_ITEM_MAX)"))
+    return FALSE;
+  if (!REQUIRE(pszBuf != NULL)) return FALSE;
+  if (!REQUIRE_TEXT(std::strlen(pszBuf) <= NV_STR_LEN_MAX, "AcStrlen(pszBuf)<=NV_STR_LEN_MAX"))
+    return FALSE;
+  NvLock lock;
+  if (!_NvGetStorageMedia()->fileExists(NV_DEFAULT_INI)) {
+    NV_TEXT_DEBUG("__OemNvWriteStringDefaultItemFS : nv_default.ini has not been made yet.\n");
+    return FALSE;
+  }
+  if (!BuildDefaultIndex()) return FALSE;
+  _NvSetStringNoLock((UINT32)nvItemId, pszBuf);
+  const char* name = __OemNvConvertStringID((UINT32)nvItemId, NV_STR_TYPE);
+  if (name == NULL) return FALSE;
+  // A secret item is kept in RAM only; its value never goes to the file.
+  if (_NvIsSecretItem(NV_STR_TYPE, (UINT32)nvItemId)) return TRUE;
+  int i = BinarySearch(NvStringEntryTable, gStringEntryCount, name);
+  if (i < 0) {
+    if (gStringEntryCount >= (int)NVID_STR_ITEM_MAX) return FALSE;
+    i = gStringEntryCount++;
+    std::memset(&NvStringEntryTable[i], 0, sizeof(NvStringEntryTable[i]));
+    std::strncpy(NvStringEntryTable[i].key, name, NV_KEY_SIZE - 2);
+  }
+  std::memset(NvStringEntryTable[i].value, 0, NV_STR_LEN_MAX);
+  std::strncpy(NvStringEntryTable[i].value, pszBuf, NV_STR_LEN_MAX - 1);
+  SortEntries(NvStringEntryTable, gStringEntryCount);
+  if (!WriteDefaultFileFromIndex()) {
+    NV_TEXT_DEBUG("__OemNvWriteStringDefaultItemFS: RegSetString(\"%s\") failed\n", name);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+static BOOL PathIn(char* out, size_t cap, const char* folder, const char* name) {
+  return AcSprintfS(out, (UINT32)cap, "%s/%s", folder, name) >= 0;
+}
+
+BOOL NvRestore(const char* szFileName) {
+  if (!REQUIRE(szFileName != NULL)) return FALSE;
+  NvLock lock;
+  char from[256], to[256];
+  if (!PathIn(from, sizeof(from), NV_PRECONFIG_FOLDER, szFileName) ||
+      !PathIn(to, sizeof(to), NV_FOLDER, szFileName))
+    return FALSE;
+  return CopyFile(from, to);
+}
+
+BOOL NvBackup(const char* szFileName) {
+  if (!REQUIRE(szFileName != NULL)) return FALSE;
+  NvLock lock;
+  char from[256], to[256];
+  if (!PathIn(from, sizeof(from), NV_FOLDER, szFileName) ||
+      !PathIn(to, sizeof(to), NV_PRECONFIG_FOLDER, szFileName))
+    return FALSE;
+  return CopyFile(from, to);
+}
+
+BOOL NvRestoreAll() {
+  NvLock lock;
+  const NvStorageMedia* m = _NvGetStorageMedia();
+  BOOL ok = TRUE;
+  for (int f = 0; f < NV_FILE_MAX; ++f)
+    for (int c = 0; c < 2; ++c) m->removeFile(NvItemFileNames[f][c]);
+  for (int f = 0; f < NV_FILE_MAX; ++f) {
+    for (int c = 0; c < 2; ++c) {
+      char from[256];
+      const char* name = FilePart(NvItemFileNames[f][c]);
+      if (!PathIn(from, sizeof(from), NV_PRECONFIG_FOLDER, name)) return FALSE;
+      if (m->fileExists(from) && !CopyFile(from, NvItemFileNames[f][c])) ok = FALSE;
+    }
+  }
+  return ok;
+}
+
+BOOL NvQueryDefaultFileExisting() {
+  NvLock lock;
+  const NvStorageMedia* m = _NvGetStorageMedia();
+  for (int f = 0; f < NV_FILE_MAX; ++f)
+    if (!m->fileExists(NvItemFileNames[f][0])) return FALSE;
+  return TRUE;
+}
+
+INT32 NvGetDefaultFileVersion(const char* szFileName) {
+  if (szFileName == NULL) return -1;
+  NvLock lock;
+  char path[256];
+  static char buf[128 * 1024];
+  UINT32 len = 0;
+  if (!PathIn(path, sizeof(path), NV_PRECONFIG_FOLDER, szFileName) ||
+      !_NvGetStorageMedia()->readTextFile(path, buf, sizeof(buf), &len))
+    return -1;
+  UINT32 at = std::strcmp(szFileName, "nv_system.cfg") == 0 ? 0 : 4;
+  if (len < at + 4) return -1;
+  const UINT8* p = (const UINT8*)buf + at;
+  return (INT32)((UINT32)p[0] | (UINT32)p[1] << 8 | (UINT32)p[2] << 16 | (UINT32)p[3] << 24);
+}
+
+INT32 NvGetVersion(const char* szFileName) {
+  if (szFileName == NULL) return -1;
+  static const int kVersionItem[NV_FILE_MAX] = {NV_SI_SYSTEM_VERSION, 451, NV_SI_APP_VERSION};
+  for (int f = 0; f < NV_FILE_MAX; ++f)
+    if (std::strcmp(szFileName, FilePart(NvItemFileNames[f][0])) == 0)
+      return NvGetInt(kVersionItem[f]);
+  return -1;
+}

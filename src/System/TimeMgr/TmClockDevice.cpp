@@ -1,0 +1,42 @@
+// The clock device under the time manager, over the board's real-time
+// clock: UTC seconds from 1900 (refused beyond 2031-01-01 00:00:00), the
+// clock's time zone in quarter hours, and a millisecond stopwatch and uptime
+// from the kernel's ticks. This file stands in for the device manager's
+// clock until that exists. Relies on the host board's RTC model and the
+// host kernel's tick.
+#include <board/BoardRtc.h>
+#include <kernel/Kernel.h>
+
+#include "TmInternal.h"
+
+static KnTick gStopwatchStart;
+
+static ULONG TicksToMs(KnTick ticks) { return (ULONG)((UINT64)ticks * 1000 / KN_TICKS_PER_SECOND); }
+
+ULONG _TmClkGetTime() { return BoardRtcGetSeconds(); }
+
+ULONG _TmClkGetTimeEx(UINT32* pMilliSeconds) {
+  ULONG s = BoardRtcGetSeconds();
+  if (pMilliSeconds) *pMilliSeconds = BoardRtcGetMilliseconds();
+  return s;
+}
+
+BOOL _TmClkSetTime(ULONG seconds) {
+  if (!REQUIRE(seconds <= MAX_SECONDS)) return FALSE;
+  BoardRtcSetSeconds((uint32_t)seconds);
+  return TRUE;
+}
+
+void _TmClkSetTimeZone(int quarterHours) { BoardRtcSetTimeZone((int8_t)quarterHours); }
+
+void _TmClkResetElapsedTime() { gStopwatchStart = KnGetTicks(); }
+
+ULONG _TmClkGetElapsedTime() { return TicksToMs(KnGetTicks() - gStopwatchStart); }
+
+BOOL _TmClkGetUptime(ULONG* pSeconds, UINT32* pMilliSeconds) {
+  if (!REQUIRE_TEXT(pSeconds && pMilliSeconds, "seconds && milliSeconds")) return FALSE;
+  ULONG ms = TicksToMs(KnGetTicks());
+  *pSeconds = ms / 1000;
+  *pMilliSeconds = (UINT32)(ms % 1000);
+  return TRUE;
+}

@@ -1,0 +1,69 @@
+// The time manager as a component: its static object TTimeMgr (time zone,
+// alarm table, programmed due minute), the function table ETimeMgr in the
+// fixed slot order, and the dispatch entry. DLL_CREATE loads the offsets
+// from NV, installs the alarm broker at EBP_TM_ALARM, clears the auto-power
+// table and registers the class. Relies on the system base (registry), the
+// event manager (broker chain) and the NV item manager.
+#include <cstring>
+
+#include "NvMgr.h"
+#include "TmInternal.h"
+
+TTimeMgr timeMgr;
+
+UINT32 __TmAddRef() { return ++timeMgr.refCount; }
+UINT32 __TmRelease() { return --timeMgr.refCount; }
+TTimeMgr* _TmGetComponent() { return &timeMgr; }
+
+static const ETimeMgr kTmVtbl = {
+    __TmAddRef,
+    __TmRelease,
+    TmDispatch,
+    TmResetElapsedTime,
+    TmGetElapsedTime,
+    NULL,  // SetTime: TmSetTime is called directly
+    TmGetTime,
+    TmGetSecureTime,
+    TmGetSecureLocalTime,
+    TmGetUptime,
+    TmGetMilliSeconds,
+    TmGetTimeZoneInfo,
+    TmSetTimeZoneInfo,
+    TmGetTimeZoneOffset,
+    TmSetTimeZoneOffset,
+    TmGetDayLightSavingOffset,
+    TmSetDayLightSavingOffset,
+    TmGetLocalTime,
+    TmSetLocalTime,
+    TmConvertUTC2Local,
+    TmConvertLocal2UTC,
+    TmSecondsToDateTime,
+    TmDateTimeToSeconds,
+    TmDateToDays,
+    TmDaysToDate,
+    TmGetDayOfWeek,
+    TmAdjustDate,
+    TmAdjustTime,
+    TmCreateAlarmEx,
+    TmDeleteAlarmEx,
+    TmGetAlarmDueTime,
+};
+
+BOOL TmDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
+  (void)param1, (void)param2, (void)pParam3;
+  switch (action) {
+    case DLL_CREATE:
+      timeMgr.tz.offsetMinute = NvGetInt(NV_SI_DT_TIMEZONE);
+      timeMgr.tz.dsOffsetMinute = NvGetInt(NV_SI_DT_DAYLIGHTSAVING);
+      timeMgr.expireTime = 0;
+      WmSetEventBroker(EBP_TM_ALARM, _TmProcessAlarmEvent);
+      _TmApaClear();
+      timeMgr.pVtblETimeMgr = &kTmVtbl;
+      return SysRegisterClass(NULL, CID_TIMEMGR, &timeMgr);
+    case DLL_DELETE:
+      return SysUnregisterClass(NULL, CID_TIMEMGR);
+    default:
+      NEVER_GET_HERE();
+      return FALSE;
+  }
+}

@@ -1,0 +1,145 @@
+// Tests of the time port: the one-shot alarm's poll, clear and hand-over,
+// the clock driver's alarm packet, the real-time clock model's byte image,
+// and the Java timer whose callback runs in the "JavaTimer" task.
+#include <board/Board.h>
+#include <board/BoardRtc.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "TmTestSupport.h"
+
+using namespace tmtest;
+
+TEST(OemTmOneShot, FiresOnceAtTheFirstPollInItsMinute) {
+  BOOL before = TRUE, at = FALSE, again = TRUE;
+  HAlarm h = -1;
+  RunOnMainTask(At(2009, 5, 1, 7, 58), [&] {
+    ULONG m = At(2009, 5, 1, 8, 0);
+    h = TmCreateAlarm(m, 0, m + 3600, RecordAlarm, 0);
+    before = OemTmProcessAlarm(m - 60);
+    at = OemTmProcessAlarm(m + 30);
+    again = OemTmProcessAlarm(m + 40);
+    DrainEvents();
+  });
+  EXPECT_FALSE(before);
+  EXPECT_TRUE(at);
+  EXPECT_FALSE(again);
+  ASSERT_EQ(gDeliveries.size(), 1u);
+  EXPECT_EQ(gDeliveries[0].hAlarm, h);
+}
+
+TEST(OemTmOneShot, ClearingAnotherHandleChangesNothing) {
+  OemTmSetAlarm(3, 1000);
+  OemTmClearAlarm(4);
+  EXPECT_EQ(hOneShotAlarm, 3);
+  EXPECT_EQ(alarmDueTime, 1000u);
+  OemTmChangeAlarm(4, 9);
+  EXPECT_EQ(hOneShotAlarm, 3);
+  OemTmClearAlarm(3);
+  EXPECT_EQ(hOneShotAlarm, 3);  // disarmed: the handle stays
+  EXPECT_EQ(alarmDueTime, 0u);
+}
+
+TEST(OemTmOneShot, TheClockDriversPacketRaisesTheExpiry) {
+  RunOnMainTask(At(2009, 5, 1, 7, 59), [&] {
+    ULONG m = At(2009, 5, 1, 8, 0);
+    TmCreateAlarm(m, 0, m + 3600, RecordAlarm, 0);
+    OsSleep(61440);
+    clkAlarmPktType pkt = {};
+    pkt.pwrOn = 1;
+    QlOemOrvelSendAlarmEvt(&pkt);
+    DrainEvents();
+  });
+  ASSERT_EQ(gDeliveries.size(), 1u);
+  EXPECT_FALSE(gDeliveries[0].bPowerOff);  // the power flag stops at the manager
+}
+
+TEST(BoardRtc, TheStateImageIsByteExact) {
+  BoardRtcReset();
+  BoardRtcSetSeconds(0x01020304);
+  BoardRtcSetTimeZone(-8);
+  BoardRtcTime t;
+  BoardRtcSecondsToTime(0x0A0B0C0D, &t);
+  BoardRtcAlarmSet(t);
+  BoardRtcAlarmEnable();
+  EXPECT_EQ(BoardRtcEncode(),
+            (std::vector<uint8_t>{0x04, 0x03, 0x02, 0x01, 0xF8, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00,
+                                  0x00, 0x0D, 0x0C, 0x0B, 0x0A}));
+  EXPECT_EQ(BoardRtcCalls().back(), "AlarmEnable");
+}
+
+TEST(BoardRtc, TimeRecordsAgreeWithTheCalendar) {
+  for (ULONG s : {0ul, 126230400ul, 3287091600ul, 0xF6678A80ul, 0xFFFFFFFFul}) {
+    BoardRtcTime r;
+    BoardRtcSecondsToTime((uint32_t)s, &r);
+    TmDateTime dt;
+    TmSecondsToDateTime(s, &dt);
+    EXPECT_EQ((std::vector<int>{r.year, r.month, r.day, r.hour, r.minute, r.second}),
+              (std::vector<int>{dt.year, dt.month, dt.day, dt.hour, dt.minute, dt.second}));
+    EXPECT_EQ(BoardRtcTimeToSeconds(r), (uint32_t)s);
+  }
+}
+
+namespace {
+int gJavaCalls = 0;
+std::string gJavaTask;
+ULONG gJavaParam = 0;
+void JavaCallback(ULONG param) {
+  ++gJavaCalls;
+  gJavaParam = param;
+  gJavaTask = OsGetCurrentTaskName();
+}
+}  // namespace
+
+TEST(OemTmJava, StartingTwiceBeforeExpiryRunsTheCallbackOnceInItsTask) {
+  RunOnMainTask(At(2009, 5, 1, 8, 0), [&] {
+    EXPECT_EQ(OemTmJavaCreateTimer("ignored"), 0);
+    EXPECT_TRUE(OemTmJavaStartTimer("x", 100, JavaCallback, 1));
+    OsSleep(50);
+    EXPECT_TRUE(OemTmJavaStartTimer("x", 100, JavaCallback, 2));
+    OsSleep(1000);
+    EXPECT_FALSE(OemTmJavaIsTimerActive());
+  });
+  EXPECT_EQ(gJavaCalls, 1);
+  EXPECT_EQ(gJavaParam, 2u);
+  EXPECT_EQ(gJavaTask, "JavaTimer");
+}
+
+TEST(OemTmJava, PauseKeepsTheRemainingTicks) {
+  ULONG remain = 0;
+  RunOnMainTask(At(2009, 5, 1, 8, 0), [&] {
+    OemTmJavaStartTimer("x", 1000, JavaCallback, 0);
+    OsSleep(200);  // ticks
+    OemTmJavaPauseTimer();
+    remain = OemTmRemainTime();
+    OsSleep(5000);
+    EXPECT_EQ(gJavaCalls, 0);
+    OemTmJavaResumeTimer();
+    OsSleep(2000);
+    OemTmJavaCancelTimer();
+  });
+  EXPECT_GT(remain, 700u);
+  EXPECT_LT(remain, 900u);
+  EXPECT_EQ(gJavaCalls, 1);
+}
+
+// With a board directory the clock and its alarm survive into the next
+// process (modelled by forgetting the in-memory state).
+TEST(BoardRtc, StateSurvivesAPowerCycleInTheBoardDirectory) {
+  std::string dir = testing::TempDir() + "rtc_board_" + std::to_string(::getpid());
+  ASSERT_TRUE(BoardOpen(dir));
+  BoardRtcReset();
+  BoardRtcSetSeconds(3500000000u);
+  BoardRtcTime t;
+  BoardRtcSecondsToTime(3500000600u, &t);
+  BoardRtcAlarmSet(t);
+  BoardRtcAlarmEnable();
+  BoardRtcReset();  // the next process starts with nothing in memory
+  BoardRtcClearCalls();
+  EXPECT_EQ(BoardRtcGetSeconds(), 3500000000u);
+  EXPECT_TRUE(BoardRtcAlarmEnabled());
+  EXPECT_EQ(BoardRtcAlarmSeconds(), 3500000600u);
+  BoardClose();
+  std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,150 @@
+// Tests of the clock, time zones and daylight saving: the fold-back at the
+// end of the range, the European daylight-saving edges on the right second,
+// zones outside the European rule (daylight saving only while in effect),
+// conversions that never wrap, the offsets kept in NV, the default-time flag
+// and the real-time clock's zone.
+#include <board/BoardRtc.h>
+
+#include "TmTestSupport.h"
+
+using tmtest::At;
+using tmtest::RunOnMainTask;
+
+TEST(TmClock, ALaterLocalTimeFoldsBackAndResetsTheClock) {
+  ULONG local = 0, clockAfter = 0, localAgain = 0;
+  RunOnMainTask(MAX_SECONDS, [&] {
+    TmSetTimeZoneOffset(540);
+    TmSetDayLightSavingOffset(0);
+    local = TmGetLocalTime();
+    clockAfter = BoardRtcGetSeconds();
+    localAgain = TmGetLocalTime();
+  });
+  EXPECT_EQ(local, At(2030, 12, 31, 9, 0, 0));
+  EXPECT_EQ(clockAfter, At(2030, 12, 31, 0, 0, 0));
+  EXPECT_EQ(localAgain, local);
+}
+
+TEST(TmClock, TheClockNeverReportsBeyondTheRange) {
+  ULONG utc = 0;
+  TmMilliSec ms = {};
+  RunOnMainTask(MAX_SECONDS + 86400 * 3 + 5, [&] {
+    utc = TmGetTime();
+    TmGetMilliSeconds(&ms);
+  });
+  EXPECT_EQ(utc, MAX_SECONDS);
+  EXPECT_EQ(ms.second, At(2030, 12, 31, 0, 0, 5));
+  EXPECT_EQ(ms.millisecond, 0u);
+}
+
+// With offset +60 and daylight saving 60 the period starts and ends at
+// 01:00:00 UTC on the last Sundays of March and October.
+TEST(TmDaylightSaving, EuropeanEdgesFallOnTheRightSecond) {
+  _NvTestOverrideInt(NV_SI_ADM_GCF_STATE, 0);
+  struct Row {
+    ULONG utc;
+    BOOL inside;
+  };
+  const Row rows[] = {
+      {At(2009, 3, 29, 0, 59, 59), FALSE},
+      {At(2009, 3, 29, 1, 0, 0), TRUE},
+      {At(2009, 10, 25, 0, 59, 59), TRUE},
+      {At(2009, 10, 25, 1, 0, 0), FALSE},
+      {At(2009, 2, 15), FALSE},
+      {At(2009, 7, 1), TRUE},
+      {At(2009, 12, 1), FALSE},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(_TmCheckDaylightSavingPeriod(r.utc, 60, 60), r.inside) << r.utc;
+    EXPECT_EQ(TmConvertUTC2Local(r.utc, 60, 60), r.utc + 3600 + (r.inside ? 3600 : 0)) << r.utc;
+  }
+}
+
+TEST(TmDaylightSaving, TheTestNetworkStateKeepsThePeriodOn) {
+  _NvTestOverrideInt(NV_SI_ADM_GCF_STATE, 1);
+  EXPECT_TRUE(_TmCheckDaylightSavingPeriod(At(2009, 1, 15), 60, 60));
+}
+
+// A zone outside 0..+120 minutes applies the stored offset only inside the
+// zone's own period, not all year.
+TEST(TmDaylightSaving, ZonesOutsideTheEuropeanRuleApplyItOnlyWhileInEffect) {
+  ULONG janNoRule = 0, julNoRule = 0, janRule = 0, julRule = 0, southJan = 0;
+  RunOnMainTask(At(2009, 1, 1), [&] {
+    ULONG jan = At(2009, 1, 15, 12), jul = At(2009, 7, 15, 12);
+    janNoRule = TmConvertUTC2Local(jan, -300, 60) - (jan - 300 * 60);
+    julNoRule = TmConvertUTC2Local(jul, -300, 60) - (jul - 300 * 60);
+    TmTimeZone tz = {};
+    tz.offsetMinute = -300;
+    tz.bDaylightSavings = TRUE;
+    tz.dsStartMonth = 3, tz.dsStartWeek = 2, tz.dsStartDayOfWeek = 0, tz.dsStartHour = 2;
+    tz.dsEndMonth = 11, tz.dsEndWeek = 1, tz.dsEndDayOfWeek = 0, tz.dsEndHour = 2;
+    tz.dsOffsetMinute = 60;
+    TmSetTimeZoneInfo(&tz);
+    janRule = TmConvertUTC2Local(jan, -300, 60) - (jan - 300 * 60);
+    julRule = TmConvertUTC2Local(jul, -300, 60) - (jul - 300 * 60);
+    // A southern zone whose period wraps the new year.
+    tz.offsetMinute = 600;
+    tz.dsStartMonth = 10, tz.dsStartWeek = 1, tz.dsEndMonth = 4, tz.dsEndWeek = 1;
+    TmSetTimeZoneInfo(&tz);
+    southJan = TmConvertUTC2Local(jan, 600, 60) - (jan + 600 * 60);
+  });
+  EXPECT_EQ(janNoRule, 0u);
+  EXPECT_EQ(julNoRule, 0u);
+  EXPECT_EQ(janRule, 0u);
+  EXPECT_EQ(julRule, 3600u);
+  EXPECT_EQ(southJan, 3600u);
+}
+
+TEST(TmConvert, LocalToUtcNeverWraps) {
+  EXPECT_EQ(TmConvertLocal2UTC(100, 60, 0), 0u);
+  EXPECT_EQ(TmConvertLocal2UTC(7200, 60, 0), 3600u);
+  EXPECT_EQ(TmConvertUTC2Local(100, -60, 0), 0u);
+}
+
+TEST(TmClock, OffsetsPersistInNvAndReachTheRealTimeClock) {
+  int zone = 0, ds = 0, nvZone = 0;
+  int8_t rtcZone = 0;
+  ULONG local = 0;
+  RunOnMainTask(At(2009, 1, 10, 12), [&] {
+    TmSetTimeZoneOffset(330);
+    TmSetDayLightSavingOffset(60);
+    zone = TmGetTimeZoneOffset();
+    ds = TmGetDayLightSavingOffset();
+    nvZone = NvGetInt(NV_SI_DT_TIMEZONE);
+    rtcZone = BoardRtcGetTimeZone();
+    local = TmGetLocalTime();
+  });
+  EXPECT_EQ(zone, 330);
+  EXPECT_EQ(ds, 60);
+  EXPECT_EQ(nvZone, 330);
+  EXPECT_EQ(rtcZone, 22);                     // quarter hours
+  EXPECT_EQ(local, At(2009, 1, 10, 17, 30));  // India has no period of its own
+}
+
+TEST(TmClock, SetLocalTimeSetsUtcAndTheDefaultTimeFlagFreezesTheClock) {
+  ULONG utc = 0, frozen = 0, after = 0;
+  RunOnMainTask(At(2009, 1, 10, 12), [&] {
+    TmSetTimeZoneOffset(60);
+    TmDateTime dt = {2009, 6, 1, 10, 0, 0};
+    EXPECT_TRUE(TmSetLocalTime(&dt));
+    utc = TmGetTime();  // daylight-saving offset 0: only the zone
+    EXPECT_TRUE(_TmSetDefaultTime(TRUE));
+    OsSleep(5 * 1024);  // five seconds of ticks
+    frozen = TmGetTime();
+    _TmSetDefaultTime(FALSE);
+    after = TmGetTime();
+  });
+  EXPECT_EQ(utc, At(2009, 6, 1, 10, 0, 0) - 3600);
+  EXPECT_EQ(frozen, At(2004, 3, 1, 1, 0, 0));
+  EXPECT_EQ(after, utc + 5);
+}
+
+TEST(TmClock, SecureTimeRecordsTheNetworkDifference) {
+  INT32 diff = 0, sign = -1;
+  RunOnMainTask(At(2009, 1, 10, 12), [&] {
+    TmSetSecureTime(At(2009, 1, 10, 11, 59, 0), 0);
+    diff = NvGetInt(NV_SI_NITZ_TIME_DIFFERENCE);
+    sign = NvGetInt(NV_SI_NITZ_TIME_DIFFERENCE_SIGN);
+  });
+  EXPECT_EQ(diff, 60);
+  EXPECT_EQ(sign, 1);
+}
