@@ -1,0 +1,68 @@
+// Shared helpers of the FAT library tests: the simulated block device
+// adapted to the library's driver record, a fixture that starts and ends
+// the library, wide-string literals, and runners for the outside judges
+// (sfdisk, mkfs.fat, fsck.fat, mlabel). A judge that is not installed makes
+// the test fail, never skip.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "blockdev/BlockDevice.h"
+#include "kelda4_internal.h"
+
+namespace kelda4test {
+
+// A UCS-2 copy of an ASCII text, terminated.
+std::vector<t_char> W(const std::string& s);
+
+// Driver over a BlockDevice: name (e.g. "/dev/nf"), flags reported.
+struct SimDriver {
+  blockdev::BlockDevice* dev = nullptr;
+  std::string name;
+  UINT32 flags = 0;
+  int inits = 0, opens = 0, closes = 0;
+  t_physical_device_op Op();
+};
+
+// Result of a shell command.
+struct CmdResult {
+  int status = -1;
+  std::string out;
+};
+CmdResult Run(const std::string& cmd);
+// Fails the test (and returns false) when a judge program is missing.
+bool RequireTool(const std::string& tool);
+
+// A fresh scratch directory for image files, removed at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+ private:
+  std::string dir_;
+};
+
+// Starts the library for a test and ends it afterwards.
+class Kelda4Test : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Registers a device (init and open) and returns the library's result.
+  INT32 Register(SimDriver& d);
+};
+
+// Makes a FAT image of `sectors` sectors with mkfs.fat and the given
+// options; returns false (with a test failure) when that fails.
+bool MakeFatImage(const std::string& path, UINT32 sectors, const std::string& options);
+// Free clusters as "fsck.fat -n -v" reports them, or -1.
+long FsckFreeClusters(const std::string& path);
+// Label as "mlabel -s -i image ::" shows it (trimmed), or "<error>".
+std::string MtoolsLabel(const std::string& path);
+
+}  // namespace kelda4test
