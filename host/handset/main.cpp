@@ -5,7 +5,7 @@
 //
 // Relies on the host kernel, the host board and the components of the
 // system base layer (standard library, system base, memory, OS layer,
-// events, utilities).
+// events, NV items, time, utilities).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,8 +13,11 @@
 #include "AnsiC.h"
 #include "EventMgr.h"
 #include "MemMgr.h"
+#include "NvMgr.h"
+#include "OemTimeMgr.h"
 #include "OsAL.h"
 #include "SysBase.h"
+#include "TimeMgr.h"
 #include "Utility.h"
 #include "board/Board.h"
 #include "kernel/Kernel.h"
@@ -86,6 +89,20 @@ void FirstTask(unsigned long /*argc*/, void* /*argv*/) {
        MID_OSAL},
       {"event manager", "EmDispatch(DLL_CREATE, 0, 0, NULL)",
        [] { return EmDispatch(DLL_CREATE, 0, 0, NULL); }, MID_EVENTMGR},
+      {"NV items", "NvDispatch(DLL_CREATE, 0, 0, NULL)",
+       [] {
+         BOOL ok = NvDispatch(DLL_CREATE, 0, 0, NULL);
+         if (ok) _NvBindEventManager();
+         return ok;
+       },
+       MID_NVMGR},
+      {"time manager", "TmDispatch(DLL_CREATE, 0, 0, NULL)",
+       [] {
+         BOOL ok = TmDispatch(DLL_CREATE, 0, 0, NULL);
+         if (ok) OemTmInstallPort();
+         return ok;
+       },
+       MID_TIMEMGR},
   };
   RunSteps(early);
 
