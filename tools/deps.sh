@@ -9,7 +9,7 @@ pkgs=(
   libjemalloc-dev libmimalloc-dev
   libexpat1-dev libxml2-dev libxml2-utils libwbxml2-utils
   clang libclang-rt-14-dev
-  dosfstools mtools
+  dosfstools mtools fdisk
   python3
 )
 missing=()

@@ -1,0 +1,180 @@
+// Handles and tables of the file manager: round-robin slots, full tables,
+// handle checks, open-entry queries, call profiling and the component.
+#include <string>
+
+#include "FmTestEnv.h"
+#include "OsAL.h"
+
+using namespace fmtest;
+
+namespace {
+
+std::string RamPath(int i) { return "/Mount/RamFile/f" + std::to_string(i); }
+
+TEST(FmHandles, HandedOutRoundRobinAndWrapAfter127) {
+  RunFm([]() {
+    HFile a = FmCreateFile("/Mount/RamFile/a", 0);
+    EXPECT_EQ(a, 0x1001);
+    EXPECT_TRUE(FmCloseFile(a));
+    HFile b = FmOpenFile("/Mount/RamFile/a", FM_READ);
+    EXPECT_EQ(b, 0x1002) << "the slot just freed is not reused first";
+    EXPECT_TRUE(FmCloseFile(b));
+    // Walk the cursor to the end of the table; the next handle wraps to 1.
+    for (int i = 3; i <= 127; ++i) {
+      HFile h = FmOpenFile("/Mount/RamFile/a", FM_READ);
+      EXPECT_EQ(h, 0x1000 | i);
+      FmCloseFile(h);
+    }
+    HFile w = FmOpenFile("/Mount/RamFile/a", FM_READ);
+    EXPECT_EQ(w, 0x1001);
+    FmCloseFile(w);
+  });
+}
+
+TEST(FmHandles, The128thOpenIsRefused) {
+  RunFm([]() {
+    for (int i = 1; i <= 127; ++i) {
+      HFile h = FmCreateFile(RamPath(i).c_str(), 0);
+      TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ) << i);
+    }
+    EXPECT_EQ(FmOpenFile("/Mount/RamFile/f1", FM_READ), INVALID_HOBJ);
+    EXPECT_EQ(SysGetLastError(), FMERR_FILE_MAX_OPEN);
+    EXPECT_EQ(FmCreateFile("/Mount/RamFile/extra", 0), INVALID_HOBJ);
+    EXPECT_EQ(SysGetLastError(), FMERR_FILE_MAX_OPEN);
+    // The refused create left nothing behind on the volume.
+    FmFileAttribute attr;
+    EXPECT_FALSE(FmGetFileAttributes("/Mount/RamFile/extra", &attr));
+    // Every handle still works, and closing frees a slot for the next open.
+    EXPECT_TRUE(FmCloseFile(0x1005));
+    EXPECT_NE(FmOpenFile("/Mount/RamFile/f1", FM_READ), INVALID_HOBJ);
+  });
+}
+
+TEST(FmHandles, The32ndDirectoryOpenIsRefused) {
+  RunFm([]() {
+    // The mount of the RAM volume already opened (and closed) one directory,
+    // so the cursor stands at 2: handles run 0x2002..0x201F, then 0x2001.
+    for (int i = 2; i <= 31; ++i) TASK_ASSERT(ASSERT_EQ(FmOpenDir("/Mount/RamFile"), 0x2000 | i));
+    TASK_ASSERT(ASSERT_EQ(FmOpenDir("/Mount/RamFile"), 0x2001));
+    EXPECT_EQ(FmOpenDir("/Mount/RamFile"), INVALID_HOBJ);
+    EXPECT_EQ(SysGetLastError(), FMERR_FILE_MAX_OPEN);
+  });
+}
+
+TEST(FmHandles, WrongHandlesAreRefused) {
+  RunFm([]() {
+    HFile f0 = FmCreateFile("/Mount/RamFile/z", 0);
+    HFile f = FmCreateFile("/Mount/RamFile/a", 0);
+    HDir d = FmOpenDir("/Mount/RamFile");
+    ASSERT_EQ(f0, 0x1001);
+    ASSERT_EQ(f, 0x1002);
+    ASSERT_EQ(d, 0x2002);
+    char buf[4];
+    UINT32 n = 0;
+    for (HObj bad : {0, 0x1080, 0x1003, 0x1050, 0x11002, -1}) {
+      SysSetLastError(0);
+      EXPECT_FALSE(FmReadFile(bad, buf, sizeof(buf), &n)) << bad;
+      EXPECT_EQ(SysGetLastError(), FMERR_INVALID_HANDLE) << bad;
+    }
+    // A directory handle whose index names an open file entry.
+    capture::Reset();
+    EXPECT_FALSE(FmWriteFile(d, "x", 1));
+    EXPECT_EQ(SysGetLastError(), FMERR_INVALID_HANDLE);
+    EXPECT_TRUE(HasReport("(hObjType==FM_HOBJ_TYPE_FILE)"));
+    FmDirEntry e;
+    capture::Reset();
+    EXPECT_FALSE(FmReadDir(f, &e));
+    EXPECT_EQ(SysGetLastError(), FMERR_INVALID_HANDLE);
+    EXPECT_TRUE(HasReport("hObjType==FM_HOBJ_TYPE_DIR"));
+    // A closed handle is no longer accepted.
+    EXPECT_TRUE(FmCloseFile(f));
+    EXPECT_FALSE(FmCloseFile(f));
+    EXPECT_EQ(SysGetLastError(), FMERR_INVALID_HANDLE);
+  });
+}
+
+TEST(FmOpenEntryQuery, ListsDirectoriesThenFilesThenEnds) {
+  RunFm([]() {
+    HFile f1 = FmCreateFile("/Mount/RamFile/a", 0);
+    HFile f2 = FmCreateFile("/Mount/RamFile/b", 0);
+    HDir d = FmOpenDir("/Mount/RamFile/");
+    ASSERT_NE(f1, INVALID_HOBJ);
+    ASSERT_NE(f2, INVALID_HOBJ);
+    ASSERT_NE(d, INVALID_HOBJ);
+    HOpenQuery q = FmOpenEntryQuery();
+    ASSERT_EQ(q, 0);
+    FmOpenEntry e;
+    ASSERT_TRUE(FmReadOpenedEntry(q, &e));
+    EXPECT_EQ(e.entryType, FM_DIR_TYPE);
+    EXPECT_STREQ(e.pathname, "/Mount/RamFile");
+    ASSERT_TRUE(FmReadOpenedEntry(q, &e));
+    EXPECT_EQ(e.entryType, FM_FILE_TYPE);
+    EXPECT_STREQ(e.pathname, "/Mount/RamFile/a");
+    ASSERT_TRUE(FmReadOpenedEntry(q, &e));
+    EXPECT_STREQ(e.pathname, "/Mount/RamFile/b");
+    EXPECT_FALSE(FmReadOpenedEntry(q, &e));
+    EXPECT_EQ(SysGetLastError(), FMERR_ENT_NOT_FOUND);
+    EXPECT_EQ(e.entryType, FM_INVALID_TYPE);
+    EXPECT_TRUE(FmCloseEntryQuery(q));
+    EXPECT_FALSE(FmReadOpenedEntry(q, &e));
+    EXPECT_EQ(SysGetLastError(), FMERR_INVALID_HOPENQUERY);
+    for (int i = 0; i < FM_OPEN_ENTRY_QUERY_MAX; ++i) ASSERT_EQ(FmOpenEntryQuery(), i);
+    EXPECT_EQ(FmOpenEntryQuery(), INVALID_HOBJ);
+    EXPECT_EQ(SysGetLastError(), FMERR_OPEN_QUERY_MAX);
+    EXPECT_FALSE(FmReadOpenedEntry(32, &e));
+    EXPECT_EQ(SysGetLastError(), FMERR_INVALID_HOPENQUERY);
+  });
+}
+
+TEST(FmProfiling, RingWrapsAfter1000Records) {
+  RunFm([]() {
+    int start = iFmApiProfilingLogCounter;
+    OsSleep(100);
+    HFile h = FmCreateFile("/Mount/RamFile/p", 0);
+    int afterCreate = iFmApiProfilingLogCounter;
+    EXPECT_EQ(ghProfileFmCreateFile, h);
+    EXPECT_EQ(gFmApiProfilingLog[afterCreate].uFmApiType, API_FM_CREATE_FILE);
+    EXPECT_NE(gFmApiProfilingLog[afterCreate].uTimeStampApiStart, 0u);
+    (void)start;
+    // Each tell is one record; fill the ring to just before index 1 again.
+    int calls = 0;
+    while (iFmApiProfilingLogCounter != 0) {
+      FmTellFile(h);
+      ++calls;
+    }
+    EXPECT_EQ(gFmApiProfilingLog[0].uFmApiType, API_FM_TELL_FILE);
+    FmTellFile(h);
+    EXPECT_EQ(iFmApiProfilingLogCounter, 1);
+    EXPECT_EQ(gFmApiProfilingLog[1].uFmApiType, API_FM_TELL_FILE);
+    FmCloseFile(h);
+  });
+}
+
+TEST(FmComponent, RegisteredAndDispatchRefusesUnknownActions) {
+  RunFm([]() {
+    EFileMgr* vt = (EFileMgr*)SysGetInterface(CID_FILEMGR);
+    ASSERT_EQ(vt, &fileMgrVtbl);
+    EXPECT_EQ(vt->OpenFile, &FmOpenFile);
+    EXPECT_EQ(vt->GetQuotaStat, &FmGetQuotaStat);
+    capture::Reset();
+    EXPECT_FALSE(FmDispatch(0x7777, 0, 0, nullptr));
+    EXPECT_EQ(capture::ReportsOfKind(ASSERTION_NEVER_GET_HERE).size(), 1u);
+    EXPECT_TRUE(FmDispatch(DLL_DELETE, 0, 0, nullptr));
+    EXPECT_EQ(SysGetInterface(CID_FILEMGR), nullptr);
+  });
+}
+
+TEST(FmComponent, StartCreatesDefaultFoldersAndReplaysCopyLog) {
+  RunFm([]() {
+    // A copy that never completed left its destination named in the log.
+    Fat().files["/a/media/half.mp3"] = "partial";
+    Fat().files["/a/debug/copyfaillog"] = std::string("/Media/half.mp3") + std::string(241, '\0');
+    ASSERT_TRUE(FmDispatch(DLL_START, 0, 0, nullptr));
+    EXPECT_EQ(Fat().files.count("/a/media/half.mp3"), 0u);
+    EXPECT_EQ(Fat().files["/a/debug/copyfaillog"][0], '\0');
+    EXPECT_TRUE(Fat().HasCall("CreateDir:/a/Media"));
+    EXPECT_TRUE(Fat().HasCall("CreateDir:/a/User"));
+  });
+}
+
+}  // namespace

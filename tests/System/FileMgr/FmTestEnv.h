@@ -1,0 +1,58 @@
+// Test environment of the file manager: boots the system base, the OS layer
+// (the harness task adopted as "TestMain") and the memory manager inside the
+// host kernel, creates the file manager with a recording stand-in for the
+// FAT port, and mounts the main volume "/" (root "/a"), optionally the card
+// "/Mount/Mmc" (root "/e", same stand-in, removable partition) and the RAM
+// volume "/Mount/RamFile". Assertion reports return to the caller and are
+// captured.
+//
+// The stand-in FAT port is case-blind like a FAT volume: it keeps a set of
+// lower-cased file names with their contents, answers directory opens for
+// any path, and records every volume path it is given.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Capture.h"
+#include "FmECOM.h"
+#include "FmInternal.h"
+#include "Harness.h"
+
+namespace fmtest {
+
+struct FakeFat {
+  std::vector<std::string> calls;            // "Op:volume path"
+  std::map<std::string, std::string> files;  // lower-cased volume path -> content
+  int mountCalls = 0;
+  int openDescriptors = 0;
+  BOOL truncateResult = TRUE;
+  long long writeBudget = -1;  // bytes the volume still takes; -1: no limit
+  int nextFd = 0;
+  bool HasCall(const std::string& c) const;
+};
+FakeFat& Fat();
+
+struct Options {
+  bool mountCard = false;
+  bool mountRam = true;
+};
+
+// Runs body on the platform task "TestMain" with the file manager created.
+KnStopReason RunFm(std::function<void()> body, Options opt = {});
+
+// Reads a whole file through the file manager ("" and FALSE on failure).
+bool ReadAll(const char* path, std::string* out);
+// Creates (or replaces) a file with the given content.
+bool WriteAll(const char* path, const std::string& content);
+UINT64 RamUsed();
+bool HasReport(const std::string& expressionOrMessagePart);
+
+// Runs a second platform task at a given priority.
+HTask Spawn(const char* name, int priority, std::function<void()> body);
+
+}  // namespace fmtest
