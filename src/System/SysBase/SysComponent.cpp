@@ -4,6 +4,7 @@
 //
 // Relies on the registry (SysRegistry.cpp) and on the kernel's clock.
 #include "SysBase.h"
+#include "SysConfig.h"
 #include "SysDebugInternal.h"
 #include "kernel/Kernel.h"
 
@@ -73,8 +74,8 @@ BOOL SysDispatch(UINT32 action, ULONG /*param1*/, ULONG /*param2*/, void* /*pPar
                    GetDidByAppName,
                    IsDefaultPseudoDLL,
                    _SysGetDiagnoseInfo,
-                   nullptr,  // IsLcdHorizontal: the system configuration record is not built yet
-                   nullptr,  // GetUAString: kept by the porting layer in NV, not built yet
+                   _SysIsLcdHorizontal,
+                   SysGetUAString,
                    SysGetTick,
                    _SysGetDebugLevel};
       gSysBase.pVtblESysBase = &gESysBase;

@@ -1,0 +1,73 @@
+// The diagnostic manager's component as far as this image builds it: the
+// object diagMgr with its function table, DiagDispatch (watchdog table
+// cleared, command handlers cleared, mutex "DiagMgr", registration), the
+// per-kind command handlers, and the answers it installs into the event
+// manager (watchdog pause around synchronous waits) and the boot manager
+// (checkpoint lines). Relies on the system base, the OS layer, the event
+// manager's seams and the boot manager's checkpoint seam.
+#include <cstring>
+
+#include "BootMgr.h"
+#include "DiagMgr.h"
+#include "EmSeams.h"
+
+TDiagMgr diagMgr = {nullptr, 0, 0, HOBJ_NOT_CREATED, {}};
+
+namespace {
+EDiagMgr s_vtbl;
+
+BOOL PauseForEventManager() { return DiagPauseWatchdog(); }
+const EmDiagSeam s_emSeam = {nullptr, PauseForEventManager, DiagResumeWatchdog};
+
+void CheckpointForBootMgr(UINT32 mid, const char* text) { DiagCheckpointPrintf(mid, "%s", text); }
+}  // namespace
+
+UINT32 __DiagAddRef() { return ++diagMgr.refCount; }
+UINT32 __DiagRelease() { return --diagMgr.refCount; }
+
+void DiagRegisterCallback(DiagMessageKind kind, DiagCallback callback) {
+  int index = kind / DIAG_KIND_LEAP;
+  if (!REQUIRE_TEXT(index < DIAG_CALLBACK_COUNT, "kind < DIAG_KIND_MAX/DIAG_KIND_LEAP")) return;
+  diagMgr.diagCallback[index] = callback;
+}
+
+DiagCallback _DiagGetCallback(DiagMessageKind kind) {
+  int index = kind / DIAG_KIND_LEAP;
+  return index < DIAG_CALLBACK_COUNT ? diagMgr.diagCallback[index] : nullptr;
+}
+
+BOOL DiagDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
+  (void)param1;
+  (void)param2;
+  (void)pParam3;
+  switch (action) {
+    case DLL_CREATE: {
+      __DiagInitWatchdog();
+      for (DiagCallback& cb : diagMgr.diagCallback) cb = nullptr;
+      HMutex m = OsCreateMutexEx("DiagMgr", MID_DIAGMGR);
+      if (m == INVALID_HOBJ) return FALSE;
+      diagMgr.hDiagMutex = m;
+      s_vtbl.AddRef = __DiagAddRef;
+      s_vtbl.Release = __DiagRelease;
+      s_vtbl.Dispatch = DiagDispatch;
+      s_vtbl.RegisterCallback = DiagRegisterCallback;
+      s_vtbl.Write = DiagWrite;
+      s_vtbl.DumpRsrcAllocByEventHandler = nullptr;
+      s_vtbl.SetRsrcPrinter = nullptr;
+      s_vtbl.SetRsrcExceptionHandler = nullptr;
+      diagMgr.pVtblEDiagMgr = &s_vtbl;
+      _EmSetDiagSeam(&s_emSeam);
+      _BmSetCheckpointSeam(CheckpointForBootMgr);
+      return SysRegisterClass(NULL, CID_DIAGMGR, &diagMgr);
+    }
+    case DLL_DELETE:
+      _EmSetDiagSeam(nullptr);
+      _BmSetCheckpointSeam(nullptr);
+      if (diagMgr.hDiagMutex >= 0) OsDeleteMutex(diagMgr.hDiagMutex);
+      diagMgr.hDiagMutex = HOBJ_NOT_CREATED;
+      return SysUnregisterClass(NULL, CID_DIAGMGR);
+    default:
+      SysDebugPrintf(MID_DIAGMGR, "DiagMgrDispatch: Unknown action\n");
+      return FALSE;
+  }
+}
