@@ -1,19 +1,25 @@
 // File table and open-descriptor table of the FAT library: one shared entry
 // per open object (and per mounted volume's root), one descriptor per
-// opening, the loss of a volume turning its descriptors into lost ones
-// (-21), and the calls of the interface that act on descriptors and paths.
+// opening with its own offset and cursor cache, directory streams (also on
+// hashed directories, moving from bucket to bucket), the loss of a volume
+// turning its descriptors into lost ones (-21), the per-object fast cluster
+// tables of large read-only files, and the interface calls that act on
+// descriptors and paths.
 //
-// What stands here today is the table work the volume manager and the
-// interface rely on (entering and releasing entries, descriptors, directory
-// streams on a volume's root, lost entries, device sync). Path resolution
-// and the engine's file and directory operations are not part of this
-// build: calls that need them return KELDA4_ENOSUPPORT (-7) and change
-// nothing. Relies on the volume table, the block and FAT caches and the
-// engine's FSInfo update.
+// Two rules keep stale state from leaking between objects: a lost
+// descriptor touches no volume row when it is closed (the row may have
+// been freed or reused by a new mount), and an entry's fast cluster table
+// is freed whenever the entry itself is released.
+// Operations that change the medium (create, write, truncate, delete,
+// rename, directory creation and removal, links, cleaning) belong to the
+// engine's write side and answer KELDA4_ENOSUPPORT (-7) in this build.
+// Relies on path resolution, the volume table and the block caches.
 #include <cstring>
 
 #include "DAZA/kelda4_daza.h"
+#include "SysBase.h"
 #include "kelda4_internal.h"
+#include "kelda4_path.h"
 
 t_file_table_entry stFileTable[KELDA4_FILE_MAX];
 t_open_file_table_entry stOFileTable[KELDA4_FILE_OPEN_MAX];
@@ -23,10 +29,15 @@ t_list_head stFileTableLocalList[KELDA4_FILE_HASH_MAX];
 t_list_head stFileTableFreeList;
 t_list_head stOFileTableFreeList;
 t_list_head stOFileTableValidList;
+INT32 dwLowestFd = 0;
 INT32 gbFmInitialised = 0;
 
+constexpr UINT32 kOpenWriteMask = 0x3103;  // O_APPEND | O_TRUNC | O_CREAT | write access
+constexpr UINT32 kOpenCopied = O_KELDA4_DIRECTIO | O_KELDA4_NO_WRITE_UPDATE |
+                               O_KELDA4_NO_INIT_CLUSTER | O_KELDA4_NORMAL_UNLINK;
+
 UINT32 HashOf(const t_file_table_entry* e) {
-  return (e->wVolId + e->dwEntryOffset + e->dwParent) % KELDA4_FILE_HASH_MAX;
+  return (e->wVolId + e->dwEntryOffset + e->dwParent) % kelda4_file_hash;
 }
 
 void ResetFileEntry(UINT32 i) {
@@ -42,24 +53,39 @@ void ResetFileEntry(UINT32 i) {
 void ResetOFileEntry(UINT32 i) {
   t_open_file_table_entry& o = stOFileTable[i];
   std::memset(&o, 0, sizeof o);
-  o.dwFileId = kelda4_file_open_max;
+  o.dwFileId = kelda4_file_max;
   o.dwFlag = KELDA4_OFTE_FREE;
   o.dwIdx = i;
   t_list_init(&o.stList);
 }
 
+// Frees the fast cluster table of a file-table row, so that a later object
+// entered at the same row never reads another file's clusters.
+void DropFastCache(UINT32 idx) {
+  if (idx >= KELDA4_FILE_MAX) return;
+  gKelda4HandleManage[idx] = 0;
+  if (gppKelda4FastCache[idx]) {
+    kelda4_memory_free(gppKelda4FastCache[idx]);
+    gppKelda4FastCache[idx] = nullptr;
+  }
+}
+
+// Puts an entry back into the free list.
 void ReleaseFileEntry(t_file_table_entry* f) {
   f->dwFlags = (f->dwFlags & KELDA4_FTE_RELEASE_KEEP) | KELDA4_FTE_REQUEST;
-  f->wVolId = kelda4_volume_count;
   f->dwCount = 0;
-  t_list_del_init(&f->stListBCE);
+  DropFastCache(f->dwIdx);
   t_list_move_tail(&f->stList, &stFileTableFreeList);
 }
 
-void ReleaseOFileEntry(t_open_file_table_entry* o) {
+void ReleaseOFileEntry(t_open_file_table_entry* o, bool head) {
   o->dwFlag = (o->dwFlag & KELDA4_OFTE_RELEASE_KEEP) | KELDA4_OFTE_FREE;
   o->dwFileId = kelda4_file_open_max;
-  t_list_move_tail(&o->stList, &stOFileTableFreeList);
+  if (head)
+    t_list_move_head(&o->stList, &stOFileTableFreeList);
+  else
+    t_list_move_tail(&o->stList, &stOFileTableFreeList);
+  if (static_cast<INT32>(o->dwIdx) < dwLowestFd) dwLowestFd = static_cast<INT32>(o->dwIdx);
 }
 
 bool FdInUse(INT32 fd) {
@@ -67,37 +93,203 @@ bool FdInUse(INT32 fd) {
          (stOFileTable[fd].dwFlag & KELDA4_OFTE_USED);
 }
 
-// Validates a descriptor for an operation: 0, -12 (bad) or -21 (lost).
-INT32 CheckFd(INT32 fd) {
+t_file_table_entry* EntryOf(INT32 fd) { return &stFileTable[stOFileTable[fd].dwFileId]; }
+t_volume_table_entry* VolOf(INT32 fd) { return &stVolumeTable[EntryOf(fd)->wVolId]; }
+
+// A descriptor open on a file: 0, -12 (bad) or -21 (lost).
+INT32 CheckFile(INT32 fd) {
   if (!FdInUse(fd)) return KELDA4_EBADF;
-  if (stOFileTable[fd].dwFlag & KELDA4_OFTE_LOST) return KELDA4_EEJECT;
+  const t_open_file_table_entry& o = stOFileTable[fd];
+  if (!(o.dwFlag & KELDA4_OFTE_FILE) || (o.dwFlag & KELDA4_OFTE_DIR)) return KELDA4_EBADF;
+  if (o.dwFlag & KELDA4_OFTE_LOST) return KELDA4_EEJECT;
   return 0;
 }
 
-INT32 CheckStream(t_DIR* pDir) {
-  if (pDir == nullptr) return KELDA4_EBADF;
-  return CheckFd(pDir->fd);
+INT32 CheckStream(const t_DIR* pDir) {
+  if (pDir == nullptr || !FdInUse(pDir->fd)) return KELDA4_EBADF;
+  const t_open_file_table_entry& o = stOFileTable[pDir->fd];
+  if (!(o.dwFlag & KELDA4_OFTE_DIR)) return KELDA4_EBADF;
+  if (o.dwFlag & KELDA4_OFTE_LOST) return KELDA4_EEJECT;
+  return 0;
 }
 
-// Volume of a descriptor's entry.
-INT32 VolumeOf(INT32 fd) {
-  UINT32 id = stOFileTable[fd].dwFileId;
-  if (id >= kelda4_file_max) return -1;
-  UINT16 v = stFileTable[id].wVolId;
-  return v < kelda4_volume_count ? v : -1;
-}
+// Scratch of one path operation, taken from the private stack at once.
+struct PathWork {
+  t_char buf[KELDA4_PATH_BUFFER];
+  t_char* comps[KELDA4_PATH_COMPONENTS_MAX + 2];
+  INT32 count;
+  t_file_table_entry parent;
+  t_file_table_entry child;
+  t_file_table_entry target;
+  UINT8 body[KELDA4_SYMLINK_BODY_SIZE];
+};
 
-// Is the path exactly a volume's drive path ("/a/" or "/a")?
-INT32 RootVolumeOfPath(const t_char* psPath) {
-  if (psPath == nullptr) return KELDA4_EFAULT;
-  UINT32 n = kelda4_wcslen(psPath);
+PathWork* GetWork() {
+  PathWork* w = static_cast<PathWork*>(_ess_pstack_get(sizeof(PathWork), 0));
+  return w;
+}
+void PutWork(PathWork* w) { _ess_pstack_put(w, sizeof(PathWork)); }
+
+// Chooses the volume of a call from its parent stream or its drive letter.
+// freeLetter is what a letter without a volume gives.
+INT32 SelectVolume(t_DIR* pParent, const t_char* psPath, INT32 freeLetter,
+                   const t_file_table_entry** ppStart, const t_open_file_table_entry** ppStartO) {
+  *ppStart = nullptr;
+  *ppStartO = nullptr;
+  if (pParent) {
+    if (!FdInUse(pParent->fd)) return KELDA4_EBADF;
+    const t_open_file_table_entry& o = stOFileTable[pParent->fd];
+    if (o.dwFlag & KELDA4_OFTE_LOST) return KELDA4_EEJECT;
+    if (!(o.dwFlag & KELDA4_OFTE_DIR)) return KELDA4_EBADF;
+    *ppStart = &stFileTable[o.dwFileId];
+    *ppStartO = &o;
+    return (*ppStart)->wVolId;
+  }
   INT32 v = kelda4_vm_get_volume_id(psPath);
-  if (v < 0) return v;
-  if (n == 2 || n == 3) return v;
-  return KELDA4_ENOSUPPORT;  // deeper paths need path resolution
+  if (v == KELDA4_ENOENT) return freeLetter;
+  return v;
 }
+
+// Splits and walks a path to the parent of its last component. Returns
+// the component count (0: the parent is the object), or an error.
+// bDirForm: also recognise a hashed directory name as the last component
+// (its bucket count goes to *pHashCnt).
+INT32 Walk(PathWork* w, t_volume_table_entry* v, const t_char* psPath,
+           const t_file_table_entry* start, const t_open_file_table_entry* startO, INT32 bDirForm,
+           INT32* pHashCnt) {
+  INT32 n = kelda4_vm_resolve_name(start, psPath, w->buf, w->comps);
+  if (n < 0) return n;
+  if (startO && startO->dwHashDirCnt >= 1 && n != 1) return KELDA4_EINVALID;
+  if (pHashCnt) *pHashCnt = 0;
+  INT32 hashed = 0;
+  if (bDirForm && kelda4_vm_trans_hashpath(w->comps, &n, &hashed, 1) == 0) {
+    if (pHashCnt) *pHashCnt = kelda4_wtoi(w->comps[n - 1]);
+    n--;
+  } else {
+    kelda4_vm_trans_hashpath(w->comps, &n, &hashed, 0);
+  }
+  w->count = n;
+  INT32 r = _symlink_path_resolve(start, startO, v, w->buf, w->comps, n, &w->parent, 0, 0);
+  if (r >= 0) w->count = r;
+  return r;
+}
+
+// Looks the last component up under the walked parent into w->child.
+INT32 LookupLast(PathWork* w, t_volume_table_entry* v, UINT32 flags) {
+  kelda4_vm_init_scratch(&w->child, w->parent.wVolId);
+  kelda4_vm_set_name(&w->child, w->comps[w->count - 1]);
+  return v->fsOp.vOp.pfLookup(&w->parent, &w->child, flags);
+}
+
+// Follows a final link once: w->child becomes its target (looked up with
+// the given flags); w->parent its parent. -5 for an unreadable link, -15
+// for a missing target.
+INT32 FollowLink(PathWork* w, t_volume_table_entry* v, UINT32 flags) {
+  INT32 n = 0;
+  kelda4_vm_copy_entry(&w->target, &w->child);
+  INT32 r = _symlink_file_read(v, &w->target, w->body, w->buf, w->comps, &n);
+  if (r < 0) return KELDA4_EIO;
+  INT32 hashed = 0;
+  if (kelda4_vm_trans_hashpath(w->comps, &n, &hashed, 1) == 0) return KELDA4_EINVALID;
+  kelda4_vm_trans_hashpath(w->comps, &n, &hashed, 0);
+  r = _symlink_path_resolve(nullptr, nullptr, v, w->buf, w->comps, n, &w->parent, 0, 0);
+  if (r < 0) return KELDA4_ENOENT;
+  w->count = r;
+  if (r == 0) {
+    kelda4_vm_copy_entry(&w->child, v->pstRoot);
+    return 0;
+  }
+  r = LookupLast(w, v, flags);
+  return r == KELDA4_ENOENT || r == KELDA4_EEOC ? KELDA4_ENOENT : r;
+}
+
+bool Writable(const t_volume_table_entry* v) { return !(v->dwFlag & enuVOLUME_READ_ONLY); }
+bool Usable(const t_volume_table_entry* v) {
+  return (v->dwFlag & enuVOLUME_MOUNTED) && !(v->dwFlag & enuVOLUME_IOCTL);
+}
+
+// Opens a directory entry as a stream descriptor.
+INT32 OpenStreamOn(t_volume_table_entry* v, t_file_table_entry* e, INT32 hashCnt, INT32 hashIndex) {
+  INT32 r = v->fsOp.fOp.pfOpen(e, enuOPEN_DIR, 0);
+  if (r < 0) return r;
+  INT32 fd = kelda4_fm_alloc_ofile(e, KELDA4_RDONLY);
+  if (fd < 0) {
+    v->fsOp.fOp.pfClose(e);
+    return fd;
+  }
+  v->dwRefCount++;
+  t_open_file_table_entry& o = stOFileTable[fd];
+  o.dwFlag |= KELDA4_OFTE_DIR;
+  t_file_table_entry* shared = EntryOf(fd);
+  shared->dwFlags |= KELDA4_FTE_DIR;
+  shared->wPathCmptCnt = e->wPathCmptCnt;
+  shared->wPathLength = e->wPathLength;
+  o.dwHashDirCnt = hashCnt;
+  o.dwHashIndex = hashIndex;
+  return fd;
+}
+
+// Releases a stream descriptor on a mounted volume.
+INT32 CloseStreamFd(INT32 fd) {
+  t_volume_table_entry* v = VolOf(fd);
+  INT32 r = v->fsOp.fOp.pfClose(EntryOf(fd));
+  if (r != 0) return r;
+  if (v->dwRefCount) v->dwRefCount--;
+  return kelda4_fm_ofile_close(fd);
+}
+
+// Moves a hashed stream to the first bucket from `from` that exists.
+INT32 NextBucket(t_DIR* pDir, INT32 from) {
+  INT32 fd = pDir->fd;
+  t_volume_table_entry* v = VolOf(fd);
+  t_open_file_table_entry& o = stOFileTable[fd];
+  INT32 cnt = o.dwHashDirCnt;
+  t_file_table_entry* cur = EntryOf(fd);
+  struct Scratch {
+    t_file_table_entry hashed, bucket;
+  };
+  Scratch* s = static_cast<Scratch*>(_ess_pstack_get(sizeof(Scratch), 0));
+  if (s == nullptr) return KELDA4_ENOMEM;
+  INT32 r = 0;
+  if (o.dwHashIndex < 1) {
+    kelda4_vm_copy_entry(&s->hashed, cur);
+  } else {
+    t_fsctl_fill_parent fp = {&s->hashed, cur};
+    r = v->fsOp.vOp.pfFSCtl(v, KELDA4_FSCTL_FILL_PARENT, &fp);
+    s->hashed.wPathCmptCnt = static_cast<UINT16>(cur->wPathCmptCnt - 1);
+    s->hashed.wPathLength = static_cast<UINT16>(cur->wPathLength - cur->sName.length_oem);
+  }
+  INT32 b = from;
+  for (; r >= 0 && b < cnt; b++) {
+    t_char name[4];
+    kelda4_itow(b, name);
+    kelda4_vm_init_scratch(&s->bucket, cur->wVolId);
+    kelda4_vm_set_name(&s->bucket, name);
+    if (v->fsOp.vOp.pfLookup(&s->hashed, &s->bucket, enuLOOK_DIR_ONLY) == 0) break;
+  }
+  if (r >= 0 && b >= cnt) r = KELDA4_ENOENT;
+  if (r >= 0) {
+    s->bucket.wPathCmptCnt = static_cast<UINT16>(s->hashed.wPathCmptCnt + 1);
+    s->bucket.wPathLength = static_cast<UINT16>(s->hashed.wPathLength + s->bucket.sName.length_oem);
+    INT32 nfd = OpenStreamOn(v, &s->bucket, cnt, b + 1);
+    if (nfd < 0) {
+      r = nfd;
+    } else {
+      CloseStreamFd(fd);
+      pDir->fd = nfd;
+      r = 0;
+    }
+  }
+  _ess_pstack_put(s, sizeof(Scratch));
+  return r;
+}
+
+bool IsDot(const t_char* n) { return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)); }
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// Tables
+// ---------------------------------------------------------------------------
 INT32 kelda4_fm_init() {
   if (gbFmInitialised) return KELDA4_EPROG;
   for (t_list_head& h : stFileTableLocalList) t_list_init(&h);
@@ -105,6 +297,7 @@ INT32 kelda4_fm_init() {
   t_list_init(&stOFileTableFreeList);
   t_list_init(&stOFileTableValidList);
   for (UINT32 i = 0; i < KELDA4_FILE_MAX; i++) {
+    DropFastCache(i);
     ResetFileEntry(i);
     t_list_add_tail(&stFileTable[i].stList, &stFileTableFreeList);
   }
@@ -112,11 +305,13 @@ INT32 kelda4_fm_init() {
     ResetOFileEntry(i);
     t_list_add_tail(&stOFileTable[i].stList, &stOFileTableFreeList);
   }
+  dwLowestFd = 0;
   gbFmInitialised = 1;
   return 0;
 }
 
 INT32 kelda4_fm_reset() {
+  for (UINT32 i = 0; i < KELDA4_FILE_MAX; i++) DropFastCache(i);
   gbFmInitialised = 0;
   return 0;
 }
@@ -128,6 +323,7 @@ void kelda4_fm_release_all_tables() {
     f.wVolId = kelda4_volume_count;
     t_list_init(&f.stList);
     t_list_init(&f.stListBCE);
+    DropFastCache(i);
   }
   for (UINT32 i = 0; i < KELDA4_FILE_OPEN_MAX; i++) {
     t_open_file_table_entry& o = stOFileTable[i];
@@ -136,7 +332,6 @@ void kelda4_fm_release_all_tables() {
     t_list_init(&o.stList);
   }
   for (UINT32 i = 0; i < KELDA4_DIR_OPEN_MAX; i++) stDIRs[i].fd = -1;
-  // The lists are rebuilt so that a later start finds consistent tables.
   gbFmInitialised = 0;
 }
 
@@ -145,13 +340,17 @@ INT32 kelda4_fm_find_file(t_file_table_entry* pEntry, UINT32 dwFlags) {
   t_list_head* pos;
   KELDA4_LIST_FOR_EACH(pos, bucket) {
     t_file_table_entry* f = KELDA4_LIST_ENTRY(pos, t_file_table_entry, stList);
-    if (f->wVolId == pEntry->wVolId && f->dwParent == pEntry->dwParent &&
-        f->dwEntryOffset == pEntry->dwEntryOffset) {
-      t_list_move_head(&f->stList, bucket);
-      if (dwFlags & KELDA4_FIND_COUNT_UP) f->dwCount++;
-      return static_cast<INT32>(f->dwIdx);
-    }
+    if (f->wVolId != pEntry->wVolId || f->dwParent != pEntry->dwParent ||
+        f->dwEntryOffset != pEntry->dwEntryOffset)
+      continue;
+    if (f->dwMe != 0 && pEntry->dwMe != 0 && f->dwMe != pEntry->dwMe) continue;
+    if (f->dwMe == 0) f->dwMe = pEntry->dwMe;
+    if (dwFlags & KELDA4_FIND_COUNT_UP) f->dwCount++;
+    t_list_move_head(&f->stList, bucket);
+    return static_cast<INT32>(f->dwIdx);
   }
+  pEntry->u.dwCacheCluster = pEntry->u.dwCacheOffset = 0;
+  pEntry->u.dwCurrentOffset = pEntry->u.dwCurrentEntryOffset = 0;
   if (!(dwFlags & KELDA4_FIND_CREATE)) return KELDA4_ENOENT;
   KELDA4_LIST_FOR_EACH(pos, &stFileTableFreeList) {
     t_file_table_entry* f = KELDA4_LIST_ENTRY(pos, t_file_table_entry, stList);
@@ -160,10 +359,12 @@ INT32 kelda4_fm_find_file(t_file_table_entry* pEntry, UINT32 dwFlags) {
     t_list_del_init(&f->stList);
     *f = *pEntry;
     f->dwIdx = idx;
-    t_list_init(&f->stListBCE);
-    f->dwFlags = (f->dwFlags & ~KELDA4_FTE_REQUEST) | KELDA4_FTE_USED;
-    f->dwCount = (dwFlags & KELDA4_FIND_COUNT_UP) ? 1 : 0;
+    DropFastCache(idx);
+    f->dwCount = 1;
+    f->dwFlags = (pEntry->dwFlags & ~KELDA4_FTE_REQUEST) | KELDA4_FTE_USED;
+    f->wPathCmptCnt = f->wPathLength = 0;
     f->dwLogCurrentOffset = f->dwLogCurrentSector = f->dwLogCurrentTimestamp = f->bLogged = 0;
+    t_list_init(&f->stListBCE);
     t_list_init(&f->stList);
     t_list_add_head(&f->stList, bucket);
     return static_cast<INT32>(idx);
@@ -172,195 +373,664 @@ INT32 kelda4_fm_find_file(t_file_table_entry* pEntry, UINT32 dwFlags) {
 }
 
 INT32 kelda4_fm_file_close(t_file_table_entry* pEntry) {
-  if (!(pEntry->dwFlags & KELDA4_FTE_USED)) return KELDA4_EINVALID;
   if (pEntry->dwCount == 0) return KELDA4_EPROG;
-  if (--pEntry->dwCount == 0) ReleaseFileEntry(pEntry);
-  return 0;
+  if (!(pEntry->dwFlags & KELDA4_FTE_USED)) return KELDA4_EINVALID;
+  if (--pEntry->dwCount != 0) return 0;
+  ReleaseFileEntry(pEntry);
+  return kelda4_bcm_sync_file(pEntry, enuBCACHE_RESET_FILE_INFO);
 }
 
 INT32 kelda4_fm_alloc_ofile(t_file_table_entry* pEntry, UINT32 dwOpenMode) {
-  if (t_list_empty(&stOFileTableFreeList)) return KELDA4_EMFILE;
-  t_open_file_table_entry* o =
-      KELDA4_LIST_ENTRY(stOFileTableFreeList.pNext, t_open_file_table_entry, stList);
-  o->dwFileId = pEntry->dwIdx;
-  o->dwFlag = KELDA4_OFTE_USED | (dwOpenMode & (O_KELDA4_DIRECTIO | O_KELDA4_NO_WRITE_UPDATE |
-                                                O_KELDA4_NO_INIT_CLUSTER | O_KELDA4_NORMAL_UNLINK));
-  o->dwRwOffset = 0;
-  o->dwOpenMode = dwOpenMode;
-  o->dwCacheCluster = o->dwCacheOffset = 0;
-  o->dwHashDirCnt = o->dwHashIndex = 0;
-  t_list_move_tail(&o->stList, &stOFileTableValidList);
-  return static_cast<INT32>(o->dwIdx);
+  t_open_file_table_entry* best = nullptr;
+  t_list_head* pos;
+  KELDA4_LIST_FOR_EACH(pos, &stOFileTableFreeList) {
+    t_open_file_table_entry* o = KELDA4_LIST_ENTRY(pos, t_open_file_table_entry, stList);
+    if (best == nullptr || o->dwIdx < best->dwIdx) best = o;
+    if (static_cast<INT32>(o->dwIdx) == dwLowestFd) break;
+  }
+  if (best == nullptr) return KELDA4_EMFILE;
+  INT32 id = kelda4_fm_find_file(pEntry, KELDA4_FIND_COUNT_UP | KELDA4_FIND_CREATE);
+  if (id < 0) return id;
+  t_file_table_entry& f = stFileTable[id];
+  best->dwFileId = static_cast<UINT32>(id);
+  best->dwFlag = KELDA4_OFTE_USED;
+  best->dwRwOffset = 0;
+  best->dwOpenMode = dwOpenMode;
+  best->dwCacheCluster = f.u.dwCacheCluster;
+  best->dwCacheOffset = f.u.dwCacheOffset;
+  best->dwHashDirCnt = best->dwHashIndex = 0;
+  t_list_move_tail(&best->stList, &stOFileTableValidList);
+  dwLowestFd = static_cast<INT32>(best->dwIdx) + 1;
+  return static_cast<INT32>(best->dwIdx);
 }
 
 INT32 kelda4_fm_ofile_close(INT32 fd) {
   if (!FdInUse(fd)) return KELDA4_EINVALID;
-  ReleaseOFileEntry(&stOFileTable[fd]);
-  return 0;
+  t_open_file_table_entry& o = stOFileTable[fd];
+  INT32 r = 0;
+  if (!(o.dwFlag & KELDA4_OFTE_LOST) && o.dwFileId < kelda4_file_max)
+    r = kelda4_fm_file_close(&stFileTable[o.dwFileId]);
+  ReleaseOFileEntry(&o, true);
+  return r;
 }
 
-INT32 kelda4_fm_file_clean_up(UINT32 dwVolId) {
-  for (UINT32 i = 0; i < kelda4_file_max; i++) {
-    t_file_table_entry& f = stFileTable[i];
-    if ((f.dwFlags & KELDA4_FTE_USED) && f.wVolId == dwVolId) ReleaseFileEntry(&f);
+INT32 kelda4_fm_find_ofile(const t_file_table_entry* pEntry) {
+  t_list_head* pos;
+  KELDA4_LIST_FOR_EACH(pos, &stOFileTableValidList) {
+    t_open_file_table_entry* o = KELDA4_LIST_ENTRY(pos, t_open_file_table_entry, stList);
+    if (o->dwFlag & KELDA4_OFTE_LOST) continue;
+    if (kelda4_fs_daza_compare_fte(&stFileTable[o->dwFileId], pEntry)) {
+      t_list_move_head(&o->stList, &stOFileTableValidList);
+      return 1;
+    }
   }
   return 0;
 }
 
-INT32 kelda4_fm_dir_clean_up(UINT32 dwVolId, UINT32 dwFlag) {
-  for (UINT32 i = 0; i < kelda4_file_open_max; i++) {
-    t_open_file_table_entry& o = stOFileTable[i];
-    if (!(o.dwFlag & KELDA4_OFTE_USED) || (o.dwFlag & KELDA4_OFTE_LOST)) continue;
-    if (VolumeOf(static_cast<INT32>(i)) != static_cast<INT32>(dwVolId)) continue;
-    if (dwFlag & KELDA4_OFTE_LOST)
-      o.dwFlag |= KELDA4_OFTE_LOST;
-    else
-      ReleaseOFileEntry(&o);
+INT32 kelda4_fm_find_ofile_in(const t_file_table_entry* pDir) {
+  t_list_head* pos;
+  KELDA4_LIST_FOR_EACH(pos, &stOFileTableValidList) {
+    t_open_file_table_entry* o = KELDA4_LIST_ENTRY(pos, t_open_file_table_entry, stList);
+    if (o->dwFlag & KELDA4_OFTE_LOST) continue;
+    const t_file_table_entry& f = stFileTable[o->dwFileId];
+    if (f.wVolId == pDir->wVolId && f.dwParent == pDir->dwMe) return 1;
   }
+  return 0;
+}
+
+INT32 kelda4_fm_invalidate_cluster_cache(UINT32 dwIndex) {
+  if (dwIndex >= kelda4_file_max) return KELDA4_EBADF;
+  t_list_head* pos;
+  KELDA4_LIST_FOR_EACH(pos, &stOFileTableValidList) {
+    t_open_file_table_entry* o = KELDA4_LIST_ENTRY(pos, t_open_file_table_entry, stList);
+    if (o->dwFileId == dwIndex) o->dwCacheCluster = o->dwCacheOffset = 0;
+  }
+  return 0;
+}
+
+t_file_table_entry* kelda4_fm_get_file_table_entry(UINT32 dwIndex) {
+  return dwIndex < KELDA4_FILE_MAX ? &stFileTable[dwIndex] : nullptr;
+}
+
+INT32 kelda4_fm_get_free_count(UINT16* pwFiles, UINT16* pwDescriptors) {
+  if (pwFiles) *pwFiles = t_list_count(&stFileTableFreeList);
+  if (pwDescriptors) *pwDescriptors = t_list_count(&stOFileTableFreeList);
+  return 0;
+}
+
+INT32 kelda4_fm_get_num_openfiles() {
+  return static_cast<INT32>(kelda4_file_open_max) - t_list_count(&stOFileTableFreeList);
+}
+
+INT32 kelda4_get_start_cluster(INT32 fd, UINT32* pdwCluster) {
+  if (!FdInUse(fd) || pdwCluster == nullptr) return KELDA4_EBADF;
+  if (stOFileTable[fd].dwFlag & KELDA4_OFTE_LOST) return KELDA4_EEJECT;
+  *pdwCluster = EntryOf(fd)->dwMe;
   return 0;
 }
 
 UINT16 kelda4_fm_free_file_entries() { return t_list_count(&stFileTableFreeList); }
 UINT16 kelda4_fm_free_ofile_entries() { return t_list_count(&stOFileTableFreeList); }
 
+// ---------------------------------------------------------------------------
+// Losing a volume
+// ---------------------------------------------------------------------------
+INT32 kelda4_fm_file_clean_up(UINT32 dwVolId) {
+  for (UINT32 i = 0; i < kelda4_file_open_max; i++) {
+    t_open_file_table_entry& o = stOFileTable[i];
+    if (!(o.dwFlag & KELDA4_OFTE_USED) || (o.dwFlag & KELDA4_OFTE_LOST)) continue;
+    if (!(o.dwFlag & KELDA4_OFTE_FILE) || o.dwFileId >= kelda4_file_max) continue;
+    t_file_table_entry& f = stFileTable[o.dwFileId];
+    if (f.wVolId != dwVolId) continue;
+    f.dwFlags &= ~KELDA4_FTE_DIRTY;
+    stVolumeTable[dwVolId].fsOp.fOp.pfClose(&f);
+    kelda4_fm_file_close(&f);
+    o.dwFlag |= KELDA4_OFTE_LOST;
+  }
+  for (UINT32 i = 0; i < kelda4_file_max; i++) {
+    t_file_table_entry& f = stFileTable[i];
+    if ((f.dwFlags & KELDA4_FTE_USED) && f.dwCount && f.wVolId == dwVolId) {
+      kelda4_bcm_sync_file(&f, enuBCACHE_RESET_FILE_INFO);
+      ReleaseFileEntry(&f);
+    }
+  }
+  return 0;
+}
+
+INT32 kelda4_fm_dir_clean_up(UINT32 dwVolId, UINT32 dwFlag) {
+  for (UINT32 i = 0; i < kelda4_dir_open_max; i++) {
+    t_DIR& d = stDIRs[i];
+    if (!FdInUse(d.fd)) continue;
+    t_open_file_table_entry& o = stOFileTable[d.fd];
+    if (!(o.dwFlag & KELDA4_OFTE_DIR) || (o.dwFlag & KELDA4_OFTE_LOST)) continue;
+    t_file_table_entry& f = stFileTable[o.dwFileId];
+    if (f.wVolId != dwVolId) continue;
+    f.dwFlags &= ~KELDA4_FTE_DIRTY;
+    stVolumeTable[dwVolId].fsOp.fOp.pfClose(&f);
+    if (dwFlag & KELDA4_OFTE_LOST) {
+      o.dwFlag |= KELDA4_OFTE_LOST;
+    } else {
+      if (stVolumeTable[dwVolId].dwRefCount) stVolumeTable[dwVolId].dwRefCount--;
+      kelda4_fm_ofile_close(d.fd);
+      d.fd = -1;
+    }
+  }
+  return 0;
+}
+
+INT32 kelda4_fm_closeall() {
+  INT32 last = 0;
+  t_list_head *pos, *nxt;
+  KELDA4_LIST_FOR_EACH_SAFE(pos, nxt, &stOFileTableValidList) {
+    t_open_file_table_entry* o = KELDA4_LIST_ENTRY(pos, t_open_file_table_entry, stList);
+    INT32 fd = static_cast<INT32>(o->dwIdx);
+    if (!(o->dwFlag & (KELDA4_OFTE_FILE | KELDA4_OFTE_DIR))) {
+      last = KELDA4_EBADF;
+      continue;
+    }
+    if (o->dwFlag & KELDA4_OFTE_LOST) {
+      ReleaseOFileEntry(o, false);  // its volume row is not ours any more
+      last = 0;
+      continue;
+    }
+    t_volume_table_entry* v = VolOf(fd);
+    if (!(v->dwFlag & enuVOLUME_MOUNTED)) {
+      last = KELDA4_EFAULT;
+      continue;
+    }
+    last = v->fsOp.fOp.pfClose(EntryOf(fd));
+    if (last != 0) continue;
+    if (v->dwRefCount) v->dwRefCount--;
+    last = kelda4_fm_ofile_close(fd);
+    if (last < 0) return last;
+  }
+  return last;
+}
+
+// ---------------------------------------------------------------------------
+// Files
+// ---------------------------------------------------------------------------
+INT32 kelda4_fm_open(t_DIR* pParent, const t_char* psPath, UINT32 dwFlags, UINT32 dwMode, INT32) {
+  if (t_list_empty(&stOFileTableFreeList)) return KELDA4_EMFILE;
+  if ((dwFlags & O_APPEND) && !(dwFlags & O_WRONLY)) dwFlags |= O_RDWR;
+  if ((dwFlags & O_ACCMODE) == 0) dwFlags |= KELDA4_RDONLY;
+  if (psPath == nullptr) return KELDA4_EINVALID;
+  const t_file_table_entry* start;
+  const t_open_file_table_entry* startO;
+  INT32 vid = SelectVolume(pParent, psPath, KELDA4_EACCESS, &start, &startO);
+  if (vid < 0) return vid;
+  t_volume_table_entry* v = &stVolumeTable[vid];
+  if (!(v->dwFlag & enuVOLUME_MOUNTED)) return KELDA4_EACCESS;
+  if (!Writable(v) && (dwFlags & kOpenWriteMask)) return KELDA4_EROFS;
+  if (v->dwFlag & enuVOLUME_IOCTL) return KELDA4_EACCESS;
+  PathWork* w = GetWork();
+  if (w == nullptr) return KELDA4_ENOMEM;
+  INT32 r = Walk(w, v, psPath, start, startO, 0, nullptr);
+  if (r == 0) r = KELDA4_EISDIR;  // the path names the volume root or the stream itself
+  if (r > 0) {
+    UINT32 look = enuLOOK_ALL | ((dwFlags & O_CREAT) ? 0u : static_cast<UINT32>(enuLOOK_TRUNCATE));
+    r = LookupLast(w, v, look);
+    if (r == KELDA4_ENOENT) {
+      if (!(dwFlags & O_CREAT)) {
+        r = KELDA4_ENOENT;
+      } else if (kelda4_fm_free_file_entries() == 0) {
+        r = KELDA4_EMFILE;
+      } else if (dwMode & 0x10) {
+        r = KELDA4_EINVALID;
+      } else {
+        r = v->fsOp.fOp.pfCreat(&w->parent, &w->child, dwMode);
+      }
+    } else if (r == 0) {
+      if (w->child.dwAttribute & 0x10) {
+        r = KELDA4_EISDIR;
+      } else if ((dwFlags & O_CREAT) && (dwFlags & O_EXCL)) {
+        r = KELDA4_EEXIST;
+      } else if (kelda4_vm_is_symlink(&w->child)) {
+        r = FollowLink(w, v, enuLOOK_ALL | enuLOOK_TRUNCATE);
+        if (r == 0 && (w->child.dwAttribute & 0x10)) r = KELDA4_EISDIR;
+        if (r == 0 && (dwFlags & O_CREAT) && (dwFlags & O_EXCL)) r = KELDA4_EEXIST;
+      }
+      if (r == 0 && (dwFlags & O_TRUNC) && w->child.dwSize != 0)
+        r = v->fsOp.fOp.pfTruncate(&w->parent, &w->child, 0);
+    }
+  }
+  INT32 fd = r;
+  if (r >= 0) {
+    t_file_table_entry* c = &w->child;
+    c->wPathCmptCnt = static_cast<UINT16>(w->parent.wPathCmptCnt + 1);
+    c->wPathLength = static_cast<UINT16>(w->parent.wPathLength + c->sName.length_oem);
+    r = v->fsOp.fOp.pfOpen(c, enuOPEN_FILE, dwFlags);
+    if (r >= 0) fd = kelda4_fm_alloc_ofile(c, dwFlags);
+    if (r < 0) {
+      fd = r;
+    } else if (fd < 0) {
+      v->fsOp.fOp.pfClose(c);
+    } else {
+      v->dwRefCount++;
+      t_open_file_table_entry& o = stOFileTable[fd];
+      t_file_table_entry& f = stFileTable[o.dwFileId];
+      o.dwFlag |= KELDA4_OFTE_FILE | (dwFlags & kOpenCopied);
+      f.dwFlags |= KELDA4_FTE_FILE | (dwFlags & kOpenCopied);
+      f.wPathCmptCnt = c->wPathCmptCnt;
+      f.wPathLength = c->wPathLength;
+      UINT32 i = o.dwFileId;
+      if (dwFlags & (O_WRONLY | O_RDWR | O_CREAT)) {
+        gKelda4HandleManage[i] = 0;
+      } else if (f.dwSize > KELDA4_FAST_CACHE_MIN_SIZE) {
+        if (gppKelda4FastCache[i] == nullptr) {
+          gppKelda4FastCache[i] =
+              static_cast<UINT32*>(kelda4_memory_alloc(KELDA4_FAST_CACHE_SLOTS * sizeof(UINT32)));
+          if (gppKelda4FastCache[i])
+            std::memset(gppKelda4FastCache[i], 0, KELDA4_FAST_CACHE_SLOTS * sizeof(UINT32));
+        }
+        if (gppKelda4FastCache[i]) {
+          if (++gKelda4HandleManage[i] == 1)
+            std::memset(gppKelda4FastCache[i], 0, KELDA4_FAST_CACHE_SLOTS * sizeof(UINT32));
+          SysDebugPrintf(28,
+                         "kelda4_fm_open: FAT fast cache enabled. handle(%d), index(%d), "
+                         "flags(0x%x)\n",
+                         static_cast<int>(fd), static_cast<int>(i), dwFlags);
+        }
+      }
+    }
+  }
+  PutWork(w);
+  return fd;
+}
+
+INT32 kelda4_fm_creat(t_DIR* pParent, const t_char* psPath, UINT32 dwMode) {
+  if (dwMode & ~0x27u) return KELDA4_EINVALID;
+  return kelda4_fm_open(pParent, psPath, O_WRONLY | O_CREAT | O_TRUNC, dwMode, 1);
+}
+
+INT32 kelda4_fm_read_write(INT32 fd, UINT8* pBuff, UINT32 dwCount, INT32 bRead, INT32) {
+  if (pBuff == nullptr) return KELDA4_EFAULT;
+  if (!FdInUse(fd)) return KELDA4_EBADF;
+  t_open_file_table_entry& o = stOFileTable[fd];
+  if ((o.dwFlag & KELDA4_OFTE_DIR) || !(o.dwFlag & KELDA4_OFTE_FILE)) return KELDA4_EISDIR;
+  if (o.dwFlag & KELDA4_OFTE_LOST) return KELDA4_EEJECT;
+  if (dwCount == 0) return 0;
+  if (bRead ? (o.dwOpenMode & O_WRONLY) : (o.dwOpenMode & KELDA4_RDONLY)) return KELDA4_EACCESS;
+  t_file_table_entry* f = EntryOf(fd);
+  t_volume_table_entry* v = &stVolumeTable[f->wVolId];
+  if (!(v->dwFlag & enuVOLUME_MOUNTED)) return KELDA4_EFAULT;
+  if (bRead) {
+    if (o.dwRwOffset >= f->dwSize) return 0;
+  } else {
+    if (!Writable(v)) return KELDA4_EROFS;
+    if (o.dwOpenMode & O_APPEND) o.dwRwOffset = f->dwSize;
+  }
+  UINT32 savedCl = 0, savedOff = 0;
+  bool swapped = false;
+  if (f->dwSize >= o.dwCacheOffset) {
+    savedCl = f->u.dwCacheCluster;
+    savedOff = f->u.dwCacheOffset;
+    f->u.dwCacheCluster = o.dwCacheCluster;
+    f->u.dwCacheOffset = o.dwCacheOffset;
+    swapped = true;
+  }
+  INT32 r = bRead ? v->fsOp.fOp.pfRead(f, o.dwRwOffset, pBuff, dwCount)
+                  : v->fsOp.fOp.pfWrite(f, o.dwRwOffset, pBuff, dwCount);
+  if (r < 1) {
+    o.dwCacheCluster = o.dwCacheOffset = 0;
+  } else {
+    o.dwCacheCluster = f->u.dwCacheCluster;
+    o.dwCacheOffset = f->u.dwCacheOffset;
+  }
+  if (swapped && (savedCl != 0 || savedOff != 0)) {
+    f->u.dwCacheCluster = savedCl;
+    f->u.dwCacheOffset = savedOff;
+  }
+  if (r > 0) o.dwRwOffset += static_cast<UINT32>(r);
+  return r;
+}
+
+INT32 kelda4_fm_close(INT32 fd, INT32) {
+  if (!FdInUse(fd)) return KELDA4_EBADF;
+  t_open_file_table_entry& o = stOFileTable[fd];
+  if (!(o.dwFlag & KELDA4_OFTE_FILE) || (o.dwFlag & KELDA4_OFTE_DIR)) return KELDA4_EBADF;
+  if (o.dwFlag & KELDA4_OFTE_LOST) {
+    // The volume this descriptor was on is gone; its row may belong to a
+    // new mount by now, so nothing but the descriptor is touched.
+    ReleaseOFileEntry(&o, false);
+    return 0;
+  }
+  t_file_table_entry* f = EntryOf(fd);
+  t_volume_table_entry* v = &stVolumeTable[f->wVolId];
+  if (!(v->dwFlag & enuVOLUME_MOUNTED)) return KELDA4_EFAULT;
+  if (Writable(v)) {
+    INT32 r = v->fsOp.fOp.pfSync(f);
+    if (r < 0) return r;
+  }
+  UINT32 i = o.dwFileId;
+  if (gKelda4HandleManage[i] > 0 && --gKelda4HandleManage[i] == 0) {
+    kelda4_memory_free(gppKelda4FastCache[i]);
+    gppKelda4FastCache[i] = nullptr;
+    SysDebugPrintf(28, "kelda4_fs_daza_close: index(%d) FAT fast cache closed\n",
+                   static_cast<int>(i));
+  }
+  INT32 r = v->fsOp.fOp.pfClose(f);
+  if (r != 0) return r;
+  if (v->dwRefCount) v->dwRefCount--;
+  return kelda4_fm_ofile_close(fd);
+}
+
+INT32 kelda4_fm_lseek(INT32 fd, INT32 dwOffset, INT32 dwWhence, UINT32* pdwNew) {
+  INT32 r = CheckFile(fd);
+  if (r < 0) return r;
+  t_open_file_table_entry& o = stOFileTable[fd];
+  UINT32 pos;
+  if (dwWhence == 0) {
+    pos = dwOffset < 0 ? 0 : static_cast<UINT32>(dwOffset);
+  } else if (dwWhence == 1 || dwWhence == 2) {
+    UINT32 base = dwWhence == 1 ? o.dwRwOffset : EntryOf(fd)->dwSize;
+    if (dwOffset >= 0) {
+      // Positions beyond 0x7FFFFFFF cannot be returned as a signed offset:
+      // a sum that passes it is held at the largest one.
+      UINT32 sum = base + static_cast<UINT32>(dwOffset);
+      pos = (sum < base || sum > 0x7FFFFFFFu) ? 0x7FFFFFFFu : sum;
+    } else {
+      UINT32 mag = 0u - static_cast<UINT32>(dwOffset);
+      pos = base > mag ? base - mag : 0;
+    }
+  } else {
+    return KELDA4_EINVAL;
+  }
+  o.dwRwOffset = pos;
+  if (pdwNew) *pdwNew = pos;
+  return 0;
+}
+
+INT32 kelda4_fm_ftell(INT32 fd) {
+  INT32 r = CheckFile(fd);
+  return r < 0 ? r : static_cast<INT32>(stOFileTable[fd].dwRwOffset);
+}
+
+INT32 kelda4_fm_feof(INT32 fd) {
+  INT32 r = CheckFile(fd);
+  if (r < 0) return r;
+  return stOFileTable[fd].dwRwOffset == EntryOf(fd)->dwSize ? 1 : 0;
+}
+
+INT32 kelda4_fm_fstat(INT32 fd, t_stat* pStat, INT32 bSet) {
+  if (!FdInUse(fd)) return KELDA4_EBADF;
+  if (pStat == nullptr) return KELDA4_EINVALID;
+  if (stOFileTable[fd].dwFlag & KELDA4_OFTE_LOST) return KELDA4_EEJECT;
+  t_file_table_entry* f = EntryOf(fd);
+  t_volume_table_entry* v = &stVolumeTable[f->wVolId];
+  t_file_table_entry* s =
+      static_cast<t_file_table_entry*>(_ess_pstack_get(sizeof(t_file_table_entry), 0));
+  if (s == nullptr) return KELDA4_ENOMEM;
+  kelda4_vm_copy_entry(s, f);
+  INT32 r = v->fsOp.fOp.pfStat(s, pStat, bSet);
+  if (r >= 0 && bSet) {
+    f->dwAtime = s->dwAtime;
+    f->dwMtime = s->dwMtime;
+    f->dwCtime = s->dwCtime;
+    f->dwAttribute = s->dwAttribute;
+    f->dwFlags = s->dwFlags;
+    kelda4_pcm_update_stat(f);
+  }
+  _ess_pstack_put(s, sizeof(t_file_table_entry));
+  return r < 0 ? r : 0;
+}
+
+INT32 kelda4_fm_fsync(INT32 fd, INT32) {
+  INT32 r = CheckFile(fd);
+  if (r < 0) return r;
+  if (stOFileTable[fd].dwOpenMode & KELDA4_RDONLY) return KELDA4_EROFS;
+  t_file_table_entry* f = EntryOf(fd);
+  t_volume_table_entry* v = &stVolumeTable[f->wVolId];
+  r = v->fsOp.fOp.pfSync(f);
+  if (r < 0) return r;
+  f->dwFlags &= ~KELDA4_FTE_DIRTY;
+  if ((v->dwFlag & enuVOLUME_MOUNTED) && Writable(v)) return v->fsOp.vOp.pfLogOk(f->wVolId);
+  return 0;
+}
+
+INT32 kelda4_fm_sync(const t_char* psDevName, INT32) {
+  if (psDevName == nullptr) return KELDA4_EINVALID;
+  INT32 d = kelda4_ddm_get_device_id(psDevName);
+  if (d < 0) return d;
+  INT32 vid = kelda4_vm_volume_of_device(d);
+  if (vid < 0 || !(stVolumeTable[vid].dwFlag & enuVOLUME_MOUNTED)) return KELDA4_EACCESS;
+  t_volume_table_entry* v = &stVolumeTable[vid];
+  if (!Writable(v)) return KELDA4_EROFS;
+  if (v->dwFlag & enuVOLUME_IOCTL) return KELDA4_EACCESS;
+  INT32 last = kelda4_bcm_sync_dev(static_cast<UINT16>(d), 0);
+  INT32 r = kelda4_fcm_sync_dev(static_cast<UINT16>(d), enuFCACHE_SYNC);
+  if (r < 0) last = r;
+  for (t_list_head& h : stFileTableLocalList) {
+    t_list_head* pos;
+    KELDA4_LIST_FOR_EACH(pos, &h) {
+      KELDA4_LIST_ENTRY(pos, t_file_table_entry, stList)->dwFlags &= ~KELDA4_FTE_DIRTY;
+    }
+  }
+  r = kelda4_fs_daza_write_fsinfo(vid);
+  if (r < 0) last = r;
+  r = v->fsOp.vOp.pfLogOk(vid);
+  if (r < 0) last = r;
+  return last;
+}
+
+INT32 kelda4_fm_stat(t_DIR* pParent, const t_char* psPath, t_stat* pStat, INT32 bSet) {
+  if (psPath == nullptr || pStat == nullptr) return KELDA4_EINVALID;
+  const t_file_table_entry* start;
+  const t_open_file_table_entry* startO;
+  INT32 vid = SelectVolume(pParent, psPath, KELDA4_EACCESS, &start, &startO);
+  if (vid < 0) return vid;
+  t_volume_table_entry* v = &stVolumeTable[vid];
+  if (!Usable(v)) return KELDA4_EACCESS;
+  PathWork* w = GetWork();
+  if (w == nullptr) return KELDA4_ENOMEM;
+  INT32 r = Walk(w, v, psPath, start, startO, 1, nullptr);
+  t_file_table_entry* obj = &w->child;
+  if (r == 0) {
+    obj = &w->parent;
+  } else if (r > 0) {
+    r = LookupLast(w, v, enuLOOK_ALL | enuLOOK_TRUNCATE);
+    if (r == 0 && kelda4_vm_is_symlink(&w->child))
+      r = FollowLink(w, v, enuLOOK_ALL | enuLOOK_TRUNCATE);
+  }
+  if (r >= 0) r = v->fsOp.fOp.pfStat(obj, pStat, bSet);
+  if (r >= 0 && bSet) {
+    INT32 id = kelda4_fm_find_file(obj, 0);
+    if (id >= 0) {
+      t_file_table_entry& f = stFileTable[id];
+      f.dwAtime = obj->dwAtime;
+      f.dwMtime = obj->dwMtime;
+      f.dwCtime = obj->dwCtime;
+      f.dwAttribute = obj->dwAttribute;
+      f.dwFlags = (f.dwFlags & ~0x27u) | (obj->dwFlags & 0x27u);
+    }
+    kelda4_pcm_update_stat(obj);
+  }
+  PutWork(w);
+  return r < 0 ? r : 0;
+}
+
+INT32 kelda4_fm_access(t_DIR* pParent, const t_char* psPath, INT32 dwMode) {
+  if (psPath == nullptr) return KELDA4_EINVALID;
+  const t_file_table_entry* start;
+  const t_open_file_table_entry* startO;
+  INT32 vid = SelectVolume(pParent, psPath, KELDA4_EACCESS, &start, &startO);
+  if (vid < 0) return vid;
+  t_volume_table_entry* v = &stVolumeTable[vid];
+  if (!Usable(v)) return KELDA4_EACCESS;
+  PathWork* w = GetWork();
+  if (w == nullptr) return KELDA4_ENOMEM;
+  INT32 r = Walk(w, v, psPath, start, startO, 1, nullptr);
+  t_file_table_entry* obj = &w->child;
+  if (r < 0 && !(r == KELDA4_EINVALID && startO && startO->dwHashDirCnt >= 1)) {
+    r = KELDA4_ENOTDIR;  // a failed walk (a hashed stream's extra components keep -6)
+  } else if (r == 0) {
+    obj = &w->parent;
+  } else {
+    r = LookupLast(w, v, enuLOOK_ALL | enuLOOK_TRUNCATE);
+    if (r == 0 && kelda4_vm_is_symlink(&w->child))
+      r = FollowLink(w, v, enuLOOK_ALL | enuLOOK_TRUNCATE);
+  }
+  if (r >= 0) r = dwMode == 0 ? 0 : v->fsOp.fOp.pfAccess(obj, dwMode);
+  PutWork(w);
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// Directory streams
+// ---------------------------------------------------------------------------
 INT32 kelda4_fm_opendir(t_DIR* pParent, const t_char* psPath) {
-  if (pParent) return KELDA4_ENOSUPPORT;
-  INT32 v = RootVolumeOfPath(psPath);
-  if (v < 0) return v;
-  t_volume_table_entry& vol = stVolumeTable[v];
-  if (!(vol.dwFlag & enuVOLUME_MOUNTED) || vol.pstRoot == nullptr) return KELDA4_ENOENT;
-  if (vol.dwFlag & enuVOLUME_IOCTL) return KELDA4_EACCESS;
-  INT32 fd = kelda4_fm_alloc_ofile(vol.pstRoot, KELDA4_RDONLY);
-  if (fd < 0) return fd;
-  stOFileTable[fd].dwFlag |= KELDA4_OFTE_DIR;
-  vol.pstRoot->dwCount++;
-  vol.dwRefCount++;
+  if (t_list_empty(&stOFileTableFreeList)) return KELDA4_EMFILE;
+  if (psPath == nullptr) return KELDA4_EINVALID;
+  const t_file_table_entry* start;
+  const t_open_file_table_entry* startO;
+  INT32 vid = SelectVolume(pParent, psPath, KELDA4_EACCESS, &start, &startO);
+  if (vid < 0) return vid;
+  t_volume_table_entry* v = &stVolumeTable[vid];
+  if (!Usable(v)) return KELDA4_EACCESS;
+  PathWork* w = GetWork();
+  if (w == nullptr) return KELDA4_ENOMEM;
+  INT32 hashCnt = 0;
+  INT32 r = Walk(w, v, psPath, start, startO, 1, &hashCnt);
+  t_file_table_entry* obj = &w->child;
+  if (r < 0 && r != KELDA4_EINVALID && r != KELDA4_ENAMETOOLONG && r != KELDA4_EINVALIDPATH &&
+      r != KELDA4_ELONGNAME && r != KELDA4_EFAULT) {
+    r = KELDA4_ENOENT;
+  } else if (r == 0) {
+    obj = &w->parent;
+  } else if (r > 0) {
+    r = LookupLast(w, v, enuLOOK_ALL);
+    if (r == 0 && kelda4_vm_is_symlink(&w->child)) r = FollowLink(w, v, enuLOOK_ALL);
+    if (r == 0 && !(w->child.dwAttribute & 0x10)) r = KELDA4_ENOTDIR;
+    if (r == 0) {
+      w->child.wPathCmptCnt = static_cast<UINT16>(w->parent.wPathCmptCnt + 1);
+      w->child.wPathLength = static_cast<UINT16>(w->parent.wPathLength + w->child.sName.length_oem);
+    }
+  }
+  INT32 fd = r;
+  if (r >= 0) fd = OpenStreamOn(v, obj, hashCnt, 0);
+  PutWork(w);
   return fd;
 }
 
 INT32 kelda4_fm_closedir(INT32 fd) {
   if (!FdInUse(fd)) return KELDA4_EBADF;
   t_open_file_table_entry& o = stOFileTable[fd];
-  if (!(o.dwFlag & KELDA4_OFTE_LOST)) {
-    INT32 v = VolumeOf(fd);
-    if (v >= 0) {
-      if (stVolumeTable[v].dwRefCount) stVolumeTable[v].dwRefCount--;
-      kelda4_fm_file_close(&stFileTable[o.dwFileId]);
-    }
+  if (!(o.dwFlag & KELDA4_OFTE_DIR) || (o.dwFlag & KELDA4_OFTE_FILE)) return KELDA4_EBADF;
+  if (o.dwFlag & KELDA4_OFTE_LOST) {
+    ReleaseOFileEntry(&o, false);  // no volume row is touched (see close)
+    return 0;
   }
-  return kelda4_fm_ofile_close(fd);
+  if (!(VolOf(fd)->dwFlag & enuVOLUME_MOUNTED)) return KELDA4_EFAULT;
+  return CloseStreamFd(fd);
 }
 
-INT32 kelda4_fm_close(INT32 fd, INT32) {
-  if (!FdInUse(fd)) return KELDA4_EBADF;
-  return kelda4_fm_closedir(fd);
-}
-
-INT32 kelda4_fm_closeall() {
-  INT32 last = 0;
-  for (UINT32 i = 0; i < kelda4_file_open_max; i++)
-    if (stOFileTable[i].dwFlag & KELDA4_OFTE_USED) last = kelda4_fm_closedir(static_cast<INT32>(i));
-  return last;
-}
-
-INT32 kelda4_fm_readdir(t_DIR* pDir) {
+namespace {
+INT32 ReaddirAny(t_DIR* pDir, t_stat* pStat) {
   INT32 r = CheckStream(pDir);
   if (r < 0) return r;
-  INT32 v = VolumeOf(pDir->fd);
-  if (v < 0) return KELDA4_EEJECT;
-  t_volume_table_entry& vol = stVolumeTable[v];
-  if (vol.fsOp.dOp.pfReaddir == nullptr) return KELDA4_ENOSUPPORT;
-  t_open_file_table_entry& o = stOFileTable[pDir->fd];
-  return vol.fsOp.dOp.pfReaddir(&stFileTable[o.dwFileId], &o.dwRwOffset, &pDir->dent);
+  for (;;) {
+    t_open_file_table_entry& o = stOFileTable[pDir->fd];
+    t_volume_table_entry* v = VolOf(pDir->fd);
+    const bool hashed = o.dwHashDirCnt >= 1;
+    if (hashed && o.dwHashIndex == 0) {
+      // The hashed directory itself holds only its buckets: go to them.
+      r = NextBucket(pDir, 0);
+      if (r < 0) return r;
+      continue;
+    }
+    t_file_table_entry* e = EntryOf(pDir->fd);
+    r = pStat ? v->fsOp.dOp.pfReaddir_stat(e, &o.dwRwOffset, &pDir->dent, pStat)
+              : v->fsOp.dOp.pfReaddir(e, &o.dwRwOffset, &pDir->dent);
+    if (r >= 0) {
+      o.dwRwOffset += static_cast<UINT32>(r);
+      if (hashed && IsDot(pDir->dent.d_name)) continue;
+      return 0;
+    }
+    if (r != KELDA4_ENOENT || !hashed) return r;
+    r = NextBucket(pDir, o.dwHashIndex);
+    if (r < 0) return r;
+  }
 }
+}  // namespace
+
+INT32 kelda4_fm_readdir(t_DIR* pDir) { return ReaddirAny(pDir, nullptr); }
 
 INT32 kelda4_fm_readdir_stat(t_DIR* pDir, t_stat* pStat) {
-  INT32 r = CheckStream(pDir);
-  if (r < 0) return r;
-  INT32 v = VolumeOf(pDir->fd);
-  if (v < 0) return KELDA4_EEJECT;
-  t_volume_table_entry& vol = stVolumeTable[v];
-  if (vol.fsOp.dOp.pfReaddir_stat == nullptr) return KELDA4_ENOSUPPORT;
-  t_open_file_table_entry& o = stOFileTable[pDir->fd];
-  return vol.fsOp.dOp.pfReaddir_stat(&stFileTable[o.dwFileId], &o.dwRwOffset, &pDir->dent, pStat);
-}
-
-INT32 kelda4_fm_readdir_unlink(t_DIR* pDir, UINT32) {
-  INT32 r = CheckStream(pDir);
-  return r < 0 ? r : KELDA4_ENOSUPPORT;
+  if (pStat == nullptr) return KELDA4_EINVALID;
+  return ReaddirAny(pDir, pStat);
 }
 
 INT32 kelda4_fm_rewinddir(t_DIR* pDir) {
   INT32 r = CheckStream(pDir);
   if (r < 0) return r;
-  stOFileTable[pDir->fd].dwRwOffset = 0;
+  t_open_file_table_entry& o = stOFileTable[pDir->fd];
+  o.dwRwOffset = 0;
+  if (o.dwHashDirCnt >= 1 && o.dwHashIndex >= 1) {
+    r = NextBucket(pDir, 0);
+    if (r == KELDA4_EMFILE) return KELDA4_EBADF;
+    return r;
+  }
   return 0;
 }
 
+// ---------------------------------------------------------------------------
+// Operations of the engine's write side (not part of this build).
+// ---------------------------------------------------------------------------
+INT32 kelda4_fm_ftruncate(INT32 fd, UINT32 dwSize) {
+  if (static_cast<INT32>(dwSize) < 0) return KELDA4_EINVALID;
+  INT32 r = CheckFile(fd);
+  return r < 0 ? r : KELDA4_ENOSUPPORT;
+}
+INT32 kelda4_fm_readdir_unlink(t_DIR* pDir, UINT32 dwAttrMask) {
+  if (dwAttrMask & 0x38) return KELDA4_EINVALID;
+  INT32 r = CheckStream(pDir);
+  return r < 0 ? r : KELDA4_ENOSUPPORT;
+}
 INT32 kelda4_fm_cleandir(t_DIR* pDir) {
   INT32 r = CheckStream(pDir);
   return r < 0 ? r : KELDA4_ENOSUPPORT;
 }
-
-INT32 kelda4_fm_sync(const t_char* psDevName, INT32) {
-  INT32 d = kelda4_ddm_get_device_id(psDevName);
-  if (d < 0) return d;
-  INT32 v = kelda4_vm_volume_of_device(d);
-  INT32 last = kelda4_bcm_sync_dev(static_cast<UINT16>(d), 0);
-  INT32 r = kelda4_fcm_sync_dev(static_cast<UINT16>(d), enuFCACHE_SYNC);
-  if (r < 0) last = r;
-  if (v >= 0) {
-    r = kelda4_fs_daza_write_fsinfo(v);
-    if (r < 0) last = r;
-  }
-  return last;
+INT32 kelda4_fm_truncate(t_DIR*, const t_char* psPath, UINT32 dwSize) {
+  if (psPath == nullptr || static_cast<INT32>(dwSize) < 0) return KELDA4_EINVALID;
+  return KELDA4_ENOSUPPORT;
+}
+INT32 kelda4_fm_unlink(t_DIR*, const t_char* psPath) {
+  return psPath ? KELDA4_ENOSUPPORT : KELDA4_EINVALID;
+}
+INT32 kelda4_fm_rename(t_DIR*, const t_char* psOld, t_DIR*, const t_char* psNew) {
+  return (psOld && psNew) ? KELDA4_ENOSUPPORT : KELDA4_EINVALID;
+}
+INT32 kelda4_fm_mkdir(t_DIR*, const t_char* psPath, UINT32) {
+  return psPath ? KELDA4_ENOSUPPORT : KELDA4_EINVALID;
+}
+INT32 kelda4_fm_rmdir(t_DIR*, const t_char* psPath) {
+  return psPath ? KELDA4_ENOSUPPORT : KELDA4_EINVALID;
+}
+INT32 kelda4_fm_symlink(const t_char* psTarget, const t_char* psLink) {
+  return (psTarget && psLink) ? KELDA4_ENOSUPPORT : KELDA4_EINVALID;
 }
 
-// Calls that need path resolution or the engine's file operations.
-INT32 kelda4_fm_open(t_DIR*, const t_char* psPath, UINT32, UINT32, INT32) {
-  return psPath ? KELDA4_ENOSUPPORT : KELDA4_EFAULT;
+INT32 kelda4_fm_lstat(const t_char* psPath, t_stat* pStat) {
+  if (psPath == nullptr || pStat == nullptr) return KELDA4_EINVALID;
+  INT32 vid = kelda4_vm_get_volume_id(psPath);
+  if (vid == KELDA4_ENOENT) return KELDA4_EACCESS;
+  if (vid < 0) return vid;
+  t_volume_table_entry* v = &stVolumeTable[vid];
+  if (!Usable(v)) return KELDA4_EACCESS;
+  PathWork* w = GetWork();
+  if (w == nullptr) return KELDA4_ENOMEM;
+  INT32 r = Walk(w, v, psPath, nullptr, nullptr, 0, nullptr);
+  if (r < 0)
+    r = KELDA4_ENOENT;
+  else if (r == 0)
+    r = KELDA4_EINVALID;
+  else
+    r = LookupLast(w, v, enuLOOK_ALL);
+  if (r >= 0) r = v->fsOp.fOp.pfStat(&w->child, pStat, 0);
+  if (r >= 0 && !kelda4_vm_is_symlink(&w->child)) r = KELDA4_EINVALID;
+  PutWork(w);
+  return r < 0 ? r : 0;
 }
-INT32 kelda4_fm_creat(t_DIR*, const t_char* psPath, UINT32 dwMode) {
-  if (dwMode & ~0x27u) return KELDA4_EINVALID;
-  return psPath ? KELDA4_ENOSUPPORT : KELDA4_EFAULT;
-}
-INT32 kelda4_fm_read_write(INT32 fd, UINT8*, UINT32, INT32, INT32) {
-  INT32 r = CheckFd(fd);
-  return r < 0 ? r : KELDA4_ENOSUPPORT;
-}
-INT32 kelda4_fm_lseek(INT32 fd, INT32, INT32, UINT32*) {
-  INT32 r = CheckFd(fd);
-  return r < 0 ? r : KELDA4_ENOSUPPORT;
-}
-INT32 kelda4_fm_ftell(INT32 fd) {
-  INT32 r = CheckFd(fd);
-  return r < 0 ? r : static_cast<INT32>(stOFileTable[fd].dwRwOffset);
-}
-INT32 kelda4_fm_feof(INT32 fd) {
-  INT32 r = CheckFd(fd);
-  return r < 0 ? r : KELDA4_ENOSUPPORT;
-}
-INT32 kelda4_fm_ftruncate(INT32 fd, UINT32) {
-  INT32 r = CheckFd(fd);
-  return r < 0 ? r : KELDA4_ENOSUPPORT;
-}
-INT32 kelda4_fm_fstat(INT32 fd, t_stat*, INT32) {
-  INT32 r = CheckFd(fd);
-  return r < 0 ? r : KELDA4_ENOSUPPORT;
-}
-INT32 kelda4_fm_fsync(INT32 fd, INT32) {
-  INT32 r = CheckFd(fd);
-  return r < 0 ? r : KELDA4_ENOSUPPORT;
-}
-INT32 kelda4_fm_truncate(t_DIR*, const t_char*, UINT32) { return KELDA4_ENOSUPPORT; }
-INT32 kelda4_fm_unlink(t_DIR*, const t_char*) { return KELDA4_ENOSUPPORT; }
-INT32 kelda4_fm_rename(t_DIR*, const t_char*, t_DIR*, const t_char*) { return KELDA4_ENOSUPPORT; }
-INT32 kelda4_fm_stat(t_DIR*, const t_char*, t_stat*, INT32) { return KELDA4_ENOSUPPORT; }
-INT32 kelda4_fm_access(t_DIR*, const t_char*, INT32) { return KELDA4_ENOSUPPORT; }
-INT32 kelda4_fm_mkdir(t_DIR*, const t_char*, UINT32) { return KELDA4_ENOSUPPORT; }
-INT32 kelda4_fm_rmdir(t_DIR*, const t_char*) { return KELDA4_ENOSUPPORT; }
-INT32 kelda4_fm_symlink(const t_char*, const t_char*) { return KELDA4_ENOSUPPORT; }
-INT32 kelda4_fm_lstat(const t_char*, t_stat*) { return KELDA4_ENOSUPPORT; }
 
 const t_open_file_table_entry* kelda4_get_open_file_entry(INT32 fd) {
   return (fd >= 0 && static_cast<UINT32>(fd) < KELDA4_FILE_OPEN_MAX) ? &stOFileTable[fd] : nullptr;

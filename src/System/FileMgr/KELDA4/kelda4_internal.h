@@ -356,6 +356,17 @@ INT32 kelda4_fm_rewinddir(t_DIR* pDir);
 INT32 kelda4_fm_cleandir(t_DIR* pDir);
 INT32 kelda4_fm_symlink(const t_char* psTarget, const t_char* psLink);
 INT32 kelda4_fm_lstat(const t_char* psPath, t_stat* pStat);
+// 1 when a descriptor on the same object is in use (moved to the head of
+// the in-use list), else 0.
+INT32 kelda4_fm_find_ofile(const t_file_table_entry* pEntry);
+// 1 when a descriptor on an object inside the directory is in use.
+INT32 kelda4_fm_find_ofile_in(const t_file_table_entry* pDir);
+// Clears the cursor cache of every descriptor on a file-table row.
+INT32 kelda4_fm_invalidate_cluster_cache(UINT32 dwIndex);
+t_file_table_entry* kelda4_fm_get_file_table_entry(UINT32 dwIndex);
+INT32 kelda4_fm_get_free_count(UINT16* pwFiles, UINT16* pwDescriptors);
+INT32 kelda4_fm_get_num_openfiles();
+INT32 kelda4_get_start_cluster(INT32 fd, UINT32* pdwCluster);
 
 // ---------------------------------------------------------------------------
 // Path cache
@@ -555,7 +566,7 @@ struct t_file_operation {
   INT32 (*pfClose)(t_file_table_entry* pEntry);
   INT32 (*pfRead)(t_file_table_entry* pEntry, UINT32 dwOffset, UINT8* pBuff, UINT32 dwCount);
   INT32 (*pfWrite)(t_file_table_entry* pEntry, UINT32 dwOffset, UINT8* pBuff, UINT32 dwCount);
-  INT32 (*pfRename)
+  INT32(*pfRename)
   (t_file_table_entry* pOldParent, t_file_table_entry* pOldChild, t_file_table_entry* pNewParent,
    t_file_table_entry* pNewChild, t_string* pNewName);
   INT32 (*pfTruncate)(t_file_table_entry* pParent, t_file_table_entry* pChild, UINT32 dwSize);
@@ -569,9 +580,9 @@ struct t_dir_operation {
   INT32 (*pfMkdir)(t_file_table_entry* pParent, t_file_table_entry* pChild, UINT32 dwMode);
   INT32 (*pfRmdir)(t_file_table_entry* pParent, t_file_table_entry* pChild);
   INT32 (*pfCleandir)(t_file_table_entry* pEntry);
-  INT32 (*pfReaddirUnlink)
+  INT32(*pfReaddirUnlink)
   (t_file_table_entry* pEntry, UINT32* pdwOffset, t_dirent* pDirent, t_file_table_entry* pChild);
-  INT32 (*pfReaddir_stat)
+  INT32(*pfReaddir_stat)
   (t_file_table_entry* pEntry, UINT32* pdwOffset, t_dirent* pDirent, t_stat* pStat);
 };
 struct t_filesystem_operation {

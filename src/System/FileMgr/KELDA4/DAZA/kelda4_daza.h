@@ -67,3 +67,107 @@ INT32 kelda4_fs_daza_write_fsinfo(INT32 dwVolId);
 // Logical sector of the first root-directory sector (FAT32: of the root
 // cluster), from the raw boot sector.
 UINT32 kelda4_fs_daza_root_sector_of_bpb(const UINT8* pBoot);
+
+// ---------------------------------------------------------------------------
+// Long names and short-name aliases
+// ---------------------------------------------------------------------------
+constexpr UINT32 DAZA_LFN_FETCH_SLOT_COUNT = 21;  // 20 long entries and the short entry
+constexpr UINT32 DAZA_MAX_LFN_ENTRIES = 20;
+constexpr UINT32 KELDA4_SHORT_INDEX_DB_MAX = 2048;  // bits of the tail-search map
+constexpr UINT8 DAZA_END_OF_DIR = 0x00;
+constexpr UINT8 DAZA_FREE_ENT = 0xE5;
+constexpr UINT8 DAZA_ATTR_LONG_NAME = 0x0F;
+constexpr UINT8 DAZA_CASE_LOWER_BASE = 0x08, DAZA_CASE_LOWER_EXT = 0x10;
+enum t_enu_dir_time : UINT32 { enuTIME_CREATE = 1, enuTIME_ACCESS = 2, enuTIME_WRITE = 4 };
+
+// What a name becomes as a short name: the upper-case basis as text, its
+// 11-byte form, the case flags, the name type (2: the name itself is a
+// valid short name in one case per part; 1: it needs long entries and an
+// alias), and whether the basis stands for the whole name.
+struct t_daza_short_form {
+  t_char sBasis[16];
+  UINT8 sDos[11];
+  UINT8 bCase;
+  INT32 dwNameType;
+  INT32 bLossy;
+  INT32 b83;  // the name fits 8.3 without truncation
+};
+
+UINT32 kelda4_fs_daza_remove_dot(t_char* psName, UINT32 dwLength);
+INT32 kelda4_valid_long_name(const t_char* psName, UINT32 dwLength, INT32 bCreate);
+INT32 kelda4_fs_daza_check_preserved_name(const UINT8* pBase8);
+INT32 kelda4_fs_daza_lfn_is_replaced_char(t_char c);
+INT32 kelda4_fs_daza_gen_shortname(const t_char* psName, UINT32 dwLength, t_daza_short_form* pOut);
+void kelda4_fs_daza_2dos_name(const t_char* psText, UINT8* pDos11);
+UINT32 kelda4_fs_daza_2oem_name(const UINT8* pDos11, t_char* psText);
+INT32 kelda4_fs_daza_same_case(const UINT8* pDos11);
+void kelda4_fs_daza_adjust_case(t_char* psText, UINT8 bCase);
+UINT8 kelda4_fs_daza_lfn_checksum(const UINT8* pDos11);
+UINT32 kelda4_fs_daza_make_dir_entries(const t_char* psName, UINT32 dwLength, UINT8 bChecksum,
+                                       UINT8* pEntries);
+void kelda4_fs_daza_set_dir_entries_checksum(UINT8* pEntries, UINT32 dwCount, UINT8 bChecksum);
+INT32 kelda4_fs_daza_get_long_name(const UINT8* pEntries, UINT32 dwLongCount, const UINT8* pShort,
+                                   t_char* psOut);
+INT32 kelda4_fs_daza_get_short_index(const UINT8* pEntryName, const UINT8* pBasisDos);
+INT32 kelda4_fs_daza_insert_n(const t_char* psBasis, UINT32 n, t_char* psOut);
+INT32 kelda4_get_lowest_zero_bit(const UINT8* pMap, UINT32 dwBits);
+INT32 kelda4_fs_daza_find_short(t_file_table_entry* pParent, t_file_table_entry* pChild,
+                                const t_daza_short_form* pForm, t_char* psAlias, UINT8* pAliasDos);
+INT32 kelda4_set_dir_time(t_dir_entry* pDir, UINT32 dwFlags);
+// Field-by-field conversion of the 32-byte on-media entry.
+void kelda4_fs_daza_decode_dentry(const UINT8* p, t_dir_entry* pOut);
+void kelda4_fs_daza_encode_dentry(const t_dir_entry* pDir, UINT8* p);
+
+// ---------------------------------------------------------------------------
+// Directories
+// ---------------------------------------------------------------------------
+constexpr UINT32 DAZA_MAX_SCAN_OBJECTS = 1048576;
+// One object gathered by a scan: its entries (long ones first, the short
+// entry last), how many, and whether the long name assembled.
+struct t_daza_scan {
+  UINT8 sEntries[DAZA_LFN_FETCH_SLOT_COUNT][32];
+  UINT32 dwCount;
+  UINT32 dwLongCount;
+};
+INT32 kelda4_fs_daza_get_directory_entry(t_volume_table_entry* pVol, t_file_table_entry* pDir,
+                                         t_daza_file_table_entry* pChild, t_daza_scan* pScan);
+INT32 kelda4_fs_daza_lookup(t_file_table_entry* pParent, t_file_table_entry* pChild, UINT32 dwFlag);
+INT32 kelda4_fs_daza_lookup_child(t_file_table_entry* pParent, t_file_table_entry* pChild,
+                                  UINT32 dwFlag);
+INT32 kelda4_fs_daza_readdir(t_file_table_entry* pEntry, UINT32* pdwOffset, t_dirent* pDirent);
+INT32 kelda4_fs_daza_readdir_stat(t_file_table_entry* pEntry, UINT32* pdwOffset, t_dirent* pDirent,
+                                  t_stat* pStat);
+INT32 kelda4_fs_daza_dir_empty(t_volume_table_entry* pVol, t_file_table_entry* pDir);
+INT32 kelda4_fs_daza_setup_fte(t_file_table_entry* pParent, t_file_table_entry* pChild);
+void kelda4_fs_daza_setup_fte_time(t_file_table_entry* pEntry);
+INT32 kelda4_fs_daza_setup_parent(t_volume_table_entry* pVol, t_file_table_entry* pParent,
+                                  t_file_table_entry* pChild);
+INT32 kelda4_fs_daza_is_root(const t_file_table_entry* pEntry);
+// The FAT12/16 root: a fixed region, no chain.
+INT32 kelda4_fs_daza_is_fixed_root(const t_volume_table_entry* pVol,
+                                   const t_file_table_entry* pEntry);
+
+// ---------------------------------------------------------------------------
+// Files: chains and reading
+// ---------------------------------------------------------------------------
+constexpr UINT32 KELDA4_FAST_CACHE_SLOTS = 2048;         // known clusters per file
+constexpr UINT32 KELDA4_FAST_CACHE_STRIDE = 512;         // file clusters per slot
+constexpr UINT32 KELDA4_FAST_CACHE_MIN_SIZE = 0x100000;  // files above 1 MiB
+extern INT32 gKelda4HandleManage[KELDA4_FILE_MAX];
+extern UINT32* gppKelda4FastCache[KELDA4_FILE_MAX];
+
+INT32 kelda4_fs_daza_valid_cluster(const t_daza_boot_record* pBR, UINT32 dwCluster);
+INT32 kelda4_fs_daza_forward_cluster(t_volume_table_entry* pVol, t_file_table_entry* pEntry,
+                                     UINT32* pdwHwSector);
+INT32 kelda4_fs_daza_get_cluster(t_volume_table_entry* pVol, t_file_table_entry* pEntry,
+                                 UINT32 dwOffset, UINT32* pdwCluster);
+INT32 kelda4_fs_daza_file_read(t_volume_table_entry* pVol, t_file_table_entry* pEntry,
+                               UINT32 dwOffset, UINT8* pBuff, UINT32 dwLength);
+INT32 kelda4_fs_daza_open(t_file_table_entry* pEntry, UINT32 dwKind, UINT32 dwFlags);
+INT32 kelda4_fs_daza_close(t_file_table_entry* pEntry);
+INT32 kelda4_fs_daza_read(t_file_table_entry* pEntry, UINT32 dwOffset, UINT8* pBuff,
+                          UINT32 dwCount);
+INT32 kelda4_fs_daza_sync(t_file_table_entry* pEntry);
+INT32 kelda4_fs_daza_stat(t_file_table_entry* pEntry, t_stat* pStat, INT32 bSet);
+INT32 kelda4_fs_daza_access(t_file_table_entry* pEntry, INT32 dwMode);
+INT32 kelda4_fs_daza_compare_fte(const t_file_table_entry* a, const t_file_table_entry* b);

@@ -10,6 +10,8 @@
 
 #include "SysTypes.h"
 
+typedef UINT16 t_char16;  // the library's UCS-2 unit (t_char)
+
 // Bytes 0..35 of the boot sector.
 struct t_boot_sector_common {
   UINT8 sJmpBoot[3];
@@ -126,21 +128,37 @@ struct t_dir_entry {
 };
 static_assert(sizeof(t_dir_entry) == 32, "directory entry");
 
-// The engine's part of a file-table entry.
+// Where new entries can go in a directory: the end of its used part and
+// the longest run of reusable (deleted or orphaned) entries seen by a scan.
+struct t_daza_eod_info {
+  UINT32 dwEOD_Cluster;
+  UINT32 dwEOD_Offset;
+  UINT32 dwEC_StartCluster;
+  UINT32 dwEC_StartClusterOffset;
+  UINT32 dwEC_EndCluster;
+  UINT32 dwEC_EndClusterOffset;
+  UINT32 dwEC_EntryCount;
+};
+
+// The engine's part of a file-table entry: where the object's entries lie
+// in its parent, the seek shortcut into its own chain, its scan position
+// when it is a directory being read, and its short entry and names.
 struct t_daza_file_table_entry {
   UINT32 dwParentFirstCluster;
   UINT32 dwParentClusterStart;
+  UINT32 dwParentClusterStartOffset;
   UINT32 dwParentClusterEnd;
-  UINT32 dwEndOffset;
-  UINT32 dwCacheCluster;
-  UINT32 dwCacheOffset;
-  UINT32 dwScanCluster;
-  UINT32 dwScanOffset;
-  UINT32 dwFreeSlotOffset;
-  UINT32 dwFreeSlotCount;
+  UINT32 dwParentClusterEndOffset;
+  UINT32 dwCacheCluster;        // seek shortcut: a cluster of the chain ...
+  UINT32 dwCacheOffset;         // ... and the file offset where it starts
+  UINT32 dwCurrentOffset;       // scan position in bytes
+  UINT32 dwCurrentEntryOffset;  // scan position in entries
+  UINT32 dwCluster;             // cluster of the scan or transfer position
   t_dir_entry stDir;
-  UINT8 sShortName[13];
-  UINT8 sShortNameDos[12];
+  t_char16 sShortName[16];  // last element: trim marker
+  UINT8 sShortNameDos[16];
+  UINT32 dwNameType;  // 2: valid 8.3 name in one case per part; 1: needs long entries
+  t_daza_eod_info stEODI;
 };
 
 // One FAT entry change, positioned once and writable to several copies.

@@ -86,11 +86,11 @@ INT32 BuildRoot(t_volume_table_entry* v) {
   t_list_init(&r->stList);
   t_list_init(&r->stListBCE);
   t_daza_file_table_entry& u = r->u;
-  u.dwParentFirstCluster = u.dwParentClusterStart = u.dwParentClusterEnd = 1;
+  u.dwParentFirstCluster = u.dwParentClusterStart = u.dwParentClusterEnd = DAZA_ROOT_ID;
   u.stDir.wDir_FstClusHi = static_cast<UINT16>(br->dwRootCluster >> 16);
   u.stDir.wDir_FstClusLo = static_cast<UINT16>(br->dwRootCluster);
-  u.dwCacheCluster = br->dwRootCluster;
-  std::memcpy(u.sShortName, "/", 2);
+  u.dwCluster = br->dwRootCluster;
+  u.sShortName[0] = '/';
   std::memcpy(u.sShortNameDos, "/          ", 11);
   std::memset(u.stDir.sDir_Name, ' ', 11);
   u.stDir.sDir_Name[0] = '/';
@@ -163,8 +163,22 @@ INT32 kelda4_fs_daza_read_bpb(t_volume_table_entry* v) {
     br->dwRootSectors = (br->dwRootEntryCount * 32 + br->dwSectorSize - 1) / br->dwSectorSize;
     br->dwFATSz = c.wFATSz16 ? c.wFATSz16 : kelda4_le32(buf + 36);
     UINT32 total = c.wTotSec16 ? c.wTotSec16 : c.dwTotSec32;
-    UINT32 meta = br->dwReservedSectors + br->dwFATSz * br->dwNumFATs + br->dwRootSectors;
-    br->dwDataClusterCount = total > meta ? (total - meta) >> br->dwClusterSizeBits : 0;
+    UINT64 meta = static_cast<UINT64>(br->dwReservedSectors) +
+                  static_cast<UINT64>(br->dwFATSz) * br->dwNumFATs + br->dwRootSectors;
+    // A crafted card must not make the cluster count wrap: the reserved
+    // region holds at least the boot sector, the metadata must fit in the
+    // total, and the FAT must have an entry for every data cluster.
+    if (br->dwReservedSectors < 1 || br->dwFATSz == 0 || meta >= total) r = KELDA4_EINVALID;
+    br->dwDataClusterCount =
+        r >= 0 ? static_cast<UINT32>((total - meta) >> br->dwClusterSizeBits) : 0;
+    if (r >= 0 && br->dwDataClusterCount == 0) r = KELDA4_EINVALID;
+    if (r >= 0) {
+      UINT64 entries = static_cast<UINT64>(br->dwDataClusterCount) + 2;
+      UINT64 need = br->dwDataClusterCount < 4085
+                        ? (entries * 3 + 1) / 2
+                        : entries * (br->dwDataClusterCount > 65524 ? 4 : 2);
+      if (static_cast<UINT64>(br->dwFATSz) * br->dwSectorSize < need) r = KELDA4_EINVALID;
+    }
     if (br->dwDataClusterCount < 4085)
       br->enuFAT_Type = enuDAZA12;
     else if (br->dwDataClusterCount > 65524)
@@ -334,7 +348,10 @@ INT32 kelda4_fs_daza_statfs(INT32 dwVolId, t_statfs* pStat) {
 INT32 kelda4_fs_daza_fsctl(t_volume_table_entry*, UINT32 dwCommand, void* pBuff) {
   if (pBuff == nullptr) return KELDA4_EINVALID;
   if (dwCommand != KELDA4_FSCTL_FILL_PARENT) return KELDA4_ENOSUPPORT;
-  return KELDA4_ENOSUPPORT;  // filling a parent entry needs the directory layer
+  t_fsctl_fill_parent* p = static_cast<t_fsctl_fill_parent*>(pBuff);
+  if (p->pFTE_Parent == nullptr || p->pFTE_Child == nullptr) return KELDA4_EINVALID;
+  return kelda4_fs_daza_setup_parent(&stVolumeTable[p->pFTE_Child->wVolId], p->pFTE_Parent,
+                                     p->pFTE_Child);
 }
 
 INT32 kelda4_fs_daza_ioctl(INT32 dwDevId, UINT32 dwCommand, void* pBuff) {

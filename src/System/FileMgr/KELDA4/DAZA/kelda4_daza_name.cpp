@@ -1,0 +1,434 @@
+// Name rules of the DAZA engine: which long names are accepted, how a long
+// name is stored in long-name entries and read back, how its 8.3 basis and
+// case flags are derived, how a numeric tail ("~N") makes an alias unique
+// in its directory, and the time stamps of a directory entry.
+//
+// Short names are held in the library's multibyte encoding (UTF-8 here);
+// every 32-byte entry is converted field by field. The tail routines keep
+// static buffers, so calls must be serialised (the library's callers do).
+// Relies on the character helpers of the library and the directory scan.
+#include <cstring>
+
+#include "SysBase.h"
+#include "kelda4_daza.h"
+
+namespace {
+bool IsWhite(t_char c) { return c == '\t' || c == '\n' || c == 0x0B || c == '\r' || c == ' '; }
+
+// Bytes of the multibyte form of one character.
+UINT32 MbLen(t_char c) {
+  char tmp[4];
+  return static_cast<UINT32>(kelda4_wctomb(tmp, c));
+}
+
+// Characters per multibyte lead byte of the tail logic.
+UINT32 LeadLen(UINT8 b) {
+  if (b >= 0xC2 && b <= 0xDF) return 2;
+  if (b >= 0xE0 && b <= 0xEF) return 3;
+  return 1;
+}
+
+UINT8 gsTailMap[KELDA4_SHORT_INDEX_DB_MAX / 8];
+}  // namespace
+
+UINT32 kelda4_fs_daza_remove_dot(t_char* psName, UINT32 dwLength) {
+  while (dwLength > 0 && (IsWhite(psName[dwLength - 1]) || psName[dwLength - 1] == '.')) dwLength--;
+  psName[dwLength] = 0;
+  return dwLength;
+}
+
+INT32 kelda4_valid_long_name(const t_char* psName, UINT32 dwLength, INT32 bCreate) {
+  if (dwLength == 0) return KELDA4_EINVALID;
+  for (UINT32 i = 0; i < dwLength; i++) {
+    t_char c = psName[i];
+    if (c < 32 || c == '"' || c == '*' || c == '/' || c == ':' || c == '<' || c == '>' ||
+        c == '\\' || c == '|')
+      return KELDA4_EINVALID;
+    if (c == '?' && bCreate) return KELDA4_EINVALID;
+  }
+  if (dwLength >= 256) return KELDA4_ELONGNAME;
+  return 0;
+}
+
+INT32 kelda4_fs_daza_check_preserved_name(const UINT8* pBase8) {
+  static const char* const kReserved[] = {"CON", "PRN", "NUL", "AUX"};
+  char base[9];
+  std::memcpy(base, pBase8, 8);
+  base[8] = 0;
+  for (int i = 7; i >= 0 && base[i] == ' '; i--) base[i] = 0;
+  for (const char* r : kReserved)
+    if (kelda4_stricmp(base, r) == 0) return KELDA4_EINVAL;
+  if (std::strlen(base) == 4 && base[3] >= '1' && base[3] <= '9') {
+    char head[4] = {base[0], base[1], base[2], 0};
+    if (kelda4_stricmp(head, "COM") == 0 || kelda4_stricmp(head, "LPT") == 0) return KELDA4_EINVAL;
+  }
+  return 0;
+}
+
+INT32 kelda4_fs_daza_lfn_is_replaced_char(t_char c) {
+  return c == '[' || c == ']' || c == ';' || c == ',' || c == '+' || c == '=';
+}
+
+INT32 kelda4_fs_daza_gen_shortname(const t_char* psName, UINT32 dwLength, t_daza_short_form* f) {
+  std::memset(f, 0, sizeof *f);
+  INT32 b83 = dwLength <= 12;
+  INT32 lossy = 0;
+  INT32 lastDot = -1;
+  for (UINT32 i = 0; i < dwLength; i++)
+    if (psName[i] == '.') lastDot = static_cast<INT32>(i);
+  t_char work[KELDA4_MAX_NAME];
+  UINT32 n = 0;
+  bool leading = true;
+  for (UINT32 i = 0; i < dwLength; i++) {
+    t_char c = psName[i];
+    if (IsWhite(c)) {
+      b83 = 0;
+      lossy = 1;
+      continue;
+    }
+    if (c == '.') {
+      if (leading) {
+        b83 = 0;
+        if (static_cast<INT32>(i) == lastDot) lastDot = -1;  // no extension
+        continue;
+      }
+      if (static_cast<INT32>(i) != lastDot) {
+        b83 = 0;
+        continue;
+      }
+    } else {
+      leading = false;
+      if (!lossy && (MbLen(c) == 2 || c >= 0x80 || kelda4_fs_daza_lfn_is_replaced_char(c)))
+        lossy = 1;
+    }
+    work[n++] = c;
+  }
+  if (n == 0) return KELDA4_EINVALID;
+  // Base: up to the dot, at most 8 bytes.
+  UINT32 i = 0, bytes = 0, o = 0;
+  for (; i < n && work[i] != '.'; i++) {
+    UINT32 l = MbLen(work[i]);
+    if (bytes + l > 8) break;
+    bytes += l;
+    f->sBasis[o++] = work[i];
+  }
+  if (i < n && work[i] != '.') {
+    b83 = 0;
+    while (i < n && work[i] != '.') i++;
+  }
+  if (i < n && work[i] == '.' && i + 1 < n) {
+    f->sBasis[o++] = '.';
+    i++;
+    bytes = 0;
+    for (; i < n; i++) {
+      UINT32 l = MbLen(work[i]);
+      if (bytes + l > 3) {
+        if (l > 1 && bytes < 3) lossy = 1;
+        b83 = 0;
+        break;
+      }
+      bytes += l;
+      f->sBasis[o++] = work[i];
+    }
+  }
+  f->sBasis[o] = 0;
+  kelda4_towupper_str(f->sBasis, o);
+  f->bLossy = lossy;
+  f->b83 = b83;
+  // Type 2 only when the basis is the name itself, ignoring case.
+  bool same = o == dwLength;
+  for (UINT32 k = 0; same && k < o; k++) same = kelda4_towupper(psName[k]) == f->sBasis[k];
+  f->dwNameType = (lossy || !b83 || dwLength > 12 || !same) ? 1 : 2;
+  if (f->dwNameType == 2) {
+    // The 11-byte form comes from the name itself; a part in mixed case
+    // cannot be told by the case flags and needs long entries.
+    UINT8 raw[11];
+    kelda4_fs_daza_2dos_name(psName, raw);
+    INT32 c = kelda4_fs_daza_same_case(raw);
+    if (c < 0) {
+      f->dwNameType = 1;
+    } else {
+      f->bCase = static_cast<UINT8>(c);
+    }
+  }
+  kelda4_fs_daza_2dos_name(f->sBasis, f->sDos);
+  return f->dwNameType;
+}
+
+void kelda4_fs_daza_2dos_name(const t_char* psText, UINT8* pDos11) {
+  char mb[64];
+  t_char tmp[16];
+  UINT32 w = 0;
+  while (psText[w] && w < 15) {
+    tmp[w] = psText[w];
+    w++;
+  }
+  tmp[w] = 0;
+  UINT32 len = kelda4_wcstombs(mb, tmp, sizeof mb - 1);
+  mb[len] = 0;
+  std::memset(pDos11, ' ', 11);
+  UINT32 i = 0, o = 0;
+  for (; i < len && mb[i] != '.'; i++)
+    if (o < 8) pDos11[o++] = static_cast<UINT8>(mb[i]);
+  if (i < len && mb[i] == '.') {
+    i++;
+    for (o = 8; i < len && o < 11 && mb[i] != '.'; i++) pDos11[o++] = static_cast<UINT8>(mb[i]);
+  }
+  if (pDos11[0] == 0xE5) pDos11[0] = 0x05;
+}
+
+UINT32 kelda4_fs_daza_2oem_name(const UINT8* pDos11, t_char* psText) {
+  char mb[16];
+  UINT32 o = 0;
+  for (UINT32 i = 0; i < 8 && pDos11[i] != ' '; i++) mb[o++] = static_cast<char>(pDos11[i]);
+  if (o > 0 && static_cast<UINT8>(mb[0]) == 0x05) mb[0] = static_cast<char>(0xE5);
+  if (pDos11[8] != ' ' || pDos11[9] != ' ' || pDos11[10] != ' ') {
+    mb[o++] = '.';
+    for (UINT32 i = 8; i < 11 && pDos11[i] != ' '; i++) mb[o++] = static_cast<char>(pDos11[i]);
+  }
+  mb[o] = 0;
+  UINT32 n = Kelda4UTF2Unicode(psText, mb, static_cast<INT32>(o));
+  psText[n] = 0;
+  return n;
+}
+
+INT32 kelda4_fs_daza_same_case(const UINT8* pDos11) {
+  // 0 none, 1 upper, 2 lower, 3 mixed, per part.
+  auto classify = [](const UINT8* p, UINT32 n) {
+    int k = 0;
+    for (UINT32 i = 0; i < n; i++) {
+      if (p[i] >= 'A' && p[i] <= 'Z') k |= 1;
+      if (p[i] >= 'a' && p[i] <= 'z') k |= 2;
+    }
+    return k;
+  };
+  int b = classify(pDos11, 8), e = classify(pDos11 + 8, 3);
+  if (b == 3 || e == 3) return -1;
+  if (b && e) {
+    if (b == 1 && e == 2) return DAZA_CASE_LOWER_EXT;
+    if (b == 2 && e == 1) return DAZA_CASE_LOWER_BASE;
+    if (b == 2 && e == 2) return DAZA_CASE_LOWER_BASE | DAZA_CASE_LOWER_EXT;
+    return 0;
+  }
+  if ((b | e) == 2) return DAZA_CASE_LOWER_BASE | DAZA_CASE_LOWER_EXT;
+  return 0;
+}
+
+void kelda4_fs_daza_adjust_case(t_char* psText, UINT8 bCase) {
+  UINT32 dot = 0;
+  while (psText[dot] && psText[dot] != '.') dot++;
+  if (bCase & DAZA_CASE_LOWER_BASE) kelda4_towlower_str(psText, dot);
+  if ((bCase & DAZA_CASE_LOWER_EXT) && psText[dot] == '.')
+    kelda4_towlower_str(psText + dot + 1, kelda4_wcslen(psText + dot + 1));
+}
+
+UINT8 kelda4_fs_daza_lfn_checksum(const UINT8* pDos11) {
+  UINT8 sum = 0;
+  for (UINT32 i = 0; i < 11; i++) sum = static_cast<UINT8>(((sum >> 1) | (sum << 7)) + pDos11[i]);
+  return sum;
+}
+
+namespace {
+constexpr UINT32 kLfnOffsets[13] = {1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30};
+}
+
+UINT32 kelda4_fs_daza_make_dir_entries(const t_char* psName, UINT32 dwLength, UINT8 bChecksum,
+                                       UINT8* pEntries) {
+  UINT32 n = (dwLength + 12) / 13;
+  for (UINT32 k = 1; k <= n; k++) {
+    UINT8* e = pEntries + (n - k) * 32;  // entry k places before the short entry
+    std::memset(e, 0, 32);
+    e[0] = static_cast<UINT8>(k | (k == n ? 0x40 : 0));
+    e[11] = DAZA_ATTR_LONG_NAME;
+    e[13] = bChecksum;
+    for (UINT32 j = 0; j < 13; j++) {
+      UINT32 at = 13 * (k - 1) + j;
+      UINT16 c = at < dwLength ? psName[at] : (at == dwLength ? 0x0000 : 0xFFFF);
+      kelda4_put_le16(e + kLfnOffsets[j], c);
+    }
+  }
+  return n;
+}
+
+void kelda4_fs_daza_set_dir_entries_checksum(UINT8* pEntries, UINT32 dwCount, UINT8 bChecksum) {
+  for (UINT32 i = 0; i < dwCount; i++) {
+    pEntries[i * 32 + 13] = bChecksum;
+    kelda4_put_le16(pEntries + i * 32 + 26, 0);
+  }
+}
+
+INT32 kelda4_fs_daza_get_long_name(const UINT8* pEntries, UINT32 dwLongCount, const UINT8* pShort,
+                                   t_char* psOut) {
+  UINT8 sum = kelda4_fs_daza_lfn_checksum(pShort);
+  UINT32 o = 0;
+  for (UINT32 i = dwLongCount; i-- > 0;) {
+    const UINT8* e = pEntries + i * 32;
+    if (e[13] != sum) return KELDA4_EINVAL;
+    for (UINT32 j = 0; j < 13 && o < 255; j++) psOut[o++] = kelda4_le16(e + kLfnOffsets[j]);
+  }
+  while (o > 0 && (psOut[o - 1] == 0xFFFF || psOut[o - 1] == 0)) o--;
+  // A terminator inside the run ends the name.
+  for (UINT32 k = 0; k < o; k++)
+    if (psOut[k] == 0) o = k;
+  psOut[o] = 0;
+  return static_cast<INT32>(o);
+}
+
+INT32 kelda4_fs_daza_get_short_index(const UINT8* pEntryName, const UINT8* pBasisDos) {
+  INT32 tilde = -1;
+  for (INT32 i = 0; i < 8; i++)
+    if (pEntryName[i] == '~') tilde = i;
+  if (tilde < 1) return 0;
+  INT32 compare = tilde < 7 ? tilde : 7;
+  if (std::memcmp(pEntryName, pBasisDos, static_cast<size_t>(compare)) != 0) return 0;
+  UINT32 n = 0;
+  INT32 end = tilde + 1;
+  for (; end < 8 && pEntryName[end] != ' '; end++) {
+    if (pEntryName[end] < '0' || pEntryName[end] > '9') return 0;
+    n = n * 10 + (pEntryName[end] - '0');
+  }
+  if (end == tilde + 1) return 0;
+  if (end < 8) {
+    // A tail that ends before the base is full counts only when the basis
+    // ends at the tilde, or when a multibyte character was dropped there.
+    UINT8 at = pBasisDos[tilde];
+    if (at != ' ') {
+      if (at >= 0xC0) {
+        if (LeadLen(at) == 1) {
+          _SysSaveAssertMsg("kelda4_fs_daza_get_short_index : invalid character set \"%.8s\"\n",
+                            reinterpret_cast<const char*>(pEntryName));
+          CHECK_TEXT(false, "kelda4_fs_daza_get_short_index");
+          return 0;
+        }
+      } else if (at < 0x80) {
+        return 0;
+      }
+    }
+  }
+  return static_cast<INT32>(n);
+}
+
+INT32 kelda4_fs_daza_insert_n(const t_char* psBasis, UINT32 n, t_char* psOut) {
+  char tail[16];
+  tail[0] = '~';
+  kelda4_itoa(static_cast<INT32>(n), tail + 1);
+  UINT32 tl = static_cast<UINT32>(std::strlen(tail));
+  char mb[48];
+  UINT32 len = kelda4_wcstombs(mb, psBasis, sizeof mb - 1);
+  mb[len] = 0;
+  UINT32 dot = 0;
+  while (dot < len && mb[dot] != '.') dot++;
+  char out[48];
+  UINT32 cut = dot;
+  if (dot + tl > 8) {
+    cut = 8 - tl;
+    UINT8 b = static_cast<UINT8>(mb[cut]);
+    if (b >= 0xC0 && LeadLen(b) == 1) {
+      _SysSaveAssertMsg("kelda4_fs_daza_insert_n : invalid character set \"%s\"\n", mb);
+      CHECK_TEXT(false, "kelda4_fs_daza_insert_n");
+    } else if (b >= 0x80 && b < 0xC0) {
+      // Inside a multibyte character: move back to its lead.
+      while (cut > 0 && static_cast<UINT8>(mb[cut]) >= 0x80 && static_cast<UINT8>(mb[cut]) < 0xC0)
+        cut--;
+    }
+  }
+  std::memcpy(out, mb, cut);
+  std::memcpy(out + cut, tail, tl);
+  UINT32 o = cut + tl;
+  std::memcpy(out + o, mb + dot, len - dot);
+  o += len - dot;
+  out[o] = 0;
+  UINT32 w = Kelda4UTF2Unicode(psOut, out, static_cast<INT32>(o));
+  if (w > 12) w = 12;
+  psOut[w] = 0;
+  return 0;
+}
+
+INT32 kelda4_get_lowest_zero_bit(const UINT8* pMap, UINT32 dwBits) {
+  for (UINT32 i = 0; i < dwBits; i++)
+    if (!(pMap[i / 8] & (1u << (i % 8)))) return static_cast<INT32>(i);
+  return -1;
+}
+
+INT32 kelda4_fs_daza_find_short(t_file_table_entry* pParent, t_file_table_entry* pChild,
+                                const t_daza_short_form* pForm, t_char* psAlias, UINT8* pAliasDos) {
+  t_volume_table_entry* vol = &stVolumeTable[pParent->wVolId];
+  UINT32 base = 1;
+  for (;;) {
+    std::memset(gsTailMap, 0, sizeof gsTailMap);
+    UINT32 largest = 0;
+    pParent->u.dwCurrentOffset = pParent->u.dwCurrentEntryOffset = 0;
+    t_daza_scan* scan = static_cast<t_daza_scan*>(_ess_pstack_get(sizeof(t_daza_scan), 0));
+    if (scan == nullptr) return KELDA4_ENOMEM;
+    INT32 r;
+    while ((r = kelda4_fs_daza_get_directory_entry(vol, pParent, &pChild->u, scan)) >= 0) {
+      const UINT8* s = scan->sEntries[scan->dwCount - 1];
+      if ((s[11] & 0x08) || std::memcmp(s + 8, pForm->sDos + 8, 3) != 0 || s[0] != pForm->sDos[0])
+        continue;
+      UINT32 n = static_cast<UINT32>(kelda4_fs_daza_get_short_index(s, pForm->sDos));
+      if (n < base) continue;
+      if (n - base < KELDA4_SHORT_INDEX_DB_MAX)
+        gsTailMap[(n - base) / 8] =
+            static_cast<UINT8>(gsTailMap[(n - base) / 8] | (1u << ((n - base) % 8)));
+      else if (n > largest)
+        largest = n;
+    }
+    _ess_pstack_put(scan, sizeof(t_daza_scan));
+    if (r != KELDA4_EEOC) return r;
+    INT32 k = kelda4_get_lowest_zero_bit(gsTailMap, KELDA4_SHORT_INDEX_DB_MAX);
+    if (k >= 0) {
+      kelda4_fs_daza_insert_n(pForm->sBasis, base + static_cast<UINT32>(k), psAlias);
+      kelda4_fs_daza_2dos_name(psAlias, pAliasDos);
+      return 0;
+    }
+    UINT32 span = largest >= base ? largest - base + 1 : 0;
+    if (span < KELDA4_SHORT_INDEX_DB_MAX) span = KELDA4_SHORT_INDEX_DB_MAX;
+    if (base + span >= 999999) return -1;
+    base += KELDA4_SHORT_INDEX_DB_MAX;
+  }
+}
+
+INT32 kelda4_set_dir_time(t_dir_entry* pDir, UINT32 dwFlags) {
+  UINT16 date = 0, time = 0;
+  kelda4_get_time(&date, &time, nullptr);
+  if (dwFlags & enuTIME_ACCESS) pDir->wDir_LstAccDate = date;
+  if (dwFlags & enuTIME_CREATE) {
+    pDir->wDir_CrtDate = date;
+    pDir->wDir_CrtTime = time;
+  }
+  if (dwFlags & enuTIME_WRITE) {
+    pDir->wDir_WrtDate = date;
+    pDir->wDir_WrtTime = time;
+  }
+  return 0;
+}
+
+void kelda4_fs_daza_decode_dentry(const UINT8* p, t_dir_entry* d) {
+  std::memcpy(d->sDir_Name, p, 11);
+  d->cDir_Attr = p[11];
+  d->cDir_NTRes = p[12];
+  d->cDir_CrtTimeTenth = p[13];
+  d->wDir_CrtTime = kelda4_le16(p + 14);
+  d->wDir_CrtDate = kelda4_le16(p + 16);
+  d->wDir_LstAccDate = kelda4_le16(p + 18);
+  d->wDir_FstClusHi = kelda4_le16(p + 20);
+  d->wDir_WrtTime = kelda4_le16(p + 22);
+  d->wDir_WrtDate = kelda4_le16(p + 24);
+  d->wDir_FstClusLo = kelda4_le16(p + 26);
+  d->dwDir_FileSize = kelda4_le32(p + 28);
+}
+
+void kelda4_fs_daza_encode_dentry(const t_dir_entry* d, UINT8* p) {
+  std::memcpy(p, d->sDir_Name, 11);
+  p[11] = d->cDir_Attr;
+  p[12] = d->cDir_NTRes;
+  p[13] = d->cDir_CrtTimeTenth;
+  kelda4_put_le16(p + 14, d->wDir_CrtTime);
+  kelda4_put_le16(p + 16, d->wDir_CrtDate);
+  kelda4_put_le16(p + 18, d->wDir_LstAccDate);
+  kelda4_put_le16(p + 20, d->wDir_FstClusHi);
+  kelda4_put_le16(p + 22, d->wDir_WrtTime);
+  kelda4_put_le16(p + 24, d->wDir_WrtDate);
+  kelda4_put_le16(p + 26, d->wDir_FstClusLo);
+  kelda4_put_le32(p + 28, d->dwDir_FileSize);
+}
