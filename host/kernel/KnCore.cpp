@@ -64,6 +64,7 @@ uint64_t ToAbsolute(const Run& r, KnTick at) {
 Key Arm(Run& r, uint64_t when, const Deadline& d) {
   Key key{when, ++r.seq};
   r.deadlines.emplace(key, d);
+  Attention(r);
   return key;
 }
 
@@ -71,6 +72,7 @@ void Disarm(Run& r, const Key& key) { r.deadlines.erase(key); }
 
 void MakeReady(Run& r, KnTask* t, bool front) {
   t->state = KN_TASK_READY;
+  Attention(r);
   auto& q = r.ready[t->priority];
   if (front)
     q.push_front(t);
@@ -212,10 +214,11 @@ bool HisrPending(const Run& r) {
   return false;
 }
 
-static int HighestReady(const Run& r) {
-  for (int p = 0; p < kPriorities; ++p)
-    if (!r.ready[p].empty()) return p;
-  return -1;
+// Whether a task is ready at a priority above (numerically below) `below`.
+static bool ReadyAbove(const Run& r, int below) {
+  for (int p = 0; p < below; ++p)
+    if (!r.ready[p].empty()) return true;
+  return false;
 }
 
 static bool NeedSwitch(const Run& r, const KnTask* self) {
@@ -223,11 +226,19 @@ static bool NeedSwitch(const Run& r, const KnTask* self) {
   if (r.mask > 0) return false;
   if (HisrPending(r)) return true;
   if (!r.deadlines.empty() && r.deadlines.begin()->first.first <= r.now) return true;
-  if (self->preempt) {
-    int hp = HighestReady(r);
-    if (hp >= 0 && hp < self->priority) return true;
+  return self->preempt && ReadyAbove(r, self->priority);
+}
+
+// What a switch point of `self` could find with interrupts unmasked and
+// preemption on. On the real-time clock any deadline may fall due while the
+// task runs, so a scheduled deadline keeps the flag up.
+static bool SwitchMayBeDue(const Run& r, const KnTask* self) {
+  if (r.stopping || HisrPending(r)) return true;
+  if (!r.deadlines.empty()) {
+    if (r.cfg.clock == KN_CLOCK_REAL) return true;
+    if (r.deadlines.begin()->first.first <= r.now) return true;
   }
-  return false;
+  return ReadyAbove(r, self->priority);
 }
 
 void YieldFront(Lock& lk, Run& r, KnTask* t) {
@@ -240,12 +251,17 @@ void PreemptCheck(Lock& lk, Run& r) {
   KnTask* self = CpuHolder(r);
   if (self == nullptr) return;
   SyncClock(r);
-  if (NeedSwitch(r, self)) YieldFront(lk, r, self);
+  if (NeedSwitch(r, self)) {
+    YieldFront(lk, r, self);
+    return;
+  }
+  r.attention.store(SwitchMayBeDue(r, self), std::memory_order_release);
 }
 
 void RequestStop(Run& r, KnStopReason reason, const char* why) {
   if (r.stopping) return;
   r.stopping = true;
+  Attention(r);
   r.reason = reason;
   r.why = why != nullptr ? why : "";
   r.dispCv.notify_one();
@@ -469,6 +485,7 @@ static void GiveCpu(Lock& lk, Run& r, KnTask* t) {
   TraceTo(r, t);
   t->state = KN_TASK_RUNNING;
   r.running = t;
+  Attention(r);  // the new holder refreshes it at its first switch point
   if (!t->threadStarted) StartThread(t);
   t->cv.notify_one();
   r.dispCv.wait(lk, [&] { return r.running == nullptr; });
@@ -718,19 +735,37 @@ KnTick KnGetTicks() {
 }
 
 int KnDisableInterrupts() {
+  if (SelfOnCpu() != nullptr) {
+    // The CPU holder owns the mask word while it runs: no other task, no
+    // interrupt and no dispatcher step runs until it enters the kernel.
+    Run& r = *gRun;
+    int previous = r.mask.load(std::memory_order_relaxed);
+    r.mask.store(previous + 1, std::memory_order_relaxed);
+    return previous;
+  }
   Lock lk(gKnMutex);
   if (gRun == nullptr) return 0;
   return gRun->mask++;
 }
 
 void KnRestoreInterrupts(int previous) {
+  int mask = previous < 0 ? 0 : previous;
+  if (SelfOnCpu() != nullptr) {
+    Run& r = *gRun;
+    r.mask.store(mask, std::memory_order_relaxed);
+    // Unmasking is a switch point; with nothing pending it has nothing to do.
+    if (mask > 0 || !r.attention.load(std::memory_order_acquire)) return;
+    Lock lk(gKnMutex);
+    PreemptCheck(lk, r);
+    return;
+  }
   Lock lk(gKnMutex);
   Run* r = gRun;
   if (r == nullptr) return;
-  r->mask = previous < 0 ? 0 : previous;
+  r->mask = mask;
   // Unmasking is a switch point: interrupts that fell due while masked, and
   // a task readied meanwhile, run now.
-  if (r->mask == 0) PreemptCheck(lk, *r);
+  if (mask == 0) PreemptCheck(lk, *r);
 }
 
 bool KnInInterrupt() { return tInIsr; }
@@ -799,6 +834,7 @@ void KnBurn(uint32_t ms) {
     } else {
       r->now += step;
     }
+    if (step > 0) Attention(*r);  // deadlines may have fallen due
     remaining -= step;
     self->burnt += step;
     if (r->stallLimit > 0 && self->burnt > r->stallLimit) {

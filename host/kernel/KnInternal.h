@@ -9,6 +9,13 @@
 // on the KnRun thread runs interrupt routines and HISRs and hands the baton
 // to the highest-priority ready task.
 //
+// The calls a running task makes most often — switching its preemption,
+// masking and unmasking interrupts — take a lock-free path when nothing is
+// pending: a task's host thread runs outside the kernel only while it holds
+// the CPU (or while it unwinds), so the task may change its own preemption
+// setting and the mask word without the scheduler mutex, and Run::attention
+// tells it whether a switch point may find work.
+//
 // Relies on: POSIX threads, the C++ standard library.
 #pragma once
 
@@ -16,6 +23,7 @@
 #include <pthread.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -65,7 +73,7 @@ struct KnTask {
   int priority = 0;
   KnTaskState state = KN_TASK_CREATED;
   uint64_t serial = 0;
-  bool preempt = true;
+  bool preempt = true;  // changed only by the task itself while it holds the CPU
   bool suspendPending = false;  // suspended while blocked: stays suspended when the wait ends
   bool parkedIdle = false;      // its waits count as idle, not deadlock
   // Current wait.
@@ -139,7 +147,15 @@ struct Run {
   std::unordered_map<const void*, ObjKind> live;
   KnTask* running = nullptr;  // holds the CPU; NULL while the dispatcher has it
   KnTask* heldCpu = nullptr;  // yielded while ready with preemption off: gets the CPU back
-  int mask = 0;               // interrupt mask nesting
+  // Interrupt mask nesting. Written under gKnMutex, or without it by the task
+  // that holds the CPU (nothing else touches it meanwhile); atomic so a
+  // foreign thread's query never tears.
+  std::atomic<int> mask{0};
+  // Cleared only while the running task's switch point would find nothing
+  // to do (no stop, no pending HISR, no due or real-time deadline, no ready
+  // task above it); anything that may change that sets it again, under
+  // gKnMutex. Read without the mutex by the running task's fast paths.
+  std::atomic<bool> attention{true};
   int holds = 0;              // outside sources that keep the run alive
   bool stopping = false;
   KnStopReason reason = KN_STOP_NONE;
@@ -161,6 +177,21 @@ extern thread_local bool tInIsr;
 
 using Lock = std::unique_lock<std::mutex>;
 
+// Something may need a switch at the running task's next switch point.
+inline void Attention(Run& r) { r.attention.store(true, std::memory_order_release); }
+
+// The calling thread's task if it holds the CPU, tested without gKnMutex: a
+// kernel task's host thread runs outside the kernel only while its task
+// holds the CPU or while it unwinds, so a task thread that is not unwinding
+// and not in interrupt context is the CPU holder. NULL otherwise (interrupt
+// context, a thread that is no task, an unwinding task); such callers take
+// the locked path.
+inline KnTask* SelfOnCpu() {
+  KnTask* self = tSelf;
+  if (self == nullptr || tInIsr || self->unwinding) return nullptr;
+  return self;
+}
+
 // All helpers below expect gKnMutex held and gRun set.
 bool IsLive(const Run& r, const void* obj, ObjKind kind);
 void SyncClock(Run& r);
@@ -179,6 +210,7 @@ KnStatus Block(Lock& lk, Run& r, KnTask* t, WaitKind kind, void* obj, uint32_t t
 void SwitchOut(Lock& lk, Run& r, KnTask* t);
 // A switch point after something was readied: gives up the CPU when a
 // higher-priority task, a due interrupt or a pending HISR should run now.
+// Also refreshes Run::attention for the task that stays on the CPU.
 void PreemptCheck(Lock& lk, Run& r);
 void YieldFront(Lock& lk, Run& r, KnTask* t);
 bool HisrPending(const Run& r);

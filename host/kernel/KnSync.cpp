@@ -198,6 +198,22 @@ KnStatus KnRelease(KnSemaphore* s) {
   return KN_SUCCESS;
 }
 
+KnStatus KnMutexAssignOwner(KnSemaphore* m, KnTask* owner) {
+  Lock lk(gKnMutex);
+  Run* r = gRun;
+  if (r == nullptr || !IsLive(*r, m, ObjKind::Semaphore) || !m->isMutex ||
+      !IsLive(*r, owner, ObjKind::Task))
+    return KN_INVALID_OBJECT;
+  if (m->owner == owner) return KN_SUCCESS;
+  if (m->owner != nullptr || owner->state == KN_TASK_TERMINATED ||
+      owner->state == KN_TASK_CREATED)
+    return KN_INVALID_STATE;
+  // Nothing is readied: no switch point.
+  m->owner = owner;
+  owner->owned.push_back(m);
+  return KN_SUCCESS;
+}
+
 KnStatus KnDeleteSemaphore(KnSemaphore* s) {
   Lock lk(gKnMutex);
   Run* r = gRun;

@@ -178,6 +178,7 @@ int KnChangePriority(KnTask* t, int newPriority) {
       newPriority >= kPriorities)
     return -1;
   int old = t->priority;
+  Attention(*r);
   if (t->state == KN_TASK_READY) {
     auto& q = r->ready[old];
     for (auto it = q.begin(); it != q.end(); ++it) {
@@ -245,6 +246,16 @@ KnStatus KnSleep(KnTick ticks) {
 }
 
 bool KnChangePreemption(bool on) {
+  if (KnTask* self = SelfOnCpu()) {
+    // The setting is the running task's own; turning it back on is a switch
+    // point only when something may be pending.
+    bool old = self->preempt;
+    self->preempt = on;
+    if (!on || old || !gRun->attention.load(std::memory_order_acquire)) return old;
+    Lock lk(gKnMutex);
+    PreemptCheck(lk, *gRun);
+    return old;
+  }
   Lock lk(gKnMutex);
   Run* r = gRun;
   KnTask* self = r != nullptr ? CpuHolder(*r) : nullptr;

@@ -133,6 +133,7 @@ KnStatus KnActivateHisr(KnHisr* h) {
   Run* r = gRun;
   if (r == nullptr || !IsLive(*r, h, ObjKind::Hisr)) return KN_INVALID_OBJECT;
   if (h->activations++ == 0) r->hisrQueue[h->priority].push_back(h);
+  Attention(*r);
   // HISRs run above every task: activation from a task runs it at once
   // unless interrupts are masked.
   PreemptCheck(lk, *r);

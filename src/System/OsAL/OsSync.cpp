@@ -5,9 +5,19 @@
 // success, the all-mutexes-disabled switch of the fatal-report path, and the
 // semaphore performance self-test.
 //
-// Relies on the host kernel's preemption, interrupt-mask and semaphore calls.
-// Deleting a semaphore or mutex that another task holds or waits on is
-// refused (OSAL_ERR_OBJECT_BUSY) so no waiter is left on a destroyed object.
+// Relies on the host kernel's preemption, interrupt-mask, semaphore and
+// mutex calls. Deleting a semaphore or mutex that another task holds or waits
+// on is refused (OSAL_ERR_OBJECT_BUSY) so no waiter is left on a destroyed
+// object.
+//
+// A mutex's uncontended acquire and release, and every nested one, touch
+// only its own record: on the one CPU a task is switched only inside a
+// kernel call, and interrupt context never takes a mutex, so the owner,
+// depth and waiter count change in one step with respect to every other
+// task. The kernel mutex comes in only under contention: the task that has
+// to wait first has the kernel record the present holder, then waits on the
+// kernel mutex in FIFO order; the holder then releases it through the
+// kernel, which hands it to the first waiter.
 #include <cstring>
 
 #include "OsALInternal.h"
@@ -198,6 +208,11 @@ BOOL OsReleaseSemaphore(HSemaphore hSem) {
 BOOL OsSignalSemaphore(HSemaphore hSem) { return OsReleaseSemaphore(hSem); }
 
 // ---- Mutexes --------------------------------------------------------------------
+// Whether the kernel mutex of an entry records its present holder (a task
+// waited for it during this tenure); only then does the release go through
+// the kernel.
+static BOOL gMutexKernelHeld[OS_MUTEX_COUNT_MAX];
+
 HMutex OemOsCreateMutex(const char* szMutexName) {
   HMutex h = INVALID_HOBJ;
   {
@@ -222,6 +237,7 @@ HMutex OemOsCreateMutex(const char* szMutexName) {
   pMutex->depth = 0;
   pMutex->ownerTaskId = NULL;
   pMutex->waiters = 0;
+  gMutexKernelHeld[h] = FALSE;
   pMutex->sem = KnCreateMutex(pMutex->obj.szName);
   if (pMutex->sem == NULL) {
     OsCsGuard cs;
@@ -274,26 +290,38 @@ BOOL OemOsAcquireMutex(HMutex hMutex) {
   if (!REQUIRE(osAL.osMutexTable[hMutex].obj.bUsed)) return FALSE;
   KnTask* currentTaskId = KnCurrentTask();
   if (!REQUIRE_TEXT(currentTaskId != NULL, "currentTaskId != NU_NULL")) return FALSE;
-  if (pMutex->depth == 0 || pMutex->ownerTaskId != currentTaskId) {
-    KnSemaphore* pKn;
-    {
-      OsCsGuard cs;
-      pKn = pMutex->sem;
-      pMutex->waiters++;
-    }
-    KnStatus result = KnObtain(pKn, KN_SUSPEND);
-    {
-      OsCsGuard cs;
-      pMutex->waiters--;
-    }
-    if (result != KN_SUCCESS) {
-      _SysSaveAssertMsg("OemOsAcquireMutex fail : result=%d", (int)result);
-      REQUIRE_TEXT(FALSE, "result == OSSTATUS_SUCCESS");
-      return FALSE;
-    }
-    pMutex->ownerTaskId = currentTaskId;
+  if (pMutex->depth > 0 && pMutex->ownerTaskId == currentTaskId) {
+    pMutex->depth++;  // nested
+    return TRUE;
   }
-  pMutex->depth++;
+  if (pMutex->depth == 0 && pMutex->waiters == 0) {
+    // Free, and not being handed to a woken waiter: taken without the kernel.
+    pMutex->ownerTaskId = currentTaskId;
+    pMutex->depth = 1;
+    return TRUE;
+  }
+  // Held by another task, or handed to a waiter that has not run yet.
+  KnSemaphore* pKn = pMutex->sem;
+  if (pMutex->depth > 0 && !gMutexKernelHeld[hMutex]) {
+    // The holder took it without the kernel: the kernel records it now, so
+    // this task queues behind it. A holder that has ended is refused, and
+    // leaves the kernel mutex free for the obtain below to take over.
+    if (KnMutexAssignOwner(pKn, pMutex->ownerTaskId) == KN_SUCCESS)
+      gMutexKernelHeld[hMutex] = TRUE;
+  }
+  pMutex->waiters++;
+  KnStatus result = KnObtain(pKn, KN_SUSPEND);
+  pMutex->waiters--;
+  if (result != KN_SUCCESS) {
+    _SysSaveAssertMsg("OemOsAcquireMutex fail : result=%d", (int)result);
+    REQUIRE_TEXT(FALSE, "result == OSSTATUS_SUCCESS");
+    return FALSE;
+  }
+  // Obtained through the kernel: a fresh tenure, whatever depth an ended
+  // holder left behind.
+  pMutex->ownerTaskId = currentTaskId;
+  pMutex->depth = 1;
+  gMutexKernelHeld[hMutex] = TRUE;
   return TRUE;
 }
 
@@ -316,11 +344,16 @@ BOOL OemOsReleaseMutex(HMutex hMutex) {
   pMutex->depth--;
   if (pMutex->depth == 0) {
     pMutex->ownerTaskId = NULL;
-    KnStatus result = KnRelease(pMutex->sem);
-    if (result != KN_SUCCESS) {
-      _SysSaveAssertMsg("OemOsReleaseMutex fail : hMutex=%d, result=%d", hMutex, (int)result);
-      REQUIRE_TEXT(FALSE, "result == OSSTATUS_SUCCESS");
-      return FALSE;
+    // Only a tenure the kernel knows of releases the kernel mutex, which
+    // passes it to the first waiter (a switch point).
+    if (gMutexKernelHeld[hMutex]) {
+      gMutexKernelHeld[hMutex] = FALSE;
+      KnStatus result = KnRelease(pMutex->sem);
+      if (result != KN_SUCCESS) {
+        _SysSaveAssertMsg("OemOsReleaseMutex fail : hMutex=%d, result=%d", hMutex, (int)result);
+        REQUIRE_TEXT(FALSE, "result == OSSTATUS_SUCCESS");
+        return FALSE;
+      }
     }
   }
   return TRUE;
@@ -356,6 +389,7 @@ BOOL OemOsDeleteMutex(HMutex hMutex) {
     pMutex->obj.bUsed = FALSE;
     pMutex->ownerTaskId = NULL;
     pMutex->depth = 0;
+    gMutexKernelHeld[hMutex] = FALSE;
     pKn = pMutex->sem;
     pMutex->sem = NULL;
   }

@@ -1,7 +1,8 @@
 // Tests of the critical section, semaphores and recursive mutexes: nesting,
 // the -2 handle, recursion with a waiting task, the all-mutexes-disabled
-// switch, name look-up, time-outs, and refusal to delete an object that
-// another task holds or waits on.
+// switch, name look-up, time-outs, refusal to delete an object that another
+// task holds or waits on, waiters served in arrival order without
+// overtaking, and a holder that ends while holding.
 #include "OsTestEnv.h"
 
 namespace {
@@ -131,6 +132,82 @@ TEST(OsMutex, DeleteIsRefusedWhileAnotherTaskHoldsOrWaits) {
     EXPECT_FALSE(OsAcquireMutex(own));  // deleted: refused
   });
 }
+
+// Waiters queue behind the holder in the order they came, whatever their
+// priority, and a mutex handed to a waiter that has not run yet is not
+// taken back by the task that released it.
+const char* const kQueuedNames[] = {"Low", "High"};
+void QueuedWaiterEntry(DWORD i) {
+  OsAcquireMutex(gMutex);
+  gTrace.push_back(std::string(kQueuedNames[i]) + " owns");
+  OsReleaseMutex(gMutex);
+}
+
+TEST(OsMutex, WaitersQueueInArrivalOrderAndNobodyOvertakes) {
+  RunOs([] {
+    gMutex = OsCreateMutex("Queue");
+    gTrace.clear();
+    // Above both waiters: they run only while TestMain sleeps or waits.
+    EXPECT_TRUE(OsSetTaskPriority(OsGetCurrentTask(), 10090));
+    EXPECT_TRUE(OsAcquireMutex(gMutex));
+    OsStartTask(OsCreateTask("Low", 10010, NULL, 0, QueuedWaiterEntry, 1, 0));
+    OsSleep(1);
+    OsStartTask(OsCreateTask("High", 10040, NULL, 0, QueuedWaiterEntry, 1, 1));
+    OsSleep(1);
+    const OsMutex& m = _OsGetComponent()->osMutexTable[gMutex];
+    EXPECT_EQ(m.waiters, 2);
+    EXPECT_EQ(KnMutexOwner(m.sem), KnCurrentTask());  // the kernel knows whom they wait for
+    EXPECT_TRUE(OsReleaseMutex(gMutex));  // handed to Low, which runs later
+    EXPECT_TRUE(OsAcquireMutex(gMutex));  // queues behind both
+    gTrace.push_back("TestMain owns");
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"Low owns", "High owns", "TestMain owns"}));
+    EXPECT_EQ(m.depth, 1);
+    EXPECT_TRUE(OsReleaseMutex(gMutex));
+    EXPECT_EQ(m.depth, 0);
+    EXPECT_EQ(m.ownerTaskId, nullptr);
+    EXPECT_TRUE(OsReports().empty());
+  });
+}
+
+// A task that ends while holding a mutex used to leave its depth behind:
+// the next task to get it added to that depth and never freed it. The next
+// taker, a waiter or a later caller, now starts a fresh tenure.
+class OsMutexHolderEnds : public ::testing::TestWithParam<bool> {};
+
+TEST_P(OsMutexHolderEnds, NextTakerHoldsItOnceAndFreesIt) {
+  static bool sWaiterQueued;
+  sWaiterQueued = GetParam();
+  RunOs([] {
+    gMutex = OsCreateMutex("Orphan");
+    gTrace.clear();
+    HTask holder = OsCreateTask(
+        "Holder", 10040, NULL, 0,
+        [](DWORD) {
+          OsAcquireMutex(gMutex);
+          OsAcquireMutex(gMutex);
+          OsSleep(10);  // ends holding it twice
+        },
+        1, 0);
+    OsStartTask(holder);
+    OsSleep(1);
+    if (sWaiterQueued) OsStartTask(OsCreateTask("Waiter", 10040, NULL, 0, MutexWaiterEntry, 1, 0));
+    OsSleep(20);
+    const OsMutex& m = _OsGetComponent()->osMutexTable[gMutex];
+    if (sWaiterQueued) {
+      EXPECT_EQ(gTrace, (std::vector<std::string>{"waiter tries", "waiter owns"}));
+      EXPECT_EQ(m.depth, 0);
+      EXPECT_EQ(m.ownerTaskId, nullptr);
+    }
+    EXPECT_TRUE(OsAcquireMutex(gMutex));
+    EXPECT_EQ(m.depth, 1);
+    EXPECT_TRUE(OsReleaseMutex(gMutex));
+    EXPECT_EQ(m.depth, 0);
+    EXPECT_EQ(m.ownerTaskId, nullptr);
+    EXPECT_TRUE(OsReports().empty());
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutWaiter, OsMutexHolderEnds, ::testing::Bool());
 
 HSemaphore gSem;
 BOOL gSemResult = 2;

@@ -1,6 +1,7 @@
 // Tests of whole runs of the host kernel: virtual time, repeatable switch
 // traces, how a run ends (idle, deadlock, stop, fault), burning CPU time,
-// waiting until idle, injection from outside threads and repeated runs.
+// waiting until idle, injection from outside threads (also into a task that
+// only masks and unmasks), real-time timers and repeated runs.
 #include <gtest/gtest-spi.h>
 
 #include <atomic>
@@ -353,6 +354,53 @@ TEST(KnRun, OutsideThreadInjectsWhileRunIsHeld) {
             }));
   outside.join();
   EXPECT_EQ(KN_SUCCESS, st);
+}
+
+// An injection from outside reaches a task that only masks and unmasks
+// (calls that skip the scheduler while nothing is pending): its first unmask
+// after the injection is the switch point where the interrupt runs.
+TEST(KnRun, OutsideInjectionReachesATaskThatOnlyMasksAndUnmasks) {
+  std::atomic<bool> injected{false};
+  std::atomic<bool> fired{false};
+  bool firedAtUnmask = false;
+  std::thread outside;
+  RunInKernel([&] {
+    outside = std::thread([&] {
+      KnInject(
+          0, [](void* arg) { static_cast<std::atomic<bool>*>(arg)->store(true); }, &fired);
+      injected.store(true);
+    });
+    while (!injected.load()) KnRestoreInterrupts(KnDisableInterrupts());
+    KnRestoreInterrupts(KnDisableInterrupts());
+    firedAtUnmask = fired.load();
+  });
+  outside.join();
+  EXPECT_TRUE(firedAtUnmask);
+}
+
+// On the real-time clock a timer falls due while the task runs without
+// entering the scheduler; the task's next unmask lets its routine run.
+TEST(KnRun, RealTimeTimerRunsAtAnUnmaskOfABusyTask) {
+  KnConfig cfg;
+  cfg.clock = KN_CLOCK_REAL;
+  static std::atomic<bool> sFired{false};
+  sFired = false;
+  bool fired = false;
+  RunInKernel(
+      [&] {
+        KnTimer* t = KnCreateTimer(
+            "T", [](unsigned long) { sFired.store(true); }, 0, 2, 0, true);
+        KnRestoreInterrupts(KnDisableInterrupts());
+        // Give up after a wall-clock second so a timer that never runs fails
+        // the test instead of hanging it.
+        KnTick giveUp = KnGetTicks() + KN_TICKS_PER_SECOND;
+        while (!sFired.load() && static_cast<int32_t>(KnGetTicks() - giveUp) < 0)
+          KnRestoreInterrupts(KnDisableInterrupts());
+        fired = sFired.load();
+        KnDeleteTimer(t);
+      },
+      cfg);
+  EXPECT_TRUE(fired);
 }
 
 TEST(KnRun, RunsRepeatAndCleanUpEverything) {

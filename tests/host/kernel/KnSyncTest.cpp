@@ -1,6 +1,7 @@
 // Tests of the host kernel's event groups, semaphores and mutexes: wake-up
-// ticks, time-outs, consumption, FIFO order of waiters, ownership rules and
-// deletion while tasks wait.
+// ticks, time-outs, consumption, FIFO order of waiters, ownership rules,
+// deletion while tasks wait, and a mutex holder recorded on another task's
+// behalf.
 #include "KnTestUtil.h"
 
 namespace {
@@ -242,6 +243,65 @@ TEST(KnMutex, TerminatedOwnerPassesMutexToWaiter) {
     EXPECT_EQ(KN_TASK_TERMINATED, KnTaskGetState(waiter));
   });
   EXPECT_EQ((Strings{"Waiter@5"}), marks.Get());
+}
+
+// A lock layered over a kernel mutex hands the kernel its holder when a
+// second task has to wait: the waiter then queues behind that holder, the
+// deadlock report names it, and its release passes the mutex on.
+TEST(KnMutex, AssignedOwnerIsWaitedForAndReportedAndPassesItOn) {
+  TaskSet tasks;
+  Marks marks;
+  KnStopReason reason = RunInKernel([&] {
+    KnSemaphore* m = KnCreateMutex("M");
+    KnSemaphore* go = KnCreateSemaphore("Go", 0);
+    KnTask* holder = tasks.Start("Holder", 50, [&marks, m, go] {
+      KnObtain(go, KN_SUSPEND);
+      marks.Add("Holder releases");
+      EXPECT_EQ(KN_SUCCESS, KnRelease(m));
+    });
+    EXPECT_EQ(KN_SUCCESS, KnMutexAssignOwner(m, holder));
+    EXPECT_EQ(KN_SUCCESS, KnMutexAssignOwner(m, holder));  // already its holder
+    EXPECT_EQ(holder, KnMutexOwner(m));
+    EXPECT_EQ(KN_INVALID_STATE, KnMutexAssignOwner(m, KnCurrentTask()));  // held by another
+    tasks.Start("Waiter", 60, [&marks, m] {
+      if (KnObtain(m, KN_SUSPEND) != KN_SUCCESS) return;
+      marks.Add("Waiter owns");
+      KnRelease(m);
+    });
+    KnSleep(5);
+    KnRelease(go);
+    KnSleep(5);
+    EXPECT_EQ(nullptr, KnMutexOwner(m));
+    // Blocked forever behind an assigned holder: the report names the holder.
+    KnSemaphore* held = KnCreateMutex("Held");
+    KnTask* sleeper = tasks.Start("Sleeper", 50, [] { KnSleep(KN_SUSPEND); });
+    KnSleep(1);
+    EXPECT_EQ(KN_SUCCESS, KnMutexAssignOwner(held, sleeper));
+    KnObtain(held, KN_SUSPEND);
+  });
+  EXPECT_EQ((Strings{"Holder releases@5", "Waiter owns@5"}), marks.Get());
+  EXPECT_EQ(KN_STOP_DEADLOCK, reason);
+  EXPECT_NE(std::string::npos,
+            KnDeadlockReport().find("task 'init' waits on mutex 'Held' held by 'Sleeper'"))
+      << KnDeadlockReport();
+}
+
+TEST(KnMutex, AssignOwnerRefusesEndedTasksAndNonMutexes) {
+  TaskSet tasks;
+  RunInKernel([&] {
+    KnSemaphore* m = KnCreateMutex("M");
+    KnSemaphore* s = KnCreateSemaphore("S", 0);
+    KnTask* ended = tasks.Start("Ended", 50, [] {});
+    KnTask* created = tasks.Create("Created", 50, [] {});
+    KnSleep(1);
+    EXPECT_EQ(KN_INVALID_STATE, KnMutexAssignOwner(m, ended));
+    EXPECT_EQ(KN_INVALID_STATE, KnMutexAssignOwner(m, created));
+    EXPECT_EQ(KN_INVALID_OBJECT, KnMutexAssignOwner(s, KnCurrentTask()));
+    EXPECT_EQ(KN_INVALID_OBJECT, KnMutexAssignOwner(m, nullptr));
+    EXPECT_EQ(KN_INVALID_OBJECT, KnMutexAssignOwner(nullptr, KnCurrentTask()));
+    EXPECT_EQ(nullptr, KnMutexOwner(m));
+    KnDeleteTask(created);
+  });
 }
 
 }  // namespace

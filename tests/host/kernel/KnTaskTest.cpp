@@ -1,7 +1,8 @@
 // Tests of the host kernel's scheduling and task control: preemption inside
 // the readying call, FIFO among equals, deferred switches with preemption
-// off or interrupts masked, terminate, delete, reset, priority changes,
-// suspension and yielding.
+// off or interrupts masked (and work that became due meanwhile running when
+// the hold ends), terminate, delete, reset, priority changes, suspension and
+// yielding.
 #include "KnTestUtil.h"
 
 namespace {
@@ -90,6 +91,83 @@ TEST_P(KnDeferredSwitch, SwitchHappensWhenHoldEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Holds, KnDeferredSwitch,
                          ::testing::Values(Hold::PreemptionOff, Hold::InterruptsMasked));
+
+// Work that becomes due while the running task holds preemption off or
+// interrupts masked runs when the hold ends, also right after holds that
+// found nothing to do (those end without entering the scheduler). With
+// preemption off only task switches wait; interrupts and HISRs run at once.
+enum class Source { HigherTaskResumed, HisrActivated, InterruptDueNow, OwnPriorityLowered };
+struct PendingCase {
+  Hold hold;
+  Source source;
+  Strings expected;
+};
+class KnPendingAtHoldEnd : public ::testing::TestWithParam<PendingCase> {};
+
+Marks* gPendingMarks = nullptr;
+
+TEST_P(KnPendingAtHoldEnd, RunsWhenTheHoldEnds) {
+  const PendingCase& c = GetParam();
+  TaskSet tasks;
+  Marks marks;
+  gPendingMarks = &marks;
+  RunInKernel([&] {
+    auto hold = [&c] {
+      if (c.hold == Hold::PreemptionOff) {
+        KnChangePreemption(false);
+        return 0;
+      }
+      return KnDisableInterrupts();
+    };
+    auto unhold = [&c](int previous) {
+      if (c.hold == Hold::PreemptionOff)
+        KnChangePreemption(true);
+      else
+        KnRestoreInterrupts(previous);
+    };
+    KnTask* high = tasks.Create("High", 10, [] { gPendingMarks->Add("High"); });
+    KnHisr* hisr = KnCreateHisr("H", [] { gPendingMarks->Add("Hisr"); }, 0);
+    if (c.source == Source::OwnPriorityLowered)
+      tasks.Start("Equal", kHarnessTaskPriority, [] { gPendingMarks->Add("Equal"); });
+    for (int i = 0; i < 3; i++) unhold(hold());  // holds with nothing pending
+    int previous = hold();
+    switch (c.source) {
+      case Source::HigherTaskResumed:
+        KnResumeTask(high);
+        break;
+      case Source::HisrActivated:
+        KnActivateHisr(hisr);
+        break;
+      case Source::InterruptDueNow:
+        KnInject(
+            KnGetTicks(), [](void*) { gPendingMarks->Add("Isr"); }, nullptr);
+        break;
+      case Source::OwnPriorityLowered:
+        KnChangePriority(KnCurrentTask(), kHarnessTaskPriority + 1);
+        break;
+    }
+    marks.Add("held");
+    unhold(previous);
+    marks.Add("after");
+  });
+  EXPECT_EQ(c.expected, marks.Get());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, KnPendingAtHoldEnd,
+    ::testing::Values(
+        PendingCase{Hold::InterruptsMasked, Source::HigherTaskResumed,
+                    {"held@0", "High@0", "after@0"}},
+        PendingCase{Hold::InterruptsMasked, Source::HisrActivated, {"held@0", "Hisr@0", "after@0"}},
+        PendingCase{Hold::InterruptsMasked, Source::InterruptDueNow, {"held@0", "Isr@0", "after@0"}},
+        PendingCase{Hold::InterruptsMasked, Source::OwnPriorityLowered,
+                    {"held@0", "Equal@0", "after@0"}},
+        PendingCase{Hold::PreemptionOff, Source::HigherTaskResumed,
+                    {"held@0", "High@0", "after@0"}},
+        PendingCase{Hold::PreemptionOff, Source::HisrActivated, {"Hisr@0", "held@0", "after@0"}},
+        PendingCase{Hold::PreemptionOff, Source::InterruptDueNow, {"Isr@0", "held@0", "after@0"}},
+        PendingCase{Hold::PreemptionOff, Source::OwnPriorityLowered,
+                    {"held@0", "Equal@0", "after@0"}}));
 
 TEST(KnTask, TerminateSelfEndsTaskAndDeleteFreesIt) {
   TaskSet tasks;

@@ -153,6 +153,15 @@ KnStatus KnRelease(KnSemaphore* s);
 KnStatus KnDeleteSemaphore(KnSemaphore* s);  // waiters wake with KN_OBJECT_DELETED
 uint32_t KnSemaphoreCount(const KnSemaphore* s);
 KnTask* KnMutexOwner(const KnSemaphore* s);
+// Records `owner` as the holder of a free mutex, as if it had obtained it.
+// For a lock built over a kernel mutex that takes its uncontended path
+// without the kernel: the task about to wait hands the kernel the real
+// holder first, so the wait, the deadlock report and the holder's
+// termination all see it. KN_SUCCESS also when `owner` already holds it;
+// KN_INVALID_STATE when another task holds it or `owner` has ended (or was
+// never started); KN_INVALID_OBJECT for a dead mutex or task, or a
+// semaphore that is no mutex.
+KnStatus KnMutexAssignOwner(KnSemaphore* m, KnTask* owner);
 
 // ---- Clock -----------------------------------------------------------------
 KnTick KnGetTicks();
