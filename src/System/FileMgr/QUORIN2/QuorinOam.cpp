@@ -1,7 +1,9 @@
 // Operating-system adaptation of the flash library.
 //
-// The pool is one static array handed out in order and never returned, as
-// the library allocates all its contexts once at volume and partition open.
+// The pool is one static array. Blocks are handed out first fit and
+// returned with OAM_Free, so contexts that the library takes at every
+// partition open or format come back at close; a pool that was only ever
+// handed out would run dry after enough open and close cycles.
 // Semaphores are kernel semaphores named "QRN SEM" (count 1, priority
 // order); before the kernel runs tasks a creation only reserves the slot and
 // every acquire and release is a no-op, so the flash can be read during
@@ -45,7 +47,8 @@ BOOL MutexesOff() { return _OsIsAllMutexDisabled(); }
 
 UINT32 NowMs() {
 #ifdef QRN_HAS_KERNEL
-  if (KnCurrentTask() != nullptr || KnInInterrupt()) return (UINT32)((UINT64)KnGetTicks() * 1000 / 1024);
+  if (KnCurrentTask() != nullptr || KnInInterrupt())
+    return (UINT32)((UINT64)KnGetTicks() * 1000 / 1024);
 #endif
   return 0;
 }
@@ -60,28 +63,96 @@ void CreateKernelSem(OamSm& s) {
 
 }  // namespace
 
-void* OAM_Malloc(UINT32 nSize) {
-  UINT32 n = (nSize + 3u) & ~3u;
+namespace {
+
+// Live blocks of the pool, sorted by offset. Sizes live here rather than in
+// a header before each block, so blocks are packed exactly as requested.
+struct OamBlock {
+  UINT32 nOff;
+  UINT32 nSize;
+};
+OamBlock gOamBlocks[OAM_MAX_BLOCKS];
+UINT32 gOamBlockCnt;
+UINT32 gOamLive;
+
+int MaskInterrupts() {
 #ifdef QRN_HAS_KERNEL
-  int prev = (KnCurrentTask() != nullptr) ? KnDisableInterrupts() : -1;
+  return (KnCurrentTask() != nullptr) ? KnDisableInterrupts() : -1;
+#else
+  return -1;
 #endif
-  void* p = nullptr;
-  if (OAM_POOL_SIZE - gOamPoolUsed >= n) {
-    p = gOamPool + gOamPoolUsed;
-    gOamPoolUsed += n;
-  }
+}
+void UnmaskInterrupts(int prev) {
 #ifdef QRN_HAS_KERNEL
   if (prev != -1) KnRestoreInterrupts(prev);
+#else
+  (void)prev;
 #endif
+}
+
+void RecalcHighWater() {
+  gOamPoolUsed =
+      gOamBlockCnt ? gOamBlocks[gOamBlockCnt - 1].nOff + gOamBlocks[gOamBlockCnt - 1].nSize : 0;
+}
+
+}  // namespace
+
+void* OAM_Malloc(UINT32 nSize) {
+  UINT32 n = (nSize + 3u) & ~3u;
+  if (n == 0) n = 4;
+  int prev = MaskInterrupts();
+  void* p = nullptr;
+  BOOL tableFull = gOamBlockCnt >= OAM_MAX_BLOCKS;
+  if (!tableFull && n <= OAM_POOL_SIZE) {
+    // First fit over the gaps that returned blocks left, then the top.
+    // Blocks start on 8-byte boundaries: the host's records hold pointers.
+    UINT32 end = 0, at = gOamBlockCnt;
+    for (UINT32 i = 0; i < gOamBlockCnt; ++i) {
+      if (gOamBlocks[i].nOff >= end && gOamBlocks[i].nOff - end >= n) {
+        at = i;
+        break;
+      }
+      end = (gOamBlocks[i].nOff + gOamBlocks[i].nSize + 7u) & ~7u;
+    }
+    if (at < gOamBlockCnt || (end <= OAM_POOL_SIZE && OAM_POOL_SIZE - end >= n)) {
+      for (UINT32 i = gOamBlockCnt; i > at; --i) gOamBlocks[i] = gOamBlocks[i - 1];
+      gOamBlocks[at] = OamBlock{end, n};
+      ++gOamBlockCnt;
+      gOamLive += n;
+      p = gOamPool + end;
+      RecalcHighWater();
+    }
+  }
+  UnmaskInterrupts(prev);
   if (p == nullptr) {
-    _SysSaveAssertMsg("OAM_Malloc: pool exhausted (%u bytes asked, %u used)\n", (unsigned)nSize,
-                      (unsigned)gOamPoolUsed);
+    _SysSaveAssertMsg("OAM_Malloc: pool exhausted (%u bytes asked, %u used, %u blocks)\n",
+                      (unsigned)nSize, (unsigned)gOamLive, (unsigned)gOamBlockCnt);
     NEVER_GET_HERE();
   }
   return p;
 }
 
-void OAM_Free(void* pMem) { (void)pMem; }
+void OAM_Free(void* pMem) {
+  if (pMem == nullptr) return;
+  UINT8* q = static_cast<UINT8*>(pMem);
+  int prev = MaskInterrupts();
+  BOOL found = FALSE;
+  if (q >= gOamPool && q < gOamPool + OAM_POOL_SIZE) {
+    UINT32 off = (UINT32)(q - gOamPool);
+    for (UINT32 i = 0; i < gOamBlockCnt; ++i) {
+      if (gOamBlocks[i].nOff != off) continue;
+      gOamLive -= gOamBlocks[i].nSize;
+      for (UINT32 k = i + 1; k < gOamBlockCnt; ++k) gOamBlocks[k - 1] = gOamBlocks[k];
+      --gOamBlockCnt;
+      RecalcHighWater();
+      found = TRUE;
+      break;
+    }
+  }
+  UnmaskInterrupts(prev);
+  // A pointer the pool never handed out, or one returned twice.
+  REQUIRE(found);
+}
 
 void OAM_Memcpy(void* pDst, const void* pSrc, UINT32 nLen) {
   if (nLen != 0) std::memmove(pDst, pSrc, nLen);
@@ -159,3 +230,4 @@ void OAM_WaitNMSec(UINT32 nNMSec) {
 void OAM_Debug(const char* pFmt, ...) { (void)pFmt; }
 
 UINT32 _OamPoolUsed() { return gOamPoolUsed; }
+UINT32 _OamPoolLive() { return gOamLive; }

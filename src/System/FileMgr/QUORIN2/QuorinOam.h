@@ -12,6 +12,7 @@
 
 constexpr UINT32 OAM_POOL_SIZE = 458752;  // bytes of the one allocation pool
 constexpr int OAM_MAX_SM = 5;             // library semaphores
+constexpr UINT32 OAM_MAX_BLOCKS = 1024;   // live blocks of the pool
 
 void* OAM_Malloc(UINT32 nSize);
 void OAM_Free(void* pMem);
@@ -29,5 +30,8 @@ UINT32 OAM_GetTime();
 void OAM_WaitNMSec(UINT32 nNMSec);
 void OAM_Debug(const char* pFmt, ...) SYS_PRINTF_FORMAT(1, 2);
 
-// Bytes of the pool handed out so far (for tests and statistics).
+// Extent of the pool in use: the end of the highest live block (for tests
+// and statistics).
 UINT32 _OamPoolUsed();
+// Bytes of the pool held by live blocks.
+UINT32 _OamPoolLive();

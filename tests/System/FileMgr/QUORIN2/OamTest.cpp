@@ -17,7 +17,7 @@ TEST(Oam, PoolHandsOutWordAlignedMemoryInOrder) {
   EXPECT_EQ(b - a, 8);  // 5 rounded up to 8
   EXPECT_EQ(reinterpret_cast<ULONG>(a) % 4, 0u);
   EXPECT_EQ(_OamPoolUsed() - before, 12u);
-  OAM_Free(a);  // never returned
+  OAM_Free(a);  // the extent stays: b still lies above the freed block
   EXPECT_EQ(_OamPoolUsed() - before, 12u);
   EXPECT_TRUE(qtest::Reports().empty());
 }

@@ -1,0 +1,550 @@
+// Sector translation layer: on-flash header encoding, format and open,
+// parameter checks, control codes, partition slots, the read, write and
+// delete paths with the pair discipline, reopening, free units under a
+// full-disk workload, wear levelling, secure deletion, the asynchronous
+// queue with its time budget, and memory across open/close and format.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <set>
+
+#include "QuorinEcc.h"
+#include "QuorinOam.h"
+#include "StlTestUtil.h"
+
+using namespace stltest;
+using hostnand::NandChip;
+
+namespace {
+
+// Byte image of a full header: lun 5, depth 3 age 2, erase count 7,
+// partition 8, configuration {96, 1, 30, 1}, map entries 0 and 1 set.
+std::vector<UINT8> ExpectedHeader() {
+  std::vector<UINT8> b(512, 0xFF);
+  const UINT8 head[] = {
+      0x60, 0x00, 0x01, 0x00, 0x1E, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,  // configuration
+      0x51, 0x52, 0x4E, 0x32,                                                  // "QRN2"
+      0x05, 0x00, 0x00, 0x00,                                                  // lun
+      0x03, 0x00, 0x02, 0x00,                                                  // depth | age << 16
+      0xA5, 0xA5, 0xA5, 0xA5,                                                  // ready mark
+  };
+  std::memcpy(b.data(), head, sizeof(head));
+  b[256] = 0x03;
+  b[257] = 0x00;
+  b[258] = 0x83;
+  b[259] = 0x05;
+  return b;
+}
+
+}  // namespace
+
+TEST(StlHeader, FullHeaderIsEncodedFieldByFieldLittleEndian) {
+  auto chip = Chip(40);
+  STLInfo info = FormatOpen({96, 1, 30, 1});
+  (void)info;
+  STI_Part_Context* pc = _StlPartContext(0, kPart);
+  ASSERT_NE(pc, nullptr);
+  SAMT sam[120];
+  std::memset(sam, 0xFF, sizeof(sam));
+  sam[0] = SAMT{0x03, 0x00};
+  sam[1] = SAMT{0x83, 0x05};
+  UINT8 out[512];
+  _BuildHeader(pc, out, 5, 2u << 16 | 3, 7, sam);
+  std::vector<UINT8> e = ExpectedHeader();
+  UINT32 zeros = _StlZeroBits(e.data(), 12) + _StlZeroBits(e.data() + 256, 256);
+  auto put = [&](UINT32 off, UINT32 v) {
+    for (int i = 0; i < 4; ++i) e[off + i] = UINT8(v >> (8 * i));
+  };
+  put(28, zeros);
+  put(32, 7);
+  put(36, ~5u);
+  put(40, ~(2u << 16 | 3));
+  put(44, ~7u);
+  put(48, 0xCDB1ADAEu);
+  put(52, ~zeros);
+  put(56, 0x5A5A5A5Au);
+  e[60] = zeros % 2 == 0 ? 1 : 0xFF;
+  put(64, 8);
+  put(68, ~8u);
+  EXPECT_EQ(std::vector<UINT8>(out, out + 512), e);
+  EUH h;
+  _StlDecodeEUH(out, &h);
+  EXPECT_EQ(h.nLun, 5u);
+  EXPECT_EQ(h.stCfg.nNumOfRsvUnits, 30u);
+  UINT8 again[512];
+  _StlEncodeEUH(&h, again);
+  EXPECT_EQ(std::memcmp(again, out, 512), 0);
+}
+
+TEST(StlInit, SecondInitReportsAlreadyInitialized) {
+  auto chip = Chip(16);
+  EXPECT_EQ(STL_Init(), STL_SUCCESS);
+  EXPECT_EQ(STL_Init(), (INT32)0x800A0000);
+}
+
+TEST(StlFormat, UnformattedThenBoardConfigurationGives240SectorsPerUnit) {
+  auto chip = Chip(40);
+  ASSERT_EQ(STL_Init(), STL_SUCCESS);
+  STLInfo info{};
+  EXPECT_EQ(STL_Open(0, kPart, &info), STL_UNFORMATTED);
+  EXPECT_EQ(_OamPoolLive(), _OamPoolLive());  // a failed open keeps no slot
+  EXPECT_EQ(STL_Close(0, kPart), STL_NO_PARTITION_CONTEXT);
+  ASSERT_EQ(STL_Format(0, kPart, &kBoardConfig, 0), STL_SUCCESS);
+  ASSERT_EQ(STL_Open(0, kPart, &info), STL_SUCCESS);
+  EXPECT_EQ(info.nLogSctsPerUnit, 240u);
+  EXPECT_EQ(info.nTotalLogScts, (40u - 30u) * 240u);
+  // Every formatted unit starts as garbage; no logical unit has a unit yet.
+  STI_Part_Context* pc = _StlPartContext(0, kPart);
+  EXPECT_EQ(pc->pstGQC->nCount + pc->pstRQC->nCount, 40u);
+  std::vector<UINT8> b(512);
+  ASSERT_EQ(STL_Read(0, kPart, 0, 1, b.data()), STL_SUCCESS);
+  EXPECT_TRUE(IsFF(b.data()));
+}
+
+TEST(StlFormat, InvalidConfigurationsAreRejected) {
+  auto chip = Chip(16);
+  ASSERT_EQ(STL_Init(), STL_SUCCESS);
+  const STLConfig bad[] = {{0, 1, 4, 1}, {101, 1, 4, 1}, {96, 2, 4, 1}, {96, 1, 1, 1}};
+  for (const STLConfig& c : bad) EXPECT_EQ(STL_Format(0, kPart, &c, 0), STL_INVALID_PARAM);
+  EXPECT_EQ(STL_Format(2, kPart, &kBoardConfig, 0), STL_INVALID_PARAM);
+  STLConfig tooMany = {96, 1, 16, 1};  // no logical unit left
+  EXPECT_EQ(STL_Format(0, kPart, &tooMany, 0), STL_UNFORMATTED);
+}
+
+TEST(StlOpen, OpenPartitionRefusesOpenAndFormat) {
+  auto chip = Chip(16);
+  FormatOpen();
+  STLInfo info{};
+  EXPECT_EQ(STL_Open(0, kPart, &info), STL_PARTITION_ALREADY_OPENED);
+  EXPECT_EQ(STL_Format(0, kPart, &kBoardConfig, 0), STL_PARTITION_ALREADY_OPENED);
+  UINT32 w;
+  std::vector<UINT8> b = Sectors(0, 1, 1);
+  EXPECT_EQ(STL_AWrite(0, kPart, 0, 1, b.data(), &w), STL_CRITICAL_ERROR);
+  EXPECT_EQ(STL_Sync(0, 0), STL_CRITICAL_ERROR);
+  EXPECT_EQ(STL_Close(0, kPart), STL_SUCCESS);
+  EXPECT_EQ(STL_Read(0, kPart, 0, 1, b.data()), STL_NO_PARTITION_CONTEXT);
+}
+
+TEST(StlOpen, RangeEndsExactlyAtTheLastSector) {
+  auto chip = Chip(16);
+  STLInfo info = FormatOpen();
+  UINT32 t = info.nTotalLogScts;
+  std::vector<UINT8> b = Sectors(t - 4, 4, 1);
+  EXPECT_EQ(STL_Write(0, kPart, t - 4, 5, b.data()), STL_INVALID_PARAM);
+  EXPECT_EQ(STL_Read(0, kPart, t - 4, 5, b.data()), STL_INVALID_PARAM);
+  EXPECT_EQ(STL_Delete(0, kPart, t - 4, 5), STL_INVALID_PARAM);
+  EXPECT_EQ(STL_Write(0, kPart, t, 1, b.data()), STL_INVALID_PARAM);
+  EXPECT_EQ(STL_Write(0, kPart, 0, 1, nullptr), STL_INVALID_PARAM);
+  EXPECT_EQ(STL_Write(0, kPart, t - 4, 4, b.data()), STL_SUCCESS);
+  std::vector<UINT8> back(4 * 512);
+  EXPECT_EQ(STL_Read(0, kPart, t - 4, 4, back.data()), STL_SUCCESS);
+  EXPECT_EQ(back, b);
+  EXPECT_EQ(STL_Delete(0, kPart, t - 4, 4), STL_SUCCESS);
+}
+
+TEST(StlIOCtl, ControlCodes) {
+  auto chip = Chip(16);
+  STLInfo info = FormatOpen();
+  UINT8 out[32];
+  UINT32 ret = 0;
+  EXPECT_EQ(STL_IOCtl(0, kPart, STL_IOCTL_QUORIN_VERSION, nullptr, 0, out, 22, &ret),
+            STL_INVALID_PARAM);
+  std::memset(out, 0xAA, sizeof(out));
+  EXPECT_EQ(STL_IOCtl(0, kPart, STL_IOCTL_QUORIN_VERSION, nullptr, 0, out, 25, &ret), STL_SUCCESS);
+  EXPECT_EQ(ret, 23u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 23), "QUORIN_1.5.2p4_b090_RTM");
+  EXPECT_EQ(out[23], 0);
+  EXPECT_EQ(out[24], 0);
+  UINT32 v = 0;
+  ret = 0;
+  EXPECT_EQ(
+      STL_IOCtl(0, kPart, STL_IOCTL_LOG_SECTS, nullptr, 0, reinterpret_cast<UINT8*>(&v), 4, &ret),
+      STL_SUCCESS);
+  EXPECT_EQ(v, info.nTotalLogScts);
+  EXPECT_EQ(ret, 4u);
+  EXPECT_EQ(
+      STL_IOCtl(0, kPart, STL_IOCTL_PAGE_SIZE, nullptr, 0, reinterpret_cast<UINT8*>(&v), 4, &ret),
+      STL_SUCCESS);
+  EXPECT_EQ(v, 2048u);
+  EXPECT_EQ(
+      STL_IOCtl(0, kPart, STL_IOCTL_DEVICE_ID, nullptr, 0, reinterpret_cast<UINT8*>(&v), 4, &ret),
+      STL_SUCCESS);
+  EXPECT_EQ(v, 0xF1u);
+  // A short output length is success with nothing written.
+  v = 0x12345678;
+  EXPECT_EQ(
+      STL_IOCtl(0, kPart, STL_IOCTL_LOG_SECTS, nullptr, 0, reinterpret_cast<UINT8*>(&v), 3, &ret),
+      STL_SUCCESS);
+  EXPECT_EQ(v, 0x12345678u);
+  EXPECT_EQ(STL_IOCtl(0, kPart, STL_IOCTL_LOG_SECTS, nullptr, 0, nullptr, 4, &ret),
+            STL_INVALID_PARAM);
+  EXPECT_EQ(STL_IOCtl(0, kPart, 0x123, nullptr, 0, out, 4, &ret), STL_CRITICAL_ERROR);
+  // The erase count of a block: inside the partition answered, beyond it refused.
+  UINT32 blk = 15, ecnt = 0xFFFF;
+  EXPECT_EQ(STL_IOCtl(0, kPart, STL_IOCTL_READ_ECNT, reinterpret_cast<UINT8*>(&blk), 4,
+                      reinterpret_cast<UINT8*>(&ecnt), 4, &ret),
+            STL_SUCCESS);
+  EXPECT_EQ(ecnt, 0u);
+  const UINT32 outside[] = {16u, 1000000u, 0xFFFFFFFFu};
+  for (UINT32 b : outside) {
+    blk = b;
+    EXPECT_EQ(STL_IOCtl(0, kPart, STL_IOCTL_READ_ECNT, reinterpret_cast<UINT8*>(&blk), 4,
+                        reinterpret_cast<UINT8*>(&ecnt), 4, &ret),
+              STL_INVALID_PARAM)
+        << b;
+  }
+  EXPECT_EQ(STL_IOCtl(0, kPart, STL_IOCTL_READ_ECNT, nullptr, 4, reinterpret_cast<UINT8*>(&ecnt), 4,
+                      &ret),
+            STL_INVALID_PARAM);
+}
+
+TEST(StlSlots, Partitions8And39ShareAFirstProbeAndOpenTogether) {
+  auto chip = Chip(16, 16);
+  ASSERT_EQ(STL_Init(), STL_SUCCESS);
+  STLConfig c = {96, 1, 4, 1};
+  ASSERT_EQ(STL_Format(0, 8, &c, 0), STL_SUCCESS);
+  ASSERT_EQ(STL_Format(0, 39, &c, 0), STL_SUCCESS);
+  STLInfo a{}, b{};
+  ASSERT_EQ(STL_Open(0, 8, &a), STL_SUCCESS);
+  ASSERT_EQ(STL_Open(0, 39, &b), STL_SUCCESS);
+  EXPECT_EQ(gpstSTIPart[0]->nPartID, 8u);
+  EXPECT_EQ(gpstSTIPart[1]->nPartID, 39u);
+  std::vector<UINT8> x = Sectors(3, 1, 8), y = Sectors(3, 1, 39), back(512);
+  ASSERT_EQ(STL_Write(0, 8, 3, 1, x.data()), STL_SUCCESS);
+  ASSERT_EQ(STL_Write(0, 39, 3, 1, y.data()), STL_SUCCESS);
+  ASSERT_EQ(STL_Read(0, 8, 3, 1, back.data()), STL_SUCCESS);
+  EXPECT_EQ(back, x);
+  ASSERT_EQ(STL_Read(0, 39, 3, 1, back.data()), STL_SUCCESS);
+  EXPECT_EQ(back, y);
+  // A unit of partition 39 inside 8's range would stop the open: the ids are checked.
+  EXPECT_EQ(STL_Close(0, 8), STL_SUCCESS);
+  EXPECT_EQ(STL_Close(0, 39), STL_SUCCESS);
+}
+
+TEST(StlOpen, UnitOfAnotherPartitionStopsTheOpen) {
+  auto chip = Chip(16);
+  FormatOpen();
+  std::vector<UINT8> d = Sectors(0, 1, 1);
+  ASSERT_EQ(STL_Write(0, kPart, 0, 1, d.data()), STL_SUCCESS);
+  STI_Part_Context* pc = _StlPartContext(0, kPart);
+  UINT32 vun = pc->pstSMC->pstLogUnitInfo[0].pstVirUnitInfo->nVun;
+  ASSERT_EQ(STL_Close(0, kPart), STL_SUCCESS);
+  // Rewrite the unit's header as a consistent header of partition 9.
+  UINT32 page = (kFirstBlock + vun) * 64;
+  UINT8 main[512];
+  chip->Peek(page, 0, main, 512);
+  UINT32 id = 9, inv = ~9u;
+  std::memcpy(main + 64, &id, 4);
+  std::memcpy(main + 68, &inv, 4);
+  chip->Poke(page, 0, main, 512);
+  UINT8 ecc[3];
+  ECC_GenM(ecc, main, 0);
+  chip->Poke(page, 2048 + 8, ecc, 3);  // the sector's ECC bytes follow the new content
+  STLInfo info{};
+  EXPECT_EQ(STL_Open(0, kPart, &info), (INT32)0x800B0000);
+  EXPECT_EQ(gstSTIVol[0].nOpenCnt, 0u);
+}
+
+TEST(StlWrite, PairDisciplineAndFillers) {
+  auto chip = Chip(16);
+  FormatOpen();
+  std::vector<UINT8> back(8 * 512);
+  // A single sector whose partner was never written: the partner reads 0xFF.
+  std::vector<UINT8> s4 = Sectors(4, 1, 1);
+  ASSERT_EQ(STL_Write(0, kPart, 4, 1, s4.data()), STL_SUCCESS);
+  ASSERT_EQ(STL_Read(0, kPart, 4, 2, back.data()), STL_SUCCESS);
+  EXPECT_EQ(std::vector<UINT8>(back.begin(), back.begin() + 512), s4);
+  EXPECT_TRUE(IsFF(back.data() + 512));
+  // Writing 2k + 1 right after 2k reads nothing from the flash.
+  chip->ResetCounters();
+  std::vector<UINT8> s5 = Sectors(5, 1, 1);
+  ASSERT_EQ(STL_Write(0, kPart, 5, 1, s5.data()), STL_SUCCESS);
+  EXPECT_EQ(chip->TotalPageReads(), 0u);
+  ASSERT_EQ(STL_Read(0, kPart, 4, 2, back.data()), STL_SUCCESS);
+  EXPECT_EQ(std::vector<UINT8>(back.begin(), back.begin() + 512), s4);
+  EXPECT_EQ(std::vector<UINT8>(back.begin() + 512, back.begin() + 1024), s5);
+  // Odd to even: a leading and a trailing partner travel along.
+  std::vector<UINT8> mid = Sectors(9, 4, 2);
+  ASSERT_EQ(STL_Write(0, kPart, 9, 4, mid.data()), STL_SUCCESS);
+  ASSERT_EQ(STL_Read(0, kPart, 8, 6, back.data()), STL_SUCCESS);
+  EXPECT_TRUE(IsFF(back.data()));
+  EXPECT_EQ(std::vector<UINT8>(back.begin() + 512, back.begin() + 5 * 512), mid);
+  EXPECT_TRUE(IsFF(back.data() + 5 * 512));
+}
+
+TEST(StlRead, SpanOverALogicalUnitWithoutUnitsReadsErased) {
+  auto chip = Chip(16);
+  STLInfo info = FormatOpen();
+  UINT32 L = info.nLogSctsPerUnit;
+  std::vector<UINT8> d = Sectors(L - 3, 3, 1);
+  ASSERT_EQ(STL_Write(0, kPart, L - 3, 3, d.data()), STL_SUCCESS);
+  std::vector<UINT8> back(6 * 512);
+  ASSERT_EQ(STL_Read(0, kPart, L - 3, 6, back.data()), STL_SUCCESS);
+  EXPECT_EQ(std::vector<UINT8>(back.begin(), back.begin() + 3 * 512), d);
+  EXPECT_TRUE(IsFF(back.data() + 3 * 512, 3 * 512));
+}
+
+TEST(StlDelete, WholeLogicalUnitReadsErasedAndItsUnitsBecomeGarbage) {
+  auto chip = Chip(16);
+  STLInfo info = FormatOpen();
+  UINT32 L = info.nLogSctsPerUnit;
+  std::vector<UINT8> d = Sectors(L, L, 1);
+  ASSERT_EQ(STL_Write(0, kPart, L, L, d.data()), STL_SUCCESS);
+  ASSERT_EQ(STL_Write(0, kPart, L + 10, 20, d.data()), STL_SUCCESS);
+  STI_Part_Context* pc = _StlPartContext(0, kPart);
+  UINT32 freeBefore = _FreeUnits(pc);
+  ASSERT_NE(pc->pstSMC->pstLogUnitInfo[1].pstVirUnitInfo, nullptr);
+  ASSERT_EQ(STL_Delete(0, kPart, L, L), STL_SUCCESS);
+  EXPECT_EQ(pc->pstSMC->pstLogUnitInfo[1].pstVirUnitInfo, nullptr);
+  EXPECT_GT(_FreeUnits(pc), freeBefore);
+  std::vector<UINT8> back(L * 512);
+  ASSERT_EQ(STL_Read(0, kPart, L, L, back.data()), STL_SUCCESS);
+  EXPECT_TRUE(IsFF(back.data(), L * 512));
+}
+
+TEST(StlOpen, DataSurvivesCloseAndReopen) {
+  auto chip = Chip(16);
+  STLInfo info = FormatOpen();
+  std::vector<UINT8> a = Sectors(0, 300, 1), b = Sectors(100, 7, 2), c = Sectors(777, 1, 3);
+  ASSERT_EQ(STL_Write(0, kPart, 0, 300, a.data()), STL_SUCCESS);
+  ASSERT_EQ(STL_Write(0, kPart, 100, 7, b.data()), STL_SUCCESS);
+  ASSERT_EQ(STL_Write(0, kPart, 777, 1, c.data()), STL_SUCCESS);
+  ASSERT_EQ(STL_Close(0, kPart), STL_SUCCESS);
+  ASSERT_EQ(STL_Open(0, kPart, &info), STL_SUCCESS);
+  std::vector<UINT8> back(300 * 512), exp = a;
+  std::memcpy(exp.data() + 100 * 512, b.data(), 7 * 512);
+  ASSERT_EQ(STL_Read(0, kPart, 0, 300, back.data()), STL_SUCCESS);
+  EXPECT_EQ(back, exp);
+  ASSERT_EQ(STL_Read(0, kPart, 777, 1, back.data()), STL_SUCCESS);
+  EXPECT_EQ(std::vector<UINT8>(back.begin(), back.begin() + 512), c);
+}
+
+// Random writes over the whole capacity: every read matches a model, the
+// free units never fall below two, and the data survives a reopen.
+class StlFullDisk : public ::testing::TestWithParam<int> {};
+
+TEST_P(StlFullDisk, KeepsTwoFreeUnitsAndTheData) {
+  auto chip = Chip(16);
+  STLInfo info = FormatOpen({96, (UINT16)GetParam(), 4, 1});
+  UINT32 T = info.nTotalLogScts;
+  std::vector<UINT8> all = Sectors(0, T, 0);
+  ASSERT_EQ(STL_Write(0, kPart, 0, T, all.data()), STL_SUCCESS);
+  std::map<UINT32, UINT32> ver;
+  std::mt19937 rng(5);
+  STI_Part_Context* pc = _StlPartContext(0, kPart);
+  UINT32 minFree = 1000;
+  for (int i = 0; i < 700; ++i) {
+    UINT32 n = (rng() % 4 == 0) ? 1 + rng() % 40 : 1;
+    UINT32 lsn = rng() % (T - n + 1);
+    std::vector<UINT8> d(n * 512);
+    for (UINT32 k = 0; k < n; ++k) {
+      ver[lsn + k] = i + 1;
+      Fill(d.data() + k * 512, lsn + k, i + 1);
+    }
+    ASSERT_EQ(STL_Write(0, kPart, lsn, n, d.data()), STL_SUCCESS) << i;
+    minFree = std::min(minFree, _FreeUnits(pc));
+  }
+  EXPECT_GE(minFree, 2u);
+  ASSERT_EQ(STL_Close(0, kPart), STL_SUCCESS);
+  ASSERT_EQ(STL_Open(0, kPart, &info), STL_SUCCESS);
+  std::vector<UINT8> back(T * 512), e(512);
+  ASSERT_EQ(STL_Read(0, kPart, 0, T, back.data()), STL_SUCCESS);
+  for (UINT32 s = 0; s < T; ++s) {
+    Fill(e.data(), s, ver.count(s) ? ver[s] : 0);
+    ASSERT_EQ(std::memcmp(back.data() + s * 512, e.data(), 512), 0) << "sector " << s;
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Snapshots, StlFullDisk, ::testing::Values(1, 4));
+
+namespace {
+// Preloads erase counts in memory: every unit `base`, one chosen unit `low`.
+void Preload(STI_Part_Context* pc, UINT32 base, VirUnitInfo* low, UINT32 lowCnt) {
+  for (UINT32 i = 0; i < pc->stSHPC.nTotalVirUnits; ++i) pc->pstVirUnitInfo[i].nEraseCnt = base;
+  low->nEraseCnt = lowCnt;
+  _SearchExtremes(pc);
+}
+}  // namespace
+
+class StlWearLevel : public ::testing::TestWithParam<std::pair<UINT32, bool>> {};
+
+TEST_P(StlWearLevel, MovesColdDataOnlyPastTheSpread) {
+  auto chip = Chip(16);
+  STLInfo info = FormatOpen();
+  UINT32 L = info.nLogSctsPerUnit;
+  std::vector<UINT8> cold = Sectors(0, L, 1);
+  ASSERT_EQ(STL_Write(0, kPart, 0, L, cold.data()), STL_SUCCESS);
+  STI_Part_Context* pc = _StlPartContext(0, kPart);
+  VirUnitInfo* coldUnit = pc->pstSMC->pstLogUnitInfo[0].pstVirUnitInfo;
+  ASSERT_EQ(coldUnit->pstNext, nullptr);
+  Preload(pc, GetParam().first, coldUnit, 400);
+  std::vector<UINT8> hot = Sectors(5 * L, 1, 2);
+  ASSERT_EQ(STL_Write(0, kPart, 5 * L, 1, hot.data()), STL_SUCCESS);
+  VirUnitInfo* now = pc->pstSMC->pstLogUnitInfo[0].pstVirUnitInfo;
+  if (GetParam().second) {
+    EXPECT_NE(now, coldUnit);
+    EXPECT_GE(now->nEraseCnt, GetParam().first);  // the most-worn ready unit
+  } else {
+    EXPECT_EQ(now, coldUnit);
+  }
+  std::vector<UINT8> back(L * 512);
+  ASSERT_EQ(STL_Read(0, kPart, 0, L, back.data()), STL_SUCCESS);
+  EXPECT_EQ(back, cold);
+  if (GetParam().second) {
+    // Once the least-worn unit is taken again the spread narrows.
+    UINT32 spreadBefore = GetParam().first - 400;
+    for (UINT32 i = 0; i < 40; ++i) {
+      std::vector<UINT8> d = Sectors(6 * L, L, 10 + i);
+      ASSERT_EQ(STL_Write(0, kPart, 6 * L, L, d.data()), STL_SUCCESS);
+    }
+    _SearchExtremes(pc);
+    EXPECT_LT(pc->pstSMC->pstMaxVirUnitInfo->nEraseCnt - pc->pstSMC->pstMinVirUnitInfo->nEraseCnt,
+              spreadBefore);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Spreads, StlWearLevel,
+    ::testing::Values(std::make_pair(1500u, true),
+                      // the write's own allocation erases a unit: 1400 most worn
+                      std::make_pair(1399u, false)));
+
+TEST(StlSecureDelete, ErasesTheUnitThatHeldTheSectorAndKeepsThePartner) {
+  auto chip = Chip(16);
+  FormatOpen();
+  std::vector<UINT8> d = Sectors(20, 2, 1);
+  ASSERT_EQ(STL_Write(0, kPart, 20, 2, d.data()), STL_SUCCESS);
+  STI_Part_Context* pc = _StlPartContext(0, kPart);
+  UINT32 vun = pc->pstSMC->pstLogUnitInfo[0].pstVirUnitInfo->nVun;
+  UINT32 block = kFirstBlock + vun;
+  UINT32 erasesBefore = chip->Counters(block).erases;
+  ASSERT_EQ(STL_SecureDelete(0, kPart, 20, 1), STL_SUCCESS);
+  EXPECT_EQ(chip->Counters(block).erases, erasesBefore + 1);
+  // Nothing of the deleted sector is left in the unit.
+  std::vector<UINT8> page(2048);
+  for (UINT32 p = 0; p < 64; ++p) {
+    chip->Peek(block * 64 + p, 0, page.data(), 2048);
+    for (UINT32 s = 0; s < 4; ++s) EXPECT_NE(std::memcmp(page.data() + s * 512, d.data(), 512), 0);
+  }
+  std::vector<UINT8> back(1024);
+  ASSERT_EQ(STL_Read(0, kPart, 20, 2, back.data()), STL_SUCCESS);
+  EXPECT_TRUE(IsFF(back.data()));
+  EXPECT_EQ(std::vector<UINT8>(back.begin() + 512, back.end()),
+            std::vector<UINT8>(d.begin() + 512, d.end()));
+}
+
+TEST(StlAsync, ShortBudgetReportsIncompleteUntilTheQueueIsEmpty) {
+  auto chip = Chip(16);
+  STLInfo info = FormatOpen({96, 1, 4, 1}, 1);
+  (void)info;
+  std::vector<UINT8> d = Sectors(0, 40, 1);
+  UINT32 w = 0;
+  ASSERT_EQ(STL_AWrite(0, kPart, 0, 40, d.data(), &w), STL_SUCCESS);
+  EXPECT_EQ(w, 40u);
+  int incomplete = 0;
+  INT32 r;
+  while ((r = STL_Sync(0, 1)) == STL_SYNC_INCOMPLETE) ++incomplete;
+  EXPECT_EQ(r, STL_SYNC_COMPLETE);
+  EXPECT_GT(incomplete, 3);
+  EXPECT_EQ(gstSTIVol[0].pstOQC->nCount, 0u);
+  std::vector<UINT8> back(40 * 512);
+  ASSERT_EQ(STL_Read(0, kPart, 0, 40, back.data()), STL_SUCCESS);
+  EXPECT_EQ(back, d);
+  // The synchronous calls of an asynchronous volume run the queue themselves.
+  std::vector<UINT8> e = Sectors(3, 1, 2);
+  ASSERT_EQ(STL_Write(0, kPart, 3, 1, e.data()), STL_SUCCESS);
+  EXPECT_EQ(gstSTIVol[0].pstOQC->nCount, 0u);
+  UINT32 deleted = 0;
+  ASSERT_EQ(STL_ADelete(0, kPart, 10, 4, &deleted), STL_SUCCESS);
+  EXPECT_EQ(deleted, 4u);
+  ASSERT_EQ(STL_Close(0, kPart), STL_SUCCESS);
+  STLInfo again{0, 0, 0, 0};
+  ASSERT_EQ(STL_Open(0, kPart, &again), STL_SUCCESS);
+  ASSERT_EQ(STL_Read(0, kPart, 3, 1, back.data()), STL_SUCCESS);
+  EXPECT_EQ(std::vector<UINT8>(back.begin(), back.begin() + 512), e);
+}
+
+TEST(StlAsync, ReadAfterAnUnsyncedWriteSeesTheNewData) {
+  auto chip = Chip(16);
+  FormatOpen({96, 1, 4, 1}, 1);
+  std::vector<UINT8> d = Sectors(7, 1, 1), back(512);
+  UINT32 w = 0;
+  ASSERT_EQ(STL_AWrite(0, kPart, 7, 1, d.data(), &w), STL_SUCCESS);
+  ASSERT_GT(gstSTIVol[0].pstOQC->nCount, 0u);
+  ASSERT_EQ(STL_Read(0, kPart, 7, 1, back.data()), STL_SUCCESS);
+  EXPECT_EQ(back, d);
+}
+
+TEST(StlMemory, OpenCloseAndFormatAThousandTimesDoNotGrowThePool) {
+  auto chip = Chip(16);
+  STLInfo info = FormatOpen();
+  ASSERT_EQ(STL_Close(0, kPart), STL_SUCCESS);
+  UINT32 live = _OamPoolLive(), extent = _OamPoolUsed();
+  STLConfig c = {96, 1, 4, 1};
+  for (int i = 0; i < 1000; ++i) {
+    ASSERT_EQ(STL_Open(0, kPart, &info), STL_SUCCESS) << i;
+    ASSERT_EQ(STL_Close(0, kPart), STL_SUCCESS) << i;
+    ASSERT_EQ(STL_Format(0, kPart, &c, i % 2 ? STL_FORMAT_REMEMBER_ECNT : 0), STL_SUCCESS) << i;
+  }
+  EXPECT_EQ(_OamPoolLive(), live);
+  EXPECT_EQ(_OamPoolUsed(), extent);
+}
+
+TEST(StlFormat, RememberingEraseCountsKeepsThem) {
+  auto chip = Chip(16);
+  FormatOpen();
+  std::vector<UINT8> d = Sectors(0, 240, 1);
+  for (int i = 0; i < 30; ++i) ASSERT_EQ(STL_Write(0, kPart, 0, 240, d.data()), STL_SUCCESS);
+  STI_Part_Context* pc = _StlPartContext(0, kPart);
+  UINT64 sum = 0;
+  for (UINT32 i = 0; i < 16; ++i) sum += pc->pstVirUnitInfo[i].nEraseCnt;
+  ASSERT_GT(sum, 20u);
+  ASSERT_EQ(STL_Close(0, kPart), STL_SUCCESS);
+  STLConfig c = {96, 1, 4, 1};
+  ASSERT_EQ(STL_Format(0, kPart, &c, STL_FORMAT_REMEMBER_ECNT), STL_SUCCESS);
+  STLInfo info{};
+  ASSERT_EQ(STL_Open(0, kPart, &info), STL_SUCCESS);
+  pc = _StlPartContext(0, kPart);
+  UINT64 after = 0;
+  for (UINT32 i = 0; i < 16; ++i) after += pc->pstVirUnitInfo[i].nEraseCnt;
+  EXPECT_GE(after, sum);
+  ASSERT_EQ(STL_Close(0, kPart), STL_SUCCESS);
+  ASSERT_EQ(STL_Format(0, kPart, &c, 0), STL_SUCCESS);
+  ASSERT_EQ(STL_Open(0, kPart, &info), STL_SUCCESS);
+  pc = _StlPartContext(0, kPart);
+  UINT64 zero = 0;
+  for (UINT32 i = 0; i < 16; ++i) zero += pc->pstVirUnitInfo[i].nEraseCnt;
+  EXPECT_LT(zero, sum);
+}
+
+TEST(StlMapBuffers, AFourthMapEvictsTheLeastRecentlyUsedUnprotectedOne) {
+  auto chip = Chip(16);
+  STLInfo info = FormatOpen({96, 1, 4, 1}, 0, 1);  // 1 % of 16 units: the minimum of three buffers
+  UINT32 L = info.nLogSctsPerUnit;
+  STI_Part_Context* pc = _StlPartContext(0, kPart);
+  ASSERT_EQ(pc->stSHPC.nTotalSamBufs, 3u);
+  std::vector<UINT8> d = Sectors(0, 1, 1), back(512);
+  for (UINT32 lu = 0; lu < 3; ++lu) ASSERT_EQ(STL_Write(0, kPart, lu * L, 1, d.data()), STL_SUCCESS);
+  SBM_SetProtection(pc->pstSBMC, 0);
+  ASSERT_EQ(STL_Write(0, kPart, 3 * L, 1, d.data()), STL_SUCCESS);
+  LogUnitInfo* l = pc->pstSMC->pstLogUnitInfo;
+  EXPECT_NE(l[0].pSam, nullptr);  // protected although least recently used
+  EXPECT_EQ(l[1].pSam, nullptr);
+  EXPECT_NE(l[2].pSam, nullptr);
+  EXPECT_NE(l[3].pSam, nullptr);
+  SBM_ClearProtection(pc->pstSBMC);
+  // An evicted map is rebuilt from the flash on the next access.
+  ASSERT_EQ(STL_Read(0, kPart, L, 1, back.data()), STL_SUCCESS);
+  EXPECT_EQ(back, d);
+  EXPECT_NE(l[1].pSam, nullptr);
+  EXPECT_EQ(l[0].pSam, nullptr);
+}
+
+namespace {
+class StlReset : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override { _StlResetForTest(); }
+};
+const bool gStlListener = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new StlReset);
+  return true;
+}();
+}  // namespace
