@@ -17,16 +17,6 @@
 
 namespace {
 
-// Value of a digit or letter (A = 10 ... Z = 35, either case), or 36 for any
-// other character, which is never below a valid base.
-int DigitValue(char ch) {
-  int c = (unsigned char)ch;
-  if (AcIsdigit(c)) return c - '0';
-  if (AcIsupper(c)) return c - 'A' + 10;
-  if (AcIslower(c)) return c - 'a' + 10;
-  return 36;
-}
-
 // The conversion of AcStrtoul after its argument checks. It reads no byte at
 // or beyond limit (NULL: up to the terminator), which lets AcAtoin parse a
 // prefix of a text in place.
@@ -51,7 +41,7 @@ UINT32 ParseUnsigned(const char* nptr, const char* limit, char** endptr, int bas
   UINT32 value = 0;
   const char* digits = p;
   while (more(p)) {
-    int d = DigitValue(*p);
+    int d = AcDigitValue(*p);
     if (d >= base) break;
     value = value * (UINT32)base + (UINT32)d;  // wraps modulo 2^32 by design
     p++;

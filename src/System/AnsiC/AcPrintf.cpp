@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "AcTextCheck.h"
+
 namespace {
 
 const char kLowerDigits[] = "0123456789abcdef";
@@ -316,16 +318,8 @@ int DebugFormat(char* buffer, ULONG count, bool bounded, const char* format, va_
 }  // namespace
 
 int AcDebugVsnprintf(char* buffer, ULONG count, const char* format, va_list ap) {
-  if (buffer == nullptr) {
-    _SysSaveAssertMsg("AcDebugVsnprintf : buffer is NULL!\n");
-    REQUIRE_TEXT(FALSE, "(buffer)");
-    return -1;
-  }
-  if (format == nullptr) {
-    _SysSaveAssertMsg("AcDebugVsnprintf : format is NULL!\n");
-    REQUIRE_TEXT(FALSE, "(format)");
-    return -1;
-  }
+  if (!AcArgPresent(buffer, "AcDebugVsnprintf", "buffer is NULL!", "(buffer)")) return -1;
+  if (!AcArgPresent(format, "AcDebugVsnprintf", "format is NULL!", "(format)")) return -1;
   if (count == 0) return 0;
   return DebugFormat(buffer, count, true, format, ap);
 }
@@ -340,16 +334,8 @@ int AcDebugSnprintf(char* buffer, ULONG count, const char* format, ...) {
 }
 
 int _AcDebugVsprintf(char* buffer, const char* format, va_list ap) {
-  if (buffer == nullptr) {
-    _SysSaveAssertMsg("_AcDebugVsprintf : buffer is NULL!\n");
-    REQUIRE_TEXT(FALSE, "(buffer)");
-    return -1;
-  }
-  if (format == nullptr) {
-    _SysSaveAssertMsg("_AcDebugVsprintf : format is NULL!\n");
-    REQUIRE_TEXT(FALSE, "(format)");
-    return -1;
-  }
+  if (!AcArgPresent(buffer, "_AcDebugVsprintf", "buffer is NULL!", "(buffer)")) return -1;
+  if (!AcArgPresent(format, "_AcDebugVsprintf", "format is NULL!", "(format)")) return -1;
   return DebugFormat(buffer, 0, false, format, ap);
 }
 

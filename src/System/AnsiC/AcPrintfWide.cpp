@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "AcPrintf.h"
+#include "AcTextCheck.h"
 
 namespace {
 
@@ -213,11 +214,7 @@ int WideFormat(WCHAR* buffer, ULONG count, const WCHAR* format, va_list ap) {
 }  // namespace
 
 WCHAR* AcItow(long value, WCHAR* buffer, int radix, int width, WCHAR padChar) {
-  if (buffer == nullptr) {
-    _SysSaveAssertMsg("AcItow : Input Buffer is Null!\n");
-    REQUIRE_TEXT(FALSE, "(buffer)");
-    return nullptr;
-  }
+  if (!AcArgPresent(buffer, "AcItow", "Input Buffer is Null!", "(buffer)")) return nullptr;
   if (radix < 2 || radix > 16) radix = 10;
   unsigned long mag =
       value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
@@ -235,30 +232,14 @@ WCHAR* AcItow(long value, WCHAR* buffer, int radix, int width, WCHAR padChar) {
 }
 
 int AcVsnwprintf(WCHAR* buffer, ULONG count, const WCHAR* format, va_list ap) {
-  if (buffer == nullptr) {
-    _SysSaveAssertMsg("AcVsnwprintf : Input Buffer is Null!\n");
-    REQUIRE_TEXT(FALSE, "(buffer)");
-    return 0;
-  }
-  if (format == nullptr) {
-    _SysSaveAssertMsg("AcVsnwprintf : format Buffer is Null!\n");
-    REQUIRE_TEXT(FALSE, "(format)");
-    return 0;
-  }
+  if (!AcArgPresent(buffer, "AcVsnwprintf", "Input Buffer is Null!", "(buffer)")) return 0;
+  if (!AcArgPresent(format, "AcVsnwprintf", "format Buffer is Null!", "(format)")) return 0;
   return WideFormat(buffer, count, format, ap);
 }
 
 int AcSnwprintf(WCHAR* buffer, ULONG count, const WCHAR* format, ...) {
-  if (buffer == nullptr) {
-    _SysSaveAssertMsg("AcSnwprintf : Input Buffer is Null!\n");
-    REQUIRE_TEXT(FALSE, "(buffer)");
-    return 0;
-  }
-  if (format == nullptr) {
-    _SysSaveAssertMsg("AcSnwprintf : format Buffer is Null!\n");
-    REQUIRE_TEXT(FALSE, "(format)");
-    return 0;
-  }
+  if (!AcArgPresent(buffer, "AcSnwprintf", "Input Buffer is Null!", "(buffer)")) return 0;
+  if (!AcArgPresent(format, "AcSnwprintf", "format Buffer is Null!", "(format)")) return 0;
   va_list ap;
   va_start(ap, format);
   int r = WideFormat(buffer, count, format, ap);

@@ -14,6 +14,7 @@
 
 #include "AcCtype.h"
 #include "AcNumber.h"
+#include "AcTextCheck.h"
 #include "SysBase.h"
 
 namespace {
@@ -23,15 +24,6 @@ bool IsSpace(char c) { return AcIsspace((unsigned char)c) != 0; }
 const char* SkipSpace(const char* p) {
   while (IsSpace(*p)) p++;
   return p;
-}
-
-// Value of 0-9, A-Z, a-z as a digit (A = 10 ...), 36 for anything else.
-int DigitValue(char ch) {
-  int c = (unsigned char)ch;
-  if (AcIsdigit(c)) return c - '0';
-  if (AcIsupper(c)) return c - 'A' + 10;
-  if (AcIslower(c)) return c - 'a' + 10;
-  return 36;
 }
 
 // Parses the scan set that follows '[' (f points after it) into member[].
@@ -382,8 +374,8 @@ int ScanBounded(BoundedScan& s, const char* format) {
         UINT64 value64 = 0;
         UINT32 value32 = 0;
         size_t digits = 0;
-        while (n < limit && DigitValue(s.in[n]) < base) {
-          UINT32 d = (UINT32)DigitValue(s.in[n]);
+        while (n < limit && AcDigitValue(s.in[n]) < base) {
+          UINT32 d = (UINT32)AcDigitValue(s.in[n]);
           value64 = value64 * (UINT64)base + d;
           value32 = value32 * (UINT32)base + d;  // 32-bit forms wrap
           n++;
@@ -615,7 +607,7 @@ int AcVSscanf(const char* buffer, const char* format, va_list args) {
               break;
             }
           } else if (base == 16 && AcIsxdigit((unsigned char)c)) {
-            d = DigitValue(c);
+            d = AcDigitValue(c);
           } else {
             break;  // a non-digit ends the number
           }

@@ -12,6 +12,8 @@
 
 #include <cstring>
 
+#include "AcTextCheck.h"
+
 namespace {
 
 AcHeapBlockLookup gHeapLookup = nullptr;
@@ -76,6 +78,17 @@ void CopyCut(char* dest, const char* src, ULONG n, UINT32 uDestSize) {
   }
   std::memmove(dest, src, n);
   dest[n] = '\0';
+}
+
+// Appends take bytes of src behind the destLen bytes of dest and a NUL; at a
+// known size the text is cut to fit, and a full buffer is left as it is.
+void AppendCut(char* dest, ULONG destLen, const char* src, ULONG take, UINT32 uDestSize) {
+  if (KnownSize(uDestSize)) {
+    if (destLen >= uDestSize) return;  // no room at all
+    take = Min(take, uDestSize - destLen - 1);
+  }
+  std::memmove(dest + destLen, src, take);
+  dest[destLen + take] = '\0';
 }
 
 }  // namespace
@@ -169,13 +182,7 @@ char* AcStrcatEx(char* szDest, const char* szSrc, UINT32 uDestSize, const char* 
       return nullptr;
     }
   }
-  ULONG take = srcLen;
-  if (KnownSize(uDestSize)) {
-    if (destLen >= uDestSize) return szDest;  // no room at all
-    take = Min(take, uDestSize - destLen - 1);
-  }
-  std::memmove(szDest + destLen, szSrc, take);
-  szDest[destLen + take] = '\0';
+  AppendCut(szDest, destLen, szSrc, srcLen, uDestSize);
   return szDest;
 }
 
@@ -202,12 +209,7 @@ char* AcStrncatEx(char* szDest, const char* szSrc, ULONG count, UINT32 uDestSize
       return nullptr;
     }
   }
-  if (KnownSize(uDestSize)) {
-    if (destLen >= uDestSize) return szDest;
-    take = Min(take, uDestSize - destLen - 1);
-  }
-  std::memmove(szDest + destLen, szSrc, take);
-  szDest[destLen + take] = '\0';
+  AppendCut(szDest, destLen, szSrc, take, uDestSize);
   return szDest;
 }
 
@@ -533,16 +535,8 @@ int AcStrcmp(const char* a, const char* b) {
 
 namespace {
 int CaseCompare(const char* fn, const char* dst, const char* src, ULONG n, bool bounded) {
-  if (dst == nullptr) {
-    _SysSaveAssertMsg("%s : Destination Buffer is Null!\n", fn);
-    REQUIRE_TEXT(FALSE, "(dst)");
-    return -1;
-  }
-  if (src == nullptr) {
-    _SysSaveAssertMsg("%s : Source Buffer is Null!\n", fn);
-    REQUIRE_TEXT(FALSE, "(src)");
-    return -1;
-  }
+  if (!AcArgPresent(dst, fn, "Destination Buffer is Null!", "(dst)")) return -1;
+  if (!AcArgPresent(src, fn, "Source Buffer is Null!", "(src)")) return -1;
   for (ULONG i = 0; !bounded || i < n; ++i) {
     int a = static_cast<unsigned char>(FoldLower(dst[i]));
     int b = static_cast<unsigned char>(FoldLower(src[i]));
@@ -560,11 +554,7 @@ int AcStrnicmp(const char* dst, const char* src, ULONG n) {
 }
 
 char* AcStrchr(const char* s, int c) {
-  if (s == nullptr) {
-    _SysSaveAssertMsg("AcStrchr : Input Buffer is Null!\n");
-    REQUIRE_TEXT(FALSE, "(s)");
-    return nullptr;
-  }
+  if (!AcArgPresent(s, "AcStrchr", "Input Buffer is Null!", "(s)")) return nullptr;
   for (; *s != '\0'; ++s) {
     if (static_cast<int>(static_cast<signed char>(*s)) == c) return const_cast<char*>(s);
   }
@@ -572,16 +562,8 @@ char* AcStrchr(const char* s, int c) {
 }
 
 char* AcStrstr(const char* s, const char* needle) {
-  if (s == nullptr) {
-    _SysSaveAssertMsg("AcStrstr : Input Buffer is Null!\n");
-    REQUIRE_TEXT(FALSE, "(s)");
-    return nullptr;
-  }
-  if (needle == nullptr) {
-    _SysSaveAssertMsg("AcStrstr : Find String Buffer is Null!\n");
-    REQUIRE_TEXT(FALSE, "(needle)");
-    return nullptr;
-  }
+  if (!AcArgPresent(s, "AcStrstr", "Input Buffer is Null!", "(s)")) return nullptr;
+  if (!AcArgPresent(needle, "AcStrstr", "Find String Buffer is Null!", "(needle)")) return nullptr;
   return const_cast<char*>(std::strstr(s, needle));
 }
 
@@ -599,25 +581,13 @@ char* AcStristr(const char* s, const char* needle) {
 }
 
 char* AcStrpbrk(const char* s, const char* accept) {
-  if (s == nullptr) {
-    _SysSaveAssertMsg("AcStrpbrk : Input Buffer is Null!\n");
-    REQUIRE_TEXT(FALSE, "(s)");
-    return nullptr;
-  }
-  if (accept == nullptr) {
-    _SysSaveAssertMsg("AcStrpbrk : Input Set Buffer is Null!\n");
-    REQUIRE_TEXT(FALSE, "(accept)");
-    return nullptr;
-  }
+  if (!AcArgPresent(s, "AcStrpbrk", "Input Buffer is Null!", "(s)")) return nullptr;
+  if (!AcArgPresent(accept, "AcStrpbrk", "Input Set Buffer is Null!", "(accept)")) return nullptr;
   return const_cast<char*>(std::strpbrk(s, accept));
 }
 
 char* AcStrlwr(char* s) {
-  if (s == nullptr) {
-    _SysSaveAssertMsg("AcStrlwr : Input Buffer is Null!\n");
-    REQUIRE_TEXT(FALSE, "(s)");
-    return nullptr;
-  }
+  if (!AcArgPresent(s, "AcStrlwr", "Input Buffer is Null!", "(s)")) return nullptr;
   for (char* p = s; *p; ++p) *p = FoldLower(*p);
   return s;
 }
@@ -625,11 +595,7 @@ char* AcStrlwr(char* s) {
 char* strlwr(char* s) { return AcStrlwr(s); }
 
 char* AcStrupr(char* s) {
-  if (s == nullptr) {
-    _SysSaveAssertMsg("AcStrupr : Input Buffer is Null!\n");
-    REQUIRE_TEXT(FALSE, "(s)");
-    return nullptr;
-  }
+  if (!AcArgPresent(s, "AcStrupr", "Input Buffer is Null!", "(s)")) return nullptr;
   for (char* p = s; *p; ++p) *p = FoldUpper(*p);
   return s;
 }

@@ -123,14 +123,21 @@ HEventHandler WmGetMainEventHandler(HEHGroup g) {
 
 BOOL WmIsEHGroupValid(HEHGroup g) { return __WmVerifyEHGroup(g); }
 
-BOOL WmJoinEventHandlerInGroup(HEHGroup g, HEventHandler h) {
+// Records handler h as a member of group to (INVALID_HOBJ: of none), after
+// checking the group g it joins or leaves. The handler may already be
+// destroyed (its slot freed) when it leaves its group; only its handle range
+// matters here.
+static BOOL __WmMapHandlerToGroup(HEHGroup g, HEventHandler h, HEHGroup to) {
   if (!__WmRequireGroup(g)) return FALSE;
   if (!REQUIRE_TEXT(h >= 1 && h < EVENT_HANDLER_COUNT_MAX, "__WmVerifyEventHandler(hEventHandler)"))
     return FALSE;
-  {
-    EmCriticalSection cs;
-    eventMgr.eh2GroupMap[h] = g;
-  }
+  EmCriticalSection cs;
+  eventMgr.eh2GroupMap[h] = to;
+  return TRUE;
+}
+
+BOOL WmJoinEventHandlerInGroup(HEHGroup g, HEventHandler h) {
+  if (!__WmMapHandlerToGroup(g, h, g)) return FALSE;
   SysDebugPrintf(EM_CODE_EHGROUP,
                  "WmJoinEventHandlerInGroup: EH %s(%d) is added to EHGroup %s(%d).\n",
                  WmGetEventHandlerName(h), h, eventMgr.ehGroupTable[g].szName, g);
@@ -138,15 +145,7 @@ BOOL WmJoinEventHandlerInGroup(HEHGroup g, HEventHandler h) {
 }
 
 BOOL WmWithdrawEventHandlerFromGroup(HEHGroup g, HEventHandler h) {
-  if (!__WmRequireGroup(g)) return FALSE;
-  // The handler may already be destroyed (its slot freed) when it leaves its
-  // group; only its handle range matters here.
-  if (!REQUIRE_TEXT(h >= 1 && h < EVENT_HANDLER_COUNT_MAX, "__WmVerifyEventHandler(hEventHandler)"))
-    return FALSE;
-  {
-    EmCriticalSection cs;
-    eventMgr.eh2GroupMap[h] = INVALID_HOBJ;
-  }
+  if (!__WmMapHandlerToGroup(g, h, INVALID_HOBJ)) return FALSE;
   SysDebugPrintf(EM_CODE_EHGROUP,
                  "WmWithdrawEventHandlerFromGroup: EH %s(%d) is removed from EHGroup %s(%d).\n",
                  eventMgr.ehTable[h].eventHandler.szName, h, eventMgr.ehGroupTable[g].szName, g);

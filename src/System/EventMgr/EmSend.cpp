@@ -63,6 +63,49 @@ BOOL __WmDeliverCounted(HTask hSender, HTask t, WmEvent* pEvent) {
   return FALSE;
 }
 
+// One fan-out of an event to every handler or every group's main handler.
+// The event's destination names each receiver while its copy goes out and
+// is put back to the broadcast id afterwards, also when a copy fails. Of an
+// EV_NOTIFY sent from outside any task only the first copy is recorded.
+struct WmBroadcast {
+  HTask hTask;         // sending task, INVALID_HOBJ from outside
+  HEventHandler hCur;  // sending handler
+  WmEvent* pEvent;
+  UINT16 type;
+  BOOL fromOutside;
+  UINT32 dest;           // ALL_EVENT_HANDLERS or ALL_MAIN_EVENT_HANDLERS
+  const char* destName;  // its name in the debug line
+  BOOL first;
+
+  // Sends the copy for handler h; FALSE stops the fan-out.
+  BOOL DeliverTo(HEventHandler h) {
+    HTask t = _WmGetTaskByEventHandler(h);
+    if (t == INVALID_HOBJ) {
+      pEvent->any.hDestEventHandler = dest;
+      SysSetLastError(EM_ERR_HANDLER_NOT_FOUND);
+      return FALSE;
+    }
+    pEvent->any.hDestEventHandler = h;
+    pEvent->any.id = WmGetNextEventID();
+    if (type == EV_NOTIFY) pEvent->notify.bRecord = (first && fromOutside) ? TRUE : FALSE;
+    first = FALSE;
+    if (!__WmDeliverCounted(hTask, t, pEvent)) {
+      pEvent->any.hDestEventHandler = dest;
+      return FALSE;
+    }
+    SysDebugPrintf(EM_CODE_QUEUE,
+                   "__WmSendEventInternal: %s(%d) sent an event %s(0x%X:%04X) to %s: %s(%d).\n",
+                   WmGetEventHandlerName(hCur), hCur, __WmGetEventType(type), type, pEvent->any.id,
+                   destName, WmGetEventHandlerName(h), h);
+    return TRUE;
+  }
+
+  BOOL Finish() {
+    pEvent->any.hDestEventHandler = dest;
+    return TRUE;
+  }
+};
+
 }  // namespace
 
 const char* __WmGetEventType(UINT16 type) {
@@ -142,62 +185,27 @@ BOOL __WmSendEventInternal(WmEvent* pEvent, BOOL bUrgent) {
   }
 
   if (dest == ALL_EVENT_HANDLERS) {
-    BOOL first = TRUE;
+    WmBroadcast all = {
+        hTask, hCur, pEvent, type, fromOutside, ALL_EVENT_HANDLERS, "ALL_EVENT_HANDLERS", TRUE};
     for (HEventHandler h = 0; h < EVENT_HANDLER_COUNT_MAX; ++h) {
       if (!eventMgr.ehTable[h].bUsed || eventMgr.ehTable[h].state == EHS_DESTROYED) continue;
-      HTask t = _WmGetTaskByEventHandler(h);
-      if (t == INVALID_HOBJ) {
-        pEvent->any.hDestEventHandler = ALL_EVENT_HANDLERS;
-        SysSetLastError(EM_ERR_HANDLER_NOT_FOUND);
-        return FALSE;
-      }
-      pEvent->any.hDestEventHandler = h;
-      pEvent->any.id = WmGetNextEventID();
-      if (type == EV_NOTIFY) pEvent->notify.bRecord = (first && fromOutside) ? TRUE : FALSE;
-      first = FALSE;
-      if (!__WmDeliverCounted(hTask, t, pEvent)) {
-        pEvent->any.hDestEventHandler = ALL_EVENT_HANDLERS;
-        return FALSE;
-      }
-      SysDebugPrintf(EM_CODE_QUEUE,
-                     "__WmSendEventInternal: %s(%d) sent an event %s(0x%X:%04X) to "
-                     "ALL_EVENT_HANDLERS: %s(%d).\n",
-                     WmGetEventHandlerName(hCur), hCur, __WmGetEventType(type), type,
-                     pEvent->any.id, WmGetEventHandlerName(h), h);
+      if (!all.DeliverTo(h)) return FALSE;
     }
-    pEvent->any.hDestEventHandler = ALL_EVENT_HANDLERS;
-    return TRUE;
+    return all.Finish();
   }
 
   // ALL_MAIN_EVENT_HANDLERS
-  BOOL first = TRUE;
+  WmBroadcast mains = {
+      hTask, hCur, pEvent, type, fromOutside, ALL_MAIN_EVENT_HANDLERS, "ALL_MAIN_EVENT_HANDLERS",
+      TRUE};
   for (HEHGroup g = 0; g < EHGROUP_COUNT_MAX; ++g) {
     const WmEHGroupEntry& e = eventMgr.ehGroupTable[g];
     if (!e.bUsed || e.bZombie || e.pMainEventHandler == nullptr) continue;
     HEventHandler h = WmGetEventHandlerByName(e.pMainEventHandler->szName);
     if (h == INVALID_HOBJ || eventMgr.ehTable[h].state == EHS_DESTROYED) continue;
-    HTask t = _WmGetTaskByEventHandler(h);
-    if (t == INVALID_HOBJ) {
-      pEvent->any.hDestEventHandler = ALL_MAIN_EVENT_HANDLERS;
-      SysSetLastError(EM_ERR_HANDLER_NOT_FOUND);
-      return FALSE;
-    }
-    pEvent->any.hDestEventHandler = h;
-    pEvent->any.id = WmGetNextEventID();
-    if (type == EV_NOTIFY) pEvent->notify.bRecord = (first && fromOutside) ? TRUE : FALSE;
-    first = FALSE;
-    if (!__WmDeliverCounted(hTask, t, pEvent)) {
-      pEvent->any.hDestEventHandler = ALL_MAIN_EVENT_HANDLERS;
-      return FALSE;
-    }
-    SysDebugPrintf(EM_CODE_QUEUE,
-                   "__WmSendEventInternal: %s(%d) sent an event %s(0x%X:%04X) to "
-                   "ALL_MAIN_EVENT_HANDLERS: %s(%d).\n",
-                   WmGetEventHandlerName(hCur), hCur, __WmGetEventType(type), type, pEvent->any.id,
-                   WmGetEventHandlerName(h), h);
+    if (!mains.DeliverTo(h)) return FALSE;
   }
-  pEvent->any.hDestEventHandler = ALL_MAIN_EVENT_HANDLERS;
-  return TRUE;
+  return mains.Finish();
 }
 
 void __WmCheckSoftTimerCarrier() {

@@ -136,18 +136,25 @@ BOOL WmVerifyTimer(HTimer h) {
 
 HTimer WmGetTimerByName(const char* szTmName) { return OsGetSoftTimerByName(szTmName); }
 
-HTimer WmBindSoftTimer(const char* szTmName, OsTimerCallback callback) {
+// Binds a callback to a timer with the OS layer's bind (soft or hard) and
+// makes the calling handler the owner of the virtual timer it gets; caller
+// names the operation in the debug line.
+static HTimer __WmBindOwnedTimer(const char* caller, HTimer (*bind)(const char*, OsTimerCallback),
+                                 const char* szTmName, OsTimerCallback callback) {
   HEventHandler owner = __WmTimerOwner();
-  HTimer hv = OsBindSoftTimer(szTmName, callback);
+  HTimer hv = bind(szTmName, callback);
   if (hv == INVALID_HOBJ) return INVALID_HOBJ;
   int index = hv & 0xFF;
   if (!REQUIRE(index < OS_VIRTUAL_TIMER_COUNT_MAX)) return INVALID_HOBJ;
   _OsGetComponent()->osVirtualTimerTable[index].hOwnerEventHandler = owner;
-  SysDebugPrintf(EM_CODE_TIMER,
-                 "WmBindSoftTimer: EH %s(%d) bound callback 0x%X to timer %s(0x%x).\n",
+  SysDebugPrintf(EM_CODE_TIMER, "%s: EH %s(%d) bound callback 0x%X to timer %s(0x%x).\n", caller,
                  __WmTimerOwnerName(), owner, (unsigned)reinterpret_cast<uintptr_t>(callback),
                  szTmName, (unsigned)hv);
   return hv;
+}
+
+HTimer WmBindSoftTimer(const char* szTmName, OsTimerCallback callback) {
+  return __WmBindOwnedTimer("WmBindSoftTimer", OsBindSoftTimer, szTmName, callback);
 }
 
 HTimer WmBindTimer(const char* szTmName, OsTimerCallback callback) {
@@ -191,16 +198,7 @@ BOOL WmStartHardTimer(HTimer h, ULONG timeout, OsTimerCallback callback, ULONG p
 }
 
 HTimer WmBindHardTimer(const char* szTmName, OsTimerCallback callback) {
-  HEventHandler owner = __WmTimerOwner();
-  HTimer hv = OsBindTimer(szTmName, callback);
-  if (hv == INVALID_HOBJ) return INVALID_HOBJ;
-  int index = hv & 0xFF;
-  if (!REQUIRE(index < OS_VIRTUAL_TIMER_COUNT_MAX)) return INVALID_HOBJ;
-  _OsGetComponent()->osVirtualTimerTable[index].hOwnerEventHandler = owner;
-  SysDebugPrintf(EM_CODE_TIMER, "WmBindTimer: EH %s(%d) bound callback 0x%X to timer %s(0x%x).\n",
-                 __WmTimerOwnerName(), owner, (unsigned)reinterpret_cast<uintptr_t>(callback),
-                 szTmName, (unsigned)hv);
-  return hv;
+  return __WmBindOwnedTimer("WmBindTimer", OsBindTimer, szTmName, callback);
 }
 
 BOOL WmVerifyHardTimer(HTimer h) {

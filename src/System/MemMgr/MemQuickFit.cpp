@@ -165,6 +165,20 @@ ChunkState ExamineChunk(int iHeap, void* p, MallocChunk** out) {
   return InUse(c) ? CHUNK_IN_USE : CHUNK_FREE;
 }
 
+// Reports a free of block p (chunk c, already free) from file:line; the
+// message names where it was freed before unless the chunk's record is
+// poisoned. text is the expression the report carries.
+void ReportAlreadyFreed(int iHeap, void* p, MallocChunk* c, const char* file, int line,
+                        const char* text) {
+  bool stale = MEM_IS_POISONED(c);
+  _SysSaveAssertMsg(
+      "MemToChunk: Trying to free memory (0x%08X -> \"%s\":%d) that already freed at "
+      "(\"%s\":%d) in Heap(%d)\n",
+      A(p), file, line, stale ? "?" : _MemFileNameOf(c->szFileName), stale ? 0 : (int)c->nLine,
+      iHeap);
+  REQUIRE_TEXT(FALSE, text);
+}
+
 // MemToChunk: the chunk of block p when it is an allocated chunk of the
 // heap; otherwise reports and answers NULL.
 MallocChunk* MemToChunk(int iHeap, void* p, const char* file, int line) {
@@ -190,13 +204,7 @@ MallocChunk* MemToChunk(int iHeap, void* p, const char* file, int line) {
     case CHUNK_FREE:
       break;
   }
-  bool stale = MEM_IS_POISONED(c);
-  _SysSaveAssertMsg(
-      "MemToChunk: Trying to free memory (0x%08X -> \"%s\":%d) that already freed at "
-      "(\"%s\":%d) in Heap(%d)\n",
-      A(p), file, line, stale ? "?" : _MemFileNameOf(c->szFileName), stale ? 0 : (int)c->nLine,
-      iHeap);
-  REQUIRE_TEXT(FALSE, "pChunk->size != sz");
+  ReportAlreadyFreed(iHeap, p, c, file, line, "pChunk->size != sz");
   return nullptr;
 }
 
@@ -696,16 +704,9 @@ BOOL OemMemFreedStatusCheck(int iHeap, void* p, const char* file, int line) {
   switch (ExamineChunk(iHeap, p, &c)) {
     case CHUNK_IN_USE:
       return TRUE;
-    case CHUNK_FREE: {
-      bool stale = MEM_IS_POISONED(c);
-      _SysSaveAssertMsg(
-          "MemToChunk: Trying to free memory (0x%08X -> \"%s\":%d) that already freed at "
-          "(\"%s\":%d) in Heap(%d)\n",
-          A(p), file, line, stale ? "?" : _MemFileNameOf(c->szFileName), stale ? 0 : (int)c->nLine,
-          iHeap);
-      REQUIRE_TEXT(FALSE, "(pChunk->size) % 2 == 1");
+    case CHUNK_FREE:
+      ReportAlreadyFreed(iHeap, p, c, file, line, "(pChunk->size) % 2 == 1");
       return FALSE;
-    }
     default:
       // Not a chunk of this heap at all: the free path reports it in detail.
       return MemToChunk(iHeap, p, file, line) != nullptr ? TRUE : FALSE;

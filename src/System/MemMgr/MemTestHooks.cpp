@@ -17,6 +17,21 @@ BOOL _MemTestShouldFail() {
 void MemTestFailAllocation(int n) { gMemFailCountdown = n > 0 ? n : 0; }
 int MemTestPendingFailure() { return gMemFailCountdown; }
 
+namespace {
+// Describes the live block at b (its trace header first) of heap iHeap to
+// visit; FALSE when the visitor asks the walk to stop.
+bool VisitLiveBlock(MemLeakVisitor visit, void* ctx, int iHeap, BOOL bZone, void* b) {
+  const MemAllocInfo* info = static_cast<const MemAllocInfo*>(b);
+  MemLiveBlock blk = {iHeap,
+                      bZone,
+                      static_cast<UINT8*>(b) + MEM_ALLOC_INFO_SIZE,
+                      (info->nAllocSize & MEM_ALLOC_SIZE_MASK) - MEM_TRACE_OVERHEAD,
+                      _MemFileNameOf(info->pszFileName),
+                      (int)info->nLine};
+  return visit == nullptr || visit(&blk, ctx);
+}
+}  // namespace
+
 int MemTestLeakWalk(MemLeakVisitor visit, void* ctx) {
   int count = 0;
   __MemAcquireMutex();
@@ -24,30 +39,16 @@ int MemTestLeakWalk(MemLeakVisitor visit, void* ctx) {
   if (pSegHeap != nullptr) {
     for (void* b = OemSegMemGetNextUserAllocPtr(nullptr); go && b != nullptr;
          b = OemSegMemGetNextUserAllocPtr(b)) {
-      const MemAllocInfo* info = static_cast<const MemAllocInfo*>(b);
-      MemLiveBlock blk = {OemSegMemGetHeapIDByAddr(b),
-                          TRUE,
-                          static_cast<UINT8*>(b) + MEM_ALLOC_INFO_SIZE,
-                          (info->nAllocSize & MEM_ALLOC_SIZE_MASK) - MEM_TRACE_OVERHEAD,
-                          _MemFileNameOf(info->pszFileName),
-                          (int)info->nLine};
       ++count;
-      if (visit != nullptr && !visit(&blk, ctx)) go = false;
+      go = VisitLiveBlock(visit, ctx, OemSegMemGetHeapIDByAddr(b), TRUE, b);
     }
   }
   for (int i = 0; go && i < HEAP_COUNT_MAX; ++i) {
     if (_OemMemHeapHost(i) == nullptr) continue;
     for (void* b = OemMemGetNextUserAllocPtr(i, nullptr); go && b != nullptr;
          b = OemMemGetNextUserAllocPtr(i, b)) {
-      const MemAllocInfo* info = static_cast<const MemAllocInfo*>(b);
-      MemLiveBlock blk = {i,
-                          FALSE,
-                          static_cast<UINT8*>(b) + MEM_ALLOC_INFO_SIZE,
-                          (info->nAllocSize & MEM_ALLOC_SIZE_MASK) - MEM_TRACE_OVERHEAD,
-                          _MemFileNameOf(info->pszFileName),
-                          (int)info->nLine};
       ++count;
-      if (visit != nullptr && !visit(&blk, ctx)) go = false;
+      go = VisitLiveBlock(visit, ctx, i, FALSE, b);
     }
   }
   __MemReleaseMutex();

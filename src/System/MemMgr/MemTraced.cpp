@@ -115,7 +115,7 @@ void* __MemCallocForDebugHeap(int iHeap, size_t count, size_t elemSize, const ch
   return MakeTraced(b, (size_t)product, file, line);
 }
 
-enum MemCall { MEM_CALL_ALLOC, MEM_CALL_CALLOC, MEM_CALL_REALLOC };
+enum MemCall { MEM_CALL_ALLOC, MEM_CALL_CALLOC, MEM_CALL_REALLOC };  // indexes kCallName
 
 // Step 4 of the traced calls: a NULL result.
 void __MemReportFailure(MemCall call, int iHeap, size_t size, const char* file, int line) {
@@ -128,38 +128,16 @@ void __MemReportFailure(MemCall call, int iHeap, size_t size, const char* file, 
       _SysSetDebugOutput(SYS_DEBUG_OUTPUT_UART);
     }
   }
-  switch (call) {
-    case MEM_CALL_ALLOC:
-      if (level == 0)
-        MEM_DEBUG(MEM_CODE_EXC,
-                  "MemAllocTraceEx: Zero size alloc or memory full - size %d file %s, line %d\n",
-                  (int)size, file, line);
-      else
-        _SysSaveAssertMsg(
-            "MemAllocTraceEx: Zero size alloc or memory full - size %d file %s, line %d\n",
-            (int)size, file, line);
-      break;
-    case MEM_CALL_CALLOC:
-      if (level == 0)
-        MEM_DEBUG(MEM_CODE_EXC,
-                  "MemCallocTraceEx: Zero size alloc or memory full - size %d file %s, line %d\n",
-                  (int)size, file, line);
-      else
-        _SysSaveAssertMsg(
-            "MemCallocTraceEx: Zero size alloc or memory full - size %d file %s, line %d\n",
-            (int)size, file, line);
-      break;
-    case MEM_CALL_REALLOC:
-      if (level == 0)
-        MEM_DEBUG(MEM_CODE_EXC,
-                  "MemReAllocTraceEx: Zero size alloc or memory full - size %d file %s, line %d\n",
-                  (int)size, file, line);
-      else
-        _SysSaveAssertMsg(
-            "MemReAllocTraceEx: Zero size alloc or memory full - size %d file %s, line %d\n",
-            (int)size, file, line);
-      break;
-  }
+  // The traced call that failed, as its message names it.
+  static const char* const kCallName[] = {"MemAllocTraceEx", "MemCallocTraceEx",
+                                          "MemReAllocTraceEx"};
+  const char* name = kCallName[call];
+  if (level == 0)
+    MEM_DEBUG(MEM_CODE_EXC, "%s: Zero size alloc or memory full - size %d file %s, line %d\n", name,
+              (int)size, file, line);
+  else
+    _SysSaveAssertMsg("%s: Zero size alloc or memory full - size %d file %s, line %d\n", name,
+                      (int)size, file, line);
   if (level > 0) ASSERT_TEXT(FALSE, "FALSE");
 }
 

@@ -5,8 +5,28 @@
 #pragma once
 
 #include "NvMgr.h"
+#include "OsAL.h"
 
 extern HMutex hNvMutex;
+
+// Holds the NV mutex for the run of one public operation.
+struct NvLock {
+  NvLock() { OsAcquireMutex(hNvMutex); }
+  ~NvLock() { OsReleaseMutex(hNvMutex); }
+  NvLock(const NvLock&) = delete;
+  NvLock& operator=(const NvLock&) = delete;
+};
+
+// The check of a string value handed to a set or write: present, and no
+// longer than maxLen characters (lenText is the text the report carries).
+// A failure is reported at the caller's file and line.
+BOOL _NvCheckStringArg(const char* pszBuf, UINT32 maxLen, const char* lenText, const char* file,
+                       int line);
+#define NV_CHECK_STR_ARG(psz) \
+  _NvCheckStringArg((psz), NV_STR_LEN_MAX, "AcStrlen(pszBuf)<=NV_STR_LEN_MAX", __FILE__, __LINE__)
+#define NV_CHECK_LONGSTR_ARG(psz)                                                                \
+  _NvCheckStringArg((psz), NV_LONGSTR_LEN_MAX, "AcStrlen(pszBuf)<=NV_LONGSTR_LEN_MAX", __FILE__, \
+                    __LINE__)
 
 BOOL _NvSetIntNoLock(UINT32 id, INT32 value);
 BOOL _NvSetStringNoLock(UINT32 id, const char* pszBuf);

@@ -139,13 +139,6 @@ BOOL _NvTestOverrideString(int nvItemId, const char* pszValue) {
 void _NvTestClearOverrides() { std::memset(gOverride, 0, sizeof(gOverride)); }
 
 // ---- Lock --------------------------------------------------------------------------
-namespace {
-struct NvLock {
-  NvLock() { OsAcquireMutex(hNvMutex); }
-  ~NvLock() { OsReleaseMutex(hNvMutex); }
-};
-}  // namespace
-
 #define NV_DEBUG(...) SysDebugPrintf(SYS_DEBUG_CODE(DBG_NVMGR_ACCESS, MID_NVMGR), __VA_ARGS__)
 #define NV_MEDIA_DEBUG(...) SysDebugPrintf(SYS_DEBUG_CODE(DBG_NVMGR_MEDIA, MID_NVMGR), __VA_ARGS__)
 
@@ -159,6 +152,19 @@ struct NvLock {
 #define NV_CHECK_LONGSTR_ID(id)               \
   REQUIRE_TEXT((id) <= NVID_LONGSTR_ITEM_MAX, \
                "(nvItemId >= NVID_LONGSTR_ITEM_START) && (nvItemId <= NVID_LONGSTR_ITEM_MAX)")
+
+BOOL _NvCheckStringArg(const char* pszBuf, UINT32 maxLen, const char* lenText, const char* file,
+                       int line) {
+  if (pszBuf == NULL) {
+    _SysAssertReport(ASSERTION_REQUIRE, "ASSERTION_REQUIRE", "pszBuf != NULL", file, line);
+    return FALSE;
+  }
+  if (std::strlen(pszBuf) > maxLen) {
+    _SysAssertReport(ASSERTION_REQUIRE, "ASSERTION_REQUIRE", lenText, file, line);
+    return FALSE;
+  }
+  return TRUE;
+}
 
 // ---- Media and files ------------------------------------------------------------------
 NvMediaType _NvGetMedia(NvIdType type, UINT32 id) {
@@ -549,9 +555,7 @@ BOOL NvSetInt(int nvItemId, INT32 value) {
 BOOL NvSetString(int nvItemId, const char* pszBuf) {
   UINT32 id = (UINT32)nvItemId;
   if (!NV_CHECK_STR_ID(id)) return FALSE;
-  if (!REQUIRE(pszBuf != NULL)) return FALSE;
-  if (!REQUIRE_TEXT(std::strlen(pszBuf) <= NV_STR_LEN_MAX, "AcStrlen(pszBuf)<=NV_STR_LEN_MAX"))
-    return FALSE;
+  if (!NV_CHECK_STR_ARG(pszBuf)) return FALSE;
   NvLock lock;
   NV_DEBUG("NvSetString: id(%u)\n", id);
   return _NvSetStringNoLock(id, pszBuf);
@@ -560,10 +564,7 @@ BOOL NvSetString(int nvItemId, const char* pszBuf) {
 BOOL NvSetLongString(int nvItemId, const char* pszBuf) {
   UINT32 id = (UINT32)nvItemId;
   if (!NV_CHECK_LONGSTR_ID(id)) return FALSE;
-  if (!REQUIRE(pszBuf != NULL)) return FALSE;
-  if (!REQUIRE_TEXT(std::strlen(pszBuf) <= NV_LONGSTR_LEN_MAX,
-                    "AcStrlen(pszBuf)<=NV_LONGSTR_LEN_MAX"))
-    return FALSE;
+  if (!NV_CHECK_LONGSTR_ARG(pszBuf)) return FALSE;
   NvLock lock;
   NV_DEBUG("NvSetLongString: id(%u)\n", id);
   return SetLongStringNoLock(id, pszBuf);
@@ -603,9 +604,7 @@ BOOL NvWriteInt(int nvItemId, INT32 value) {
 BOOL NvWriteString(int nvItemId, const char* pszBuf) {
   UINT32 id = (UINT32)nvItemId;
   if (!NV_CHECK_STR_ID(id)) return FALSE;
-  if (!REQUIRE(pszBuf != NULL)) return FALSE;
-  if (!REQUIRE_TEXT(std::strlen(pszBuf) <= NV_STR_LEN_MAX, "AcStrlen(pszBuf)<=NV_STR_LEN_MAX"))
-    return FALSE;
+  if (!NV_CHECK_STR_ARG(pszBuf)) return FALSE;
   NvLock lock;
   NV_DEBUG("NvWriteString: id(%u)\n", id);
   char scratch[NV_STR_LEN_MAX];
@@ -625,10 +624,7 @@ BOOL NvWriteString(int nvItemId, const char* pszBuf) {
 BOOL NvWriteLongString(int nvItemId, const char* pszBuf) {
   UINT32 id = (UINT32)nvItemId;
   if (!NV_CHECK_LONGSTR_ID(id)) return FALSE;
-  if (!REQUIRE(pszBuf != NULL)) return FALSE;
-  if (!REQUIRE_TEXT(std::strlen(pszBuf) <= NV_LONGSTR_LEN_MAX,
-                    "AcStrlen(pszBuf)<=NV_LONGSTR_LEN_MAX"))
-    return FALSE;
+  if (!NV_CHECK_LONGSTR_ARG(pszBuf)) return FALSE;
   NvLock lock;
   NV_DEBUG("NvWriteLongString: id(%u)\n", id);
   switch (_NvGetMedia(NV_LONGSTR_TYPE, id)) {

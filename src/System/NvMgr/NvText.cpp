@@ -19,11 +19,6 @@
 
 namespace {
 
-struct NvLock {
-  NvLock() { OsAcquireMutex(hNvMutex); }
-  ~NvLock() { OsReleaseMutex(hNvMutex); }
-};
-
 #define NV_TEXT_DEBUG(...) SysDebugPrintf(SYS_DEBUG_CODE(DBG_NVMGR_MEDIA, MID_NVMGR), __VA_ARGS__)
 
 constexpr UINT32 NV_TEXT_BUF_SIZE = 256 * 1024;
@@ -119,6 +114,26 @@ int BinarySearch(const T* table, int count, const char* key) {
   return -1;
 }
 
+// Takes the next entry of a default table, zeroed and keyed with at most
+// NV_KEY_SIZE - 2 characters of key; NULL when the table is full.
+template <typename T>
+T* NewEntry(T* table, int* pCount, int max, const char* key) {
+  if (*pCount >= max) return NULL;
+  T& e = table[(*pCount)++];
+  std::memset(&e, 0, sizeof(e));
+  std::memcpy(e.key, key, strnlen(key, NV_KEY_SIZE - 2));  // e.key is zeroed
+  return &e;
+}
+
+// The entry of key in a sorted default table, appended (unsorted) when it is
+// absent; NULL when it is absent and the table is full.
+template <typename T>
+T* FindOrAddEntry(T* table, int* pCount, int max, const char* key) {
+  int i = BinarySearch(table, *pCount, key);
+  if (i >= 0) return &table[i];
+  return NewEntry(table, pCount, max, key);
+}
+
 BOOL BuildDefaultIndex() {
   if (IsSortNvEntry) return TRUE;
   gIntEntryCount = gStringEntryCount = 0;
@@ -134,18 +149,14 @@ BOOL BuildDefaultIndex() {
                         key);
           return FALSE;
         }
+        // Entries beyond a full table are left out of the index.
         if (type == NV_INT_TYPE) {
-          if (gIntEntryCount >= (int)NVID_INT_ITEM_MAX) return TRUE;
-          NvIntEntry& e = NvIntEntryTable[gIntEntryCount++];
-          std::memset(&e, 0, sizeof(e));
-          std::memcpy(e.key, key, strnlen(key, NV_KEY_SIZE - 2));  // e.key is zeroed
-          e.value = AcAtoi(value);
+          NvIntEntry* e = NewEntry(NvIntEntryTable, &gIntEntryCount, (int)NVID_INT_ITEM_MAX, key);
+          if (e != NULL) e->value = AcAtoi(value);
         } else {
-          if (gStringEntryCount >= (int)NVID_STR_ITEM_MAX) return TRUE;
-          NvStringEntry& e = NvStringEntryTable[gStringEntryCount++];
-          std::memset(&e, 0, sizeof(e));
-          std::memcpy(e.key, key, strnlen(key, NV_KEY_SIZE - 2));  // e.key is zeroed
-          std::memcpy(e.value, value, strnlen(value, NV_STR_LEN_MAX - 1));
+          NvStringEntry* e =
+              NewEntry(NvStringEntryTable, &gStringEntryCount, (int)NVID_STR_ITEM_MAX, key);
+          if (e != NULL) std::memcpy(e->value, value, strnlen(value, NV_STR_LEN_MAX - 1));
         }
         return TRUE;
       },
@@ -259,15 +270,22 @@ BOOL NvGetTextFile() {
   return TRUE;
 }
 
-static BOOL LoadDefaultItem(NvIdType type, int nvItemId) {
-  NvLock lock;
+// Makes the default index ready for a per-item load or write: FALSE, with
+// a debug line naming the operation, while the default-values file has not
+// been made yet, or when it cannot be read.
+static BOOL OpenDefaultIndex(const char* operation) {
   if (!_NvGetStorageMedia()->fileExists(NV_DEFAULT_INI)) {
-    NV_TEXT_DEBUG(type == NV_INT_TYPE
-                      ? "__OemNvLoadIntDefaultItemFS : nv_default.ini has not been made yet.\n"
-                      : "__OemNvLoadStringDefaultItemFS : nv_default.ini has not been made yet.\n");
+    NV_TEXT_DEBUG("%s : nv_default.ini has not been made yet.\n", operation);
     return FALSE;
   }
-  if (!BuildDefaultIndex()) return FALSE;
+  return BuildDefaultIndex();
+}
+
+static BOOL LoadDefaultItem(NvIdType type, int nvItemId) {
+  NvLock lock;
+  if (!OpenDefaultIndex(type == NV_INT_TYPE ? "__OemNvLoadIntDefaultItemFS"
+                                            : "__OemNvLoadStringDefaultItemFS"))
+    return FALSE;
   const char* name = __OemNvConvertStringID((UINT32)nvItemId, type);
   if (name == NULL) {
     NV_TEXT_DEBUG("__OemNvLoadIntDefaultItemFS: __OemNvConvertStringID(%d, Int Type) failed\n",
@@ -311,22 +329,13 @@ BOOL NvWriteIntDefaultItem(int nvItemId, INT32 value) {
                     "(nvItemId >= NVID_ITEM_START) && (nvItemId <= NVID_INT_ITEM_MAX)"))
     return FALSE;
   NvLock lock;
-  if (!_NvGetStorageMedia()->fileExists(NV_DEFAULT_INI)) {
-    NV_TEXT_DEBUG("__OemNvWriteIntDefaultItemFS : nv_default.ini has not been made yet.\n");
-    return FALSE;
-  }
-  if (!BuildDefaultIndex()) return FALSE;
+  if (!OpenDefaultIndex("__OemNvWriteIntDefaultItemFS")) return FALSE;
   _NvSetIntNoLock((UINT32)nvItemId, value);
   const char* name = __OemNvConvertStringID((UINT32)nvItemId, NV_INT_TYPE);
   if (name == NULL) return FALSE;
-  int i = BinarySearch(NvIntEntryTable, gIntEntryCount, name);
-  if (i < 0) {
-    if (gIntEntryCount >= (int)NVID_INT_ITEM_MAX) return FALSE;
-    i = gIntEntryCount++;
-    std::memset(&NvIntEntryTable[i], 0, sizeof(NvIntEntryTable[i]));
-    std::strncpy(NvIntEntryTable[i].key, name, NV_KEY_SIZE - 2);
-  }
-  NvIntEntryTable[i].value = value;
+  NvIntEntry* e = FindOrAddEntry(NvIntEntryTable, &gIntEntryCount, (int)NVID_INT_ITEM_MAX, name);
+  if (e == NULL) return FALSE;
+  e->value = value;
   SortEntries(NvIntEntryTable, gIntEntryCount);
   if (!WriteDefaultFileFromIndex()) {
     NV_TEXT_DEBUG("__OemNvWriteIntDefaultItemFS: RegSetInt(\"%s\", %d) failed\n", name, (int)value);
@@ -339,29 +348,19 @@ BOOL NvWriteStringDefaultItem(int nvItemId, const char* pszBuf) {
   if (!REQUIRE_TEXT((UINT32)nvItemId <= NVID_STR_ITEM_MAX,
                     "(nvItemId >= NVID_STR_ITEM_START) && (nvItemId <= NVID_STR_ITEM_MAX)"))
     return FALSE;
-  if (!REQUIRE(pszBuf != NULL)) return FALSE;
-  if (!REQUIRE_TEXT(std::strlen(pszBuf) <= NV_STR_LEN_MAX, "AcStrlen(pszBuf)<=NV_STR_LEN_MAX"))
-    return FALSE;
+  if (!NV_CHECK_STR_ARG(pszBuf)) return FALSE;
   NvLock lock;
-  if (!_NvGetStorageMedia()->fileExists(NV_DEFAULT_INI)) {
-    NV_TEXT_DEBUG("__OemNvWriteStringDefaultItemFS : nv_default.ini has not been made yet.\n");
-    return FALSE;
-  }
-  if (!BuildDefaultIndex()) return FALSE;
+  if (!OpenDefaultIndex("__OemNvWriteStringDefaultItemFS")) return FALSE;
   _NvSetStringNoLock((UINT32)nvItemId, pszBuf);
   const char* name = __OemNvConvertStringID((UINT32)nvItemId, NV_STR_TYPE);
   if (name == NULL) return FALSE;
   // A secret item is kept in RAM only; its value never goes to the file.
   if (_NvIsSecretItem(NV_STR_TYPE, (UINT32)nvItemId)) return TRUE;
-  int i = BinarySearch(NvStringEntryTable, gStringEntryCount, name);
-  if (i < 0) {
-    if (gStringEntryCount >= (int)NVID_STR_ITEM_MAX) return FALSE;
-    i = gStringEntryCount++;
-    std::memset(&NvStringEntryTable[i], 0, sizeof(NvStringEntryTable[i]));
-    std::strncpy(NvStringEntryTable[i].key, name, NV_KEY_SIZE - 2);
-  }
-  std::memset(NvStringEntryTable[i].value, 0, NV_STR_LEN_MAX);
-  std::strncpy(NvStringEntryTable[i].value, pszBuf, NV_STR_LEN_MAX - 1);
+  NvStringEntry* e =
+      FindOrAddEntry(NvStringEntryTable, &gStringEntryCount, (int)NVID_STR_ITEM_MAX, name);
+  if (e == NULL) return FALSE;
+  std::memset(e->value, 0, NV_STR_LEN_MAX);
+  std::strncpy(e->value, pszBuf, NV_STR_LEN_MAX - 1);
   SortEntries(NvStringEntryTable, gStringEntryCount);
   if (!WriteDefaultFileFromIndex()) {
     NV_TEXT_DEBUG("__OemNvWriteStringDefaultItemFS: RegSetString(\"%s\") failed\n", name);
@@ -374,24 +373,23 @@ static BOOL PathIn(char* out, size_t cap, const char* folder, const char* name) 
   return AcSprintfS(out, (UINT32)cap, "%s/%s", folder, name) >= 0;
 }
 
-BOOL NvRestore(const char* szFileName) {
-  if (!REQUIRE(szFileName != NULL)) return FALSE;
+// Copies the file of that name from one folder to the other, under the lock.
+static BOOL CopyBetweenFolders(const char* fromFolder, const char* toFolder, const char* name) {
   NvLock lock;
   char from[256], to[256];
-  if (!PathIn(from, sizeof(from), NV_PRECONFIG_FOLDER, szFileName) ||
-      !PathIn(to, sizeof(to), NV_FOLDER, szFileName))
+  if (!PathIn(from, sizeof(from), fromFolder, name) || !PathIn(to, sizeof(to), toFolder, name))
     return FALSE;
   return CopyFile(from, to);
 }
 
+BOOL NvRestore(const char* szFileName) {
+  if (!REQUIRE(szFileName != NULL)) return FALSE;
+  return CopyBetweenFolders(NV_PRECONFIG_FOLDER, NV_FOLDER, szFileName);
+}
+
 BOOL NvBackup(const char* szFileName) {
   if (!REQUIRE(szFileName != NULL)) return FALSE;
-  NvLock lock;
-  char from[256], to[256];
-  if (!PathIn(from, sizeof(from), NV_FOLDER, szFileName) ||
-      !PathIn(to, sizeof(to), NV_PRECONFIG_FOLDER, szFileName))
-    return FALSE;
-  return CopyFile(from, to);
+  return CopyBetweenFolders(NV_FOLDER, NV_PRECONFIG_FOLDER, szFileName);
 }
 
 BOOL NvRestoreAll() {

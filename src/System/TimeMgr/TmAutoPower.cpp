@@ -32,6 +32,18 @@ static void ApaLog(const char* message) {
 // "/DD/HH:MM:SS" fields of a local time.
 static void Fields(ULONG seconds, TmDateTime* dt) { TmSecondsToDateTime(seconds, dt); }
 
+// Logs the deletion of a table entry (head and tail frame the handle and due
+// time) and frees the entry.
+static void DropEntry(stApaTime& e, const char* head, const char* tail) {
+  char msg[_TM_DEBUG_ALARM_BUF_SIZE];
+  TmDateTime d;
+  Fields(e.DueTime, &d);
+  std::snprintf(msg, sizeof(msg), "%shandle(%d), due_time(/%02d/%02d:%02d:%02d)%s", head, e.hAlarm,
+                d.day, d.hour, d.minute, d.second, tail);
+  ApaLog(msg);
+  e = {-1, 0};
+}
+
 void _TmApaClear() {
   for (stApaTime& e : gApaTable) e = {-1, 0};
 }
@@ -43,15 +55,7 @@ void _TmApaDropAlarm(HAlarm hAlarm) {
   if (due == 0) return;
   for (stApaTime& e : gApaTable) {
     if (e.DueTime != due) continue;
-    char msg[_TM_DEBUG_ALARM_BUF_SIZE];
-    TmDateTime d;
-    Fields(e.DueTime, &d);
-    std::snprintf(msg, sizeof(msg),
-                  "[D] Delete Alarm -- handle(%d), due_time(/%02d/%02d:%02d:%02d) by process "
-                  "alarm event...",
-                  e.hAlarm, d.day, d.hour, d.minute, d.second);
-    ApaLog(msg);
-    e = {-1, 0};
+    DropEntry(e, "[D] Delete Alarm -- ", " by process alarm event...");
   }
 }
 
@@ -122,14 +126,7 @@ BOOL TmDeleteAlarmExAutoPower(HAlarm hAlarm, BOOL bMode, const char* file, int l
   if (!TmDeleteAlarmEx(hAlarm, bMode, file, line)) return FALSE;
   for (stApaTime& e : gApaTable) {
     if (e.hAlarm != hAlarm) continue;
-    char msg[_TM_DEBUG_ALARM_BUF_SIZE];
-    TmDateTime d;
-    Fields(e.DueTime, &d);
-    std::snprintf(msg, sizeof(msg),
-                  "[D] Delete Alarm  -- handle(%d), due_time(/%02d/%02d:%02d:%02d)", hAlarm, d.day,
-                  d.hour, d.minute, d.second);
-    ApaLog(msg);
-    e = {-1, 0};
+    DropEntry(e, "[D] Delete Alarm  -- ", "");
   }
   _TmApaReconfig();
   return TRUE;

@@ -21,6 +21,63 @@ struct UtyListLock {
 };
 }  // namespace
 
+// ---- Chains ------------------------------------------------------------------------
+// A list keeps two doubly linked chains of the same shape: its used nodes
+// (pNodes, nodeCount) and, for a static list, its free nodes (pFreeNodes,
+// freeNodeCount). These helpers work on either, given its head and count.
+
+static Node* __UtyChainLast(Node* pHead) {
+  if (pHead == NULL) return NULL;
+  Node* p = pHead;
+  while (p->pNext != NULL) p = p->pNext;
+  return p;
+}
+
+static Node* __UtyChainFind(Node* pHead, void* pObject) {
+  for (Node* p = pHead; p != NULL; p = p->pNext) {
+    if (p->pObject == pObject) return p;
+  }
+  return NULL;
+}
+
+static void __UtyChainAdd(Node** ppHead, INT32* pCount, Node* pNode) {
+  pNode->pPrev = NULL;
+  pNode->pNext = *ppHead;
+  if (*ppHead != NULL) (*ppHead)->pPrev = pNode;
+  *ppHead = pNode;
+  (*pCount)++;
+}
+
+static void __UtyChainAppend(Node** ppHead, INT32* pCount, Node* pNode) {
+  Node* pLast = __UtyChainLast(*ppHead);
+  if (pLast == NULL) {
+    __UtyChainAdd(ppHead, pCount, pNode);
+    return;
+  }
+  pNode->pNext = NULL;
+  pNode->pPrev = pLast;
+  pLast->pNext = pNode;
+  (*pCount)++;
+}
+
+// Unlinks a node of the chain and clears its links; FALSE when it is not there.
+static BOOL __UtyChainUnlink(Node** ppHead, INT32* pCount, Node* pNode) {
+  if (*ppHead == NULL) return FALSE;
+  if (*ppHead == pNode) {
+    *ppHead = pNode->pNext;
+    if (*ppHead != NULL) (*ppHead)->pPrev = NULL;
+  } else {
+    Node* pPrev = *ppHead;
+    while (pPrev != NULL && pPrev->pNext != pNode) pPrev = pPrev->pNext;
+    if (pPrev == NULL) return FALSE;
+    pPrev->pNext = pNode->pNext;
+    if (pNode->pNext != NULL) pNode->pNext->pPrev = pPrev;
+  }
+  pNode->pNext = pNode->pPrev = NULL;
+  (*pCount)--;
+  return TRUE;
+}
+
 // ---- Node level (shared by both kinds) ----------------------------------------------
 Node* ListNewNodeEx(const char* szFile, int nLine) {
   Node* pNode = static_cast<Node*>(MemAllocTraceEx(HEAP_APP, sizeof(Node), szFile, nLine));
@@ -32,31 +89,17 @@ Node* ListNewNodeEx(const char* szFile, int nLine) {
 
 BOOL ListAddNode(List* pList, Node* pNode) {
   if (pList == NULL || pNode == NULL) return FALSE;
-  pNode->pPrev = NULL;
-  pNode->pNext = pList->pNodes;
-  if (pList->pNodes != NULL) pList->pNodes->pPrev = pNode;
-  pList->pNodes = pNode;
-  pList->nodeCount++;
+  __UtyChainAdd(&pList->pNodes, &pList->nodeCount, pNode);
   return TRUE;
 }
 
 Node* ListGetFirstNode(List* pList) { return pList != NULL ? pList->pNodes : NULL; }
 
-Node* ListGetLastNode(List* pList) {
-  if (pList == NULL || pList->pNodes == NULL) return NULL;
-  Node* p = pList->pNodes;
-  while (p->pNext != NULL) p = p->pNext;
-  return p;
-}
+Node* ListGetLastNode(List* pList) { return pList != NULL ? __UtyChainLast(pList->pNodes) : NULL; }
 
 BOOL ListAppendNode(List* pList, Node* pNode) {
   if (pList == NULL || pNode == NULL) return FALSE;
-  Node* pLast = ListGetLastNode(pList);
-  if (pLast == NULL) return ListAddNode(pList, pNode);
-  pNode->pNext = NULL;
-  pNode->pPrev = pLast;
-  pLast->pNext = pNode;
-  pList->nodeCount++;
+  __UtyChainAppend(&pList->pNodes, &pList->nodeCount, pNode);
   return TRUE;
 }
 
@@ -80,28 +123,44 @@ BOOL ListInsertNode(List* pList, Node* pNode, int index) {
 }
 
 Node* ListGetNode(List* pList, void* pObject) {
-  if (pList == NULL) return NULL;
-  for (Node* p = pList->pNodes; p != NULL; p = p->pNext) {
-    if (p->pObject == pObject) return p;
-  }
-  return NULL;
+  return pList != NULL ? __UtyChainFind(pList->pNodes, pObject) : NULL;
 }
 
 // Unlinks a node of the list and clears its links; FALSE when it is not listed.
 static BOOL __UtyUnlinkNode(List* pList, Node* pNode) {
-  if (pList == NULL || pNode == NULL || pList->pNodes == NULL) return FALSE;
-  if (pList->pNodes == pNode) {
-    pList->pNodes = pNode->pNext;
-    if (pList->pNodes != NULL) pList->pNodes->pPrev = NULL;
-  } else {
-    Node* pPrev = pList->pNodes;
-    while (pPrev != NULL && pPrev->pNext != pNode) pPrev = pPrev->pNext;
-    if (pPrev == NULL) return FALSE;
-    pPrev->pNext = pNode->pNext;
-    if (pNode->pNext != NULL) pNode->pNext->pPrev = pPrev;
+  if (pList == NULL || pNode == NULL) return FALSE;
+  return __UtyChainUnlink(&pList->pNodes, &pList->nodeCount, pNode);
+}
+
+// Puts a node at index of the used chain: the head for 0 or less, the tail
+// for the count or more, else before the node now at index.
+static BOOL __UtyPlaceNode(List* pList, Node* pNode, int index) {
+  if (index <= 0) return ListAddNode(pList, pNode);
+  if (index >= pList->nodeCount) return ListAppendNode(pList, pNode);
+  return ListInsertNode(pList, pNode, index);
+}
+
+// The object a node holds, NULL for no node.
+static void* __UtyObjectOf(Node* pNode) { return pNode != NULL ? pNode->pObject : NULL; }
+
+// Removes a node with the list kind's release function (free for a dynamic
+// list, back to the free chain for a static one) and returns its object;
+// NULL when there is no node or it cannot be removed.
+template <typename L>
+static void* __UtyRemoveReturning(L* pList, Node* pNode, BOOL (*release)(L*, Node*)) {
+  if (pNode == NULL) return NULL;
+  void* pObject = pNode->pObject;
+  return release(pList, pNode) ? pObject : NULL;
+}
+
+// Removes every node with the release function; FALSE for an empty list or
+// when a node cannot be removed.
+template <typename L>
+static BOOL __UtyRemoveAll(L* pList, BOOL (*release)(L*, Node*)) {
+  if (pList->pNodes == NULL) return FALSE;
+  while (pList->pNodes != NULL) {
+    if (!release(pList, pList->pNodes)) return FALSE;
   }
-  pNode->pNext = pNode->pPrev = NULL;
-  pList->nodeCount--;
   return TRUE;
 }
 
@@ -147,14 +206,7 @@ BOOL ListInsertObjectEx(List* pList, void* pObject, int index, const char* szFil
   Node* pNode = ListNewNodeEx(szFile, nLine);
   if (pNode == NULL) return FALSE;
   pNode->pObject = pObject;
-  BOOL bDone;
-  if (index <= 0) {
-    bDone = ListAddNode(pList, pNode);
-  } else if (index >= pList->nodeCount) {
-    bDone = ListAppendNode(pList, pNode);
-  } else {
-    bDone = ListInsertNode(pList, pNode, index);
-  }
+  BOOL bDone = __UtyPlaceNode(pList, pNode, index);
   if (!bDone) MemFreeTraceMultiHeap(pNode, __FILE__, __LINE__);
   return bDone;
 }
@@ -179,59 +231,46 @@ BOOL ListDeleteObject(List* pList, void* pObject) {
   return ListDeleteNode(pList, ListGetNode(pList, pObject));
 }
 
-static void* __UtyDeleteNodeReturning(List* pList, Node* pNode) {
-  if (pNode == NULL) return NULL;
-  void* pObject = pNode->pObject;
-  return ListDeleteNode(pList, pNode) ? pObject : NULL;
-}
-
 void* ListDeleteFirstObject(List* pList) {
   if (pList == NULL) return NULL;
   UtyListLock lock;
-  return __UtyDeleteNodeReturning(pList, ListGetFirstNode(pList));
+  return __UtyRemoveReturning(pList, ListGetFirstNode(pList), ListDeleteNode);
 }
 
 void* ListDeleteLastObject(List* pList) {
   if (pList == NULL) return NULL;
   UtyListLock lock;
-  return __UtyDeleteNodeReturning(pList, ListGetLastNode(pList));
+  return __UtyRemoveReturning(pList, ListGetLastNode(pList), ListDeleteNode);
 }
 
 void* ListDeleteNthObject(List* pList, int index) {
   if (pList == NULL) return NULL;
   UtyListLock lock;
-  return __UtyDeleteNodeReturning(pList, ListGetNthNode(pList, index));
+  return __UtyRemoveReturning(pList, ListGetNthNode(pList, index), ListDeleteNode);
 }
 
 BOOL ListDeleteAllObject(List* pList) {
   if (pList == NULL) return FALSE;
   UtyListLock lock;
-  if (pList->pNodes == NULL) return FALSE;
-  while (pList->pNodes != NULL) {
-    if (!ListDeleteNode(pList, pList->pNodes)) return FALSE;
-  }
-  return TRUE;
+  return __UtyRemoveAll(pList, ListDeleteNode);
 }
 
 void* ListGetFirstObject(List* pList) {
   if (pList == NULL) return NULL;
   UtyListLock lock;
-  Node* p = ListGetFirstNode(pList);
-  return p != NULL ? p->pObject : NULL;
+  return __UtyObjectOf(ListGetFirstNode(pList));
 }
 
 void* ListGetLastObject(List* pList) {
   if (pList == NULL) return NULL;
   UtyListLock lock;
-  Node* p = ListGetLastNode(pList);
-  return p != NULL ? p->pObject : NULL;
+  return __UtyObjectOf(ListGetLastNode(pList));
 }
 
 void* ListGetNthObject(List* pList, int index) {
   if (pList == NULL) return NULL;
   UtyListLock lock;
-  Node* p = ListGetNthNode(pList, index);
-  return p != NULL ? p->pObject : NULL;
+  return __UtyObjectOf(ListGetNthNode(pList, index));
 }
 
 int ListGetObjectIndex(List* pList, void* pObject) {
@@ -264,56 +303,28 @@ BOOL SListInit(SList* pList, Node* pFreeNodes, int freeNodeCount) {
 Node* SListGetFirstFreeNode(SList* pList) { return pList != NULL ? pList->pFreeNodes : NULL; }
 
 Node* SListGetLastFreeNode(SList* pList) {
-  if (pList == NULL || pList->pFreeNodes == NULL) return NULL;
-  Node* p = pList->pFreeNodes;
-  while (p->pNext != NULL) p = p->pNext;
-  return p;
+  return pList != NULL ? __UtyChainLast(pList->pFreeNodes) : NULL;
 }
 
 Node* SListGetFreeNode(SList* pList, void* pObject) {
-  if (pList == NULL) return NULL;
-  for (Node* p = pList->pFreeNodes; p != NULL; p = p->pNext) {
-    if (p->pObject == pObject) return p;
-  }
-  return NULL;
+  return pList != NULL ? __UtyChainFind(pList->pFreeNodes, pObject) : NULL;
 }
 
 BOOL SListAddFreeNode(SList* pList, Node* pNode) {
   if (pList == NULL || pNode == NULL) return FALSE;
-  pNode->pPrev = NULL;
-  pNode->pNext = pList->pFreeNodes;
-  if (pList->pFreeNodes != NULL) pList->pFreeNodes->pPrev = pNode;
-  pList->pFreeNodes = pNode;
-  pList->freeNodeCount++;
+  __UtyChainAdd(&pList->pFreeNodes, &pList->freeNodeCount, pNode);
   return TRUE;
 }
 
 BOOL SListAppendFreeNode(SList* pList, Node* pNode) {
   if (pList == NULL || pNode == NULL) return FALSE;
-  Node* pLast = SListGetLastFreeNode(pList);
-  if (pLast == NULL) return SListAddFreeNode(pList, pNode);
-  pNode->pNext = NULL;
-  pNode->pPrev = pLast;
-  pLast->pNext = pNode;
-  pList->freeNodeCount++;
+  __UtyChainAppend(&pList->pFreeNodes, &pList->freeNodeCount, pNode);
   return TRUE;
 }
 
 BOOL SListDeleteFreeNode(SList* pList, Node* pNode) {
-  if (pList == NULL || pNode == NULL || pList->pFreeNodes == NULL) return FALSE;
-  if (pList->pFreeNodes == pNode) {
-    pList->pFreeNodes = pNode->pNext;
-    if (pList->pFreeNodes != NULL) pList->pFreeNodes->pPrev = NULL;
-  } else {
-    Node* pPrev = pList->pFreeNodes;
-    while (pPrev != NULL && pPrev->pNext != pNode) pPrev = pPrev->pNext;
-    if (pPrev == NULL) return FALSE;
-    pPrev->pNext = pNode->pNext;
-    if (pNode->pNext != NULL) pNode->pNext->pPrev = pPrev;
-  }
-  pNode->pNext = pNode->pPrev = NULL;
-  pList->freeNodeCount--;
-  return TRUE;
+  if (pList == NULL || pNode == NULL) return FALSE;
+  return __UtyChainUnlink(&pList->pFreeNodes, &pList->freeNodeCount, pNode);
 }
 
 Node* SListNewNode(SList* pList) {
@@ -336,11 +347,7 @@ Node* SListGetLastNode(SList* pList) { return ListGetLastNode(pList); }
 Node* SListGetNthNode(SList* pList, int index) { return ListGetNthNode(pList, index); }
 BOOL SListDeleteNode(SList* pList, Node* pNode) { return __UtyUnlinkNode(pList, pNode); }
 
-BOOL SListIsEmpty(SList* pList) {
-  if (pList == NULL) return TRUE;
-  UtyListLock lock;
-  return pList->pNodes == NULL;
-}
+BOOL SListIsEmpty(SList* pList) { return ListIsEmpty(pList); }
 
 BOOL SListIsFull(SList* pList) {
   if (pList == NULL) return TRUE;
@@ -357,14 +364,7 @@ BOOL SListInsertObject(SList* pList, void* pObject, int index) {
   Node* pNode = SListNewNode(pList);
   if (pNode == NULL) return FALSE;
   pNode->pObject = pObject;
-  BOOL bDone;
-  if (index <= 0) {
-    bDone = ListAddNode(pList, pNode);
-  } else if (index >= pList->nodeCount) {
-    bDone = ListAppendNode(pList, pNode);
-  } else {
-    bDone = ListInsertNode(pList, pNode, index);
-  }
+  BOOL bDone = __UtyPlaceNode(pList, pNode, index);
   if (!bDone) SListAddFreeNode(pList, pNode);
   return bDone;
 }
@@ -387,12 +387,6 @@ static BOOL __UtySListRelease(SList* pList, Node* pNode) {
   return SListAddFreeNode(pList, pNode);
 }
 
-static void* __UtySListReleaseReturning(SList* pList, Node* pNode) {
-  if (pNode == NULL) return NULL;
-  void* pObject = pNode->pObject;
-  return __UtySListRelease(pList, pNode) ? pObject : NULL;
-}
-
 BOOL SListDeleteObject(SList* pList, void* pObject) {
   if (pList == NULL) return FALSE;
   UtyListLock lock;
@@ -403,29 +397,25 @@ BOOL SListDeleteObject(SList* pList, void* pObject) {
 void* SListDeleteFirstObject(SList* pList) {
   if (pList == NULL) return NULL;
   UtyListLock lock;
-  return __UtySListReleaseReturning(pList, ListGetFirstNode(pList));
+  return __UtyRemoveReturning(pList, ListGetFirstNode(pList), __UtySListRelease);
 }
 
 void* SListDeleteLastObject(SList* pList) {
   if (pList == NULL) return NULL;
   UtyListLock lock;
-  return __UtySListReleaseReturning(pList, ListGetLastNode(pList));
+  return __UtyRemoveReturning(pList, ListGetLastNode(pList), __UtySListRelease);
 }
 
 void* SListDeleteNthObject(SList* pList, int index) {
   if (pList == NULL) return NULL;
   UtyListLock lock;
-  return __UtySListReleaseReturning(pList, ListGetNthNode(pList, index));
+  return __UtyRemoveReturning(pList, ListGetNthNode(pList, index), __UtySListRelease);
 }
 
 BOOL SListDeleteAllObject(SList* pList) {
   if (pList == NULL) return FALSE;
   UtyListLock lock;
-  if (pList->pNodes == NULL) return FALSE;
-  while (pList->pNodes != NULL) {
-    if (!__UtySListRelease(pList, pList->pNodes)) return FALSE;
-  }
-  return TRUE;
+  return __UtyRemoveAll(pList, __UtySListRelease);
 }
 
 void* SListGetFirstObject(SList* pList) { return ListGetFirstObject(pList); }

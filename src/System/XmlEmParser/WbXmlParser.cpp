@@ -11,18 +11,11 @@
 #include <cstring>
 
 #include "SysBase.h"
+#include "XmlEmOwned.h"
 #include "XmlEmUtil.h"
 
-namespace {
-struct OwnedText {
-  char* p = NULL;
-  ~OwnedText() { XmlEmFree(p); }
-};
-struct OwnedAttrs {
-  CMXmlAttribute* p = NULL;
-  ~OwnedAttrs() { delete p; }
-};
-}  // namespace
+using xmlem::OwnedAttrs;
+using xmlem::OwnedText;
 
 static inline bool IsLiteralToken(UINT8 b) { return (b & WBXML_TAG_MASK) == WBXML_LITERAL; }
 
@@ -188,6 +181,16 @@ bool CMWbXmlParser::ReadTableString(char** out) {
   if (!StringFromTable(offset, &s)) return FALSE;
   *out = XmlEmStrdup(s);
   if (*out == NULL) return Fail(ERROR_GENERAL_MEMORY);
+  return TRUE;
+}
+
+// The string that follows a string token (its token byte already read):
+// inline for STR_I and EXT_I_*, else from the string table. A string that
+// ends the input is an error, for a closing END must still follow.
+bool CMWbXmlParser::ReadStringValue(UINT8 token, char** out) {
+  bool isInline = token == WBXML_STR_I || (token >= WBXML_EXT_I_0 && token <= WBXML_EXT_I_2);
+  if (!(isInline ? ReadInlineString(out) : ReadTableString(out))) return FALSE;
+  if (AtEnd()) return Fail(ERROR_WB_UNEXPECTED_EOF);
   return TRUE;
 }
 
@@ -425,16 +428,11 @@ bool CMWbXmlParser::ParseAttribute(CMXmlAttribute** list) {
       case WBXML_EXT_I_0:
       case WBXML_EXT_I_1:
       case WBXML_EXT_I_2:
-        if (!ReadInlineString(&text.p)) return FALSE;
-        if (AtEnd()) return Fail(ERROR_WB_UNEXPECTED_EOF);
-        if (!AppendValue(attr, text.p)) return FALSE;
-        break;
       case WBXML_STR_T:
       case WBXML_EXT_T_0:
       case WBXML_EXT_T_1:
       case WBXML_EXT_T_2:
-        if (!ReadTableString(&text.p)) return FALSE;
-        if (AtEnd()) return Fail(ERROR_WB_UNEXPECTED_EOF);
+        if (!ReadStringValue(v, &text.p)) return FALSE;
         if (!AppendValue(attr, text.p)) return FALSE;
         break;
       case WBXML_EXT_0:
@@ -483,18 +481,12 @@ bool CMWbXmlParser::ParseContent() {
       case WBXML_EXT_I_0:
       case WBXML_EXT_I_1:
       case WBXML_EXT_I_2:
-        m_src->GetCh();
-        if (!ReadInlineString(&text.p)) return FALSE;
-        if (AtEnd()) return Fail(ERROR_WB_UNEXPECTED_EOF);
-        if (!Characters(text.p, start, 0)) return FALSE;
-        break;
       case WBXML_STR_T:
       case WBXML_EXT_T_0:
       case WBXML_EXT_T_1:
       case WBXML_EXT_T_2:
         m_src->GetCh();
-        if (!ReadTableString(&text.p)) return FALSE;
-        if (AtEnd()) return Fail(ERROR_WB_UNEXPECTED_EOF);
+        if (!ReadStringValue(b, &text.p)) return FALSE;
         if (!Characters(text.p, start, 0)) return FALSE;
         break;
       case WBXML_EXT_0:

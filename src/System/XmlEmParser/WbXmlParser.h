@@ -124,6 +124,7 @@ class CMWbXmlParser {
   bool ReadInlineString(char** out);
   bool StringFromTable(UINT32 offset, const char** out);
   bool ReadTableString(char** out);
+  bool ReadStringValue(UINT8 token, char** out);
   bool SwitchPage();
   bool ParseHeader();
   bool ParseElement();

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "SysBase.h"
+#include "XmlEmOwned.h"
 #include "XmlEmUtil.h"
 
 // ---- Built-in namespace lists ------------------------------------------------------------
@@ -43,15 +44,10 @@ const SMStringPair* const xml_Canonical_DefaultNS_List[NSL_MAX] = {s_nsRoapMessa
 
 static const char kXmlNamespace[] = "http://www.w3.org/XML/1998/namespace";
 
+using xmlem::OwnedAttrs;
+using xmlem::OwnedText;
+
 namespace {
-struct OwnedText {
-  char* p = NULL;
-  ~OwnedText() { XmlEmFree(p); }
-};
-struct OwnedAttrs {
-  CMXmlAttribute* p = NULL;
-  ~OwnedAttrs() { delete p; }
-};
 
 // Growable text of the canonicalizer's own (values after normalisation).
 struct TextBuf {
@@ -269,39 +265,66 @@ static unsigned ExpandReference(const char* s, const char* end, TextBuf* out) {
   return (unsigned)(p + 1 - s);
 }
 
+// Expands the references of s..end into plain; in an attribute value
+// (blankWhite) a literal tab, LF or CR first becomes a blank. FALSE on a
+// malformed reference.
+static bool ExpandReferences(const char* s, const char* end, bool blankWhite, TextBuf* plain) {
+  for (const char* p = s; p < end;) {
+    if (*p == '&') {
+      unsigned k = ExpandReference(p, end, plain);
+      if (k == 0) return FALSE;
+      p += k;
+    } else if (blankWhite && (*p == '\t' || *p == '\n' || *p == '\r')) {
+      plain->Add(' ');
+      p++;
+    } else {
+      plain->Add(*p++);
+    }
+  }
+  return TRUE;
+}
+
+// The escape a character takes in canonical text content (inAttr FALSE) or
+// in a canonical attribute value (inAttr TRUE); NULL where it stays literal.
+static const char* CanonicalEscape(char c, bool inAttr) {
+  switch (c) {
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return inAttr ? NULL : "&gt;";
+    case '"':
+      return inAttr ? "&quot;" : NULL;
+    case '\t':
+      return inAttr ? "&#x9;" : NULL;
+    case '\n':
+      return inAttr ? "&#xA;" : NULL;
+    case '\r':
+      return "&#xD;";
+    default:
+      return NULL;
+  }
+}
+
+// Appends plain to out with every character escaped as CanonicalEscape says.
+static void AddEscaped(const TextBuf& plain, bool inAttr, TextBuf* out) {
+  for (unsigned i = 0; i < plain.n; i++) {
+    char c = plain.p[i];
+    const char* esc = CanonicalEscape(c, inAttr);
+    if (esc != NULL) {
+      out->Add(esc);
+    } else {
+      out->Add(c);
+    }
+  }
+}
+
 // Text content: references expanded, then '&', '<', '>' and CR escaped.
 static bool CanonicalText(const char* s, unsigned n, TextBuf* out) {
   TextBuf plain;
-  const char* end = s + n;
-  for (const char* p = s; p < end;) {
-    if (*p == '&') {
-      unsigned k = ExpandReference(p, end, &plain);
-      if (k == 0) return FALSE;
-      p += k;
-    } else {
-      plain.Add(*p++);
-    }
-  }
-  for (unsigned i = 0; i < plain.n; i++) {
-    char c = plain.p[i];
-    switch (c) {
-      case '&':
-        out->Add("&amp;");
-        break;
-      case '<':
-        out->Add("&lt;");
-        break;
-      case '>':
-        out->Add("&gt;");
-        break;
-      case '\r':
-        out->Add("&#xD;");
-        break;
-      default:
-        out->Add(c);
-        break;
-    }
-  }
+  if (!ExpandReferences(s, s + n, FALSE, &plain)) return FALSE;
+  AddEscaped(plain, FALSE, out);
   return !plain.failed && !out->failed;
 }
 
@@ -309,45 +332,8 @@ static bool CanonicalText(const char* s, unsigned n, TextBuf* out) {
 // expanded, then '&', '<', '"', tab, LF and CR escaped.
 static bool CanonicalAttrValue(const char* s, TextBuf* out) {
   TextBuf plain;
-  const char* end = s + strlen(s);
-  for (const char* p = s; p < end;) {
-    if (*p == '&') {
-      unsigned k = ExpandReference(p, end, &plain);
-      if (k == 0) return FALSE;
-      p += k;
-    } else if (*p == '\t' || *p == '\n' || *p == '\r') {
-      plain.Add(' ');
-      p++;
-    } else {
-      plain.Add(*p++);
-    }
-  }
-  for (unsigned i = 0; i < plain.n; i++) {
-    char c = plain.p[i];
-    switch (c) {
-      case '&':
-        out->Add("&amp;");
-        break;
-      case '<':
-        out->Add("&lt;");
-        break;
-      case '"':
-        out->Add("&quot;");
-        break;
-      case '\t':
-        out->Add("&#x9;");
-        break;
-      case '\n':
-        out->Add("&#xA;");
-        break;
-      case '\r':
-        out->Add("&#xD;");
-        break;
-      default:
-        out->Add(c);
-        break;
-    }
-  }
+  if (!ExpandReferences(s, s + strlen(s), TRUE, &plain)) return FALSE;
+  AddEscaped(plain, TRUE, out);
   if (plain.n == 0) out->Add("", 0);
   return !plain.failed && !out->failed;
 }

@@ -280,6 +280,27 @@ bool CMXmlGen::DoXmlDecl(const char* version, const char* encoding, const char* 
   return m_firstError == ERROR_NONE;
 }
 
+// Writes one construct with the formatting format: open, body, a blank and
+// extra when extra is not empty, then close. TRUE while no error is kept.
+bool CMXmlGen::PutMarkup(UINT8 format, const char* open, const char* body, const char* extra,
+                         const char* close) {
+  bool hasExtra = extra != NULL && extra[0] != 0;
+  unsigned len = FormatHeadLength(format) + (unsigned)strlen(open) + (unsigned)strlen(body) +
+                 (hasExtra ? 1 + (unsigned)strlen(extra) : 0) + (unsigned)strlen(close) +
+                 FormatTailLength(format);
+  if (!AddNewText(len)) return FALSE;
+  PutHead(format);
+  PutText(open);
+  PutText(body);
+  if (hasExtra) {
+    PutText(" ");
+    PutText(extra);
+  }
+  PutText(close);
+  PutTail(format);
+  return m_firstError == ERROR_NONE;
+}
+
 bool CMXmlGen::DoPi(const char* target, const char* data, UINT8 format) {
   if (m_firstError != ERROR_NONE) return FALSE;
   if (target == NULL) return Fail(ERROR_PI_PITARGET_MISSING, NULL);
@@ -287,21 +308,7 @@ bool CMXmlGen::DoPi(const char* target, const char* data, UINT8 format) {
   if (data != NULL && CXmlEmUtil::IsValidString(data, "?>") != 1) {
     return Fail(ERROR_PI_INSTRUCTIONS, data);
   }
-  bool hasData = data != NULL && data[0] != 0;
-  UINT8 f = Format(format);
-  unsigned len = FormatHeadLength(f) + 2 + (unsigned)strlen(target) +
-                 (hasData ? 1 + (unsigned)strlen(data) : 0) + 2 + FormatTailLength(f);
-  if (!AddNewText(len)) return FALSE;
-  PutHead(f);
-  PutText("<?");
-  PutText(target);
-  if (hasData) {
-    PutText(" ");
-    PutText(data);
-  }
-  PutText("?>");
-  PutTail(f);
-  return m_firstError == ERROR_NONE;
+  return PutMarkup(Format(format), "<?", target, data, "?>");
 }
 
 bool CMXmlGen::DoDocType(const char* name, const char* docType, UINT8 format) {
@@ -317,35 +324,14 @@ bool CMXmlGen::DoDocType(const char* name, const char* docType, UINT8 format) {
     }
     if (lt != gt) return Fail(ERROR_DOCTYPE_DOCTYPE, docType);
   }
-  UINT8 f = Format(format);
-  unsigned len = FormatHeadLength(f) + 10 + (unsigned)strlen(name) +
-                 (hasText ? 1 + (unsigned)strlen(docType) : 0) + 1 + FormatTailLength(f);
-  if (!AddNewText(len)) return FALSE;
-  PutHead(f);
-  PutText("<!DOCTYPE ");
-  PutText(name);
-  if (hasText) {
-    PutText(" ");
-    PutText(docType);
-  }
-  PutText(">");
-  PutTail(f);
-  return m_firstError == ERROR_NONE;
+  return PutMarkup(Format(format), "<!DOCTYPE ", name, docType, ">");
 }
 
 bool CMXmlGen::DoComment(const char* comment, UINT8 format) {
   if (m_firstError != ERROR_NONE) return FALSE;
   if (comment == NULL) return Fail(ERROR_COMMENT_MISSING, NULL);
   if (CXmlEmUtil::IsValidString(comment, "-->") != 1) return Fail(ERROR_COMMENT, comment);
-  UINT8 f = Format(format);
-  unsigned len = FormatHeadLength(f) + 4 + (unsigned)strlen(comment) + 3 + FormatTailLength(f);
-  if (!AddNewText(len)) return FALSE;
-  PutHead(f);
-  PutText("<!--");
-  PutText(comment);
-  PutText("-->");
-  PutTail(f);
-  return m_firstError == ERROR_NONE;
+  return PutMarkup(Format(format), "<!--", comment, NULL, "-->");
 }
 
 bool CMXmlGen::DoStartElement(const char* name, CMXmlAttribute* attributes, bool bEmpty,
@@ -464,15 +450,7 @@ bool CMXmlGen::DoCData(const char* data, UINT8 format) {
   if (m_firstError != ERROR_NONE) return FALSE;
   if (data == NULL) return Fail(ERROR_CDATA_DATA_MISSING, NULL);
   if (CXmlEmUtil::IsValidString(data, "]]>") != 1) return Fail(ERROR_CDATA_DATA, data);
-  unsigned len =
-      FormatHeadLength(format) + 9 + (unsigned)strlen(data) + 3 + FormatTailLength(format);
-  if (!AddNewText(len)) return FALSE;
-  PutHead(format);
-  PutText("<![CDATA[");
-  PutText(data);
-  PutText("]]>");
-  PutTail(format);
-  return m_firstError == ERROR_NONE;
+  return PutMarkup(format, "<![CDATA[", data, NULL, "]]>");
 }
 
 bool CMXmlGen::DoElement(const char* name, CMXmlAttribute* attributes, const char* data,

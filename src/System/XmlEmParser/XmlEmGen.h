@@ -205,6 +205,8 @@ class CMXmlGen {
   void PutHead(UINT8 format);
   void PutTail(UINT8 format);
   void PutEscaped(const char* text, bool attribute);
+  bool PutMarkup(UINT8 format, const char* open, const char* body, const char* extra,
+                 const char* close);
   static unsigned EscapedLength(const char* text, bool attribute);
   void FreeSerializeBlocks();
   bool Fail(EMXmlGenError code, const char* data);

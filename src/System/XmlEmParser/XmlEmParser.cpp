@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "SysBase.h"
+#include "XmlEmOwned.h"
 #include "XmlEmUtil.h"
 
 // ---- Replacement tables -----------------------------------------------------------
@@ -30,22 +31,8 @@ static const SMStringPair s_repRoapTrigger[] = {
 const SMStringPair* const xml_StringReplacement_List[REP_MAX] = {s_repRoapRoPayload,
                                                                  s_repRoapTrigger};
 
-// Frees a library string when the scope ends, unless released.
-namespace {
-struct OwnedText {
-  char* p = NULL;
-  ~OwnedText() { XmlEmFree(p); }
-  char* Release() {
-    char* r = p;
-    p = NULL;
-    return r;
-  }
-};
-struct OwnedAttrs {
-  CMXmlAttribute* p = NULL;
-  ~OwnedAttrs() { delete p; }
-};
-}  // namespace
+using xmlem::OwnedAttrs;
+using xmlem::OwnedText;
 
 // ---- Name character classes -----------------------------------------------------------
 
@@ -707,11 +694,9 @@ bool CMXmlParser::ParseXmlDecl() {
     first = FALSE;
   }
   if (!ExpectString("?>", FALSE)) return FALSE;
-  bool usedStatic;
-  if (!PushTemp(start, Offset() - 1, &usedStatic)) return FALSE;
-  bool ok = Handler()->OnXmlDecl(version.p, encoding.p, standalone.p, m_elementStack.Top());
-  PopTemp(usedStatic);
-  return CallbackResult(ok);
+  return CallWithSpan(start, Offset() - 1, [&](CMXmlElement* top) {
+    return Handler()->OnXmlDecl(version.p, encoding.p, standalone.p, top);
+  });
 }
 
 bool CMXmlParser::ParseDocType() {
@@ -737,11 +722,8 @@ bool CMXmlParser::ParseDocType() {
     if (text.p == NULL) return FALSE;
   }
   Next();  // ">"
-  bool usedStatic;
-  if (!PushTemp(start, Offset() - 1, &usedStatic)) return FALSE;
-  bool ok = Handler()->OnDocType(name.p, text.p, m_elementStack.Top());
-  PopTemp(usedStatic);
-  return CallbackResult(ok);
+  return CallWithSpan(start, Offset() - 1,
+                      [&](CMXmlElement* top) { return Handler()->OnDocType(name.p, text.p, top); });
 }
 
 bool CMXmlParser::ParsePi() {
@@ -752,11 +734,8 @@ bool CMXmlParser::ParsePi() {
   if (!ReadName(&target.p)) return FALSE;
   SkipSpace();
   if (!ReadUpTo("?>", &data.p)) return FALSE;
-  bool usedStatic;
-  if (!PushTemp(start, Offset() - 1, &usedStatic)) return FALSE;
-  bool ok = Handler()->OnPi(target.p, data.p, m_elementStack.Top());
-  PopTemp(usedStatic);
-  return CallbackResult(ok);
+  return CallWithSpan(start, Offset() - 1,
+                      [&](CMXmlElement* top) { return Handler()->OnPi(target.p, data.p, top); });
 }
 
 bool CMXmlParser::ParseComment() {
@@ -764,11 +743,8 @@ bool CMXmlParser::ParseComment() {
   if (!ExpectString("<!--", FALSE)) return FALSE;
   OwnedText text;
   if (!ReadUpTo("-->", &text.p)) return FALSE;
-  bool usedStatic;
-  if (!PushTemp(start, Offset() - 1, &usedStatic)) return FALSE;
-  bool ok = Handler()->OnComment(text.p, m_elementStack.Top());
-  PopTemp(usedStatic);
-  return CallbackResult(ok);
+  return CallWithSpan(start, Offset() - 1,
+                      [&](CMXmlElement* top) { return Handler()->OnComment(text.p, top); });
 }
 
 bool CMXmlParser::ParseCData() {
@@ -776,11 +752,8 @@ bool CMXmlParser::ParseCData() {
   if (!ExpectString("<![CDATA[", FALSE)) return FALSE;
   OwnedText text;
   if (!ReadUpTo("]]>", &text.p)) return FALSE;
-  bool usedStatic;
-  if (!PushTemp(start, Offset() - 1, &usedStatic)) return FALSE;
-  bool ok = Handler()->OnCData(text.p, m_elementStack.Top());
-  PopTemp(usedStatic);
-  return CallbackResult(ok);
+  return CallWithSpan(start, Offset() - 1,
+                      [&](CMXmlElement* top) { return Handler()->OnCData(text.p, top); });
 }
 
 // ---- Content -------------------------------------------------------------------------------
@@ -848,16 +821,15 @@ bool CMXmlParser::ParseCharacters() {
   m_textCap = 0;
   OwnedText owner;
   owner.p = text;
-  bool usedStatic;
-  if (!PushTemp(start, end - 1, &usedStatic)) return FALSE;
-  bool ok = Handler()->OnCharacters(text, m_elementStack.Top(), 0);
-  if (m_pText == NULL) {
-    m_pText = owner.p;
-    m_textCap = cap;
-    owner.p = NULL;
-  }
-  PopTemp(usedStatic);
-  return CallbackResult(ok);
+  return CallWithSpan(start, end - 1, [&](CMXmlElement* top) {
+    bool ok = Handler()->OnCharacters(text, top, 0);
+    if (m_pText == NULL) {
+      m_pText = owner.p;
+      m_textCap = cap;
+      owner.p = NULL;
+    }
+    return ok;
+  });
 }
 
 bool CMXmlParser::ParseContentLoop() {

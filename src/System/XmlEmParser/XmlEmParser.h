@@ -73,6 +73,17 @@ class CMXmlParser {
   bool ParseContentLoop();
   bool PushTemp(unsigned start, unsigned end, bool* usedStatic);
   void PopTemp(bool usedStatic);
+  // Runs one handler callback with a temporary span record start..end on
+  // top of the element stack: call gets that record and returns the
+  // handler's answer, which goes through CallbackResult.
+  template <typename Call>
+  bool CallWithSpan(unsigned start, unsigned end, Call call) {
+    bool usedStatic;
+    if (!PushTemp(start, end, &usedStatic)) return FALSE;
+    bool ok = call(m_elementStack.Top());
+    PopTemp(usedStatic);
+    return CallbackResult(ok);
+  }
   void CaptureId(const char* idValue, CMXmlElement* e);
   bool PushElement(unsigned nameStart, unsigned nameLen, unsigned start, unsigned end,
                    char** written);

@@ -83,12 +83,15 @@ std::vector<std::string> MergeText(const std::vector<std::string>& events) {
   return out;
 }
 
-ParseResult ParseText(const std::string& doc, bool trim) {
+// One parse of doc by a fresh parser of type P (set up by setup) into a
+// recorder; binary marks a WBXML source.
+template <typename P, typename Setup>
+static ParseResult RunParse(const std::string& doc, BOOL binary, Setup setup) {
   ParseResult r;
-  CMXmlParser* parser = new CMXmlParser();
-  CMXmlSourceBuffer* src = new CMXmlSourceBuffer(doc.data(), (unsigned)doc.size(), FALSE);
+  P* parser = new P();
+  CMXmlSourceBuffer* src = new CMXmlSourceBuffer(doc.data(), (unsigned)doc.size(), binary);
   Recorder* rec = new Recorder();
-  parser->SetTrim(trim);
+  setup(parser);
   r.ok = parser->StartParse(src, rec, NULL);
   r.error = parser->GetError();
   r.events = rec->events;
@@ -98,18 +101,12 @@ ParseResult ParseText(const std::string& doc, bool trim) {
   return r;
 }
 
+ParseResult ParseText(const std::string& doc, bool trim) {
+  return RunParse<CMXmlParser>(doc, FALSE, [trim](CMXmlParser* p) { p->SetTrim(trim); });
+}
+
 ParseResult ParseWbxml(const std::string& doc) {
-  ParseResult r;
-  CMWbXmlParser* parser = new CMWbXmlParser();
-  CMXmlSourceBuffer* src = new CMXmlSourceBuffer(doc.data(), (unsigned)doc.size(), TRUE);
-  Recorder* rec = new Recorder();
-  r.ok = parser->StartParse(src, rec, NULL);
-  r.error = parser->GetError();
-  r.events = rec->events;
-  delete rec;
-  delete src;
-  delete parser;
-  return r;
+  return RunParse<CMWbXmlParser>(doc, TRUE, [](CMWbXmlParser*) {});
 }
 
 // ---- expat ----------------------------------------------------------------------
