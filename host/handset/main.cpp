@@ -1,16 +1,22 @@
-// The handset program: `handset [--board DIR]`. Opens (or creates) the board
-// directory, runs the kernel and, in its first task, creates the platform's
-// components in start-up order, reports what it did through the debug print
-// and powers the board off. Exit code 0 on a clean power-off.
+// The handset program: `handset [--board DIR] [--seconds N] [--debug-level L]`. Opens (or
+// creates) the board directory, runs the kernel and, in its first task,
+// creates the platform's components in start-up order; the main platform task
+// then runs the event loop until a scripted power-off after N virtual seconds
+// shuts the phone down through the boot manager. Exit code 0 on a clean
+// power-off.
 //
 // Relies on the host kernel, the host board and the components of the
 // system base layer (standard library, system base, memory, OS layer,
-// events, NV items, time, utilities).
+// events, diagnostics, NV items, time, utilities, boot manager).
+#include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "AnsiC.h"
+#include "BootMgr.h"
+#include "DiagMgr.h"
 #include "EventMgr.h"
 #include "MemMgr.h"
 #include "NvMgr.h"
@@ -23,6 +29,22 @@
 #include "kernel/Kernel.h"
 
 namespace {
+
+// Virtual seconds the main loop runs before the scripted power-off, and the
+// debug level asked for on the command line (-1: keep the board's).
+UINT32 gRunSeconds = 10;
+int gDebugLevel = -1;
+
+// The host program's own progress lines, beside the system's debug print.
+void Log(const char* format, ...) SYS_PRINTF_FORMAT(1, 2);
+void Log(const char* format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  std::printf("[handset %7.3f] ", KnGetTicks() / 1024.0);
+  std::vprintf(format, args);
+  std::printf("\n");
+  va_end(args);
+}
 
 struct Step {
   const char* what;
@@ -37,12 +59,20 @@ void RunSteps(const Step (&steps)[N]) {
     BOOL ok = step.create();
     CHECK_TEXT(ok, step.call);
     if (ok) SysSetModuleStatus(step.module, SYS_MODULE_STATUS_INITIALIZED);
-    SysDebugPrintf(MID_SYSBASE, "handset: %s %s\n", step.what, ok ? "created" : "failed");
+    Log("%s %s", step.what, ok ? "created" : "failed");
   }
 }
 
-// The main platform task: starts the soft timers, creates the components of
-// this build, reports and powers the board off.
+// The scripted power-off: sleeps, then shuts the phone down through the
+// boot manager as the power key would.
+void ScriptTask(DWORD /*param*/) {
+  OsSleep(static_cast<int>(gRunSeconds * 1024));
+  Log("scripted power-off after %u s", static_cast<unsigned>(gRunSeconds));
+  BmShutdown();
+}
+
+// The main platform task: starts the soft timers and the watchdog, creates
+// the components of this build, then runs the event loop until power-off.
 void OrvelTask(DWORD /*param*/) {
   static const Step steps[] = {
       {"soft-timer driver", "_OsStartSoftTimerDriver()", [] { return _OsStartSoftTimerDriver(); },
@@ -53,19 +83,40 @@ void OrvelTask(DWORD /*param*/) {
          return UtyDispatch(DLL_CREATE, 0, 0, NULL);
        },
        MID_SYSBASE},
+      {"watchdog", "OsStartTask(hWatchdog)",
+       [] {
+         static BYTE watchdogStack[8192];
+         _DiagRegisterTaskToWatchdog(OsGetCurrentTask(), &gEmMonitor, &gbEmInReceiveEvent,
+                                     ORVEL_TASK_WATCHDOG_TIMEOUT_CNT, TRUE);
+         HTask h = OsCreateTask("WDOG", NIMB_TASK_PRI_DOG, watchdogStack, sizeof(watchdogStack),
+                                _DiagWatchdogMain, DID_WATCHDOG_START, 0);
+         if (h == INVALID_HOBJ) return FALSE;
+         _DiagRegisterWatchdogTask(h);
+         return OsStartTask(h);
+       },
+       MID_DIAGMGR},
+      {"boot manager", "BmDispatch(DLL_START, 0, 0, NULL)",
+       []() -> BOOL {
+         return BmDispatch(DLL_CREATE, 0, 0, NULL) && BmDispatch(DLL_START, 0, 0, NULL);
+       },
+       MID_BOOTMGR},
   };
   RunSteps(steps);
-  SysDebugPrintf(MID_SYSBASE, "handset: debug level %s, board %s, heap free %u bytes\n",
-                 _SysGetStrDebugLevel(), BoardDirectory().c_str(),
-                 static_cast<unsigned>(MemGetAvailableSizeEx(HEAP_APP)));
-  SysDebugPrintf(MID_SYSBASE, "handset: powering off\n");
-  BoardPowerOff("handset: start-up complete");
+  Log("debug level %d, board %s, heap free %u bytes", _SysGetDebugLevel(),
+      BoardDirectory().c_str(), static_cast<unsigned>(MemGetAvailableSizeEx(HEAP_APP)));
+
+  static BYTE scriptStack[8192];
+  HTask hScript = OsCreateTask("Script", 10050, scriptStack, sizeof(scriptStack), ScriptTask,
+                               DID_ORVEL_BUILT_IN, 0);
+  CHECK_TEXT(hScript != INVALID_HOBJ && OsStartTask(hScript), "OsStartTask(hScript)");
+  Log("main loop");
+  WmMainLoop();
 }
 
 void FirstTask(unsigned long /*argc*/, void* /*argv*/) {
-  // Show the start-up on the debug UART.
-  if (_SysGetDebugLevel() == SYS_DEBUG_LEVEL_LOW) _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
-  gSysDebugConfig.diagnoseInfo[MID_SYSBASE].debugCases = 0xFF;
+  // The debug level is the board's retained one (Low on a fresh board, as
+  // shipped) unless the command line sets it.
+  if (gDebugLevel >= 0) _SysSetDebugLevel(gDebugLevel);
 
   // The platform heap exists before any other component, as the kernel's
   // initialisation creates it.
@@ -89,6 +140,8 @@ void FirstTask(unsigned long /*argc*/, void* /*argv*/) {
        MID_OSAL},
       {"event manager", "EmDispatch(DLL_CREATE, 0, 0, NULL)",
        [] { return EmDispatch(DLL_CREATE, 0, 0, NULL); }, MID_EVENTMGR},
+      {"diagnostic manager", "DiagDispatch(DLL_CREATE, 0, 0, NULL)",
+       [] { return DiagDispatch(DLL_CREATE, 0, 0, NULL); }, MID_DIAGMGR},
       {"NV items", "NvDispatch(DLL_CREATE, 0, 0, NULL)",
        [] {
          BOOL ok = NvDispatch(DLL_CREATE, 0, 0, NULL);
@@ -115,12 +168,17 @@ void FirstTask(unsigned long /*argc*/, void* /*argv*/) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // the log reads live, line by line
   std::string dir = BoardDefaultDirectory();
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--board") == 0 && i + 1 < argc) {
       dir = argv[++i];
+    } else if (std::strcmp(argv[i], "--debug-level") == 0 && i + 1 < argc) {
+      gDebugLevel = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
+      gRunSeconds = static_cast<UINT32>(std::strtoul(argv[++i], nullptr, 10));
     } else {
-      std::fprintf(stderr, "usage: handset [--board DIR]\n");
+      std::fprintf(stderr, "usage: handset [--board DIR] [--seconds N] [--debug-level 0|1|2]\n");
       return 2;
     }
   }
@@ -130,7 +188,10 @@ int main(int argc, char** argv) {
   }
   KnConfig cfg;
   KnStopReason reason = KnRun(cfg, FirstTask, 0, nullptr, 10);
-  if (reason == KN_STOP_POWER_OFF) return 0;
+  if (reason == KN_STOP_POWER_OFF) {
+    std::printf("[handset] powered off\n");
+    return 0;
+  }
   std::fprintf(stderr, "handset: run ended (%d): %s\n", static_cast<int>(reason), KnLastStopText());
   return 1;
 }
