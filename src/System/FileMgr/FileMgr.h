@@ -9,10 +9,10 @@
 // the volume that holds the path (see OemFileMgr.h for that seam).
 //
 // Relies on: SysBase (types, last error, reports), the time manager's
-// TmDateTime (through FmTime.h).
+// TmDateTime.
 #pragma once
 
-#include "FmTime.h"
+#include "TimeMgr.h"
 #include "SysBase.h"
 #include "SysTypes.h"
 

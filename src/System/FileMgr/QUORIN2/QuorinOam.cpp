@@ -16,12 +16,7 @@
 #include "OsAL.h"
 #include "SysBase.h"
 
-#ifdef QRN_HAS_KERNEL
 #include "kernel/Kernel.h"
-#endif
-
-// Provided by the OS layer; absent when it is not linked in (a pure flash
-// library test), in which case the switch counts as on.
 
 namespace {
 
@@ -36,29 +31,19 @@ OamSm gOamSm[OAM_MAX_SM];
 UINT32 gOamTimeBase;
 
 BOOL KernelRunsTasks() {
-#ifdef QRN_HAS_KERNEL
   return KnCurrentTask() != nullptr;
-#else
-  return FALSE;
-#endif
 }
 
 BOOL MutexesOff() { return _OsIsAllMutexDisabled(); }
 
 UINT32 NowMs() {
-#ifdef QRN_HAS_KERNEL
   if (KnCurrentTask() != nullptr || KnInInterrupt())
     return (UINT32)((UINT64)KnGetTicks() * 1000 / 1024);
-#endif
   return 0;
 }
 
 void CreateKernelSem(OamSm& s) {
-#ifdef QRN_HAS_KERNEL
   if (s.pKernelSem == nullptr) s.pKernelSem = KnCreateSemaphore("QRN SEM", 1);
-#else
-  (void)s;
-#endif
 }
 
 }  // namespace
@@ -76,18 +61,10 @@ UINT32 gOamBlockCnt;
 UINT32 gOamLive;
 
 int MaskInterrupts() {
-#ifdef QRN_HAS_KERNEL
   return (KnCurrentTask() != nullptr) ? KnDisableInterrupts() : -1;
-#else
-  return -1;
-#endif
 }
 void UnmaskInterrupts(int prev) {
-#ifdef QRN_HAS_KERNEL
   if (prev != -1) KnRestoreInterrupts(prev);
-#else
-  (void)prev;
-#endif
 }
 
 void RecalcHighWater() {
@@ -182,10 +159,8 @@ BOOL OAM_CreateSM(UINT32* pHandle) {
 
 BOOL OAM_DestroySM(UINT32 nHandle) {
   if (nHandle < (UINT32)OAM_MAX_SM) {
-#ifdef QRN_HAS_KERNEL
     if (gOamSm[nHandle].pKernelSem != nullptr && KernelRunsTasks())
       KnDeleteSemaphore(static_cast<KnSemaphore*>(gOamSm[nHandle].pKernelSem));
-#endif
     gOamSm[nHandle].bUsed = FALSE;
     gOamSm[nHandle].pKernelSem = nullptr;
   }
@@ -194,20 +169,16 @@ BOOL OAM_DestroySM(UINT32 nHandle) {
 
 BOOL OAM_AcquireSM(UINT32 nHandle) {
   if (!KernelRunsTasks() || MutexesOff() || nHandle >= (UINT32)OAM_MAX_SM) return TRUE;
-#ifdef QRN_HAS_KERNEL
   CreateKernelSem(gOamSm[nHandle]);
   if (gOamSm[nHandle].pKernelSem != nullptr)
     KnObtain(static_cast<KnSemaphore*>(gOamSm[nHandle].pKernelSem), KN_SUSPEND);
-#endif
   return TRUE;
 }
 
 BOOL OAM_ReleaseSM(UINT32 nHandle) {
   if (!KernelRunsTasks() || MutexesOff() || nHandle >= (UINT32)OAM_MAX_SM) return TRUE;
-#ifdef QRN_HAS_KERNEL
   if (gOamSm[nHandle].pKernelSem != nullptr)
     KnRelease(static_cast<KnSemaphore*>(gOamSm[nHandle].pKernelSem));
-#endif
   return TRUE;
 }
 
@@ -222,9 +193,7 @@ void OAM_WaitNMSec(UINT32 nNMSec) {
   volatile UINT32 counter = 0;
   for (UINT32 i = 0; i < nNMSec; ++i)
     for (UINT32 j = 0; j < 1000; ++j) counter = counter + 1;
-#ifdef QRN_HAS_KERNEL
   if (KnCurrentTask() != nullptr && nNMSec != 0) KnBurn(nNMSec);
-#endif
 }
 
 void OAM_Debug(const char* pFmt, ...) { (void)pFmt; }
