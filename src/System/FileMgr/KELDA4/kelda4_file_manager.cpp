@@ -208,6 +208,20 @@ bool Usable(const t_volume_table_entry* v) {
   return (v->dwFlag & enuVOLUME_MOUNTED) && !(v->dwFlag & enuVOLUME_IOCTL);
 }
 
+// Common start of a call on a path of a usable volume: the volume and the
+// walk's starting point, and a path work area the caller returns with
+// PutWork. Negative on failure, with nothing taken.
+INT32 BeginPathCall(t_DIR* pParent, const t_char* psPath, const t_file_table_entry** pStart,
+                    const t_open_file_table_entry** pStartO, t_volume_table_entry** pVol,
+                    PathWork** pWork) {
+  INT32 vid = SelectVolume(pParent, psPath, KELDA4_EACCESS, pStart, pStartO);
+  if (vid < 0) return vid;
+  *pVol = &stVolumeTable[vid];
+  if (!Usable(*pVol)) return KELDA4_EACCESS;
+  *pWork = GetWork();
+  return *pWork == nullptr ? KELDA4_ENOMEM : 0;
+}
+
 // Opens a directory entry as a stream descriptor.
 INT32 OpenStreamOn(t_volume_table_entry* v, t_file_table_entry* e, INT32 hashCnt, INT32 hashIndex) {
   INT32 r = v->fsOp.fOp.pfOpen(e, enuOPEN_DIR, 0);
@@ -817,12 +831,9 @@ INT32 kelda4_fm_stat(t_DIR* pParent, const t_char* psPath, t_stat* pStat, INT32 
   if (psPath == nullptr || pStat == nullptr) return KELDA4_EINVALID;
   const t_file_table_entry* start;
   const t_open_file_table_entry* startO;
-  INT32 vid = SelectVolume(pParent, psPath, KELDA4_EACCESS, &start, &startO);
-  if (vid < 0) return vid;
-  t_volume_table_entry* v = &stVolumeTable[vid];
-  if (!Usable(v)) return KELDA4_EACCESS;
-  PathWork* w = GetWork();
-  if (w == nullptr) return KELDA4_ENOMEM;
+  t_volume_table_entry* v;
+  PathWork* w;
+  if (INT32 e = BeginPathCall(pParent, psPath, &start, &startO, &v, &w); e < 0) return e;
   INT32 r = Walk(w, v, psPath, start, startO, 1, nullptr);
   t_file_table_entry* obj = &w->child;
   if (r == 0) {
@@ -853,12 +864,9 @@ INT32 kelda4_fm_access(t_DIR* pParent, const t_char* psPath, INT32 dwMode) {
   if (psPath == nullptr) return KELDA4_EINVALID;
   const t_file_table_entry* start;
   const t_open_file_table_entry* startO;
-  INT32 vid = SelectVolume(pParent, psPath, KELDA4_EACCESS, &start, &startO);
-  if (vid < 0) return vid;
-  t_volume_table_entry* v = &stVolumeTable[vid];
-  if (!Usable(v)) return KELDA4_EACCESS;
-  PathWork* w = GetWork();
-  if (w == nullptr) return KELDA4_ENOMEM;
+  t_volume_table_entry* v;
+  PathWork* w;
+  if (INT32 e = BeginPathCall(pParent, psPath, &start, &startO, &v, &w); e < 0) return e;
   INT32 r = Walk(w, v, psPath, start, startO, 1, nullptr);
   t_file_table_entry* obj = &w->child;
   if (r < 0 && !(r == KELDA4_EINVALID && startO && startO->dwHashDirCnt >= 1)) {
@@ -883,12 +891,9 @@ INT32 kelda4_fm_opendir(t_DIR* pParent, const t_char* psPath) {
   if (psPath == nullptr) return KELDA4_EINVALID;
   const t_file_table_entry* start;
   const t_open_file_table_entry* startO;
-  INT32 vid = SelectVolume(pParent, psPath, KELDA4_EACCESS, &start, &startO);
-  if (vid < 0) return vid;
-  t_volume_table_entry* v = &stVolumeTable[vid];
-  if (!Usable(v)) return KELDA4_EACCESS;
-  PathWork* w = GetWork();
-  if (w == nullptr) return KELDA4_ENOMEM;
+  t_volume_table_entry* v;
+  PathWork* w;
+  if (INT32 e = BeginPathCall(pParent, psPath, &start, &startO, &v, &w); e < 0) return e;
   INT32 hashCnt = 0;
   INT32 r = Walk(w, v, psPath, start, startO, 1, &hashCnt);
   t_file_table_entry* obj = &w->child;
