@@ -352,3 +352,36 @@ INT32 _symlink_path_resolve(const t_file_table_entry* pStart,
   _ess_pstack_put(w, sizeof(Work));
   return result;
 }
+
+INT32 kelda4_vm_path_resolve(const t_file_table_entry* pStart, t_volume_table_entry* pVol,
+                             t_char** ppComp, INT32 dwCount, t_file_table_entry* pParent) {
+  if (dwCount > static_cast<INT32>(KELDA4_PATH_COMPONENTS_MAX) ||
+      (pStart && pStart->wPathCmptCnt + dwCount > static_cast<INT32>(KELDA4_PATH_COMPONENTS_MAX)))
+    return KELDA4_EINVALIDPATH;
+  kelda4_vm_copy_entry(pParent, pStart ? pStart : pVol->pstRoot);
+  t_file_table_entry* child =
+      static_cast<t_file_table_entry*>(_ess_pstack_get(sizeof(t_file_table_entry), 0));
+  if (child == nullptr) return KELDA4_ENOMEM;
+  INT32 result = 0;
+  for (INT32 i = 0; i + 1 < dwCount; i++) {
+    kelda4_vm_init_scratch(child, pParent->wVolId);
+    kelda4_vm_set_name(child, ppComp[i]);
+    result = pVol->fsOp.vOp.pfLookup(pParent, child, enuLOOK_ALL);
+    if (result < 0) {
+      pParent->wDummy = static_cast<UINT16>(i);
+      break;
+    }
+    if (!(child->dwAttribute & 0x10)) {
+      result = KELDA4_EINVALID;
+      break;
+    }
+    child->wPathCmptCnt = static_cast<UINT16>(pParent->wPathCmptCnt + 1);
+    child->wPathLength = static_cast<UINT16>(pParent->wPathLength + child->sName.length_oem);
+    kelda4_vm_copy_entry(pParent, child);
+  }
+  _ess_pstack_put(child, sizeof(t_file_table_entry));
+  if (result < 0) return result;
+  pParent->u.dwCacheCluster = pParent->u.dwCacheOffset = 0;
+  pParent->u.dwCurrentOffset = pParent->u.dwCurrentEntryOffset = 0;
+  return dwCount;
+}

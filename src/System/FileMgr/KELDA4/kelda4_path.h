@@ -31,6 +31,10 @@ INT32 _symlink_path_resolve(const t_file_table_entry* pStart,
                             const t_open_file_table_entry* pStartO, t_volume_table_entry* pVol,
                             t_char* pBuf, t_char** ppComp, INT32 dwCount,
                             t_file_table_entry* pParent, INT32 bCheckCluster, UINT32 dwCluster);
+// The same walk without following links and without the hashed-stream
+// step: a link met on the way is an ordinary file (not a directory, -6).
+INT32 kelda4_vm_path_resolve(const t_file_table_entry* pStart, t_volume_table_entry* pVol,
+                             t_char** ppComp, INT32 dwCount, t_file_table_entry* pParent);
 // The bucket of a hashed stream that a name belongs in.
 INT32 kelda4_vm_hash_bucket_of_stream(t_volume_table_entry* v, const t_file_table_entry* pStream,
                                       const t_open_file_table_entry* o, const t_char* psLast,

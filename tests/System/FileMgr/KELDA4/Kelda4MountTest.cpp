@@ -160,9 +160,9 @@ TEST_F(Kelda4Mount, Fat32ChecksRejectTheMountAndLeaveNothingBehind) {
   EXPECT_EQ(KELDA4_ENODEV, kelda4_ddm_get_device_id(W("/dev/nf0").data()));
 }
 
-TEST_F(Kelda4Mount, MountWithoutJournalFlagsWorksWithoutAJournal) {
+TEST_F(Kelda4Mount, MountWithoutJournalFlagsStartsTheJournal) {
   ASSERT_EQ(0, MountCrafted({5000, 1, false}, 0, 2, true, 0));
-  EXPECT_TRUE(Vol().dwFlag & enuVOLUME_NO_LOG);
+  EXPECT_FALSE(Vol().dwFlag & enuVOLUME_NO_LOG);
   EXPECT_FALSE(Vol().dwFlag & enuVOLUME_READ_ONLY);
   EXPECT_EQ(0, kelda4_umount(vol.data()));
   ASSERT_EQ(0, MountCrafted({5000, 1, false}, 0, 2, true, KELDA4_MOUNT_RDONLY));

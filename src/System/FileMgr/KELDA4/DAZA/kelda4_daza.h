@@ -1,7 +1,9 @@
 // Calls of the DAZA FAT engine used by the library frame and by the engine's
 // own parts: registration, mount and unmount, volume statistics and
-// controls, the format request, the journal start, and FAT-entry access
-// with free-cluster search and counting.
+// controls, the format request, the journal start, FAT-entry access with
+// free-cluster search and counting, names and aliases, directory scans,
+// and the write side (allocation, byte writing, file and directory
+// operations, directory-entry primitives).
 // Relies on kelda4_internal.h.
 #pragma once
 
@@ -59,6 +61,10 @@ INT32 kelda4_fs_daza_get_free_clusters(INT32 dwVolId, t_daza_boot_record* pBR, U
 void kelda4_fs_daza_free_count_down(t_daza_boot_record* pBR, UINT32 dwCount);
 void kelda4_fs_daza_free_count_up(t_daza_boot_record* pBR, UINT32 dwCount);
 INT32 kelda4_fs_daza_sync_fat(INT32 dwVolId, UINT32 dwStart, UINT32 dwCount);
+// The same two for every FAT copy, whatever the mount flags: the engine's
+// own changes keep all copies in step.
+INT32 kelda4_fs_daza_cache_put_all(INT32 dwVolId, t_fat_update_log* pLog);
+INT32 kelda4_fs_daza_sync_fat_all(INT32 dwVolId, UINT32 dwStart, UINT32 dwCount);
 INT32 kelda4_fs_daza_cache_release(INT32 dwVolId);
 // Writes the free count and next-free hint into the FSInfo sector of a
 // writable FAT32 volume when they are known and differ from what the
@@ -171,3 +177,81 @@ INT32 kelda4_fs_daza_sync(t_file_table_entry* pEntry);
 INT32 kelda4_fs_daza_stat(t_file_table_entry* pEntry, t_stat* pStat, INT32 bSet);
 INT32 kelda4_fs_daza_access(t_file_table_entry* pEntry, INT32 dwMode);
 INT32 kelda4_fs_daza_compare_fte(const t_file_table_entry* a, const t_file_table_entry* b);
+
+// ---------------------------------------------------------------------------
+// Write side: allocation, zero-filling, byte writing, file operations
+// ---------------------------------------------------------------------------
+// First cluster of the directory zone (the last eighth of the data area),
+// where new directory clusters are placed.
+UINT32 kelda4_fs_daza_dir_zone(const t_daza_boot_record* pBR);
+// True when the entry is a row of the file table (not a scratch copy); only
+// rows may own block-cache entries.
+INT32 kelda4_fs_daza_is_table_row(const t_file_table_entry* e);
+// True for the volume's journal file while the journal is in use.
+INT32 kelda4_fs_daza_is_log_file(const t_volume_table_entry* pVol, const t_file_table_entry* e);
+// Releases the chain that starts at dwStart, first ending the remaining
+// chain at dwPrevEnd when that is a valid cluster (FAT12 forwards in logged
+// batches, FAT16/32 backwards).
+INT32 kelda4_fs_daza_release_chain(t_volume_table_entry* pVol, UINT32 dwPrevEnd, UINT32 dwStart);
+INT32 kelda4_fs_daza_allocate(t_volume_table_entry* pVol, UINT32 dwPrevEnd, UINT32 dwCount,
+                              UINT32* pdwFirst, INT32 bZeroFill, INT32 bZeroFillLast,
+                              INT32 bDirectory);
+INT32 kelda4_fs_daza_clean_cluster(t_volume_table_entry* pVol, UINT32 dwCluster, const UINT8* pInit,
+                                   UINT32 dwInitLength);
+// Zeros a file from dwFrom up to dwTo or the end of the cluster holding
+// dwFrom, whichever comes first.
+INT32 kelda4_fs_daza_set_zero(t_volume_table_entry* pVol, t_file_table_entry* pEntry,
+                              UINT32 dwCluster, UINT32 dwFrom, UINT32 dwTo);
+INT32 kelda4_fs_daza_file_write(t_volume_table_entry* pVol, t_file_table_entry* pEntry,
+                                UINT32 dwOffset, const UINT8* pBuff, UINT32 dwLength,
+                                UINT32 dwFlags);
+INT32 kelda4_fs_daza_creat(t_file_table_entry* pParent, t_file_table_entry* pChild, UINT32 dwMode);
+INT32 kelda4_fs_daza_write(t_file_table_entry* pEntry, UINT32 dwOffset, UINT8* pBuff,
+                           UINT32 dwCount);
+INT32 kelda4_fs_daza_truncate(t_file_table_entry* pParent, t_file_table_entry* pChild,
+                              UINT32 dwSize);
+INT32 kelda4_fs_daza_unlink(t_file_table_entry* pParent, t_file_table_entry* pChild);
+INT32 kelda4_fs_daza_rename(t_file_table_entry* pOldParent, t_file_table_entry* pOldChild,
+                            t_file_table_entry* pNewParent, t_file_table_entry* pNewChild,
+                            t_string* pNewName);
+
+// ---------------------------------------------------------------------------
+// Write side: directory entries and directories
+// ---------------------------------------------------------------------------
+enum t_enu_dentry_flag : UINT32 {
+  enuDE_SFN = 1,
+  enuDE_LFN = 2,
+  enuDE_ALL = 3,
+  enuDE_UNDO = 0x10000,
+};
+constexpr UINT32 DAZA_DIRECTORY_SIZE_MAX = 0x1FFFFF;  // 2 MiB of entries
+constexpr UINT32 DAZA_MKDIR_NAME_MAX = 729;           // OEM characters of a new directory name
+constexpr UINT8 KELDA4_DAZA_NAME_DOT[12] = ".          ";
+constexpr UINT8 KELDA4_DAZA_NAME_DOTDOT[12] = "..         ";
+
+INT32 kelda4_fs_daza_creat_helper(t_file_table_entry* pParent, t_file_table_entry* pChild,
+                                  UINT32 dwAttr, UINT8* pEntries, UINT32* pdwCount,
+                                  UINT32 dwLookFlag);
+INT32 kelda4_fs_daza_dir_read_dentry(t_volume_table_entry* pVol, t_file_table_entry* pParent,
+                                     t_daza_file_table_entry* pChild, UINT8* pBuff, UINT32 dwSel);
+INT32 kelda4_fs_daza_dir_write_dentry(t_volume_table_entry* pVol, t_file_table_entry* pParent,
+                                      t_daza_file_table_entry* pChild, const UINT8* pBuff,
+                                      UINT32 dwSel);
+// Marks the selected entries deleted; their first bytes go to pSaved (up
+// to 21) when it is given.
+INT32 kelda4_fs_daza_dir_erase_dentry(t_volume_table_entry* pVol, t_file_table_entry* pParent,
+                                      t_daza_file_table_entry* pChild, UINT8* pSaved, UINT32 dwSel);
+INT32 kelda4_fs_daza_dir_unerase_dentry(t_volume_table_entry* pVol, t_file_table_entry* pParent,
+                                        t_daza_file_table_entry* pChild, UINT8 bSavedFirst,
+                                        UINT32 dwSel);
+INT32 kelda4_fs_daza_dir_update_dotdot(t_volume_table_entry* pVol, t_file_table_entry* pDir);
+INT32 kelda4_fs_daza_mkdir(t_file_table_entry* pParent, t_file_table_entry* pChild, UINT32 dwMode);
+INT32 kelda4_fs_daza_rmdir(t_file_table_entry* pParent, t_file_table_entry* pChild);
+INT32 kelda4_fs_daza_cleandir(t_file_table_entry* pDir);
+INT32 kelda4_fs_daza_readdir_unlink(t_file_table_entry* pDir, UINT32* pdwOffset, t_dirent* pDirent,
+                                    t_file_table_entry* pChild);
+// Trims the free space at the end of a directory after a scan ended there
+// (see the directory scan); 0 or an error.
+INT32 kelda4_fs_daza_dir_trim(t_volume_table_entry* pVol, t_file_table_entry* pDir,
+                              t_daza_file_table_entry* pPos, UINT32 dwRunCluster,
+                              UINT32 dwRunOffset);

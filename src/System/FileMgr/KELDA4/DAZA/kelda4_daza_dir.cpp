@@ -1,8 +1,10 @@
-// Directory half of the DAZA engine, read side: scanning a directory
+// Directory half of the DAZA engine, scan side: scanning a directory
 // object by object (long-name runs assembled, free runs recorded for later
-// creation), looking a name up (path cache first), listing entries with
-// their long and short names, the emptiness test, and the routines that
-// fill file-table entries from directory entries.
+// creation, the free space at the end reaching along the existing chain,
+// trailing free clusters trimmed by listings), looking a name up (path
+// cache first), listing entries with their long and short names, listing
+// with deletion and cleaning a directory of its files, the emptiness test,
+// and the routines that fill file-table entries from directory entries.
 //
 // A directory is read as a file of 32-byte entries through the file read
 // routine, so its chain walk is bounded like any other; the FAT12/16 root
@@ -12,6 +14,7 @@
 // cache.
 #include <cstring>
 
+#include "../kelda4_path.h"
 #include "kelda4_daza.h"
 
 namespace {
@@ -58,16 +61,43 @@ INT32 kelda4_fs_daza_get_directory_entry(t_volume_table_entry* v, t_file_table_e
     INT32 r = ReadEntry(v, d, s->sEntries[n]);
     UINT32 entCl = fixed ? 0 : d->u.dwCluster;
     if (r == KELDA4_EEOC || (r == 0 && s->sEntries[n][0] == DAZA_END_OF_DIR)) {
-      UINT32 eod = entOff;
-      if (r == 0) eod = fixed ? br->dwRootEntryCount * 32 : (entOff | br->dwClusterSizeMask) + 1;
-      if (first) runCl = entCl;
-      c->stEODI.dwEOD_Cluster = entCl;
+      UINT32 eod = entOff, eodCl = entCl;
+      if (r == 0 && fixed) {
+        eod = br->dwRootEntryCount * 32;
+      } else if (r == 0) {
+        // The end lies at the end of this cluster, extended along the
+        // existing chain until the free space from the run start could hold
+        // a whole object (21 entries).
+        eod = (entOff | br->dwClusterSizeMask) + 1;
+        UINT32 runStart = first ? entOff : runOff;
+        for (UINT32 k = 0; eod - runStart < DAZA_LFN_FETCH_SLOT_COUNT * 32 &&
+                           eod < DAZA_DIRECTORY_SIZE_MAX && k <= br->dwDataClusterCount;
+             k++) {
+          UINT32 next = 0;
+          if (kelda4_fs_daza_cache_get(v->wVolId, eodCl, &next) < 0 ||
+              !kelda4_fs_daza_valid_cluster(br, next))
+            break;
+          eodCl = next;
+          eod += br->dwClusterSizeByte;
+        }
+      }
+      if (first) {
+        runCl = entCl;
+        runOff = entOff;
+      }
+      c->stEODI.dwEOD_Cluster = eodCl;
       c->stEODI.dwEOD_Offset = eod;
+      if (d->u.sShortName[15] == '1' && !(v->dwFlag & enuVOLUME_READ_ONLY) && eod > runOff) {
+        INT32 t = kelda4_fs_daza_dir_trim(v, d, c, runCl, runOff);
+        if (t < 0) return t;
+        eod = c->stEODI.dwEOD_Offset;
+        eodCl = c->stEODI.dwEOD_Cluster;
+      }
       UINT32 run = (eod - runOff) / 32;
       if (run > c->stEODI.dwEC_EntryCount) {
         c->stEODI.dwEC_StartCluster = runCl;
         c->stEODI.dwEC_StartClusterOffset = runOff;
-        c->stEODI.dwEC_EndCluster = entCl;
+        c->stEODI.dwEC_EndCluster = eodCl;
         c->stEODI.dwEC_EndClusterOffset = eod;
         c->stEODI.dwEC_EntryCount = run;
       }
@@ -293,7 +323,11 @@ INT32 kelda4_fs_daza_lookup(t_file_table_entry* pParent, t_file_table_entry* c, 
 }
 
 namespace {
-INT32 ReaddirCommon(t_file_table_entry* d, UINT32* pdwOffset, t_dirent* dent, t_stat* st) {
+// Lists the next object from *pdwOffset. With `unlinkChild` directories and
+// the journal file are passed over too, and the child is filled from the
+// object found so that it can be deleted.
+INT32 ReaddirCommon(t_file_table_entry* d, UINT32* pdwOffset, t_dirent* dent, t_stat* st,
+                    t_file_table_entry* unlinkChild = nullptr) {
   t_volume_table_entry* v = &stVolumeTable[d->wVolId];
   UINT32 start = *pdwOffset;
   d->u.dwCurrentOffset = start;
@@ -309,7 +343,16 @@ INT32 ReaddirCommon(t_file_table_entry* d, UINT32* pdwOffset, t_dirent* dent, t_
     r = kelda4_fs_daza_get_directory_entry(v, d, &pos, s);
     if (r < 0) break;
     e = s->sEntries[s->dwCount - 1];
-    if (!IsLabel(e)) break;
+    if (IsLabel(e)) continue;
+    if (unlinkChild == nullptr) break;
+    if (e[11] & 0x10) continue;
+    UINT32 hi = v->stBootRecord.u.daza.enuFAT_Type == enuDAZA32 ? kelda4_le16(e + 20) : 0;
+    UINT32 me = (hi << 16) | kelda4_le16(e + 26);
+    const t_file_table_entry& log = v->stLogFTE;
+    if (!(v->dwFlag & enuVOLUME_NO_LOG) && (log.dwFlags & O_KELDA4_LOG) && me == log.dwMe &&
+        d->dwMe == log.dwParent)
+      continue;
+    break;
   }
   d->u.sShortName[15] = 0;
   if (r == KELDA4_EEOC) r = KELDA4_ENOENT;
@@ -340,6 +383,18 @@ INT32 ReaddirCommon(t_file_table_entry* d, UINT32* pdwOffset, t_dirent* dent, t_
       st->st_dummy = 0;
     }
     r = static_cast<INT32>(pos.dwParentClusterEndOffset - start + 32);
+    if (unlinkChild) {
+      t_file_table_entry* c = unlinkChild;
+      c->wVolId = d->wVolId;
+      c->u = pos;
+      c->u.dwParentFirstCluster = d->dwMe;
+      kelda4_fs_daza_decode_dentry(e, &c->u.stDir);
+      std::memcpy(c->u.sShortNameDos, e, 11);
+      kelda4_wcscpy(c->sName.str, dent->d_name);
+      c->sName.length = kelda4_wcslen(c->sName.str);
+      c->sName.length_oem = c->sName.length;
+      kelda4_fs_daza_setup_fte(d, c);
+    }
   }
   _ess_pstack_put(s, sizeof(t_daza_scan));
   return r;
@@ -353,6 +408,33 @@ INT32 kelda4_fs_daza_readdir(t_file_table_entry* d, UINT32* pdwOffset, t_dirent*
 INT32 kelda4_fs_daza_readdir_stat(t_file_table_entry* d, UINT32* pdwOffset, t_dirent* dent,
                                   t_stat* st) {
   return ReaddirCommon(d, pdwOffset, dent, st);
+}
+
+INT32 kelda4_fs_daza_readdir_unlink(t_file_table_entry* d, UINT32* pdwOffset, t_dirent* dent,
+                                    t_file_table_entry* c) {
+  return ReaddirCommon(d, pdwOffset, dent, nullptr, c);
+}
+
+INT32 kelda4_fs_daza_cleandir(t_file_table_entry* d) {
+  struct Work {
+    t_dirent dent;
+    t_file_table_entry child;
+  };
+  Work* w = static_cast<Work*>(_ess_pstack_get(sizeof(Work), 0));
+  if (w == nullptr) return KELDA4_ENOMEM;
+  UINT32 off = 0;
+  INT32 r;
+  for (;;) {
+    kelda4_vm_init_scratch(&w->child, d->wVolId);
+    w->dent.d_name[256] = 0;
+    r = ReaddirCommon(d, &off, &w->dent, nullptr, &w->child);
+    if (r < 0) break;
+    off += static_cast<UINT32>(r);
+    r = kelda4_fs_daza_unlink(d, &w->child);
+    if (r < 0 && r != KELDA4_EACCESS) break;
+  }
+  _ess_pstack_put(w, sizeof(Work));
+  return r == KELDA4_ENOENT ? 0 : r;
 }
 
 INT32 kelda4_fs_daza_dir_empty(t_volume_table_entry* v, t_file_table_entry* d) {

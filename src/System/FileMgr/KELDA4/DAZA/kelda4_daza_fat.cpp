@@ -4,6 +4,10 @@
 // the mirror FATs, writes the free count and next-free hint back to the
 // FSInfo sector, and discards a volume's FAT cache at unmount.
 //
+// The engine's own changes go through the *_all calls, which keep every FAT
+// copy in step whatever the mount flags say: a copy left behind would later
+// be taken for the good one (the rescue facility restores FAT 0 from
+// FAT 1) and every change since format would be lost.
 // FAT32 entries hold 28 bits: reads mask the top four (reserved) bits off,
 // writes keep whatever the medium has there.
 // Relies on the FAT cache, the block cache, the logical devices and the
@@ -334,7 +338,13 @@ INT32 kelda4_fs_daza_write_fsinfo(INT32 dwVolId) {
   if (!(vol.dwFlag & enuVOLUME_MOUNTED) || (vol.dwFlag & enuVOLUME_READ_ONLY) ||
       br->enuFAT_Type != enuDAZA32)
     return 0;
-  if (br->dwFSI_FreeCount == DAZA_FREE_COUNT_INVALID) return 0;  // nothing trustworthy to record
+  if (br->dwFSI_FreeCount == DAZA_FREE_COUNT_INVALID) {
+    // Changes since mount may have left the sector's count stale: count
+    // now rather than leave a wrong summary behind.
+    UINT32 count = 0;
+    INT32 c = kelda4_fs_daza_get_free_clusters(dwVolId, br, &count);
+    if (c < 0) return c;
+  }
   if (br->dwFSI_FreeCount == br->dwFSI_FreeCountOnDisk &&
       br->dwFSI_NxtFree == br->dwFSI_NxtFreeOnDisk)
     return 0;
@@ -374,4 +384,33 @@ UINT32 kelda4_fs_daza_root_sector_of_bpb(const UINT8* p) {
   UINT32 rootClus = kelda4_le32(p + 44);
   UINT32 spc = p[13];
   return firstData + (rootClus >= 2 ? (rootClus - 2) * spc : 0);
+}
+
+INT32 kelda4_fs_daza_cache_put_all(INT32 dwVolId, t_fat_update_log* pLog) {
+  INT32 r = _kelda4_fs_daza_cache_put(dwVolId, pLog);
+  t_daza_boot_record* br = BR(dwVolId);
+  t_fat_update_log copy = *pLog;
+  for (UINT32 k = 1; r >= 0 && k < br->dwNumFATs; k++) {
+    copy.dwHW_SectorNumber += br->dwFATSz << br->dwHW_SectorCountBits;
+    r = _kelda4_fs_daza_cache_put(dwVolId, &copy);
+  }
+  return r < 0 ? r : 0;
+}
+
+INT32 kelda4_fs_daza_sync_fat_all(INT32 dwVolId, UINT32 dwStart, UINT32 dwCount) {
+  t_daza_boot_record* br = BR(dwVolId);
+  for (UINT32 k = 1; k < br->dwNumFATs; k++) {
+    UINT32 n = dwStart;
+    for (UINT32 i = 0; i < dwCount; i++) {
+      UINT32 v;
+      INT32 r = kelda4_fs_daza_cache_get(dwVolId, n, &v);
+      if (r < 0) return r;
+      t_fat_update_log log = {n, v, 0, 0};
+      r = kelda4_fs_daza_cache_update(dwVolId, &log, k);
+      if (r < 0) return r;
+      if (!kelda4_fs_daza_valid_cluster(br, v)) break;
+      n = v;
+    }
+  }
+  return kelda4_fcm_sync_dev(Dev(dwVolId), enuFCACHE_SYNC);
 }

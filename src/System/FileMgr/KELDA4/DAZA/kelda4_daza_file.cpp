@@ -1,7 +1,7 @@
 // File half of the DAZA engine, read side: moving through a cluster chain
 // with the seek shortcut and the per-handle fast cluster index, reading
 // bytes of a file or directory through the block cache, and the file
-// operations open, close, read, sync, status and access.
+// operations open, close, read, sync, status (read and set) and access.
 //
 // Every chain walk is bounded: a chain cannot have more clusters than the
 // data area, so a walk that goes further is a looping chain on the medium
@@ -278,9 +278,46 @@ INT32 kelda4_fs_daza_sync(t_file_table_entry* e) {
   return kelda4_bcm_sync_file(e, 0);
 }
 
+// Setting status: attributes (read-only, hidden, system, archive) and the
+// three stamps go into the short entry; no journal record is written.
+static INT32 StatSet(t_volume_table_entry* v, t_file_table_entry* e, const t_stat* st) {
+  if (kelda4_fs_daza_is_log_file(v, e)) return KELDA4_EACCESS;
+  if (kelda4_fs_daza_is_root(e) || e->dwParent == DAZA_ROOT_ID) return 0;
+  UINT32 attr = (e->dwAttribute & ~0x27u) | (st->st_mode & 0x27u);
+  if ((attr & 0x3F) == DAZA_ATTR_LONG_NAME) return KELDA4_EINVALID;
+  t_dir_entry old = e->u.stDir;
+  t_dir_entry& d = e->u.stDir;
+  d.cDir_Attr = static_cast<UINT8>(attr);
+  d.wDir_CrtDate = static_cast<UINT16>(st->st_ctime >> 16);
+  d.wDir_CrtTime = static_cast<UINT16>(st->st_ctime);
+  d.wDir_WrtDate = static_cast<UINT16>(st->st_mtime >> 16);
+  d.wDir_WrtTime = static_cast<UINT16>(st->st_mtime);
+  d.wDir_LstAccDate = static_cast<UINT16>(st->st_atime);
+  t_file_table_entry* parent =
+      static_cast<t_file_table_entry*>(_ess_pstack_get(sizeof(t_file_table_entry), 0));
+  if (parent == nullptr) {
+    d = old;
+    return KELDA4_ENOMEM;
+  }
+  kelda4_fs_daza_setup_parent(v, parent, e);
+  UINT8 raw[32];
+  kelda4_fs_daza_encode_dentry(&d, raw);
+  INT32 r = kelda4_fs_daza_dir_write_dentry(v, parent, &e->u, raw, enuDE_SFN);
+  _ess_pstack_put(parent, sizeof(t_file_table_entry));
+  if (r < 0) {
+    d = old;
+    return r;
+  }
+  e->dwAttribute = attr;
+  UINT32 size = e->dwSize;
+  kelda4_fs_daza_setup_fte_time(e);
+  e->dwSize = size;
+  return 0;
+}
+
 INT32 kelda4_fs_daza_stat(t_file_table_entry* e, t_stat* st, INT32 bSet) {
-  if (bSet) return KELDA4_ENOSUPPORT;  // setting status writes the entry: write path
   t_volume_table_entry* v = &stVolumeTable[e->wVolId];
+  if (bSet) return StatSet(v, e, st);
   st->st_mode = e->dwAttribute;
   st->st_ino = e->dwMe;
   st->st_dev = static_cast<INT16>(v->stBootRecord.wDevId);

@@ -11,7 +11,7 @@
 // caches, the private stack and the journal start.
 #include <cstring>
 
-#include "kelda4_daza.h"
+#include "kelda4_daza_journal.h"
 
 namespace {
 t_daza_boot_record* BR(t_volume_table_entry* v) { return &v->stBootRecord.u.daza; }
@@ -107,6 +107,7 @@ void kelda4_fs_daza_fill_operations(t_filesystem_operation* op);
 
 INT32 kelda4_fs_daza_init() {
   if (kelda4_pcm_init() < 0) return KELDA4_EPANIC;
+  kelda4_fs_daza_log_reset_last();
   t_filesystem_table_entry e;
   std::memset(&e, 0, sizeof e);
   kelda4_wcscpy(e.sFilesystemName, kRorivi);
@@ -249,6 +250,7 @@ INT32 kelda4_fs_daza_read_boot_record(t_volume_table_entry* v, UINT32 dwFlag) {
   t_list_init(&v->stBootRecord.o_files);
   BuildRoot(v);
   kelda4_fs_daza_fill_operations(&v->fsOp);
+  kelda4_fs_daza_fill_rescue_operation(&v->fsOp);
   v->dwLogSectorCount = KELDA4_DAZA_LOG_FILE_SECTOR;
   t_daza_boot_record* br = BR(v);
   if (br->enuFAT_Type == enuDAZA32) {
@@ -265,35 +267,6 @@ INT32 kelda4_fs_daza_read_boot_record_info(t_volume_table_entry* v) {
   INT32 r = kelda4_fs_daza_read_bpb(v);
   if (r < 0) return r;
   return BuildRoot(v);
-}
-
-INT32 kelda4_fs_daza_log_init(t_volume_table_entry* v, UINT32 dwFlag) {
-  if (dwFlag & KELDA4_MOUNT_FAT_MIRROR) v->dwFlag |= enuVOLUME_FAT_MIRROR;
-  if (dwFlag & KELDA4_MOUNT_RDONLY) v->dwFlag |= enuVOLUME_READ_ONLY | enuVOLUME_NO_LOG;
-  if (dwFlag & KELDA4_MOUNT_NO_LOG) v->dwFlag |= enuVOLUME_NO_LOG;
-  if (dwFlag & (KELDA4_MOUNT_RDONLY | KELDA4_MOUNT_NO_LOG)) return 0;
-  // The journal file is looked up in the root. Without a lookup the
-  // journal is given up and the volume works without it, as it does when
-  // the journal file cannot be found or created.
-  v->dwFlag |= enuVOLUME_NO_LOG;
-  if (v->fsOp.vOp.pfLookup == nullptr) return 0;
-  t_file_table_entry* child = &v->stLogFTE;
-  std::memset(child, 0, sizeof *child);
-  t_list_init(&child->stList);
-  t_list_init(&child->stListBCE);
-  static const char kLogName[] = "kelda4_150.ess";
-  child->wVolId = v->wVolId;
-  child->dwFlags = KELDA4_FTE_REQUEST;
-  child->sName.length = Kelda4UTF2Unicode(child->sName.str, kLogName, -1);
-  child->sName.length_oem = child->sName.length;
-  (void)v->fsOp.vOp.pfLookup(v->pstRoot, child, enuLOOK_ALL);
-  return 0;
-}
-
-INT32 kelda4_fs_daza_log_ok(INT32 dwVolId) {
-  t_volume_table_entry& v = stVolumeTable[dwVolId];
-  if (!(v.dwFlag & enuVOLUME_MOUNTED) || (v.dwFlag & enuVOLUME_NO_LOG)) return 0;
-  return KELDA4_ENOSUPPORT;  // journaled volumes need the journal writer
 }
 
 INT32 kelda4_fs_daza_umount_f(INT32 dwVolId) {
@@ -355,8 +328,12 @@ INT32 kelda4_fs_daza_fsctl(t_volume_table_entry*, UINT32 dwCommand, void* pBuff)
 }
 
 INT32 kelda4_fs_daza_ioctl(INT32 dwDevId, UINT32 dwCommand, void* pBuff) {
-  if (dwCommand == KELDA4_IOCTL_FAT_CLEAN_NAND)
-    return KELDA4_ENOSUPPORT;  // free-space cleaning not built
+  if (dwCommand == KELDA4_IOCTL_FAT_CLEAN_NAND) {
+    INT32 vol = kelda4_vm_volume_of_device(dwDevId);
+    if (vol < 0) return KELDA4_EINVALID;
+    return kelda4_fs_daza_misc_clean_nand(&stVolumeTable[vol],
+                                          static_cast<t_ioctl_fat_clean_nand*>(pBuff));
+  }
   return kelda4_ddm_ioctl(dwDevId, dwCommand, pBuff);
 }
 

@@ -1,0 +1,381 @@
+// Directory behaviour of the FAT engine: the plain walk to a parent (no
+// links followed), the end-of-directory free run reaching along the
+// existing chain, trimming of trailing free clusters by a listing, room for
+// new entries in holes or at the end, numeric-tail aliases, making and
+// removing directories (directory zone), cleaning a directory, deleting
+// while listing, and symbolic links made by the library. Every image is
+// judged by fsck.fat afterwards where it was changed.
+#include <cstring>
+#include <set>
+
+#include "DAZA/kelda4_daza.h"
+#include "Kelda4WriteSupport.h"
+#include "kelda4_path.h"
+
+using namespace kelda4test;
+
+namespace {
+class Kelda4Dir : public Kelda4Write {
+ protected:
+  INT32 Vol() { return kelda4_vm_get_volume_id(W("/a/").data()); }
+  // Clusters of a chain, by walking FAT 0.
+  UINT32 ChainLength(UINT32 first) {
+    const t_daza_boot_record* br = Geometry();
+    UINT32 n = 0;
+    for (UINT32 c = first; kelda4_fs_daza_valid_cluster(br, c) && n <= br->dwDataClusterCount;
+         n++) {
+      UINT32 next = 0;
+      if (kelda4_fs_daza_cache_get(Vol(), c, &next) < 0) break;
+      c = next;
+    }
+    return n;
+  }
+  UINT32 FirstCluster(const std::string& path) {
+    t_stat st;
+    EXPECT_EQ(0, kelda4_stat(W(path).data(), &st)) << path << " " << kelda4_get_errno();
+    return st.st_ino;
+  }
+  // Short names as listed (szShort) by long name.
+  std::map<std::string, std::string> Shorts(const std::string& dir) {
+    std::map<std::string, std::string> out;
+    t_DIR* d = kelda4_opendir(W(dir).data());
+    EXPECT_NE(nullptr, d);
+    if (!d) return out;
+    while (t_dirent* e = kelda4_readdir(d)) out[Narrow(e->d_name)] = Narrow(e->szShort);
+    kelda4_closedir(d);
+    return out;
+  }
+  void ExpectFsckClean() {
+    UnmountKeep();
+    CmdResult r = Fsck(img);
+    EXPECT_EQ(0, r.status) << r.out;
+  }
+};
+}  // namespace
+
+TEST_F(Kelda4Dir, PlainWalkDoesNotFollowLinksWhileTheLinkWalkDoes) {
+  ASSERT_TRUE(MakeAndMount(8192, "-F 16 -s 1", KELDA4_MOUNT_NO_LOG));
+  ASSERT_EQ(0, kelda4_mkdir(W("/a/A").data(), 0));
+  ASSERT_EQ(0, kelda4_mkdir(W("/a/A/B").data(), 0));
+  ASSERT_TRUE(WriteFile("/a/A/B/file.txt", Pattern(10, 1)));
+  ASSERT_TRUE(WriteFile("/a/A/plain", Pattern(10, 2)));
+  ASSERT_EQ(0, kelda4_symlink(W("/a/A/B").data(), W("/a/L").data())) << kelda4_get_errno();
+  t_volume_table_entry* v = &stVolumeTable[Vol()];
+  const UINT32 b = FirstCluster("/a/A/B");
+  struct Case {
+    const char* path;
+    INT32 result;  // count, or the error
+    UINT16 failedAt;
+  };
+  const Case cases[] = {
+      {"/a/A/B/file.txt", 3, 0},
+      {"/a/A/B", 2, 0},
+      {"/a/x", 1, 0},
+      {"/a/A/plain/x", KELDA4_EINVALID, 0},   // a file in the middle
+      {"/a/A/missing/x", KELDA4_ENOENT, 1},   // the failing component
+      {"/a/L/file.txt", KELDA4_EINVALID, 0},  // a link is just a file here
+  };
+  for (const Case& c : cases) {
+    t_char buf[KELDA4_PATH_BUFFER];
+    t_char* comps[KELDA4_PATH_COMPONENTS_MAX + 2];
+    t_file_table_entry parent;
+    INT32 n = kelda4_vm_resolve_name(nullptr, W(c.path).data(), buf, comps);
+    ASSERT_GT(n, 0) << c.path;
+    INT32 r = kelda4_vm_path_resolve(nullptr, v, comps, n, &parent);
+    EXPECT_EQ(c.result, r) << c.path;
+    if (c.result == KELDA4_ENOENT) {
+      EXPECT_EQ(c.failedAt, parent.wDummy) << c.path;
+    }
+    if (r == 3) {
+      EXPECT_EQ(b, parent.dwMe) << c.path;
+    }
+  }
+  EXPECT_EQ(0u, ess_pstack_usage());
+  // The link walk goes through the link to the same parent.
+  std::vector<UINT8> got;
+  ASSERT_TRUE(ReadAll("/a/L/file.txt", &got));
+  EXPECT_EQ(Pattern(10, 1), got);
+  t_stat st;
+  EXPECT_EQ(0, kelda4_lstat(W("/a/L").data(), &st));
+  EXPECT_EQ(-1, kelda4_lstat(W("/a/A/plain").data(), &st));
+  EXPECT_EQ(KELDA4_EINVALID, kelda4_get_errno());
+  ExpectFsckClean();
+}
+
+TEST_F(Kelda4Dir, EndOfDirectoryRunReachesIntoTheNextClusterOfTheChain) {
+  // 512-byte clusters hold 16 entries: "." "..", F01..F20 fill two clusters
+  // (empty files, so that hiding some of them loses no cluster).
+  ASSERT_TRUE(MakeFatImage(tmp.Path("w.img"), 8192, "-F 16 -s 1"));
+  img = tmp.Path("w.img");
+  std::string s = "set -e; export MTOOLS_SKIP_CHECK=1; cd " + tmp.Path("") + "; mmd -i " + img +
+                  " ::/D; for i in $(seq -w 1 20); do : > F$i; mcopy -i " + img +
+                  " F$i ::/D/; done";
+  ASSERT_EQ(0, kelda4test::Run(s).status);
+  ASSERT_TRUE(MountImage(img, KELDA4_MOUNT_NO_LOG));
+  const UINT32 d = FirstCluster("/a/D");
+  ASSERT_EQ(2u, ChainLength(d));
+  Unmount();
+  // End the directory at entry 14 of its first cluster; its second cluster
+  // stays in the chain.
+  const t_daza_boot_record g = [&] {
+    MountImage(img, KELDA4_MOUNT_NO_LOG);
+    t_daza_boot_record copy = *Geometry();
+    Unmount();
+    return copy;
+  }();
+  {
+    auto raw = blockdev::BlockDevice::OpenImage(img);
+    UINT8 sec[512];
+    UINT32 at = (d - 2) * g.dwClusterSize + g.dwFirstDataSector;
+    raw->Peek(at, sec, 1);
+    sec[14 * 32] = 0;
+    raw->Poke(at, sec, 1);
+  }
+  ASSERT_TRUE(MountImage(img, KELDA4_MOUNT_NO_LOG));
+  t_DIR* dir = kelda4_opendir(W("/a/D").data());
+  ASSERT_NE(nullptr, dir);
+  t_file_table_entry* row = &stFileTable[stOFileTable[dir->fd].dwFileId];
+  t_file_table_entry child;
+  kelda4_vm_init_scratch(&child, row->wVolId);
+  kelda4_vm_set_name(&child, W("nothing here").data());
+  ASSERT_EQ(KELDA4_ENOENT, kelda4_fs_daza_lookup(row, &child, enuLOOK_ALL));
+  EXPECT_EQ(1024u, child.u.stEODI.dwEOD_Offset);
+  EXPECT_EQ(448u, child.u.stEODI.dwEC_StartClusterOffset);
+  EXPECT_EQ(18u, child.u.stEODI.dwEC_EntryCount);
+  ASSERT_EQ(0, kelda4_closedir(dir));
+  // A name needing four entries goes to entry 14 without growing the chain.
+  ASSERT_TRUE(WriteFile("/a/D/A name of thirty-nine characters, four", Pattern(5, 3)));
+  EXPECT_EQ(2u, ChainLength(d));
+  std::map<std::string, Listed> tree = ListTree("/a/D/");
+  EXPECT_EQ(13u, tree.size());  // F01..F12 and the new file
+  EXPECT_TRUE(tree.count("A name of thirty-nine characters, four"));
+  ExpectFsckClean();
+}
+
+TEST_F(Kelda4Dir, ListingTrimsTrailingFreeClustersUnlessReadOnly) {
+  for (bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly ? "read-only" : "writable");
+    ASSERT_TRUE(MakeAndMount(8192, "-F 16 -s 1", KELDA4_MOUNT_NO_LOG));
+    ASSERT_EQ(0, kelda4_mkdir(W("/a/Big").data(), 0));
+    for (int i = 0; i < 120; i++) {
+      ASSERT_TRUE(WriteFile("/a/Big/F" + std::to_string(i), {}));
+    }
+    const UINT32 d = FirstCluster("/a/Big");
+    ASSERT_EQ(8u, ChainLength(d));  // 122 entries of 16 per cluster
+    for (int i = 20; i < 120; i++)
+      ASSERT_EQ(0, kelda4_unlink(W("/a/Big/F" + std::to_string(i)).data()));
+    if (readOnly) {
+      Unmount();
+      ASSERT_TRUE(MountImage(img, KELDA4_MOUNT_RDONLY));
+    }
+    EXPECT_EQ(20u, ListTree("/a/Big/").size());
+    EXPECT_EQ(readOnly ? 8u : 2u, ChainLength(d));
+    if (!readOnly) {
+      ExpectFsckClean();
+    } else {
+      Unmount();
+    }
+  }
+}
+
+TEST_F(Kelda4Dir, NewNamesTakeTheLongestRunOfFreeEntries) {
+  ASSERT_TRUE(MakeAndMount(8192, "-F 16 -s 1", KELDA4_MOUNT_NO_LOG));
+  ASSERT_EQ(0, kelda4_mkdir(W("/a/H").data(), 0));
+  // "." "..", then F0..F24 one entry each (27 entries, two clusters of 16).
+  for (int i = 0; i < 25; i++) ASSERT_TRUE(WriteFile("/a/H/F" + std::to_string(i), {}));
+  const UINT32 h = FirstCluster("/a/H");
+  ASSERT_EQ(2u, ChainLength(h));
+  // A hole of 22 entries (F1..F22 at 96..799) beats the 5 at the end.
+  for (int i = 1; i <= 22; i++) ASSERT_EQ(0, kelda4_unlink(W("/a/H/F" + std::to_string(i)).data()));
+  ASSERT_TRUE(WriteFile("/a/H/Twenty-seven characters ab", {}));
+  t_DIR* dir = kelda4_opendir(W("/a/H").data());
+  ASSERT_NE(nullptr, dir);
+  t_file_table_entry* row = &stFileTable[stOFileTable[dir->fd].dwFileId];
+  t_file_table_entry c;
+  kelda4_vm_init_scratch(&c, row->wVolId);
+  kelda4_vm_set_name(&c, W("Twenty-seven characters ab").data());
+  ASSERT_EQ(0, kelda4_fs_daza_lookup(row, &c, enuLOOK_ALL));
+  EXPECT_EQ(96u, c.u.dwParentClusterStartOffset);
+  EXPECT_EQ(96u + 2 * 32, c.u.dwParentClusterEndOffset);  // 26 characters: two long entries
+  kelda4_closedir(dir);
+  EXPECT_EQ(2u, ChainLength(h));
+  // Reserved device names are refused only as short names.
+  EXPECT_EQ(-1, kelda4_open(W("/a/H/CON").data(), O_RDWR | O_CREAT));
+  EXPECT_EQ(KELDA4_EINVALID, kelda4_get_errno());
+  ASSERT_TRUE(WriteFile("/a/H/CON.TXT", {}));
+  // Trailing dots and spaces are dropped from a new name.
+  ASSERT_TRUE(WriteFile("/a/H/b. .", {}));
+  EXPECT_TRUE(ListTree("/a/H/").count("b"));
+  ExpectFsckClean();
+}
+
+TEST_F(Kelda4Dir, AliasTakesTheLowestFreeTail) {
+  ASSERT_TRUE(MakeAndMount(8192, "-F 16 -s 1", KELDA4_MOUNT_NO_LOG));
+  for (int i = 1; i <= 4; i++)
+    ASSERT_TRUE(WriteFile("/a/Long Name " + std::to_string(i) + ".txt", {}));
+  std::map<std::string, std::string> s = Shorts("/a/");
+  EXPECT_EQ("LONGNA~1.txt", s["Long Name 1.txt"]);
+  EXPECT_EQ("LONGNA~4.txt", s["Long Name 4.txt"]);
+  ASSERT_EQ(0, kelda4_unlink(W("/a/Long Name 2.txt").data()));
+  ASSERT_TRUE(WriteFile("/a/Long Name 5.txt", {}));
+  EXPECT_EQ("LONGNA~2.txt", Shorts("/a/")["Long Name 5.txt"]);
+  ASSERT_TRUE(WriteFile("/a/a+b.c", {}));
+  EXPECT_EQ("A_B~1.c", Shorts("/a/")["a+b.c"]);
+  ExpectFsckClean();
+}
+
+TEST_F(Kelda4Dir, MakeAndRemoveDirectoriesInTheDirectoryZone) {
+  ASSERT_TRUE(MakeAndMount(8192, "-F 16 -s 1", KELDA4_MOUNT_NO_LOG));
+  const t_daza_boot_record* br = Geometry();
+  const UINT32 zone = br->dwDataClusterCount - (br->dwDataClusterCount / 16) * 2;
+  ASSERT_EQ(0, kelda4_mkdir(W("/a/One").data(), 0));
+  ASSERT_EQ(0, kelda4_mkdir(W("/a/Two").data(), 0));
+  const UINT32 one = FirstCluster("/a/One"), two = FirstCluster("/a/Two");
+  EXPECT_EQ(zone, one);
+  EXPECT_EQ(zone + 1, two);
+  EXPECT_EQ(-1, kelda4_mkdir(W("/a/one").data(), 0));
+  EXPECT_EQ(KELDA4_EEXIST, kelda4_get_errno());
+  ASSERT_TRUE(WriteFile("/a/Two/inside", Pattern(100, 4)));
+  EXPECT_EQ(-1, kelda4_rmdir(W("/a/Two").data()));
+  EXPECT_EQ(KELDA4_ENOTEMPTY, kelda4_get_errno());
+  EXPECT_EQ(-1, kelda4_rmdir(W("/a/Two/inside").data()));
+  EXPECT_EQ(KELDA4_ENOTDIR, kelda4_get_errno());
+  ASSERT_EQ(0, kelda4_rmdir(W("/a/One").data()));
+  EXPECT_EQ(one, Geometry()->dwNxtFreeClusForDir);  // the hint moved down
+  ASSERT_EQ(0, kelda4_mkdir(W("/a/Three").data(), 0));
+  EXPECT_EQ(one, FirstCluster("/a/Three"));
+  // A directory may not move into itself.
+  ASSERT_EQ(0, kelda4_mkdir(W("/a/Two/Sub").data(), 0));
+  EXPECT_EQ(-1, kelda4_rename(W("/a/Two").data(), W("/a/Two/Sub/Moved").data()));
+  EXPECT_EQ(KELDA4_EINVAL, kelda4_get_errno());
+  // A moved directory's ".." follows it.
+  ASSERT_EQ(0, kelda4_rename(W("/a/Two/Sub").data(), W("/a/Three/Sub").data()));
+  ExpectFsckClean();
+}
+
+TEST_F(Kelda4Dir, CleandirDeletesFilesAndKeepsDirectories) {
+  ASSERT_TRUE(MakeAndMount(8192, "-F 16 -s 1", KELDA4_MOUNT_NO_LOG));
+  ASSERT_EQ(0, kelda4_mkdir(W("/a/C").data(), 0));
+  ASSERT_EQ(0, kelda4_mkdir(W("/a/C/keep").data(), 0));
+  for (int i = 0; i < 5; i++)
+    ASSERT_TRUE(WriteFile("/a/C/file " + std::to_string(i), Pattern(700, i)));
+  ASSERT_TRUE(WriteFile("/a/C/keep/deep", Pattern(10, 9)));
+  t_statfs before;
+  ASSERT_EQ(0, kelda4_statfs(W("/a/").data(), &before));
+  t_DIR* d = kelda4_opendir(W("/a/C").data());
+  ASSERT_NE(nullptr, d);
+  ASSERT_EQ(0, kelda4_cleandir(d)) << kelda4_get_errno();
+  ASSERT_EQ(0, kelda4_closedir(d));
+  std::map<std::string, Listed> tree = ListTree("/a/C/");
+  EXPECT_EQ(2u, tree.size());
+  EXPECT_TRUE(tree.count("keep/"));
+  EXPECT_TRUE(tree.count("keep/deep"));
+  t_statfs after;
+  ASSERT_EQ(0, kelda4_statfs(W("/a/").data(), &after));
+  EXPECT_EQ(before.f_bfree + 10, after.f_bfree);  // five files of two clusters
+  ExpectFsckClean();
+}
+
+TEST_F(Kelda4Dir, ReaddirUnlinkSkipsDirectoriesAndKeepsMaskedFiles) {
+  ASSERT_TRUE(MakeAndMount(8192, "-F 16 -s 1", KELDA4_MOUNT_NO_LOG));
+  ASSERT_EQ(0, kelda4_mkdir(W("/a/R").data(), 0));
+  ASSERT_EQ(0, kelda4_mkdir(W("/a/R/sub").data(), 0));
+  ASSERT_TRUE(WriteFile("/a/R/plain", Pattern(10, 1)));
+  ASSERT_TRUE(WriteFile("/a/R/readonly", Pattern(10, 2)));
+  t_stat st;
+  ASSERT_EQ(0, kelda4_stat(W("/a/R/readonly").data(), &st));
+  st.st_mode |= 0x01;
+  ASSERT_EQ(0, kelda4_stat_set(W("/a/R/readonly").data(), &st));
+  t_DIR* d = kelda4_opendir(W("/a/R").data());
+  ASSERT_NE(nullptr, d);
+  std::vector<std::pair<std::string, INT32>> seen;
+  for (;;) {
+    INT32 result = 0;
+    t_dirent* e = kelda4_readdir_unlink(d, 0x01, &result);
+    if (e == nullptr) break;
+    seen.push_back({Narrow(e->d_name), result});
+  }
+  ASSERT_EQ(0, kelda4_closedir(d));
+  ASSERT_EQ(2u, seen.size());
+  std::map<std::string, Listed> tree = ListTree("/a/R/");
+  EXPECT_TRUE(tree.count("sub/"));
+  EXPECT_TRUE(tree.count("readonly"));
+  EXPECT_FALSE(tree.count("plain"));
+  ExpectFsckClean();
+}
+
+TEST_F(Kelda4Dir, AThousandLongNamesInOneFolderListAndReadBack) {
+  ASSERT_TRUE(MakeAndMount(524288, "-F 32 -s 4"));
+  ASSERT_EQ(0, kelda4_mkdir(W("/a/Many").data(), 0));
+  auto name = [](int i) { return "A long file name of the folder, number " + std::to_string(i); };
+  for (int i = 0; i < 1000; i++) {
+    INT32 fd = kelda4_open(W("/a/Many/" + name(i)).data(), O_RDWR | O_CREAT);
+    ASSERT_GE(fd, 0) << i << " error " << kelda4_get_errno();
+    ASSERT_EQ(0, kelda4_close(fd));
+  }
+  std::map<std::string, Listed> tree = ListTree("/a/Many/");
+  EXPECT_EQ(1000u, tree.size());
+  for (int i = 0; i < 1000; i += 97) EXPECT_TRUE(tree.count(name(i))) << i;
+  ExpectFsckClean();
+  std::vector<std::string> paths = MdirPaths(img);
+  EXPECT_EQ(1002u, paths.size());  // the folder, the journal and the files
+}
+
+TEST_F(Kelda4Dir, HashedDirectoryIsMadeFilledListedAndRemovedWithItsBuckets) {
+  ASSERT_TRUE(MakeAndMount(8192, "-F 16 -s 1", KELDA4_MOUNT_NO_LOG));
+  ASSERT_EQ(0, kelda4_mkdir(W("/a/$Photos$16$").data(), 0)) << kelda4_get_errno();
+  std::map<std::string, Listed> tree = ListTree("/a/Photos/");
+  ASSERT_EQ(16u, tree.size());
+  for (int b = 0; b < 16; b++) EXPECT_TRUE(tree.count(std::to_string(b) + "/")) << b;
+  const char* names[] = {"x.jpg", "Holiday picture 1.jpg", "IMG_0001.JPG"};
+  for (const char* n : names)
+    ASSERT_TRUE(WriteFile(std::string("/a/$Photos$16$/") + n, Pattern(50, 1)));
+  // Each file sits in the bucket of its name's checksum.
+  for (const char* n : names) {
+    INT32 b = kelda4_vm_get_chksum(W(n).data()) & 15;
+    std::vector<UINT8> got;
+    ASSERT_TRUE(ReadAll("/a/Photos/" + std::to_string(b) + "/" + n, &got)) << n;
+    EXPECT_EQ(Pattern(50, 1), got);
+  }
+  std::set<std::string> listed;
+  t_DIR* d = kelda4_opendir(W("/a/$Photos$16$").data());
+  ASSERT_NE(nullptr, d);
+  while (t_dirent* e = kelda4_readdir(d)) listed.insert(Narrow(e->d_name));
+  ASSERT_EQ(0, kelda4_closedir(d));
+  EXPECT_EQ((std::set<std::string>{names[0], names[1], names[2]}), listed);
+  // A missing bucket: creating a file there fails once and makes the
+  // bucket; a rename into it makes the bucket and goes on.
+  std::set<INT32> used;
+  for (const char* n : names) used.insert(kelda4_vm_get_chksum(W(n).data()) & 15);
+  std::vector<INT32> emptyBuckets;
+  for (INT32 b = 0; b < 16; b++)
+    if (!used.count(b)) emptyBuckets.push_back(b);
+  auto nameIn = [](INT32 bucket, const std::string& stem) {
+    for (int i = 0;; i++) {
+      std::string n = stem + std::to_string(i);
+      if ((kelda4_vm_get_chksum(W(n).data()) & 15) == bucket) return n;
+    }
+  };
+  const INT32 b1 = emptyBuckets[0], b2 = emptyBuckets[1];
+  ASSERT_EQ(0, kelda4_rmdir(W("/a/Photos/" + std::to_string(b1)).data()));
+  const std::string c = nameIn(b1, "c");
+  EXPECT_EQ(-1, kelda4_open(W("/a/$Photos$16$/" + c).data(), O_RDWR | O_CREAT));
+  EXPECT_EQ(KELDA4_ENOENT, kelda4_get_errno());
+  ASSERT_TRUE(WriteFile("/a/$Photos$16$/" + c, Pattern(5, 5)));
+  ASSERT_EQ(0, kelda4_rmdir(W("/a/Photos/" + std::to_string(b2)).data()));
+  const std::string r = nameIn(b2, "r");
+  ASSERT_TRUE(WriteFile("/a/plain", Pattern(7, 7)));
+  ASSERT_EQ(0, kelda4_rename(W("/a/plain").data(), W("/a/$Photos$16$/" + r).data()))
+      << kelda4_get_errno();
+  std::vector<UINT8> moved;
+  ASSERT_TRUE(ReadAll("/a/Photos/" + std::to_string(b2) + "/" + r, &moved));
+  EXPECT_EQ(Pattern(7, 7), moved);
+  ASSERT_EQ(0, kelda4_unlink(W("/a/$Photos$16$/" + c).data()));
+  ASSERT_EQ(0, kelda4_unlink(W("/a/$Photos$16$/" + r).data()));
+  EXPECT_EQ(-1, kelda4_rmdir(W("/a/$Photos$16$").data()));
+  for (const char* n : names)
+    ASSERT_EQ(0, kelda4_unlink(W(std::string("/a/$Photos$16$/") + n).data()));
+  ASSERT_EQ(0, kelda4_rmdir(W("/a/$Photos$16$").data())) << kelda4_get_errno();
+  EXPECT_TRUE(ListTree("/a/").empty());
+  ExpectFsckClean();
+}

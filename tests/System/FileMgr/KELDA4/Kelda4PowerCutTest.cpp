@@ -1,0 +1,304 @@
+// Power cuts during every journalled operation of the FAT engine. For each
+// operation the device writes of an uncut run are counted; then for every
+// write k the operation runs again on the same starting image with the
+// power cut after write k, the library starts again over the image (the
+// journal is replayed at mount) and the result is judged from outside:
+// fsck.fat -n finds nothing (no cross-linked or lost cluster, FAT copies
+// equal), and mtools sees a state the operation allows — a rename leaves
+// exactly one of the two names, a deleted file is whole or gone, a
+// truncated or written file has its old or its new size with the old
+// bytes intact.
+//
+// An operation whose engine slot answers KELDA4_ENOSUPPORT on an uncut run
+// is reported and skipped by the sweep, so the harness runs whatever
+// operations the engine has. Every boot is a child process, so nothing the
+// library holds in memory survives a cut.
+//
+// For chasing a failure: KELDA4_POWERCUT_OP=<name> sweeps one operation,
+// KELDA4_POWERCUT_K=<k> starts at cut k, KELDA4_TRACE_WRITES=1 prints the
+// uncut run's device writes, KELDA4_POWERCUT_KEEP=<file> keeps the image of
+// the first failing cut.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <sstream>
+
+#include "Kelda4JournalTestSupport.h"
+
+using namespace kelda4test;
+
+namespace {
+
+const std::vector<UINT8>& Payload() {
+  static std::vector<UINT8> p = [] {
+    std::vector<UINT8> v(5000);
+    for (size_t i = 0; i < v.size(); i++) v[i] = static_cast<UINT8>(i * 7 + 3);
+    return v;
+  }();
+  return p;
+}
+
+// A file's bytes as mtools reads them; `present` false when it is not there.
+std::vector<UINT8> MtoolsRead(const std::string& image, const std::string& path, bool* present) {
+  std::string out = image + ".read";
+  std::remove(out.c_str());
+  CmdResult r =
+      kelda4test::Run("MTOOLS_SKIP_CHECK=1 mcopy -n -i " + image + " \"::" + path + "\" " + out);
+  *present = r.status == 0;
+  std::vector<UINT8> b = *present ? ReadFile(out) : std::vector<UINT8>();
+  std::remove(out.c_str());
+  return b;
+}
+
+bool IsPrefix(const std::vector<UINT8>& a, const std::vector<UINT8>& whole) {
+  return a.size() <= whole.size() && std::equal(a.begin(), a.end(), whole.begin());
+}
+
+// Long-name entries written before a rename's record and left without a
+// short entry by a cut before it: scans ignore them, and nothing else is
+// wrong when they are all fsck.fat reports.
+bool OnlyOrphanLongNames(const std::string& out) {
+  std::istringstream in(out);
+  std::string line;
+  bool any = false;
+  while (std::getline(in, line)) {
+    if (line.rfind("fsck.fat", 0) == 0 ||
+        line.find("Leaving filesystem unchanged") != std::string::npos ||
+        line.find(" files, ") != std::string::npos || line.empty())
+      continue;
+    if (line.find("Orphaned long file name part") != std::string::npos ||
+        line.find("Auto-deleting") != std::string::npos) {
+      any = true;
+      continue;
+    }
+    return false;
+  }
+  return any;
+}
+
+struct Op {
+  const char* name;
+  std::function<INT32()> run;
+  // Judges the image after the remount; returns "" when the state is allowed.
+  std::function<std::string(const std::string& image)> check;
+};
+
+std::string CheckOneOf(const std::string& image, const std::string& a, const std::string& b) {
+  bool pa = false, pb = false;
+  std::vector<UINT8> da = MtoolsRead(image, a, &pa), db = MtoolsRead(image, b, &pb);
+  if (pa == pb) return pa ? "both names exist" : "neither name exists";
+  const std::vector<UINT8>& d = pa ? da : db;
+  std::vector<UINT8> want(Payload().begin(), Payload().begin() + 3000);
+  return d == want ? "" : "content changed";
+}
+
+std::vector<Op> Operations() {
+  const std::vector<UINT8> small(Payload().begin(), Payload().begin() + 3000);
+  return {
+      {"rename",
+       [] {
+         return kelda4_rename(W("/a/data.bin").data(), W("/a/dir/Renamed Long Name.bin").data());
+       },
+       [](const std::string& img) {
+         return CheckOneOf(img, "data.bin", "dir/Renamed Long Name.bin");
+       }},
+      {"rename_over_existing",
+       [] { return kelda4_rename(W("/a/data.bin").data(), W("/a/other.bin").data()); },
+       [](const std::string& img) {
+         bool pa = false, pb = false;
+         std::vector<UINT8> da = MtoolsRead(img, "data.bin", &pa),
+                            db = MtoolsRead(img, "other.bin", &pb);
+         std::vector<UINT8> want(Payload().begin(), Payload().begin() + 3000);
+         if (!pb) return std::string("target name gone");
+         if (pa && db != std::vector<UINT8>(600, 0x42))
+           return std::string("both names name the source");
+         if (!pa && db != want) return std::string("renamed file's content changed");
+         return std::string();
+       }},
+      {"unlink", [] { return kelda4_unlink(W("/a/data.bin").data()); },
+       [](const std::string& img) {
+         bool p = false;
+         std::vector<UINT8> d = MtoolsRead(img, "data.bin", &p);
+         std::vector<UINT8> want(Payload().begin(), Payload().begin() + 3000);
+         return !p || d == want ? std::string() : std::string("file neither whole nor gone");
+       }},
+      {"truncate_shrink", [] { return kelda4_truncate(W("/a/data.bin").data(), 100); },
+       [](const std::string& img) {
+         bool p = false;
+         std::vector<UINT8> d = MtoolsRead(img, "data.bin", &p);
+         if (!p) return std::string("file gone");
+         if (d.size() != 100 && d.size() != 3000) return "size " + std::to_string(d.size());
+         return IsPrefix(d, Payload()) ? std::string() : std::string("bytes changed");
+       }},
+      {"truncate_extend", [] { return kelda4_truncate(W("/a/data.bin").data(), 9000); },
+       [](const std::string& img) {
+         bool p = false;
+         std::vector<UINT8> d = MtoolsRead(img, "data.bin", &p);
+         if (!p) return std::string("file gone");
+         if (d.size() != 9000 && d.size() != 3000) return "size " + std::to_string(d.size());
+         std::vector<UINT8> want(Payload().begin(), Payload().begin() + 3000);
+         if (!std::equal(want.begin(), want.end(), d.begin()))
+           return std::string("old bytes changed");
+         for (size_t i = 3000; i < d.size(); i++)
+           if (d[i] != 0) return std::string("extension not zero");
+         return std::string();
+       }},
+      {"append",
+       [] {
+         INT32 fd = kelda4_open(W("/a/data.bin").data(), O_RDWR | O_APPEND);
+         if (fd < 0) return fd;
+         INT32 r = kelda4_write(fd, Payload().data() + 3000, 2000);
+         INT32 c = kelda4_close(fd);
+         return r < 0 ? r : c;
+       },
+       [](const std::string& img) {
+         bool p = false;
+         std::vector<UINT8> d = MtoolsRead(img, "data.bin", &p);
+         if (!p) return std::string("file gone");
+         if (d.size() != 3000 && d.size() != 5000) return "size " + std::to_string(d.size());
+         std::vector<UINT8> want(Payload().begin(), Payload().begin() + 3000);
+         return std::equal(want.begin(), want.end(), d.begin()) ? std::string()
+                                                                : std::string("old bytes changed");
+       }},
+      {"mkdir", [] { return kelda4_mkdir(W("/a/dir/A New Directory").data(), 0); },
+       [](const std::string&) { return std::string(); }},
+      {"rmdir", [] { return kelda4_rmdir(W("/a/empty").data()); },
+       [](const std::string&) { return std::string(); }},
+  };
+}
+
+struct Layout {
+  const char* name;
+  const char* mkfs;
+  UINT32 sectors;
+  friend void PrintTo(const Layout& c, std::ostream* os) { *os << c.name; }
+};
+
+class Kelda4PowerCut : public Kelda4Journal, public ::testing::WithParamInterface<Layout> {
+ protected:
+  std::vector<UINT8> base;
+  bool MakeBase() {
+    img = tmp.Path("pc.img");
+    if (!MakeJournalImage(img, GetParam().sectors, GetParam().mkfs)) return false;
+    std::string host = tmp.Path("payload");
+    WriteFile(host, std::vector<UINT8>(Payload().begin(), Payload().begin() + 3000));
+    std::string other = tmp.Path("other");
+    WriteFile(other, std::vector<UINT8>(600, 0x42));
+    if (!Mtools("mmd -i " + img + " ::dir ::empty")) return false;
+    if (!Mtools("mcopy -i " + img + " " + host + " ::data.bin")) return false;
+    if (!Mtools("mcopy -i " + img + " " + other + " ::other.bin")) return false;
+    if (!Mtools("mcopy -i " + img + " " + other + " ::dir/x.bin")) return false;
+    // The ring initialised once, as on a volume in use.
+    if (!MountImage(img, KELDA4_MOUNT_LOG_INIT)) return false;
+    Unmount();
+    kelda4_terminate();
+    EXPECT_EQ(0, kelda4_init());
+    base = ReadFile(img);
+    return true;
+  }
+};
+
+}  // namespace
+
+// Runs `body` in a child process, as one boot of the handset: whatever the
+// library keeps in memory dies with the child, exactly as at a power loss.
+// Returns the child's exit code (-1 when it did not exit normally).
+int Boot(const std::function<int()>& body) {
+  std::fflush(nullptr);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int rc = body();
+    std::fflush(nullptr);
+    ::_exit(rc);
+  }
+  int st = 0;
+  if (pid < 0 || ::waitpid(pid, &st, 0) != pid) return -1;
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+TEST_P(Kelda4PowerCut, EveryWriteOfEveryJournalledOperation) {
+  ASSERT_TRUE(MakeBase());
+  CmdResult f0 = FsckN(img);
+  ASSERT_EQ(0, f0.status) << f0.out;
+  // Boots start from a library with nothing mounted.
+  kelda4_terminate();
+  ASSERT_EQ(0, kelda4_init());
+  const char* only = std::getenv("KELDA4_POWERCUT_OP");
+  const std::string countFile = tmp.Path("writes");
+  int swept = 0;
+  for (const Op& op : Operations()) {
+    if (only && std::string(only) != op.name) continue;
+    SCOPED_TRACE(op.name);
+    // Uncut boot: is the operation there, and how many device writes does
+    // it make (the unmount after it not counted)?
+    WriteFile(img, base);
+    int rc = Boot([&] {
+      if (!MountImage(img, 0)) return 10;
+      uint64_t w0 = dev->WriteCount();
+      INT32 r = op.run();
+      INT32 err = kelda4_get_errno();
+      uint64_t n = dev->WriteCount() - w0;
+      if (std::getenv("KELDA4_TRACE_WRITES"))
+        for (const blockdev::LoggedOp& o : dev->Log())
+          if (o.kind != blockdev::OpKind::Read)
+            std::printf("%s %s %u+%u\n", op.name, o.kind == blockdev::OpKind::Write ? "W" : "E",
+                        o.sector, o.count);
+      WriteFile(countFile, std::vector<UINT8>(reinterpret_cast<UINT8*>(&n),
+                                              reinterpret_cast<UINT8*>(&n) + sizeof n));
+      if (r < 0 && err == KELDA4_ENOSUPPORT) return 20;
+      return r < 0 ? 11 : 0;
+    });
+    if (rc == 20) {
+      std::printf("power-cut sweep: %s not available in the engine\n", op.name);
+      continue;
+    }
+    ASSERT_EQ(0, rc) << op.name << " failed on an uncut run";
+    std::vector<UINT8> cnt = ReadFile(countFile);
+    ASSERT_EQ(sizeof(uint64_t), cnt.size());
+    uint64_t total = 0;
+    std::memcpy(&total, cnt.data(), sizeof total);
+    ASSERT_GT(total, 0u);
+    swept++;
+    uint64_t kFirst = std::getenv("KELDA4_POWERCUT_K")
+                          ? std::strtoull(std::getenv("KELDA4_POWERCUT_K"), nullptr, 10)
+                          : 1;
+    for (uint64_t k = kFirst; k <= total; k++) {
+      WriteFile(img, base);
+      rc = Boot([&] {
+        if (!MountImage(img, 0)) return 10;
+        dev->CutPowerAfterWrites(static_cast<uint32_t>(k));
+        op.run();
+        return 0;
+      });
+      ASSERT_EQ(0, rc) << "boot before cut " << k;
+      // The next boot replays the journal at mount.
+      rc = Boot([&] {
+        if (!MountImage(img, 0)) return 10;
+        return kelda4_umount(W("/a/").data()) == 0 ? 0 : 11;
+      });
+      EXPECT_EQ(0, rc) << op.name << ": mount after cut " << k;
+      CmdResult f = FsckN(img);
+      const bool fsckOk = f.status == 0 || OnlyOrphanLongNames(f.out);
+      EXPECT_TRUE(fsckOk) << op.name << " cut after write " << k << " of " << total << ":\n"
+                          << f.out;
+      std::string why = op.check(img);
+      EXPECT_EQ("", why) << op.name << " cut after write " << k << " of " << total;
+      if (rc != 0 || !fsckOk || !why.empty()) {
+        if (const char* keep = std::getenv("KELDA4_POWERCUT_KEEP")) WriteFile(keep, ReadFile(img));
+        break;
+      }  // one report per operation is enough
+    }
+  }
+  EXPECT_GT(swept, 0) << "no journalled operation answered";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fat, Kelda4PowerCut,
+                         ::testing::Values(Layout{"fat12", "-F 12 -s 1", 4096},
+                                           Layout{"fat16", "-F 16 -s 1", 16384},
+                                           Layout{"fat32", "-F 32 -s 1", 68000}),
+                         [](const ::testing::TestParamInfo<Layout>& i) { return i.param.name; });
