@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "kelda4_internal.h"
+#include "kelda4_rescue.h"
 
 t_DIR stDIRs[KELDA4_DIR_OPEN_MAX];
 UINT16 wDIRLastIndex = 0;
@@ -209,20 +210,20 @@ INT32 kelda4_fdisk_pinfo(const t_char* psDevName, t_pinfo* pInfo, UINT32* pdwCou
   return 0;
 }
 
-INT32 kelda4_backup(const t_char* psVolume, const t_char* psRescueFile, UINT32, UINT8* pBuff,
-                    UINT32 dwBuffSize) {
+INT32 kelda4_backup(const t_char* psVolume, const t_char* psRescueFile, UINT32 dwType,
+                    UINT8* pBuff, UINT32 dwBuffSize) {
   if (!Started()) return -1;
   if (psVolume == nullptr || psRescueFile == nullptr || pBuff == nullptr || dwBuffSize < 512)
     return KELDA4_FAIL(KELDA4_EINVALID);
-  return KELDA4_FAIL(KELDA4_ENOSUPPORT);  // rescue files are not part of this build
+  return KELDA4_RESULT(kelda4_rescue_backup(psVolume, psRescueFile, dwType, pBuff, dwBuffSize));
 }
 
-INT32 kelda4_restore(const t_char* psDevName, const t_char* psRescueFile, UINT32, UINT8* pBuff,
-                     UINT32 dwBuffSize) {
+INT32 kelda4_restore(const t_char* psDevName, const t_char* psRescueFile, UINT32 dwType,
+                     UINT8* pBuff, UINT32 dwBuffSize) {
   if (!Started()) return -1;
   if (psDevName == nullptr || psRescueFile == nullptr || pBuff == nullptr || dwBuffSize < 512)
     return KELDA4_FAIL(KELDA4_EINVALID);
-  return KELDA4_FAIL(KELDA4_ENOSUPPORT);
+  return KELDA4_RESULT(kelda4_rescue_restore(psDevName, psRescueFile, dwType, pBuff, dwBuffSize));
 }
 
 INT32 kelda4_open(const t_char* psPath, UINT32 dwFlags, ...) {

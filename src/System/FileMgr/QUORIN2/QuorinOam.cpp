@@ -198,5 +198,18 @@ void OAM_WaitNMSec(UINT32 nNMSec) {
 
 void OAM_Debug(const char* pFmt, ...) { (void)pFmt; }
 
+// The NAND controller runs without interrupts: nothing to set up or mask.
+void OAM_InitInt(UINT32 /*nLogIntId*/) {}
+void OAM_BindInt(UINT32 /*nLogIntId*/, UINT32 /*nPhyIntId*/) {}
+void OAM_EnableInt(UINT32 /*nLogIntId*/, UINT32 /*nPhyIntId*/) {}
+void OAM_DisableInt(UINT32 /*nLogIntId*/, UINT32 /*nPhyIntId*/) {}
+void OAM_ClearInt(UINT32 /*nLogIntId*/, UINT32 /*nPhyIntId*/) {}
+
+void OAM_Idle() {
+  // Gives the processor away for one tick while the library polls, but only
+  // from a task and never during crash handling, when nothing may block.
+  if (KernelRunsTasks() && !KnInInterrupt() && !MutexesOff()) KnSleep(1);
+}
+
 UINT32 _OamPoolUsed() { return gOamPoolUsed; }
 UINT32 _OamPoolLive() { return gOamLive; }

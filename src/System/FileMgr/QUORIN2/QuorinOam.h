@@ -29,6 +29,12 @@ void OAM_ResetTimer();
 UINT32 OAM_GetTime();
 void OAM_WaitNMSec(UINT32 nNMSec);
 void OAM_Debug(const char* pFmt, ...) SYS_PRINTF_FORMAT(1, 2);
+void OAM_InitInt(UINT32 nLogIntId);
+void OAM_BindInt(UINT32 nLogIntId, UINT32 nPhyIntId);
+void OAM_EnableInt(UINT32 nLogIntId, UINT32 nPhyIntId);
+void OAM_DisableInt(UINT32 nLogIntId, UINT32 nPhyIntId);
+void OAM_ClearInt(UINT32 nLogIntId, UINT32 nPhyIntId);
+void OAM_Idle();
 
 // Extent of the pool in use: the end of the highest live block (for tests
 // and statistics).

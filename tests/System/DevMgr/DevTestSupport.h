@@ -1,0 +1,42 @@
+// Shared helpers of the device manager tests: a scratch directory, a chip
+// image with a small FAT partition opened through nandtool's core, sector
+// patterns that name their sector, and runners for outside programs
+// (fsck.fat, mtools, mkfs.fat, nandtool). A missing program fails the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DevFlashMem.h"
+#include "NandTool.h"
+
+namespace devtest {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+ private:
+  std::string dir_;
+};
+
+struct CmdResult {
+  int status = -1;
+  std::string out;
+};
+CmdResult RunCmd(const std::string& cmd);
+// Full path of an installed program; fails the test when it is missing.
+std::string Tool(const std::string& name);
+
+// 512-byte sectors whose bytes derive from the sector number and a version.
+std::vector<UINT8> Sectors(UINT32 first, UINT32 count, UINT32 version);
+
+// Makes a chip image with partition 8 of `fsBlocks` blocks and opens it.
+std::unique_ptr<nandtool::OpenChip> MakeChip(const std::string& path, uint32_t fsBlocks);
+
+}  // namespace devtest
