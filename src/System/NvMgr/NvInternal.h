@@ -39,6 +39,8 @@ void _NvFreeDefaultIndex();
 // Item-file layout: length with trailer, items from RAM in file order,
 // checksum (sum of the little-endian 32-bit words).
 UINT32 _NvFileLength(int file);
+// Byte sizes of the file's integer, string and long-string regions.
+void _NvFileRegions(int file, UINT32* pIntBytes, UINT32* pStrBytes, UINT32* pLongBytes);
 void _NvBuildFileItems(int file, UINT8* pImage);
 UINT32 _NvChecksum(const UINT8* pImage, UINT32 len);
 

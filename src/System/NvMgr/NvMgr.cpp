@@ -49,6 +49,12 @@ UINT32 _NvFileLength(int f) {
          FileLongCount(f) * NV_LONGSTR_LEN_MAX + 8;
 }
 
+void _NvFileRegions(int f, UINT32* pIntBytes, UINT32* pStrBytes, UINT32* pLongBytes) {
+  *pIntBytes = FileIntCount(f) * 4;
+  *pStrBytes = FileStrCount(f) * NV_STR_LEN_MAX;
+  *pLongBytes = FileLongCount(f) * NV_LONGSTR_LEN_MAX;
+}
+
 // Per-file state: the image as last written, its age counter, change mark.
 constexpr UINT32 NV_FILE_LEN_MAX = 107792;  // the system file, the largest
 static UINT8 gFileImage[NV_FILE_MAX][NV_FILE_LEN_MAX];

@@ -4,8 +4,11 @@
 // the image of an item file (items of that file in id order, then the
 // 8-byte trailer of checksum and age), the record of the flash items, the
 // bytes of a backup-block item (modem items) and the ini-style text files.
-// Until the NV storage media code replaces it, the default implementation
-// (NvHostFileMedia.cpp) keeps each image as a host file in the board
+// Two implementations: the device media of the handset (NvStorageMedia.cpp:
+// item files on the main volume, raw NAND, the backup block), installed with
+// _NvSetStorageMedia(_NvDeviceMedia()) once the main volume is mounted and
+// the raw NAND access is up; and the default host-file media
+// (NvHostFileMedia.cpp), which keeps each image as a host file in the board
 // directory ("nv/" + the target path), or in RAM when the board has no
 // directory (tests). Every slot returns TRUE on success; none may be called
 // from interrupt context. Relies on SysTypes.h only.
@@ -32,6 +35,39 @@ struct NvStorageMedia {
   BOOL (*removeFile)(const char* pszPath);
   BOOL (*fileExists)(const char* pszPath);
 };
+
+// ---- Device media (NvStorageMedia.cpp) -------------------------------------------------
+// The media of the handset: each item file twice on the main volume
+// (copies "_0.cfg" and "_1.cfg", chosen and repaired at start-up, flushed
+// by changed 2048-byte pieces, copy 0 finished with its trailer before copy
+// 1 is touched), the flash items as a ring of records in raw NAND from
+// 0x6400000 (two erase blocks, so erasing ahead never removes the last good
+// record), the modem items in the two-copy NAND backup block (NvBackup.h).
+// Needs the file manager with the main volume mounted and the raw NAND
+// access initialised.
+const NvStorageMedia* _NvDeviceMedia();
+// Forgets what the device media hold in RAM (a power-on).
+void _NvDeviceMediaReset();
+
+// File operations of the device media; the file manager by default. Tests
+// install wrappers that cut the power after a number of writes.
+struct NvFileOps {
+  HObj (*open)(const char* pszPath, UINT32 mode);
+  HObj (*create)(const char* pszPath, UINT32 mode);
+  BOOL (*close)(HObj hFile);
+  BOOL (*read)(HObj hFile, void* pBuf, UINT32 len, UINT32* pRead);
+  BOOL (*write)(HObj hFile, const void* pBuf, UINT32 len);
+  BOOL (*seek)(HObj hFile, int whence, INT32 offset);
+  BOOL (*remove)(const char* pszPath);
+  BOOL (*exists)(const char* pszPath);
+};
+const NvFileOps* _NvFileManagerOps();
+void _NvSetFileOps(const NvFileOps* pOps);  // NULL: the file manager
+
+// Raw NAND area of the flash items.
+constexpr UINT32 FLASH_NV_START = 0x6400000;
+constexpr UINT32 FLASH_NV_BLOCK_SIZE = 0x20000;
+constexpr UINT32 FLASH_NV_AREA_SIZE = 2 * FLASH_NV_BLOCK_SIZE;
 
 // Installs the media (NULL restores the host-file media).
 void _NvSetStorageMedia(const NvStorageMedia* pMedia);

@@ -1,0 +1,193 @@
+// NAND backup block: the item table's offsets, a first write into a
+// never-written block (every other item absent, the header zero-filled),
+// removal, the A/B copies taking turns with a factory-written copy A
+// honoured, and power cuts at every NAND operation of an item write:
+// each item reads back old or new, the untouched items never go.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Bml.h"
+#include "Capture.h"
+#include "NandFlash.h"
+#include "NvBackup.h"
+#include "PowerCut.h"
+#include "nand/NandChip.h"
+
+using hostnand::NandChip;
+
+namespace {
+
+std::vector<UINT8> Bytes(size_t n, UINT8 seed) {
+  std::vector<UINT8> v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = (UINT8)(seed + i * 31);
+  return v;
+}
+
+hostnand::NandGeometry BoardGeometry() {
+  hostnand::NandGeometry g;
+  hostnand::GeometryForDeviceCode(0xDA, &g);
+  return g;
+}
+
+void FormatBoard(NandChip& chip) {
+  hostnand::NandSetBoardChip(&chip);
+  BML_Init();
+  QUORINPartI table;
+  _FlashBuildDefaultPartI(&table);
+  BML_Format(0, &table, BML_INIT_FORMAT);
+  Flash_Init(FALSE);
+}
+
+void BootBoard(NandChip& chip) {
+  capture::Install();
+  capture::SetReportPolicy(capture::ReportPolicy::Return);
+  hostnand::NandSetBoardChip(&chip);
+  BML_Init();
+  Flash_Init(FALSE);
+}
+
+class BackupBlock : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    capture::Install();
+    capture::SetReportPolicy(capture::ReportPolicy::Return);
+    chip_ = std::make_unique<NandChip>(BoardGeometry());
+    FormatBoard(*chip_);
+  }
+  std::unique_ptr<NandChip> chip_;
+};
+
+TEST(NvBackupTable, ItemsLieBackToBackAfterTheHeader) {
+  const UINT32 want[NV_MAX_ITEM] = {44,  50,  52,  58,  66,   78,   86,   102,  118,
+                                    134, 135, 139, 141, 161,  163,  165,  6381, 6501,
+                                    6621, 6625, 6629, 6633, 6637, 6641, 6645};
+  for (int k = 0; k < NV_MAX_ITEM; ++k) {
+    EXPECT_EQ(NvBackupItemOffset(k), want[k]) << k;
+    EXPECT_EQ(nv_backup_item_info_table[k].table_index, 0) << k;
+    EXPECT_EQ(nv_backup_item_info_table[k].active_bit, k) << k;
+  }
+  EXPECT_EQ(NvBackupItemOffset(24) + nv_backup_item_info_table[24].item_size, 6651u);
+}
+
+TEST_F(BackupBlock, NeverWrittenBlockHasNoMagicAndNoItems) {
+  UINT8 buf[16];
+  EXPECT_EQ(GetMagicCodeWriten(), -1);
+  EXPECT_EQ(Flash_Read_NV_Data(buf, NV_PRODUCT_INFO_I), -1);
+  EXPECT_EQ(GetBackupFlagActive(NV_PRODUCT_INFO_I), -1);
+  EXPECT_EQ(Flash_Remove_NV_Data(NV_PRODUCT_INFO_I), 1);
+}
+
+TEST_F(BackupBlock, FirstWriteMarksOnlyItsItemAndZeroFillsTheRest) {
+  UINT8 info[2] = {0x34, 0x12};
+  ASSERT_EQ(Flash_Write_NV_Data(info, NV_PRODUCT_INFO_I), 1);
+  EXPECT_EQ(GetMagicCodeWriten(), 1);
+  UINT8 back[2] = {0, 0};
+  ASSERT_EQ(Flash_Read_NV_Data(back, NV_PRODUCT_INFO_I), 1);
+  EXPECT_EQ(std::memcmp(back, info, 2), 0);
+  for (int k = 0; k < NV_MAX_ITEM; ++k)
+    EXPECT_EQ(GetBackupFlagActive(k), k == NV_PRODUCT_INFO_I ? 1 : -1) << k;
+  std::vector<UINT8> all(NV_BACKUP_SIZE);
+  ASSERT_EQ(Get_All_NV_Data(all.data()), 1);
+  EXPECT_EQ(all[0], 0xEF);
+  EXPECT_EQ(all[1], 0xCD);
+  EXPECT_EQ(all[2], 0xAB);
+  EXPECT_EQ(all[3], 0x00);
+  const UINT32 flags0 = 0xFFFFFFFFu & ~(1u << NV_PRODUCT_INFO_I);
+  EXPECT_EQ(all[4] | all[5] << 8 | all[6] << 16 | (UINT32)all[7] << 24, flags0);
+  for (UINT32 i = 8; i < 44; ++i) EXPECT_EQ(all[i], 0xFF) << i;
+  for (UINT32 i = 44; i < NV_BACKUP_SIZE; ++i) {
+    if (i == 161 || i == 162) continue;
+    ASSERT_EQ(all[i], 0) << "byte " << i << " carries stray data";
+  }
+}
+
+TEST_F(BackupBlock, RemovedItemReadsAsAbsentAndOthersStay) {
+  std::vector<UINT8> wlan = Bytes(6, 1), bt = Bytes(8, 2);
+  ASSERT_EQ(Flash_Write_NV_Data(wlan.data(), NV_WLAN), 1);
+  ASSERT_EQ(Flash_Write_NV_Data(bt.data(), NV_BLUETOOTH), 1);
+  ASSERT_EQ(Flash_Remove_NV_Data(NV_WLAN), 1);
+  std::vector<UINT8> back(8);
+  EXPECT_EQ(Flash_Read_NV_Data(back.data(), NV_WLAN), -1);
+  ASSERT_EQ(Flash_Read_NV_Data(back.data(), NV_BLUETOOTH), 1);
+  EXPECT_EQ(back, bt);
+}
+
+TEST_F(BackupBlock, WritesAlternateBetweenTheCopiesWithRisingGeneration) {
+  UINT32 gen = 0;
+  EXPECT_EQ(_NvBackupCurrentCopy(&gen), 0);
+  char expect[] = {'B', 'A', 'B', 'A'};
+  for (int i = 0; i < 4; ++i) {
+    UINT8 v[4] = {(UINT8)i, 0, 0, 0};
+    ASSERT_EQ(Flash_Write_NV_Data(v, NV_SETBAND), 1);
+    EXPECT_EQ(_NvBackupCurrentCopy(&gen), expect[i]);
+    EXPECT_EQ(gen, (UINT32)i + 1);
+    UINT8 back[4];
+    ASSERT_EQ(Flash_Read_NV_Data(back, NV_SETBAND), 1);
+    EXPECT_EQ(back[0], i);
+  }
+  EXPECT_EQ(Remove_All_NV_Data(), 1);
+  EXPECT_EQ(GetMagicCodeWriten(), -1);
+}
+
+TEST_F(BackupBlock, FactoryWrittenCopyAIsReadAndKeptUntilBIsComplete) {
+  // The tools write the plain 6656-byte block at 0xF840000, without trailer.
+  std::vector<UINT8> blk(NV_BACKUP_SIZE, 0);
+  blk[0] = 0xEF, blk[1] = 0xCD, blk[2] = 0xAB;
+  UINT32 flags = 0xFFFFFFFFu & ~(1u << NV_SYSPARM_DEP_I);
+  std::memcpy(&blk[4], &flags, 4);
+  for (int w = 1; w < 10; ++w) std::memset(&blk[4 + 4 * w], 0xFF, 4);
+  std::vector<UINT8> cal = Bytes(6216, 9);
+  std::memcpy(&blk[NvBackupItemOffset(NV_SYSPARM_DEP_I)], cal.data(), cal.size());
+  ASSERT_EQ(Flash_Write_Data(blk.data(), NV_BACKUP_ADDR_A, NV_BACKUP_SIZE), 0);
+  EXPECT_EQ(_NvBackupCurrentCopy(nullptr), 'A');
+  std::vector<UINT8> back(6216);
+  ASSERT_EQ(Flash_Read_NV_Data(back.data(), NV_SYSPARM_DEP_I), 1);
+  EXPECT_EQ(back, cal);
+  UINT8 touch[4] = {1, 0, 0, 0};
+  ASSERT_EQ(Flash_Write_NV_Data(touch, NV_TOUCH_CAL_DONE), 1);
+  EXPECT_EQ(_NvBackupCurrentCopy(nullptr), 'B');
+  ASSERT_EQ(Flash_Read_NV_Data(back.data(), NV_SYSPARM_DEP_I), 1);
+  EXPECT_EQ(back, cal);
+  std::vector<UINT8> rawA(NV_BACKUP_SIZE);
+  ASSERT_EQ(Flash_Read_Data(rawA.data(), NV_BACKUP_ADDR_A, NV_BACKUP_SIZE), 0);
+  EXPECT_EQ(rawA, blk);
+}
+
+// Power cut at every NAND operation while the calibration item is
+// rewritten: after each reboot it reads old or new, and the other item
+// written before is always there.
+TEST(BackupBlockPowerCut, ItemWriteIsOldOrNewAndOtherItemsSurvive) {
+  std::string dir = powercut::MakeTempDir("nvbackup");
+  powercut::Scenario s;
+  s.image = dir + "/nand.img";
+  ASSERT_TRUE(powercut::PrepareImage(s.image, BoardGeometry(), [](NandChip& chip) {
+    FormatBoard(chip);
+    std::vector<UINT8> oldCal = Bytes(6216, 1), info = Bytes(2, 7);
+    Flash_Write_NV_Data(oldCal.data(), NV_SYSPARM_DEP_I);
+    Flash_Write_NV_Data(info.data(), NV_PRODUCT_INFO_I);
+  }));
+  s.boot = BootBoard;
+  s.operation = [](NandChip&) {
+    std::vector<UINT8> newCal = Bytes(6216, 2);
+    Flash_Write_NV_Data(newCal.data(), NV_SYSPARM_DEP_I);
+  };
+  s.verify = [](NandChip& chip, uint64_t cutAt) -> std::string {
+    BootBoard(chip);
+    std::vector<UINT8> cal(6216), info(2);
+    if (Flash_Read_NV_Data(cal.data(), NV_SYSPARM_DEP_I) != 1) return "calibration lost";
+    if (Flash_Read_NV_Data(info.data(), NV_PRODUCT_INFO_I) != 1) return "product info lost";
+    if (info != Bytes(2, 7)) return "product info changed";
+    bool isOld = cal == Bytes(6216, 1), isNew = cal == Bytes(6216, 2);
+    if (!isOld && !isNew) return "calibration is neither old nor new";
+    if (cutAt == 0 && !isNew) return "completed write not in force";
+    return "";
+  };
+  powercut::Report r = powercut::SweepPowerCuts(s);
+  EXPECT_GT(r.operations, 2u);
+  EXPECT_TRUE(r.failures.empty()) << r.Summary();
+}
+
+}  // namespace
