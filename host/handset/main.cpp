@@ -1,32 +1,50 @@
-// The handset program: `handset [--board DIR] [--seconds N] [--debug-level L]`. Opens (or
-// creates) the board directory, runs the kernel and, in its first task,
-// creates the platform's components in start-up order; the main platform task
-// then runs the event loop until a scripted power-off after N virtual seconds
-// shuts the phone down through the boot manager. Exit code 0 on a clean
-// power-off.
+// The handset program: `handset [--board DIR] [--seconds N] [--debug-level L]`.
 //
-// Relies on the host kernel, the host board and the components of the
-// system base layer (standard library, system base, memory, OS layer,
-// events, diagnostics, NV items, time, utilities, boot manager).
+// Opens (or creates) the board directory and its NAND image, then calls the
+// platform's three entry points in order, in place of the baseband's
+// start-up: orvelInitHeap before the kernel runs any task (as the kernel's
+// initialisation does), then, in the one task the kernel starts with (the
+// client start-up task), orvelTaskPreInit and orvelMain; that task then
+// starts the scripted power-off, which shuts the phone down through the boot
+// manager N virtual seconds after the boot manager runs. The boot
+// log (the host program's lines and the start-up's and shutdown's creation
+// and deletion lines) goes to stdout.
+//
+// A fresh board (no NAND image yet) gets the factory download the phone
+// leaves the line with: the NAND low-level formatted with the board's
+// partition table, the main FAT volume and the factory-format marker, so the
+// first boot takes the factory file-system path and resets; the next run is
+// the next boot over the same board. The NAND image is saved whenever the
+// run ends.
+//
+// Exit codes: 0 power-off, 3 reset (the board's next run is the next boot),
+// 1 any other end of the run, 2 usage.
+//
+// Relies on the host kernel, the host board and NAND model, the block
+// management layer (factory download) and the platform's start-up.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
-#include "AnsiC.h"
+#include "Bml.h"
 #include "BootMgr.h"
-#include "DiagMgr.h"
-#include "EventMgr.h"
+#include "FileMgr.h"
+#include "FmKelda4.h"
 #include "MemMgr.h"
-#include "NvMgr.h"
-#include "OemTimeMgr.h"
+#include "NandFlash.h"
+#include "NvStorage.h"
 #include "OsAL.h"
+#include "StartUp.h"
 #include "SysBase.h"
-#include "TimeMgr.h"
-#include "Utility.h"
 #include "board/Board.h"
 #include "kernel/Kernel.h"
+#include "nand/NandChip.h"
 
 namespace {
 
@@ -34,6 +52,10 @@ namespace {
 // debug level asked for on the command line (-1: keep the board's).
 UINT32 gRunSeconds = 10;
 int gDebugLevel = -1;
+
+// Kernel priority of the start-up task: the platform priority the start-up
+// records for it (10090) as the OS layer maps priorities.
+constexpr int kStartupKernelPriority = 10;
 
 // The host program's own progress lines, beside the system's debug print.
 void Log(const char* format, ...) SYS_PRINTF_FORMAT(1, 2);
@@ -46,123 +68,106 @@ void Log(const char* format, ...) {
   va_end(args);
 }
 
-struct Step {
-  const char* what;
-  const char* call;
-  BOOL (*create)();
-  SysModuleID module;
-};
+void BootLogLine(const char* line) { Log("%s", line); }
 
-template <size_t N>
-void RunSteps(const Step (&steps)[N]) {
-  for (const Step& step : steps) {
-    BOOL ok = step.create();
-    CHECK_TEXT(ok, step.call);
-    if (ok) SysSetModuleStatus(step.module, SYS_MODULE_STATUS_INITIALIZED);
-    Log("%s %s", step.what, ok ? "created" : "failed");
+// The factory download of a fresh board, as the download tool leaves the
+// phone: the block management layer's volume low-level formatted with the
+// board's partition table, the main FAT volume written (here made by the
+// file-system port's own format, standing in for the file-system image the
+// tool writes), and the marker that asks the first boot to set the file
+// systems up. It runs as its own process (the tool is not the phone), on
+// its own kernel run, and leaves its result in the board's NAND image.
+bool gDownloadOk = false;
+
+void DownloadTask(unsigned long /*argc*/, void* /*argv*/) {
+  gDownloadOk = false;
+  INT32 r = BML_Init();
+  if ((r != BML_SUCCESS && r != BML_ALREADY_INITIALIZED)) KnStop(KN_STOP_FAULT, "BML_Init");
+  QUORINPartI table;
+  _FlashBuildDefaultPartI(&table);
+  if (BML_Format(0, &table, BML_INIT_FORMAT) != BML_SUCCESS) KnStop(KN_STOP_FAULT, "BML_Format");
+  if (Flash_Init(FALSE) != FLASH_OK) KnStop(KN_STOP_FAULT, "Flash_Init");
+
+  // The least of the platform that the file-system port's format needs.
+  MemDispatch(DLL_CREATE, 0, 0, &bmBootParams);
+  SysDispatch(DLL_CREATE, 0, 0, NULL);
+  OsDispatch(DLL_CREATE, 0, 0, NULL);
+  __OsSetOsInitilized();
+  OsCreateTask("Download", 10090, NULL, 0, NULL, DID_ORVEL_BUILT_IN, 0);
+  OemFmKelda4Register();
+  // The port's initialisation cannot mount the blank volume; the format
+  // below is what makes it.
+  FmDispatch(DLL_CREATE, 0, 0, NULL);
+  bool formatted = FmFormatVolume(FM_FS_KELDA4, FM_PARTITION_KELDA4_A);
+
+  // The marker goes only over a written main volume: without one there is
+  // nothing for the first boot to set up.
+  bool marked = false;
+  if (formatted) {
+    UINT8 sector[FLASH_SECTOR_SIZE];
+    std::memset(sector, 0xFF, sizeof(sector));
+    std::memcpy(sector, ST_FORMAT_MARKER_TEXT, std::strlen(ST_FORMAT_MARKER_TEXT));
+    marked = Flash_Write_Data(sector, ST_FORMAT_MARKER_ADDR, sizeof(sector)) == FLASH_OK;
   }
+  Log("factory download: main volume %s, format marker %s", formatted ? "written" : "failed",
+      marked ? "written" : "not written");
+  gDownloadOk = !formatted || marked;
+  KnStop(KN_STOP_UNTIL, "factory download done");
 }
 
-// The scripted power-off: sleeps, then shuts the phone down through the
-// boot manager as the power key would.
+// Runs the factory download in a child process over a fresh chip saved to
+// the board's NAND image. TRUE when the image was written.
+bool FactoryDownload(const std::string& nandPath) {
+  std::fflush(stdout);
+  pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    hostnand::NandGeometry g;
+    if (!hostnand::GeometryForDeviceCode(FLASH_DEVICE_CODE, &g)) _exit(1);
+    hostnand::NandChip chip(g);
+    chip.AttachFile(nandPath);
+    hostnand::NandSetBoardChip(&chip);
+    KnConfig cfg;
+    KnRun(cfg, DownloadTask, 0, nullptr, kStartupKernelPriority);
+    hostnand::NandSetBoardChip(nullptr);
+    bool saved = chip.Save();
+    std::fflush(stdout);
+    _exit(gDownloadOk && saved ? 0 : 1);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The scripted power-off: once the boot manager runs (before that a
+// shutdown request has no one to hear it), sleeps, then shuts the phone down
+// through the boot manager as the power key would.
 void ScriptTask(DWORD /*param*/) {
+  while (SysGetModuleStatus(MID_BOOTMGR) != SYS_MODULE_STATUS_INITIALIZED) OsSleep(100);
   OsSleep(static_cast<int>(gRunSeconds * 1024));
   Log("scripted power-off after %u s", static_cast<unsigned>(gRunSeconds));
   BmShutdown();
 }
 
-// The main platform task: starts the soft timers and the watchdog, creates
-// the components of this build, then runs the event loop until power-off.
-void OrvelTask(DWORD /*param*/) {
-  static const Step steps[] = {
-      {"soft-timer driver", "_OsStartSoftTimerDriver()", [] { return _OsStartSoftTimerDriver(); },
-       MID_OSAL},
-      {"utility", "UtyDispatch(DLL_CREATE, 0, 0, NULL)",
-       [] {
-         ghMutexSList = OsCreateMutexEx("SList", MID_USER1);
-         return UtyDispatch(DLL_CREATE, 0, 0, NULL);
-       },
-       MID_SYSBASE},
-      {"watchdog", "OsStartTask(hWatchdog)",
-       [] {
-         static BYTE watchdogStack[8192];
-         _DiagRegisterTaskToWatchdog(OsGetCurrentTask(), &gEmMonitor, &gbEmInReceiveEvent,
-                                     ORVEL_TASK_WATCHDOG_TIMEOUT_CNT, TRUE);
-         HTask h = OsCreateTask("WDOG", NIMB_TASK_PRI_DOG, watchdogStack, sizeof(watchdogStack),
-                                _DiagWatchdogMain, DID_WATCHDOG_START, 0);
-         if (h == INVALID_HOBJ) return FALSE;
-         _DiagRegisterWatchdogTask(h);
-         return OsStartTask(h);
-       },
-       MID_DIAGMGR},
-      {"boot manager", "BmDispatch(DLL_START, 0, 0, NULL)",
-       []() -> BOOL {
-         return BmDispatch(DLL_CREATE, 0, 0, NULL) && BmDispatch(DLL_START, 0, 0, NULL);
-       },
-       MID_BOOTMGR},
-  };
-  RunSteps(steps);
-  Log("debug level %d, board %s, heap free %u bytes", _SysGetDebugLevel(),
-      BoardDirectory().c_str(), static_cast<unsigned>(MemGetAvailableSizeEx(HEAP_APP)));
+// The baseband's client start-up task.
+void StartupTask(unsigned long /*argc*/, void* /*argv*/) {
+  // The debug level is the board's retained one (Low on a fresh board, as
+  // shipped) unless the command line sets it.
+  if (gDebugLevel >= 0) _SysSetDebugLevel(gDebugLevel);
+  // NV items live on the phone's own media: the item files under "/NV" on
+  // the main volume, the flash log area and the NAND backup block.
+  _NvSetStorageMedia(_NvDeviceMedia());
+  Log("orvelTaskPreInit");
+  orvelTaskPreInit();
+  Log("orvelMain");
+  orvelMain();
+  Log("debug level %d, board %s, heap free %u bytes", _SysGetDebugLevel(), BoardDirectory().c_str(),
+      static_cast<unsigned>(MemGetAvailableSizeEx(HEAP_APP)));
 
   static BYTE scriptStack[8192];
   HTask hScript = OsCreateTask("Script", 10050, scriptStack, sizeof(scriptStack), ScriptTask,
                                DID_ORVEL_BUILT_IN, 0);
   CHECK_TEXT(hScript != INVALID_HOBJ && OsStartTask(hScript), "OsStartTask(hScript)");
-  Log("main loop");
-  WmMainLoop();
-}
-
-void FirstTask(unsigned long /*argc*/, void* /*argv*/) {
-  // The debug level is the board's retained one (Low on a fresh board, as
-  // shipped) unless the command line sets it.
-  if (gDebugLevel >= 0) _SysSetDebugLevel(gDebugLevel);
-
-  // The platform heap exists before any other component, as the kernel's
-  // initialisation creates it.
-  BOOL heap = MemDispatch(DLL_CREATE, 0, 0, NULL);
-  CHECK_TEXT(heap, "MemDispatch(DLL_CREATE, 0, 0, NULL)");
-
-  // Early start-up order: the standard-library layer, the system base, the
-  // OS layer (with the event manager's timer-event callback) and the event
-  // manager. The main platform task then creates the rest.
-  static const Step early[] = {
-      {"standard-library layer", "AcDispatch(DLL_CREATE, 0, 0, NULL)",
-       [] { return AcDispatch(DLL_CREATE, 0, 0, NULL); }, MID_SYSBASE},
-      {"system base", "SysDispatch(DLL_CREATE, 0, 0, NULL)",
-       [] { return SysDispatch(DLL_CREATE, 0, 0, NULL); }, MID_SYSBASE},
-      {"OS layer", "OsDispatch(DLL_CREATE, 0, 0, _WmSendTimerEventCallback)",
-       [] {
-         BOOL ok = OsDispatch(DLL_CREATE, 0, 0, reinterpret_cast<void*>(_WmSendTimerEventCallback));
-         if (ok) __OsSetOsInitilized();
-         return ok;
-       },
-       MID_OSAL},
-      {"event manager", "EmDispatch(DLL_CREATE, 0, 0, NULL)",
-       [] { return EmDispatch(DLL_CREATE, 0, 0, NULL); }, MID_EVENTMGR},
-      {"diagnostic manager", "DiagDispatch(DLL_CREATE, 0, 0, NULL)",
-       [] { return DiagDispatch(DLL_CREATE, 0, 0, NULL); }, MID_DIAGMGR},
-      {"NV items", "NvDispatch(DLL_CREATE, 0, 0, NULL)",
-       [] {
-         BOOL ok = NvDispatch(DLL_CREATE, 0, 0, NULL);
-         if (ok) _NvBindEventManager();
-         return ok;
-       },
-       MID_NVMGR},
-      {"time manager", "TmDispatch(DLL_CREATE, 0, 0, NULL)",
-       [] {
-         BOOL ok = TmDispatch(DLL_CREATE, 0, 0, NULL);
-         if (ok) OemTmInstallPort();
-         return ok;
-       },
-       MID_TIMEMGR},
-  };
-  RunSteps(early);
-
-  static BYTE orvelStack[128 * 1024];
-  HTask hOrvel = OsCreateTask("Orvel", 10061, orvelStack, sizeof(orvelStack), OrvelTask,
-                              DID_ORVEL_BUILT_IN, 0);
-  CHECK_TEXT(hOrvel != INVALID_HOBJ && OsStartTask(hOrvel), "OsStartTask(hOrvel)");
 }
 
 }  // namespace
@@ -186,11 +191,38 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "handset: cannot open board directory %s\n", dir.c_str());
     return 1;
   }
+
+  // The board's NAND chip, kept in the board directory.
+  const std::string nandPath = BoardPath("nand.img");
+  std::unique_ptr<hostnand::NandChip> chip = hostnand::NandChip::Load(nandPath);
+  if (!chip) {
+    if (!FactoryDownload(nandPath)) {
+      std::fprintf(stderr, "handset: factory download to %s failed\n", nandPath.c_str());
+      return 1;
+    }
+    chip = hostnand::NandChip::Load(nandPath);
+    if (!chip) return 1;
+  }
+  chip->AttachFile(nandPath);
+  hostnand::NandSetBoardChip(chip.get());
+
+  // The kernel's initialisation creates the platform heap before any task
+  // exists; then the client start-up task runs the rest.
+  _BmSetBootLogHook(BootLogLine);
+  Log("orvelInitHeap");
+  orvelInitHeap();
   KnConfig cfg;
-  KnStopReason reason = KnRun(cfg, FirstTask, 0, nullptr, 10);
+  KnStopReason reason = KnRun(cfg, StartupTask, 0, nullptr, kStartupKernelPriority);
+  if (!chip->Save())
+    std::fprintf(stderr, "handset: cannot save the NAND image %s\n", nandPath.c_str());
+  hostnand::NandSetBoardChip(nullptr);
   if (reason == KN_STOP_POWER_OFF) {
     std::printf("[handset] powered off\n");
     return 0;
+  }
+  if (reason == KN_STOP_RESET) {
+    std::printf("[handset] reset: %s\n", BoardLastPowerReason().c_str());
+    return 3;
   }
   std::fprintf(stderr, "handset: run ended (%d): %s\n", static_cast<int>(reason), KnLastStopText());
   return 1;

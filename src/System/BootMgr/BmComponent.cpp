@@ -217,11 +217,3 @@ BOOL BmDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
       return FALSE;
   }
 }
-
-BOOL BmBoot(const char* szConfigFile) {
-  (void)szConfigFile;
-  // The tasks "Orvel", "PointUI" and the main task's start order belong to
-  // the start-up, which is not part of this image yet.
-  SysSetLastError(BM_ERR_NOT_SUPPORTED);
-  return FALSE;
-}

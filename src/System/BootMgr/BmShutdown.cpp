@@ -13,6 +13,7 @@
 
 #include "AcPrintf.h"
 #include "BmInternal.h"
+#include "FileMgr.h"
 #include "NvMgr.h"
 #include "TimeMgr.h"
 #include "Utility.h"
@@ -25,7 +26,6 @@ BOOL s_powerOffInfoWritten = FALSE;
 BOOL s_bPreShutdown = FALSE;  // nothing in this image sets it
 int s_shutdownCheckCount = 1;
 int s_shutdownChecks = 0;
-char s_configPath[256] = "/Debug/NimbConfig.txt";
 
 // Components deleted on the power-off path, in their fixed order. Only the
 // components linked into this image are listed; each later component adds
@@ -36,6 +36,7 @@ const BmDeleteStep kDeleteOrder[] = {
     {nullptr, nullptr, nullptr, 0, -1},
     {"BootMgr", nullptr, BmDispatch, 0, -1},
     {"NvMgr", nullptr, NvDispatch, 0, -1},
+    {"FileMgr", nullptr, FmDispatch, 0, MID_FILEMGR},
     {"OSAL", nullptr, OsDispatch, 0, MID_OSAL},
 };
 constexpr int kDeleteCount = sizeof(kDeleteOrder) / sizeof(kDeleteOrder[0]);
@@ -109,7 +110,7 @@ void SendShutdownNotify(ULONG param1) {
 }  // namespace
 
 void BmShutdown() {
-  SysDebugPrintf(BM_CODE, "BmShutdown: Starting shutdown...\n");
+  _BmBootLog(BM_CODE, "BmShutdown: Starting shutdown...\n");
   _BmSetPowerOffState();
   SendShutdownNotify(0);
 }
@@ -117,7 +118,7 @@ void BmShutdown() {
 void BmReset() {
   _BmSetPowerOffState();
   SendShutdownNotify(1);
-  SysDebugPrintf(BM_CODE, "BmReset: Resetting the phone!\n");
+  _BmBootLog(BM_CODE, "BmReset: Resetting the phone!\n");
 }
 
 void _BmStartShutdown(ULONG param1) {
@@ -169,12 +170,12 @@ void __BootTimerCallback(HTimer hTimer, ULONG param) {
 
 void _BmTerminate() {
   SysDebugPrintf(BM_CODE, "_BmTerminate: Terminating Orvel...\n");
-  OemBmShutdown(s_configPath, TRUE);
+  OemBmShutdown(_BmGetConfigFile(), TRUE);
 }
 
 void _BmResetInternal() {
   SysDebugPrintf(BM_CODE, "_BmResetInternal!\n");
-  OemBmShutdown(s_configPath, FALSE);
+  OemBmShutdown(_BmGetConfigFile(), FALSE);
 }
 
 void OemBmShutdown(const char* szConfigFile, BOOL bPowerOff) {
@@ -200,14 +201,14 @@ void OemBmShutdown(const char* szConfigFile, BOOL bPowerOff) {
     }
     BOOL ok = step.dispatch(DLL_DELETE, 0, 0, NULL);
     if (step.reportText != nullptr) CHECK_TEXT(ok, step.reportText);
-    SysDebugPrintf(BM_CODE, "OemBmShutdown: %s deleted.\n", step.printedName);
+    _BmBootLog(BM_CODE, "OemBmShutdown: %s deleted.\n", step.printedName);
     if (step.terminatedModule >= 0)
       SysSetModuleStatus((SysModuleID)step.terminatedModule, SYS_MODULE_STATUS_TERMINATED);
     if (step.sleepAfterMs > 0) OsSleep(step.sleepAfterMs);
   }
 
   _BmDisplayOff();
-  if (_BmKeyDelete()) SysDebugPrintf(BM_CODE, "OemBmShutdown: DevKeypad deleted.\n");
+  if (_BmKeyDelete()) _BmBootLog(BM_CODE, "OemBmShutdown: DevKeypad deleted.\n");
   _BmKeySetBacklight(FALSE);
   _BmVibratorStop();
 
@@ -327,7 +328,7 @@ void _OemWritePowerOffInfo(ULONG callerAddr) {
 
 // ---- Hooks of the porting layer that do nothing -------------------------------------------
 int OemBmShowResetMsgBox(int arg) { return arg; }
-void OemBmFfsPatch() {}
+int OemBmFfsPatch(int arg) { return arg; }
 void OemLogSetMTT(int v) { (void)v; }
 void OemLogSet(int v) { (void)v; }
 void OemLogSetPcToolChannel(int v) { (void)v; }

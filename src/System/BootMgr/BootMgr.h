@@ -155,11 +155,17 @@ struct BmPowerSaveInfo {
   int dimStep;
 };
 
+// The boot parameters of the platform entry points (the heap description);
+// defined by the start-up, passed through the boot manager unread.
+struct BmBootParams;
+// Called by BmBoot before anything else when not NULL.
+typedef void (*BmStartupCallback)();
+
 struct EBootMgr {
   UINT32 (*AddRef)();
   UINT32 (*Release)();
   BOOL (*Dispatch)(UINT32 action, ULONG param1, ULONG param2, void* pParam3);
-  BOOL (*Boot)(const char* szConfigFile);
+  BOOL (*Boot)(const char* szConfigFile, BmBootParams* pParams, BmStartupCallback pfCallback);
   void (*Shutdown)();
   void (*Reset)();
   void (*SetPowerSaveMode)(int iCPU, int mode, BOOL bOn, const char* file, int line);
@@ -195,11 +201,28 @@ extern UINT32 gBmAllowModemSleep;
 BOOL BmDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3);
 UINT32 __BmAddRef();
 UINT32 __BmRelease();
-// Starts the platform's boot with the given configuration file. The main
-// platform task's start order (which calls this) is not built yet: returns
-// FALSE with last error BM_ERR_NOT_SUPPORTED.
-BOOL BmBoot(const char* szConfigFile);
+// Starts the platform: prints "BmBoot: Initializing Orvel...", calls the
+// start-up callback when given, keeps the configuration path (at most 255
+// characters) and returns the porting layer's boot (_BmSetOemBoot), which
+// creates the platform tasks. Without a porting layer: FALSE with last
+// error BM_ERR_NOT_SUPPORTED.
+BOOL BmBoot(const char* szConfigFile, BmBootParams* pParams, BmStartupCallback pfCallback);
 constexpr UINT32 BM_ERR_NOT_SUPPORTED = SET_ERROR(1) | MID_BOOTMGR;
+constexpr int BM_CONFIG_PATH_LEN = 256;
+// The boot-manager configuration path kept by BmBoot ("/Debug/NimbConfig.txt"
+// until a boot sets another).
+const char* _BmGetConfigFile();
+// The porting layer's boot (OemBmBoot of the start-up).
+typedef BOOL (*BmOemBootFn)(const char* szConfigFile, BmBootParams* pParams);
+void _BmSetOemBoot(BmOemBootFn fn);
+
+// Boot log: the lines of start-up and shutdown that say what was created
+// and deleted. Each goes to the debug print with the given code and, when a
+// hook is installed (the host program's log), to the hook as well, whatever
+// the debug level. The hook gets the line without its line feed.
+typedef void (*BmBootLogFn)(const char* line);
+void _BmSetBootLogHook(BmBootLogFn fn);
+void _BmBootLog(UINT32 code, const char* format, ...) SYS_PRINTF_FORMAT(2, 3);
 
 void BmSetPowerSaveModeEx(int iCPU, int mode, BOOL bOn, const char* file, int line);
 #define BmSetPowerSaveMode(iCPU, mode, bOn) \
@@ -279,7 +302,7 @@ int _BmGetShutdownCheckCount();
 
 // Hooks of the porting layer that do nothing.
 int OemBmShowResetMsgBox(int arg);
-void OemBmFfsPatch();
+int OemBmFfsPatch(int arg);  // returns its argument
 void OemLogSetMTT(int v);
 void OemLogSet(int v);
 void OemLogSetPcToolChannel(int v);

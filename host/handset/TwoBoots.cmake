@@ -1,0 +1,186 @@
+# Boots the handset program on a fresh board directory, then again on the
+# same board, and checks the boot log of each run.
+#
+# The first run of a fresh board takes the factory file-system path: it must
+# end in a reset (exit code 3) after "Please Restart Now". The second run
+# must boot the normal path: the entry points, the platform tasks, the main
+# task's start order up to the main loop, the scripted power-off with the
+# components deleted in their order, and exit 0. Then the main FAT volume is
+# exported from the board's NAND image through our own translation layers:
+# fsck.fat must find it clean and mdir must list exactly the default folder
+# tree (plus the concrete-write log's folder) and the NV item files.
+#
+# Usage: cmake -DHANDSET=<program> -DNANDTOOL=<program> -DBOARD=<dir> -P TwoBoots.cmake
+file(REMOVE_RECURSE ${BOARD})
+
+function(run_handset out_rc out_log)
+  execute_process(COMMAND ${HANDSET} --board ${BOARD} --seconds 20 --debug-level 0
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE err TIMEOUT 300)
+  set(${out_rc} ${rc} PARENT_SCOPE)
+  set(${out_log} "${log}${err}" PARENT_SCOPE)
+endfunction()
+
+# Fails unless every line of `lines` occurs in `log`, in this order.
+function(expect_in_order log what)
+  set(rest "${log}")
+  foreach(line IN LISTS ARGN)
+    string(FIND "${rest}" "${line}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${what}: missing or out of order: \"${line}\"\n--- log ---\n${log}")
+    endif()
+    string(LENGTH "${line}" len)
+    math(EXPR from "${at} + ${len}")
+    string(SUBSTRING "${rest}" ${from} -1 rest)
+  endforeach()
+endfunction()
+
+set(normal_boot
+  "orvelInitHeap: MemMgr created."
+  "orvelTaskPreInit: early start-up."
+  "OrvelTask: AnsiC created."
+  "OrvelTask: SysBase created."
+  "OrvelTask: OSAL created."
+  "OrvelTask: DiagMgr created."
+  "OrvelTask: EventMgr created."
+  "OemBmPreInitOrvelTask: normal path."
+  "OrvelTask: FileMgr created."
+  "OrvelTask: NvMgr created."
+  "OrvelTask: TimeMgr created."
+  "OrvelTask: FileMgr started."
+  "OrvelTask: RegMgr created."
+  "orvelMain: boot."
+  "BmBoot: Initializing Orvel..."
+  "__BmDispatchTasks: Orvel created."
+  "OrvelTask: SoftwareTimer created."
+  "OrvelTask: debug configuration checked."
+  "OrvelTask: Utility created."
+  "OrvelTask: WDOG created."
+  "OrvelTask: SList created."
+  "OrvelTask: BootMgr created."
+  "OrvelTask: BootMgr started."
+  "OrvelTask: WmMainLoop."
+  "scripted power-off after 20 s"
+  "BmShutdown: Starting shutdown..."
+  "OemBmShutdown: Utility deleted."
+  "OemBmShutdown: BootMgr deleted."
+  "OemBmShutdown: NvMgr deleted."
+  "OemBmShutdown: FileMgr deleted."
+  "OemBmShutdown: OSAL deleted."
+  "[handset] powered off")
+
+run_handset(rc1 log1)
+if(NOT rc1 EQUAL 3)
+  message(FATAL_ERROR "first run ended with ${rc1}, not the factory path's reset\n${log1}")
+endif()
+expect_in_order("${log1}" "first run (factory path)"
+  "factory download: main volume written, format marker written"
+  "orvelInitHeap: MemMgr created."
+  "orvelTaskPreInit: early start-up."
+  "OemBmPreInitOrvelTask: factory file-system path."
+  "OemBmPreInitOrvelTask: file-system set-up done."
+  "OemBmPreInitOrvelTask: Please Restart Now"
+  "[handset] reset: cold reset: BM_COLD_RESET_NORMAL_MC")
+run_handset(rc2 log2)
+if(NOT rc2 EQUAL 0)
+  message(FATAL_ERROR "second run ended with ${rc2}, not a power-off\n${log2}")
+endif()
+expect_in_order("${log2}" "second run (normal path)" ${normal_boot})
+string(FIND "${log2}" "factory file-system path" factory_again)
+if(NOT factory_again EQUAL -1)
+  message(FATAL_ERROR "second run took the factory path again\n${log2}")
+endif()
+
+# The outside judges of the exported main volume; a missing one fails.
+find_program(FSCK_FAT fsck.fat PATHS /usr/sbin /sbin)
+find_program(MDIR mdir)
+if(NOT FSCK_FAT OR NOT MDIR)
+  message(FATAL_ERROR "fsck.fat and mdir are needed (tools/deps.sh installs them)")
+endif()
+set(image ${BOARD}/main-volume.img)
+execute_process(COMMAND ${NANDTOOL} export ${BOARD}/nand.img ${image}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nandtool export failed (${rc}): ${out}")
+endif()
+execute_process(COMMAND ${FSCK_FAT} -n ${image} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                ERROR_VARIABLE out)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "fsck.fat -n on the main volume: ${rc}\n${out}")
+endif()
+execute_process(COMMAND ${MDIR} -i ${image} -/ -b :: RESULT_VARIABLE rc OUTPUT_VARIABLE listing
+                ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "mdir on the main volume: ${rc}\n${err}")
+endif()
+string(REPLACE "\n" ";" entries "${listing}")
+set(folders)
+foreach(entry IN LISTS entries)
+  if(entry MATCHES "^::(.*)/$")
+    list(APPEND folders "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+list(SORT folders)
+set(expected_folders
+  "/DB"
+  "/DB2"
+  "/Debug"
+  "/Exe"
+  "/LocalTemp"
+  "/Media"
+  "/Mount"
+  "/Mount/RamFile"
+  "/NV"
+  "/Registry"
+  "/Security"
+  "/Security/KeyInfo"
+  "/Security/KeyInfo/Client"
+  "/Security/KeyInfo/Client/RSA512"
+  "/Security/KeyInfo/RCA"
+  "/Security/KeyInfo/RCA/RSA512"
+  "/System"
+  "/SystemQVX"
+  "/User"
+  "/User/BackupRestore"
+  "/User/Br"
+  "/User/Ct"
+  "/User/Dvb"
+  "/User/Mp"
+  "/User/Msg"
+  "/User/Msg/Draft"
+  "/User/Msg/Draft/EMAIL"
+  "/User/Msg/Draft/MMS_Info"
+  "/User/Msg/Inbox"
+  "/User/Msg/Inbox/EMAIL"
+  "/User/Msg/Inbox/MMS_Info"
+  "/User/Msg/Inbox/PUSH"
+  "/User/Msg/Inbox/Prov"
+  "/User/Msg/Outbox"
+  "/User/Msg/Outbox/EMAIL"
+  "/User/Msg/Outbox/MMS_Info"
+  "/User/Msg/Preset"
+  "/User/Msg/SMS"
+  "/User/Msg/Sent"
+  "/User/Msg/Sent/EMAIL"
+  "/User/Msg/Sent/MMS_Info"
+  "/User/Msg/Tmpl"
+  "/User/Mx"
+  "/User/Org"
+  "/User/Psh"
+  "/User/T9udb"
+  "/User/Theme"
+  "/User/Theme/Install"
+  "/User/Tms"
+  "/User/Tms/Cos"
+  "/User/Vom"
+  "/quota"
+)
+list(SORT expected_folders)
+if(NOT folders STREQUAL expected_folders)
+  message(FATAL_ERROR "folders of the main volume:\n${folders}\nexpected:\n${expected_folders}")
+endif()
+foreach(file "::/NV/nv_system_0.cfg" "::/NV/nv_system_1.cfg" "::/DefaultContentsSize.ini")
+  string(FIND "${listing}" "${file}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${file} missing from the main volume\n${listing}")
+  endif()
+endforeach()

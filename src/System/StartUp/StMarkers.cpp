@@ -1,0 +1,111 @@
+// The raw-flash side of the start-up: the factory-format marker and the
+// download marker that decide the factory file-system path, the erase of
+// the marker block, the start-up progress bar drawn from its header and
+// image in flash, and the display seam the start-up draws through.
+//
+// Relies on the raw NAND access (Flash_Read_Data, Flash_Erase), the OS layer
+// (sleep), the system base (exception state) and the boot manager (boot
+// mode).
+#include <cstring>
+
+#include "MemMgr.h"
+#include "NandFlash.h"
+#include "OsAL.h"
+#include "StInternal.h"
+
+namespace {
+
+const StDisplaySeam* gpDisplay = nullptr;
+
+BOOL MarkerSays(UINT32 addr, const char* text) {
+  char buf[ST_MARKER_READ_LEN];
+  std::memset(buf, 0, sizeof(buf));
+  if (Flash_Read_Data(buf, addr, sizeof(buf)) != FLASH_OK) return FALSE;
+  return std::memcmp(buf, text, std::strlen(text)) == 0;
+}
+
+UINT32 HeaderWord(const UINT8* h, UINT32 offset) {
+  return (UINT32)h[offset] | (UINT32)h[offset + 1] << 8 | (UINT32)h[offset + 2] << 16 |
+         (UINT32)h[offset + 3] << 24;
+}
+
+}  // namespace
+
+// ---- Display seam ----------------------------------------------------------------------------
+void _StSetDisplaySeam(const StDisplaySeam* seam) { gpDisplay = seam; }
+
+BOOL _StLcdDrawText(int x, int y, const char* text, UINT16 colour) {
+  if (gpDisplay == nullptr || gpDisplay->lcdDrawText == nullptr) return FALSE;
+  return gpDisplay->lcdDrawText(x, y, text, colour);
+}
+
+BOOL _StHasMainDisplay() { return gpDisplay != nullptr && gpDisplay->mainUpdate != nullptr; }
+
+void _StMainUpdate(const UINT16* src, int srcWidth, int w, int h, int row, int column) {
+  if (_StHasMainDisplay()) gpDisplay->mainUpdate(src, srcWidth, w, h, row, column);
+}
+
+// ---- Markers ---------------------------------------------------------------------------------
+BOOL OemBmIsFileSystemFormatNecessaryForTmc() {
+  return MarkerSays(ST_FORMAT_MARKER_ADDR, ST_FORMAT_MARKER_TEXT);
+}
+
+BOOL OemBmIsFileSystemFormatNecessary() {
+  if (MarkerSays(ST_FORMAT_MARKER_ADDR, ST_FORMAT_MARKER_TEXT)) {
+    SysDebugPrintf(ST_CODE, "OemBmIsFileSystemFormatNecessary: File System Format is necessary.\n");
+    return TRUE;
+  }
+  if (!MarkerSays(ST_DOWNLOAD_MARKER_ADDR, ST_DOWNLOAD_MARKER_TEXT)) {
+    SysDebugPrintf(ST_CODE,
+                   "OemBmIsFileSystemFormatNecessary: File System Format is NOT necessary.\n");
+    return FALSE;
+  }
+  // The factory download was interrupted: only a new download recovers the
+  // phone, so it stops here with the instruction on the screen.
+  _BmBootLog(ST_CODE, "OemBmIsFileSystemFormatNecessary: DownLoad FactoryFs.bin again\n");
+  _SysSetExceptionState(FALSE);
+  if (!_StLcdDrawText(5, 5, "DownLoad FactoryFs.bin again", 0))
+    SysDebugPrintf(ST_CODE, "FmDispatch: LcdDrawText failed !!!\n");
+  _SysSetExceptionState(TRUE);
+  for (;;) OsSleep(1000);
+}
+
+void OemBmEraseFileSystemFormatCheckArea() {
+  Flash_Erase(ST_FORMAT_MARKER_BLOCK, 1);
+  SysDebugPrintf(ST_CODE,
+                 "OemBmEraseFactoryFsCheckArea: The area for checking File System Format is "
+                 "erased.\n");
+}
+
+// ---- Progress bar ------------------------------------------------------------------------------
+BOOL __OemBmShowProgressBar(UINT32 percent) {
+  if (OemBmGetBootMode()) return TRUE;
+  // Without a main display there is nothing to draw on.
+  if (!_StHasMainDisplay()) return TRUE;
+  UINT8 header[ST_PROGRESS_HEADER_SIZE];
+  if (Flash_Read_Data(header, ST_PROGRESS_HEADER_ADDR, sizeof(header)) != FLASH_OK) return TRUE;
+  if (HeaderWord(header, 2160) != 1) return TRUE;
+  const UINT32 tileWidth = HeaderWord(header, 2096);
+  const UINT32 tileHeight = HeaderWord(header, 2104);
+  const UINT32 row = HeaderWord(header, 2112);
+  const UINT32 left = HeaderWord(header, 2120);
+  const UINT32 fullWidth = HeaderWord(header, 2136);
+  const UINT32 imageOffset = HeaderWord(header, 2144);
+  const UINT32 imageLength = HeaderWord(header, 2152);
+  const UINT32 drawn = (UINT32)((UINT64)fullWidth * percent / 100);
+  // A header whose tile would need more pixels than the image holds, or an
+  // image larger than the bar buffer, is not drawn (never read past either).
+  if (tileWidth == 0 || tileHeight == 0 || imageLength > ST_PROGRESS_IMAGE_MAX ||
+      (UINT64)tileWidth * tileHeight * 2 > imageLength)
+    return TRUE;
+  UINT16* image = static_cast<UINT16*>(MemAlloc(imageLength + 1));
+  if (image == nullptr) return TRUE;
+  if (Flash_Read_Data(image, ST_PROGRESS_IMAGE_BASE + imageOffset, imageLength) == FLASH_OK) {
+    for (UINT32 p = 0; p < drawn; p += tileWidth) {
+      UINT32 w = drawn - p < tileWidth ? drawn - p : tileWidth;
+      _StMainUpdate(image, (int)tileWidth, (int)w, (int)tileHeight, (int)row, (int)(left + p));
+    }
+  }
+  MemFree(image);
+  return TRUE;
+}

@@ -1,0 +1,125 @@
+// The main platform task "Orvel": the fixed component start order as one
+// table (the rows of the components built into this image, in their
+// places), the watchdog registration with the start of "WDOG", the boot
+// manager's start, the memory-card and charger checks at the end of the
+// start, and the event loop.
+//
+// Components of subsystems not built into this image (event printer,
+// compression, media, SQL databases, window system, device drivers,
+// telephony, network, WAP, media transfer, content and application
+// services, the module loader, the browser module, the debug relay) have no
+// row: each is added in its place by the change that builds it. The debug
+// configuration file is read once the diagnostic manager can read it.
+//
+// Relies on the OS layer (soft timers, tasks, mutexes, sleep), the event
+// manager (progress counter, main loop), the diagnostic manager (watchdog),
+// the utility layer, the boot manager and the host board (charger).
+#include <cstring>
+
+#include "DiagMgr.h"
+#include "EventMgr.h"
+#include "OsAL.h"
+#include "StInternal.h"
+#include "Utility.h"
+#include "board/Board.h"
+#include "board/BoardPower.h"
+
+namespace {
+
+BYTE wdogStack[WDOG_TASK_STACK_SIZE];
+
+BOOL StartSoftTimers() { return _OsStartSoftTimerDriver(); }
+
+// The debug configuration's module table must have "MID_EXCEPTION" at 184.
+BOOL CheckDebugConfig() {
+  int i = 0;
+  for (; i < SYS_MODULE_RECORD_COUNT; ++i)
+    if (std::strncmp(gSysDebugConfig.diagnoseInfo[i].szCompName, "MID_EXCEPTION", 20) == 0) break;
+  if (i != MID_EXCEPTION) {
+    _SysSaveAssertMsg("Debug case [MID_EXCEPTION] mismatch ! \n");
+    ASSERT_TEXT(i == MID_EXCEPTION, "(i== MID_EXCEPTION)");
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CreateUtility() { return UtyDispatch(DLL_CREATE, 0, 0, NULL); }
+
+BOOL StartWatchdog() {
+  HTask hTask = OsGetTaskByName("Orvel");
+  if (hTask != INVALID_HOBJ && hTask == OsGetCurrentTask())
+    _DiagRegisterTaskToWatchdog(hTask, &gEmMonitor, &gbEmInReceiveEvent,
+                                ORVEL_TASK_WATCHDOG_TIMEOUT_CNT, TRUE);
+  HTask hWdog = OsCreateTask("WDOG", NIMB_TASK_PRI_DOG, wdogStack, WDOG_TASK_STACK_SIZE,
+                             _DiagWatchdogMain, DID_WATCHDOG_START, 0);
+  if (!CHECK_TEXT(hWdog != INVALID_HOBJ, "hWdog != INVALID_HOBJ")) return FALSE;
+  _DiagRegisterWatchdogTask(hWdog);
+  return OsStartTask(hWdog);
+}
+
+BOOL CreateSListMutex() {
+  ghMutexSList = OsCreateMutexEx("SList", MID_USER1);
+  return ghMutexSList != INVALID_HOBJ;
+}
+
+BOOL CreateBootMgr() { return BmDispatch(DLL_CREATE, 0, 0, NULL); }
+BOOL StartBootMgr() { return BmDispatch(DLL_START, 0, 0, NULL); }
+
+// The start order of this image. Each row's failure is an "ASSERTION_CHECK"
+// report with its text; the start goes on when the report returns.
+struct Row {
+  StCreateStep step;
+  BOOL (*run)();
+};
+const Row kStartOrder[] = {
+    {{"SoftwareTimer created", "_OsStartSoftTimerDriver()", -1, 50}, StartSoftTimers},
+    {{"debug configuration checked", "(i== MID_EXCEPTION)", -1, 0}, CheckDebugConfig},
+    {{"Utility created", "UtyDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateUtility},
+    {{"WDOG created", "hWdog != INVALID_HOBJ", -1, 0}, StartWatchdog},
+    {{"SList created", "ghMutexSList != INVALID_HOBJ", -1, 0}, CreateSListMutex},
+    {{"BootMgr created", "BmDispatch(DLL_CREATE, 0, 0, NULL)", MID_BOOTMGR, 0}, CreateBootMgr},
+    {{"BootMgr started", "BmDispatch(DLL_START, 0, 0, NULL)", MID_BOOTMGR, 0}, StartBootMgr},
+};
+constexpr int kStartCount = sizeof(kStartOrder) / sizeof(kStartOrder[0]);
+StCreateStep gStartSteps[kStartCount];
+
+}  // namespace
+
+const StCreateStep* _StGetStartOrder(int* pCount) {
+  for (int i = 0; i < kStartCount; ++i) gStartSteps[i] = kStartOrder[i].step;
+  if (pCount != nullptr) *pCount = kStartCount;
+  return gStartSteps;
+}
+
+void OrvelTask(DWORD /*param*/) {
+  for (const Row& row : kStartOrder) {
+    BOOL ok = row.run();
+    CHECK_TEXT(ok, row.step.reportText);
+    if (ok) {
+      if (row.step.module >= 0)
+        SysSetModuleStatus((SysModuleID)row.step.module, SYS_MODULE_STATUS_INITIALIZED);
+      _BmBootLog(ST_CODE, "OrvelTask: %s.\n", row.step.printedName);
+    }
+    if (row.step.sleepAfterMs > 0) OsSleep(row.step.sleepAfterMs);
+  }
+
+  gbSaveDebugInfoavailable = TRUE;
+  SysDebugPrintf(ST_CODE, "CODEPAGE : %d. do not delete this line\n", 1);
+  OsSleep(50);
+
+  // The card driver's detection is not part of this image: no card is seen,
+  // and card I/O control is enabled either way.
+  gbMmcIoCtlEnabled = TRUE;
+  SysDebugPrintf(ST_CODE, "MMC is not detected in booting sequence : gbMmcIoCtlEnabled \n");
+
+  if (!BoardIsUsbChargerPlugged() && !BoardIsChargerPlugged()) {
+    if (BmGetLowPowerMode() ||
+        BoardGetRetainedWord(ST_RETAINED_BOOT_MODE) == ST_BOOT_MODE_CHARGING) {
+      _BmBootLog(ST_CODE, "OrvelTask: charger gone in a charging-only start, power off.\n");
+      OemBmDirectShutDown((ULONG)__builtin_return_address(0));
+    }
+  }
+  OemBmSetAllowModemSleep(BM_AMS_BOOT, TRUE);
+  _BmBootLog(ST_CODE, "OrvelTask: WmMainLoop.\n");
+  WmMainLoop();
+}

@@ -1,0 +1,170 @@
+// The early start-up OemBmPreInitOrvelTask on the baseband's client start-up
+// task: the base managers in their order, the choice between the factory
+// file-system path (which ends in a cold reset) and the normal path (which
+// mounts the volumes, creates the NV items, the time manager and the
+// registry and returns), and the creation helper shared with the main task.
+//
+// Steps whose components are not part of this image (UART, USB, Bluetooth,
+// the media service, the power-on animation task, clock, LED, flip, phone
+// status, vibrator, image codecs, the LCD, the XML and settings services,
+// the file manager's FAT check) are left out, each
+// at its place marked by a comment; nothing stands in for them. Storage
+// steps go through StStorage.cpp.
+//
+// Relies on the components it creates, the raw NAND access (markers), the
+// boot manager (boot log, modes, cold reset) and the host board's retained
+// words.
+#include <cstring>
+
+#include "AnsiC.h"
+#include "DiagMgr.h"
+#include "EventMgr.h"
+#include "FileMgr.h"
+#include "NandFlash.h"
+#include "NvMgr.h"
+#include "OemTimeMgr.h"
+#include "OsAL.h"
+#include "Registry.h"
+#include "StInternal.h"
+#include "SysConfig.h"
+#include "TimeMgr.h"
+#include "board/Board.h"
+
+// Platform priority of the client start-up task as the OS layer records it.
+constexpr int ST_CLIENT_TASK_PRIORITY = 10090;
+
+BOOL _StCreate(const char* prefix, const char* name, SysDispatchFn dispatch, const char* callText,
+               UINT32 action, void* pParam3) {
+  BOOL ok = dispatch(action, 0, 0, pParam3);
+  CHECK_TEXT(ok, callText);
+  if (ok) _BmBootLog(ST_CODE, "%s: %s created.\n", prefix, name);
+  return ok;
+}
+
+namespace {
+
+BOOL CreateOsLayer(UINT32 action, ULONG, ULONG, void*) {
+  BOOL ok = OsDispatch(action, 0, 0, reinterpret_cast<void*>(_WmSendTimerEventCallback));
+  if (ok) __OsSetOsInitilized();
+  return ok;
+}
+
+BOOL CreateNvItems(UINT32 action, ULONG, ULONG, void*) {
+  BOOL ok = NvDispatch(action, 0, 0, NULL);
+  if (ok) _NvBindEventManager();
+  return ok;
+}
+
+BOOL CreateTimeManager(UINT32 action, ULONG, ULONG, void*) {
+  BOOL ok = TmDispatch(action, 0, 0, NULL);
+  if (ok) OemTmInstallPort();
+  return ok;
+}
+
+// The factory file-system path. Never returns: it ends in a cold reset.
+[[noreturn]] void FactoryFormatPath() {
+  _BmBootLog(ST_CODE, "OemBmPreInitOrvelTask: factory file-system path.\n");
+  _SysSetExceptionState(TRUE);
+  _StCreate("OrvelTask", "TimeMgr", CreateTimeManager, "TmDispatch(DLL_CREATE, 0, 0, NULL)");
+  FmDispatch(DLL_DELETE, 0, 0, NULL);
+  SysSetModuleStatus(MID_FILEMGR, SYS_MODULE_STATUS_FORMATTING);
+  BOOL bQuotaUsed = SysGetQuotaUsed();
+  SysSetQuotaUsed(FALSE);
+
+  BOOL bResult = __OemBmFactoryFileSystemSetup();
+
+  _StCreate("OemBmPreInitOrvelTask", "NvMgr", CreateNvItems, "NvDispatch(DLL_CREATE, 0, 0, NULL)");
+  _StCreate("OemBmPreInitOrvelTask", "RegMgr", RegDispatch, "RegDispatch(DLL_CREATE, 0, 0, NULL)");
+  __OemBmMountMainVolumes(TRUE);
+  FmRemoveFile("/@corvane.ess");
+  // The LCD initialisation belongs to the device manager's display.
+  SysSetQuotaUsed(bQuotaUsed);
+  // The FAT check and the XML service are not part of this image.
+  __OemBmMakeFactoryFileLists();
+  // The settings service is not part of this image.
+  OemBmFfsPatch(0);
+  CHECK_TEXT(__OemBmMakeDefaultSizeINI(), "__OemBmMakeDefaultSizeINI()");
+  FmDispatch(DLL_DELETE, 0, 0, NULL);
+  FmFileAttribute attr;
+  if (FmGetFileAttributes("/Debug/FMRESTORELOG", &attr)) {
+    FmRemoveFile("/Debug/FMRESTORELOG");
+    SysDebugPrintf(ST_CODE,
+                   "FMRESTORELOG file is removed because it is generated at restoring phase\n");
+  }
+  const char* text = "Failed ! Retrying..";
+  if (bResult) {
+    OemBmEraseFileSystemFormatCheckArea();
+    text = "Please Restart Now";
+  }
+  if (!_StLcdDrawText(5, 175, text, 0)) SysDebugPrintf(ST_CODE, "OrvelTask: LcdDrawText failed\n");
+  _BmBootLog(ST_CODE, "OemBmPreInitOrvelTask: %s\n", text);
+  BoardSetRetainedWord(ST_RETAINED_DOWNLOAD_MODE, ST_DOWNLOAD_MODE_MAGIC);
+  BmColdReset(BM_COLD_RESET_NORMAL_MC);
+}
+
+void NormalPath() {
+  _BmBootLog(ST_CODE, "OemBmPreInitOrvelTask: normal path.\n");
+  __OemBmMountMainVolumes(FALSE);  // bad-block information, file manager, main and image volumes
+  // Phone status and the vibrator belong to the device manager.
+  if (_StCreate("OrvelTask", "NvMgr", CreateNvItems, "NvDispatch(DLL_CREATE, 0, 0, NULL)")) {
+    SysSetModuleStatus(MID_NVMGR, SYS_MODULE_STATUS_INITIALIZED);
+    bBmNvInitailized = TRUE;
+  }
+  __OemBmShowProgressBar(98);
+  // The image codec service is not part of this image.
+  if (_StCreate("OrvelTask", "TimeMgr", CreateTimeManager, "TmDispatch(DLL_CREATE, 0, 0, NULL)"))
+    SysSetModuleStatus(MID_TIMEMGR, SYS_MODULE_STATUS_INITIALIZED);
+  if (CHECK_TEXT(FmDispatch(DLL_START, 0, 0, NULL), "FmDispatch(DLL_START, 0, 0, NULL)")) {
+    SysSetModuleStatus(MID_FILEMGR, SYS_MODULE_STATUS_INITIALIZED);
+    _BmBootLog(ST_CODE, "OrvelTask: FileMgr started.\n");
+  }
+  // An unfinished master reset is finished by the settings service, which
+  // is not part of this image (nor is anything that leaves its marker).
+  ulBootStartTime = TmGetLocalTime();
+  _BmSetBootingStartTime(ulBootStartTime);
+  __OemBmMountCardAndRamVolumes();
+  if (_StCreate("OrvelTask", "RegMgr", RegDispatch, "RegDispatch(DLL_CREATE, 0, 0, NULL)"))
+    SysSetModuleStatus(MID_REGMGR, SYS_MODULE_STATUS_INITIALIZED);
+  __OemBmInstallPowerOffFiles();
+  OemBmFfsPatch(0);
+  __OemBmShowProgressBar(100);
+}
+
+}  // namespace
+
+BOOL OemBmPreInitOrvelTask(BmBootParams* pParams) {
+  (void)pParams;  // the heap was created from the same record by orvelInitHeap
+  __OemBmShowProgressBar(80);
+  OemBmSetLcdMode(OemBmGetBootMode() && !BmGetLowPowerMode() ? 0 : 1);
+  __OemBmSetBuildInformation();
+
+  _StCreate("OrvelTask", "AnsiC", AcDispatch, "AcDispatch(DLL_CREATE, 0, 0, NULL)");
+  _StCreate("OrvelTask", "SysBase", SysDispatch, "SysDispatch(DLL_CREATE, 0, 0, NULL)");
+  if (_StCreate("OrvelTask", "OSAL", CreateOsLayer,
+                "OsDispatch(DLL_CREATE, 0, 0, _WmSendTimerEventCallback)"))
+    SysSetModuleStatus(MID_OSAL, SYS_MODULE_STATUS_INITIALIZED);
+  // The running start-up task becomes the first row of the task table, so
+  // that mutexes, the debug print and events work on it. The table exists
+  // only once the OS layer is created, hence after it.
+  CHECK_TEXT(OsCreateTask("GhostTMC", ST_CLIENT_TASK_PRIORITY, NULL, 0, NULL, DID_ORVEL_BUILT_IN,
+                          0) != INVALID_HOBJ,
+             "OsCreateTask(\"GhostTMC\", ...) != INVALID_HOBJ");
+  // UART, USB and Bluetooth belong to the device manager.
+  _StCreate("OrvelTask", "DiagMgr", DiagDispatch, "DiagDispatch(DLL_CREATE, 0, 0, NULL)");
+  __OemBmShowProgressBar(83);
+  _StCreate("OrvelTask", "EventMgr", EmDispatch, "EmDispatch(DLL_CREATE, 0, 0, NULL)");
+  // The media service and the power-on animation task are not part of this image.
+  if (BoardGetRetainedWord(ST_RETAINED_FACTORY_PRODUCTION) != 0 || OemCheckHomeDLFlag(8) == 1) {
+    // The factory production connection belongs to the device manager.
+    BmSetFactoryProductionMode(TRUE);
+  }
+  OemBmSetAllowModemSleep(BM_AMS_BOOT, FALSE);
+  OemBmSetAllowModemSleep(BM_AMS_LCD, FALSE);
+  // Clock, LED and flip belong to the device manager.
+  __OemBmShowProgressBar(86);
+
+  __OemBmAttachFileSystems();
+  if (OemBmIsFileSystemFormatNecessary()) FactoryFormatPath();
+  NormalPath();
+  return TRUE;
+}

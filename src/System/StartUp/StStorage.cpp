@@ -1,0 +1,177 @@
+// The storage steps of the early start-up, kept in one place: binding the
+// file systems and the file manager's neighbour services before the file
+// manager is created, the file-system set-up of the factory path, the
+// mounts of the main FAT volume and the read-only image volumes, the card
+// and RAM volumes of the normal path, and the file seam through which the
+// boot manager writes the power-off record.
+//
+// What this image binds: the FAT port (main NAND volume and memory card),
+// the RAM file system (part of the file manager), the volume manager's
+// default folder tree and its NAND services, and the factory-format check
+// the file manager asks of the start-up. The image file system ("/System",
+// "/SystemQVX") binds here when it is built; until then its mounts fail and
+// are reported, as on a phone whose image volumes are not there. Nothing
+// here answers for a file system that is not present.
+//
+// Relies on the file manager (mounts, folders, files, neighbour seam), the
+// block management layer (bad-block information) and the boot manager
+// (file seam, boot log).
+#include <cstring>
+
+#include "Bml.h"
+#include "DevFlashMem.h"
+#include "FileMgr.h"
+#include "FmKelda4.h"
+#include "FmNeighbours.h"
+#include "FmVolumeMgr.h"
+#include "OemFileMgr.h"
+#include "StInternal.h"
+
+namespace {
+
+BadBlockInfo gstBadBlockInfo;
+FmNeighbourSeam gFmNeighbours;
+BOOL (*gpfRegisterFatPort)() = OemFmKelda4Register;
+
+// The volume manager's services from below the file manager: the main NAND
+// partition's size and sectors. Phone status belongs to the device manager.
+const FmVolServices kVolServices = {_Kelda4GetTotalLogScts, FlashBlockDeviceRead,
+                                    FlashBlockDeviceWrite, nullptr, nullptr};
+
+BOOL MakeDefaultFolders() {
+  _FmMakeOrvelDir();
+  return TRUE;
+}
+
+int PhoneStatus(int item) {
+  const FmNeighbourSeam* n = _FmGetNeighbourSeam();
+  return n != nullptr && n->phsGetStatus != nullptr ? n->phsGetStatus(item) : PSV_MMC_NONE;
+}
+
+// Mounts "/System" and "/SystemQVX" (the read-only image volumes).
+void MountImageVolumes(BOOL bFactory) {
+  int iVol = -1;
+  CHECK_TEXT(FmMountVolume("/System", NULL, FM_FS_LFS, FM_PARTITION_LFS_C, &iVol),
+             "FmMountVolume(\"/System\", NULL, FM_FS_LFS, FM_PARTITION_LFS_C, &iVol)");
+  if (!FmMountVolume("/SystemQVX", NULL, FM_FS_LFS, FM_PARTITION_LFS_B, &iVol)) {
+    if (bFactory)
+      _SysSaveAssertMsg(
+          "QVX binary download needed!!!! If you download RC1 or FFS, then please download qvx "
+          "and NimbApp.app binary.\n");
+    else
+      _SysSaveAssertMsg("QVX binary mount failed.\n");
+    ASSERT_TEXT(FALSE, "FmMountVolume(\"/SystemQVX\", NULL, FM_FS_LFS, FM_PARTITION_LFS_B, &iVol)");
+  }
+}
+
+// ---- The boot manager's file seam over the file manager ----------------------------------------
+BOOL PoGetSize(const char* path, UINT32* pSize) {
+  FmFileAttribute attr;
+  std::memset(&attr, 0, sizeof(attr));
+  if (!FmGetFileAttributes(path, &attr)) return FALSE;
+  *pSize = attr.fileSize;
+  return TRUE;
+}
+int PoOpen(const char* path, UINT32 mode) {
+  if (mode == BM_FILE_APPEND) return FmOpenFile(path, FM_APPEND);
+  if (mode == BM_FILE_TRUNCATE) return FmOpenFile(path, FM_WRITE | FM_TRUNCATE);
+  return FmCreateFile(path, FM_WRITE);
+}
+int PoWrite(int h, const void* data, UINT32 size) {
+  return FmWriteFile(h, data, size) ? (int)size : -1;
+}
+BOOL PoClose(int h) { return FmCloseFile(h); }
+const BmFileSeam kPowerOffFiles = {PoGetSize, PoOpen, PoWrite, PoClose};
+
+}  // namespace
+
+void __OemBmAttachFileSystems() {
+  // The FAT port serves the main NAND volume and the memory card.
+  if (gpfRegisterFatPort != nullptr) gpfRegisterFatPort();
+  // The file manager asks the start-up whether a factory format may run
+  // when its restore tag says the file system needs one.
+  std::memset(&gFmNeighbours, 0, sizeof(gFmNeighbours));
+  const FmNeighbourSeam* installed = _FmGetNeighbourSeam();
+  if (installed != nullptr) gFmNeighbours = *installed;
+  gFmNeighbours.bmIsFileSystemFormatNecessary = OemBmIsFileSystemFormatNecessaryForTmc;
+  // The FAT port's services the file manager calls directly: closing a
+  // card file at unmount, the port's lock around a crash report, and the
+  // card's cluster size.
+  gFmNeighbours.kelda4CloseFile = OemFmKelda4CloseFile;
+  gFmNeighbours.kelda4AcquireMutexNeverUseThis = OemFmKelda4AcquireMutexNeverUseThis;
+  gFmNeighbours.kelda4GetExtMemoryClusterSize = OemFmKelda4GetExtMemoryClusterSize;
+  // The format action makes the default folder tree through the volume
+  // manager.
+  gFmNeighbours.makeDefaultFolders = MakeDefaultFolders;
+  _FmSetNeighbourSeam(&gFmNeighbours);
+  FmVolSetServices(&kVolServices);
+}
+
+void __OemBmMakeFactoryFileLists() {
+  const char* const folders[] = {"/Media", "/Exe", "/SystemFS/Exe", "/SystemFS/Media"};
+  for (const char* folder : folders) __FmMakeCurrentFileList(folder, "/FactoryFSList.dat", NULL);
+}
+
+BOOL __OemBmFactoryFileSystemSetup() {
+  BOOL bResult = FmDispatch(FM_DISPATCH_FORMAT, 0, 0, NULL);
+  // The set-up reports success even when the main volume could not be
+  // mounted; the factory path then would erase its marker over a phone
+  // without a file system. Only a main volume that lists counts.
+  HDir hRoot = bResult && __FmIsMounted() ? FmOpenDir("/") : INVALID_HOBJ;
+  if (hRoot != INVALID_HOBJ) FmCloseDir(hRoot);
+  if (bResult && hRoot == INVALID_HOBJ) {
+    SysDebugPrintf(ST_CODE, "OemBmPreInitOrvelTask: main volume not mounted after format\n");
+    bResult = FALSE;
+  }
+  _BmBootLog(ST_CODE, "OemBmPreInitOrvelTask: file-system set-up %s.\n",
+             bResult ? "done" : "failed");
+  return bResult;
+}
+
+void __OemBmMountMainVolumes(BOOL bFactory) {
+  if (!bFactory) {
+    std::memset(&gstBadBlockInfo, 0, sizeof(gstBadBlockInfo));
+    BML_GetBadInfo(&gstBadBlockInfo, TRUE);
+    if (_StCreate("OrvelTask", "FileMgr", FmDispatch, "FmDispatch(DLL_CREATE, 0, 0, NULL)"))
+      SysSetModuleStatus(MID_FILEMGR, SYS_MODULE_STATUS_INITIALIZED);
+    __OemBmShowProgressBar(94);
+    int iVol = -1;
+    BOOL ok = FmMountVolume("/", "/a", FM_FS_KELDA4, FM_PARTITION_KELDA4_A, &iVol);
+    CHECK_TEXT(ok,
+               "FmMountVolume(\"/\", FM_MAIN_VOLUME_ROOT_PATH , FM_MAIN_SYSTEM, FM_MAIN_VOLUME, "
+               "&iVol)");
+    _BmBootLog(ST_CODE, "OrvelTask: main volume %s.\n", ok ? "mounted" : "not mounted");
+    FmCreateDir("/System");
+  }
+  MountImageVolumes(bFactory);
+  if (!bFactory) __OemBmShowProgressBar(96);
+}
+
+void __OemBmMountCardAndRamVolumes() {
+  int state = PhoneStatus(PS_EXTSTORAGETYPE);
+  constexpr int PSV_MMC_INSERTING_FAT12 = 5;
+  constexpr int PSV_MMC_INSERTING_FAT32 = 7;
+  if (state >= PSV_MMC_INSERTING_FAT12 && state <= PSV_MMC_INSERTING_FAT32) {
+    FmCreateDir("/Mount");
+    FmCreateDir("/Mount/Mmc");
+    CHECK_TEXT(FmMountVolume("/Mount/Mmc", "/e", FM_FS_KELDA4, FM_PARTITION_REMOVABLE,
+                             &giExternalMemoryVolumeNum),
+               "FmMountVolume(\"/Mount/Mmc\", \"/e\", FM_FS_KELDA4, FM_PARTITION_REMOVABLE, "
+               "&giExternalMemoryVolumeNum)");
+    SysDebugPrintf(ST_CODE, "Orvel Task : MMC status is active(%d).\n", state);
+  } else {
+    FmRemoveDir("/Mount/Mmc");
+    SysDebugPrintf(ST_CODE, "Orvel Task : MMC status is active(%d)\n", state);
+  }
+  FmCreateDir("/Mount");
+  FmCreateDir("/Mount/RamFile");
+  int iVol = -1;
+  BOOL ok = FmMountVolume("/Mount/RamFile", NULL, FM_FS_RFS, FM_PARTITION_RFS_A, &iVol);
+  CHECK_TEXT(ok, "FmMountVolume(\"/Mount/RamFile\", NULL, FM_FS_RFS, FM_PARTITION_RFS_A, &iVol)");
+  _BmBootLog(ST_CODE, "OrvelTask: RAM volume %s.\n", ok ? "mounted" : "not mounted");
+  gMmcOnceInit = TRUE;
+}
+
+void _StSetFatPortRegistration(BOOL (*fn)()) { gpfRegisterFatPort = fn; }
+
+void __OemBmInstallPowerOffFiles() { _BmSetFileSeam(&kPowerOffFiles); }

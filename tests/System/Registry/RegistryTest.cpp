@@ -1,0 +1,356 @@
+// Registry files: reading ini text (a table of texts and what they read as),
+// writing it back byte for byte, enumeration order, values refused because
+// they would not read back, integer values, load modes, the handle table
+// bound, flush through a sibling file and the recovery from a flush cut
+// short. Each test runs on the RAM file system mounted at "/".
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Capture.h"
+#include "FileMgr.h"
+#include "Harness.h"
+#include "MemMgr.h"
+#include "OsAL.h"
+#include "Registry.h"
+
+namespace {
+
+KnStopReason RunReg(std::function<void()> body) {
+  capture::Install();
+  capture::SetReportPolicy(capture::ReportPolicy::Return);
+  return RunInKernel([&]() {
+    SysDispatch(DLL_CREATE, 0, 0, nullptr);
+    __OsSetOsInitilized();
+    TASK_ASSERT(ASSERT_TRUE(OsDispatch(DLL_CREATE, 0, 0, nullptr)));
+    TASK_ASSERT(ASSERT_NE(
+        OsCreateTaskEx("TestMain", 10050, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN, 0, nullptr),
+        INVALID_HOBJ));
+    TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
+    TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
+    int vol = -1;
+    TASK_ASSERT(ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
+    TASK_ASSERT(ASSERT_TRUE(RegDispatch(DLL_CREATE, 0, 0, nullptr)));
+    body();
+  });
+}
+
+bool WriteFile(const char* path, const std::string& text) {
+  HFile h = FmCreateFile(path, FM_CREATE | FM_WRITE | FM_TRUNCATE);
+  if (h == INVALID_HOBJ) return false;
+  bool ok = text.empty() || FmWriteFile(h, text.data(), (UINT32)text.size());
+  return FmCloseFile(h) && ok;
+}
+
+bool Exists(const char* path) {
+  FmFileAttribute a;
+  return FmGetFileAttributes(path, &a);
+}
+
+std::string ReadFile(const char* path) {
+  FmFileAttribute a;
+  if (!FmGetFileAttributes(path, &a)) return "<absent>";
+  std::string s(a.fileSize, '\0');
+  HFile h = FmOpenFile(path, FM_READ);
+  UINT32 n = 0;
+  if (a.fileSize > 0) FmReadFile(h, s.data(), a.fileSize, &n);
+  FmCloseFile(h);
+  return s;
+}
+
+// Every section, key and value of a loaded file in enumeration order, as
+// "[section]key=value;" text.
+std::string Dump(HReg h) {
+  std::string out;
+  char sec[REG_NAME_LEN_MAX], key[REG_NAME_LEN_MAX], val[REG_VALUE_LEN_MAX];
+  for (int s = 0; RegEnumSection(h, s, sec, sizeof(sec)); ++s) {
+    out += "[" + std::string(sec) + "]";
+    for (int k = 0; RegEnumKey(h, sec, k, key, sizeof(key)); ++k) {
+      EXPECT_TRUE(RegGetString(h, sec, key, val, sizeof(val)));
+      out += std::string(key) + "=" + val + ";";
+    }
+  }
+  return out;
+}
+
+TEST(Registry, ReadsIniTextTable) {
+  struct Case {
+    const char* text;
+    const char* dump;  // nullptr: the load fails with a syntax error
+  } cases[] = {
+      {"", ""},
+      {"[a]\nx=1\ny=2\n", "[a]x=1;y=2;"},
+      {"[a]\r\nx=1\r\n", "[a]x=1;"},                                  // CR LF lines
+      {"  [ a ]  \n  x  =  hello world  \n", "[a]x=hello world;"},    // blanks trimmed
+      {"; note\n# note\n\n[a]\nx=1", "[a]x=1;"},                      // comments, no last LF
+      {"top=0\n[a]\nx=1\n", "[]top=0;[a]x=1;"},                       // unnamed section first
+      {"[a]\nx=1\n[b]\ny=2\n[a]\nz=3\nx=4\n", "[a]x=4;z=3;[b]y=2;"},  // merged, last wins
+      {"[a]\nx=a=b\n", "[a]x=a=b;"},                                  // first '=' ends the key
+      {"[a]\nx=\n", "[a]x=;"},                                        // empty value
+      {"[/Exe]\n/Exe=42\n", "[/Exe]/Exe=42;"},                        // paths as names
+      {"[a\nx=1\n", nullptr},                                         // unclosed header
+      {"[a]x\n", nullptr},                                            // text after header
+      {"[a]\njustakey\n", nullptr},                                   // no '='
+      {"[a]\n=1\n", nullptr},                                         // empty key
+  };
+  RunReg([&] {
+    for (const Case& c : cases) {
+      TASK_ASSERT(ASSERT_TRUE(WriteFile("/t.ini", c.text)));
+      HReg h = RegLoad("/t.ini", REG_LOAD_READ);
+      if (c.dump == nullptr) {
+        EXPECT_EQ(h, INVALID_HOBJ) << c.text;
+        EXPECT_EQ(SysGetLastError(), REGERR_SYNTAX) << c.text;
+        continue;
+      }
+      TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ) << c.text);
+      EXPECT_EQ(Dump(h), c.dump) << c.text;
+      EXPECT_TRUE(RegUnload(h));
+    }
+  });
+}
+
+TEST(Registry, WritesBackByteExactAndReadsItAgain) {
+  RunReg([] {
+    HReg h = RegLoad("/w.ini", REG_LOAD_WRITE);
+    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+    EXPECT_TRUE(RegSetString(h, "net", "host", "example"));
+    EXPECT_TRUE(RegSetInt(h, "net", "port", -8080));
+    EXPECT_TRUE(RegSetString(h, "", "version", "3"));  // unnamed: first, no header
+    EXPECT_TRUE(RegSetString(h, "ui", "theme", "dark mode"));
+    EXPECT_TRUE(RegSetString(h, "net", "host", "changed"));
+    EXPECT_TRUE(RegFlush(h));
+    EXPECT_TRUE(RegUnload(h));
+    EXPECT_EQ(ReadFile("/w.ini"),
+              "version=3\n[net]\nhost=changed\nport=-8080\n[ui]\ntheme=dark mode\n");
+    EXPECT_FALSE(Exists("/w.ini~"));
+
+    h = RegLoad("/w.ini", REG_LOAD_READ);
+    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+    EXPECT_EQ(Dump(h), "[]version=3;[net]host=changed;port=-8080;[ui]theme=dark mode;");
+    EXPECT_EQ(RegGetSectionCount(h), 3);
+    EXPECT_EQ(RegGetKeyCount(h, "net"), 2);
+    char buf[8];
+    EXPECT_FALSE(RegEnumSection(h, 3, buf, sizeof(buf)));
+    EXPECT_EQ(SysGetLastError(), REGERR_NOT_FOUND);
+    EXPECT_FALSE(RegEnumKey(h, "net", 2, buf, sizeof(buf)));
+    EXPECT_FALSE(RegEnumKey(h, "nosuch", 0, buf, sizeof(buf)));
+    RegUnload(h);
+  });
+}
+
+TEST(Registry, DeletesKeysAndSections) {
+  RunReg([] {
+    TASK_ASSERT(ASSERT_TRUE(WriteFile("/d.ini", "[a]\nx=1\ny=2\n[b]\nz=3\n[c]\nw=4\n")));
+    HReg h = RegLoad("/d.ini", REG_LOAD_WRITE);
+    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+    EXPECT_TRUE(RegDeleteKey(h, "a", "x"));
+    EXPECT_TRUE(RegDeleteSection(h, "b"));
+    EXPECT_FALSE(RegDeleteKey(h, "a", "x"));
+    EXPECT_EQ(SysGetLastError(), REGERR_NOT_FOUND);
+    EXPECT_FALSE(RegDeleteSection(h, "b"));
+    EXPECT_EQ(Dump(h), "[a]y=2;[c]w=4;");
+    EXPECT_TRUE(RegFlush(h));
+    EXPECT_EQ(ReadFile("/d.ini"), "[a]\ny=2\n[c]\nw=4\n");
+    RegUnload(h);
+  });
+}
+
+TEST(Registry, RefusesWhatWouldNotReadBack) {
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"a", "", "v"},   {"a", "k=x", "v"},  {"a", "k\n", "v"},   {"a\n", "k", "v"},
+      {"a]", "k", "v"}, {"a", "k", "v\nw"}, {"a", "k", "v\r"},   {"a", " k", "v"},
+      {"a", "k", " v"}, {"a", "k", "v\t"},  {" a", "k", "v"},    {"a", ";k", "v"},
+      {"a", "#k", "v"}, {"a", "[k", "v"},   {"a", nullptr, "v"}, {"a", "k", nullptr},
+  };
+  RunReg([&] {
+    HReg h = RegLoad("/r.ini", REG_LOAD_WRITE);
+    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+    for (const Case& c : cases) {
+      EXPECT_FALSE(RegSetString(h, c.section, c.key, c.value))
+          << c.section << "/" << (c.key ? c.key : "null") << "/" << (c.value ? c.value : "null");
+      EXPECT_EQ(SysGetLastError(), REGERR_INVALID_PARAM);
+    }
+    std::string longValue(REG_VALUE_LEN_MAX, 'v');
+    EXPECT_FALSE(RegSetString(h, "a", "k", longValue.c_str()));
+    longValue.resize(REG_VALUE_LEN_MAX - 1);
+    EXPECT_TRUE(RegSetString(h, "a", "k", longValue.c_str()));
+    EXPECT_EQ(RegGetSectionCount(h), 1);
+    RegUnload(h);
+  });
+}
+
+TEST(Registry, IntegerValuesTable) {
+  struct Case {
+    const char* text;
+    bool ok;
+    INT32 value;
+  } cases[] = {
+      {"0", true, 0},
+      {"42", true, 42},
+      {"-17", true, -17},
+      {"+5", true, 5},
+      {"0x1F", true, 31},
+      {"0xFFFFFFFF", true, -1},
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, INT32(-2147483647 - 1)},
+      {"2147483648", false, 0},
+      {"0x100000000", false, 0},
+      {"12a", false, 0},
+      {"", false, 0},
+      {"-", false, 0},
+      {"0x", false, 0},
+  };
+  RunReg([&] {
+    HReg h = RegLoad("/i.ini", REG_LOAD_WRITE);
+    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+    for (const Case& c : cases) {
+      TASK_ASSERT(ASSERT_TRUE(RegSetString(h, "n", "v", c.text)));
+      INT32 v = 12345;
+      EXPECT_EQ(RegGetInt(h, "n", "v", &v) == TRUE, c.ok) << c.text;
+      if (c.ok)
+        EXPECT_EQ(v, c.value) << c.text;
+      else
+        EXPECT_EQ(SysGetLastError(), REGERR_NOT_A_NUMBER) << c.text;
+    }
+    INT32 v = 0;
+    EXPECT_FALSE(RegGetInt(h, "n", "absent", &v));
+    EXPECT_EQ(SysGetLastError(), REGERR_NOT_FOUND);
+    RegUnload(h);
+  });
+}
+
+TEST(Registry, LoadModesAndMissingFiles) {
+  RunReg([] {
+    EXPECT_EQ(RegLoad("/none.ini", REG_LOAD_READ), INVALID_HOBJ);
+    EXPECT_EQ(SysGetLastError(), REGERR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegLoad("relative.ini", REG_LOAD_WRITE), INVALID_HOBJ);
+    EXPECT_EQ(SysGetLastError(), REGERR_INVALID_PARAM);
+
+    TASK_ASSERT(ASSERT_TRUE(WriteFile("/ro.ini", "[a]\nx=1\n")));
+    HReg h = RegLoad("/ro.ini", REG_LOAD_READ);
+    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+    EXPECT_FALSE(RegSetString(h, "a", "x", "2"));
+    EXPECT_EQ(SysGetLastError(), REGERR_READ_ONLY);
+    EXPECT_FALSE(RegFlush(h));
+    EXPECT_EQ(SysGetLastError(), REGERR_READ_ONLY);
+    char buf[4];
+    EXPECT_TRUE(RegGetString(h, "a", "x", buf, sizeof(buf)));
+    EXPECT_STREQ(buf, "1");
+    EXPECT_TRUE(RegUnload(h));
+    EXPECT_FALSE(RegUnload(h));
+    EXPECT_EQ(SysGetLastError(), REGERR_INVALID_HANDLE);
+    EXPECT_FALSE(RegGetString(h, "a", "x", buf, sizeof(buf)));
+
+    // A write-mode load of a missing file starts empty; flush creates it.
+    h = RegLoad("/new.ini", REG_LOAD_WRITE);
+    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+    EXPECT_EQ(RegGetSectionCount(h), 0);
+    EXPECT_TRUE(RegFlush(h));
+    EXPECT_EQ(ReadFile("/new.ini"), "");
+    RegUnload(h);
+  });
+}
+
+TEST(Registry, SmallBufferIsAnErrorNotATruncation) {
+  RunReg([] {
+    TASK_ASSERT(ASSERT_TRUE(WriteFile("/b.ini", "[section]\nkey=value\n")));
+    HReg h = RegLoad("/b.ini", REG_LOAD_READ);
+    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+    char buf[6] = "xxxxx";
+    EXPECT_FALSE(RegGetString(h, "section", "key", buf, 5));
+    EXPECT_EQ(SysGetLastError(), REGERR_BUFFER_TOO_SMALL);
+    EXPECT_STREQ(buf, "");
+    EXPECT_TRUE(RegGetString(h, "section", "key", buf, 6));
+    EXPECT_STREQ(buf, "value");
+    EXPECT_FALSE(RegEnumSection(h, 0, buf, 5));
+    EXPECT_EQ(SysGetLastError(), REGERR_BUFFER_TOO_SMALL);
+    RegUnload(h);
+  });
+}
+
+TEST(Registry, FullHandleTableReturnsMinusOne) {
+  RunReg([] {
+    std::vector<HReg> handles;
+    for (int i = 0; i < REG_HANDLE_MAX; ++i) {
+      std::string path = "/f" + std::to_string(i) + ".ini";
+      HReg h = RegLoad(path.c_str(), REG_LOAD_WRITE);
+      EXPECT_NE(h, INVALID_HOBJ);
+      handles.push_back(h);
+    }
+    EXPECT_EQ(RegLoad("/one-more.ini", REG_LOAD_WRITE), INVALID_HOBJ);
+    EXPECT_EQ(SysGetLastError(), REGERR_HANDLE_MAX);
+    EXPECT_TRUE(RegUnload(handles[3]));
+    EXPECT_EQ(RegLoad("/one-more.ini", REG_LOAD_WRITE), handles[3]);
+  });
+}
+
+TEST(Registry, FullEntryTableIsAnError) {
+  RunReg([] {
+    HReg h = RegLoad("/big.ini", REG_LOAD_WRITE);
+    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+    int stored = 0;
+    for (int i = 0; i < REG_ENTRY_MAX + 10; ++i) {
+      std::string key = "k" + std::to_string(i);
+      if (!RegSetString(h, "s", key.c_str(), "v")) {
+        EXPECT_EQ(SysGetLastError(), REGERR_TABLE_FULL);
+        break;
+      }
+      ++stored;
+    }
+    EXPECT_EQ(stored, REG_ENTRY_MAX - 1);  // one line is the section itself
+    RegUnload(h);
+  });
+}
+
+// A flush cut short after the sibling was written leaves only the sibling;
+// the next load takes it, and its flush puts the file back in place.
+TEST(Registry, LoadRecoversFromAFlushCutShort) {
+  RunReg([] {
+    TASK_ASSERT(ASSERT_TRUE(WriteFile("/c.ini~", "[a]\nx=new\n")));
+    HReg h = RegLoad("/c.ini", REG_LOAD_WRITE);
+    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+    EXPECT_EQ(Dump(h), "[a]x=new;");
+    EXPECT_TRUE(RegFlush(h));
+    EXPECT_EQ(ReadFile("/c.ini"), "[a]\nx=new\n");
+    EXPECT_FALSE(Exists("/c.ini~"));
+    RegUnload(h);
+
+    // With both present the file itself is the complete one.
+    TASK_ASSERT(ASSERT_TRUE(WriteFile("/c.ini~", "[a]\nx=half")));
+    h = RegLoad("/c.ini", REG_LOAD_READ);
+    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+    EXPECT_EQ(Dump(h), "[a]x=new;");
+    RegUnload(h);
+  });
+}
+
+TEST(Registry, FailedFlushKeepsTheHandleAndTheOldFile) {
+  RunReg([] {
+    HReg h = RegLoad("/Debug/x.ini", REG_LOAD_WRITE);
+    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+    EXPECT_TRUE(RegSetString(h, "a", "b", "c"));
+    EXPECT_FALSE(RegFlush(h));
+    EXPECT_EQ(SysGetLastError(), REGERR_FILE_IO);
+    EXPECT_TRUE(FmCreateDir("/Debug"));
+    EXPECT_TRUE(RegFlush(h));
+    EXPECT_EQ(ReadFile("/Debug/x.ini"), "[a]\nb=c\n");
+    EXPECT_TRUE(RegUnload(h));
+  });
+}
+
+TEST(Registry, CallsBeforeCreationFail) {
+  capture::Install();
+  capture::SetReportPolicy(capture::ReportPolicy::Return);
+  RunInKernel([] {
+    SysDispatch(DLL_CREATE, 0, 0, nullptr);
+    EXPECT_EQ(RegLoad("/x.ini", REG_LOAD_WRITE), INVALID_HOBJ);
+    EXPECT_EQ(SysGetLastError(), REGERR_NOT_CREATED);
+  });
+}
+
+}  // namespace

@@ -1,0 +1,443 @@
+// The start-up: a normal boot through the three entry points to the main
+// loop, checked against the component start order table and, after a
+// scripted power-off, the deletion order table; the factory file-system
+// path with and without a main volume; the factory markers; the memory-dump
+// descriptor; the bounded path join of the folder walks.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "BootMgr.h"
+#include "NandFlash.h"
+#include "OsAL.h"
+#include "Registry.h"
+#include "StTestSupport.h"
+#include "board/Board.h"
+#include "board/BoardPower.h"
+
+using namespace sttest;
+
+namespace {
+
+// Lines of the boot log from `from` (exclusive) up to `to` (exclusive).
+std::vector<std::string> Between(const std::string& from, const std::string& to) {
+  std::vector<std::string> out;
+  bool in = from.empty();
+  for (const std::string& l : BootLog()) {
+    if (in && l == to) break;
+    if (in) out.push_back(l);
+    if (l == from) in = true;
+  }
+  return out;
+}
+
+// The marker's text: its bytes up to the first erased (0xFF) or NUL byte.
+std::string ReadMarker(UINT32 addr) {
+  char buf[32] = {};
+  Flash_Read_Data(buf, addr, sizeof(buf));
+  std::string out;
+  for (char c : buf) {
+    if (c == 0 || (UINT8)c == 0xFF) break;
+    out += c;
+  }
+  return out;
+}
+
+void BootToMainLoop() {
+  orvelInitHeap();
+  orvelTaskPreInit();
+  orvelMain();
+  OsSleep(3000);  // "Orvel" runs its start order and enters the main loop
+}
+
+}  // namespace
+
+TEST(StartUp, NormalBootFollowsTheStartOrderAndShutsDownInOrder) {
+  MakeBoardNand({});
+  InstallMainVolumeStandIn();
+  KnStopReason r = RunBoot([] {
+    BootToMainLoop();
+    EXPECT_EQ(OsGetTaskByName("GhostTMC"), 0);  // the start-up task is row 0
+    EXPECT_EQ(OsGetTaskByName("Orvel"), ghOrvelTask);
+    EXPECT_EQ(OsGetTaskPriority(ghOrvelTask), NIMB_TASK_PRI_ORVEL);
+    EXPECT_EQ(OsGetTaskPriority(OsGetTaskByName("PointUI")), NIMB_TASK_PRI_POINTUI);
+    EXPECT_EQ(OsGetTaskPriority(OsGetTaskByName("OemBluetoothTask")), NIMB_TASK_PRI_BLUETOOTH);
+    EXPECT_NE(OsGetTaskByName("WDOG"), INVALID_HOBJ);
+    EXPECT_EQ(SysGetModuleStatus(MID_FILEMGR), SYS_MODULE_STATUS_INITIALIZED);
+    EXPECT_EQ(SysGetModuleStatus(MID_REGMGR), SYS_MODULE_STATUS_INITIALIZED);
+    EXPECT_EQ(SysGetModuleStatus(MID_BOOTMGR), SYS_MODULE_STATUS_INITIALIZED);
+    EXPECT_TRUE(bBmNvInitailized);
+    EXPECT_TRUE(gMmcOnceInit);
+    EXPECT_TRUE(gbMmcIoCtlEnabled);
+    EXPECT_TRUE(gbSaveDebugInfoavailable);
+    EXPECT_STREQ(_BmGetConfigFile(), "/Debug/NimbConfig.txt");
+    // The registry works over the mounted main volume.
+    HReg h = RegLoad("/boot.ini", REG_LOAD_WRITE);
+    EXPECT_NE(h, INVALID_HOBJ);
+    EXPECT_TRUE(RegSetInt(h, "boot", "count", 1) && RegFlush(h) && RegUnload(h));
+    EXPECT_EQ(ReadFile("/boot.ini"), "[boot]\ncount=1\n");
+    BmShutdown();
+    OsSleep(60000);
+    ADD_FAILURE() << "the shutdown did not power off";
+    KnStop(KN_STOP_FAULT, "no power-off");
+  });
+  EXPECT_EQ(r, KN_STOP_POWER_OFF);
+
+  // The entry points and the early start-up on the normal path.
+  std::vector<std::string> early = {
+      "orvelInitHeap: MemMgr created.", "orvelTaskPreInit: early start-up.",
+      "OrvelTask: AnsiC created.",      "OrvelTask: SysBase created.",
+      "OrvelTask: OSAL created.",       "OrvelTask: DiagMgr created.",
+      "OrvelTask: EventMgr created.",   "OemBmPreInitOrvelTask: normal path.",
+      "OrvelTask: FileMgr created.",    "OrvelTask: main volume mounted.",
+      "OrvelTask: NvMgr created.",      "OrvelTask: TimeMgr created.",
+      "OrvelTask: FileMgr started.",    "OrvelTask: RAM volume mounted.",
+      "OrvelTask: RegMgr created.",     "orvelMain: boot.",
+      "BmBoot: Initializing Orvel...",  "__BmDispatchTasks: Orvel created."};
+  EXPECT_EQ(Between("", "OrvelTask: SoftwareTimer created."), early);
+  EXPECT_EQ(LinesStartingWith("__BmDispatchTasks: "),
+            (std::vector<std::string>{"__BmDispatchTasks: Orvel created.",
+                                      "__BmDispatchTasks: PointUI created.",
+                                      "__BmDispatchTasks: OemBluetoothTask created."}));
+
+  // The main task's lines are exactly the start order table, then the loop.
+  int count = 0;
+  const StCreateStep* order = _StGetStartOrder(&count);
+  std::vector<std::string> expected;
+  for (int i = 0; i < count; ++i)
+    expected.push_back(std::string("OrvelTask: ") + order[i].printedName + ".");
+  expected.push_back("OrvelTask: WmMainLoop.");
+  std::vector<std::string> orvel;
+  for (const std::string& l :
+       Between("__BmDispatchTasks: Orvel created.", "BmShutdown: Starting shutdown..."))
+    if (l.rfind("OrvelTask: ", 0) == 0) orvel.push_back(l);
+  EXPECT_EQ(orvel, expected);
+
+  // Shutdown deletes the components in the deletion order table.
+  int deleteCount = 0;
+  const BmDeleteStep* del = _BmGetDeleteOrder(&deleteCount);
+  std::vector<std::string> deletions;
+  for (int i = 0; i < deleteCount; ++i)
+    if (del[i].printedName != nullptr)
+      deletions.push_back(std::string("OemBmShutdown: ") + del[i].printedName + " deleted.");
+  EXPECT_EQ(LinesStartingWith("OemBmShutdown: "), deletions);
+  EXPECT_EQ(SysGetModuleStatus(MID_FILEMGR), SYS_MODULE_STATUS_TERMINATED);
+  EXPECT_EQ(SysGetModuleStatus(MID_OSAL), SYS_MODULE_STATUS_TERMINATED);
+  EXPECT_EQ(BoardLastPowerEvent(), BOARD_POWER_OFF);
+}
+
+// Above debug level 0 the power-off writes its record through the file
+// manager onto the main volume.
+TEST(StartUp, PowerOffWritesTheRecordOnTheMainVolume) {
+  MakeBoardNand({});
+  InstallMainVolumeStandIn();
+  KnStopReason r = RunBoot([] {
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
+    BootToMainLoop();
+    EXPECT_TRUE(FmCreateDir("/Debug"));
+    BmShutdown();
+    OsSleep(60000);
+    KnStop(KN_STOP_FAULT, "no power-off");
+  });
+  EXPECT_EQ(r, KN_STOP_POWER_OFF);
+  std::string record = StandInFile("/Debug/PowerOffInfo.txt");
+  EXPECT_EQ(record.rfind("Caller LR:0X", 0), 0u) << record;
+  EXPECT_NE(record.find("CurTask:Orvel"), std::string::npos) << record;
+  EXPECT_EQ(StandInFile("/Debug/PMUBuffer.bin").size(), 240u);
+}
+
+// Without a main volume the file-system set-up cannot succeed: the marker
+// stays, "Failed ! Retrying.." is shown and the phone resets, so the next
+// start tries again.
+TEST(StartUp, FactoryPathWithoutMainVolumeKeepsMarkerAndResets) {
+  MakeBoardNand({"Factory Format Needed"});
+  _StSetFatPortRegistration(nullptr);  // no file system serves the main volume
+  KnStopReason r = RunBoot([] {
+    orvelInitHeap();
+    orvelTaskPreInit();
+    ADD_FAILURE() << "the factory path returned";
+  });
+  EXPECT_EQ(r, KN_STOP_RESET);
+  EXPECT_NE(
+      std::find(BootLog().begin(), BootLog().end(), "OemBmPreInitOrvelTask: Failed ! Retrying.."),
+      BootLog().end());
+  EXPECT_EQ(BoardGetRetainedWord(ST_RETAINED_DOWNLOAD_MODE), ST_DOWNLOAD_MODE_MAGIC);
+  EXPECT_EQ(BoardGetRetainedWord(BOARD_RETAINED_COLD_RESET_KIND), BM_COLD_RESET_NORMAL_MC + 1u);
+  EXPECT_EQ(ReadMarker(ST_FORMAT_MARKER_ADDR), "Factory Format Needed");
+}
+
+// With a main volume the factory path sets it up, writes the default
+// contents sizes (64-bit sums, "0" for missing folders), erases the marker
+// and resets.
+TEST(StartUp, FactoryPathWritesContentSizesErasesMarkerAndResets) {
+  MakeBoardNand({"Factory Format Needed"});
+  InstallMainVolumeStandIn();
+  SetListing("/Exe", {{"a.bin", FM_FILE_TYPE, 1000}, {"sub", FM_DIR_TYPE, 0}});
+  SetListing("/Exe/sub", {{"b.bin", FM_FILE_TYPE, 24}});
+  SetListing("/Media", {{"big1", FM_FILE_TYPE, 3000000000u}, {"big2", FM_FILE_TYPE, 3000000000u}});
+  KnStopReason r = RunBoot([] {
+    orvelInitHeap();
+    orvelTaskPreInit();
+    ADD_FAILURE() << "the factory path returned";
+  });
+  EXPECT_EQ(r, KN_STOP_RESET);
+  EXPECT_EQ(StandInFile("/DefaultContentsSize.ini"),
+            "[/Exe]\n/Exe=1024\n[/Media]\n/Media=6000000000\n[/SystemFS/Media]\n"
+            "/SystemFS/Media=0\n[/SystemFS/Exe]\n/SystemFS/Exe=0\n[/User/Mass/Java]\n"
+            "/User/Mass/Java=0\n");
+  EXPECT_NE(
+      std::find(BootLog().begin(), BootLog().end(), "OemBmPreInitOrvelTask: Please Restart Now"),
+      BootLog().end());
+  EXPECT_EQ(ReadMarker(ST_FORMAT_MARKER_ADDR), "");  // erased: 0xFF bytes are not text
+  EXPECT_EQ(BoardGetRetainedWord(ST_RETAINED_DOWNLOAD_MODE), ST_DOWNLOAD_MODE_MAGIC);
+}
+
+TEST(StartUp, FactoryMarkerTable) {
+  struct Case {
+    const char* format;
+    const char* download;
+    bool necessary;
+    bool forTmc;
+  } cases[] = {
+      {"Factory Format Needed", nullptr, true, true},
+      {"Factory Format Needed and more", nullptr, true, true},  // later bytes not compared
+      {"Factory Format Neede!", nullptr, false, false},         // 21st character differs
+      {"factory Format Needed", nullptr, false, false},
+      {nullptr, nullptr, false, false},
+      {"Factory Format Needed", "FactoryFs Downloading Started", true, true},
+      {nullptr, "FactoryFs Downloading Starte", false, false},  // 28 of 29 characters
+  };
+  MakeBoardNand({});
+  capture::Install();
+  for (const Case& c : cases) {
+    ASSERT_EQ(Flash_Erase(ST_FORMAT_MARKER_BLOCK, 1), 0);
+    UINT8 sector[FLASH_SECTOR_SIZE];
+    if (c.format != nullptr) {
+      std::memset(sector, 0xFF, sizeof(sector));
+      std::memcpy(sector, c.format, std::strlen(c.format));
+      ASSERT_EQ(Flash_Write_Data(sector, ST_FORMAT_MARKER_ADDR, sizeof(sector)), 0);
+    }
+    if (c.download != nullptr) {
+      std::memset(sector, 0xFF, sizeof(sector));
+      std::memcpy(sector, c.download, std::strlen(c.download));
+      ASSERT_EQ(Flash_Write_Data(sector, ST_DOWNLOAD_MARKER_ADDR, sizeof(sector)), 0);
+    }
+    EXPECT_EQ(OemBmIsFileSystemFormatNecessary() == TRUE, c.necessary) << c.format;
+    EXPECT_EQ(OemBmIsFileSystemFormatNecessaryForTmc() == TRUE, c.forTmc) << c.format;
+  }
+}
+
+// An interrupted factory download stops the phone: the check never returns.
+TEST(StartUp, InterruptedDownloadStopsThePhone) {
+  MakeBoardNand({nullptr, "FactoryFs Downloading Started"});
+  static bool returned = false;
+  KnStopReason r = RunBoot([] {
+    orvelInitHeap();
+    SysDispatch(DLL_CREATE, 0, 0, nullptr);
+    OsDispatch(DLL_CREATE, 0, 0, nullptr);
+    __OsSetOsInitilized();
+    OsCreateTask("Main", 10050, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN, 0);
+    static BYTE stack[8192];
+    HTask h = OsCreateTask(
+        "Check", 10060, stack, sizeof(stack),
+        [](DWORD) {
+          OemBmIsFileSystemFormatNecessary();
+          returned = true;
+        },
+        DID_ORVEL_BUILT_IN, 0);
+    OsStartTask(h);
+    OsSleep(600 * 1000);
+    KnStop(KN_STOP_UNTIL, "checked");
+  });
+  EXPECT_EQ(r, KN_STOP_UNTIL);
+  EXPECT_FALSE(returned);
+  EXPECT_EQ(
+      LinesStartingWith("OemBmIsFileSystemFormatNecessary: DownLoad FactoryFs.bin again").size(),
+      1u);
+}
+
+TEST(StartUp, MemoryDumpDescriptorTable) {
+  struct Case {
+    UINT32 flag;
+    UINT32 dsp1Start, dsp4End, int1Start, int3End, mailboxStart, mailboxEnd;
+  } cases[] = {
+      {64, 0x58000000, 0x58807FFC, 0x50000000, 0x5040F810, 0, 0},
+      {96, 0x70000000, 0x70807FFC, 0x90500000, 0x9054F7FF, 0, 0},
+      {192, 0x70000000, 0x70807FFC, 0x91000000, 0x9140BFFC, 0x91C00000, 0x91C00028},
+      {208, 0x70000000, 0x70807FFC, 0x91000000, 0x9140BFFC, 0x91C00000, 0x91C00028},
+      {212, 0x70000000, 0x70807FFC, 0x91000000, 0x9140BFFC, 0x91C00000, 0x91C00028},
+      {448, 0, 0, 0x91000000, 0x9140BFFC, 0x91C00000, 0x91C00028},
+      {7, 0, 0, 4, 0x8703FFF, 0, 0},
+  };
+  for (const Case& c : cases) {
+    nChipFlag = c.flag;
+    __OemBmSetBuildInformation();
+    EXPECT_EQ(BuildInfoAddr, szBuildInformation);
+    EXPECT_EQ(__OemBmBuildInfoWord(800), c.flag);
+    EXPECT_EQ(__OemBmBuildInfoWord(804), 0x80100000u);
+    EXPECT_EQ(__OemBmBuildInfoWord(816), 0x87FFFFFFu);
+    EXPECT_EQ(__OemBmBuildInfoWord(820), c.int1Start) << c.flag;
+    EXPECT_EQ(__OemBmBuildInfoWord(840), c.int3End) << c.flag;
+    EXPECT_EQ(__OemBmBuildInfoWord(860), c.dsp1Start) << c.flag;
+    EXPECT_EQ(__OemBmBuildInfoWord(888), c.dsp4End) << c.flag;
+    EXPECT_EQ(__OemBmBuildInfoWord(916), 0xABEFu);
+    EXPECT_EQ(__OemBmBuildInfoWord(920), 0x80000000u);
+    EXPECT_EQ(__OemBmBuildInfoWord(936), c.mailboxStart) << c.flag;
+    EXPECT_EQ(__OemBmBuildInfoWord(940), c.mailboxEnd) << c.flag;
+  }
+  // Byte order of the area: little-endian words.
+  EXPECT_EQ((UINT8)szBuildInformation[916], 0xEF);
+  EXPECT_EQ((UINT8)szBuildInformation[917], 0xAB);
+}
+
+TEST(StartUp, PathJoinTable) {
+  struct Case {
+    const char* folder;
+    const char* name;
+    UINT32 size;
+    const char* result;  // nullptr: refused
+  } cases[] = {
+      {"/Exe", "a.bin", 256, "/Exe/a.bin"},
+      {"/Exe/", "a.bin", 256, "/Exe/a.bin"},  // no second slash
+      {"/", "Exe", 256, "/Exe"},
+      {"/ab", "cd", 7, "/ab/cd"},  // exactly fits with its NUL
+      {"/ab", "cd", 6, nullptr},   // one byte short
+      {"/ab/", "cd", 7, "/ab/cd"},
+  };
+  capture::Install();
+  for (const Case& c : cases) {
+    char buf[256];
+    std::memset(buf, 'Z', sizeof(buf));
+    BOOL ok = __OemBmJoinPath(buf, c.size, c.folder, c.name);
+    if (c.result == nullptr) {
+      EXPECT_FALSE(ok) << c.folder << "+" << c.name;
+      EXPECT_EQ(SysGetLastError(), ST_ERR_PATH_TOO_LONG);
+      EXPECT_EQ(buf[0], 0);
+      EXPECT_EQ(buf[c.size], 'Z');  // nothing written past the given size
+    } else {
+      EXPECT_TRUE(ok) << c.folder << "+" << c.name;
+      EXPECT_STREQ(buf, c.result);
+    }
+  }
+}
+
+// The file manager lists only entries whose full path fits 255 characters
+// of its resolved folder path; a folder named with more characters than it
+// resolves to ("/extfs" is dropped, for one) makes a longer path in the
+// walks' 256-byte buffers. The walks refuse it instead of overrunning.
+TEST(StartUp, WalksFailOnPathsTooLongForTheirBuffers) {
+  MakeBoardNand({});
+  InstallMainVolumeStandIn();
+  const std::string deep = "/Exe/" + std::string(100, 'd');  // 105 characters
+  SetListing("/Exe", {{std::string(100, 'd'), FM_DIR_TYPE, 0}});
+  SetListing(deep, {{std::string(149, 'n'), FM_FILE_TYPE, 7}});  // 255 with the folder
+  KnStopReason r = RunBoot([&] {
+    BootToMainLoop();
+    UINT64 total = 99;
+    EXPECT_TRUE(__OemBmGetSizeOfContents("/Exe", &total));
+    EXPECT_EQ(total, 7u);
+    const std::string longer = "/extfs" + deep;
+    EXPECT_FALSE(__OemBmGetSizeOfContents(longer.c_str(), &total));
+    EXPECT_EQ(SysGetLastError(), ST_ERR_PATH_TOO_LONG);
+    EXPECT_FALSE(__OemBmRemoveDirInternal(longer.c_str()));
+    EXPECT_EQ(SysGetLastError(), ST_ERR_PATH_TOO_LONG);
+    EXPECT_FALSE(__OemBmXCopy(longer.c_str(), "/Debug"));
+    EXPECT_EQ(SysGetLastError(), ST_ERR_PATH_TOO_LONG);
+    KnStop(KN_STOP_UNTIL, "done");
+  });
+  EXPECT_EQ(r, KN_STOP_UNTIL);
+}
+
+TEST(StartUp, RemoveDirInternalEmptiesAFolderTree) {
+  MakeBoardNand({});
+  InstallMainVolumeStandIn();
+  KnStopReason r = RunBoot([] {
+    BootToMainLoop();
+    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/DB2")));
+    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/DB2/a")));
+    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/DB2/a/b")));
+    TASK_ASSERT(ASSERT_TRUE(WriteFile("/DB2/x.db", "x")));
+    TASK_ASSERT(ASSERT_TRUE(WriteFile("/DB2/a/b/y.db", "yy")));
+    EXPECT_TRUE(__OemBmXCopy("/DB2", "/Media/Copy"));
+    EXPECT_EQ(ReadFile("/Media/Copy/a/b/y.db"), "yy");
+    EXPECT_TRUE(__OemBmRemoveDirInternal("/DB2"));
+    UINT64 total = 1;
+    EXPECT_TRUE(__OemBmGetSizeOfContents("/DB2", &total));
+    EXPECT_EQ(total, 0u);
+    EXPECT_EQ(ReadFile("/DB2/x.db"), "<absent>");
+    EXPECT_TRUE(__OemBmGetSizeOfContents("/Media/Copy", &total));
+    EXPECT_EQ(total, 3u);
+    EXPECT_FALSE(__OemBmRemoveDirInternal("/NoSuchFolder"));
+    KnStop(KN_STOP_UNTIL, "done");
+  });
+  EXPECT_EQ(r, KN_STOP_UNTIL);
+}
+
+namespace {
+struct DrawCall {
+  int w, h, row, column;
+  UINT16 firstPixel;
+};
+std::vector<DrawCall> gDraws;
+const StDisplaySeam kRecordingDisplay = {
+    nullptr, [](const UINT16* src, int, int w, int h, int row, int column) {
+      gDraws.push_back({w, h, row, column, src[0]});
+    }};
+
+void PutWordLE(std::vector<UINT8>& b, size_t at, UINT32 v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = (UINT8)(v >> (8 * i));
+}
+}  // namespace
+
+// The bar is drawn from its left end in tiles of the header's width, the
+// last tile clipped to the drawn width; nothing is drawn unless the header
+// enables it, for 0 %, or on an alarm start.
+TEST(StartUp, ProgressBarTable) {
+  MakeBoardNand({});
+  capture::Install();
+  orvelInitHeap();
+  std::vector<UINT8> header(2560, 0xFF);
+  PutWordLE(header, 2096, 10);     // tile width
+  PutWordLE(header, 2104, 2);      // tile height
+  PutWordLE(header, 2112, 300);    // row
+  PutWordLE(header, 2120, 20);     // left end
+  PutWordLE(header, 2136, 35);     // full width
+  PutWordLE(header, 2144, 0x200);  // image offset
+  PutWordLE(header, 2152, 512);    // image length
+  struct Case {
+    UINT32 enable;
+    UINT32 percent;
+    BOOL alarmStart;
+    std::vector<std::pair<int, int>> tiles;  // width, column
+  } cases[] = {
+      {1, 50, FALSE, {{10, 20}, {7, 30}}},  // 17 pixels
+      {1, 100, FALSE, {{10, 20}, {10, 30}, {10, 40}, {5, 50}}},
+      {1, 0, FALSE, {}},
+      {2, 100, FALSE, {}},  // not enabled
+      {1, 100, TRUE, {}},   // alarm start
+  };
+  std::vector<UINT8> image(512, 0);
+  image[0] = 0x34;
+  image[1] = 0x12;
+  ASSERT_EQ(Flash_Write_Data(image.data(), ST_PROGRESS_IMAGE_BASE + 0x200, 512), 0);
+  _StSetDisplaySeam(&kRecordingDisplay);
+  for (const Case& c : cases) {
+    ASSERT_EQ(Flash_Erase(ST_PROGRESS_HEADER_ADDR / 0x20000, 1), 0);
+    PutWordLE(header, 2160, c.enable);
+    ASSERT_EQ(Flash_Write_Data(header.data(), ST_PROGRESS_HEADER_ADDR, header.size()), 0);
+    OemBmSetBootMode(c.alarmStart);
+    gDraws.clear();
+    EXPECT_TRUE(__OemBmShowProgressBar(c.percent));
+    std::vector<std::pair<int, int>> got;
+    for (const DrawCall& d : gDraws) {
+      got.emplace_back(d.w, d.column);
+      EXPECT_EQ(d.h, 2);
+      EXPECT_EQ(d.row, 300);
+      EXPECT_EQ(d.firstPixel, 0x1234);
+    }
+    EXPECT_EQ(got, c.tiles) << c.percent << "% enable " << c.enable;
+  }
+  _StSetDisplaySeam(nullptr);
+}
