@@ -64,6 +64,15 @@ void BurstUpdate(UINT16 d, UINT32 first, const UINT8* buf, UINT32 count) {
   }
 }
 
+// Empties the burst copies that hold any of the sectors: after a failed
+// write they may be ahead of the medium, and the next fetch must read what
+// the medium really holds.
+void BurstDrop(UINT16 d, UINT32 first, UINT32 count) {
+  for (NimbDdmBurstBuff& b : stNimbDdmBurstBuff)
+    if (b.wDevId == d && first <= b.dwEndSectorNumber && first + count - 1 >= b.dwStartSectorNumber)
+      EmptyBurst(b);
+}
+
 INT32 BurstRead(UINT16 d, UINT32 s, UINT8* buf, UINT32 c) {
   if (d == 0 || c >= 2) return kelda4_ddm_read_sector(d, s, buf, c);
   for (INT32 i = 0; i < KELDA4_BURST_BUFFERS; i++) {
@@ -150,7 +159,10 @@ INT32 WriteBack(t_fcache_page* pg) {
     if (r != static_cast<INT32>(c)) {
       BurstUpdate(d, w, src, c);
       r = kelda4_ddm_write_sector(d, w, src, c);
-      if (r != static_cast<INT32>(c)) result = r < 0 ? r : KELDA4_EIO;
+      if (r != static_cast<INT32>(c)) {
+        result = r < 0 ? r : KELDA4_EIO;
+        BurstDrop(d, w, c);
+      }
     }
   }
   if (result == 0 && pPageDirty == pg) pPageDirty = nullptr;

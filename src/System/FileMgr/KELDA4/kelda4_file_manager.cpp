@@ -1023,6 +1023,26 @@ INT32 WritableVolume(t_DIR* pParent, const t_char* psPath, INT32 freeLetter, INT
   return vid;
 }
 
+// Start of a changing path call: the writable volume, a work area and the
+// walk to the last component. Returns the walk's result (> 0 when the last
+// component is to be looked up), `atRoot` when the path names the root, or
+// the error. *pWork is set only when a work area was taken; the caller puts
+// it back.
+INT32 BeginPathChange(t_DIR* pParent, const t_char* psPath, INT32 volumeError, INT32 atRoot,
+                      INT32 bDirForm, INT32* pHashCnt, t_volume_table_entry** pVol,
+                      PathWork** pWork) {
+  const t_file_table_entry* start;
+  const t_open_file_table_entry* startO;
+  *pWork = nullptr;
+  INT32 r = WritableVolume(pParent, psPath, volumeError, volumeError, &start, &startO, pVol);
+  if (r < 0) return r;
+  PathWork* w = GetWork();
+  if (w == nullptr) return KELDA4_ENOMEM;
+  *pWork = w;
+  r = Walk(w, *pVol, psPath, start, startO, bDirForm, pHashCnt);
+  return r == 0 ? atRoot : r;
+}
+
 // Truncates an object, acting on its file-table row when it is open.
 INT32 TruncateObject(t_volume_table_entry* v, t_file_table_entry* parent, t_file_table_entry* child,
                      UINT32 size) {
@@ -1067,15 +1087,10 @@ INT32 kelda4_fm_ftruncate(INT32 fd, UINT32 dwSize) {
 
 INT32 kelda4_fm_truncate(t_DIR* pParent, const t_char* psPath, UINT32 dwSize) {
   if (psPath == nullptr || static_cast<INT32>(dwSize) < 0) return KELDA4_EINVALID;
-  const t_file_table_entry* start;
-  const t_open_file_table_entry* startO;
   t_volume_table_entry* v = nullptr;
-  INT32 r = WritableVolume(pParent, psPath, KELDA4_EACCESS, KELDA4_EACCESS, &start, &startO, &v);
-  if (r < 0) return r;
-  PathWork* w = GetWork();
-  if (w == nullptr) return KELDA4_ENOMEM;
-  r = Walk(w, v, psPath, start, startO, 0, nullptr);
-  if (r == 0) r = KELDA4_EISDIR;
+  PathWork* w = nullptr;
+  INT32 r = BeginPathChange(pParent, psPath, KELDA4_EACCESS, KELDA4_EISDIR, 0, nullptr, &v, &w);
+  if (w == nullptr) return r;
   if (r > 0) {
     const UINT32 look = enuLOOK_TRUNCATE | enuLOOK_FILE_ONLY;
     r = LookupLast(w, v, look);
@@ -1089,15 +1104,10 @@ INT32 kelda4_fm_truncate(t_DIR* pParent, const t_char* psPath, UINT32 dwSize) {
 
 INT32 kelda4_fm_unlink(t_DIR* pParent, const t_char* psPath) {
   if (psPath == nullptr) return KELDA4_EINVALID;
-  const t_file_table_entry* start;
-  const t_open_file_table_entry* startO;
   t_volume_table_entry* v = nullptr;
-  INT32 r = WritableVolume(pParent, psPath, KELDA4_EACCESS, KELDA4_EACCESS, &start, &startO, &v);
-  if (r < 0) return r;
-  PathWork* w = GetWork();
-  if (w == nullptr) return KELDA4_ENOMEM;
-  r = Walk(w, v, psPath, start, startO, 0, nullptr);
-  if (r == 0) r = KELDA4_EISDIR;
+  PathWork* w = nullptr;
+  INT32 r = BeginPathChange(pParent, psPath, KELDA4_EACCESS, KELDA4_EISDIR, 0, nullptr, &v, &w);
+  if (w == nullptr) return r;
   if (r > 0) {
     r = LookupLast(w, v, enuLOOK_TRUNCATE | enuLOOK_FILE_ONLY);
     if (r == 0 && (w->child.dwAttribute & 0x10)) r = KELDA4_EISDIR;
@@ -1182,16 +1192,11 @@ INT32 kelda4_fm_rename(t_DIR* pOldParent, const t_char* psOld, t_DIR* pNewParent
 
 INT32 kelda4_fm_mkdir(t_DIR* pParent, const t_char* psPath, UINT32 dwMode) {
   if (psPath == nullptr) return KELDA4_EINVALID;
-  const t_file_table_entry* start;
-  const t_open_file_table_entry* startO;
   t_volume_table_entry* v = nullptr;
-  INT32 r = WritableVolume(pParent, psPath, KELDA4_EFAULT, KELDA4_EFAULT, &start, &startO, &v);
-  if (r < 0) return r;
-  PathWork* w = GetWork();
-  if (w == nullptr) return KELDA4_ENOMEM;
+  PathWork* w = nullptr;
   INT32 hashCnt = 0;
-  r = Walk(w, v, psPath, start, startO, 1, &hashCnt);
-  if (r == 0) r = KELDA4_EFAULT;
+  INT32 r = BeginPathChange(pParent, psPath, KELDA4_EFAULT, KELDA4_EFAULT, 1, &hashCnt, &v, &w);
+  if (w == nullptr) return r;
   if (r > 0) {
     r = LookupLast(w, v, enuLOOK_ALL);
     if (r == 0)
@@ -1210,16 +1215,11 @@ INT32 kelda4_fm_mkdir(t_DIR* pParent, const t_char* psPath, UINT32 dwMode) {
 
 INT32 kelda4_fm_rmdir(t_DIR* pParent, const t_char* psPath) {
   if (psPath == nullptr) return KELDA4_EINVALID;
-  const t_file_table_entry* start;
-  const t_open_file_table_entry* startO;
   t_volume_table_entry* v = nullptr;
-  INT32 r = WritableVolume(pParent, psPath, KELDA4_EFAULT, KELDA4_EFAULT, &start, &startO, &v);
-  if (r < 0) return r;
-  PathWork* w = GetWork();
-  if (w == nullptr) return KELDA4_ENOMEM;
+  PathWork* w = nullptr;
   INT32 hashCnt = 0;
-  r = Walk(w, v, psPath, start, startO, 1, &hashCnt);
-  if (r == 0) r = KELDA4_EFAULT;
+  INT32 r = BeginPathChange(pParent, psPath, KELDA4_EFAULT, KELDA4_EFAULT, 1, &hashCnt, &v, &w);
+  if (w == nullptr) return r;
   if (r > 0) {
     r = LookupLast(w, v, enuLOOK_ALL | enuLOOK_TRUNCATE);
     if (r == KELDA4_EEOC) r = KELDA4_ENOENT;

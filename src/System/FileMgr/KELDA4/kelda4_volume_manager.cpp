@@ -549,6 +549,9 @@ INT32 kelda4_terminate() {
   if (dwInitStatus & KELDA4_INIT_STATUS_MEMORY) result |= kelda4_memory_reset();
   result |= kelda4_pcm_reset();
   if (dwInitStatus & KELDA4_INIT_STATUS_FM_INIT) result |= kelda4_fm_reset();
+  // Nothing is started any more: a second end (or a failed start) must not
+  // reset layers again as if they were running.
+  dwInitStatus = 0;
   bIsKELDA4Intialized = 0;
   return result;
 }

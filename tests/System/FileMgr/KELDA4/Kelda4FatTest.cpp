@@ -190,6 +190,42 @@ TEST_F(Kelda4Fat, CardDeviceReadsFatSectorsInBurstsOfSixtyFour) {
   ASSERT_EQ(0, kelda4_umount(W("/e/").data()));
 }
 
+// Mended: a burst copy of the card's FAT is never ahead of the medium.
+// The copy is refreshed before a write-back; when the write fails and the
+// page is discarded, the next fetch reads what the medium holds instead of
+// the unwritten change.
+TEST_F(Kelda4Fat, FailedWriteBackLeavesNoBurstCopyAheadOfTheMedium) {
+  // Device 0 first, so that the card is logical device 1 (bursts on).
+  ASSERT_NO_FATAL_FAILURE(MountImage(8192, "-F 16 -s 1"));
+  std::string img = tmp.Path("card");
+  ASSERT_TRUE(MakeFatImage(img, 131072, "-F 16 -s 4"));
+  auto cardDev = blockdev::BlockDevice::OpenImage(img);
+  SimDriver cardDrv;
+  cardDrv.dev = cardDev.get();
+  cardDrv.name = "/dev/mmc";
+  ASSERT_EQ(0, Register(cardDrv));
+  ASSERT_EQ(0, kelda4_mount(W("/dev/mmc0").data(), W("/e/").data(), W("RORIVI").data(),
+                            KELDA4_MOUNT_NO_LOG));
+  const INT32 cv = kelda4_vm_get_volume_id(W("/e/").data());
+  const UINT16 cd = stVolumeTable[cv].stBootRecord.wDevId;
+  ASSERT_EQ(1, cd);
+  const UINT32 rsv = stVolumeTable[cv].stBootRecord.u.daza.dwReservedSectors;
+  UINT8 medium[512];
+  cardDev->Peek(rsv + 20, medium, 1);
+  t_fcache_entry* e = kelda4_fcm_get_sector(cd, rsv + 20);  // loads a burst
+  ASSERT_NE(nullptr, e);
+  e->pBuff[7] = static_cast<UINT8>(medium[7] ^ 0x77);
+  cardDev->AddFailure({OpKind::Write, blockdev::FailureRule::kAnySector, 0, 0, KELDA4_EIO, -1});
+  ASSERT_EQ(0, kelda4_fcm_set_dirty(e));
+  EXPECT_GT(0, kelda4_fcm_sync_dev(cd, enuFCACHE_SYNC | enuFCACHE_DISCARD));
+  cardDev->ClearFailures();
+  e = kelda4_fcm_get_sector(cd, rsv + 20);
+  ASSERT_NE(nullptr, e);
+  EXPECT_EQ(medium[7], e->pBuff[7]);
+  EXPECT_EQ(0, std::memcmp(medium, e->pBuff, 512));
+  ASSERT_EQ(0, kelda4_umount(W("/e/").data()));
+}
+
 // Mended: when the dirty FAT page cannot be written on eviction, the fetch
 // that needed its place fails with the error, the free count becomes
 // unknown, and the change is still there for a later sync.

@@ -27,11 +27,27 @@ t_dir_entry Entry(const char* name11, UINT8 attr, UINT32 first, UINT32 size) {
 
 UINT32 Le32(const std::vector<UINT8>& b, size_t at) { return kelda4_le32(&b[at]); }
 
-t_daza_log Ok() {
+// A record of the given type with every field zero.
+t_daza_log Record(UINT32 type) {
   t_daza_log l;
   std::memset(&l, 0, sizeof l);
-  l.dwLogType = enuLOG_OK;
+  l.dwLogType = type;
   return l;
+}
+
+t_daza_log Ok() { return Record(enuLOG_OK); }
+
+// An Unlink record for the entries [offset, offset + length) of the root.
+t_daza_log UnlinkRecord(UINT32 offset, UINT32 length, UINT32 nextToFree, const t_dir_entry& de) {
+  t_daza_log rec = Record(enuLOG_Unlink);
+  t_unlink_log& u = rec.u.stUnlink;
+  u.dwParentFirstCluster = 0;
+  u.dwParentClusterOffset = offset;
+  u.dwEntryLength = length;
+  u.dwEntryCount = length / 32;
+  u.dwNextFAT_ToFree = nextToFree;
+  u.stDE_Old = de;
+  return rec;
 }
 
 // A ring whose slot k holds an OK record of stamps[k] (-1: torn).
@@ -50,9 +66,7 @@ std::vector<UINT8> Ring(const std::vector<int>& stamps) {
 // Record layout
 // ---------------------------------------------------------------------------
 TEST(Kelda4JournalCodec, RenameRecordHasTheFixedByteLayout) {
-  t_daza_log l;
-  std::memset(&l, 0, sizeof l);
-  l.dwLogType = enuLOG_Rename;
+  t_daza_log l = Record(enuLOG_Rename);
   t_rename_log& r = l.u.stRename;
   r.dwParent1FirstCluster = 0x11111111;
   r.dwParent1ClusterOffset = 0x40;
@@ -95,9 +109,7 @@ TEST(Kelda4JournalCodec, RenameRecordHasTheFixedByteLayout) {
 }
 
 TEST(Kelda4JournalCodec, DeallocateAndAllocateUse16BitListsOnFat12) {
-  t_daza_log l;
-  std::memset(&l, 0, sizeof l);
-  l.dwLogType = enuLOG_Deallocate;
+  t_daza_log l = Record(enuLOG_Deallocate);
   t_deallocate_log& d = l.u.stDeallocate;
   d.dwPrevEOF = 7;
   d.dwPrevEOF_Value = 0xFF8;
@@ -118,8 +130,7 @@ TEST(Kelda4JournalCodec, DeallocateAndAllocateUse16BitListsOnFat12) {
   EXPECT_EQ(0xABC, kelda4_le16(&b[40 + 2 * 189]));
   EXPECT_EQ(1, b[420]);
 
-  std::memset(&l, 0, sizeof l);
-  l.dwLogType = enuLOG_Allocate;
+  l = Record(enuLOG_Allocate);
   l.u.stAllocate.dwPrevEOF = 5;
   l.u.stAllocate.dwFSL_Count = 2;
   l.u.stAllocate.fsl16[0] = 341;
@@ -312,6 +323,18 @@ class Kelda4JournalReplay : public Kelda4Journal {
       if (std::memcmp(&b[base + o], name11, 11) == 0) return static_cast<long>(o);
     return -1;
   }
+  // Attaches the image as a removable card and mounts it with the journal.
+  bool MountRemovable() {
+    dev = blockdev::BlockDevice::OpenImage(img);
+    if (!dev) return false;
+    dev->SetRemovable(true);
+    drv.dev = dev.get();
+    drv.name = "/dev/nf";
+    EXPECT_EQ(0, Register(drv));
+    INT32 r = kelda4_mount(W("/dev/nf0").data(), W("/a/").data(), W("RORIVI").data(), 0);
+    EXPECT_EQ(0, r) << "last error " << kelda4_get_errno();
+    return r == 0;
+  }
   size_t RootBase() const {
     if (geo.fatBits == 32)
       return (static_cast<size_t>(geo.firstData) + (geo.rootCluster - 2) * geo.sectorsPerCluster) *
@@ -329,9 +352,7 @@ TEST_F(Kelda4JournalReplay, TornRecordAfterAReleaseRecordStillFinishesTheRelease
   // An orphan chain, as a release cut by a power loss leaves it.
   RawChain(b, geo, {400, 401, 402, 700, 403});
   WriteFile(img, b);
-  t_daza_log rec;
-  std::memset(&rec, 0, sizeof rec);
-  rec.dwLogType = enuLOG_Deallocate;
+  t_daza_log rec = Record(enuLOG_Deallocate);
   rec.u.stDeallocate.dwStartToFree = 400;
   std::vector<int> st{8, 9, 10, -1, 4, 5, 6, 7};
   std::vector<UINT8> ring = Ring(st);
@@ -367,9 +388,7 @@ TEST_F(Kelda4JournalReplay, WriteRecordCompletesTheShortEntry) {
   old.dwDir_FileSize = 512;  // the entry before the write grew the file
   kelda4_fs_daza_encode_dentry(&old, &b[RootBase() + off]);
   WriteFile(img, b);
-  t_daza_log rec;
-  std::memset(&rec, 0, sizeof rec);
-  rec.dwLogType = enuLOG_Write;
+  t_daza_log rec = Record(enuLOG_Write);
   rec.u.stWrite.dwParentFirstCluster = 0;
   rec.u.stWrite.dwParentClusterOffset = static_cast<UINT32>(off);
   rec.u.stWrite.stDE_Old = old;
@@ -410,16 +429,8 @@ TEST_F(Kelda4JournalReplay, UnlinkRecordMarksTheEntriesAndReleasesTheChain) {
   t_dir_entry de;
   kelda4_fs_daza_decode_dentry(&b[base + sfn], &de);
   UINT32 first = de.wDir_FstClusLo;
-  t_daza_log rec;
-  std::memset(&rec, 0, sizeof rec);
-  rec.dwLogType = enuLOG_Unlink;
-  t_unlink_log& u = rec.u.stUnlink;
-  u.dwParentFirstCluster = 0;
-  u.dwParentClusterOffset = static_cast<UINT32>(start);
-  u.dwEntryLength = static_cast<UINT32>(sfn - start + 32);
-  u.dwEntryCount = u.dwEntryLength / 32;
-  u.dwNextFAT_ToFree = first;
-  u.stDE_Old = de;
+  t_daza_log rec = UnlinkRecord(static_cast<UINT32>(start), static_cast<UINT32>(sfn - start + 32),
+                                first, de);
   ASSERT_TRUE(PutJournal(img, RingWith(rec, 100)));
   ASSERT_TRUE(MountImage(img, 0));
   Unmount();
@@ -447,23 +458,10 @@ TEST_F(Kelda4JournalReplay, UnlinkRecordOnARemovableCardKeepsAChainAnEntryNowUse
   size_t lt = out.find('<');
   ASSERT_NE(std::string::npos, lt) << out;
   UINT32 first = static_cast<UINT32>(std::stoul(out.substr(lt + 1)));
-  t_daza_log rec;
-  std::memset(&rec, 0, sizeof rec);
-  rec.dwLogType = enuLOG_Unlink;
-  t_unlink_log& u = rec.u.stUnlink;
-  u.dwParentFirstCluster = 0;
-  u.dwParentClusterOffset = 32 * 40;  // a free place of the root
-  u.dwEntryLength = 32;
-  u.dwEntryCount = 1;
-  u.dwNextFAT_ToFree = first;
-  u.stDE_Old = Entry("GONE    BIN", 0x20, first, 3000);
+  // The entry's place, 32 * 40, is a free place of the root.
+  t_daza_log rec = UnlinkRecord(32 * 40, 32, first, Entry("GONE    BIN", 0x20, first, 3000));
   ASSERT_TRUE(PutJournal(img, RingWith(rec, 100)));
-  dev = blockdev::BlockDevice::OpenImage(img);
-  dev->SetRemovable(true);
-  drv.dev = dev.get();
-  drv.name = "/dev/nf";
-  ASSERT_EQ(0, Register(drv));
-  ASSERT_EQ(0, kelda4_mount(W("/dev/nf0").data(), W("/a/").data(), W("RORIVI").data(), 0));
+  ASSERT_TRUE(MountRemovable());
   Unmount();
   b = ReadFile(img);
   EXPECT_NE(0u, RawGetFat(b, geo, 0, first));
@@ -485,22 +483,9 @@ TEST_F(Kelda4JournalReplay, UnlinkRecordOnARemovableCardReleasesAChainNothingUse
   geo = ParseGeometry(b);
   RawChain(b, geo, {3000, 3001, 3002});  // the deleted file's chain, left over
   WriteFile(img, b);
-  t_daza_log rec;
-  std::memset(&rec, 0, sizeof rec);
-  rec.dwLogType = enuLOG_Unlink;
-  t_unlink_log& u = rec.u.stUnlink;
-  u.dwParentClusterOffset = 32 * 40;
-  u.dwEntryLength = 32;
-  u.dwEntryCount = 1;
-  u.dwNextFAT_ToFree = 3000;
-  u.stDE_Old = Entry("GONE    BIN", 0x20, 3000, 1500);
+  t_daza_log rec = UnlinkRecord(32 * 40, 32, 3000, Entry("GONE    BIN", 0x20, 3000, 1500));
   ASSERT_TRUE(PutJournal(img, RingWith(rec, 100)));
-  dev = blockdev::BlockDevice::OpenImage(img);
-  dev->SetRemovable(true);
-  drv.dev = dev.get();
-  drv.name = "/dev/nf";
-  ASSERT_EQ(0, Register(drv));
-  ASSERT_EQ(0, kelda4_mount(W("/dev/nf0").data(), W("/a/").data(), W("RORIVI").data(), 0));
+  ASSERT_TRUE(MountRemovable());
   Unmount();
   b = ReadFile(img);
   for (UINT32 c : {3000u, 3001u, 3002u}) EXPECT_EQ(0u, RawGetFat(b, geo, 0, c)) << c;
@@ -523,9 +508,7 @@ TEST_F(Kelda4JournalReplay, ReplayRefusesRecordsOutsideTheVolume) {
                        Bad{enuLOG_Unlink, 0, 32, 400}, Bad{enuLOG_Write, 0xFFFFFFF0, 0, 1},
                        Bad{enuLOG_TruncateH, 0, 0x7FFFFFE0, 1}, Bad{enuLOG_MkDir, 0, 0, 0xFFFF}}) {
     WriteFile(img, before);
-    t_daza_log rec;
-    std::memset(&rec, 0, sizeof rec);
-    rec.dwLogType = x.type;
+    t_daza_log rec = Record(x.type);
     if (x.type == enuLOG_Unlink) {
       rec.u.stUnlink.dwParentFirstCluster = x.a;
       rec.u.stUnlink.dwParentClusterOffset = x.b;
@@ -594,9 +577,7 @@ class Kelda4JournalUndo : public Kelda4JournalReplay {
 TEST_F(Kelda4JournalUndo, TruncateLowRecordShortensEntryAndChain) {
   std::vector<UINT32> chain = WithFile("-F 16 -s 1", 16384, 1500);
   ASSERT_EQ(3u, chain.size());
-  t_daza_log rec;
-  std::memset(&rec, 0, sizeof rec);
-  rec.dwLogType = enuLOG_TruncateL;
+  t_daza_log rec = Record(enuLOG_TruncateL);
   t_truncate_log& t = rec.u.stTruncate;
   t.dwParentClusterOffset = static_cast<UINT32>(off);
   t.stDE_Old = de;
@@ -624,9 +605,7 @@ TEST_F(Kelda4JournalUndo, MkDirRecordWithoutItsEntryFreesTheNewCluster) {
   const UINT32 dirCl = 900;
   RawSetFat(b, geo, dirCl, 0xFFFF);  // the cut came after the FAT entry
   WriteFile(img, b);
-  t_daza_log rec;
-  std::memset(&rec, 0, sizeof rec);
-  rec.dwLogType = enuLOG_MkDir;
+  t_daza_log rec = Record(enuLOG_MkDir);
   rec.u.stMkDir.dwParentClusterOffset = 32 * 100;  // a free place in the root
   rec.u.stMkDir.dwEntryCount = 3;
   rec.u.stMkDir.dwDeallocateThis = dirCl;
@@ -647,9 +626,7 @@ TEST_F(Kelda4JournalUndo, Fat12AllocateRecordUndoesTheExtension) {
   RawSetFat(b, geo, 341, 342);
   RawSetFat(b, geo, 342, 0xFFF);
   WriteFile(img, b);
-  t_daza_log rec;
-  std::memset(&rec, 0, sizeof rec);
-  rec.dwLogType = enuLOG_Allocate;
+  t_daza_log rec = Record(enuLOG_Allocate);
   t_allocate_log& a = rec.u.stAllocate;
   a.dwPrevEOF = chain[2];
   a.dwFSL_Count = 2;
@@ -667,9 +644,7 @@ TEST_F(Kelda4JournalUndo, Fat12AllocateRecordUndoesTheExtension) {
 TEST_F(Kelda4JournalUndo, RenameRecordFinishesAMoveAndLeavesOneName) {
   WithFile("-F 16 -s 1", 16384, 700);
   // A cut after the record: the source still there, nothing at the new place.
-  t_daza_log rec;
-  std::memset(&rec, 0, sizeof rec);
-  rec.dwLogType = enuLOG_Rename;
+  t_daza_log rec = Record(enuLOG_Rename);
   t_rename_log& r = rec.u.stRename;
   r.dwParent1ClusterOffset = static_cast<UINT32>(off);
   r.dwParent1EntryCount = 1;

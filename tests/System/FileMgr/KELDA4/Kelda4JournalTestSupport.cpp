@@ -125,6 +125,64 @@ CmdResult FsckN(const std::string& image) {
   return Run(ToolPath("fsck.fat") + " -n " + image);
 }
 
+const std::vector<UINT8>& Payload() {
+  static std::vector<UINT8> p = [] {
+    std::vector<UINT8> v(5000);
+    for (size_t i = 0; i < v.size(); i++) v[i] = static_cast<UINT8>(i * 7 + 3);
+    return v;
+  }();
+  return p;
+}
+
+const std::vector<JournalledOp>& JournalledOps() {
+  static const std::vector<JournalledOp> ops = {
+      {"rename",
+       [] {
+         return kelda4_rename(W("/a/data.bin").data(), W("/a/dir/Renamed Long Name.bin").data());
+       }},
+      {"rename_over_existing",
+       [] { return kelda4_rename(W("/a/data.bin").data(), W("/a/other.bin").data()); }},
+      {"unlink", [] { return kelda4_unlink(W("/a/data.bin").data()); }},
+      {"truncate_shrink", [] { return kelda4_truncate(W("/a/data.bin").data(), 100); }},
+      {"truncate_extend", [] { return kelda4_truncate(W("/a/data.bin").data(), 9000); }},
+      {"append",
+       [] {
+         INT32 fd = kelda4_open(W("/a/data.bin").data(), O_RDWR | O_APPEND);
+         if (fd < 0) return fd;
+         INT32 r = kelda4_write(fd, Payload().data() + 3000, 2000);
+         INT32 c = kelda4_close(fd);
+         return r < 0 ? r : c;
+       }},
+      {"mkdir", [] { return kelda4_mkdir(W("/a/dir/A New Directory").data(), 0); }},
+      {"rmdir", [] { return kelda4_rmdir(W("/a/empty").data()); }},
+  };
+  return ops;
+}
+
+std::function<INT32()> JournalledRun(const std::string& name) {
+  for (const JournalledOp& op : JournalledOps())
+    if (name == op.name) return op.run;
+  ADD_FAILURE() << "no journalled operation " << name;
+  return [] { return static_cast<INT32>(KELDA4_EINVALID); };
+}
+
+bool Kelda4Journal::MakeOperationsImage(const std::string& name, UINT32 sectors,
+                                        const std::string& mkfs) {
+  img = tmp.Path(name);
+  if (!MakeJournalImage(img, sectors, mkfs)) return false;
+  std::string host = tmp.Path("payload");
+  WriteFile(host, std::vector<UINT8>(Payload().begin(), Payload().begin() + 3000));
+  std::string other = tmp.Path("other");
+  WriteFile(other, std::vector<UINT8>(600, 0x42));
+  if (!Mtools("mmd -i " + img + " ::dir ::empty")) return false;
+  if (!Mtools("mcopy -i " + img + " " + host + " ::data.bin")) return false;
+  if (!Mtools("mcopy -i " + img + " " + other + " ::other.bin")) return false;
+  if (!Mtools("mcopy -i " + img + " " + other + " ::dir/x.bin")) return false;
+  if (!MountImage(img, KELDA4_MOUNT_LOG_INIT)) return false;
+  Unmount();
+  return true;
+}
+
 t_volume_table_entry* Kelda4Journal::Vol() {
   INT32 v = kelda4_vm_get_volume_id(W("/a/").data());
   return v < 0 ? nullptr : &stVolumeTable[v];

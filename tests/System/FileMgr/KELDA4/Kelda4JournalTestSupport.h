@@ -5,6 +5,7 @@
 // over the same image after a power cut.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,27 @@ std::vector<UINT8> EncodeRecord(t_daza_log rec, UINT32 stamp, bool fat12);
 // fsck.fat -n exit status and output.
 CmdResult FsckN(const std::string& image);
 
+// The bytes of the journalled-operation tests: "data.bin" starts as the
+// first 3,000 of them and an append adds the next 2,000.
+const std::vector<UINT8>& Payload();
+// The journalled operations those tests run on "/a/" of the image that
+// Kelda4Journal::MakeOperationsImage makes, by name.
+struct JournalledOp {
+  const char* name;
+  std::function<INT32()> run;
+};
+const std::vector<JournalledOp>& JournalledOps();
+// The run of the named operation (fails the test when there is none).
+std::function<INT32()> JournalledRun(const std::string& name);
+
 // Fixture: library started, an image attached and mounted with a journal.
 class Kelda4Journal : public Kelda4Read {
  protected:
   t_volume_table_entry* Vol();
+  // Sets img to a journal image with "dir/x.bin", "empty/", "data.bin"
+  // (3,000 payload bytes) and "other.bin" (600 bytes 0x42), its ring
+  // initialised once by a mount as on a volume in use; left unmounted.
+  bool MakeOperationsImage(const std::string& name, UINT32 sectors, const std::string& mkfs);
   // Simulates a power loss and the next boot: the device stops taking
   // writes, the library ends (its caches are lost), power comes back, the
   // library starts again and the same image is mounted.

@@ -34,15 +34,6 @@ using namespace kelda4test;
 
 namespace {
 
-const std::vector<UINT8>& Payload() {
-  static std::vector<UINT8> p = [] {
-    std::vector<UINT8> v(5000);
-    for (size_t i = 0; i < v.size(); i++) v[i] = static_cast<UINT8>(i * 7 + 3);
-    return v;
-  }();
-  return p;
-}
-
 // A file's bytes as mtools reads them; `present` false when it is not there.
 std::vector<UINT8> MtoolsRead(const std::string& image, const std::string& path, bool* present) {
   std::string out = image + ".read";
@@ -101,14 +92,12 @@ std::vector<Op> Operations() {
   const std::vector<UINT8> small(Payload().begin(), Payload().begin() + 3000);
   return {
       {"rename",
-       [] {
-         return kelda4_rename(W("/a/data.bin").data(), W("/a/dir/Renamed Long Name.bin").data());
-       },
+       JournalledRun("rename"),
        [](const std::string& img) {
          return CheckOneOf(img, "data.bin", "dir/Renamed Long Name.bin");
        }},
       {"rename_over_existing",
-       [] { return kelda4_rename(W("/a/data.bin").data(), W("/a/other.bin").data()); },
+       JournalledRun("rename_over_existing"),
        [](const std::string& img) {
          bool pa = false, pb = false;
          std::vector<UINT8> da = MtoolsRead(img, "data.bin", &pa),
@@ -120,14 +109,14 @@ std::vector<Op> Operations() {
          if (!pa && db != want) return std::string("renamed file's content changed");
          return std::string();
        }},
-      {"unlink", [] { return kelda4_unlink(W("/a/data.bin").data()); },
+      {"unlink", JournalledRun("unlink"),
        [](const std::string& img) {
          bool p = false;
          std::vector<UINT8> d = MtoolsRead(img, "data.bin", &p);
          std::vector<UINT8> want(Payload().begin(), Payload().begin() + 3000);
          return !p || d == want ? std::string() : std::string("file neither whole nor gone");
        }},
-      {"truncate_shrink", [] { return kelda4_truncate(W("/a/data.bin").data(), 100); },
+      {"truncate_shrink", JournalledRun("truncate_shrink"),
        [](const std::string& img) {
          bool p = false;
          std::vector<UINT8> d = MtoolsRead(img, "data.bin", &p);
@@ -135,7 +124,7 @@ std::vector<Op> Operations() {
          if (d.size() != 100 && d.size() != 3000) return "size " + std::to_string(d.size());
          return IsPrefix(d, Payload()) ? std::string() : std::string("bytes changed");
        }},
-      {"truncate_extend", [] { return kelda4_truncate(W("/a/data.bin").data(), 9000); },
+      {"truncate_extend", JournalledRun("truncate_extend"),
        [](const std::string& img) {
          bool p = false;
          std::vector<UINT8> d = MtoolsRead(img, "data.bin", &p);
@@ -149,13 +138,7 @@ std::vector<Op> Operations() {
          return std::string();
        }},
       {"append",
-       [] {
-         INT32 fd = kelda4_open(W("/a/data.bin").data(), O_RDWR | O_APPEND);
-         if (fd < 0) return fd;
-         INT32 r = kelda4_write(fd, Payload().data() + 3000, 2000);
-         INT32 c = kelda4_close(fd);
-         return r < 0 ? r : c;
-       },
+       JournalledRun("append"),
        [](const std::string& img) {
          bool p = false;
          std::vector<UINT8> d = MtoolsRead(img, "data.bin", &p);
@@ -165,9 +148,9 @@ std::vector<Op> Operations() {
          return std::equal(want.begin(), want.end(), d.begin()) ? std::string()
                                                                 : std::string("old bytes changed");
        }},
-      {"mkdir", [] { return kelda4_mkdir(W("/a/dir/A New Directory").data(), 0); },
+      {"mkdir", JournalledRun("mkdir"),
        [](const std::string&) { return std::string(); }},
-      {"rmdir", [] { return kelda4_rmdir(W("/a/empty").data()); },
+      {"rmdir", JournalledRun("rmdir"),
        [](const std::string&) { return std::string(); }},
   };
 }
@@ -183,19 +166,7 @@ class Kelda4PowerCut : public Kelda4Journal, public ::testing::WithParamInterfac
  protected:
   std::vector<UINT8> base;
   bool MakeBase() {
-    img = tmp.Path("pc.img");
-    if (!MakeJournalImage(img, GetParam().sectors, GetParam().mkfs)) return false;
-    std::string host = tmp.Path("payload");
-    WriteFile(host, std::vector<UINT8>(Payload().begin(), Payload().begin() + 3000));
-    std::string other = tmp.Path("other");
-    WriteFile(other, std::vector<UINT8>(600, 0x42));
-    if (!Mtools("mmd -i " + img + " ::dir ::empty")) return false;
-    if (!Mtools("mcopy -i " + img + " " + host + " ::data.bin")) return false;
-    if (!Mtools("mcopy -i " + img + " " + other + " ::other.bin")) return false;
-    if (!Mtools("mcopy -i " + img + " " + other + " ::dir/x.bin")) return false;
-    // The ring initialised once, as on a volume in use.
-    if (!MountImage(img, KELDA4_MOUNT_LOG_INIT)) return false;
-    Unmount();
+    if (!MakeOperationsImage("pc.img", GetParam().sectors, GetParam().mkfs)) return false;
     kelda4_terminate();
     EXPECT_EQ(0, kelda4_init());
     base = ReadFile(img);

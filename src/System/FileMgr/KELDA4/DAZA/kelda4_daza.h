@@ -167,6 +167,12 @@ INT32 kelda4_fs_daza_forward_cluster(t_volume_table_entry* pVol, t_file_table_en
                                      UINT32* pdwHwSector);
 INT32 kelda4_fs_daza_get_cluster(t_volume_table_entry* pVol, t_file_table_entry* pEntry,
                                  UINT32 dwOffset, UINT32* pdwCluster);
+// Length in sectors of a whole-sector transfer that starts dwInCluster
+// bytes into the entry's current cluster: the cluster's remainder, extended
+// over physically consecutive clusters of the chain (the entry moves along
+// them), at most dwLeft bytes. Returns 0 or the error of the chain walk.
+INT32 kelda4_fs_daza_sector_run(t_volume_table_entry* pVol, t_file_table_entry* pEntry,
+                                UINT32 dwInCluster, UINT32 dwLeft, UINT32* pdwSectors);
 INT32 kelda4_fs_daza_file_read(t_volume_table_entry* pVol, t_file_table_entry* pEntry,
                                UINT32 dwOffset, UINT8* pBuff, UINT32 dwLength);
 INT32 kelda4_fs_daza_open(t_file_table_entry* pEntry, UINT32 dwKind, UINT32 dwFlags);
@@ -210,6 +216,10 @@ INT32 kelda4_fs_daza_write(t_file_table_entry* pEntry, UINT32 dwOffset, UINT8* p
                            UINT32 dwCount);
 INT32 kelda4_fs_daza_truncate(t_file_table_entry* pParent, t_file_table_entry* pChild,
                               UINT32 dwSize);
+// Writes the Unlink record that protects removing the child's entries (and
+// its chain) from the parent; the record stays in the volume's buffer.
+INT32 kelda4_fs_daza_log_unlink(t_volume_table_entry* pVol, const t_file_table_entry* pParent,
+                                const t_file_table_entry* pChild);
 INT32 kelda4_fs_daza_unlink(t_file_table_entry* pParent, t_file_table_entry* pChild);
 INT32 kelda4_fs_daza_rename(t_file_table_entry* pOldParent, t_file_table_entry* pOldChild,
                             t_file_table_entry* pNewParent, t_file_table_entry* pNewChild,

@@ -388,17 +388,7 @@ INT32 kelda4_fs_daza_rmdir(t_file_table_entry* p, t_file_table_entry* c) {
   INT32 r = kelda4_fs_daza_dir_empty(v, c);
   if (r < 0) return r;
   if (r == 0) return KELDA4_ENOTEMPTY;
-  t_daza_log* rec = kelda4_fs_daza_log_buffer(v);
-  rec->dwLogType = enuLOG_Unlink;
-  t_unlink_log& ul = rec->u.stUnlink;
-  ul.dwParentFirstCluster = p->dwMe;
-  ul.dwParentCluster = c->u.dwParentClusterStart;
-  ul.dwParentClusterOffset = c->u.dwParentClusterStartOffset;
-  ul.dwEntryLength = c->u.dwParentClusterEndOffset - c->u.dwParentClusterStartOffset + 32;
-  ul.dwEntryCount = ul.dwEntryLength / 32;
-  ul.dwNextFAT_ToFree = c->dwMe;
-  ul.stDE_Old = c->u.stDir;
-  r = kelda4_fs_daza_log_write(v, rec);
+  r = kelda4_fs_daza_log_unlink(v, p, c);
   if (r < 0) return r;
   r = kelda4_fs_daza_dir_erase_dentry(v, p, &c->u, nullptr, enuDE_ALL | enuDE_UNDO);
   if (r < 0) {

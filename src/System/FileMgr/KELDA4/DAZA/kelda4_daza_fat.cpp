@@ -303,22 +303,9 @@ void kelda4_fs_daza_free_count_up(t_daza_boot_record* pBR, UINT32 dwCount) {
 }
 
 INT32 kelda4_fs_daza_sync_fat(INT32 dwVolId, UINT32 dwStart, UINT32 dwCount) {
+  // Only a volume mounted with FAT mirroring keeps its copies in step here.
   if (!(stVolumeTable[dwVolId].dwFlag & enuVOLUME_FAT_MIRROR)) return 0;
-  t_daza_boot_record* br = BR(dwVolId);
-  for (UINT32 k = 1; k < br->dwNumFATs; k++) {
-    UINT32 n = dwStart;
-    for (UINT32 i = 0; i < dwCount; i++) {
-      UINT32 v;
-      INT32 r = kelda4_fs_daza_cache_get(dwVolId, n, &v);
-      if (r < 0) return r;
-      t_fat_update_log log = {n, v, 0, 0};
-      r = kelda4_fs_daza_cache_update(dwVolId, &log, k);
-      if (r < 0) return r;
-      if (v < 2 || v >= br->dwEOC - 8 || v > br->dwDataClusterCount + 1) break;
-      n = v;
-    }
-  }
-  return kelda4_fcm_sync_dev(Dev(dwVolId), enuFCACHE_SYNC);
+  return kelda4_fs_daza_sync_fat_all(dwVolId, dwStart, dwCount);
 }
 
 INT32 kelda4_fs_daza_cache_release(INT32 dwVolId) {

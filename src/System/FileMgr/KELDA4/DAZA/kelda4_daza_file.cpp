@@ -102,6 +102,28 @@ INT32 kelda4_fs_daza_forward_cluster(t_volume_table_entry* pVol, t_file_table_en
   return 0;
 }
 
+INT32 kelda4_fs_daza_sector_run(t_volume_table_entry* pVol, t_file_table_entry* e,
+                                UINT32 dwInCluster, UINT32 dwLeft, UINT32* pdwSectors) {
+  t_daza_boot_record* br = BR(pVol);
+  UINT32 toClusterEnd = br->dwClusterSizeByte - dwInCluster;
+  UINT32 sectors = toClusterEnd / 512;
+  if (sectors > dwLeft / 512) sectors = dwLeft / 512;
+  INT32 r = 0;
+  while (sectors * 512 == toClusterEnd && sectors < dwLeft / 512) {
+    UINT32 next = 0;
+    INT32 g = kelda4_fs_daza_cache_get(pVol->wVolId, e->u.dwCluster, &next);
+    if (g < 0 || next != e->u.dwCluster + 1 || !kelda4_fs_daza_valid_cluster(br, next)) break;
+    r = kelda4_fs_daza_forward_cluster(pVol, e, nullptr);
+    if (r < 0) break;
+    UINT32 more = br->dwClusterSizeByte / 512;
+    if (more > dwLeft / 512 - sectors) more = dwLeft / 512 - sectors;
+    sectors += more;
+    toClusterEnd += br->dwClusterSizeByte;
+  }
+  *pdwSectors = sectors;
+  return r;
+}
+
 INT32 kelda4_fs_daza_get_cluster(t_volume_table_entry* pVol, t_file_table_entry* e, UINT32 dwOffset,
                                  UINT32* pdwCluster) {
   t_daza_boot_record* br = BR(pVol);
@@ -194,28 +216,15 @@ INT32 kelda4_fs_daza_file_read(t_volume_table_entry* v, t_file_table_entry* e, U
     UINT32 hw = FirstHwSector(br, e->u.dwCluster) + inCluster / 512;
     UINT32 at = (off + done) & 511;
     UINT32 left = len - done;
-    UINT32 toClusterEnd = br->dwClusterSizeByte - inCluster;
     UINT32 moved;
     if (at != 0 || left < 512) {
       moved = 512 - at;
       if (moved > left) moved = left;
       r = ReadPartial(dev, hw, at, buf + done, moved);
     } else {
-      // Whole sectors: this cluster's remainder, extended over physically
-      // consecutive clusters of the chain.
-      UINT32 sectors = toClusterEnd / 512;
-      if (sectors > left / 512) sectors = left / 512;
-      while (sectors * 512 == toClusterEnd && sectors < left / 512) {
-        UINT32 next = 0;
-        INT32 g = kelda4_fs_daza_cache_get(v->wVolId, e->u.dwCluster, &next);
-        if (g < 0 || next != e->u.dwCluster + 1 || !kelda4_fs_daza_valid_cluster(br, next)) break;
-        r = kelda4_fs_daza_forward_cluster(v, e, nullptr);
-        if (r < 0) break;
-        UINT32 more = br->dwClusterSizeByte / 512;
-        if (more > left / 512 - sectors) more = left / 512 - sectors;
-        sectors += more;
-        toClusterEnd += br->dwClusterSizeByte;
-      }
+      // Whole sectors over physically consecutive clusters of the chain.
+      UINT32 sectors = 0;
+      r = kelda4_fs_daza_sector_run(v, e, inCluster, left, &sectors);
       if (r < 0) break;
       flagsBody = 0;
       if (sectors > kelda4_direct_io_sector || (e->dwFlags & O_KELDA4_DIRECTIO)) {

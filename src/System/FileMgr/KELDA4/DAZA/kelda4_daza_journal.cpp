@@ -391,6 +391,10 @@ void kelda4_fs_daza_log_reset_last() {
   gdwLastLogVolume = -1;
 }
 
+void kelda4_fs_daza_log_forget_volume(INT32 dwVolId) {
+  if (gdwLastLogVolume == dwVolId) kelda4_fs_daza_log_reset_last();
+}
+
 // ---------------------------------------------------------------------------
 // Writing
 // ---------------------------------------------------------------------------

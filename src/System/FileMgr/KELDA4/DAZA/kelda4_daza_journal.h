@@ -210,6 +210,9 @@ INT32 _daza_log_is_lost_cluster(t_volume_table_entry* pVol, UINT32 dwCluster);
 // The last record type and volume written (for the collapsing of OK
 // records); reset at library start.
 void kelda4_fs_daza_log_reset_last();
+// Forgets that the volume's last record was an OK record: a volume mounted
+// later in the same row starts as after a fresh start of the library.
+void kelda4_fs_daza_log_forget_volume(INT32 dwVolId);
 
 // ---------------------------------------------------------------------------
 // Journalled chain release

@@ -291,6 +291,10 @@ INT32 kelda4_fs_daza_umount_f(INT32 dwVolId) {
   // A FAT page whose write failed stays for a retry; a successful (or
   // read-only) unmount leaves nothing of the device in the FAT cache.
   if (result == 0) kelda4_fcm_sync_dev(d, enuFCACHE_DISCARD);
+  // The journal's memory of this row's last record ends with the volume
+  // (a forced removal follows a failed unmount too): the next volume in
+  // the row writes its first OK record as it would after a fresh start.
+  kelda4_fs_daza_log_forget_volume(dwVolId);
   return result;
 }
 

@@ -115,22 +115,9 @@ INT32 kelda4_fs_daza_file_write(t_volume_table_entry* v, t_file_table_entry* e, 
       moved = 512 - at < left ? 512 - at : left;
       r = WritePartial(dev, hw, at, buf + done, moved, flags, row);
     } else {
-      // Whole sectors: this cluster's remainder, extended over physically
-      // consecutive clusters of the chain, in one request.
-      UINT32 toClusterEnd = br->dwClusterSizeByte - inCluster;
-      UINT32 sectors = toClusterEnd / 512;
-      if (sectors > left / 512) sectors = left / 512;
-      while (sectors * 512 == toClusterEnd && sectors < left / 512) {
-        UINT32 next = 0;
-        INT32 g = kelda4_fs_daza_cache_get(v->wVolId, e->u.dwCluster, &next);
-        if (g < 0 || next != e->u.dwCluster + 1 || !kelda4_fs_daza_valid_cluster(br, next)) break;
-        r = kelda4_fs_daza_forward_cluster(v, e, nullptr);
-        if (r < 0) break;
-        UINT32 more = br->dwClusterSizeByte / 512;
-        if (more > left / 512 - sectors) more = left / 512 - sectors;
-        sectors += more;
-        toClusterEnd += br->dwClusterSizeByte;
-      }
+      // Whole sectors over physically consecutive clusters, in one request.
+      UINT32 sectors = 0;
+      r = kelda4_fs_daza_sector_run(v, e, inCluster, left, &sectors);
       if (r < 0) break;
       UINT32 f = flags;
       if (sectors > kelda4_direct_io_sector || (e->dwFlags & O_KELDA4_DIRECTIO)) {
@@ -422,10 +409,8 @@ INT32 kelda4_fs_daza_truncate(t_file_table_entry* pParent, t_file_table_entry* c
   return r;
 }
 
-INT32 kelda4_fs_daza_unlink(t_file_table_entry* pParent, t_file_table_entry* c) {
-  t_volume_table_entry* v = &stVolumeTable[c->wVolId];
-  if (kelda4_fs_daza_is_log_file(v, c)) return KELDA4_EACCESS;
-  if (c->dwAttribute & 0x10) return KELDA4_EISDIR;
+INT32 kelda4_fs_daza_log_unlink(t_volume_table_entry* v, const t_file_table_entry* pParent,
+                                const t_file_table_entry* c) {
   t_daza_log* rec = kelda4_fs_daza_log_buffer(v);
   rec->dwLogType = enuLOG_Unlink;
   t_unlink_log& ul = rec->u.stUnlink;
@@ -436,8 +421,16 @@ INT32 kelda4_fs_daza_unlink(t_file_table_entry* pParent, t_file_table_entry* c) 
   ul.dwEntryCount = ul.dwEntryLength / 32;
   ul.dwNextFAT_ToFree = c->dwMe;
   ul.stDE_Old = c->u.stDir;
-  INT32 r = kelda4_fs_daza_log_write(v, rec);
+  return kelda4_fs_daza_log_write(v, rec);
+}
+
+INT32 kelda4_fs_daza_unlink(t_file_table_entry* pParent, t_file_table_entry* c) {
+  t_volume_table_entry* v = &stVolumeTable[c->wVolId];
+  if (kelda4_fs_daza_is_log_file(v, c)) return KELDA4_EACCESS;
+  if (c->dwAttribute & 0x10) return KELDA4_EISDIR;
+  INT32 r = kelda4_fs_daza_log_unlink(v, pParent, c);
   if (r < 0) return r;
+  const t_unlink_log& ul = kelda4_fs_daza_log_buffer(v)->u.stUnlink;
   UINT8 saved[DAZA_LFN_FETCH_SLOT_COUNT];
   r = kelda4_fs_daza_dir_erase_dentry(v, pParent, &c->u, saved, enuDE_ALL | enuDE_UNDO);
   if (r < 0) {
