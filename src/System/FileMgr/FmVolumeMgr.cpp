@@ -57,6 +57,36 @@ void SetPhs(int item, int value) {
 
 BOOL IsSecondary(UINT32 s, UINT32 p) { return !(s == 0 && p == 0); }
 
+// Logs `line` between two rows of stars.
+void Banner(const char* line) {
+  Log("%s", kStars);
+  Log("%s", line);
+  Log("%s", kStars);
+}
+
+// TRUE once the manager is initialised; otherwise a REQUIRE report whose
+// message names the calling service `who`, and FALSE.
+BOOL Initialised(const char* who) {
+  if (gbFmVolInit) return TRUE;
+  _SysSaveAssertMsg("%s : FmVolumeMgr is not initialzed. \n", who);
+  REQUIRE(gbFmVolInit);
+  return FALSE;
+}
+
+// Hands every secondary partition of the storage table (bounded by the
+// table's sizes) to `visit(storage, partition, param)`; stops with FALSE at
+// the first visit that returns FALSE.
+template <typename Visit>
+BOOL ForEachSecondary(Visit visit) {
+  for (UINT32 s = 0; s < gstStorageInfo.uTotalStorageNum && s < FM_VOL_STORAGE_NUM_MAX; ++s) {
+    const FmVolPI& st = gstStorageInfo.stPartitionInfo[s];
+    for (UINT32 p = 0; p < st.uTotalPartNum && p < FM_VOL_PARTITION_NUM_MAX; ++p) {
+      if (IsSecondary(s, p) && !visit(s, p, st.stMBRParam[p])) return FALSE;
+    }
+  }
+  return TRUE;
+}
+
 BOOL Tree(const char* src, const char* dst, BOOL bMove);
 
 }  // namespace
@@ -252,11 +282,7 @@ BOOL __FDiskMainNand() {
 }
 
 BOOL __FmVolFDisk() {
-  if (!gbFmVolInit) {
-    _SysSaveAssertMsg("FmVolFDisk : FmVolumeMgr is not initialzed. \n");
-    REQUIRE(gbFmVolInit);
-    return FALSE;
-  }
+  if (!Initialised("FmVolFDisk")) return FALSE;
   BOOL r = FALSE;
   if (gstStorageInfo.stPartitionInfo[0].uTotalPartNum >= 2) {
     __FDiskMainNand();
@@ -267,40 +293,30 @@ BOOL __FmVolFDisk() {
 }
 
 BOOL __FmVolFormat() {
-  if (!gbFmVolInit) {
-    _SysSaveAssertMsg("FmVolFormat : FmVolumeMgr is not initialzed. \n");
-    REQUIRE(gbFmVolInit);
-    return FALSE;
-  }
+  if (!Initialised("FmVolFormat")) return FALSE;
   if (Exists(FM_VOL_LOG_FORMAT)) {
     Log("FmVolFormat : All partitions are formatted already. \n");
     return TRUE;
   }
-  Log("%s", kStars);
-  Log("* FORMATTING NOW. PLEASE WAIT. \n");
-  Log("%s", kStars);
-  for (UINT32 s = 0; s < gstStorageInfo.uTotalStorageNum && s < FM_VOL_STORAGE_NUM_MAX; ++s) {
-    const FmVolPI& st = gstStorageInfo.stPartitionInfo[s];
-    for (UINT32 p = 0; p < st.uTotalPartNum && p < FM_VOL_PARTITION_NUM_MAX; ++p) {
-      const FmVolPartParam& pp = st.stMBRParam[p];
-      if (!IsSecondary(s, p) || !pp.bFormatNeed) continue;
-      if (!FmFormatVolume((FmFsType)pp.fsType, (FmPartitionType)pp.partitionType)) {
-        _SysSaveAssertMsg("__FmVolFormat: format faild for fstype(%d), partition(%d)\n", pp.fsType,
-                          pp.partitionType);
-        ASSERT(!"__FmVolFormat");
-        return FALSE;
-      }
-      Log("FmVolFormat : Completed successfully. MountPath(\"%s\")  TotalSec(%u). \n", pp.szMountPath,
-          pp.uTotalSectorNum);
+  Banner("* FORMATTING NOW. PLEASE WAIT. \n");
+  BOOL formatted = ForEachSecondary([](UINT32, UINT32, const FmVolPartParam& pp) -> BOOL {
+    if (!pp.bFormatNeed) return TRUE;
+    if (!FmFormatVolume((FmFsType)pp.fsType, (FmPartitionType)pp.partitionType)) {
+      _SysSaveAssertMsg("__FmVolFormat: format faild for fstype(%d), partition(%d)\n", pp.fsType,
+                        pp.partitionType);
+      ASSERT(!"__FmVolFormat");
+      return FALSE;
     }
-  }
+    Log("FmVolFormat : Completed successfully. MountPath(\"%s\")  TotalSec(%u). \n", pp.szMountPath,
+        pp.uTotalSectorNum);
+    return TRUE;
+  });
+  if (!formatted) return FALSE;
   if (!__FmSet2ndStorageStatus(FM_VOL_2ND_STORAGE_FORMATTED)) {
     Log("Fail to set 2nd Storage status to FORMATTED!!!\n");
     return FALSE;
   }
-  Log("%s", kStars);
-  Log("* FORMAT IS COMPLETED SUCCESSFULLY. \n");
-  Log("%s", kStars);
+  Banner("* FORMAT IS COMPLETED SUCCESSFULLY. \n");
   return TRUE;
 }
 
@@ -316,36 +332,28 @@ void __FmVolBackupPath(const char* szMountPath, char* szOut, int cap) {
 BOOL FmVolRestore() {
   __FmVolFDisk();
   CHECK_TEXT(__FmVolFormat(), "__FmVolFormat()");
-  if (!gbFmVolInit) {
-    _SysSaveAssertMsg("FmVolRestore : FmVolumeMgr is not initialzed. \n");
-    REQUIRE(gbFmVolInit);
-    return FALSE;
-  }
+  if (!Initialised("FmVolRestore")) return FALSE;
   if (Exists(FM_VOL_LOG_RESTORE)) {
     Log("FmVolRestore : restored already. \n");
     return TRUE;
   }
-  Log("%s", kStars);
-  Log("* RESTORING NOW. PLEASE WAIT. \n");
-  Log("%s", kStars);
-  for (UINT32 s = 0; s < gstStorageInfo.uTotalStorageNum && s < FM_VOL_STORAGE_NUM_MAX; ++s) {
-    const FmVolPI& st = gstStorageInfo.stPartitionInfo[s];
-    for (UINT32 p = 0; p < st.uTotalPartNum && p < FM_VOL_PARTITION_NUM_MAX; ++p) {
-      const FmVolPartParam& pp = st.stMBRParam[p];
-      if (!IsSecondary(s, p) || pp.bRestoreNeed == 0) continue;
-      char backup[FM_VOL_PATH_LEN * 2];
-      __FmVolBackupPath(pp.szMountPath, backup, sizeof(backup));
-      if (!FmCreateDir(FM_VOL_RESTORE_BACKUP_ROOT) && SysGetLastError() != ERR_ENTRY_EXISTS)
-        Log("FmVolRestore : Failed to FmCreateDir(\"%s\")\n", FM_VOL_RESTORE_BACKUP_ROOT);
-      if (!__FmVolRestore(pp.szMountPath, backup, (int)s, (int)p)) {
-        Log("FmVolRestore : Fail to restore Storage(%d) Partition(%d). szMountPath(%s) "
-            "szBackupPath(%s) \n",
-            (int)s, (int)p, pp.szMountPath, backup);
-        ASSERT(!"FmVolRestore");
-        return FALSE;
-      }
+  Banner("* RESTORING NOW. PLEASE WAIT. \n");
+  BOOL restored = ForEachSecondary([](UINT32 s, UINT32 p, const FmVolPartParam& pp) -> BOOL {
+    if (pp.bRestoreNeed == 0) return TRUE;
+    char backup[FM_VOL_PATH_LEN * 2];
+    __FmVolBackupPath(pp.szMountPath, backup, sizeof(backup));
+    if (!FmCreateDir(FM_VOL_RESTORE_BACKUP_ROOT) && SysGetLastError() != ERR_ENTRY_EXISTS)
+      Log("FmVolRestore : Failed to FmCreateDir(\"%s\")\n", FM_VOL_RESTORE_BACKUP_ROOT);
+    if (!__FmVolRestore(pp.szMountPath, backup, (int)s, (int)p)) {
+      Log("FmVolRestore : Fail to restore Storage(%d) Partition(%d). szMountPath(%s) "
+          "szBackupPath(%s) \n",
+          (int)s, (int)p, pp.szMountPath, backup);
+      ASSERT(!"FmVolRestore");
+      return FALSE;
     }
-  }
+    return TRUE;
+  });
+  if (!restored) return FALSE;
   HFile h = FmCreateFile(FM_VOL_LOG_RESTORE, FM_WRITE);
   if (h == INVALID_HOBJ) {
     _SysSaveAssertMsg("FmVolRestore : Fail to create 2nd storage formatted flag file. \n");
@@ -361,9 +369,7 @@ BOOL FmVolRestore() {
     Log("Fail to set 2nd Storage status to FM_VOL_2ND_STORAGE_MAGICCODE!!!\n");
     return FALSE;
   }
-  Log("%s", kStars);
-  Log("* RESTORE IS COMPLETED SUCCESSFULLY. \n");
-  Log("%s", kStars);
+  Banner("* RESTORE IS COMPLETED SUCCESSFULLY. \n");
   return TRUE;
 }
 
@@ -423,23 +429,16 @@ BOOL __FmVolRestore(const char* szMountPath, const char* szBackupPath, int iStor
 
 // ---- Mounting and checks ------------------------------------------------------------------------
 BOOL FmVolMountPartition() {
-  if (!gbFmVolInit) {
-    _SysSaveAssertMsg("FmVolMountPartition : FmVolumeMgr is not initialzed. \n");
-    REQUIRE(gbFmVolInit);
-    return FALSE;
-  }
-  for (UINT32 s = 0; s < gstStorageInfo.uTotalStorageNum && s < FM_VOL_STORAGE_NUM_MAX; ++s) {
-    const FmVolPI& st = gstStorageInfo.stPartitionInfo[s];
-    for (UINT32 p = 0; p < st.uTotalPartNum && p < FM_VOL_PARTITION_NUM_MAX; ++p) {
-      const FmVolPartParam& pp = st.stMBRParam[p];
-      if (!IsSecondary(s, p) || pp.szMountPath[0] == '\0') continue;
-      __FmVolCreateMountPath(pp.szMountPath);
-      int iVol = -1;
-      if (!FmMountVolume(pp.szMountPath, pp.szOemVolPath, (FmFsType)pp.fsType,
-                         (FmPartitionType)pp.partitionType, &iVol))
-        SetPhs(FM_VOL_PS_MASSSTORAGE_CRASHED, 1);
-    }
-  }
+  if (!Initialised("FmVolMountPartition")) return FALSE;
+  ForEachSecondary([](UINT32, UINT32, const FmVolPartParam& pp) -> BOOL {
+    if (pp.szMountPath[0] == '\0') return TRUE;
+    __FmVolCreateMountPath(pp.szMountPath);
+    int iVol = -1;
+    if (!FmMountVolume(pp.szMountPath, pp.szOemVolPath, (FmFsType)pp.fsType,
+                       (FmPartitionType)pp.partitionType, &iVol))
+      SetPhs(FM_VOL_PS_MASSSTORAGE_CRASHED, 1);
+    return TRUE;
+  });
   SetPhs(FM_VOL_PS_INTERNALUMSTYPE, 1);
   return TRUE;
 }
@@ -450,10 +449,7 @@ BOOL __FmVolCheck() {
     if (st == FM_VOL_PSV_MASSSTORAGE_NOT_CONNECTED || st == FM_VOL_PSV_MASSSTORAGE_CRASHED)
       return TRUE;
   }
-  if (gbFmVolInit) return TRUE;
-  _SysSaveAssertMsg("FmVolCheck : FmVolumeMgr is not initialzed. \n");
-  REQUIRE(gbFmVolInit);
-  return FALSE;
+  return Initialised("FmVolCheck");
 }
 
 BOOL __FmVolCreateMountPath(const char* szMountPath) {

@@ -29,6 +29,37 @@ BOOL IsDotEntry(const char* name) {
 
 void CloseChecked(HDir hDir) { CHECK_TEXT(FmCloseDir(hDir), "FmCloseDir(hDir)"); }
 
+// Walks the entries of `szFolder` but "." and "..", handing each with its
+// full path to `visit`. Stops with FALSE when the folder does not open, at
+// a path too long for the buffer (reported under the caller's name `who`)
+// and at the first visit that fails, whose last error is kept over the
+// closing of the folder.
+template <typename Visit>
+BOOL WalkFolder(const char* who, const char* szFolder, Visit visit) {
+  HDir hDir = FmOpenDir(szFolder);
+  if (hDir == INVALID_HOBJ) return FALSE;
+  FmDirEntry entry;
+  char path[ST_PATH_BUF];
+  while (FmReadDir(hDir, &entry)) {
+    if (IsDotEntry(entry.szName)) continue;
+    if (!__OemBmJoinPath(path, sizeof(path), szFolder, entry.szName)) {
+      SysDebugPrintf(ST_CODE, "%s: path of \"%s\" in \"%s\" too long\n", who, entry.szName,
+                     szFolder);
+      FmCloseDir(hDir);
+      SysSetLastError(ST_ERR_PATH_TOO_LONG);
+      return FALSE;
+    }
+    if (!visit(entry, static_cast<const char*>(path))) {
+      UINT32 err = SysGetLastError();
+      FmCloseDir(hDir);
+      SysSetLastError(err);
+      return FALSE;
+    }
+  }
+  CloseChecked(hDir);
+  return TRUE;
+}
+
 }  // namespace
 
 BOOL __OemBmJoinPath(char* pBuf, UINT32 bufSize, const char* szFolder, const char* szName) {
@@ -52,42 +83,29 @@ BOOL __OemBmJoinPath(char* pBuf, UINT32 bufSize, const char* szFolder, const cha
 BOOL __OemBmGetSizeOfContents(const char* szFolder, UINT64* pTotal) {
   if (!REQUIRE(szFolder != NULL && pTotal != NULL)) return FALSE;
   *pTotal = 0;
-  HDir hDir = FmOpenDir(szFolder);
-  if (hDir == INVALID_HOBJ) return FALSE;
-  FmDirEntry entry;
-  char path[ST_PATH_BUF];
-  while (FmReadDir(hDir, &entry)) {
-    if (IsDotEntry(entry.szName)) continue;
-    if (!__OemBmJoinPath(path, sizeof(path), szFolder, entry.szName)) {
-      SysDebugPrintf(ST_CODE, "__RbmCHGetSizeOfContents: path of \"%s\" in \"%s\" too long\n",
-                     entry.szName, szFolder);
-      FmCloseDir(hDir);
-      SysSetLastError(ST_ERR_PATH_TOO_LONG);
-      return FALSE;
-    }
-    if (entry.type == FM_FILE_TYPE) {
-      *pTotal += entry.fileSize;
-    } else if (entry.type == FM_DIR_TYPE) {
-      UINT64 sub = 0;
-      if (!__OemBmGetSizeOfContents(path, &sub)) {
-        UINT32 err = SysGetLastError();
-        SysDebugPrintf(ST_CODE, "__RbmCHGetSizeOfContents: from \"%s\" sub Dir Check Failed\n",
-                       path);
-        FmCloseDir(hDir);
-        SysSetLastError(err);
+  return WalkFolder(
+      "__RbmCHGetSizeOfContents", szFolder,
+      [pTotal](const FmDirEntry& entry, const char* path) -> BOOL {
+        if (entry.type == FM_FILE_TYPE) {
+          *pTotal += entry.fileSize;
+          return TRUE;
+        }
+        if (entry.type == FM_DIR_TYPE) {
+          UINT64 sub = 0;
+          if (!__OemBmGetSizeOfContents(path, &sub)) {
+            SysDebugPrintf(ST_CODE, "__RbmCHGetSizeOfContents: from \"%s\" sub Dir Check Failed\n",
+                           path);
+            return FALSE;
+          }
+          *pTotal += sub;
+          return TRUE;
+        }
+        SysDebugPrintf(ST_CODE,
+                       "__RbmCHGetSizeOfContents : UnExpected Dir Entry Type(%d). Aborted\n",
+                       (int)entry.type);
+        SysSetLastError(ST_ERR_UNEXPECTED_ENTRY);
         return FALSE;
-      }
-      *pTotal += sub;
-    } else {
-      SysDebugPrintf(ST_CODE, "__RbmCHGetSizeOfContents : UnExpected Dir Entry Type(%d). Aborted\n",
-                     (int)entry.type);
-      FmCloseDir(hDir);
-      SysSetLastError(ST_ERR_UNEXPECTED_ENTRY);
-      return FALSE;
-    }
-  }
-  CloseChecked(hDir);
-  return TRUE;
+      });
 }
 
 BOOL __OemBmMakeDefaultSizeINI() {
@@ -131,56 +149,40 @@ BOOL __OemBmMakeDefaultSizeINI() {
 
 BOOL __OemBmRemoveDirInternal(const char* szFolder) {
   if (!REQUIRE(szFolder != NULL)) return FALSE;
-  HDir hDir = FmOpenDir(szFolder);
-  if (hDir == INVALID_HOBJ) return FALSE;
-  FmDirEntry entry;
-  char path[ST_PATH_BUF];
-  while (FmReadDir(hDir, &entry)) {
-    if (IsDotEntry(entry.szName)) continue;
-    if (!__OemBmJoinPath(path, sizeof(path), szFolder, entry.szName)) {
-      SysDebugPrintf(ST_CODE, "__OemBmRemoveDirInternal: path of \"%s\" in \"%s\" too long\n",
-                     entry.szName, szFolder);
-      FmCloseDir(hDir);
-      SysSetLastError(ST_ERR_PATH_TOO_LONG);
-      return FALSE;
-    }
-    if (entry.type == FM_DIR_TYPE) {
-      if (!__OemBmRemoveDirInternal(path)) {
-        UINT32 err = SysGetLastError();
+  return WalkFolder(
+      "__OemBmRemoveDirInternal", szFolder, [](const FmDirEntry& entry, const char* path) -> BOOL {
+        if (entry.type == FM_DIR_TYPE) {
+          if (!__OemBmRemoveDirInternal(path)) {
+            SysDebugPrintf(ST_CODE,
+                           "__OemBmRemoveDirInternal: remove sub files & dirs of \"%s\" directory "
+                           "failed\n",
+                           path);
+            return FALSE;
+          }
+          if (!FmRemoveDir(path)) {
+            SysDebugPrintf(ST_CODE,
+                           "__OemBmRemoveDirInternal: remove \"%s\" directory failed. Last "
+                           "Error(%d)\n",
+                           path, (int)SysGetLastError());
+            return FALSE;
+          }
+          return TRUE;
+        }
+        if (entry.type == FM_FILE_TYPE) {
+          if (!FmRemoveFile(path)) {
+            SysDebugPrintf(ST_CODE,
+                           "__OemBmRemoveDirInternal: remove \"%s\" file failed. Last Error(%d)\n",
+                           path, (int)SysGetLastError());
+            return FALSE;
+          }
+          return TRUE;
+        }
         SysDebugPrintf(ST_CODE,
-                       "__OemBmRemoveDirInternal: remove sub files & dirs of \"%s\" directory "
-                       "failed\n",
-                       path);
-        FmCloseDir(hDir);
-        SysSetLastError(err);
+                       "__OemBmRemoveDirInternal : UnExpected Dir Entry Type(%d). Aborted\n",
+                       (int)entry.type);
+        SysSetLastError(ST_ERR_UNEXPECTED_ENTRY);
         return FALSE;
-      }
-      if (!FmRemoveDir(path)) {
-        SysDebugPrintf(ST_CODE,
-                       "__OemBmRemoveDirInternal: remove \"%s\" directory failed. Last "
-                       "Error(%d)\n",
-                       path, (int)SysGetLastError());
-        FmCloseDir(hDir);
-        return FALSE;
-      }
-    } else if (entry.type == FM_FILE_TYPE) {
-      if (!FmRemoveFile(path)) {
-        SysDebugPrintf(ST_CODE,
-                       "__OemBmRemoveDirInternal: remove \"%s\" file failed. Last Error(%d)\n",
-                       path, (int)SysGetLastError());
-        FmCloseDir(hDir);
-        return FALSE;
-      }
-    } else {
-      SysDebugPrintf(ST_CODE, "__OemBmRemoveDirInternal : UnExpected Dir Entry Type(%d). Aborted\n",
-                     (int)entry.type);
-      FmCloseDir(hDir);
-      SysSetLastError(ST_ERR_UNEXPECTED_ENTRY);
-      return FALSE;
-    }
-  }
-  CloseChecked(hDir);
-  return TRUE;
+      });
 }
 
 BOOL __OemBmXCopy(const char* szSource, const char* szTarget) {

@@ -22,70 +22,19 @@ namespace {
 constexpr int kFiles = 5;
 std::string gDir;  // scratch directory of the sweep
 
-std::vector<t_char> W(const std::string& s) {
-  std::vector<t_char> w(s.begin(), s.end());
-  w.push_back(0);
-  return w;
-}
-
-std::vector<UINT8> Content(int i) {
-  std::vector<UINT8> v(2500 + 3100 * i);
-  unsigned seed = 77 + i;
-  for (auto& b : v) b = static_cast<UINT8>((seed = seed * 1103515245u + 12345u) >> 16);
-  return v;
-}
+std::vector<UINT8> Content(int i) { return Bytes(2500 + 3100 * i, 77 + i); }
 
 std::string Name(int i) { return "/a/file" + std::to_string(i) + ".bin"; }
 
-// The library's NAND driver over the flash block device.
-UINT32 gSectors = 0;
-INT32 Status(t_physical_device_info* info, void*) {
-  std::memset(info, 0, sizeof *info);
-  info->dwSectorSize = 512;
-  info->dwSectorSizeBits = 9;
-  info->dwSectorCount = gSectors;
-  info->dwEndSector = gSectors - 1;
-  info->dwPageSizeInSector = 1;
-  info->dwSectorsPerHead = 63;
-  info->wHeadsPerCylinder = 255;
-  const char* name = "/dev/nf";
-  for (int i = 0; name[i]; i++) info->szDeviceName[i] = static_cast<t_char>(name[i]);
-  info->dwFlag = KELDA4_PDEV_INTERNAL | KELDA4_PDEV_ERASE | KELDA4_PDEV_MEDIA_NAND;
-  return 0;
-}
-INT32 Nop(void*) { return 0; }
-INT32 ReadS(UINT32 s, UINT8* b, UINT32 c, void*) {
-  return FlashBlockDeviceRead(FM_VOL_ST_TYPE_NAND, s, c, b) ? static_cast<INT32>(c) : KELDA4_EIO;
-}
-INT32 WriteS(UINT32 s, UINT8* b, UINT32 c, void*) {
-  return FlashBlockDeviceWrite(FM_VOL_ST_TYPE_NAND, s, c, b) ? static_cast<INT32>(c) : KELDA4_EIO;
-}
-INT32 EraseS(UINT32 s, UINT32 c, void*) {
-  return FlashBlockDeviceDelete(FM_VOL_ST_TYPE_NAND, s, c) ? static_cast<INT32>(c) : KELDA4_EIO;
-}
-INT32 Ioctl(UINT32 cmd, void* buf, void* u) {
-  if (cmd == KELDA4_IOCTL_PDEV_STAT) return Status(static_cast<t_physical_device_info*>(buf), u);
-  if (cmd == KELDA4_IOCTL_PDEV_INIT || cmd == KELDA4_IOCTL_PDEV_OPEN ||
-      cmd == KELDA4_IOCTL_PDEV_CLOSE)
-    return 0;
-  return KELDA4_EINVALID;
-}
+UINT32 gSectors = 0;  // the NAND partition's size, as the boot found it
 
 // Boots the flash layers and the library over the bound chip and mounts
 // the volume with its journal.
 std::string Boot() {
   std::string err;
   if (!nandtool::OpenBound(&gSectors, &err)) return err;
-  if (kelda4_init() != 0) return "kelda4_init failed";
-  t_physical_device_op op;
-  std::memset(&op, 0, sizeof op);
-  op.pfInit = op.pfOpen = op.pfClose = Nop;
-  op.pfReadStatus = Status;
-  op.pfReadSector = ReadS;
-  op.pfWriteSector = WriteS;
-  op.pfEraseSector = EraseS;
-  op.pfIoctl = Ioctl;
-  if (kelda4_pdev_reg(&op, 1, 1) != 0) return "device registration failed";
+  ::testing::AssertionResult started = StartLibrary(gSectors);
+  if (!started) return started.message();
   return "";
 }
 

@@ -21,11 +21,14 @@ namespace {
 const std::string kNandTool = NANDTOOL_PATH;
 
 void WriteFile(const std::string& p, size_t n, unsigned seed) {
-  std::ofstream f(p, std::ios::binary);
-  for (size_t i = 0; i < n; i++) {
-    seed = seed * 1103515245u + 12345u;
-    f.put(static_cast<char>(seed >> 16));
-  }
+  const std::vector<UINT8> v = Bytes(n, seed);
+  std::ofstream(p, std::ios::binary)
+      .write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size()));
+}
+
+std::vector<UINT8> ReadHostFile(const std::string& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::vector<UINT8>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
 // A small tree: files of assorted sizes, a subdirectory and a long name.
@@ -36,6 +39,16 @@ void MakeTree(const std::string& root) {
   WriteFile(root + "/docs/more/c.bin", 4096, 3);
 }
 
+// Exports the chip file's FAT partition to `img` and runs fsck.fat on it.
+::testing::AssertionResult ExportClean(const std::string& chipPath, const std::string& img) {
+  std::string err;
+  if (!nandtool::Export(chipPath, img, &err)) return ::testing::AssertionFailure() << err;
+  CmdResult r = RunCmd(Tool("fsck.fat") + " -n " + img);
+  if (r.status != 0)
+    return ::testing::AssertionFailure() << "fsck.fat status " << r.status << "\n" << r.out;
+  return ::testing::AssertionSuccess();
+}
+
 std::string Mtools(const std::string& args) { return "MTOOLS_SKIP_CHECK=1 " + args; }
 
 uint32_t ToolSectors(const std::string& chip) {
@@ -44,65 +57,6 @@ uint32_t ToolSectors(const std::string& chip) {
   unsigned n = 0;
   std::sscanf(r.out.c_str(), "partition 8: %u sectors", &n);
   return n;
-}
-
-// The FAT library's NAND driver over the flash block device (the port's
-// own NAND device is another component; this is the least a test needs).
-UINT32 gSectors = 0;
-INT32 Status(t_physical_device_info* info, void*) {
-  std::memset(info, 0, sizeof *info);
-  info->dwSectorSize = 512;
-  info->dwSectorSizeBits = 9;
-  info->dwSectorCount = gSectors;
-  info->dwEndSector = gSectors - 1;
-  info->dwPageSizeInSector = 1;
-  info->dwSectorsPerHead = 63;
-  info->wHeadsPerCylinder = 255;
-  const char* name = "/dev/nf";
-  for (int i = 0; name[i]; i++) info->szDeviceName[i] = static_cast<t_char>(name[i]);
-  info->dwFlag = KELDA4_PDEV_INTERNAL | KELDA4_PDEV_ERASE | KELDA4_PDEV_MEDIA_NAND;
-  return 0;
-}
-INT32 Nop(void*) { return 0; }
-INT32 ReadS(UINT32 s, UINT8* b, UINT32 c, void*) {
-  return FlashBlockDeviceRead(FM_VOL_ST_TYPE_NAND, s, c, b) ? static_cast<INT32>(c) : KELDA4_EIO;
-}
-INT32 WriteS(UINT32 s, UINT8* b, UINT32 c, void*) {
-  return FlashBlockDeviceWrite(FM_VOL_ST_TYPE_NAND, s, c, b) ? static_cast<INT32>(c) : KELDA4_EIO;
-}
-INT32 EraseS(UINT32 s, UINT32 c, void*) {
-  return FlashBlockDeviceDelete(FM_VOL_ST_TYPE_NAND, s, c) ? static_cast<INT32>(c) : KELDA4_EIO;
-}
-INT32 Ioctl(UINT32 cmd, void* buf, void* u) {
-  switch (cmd) {
-    case KELDA4_IOCTL_PDEV_INIT:
-    case KELDA4_IOCTL_PDEV_OPEN:
-    case KELDA4_IOCTL_PDEV_CLOSE:
-      return Nop(u);
-    case KELDA4_IOCTL_PDEV_STAT:
-      return Status(static_cast<t_physical_device_info*>(buf), u);
-    default:
-      return KELDA4_EINVALID;
-  }
-}
-t_physical_device_op NandOp() {
-  t_physical_device_op op;
-  std::memset(&op, 0, sizeof op);
-  op.pfInit = Nop;
-  op.pfOpen = Nop;
-  op.pfClose = Nop;
-  op.pfReadStatus = Status;
-  op.pfReadSector = ReadS;
-  op.pfWriteSector = WriteS;
-  op.pfEraseSector = EraseS;
-  op.pfIoctl = Ioctl;
-  return op;
-}
-
-std::vector<t_char> W(const std::string& s) {
-  std::vector<t_char> w(s.begin(), s.end());
-  w.push_back(0);
-  return w;
 }
 
 }  // namespace
@@ -170,10 +124,7 @@ TEST(NandVolume, LibraryFormatOverTheBlockDeviceExportsACleanVolume) {
     {
       auto chip = MakeChip(chipPath, fat12 ? 64 : 160);
       ASSERT_NE(nullptr, chip);
-      gSectors = chip->Sectors();
-      ASSERT_EQ(0, kelda4_init());
-      t_physical_device_op op = NandOp();
-      ASSERT_EQ(0, kelda4_pdev_reg(&op, 1, 1));
+      ASSERT_TRUE(StartLibrary(chip->Sectors()));
       ASSERT_EQ(0, kelda4_format(W("/dev/nf0").data(), W("RORIVI").data(), W(type).data(), 4))
           << kelda4_get_errno();
       ASSERT_EQ(0, kelda4_mount(W("/dev/nf0").data(), W("/a/").data(), W("RORIVI").data(),
@@ -182,17 +133,14 @@ TEST(NandVolume, LibraryFormatOverTheBlockDeviceExportsACleanVolume) {
       ASSERT_EQ(0, kelda4_statfs(W("/a/").data(), &st));
       EXPECT_EQ(fat12 ? 0x12u : 0x16u, st.f_type);
       EXPECT_EQ(0, kelda4_umount(W("/a/").data()));
-      kelda4_pdev_unreg(W("/dev/nf").data(), 1, 1);
-      kelda4_terminate();
+      StopLibrary();
       std::string err;
       ASSERT_TRUE(chip->Save(&err)) << err;
     }
     const std::string img = tmp.Path("export.img");
+    ASSERT_TRUE(ExportClean(chipPath, img));
     std::string err;
-    ASSERT_TRUE(nandtool::Export(chipPath, img, &err)) << err;
-    CmdResult r = RunCmd(Tool("fsck.fat") + " -n " + img);
-    EXPECT_EQ(0, r.status) << r.out;
-    r = RunCmd(Mtools(Tool("mlabel") + " -s -i " + img + " ::"));
+    CmdResult r = RunCmd(Mtools(Tool("mlabel") + " -s -i " + img + " ::"));
     EXPECT_NE(std::string::npos, r.out.find("DAZA0")) << r.out;
 
     MakeTree(tmp.Path("tree"));
@@ -204,10 +152,7 @@ TEST(NandVolume, LibraryFormatOverTheBlockDeviceExportsACleanVolume) {
 
     auto chip = nandtool::OpenChip::Open(chipPath, &err);
     ASSERT_NE(nullptr, chip) << err;
-    gSectors = chip->Sectors();
-    ASSERT_EQ(0, kelda4_init());
-    t_physical_device_op op = NandOp();
-    ASSERT_EQ(0, kelda4_pdev_reg(&op, 1, 1));
+    ASSERT_TRUE(StartLibrary(chip->Sectors()));
     ASSERT_EQ(0, kelda4_mount(W("/dev/nf0").data(), W("/a/").data(), W("RORIVI").data(),
                               KELDA4_MOUNT_NO_LOG | KELDA4_MOUNT_RDONLY));
     INT32 fd = kelda4_open(W("/a/tree/A rather long name.dat").data(), O_RDONLY);
@@ -216,13 +161,10 @@ TEST(NandVolume, LibraryFormatOverTheBlockDeviceExportsACleanVolume) {
     INT32 n = kelda4_read(fd, got.data(), static_cast<UINT32>(got.size()));
     EXPECT_EQ(40000, n);
     got.resize(n > 0 ? n : 0);
-    std::ifstream f(tmp.Path("tree/A rather long name.dat"), std::ios::binary);
-    std::vector<UINT8> want((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(want, got);
+    EXPECT_EQ(ReadHostFile(tmp.Path("tree/A rather long name.dat")), got);
     EXPECT_EQ(0, kelda4_close(fd));
     EXPECT_EQ(0, kelda4_umount(W("/a/").data()));
-    kelda4_pdev_unreg(W("/dev/nf").data(), 1, 1);
-    kelda4_terminate();
+    StopLibrary();
     chip.reset();
     std::filesystem::remove_all(tmp.Path("tree"));
   }
@@ -243,11 +185,6 @@ bool LibraryWrite(const std::string& path, const std::vector<UINT8>& data) {
   EXPECT_EQ(0, kelda4_close(fd));
   return ok;
 }
-std::vector<UINT8> Bytes(size_t n, unsigned seed) {
-  std::vector<UINT8> v(n);
-  for (auto& b : v) b = static_cast<UINT8>((seed = seed * 1103515245u + 12345u) >> 16);
-  return v;
-}
 }  // namespace
 
 // Files written through the library onto the NAND volume (with its
@@ -266,10 +203,7 @@ TEST(NandVolume, FilesWrittenThroughTheLibrarySurviveAFreshOpen) {
   {
     auto chip = MakeChip(chipPath, 160);
     ASSERT_NE(nullptr, chip);
-    gSectors = chip->Sectors();
-    ASSERT_EQ(0, kelda4_init());
-    t_physical_device_op op = NandOp();
-    ASSERT_EQ(0, kelda4_pdev_reg(&op, 1, 1));
+    ASSERT_TRUE(StartLibrary(chip->Sectors()));
     ASSERT_EQ(0, kelda4_format(W("/dev/nf0").data(), W("RORIVI").data(), W("FAT16").data(), 4));
     ASSERT_EQ(0, kelda4_mount(W("/dev/nf0").data(), W("/a/").data(), W("RORIVI").data(), 0))
         << kelda4_get_errno();
@@ -277,32 +211,25 @@ TEST(NandVolume, FilesWrittenThroughTheLibrarySurviveAFreshOpen) {
     ASSERT_EQ(0, kelda4_mkdir(W("/a/dir/sub").data(), 0)) << kelda4_get_errno();
     for (const auto& [name, data] : files) ASSERT_TRUE(LibraryWrite("/a/" + name, data));
     EXPECT_EQ(0, kelda4_umount(W("/a/").data())) << kelda4_get_errno();
-    kelda4_pdev_unreg(W("/dev/nf").data(), 1, 1);
-    kelda4_terminate();
+    StopLibrary();
     std::string err;
     ASSERT_TRUE(chip->Save(&err)) << err;
   }
   const std::string img = tmp.Path("export.img");
+  ASSERT_TRUE(ExportClean(chipPath, img));
   std::string err;
-  ASSERT_TRUE(nandtool::Export(chipPath, img, &err)) << err;
-  CmdResult r = RunCmd(Tool("fsck.fat") + " -n " + img);
-  EXPECT_EQ(0, r.status) << r.out;
+  CmdResult r;
   for (const auto& [name, data] : files) {
     const std::string out = tmp.Path("out.bin");
     r = RunCmd(Mtools(Tool("mcopy") + " -n -i " + img + " \"::/" + name + "\" " + out));
     ASSERT_EQ(0, r.status) << name << ": " << r.out;
-    std::ifstream f(out, std::ios::binary);
-    std::vector<UINT8> got((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(data, got) << name;
+    EXPECT_EQ(data, ReadHostFile(out)) << name;
     std::filesystem::remove(out);
   }
 
   auto chip = nandtool::OpenChip::Open(chipPath, &err);
   ASSERT_NE(nullptr, chip) << err;
-  gSectors = chip->Sectors();
-  ASSERT_EQ(0, kelda4_init());
-  t_physical_device_op op = NandOp();
-  ASSERT_EQ(0, kelda4_pdev_reg(&op, 1, 1));
+  ASSERT_TRUE(StartLibrary(chip->Sectors()));
   ASSERT_EQ(0, kelda4_mount(W("/dev/nf0").data(), W("/a/").data(), W("RORIVI").data(), 0))
       << kelda4_get_errno();
   for (const auto& [name, data] : files) {
@@ -316,6 +243,5 @@ TEST(NandVolume, FilesWrittenThroughTheLibrarySurviveAFreshOpen) {
     EXPECT_EQ(0, kelda4_close(fd));
   }
   EXPECT_EQ(0, kelda4_umount(W("/a/").data()));
-  kelda4_pdev_unreg(W("/dev/nf").data(), 1, 1);
-  kelda4_terminate();
+  StopLibrary();
 }

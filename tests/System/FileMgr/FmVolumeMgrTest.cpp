@@ -17,6 +17,7 @@
 #include "Harness.h"
 #include "MemMgr.h"
 #include "OsAL.h"
+#include "PlatformTask.h"
 
 namespace {
 
@@ -24,12 +25,7 @@ void RunVm(std::function<void()> body) {
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   RunInKernel([&]() {
-    SysDispatch(DLL_CREATE, 0, 0, nullptr);
-    __OsSetOsInitilized();
-    TASK_ASSERT(ASSERT_TRUE(OsDispatch(DLL_CREATE, 0, 0, nullptr)));
-    HTask h = OsCreateTaskEx("TestMain", 10050, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN, 0, nullptr);
-    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
-    TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
+    StartTestMainTask();
     TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
     int vol = -1;
     TASK_ASSERT(ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));

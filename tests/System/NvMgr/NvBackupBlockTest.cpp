@@ -13,10 +13,14 @@
 #include "Capture.h"
 #include "NandFlash.h"
 #include "NvBackup.h"
+#include "NvTestSupport.h"
 #include "PowerCut.h"
 #include "nand/NandChip.h"
 
 using hostnand::NandChip;
+using nvtest::BoardGeometry;
+using nvtest::BootBoard;
+using nvtest::FormatBoard;
 
 namespace {
 
@@ -26,36 +30,10 @@ std::vector<UINT8> Bytes(size_t n, UINT8 seed) {
   return v;
 }
 
-hostnand::NandGeometry BoardGeometry() {
-  hostnand::NandGeometry g;
-  hostnand::GeometryForDeviceCode(0xDA, &g);
-  return g;
-}
-
-void FormatBoard(NandChip& chip) {
-  hostnand::NandSetBoardChip(&chip);
-  BML_Init();
-  QUORINPartI table;
-  _FlashBuildDefaultPartI(&table);
-  BML_Format(0, &table, BML_INIT_FORMAT);
-  Flash_Init(FALSE);
-}
-
-void BootBoard(NandChip& chip) {
-  capture::Install();
-  capture::SetReportPolicy(capture::ReportPolicy::Return);
-  hostnand::NandSetBoardChip(&chip);
-  BML_Init();
-  Flash_Init(FALSE);
-}
-
 class BackupBlock : public ::testing::Test {
  protected:
   void SetUp() override {
-    capture::Install();
-    capture::SetReportPolicy(capture::ReportPolicy::Return);
-    chip_ = std::make_unique<NandChip>(BoardGeometry());
-    FormatBoard(*chip_);
+    chip_ = nvtest::FormattedBoard();
   }
   std::unique_ptr<NandChip> chip_;
 };

@@ -18,6 +18,7 @@
 #include "EventMgr.h"
 #include "FileMgr.h"
 #include "Harness.h"
+#include "PlatformTask.h"
 #include "MemMgr.h"
 #include "NandFlash.h"
 #include "NvBackup.h"
@@ -25,10 +26,13 @@
 #include "NvMgr.h"
 #include "NvStorage.h"
 #include "OsAL.h"
+#include "NvTestSupport.h"
 #include "PowerCut.h"
 #include "nand/NandChip.h"
 
 using hostnand::NandChip;
+using nvtest::BoardGeometry;
+using nvtest::FormatBoard;
 
 namespace {
 
@@ -39,16 +43,8 @@ void RunFs(std::function<void()> body) {
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   RunInKernel([&] {
-    SysDispatch(DLL_CREATE, 0, 0, nullptr);
-    __OsSetOsInitilized();
-    TASK_ASSERT(ASSERT_TRUE(OsDispatch(DLL_CREATE, 0, 0, nullptr)));
-    HTask h = OsCreateTaskEx("TestMain", 10050, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN, 0, nullptr);
-    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
-    TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
-    TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
-    int vol = -1;
-    TASK_ASSERT(ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
-    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/NV")));
+    StartTestMainTask();
+    nvtest::MountMainVolumeWithNvFolder();
     _NvDeviceMediaReset();
     body();
   });
@@ -250,27 +246,10 @@ TEST(NvItemFiles, PowerCutDuringAPartialFlushLeavesOldOrNew) {
 }
 
 // ---- Flash ring on the NAND -------------------------------------------------------------
-hostnand::NandGeometry BoardGeometry() {
-  hostnand::NandGeometry g;
-  hostnand::GeometryForDeviceCode(0xDA, &g);
-  return g;
-}
-
-void FormatBoard(NandChip& chip) {
-  hostnand::NandSetBoardChip(&chip);
-  BML_Init();
-  QUORINPartI table;
-  _FlashBuildDefaultPartI(&table);
-  BML_Format(0, &table, BML_INIT_FORMAT);
-  Flash_Init(FALSE);
-}
-
+// A fresh boot of the board's chip with the device media forgetting what
+// they had found.
 void BootBoard(NandChip& chip) {
-  capture::Install();
-  capture::SetReportPolicy(capture::ReportPolicy::Return);
-  hostnand::NandSetBoardChip(&chip);
-  BML_Init();
-  Flash_Init(FALSE);
+  nvtest::BootBoard(chip);
   _NvDeviceMediaReset();
 }
 
@@ -295,10 +274,7 @@ UINT32 LastIndex() {
 class FlashRing : public ::testing::Test {
  protected:
   void SetUp() override {
-    capture::Install();
-    capture::SetReportPolicy(capture::ReportPolicy::Return);
-    chip_ = std::make_unique<NandChip>(BoardGeometry());
-    FormatBoard(*chip_);
+    chip_ = nvtest::FormattedBoard();
     _NvDeviceMediaReset();
   }
   std::unique_ptr<NandChip> chip_;
@@ -383,10 +359,7 @@ TEST(NvDeviceMedia, ManagerItemsOfEveryMediumSurviveARestart) {
     HTask h = OsCreateTaskEx("TestMain", 10050, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN, 0, nullptr);
     TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
     TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
-    TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
-    int vol = -1;
-    TASK_ASSERT(ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
-    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/NV")));
+    nvtest::MountMainVolumeWithNvFolder();
     chip = std::make_unique<NandChip>(BoardGeometry());
     FormatBoard(*chip);
     _NvDeviceMediaReset();

@@ -10,24 +10,23 @@
 
 #include "Capture.h"
 #include "FileMgr.h"
+#include "FmTestFiles.h"
 #include "Harness.h"
 #include "MemMgr.h"
 #include "OsAL.h"
+#include "PlatformTask.h"
 #include "Registry.h"
 
 namespace {
+
+using fmfiles::ReadFile;
+using fmfiles::WriteFile;
 
 KnStopReason RunReg(std::function<void()> body) {
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   return RunInKernel([&]() {
-    SysDispatch(DLL_CREATE, 0, 0, nullptr);
-    __OsSetOsInitilized();
-    TASK_ASSERT(ASSERT_TRUE(OsDispatch(DLL_CREATE, 0, 0, nullptr)));
-    TASK_ASSERT(ASSERT_NE(
-        OsCreateTaskEx("TestMain", 10050, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN, 0, nullptr),
-        INVALID_HOBJ));
-    TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
+    StartTestMainTask();
     TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
     int vol = -1;
     TASK_ASSERT(ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
@@ -36,27 +35,23 @@ KnStopReason RunReg(std::function<void()> body) {
   });
 }
 
-bool WriteFile(const char* path, const std::string& text) {
-  HFile h = FmCreateFile(path, FM_CREATE | FM_WRITE | FM_TRUNCATE);
-  if (h == INVALID_HOBJ) return false;
-  bool ok = text.empty() || FmWriteFile(h, text.data(), (UINT32)text.size());
-  return FmCloseFile(h) && ok;
+// Loads the registry file at `path` in `mode`; a failed load ends the run.
+HReg Load(const char* path, UINT32 mode) {
+  HReg h = RegLoad(path, mode);
+  TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+  return h;
+}
+
+// Writes `text` to the file at `path` and loads it in `mode`; a failure of
+// either ends the run.
+HReg LoadText(const char* path, const std::string& text, UINT32 mode) {
+  TASK_ASSERT(ASSERT_TRUE(WriteFile(path, text)));
+  return Load(path, mode);
 }
 
 bool Exists(const char* path) {
   FmFileAttribute a;
   return FmGetFileAttributes(path, &a);
-}
-
-std::string ReadFile(const char* path) {
-  FmFileAttribute a;
-  if (!FmGetFileAttributes(path, &a)) return "<absent>";
-  std::string s(a.fileSize, '\0');
-  HFile h = FmOpenFile(path, FM_READ);
-  UINT32 n = 0;
-  if (a.fileSize > 0) FmReadFile(h, s.data(), a.fileSize, &n);
-  FmCloseFile(h);
-  return s;
 }
 
 // Every section, key and value of a loaded file in enumeration order, as
@@ -112,8 +107,7 @@ TEST(Registry, ReadsIniTextTable) {
 
 TEST(Registry, WritesBackByteExactAndReadsItAgain) {
   RunReg([] {
-    HReg h = RegLoad("/w.ini", REG_LOAD_WRITE);
-    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+    HReg h = Load("/w.ini", REG_LOAD_WRITE);
     EXPECT_TRUE(RegSetString(h, "net", "host", "example"));
     EXPECT_TRUE(RegSetInt(h, "net", "port", -8080));
     EXPECT_TRUE(RegSetString(h, "", "version", "3"));  // unnamed: first, no header
@@ -125,8 +119,7 @@ TEST(Registry, WritesBackByteExactAndReadsItAgain) {
               "version=3\n[net]\nhost=changed\nport=-8080\n[ui]\ntheme=dark mode\n");
     EXPECT_FALSE(Exists("/w.ini~"));
 
-    h = RegLoad("/w.ini", REG_LOAD_READ);
-    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+    h = Load("/w.ini", REG_LOAD_READ);
     EXPECT_EQ(Dump(h), "[]version=3;[net]host=changed;port=-8080;[ui]theme=dark mode;");
     EXPECT_EQ(RegGetSectionCount(h), 3);
     EXPECT_EQ(RegGetKeyCount(h, "net"), 2);
@@ -141,9 +134,7 @@ TEST(Registry, WritesBackByteExactAndReadsItAgain) {
 
 TEST(Registry, DeletesKeysAndSections) {
   RunReg([] {
-    TASK_ASSERT(ASSERT_TRUE(WriteFile("/d.ini", "[a]\nx=1\ny=2\n[b]\nz=3\n[c]\nw=4\n")));
-    HReg h = RegLoad("/d.ini", REG_LOAD_WRITE);
-    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+    HReg h = LoadText("/d.ini", "[a]\nx=1\ny=2\n[b]\nz=3\n[c]\nw=4\n", REG_LOAD_WRITE);
     EXPECT_TRUE(RegDeleteKey(h, "a", "x"));
     EXPECT_TRUE(RegDeleteSection(h, "b"));
     EXPECT_FALSE(RegDeleteKey(h, "a", "x"));
@@ -168,8 +159,7 @@ TEST(Registry, RefusesWhatWouldNotReadBack) {
       {"a", "#k", "v"}, {"a", "[k", "v"},   {"a", nullptr, "v"}, {"a", "k", nullptr},
   };
   RunReg([&] {
-    HReg h = RegLoad("/r.ini", REG_LOAD_WRITE);
-    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+    HReg h = Load("/r.ini", REG_LOAD_WRITE);
     for (const Case& c : cases) {
       EXPECT_FALSE(RegSetString(h, c.section, c.key, c.value))
           << c.section << "/" << (c.key ? c.key : "null") << "/" << (c.value ? c.value : "null");
@@ -206,8 +196,7 @@ TEST(Registry, IntegerValuesTable) {
       {"0x", false, 0},
   };
   RunReg([&] {
-    HReg h = RegLoad("/i.ini", REG_LOAD_WRITE);
-    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+    HReg h = Load("/i.ini", REG_LOAD_WRITE);
     for (const Case& c : cases) {
       TASK_ASSERT(ASSERT_TRUE(RegSetString(h, "n", "v", c.text)));
       INT32 v = 12345;
@@ -231,9 +220,7 @@ TEST(Registry, LoadModesAndMissingFiles) {
     EXPECT_EQ(RegLoad("relative.ini", REG_LOAD_WRITE), INVALID_HOBJ);
     EXPECT_EQ(SysGetLastError(), REGERR_INVALID_PARAM);
 
-    TASK_ASSERT(ASSERT_TRUE(WriteFile("/ro.ini", "[a]\nx=1\n")));
-    HReg h = RegLoad("/ro.ini", REG_LOAD_READ);
-    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+    HReg h = LoadText("/ro.ini", "[a]\nx=1\n", REG_LOAD_READ);
     EXPECT_FALSE(RegSetString(h, "a", "x", "2"));
     EXPECT_EQ(SysGetLastError(), REGERR_READ_ONLY);
     EXPECT_FALSE(RegFlush(h));
@@ -247,8 +234,7 @@ TEST(Registry, LoadModesAndMissingFiles) {
     EXPECT_FALSE(RegGetString(h, "a", "x", buf, sizeof(buf)));
 
     // A write-mode load of a missing file starts empty; flush creates it.
-    h = RegLoad("/new.ini", REG_LOAD_WRITE);
-    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+    h = Load("/new.ini", REG_LOAD_WRITE);
     EXPECT_EQ(RegGetSectionCount(h), 0);
     EXPECT_TRUE(RegFlush(h));
     EXPECT_EQ(ReadFile("/new.ini"), "");
@@ -258,9 +244,7 @@ TEST(Registry, LoadModesAndMissingFiles) {
 
 TEST(Registry, SmallBufferIsAnErrorNotATruncation) {
   RunReg([] {
-    TASK_ASSERT(ASSERT_TRUE(WriteFile("/b.ini", "[section]\nkey=value\n")));
-    HReg h = RegLoad("/b.ini", REG_LOAD_READ);
-    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+    HReg h = LoadText("/b.ini", "[section]\nkey=value\n", REG_LOAD_READ);
     char buf[6] = "xxxxx";
     EXPECT_FALSE(RegGetString(h, "section", "key", buf, 5));
     EXPECT_EQ(SysGetLastError(), REGERR_BUFFER_TOO_SMALL);
@@ -291,8 +275,7 @@ TEST(Registry, FullHandleTableReturnsMinusOne) {
 
 TEST(Registry, FullEntryTableIsAnError) {
   RunReg([] {
-    HReg h = RegLoad("/big.ini", REG_LOAD_WRITE);
-    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+    HReg h = Load("/big.ini", REG_LOAD_WRITE);
     int stored = 0;
     for (int i = 0; i < REG_ENTRY_MAX + 10; ++i) {
       std::string key = "k" + std::to_string(i);
@@ -312,8 +295,7 @@ TEST(Registry, FullEntryTableIsAnError) {
 TEST(Registry, LoadRecoversFromAFlushCutShort) {
   RunReg([] {
     TASK_ASSERT(ASSERT_TRUE(WriteFile("/c.ini~", "[a]\nx=new\n")));
-    HReg h = RegLoad("/c.ini", REG_LOAD_WRITE);
-    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+    HReg h = Load("/c.ini", REG_LOAD_WRITE);
     EXPECT_EQ(Dump(h), "[a]x=new;");
     EXPECT_TRUE(RegFlush(h));
     EXPECT_EQ(ReadFile("/c.ini"), "[a]\nx=new\n");
@@ -322,8 +304,7 @@ TEST(Registry, LoadRecoversFromAFlushCutShort) {
 
     // With both present the file itself is the complete one.
     TASK_ASSERT(ASSERT_TRUE(WriteFile("/c.ini~", "[a]\nx=half")));
-    h = RegLoad("/c.ini", REG_LOAD_READ);
-    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+    h = Load("/c.ini", REG_LOAD_READ);
     EXPECT_EQ(Dump(h), "[a]x=new;");
     RegUnload(h);
   });
@@ -331,8 +312,7 @@ TEST(Registry, LoadRecoversFromAFlushCutShort) {
 
 TEST(Registry, FailedFlushKeepsTheHandleAndTheOldFile) {
   RunReg([] {
-    HReg h = RegLoad("/Debug/x.ini", REG_LOAD_WRITE);
-    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+    HReg h = Load("/Debug/x.ini", REG_LOAD_WRITE);
     EXPECT_TRUE(RegSetString(h, "a", "b", "c"));
     EXPECT_FALSE(RegFlush(h));
     EXPECT_EQ(SysGetLastError(), REGERR_FILE_IO);

@@ -239,16 +239,19 @@ void MakeBoardNand(const NandOptions& opt) {
   _FlashBuildDefaultPartI(&table);
   ASSERT_EQ(BML_Format(0, &table, BML_INIT_FORMAT), BML_SUCCESS);
   ASSERT_EQ(Flash_Init(FALSE), 0);
+  ASSERT_TRUE(WriteMarkerSector(ST_FORMAT_MARKER_ADDR, opt.formatMarker));
+  if (opt.downloadMarker != nullptr) {
+    ASSERT_TRUE(WriteMarkerSector(ST_DOWNLOAD_MARKER_ADDR, opt.downloadMarker));
+  }
+}
+
+::testing::AssertionResult WriteMarkerSector(UINT32 addr, const char* text) {
   UINT8 sector[FLASH_SECTOR_SIZE];
   std::memset(sector, 0xFF, sizeof(sector));
-  if (opt.formatMarker != nullptr)
-    std::memcpy(sector, opt.formatMarker, std::strlen(opt.formatMarker));
-  ASSERT_EQ(Flash_Write_Data(sector, ST_FORMAT_MARKER_ADDR, sizeof(sector)), 0);
-  if (opt.downloadMarker != nullptr) {
-    std::memset(sector, 0xFF, sizeof(sector));
-    std::memcpy(sector, opt.downloadMarker, std::strlen(opt.downloadMarker));
-    ASSERT_EQ(Flash_Write_Data(sector, ST_DOWNLOAD_MARKER_ADDR, sizeof(sector)), 0);
-  }
+  if (text != nullptr) std::memcpy(sector, text, std::strlen(text));
+  INT32 r = Flash_Write_Data(sector, addr, sizeof(sector));
+  if (r != 0) return ::testing::AssertionFailure() << "Flash_Write_Data at " << addr << ": " << r;
+  return ::testing::AssertionSuccess();
 }
 
 void InstallMainVolumeStandIn() {
@@ -280,25 +283,6 @@ std::vector<std::string> LinesStartingWith(const std::string& prefix) {
 std::string StandInFile(const std::string& path) {
   auto it = gFiles.find(path);
   return it == gFiles.end() ? "<absent>" : it->second;
-}
-
-std::string ReadFile(const char* path) {
-  FmFileAttribute a;
-  if (!FmGetFileAttributes(path, &a)) return "<absent>";
-  std::string s(a.fileSize, '\0');
-  HFile h = FmOpenFile(path, FM_READ);
-  if (h == INVALID_HOBJ) return "<unreadable>";
-  UINT32 n = 0;
-  if (a.fileSize > 0) FmReadFile(h, s.data(), a.fileSize, &n);
-  FmCloseFile(h);
-  return s;
-}
-
-bool WriteFile(const char* path, const std::string& text) {
-  HFile h = FmCreateFile(path, FM_CREATE | FM_WRITE | FM_TRUNCATE);
-  if (h == INVALID_HOBJ) return false;
-  bool ok = text.empty() || FmWriteFile(h, text.data(), (UINT32)text.size());
-  return FmCloseFile(h) && ok;
 }
 
 }  // namespace sttest

@@ -14,6 +14,7 @@
 
 #include "Capture.h"
 #include "FileMgr.h"
+#include "FmTestFiles.h"
 #include "Harness.h"
 #include "StartUp.h"
 #include "nand/NandChip.h"
@@ -27,6 +28,10 @@ struct NandOptions {
   const char* downloadMarker = nullptr;
 };
 void MakeBoardNand(const NandOptions& opt);
+
+// Writes a marker sector at `addr` of the bound NAND: `text` over 0xFF
+// bytes.
+::testing::AssertionResult WriteMarkerSector(UINT32 addr, const char* text);
 
 // Registers the main-volume stand-in as the FM_FS_KELDA4 port.
 void InstallMainVolumeStandIn();
@@ -50,10 +55,10 @@ KnStopReason RunBoot(std::function<void()> body);
 // Lines of the boot log that start with the prefix, in order.
 std::vector<std::string> LinesStartingWith(const std::string& prefix);
 
-std::string ReadFile(const char* path);
+using fmfiles::ReadFile;
 // A file of the main-volume stand-in read directly ("<absent>" when none);
 // usable after the run ended.
 std::string StandInFile(const std::string& path);
-bool WriteFile(const char* path, const std::string& text);
+using fmfiles::WriteFile;
 
 }  // namespace sttest

@@ -213,16 +213,11 @@ TEST(StartUp, FactoryMarkerTable) {
   capture::Install();
   for (const Case& c : cases) {
     ASSERT_EQ(Flash_Erase(ST_FORMAT_MARKER_BLOCK, 1), 0);
-    UINT8 sector[FLASH_SECTOR_SIZE];
     if (c.format != nullptr) {
-      std::memset(sector, 0xFF, sizeof(sector));
-      std::memcpy(sector, c.format, std::strlen(c.format));
-      ASSERT_EQ(Flash_Write_Data(sector, ST_FORMAT_MARKER_ADDR, sizeof(sector)), 0);
+      ASSERT_TRUE(WriteMarkerSector(ST_FORMAT_MARKER_ADDR, c.format));
     }
     if (c.download != nullptr) {
-      std::memset(sector, 0xFF, sizeof(sector));
-      std::memcpy(sector, c.download, std::strlen(c.download));
-      ASSERT_EQ(Flash_Write_Data(sector, ST_DOWNLOAD_MARKER_ADDR, sizeof(sector)), 0);
+      ASSERT_TRUE(WriteMarkerSector(ST_DOWNLOAD_MARKER_ADDR, c.download));
     }
     EXPECT_EQ(OemBmIsFileSystemFormatNecessary() == TRUE, c.necessary) << c.format;
     EXPECT_EQ(OemBmIsFileSystemFormatNecessaryForTmc() == TRUE, c.forTmc) << c.format;

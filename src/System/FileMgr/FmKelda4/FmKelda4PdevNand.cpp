@@ -101,31 +101,30 @@ INT32 NandStat(t_physical_device_info* pInfo, void* user) {
   return 0;
 }
 
-INT32 NandRead(UINT32 sector, UINT8* buf, UINT32 count, void*) {
-  INT32 r = FlashBlockDeviceRead(0, sector, count, buf);
+// The core's answer to a flash block device call: `count` sectors done,
+// or `failure` after a debug line naming the driver call `who` and the
+// layer's operation `what`.
+INT32 StlDone(INT32 r, UINT32 sector, UINT32 count, const char* who, const char* what,
+              INT32 failure) {
   if (r == 1) return (INT32)count;
-  SysDebugPrintf(KELDA4_DBG_ERR,
-                 "_pdev_read_sector : STL read faile(0x%08x) at sector(%d), dwCount(%d)\n",
-                 (UINT32)r, (int)sector, (int)count);
-  return KELDA4_EIO;
+  SysDebugPrintf(KELDA4_DBG_ERR, "%s : STL %s faile(0x%08x) at sector(%d), dwCount(%d)\n", who,
+                 what, (UINT32)r, (int)sector, (int)count);
+  return failure;
+}
+
+INT32 NandRead(UINT32 sector, UINT8* buf, UINT32 count, void*) {
+  return StlDone(FlashBlockDeviceRead(0, sector, count, buf), sector, count, "_pdev_read_sector",
+                 "read", KELDA4_EIO);
 }
 
 INT32 NandWrite(UINT32 sector, UINT8* buf, UINT32 count, void*) {
-  INT32 r = FlashBlockDeviceWrite(0, sector, count, buf);
-  if (r == 1) return (INT32)count;
-  SysDebugPrintf(KELDA4_DBG_ERR,
-                 "_pdev_write_sector : STL Write faile(0x%08x) at sector(%d), dwCount(%d)\n",
-                 (UINT32)r, (int)sector, (int)count);
-  return KELDA4_EIO;
+  return StlDone(FlashBlockDeviceWrite(0, sector, count, buf), sector, count, "_pdev_write_sector",
+                 "Write", KELDA4_EIO);
 }
 
 INT32 NandErase(UINT32 sector, UINT32 count, void*) {
-  INT32 r = FlashBlockDeviceDelete(0, sector, count);
-  if (r == 1) return (INT32)count;
-  SysDebugPrintf(KELDA4_DBG_ERR,
-                 "_pdev_erase_sector : STL Erase faile(0x%08x) at sector(%d), dwCount(%d)\n",
-                 (UINT32)r, (int)sector, (int)count);
-  return KELDA4_EPANIC;
+  return StlDone(FlashBlockDeviceDelete(0, sector, count), sector, count, "_pdev_erase_sector",
+                 "Erase", KELDA4_EPANIC);
 }
 
 INT32 NandIoctl(UINT32 command, void* buf, void* user) {

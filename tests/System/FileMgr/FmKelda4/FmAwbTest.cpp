@@ -23,6 +23,13 @@ INT32 OpenCard(const char* path) {
   return memcore::Open(path, O_CREAT | O_RDWR);
 }
 
+// Opens a card file and registers it with the write buffer; the
+// descriptor, or -1 when the registration fails.
+INT32 OpenBuffered(const char* path) {
+  INT32 fd = OpenCard(path);
+  return __AWBRegister(fd, path) ? fd : -1;
+}
+
 std::vector<UINT32> WriteLengths(INT32 fd) {
   std::vector<UINT32> out;
   for (const auto& [f, len] : memcore::S().writes)
@@ -33,8 +40,8 @@ std::vector<UINT32> WriteLengths(INT32 fd) {
 TEST(FmAwb, HundredKiBInOneCallWritesOnePieceAndBuffersTheRestUntilClose) {
   RunK([] {
     __AWBInit();
-    INT32 fd = OpenCard("/e/Music/a.bin");
-    ASSERT_TRUE(__AWBRegister(fd, "/e/Music/a.bin"));
+    INT32 fd = OpenBuffered("/e/Music/a.bin");
+    ASSERT_GE(fd, 0);
     std::vector<UINT8> data = Pattern(100 * 1024, 1);
     ASSERT_EQ(__AWBUpdate(fd, data.data(), (UINT32)data.size()), 0);
     EXPECT_EQ(WriteLengths(fd), std::vector<UINT32>{65536});
@@ -53,8 +60,8 @@ TEST(FmAwb, HundredKiBInOneCallWritesOnePieceAndBuffersTheRestUntilClose) {
 TEST(FmAwb, SmallSequentialWritesReachTheCardAsWholePieces) {
   RunK([] {
     __AWBInit();
-    INT32 fd = OpenCard("/e/Music/b.bin");
-    ASSERT_TRUE(__AWBRegister(fd, "/e/Music/b.bin"));
+    INT32 fd = OpenBuffered("/e/Music/b.bin");
+    ASSERT_GE(fd, 0);
     std::vector<UINT8> data = Pattern(150000, 3);
     for (size_t off = 0; off < data.size(); off += 10000)
       ASSERT_EQ(__AWBUpdate(fd, data.data() + off, 10000), 0);
@@ -74,8 +81,8 @@ TEST(FmAwb, SmallSequentialWritesReachTheCardAsWholePieces) {
 TEST(FmAwb, FailedWriteOutIsReturnedSoCloseCanFail) {
   RunK([] {
     __AWBInit();
-    INT32 fd = OpenCard("/e/Music/c.bin");
-    ASSERT_TRUE(__AWBRegister(fd, "/e/Music/c.bin"));
+    INT32 fd = OpenBuffered("/e/Music/c.bin");
+    ASSERT_GE(fd, 0);
     std::vector<UINT8> data = Pattern(1000, 5);
     ASSERT_EQ(__AWBUpdate(fd, data.data(), 1000), 0);
     memcore::S().failWriteFd = fd;
@@ -88,8 +95,8 @@ TEST(FmAwb, FailedWriteOutIsReturnedSoCloseCanFail) {
 TEST(FmAwb, FailedPieceWriteEndsBufferingWithItsError) {
   RunK([] {
     __AWBInit();
-    INT32 fd = OpenCard("/e/Music/d.bin");
-    ASSERT_TRUE(__AWBRegister(fd, "/e/Music/d.bin"));
+    INT32 fd = OpenBuffered("/e/Music/d.bin");
+    ASSERT_GE(fd, 0);
     std::vector<UINT8> data = Pattern(70000, 9);
     ASSERT_EQ(__AWBUpdate(fd, data.data(), 1000), 0);
     memcore::S().failWriteFd = fd;
@@ -122,10 +129,10 @@ TEST(FmAwb, WithEverySlotInUseTheNextFileIsWrittenDirectly) {
 TEST(FmAwb, UnmountWritesEveryBufferOutBeforeFreeingIt) {
   RunK([] {
     __AWBInit();
-    INT32 a = OpenCard("/e/Music/u1");
-    INT32 b = OpenCard("/e/Music/u2");
-    ASSERT_TRUE(__AWBRegister(a, "/e/Music/u1"));
-    ASSERT_TRUE(__AWBRegister(b, "/e/Music/u2"));
+    INT32 a = OpenBuffered("/e/Music/u1");
+    INT32 b = OpenBuffered("/e/Music/u2");
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
     std::vector<UINT8> da = Pattern(100, 1), db = Pattern(5000, 2);
     ASSERT_EQ(__AWBUpdate(a, da.data(), 100), 0);
     ASSERT_EQ(__AWBUpdate(b, db.data(), 5000), 0);
@@ -142,8 +149,8 @@ TEST(FmAwb, UnmountWritesEveryBufferOutBeforeFreeingIt) {
 TEST(FmAwb, UnmountReportsAWriteOutThatFailed) {
   RunK([] {
     __AWBInit();
-    INT32 a = OpenCard("/e/Music/v1");
-    ASSERT_TRUE(__AWBRegister(a, "/e/Music/v1"));
+    INT32 a = OpenBuffered("/e/Music/v1");
+    ASSERT_GE(a, 0);
     std::vector<UINT8> da = Pattern(100, 1);
     ASSERT_EQ(__AWBUpdate(a, da.data(), 100), 0);
     memcore::S().cardPresent = false;

@@ -34,6 +34,15 @@ FmConcreteWriteRecord LogRecord() {
   return rec;
 }
 
+// Starts the concrete-write log, puts the target file of `size` bytes of
+// `fill` and opens it with the log; the descriptor, or -1 on a failure.
+INT32 OpenLoggedTarget(size_t size, UINT8 fill) {
+  __OemFmKelda4InitConcreteWrite();
+  memcore::PutFile(kTarget, size, fill);
+  INT32 fd = memcore::Open(kTarget, O_RDWR);
+  return fd >= 0 && __OemFmKelda4ConcreteWriteOpen(fd, kTarget) ? fd : -1;
+}
+
 // Power-off: every descriptor is gone, the files stay.
 void Reboot() {
   memcore::S().writesLeft = -1;
@@ -104,10 +113,8 @@ BOOL InspectingWrite(INT32 fd, const void* p, UINT32 len, void* user) {
 
 TEST(FmConcreteWrite, LogHoldsRecordAndDataWhileTheFileIsWrittenThenIsCleared) {
   RunK([] {
-    __OemFmKelda4InitConcreteWrite();
-    memcore::PutFile(kTarget, 1000, 0x55);
-    INT32 fd = memcore::Open(kTarget, O_RDWR);
-    ASSERT_TRUE(__OemFmKelda4ConcreteWriteOpen(fd, kTarget));
+    INT32 fd = OpenLoggedTarget(1000, 0x55);
+    ASSERT_GE(fd, 0);
     ASSERT_EQ(memcore::Seek(fd, 100, SEEK_SET), 100);
     std::vector<UINT8> data = Pattern(700, 1);
     Seen seen;
@@ -130,10 +137,8 @@ TEST(FmConcreteWrite, LogHoldsRecordAndDataWhileTheFileIsWrittenThenIsCleared) {
 
 TEST(FmConcreteWrite, FailingLogWriteFailsBeforeTheFileIsTouched) {
   RunK([] {
-    __OemFmKelda4InitConcreteWrite();
-    memcore::PutFile(kTarget, 1000, 0x55);
-    INT32 fd = memcore::Open(kTarget, O_RDWR);
-    ASSERT_TRUE(__OemFmKelda4ConcreteWriteOpen(fd, kTarget));
+    INT32 fd = OpenLoggedTarget(1000, 0x55);
+    ASSERT_GE(fd, 0);
     std::vector<UINT8> data = Pattern(4000, 2);
     memcore::S().writesLeft = 1;  // the record goes in, the data does not
     SysSetLastError(0);
@@ -156,10 +161,8 @@ TEST(FmConcreteWrite, PowerCutAtEveryWriteLeavesTheFileOldOrNew) {
     int sawOld = 0, sawNew = 0;
     for (int cut = 0; cut <= 4; ++cut) {
       memcore::Install();
-      __OemFmKelda4InitConcreteWrite();
-      memcore::PutFile(kTarget, oldBytes.size(), 0x33);
-      INT32 fd = memcore::Open(kTarget, O_RDWR);
-      ASSERT_TRUE(__OemFmKelda4ConcreteWriteOpen(fd, kTarget));
+      INT32 fd = OpenLoggedTarget(oldBytes.size(), 0x33);
+      ASSERT_GE(fd, 0);
       ASSERT_EQ(memcore::Seek(fd, 1024, SEEK_SET), 1024);
       memcore::S().writesLeft = cut;
       memcore::S().tornBytes = 100;

@@ -44,6 +44,31 @@ std::map<std::string, std::string> MakeTreeImage(const std::string& img) {
   return tree;
 }
 
+// Makes a FAT16 card image of `kib` KiB with mkfs.fat and the extra
+// `options`; the port's run over it mounts it as the card.
+::testing::AssertionResult MakeCard(const std::string& img, const std::string& options,
+                                    unsigned kib) {
+  std::string out;
+  int rc = Sh("mkfs.fat -F 16 " + options + "-C " + img + " " + std::to_string(kib), &out);
+  if (rc != 0) return ::testing::AssertionFailure() << "mkfs.fat " << rc << ": " << out;
+  return ::testing::AssertionSuccess();
+}
+
+// The mounted card's volume index, -1 when the card is not mounted.
+int CardVolume() {
+  int vol = -1;
+  for (int v = 0; v < FM_VOL_COUNT_MAX; ++v)
+    if (fileMgr.bMountVol[v] && fileMgr.partitionType[v] == FM_PARTITION_REMOVABLE) vol = v;
+  return vol;
+}
+
+// The port's environment with the card image `img` in the slot.
+Env CardEnv(const std::string& img) {
+  Env env;
+  env.cardImage = img;
+  return env;
+}
+
 std::vector<std::string> ListDir(const char* path) {
   std::vector<std::string> names;
   HDir h = FmOpenDir(path);
@@ -59,9 +84,7 @@ std::vector<std::string> ListDir(const char* path) {
 TEST(FmKelda4Card, TreeMadeByMtoolsReadsBackThroughFileManager) {
   std::string img = TempPath(".img");
   auto tree = MakeTreeImage(img);
-  Env env;
-  env.cardImage = img;
-  RunPort(env, [&]() {
+  RunPort(CardEnv(img), [&]() {
     for (const auto& [path, content] : tree) {
       std::string got;
       std::string fm = "/Mount/Mmc" + path;
@@ -116,11 +139,8 @@ TEST(FmKelda4Card, TreeMadeByMtoolsReadsBackThroughFileManager) {
 
 TEST(FmKelda4Card, VolumeLabelKeepsNoNameAndCutsBlanks) {
   std::string img = TempPath(".img");
-  std::string out;
-  ASSERT_EQ(Sh("mkfs.fat -F 16 -n HELLO -C " + img + " 32768", &out), 0) << out;
-  Env env;
-  env.cardImage = img;
-  RunPort(env, [&]() {
+  ASSERT_TRUE(MakeCard(img, "-n HELLO ", 32768));
+  RunPort(CardEnv(img), [&]() {
     char label[12];
     ASSERT_TRUE(OemFmKelda4GetVolumeLabel(FM_PARTITION_REMOVABLE, label))
         << std::hex << SysGetLastError() << " core " << std::dec << kelda4_err_get_errno();
@@ -133,11 +153,8 @@ TEST(FmKelda4Card, VolumeLabelKeepsNoNameAndCutsBlanks) {
 
 TEST(FmKelda4Card, NoNameLabelKeepsItsBlanks) {
   std::string img = TempPath(".img");
-  std::string out;
-  ASSERT_EQ(Sh("mkfs.fat -F 16 -C " + img + " 32768", &out), 0) << out;
-  Env env;
-  env.cardImage = img;
-  RunPort(env, [&]() {
+  ASSERT_TRUE(MakeCard(img, "", 32768));
+  RunPort(CardEnv(img), [&]() {
     char label[12];
     ASSERT_TRUE(FmGetVolumeLabel("/Mount/Mmc", label));
     EXPECT_STREQ(label, "NO NAME    ");
@@ -145,26 +162,9 @@ TEST(FmKelda4Card, NoNameLabelKeepsItsBlanks) {
   std::remove(img.c_str());
 }
 
-// Runs the peers on an image: every file of `tree` must read back equal
-// with mtype, and fsck.fat -n must find nothing to repair.
-void JudgeImage(const std::string& img, const std::map<std::string, std::string>& tree) {
-  std::string out;
-  for (const auto& [path, content] : tree) {
-    std::string host = TempPath(".out");
-    ASSERT_EQ(Sh("mcopy -n -i " + img + " '::" + path + "' " + host, &out), 0) << path << out;
-    std::string got;
-    Sh("cat " + host, &got);
-    EXPECT_EQ(got.size(), content.size()) << path;
-    EXPECT_TRUE(got == content) << path;
-    std::remove(host.c_str());
-  }
-  EXPECT_EQ(Sh("fsck.fat -n " + img, &out), 0) << out;
-}
-
 TEST(FmKelda4Card, TreeWrittenThroughFileManagerPassesMtoolsAndFsck) {
   std::string img = TempPath(".img");
-  std::string out;
-  ASSERT_EQ(Sh("mkfs.fat -F 16 -C " + img + " 65536", &out), 0) << out;
+  ASSERT_TRUE(MakeCard(img, "", 65536));
   std::map<std::string, std::string> tree = {
       {"/note.txt", "written by the handset"},
       {"/Music/Long File Name Song.mp3", Pattern(100 * 1024, 3)},
@@ -172,9 +172,7 @@ TEST(FmKelda4Card, TreeWrittenThroughFileManagerPassesMtoolsAndFsck) {
       {"/Music/Albums/First/tiny", "x"},
       {"/Docs/report.doc", Pattern(200000, 5)},
   };
-  Env env;
-  env.cardImage = img;
-  RunPort(env, [&]() {
+  RunPort(CardEnv(img), [&]() {
     for (const char* d : {"/Mount/Mmc/Music", "/Mount/Mmc/Music/Albums",
                           "/Mount/Mmc/Music/Albums/First", "/Mount/Mmc/Docs"})
       ASSERT_TRUE(FmCreateDir(d)) << d << std::hex << " " << SysGetLastError();
@@ -218,43 +216,31 @@ TEST(FmKelda4Card, TreeWrittenThroughFileManagerPassesMtoolsAndFsck) {
       EXPECT_TRUE(ReadAll(fm.c_str(), &got)) << fm;
       EXPECT_TRUE(got == content) << fm;
     }
-    int vol = -1;
-    for (int v = 0; v < FM_VOL_COUNT_MAX; ++v)
-      if (fileMgr.bMountVol[v] && fileMgr.partitionType[v] == FM_PARTITION_REMOVABLE) vol = v;
+    int vol = CardVolume();
     ASSERT_GE(vol, 0);
     EXPECT_TRUE(FmUnmountVolume(vol, FM_PARTITION_REMOVABLE));
   });
   JudgeImage(img, tree);
+  std::string out;
   EXPECT_NE(Sh("mdir -i " + img + " ::/gone.txt", &out), 0) << out;
   std::remove(img.c_str());
 }
 
 TEST(FmKelda4Card, UnmountWritesBufferedDataOut) {
   std::string img = TempPath(".img");
-  std::string out;
-  ASSERT_EQ(Sh("mkfs.fat -F 16 -C " + img + " 32768", &out), 0) << out;
+  ASSERT_TRUE(MakeCard(img, "", 32768));
   std::string data = Pattern(30000, 9);
-  Env env;
-  env.cardImage = img;
-  RunPort(env, [&]() {
+  RunPort(CardEnv(img), [&]() {
     HFile h = FmOpenFile("/Mount/Mmc/open.bin", FM_CREATE | FM_WRITE);
     ASSERT_NE(h, INVALID_HOBJ);
     ASSERT_TRUE(FmWriteFile(h, data.data(), (UINT32)data.size()));
-    int vol = -1;
-    for (int v = 0; v < FM_VOL_COUNT_MAX; ++v)
-      if (fileMgr.bMountVol[v] && fileMgr.partitionType[v] == FM_PARTITION_REMOVABLE) vol = v;
+    int vol = CardVolume();
     ASSERT_GE(vol, 0);
     // The write was reported done while it sat in the card buffer: the
     // unmount must put it on the card.
     EXPECT_TRUE(FmUnmountVolume(vol, FM_PARTITION_REMOVABLE));
   });
-  std::string host = TempPath(".out");
-  ASSERT_EQ(Sh("mcopy -n -i " + img + " ::/open.bin " + host, &out), 0) << out;
-  std::string got;
-  Sh("cat " + host, &got);
-  EXPECT_TRUE(got == data) << got.size();
-  EXPECT_EQ(Sh("fsck.fat -n " + img, &out), 0) << out;
-  std::remove(host.c_str());
+  JudgeImage(img, {{"/open.bin", data}});
   std::remove(img.c_str());
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "FmKelda4.h"
@@ -32,13 +33,22 @@ Env BlankCard(UINT64 bytes = 8ull << 20) {
   return env;
 }
 
-TEST(FmKelda4MmcDevice, FailedReadIsRememberedAndRefusedAtOnce) {
+// Runs `body` on the port over a blank card with the card device's
+// operations initialised and opened; the card image goes afterwards.
+void RunOnOpenedCard(const std::function<void(t_physical_device_op&)>& body) {
   Env env = BlankCard();
   RunPort(env, [&]() {
     t_physical_device_op op;
     ASSERT_EQ(kelda4_pdev_mmc_rp_get_op(&op), 0);
     ASSERT_EQ(op.pfInit(op.pUser), 0);
     ASSERT_EQ(op.pfOpen(op.pUser), 0);
+    body(op);
+  });
+  std::remove(env.cardImage.c_str());
+}
+
+TEST(FmKelda4MmcDevice, FailedReadIsRememberedAndRefusedAtOnce) {
+  RunOnOpenedCard([](t_physical_device_op& op) {
     std::vector<UINT8> buf(8 * 512);
     SdFailure f;
     f.kind = SdOpKind::Read;
@@ -67,16 +77,10 @@ TEST(FmKelda4MmcDevice, FailedReadIsRememberedAndRefusedAtOnce) {
     ASSERT_EQ(op.pfOpen(op.pUser), 0);
     EXPECT_EQ(_Kelda4MmcGetCounters().iHistoryUsed, 0);
   });
-  std::remove(env.cardImage.c_str());
 }
 
 TEST(FmKelda4MmcDevice, HistoryHoldsNineteenRequests) {
-  Env env = BlankCard();
-  RunPort(env, [&]() {
-    t_physical_device_op op;
-    ASSERT_EQ(kelda4_pdev_mmc_rp_get_op(&op), 0);
-    ASSERT_EQ(op.pfInit(op.pUser), 0);
-    ASSERT_EQ(op.pfOpen(op.pUser), 0);
+  RunOnOpenedCard([](t_physical_device_op& op) {
     SdFailure f;
     f.kind = SdOpKind::Read;
     f.times = 0;
@@ -87,16 +91,10 @@ TEST(FmKelda4MmcDevice, HistoryHoldsNineteenRequests) {
     EXPECT_EQ(_Kelda4MmcGetCounters().iHistoryUsed, 19);
     EXPECT_EQ(_Kelda4MmcGetCounters().uReadErrorCountCopy, 22u);
   });
-  std::remove(env.cardImage.c_str());
 }
 
 TEST(FmKelda4MmcDevice, WriteTriesThreeTimesThenFails) {
-  Env env = BlankCard();
-  RunPort(env, [&]() {
-    t_physical_device_op op;
-    ASSERT_EQ(kelda4_pdev_mmc_rp_get_op(&op), 0);
-    ASSERT_EQ(op.pfInit(op.pUser), 0);
-    ASSERT_EQ(op.pfOpen(op.pUser), 0);
+  RunOnOpenedCard([](t_physical_device_op& op) {
     UINT8 buf[512] = {1, 2, 3};
     SdFailure f;
     f.kind = SdOpKind::Write;
@@ -125,7 +123,6 @@ TEST(FmKelda4MmcDevice, WriteTriesThreeTimesThenFails) {
     EXPECT_EQ(op.pfIoctl(9999, nullptr, op.pUser), 0);
     EXPECT_EQ(op.pfIoctl(12345, nullptr, op.pUser), KELDA4_EINVALID);
   });
-  std::remove(env.cardImage.c_str());
 }
 
 TEST(FmKelda4MmcDevice, NoCardGivesNoDevice) {

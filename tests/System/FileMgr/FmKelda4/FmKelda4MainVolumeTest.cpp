@@ -55,24 +55,18 @@ void ExportPartition(const std::string& path) {
   }
 }
 
-void Judge(const std::string& img, const std::map<std::string, std::string>& tree) {
-  std::string out;
-  for (const auto& [path, content] : tree) {
-    std::string host = TempPath(".out");
-    ASSERT_EQ(Sh("mcopy -n -i " + img + " '::" + path + "' " + host, &out), 0) << path << out;
-    std::string got;
-    Sh("cat " + host, &got);
-    EXPECT_TRUE(got == content) << path << " " << got.size() << " vs " << content.size();
-    std::remove(host.c_str());
-  }
-  EXPECT_EQ(Sh("fsck.fat -n " + img, &out), 0) << out;
+// The port over the translation layer with the main volume made from
+// MakeMainImage, whose files go into `tree`.
+Env MainEnv(std::map<std::string, std::string>* tree) {
+  Env env;
+  env.nandStl = true;
+  env.makeNandImage = [tree](unsigned sectors) { return MakeMainImage(sectors, tree); };
+  return env;
 }
 
 TEST(FmKelda4Main, TreeWrittenOnTheNandPassesFsckAndMtools) {
   std::map<std::string, std::string> tree;
-  Env env;
-  env.nandStl = true;
-  env.makeNandImage = [&](unsigned sectors) { return MakeMainImage(sectors, &tree); };
+  Env env = MainEnv(&tree);
   std::string exported = TempPath(".export.img");
   RunPort(env, [&]() {
     // The preloaded file reads back through every layer.
@@ -136,7 +130,7 @@ TEST(FmKelda4Main, TreeWrittenOnTheNandPassesFsckAndMtools) {
     EXPECT_TRUE(got == tree["/User/Pictures/small.bin"]);
     ExportPartition(exported);
   });
-  Judge(exported, tree);
+  JudgeImage(exported, tree);
   std::string out;
   EXPECT_EQ(Sh("mattrib -i " + exported + " ::/User/Pictures", &out), 0);
   EXPECT_NE(out.find("H"), std::string::npos) << out;
@@ -145,9 +139,7 @@ TEST(FmKelda4Main, TreeWrittenOnTheNandPassesFsckAndMtools) {
 
 TEST(FmKelda4Main, FormatGivesAnEmptyVolumeThatFsckAccepts) {
   std::map<std::string, std::string> tree;
-  Env env;
-  env.nandStl = true;
-  env.makeNandImage = [&](unsigned sectors) { return MakeMainImage(sectors, &tree); };
+  Env env = MainEnv(&tree);
   std::string exported = TempPath(".export.img");
   RunPort(env, [&]() {
     ASSERT_TRUE(WriteAll("/before.txt", "old"));
@@ -160,7 +152,7 @@ TEST(FmKelda4Main, FormatGivesAnEmptyVolumeThatFsckAccepts) {
     ExportPartition(exported);
   });
   std::map<std::string, std::string> after = {{"/after.txt", "new"}};
-  Judge(exported, after);
+  JudgeImage(exported, after);
   std::string out;
   EXPECT_NE(Sh("mdir -i " + exported + " ::/Preloaded", &out), 0) << out;
   std::remove(exported.c_str());
@@ -182,10 +174,8 @@ class FmKelda4PowerCut : public ::testing::TestWithParam<uint64_t> {};
 // chip and judges it.
 TEST_P(FmKelda4PowerCut, ClosedFilesSurviveACutDuringWrites) {
   std::map<std::string, std::string> tree;
-  Env env;
-  env.nandStl = true;
+  Env env = MainEnv(&tree);
   env.nandChipFile = TempPath(".chip");
-  env.makeNandImage = [&](unsigned sectors) { return MakeMainImage(sectors, &tree); };
   KnStopReason why = RunPort(env, [&]() {
     for (const char* d : {"/User", "/User/Safe", "/User/Work"})
       TASK_ASSERT(ASSERT_TRUE(FmCreateDir(d)) << d << std::hex << " " << SysGetLastError());
@@ -238,7 +228,7 @@ TEST(FmKelda4PowerCutReboot, DISABLED_JudgeChip) {
     }
     ExportPartition(exported);
   });
-  Judge(exported, SafeFiles());
+  JudgeImage(exported, SafeFiles());
   std::remove(exported.c_str());
 }
 

@@ -18,6 +18,7 @@
 #include "MemMgr.h"
 #include "OemMemMap.h"
 #include "OsAL.h"
+#include "PlatformTask.h"
 #include "Stl.h"
 #include "nand/NandChip.h"
 #include "sdcard/SdCard.h"
@@ -100,13 +101,7 @@ KnStopReason RunPort(const Env& env, std::function<void()> body) {
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   return RunInKernel([&]() {
-    SysDispatch(DLL_CREATE, 0, 0, nullptr);
-    __OsSetOsInitilized();
-    TASK_ASSERT(ASSERT_TRUE(OsDispatch(DLL_CREATE, 0, 0, nullptr)));
-    HTask h =
-        OsCreateTaskEx("TestMain", 10050, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN, 0, nullptr);
-    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
-    TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
+    StartTestMainTask();
     TASK_ASSERT(ASSERT_TRUE(OemMemMapInit()));
     TASK_ASSERT(BringUpNand(env));
     bool mainFat = env.reboot;
@@ -196,6 +191,20 @@ bool WriteAll(const char* path, const std::string& content) {
   if (h == INVALID_HOBJ) return false;
   bool ok = content.empty() || FmWriteFile(h, content.data(), (UINT32)content.size());
   return FmCloseFile(h) && ok;
+}
+
+void JudgeImage(const std::string& img, const std::map<std::string, std::string>& tree) {
+  std::string out;
+  for (const auto& [path, content] : tree) {
+    std::string host = TempPath(".out");
+    ASSERT_EQ(Sh("mcopy -n -i " + img + " '::" + path + "' " + host, &out), 0) << path << out;
+    std::string got;
+    Sh("cat " + host, &got);
+    EXPECT_EQ(got.size(), content.size()) << path;
+    EXPECT_TRUE(got == content) << path;
+    std::remove(host.c_str());
+  }
+  EXPECT_EQ(Sh("fsck.fat -n " + img, &out), 0) << out;
 }
 
 bool HasReport(const std::string& part) {

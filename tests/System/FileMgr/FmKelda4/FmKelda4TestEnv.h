@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "Capture.h"
@@ -61,6 +62,10 @@ std::string TempPath(const std::string& suffix);
 void WriteHostFile(const std::string& path, const std::string& content);
 // Deterministic content.
 std::string Pattern(size_t n, unsigned seed);
+
+// Runs the peers on a host FAT image: every file of `tree` must read back
+// equal with mcopy, and fsck.fat -n must find nothing to repair.
+void JudgeImage(const std::string& img, const std::map<std::string, std::string>& tree);
 
 // File manager helpers.
 bool ReadAll(const char* path, std::string* out);

@@ -21,6 +21,7 @@
 #include "Harness.h"
 #include "MemMgr.h"
 #include "OsAL.h"
+#include "PlatformTask.h"
 #include "SysConfig.h"
 #include "kelda4_api.h"
 
@@ -210,13 +211,7 @@ inline KnStopReason RunK(std::function<void()> body) {
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   return RunInKernel([&]() {
     _SysResetConfigParams();
-    SysDispatch(DLL_CREATE, 0, 0, nullptr);
-    __OsSetOsInitilized();
-    TASK_ASSERT(ASSERT_TRUE(OsDispatch(DLL_CREATE, 0, 0, nullptr)));
-    HTask h =
-        OsCreateTaskEx("TestMain", 10050, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN, 0, nullptr);
-    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
-    TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
+    StartTestMainTask();
     TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
     Install();
     body();
