@@ -255,6 +255,16 @@ INT32 CloseStreamFd(INT32 fd) {
   return kelda4_fm_ofile_close(fd);
 }
 
+// The bucket directory `b` under a hashed directory, looked up into out.
+INT32 LookupBucketOf(t_volume_table_entry* v, t_file_table_entry* hashed, INT32 b,
+                     t_file_table_entry* out, UINT32 flags) {
+  t_char name[4];
+  kelda4_itow(b, name);
+  kelda4_vm_init_scratch(out, hashed->wVolId);
+  kelda4_vm_set_name(out, name);
+  return v->fsOp.vOp.pfLookup(hashed, out, flags);
+}
+
 // Moves a hashed stream to the first bucket from `from` that exists.
 INT32 NextBucket(t_DIR* pDir, INT32 from) {
   INT32 fd = pDir->fd;
@@ -267,23 +277,10 @@ INT32 NextBucket(t_DIR* pDir, INT32 from) {
   };
   Scratch* s = static_cast<Scratch*>(_ess_pstack_get(sizeof(Scratch), 0));
   if (s == nullptr) return KELDA4_ENOMEM;
-  INT32 r = 0;
-  if (o.dwHashIndex < 1) {
-    kelda4_vm_copy_entry(&s->hashed, cur);
-  } else {
-    t_fsctl_fill_parent fp = {&s->hashed, cur};
-    r = v->fsOp.vOp.pfFSCtl(v, KELDA4_FSCTL_FILL_PARENT, &fp);
-    s->hashed.wPathCmptCnt = static_cast<UINT16>(cur->wPathCmptCnt - 1);
-    s->hashed.wPathLength = static_cast<UINT16>(cur->wPathLength - cur->sName.length_oem);
-  }
+  INT32 r = kelda4_vm_hashed_dir_of_stream(v, cur, &o, &s->hashed);
   INT32 b = from;
-  for (; r >= 0 && b < cnt; b++) {
-    t_char name[4];
-    kelda4_itow(b, name);
-    kelda4_vm_init_scratch(&s->bucket, cur->wVolId);
-    kelda4_vm_set_name(&s->bucket, name);
-    if (v->fsOp.vOp.pfLookup(&s->hashed, &s->bucket, enuLOOK_DIR_ONLY) == 0) break;
-  }
+  for (; r >= 0 && b < cnt; b++)
+    if (LookupBucketOf(v, &s->hashed, b, &s->bucket, enuLOOK_DIR_ONLY) == 0) break;
   if (r >= 0 && b >= cnt) r = KELDA4_ENOENT;
   if (r >= 0) {
     s->bucket.wPathCmptCnt = static_cast<UINT16>(s->hashed.wPathCmptCnt + 1);
@@ -1054,15 +1051,6 @@ INT32 TruncateObject(t_volume_table_entry* v, t_file_table_entry* parent, t_file
   return r < 0 ? r : 0;
 }
 
-// The bucket directory `b` under a hashed directory, looked up into out.
-INT32 LookupBucketOf(t_volume_table_entry* v, t_file_table_entry* hashed, INT32 b,
-                     t_file_table_entry* out, UINT32 flags) {
-  t_char name[4];
-  kelda4_itow(b, name);
-  kelda4_vm_init_scratch(out, hashed->wVolId);
-  kelda4_vm_set_name(out, name);
-  return v->fsOp.vOp.pfLookup(hashed, out, flags);
-}
 }  // namespace
 
 INT32 kelda4_fm_ftruncate(INT32 fd, UINT32 dwSize) {
@@ -1293,13 +1281,7 @@ INT32 kelda4_fm_cleandir(t_DIR* pDir) {
   };
   Scratch* s = static_cast<Scratch*>(_ess_pstack_get(sizeof(Scratch), 0));
   if (s == nullptr) return KELDA4_ENOMEM;
-  INT32 r = 0;
-  if (o.dwHashIndex < 1) {
-    kelda4_vm_copy_entry(&s->hashed, e);
-  } else {
-    t_fsctl_fill_parent fp = {&s->hashed, e};
-    r = v->fsOp.vOp.pfFSCtl(v, KELDA4_FSCTL_FILL_PARENT, &fp);
-  }
+  INT32 r = kelda4_vm_hashed_dir_of_stream(v, e, &o, &s->hashed);
   for (INT32 b = 0; r >= 0 && b < o.dwHashDirCnt; b++) {
     if (LookupBucketOf(v, &s->hashed, b, &s->bucket, enuLOOK_DIR_ONLY) != 0) continue;
     if (kelda4_fm_find_ofile_in(&s->bucket)) {

@@ -225,6 +225,19 @@ INT32 LookupBucket(t_volume_table_entry* v, t_file_table_entry* hashed, UINT32 b
 }
 }  // namespace
 
+INT32 kelda4_vm_hashed_dir_of_stream(t_volume_table_entry* v, const t_file_table_entry* pStream,
+                                     const t_open_file_table_entry* o, t_file_table_entry* pOut) {
+  if (o->dwHashIndex < 1) {
+    kelda4_vm_copy_entry(pOut, pStream);
+    return 0;
+  }
+  t_fsctl_fill_parent fp = {pOut, const_cast<t_file_table_entry*>(pStream)};
+  INT32 r = v->fsOp.vOp.pfFSCtl(v, KELDA4_FSCTL_FILL_PARENT, &fp);
+  pOut->wPathCmptCnt = static_cast<UINT16>(pStream->wPathCmptCnt - 1);
+  pOut->wPathLength = static_cast<UINT16>(pStream->wPathLength - pStream->sName.length_oem);
+  return r;
+}
+
 INT32 kelda4_vm_hash_bucket_of_stream(t_volume_table_entry* v, const t_file_table_entry* pStream,
                                       const t_open_file_table_entry* o, const t_char* psLast,
                                       t_file_table_entry* pOut) {
@@ -233,15 +246,7 @@ INT32 kelda4_vm_hash_bucket_of_stream(t_volume_table_entry* v, const t_file_tabl
   t_file_table_entry* hashed =
       static_cast<t_file_table_entry*>(_ess_pstack_get(sizeof(t_file_table_entry), 0));
   if (hashed == nullptr) return KELDA4_ENOMEM;
-  INT32 r = 0;
-  if (o->dwHashIndex < 1) {
-    kelda4_vm_copy_entry(hashed, pStream);
-  } else {
-    t_fsctl_fill_parent fp = {hashed, const_cast<t_file_table_entry*>(pStream)};
-    r = v->fsOp.vOp.pfFSCtl(v, KELDA4_FSCTL_FILL_PARENT, &fp);
-    hashed->wPathCmptCnt = static_cast<UINT16>(pStream->wPathCmptCnt - 1);
-    hashed->wPathLength = static_cast<UINT16>(pStream->wPathLength - pStream->sName.length_oem);
-  }
+  INT32 r = kelda4_vm_hashed_dir_of_stream(v, pStream, o, hashed);
   if (r >= 0) r = LookupBucket(v, hashed, bucket, pOut);
   if (r >= 0) {
     pOut->wPathCmptCnt = static_cast<UINT16>(hashed->wPathCmptCnt + 1);

@@ -35,6 +35,11 @@ INT32 _symlink_path_resolve(const t_file_table_entry* pStart,
 // step: a link met on the way is an ordinary file (not a directory, -6).
 INT32 kelda4_vm_path_resolve(const t_file_table_entry* pStart, t_volume_table_entry* pVol,
                              t_char** ppComp, INT32 dwCount, t_file_table_entry* pParent);
+// The hashed directory that holds an open stream's buckets: the stream's
+// own entry while it is the hashed directory, else its parent as the engine
+// fills it in, one path component shorter.
+INT32 kelda4_vm_hashed_dir_of_stream(t_volume_table_entry* v, const t_file_table_entry* pStream,
+                                     const t_open_file_table_entry* o, t_file_table_entry* pOut);
 // The bucket of a hashed stream that a name belongs in.
 INT32 kelda4_vm_hash_bucket_of_stream(t_volume_table_entry* v, const t_file_table_entry* pStream,
                                       const t_open_file_table_entry* o, const t_char* psLast,

@@ -41,6 +41,12 @@ class Kelda4Fat : public Kelda4Test {
     kelda4_fs_daza_cache_set_up(v, &log);
     return kelda4_fs_daza_cache_put(v, &log);
   }
+  // Into FAT copy 0 only, to watch the FAT cache's single dirty page.
+  INT32 PutFirstCopy(UINT32 cluster, UINT32 value) {
+    t_fat_update_log log = {cluster, value, 0, 0};
+    kelda4_fs_daza_cache_set_up(v, &log);
+    return _kelda4_fs_daza_cache_put(v, &log);
+  }
   UINT32 Get(UINT32 cluster) {
     UINT32 value = 0xDEADBEEF;
     EXPECT_EQ(0, kelda4_fs_daza_cache_get(v, cluster, &value));
@@ -76,15 +82,14 @@ TEST_F(Kelda4Fat, Fat12EntryStraddlingTwoSectorsReadsAndWritesBothHalves) {
   RawFat(0, 2, s2);
   EXPECT_EQ(0xED, s1[511]);
   EXPECT_EQ(0x0F, s2[0] & 0x0F);
-  // Without mirroring FAT copy 1 is untouched.
+  // FAT copy 1 gets the same entries, mirror flag or not.
   UINT8 c1[512];
   RawFat(1, 0, c1);
-  EXPECT_EQ(0, c1[511]);
+  EXPECT_EQ(0xC1, c1[511]);
 }
 
-TEST_F(Kelda4Fat, MirroringVolumeWritesEveryCopy) {
-  ASSERT_NO_FATAL_FAILURE(
-      MountImage(8192, "-F 16 -s 1", KELDA4_MOUNT_NO_LOG | KELDA4_MOUNT_FAT_MIRROR));
+TEST_F(Kelda4Fat, EveryFatCopyIsWrittenWithoutAMirrorMount) {
+  ASSERT_NO_FATAL_FAILURE(MountImage(8192, "-F 16 -s 1"));
   ASSERT_EQ(0, Put(300, 0x1234));
   ASSERT_EQ(0, kelda4_fcm_sync_dev(d, enuFCACHE_SYNC));
   for (UINT32 copy = 0; copy < 2; copy++) {
@@ -135,11 +140,11 @@ TEST_F(Kelda4Fat, FreeSearchWrapsBelowTheHintAndFailsWhenFull) {
 
 TEST_F(Kelda4Fat, OnlyOneFatPageIsDirtyAndDirtyingAnotherWritesTheFirstOnce) {
   ASSERT_NO_FATAL_FAILURE(MountImage(65536, "-F 16 -s 4"));
-  ASSERT_EQ(0, Put(10, 0x20));
-  ASSERT_EQ(0, Put(11, 0x21));
-  ASSERT_EQ(0, Put(12, 0x22));
+  ASSERT_EQ(0, PutFirstCopy(10, 0x20));
+  ASSERT_EQ(0, PutFirstCopy(11, 0x21));
+  ASSERT_EQ(0, PutFirstCopy(12, 0x22));
   EXPECT_EQ(0u, dev->CountOps(OpKind::Write));
-  ASSERT_EQ(0, Put(1000, 0x30));  // FAT sector 3
+  ASSERT_EQ(0, PutFirstCopy(1000, 0x30));  // FAT sector 3
   EXPECT_EQ((std::vector<blockdev::LoggedOp>{{OpKind::Write, BR()->dwReservedSectors, 1, 1}}), [&] {
     std::vector<blockdev::LoggedOp> w;
     for (auto& o : dev->Log())

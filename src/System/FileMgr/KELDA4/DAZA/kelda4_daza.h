@@ -53,6 +53,7 @@ INT32 kelda4_fs_daza_cache_get(INT32 dwVolId, UINT32 dwCluster, UINT32* pdwValue
 INT32 kelda4_fs_daza_cache_set_up_nth(INT32 dwVolId, t_fat_update_log* pLog, UINT32 dwCopy);
 INT32 kelda4_fs_daza_cache_set_up(INT32 dwVolId, t_fat_update_log* pLog);
 INT32 _kelda4_fs_daza_cache_put(INT32 dwVolId, t_fat_update_log* pLog);
+// Writes one FAT entry into every FAT copy, whatever the mount flags.
 INT32 kelda4_fs_daza_cache_put(INT32 dwVolId, t_fat_update_log* pLog);
 INT32 kelda4_fs_daza_cache_update(INT32 dwVolId, t_fat_update_log* pLog, UINT32 dwCopy);
 INT32 kelda4_fs_daza_cache_get_free(INT32 dwVolId, UINT32* pdwCluster, UINT32 dwHint,
@@ -61,10 +62,6 @@ INT32 kelda4_fs_daza_get_free_clusters(INT32 dwVolId, t_daza_boot_record* pBR, U
 void kelda4_fs_daza_free_count_down(t_daza_boot_record* pBR, UINT32 dwCount);
 void kelda4_fs_daza_free_count_up(t_daza_boot_record* pBR, UINT32 dwCount);
 INT32 kelda4_fs_daza_sync_fat(INT32 dwVolId, UINT32 dwStart, UINT32 dwCount);
-// The same two for every FAT copy, whatever the mount flags: the engine's
-// own changes keep all copies in step.
-INT32 kelda4_fs_daza_cache_put_all(INT32 dwVolId, t_fat_update_log* pLog);
-INT32 kelda4_fs_daza_sync_fat_all(INT32 dwVolId, UINT32 dwStart, UINT32 dwCount);
 INT32 kelda4_fs_daza_cache_release(INT32 dwVolId);
 // Writes the free count and next-free hint into the FSInfo sector of a
 // writable FAT32 volume when they are known and differ from what the

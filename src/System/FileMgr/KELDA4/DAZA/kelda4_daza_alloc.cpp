@@ -5,7 +5,7 @@
 // dispatch (FAT12 forwards in batches, FAT16/32 backwards).
 //
 // New FAT entries are written into FAT 0 and then copied into every other
-// FAT copy, whatever the mount flags say (kelda4_fs_daza_sync_fat_all).
+// FAT copy, whatever the mount flags say (kelda4_fs_daza_sync_fat).
 // Relies on the FAT-entry access, the block cache and the journal.
 #include <cstring>
 
@@ -217,8 +217,8 @@ INT32 kelda4_fs_daza_allocate(t_volume_table_entry* v, UINT32 prevEnd, UINT32 co
   if (r >= 0) r = kelda4_fcm_sync_dev(Dev(v), enuFCACHE_SYNC);
   if (r >= 0) {
     // Every copy follows FAT 0 (see the file comment).
-    r = prevEnd ? kelda4_fs_daza_sync_fat_all(vid, prevEnd, count + 1)
-                : kelda4_fs_daza_sync_fat_all(vid, first, count);
+    r = prevEnd ? kelda4_fs_daza_sync_fat(vid, prevEnd, count + 1)
+                : kelda4_fs_daza_sync_fat(vid, first, count);
   }
   if (r < 0) {
     kelda4_fcm_sync_dev(Dev(v), enuFCACHE_SYNC);

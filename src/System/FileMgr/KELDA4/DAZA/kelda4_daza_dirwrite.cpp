@@ -350,7 +350,7 @@ INT32 kelda4_fs_daza_mkdir(t_file_table_entry* p, t_file_table_entry* c, UINT32 
     r = kelda4_fs_daza_log_write(v, rec);
     if (r >= 0) {
       fatWritten = true;
-      r = kelda4_fs_daza_cache_put_all(v->wVolId, &ful);
+      r = kelda4_fs_daza_cache_put(v->wVolId, &ful);
       if (r >= 0) r = kelda4_fcm_sync_dev(Dev(v), enuFCACHE_SYNC);
     }
   }
@@ -371,7 +371,7 @@ INT32 kelda4_fs_daza_mkdir(t_file_table_entry* p, t_file_table_entry* c, UINT32 
   } else if (fatWritten) {
     t_fat_update_log back = {cl, 0, 0, 0};
     kelda4_fs_daza_cache_set_up(v->wVolId, &back);
-    kelda4_fs_daza_cache_put_all(v->wVolId, &back);
+    kelda4_fs_daza_cache_put(v->wVolId, &back);
     kelda4_fcm_sync_dev(Dev(v), enuFCACHE_SYNC);
     LogOk(v);
   }

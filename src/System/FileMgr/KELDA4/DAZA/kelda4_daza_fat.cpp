@@ -4,8 +4,8 @@
 // the mirror FATs, writes the free count and next-free hint back to the
 // FSInfo sector, and discards a volume's FAT cache at unmount.
 //
-// The engine's own changes go through the *_all calls, which keep every FAT
-// copy in step whatever the mount flags say: a copy left behind would later
+// Every write of an entry and every chain copy keeps all FAT copies in
+// step whatever the mount flags say: a copy left behind would later
 // be taken for the good one (the rescue facility restores FAT 0 from
 // FAT 1) and every change since format would be lost.
 // FAT32 entries hold 28 bits: reads mask the top four (reserved) bits off,
@@ -146,19 +146,6 @@ INT32 _kelda4_fs_daza_cache_put(INT32 dwVolId, t_fat_update_log* pLog) {
     kelda4_put_le16(p, static_cast<UINT16>(pLog->dwFAT_Value));
   }
   return kelda4_fcm_set_dirty(e) < 0 ? KELDA4_EIO : 0;
-}
-
-INT32 kelda4_fs_daza_cache_put(INT32 dwVolId, t_fat_update_log* pLog) {
-  INT32 r = _kelda4_fs_daza_cache_put(dwVolId, pLog);
-  if (r < 0 || !(stVolumeTable[dwVolId].dwFlag & enuVOLUME_FAT_MIRROR)) return r;
-  t_daza_boot_record* br = BR(dwVolId);
-  t_fat_update_log copy = *pLog;
-  for (UINT32 k = 1; k < br->dwNumFATs; k++) {
-    copy.dwHW_SectorNumber += br->dwFATSz << br->dwHW_SectorCountBits;
-    r = _kelda4_fs_daza_cache_put(dwVolId, &copy);
-    if (r < 0) return r;
-  }
-  return 0;
 }
 
 INT32 kelda4_fs_daza_cache_update(INT32 dwVolId, t_fat_update_log* pLog, UINT32 dwCopy) {
@@ -302,11 +289,6 @@ void kelda4_fs_daza_free_count_up(t_daza_boot_record* pBR, UINT32 dwCount) {
   if (pBR->dwFSI_FreeCount != DAZA_FREE_COUNT_INVALID) pBR->dwFSI_FreeCount += dwCount;
 }
 
-INT32 kelda4_fs_daza_sync_fat(INT32 dwVolId, UINT32 dwStart, UINT32 dwCount) {
-  // Only a volume mounted with FAT mirroring keeps its copies in step here.
-  if (!(stVolumeTable[dwVolId].dwFlag & enuVOLUME_FAT_MIRROR)) return 0;
-  return kelda4_fs_daza_sync_fat_all(dwVolId, dwStart, dwCount);
-}
 
 INT32 kelda4_fs_daza_cache_release(INT32 dwVolId) {
   if (dwVolId >= 0 && dwVolId < kelda4_volume_count)
@@ -373,7 +355,10 @@ UINT32 kelda4_fs_daza_root_sector_of_bpb(const UINT8* p) {
   return firstData + (rootClus >= 2 ? (rootClus - 2) * spc : 0);
 }
 
-INT32 kelda4_fs_daza_cache_put_all(INT32 dwVolId, t_fat_update_log* pLog) {
+// Every FAT change goes to all copies, whatever the mount flags: copies that
+// drift apart would let a restore from the second copy undo files written
+// since, and fsck.fat reports them.
+INT32 kelda4_fs_daza_cache_put(INT32 dwVolId, t_fat_update_log* pLog) {
   INT32 r = _kelda4_fs_daza_cache_put(dwVolId, pLog);
   t_daza_boot_record* br = BR(dwVolId);
   t_fat_update_log copy = *pLog;
@@ -384,7 +369,9 @@ INT32 kelda4_fs_daza_cache_put_all(INT32 dwVolId, t_fat_update_log* pLog) {
   return r < 0 ? r : 0;
 }
 
-INT32 kelda4_fs_daza_sync_fat_all(INT32 dwVolId, UINT32 dwStart, UINT32 dwCount) {
+// Copies a chain's entries (from dwStart, dwCount of them) from copy 0 to
+// every other copy.
+INT32 kelda4_fs_daza_sync_fat(INT32 dwVolId, UINT32 dwStart, UINT32 dwCount) {
   t_daza_boot_record* br = BR(dwVolId);
   for (UINT32 k = 1; k < br->dwNumFATs; k++) {
     UINT32 n = dwStart;

@@ -1,19 +1,14 @@
 // Operation record of a mounted DAZA volume: the engine's calls in the
-// slots of t_filesystem_operation. The rescue-position slot stays empty
-// here (KELDA4_ENOSUPPORT) until the rescue walk puts itself in.
-// Relies on kelda4_daza.h.
+// slots of t_filesystem_operation, the rescue walk's slot included.
+// Relies on kelda4_daza.h and the rescue walk's declaration.
 #include "kelda4_daza.h"
-
-namespace {
-INT32 NotBuiltRescue(INT32, void*) { return KELDA4_ENOSUPPORT; }
-}  // namespace
+#include "kelda4_daza_journal.h"
 
 void kelda4_fs_daza_fill_operations(t_filesystem_operation* op) {
   op->vOp.pfUmount_f = kelda4_fs_daza_umount_f;
   op->vOp.pfLookup = kelda4_fs_daza_lookup;
   op->vOp.pfStatFs = kelda4_fs_daza_statfs;
   op->vOp.pfLogOk = kelda4_fs_daza_log_ok;
-  op->vOp.pfGetRescueInfo = NotBuiltRescue;
   op->vOp.pfIOCtl = kelda4_fs_daza_ioctl;
   op->vOp.pfFSCtl = kelda4_fs_daza_fsctl;
   op->fOp.pfOpen = kelda4_fs_daza_open;
@@ -33,4 +28,5 @@ void kelda4_fs_daza_fill_operations(t_filesystem_operation* op) {
   op->dOp.pfCleandir = kelda4_fs_daza_cleandir;
   op->dOp.pfReaddirUnlink = kelda4_fs_daza_readdir_unlink;
   op->dOp.pfReaddir_stat = kelda4_fs_daza_readdir_stat;
+  kelda4_fs_daza_fill_rescue_operation(op);
 }

@@ -250,7 +250,6 @@ INT32 kelda4_fs_daza_read_boot_record(t_volume_table_entry* v, UINT32 dwFlag) {
   t_list_init(&v->stBootRecord.o_files);
   BuildRoot(v);
   kelda4_fs_daza_fill_operations(&v->fsOp);
-  kelda4_fs_daza_fill_rescue_operation(&v->fsOp);
   v->dwLogSectorCount = KELDA4_DAZA_LOG_FILE_SECTOR;
   t_daza_boot_record* br = BR(v);
   if (br->enuFAT_Type == enuDAZA32) {

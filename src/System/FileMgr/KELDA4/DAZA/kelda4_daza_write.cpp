@@ -336,7 +336,7 @@ INT32 kelda4_fs_daza_truncate(t_file_table_entry* pParent, t_file_table_entry* c
     }
     r = WriteShortEntry(v, c);
     if (r >= 0) {
-      r = kelda4_fs_daza_cache_put_all(v->wVolId, &ful);
+      r = kelda4_fs_daza_cache_put(v->wVolId, &ful);
       if (r >= 0) r = kelda4_fcm_sync_dev(Dev(v), enuFCACHE_SYNC);
       if (r < 0) br->dwFSI_FreeCount = DAZA_FREE_COUNT_INVALID;
     }
@@ -345,7 +345,7 @@ INT32 kelda4_fs_daza_truncate(t_file_table_entry* pParent, t_file_table_entry* c
       WriteShortEntry(v, c);
       t_fat_update_log back = {eof, startToFree ? startToFree : br->dwEOC, 0, 0};
       kelda4_fs_daza_cache_set_up(v->wVolId, &back);
-      kelda4_fs_daza_cache_put_all(v->wVolId, &back);
+      kelda4_fs_daza_cache_put(v->wVolId, &back);
       kelda4_fcm_sync_dev(Dev(v), enuFCACHE_SYNC);
       LogOk(v);
       return r;
