@@ -9,10 +9,8 @@
 // truncated or written file has its old or its new size with the old
 // bytes intact.
 //
-// An operation whose engine slot answers KELDA4_ENOSUPPORT on an uncut run
-// is reported and skipped by the sweep, so the harness runs whatever
-// operations the engine has. Every boot is a child process, so nothing the
-// library holds in memory survives a cut.
+// Every boot is a child process, so nothing the library holds in memory
+// survives a cut.
 //
 // For chasing a failure: KELDA4_POWERCUT_OP=<name> sweeps one operation,
 // KELDA4_POWERCUT_K=<k> starts at cut k, KELDA4_TRACE_WRITES=1 prints the
@@ -26,7 +24,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <sstream>
 
 #include "Kelda4JournalTestSupport.h"
 
@@ -48,28 +45,6 @@ std::vector<UINT8> MtoolsRead(const std::string& image, const std::string& path,
 
 bool IsPrefix(const std::vector<UINT8>& a, const std::vector<UINT8>& whole) {
   return a.size() <= whole.size() && std::equal(a.begin(), a.end(), whole.begin());
-}
-
-// Long-name entries written before a rename's record and left without a
-// short entry by a cut before it: scans ignore them, and nothing else is
-// wrong when they are all fsck.fat reports.
-bool OnlyOrphanLongNames(const std::string& out) {
-  std::istringstream in(out);
-  std::string line;
-  bool any = false;
-  while (std::getline(in, line)) {
-    if (line.rfind("fsck.fat", 0) == 0 ||
-        line.find("Leaving filesystem unchanged") != std::string::npos ||
-        line.find(" files, ") != std::string::npos || line.empty())
-      continue;
-    if (line.find("Orphaned long file name part") != std::string::npos ||
-        line.find("Auto-deleting") != std::string::npos) {
-      any = true;
-      continue;
-    }
-    return false;
-  }
-  return any;
 }
 
 struct Op {
@@ -201,7 +176,6 @@ TEST_P(Kelda4PowerCut, EveryWriteOfEveryJournalledOperation) {
   ASSERT_EQ(0, kelda4_init());
   const char* only = std::getenv("KELDA4_POWERCUT_OP");
   const std::string countFile = tmp.Path("writes");
-  int swept = 0;
   for (const Op& op : Operations()) {
     if (only && std::string(only) != op.name) continue;
     SCOPED_TRACE(op.name);
@@ -221,20 +195,15 @@ TEST_P(Kelda4PowerCut, EveryWriteOfEveryJournalledOperation) {
                         o.sector, o.count);
       WriteFile(countFile, std::vector<UINT8>(reinterpret_cast<UINT8*>(&n),
                                               reinterpret_cast<UINT8*>(&n) + sizeof n));
-      if (r < 0 && err == KELDA4_ENOSUPPORT) return 20;
+      if (r < 0) std::printf("%s failed with %d\n", op.name, err);
       return r < 0 ? 11 : 0;
     });
-    if (rc == 20) {
-      std::printf("power-cut sweep: %s not available in the engine\n", op.name);
-      continue;
-    }
     ASSERT_EQ(0, rc) << op.name << " failed on an uncut run";
     std::vector<UINT8> cnt = ReadFile(countFile);
     ASSERT_EQ(sizeof(uint64_t), cnt.size());
     uint64_t total = 0;
     std::memcpy(&total, cnt.data(), sizeof total);
     ASSERT_GT(total, 0u);
-    swept++;
     uint64_t kFirst = std::getenv("KELDA4_POWERCUT_K")
                           ? std::strtoull(std::getenv("KELDA4_POWERCUT_K"), nullptr, 10)
                           : 1;
@@ -254,7 +223,7 @@ TEST_P(Kelda4PowerCut, EveryWriteOfEveryJournalledOperation) {
       });
       EXPECT_EQ(0, rc) << op.name << ": mount after cut " << k;
       CmdResult f = FsckN(img);
-      const bool fsckOk = f.status == 0 || OnlyOrphanLongNames(f.out);
+      const bool fsckOk = f.status == 0;
       EXPECT_TRUE(fsckOk) << op.name << " cut after write " << k << " of " << total << ":\n"
                           << f.out;
       std::string why = op.check(img);
@@ -265,7 +234,6 @@ TEST_P(Kelda4PowerCut, EveryWriteOfEveryJournalledOperation) {
       }  // one report per operation is enough
     }
   }
-  EXPECT_GT(swept, 0) << "no journalled operation answered";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fat, Kelda4PowerCut,
