@@ -76,6 +76,10 @@ int Get_All_NV_Data(void* pBuf);  // NV_BACKUP_SIZE bytes of the current copy
 int GetMagicCodeWriten();
 int GetBackupFlagActive(int item);
 int Remove_All_NV_Data();  // erases both copies
+// 1 when item 14 (the calibration checksum stored at the factory) equals the
+// checksum of the kit's live calibration record; -1 when they differ or
+// either cannot be read.
+int Get_Sysparm_writen();
 
 // For tests and tools: which copy is current ('A', 'B', 0 none) and its generation.
 char _NvBackupCurrentCopy(UINT32* pGeneration);

@@ -6,14 +6,15 @@
 // "NvBackupMutex", created on first use once the OS layer is up (before
 // that there is one flow of control and nothing to exclude): callers from
 // other tasks (factory tests, calibration) never share a half-built image.
-// Relies on the raw NAND access (NandFlash.h), the OS layer and the system
-// base.
+// Relies on the raw NAND access (NandFlash.h), the OS layer, the system
+// base and the factory calibration checksum (rfcal.h).
 #include <cstring>
 
 #include "NandFlash.h"
 #include "NvBackup.h"
 #include "NvMgr.h"
 #include "OsAL.h"
+#include "rfcal.h"
 
 #define NVB_DEBUG(...) SysDebugPrintf(SYS_DEBUG_CODE(DBG_NVMGR_MEDIA, MID_NVMGR), __VA_ARGS__)
 
@@ -246,6 +247,17 @@ int Remove_All_NV_Data() {
   if (Flash_Erase(NV_BACKUP_ADDR_A / kBlockSize, 1) != 0) r = -1;
   if (Flash_Erase(NV_BACKUP_ADDR_B / kBlockSize, 1) != 0) r = -1;
   return r;
+}
+
+// Calibration counts as written when the checksum stored at the factory
+// (item 14) equals the one of the kit's live calibration record; a zero
+// checksum on either side never matches.
+int Get_Sysparm_writen() {
+  UINT16 stored = 0;
+  if (Flash_Read_NV_Data(&stored, NV_SYSPARM_CHECKSUM) != 1) return -1;
+  UINT16 current = 0;
+  if (Get_GSMChecksumSysparm(&current) != 1) return -1;
+  return stored == current ? 1 : -1;
 }
 
 char _NvBackupCurrentCopy(UINT32* pGeneration) {

@@ -2,7 +2,8 @@
 // never-written block (every other item absent, the header zero-filled),
 // removal, the A/B copies taking turns with a factory-written copy A
 // honoured, and power cuts at every NAND operation of an item write:
-// each item reads back old or new, the untouched items never go.
+// each item reads back old or new, the untouched items never go; and the
+// calibration check against the live record's checksum.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,10 +12,13 @@
 
 #include "Bml.h"
 #include "Capture.h"
+#include "Harness.h"
 #include "NandFlash.h"
 #include "NvBackup.h"
 #include "NvTestSupport.h"
+#include "PlatformTask.h"
 #include "PowerCut.h"
+#include "board/BoardSysparm.h"
 #include "nand/NandChip.h"
 
 using hostnand::NandChip;
@@ -132,6 +136,39 @@ TEST_F(BackupBlock, FactoryWrittenCopyAIsReadAndKeptUntilBIsComplete) {
   std::vector<UINT8> rawA(NV_BACKUP_SIZE);
   ASSERT_EQ(Flash_Read_Data(rawA.data(), NV_BACKUP_ADDR_A, NV_BACKUP_SIZE), 0);
   EXPECT_EQ(rawA, blk);
+}
+
+// Calibration counts as written only while item 14 holds the live record's
+// checksum; a zero checksum (what the engineering menu writes to remove the
+// calibration) never matches, not even a zero live record.
+TEST_F(BackupBlock, CalibrationWrittenOnlyWhileItem14MatchesTheLiveChecksum) {
+  capture::SetReportPolicy(capture::ReportPolicy::Return);
+  EXPECT_NE(RunInKernel([] {
+              StartTestMainTask();
+              SysCalDataDep_t* dep = SYSPARM_GetDepDataPtr();
+              struct Step {
+                int storeItem14;  // -1: leave the item as it is
+                UINT16 live;
+                int want;
+              } steps[] = {
+                  {-1, 0x1234, -1},     // item never written
+                  {0x1234, 0x1234, 1},  // written at the factory
+                  {-1, 0x4321, -1},     // recalibrated without a new item 14
+                  {0x4321, 0x4321, 1},
+                  {0, 0x4321, -1},      // calibration removed
+                  {-1, 0, -1},          // zero on both sides
+              };
+              for (const Step& st : steps) {
+                if (st.storeItem14 >= 0) {
+                  UINT16 v = (UINT16)st.storeItem14;
+                  TASK_ASSERT(ASSERT_EQ(Flash_Write_NV_Data(&v, NV_SYSPARM_CHECKSUM), 1));
+                }
+                dep->checksum = st.live;
+                EXPECT_EQ(Get_Sysparm_writen(), st.want)
+                    << "item 14 " << st.storeItem14 << ", live " << st.live;
+              }
+            }),
+            KN_STOP_FAULT);
 }
 
 // Power cut at every NAND operation while the calibration item is
