@@ -1,0 +1,115 @@
+// The code-page codec: one stand-alone compressed block (a 4 KB code page or
+// a 128 KB super-block) decoded from memory into memory.
+//
+// Output is made in 16-byte units of eight halfwords. The first unit is
+// literal; each later one is a copy of the unit at halfword distance h, a
+// literal unit, or a mixed unit whose halfwords are copies, literals or
+// copies XORed with a table difference, with h updated before each pair.
+// The remaining L mod 16 bytes come last from the byte stream. Distances
+// count halfwords back from the halfword being produced and start at 1.
+//
+// The block is checked as it is read: every stream read stays inside its
+// stream, every distance points into the output already produced, and L must
+// fit the caller's buffer; otherwise the result is -1.
+//
+// Relies on DaderCodec.h and the private readers of DaderImagePriv.h.
+#include <cstring>
+
+#include "DaderCodec.h"
+#include "DaderImagePriv.h"
+
+namespace {
+
+constexpr UINT32 kUnitBytes = 16;
+constexpr UINT32 kUnitHalves = 8;
+
+// Copies the halfword at distance h back; FALSE when h does not point into
+// what was produced. Byte order is kept as stored.
+inline BOOL CopyHalf(UINT8* out, UINT32 uHalf, UINT32 h) {
+  if (h == 0 || h > uHalf) return FALSE;
+  out[2 * uHalf] = out[2 * (uHalf - h)];
+  out[2 * uHalf + 1] = out[2 * (uHalf - h) + 1];
+  return TRUE;
+}
+
+inline BOOL XorHalf(UINT8* out, UINT32 uHalf, UINT32 h, UINT32 code) {
+  if (h == 0 || h > uHalf) return FALSE;
+  UINT16 v = (UINT16)(DaderLe16(out + 2 * (uHalf - h)) ^ diffTable[code & 0xFF]);
+  out[2 * uHalf] = (UINT8)v;
+  out[2 * uHalf + 1] = (UINT8)(v >> 8);
+  return TRUE;
+}
+
+}  // namespace
+
+INT32 DADER_FOTADeCompress(const void* pSrc, UINT32 uSrcLen, void* pDst, UINT32 uDstSize) {
+  if (!REQUIRE(pSrc != NULL) || !REQUIRE(pDst != NULL)) return -1;
+  const UINT8* src = static_cast<const UINT8*>(pSrc);
+  UINT8* out = static_cast<UINT8*>(pDst);
+  if (uSrcLen < DADER_FOTA_BLOCK_HEADER_SIZE) return -1;
+  const UINT32 L = DaderLe32(src);
+  const UINT32 A = DaderLe32(src + 4);
+  const UINT32 B = DaderLe32(src + 8);
+  const UINT32 uBody = uSrcLen - DADER_FOTA_BLOCK_HEADER_SIZE;
+  if (A > uBody || B > uBody - A) return -1;
+  if (L > uDstSize || L > 0x7FFFFFFFu) return -1;
+
+  DaderBitReader bits;
+  DaderByteReader bytes;
+  DaderByteReader halves;
+  bits.Init(src + DADER_FOTA_BLOCK_HEADER_SIZE, A);
+  bytes.Init(src + DADER_FOTA_BLOCK_HEADER_SIZE + A, B);
+  halves.Init(src + DADER_FOTA_BLOCK_HEADER_SIZE + A + B, uBody - A - B);
+
+  const UINT32 uUnits = L / kUnitBytes;
+  UINT32 h = 1;
+  for (UINT32 u = 0; u < uUnits; u++) {
+    UINT8* unit = out + u * kUnitBytes;
+    const UINT32 uHalf0 = u * kUnitHalves;  // first halfword of the unit
+    if (u == 0) {
+      const UINT8* lit = halves.Take(kUnitBytes);
+      if (lit == nullptr) return -1;
+      std::memcpy(unit, lit, kUnitBytes);
+      continue;
+    }
+    if (bits.Read(1) == 0) {
+      if (bits.Read(1) == 1) {
+        // Halfword by halfword, so a short distance repeats a pattern.
+        for (UINT32 k = 0; k < kUnitHalves; k++)
+          if (!CopyHalf(out, uHalf0 + k, h)) return -1;
+      } else {
+        const UINT8* lit = halves.Take(kUnitBytes);
+        if (lit == nullptr) return -1;
+        std::memcpy(unit, lit, kUnitBytes);
+      }
+    } else {
+      const UINT32 mask = bytes.Byte();
+      for (UINT32 pair = 0; pair < 4; pair++) {
+        if (bits.Read(1) == 0) h = (bits.Read(1) == 1) ? bytes.Byte() : halves.Half();
+        for (UINT32 k = 2 * pair; k < 2 * pair + 2; k++) {
+          BOOL ok;
+          if (mask & (0x80u >> k)) {
+            ok = CopyHalf(out, uHalf0 + k, h);
+          } else if (bits.Read(1) == 1) {
+            const UINT8* lit = halves.Take(2);
+            ok = lit != nullptr;
+            if (ok) std::memcpy(unit + 2 * k, lit, 2);
+          } else {
+            ok = XorHalf(out, uHalf0 + k, h, bytes.Byte());
+          }
+          if (!ok || bits.failed || bytes.failed || halves.failed) return -1;
+        }
+      }
+    }
+    if (bits.failed || bytes.failed || halves.failed) return -1;
+  }
+  const UINT32 uTail = L % kUnitBytes;
+  if (uTail != 0) {
+    const UINT8* lit = bytes.Take(uTail);
+    if (lit == nullptr) return -1;
+    std::memcpy(out + uUnits * kUnitBytes, lit, uTail);
+  }
+  return (INT32)L;
+}
+
+INT32 DADER_GetFOTADeCompVersion() { return DADER_FOTA_DECOMP_VERSION; }

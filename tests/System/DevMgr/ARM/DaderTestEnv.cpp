@@ -1,0 +1,101 @@
+// Shared set-up of the decompressor tests (see DaderTestEnv.h).
+#include "DaderTestEnv.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "Bml.h"
+#include "Capture.h"
+#include "Harness.h"
+#include "NandFlash.h"
+#include "PlatformTask.h"
+
+namespace dadertest {
+
+void WriteFlash(UINT32 addr, const Bytes& data) {
+  ASSERT_EQ(addr % FLASH_SECTOR_SIZE, 0u);
+  Bytes buf = data;
+  buf.resize((buf.size() + FLASH_SECTOR_SIZE - 1) / FLASH_SECTOR_SIZE * FLASH_SECTOR_SIZE, 0xFF);
+  const UINT32 first = addr / FLASH_SECTOR_SIZE;
+  for (UINT32 done = 0; done < buf.size() / FLASH_SECTOR_SIZE;) {
+    // One block at a time keeps each request inside one unit of the layer.
+    UINT32 sct = first + done;
+    UINT32 n = std::min<UINT32>(FLASH_SCTS_PER_BLK - sct % FLASH_SCTS_PER_BLK,
+                                UINT32(buf.size() / FLASH_SECTOR_SIZE) - done);
+    ASSERT_EQ(BML_MWrite(0, sct, n, buf.data() + size_t(done) * FLASH_SECTOR_SIZE, nullptr,
+                         BML_FLAG_ECC_ON),
+              BML_SUCCESS)
+        << "sector " << sct;
+    done += n;
+  }
+}
+
+void RunPlatform(const std::function<void()>& body) {
+  EXPECT_NE(RunInKernel([&] {
+              StartTestMainTask();
+              body();
+            }),
+            KN_STOP_FAULT);
+}
+
+void FlashBoard::SetUp() {
+  capture::Install();
+  capture::SetReportPolicy(capture::ReportPolicy::Return);
+  hostnand::NandGeometry g;
+  ASSERT_TRUE(hostnand::GeometryForDeviceCode(0xDA, &g));
+  chip_ = std::make_unique<hostnand::NandChip>(g);
+  hostnand::NandSetBoardChip(chip_.get());
+  INT32 r = BML_Init();
+  ASSERT_TRUE(r == BML_SUCCESS || r == BML_ALREADY_INITIALIZED);
+  QUORINPartI table;
+  _FlashBuildDefaultPartI(&table);
+  for (UINT32 i = 0; i < table.nNumOfPartEntry; i++) table.stPEntry[i].nAttr = BML_PI_ATTR_RW;
+  ASSERT_EQ(BML_Format(0, &table, BML_INIT_FORMAT), BML_SUCCESS);
+  ASSERT_EQ(Flash_Init(FALSE), 0);
+  capture::Reset();
+}
+
+void FlashBoard::TearDown() {
+  _DaderDDC_SetIo(nullptr);
+  _DaderMRD_SetIo(nullptr);
+}
+
+MemFlash gMemFlash;
+
+namespace {
+
+INT32 MemRead(void* buf, UINT32 addr, UINT32 len) {
+  MemFlash& f = gMemFlash;
+  f.reads++;
+  if (f.failReadAt > 0 && --f.failReadAt == 0) return -1;
+  if (addr < f.base || addr - f.base > f.image.size() || len > f.image.size() - (addr - f.base))
+    return -1;
+  std::memcpy(buf, f.image.data() + (addr - f.base), len);
+  return (INT32)len;
+}
+void* MemAllocC(UINT32 size) {
+  MemFlash& f = gMemFlash;
+  f.lastAllocSize = size;
+  if (f.failAllocAt > 0 && --f.failAllocAt == 0) return nullptr;
+  f.allocs++;
+  return std::malloc(size);
+}
+void MemFreeC(void* p) {
+  if (p != nullptr) gMemFlash.frees++;
+  std::free(p);
+}
+void MemCopy(void* d, const void* s, UINT32 n) { std::memcpy(d, s, n); }
+
+}  // namespace
+
+const DaderImageIo kMemFlashIo = {MemRead, MemAllocC, MemFreeC, MemCopy};
+
+void UseMemFlash(UINT32 base, const Bytes& image) {
+  gMemFlash = MemFlash();
+  gMemFlash.base = base;
+  gMemFlash.image = image;
+  _DaderDDC_SetIo(&kMemFlashIo);
+  _DaderMRD_SetIo(&kMemFlashIo);
+}
+
+}  // namespace dadertest
