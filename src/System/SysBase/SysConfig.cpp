@@ -114,7 +114,8 @@ void CopyText(char (&dest)[N], const char* src) {
 SysConfigParams MakeDefaults() {
   SysConfigParams p;
   std::memset(&p, 0, sizeof(p));
-  CopyText(p.sys.szVersion, "Handset HS-T100 V1.0\nModem HM-2 V1.0\nPlatform Orvel host build 1.0");
+  // First line: product code, region and revision joined by "+".
+  CopyText(p.sys.szVersion, "HST100+EU+A01\nModem HM-2 V1.0\nPlatform Orvel host build 1.0");
   CopyText(p.sys.szModelName, "HS-T100");
   CopyText(p.key.szKeyboard, "PhoneKeyPad");
   p.key.numberOfSoftKeys = 2;
