@@ -2,16 +2,16 @@
 // (key codes, touch coordinates, "Dimming Enter") that selected modules send
 // to an automatic test tool over USB, switchable globally and per module in
 // two tables. Lines are built in fixed stack buffers, so they work with the
-// heap exhausted. Relies on the system base and the port seam of DiagMgr.h.
+// heap exhausted. Relies on the system base and the port layer (DiagPort.cpp).
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
+#include "DiagInternal.h"
 #include "DiagMgr.h"
 
 namespace {
 constexpr UINT32 DIAG_CODE = MID_DIAGMGR;
-const DiagPortSeam* s_port = nullptr;
 
 DigCheckpointInfo* Row(DigCheckpointInfo* table, UINT32 mid) {
   for (int i = 0; i < DIAG_CHECKPOINT_MODULE_COUNT; ++i)
@@ -49,16 +49,6 @@ DigCheckpointInfo gDiagCheckpointExInfo[DIAG_CHECKPOINT_MODULE_COUNT] = DIAG_CHE
 #undef V
 BOOL bDiagCheckpointing = FALSE;
 
-void _DiagSetPortSeam(const DiagPortSeam* seam) { s_port = seam; }
-
-ULONG DiagWrite(DiagType type, char* pData, ULONG dataLen) {
-  (void)type;
-  if (!REQUIRE_TEXT(pData != NULL && dataLen > 0, "pData != NULL && dataLen > 0")) return 0;
-  SysDebugPrintf(DIAG_CODE, "OemDiagWrite: Write diagnostic message: %s\n", pData);
-  if (s_port == nullptr || s_port->uartWrite == nullptr) return 0;
-  return s_port->uartWrite(pData, (UINT16)dataLen);
-}
-
 int DiagCheckpointPrintf(UINT32 mid, const char* format, ...) {
   if (!bDiagCheckpointing) return 0;
   DigCheckpointInfo* row = Row(gDiagCheckpointInfo, mid);
@@ -69,13 +59,7 @@ int DiagCheckpointPrintf(UINT32 mid, const char* format, ...) {
   va_start(ap, format);
   FormatText(line + std::strlen(line), format, ap);
   va_end(ap);
-  if (s_port == nullptr || s_port->usbWriteDiag == nullptr) return -1;
-  int result = s_port->usbWriteDiag(line, (UINT32)std::strlen(line) + 1);
-  char fill[100];
-  std::memset(fill, 0xFF, sizeof(fill));
-  if (s_port->usbWriteUser == nullptr) return -1;
-  s_port->usbWriteUser(fill, sizeof(fill));
-  return result;
+  return OemDiagCheckpointPrintString(line, (UINT32)std::strlen(line) + 1);
 }
 
 int DiagCheckpointExPrintf(UINT32 mid, const char* format, ...) {
@@ -86,8 +70,7 @@ int DiagCheckpointExPrintf(UINT32 mid, const char* format, ...) {
   va_start(ap, format);
   FormatText(text, format, ap);
   va_end(ap);
-  if (s_port == nullptr || s_port->usbWriteCommConnection == nullptr) return -1;
-  return s_port->usbWriteCommConnection(text, (UINT32)std::strlen(text));
+  return __DiagCommConnectionWrite(text, (UINT32)std::strlen(text));
 }
 
 void _DiagSetCheckpointPrintfStatus(BOOL bEnable) {

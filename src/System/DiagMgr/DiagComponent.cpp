@@ -1,10 +1,11 @@
-// The diagnostic manager's component as far as this image builds it: the
-// object diagMgr with its function table, DiagDispatch (watchdog table
-// cleared, command handlers cleared, mutex "DiagMgr", registration), the
-// per-kind command handlers, and the answers it installs into the event
-// manager (watchdog pause around synchronous waits) and the boot manager
-// (checkpoint lines). Relies on the system base, the OS layer, the event
-// manager's seams and the boot manager's checkpoint seam.
+// The diagnostic manager's component: the object diagMgr with its function
+// table, DiagDispatch (port opened with the command channel as receiver,
+// the system base's fatal-debug and print-to-file callbacks, watchdog table
+// and scenario log reset, command handlers cleared, mutex "DiagMgr",
+// registration), the per-kind command handlers, and the answers it installs
+// into the event manager (watchdog pause around synchronous waits) and the
+// boot manager (checkpoint lines). Relies on the system base, the OS layer,
+// the event manager's seams and the boot manager's checkpoint seam.
 #include <cstring>
 
 #include "BootMgr.h"
@@ -31,6 +32,8 @@ void DiagRegisterCallback(DiagMessageKind kind, DiagCallback callback) {
   diagMgr.diagCallback[index] = callback;
 }
 
+int _DiagSetSubDiagnose(int iComp) { return iComp; }
+
 DiagCallback _DiagGetCallback(DiagMessageKind kind) {
   int index = kind / DIAG_KIND_LEAP;
   return index < DIAG_CALLBACK_COUNT ? diagMgr.diagCallback[index] : nullptr;
@@ -42,7 +45,12 @@ BOOL DiagDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
   (void)pParam3;
   switch (action) {
     case DLL_CREATE: {
+      OemDiagInit(__DiagParseMessage);
+      _SysSetFatalDebugCallback(__DiagFatalDebugCallback);
+      _SysSetDebugPrintToFileCallback(__DiagDebugPrintToFileCallback);
+      _SysSetSaveDebugInfoCallback(__DiagSaveDebugInfoCallback);
       __DiagInitWatchdog();
+      _DiagResetScenarioLog();
       for (DiagCallback& cb : diagMgr.diagCallback) cb = nullptr;
       HMutex m = OsCreateMutexEx("DiagMgr", MID_DIAGMGR);
       if (m == INVALID_HOBJ) return FALSE;
@@ -61,6 +69,7 @@ BOOL DiagDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
       return SysRegisterClass(NULL, CID_DIAGMGR, &diagMgr);
     }
     case DLL_DELETE:
+      if (!OemDiagClose()) return FALSE;
       _EmSetDiagSeam(nullptr);
       _BmSetCheckpointSeam(nullptr);
       if (diagMgr.hDiagMutex >= 0) OsDeleteMutex(diagMgr.hDiagMutex);

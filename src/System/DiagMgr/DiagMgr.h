@@ -1,21 +1,28 @@
-// Public interface of the diagnostic manager, as far as this image builds
-// it: the component (mutex "DiagMgr", the per-kind command handlers, the
-// reply channel), checkpoint lines for the automatic test tool, and the
-// software watchdog with its task "WDOG".
+// Public interface of the diagnostic manager: the component (mutex
+// "DiagMgr", the per-kind command handlers, the reply channel), the text
+// command channel on the first UART, checkpoint lines for the automatic test
+// tool, the debug-information file "/Debug/debug.txt" with the crash report,
+// the debug configuration file, the software watchdog with its task "WDOG"
+// and the scenario log of the user's last input steps.
 //
 // The diagnostic channel's UART and USB clients belong to the device
-// manager, which is not built yet: replies and checkpoint lines go through
-// the port seam below, and without it nothing is sent (0 or -1, as when a
-// client is not open). The crash-report file, the configuration file, the
-// scenario log and the resource tracker are not part of this image.
+// manager: they are reached through the port seam below (the device
+// manager's UartOpen / UsbOpen / ... calls), and without it every client
+// stays closed (-1), as on a board without the device. The information
+// blocks of a crash report (registers, tasks, call stack, versions, event
+// tables) come from the components that own them through the report seam;
+// a block whose producer is absent is left empty. The resource tracker is
+// not part of this image: its slots of the function table are NULL.
 //
 // Relies on the system base, the OS layer, the event manager (its watchdog
-// words and seam) and the boot manager (silent boot, reset with message box,
-// checkpoint seam), and on the host board's hardware watchdog.
+// words and seam), the boot manager (silent boot, reset with message box,
+// checkpoint seam), the file manager, the NV items (debug level), the
+// memory manager (statistics) and the host board's hardware watchdog.
 #pragma once
 
 #include "OsAL.h"
 #include "SysBase.h"
+#include "WmEvent.h"
 
 // ---- Component --------------------------------------------------------------------------
 enum DiagMessageKind : UINT16 {
@@ -41,6 +48,35 @@ constexpr int DIAG_CALLBACK_COUNT = DIAG_KIND_MAX / DIAG_KIND_LEAP;  // 14
 
 enum DiagType { DIAG_PKT_NONE = 0, DIAG_PKT_USER = 15 };
 
+// Command numbers the manager itself acts on (kind plus a small index).
+constexpr int DIAG_DIAG_MID_ON = 0;
+constexpr int DIAG_DIAG_MID_OFF = 1;
+constexpr int DIAG_DEVICE_BATTERY = 103;
+constexpr int DIAG_KEYPAD_KEY_PRESSED = 400;
+constexpr int DIAG_KEYPAD_TOUCH_HALF_LONGPRESSED = 408;
+constexpr int DIAG_PROTOCOL_NETWORK = 700;
+constexpr int DIAG_PROTOCOL_MODEM = 701;
+constexpr int DIAG_GSENSOR_ACCELEROMETER = 1301;
+
+// Protocol-manager events the channel simulates (sent to every group's
+// main handler).
+constexpr UINT16 PROTO_BEARER_STARTED = 1026;
+constexpr UINT16 PROTO_BEARER_STOPPED = 1028;
+constexpr UINT16 PROTO_MODEM_SERVICE = 1034;
+
+// The protocol manager's bearer event record as the channel sends it:
+// `event` repeats the type, `param` carries the command's parameter.
+struct DiagProtoEvent {
+  WM_EVENT_HEADER;
+  HObj hSocket;
+  INT32 event;
+  INT32 errorCode;
+  UINT32 param;
+  HObj hProtocol;
+};
+static_assert(sizeof(DiagProtoEvent) <= sizeof(WmEvent), "a protocol event fits the event record");
+
+// Handler of one message kind: (command number, body tokens, token count).
 typedef void (*DiagCallback)(int command, char** pszBody, int tokenCount);
 
 struct EDiagMgr {
@@ -69,16 +105,54 @@ UINT32 __DiagRelease();
 void DiagRegisterCallback(DiagMessageKind kind, DiagCallback callback);
 DiagCallback _DiagGetCallback(DiagMessageKind kind);
 ULONG DiagWrite(DiagType type, char* pData, ULONG dataLen);
+int _DiagSetSubDiagnose(int iComp);
 
-// The diagnostic channel's clients (device manager). Each slot may be NULL,
-// which reads as "client not open".
+// ---- Port layer: the device manager's serial clients ------------------------------------
+constexpr int UART_DEVICE_UART1 = 0;
+constexpr int UART_PACKET_DIAG = 4;
+constexpr int USB_PACKET_DIAG = 4;
+constexpr int USB_PACKET_USER = 5;
+constexpr int USB_PACKET_COMMCONNECTION = 8;
+
+// Receiver of one packet. The data may be changed by the receiver; the
+// device manager's buffer holds dataLen bytes.
+typedef void (*DiagPacketReceiver)(char* pData, ULONG dataLen);
+
+// The device manager's client calls (UartOpen, UartClose, UartWrite,
+// UsbOpen, UsbClose, UsbWrite, OemUsbWrite), and the phone status's battery
+// indication. Any slot may be NULL: an open then fails (-1), a write on
+// such a client answers -1, and the battery indication is dropped.
 struct DiagPortSeam {
-  ULONG (*uartWrite)(const char* pData, UINT16 len);             // UART 1, diagnostic packets
-  int (*usbWriteDiag)(const char* pData, UINT32 len);            // USB_PACKET_DIAG
-  int (*usbWriteUser)(const char* pData, UINT32 len);            // USB_PACKET_USER
-  int (*usbWriteCommConnection)(const char* pData, UINT32 len);  // USB_PACKET_COMMCONNECTION
+  HObj (*uartOpen)(int device, int packetType, DiagPacketReceiver receiver);
+  void (*uartClose)(HObj hClient);
+  int (*uartWrite)(HObj hClient, const char* pData, UINT16 length);
+  HObj (*usbOpen)(int packetType, DiagPacketReceiver receiver);
+  void (*usbClose)(HObj hClient);
+  int (*usbWrite)(HObj hClient, const char* pData, UINT32 length);
+  int (*oemUsbWrite)(int packetType, const char* pData, UINT32 length);
+  void (*phsBattLevelChangeInd)(int level);
 };
+// Installs the device manager's calls; takes effect at the next OemDiagInit.
 void _DiagSetPortSeam(const DiagPortSeam* seam);
+
+extern HObj hUartClient;
+extern HObj hDiagUsbClient;
+extern HObj hDummyUsbClient;
+BOOL OemDiagInit(DiagPacketReceiver receiver);
+BOOL OemDiagClose();
+ULONG OemDiagWrite(char* pData, ULONG dataLen);
+void _OemDiagUsbCallbackOverFIFO(char* pData, ULONG dataLen);
+// Sends one checkpoint line (its NUL included in length) to the USB
+// diagnostic client, then the 100-byte fill block to the user client.
+int OemDiagCheckpointPrintString(const char* pLine, UINT32 length);
+
+// ---- Text command channel ----------------------------------------------------------------
+// Longest message the channel keeps; a longer one is cut to this length.
+constexpr ULONG DIAG_MESSAGE_SIZE_MAX = 1024;
+extern char* pszMsgBody[DIAG_MES_PARAMETER_MAX];
+// The UART receiver: parses one message and executes it.
+void __DiagParseMessage(char* pData, ULONG dataLen);
+void __DiagExecuteCommand(int kind, int command, char** pszBody, int tokenCount);
 
 // ---- Checkpoint lines -----------------------------------------------------------------------
 constexpr int DIAG_CHKPT_CODE_SIZE_MAX = 1100;
@@ -153,3 +227,108 @@ void _DiagWatchdogMain(DWORD param);
 // does after each sleep), with its pause-print counter.
 void _DiagWatchdogCheckOnce(int* pPrintSkip);
 void OemDiagKickWatchdog();
+
+// ---- Debug-information file and crash report -----------------------------------------------
+#define DIAG_DEBUG_INFO_FILE_PATH "/Debug/debug.txt"
+constexpr UINT32 DIAG_DEBUG_INFO_FILE_SIZE_MAX = 500 * 1024;  // the file never grows past this
+constexpr UINT32 DIAG_DEBUG_INFO_SIZE_MAX = 100 * 1024;       // room a crash report needs
+
+typedef void (*DiagWinDebugCallback)(UINT32 debugCode);
+typedef void (*DiagSwitchDebugCallback)(UINT32 debugCode);
+
+// Set by the main platform task once every component exists; until then
+// nothing is written to the debug-information file.
+extern BOOL gbSaveDebugInfoavailable;
+extern HObj hDebugOutFile;  // -1 while closed
+extern DiagWinDebugCallback winDebugCallback;
+extern DiagSwitchDebugCallback switchDebugCallback;
+
+// Producers of the crash report's information blocks, installed by the
+// components that own the information (exception port, event printer).
+// Each printer prints with the exception module's debug code (MID_EXCEPTION)
+// so that its lines pass while the report runs. Any slot may be NULL: the
+// block is then empty (its separator is still written).
+struct DiagReportSeam {
+  BOOL (*isSubCpuException)();  // the modem processor is in its exception state
+  void (*printSubCpuDebugInfo)();
+  void (*printCpuRegisters)();
+  void (*printTasks)();
+  void (*printCallStack)();
+  void (*printHwVersions)();
+  void (*printStorageInfo)();
+  void (*printSwVersions)();
+  void (*printLastProcessedEvents)();
+  void (*printEventHandlers)();
+  void (*printEHGroups)();
+};
+void _DiagSetReportSeam(const DiagReportSeam* seam);
+
+void _DiagSaveDebugInfo(const char* pszTitleMsg);
+void __DiagSaveDebugInfoCallback(const char* pszTitleMsg);
+void __DiagFatalDebugCallback(const char* szFatalDebug);
+void __DiagDebugPrintToFileCallback(const char* szDebug);
+void _DiagSetWinPrintDebugInfoCallback(DiagWinDebugCallback cb);
+void _DiagSetSwitchPrintDebugInfoCallback(DiagSwitchDebugCallback cb);
+// Empties the debug-information file when fewer than
+// DIAG_DEBUG_INFO_SIZE_MAX bytes of room are left in it.
+void __DiagRestrcitDebugFileSize();
+// TRUE when a task holds the file manager's mutex "FileMgr" or the flash
+// translation's mutex "STL": the file system must not be written then.
+BOOL __DiagIsFileSystemBusy();
+BOOL __DiagIsMutexHeld(const char* szMutexName);
+
+// ---- Debug configuration file ---------------------------------------------------------------
+#define DIAG_CONFIG_FILE_DEFAULT "/Debug/NimbConfig.txt"
+#define DIAG_CONFIG_VERSION "#V2.2"
+constexpr UINT32 DIAG_CONFIG_BUFFER_SIZE = 8192;  // the file is read and written in one buffer
+constexpr int DIAG_CONFIG_TOKEN_LEN_MAX = 255;
+constexpr UINT32 DBG_DIAGMGR_CONFIG = 0x0002;
+constexpr UINT32 DIAG_ERR_CONFIG_FILE = SET_ERROR(6) | MID_DIAGMGR;  // 0x6000B
+
+BOOL _DiagReadConfigParams(char* szConfigFile);
+BOOL _DiagWriteConfigParams(char* szConfigFile);
+void _DiagPrintConfigParams(char* szConfigFile);
+
+// ---- Scenario log ---------------------------------------------------------------------------
+enum DiagScenarioLogType : UINT8 {
+  DIAG_SCENARIO_KEY_PRESS = 0,
+  DIAG_SCENARIO_KEY_LONGPRESS = 1,
+  DIAG_SCENARIO_KEY_RELEASE = 2,
+  DIAG_SCENARIO_ENTER_IDLE = 3,
+  DIAG_SCENARIO_TOUCH_PRESS = 4,
+  DIAG_SCENARIO_TOUCH_RELEASE = 5,
+  DIAG_SCENARIO_MAX = 6,
+};
+
+constexpr int DIAG_SCENARIO_LOG_COUNT_MAX = 1000;  // steps kept in the ring
+constexpr UINT32 DIAG_SCENARIO_RECORD_SIZE = 20;   // bytes of one step in the file
+#define DIAG_SCENARIO_FILE_PATH "/Debug/scenario.bin"
+
+// One step. pParam3 holds a pointer value and is pointer-sized here; in the
+// file each step is the 20-byte little-endian record {tick u32, logType u16,
+// zero u16, param1 u32, param2 u32, pParam3 u32}, the pointer value cut to
+// its low 32 bits (the target's pointer width).
+struct DiagScenarioLogInfo {
+  UINT32 tick;
+  UINT16 logType;
+  UINT16 padding;
+  UINT32 param1;
+  UINT32 param2;
+  ULONG pParam3;
+};
+
+extern DiagScenarioLogInfo gDiagScenarioLogQueue[DIAG_SCENARIO_LOG_COUNT_MAX];
+extern int gDiagScenarioLogQueueIndex;
+extern int gDiagScenarioLogCount;
+extern BOOL gbDiagScenarioAutoTest;
+
+void _DiagResetScenarioLog();
+void _DiagRecordScenarioLog(UINT16 logType, UINT32 param1, UINT32 param2, UINT32* pParam3);
+void _DiagSaveScenarioLogFile();
+// Encodes one step as its 20-byte file record.
+void __DiagEncodeScenarioStep(const DiagScenarioLogInfo* pStep, BYTE* pRecord);
+// Playback: this handset's port has no player; each entry reports.
+void _DiagStartPlayScenarioFile(char* szFileName);
+void OemDiagStartPlayScenarioFile(char* szFileName);
+void _DiagScenarioInitPlayTimerCallback(ULONG param);
+void _DiagScenarioPlayTimerCallback(ULONG param);

@@ -138,6 +138,10 @@ UINT32 MemGetAvailableSizeEx(int iHeap);
 MemStat* MemGetStatEx(int iHeap);
 
 // Convenience forms that record the caller's file and line.
+// TRUE while the memory manager's own code runs (a failure report raised
+// from inside the heap must not allocate again).
+extern BOOL gbInMemMgrContext;
+
 #define MemAlloc(size) MemAllocTraceEx(HEAP_APP, (size), __FILE__, __LINE__)
 #define MemCalloc(count, size) MemCallocTraceEx(HEAP_APP, (count), (size), __FILE__, __LINE__)
 #define MemReAlloc(p, size) MemReAllocTraceEx(HEAP_APP, (p), (size), __FILE__, __LINE__)

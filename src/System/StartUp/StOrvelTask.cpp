@@ -14,6 +14,7 @@
 // Relies on the OS layer (soft timers, tasks, mutexes, sleep), the event
 // manager (progress counter, main loop), the diagnostic manager (watchdog),
 // the utility layer, the boot manager and the host board (charger).
+#include <cstdio>
 #include <cstring>
 
 #include "DiagMgr.h"
@@ -45,6 +46,17 @@ BOOL CheckDebugConfig() {
 
 BOOL CreateUtility() { return UtyDispatch(DLL_CREATE, 0, 0, NULL); }
 
+// Reads the debug configuration file given to the boot (module debug and
+// trace cases, output file names) and prints the configuration. A missing
+// or unreadable file leaves the compiled defaults; the start goes on.
+BOOL ReadDebugConfig() {
+  char szPath[BM_CONFIG_PATH_LEN];
+  std::snprintf(szPath, sizeof szPath, "%s", _StGetSavedConfigFile());
+  _DiagReadConfigParams(szPath);
+  _DiagPrintConfigParams(szPath);
+  return TRUE;
+}
+
 BOOL StartWatchdog() {
   HTask hTask = OsGetTaskByName("Orvel");
   if (hTask != INVALID_HOBJ && hTask == OsGetCurrentTask())
@@ -75,6 +87,7 @@ const Row kStartOrder[] = {
     {{"SoftwareTimer created", "_OsStartSoftTimerDriver()", -1, 50}, StartSoftTimers},
     {{"debug configuration checked", "(i== MID_EXCEPTION)", -1, 0}, CheckDebugConfig},
     {{"Utility created", "UtyDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateUtility},
+    {{"debug configuration read", "_DiagReadConfigParams()", MID_REGMGR, 0}, ReadDebugConfig},
     {{"WDOG created", "hWdog != INVALID_HOBJ", -1, 0}, StartWatchdog},
     {{"SList created", "ghMutexSList != INVALID_HOBJ", -1, 0}, CreateSListMutex},
     {{"BootMgr created", "BmDispatch(DLL_CREATE, 0, 0, NULL)", MID_BOOTMGR, 0}, CreateBootMgr},

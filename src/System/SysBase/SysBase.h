@@ -292,6 +292,7 @@ struct SysTraceContext {
 typedef void (*SysTraceCallback)(SysTraceContext* pContext, UINT32 module, const char* text);
 typedef void (*SysFatalDebugCallback)(const char* text);
 typedef void (*SysDebugPrintToFileCallback)(const char* text);
+typedef void (*SysSaveDebugInfoCallback)(const char* title);
 
 void SysDebugPrintf(UINT32 code, const char* format, ...) SYS_PRINTF_FORMAT(2, 3);
 void SysDebugVPrintf(UINT32 code, const char* format, va_list ap) SYS_PRINTF_FORMAT(2, 0);
@@ -316,6 +317,10 @@ SysOutput _SysGetDebugOutput();
 void _SysSetTraceCallback(SysTraceCallback cb);
 void _SysSetFatalDebugCallback(SysFatalDebugCallback cb);
 void _SysSetDebugPrintToFileCallback(SysDebugPrintToFileCallback cb);
+// The crash report's writer of the debug information file (installed by the
+// diagnostics manager), called with the report's title.
+void _SysSetSaveDebugInfoCallback(SysSaveDebugInfoCallback cb);
+SysSaveDebugInfoCallback _SysGetSaveDebugInfoCallback();
 void __SysSetDebugSBuffer(char* buffer, int charsPerLine);
 Diagnose _SysGetDiagnoseInfo(int iComp);
 SysModuleStatus SysGetModuleStatus(SysModuleID module);
@@ -344,13 +349,6 @@ BOOL SysBufferValidCheckEx(const void* buffer, const char* funcName, const char*
 BOOL SysDestBufferValidCheckEx(const void* buffer, const char* funcName, const char* file,
                                int line);
 BOOL SysSrcBufferValidCheckEx(const void* buffer, const char* funcName, const char* file, int line);
-
-// Reads the debug configuration file (the diagnostics manager calls it at
-// start-up with "/Debug/NimbConfig.txt"): the path is taken inside the
-// board directory. TRUE when the file was read and applied.
-BOOL _SysLoadDebugConfigFile(const char* path);
-// The same over a text already in memory.
-BOOL _SysParseDebugConfigText(const char* text, UINT32 length);
 
 // Millisecond tick: kernel ticks x 1000 / 1024, modulo 2^32.
 UINT32 SysGetTick();

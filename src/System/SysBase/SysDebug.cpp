@@ -33,6 +33,7 @@ UINT32 gRecentToRequestBroker;
 SysOutput gOutput = SYS_DEBUG_OUTPUT_UART;
 SysTraceCallback gTraceCallback;
 SysFatalDebugCallback gFatalCallback;
+SysSaveDebugInfoCallback gSaveDebugInfoCallback;
 SysDebugPrintToFileCallback gPrintToFileCallback;
 SysDebugFileWriteFn gFileWrite;
 SysDebugFileRewindFn gFileRewind;
@@ -468,6 +469,8 @@ void _SysSetDebugOutput(SysOutput output) { gOutput = output; }
 SysOutput _SysGetDebugOutput() { return gOutput; }
 void _SysSetTraceCallback(SysTraceCallback cb) { gTraceCallback = cb; }
 void _SysSetFatalDebugCallback(SysFatalDebugCallback cb) { gFatalCallback = cb; }
+void _SysSetSaveDebugInfoCallback(SysSaveDebugInfoCallback cb) { gSaveDebugInfoCallback = cb; }
+SysSaveDebugInfoCallback _SysGetSaveDebugInfoCallback() { return gSaveDebugInfoCallback; }
 void _SysSetDebugPrintToFileCallback(SysDebugPrintToFileCallback cb) { gPrintToFileCallback = cb; }
 void _SysSetDebugLineObserver(SysDebugLineObserver observer) { gLineObserver = observer; }
 

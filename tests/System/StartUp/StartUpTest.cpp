@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BootMgr.h"
+#include "DiagMgr.h"
 #include "NandFlash.h"
 #include "OsAL.h"
 #include "Registry.h"
@@ -134,8 +135,9 @@ TEST(StartUp, PowerOffWritesTheRecordOnTheMainVolume) {
   MakeBoardNand({});
   InstallMainVolumeStandIn();
   KnStopReason r = RunBoot([] {
-    _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
     BootToMainLoop();
+    // Set after the start, which takes the level from the NV items.
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
     EXPECT_TRUE(FmCreateDir("/Debug"));
     BmShutdown();
     OsSleep(60000);

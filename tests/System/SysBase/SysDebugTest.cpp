@@ -306,52 +306,6 @@ TEST(SysDebugConfig, UnknownModuleRecordIsReported) {
   EXPECT_EQ(r[0].expression, "GET_IDENT(iComp) >= 0 && GET_IDENT(iComp) < MID_MAX");
 }
 
-TEST(SysDebugConfig, ConfigurationFileSetsMasksInTableOrder) {
-  const char text[] =
-      "#v2.2\n"
-      "# comment line MID_SYSBASE 0xFF 0xFF\n"
-      "debug.szDebugOutputFileName /Debug/debug.txt\n"
-      "MID_OSAL 0x0003 0x01\n"
-      "MID_MEMMGR 0x10 0x00\n"
-      "MID_SYSBASE 0x7 0x7\n"  // out of order: ends module matching
-      "MID_NVMGR 0x4 0x4\n"
-      "debug.szTraceOutputFileName trace.txt\n"
-      "#EOF\n"
-      "MID_LCD 0x1 0x1\n";
-  EXPECT_TRUE(_SysParseDebugConfigText(text, sizeof text - 1));
-  EXPECT_EQ(gSysDebugConfig.diagnoseInfo[MID_OSAL].debugCases, 3);
-  EXPECT_EQ(gSysDebugConfig.diagnoseInfo[MID_OSAL].traceCases, 1);
-  EXPECT_EQ(gSysDebugConfig.diagnoseInfo[MID_MEMMGR].debugCases, 0x10);
-  EXPECT_EQ(gSysDebugConfig.diagnoseInfo[MID_SYSBASE].debugCases, 0);
-  EXPECT_EQ(gSysDebugConfig.diagnoseInfo[MID_NVMGR].debugCases, 0);
-  EXPECT_EQ(gSysDebugConfig.diagnoseInfo[MID_LCD].debugCases, 0);
-  EXPECT_STREQ(gSysDebugConfig.szDebugOutputFileName, "/Debug/debug.txt");
-  EXPECT_STREQ(gSysDebugConfig.szTraceOutputFileName, "trace.txt");
-}
-
-TEST(SysDebugConfig, VersionMismatchChangesNothingAndTooLargeMaskFails) {
-  const char other[] = "#V2.1\nMID_OSAL 0x3 0x3\n";
-  EXPECT_TRUE(_SysParseDebugConfigText(other, sizeof other - 1));
-  EXPECT_EQ(gSysDebugConfig.diagnoseInfo[MID_OSAL].debugCases, 0);
-  const char big[] = "#V2.2\nMID_OSAL 0x3 0x3\nMID_MEMMGR 0x10000 0\n";
-  EXPECT_FALSE(_SysParseDebugConfigText(big, sizeof big - 1));
-  EXPECT_EQ(gSysDebugConfig.diagnoseInfo[MID_OSAL].debugCases, 3);  // earlier lines stay
-}
-
-TEST(SysDebugConfig, FileIsReadFromTheBoardDirectory) {
-  auto dir = std::filesystem::temp_directory_path() / ("sysbase-cfg-" + std::to_string(getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir / "Debug");
-  std::ofstream(dir / "Debug" / "NimbConfig.txt") << "#V2.2\nMID_OSAL 0x5 0x0\n";
-  EXPECT_FALSE(_SysLoadDebugConfigFile("/Debug/NimbConfig.txt"));  // memory-only board
-  EXPECT_EQ(SysGetLastError(), 0x6000Bu);
-  ASSERT_TRUE(BoardOpen(dir.string()));
-  EXPECT_TRUE(_SysLoadDebugConfigFile(nullptr));
-  EXPECT_EQ(gSysDebugConfig.diagnoseInfo[MID_OSAL].debugCases, 5);
-  BoardClose();
-  std::filesystem::remove_all(dir);
-}
-
 TEST(SysTick, MillisecondsFromKernelTicks) {
   RunInKernel(
       [] {
