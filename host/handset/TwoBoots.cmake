@@ -54,6 +54,7 @@ set(normal_boot
   "OrvelTask: SoftwareTimer created."
   "OrvelTask: debug configuration checked."
   "OrvelTask: Utility created."
+  "OrvelTask: debug configuration read."
   "OrvelTask: WDOG created."
   "OrvelTask: SList created."
   "OrvelTask: BootMgr created."
@@ -85,6 +86,14 @@ if(NOT rc2 EQUAL 0)
   message(FATAL_ERROR "second run ended with ${rc2}, not a power-off\n${log2}")
 endif()
 expect_in_order("${log2}" "second run (normal path)" ${normal_boot})
+# Neither start may raise an assertion report (at debug level 0 they return
+# and the boot would go on regardless).
+foreach(run IN ITEMS log1 log2)
+  string(FIND "${${run}}" "ASSERTION_" report)
+  if(NOT report EQUAL -1)
+    message(FATAL_ERROR "assertion report during the boot (${run})\n${${run}}")
+  endif()
+endforeach()
 string(FIND "${log2}" "factory file-system path" factory_again)
 if(NOT factory_again EQUAL -1)
   message(FATAL_ERROR "second run took the factory path again\n${log2}")

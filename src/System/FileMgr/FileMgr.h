@@ -12,9 +12,9 @@
 // TmDateTime.
 #pragma once
 
-#include "TimeMgr.h"
 #include "SysBase.h"
 #include "SysTypes.h"
+#include "TimeMgr.h"
 
 // ---- Limits (fixed at build time) -------------------------------------------
 constexpr int FM_FILE_OPEN_MAX = 128;        // open-file entries; index 0 never handed out
@@ -365,6 +365,9 @@ enum FmAsyncOpType : UINT8 {
 };
 BOOL __FmCopyFileInternal(const char* szOrigFileName, const char* szNewFileName, BOOL bFailIfExists,
                           FmAsyncOpType opType);
+// TRUE unless moving the folder szDirPath to szDestDirPath would make some
+// path below it longer than 255 characters (FMERR_TOO_LONG_PATH then).
+BOOL __FmVerifySubDirPathMaxLength(const char* szDirPath, const char* szDestDirPath);
 
 BOOL FmGetFileAttributes(const char* szPathName, FmFileAttribute* pFileAttr);
 BOOL FmFGetFileAttributes(HObj hObj, FmEntryType type, FmFileAttribute* pFileAttr);

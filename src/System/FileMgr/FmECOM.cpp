@@ -6,7 +6,8 @@
 //
 // Relies on: SysBase (registry, reports, exception state, tick), the OS layer
 // (mutexes, current task, sleep), the symbolic links, the mount table's
-// operation tables, and the neighbours' services of FmNeighbours.h.
+// operation tables, the asynchronous file tasks (started by the start
+// action), and the neighbours' services of FmNeighbours.h.
 #include <cstdio>
 #include <cstring>
 
@@ -248,6 +249,12 @@ static void __FmFillVtbl() {
   v.ReadOpenedEntry = FmReadOpenedEntry;
   v.CloseEntryQuery = FmCloseEntryQuery;
   v.GetQuotaStat = FmGetQuotaStat;
+  v.AsyncRemoveFile = FmAsyncRemoveFile;
+  v.AsyncMoveFile = FmAsyncMoveFile;
+  v.AsyncCopyFile = FmAsyncCopyFile;
+  v.AsyncRemoveDirEx = FmAsyncRemoveDirEx;
+  v.AsyncGetOpInfo = FmAsyncGetOpInfo;
+  v.AsyncStopOperation = FmAsyncStopOperation;
 }
 
 static BOOL __FmCreateAction() {
@@ -335,7 +342,7 @@ static void __FmShowScreen(const char* const* texts, const int* ys, int count) {
 
 static BOOL __FmStartAction() {
   const FmNeighbourSeam* n = gpNeighbours;
-  if (n && n->launchAsyncTask) n->launchAsyncTask();
+  __FmLaunchAsyncTask();
   if (n && n->diagSetRsrcPrinter) {
     n->diagSetRsrcPrinter(DIAG_RSRC_FILE, _FmPrintFileInfo);
     n->diagSetRsrcPrinter(DIAG_RSRC_DIR, _FmPrintDirInfo);

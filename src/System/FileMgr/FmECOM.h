@@ -8,6 +8,7 @@
 #pragma once
 
 #include "FileMgr.h"
+#include "FmAsyncAPI.h"
 #include "OemFileMgr.h"
 
 // Head of every table entry.
@@ -81,14 +82,13 @@ struct EFileMgr {
   BOOL (*ReadOpenedEntry)(HOpenQuery, FmOpenEntry*);
   BOOL (*CloseEntryQuery)(HOpenQuery);
   BOOL (*GetQuotaStat)(const char*, FmEntryType, FmQuotaStat*);
-  // Asynchronous operations: filled by the asynchronous file tasks when
-  // they are part of the build, NULL otherwise.
-  INT32 (*AsyncRemoveFile)(const char*, void*);
-  INT32 (*AsyncMoveFile)(const char*, const char*, void*);
-  INT32 (*AsyncCopyFile)(const char*, const char*, BOOL, void*);
-  INT32 (*AsyncRemoveDirEx)(const char*, void*);
-  BOOL (*AsyncGetOpInfo)(INT32, void*);
-  BOOL (*AsyncStopOperation)(INT32);
+  // Asynchronous operations (FmAsyncAPI.h).
+  INT32 (*AsyncRemoveFile)(const char*, FmNotifyCallback);
+  INT32 (*AsyncMoveFile)(const char*, const char*, FmNotifyCallback);
+  INT32 (*AsyncCopyFile)(const char*, const char*, BOOL, FmNotifyCallback);
+  INT32 (*AsyncRemoveDirEx)(const char*, FmNotifyCallback);
+  BOOL (*AsyncGetOpInfo)(FmAsyncOpID, FmAsyncOpInfo*);
+  BOOL (*AsyncStopOperation)(FmAsyncOpID);
 };
 static_assert(sizeof(EFileMgr) == 45 * sizeof(void*), "EFileMgr has 45 slots");
 

@@ -11,11 +11,13 @@
 // destination's space first, names its destination in the copy recovery log
 // while it runs, and never leaves a partial destination behind on failure;
 // a move across volumes is a copy, a kept creation date and a removal.
-// Copies are not tied to the asynchronous file tasks in this build: a copy
-// is never cancelled and reports no progress.
+// A copy or move that runs for an asynchronous operation reports its
+// progress into that operation's record after each chunk, and a copy stops
+// (removing its partial destination) when the operation's owner asks.
 //
 // Relies on: the component tables (FmECOM), the path rules, the caches, the
-// file operations (log files, truncation), the OS layer (mutex "FmRemove").
+// file operations (log files, truncation), the asynchronous operation table
+// (FmAsyncAPI), the OS layer (mutex "FmRemove").
 #include <cstdio>
 #include <cstring>
 
@@ -259,6 +261,13 @@ BOOL FmMoveFile(const char* szOldPathName, const char* szNewPathName) {
     SysSetLastError(FMERR_PERMISSION);
     return FALSE;
   }
+  if (!__FmVerifySubDirPathMaxLength(szOldPathName, szNewPathName)) {
+    SysDebugPrintf(FM_DBG_ERR,
+                   "FmMoveFile : From \"%s\" To \"%s\" Too long file name in sub directory\n",
+                   szOldPathName, szNewPathName);
+    SysSetLastError(FMERR_TOO_LONG_PATH);
+    return FALSE;
+  }
   __FmDisableAttrCache(szOldPathName);
   __FmDisableAttrCache(szNewPathName);
   char oldPath[FM_FILEPATH_LEN_MAX];
@@ -343,11 +352,76 @@ BOOL FmMoveFile(const char* szOldPathName, const char* szNewPathName) {
         oldPath, newPath, __FmGetErrorString(SysGetLastError()), SysGetLastError());
     return FALSE;
   }
+  // A rename is done in one step: the operation it serves is complete. A
+  // folder's operation counts one unit of work.
+  UINT32 asyncHandle = 0;
+  if (_FmFindAsyncHandle(FM_ASYNC_OP_MOVE_FILE, szOldPathName, szNewPathName, 0, &asyncHandle))
+    _FmAsyncUpdateProgress(asyncHandle, (attr.attribute & FM_ATTRIBUTE_DIR) ? 1 : attr.fileSize);
   __FmDisableAttrCache(szOldPathName);
   __FmDisableAttrCache(szNewPathName);
   SysDebugPrintf(FM_DBG, "FmMoveFile: File \"%s\" is moved to file \"%s\".\n", oldPath, newPath);
   __FmApiProfilingEnd(prof);
   return TRUE;
+}
+
+// ---- Sub-tree length check ---------------------------------------------------------------------
+// Walks a folder tree: FALSE (FMERR_TOO_LONG_PATH) when some entry's path,
+// grown by `growth` characters, would pass 255 characters.
+static BOOL __FmVerifyRecursionSubDirPathMaxLength(const char* szDirPath, size_t growth) {
+  HDir hDir = FmOpenDir(szDirPath);
+  if (hDir == INVALID_HOBJ) {
+    SysSetLastError(FMERR_INVALID_PATH);
+    SysDebugPrintf(FM_DBG_ERR, "__FmVerifyRecursionSubDirPathMaxLength : \"%s\" OpenDir Failed. \n",
+                   szDirPath);
+    return TRUE;
+  }
+  size_t dirLen = strlen(szDirPath);
+  BOOL ok = TRUE;
+  FmDirEntry entry;
+  while (ok && FmReadDir(hDir, &entry)) {
+    if (strcmp(entry.szName, ".") == 0 || strcmp(entry.szName, "..") == 0) continue;
+    size_t len = dirLen + 1 + strlen(entry.szName);
+    if (len + growth > (size_t)FM_FILEPATH_LEN_MAX - 1) {
+      SysDebugPrintf(FM_DBG_ERR,
+                     "__FmVerifyRecursionSubDirPathMaxLength : too long path name(length:%u) exist "
+                     "in directory \"%s/%s\"  \n",
+                     (UINT32)(len + growth), szDirPath, entry.szName);
+      SysSetLastError(FMERR_TOO_LONG_PATH);
+      ok = FALSE;
+    } else if (entry.type == FM_DIR_TYPE) {
+      char sub[FM_FILEPATH_LEN_MAX];
+      snprintf(sub, sizeof(sub), "%s/%s", szDirPath, entry.szName);
+      ok = __FmVerifyRecursionSubDirPathMaxLength(sub, growth);
+    }
+  }
+  UINT32 err = SysGetLastError();
+  FmCloseDir(hDir);
+  if (!ok) SysSetLastError(err);
+  return ok;
+}
+
+BOOL __FmVerifySubDirPathMaxLength(const char* szDirPath, const char* szDestDirPath) {
+  if (!REQUIRE(szDirPath != NULL && szDirPath[0] != 0 && szDestDirPath != NULL)) return FALSE;
+  FmFileAttribute attr;
+  memset(&attr, 0, sizeof(attr));
+  if (FmGetFileAttributes(szDirPath, &attr)) {
+    if (attr.attribute != FM_ATTRIBUTE_DIR) {
+      SysDebugPrintf(FM_DBG, "__FmVerifySubDirPathMaxLength : szDirPath is not directory(%s)\n",
+                     szDirPath);
+      return TRUE;
+    }
+  } else {
+    SysDebugPrintf(FM_DBG, "__FmVerifySubDirPathMaxLength : szDirPath is not found (%s)\n",
+                   szDirPath);
+  }
+  char dir[FM_FILEPATH_LEN_MAX];
+  snprintf(dir, sizeof(dir), "%s", szDirPath);
+  size_t dirLen = strlen(dir);
+  if (dirLen > 1 && dir[dirLen - 1] == '/') dir[--dirLen] = 0;
+  size_t destLen = strlen(szDestDirPath);
+  if (destLen > 0 && szDestDirPath[destLen - 1] == '/') --destLen;
+  size_t growth = destLen > dirLen ? destLen - dirLen : 0;
+  return __FmVerifyRecursionSubDirPathMaxLength(dir, growth);
 }
 
 // ---- Copy -------------------------------------------------------------------------------------
@@ -363,7 +437,6 @@ static void __FmClearCopyLog() {
 
 BOOL __FmCopyFileInternal(const char* szOrigFileName, const char* szNewFileName, BOOL bFailIfExists,
                           FmAsyncOpType opType) {
-  (void)opType;
   if (!REQUIRE(szOrigFileName != NULL && szNewFileName != NULL)) return FALSE;
   if (!__FmIsValidPathName(szOrigFileName, FM_FILE_TYPE)) {
     SysDebugPrintf(FM_DBG_ERR,
@@ -471,6 +544,10 @@ BOOL __FmCopyFileInternal(const char* szOrigFileName, const char* szNewFileName,
     SysSetLastError(err);
     return FALSE;
   }
+  // An asynchronous operation of this copy: progress and stop requests.
+  UINT32 asyncHandle = 0;
+  BOOL bAsync = _FmFindAsyncHandle(opType, szOrigFileName, szNewFileName, (UINT32)bFailIfExists,
+                                   &asyncHandle);
   UINT32 err = 0;
   BOOL failed = FALSE;
   BYTE* buffer = (BYTE*)MemAlloc(FM_COPY_BUFFER_LEN);
@@ -502,6 +579,18 @@ BOOL __FmCopyFileInternal(const char* szOrigFileName, const char* szNewFileName,
           szOrigFileName, szNewFileName, __FmGetErrorString(err), err);
       failed = TRUE;
       break;
+    }
+    if (bAsync) {
+      if (_FmAsyncCheckUserStop(asyncHandle)) {
+        SysDebugPrintf(FM_DBG_ERR,
+                       "FmCopyFile : Copying \"%s\" to \"%s\" failed due to canceling by user. "
+                       "opType(%d)\n",
+                       szOrigFileName, szNewFileName, opType);
+        err = FMERR_ASYNC_OP_USER_CANCELED;
+        failed = TRUE;
+        break;
+      }
+      if (readOk && got > 0) _FmAsyncUpdateProgress(asyncHandle, got);
     }
     if (!readOk || got < FM_COPY_BUFFER_LEN) break;
   }

@@ -123,6 +123,8 @@ void _FmVolResetStorageInfo() {
   std::memset(gstUmsMbrPi, 0, sizeof(gstUmsMbrPi));
 }
 
+const FmVolServices* _FmVolGetServices() { return &gServices; }
+
 void FmVolSetServices(const FmVolServices* pServices) {
   if (pServices)
     gServices = *pServices;
@@ -264,7 +266,7 @@ BOOL FmVolInit() {
 BOOL __FDiskMainNand() {
   std::memset(gstUmsMbrPi, 0, sizeof(gstUmsMbrPi));
   static UINT8 sector[512];
-  if (gServices.pfSectorRead == NULL || gServices.pfSectorRead(0, 0, 1, sector) != 0)
+  if (gServices.pfSectorRead == NULL || gServices.pfSectorRead(0, 0, 1, sector) != 1)
     Log("__FDiskMainNand : cannot read sector 0\n");
   const FmVolPI& s0 = gstStorageInfo.stPartitionInfo[0];
   UINT32 start = 1;
@@ -276,7 +278,7 @@ BOOL __FDiskMainNand() {
     start += pi.TotalSectorNum;
     FmVolEncodeMbrPi(&pi, sector + FM_VOL_PI_OFFSET + FM_VOL_PI_SIZE * i);
   }
-  if (gServices.pfSectorWrite == NULL || gServices.pfSectorWrite(0, 0, 1, sector) != 0)
+  if (gServices.pfSectorWrite == NULL || gServices.pfSectorWrite(0, 0, 1, sector) != 1)
     Log("__FDiskMainNand : cannot write sector 0\n");
   return TRUE;
 }
@@ -324,7 +326,8 @@ BOOL __FmVolFormat() {
 void __FmVolBackupPath(const char* szMountPath, char* szOut, int cap) {
   char conv[FM_VOL_PATH_LEN + 1];
   int n = 0;
-  for (; n < FM_VOL_PATH_LEN && szMountPath[n]; ++n) conv[n] = szMountPath[n] == '/' ? '$' : szMountPath[n];
+  for (; n < FM_VOL_PATH_LEN && szMountPath[n]; ++n)
+    conv[n] = szMountPath[n] == '/' ? '$' : szMountPath[n];
   conv[n] = '\0';
   std::snprintf(szOut, (size_t)cap, "%s%s", FM_VOL_RESTORE_BACKUP_ROOT, conv);
 }
@@ -597,8 +600,9 @@ BOOL RestoreFile(const char* from, const char* to) {
 }  // namespace
 
 BOOL __FmRestore(const char* szFromPath, const char* szToPath) {
-  if (!REQUIRE_TEXT(szFromPath != NULL && szToPath != NULL && szFromPath[0] != 0 && szToPath[0] != 0,
-                    "szFromPath[0]!=0 && szToPath[0]!=0"))
+  if (!REQUIRE_TEXT(
+          szFromPath != NULL && szToPath != NULL && szFromPath[0] != 0 && szToPath[0] != 0,
+          "szFromPath[0]!=0 && szToPath[0]!=0"))
     return FALSE;
   HDir hDir = FmOpenDir(szFromPath);
   if (hDir == INVALID_HOBJ) return FALSE;

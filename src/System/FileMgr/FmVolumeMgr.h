@@ -87,17 +87,21 @@ struct FmVol2ndMemStatus {
 // Services from outside the file manager.
 struct FmVolServices {
   UINT32 (*pfGetTotalLogScts)();  // logical sectors of the main NAND partition
-  // Sector access on NAND volume 0: 0 on success.
+  // Sector access on NAND volume 0, as the flash block device gives it:
+  // 1 on success, 0 on failure.
   INT32 (*pfSectorRead)(UINT32 nVol, UINT32 nFirst, UINT32 nCount, UINT8* pBuf);
   INT32 (*pfSectorWrite)(UINT32 nVol, UINT32 nFirst, UINT32 nCount, UINT8* pBuf);
   int (*pfPhsGetStatus)(int item);
   void (*pfPhsSetStatus)(int item, int value);
 };
 void FmVolSetServices(const FmVolServices* pServices);
+// The installed services (empty slots when none were installed); the FAT
+// check of the storage control reads the main partition through them.
+const FmVolServices* _FmVolGetServices();
 // Phone-status items and values the volume manager reads and writes.
-constexpr int FM_VOL_PS_MASSSTORAGE = 22;           // mass-storage status item
-constexpr int FM_VOL_PS_MASSSTORAGE_CRASHED = 23;   // set to 1 when a mount fails
-constexpr int FM_VOL_PS_INTERNALUMSTYPE = 24;       // set to 1 after the mounts
+constexpr int FM_VOL_PS_MASSSTORAGE = 22;          // mass-storage status item
+constexpr int FM_VOL_PS_MASSSTORAGE_CRASHED = 23;  // set to 1 when a mount fails
+constexpr int FM_VOL_PS_INTERNALUMSTYPE = 26;      // set to 1 after the mounts
 constexpr int FM_VOL_PSV_MASSSTORAGE_NOT_CONNECTED = 0;
 constexpr int FM_VOL_PSV_MASSSTORAGE_CRASHED = 2;
 

@@ -37,8 +37,6 @@ BOOL gMmcOnceInit = FALSE;
 BOOL bBmNvInitailized = FALSE;
 UINT32 ulBootStartTime = 0;
 BOOL gbCheck2ndStorageFS = FALSE;
-BOOL gbSaveDebugInfoavailable = FALSE;
-int giExternalMemoryVolumeNum = -1;
 
 // ---- Entry points ----------------------------------------------------------------------------
 void orvelInitHeap() {

@@ -20,8 +20,10 @@
 #include "DiagMgr.h"
 #include "EventMgr.h"
 #include "FileMgr.h"
+#include "FmStorage.h"
 #include "NandFlash.h"
 #include "NvMgr.h"
+#include "OemSys.h"
 #include "OemTimeMgr.h"
 #include "OsAL.h"
 #include "Registry.h"
@@ -79,7 +81,8 @@ BOOL CreateTimeManager(UINT32 action, ULONG, ULONG, void*) {
   FmRemoveFile("/@corvane.ess");
   // The LCD initialisation belongs to the device manager's display.
   SysSetQuotaUsed(bQuotaUsed);
-  // The FAT check and the XML service are not part of this image.
+  _FmCheckFAT();
+  // The XML service is not part of this image.
   __OemBmMakeFactoryFileLists();
   // The settings service is not part of this image.
   OemBmFfsPatch(0);
@@ -140,6 +143,7 @@ BOOL OemBmPreInitOrvelTask(BmBootParams* pParams) {
 
   _StCreate("OrvelTask", "AnsiC", AcDispatch, "AcDispatch(DLL_CREATE, 0, 0, NULL)");
   _StCreate("OrvelTask", "SysBase", SysDispatch, "SysDispatch(DLL_CREATE, 0, 0, NULL)");
+  OemSysInstallConfigPort();  // versions, build stamp and user agent of this board
   if (_StCreate("OrvelTask", "OSAL", CreateOsLayer,
                 "OsDispatch(DLL_CREATE, 0, 0, _WmSendTimerEventCallback)"))
     SysSetModuleStatus(MID_OSAL, SYS_MODULE_STATUS_INITIALIZED);

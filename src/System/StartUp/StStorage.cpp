@@ -22,6 +22,7 @@
 #include "DevFlashMem.h"
 #include "FileMgr.h"
 #include "FmKelda4.h"
+#include "FmStorage.h"
 #include "FmNeighbours.h"
 #include "FmVolumeMgr.h"
 #include "OemFileMgr.h"
@@ -103,6 +104,10 @@ void __OemBmAttachFileSystems() {
   // The format action makes the default folder tree through the volume
   // manager.
   gFmNeighbours.makeDefaultFolders = MakeDefaultFolders;
+  // Storage control asks whether card I/O control is enabled yet and whether
+  // the phone booted for an alarm.
+  gFmNeighbours.mmcIoEnabled = MmcIoEnabled;
+  gFmNeighbours.bmGetBootMode = BmGetBootMode;
   _FmSetNeighbourSeam(&gFmNeighbours);
   FmVolSetServices(&kVolServices);
 }

@@ -70,8 +70,6 @@ extern BOOL gbMmcIoCtlEnabled;
 extern BOOL gMmcOnceInit;
 extern UINT32 ulBootStartTime;
 extern BOOL gbCheck2ndStorageFS;
-extern BOOL gbSaveDebugInfoavailable;
-extern int giExternalMemoryVolumeNum;
 
 // Words of the RAM that a reset does not clear, kept in the board's
 // retained words (slots not used by the board itself).

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "EventMgr.h"
 #include "MemMgr.h"
 #include "OsAL.h"
 
@@ -65,6 +66,7 @@ BOOL FatRead(INT32 fd, void* buf, UINT32 len, UINT32* pRead, FmPartitionType) {
   return TRUE;
 }
 BOOL FatWrite(INT32 fd, const void* buf, UINT32 len, FmPartitionType) {
+  if (gFat.onWrite) gFat.onWrite(len);
   if (gFat.writeBudget >= 0) {
     if ((long long)len > gFat.writeBudget) {
       SysSetLastError(FMERR_VOL_FULL);
@@ -152,10 +154,11 @@ BOOL FatReadDir(INT32, FmDirEntry*, FmPartitionType) {
 BOOL FatMount(const char* root, FmPartitionType) {
   Rec("MountVolume", root);
   ++gFat.mountCalls;
-  return TRUE;
+  return gFat.onMount ? gFat.onMount(root) : TRUE;
 }
 BOOL FatUnmount(const char* root, FmPartitionType) {
   Rec("UnmountVolume", root);
+  if (gFat.onUnmount) gFat.onUnmount(root);
   return TRUE;
 }
 BOOL FatFormat(FmPartitionType) { return TRUE; }
@@ -193,6 +196,11 @@ void FillFat(FmVFuncs* t) {
 std::function<void()> gBodies[8];
 int gBodyCount = 0;
 void TaskEntry(DWORD param) { gBodies[param](); }
+
+BOOL AnyModuleHasNoOwnData(DID, ULONG* pSb) {
+  *pSb = 0;
+  return TRUE;
+}
 }  // namespace
 
 bool FakeFat::HasCall(const std::string& c) const {
@@ -211,6 +219,10 @@ KnStopReason RunFm(std::function<void()> body, Options opt) {
         OsCreateTaskEx("TestMain", 10050, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN, 0, nullptr);
     TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
     TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
+    if (opt.eventMgr) {
+      TASK_ASSERT(ASSERT_TRUE(EmDispatch(DLL_CREATE, 0, 0, nullptr)));
+      _SysSetDllSbResolver(AnyModuleHasNoOwnData);
+    }
     OemFmRegisterFsPort(FM_FS_KELDA4, FillFat);
     TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
     int vol = -1;
@@ -221,6 +233,13 @@ KnStopReason RunFm(std::function<void()> body, Options opt) {
     if (opt.mountRam)
       TASK_ASSERT(ASSERT_TRUE(
           FmMountVolume("/Mount/RamFile", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
+    if (opt.asyncTasks) {
+      // The adopted harness task runs below every platform task; it takes
+      // its platform priority so the asynchronous tasks run only while it
+      // waits.
+      TASK_ASSERT(ASSERT_TRUE(OsSetTaskPriority(h, 10050)));
+      __FmLaunchAsyncTask();
+    }
     gFat.calls.clear();
     body();
   });

@@ -33,6 +33,11 @@ struct FakeFat {
   BOOL truncateResult = TRUE;
   long long writeBudget = -1;  // bytes the volume still takes; -1: no limit
   int nextFd = 0;
+  // Hooks: run inside the write (before it lands), answer a mount, see an
+  // unmount.
+  std::function<void(UINT32 len)> onWrite;
+  std::function<BOOL(const char* root)> onMount;
+  std::function<void(const char* root)> onUnmount;
   bool HasCall(const std::string& c) const;
 };
 FakeFat& Fat();
@@ -40,9 +45,13 @@ FakeFat& Fat();
 struct Options {
   bool mountCard = false;
   bool mountRam = true;
+  bool eventMgr = false;    // create the event manager before the file manager
+  bool asyncTasks = false;  // start "FmAsyncTask" and "FmAsyncHigh"
 };
 
-// Runs body on the platform task "TestMain" with the file manager created.
+// Runs body on the platform task "TestMain" with the file manager created;
+// with asyncTasks it runs at priority 10050, above the asynchronous file
+// tasks, which then run only while the body waits.
 KnStopReason RunFm(std::function<void()> body, Options opt = {});
 
 // Reads a whole file through the file manager ("" and FALSE on failure).

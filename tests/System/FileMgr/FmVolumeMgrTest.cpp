@@ -130,16 +130,17 @@ UINT32 gTotal;
 std::vector<UINT8> gSector;
 int gWrites;
 UINT32 Total() { return gTotal; }
+// Results as the flash block device gives them: 1 success, 0 failure.
 INT32 SectorRead(UINT32, UINT32 first, UINT32 count, UINT8* buf) {
-  if (first != 0 || count != 1) return -1;
+  if (first != 0 || count != 1) return 0;
   std::memcpy(buf, gSector.data(), 512);
-  return 0;
+  return 1;
 }
 INT32 SectorWrite(UINT32, UINT32 first, UINT32 count, UINT8* buf) {
-  if (first != 0 || count != 1) return -1;
+  if (first != 0 || count != 1) return 0;
   std::memcpy(gSector.data(), buf, 512);
   ++gWrites;
-  return 0;
+  return 1;
 }
 std::vector<std::pair<int, int>> gPhs;
 void PhsSet(int item, int value) { gPhs.push_back({item, value}); }
