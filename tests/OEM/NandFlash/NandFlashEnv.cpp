@@ -1,7 +1,7 @@
 // Shared set-up of the raw NAND tests (see NandFlashEnv.h).
 #include "NandFlashEnv.h"
 
-#include "Bml.h"
+#include "BoardFlash.h"
 #include "Capture.h"
 
 namespace nftest {
@@ -26,16 +26,7 @@ void RawNand::SetUp() {
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   gSysDebugConfig.diagnoseInfo[MID_FLASH].debugCases = 0xFFFF;
   _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
-  hostnand::NandGeometry g;
-  ASSERT_TRUE(hostnand::GeometryForDeviceCode(0xDA, &g));
-  chip_ = std::make_unique<hostnand::NandChip>(g);
-  hostnand::NandSetBoardChip(chip_.get());
-  INT32 r = BML_Init();
-  ASSERT_TRUE(r == BML_SUCCESS || r == BML_ALREADY_INITIALIZED);
-  QUORINPartI table;
-  _FlashBuildDefaultPartI(&table);
-  ASSERT_EQ(BML_Format(0, &table, BML_INIT_FORMAT), BML_SUCCESS);
-  ASSERT_EQ(Flash_Init(FALSE), 0);
+  chip_ = boardflash::MakeFormatted();
   capture::Reset();
 }
 

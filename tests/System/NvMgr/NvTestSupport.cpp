@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Bml.h"
+#include "BoardFlash.h"
 #include "Capture.h"
 #include "FileMgr.h"
 #include "Harness.h"
@@ -11,20 +12,9 @@
 
 namespace nvtest {
 
-hostnand::NandGeometry BoardGeometry() {
-  hostnand::NandGeometry g;
-  hostnand::GeometryForDeviceCode(0xDA, &g);
-  return g;
-}
+hostnand::NandGeometry BoardGeometry() { return boardflash::Geometry(); }
 
-void FormatBoard(hostnand::NandChip& chip) {
-  hostnand::NandSetBoardChip(&chip);
-  BML_Init();
-  QUORINPartI table;
-  _FlashBuildDefaultPartI(&table);
-  BML_Format(0, &table, BML_INIT_FORMAT);
-  Flash_Init(FALSE);
-}
+void FormatBoard(hostnand::NandChip& chip) { boardflash::Format(chip); }
 
 std::unique_ptr<hostnand::NandChip> FormattedBoard() {
   capture::Install();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Bml.h"
+#include "BoardFlash.h"
 #include "Capture.h"
 #include "Harness.h"
 #include "NandFlash.h"
@@ -41,17 +42,7 @@ void RunPlatform(const std::function<void()>& body) {
 void FlashBoard::SetUp() {
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
-  hostnand::NandGeometry g;
-  ASSERT_TRUE(hostnand::GeometryForDeviceCode(0xDA, &g));
-  chip_ = std::make_unique<hostnand::NandChip>(g);
-  hostnand::NandSetBoardChip(chip_.get());
-  INT32 r = BML_Init();
-  ASSERT_TRUE(r == BML_SUCCESS || r == BML_ALREADY_INITIALIZED);
-  QUORINPartI table;
-  _FlashBuildDefaultPartI(&table);
-  for (UINT32 i = 0; i < table.nNumOfPartEntry; i++) table.stPEntry[i].nAttr = BML_PI_ATTR_RW;
-  ASSERT_EQ(BML_Format(0, &table, BML_INIT_FORMAT), BML_SUCCESS);
-  ASSERT_EQ(Flash_Init(FALSE), 0);
+  chip_ = boardflash::MakeFormatted(/*bAllWritable=*/true);
   capture::Reset();
 }
 

@@ -1,0 +1,26 @@
+// The board's NAND for tests: the 2048-block chip model bound as the
+// board's chip, formatted with the board's default partition table (or with
+// every partition writable, for tests that lay images into the read-only
+// areas), and the flash library started over it. A failing step is a test
+// failure.
+//
+// Relies on: the NAND chip model, the block management layer, the raw NAND
+// access.
+#pragma once
+
+#include <memory>
+
+#include "nand/NandChip.h"
+
+namespace boardflash {
+
+// Geometry of the board's chip (device code 0xDA).
+hostnand::NandGeometry Geometry();
+
+// Binds `chip` to the board, formats it and starts the flash library.
+void Format(hostnand::NandChip& chip, bool bAllWritable = false);
+
+// A fresh board chip, formatted as Format does.
+std::unique_ptr<hostnand::NandChip> MakeFormatted(bool bAllWritable = false);
+
+}  // namespace boardflash
