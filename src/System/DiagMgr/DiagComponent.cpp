@@ -1,24 +1,29 @@
 // The diagnostic manager's component: the object diagMgr with its function
 // table, DiagDispatch (port opened with the command channel as receiver,
 // the system base's fatal-debug and print-to-file callbacks, watchdog table
-// and scenario log reset, command handlers cleared, mutex "DiagMgr",
-// registration), the per-kind command handlers, and the answers it installs
-// into the event manager (watchdog pause around synchronous waits) and the
-// boot manager (checkpoint lines). Relies on the system base, the OS layer,
-// the event manager's seams and the boot manager's checkpoint seam.
+// and scenario log reset, command handlers and resource tracker cleared,
+// the tracker's trace callback, mutex "DiagMgr", registration), the
+// per-kind command handlers, and the answers it installs into the event
+// manager (resource dump of a destroyed handler, watchdog pause around
+// synchronous waits) and the boot manager (checkpoint lines). Relies on the
+// system base, the OS layer, the event manager's seams and the boot
+// manager's checkpoint seam.
 #include <cstring>
 
 #include "BootMgr.h"
 #include "DiagMgr.h"
 #include "EmSeams.h"
 
-TDiagMgr diagMgr = {nullptr, 0, 0, HOBJ_NOT_CREATED, {}};
+TDiagMgr diagMgr = {nullptr, 0, 0, HOBJ_NOT_CREATED, {}, {}, {}, {}, {}};
 
 namespace {
 EDiagMgr s_vtbl;
 
 BOOL PauseForEventManager() { return DiagPauseWatchdog(); }
-const EmDiagSeam s_emSeam = {nullptr, PauseForEventManager, DiagResumeWatchdog};
+void DumpForEventManager(HEventHandler h, int flags) {
+  DiagDumpRsrcAllocByEventHandler(h, flags != 0 ? TRUE : FALSE);
+}
+const EmDiagSeam s_emSeam = {DumpForEventManager, PauseForEventManager, DiagResumeWatchdog};
 
 void CheckpointForBootMgr(UINT32 mid, const char* text) { DiagCheckpointPrintf(mid, "%s", text); }
 }  // namespace
@@ -52,6 +57,8 @@ BOOL DiagDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
       __DiagInitWatchdog();
       _DiagResetScenarioLog();
       for (DiagCallback& cb : diagMgr.diagCallback) cb = nullptr;
+      __DiagInitRsrcTracker();
+      _SysSetTraceCallback(__DiagTraceCallback);
       HMutex m = OsCreateMutexEx("DiagMgr", MID_DIAGMGR);
       if (m == INVALID_HOBJ) return FALSE;
       diagMgr.hDiagMutex = m;
@@ -60,9 +67,9 @@ BOOL DiagDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
       s_vtbl.Dispatch = DiagDispatch;
       s_vtbl.RegisterCallback = DiagRegisterCallback;
       s_vtbl.Write = DiagWrite;
-      s_vtbl.DumpRsrcAllocByEventHandler = nullptr;
-      s_vtbl.SetRsrcPrinter = nullptr;
-      s_vtbl.SetRsrcExceptionHandler = nullptr;
+      s_vtbl.DumpRsrcAllocByEventHandler = DiagDumpRsrcAllocByEventHandler;
+      s_vtbl.SetRsrcPrinter = DiagSetRsrcPrinter;
+      s_vtbl.SetRsrcExceptionHandler = DiagSetRsrcExceptionHandler;
       diagMgr.pVtblEDiagMgr = &s_vtbl;
       _EmSetDiagSeam(&s_emSeam);
       _BmSetCheckpointSeam(CheckpointForBootMgr);

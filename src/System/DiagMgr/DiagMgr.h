@@ -11,8 +11,9 @@
 // stays closed (-1), as on a board without the device. The information
 // blocks of a crash report (registers, tasks, call stack, versions, event
 // tables) come from the components that own them through the report seam;
-// a block whose producer is absent is left empty. The resource tracker is
-// not part of this image: its slots of the function table are NULL.
+// a block whose producer is absent is left empty. The resource tracker
+// keeps the live resources of every event handler from the managers' trace
+// records and prints what a destroyed handler still holds.
 //
 // Relies on the system base, the OS layer, the event manager (its watchdog
 // words and seam), the boot manager (silent boot, reset with message box,
@@ -79,15 +80,68 @@ static_assert(sizeof(DiagProtoEvent) <= sizeof(WmEvent), "a protocol event fits 
 // Handler of one message kind: (command number, body tokens, token count).
 typedef void (*DiagCallback)(int command, char** pszBody, int tokenCount);
 
+// ---- Resource tracker: kinds and records ------------------------------------------------
+enum DiagRsrcType : UINT8 {
+  DIAG_RSRC_MEM = 0,
+  DIAG_RSRC_FILE = 1,
+  DIAG_RSRC_DIR = 2,
+  DIAG_RSRC_DB = 3,
+  DIAG_RSRC_REG = 4,
+  DIAG_RSRC_ALARM = 5,
+  DIAG_RSRC_TIMER = 6,
+  DIAG_RSRC_WINDOW = 7,
+  DIAG_RSRC_GC = 8,
+  DIAG_RSRC_CALL = 9,
+  DIAG_RSRC_PROTOCOL = 10,
+  DIAG_RSRC_PROTOACCOUNT = 11,
+  DIAG_RSRC_SOCKET = 12,
+  DIAG_RSRC_AVCALLER = 13,
+  DIAG_RSRC_AVPLAYER = 14,
+  DIAG_RSRC_AVRECORDER = 15,
+  DIAG_RSRC_H32XAPP = 16,
+  DIAG_RSRC_H32XSESSION = 17,
+  DIAG_RSRC_IMAGE = 18,
+  DIAG_RSRC_BITMAP = 19,
+  DIAG_RSRC_DIALOG = 20,
+  DIAG_RSRC_MENU = 21,
+  DIAG_RSRC_STRINGS = 22,
+  DIAG_RSRC_SOUND = 23,
+  DIAG_RSRC_SOUNDCB = 24,
+  DIAG_RSRC_NOTIFYCB = 25,
+  DIAG_RSRC_LED = 26,
+  DIAG_RSRC_TYPE_MAX = 27,
+};
+
+constexpr int DIAG_RSRC_DATA_SIZE_MAX = 300;  // description of one live resource
+constexpr int DIAG_RSRC_INFO_COUNT = 1;       // records in the pool (configured size)
+
+// One live resource, on the list of its kind.
+struct DiagRsrcInfo {
+  DiagRsrcInfo* pNext;  // next record of the same kind
+  BOOL bUsed;
+  BOOL bMarked;                 // already printed by a marking dump
+  HEventHandler hEventHandler;  // the creator
+  DiagRsrcType type;
+  int key;  // the handle or (low 32 bits of) the address
+  char szData[DIAG_RSRC_DATA_SIZE_MAX];
+};
+typedef DiagRsrcInfo _DiagRsrcInfo;
+
+// A manager's printer of one of its resources: (debug code, key). Stored for
+// the managers; the tracker itself does not call it.
+typedef void (*DiagRsrcPrinter)(UINT32 debugCode, int key);
+// Handler of a resource kind's exhaustion: (kind, message).
+typedef void (*DiagRsrcExceptionHandler)(DiagRsrcType kind, const char* szMessage);
+
 struct EDiagMgr {
   UINT32 (*AddRef)();
   UINT32 (*Release)();
   BOOL (*Dispatch)(UINT32 action, ULONG param1, ULONG param2, void* pParam3);
   void (*RegisterCallback)(DiagMessageKind kind, DiagCallback callback);
   ULONG (*Write)(DiagType type, char* pData, ULONG dataLen);
-  void* DumpRsrcAllocByEventHandler;  // resource tracker, not built: NULL
-  void* SetRsrcPrinter;
-  void* SetRsrcExceptionHandler;
+  BOOL (*DumpRsrcAllocByEventHandler)(HEventHandler hEventHandler, BOOL bMark);
+  void (*SetRsrcPrinter)(DiagRsrcType kind, DiagRsrcPrinter printer);
+  void (*SetRsrcExceptionHandler)(DiagRsrcType kind, DiagRsrcExceptionHandler handler);
 };
 
 struct TDiagMgr {
@@ -96,6 +150,12 @@ struct TDiagMgr {
   UINT32 refCount;
   HMutex hDiagMutex;
   DiagCallback diagCallback[DIAG_CALLBACK_COUNT];
+  // Resource tracker: the record pool, one list per kind (newest first),
+  // the managers' printers and the exhaustion handlers.
+  DiagRsrcInfo rsrcInfo[DIAG_RSRC_INFO_COUNT];
+  DiagRsrcInfo* pRsrcInfoHead[DIAG_RSRC_TYPE_MAX];
+  DiagRsrcPrinter rsrcPrinter[DIAG_RSRC_TYPE_MAX];
+  DiagRsrcExceptionHandler rsrcExceptionHandler[DIAG_RSRC_TYPE_MAX];
 };
 extern TDiagMgr diagMgr;
 
@@ -106,6 +166,77 @@ void DiagRegisterCallback(DiagMessageKind kind, DiagCallback callback);
 DiagCallback _DiagGetCallback(DiagMessageKind kind);
 ULONG DiagWrite(DiagType type, char* pData, ULONG dataLen);
 int _DiagSetSubDiagnose(int iComp);
+
+// ---- Resource tracker -------------------------------------------------------------------
+// Case bit of the tracker's debug lines under MID_DIAGMGR.
+constexpr UINT32 DBG_DIAGMGR_TRACE = 0x0004;
+// Bits of a trace code: module id (bits 0-9), operation number (bits 10-13).
+constexpr UINT32 DIAG_TRACE_MID_MASK = 0x3FF;
+constexpr int DIAG_TRACE_OP_SHIFT = 10;
+constexpr UINT32 DIAG_TRACE_OP_MASK = 0xF;
+#define DIAG_TRACE_CODE(mid, op) ((((UINT32)(op)&0xFu) << 10) | ((UINT32)(mid)&0x3FFu))
+// Scratch buffers of the decoders (characters including the terminator).
+constexpr int DIAG_RSRC_PATH_SIZE_MAX = 236;
+constexpr int DIAG_RSRC_FILE_NAME_SIZE_MAX = 236;
+constexpr int DIAG_RSRC_NAME_FIELD_MAX = 80;  // directory paths and table names
+
+// One row of the kind table: the kind, the key that means "no resource"
+// (what a failed creation returns) and the kind's name.
+struct DiagRsrcTypeInfo {
+  DiagRsrcType type;
+  int keyInvalid;
+  const char* szType;
+};
+extern const DiagRsrcTypeInfo rsrcType[DIAG_RSRC_TYPE_MAX];
+
+// Decoder of one manager's trace records: (caller context, code, record).
+typedef void (*DiagTraceDecoder)(SysTraceContext* pContext, UINT32 code, const char* szTrace);
+struct DiagCallbackInfo {
+  UINT32 mid;
+  DiagTraceDecoder callback;
+};
+constexpr int DIAG_TRACE_CALLBACK_COUNT = 15;
+extern const DiagCallbackInfo diagCallbackInfo[DIAG_TRACE_CALLBACK_COUNT];
+
+// Clears the pool, the lists and the printers and gives every kind the
+// default exhaustion handler (part of the manager's creation).
+void __DiagInitRsrcTracker();
+// The system trace callback: hands the record to the decoder of its module.
+void __DiagTraceCallback(SysTraceContext* pContext, UINT32 code, const char* szTrace);
+BOOL __DiagAddRsrcInfo(SysTraceContext* pContext, DiagRsrcType kind, int key, char* szData);
+BOOL __DiagRemoveRsrcInfo(SysTraceContext* pContext, DiagRsrcType kind, int key);
+// Exhaustion check of one creation record: TRUE when the record's key is
+// the kind's invalid key (the exhaustion was reported), else FALSE.
+BOOL __DiagCallExceptionHandler(SysTraceContext* pContext, DiagRsrcType kind, const char* szTrace);
+// The default exhaustion handler: a fatal debug line and an assertion report.
+void __DiagHandleRsrcException(DiagRsrcType kind, const char* szMessage);
+BOOL DiagDumpRsrcAllocByEventHandler(HEventHandler hEventHandler, BOOL bMark);
+void DiagSetRsrcPrinter(DiagRsrcType kind, DiagRsrcPrinter printer);
+DiagRsrcPrinter _DiagGetRsrcPrinter(DiagRsrcType kind);
+void DiagSetRsrcExceptionHandler(DiagRsrcType kind, DiagRsrcExceptionHandler handler);
+void __DiagPrintRsrcInfo(UINT32 code, DiagRsrcType kind, int key, char* szData);
+const char* __DiagGetRsrcType(int kind);
+// Copies the part of szPath after its last '/' or backslash (the whole path when
+// there is none) into szName, which holds DIAG_RSRC_FILE_NAME_SIZE_MAX
+// characters; a longer name is cut.
+void __DiagGetFileName(const char* szPath, char* szName);
+
+// The decoders, one per manager (see diagCallbackInfo).
+void __DiagTraceMemMgr(SysTraceContext* pContext, UINT32 code, const char* szTrace);
+void __DiagTraceFileMgr(SysTraceContext* pContext, UINT32 code, const char* szTrace);
+void __DiagTraceDbMgr(SysTraceContext* pContext, UINT32 code, const char* szTrace);
+void __DiagTraceRegMgr(SysTraceContext* pContext, UINT32 code, const char* szTrace);
+void __DiagTraceTimeMgr(SysTraceContext* pContext, UINT32 code, const char* szTrace);
+void __DiagTraceEventMgr(SysTraceContext* pContext, UINT32 code, const char* szTrace);
+void __DiagTraceWinCore(SysTraceContext* pContext, UINT32 code, const char* szTrace);
+void __DiagTraceTAPI(SysTraceContext* pContext, UINT32 code, const char* szTrace);
+void __DiagTraceProtoMgr(SysTraceContext* pContext, UINT32 code, const char* szTrace);
+void __DiagTraceSocket(SysTraceContext* pContext, UINT32 code, const char* szTrace);
+void __DiagTraceAvMedia(SysTraceContext* pContext, UINT32 code, const char* szTrace);
+void __DiagTraceH32X(SysTraceContext* pContext, UINT32 code, const char* szTrace);
+void __DiagTraceImgCODEC(SysTraceContext* pContext, UINT32 code, const char* szTrace);
+void __DiagTraceRsrcMgr(SysTraceContext* pContext, UINT32 code, const char* szTrace);
+void __DiagTraceAppMgr(SysTraceContext* pContext, UINT32 code, const char* szTrace);
 
 // ---- Port layer: the device manager's serial clients ------------------------------------
 constexpr int UART_DEVICE_UART1 = 0;
