@@ -25,6 +25,7 @@
 
 #include "AcString.h"
 #include "FmInternal.h"
+#include "FmPacket.h"
 #include "FmStorage.h"
 #include "OsAL.h"
 #include "TimeMgr.h"
@@ -45,7 +46,6 @@ DrmExportCallback gDrmExportCallback;
 DrmImportCallback gDrmImportCallback;
 Drm2TransferFileCallback gDrm2TransferFileCallback;
 char ppszTempPath[FM_ASYNC_COUNT_DEPTH_MAX][FM_ASYNC_PATH_MAX];
-FmFifoCallback gpfFifoCallback;
 
 // Write request handed to "FmAsyncHigh".
 HFile ghAsyncWriteFileHandle = INVALID_HOBJ;
@@ -571,7 +571,7 @@ void FmAsyncHighTask(DWORD /*param*/) {
     if (magic == FM_ASYNC_FIFO_MAGIC) {
       FmAsyncFifoMsg fifo;
       memcpy(&fifo, msg.data, sizeof(fifo));
-      if (gpfFifoCallback != NULL) gpfFifoCallback(fifo.pPacket, fifo.uLength & 0xFFFF);
+      __FmFifoCallback(fifo.pPacket, (UINT16)(fifo.uLength & 0xFFFF));
     } else if (__FmAsyncIsWriteRequest(msg.data)) {
       gbAsyncWriteResult =
           FmWriteFile(ghAsyncWriteFileHandle, gpAsyncWriteBuffer, guAsyncWriteBuffLen);
@@ -889,6 +889,8 @@ BOOL __FmLaunchAsyncTask() {
       CHECK_TEXT(OsStartTask(ghAsyncFsTask) == TRUE, "OsStartTask(ghAsyncFsTask) == TRUE");
   }
   if (ghAsyncHighFsTask == INVALID_HOBJ) {
+    // The packet mutex exists before the first packet can arrive.
+    __FmRegisterPacketReceiveCallback();
     ghAsyncHighFsTask =
         OsCreateTask("FmAsyncHigh", __FmGetAsyncHighTaskPriority(), gAsyncHighTaskStack,
                      __FmGetAsyncHighTaskStackSize(), FmAsyncHighTask, DID_ORVEL_BUILT_IN, 0);
@@ -973,9 +975,7 @@ BOOL __FmAsyncWriteFile(HFile hFile, const void* pBuffer, UINT32 uLength) {
   return result;
 }
 
-void _FmAsyncSetFifoCallback(FmFifoCallback callback) { gpfFifoCallback = callback; }
-
-BOOL __FmAsyncPostFifoPacket(void* pPacket, UINT32 uLength) {
+BOOL __FmAsyncPostFifoPacket(const void* pPacket, UINT32 uLength) {
   if (ghAsyncHighFsTask == INVALID_HOBJ) return FALSE;
   FmAsyncFifoMsg fifo;
   memset(&fifo, 0, sizeof(fifo));

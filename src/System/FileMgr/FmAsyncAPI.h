@@ -14,7 +14,7 @@
 //
 // Relies on: FileMgr.h (file API, error codes, FmAsyncOpType), the event
 // manager (event handlers, WmSendEvent, the event record), the OS layer
-// (tasks, message queues, mutex "FmAsync").
+// (tasks, message queues, mutex "FmAsync"), the remote-file packet handler.
 #pragma once
 
 #include <cstddef>
@@ -126,7 +126,7 @@ static_assert(offsetof(FmAsyncDBLoadingCmdMsg, opType) == 4 &&
 struct FmAsyncFifoMsg {
   UINT32 cmdMagic;  // FM_ASYNC_FIFO_MAGIC
   UINT32 reserved[3];
-  void* pPacket;
+  const void* pPacket;
   UINT32 uLength;  // low 16 bits used
 };
 static_assert(sizeof(FmAsyncFifoMsg) <= OS_MSG_SIZE);
@@ -202,13 +202,11 @@ void __FmAsyncSendMsgExtLoading(const char* psDeviceName, FmIoctlCommand command
 // that task and answers the caller; the result of the write.
 BOOL __FmAsyncWriteFile(HFile hFile, const void* pBuffer, UINT32 uLength);
 
-// Remote-file packets delivered through "FmAsyncHigh" go to this handler
-// (installed by the remote-file packet service; NULL drops them).
-typedef void (*FmFifoCallback)(void* pPacket, UINT32 uLength);
-void _FmAsyncSetFifoCallback(FmFifoCallback callback);
-// Queues one packet to "FmAsyncHigh"; FALSE when the task is not there or
-// its queue refuses the message.
-BOOL __FmAsyncPostFifoPacket(void* pPacket, UINT32 uLength);
+// Queues one remote-file packet to "FmAsyncHigh", which hands it to the
+// packet handler (FmPacket.h); the packet must stay untouched until it has
+// been served. FALSE when the task is not there or its queue refuses the
+// message.
+BOOL __FmAsyncPostFifoPacket(const void* pPacket, UINT32 uLength);
 
 // Task handles (-1 until created), for diagnostics and tests.
 extern HTask ghAsyncFsTask;

@@ -2,14 +2,15 @@
 // progress per copied chunk, a cancelled copy that leaves no partial
 // destination, completion through a callback and as an event to the
 // caller's handler, the removal of a folder's files, the write request and
-// packets of the high task, and the external loading tasks. Everything runs
-// in virtual time; the stand-in FAT port's write hook lets a test stop the
-// copy inside a chunk.
+// remote-file packets served by the high task, and the external loading
+// tasks. Everything runs in virtual time; the stand-in FAT port's write hook
+// lets a test stop the copy inside a chunk.
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "FmAsyncAPI.h"
+#include "FmPacket.h"
 #include "FmTestEnv.h"
 #include "OsAL.h"
 
@@ -259,9 +260,8 @@ TEST(FmAsync, FolderRemovalCountsItsFilesAndRemovesThem) {
 TEST(FmAsync, HighTaskServesWriteRequestsAndPackets) {
   static BOOL written;
   static std::string content;
-  static void* packet;
-  static UINT32 length;
-  static char payload[] = "packet";
+  static FmResPkt response;
+  static UINT8 packet[FM_PACKET_REQ_SIZE];
   RunFm(
       [] {
         HFile h = FmOpenFile("/w.bin", FM_CREATE | FM_WRITE);
@@ -269,18 +269,23 @@ TEST(FmAsync, HighTaskServesWriteRequestsAndPackets) {
         written = __FmAsyncWriteFile(h, "written by FmAsyncHigh", 22);
         FmCloseFile(h);
         ReadAll("/w.bin", &content);
-        _FmAsyncSetFifoCallback([](void* p, UINT32 n) {
-          packet = p;
-          length = n;
-        });
-        EXPECT_TRUE(__FmAsyncPostFifoPacket(payload, 0x10006));
+        // A TELLFILE request for a closed handle: served by the packet
+        // handler in the high task. The length word's high bits do not count.
+        const UINT8 header[] = {0x08, 0x00, 0x00, 0x10, 0x21, 0, 0, 0, 4, 0, 0, 0, 9, 0, 0, 0};
+        memcpy(packet, header, sizeof(header));
+        memcpy(packet + 16, &h, 4);
+        EXPECT_TRUE(__FmAsyncPostFifoPacket(packet, 0x10000 + 20));
         OsSleep(10);
+        response = *__FmPacketGetLastResponse();
       },
       kAsync);
   EXPECT_TRUE(written);
   EXPECT_EQ(content, "written by FmAsyncHigh");
-  EXPECT_EQ(packet, (void*)payload);
-  EXPECT_EQ(length, 6u);  // the low 16 bits of the length word
+  EXPECT_EQ(response.apiId, (UINT32)FM_PACKET_TELLFILE);
+  EXPECT_EQ(response.hCallerTask, 0x21u);
+  EXPECT_EQ(response.uApiCallCount, 9u);
+  EXPECT_EQ(response.result, -1);
+  EXPECT_EQ(response.lastError, (UINT32)FMERR_INVALID_HANDLE);
 }
 
 TEST(FmAsync, LoadingTaskTableHoldsEightAndRefusesUnknownUnregistration) {

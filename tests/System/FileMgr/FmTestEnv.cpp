@@ -165,7 +165,11 @@ BOOL FatFormat(FmPartitionType) { return TRUE; }
 BOOL FatQuota(const char* p, FmEntryType, FmQuotaStat* q) {
   Rec("GetQuotaStat", p);
   memset(q, 0, sizeof(*q));
-  q->availableSize = 64ull * 1024 * 1024;
+  if (!gFat.quotaResult) {
+    SysSetLastError(FMERR_DEVICE_ERR);
+    return FALSE;
+  }
+  q->availableSize = gFat.quotaAvailable;
   q->clusterSize = 4096;
   return TRUE;
 }

@@ -31,7 +31,9 @@ struct FakeFat {
   int mountCalls = 0;
   int openDescriptors = 0;
   BOOL truncateResult = TRUE;
-  long long writeBudget = -1;  // bytes the volume still takes; -1: no limit
+  long long writeBudget = -1;                   // bytes the volume still takes; -1: no limit
+  UINT64 quotaAvailable = 64ull * 1024 * 1024;  // available size of every quota query
+  BOOL quotaResult = TRUE;                      // FALSE: quota queries fail (device error)
   int nextFd = 0;
   // Hooks: run inside the write (before it lands), answer a mount, see an
   // unmount.
