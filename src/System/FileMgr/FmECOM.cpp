@@ -344,8 +344,8 @@ static BOOL __FmStartAction() {
   const FmNeighbourSeam* n = gpNeighbours;
   __FmLaunchAsyncTask();
   if (n && n->diagSetRsrcPrinter) {
-    n->diagSetRsrcPrinter(DIAG_RSRC_FILE, _FmPrintFileInfo);
-    n->diagSetRsrcPrinter(DIAG_RSRC_DIR, _FmPrintDirInfo);
+    n->diagSetRsrcPrinter(FM_DIAG_RSRC_FILE, _FmPrintFileInfo);
+    n->diagSetRsrcPrinter(FM_DIAG_RSRC_DIR, _FmPrintDirInfo);
   }
   BOOL stop = __FmPathExists(kFormatNeededTag);
   if (fileMgr.bRestoreNeeded) {

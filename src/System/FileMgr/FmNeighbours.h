@@ -34,9 +34,10 @@ constexpr int PSV_IUMS_INSERTING = 1;
 constexpr int PSV_IUMS_INSERTED = 2;
 constexpr int PSV_IUMS_NOT_FORMATTED = 3;
 
-// Resource kinds of the diagnostics printers.
-constexpr int DIAG_RSRC_FILE = 1;
-constexpr int DIAG_RSRC_DIR = 2;
+// Resource kinds of the diagnostics printers (the diagnostic manager's
+// file and folder kinds).
+constexpr int FM_DIAG_RSRC_FILE = 1;
+constexpr int FM_DIAG_RSRC_DIR = 2;
 
 typedef void (*FmRsrcPrinter)(UINT32 debugCode, HObj h);
 

@@ -20,6 +20,7 @@
 
 #include "Bml.h"
 #include "DevFlashMem.h"
+#include "DiagMgr.h"
 #include "FileMgr.h"
 #include "FmKelda4.h"
 #include "FmStorage.h"
@@ -38,6 +39,13 @@ BOOL (*gpfRegisterFatPort)() = OemFmKelda4Register;
 // partition's size and sectors. Phone status belongs to the device manager.
 const FmVolServices kVolServices = {_Kelda4GetTotalLogScts, FlashBlockDeviceRead,
                                     FlashBlockDeviceWrite, nullptr, nullptr};
+
+// The file manager's printers of open files and folders, for the
+// diagnostic manager's resource dumps.
+void SetDiagRsrcPrinter(int kind, FmRsrcPrinter printer) {
+  static_assert(FM_DIAG_RSRC_FILE == DIAG_RSRC_FILE && FM_DIAG_RSRC_DIR == DIAG_RSRC_DIR);
+  DiagSetRsrcPrinter((DiagRsrcType)kind, printer);
+}
 
 BOOL MakeDefaultFolders() {
   _FmMakeOrvelDir();
@@ -108,6 +116,7 @@ void __OemBmAttachFileSystems() {
   // the phone booted for an alarm.
   gFmNeighbours.mmcIoEnabled = MmcIoEnabled;
   gFmNeighbours.bmGetBootMode = BmGetBootMode;
+  gFmNeighbours.diagSetRsrcPrinter = SetDiagRsrcPrinter;
   _FmSetNeighbourSeam(&gFmNeighbours);
   FmVolSetServices(&kVolServices);
 }

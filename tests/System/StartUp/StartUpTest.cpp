@@ -136,6 +136,9 @@ TEST(StartUp, PowerOffWritesTheRecordOnTheMainVolume) {
   InstallMainVolumeStandIn();
   KnStopReason r = RunBoot([] {
     BootToMainLoop();
+    // The file manager's open-entry printers reach the resource dumps.
+    EXPECT_EQ(_DiagGetRsrcPrinter(DIAG_RSRC_FILE), _FmPrintFileInfo);
+    EXPECT_EQ(_DiagGetRsrcPrinter(DIAG_RSRC_DIR), _FmPrintDirInfo);
     // Set after the start, which takes the level from the NV items.
     _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
     EXPECT_TRUE(FmCreateDir("/Debug"));
