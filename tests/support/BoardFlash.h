@@ -9,7 +9,9 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "SysTypes.h"
 #include "nand/NandChip.h"
 
 namespace boardflash {
@@ -22,5 +24,10 @@ void Format(hostnand::NandChip& chip, bool bAllWritable = false);
 
 // A fresh board chip, formatted as Format does.
 std::unique_ptr<hostnand::NandChip> MakeFormatted(bool bAllWritable = false);
+
+// Writes `data` (padded with 0xFF to whole sectors) at NAND byte address
+// `addr` (sector-aligned) through the block management layer, one erase
+// block at a time.
+void Write(UINT32 addr, const std::vector<UINT8>& data);
 
 }  // namespace boardflash

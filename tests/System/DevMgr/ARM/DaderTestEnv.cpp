@@ -13,23 +13,7 @@
 
 namespace dadertest {
 
-void WriteFlash(UINT32 addr, const Bytes& data) {
-  ASSERT_EQ(addr % FLASH_SECTOR_SIZE, 0u);
-  Bytes buf = data;
-  buf.resize((buf.size() + FLASH_SECTOR_SIZE - 1) / FLASH_SECTOR_SIZE * FLASH_SECTOR_SIZE, 0xFF);
-  const UINT32 first = addr / FLASH_SECTOR_SIZE;
-  for (UINT32 done = 0; done < buf.size() / FLASH_SECTOR_SIZE;) {
-    // One block at a time keeps each request inside one unit of the layer.
-    UINT32 sct = first + done;
-    UINT32 n = std::min<UINT32>(FLASH_SCTS_PER_BLK - sct % FLASH_SCTS_PER_BLK,
-                                UINT32(buf.size() / FLASH_SECTOR_SIZE) - done);
-    ASSERT_EQ(BML_MWrite(0, sct, n, buf.data() + size_t(done) * FLASH_SECTOR_SIZE, nullptr,
-                         BML_FLAG_ECC_ON),
-              BML_SUCCESS)
-        << "sector " << sct;
-    done += n;
-  }
-}
+void WriteFlash(UINT32 addr, const Bytes& data) { boardflash::Write(addr, data); }
 
 void RunPlatform(const std::function<void()>& body) {
   EXPECT_NE(RunInKernel([&] {

@@ -150,22 +150,7 @@ Bytes SampleData(const std::string& path) {
   return {};
 }
 
-void WriteFlash(UINT32 addr, const Bytes& data) {
-  ASSERT_EQ(addr % FLASH_SECTOR_SIZE, 0u);
-  Bytes buf = data;
-  buf.resize((buf.size() + FLASH_SECTOR_SIZE - 1) / FLASH_SECTOR_SIZE * FLASH_SECTOR_SIZE, 0xFF);
-  const UINT32 first = addr / FLASH_SECTOR_SIZE;
-  for (UINT32 done = 0; done < buf.size() / FLASH_SECTOR_SIZE;) {
-    UINT32 sct = first + done;
-    UINT32 n = std::min<UINT32>(FLASH_SCTS_PER_BLK - sct % FLASH_SCTS_PER_BLK,
-                                UINT32(buf.size() / FLASH_SECTOR_SIZE) - done);
-    ASSERT_EQ(BML_MWrite(0, sct, n, buf.data() + size_t(done) * FLASH_SECTOR_SIZE, nullptr,
-                         BML_FLAG_ECC_ON),
-              BML_SUCCESS)
-        << "sector " << sct;
-    done += n;
-  }
-}
+void WriteFlash(UINT32 addr, const Bytes& data) { boardflash::Write(addr, data); }
 
 void LayImage(LfsVolume v, const Bytes& image) {
   switch (v) {
