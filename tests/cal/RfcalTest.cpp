@@ -4,13 +4,12 @@
 // caller's value, and the kit's stored record read again after a restart.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "Capture.h"
 #include "Harness.h"
+#include "HostTools.h"
 #include "MemMgr.h"
 #include "PlatformTask.h"
 #include "board/Board.h"
@@ -86,21 +85,19 @@ TEST(GetGSMChecksumSysparm, NoMemoryReportsFalseAndLeavesTheValue) {
 
 // The kit's stored record is what a restarted board works with.
 TEST(GetGSMChecksumSysparm, StoredRecordComesBackAfterARestart) {
-  char dir[] = "/tmp/rfcal-XXXXXX";
-  ASSERT_NE(::mkdtemp(dir), nullptr);
-  ASSERT_TRUE(BoardOpen(dir));
+  hosttools::TempDir dir("rfcal");
+  ASSERT_TRUE(BoardOpen(dir.Dir()));
   SYSPARM_GetDepDataPtr()->checksum = 0x7E57;
   ASSERT_TRUE(SYSPARM_SaveDepDataToFlash());
   BoardClose();
   BoardSysparmReset();
-  ASSERT_TRUE(BoardOpen(dir));
+  ASSERT_TRUE(BoardOpen(dir.Dir()));
   RunPlatform([] {
     UINT16 cs = 0;
     EXPECT_EQ(Get_GSMChecksumSysparm(&cs), 1);
     EXPECT_EQ(cs, 0x7E57);
   });
   BoardClose();
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

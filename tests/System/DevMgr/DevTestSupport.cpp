@@ -8,29 +8,6 @@
 
 namespace devtest {
 
-TempDir::TempDir() {
-  char tmpl[] = "/tmp/devmgrtestXXXXXX";
-  char* d = ::mkdtemp(tmpl);
-  dir_ = d ? d : "/tmp";
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  if (dir_ != "/tmp") std::filesystem::remove_all(dir_, ec);
-}
-
-CmdResult RunCmd(const std::string& cmd) {
-  CmdResult r;
-  FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int st = ::pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
-
 std::string Tool(const std::string& name) {
   for (const char* dir : {"/usr/sbin/", "/sbin/", "/usr/bin/", "/bin/"}) {
     std::string p = std::string(dir) + name;

@@ -12,26 +12,15 @@
 #include <vector>
 
 #include "DevFlashMem.h"
+#include "HostTools.h"
 #include "NandTool.h"
 #include "kelda4_internal.h"
 
 namespace devtest {
 
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-
- private:
-  std::string dir_;
-};
-
-struct CmdResult {
-  int status = -1;
-  std::string out;
-};
-CmdResult RunCmd(const std::string& cmd);
+using hosttools::CmdResult;
+using hosttools::RunCmd;
+using hosttools::TempDir;
 // Full path of an installed program; fails the test when it is missing.
 std::string Tool(const std::string& name);
 

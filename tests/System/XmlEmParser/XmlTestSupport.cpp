@@ -14,6 +14,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "HostTools.h"
+
 namespace xmltest {
 
 std::string Esc(const std::string& s) {
@@ -251,13 +253,8 @@ std::string RequireProgram(const char* name) {
 }
 
 std::string TempPath(const std::string& name) {
-  static std::string dir;
-  if (dir.empty()) {
-    char tmpl[] = "/tmp/xmltest.XXXXXX";
-    char* d = mkdtemp(tmpl);
-    dir = (d != NULL) ? d : "/tmp";
-  }
-  return dir + "/" + name;
+  static hosttools::TempDir dir("xmltest.");
+  return dir.Path(name);
 }
 
 void WriteFile(const std::string& path, const std::string& data) {

@@ -446,10 +446,19 @@ BOOL __LfsCheckPathLen(const char* szPathName) {
   return TRUE;
 }
 
-// "/" + root name + path below the mount point.
+// Checks the path's lengths and forms "/" + root name + path below the mount
+// point; FALSE with FMERR_INVALID_PARAM when either fails.
 BOOL MakeVolumePath(const char* szPathName, char* out, size_t size) {
+  if (!__LfsCheckPathLen(szPathName)) {
+    SysSetLastError(FMERR_INVALID_PARAM);
+    return FALSE;
+  }
   int n = snprintf(out, size, "/%s%s", pFs->bootRecord.szRootName, szPathName);
-  return n >= 0 && (size_t)n < size;
+  if (n < 0 || (size_t)n >= size) {
+    SysSetLastError(FMERR_INVALID_PARAM);
+    return FALSE;
+  }
+  return TRUE;
 }
 
 // ---- Open tables
@@ -711,15 +720,8 @@ BOOL LfsOpenFile(INT32* phFile, const char* szPathName) {
     return FALSE;
   }
   *phFile = -1;
-  if (!__LfsCheckPathLen(szPathName)) {
-    SysSetLastError(FMERR_INVALID_PARAM);
-    return FALSE;
-  }
   char path[LFS_PATH_LEN_MAX + LFS_ROOTNAME_MAX + 2];
-  if (!MakeVolumePath(szPathName, path, sizeof(path))) {
-    SysSetLastError(FMERR_INVALID_PARAM);
-    return FALSE;
-  }
+  if (!MakeVolumePath(szPathName, path, sizeof(path))) return FALSE;
   LfsFileHeader hdr;
   HeaderResult r = __LfsReadFileHeader(path, &hdr);
   if (r != HDR_FOUND) {
@@ -857,15 +859,8 @@ BOOL LfsOpenDir(INT32* phDir, const char* szPathName) {
     return FALSE;
   }
   *phDir = -1;
-  if (!__LfsCheckPathLen(szPathName)) {
-    SysSetLastError(FMERR_INVALID_PARAM);
-    return FALSE;
-  }
   char path[LFS_PATH_LEN_MAX + LFS_ROOTNAME_MAX + 2];
-  if (!MakeVolumePath(szPathName, path, sizeof(path))) {
-    SysSetLastError(FMERR_INVALID_PARAM);
-    return FALSE;
-  }
+  if (!MakeVolumePath(szPathName, path, sizeof(path))) return FALSE;
   UINT32 off = __LfsFindOffsetByPath(path, LFS_ELEMENT_DIR);
   if (off == 0) {
     SysSetLastError(FMERR_ENT_NOT_FOUND);
@@ -1001,15 +996,8 @@ BOOL LfsReadFileStat(const char* szPathName, LfsFileInfo* pFileStat) {
     SysSetLastError(FMERR_INVALID_PARAM);
     return FALSE;
   }
-  if (!__LfsCheckPathLen(szPathName)) {
-    SysSetLastError(FMERR_INVALID_PARAM);
-    return FALSE;
-  }
   char path[LFS_PATH_LEN_MAX + LFS_ROOTNAME_MAX + 2];
-  if (!MakeVolumePath(szPathName, path, sizeof(path))) {
-    SysSetLastError(FMERR_INVALID_PARAM);
-    return FALSE;
-  }
+  if (!MakeVolumePath(szPathName, path, sizeof(path))) return FALSE;
   LfsFileHeader hdr;
   HeaderResult r = __LfsReadFileHeader(path, &hdr);
   if (r == HDR_FOUND) {

@@ -19,6 +19,7 @@
 #include "DaderImagePriv.h"
 #include "DaderPack.h"
 #include "DaderTestEnv.h"
+#include "HostTools.h"
 
 using daderpack::Bytes;
 using dadertest::gMemFlash;
@@ -396,9 +397,8 @@ TEST_F(Image, ReadAndAllocationFailuresReleaseEverything) {
 
 // The imgpack program's output is what the decompressors read.
 TEST_F(Image, ImgpackProgramOutputDecodes) {
-  char dir[] = "/tmp/imgpackXXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string in = std::string(dir) + "/in.bin", out = std::string(dir) + "/out.imrc";
+  hosttools::TempDir dir("imgpack");
+  const std::string in = dir.Path("in.bin"), out = dir.Path("out.imrc");
   const Bytes data = daderpack::CodeLike(3 * 2048 + 5, 61);
   {
     std::ofstream f(in, std::ios::binary);
@@ -409,9 +409,6 @@ TEST_F(Image, ImgpackProgramOutputDecodes) {
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   std::ifstream f(out, std::ios::binary);
   Bytes img((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  std::remove(in.c_str());
-  std::remove(out.c_str());
-  rmdir(dir);
   UseMemFlash(kResBase, img);
   ASSERT_EQ(DaderVAvivR_DecompInit(kResBase), 1);
   Bytes got(data.size());

@@ -79,35 +79,12 @@ t_physical_device_op SimDriver::Op() {
   return op;
 }
 
-CmdResult Run(const std::string& cmd) {
-  CmdResult r;
-  FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int st = ::pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
-
 bool RequireTool(const std::string& tool) {
   CmdResult r = Run("command -v " + tool + " || ls /usr/sbin/" + tool + " /sbin/" + tool);
   bool ok = r.status == 0 && !r.out.empty();
   EXPECT_TRUE(ok) << "the judge program '" << tool
                   << "' is not installed (tools/deps.sh installs it)";
   return ok;
-}
-
-TempDir::TempDir() {
-  char tmpl[] = "/tmp/kelda4testXXXXXX";
-  char* d = ::mkdtemp(tmpl);
-  dir_ = d ? d : "/tmp";
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  if (dir_ != "/tmp") std::filesystem::remove_all(dir_, ec);
 }
 
 void Kelda4Test::SetUp() { ASSERT_EQ(0, kelda4_init()); }

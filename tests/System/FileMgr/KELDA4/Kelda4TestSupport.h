@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "HostTools.h"
 #include "blockdev/BlockDevice.h"
 #include "kelda4_internal.h"
 
@@ -29,24 +30,13 @@ struct SimDriver {
 };
 
 // Result of a shell command.
-struct CmdResult {
-  int status = -1;
-  std::string out;
-};
-CmdResult Run(const std::string& cmd);
+using hosttools::CmdResult;
+inline CmdResult Run(const std::string& cmd) { return hosttools::RunCmd(cmd); }
 // Fails the test (and returns false) when a judge program is missing.
 bool RequireTool(const std::string& tool);
 
 // A fresh scratch directory for image files, removed at the end.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-
- private:
-  std::string dir_;
-};
+using hosttools::TempDir;
 
 // Starts the library for a test and ends it afterwards.
 class Kelda4Test : public ::testing::Test {
