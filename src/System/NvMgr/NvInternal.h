@@ -45,6 +45,7 @@ void _NvBuildFileItems(int file, UINT8* pImage);
 UINT32 _NvChecksum(const UINT8* pImage, UINT32 len);
 
 // The form in which the phone-lock code is stored: "" stays "" (no code), a
-// value already in digest form stays as it is, anything else becomes
-// "$S1$" + 16 hex digits of salt + "$" + 64 hex digits of SHA-256(salt, code).
+// value already in a stored form stays as it is, anything else becomes
+// "$P1$" + count + "$" + 32 hex digits of salt + "$" + 64 hex digits of
+// PBKDF2-HMAC-SHA256. NULL when the derivation fails (no random salt, no room).
 const char* _NvLockCodeStoredForm(const char* pszCode, char* pszOut, UINT32 cap);

@@ -502,7 +502,8 @@ static BOOL StoreString(char* slot, UINT32 slotSize, const char* pszValue) {
 }
 
 // The value a string item really stores: the phone-lock code becomes its
-// salted digest (NvLockCode.cpp).
+// salted derivation (NvLockCode.cpp). NULL when it cannot be derived: the
+// set then fails instead of storing the code itself.
 static const char* StoredForm(UINT32 id, const char* pszBuf, char* scratch, UINT32 cap) {
   if (id == NV_SI_PHONELOCK_PASSWD) return _NvLockCodeStoredForm(pszBuf, scratch, cap);
   return pszBuf;
@@ -524,6 +525,7 @@ BOOL _NvSetIntNoLock(UINT32 id, INT32 value) {
 BOOL _NvSetStringNoLock(UINT32 id, const char* pszBuf) {
   char scratch[NV_STR_LEN_MAX];
   const char* value = StoredForm(id, pszBuf, scratch, sizeof(scratch));
+  if (value == NULL) return FALSE;
   switch (_NvGetMedia(NV_STR_TYPE, id)) {
     case NV_MEDIA_MODEM:
       return FALSE;
@@ -615,6 +617,7 @@ BOOL NvWriteString(int nvItemId, const char* pszBuf) {
   NV_DEBUG("NvWriteString: id(%u)\n", id);
   char scratch[NV_STR_LEN_MAX];
   const char* value = StoredForm(id, pszBuf, scratch, sizeof(scratch));
+  if (value == NULL) return FALSE;
   switch (_NvGetMedia(NV_STR_TYPE, id)) {
     case NV_MEDIA_MODEM:
       return WriteStringModem(id, value);

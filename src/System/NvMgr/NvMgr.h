@@ -140,8 +140,9 @@ INT32 _NvBuildTextForm(char* pszOut, UINT32 cap);
 
 // ---- Phone-lock code ----------------------------------------------------------
 // NV_SI_PHONELOCK_PASSWD never holds the code itself: setting it stores a
-// salted digest ("$S1$" salt "$" digest); the empty value means no code.
-// Checks a code against the stored digest.
+// slow salted derivation ("$P1$" count "$" salt "$" digest); the empty value
+// means no code. Checks a code against the stored value; a right code kept
+// in the earlier "$S1$" form is rewritten in the current one.
 BOOL NvCheckPhoneLockPassword(const char* pszCode);
 // TRUE when the item's value is a secret left out of every text form.
 BOOL _NvIsSecretItem(NvIdType type, UINT32 id);

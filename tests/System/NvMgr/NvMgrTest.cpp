@@ -8,6 +8,7 @@
 #include <board/Board.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "EmSeams.h"
 #include "EventMgr.h"
 #include "Harness.h"
+#include "NvInternal.h"
 #include "NvMgr.h"
 #include "NvStorage.h"
 #include "OsAL.h"
@@ -525,10 +527,17 @@ TEST(NvText, TheDebugDumpListsNamedItemsAndNoSecret) {
   EXPECT_EQ(text.find("4321"), std::string::npos);
 }
 
-TEST(NvText, ThePhoneLockCodeIsKeptAsASaltedDigest) {
-  std::string stored;
-  BOOL right = FALSE, wrong = TRUE, empty = TRUE;
-  std::string storedTwice;
+// The stored form "$P1$" count "$" 32 hex salt "$" 64 hex digest.
+bool IsDerivedForm(const std::string& v) {
+  if (v.rfind("$P1$", 0) != 0) return false;
+  size_t countEnd = v.find('$', 4);
+  if (countEnd == std::string::npos || countEnd == 4) return false;
+  return v.size() == countEnd + 1 + 32 + 1 + 64 && v[countEnd + 33] == '$';
+}
+
+TEST(NvText, ThePhoneLockCodeIsKeptAsASlowSaltedDerivation) {
+  std::string stored, storedTwice;
+  BOOL right = FALSE, wrong = TRUE, empty = TRUE, rightAgain = FALSE;
   RunWithNv([&] {
     EXPECT_TRUE(NvWriteString(NV_SI_PHONELOCK_PASSWD, "0000"));
     char buf[NV_STR_LEN_MAX];
@@ -540,14 +549,99 @@ TEST(NvText, ThePhoneLockCodeIsKeptAsASaltedDigest) {
     NvSetString(NV_SI_PHONELOCK_PASSWD, "0000");  // same code, fresh salt
     NvGetString(NV_SI_PHONELOCK_PASSWD, buf);
     storedTwice = buf;
+    rightAgain = NvCheckPhoneLockPassword("0000");
   });
-  EXPECT_EQ(stored.rfind("$S1$", 0), 0u);
-  EXPECT_EQ(stored.size(), 85u);
-  EXPECT_EQ(stored.find("0000"), std::string::npos);
+  EXPECT_TRUE(IsDerivedForm(stored)) << stored;
   EXPECT_TRUE(right);
   EXPECT_FALSE(wrong);
   EXPECT_FALSE(empty);
-  EXPECT_NE(storedTwice, stored);
+  EXPECT_TRUE(IsDerivedForm(storedTwice)) << storedTwice;
+  // Different salt, so a different digest for the same code.
+  EXPECT_NE(storedTwice.substr(0, storedTwice.size() - 65), stored.substr(0, stored.size() - 65));
+  EXPECT_NE(storedTwice.substr(storedTwice.size() - 64), stored.substr(stored.size() - 64));
+  EXPECT_TRUE(rightAgain);
+}
+
+// "$S1$" + salt 0011223344556677 + SHA-256(salt || "2468"): the form written
+// before the slow derivation.
+constexpr const char* kLegacy2468 =
+    "$S1$0011223344556677$47c154002204ba2c715dc5b49b5d0ff771735b5f75e649681502568b9ef2ae58";
+
+TEST(NvText, AnEarlierFastDigestStillVerifiesAndIsUpgradedOnTheRightCode) {
+  std::string afterWrong, afterRight;
+  BOOL wrong = TRUE, right = FALSE, rightAfterUpgrade = FALSE;
+  RunWithNv([&] {
+    // A stored form is taken as it is, the way a restored NV file brings it.
+    EXPECT_TRUE(NvWriteString(NV_SI_PHONELOCK_PASSWD, kLegacy2468));
+    char buf[NV_STR_LEN_MAX];
+    wrong = NvCheckPhoneLockPassword("2469");
+    NvGetString(NV_SI_PHONELOCK_PASSWD, buf);
+    afterWrong = buf;
+    right = NvCheckPhoneLockPassword("2468");
+    NvGetString(NV_SI_PHONELOCK_PASSWD, buf);
+    afterRight = buf;
+    rightAfterUpgrade = NvCheckPhoneLockPassword("2468");
+  });
+  EXPECT_FALSE(wrong);
+  EXPECT_EQ(afterWrong, kLegacy2468);
+  EXPECT_TRUE(right);
+  EXPECT_TRUE(IsDerivedForm(afterRight)) << afterRight;
+  EXPECT_TRUE(rightAfterUpgrade);
+}
+
+// Replaces the lock-code item in its stored item file with `raw` (as a
+// damaged file would hold it, with a valid file checksum) and loads the
+// files again. The slot is found by the well-formed value written first.
+void PutRawLockCode(const std::string& raw) {
+  const std::string marker =
+      std::string("$P1$60000$") + std::string(32, 'a') + "$" + std::string(64, 'b');
+  TASK_ASSERT(ASSERT_TRUE(NvWriteString(NV_SI_PHONELOCK_PASSWD, marker.c_str())));
+  int f = _NvGetFileIndex(NV_STR_TYPE, NV_SI_PHONELOCK_PASSWD);
+  UINT32 len = _NvFileLength(f);
+  std::vector<UINT8> image(len);
+  TASK_ASSERT(ASSERT_TRUE(_NvGetStorageMedia()->readFile(f, image.data(), len)));
+  auto at = std::search(image.begin(), image.end(), marker.begin(), marker.end());
+  TASK_ASSERT(ASSERT_NE(at, image.end()));
+  std::fill(at, at + NV_STR_LEN_MAX, 0);
+  std::copy(raw.begin(), raw.end(), at);
+  UINT32 sum = _NvChecksum(image.data(), len - 8);
+  for (int i = 0; i < 4; ++i) image[len - 8 + i] = (UINT8)(sum >> (8 * i));
+  TASK_ASSERT(ASSERT_TRUE(_NvGetStorageMedia()->writeFile(f, image.data(), len)));
+  NvReinitialize();
+}
+
+TEST(NvText, ADamagedStoredLockCodeIsRefused) {
+  const std::string hex32(32, 'a'), hex64(64, 'b');
+  const std::string damaged[] = {
+      "$P1$",
+      "$P1$$",
+      "$P1$60000$",
+      "$P1$60000$" + hex32 + "$" + hex64.substr(1),        // digest cut short
+      "$P1$60000$" + hex32 + "#" + hex64,                  // separator lost
+      "$P1$60000$" + hex32.substr(0, 31) + "G$" + hex64,  // not hex
+      "$P1$999$" + hex32 + "$" + hex64,                    // count below the floor
+      "$P1$4000000000$" + hex32 + "$" + hex64,             // count that would stall the check
+      "$P1$99999999999999999999$" + hex32 + "$" + hex64,   // count overflowing 32 bits
+      "$S1$0011223344556677$47c1",
+      "$S1$00112233445566ZZ$47c154002204ba2c715dc5b49b5d0ff771735b5f75e649681502568b9ef2ae58",
+      "2468",  // the code itself, as an old file might have kept it
+  };
+  std::vector<std::string> seen;
+  std::vector<BOOL> verdicts;
+  RunWithNv([&] {
+    for (const std::string& raw : damaged) {
+      PutRawLockCode(raw);
+      char buf[NV_STR_LEN_MAX];
+      NvGetString(NV_SI_PHONELOCK_PASSWD, buf);
+      seen.push_back(buf);
+      verdicts.push_back(NvCheckPhoneLockPassword("2468"));
+    }
+  });
+  ASSERT_EQ(seen.size(), std::size(damaged));
+  for (size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i], damaged[i]) << "the damaged value reached the slot";
+    EXPECT_FALSE(verdicts[i]) << damaged[i];
+  }
 }
 
 TEST(NvText, LoadingStopsAtAnUnknownNameWithoutFlushing) {
