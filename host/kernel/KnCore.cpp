@@ -5,14 +5,24 @@
 // The dispatcher loop runs on the host thread that called KnRun. It fires
 // due deadlines (timer routines and injected interrupts in interrupt context,
 // wait time-outs), runs pending HISRs, then hands the CPU to the best ready
-// task and waits until that task gives it back at a switch point. When
-// nothing is ready, virtual time jumps to the next deadline; with nothing
-// scheduled but background timers the run ends, idle or deadlocked.
+// task and waits until the CPU comes back to it. A task giving up the CPU at
+// a switch point picks the next ready task itself, exactly as the dispatcher
+// would, and hands the CPU over directly; it returns the CPU to the
+// dispatcher only when a deadline is due, a HISR is pending, the run stops,
+// interrupts are masked or nothing is ready. When nothing is ready, virtual
+// time jumps to the next deadline; with nothing scheduled but background
+// timers the run ends, idle or deadlocked.
 //
-// Relies on: KnInternal.h (shared state), POSIX threads.
+// Relies on: KnInternal.h (shared state), POSIX threads, Linux futexes.
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "KnInternal.h"
 
@@ -20,8 +30,8 @@ namespace kn {
 
 std::mutex gKnMutex;
 Run* gRun = nullptr;
-thread_local KnTask* tSelf = nullptr;
-thread_local bool tInIsr = false;
+constinit thread_local KnTask* tSelf = nullptr;
+constinit thread_local bool tInIsr = false;
 
 namespace {
 
@@ -32,6 +42,52 @@ std::string gDeadlockReport;
 std::vector<KnSwitch> gLastTrace;
 
 }  // namespace
+
+// ---- Parker ------------------------------------------------------------------
+
+static long Futex(std::atomic<uint32_t>* word, int op, uint32_t value, const timespec* timeout) {
+  return syscall(SYS_futex, reinterpret_cast<uint32_t*>(word), op, value, timeout, nullptr, 0);
+}
+
+void Parker::Post() {
+  if (word_.exchange(1, std::memory_order_release) == 2)
+    Futex(&word_, FUTEX_WAKE_PRIVATE, 1, nullptr);
+}
+
+void Parker::Wait() {
+  for (;;) {
+    uint32_t v = word_.load(std::memory_order_acquire);
+    if (v == 1) {
+      if (word_.compare_exchange_strong(v, 0, std::memory_order_acquire)) return;
+      continue;
+    }
+    if (v == 0 && !word_.compare_exchange_strong(v, 2, std::memory_order_relaxed)) continue;
+    Futex(&word_, FUTEX_WAIT_PRIVATE, 2, nullptr);
+  }
+}
+
+bool Parker::WaitUntil(std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    uint32_t v = word_.load(std::memory_order_acquire);
+    if (v == 1) {
+      if (word_.compare_exchange_strong(v, 0, std::memory_order_acquire)) return true;
+      continue;
+    }
+    auto left = deadline - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) {
+      // Withdraw the sleeper mark; a token that came meanwhile is taken.
+      if (v == 2 && !word_.compare_exchange_strong(v, 0, std::memory_order_relaxed)) continue;
+      return false;
+    }
+    if (v == 0 && !word_.compare_exchange_strong(v, 2, std::memory_order_relaxed)) continue;
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    timespec ts{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    Futex(&word_, FUTEX_WAIT_PRIVATE, 2, &ts);
+  }
+}
+
+static KnTask* PickReady(Run& r);
+static void TraceTo(Run& r, const KnTask* t);
 
 bool IsLive(const Run& r, const void* obj, ObjKind kind) {
   if (obj == nullptr) return false;
@@ -70,25 +126,40 @@ Key Arm(Run& r, uint64_t when, const Deadline& d) {
 
 void Disarm(Run& r, const Key& key) { r.deadlines.erase(key); }
 
-void MakeReady(Run& r, KnTask* t, bool front) {
-  t->state = KN_TASK_READY;
-  Attention(r);
+void ReadyInsert(Run& r, KnTask* t, bool front) {
   auto& q = r.ready[t->priority];
   if (front)
     q.push_front(t);
   else
     q.push_back(t);
+  r.readyBits[t->priority / 64] |= uint64_t{1} << (t->priority % 64);
 }
 
-static void RemoveReady(Run& r, KnTask* t) {
+void ReadyRemove(Run& r, KnTask* t) {
   auto& q = r.ready[t->priority];
   for (auto it = q.begin(); it != q.end(); ++it) {
     if (*it == t) {
       q.erase(it);
-      return;
+      break;
     }
   }
+  if (q.empty()) r.readyBits[t->priority / 64] &= ~(uint64_t{1} << (t->priority % 64));
 }
+
+// The best ready priority, or kPriorities when no task is ready.
+static int BestReady(const Run& r) {
+  for (size_t w = 0; w < r.readyBits.size(); ++w)
+    if (r.readyBits[w] != 0) return int(w * 64) + __builtin_ctzll(r.readyBits[w]);
+  return kPriorities;
+}
+
+void MakeReady(Run& r, KnTask* t, bool front) {
+  t->state = KN_TASK_READY;
+  Attention(r);
+  ReadyInsert(r, t, front);
+}
+
+static void RemoveReady(Run& r, KnTask* t) { ReadyRemove(r, t); }
 
 template <typename Q>
 static void EraseFrom(Q& q, KnTask* t) {
@@ -183,10 +254,62 @@ bool CanBlock(Lock& lk, Run& r, const char* call) {
   return true;
 }
 
+// Gives the CPU to the task the dispatcher would pick now, when the
+// dispatcher has nothing else to do first; returns it (the caller itself
+// when it is still the best ready task), or NULL and leaves the CPU to the
+// dispatcher. The task's thread is started if it has none yet.
+static KnTask* HandOff(Run& r) {
+  SyncClock(r);
+  KnTask* next = nullptr;
+  if (!r.stopping && r.mask == 0 && !HisrPending(r) &&
+      (r.deadlines.empty() || r.deadlines.begin()->first.first > r.now))
+    next = PickReady(r);
+  if (next == nullptr) {
+    r.running = nullptr;
+    return nullptr;
+  }
+  TraceTo(r, next);
+  next->state = KN_TASK_RUNNING;
+  r.running = next;
+  Attention(r);  // the new holder refreshes it at its first switch point
+  if (!next->threadStarted) StartThread(next);
+  return next;
+}
+
+// Wakes whoever HandOff gave the CPU to; gKnMutex is already released. The
+// run (and so its dispatcher's condition variable) outlives this call: the
+// run ends only after every task thread has been joined.
+static void WakeHolder(Run& r, KnTask* next) {
+  if (next != nullptr)
+    next->park.Post();
+  else
+    r.dispCv.notify_one();
+}
+
+// Sleeps, gKnMutex released, until `t` holds the CPU again or is to die;
+// returns with gKnMutex held.
+static void ParkUntilRunning(Lock& lk, Run& r, KnTask* t) {
+  for (;;) {
+    t->park.Wait();
+    lk.lock();
+    if (r.running == t || t->dieNow) return;
+    lk.unlock();
+  }
+}
+
+void HandOffAndUnlock(Lock& lk, Run& r) {
+  KnTask* next = HandOff(r);
+  lk.unlock();
+  WakeHolder(r, next);
+}
+
 void SwitchOut(Lock& lk, Run& r, KnTask* t) {
-  r.running = nullptr;
-  r.dispCv.notify_one();
-  t->cv.wait(lk, [&] { return r.running == t || t->dieNow; });
+  KnTask* next = HandOff(r);
+  if (next != t) {
+    lk.unlock();
+    WakeHolder(r, next);
+    ParkUntilRunning(lk, r, t);
+  }
   if (t->dieNow) {
     t->unwinding = true;
     throw Unwind{};
@@ -215,11 +338,7 @@ bool HisrPending(const Run& r) {
 }
 
 // Whether a task is ready at a priority above (numerically below) `below`.
-static bool ReadyAbove(const Run& r, int below) {
-  for (int p = 0; p < below; ++p)
-    if (!r.ready[p].empty()) return true;
-  return false;
-}
+static bool ReadyAbove(const Run& r, int below) { return BestReady(r) < below; }
 
 static bool NeedSwitch(const Run& r, const KnTask* self) {
   if (r.stopping) return true;  // the dispatcher ends the run and unwinds the task
@@ -283,8 +402,8 @@ static void* TaskMain(void* p) {
   KnTask* t = static_cast<KnTask*>(p);
   tSelf = t;
   {
-    Lock lk(gKnMutex);
-    t->cv.wait(lk, [&] { return gRun->running == t || t->dieNow; });
+    Lock lk(gKnMutex, std::defer_lock);
+    ParkUntilRunning(lk, *gRun, t);
     if (t->dieNow) {
       t->threadExited = true;
       return nullptr;
@@ -302,8 +421,9 @@ static void* TaskMain(void* p) {
     t->state = KN_TASK_TERMINATED;
     ReleaseOwned(r, t);
     r.mask = 0;
-    r.running = nullptr;
-    r.dispCv.notify_one();
+    t->threadExited = true;
+    HandOffAndUnlock(lk, r);
+    return nullptr;
   }
   t->threadExited = true;
   return nullptr;
@@ -328,7 +448,7 @@ void KillThread(Lock& lk, KnTask* t) {
   if (!t->threadStarted) return;
   if (!t->threadExited) {
     t->dieNow = true;
-    t->cv.notify_one();
+    t->park.Post();
   }
   // The dying thread may still make kernel calls from destructors while it
   // unwinds, so the scheduler lock is free while it is joined.
@@ -471,14 +591,13 @@ static KnTask* PickReady(Run& r) {
     RemoveReady(r, held);
     return held;
   }
-  for (auto& q : r.ready) {
-    if (!q.empty()) {
-      KnTask* t = q.front();
-      q.pop_front();
-      return t;
-    }
-  }
-  return nullptr;
+  int p = BestReady(r);
+  if (p == kPriorities) return nullptr;
+  auto& q = r.ready[p];
+  KnTask* t = q.front();
+  q.pop_front();
+  if (q.empty()) r.readyBits[p / 64] &= ~(uint64_t{1} << (p % 64));
+  return t;
 }
 
 static void GiveCpu(Lock& lk, Run& r, KnTask* t) {
@@ -487,7 +606,11 @@ static void GiveCpu(Lock& lk, Run& r, KnTask* t) {
   r.running = t;
   Attention(r);  // the new holder refreshes it at its first switch point
   if (!t->threadStarted) StartThread(t);
-  t->cv.notify_one();
+  lk.unlock();
+  t->park.Post();
+  lk.lock();
+  // Tasks hand the CPU on among themselves; it comes back here only when
+  // the dispatcher has work (see HandOff).
   r.dispCv.wait(lk, [&] { return r.running == nullptr; });
 }
 
@@ -768,6 +891,42 @@ void KnRestoreInterrupts(int previous) {
   if (mask == 0) PreemptCheck(lk, *r);
 }
 
+bool KnEnterCritical(int* previousMask) {
+  if (KnTask* self = SelfOnCpu()) {
+    // The CPU holder owns its preemption setting and the mask word.
+    Run& r = *gRun;
+    bool old = self->preempt;
+    self->preempt = false;
+    int previous = r.mask.load(std::memory_order_relaxed);
+    r.mask.store(previous + 1, std::memory_order_relaxed);
+    *previousMask = previous;
+    return old;
+  }
+  bool old = true;
+  if (KnCurrentTask() != nullptr) old = KnChangePreemption(false);
+  *previousMask = KnDisableInterrupts();
+  return old;
+}
+
+void KnLeaveCritical(bool preempt, int previousMask) {
+  int mask = previousMask < 0 ? 0 : previousMask;
+  if (KnTask* self = SelfOnCpu()) {
+    Run& r = *gRun;
+    bool wasOn = self->preempt;
+    r.mask.store(mask, std::memory_order_relaxed);
+    self->preempt = preempt;
+    // Unmasking, or turning preemption back on, is a switch point; with
+    // nothing pending it has nothing to do.
+    bool switchPoint = mask == 0 || (preempt && !wasOn);
+    if (!switchPoint || !r.attention.load(std::memory_order_acquire)) return;
+    Lock lk(gKnMutex);
+    PreemptCheck(lk, r);
+    return;
+  }
+  KnRestoreInterrupts(previousMask);
+  if (KnCurrentTask() != nullptr) KnChangePreemption(preempt);
+}
+
 bool KnInInterrupt() { return tInIsr; }
 
 bool KnInterruptsMasked() {
@@ -827,7 +986,9 @@ void KnBurn(uint32_t ms) {
     }
     if (r->cfg.clock == KN_CLOCK_REAL && step > 0) {
       uint64_t target = r->now + step;
-      self->cv.wait_until(lk, WallOf(*r, target));
+      lk.unlock();
+      self->park.WaitUntil(WallOf(*r, target));
+      lk.lock();
       uint64_t before = r->now;
       SyncClock(*r);
       step = std::min(remaining, r->now - before);

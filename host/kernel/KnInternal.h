@@ -5,9 +5,14 @@
 // interrupts), the ready queues by priority, the pending HISRs and the
 // registry of live objects. Everything is guarded by one scheduler mutex,
 // gKnMutex; the task that holds the CPU is Run::running, and a task's host
-// thread runs only while it is that task (the "baton"). The dispatcher loop
-// on the KnRun thread runs interrupt routines and HISRs and hands the baton
-// to the highest-priority ready task.
+// thread runs only while it is that task (the "baton"). A task that gives
+// the CPU up at a switch point hands the baton straight to the next ready
+// task when nothing else is due (one host switch per task switch); the
+// dispatcher loop on the KnRun thread takes it only to run interrupt
+// routines and HISRs, to move the clock and to end the run. Each task's
+// host thread sleeps on its own parker (one futex word), which the thread
+// handing over the baton posts after it has released gKnMutex, so the woken
+// thread never finds the mutex taken.
 //
 // The calls a running task makes most often — switching its preemption,
 // masking and unmasking interrupts — take a lock-free path when nothing is
@@ -58,6 +63,23 @@ struct Deadline {
   bool nmi = false;  // runs even while interrupts are masked
 };
 
+// A one-token wake-up word that a single host thread sleeps on (a futex):
+// Post leaves the token (and wakes the sleeper if there is one), Wait takes
+// it, sleeping until it is there. A token posted before the wait is kept,
+// so a wake-up is never lost; an extra one only costs the woken thread a
+// look at the scheduler state.
+class Parker {
+ public:
+  void Post();
+  void Wait();
+  // As Wait, but gives up at `deadline`; returns whether it took the token.
+  bool WaitUntil(std::chrono::steady_clock::time_point deadline);
+
+ private:
+  // 0: no token, 1: token, 2: the owner sleeps without a token.
+  std::atomic<uint32_t> word_{0};
+};
+
 constexpr int kPriorities = 256;
 constexpr int kHisrPriorities = 3;
 constexpr size_t kMinHostStack = 1024 * 1024;
@@ -93,7 +115,8 @@ struct KnTask {
   bool threadExited = false;
   bool dieNow = false;     // asked to unwind (deleted, reset or end of run)
   bool unwinding = false;  // its host stack is being unwound
-  std::condition_variable cv;
+  kn::Parker park;         // the host thread sleeps here while it does not hold the CPU
+  void* userData = nullptr;  // one word for the layer above (KnSetTaskUserData)
 };
 
 struct KnEventGroup {
@@ -139,6 +162,8 @@ struct Run {
   uint64_t taskSerial = 0;
   std::map<Key, Deadline> deadlines;
   std::array<std::deque<KnTask*>, kPriorities> ready;
+  // Bit p set when ready[p] is not empty (kept by the ready-queue helpers).
+  std::array<uint64_t, kPriorities / 64> readyBits{};
   std::array<std::deque<KnHisr*>, kHisrPriorities> hisrQueue;
   std::vector<KnTask*> tasks;  // creation order
   std::vector<KnTask*> idleWaiters;
@@ -172,8 +197,8 @@ struct Run {
 
 extern std::mutex gKnMutex;
 extern Run* gRun;
-extern thread_local KnTask* tSelf;
-extern thread_local bool tInIsr;
+extern constinit thread_local KnTask* tSelf;
+extern constinit thread_local bool tInIsr;
 
 using Lock = std::unique_lock<std::mutex>;
 
@@ -199,6 +224,9 @@ uint64_t ToAbsolute(const Run& r, KnTick at);
 Key Arm(Run& r, uint64_t when, const Deadline& d);
 void Disarm(Run& r, const Key& key);
 void MakeReady(Run& r, KnTask* t, bool front);
+// Ready-queue changes that keep Run::readyBits in step.
+void ReadyInsert(Run& r, KnTask* t, bool front);
+void ReadyRemove(Run& r, KnTask* t);  // when queued at its priority
 void Wake(Run& r, KnTask* t, KnStatus result);
 void RemoveFromWait(Run& r, KnTask* t);
 void ReleaseOwned(Run& r, KnTask* t);
@@ -207,7 +235,15 @@ KnTask* CpuHolder(const Run& r);
 // Checks a blocking call may suspend; reports a fault when it may not.
 bool CanBlock(Lock& lk, Run& r, const char* call);
 KnStatus Block(Lock& lk, Run& r, KnTask* t, WaitKind kind, void* obj, uint32_t timeout);
+// The CPU holder `t` gives up the CPU (its state already says why): the
+// next ready task gets it directly, or the dispatcher when an interrupt,
+// HISR, stop or clock move comes first. Returns when `t` holds the CPU
+// again, with gKnMutex held; unwinds when `t` is to die.
 void SwitchOut(Lock& lk, Run& r, KnTask* t);
+// Gives the CPU that the caller held (Run::running is the caller or
+// nobody) to the next task or to the dispatcher, and releases gKnMutex.
+// For a task thread that ends on the CPU.
+void HandOffAndUnlock(Lock& lk, Run& r);
 // A switch point after something was readied: gives up the CPU when a
 // higher-priority task, a due interrupt or a pending HISR should run now.
 // Also refreshes Run::attention for the task that stays on the CPU.

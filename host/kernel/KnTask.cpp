@@ -17,16 +17,9 @@ namespace {
 // leaves every wait list and releases the mutexes it holds.
 void TerminateOther(Run& r, KnTask* t) {
   switch (t->state) {
-    case KN_TASK_READY: {
-      auto& q = r.ready[t->priority];
-      for (auto it = q.begin(); it != q.end(); ++it) {
-        if (*it == t) {
-          q.erase(it);
-          break;
-        }
-      }
+    case KN_TASK_READY:
+      ReadyRemove(r, t);
       break;
-    }
     case KN_TASK_WAITING:
     case KN_TASK_SLEEPING:
       RemoveFromWait(r, t);
@@ -96,13 +89,7 @@ KnStatus KnSuspendTask(KnTask* t) {
       return KN_SUCCESS;
     }
     case KN_TASK_READY: {
-      auto& q = r->ready[t->priority];
-      for (auto it = q.begin(); it != q.end(); ++it) {
-        if (*it == t) {
-          q.erase(it);
-          break;
-        }
-      }
+      ReadyRemove(*r, t);
       if (r->heldCpu == t) r->heldCpu = nullptr;
       t->state = KN_TASK_SUSPENDED;
       return KN_SUCCESS;
@@ -180,15 +167,9 @@ int KnChangePriority(KnTask* t, int newPriority) {
   int old = t->priority;
   Attention(*r);
   if (t->state == KN_TASK_READY) {
-    auto& q = r->ready[old];
-    for (auto it = q.begin(); it != q.end(); ++it) {
-      if (*it == t) {
-        q.erase(it);
-        break;
-      }
-    }
+    ReadyRemove(*r, t);
     t->priority = newPriority;
-    r->ready[newPriority].push_back(t);
+    ReadyInsert(*r, t, false);
   } else {
     t->priority = newPriority;
   }
@@ -197,6 +178,17 @@ int KnChangePriority(KnTask* t, int newPriority) {
 }
 
 KnTask* KnCurrentTask() { return tInIsr ? nullptr : tSelf; }
+
+void KnSetTaskUserData(KnTask* t, void* data) {
+  if (t != nullptr) t->userData = data;
+}
+
+void* KnTaskUserData(const KnTask* t) { return t != nullptr ? t->userData : nullptr; }
+
+void* KnCurrentTaskUserData() {
+  KnTask* self = tInIsr ? nullptr : tSelf;
+  return self != nullptr ? self->userData : nullptr;
+}
 
 const char* KnTaskName(const KnTask* t) {
   Lock lk(gKnMutex);

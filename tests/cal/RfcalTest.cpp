@@ -21,11 +21,10 @@ namespace {
 void RunPlatform(const std::function<void()>& body) {
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
-  EXPECT_NE(RunInKernel([&] {
-              StartTestMainTask();
-              body();
-            }),
-            KN_STOP_FAULT);
+  RunInKernel([&] {
+    StartTestMainTask();
+    body();
+  });
 }
 
 TEST(Checksum16, ExclusiveOrOfLittleEndianWords) {
@@ -62,6 +61,7 @@ TEST(GetGSMChecksumSysparm, GivesTheStoredWordAndCountsZeroAsNotCalibrated) {
 }
 
 TEST(GetGSMChecksumSysparm, NoMemoryReportsFalseAndLeavesTheValue) {
+  capture::ExpectReports(ASSERTION_ASSERT, "FALSE");
   RunPlatform([] {
     SYSPARM_GetDepDataPtr()->checksum = 0x5555;
     std::vector<void*> held;

@@ -3,8 +3,24 @@
 // report policy of the test.
 //
 // Every test case runs in its own process, so the capture starts empty;
-// Capture::Reset() empties it again. Observers are installed on first use
-// of any function here. Relies on SysTestHooks.h and the host board.
+// Capture::Reset() empties what Reports() and DebugLines() answer again.
+// The observers are installed when the test program starts, in every test
+// binary that has the system base (CaptureChecks.cpp); a test must not
+// install observers of its own.
+//
+// Unexpected reports fail the test: at its end, every assertion report of
+// the test (Reset() does not forget them for this check) and every fatal
+// print that came from no assertion report must match a declaration, or
+// the test fails with the report's text:
+//
+//   capture::ExpectReports(ASSERTION_REQUIRE, "pBuf != NULL");  // that one
+//   capture::ExpectReports(ASSERTION_REQUIRE);                  // any REQUIRE
+//   capture::ExpectReports();                                   // any report
+//
+// The test still checks the reports it expects with Reports(). The report
+// policy goes back to Target at the start of every test.
+//
+// Relies on SysTestHooks.h, the host board and the harness's check registry.
 #pragma once
 
 #include <string>
@@ -37,6 +53,17 @@ struct DebugLine {
   std::string message;  // message part
 };
 
+// Kinds of ExpectReports beyond the assertion kinds: any report, and a
+// fatal print that came from no assertion report (matched by its text).
+constexpr int kAnyKind = -1;
+constexpr int kFatalPrint = -2;
+
+// Declares reports the test expects: kind (kAnyKind: any) and a text that
+// is part of the report's expression, saved message or report text ("":
+// any text). Any number of declarations; each covers every report it
+// matches.
+void ExpectReports(int kind = kAnyKind, const std::string& text = "");
+
 void Install();
 void Reset();
 void SetReportPolicy(ReportPolicy policy);
@@ -48,5 +75,11 @@ std::vector<DebugLine> DebugLines();
 std::vector<DebugLine> DebugLinesOf(int module);
 std::vector<std::string> UartLines();
 UINT32 LastError();
+
+// For the end-of-test checks (CaptureChecks.cpp): forget the previous
+// test's reports, declarations and policy; fail the test on every report
+// no declaration covers.
+void TestStart();
+void TestEnd();
 
 }  // namespace capture

@@ -330,6 +330,7 @@ TEST_F(MmcCommand, StatisticsComeFromTheRegisters) {
 // than the data part (here forced by raising the per-request cap) breaks
 // the mark and is reported.
 TEST_F(MmcCommand, BounceOverrunIsReported) {
+  capture::ExpectReports(ASSERTION_ASSERT, "MMC_MAGIC_CODE");
   InsertCard(8 << 20);
   guBlockReadNumMax = 65;
   std::vector<UINT8> raw(65 * kSector + 1);

@@ -25,7 +25,9 @@ TEST_F(RawNand, WriteWindows) {
       {0x6500000, 0x200, 4},  // between the windows
       {0xF7A0000, 0x200, 0},  // first sector of window 2
       {0xFA3FE00, 0x200, 0},  // last sector of the block layer's usable area (block 2001)
-      {0xFA7FE00, 0x200, 7},  // inside window 2, but block 2003 is the block layer's reserve
+      {0xFA40000, 0x200, 4},  // block 2002: window 2, but the block layer's reserve
+      {0xFA7FE00, 0x200, 4},  // block 2003: likewise past the blocks the layer exposes
+      {0xFA3FE00, 0x400, 4},  // runs from the last exposed block into the reserve
       {0xFA80000, 0x200, 4},  // after window 2
       {0xFFFFE00, 0x400, 4},  // past the device
       {0x5900100, 0x200, 4},  // not on a sector boundary
@@ -36,16 +38,17 @@ TEST_F(RawNand, WriteWindows) {
 }
 
 // Blocks 2002 and 2003 lie inside window 2 but belong to the block
-// management layer's reserve on this chip (2048 blocks, 46 reserved): the
-// layer refuses them, which raw access reports as a write or erase error.
+// management layer's reserve on this chip (2048 blocks, 46 reserved): raw
+// access ends at the last block the layer exposes, so they are past the
+// device (4), as any range beyond it.
 TEST_F(RawNand, EraseWindows) {
   struct Case {
     UINT32 first, count;
     INT32 result;
   } cases[] = {
-      {0, 1, 7},    {375, 1, 7},  {377, 1, 7},  {711, 1, 7},  {376, 1, 0},
-      {712, 96, 0}, {800, 9, 4},  {808, 1, 4},  {1000, 1, 4}, {1981, 21, 0},
-      {2002, 1, 8}, {2003, 1, 8}, {2004, 1, 4}, {2047, 2, 4},
+      {0, 1, 7},    {375, 1, 7},  {377, 1, 7},  {711, 1, 7},   {376, 1, 0},  {712, 96, 0},
+      {800, 9, 4},  {808, 1, 4},  {1000, 1, 4}, {1981, 21, 0}, {2001, 1, 0}, {2002, 1, 4},
+      {2003, 1, 4}, {2001, 2, 4}, {2004, 1, 4}, {2047, 2, 4},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Flash_Erase(c.first, c.count), c.result) << c.first << "+" << c.count;
@@ -83,6 +86,10 @@ TEST_F(RawNand, ReadOfErasedBootAreaAndPastTheEnd) {
   std::vector<UINT8> back(10, 0);
   EXPECT_EQ(Flash_Read_Data(back.data(), 0x1FC, 10), 0);
   EXPECT_EQ(Flash_Read_Data(back.data(), 0x0FFFFFFC, 10), 4);  // passes the last byte
+  EXPECT_EQ(Flash_Read_Data(back.data(), 0xFA40000, 10), 4);   // block 2002: the reserve
+  EXPECT_EQ(Flash_Read_Data(back.data(), 0xFA3FFFC, 10), 4);   // from block 2001 into it
+  std::vector<UINT8> end(16);
+  EXPECT_EQ(Flash_Read_Data(end.data(), 0xFA3FFF0, 16), 0);  // the end of block 2001
   EXPECT_TRUE(NANDLoadImage(0x2F00000, 10, back.data()));
   EXPECT_FALSE(NANDLoadImage(0x0FFFFFFC, 10, back.data()));
 }
@@ -149,6 +156,7 @@ TEST_F(RawNand, InitialisationHappensOnce) {
 }
 
 TEST(RawNandKernel, ReadWithInterruptsMaskedIsReported) {
+  capture::ExpectReports(ASSERTION_ASSERT, "!INTLOCK");
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   RunInKernel([] {
@@ -166,6 +174,7 @@ TEST(RawNandKernel, ReadWithInterruptsMaskedIsReported) {
 }
 
 TEST(RawNandStart, FailedOpenAndForcedFormatAreFatal) {
+  capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   hostnand::NandGeometry g;

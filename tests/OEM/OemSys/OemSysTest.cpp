@@ -45,6 +45,8 @@ void RunWithPlatform(std::function<void()> body, const KnConfig& cfg = {}) {
         _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
         gSysDebugConfig.diagnoseInfo[MID_EXCEPTION].debugCases = 0xFFFF;
         capture::Reset();
+        harness::MarkHeapBaseline();  // the components' own blocks live for the run
+        harness::ExpectHeapBlocksLeft("FmRamFileSys.cpp");  // the RAM volume holds its files
         body();
       },
       cfg);
@@ -160,6 +162,7 @@ TEST(OemSysSwVersion, RevisionCharactersKeptPerKind) {
 }
 
 TEST(OemSysSwVersion, TextWithoutSeparatorInTwentyCharactersIsARequireReport) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "i < SYS_SW_VERSION_LENGTH_MAX");
   RunWithPlatform([] {
     SetVersionText("ABCDEFGHIJKLMNOPQRSTUVWXYZ+XE+A01\n");
     EXPECT_EQ(SwVersion(SYS_SW_VERSION_CORVANE), "ABCDEFGHIJKLMNOPQRST");
@@ -257,6 +260,7 @@ TEST(OemSysBuildInfo, UnstampedAreaLeavesTheRecordUnchanged) {
 }
 
 TEST(OemSysBuildInfo, OverlongTextValueIsReportedAndCut) {
+  capture::ExpectReports(ASSERTION_ASSERT, "resultStringLen < uDestSize");
   RunWithPlatform([] {
     SysBuildInfo b = ParseStamp("Date: 2026-12-17T01\nTime: 01:02:03.456\n");
     EXPECT_STREQ(b.szDate, "2026-12-17");
@@ -491,6 +495,8 @@ TEST(OemSysConfigFile, ReadAndWriteDoNothing) {
 // ---- Through the system configuration ------------------------------------------------------
 
 TEST(OemSysPort, SystemConfigurationAnswersFromThisLayer) {
+  capture::ExpectReports(ASSERTION_CHECK,
+                         "FmGetFileAttributes(\"/System/Font/fontout8.bin\", &fileAttr)");
   RunWithPlatform([] {
     SetVersionText("HST100+XE+JA1\nModem\n");
     EXPECT_TRUE(WriteSystemFile(OEM_FACTORYFS_VERSION_FILE, "F1.5\r\n"));

@@ -27,6 +27,7 @@ TEST(AcComponent, CreateRegistersTheTableUnderCidAnsic) {
 }
 
 TEST(AcComponent, OtherActionsAreNeverGetHere) {
+  capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
   capture::Reset();
   EXPECT_FALSE(AcDispatch(DLL_STOP, 0, 0, NULL));
   ASSERT_EQ(capture::Reports().size(), 1u);

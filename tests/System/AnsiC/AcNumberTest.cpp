@@ -128,6 +128,7 @@ TEST(AcStrtoul, NullEndPointerOnEntryIsAccepted) {
 }
 
 TEST(AcStrtoul, NullTextIsRequireReport) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "(nptr)");
   capture::Reset();
   EXPECT_EQ(AcStrtoul(nullptr, nullptr, 10), 0xFFFFFFFFu);
   auto reports = capture::Reports();
@@ -150,6 +151,7 @@ TEST(AcAtoin, ParsesAtMostNCharactersAfterWhiteSpace) {
 }
 
 TEST(AcAtoin, NullTextIsRequireReport) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "(szStr)");
   capture::Reset();
   EXPECT_EQ(AcAtoin(nullptr, 3), 0);
   auto reports = capture::Reports();
@@ -194,6 +196,7 @@ TEST(AcItoa, AgreesWithSnprintfInBases8To16) {
 }
 
 TEST(AcItoa, BadBaseGivesEmptyTextAndReport) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "base >= 2 && base <= 16");
   capture::Reset();
   char text[8] = "xyz";
   EXPECT_EQ(AcItoa(5, text, 17), text);

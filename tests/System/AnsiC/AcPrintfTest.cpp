@@ -99,6 +99,7 @@ TEST(AcSprintfS, TextThatDoesNotFitEmptiesTheBufferAtLevelZero) {
 }
 
 TEST(AcSprintfS, TextThatDoesNotFitIsReportedAtLevelOne) {
+  capture::ExpectReports(ASSERTION_ASSERT, "0");
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   capture::Reset();
   _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
@@ -129,6 +130,8 @@ TEST(AcSprintfS, DestinationMayBeOneOfTheArguments) {
 }
 
 TEST(AcSprintfS, MissingArgumentsGiveMinusOne) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "(buffer != NULL)");
+  capture::ExpectReports(ASSERTION_REQUIRE, "(bufferSize != 0)");
   capture::Reset();
   char buf[8];
   EXPECT_EQ(AcSprintfS(static_cast<char*>(nullptr), 8, "x"), -1);
@@ -163,6 +166,7 @@ TEST(AcSnwprintf, Conversions) {
 }
 
 TEST(AcSnwprintf, TextReachingTheBoundIsRefused) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "(unsigned int)(cur_buffer_p - buffer) != count");
   capture::Reset();
   WCHAR buf[4];
   EXPECT_EQ(AcSnwprintf(buf, 4, L16(u"%s"), L16(u"abcdef")), -1);

@@ -134,6 +134,7 @@ TEST(AcSscanfS, RangeWrittenBackwardsIsTheSameRange) {
 }
 
 TEST(AcSscanfS, RefusesDestinationTooSmallForTheText) {
+  capture::ExpectReports(ASSERTION_ASSERT, "FALSE");
   capture::Reset();
   int n = 0;
   char s[8] = "zzzzzzz";
@@ -158,6 +159,7 @@ TEST(AcSscanfS, RefusesDestinationTooSmallForTheText) {
 }
 
 TEST(AcSscanfS, RefusesZeroSizeAndShortCharBuffer) {
+  capture::ExpectReports(ASSERTION_ASSERT, "FALSE");
   capture::Reset();
   char s[4] = "zzz";
   EXPECT_EQ(AcSscanfS("abc", "%s", s, 0), 0);
@@ -179,6 +181,7 @@ TEST(AcSscanfS, ExamplesOfTheLayer) {
 }
 
 TEST(AcSscanfS, WideTargetsAreRefused) {
+  capture::ExpectReports(ASSERTION_ASSERT, "FALSE");
   capture::Reset();
   char s[8];
   EXPECT_EQ(AcSscanfS("abc", "%S", s, (int)sizeof s), 0);
@@ -191,6 +194,7 @@ TEST(AcSscanfS, WideTargetsAreRefused) {
 }
 
 TEST(AcSscanfS, FloatFieldBeyondWorkBufferEndsScan) {
+  capture::ExpectReports(ASSERTION_ASSERT, "nFloatStrUsed < nFloatStrSz");
   capture::Reset();
   std::string text(400, '1');
   float f = -1;
@@ -216,6 +220,8 @@ TEST(AcSscanfS, MismatchIsNotAFatalReport) {
 }
 
 TEST(AcSscanfS, NullArgumentsAreRequireReports) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "(buffer != NULL)");
+  capture::ExpectReports(ASSERTION_REQUIRE, "(format != NULL)");
   capture::Reset();
   int a = 0;
   EXPECT_EQ(AcSscanfS(nullptr, "%d", &a), -1);

@@ -167,6 +167,15 @@ TEST(AcStrUtil, SubstringCopies) {
 }
 
 TEST(AcStrUtil, NullArgumentsAreRequireReports) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "dest != NULL");
+  capture::ExpectReports(ASSERTION_REQUIRE, "in_str != NULL");
+  capture::ExpectReports(ASSERTION_REQUIRE, "pszstring != NULL");
+  capture::ExpectReports(ASSERTION_REQUIRE, "rm != NULL");
+  capture::ExpectReports(ASSERTION_REQUIRE, "soundexbuf != NULL");
+  capture::ExpectReports(ASSERTION_REQUIRE, "src != NULL");
+  capture::ExpectReports(ASSERTION_REQUIRE, "str != NULL");
+  capture::ExpectReports(ASSERTION_REQUIRE, "substr_to_rm != NULL");
+  capture::ExpectReports(ASSERTION_REQUIRE, "tok != NULL");
   capture::Reset();
   char buf[8] = "x";
   struct {
@@ -194,6 +203,7 @@ TEST(AcStrUtil, NullArgumentsAreRequireReports) {
 }
 
 TEST(AcStrUtil, OverlappingInsertIsRefused) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "!overlap");
   capture::Reset();
   char buf[32] = "abcdef";
   EXPECT_EQ(AcStrinsert(buf + 2, buf, "XY", 1), nullptr);
@@ -206,6 +216,7 @@ TEST(AcStrUtil, OverlappingInsertIsRefused) {
 namespace {
 
 TEST(AcStrUtil, BadAddressIsReportedAndNeverRead) {
+  capture::ExpectReports(ASSERTION_ASSERT, "(ULONG)buf >= HOST_DATA_START");
   // At debug level 1 the address checks run; when the report returns, the
   // function gives its failure value instead of touching the address.
   capture::SetReportPolicy(capture::ReportPolicy::Return);

@@ -38,6 +38,7 @@ TEST(AcDestSize, ArraysPassTheirExtentPointersPassFour) {
 }
 
 TEST(AcStrcpy, FitsExactlyAndReportsOneMoreWithTheCallersPosition) {
+  capture::ExpectReports(ASSERTION_ASSERT, "resultStringLen < uDestSize");
   AtLevel(SYS_DEBUG_LEVEL_MIDDLE);
   char buf[8];
   EXPECT_EQ(AcStrcpy(buf, "1234567"), buf);
@@ -75,6 +76,7 @@ struct TracedCase {
 };
 
 TEST(AcSizeTraced, ReportsAndCutsOnAKnownSize) {
+  capture::ExpectReports(ASSERTION_ASSERT, "resultStringLen <= uDestSize");
   AtLevel(SYS_DEBUG_LEVEL_HIGH);
   char buf[8];
   // strncpy, strcat, strncat, utf8 copy into 8 bytes.
@@ -114,6 +116,7 @@ TEST(AcSizeTraced, ReportsAndCutsOnAKnownSize) {
 }
 
 TEST(AcSizeTraced, NullArgumentsAreRefusedWithTheRoutinesName) {
+  capture::ExpectReports(ASSERTION_ASSERT, "szDest != NULL && szSrc !=NULL");
   AtLevel(SYS_DEBUG_LEVEL_MIDDLE);
   char buf[8];
   EXPECT_EQ(AcStrcat(buf, static_cast<const char*>(nullptr)), nullptr);
@@ -146,6 +149,13 @@ TEST(AcUtf8Copy, EmptySourceOrZeroCountLeavesTheDestination) {
 }
 
 TEST(AcMemcpyEx, OverlapAndSizeChecksRefuseTheCopy) {
+  capture::ExpectReports(
+      ASSERTION_REQUIRE,
+      "(((size_t)pSrc >= (size_t)pDest)? (int)TRUE: ((size_t)pDest-(size_t)pSrc)>=length)");
+  capture::ExpectReports(
+      ASSERTION_REQUIRE,
+      "pDest != NULL && pSrc != NULL && length < SDRAM_END_ADDR-SDRAM_START_ADDR");
+  capture::ExpectReports(ASSERTION_REQUIRE, "uBufferSize >= length");
   AtLevel(SYS_DEBUG_LEVEL_LOW);  // these checks run at every level
   char buf[16] = "abcdefgh";
   EXPECT_EQ(AcMemcpyEx(buf + 1, buf, 2, AC_SIZE_UNKNOWN, __FILE__, __LINE__), nullptr);
@@ -169,6 +179,7 @@ TEST(AcMemcpyEx, OverlapAndSizeChecksRefuseTheCopy) {
 }
 
 TEST(AcMemset, KnownSizeIsReportedAndTheFillStopsThere) {
+  capture::ExpectReports(ASSERTION_ASSERT, "uBufferSize >= length");
   AtLevel(SYS_DEBUG_LEVEL_MIDDLE);
   char buf[20];
   char guard[4] = "zzz";
@@ -219,6 +230,7 @@ int RunS(const SCase& c, char* buf) {
 }
 
 TEST(AcSAndCchFamilies, ResultsAndDestinations) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "szSrc != NULL");
   AtLevel(SYS_DEBUG_LEVEL_LOW);
   const SCase cases[] = {
       {"cpy", 8, "old", "1234567", 0, 0, "1234567"},
@@ -248,6 +260,7 @@ TEST(AcSAndCchFamilies, ResultsAndDestinations) {
 }
 
 TEST(AcSFamily, AppendToAnOverlongDestinationIsInvalid) {
+  capture::ExpectReports(ASSERTION_ASSERT, "uDestSize >= destLen + 1");
   AtLevel(SYS_DEBUG_LEVEL_MIDDLE);
   char buf[16] = "0123456789";
   EXPECT_EQ(AcStrcatS(buf, 4, "x"), AC_EINVAL);
@@ -258,6 +271,7 @@ TEST(AcSFamily, AppendToAnOverlongDestinationIsInvalid) {
 }
 
 TEST(AcCompare, SignedBytesAndNullRules) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "(dst)");
   EXPECT_EQ(AcStrcmp(nullptr, "a"), -'a');
   EXPECT_EQ(AcStrcmp("a", nullptr), 'a');
   EXPECT_EQ(AcStrcmp(nullptr, nullptr), 0);
@@ -330,6 +344,10 @@ BOOL FakeHeapLookup(const void* p, ULONG* start, ULONG* size) {
 }
 
 TEST(AcHeapBlockCheck, UnknownSizeDestinationIsCheckedAgainstItsBlockAtLevelTwo) {
+  capture::ExpectReports(ASSERTION_REQUIRE,
+                         "((chunkStart+chunkSize) > ((ULONG)szDest+resultStringLen))");
+  capture::ExpectReports(ASSERTION_REQUIRE, "((chunkStart+chunkSize) >= ((ULONG)pDest+length))");
+  capture::ExpectReports(ASSERTION_REQUIRE, "((chunkStart+chunkSize) >= ((ULONG)pMem+length))");
   _AcSetHeapBlockLookup(FakeHeapLookup);
   char* dest = gHeapBlock + 24;  // 8 bytes left in the block
   AtLevel(SYS_DEBUG_LEVEL_MIDDLE);

@@ -138,6 +138,8 @@ TEST(AcWString, CaseInsensitiveCompare) {
 }
 
 TEST(AcWString, SearchAtOddAddresses) {
+  capture::ExpectReports(ASSERTION_ASSERT, "s1 != NULL");
+  capture::ExpectReports(ASSERTION_ASSERT, "s2 != NULL");
   WText s(u"hello world", 1);
   WCHAR* o = AcWcschr(s.p, u'o');
   ASSERT_NE(o, nullptr);

@@ -12,6 +12,7 @@ using namespace bmtest;
 namespace {
 
 TEST(BmComponent, CreationMakesTheSystemGroupsMainHandlerAndRegisters) {
+  capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
   KnStopReason r = RunOrvel([&] {
     _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
     gSysDebugConfig.diagnoseInfo[MID_BOOTMGR].debugCases = 0xFF;
@@ -43,6 +44,7 @@ TEST(BmComponent, CreationMakesTheSystemGroupsMainHandlerAndRegisters) {
 }
 
 TEST(BmComponent, InputRestoresAStalledTick) {
+  capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
   _NvTestOverrideInt(BM_NV_LCD_CONTRAST, 8);
   _NvTestOverrideInt(BM_NV_PHONE_SLEEP, 15);
   _NvTestOverrideInt(BM_NV_PHONE_DIM, 5);

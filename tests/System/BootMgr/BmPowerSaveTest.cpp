@@ -221,6 +221,8 @@ TEST(BmPowerSave, ModemHoldsForbidBasebandSleepUntilTheLastIsReleased) {
 }
 
 TEST(BmPowerSave, OutOfRangeProcessorOrModeIsRefused) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "ValidCpu(iCPU)");
+  capture::ExpectReports(ASSERTION_REQUIRE, "mode >= 0 && mode < BM_PSM_MAX");
   KnStopReason r = RunOrvel([&] {
     BmSetPowerSaveMode(BM_CPU_APP, BM_PSM_MAX, FALSE);
     BmSetPowerSaveMode(3, BM_PSM_SMS, FALSE);
@@ -248,6 +250,8 @@ TEST(BmPowerSave, ModeNamesFollowTheEnumerators) {
 }
 
 TEST(BmPowerSave, CorruptModeFlagsReadAsFalseWithAReport) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "(bFPM==TRUE || bFPM==FALSE )");
+  capture::ExpectReports(ASSERTION_REQUIRE, "(bLPM==TRUE || bLPM==FALSE )");
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   EXPECT_EQ(BmSetLowPowerMode(5), TRUE);

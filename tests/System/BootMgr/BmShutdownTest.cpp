@@ -30,7 +30,7 @@ std::vector<std::string> DeletedLines() {
 TEST(BmShutdown, NotifiesEveryGroupThenDeletesComponentsInOrderAndPowersOff) {
   AppRecorder app;
   UINT32 tRequest = 0, tEnd = 0;
-  KnStopReason r = RunOrvel([&] {
+  KnStopReason r = RunOrvel(KN_STOP_POWER_OFF, [&] {
     ShowBootMgrLines();
     StartBootMgr();
     CreateAppGroup(&app);
@@ -79,7 +79,7 @@ TEST(BmShutdown, NotifiesEveryGroupThenDeletesComponentsInOrderAndPowersOff) {
 }
 
 TEST(BmShutdown, WithOnlyTheSystemGroupTheFirstCheckProceeds) {
-  KnStopReason r = RunOrvel([&] {
+  KnStopReason r = RunOrvel(KN_STOP_POWER_OFF, [&] {
     ShowBootMgrLines();
     StartBootMgr();
     capture::Reset();
@@ -99,14 +99,16 @@ TEST(BmShutdown, WithOnlyTheSystemGroupTheFirstCheckProceeds) {
 
 UINT32 g_melodyEndsAt = 0;
 UINT32 g_lastMelodyAsk = 0;
+UINT32 g_prevMelodyAsk = 0;
 const BmMediaSeam kMelody = {nullptr, nullptr, nullptr, [] {
+                               g_prevMelodyAsk = g_lastMelodyAsk;
                                g_lastMelodyAsk = SysGetTick();
                                return (BOOL)((INT32)(g_lastMelodyAsk - g_melodyEndsAt) < 0);
                              }};
 
 TEST(BmShutdown, ResetWaitsForTheAnimationAndMelodyAndColdResetsWithoutDeleting) {
   AppRecorder app;
-  KnStopReason r = RunOrvel([&] {
+  KnStopReason r = RunOrvel(KN_STOP_RESET, [&] {
     ShowBootMgrLines();
     InstallDevice();
     StartBootMgr();
@@ -121,9 +123,12 @@ TEST(BmShutdown, ResetWaitsForTheAnimationAndMelodyAndColdResetsWithoutDeleting)
     Finish();
   });
   EXPECT_EQ(r, KN_STOP_RESET);
-  // Reset only once the animation and the melody had ended.
-  EXPECT_GE(g_lastMelodyAsk, g_melodyEndsAt);
-  EXPECT_LT(g_lastMelodyAsk, g_melodyEndsAt + 200);
+  // Reset at the first poll (every 100 ms) that found the melody ended: the
+  // poll before it still heard it playing.
+  EXPECT_GT(g_lastMelodyAsk - g_prevMelodyAsk, 0u);
+  EXPECT_LE(g_lastMelodyAsk - g_prevMelodyAsk, 100u);
+  EXPECT_LT((INT32)(g_prevMelodyAsk - g_melodyEndsAt), 0);
+  EXPECT_GE((INT32)(g_lastMelodyAsk - g_melodyEndsAt), 0);
   ASSERT_EQ(app.Notifies(EM_NOTIFY_SHUTDOWN).size(), 1u);
   EXPECT_EQ(app.Notifies(EM_NOTIFY_SHUTDOWN)[0].notify.param1, 1u);
   EXPECT_TRUE(DeletedLines().empty());
@@ -144,7 +149,7 @@ TEST(BmShutdown, ErrorColdResetKeepsTheCrashDumpRequest) {
                {BM_COLD_RESET_ERROR_MODEM, 0xC0DE}};
   for (const Case& c : cases) {
     BoardClose();
-    KnStopReason r = RunOrvel([&] {
+    KnStopReason r = RunOrvel(KN_STOP_RESET, [&] {
       BoardSetRetainedWord(BOARD_RETAINED_CRASH_DUMP_REQUEST, 0xC0DE);
       BmColdReset(c.kind);
     });
@@ -156,7 +161,7 @@ TEST(BmShutdown, ErrorColdResetKeepsTheCrashDumpRequest) {
 }
 
 TEST(BmShutdown, PowerOffRecordIsWrittenOncePerPowerOn) {
-  KnStopReason r = RunOrvel([&] {
+  KnStopReason r = RunOrvel(KN_STOP_POWER_OFF, [&] {
     ShowBootMgrLines();
     InstallDevice();
     InstallFiles();

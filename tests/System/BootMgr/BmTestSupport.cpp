@@ -10,7 +10,7 @@ namespace bmtest {
 
 namespace {
 std::function<void()> g_body;
-void OrvelEntry(DWORD) { g_body(); }
+void OrvelEntry(DWORD) { harness::RunBody(g_body); }
 
 BOOL AnyModuleHasNoOwnData(DID, ULONG* pSb) {
   *pSb = 0;
@@ -93,8 +93,12 @@ std::map<std::string, MemFile> gFiles;
 std::vector<std::pair<std::string, UINT32>> gOpens;
 
 KnStopReason RunOrvel(std::function<void()> body) {
+  return RunOrvel(KN_STOP_IDLE, std::move(body));
+}
+
+KnStopReason RunOrvel(KnStopReason expected, std::function<void()> body) {
   g_body = std::move(body);
-  return RunInKernel([] {
+  return RunInKernel(expected, [] {
     capture::Install();
     capture::SetReportPolicy(capture::ReportPolicy::Return);
     SysDispatch(DLL_CREATE, 0, 0, nullptr);
@@ -109,9 +113,12 @@ KnStopReason RunOrvel(std::function<void()> body) {
   });
 }
 
-void Finish() { KnStop(KN_STOP_UNTIL, "test body done"); }
+void Finish() { harness::EndRun(); }
 
 void StartBootMgr() {
+  // No DLL manager runs here: the start cannot execute the idle application
+  // and says so.
+  capture::ExpectReports(ASSERTION_CHECK, "DllExecute(did)");
   _OsStartSoftTimerDriver();
   TASK_ASSERT(ASSERT_TRUE(BmDispatch(DLL_CREATE, 0, 0, nullptr)));
   TASK_ASSERT(ASSERT_TRUE(BmDispatch(DLL_START, 0, 0, nullptr)));

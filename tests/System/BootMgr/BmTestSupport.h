@@ -17,9 +17,12 @@
 namespace bmtest {
 
 // Boots the lower platform and runs `body` as the platform task "Orvel"
-// (priority 10061). The body must end the run (power-off, reset, or Finish).
+// (priority 10061). The run must end normally: the body returns, or ends
+// the run with Finish() (the body's event loop would run on). With
+// `expected`, the run must stop for that reason (see Harness.h).
 KnStopReason RunOrvel(std::function<void()> body);
-// Ends the run from a test body.
+KnStopReason RunOrvel(KnStopReason expected, std::function<void()> body);
+// Ends the body and the run from a test body (harness::EndRun).
 [[noreturn]] void Finish();
 
 // Starts the soft timers, creates and starts the boot manager, and processes

@@ -127,6 +127,7 @@ TEST_F(DevFlash, MassStorageVolumeIsNotServed) {
 
 // Volume 2 and above: a requirement report with the call's text, result 0.
 TEST_F(DevFlash, InvalidVolumeIsARequirementFailure) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "nVol<FM_VOL_ST_TYPE_MAX");
   struct Row {
     const char* name;
     INT32 (*call)(UINT8*);
@@ -244,6 +245,7 @@ TEST_F(DevFlash, SecondTaskWaitsForTheBounceBuffer) {
 // The generic flash device forwards to the board's stub hooks; a missing
 // buffer is a requirement failure.
 TEST_F(DevFlash, GenericFlashDeviceForwards) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "pBuffer != NULL");
   UINT8 b[4] = {};
   EXPECT_TRUE(FlashOpen());
   EXPECT_EQ(1, FlashRead(0x100, b, 4));

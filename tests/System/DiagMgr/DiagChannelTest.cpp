@@ -165,6 +165,8 @@ TEST(DiagChannelHandlers, AnOverlongMessageIsCutNotOverrun) {
 }
 
 TEST(DiagChannelHandlers, HandlersAreKeptPerKindAndOutOfRangeKindsRefused) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "kind < DIAG_KIND_MAX/DIAG_KIND_LEAP");
+  capture::ExpectReports(ASSERTION_REQUIRE, "pData != NULL && dataLen > 0");
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   DiagCallback cb = [](int, char**, int) {};
@@ -184,6 +186,7 @@ TEST(DiagChannelHandlers, HandlersAreKeptPerKindAndOutOfRangeKindsRefused) {
 }
 
 TEST(DiagChannelPort, RepliesGoOnTheUartClientAndDeletionClosesAllThree) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "pData != NULL && dataLen > 0");
   KnStopReason r = RunOrvel([&] {
     diagtest::InstallPort();
     TASK_ASSERT(ASSERT_TRUE(DiagDispatch(DLL_CREATE, 0, 0, nullptr)));

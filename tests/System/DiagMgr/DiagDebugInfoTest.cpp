@@ -123,6 +123,7 @@ TEST(DiagCrashReport, HeldFileManagerLockIsSeenWhereverItSitsInTheMutexTable) {
     TASK_ASSERT(ASSERT_NE(stl, INVALID_HOBJ));
     TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
     TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
+    harness::MarkHeapBaseline();  // the file manager's own blocks live for the run
     HMutex fm = OsGetMutexByName("FileMgr");
     TASK_ASSERT(ASSERT_GT(fm, stl));
     busyFree = __DiagIsFileSystemBusy();
@@ -191,6 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DiagCrashReportSize,
                          });
 
 TEST(DiagFatalLines, OnlyAtARaisedLevelAndNeverPastTheBound) {
+  capture::ExpectReports(capture::kFatalPrint, "second fatal 2");
   std::string atLevel0, appended, bounded;
   RunWithFiles([&] {
     _SysSetDebugLevel(SYS_DEBUG_LEVEL_LOW);

@@ -436,6 +436,9 @@ INSTANTIATE_TEST_SUITE_P(CheckedKinds, DiagRsrcExhaust, ::testing::ValuesIn(kExh
 
 // The fatal line also reaches the debug-information file.
 TEST(DiagRsrcTracker, DefaultExhaustionHandlerRaisesAnAssertReport) {
+  capture::ExpectReports(ASSERTION_ASSERT, "FALSE");
+  capture::ExpectReports(capture::kFatalPrint,
+                         "__DiagHandleRsrcException: Resource (Heap) is exhausted..");
   HEventHandler h = INVALID_HOBJ;
   std::string file;
   diagtest::RunWithFiles([&] {
@@ -516,6 +519,7 @@ TEST(DiagRsrcTracker, DumpPrintsTheHandlersRecordsAndMarkingPrintsThemOnce) {
 }
 
 TEST(DiagRsrcTracker, DumpOfTheInvalidHandleIsAnAssertReport) {
+  capture::ExpectReports(ASSERTION_ASSERT, "hEventHandler != INVALID_HOBJ");
   RunOrvel([&] {
     StartTracker();
     EXPECT_FALSE(DiagDumpRsrcAllocByEventHandler(INVALID_HOBJ, FALSE));
@@ -547,6 +551,7 @@ TEST(DiagRsrcTracker, DestroyedHandlerHasItsLeftoversPrinted) {
 void PrinterA(UINT32, int) {}
 
 TEST(DiagRsrcTracker, CreationClearsTheTrackerAndFillsTheFunctionTable) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "kind < DIAG_RSRC_TYPE_MAX");
   RunOrvel([&] {
     // Leftovers from before the creation are cleared by it.
     diagMgr.rsrcInfo[0].bUsed = TRUE;

@@ -145,6 +145,7 @@ TEST(DiagScenario, CreationEmptiesTheLog) {
 }
 
 TEST(DiagScenario, PlaybackIsNotAvailableOnThisPort) {
+  capture::ExpectReports(ASSERTION_ASSERT, "FALSE");
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   char name[] = "/Debug/scenario.bin";

@@ -64,7 +64,11 @@ void Deliver(const std::string& message) {
 }
 
 KnStopReason RunWithFiles(std::function<void()> body) {
-  return bmtest::RunOrvel([body] {
+  return RunWithFiles(KN_STOP_IDLE, std::move(body));
+}
+
+KnStopReason RunWithFiles(KnStopReason expected, std::function<void()> body) {
+  return bmtest::RunOrvel(expected, [body] {
     TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
     TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
     int vol = -1;
@@ -73,6 +77,8 @@ KnStopReason RunWithFiles(std::function<void()> body) {
     _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
     InstallPort();
     TASK_ASSERT(ASSERT_TRUE(DiagDispatch(DLL_CREATE, 0, 0, nullptr)));
+    harness::MarkHeapBaseline();  // the managers' own blocks live for the run
+    harness::ExpectHeapBlocksLeft("FmRamFileSys.cpp");  // the RAM volume holds its files there
     body();
     bmtest::Finish();
   });

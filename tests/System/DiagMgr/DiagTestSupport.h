@@ -32,8 +32,10 @@ void Deliver(const std::string& message);
 
 // Runs `body` as "Orvel" with the memory and file managers created, the RAM
 // file system mounted at "/" with "/Debug", the debug level at 1 and the
-// diagnostic manager created over the fake port. The body ends the run.
+// diagnostic manager created over the fake port. The run ends when the
+// body returns; with `expected`, it must stop for that reason (Harness.h).
 KnStopReason RunWithFiles(std::function<void()> body);
+KnStopReason RunWithFiles(KnStopReason expected, std::function<void()> body);
 
 // The content of a file as bytes ("<absent>" when it does not exist).
 std::string FileText(const char* path);

@@ -55,7 +55,7 @@ void SendNotifyTo(HEventHandler h) {
 
 TEST(DiagWatchdog, HandlerBurningThirtyOneSecondsEndsInAnErrorColdReset) {
   g_burnMs = 31000;
-  KnStopReason r = RunOrvel([&] {
+  KnStopReason r = RunOrvel(KN_STOP_RESET, [&] {
     StartWatchdogForOrvel();
     HEventHandler h =
         WmCreateEventHandler("Burner", nullptr, kBurnMap, INVALID_HOBJ, EM_EH_CREATE_START);
@@ -94,6 +94,7 @@ TEST(DiagWatchdog, TenMinutesOfIdleWaitingIsNeverReported) {
 }
 
 TEST(DiagWatchdog, AtAHigherDebugLevelTheHangIsAFatalReportNamingTheTask) {
+  capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
   g_burnMs = 40000;
   KnStopReason r = RunOrvel([&] {
     _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
@@ -139,6 +140,9 @@ TEST(DiagWatchdog, HangIsCaughtBetweenTwentySevenAndThirtySecondsAfterProgress) 
 }
 
 TEST(DiagWatchdog, RegistrationRules) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "hTask != INVALID_HOBJ");
+  capture::ExpectReports(ASSERTION_REQUIRE, "pMonitor");
+  capture::ExpectReports(ASSERTION_REQUIRE, "timeoutCnt > 0");
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   __DiagInitWatchdog();

@@ -38,6 +38,8 @@ void RunWithFiles(std::function<void()> body) {
     _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
     gSysDebugConfig.diagnoseInfo[MID_DLLMGR].debugCases = 0xFFFF;
     capture::Reset();
+    harness::MarkHeapBaseline();  // the components' own blocks live for the run
+    harness::ExpectHeapBlocksLeft("FmRamFileSys.cpp");  // the RAM volume holds its files there
     body();
   });
 }
@@ -352,6 +354,7 @@ TEST(DllDifFile, ReadTextIsTheWholeFileTerminated) {
 // in turn: the parse fails cleanly with DLLERR_NOT_ENOUGH_MEMORY and leaves
 // no block behind, until enough allocations succeed.
 TEST(DllDifFile, AllocationFailureAtEveryStepLeavesNothing) {
+  capture::ExpectReports(ASSERTION_ASSERT, "FALSE");
   RunWithFiles([] {
     EXPECT_TRUE(fmfiles::WriteFile(kPath, Join(kSampleLines)));
     int before = LiveBlocks();
@@ -381,6 +384,7 @@ TEST(DllDifFile, AllocationFailureAtEveryStepLeavesNothing) {
 }
 
 TEST(DllDifFile, FreeingNullIsARequireReport) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "pDifInfo != NULL");
   RunWithFiles([] {
     DllFreeDifInfo(nullptr);
     auto reports = capture::ReportsOfKind(ASSERTION_REQUIRE);
@@ -770,6 +774,10 @@ TEST(DllAutoDids, NoStaticRequirementGivesAnEmptyList) {
 }
 
 TEST(DllAutoDids, Failures) {
+  capture::ExpectReports(ASSERTION_ASSERT, "FALSE");
+  capture::ExpectReports(
+      ASSERTION_REQUIRE,
+      "pAutoDids->listSize == 0 && pAutoDids->pList == NULL && pAutoDids->validEntries == 0");
   RunWithFiles([] {
     int before = LiveBlocks();
     DidEList list{0, nullptr, 0};

@@ -84,6 +84,8 @@ TEST(EmFilters, EveryFilterRunsAndAnyFilteringStopsTheMap) {
 }
 
 TEST(EmFilters, OnlyTheFilterSlotTakesTheFilterBroker) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "0 <= priority && priority < EBP_MAX");
+  capture::ExpectReports(ASSERTION_REQUIRE, "broker == __WmProcessEventFilterBroker");
   BOOL wrong = TRUE, range = TRUE;
   RunInKernel([&] {
     BootPlatform();

@@ -36,6 +36,7 @@ TEST(EmEventRecord, TouchFlagsPackLeastSignificantFirst) {
 }
 
 TEST(EmHandlers, HandlesStepByTwoAndTheFullTableFails) {
+  capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
   std::vector<HEventHandler> handles;
   UINT32 lastError = 0;
   HEventHandler extra = 0;
@@ -171,6 +172,7 @@ TEST(EmHandlers, NamesOfInvalidHandlesAndLookupByName) {
 }
 
 TEST(EmGroups, SystemGroupFirstNameBoundsAndEnumeration) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "szName != NULL && AcStrlen(szName) < OBJNAME_MAX");
   RunInKernel([&] {
     BootPlatform();
     SpawnTask("Owner", kPrio, [&] {

@@ -76,6 +76,7 @@ int AcceptSeven(const BYTE* pMsg) {
 }
 
 TEST(EmReceive, PeekLeavesTheEventAndWaitTakesTheMatchingOne) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "type == EV_ANYTYPE");
   BOOL badType = TRUE;
   UINT16 peeked = 0, waited = 0, next = 0;
   int queuedAfterWait = -1;

@@ -80,6 +80,7 @@ TEST(EmTimers, TimerWithoutCallbackReachesTheOwnersMap) {
 }
 
 TEST(EmTimers, HardTimerChecksAndDoubleDelete) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "0");
   BOOL active0 = TRUE, del1 = FALSE, del2 = TRUE;
   std::string msg;
   RunInKernel([&] {
@@ -227,7 +228,7 @@ TEST(EmReentry, ModalLoopInsideAHandlerStillReceivesEventsAndTimers) {
   });
   EXPECT_EQ(g_modal.log, (std::vector<std::string>{"ping-in-modal", "timer"}));
   EXPECT_EQ(g_modal.currentAfterLoop, g_modal.self);
-  EXPECT_GE(g_modal.doneAt, 512u);
+  EXPECT_EQ(g_modal.doneAt, 512u);  // 500 ms from the start at tick 0
 }
 
 }  // namespace

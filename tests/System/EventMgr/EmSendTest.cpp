@@ -13,7 +13,11 @@ constexpr int kLow = 10040;
 constexpr int kMid = 10050;
 constexpr int kHigh = 10060;
 
-[[noreturn]] void ServeForever() { WmMainLoop(); }
+// The task's body ends here; the task goes on serving its events.
+[[noreturn]] void ServeForever() {
+  harness::EndBody();
+  WmMainLoop();
+}
 
 TEST(EmSend, BroadcastToAllHandlersMakesOneCopyPerLiveHandler) {
   static Recorder r1, r2, r3;
@@ -122,6 +126,8 @@ TEST(EmSend, KeyEventToOwnTaskGoesThroughTheMessageQueue) {
 }
 
 TEST(EmSend, SendFromTaskWithoutHandlerAndBadDestinations) {
+  capture::ExpectReports(ASSERTION_REQUIRE,
+                         "__WmVerifyEventHandlerRange(pEvent->any.hDestEventHandler)");
   static Recorder rec;
   BOOL toZero = TRUE, outOfRange = TRUE, fromPlain = FALSE;
   RunInKernel([&] {
@@ -150,6 +156,7 @@ TEST(EmSend, SendFromTaskWithoutHandlerAndBadDestinations) {
 }
 
 TEST(EmSend, UrgentSendIsRefusedAndIdsWrap) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "!bUrgent");
   BOOL urgent = TRUE;
   UINT16 a = 0, b = 1, c = 0;
   RunInKernel([&] {
@@ -226,6 +233,9 @@ TEST(EmQueues, DestroyFromAnotherTaskDropsTheOwnersQueues) {
 // none, and its own control and notify events travel through its message
 // queue instead of being lost.
 TEST(EmQueues, SixthTaskWithHandlersIsServedThroughItsMessageQueue) {
+  capture::ExpectReports(ASSERTION_CHECK,
+                         "(pSelf->hEventQueue[hTask][EM_QUEUE_PRIO_H] = "
+                         "__WmCreateQueueInternal(hTask, EM_QUEUE_PRIO_H)) != INVALID_HOBJ");
   std::vector<UINT16> sixthSaw;
   HObj sixthRow[3] = {0, 0, 0};
   RunInKernel([&] {
@@ -264,7 +274,7 @@ BOOL LogBroker(WmEvent* pEvent, BOOL*, BOOL*) {
 TEST(EmMainLoop, ProcessesEventsWithBrokersFirstUntilPowerOff) {
   static Recorder rec;
   KnStopReason reason = KN_STOP_NONE;
-  reason = RunInKernel([&] {
+  reason = RunInKernel(KN_STOP_POWER_OFF, [&] {
     BootPlatform();
     HEventHandler h = INVALID_HOBJ;
     SpawnTask("Orvel", 10061, [&] {

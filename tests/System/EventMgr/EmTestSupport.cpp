@@ -9,7 +9,7 @@ namespace {
 std::function<void()> g_bodies[OS_TASK_COUNT_MAX * 2];
 int g_bodyCount = 0;
 
-void TaskEntry(DWORD param) { g_bodies[param](); }
+void TaskEntry(DWORD param) { harness::RunBody(g_bodies[param]); }
 
 BOOL RecordEvent(WmState* pState, WmEvent* pEvent) {
   Recorder* r = reinterpret_cast<Recorder*>(pState);

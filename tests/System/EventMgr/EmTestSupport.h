@@ -18,7 +18,8 @@ namespace emtest {
 void BootPlatform();
 
 // Creates and starts a platform task that runs `body`; the task ends when
-// the body returns. Platform priority: higher runs first.
+// the body returns, and the run ends normally only once it has (see
+// harness::RunBody). Platform priority: higher runs first.
 HTask SpawnTask(const char* name, int priority, std::function<void()> body);
 
 // A handler state that records every event its map sees.

@@ -111,6 +111,7 @@ TEST(FmAsync, StoppedCopyEndsCancelledAndLeavesNoPartialDestination) {
 }
 
 TEST(FmAsync, CompletionWithoutCallbackIsAnEventToTheCallersHandler) {
+  capture::ExpectReports(ASSERTION_ASSERT, "FmSetFileTime");
   static HEventHandler h;
   static INT32 id;
   static WmAsyncFileOpNotifyEvent seen;
@@ -145,6 +146,7 @@ TEST(FmAsync, CompletionWithoutCallbackIsAnEventToTheCallersHandler) {
 }
 
 TEST(FmAsync, RefusedStartsReturnMinusOneUseUpAnIdAndSayWhy) {
+  capture::ExpectReports(ASSERTION_ASSERT, "__FmAsyncInitializeOp");
   struct Case {
     const char* what;
     std::function<INT32()> start;
@@ -192,6 +194,7 @@ TEST(FmAsync, RefusedStartsReturnMinusOneUseUpAnIdAndSayWhy) {
 }
 
 TEST(FmAsync, FiftyFirstOperationIsRefusedWhileTheTableIsFull) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "iCount < _FM_ASYNC_OP_MAX");
   static int accepted;
   static INT32 refused;
   static UINT32 error;
@@ -258,6 +261,7 @@ TEST(FmAsync, FolderRemovalCountsItsFilesAndRemovesThem) {
 }
 
 TEST(FmAsync, HighTaskServesWriteRequestsAndPackets) {
+  capture::ExpectReports(ASSERTION_ASSERT, "__FmVerifyFile");
   static BOOL written;
   static std::string content;
   static FmResPkt response;
@@ -289,6 +293,8 @@ TEST(FmAsync, HighTaskServesWriteRequestsAndPackets) {
 }
 
 TEST(FmAsync, LoadingTaskTableHoldsEightAndRefusesUnknownUnregistration) {
+  capture::ExpectReports(ASSERTION_ASSERT, "FmRegisterExtLoadingTaskHandle");
+  capture::ExpectReports(ASSERTION_ASSERT, "FmUnRegisterExtLoadingTaskHandle");
   static int registered;
   static BOOL ninth, unknown;
   RunFm(

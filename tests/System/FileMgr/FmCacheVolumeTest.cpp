@@ -134,6 +134,7 @@ TEST(FmVolumes, QuotaOfTheRamVolumeAndOfAnAbsentCard) {
 }
 
 TEST(FmVolumes, LabelsAndUnsupportedSlots) {
+  capture::ExpectReports(ASSERTION_ASSERT, "FmSetFileTime");
   RunFm([]() {
     EXPECT_FALSE(FmSetVolumeLabel("/Mount/RamFile", "pho.tos"));
     EXPECT_EQ(SysGetLastError(), FMERR_INVALID_PARAM);
@@ -169,7 +170,7 @@ TEST(FmStart, FormatNeededStopsTheStartOnTheDownloadScreen) {
     EXPECT_EQ(fills, 1);
     EXPECT_EQ(drawn, (std::vector<std::string>{"DownLoad FactoryFs.bin"}));
     // The start action sleeps for ever: end the run here.
-    KnStop(KN_STOP_POWER_OFF, "stop screen reached");
+    harness::EndRun();
   });
 }
 
@@ -272,6 +273,7 @@ TEST(FmCopy, CopiesInBuffersChecksSpaceAndExistingTargets) {
 }
 
 TEST(FmCopy, MoveAcrossVolumesCopiesAndRemovesTheSource) {
+  capture::ExpectReports(ASSERTION_ASSERT, "FmSetFileTime");
   RunFm([]() {
     ASSERT_TRUE(WriteAll("/Mount/RamFile/m.mp3", "music"));
     Fat().files["/a/user/taken.mp3"] = "other";

@@ -62,6 +62,9 @@ TEST(FmHandles, The32ndDirectoryOpenIsRefused) {
 }
 
 TEST(FmHandles, WrongHandlesAreRefused) {
+  capture::ExpectReports(ASSERTION_ASSERT, "(hObjType==FM_HOBJ_TYPE_FILE)");
+  capture::ExpectReports(ASSERTION_ASSERT, "__FmVerifyFile");
+  capture::ExpectReports(ASSERTION_ASSERT, "hObjType==FM_HOBJ_TYPE_DIR");
   RunFm([]() {
     HFile f0 = FmCreateFile("/Mount/RamFile/z", 0);
     HFile f = FmCreateFile("/Mount/RamFile/a", 0);
@@ -151,6 +154,7 @@ TEST(FmProfiling, RingWrapsAfter1000Records) {
 }
 
 TEST(FmComponent, RegisteredAndDispatchRefusesUnknownActions) {
+  capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
   RunFm([]() {
     EFileMgr* vt = (EFileMgr*)SysGetInterface(CID_FILEMGR);
     ASSERT_EQ(vt, &fileMgrVtbl);

@@ -18,6 +18,7 @@ struct PathCase {
 };
 
 TEST(FmPathRules, TableOfPathChecks) {
+  capture::ExpectReports(ASSERTION_ASSERT, "__FmIsValidPathName");
   std::string deep10 = "/a/b/c/d/e/f/g/h/i/j";
   std::string card10 = "/Mount/Mmc/1/2/3/4/5/6/7/8/9";
   std::string name235 = "/User/" + Repeat('n', 235);
@@ -76,6 +77,7 @@ TEST(FmPathRules, VerifyNameCollectsEveryFinding) {
 }
 
 TEST(FmPathRules, RootFoldersAndBackupFolder) {
+  capture::ExpectReports(ASSERTION_ASSERT, "FmCreateFile");
   RunFm([]() {
     EXPECT_FALSE(FmCreateDir("/Temp"));
     EXPECT_EQ(SysGetLastError(), FMERR_INVALID_PATH);
@@ -150,6 +152,7 @@ TEST(FmVolumeResolution, AbsentCardIsMediaEjected) {
 }
 
 TEST(FmVolumeResolution, NothingMountedFailsWithVolNotMounted) {
+  capture::ExpectReports(ASSERTION_ASSERT, "maxIndex != -1");
   RunFm([]() {
     int root = gRootIsMounted.iRootVol;
     ASSERT_TRUE(FmUnmountVolume(root, FM_PARTITION_KELDA4_A));
@@ -160,6 +163,7 @@ TEST(FmVolumeResolution, NothingMountedFailsWithVolNotMounted) {
 }
 
 TEST(FmSymLink, LongestLinkResolvesAndTableLimits) {
+  capture::ExpectReports(ASSERTION_ASSERT, "FmCreateSymLink");
   RunFm([]() {
     ASSERT_TRUE(FmCreateSymLink("/Media", "/User/Bluetooth/FTP"));
     ASSERT_TRUE(FmCreateSymLink("/Mount/Mmc", "/User/Bluetooth/FTP/MMC Card"));
@@ -214,6 +218,7 @@ TEST(FmSymLink, FileOperationsFollowLinks) {
 }
 
 TEST(FmNames, ExtensionAndFileName) {
+  capture::ExpectReports(ASSERTION_ASSERT, "FmGetFileNameEx");
   RunFm([]() {
     char ext[16];
     FmGetFileExt("/x/y.tar.gz", ext);

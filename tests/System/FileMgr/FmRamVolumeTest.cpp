@@ -86,6 +86,7 @@ TEST(FmRamVolume, EndToEndCreateWriteSeekReadListRenameRemove) {
 }
 
 TEST(FmRamVolume, OpenModesAppendTruncateAndSharing) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "bufLen <= FM_READ_WRITE_BUFFER_MAX");
   RunFm([]() {
     ASSERT_TRUE(WriteAll("/Mount/RamFile/log", "abc"));
     HFile h = FmOpenFile("/Mount/RamFile/log", FM_APPEND);

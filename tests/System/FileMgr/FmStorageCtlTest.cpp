@@ -214,6 +214,7 @@ TEST(FmStorageCtl, MassStorageTakesTheCardAndNoCardMeansNoNotice) {
 }
 
 TEST(FmStorageCtl, DirectCommands) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "mainFsType<FM_FS_MAX");
   struct Case {
     const char* device;
     FmIoctlCommand cmd;
@@ -277,6 +278,12 @@ const FmVolServices kServices = {[]() { return gStlSectors; },
 }  // namespace
 
 TEST(FmStorageCtl, FatCheckAtStart) {
+  capture::ExpectReports(ASSERTION_ASSERT,
+                         "AcStrncmp(pSectorbuf+FAT_OEMNAME_OFFSET, \"MSWIN4.1\", 8) ==0");
+  capture::ExpectReports(ASSERTION_REQUIRE, "FlashBlockDeviceRead(0, 0, 1, pSectorbuf) == 0");
+  capture::ExpectReports(
+      ASSERTION_REQUIRE,
+      "guMainFatSectorCount == _Kelda4GetTotalLogScts() - iFlashAdditionalStlVolumeScts");
   struct Case {
     const char* what;
     const char* oem;
@@ -350,6 +357,7 @@ std::string Records(std::initializer_list<const char*> paths) {
 }  // namespace
 
 TEST(FmStorageCtl, FactoryListAnswersForItsRecordsAndItself) {
+  harness::ExpectHeapBlocksLeft("FmStorageCtl.cpp");  // the list stays loaded for later look-ups
   static std::vector<BOOL> answers;
   RunFm([] {
     TASK_ASSERT(ASSERT_TRUE(WriteAll("/FactoryFSList.dat", Records({"/Media/a.mp3", "/Exe"}))));
@@ -361,6 +369,7 @@ TEST(FmStorageCtl, FactoryListAnswersForItsRecordsAndItself) {
 }
 
 TEST(FmStorageCtl, FactoryListOfWrongSizeProtectsEverything) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "_FmIsFactoryFSFile");
   static std::vector<BOOL> answers;
   RunFm([] {
     TASK_ASSERT(ASSERT_TRUE(WriteAll("/FactoryFSList.dat", Records({"/Exe"}) + "tail")));

@@ -199,7 +199,7 @@ void FillFat(FmVFuncs* t) {
 
 std::function<void()> gBodies[8];
 int gBodyCount = 0;
-void TaskEntry(DWORD param) { gBodies[param](); }
+void TaskEntry(DWORD param) { harness::RunBody(gBodies[param]); }
 
 BOOL AnyModuleHasNoOwnData(DID, ULONG* pSb) {
   *pSb = 0;
@@ -213,9 +213,13 @@ bool FakeFat::HasCall(const std::string& c) const {
 FakeFat& Fat() { return gFat; }
 
 KnStopReason RunFm(std::function<void()> body, Options opt) {
+  return RunFm(KN_STOP_IDLE, std::move(body), opt);
+}
+
+KnStopReason RunFm(KnStopReason expected, std::function<void()> body, Options opt) {
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
-  return RunInKernel([&]() {
+  return RunInKernel(expected, [&]() {
     SysDispatch(DLL_CREATE, 0, 0, nullptr);
     __OsSetOsInitilized();
     TASK_ASSERT(ASSERT_TRUE(OsDispatch(DLL_CREATE, 0, 0, nullptr)));
@@ -245,6 +249,9 @@ KnStopReason RunFm(std::function<void()> body, Options opt) {
       __FmLaunchAsyncTask();
     }
     gFat.calls.clear();
+    harness::MarkHeapBaseline();  // the file manager's own blocks live for the run
+    harness::ExpectHeapBlocksLeft("FmRamFileSys.cpp");  // the RAM volume holds its files there
+    harness::ExpectHeapBlocksLeft("FmSymLink.cpp");     // and the link table its links
     body();
   });
 }

@@ -54,7 +54,10 @@ struct Options {
 // Runs body on the platform task "TestMain" with the file manager created;
 // with asyncTasks it runs at priority 10050, above the asynchronous file
 // tasks, which then run only while the body waits.
+// The run must end normally; with `expected`, it must stop for that reason
+// (see Harness.h).
 KnStopReason RunFm(std::function<void()> body, Options opt = {});
+KnStopReason RunFm(KnStopReason expected, std::function<void()> body, Options opt = {});
 
 // Reads a whole file through the file manager ("" and FALSE on failure).
 bool ReadAll(const char* path, std::string* out);
@@ -63,7 +66,8 @@ bool WriteAll(const char* path, const std::string& content);
 UINT64 RamUsed();
 bool HasReport(const std::string& expressionOrMessagePart);
 
-// Runs a second platform task at a given priority.
+// Runs a second platform task at a given priority; the run ends normally
+// only once its body has returned (see harness::RunBody).
 HTask Spawn(const char* name, int priority, std::function<void()> body);
 
 }  // namespace fmtest

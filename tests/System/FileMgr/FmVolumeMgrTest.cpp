@@ -31,6 +31,8 @@ void RunVm(std::function<void()> body) {
     TASK_ASSERT(ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
     _FmVolResetStorageInfo();
     FmVolSetServices(nullptr);
+    harness::MarkHeapBaseline();  // the components' own blocks live for the run
+    harness::ExpectHeapBlocksLeft("FmRamFileSys.cpp");  // the RAM volume holds its files there
     body();
   });
 }
@@ -157,6 +159,8 @@ void InstallServices() {
 UINT32 Le32(const UINT8* p) { return p[0] | p[1] << 8 | p[2] << 16 | (UINT32)p[3] << 24; }
 
 TEST(FmVolumeMgr, InitRefusesAnEmptyMainPartitionAndFillsItsSize) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "_Kelda4GetTotalLogScts()>0");
+  capture::ExpectReports(ASSERTION_REQUIRE, "gbFmVolInit");
   RunVm([] {
     InstallServices();
     gTotal = 0;
@@ -219,6 +223,7 @@ TEST(FmVolumeMgr, BackupPathReplacesEverySlash) {
 }
 
 TEST(FmVolumeMgr, ImageRestoreRefusesFilesOnAWritableVolume) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "szFromPath[0]!=0 && szToPath[0]!=0");
   RunVm([] {
     ASSERT_TRUE(FmCreateDir("/Media"));
     ASSERT_TRUE(FmCreateDir("/Media/Src"));

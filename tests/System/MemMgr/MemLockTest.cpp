@@ -98,11 +98,12 @@ TEST_F(MemLockTest, SecondTaskWaitsWhileTheLockIsHeld) {
     gOrder.push_back("main releases");
     __MemReleaseMutex();
     OsSleep(10);
+    EXPECT_NE(gOtherBlock, nullptr);
+    MemFreeTraceEx(HEAP_APP, gOtherBlock, "main", 3);
   });
   EXPECT_EQ(why, KN_STOP_IDLE);
   std::vector<std::string> expected = {"other wants", "main releases", "other allocated"};
   EXPECT_EQ(gOrder, expected);
-  EXPECT_NE(gOtherBlock, nullptr);
 }
 
 }  // namespace

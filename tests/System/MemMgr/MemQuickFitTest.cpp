@@ -147,6 +147,10 @@ TEST_F(MemTest, FragmentationLevelOfSplitFreeSpace) {
 }
 
 TEST_F(MemTest, CorruptedChunkIsFoundByTheConsistencyWalk) {
+  capture::ExpectReports(
+      ASSERTION_REQUIRE,
+      "! (((UINT)pszbak > (UINT)endaddr) || (sz != *pszbak) || (sz < MINSIZE) || (*pszbak < "
+      "MINSIZE) || (sz > (max+MINSIZE)) || (*pszbak > (max+MINSIZE)) )");
   UINT8* a = static_cast<UINT8*>(MemAllocTraceEx(HEAP_APP, 1000, kFile, 1));
   ASSERT_TRUE(HeapConsistent());
   UINT32 bad = 0x12345;
@@ -167,6 +171,7 @@ TEST_F(MemTest, BrokenGuardFailsTheCheck) {
 }
 
 TEST_F(MemTest, SecondHeapIsIndependent) {
+  capture::ExpectReports(capture::kAnyKind, "Invalid Heap Range");
   static const UINT32 starts[2] = {0x83901000u, 0x85900000u};
   static const UINT32 sizes[2] = {0x1000000u, 0x1000001u};  // bit 0 is cleared
   MemCreateParams params = {starts, sizes, 2};

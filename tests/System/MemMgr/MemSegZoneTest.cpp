@@ -82,6 +82,8 @@ TEST_F(MemTest, ReallocWithinAClassKeepsTheAddress) {
 }
 
 TEST_F(MemTest, MisalignedFreeIsReportedAndFreesNothing) {
+  capture::ExpectReports(ASSERTION_ASSERT, "(memoffset & 0x3F) == 0");
+  capture::ExpectReports(ASSERTION_REQUIRE, "FALSE");
   UINT8* p = static_cast<UINT8*>(OemSegMemAlloc(HEAP_APP, 100));
   OemSegMemFree(HEAP_APP, p + 32, kFile, 1);
   auto reports = ReportsWith("which is not 64-byte aligned");
@@ -122,6 +124,7 @@ TEST_F(MemTest, CleaningAHeapSalvagesOnlyItsBlocks) {
 }
 
 TEST_F(MemTest, FreedZoneBlockCarriesTheFreeingSite) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "FALSE");
   _SysSetDebugLevel(1);
   char* p = static_cast<char*>(OemSegMemAlloc(HEAP_APP, 64));
   const char* longName = "a_rather_long_directory_name/with/a_long_file_name.cpp";

@@ -101,6 +101,7 @@ TEST_F(MemTest, ZeroSizeTracedAllocIsNullButMallocZeroIsABlock) {
 }
 
 TEST_F(MemTest, ZeroSizeTracedAllocAssertsAboveLevelZero) {
+  capture::ExpectReports(ASSERTION_ASSERT, "FALSE");
   _SysSetDebugLevel(1);
   EXPECT_EQ(MemAllocTraceEx(HEAP_APP, 0, kAllocFile, 9), nullptr);
   auto reports = ReportsWith(
@@ -130,6 +131,7 @@ void PrintTo(const SiteCase& c, std::ostream* os) { *os << c.where << ", " << c.
 class MemSiteTest : public MemTest, public ::testing::WithParamInterface<SiteCase> {};
 
 TEST_P(MemSiteTest, OneByteOverrunReportedAtFreeWithBothSites) {
+  capture::ExpectReports(ASSERTION_ASSERT, "FALSE");
   _SysSetDebugLevel(1);
   size_t n = GetParam().n;
   UINT8* p = static_cast<UINT8*>(MemAllocTraceEx(HEAP_APP, n, kAllocFile, 100));
@@ -151,6 +153,7 @@ TEST_P(MemSiteTest, OneByteOverrunReportedAtFreeWithBothSites) {
 }
 
 TEST_P(MemSiteTest, OneByteOverrunReportedAtReallocation) {
+  capture::ExpectReports(ASSERTION_ASSERT, "FALSE");
   _SysSetDebugLevel(1);
   size_t n = GetParam().n;
   UINT8* p = static_cast<UINT8*>(MemAllocTraceEx(HEAP_APP, n, kAllocFile, 100));
@@ -165,6 +168,8 @@ TEST_P(MemSiteTest, OneByteOverrunReportedAtReallocation) {
 }
 
 TEST_P(MemSiteTest, DoubleFreeIsReportedAndLeavesHeapSound) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "(pChunk->size) % 2 == 1");
+  capture::ExpectReports(ASSERTION_REQUIRE, "FALSE");
   _SysSetDebugLevel(1);
   size_t n = GetParam().n;
   void* p = MemAllocTraceEx(HEAP_APP, n, kAllocFile, 10);
@@ -194,6 +199,8 @@ TEST_P(MemSiteTest, DoubleFreeIsReportedAndLeavesHeapSound) {
 }
 
 TEST_P(MemSiteTest, DoubleFreeAtLevelZeroFreesNothing) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "(pChunk->size) % 2 == 1");
+  capture::ExpectReports(ASSERTION_REQUIRE, "FALSE");
   size_t n = GetParam().n;
   void* p = MemAllocTraceEx(HEAP_APP, n, kAllocFile, 10);
   void* keep = MemAllocTraceEx(HEAP_APP, n, kAllocFile, 11);
@@ -210,6 +217,8 @@ TEST_P(MemSiteTest, DoubleFreeAtLevelZeroFreesNothing) {
 }
 
 TEST_P(MemSiteTest, ReallocOfFreedBlockIsRefused) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "(pChunk->size) % 2 == 1");
+  capture::ExpectReports(ASSERTION_REQUIRE, "FALSE");
   size_t n = GetParam().n;
   void* p = MemAllocTraceEx(HEAP_APP, n, kAllocFile, 10);
   MemFreeTraceEx(HEAP_APP, p, kFreeFile, 20);
@@ -226,6 +235,8 @@ INSTANTIATE_TEST_SUITE_P(ZoneAndQuickFit, MemSiteTest,
                          });
 
 TEST_F(MemTest, FreeOfForeignAddressIsReported) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "FALSE");
+  capture::ExpectReports(capture::kAnyKind, "Invalid Heap Range");
   int local = 0;
   MemFreeTraceMultiHeap(&local, kFreeFile, 5);
   auto reports = ReportsWith("Input address out of heap range");
@@ -287,6 +298,7 @@ TEST_F(MemTest, ExhaustedHeapReturnsNull) {
 }
 
 TEST_F(MemTest, KernelAlignedBlockIsAlignedAndMarked) {
+  capture::ExpectReports(ASSERTION_ASSERT, "FALSE");
   UINT8* p = static_cast<UINT8*>(MemKernelAllocTrace(100, kAllocFile, 1));
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 512, 0u);
@@ -463,6 +475,9 @@ TEST_F(MemTest, ReallocMovesBetweenZoneAndHeapKeepingContents) {
 }
 
 TEST_F(MemTest, DispatchActions) {
+  capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
+  capture::ExpectReports(ASSERTION_REQUIRE, "(0 <= iHeap && iHeap < HEAP_COUNT_MAX)");
+  capture::ExpectReports(ASSERTION_REQUIRE, "0 <= iHeap && iHeap < HEAP_COUNT_MAX");
   void* p = MemAllocTraceEx(HEAP_APP, 3000, kAllocFile, 1);
   void* z = MemAllocTraceEx(HEAP_APP, 30, kAllocFile, 2);
   ASSERT_NE(p, nullptr);
@@ -498,6 +513,8 @@ TEST_F(MemTest, FunctionTableSlotsInOrder) {
 }
 
 TEST_F(MemTest, AvailableSizeOfFreshHeap) {
+  capture::ExpectReports(ASSERTION_REQUIRE,
+                         "size <= memMgr.heapState[iHeap].MemStat.totalHeapSize");
   EXPECT_EQ(MemGetAvailableSizeEx(HEAP_APP), MEM_APP_HEAP_SIZE - 24);
   EXPECT_EQ(MemGetAvailableSizeEx(HEAP_APPEX3), 0u);  // never created
   EXPECT_EQ(MemGetStatEx(HEAP_APP)->totalHeapSize, MEM_APP_HEAP_SIZE);

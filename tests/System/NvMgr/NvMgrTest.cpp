@@ -66,6 +66,8 @@ UINT32 Le32(const std::vector<UINT8>& b, size_t at) {
 // ---- Argument checks and limits ------------------------------------------------
 
 TEST(NvItems, OutOfRangeIntegerIdsReadMinusOneAfterARequireReport) {
+  capture::ExpectReports(ASSERTION_REQUIRE,
+                         "(nvItemId >= NVID_ITEM_START) && (nvItemId <= NVID_INT_ITEM_MAX)");
   INT32 above = 0, negative = 0;
   RunWithNv([&] {
     capture::Reset();
@@ -80,6 +82,12 @@ TEST(NvItems, OutOfRangeIntegerIdsReadMinusOneAfterARequireReport) {
 }
 
 TEST(NvItems, BadStringIdsAndNullBuffersChangeNothing) {
+  capture::ExpectReports(
+      ASSERTION_REQUIRE,
+      "(nvItemId >= NVID_LONGSTR_ITEM_START) && (nvItemId <= NVID_LONGSTR_ITEM_MAX)");
+  capture::ExpectReports(ASSERTION_REQUIRE,
+                         "(nvItemId >= NVID_STR_ITEM_START) && (nvItemId <= NVID_STR_ITEM_MAX)");
+  capture::ExpectReports(ASSERTION_REQUIRE, "pszBuf != NULL");
   BOOL setOk = TRUE, longOk = TRUE, nullOk = TRUE;
   RunWithNv([&] {
     capture::Reset();
@@ -101,6 +109,7 @@ TEST(NvItems, BadStringIdsAndNullBuffersChangeNothing) {
 }
 
 TEST(NvItems, A512CharacterStringReadsBackAs511AndLongerIsRefused) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "AcStrlen(pszBuf)<=NV_STR_LEN_MAX");
   std::string got, unchanged;
   BOOL ok512 = FALSE, ok513 = TRUE;
   RunWithNv([&] {

@@ -37,6 +37,7 @@ void MountMainVolumeWithNvFolder() {
   int vol = -1;
   TASK_ASSERT(ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
   TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/NV")));
+  harness::ExpectHeapBlocksLeft("FmRamFileSys.cpp");  // the RAM volume holds its files there
 }
 
 }  // namespace nvtest

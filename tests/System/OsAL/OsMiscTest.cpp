@@ -5,6 +5,7 @@
 namespace {
 
 TEST(OsComponent, RegisteredTableHasFortyNineSlotsInOrder) {
+  capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
   RunOs([] {
     UINT32 before = _OsGetComponent()->refCount;
     const EOsAL* vt = static_cast<const EOsAL*>(SysGetInterface(CID_OSAL));
@@ -65,6 +66,11 @@ void NativeDidEntry(unsigned long, void*) {
 }
 
 TEST(OsCallerStack, TwentyNinePushesFitTheThirtiethIsReported) {
+  capture::ExpectReports(
+      ASSERTION_ASSERT,
+      "iCallerStack[hCurTask] >= 0 && iCallerStack[hCurTask] < CALLER_STACK_MAX - 1");
+  capture::ExpectReports(ASSERTION_REQUIRE, "__OsVerifyTask(hCurTask)");
+  capture::ExpectReports(ASSERTION_REQUIRE, "did != INVALID_DID");
   RunOs([] {
     for (int i = 0; i < CALLER_STACK_MAX - 1; i++) _OsPushCallerDID(0x111000 + i);
     EXPECT_TRUE(OsReports().empty());
@@ -86,6 +92,7 @@ TEST(OsCallerStack, TwentyNinePushesFitTheThirtiethIsReported) {
 }
 
 TEST(OsModuleNames, LookupsFollowTheTable) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "did != INVALID_DID");
   RunOs([] {
     EXPECT_EQ(_SysGetDidByAppName("MediaPlayer"), 0x111210);
     EXPECT_EQ(_SysGetDidByDllName("MediaPlayer2"), 0x111215);
@@ -210,6 +217,7 @@ void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 class OsErrorCode : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(OsErrorCode, IsSetAsLastError) {
+  capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
   const ErrorCase& c = GetParam();
   RunOs([&c] {
     SysSetLastError(0);

@@ -24,6 +24,7 @@ TEST(OsMsgQueue, UrgentMessageComesOutFirst) {
 }
 
 TEST(OsMsgQueue, FiveHundredFirstMessageIsRefusedUntilOneIsTaken) {
+  capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
   RunOs([] {
     HTask me = OsGetCurrentTask();
     OsMessage m = MakeMsg(2);
@@ -185,6 +186,7 @@ TEST(OsMsgQueue, DeletingQueueWithMessagesDiscardsThemAndFreesBoxes) {
 }
 
 TEST(OsMsgQueue, SendToInvalidTaskIsRefused) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "__OsVerifyTask(hTask) && pMsg != NULL");
   RunOs([] {
     OsMessage m = MakeMsg(1);
     EXPECT_FALSE(OsSendMessage(INVALID_HOBJ, &m));
@@ -202,6 +204,7 @@ void SignalWaiterEntry(DWORD) {
 }
 
 TEST(OsSignal, WaitReturnsSetBitsOnceAndTimesOut) {
+  capture::ExpectReports(ASSERTION_ASSERT, "FALSE");
   RunOs([] {
     HTask me = OsGetCurrentTask();
     EXPECT_EQ(OsSetSignal(me, 0x2), 0u);

@@ -8,6 +8,7 @@
 namespace {
 
 TEST(OsCriticalSection, NestsAndMasksUntilOutermostLeave) {
+  capture::ExpectReports(ASSERTION_ASSERT, "gCSDepth > 0");
   RunOs([] {
     OsCriticalSection outer = 0, inner = 0;
     OsEnterCriticalSection(&outer);
@@ -54,6 +55,8 @@ void MutexWaiterEntry(DWORD) {
 }
 
 TEST(OsMutex, OwnerTakingThreeTimesNeedsThreeReleases) {
+  capture::ExpectReports(ASSERTION_REQUIRE,
+                         "osAL.osMutexTable[hMutex].ownerTaskId == currentTaskId");
   RunOs([] {
     gMutex = OsCreateMutex("Rec");
     TASK_ASSERT(ASSERT_NE(gMutex, INVALID_HOBJ));
@@ -73,6 +76,8 @@ TEST(OsMutex, OwnerTakingThreeTimesNeedsThreeReleases) {
 }
 
 TEST(OsMutex, DisabledSwitchMakesAcquireReturnAtOnce) {
+  capture::ExpectReports(ASSERTION_REQUIRE,
+                         "osAL.osMutexTable[hMutex].ownerTaskId == currentTaskId");
   RunOs([] {
     gMutex = OsCreateMutex("Held");
     HTask w = OsCreateTask(
@@ -88,6 +93,7 @@ TEST(OsMutex, DisabledSwitchMakesAcquireReturnAtOnce) {
 }
 
 TEST(OsMutex, SameNameGivesTwoHandlesAndLookupFindsTheLower) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "szMutexName != NULL && szMutexName[0] != 0");
   RunOs([] {
     HMutex a = OsCreateMutex("A");
     HMutex b = OsCreateMutex("A");
@@ -100,6 +106,7 @@ TEST(OsMutex, SameNameGivesTwoHandlesAndLookupFindsTheLower) {
 }
 
 TEST(OsMutex, FullTableIsAnErrorResult) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "FALSE");
   RunOs([] {
     for (int i = 0; i < OS_MUTEX_COUNT_MAX; i++)
       TASK_ASSERT(ASSERT_NE(OsCreateMutex("M"), INVALID_HOBJ));
@@ -111,6 +118,7 @@ TEST(OsMutex, FullTableIsAnErrorResult) {
 
 // Deleting a mutex under its waiter used to destroy it regardless.
 TEST(OsMutex, DeleteIsRefusedWhileAnotherTaskHoldsOrWaits) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "osAL.osMutexTable[hMutex].obj.bUsed");
   RunOs([] {
     gMutex = OsCreateMutex("Busy");
     gTrace.clear();
@@ -231,6 +239,9 @@ TEST(OsSemaphore, DeleteIsRefusedWhileATaskWaits) {
 }
 
 TEST(OsSemaphore, CountZeroTimesOutAndCountsAreKept) {
+  capture::ExpectReports(ASSERTION_ASSERT, "FALSE");
+  capture::ExpectReports(ASSERTION_REQUIRE, "hSem >= 0 && hSem < OS_SEMAPHORE_COUNT_MAX");
+  capture::ExpectReports(ASSERTION_REQUIRE, "szSemName != NULL && count >= 0");
   RunOs([] {
     HSemaphore s = OsCreateSemaphore("Zero", 0);
     SysSetLastError(0);
@@ -264,6 +275,7 @@ TEST(OsSemaphore, PerformanceSelfTestLeavesTheTableEmpty) {
 }
 
 TEST(OsTaskLock, StatusQueriesAreNotSupported) {
+  capture::ExpectReports(ASSERTION_ASSERT, "FALSE");
   RunOs([] {
     EXPECT_FALSE(OsIsTaskLockStatus());
     EXPECT_FALSE(OsIsIntLockStatus());

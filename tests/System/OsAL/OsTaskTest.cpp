@@ -40,6 +40,11 @@ TEST(OsTask, TenCharacterNameIsRightAlignedInQueueName) {
 // Names of up to 32 characters pass the task's own check, but the queue
 // name "%20sQueue" then exceeds 32 and the creation fails, freeing the slot.
 TEST(OsTask, TwentyEightCharacterNameFailsAndFreesItsSlot) {
+  capture::ExpectReports(ASSERTION_REQUIRE,
+                         "(szTaskName != NULL && AcStrlen(szTaskName) <= OBJNAME_MAX) && "
+                         "(TASK_PRIO_MIN <= priority && priority < TASK_PRIO_MAX)");
+  capture::ExpectReports(ASSERTION_REQUIRE,
+                         "szObjName != NULL && AcStrlen(szObjName) <= OBJNAME_MAX");
   RunOs([] {
     int before = UsedTaskSlots();
     HTask h = OsCreateTask("ABCDEFGHIJKLMNOPQRSTUVWXYZ01", 10040, NULL, 4096, CountingEntry,
@@ -51,7 +56,7 @@ TEST(OsTask, TwentyEightCharacterNameFailsAndFreesItsSlot) {
     HTask h2 = OsCreateTask("Next", 10040, NULL, 4096, CountingEntry, DID_ORVEL_BUILT_IN, 0);
     EXPECT_EQ(h2, before);
     // A name of 33 characters is refused by the task's own check.
-    OsReports().clear();
+    capture::Reset();
     EXPECT_EQ(
         OsCreateTask("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456", 10040, NULL, 0, CountingEntry, 1, 0),
         INVALID_HOBJ);
@@ -74,6 +79,12 @@ TEST(OsTask, FiftyFirstTaskIsRefusedWithNoFreeSlot) {
 }
 
 TEST(OsTask, PriorityRangeAndKernelMapping) {
+  capture::ExpectReports(ASSERTION_REQUIRE,
+                         "(szTaskName != NULL && AcStrlen(szTaskName) <= OBJNAME_MAX) && "
+                         "(TASK_PRIO_MIN <= priority && priority < TASK_PRIO_MAX)");
+  capture::ExpectReports(
+      ASSERTION_REQUIRE,
+      "__OsVerifyTask(hTask) && (TASK_PRIO_MIN <= priority && priority < TASK_PRIO_MAX)");
   RunOs([] {
     EXPECT_EQ(OsCreateTask("Low", 10000, NULL, 0, CountingEntry, 1, 0), INVALID_HOBJ);
     EXPECT_EQ(OsCreateTask("High", 10100, NULL, 0, CountingEntry, 1, 0), INVALID_HOBJ);
@@ -134,7 +145,7 @@ TEST(OsTask, StartedTaskRunsAndDeletesItselfThenSlotIsReused) {
 }
 
 TEST(OsTask, DeletingAnotherTaskResetsThePhone) {
-  KnStopReason reason = RunOs([] {
+  KnStopReason reason = RunOs(KN_STOP_RESET, [] {
     HTask h = OsCreateTask("Victim", 10040, NULL, 0, CountingEntry, 1, 0);
     OsDeleteTask(h);
     ADD_FAILURE() << "deleting another task returned";
@@ -169,6 +180,7 @@ TEST(OsTask, NamesAlikeInFirstThirtyOneCharactersAreFoundAsOne) {
 }
 
 TEST(OsTask, StackAttributesAreRecorded) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "pStackBase != NULL");
   RunOs([] {
     static BYTE stack[2048];
     HTask h = OsCreateTask("Stacked", 10040, stack, sizeof(stack), CountingEntry, 1, 0);

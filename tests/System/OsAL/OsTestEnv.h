@@ -1,10 +1,11 @@
 // Test environment of the OS layer: boots the host kernel, creates the OS
 // layer and adopts the harness task as the platform task "TestMain", then
-// runs the test body there. Assertion reports are recorded (and always
-// return to their caller) so tests can check what was reported.
+// runs the test body there. Assertion reports are captured (and always
+// return to their caller) so tests can check what was reported; a test that
+// provokes one declares it (capture::ExpectReports).
 //
-// Relies on the test harness (RunInKernel), the OS layer and the system
-// base's test hooks.
+// Relies on the test harness (RunInKernel), the OS layer and the test
+// capture.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,29 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "Capture.h"
 #include "Harness.h"
 #include "OsAL.h"
-#include "SysTestHooks.h"
 
-struct OsReport {
-  int kind;
-  std::string expression;
-  std::string message;
-};
-
-inline std::vector<OsReport>& OsReports() {
-  static std::vector<OsReport> reports;
-  return reports;
-}
-
-inline BOOL OsRecordReport(const SysAssertInfo* info) {
-  OsReports().push_back(
-      {info->kind, info->expression ? info->expression : "", info->message ? info->message : ""});
-  return TRUE;
-}
+// Reports captured since the run started or the last capture::Reset().
+inline std::vector<capture::Report> OsReports() { return capture::Reports(); }
 
 inline bool OsReported(const char* expression) {
-  for (const OsReport& r : OsReports()) {
+  for (const capture::Report& r : capture::Reports()) {
     if (r.expression == expression) return true;
   }
   return false;
@@ -45,12 +32,15 @@ inline bool OsReported(const char* expression) {
 constexpr int kTestMainPriority = 10050;
 
 // Runs body on the platform task "TestMain" (the adopted harness task).
-inline KnStopReason RunOs(std::function<void()> body,
+// The run must end normally; with `expected`, it must stop for that reason
+// (see Harness.h).
+inline KnStopReason RunOs(KnStopReason expected, std::function<void()> body,
                           OsTimerEventCallback timerEventCallback = NULL,
                           const KnConfig& cfg = {}) {
-  OsReports().clear();
-  _SysSetAssertObserver(OsRecordReport);
+  capture::Reset();
+  capture::SetReportPolicy(capture::ReportPolicy::Return);
   return RunInKernel(
+      expected,
       [&]() {
         __OsSetOsInitilized();
         TASK_ASSERT(
@@ -62,6 +52,12 @@ inline KnStopReason RunOs(std::function<void()> body,
         body();
       },
       cfg);
+}
+
+inline KnStopReason RunOs(std::function<void()> body,
+                          OsTimerEventCallback timerEventCallback = NULL,
+                          const KnConfig& cfg = {}) {
+  return RunOs(KN_STOP_IDLE, std::move(body), timerEventCallback, cfg);
 }
 
 inline OsMessage MakeMsg(UINT16 type, UINT32 value = 0) {

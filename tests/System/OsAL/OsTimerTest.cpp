@@ -14,6 +14,7 @@ void PumpUntil(Pred done, int maxRounds = 50) {
 }
 
 TEST(OsTimer, MillisecondsLoadTicksTimesOneThousandTwentyFourOverOneThousand) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "__OsVerifyTimer(hTimer) && timeout > 0");
   RunOs([] {
     HTimer h = OsCreateTimer("Conv");
     EXPECT_EQ(h, 4);  // slots 0 to 3 are taken at start-up
@@ -114,15 +115,17 @@ TEST(OsTimer, TimerOwnedByAnEventHandlerGoesThroughTheCallbackWithItsStartCounte
 }
 
 TEST(OsTimer, DeleteRefusesHandleZeroAndNamesBothPlacesOnSecondDelete) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "__OsVerifyTimer(hTimer)");
+  capture::ExpectReports(ASSERTION_REQUIRE, "hTimer != INVALID_HOBJ && hTimer != 0");
   RunOs([] {
     EXPECT_FALSE(__OsDeleteTimer(0, "here.cpp", 1));
     EXPECT_TRUE(OsReported("hTimer != INVALID_HOBJ && hTimer != 0"));
     HTimer h = __OsCreateTimer("Twice", "maker.cpp", 10);
     EXPECT_TRUE(__OsDeleteTimer(h, "first.cpp", 20));
-    OsReports().clear();
+    capture::Reset();
     EXPECT_FALSE(__OsDeleteTimer(h, "second.cpp", 30));
     TASK_ASSERT(ASSERT_FALSE(OsReports().empty()));
-    const std::string& msg = OsReports().back().message;
+    const std::string msg = OsReports().back().message;
     EXPECT_NE(msg.find("maker.cpp:10"), std::string::npos);
     EXPECT_NE(msg.find("first.cpp:20"), std::string::npos);
     EXPECT_NE(msg.find("second.cpp"), std::string::npos);
@@ -142,11 +145,10 @@ TEST(OsTimer, ResourcesRecordTheCurrentModuleAsOwner) {
 }
 
 // ---- Soft timers ----------------------------------------------------------------------
-std::vector<std::pair<HTimer, UINT32>> gSoftFired;  // handle, ms since start
+std::vector<std::pair<HTimer, UINT32>> gSoftFired;  // handle, ticks since start
 KnTick gSoftStart;
 void RecordSoft(HTimer h, ULONG) {
-  UINT32 ms = (UINT32)((UINT64)(KnTick)(KnGetTicks() - gSoftStart) * 1000 / 1024);
-  gSoftFired.push_back({h, ms});
+  gSoftFired.push_back({h, (UINT32)(KnTick)(KnGetTicks() - gSoftStart)});
   // Only the driver of the soft timers is armed among the hard timers.
   for (int i = 0; i < OS_TIMER_COUNT_MAX; i++) {
     KnTimer* t = _OsGetComponent()->osTimerTable[i].tmcb;
@@ -172,8 +174,13 @@ void RunSoftOrder() {
   std::vector<HTimer> order;
   for (auto& f : gSoftFired) order.push_back(f.first);
   EXPECT_EQ(order, (std::vector<HTimer>{t100a, t100b, t200, t300}));
-  const UINT32 expectMs[] = {100, 100, 200, 300};
-  for (int i = 0; i < 4; i++) EXPECT_NEAR((int)gSoftFired[i].second, (int)expectMs[i], 2) << i;
+  // Virtual time is exact. 100 ms arm the driver for 102 ticks; at each
+  // expiry the elapsed time is read back in whole milliseconds (99), so the
+  // second 100 ms timer keeps 1 ms and fires a tick later, and each next
+  // timer is late by the milliseconds lost so far.
+  std::vector<UINT32> ticks;
+  for (auto& f : gSoftFired) ticks.push_back(f.second);
+  EXPECT_EQ(ticks, (std::vector<UINT32>{102, 103, 206, 309}));
   EXPECT_EQ(_OsGetComponent()->pSoftTimerList, nullptr);
 }
 
@@ -209,6 +216,8 @@ TEST(OsSoftTimer, EarlierTimerRestartsDriverLaterOneLeavesItRunning) {
 }
 
 TEST(OsSoftTimer, TableFullAndInvalidStarts) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "(int)timeout > 0");
+  capture::ExpectReports(ASSERTION_REQUIRE, "__OsVerifySoftTimer(hTimer)");
   RunOs([] {
     _OsStartSoftTimerDriver();
     int made = 1;  // "DoNotDeleteMe"
@@ -228,6 +237,7 @@ ULONG gBindCount;
 void RecordBindNotice(HTimer, ULONG count) { gBindCount = count; }
 
 TEST(OsBindTimer, BoundCallbackRunsAtMasterExpiry) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "__OsVerifyBindTimer(hvTimer)");
   RunOs([] {
     gBound.clear();
     HTimer master = OsCreateTimerEx("Master", RecordBindNotice, __FILE__, __LINE__);
@@ -264,6 +274,7 @@ TEST(OsBindTimer, UnknownNameFailsAtFirstWakeAfterTwentySeconds) {
 }
 
 TEST(OsBindTimer, RemoteBindPacketAttachesAndRepliesAndBadLengthsAreIgnored) {
+  capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
   RunOs([] {
     HTimer master = OsCreateTimerEx("Shared", RecordBindNotice, __FILE__, __LINE__);
     gBindCount = 0;
@@ -326,7 +337,7 @@ TEST(OsSoftTimer, ListStaysConsistentWhenAnotherTaskStartsOneMidway) {
 
 }  // namespace
 
-#include "OsPhsNetAppStatus.h"
+#include "DevPhoneStatus.h"
 
 namespace {
 
@@ -336,7 +347,10 @@ void RestartFromCallback(HTimer, ULONG) {
   gDriverActiveAfterRestart = OsIsTimerActive(OSAL_SOFT_TIMER_HANDLE);
 }
 
+// The widget set's status lives in the phone status, which the OS layer
+// reads through the class registry.
 void RunRestartInsideCallback(UINT8 winsetStatus) {
+  TASK_ASSERT(ASSERT_TRUE(PhsDispatch(DLL_CREATE, 0, 0, NULL)));
   PhsSetNetAppExStatus(PHS_NET_APP_WINSET, winsetStatus);
   _OsStartSoftTimerDriver();
   HTimer a = OsCreateSoftTimer("A"), b = OsCreateSoftTimer("B");

@@ -31,6 +31,8 @@ KnStopReason RunReg(std::function<void()> body) {
     int vol = -1;
     TASK_ASSERT(ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
     TASK_ASSERT(ASSERT_TRUE(RegDispatch(DLL_CREATE, 0, 0, nullptr)));
+    harness::MarkHeapBaseline();  // the components' own blocks live for the run
+    harness::ExpectHeapBlocksLeft("FmRamFileSys.cpp");  // the RAM volume holds its files there
     body();
   });
 }
@@ -214,6 +216,9 @@ TEST(Registry, IntegerValuesTable) {
 }
 
 TEST(Registry, LoadModesAndMissingFiles) {
+  capture::ExpectReports(
+      ASSERTION_REQUIRE,
+      "szPath != NULL && szPath[0] == '/' && std::strlen(szPath) < (size_t)REG_PATH_LEN_MAX");
   RunReg([] {
     EXPECT_EQ(RegLoad("/none.ini", REG_LOAD_READ), INVALID_HOBJ);
     EXPECT_EQ(SysGetLastError(), REGERR_FILE_NOT_FOUND);
@@ -270,6 +275,7 @@ TEST(Registry, FullHandleTableReturnsMinusOne) {
     EXPECT_EQ(SysGetLastError(), REGERR_HANDLE_MAX);
     EXPECT_TRUE(RegUnload(handles[3]));
     EXPECT_EQ(RegLoad("/one-more.ini", REG_LOAD_WRITE), handles[3]);
+    for (HReg h : handles) EXPECT_TRUE(RegUnload(h));
   });
 }
 

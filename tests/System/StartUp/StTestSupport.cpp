@@ -24,7 +24,9 @@ struct OpenFileRec {
   UINT32 pos;
 };
 std::map<std::string, std::string> gFiles;
-std::map<std::string, bool> gDirs = {{"/", true}};
+// The folders of the default tree that the start-up writes into (the
+// factory path made them on a real main volume).
+std::map<std::string, bool> gDirs = {{"/", true}, {"/Debug", true}};
 std::vector<OpenFileRec> gOpen;
 struct OpenDirRec {
   bool used;
@@ -266,11 +268,17 @@ void SetListing(const std::string& path, const std::vector<FakeEntry>& entries) 
 std::vector<std::string>& BootLog() { return gLog; }
 void InstallBootLog() { _BmSetBootLogHook(LogLine); }
 
-KnStopReason RunBoot(std::function<void()> body) {
+KnStopReason RunBoot(std::function<void()> body) { return RunBoot(KN_STOP_IDLE, std::move(body)); }
+
+KnStopReason RunBoot(KnStopReason expected, std::function<void()> body) {
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   InstallBootLog();
-  return RunInKernel(body);
+  harness::ExpectHeapBlocksLeft("FmRamFileSys.cpp");  // the stand-in volume holds its files there
+  // No DLL manager runs here: the boot manager's start cannot execute the
+  // idle application and says so.
+  capture::ExpectReports(ASSERTION_CHECK, "DllExecute(did)");
+  return RunInKernel(expected, std::move(body));
 }
 
 std::vector<std::string> LinesStartingWith(const std::string& prefix) {

@@ -49,8 +49,11 @@ void SetListing(const std::string& path, const std::vector<FakeEntry>& entries);
 std::vector<std::string>& BootLog();
 void InstallBootLog();
 
-// Runs the body in the kernel with reports returning to the caller.
+// Runs the body in the kernel with reports returning to the caller. The
+// run must end normally; with `expected`, it must stop for that reason (see
+// Harness.h).
 KnStopReason RunBoot(std::function<void()> body);
+KnStopReason RunBoot(KnStopReason expected, std::function<void()> body);
 
 // Lines of the boot log that start with the prefix, in order.
 std::vector<std::string> LinesStartingWith(const std::string& prefix);

@@ -51,14 +51,18 @@ void BootToMainLoop() {
   orvelTaskPreInit();
   orvelMain();
   OsSleep(3000);  // "Orvel" runs its start order and enters the main loop
+  harness::MarkHeapBaseline();  // what the started system holds lives for the run
 }
 
 }  // namespace
 
 TEST(StartUp, NormalBootFollowsTheStartOrderAndShutsDownInOrder) {
+  capture::ExpectReports(
+      ASSERTION_ASSERT,
+      "FmMountVolume(\"/SystemQVX\", NULL, FM_FS_LFS, FM_PARTITION_LFS_B, &iVol)");
   MakeBoardNand({});
   InstallMainVolumeStandIn();
-  KnStopReason r = RunBoot([] {
+  KnStopReason r = RunBoot(KN_STOP_POWER_OFF, [] {
     BootToMainLoop();
     EXPECT_EQ(OsGetTaskByName("GhostTMC"), 0);  // the start-up task is row 0
     EXPECT_EQ(OsGetTaskByName("Orvel"), ghOrvelTask);
@@ -87,16 +91,30 @@ TEST(StartUp, NormalBootFollowsTheStartOrderAndShutsDownInOrder) {
   EXPECT_EQ(r, KN_STOP_POWER_OFF);
 
   // The entry points and the early start-up on the normal path.
-  std::vector<std::string> early = {
-      "orvelInitHeap: MemMgr created.", "orvelTaskPreInit: early start-up.",
-      "OrvelTask: AnsiC created.",      "OrvelTask: SysBase created.",
-      "OrvelTask: OSAL created.",       "OrvelTask: DiagMgr created.",
-      "OrvelTask: EventMgr created.",   "OemBmPreInitOrvelTask: normal path.",
-      "OrvelTask: FileMgr created.",    "OrvelTask: main volume mounted.",
-      "OrvelTask: NvMgr created.",      "OrvelTask: TimeMgr created.",
-      "OrvelTask: FileMgr started.",    "OrvelTask: RAM volume mounted.",
-      "OrvelTask: RegMgr created.",     "orvelMain: boot.",
-      "BmBoot: Initializing Orvel...",  "__BmDispatchTasks: Orvel created."};
+  std::vector<std::string> early = {"orvelInitHeap: MemMgr created.",
+                                    "orvelTaskPreInit: early start-up.",
+                                    "OrvelTask: AnsiC created.",
+                                    "OrvelTask: SysBase created.",
+                                    "OrvelTask: OSAL created.",
+                                    "OrvelTask: Uart created.",
+                                    "OrvelTask: DiagMgr created.",
+                                    "OrvelTask: EventMgr created.",
+                                    "OrvelTask: StartupAni created.",
+                                    "OrvelTask: Clock created.",
+                                    "OrvelTask: Led created.",
+                                    "OemBmPreInitOrvelTask: normal path.",
+                                    "OrvelTask: FileMgr created.",
+                                    "OrvelTask: main volume mounted.",
+                                    "OrvelTask: PhoneStatus created.",
+                                    "OrvelTask: NvMgr created.",
+                                    "OrvelTask: ImgCodec created.",
+                                    "OrvelTask: TimeMgr created.",
+                                    "OrvelTask: FileMgr started.",
+                                    "OrvelTask: RAM volume mounted.",
+                                    "OrvelTask: RegMgr created.",
+                                    "orvelMain: boot.",
+                                    "BmBoot: Initializing Orvel...",
+                                    "__BmDispatchTasks: Orvel created."};
   EXPECT_EQ(Between("", "OrvelTask: SoftwareTimer created."), early);
   EXPECT_EQ(LinesStartingWith("__BmDispatchTasks: "),
             (std::vector<std::string>{"__BmDispatchTasks: Orvel created.",
@@ -132,16 +150,20 @@ TEST(StartUp, NormalBootFollowsTheStartOrderAndShutsDownInOrder) {
 // Above debug level 0 the power-off writes its record through the file
 // manager onto the main volume.
 TEST(StartUp, PowerOffWritesTheRecordOnTheMainVolume) {
+  capture::ExpectReports(
+      ASSERTION_ASSERT,
+      "FmMountVolume(\"/SystemQVX\", NULL, FM_FS_LFS, FM_PARTITION_LFS_B, &iVol)");
   MakeBoardNand({});
   InstallMainVolumeStandIn();
-  KnStopReason r = RunBoot([] {
+  KnStopReason r = RunBoot(KN_STOP_POWER_OFF, [] {
     BootToMainLoop();
     // The file manager's open-entry printers reach the resource dumps.
     EXPECT_EQ(_DiagGetRsrcPrinter(DIAG_RSRC_FILE), _FmPrintFileInfo);
     EXPECT_EQ(_DiagGetRsrcPrinter(DIAG_RSRC_DIR), _FmPrintDirInfo);
     // Set after the start, which takes the level from the NV items.
     _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
-    EXPECT_TRUE(FmCreateDir("/Debug"));
+    FmFileAttribute debugDir;
+    EXPECT_TRUE(FmGetFileAttributes("/Debug", &debugDir));  // a folder of the default tree
     BmShutdown();
     OsSleep(60000);
     KnStop(KN_STOP_FAULT, "no power-off");
@@ -157,9 +179,18 @@ TEST(StartUp, PowerOffWritesTheRecordOnTheMainVolume) {
 // stays, "Failed ! Retrying.." is shown and the phone resets, so the next
 // start tries again.
 TEST(StartUp, FactoryPathWithoutMainVolumeKeepsMarkerAndResets) {
+  capture::ExpectReports(
+      ASSERTION_ASSERT,
+      "FmMountVolume(\"/SystemQVX\", NULL, FM_FS_LFS, FM_PARTITION_LFS_B, &iVol)");
+  capture::ExpectReports(ASSERTION_ASSERT, "pMutex->depth > 0");
+  capture::ExpectReports(ASSERTION_CHECK,
+                         "FmMountVolume(\"/System\", NULL, FM_FS_LFS, FM_PARTITION_LFS_C, &iVol)");
+  capture::ExpectReports(ASSERTION_CHECK, "__OemBmMakeDefaultSizeINI()");
+  capture::ExpectReports(ASSERTION_REQUIRE, "FlashBlockDeviceRead(0, 0, 1, pSectorbuf) == 0");
+  capture::ExpectReports(ASSERTION_REQUIRE, "currentTaskId != NU_NULL");
   MakeBoardNand({"Factory Format Needed"});
   _StSetFatPortRegistration(nullptr);  // no file system serves the main volume
-  KnStopReason r = RunBoot([] {
+  KnStopReason r = RunBoot(KN_STOP_RESET, [] {
     orvelInitHeap();
     orvelTaskPreInit();
     ADD_FAILURE() << "the factory path returned";
@@ -177,12 +208,15 @@ TEST(StartUp, FactoryPathWithoutMainVolumeKeepsMarkerAndResets) {
 // contents sizes (64-bit sums, "0" for missing folders), erases the marker
 // and resets.
 TEST(StartUp, FactoryPathWritesContentSizesErasesMarkerAndResets) {
+  capture::ExpectReports(ASSERTION_ASSERT, "pMutex->depth > 0");
+  capture::ExpectReports(ASSERTION_REQUIRE, "FlashBlockDeviceRead(0, 0, 1, pSectorbuf) == 0");
+  capture::ExpectReports(ASSERTION_REQUIRE, "currentTaskId != NU_NULL");
   MakeBoardNand({"Factory Format Needed"});
   InstallMainVolumeStandIn();
   SetListing("/Exe", {{"a.bin", FM_FILE_TYPE, 1000}, {"sub", FM_DIR_TYPE, 0}});
   SetListing("/Exe/sub", {{"b.bin", FM_FILE_TYPE, 24}});
   SetListing("/Media", {{"big1", FM_FILE_TYPE, 3000000000u}, {"big2", FM_FILE_TYPE, 3000000000u}});
-  KnStopReason r = RunBoot([] {
+  KnStopReason r = RunBoot(KN_STOP_RESET, [] {
     orvelInitHeap();
     orvelTaskPreInit();
     ADD_FAILURE() << "the factory path returned";
@@ -249,7 +283,7 @@ TEST(StartUp, InterruptedDownloadStopsThePhone) {
         DID_ORVEL_BUILT_IN, 0);
     OsStartTask(h);
     OsSleep(600 * 1000);
-    KnStop(KN_STOP_UNTIL, "checked");
+    harness::EndRun();
   });
   EXPECT_EQ(r, KN_STOP_UNTIL);
   EXPECT_FALSE(returned);
@@ -328,6 +362,9 @@ TEST(StartUp, PathJoinTable) {
 // resolves to ("/extfs" is dropped, for one) makes a longer path in the
 // walks' 256-byte buffers. The walks refuse it instead of overrunning.
 TEST(StartUp, WalksFailOnPathsTooLongForTheirBuffers) {
+  capture::ExpectReports(
+      ASSERTION_ASSERT,
+      "FmMountVolume(\"/SystemQVX\", NULL, FM_FS_LFS, FM_PARTITION_LFS_B, &iVol)");
   MakeBoardNand({});
   InstallMainVolumeStandIn();
   const std::string deep = "/Exe/" + std::string(100, 'd');  // 105 characters
@@ -345,32 +382,35 @@ TEST(StartUp, WalksFailOnPathsTooLongForTheirBuffers) {
     EXPECT_EQ(SysGetLastError(), ST_ERR_PATH_TOO_LONG);
     EXPECT_FALSE(__OemBmXCopy(longer.c_str(), "/Debug"));
     EXPECT_EQ(SysGetLastError(), ST_ERR_PATH_TOO_LONG);
-    KnStop(KN_STOP_UNTIL, "done");
+    harness::EndRun();
   });
   EXPECT_EQ(r, KN_STOP_UNTIL);
 }
 
 TEST(StartUp, RemoveDirInternalEmptiesAFolderTree) {
+  capture::ExpectReports(
+      ASSERTION_ASSERT,
+      "FmMountVolume(\"/SystemQVX\", NULL, FM_FS_LFS, FM_PARTITION_LFS_B, &iVol)");
   MakeBoardNand({});
   InstallMainVolumeStandIn();
   KnStopReason r = RunBoot([] {
     BootToMainLoop();
-    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/DB2")));
-    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/DB2/a")));
-    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/DB2/a/b")));
-    TASK_ASSERT(ASSERT_TRUE(WriteFile("/DB2/x.db", "x")));
-    TASK_ASSERT(ASSERT_TRUE(WriteFile("/DB2/a/b/y.db", "yy")));
-    EXPECT_TRUE(__OemBmXCopy("/DB2", "/Media/Copy"));
+    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/Media/Scratch")));
+    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/Media/Scratch/a")));
+    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/Media/Scratch/a/b")));
+    TASK_ASSERT(ASSERT_TRUE(WriteFile("/Media/Scratch/x.db", "x")));
+    TASK_ASSERT(ASSERT_TRUE(WriteFile("/Media/Scratch/a/b/y.db", "yy")));
+    EXPECT_TRUE(__OemBmXCopy("/Media/Scratch", "/Media/Copy"));
     EXPECT_EQ(ReadFile("/Media/Copy/a/b/y.db"), "yy");
-    EXPECT_TRUE(__OemBmRemoveDirInternal("/DB2"));
+    EXPECT_TRUE(__OemBmRemoveDirInternal("/Media/Scratch"));
     UINT64 total = 1;
-    EXPECT_TRUE(__OemBmGetSizeOfContents("/DB2", &total));
+    EXPECT_TRUE(__OemBmGetSizeOfContents("/Media/Scratch", &total));
     EXPECT_EQ(total, 0u);
-    EXPECT_EQ(ReadFile("/DB2/x.db"), "<absent>");
+    EXPECT_EQ(ReadFile("/Media/Scratch/x.db"), "<absent>");
     EXPECT_TRUE(__OemBmGetSizeOfContents("/Media/Copy", &total));
     EXPECT_EQ(total, 3u);
     EXPECT_FALSE(__OemBmRemoveDirInternal("/NoSuchFolder"));
-    KnStop(KN_STOP_UNTIL, "done");
+    harness::EndRun();
   });
   EXPECT_EQ(r, KN_STOP_UNTIL);
 }

@@ -19,6 +19,10 @@ int Checked(int x) {
 }
 
 TEST(SysAssert, MacrosYieldTheConditionAndReportTheirText) {
+  capture::ExpectReports(ASSERTION_ASSERT, "v == 3");
+  capture::ExpectReports(ASSERTION_CHECK, "v < 0");
+  capture::ExpectReports(ASSERTION_ENSURE, "v > 5");
+  capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
   capture::Reset();
   int v = 2;
   EXPECT_NE(REQUIRE(v == 2), 0);
@@ -41,6 +45,7 @@ TEST(SysAssert, MacrosYieldTheConditionAndReportTheirText) {
 }
 
 TEST(SysAssert, LevelZeroReportReturnsAndPrintsNothing) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "x == 1");
   KnStopReason stop = RunInKernel([] {
     capture::Reset();
     _SysSaveAssertMsg("value %d\n", 7);
@@ -60,8 +65,9 @@ bool gReturned = false;
 int gLine = 0;
 
 TEST(SysAssert, LevelOneReportNeverReturnsAndResetsWithTheReportText) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "1 + 1 == 3");
   BoardUartSetMuted(true);
-  KnStopReason stop = RunInKernel([] {
+  KnStopReason stop = RunInKernel(KN_STOP_RESET, [] {
     _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
     _SysSaveAssertMsg("Mutex name = %s\n", "FlashMutex");
     gLine = __LINE__ + 1;
@@ -87,9 +93,10 @@ TEST(SysAssert, LevelOneReportNeverReturnsAndResetsWithTheReportText) {
 bool gMutexesDisabled = false;
 
 TEST(SysAssert, FatalReportDisablesMutexesThroughTheOsSeam) {
+  capture::ExpectReports(ASSERTION_CHECK, "false");
   BoardUartSetMuted(true);
   static const SysOsSeam seam{nullptr, nullptr, nullptr, nullptr, [] { gMutexesDisabled = true; }};
-  KnStopReason stop = RunInKernel([] {
+  KnStopReason stop = RunInKernel(KN_STOP_RESET, [] {
     _SysSetOsSeam(&seam);
     _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
     CHECK(false);
@@ -99,6 +106,7 @@ TEST(SysAssert, FatalReportDisablesMutexesThroughTheOsSeam) {
 }
 
 TEST(SysAssert, ReturnPolicyLetsAFatalReportReturn) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "x == 1");
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   KnStopReason stop = RunInKernel([] {
     _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
@@ -119,7 +127,7 @@ TEST(SysAssert, SavedMessageIsCutAt1023Characters) {
 }
 
 TEST(SysAssert, BreakpointStopsTheTargetOnlyForAssert) {
-  KnStopReason stop = RunInKernel([] {
+  KnStopReason stop = RunInKernel(KN_STOP_FAULT, [] {
     _SysAssertBreakpoint(ASSERTION_REQUIRE);  // returns
     gReturned = true;
     _SysAssertBreakpoint(ASSERTION_ASSERT);
@@ -130,6 +138,7 @@ TEST(SysAssert, BreakpointStopsTheTargetOnlyForAssert) {
 }
 
 TEST(SysAssert, SubCpuExceptionReportsAssertZeroWithItsMessage) {
+  capture::ExpectReports(ASSERTION_ASSERT, "0");
   capture::Reset();
   _SysInformSubCpuExceptionState();
   auto r = capture::Reports();
@@ -144,10 +153,12 @@ TEST(SysAssert, SubCpuExceptionReportsAssertZeroWithItsMessage) {
 namespace {
 
 TEST(SysAssert, FatalReportDuringAFatalReportResetsAtOnceKeepingTheFirst) {
+  capture::ExpectReports(ASSERTION_ASSERT, "!\"second\"");
+  capture::ExpectReports(ASSERTION_ENSURE, "false");
   BoardUartSetMuted(true);
   // The crash information output itself fails a check.
   _SysSetFatalDebugCallback([](const char*) { ASSERT(!"second"); });
-  KnStopReason stop = RunInKernel([] {
+  KnStopReason stop = RunInKernel(KN_STOP_RESET, [] {
     _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
     _SysSaveAssertMsg("first\n");
     ENSURE(false);

@@ -137,6 +137,11 @@ TEST_F(SysConfigTest, WrongMetricsAreCorrectedWithTheErrorLine) {
 }
 
 TEST_F(SysConfigTest, IndexOutsideAnArrayIsRequireReportNotARead) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "ith >= 0 && ith < SYS_EEPROM_COUNT");
+  capture::ExpectReports(ASSERTION_REQUIRE, "ith >= 0 && ith < SYS_FLASH_DATA_COUNT");
+  capture::ExpectReports(ASSERTION_REQUIRE, "ith >= 0 && ith < SYS_LCD_COUNT");
+  capture::ExpectReports(ASSERTION_REQUIRE, "ith >= 0 && ith < SYS_PHONE_NUMBER_COUNT");
+  capture::ExpectReports(ASSERTION_REQUIRE, "ith >= 0 && ith < SYS_QUOTA_ENTRY_MAX");
   EXPECT_EQ(SysGetEepromFileName(2), nullptr);
   EXPECT_EQ(SysGetFlashBaseAddr(-1), 0u);
   EXPECT_EQ(SysGetPhoneNumber(4), nullptr);
@@ -148,6 +153,7 @@ TEST_F(SysConfigTest, IndexOutsideAnArrayIsRequireReportNotARead) {
 }
 
 TEST_F(SysConfigTest, DiagnoseIdsAreTakenAsTheirLowTenBits) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "iComp < MID_MAX");
   Diagnose d = SysGetDiagnoseInfo(MID_BOOTMGR + 1024);
   EXPECT_STREQ(d.szCompName, "MID_BOOTMGR");
   d.traceCases = 0x55;
@@ -172,6 +178,9 @@ TEST_F(SysConfigTest, SettersCopyBoundedAndTerminated) {
 }
 
 TEST_F(SysConfigTest, FontAddressComesFromTheImageVolume) {
+  capture::ExpectReports(ASSERTION_CHECK,
+                         "FmGetFileAttributes(\"/System/Font/fontout8.bin\", &fileAttr)");
+  capture::ExpectReports(ASSERTION_CHECK, "fileAttr.startAddr != NULL");
   // No file manager answer: the file is missing, reported, address 0.
   EXPECT_EQ(SysGetFontAddress(), 0u);
   auto checks = capture::ReportsOfKind(ASSERTION_CHECK);

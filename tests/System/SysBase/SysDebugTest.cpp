@@ -240,6 +240,7 @@ TEST(SysDebugRouting, ScreenBufferNeverPassesItsSize) {
 }
 
 TEST(SysDebugFatal, FatalPrintHasItsOwnPrefixAndCounter) {
+  capture::ExpectReports(capture::kFatalPrint, "boom 1");
   std::string seen;
   static std::string* out = &seen;
   _SysSetFatalDebugCallback([](const char* t) { *out = t; });
@@ -297,6 +298,7 @@ TEST(SysDebugConfig, DefaultsAndModuleStatus) {
 }
 
 TEST(SysDebugConfig, UnknownModuleRecordIsReported) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "GET_IDENT(iComp) >= 0 && GET_IDENT(iComp) < MID_MAX");
   capture::Reset();
   Diagnose d = _SysGetDiagnoseInfo(300);
   EXPECT_STREQ(d.szCompName, "Unknown");

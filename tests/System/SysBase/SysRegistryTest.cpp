@@ -87,6 +87,7 @@ TEST(SysRegistry, ReleaseAtZeroReturnsAllOnesAndDestroysNothing) {
 }
 
 TEST(SysRegistry, RegistrationFromAnotherModuleIsReportedAndProceeds) {
+  capture::ExpectReports(ASSERTION_ASSERT, "paramDID == did");
   capture::Reset();
   gComp.pVtblETestComp = &gTable;
   EXPECT_TRUE(__SysRegisterClass(NULL, CID_USER1, &gComp, 7));
@@ -120,6 +121,7 @@ TEST(SysRegistry, SysBaseTableHasItsOperationsInSlotOrder) {
 }
 
 TEST(SysRegistry, UnhandledDispatchActionIsNeverGetHere) {
+  capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
   capture::Reset();
   EXPECT_FALSE(SysDispatch(DLL_START, 0, 0, NULL));
   auto reports = capture::Reports();

@@ -119,8 +119,7 @@ TEST(OemTmJava, PauseKeepsTheRemainingTicks) {
     OsSleep(2000);
     OemTmJavaCancelTimer();
   });
-  EXPECT_GT(remain, 700u);
-  EXPECT_LT(remain, 900u);
+  EXPECT_EQ(remain, 800u);  // 1000 ticks less the 200 ticks slept
   EXPECT_EQ(gJavaCalls, 1);
 }
 

@@ -135,6 +135,10 @@ TEST(TmAlarm, AFreedSlotIsNotReusedUntilTheAllocatorWraps) {
 }
 
 TEST(TmAlarm, ArgumentsAreCheckedAndBadHandlesReported) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "(callback != NULL)");
+  capture::ExpectReports(ASSERTION_REQUIRE, "(endTime >= dueTime)");
+  capture::ExpectReports(ASSERTION_REQUIRE, "__TmVerifyAlarm(hAlarm)");
+  capture::ExpectReports(ASSERTION_REQUIRE, "__TmVerifyAlarm(hDeletedAlarm)");
   HAlarm noEnd = 0, noCb = 0, past = 0;
   BOOL delBad = TRUE, delFree = TRUE;
   ULONG dueBad = 1;

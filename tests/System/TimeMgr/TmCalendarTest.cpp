@@ -44,6 +44,8 @@ TEST(TmCalendar, LeapDaysRoundTripAnd1900HasNone) {
 
 // The sweep covers every time of day and every year boundary of the range.
 TEST(TmCalendar, ConversionsAgreeWithPythonDatetimeBothWays) {
+  capture::ExpectReports(
+      ASSERTION_CHECK, "(((tmptm1 = pDate->year - 1900) < BASE_YEAR) || (tmptm1 > MAX_YEAR)) == 0");
   ASSERT_GT(std::size(kCalendar), 1000u);
   int bad = 0;
   for (const CalendarRow& r : kCalendar) {
@@ -90,6 +92,11 @@ TEST(TmCalendar, DayNumbersAndWeekdays) {
 }
 
 TEST(TmCalendar, OutOfRangeYearsAreReportedAndClamped) {
+  capture::ExpectReports(
+      ASSERTION_CHECK, "(((tmptm1 = pDate->year - 1900) < BASE_YEAR) || (tmptm1 > MAX_YEAR)) == 0");
+  capture::ExpectReports(ASSERTION_REQUIRE, "((int)tmptm1) <= (MAX_YEAR+1)");
+  capture::ExpectReports(ASSERTION_REQUIRE, "((int)tmptm1) >= BASE_YEAR");
+  capture::ExpectReports(ASSERTION_REQUIRE, "pDateTime != NULL");
   capture::Install();
   capture::Reset();
   TmDateTime early = {1899, 12, 31, 0, 0, 0};

@@ -20,7 +20,7 @@ void MainTaskEntry(DWORD) {
       WmCreateEventHandler("TmTestEH", nullptr, kAcceptAllMap, INVALID_HOBJ, EM_EH_CREATE_START);
   WmSetCurrentEventHandler(h);
   DrainEvents();
-  g_body();
+  harness::RunBody(g_body);
 }
 }  // namespace
 
@@ -48,7 +48,8 @@ void RunOnMainTask(ULONG utcNow, std::function<void()> body) {
     BootPlatform();
     HTask t =
         OsCreateTask("Orvel", 10061, nullptr, 64 * 1024, MainTaskEntry, DID_ORVEL_BUILT_IN, 0);
-    if (t != INVALID_HOBJ) OsStartTask(t);
+    TASK_ASSERT(ASSERT_NE(t, INVALID_HOBJ));
+    OsStartTask(t);
   });
 }
 

@@ -26,7 +26,8 @@ ULONG At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0);
 void BootPlatform();
 
 // Runs `body` in a platform task "Orvel" that owns a started event handler,
-// after setting the board clock to utcNow.
+// after setting the board clock to utcNow. The run must end normally with
+// the body returned (see Harness.h).
 void RunOnMainTask(ULONG utcNow, std::function<void()> body);
 
 struct Delivery {

@@ -6,20 +6,18 @@
 #include <cstring>
 #include <vector>
 
+#include "Capture.h"
 #include "Harness.h"
 #include "MemMgr.h"
 #include "MemTestHooks.h"
-#include "SysTestHooks.h"
 #include "Utility.h"
 
 namespace {
 
-BOOL ReturnFromReports(const SysAssertInfo*) { return TRUE; }
-
 class UtyList : public ::testing::Test {
  protected:
   void SetUp() override {
-    _SysSetAssertObserver(ReturnFromReports);
+    capture::SetReportPolicy(capture::ReportPolicy::Return);
     ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, NULL));
     ASSERT_TRUE(ListInit(&list));
   }
@@ -149,6 +147,7 @@ TEST_F(UtyList, StaticListOfTwoNodesRefusesTheThird) {
 }
 
 TEST_F(UtyList, StaticNodesAreNeverFreedThroughTheDynamicCalls) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "pList->type == LIST_TYPE_DYNAMIC");
   Node nodes[1];
   SList sl;
   SListInit(&sl, nodes, 1);

@@ -3,12 +3,10 @@
 
 #include <cstring>
 
-#include "SysTestHooks.h"
+#include "Capture.h"
 #include "Utility.h"
 
 namespace {
-
-BOOL ReturnFromReports(const SysAssertInfo*) { return TRUE; }
 
 struct FormatCase {
   int value;
@@ -29,7 +27,7 @@ const FormatCase kFormatCases[] = {
 };
 
 TEST(NumberFormatInt, TableOfCases) {
-  _SysSetAssertObserver(ReturnFromReports);
+  capture::SetReportPolicy(capture::ReportPolicy::Return);
   for (const FormatCase& c : kFormatCases) {
     char buf[32];
     memset(buf, 'x', sizeof(buf));
@@ -44,7 +42,10 @@ TEST(NumberFormatInt, TableOfCases) {
 }
 
 TEST(NumberFormatInt, BadArgumentsAreRefused) {
-  _SysSetAssertObserver(ReturnFromReports);
+  capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
+  capture::ExpectReports(ASSERTION_REQUIRE, "NULL != szDst");
+  capture::ExpectReports(ASSERTION_REQUIRE, "dstLen >= 2");
+  capture::SetReportPolicy(capture::ReportPolicy::Return);
   char buf[8];
   EXPECT_FALSE(NumberFormatInt(1, NULL, 8, FORMAT_INT_COMMA));
   EXPECT_FALSE(NumberFormatInt(1, buf, 1, FORMAT_INT_COMMA));
@@ -60,7 +61,8 @@ TEST(UtyMime, ExtensionsAreLookedUpWithoutCase) {
 }
 
 TEST(UtyComponent, DispatchRegistersElevenSlots) {
-  _SysSetAssertObserver(ReturnFromReports);
+  capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
+  capture::SetReportPolicy(capture::ReportPolicy::Return);
   ASSERT_TRUE(UtyDispatch(DLL_CREATE, 0, 0, NULL));
   const EUtility* vt = static_cast<const EUtility*>(SysGetInterface(CID_UTILITY));
   ASSERT_NE(vt, nullptr);

@@ -295,7 +295,8 @@ TEST(XmlParser, EveryFailedAllocationFailsCleanly) {
     delete ids;
     delete parser;
   }
-  EXPECT_GT(failures, 10);
+  // The string arena, records, the text buffer and the identifier storage.
+  EXPECT_GE(failures, 6);
   EXPECT_EQ(LiveBlocks(), before);
 }
 

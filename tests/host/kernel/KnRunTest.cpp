@@ -73,7 +73,7 @@ TEST(KnRun, TraceIsEmptyWithoutTracing) {
 
 TEST(KnRun, TasksBlockedForeverGiveDeadlockReport) {
   TaskSet tasks;
-  KnStopReason reason = RunInKernel([&] {
+  KnStopReason reason = RunInKernel(KN_STOP_DEADLOCK, [&] {
     KnEventGroup* g = KnCreateEventGroup("EG1");
     KnSemaphore* s = KnCreateSemaphore("S1", 0);
     KnSemaphore* m = KnCreateMutex("M1");
@@ -120,7 +120,7 @@ TEST(KnRun, ParkedIdleTasksAndBackgroundTimersDoNotHoldTheRun) {
 TEST(KnRun, StopFromTaskAndFromInterrupt) {
   TaskSet tasks;
   bool after = false;
-  EXPECT_EQ(KN_STOP_RESET, RunInKernel([&] {
+  EXPECT_EQ(KN_STOP_RESET, RunInKernel(KN_STOP_RESET, [&] {
               KnStop(KN_STOP_RESET, "reset asked");
               after = true;
             }));
@@ -130,7 +130,7 @@ TEST(KnRun, StopFromTaskAndFromInterrupt) {
   KnTick tick = 0;
   static KnTick* sTick = nullptr;
   sTick = &tick;
-  EXPECT_EQ(KN_STOP_WATCHDOG, RunInKernel([&] {
+  EXPECT_EQ(KN_STOP_WATCHDOG, RunInKernel(KN_STOP_WATCHDOG, [&] {
               KnInject(
                   500,
                   [](void*) {
@@ -148,7 +148,7 @@ TEST(KnRun, RunUntilStopsAtTheTick) {
   KnTick last = 0;
   static KnTick* sLast = nullptr;
   sLast = &last;
-  EXPECT_EQ(KN_STOP_UNTIL, RunInKernel([] {
+  EXPECT_EQ(KN_STOP_UNTIL, RunInKernel(KN_STOP_UNTIL, [] {
               KnCreateTimer(
                   "P", [](unsigned long) { *sLast = KnGetTicks(); }, 0, 100, 100, true);
               KnRunUntil(1000);
@@ -201,7 +201,7 @@ TEST(KnRun, BlockingInInterruptContextOrMaskedIsAFault) {
 
 TEST(KnRun, DefaultFaultHookStopsTheRun) {
   bool after = false;
-  KnStopReason reason = RunInKernel([&] {
+  KnStopReason reason = RunInKernel(KN_STOP_FAULT, [&] {
     gGroup = KnCreateEventGroup("EG");
     KnInject(5, BlockInInterrupt, nullptr);
     KnSleep(10);
@@ -214,7 +214,7 @@ TEST(KnRun, DefaultFaultHookStopsTheRun) {
 // After a fault has stopped the run, a task that runs on (here burning with
 // interrupts masked) is taken off the CPU at its next kernel call.
 TEST(KnRun, FaultStopsTaskThatRunsOn) {
-  KnStopReason reason = RunInKernel([] {
+  KnStopReason reason = RunInKernel(KN_STOP_FAULT, [] {
     KnDisableInterrupts();
     KnSleep(5);
     for (;;) KnBurn(10);
@@ -227,7 +227,7 @@ TEST(KnRun, FaultStopsTaskThatRunsOn) {
 // run ends; one that waits in between is not.
 TEST(KnRun, StallCheckNamesTaskBurningWithoutWaiting) {
   TaskSet tasks;
-  KnStopReason reason = RunInKernel([&] {
+  KnStopReason reason = RunInKernel(KN_STOP_FAULT, [&] {
     KnSetStallLimit(1000);
     tasks.Start("Patient", 50, [] {
       for (int i = 0; i < 5; ++i) {
@@ -304,7 +304,7 @@ TEST(KnRun, NonMaskableInterruptRunsDuringMaskedBurn) {
 // A task hung with interrupts masked is ended by a watchdog modelled as a
 // non-maskable interrupt.
 TEST(KnRun, WatchdogBitesTaskHungWithInterruptsMasked) {
-  KnStopReason reason = RunInKernel([&] {
+  KnStopReason reason = RunInKernel(KN_STOP_WATCHDOG, [&] {
     KnInjectNonMaskable(
         5000, [](void*) { KnStop(KN_STOP_WATCHDOG, "watchdog"); }, nullptr);
     KnDisableInterrupts();
@@ -407,7 +407,7 @@ TEST(KnRun, RunsRepeatAndCleanUpEverything) {
   for (int round = 0; round < 3; ++round) {
     TaskSet tasks;
     size_t live = 0;
-    EXPECT_EQ(KN_STOP_DEADLOCK, RunInKernel([&] {
+    EXPECT_EQ(KN_STOP_DEADLOCK, RunInKernel(KN_STOP_DEADLOCK, [&] {
                 KnEventGroup* g = KnCreateEventGroup("EG");
                 KnCreateTimer(
                     "T", [](unsigned long) {}, 0, 5, 0, false);

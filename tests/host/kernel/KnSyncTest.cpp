@@ -251,7 +251,7 @@ TEST(KnMutex, TerminatedOwnerPassesMutexToWaiter) {
 TEST(KnMutex, AssignedOwnerIsWaitedForAndReportedAndPassesItOn) {
   TaskSet tasks;
   Marks marks;
-  KnStopReason reason = RunInKernel([&] {
+  KnStopReason reason = RunInKernel(KN_STOP_DEADLOCK, [&] {
     KnSemaphore* m = KnCreateMutex("M");
     KnSemaphore* go = KnCreateSemaphore("Go", 0);
     KnTask* holder = tasks.Start("Holder", 50, [&marks, m, go] {

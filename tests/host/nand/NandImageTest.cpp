@@ -1,8 +1,10 @@
 // Persistence of the NAND chip model in its sparse image file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "PowerCut.h"
@@ -53,6 +55,58 @@ TEST(NandImage, DamagedOrMissingImageIsRefused) {
   fputs("not an image at all", f);
   fclose(f);
   EXPECT_EQ(NandChip::Load(path), nullptr);
+}
+
+// An image that is not exactly its chip's length (cut short or added to) is
+// refused with the reason, never read as a partly erased chip; so are an
+// empty file and one without the image header.
+TEST(NandImage, WrongLengthEmptyOrForeignFileIsRefusedWithTheReason) {
+  std::string dir = powercut::MakeTempDir("len");
+  std::string path = dir + "/nand.img";
+  NandGeometry g;
+  ASSERT_TRUE(GeometryForDeviceCode(0xF1, &g));
+  NandChip c(g);
+  std::vector<uint8_t> d(2112, 0x5A);
+  ASSERT_TRUE(c.Program(70, 0, d.data(), 2112));
+  ASSERT_TRUE(c.SaveAs(path));
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  const off_t full = st.st_size;
+  std::string why;
+  ASSERT_TRUE(NandChip::Load(path, 1, &why)) << why;
+
+  struct Case {
+    off_t size;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {full - 1, " (cut short)"},
+      {full / 2, " (cut short)"},
+      {4096, " (cut short)"},
+      {full + 1, " (too long)"},
+      {0, "the file is empty"},
+  };
+  for (const Case& k : cases) {
+    ASSERT_EQ(truncate(path.c_str(), k.size), 0);
+    why.clear();
+    EXPECT_EQ(NandChip::Load(path, 1, &why), nullptr) << k.size;
+    EXPECT_NE(why.find(k.reason), std::string::npos) << k.size << ": " << why;
+    if (k.size != 0) {
+      EXPECT_NE(why.find("the file is " + std::to_string(k.size) + " bytes, but an image of its chip (" +
+                         std::to_string(g.blocks) + " blocks) is " + std::to_string(full) + " bytes"),
+                std::string::npos)
+          << why;
+    }
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, k.size);  // loading never changes the file
+  }
+  FILE* f = fopen(path.c_str(), "wb");
+  fputs("not an image at all", f);
+  fclose(f);
+  EXPECT_EQ(NandChip::Load(path, 1, &why), nullptr);
+  EXPECT_EQ(why, "it is not a NAND image (no image header)");
+  EXPECT_EQ(NandChip::Load(dir + "/none.img", 1, &why), nullptr);
+  EXPECT_EQ(why, "cannot open it: No such file or directory");
 }
 
 TEST(NandImage, PowerCutSavesTheTornState) {

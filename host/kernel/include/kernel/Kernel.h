@@ -78,6 +78,13 @@ KnStatus KnTerminateTask(KnTask* t);               // self (never returns) or ot
 KnStatus KnDeleteTask(KnTask* t);                  // only a created or terminated task; frees it
 int KnChangePriority(KnTask* t, int newPriority);  // returns the old priority
 KnTask* KnCurrentTask();  // NULL in interrupt context or outside the kernel
+// One word that the layer above keeps per task (the OS layer's slot), set
+// and read without the scheduler lock: a task's word is written by the
+// task that creates or adopts it while that task holds the CPU.
+void KnSetTaskUserData(KnTask* t, void* data);
+void* KnTaskUserData(const KnTask* t);
+// The current task's word; NULL in interrupt context or outside the kernel.
+void* KnCurrentTaskUserData();
 const char* KnTaskName(const KnTask* t);
 int KnTaskPriority(const KnTask* t);
 KnTaskState KnTaskGetState(const KnTask* t);
@@ -131,6 +138,14 @@ int KnDisableInterrupts();
 void KnRestoreInterrupts(int previous);
 bool KnInInterrupt();  // true in a timer routine, injected ISR or HISR
 bool KnInterruptsMasked();
+// A critical section in one call each way, as KnChangePreemption(false)
+// then KnDisableInterrupts() would make it: returns the previous preemption
+// setting (true in interrupt context or outside a task, where there is none
+// to change) and the previous mask level in *previousMask.
+bool KnEnterCritical(int* previousMask);
+// Undoes KnEnterCritical: restores the mask level and, for a task, the
+// preemption setting; one switch point for both.
+void KnLeaveCritical(bool preempt, int previousMask);
 
 // Deferred interrupt handlers: run as pseudo-tasks above every task
 // priority (0 runs before 1 and 2), FIFO among equals, to completion.

@@ -138,8 +138,10 @@ TEST(CodePage, OutputLargerThanTheBufferIsRefused) {
 }
 
 TEST(CodePage, TruncatedBlocksFail) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "pSrc != NULL");
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
+  capture::ExpectReports(ASSERTION_REQUIRE, "pSrc != NULL");
   Bytes packed = daderpack::PackCodePage(daderpack::CodeLike(4096, 11));
   Bytes out;
   // Every cut of the block, from the header on: the streams end too early

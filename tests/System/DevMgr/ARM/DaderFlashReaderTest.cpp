@@ -157,6 +157,8 @@ TEST_F(Reader, StoredPagesAreReadWholeWithoutDecompression) {
 }
 
 TEST_F(Reader, PageNumbersOutsideTheTablesFail) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "addr < FLASH_CODE_END_ADDR - FLASH_CODE_START_ADDR");
+  capture::ExpectReports(ASSERTION_REQUIRE, "addr < FLASH_CODE_END_ADDR - FLASH_CODE_START_ADDR");
   LayDown(t_.image.bytes);
   ASSERT_EQ(Dader_Flash_Init(gHeader), 0);
   for (UINT32 page : {kPagedAt / 4096 - 1, kPagedAt / 4096 + 64, kStackAt / 4096 + 32}) {
@@ -200,6 +202,10 @@ TEST_F(Reader, RangeReadsOfSuperBlocksAndPlainData) {
 }
 
 TEST_F(Reader, OffsetsOutsideTheCodeImageAreRefusedBeforeAnyRead) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "addr < FLASH_CODE_END_ADDR - FLASH_CODE_START_ADDR");
+  capture::ExpectReports(ASSERTION_REQUIRE,
+                         "size <= FLASH_CODE_END_ADDR - FLASH_CODE_START_ADDR - addr");
+  capture::ExpectReports(ASSERTION_REQUIRE, "FLASH_CODE_END_ADDR - FLASH_CODE_START_ADDR");
   LayDown(t_.image.bytes);
   ASSERT_EQ(Dader_Flash_Init(gHeader), 0);
   capture::Reset();
@@ -222,6 +228,8 @@ TEST_F(Reader, OffsetsOutsideTheCodeImageAreRefusedBeforeAnyRead) {
 }
 
 TEST_F(Reader, ReadNandTakesOneTo8192Bytes) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "size >0 && size <= 4096*2");
+  capture::ExpectReports(ASSERTION_REQUIRE, "size >0 && size <= 4096*2");
   Bytes out(8193);
   for (UINT32 size : {0u, 8193u}) {
     capture::Reset();
@@ -316,7 +324,9 @@ class PositionTableOverflow : public FlashBoard,
                               public ::testing::WithParamInterface<TableOverflow> {};
 
 TEST_P(PositionTableOverflow, IsReported) {
+  capture::ExpectReports(ASSERTION_ASSERT, "uNeeded <= DADER_DPNANDPOS_BYTES");
   const TableOverflow& c = GetParam();
+  capture::ExpectReports(ASSERTION_ASSERT, "uNeeded <= DADER_DPNANDPOS_BYTES");
   Bytes hdr(DADER_FOTA_HEADER_SIZE, 0);
   hdr[128] = 8;
   daderpack::PutLe32(hdr, 128 + 12, c.firstSize);

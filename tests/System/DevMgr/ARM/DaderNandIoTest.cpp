@@ -78,10 +78,11 @@ TEST_F(FlashBoard, ReadCacheServesHitsAndBypassesLongReads) {
 TEST_F(FlashBoard, FailedFlashReadIsAFailure) {
   Bytes out(512);
   EXPECT_EQ(DaderFlashRead(out.data(), 0xFFFFF000, 512), -1);
-  EXPECT_EQ(DaderVAviv_Read_Nand(out.data(), 0x10000000 - 256, 512), -1);
+  EXPECT_EQ(DaderVAviv_Read_Nand(0x10000000 - 256, out.data(), 512), -1);
 }
 
 TEST_F(FlashBoard, StaticBuffersAreAStackWithAHeapFallBack) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "s.used[i]");
   RunPlatform([] {
     EnableFileMgrLines();
     void* a = DaderMemAlloc(5120);
@@ -113,6 +114,7 @@ TEST_F(FlashBoard, StaticBuffersAreAStackWithAHeapFallBack) {
     DaderMemFree(b);
     EXPECT_EQ(Stats().slotDepth, 0u);
     // A buffer given back twice is reported and leaves the stack alone.
+    capture::ExpectReports(ASSERTION_REQUIRE, "used[i]");
     void* g = DaderMemAlloc(10);
     void* h = DaderMemAlloc(10);
     DaderMemFree(h);

@@ -16,11 +16,10 @@ namespace dadertest {
 void WriteFlash(UINT32 addr, const Bytes& data) { boardflash::Write(addr, data); }
 
 void RunPlatform(const std::function<void()>& body) {
-  EXPECT_NE(RunInKernel([&] {
-              StartTestMainTask();
-              body();
-            }),
-            KN_STOP_FAULT);
+  RunInKernel([&] {
+    StartTestMainTask();
+    body();
+  });
 }
 
 void FlashBoard::SetUp() {

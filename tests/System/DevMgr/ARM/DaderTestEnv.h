@@ -22,7 +22,8 @@ using daderpack::Bytes;
 // sector is padded with 0xFF.
 void WriteFlash(UINT32 addr, const Bytes& data);
 
-// Runs `body` inside a kernel task after the platform's test set-up.
+// Runs `body` inside a kernel task after the platform's test set-up; the
+// run must end normally with the body returned (see Harness.h).
 void RunPlatform(const std::function<void()>& body);
 
 class FlashBoard : public ::testing::Test {

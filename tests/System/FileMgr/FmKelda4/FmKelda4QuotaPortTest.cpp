@@ -34,6 +34,8 @@ UINT32 Allocated(const char* path) {
 }
 
 TEST(FmKelda4QuotaPort, WritesTruncatesMovesAndRemovesAreCharged) {
+  capture::ExpectReports(ASSERTION_ASSERT, "gInitialShared < volFree + volUsed");
+  capture::ExpectReports(ASSERTION_ASSERT, "gQuotaTable.uQuotaSum < volFree + volUsed");
   Env env;
   env.nandStl = true;
   env.makeNandImage = MakeQuotaImage;

@@ -62,6 +62,7 @@ struct ErrCase {
 };
 
 TEST(FmKelda4Table, CoreErrorsBecomeLastErrors) {
+  capture::ExpectReports(ASSERTION_ASSERT, "OemFmKelda4ConvertErrorCode");
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   const UINT32 kKeep = 0xFFFFFFFFu;
@@ -221,6 +222,7 @@ TEST(FmKelda4Table, PackedDatesAndDerivedValues) {
 }
 
 TEST(FmKelda4Table, FormatParametersBySize) {
+  capture::ExpectReports(ASSERTION_ASSERT, "volume small enough to format");
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   const struct {
@@ -251,6 +253,7 @@ TEST(FmKelda4Table, FormatParametersBySize) {
 }
 
 TEST(FmKelda4Table, PartitionsNameTheirVolumesAndDevices) {
+  capture::ExpectReports(ASSERTION_ASSERT, "partition has a FAT volume");
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   auto narrow = [](const t_char* w) {

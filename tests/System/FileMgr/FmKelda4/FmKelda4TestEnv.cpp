@@ -98,9 +98,13 @@ unsigned StlLogicalSectors() {
 }  // namespace
 
 KnStopReason RunPort(const Env& env, std::function<void()> body) {
+  return RunPort(KN_STOP_IDLE, env, std::move(body));
+}
+
+KnStopReason RunPort(KnStopReason expected, const Env& env, std::function<void()> body) {
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
-  return RunInKernel([&]() {
+  return RunInKernel(expected, [&]() {
     StartTestMainTask();
     TASK_ASSERT(ASSERT_TRUE(OemMemMapInit()));
     TASK_ASSERT(BringUpNand(env));
@@ -113,6 +117,12 @@ KnStopReason RunPort(const Env& env, std::function<void()> body) {
       TASK_ASSERT(LoadNandImage(img, sectors));
       std::remove(img.c_str());
       mainFat = true;
+    }
+    if (!mainFat) {
+      // Without a FAT image on the NAND the port's start cannot mount the
+      // main volume, and says so (its quota then has no volume to read).
+      capture::ExpectReports(ASSERTION_ASSERT, "OemFmKelda4Init");
+      capture::ExpectReports(ASSERTION_ASSERT, "statOk");
     }
     if (!env.cardImage.empty()) {
       gCard = hostsd::SdCard::Open(env.cardImage, env.cardHighCapacity);
@@ -133,6 +143,8 @@ KnStopReason RunPort(const Env& env, std::function<void()> body) {
     if (!env.cardImage.empty() && env.mountCard)
       TASK_ASSERT(ASSERT_TRUE(
           FmMountVolume("/Mount/Mmc", "/e", FM_FS_KELDA4, FM_PARTITION_REMOVABLE, &vol)));
+    harness::MarkHeapBaseline();  // the mounted volumes' blocks live for the run
+    harness::ExpectHeapBlocksLeft("FmRamFileSys.cpp");  // a RAM "/" holds its files there
     body();
     hostsd::SdSetBoardCard(nullptr);
   });

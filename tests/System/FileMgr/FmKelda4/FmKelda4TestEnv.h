@@ -45,8 +45,10 @@ struct Env {
 };
 
 // Runs body on the platform task "TestMain" with the file manager created
-// and the volumes mounted as described above.
+// and the volumes mounted as described above. The run must end normally;
+// with `expected`, it must stop for that reason (see Harness.h).
 KnStopReason RunPort(const Env& env, std::function<void()> body);
+KnStopReason RunPort(KnStopReason expected, const Env& env, std::function<void()> body);
 
 // The chip of the run.
 hostnand::NandChip* Chip();

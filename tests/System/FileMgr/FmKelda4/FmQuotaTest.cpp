@@ -229,6 +229,7 @@ TEST(FmQuota, MissingDbFolderDisablesQuotaForTheRun) {
 }
 
 TEST(FmQuota, InvalidChargeIsRefusedWithAReport) {
+  capture::ExpectReports(ASSERTION_ASSERT, "ValidHandle(h) && d % (INT32)kUnit == 0");
   RunK([] {
     FormattedVolume();
     __FmKelda4QuotaInit();
@@ -304,6 +305,7 @@ TEST(FmQuota, MakeEntryFullWritesGarbageIntoSharedThenFolderAndCleanRemovesIt) {
   RunK([] {
     int vol = -1;
     ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol));
+    harness::ExpectHeapBlocksLeft("FmRamFileSys.cpp");  // the RAM "/" holds its folders there
     ASSERT_TRUE(FmCreateDir("/User"));
     ASSERT_TRUE(FmCreateDir("/User/Ct"));
     SmallConfig({{"/User/Ct", 16384}});

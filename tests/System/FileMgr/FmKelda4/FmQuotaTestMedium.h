@@ -205,18 +205,21 @@ inline std::vector<UINT8>& File(const std::string& path) { return S().files[Lowe
 
 // Runs body on a platform task with the OS layer, the memory manager and
 // the file manager created (nothing mounted unless the body mounts it);
-// assertion reports return to the caller and are captured.
-inline KnStopReason RunK(std::function<void()> body) {
+// assertion reports return to the caller and are captured. The run must
+// end normally; with `expected`, it must stop for that reason (Harness.h).
+inline KnStopReason RunK(KnStopReason expected, std::function<void()> body) {
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
-  return RunInKernel([&]() {
+  return RunInKernel(expected, [&]() {
     _SysResetConfigParams();
     StartTestMainTask();
     TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
     Install();
+    harness::MarkHeapBaseline();  // the file manager's own blocks live for the run
     body();
   });
 }
+inline KnStopReason RunK(std::function<void()> body) { return RunK(KN_STOP_IDLE, std::move(body)); }
 
 inline bool HasReportText(const std::string& part) {
   for (const capture::Report& r : capture::Reports())

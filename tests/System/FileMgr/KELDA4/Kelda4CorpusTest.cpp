@@ -22,6 +22,7 @@ struct CorpusCase {
   const char* mkfs;
   t_daza_type type;
   bool bigFolder;
+  friend void PrintTo(const CorpusCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Fills an image through mtools; every step must succeed.

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "MemMgr.h"
+
 namespace kelda4test {
 
 std::vector<t_char> W(const std::string& s) {
@@ -87,7 +89,12 @@ bool RequireTool(const std::string& tool) {
   return ok;
 }
 
-void Kelda4Test::SetUp() { ASSERT_EQ(0, kelda4_init()); }
+void Kelda4Test::SetUp() {
+  // The library takes its tables (the fast cluster index of a large file
+  // opened for reading) from the platform heap, as on the handset.
+  ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, NULL));
+  ASSERT_EQ(0, kelda4_init());
+}
 
 void Kelda4Test::TearDown() { kelda4_terminate(); }
 

@@ -38,7 +38,8 @@ bool RequireTool(const std::string& tool);
 // A fresh scratch directory for image files, removed at the end.
 using hosttools::TempDir;
 
-// Starts the library for a test and ends it afterwards.
+// Starts the library (over a fresh platform heap) for a test and ends it
+// afterwards.
 class Kelda4Test : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -68,11 +68,13 @@ const Damage kDamages[] = {
 class LfsDamageTest : public LfsBoard, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(LfsDamageTest, DamagedRecordFailsAndTheRestIsServed) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "nDirOffset % 4 == 0 && pDirEntry != NULL");
   const Damage& d = GetParam();
   Built img = BuildImage("FS", SampleTree());
   d.spoil(img);
   LayImage(LFS_VOL_0, img.bytes);
   Run([&] {
+    if (d.requireReports != 0) capture::ExpectReports(ASSERTION_REQUIRE, "nDirOffset % 4 == 0");
     EXPECT_TRUE(__OemFmLfsInit());
     ASSERT_TRUE(__OemFmLfsMountVolume(NULL, kPart));
     capture::Reset();

@@ -20,6 +20,7 @@ namespace {
 TEST_F(LfsBoard, ServesTheFlatFileApiOnSystem) {
   LayImage(LFS_VOL_2, BuildImage("System", SampleTree()).bytes);
   Run([&] {
+    harness::ExpectHeapBlocksLeft();  // the file manager and its RAM volume stay up
     ASSERT_TRUE(OemFmLfsRegister());
     TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
     int vol = -1;

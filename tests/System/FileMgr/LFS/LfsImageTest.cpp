@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Capture.h"
+#include "Harness.h"
 #include "LfsImageWindow.h"
 #include "LfsTestEnv.h"
 #include "OemFmLFS.h"
@@ -255,11 +256,13 @@ TEST_F(LfsBoard, ShortReadZeroFillsAndSeeksStayInsideTheFile) {
 }
 
 TEST_F(LfsBoard, NamesAreExactAndPathsAreBounded) {
+  capture::ExpectReports(ASSERTION_ASSERT, "strlen(szPathName) < LFS_PATH_LEN_MAX");
   std::string long43(43, 'n'), long44(44, 'n');
   Node tree = SampleTree();
   tree.kids.push_back(File(long43, Bytes(1, 9)));
   LayImage(LFS_VOL_0, BuildImage("FS", tree).bytes);
   Run([&] {
+    capture::ExpectReports(ASSERTION_ASSERT, "strlen(szPathName) < LFS_PATH_LEN_MAX");
     InitAndMount(LFS_VOL_0);
     const FmPartitionType p = FM_PARTITION_LFS_A;
     EXPECT_EQ(__OemFmLfsOpenFile(("/" + long43).c_str(), 0, p), 0);
@@ -352,8 +355,10 @@ TEST_F(LfsBoard, WrongRootNameLeavesTheVolumeInactive) {
 }
 
 TEST_F(LfsBoard, AForeignPartitionIsRefusedNotServedByAnotherVolume) {
+  capture::ExpectReports(ASSERTION_CHECK, "__LfsVolumeOfPartition(partition) >= 0");
   LayImage(LFS_VOL_0, BuildImage("FS", SampleTree()).bytes);
   Run([&] {
+    capture::ExpectReports(ASSERTION_CHECK, "__LfsVolumeOfPartition(partition) >= 0");
     InitAndMount(LFS_VOL_0);
     ASSERT_EQ(__OemFmLfsOpenFile("/readme.txt", 0, FM_PARTITION_LFS_A), 0);
     EXPECT_EQ(__OemFmLfsOpenFile("/readme.txt", 0, FM_PARTITION_RFS_A), -1);
@@ -366,9 +371,13 @@ TEST_F(LfsBoard, AForeignPartitionIsRefusedNotServedByAnotherVolume) {
 }
 
 TEST_F(LfsBoard, InMemoryMountServesTheSameBytesWithoutTheWindow) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "(newAddress != 0L && newAddress %4 ==0)");
+  harness::ExpectHeapBlocksLeft("OemFmLFS.cpp");  // the mounted copy of the image
   Built img = BuildImage("FS", SampleTree());
   LayImage(LFS_VOL_0, img.bytes);
   Run([&] {
+    capture::ExpectReports(ASSERTION_REQUIRE, "newAddress");
+    harness::ExpectHeapBlocksLeft();  // the image copy lives as long as the mount
     EXPECT_TRUE(__OemFmLfsInit());
     int vol = -1;
     ASSERT_TRUE(__OemFmLfsMountVolumeInMemory("/FS", FM_FS_LFS, FM_PARTITION_LFS_A, &vol));

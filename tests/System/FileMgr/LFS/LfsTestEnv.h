@@ -60,7 +60,8 @@ const char* RootNameOf(LfsVolume v);
 class LfsBoard : public ::testing::Test {
  protected:
   void SetUp() override;
-  // Runs body in a kernel task after the platform's test set-up.
+  // Runs body in a kernel task after the platform's test set-up; the run
+  // must end normally with the body returned (see Harness.h).
   void Run(const std::function<void()>& body);
   std::unique_ptr<hostnand::NandChip> chip_;
 };

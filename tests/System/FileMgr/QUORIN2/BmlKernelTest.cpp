@@ -39,9 +39,8 @@ TEST(BmlInKernel, TwoTasksShareTheVolume) {
     while (gDone < 2) KnSleep(10);
     EXPECT_EQ(BML_Close(0), BML_SUCCESS);
   });
+  EXPECT_EQ(why, KN_STOP_IDLE);
   EXPECT_EQ(gDone, 2);
-  EXPECT_NE(why, KN_STOP_DEADLOCK);
-  EXPECT_NE(why, KN_STOP_FAULT);
   gChip.reset();
 }
 
@@ -49,7 +48,7 @@ TEST(BmlInKernel, PowerCutEndsTheRunWithPowerOff) {
   std::string dir = powercut::MakeTempDir("kn");
   static std::string path;
   path = dir + "/nand.img";
-  KnStopReason why = RunInKernel([] {
+  KnStopReason why = RunInKernel(KN_STOP_POWER_OFF, [] {
     gChip = std::make_unique<NandChip>(qtest::Geometry(0xF1));
     qtest::FormatAndOpenOn(*gChip, qtest::SmallTable(998));
     gChip->AttachFile(path);

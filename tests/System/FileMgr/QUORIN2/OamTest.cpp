@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "Capture.h"
 #include "QuorinOam.h"
 #include "QuorinTestUtil.h"
 #include "nand/NandMmio.h"
@@ -23,6 +24,7 @@ TEST(Oam, PoolHandsOutWordAlignedMemoryInOrder) {
 }
 
 TEST(Oam, ExhaustedPoolIsAFatalReport) {
+  capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
   qtest::InstallReportCapture();
   EXPECT_EQ(OAM_Malloc(OAM_POOL_SIZE + 4), nullptr);
   ASSERT_EQ(qtest::Reports().size(), 1u);
@@ -30,6 +32,7 @@ TEST(Oam, ExhaustedPoolIsAFatalReport) {
 }
 
 TEST(Oam, FiveSemaphoresThenAFatalReport) {
+  capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
   qtest::InstallReportCapture();
   for (UINT32 i = 0; i < (UINT32)OAM_MAX_SM; ++i) OAM_DestroySM(i);  // no volume is open here
   UINT32 h[5];

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Capture.h"
 #include "Pnl.h"
 #include "QuorinTestUtil.h"
 #include "nand/NandMmio.h"
@@ -73,6 +74,7 @@ TEST_F(Pnl, ReadOfSectorsTwoAndThreeTransfersOnlyThose) {
 }
 
 TEST_F(Pnl, RequestCrossingThePageIsRefused) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "nSectorIndexInPage + nNumOfScts <= 4");
   alignas(4) UINT8 main[1536];
   UINT64 ops = chip_->Operations();
   EXPECT_EQ(PNL_Read(0, 10 * 4 + 2, 3, main, nullptr, 0), LLD_ILLEGAL_ACCESS);
@@ -84,6 +86,7 @@ TEST_F(Pnl, RequestCrossingThePageIsRefused) {
 }
 
 TEST_F(Pnl, OtherDeviceIsAnAssertReport) {
+  capture::ExpectReports(ASSERTION_ASSERT, "nDev == 0");
   alignas(4) UINT8 main[512];
   EXPECT_EQ(PNL_Read(1, 0, 1, main, nullptr, 0), LLD_ILLEGAL_ACCESS);
   ASSERT_EQ(qtest::Reports().size(), 1u);

@@ -3,23 +3,19 @@
 
 #include <cstring>
 
-#include "SysTestHooks.h"
+#include "Capture.h"
 
 namespace qtest {
 
-namespace {
-std::vector<Report> gReports;
-BOOL Observer(const SysAssertInfo* info) {
-  gReports.push_back({info->kindName ? info->kindName : "", info->expression ? info->expression : ""});
-  return TRUE;
+std::vector<Report> Reports() {
+  std::vector<Report> out;
+  for (const capture::Report& r : capture::Reports()) out.push_back({r.kindName, r.expression});
+  return out;
 }
-}  // namespace
-
-const std::vector<Report>& Reports() { return gReports; }
-void ClearReports() { gReports.clear(); }
+void ClearReports() { capture::Reset(); }
 void InstallReportCapture() {
-  _SysSetAssertObserver(Observer);
-  gReports.clear();
+  capture::SetReportPolicy(capture::ReportPolicy::Return);
+  capture::Reset();
 }
 
 hostnand::NandGeometry Geometry(uint8_t deviceCode) {

@@ -18,8 +18,10 @@ namespace qtest {
 struct Report {
   std::string kind, expr;
 };
-// Assertion reports since the last ClearReports (the observer returns to the caller).
-const std::vector<Report>& Reports();
+// Assertion reports since the last ClearReports, from the test capture
+// (reports return to the caller). A test that provokes one declares it
+// (capture::ExpectReports).
+std::vector<Report> Reports();
 void ClearReports();
 void InstallReportCapture();
 

@@ -436,18 +436,20 @@ TEST(StlAsync, ShortBudgetReportsIncompleteUntilTheQueueIsEmpty) {
   auto chip = Chip(16);
   STLInfo info = FormatOpen({96, 1, 4, 1}, 1);
   (void)info;
-  std::vector<UINT8> d = Sectors(0, 40, 1);
+  // Enough work that a 1 ms budget cannot run it in a few slices (the
+  // commit goes with each program, so a write queues one operation a page).
+  std::vector<UINT8> d = Sectors(0, 80, 1);
   UINT32 w = 0;
-  ASSERT_EQ(STL_AWrite(0, kPart, 0, 40, d.data(), &w), STL_SUCCESS);
-  EXPECT_EQ(w, 40u);
+  ASSERT_EQ(STL_AWrite(0, kPart, 0, 80, d.data(), &w), STL_SUCCESS);
+  EXPECT_EQ(w, 80u);
   int incomplete = 0;
   INT32 r;
   while ((r = STL_Sync(0, 1)) == STL_SYNC_INCOMPLETE) ++incomplete;
   EXPECT_EQ(r, STL_SYNC_COMPLETE);
   EXPECT_GT(incomplete, 3);
   EXPECT_EQ(gstSTIVol[0].pstOQC->nCount, 0u);
-  std::vector<UINT8> back(40 * 512);
-  ASSERT_EQ(STL_Read(0, kPart, 0, 40, back.data()), STL_SUCCESS);
+  std::vector<UINT8> back(80 * 512);
+  ASSERT_EQ(STL_Read(0, kPart, 0, 80, back.data()), STL_SUCCESS);
   EXPECT_EQ(back, d);
   // The synchronous calls of an asynchronous volume run the queue themselves.
   std::vector<UINT8> e = Sectors(3, 1, 2);
