@@ -176,10 +176,51 @@ void* MemKernelReAllocTraceEx(void* p, size_t size, BOOL bCacheable, UINT32 alig
 void* MemKernelReAllocTrace(void* p, size_t size, const char* file, int line);
 BOOL MemIsPhysicalAddr(const void* p);
 
-// ---- Virtual heap slots of the function table ------------------------------------
-ULONG MemVirtualAlloc(UINT32 size);
-BOOL MemVirtualFree(ULONG addr);
-UINT32 MemVirtualGetAvailableSize();
+// ---- Virtual heap ------------------------------------------------------------------
+// A 32 MB window of virtual addresses from 0x0D000000 in 512 chunks of
+// 64 KB, each used chunk backed by a traced HEAP_APP block mapped page by
+// page (MemVirtual.cpp). Addresses are host pointers into the memory map's
+// window (carried as ULONG; OemMemMapToTarget gives the window address);
+// 0 is failure. The window needs the MMU set up (the board's boot). Its
+// last 16 MB, from 0x0E000000, is the window of a loaded file module.
+constexpr UINT32 MEM_VIRTUAL_CHUNK_SIZE = 0x10000;  // 64 KB
+constexpr UINT32 MEM_VIRTUAL_CHUNK_COUNT = 512;
+constexpr UINT32 MEM_VIRTUAL_PAGE_SIZE = 4096;
+constexpr UINT32 MEM_VIRTUAL_PAD_SIZE = MEM_VIRTUAL_PAGE_SIZE;
+constexpr UINT32 MEM_VIRTUAL_PAD_SIZE_MASK = MEM_VIRTUAL_PAD_SIZE - 1;
+constexpr UINT32 MEM_VIRTUAL_CHUNK_MAGIC = 0xCAFECAFEu;
+
+struct MemVirtualHeapInfo {
+  BOOL bUsed;      // the chunk is mapped
+  BOOL bReserved;  // the chunk belongs to a reservation
+};
+extern MemVirtualHeapInfo gMemVirtualChunkTable[MEM_VIRTUAL_CHUNK_COUNT];
+
+// Head of a chunk's backing block.
+struct MemVirtualChunkInfo {
+  UINT32 magicCode;  // MEM_VIRTUAL_CHUNK_MAGIC
+  UINT32 size;       // 64 KB
+  UINT32 totalSize;  // 64 KB; in a region's first chunk: the region's length
+};
+
+// Slots of the function table.
+ULONG MemVirtualAlloc(UINT32 size);   // size rounded up to whole chunks, at the first free start
+BOOL MemVirtualFree(ULONG addr);      // a whole region, by its start
+UINT32 MemVirtualGetAvailableSize();  // bytes of chunks neither used nor reserved
+// Maps size bytes (a multiple of 64 KB) at the given start (normally a
+// reserved one); p or 0.
+ULONG MemVirtualAllocEx(ULONG p, UINT32 size);
+// Grows or shrinks a region in place; p or 0 (the region keeps its length).
+ULONG MemVirtualRealloc(ULONG p, UINT32 size);
+// Reserves size / 64 KB chunks at the first free start, or at p; start or 0.
+ULONG MemVirtualReserve(UINT32 size);
+ULONG MemVirtualReserveEx(ULONG p, UINT32 size);
+// Internal steps: map or release one chunk, find a region's header from any
+// of its mapped chunks, find the first free start for size bytes.
+void* _MemVirtualAllocInternal(void* pMem, UINT32 size);
+BOOL _MemVirtualFreeInternal(void* pMem);
+MemVirtualChunkInfo* MemGetVirtualChunkHeader(void* p);
+void* __MemGetAvailableVirtualHeapStartAddr(UINT32 size);
 
 // ---- Statistics, checks and reports ---------------------------------------------
 UINT32 _MemGetFragLevel(int iHeap);

@@ -116,11 +116,13 @@ INT32 DaderVAvivR_Decomp_FileSys(const UINT8* pIn, UINT32 uInLen, UINT32 uCount,
                                  UINT32 uBlockSize, UINT32 uFirstBlock);
 
 // ---- Services of the image file system used by the two instances --------------------
-// Flash reads go under the raw-flash mutex through a 6144-byte read cache
-// aligned to 2048 bytes; they return the length read, or -1 when the flash
-// read failed. Temporary blocks of at most 5120 bytes come from four static
-// buffers taken as a stack, larger ones (or a full stack) from the traced
-// heap; NULL when the heap has no room.
+// Flash reads go under the raw-flash mutex (held for the whole request)
+// through a 6144-byte read cache aligned to 2048 bytes; they return the
+// length read, or -1 when the flash read failed. Temporary blocks of at most
+// 5120 bytes come from four static buffers taken as a stack, larger ones (or
+// a full stack) from the traced heap; NULL when the heap has no room. Copy
+// and fill are the standard-library layer's bounded forms. The resource
+// image's sleep service returns its interval at once.
 constexpr UINT32 DADER_IO_CACHE_SIZE = 6144;
 constexpr UINT32 DADER_IO_CACHE_ALIGN = 2048;
 constexpr UINT32 DADER_IO_CACHE_BYPASS = 4096;  // longer requests skip the cache
@@ -131,16 +133,41 @@ INT32 DaderFlashRead(void* pBuffer, UINT32 uFlashAddr, UINT32 uLength);
 void* DaderMemAlloc(UINT32 uSize);
 void DaderMemFree(void* pMem);
 void DaderMemcpy(void* pDst, const void* pSrc, UINT32 uLength);
+void* DaderMemset(void* pDst, int value, UINT32 uLength);
 
-INT32 DaderVAviv_Read_Nand(void* pBuffer, UINT32 uFlashAddr, UINT32 uLength);
+INT32 DaderVAviv_Read_Nand(UINT32 uFlashAddr, void* pBuffer, UINT32 uLength);
+INT32 __DaderVAviv_Read_Nand(void* pBuffer, UINT32 uFlashAddr, UINT32 uLength);
 void* DaderVAviv_MemAlloc(UINT32 uSize);
 void DaderVAviv_MemFree(void* pMem);
 void DaderVAviv_Memcpy(void* pDst, const void* pSrc, UINT32 uLength);
+void* DaderVAviv_Memset(void* pDst, int value, UINT32 uLength);
+UINT32 DaderVAviv_Sleep(UINT32 uInterval);
+
+// State of the two sets (diagnostics): read caches, request statistics
+// (bytes totals in whole 2,048-byte pages requested and actually read) and
+// the buffer stacks.
+extern UINT8* gpCachedFlashBuf;
+extern UINT32 uCachedFlashAddress;
+extern UINT32 uDataRequestCount, uDataFullCacheHit, uDataPartialCacheHit, uDataNonCompRequest,
+    uDataNoCacheCount;
+extern UINT64 lluDataLoadRequestTotal, lluDataLoadActualTotal;
+extern UINT8* ppRerovurAllocBuf[DADER_IO_SLOT_COUNT];
+extern BOOL bRerovurAllocUsed[DADER_IO_SLOT_COUNT];
+extern UINT32 RerovurMemAllocDepth;
+extern UINT8* gpVAvivRCachedFlashBuf;
+extern UINT32 uVAvivRCachedFlashAddress;
+extern UINT32 uVAvivRDataRequestCount, uVAvivRDataFullCacheHit, uVAvivRDataPartialCacheHit,
+    uVAvivRDataNonCompRequest, uVAvivRDataNoCacheCount, uVAvivRFlashReadDataError;
+extern UINT64 lluVAvivRDataLoadRequestTotal, lluVAvivRDataLoadActualTotal;
+extern UINT8* ppDaderVavivRAllocBuf[DADER_IO_SLOT_COUNT];
+extern BOOL bDaderVavivRAllocUsed[DADER_IO_SLOT_COUNT];
+extern UINT32 DaderVavivRMemAllocDepth;
 
 // Drops what the read caches hold; the decompressors' init calls it, so a
 // re-opened image is read fresh after an update rewrote its flash.
 void DaderFlashReadCacheInvalidate();
 
-// Read-cache statistics of the data image's flash read (requests, hits).
+// Read-cache statistics of the data image's flash read (requests, full and
+// partial hits).
 UINT32 DaderFlashReadRequestCount();
 UINT32 DaderFlashReadHitCount();

@@ -26,7 +26,7 @@ namespace {
 constexpr UINT32 kDbgErr = SYS_DEBUG_CODE(DEBUG_ERR, MID_FILEMGR);
 
 const DaderImageIo kDdcIo = {DaderFlashRead, DaderMemAlloc, DaderMemFree, DaderMemcpy};
-const DaderImageIo kMrdIo = {DaderVAviv_Read_Nand, DaderVAviv_MemAlloc, DaderVAviv_MemFree,
+const DaderImageIo kMrdIo = {__DaderVAviv_Read_Nand, DaderVAviv_MemAlloc, DaderVAviv_MemFree,
                              DaderVAviv_Memcpy};
 
 DaderImageState gDaderDDC = {&kDdcIo,

@@ -131,5 +131,12 @@ struct DaderIoStats {
   UINT32 flashReads;  // reads that went to the flash
   UINT32 slotDepth;   // static buffers in use
   UINT32 heapAllocs;  // blocks that came from the heap
+  UINT32 fullHits;
+  UINT32 partialHits;
+  UINT32 nonCompReads;  // requests over 4 KB read straight from flash
+  UINT32 misses;
+  UINT64 loadRequestTotal;  // bytes of the 2 KB pages requests touched
+  UINT64 loadActualTotal;   // bytes read from flash
+  UINT32 flashReadErrors;   // resource set only
 };
 void _DaderIoGetStats(BOOL bResource, DaderIoStats* pStats);

@@ -4,11 +4,14 @@
 // open-directory tables, reads, seeks, listings, stat and the current
 // directory.
 //
-// Every read of the image goes through __LfsImageBytes, which bounds the
-// range by the image's size before the image windows hand out its memory.
+// Every read of the image goes through __LfsImageRead (a copy) or
+// __LfsImageBytes (in place), which bound the range by the image's size
+// before the image windows read it through the CPU, so the demand pager
+// fills the pages it touches.
 //
-// Relies on the image windows, the image decompressors (set up once for the
-// paging of the two compressed images), the memory map and the system base.
+// Relies on the image windows, the image decompressors (opened here, so
+// that the pager decompresses the two compressed images, whose lengths it
+// reads from gLfsCompInfo and gLfsRCSCompInfo) and the system base.
 #include "LfsFileSys.h"
 
 #include <cstdio>
@@ -25,8 +28,6 @@ BOOL gbLfsMounted[LFS_VOL_MAX];
 BOOL pbIsActiveVolume[LFS_VOL_MAX] = {TRUE, TRUE, TRUE};
 BOOL gbDaderDataCompInit = TRUE;
 LfsDirCache gLfsCache;
-DaderDDC_header gLfsCompInfo;
-DaderMRD_header gLfsRCSCompInfo;
 
 namespace {
 
@@ -76,8 +77,8 @@ BOOL __LfsReadDirByOffset(UINT32 nDirOffset, LfsDirEntry* pDirEntry) {
     return FALSE;
   const UINT32 base = pFs->bootRecord.nBaseAddr;
   if (nDirOffset > 0xFFFFFFFFu - base) return FALSE;
-  const UINT8* p = __LfsImageBytes(base + nDirOffset, LFS_DIR_ENTRY_PARTIAL_SIZE);
-  if (p == NULL) {
+  UINT8 p[LFS_DIR_ENTRY_PARTIAL_SIZE];
+  if (!__LfsImageRead(base + nDirOffset, p, sizeof(p))) {
     SysDebugPrintf(kDbgErr, "__LfsReadDirByOffset: dir offset (0x%x) is outside the image\n",
                    nDirOffset);
     return FALSE;
@@ -112,16 +113,16 @@ BOOL __LfsReadDirByOffset(UINT32 nDirOffset, LfsDirEntry* pDirEntry) {
 }
 
 BOOL ReadSubDirRow(UINT32 uAddr, LfsSubDirInfo* pRow) {
-  const UINT8* p = __LfsImageBytes(uAddr, LFS_SUBDIRHEADER_SIZE);
-  if (p == NULL) return FALSE;
+  UINT8 p[LFS_SUBDIRHEADER_SIZE];
+  if (!__LfsImageRead(uAddr, p, sizeof(p))) return FALSE;
   CopyName(pRow->szDirName, p, LFS_FILE_NAME_MAX);
   pRow->nPosition = Le32(p + LFS_OFFSET_POSITION_IN_SUBDIRHEADER);
   return TRUE;
 }
 
 BOOL ReadFileRow(UINT32 uAddr, LfsFileHeader* pRow) {
-  const UINT8* p = __LfsImageBytes(uAddr, LFS_FILE_HEADER_SIZE);
-  if (p == NULL) return FALSE;
+  UINT8 p[LFS_FILE_HEADER_SIZE];
+  if (!__LfsImageRead(uAddr, p, sizeof(p))) return FALSE;
   CopyName(pRow->szName, p + LFS_OFFSET_NAME_IN_FILEHEADER, LFS_FILE_NAME_MAX);
   pRow->uStartPoint = Le32(p + LFS_OFFSET_STARTPOS_IN_FILEHEADER);
   pRow->nSize = (INT32)Le32(p + LFS_OFFSET_SIZE_IN_FILEHEADER);
@@ -498,8 +499,6 @@ void SetCompressInfo() {
     SysDebugPrintf(kDbgErr, "__LfsSetCompressInfo : RSRC1 getting compressed information fail \n");
     memset(&gLfsRCSCompInfo, 0, sizeof(gLfsRCSCompInfo));
   }
-  // Pages filled before the decompressors were (re)opened may hold stale bytes.
-  LfsWindowDropPages();
 }
 
 }  // namespace
@@ -546,12 +545,21 @@ BOOL __LfsSetCurrentVolumeByPartition(FmPartitionType partition) {
   return TRUE;
 }
 
-const UINT8* __LfsImageBytes(UINT32 uAddr, UINT32 uLen) {
+BOOL __LfsInImage(UINT32 uAddr, UINT32 uLen) {
   const UINT32 base = pFs->bootRecord.nBaseAddr;
-  if (uAddr < base) return NULL;
+  if (uAddr < base) return FALSE;
   const UINT32 off = uAddr - base;
-  if (off > pFs->uImageLimit || uLen > pFs->uImageLimit - off) return NULL;
-  return LfsWindowMap(uAddr, uLen);
+  return off <= pFs->uImageLimit && uLen <= pFs->uImageLimit - off ? TRUE : FALSE;
+}
+
+const UINT8* __LfsImageBytes(UINT32 uAddr, UINT32 uLen, BOOL* pbReadable) {
+  if (pbReadable != NULL) *pbReadable = FALSE;
+  if (!__LfsInImage(uAddr, uLen)) return NULL;
+  return LfsWindowMap(uAddr, uLen, pbReadable);
+}
+
+BOOL __LfsImageRead(UINT32 uAddr, void* pDst, UINT32 uLen) {
+  return __LfsInImage(uAddr, uLen) && LfsWindowRead(uAddr, pDst, uLen);
 }
 
 // ---- Initialisation and volumes
@@ -574,7 +582,8 @@ BOOL LfsInitialize() {
     fs->bootRecord.nRootOffset = LFS_ROOTHEADER_SIZE;
     fs->bPartitionActive = FALSE;
     fs->uImageLimit = LfsWindowSize(kVolumeBase[v]);
-    const UINT8* hdr = __LfsImageBytes(kVolumeBase[v], LFS_ROOTHEADER_SIZE);
+    UINT8 hdrBytes[LFS_ROOTHEADER_SIZE];
+    const UINT8* hdr = __LfsImageRead(kVolumeBase[v], hdrBytes, sizeof(hdrBytes)) ? hdrBytes : NULL;
     if (hdr == NULL) {
       memset(fs->bootRecord.szRootName, 0, sizeof(fs->bootRecord.szRootName));
       fs->bootRecord.nTotalSize = 0;
@@ -786,14 +795,13 @@ BOOL LfsReadFile(INT32 hFile, void* pBuffer, UINT32 bufLen, UINT32* pReadLen) {
   UINT32 n = bufLen < left ? bufLen : left;
   memset(pBuffer, 0, bufLen);
   const UINT64 at = (UINT64)pFs->bootRecord.nBaseAddr + f.nStartOffset + (UINT64)f.nCurPosition;
-  const UINT8* src = at <= 0xFFFFFFFFu ? __LfsImageBytes((UINT32)at, n) : NULL;
-  if (src == NULL) {
+  if (at > 0xFFFFFFFFu || !__LfsImageRead((UINT32)at, pBuffer, n)) {
+    memset(pBuffer, 0, bufLen);
     SysDebugPrintf(kDbgErr, "LfsReadFile : data of handle (%d) cannot be read at (0x%llx)\n",
                    (int)hFile, (unsigned long long)at);
     SysSetLastError(FMERR_PANIC);
     return FALSE;
   }
-  memcpy(pBuffer, src, n);
   *pReadLen = n;
   f.nCurPosition += (INT32)n;
   return TRUE;
@@ -1002,8 +1010,12 @@ BOOL LfsReadFileStat(const char* szPathName, LfsFileInfo* pFileStat) {
   HeaderResult r = __LfsReadFileHeader(path, &hdr);
   if (r == HDR_FOUND) {
     const UINT32 addr = pFs->bootRecord.nBaseAddr + hdr.uStartPoint;
-    const UINT8* host = __LfsImageBytes(addr, (UINT32)hdr.nSize);
-    if (host == NULL) {
+    // The bytes in place when the pager can hold the whole file present;
+    // otherwise none (the file is read instead). Data that cannot be read
+    // at all is damage.
+    BOOL bReadable = FALSE;
+    const UINT8* host = __LfsImageBytes(addr, (UINT32)hdr.nSize, &bReadable);
+    if (host == NULL && !bReadable) {
       SysSetLastError(FMERR_PANIC);
       return FALSE;
     }

@@ -1,6 +1,6 @@
 // The read-only image file system: serves files out of prebuilt images that
 // each sit in one fixed window of the target address space, filled page by
-// page on first touch by the image windows (LfsImageWindow.h), decompressed
+// page on first touch by the demand pager (LfsImageWindow.h), decompressed
 // where the image is stored compressed. The file system never decompresses:
 // it reads the image as memory, walks its directory records and copies file
 // bytes out of the window.
@@ -167,6 +167,8 @@ extern BOOL gbLfsMounted[LFS_VOL_MAX];
 extern BOOL pbIsActiveVolume[LFS_VOL_MAX];
 extern BOOL gbDaderDataCompInit;
 extern LfsDirCache gLfsCache;
+// Uncompressed lengths of the two compressed images, kept by the demand
+// pager (defined there) and set here when the decompressors are opened.
 extern DaderDDC_header gLfsCompInfo;
 extern DaderMRD_header gLfsRCSCompInfo;
 
@@ -197,6 +199,14 @@ int __LfsVolumeOfPartition(FmPartitionType partition);
 BOOL __LfsSetCurrentVolumeByPartition(FmPartitionType partition);
 // Makes volume v current.
 void __LfsSetCurrentVolume(LfsVolume v);
+// TRUE when [uAddr, uAddr + uLen) lies inside the current image.
+BOOL __LfsInImage(UINT32 uAddr, UINT32 uLen);
+// Copies uLen bytes of the current image at target address uAddr into pDst
+// through the CPU (the pager fills absent pages); FALSE when the range is
+// not inside the image or a page cannot be read.
+BOOL __LfsImageRead(UINT32 uAddr, void* pDst, UINT32 uLen);
 // Host bytes of the current image at target address uAddr, uLen of them,
-// with their pages present; NULL when the range is not inside the image.
-const UINT8* __LfsImageBytes(UINT32 uAddr, UINT32 uLen);
+// with their pages present now (see LfsWindowMap); NULL when the range is
+// not inside the image, cannot be read, or cannot be held present at once.
+// *pbReadable (may be NULL) is TRUE when every byte could be read.
+const UINT8* __LfsImageBytes(UINT32 uAddr, UINT32 uLen, BOOL* pbReadable = NULL);

@@ -1,26 +1,17 @@
-// Host stand-in of the demand-paged image windows (see LfsImageWindow.h):
-// one reserved block of host memory per window, a bit per page that says
-// whether the page has been filled, and the page filler that picks the
-// page's source by the paging service's rule.
+// The image windows read through the CPU (see LfsImageWindow.h): loads of
+// the CPU model, which fault absent pages into the demand pager's slots,
+// and in-place views of ranges that are present as a whole.
 //
-// Relies on the image decompressors and the uncompressed lengths the image
-// file system keeps (gLfsCompInfo, gLfsRCSCompInfo), the raw NAND access
-// (Flash_Read_Data and the flash mutex), the memory map for addresses
-// outside the windows, and the host's mmap for the windows' memory.
+// Relies on the host CPU model, the memory map (windows' host memory), the
+// demand pager's statistics and the image file system's window bases.
 #include "LfsImageWindow.h"
 
-#include <sys/mman.h>
-
-#include <cstring>
-
-#include "DaderCodec.h"
 #include "LfsFileSys.h"
-#include "NandFlash.h"
+#include "MmuPaging.h"
 #include "OemMemMap.h"
+#include "cpu/CpuModel.h"
 
 namespace {
-
-constexpr UINT32 kDbgErr = SYS_DEBUG_CODE(DEBUG_ERR, MID_FILEMGR);
 
 struct LfsWindow {
   UINT32 base;
@@ -32,60 +23,13 @@ struct LfsWindow {
 constexpr LfsWindow kWindows[] = {
     {LFS_VOL1_BASE_ADDR, LFS_VOL2_BASE_ADDR - LFS_VOL1_BASE_ADDR},
     {LFS_VOL2_BASE_ADDR, LFS_VOL0_BASE_ADDR - LFS_VOL2_BASE_ADDR},
-    {LFS_VOL0_BASE_ADDR, 0xFA400000u - LFS_VOL0_BASE_ADDR},
+    {LFS_VOL0_BASE_ADDR, MMU_DATA_WINDOW_END_ADDR - LFS_VOL0_BASE_ADDR},
 };
-constexpr int kWindowCount = sizeof(kWindows) / sizeof(kWindows[0]);
-constexpr UINT32 kMaxPages = (0xFA400000u - LFS_VOL0_BASE_ADDR) / LFS_WINDOW_PAGE_SIZE;
 
-UINT8* gWindowHost[kWindowCount];
-UINT32 gPresent[kWindowCount][(kMaxPages + 31) / 32];
-UINT32 gFillCount;
-
-int WindowOf(UINT32 uAddr) {
-  for (int w = 0; w < kWindowCount; ++w)
-    if (uAddr >= kWindows[w].base && uAddr - kWindows[w].base < kWindows[w].size) return w;
-  return -1;
-}
-
-BOOL Reserve(int w) {
-  if (gWindowHost[w] != NULL) return TRUE;
-  void* p = mmap(NULL, kWindows[w].size, PROT_READ | PROT_WRITE,
-                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (p == MAP_FAILED) {
-    SysDebugPrintf(kDbgErr, "LfsWindowMap : cannot reserve window at 0x%08x\n", kWindows[w].base);
-    return FALSE;
-  }
-  gWindowHost[w] = static_cast<UINT8*>(p);
-  return TRUE;
-}
-
-// Fills one page from its source; TRUE when the page holds its bytes.
-BOOL FillPage(UINT32 uPageAddr, UINT8* pHost) {
-  const UINT32 uSource = uPageAddr - LFS_WINDOW_FLASH_OFFSET;
-  INT32 n = 0;
-  FlashAcquireMutex();
-  if (uSource >= LFS_DATA_COMP_FLASH_ADDR &&
-      uSource - LFS_DATA_COMP_FLASH_ADDR < gLfsCompInfo.org_length) {
-    n = DaderDataDecompress(uSource, LFS_WINDOW_PAGE_SIZE, pHost);
-  } else if (uSource >= LFS_WINDOW_RSRC_SOURCE &&
-             uSource - LFS_WINDOW_RSRC_SOURCE < gLfsRCSCompInfo.org_length) {
-    n = DaderVAvivR_Decompress(uSource + LFS_WINDOW_RSRC_FLASH_SHIFT, LFS_WINDOW_PAGE_SIZE, pHost);
-  } else {
-    n = Flash_Read_Data(pHost, uSource, LFS_WINDOW_PAGE_SIZE) == FLASH_OK
-            ? (INT32)LFS_WINDOW_PAGE_SIZE
-            : -1;
-  }
-  FlashReleaseMutex();
-  if (n < 0) {
-    SysDebugPrintf(kDbgErr, "LfsWindowMap : page 0x%08x (source 0x%08x) cannot be filled\n",
-                   uPageAddr, uSource);
-    return FALSE;
-  }
-  // A page past the end of a compressed image is filled as far as the image
-  // reaches; the rest reads as zero.
-  if ((UINT32)n < LFS_WINDOW_PAGE_SIZE) memset(pHost + n, 0, LFS_WINDOW_PAGE_SIZE - (UINT32)n);
-  gFillCount++;
-  return TRUE;
+BOOL InOneWindow(UINT32 uAddr, UINT32 uLen) {
+  for (const LfsWindow& w : kWindows)
+    if (uAddr - w.base < w.size) return uLen <= w.size - (uAddr - w.base) ? TRUE : FALSE;
+  return FALSE;
 }
 
 const UINT8* MapInMemory(UINT32 uAddr, UINT32 uLen) {
@@ -107,28 +51,38 @@ UINT32 LfsWindowSize(UINT32 uBase) {
   return 0;
 }
 
-const UINT8* LfsWindowMap(UINT32 uAddr, UINT32 uLen) {
-  const int w = WindowOf(uAddr);
-  if (w < 0) return MapInMemory(uAddr, uLen);
-  const UINT32 uOff = uAddr - kWindows[w].base;
-  if (uLen > kWindows[w].size - uOff) return NULL;
-  if (!Reserve(w)) return NULL;
-  if (uLen > 0) {
-    const UINT32 first = uOff / LFS_WINDOW_PAGE_SIZE;
-    const UINT32 last = (uOff + uLen - 1) / LFS_WINDOW_PAGE_SIZE;
-    for (UINT32 p = first; p <= last; ++p) {
-      UINT32& word = gPresent[w][p / 32];
-      const UINT32 bit = 1u << (p % 32);
-      if (word & bit) continue;
-      if (!FillPage(kWindows[w].base + p * LFS_WINDOW_PAGE_SIZE,
-                    gWindowHost[w] + (size_t)p * LFS_WINDOW_PAGE_SIZE))
-        return NULL;
-      word |= bit;
-    }
-  }
-  return gWindowHost[w] + uOff;
+BOOL LfsWindowRead(UINT32 uAddr, void* pDst, UINT32 uLen) {
+  if (uLen == 0) return TRUE;
+  if (pDst == NULL || uAddr > 0xFFFFFFFFu - (uLen - 1)) return FALSE;
+  return CpuLoad(uAddr, pDst, uLen) ? TRUE : FALSE;
 }
 
-void LfsWindowDropPages() { memset(gPresent, 0, sizeof(gPresent)); }
+const UINT8* LfsWindowMap(UINT32 uAddr, UINT32 uLen, BOOL* pbReadable) {
+  if (pbReadable != NULL) *pbReadable = FALSE;
+  if (!InOneWindow(uAddr, uLen)) {
+    const UINT8* p = MapInMemory(uAddr, uLen);
+    if (pbReadable != NULL) *pbReadable = p != NULL;
+    return p;
+  }
+  if (pbReadable != NULL) *pbReadable = TRUE;
+  if (uLen == 0) return static_cast<const UINT8*>(OemMemMapToHost(uAddr));
+  const UINT32 first = uAddr & ~(LFS_WINDOW_PAGE_SIZE - 1);
+  const UINT32 last = (uAddr + (uLen - 1)) & ~(LFS_WINDOW_PAGE_SIZE - 1);
+  // Touch every page through the CPU, then make sure none was evicted by a
+  // later one (pages of one colour compete for a quarter of the buffer).
+  for (UINT32 p = first;; p += LFS_WINDOW_PAGE_SIZE) {
+    UINT8 b;
+    if (!CpuLoad(p == first ? uAddr : p, &b, 1)) {
+      if (pbReadable != NULL) *pbReadable = FALSE;
+      return NULL;
+    }
+    if (p == last) break;
+  }
+  for (UINT32 p = first;; p += LFS_WINDOW_PAGE_SIZE) {
+    if (!OemMemMapWindowPageMapped(p)) return NULL;
+    if (p == last) break;
+  }
+  return static_cast<const UINT8*>(OemMemMapToHost(uAddr));
+}
 
-UINT32 LfsWindowFillCount() { return gFillCount; }
+UINT32 LfsWindowFillCount() { return guDataPagingCount; }

@@ -241,12 +241,14 @@ BOOL __OemFmLfsMountVolumeInMemory(const char* szMountPath, FmFsType fsType,
   void* copy = NULL;
   UINT32 target = 0;
   if (size > 0 && size < LFS_IN_MEMORY_SIZE_MAX) {
-    const UINT8* src = __LfsImageBytes(pFs->bootRecord.nBaseAddr, size);
-    copy = src != NULL ? MemAlloc(size) : NULL;
+    copy = __LfsInImage(pFs->bootRecord.nBaseAddr, size) ? MemAlloc(size) : NULL;
     target = copy != NULL ? OemMemMapToTarget(copy) : 0;
     if (copy != NULL && target != 0) {
-      memcpy(copy, src, size);
-      if (!LfsChangeBaseAddress(partitionType, target)) target = 0;
+      // Read through the pager page by page: the image may be larger than
+      // what the paging buffer can hold present at once.
+      if (!__LfsImageRead(pFs->bootRecord.nBaseAddr, copy, size) ||
+          !LfsChangeBaseAddress(partitionType, target))
+        target = 0;
     }
     if (copy != NULL && target == 0) {
       MemFree(copy);
