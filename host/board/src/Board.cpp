@@ -1,9 +1,12 @@
 // The host board's models: board directory, debug UART, power and reset,
 // retained words. See board/Board.h. State is kept in plain statics that
 // touch nothing at construction; the mutex guards the UART because a host
-// thread may print while the kernel runs (only the capture is shared).
+// thread may print while the kernel runs (only the capture is shared). The
+// retained words are atomic and read without the mutex: the debug print
+// and every heap free read the debug level word.
 #include "board/Board.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,7 +24,7 @@ std::string gUartPending;
 bool gUartMuted = false;
 BoardPowerEvent gPowerEvent = BOARD_POWER_NONE;
 std::string gPowerReason;
-uint32_t gRetained[BOARD_RETAINED_WORD_COUNT];
+std::atomic<uint32_t> gRetained[BOARD_RETAINED_WORD_COUNT];
 
 const char* kRetainedFile = "retained.bin";
 const char* kPowerFile = "power.txt";
@@ -161,8 +164,7 @@ std::string BoardLastPowerReason() {
 
 uint32_t BoardGetRetainedWord(int index) {
   if (index < 0 || index >= BOARD_RETAINED_WORD_COUNT) return 0;
-  std::lock_guard<std::mutex> g(gBoardLock);
-  return gRetained[index];
+  return gRetained[index].load(std::memory_order_relaxed);
 }
 
 void BoardSetRetainedWord(int index, uint32_t value) {

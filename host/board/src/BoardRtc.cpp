@@ -21,6 +21,8 @@ bool gAlarmEnabled;
 uint32_t gAlarmSeconds;
 std::vector<std::string>* gCalls;
 std::string* gLoadedDir;
+KnTimer* gSecondTimer;  // the once-a-second interrupt, NULL until asked for
+BoardRtcSecondRoutine gSecondRoutine;
 
 const char* kRtcFile = "rtc.bin";
 
@@ -76,6 +78,25 @@ uint32_t NowLocked() {
   return gBaseSeconds + (KnGetTicks() - gBaseTick) / KN_TICKS_PER_SECOND;
 }
 
+void SecondExpired(unsigned long /*id*/) {
+  BoardRtcSecondRoutine routine;
+  {
+    std::lock_guard<std::mutex> lk(gRtcLock);
+    routine = gSecondRoutine;
+  }
+  if (routine != nullptr) routine();
+}
+
+// Arms the second interrupt `first` ticks from now, then every second.
+void ArmSecondTimer(KnTick first) {
+  if (gSecondTimer == nullptr) {
+    gSecondTimer = KnCreateTimer("RTC second", SecondExpired, 0, first, KN_TICKS_PER_SECOND, true);
+    if (gSecondTimer != nullptr) KnSetTimerBackground(gSecondTimer, true);
+  } else {
+    KnResetTimer(gSecondTimer, SecondExpired, first, KN_TICKS_PER_SECOND, true);
+  }
+}
+
 bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 const int kDaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -129,12 +150,31 @@ uint32_t BoardRtcGetMilliseconds() {
 void BoardRtcGetTime(BoardRtcTime* pTime) { BoardRtcSecondsToTime(BoardRtcGetSeconds(), pTime); }
 
 void BoardRtcSetSeconds(uint32_t seconds) {
-  std::lock_guard<std::mutex> lk(gRtcLock);
-  LoadIfNeededLocked();
-  gBaseSeconds = seconds;
-  gBaseTick = KnGetTicks();
-  Record("SetSeconds " + std::to_string(seconds));
-  SaveLocked();
+  bool second = false;
+  {
+    std::lock_guard<std::mutex> lk(gRtcLock);
+    LoadIfNeededLocked();
+    gBaseSeconds = seconds;
+    gBaseTick = KnGetTicks();
+    Record("SetSeconds " + std::to_string(seconds));
+    SaveLocked();
+    second = gSecondRoutine != nullptr;
+  }
+  if (second) ArmSecondTimer(KN_TICKS_PER_SECOND);
+}
+
+void BoardRtcSetSecondInterrupt(BoardRtcSecondRoutine routine) {
+  KnTick first;
+  {
+    std::lock_guard<std::mutex> lk(gRtcLock);
+    LoadIfNeededLocked();
+    gSecondRoutine = routine;
+    first = KN_TICKS_PER_SECOND - (KnGetTicks() - gBaseTick) % KN_TICKS_PER_SECOND;
+  }
+  if (routine != nullptr)
+    ArmSecondTimer(first);
+  else if (gSecondTimer != nullptr)
+    KnControlTimer(gSecondTimer, false);
 }
 
 void BoardRtcSetTime(const BoardRtcTime& time) { BoardRtcSetSeconds(BoardRtcTimeToSeconds(time)); }
@@ -214,4 +254,7 @@ void BoardRtcReset() {
   gAlarmSeconds = 0;
   if (gCalls) gCalls->clear();
   if (gLoadedDir) gLoadedDir->clear();
+  // A timer of an earlier run is gone with that run.
+  gSecondTimer = nullptr;
+  gSecondRoutine = nullptr;
 }

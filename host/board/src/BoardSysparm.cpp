@@ -14,6 +14,7 @@ namespace {
 
 std::mutex gLock;
 SysCalDataDep_t gDep;
+char gImei[SYSPARM_IMEI_LEN + 1] = "000000000000000";
 std::string* gLoadedDir;
 
 const char* kDepFile = "sysparm_dep.bin";
@@ -59,6 +60,21 @@ uint16_t Checksum16(const void* data, size_t length) {
   uint16_t sum = 0;
   for (size_t i = 0; i < length; i += 2) sum ^= static_cast<uint16_t>(p[i] | p[i + 1] << 8);
   return sum;
+}
+
+void SYSPARM_GetImeiStr(char* szImei) {
+  if (szImei == nullptr) return;
+  std::lock_guard<std::mutex> lock(gLock);
+  std::memcpy(szImei, gImei, sizeof gImei);
+}
+
+bool BoardSysparmSetImei(const char* szImei) {
+  if (szImei == nullptr || std::strlen(szImei) != SYSPARM_IMEI_LEN) return false;
+  for (size_t i = 0; i < SYSPARM_IMEI_LEN; ++i)
+    if (szImei[i] < '0' || szImei[i] > '9') return false;
+  std::lock_guard<std::mutex> lock(gLock);
+  std::memcpy(gImei, szImei, sizeof gImei);
+  return true;
 }
 
 void BoardSysparmReset() {

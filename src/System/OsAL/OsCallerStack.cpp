@@ -6,7 +6,8 @@
 //
 // Relies on the task table (a stack row per task slot). Each task touches
 // only its own row, so no lock is taken. On this host there is no static
-// base register: the stubs keep the base in a variable for the call.
+// base register: the stubs keep the base in a per-task (thread-local)
+// variable for the call.
 #include <cstring>
 
 #include "OsALInternal.h"
@@ -281,7 +282,10 @@ BOOL _SysIsDefaultPseudoDLL(DID did) {
 }
 
 // ---- Static-base stubs ------------------------------------------------------------
-static ULONG gCurrentStaticBase;
+// The static base register belongs to the running task (the kernel saves it
+// with the task's registers): one per host thread, so a task that blocks
+// inside module code keeps its base while other tasks run.
+static thread_local ULONG gCurrentStaticBase;
 
 ULONG _OsGetCurrentStaticBase() { return gCurrentStaticBase; }
 

@@ -4,14 +4,15 @@
 // compensates all entries to "now". The expiry runs on the task that started
 // "SoftwareTimer", as that hard timer's callback.
 //
-// Relies on the hard timers, the critical section and the millisecond tick.
-// Any task may start or cancel a soft timer, so every change of the list
-// runs under the global critical section; ticks are compared by
+// Relies on the hard timers, the critical section and the millisecond tick,
+// and on the device manager's phone status, read through the class
+// registry. Any task may start or cancel a soft timer, so every change of
+// the list runs under the global critical section; ticks are compared by
 // subtraction so the millisecond counter's wrap does no harm.
 #include <cstring>
 
+#include "DevPhoneStatus.h"
 #include "OsALInternal.h"
-#include "OsPhsNetAppStatus.h"
 
 static KnTick gSoftTimerStartKnTick;  // kernel tick of softTimerStartTick
 static BOOL gInsideSoftTimerExpiry;   // a soft timer's expiry is being processed
@@ -22,6 +23,15 @@ static BOOL __OsVerifySoftTimer(HTimer h) {
 }
 
 static HTimer __OsSoftHandle(const OsSoftTimer* p) { return (HTimer)(p - osAL.osSoftTimerTable); }
+
+// The widget set's extended network-application status, kept by the device
+// manager's phone status far above this layer: read through its registered
+// table (without counting a reference), normal mode while none is registered.
+static UINT8 __OsGetWinsetNetAppExStatus() {
+  if (pDllBaseEcomFactory[CID_PHONESTATUS - CID_BASE].pClass == NULL)
+    return PSV_NET_APP_EX_NORMAL_MODE;
+  return SysGetVtbl(DevPhoneStatus, CID_PHONESTATUS)->GetNetAppExStatus(PHS_NET_APP_WINSET);
+}
 
 // ---- List -------------------------------------------------------------------------------
 static void __OsInsertSoftTimerToList(OsSoftTimer* pT, int line) {
@@ -406,7 +416,7 @@ void _OsSoftTimerCallback(HTimer hTimer, ULONG hSoft) {
 void _OsRestartSoftTimer(const char* file, int line) {
   const char* szFile = file != NULL ? file : "";
   if (gInsideSoftTimerExpiry &&
-      PhsGetNetAppExStatus(PHS_NET_APP_WINSET) != PSV_NET_APP_EX_MODAL_POPUP_STATE) {
+      __OsGetWinsetNetAppExStatus() != PSV_NET_APP_EX_MODAL_POPUP_STATE) {
     SysDebugPrintf(OS_DBG_SOFT_TIMER,
                    "_OsRestartSoftTimer: (%s,%d) skipped, this is called TimerCallback context\n",
                    szFile, line);

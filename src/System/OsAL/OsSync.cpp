@@ -37,11 +37,10 @@ int __OsGetCSDepth() { return gCSDepth; }
 void OemOsEnterCriticalSection(OsCriticalSection* pCriticalSection) {
   if (!gOsInitialized) return;
   if (gCSDepth == 0) {
-    // Interrupt context has no task whose preemption could be switched.
-    bool bPrevPreempt = true;
-    if (KnCurrentTask() != NULL) bPrevPreempt = KnChangePreemption(false);
+    // Preemption off and interrupts masked in one kernel call (interrupt
+    // context has no task whose preemption could be switched).
+    bool bPrevPreempt = KnEnterCritical(&gCSSavedIntMask);
     *pCriticalSection = bPrevPreempt ? 1 : 0;
-    gCSSavedIntMask = KnDisableInterrupts();
   }
   gCSDepth++;
 }
@@ -50,10 +49,7 @@ void OemOsLeaveCriticalSection(OsCriticalSection* pCriticalSection) {
   if (!gOsInitialized) return;
   if (!ASSERT(gCSDepth > 0)) return;
   gCSDepth--;
-  if (gCSDepth == 0) {
-    KnRestoreInterrupts(gCSSavedIntMask);
-    if (KnCurrentTask() != NULL) KnChangePreemption(*pCriticalSection != 0);
-  }
+  if (gCSDepth == 0) KnLeaveCritical(*pCriticalSection != 0, gCSSavedIntMask);
 }
 
 void OsEnterCriticalSection(OsCriticalSection* pCriticalSection) {

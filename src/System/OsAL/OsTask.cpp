@@ -29,6 +29,25 @@ static void __OsTaskTrampoline(unsigned long argc, void* argv) {
 }
 
 // ---- Porting layer --------------------------------------------------------------
+// Each kernel task that is a platform task carries its slot + 1 in the
+// kernel's per-task word, so the current task is found without a walk of
+// the table. The word is trusted only when the slot still names that kernel
+// task; otherwise the table is searched as before.
+static void __OemOsTagTask(KnTask* pKn, HTask hTask) {
+  if (pKn != NULL) KnSetTaskUserData(pKn, (void*)(intptr_t)(hTask + 1));
+}
+
+static BOOL __OemOsTagValid(KnTask* pKn) {
+  intptr_t tag = (intptr_t)KnTaskUserData(pKn);
+  return tag > 0 && tag <= OS_TASK_COUNT_MAX && osAL.osTaskTable[tag - 1].pTcb == pKn &&
+         osAL.osTaskTable[tag - 1].obj.bUsed;
+}
+
+static void __OemOsUntagTask(KnTask* pKn, HTask hTask) {
+  if (pKn != NULL && KnTaskUserData(pKn) == (void*)(intptr_t)(hTask + 1))
+    KnSetTaskUserData(pKn, NULL);
+}
+
 KnTask* _OemOsGetTCB(HTask hTask) {
   if (hTask < 0 || hTask >= OS_TASK_COUNT_MAX) return NULL;
   return osAL.osTaskTable[hTask].pTcb;
@@ -53,6 +72,8 @@ BOOL OemOsCreateTask(HTask hTask, const char* szTaskName, int priority, BYTE** p
   __OemOsCleanSlot(pTask);
   if (bAdopt) {
     pTask->pTcb = KnCurrentTask();
+    // A kernel task adopted twice keeps the slot it was tagged with first.
+    if (pTask->pTcb != NULL && !__OemOsTagValid(pTask->pTcb)) __OemOsTagTask(pTask->pTcb, hTask);
   } else {
     (void)ppStack;
     pTask->tcb = KnCreateTask(szTaskName, __OsTaskTrampoline, (unsigned long)hTask, NULL,
@@ -65,6 +86,7 @@ BOOL OemOsCreateTask(HTask hTask, const char* szTaskName, int priority, BYTE** p
     }
   }
   // Every platform task, adopted ones included, needs its signal group.
+  __OemOsTagTask(pTask->tcb, hTask);
   pTask->sigId = KnCreateEventGroup(szTaskName);
   if (!REQUIRE_TEXT(pTask->sigId != NULL,
                     "NU_Create_Event_Group(&pSelf->osTaskTable[hOO].sigId, szTaskName) == "
@@ -91,6 +113,7 @@ BOOL OemOsDeleteTask(HTask hTask) {
   KnTask* pKn = pTask->tcb != NULL ? pTask->tcb : pTask->pTcb;
   BOOL bAdopted = pTask->tcb == NULL;
   pTask->pTcb = NULL;
+  __OemOsUntagTask(pKn, hTask);
   if (!REQUIRE_TEXT(KnDeleteEventGroup(pTask->sigId) == KN_SUCCESS,
                     "NU_Delete_Event_Group(&pSelf->osTaskTable[hTask].sigId) == NU_SUCCESS")) {
     return FALSE;
@@ -105,7 +128,11 @@ BOOL OemOsDeleteTask(HTask hTask) {
 HTask OemOsGetCurrentTask() {
   KnTask* pCur = KnCurrentTask();
   if (pCur == NULL) return INVALID_HOBJ;
+  // The query stays a critical section (its leave is a switch point the
+  // schedule of the system has always had); inside it the slot comes from
+  // the task's tag, the table walk only when the tag does not name it.
   OsCsGuard cs;
+  if (__OemOsTagValid(pCur)) return (HTask)((intptr_t)KnTaskUserData(pCur) - 1);
   for (int i = 0; i < OS_TASK_COUNT_MAX; i++) {
     if (osAL.osTaskTable[i].pTcb == pCur) {
       ASSERT_TEXT(osAL.osTaskTable[i].obj.bUsed == TRUE, "pSelf->osTaskTable[i].obj.bUsed == TRUE");

@@ -21,6 +21,9 @@ constexpr int BOARD_RETAINED_CRASH_DUMP_REQUEST =
     1;  // set by exception handling, cleared by normal resets
 constexpr int BOARD_RETAINED_RESET_CHECK = 2;      // 0x12345678 before every cold reset
 constexpr int BOARD_RETAINED_COLD_RESET_KIND = 3;  // kind of the last cold reset + 1 (0: none)
+// The silent-boot marker: 0xACED0205 after a crash-report reset, cleared by
+// the power-on animation at its first frame.
+constexpr int BOARD_RETAINED_SILENT_CHECK = 4;
 
 // ---- Charger ----
 void BoardChargingStop();

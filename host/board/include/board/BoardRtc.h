@@ -50,6 +50,14 @@ void BoardRtcAlarmEnable();
 bool BoardRtcAlarmEnabled();
 uint32_t BoardRtcAlarmSeconds();  // the alarm time set last (UTC seconds)
 
+// The clock's once-a-second interrupt: `routine` runs in interrupt context
+// each time the clock's second changes. It is a background source (it keeps
+// no run from ending). One routine at a time; NULL stops it. Setting the
+// time starts a new second, so the next interrupt comes one second after
+// the set. Call from a task or interrupt of a running kernel.
+typedef void (*BoardRtcSecondRoutine)();
+void BoardRtcSetSecondInterrupt(BoardRtcSecondRoutine routine);
+
 // Every call as a line ("SetSeconds 123", "AlarmSet 456", "AlarmEnable" ...).
 std::vector<std::string> BoardRtcCalls();
 void BoardRtcClearCalls();

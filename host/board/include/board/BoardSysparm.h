@@ -43,6 +43,15 @@ bool SYSPARM_SaveDepDataToFlash();
 // `length` bytes; 0 when `length` is odd.
 uint16_t Checksum16(const void* data, size_t length);
 
+// The IMEI text of the kit's calibration parameters: 15 digits, written
+// with its terminating zero into `szImei` (at least 16 bytes). A board never
+// given one answers fifteen zeros, as an uncalibrated unit does.
+constexpr size_t SYSPARM_IMEI_LEN = 15;
+void SYSPARM_GetImeiStr(char* szImei);
+// Sets the board's IMEI (tests, board set-up); NULL or a text that is not
+// 15 digits is refused (false).
+bool BoardSysparmSetImei(const char* szImei);
+
 // For tests: drops the RAM copy (all zero again); with a board directory
 // open, the stored record is read again at the next use.
 void BoardSysparmReset();

@@ -1,0 +1,266 @@
+// The LCD port's pixel routines against pixman and against memcpy, on the
+// same 240 x 320 frame in one run:
+//
+//   blit          __OemLcdBitBltAsm             pixman SRC  r5g6b5 -> r5g6b5
+//   chroma-key    __OemLcdBitBltAsmC            pixman OVER a8r8g8b8 (key pixels
+//                                               transparent) -> r5g6b5
+//   fill          OemDevLcdFillTransparentRectAsm  pixman OVER solid at 50 % -> r5g6b5
+//   alpha32       __OemWmDraw32BitsBitmapAsm    pixman OVER a8r8g8b8 (per-pixel
+//                                               alpha) -> r5g6b5
+//   memcpy        150 KB, the floor of any full-frame write
+//
+// The pictures are a user-interface-like frame (flat areas, gradients and
+// noise); a fifth of the chroma-key source is the key, the alpha source has
+// a quarter of each of 0, 255 and two blended alphas. After the run a
+// table gives each routine's time per frame as a ratio to memcpy and to
+// its pixman peer (below 1: faster than pixman).
+//
+//   bench_lcd_blit [--benchmark_min_time=0.2]
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "OemDevLcdAsm.h"
+
+namespace {
+
+constexpr int kW = 240, kH = 320, kPixels = kW * kH;
+constexpr UINT16 kKey = 0xF81F;
+
+struct Pictures {
+  std::vector<UINT16> rgb565, keyed, dst;
+  std::vector<UINT32> argbKeyed;   // the keyed picture for pixman: key pixels alpha 0
+  std::vector<UINT32> argbAlpha;   // straight alpha for the port
+  std::vector<UINT32> argbPremul;  // the same pre-multiplied for pixman
+};
+
+const Pictures& P() {
+  static const Pictures p = [] {
+    Pictures q;
+    std::mt19937 rng(240320);
+    q.rgb565.resize(kPixels);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        UINT16 v;
+        if (y < 100)
+          v = UINT16(((x / 30) % 2) ? 0x39E7 : 0xFFFF);
+        else if (y < 220)
+          v = UINT16(((x * 31 / kW) << 11) | ((y % 64) << 5) | (31 - x * 31 / kW));
+        else
+          v = UINT16(rng());
+        q.rgb565[size_t(y) * kW + size_t(x)] = v;
+      }
+    q.keyed = q.rgb565;
+    for (int i = 0; i < kPixels; ++i)
+      if ((i / 7) % 5 == 0) q.keyed[size_t(i)] = kKey;
+    q.dst.assign(kPixels, 0x4208);
+    auto to888 = [](UINT16 c) {
+      UINT32 r = (c >> 11) & 0x1F, g = (c >> 5) & 0x3F, b = c & 0x1F;
+      return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+    };
+    for (UINT16 c : q.keyed) q.argbKeyed.push_back(c == kKey ? 0u : 0xFF000000u | to888(c));
+    const UINT32 alphas[4] = {0, 255, 96, 200};
+    for (int i = 0; i < kPixels; ++i) {
+      const UINT32 a = alphas[(i / 13) % 4], rgb = to888(q.rgb565[size_t(i)]);
+      q.argbAlpha.push_back(a << 24 | rgb);
+      const UINT32 r = ((rgb >> 16) & 0xFF) * a / 255, g = ((rgb >> 8) & 0xFF) * a / 255,
+                   b = (rgb & 0xFF) * a / 255;
+      q.argbPremul.push_back(a << 24 | r << 16 | g << 8 | b);
+    }
+    return q;
+  }();
+  return p;
+}
+
+void Frame(benchmark::State& state) {
+  state.SetItemsProcessed(int64_t(state.iterations()) * kPixels);
+  state.SetBytesProcessed(int64_t(state.iterations()) * kPixels * 2);
+}
+
+pixman_image_t* Image565(std::vector<UINT16>& px) {
+  return pixman_image_create_bits(PIXMAN_r5g6b5, kW, kH, reinterpret_cast<uint32_t*>(px.data()),
+                                  kW * 2);
+}
+
+pixman_image_t* Image8888(std::vector<UINT32>& px) {
+  return pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, px.data(), kW * 4);
+}
+
+// ---- The port's routines --------------------------------------------------------------------
+void BM_Memcpy(benchmark::State& state) {
+  std::vector<UINT16> dst(kPixels);
+  for (auto _ : state) {
+    std::memcpy(dst.data(), P().rgb565.data(), kPixels * 2);
+    benchmark::ClobberMemory();
+  }
+  Frame(state);
+}
+
+void BM_Port_Blit(benchmark::State& state) {
+  std::vector<UINT16> dst(kPixels);
+  for (auto _ : state) {
+    __OemLcdBitBltAsm(0, 0, kW, kH, P().rgb565.data(), kW, dst.data(), kW);
+    benchmark::ClobberMemory();
+  }
+  if (dst != P().rgb565) state.SkipWithError("blit differs");
+  Frame(state);
+}
+
+void BM_Port_ChromaKey(benchmark::State& state) {
+  std::vector<UINT16> dst = P().dst;
+  for (auto _ : state) {
+    __OemLcdBitBltAsmC(0, 0, kW, kH, P().keyed.data(), kW, dst.data(), kW, kKey);
+    benchmark::ClobberMemory();
+  }
+  Frame(state);
+}
+
+void BM_Port_TransparentFill(benchmark::State& state) {
+  std::vector<UINT16> dst = P().rgb565;
+  const int o = 128;
+  for (auto _ : state) {
+    state.PauseTiming();
+    dst = P().rgb565;  // the same pixels every time, not a fading picture
+    state.ResumeTiming();
+    OemDevLcdFillTransparentRectAsm(kW, dst.data(), 255 - o, o * 31, o * 31, o * 0, kW, kH);
+    benchmark::ClobberMemory();
+  }
+  Frame(state);
+}
+
+void BM_Port_Alpha32(benchmark::State& state) {
+  std::vector<UINT16> dst = P().dst;
+  for (auto _ : state) {
+    state.PauseTiming();
+    dst = P().dst;
+    state.ResumeTiming();
+    __OemWmDraw32BitsBitmapAsm(P().argbAlpha.data(), dst.data(), kW, kH, kW, kW, 255);
+    benchmark::ClobberMemory();
+  }
+  Frame(state);
+}
+
+// ---- pixman on the same pixels ----------------------------------------------------------------
+void BM_Pixman_Src(benchmark::State& state) {
+  std::vector<UINT16> src = P().rgb565, dst(kPixels);
+  pixman_image_t* s = Image565(src);
+  pixman_image_t* d = Image565(dst);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, kW, kH);
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(s);
+  pixman_image_unref(d);
+  if (dst != P().rgb565) state.SkipWithError("pixman SRC differs");
+  Frame(state);
+}
+
+void BM_Pixman_OverKeyed(benchmark::State& state) {
+  std::vector<UINT32> src = P().argbKeyed;
+  std::vector<UINT16> dst = P().dst;
+  pixman_image_t* s = Image8888(src);
+  pixman_image_t* d = Image565(dst);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, 0, 0, kW, kH);
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(s);
+  pixman_image_unref(d);
+  Frame(state);
+}
+
+void BM_Pixman_OverSolid(benchmark::State& state) {
+  std::vector<UINT16> dst = P().rgb565;
+  pixman_color_t c = {0x8080, 0x8080, 0x0000, 0x8080};  // yellow at 50 %, pre-multiplied
+  pixman_image_t* s = pixman_image_create_solid_fill(&c);
+  pixman_image_t* d = Image565(dst);
+  for (auto _ : state) {
+    state.PauseTiming();
+    dst = P().rgb565;
+    state.ResumeTiming();
+    pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, 0, 0, kW, kH);
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(s);
+  pixman_image_unref(d);
+  Frame(state);
+}
+
+void BM_Pixman_OverAlpha(benchmark::State& state) {
+  std::vector<UINT32> src = P().argbPremul;
+  std::vector<UINT16> dst = P().dst;
+  pixman_image_t* s = Image8888(src);
+  pixman_image_t* d = Image565(dst);
+  for (auto _ : state) {
+    state.PauseTiming();
+    dst = P().dst;
+    state.ResumeTiming();
+    pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, 0, 0, kW, kH);
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(s);
+  pixman_image_unref(d);
+  Frame(state);
+}
+
+BENCHMARK(BM_Memcpy);
+BENCHMARK(BM_Port_Blit);
+BENCHMARK(BM_Pixman_Src);
+BENCHMARK(BM_Port_ChromaKey);
+BENCHMARK(BM_Pixman_OverKeyed);
+BENCHMARK(BM_Port_TransparentFill);
+BENCHMARK(BM_Pixman_OverSolid);
+BENCHMARK(BM_Port_Alpha32);
+BENCHMARK(BM_Pixman_OverAlpha);
+
+// Keeps every run's time per frame for the ratio table.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (!r.error_occurred && r.run_type == Run::RT_Iteration)
+        ns_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void PrintRatios() const {
+    static const char* const kRows[][2] = {{"BM_Port_Blit", "BM_Pixman_Src"},
+                                           {"BM_Port_ChromaKey", "BM_Pixman_OverKeyed"},
+                                           {"BM_Port_TransparentFill", "BM_Pixman_OverSolid"},
+                                           {"BM_Port_Alpha32", "BM_Pixman_OverAlpha"}};
+    auto at = [&](const char* n) {
+      auto it = ns_.find(n);
+      return it == ns_.end() ? 0.0 : it->second;
+    };
+    const double floor = at("BM_Memcpy");
+    std::printf("\n%-24s %12s %12s %10s %10s %10s\n", "routine (240x320)", "us/frame", "pixman us",
+                "/memcpy", "/pixman", "pixman/memcpy");
+    for (const auto& row : kRows) {
+      const double ours = at(row[0]), peer = at(row[1]);
+      if (ours <= 0 || peer <= 0 || floor <= 0) continue;
+      std::printf("%-24s %12.1f %12.1f %10.2f %10.2f %10.2f\n", row[0] + 3, ours / 1e3, peer / 1e3,
+                  ours / floor, ours / peer, peer / floor);
+    }
+    std::printf("%-24s %12.1f\n", "memcpy 150 KB (floor)", floor / 1e3);
+  }
+
+ private:
+  std::map<std::string, double> ns_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

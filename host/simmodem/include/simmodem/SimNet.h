@@ -1,0 +1,196 @@
+// The simulated GSM network and SIM behind the baseband's client interface
+// (CcApi.h, SsApi.h, MsApi.h, SmsApi.h, SimApi.h, AtApi.h): what a test or
+// the host program scripts, and what the model recorded.
+//
+// The model answers requests at once with their Result_t and sends what
+// they set in motion later, in virtual time, from its own kit task
+// "SIMNET" (priority 30 on the kit's scale: ahead of "VAZIZEZ" 36, as the
+// baseband's protocol tasks are). Every delivery lies at least one tick
+// after the request that caused it, so a request never sees its own answer
+// before it has returned. Broadcasts go to every registered client
+// (SimModem.h); answers of SIM requests go to the callback given with the
+// request. The task is made on the first scheduled delivery and waits idle
+// when nothing is scheduled.
+//
+// Default behaviour (all of it can be scripted): a dialled call begins
+// after 100 ms, calls after 300 ms and alerts after 1 s; it is answered
+// only when its callee is scripted to; hold, retrieve, swap, join, split
+// and transfer are confirmed after 300 ms; a release request is confirmed
+// after 300 ms with normal clearing. After power-up the radio registers
+// after 1 s on the serving network (if one is set). Supplementary-service
+// requests are answered after 500 ms from the state the model keeps
+// (forwarding registrations, barrings with their password "0000", call
+// waiting). A sent message is accepted after 1 s.
+//
+// Every request made of the model appends a line to SimModemCalls().
+//
+// Relies on the chip kit and the client registration of SimModem.h.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "simmodem/AtApi.h"
+#include "simmodem/CcApi.h"
+#include "simmodem/MsApi.h"
+#include "simmodem/SimApi.h"
+#include "simmodem/SmsApi.h"
+#include "simmodem/SsApi.h"
+
+constexpr int SIMNET_TASK_PRIORITY = 30;
+constexpr int SIMNET_PLMN_MAX = 16;
+constexpr int SIMNET_CALL_MAX = 15;  // call indices 1 to 15
+
+// ---- Raw deliveries -----------------------------------------------------------------------------
+// Broadcasts a message with a copy of `length` bytes of `payload` after
+// `afterMs` (at least one tick): for payloads the model would not make
+// itself, malformed ones included.
+void SimNetBroadcastRaw(MsgType_t msgType, const void* payload, UInt16 length, UInt32 afterMs);
+
+// ---- SIM card -------------------------------------------------------------------------------------
+// The card's home network from its IMSI ("21404", "310260").
+void SimNetSetSim(const char* homeMccMnc, bool pinOk = true);
+void SimNetSetAcm(UInt32 acm, UInt32 acmMax, SIMAccess_t result = SIMACCESS_SUCCESS);
+// SMS records of the card (0: no SMS storage); records start free.
+void SimNetSetSimSmsCapacity(UInt8 records);
+void SimNetSetSimSmsRecord(UInt16 recNo, SIMSMSMesgStatus_t status,
+                           const std::vector<UInt8>& scaAndTpdu);
+SIMSMSMesg_t SimNetSimSmsRecord(UInt16 recNo);
+// The next record write fails with SIMACCESS_MEMORY_EXCEEDED.
+void SimNetFailNextSimSmsWrite();
+// MSG_SIM_SVC_PROV_NAME_RSP as the SIM adaptation's read would bring it.
+void SimNetSendSpn(SIMAccess_t result, UInt8 flag1, UInt8 flag2, const char* name, UInt32 afterMs);
+
+// ---- Networks and registration ------------------------------------------------------------------
+struct SimNetPlmn {
+  const char* mccMnc;  // "21401", "310260"
+  UInt16 lac = 0x1001;
+  UInt16 cellId = 0x2002;
+  UInt8 rac = 3;
+  MSRat_t rat = RAT_GSM;
+  bool forbidden = false;
+  const char* longName = "";
+  const char* shortName = "";
+  PlmnNameType_t nameType = PLMN_NAME_TYPE_LKUP_TABLE;
+  bool gprs = true;
+  bool egprs = false;
+};
+// Adds a network in radio range; its index, or -1 when SIMNET_PLMN_MAX are known.
+int SimNetAddPlmn(const SimNetPlmn& plmn);
+// The network automatic selection and power-up register on (-1: none).
+void SimNetSetServingPlmn(int index);
+// Registration messages for the registered (or serving) network: first
+// MSG_REG_GSM_IND with `gsm`, then MSG_REG_GPRS_IND with `gprs`.
+void SimNetRegister(MSRegState_t gsm, MSRegState_t gprs, NetworkCause_t cause, UInt32 afterMs);
+// One registration message of either domain.
+void SimNetSendRegistration(MsgType_t msgType, MSRegState_t state, NetworkCause_t cause,
+                            UInt32 afterMs);
+// The measurement SYS_GetRxSignalInfo answers from now on, and MSG_RSSI_IND.
+void SimNetSetSignal(UInt8 level, UInt8 quality, UInt32 afterMs);
+void SimNetSetRat(MSRat_t rat);
+void SimNetSendNitz(const RTCTime_t& time, Int8 zoneQuarters, UInt8 dst, UInt32 afterMs);
+void SimNetSendTimeZone(Int8 zoneQuarters, UInt8 dst, UInt32 afterMs);
+// MSG_NETWORK_NAME_IND; NULL or "" leaves that name out.
+void SimNetSendNetworkName(const char* longName, const char* shortName, UInt32 afterMs);
+void SimNetSendHomeZone(UInt8 status, const char* tag, UInt32 afterMs);
+// The next MS_PlmnSelect, MS_SetSupportedRATandBand is refused (RESULT_ERROR).
+void SimNetRefuseNextPlmnSelect();
+void SimNetRefuseNextBand();
+// The result a manual selection that runs confirms with (1 by default for a
+// known network that is not forbidden, 2 otherwise).
+void SimNetSetPlmnSelectResult(UInt16 result);
+
+// ---- Calls --------------------------------------------------------------------------------------
+struct SimNetCallee {
+  UInt32 alertMs = 1000;   // after dialling; 0: never alerts
+  UInt32 answerMs = 0;     // after dialling; 0: never answers
+  bool busy = false;       // busy instead of alerting, then released with cause 17
+  Cause_t rejectCause = 0;  // released with this cause at rejectMs instead
+  UInt32 rejectMs = 0;
+  Cause_t dropCause = 0;  // released with this cause at dropMs after dialling
+  UInt32 dropMs = 0;
+  UInt8 dropDials = 0;  // only the first n dials of this number drop (0: every dial)
+  ProgressInd_t progress = MNCC_NO_PROGRESS;  // of the alerting status and the connection
+};
+// Behaviour of the called party `number` (as dialled); "" for every other.
+void SimNetSetCallee(const char* number, const SimNetCallee& callee);
+// An incoming call (a waiting call while another call exists); its index,
+// or CALL_INDEX_MAX when the model has no room.
+CallIndex_t SimNetIncomingCall(const char* number, UInt8 ton, UInt8 present, CCallType_t type,
+                               bool line2, UInt32 afterMs);
+// The far end releases the call.
+void SimNetRemoteRelease(CallIndex_t index, Cause_t cause, UInt32 afterMs);
+void SimNetCallStatus(CallIndex_t index, CCallState_t state, ProgressInd_t progress,
+                      UInt32 afterMs);
+void SimNetPreConnect(CallIndex_t index, ProgressInd_t progress, UInt32 afterMs);
+// The next call-control request answers `result` at once and does nothing.
+void SimNetFailNextCallRequest(Result_t result);
+// The next hold, retrieve, swap, join, split or transfer is answered with
+// its failure result and `cause`.
+void SimNetFailNextCallAction(NetworkCause_t cause);
+void SimNetCallNotify(CallIndex_t index, CallNotifySS_t notify, UInt32 afterMs);
+void SimNetCallingName(CallIndex_t index, const char* name, UInt32 afterMs);
+void SimNetCugNotify(CallIndex_t index, UInt16 cugIndex, UInt32 afterMs);
+void SimNetEctNotify(CallIndex_t index, UInt32 afterMs);
+void SimNetCallMeter(CallIndex_t index, UInt32 ccm, UInt32 afterMs);
+void SimNetConnectedLine(CallIndex_t index, const char* number, bool allowed);
+// Index of the model's call to `number` (the last dialled or received), or
+// CALL_INDEX_MAX.
+CallIndex_t SimNetCallIndexOf(const char* number);
+int SimNetLiveCalls();
+
+// ---- Supplementary services ---------------------------------------------------------------------
+// The next SS answer carries `cause` instead of the model's own.
+void SimNetSsFailNext(NetworkCause_t cause);
+// The next SS request answers `result` at once and nothing follows.
+void SimNetSsRefuseNext(Result_t result);
+// The next SS request is accepted but fails on its way: MSG_SS_CALL_REQ_FAIL.
+void SimNetSsReqFailNext(Result_t result);
+void SimNetSsSetIdentification(SsCode_t code, UInt8 activated, ServiceStatus_t status);
+void SimNetSsSetCnap(bool provisioned);
+
+struct SimNetUssdStep {
+  std::string expect;  // the string the network expects ("" any)
+  USSDService_t type = USSD_RELEASE_COMPLETE_RETURN_RESULT;
+  std::string text;
+  UInt8 dcs = 0x0F;
+  bool ucs2 = false;
+  SuppSvcStatus_t err = SUPPSVCSTATUS_DEACTIVATED;
+  UInt32 afterMs = 500;
+  bool endSession = false;  // MSG_USSD_SESSION_END_IND follows 100 ms later
+};
+// Answers of the network to the next USSD strings (SS_SendUSSDConnectReq,
+// SS_SendUSSDData), in order.
+void SimNetScriptUssd(const std::vector<SimNetUssdStep>& steps);
+// USSD data the network sends by itself (MSG_USSD_DATA_IND by default).
+void SimNetUssdFromNetwork(USSDService_t type, const char* text, UInt8 dcs, UInt32 afterMs,
+                           MsgType_t msgType = MSG_USSD_DATA_IND);
+void SimNetUssdSessionEnd(UInt32 afterMs);
+
+// ---- Short messages and cell broadcast ----------------------------------------------------------
+struct SimNetSubmission {
+  std::vector<UInt8> tpdu;
+  std::vector<UInt8> sca;  // len, toa, digits; empty when the SIM's was used
+};
+std::vector<SimNetSubmission> SimNetSubmissions();
+// The result the next submission is answered with.
+void SimNetSetSubmitResult(SmsSubmitRspType_t type, UInt16 cause);
+// A message from the network: the service-centre address and the
+// transfer unit as one PDU (3GPP TS 23.040). recNo: the SIM record the
+// baseband stored it in, 0xFFFF none. The model decodes it as the
+// baseband does and sends MSG_SMSPP_DELIVER_IND (or the push message
+// `msgType`). FALSE when the PDU cannot be decoded.
+bool SimNetDeliverSms(const std::vector<UInt8>& pdu, UInt16 recNo, UInt32 afterMs,
+                      MsgType_t msgType = MSG_SMSPP_DELIVER_IND);
+bool SimNetDeliverStatusReport(const std::vector<UInt8>& pdu, UInt32 afterMs);
+// Acknowledgements the phone sent, "DELIVER SUCCESS", "STATUS_REPORT MEM_EXCEEDED", ...
+std::vector<std::string> SimNetAcks();
+// One broadcast page (82 octets as on the air, NoOctets of them used).
+void SimNetCellBroadcast(UInt16 msgId, UInt16 serial, UInt8 dcs, UInt8 pageNo, UInt8 pages,
+                         const std::vector<UInt8>& octets, UInt32 afterMs);
+bool SimNetCbReceiving();
+std::vector<UInt16> SimNetCbChannels();
+
+// ---- AT command task ---------------------------------------------------------------------------
+// Payloads of the messages posted to the AT command task, in order.
+std::vector<std::vector<UInt8>> SimNetAtMessages();

@@ -1,0 +1,139 @@
+// The LCD port's keyed copy and blends (OemDevLcdAsm.h): chroma-key copies,
+// the constant-colour transparent fill, 16-bit bitmaps with a global
+// opacity, 32-bit bitmaps with per-pixel alpha, and the anti-aliased glyph
+// line merges. Integer arithmetic only, exactly as the formulas in the
+// header give it, so every picture is the same on every host.
+//
+// Relies on nothing beyond the system's fixed-width types.
+#include "OemDevLcdAsm.h"
+
+namespace {
+
+// 8-bit value of a 5-bit or 6-bit channel (top bits repeated into the low).
+inline UINT32 Expand5(UINT32 c) { return (c << 3) | (c >> 2); }
+inline UINT32 Expand6(UINT32 c) { return (c << 2) | (c >> 4); }
+
+// One 32-bit pixel over one 16-bit pixel at the blend factor a (1..254).
+inline UINT16 Blend32(UINT32 argb, UINT16 d, UINT32 a) {
+  const UINT32 sr = (argb >> 16) & 0xFF, sg = (argb >> 8) & 0xFF, sb = argb & 0xFF;
+  const UINT32 dr = (d >> 11) & 0x1F, dg = (d >> 5) & 0x3F, db = d & 0x1F;
+  const UINT32 r = (a * sr + (255 - a) * dr * 8 + 255) / 2048;
+  const UINT32 g = (a * sg + (255 - a) * dg * 4 + 255) / 1024;
+  const UINT32 b = (a * sb + (255 - a) * db * 8 + 255) / 2048;
+  return (UINT16)((r << 11) | (g << 5) | b);
+}
+
+inline UINT16 To565(UINT32 argb) {
+  return (UINT16)((((argb >> 19) & 0x1F) << 11) | (((argb >> 10) & 0x3F) << 5) |
+                  ((argb >> 3) & 0x1F));
+}
+
+void Draw32(const UINT32* pSrc, UINT16* pDst, int width, int height, int dstStride, int srcStride,
+            int opacity, bool replace, UINT32 match, UINT32 replacement) {
+  const UINT32 o = (UINT32)opacity;
+  for (int row = 0; row < height; ++row) {
+    const UINT32* s = pSrc + (ptrdiff_t)row * srcStride;
+    UINT16* d = pDst + (ptrdiff_t)row * dstStride;
+    for (int col = 0; col < width; ++col) {
+      UINT32 px = s[col];
+      if (replace && (px & 0xFFFFFF) == (match & 0xFFFFFF))
+        px = (px & 0xFF000000u) | (replacement & 0xFFFFFF);
+      const UINT32 a = ((px >> 24) * o + 255) / 256;
+      if (a == 0) continue;
+      d[col] = a >= 255 ? To565(px) : Blend32(px, d[col], a);
+    }
+  }
+}
+
+// One coverage-weighted 8-bit channel over a destination channel.
+inline UINT32 MergeChannel(UINT32 c, UINT32 d8, UINT32 cov) {
+  return (c * cov + d8 * (255 - cov) + 127) / 256;
+}
+
+inline UINT32 LowerCoverage(UINT32 cov, UINT32 t) { return t == 0 ? cov : cov * (255 - t) / 255; }
+
+inline UINT16 MergePixel(UINT16 d, UINT32 color, UINT32 covR, UINT32 covG, UINT32 covB) {
+  const UINT32 r8 = MergeChannel((color >> 16) & 0xFF, Expand5((d >> 11) & 0x1F), covR);
+  const UINT32 g8 = MergeChannel((color >> 8) & 0xFF, Expand6((d >> 5) & 0x3F), covG);
+  const UINT32 b8 = MergeChannel(color & 0xFF, Expand5(d & 0x1F), covB);
+  return (UINT16)(((r8 >> 3) << 11) | ((g8 >> 2) << 5) | (b8 >> 3));
+}
+
+}  // namespace
+
+void __OemLcdBitBltAsmC(int x, int y, int w, int h, const UINT16* pSrc, int srcStride, UINT16* pDst,
+                        int dstStride, UINT16 key) {
+  UINT16* d = pDst + (ptrdiff_t)y * dstStride + x;
+  for (int row = 0; row < h; ++row) {
+    for (int col = 0; col < w; ++col)
+      if (pSrc[col] != key) d[col] = pSrc[col];
+    d += dstStride;
+    pSrc += srcStride;
+  }
+}
+
+void OemDevLcdFillTransparentRectAsm(int w, UINT16* pDst, int inverse, int r, int g, int b,
+                                     int stride, int h) {
+  const UINT32 inv = (UINT32)inverse;
+  for (int row = 0; row < h; ++row) {
+    UINT16* d = pDst + (ptrdiff_t)row * stride;
+    UINT32 last = 0x10000, result = 0;  // no pixel seen yet
+    for (int col = 0; col < w; ++col) {
+      const UINT32 px = d[col];
+      if (px != last) {
+        const UINT32 nr = ((UINT32)r + inv * ((px >> 11) & 0x1F)) / 256;
+        const UINT32 ng = ((UINT32)g + inv * ((px >> 6) & 0x1F)) / 256;
+        const UINT32 nb = ((UINT32)b + inv * (px & 0x1F)) / 256;
+        result = (nr << 11) | (ng << 6) | nb;
+        last = px;
+      }
+      d[col] = (UINT16)result;
+    }
+  }
+}
+
+void __OemWmDrawTransparentBitmap16Asm(const UINT16* pSrc, UINT16* pDst, int rows, int columns,
+                                       int srcStride, int dstStride, int opacity, int key) {
+  const UINT32 a = (UINT32)opacity, na = 256 - a;
+  for (int row = 0; row < rows; ++row) {
+    const UINT16* s = pSrc + (ptrdiff_t)row * srcStride;
+    UINT16* d = pDst + (ptrdiff_t)row * dstStride;
+    for (int col = 0; col < columns; ++col) {
+      const UINT32 sp = s[col], dp = d[col];
+      if ((int)sp == key) continue;
+      const UINT32 r = (a * ((sp >> 11) & 0x1F) + na * ((dp >> 11) & 0x1F)) / 256;
+      const UINT32 g = (a * ((sp >> 5) & 0x3F) + na * ((dp >> 5) & 0x3F)) / 256;
+      const UINT32 b = (a * (sp & 0x1F) + na * (dp & 0x1F)) / 256;
+      d[col] = (UINT16)((r << 11) | (g << 5) | b);
+    }
+  }
+}
+
+void __OemWmDraw32BitsBitmapAsm(const UINT32* pSrc, UINT16* pDst, int width, int height,
+                                int dstStride, int srcStride, int opacity) {
+  Draw32(pSrc, pDst, width, height, dstStride, srcStride, opacity, false, 0, 0);
+}
+
+void __OemWmDraw32BitsReplaceBitmapAsm(const UINT32* pSrc, UINT16* pDst, int width, int height,
+                                       int dstStride, int srcStride, int opacity, UINT32 match,
+                                       UINT32 replacement) {
+  Draw32(pSrc, pDst, width, height, dstStride, srcStride, opacity, true, match, replacement);
+}
+
+void __OemLcdMergeFontOneLine(int n, UINT16* pDst, const UINT8* pCoverage, UINT32 color) {
+  const UINT32 t = color >> 24;
+  for (int i = 0; i < n; ++i, pCoverage += 3) {
+    if ((pCoverage[0] | pCoverage[1] | pCoverage[2]) == 0) continue;
+    pDst[i] = MergePixel(pDst[i], color, LowerCoverage(pCoverage[0], t),
+                         LowerCoverage(pCoverage[1], t), LowerCoverage(pCoverage[2], t));
+  }
+}
+
+void __OemLcdMergeFontOneLineMode4(int n, UINT16* pDst, const UINT8* pCoverage, UINT32 color) {
+  const UINT32 t = color >> 24;
+  for (int i = 0; i < n; ++i) {
+    if (pCoverage[i] == 0) continue;
+    const UINT32 cov = LowerCoverage(pCoverage[i], t);
+    pDst[i] = MergePixel(pDst[i], color, cov, cov, cov);
+  }
+}

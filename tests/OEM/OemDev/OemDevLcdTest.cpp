@@ -1,0 +1,374 @@
+// Tests of the LCD port: the pixel routines against exact per-pixel tables
+// (32-bit alpha with a global opacity, 16-bit opacity, glyph line merges),
+// copies that write exactly their rectangle, the display glue over the
+// panel (completion semaphore, cleans, panel states, the driver's wake-up
+// after an exception, refresh and drive settings), the backlight and
+// brightness levels (battery 24 gives the low level, 25 the NV level), the
+// merged-buffer call and the alpha-plane functions.
+#include <chipkit/ChipKit.h>
+#include <panel/Panel.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Capture.h"
+#include "DAMAlpha.h"
+#include "DevLCD.h"
+#include "DevPhoneStatus.h"
+#include "Harness.h"
+#include "NvMgr.h"
+#include "OemDevLCD.h"
+#include "OemDevLcdAsm.h"
+#include "PlatformTask.h"
+#include "disp_software.h"
+
+namespace {
+
+std::string Hex(UINT16 c) {
+  char b[8];
+  std::snprintf(b, sizeof b, "0x%04X", c);
+  return b;
+}
+
+// ---- Copies -------------------------------------------------------------------------------------
+
+TEST(OemLcdBlit, AOnePixelWideCopyToAnOddColumnWritesOnePixelPerRow) {
+  std::vector<UINT16> dst(7 * 4, 0xAAAA);
+  const UINT16 src[] = {1, 9, 2, 9, 3, 9, 4, 9};
+  __OemLcdBitBltAsm(3, 0, 1, 4, src, 2, dst.data(), 7);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 7; ++x)
+      EXPECT_EQ(x == 3 ? UINT16(y + 1) : UINT16(0xAAAA), dst[y * 7 + x]) << x << "," << y;
+}
+
+TEST(OemLcdBlit, CopiesOfEveryWidthAndAlignmentWriteExactlyTheirRectangle) {
+  for (int w = 1; w <= 37; w += 3)
+    for (int x = 0; x < 4; ++x) {
+      std::vector<UINT16> src(64 * 3), dst(48 * 5, 0xAAAA);
+      for (size_t i = 0; i < src.size(); ++i) src[i] = UINT16(i + 1);
+      __OemLcdBitBltAsm(x, 1, w, 3, src.data() + 1, 64, dst.data(), 48);
+      for (int y = 0; y < 5; ++y)
+        for (int c = 0; c < 48; ++c) {
+          const bool in = y >= 1 && y < 4 && c >= x && c < x + w;
+          const UINT16 want = in ? src[(y - 1) * 64 + 1 + c - x] : UINT16(0xAAAA);
+          ASSERT_EQ(want, dst[y * 48 + c]) << "w " << w << " x " << x << " at " << c << "," << y;
+        }
+    }
+}
+
+TEST(OemLcdBlit, TheKeyedCopyLeavesPixelsWhereTheSourceHasTheKey) {
+  const UINT16 src[] = {1, 0xF81F, 3, 0xF81F, 5, 6};
+  std::vector<UINT16> dst(6, 0x7777);
+  __OemLcdBitBltAsmC(0, 0, 3, 2, src, 3, dst.data(), 3, 0xF81F);
+  EXPECT_EQ((std::vector<UINT16>{1, 0x7777, 3, 0x7777, 5, 6}), dst);
+}
+
+TEST(OemLcdBlit, TheGlyphPainterSetsOnlyTheSetBitsOfEachRow) {
+  const UINT8 glyph[] = {0xA0, 0x00, 0x81, 0x80};  // rows of 2 bytes, 10 columns used
+  std::vector<UINT16> dst(12 * 2, 0);
+  __OemLcdDrawNoClipTextAsm(1, 0, 10, 2, 16, glyph, 0xFFFF, dst.data(), 12);
+  std::vector<UINT16> want(24, 0);
+  want[1] = want[3] = 0xFFFF;            // row 0: bits 0 and 2
+  want[12 + 1] = want[12 + 8] = 0xFFFF;  // row 1: bits 0 and 7
+  want[12 + 9] = 0xFFFF;                 // and bit 8 (second byte's first)
+  EXPECT_EQ(want, dst);
+}
+
+// ---- Blends -------------------------------------------------------------------------------------
+
+struct Alpha32Case {
+  UINT32 argb;
+  UINT16 dst;
+  int opacity;
+  UINT16 want;
+  const char* why;
+};
+const Alpha32Case kAlpha32[] = {
+    {0xFF102030, 0x1234, 255, 0x1106, "opaque: the colour as RGB565"},
+    {0x00FFFFFF, 0x1234, 255, 0x1234, "alpha 0: skipped"},
+    {0x80FFFFFF, 0x0000, 255, 0x8410, "white at 128 over black"},
+    {0x80FFFFFF, 0xFFFF, 255, 0xFFFF, "white at 128 over white"},
+    {0x80000000, 0xFFFF, 255, 0x7BEF, "black at 128 over white"},
+    {0xFFFFFFFF, 0x0000, 128, 0x8410, "opaque white at opacity 128"},
+    {0x01F80000, 0x001F, 255, 0x001E, "alpha 1 over blue: (254 x 31 x 8 + 255) / 2048 = 30"},
+    {0xFE0000FF, 0xF800, 255, 0x001F, "alpha 254: blue 31, red 0"},
+    {0xFFFFFFFF, 0x0000, 0, 0x0000, "opacity 0: a = 255 / 256 = 0, skipped"},
+};
+
+TEST(OemLcdBlend, ThirtyTwoBitAlphaTable) {
+  for (const Alpha32Case& c : kAlpha32) {
+    UINT16 d = c.dst;
+    __OemWmDraw32BitsBitmapAsm(&c.argb, &d, 1, 1, 1, 1, c.opacity);
+    EXPECT_EQ(Hex(c.want), Hex(d)) << c.why;
+  }
+}
+
+TEST(OemLcdBlend, ThirtyTwoBitReplaceDrawsTheMatchingColourAsTheReplacement) {
+  const UINT32 src[] = {0xFF102030, 0xFF102031, 0x80102030};
+  UINT16 d[3] = {0, 0, 0};
+  __OemWmDraw32BitsReplaceBitmapAsm(src, d, 3, 1, 3, 3, 255, 0x102030, 0x00FF00);
+  EXPECT_EQ(0x07E0, d[0]);
+  EXPECT_EQ(0x1106, d[1]);  // not the matching colour
+  EXPECT_EQ(Hex(0x0400),
+            Hex(d[2]));  // replaced, then blended at 128: green (128x255+255)/1024 = 32
+}
+
+TEST(OemLcdBlend, SixteenBitOpacityTableWithKey) {
+  struct Case {
+    UINT16 src, dst;
+    int a;
+    UINT16 want;
+  } table[] = {
+      {0xFFFF, 0x0000, 128, 0x7BEF},  // 31x128/256 = 15, 63x128/256 = 31
+      {0x1234, 0xFFFF, 256, 0x1234},  // 256: the source itself
+      {0x1234, 0xFFFF, 0, 0xFFFF},    // 0: the destination
+      {0xF800, 0x07E0, 64, 0x3DE0},   // red 31x64/256 = 7; green 63x192/256 = 47
+      {0xF81F, 0x0000, 256, 0x0000},  // the key: skipped
+  };
+  for (const Case& c : table) {
+    UINT16 d = c.dst;
+    __OemWmDrawTransparentBitmap16Asm(&c.src, &d, 1, 1, 1, 1, c.a, 0xF81F);
+    EXPECT_EQ(Hex(c.want), Hex(d)) << Hex(c.src) << " a " << c.a;
+  }
+}
+
+TEST(OemLcdBlend, TransparentFillReusesRunsAndMatchesTheFormula) {
+  std::vector<UINT16> d = {0x0000, 0x0000, 0xFFFF, 0x0000};
+  // White at opacity 128: r = g = b = 128 x 31 pre-multiplied, inverse 127.
+  OemDevLcdFillTransparentRectAsm(4, d.data(), 127, 128 * 31, 128 * 31, 128 * 31, 4, 1);
+  // Over black: 3968 / 256 = 15; over white: (3968 + 127 x 31) / 256 = 30.
+  EXPECT_EQ((std::vector<UINT16>{0x7BCF, 0x7BCF, 0xF79E, 0x7BCF}), d);
+}
+
+TEST(OemLcdBlend, GlyphLineMergesWeighTheColourByCoverage) {
+  UINT16 d[4] = {0x0000, 0x0000, 0x1234, 0x0000};
+  const UINT8 cov3[] = {255, 255, 255, 128, 128, 128, 0, 0, 0, 255, 0, 0};
+  __OemLcdMergeFontOneLine(4, d, cov3, 0x00FF0000);
+  EXPECT_EQ(Hex(0xF800), Hex(d[0]));  // (255 x 255 + 127) / 256 = 254 -> 31
+  EXPECT_EQ(Hex(0x7800), Hex(d[1]));  // (255 x 128 + 127) / 256 = 127 -> 15
+  EXPECT_EQ(Hex(0x1234), Hex(d[2]));  // no coverage: left
+  EXPECT_EQ(Hex(0xF800), Hex(d[3]));  // red covered, green and blue not
+  // A transparency of 0x80 in the top byte lowers the coverage first.
+  UINT16 e[2] = {0, 0};
+  const UINT8 cov1[] = {255, 0};
+  __OemLcdMergeFontOneLineMode4(2, e, cov1, 0x80FF0000);
+  EXPECT_EQ(Hex(0x7800), Hex(e[0]));  // coverage 255 x 127 / 255 = 127
+  EXPECT_EQ(0, e[1]);
+}
+
+// ---- Display glue -------------------------------------------------------------------------------
+
+TEST(OemDisp, InitCreatesTheCompletionSemaphoreOnceAndTheCallbackReleasesIt) {
+  RunInKernel([] {
+    StartTestMainTask();
+    const size_t before = KitLiveSemaphores();
+    disp_Main_Init();
+    disp_Main_Init();
+    EXPECT_EQ(before + 1, KitLiveSemaphores());
+    EXPECT_EQ(0u, _disp_GetSemaphoreCount());
+    disp_CB();
+    EXPECT_EQ(1u, _disp_GetSemaphoreCount());
+  });
+}
+
+TEST(OemDisp, CleansFillTheirInclusiveRectangleOfThePanel) {
+  PanelReset();
+  RunInKernel([] {
+    StartTestMainTask();
+    EXPECT_TRUE(disp_Main_Clean(10, 20, 12, 21, 0x1234));
+    EXPECT_FALSE(disp_Main_Clean(5, 5, 4, 5, 0x1234));
+    EXPECT_TRUE(disp_Main_Clean_All(0x0F5F));
+  });
+  std::vector<PanelUpdate> log = PanelUpdates();
+  ASSERT_EQ(2u, log.size());
+  EXPECT_EQ(10, log[0].x);
+  EXPECT_EQ(20, log[0].y);
+  EXPECT_EQ(3, log[0].w);
+  EXPECT_EQ(2, log[0].h);
+  EXPECT_EQ(240, log[1].w);
+  EXPECT_EQ(320, log[1].h);
+  EXPECT_EQ(0x0F5F, disp_Main_Get_Buffer()[319 * 240 + 239]);
+}
+
+TEST(OemDisp, WakeupAfterAnExceptionUsesTheDriversOwnWakeup) {
+  PanelReset();
+  std::vector<int> states;
+  int wakeups = -1;
+  RunInKernel([&] {
+    StartTestMainTask();
+    disp_Main_Sleep();
+    states.push_back(PanelGetState());
+    disp_Main_Wakeup();
+    states.push_back(PanelGetState());
+    disp_Main_Off();
+    states.push_back(PanelGetState());
+    _SysSetExceptionState(TRUE);
+    disp_Main_Wakeup();
+    _SysSetExceptionState(FALSE);
+    states.push_back(PanelGetState());
+    wakeups = PanelGetDriverState().driverWakeups;
+  });
+  EXPECT_EQ((std::vector<int>{PANEL_SLEEP, PANEL_ON, PANEL_OFF, PANEL_ON}), states);
+  EXPECT_EQ(1, wakeups);
+}
+
+TEST(OemDisp, FrequencyChangeAndRecoveryComeInPairs) {
+  PanelReset();
+  std::vector<PanelDriverState> seen;
+  RunInKernel([&] {
+    StartTestMainTask();
+    disp_change_freq(1);
+    seen.push_back(PanelGetDriverState());
+    disp_recover_freq(1);
+    seen.push_back(PanelGetDriverState());
+    disp_change_freq(0);  // vertical sync only
+    seen.push_back(PanelGetDriverState());
+    disp_recover_freq(0);
+    OemLcdDriveON();
+    seen.push_back(PanelGetDriverState());
+    OemLcdDriveOFF();
+    seen.push_back(PanelGetDriverState());
+  });
+  ASSERT_EQ(5u, seen.size());
+  EXPECT_TRUE(seen[0].vsync && seen[0].altFrequency);
+  EXPECT_TRUE(!seen[1].vsync && !seen[1].altFrequency);
+  EXPECT_TRUE(seen[2].vsync && !seen[2].altFrequency);
+  EXPECT_TRUE(!seen[3].vsync && seen[3].driveStrength);
+  EXPECT_FALSE(seen[4].driveStrength);
+}
+
+// ---- Backlight and brightness
+// ----------------------------------------------------------------------
+
+void StartWithNv(int contrast) {
+  StartTestMainTask();
+  TASK_ASSERT(ASSERT_TRUE(NvDispatch(DLL_CREATE, 0, 0, nullptr)));
+  NvSetInt(NV_SI_LCD_CONTRAST, 0x300 | contrast);  // only the low 8 bits count
+  SysSetModuleStatus(MID_PHONESTATUS, SYS_MODULE_STATUS_INITIALIZED);
+}
+
+TEST(OemLcdLight, BacklightOnGivesTheNvLevelAboveBattery24AndLevel2AtIt) {
+  PanelReset();
+  std::vector<int> levels;
+  RunInKernel([&] {
+    StartWithNv(7);
+    for (int batt : {25, 24, 60, 0}) {
+      PhsSetStatus(PS_BATTLEVEL, batt);
+      OemLcdSetBacklight(LCD_MAIN, TRUE);
+      levels.push_back(PanelGetBacklight());
+    }
+    OemLcdSetBacklight(LCD_MAIN, FALSE);
+    levels.push_back(PanelGetBacklight());
+    PhsSetStatus(PS_BATTLEVEL, 60);
+    OemLcdSetBacklight(LCD_COVER, TRUE);  // the cover changes nothing
+    levels.push_back(PanelGetBacklight());
+  });
+  EXPECT_EQ((std::vector<int>{7, 2, 7, 2, 0, 0}), levels);
+}
+
+TEST(OemLcdLight, BrightnessIsALevelOfTenthsAfterFiftyMilliseconds) {
+  PanelReset();
+  std::vector<int> levels;
+  UINT32 took = 0;
+  RunInKernel([&] {
+    StartWithNv(7);
+    const UINT32 t0 = KnGetTicks();
+    OemLcdSetBrightness(LCD_MAIN, 95);
+    took = KnGetTicks() - t0;
+    levels.push_back(PanelGetBacklight());
+    OemLcdSetBrightness(LCD_MAIN, 9);
+    levels.push_back(PanelGetBacklight());
+    OemLcdSetBrightness(LCD_COVER, 100);
+    levels.push_back(PanelGetBacklight());
+  });
+  EXPECT_EQ((std::vector<int>{9, 0, 0}), levels);
+  EXPECT_GE(took, 50u);  // the 50 ms sleep before the level changes
+}
+
+TEST(OemLcdLight, NothingChangesWhileTheBacklightIsHeldOffOrThePhonePowersOff) {
+  PanelReset();
+  std::vector<int> levels;
+  static const LcdNeighbourPort kHeldOff = {[] { return 0; }, nullptr, nullptr, nullptr,
+                                            nullptr,          nullptr, nullptr};
+  RunInKernel([&] {
+    StartWithNv(7);
+    PhsSetStatus(PS_BATTLEVEL, 60);
+    PanelSetBacklight(4);
+    _LcdSetNeighbourPort(&kHeldOff);
+    OemLcdSetBacklight(LCD_MAIN, TRUE);
+    OemLcdSetBrightness(LCD_MAIN, 80);
+    levels.push_back(PanelGetBacklight());
+    _LcdSetNeighbourPort(nullptr);
+    SysSetModuleStatus(MID_OSAL, SYS_MODULE_STATUS_TERMINATED);
+    OemLcdSetBacklight(LCD_MAIN, TRUE);
+    OemLcdSetBrightness(LCD_MAIN, 80);
+    levels.push_back(PanelGetBacklight());
+  });
+  EXPECT_EQ((std::vector<int>{4, 4}), levels);
+}
+
+TEST(OemLcdLight, AnUnknownDisplayIsNeverReached) {
+  capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
+  RunInKernel([] {
+    StartWithNv(7);
+    capture::SetReportPolicy(capture::ReportPolicy::Return);
+    OemLcdSetBacklight(LcdType(3), TRUE);
+    EXPECT_EQ(1u, capture::Reports().size());
+  });
+}
+
+TEST(OemLcdPort, MergedBufferNeedsTheScreenManagersSuccessAnswer) {
+  static COLOR* gOut = nullptr;
+  static const LcdNeighbourPort kScreenManager = {
+      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, [](int, COLOR* out) {
+        gOut = out;
+        return INT32(13);
+      }};
+  RunInKernel([] {
+    StartTestMainTask();
+    COLOR buf[4];
+    EXPECT_FALSE(OemLcdGetMergedFrmBuf(LCD_MAIN, buf));  // no screen manager
+    _LcdSetNeighbourPort(&kScreenManager);
+    EXPECT_TRUE(OemLcdGetMergedFrmBuf(LCD_MAIN, buf));
+    EXPECT_EQ(buf, gOut);
+    _LcdSetNeighbourPort(nullptr);
+    EXPECT_EQ(0, OemLcdGetRotateStatus());
+    EXPECT_EQ(2048, OemLcdSetBgColor(LCD_MAIN, 1));
+    EXPECT_EQ(0x8000, OemLcdGetFgColor(LCD_MAIN));
+    EXPECT_TRUE(OemLcdPowerOff(LCD_MAIN));
+  });
+}
+
+// ---- Alpha planes
+// --------------------------------------------------------------------------------
+
+TEST(OemDam, ChromaToAlphaAndAlphaCopiesKeepToTheirRegions) {
+  RunInKernel([] {
+    StartTestMainTask();
+    std::vector<UINT16> bmp(6 * 4, 1);
+    bmp[1 * 6 + 2] = 0xF81F;
+    bmp[3 * 6 + 5] = 0xF81F;  // outside the region
+    std::vector<UINT8> alpha(6 * 4, 255);
+    DAMBoundingRectOfBuffer r{1, 1, 6, 4};
+    EXPECT_TRUE(DAMChangeChromaToAlpha(bmp.data(), alpha.data(), &r, 0, 3, 2, 0xF81F));
+    EXPECT_EQ(0, alpha[1 * 6 + 2]);
+    EXPECT_EQ(255, alpha[3 * 6 + 5]);
+    EXPECT_EQ(23, std::count(alpha.begin(), alpha.end(), 255));
+    DAMBoundingRectOfBuffer tooFar{4, 1, 6, 4};
+    EXPECT_FALSE(DAMChangeChromaToAlpha(bmp.data(), alpha.data(), &tooFar, 0, 3, 2, 0xF81F));
+
+    std::vector<UINT8> out(4 * 4, 9);
+    DAMBoundingRectOfBuffer in{1, 1, 6, 4}, o{0, 2, 4, 4};
+    EXPECT_TRUE(DAMCopyAlpha(alpha.data(), out.data(), &in, &o, 3, 2));
+    EXPECT_EQ((std::vector<UINT8>{9, 9, 9, 9, 9, 9, 9, 9, 255, 0, 255, 9, 255, 255, 255, 9}), out);
+    DAMBoundingRectOfBuffer o2{2, 3, 4, 4};
+    EXPECT_FALSE(DAMCopyAlpha(alpha.data(), out.data(), &in, &o2, 3, 2));
+    EXPECT_TRUE(DAMEnableAlpha());
+    EXPECT_TRUE(DAMGetAlpha());
+    EXPECT_EQ(0, DAMSetAlpha(1, 2));
+  });
+}
+
+}  // namespace
