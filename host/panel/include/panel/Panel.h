@@ -1,0 +1,109 @@
+// The board's LCD panel: the glass behind the chip kit's LCD driver.
+//
+// One panel exists for the whole program: a 240 x 320 frame of 16-bit RGB565
+// pixels (red in bits 11-15, green 5-10, blue 0-4), row after row, together
+// with the panel's power state and backlight level. The display driver glue
+// of the device manager's LCD port is its only writer on the system side;
+// the crash-report screen and the screen manager reach it through that port
+// too, never directly.
+//
+// Every write is clipped to the panel and logged: the rectangle actually
+// changed, the kernel tick (1/1024 s, virtual time) and a 64-bit FNV-1a hash
+// of the whole frame after the write, so tests and the handset program can
+// tell which picture was on the glass when, without keeping every frame.
+// The frame can be written out as an 8-bit RGB PNG (libpng) at any time.
+//
+// Usage:
+//   PanelWriteRect(pixels, srcStride, x, y, w, h);   // LCD driver: partial write
+//   PanelFillRect(x, y, w, h, colour);                // LCD driver: clean
+//   PanelUpdates();                                   // log: {tick, x, y, w, h, hash}
+//   PanelWritePng("shot.png");                        // what the user sees
+//   PanelReset();                                     // black, on, log empty (tests)
+//
+// All calls are thread-safe (kernel tasks draw; a host thread may save a
+// PNG). Writes never block and never allocate more than the log entry, so
+// they may be called with interrupts masked (the crash screen does).
+//
+// Relies on the host kernel's clock (KnGetTicks) only; PNG coding is in
+// PanelPng.cpp over libpng.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int PANEL_WIDTH = 240;
+constexpr int PANEL_HEIGHT = 320;
+constexpr int PANEL_PIXELS = PANEL_WIDTH * PANEL_HEIGHT;
+// Entries kept in the update log; older ones are dropped first (the count of
+// all updates keeps running).
+constexpr size_t PANEL_LOG_MAX = 4096;
+
+// Power state of the panel as the driver sets it.
+enum PanelState : int { PANEL_SLEEP = 0, PANEL_ON = 1, PANEL_OFF = 2 };
+
+struct PanelUpdate {
+  uint32_t tick;  // kernel tick of the write
+  int x, y;       // top-left of the changed rectangle (after clipping)
+  int w, h;       // its size in pixels
+  uint64_t hash;  // PanelHash() right after the write
+};
+
+// ---- Drawing (the LCD driver's side) ------------------------------------------------
+// Copies w x h pixels from `src` (rows `srcStride` pixels apart, the first
+// pixel being the rectangle's top-left) to (x, y) of the panel. The part
+// outside the panel is dropped; false when nothing is left to write or the
+// arguments are unusable (null source, stride below w, negative size).
+bool PanelWriteRect(const uint16_t* src, int srcStride, int x, int y, int w, int h);
+// Fills a rectangle with one colour, clipped like PanelWriteRect.
+bool PanelFillRect(int x, int y, int w, int h, uint16_t colour);
+void PanelSetState(PanelState state);
+PanelState PanelGetState();
+// Backlight level as the driver's dimming call gives it (0 is dark).
+void PanelSetBacklight(int level);
+int PanelGetBacklight();
+// The driver's controller settings that change no pixel: hardware vertical
+// sync, the panel's second refresh frequency, the bus drive strength; and
+// the driver's own wake-up after an exception (controller re-initialised,
+// state on), counted so tests can tell it from a plain state change.
+struct PanelDriverState {
+  bool vsync = false;
+  bool altFrequency = false;
+  bool driveStrength = false;
+  int driverWakeups = 0;
+};
+void PanelSetVsync(bool on);
+void PanelSetAltFrequency(bool on);
+void PanelSetDriveStrength(bool on);
+void PanelDriverWakeup();
+PanelDriverState PanelGetDriverState();
+// The frame as the driver's frame buffer: PANEL_PIXELS pixels, row after row,
+// read-only (writes go through PanelWriteRect / PanelFillRect).
+const uint16_t* PanelFrameData();
+
+// ---- Reading (tests, the handset program) ---------------------------------------------
+uint16_t PanelPixel(int x, int y);        // 0 outside the panel
+std::vector<uint16_t> PanelFrame();       // a copy of the frame, PANEL_PIXELS pixels
+uint64_t PanelHash();                     // FNV-1a over the frame's bytes, little-endian
+std::vector<PanelUpdate> PanelUpdates();  // oldest first, at most PANEL_LOG_MAX
+uint64_t PanelUpdateCount();              // every update since the last reset
+void PanelClearUpdates();
+// Back to power-on: frame black, state on, backlight 0, driver settings
+// cleared, log empty.
+void PanelReset();
+
+// FNV-1a 64 over w x h RGB565 pixels (rows `stride` apart), each pixel as two
+// little-endian bytes: the hash PanelHash() gives for a whole frame.
+uint64_t PanelHashPixels(const uint16_t* pixels, int w, int h, int stride);
+
+// ---- PNG ----------------------------------------------------------------------------------
+// The RGB565 pixels widened to 8-bit RGB (each channel's top bits repeated
+// into its low bits, so 0x1F becomes 0xFF): 3 bytes per pixel, row after row.
+std::vector<uint8_t> PanelRgb565ToRgb888(const uint16_t* pixels, int w, int h, int stride);
+// Writes 8-bit RGB rows (3 * w bytes each) as a PNG file; false on failure.
+bool PanelWritePngFile(const std::string& path, const uint8_t* rgb, int w, int h);
+// Reads a PNG file into 8-bit RGB (any PNG colour type is converted; alpha is
+// dropped). False when the file is missing or not a PNG.
+bool PanelReadPngFile(const std::string& path, std::vector<uint8_t>* rgb, int* w, int* h);
+// The current frame as a PNG file.
+bool PanelWritePng(const std::string& path);

@@ -1,0 +1,184 @@
+// The board's LCD panel: frame, power state, backlight and the update log
+// (see panel/Panel.h). Plain statics that touch nothing at construction; one
+// mutex guards them because a host thread may read the frame while kernel
+// tasks draw.
+#include "panel/Panel.h"
+
+#include <algorithm>
+#include <deque>
+#include <mutex>
+
+#include "kernel/Kernel.h"
+
+namespace {
+
+std::mutex gPanelLock;
+uint16_t gFrame[PANEL_PIXELS];
+PanelState gState = PANEL_ON;
+int gBacklight = 0;
+PanelDriverState gDriver;
+std::deque<PanelUpdate> gLog;
+uint64_t gUpdateCount = 0;
+
+constexpr uint64_t kFnvOffset = 0xCBF29CE484222325ull;
+constexpr uint64_t kFnvPrime = 0x100000001B3ull;
+
+// Clips (x, y, w, h) to the panel; false when nothing is left. *pSkipX and
+// *pSkipY say how many source columns and rows the clip dropped.
+bool Clip(int* x, int* y, int* w, int* h, int* pSkipX, int* pSkipY) {
+  *pSkipX = *x < 0 ? -*x : 0;
+  *pSkipY = *y < 0 ? -*y : 0;
+  long x0 = std::max(*x, 0), y0 = std::max(*y, 0);
+  long x1 = std::min<long>(long(*x) + *w, PANEL_WIDTH);
+  long y1 = std::min<long>(long(*y) + *h, PANEL_HEIGHT);
+  if (x1 <= x0 || y1 <= y0) return false;
+  *x = int(x0);
+  *y = int(y0);
+  *w = int(x1 - x0);
+  *h = int(y1 - y0);
+  return true;
+}
+
+void LogLocked(int x, int y, int w, int h) {
+  uint32_t tick = KnGetTicks();
+  gLog.push_back(
+      {tick, x, y, w, h, PanelHashPixels(gFrame, PANEL_WIDTH, PANEL_HEIGHT, PANEL_WIDTH)});
+  if (gLog.size() > PANEL_LOG_MAX) gLog.pop_front();
+  ++gUpdateCount;
+}
+
+}  // namespace
+
+uint64_t PanelHashPixels(const uint16_t* pixels, int w, int h, int stride) {
+  uint64_t hash = kFnvOffset;
+  for (int row = 0; row < h; ++row) {
+    const uint16_t* p = pixels + size_t(row) * size_t(stride);
+    for (int col = 0; col < w; ++col) {
+      hash = (hash ^ (p[col] & 0xFF)) * kFnvPrime;
+      hash = (hash ^ (p[col] >> 8)) * kFnvPrime;
+    }
+  }
+  return hash;
+}
+
+bool PanelWriteRect(const uint16_t* src, int srcStride, int x, int y, int w, int h) {
+  if (src == nullptr || w <= 0 || h <= 0 || srcStride < w) return false;
+  int skipX = 0, skipY = 0;
+  if (!Clip(&x, &y, &w, &h, &skipX, &skipY)) return false;
+  std::lock_guard<std::mutex> g(gPanelLock);
+  for (int row = 0; row < h; ++row) {
+    const uint16_t* s = src + size_t(row + skipY) * size_t(srcStride) + size_t(skipX);
+    std::copy(s, s + w, gFrame + size_t(y + row) * PANEL_WIDTH + size_t(x));
+  }
+  LogLocked(x, y, w, h);
+  return true;
+}
+
+bool PanelFillRect(int x, int y, int w, int h, uint16_t colour) {
+  if (w <= 0 || h <= 0) return false;
+  int skipX = 0, skipY = 0;
+  if (!Clip(&x, &y, &w, &h, &skipX, &skipY)) return false;
+  std::lock_guard<std::mutex> g(gPanelLock);
+  for (int row = 0; row < h; ++row) {
+    uint16_t* d = gFrame + size_t(y + row) * PANEL_WIDTH + size_t(x);
+    std::fill(d, d + w, colour);
+  }
+  LogLocked(x, y, w, h);
+  return true;
+}
+
+void PanelSetState(PanelState state) {
+  std::lock_guard<std::mutex> g(gPanelLock);
+  gState = state;
+}
+
+PanelState PanelGetState() {
+  std::lock_guard<std::mutex> g(gPanelLock);
+  return gState;
+}
+
+void PanelSetBacklight(int level) {
+  std::lock_guard<std::mutex> g(gPanelLock);
+  gBacklight = level;
+}
+
+int PanelGetBacklight() {
+  std::lock_guard<std::mutex> g(gPanelLock);
+  return gBacklight;
+}
+
+void PanelSetVsync(bool on) {
+  std::lock_guard<std::mutex> g(gPanelLock);
+  gDriver.vsync = on;
+}
+
+void PanelSetAltFrequency(bool on) {
+  std::lock_guard<std::mutex> g(gPanelLock);
+  gDriver.altFrequency = on;
+}
+
+void PanelSetDriveStrength(bool on) {
+  std::lock_guard<std::mutex> g(gPanelLock);
+  gDriver.driveStrength = on;
+}
+
+void PanelDriverWakeup() {
+  std::lock_guard<std::mutex> g(gPanelLock);
+  gState = PANEL_ON;
+  ++gDriver.driverWakeups;
+}
+
+PanelDriverState PanelGetDriverState() {
+  std::lock_guard<std::mutex> g(gPanelLock);
+  return gDriver;
+}
+
+const uint16_t* PanelFrameData() { return gFrame; }
+
+uint16_t PanelPixel(int x, int y) {
+  if (x < 0 || y < 0 || x >= PANEL_WIDTH || y >= PANEL_HEIGHT) return 0;
+  std::lock_guard<std::mutex> g(gPanelLock);
+  return gFrame[size_t(y) * PANEL_WIDTH + size_t(x)];
+}
+
+std::vector<uint16_t> PanelFrame() {
+  std::lock_guard<std::mutex> g(gPanelLock);
+  return std::vector<uint16_t>(gFrame, gFrame + PANEL_PIXELS);
+}
+
+uint64_t PanelHash() {
+  std::lock_guard<std::mutex> g(gPanelLock);
+  return PanelHashPixels(gFrame, PANEL_WIDTH, PANEL_HEIGHT, PANEL_WIDTH);
+}
+
+std::vector<PanelUpdate> PanelUpdates() {
+  std::lock_guard<std::mutex> g(gPanelLock);
+  return std::vector<PanelUpdate>(gLog.begin(), gLog.end());
+}
+
+uint64_t PanelUpdateCount() {
+  std::lock_guard<std::mutex> g(gPanelLock);
+  return gUpdateCount;
+}
+
+void PanelClearUpdates() {
+  std::lock_guard<std::mutex> g(gPanelLock);
+  gLog.clear();
+}
+
+void PanelReset() {
+  std::lock_guard<std::mutex> g(gPanelLock);
+  std::fill(gFrame, gFrame + PANEL_PIXELS, uint16_t(0));
+  gState = PANEL_ON;
+  gBacklight = 0;
+  gDriver = PanelDriverState{};
+  gLog.clear();
+  gUpdateCount = 0;
+}
+
+bool PanelWritePng(const std::string& path) {
+  std::vector<uint16_t> frame = PanelFrame();
+  std::vector<uint8_t> rgb =
+      PanelRgb565ToRgb888(frame.data(), PANEL_WIDTH, PANEL_HEIGHT, PANEL_WIDTH);
+  return PanelWritePngFile(path, rgb.data(), PANEL_WIDTH, PANEL_HEIGHT);
+}
