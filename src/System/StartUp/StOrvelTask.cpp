@@ -5,7 +5,7 @@
 // start, and the event loop.
 //
 // Components of subsystems not built into this image (event printer,
-// compression, media, SQL databases, window system, device drivers,
+// compression, media, window system, device drivers,
 // telephony, network, WAP, media transfer, content and application
 // services, the module loader, the browser module, the debug relay) have no
 // row: each is added in its place by the change that builds it. The debug
@@ -17,12 +17,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "DevLCD.h"
 #include "DiagMgr.h"
 #include "EventMgr.h"
 #include "OsAL.h"
 #include "StInternal.h"
 #include "Utility.h"
 #include "board/Board.h"
+#include "dbkit/Db2Sql.h"
 #include "board/BoardPower.h"
 
 namespace {
@@ -74,6 +76,20 @@ BOOL CreateSListMutex() {
   return ghMutexSList != INVALID_HOBJ;
 }
 
+BOOL CreateDb2Mgr() { return Db2Dispatch(DLL_CREATE, 0, 0, NULL); }
+
+// The display's start-up (idempotent; the factory path ran it already),
+// then the LCD's component.
+BOOL CreateLcd() {
+  OemLcdInit();
+  return LcdDispatch(DLL_CREATE, 0, 0, NULL);
+}
+
+BOOL UpdateDatabases() {
+  __OemBmPreUpdateDB();
+  return __OemBmPFSUpdateDB();
+}
+
 BOOL CreateBootMgr() { return BmDispatch(DLL_CREATE, 0, 0, NULL); }
 BOOL StartBootMgr() { return BmDispatch(DLL_START, 0, 0, NULL); }
 
@@ -88,8 +104,12 @@ const Row kStartOrder[] = {
     {{"debug configuration checked", "(i== MID_EXCEPTION)", -1, 0}, CheckDebugConfig},
     {{"Utility created", "UtyDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateUtility},
     {{"debug configuration read", "_DiagReadConfigParams()", MID_REGMGR, 0}, ReadDebugConfig},
+    {{"DB2 schema checked", "__OemBmPreInitDbSchema()", -1, 0}, _StBindDatabaseAndPreInit},
+    {{"Db2Mgr created", "Db2Dispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateDb2Mgr},
+    {{"LCD created", "LcdDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateLcd},
     {{"WDOG created", "hWdog != INVALID_HOBJ", -1, 0}, StartWatchdog},
     {{"SList created", "ghMutexSList != INVALID_HOBJ", -1, 0}, CreateSListMutex},
+    {{"DB updated", "__OemBmPFSUpdateDB()", -1, 0}, UpdateDatabases},
     {{"BootMgr created", "BmDispatch(DLL_CREATE, 0, 0, NULL)", MID_BOOTMGR, 0}, CreateBootMgr},
     {{"BootMgr started", "BmDispatch(DLL_START, 0, 0, NULL)", MID_BOOTMGR, 0}, StartBootMgr},
 };

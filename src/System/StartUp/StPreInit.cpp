@@ -4,12 +4,11 @@
 // mounts the volumes, creates the NV items, the time manager and the
 // registry and returns), and the creation helper shared with the main task.
 //
-// Steps whose components are not part of this image (UART, USB, Bluetooth,
-// the media service, the power-on animation task, clock, LED, flip, phone
-// status, vibrator, image codecs, the LCD, the XML and settings services,
-// the file manager's FAT check) are left out, each
-// at its place marked by a comment; nothing stands in for them. Storage
-// steps go through StStorage.cpp.
+// Steps whose components are not part of this image (USB, Bluetooth, the
+// media service, flip, the phone status's board port, vibrator, the XML
+// and settings services, the file manager's FAT check) are left out, each
+// at its place marked by a comment; nothing stands in for them.
+// Storage steps go through StStorage.cpp.
 //
 // Relies on the components it creates, the raw NAND access (markers), the
 // boot manager (boot log, modes, cold reset) and the host board's retained
@@ -17,6 +16,9 @@
 #include <cstring>
 
 #include "AnsiC.h"
+#include "DevBootMgrPort.h"
+#include "DevFrame.h"
+#include "DevLCD.h"
 #include "DiagMgr.h"
 #include "EventMgr.h"
 #include "FileMgr.h"
@@ -28,9 +30,11 @@
 #include "OsAL.h"
 #include "Registry.h"
 #include "StInternal.h"
+#include "StartupAni.h"
 #include "SysConfig.h"
 #include "TimeMgr.h"
 #include "board/Board.h"
+#include "paged/PagedServices.h"
 
 // Platform priority of the client start-up task as the OS layer records it.
 constexpr int ST_CLIENT_TASK_PRIORITY = 10090;
@@ -57,6 +61,20 @@ BOOL CreateNvItems(UINT32 action, ULONG, ULONG, void*) {
   return ok;
 }
 
+// The image codec is a demand-paged service (a host layer here).
+BOOL CreateImgCodec(UINT32 action, ULONG p1, ULONG p2, void* p3) {
+  return ImgDispatch(action, p1, p2, p3) ? TRUE : FALSE;
+}
+
+// The boot manager's media seam: only the animation's resume exists so far;
+// the media service adds its player and recorder clean-ups here.
+BYTE startupAniStack[SOUND_TASK_STACK_SIZE];
+const BmMediaSeam kAnimationMediaSeam = {nullptr, nullptr, StartupAniResumeForPowerOff, nullptr};
+
+// The start-up's emergency text and progress bar go through the LCD device
+// and its display glue.
+const StDisplaySeam kLcdDisplay = {_LcdDrawTextAndUpdate, _LcdMainUpdateRect};
+
 BOOL CreateTimeManager(UINT32 action, ULONG, ULONG, void*) {
   BOOL ok = TmDispatch(action, 0, 0, NULL);
   if (ok) OemTmInstallPort();
@@ -79,7 +97,7 @@ BOOL CreateTimeManager(UINT32 action, ULONG, ULONG, void*) {
   _StCreate("OemBmPreInitOrvelTask", "RegMgr", RegDispatch, "RegDispatch(DLL_CREATE, 0, 0, NULL)");
   __OemBmMountMainVolumes(TRUE);
   FmRemoveFile("/@corvane.ess");
-  // The LCD initialisation belongs to the device manager's display.
+  OemLcdInit();
   SysSetQuotaUsed(bQuotaUsed);
   _FmCheckFAT();
   // The XML service is not part of this image.
@@ -108,13 +126,18 @@ BOOL CreateTimeManager(UINT32 action, ULONG, ULONG, void*) {
 void NormalPath() {
   _BmBootLog(ST_CODE, "OemBmPreInitOrvelTask: normal path.\n");
   __OemBmMountMainVolumes(FALSE);  // bad-block information, file manager, main and image volumes
-  // Phone status and the vibrator belong to the device manager.
+  if (_StCreate("OrvelTask", "PhoneStatus", PhsDispatch, "PhsDispatch(DLL_CREATE, 0, 0, NULL)"))
+    SysSetModuleStatus(MID_PHONESTATUS, SYS_MODULE_STATUS_INITIALIZED);
+  _DevInstallBootMgrPort();  // the boot manager's view of the devices built so far
+  // The phone status's board port (power-on charger and battery check) and
+  // the vibrator are not part of this image.
   if (_StCreate("OrvelTask", "NvMgr", CreateNvItems, "NvDispatch(DLL_CREATE, 0, 0, NULL)")) {
     SysSetModuleStatus(MID_NVMGR, SYS_MODULE_STATUS_INITIALIZED);
     bBmNvInitailized = TRUE;
   }
   __OemBmShowProgressBar(98);
-  // The image codec service is not part of this image.
+  if (_StCreate("OrvelTask", "ImgCodec", CreateImgCodec, "ImgDispatch(DLL_CREATE, 0, 0, NULL)"))
+    SysSetModuleStatus(MID_IMGCODEC, SYS_MODULE_STATUS_INITIALIZED);
   if (_StCreate("OrvelTask", "TimeMgr", CreateTimeManager, "TmDispatch(DLL_CREATE, 0, 0, NULL)"))
     SysSetModuleStatus(MID_TIMEMGR, SYS_MODULE_STATUS_INITIALIZED);
   if (CHECK_TEXT(FmDispatch(DLL_START, 0, 0, NULL), "FmDispatch(DLL_START, 0, 0, NULL)")) {
@@ -137,6 +160,7 @@ void NormalPath() {
 
 BOOL OemBmPreInitOrvelTask(BmBootParams* pParams) {
   (void)pParams;  // the heap was created from the same record by orvelInitHeap
+  _StSetDisplaySeam(&kLcdDisplay);  // the start-up draws through the LCD device
   __OemBmShowProgressBar(80);
   OemBmSetLcdMode(OemBmGetBootMode() && !BmGetLowPowerMode() ? 0 : 1);
   __OemBmSetBuildInformation();
@@ -153,18 +177,29 @@ BOOL OemBmPreInitOrvelTask(BmBootParams* pParams) {
   CHECK_TEXT(OsCreateTask("GhostTMC", ST_CLIENT_TASK_PRIORITY, NULL, 0, NULL, DID_ORVEL_BUILT_IN,
                           0) != INVALID_HOBJ,
              "OsCreateTask(\"GhostTMC\", ...) != INVALID_HOBJ");
-  // UART, USB and Bluetooth belong to the device manager.
+  _StCreate("OrvelTask", "Uart", UartDispatch, "UartDispatch(DLL_CREATE, 0, 0, NULL)");
+  // USB and Bluetooth are not part of this image.
   _StCreate("OrvelTask", "DiagMgr", DiagDispatch, "DiagDispatch(DLL_CREATE, 0, 0, NULL)");
   __OemBmShowProgressBar(83);
   _StCreate("OrvelTask", "EventMgr", EmDispatch, "EmDispatch(DLL_CREATE, 0, 0, NULL)");
-  // The media service and the power-on animation task are not part of this image.
+  // The media service is not part of this image.
+  HTask hStartupAni = OsCreateTask("StartupAni", NIMB_TASK_PRI_STARTUPANI, startupAniStack,
+                                   SOUND_TASK_STACK_SIZE, startup_ani_task, DID_ORVEL_BUILT_IN, 0);
+  if (CHECK_TEXT(hStartupAni != INVALID_HOBJ, "hStartupAni != INVALID_HOBJ")) {
+    _BmBootLog(ST_CODE, "OrvelTask: StartupAni created.\n");
+    // The shutdown resumes the animation task for the power-off animation.
+    _BmSetMediaSeam(&kAnimationMediaSeam);
+  }
   if (BoardGetRetainedWord(ST_RETAINED_FACTORY_PRODUCTION) != 0 || OemCheckHomeDLFlag(8) == 1) {
     // The factory production connection belongs to the device manager.
     BmSetFactoryProductionMode(TRUE);
   }
+  if (hStartupAni != INVALID_HOBJ && !BmGetFactoryProductionMode()) OsStartTask(hStartupAni);
   OemBmSetAllowModemSleep(BM_AMS_BOOT, FALSE);
   OemBmSetAllowModemSleep(BM_AMS_LCD, FALSE);
-  // Clock, LED and flip belong to the device manager.
+  _StCreate("OrvelTask", "Clock", ClkDispatch, "ClkDispatch(DLL_CREATE, 0, 0, NULL)");
+  _StCreate("OrvelTask", "Led", LedDispatch, "LedDispatch(DLL_CREATE, 0, 0, NULL)");
+  // Flip is not part of this image.
   __OemBmShowProgressBar(86);
 
   __OemBmAttachFileSystems();

@@ -48,6 +48,7 @@ constexpr int NIMB_TASK_PRI_ORVEL = 10061;
 constexpr int NIMB_TASK_PRI_POINTUI = 10066;
 constexpr int NIMB_TASK_PRI_BLUETOOTH = 10074;
 constexpr int NIMB_TASK_PRI_STARTUPANI = 10068;
+constexpr ULONG SOUND_TASK_STACK_SIZE = 0x8000;  // "StartupAni"
 constexpr ULONG ORVEL_TASK_STACK_SIZE = 0x20000;
 constexpr ULONG POINTUI_TASK_STACK_SIZE = 0x8000;
 constexpr ULONG BLUETOOTH_TASK_STACK_SIZE = 0x8000;
@@ -124,6 +125,26 @@ BOOL __OemBmXCopy(const char* szSource, const char* szTarget);
 // them unless the folder already ends in one; FALSE (nothing written
 // beyond the buffer, last error ST_ERR_PATH_TOO_LONG) when it does not fit.
 BOOL __OemBmJoinPath(char* pBuf, UINT32 bufSize, const char* szFolder, const char* szName);
+
+// ---- Database steps of the main task ------------------------------------------------------
+constexpr const char* ST_DB_FOLDER = "/DB2";
+constexpr const char* ST_DB_UPDATE_LOG = "/Debug/DbUpdateLog.sys";  // databases are current
+constexpr const char* ST_DB_CREATE_LOG = "/Debug/DbCreateLog.sys";  // a build is in progress
+constexpr const char* ST_DB_PFS_FLAG = "/Debug/PfsFlag.txt";        // post-upgrade update asked
+constexpr const char* ST_DB_WIDGET_PFS_FLAG = "/User/Widget/PFS_flag.txt";
+constexpr const char* ST_DB_FTS_CONFIG = "/System/DB2/Db2FTSConfig.ini";
+// The expected schema version: the sum of the services' versions (169).
+extern int gDb2SchemaVersion;
+int _StComputeSchemaVersion();
+BOOL __OemBmPreInitDbSchema();
+BOOL __OemBmCheckDbVersion();
+// The marker files are made with FM_CREATE: without it a missing marker
+// could never be created.
+BOOL __OemBmPreUpdateDB();
+BOOL __OemBmPFSUpdateDB();
+// Binds the database services (storage port, SQL layer's full-text
+// service), then __OemBmPreInitDbSchema.
+BOOL _StBindDatabaseAndPreInit();
 
 // ---- Display seam ---------------------------------------------------------------------------
 // The start-up's emergency drawing, filled by the device manager's display

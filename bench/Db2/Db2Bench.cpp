@@ -1,0 +1,220 @@
+// The database kit on the handset's FAT volume against SQLite on tmpfs.
+//
+// FAT: the kit's connection over its VFS, through the storage port, the
+// file manager, the FAT library, the sector translation and block
+// management layers down to the NAND chip model (a RAM model: the figures
+// are the software path, not flash timing). tmpfs: SQLite's own file
+// access on /dev/shm. Both run the same statements with the same settings
+// (rollback journal, full syncs): inserts of 1,000 rows in one transaction,
+// one row per transaction, and a full-text query over 2,000 rows through an
+// external-content FTS5 index. Compare the pairs' items per second and
+// times; the ratio FAT / tmpfs is the cost of the handset's storage path.
+//
+// Everything runs inside one kernel task (virtual time), as system code
+// must; only wall time is measured.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "Bml.h"
+#include "FileMgr.h"
+#include "FmKelda4.h"
+#include "MemMgr.h"
+#include "OemMemMap.h"
+#include "OsAL.h"
+#include "SysBase.h"
+#include "dbkit/DbKit.h"
+#include "kernel/Kernel.h"
+#include "nand/NandChip.h"
+#include "sc_default_main.h"
+
+namespace {
+
+const char* const kShm = "/dev/shm/db2bench.db";
+std::unique_ptr<hostnand::NandChip> gChip;
+bool gUp = false;
+
+bool BootVolume() {
+  SysDispatch(DLL_CREATE, 0, 0, nullptr);
+  __OsSetOsInitilized();
+  if (!OsDispatch(DLL_CREATE, 0, 0, nullptr)) return false;
+  if (OsCreateTaskEx("BenchMain", 10050, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN, 0, nullptr) ==
+      INVALID_HOBJ)
+    return false;
+  if (!MemDispatch(DLL_CREATE, 0, 0, nullptr) || !OemMemMapInit()) return false;
+  hostnand::NandGeometry g;
+  if (!hostnand::GeometryForDeviceCode(0xF1, &g)) return false;
+  gChip = std::make_unique<hostnand::NandChip>(g);
+  gChip->SetLogging(false);
+  hostnand::NandSetBoardChip(gChip.get());
+  INT32 r = BML_Init();
+  if (r != BML_SUCCESS && r != BML_ALREADY_INITIALIZED) return false;
+  QUORINPartI p;
+  std::memset(&p, 0xFF, sizeof(p));
+  std::memcpy(p.aSig, "QRNPARTI", 8);
+  p.nVer = 0x11000;
+  p.nNumOfPartEntry = 0;
+  p.stPEntry[p.nNumOfPartEntry++] = {0, 0x22, 0, 2};
+  p.stPEntry[p.nNumOfPartEntry++] = {3, 0x02, 2, 2};
+  p.stPEntry[p.nNumOfPartEntry++] = {8, 0x01, 4, 400};
+  if (BML_Format(0, &p, BML_INIT_FORMAT) != BML_SUCCESS || BML_Open(0) != BML_SUCCESS ||
+      kelda4_pdev_nand_quorin_stl_format() != 0)
+    return false;
+  int vol = -1;
+  return OemFmKelda4Register() && FmDispatch(DLL_CREATE, 0, 0, nullptr) &&
+         FmFormatVolume(FM_FS_KELDA4, FM_PARTITION_KELDA4_A) &&
+         FmMountVolume("/", "/a", FM_FS_KELDA4, FM_PARTITION_KELDA4_A, &vol) &&
+         FmCreateDir("/DB2") && _Db2MgrBindPlatform();
+}
+
+// One database on either side, behind the same few calls.
+struct Db {
+  virtual ~Db() = default;
+  virtual bool Exec(const char* sql) = 0;
+  virtual bool Commit() = 0;
+  virtual int Count(const char* match) = 0;  // rows of a full-text query
+};
+
+struct FatDb : Db {
+  iSQL* db = nullptr;
+  explicit FatDb(const char* path) {
+    FmRemoveFile(path);
+    db = iSQL_Connect(path, nullptr);
+  }
+  ~FatDb() override { iSQL_Disconnect(db); }
+  bool Exec(const char* sql) override { return db && iSQL_Exec(db, sql) == DBKIT_OK; }
+  bool Commit() override { return DB_Commit(db) == DBKIT_OK; }
+  int Count(const char* match) override {
+    iSQL_STMT* st = iSQL_Prepare(db, "SELECT count(*) FROM note_fts WHERE note_fts MATCH ?1", nullptr);
+    if (st == nullptr) return -1;
+    iSQL_BindText(st, 1, match, -1);
+    int n = iSQL_Step(st) == DBKIT_ROW ? (int)iSQL_ColumnInt64(st, 0) : -1;
+    iSQL_Finalize(st);
+    DB_Commit(db);
+    return n;
+  }
+};
+
+struct ShmDb : Db {
+  sqlite3* db = nullptr;
+  ShmDb() {
+    std::remove(kShm);
+    sqlite3_open(kShm, &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA temp_store=MEMORY",
+                 nullptr, nullptr, nullptr);
+  }
+  ~ShmDb() override {
+    sqlite3_close(db);
+    std::remove(kShm);
+  }
+  bool Exec(const char* sql) override {
+    if (sqlite3_get_autocommit(db)) sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  bool Commit() override {
+    return sqlite3_get_autocommit(db) ||
+           sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  int Count(const char* match) override {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM note_fts WHERE note_fts MATCH ?1", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, match, -1, SQLITE_TRANSIENT);
+    int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    sqlite3_finalize(st);
+    return n;
+  }
+};
+
+std::unique_ptr<Db> Open(bool fat) {
+  if (fat) return std::make_unique<FatDb>("/DB2/bench.db");
+  return std::make_unique<ShmDb>();
+}
+
+const char* Side(bool fat) { return fat ? "fat" : "tmpfs"; }
+
+void Insert(Db& db, int i) {
+  char sql[160];
+  std::snprintf(sql, sizeof sql,
+                "INSERT INTO note(title, body) VALUES ('title %d', 'body text of note %d with words')",
+                i, i);
+  db.Exec(sql);
+}
+
+void BM_Insert1000InOneTransaction(benchmark::State& state) {
+  const bool fat = state.range(0) == 1;
+  state.SetLabel(Side(fat));
+  if (fat && !gUp) return state.SkipWithError("no volume");
+  auto db = Open(fat);
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    db->Exec("DROP TABLE IF EXISTS note");
+    db->Exec("CREATE TABLE note(id INTEGER PRIMARY KEY, title TEXT, body TEXT)");
+    db->Commit();
+    state.ResumeTiming();
+    for (int i = 0; i < 1000; i++) Insert(*db, n++);
+    if (!db->Commit()) state.SkipWithError("commit failed");
+  }
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_Insert1000InOneTransaction)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_InsertOneRowPerTransaction(benchmark::State& state) {
+  const bool fat = state.range(0) == 1;
+  state.SetLabel(Side(fat));
+  if (fat && !gUp) return state.SkipWithError("no volume");
+  auto db = Open(fat);
+  db->Exec("CREATE TABLE note(id INTEGER PRIMARY KEY, title TEXT, body TEXT)");
+  db->Commit();
+  int n = 0;
+  for (auto _ : state) {
+    Insert(*db, n++);
+    if (!db->Commit()) state.SkipWithError("commit failed");
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_InsertOneRowPerTransaction)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_FullTextQuery(benchmark::State& state) {
+  const bool fat = state.range(0) == 1;
+  state.SetLabel(Side(fat));
+  if (fat && !gUp) return state.SkipWithError("no volume");
+  auto db = Open(fat);
+  db->Exec("CREATE TABLE note(id INTEGER PRIMARY KEY, title TEXT, body TEXT)");
+  db->Exec("CREATE VIRTUAL TABLE note_fts USING fts5(title, body, content='note', content_rowid='id')");
+  db->Exec("CREATE TRIGGER note_ai AFTER INSERT ON note BEGIN INSERT INTO note_fts(rowid, title, "
+           "body) VALUES (new.id, new.title, new.body); END");
+  for (int i = 0; i < 2000; i++) Insert(*db, i);
+  db->Commit();
+  for (auto _ : state) {
+    int n = db->Count("\"note\" \"17\"");
+    if (n != 1) state.SkipWithError("wrong hit count");
+    benchmark::DoNotOptimize(n);
+  }
+}
+BENCHMARK(BM_FullTextQuery)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+int gArgc;
+char** gArgv;
+
+void BenchTask(unsigned long, void*) {
+  gUp = BootVolume();
+  if (!gUp) std::fprintf(stderr, "db2bench: the FAT volume did not come up\n");
+  benchmark::Initialize(&gArgc, gArgv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  gArgc = argc;
+  gArgv = argv;
+  KnConfig cfg;
+  KnRun(cfg, BenchTask, 0, nullptr, 100);
+  return gUp ? 0 : 1;
+}

@@ -1,0 +1,346 @@
+// The kit's SQLite VFS "dbkit": every database and journal file is opened,
+// read, written, synced, truncated and removed through the system's storage
+// port, so the files live on the handset's own volumes.
+//
+// Locks: SQLite's five lock levels are kept per file path in a table of
+// this file (readers count, the reserved, pending and exclusive holders).
+// The kernel runs one task at a time and switches only inside kernel
+// calls, so the table needs no lock of its own; what may block - the
+// port's transaction lock - is taken outside any table update. A
+// connection that rises to RESERVED (or straight to EXCLUSIVE, as a hot
+// journal rollback does) takes the port's transaction lock with its
+// connection id, so one writer at a time works across all tasks; dropping
+// back to SHARED or NONE gives it back. The connection id comes with the
+// file name as the URI parameter "conn".
+//
+// Reads never seek past the end of a file (the file manager would extend
+// it): the file size is kept with the open file and reads beyond it are
+// filled with zeros and reported short, as SQLite expects.
+//
+// Relies on SQLite's VFS interface and the registered port (DbKit.h).
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "DbKitInternal.h"
+
+namespace {
+
+DbKitPort gPort;
+bool gHasPort = false;
+bool gVfsRegistered = false;
+
+struct LockInfo {
+  int shared = 0;
+  const void* reserved = nullptr;
+  const void* pending = nullptr;
+  const void* exclusive = nullptr;
+  int refs = 0;
+};
+std::map<std::string, LockInfo> gLocks;
+
+struct KitFile {
+  sqlite3_file base;
+  int fd;
+  std::string* path;
+  int conn;
+  int lock;
+  bool portLocked;
+  bool deleteOnClose;
+  bool mainDb;
+  long size;
+};
+
+LockInfo& Info(const KitFile* f) { return gLocks[*f->path]; }
+
+int Close(sqlite3_file* pf) {
+  KitFile* f = reinterpret_cast<KitFile*>(pf);
+  int rc = gPort.close(f->fd) == 0 ? SQLITE_OK : SQLITE_IOERR_CLOSE;
+  if (f->deleteOnClose) gPort.unlink(f->path->c_str());
+  auto it = gLocks.find(*f->path);
+  if (it != gLocks.end() && --it->second.refs <= 0) gLocks.erase(it);
+  delete f->path;
+  f->path = nullptr;
+  return rc;
+}
+
+int Read(sqlite3_file* pf, void* buf, int amt, sqlite3_int64 off) {
+  KitFile* f = reinterpret_cast<KitFile*>(pf);
+  auto* out = static_cast<unsigned char*>(buf);
+  long have = 0;
+  if (off < f->size) {
+    if (gPort.lseek(f->fd, (long)off, 0) != (long)off) return SQLITE_IOERR_READ;
+    long want = (long)amt;
+    if (off + want > f->size) want = f->size - (long)off;
+    while (have < want) {
+      long n = gPort.read(f->fd, out + have, (unsigned long)(want - have));
+      if (n < 0) return SQLITE_IOERR_READ;
+      if (n == 0) break;
+      have += n;
+    }
+  }
+  if (have < amt) {
+    std::memset(out + have, 0, (size_t)(amt - have));
+    return SQLITE_IOERR_SHORT_READ;
+  }
+  return SQLITE_OK;
+}
+
+int Write(sqlite3_file* pf, const void* buf, int amt, sqlite3_int64 off) {
+  KitFile* f = reinterpret_cast<KitFile*>(pf);
+  if (off > 0x7FFFFFFF - amt) return SQLITE_FULL;
+  if (gPort.lseek(f->fd, (long)off, 0) != (long)off) return SQLITE_IOERR_WRITE;
+  if (gPort.write(f->fd, buf, (unsigned long)amt) != (long)amt) {
+    const char* dir = f->path->c_str();
+    return gPort.get_disk_free_space(dir) < (unsigned long)amt ? SQLITE_FULL : SQLITE_IOERR_WRITE;
+  }
+  if (off + amt > f->size) f->size = (long)(off + amt);
+  return SQLITE_OK;
+}
+
+int Truncate(sqlite3_file* pf, sqlite3_int64 size) {
+  KitFile* f = reinterpret_cast<KitFile*>(pf);
+  if (size >= f->size) return SQLITE_OK;
+  if (gPort.ftruncate(f->fd, (long)size) != 0) return SQLITE_IOERR_TRUNCATE;
+  f->size = (long)size;
+  return SQLITE_OK;
+}
+
+int Sync(sqlite3_file* pf, int) {
+  KitFile* f = reinterpret_cast<KitFile*>(pf);
+  return gPort.fsync(f->fd) == 0 ? SQLITE_OK : SQLITE_IOERR_FSYNC;
+}
+
+int FileSize(sqlite3_file* pf, sqlite3_int64* out) {
+  *out = reinterpret_cast<KitFile*>(pf)->size;
+  return SQLITE_OK;
+}
+
+bool TakePortLock(KitFile* f) {
+  if (f->portLocked) return true;
+  int r = gPort.db_lock(f->conn);
+  if (r != 1 && r != 2) return false;
+  f->portLocked = r == 1;  // 2: this connection holds it already (another of its files)
+  return true;
+}
+
+void GivePortLock(KitFile* f) {
+  if (!f->portLocked) return;
+  gPort.db_unlock(f->conn);
+  f->portLocked = false;
+}
+
+int Lock(sqlite3_file* pf, int level) {
+  KitFile* f = reinterpret_cast<KitFile*>(pf);
+  if (f->lock >= level) return SQLITE_OK;
+  LockInfo& li = Info(f);
+  const void* self = f;
+  if (level == SQLITE_LOCK_SHARED) {
+    if ((li.pending && li.pending != self) || (li.exclusive && li.exclusive != self))
+      return SQLITE_BUSY;
+    li.shared++;
+    f->lock = SQLITE_LOCK_SHARED;
+    return SQLITE_OK;
+  }
+  if (level == SQLITE_LOCK_RESERVED) {
+    if (li.reserved && li.reserved != self) return SQLITE_BUSY;
+    if (!TakePortLock(f)) return SQLITE_IOERR_LOCK;
+    // The port's lock may have blocked: look at the table again.
+    LockInfo& again = Info(f);
+    if (again.reserved && again.reserved != self) {
+      GivePortLock(f);
+      return SQLITE_BUSY;
+    }
+    again.reserved = self;
+    f->lock = SQLITE_LOCK_RESERVED;
+    return SQLITE_OK;
+  }
+  // PENDING or EXCLUSIVE.
+  if ((li.pending && li.pending != self) || (li.exclusive && li.exclusive != self))
+    return SQLITE_BUSY;
+  if (f->lock < SQLITE_LOCK_RESERVED) {
+    if (li.reserved && li.reserved != self) return SQLITE_BUSY;
+    if (!TakePortLock(f)) return SQLITE_IOERR_LOCK;
+  }
+  LockInfo& cur = Info(f);
+  cur.pending = self;
+  if (f->lock < SQLITE_LOCK_PENDING) f->lock = SQLITE_LOCK_PENDING;
+  if (level == SQLITE_LOCK_PENDING) return SQLITE_OK;
+  if (cur.shared > 1) return SQLITE_BUSY;  // readers other than this file still hold SHARED
+  cur.exclusive = self;
+  f->lock = SQLITE_LOCK_EXCLUSIVE;
+  return SQLITE_OK;
+}
+
+int Unlock(sqlite3_file* pf, int level) {
+  KitFile* f = reinterpret_cast<KitFile*>(pf);
+  if (f->lock <= level) return SQLITE_OK;
+  LockInfo& li = Info(f);
+  const void* self = f;
+  if (f->lock > SQLITE_LOCK_SHARED) {
+    if (li.reserved == self) li.reserved = nullptr;
+    if (li.pending == self) li.pending = nullptr;
+    if (li.exclusive == self) li.exclusive = nullptr;
+    GivePortLock(f);
+  }
+  if (level == SQLITE_LOCK_NONE && f->lock >= SQLITE_LOCK_SHARED && li.shared > 0) li.shared--;
+  f->lock = level;
+  return SQLITE_OK;
+}
+
+int CheckReservedLock(sqlite3_file* pf, int* out) {
+  KitFile* f = reinterpret_cast<KitFile*>(pf);
+  LockInfo& li = Info(f);
+  *out = (li.reserved && li.reserved != f) || (li.exclusive && li.exclusive != f) ||
+         (li.pending && li.pending != f);
+  return SQLITE_OK;
+}
+
+int FileControl(sqlite3_file*, int, void*) { return SQLITE_NOTFOUND; }
+int SectorSize(sqlite3_file*) { return 512; }
+int DeviceCharacteristics(sqlite3_file*) { return 0; }
+
+const sqlite3_io_methods kIo = {
+    1,           Close, Read, Write, Truncate, Sync, FileSize, Lock, Unlock, CheckReservedLock,
+    FileControl, SectorSize, DeviceCharacteristics,
+    nullptr,     nullptr, nullptr, nullptr, nullptr, nullptr,
+};
+
+int Open(sqlite3_vfs*, const char* name, sqlite3_file* pf, int flags, int* outFlags) {
+  KitFile* f = reinterpret_cast<KitFile*>(pf);
+  std::memset(f, 0, sizeof(*f));
+  f->fd = -1;
+  // Temporary files stay in memory (temp_store): a file without a name is refused.
+  if (name == nullptr) return SQLITE_CANTOPEN;
+  int pf2 = 0;
+  if (flags & SQLITE_OPEN_READWRITE) pf2 |= DBKIT_O_RDWR;
+  else pf2 |= DBKIT_O_RDONLY;
+  if (flags & SQLITE_OPEN_CREATE) pf2 |= DBKIT_O_CREAT;
+  if (flags & SQLITE_OPEN_EXCLUSIVE) pf2 |= DBKIT_O_EXCL;
+  int fd = gPort.open(name, pf2 | DBKIT_O_BINARY, 0);
+  if (fd < 0) return SQLITE_CANTOPEN;
+  f->fd = fd;
+  f->path = new std::string(name);
+  const char* c = sqlite3_uri_parameter(name, "conn");
+  f->conn = c != nullptr ? std::atoi(c) : 0;
+  f->deleteOnClose = (flags & SQLITE_OPEN_DELETEONCLOSE) != 0;
+  f->mainDb = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+  long end = gPort.lseek(fd, 0, 2);
+  f->size = end > 0 ? end : 0;
+  gLocks[*f->path].refs++;
+  f->base.pMethods = &kIo;
+  if (outFlags) *outFlags = flags;
+  return SQLITE_OK;
+}
+
+bool Exists(const char* path) {
+  int fd = gPort.open(path, DBKIT_O_RDONLY, 0);
+  if (fd < 0) return false;
+  gPort.close(fd);
+  return true;
+}
+
+int Delete(sqlite3_vfs*, const char* name, int) {
+  if (!Exists(name)) return SQLITE_IOERR_DELETE_NOENT;
+  return gPort.unlink(name) == 0 ? SQLITE_OK : SQLITE_IOERR_DELETE;
+}
+
+int Access(sqlite3_vfs*, const char* name, int, int* out) {
+  *out = Exists(name) ? 1 : 0;
+  return SQLITE_OK;
+}
+
+int FullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
+  if ((int)std::strlen(name) + 1 > n) return SQLITE_CANTOPEN;
+  if (name[0] != '/') return SQLITE_CANTOPEN;  // the handset's paths are absolute
+  std::memcpy(out, name, std::strlen(name) + 1);
+  return SQLITE_OK;
+}
+
+// Deterministic bytes: the kit needs no secret randomness (SQLite uses it
+// for temporary names and the journal's nonce).
+int Randomness(sqlite3_vfs*, int n, char* out) {
+  static uint32_t x = 0x2545F491u;
+  for (int i = 0; i < n; i++) {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+    out[i] = (char)x;
+  }
+  return n;
+}
+
+int Sleep(sqlite3_vfs*, int us) {
+  int ms = (us + 999) / 1000;
+  gPort.sleep(ms);
+  return ms * 1000;
+}
+
+int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) {
+  db_timeval tv{0, 0};
+  gPort.gettimeofday(&tv, nullptr);
+  // Julian day number in milliseconds.
+  *out = (sqlite3_int64)210866760000000LL + (sqlite3_int64)tv.tv_sec * 1000 + tv.tv_usec / 1000;
+  return SQLITE_OK;
+}
+
+int CurrentTime(sqlite3_vfs* v, double* out) {
+  sqlite3_int64 ms = 0;
+  CurrentTimeInt64(v, &ms);
+  *out = ms / 86400000.0;
+  return SQLITE_OK;
+}
+
+int GetLastError(sqlite3_vfs*, int, char*) { return 0; }
+
+sqlite3_vfs gVfs = {
+    2,       (int)sizeof(KitFile), 256,     nullptr, DBKIT_VFS_NAME, nullptr,
+    Open,    Delete,               Access,  FullPathname,
+    nullptr, nullptr,              nullptr, nullptr,
+    Randomness, Sleep,             CurrentTime, GetLastError,
+    CurrentTimeInt64, nullptr,     nullptr, nullptr,
+};
+
+}  // namespace
+
+void DbKitSetPort(const DbKitPort* port) {
+  if (port == nullptr) {
+    gHasPort = false;
+    return;
+  }
+  gPort = *port;
+  gHasPort = true;
+}
+
+const DbKitPort* DbKitGetPort() { return gHasPort ? &gPort : nullptr; }
+
+bool DbKitRegisterVfs() {
+  if (!gHasPort) return false;
+  if (!gVfsRegistered) {
+    // Kernel tasks are host threads of which one runs at a time and switch
+    // only inside kernel calls, possibly in the middle of a VFS call: no
+    // host mutex of SQLite may be held across such a call, so SQLite runs
+    // without its own mutexes (each connection then has its own page cache).
+    sqlite3_config(SQLITE_CONFIG_SINGLETHREAD);
+    sqlite3_initialize();
+    if (sqlite3_vfs_register(&gVfs, 0) != SQLITE_OK) return false;
+    gVfsRegistered = true;
+  }
+  return true;
+}
+
+bool DbKitReadPortFile(const char* path, std::string* out) {
+  out->clear();
+  if (!gHasPort) return false;
+  int fd = gPort.open(path, DBKIT_O_RDONLY, 0);
+  if (fd < 0) return false;
+  char buf[1024];
+  bool ok = true;
+  for (;;) {
+    long n = gPort.read(fd, buf, sizeof buf);
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    out->append(buf, (size_t)n);
+  }
+  gPort.close(fd);
+  return ok;
+}

@@ -1,0 +1,147 @@
+// The main task's database steps: binding the database services, checking
+// the phone database against the schema version (and building it anew
+// with its marker files when it is missing, outdated or its last build was
+// interrupted), and the updates after the services exist (full-text
+// configuration and engine, re-indexing of never-built indexes, the
+// post-upgrade update).
+//
+// The tables themselves come with the services that own them; until those
+// are in this image the build creates the version record and nothing else.
+// The factory copy of the database folder ("/Debug/FfsDB2/DB2.sys") needs
+// the compression service, which is not in this image: the step is logged
+// and skipped.
+//
+// Relies on the SQL layer and the database kit (host), the database
+// manager's binding, the file manager, the diagnostic manager's watchdog
+// pause, the start-up's display seam and folder walks.
+#include <cstring>
+
+#include "DiagMgr.h"
+#include "FileMgr.h"
+#include "StInternal.h"
+#include "dbkit/Db2Sql.h"
+#include "sc_default_main.h"
+
+namespace {
+
+// Schema versions of the services, in the order they are added up.
+constexpr int kServiceSchemaVersions[] = {41, 22, 19, 15, 18, 42, 8, 4};
+constexpr UINT16 ST_DB_SCREEN_COLOUR = 3935;
+constexpr int ST_SCREEN_W = 240;
+constexpr int ST_SCREEN_H = 320;
+
+bool Exists(const char* path) {
+  FmFileAttribute a;
+  return FmGetFileAttributes(path, &a) != FALSE;
+}
+
+void FillScreen(UINT16 colour) {
+  if (!_StHasMainDisplay()) return;
+  static UINT16 row[ST_SCREEN_W];
+  for (UINT16& px : row) px = colour;
+  for (int y = 0; y < ST_SCREEN_H; y++) _StMainUpdate(row, ST_SCREEN_W, ST_SCREEN_W, 1, y, 0);
+}
+
+void Draw(int y, const char* text) { _StLcdDrawText(5, y, text, 0); }
+
+// One table-building step of a service: the line on the screen, then
+// commit and checkpoint.
+struct BuildStep {
+  const char* line;
+  int y;
+};
+constexpr BuildStep kBuildSteps[] = {
+    {"Creating Br DB..", 50},  {"Creating Ulog DB..", 65},   {"Creating Msg DB..", 80},
+    {"Creating Ct DB..", 95},  {"Creating KJx DB..", 110},   {"Creating Mx & Mp DB..", 125},
+};
+
+}  // namespace
+
+int gDb2SchemaVersion = 0;
+
+int _StComputeSchemaVersion() {
+  gDb2SchemaVersion = 0;
+  for (int v : kServiceSchemaVersions) gDb2SchemaVersion += v;
+  return gDb2SchemaVersion;
+}
+
+BOOL __OemBmCheckDbVersion() {
+  if (Exists(ST_DB_UPDATE_LOG)) return TRUE;
+  _StComputeSchemaVersion();
+  if (Exists(ST_DB_CREATE_LOG)) {
+    SysDebugPrintf(ST_CODE, "__OemBmCheckDbVersion: Malformed DB File Exist\n");
+    return FALSE;
+  }
+  return Db2CheckVersion(gDb2SchemaVersion) ? TRUE : FALSE;
+}
+
+BOOL __OemBmPreInitDbSchema() {
+  if (__OemBmCheckDbVersion()) return TRUE;
+  FillScreen(ST_DB_SCREEN_COLOUR);
+  Draw(5, "DB Updated or Not Exist");
+  Draw(20, "Making New FactoryFS DB ...");
+
+  __OemBmRemoveDirInternal(ST_DB_FOLDER);
+  FmRemoveFile(ST_DB_UPDATE_LOG);
+  Db2CheckVersion(gDb2SchemaVersion);
+
+  HFile hDbCreateLogFile = FmOpenFile(ST_DB_CREATE_LOG, FM_CREATE | FM_READ | FM_WRITE);
+  CHECK_TEXT(hDbCreateLogFile != INVALID_HOBJ, "hDbCreateLogFile != INVALID_HOBJ");
+  CHECK_TEXT(Db2Dispatch(DLL_CREATE, 0, 0, NULL), "Db2Dispatch(DLL_CREATE, 0, 0, NULL)");
+  for (const BuildStep& step : kBuildSteps) {
+    Draw(step.y, step.line);
+    Db2Commit();
+    Db2CheckPoint();
+  }
+  SysDebugPrintf(ST_CODE, "OrvelTask: DB2 initialized\n");
+  SysDebugPrintf(ST_CODE, "OrvelTask: factory copy of %s skipped: no compression service\n",
+                 ST_DB_FOLDER);
+
+  CHECK_TEXT(Db2Dispatch(DLL_DELETE, 0, 0, NULL), "Db2Dispatch(DLL_DELETE, 0, 0, NULL)");
+  if (hDbCreateLogFile != INVALID_HOBJ)
+    CHECK_TEXT(FmCloseFile(hDbCreateLogFile), "FmCloseFile(hDbCreateLogFile)");
+  CHECK_TEXT(FmRemoveFile(ST_DB_CREATE_LOG), "FmRemoveFile(DB_CREATE_LOG_FILE)");
+
+  Draw(150, "Making New Rsrc DB Done");
+  Draw(165, "1. Upload /Debug/FfsDB2/DB2.sys");
+  Draw(180, "2. Copy it to LFS/System/DB2/DB2.sys");
+  Draw(195, "3. Rsrc1 must be rebuilt !!");
+  OsSleep(500);
+  return TRUE;
+}
+
+BOOL __OemBmPreUpdateDB() {
+  CHECK_TEXT(Db2FTSSetIniFile(ST_DB_FTS_CONFIG), "Db2FTSSetIniFile(DB2_FTS_CONFIG_FILE)");
+  CHECK_TEXT(Db2FTSLaunchTask(), "Db2FTSLaunchTask()");
+  int never = Db2QueryRecordCount(
+      "select  count(*) from sysirs_indexes where (lsn_fno = 1 and lsn_offset <= 0) or lsn_fno < 1");
+  Db2Commit();
+  if (never > 0) {
+    DiagPauseWatchdog();
+    Db2FTSIndexing(NULL, TRUE);
+    DiagResumeWatchdog();
+  }
+  SysSetModuleStatus(MID_DB2MGR, SYS_MODULE_STATUS_INITIALIZED);
+  if (!Exists(ST_DB_UPDATE_LOG)) {
+    // The Java and media services' updates come with those services.
+    Db2Commit();
+    HFile hDbUpdateLogFile = FmOpenFile(ST_DB_UPDATE_LOG, FM_READ | FM_WRITE | FM_CREATE);
+    if (ASSERT_TEXT(hDbUpdateLogFile != INVALID_HOBJ, "hDbUpdateLogFile != INVALID_HOBJ"))
+      FmCloseFile(hDbUpdateLogFile);
+  }
+  return TRUE;
+}
+
+BOOL __OemBmPFSUpdateDB() {
+  if (!Exists(ST_DB_PFS_FLAG)) return TRUE;
+  // The media, Java and settings services' post-upgrade updates come with
+  // those services.
+  HFile h = FmOpenFile(ST_DB_WIDGET_PFS_FLAG, FM_CREATE | FM_WRITE | FM_TRUNCATE);
+  if (h != INVALID_HOBJ) FmCloseFile(h);
+  return FmRemoveFile(ST_DB_PFS_FLAG);
+}
+
+BOOL _StBindDatabaseAndPreInit() {
+  if (!_Db2MgrBindPlatform()) return FALSE;
+  return __OemBmPreInitDbSchema();
+}
