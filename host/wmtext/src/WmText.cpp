@@ -1,0 +1,261 @@
+// The text engine of the window system (see WmText.h): UTF-8, UCS-2,
+// KS C 5601 and Latin-1 conversions, UCS-2 strings, character classes and
+// the input method's spelling.
+//
+// Relies on the C library's iconv for KS C 5601 (EUC-KR).
+#include "wmtext/WmText.h"
+
+#include <iconv.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One UTF-8 sequence at p (n bytes left): the code point and its length.
+UINT32 DecodeUtf8(const unsigned char* p, size_t n, size_t* len) {
+  unsigned c = p[0];
+  if (c < 0x80) {
+    *len = 1;
+    return c;
+  }
+  auto cont = [&](size_t k) { return k < n && (p[k] & 0xC0) == 0x80; };
+  if ((c & 0xE0) == 0xC0 && cont(1)) {
+    *len = 2;
+    return ((c & 0x1F) << 6) | (p[1] & 0x3F);
+  }
+  if ((c & 0xF0) == 0xE0 && cont(1) && cont(2)) {
+    *len = 3;
+    return ((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+  }
+  if ((c & 0xF8) == 0xF0 && cont(1) && cont(2) && cont(3)) {
+    *len = 4;
+    return 0xFFFD;
+  }
+  *len = 1;
+  return c;  // a stray byte: its Latin-1 character
+}
+
+int EncodeUtf8(UINT32 c, char* out) {
+  if (c < 0x80) {
+    out[0] = (char)c;
+    return 1;
+  }
+  if (c < 0x800) {
+    out[0] = (char)(0xC0 | (c >> 6));
+    out[1] = (char)(0x80 | (c & 0x3F));
+    return 2;
+  }
+  out[0] = (char)(0xE0 | (c >> 12));
+  out[1] = (char)(0x80 | ((c >> 6) & 0x3F));
+  out[2] = (char)(0x80 | (c & 0x3F));
+  return 3;
+}
+
+// KS C 5601 (EUC-KR) text as UCS-2 units through iconv.
+std::vector<WCHAR> KscToUcs2(const char* ksc) {
+  std::vector<WCHAR> out;
+  if (ksc == nullptr) return out;
+  iconv_t cd = iconv_open("UCS-2LE", "EUC-KR");
+  if (cd == (iconv_t)-1) return out;
+  std::string in(ksc);
+  char* ip = in.data();
+  size_t il = in.size();
+  while (il > 0) {
+    char buf[512];
+    char* op = buf;
+    size_t ol = sizeof buf;
+    size_t r = iconv(cd, &ip, &il, &op, &ol);
+    for (char* q = buf; q + 1 < op; q += 2)
+      out.push_back((WCHAR)((unsigned char)q[0] | ((unsigned char)q[1] << 8)));
+    if (r == (size_t)-1 && op == buf) {  // a byte that is not KS C 5601: skip it
+      ip++;
+      il--;
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
+}  // namespace
+
+INT32 WmConvert2PCode(WCHAR* pDest, INT32 size, const char* szSrc) {
+  if (pDest == nullptr || size < 2) return 0;
+  INT32 cap = size / 2 - 1, n = 0;
+  if (szSrc != nullptr) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(szSrc);
+    size_t len = std::strlen(szSrc), i = 0;
+    while (i < len && n < cap) {
+      size_t k = 0;
+      UINT32 c = DecodeUtf8(p + i, len - i, &k);
+      pDest[n++] = (WCHAR)c;
+      i += k;
+    }
+  }
+  pDest[n] = 0;
+  return n;
+}
+
+INT32 WmConvert2LCode(char* pDest, INT32 size, const WCHAR* pSrc) {
+  if (pDest == nullptr || size < 1) return 0;
+  INT32 n = 0;
+  if (pSrc != nullptr)
+    for (INT32 i = 0; pSrc[i] != 0; i++) {
+      char b[4];
+      int k = EncodeUtf8(pSrc[i], b);
+      if (n + k > size - 1) break;
+      std::memcpy(pDest + n, b, (size_t)k);
+      n += k;
+    }
+  pDest[n] = '\0';
+  return n;
+}
+
+INT32 WmStrlen(const WCHAR* pText) {
+  if (pText == nullptr) return -1;
+  INT32 n = 0;
+  while (pText[n] != 0) n++;
+  return n;
+}
+
+WCHAR* WmStrncpy(WCHAR* pDest, const WCHAR* pSrc, INT32 n) {
+  if (pDest == nullptr) return nullptr;
+  INT32 i = 0;
+  if (pSrc != nullptr)
+    for (; i < n && pSrc[i] != 0; i++) pDest[i] = pSrc[i];
+  pDest[i] = 0;
+  return pDest;
+}
+
+INT32 WmLCodeStrlen(const char* szText) {
+  if (szText == nullptr) return 0;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(szText);
+  size_t len = std::strlen(szText), i = 0;
+  INT32 n = 0;
+  while (i < len) {
+    size_t k = 0;
+    DecodeUtf8(p + i, len - i, &k);
+    i += k;
+    n++;
+  }
+  return n;
+}
+
+INT32 WmLCodeNSize(const char* szText, INT32 n) {
+  if (szText == nullptr) return 0;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(szText);
+  size_t len = std::strlen(szText), i = 0;
+  for (INT32 c = 0; c < n && i < len; c++) {
+    size_t k = 0;
+    DecodeUtf8(p + i, len - i, &k);
+    i += k;
+  }
+  return (INT32)i;
+}
+
+INT32 WmGetPCodeSize(const char* szText) { return 2 * (WmLCodeStrlen(szText) + 1); }
+
+INT32 WmGetPCodeSizefromKSC5601(const char* szKsc) {
+  return 2 * ((INT32)KscToUcs2(szKsc).size() + 1);
+}
+
+INT32 WmConvertKSC56012PcodeN(WCHAR* pDest, const char* szKsc, INT32 n) {
+  if (pDest == nullptr) return 0;
+  std::vector<WCHAR> u = KscToUcs2(szKsc);
+  INT32 k = 0;
+  for (; k < n && k < (INT32)u.size(); k++) pDest[k] = u[(size_t)k];
+  pDest[k] = 0;
+  return k;
+}
+
+INT32 WmConvertLatinCode2PCodeN(WCHAR* pDest, INT32 size, const char* szLatin, INT32 n) {
+  if (pDest == nullptr || size < 2) return 0;
+  INT32 cap = size / 2 - 1, k = 0;
+  if (szLatin != nullptr)
+    for (; k < n && k < cap && szLatin[k] != '\0'; k++) pDest[k] = (unsigned char)szLatin[k];
+  pDest[k] = 0;
+  return k;
+}
+
+BOOL WmIsupper(WCHAR c) {
+  if (c >= 'A' && c <= 'Z') return TRUE;
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return TRUE;
+  if (c >= 0x100 && c <= 0x137) return (c & 1) == 0;
+  if (c >= 0x139 && c <= 0x148) return (c & 1) == 1;
+  if (c >= 0x14A && c <= 0x177) return (c & 1) == 0;
+  if (c == 0x178 || c == 0x179 || c == 0x17B || c == 0x17D) return TRUE;
+  if (c == 0x1A0 || c == 0x1AF) return TRUE;
+  if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return TRUE;
+  if (c >= 0x400 && c <= 0x42F) return TRUE;
+  return FALSE;
+}
+
+WCHAR WmTolower(WCHAR c) {
+  if (!WmIsupper(c)) return c;
+  if (c <= 'Z') return (WCHAR)(c + 0x20);
+  if (c <= 0xDE) return (WCHAR)(c + 0x20);
+  if (c == 0x178) return 0xFF;
+  if (c == 0x1A0 || c == 0x1AF) return (WCHAR)(c + 1);
+  if (c < 0x180) return (WCHAR)(c + 1);
+  if (c >= 0x391 && c <= 0x3A9) return (WCHAR)(c + 0x20);
+  if (c >= 0x410) return (WCHAR)(c + 0x20);
+  return (WCHAR)(c + 0x50);  // U+0400 to U+040F
+}
+
+BOOL WmIsalpha(WCHAR c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return TRUE;
+  if (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) return TRUE;
+  if (c >= 0x370 && c <= 0x3FF) return TRUE;
+  if (c >= 0x400 && c <= 0x4FF) return TRUE;
+  if (c >= 0x1E00 && c <= 0x1EFF) return TRUE;
+  return FALSE;
+}
+
+INT32 WmImeConvert2SpellChar(char* pDest, INT32 size, const WCHAR* pSrc) {
+  if (pDest == nullptr || size < 1) return 0;
+  INT32 n = 0;
+  if (pSrc != nullptr)
+    for (INT32 i = 0; pSrc[i] != 0; i++) {
+      const char* sp = WmImeGetSpelling(pSrc[i]);
+      char b[4];
+      const char* piece = sp;
+      int k = 0;
+      if (sp != nullptr) {
+        k = (int)std::strlen(sp);
+      } else {
+        k = EncodeUtf8(pSrc[i], b);
+        piece = b;
+      }
+      if (n + k > size - 1) break;
+      std::memcpy(pDest + n, piece, (size_t)k);
+      n += k;
+    }
+  pDest[n] = '\0';
+  return n;
+}
+
+namespace {
+
+struct Reading {
+  WCHAR code;
+  UINT16 syllable;
+};
+// The engine's reading table (generated, see the file's first line),
+// sorted by code.
+#include "WmImeSpelling.inc"
+const char* const kSyllables[] = {WM_IME_SYLLABLES};
+const Reading kReadings[] = {WM_IME_READINGS};
+
+}  // namespace
+
+const char* WmImeGetSpelling(WCHAR c) {
+  size_t lo = 0, hi = sizeof kReadings / sizeof kReadings[0];
+  while (lo < hi) {
+    size_t mid = (lo + hi) / 2;
+    if (kReadings[mid].code == c) return kSyllables[kReadings[mid].syllable];
+    if (kReadings[mid].code < c) lo = mid + 1;
+    else hi = mid;
+  }
+  return nullptr;
+}
