@@ -1,0 +1,514 @@
+// The PNG decoder of the image middleware (Image_PNG.h).
+//
+// The picture is inflated row by row into two row buffers (the current row
+// and the one above it, for the filters); an interlaced picture is first
+// gathered pass by pass into a frame of packed source rows. Each needed
+// source row is then composed into the destination by the blend function of
+// its colour type and the output type.
+#include "Image_PNG.h"
+
+#include <cstring>
+
+#include "Image_Util.h"
+#include "MemMgr.h"
+#include "SysBase.h"
+#include "inflate/Inflate.h"
+
+namespace {
+
+// ---- Colour types ------------------------------------------------------------------
+// code = PNG colour type x 256 + bit depth; bits per pixel.
+#define PNG_COLOR_TYPE_LIST(X)       \
+  X(COLOR_GREY_1, 0x001, 1)          \
+  X(COLOR_GREY_2, 0x002, 2)          \
+  X(COLOR_GREY_4, 0x004, 4)          \
+  X(COLOR_GREY_8, 0x008, 8)          \
+  X(COLOR_GREY_16, 0x010, 16)        \
+  X(COLOR_RGB_8, 0x208, 24)          \
+  X(COLOR_RGB_16, 0x210, 48)         \
+  X(COLOR_PALETTE_1, 0x301, 1)       \
+  X(COLOR_PALETTE_2, 0x302, 2)       \
+  X(COLOR_PALETTE_4, 0x304, 4)       \
+  X(COLOR_PALETTE_8, 0x308, 8)       \
+  X(COLOR_GREY_ALPHA_8, 0x408, 16)   \
+  X(COLOR_GREY_ALPHA_16, 0x410, 32)  \
+  X(COLOR_RGB_ALPHA_8, 0x608, 32)    \
+  X(COLOR_RGB_ALPHA_16, 0x610, 64)
+
+#define PNG_CODE_ENUM_(name, code, bits) name = code,
+enum PngColorType : UINT16 { PNG_COLOR_TYPE_LIST(PNG_CODE_ENUM_) };
+#undef PNG_CODE_ENUM_
+
+struct PNG_GLOBAL_HEADER_t {
+  UINT8 bInterlace;
+  IMAGE_TYPE_t eOutputType;
+  UINT32 nInterval;   // bytes per complete pixel for the filters, at least 1
+  UINT16 nColorType;  // PNG colour type x 256 + bit depth
+  UINT32 nBitsPerPixel;
+  UINT32 nWidth;
+  UINT32 nHeight;
+  UINT32 nPalletteSize;
+  const UINT8* pPalletee;
+  UINT32 nRnsSize;
+  const UINT8* pRns;
+  INT32 nRnsR, nRnsG, nRnsB, nRnsX;  // colour key, -1 when none
+};
+
+constexpr UINT8 kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+constexpr UINT32 kFirstChunk = 33;  // signature and the IHDR chunk
+
+inline UINT32 Be32(const UINT8* p) {
+  return (UINT32)p[0] << 24 | (UINT32)p[1] << 16 | (UINT32)p[2] << 8 | p[3];
+}
+inline UINT32 Be16(const UINT8* p) { return (UINT32)p[0] << 8 | p[1]; }
+inline bool IsType(const UINT8* p, const char* t) { return std::memcmp(p, t, 4) == 0; }
+
+UINT32 BitsPerPixel(UINT16 code) {
+  switch (code) {
+#define PNG_CODE_BITS_(name, code, bits) \
+  case code:                             \
+    return bits;
+    PNG_COLOR_TYPE_LIST(PNG_CODE_BITS_)
+#undef PNG_CODE_BITS_
+    default:
+      return 0;
+  }
+}
+
+// Signature, IHDR length and type, and the picture's parameters.
+bool GetGlobalHeader(const UINT8* data, UINT32 length, PNG_GLOBAL_HEADER_t* g) {
+  if (data == NULL || length <= 32) return false;
+  if (std::memcmp(data, kSignature, 8) != 0 || Be32(data + 8) != 13 || !IsType(data + 12, "IHDR"))
+    return false;
+  const UINT8* ihdr = data + 16;
+  g->nWidth = Be32(ihdr);
+  g->nHeight = Be32(ihdr + 4);
+  const UINT8 depth = ihdr[8], colourType = ihdr[9];
+  if (g->nWidth == 0 || g->nHeight == 0 || g->nWidth > 0x7FFFFFFFu || g->nHeight > 0x7FFFFFFFu)
+    return false;
+  if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16) return false;
+  if (colourType != 0 && colourType != 2 && colourType != 3 && colourType != 4 && colourType != 6)
+    return false;
+  if (ihdr[10] != 0 || ihdr[11] != 0) return false;
+  g->nColorType = (UINT16)(colourType << 8 | depth);
+  g->nBitsPerPixel = BitsPerPixel(g->nColorType);
+  if (g->nBitsPerPixel == 0) return false;  // a depth the colour type does not have
+  g->bInterlace = ihdr[12];
+  g->nRnsR = g->nRnsG = g->nRnsB = g->nRnsX = -1;
+  return true;
+}
+
+// Row bytes of `width` pixels; 0 when the row could not be held.
+UINT64 RowBytes(const PNG_GLOBAL_HEADER_t& g, UINT64 width) {
+  return (width * g.nBitsPerPixel + 7) / 8;
+}
+
+// ---- Composing one row ----------------------------------------------------------------
+
+enum PixelMode : UINT8 { PX_OPAQUE, PX_KEYED, PX_MIX };
+
+struct Px {
+  UINT32 r, g, b, a;
+  PixelMode mode;
+};
+
+inline UINT32 Bits(const UINT8* row, UINT32 x, UINT32 bits) {
+  const UINT32 bit = x * bits;
+  return (UINT32)(row[bit >> 3] >> (8 - bits - (bit & 7))) & ((1u << bits) - 1);
+}
+
+template <UINT16 CODE>
+inline Px Fetch(const PNG_GLOBAL_HEADER_t& g, const UINT8* row, UINT32 x) {
+  constexpr UINT32 type = CODE >> 8, depth = CODE & 0xFF;
+  Px p{0, 0, 0, 255, PX_OPAQUE};
+  if constexpr (type == 0) {
+    UINT32 raw, v;
+    if constexpr (depth < 8) {
+      raw = Bits(row, x, depth);
+      v = raw * (depth == 1 ? 255 : depth == 2 ? 85 : 17);
+    } else if constexpr (depth == 8) {
+      raw = v = row[x];
+    } else {
+      raw = Be16(row + 2 * x);
+      v = raw >> 8;
+    }
+    p.r = p.g = p.b = v;
+    if (g.nRnsX >= 0 && raw == (UINT32)g.nRnsX) p.mode = PX_KEYED;
+  } else if constexpr (type == 2) {
+    UINT32 r, gg, b;
+    if constexpr (depth == 8) {
+      r = row[3 * x], gg = row[3 * x + 1], b = row[3 * x + 2];
+      p.r = r, p.g = gg, p.b = b;
+    } else {
+      r = Be16(row + 6 * x), gg = Be16(row + 6 * x + 2), b = Be16(row + 6 * x + 4);
+      p.r = r >> 8, p.g = gg >> 8, p.b = b >> 8;
+    }
+    if (g.nRnsR >= 0 && r == (UINT32)g.nRnsR && gg == (UINT32)g.nRnsG && b == (UINT32)g.nRnsB)
+      p.mode = PX_KEYED;
+  } else if constexpr (type == 3) {
+    const UINT32 index = depth == 8 ? row[x] : Bits(row, x, depth);
+    // An index outside the palette is black.
+    if (index < g.nPalletteSize) {
+      const UINT8* e = g.pPalletee + 3 * index;
+      p.r = e[0], p.g = e[1], p.b = e[2];
+      if (index < g.nRnsSize) {
+        p.a = g.pRns[index];
+        p.mode = PX_MIX;
+      }
+    }
+  } else if constexpr (type == 4) {
+    if constexpr (depth == 8) {
+      p.r = p.g = p.b = row[2 * x];
+      p.a = row[2 * x + 1];
+    } else {
+      p.r = p.g = p.b = row[4 * x];
+      p.a = row[4 * x + 2];
+    }
+    p.mode = PX_MIX;
+  } else {
+    if constexpr (depth == 8) {
+      p.r = row[4 * x], p.g = row[4 * x + 1], p.b = row[4 * x + 2], p.a = row[4 * x + 3];
+    } else {
+      p.r = row[8 * x], p.g = row[8 * x + 2], p.b = row[8 * x + 4], p.a = row[8 * x + 6];
+    }
+    p.mode = PX_MIX;
+  }
+  // A fully opaque pixel is written as it is, not mixed.
+  if (p.mode == PX_MIX && p.a == 255) p.mode = PX_OPAQUE;
+  return p;
+}
+
+// new x a + old x (256 - a), back to the field's width.
+inline UINT32 Mix(UINT32 n, UINT32 o, UINT32 a) { return (n * a + o * (256 - a)) >> 8; }
+
+// Field layouts of the 16-bit outputs: shift and width of red, green, blue.
+struct Fields16 {
+  UINT32 rs, rw, gs, gw, bs, bw;
+};
+template <IMAGE_TYPE_t KIND>
+constexpr Fields16 FieldsOf() {
+  if constexpr (KIND == IMAGE_TYPE_COLOR_444) return {8, 4, 4, 4, 0, 4};
+  else if constexpr (KIND == IMAGE_TYPE_COLOR_555) return {10, 5, 5, 5, 0, 5};
+  else return {11, 5, 5, 6, 0, 5};
+}
+
+template <IMAGE_TYPE_t KIND>
+inline void Write(const Px& p, UINT8* out) {
+  if constexpr (KIND <= IMAGE_TYPE_COLOR_565) {
+    if (p.mode == PX_KEYED) return;
+    constexpr Fields16 f = FieldsOf<KIND>();
+    UINT32 r = p.r >> (8 - f.rw), g = p.g >> (8 - f.gw), b = p.b >> (8 - f.bw);
+    if (p.mode == PX_MIX) {
+      UINT16 old;
+      std::memcpy(&old, out, 2);
+      r = Mix(r, (old >> f.rs) & ((1u << f.rw) - 1), p.a);
+      g = Mix(g, (old >> f.gs) & ((1u << f.gw) - 1), p.a);
+      b = Mix(b, (old >> f.bs) & ((1u << f.bw) - 1), p.a);
+    }
+    const UINT16 v = (UINT16)(r << f.rs | g << f.gs | b << f.bs);
+    std::memcpy(out, &v, 2);
+  } else if constexpr (KIND == IMAGE_TYPE_COLOR_888) {
+    if (p.mode == PX_KEYED) return;
+    if (p.mode == PX_MIX) {
+      out[0] = (UINT8)Mix(p.r, out[0], p.a);
+      out[1] = (UINT8)Mix(p.g, out[1], p.a);
+      out[2] = (UINT8)Mix(p.b, out[2], p.a);
+    } else {
+      out[0] = (UINT8)p.r;
+      out[1] = (UINT8)p.g;
+      out[2] = (UINT8)p.b;
+    }
+  } else {
+    // ARGB keeps the colour and carries the transparency in its alpha.
+    const UINT32 a = p.mode == PX_KEYED ? 0 : p.mode == PX_MIX ? p.a : 255;
+    const UINT32 v = a << 24 | p.r << 16 | p.g << 8 | p.b;
+    std::memcpy(out, &v, 4);
+  }
+}
+
+typedef void (*BlendLineFn)(const PNG_GLOBAL_HEADER_t& g, const UINT8* row, UINT8* out,
+                            const INT16* colMap, INT32 first, INT32 count);
+
+template <UINT16 CODE, IMAGE_TYPE_t KIND>
+void BlendLineT(const PNG_GLOBAL_HEADER_t& g, const UINT8* row, UINT8* out, const INT16* colMap,
+                INT32 first, INT32 count) {
+  constexpr int bpp = KIND <= IMAGE_TYPE_COLOR_565 ? 2 : KIND == IMAGE_TYPE_COLOR_888 ? 3 : 4;
+  for (INT32 c = first; c < first + count; ++c, out += bpp)
+    Write<KIND>(Fetch<CODE>(g, row, (UINT32)colMap[c]), out);
+}
+
+struct BlendEntry {
+  UINT16 code;
+  BlendLineFn fns[5];  // by output type 444, 555, 565, 888, ARGB
+};
+#define PNG_BLEND_ENTRY_(name, code, bits)                                                   \
+  {code,                                                                                     \
+   {BlendLineT<code, IMAGE_TYPE_COLOR_444>, BlendLineT<code, IMAGE_TYPE_COLOR_555>,          \
+    BlendLineT<code, IMAGE_TYPE_COLOR_565>, BlendLineT<code, IMAGE_TYPE_COLOR_888>,          \
+    BlendLineT<code, IMAGE_TYPE_COLOR_ARGB>}},
+constexpr BlendEntry kBlendTable[] = {PNG_COLOR_TYPE_LIST(PNG_BLEND_ENTRY_)};
+#undef PNG_BLEND_ENTRY_
+
+// PNG_BlendLine: composes one source row into destination row r.
+void PNG_BlendLine(const PNG_GLOBAL_HEADER_t& g, const UINT8* row, UINT8* pDst,
+                   const PAINT_PARM_t& p, const INT16* colMap, INT32 r) {
+  if (g.eOutputType > IMAGE_TYPE_COLOR_ARGB) return;  // other types write nothing
+  for (const BlendEntry& e : kBlendTable) {
+    if (e.code != g.nColorType) continue;
+    const int bpp = Image_DefaultBytesPerPixel(g.eOutputType);
+    e.fns[g.eOutputType](g, row, pDst + (INT64)r * p.dst_stride + (INT64)p.dst_x * bpp, colMap,
+                         p.dst_x, p.dst_w);
+    return;
+  }
+}
+
+// ---- Row filters -------------------------------------------------------------------------
+
+inline UINT8 Paeth(int a, int b, int c) {
+  const int p = a + b - c;
+  const int pa = p > a ? p - a : a - p, pb = p > b ? p - b : b - p, pc = p > c ? p - c : c - p;
+  return (UINT8)(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+// Undoes the filter of `cur` (filter byte at cur[-1]) with `prev` the row
+// above; bytes before the row read as zero. False for an unknown filter.
+bool Unfilter(UINT8* cur, const UINT8* prev, UINT32 n, UINT32 interval) {
+  const UINT32 k = interval < n ? interval : n;
+  switch (cur[-1]) {
+    case 0:
+      return true;
+    case 1:
+      for (UINT32 i = k; i < n; ++i) cur[i] = (UINT8)(cur[i] + cur[i - interval]);
+      return true;
+    case 2:
+      for (UINT32 i = 0; i < n; ++i) cur[i] = (UINT8)(cur[i] + prev[i]);
+      return true;
+    case 3:
+      for (UINT32 i = 0; i < k; ++i) cur[i] = (UINT8)(cur[i] + (prev[i] >> 1));
+      for (UINT32 i = k; i < n; ++i) cur[i] = (UINT8)(cur[i] + ((cur[i - interval] + prev[i]) >> 1));
+      return true;
+    case 4:
+      for (UINT32 i = 0; i < k; ++i) cur[i] = (UINT8)(cur[i] + prev[i]);
+      for (UINT32 i = k; i < n; ++i)
+        cur[i] = (UINT8)(cur[i] + Paeth(cur[i - interval], prev[i], prev[i - interval]));
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---- Inflater input -------------------------------------------------------------------------
+
+struct ChunkCursor {
+  const UINT8* data;
+  UINT32 length;
+  UINT32 pos;  // the next IDAT chunk to hand out
+};
+
+bool IdatAt(const ChunkCursor& c, UINT32 pos, UINT32* chunkLength) {
+  if (pos > c.length || c.length - pos < 12) return false;
+  const UINT32 len = Be32(c.data + pos);
+  if (len > c.length - pos - 12 || !IsType(c.data + pos + 4, "IDAT")) return false;
+  *chunkLength = len;
+  return true;
+}
+
+// Hands the inflater the data of the current IDAT chunk and moves on; the
+// stream ends where the IDAT chunks end.
+int NextIdat(void* parm, const uint8_t** ppData, uint32_t* pLength) {
+  ChunkCursor* c = static_cast<ChunkCursor*>(parm);
+  UINT32 len;
+  if (!IdatAt(*c, c->pos, &len)) return 0;
+  *ppData = c->data + c->pos + 8;
+  *pLength = len;
+  c->pos += len + 12;
+  return 1;
+}
+
+// ---- Picture decode ------------------------------------------------------------------------
+
+constexpr UINT64 kMaxBlock = 0x0FFFFFFF;  // the largest block the heap hands out
+
+struct Adam7Pass {
+  UINT32 colStart, colStep, rowStart, rowStep;
+};
+constexpr Adam7Pass kAdam7[7] = {{0, 8, 0, 8}, {4, 8, 0, 8}, {0, 4, 4, 8}, {2, 4, 0, 4},
+                                 {0, 2, 2, 4}, {1, 2, 0, 2}, {0, 1, 1, 2}};
+
+class PictureDecoder {
+ public:
+  PictureDecoder(PNG_GLOBAL_HEADER_t& g, const PAINT_PARM_t& p, UINT8* pDst) : g_(g), p_(p), dst_(pDst) {}
+
+  bool Run(ChunkCursor* cursor) {
+    SetTransparency();
+    const UINT64 rowBytes = RowBytes(g_, g_.nWidth);
+    if (rowBytes == 0 || rowBytes > kMaxBlock) return false;
+    rowBytes_ = (UINT32)rowBytes;
+    const UINT64 rowAlloc = ((rowBytes + 3) / 4 + 2) * 4;
+    const UINT64 mapBytes = ((UINT64)p_.dst_w + (UINT64)p_.dst_h) * sizeof(INT16);
+    const UINT64 total = 2 * rowAlloc + mapBytes;
+    if (total > kMaxBlock) return false;
+    inflater_ = IFLT_New();
+    if (inflater_ == NULL) return false;
+    IFLT_SetCB(inflater_, NextIdat, cursor);
+    work_ = (UINT8*)MemAlloc((size_t)total);
+    if (work_ == NULL) return false;
+    std::memset(work_, 0, (size_t)total);
+    // Each row buffer: the filter byte at offset 7, the pixels 4-byte aligned
+    // after it.
+    rows_[0] = work_ + 8;
+    rows_[1] = work_ + rowAlloc + 8;
+    INT16* maps = (INT16*)(work_ + 2 * rowAlloc);
+    Image_SetScaleMap(&p_, maps, &colMap_, &rowMap_);
+    return g_.bInterlace ? Interlaced() : Sequential();
+  }
+
+  ~PictureDecoder() {
+    MemFree(frame_);
+    MemFree(work_);
+    IFLT_Delete(inflater_);
+  }
+
+ private:
+  void SetTransparency() {
+    const UINT32 type = g_.nColorType >> 8;
+    g_.nInterval = g_.nBitsPerPixel >= 8 ? g_.nBitsPerPixel / 8 : 1;
+    if (type == 0 && g_.nRnsSize >= 2) g_.nRnsX = (INT32)Be16(g_.pRns);
+    if (type == 2 && g_.nRnsSize >= 6) {
+      g_.nRnsR = (INT32)Be16(g_.pRns);
+      g_.nRnsG = (INT32)Be16(g_.pRns + 2);
+      g_.nRnsB = (INT32)Be16(g_.pRns + 4);
+    }
+    if (type != 3) g_.nRnsSize = 0;  // per-index alpha only for palettes
+  }
+
+  // Inflates the next row of n bytes (after its filter byte) into rows_[0]
+  // and unfilters it against rows_[1].
+  bool NextRow(UINT32 n) {
+    UINT8* cur = rows_[0];
+    IFLT_SetOutput(inflater_, cur - 1, n + 1);
+    if (IFLT_Inflate(inflater_) != IFLT_OK) return false;
+    if (!Unfilter(cur, rows_[1], n, g_.nInterval)) return false;
+    UINT8* t = rows_[0];
+    rows_[0] = rows_[1];
+    rows_[1] = t;  // the row just decoded is now the row above
+    return true;
+  }
+
+  bool Sequential() {
+    INT64 decoded = -1;  // source rows decoded so far - 1
+    for (INT32 r = p_.dst_y; r < p_.dst_y + p_.dst_h; ++r) {
+      while (decoded < rowMap_[r]) {
+        if (!NextRow(rowBytes_)) return false;
+        ++decoded;
+      }
+      PNG_BlendLine(g_, rows_[1], dst_, p_, colMap_, r);
+    }
+    return true;
+  }
+
+  bool Interlaced() {
+    const UINT64 frameBytes = (UINT64)rowBytes_ * g_.nHeight;
+    if (frameBytes > kMaxBlock) return false;
+    frame_ = (UINT8*)MemAlloc((size_t)frameBytes);
+    if (frame_ == NULL) return false;
+    std::memset(frame_, 0, (size_t)frameBytes);
+    const UINT32 bits = g_.nBitsPerPixel;
+    for (const Adam7Pass& pass : kAdam7) {
+      if (g_.nWidth <= pass.colStart || g_.nHeight <= pass.rowStart) continue;
+      const UINT32 cols = (g_.nWidth - pass.colStart + pass.colStep - 1) / pass.colStep;
+      const UINT32 passRows = (g_.nHeight - pass.rowStart + pass.rowStep - 1) / pass.rowStep;
+      const UINT32 n = (UINT32)RowBytes(g_, cols);
+      std::memset(rows_[1], 0, n);  // each pass starts with no row above
+      for (UINT32 j = 0; j < passRows; ++j) {
+        if (!NextRow(n)) return false;
+        const UINT8* src = rows_[1];
+        UINT8* line = frame_ + (UINT64)(pass.rowStart + j * pass.rowStep) * rowBytes_;
+        for (UINT32 i = 0; i < cols; ++i) {
+          const UINT32 x = pass.colStart + i * pass.colStep;
+          if (bits < 8) {
+            const UINT32 v = Bits(src, i, bits);
+            const UINT32 bit = x * bits;
+            line[bit >> 3] = (UINT8)(line[bit >> 3] | v << (8 - bits - (bit & 7)));
+          } else {
+            std::memcpy(line + (UINT64)x * (bits / 8), src + (UINT64)i * (bits / 8), bits / 8);
+          }
+        }
+      }
+    }
+    for (INT32 r = p_.dst_y; r < p_.dst_y + p_.dst_h; ++r)
+      PNG_BlendLine(g_, frame_ + (UINT64)rowMap_[r] * rowBytes_, dst_, p_, colMap_, r);
+    return true;
+  }
+
+  PNG_GLOBAL_HEADER_t& g_;
+  const PAINT_PARM_t& p_;
+  UINT8* dst_;
+  IFLT_HANDLE inflater_ = NULL;
+  UINT8* work_ = NULL;
+  UINT8* frame_ = NULL;
+  UINT8* rows_[2] = {NULL, NULL};
+  INT16* colMap_ = NULL;
+  INT16* rowMap_ = NULL;
+  UINT32 rowBytes_ = 0;
+};
+
+}  // namespace
+
+INT32 Image_PNG_GetInfo(const UINT8* pSrc, UINT32 length, INT32* pWidth, INT32* pHeight) {
+  if (pSrc == NULL || length <= 32) return 0;
+  if (std::memcmp(pSrc, kSignature, 8) != 0 || Be32(pSrc + 8) != 13 || !IsType(pSrc + 12, "IHDR"))
+    return 0;
+  if (pWidth != NULL) *pWidth = (INT32)Be32(pSrc + 16);
+  if (pHeight != NULL) *pHeight = (INT32)Be32(pSrc + 20);
+  bool idat = false;
+  UINT32 pos = kFirstChunk;
+  while (pos <= length && length - pos >= 12) {
+    const UINT32 len = Be32(pSrc + pos);
+    if (len > length - pos - 12) return 0;
+    if (IsType(pSrc + pos + 4, "IEND")) return idat ? 1 : 0;
+    if (IsType(pSrc + pos + 4, "IDAT")) idat = true;
+    pos += len + 12;
+  }
+  return 0;
+}
+
+IMAGE_ERROR_t Image_PNG_Decode(const UINT8* pSrc, UINT32 length, UINT8* pDst, IMAGE_TYPE_t kind,
+                               const PAINT_PARM_t* pPaint) {
+  PNG_GLOBAL_HEADER_t g;
+  std::memset(&g, 0, sizeof g);
+  if (!GetGlobalHeader(pSrc, length, &g)) return IMAGE_ERR_CORRUPTED_DATA;
+  g.eOutputType = kind;
+  const int bpp = Image_DefaultBytesPerPixel(kind);
+  if (pDst == NULL || !Image_PaintFitsPicture(pPaint, (INT32)g.nWidth, (INT32)g.nHeight, bpp > 0 ? bpp : 1))
+    return IMAGE_ERR_INVALID_INPUT;
+  bool decoded = false;
+  UINT32 pos = kFirstChunk;
+  while (pos <= length && length - pos >= 12) {
+    const UINT32 len = Be32(pSrc + pos);
+    if (len > length - pos - 12) return IMAGE_ERR_CORRUPTED_DATA;
+    const UINT8* type = pSrc + pos + 4;
+    if (IsType(type, "IEND")) return decoded ? IMAGE_NO_ERROR : IMAGE_ERR_CORRUPTED_DATA;
+    if (IsType(type, "PLTE")) {
+      g.pPalletee = pSrc + pos + 8;
+      g.nPalletteSize = len / 3 > 256 ? 256 : len / 3;
+    } else if (IsType(type, "tRNS")) {
+      g.pRns = pSrc + pos + 8;
+      g.nRnsSize = len;
+    } else if (IsType(type, "IDAT") && !decoded) {
+      ChunkCursor cursor{pSrc, length, pos};
+      {
+        PictureDecoder picture(g, *pPaint, pDst);
+        if (!picture.Run(&cursor)) return IMAGE_ERR_CORRUPTED_DATA;
+      }
+      decoded = true;
+      // Past the IDAT chunks the picture did not need.
+      UINT32 idatLength;
+      while (IdatAt(cursor, cursor.pos, &idatLength)) cursor.pos += idatLength + 12;
+      pos = cursor.pos;
+      continue;
+    }
+    pos += len + 12;
+  }
+  return IMAGE_ERR_CORRUPTED_DATA;
+}

@@ -1,0 +1,297 @@
+// The PNG decoder against libpng on pictures made here: every colour type
+// and bit depth, plain and Adam7, with colour keys, partial palette alpha
+// and palette indices past the palette, composed into buffers that already
+// hold pixels, at one to one and scaled with an offset. libpng gives the
+// samples; the expected pixel follows the composing rules (keyed pixels
+// leave 16-bit and 888 pixels alone, translucent ones are mixed as
+// (new x a + old x (256 - a)) >> 8 per field, fully opaque ones are written
+// as they are, ARGB carries the alpha, an index past the palette is black).
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Image_PNG.h"
+#include "ImageTestSupport.h"
+#include "inflate/Inflate.h"
+
+using namespace imgtest;
+
+namespace {
+
+struct Ref {
+  uint32_t r, g, b, a;
+  int mode;  // 0 opaque, 1 keyed, 2 mixed
+};
+
+Ref RefPixel(const PngDecoded& d, int x, int y) {
+  const uint16_t* s = &d.samples[((size_t)y * d.width + x) * d.channels];
+  auto eight = [&](uint16_t v) -> uint32_t {
+    if (d.depth == 16) return v >> 8;
+    if (d.depth == 8) return v;
+    return v * (d.depth == 1 ? 255u : d.depth == 2 ? 85u : 17u);
+  };
+  Ref p{0, 0, 0, 255, 0};
+  switch (d.colorType) {
+    case 0:
+      p.r = p.g = p.b = eight(s[0]);
+      if (d.hasKey && s[0] == d.key[0]) p.mode = 1;
+      break;
+    case 2:
+      p.r = eight(s[0]), p.g = eight(s[1]), p.b = eight(s[2]);
+      if (d.hasKey && s[0] == d.key[0] && s[1] == d.key[1] && s[2] == d.key[2]) p.mode = 1;
+      break;
+    case 3:
+      if (s[0] < d.palette.size() / 3) {
+        p.r = d.palette[3 * s[0]], p.g = d.palette[3 * s[0] + 1], p.b = d.palette[3 * s[0] + 2];
+        if (s[0] < d.trns.size()) p.a = d.trns[s[0]], p.mode = 2;
+      }
+      break;
+    case 4:
+      p.r = p.g = p.b = eight(s[0]);
+      p.a = eight(s[1]);
+      p.mode = 2;
+      break;
+    default:
+      p.r = eight(s[0]), p.g = eight(s[1]), p.b = eight(s[2]), p.a = eight(s[3]);
+      p.mode = 2;
+      break;
+  }
+  if (p.mode == 2 && p.a == 255) p.mode = 0;
+  return p;
+}
+
+uint32_t Mix(uint32_t n, uint32_t o, uint32_t a) { return (n * a + o * (256 - a)) >> 8; }
+
+// The expected destination pixel given what the buffer held.
+void Expect(IMAGE_TYPE_t kind, const Ref& p, uint8_t* px) {
+  if (kind == IMAGE_TYPE_COLOR_ARGB) {
+    const uint32_t a = p.mode == 1 ? 0 : p.mode == 2 ? p.a : 255;
+    const uint32_t v = a << 24 | p.r << 16 | p.g << 8 | p.b;
+    std::memcpy(px, &v, 4);
+    return;
+  }
+  if (p.mode == 1) return;
+  if (kind == IMAGE_TYPE_COLOR_888) {
+    const uint32_t c[3] = {p.r, p.g, p.b};
+    for (int k = 0; k < 3; ++k) px[k] = (uint8_t)(p.mode == 2 ? Mix(c[k], px[k], p.a) : c[k]);
+    return;
+  }
+  struct F {
+    int shift, width;
+  };
+  const F f444[3] = {{8, 4}, {4, 4}, {0, 4}}, f555[3] = {{10, 5}, {5, 5}, {0, 5}}, f565[3] = {{11, 5}, {5, 6}, {0, 5}};
+  const F* f = kind == IMAGE_TYPE_COLOR_444 ? f444 : kind == IMAGE_TYPE_COLOR_555 ? f555 : f565;
+  uint16_t old;
+  std::memcpy(&old, px, 2);
+  const uint32_t c[3] = {p.r, p.g, p.b};
+  uint32_t v = 0;
+  for (int k = 0; k < 3; ++k) {
+    uint32_t n = c[k] >> (8 - f[k].width);
+    if (p.mode == 2) n = Mix(n, (old >> f[k].shift) & ((1u << f[k].width) - 1), p.a);
+    v |= n << f[k].shift;
+  }
+  const uint16_t w = (uint16_t)v;
+  std::memcpy(px, &w, 2);
+}
+
+struct Case {
+  const char* name;
+  PngSpec spec;
+};
+
+PngSpec Spec(int type, int depth, bool interlace, int w, int h, int palette = 0, int trns = -1, bool key = false) {
+  PngSpec s;
+  s.colorType = type, s.depth = depth, s.interlace = interlace, s.width = w, s.height = h;
+  s.paletteSize = palette, s.trnsCount = trns, s.colorKey = key;
+  s.idatSize = 97;  // many IDAT chunks: the stream crosses chunk borders everywhere
+  s.seed = (uint32_t)(type * 131 + depth * 7 + interlace * 3 + w + palette);
+  return s;
+}
+
+const Case kCases[] = {
+    {"Grey1", Spec(0, 1, false, 37, 23)},
+    {"Grey2Key", Spec(0, 2, false, 37, 23, 0, -1, true)},
+    {"Grey4", Spec(0, 4, false, 37, 23)},
+    {"Grey8Key", Spec(0, 8, false, 37, 23, 0, -1, true)},
+    {"Grey16Key", Spec(0, 16, false, 37, 23, 0, -1, true)},
+    {"Rgb8", Spec(2, 8, false, 37, 23)},
+    {"Rgb8Key", Spec(2, 8, false, 37, 23, 0, -1, true)},
+    {"Rgb16Key", Spec(2, 16, false, 37, 23, 0, -1, true)},
+    {"Palette1", Spec(3, 1, false, 37, 23, 2)},
+    {"Palette2Short", Spec(3, 2, false, 37, 23, 3, 2)},
+    {"Palette4Trns", Spec(3, 4, false, 37, 23, 11, 3)},
+    {"Palette8Trns", Spec(3, 8, false, 37, 23, 200, 3)},
+    {"GreyAlpha8", Spec(4, 8, false, 37, 23)},
+    {"GreyAlpha16", Spec(4, 16, false, 37, 23)},
+    {"Rgba8", Spec(6, 8, false, 37, 23)},
+    {"Rgba16", Spec(6, 16, false, 37, 23)},
+    {"Adam7Grey1", Spec(0, 1, true, 37, 23)},
+    {"Adam7Grey2", Spec(0, 2, true, 37, 23)},
+    {"Adam7Grey4Key", Spec(0, 4, true, 37, 23, 0, -1, true)},
+    {"Adam7Grey16", Spec(0, 16, true, 37, 23)},
+    {"Adam7Rgb8Key", Spec(2, 8, true, 37, 23, 0, -1, true)},
+    {"Adam7Rgb16", Spec(2, 16, true, 37, 23)},
+    {"Adam7Palette1", Spec(3, 1, true, 37, 23, 2, 1)},
+    {"Adam7Palette4", Spec(3, 4, true, 37, 23, 16, 5)},
+    {"Adam7Palette8", Spec(3, 8, true, 37, 23, 256, 256)},
+    {"Adam7GreyAlpha8", Spec(4, 8, true, 37, 23)},
+    {"Adam7GreyAlpha16", Spec(4, 16, true, 37, 23)},
+    {"Adam7Rgba8", Spec(6, 8, true, 37, 23)},
+    {"Adam7Rgba16", Spec(6, 16, true, 37, 23)},
+    {"Adam7TinyRgb8", Spec(2, 8, true, 3, 2)},   // passes without columns or rows
+    {"Adam7OnePixel", Spec(6, 8, true, 1, 1)},
+    {"Adam7Wide", Spec(3, 2, true, 130, 5, 4)},
+};
+
+class PngAgainstLibpng : public ::testing::TestWithParam<Case> {};
+
+// One decode compared pixel by pixel with the expectation.
+void CheckDecode(const Bytes& file, const PngDecoded& ref, IMAGE_TYPE_t kind, const PAINT_PARM_t& p,
+                 int bufW, int bufH, const std::string& what) {
+  const int bpp = Image_DefaultBytesPerPixel(kind);
+  Bytes actual = Prefilled(kind, bufW, bufH, 99);
+  Bytes expected = actual;
+  ASSERT_EQ(Image_PNG_Decode(file.data(), (UINT32)file.size(), actual.data(), kind, &p), IMAGE_NO_ERROR) << what;
+  for (int r = p.dst_y; r < p.dst_y + p.dst_h; ++r) {
+    const int sy = p.src_y + p.src_h * (r - p.dst_y) / p.dst_h;
+    for (int c = p.dst_x; c < p.dst_x + p.dst_w; ++c) {
+      const int sx = p.src_x + p.src_w * (c - p.dst_x) / p.dst_w;
+      Expect(kind, RefPixel(ref, sx, sy), expected.data() + (size_t)r * p.dst_stride + (size_t)c * bpp);
+    }
+  }
+  size_t bad = 0, first = 0;
+  for (size_t i = 0; i < actual.size(); ++i)
+    if (actual[i] != expected[i] && bad++ == 0) first = i;
+  EXPECT_EQ(bad, 0u) << what << ": " << bad << " bytes differ, first at byte " << first << " (pixel "
+                     << first / bpp << ")";
+}
+
+TEST_P(PngAgainstLibpng, DecodesEveryPixelAsLibpngReadsIt) {
+  const Case& c = GetParam();
+  const Bytes file = MakePng(c.spec);
+  ASSERT_FALSE(file.empty());
+  PngDecoded ref;
+  ASSERT_TRUE(ReadPngWithLibpng(file, &ref));
+  RunPlatform([&] {
+    INT32 w = 0, h = 0;
+    EXPECT_EQ(Image_PNG_GetInfo(file.data(), (UINT32)file.size(), &w, &h), 1);
+    EXPECT_EQ(w, c.spec.width);
+    EXPECT_EQ(h, c.spec.height);
+    for (IMAGE_TYPE_t kind : {IMAGE_TYPE_COLOR_444, IMAGE_TYPE_COLOR_555, IMAGE_TYPE_COLOR_565,
+                              IMAGE_TYPE_COLOR_888, IMAGE_TYPE_COLOR_ARGB}) {
+      const int bpp = Image_DefaultBytesPerPixel(kind);
+      const std::string what = std::string(c.name) + " kind " + std::to_string(kind);
+      CheckDecode(file, ref, kind, WholePaint(w, h, bpp), w, h, what + " one to one");
+      if (w >= 6 && h >= 5) {
+        // A cropped source scaled into the middle of a larger buffer.
+        PAINT_PARM_t p{};
+        p.src_x = 3, p.src_y = 2, p.src_w = (INT16)(w - 5), p.src_h = (INT16)(h - 4);
+        p.dst_x = 2, p.dst_y = 1, p.dst_w = (INT16)((w - 5) / 2 + 1), p.dst_h = (INT16)((h - 4) / 2 + 1);
+        const int bufW = p.dst_x + p.dst_w + 3, bufH = p.dst_y + p.dst_h + 2;
+        p.dst_stride = (INT16)(bufW * bpp);
+        CheckDecode(file, ref, kind, p, bufW, bufH, what + " scaled");
+      }
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, PngAgainstLibpng, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// ---- Edge cases -----------------------------------------------------------------------
+
+TEST(PngDecoder, IndexPastThePaletteIsBlack) {
+  PngSpec s = Spec(3, 4, false, 64, 4, 2);  // 2 entries, indices up to 15
+  std::vector<uint16_t> samples;
+  const Bytes file = MakePng(s, &samples);
+  RunPlatform([&] {
+    Bytes buf(64 * 4 * 4, 0x77);
+    PAINT_PARM_t p = WholePaint(64, 4, 4);
+    ASSERT_EQ(Image_PNG_Decode(file.data(), (UINT32)file.size(), buf.data(), IMAGE_TYPE_COLOR_ARGB, &p), 0);
+    int past = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+      if (samples[i] < 2) continue;
+      ++past;
+      uint32_t v;
+      std::memcpy(&v, &buf[4 * i], 4);
+      EXPECT_EQ(v, 0xFF000000u) << "pixel " << i;
+    }
+    EXPECT_GT(past, 0);
+  });
+}
+
+TEST(PngDecoder, ScaledDownDecodeInflatesOnlyTheRowsItNeeds) {
+  PngSpec s = Spec(2, 8, false, 100, 100);
+  s.idatSize = 8192;
+  const Bytes file = MakePng(s);
+  RunPlatform([&] {
+    Bytes buf(10 * 10 * 2);
+    PAINT_PARM_t p = ScaledPaint(100, 100, 10, 10, 2);
+    const uint64_t before = IFLT_TotalOutputBytes();
+    ASSERT_EQ(Image_PNG_Decode(file.data(), (UINT32)file.size(), buf.data(), IMAGE_TYPE_COLOR_565, &p), 0);
+    // Rows 0 to 90 inclusive, each with its filter byte.
+    EXPECT_EQ(IFLT_TotalOutputBytes() - before, 91u * (300 + 1));
+  });
+}
+
+TEST(PngDecoder, TruncatedFilesFailAfterTheRowsTheyHold) {
+  const Bytes file = MakePng(Spec(2, 8, false, 16, 16));
+  RunPlatform([&] {
+    // Without IEND: -1, but the picture was decoded.
+    const Bytes noEnd(file.begin(), file.end() - 12);
+    EXPECT_EQ(Image_PNG_GetInfo(noEnd.data(), (UINT32)noEnd.size(), nullptr, nullptr), 0);
+    Bytes buf(16 * 16 * 3, 0);
+    PAINT_PARM_t p = WholePaint(16, 16, 3);
+    EXPECT_EQ(Image_PNG_Decode(noEnd.data(), (UINT32)noEnd.size(), buf.data(), IMAGE_TYPE_COLOR_888, &p), -1);
+    Bytes whole(16 * 16 * 3, 0);
+    EXPECT_EQ(Image_PNG_Decode(file.data(), (UINT32)file.size(), whole.data(), IMAGE_TYPE_COLOR_888, &p), 0);
+    EXPECT_EQ(buf, whole);
+    // Every shorter prefix fails cleanly.
+    for (size_t n = 0; n < file.size(); n += 7) {
+      Bytes part(file.begin(), file.begin() + (long)n);
+      Bytes out(16 * 16 * 3, 0);
+      EXPECT_NE(Image_PNG_Decode(part.data(), (UINT32)part.size(), out.data(), IMAGE_TYPE_COLOR_888, &p), 0) << n;
+    }
+  });
+}
+
+// A header of the given size with one empty IDAT and an IEND (CRCs are not
+// checked by the decoder).
+Bytes HeaderOnly(uint32_t w, uint32_t h, uint8_t depth, uint8_t type, uint8_t interlace) {
+  Bytes f = {137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  for (uint32_t v : {w, h}) f.insert(f.end(), {(uint8_t)(v >> 24), (uint8_t)(v >> 16), (uint8_t)(v >> 8), (uint8_t)v});
+  f.insert(f.end(), {depth, type, 0, 0, interlace, 0, 0, 0, 0});
+  f.insert(f.end(), {0, 0, 0, 2, 'I', 'D', 'A', 'T', 0x78, 0x9C, 0, 0, 0, 0});
+  f.insert(f.end(), {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0, 0, 0, 0});
+  return f;
+}
+
+TEST(PngDecoder, HugeInterlacedFrameSizeIsRefusedNotWrapped) {
+  RunPlatform([&] {
+    // 0x7FFFFFFF x 0x7FFFFFFF RGBA16: the Adam7 frame would need 2^64 bytes
+    // and more; the size must not wrap to something small.
+    const Bytes f = HeaderOnly(0x7FFFFFFF, 0x7FFFFFFF, 16, 6, 1);
+    Bytes buf(4 * 4 * 2);
+    PAINT_PARM_t p = WholePaint(4, 4, 2);
+    EXPECT_EQ(Image_PNG_Decode(f.data(), (UINT32)f.size(), buf.data(), IMAGE_TYPE_COLOR_565, &p), -1);
+    const Bytes g = HeaderOnly(70000, 70000, 8, 2, 1);  // 14.7 GB frame
+    EXPECT_EQ(Image_PNG_Decode(g.data(), (UINT32)g.size(), buf.data(), IMAGE_TYPE_COLOR_565, &p), -1);
+  });
+}
+
+TEST(PngDecoder, BadPaintsAndHeadersAreRefused) {
+  const Bytes file = MakePng(Spec(2, 8, false, 8, 8));
+  RunPlatform([&] {
+    Bytes buf(64 * 4);
+    PAINT_PARM_t p = WholePaint(9, 8, 2);  // one column past the picture
+    EXPECT_EQ(Image_PNG_Decode(file.data(), (UINT32)file.size(), buf.data(), IMAGE_TYPE_COLOR_565, &p), -3);
+    EXPECT_EQ(Image_PNG_Decode(file.data(), (UINT32)file.size(), buf.data(), IMAGE_TYPE_COLOR_565, nullptr), -3);
+    for (auto bad : {HeaderOnly(8, 8, 3, 2, 0), HeaderOnly(8, 8, 16, 3, 0), HeaderOnly(0, 8, 8, 2, 0),
+                     HeaderOnly(8, 8, 8, 5, 0)}) {
+      p = WholePaint(8, 8, 2);
+      EXPECT_EQ(Image_PNG_Decode(bad.data(), (UINT32)bad.size(), buf.data(), IMAGE_TYPE_COLOR_565, &p), -1);
+    }
+  });
+}
+
+}  // namespace
