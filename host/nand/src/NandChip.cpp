@@ -27,9 +27,16 @@ void NandSetBoardChip(NandChip* chip) { gBoardChip = chip; }
 NandChip* NandBoardChip() { return gBoardChip; }
 
 NandChip::NandChip(const NandGeometry& g, uint64_t seed)
-    : geo_(g), partialPrograms_(g.Pages(), 0), counters_(g.blocks), rng_(seed) {}
+    : geo_(g), partialPrograms_(g.Pages(), 0), counters_(g.blocks), rng_(seed), changed_(g.Pages(), 0) {}
+
+void NandChip::MarkChanged(uint32_t page) const {
+  if (changed_[page]) return;
+  changed_[page] = 1;
+  changedPages_.push_back(page);
+}
 
 NandChip::PageData& NandChip::Row(uint32_t page) {
+  MarkChanged(page);
   auto it = pages_.find(page);
   if (it == pages_.end()) it = pages_.emplace(page, PageData(geo_.PageBytes(), 0xFF)).first;
   return it->second;
@@ -154,6 +161,7 @@ bool NandChip::Erase(uint32_t block) {
     partialPrograms_[p] = 0;
     auto it = pages_.find(p);
     if (it == pages_.end()) continue;
+    MarkChanged(p);
     if (torn || fail) {
       for (uint8_t& b : it->second) b |= uint8_t(rng_());
     } else {

@@ -11,11 +11,24 @@
 //   then every page row (main + spare) at headerBytes + page * pageBytes,
 //   stored bit-inverted, so an erased page is a hole of zeros and the file
 //   stays sparse: only programmed pages take disk space. Loading walks the
-//   data extents (SEEK_DATA / SEEK_HOLE).
+//   data extents (SEEK_DATA / SEEK_HOLE). A file that is not exactly header
+//   plus every page long is refused, never read as a partly erased chip.
+//
+// Saving: the chip remembers which pages changed since it last loaded or
+// wrote its image file, and that file's identity (device, inode, size,
+// modification time). When the file is still that one, Save updates it in
+// place: each changed page is rewritten (or punched back to a hole when it
+// is erased again) and only the 4 KiB header blocks whose bytes differ are
+// written. Otherwise (first save, another path, a file changed by someone
+// else) the whole image is written to a temporary file renamed over it.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <linux/falloc.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "nand/NandChip.h"
@@ -45,6 +58,36 @@ bool WriteAll(int fd, const uint8_t* p, size_t n, off_t at) {
   }
   return true;
 }
+// Inverts n bytes in place; answers whether any byte is now other than
+// 0xFF (the stored row was not all zeros). Word at a time: a loaded image
+// passes every programmed page through here.
+bool Invert(uint8_t* p, size_t n) {
+  uint64_t any = 0;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    any |= w;
+    w = ~w;
+    std::memcpy(p + i, &w, 8);
+  }
+  for (; i < n; ++i) {
+    any |= p[i];
+    p[i] = uint8_t(~p[i]);
+  }
+  return any != 0;
+}
+bool Zero(const uint8_t* p, size_t n) {
+  uint64_t any = 0;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    any |= w;
+  }
+  for (; i < n; ++i) any |= p[i];
+  return any == 0;
+}
 bool ReadAll(int fd, uint8_t* p, size_t n, off_t at) {
   while (n > 0) {
     ssize_t r = pread(fd, p, n, at);
@@ -58,11 +101,8 @@ bool ReadAll(int fd, uint8_t* p, size_t n, off_t at) {
 }  // namespace
 
 struct NandImageIo {
-  static bool Save(const NandChip& c, const std::string& path) {
+  static std::vector<uint8_t> Header(const NandChip& c) {
     const NandGeometry& g = c.geo_;
-    std::string tmp = path + ".tmp";
-    int fd = open(tmp.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
     uint32_t hb = HeaderBytes(g);
     std::vector<uint8_t> h(hb, 0);
     std::memcpy(h.data(), kMagic, 8);
@@ -83,31 +123,147 @@ struct NandImageIo {
       p[8] = c.worn_.count(b) ? 1 : 0;
     }
     std::memcpy(p, c.partialPrograms_.data(), g.Pages());
+    return h;
+  }
+
+  // Bit-inverted row of a page for the file; false when the page is erased.
+  static bool FileRow(const NandChip& c, uint32_t page, std::vector<uint8_t>& inv) {
+    auto it = c.pages_.find(page);
+    if (it == c.pages_.end()) return false;
+    std::memcpy(inv.data(), it->second.data(), inv.size());
+    Invert(inv.data(), inv.size());
+    return !Zero(inv.data(), inv.size());
+  }
+
+  // Records `fd` (the image now at `path`, holding `header`) as in step
+  // with the chip: nothing has changed since.
+  static void MarkSynced(const NandChip& c, const std::string& path, int fd,
+                         std::vector<uint8_t> header) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+      c.sync_.path.clear();
+      return;
+    }
+    c.sync_.path = path;
+    c.sync_.dev = uint64_t(st.st_dev);
+    c.sync_.ino = uint64_t(st.st_ino);
+    c.sync_.size = int64_t(st.st_size);
+    c.sync_.mtimeNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    c.sync_.header = std::move(header);
+    for (uint32_t page : c.changedPages_) c.changed_[page] = 0;
+    c.changedPages_.clear();
+  }
+
+  // Opens `path` for an in-place update when it is still the file the chip
+  // was last in step with; -1 otherwise.
+  static int OpenInStep(const NandChip& c, const std::string& path) {
+    if (c.sync_.path.empty() || c.sync_.path != path) return -1;
+    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    bool same = fstat(fd, &st) == 0;
+    int64_t mtimeNs = same ? int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec : 0;
+    if (!same || !S_ISREG(st.st_mode) || uint64_t(st.st_dev) != c.sync_.dev ||
+        uint64_t(st.st_ino) != c.sync_.ino || int64_t(st.st_size) != c.sync_.size ||
+        mtimeNs != c.sync_.mtimeNs) {
+      close(fd);
+      return -1;
+    }
+    return fd;
+  }
+
+  static bool SaveInPlace(const NandChip& c, int fd, const std::string& path) {
+    const NandGeometry& g = c.geo_;
+    const uint32_t pb = g.PageBytes();
+    std::vector<uint8_t> h = Header(c);
+    const uint32_t hb = uint32_t(h.size());
+    bool ok = true;
+    std::vector<uint8_t> inv(pb);
+    // Pages in file order; runs of erased pages become one hole each (a
+    // hole frees only whole file-system blocks, and a page row is smaller).
+    std::vector<uint32_t> pages = c.changedPages_;
+    std::sort(pages.begin(), pages.end());
+    std::vector<uint8_t> zeros;
+    auto punch = [&](uint32_t first, uint32_t count) {
+      if (count == 0) return;
+      off_t at = off_t(hb) + off_t(first) * pb;
+      off_t len = off_t(count) * pb;
+      if (fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, at, len) == 0) return;
+      // No hole punching here: zeros read back as erased pages all the same.
+      zeros.assign(pb, 0);
+      for (uint32_t i = 0; i < count; ++i) ok = ok && WriteAll(fd, zeros.data(), pb, at + off_t(i) * pb);
+    };
+    uint32_t runFirst = 0, runCount = 0;
+    for (uint32_t page : pages) {
+      if (FileRow(c, page, inv)) {
+        ok = ok && WriteAll(fd, inv.data(), pb, off_t(hb) + off_t(page) * pb);
+        continue;
+      }
+      if (runCount > 0 && runFirst + runCount == page) {
+        ++runCount;
+        continue;
+      }
+      punch(runFirst, runCount);
+      runFirst = page;
+      runCount = 1;
+    }
+    punch(runFirst, runCount);
+    const std::vector<uint8_t>& old = c.sync_.header;
+    for (uint32_t at = 0; at < hb; at += 4096) {
+      uint32_t n = std::min<uint32_t>(4096, hb - at);
+      if (old.size() == h.size() && std::memcmp(&old[at], &h[at], n) == 0) continue;
+      ok = ok && WriteAll(fd, &h[at], n, at);
+    }
+    if (ok) MarkSynced(c, path, fd, std::move(h));
+    else c.sync_.path.clear();  // the file is in an unknown state: the next save rewrites it
+    ok = (close(fd) == 0) && ok;
+    return ok;
+  }
+
+  static bool Save(const NandChip& c, const std::string& path) {
+    int inStep = OpenInStep(c, path);
+    if (inStep >= 0) return SaveInPlace(c, inStep, path);
+    const NandGeometry& g = c.geo_;
+    std::string tmp = path + ".tmp";
+    int fd = open(tmp.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::vector<uint8_t> h = Header(c);
+    uint32_t hb = uint32_t(h.size());
     bool ok = WriteAll(fd, h.data(), hb, 0);
     std::vector<uint8_t> inv(g.PageBytes());
-    for (const auto& [page, row] : c.pages_) {
-      bool erased = true;
-      for (uint32_t i = 0; i < g.PageBytes(); ++i) {
-        inv[i] = uint8_t(~row[i]);
-        erased = erased && row[i] == 0xFF;
-      }
-      if (erased) continue;
+    for (const auto& entry : c.pages_) {
+      uint32_t page = entry.first;
+      if (!FileRow(c, page, inv)) continue;
       ok = ok && WriteAll(fd, inv.data(), inv.size(), off_t(hb) + off_t(page) * g.PageBytes());
     }
     ok = ok && ftruncate(fd, off_t(hb) + off_t(g.Pages()) * g.PageBytes()) == 0;
-    ok = (close(fd) == 0) && ok;
     // Renaming makes the save atomic: a reader sees the old or the new image.
-    return ok && rename(tmp.c_str(), path.c_str()) == 0;
+    ok = ok && rename(tmp.c_str(), path.c_str()) == 0;
+    // The chip's own file is now in step with it; a copy elsewhere is not.
+    if (ok && path == c.path_) MarkSynced(c, path, fd, std::move(h));
+    ok = (close(fd) == 0) && ok;
+    return ok;
   }
 
-  static std::unique_ptr<NandChip> Load(const std::string& path, uint64_t seed) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    uint8_t fixed[64];
-    if (!ReadAll(fd, fixed, 64, 0) || std::memcmp(fixed, kMagic, 8) != 0 || Get32(&fixed[8]) != 1) {
-      close(fd);
+  static std::unique_ptr<NandChip> Load(const std::string& path, uint64_t seed, std::string* why) {
+    // Every refusal closes the file and names its reason.
+    int fd = -1;
+    auto refuse = [&](const std::string& reason) -> std::unique_ptr<NandChip> {
+      if (fd >= 0) close(fd);
+      if (why) *why = reason;
       return nullptr;
-    }
+    };
+    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return refuse(std::string("cannot open it: ") + std::strerror(errno));
+    struct stat st;
+    if (fstat(fd, &st) != 0) return refuse(std::string("cannot read it: ") + std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return refuse("it is not a regular file");
+    if (st.st_size == 0) return refuse("the file is empty");
+    uint8_t fixed[64];
+    if (st.st_size < 64 || !ReadAll(fd, fixed, 64, 0) || std::memcmp(fixed, kMagic, 8) != 0)
+      return refuse("it is not a NAND image (no image header)");
+    if (Get32(&fixed[8]) != 1)
+      return refuse("image version " + std::to_string(Get32(&fixed[8])) + " is not supported");
     NandGeometry g;
     g.makerCode = fixed[12];
     g.deviceCode = fixed[13];
@@ -119,16 +275,18 @@ struct NandImageIo {
     g.spareBytes = Get32(&fixed[28]);
     uint32_t hb = Get32(&fixed[32]);
     if (g.blocks == 0 || g.blocks > 65536 || g.pagesPerBlock == 0 || g.pagesPerBlock > 256 ||
-        g.mainBytes > 8192 || g.spareBytes > 512 || hb != HeaderBytes(g)) {
-      close(fd);
-      return nullptr;
-    }
+        g.mainBytes > 8192 || g.spareBytes > 512 || hb != HeaderBytes(g))
+      return refuse("the image header's geometry is damaged");
+    // The image always spans the whole chip (erased pages are holes), so
+    // any other length means the file was cut short or added to.
+    const off_t expected = off_t(hb) + off_t(g.Pages()) * g.PageBytes();
+    if (st.st_size != expected)
+      return refuse("the file is " + std::to_string(st.st_size) + " bytes, but an image of its chip (" +
+                    std::to_string(g.blocks) + " blocks) is " + std::to_string(expected) + " bytes" +
+                    (st.st_size < expected ? " (cut short)" : " (too long)"));
     auto c = std::make_unique<NandChip>(g, seed);
     std::vector<uint8_t> h(hb);
-    if (!ReadAll(fd, h.data(), hb, 0)) {
-      close(fd);
-      return nullptr;
-    }
+    if (!ReadAll(fd, h.data(), hb, 0)) return refuse("cannot read the image header");
     const uint8_t* p = &h[64];
     for (uint32_t b = 0; b < g.blocks; ++b, p += 9) {
       c->counters_[b].erases = Get32(p);
@@ -148,26 +306,23 @@ struct NandImageIo {
       uint32_t firstPage = uint32_t((data - hb) / pb);
       uint32_t lastPage = uint32_t((hole - 1 - hb) / pb);
       for (uint32_t pg = firstPage; pg <= lastPage && pg < g.Pages(); ++pg) {
-        if (!ReadAll(fd, row.data(), pb, off_t(hb) + off_t(pg) * pb)) break;
-        bool erased = true;
-        for (uint8_t& b : row) {
-          b = uint8_t(~b);
-          erased = erased && b == 0xFF;
-        }
-        if (!erased) c->pages_[pg] = row;
+        if (!ReadAll(fd, row.data(), pb, off_t(hb) + off_t(pg) * pb))
+          return refuse("cannot read page " + std::to_string(pg));
+        if (Invert(row.data(), pb)) c->pages_[pg] = row;
       }
       pos = off_t(hb) + off_t(lastPage + 1) * pb;
     }
-    close(fd);
     c->path_ = path;
+    MarkSynced(*c, path, fd, std::move(h));
+    close(fd);
     return c;
   }
 };
 
 bool NandChip::Save() const { return !path_.empty() && NandImageIo::Save(*this, path_); }
 bool NandChip::SaveAs(const std::string& path) const { return NandImageIo::Save(*this, path); }
-std::unique_ptr<NandChip> NandChip::Load(const std::string& path, uint64_t seed) {
-  return NandImageIo::Load(path, seed);
+std::unique_ptr<NandChip> NandChip::Load(const std::string& path, uint64_t seed, std::string* why) {
+  return NandImageIo::Load(path, seed, why);
 }
 
 }  // namespace hostnand

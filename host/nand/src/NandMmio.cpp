@@ -116,10 +116,13 @@ uint32_t NandMmioRead32(uint32_t addr) {
 void NandMmioStreamIn(uint8_t* dst, size_t n) {
   Controller& c = C();
   Note(NandMmioKind::StreamIn, 0, 0, uint32_t(n));
-  for (size_t i = 0; i < n; ++i) {
-    uint32_t col = c.column++;
-    dst[i] = (c.readOpen && col < c.readReg.size()) ? c.readReg[col] : 0xFF;
-  }
+  // The bytes of the read register from the column on, 0xFF past its end
+  // or with no read open.
+  size_t have = 0;
+  if (c.readOpen && c.column < c.readReg.size()) have = std::min(n, c.readReg.size() - c.column);
+  if (have > 0) std::memcpy(dst, c.readReg.data() + c.column, have);
+  if (have < n) std::memset(dst + have, 0xFF, n - have);
+  c.column += uint32_t(n);
 }
 
 void NandMmioStreamOut(const uint8_t* src, size_t n, bool last) {

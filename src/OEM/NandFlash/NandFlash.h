@@ -2,9 +2,12 @@
 //
 // Raw access (NandFlashBML.cpp) sees volume 0 of the block management layer
 // as one linear byte space of 512-byte sectors and 128 KiB blocks: reads
-// anywhere, writes and erases only inside the two windows below. Results
-// are small codes: 0 success, 4 outside the windows or past the device,
-// 6 read error, 7 protected area or write error, 8 erase error.
+// anywhere, writes and erases only inside the two windows below. The device
+// ends where the layer's exposed blocks end: the blocks it keeps as reserve
+// (on the 2,048-block chip from block 2002 on, the end of window 2) are
+// past it. Results are small codes: 0 success, 4 outside the windows or
+// past the device, 6 read error, 7 protected area or write error, 8 erase
+// error.
 //
 // Header information (OemNandInfo.cpp) reads the 250-byte record that the
 // factory download tool writes into the last two blocks, and keeps the

@@ -50,7 +50,21 @@ UINT32 TotalBlocks() {
   return gFlashTotalBlocks;
 }
 
-UINT64 TotalSectors() { return static_cast<UINT64>(TotalBlocks()) * FLASH_SCTS_PER_BLK; }
+// Blocks the block management layer exposes on volume 0: the chip's blocks
+// less the reserve it keeps for replacing bad blocks (on the 2,048-block
+// chip the reserve starts at block 2002, inside the second write window).
+// Raw access ends there: a range reaching beyond it is past the device.
+UINT32 gFlashExposedBlocks = 0;
+UINT32 ExposedBlocks() {
+  if (gFlashExposedBlocks == 0) {
+    BMLVolSpec spec;
+    std::memset(&spec, 0, sizeof(spec));
+    if (BML_GetVolInfo(0, &spec) == BML_SUCCESS) gFlashExposedBlocks = spec.nNumOfUsBlks;
+  }
+  return gFlashExposedBlocks != 0 ? gFlashExposedBlocks : TotalBlocks();
+}
+
+UINT64 ExposedSectors() { return static_cast<UINT64>(ExposedBlocks()) * FLASH_SCTS_PER_BLK; }
 
 // Reads one whole sector into the partial-sector buffer; caller holds the mutex.
 INT32 ReadOneSector(UINT32 s) { return BML_MRead(0, s, 1, FlashAlignedBuf, nullptr, ReadFlags(s)); }
@@ -138,7 +152,7 @@ INT32 Flash_Read_Data(void* pDest, UINT32 uAddr, UINT32 uCount) {
   const UINT64 uEnd = static_cast<UINT64>(uAddr) + uCount;
   const UINT64 uSectors = (uOffset + static_cast<UINT64>(uCount)) / FLASH_SECTOR_SIZE +
                           ((uEnd % FLASH_SECTOR_SIZE) != 0 ? 1 : 0);
-  if (uFirst + uSectors > TotalSectors()) return FLASH_ERR_RANGE;
+  if (uFirst + uSectors > ExposedSectors()) return FLASH_ERR_RANGE;
 
   UINT8* pOut = static_cast<UINT8*>(pDest);
   UINT32 uSct = uFirst;
@@ -191,7 +205,7 @@ INT32 Flash_Write_Data(const void* pSrc, UINT32 uAddr, UINT32 uCount) {
   const UINT32 uFirst = uAddr / FLASH_SECTOR_SIZE;
   const UINT64 uSectors = (static_cast<UINT64>(uCount) + FLASH_SECTOR_SIZE - 1) / FLASH_SECTOR_SIZE;
   const UINT64 uEnd = uFirst + uSectors;
-  if (uEnd > TotalSectors()) return FLASH_ERR_RANGE;
+  if (uEnd > ExposedSectors()) return FLASH_ERR_RANGE;
   if (uFirst < FLASH_WIN1_FIRST_SCT) return FLASH_ERR_WRITE;
   const BOOL bInWin1 = uFirst >= FLASH_WIN1_FIRST_SCT && uEnd <= FLASH_WIN1_END_SCT;
   const BOOL bInWin2 = uFirst >= FLASH_WIN2_FIRST_SCT && uEnd <= FLASH_WIN2_END_SCT;
@@ -229,7 +243,7 @@ INT32 Flash_Write_Data(const void* pSrc, UINT32 uAddr, UINT32 uCount) {
 
 INT32 Flash_Erase(UINT32 uFirstBlock, UINT32 uBlockCount) {
   const UINT64 uEnd = static_cast<UINT64>(uFirstBlock) + uBlockCount;
-  if (uEnd > TotalBlocks()) return FLASH_ERR_RANGE;
+  if (uEnd > ExposedBlocks()) return FLASH_ERR_RANGE;
   if (uFirstBlock < FLASH_IMAGE_AREA_BLK ||
       (uFirstBlock > FLASH_IMAGE_AREA_BLK && uFirstBlock < FLASH_WIN1_FIRST_BLK)) {
     return FLASH_ERR_WRITE;

@@ -12,7 +12,7 @@
 // ---- CMXmlElement ---------------------------------------------------------------
 
 CMXmlElement::~CMXmlElement() {
-  XmlEmFree(m_name);
+  if (!m_nameBorrowed) XmlEmFree(m_name);
   // The chain behind is deleted iteratively so a long chain cannot exhaust
   // the stack.
   CMXmlElement* p = m_pNext;
@@ -31,8 +31,9 @@ bool CMXmlElement::SetElement(const char* name, unsigned start, unsigned end) {
     copy = XmlEmStrdup(name);
     if (copy == NULL) return FALSE;
   }
-  XmlEmFree(m_name);
+  if (!m_nameBorrowed) XmlEmFree(m_name);
   m_name = copy;
+  m_nameBorrowed = FALSE;
   m_start = start;
   m_end = end;
   return TRUE;
@@ -72,7 +73,7 @@ bool CMXmlElementStack::Pop(CMXmlElement** out) {
 // ---- CMXmlAttribute -----------------------------------------------------------------
 
 CMXmlAttribute::CMXmlAttribute(const char* name, const char* value)
-    : m_name(NULL), m_value(NULL), m_pNext(NULL) {
+    : m_name(NULL), m_value(NULL), m_pNext(NULL), m_borrowed(FALSE) {
   if (name != NULL && value != NULL) {
     m_name = XmlEmStrdup(name);
     m_value = XmlEmStrdup(value);
@@ -80,8 +81,10 @@ CMXmlAttribute::CMXmlAttribute(const char* name, const char* value)
 }
 
 CMXmlAttribute::~CMXmlAttribute() {
-  XmlEmFree(m_name);
-  XmlEmFree(m_value);
+  if (!m_borrowed) {
+    XmlEmFree(m_name);
+    XmlEmFree(m_value);
+  }
   CMXmlAttribute* p = m_pNext;
   m_pNext = NULL;
   while (p != NULL) {
@@ -118,10 +121,13 @@ CMXmlAttribute::EMXmlAttributeError CMXmlAttribute::Set(const char* name, const 
     XmlEmFree(v);
     return ERROR_MEM;
   }
-  XmlEmFree(m_name);
-  XmlEmFree(m_value);
+  if (!m_borrowed) {
+    XmlEmFree(m_name);
+    XmlEmFree(m_value);
+  }
   m_name = n;
   m_value = v;
+  m_borrowed = FALSE;
   return ERROR_NONE;
 }
 

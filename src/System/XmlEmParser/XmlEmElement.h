@@ -13,7 +13,7 @@
 class CMXmlElement {
  public:
   MEM_DECLARE_OPERATORS()
-  CMXmlElement() : m_name(NULL), m_start(0), m_end(0), m_pNext(NULL) {}
+  CMXmlElement() : m_name(NULL), m_start(0), m_end(0), m_pNext(NULL), m_nameBorrowed(FALSE) {}
   virtual ~CMXmlElement();
 
   // Replaces the name with a copy (NULL allowed) and the offsets; FALSE when
@@ -27,6 +27,8 @@ class CMXmlElement {
   unsigned m_start;
   unsigned m_end;
   CMXmlElement* m_pNext;
+  // The name lies in a parser's string arena: the record never frees it.
+  bool m_nameBorrowed;
 };
 
 class CMXmlElementStack {
@@ -56,7 +58,7 @@ class CMXmlAttribute {
     ERROR_MEM = 2,
   };
 
-  CMXmlAttribute() : m_name(NULL), m_value(NULL), m_pNext(NULL) {}
+  CMXmlAttribute() : m_name(NULL), m_value(NULL), m_pNext(NULL), m_borrowed(FALSE) {}
   // Copies both when both are given; no validation.
   CMXmlAttribute(const char* name, const char* value);
   ~CMXmlAttribute();
@@ -84,4 +86,7 @@ class CMXmlAttribute {
   char* m_name;
   char* m_value;
   CMXmlAttribute* m_pNext;
+  // Name and value lie in a parser's string arena: the record never frees
+  // them (Set gives it strings of its own again).
+  bool m_borrowed;
 };

@@ -3,9 +3,15 @@
 // identifier capture, nested handlers and error reports.
 //
 // Relies on the library's source, element and handler classes, the traced
-// allocator (one exact-size allocation per string) and the system base's
-// debug print. Recursion follows element nesting and is bounded by
-// XML_PARSER_MAX_DEPTH.
+// allocator (the string arena's chunks, recycled records, the text scratch
+// buffer) and the system base's debug print. Recursion follows element
+// nesting and is bounded by XML_PARSER_MAX_DEPTH.
+//
+// Strings live in the parser's arena: an element's name and attributes from
+// its start tag to the end of its end tag, a comment's, PI's, CDATA's or
+// declaration's strings for its callback. Each reading function releases
+// what it took when it returns, so the arena grows only with the nesting
+// depth, and its chunks serve the next document too.
 #include "XmlEmParser.h"
 
 #include <cstring>
@@ -32,20 +38,36 @@ const SMStringPair* const xml_StringReplacement_List[REP_MAX] = {s_repRoapRoPayl
                                                                  s_repRoapTrigger};
 
 using xmlem::OwnedAttrs;
-using xmlem::OwnedText;
 
-// ---- Name character classes -----------------------------------------------------------
+// ---- Character classes -----------------------------------------------------------------
 
-static inline bool IsNameStartByte(int c) {
-  return c == ':' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80;
+enum : unsigned char { CC_NAME_START = 1, CC_NAME_STOP = 2, CC_SPACE = 4 };
+
+struct CharClasses {
+  unsigned char c[256];
+};
+
+// A name starts with ':', '_', a letter or a byte from 0x80; it ends at the
+// first byte of 0x00-0x2C, 0x2F, 0x3B-0x40, 0x5B-0x5E, 0x60 or 0x7B-0x7E.
+static constexpr CharClasses MakeCharClasses() {
+  CharClasses t{};
+  for (int c = 0; c < 256; c++) {
+    unsigned char k = 0;
+    if (c == ':' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80)
+      k |= CC_NAME_START;
+    if (c <= 0x2C || c == 0x2F || (c >= 0x3B && c <= 0x40) || (c >= 0x5B && c <= 0x5E) ||
+        c == 0x60 || (c >= 0x7B && c <= 0x7E))
+      k |= CC_NAME_STOP;
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') k |= CC_SPACE;
+    t.c[c] = k;
+  }
+  return t;
 }
+static constexpr CharClasses kCharClasses = MakeCharClasses();
 
-// A name ends at the first byte of 0x00-0x2C, 0x2F, 0x3B-0x40, 0x5B-0x5E,
-// 0x60 or 0x7B-0x7E.
-static inline bool IsNameStop(int c) {
-  return c <= 0x2C || c == 0x2F || (c >= 0x3B && c <= 0x40) || (c >= 0x5B && c <= 0x5E) ||
-         c == 0x60 || (c >= 0x7B && c <= 0x7E);
-}
+static inline bool IsNameStartByte(int c) { return (kCharClasses.c[c & 0xFF] & CC_NAME_START) != 0; }
+static inline bool IsNameStop(int c) { return (kCharClasses.c[c & 0xFF] & CC_NAME_STOP) != 0; }
+static inline bool IsSpaceByte(unsigned char c) { return (kCharClasses.c[c] & CC_SPACE) != 0; }
 
 static inline int LowerByte(int c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 
@@ -116,14 +138,73 @@ CMXmlParser::CMXmlParser()
       m_pFreeElements(NULL),
       m_pFreeAttrs(NULL),
       m_pText(NULL),
-      m_textCap(0) {}
+      m_textCap(0),
+      m_arenaFirst(NULL),
+      m_arenaCur(NULL),
+      m_arenaUsed(0) {
+  m_temp.m_nameBorrowed = TRUE;  // it shares the current element's name
+}
+
+// A chunk of the string arena; the bytes follow the header.
+struct CMXmlParser::ArenaChunk {
+  ArenaChunk* next;
+  unsigned cap;
+  char* Bytes() { return (char*)(this + 1); }
+};
 
 CMXmlParser::~CMXmlParser() {
   m_temp.m_name = NULL;  // borrowed, never owned
   m_temp.m_pNext = NULL;
+  m_elementStack.Clear();
   delete m_pFreeElements;  // deletes the whole free list
   delete m_pFreeAttrs;
   XmlEmFree(m_pText);
+  while (m_arenaFirst != NULL) {
+    ArenaChunk* next = m_arenaFirst->next;
+    XmlEmFree(m_arenaFirst);
+    m_arenaFirst = next;
+  }
+}
+
+// n bytes from the arena: the rest of the current chunk, else the next
+// chunk (kept from an earlier parse when it is large enough, else a new one
+// twice the size of the current, put in front of it). NULL (reported) when
+// no chunk can be allocated.
+char* CMXmlParser::ArenaAlloc(unsigned n) {
+  ArenaChunk* cur = m_arenaCur;
+  if (cur != NULL && cur->cap - m_arenaUsed >= n) {
+    char* p = cur->Bytes() + m_arenaUsed;
+    m_arenaUsed += n;
+    return p;
+  }
+  ArenaChunk* next = (cur != NULL) ? cur->next : m_arenaFirst;
+  if (next == NULL || next->cap < n) {
+    unsigned cap = (cur != NULL) ? cur->cap * 2 : 4096;
+    if (cap < n) cap = n;
+    ArenaChunk* c = (ArenaChunk*)XmlEmAlloc((ULONG)(sizeof(ArenaChunk) + cap));
+    if (c == NULL) {
+      Fail(ERROR_GENERAL_MEMORY);
+      return NULL;
+    }
+    c->next = next;
+    c->cap = cap;
+    if (cur != NULL) {
+      cur->next = c;
+    } else {
+      m_arenaFirst = c;
+    }
+    next = c;
+  }
+  m_arenaCur = next;
+  m_arenaUsed = n;
+  return next->Bytes();
+}
+
+char* CMXmlParser::ArenaDup(const char* s) {
+  size_t n = strlen(s);
+  char* p = ArenaAlloc((unsigned)n + 1);
+  if (p != NULL) memcpy(p, s, n + 1);
+  return p;
 }
 
 // Pushes a record (recycled when one is free) named by the source bytes at
@@ -141,24 +222,17 @@ bool CMXmlParser::PushElement(unsigned nameStart, unsigned nameLen, unsigned sta
     e = new CMXmlElement();
     if (e == NULL) return Fail(ERROR_GENERAL_MEMORY);
   }
-  bool ok = CopyInto(&e->m_name, nameStart, nameLen);
+  // A handler may have given the record a name of its own (SetElement).
+  if (!e->m_nameBorrowed) XmlEmFree(e->m_name);
+  e->m_nameBorrowed = TRUE;
+  e->m_name = CopySpan(nameStart, nameLen);
+  bool ok = e->m_name != NULL;
   const char* rep = ok ? Replace(e->m_name) : NULL;
   if (ok && rep != e->m_name) {
-    *written = XmlEmStrdup(e->m_name);
-    size_t n = strlen(rep);
-    if (*written == NULL) {
-      ok = Fail(ERROR_GENERAL_MEMORY);
-    } else if (strlen(e->m_name) >= n) {
-      memcpy(e->m_name, rep, n + 1);
-    } else {
-      XmlEmFree(e->m_name);
-      e->m_name = XmlEmStrdup(rep);
-      if (e->m_name == NULL) ok = Fail(ERROR_GENERAL_MEMORY);
-    }
-    if (!ok) {
-      XmlEmFree(*written);
-      *written = NULL;
-    }
+    // Both strings are the arena's, the written one taken first.
+    *written = e->m_name;
+    e->m_name = ArenaDup(rep);
+    ok = e->m_name != NULL;
   }
   if (!ok) {
     e->m_pNext = m_pFreeElements;
@@ -172,7 +246,7 @@ bool CMXmlParser::PushElement(unsigned nameStart, unsigned nameLen, unsigned sta
   return TRUE;
 }
 
-// Pops the top record and keeps it, with its name block, for reuse.
+// Pops the top record and keeps it for reuse (its name is the arena's).
 void CMXmlParser::PopElement() {
   CMXmlElement* e = NULL;
   if (!m_elementStack.Pop(&e)) return;
@@ -180,17 +254,29 @@ void CMXmlParser::PopElement() {
   m_pFreeElements = e;
 }
 
-// An empty attribute record, recycled when one is free.
+// An empty attribute record for arena strings, recycled when one is free.
 CMXmlAttribute* CMXmlParser::NewAttribute() {
   CMXmlAttribute* a = m_pFreeAttrs;
-  if (a == NULL) return new CMXmlAttribute();
+  if (a == NULL) {
+    a = new CMXmlAttribute();
+    if (a != NULL) a->m_borrowed = TRUE;
+    return a;
+  }
   m_pFreeAttrs = a->m_pNext;
   a->m_pNext = NULL;
+  // A handler may have given the record strings of its own (Set).
+  if (!a->m_borrowed) {
+    XmlEmFree(a->m_name);
+    XmlEmFree(a->m_value);
+    a->m_borrowed = TRUE;
+  }
+  a->m_name = NULL;
+  a->m_value = NULL;
   return a;
 }
 
-// Keeps the records of a list handed to the handler, with their string
-// blocks, for reuse (the strings are the parser's; the handler is done).
+// Keeps the records of a list handed to the handler for reuse (the strings
+// are the parser's; the handler is done).
 void CMXmlParser::RecycleAttributes(CMXmlAttribute* list) {
   while (list != NULL) {
     CMXmlAttribute* next = list->m_pNext;
@@ -285,6 +371,13 @@ int CMXmlParser::PeekAt(unsigned k) {
 }
 
 void CMXmlParser::SkipSpace() {
+  if (m_buf != NULL) {
+    const char* doc = m_buf->m_doc;
+    unsigned i = m_buf->m_idx, size = m_buf->m_size;
+    while (i < size && IsSpaceByte((unsigned char)doc[i])) i++;
+    m_buf->m_idx = i;
+    return;
+  }
   while (XmlEmIsSpace(Peek())) Next();
 }
 
@@ -370,24 +463,18 @@ bool CMXmlParser::ExpectString(const char* s, bool anyCase) {
   return TRUE;
 }
 
-// Copies len bytes from start into a new string of exactly that size and
-// leaves the position after them (the source is read again from start).
 char* CMXmlParser::CopySpan(unsigned start, unsigned len) {
+  char* s = ArenaAlloc(len + 1);
+  if (s == NULL) return NULL;
   if (m_buf != NULL) {
-    char* s = XmlEmStrndup(m_buf->m_doc + start, len);
-    if (s == NULL) Fail(ERROR_GENERAL_MEMORY);
-    return s;
+    memcpy(s, m_buf->m_doc + start, len);
+  } else {
+    unsigned here = Offset();
+    SetOffset(start);
+    for (unsigned i = 0; i < len; i++) s[i] = (char)Next();
+    SetOffset(here);
   }
-  unsigned end = Offset();
-  char* s = (char*)XmlEmAlloc(len + 1);
-  if (s == NULL) {
-    Fail(ERROR_GENERAL_MEMORY);
-    return NULL;
-  }
-  SetOffset(start);
-  for (unsigned i = 0; i < len; i++) s[i] = (char)Next();
   s[len] = 0;
-  SetOffset(end);
   return s;
 }
 
@@ -456,9 +543,7 @@ bool CMXmlParser::ReadQuoted(char** out, bool decode) {
   *out = NULL;
   unsigned start, len;
   if (!ReadQuotedSpan(&start, &len)) return FALSE;
-  unsigned here = Offset();
   *out = CopySpan(start, len);
-  SetOffset(here);
   if (*out == NULL) return FALSE;
   if (decode) DecodeRefs(*out, TRUE);
   return TRUE;
@@ -472,6 +557,16 @@ bool CMXmlParser::ReadQuotedSpan(unsigned* startOut, unsigned* lenOut) {
   if (q != '"' && q != '\'') return Fail(ERROR_INVALID_CHAR_INQUOTED);
   Next();
   unsigned start = Offset();
+  if (m_buf != NULL) {
+    const char* doc = m_buf->m_doc;
+    unsigned i = start, size = m_buf->m_size;
+    while (i < size) {
+      char c = doc[i];
+      if (c == q || c == '<' || c == 0) break;
+      i++;
+    }
+    m_buf->m_idx = i;
+  }
   for (;;) {
     int c = Peek();
     if (c == 0) return Fail(ERROR_UNEXPECTED_EOF);
@@ -485,28 +580,6 @@ bool CMXmlParser::ReadQuotedSpan(unsigned* startOut, unsigned* lenOut) {
   return TRUE;
 }
 
-// Copies len source bytes from start into the string in *slot, reusing its
-// block when the string there is at least as long (a recycled record's),
-// else replacing it with an exact-size block. The position is kept.
-bool CMXmlParser::CopyInto(char** slot, unsigned start, unsigned len) {
-  if (*slot == NULL || strlen(*slot) < len) {
-    XmlEmFree(*slot);
-    *slot = (char*)XmlEmAlloc((ULONG)len + 1);
-    if (*slot == NULL) return Fail(ERROR_GENERAL_MEMORY);
-  }
-  char* dst = *slot;
-  if (m_buf != NULL) {
-    memcpy(dst, m_buf->m_doc + start, len);
-  } else {
-    unsigned here = Offset();
-    SetOffset(start);
-    for (unsigned i = 0; i < len; i++) dst[i] = (char)Next();
-    SetOffset(here);
-  }
-  dst[len] = 0;
-  return TRUE;
-}
-
 // Reads text up to (not including) the terminator and consumes the
 // terminator. Control bytes other than tab, LF and CR fail.
 bool CMXmlParser::ReadUpTo(const char* terminator, char** out) {
@@ -514,6 +587,17 @@ bool CMXmlParser::ReadUpTo(const char* terminator, char** out) {
   unsigned start = Offset();
   int t0 = (unsigned char)terminator[0];
   size_t tlen = strlen(terminator);
+  if (m_buf != NULL) {
+    // Fast path to the terminator or the first byte the loop below rejects.
+    const char* doc = m_buf->m_doc;
+    unsigned i = start, size = m_buf->m_size;
+    for (; i < size; i++) {
+      unsigned char c = (unsigned char)doc[i];
+      if (c == t0 && size - i >= tlen && memcmp(doc + i, terminator, tlen) == 0) break;
+      if (!IsTextByte(c)) break;
+    }
+    m_buf->m_idx = i;
+  }
   for (;;) {
     int c = Peek();
     if (c == 0) return Fail(ERROR_UNEXPECTED_EOF);
@@ -662,14 +746,17 @@ bool CMXmlParser::ParseXmlDecl() {
   }
   if (!ExpectString(kDecl, TRUE)) return FALSE;
   SkipSpace();
-  OwnedText version, encoding, standalone;
+  ArenaScope strings(this);
+  struct {
+    char* p = NULL;
+  } version, encoding, standalone;
   bool first = TRUE;
   for (;;) {
     int c = Peek();
     if (c == 0) return Fail(ERROR_UNEXPECTED_EOF);
     if (!first && c == '?') break;
     const char* key;
-    OwnedText* slot;
+    decltype(version)* slot;
     int lc = c | 0x20;
     if (first) {
       if (lc != 'v') return Fail(ERROR_XMLDECL);
@@ -703,8 +790,10 @@ bool CMXmlParser::ParseDocType() {
   unsigned start = Offset();
   if (!ExpectString("<!DOCTYPE", FALSE)) return FALSE;
   SkipSpace();
-  OwnedText name, text;
-  if (!ReadName(&name.p)) return FALSE;
+  ArenaScope strings(this);
+  char* name = NULL;
+  char* text = NULL;
+  if (!ReadName(&name)) return FALSE;
   SkipSpace();
   int c = Peek();
   if (c == 0) return Fail(ERROR_UNEXPECTED_EOF);
@@ -718,42 +807,46 @@ bool CMXmlParser::ParseDocType() {
       if (c == '>' && --depth < 0) break;
       Next();
     }
-    text.p = CopySpan(ts, Offset() - ts);
-    if (text.p == NULL) return FALSE;
+    text = CopySpan(ts, Offset() - ts);
+    if (text == NULL) return FALSE;
   }
   Next();  // ">"
   return CallWithSpan(start, Offset() - 1,
-                      [&](CMXmlElement* top) { return Handler()->OnDocType(name.p, text.p, top); });
+                      [&](CMXmlElement* top) { return Handler()->OnDocType(name, text, top); });
 }
 
 bool CMXmlParser::ParsePi() {
   unsigned start = Offset();
   if (!ExpectString("<?", FALSE)) return FALSE;
   SkipSpace();
-  OwnedText target, data;
-  if (!ReadName(&target.p)) return FALSE;
+  ArenaScope strings(this);
+  char* target = NULL;
+  char* data = NULL;
+  if (!ReadName(&target)) return FALSE;
   SkipSpace();
-  if (!ReadUpTo("?>", &data.p)) return FALSE;
+  if (!ReadUpTo("?>", &data)) return FALSE;
   return CallWithSpan(start, Offset() - 1,
-                      [&](CMXmlElement* top) { return Handler()->OnPi(target.p, data.p, top); });
+                      [&](CMXmlElement* top) { return Handler()->OnPi(target, data, top); });
 }
 
 bool CMXmlParser::ParseComment() {
   unsigned start = Offset();
   if (!ExpectString("<!--", FALSE)) return FALSE;
-  OwnedText text;
-  if (!ReadUpTo("-->", &text.p)) return FALSE;
+  ArenaScope strings(this);
+  char* text = NULL;
+  if (!ReadUpTo("-->", &text)) return FALSE;
   return CallWithSpan(start, Offset() - 1,
-                      [&](CMXmlElement* top) { return Handler()->OnComment(text.p, top); });
+                      [&](CMXmlElement* top) { return Handler()->OnComment(text, top); });
 }
 
 bool CMXmlParser::ParseCData() {
   unsigned start = Offset();
   if (!ExpectString("<![CDATA[", FALSE)) return FALSE;
-  OwnedText text;
-  if (!ReadUpTo("]]>", &text.p)) return FALSE;
+  ArenaScope strings(this);
+  char* text = NULL;
+  if (!ReadUpTo("]]>", &text)) return FALSE;
   return CallWithSpan(start, Offset() - 1,
-                      [&](CMXmlElement* top) { return Handler()->OnCData(text.p, top); });
+                      [&](CMXmlElement* top) { return Handler()->OnCData(text, top); });
 }
 
 // ---- Content -------------------------------------------------------------------------------
@@ -819,7 +912,7 @@ bool CMXmlParser::ParseCharacters() {
   m_pText = NULL;
   unsigned cap = m_textCap;
   m_textCap = 0;
-  OwnedText owner;
+  xmlem::OwnedText owner;
   owner.p = text;
   return CallWithSpan(start, end - 1, [&](CMXmlElement* top) {
     bool ok = Handler()->OnCharacters(text, top, 0);
@@ -872,7 +965,10 @@ bool CMXmlParser::ParseElement() {
   unsigned start = Offset();
   if (!ExpectString("<", FALSE)) return FALSE;
   SkipSpace();
-  OwnedText idValue;
+  // The element's strings (name, attributes, the identifier) stay in the
+  // arena until its end tag has been read.
+  ArenaScope strings(this);
+  char* idValue = NULL;
   OwnedAttrs attrs;
   CMXmlAttribute* tail = NULL;
   unsigned ns, nl;
@@ -901,13 +997,15 @@ bool CMXmlParser::ParseElement() {
       tail->m_pNext = a;
     }
     tail = a;
-    if (!CopyInto(&a->m_name, as, al) || !CopyInto(&a->m_value, vs, vl)) return FALSE;
+    a->m_name = CopySpan(as, al);
+    if (a->m_name == NULL) return FALSE;
+    a->m_value = CopySpan(vs, vl);
+    if (a->m_value == NULL) return FALSE;
     DecodeRefs(a->m_value, TRUE);
-    if (m_pIdStorage != NULL && idValue.p == NULL &&
+    if (m_pIdStorage != NULL && idValue == NULL &&
         (XmlEmStricmp(a->m_name, "Id") == 0 || XmlEmStricmp(a->m_name, "o-ex:id") == 0)) {
       SysDebugPrintf(MID_XMLPARSER, "ID type Attribute found [%s]\n", a->m_value);
-      idValue.p = XmlEmStrdup(a->m_value);
-      if (idValue.p == NULL) return Fail(ERROR_GENERAL_MEMORY);
+      idValue = a->m_value;  // the arena keeps it after the record is recycled
     }
     // The first attribute starts the list as read; later ones follow the
     // attribute list's name and value rules (as CMXmlAttribute::Add).
@@ -927,11 +1025,11 @@ bool CMXmlParser::ParseElement() {
   Next();  // ">"
   // The element record keeps the name through the replacement table; the
   // handler hears the name as written.
-  OwnedText replacedFrom;
-  if (!PushElement(ns, nl, start, Offset() - 1, &replacedFrom.p)) return FALSE;
+  char* replacedFrom = NULL;
+  if (!PushElement(ns, nl, start, Offset() - 1, &replacedFrom)) return FALSE;
   m_depth++;
   CMXmlElement* top = m_elementStack.Top();
-  const char* written = (replacedFrom.p != NULL) ? replacedFrom.p : top->m_name;
+  const char* written = (replacedFrom != NULL) ? replacedFrom : top->m_name;
   m_emptyElement = empty;
   bool ok = CallbackResult(Handler()->OnStartElement(written, attrs.p, top));
   if (ok && empty) ok = CallbackResult(Handler()->OnEndElement(written, m_elementStack.Top()));
@@ -940,13 +1038,13 @@ bool CMXmlParser::ParseElement() {
   RecycleAttributes(attrs.p);
   attrs.p = NULL;
   if (empty) {
-    CaptureId(idValue.p, m_elementStack.Top());
+    CaptureId(idValue, m_elementStack.Top());
     PopElement();
     m_depth--;
     return !m_failed;
   }
   if (!ParseContentLoop()) return FALSE;
-  return ParseEndTag(idValue.p);
+  return ParseEndTag(idValue);
 }
 
 bool CMXmlParser::ParseEndTag(char* idValue) {
@@ -963,15 +1061,13 @@ bool CMXmlParser::ParseEndTag(char* idValue) {
   const char* stored = top->m_name != NULL ? top->m_name : "";
   // Usually the end tag repeats the stored name byte for byte and needs no
   // copy; otherwise it is read into a string and compared as the rule says.
-  OwnedText name;
+  ArenaScope strings(this);
   const char* written = stored;
   if (m_buf == NULL || strlen(stored) != nlen || memcmp(m_buf->m_doc + ns, stored, nlen) != 0) {
-    unsigned here = Offset();
-    name.p = CopySpan(ns, nlen);
-    if (name.p == NULL) return FALSE;
-    SetOffset(here);
-    if (XmlEmStricmp(Replace(name.p), stored) != 0) return Fail(ERROR_ETAG_NAME_MISMATCH);
-    written = name.p;
+    char* name = CopySpan(ns, nlen);
+    if (name == NULL) return FALSE;
+    if (XmlEmStricmp(Replace(name), stored) != 0) return Fail(ERROR_ETAG_NAME_MISMATCH);
+    written = name;
   } else if (Replace(stored) != stored && XmlEmStricmp(Replace(stored), stored) != 0) {
     // The stored name is itself replaced: it cannot close this element.
     return Fail(ERROR_ETAG_NAME_MISMATCH);

@@ -4,7 +4,10 @@
 //
 // Relies on the source, element, attribute and handler classes of this
 // library, the system base's debug print and the memory manager's
-// allocation operators. Errors are return values, the first error code kept
+// allocation operators. The strings a parse hands to its handler (names,
+// attribute values, comments, CDATA, declarations) are copied into one
+// string arena the parser owns and reuses, released in nesting order as
+// each construct ends: no heap block per token. Errors are return values, the first error code kept
 // in the parser, and the error handler's FatalError; nothing throws.
 #pragma once
 
@@ -55,6 +58,28 @@ class CMXmlParser {
   const char* Replace(const char* name) const;
 
   bool ExpectString(const char* s, bool anyCase);
+  // ---- string arena: bump allocation in chunks, released in LIFO order ----
+  struct ArenaChunk;
+  struct ArenaMark {
+    ArenaChunk* chunk;
+    unsigned used;
+  };
+  // Releases everything taken from the arena since it was made.
+  struct ArenaScope {
+    CMXmlParser* parser;
+    ArenaMark mark;
+    explicit ArenaScope(CMXmlParser* p) : parser(p), mark{p->m_arenaCur, p->m_arenaUsed} {}
+    ~ArenaScope() {
+      parser->m_arenaCur = mark.chunk;
+      parser->m_arenaUsed = mark.used;
+    }
+    ArenaScope(const ArenaScope&) = delete;
+    ArenaScope& operator=(const ArenaScope&) = delete;
+  };
+  char* ArenaAlloc(unsigned n);
+  char* ArenaDup(const char* s);
+  // Copies len source bytes from start into the arena, terminated; the
+  // position is kept. NULL (reported) when the arena cannot grow.
   char* CopySpan(unsigned start, unsigned len);
   bool ReadName(char** out);
   bool ReadQuoted(char** out, bool decode);
@@ -93,7 +118,6 @@ class CMXmlParser {
   char* TextBuffer(unsigned len);
   bool ReadNameSpan(unsigned* start, unsigned* len);
   bool ReadQuotedSpan(unsigned* start, unsigned* len);
-  bool CopyInto(char** slot, unsigned start, unsigned len);
 
   CMXmlHandler* Handler() const { return m_hdr.m_docHandler; }
 
@@ -117,4 +141,7 @@ class CMXmlParser {
   CMXmlAttribute* m_pFreeAttrs;
   char* m_pText;
   unsigned m_textCap;
+  ArenaChunk* m_arenaFirst;  // chunks, kept for the next parse
+  ArenaChunk* m_arenaCur;    // chunk being filled; NULL before the first
+  unsigned m_arenaUsed;      // bytes used in m_arenaCur
 };

@@ -144,12 +144,18 @@ class NandChip {
 
   // ---- Persistence ---------------------------------------------------------
   // Binds the chip to an image file; Save writes it (sparse, see NandImage.cpp).
+  // When the file is still the image this chip last loaded or saved there,
+  // Save updates it in place: only the pages changed since then and the
+  // header blocks that differ are written.
   void AttachFile(const std::string& path) { path_ = path; }
   const std::string& File() const { return path_; }
   bool Save() const;
   bool SaveAs(const std::string& path) const;
-  // Loads a chip from an image; nullptr when the file is missing or damaged.
-  static std::unique_ptr<NandChip> Load(const std::string& path, uint64_t seed = 1);
+  // Loads a chip from an image; nullptr when the file is missing, cannot be
+  // read, is not an image, or is not exactly as long as its header says
+  // (cut short or grown). `why`, when given, receives the reason.
+  static std::unique_ptr<NandChip> Load(const std::string& path, uint64_t seed = 1,
+                                        std::string* why = nullptr);
 
  private:
   friend struct NandImageIo;
@@ -160,7 +166,8 @@ class NandChip {
   bool Begin(NandOpKind kind, uint32_t block, uint32_t page, bool* torn);
   void Finish(NandOpKind kind, uint32_t block, uint32_t page, uint32_t col, uint32_t len, bool ok, bool torn);
   void StrikePowerCut();
-  PageData& Row(uint32_t page);
+  PageData& Row(uint32_t page);  // marks the page changed
+  void MarkChanged(uint32_t page) const;
   bool Chance(uint32_t ppm);
   static uint64_t BitKey(uint32_t page, uint32_t byte, uint8_t bit) {
     return (uint64_t(page) << 20) | (uint64_t(byte) << 3) | bit;
@@ -185,6 +192,17 @@ class NandChip {
   bool logging_ = true;
   std::vector<NandLogEntry> log_;
   std::string path_;
+  // The image file as last loaded or written, for in-place saves
+  // (NandImage.cpp): which pages changed since, and the file's identity.
+  struct ImageSync {
+    std::string path;  // "" = no file in step with the chip
+    uint64_t dev = 0, ino = 0;
+    int64_t size = 0, mtimeNs = 0;
+    std::vector<uint8_t> header;  // header bytes as in the file
+  };
+  mutable ImageSync sync_;
+  mutable std::vector<uint8_t> changed_;          // per page: changed since the sync
+  mutable std::vector<uint32_t> changedPages_;   // the pages marked in changed_
 };
 
 // The chip the board's controller drives (NandKit.h, NandMmio.h). Not owned.

@@ -12,6 +12,7 @@
 
 #include "BmlInternal.h"
 #include "Pnl.h"
+#include "QuorinEcc.h"
 #include "QuorinOam.h"
 #include "SysBase.h"
 #include "nand/NandMmio.h"
@@ -719,6 +720,14 @@ INT32 FlushDev(UINT32 nVol, UINT32 nDevIdx) {
 }
 
 // Writes one page-local run of sectors with copy semantics (used by copy and copy-back).
+// Whether spare bytes at [offset, offset + bytes) of a sector lie outside
+// the software ECC's codes and the spare bytes they cover, so a copy that
+// changes only them keeps the codes it read.
+BOOL OutsideEcc(const FlVolCxt& v, UINT32 offset, UINT32 bytes) {
+  auto overlaps = [&](UINT32 a, UINT32 n) { return offset < a + n && a < offset + bytes; };
+  return !overlaps(v.nEccPos, 5) && !overlaps(v.nLsnPos, ECC_SPARE_BYTES);
+}
+
 INT32 WriteCopied(UINT32 nVol, UINT32 nDstVsn, UINT32 n, UINT8* m, UINT8* s, UINT32 flag) {
   FlVolCxt& v = gstVolCxt[nVol];
   for (int t = 0; t < kMaxRetries; ++t) {
@@ -750,6 +759,13 @@ INT32 BML_Copy(UINT32 nVol, CopyArg* pstCopyArg, UINT32 nFlag) {
   alignas(4) UINT8 main[4 * QUORIN_SECTOR_SIZE];
   alignas(4) UINT8 spare[4 * QUORIN_SPARE_SIZE];
   UINT32 wflag = nFlag | LLD_FLAG_ECC_ON;
+  // A clean read leaves the data as programmed: its ECC codes, read with
+  // it, are kept instead of computed again, unless a random-in touches them.
+  BOOL keepEcc = v.pGenSWECC != nullptr;
+  for (UINT32 i = 0; i < n; ++i) {
+    const SrcArg& s = pstCopyArg->aSrcArg[i];
+    if (s.nRndInBytes && s.pRndInBuf && !OutsideEcc(v, s.nRndInOffset, s.nRndInBytes)) keepEcc = FALSE;
+  }
   for (UINT32 i = 0; i < n;) {
     UINT32 src = pstCopyArg->aSrcArg[i].nSrcVsn;
     if ((src >> v.nSftSctsPerBlk) >= v.nNumOfUsBlks) return BML_INVALID_PARAM;
@@ -765,8 +781,10 @@ INT32 BML_Copy(UINT32 nVol, CopyArg* pstCopyArg, UINT32 nFlag) {
     if (QUORIN_MAJOR(r) == LLD_READ_ERROR) wflag = nFlag & BML_FLAG_ASYNC_OP;
     else if (r == LLD_READ_DISTURBANCE) BBM_UpdateERL(nVol, sa.nDevIdx, sa.nSbn);
     else if (r != LLD_SUCCESS) return BML_CRITICAL_ERROR;
+    if (r != LLD_SUCCESS) keepEcc = FALSE;
     i += run;
   }
+  if (keepEcc && (wflag & LLD_FLAG_ECC_ON)) wflag = nFlag & ~(UINT32)LLD_FLAG_ECC_ON;
   for (UINT32 i = 0; i < n; ++i) {
     const SrcArg& s = pstCopyArg->aSrcArg[i];
     if (s.nRndInBytes && s.pRndInBuf && s.nRndInOffset + s.nRndInBytes <= QUORIN_SPARE_SIZE)
@@ -807,6 +825,9 @@ INT32 BML_CopyBack(UINT32 nVol, CpBkArg* pstCpBkArg, UINT32 nFlag) {
   if (QUORIN_MAJOR(r) == LLD_READ_ERROR) wflag = nFlag & BML_FLAG_ASYNC_OP;
   else if (r == LLD_READ_DISTURBANCE) BBM_UpdateERL(nVol, sa.nDevIdx, sa.nSbn);
   else if (r != LLD_SUCCESS) return BML_CRITICAL_ERROR;
+  // The page's ECC codes are kept when it read clean and the random-in
+  // changes neither main data nor the codes and the bytes they cover.
+  BOOL keepEcc = r == LLD_SUCCESS && v.pGenSWECC != nullptr;
   for (UINT32 i = 0; i < pstCpBkArg->nRndInCnt && pstCpBkArg->pstRndInArg; ++i) {
     const RndInArg& ri = pstCpBkArg->pstRndInArg[i];
     UINT32 sct = ri.nOffset / 1024, byte = ri.nOffset % 1024;
@@ -814,12 +835,15 @@ INT32 BML_CopyBack(UINT32 nVol, CpBkArg* pstCpBkArg, UINT32 nFlag) {
     if (byte < QUORIN_SECTOR_SIZE) {
       if (byte + ri.nNumOfBytes > QUORIN_SECTOR_SIZE) return BML_INVALID_PARAM;
       OAM_Memcpy(m + sct * QUORIN_SECTOR_SIZE + byte, ri.pBuf, ri.nNumOfBytes);
+      keepEcc = FALSE;
     } else {
       byte -= QUORIN_SECTOR_SIZE;
       if (byte + ri.nNumOfBytes > QUORIN_SPARE_SIZE) return BML_INVALID_PARAM;
       OAM_Memcpy(s + sct * QUORIN_SPARE_SIZE + byte, ri.pBuf, ri.nNumOfBytes);
+      if (!OutsideEcc(v, byte, ri.nNumOfBytes)) keepEcc = FALSE;
     }
   }
+  if (keepEcc && (wflag & LLD_FLAG_ECC_ON)) wflag = nFlag & ~(UINT32)LLD_FLAG_ECC_ON;
   return WriteCopied(nVol, dst, v.nSctsPerPg, m, s, wflag);
 }
 

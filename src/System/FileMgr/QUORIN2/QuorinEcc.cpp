@@ -27,9 +27,33 @@ inline UINT32 Parity8(UINT32 v) {
 
 // Packs the parities of `nBytes` bytes (address bits: 3 bit-in-byte bits,
 // then the byte index bits) into a code word of 2 × nPairs bits.
+//
+// Eight bytes at a time: with byte i = 8w + l, the row accumulator (the
+// exclusive or of the indices of the odd-parity bytes) splits into w, whose
+// bits come from the parity of each whole word, and l, whose bits come from
+// the parity of each byte lane of all words folded together.
 UINT32 Compute(const UINT8* pBuf, UINT32 nBytes, const UINT8* order, int nPairs) {
   UINT32 colXor = 0, rowAcc = 0, total = 0;
-  for (UINT32 i = 0; i < nBytes; ++i) {
+  UINT32 i = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  UINT64 lanes = 0;
+  UINT32 words = 0;
+  for (; i + 8 <= nBytes; i += 8, ++words) {
+    UINT64 w;
+    __builtin_memcpy(&w, pBuf + i, 8);
+    lanes ^= w;
+    if (__builtin_parityll(w)) rowAcc ^= words << 3;
+  }
+  for (UINT32 l = 0; l < 8; ++l) {
+    UINT32 b = (UINT32)(lanes >> (8 * l)) & 0xFFu;
+    colXor ^= b;
+    if (Parity8(b)) {
+      rowAcc ^= l;
+      total ^= 1;
+    }
+  }
+#endif
+  for (; i < nBytes; ++i) {
     colXor ^= pBuf[i];
     if (Parity8(pBuf[i])) {
       rowAcc ^= i;

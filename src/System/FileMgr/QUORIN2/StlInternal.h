@@ -28,13 +28,11 @@ constexpr UINT32 SM_LSN_CACHE_EMPTY = 0xFFFFFFFFu;
 constexpr UINT32 CACHE_FIRST_SCT = 0, CACHE_SECOND_SCT = 1;
 constexpr UINT32 SM_MIN_FREE_COUNT = 2;
 constexpr UINT32 SM_MERASE_THRESHOLD = 4;
-constexpr UINT32 SM_MRU_COST = 20;
-constexpr UINT32 SM_ALLOC_COST = 5;
+constexpr UINT32 SM_MRU_COST = 20;  // sectors added to the cost of the unit being written
 constexpr UINT32 SM_MAX_MEU_ARG = 2;
 constexpr UINT32 SM_WEAR_LEVEL_BOUND = 1000;  // erase-count spread that starts wear levelling
 constexpr UINT32 SM_MERGE_DIVISOR = 100;      // erase count divisor of the merge cost
 constexpr UINT32 SM_MERGE_WEAR_LEVEL = SM_WEAR_LEVEL_BOUND / 10;
-constexpr UINT32 SM_COMPACTION_WINDOW = 50;  // logical units walked before a found victim is taken
 constexpr UINT32 STL_LRU_POLICY = 0, STL_LFU_POLICY = 1;
 constexpr UINT32 ALLOC_BIG_ECNT_UNIT = 0, ALLOC_SMALL_ECNT_UNIT = 1;
 constexpr UINT32 STL_MAX_MERASE_BLKS = 16;  // blocks of one multi-unit erase
@@ -45,8 +43,11 @@ constexpr UINT32 SP_LSN = 0, SP_ILSN = 1, SP_MARK08 = 2, SP_STATE = 3, SP_GARBAG
 constexpr UINT32 SP_HEADER_MARK = 14;  // absolute byte
 constexpr UINT8 STL_STATE_WRITTEN = 0xF0, STL_STATE_COMMIT = 0x00;
 
-// Write-spare flags of VN_Write.
-constexpr UINT32 VN_WRITE_DATA = 0, VN_WRITE_HEADER = 2;
+// Write-spare flags of VN_Write. VN_WRITE_COMMIT (with either) programs the
+// commit state in the same program as the data: the last sector's state
+// byte (or the header mark) is written as STL_STATE_COMMIT at once, the
+// value a separate commit mark would leave, so no second program is needed.
+constexpr UINT32 VN_WRITE_DATA = 0, VN_WRITE_COMMIT = 1, VN_WRITE_HEADER = 2;
 // Mark flags of VN_Mark.
 constexpr UINT32 VN_MARK_HEADER = 1, VN_MARK_STATE = 2, VN_MARK_GARBAGE = 4, VN_MARK_READY = 8;
 // Modes of VN_ChkSInfo.

@@ -125,14 +125,14 @@ INT32 SnapshotEntry(STI_Part_Context* pc, VirUnitInfo* u, UINT32 nLun, SGL* s) {
   return STL_SUCCESS;
 }
 
+// Writes a run and commits it in the same program: the run's last sector
+// carries the commit state, so a run cut short by a power failure has no
+// committed sector and is ignored when the map is rebuilt.
 INT32 WriteAndCommit(STI_Part_Context* pc, VirUnitInfo* u, UINT32 nFirstOff, UINT32 nScts, SGL* s,
                      UINT32 nLsn) {
   VN_Ops& vn = pc->pstVNC->stOps;
-  if (vn.Write(pc, DataVsn(pc, u->nVun, nFirstOff), nScts, s, nLsn & ~1u, VN_WRITE_DATA) !=
-      STL_SUCCESS)
-    return STL_CRITICAL_ERROR;
-  if (vn.Mark(pc, DataVsn(pc, u->nVun, nFirstOff + nScts - 1), 1, STL_STATE_COMMIT,
-              VN_MARK_STATE) != STL_SUCCESS)
+  if (vn.Write(pc, DataVsn(pc, u->nVun, nFirstOff), nScts, s, nLsn & ~1u,
+               VN_WRITE_DATA | VN_WRITE_COMMIT) != STL_SUCCESS)
     return STL_CRITICAL_ERROR;
   return STL_SUCCESS;
 }

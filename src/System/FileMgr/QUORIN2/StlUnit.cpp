@@ -95,9 +95,9 @@ INT32 WriteHeader(STI_Part_Context* pc, VirUnitInfo* u, UINT8* img, UINT32 nEcnt
   sgl.nElements = 1;
   sgl.stSGLEntry[0] = SGLEntry{img, 1, SGL_ENTRY_META_DATA};
   VN_Ops& vn = pc->pstVNC->stOps;
-  if (vn.Write(pc, UnitVsn(pc, u->nVun, 0), 1, &sgl, nEcnt, VN_WRITE_HEADER) != STL_SUCCESS)
-    return STL_CRITICAL_ERROR;
-  if (vn.Mark(pc, UnitVsn(pc, u->nVun, 0), 1, STL_STATE_COMMIT, VN_MARK_HEADER) != STL_SUCCESS)
+  // The header mark is programmed committed with the header itself.
+  if (vn.Write(pc, UnitVsn(pc, u->nVun, 0), 1, &sgl, nEcnt, VN_WRITE_HEADER | VN_WRITE_COMMIT) !=
+      STL_SUCCESS)
     return STL_CRITICAL_ERROR;
   return STL_SUCCESS;
 }
@@ -764,8 +764,7 @@ INT32 CopyValidScts(STI_Part_Context* pc, UINT32 nLun, VirUnitInfo* src, VirUnit
   UINT32 want = *pnValid, usable = _CalUsableScts(pc, tgt);
   if (want > usable) want = usable;
   want &= ~1u;
-  UINT32 copied = 0, lastWritten = 0;
-  BOOL wrote = FALSE;
+  UINT32 copied = 0;
   UINT32 e = 0, entries = SamEntries(pc);
   VN_Ops& vn = pc->pstVNC->stOps;
   while (copied < want) {
@@ -776,12 +775,10 @@ INT32 CopyValidScts(STI_Part_Context* pc, UINT32 nLun, VirUnitInfo* src, VirUnit
       SGL sgl{};
       sgl.nElements = 1;
       sgl.stSGLEntry[0] = SGLEntry{img, 2, SGL_ENTRY_META_DATA};
-      if (vn.Write(pc, DataVsn(pc, tgt->nVun, tgt->nUsableOffset), 2, &sgl, 0, VN_WRITE_DATA) !=
-          STL_SUCCESS)
+      if (vn.Write(pc, DataVsn(pc, tgt->nVun, tgt->nUsableOffset), 2, &sgl, 0,
+                   VN_WRITE_DATA | VN_WRITE_COMMIT) != STL_SUCCESS)
         return STL_CRITICAL_ERROR;
       tgt->nUsableOffset = (UINT8)(tgt->nUsableOffset + 2);
-      lastWritten = DataVsn(pc, tgt->nVun, tgt->nUsableOffset - 1);
-      wrote = TRUE;
     }
     UINT32 room = ppg - (tgt->nUsableOffset + ppg) % ppg;
     if (room > 4) room = 4;
@@ -800,14 +797,11 @@ INT32 CopyValidScts(STI_Part_Context* pc, UINT32 nLun, VirUnitInfo* src, VirUnit
       ++e;
     }
     if (n == 0) break;  // no more valid pairs
+    // Each copy commits itself (CopyNow): no closing commit mark.
     if (vn.Copy(pc, srcV, dst, n) != STL_SUCCESS) return STL_CRITICAL_ERROR;
     tgt->nUsableOffset = (UINT8)(tgt->nUsableOffset + n);
     copied += n;
-    lastWritten = dst + n - 1;
-    wrote = TRUE;
   }
-  if (wrote && vn.Mark(pc, lastWritten, 1, STL_STATE_COMMIT, VN_MARK_STATE) != STL_SUCCESS)
-    return STL_CRITICAL_ERROR;
   *pnValid -= copied < *pnValid ? copied : *pnValid;
   return STL_SUCCESS;
 }
@@ -898,6 +892,11 @@ INT32 _PartialMerge(STI_Part_Context* pc, UINT32 nLun, VirUnitInfo* src) {
 }
 
 namespace {
+// The merge cost of a logical unit's cheapest older unit, kept in the
+// logical unit's record: first the valid sectors it holds (what a merge
+// copies), then whether the head lacks room for them (a merge that needs a
+// new unit), then the wear of the unit, each only breaking ties of the one
+// before. Packed so that one comparison orders victims.
 void CalCost(STI_Part_Context* pc, UINT32 nLun) {
   LogUnitInfo& l = Lui(pc, nLun);
   l.nMinCost = 0xFFFFFFFFu;
@@ -909,8 +908,9 @@ void CalCost(STI_Part_Context* pc, UINT32 nLun) {
                         : 0;
   for (VirUnitInfo* u = head->pstNext; u != nullptr; u = u->pstNext) {
     UINT32 vp = _GetVUValidPairs(pc, nLun, u);
-    UINT32 cost =
-        u->nEraseCnt / SM_MERGE_DIVISOR + 2 * vp + (headFree < 2 * vp ? SM_ALLOC_COST : 0);
+    UINT32 wear = u->nEraseCnt / SM_MERGE_DIVISOR;
+    if (wear > 0x3FFF) wear = 0x3FFF;
+    UINT32 cost = (2 * vp) << 16 | (headFree < 2 * vp ? 1u : 0u) << 15 | wear << 1;
     if (cost < l.nMinCost) {
       l.nMinCost = cost;
       l.pstMinVirUnitInfo = u;
@@ -919,33 +919,35 @@ void CalCost(STI_Part_Context* pc, UINT32 nLun) {
 }
 }  // namespace
 
+// Frees a unit by merging the older unit that holds the fewest valid
+// sectors of all logical units into its logical unit's head. Every logical
+// unit with a chain is weighed (a merge costs one program per page copied,
+// which outweighs the walk); the one being written counts SM_MRU_COST
+// sectors more, and the walk starts where the last one ended so ties
+// rotate.
 INT32 _Compaction(STI_Part_Context* pc, const UINT32* pCurLun) {
   SM_Context* s = pc->pstSMC;
   UINT32 total = pc->stSHPC.nTotalLogUnits;
   UINT32 t0 = SysGetTick();
-  UINT32 lun = s->nCompactLun, wraps = 0, walked = 0, best = 0xFFFFFFFFu, bestCost = 0xFFFFFFFFu;
-  for (;;) {
-    if (lun >= total) {
-      lun = 0;
-      if (++wraps == 2) break;
-    }
+  UINT32 lun = s->nCompactLun >= total ? 0 : s->nCompactLun;
+  UINT32 best = 0xFFFFFFFFu, bestCost = 0xFFFFFFFFu;
+  for (UINT32 walked = 0; walked < total; ++walked, lun = lun + 1 >= total ? 0 : lun + 1) {
     LogUnitInfo& l = Lui(pc, lun);
     if (l.pstVirUnitInfo != nullptr && l.pstVirUnitInfo->pstNext != nullptr) {
       INT32 r = _ConstructSam(pc, lun, STL_LRU_POLICY);
       if (r != STL_SUCCESS) return r;
       CalCost(pc, lun);
       UINT32 cost = l.nMinCost;
-      if (pCurLun != nullptr && *pCurLun == lun && cost != 0xFFFFFFFFu) cost += SM_MRU_COST;
+      // The unit being written is likely to lose more of its sectors soon.
+      if (pCurLun != nullptr && *pCurLun == lun && cost != 0xFFFFFFFFu)
+        cost += SM_MRU_COST << 16;
       if (l.pstMinVirUnitInfo != nullptr && cost < bestCost) {
         bestCost = cost;
         best = lun;
       }
     }
-    ++walked;
-    ++lun;
-    if (walked % SM_COMPACTION_WINDOW == 0 && best != 0xFFFFFFFFu) break;
   }
-  s->nCompactLun = lun >= total ? 0 : lun;
+  s->nCompactLun = best == 0xFFFFFFFFu || best + 1 >= total ? 0 : best + 1;
   if (best == 0xFFFFFFFFu)
     return STL_CRITICAL_ERROR;  // nothing to compact: no free unit can be won
   UINT32 tSearch = SysGetTick() - t0;
@@ -974,13 +976,13 @@ INT32 _Compaction(STI_Part_Context* pc, const UINT32* pCurLun) {
                      "_Compaction: curLun(%d), nMinLun(%d), Cost(%d), compaction time(%d)ms, "
                      "search time(%d)ms, total "
                      "compaction(%d)\n",
-                     (int)*pCurLun, (int)best, (int)bestCost, (int)(tTotal - tSearch), (int)tSearch,
+                     (int)*pCurLun, (int)best, (int)(bestCost >> 16), (int)(tTotal - tSearch), (int)tSearch,
                      (int)s->nCompactionCnt);
     else
       SysDebugPrintf(kDebugCode,
                      "_Compaction: nMinLun(%d), Cost(%d), compaction time(%d)ms, search "
                      "time(%d)ms, total compaction(%d)\n",
-                     (int)best, (int)bestCost, (int)(tTotal - tSearch), (int)tSearch,
+                     (int)best, (int)(bestCost >> 16), (int)(tTotal - tSearch), (int)tSearch,
                      (int)s->nCompactionCnt);
   }
   return STL_SUCCESS;

@@ -94,21 +94,28 @@ INT32 MEraseNow(STI_Part_Context* pc, MEUArg* a) {
   return BML_MEraseBlk(pc->nVol, &m, 0) == BML_SUCCESS ? STL_SUCCESS : STL_CRITICAL_ERROR;
 }
 
+// Copies up to a page of sectors; the copy commits itself: the last
+// sector's state is programmed as committed with the data. A copy only
+// moves data the map already holds elsewhere, so each copy can stand as
+// its own step when power fails between two of them.
 INT32 CopyNow(STI_Part_Context* pc, const UINT32* paSrc, UINT32 nDst, UINT32 n) {
   UINT32 ppg = VolGeo(pc).nSctsPerPg;
   static UINT8 kState = STL_STATE_WRITTEN;
+  static UINT8 kCommit = STL_STATE_COMMIT;
   BOOL onePage = ppg > 1 && n == ppg && (paSrc[0] % ppg) == 0 && (nDst % ppg) == 0;
   for (UINT32 i = 1; onePage && i < n; ++i) onePage = paSrc[i] == paSrc[0] + i;
   if (onePage) {
     RndInArg ri[4];
     for (UINT32 i = 0; i < n; ++i)
-      ri[i] = RndInArg{(UINT16)(i * 1024 + QUORIN_SECTOR_SIZE + SpOff(pc) + SP_STATE), 1, &kState};
+      ri[i] = RndInArg{(UINT16)(i * 1024 + QUORIN_SECTOR_SIZE + SpOff(pc) + SP_STATE), 1,
+                       i + 1 == n ? &kCommit : &kState};
     CpBkArg a{Abs(pc, paSrc[0]), Abs(pc, nDst), n, ri};
     return BML_CopyBack(pc->nVol, &a, 0) == BML_SUCCESS ? STL_SUCCESS : STL_CRITICAL_ERROR;
   }
   CopyArg a{};
   for (UINT32 i = 0; i < n; ++i)
-    a.aSrcArg[i] = SrcArg{Abs(pc, paSrc[i]), (UINT16)(SpOff(pc) + SP_STATE), 1, &kState};
+    a.aSrcArg[i] = SrcArg{Abs(pc, paSrc[i]), (UINT16)(SpOff(pc) + SP_STATE), 1,
+                          i + 1 == n ? &kCommit : &kState};
   a.nDstVsn = Abs(pc, nDst);
   a.nCopyCnt = n;
   return BML_Copy(pc->nVol, &a, 0) == BML_SUCCESS ? STL_SUCCESS : STL_CRITICAL_ERROR;
@@ -128,11 +135,12 @@ UINT8* FillSpare(STI_Part_Context* pc, UINT32 nScts, SGL* pstSGL, UINT32 nSpareI
   vn->nCurWSpareBuf += bytes;
   std::memset(sp, 0xFF, bytes);
   UINT32 S = SpOff(pc);
-  if (nFlag == VN_WRITE_HEADER) {
+  BOOL commit = (nFlag & VN_WRITE_COMMIT) != 0;
+  if (nFlag & VN_WRITE_HEADER) {
     sp[S + 0] = (UINT8)nSpareInfo;
     sp[S + 1] = (UINT8)(nSpareInfo >> 8);
     sp[S + 2] = (UINT8)(nSpareInfo >> 16);
-    sp[SP_HEADER_MARK] = STL_STATE_WRITTEN;
+    sp[SP_HEADER_MARK] = commit ? STL_STATE_COMMIT : STL_STATE_WRITTEN;
     return sp;
   }
   UINT32 cnt = nSpareInfo % pc->stSHPC.nLogSctsPerUnit;
@@ -150,6 +158,7 @@ UINT8* FillSpare(STI_Part_Context* pc, UINT32 nScts, SGL* pstSGL, UINT32 nSpareI
       s[S + SP_STATE] = STL_STATE_WRITTEN;
     }
   }
+  if (commit && nScts > 0) sp[(nScts - 1) * QUORIN_SPARE_SIZE + S + SP_STATE] = STL_STATE_COMMIT;
   return sp;
 }
 
@@ -304,7 +313,7 @@ INT32 AsyncWrite(STI_Part_Context* pc, UINT32 nVsn, UINT32 nScts, SGL* pstSGL, U
   UINT8* sp = FillSpare(pc, nScts, pstSGL, nSpareInfo, nFlag);
   if (sp == nullptr) return STL_CRITICAL_ERROR;
   Operation op{};
-  if (nFlag == VN_WRITE_HEADER) {
+  if (nFlag & VN_WRITE_HEADER) {
     op.nCmd = OP_HEADER_WRITE;
     op.stArg.stWr = WrArg{nVsn, 1, pstSGL->stSGLEntry[0].pBuf, sp};
     return Queue(pc, op);
