@@ -227,6 +227,11 @@ int _WmGetEventHandlerCount();
 HTask _WmGetTaskByEventHandler(HEventHandler h);
 BOOL _WmCallEHFunction(WmHandleEvent handleEvent, WmEventHandlerInfo* pEHInfo, WmState* pState,
                        WmEvent* pEvent);
+// Diagnostic records of a handler function's start and end, for callers
+// that run handler functions of their own (the window system's callbacks);
+// no effect on processing.
+void __WmReportEhfStart(const WmEvent* pEvent, const void* function);
+void __WmReportEhfEnd(UINT16 id, const void* function);
 
 // ---- Groups ----------------------------------------------------------------------------
 HEHGroup WmCreateEHGroup(const char* szName, WmEventHandler* pMainEventHandler);

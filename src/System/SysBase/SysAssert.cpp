@@ -6,14 +6,18 @@
 // low-log switch off) it only goes to the debug print with code 184. Else it
 // is fatal: the system is frozen through the kernel, every mutex disabled
 // through the OS seam, the exception state set, the report copied to the
-// fatal buffer and printed through the fatal print (the crash-report screen
-// of a later layer takes it from there), and the board resets, which ends
-// the kernel run with KN_STOP_RESET and the report as the reason text.
+// fatal buffer and printed through the fatal print, and the board resets,
+// which ends the kernel run with KN_STOP_RESET and the report as the reason
+// text. Once the exception porting layer has installed its crash port, the
+// fatal path also takes the failing context's registers and shows the
+// crash-report screen (SysCrash.h), which writes the debug information,
+// before the port's reset.
 #include <cstdio>
 #include <cstdlib>
 
 #include "AcPrintf.h"
 #include "SysBase.h"
+#include "SysCrash.h"
 #include "SysDebugInternal.h"
 #include "SysTestHooks.h"
 #include "board/Board.h"
@@ -56,6 +60,28 @@ void SysFreeze() {
   std::abort();
 }
 
+// The fatal path with the porting layer's crash services: freeze, mutexes
+// off, the failing context's registers, the exception kind, the crash-report
+// screen with the report as title (which also writes the debug information
+// and counts the exception: a report raised while one is shown is a double
+// fault, which the porting layer resets at once), then the reset.
+[[noreturn]] void FatalThroughPort(const void* caller) {
+  const SysCrashPort* port = _SysGetCrashPort();
+  if (port->freeze != nullptr)
+    port->freeze();
+  else
+    SysFreeze();
+  const SysOsSeam* os = _SysGetOsSeam();
+  if (os != nullptr && os->disableAllMutex != nullptr) os->disableAllMutex();
+  if (port->dumpRegister != nullptr) port->dumpRegister(caller);
+  if (port->setAssertionKind != nullptr) port->setAssertionKind();
+  if (_SysGetExceptionCount() == 0) FormatCut(gFatalReport, sizeof gFatalReport, "%s", gAssertReport);
+  SysFatalDebugPrintf("%s", gAssertReport);
+  __SysShowDebugInfo(gAssertReport);
+  port->hwReset(gFatalReport);
+  SysHwReset(gFatalReport);  // a port whose reset returned
+}
+
 }  // namespace
 
 const char* _SysGetSavedAssertMsg() { return gSavedAssertMsg; }
@@ -95,6 +121,8 @@ void _SysAssertReport(int kind, const char* kindName, const char* expression, co
   }
 
   // Fatal: nothing else runs from here on.
+  if (_SysGetCrashPort() != nullptr && _SysGetCrashPort()->hwReset != nullptr)
+    FatalThroughPort(__builtin_return_address(0));
   SysFreeze();
   const SysOsSeam* os = _SysGetOsSeam();
   if (os != nullptr && os->disableAllMutex != nullptr) os->disableAllMutex();

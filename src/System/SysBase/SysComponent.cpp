@@ -5,6 +5,7 @@
 // Relies on the registry (SysRegistry.cpp) and on the kernel's clock.
 #include "SysBase.h"
 #include "SysConfig.h"
+#include "SysCrash.h"
 #include "SysDebugInternal.h"
 #include "kernel/Kernel.h"
 
@@ -29,13 +30,6 @@ DID GetDidByAppName(const char* name) {
 BOOL IsDefaultPseudoDLL(DID did) {
   return gDllNames && gDllNames->isDefaultPseudoDLL ? gDllNames->isDefaultPseudoDLL(did) : FALSE;
 }
-
-// Crash handling entries handed to the porting layer at creation.
-struct SysCrashEntries {
-  void (*setExceptionState)(BOOL);
-  UINT32 (*getExceptionCount)();
-};
-SysCrashEntries gCrashEntries;
 }  // namespace
 
 void _SysSetDllNameFunctions(const SysDllNameFunctions* fns) { gDllNames = fns; }
@@ -52,8 +46,8 @@ UINT32 __SysRelease() { return --gSysBase.refCount; }
 BOOL SysDispatch(UINT32 action, ULONG /*param1*/, ULONG /*param2*/, void* /*pParam3*/) {
   switch (action) {
     case DLL_CREATE:
-      gCrashEntries.setExceptionState = _SysSetExceptionState;
-      gCrashEntries.getExceptionCount = _SysGetExceptionCount;
+      // The porting layer's exception entries get the crash callbacks.
+      __SysRegisterDebugCallback();
       gESysBase =
           ESysBase{__SysAddRef,
                    __SysRelease,
