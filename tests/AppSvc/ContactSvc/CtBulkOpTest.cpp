@@ -1,0 +1,389 @@
+// Bulk operations: three open at most, steps every 50 ms on the caller's
+// timer, phone batches of five, SIM chains driven by the SIM phonebook's
+// answers (played by the recording stand-in, which answers through the
+// database's notify callback), copies to a SIM that fills up, stop and
+// resume, selections.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CtTestEnv.h"
+#include "EventMgr.h"
+
+using namespace cttest;
+
+namespace {
+
+struct Progress {
+  std::vector<CtDbOpStatus> calls;
+  CtDbOpState Last() const { return calls.empty() ? CT_DB_OP_OPENED : calls.back().state; }
+};
+Progress gProgress;
+
+void OnProgress(HDB, void* user, CtDbOpStatus* st) {
+  EXPECT_EQ(&gProgress, user);
+  gProgress.calls.push_back(*st);
+}
+
+// Runs the task's events: `ticks` rounds of at most 20 ms each.
+void RunEvents(int ticks) {
+  WmEvent ev;
+  for (int k = 0; k < ticks; k++)
+    while (WmReceiveEvent(20, &ev, nullptr)) WmProcessEvent(&ev);
+}
+
+// Runs events until the operation's callback has reported `state` (or
+// `maxTicks` rounds passed).
+void RunUntil(CtDbOpState state, int maxTicks = 50) {
+  for (int k = 0; k < maxTicks && gProgress.Last() != state; k++) RunEvents(1);
+}
+
+int AddPhones(int n) {
+  for (int i = 0; i < n; i++) {
+    CtRecord r = Phone(("P" + std::to_string(i)).c_str(), {("0300" + std::to_string(100 + i)).c_str()});
+    EXPECT_TRUE(CtDbCtAdd(&r));
+  }
+  return n;
+}
+
+// A SIM contact at position `i`: in the stand-in's cache and in the table.
+void AddSim(int i, const char* name, const char* number) {
+  Sim().SetAdn(i, name, number);
+  CtRecord r = Phone(name, {number});
+  std::strcpy(r.szFirstName, name);
+  r.recordType = CT_RECORD_TYPE_ADN;
+  r.index = i;
+  r.defaultPhoneIndex = -1;
+  EXPECT_TRUE(CtDbCtAddSim(&r));
+}
+
+// The SIM phonebook answers the last request: a delete (6) empties the
+// cache entry and the row, a write (3) fills the entry; then the notify
+// callback hears `result`.
+void Answer(CtDbOpRet result = CT_DB_OP_SUCCESS) {
+  ASSERT_FALSE(Sim().requests.empty());
+  const SimStub::Request q = Sim().requests.back();
+  if (result == CT_DB_OP_SUCCESS) {
+    if (q.command == 6) {
+      Sim().adn[(size_t)q.index].bInUse = 0;
+      EXPECT_TRUE(CtDbCtDeleteSim(q.index, CT_RECORD_TYPE_ADN));
+    } else if (q.command == 3) {
+      Sim().adn[(size_t)q.index].bInUse = 1;
+    }
+  }
+  CtDbReportSimResult(result);
+}
+
+int Count(const char* where) { return std::stoi(Value((std::string("select count(*) from contact where ") + where).c_str())); }
+
+TEST(CtBulkOp, ThreeOpenAtMostAndGroupDeleteIsRefused) {
+  RunCt([]() {
+    CtDbBulkOpInit();
+    HDB a = CtDbBulkOpOpen(DB_BO_CT_DELETE_PHONE, nullptr, nullptr);
+    HDB b = CtDbBulkOpOpen(DB_BO_CT_DELETE_THUMB_PHONE, nullptr, nullptr);
+    HDB c = CtDbBulkOpOpen(DB_BO_COPY_SOME_TO_SIM, nullptr, nullptr);
+    EXPECT_EQ(0, a);
+    EXPECT_EQ(1, b);
+    EXPECT_EQ(2, c);
+    EXPECT_EQ(INVALID_HOBJ, CtDbBulkOpOpen(DB_BO_CT_DELETE_SIM, nullptr, nullptr));
+    EXPECT_TRUE(CtDbBulkOpClose(b));
+    EXPECT_EQ(nullptr, CtDbBulkOpGetInfo(b));
+    EXPECT_FALSE(CtDbBulkOpClose(b));
+    EXPECT_EQ(INVALID_HOBJ, CtDbBulkOpOpen(DB_BO_GRP_DELETE_ALL, nullptr, nullptr));
+    EXPECT_EQ(nullptr, CtDbBulkOpGetInfo(1));
+    EXPECT_EQ(1, CtDbBulkOpOpen(DB_BO_CT_DELETE_SIM, nullptr, nullptr));
+    EXPECT_TRUE(CtDbBulkOpHandleClear());
+    for (int h = 0; h < 3; h++) EXPECT_EQ(nullptr, CtDbBulkOpGetInfo(h));
+  });
+}
+
+TEST(CtBulkOp, EmptyPhonebookFinishesAtTheFirstStep) {
+  RunCt([]() {
+    CtDbBulkOpInit();
+    gProgress = {};
+    HDB h = CtDbBulkOpOpen(DB_BO_CT_DELETE_ALL, OnProgress, &gProgress);
+    TASK_ASSERT(ASSERT_NE(INVALID_HOBJ, h));
+    EXPECT_EQ(CT_DB_OP_OPENED, CtDbBulkOpGetInfo(h)->state);
+    EXPECT_EQ(CT_DB_OP_PROCESSING, CtDbBulkOpExec(h));
+    EXPECT_TRUE(gProgress.calls.empty());
+    RunEvents(4);
+    TASK_ASSERT(ASSERT_EQ(1u, gProgress.calls.size()));
+    EXPECT_EQ(CT_DB_OP_FINISHED, gProgress.calls[0].state);
+    EXPECT_EQ(0u, gProgress.calls[0].curTrs + gProgress.calls[0].totalTrs + gProgress.calls[0].phoneTrs +
+                      gProgress.calls[0].simTrs);
+    RunEvents(4);
+    EXPECT_EQ(1u, gProgress.calls.size());
+    EXPECT_TRUE(CtDbBulkOpClose(h));
+  });
+}
+
+TEST(CtBulkOp, DeleteAllTakesPhonesInFivesThenTheSimByItsAnswers) {
+  RunCt([]() {
+    Sim().Install();
+    AddPhones(12);
+    AddSim(2, "S2", "0221");
+    AddSim(5, "S5", "0551");
+    AddSim(9, "S9", "0991");
+    CtDbBulkOpInit();
+    gProgress = {};
+    HDB h = CtDbBulkOpOpen(DB_BO_CT_DELETE_ALL, OnProgress, &gProgress);
+    const CtDbOpStatus* st = CtDbBulkOpGetInfo(h);
+    EXPECT_EQ(12u, st->phoneTrs);
+    EXPECT_EQ(3u, st->simTrs);
+    EXPECT_EQ(15u, st->totalTrs);
+    CtDbBulkOpExec(h);
+    for (int k = 0; k < 50 && Sim().requests.empty(); k++) RunEvents(1);
+    // Three phone steps of 5, 5 and 2; the third starts the SIM chain.
+    TASK_ASSERT(ASSERT_GE(gProgress.calls.size(), 3u));
+    EXPECT_EQ(5u, gProgress.calls[0].curTrs);
+    EXPECT_EQ(10u, gProgress.calls[1].curTrs);
+    EXPECT_EQ(12u, gProgress.calls[2].curTrs);
+    EXPECT_EQ(3u, gProgress.calls.size());
+    EXPECT_EQ(0, Count("devtype=0"));
+    TASK_ASSERT(ASSERT_EQ(1u, Sim().requests.size()));
+    EXPECT_EQ(6, Sim().requests[0].command);
+    EXPECT_EQ(2, Sim().requests[0].index);
+    Answer();
+    EXPECT_EQ(5, Sim().requests.back().index);
+    Answer();
+    EXPECT_EQ(9, Sim().requests.back().index);
+    Answer();
+    EXPECT_EQ(3u, Sim().requests.size());
+    EXPECT_EQ(CT_DB_OP_FINISHED, gProgress.Last());
+    EXPECT_EQ(15u, gProgress.calls.back().curTrs);
+    EXPECT_EQ(0, Count("1=1"));
+    EXPECT_TRUE(CtDbBulkOpClose(h));
+  });
+}
+
+TEST(CtBulkOp, FailedSimAnswerEndsTheOperation) {
+  RunCt([]() {
+    Sim().Install();
+    AddSim(1, "S1", "011");
+    AddSim(3, "S3", "033");
+    CtDbBulkOpInit();
+    gProgress = {};
+    HDB h = CtDbBulkOpOpen(DB_BO_CT_DELETE_SIM, OnProgress, &gProgress);
+    EXPECT_EQ(2u, CtDbBulkOpGetInfo(h)->totalTrs);
+    CtDbBulkOpExec(h);
+    RunEvents(3);
+    TASK_ASSERT(ASSERT_EQ(1u, Sim().requests.size()));
+    Answer(CT_DB_OP_CT_DELETE_FAIL);
+    EXPECT_EQ(CT_DB_OP_FAIL, gProgress.Last());
+    EXPECT_EQ(1u, Sim().requests.size());
+    RunEvents(3);
+    EXPECT_EQ(1u, Sim().requests.size());
+    EXPECT_EQ(2, Count("devtype=1"));
+    EXPECT_TRUE(CtDbBulkOpClose(h));
+  });
+}
+
+TEST(CtBulkOp, CopyAllToSimFindsNoKeysInFixedDiallingMode) {
+  RunCt([]() {
+    Sim().Install();
+    Sim().fdnMode = TRUE;
+    AddPhones(3);
+    CtDbBulkOpInit();
+    for (CtDbBlkOpReq req : {DB_BO_COPY_ALL_TO_SIM, DB_BO_COPY_ALL_TO_PHONE}) {
+      gProgress = {};
+      HDB h = CtDbBulkOpOpen(req, OnProgress, &gProgress);
+      EXPECT_EQ(0u, CtDbBulkOpGetInfo(h)->totalTrs);
+      CtDbBulkOpExec(h);
+      RunEvents(4);
+      EXPECT_EQ(CT_DB_OP_FINISHED, gProgress.Last());
+      EXPECT_TRUE(CtDbBulkOpClose(h));
+    }
+    EXPECT_TRUE(Sim().requests.empty());
+  });
+}
+
+TEST(CtBulkOp, CopyToASimWithRoomForTwoOfFiveFinishesWithTwo) {
+  RunCt([]() {
+    Sim().Install(4);
+    AddSim(0, "Old0", "000");
+    AddSim(1, "Old1", "111");
+    AddPhones(5);
+    int keys[5];
+    for (int i = 0; i < 5; i++) keys[i] = i;
+    CtDbBulkOpInit();
+    gProgress = {};
+    HDB h = CtDbBulkOpOpen(DB_BO_COPY_SOME_TO_SIM, OnProgress, &gProgress);
+    TASK_ASSERT(ASSERT_TRUE(CtDbBulkOpSetThumb(h, keys, 5)));
+    CtDbBulkOpExec(h);
+    RunEvents(3);
+    TASK_ASSERT(ASSERT_EQ(1u, Sim().requests.size()));
+    EXPECT_EQ(3, Sim().requests[0].command);
+    EXPECT_EQ(2, Sim().requests[0].index);
+    EXPECT_STREQ("P0", Sim().requests[0].record.szName);
+    Answer();
+    EXPECT_EQ(CT_DB_OP_PROCESSING, gProgress.Last());
+    TASK_ASSERT(ASSERT_EQ(2u, Sim().requests.size()));
+    EXPECT_EQ(3, Sim().requests[1].index);
+    Answer();
+    EXPECT_EQ(CT_DB_OP_FINISHED, gProgress.Last());
+    EXPECT_EQ(2u, gProgress.calls.back().simTrs);
+    EXPECT_EQ(2u, gProgress.calls.back().curTrs);
+    RunEvents(3);
+    EXPECT_EQ(2u, Sim().requests.size());
+    EXPECT_EQ(5, Count("devtype=0"));
+    EXPECT_TRUE(CtDbBulkOpClose(h));
+  });
+}
+
+TEST(CtBulkOp, StopHoldsTheCopyChainAndResumeGoesOn) {
+  RunCt([]() {
+    Sim().Install();
+    AddPhones(3);
+    int keys[3] = {0, 1, 2};
+    CtDbBulkOpInit();
+    gProgress = {};
+    HDB h = CtDbBulkOpOpen(DB_BO_COPY_SOME_TO_SIM, OnProgress, &gProgress);
+    TASK_ASSERT(ASSERT_TRUE(CtDbBulkOpSetThumb(h, keys, 3)));
+    EXPECT_FALSE(CtDbBulkOpStop(h));  // not processing yet
+    CtDbBulkOpExec(h);
+    RunEvents(3);
+    TASK_ASSERT(ASSERT_EQ(1u, Sim().requests.size()));
+    EXPECT_TRUE(CtDbBulkOpStop(h));
+    EXPECT_EQ(CT_DB_OP_STOPPED, CtDbBulkOpGetInfo(h)->state);
+    Answer();
+    // Counted, but no next copy and no callback.
+    EXPECT_EQ(1u, CtDbBulkOpGetInfo(h)->simTrs);
+    EXPECT_EQ(1u, Sim().requests.size());
+    EXPECT_TRUE(gProgress.calls.empty());
+    RunEvents(3);
+    EXPECT_EQ(1u, Sim().requests.size());
+    EXPECT_FALSE(CtDbBulkOpResume(h + 1));
+    TASK_ASSERT(ASSERT_TRUE(CtDbBulkOpResume(h)));
+    EXPECT_FALSE(CtDbBulkOpResume(h));
+    RunEvents(3);
+    TASK_ASSERT(ASSERT_EQ(2u, Sim().requests.size()));
+    EXPECT_STREQ("P1", Sim().requests[1].record.szName);
+    Answer();
+    Answer();
+    EXPECT_EQ(3u, Sim().requests.size());
+    EXPECT_EQ(CT_DB_OP_FINISHED, gProgress.Last());
+    EXPECT_EQ(3u, gProgress.calls.back().simTrs);
+    EXPECT_TRUE(CtDbBulkOpClose(h));
+  });
+}
+
+TEST(CtBulkOp, EmptySelectionGivesTheEntryUp) {
+  RunCt([]() {
+    CtDbBulkOpInit();
+    HDB h = CtDbBulkOpOpen(DB_BO_CT_DELETE_THUMB_PHONE, nullptr, nullptr);
+    int key = 0;
+    EXPECT_FALSE(CtDbBulkOpSetThumb(h, &key, 0));
+    EXPECT_EQ(nullptr, CtDbBulkOpGetInfo(h));
+    HDB d = CtDbBulkOpOpen(DB_BO_CT_DELETE_PHONE, nullptr, nullptr);
+    EXPECT_FALSE(CtDbBulkOpSetThumb(d, &key, 1));  // no selection request
+    EXPECT_NE(nullptr, CtDbBulkOpGetInfo(d));
+    EXPECT_TRUE(CtDbBulkOpClose(d));
+  });
+}
+
+TEST(CtBulkOp, SelectedPhoneContactsGoOneAStep) {
+  RunCt([]() {
+    AddPhones(4);
+    int keys[2] = {1, 3};
+    CtDbBulkOpInit();
+    gProgress = {};
+    HDB h = CtDbBulkOpOpen(DB_BO_CT_DELETE_THUMB_PHONE, OnProgress, &gProgress);
+    TASK_ASSERT(ASSERT_TRUE(CtDbBulkOpSetThumb(h, keys, 2)));
+    CtDbBulkOpExec(h);
+    RunUntil(CT_DB_OP_FINISHED);
+    EXPECT_EQ(CT_DB_OP_FINISHED, gProgress.Last());
+    EXPECT_EQ(2u, gProgress.calls.back().curTrs);
+    EXPECT_EQ("0\n2\n", Rows("select id from contact order by id"));
+    EXPECT_TRUE(CtDbBulkOpClose(h));
+  });
+}
+
+TEST(CtBulkOp, MixedDeleteTakesPhonesThenTheSimSelection) {
+  RunCt([]() {
+    Sim().Install();
+    AddPhones(3);
+    AddSim(4, "S4", "044");
+    AddSim(6, "S6", "066");
+    int phones[2] = {0, 2};
+    int sims[2] = {6, 4};
+    CtDbBulkOpInit();
+    gProgress = {};
+    HDB h = CtDbBulkOpOpen(DB_BO_CT_DELETE_SOME_All, OnProgress, &gProgress);
+    TASK_ASSERT(ASSERT_TRUE(CtDbBulkOpSetThumbPhone(h, phones, 2)));
+    TASK_ASSERT(ASSERT_TRUE(CtDbBulkOpSetThumbSIM(h, sims, 2)));
+    EXPECT_EQ(4u, CtDbBulkOpGetInfo(h)->totalTrs);
+    CtDbBulkOpExec(h);
+    for (int k = 0; k < 10 && Sim().requests.empty(); k++) RunEvents(1);
+    EXPECT_EQ("1\n", Rows("select id from contact where devtype=0"));
+    TASK_ASSERT(ASSERT_EQ(1u, Sim().requests.size()));
+    EXPECT_EQ(6, Sim().requests[0].index);
+    Answer();
+    EXPECT_EQ(4, Sim().requests.back().index);
+    Answer();
+    EXPECT_EQ(CT_DB_OP_FINISHED, gProgress.Last());
+    EXPECT_EQ(0, Count("devtype=1"));
+    EXPECT_TRUE(CtDbBulkOpClose(h));
+  });
+}
+
+TEST(CtBulkOp, MoveToTheSimDeletesThePhoneContactAfterTheAnswer) {
+  RunCt([]() {
+    Sim().Install(3);
+    AddPhones(2);
+    int keys[2] = {0, 1};
+    CtDbBulkOpInit();
+    gProgress = {};
+    HDB h = CtDbBulkOpOpen(DB_BO_MOVE_SOME_TO_SIM, OnProgress, &gProgress);
+    TASK_ASSERT(ASSERT_TRUE(CtDbBulkOpSetThumb(h, keys, 2)));
+    CtDbBulkOpExec(h);
+    RunEvents(3);
+    TASK_ASSERT(ASSERT_EQ(1u, Sim().requests.size()));
+    EXPECT_EQ(2, Count("devtype=0"));  // the source stays until the SIM answers
+    Answer(CT_DB_OP_CT_ADD_FAIL);
+    EXPECT_EQ(CT_DB_OP_FAIL, gProgress.Last());
+    EXPECT_EQ(2, Count("devtype=0"));
+    EXPECT_TRUE(CtDbBulkOpClose(h));
+
+    gProgress = {};
+    h = CtDbBulkOpOpen(DB_BO_MOVE_SOME_TO_SIM, OnProgress, &gProgress);
+    TASK_ASSERT(ASSERT_TRUE(CtDbBulkOpSetThumb(h, keys, 2)));
+    CtDbBulkOpExec(h);
+    RunEvents(3);
+    Answer();
+    EXPECT_EQ("1\n", Rows("select id from contact where devtype=0"));
+    Answer();
+    EXPECT_EQ(CT_DB_OP_FINISHED, gProgress.Last());
+    EXPECT_EQ(2u, gProgress.calls.back().phoneTrs);
+    EXPECT_EQ(0, Count("devtype=0"));
+    EXPECT_TRUE(CtDbBulkOpClose(h));
+  });
+}
+
+TEST(CtBulkOp, MoveFromSimWhoseCopyFailsLeavesTheSimContact) {
+  RunCt([]() {
+    Sim().Install();
+    AddSim(1, "S1", "011");
+    AddSim(2, "S2", "022");
+    int keys[2] = {7, 2};  // no SIM contact at 7: its copy fails
+    CtDbBulkOpInit();
+    gProgress = {};
+    HDB h = CtDbBulkOpOpen(DB_BO_MOVE_SOME_TO_PHONE, OnProgress, &gProgress);
+    TASK_ASSERT(ASSERT_TRUE(CtDbBulkOpSetThumb(h, keys, 2)));
+    CtDbBulkOpExec(h);
+    RunEvents(3);
+    // Key 7 counted as done without a delete; key 2 copied and its delete asked.
+    TASK_ASSERT(ASSERT_EQ(1u, Sim().requests.size()));
+    EXPECT_EQ(6, Sim().requests[0].command);
+    EXPECT_EQ(2, Sim().requests[0].index);
+    EXPECT_EQ(1u, CtDbBulkOpGetInfo(h)->simTrs);
+    Answer();
+    EXPECT_EQ(CT_DB_OP_FINISHED, gProgress.Last());
+    EXPECT_EQ("S2\n", Rows("select display_name from contact where devtype=0"));
+    EXPECT_EQ("S1\n", Rows("select display_name from contact where devtype=1"));
+    EXPECT_TRUE(CtDbBulkOpClose(h));
+  });
+}
+
+}  // namespace

@@ -1,0 +1,327 @@
+// Phone contacts: adding (display names, keys, normalisation, phone lines,
+// Java id, birthday marker, group counters, callbacks and change logs),
+// text from records that must not change the statement (apostrophes,
+// percent signs, statement-like text) and records too large for the
+// statement buffer, updating and deleting, and the AT-command add.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "CtTestEnv.h"
+
+using namespace cttest;
+
+namespace {
+
+std::string Col(int id, const char* columns) {
+  return Rows(("select " + std::string(columns) + " from contact where id=" + std::to_string(id) + " and devtype=0").c_str());
+}
+
+void Reset() {
+  Callbacks().calls.clear();
+  CtRegisterCtInfoManipulateCallback(RecordCallback);
+}
+
+TEST(CtContact, AddMakesDisplayNamesKeysAndPhoneLines) {
+  RunCt([]() {
+    Reset();
+    CtRecord r = Phone("", {"0123456789", "", "123"});
+    std::strcpy(r.szFirstName, "Ann");
+    std::strcpy(r.szLastName, "Lee");
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&r)));
+    EXPECT_EQ(0, r.index);
+    EXPECT_STREQ("Ann Lee", r.szDisplayName);
+    EXPECT_STREQ("Lee Ann", r.szLFDisplayName);
+    EXPECT_STREQ("P0000", r.szJavaUid);
+    EXPECT_EQ(0xFFFFFFFFu, r.uid);
+    EXPECT_EQ("Ann Lee|Lee Ann|23456789|123|1|0|1|0|0|0|0123456789|-1|-1|1899-12-31|-1|-1\n",
+              Col(0, "display_name, LFdisplay_name, snum0, snum2, has_ph_num, has_email, has_ph_num_email, "
+                     "has_homepage, has_postal_address, ph_defaultindex, ph_default, email0_type, "
+                     "group_defaultindex, birthInfo, birthday_type, uid"));
+    EXPECT_EQ("0|0|6789|0123456789\n0|0||123\n",
+              Rows("select cid, devtype, ph_num_last, ph_num from phoneline order by ph_num"));
+    EXPECT_EQ("ann lee|lee ann\n", Rows("select pinyinSpell, last_pinyinSpell from contact"));
+    EXPECT_EQ("1", Value("select count(*) from contact where sdisplay_name = 'ann lee' and slast_name = 'lee ann'"));
+    ASSERT_EQ(1u, Callbacks().calls.size());
+    EXPECT_EQ(CT_MANIPULATE_ADD, Callbacks().calls[0].type);
+    EXPECT_EQ("Ann Lee", Callbacks().calls[0].firstName);
+    EXPECT_FALSE(Callbacks().calls[0].hasSecond);
+    EXPECT_EQ(std::vector<std::string>{"add 0"}, Neighbours().asCalls);
+    EXPECT_EQ(std::vector<std::string>{"onWidgetBirthdayChange"}, Neighbours().widgetEvents);
+  });
+}
+
+TEST(CtContact, OnlyDisplayNameFillsFirstNameAndBothDisplayNames) {
+  RunCt([]() {
+    CtRecord r = Phone("Solo", {"555"});
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&r)));
+    EXPECT_EQ("Solo||Solo|Solo\n", Col(r.index, "first_name, last_name, display_name, LFdisplay_name"));
+  });
+}
+
+TEST(CtContact, FirstNameOfSixtyCharactersGivesDisplayNameOfFifty) {
+  RunCt([]() {
+    CtRecord r = Phone("");
+    std::memset(r.szFirstName, 'a', 60);
+    r.szFirstName[60] = '\0';
+    std::strcpy(r.phoneInfo[0].szNumber, "1");
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&r)));
+    EXPECT_EQ(50u, std::strlen(r.szDisplayName));
+  });
+}
+
+TEST(CtContact, NickNameAloneIsAnEmptyRecordForTheAddButNotForThePhoneSideAdd) {
+  RunCt([]() {
+    CtRecord r = Phone("");
+    std::strcpy(r.szNickName, "nick");
+    EXPECT_FALSE(CtDbCtAdd(&r));
+    EXPECT_EQ("0", Value("select count(*) from contact"));
+    CtRecord s = Phone("");
+    std::strcpy(s.szNickName, "nick");
+    EXPECT_TRUE(CtDbCtAddOnlyPhoneSide(&s));
+    EXPECT_EQ("1", Value("select count(*) from contact"));
+  });
+}
+
+TEST(CtContact, ApostrophesAndPercentSignsAreStoredUnchanged) {
+  RunCt([]() {
+    CtRecord r = Phone("O'Brien 100%", {"12'34%5", "9'876"});
+    std::strcpy(r.szMemo, "50% o'clock %s %n %d");
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&r)));
+    EXPECT_EQ("O'Brien 100%|50% o'clock %s %n %d|12'34%5\n", Col(r.index, "display_name, memo, ph_num0"));
+    // The lookup key is the last four characters of the number itself: an
+    // apostrophe among them is kept whole, never half of a doubled one.
+    EXPECT_EQ("'876|9'876\n34%5|12'34%5\n", Rows("select ph_num_last, ph_num from phoneline order by ph_num desc"));
+  });
+}
+
+TEST(CtContact, StatementLikeTextInAFieldStaysText) {
+  RunCt([]() {
+    CtRecord a = Phone("x', 1); drop table groups; --", {"1"});
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&a)));
+    CtRecord b = Phone("Bob", {"2"});
+    std::strcpy(b.szCompany, "') or 1=1; delete from contact; --");
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&b)));
+    std::strcpy(b.szMemo, "' where 1=1 --");
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtUpdate(b.index, CT_RECORD_TYPE_PHONE, &b)));
+    EXPECT_EQ("2", Value("select count(*) from contact"));
+    EXPECT_EQ("1", Value("select count(*) from sqlite_master where name='groups'"));
+    EXPECT_EQ("x', 1); drop table groups; --||\n", Col(a.index, "display_name, company, memo"));
+    EXPECT_EQ("Bob|') or 1=1; delete from contact; --|' where 1=1 --\n", Col(b.index, "display_name, company, memo"));
+  });
+}
+
+// Every text field full of apostrophes doubles past the statement buffer.
+CtRecord Oversized(const char* name) {
+  CtRecord r = Phone(name, {"1"});
+  auto fill = [](char* f, size_t cap) {
+    std::memset(f, '\'', cap - 1);
+    f[cap - 1] = '\0';
+  };
+  for (auto& e : r.szEMail) fill(e, sizeof e);
+  for (auto& h : r.szHomePage) fill(h, sizeof h);
+  for (auto& u : r.szUserID) fill(u, sizeof u);
+  fill(r.szMemo, sizeof r.szMemo);
+  fill(r.szRingTone, sizeof r.szRingTone);
+  fill(r.szMsgTone, sizeof r.szMsgTone);
+  fill(r.szVibration, sizeof r.szVibration);
+  fill(r.szImage, sizeof r.szImage);
+  return r;
+}
+
+TEST(CtContact, RecordTooLargeForTheStatementIsRefusedAndAnUpdateTouchesNoOtherRow) {
+  RunCt([]() {
+    CtRecord keep = Phone("Keep", {"1"});
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&keep)));
+    CtRecord other = Phone("Other", {"2"});
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&other)));
+    CtRecord big = Oversized("Big");
+    EXPECT_FALSE(CtDbCtAdd(&big));
+    Db2Rollback();
+    EXPECT_EQ("2", Value("select count(*) from contact"));
+    // A cut UPDATE would lose its WHERE clause and rewrite every row.
+    CtRecord change = Oversized("Other");
+    EXPECT_FALSE(CtDbCtUpdate(other.index, CT_RECORD_TYPE_PHONE, &change));
+    Db2Rollback();
+    EXPECT_EQ("Keep||1\n", Col(keep.index, "display_name, memo, ph_num0"));
+    EXPECT_EQ("Other||2\n", Col(other.index, "display_name, memo, ph_num0"));
+  });
+}
+
+TEST(CtContact, KeyOfTheRecordIsTakenOutOfTheSerialOrRefused) {
+  RunCt([]() {
+    CtRecord a = Phone("A", {"1"});
+    a.index = 7;
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&a)));
+    EXPECT_EQ(7, a.index);
+    CtRecord b = Phone("B", {"2"});
+    b.index = 7;
+    EXPECT_FALSE(CtDbCtAdd(&b));
+    Db2Rollback();
+    CtRecord c = Phone("C", {"3"});
+    c.index = 42;
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&c)));
+    EXPECT_STREQ("P0042", c.szJavaUid);
+    CtRecord d = Phone("D", {"4"});
+    d.index = 2000;
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&d)));
+    EXPECT_EQ(0, d.index);
+  });
+}
+
+TEST(CtContact, NormalisationOfTheAddPath) {
+  RunCt([]() {
+    CtRecord r = Phone("N", {"1", "2"});
+    r.defaultPhoneIndex = 9;
+    r.defaultVCallIndex = 2;
+    r.defaultEmailIndex = 11;
+    std::strcpy(r.szEMail[1], "a@b.c");
+    r.emailType[1] = 5;
+    r.bJoinGroup[3] = 1;
+    r.bJoinGroup[7] = 1;
+    r.birthInfo = TmDate{1985, 4, 12};
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&r)));
+    EXPECT_EQ("0|1|-1|0|-1|0|3|-1|11|1985-04-12|1\n",
+              Col(r.index, "ph_defaultindex, ph_default, vcall_defaultindex, ph_type1, email0_type, email1_type, "
+                           "group_defaultindex, mms_defaultindex, email_defaultindex, birthInfo, birthday_type"));
+  });
+}
+
+TEST(CtContact, GroupCountersFollowAddUpdateAndDelete) {
+  RunCt([]() {
+    for (int g = 0; g < 6; g++)
+      EXPECT_GE(Db2Query("insert into groups (id, devtype, name) values (%d, 0, 'g%d')", g, g), 0);
+    Db2Commit();
+    CtRecord r = Phone("M", {"1"});
+    r.bJoinGroup[1] = 1;
+    std::strcpy(r.szEMail[0], "m@x.y");
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&r)));
+    EXPECT_EQ("1|1|1|1|0|0\n", Rows("select members, members_has_phone, members_has_email, members_has_phone_email, "
+                                     "members_has_homepage, members_has_postal_address from groups where id=1"));
+    r.bJoinGroup[4] = 1;
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtUpdate(r.index, CT_RECORD_TYPE_PHONE, &r)));
+    EXPECT_EQ("1|1\n1|1\n", Rows("select members, members_has_email from groups where id in (1, 4) order by id"));
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtDelete(r.index, CT_RECORD_TYPE_PHONE)));
+    EXPECT_EQ("0|0|0\n0|0|0\n", Rows("select members, members_has_phone, members_has_email from groups where id in (1, 4) order by id"));
+  });
+}
+
+TEST(CtContact, UpdateSettlesDefaultsAndKeepsTheKey) {
+  RunCt([]() {
+    Reset();
+    CtRecord r = Phone("U", {"111", "", "333"});
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&r)));
+    CtRecord u = r;
+    std::strcpy(u.phoneInfo[0].szNumber, "");
+    u.defaultPhoneIndex = 0;
+    u.defaultEmailIndex = 11;
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtUpdate(r.index, CT_RECORD_TYPE_PHONE, &u)));
+    EXPECT_EQ(2, u.defaultPhoneIndex);
+    EXPECT_EQ("2|333|-1\n", Col(r.index, "ph_defaultindex, ph_default, email_defaultindex"));
+    EXPECT_EQ("0|0||333\n", Rows("select cid, devtype, ph_num_last, ph_num from phoneline"));
+    CtRecord none = u;
+    std::strcpy(none.phoneInfo[2].szNumber, "");
+    std::strcpy(none.szMemo, "still a record");
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtUpdate(r.index, CT_RECORD_TYPE_PHONE, &none)));
+    EXPECT_EQ("-1|\n", Col(r.index, "ph_defaultindex, ph_default"));
+    ASSERT_EQ(3u, Callbacks().calls.size());
+    EXPECT_EQ(CT_MANIPULATE_UPDATE, Callbacks().calls[1].type);
+    EXPECT_TRUE(Callbacks().calls[1].hasFirst && Callbacks().calls[1].hasSecond);
+  });
+}
+
+TEST(CtContact, UpdateOfAKeyWithoutRowFailsAndChangesNothing) {
+  RunCt([]() {
+    CtRecord r = Phone("Ghost", {"1"});
+    EXPECT_FALSE(CtDbCtUpdate(5, CT_RECORD_TYPE_PHONE, &r));
+    EXPECT_EQ("0", Value("select count(*) from contact"));
+  });
+}
+
+TEST(CtContact, DeleteRemovesLinesSlotsAndGivesTheIdBack) {
+  RunCt([]() {
+    Reset();
+    CtRecord r = Phone("D", {"0123456789"});
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&r)));
+    CtDbSdLoadTable();
+    TASK_ASSERT(ASSERT_TRUE(CtDbSdAddRecord(2, CT_RECORD_TYPE_PHONE, r.index, 0)));
+    TASK_ASSERT(ASSERT_TRUE(CtDbSdAddRecord(9, CT_RECORD_TYPE_PHONE, r.index, 0)));
+    CtDbCtGetCnt(VIEW_IN_PHONE);
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtDelete(r.index, CT_RECORD_TYPE_PHONE)));
+    EXPECT_EQ("0|0|0\n", Rows("select (select count(*) from contact), (select count(*) from phoneline), (select count(*) "
+                               "from speeddial)"));
+    EXPECT_EQ("1", Value("select count(*) from idx_contact where id=0"));
+    EXPECT_TRUE(CtDbSdIsEmpty(2));
+    EXPECT_EQ(CT_MANIPULATE_DELETE, Callbacks().calls.back().type);
+    EXPECT_EQ("D", Callbacks().calls.back().firstName);
+    CtRecord again = Phone("E", {"1"});
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&again)));
+    EXPECT_EQ(0, again.index);
+  });
+}
+
+TEST(CtContact, DeleteExOfMissingContactCallsBackWithFailure) {
+  RunCt([]() {
+    capture::ExpectReports(ASSERTION_ASSERT);
+    static CtDbOpRet got = CT_DB_OP_NONE;
+    EXPECT_FALSE(CtDbCtDeleteEx(3, CT_RECORD_TYPE_PHONE, [](void*, CtDbOpRet r) { got = r; }, nullptr));
+    EXPECT_EQ(CT_DB_OP_CT_DELETE_FAIL, got);
+  });
+}
+
+TEST(CtContact, SimTypesAreHandedToTheSimPhonebook) {
+  RunCt([]() {
+    Sim().Install();
+    CtRecord r = Phone("Sim", {"12345"});
+    r.recordType = CT_RECORD_TYPE_ADN;
+    r.index = 4;
+    EXPECT_TRUE(CtDbCtAdd(&r));
+    ASSERT_EQ(1u, Sim().requests.size());
+    EXPECT_EQ(3, Sim().requests[0].command);
+    EXPECT_EQ(4, Sim().requests[0].index);
+    EXPECT_STREQ("12345", Sim().requests[0].record.szNumber);
+    EXPECT_EQ("0", Value("select count(*) from contact"));
+    EXPECT_TRUE(CtDbCtDeleteEx(4, CT_RECORD_TYPE_ADN, nullptr, nullptr));
+    EXPECT_EQ(6, Sim().requests.back().command);
+    // Service-dialling numbers are never deleted: the call reports that it
+    // should not get there and answers TRUE.
+    capture::ExpectReports(ASSERTION_NEVER_GET_HERE, "NEVER_GET_HERE");
+    const size_t before = Sim().requests.size();
+    EXPECT_TRUE(CtDbCtDeleteEx(2, CT_RECORD_TYPE_SDN, nullptr, nullptr));
+    EXPECT_EQ(before, Sim().requests.size());
+  });
+}
+
+TEST(CtContact, AtCommandAddKeepsAFreeIndexAndWritesNoPhoneLine) {
+  RunCt([]() {
+    CtRecord r = Phone("AT", {""});
+    std::strcpy(r.szLFDisplayName, "AT");
+    r.index = 12;
+    r.defaultPhoneIndex = -1;
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAddByATCOMMAND(&r)));
+    EXPECT_EQ(12, r.index);
+    CtRecord s = Phone("AT2", {"987"});
+    s.index = 12;
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAddByATCOMMAND(&s)));
+    EXPECT_NE(12, s.index);
+    EXPECT_EQ("1|\n", Col(12, "has_ph_num, ph_default"));
+    EXPECT_EQ("0", Value("select count(*) from phoneline"));
+  });
+}
+
+TEST(CtContact, UseridsUpdateAndCountMatchApostrophesLiterally) {
+  RunCt([]() {
+    CtRecord r = Phone("Id", {"1"});
+    std::strcpy(r.szUserID[2], "o'neil");
+    r.communityIndex[2] = 2;
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&r)));
+    EXPECT_TRUE(CtDbCtGetUseridCnt("o'neil", 2));
+    EXPECT_FALSE(CtDbCtGetUseridCnt("o'neil", 1));
+    EXPECT_TRUE(CtDbCtUpdateUserid("o'neil", "new'id", 2));
+    Db2Commit();
+    EXPECT_EQ("new'id|-1\n", Col(r.index, "userid2, communityindex2"));
+  });
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+// Settings, flags, callbacks and helpers of the contacts service: the
+// registry file's defaults and keys, the unique-id counter, the SIM card's
+// identity, the change-callback registries and synchronisation slots, the
+// number, address, quoting and date helpers, and the digit count.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "CtTestEnv.h"
+#include "DevPhoneStatus.h"
+#include "FmTestFiles.h"
+#include "NvMgr.h"
+
+using namespace cttest;
+
+namespace {
+
+TEST(CtSettings, FreshFileGivesDefaultsAndSettersWriteTheirKeys) {
+  RunCt([]() {
+    int v = -1;
+    EXPECT_TRUE(CtSvcGetCtSetting(CT_STORAGE, &v));
+    EXPECT_EQ(2, v);
+    EXPECT_TRUE(CtSvcGetCtSetting(CT_VIEW, &v));
+    EXPECT_EQ(0, v);
+    EXPECT_EQ(0, CtGetDefaultGroupFlag());
+    EXPECT_EQ(0, CtGetDefaultGroupNameFlag(3));
+    EXPECT_TRUE(CtCheckDefaultGroupNameFlag(3));
+    EXPECT_TRUE(CtSvcSetCtSetting(CT_ORDER, 1));
+    EXPECT_TRUE(CtSvcSetCtSetting(CT_STORAGE, 0));
+    EXPECT_TRUE(CtSetDefaultGroupNameFlag());
+    EXPECT_EQ(1, CtGetDefaultGroupNameFlag(2));
+    EXPECT_TRUE(CtSvcGetCtSetting(CT_ORDER, &v));
+    EXPECT_EQ(0, v);
+    EXPECT_EQ("[sectionOne]\nitem_storage=0\nctdefaultgroup_0=1\nctdefaultgroup_1=1\nctdefaultgroup_2=1\n",
+              fmfiles::ReadFile("/Registry/CtSet.ini"));
+  });
+}
+
+TEST(CtSettings, UniqueIdsAreOddAndNeverRepeat) {
+  RunCt([]() {
+    EXPECT_EQ(3, CtGetUniqueID());
+    EXPECT_EQ(5, CtGetUniqueID());
+    EXPECT_EQ(7, CtGetUniqueID());
+  });
+}
+
+TEST(CtSettings, SimIdentityIsComparedOnceARunAndRecorded) {
+  RunCt([]() {
+    UINT8 id[10] = {0x98, 0x10, 0x2, 0, 0, 0, 0, 0, 0, 0x1};
+    std::memcpy(Neighbours().iccid, id, 10);
+    EXPECT_TRUE(CtSimIsChanged());
+    EXPECT_TRUE(CtCheckICCID());
+    EXPECT_TRUE(CtSimIsChanged());  // cached for the run
+    std::string file = fmfiles::ReadFile("/Registry/CtSet.ini");
+    EXPECT_NE(std::string::npos, file.find("simICCID0=152\n")) << file;
+    EXPECT_NE(std::string::npos, file.find("simICCID9=1\n")) << file;
+  });
+}
+
+TEST(CtSettings, AccessibilityFollowsRemoteSimAndNoSimMode) {
+  RunCt([]() {
+    Sim().Install();
+    EXPECT_TRUE(CtIsRecordAccessable(CT_RECORD_TYPE_ADN));
+    EXPECT_FALSE(CtIsRecordAccessable(CT_RECORD_TYPE_SDN));
+    PhsSetStatus(PS_BTREMOTESIM, 1);
+    EXPECT_TRUE(CtIsRecordAccessable(CT_RECORD_TYPE_PHONE));
+    EXPECT_FALSE(CtIsRecordAccessable(CT_RECORD_TYPE_ADN));
+    EXPECT_FALSE(CtIsRecordAccessable(CT_RECORD_TYPE_FDN));
+  });
+}
+
+BOOL CbA(const CtRecord*, const CtRecord*, CtManipulateType) { return TRUE; }
+BOOL CbB(const CtRecord*, const CtRecord*, CtManipulateType) { return TRUE; }
+BOOL CbC(const CtRecord*, const CtRecord*, CtManipulateType) { return TRUE; }
+
+TEST(CtSettings, CallbackRegistriesKeepOrderAndRemoveEveryCopy) {
+  RunCt([]() {
+    EXPECT_FALSE(CtUnregisterCtInfoManipulateCallback(CbA));
+    EXPECT_TRUE(CtRegisterCtInfoManipulateCallback(CbA));
+    EXPECT_TRUE(CtRegisterCtInfoManipulateCallback(CbB));
+    EXPECT_TRUE(CtRegisterCtInfoManipulateCallback(CbC));
+    EXPECT_TRUE(CtUnregisterCtInfoManipulateCallback(CbB));
+    EXPECT_EQ(2, gCtSyncCtInfoWithAppsCallbackCnt);
+    EXPECT_EQ(&CbA, gpCtSyncCtInfoWithAppsCallback[0]);
+    EXPECT_EQ(&CbC, gpCtSyncCtInfoWithAppsCallback[1]);
+    EXPECT_EQ(nullptr, gpCtSyncCtInfoWithAppsCallback[2]);
+    EXPECT_TRUE(CtRegisterCtInfoManipulateCallback(CbA));
+    EXPECT_TRUE(CtUnregisterCtInfoManipulateCallback(CbA));
+    EXPECT_EQ(1, gCtSyncCtInfoWithAppsCallbackCnt);
+    for (int k = 1; k < CT_CALLBACK_MAX; k++) EXPECT_TRUE(CtRegisterCtInfoManipulateCallback(CbB));
+    EXPECT_FALSE(CtRegisterCtInfoManipulateCallback(CbB));  // the eleventh
+    EXPECT_EQ(CT_CALLBACK_MAX, gCtSyncCtInfoWithAppsCallbackCnt);
+  });
+}
+
+BOOL StateOk(CtSyncState, BOOL) { return TRUE; }
+BOOL ResultOk(int, void*, CtSyncRecordState) { return TRUE; }
+
+TEST(CtSettings, SyncSlotsFirstRegistrationStaysAndSyncSwitches) {
+  RunCt([]() {
+    EXPECT_TRUE(CtSvcDispatch(DLL_CREATE, 0, 0, nullptr));
+    EXPECT_FALSE(CtSvcDispatch(CTSVC_DISPATCH_START, 0, 0, nullptr));
+    Sim().Install();
+    EXPECT_TRUE(CtSvcDispatch(CTSVC_DISPATCH_MSISDN_LOADING_START, 0, 0, nullptr));
+    EXPECT_EQ(51, Sim().requests.back().command);
+    EXPECT_FALSE(CtRegisterSyncCallback(StateOk, ResultOk));
+    EXPECT_FALSE(CtEndSync());
+    EXPECT_TRUE(CtStartSync());
+    EXPECT_FALSE(CtStartSync());
+    EXPECT_TRUE(CtEndSync());
+    EXPECT_TRUE(CtSvcDispatch(DLL_DELETE, 0, 0, nullptr));
+  });
+}
+
+TEST(CtHelpers, QuotingDoublesApostrophesAndPercentSigns) {
+  char out[64];
+  EXPECT_TRUE(CtSvcConvQueryString("50% o'clock", out));
+  EXPECT_STREQ("50%% o''clock", out);
+  EXPECT_FALSE(CtSvcConvQueryString(nullptr, out));
+}
+
+TEST(CtHelpers, NumberAcceptanceTable) {
+  struct Case {
+    const char* in;
+    BOOL removePlus;
+    BOOL result;
+    const char* out;
+    BOOL flag;  // flag after the call (starts TRUE)
+  } cases[] = {
+      {"*21#+4912345", TRUE, TRUE, "*21#4912345", FALSE},
+      {"*21#+4912345", FALSE, TRUE, "*21#+4912345", FALSE},
+      {"*21*1#+49+12345", TRUE, FALSE, "*21*1#+49+12345", FALSE},
+      {"12+34", TRUE, FALSE, "12+34", TRUE},
+      {"+4912", TRUE, TRUE, "+4912", TRUE},
+      {"0123", TRUE, TRUE, "0123", FALSE},
+      {"01a3", TRUE, FALSE, "01a3", TRUE},
+  };
+  for (const Case& c : cases) {
+    char buf[42];
+    std::strcpy(buf, c.in);
+    BOOL flag = TRUE;
+    EXPECT_EQ(c.result, CtConvert2ValidPhoneNumber(buf, c.removePlus, &flag)) << c.in;
+    EXPECT_STREQ(c.out, buf) << c.in;
+    EXPECT_EQ(c.flag, flag) << c.in;
+  }
+}
+
+TEST(CtHelpers, AddressesAndDialledNumbers) {
+  RunCt([]() {
+    EXPECT_TRUE(CtSvcCheckValidAddress("a@b"));
+    EXPECT_FALSE(CtSvcCheckValidAddress("a@@b"));
+    EXPECT_FALSE(CtSvcCheckValidAddress("@ab"));
+    EXPECT_FALSE(CtSvcCheckValidAddress("a,b@c"));
+    EXPECT_FALSE(CtSvcCheckValidAddress(""));
+    EXPECT_FALSE(CtSvcCheckValidNumber("P123"));
+    EXPECT_FALSE(CtSvcCheckValidNumber("12 3"));
+    EXPECT_TRUE(CtSvcCheckValidNumber("+123"));
+  });
+}
+
+TEST(CtHelpers, PackedDatesAndDateArithmetic) {
+  RunCt([]() {
+    TmDate d{2030, 12, 31};
+    EXPECT_EQ(20301231u, CtDateToDays(&d));
+    d = TmDate{2031, 1, 1};
+    EXPECT_EQ(18991231u, CtDateToDays(&d));
+    capture::ExpectReports(ASSERTION_REQUIRE, "days <= 20301231");
+    EXPECT_FALSE(CtDaysToDate(20301232, &d));
+    EXPECT_TRUE(CtDaysToDate(5, &d));
+    EXPECT_EQ(1899, d.year);
+    TmDate from{2008, 2, 28}, out{};
+    EXPECT_TRUE(CtGetDateAfterNDays(&from, &out, 2));
+    EXPECT_EQ(2008, out.year);
+    EXPECT_EQ(3, out.month);
+    EXPECT_EQ(1, out.day);
+    from = TmDate{2009, 1, 1};
+    EXPECT_TRUE(CtGetDateAfterNDays(&from, &out, -1));
+    EXPECT_EQ(2008, out.year);
+    EXPECT_EQ(12, out.month);
+    EXPECT_EQ(31, out.day);
+  });
+}
+
+TEST(CtHelpers, DigitCountByCountryOperatorAndPreset) {
+  struct Case {
+    int country, op;
+    const char* mcc;
+    int digits;
+  } cases[] = {{4, 0, "", 11}, {11, 0, "", 10}, {69, 0, "", 9}, {44, 0, "", 7}, {0, 0, "", 8}, {0, 47, "274", 7}, {0, 46, "274", 8}};
+  RunCt([&]() {
+    for (const Case& c : cases) {
+      _NvTestOverrideInt(NV_SI_ADM_PRE_CONFIGURATION, c.country);
+      _NvTestOverrideInt(NV_SI_OPERATOR, c.op);
+      std::strcpy(Neighbours().imsi.mcc, c.mcc);
+      EXPECT_EQ(c.digits, CtSvcGetDigitsCount2Compare()) << c.country << " " << c.op;
+    }
+  });
+}
+
+TEST(CtHelpers, MatchKeyTakesTheTrailingDigitsAtMostTen) {
+  RunCt([]() {
+    _NvTestOverrideInt(NV_SI_ADM_PRE_CONFIGURATION, 4);
+    char key[22];
+    EXPECT_TRUE(CtSvcGetSrchPhNumSubstring("+861391234567", key));
+    EXPECT_STREQ("6139123456", key);
+    EXPECT_FALSE(CtSvcGetSrchPhNumSubstring("", key));
+  });
+}
+
+TEST(CtHelpers, FileNameCleaningAndUtf8Test) {
+  RunCt([]() {
+    char name[64];
+    std::strcpy(name, ". a/b:c");
+    EXPECT_TRUE(CtRemoveUnSupportedChar(name));
+    EXPECT_STREQ("a b c", name);
+    EXPECT_TRUE(CtAppIsUTF8("\xC3\xBC"));
+    EXPECT_FALSE(CtAppIsUTF8("\xFC"));
+  });
+}
+
+TEST(CtHelpers, RecordInitialisationAndDefaultRepair) {
+  CtRecord r;
+  EXPECT_TRUE(CtDbInitCtRecord(&r));
+  EXPECT_EQ(0, r.defaultPostcardIndex);
+  EXPECT_EQ(-1, r.defaultEmailIndex);
+  EXPECT_EQ(0xFFFFFFFFu, r.uid);
+  std::strcpy(r.phoneInfo[3].szNumber, "3");
+  CtDbSetDefaultIndexHasOne(&r);
+  EXPECT_EQ(3, r.defaultPhoneIndex);
+  EXPECT_EQ(3, r.defaultVCallIndex);
+  EXPECT_EQ(3, r.defaultMmsIndex);
+  CtDbInitCtRecord(&r);
+  std::strcpy(r.szEMail[2], "x@y");
+  CtDbSetDefaultIndexHasOne(&r);
+  EXPECT_EQ(2, r.defaultEmailIndex);
+  EXPECT_EQ(7, r.defaultMmsIndex);
+  WCHAR empty[2] = {0, 0};
+  EXPECT_TRUE(CtDbUtilHandleNoName(empty));
+  EXPECT_EQ(0xFFFF, empty[0]);
+}
+
+}  // namespace

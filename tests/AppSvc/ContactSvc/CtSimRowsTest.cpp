@@ -1,0 +1,232 @@
+// SIM contacts in the database: the rows of GSM and USIM records written
+// from row images, the phone-line rows, SDN and MSISDN ignored, loading in
+// progress, updates and deletes; the phone-line rebuild in timed batches;
+// the start-up with its table repair, pre-loaded entries and the SIM-side
+// resets; record conversion between SIM and phone records.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "CtTestEnv.h"
+#include "DevPhoneStatus.h"
+#include "EventMgr.h"
+#include "FmTestFiles.h"
+#include "NvMgr.h"
+#include "OsAL.h"
+
+using namespace cttest;
+
+namespace {
+
+CtRecord SimRecord(int index, const char* name, std::initializer_list<const char*> numbers, CtRecordType type) {
+  CtRecord r = Phone(name, numbers);
+  std::strcpy(r.szFirstName, name);
+  std::strcpy(r.szLFDisplayName, name);
+  r.recordType = type;
+  r.index = index;
+  r.defaultPhoneIndex = -1;
+  return r;
+}
+
+TEST(CtSimRows, GsmAdnRowHasSlotZeroOnlyAndOnePhoneLine) {
+  RunCt([]() {
+    Sim().Install();
+    CtRecord r = SimRecord(3, "Gsm", {"0123456789"}, CT_RECORD_TYPE_ADN);
+    std::strcpy(r.szEMail[0], "dropped@gsm");
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAddSim(&r)));
+    EXPECT_EQ("3|1|23456789|1|1|-1|-1|-1|-1|-1|-1|-1|0123456789|S0003|gsm\n",
+              Rows("select id, devtype, snum0, has_ph_num, has_ph_num_email, ph_type1, ph_type4, email0_type, "
+                   "email3_type, postal_0_type, postal_1_type, ph_defaultindex, ph_default, javaUid, pinyinSpell from contact"));
+    EXPECT_EQ("<null>\n", Rows("select birthInfo from contact"));
+    EXPECT_EQ("3|1|6789|0123456789\n", Rows("select cid, devtype, ph_num_last, ph_num from phoneline"));
+    CtRecord sdn = SimRecord(1, "Sdn", {"1"}, CT_RECORD_TYPE_SDN);
+    EXPECT_TRUE(CtDbCtAddSim(&sdn));
+    EXPECT_EQ("1", Value("select count(*) from contact"));
+  });
+}
+
+TEST(CtSimRows, FdnRowGoesIntoItsTableColumnByName) {
+  RunCt([]() {
+    Sim().Install();
+    CtRecord r = SimRecord(7, "Fixed", {"112"}, CT_RECORD_TYPE_FDN);
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAddSim(&r)));
+    // fdn_contact orders uid and javaUid the other way round from contact;
+    // the contact-form image still lands in the right columns.
+    EXPECT_EQ("7|3|Fixed|112|0|S0007|-1|0|0|fixed\n",
+              Rows("select id, devtype, display_name, ph_num0, uid, javaUid, postal_1_type, communityindex4, "
+                   "email_defaultindex, pinyinSpell from fdn_contact"));
+    EXPECT_EQ("0|0\n", Rows("select (select count(*) from contact), (select count(*) from phoneline)"));
+  });
+}
+
+TEST(CtSimRows, UsimRowTakesEveryNumberAndEmailTypesFromTheAddresses) {
+  RunCt([]() {
+    Sim().Install();
+    Sim().cardType = 1;
+    CtRecord r = SimRecord(0, "Usim", {"111", "222"}, CT_RECORD_TYPE_ADN);
+    std::strcpy(r.szEMail[2], "u@sim");
+    r.emailType[2] = 1;
+    r.bJoinGroup[2] = 1;
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAddSim(&r)));
+    EXPECT_EQ("-1|-1|0|-1|222|1\n", Rows("select email0_type, email1_type, email2_type, email3_type, ph_num1, group2 from contact"));
+    EXPECT_EQ("2", Value("select count(*) from phoneline"));
+  });
+}
+
+TEST(CtSimRows, LoadingInProgressNotesGroupsAndTellsNobody) {
+  RunCt([]() {
+    Sim().Install();
+    Sim().cardType = 1;
+    Sim().state.loadingStatus = CT_LOAD_MEMORY_INITIALIZE;
+    Callbacks().calls.clear();
+    CtRegisterCtInfoManipulateCallback(RecordCallback);
+    EXPECT_GE(Db2Query("insert into groups (id, devtype, name) values (4, 1, 'sim')"), 0);
+    Db2Commit();
+    CtRecord r = SimRecord(9, "Loading", {"9999"}, CT_RECORD_TYPE_ADN);
+    r.bJoinGroup[4] = 1;
+    _CtDbCtIntialGrpMembersInfo();
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAddSim(&r)));
+    EXPECT_TRUE(Callbacks().calls.empty());
+    EXPECT_EQ("0", Value("select members from groups where id=4"));
+    TASK_ASSERT(ASSERT_TRUE(_CtDbCtAddGrpMembersInfo()));
+    EXPECT_EQ("1|1|0|1\n", Rows("select members, members_has_phone, members_has_email, members_has_phone_email from groups where id=4"));
+  });
+}
+
+TEST(CtSimRows, UpdateAndDeleteOfSimRows) {
+  RunCt([]() {
+    Sim().Install();
+    CtDbSdLoadTable();
+    CtRecord r = SimRecord(5, "Before", {"1234"}, CT_RECORD_TYPE_ADN);
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAddSim(&r)));
+    CtRecord u = SimRecord(5, "After", {"5678", "90"}, CT_RECORD_TYPE_ADN);
+    u.defaultPhoneIndex = -1;
+    std::strcpy(u.szEMail[1], "x@y");
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtUpdateSim(5, CT_RECORD_TYPE_ADN, &u)));
+    EXPECT_EQ(1899, u.birthInfo.year);
+    EXPECT_EQ("After|5678|-1|0|1899-12-31\n", Rows("select display_name, ph_default, email0_type, email1_type, birthInfo from contact"));
+    EXPECT_EQ("90\n5678\n", Rows("select ph_num from phoneline order by ph_num desc"));
+    TASK_ASSERT(ASSERT_TRUE(CtDbSdAddRecord(2, CT_RECORD_TYPE_ADN, 5, 0)));
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtDeleteSim(5, CT_RECORD_TYPE_ADN)));
+    EXPECT_EQ("0|0|0\n", Rows("select (select count(*) from contact), (select count(*) from phoneline), (select count(*) from speeddial)"));
+    EXPECT_FALSE(CtDbCtDeleteSim(5, CT_RECORD_TYPE_ADN));
+  });
+}
+
+TEST(CtSimRows, BatchOfUsimRecordsIsOneInsert) {
+  RunCt([]() {
+    Sim().Install();
+    Sim().cardType = 1;
+    int idx[50];
+    for (int i = 0; i < 50; i++) {
+      Sim().SetAdn(i, ("N" + std::to_string(i)).c_str(), ("0100" + std::to_string(i)).c_str());
+      idx[i] = i;
+    }
+    TASK_ASSERT(ASSERT_TRUE(_CtDbCtAddAdnInUsimRecords(idx, 50)));
+    EXPECT_EQ("50", Value("select count(*) from contact where devtype=1"));
+    EXPECT_EQ("0", Value("select count(*) from phoneline"));
+  });
+}
+
+// Runs the calling task's events until none is left for `ms` of virtual time.
+void RunEvents(int rounds) {
+  WmEvent ev;
+  for (int k = 0; k < rounds; k++)
+    while (WmReceiveEvent(20, &ev, nullptr)) WmProcessEvent(&ev);
+}
+
+TEST(CtSimRows, PhoneLinesOfSimContactsAreRebuiltFiftyInUseATick) {
+  RunCt([]() {
+    Sim().Install(250);
+    for (int i = 0; i < 250; i += 2)
+      if (i / 2 < 120) Sim().SetAdn(i, "S", ("7" + std::to_string(1000 + i)).c_str());
+    TASK_ASSERT(ASSERT_TRUE(_CtDbAddAdnRecords2PhoneLineTable()));
+    EXPECT_EQ("50", Value("select count(*) from phoneline where devtype=1"));
+    RunEvents(3);
+    EXPECT_EQ("120", Value("select count(*) from phoneline where devtype=1"));
+  });
+}
+
+TEST(CtSimRows, ReloadRoutineEmptiesSimSideAndAnswersByCardKind) {
+  RunCt([]() {
+    Sim().Install();
+    CtRecord r = SimRecord(1, "S", {"1"}, CT_RECORD_TYPE_ADN);
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAddSim(&r)));
+    EXPECT_EQ(1, CtSvcReloadSimRoutine());
+    EXPECT_EQ("0|0\n", Rows("select (select count(*) from contact), (select count(*) from phoneline)"));
+    Sim().enabledAdn = FALSE;
+    Sim().enabledFdn = FALSE;
+    EXPECT_EQ(-1, CtSvcReloadSimRoutine());
+  });
+}
+
+TEST(CtStartup, InitRepairsTablesAddsPreloadedEntriesAndDefaultGroups) {
+  RunCt([]() {
+    Sim().Install();
+    // Heading line, then "2<TAB>name<TAB>number<TAB>readonly<TAB>speed" and a second entry.
+    std::u16string text = u"Name\tNumber\tRO\tSD\n2\tHelp\t112\t1\t3\n\tInfo\t0800\t0\t1\n";
+    std::string bytes(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+    TASK_ASSERT(ASSERT_TRUE(WriteBytes(CT_PRELOAD_FILE, bytes)));
+    EXPECT_GE(Db2Query("create table contact (id smallint)"), 0);
+    EXPECT_GE(Db2Query("create table fdn_contact (id smallint)"), 0);
+    Db2Commit();
+    EXPECT_TRUE(CtDbInit());
+    EXPECT_EQ("Help|112|1\nInfo|0800|0\n", Rows("select display_name, ph_num0, readonly from contact order by id"));
+    EXPECT_EQ("2|0|0\n", Rows("select id, devtype, cid from speeddial"));
+    EXPECT_EQ("0|Family\n1|Friends\n2|Colleagues\n", Rows("select id, name from groups order by id"));
+    EXPECT_EQ(1, _CtGetDefaultContactFlag());
+    EXPECT_EQ(1, CtGetDefaultGroupFlag());
+    EXPECT_EQ(1, Sim().loads);
+    EXPECT_EQ(0, NvGetInt(NV_SI_CT_VIEW_ORDER));
+    // A second start adds nothing again.
+    EXPECT_TRUE(CtDbInit());
+    EXPECT_EQ("2", Value("select count(*) from contact"));
+  }, Options{false});
+}
+
+TEST(CtStartup, NoSimModeDropsSimSlotsAndTellsBluetooth) {
+  RunCt([]() {
+    Sim().Install();
+    PhsSetStatus(PS_SIMMODE, 1);
+    TASK_ASSERT(ASSERT_TRUE(CtDbSdAddRecord(2, CT_RECORD_TYPE_ADN, 2, 0)));
+    EXPECT_TRUE(CtDbInit());
+    EXPECT_EQ(0, Sim().loads);
+    EXPECT_EQ(1, Neighbours().bluetoothCalls);
+    EXPECT_EQ("0", Value("select count(*) from speeddial"));
+  });
+}
+
+TEST(CtConvert, SimToPhoneForGsmAndUsimCards) {
+  RunCt([]() {
+    Sim().Install();
+    CtSimRecord s{};
+    s.index = 7;
+    s.bInUse = 1;
+    s.bInternational = 1;
+    s.fileKind = 0;
+    std::strcpy(s.szName, "Sim");
+    CtRecord r;
+    CtConvertSim2Phone(&r, &s);
+    EXPECT_STREQ("+", r.phoneInfo[0].szNumber);
+    EXPECT_EQ(CT_RECORD_TYPE_ADN, r.recordType);
+    EXPECT_EQ(-1, r.emailType[0]);
+    Sim().cardType = 1;
+    std::strcpy(s.szNumber, "123");
+    s.bInternational = 0;
+    s.anr[1] = CtSimAnr{1, 0, "456", 0};
+    s.anr[3] = CtSimAnr{1, 3, "789", 1};
+    s.bEmail = 1;
+    std::strcpy(s.szEmail, "e@x");
+    CtConvertSim2Phone(&r, &s);
+    EXPECT_STREQ("456", r.phoneInfo[1].szNumber);
+    EXPECT_EQ(CT_PHONE_FIXEDLINE_PRIVATE, r.phoneInfo[1].phoneType);  // label "Home"
+    EXPECT_STREQ("+789", r.phoneInfo[2].szNumber);
+    EXPECT_EQ(CT_PHONE_MOBILE_PRIVATE, r.phoneInfo[2].phoneType);  // unknown label
+    EXPECT_STREQ("e@x", r.szEMail[0]);
+    EXPECT_EQ(CT_PHONE_INVALID, CtConvertSimType2PhoneType("Mobile"));
+    EXPECT_EQ(CT_PHONE_MOBILE_PRIVATE, CtConvertSimType2PhoneType(""));
+  });
+}
+
+}  // namespace

@@ -1,0 +1,389 @@
+// Test environment of the contacts database (see CtTestEnv.h).
+#include "CtTestEnv.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include <memory>
+
+#include "Bml.h"
+#include "CtSvc.h"
+#include "EventMgr.h"
+#include "FileMgr.h"
+#include "FmKelda4.h"
+#include "OemMemMap.h"
+#include "nand/NandChip.h"
+#include "MemMgr.h"
+#include "OsAL.h"
+#include "Registry.h"
+#include "SysBase.h"
+#include "sc_default_main.h"
+
+// The file manager's write protection of "/SystemFS".
+extern BOOL bSystemFsWriteProtection;
+
+namespace cttest {
+namespace {
+
+SimStub gSim;
+NeighbourStub gNb;
+CallbackLog gLog;
+
+BOOL NoOwnData(DID, ULONG* pSb) {
+  *pSb = 0;
+  return TRUE;
+}
+
+BOOL Ignore(WmState*, WmEvent*) { return TRUE; }
+
+// The NAND chip with a small partition table whose file-system partition
+// carries the main FAT volume.
+std::unique_ptr<hostnand::NandChip> gChip;
+constexpr UINT32 kPartBlocks = 200;
+
+bool BringUpVolume() {
+  hostnand::NandGeometry g;
+  if (!hostnand::GeometryForDeviceCode(0xF1, &g)) return false;
+  gChip = std::make_unique<hostnand::NandChip>(g);
+  hostnand::NandSetBoardChip(gChip.get());
+  INT32 r = BML_Init();
+  if (r != BML_SUCCESS && r != BML_ALREADY_INITIALIZED) return false;
+  QUORINPartI p;
+  std::memset(&p, 0xFF, sizeof(p));
+  std::memcpy(p.aSig, "QRNPARTI", 8);
+  p.nVer = 0x11000;
+  p.nNumOfPartEntry = 0;
+  p.stPEntry[p.nNumOfPartEntry++] = {0, 0x22, 0, 2};
+  p.stPEntry[p.nNumOfPartEntry++] = {3, 0x02, 2, 2};
+  p.stPEntry[p.nNumOfPartEntry++] = {8, 0x01, 4, kPartBlocks};
+  if (BML_Format(0, &p, BML_INIT_FORMAT) != BML_SUCCESS || BML_Open(0) != BML_SUCCESS ||
+      kelda4_pdev_nand_quorin_stl_format() != 0)
+    return false;
+  // The file manager starts over a partition not formatted yet: the FAT
+  // port reports that it cannot mount it until the format.
+  capture::ExpectReports(ASSERTION_ASSERT, "OemFmKelda4Init failed.");
+  capture::ExpectReports(ASSERTION_ASSERT, "statOk");
+  if (!OemFmKelda4Register() || !FmDispatch(DLL_CREATE, 0, 0, nullptr)) return false;
+  if (!FmFormatVolume(FM_FS_KELDA4, FM_PARTITION_KELDA4_A)) return false;
+  int vol = -1;
+  return FmMountVolume("/", "/a", FM_FS_KELDA4, FM_PARTITION_KELDA4_A, &vol) != FALSE;
+}
+WmEventMapEntry kMap[] = {{0x0000, 0xFFFF, Ignore}, {0xFFFF, 0xFFFF, nullptr}};
+
+// ---- SIM phonebook stand-in ----
+
+CtSimState* StGetState() { return &gSim.state; }
+BOOL StGetRecord(int file, int index, CtSimRecord* out) {
+  const std::vector<CtSimRecord>& v = file == CT_SIM_FDN ? gSim.fdnRecords : gSim.adnRecords;
+  if (index < 0 || index >= (int)v.size()) return FALSE;
+  *out = v[(size_t)index];
+  return TRUE;
+}
+void StFill(CtSimRecord* out, const CtRecord* r, int index) {
+  std::memset(out, 0, sizeof *out);
+  out->index = index;
+  out->bInUse = 1;
+  std::snprintf(out->szName, sizeof out->szName, "%.120s", r->szDisplayName);
+  std::snprintf(out->szNumber, sizeof out->szNumber, "%.41s", r->phoneInfo[0].szNumber);
+}
+int StRequest(int command, int index, void* data) {
+  SimStub::Request q{command, index, {}};
+  if (data != nullptr && (command == 3 || command == 4 || command == 5 || command == 6 || command == 7 || command == 50))
+    q.record = *static_cast<CtSimRecord*>(data);
+  gSim.requests.push_back(q);
+  return gSim.accept;
+}
+int StEvent(int event, int index) {
+  gSim.events.push_back({event, index});
+  return gSim.accept;
+}
+BOOL StLoad() {
+  gSim.loads++;
+  return TRUE;
+}
+BOOL StEnabled(int file) { return file == 0 ? gSim.enabledAdn : gSim.enabledFdn; }
+BOOL StFdnMode() { return gSim.fdnMode; }
+BOOL StAccessible(int) { return gSim.accessible; }
+int StCardType() { return gSim.cardType; }
+int StLoading() { return gSim.loadingStatus; }
+int StStatus(int type) {
+  if (type == CT_SIM_STATUS_MAX_RECORD_CNT) return (int)gSim.adn.size();
+  if (type == CT_SIM_STATUS_MAX_FDN_RECORD_CNT) return (int)gSim.fdn.size();
+  if (type == CT_SIM_STATUS_USED_RECORD_CNT) {
+    int n = 0;
+    for (const _tagXDN& x : gSim.adn) n += x.bInUse != 0;
+    return n;
+  }
+  return 0;
+}
+int StFree(int file) {
+  std::vector<_tagXDN>& v = file == CT_SIM_FDN ? gSim.fdn : gSim.adn;
+  for (size_t i = 0; i < v.size(); i++)
+    if (!v[i].bInUse) return (int)i;
+  return -1;
+}
+int StFirstGroup() { return gSim.freeGroup; }
+BOOL StExist(int file, int index) {
+  std::vector<_tagXDN>& v = file == CT_SIM_FDN ? gSim.fdn : gSim.adn;
+  return index >= 0 && index < (int)v.size() && v[(size_t)index].bInUse;
+}
+BOOL StLabel(int index, char label[256]) {
+  static const char* const kLabels[] = {"Home", "Mobile", "Fax", "Unknown label"};
+  if (index < 0 || index > 3) {
+    label[0] = '\0';
+    return FALSE;
+  }
+  std::snprintf(label, 256, "%s", kLabels[index]);
+  return TRUE;
+}
+void StRestore() { gSim.restores++; }
+
+// ---- Other neighbours ----
+
+int NbIccid(void* out) {
+  std::memcpy(out, gNb.iccid, 10);
+  return gNb.iccidLength;
+}
+const SimImsiInfo* NbImsi() { return &gNb.imsi; }
+BOOL NbBluetooth(int, int, int) {
+  gNb.bluetoothCalls++;
+  return TRUE;
+}
+const WCHAR kFamily[] = {'F', 'a', 'm', 'i', 'l', 'y', 0};
+const WCHAR kFriends[] = {'F', 'r', 'i', 'e', 'n', 'd', 's', 0};
+const WCHAR kColleagues[] = {'C', 'o', 'l', 'l', 'e', 'a', 'g', 'u', 'e', 's', 0};
+const WCHAR kNoName[] = {'N', 'o', ' ', 'n', 'a', 'm', 'e', 0};
+const WCHAR* NbString(int id) {
+  switch (id) {
+    case 0x8006C: return kFamily;
+    case 0x8006D: return kFriends;
+    case 0x8006E: return kColleagues;
+    case 0x80051: return kNoName;
+    default: return nullptr;
+  }
+}
+BOOL NbAnniv(int, int* index, BOOL* linked) {
+  *index = gNb.annivLinked ? gNb.annivIndex : -1;
+  *linked = gNb.annivLinked;
+  return gNb.annivLinked;
+}
+int NbSmlInit() { return gNb.smlReady ? 1 : 0; }
+int NbSmlLoad() { return 0; }
+void NbSmlAdd(int, int item, int, int) { gNb.smlCalls.push_back("add " + std::to_string(item)); }
+void NbSmlReplace(int, int item, int, int) { gNb.smlCalls.push_back("replace " + std::to_string(item)); }
+void NbSmlDelete(int, int item, int, int) { gNb.smlCalls.push_back("delete " + std::to_string(item)); }
+void NbSmlDeleteAll(int, int) { gNb.smlCalls.push_back("deleteall"); }
+void NbSmlSave() { gNb.smlCalls.push_back("save"); }
+int NbAsAdd(int key) {
+  gNb.asCalls.push_back("add " + std::to_string(key));
+  return 1;
+}
+int NbAsUpdate(int key) {
+  gNb.asCalls.push_back("update " + std::to_string(key));
+  return 1;
+}
+int NbAsDelete(int key, int) {
+  gNb.asCalls.push_back("delete " + std::to_string(key));
+  return 1;
+}
+void NbClog(int storage) { gNb.clogStorages.push_back(storage); }
+BOOL NbWidget(const char* name, const void*, int) {
+  gNb.widgetEvents.push_back(name);
+  return TRUE;
+}
+
+}  // namespace
+
+SimStub& Sim() { return gSim; }
+NeighbourStub& Neighbours() { return gNb; }
+CallbackLog& Callbacks() { return gLog; }
+
+void SimStub::Install(int n, int f, int s) {
+  adn.assign((size_t)n, _tagXDN{});
+  fdn.assign((size_t)f, _tagXDN{});
+  sdn.assign((size_t)s, _tagXDN{});
+  adnRecords.assign((size_t)n, CtSimRecord{});
+  fdnRecords.assign((size_t)f, CtSimRecord{});
+  state.bValid = 1;
+  state.loadingStatus = CT_LOAD_MEMORY_SUCCESS;
+  state.simInfo[CT_SIM_ADN] = {(INT16)n, adn.data()};
+  state.simInfo[CT_SIM_FDN] = {(INT16)f, fdn.data()};
+  state.simInfo[CT_SIM_SDN] = {(INT16)s, sdn.data()};
+  CtSimPhonebookOps ops{};
+  ops.GetStateInfo = StGetState;
+  ops.GetRecord = StGetRecord;
+  ops.FillSimRecord = StFill;
+  ops.ReplaceRecord = StFill;
+  ops.Request = StRequest;
+  ops.EventHandler = StEvent;
+  ops.LoadData = StLoad;
+  ops.IsEnabled = StEnabled;
+  ops.IsFdnMode = StFdnMode;
+  ops.IsAccessableAlways = StAccessible;
+  ops.GetCardType = StCardType;
+  ops.GetSimLoadingStatus = StLoading;
+  ops.GetStatusType = StStatus;
+  ops.GetFreeIndex = StFree;
+  ops.GetFirstGrpIdx = StFirstGroup;
+  ops.ExistCtRecord = StExist;
+  ops.GetPhoneTypeInfo = StLabel;
+  ops.RestoreAdnRecords2DB = StRestore;
+  CtSimSetPhonebookOps(&ops);
+}
+
+void SimStub::SetAdn(int index, const char* name, const char* number) {
+  _tagXDN& x = adn[(size_t)index];
+  x = _tagXDN{};
+  x.bInUse = 1;
+  x.index = index;
+  std::snprintf(x.szName, sizeof x.szName, "%s", name);
+  std::snprintf(x.szPhoneNumber, sizeof x.szPhoneNumber, "%s", number);
+  CtSimRecord& r = adnRecords[(size_t)index];
+  r = CtSimRecord{};
+  r.index = index;
+  r.bInUse = 1;
+  r.fileKind = 0;
+  std::snprintf(r.szName, sizeof r.szName, "%s", name);
+  std::snprintf(r.szNumber, sizeof r.szNumber, "%s", number);
+}
+
+void SimStub::SetSdn(int index, const char* name, const char* number) {
+  _tagXDN& x = sdn[(size_t)index];
+  x = _tagXDN{};
+  x.bInUse = 1;
+  x.index = index;
+  std::snprintf(x.szName, sizeof x.szName, "%s", name);
+  std::snprintf(x.szPhoneNumber, sizeof x.szPhoneNumber, "%s", number);
+}
+
+void NeighbourStub::Install() {
+  CtSvcNeighbourOps ops{};
+  ops.SimGetIccidInfo = NbIccid;
+  ops.SimGetImsiInfo = NbImsi;
+  ops.BluetoothSetDeviceConfig = NbBluetooth;
+  ops.RsrcLoadString = NbString;
+  ops.OrgIsAnnivRecordLinkedWithContact = NbAnniv;
+  ops.smlTaskGetIsSyncTaskInit = NbSmlInit;
+  ops.smlupdateLoadMapTable = NbSmlLoad;
+  ops.smlupdateNotifyAddItem = NbSmlAdd;
+  ops.smlupdateNotifyReplaceItem = NbSmlReplace;
+  ops.smlupdateNotifyDeleteItem = NbSmlDelete;
+  ops.smlupdateNotifyDeleteAllItem = NbSmlDeleteAll;
+  ops.smlupdateSaveMapTable = NbSmlSave;
+  ops.AS_CtSvc_DeviceAdd = NbAsAdd;
+  ops.AS_CtSvc_DeviceUpdate = NbAsUpdate;
+  ops.AS_CtSvc_DeviceDelete = NbAsDelete;
+  ops.ClogDeleteAllCallLogNameByStorage = NbClog;
+  ops.SvcUnityPlayerSendEventEx = NbWidget;
+  CtSvcSetNeighbourOps(&ops);
+}
+
+BOOL RecordCallback(const CtRecord* a, const CtRecord* b, CtManipulateType type) {
+  gLog.calls.push_back({type, a != nullptr, b != nullptr, a ? a->szDisplayName : "", b ? b->szDisplayName : ""});
+  return TRUE;
+}
+
+KnStopReason RunCt(std::function<void()> body, Options options) {
+  capture::Install();
+  capture::SetReportPolicy(capture::ReportPolicy::Return);
+  return RunInKernel([&]() {
+    SysDispatch(DLL_CREATE, 0, 0, nullptr);
+    __OsSetOsInitilized();
+    TASK_ASSERT(ASSERT_TRUE(OsDispatch(DLL_CREATE, 0, 0, reinterpret_cast<void*>(&_WmSendTimerEventCallback))));
+    TASK_ASSERT(ASSERT_NE(OsCreateTaskEx("TestMain", 10050, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN, 0, nullptr),
+                          INVALID_HOBJ));
+    TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
+    TASK_ASSERT(ASSERT_TRUE(EmDispatch(DLL_CREATE, 0, 0, nullptr)));
+    _SysSetDllSbResolver(NoOwnData);
+    TASK_ASSERT(ASSERT_TRUE(OemMemMapInit()));
+    TASK_ASSERT(ASSERT_TRUE(BringUpVolume()));
+    TASK_ASSERT(ASSERT_TRUE(RegDispatch(DLL_CREATE, 0, 0, nullptr)));
+    // The factory files under "/SystemFS" are laid down by the tests as the
+    // factory image would hold them.
+    bSystemFsWriteProtection = FALSE;
+    for (const char* d : {"/DB2", "/Registry", "/User", "/User/Ct", "/SystemFS", "/SystemFS/User", "/SystemFS/User/Ct"})
+      TASK_ASSERT(ASSERT_TRUE(FmCreateDir(d)) << d << std::hex << " " << SysGetLastError());
+    TASK_ASSERT(ASSERT_TRUE(_Db2MgrBindPlatform()));
+    TASK_ASSERT(ASSERT_EQ(1, Db2Dispatch(DLL_CREATE, 0, 0, nullptr)));
+    HEventHandler eh = WmCreateEventHandler("CtTest", nullptr, kMap, INVALID_HOBJ, EM_EH_CREATE_START);
+    TASK_ASSERT(ASSERT_NE(eh, INVALID_HOBJ));
+    // The test body runs as the handler's work, as the service's calls run
+    // in the platform's main task: its timers belong to that handler.
+    WmSetCurrentEventHandler(eh);
+    // The soft timers run on the OS layer's soft-timer driver, started as
+    // the handset's start order starts it.
+    TASK_ASSERT(ASSERT_TRUE(_OsStartSoftTimerDriver()));
+    gNb.Install();
+    if (options.tables) {
+      TASK_ASSERT(ASSERT_TRUE(CtDbTableCreate()));
+      Db2Commit();
+    }
+    // The platform, the volume, the registry and the database keep their
+    // blocks for the run.
+    harness::MarkHeapBaseline();
+    body();
+  });
+}
+
+std::string Rows(const char* sql) {
+  iSQL* db = Db2GetHandle();
+  int err = 0;
+  iSQL_STMT* st = db != nullptr ? iSQL_Prepare(db, sql, &err) : nullptr;
+  if (st == nullptr) return "<error " + std::to_string(err) + ">";
+  std::string out;
+  while (iSQL_Step(st) == DBKIT_ROW) {
+    for (int c = 0; c < iSQL_ColumnCount(st); c++) {
+      const char* t = iSQL_ColumnText(st, c);
+      out += (c ? "|" : "") + std::string(t != nullptr ? t : "<null>");
+    }
+    out += "\n";
+  }
+  iSQL_Finalize(st);
+  Db2Commit();
+  return out;
+}
+
+std::string Value(const char* sql) {
+  int n = Db2Query("%s", sql);
+  std::string v = "<none>";
+  if (n > 0 && Db2GetNextRow() >= 0) {
+    const char* t = Db2GetColumn(0);
+    v = t != nullptr ? t : "<null>";
+  }
+  Db2Commit();
+  return v;
+}
+
+CtRecord Phone(const char* display, std::initializer_list<const char*> numbers) {
+  CtRecord r;
+  CtDbInitCtRecord(&r);
+  r.recordType = CT_RECORD_TYPE_PHONE;
+  r.index = 0;
+  std::snprintf(r.szDisplayName, sizeof r.szDisplayName, "%s", display);
+  int i = 0;
+  for (const char* n : numbers) std::snprintf(r.phoneInfo[i++].szNumber, 42, "%s", n);
+  return r;
+}
+
+bool WriteBytes(const char* path, const std::string& bytes) {
+  HFile h = FmOpenFile(path, FM_CREATE | FM_WRITE | FM_TRUNCATE);
+  if (h == INVALID_HOBJ) return false;
+  bool ok = bytes.empty() || FmWriteFile(h, bytes.data(), (UINT32)bytes.size());
+  return FmCloseFile(h) && ok;
+}
+
+bool ExportDatabase(const std::string& hostPath) {
+  Db2Commit();
+  HFile h = FmOpenFile(DB2_DATABASE_PATH, FM_READ);
+  if (h == INVALID_HOBJ) return false;
+  FILE* f = std::fopen(hostPath.c_str(), "wb");
+  bool ok = f != nullptr;
+  char buf[4096];
+  UINT32 got = 0;
+  while (ok && FmReadFile(h, buf, sizeof buf, &got) && got > 0) ok = std::fwrite(buf, 1, got, f) == got;
+  if (f != nullptr) std::fclose(f);
+  FmCloseFile(h);
+  return ok;
+}
+
+}  // namespace cttest

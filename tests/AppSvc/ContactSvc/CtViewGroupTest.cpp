@@ -1,0 +1,196 @@
+// Result-set views (key lists in name order, windows, cache, cursor,
+// positions, typed names, the view table's bound) and groups (default
+// groups, adding from the serial, deleting, membership selections and
+// the member counters).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CtTestEnv.h"
+#include "MemMgr.h"
+#include "NvMgr.h"
+
+using namespace cttest;
+
+namespace {
+
+void AddNames(std::initializer_list<const char*> names) {
+  for (const char* n : names) {
+    CtRecord r = Phone(n, {"1"});
+    EXPECT_TRUE(CtDbCtAdd(&r)) << n;
+  }
+}
+
+HObj AllContacts(int winsize) {
+  return CtDbRsViewCreate("contact", "contact_idx2", "sdisplay_name, devtype", "sdisplay_name > n''", 0, winsize, TRUE);
+}
+
+TEST(CtView, KeysFollowTheNameOrderAndWindowsReadFromTheCursor) {
+  RunCt([]() {
+    _NvTestOverrideInt(NV_SI_CT_VIEW_ORDER, 0);
+    AddNames({"delta", "Alpha", "charlie", "Bravo", ""});
+    HObj h = AllContacts(3);
+    TASK_ASSERT(ASSERT_NE(INVALID_HOBJ, h));
+    EXPECT_EQ(5, CtDbRsViewGetRecordCount(h));  // the nameless record sorts last (U+FFFF)
+    CtRecord recs[3];
+    EXPECT_EQ(3, CtDbRsViewGetRecords(h, recs, 3));
+    EXPECT_STREQ("Alpha", recs[0].szDisplayName);
+    EXPECT_STREQ("Bravo", recs[1].szDisplayName);
+    EXPECT_STREQ("charlie", recs[2].szDisplayName);
+    EXPECT_TRUE(CtDbRsViewSeekCursor(h, 2, 0));
+    EXPECT_EQ(4, CtDbRsViewGetCursorPos(h));
+    EXPECT_FALSE(CtDbRsViewSeekCursor(h, 0, 5));
+    EXPECT_EQ(1, CtDbRsViewGetRecords(h, recs, 3));
+    EXPECT_STREQ("", recs[0].szDisplayName);
+    EXPECT_EQ(1, CtDbRsViewGetNextRecords(h, recs, 1, 1));  // wraps to key 0
+    EXPECT_STREQ("Alpha", recs[0].szDisplayName);
+    EXPECT_EQ(-1, CtDbRsViewGetNextRecords(h, recs, 1, -1));
+    capture::ExpectReports(ASSERTION_NEVER_GET_HERE, "NEVER_GET_HERE");
+    EXPECT_FALSE(CtDbRsViewGetRecord(h, 3, recs));
+    EXPECT_TRUE(CtDbRsViewDestroy(h));
+    EXPECT_FALSE(CtDbRsViewDestroy(h));
+  });
+}
+
+TEST(CtView, LastNameOrderChangesTheOrderAndGroupViewsFollowTheirIndex) {
+  RunCt([]() {
+    _NvTestOverrideInt(NV_SI_CT_VIEW_ORDER, 1);
+    for (auto [first, last] : {std::pair{"Zed", "Adams"}, std::pair{"Amy", "Young"}}) {
+      CtRecord r = Phone("", {"1"});
+      std::strcpy(r.szFirstName, first);
+      std::strcpy(r.szLastName, last);
+      EXPECT_TRUE(CtDbCtAdd(&r));
+    }
+    HObj h = AllContacts(2);
+    CtRecord recs[2];
+    EXPECT_EQ(2, CtDbRsViewGetRecords(h, recs, 2));
+    EXPECT_STREQ("Zed Adams", recs[0].szDisplayName);
+    CtDbRsViewDestroy(h);
+  });
+}
+
+TEST(CtView, FiftyFirstViewIsRefusedUntilOneIsDestroyed) {
+  RunCt([]() {
+    std::vector<HObj> views;
+    for (int k = 0; k < CT_RSVIEW_MAX; k++) views.push_back(CtDbRsViewCreate("speeddial", nullptr, nullptr, nullptr, 0, 1, FALSE));
+    for (HObj h : views) EXPECT_NE(INVALID_HOBJ, h);
+    capture::ExpectReports(ASSERTION_ASSERT, "hRsv!=INVALID_HOBJ");
+    EXPECT_EQ(INVALID_HOBJ, CtDbRsViewCreate("speeddial", nullptr, nullptr, nullptr, 0, 1, FALSE));
+    EXPECT_TRUE(CtDbRsViewDestroy(views[7]));
+    EXPECT_EQ(7, CtDbRsViewCreate("speeddial", nullptr, nullptr, nullptr, 0, 1, FALSE));
+    for (int k = 0; k < CT_RSVIEW_MAX; k++) CtDbRsViewDestroy(k);
+  });
+}
+
+TEST(CtView, PositionsAndTypedNamesInTheViewOrder) {
+  RunCt([]() {
+    _NvTestOverrideInt(NV_SI_CT_VIEW_ORDER, 0);
+    AddNames({"Anna", "Bert", "Kim", "Kira", "Zoe"});
+    HObj h = AllContacts(5);
+    CtRecord kim = Phone("Kim");
+    TASK_ASSERT(ASSERT_TRUE(_CtDbCtGetRecord(2, CT_RECORD_TYPE_PHONE, &kim)));
+    EXPECT_EQ(2, CtDbRsViewFindCtPosition(h, 0, &kim));
+    EXPECT_EQ(2, CtDbRsViewFindCtName(h, "ki"));
+    EXPECT_EQ(3, CtDbRsViewFindCtName(h, "kir"));
+    EXPECT_EQ(2, CtDbRsViewFindCtName(h, "Kim"));
+    EXPECT_EQ(-1, CtDbRsViewFindCtName(h, "zz"));
+    EXPECT_EQ(-1, CtDbRsViewFindCtName(h, ""));
+    EXPECT_EQ(1, CtDbRsViewFindExpr(h, "display_name like 'Ki%a'"));
+    CtDbRsViewDestroy(h);
+  });
+}
+
+TEST(CtView, DeleteThroughTheViewCallsBackAndReloadShrinks) {
+  RunCt([]() {
+    AddNames({"One", "Two"});
+    HObj h = AllContacts(2);
+    CtRecord recs[2];
+    EXPECT_EQ(2, CtDbRsViewGetRecords(h, recs, 2));
+    static CtDbOpRet got = CT_DB_OP_NONE;
+    EXPECT_TRUE(CtDbRsViewDeleteRecordEx(h, 1, [](HObj, int, CtDbOpRet r) { got = r; }, 5));
+    EXPECT_EQ(CT_DB_OP_SUCCESS, got);
+    EXPECT_TRUE(CtDbRsViewSeekCursor(h, 0, 1));
+    EXPECT_TRUE(CtDbRsViewReload(h));
+    EXPECT_EQ(1, CtDbRsViewGetRecordCount(h));
+    EXPECT_EQ(0, CtDbRsViewGetCursorPos(h));
+    CtDbRsViewDestroy(h);
+  });
+}
+
+TEST(CtGroup, DefaultGroupsAddDeleteAndSerial) {
+  RunCt([]() {
+    TASK_ASSERT(ASSERT_TRUE(CtDbGrpDefault()));
+    EXPECT_EQ(3, CtDbGrpGetGrpCount(CT_USE_TYPE_PHONE));
+    CtGroupRecord g{};
+    g.devtype = CT_USE_TYPE_PHONE;
+    std::strcpy(g.szName, "It's mine");
+    TASK_ASSERT(ASSERT_TRUE(CtDbGrpAdd(&g)));
+    EXPECT_EQ(3, g.index);
+    EXPECT_TRUE(CtDbGrpExistSameName("It's mine", CT_USE_TYPE_PHONE));
+    EXPECT_FALSE(CtDbGrpExistSameName("It's", CT_USE_TYPE_PHONE));
+    CtRecord r = Phone("Member", {"1"});
+    r.bJoinGroup[3] = 1;
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&r)));
+    EXPECT_EQ("1|3\n", Rows("select group3, group_defaultindex from contact"));
+    TASK_ASSERT(ASSERT_TRUE(CtDbGrpDelete(&g)));
+    EXPECT_EQ("0|-1\n", Rows("select group3, group_defaultindex from contact"));
+    TASK_ASSERT(ASSERT_TRUE(CtDbGrpDeleteAll(CT_GRP_TYPE_PHONE)));
+    EXPECT_EQ(0, CtDbGrpGetGrpCount(CT_USE_TYPE_PHONE));
+    CtGroupRecord h{};
+    h.devtype = CT_USE_TYPE_PHONE;
+    std::strcpy(h.szName, "Again");
+    TASK_ASSERT(ASSERT_TRUE(CtDbGrpAdd(&h)));
+    EXPECT_EQ(0, h.index);
+    EXPECT_EQ(-1, CtDbGrpGetGrpCount((CtDeviceType)3));
+  });
+}
+
+TEST(CtGroup, SelectionJoinsLeavesAndRecounts) {
+  RunCt([]() {
+    TASK_ASSERT(ASSERT_TRUE(CtDbGrpDefault()));
+    AddNames({"A", "B", "C"});
+    static std::vector<CtDbOpRet> results;
+    results.clear();
+    auto cb = [](void*, CtDbOpRet r) { results.push_back(r); };
+    UINT8 marks[CT_RECORD_CNT_MAX] = {};
+    marks[0] = CT_MARK_JOIN;
+    marks[1] = CT_MARK_JOIN;
+    TASK_ASSERT(ASSERT_TRUE(CtDbGrpChangeCtMemberEx(1, CT_USE_TYPE_PHONE, marks, cb, nullptr)));
+    EXPECT_EQ("2|2\n", Rows("select members, members_has_phone from groups where id=1"));
+    EXPECT_TRUE(CtDbGrpIsCtMember(0, 1, CT_USE_TYPE_PHONE));
+    EXPECT_FALSE(CtDbGrpIsCtMember(2, 1, CT_USE_TYPE_PHONE));
+    std::memset(marks, 0, sizeof marks);
+    marks[0] = CT_MARK_LEAVE;
+    marks[1] = CT_MARK_STAY;
+    TASK_ASSERT(ASSERT_TRUE(CtDbGrpChangeCtMemberEx(1, CT_USE_TYPE_PHONE, marks, cb, nullptr)));
+    EXPECT_EQ("1|1\n", Rows("select members, members_has_phone from groups where id=1"));
+    std::memset(marks, 0, sizeof marks);
+    EXPECT_FALSE(CtDbGrpChangeCtMemberEx(1, CT_USE_TYPE_PHONE, marks, cb, nullptr));
+    EXPECT_EQ((std::vector<CtDbOpRet>{CT_DB_OP_SUCCESS, CT_DB_OP_SUCCESS}), results);
+    TASK_ASSERT(ASSERT_TRUE(CtDbGrpDeleteCtMemberAll(1, CT_USE_TYPE_PHONE)));
+    EXPECT_EQ("0|0\n", Rows("select members, members_has_phone from groups where id=1"));
+  });
+}
+
+TEST(CtGroup, SimGroupsGoThroughTheSimPhonebook) {
+  RunCt([]() {
+    Sim().Install();
+    Sim().freeGroup = 2;
+    CtGroupRecord g{};
+    g.devtype = CT_USE_TYPE_SIM;
+    std::strcpy(g.szName, "Card group");
+    TASK_ASSERT(ASSERT_TRUE(CtDbGrpAdd(&g)));
+    EXPECT_EQ(26, Sim().requests.back().command);
+    EXPECT_EQ(2, Sim().requests.back().index);
+    EXPECT_EQ("0", Value("select count(*) from groups"));
+    std::strcpy(g.szName, "A name of twenty-five chs");
+    TASK_ASSERT(ASSERT_TRUE(CtDbGrpAddSim(&g)));
+    EXPECT_EQ("A name of twenty-fiv\n", Rows("select name from groups where devtype=1"));
+    TASK_ASSERT(ASSERT_TRUE(CtDbGrpDeleteSim(&g)));
+    EXPECT_EQ("0", Value("select count(*) from groups"));
+  });
+}
+
+}  // namespace
