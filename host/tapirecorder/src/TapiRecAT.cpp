@@ -1,0 +1,43 @@
+// AT hand-over requests of the recording stand-in of the telephony service
+// (TapiService.h): each records its request with a copy of the record. The
+// password of a phonebook status request is never put in the trace line.
+//
+// Relies on the layer's trace (TapiRecInternal.h).
+#include "TapiRecInternal.h"
+
+using tapirec::Record;
+using tapirec::Text;
+
+BOOL TapiATPbQueryStatusInd(TapiATPbQueryStatusInfo* p) {
+  return Record("TapiATPbQueryStatusInd", p, sizeof *p, "read=%d,dev=%u", p->bReadCmd,
+                static_cast<unsigned>(p->device));
+}
+
+BOOL TapiATPbWriteInd(TapiATPbWriteInfo* p) {
+  return Record("TapiATPbWriteInd", p, sizeof *p, "test=%d,dev=%u,type=%u,index=%d,%s,%s",
+                p->bTestCmd, static_cast<unsigned>(p->device), static_cast<unsigned>(p->writeType),
+                static_cast<int>(p->index), Text(p->szNumber, sizeof p->szNumber).c_str(),
+                Text(p->szText, sizeof p->szText).c_str());
+}
+
+BOOL TapiATPbReadInd(TapiATPbReadInfo* p) {
+  return Record("TapiATPbReadInd", p, sizeof *p, "test=%d,dev=%u,%d..%d", p->bTestCmd,
+                static_cast<unsigned>(p->device), static_cast<int>(p->fromIndex),
+                static_cast<int>(p->toIndex));
+}
+
+BOOL TapiATPbReqRecordInd(TapiATPbReqRecordInfo* p) {
+  return Record("TapiATPbReqRecordInd", p, sizeof *p, "%d", static_cast<int>(p->count));
+}
+
+BOOL TapiATPbFindInd(TapiATPbFindInfo* p) {
+  return Record("TapiATPbFindInd", p, sizeof *p, "test=%d,dev=%u,%s", p->bTestCmd,
+                static_cast<unsigned>(p->device), Text(p->szName, sizeof p->szName).c_str());
+}
+
+BOOL TapiATMSISDNReqInd() { return Record("TapiATMSISDNReqInd", nullptr, 0, "%s", ""); }
+
+BOOL TapiATGenerateSmsInd(TapiATSmsInfo* p) {
+  return Record("TapiATGenerateSmsInd", p, sizeof *p, "box=%u,%s", static_cast<unsigned>(p->box),
+                Text(p->szNumber, sizeof p->szNumber).c_str());
+}

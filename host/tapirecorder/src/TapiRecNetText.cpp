@@ -1,0 +1,301 @@
+// Network-text side of the recording stand-in of the telephony service
+// (TapiService.h): the message store (handles from 1), the delivery events,
+// the broadcast page collector and assembler, the coding-scheme encoder and
+// the state of the message stores.
+//
+// Broadcast assembly: pages are collected per message, a message being its
+// identifier with its serial number (geographical scope, message code,
+// update number). A message is complete when every page from 1 to its page
+// count has arrived (a page count of 0 counts as 1); a page of a message
+// completed before marks a duplicate. The assembled text is the pages' data
+// in page order.
+//
+// Relies on the layer's trace (TapiRecInternal.h).
+#include <cstring>
+#include <mutex>
+
+#include "TapiRecInternal.h"
+
+using tapirec::Record;
+using tapirec::Text;
+
+namespace {
+
+constexpr int kPagesMax = 15;
+constexpr int kPartialMax = 16;
+constexpr int kCompletedMax = 32;
+
+struct CbKey {
+  UINT16 msgID;
+  UINT8 geoScope;
+  UINT16 msgCode;
+  UINT8 updateNum;
+  bool operator==(const CbKey&) const = default;
+};
+
+struct Partial {
+  bool used;
+  CbKey key;
+  UINT8 totalPages;
+  bool have[kPagesMax];
+  TapiNetTextCBPage pages[kPagesMax];
+};
+
+std::mutex gStoreLock;
+std::vector<TapiNetText>* gStored;
+std::vector<TapiNetTextCBMsg>* gStoredCb;
+HNetText gNextHandle = 1;
+BOOL gSimFull = FALSE, gPhoneFull = FALSE;
+
+Partial gPartial[kPartialMax];
+CbKey gCompleted[kCompletedMax];
+int gCompletedCount = 0, gCompletedNext = 0;
+// The message the last completing page belongs to.
+Partial gLastComplete;
+bool gHaveLastComplete = false;
+
+CbKey KeyOf(const TapiNetTextCBPage& p) {
+  return CbKey{p.pageHeader.msgID, p.pageHeader.serialNum.geoScope, p.pageHeader.serialNum.msgCode,
+               p.pageHeader.serialNum.updateNum};
+}
+
+bool WasCompleted(const CbKey& k) {
+  for (int i = 0; i < gCompletedCount; ++i)
+    if (gCompleted[i] == k) return true;
+  return false;
+}
+
+void MarkCompleted(const CbKey& k) {
+  gCompleted[gCompletedNext] = k;
+  gCompletedNext = (gCompletedNext + 1) % kCompletedMax;
+  if (gCompletedCount < kCompletedMax) ++gCompletedCount;
+}
+
+int Handle(const _TapiCallContext* ctx) {
+  return ctx != nullptr ? static_cast<int>(ctx->netText.hNetText) : -1;
+}
+
+// A delivery event: the context goes back to the layer once delivered.
+BOOL Deliver(const char* name, _TapiCallContext* ctx, const void* record, size_t size) {
+  BOOL r = Record(name, record, size, "%d,err=%d,mem=%u", Handle(ctx),
+                  ctx != nullptr ? static_cast<int>(ctx->netText.dwError) : 0,
+                  ctx != nullptr ? static_cast<unsigned>(ctx->netText.memStatus) : 0u);
+  tapirec::Release(ctx);
+  return r;
+}
+
+}  // namespace
+
+HNetText TapiAddNetText(TapiNetTextMsgType msgType, TapiNetText* p) {
+  HNetText h = -1;
+  if (tapirec::ResultOf("TapiAddNetText")) {
+    std::lock_guard<std::mutex> lk(gStoreLock);
+    if (gStored == nullptr) gStored = new std::vector<TapiNetText>();
+    h = gNextHandle++;
+    gStored->push_back(*p);
+    gStored->back().hNetText = h;
+  }
+  Record("TapiAddNetText", p, sizeof *p, "%u,len=%u,handle=%d", static_cast<unsigned>(msgType),
+         static_cast<unsigned>(p->msgLength), static_cast<int>(h));
+  return h;
+}
+
+BOOL TapiNetTextIncom(_TapiCallContext* ctx) {
+  return Deliver("TapiNetTextIncom", ctx, ctx != nullptr ? &ctx->netText.msg : nullptr,
+                 ctx != nullptr ? sizeof ctx->netText.msg : 0);
+}
+
+BOOL TapiSetVoiceMsgInfo(_TapiCallContext* ctx) {
+  const TapiVoiceMsgInfo& v = ctx->netText.voiceMsgInfo;
+  return Record("TapiSetVoiceMsgInfo", &v, sizeof v, "num=%d,cb=%s", static_cast<int>(v.msgNum),
+                Text(v.szCallback, sizeof v.szCallback).c_str());
+}
+
+BOOL TapiWriteNetText(TapiNetTextMsgType msgType) {
+  return Record("TapiWriteNetText", nullptr, 0, "%u", static_cast<unsigned>(msgType));
+}
+
+void TapiNetTextPrintBinaryData(const UINT8* data, INT32 length) {
+  Record("TapiNetTextPrintBinaryData", data, data != nullptr && length > 0 ? length : 0, "%d",
+         static_cast<int>(length));
+}
+
+BOOL TapiNetTextSendCallback(_TapiCallContext* ctx) {
+  return Deliver("TapiNetTextSendCallback", ctx, nullptr, 0);
+}
+
+BOOL TapiNetTextMemoryStatusInd(_TapiCallContext* ctx) {
+  return Deliver("TapiNetTextMemoryStatusInd", ctx, nullptr, 0);
+}
+
+BOOL TapiNetTextConnectDTCCnf(TapiNetTextDtcResult result) {
+  return Record("TapiNetTextConnectDTCCnf", nullptr, 0, "%u", static_cast<unsigned>(result));
+}
+
+BOOL TapiCheckNetTextCBMessage(TapiNetTextCBPage* p, BOOL* pbDuplicate) {
+  *pbDuplicate = FALSE;
+  CbKey key = KeyOf(*p);
+  int total = p->pageHeader.totalPages == 0 ? 1 : p->pageHeader.totalPages;
+  int page = p->pageHeader.pageNum == 0 ? 1 : p->pageHeader.pageNum;
+  BOOL complete = FALSE;
+  if (total > kPagesMax || page > total) {
+    // A page that cannot belong to a message of at most 15 pages.
+  } else if (WasCompleted(key)) {
+    *pbDuplicate = TRUE;
+    complete = TRUE;
+    std::memset(&gLastComplete, 0, sizeof gLastComplete);
+    gLastComplete.key = key;
+    gLastComplete.totalPages = 1;
+    gLastComplete.have[0] = true;
+    gLastComplete.pages[0] = *p;
+    gHaveLastComplete = true;
+  } else {
+    Partial* slot = nullptr;
+    for (Partial& q : gPartial)
+      if (q.used && q.key == key) slot = &q;
+    for (Partial& q : gPartial)
+      if (slot == nullptr && !q.used) {
+        slot = &q;
+        std::memset(slot, 0, sizeof *slot);
+        slot->used = true;
+        slot->key = key;
+        slot->totalPages = static_cast<UINT8>(total);
+      }
+    if (slot != nullptr) {
+      slot->have[page - 1] = true;
+      slot->pages[page - 1] = *p;
+      complete = TRUE;
+      for (int i = 0; i < slot->totalPages; ++i) complete = complete && slot->have[i];
+      if (complete) {
+        gLastComplete = *slot;
+        gHaveLastComplete = true;
+        slot->used = false;
+        MarkCompleted(key);
+      }
+    }
+  }
+  Record("TapiCheckNetTextCBMessage", p, sizeof *p, "id=%u,page=%u/%u,complete=%d,dup=%d",
+         static_cast<unsigned>(p->pageHeader.msgID), static_cast<unsigned>(p->pageHeader.pageNum),
+         static_cast<unsigned>(p->pageHeader.totalPages), complete, *pbDuplicate);
+  return complete;
+}
+
+BOOL TapiMakeNetTextCBMessage(TapiNetTextCBMsg* pMsg, BOOL bDuplicate) {
+  BOOL ok = gHaveLastComplete ? TRUE : FALSE;
+  if (ok) {
+    const TapiNetTextCBPage& first = gLastComplete.pages[0];
+    pMsg->msgType = first.msgType;
+    pMsg->cbMsgType = first.cbMsgType;
+    pMsg->msgStatus = first.msgStatus;
+    pMsg->msgHeader = first.pageHeader;
+    size_t len = 0;
+    for (int i = 0; i < gLastComplete.totalPages; ++i) {
+      const TapiNetTextCBPage& pg = gLastComplete.pages[i];
+      size_t n = pg.pageLength < sizeof pg.szPageData ? pg.pageLength : sizeof pg.szPageData;
+      if (len + n > sizeof pMsg->szMsgData) n = sizeof pMsg->szMsgData - len;
+      std::memcpy(pMsg->szMsgData + len, pg.szPageData, n);
+      len += n;
+    }
+    pMsg->msgLength = static_cast<UINT16>(len);
+    gHaveLastComplete = false;
+  }
+  Record("TapiMakeNetTextCBMessage", pMsg, sizeof *pMsg, "dup=%d,len=%u", bDuplicate,
+         static_cast<unsigned>(pMsg->msgLength));
+  return ok;
+}
+
+HNetText TapiAddNetTextCB(TapiNetTextCBMsg* pMsg) {
+  HNetText h = -1;
+  if (tapirec::ResultOf("TapiAddNetTextCB")) {
+    std::lock_guard<std::mutex> lk(gStoreLock);
+    if (gStoredCb == nullptr) gStoredCb = new std::vector<TapiNetTextCBMsg>();
+    h = gNextHandle++;
+    gStoredCb->push_back(*pMsg);
+    gStoredCb->back().hNetText = h;
+  }
+  Record("TapiAddNetTextCB", pMsg, sizeof *pMsg, "id=%u,handle=%d",
+         static_cast<unsigned>(pMsg->msgHeader.msgID), static_cast<int>(h));
+  return h;
+}
+
+BOOL TapiNetTextCBIncom(_TapiCallContext* ctx) {
+  return Deliver("TapiNetTextCBIncom", ctx, ctx != nullptr ? &ctx->netText.cbMsg : nullptr,
+                 ctx != nullptr ? sizeof ctx->netText.cbMsg : 0);
+}
+
+BOOL TapiNetTextCBExtendedIncom(_TapiCallContext* ctx) {
+  return Deliver("TapiNetTextCBExtendedIncom", ctx, ctx != nullptr ? &ctx->netText.cbMsg : nullptr,
+                 ctx != nullptr ? sizeof ctx->netText.cbMsg : 0);
+}
+
+BOOL TapiNetTextDuplicateCBIncom(_TapiCallContext* ctx) {
+  return Deliver("TapiNetTextDuplicateCBIncom", ctx,
+                 ctx != nullptr ? &ctx->netText.cbMsg : nullptr,
+                 ctx != nullptr ? sizeof ctx->netText.cbMsg : 0);
+}
+
+BOOL TapiEncodeNetTextDCS(UINT8* pOctet, const TapiNetTextCodingScheme* d) {
+  UINT8 alphabet = 0;
+  switch (d->alphabetType) {
+    case TAPI_NETTEXT_ALPHABET_8BIT:
+    case TAPI_NETTEXT_ALPHABET_KSC5601:
+      alphabet = 1;
+      break;
+    case TAPI_NETTEXT_ALPHABET_UCS2:
+      alphabet = 2;
+      break;
+    default:
+      alphabet = 0;
+  }
+  UINT8 cls = d->classType <= TAPI_NETTEXT_CLASS_3 ? d->classType : 0;
+  bool classSet = d->bMsgClassSet && d->classType <= TAPI_NETTEXT_CLASS_3;
+  UINT8 o = 0;
+  BOOL ok = TRUE;
+  switch (d->codingGroupType) {
+    case TAPI_NETTEXT_CODGRP_SM_GENERAL_DCS:
+    case TAPI_NETTEXT_CODGRP_SM_AUTO_DELETION:
+      o = static_cast<UINT8>(
+          (d->codingGroupType == TAPI_NETTEXT_CODGRP_SM_AUTO_DELETION ? 0x40 : 0) |
+          (d->bCompressed ? 0x20 : 0) | (classSet ? 0x10 : 0) | (alphabet << 2) |
+          (classSet ? cls : 0));
+      break;
+    case TAPI_NETTEXT_CODGRP_SM_WAITING_DISCARD:
+    case TAPI_NETTEXT_CODGRP_SM_WAITING_STORE:
+    case TAPI_NETTEXT_CODGRP_SM_WAITING_STORE_UCS2: {
+      UINT8 group = d->codingGroupType == TAPI_NETTEXT_CODGRP_SM_WAITING_DISCARD ? 0xC0
+                    : d->codingGroupType == TAPI_NETTEXT_CODGRP_SM_WAITING_STORE ? 0xD0
+                                                                                 : 0xE0;
+      o = static_cast<UINT8>(group | (d->bMsgIndActive ? 0x08 : 0) | (d->waitingType & 3));
+      break;
+    }
+    case TAPI_NETTEXT_CODGRP_SM_CLASS_CODING:
+      o = static_cast<UINT8>(0xF0 | (alphabet == 1 ? 0x04 : 0) | cls);
+      break;
+    default:
+      ok = FALSE;  // a broadcast group has no message coding
+  }
+  if (pOctet != nullptr) *pOctet = o;
+  Record("TapiEncodeNetTextDCS", nullptr, 0, "0x%02X", static_cast<unsigned>(o));
+  return ok;
+}
+
+BOOL SmsSvcUtilIsInboxMessageFull(BOOL* pbSimFull, BOOL* pbPhoneFull) {
+  if (pbSimFull != nullptr) *pbSimFull = gSimFull;
+  if (pbPhoneFull != nullptr) *pbPhoneFull = gPhoneFull;
+  return TRUE;
+}
+
+void TapiRecSetInboxFull(BOOL bSimFull, BOOL bPhoneFull) {
+  gSimFull = bSimFull;
+  gPhoneFull = bPhoneFull;
+}
+
+std::vector<TapiNetText> TapiRecStoredNetTexts() {
+  std::lock_guard<std::mutex> lk(gStoreLock);
+  return gStored != nullptr ? *gStored : std::vector<TapiNetText>();
+}
+
+std::vector<TapiNetTextCBMsg> TapiRecStoredCBMsgs() {
+  std::lock_guard<std::mutex> lk(gStoreLock);
+  return gStoredCb != nullptr ? *gStoredCb : std::vector<TapiNetTextCBMsg>();
+}
