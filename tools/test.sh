@@ -1,10 +1,31 @@
 #!/usr/bin/env bash
-# Builds the CI configuration and runs every test.
+# Builds the CI configuration and runs every test. At the end it prints the
+# CPU seconds (user + system, all processes) the build and the tests took:
+# the figures CI's time budget is planned on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
 preset=${PRESET:-ci}
 jobs=${JOBS:-$(nproc)}
+
+# CPU seconds (user + system) of every finished child process so far, into
+# the variable named. `times` must run in this shell, not in a pipe's.
+cpu_file=$(mktemp)
+trap 'rm -f "$cpu_file"' EXIT
+children_cpu() {
+  times >"$cpu_file"
+  printf -v "$1" '%s' "$(awk 'NR == 2 {
+    t = 0
+    for (i = 1; i <= 2; ++i) { split($i, p, "m"); t += p[1] * 60 + p[2] }
+    printf "%.0f", t }' "$cpu_file")"
+}
+
 cmake --preset "$preset" >/dev/null
+children_cpu cpu0
 cmake --build --preset "$preset" -j "$jobs"
-ctest --preset "$preset" -j "$jobs" "$@"
+children_cpu cpu1
+rc=0
+ctest --preset "$preset" -j "$jobs" "$@" || rc=$?
+children_cpu cpu2
+echo "test: CPU seconds: build $((cpu1 - cpu0)), tests $((cpu2 - cpu1)) (preset $preset, $jobs jobs)"
+exit "$rc"

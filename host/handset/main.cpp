@@ -1,4 +1,5 @@
-// The handset program: `handset [--board DIR] [--seconds N] [--debug-level L]`.
+// The handset program:
+//   handset [--board DIR] [--seconds N] [--debug-level 0|1|2] [--factory-download]
 //
 // Opens (or creates) the board directory and its NAND image, then calls the
 // platform's three entry points in order, in place of the baseband's
@@ -10,22 +11,41 @@
 // log (the host program's lines and the start-up's and shutdown's creation
 // and deletion lines) goes to stdout.
 //
+// Every option is checked before anything is touched: an unknown option, a
+// missing value, or a value that is not a plain decimal number in its range
+// prints the usage and ends with exit code 2. `--board` creates only the
+// last folder of DIR (the default "var/board" is the program's own, so its
+// parent is made as well).
+//
 // A fresh board (no NAND image yet) gets the factory download the phone
 // leaves the line with: the NAND low-level formatted with the board's
 // partition table, the main FAT volume and the factory-format marker, so the
 // first boot takes the factory file-system path and resets; the next run is
-// the next boot over the same board. The NAND image is saved whenever the
-// run ends.
+// the next boot over the same board. An existing NAND image is checked
+// before the system boots: it must be readable, be an image of exactly its
+// chip's size, be of the board's chip, and the block management layer must
+// open it. Anything else is refused with the reason and the file is left
+// untouched; only `--factory-download` replaces an existing image with a
+// fresh factory download. The NAND image is saved whenever the run ends.
+//
+// `--debug-level L` stores L as the phone's debug level (the NV item the
+// start-up reads once the NV manager runs, as the engineering menu would)
+// and runs the early start at L too; the board keeps it for later runs.
 //
 // Exit codes: 0 power-off, 3 reset (the board's next run is the next boot),
-// 1 any other end of the run, 2 usage.
+// 1 a board that cannot be opened or is refused, or any other end of the
+// run, 2 usage.
 //
 // Relies on the host kernel, the host board and NAND model, the block
-// management layer (factory download) and the platform's start-up.
+// management layer (factory download and the image check), the NV manager
+// (stored debug level) and the platform's start-up.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +58,8 @@
 #include "FmKelda4.h"
 #include "MemMgr.h"
 #include "NandFlash.h"
+#include "NvItemIds.h"
+#include "NvMgr.h"
 #include "NvStorage.h"
 #include "OsAL.h"
 #include "StartUp.h"
@@ -52,6 +74,19 @@ namespace {
 // debug level asked for on the command line (-1: keep the board's).
 UINT32 gRunSeconds = 10;
 int gDebugLevel = -1;
+
+// The longest scripted run: the sleep before the power-off is one kernel
+// sleep of N * 1024 ticks, which must fit a signed 32-bit tick count.
+constexpr UINT32 kMaxRunSeconds = INT32_MAX / 1024;
+constexpr int kMaxDebugLevel = SYS_DEBUG_LEVEL_HIGH;
+
+constexpr const char* kUsage =
+    "usage: handset [--board DIR] [--seconds N] [--debug-level 0|1|2] [--factory-download]\n"
+    "  --board DIR         board directory (default var/board); only its last folder is created\n"
+    "  --seconds N         virtual seconds before the scripted power-off, 0 to 2097151 (default 10)\n"
+    "  --debug-level L     store L (0, 1 or 2) as the phone's debug level (default: the board's)\n"
+    "  --factory-download  replace the board's NAND image with a fresh factory download\n"
+    "                      (everything stored on the phone is lost)\n";
 
 // Kernel priority of the start-up task: the platform priority the start-up
 // records for it (10090) as the OS layer maps priorities.
@@ -159,6 +194,16 @@ void StartupTask(unsigned long /*argc*/, void* /*argv*/) {
   _NvSetStorageMedia(_NvDeviceMedia());
   Log("orvelTaskPreInit");
   orvelTaskPreInit();
+  // The start-up sets the debug level from the NV item when it reads the
+  // debug configuration; a level given on the command line is stored there
+  // first (its trace-level byte kept), so it holds for the whole run and
+  // the board keeps it for the next ones.
+  if (gDebugLevel >= 0) {
+    INT32 stored = NvGetInt(NV_SI_SYSTEM_DEBUG_LEVEL);
+    INT32 wanted = (stored & ~0xFF) | gDebugLevel;
+    if (stored != wanted && !NvWriteInt(NV_SI_SYSTEM_DEBUG_LEVEL, wanted))
+      Log("debug level %d could not be stored on the board", gDebugLevel);
+  }
   Log("orvelMain");
   orvelMain();
   Log("debug level %d, board %s, heap free %u bytes", _SysGetDebugLevel(), BoardDirectory().c_str(),
@@ -170,38 +215,228 @@ void StartupTask(unsigned long /*argc*/, void* /*argv*/) {
   CHECK_TEXT(hScript != INVALID_HOBJ && OsStartTask(hScript), "OsStartTask(hScript)");
 }
 
+// ---- Command line -----------------------------------------------------------
+
+// A plain decimal number (digits only: no sign, space, exponent or base
+// prefix) of at most `max`.
+bool ParseNumber(const char* text, UINT32 max, UINT32* out) {
+  if (text == nullptr || *text == 0) return false;
+  uint64_t v = 0;
+  for (const char* p = text; *p; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    v = v * 10 + uint64_t(*p - '0');
+    if (v > max) return false;
+  }
+  *out = UINT32(v);
+  return true;
+}
+
+int Usage(const char* problem, const char* option = nullptr, const char* value = nullptr) {
+  if (option != nullptr && value != nullptr)
+    std::fprintf(stderr, "handset: %s \"%s\": %s\n", option, value, problem);
+  else if (option != nullptr)
+    std::fprintf(stderr, "handset: %s: %s\n", option, problem);
+  else
+    std::fprintf(stderr, "handset: %s\n", problem);
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
+struct Options {
+  std::string board;
+  bool defaultBoard = true;
+  bool factoryDownload = false;
+};
+
+// Reads the command line into the options and the globals above; returns
+// -1 to go on, else the exit code.
+int ParseOptions(int argc, char** argv, Options* o) {
+  o->board = BoardDefaultDirectory();
+  for (int i = 1; i < argc; ++i) {
+    const char* opt = argv[i];
+    if (std::strcmp(opt, "--help") == 0 || std::strcmp(opt, "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (std::strcmp(opt, "--factory-download") == 0) {
+      o->factoryDownload = true;
+      continue;
+    }
+    bool board = std::strcmp(opt, "--board") == 0;
+    bool seconds = std::strcmp(opt, "--seconds") == 0;
+    bool level = std::strcmp(opt, "--debug-level") == 0;
+    if (!board && !seconds && !level) return Usage("unknown option", opt);
+    if (i + 1 >= argc) return Usage("a value is missing", opt);
+    const char* value = argv[++i];
+    if (board) {
+      if (*value == 0) return Usage("the board directory is empty", opt, value);
+      o->board = value;
+      o->defaultBoard = false;
+    } else if (seconds) {
+      if (!ParseNumber(value, kMaxRunSeconds, &gRunSeconds))
+        return Usage("not a whole number of seconds from 0 to 2097151", opt, value);
+    } else {
+      UINT32 l = 0;
+      if (!ParseNumber(value, kMaxDebugLevel, &l)) return Usage("not 0, 1 or 2", opt, value);
+      gDebugLevel = int(l);
+    }
+  }
+  return -1;
+}
+
+// ---- Board directory and NAND image -------------------------------------------
+
+// Creates the board directory when it is missing: only its last folder (a
+// missing parent is an error, so a mistyped path makes nothing), except for
+// the default board whose parent "var" belongs to this program too. Then
+// checks that it is a directory the program can write. On failure prints
+// the reason and returns false.
+bool MakeBoardDirectory(const std::string& dir, bool isDefault) {
+  struct stat st;
+  if (stat(dir.c_str(), &st) != 0) {
+    if (errno != ENOENT) {
+      std::fprintf(stderr, "handset: cannot open board directory %s: %s\n", dir.c_str(),
+                   std::strerror(errno));
+      return false;
+    }
+    if (isDefault) {
+      std::string parent = dir.substr(0, dir.find_last_of('/'));
+      if (parent != dir && !parent.empty() && mkdir(parent.c_str(), 0755) != 0 && errno != EEXIST) {
+        std::fprintf(stderr, "handset: cannot create %s: %s\n", parent.c_str(), std::strerror(errno));
+        return false;
+      }
+    }
+    if (mkdir(dir.c_str(), 0755) != 0) {
+      std::fprintf(stderr, "handset: cannot create board directory %s: %s\n", dir.c_str(),
+                   std::strerror(errno));
+      return false;
+    }
+  } else if (!S_ISDIR(st.st_mode)) {
+    std::fprintf(stderr, "handset: cannot open board directory %s: %s\n", dir.c_str(),
+                 std::strerror(ENOTDIR));
+    return false;
+  }
+  if (access(dir.c_str(), R_OK | W_OK | X_OK) != 0) {
+    std::fprintf(stderr, "handset: cannot use board directory %s: %s\n", dir.c_str(),
+                 std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+// The block management layer's open of the loaded chip, run in a child
+// process over its copy of the chip: whatever the open would repair or
+// record stays in the child, so the image and this process's flash layers
+// are left as they were for the system's own start. TRUE when the open
+// succeeds; otherwise `why` names the result.
+bool BlockLayerOpens(hostnand::NandChip* chip, std::string* why) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  pid_t pid = fork();
+  if (pid < 0) {
+    *why = std::string("cannot start the check: ") + std::strerror(errno);
+    return false;
+  }
+  if (pid == 0) {
+    chip->AttachFile("");  // never saved from here
+    hostnand::NandSetBoardChip(chip);
+    INT32 r = BML_Init();
+    if (r != BML_SUCCESS && r != BML_ALREADY_INITIALIZED) _exit(10);
+    r = BML_Open(0);
+    _exit(r == BML_SUCCESS ? 0 : r == BML_UNFORMATTED ? 11 : 12);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+    *why = "the block management layer's check did not end";
+    return false;
+  }
+  switch (WEXITSTATUS(status)) {
+    case 0:
+      return true;
+    case 10:
+      *why = "the block management layer cannot start on it";
+      return false;
+    case 11:
+      *why = "the block management layer finds no valid format or partition table on it";
+      return false;
+    default:
+      *why = "the block management layer cannot open it";
+      return false;
+  }
+}
+
+// Loads the board's NAND image and checks it (see the top of the file).
+// nullptr after printing why the image is refused.
+std::unique_ptr<hostnand::NandChip> LoadBoardNand(const std::string& nandPath) {
+  std::string why;
+  std::unique_ptr<hostnand::NandChip> chip = hostnand::NandChip::Load(nandPath, 1, &why);
+  if (chip) {
+    hostnand::NandGeometry board;
+    const hostnand::NandGeometry& g = chip->Geometry();
+    if (!hostnand::GeometryForDeviceCode(FLASH_DEVICE_CODE, &board)) {
+      why = "this board's NAND chip is unknown";
+    } else if (g.makerCode != board.makerCode || g.deviceCode != board.deviceCode ||
+               g.blocks != board.blocks || g.pagesPerBlock != board.pagesPerBlock ||
+               g.mainBytes != board.mainBytes || g.spareBytes != board.spareBytes ||
+               g.busX16 != board.busX16) {
+      char text[200];
+      std::snprintf(text, sizeof text,
+                    "it is the image of another chip (device code 0x%02X, %u blocks); this "
+                    "board's chip is 0x%02X with %u blocks",
+                    g.deviceCode, g.blocks, board.deviceCode, board.blocks);
+      why = text;
+    } else if (BlockLayerOpens(chip.get(), &why)) {
+      chip->AttachFile(nandPath);
+      return chip;
+    }
+    chip->AttachFile("");
+    chip.reset();
+  }
+  std::fprintf(stderr,
+               "handset: the NAND image %s is refused: %s.\n"
+               "handset: the file is left as it is. To replace it with a fresh factory download "
+               "(everything stored on the phone is lost), run again with --factory-download.\n",
+               nandPath.c_str(), why.c_str());
+  return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // the log reads live, line by line
-  std::string dir = BoardDefaultDirectory();
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--board") == 0 && i + 1 < argc) {
-      dir = argv[++i];
-    } else if (std::strcmp(argv[i], "--debug-level") == 0 && i + 1 < argc) {
-      gDebugLevel = std::atoi(argv[++i]);
-    } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
-      gRunSeconds = static_cast<UINT32>(std::strtoul(argv[++i], nullptr, 10));
-    } else {
-      std::fprintf(stderr, "usage: handset [--board DIR] [--seconds N] [--debug-level 0|1|2]\n");
-      return 2;
-    }
-  }
+  Options opt;
+  int rc = ParseOptions(argc, argv, &opt);
+  if (rc >= 0) return rc;
+  const std::string& dir = opt.board;
+  if (!MakeBoardDirectory(dir, opt.defaultBoard)) return 1;
   if (!BoardOpen(dir)) {
     std::fprintf(stderr, "handset: cannot open board directory %s\n", dir.c_str());
     return 1;
   }
 
-  // The board's NAND chip, kept in the board directory.
+  // The board's NAND chip, kept in the board directory: a missing image is
+  // a fresh board, an existing one is used only when it passes the checks.
   const std::string nandPath = BoardPath("nand.img");
-  std::unique_ptr<hostnand::NandChip> chip = hostnand::NandChip::Load(nandPath);
-  if (!chip) {
+  struct stat st;
+  bool present = lstat(nandPath.c_str(), &st) == 0 || errno != ENOENT;
+  if (present && opt.factoryDownload)
+    Log("factory download over the existing NAND image %s", nandPath.c_str());
+  std::unique_ptr<hostnand::NandChip> chip;
+  if (present && !opt.factoryDownload) {
+    chip = LoadBoardNand(nandPath);
+    if (!chip) return 1;
+  } else {
     if (!FactoryDownload(nandPath)) {
       std::fprintf(stderr, "handset: factory download to %s failed\n", nandPath.c_str());
       return 1;
     }
-    chip = hostnand::NandChip::Load(nandPath);
-    if (!chip) return 1;
+    std::string why;
+    chip = hostnand::NandChip::Load(nandPath, 1, &why);
+    if (!chip) {
+      std::fprintf(stderr, "handset: the NAND image %s just written cannot be read: %s\n",
+                   nandPath.c_str(), why.c_str());
+      return 1;
+    }
   }
   chip->AttachFile(nandPath);
   hostnand::NandSetBoardChip(chip.get());

@@ -123,6 +123,12 @@ int BlockDevice::Write(uint32_t sector, const void* buffer, uint32_t count) {
     moved = 0;
   } else if (Intercept(OpKind::Write, sector, count, &result, &moved)) {
     if (moved) RawWrite(sector, buffer, moved);
+  } else if (tearArmed_ && powerCutArmed_ && writesUntilCut_ == 1 && tearKeep_ < count) {
+    // The cut tears this write: a prefix of its sectors reaches the medium.
+    if (tearKeep_) RawWrite(sector, buffer, tearKeep_);
+    powerCutArmed_ = tearArmed_ = false;
+    powerLost_ = true;
+    result = powerError_;
   } else {
     RawWrite(sector, buffer, count);
     writes_++;
@@ -163,6 +169,7 @@ size_t BlockDevice::CountOps(OpKind kind) const {
 
 void BlockDevice::CutPowerAfterWrites(uint32_t n, int error) {
   powerError_ = error;
+  tearArmed_ = false;
   if (n == 0) {
     powerLost_ = true;
     return;
@@ -171,9 +178,16 @@ void BlockDevice::CutPowerAfterWrites(uint32_t n, int error) {
   writesUntilCut_ = n;
 }
 
+void BlockDevice::CutPowerInWrite(uint32_t n, uint32_t keepSectors, int error) {
+  CutPowerAfterWrites(n, error);
+  tearArmed_ = n != 0;
+  tearKeep_ = keepSectors;
+}
+
 void BlockDevice::RestorePower() {
   powerLost_ = false;
   powerCutArmed_ = false;
+  tearArmed_ = false;
 }
 
 }  // namespace blockdev

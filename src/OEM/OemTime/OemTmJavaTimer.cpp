@@ -27,8 +27,12 @@ static void JavaTimerTask(DWORD param) {
   ASSERT((timerEvents = KnCreateEventGroup("JTimerEv")) != NULL);
   for (;;) {
     uint32_t actual = 0;
+    // Waiting for the next expiry is the task's idle loop, not a deadlock.
+    KnTask* self = KnCurrentTask();
+    KnSetTaskParkedIdle(self, true);
     KnStatus status =
         KnRetrieveEvents(timerEvents, JAVA_TIMER_EXPIRED, KN_OR_CONSUME, &actual, KN_SUSPEND);
+    KnSetTaskParkedIdle(self, false);
     if (status != KN_SUCCESS)
       OEM_JAVA_DEBUG("JavaTimerTask retrieve events result is %d\n", status);
     if (javaTimerCallback != NULL) javaTimerCallback(javaTimerParam);

@@ -29,6 +29,7 @@
 #include "FmStorage.h"
 #include "OsAL.h"
 #include "TimeMgr.h"
+#include "kernel/Kernel.h"
 
 FmAsyncOp gFmAsyncOp[_FM_ASYNC_OP_MAX];
 HTask ghAsyncFsTask = INVALID_HOBJ;
@@ -492,13 +493,24 @@ void __FmAsyncComplete(const FmAsyncCmdMsg& cmd, const FmAsyncOp& op, const FmAs
   WmSendEvent(&event);
 }
 
+// Waits for the calling task's next command. The wait is the task's idle
+// loop: the host kernel leaves it out of its deadlock report, as it does the
+// event loop's, so a phone with nothing to copy is idle, not deadlocked.
+static BOOL __FmAsyncWaitCommand(OsMessage* pMsg, UINT* pRemaining) {
+  KnTask* self = KnCurrentTask();
+  if (self != nullptr) KnSetTaskParkedIdle(self, true);
+  BOOL got = OsReceiveMessage(OS_WAIT_FOREVER, pMsg, pRemaining);
+  if (self != nullptr) KnSetTaskParkedIdle(self, false);
+  return got;
+}
+
 void FmAsyncTask(DWORD /*param*/) {
   hFmAsyncMutex = OsGetMutexByName("FmAsync");
   if (hFmAsyncMutex < 0) hFmAsyncMutex = OsCreateMutexEx("FmAsync", MID_FILEMGR);
   for (;;) {
     OsMessage msg;
     UINT remaining = 0;
-    if (!OsReceiveMessage(OS_WAIT_FOREVER, &msg, &remaining)) continue;
+    if (!__FmAsyncWaitCommand(&msg, &remaining)) continue;
     FmAsyncCmdMsg cmd;
     if (!__FmAsyncReadCommand(msg, &cmd)) {
       SysDebugPrintf(FM_DBG_ERR, "FmAsyncTask : Invalid command message arrived\n");
@@ -565,7 +577,7 @@ void FmAsyncHighTask(DWORD /*param*/) {
   for (;;) {
     OsMessage msg;
     UINT remaining = 0;
-    if (!OsReceiveMessage(OS_WAIT_FOREVER, &msg, &remaining)) continue;
+    if (!__FmAsyncWaitCommand(&msg, &remaining)) continue;
     UINT32 magic;
     memcpy(&magic, msg.data, 4);
     if (magic == FM_ASYNC_FIFO_MAGIC) {

@@ -3,9 +3,10 @@
 // the memory card's cluster size.
 //
 // A mount reserves its slot before it asks the file system to mount, so a
-// full table never leaves a file system mounted without a slot. A format is
-// refused while a file or directory of that volume is open, so no stale
-// descriptor can write into the new volume.
+// full table never leaves a file system mounted without a slot. Unmounting
+// the card closes its open files first, while the volume can still take
+// what they hold. A format is refused while a file or directory of that
+// volume is open, so no stale descriptor can write into the new volume.
 //
 // Relies on: the component tables (FmECOM), the path rules, the attribute
 // caches, the phone status (FmNeighbours.h), SysBase.
@@ -107,6 +108,23 @@ BOOL FmMountVolume(const char* szDirName, const char* szVolumeRoot, FmFsType fsT
   return TRUE;
 }
 
+// Closes (and so flushes) every open file on the card through the FAT
+// port; the file-table rows stay, marked as having no descriptor.
+static void __FmCloseCardFiles(FmPartitionType partitionType) {
+  __FmLock();
+  const FmNeighbourSeam* n = _FmGetNeighbourSeam();
+  for (int i = 1; i < FM_FILE_OPEN_MAX; ++i) {
+    FmFile& f = fileMgr.fileTable[i];
+    if (!f.obj.bUsed || AcStrnicmp(f.szPathName, "/Mount/Mmc/", 11) != 0) continue;
+    if (n && n->kelda4CloseFile && f.fileDesc >= 0 &&
+        !n->kelda4CloseFile(f.fileDesc & 0x0FFF, partitionType))
+      SysDebugPrintf(FM_DBG_ERR, "FmUnmountVolume: closing \"%s\" failed, lastError(0x%x)\n",
+                     f.szPathName, SysGetLastError());
+    f.fileDesc = -1;
+  }
+  __FmUnlock();
+}
+
 BOOL FmUnmountVolume(int iVol, FmPartitionType partitionType) {
   int prof = __FmApiProfilingStart(API_FM_UNMOUNT_VOLUME, FM_CALLER_ADDRESS());
   if (iVol < 0 || iVol >= FM_VOL_COUNT_MAX || partitionType >= FM_PARTITION_MAX) {
@@ -136,6 +154,11 @@ BOOL FmUnmountVolume(int iVol, FmPartitionType partitionType) {
     SysSetLastError(FMERR_VOL_NOT_MOUNTED);
     return FALSE;
   }
+  // The card's open files are closed while the volume is still there: what
+  // was written through them (buffered card writes, their directory
+  // entries) goes to the card before the unmount, not to a volume that is
+  // already gone. Their descriptors are left without a file.
+  if (partitionType == FM_PARTITION_REMOVABLE) __FmCloseCardFiles(partitionType);
   const FmVFuncs& vf = fileMgr.vFuncTable[type];
   if (vf.UnmountVolume == NULL) {
     SysDebugPrintf(FM_DBG, "FmUnmountVolume : There is no subsystem(%d) mount fuction exists\n",
@@ -156,16 +179,6 @@ BOOL FmUnmountVolume(int iVol, FmPartitionType partitionType) {
   memset(fileMgr.aszMountTable[iVol], 0, FM_MOUNT_PATH_BUF);
   memset(fileMgr.aszRootPath[iVol], 0, FM_MOUNT_PATH_BUF);
   __FmClearAttrCache();
-  if (partitionType == FM_PARTITION_REMOVABLE) {
-    const FmNeighbourSeam* n = _FmGetNeighbourSeam();
-    for (int i = 1; i < FM_FILE_OPEN_MAX; ++i) {
-      FmFile& f = fileMgr.fileTable[i];
-      if (!f.obj.bUsed || AcStrnicmp(f.szPathName, "/Mount/Mmc/", 11) != 0) continue;
-      if (n && n->kelda4CloseFile && f.fileDesc >= 0)
-        n->kelda4CloseFile(f.fileDesc & 0x0FFF, partitionType);
-      f.fileDesc = -1;
-    }
-  }
   __FmUnlock();
   __FmApiProfilingEnd(prof);
   return TRUE;

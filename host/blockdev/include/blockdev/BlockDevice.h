@@ -99,6 +99,11 @@ class BlockDevice {
   // Power cut: the `n`-th write from now (1 = the next) completes, then the
   // power is gone: every later transfer fails with `error`.
   void CutPowerAfterWrites(uint32_t n, int error = kDefaultError);
+  // Power cut inside a write: the `n`-th write from now puts down only its
+  // first `keepSectors` sectors (all of them when it has no more) and fails
+  // with `error`; the power is gone from then on. Models a multi-sector
+  // transfer torn by the cut.
+  void CutPowerInWrite(uint32_t n, uint32_t keepSectors, int error = kDefaultError);
   bool PowerLost() const { return powerLost_; }
   // Power back (the medium keeps what was written before the cut).
   void RestorePower();
@@ -128,6 +133,8 @@ class BlockDevice {
   std::vector<ActiveRule> rules_;
   bool powerCutArmed_ = false;
   uint32_t writesUntilCut_ = 0;
+  bool tearArmed_ = false;
+  uint32_t tearKeep_ = 0;
   int powerError_ = kDefaultError;
   bool powerLost_ = false;
   uint64_t writes_ = 0;
