@@ -177,24 +177,23 @@ TEST_P(FmKelda4PowerCut, ClosedFilesSurviveACutDuringWrites) {
   std::map<std::string, std::string> tree;
   Env env = MainEnv(&tree);
   env.nandChipFile = TempPath(".chip");
-  uint64_t armedAt = 0;
   KnStopReason why = RunPort(KN_STOP_POWER_OFF, env, [&]() {
     for (const char* d : {"/User", "/User/Safe", "/User/Work"})
       TASK_ASSERT(ASSERT_TRUE(FmCreateDir(d)) << d << std::hex << " " << SysGetLastError());
     for (const auto& [path, content] : SafeFiles())
       TASK_ASSERT(ASSERT_TRUE(WriteAll(path.c_str(), content)));
-    armedAt = Chip()->Operations();
     Chip()->ArmPowerCut(GetParam(), hostnand::PowerCutAction::StopKernel);
-    for (int i = 0; i < 40; ++i) {
+    // Far more writing than the latest cut point needs: the power goes
+    // inside this loop, whatever the layers below make of each write.
+    for (int i = 0; i < 200; ++i) {
       std::string p = "/User/Work/w" + std::to_string(i % 5) + ".bin";
-      WriteAll(p.c_str(), Pattern(20000 + 1000 * i, 200 + i));
+      WriteAll(p.c_str(), Pattern(20000 + 1000 * (i % 40), 200 + i));
       if (i % 3 == 2) FmRemoveFile(("/User/Work/w" + std::to_string((i + 1) % 5) + ".bin").c_str());
     }
     Chip()->DisarmPowerCut();
   });
   // Every cut point lies inside the workload: the power did go.
-  EXPECT_TRUE(Chip()->PowerCutHappened())
-      << "the workload took " << Chip()->Operations() - armedAt << " NAND operations";
+  EXPECT_TRUE(Chip()->PowerCutHappened());
   EXPECT_EQ(why, KN_STOP_POWER_OFF);
   if (why != KN_STOP_POWER_OFF) {
     ASSERT_TRUE(Chip()->Save());
@@ -213,7 +212,7 @@ TEST_P(FmKelda4PowerCut, ClosedFilesSurviveACutDuringWrites) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AtOperation, FmKelda4PowerCut,
-                         ::testing::Values(25u, 150u, 600u, 1200u, 2100u));
+                         ::testing::Values(25u, 150u, 600u, 1200u, 2500u));
 
 // Run by the test above in a new process: boots over the saved chip; the
 // safe files read back equal and the exported partition passes the peers.
@@ -227,7 +226,8 @@ class FmKelda4PowerCutReboot : public ::testing::Test {
 [[maybe_unused]] const bool kJudgeChipRegistered = [] {
   if (std::getenv("FMKELDA4_CHIP") == nullptr) return false;
   ::testing::RegisterTest("FmKelda4PowerCutReboot", "JudgeChip", nullptr, nullptr, __FILE__,
-                          __LINE__, []() -> ::testing::Test* { return new FmKelda4PowerCutReboot; });
+                          __LINE__,
+                          []() -> ::testing::Test* { return new FmKelda4PowerCutReboot; });
   return true;
 }();
 

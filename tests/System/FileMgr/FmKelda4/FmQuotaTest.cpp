@@ -305,7 +305,7 @@ TEST(FmQuota, MakeEntryFullWritesGarbageIntoSharedThenFolderAndCleanRemovesIt) {
   RunK([] {
     int vol = -1;
     ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol));
-    harness::ExpectHeapBlocksLeft("FmRamFileSys.cpp");  // the RAM "/" holds its folders there
+    harness::ExpectHeapBlocksLeft("FmRamFileSys.cpp");  // the RAM "/" keeps its folders there
     ASSERT_TRUE(FmCreateDir("/User"));
     ASSERT_TRUE(FmCreateDir("/User/Ct"));
     SmallConfig({{"/User/Ct", 16384}});

@@ -7,7 +7,9 @@
 // equal), and mtools sees a state the operation allows — a rename leaves
 // exactly one of the two names, a deleted file is whole or gone, a
 // truncated or written file has its old or its new size with the old
-// bytes intact.
+// bytes intact — and every file on the volume has its bytes from before or
+// after the operation (the file written or truncated may mix old and new
+// bytes in place, never show bytes of neither state).
 //
 // Every boot is a child process, so nothing the library holds in memory
 // survives a cut.
@@ -26,6 +28,7 @@
 #include <functional>
 
 #include "Kelda4JournalTestSupport.h"
+#include "Kelda4OpList.h"
 
 using namespace kelda4test;
 
@@ -130,6 +133,12 @@ std::vector<Op> Operations() {
   };
 }
 
+// The files whose bytes an operation writes or truncates in place.
+std::set<std::string> DataFiles(const std::string& op) {
+  if (op == "append" || op == "truncate_shrink" || op == "truncate_extend") return {"data.bin"};
+  return {};
+}
+
 struct Layout {
   const char* name;
   const char* mkfs;
@@ -171,6 +180,8 @@ TEST_P(Kelda4PowerCut, EveryWriteOfEveryJournalledOperation) {
   ASSERT_TRUE(MakeBase());
   CmdResult f0 = FsckN(img);
   ASSERT_EQ(0, f0.status) << f0.out;
+  FsTree baseTree;
+  ASSERT_TRUE(MtoolsTree(img, tmp.Dir(), &baseTree));
   // Boots start from a library with nothing mounted.
   kelda4_terminate();
   ASSERT_EQ(0, kelda4_init());
@@ -196,6 +207,7 @@ TEST_P(Kelda4PowerCut, EveryWriteOfEveryJournalledOperation) {
       WriteFile(countFile, std::vector<UINT8>(reinterpret_cast<UINT8*>(&n),
                                               reinterpret_cast<UINT8*>(&n) + sizeof n));
       if (r < 0) std::printf("%s failed with %d\n", op.name, err);
+      kelda4_umount(W("/a/").data());  // the state after, for the byte checks
       return r < 0 ? 11 : 0;
     });
     ASSERT_EQ(0, rc) << op.name << " failed on an uncut run";
@@ -204,6 +216,8 @@ TEST_P(Kelda4PowerCut, EveryWriteOfEveryJournalledOperation) {
     uint64_t total = 0;
     std::memcpy(&total, cnt.data(), sizeof total);
     ASSERT_GT(total, 0u);
+    FsTree afterTree;
+    ASSERT_TRUE(MtoolsTree(img, tmp.Dir(), &afterTree));
     uint64_t kFirst = std::getenv("KELDA4_POWERCUT_K")
                           ? std::strtoull(std::getenv("KELDA4_POWERCUT_K"), nullptr, 10)
                           : 1;
@@ -228,7 +242,12 @@ TEST_P(Kelda4PowerCut, EveryWriteOfEveryJournalledOperation) {
                           << f.out;
       std::string why = op.check(img);
       EXPECT_EQ("", why) << op.name << " cut after write " << k << " of " << total;
-      if (rc != 0 || !fsckOk || !why.empty()) {
+      FsTree got;
+      std::string bytes = MtoolsTree(img, tmp.Dir(), &got)
+                              ? JudgeTrees(baseTree, afterTree, DataFiles(op.name), false, got)
+                              : "mtools cannot read the image";
+      EXPECT_EQ("", bytes) << op.name << " cut after write " << k << " of " << total;
+      if (rc != 0 || !fsckOk || !why.empty() || !bytes.empty()) {
         if (const char* keep = std::getenv("KELDA4_POWERCUT_KEEP")) WriteFile(keep, ReadFile(img));
         break;
       }  // one report per operation is enough

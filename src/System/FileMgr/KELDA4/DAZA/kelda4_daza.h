@@ -134,6 +134,12 @@ struct t_daza_scan {
 };
 INT32 kelda4_fs_daza_get_directory_entry(t_volume_table_entry* pVol, t_file_table_entry* pDir,
                                          t_daza_file_table_entry* pChild, t_daza_scan* pScan);
+// 0 when a directory's chain ends (or breaks off) within the volume's
+// cluster count, as the file walks are bounded; KELDA4_EFAT for a chain
+// that goes on beyond it (it loops back on itself). A directory longer than
+// 2 MiB made by another host still lists. Every scan from a directory's
+// start checks it, so no listing or lookup walks a looping directory.
+INT32 kelda4_fs_daza_check_dir_chain(t_volume_table_entry* pVol, const t_file_table_entry* pDir);
 INT32 kelda4_fs_daza_lookup(t_file_table_entry* pParent, t_file_table_entry* pChild, UINT32 dwFlag);
 INT32 kelda4_fs_daza_lookup_child(t_file_table_entry* pParent, t_file_table_entry* pChild,
                                   UINT32 dwFlag);
@@ -232,13 +238,27 @@ enum t_enu_dentry_flag : UINT32 {
   enuDE_UNDO = 0x10000,
 };
 constexpr UINT32 DAZA_DIRECTORY_SIZE_MAX = 0x1FFFFF;  // 2 MiB of entries
-constexpr UINT32 DAZA_MKDIR_NAME_MAX = 729;           // OEM characters of a new directory name
+// A directory name of this many OEM bytes or more cannot be opened or
+// renamed to; making one is refused too, or it could never be listed.
+constexpr UINT32 DAZA_DIR_NAME_OEM_LIMIT = 244;
 constexpr UINT8 KELDA4_DAZA_NAME_DOT[12] = ".          ";
 constexpr UINT8 KELDA4_DAZA_NAME_DOTDOT[12] = "..         ";
 
+// Builds the entries of a new object and chooses their place. With
+// enuLOOK_NONE in dwLookFlag the new name replaces the object that carries
+// it now (rename onto an existing name): that object is no collision.
 INT32 kelda4_fs_daza_creat_helper(t_file_table_entry* pParent, t_file_table_entry* pChild,
                                   UINT32 dwAttr, UINT8* pEntries, UINT32* pdwCount,
                                   UINT32 dwLookFlag);
+// 1 when the `count` entries of a new object placed at the child's start
+// offset cover more than one 512-byte sector (more than one device write).
+INT32 kelda4_fs_daza_entries_span_sectors(const t_daza_file_table_entry* pChild, UINT32 count);
+// Writes the creation record (type MkDir) of a new object whose entries
+// are placed but not yet written: its place, entry count and short entry,
+// and the new directory's cluster (0 for a file). The next mount deletes
+// whatever reached the medium of a creation that did not finish.
+INT32 kelda4_fs_daza_log_creation(t_volume_table_entry* pVol, const t_file_table_entry* pParent,
+                                  const t_file_table_entry* pChild, UINT32 count, UINT32 cluster);
 INT32 kelda4_fs_daza_dir_read_dentry(t_volume_table_entry* pVol, t_file_table_entry* pParent,
                                      t_daza_file_table_entry* pChild, UINT8* pBuff, UINT32 dwSel);
 INT32 kelda4_fs_daza_dir_write_dentry(t_volume_table_entry* pVol, t_file_table_entry* pParent,

@@ -7,11 +7,13 @@
 // and the routines that fill file-table entries from directory entries.
 //
 // A directory is read as a file of 32-byte entries through the file read
-// routine, so its chain walk is bounded like any other; the FAT12/16 root
-// is the fixed region after the FATs. The scan buffers and the lower-case
-// name buffers are static or come from the private stack; callers
-// serialise. Relies on the name rules, the file read routine and the path
-// cache.
+// routine, so its chain walk is bounded like any other, and every scan from
+// a directory's start first checks that its chain ends within the volume's
+// cluster count (a looping chain fails with the chain error instead of
+// repeating its entries for ever); the FAT12/16 root is the fixed region
+// after the FATs. The scan buffers and the lower-case name buffers are
+// static or come from the private stack; callers serialise. Relies on the
+// name rules, the file read routine and the path cache.
 #include <cstring>
 
 #include "../kelda4_path.h"
@@ -158,6 +160,27 @@ INT32 kelda4_fs_daza_get_directory_entry(t_volume_table_entry* v, t_file_table_e
   }
 }
 
+INT32 kelda4_fs_daza_check_dir_chain(t_volume_table_entry* v, const t_file_table_entry* d) {
+  if (kelda4_fs_daza_is_fixed_root(v, d)) return 0;
+  const t_daza_boot_record* br = BR(v);
+  UINT32 cur = d->dwMe;
+  if (!kelda4_fs_daza_valid_cluster(br, cur)) return KELDA4_EFAT;
+  // A chain of more clusters than the data area has visits one twice.
+  const UINT32 limit = br->dwDataClusterCount;
+  for (UINT32 n = 1;; n++) {
+    UINT32 next = 0;
+    INT32 r = kelda4_fs_daza_cache_get(v->wVolId, cur, &next);
+    if (r < 0) return r;
+    // A link to no cluster (free, or outside the data area) ends the walk
+    // here: a scan meets it as the chain error only when it gets that far,
+    // and a cut allocation may have left one that the journal's replay,
+    // which looks its file up in the root first, is about to repair.
+    if (next >= br->dwEOC - 8 || !kelda4_fs_daza_valid_cluster(br, next)) return 0;
+    if (n >= limit) return KELDA4_EFAT;
+    cur = next;
+  }
+}
+
 INT32 kelda4_fs_daza_setup_fte(t_file_table_entry* pParent, t_file_table_entry* c) {
   const t_dir_entry& d = c->u.stDir;
   t_volume_table_entry* v = &stVolumeTable[pParent->wVolId];
@@ -214,6 +237,8 @@ INT32 kelda4_fs_daza_lookup_child(t_file_table_entry* pParent, t_file_table_entr
                                   UINT32 dwFlag) {
   t_volume_table_entry* v = &stVolumeTable[pParent->wVolId];
   if (!(dwFlag & enuLOOK_CONT)) {
+    INT32 r = kelda4_fs_daza_check_dir_chain(v, pParent);
+    if (r < 0) return r;
     pParent->u.dwCurrentOffset = pParent->u.dwCurrentEntryOffset = 0;
     pParent->u.dwCluster = pParent->dwMe;
   }
@@ -330,6 +355,10 @@ INT32 ReaddirCommon(t_file_table_entry* d, UINT32* pdwOffset, t_dirent* dent, t_
                     t_file_table_entry* unlinkChild = nullptr) {
   t_volume_table_entry* v = &stVolumeTable[d->wVolId];
   UINT32 start = *pdwOffset;
+  if (start == 0) {
+    INT32 r = kelda4_fs_daza_check_dir_chain(v, d);
+    if (r < 0) return r;
+  }
   d->u.dwCurrentOffset = start;
   d->u.dwCurrentEntryOffset = start / 32;
   d->u.sShortName[15] = '1';
@@ -439,6 +468,8 @@ INT32 kelda4_fs_daza_cleandir(t_file_table_entry* d) {
 
 INT32 kelda4_fs_daza_dir_empty(t_volume_table_entry* v, t_file_table_entry* d) {
   d->u.sShortName[15] = 0;
+  INT32 chain = kelda4_fs_daza_check_dir_chain(v, d);
+  if (chain < 0) return chain;
   bool root = kelda4_fs_daza_is_root(d) || kelda4_fs_daza_is_fixed_root(v, d);
   d->u.dwCurrentOffset = root ? 0 : 64;
   d->u.dwCurrentEntryOffset = d->u.dwCurrentOffset / 32;

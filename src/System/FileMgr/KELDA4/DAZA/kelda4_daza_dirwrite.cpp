@@ -168,7 +168,7 @@ INT32 kelda4_fs_daza_dir_update_dotdot(t_volume_table_entry* v, t_file_table_ent
 }
 
 INT32 kelda4_fs_daza_creat_helper(t_file_table_entry* p, t_file_table_entry* c, UINT32 dwAttr,
-                                  UINT8* buf, UINT32* pdwCount, UINT32) {
+                                  UINT8* buf, UINT32* pdwCount, UINT32 dwLookFlag) {
   t_volume_table_entry* v = &stVolumeTable[p->wVolId];
   t_daza_boot_record* br = BR(v);
   p->u.dwCurrentOffset = p->u.dwCurrentEntryOffset = 0;
@@ -236,7 +236,10 @@ INT32 kelda4_fs_daza_creat_helper(t_file_table_entry* p, t_file_table_entry* c, 
       r = KELDA4_ENOMEM;
     } else {
       kelda4_vm_copy_entry(copy, c);
-      r = kelda4_fs_daza_lookup_child(p, copy, enuLOOK_SHORT);
+      // A name that replaces the object carrying it (a rename onto an
+      // existing name, a change of case only) meets that object here; the
+      // rescan then only finds the free space again.
+      r = kelda4_fs_daza_lookup_child(p, copy, enuLOOK_SHORT | (dwLookFlag & enuLOOK_NONE));
       if (r == 0) {
         r = KELDA4_EEXIST;
       } else if (r == KELDA4_ENOENT) {
@@ -303,10 +306,30 @@ INT32 kelda4_fs_daza_creat_helper(t_file_table_entry* p, t_file_table_entry* c, 
   return static_cast<INT32>(need);
 }
 
+INT32 kelda4_fs_daza_entries_span_sectors(const t_daza_file_table_entry* c, UINT32 count) {
+  const UINT32 first = c->dwParentClusterStartOffset;
+  return count > 1 && first / 512 != (first + count * 32 - 1) / 512;
+}
+
+INT32 kelda4_fs_daza_log_creation(t_volume_table_entry* v, const t_file_table_entry* p,
+                                  const t_file_table_entry* c, UINT32 count, UINT32 cluster) {
+  t_daza_log* rec = kelda4_fs_daza_log_buffer(v);
+  rec->dwLogType = enuLOG_MkDir;
+  t_mkdir_log& ml = rec->u.stMkDir;
+  ml.dwParentFirstCluster = p->dwMe;
+  ml.dwParentCluster = c->u.dwParentClusterStart;
+  ml.dwParentClusterOffset = c->u.dwParentClusterStartOffset;
+  ml.dwEntryCount = count;
+  ml.dwEntryLength = count * 32;
+  ml.dwDeallocateThis = cluster;
+  ml.stDE = c->u.stDir;
+  return kelda4_fs_daza_log_write(v, rec);
+}
+
 INT32 kelda4_fs_daza_mkdir(t_file_table_entry* p, t_file_table_entry* c, UINT32 dwMode) {
   t_volume_table_entry* v = &stVolumeTable[p->wVolId];
   t_daza_boot_record* br = BR(v);
-  if (c->sName.length_oem > DAZA_MKDIR_NAME_MAX) return KELDA4_ELONGNAME;
+  if (c->sName.length_oem >= DAZA_DIR_NAME_OEM_LIMIT) return KELDA4_ELONGNAME;
   UINT8* buf = static_cast<UINT8*>(_ess_pstack_get(DAZA_LFN_FETCH_SLOT_COUNT * 32, 0));
   if (buf == nullptr) return KELDA4_ENOMEM;
   UINT32 count = 0;
@@ -336,18 +359,9 @@ INT32 kelda4_fs_daza_mkdir(t_file_table_entry* p, t_file_table_entry* c, UINT32 
     r = kelda4_fs_daza_clean_cluster(v, cl, dots, sizeof dots);
   }
   if (r >= 0) {
-    t_daza_log* rec = kelda4_fs_daza_log_buffer(v);
-    rec->dwLogType = enuLOG_MkDir;
-    t_mkdir_log& ml = rec->u.stMkDir;
-    ml.dwParentFirstCluster = p->dwMe;
-    ml.dwParentCluster = c->u.dwParentClusterStart;
-    ml.dwParentClusterOffset = c->u.dwParentClusterStartOffset;
-    ml.dwEntryCount = count;
-    ml.dwDeallocateThis = cl;
-    ml.stDE = se;
     t_fat_update_log ful = {cl, br->dwEOC, 0, 0};
     kelda4_fs_daza_cache_set_up(v->wVolId, &ful);
-    r = kelda4_fs_daza_log_write(v, rec);
+    r = kelda4_fs_daza_log_creation(v, p, c, count, cl);
     if (r >= 0) {
       fatWritten = true;
       r = kelda4_fs_daza_cache_put(v->wVolId, &ful);

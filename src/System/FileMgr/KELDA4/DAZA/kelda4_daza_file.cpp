@@ -255,7 +255,8 @@ INT32 kelda4_fs_daza_open(t_file_table_entry* e, UINT32 dwKind, UINT32) {
   if (dwKind != enuOPEN_DIR && dwKind != enuOPEN_FILE) return KELDA4_EPROG;
   if (dwKind == enuOPEN_FILE && !(v->dwFlag & enuVOLUME_NO_LOG) && (e->dwFlags & O_KELDA4_LOG))
     return KELDA4_EACCESS;
-  if (e->sName.length_oem >= (dwKind == enuOPEN_FILE ? 256u : 244u)) return KELDA4_ELONGNAME;
+  if (e->sName.length_oem >= (dwKind == enuOPEN_FILE ? 256u : DAZA_DIR_NAME_OEM_LIMIT))
+    return KELDA4_ELONGNAME;
   e->u.dwCurrentOffset = e->u.dwCurrentEntryOffset = 0;
   e->u.dwCluster = e->dwMe;
   return 0;

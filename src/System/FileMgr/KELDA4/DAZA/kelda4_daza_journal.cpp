@@ -561,17 +561,62 @@ INT32 kelda4_fs_daza_log_do_recovery(t_volume_table_entry* v, t_boot_record* pBR
 namespace {
 // ---- per-type recovery ----
 
+// Expected first byte of entry i of an n-entry group (long entries, then
+// the short entry last).
+UINT8 LongOrdinal(UINT32 i, UINT32 n) {
+  UINT8 o = static_cast<UINT8>(n - i - 1);
+  return i == 0 ? static_cast<UINT8>(o | 0x40) : o;
+}
+
+bool ValidGroup(UINT32 off, UINT32 count, UINT32 length) {
+  return off % 32 == 0 && count >= 1 && count <= DAZA_LFN_FETCH_SLOT_COUNT && length == count * 32;
+}
+
+// Creation of a directory, or of a file whose entries span sectors: when
+// the object's entries are all on the medium (long entries with their
+// ordinals and the short name's checksum, then the short entry) it was
+// created completely. Otherwise whatever of it reached the medium is
+// deleted, so that no long-name entry is left without its short entry nor
+// a short entry without its long name, and a new directory's cluster goes
+// back to the free space.
 INT32 RecoverMkDir(t_volume_table_entry* v, const t_mkdir_log& b) {
   t_file_table_entry p;
   if (!MakeParent(v, b.dwParentFirstCluster, &p)) return 0;
-  if (b.dwEntryCount == 0 || b.dwEntryCount > DAZA_LFN_FETCH_SLOT_COUNT) return 0;
-  UINT32 at = b.dwParentClusterOffset + (b.dwEntryCount - 1) * 32;
-  if (b.dwParentClusterOffset > DirLimit(v, &p) || !InDir(v, &p, at, 32)) return 0;
-  UINT8 e[32];
-  INT32 r = DirIo(v, &p, at, e, 32, false);
+  const UINT32 n = b.dwEntryCount;
+  if (n == 0 || n > DAZA_LFN_FETCH_SLOT_COUNT) return 0;
+  const UINT32 off = b.dwParentClusterOffset, len = n * 32;
+  if (!InDir(v, &p, off, len)) return 0;
+  UINT8 buf[DAZA_LFN_FETCH_SLOT_COUNT * 32];
+  INT32 r = DirIo(v, &p, off, buf, len, false);
   if (r == KELDA4_EINVALID) return 0;
-  if (r != 32) return KELDA4_EPANIC;
-  if (SameObject(e, b.stDE)) return 0;  // created completely
+  if (r != static_cast<INT32>(len)) return KELDA4_EPANIC;
+  UINT8 name[32];
+  PutDe(name, b.stDE);
+  const UINT8 sum = kelda4_fs_daza_lfn_checksum(name);
+  UINT8* sfn = buf + len - 32;
+  bool complete = SameObject(sfn, b.stDE);
+  for (UINT32 i = 0; i + 1 < n; i++) {
+    const UINT8* e = buf + 32 * i;
+    if (e[0] != LongOrdinal(i, n) || e[11] != DAZA_ATTR_LONG_NAME || e[13] != sum) complete = false;
+  }
+  if (complete) return 0;
+  bool changed = false;
+  for (UINT32 i = 0; i + 1 < n; i++) {
+    UINT8* e = buf + 32 * i;
+    if (e[0] != DAZA_FREE_ENT && e[0] != DAZA_END_OF_DIR && e[11] == DAZA_ATTR_LONG_NAME &&
+        e[13] == sum) {
+      e[0] = DAZA_FREE_ENT;
+      changed = true;
+    }
+  }
+  if (sfn[0] != DAZA_FREE_ENT && sfn[0] != DAZA_END_OF_DIR && SameObject(sfn, b.stDE)) {
+    sfn[0] = DAZA_FREE_ENT;
+    changed = true;
+  }
+  if (changed) {
+    r = DirIo(v, &p, off, buf, len, true);
+    if (r != static_cast<INT32>(len)) return r < 0 ? r : KELDA4_EPANIC;
+  }
   UINT32 c = b.dwDeallocateThis;
   if (!ValidCl(v, c)) return 0;
   if (Removable(v) && _daza_log_is_lost_cluster(v, c) != 1) return 0;
@@ -582,17 +627,6 @@ INT32 RecoverMkDir(t_volume_table_entry* v, const t_mkdir_log& b) {
     kelda4_fs_daza_free_count_up(BR(v), 1);
   }
   return 0;
-}
-
-// Expected first byte of entry i of an n-entry group (long entries, then
-// the short entry last).
-UINT8 LongOrdinal(UINT32 i, UINT32 n) {
-  UINT8 o = static_cast<UINT8>(n - i - 1);
-  return i == 0 ? static_cast<UINT8>(o | 0x40) : o;
-}
-
-bool ValidGroup(UINT32 off, UINT32 count, UINT32 length) {
-  return off % 32 == 0 && count >= 1 && count <= DAZA_LFN_FETCH_SLOT_COUNT && length == count * 32;
 }
 
 INT32 RecoverUnlink(t_volume_table_entry* v, const t_unlink_log& b) {
@@ -784,6 +818,15 @@ INT32 ClearNewPlace(t_volume_table_entry* v, const Place& pl) {
   return r == static_cast<INT32>(pl.length) ? 0 : (r < 0 ? r : KELDA4_EPANIC);
 }
 
+// The overwritten target of a rename is another object than the source
+// when its entries lie elsewhere. First clusters cannot tell: two empty
+// files both have first cluster 0, and taking the target for the source
+// would leave both names on the medium.
+bool OtherTarget(const t_rename_log& b) {
+  return b.bParent3Valid && (b.dwParent3FirstCluster != b.dwParent1FirstCluster ||
+                             b.dwParent3ClusterOffset != b.dwParent1ClusterOffset);
+}
+
 INT32 RenameUndo(t_volume_table_entry* v, const t_rename_log& b) {
   Place p1{b.dwParent1FirstCluster, b.dwParent1ClusterOffset, b.dwParent1EntryCount,
            b.dwParent1EntryLength, &b.stDE_1};
@@ -793,7 +836,7 @@ INT32 RenameUndo(t_volume_table_entry* v, const t_rename_log& b) {
            b.dwParent3EntryLength, &b.stDE_3};
   (void)ClearNewPlace(v, p2);
   INT32 r = RestorePlace(v, p1);
-  if (b.bParent3Valid && FirstCluster(b.stDE_1) != FirstCluster(b.stDE_3)) {
+  if (OtherTarget(b)) {
     INT32 r3 = RestorePlace(v, p3);
     if (r >= 0) r = r3;
   }
@@ -804,7 +847,7 @@ INT32 RecoverRename(t_volume_table_entry* v, const t_rename_log& b) {
   if (!ValidGroup(b.dwParent1ClusterOffset, b.dwParent1EntryCount, b.dwParent1EntryLength) ||
       !ValidGroup(b.dwParent2ClusterOffset, b.dwParent2EntryCount, b.dwParent2EntryLength))
     return 0;
-  const bool third = b.bParent3Valid && FirstCluster(b.stDE_1) != FirstCluster(b.stDE_3);
+  const bool third = OtherTarget(b);
   if (third && !ValidGroup(b.dwParent3ClusterOffset, b.dwParent3EntryCount, b.dwParent3EntryLength))
     return 0;
   t_file_table_entry p;

@@ -6,7 +6,9 @@
 // Growing a file never exposes old data: the tail of its old last cluster
 // is zeroed from the old size, and clusters added below a write that
 // starts past the end of the file are zero-filled, so bytes of deleted
-// files never become readable through the gap.
+// files never become readable through the gap; and the new size reaches
+// the medium only after the data under it. A creation whose entries span
+// more than one sector is journalled, so a cut leaves no half-made name.
 // Relies on allocation, the directory-entry primitives, the journal and
 // its chain release, and the block cache.
 #include <cstring>
@@ -80,6 +82,17 @@ void LogOk(t_volume_table_entry* v) {
   kelda4_fs_daza_log_write(v, rec);
 }
 
+// Writes back what the block cache holds of a file's data. A file that
+// grows may show its new size on the medium only once the bytes under it
+// are there: the journal record and the directory entry that carry the
+// size wait for this, or a power cut between them would leave the file
+// with its new size over sectors that never got their data.
+INT32 FlushData(t_volume_table_entry* v, t_file_table_entry* e) {
+  INT32 r =
+      kelda4_fs_daza_is_table_row(e) ? kelda4_bcm_sync_file(e, 0) : kelda4_bcm_sync_dev(Dev(v), 0);
+  return r < 0 ? r : 0;
+}
+
 // The cluster that holds the last byte of a file of `size` bytes (its
 // first cluster for an empty file that has one), or 0 for none.
 INT32 LastCluster(t_volume_table_entry* v, t_file_table_entry* e, UINT32 size, UINT32* out) {
@@ -147,11 +160,22 @@ INT32 kelda4_fs_daza_creat(t_file_table_entry* pParent, t_file_table_entry* c, U
   if (buf == nullptr) return KELDA4_ENOMEM;
   UINT32 count = 0;
   INT32 r = kelda4_fs_daza_creat_helper(pParent, c, dwMode, buf, &count, 0);
+  bool logged = false;
+  if (r >= 0 && kelda4_fs_daza_entries_span_sectors(&c->u, count)) {
+    // Entries over more than one sector reach the medium in more than one
+    // write; a cut between them would leave long-name entries without
+    // their short entry or the other way round. The creation record lets
+    // the next mount delete what reached the medium of an unfinished
+    // creation (the record of a directory creation, with no cluster).
+    r = kelda4_fs_daza_log_creation(v, pParent, c, count, 0);
+    logged = r >= 0;
+  }
   if (r >= 0) {
     r = kelda4_fs_daza_dir_write_dentry(v, pParent, &c->u, buf, enuDE_ALL);
     if (r < 0) {
       for (UINT32 i = 0; i < count; i++) buf[i * 32] = DAZA_FREE_ENT;
       kelda4_fs_daza_dir_write_dentry(v, pParent, &c->u, buf, enuDE_ALL);
+      if (logged) LogOk(v);
     } else {
       kelda4_fs_daza_decode_dentry(buf + (count - 1) * 32, &c->u.stDir);
       kelda4_fs_daza_setup_fte(pParent, c);
@@ -221,11 +245,16 @@ INT32 kelda4_fs_daza_write(t_file_table_entry* e, UINT32 off, UINT8* buf, UINT32
     }
     r = kelda4_fs_daza_file_write(v, e, off, buf, count, flags);
     if (r >= 0 && r != static_cast<INT32>(count)) r = KELDA4_EIO;
+    if (r >= 0) r = FlushData(v, e);
   } else {
     r = kelda4_fs_daza_file_write(v, e, off, buf, count, flags);
     if (r < 0) return r;
     if (r != static_cast<INT32>(count)) return KELDA4_EIO;
     if ((e->dwFlags & O_KELDA4_NO_WRITE_UPDATE) && !grows) return static_cast<INT32>(count);
+    if (grows) {
+      r = FlushData(v, e);
+      if (r < 0) return r;
+    }
   }
   if (r >= 0) {
     kelda4_set_dir_time(&e->u.stDir, enuTIME_ACCESS | enuTIME_WRITE);
@@ -510,7 +539,8 @@ INT32 RenameInto(t_volume_table_entry* v, t_file_table_entry* op, t_file_table_e
   INT32 r = kelda4_fs_daza_lookup_child(np, place, enuLOOK_NONE);
   if (r != KELDA4_ENOENT) return r < 0 ? r : KELDA4_EPROG;
   UINT32 count = 0;
-  r = kelda4_fs_daza_creat_helper(np, place, oc->dwAttribute & 0x37, w->entries, &count, 0);
+  r = kelda4_fs_daza_creat_helper(np, place, oc->dwAttribute & 0x37, w->entries, &count,
+                                  toExisting ? enuLOOK_NONE : 0u);
   if (r < 0) return r;
   t_dir_entry fresh;
   kelda4_fs_daza_decode_dentry(w->entries + (count - 1) * 32, &fresh);
@@ -600,7 +630,7 @@ INT32 kelda4_fs_daza_rename(t_file_table_entry* op, t_file_table_entry* oc, t_fi
   if (oc->dwMe == 1 || oc->dwMe > br->dwDataClusterCount + 1) return KELDA4_EACCESS;
   const bool isDir = oc->dwAttribute & 0x10;
   if (isDir && oc->dwMe == 0) return KELDA4_EACCESS;
-  if (pNewName->length_oem >= (isDir ? 244u : 256u)) return KELDA4_ELONGNAME;
+  if (pNewName->length_oem >= (isDir ? DAZA_DIR_NAME_OEM_LIMIT : 256u)) return KELDA4_ELONGNAME;
   if (isDir) kelda4_pcm_remove_path(oc);
   RenameWork* w = static_cast<RenameWork*>(_ess_pstack_get(sizeof(RenameWork), 0));
   if (w == nullptr) return KELDA4_ENOMEM;
