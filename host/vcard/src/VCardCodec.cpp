@@ -13,16 +13,54 @@
 
 namespace {
 
-constexpr const char* kProperties[VCARD_PROPERTY_COUNT] = {
-    "ADR",        "AGENT",       "BDAY",        "BEGIN",        "CATEGORIES",   "CLASS",
-    "DAYLIGHT",   "EMAIL",       "END",         "FN",           "GEO",          "KEY",
-    "LABEL",      "LOGO",        "MAILER",      "N",            "NAME",         "NICKNAME",
-    "NOTE",       "ORG",         "PHOTO",       "PRODID",       "PROFILE",      "REV",
-    "ROLE",       "SORT-STRING", "SOUND",       "SOURCE",       "STATUS",       "TEL",
-    "TEXT",       "TITLE",       "TZ",          "UID",          "URL",          "VERSION",
-    "X-ANNIVERSARY", "X-ASSISTANT", "X-CHILDREN", "X-DEPARTMENT", "X-GENDER",   "X-IRMC-LUID",
-    "X-MANAGER",  "X-MS-OL-DEFAULT-POSTAL-ADDRESS", "X-PHONETIC-FIRST-NAME",
-    "X-PHONETIC-LAST-NAME", "X-SPOUSE", "X-WAB-GENDER"};
+constexpr const char* kProperties[VCARD_PROPERTY_COUNT] = {"ADR",
+                                                           "AGENT",
+                                                           "BDAY",
+                                                           "BEGIN",
+                                                           "CATEGORIES",
+                                                           "CLASS",
+                                                           "DAYLIGHT",
+                                                           "EMAIL",
+                                                           "END",
+                                                           "FN",
+                                                           "GEO",
+                                                           "KEY",
+                                                           "LABEL",
+                                                           "LOGO",
+                                                           "MAILER",
+                                                           "N",
+                                                           "NAME",
+                                                           "NICKNAME",
+                                                           "NOTE",
+                                                           "ORG",
+                                                           "PHOTO",
+                                                           "PRODID",
+                                                           "PROFILE",
+                                                           "REV",
+                                                           "ROLE",
+                                                           "SORT-STRING",
+                                                           "SOUND",
+                                                           "SOURCE",
+                                                           "STATUS",
+                                                           "TEL",
+                                                           "TEXT",
+                                                           "TITLE",
+                                                           "TZ",
+                                                           "UID",
+                                                           "URL",
+                                                           "VERSION",
+                                                           "X-ANNIVERSARY",
+                                                           "X-ASSISTANT",
+                                                           "X-CHILDREN",
+                                                           "X-DEPARTMENT",
+                                                           "X-GENDER",
+                                                           "X-IRMC-LUID",
+                                                           "X-MANAGER",
+                                                           "X-MS-OL-DEFAULT-POSTAL-ADDRESS",
+                                                           "X-PHONETIC-FIRST-NAME",
+                                                           "X-PHONETIC-LAST-NAME",
+                                                           "X-SPOUSE",
+                                                           "X-WAB-GENDER"};
 static_assert(sizeof kProperties / sizeof kProperties[0] == 48);
 
 struct Code {
@@ -43,15 +81,15 @@ constexpr Code kEncodings[] = {{"B", VCARD_ENC_B},
                                {"8BIT", VCARD_ENC_8BIT}};
 constexpr Code kValues[] = {{"INLINE", 1}, {"URL", 2}, {"CONTENT-ID", 4}, {"CID", 8}};
 constexpr Code kTypes[] = {
-    {"BBS", VCARD_TYPE_BBS},         {"CAR", VCARD_TYPE_CAR},       {"DOM", VCARD_TYPE_DOM},
-    {"CELL", VCARD_TYPE_CELL},       {"INTL", VCARD_TYPE_INTL},     {"WORK", VCARD_TYPE_WORK},
-    {"FAX", VCARD_TYPE_FAX},         {"MSG", VCARD_TYPE_MSG},       {"HOME", VCARD_TYPE_HOME},
-    {"ISDN", VCARD_TYPE_ISDN},       {"INTERNET", VCARD_TYPE_INTERNET},
-    {"MODEM", VCARD_TYPE_MODEM},     {"PARCEL", VCARD_TYPE_PARCEL}, {"POSTAL", VCARD_TYPE_POSTAL},
-    {"X400", VCARD_TYPE_X400},       {"ATTMAIL", VCARD_TYPE_ATTMAIL},
-    {"PAGER", VCARD_TYPE_PAGER},     {"GIF", VCARD_TYPE_GIF},       {"JPEG", VCARD_TYPE_JPEG},
-    {"PCS", VCARD_TYPE_PCS},         {"BMP", VCARD_TYPE_BMP},       {"WAVE", VCARD_TYPE_WAVE},
-    {"PREF", VCARD_TYPE_PREF},       {"VIDEO", VCARD_TYPE_VIDEO},   {"VOICE", VCARD_TYPE_VOICE}};
+    {"BBS", VCARD_TYPE_BBS},         {"CAR", VCARD_TYPE_CAR},           {"DOM", VCARD_TYPE_DOM},
+    {"CELL", VCARD_TYPE_CELL},       {"INTL", VCARD_TYPE_INTL},         {"WORK", VCARD_TYPE_WORK},
+    {"FAX", VCARD_TYPE_FAX},         {"MSG", VCARD_TYPE_MSG},           {"HOME", VCARD_TYPE_HOME},
+    {"ISDN", VCARD_TYPE_ISDN},       {"INTERNET", VCARD_TYPE_INTERNET}, {"MODEM", VCARD_TYPE_MODEM},
+    {"PARCEL", VCARD_TYPE_PARCEL},   {"POSTAL", VCARD_TYPE_POSTAL},     {"X400", VCARD_TYPE_X400},
+    {"ATTMAIL", VCARD_TYPE_ATTMAIL}, {"PAGER", VCARD_TYPE_PAGER},       {"GIF", VCARD_TYPE_GIF},
+    {"JPEG", VCARD_TYPE_JPEG},       {"PCS", VCARD_TYPE_PCS},           {"BMP", VCARD_TYPE_BMP},
+    {"WAVE", VCARD_TYPE_WAVE},       {"PREF", VCARD_TYPE_PREF},         {"VIDEO", VCARD_TYPE_VIDEO},
+    {"VOICE", VCARD_TYPE_VOICE}};
 
 std::string Upper(std::string s) {
   for (char& c : s) c = (char)std::toupper((unsigned char)c);
@@ -156,7 +194,8 @@ std::string B64Encode(const std::string& s) {
   std::string r;
   size_t i = 0;
   for (; i + 2 < s.size(); i += 3) {
-    unsigned v = ((unsigned char)s[i] << 16) | ((unsigned char)s[i + 1] << 8) | (unsigned char)s[i + 2];
+    unsigned v =
+        ((unsigned char)s[i] << 16) | ((unsigned char)s[i + 1] << 8) | (unsigned char)s[i + 2];
     r += kB64[v >> 18];
     r += kB64[(v >> 12) & 63];
     r += kB64[(v >> 6) & 63];
@@ -235,14 +274,25 @@ bool DecodeLine(VTree* t, const std::string& line) {
     size_t start = 0;
     while (start <= value.size()) {  // comma lists
       size_t comma = value.find(',', start);
-      std::string v = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+      std::string v =
+          value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
       int c = -1;
       switch (parameter) {
-        case VCARD_PARAM_TYPE: c = Find(kTypes, v); break;
-        case VCARD_PARAM_CHARSET: c = Find(kCharsets, v); break;
-        case VCARD_PARAM_ENCODING: c = Find(kEncodings, v); break;
-        case VCARD_PARAM_VALUE: c = Find(kValues, v); break;
-        default: c = 0; break;
+        case VCARD_PARAM_TYPE:
+          c = Find(kTypes, v);
+          break;
+        case VCARD_PARAM_CHARSET:
+          c = Find(kCharsets, v);
+          break;
+        case VCARD_PARAM_ENCODING:
+          c = Find(kEncodings, v);
+          break;
+        case VCARD_PARAM_VALUE:
+          c = Find(kValues, v);
+          break;
+        default:
+          c = 0;
+          break;
       }
       if (c > 0) code |= c;
       if (comma == std::string::npos) break;
@@ -269,8 +319,10 @@ bool DecodeLine(VTree* t, const std::string& line) {
     FreeObject(o);
     return false;
   }
-  if (t->pCur != nullptr) t->pCur->pSibling = o;
-  else t->pTop = o;
+  if (t->pCur != nullptr)
+    t->pCur->pSibling = o;
+  else
+    t->pTop = o;
   t->pCur = o;
   return true;
 }
@@ -386,8 +438,10 @@ VTree* VCardDecode(const char* text) {
         return nullptr;
       }
       card->treeType = VTREE_TYPE_VCARD;
-      if (last != nullptr) last->pNext = card;
-      else first = card;
+      if (last != nullptr)
+        last->pNext = card;
+      else
+        first = card;
       last = card;
       continue;
     }

@@ -79,14 +79,16 @@ void Clear(CtDbBlkOpHandle* e) {
 
 void Notify(HDB h) {
   CtDbBlkOpHandle* e = Entry(h);
-  if (e != nullptr && e->bInUse && e->pfnNotify != nullptr) e->pfnNotify(h, e->pUserData, &e->opStatus);
+  if (e != nullptr && e->bInUse && e->pfnNotify != nullptr)
+    e->pfnNotify(h, e->pUserData, &e->opStatus);
 }
 
 void __CtDbBlkOpTimeOut(HTimer hTimer, ULONG param);
 
 void StartTimer(HDB h) {
   CtDbBlkOpHandle* e = Entry(h);
-  if (e->hTimer != INVALID_HOBJ) WmStartTimer(e->hTimer, CT_BULKOP_STEP_MS, __CtDbBlkOpTimeOut, (ULONG)h);
+  if (e->hTimer != INVALID_HOBJ)
+    WmStartTimer(e->hTimer, CT_BULKOP_STEP_MS, __CtDbBlkOpTimeOut, (ULONG)h);
 }
 
 // "Again": the next step 50 ms later while the operation is processing.
@@ -146,8 +148,9 @@ int CtDbBlkOpFillRecordsIdx(HDB h, const char* condition) {
 }
 
 UINT32 Count(const char* table, const char* condition) {
-  int n = condition != nullptr ? Db2QueryRecordCount("select count(*) from %s where %s", table, condition)
-                               : Db2QueryRecordCount("select count(*) from %s ", table);
+  int n = condition != nullptr
+              ? Db2QueryRecordCount("select count(*) from %s where %s", table, condition)
+              : Db2QueryRecordCount("select count(*) from %s ", table);
   return n > 0 ? (UINT32)n : 0;
 }
 
@@ -194,9 +197,15 @@ void NextSelected(HDB h) {
   }
   int key = e->thumbArry[e->cursor++];
   switch (e->request) {
-    case DB_BO_CT_DELETE_THUMB_PHONE: DeleteWithCallback(h, key, CT_RECORD_TYPE_PHONE); break;
-    case DB_BO_CT_DELETE_THUMB_SIM: DeleteWithCallback(h, key, CT_RECORD_TYPE_ADN); break;
-    case DB_BO_CT_DELETE_THUMB_FDN: DeleteWithCallback(h, key, CT_RECORD_TYPE_FDN); break;
+    case DB_BO_CT_DELETE_THUMB_PHONE:
+      DeleteWithCallback(h, key, CT_RECORD_TYPE_PHONE);
+      break;
+    case DB_BO_CT_DELETE_THUMB_SIM:
+      DeleteWithCallback(h, key, CT_RECORD_TYPE_ADN);
+      break;
+    case DB_BO_CT_DELETE_THUMB_FDN:
+      DeleteWithCallback(h, key, CT_RECORD_TYPE_FDN);
+      break;
     case DB_BO_MOVE_SOME_TO_PHONE:
     case DB_BO_MOVE_FDN_SOME_TO_PHONE: {
       const BOOL fdn = e->request == DB_BO_MOVE_FDN_SOME_TO_PHONE;
@@ -211,7 +220,8 @@ void NextSelected(HDB h) {
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -236,7 +246,8 @@ BOOL CopyChain(HDB h, CtRecordType source) {
 
 BOOL MoveChain(HDB h) {
   CtDbBlkOpHandle* e = Entry(h);
-  CtRecordType source = e->request == DB_BO_MOVE_FDN_SOME_TO_SIM ? CT_RECORD_TYPE_FDN : CT_RECORD_TYPE_PHONE;
+  CtRecordType source =
+      e->request == DB_BO_MOVE_FDN_SOME_TO_SIM ? CT_RECORD_TYPE_FDN : CT_RECORD_TYPE_PHONE;
   while (e->opStatus.curTrs < e->opStatus.totalTrs) {
     if (e->thumbArry == nullptr) {
       e->opStatus.state = CT_DB_OP_FAIL;
@@ -257,7 +268,8 @@ BOOL DeleteMovedFdn(HDB h) {
   e->bPendingFdnDelete = FALSE;
   int key = e->thumbArry[e->opStatus.curTrs];
   if (!CtDbCtDeleteEx(key, CT_RECORD_TYPE_FDN, __CtDbBulkMoveNotifyCb, UserValue(h))) {
-    SysDebugPrintf(CT_ERR, "__CtDbBulkCopyNotifyCb(): CtDbCtDeleteEx() Error :  %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "__CtDbBulkCopyNotifyCb(): CtDbCtDeleteEx() Error :  %s:%d\n", __FILE__,
+                   __LINE__);
     return FALSE;
   }
   return TRUE;
@@ -280,19 +292,29 @@ void __CtDbBulkDeleteNotifyCb(void* pUserData, CtDbOpRet result) {
   } else {
     e->opStatus.curTrs++;
     if (e->opStatus.curTrs >= e->opStatus.totalTrs ||
-        (e->request == DB_BO_CT_DELETE_SOME_All && e->bSimHalf && e->opStatus.curTrs >= e->opStatus.simTrs)) {
+        (e->request == DB_BO_CT_DELETE_SOME_All && e->bSimHalf &&
+         e->opStatus.curTrs >= e->opStatus.simTrs)) {
       e->opStatus.state = CT_DB_OP_FINISHED;
     } else {
       switch (e->request) {
         case DB_BO_CT_DELETE_ALL:
-        case DB_BO_CT_DELETE_SIM: SimChainNext(h, CT_SIM_ADN); break;
-        case DB_BO_CT_DELETE_FDN: SimChainNext(h, CT_SIM_FDN); break;
+        case DB_BO_CT_DELETE_SIM:
+          SimChainNext(h, CT_SIM_ADN);
+          break;
+        case DB_BO_CT_DELETE_FDN:
+          SimChainNext(h, CT_SIM_FDN);
+          break;
         case DB_BO_CT_DELETE_THUMB_SIM:
         case DB_BO_CT_DELETE_THUMB_FDN:
         case DB_BO_MOVE_SOME_TO_PHONE:
-        case DB_BO_MOVE_FDN_SOME_TO_PHONE: NextSelected(h); break;
-        case DB_BO_CT_DELETE_SOME_All: NextSimSelected(h); break;
-        default: break;  // DB_BO_CT_DELETE_THUMB_PHONE: the timer takes the next
+        case DB_BO_MOVE_FDN_SOME_TO_PHONE:
+          NextSelected(h);
+          break;
+        case DB_BO_CT_DELETE_SOME_All:
+          NextSimSelected(h);
+          break;
+        default:
+          break;  // DB_BO_CT_DELETE_THUMB_PHONE: the timer takes the next
       }
     }
   }
@@ -328,7 +350,8 @@ void __CtDbBulkCopyNotifyCb(void* pUserData, CtDbOpRet result) {
       e->opStatus.state = CT_DB_OP_FINISHED;
     } else {
       if (StoppedOrClosed(e)) return;
-      CopyChain(h, e->request == DB_BO_COPY_FDN_SOME_TO_SIM ? CT_RECORD_TYPE_FDN : CT_RECORD_TYPE_PHONE);
+      CopyChain(
+          h, e->request == DB_BO_COPY_FDN_SOME_TO_SIM ? CT_RECORD_TYPE_FDN : CT_RECORD_TYPE_PHONE);
     }
   }
   Notify(h);
@@ -345,7 +368,8 @@ void __CtDbBulkMoveNotifyCb(void* pUserData, CtDbOpRet result) {
         e->opStatus.curTrs < e->opStatus.totalTrs) {
       // The SIM contact exists now: the phone contact goes.
       if (!CtDbCtDeleteEx(e->thumbArry[e->opStatus.curTrs], CT_RECORD_TYPE_PHONE, nullptr, nullptr))
-        SysDebugPrintf(CT_ERR, "CtDbCtMovePhone2Sim(): CtDbCtDeleteEx() Error :  %s:%d\n", __FILE__, __LINE__);
+        SysDebugPrintf(CT_ERR, "CtDbCtMovePhone2Sim(): CtDbCtDeleteEx() Error :  %s:%d\n", __FILE__,
+                       __LINE__);
     }
     e->opStatus.phoneTrs++;
     e->opStatus.curTrs++;
@@ -426,7 +450,8 @@ void __CtDbBlkOpTimeOut(HTimer, ULONG param) {
         break;
       }
       int key = e->thumbArry[e->opStatus.curTrs];
-      BOOL ok = e->request == DB_BO_COPY_FDN_SOME_TO_PHONE ? CtDbCtCopyFDN2Phone(&key, 1) : CtDbCtCopySim2Phone(&key, 1);
+      BOOL ok = e->request == DB_BO_COPY_FDN_SOME_TO_PHONE ? CtDbCtCopyFDN2Phone(&key, 1)
+                                                           : CtDbCtCopySim2Phone(&key, 1);
       if (ok) e->opStatus.phoneTrs++;
       e->opStatus.curTrs++;
       Notify(h);
@@ -488,14 +513,15 @@ void __CtDbBlkOpTimeOut(HTimer, ULONG param) {
       }
       if (MoveChain(h)) Notify(h);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
 // Hands a selection to an operation: `pick` names the array, `account`
 // sets the counters.
-BOOL SetThumbArray(HDB h, const int* pKeys, int count, int** (*pick)(CtDbBlkOpHandle*), const char* assertText,
-                   void (*account)(CtDbBlkOpHandle*, int)) {
+BOOL SetThumbArray(HDB h, const int* pKeys, int count, int** (*pick)(CtDbBlkOpHandle*),
+                   const char* assertText, void (*account)(CtDbBlkOpHandle*, int)) {
   CtDbBlkOpHandle* e = Entry(h);
   if (e == nullptr || !e->bInUse || count <= 0 || pKeys == nullptr) {
     SysDebugPrintf(CT_CODE, "CtDbBulkOpSetThumb:(%d) not used or cnt is 0\n", h);
@@ -552,11 +578,21 @@ HDB CtDbBulkOpOpen(CtDbBlkOpReq request, CtDbBlkOpNotifyCallback pfnNotify, void
       e->opStatus.simTrs = Count("contact", "devtype=1");
       e->opStatus.totalTrs = e->opStatus.phoneTrs + e->opStatus.simTrs;
       break;
-    case DB_BO_CT_DELETE_PHONE: e->opStatus.totalTrs = Count("contact", "devtype=0"); break;
-    case DB_BO_CT_DELETE_SIM: e->opStatus.totalTrs = Count("contact", "devtype=1"); break;
-    case DB_BO_CT_DELETE_FDN: e->opStatus.totalTrs = Count("fdn_contact", nullptr); break;
-    case DB_BO_COPY_ALL_TO_SIM: CtDbBlkOpFillRecordsIdx(h, "devtype=0"); break;
-    case DB_BO_COPY_ALL_TO_PHONE: CtDbBlkOpFillRecordsIdx(h, CtSimIsFdnMode() ? "devtype=2" : "devtype=1"); break;
+    case DB_BO_CT_DELETE_PHONE:
+      e->opStatus.totalTrs = Count("contact", "devtype=0");
+      break;
+    case DB_BO_CT_DELETE_SIM:
+      e->opStatus.totalTrs = Count("contact", "devtype=1");
+      break;
+    case DB_BO_CT_DELETE_FDN:
+      e->opStatus.totalTrs = Count("fdn_contact", nullptr);
+      break;
+    case DB_BO_COPY_ALL_TO_SIM:
+      CtDbBlkOpFillRecordsIdx(h, "devtype=0");
+      break;
+    case DB_BO_COPY_ALL_TO_PHONE:
+      CtDbBlkOpFillRecordsIdx(h, CtSimIsFdnMode() ? "devtype=2" : "devtype=1");
+      break;
     default:
       if ((request & kThumbBit) != 0) break;
       CtDbBulkOpClose(h);
@@ -568,13 +604,15 @@ HDB CtDbBulkOpOpen(CtDbBlkOpReq request, CtDbBlkOpNotifyCallback pfnNotify, void
 BOOL CtDbBulkOpSetThumb(HDB hDb, const int* pKeys, int count) {
   return SetThumbArray(
       hDb, pKeys, count, [](CtDbBlkOpHandle* e) { return &e->thumbArry; },
-      "pBlkOpInst->blkOpHdleTable[hDb].thumbArry", [](CtDbBlkOpHandle* e, int n) { e->opStatus.totalTrs = (UINT32)n; });
+      "pBlkOpInst->blkOpHdleTable[hDb].thumbArry",
+      [](CtDbBlkOpHandle* e, int n) { e->opStatus.totalTrs = (UINT32)n; });
 }
 
 BOOL CtDbBulkOpSetThumbPhone(HDB hDb, const int* pKeys, int count) {
   return SetThumbArray(
       hDb, pKeys, count, [](CtDbBlkOpHandle* e) { return &e->thumbArryPhone; },
-      "pBlkOpInst->blkOpHdleTable[hDb].thumbArryPhone", [](CtDbBlkOpHandle* e, int n) {
+      "pBlkOpInst->blkOpHdleTable[hDb].thumbArryPhone",
+      [](CtDbBlkOpHandle* e, int n) {
         e->opStatus.phoneTrs = (UINT32)n;
         e->opStatus.totalTrs += (UINT32)n;
       });
@@ -583,7 +621,8 @@ BOOL CtDbBulkOpSetThumbPhone(HDB hDb, const int* pKeys, int count) {
 BOOL CtDbBulkOpSetThumbSIM(HDB hDb, const int* pKeys, int count) {
   return SetThumbArray(
       hDb, pKeys, count, [](CtDbBlkOpHandle* e) { return &e->thumbArrySIM; },
-      "pBlkOpInst->blkOpHdleTable[hDb].thumbArrySIM", [](CtDbBlkOpHandle* e, int n) {
+      "pBlkOpInst->blkOpHdleTable[hDb].thumbArrySIM",
+      [](CtDbBlkOpHandle* e, int n) {
         e->opStatus.simTrs = (UINT32)n;
         e->opStatus.totalTrs += (UINT32)n;
       });
@@ -599,10 +638,15 @@ int CtDbBulkOpExec(HDB hDb) {
   switch (e->request) {
     case DB_BO_COPY_ALL_TO_SIM:
     case DB_BO_COPY_SOME_TO_SIM:
-    case DB_BO_COPY_FDN_SOME_TO_SIM: CtDbRegisterNotifyCb(__CtDbBulkCopyNotifyCb, UserValue(hDb)); break;
+    case DB_BO_COPY_FDN_SOME_TO_SIM:
+      CtDbRegisterNotifyCb(__CtDbBulkCopyNotifyCb, UserValue(hDb));
+      break;
     case DB_BO_MOVE_SOME_TO_SIM:
-    case DB_BO_MOVE_FDN_SOME_TO_SIM: CtDbRegisterNotifyCb(__CtDbBulkMoveNotifyCb, UserValue(hDb)); break;
-    default: break;
+    case DB_BO_MOVE_FDN_SOME_TO_SIM:
+      CtDbRegisterNotifyCb(__CtDbBulkMoveNotifyCb, UserValue(hDb));
+      break;
+    default:
+      break;
   }
   e->opStatus.state = CT_DB_OP_PROCESSING;
   return CT_DB_OP_PROCESSING;
@@ -631,7 +675,8 @@ BOOL CtDbBulkOpResume(HDB hDb) {
     return FALSE;
   }
   if (e->opStatus.state != CT_DB_OP_STOPPED) {
-    SysDebugPrintf(CT_CODE, "CtDbBulkOpResume:(%d) state error (%d)\n", hDb, (int)e->opStatus.state);
+    SysDebugPrintf(CT_CODE, "CtDbBulkOpResume:(%d) state error (%d)\n", hDb,
+                   (int)e->opStatus.state);
     return FALSE;
   }
   e->opStatus.state = CT_DB_OP_PROCESSING;
@@ -698,7 +743,8 @@ BOOL CtDbCtMove2Sim(const int* pKeys, int count, CtRecordType srcType, HDB hDb) 
       break;
     }
     if (!added) {
-      SysDebugPrintf(CT_ERR, "CtDbCtMovePhone2Sim(): CtDbCtAdd() Error :  %s:%d\n", __FILE__, __LINE__);
+      SysDebugPrintf(CT_ERR, "CtDbCtMovePhone2Sim(): CtDbCtAdd() Error :  %s:%d\n", __FILE__,
+                     __LINE__);
       ok = FALSE;
     }
   }

@@ -2,8 +2,8 @@
 // blocks shared by every writer (display names, quotation, number keys,
 // sort keys and pinyin, Java id, anniversary information, phone lines),
 // adding and updating phone contacts (and handing SIM records to the SIM
-// phonebook), the group member counters of contact records, and the add
-// from AT commands.
+// phonebook), the group member counters of contact records, the add from
+// AT commands, and the add of a sample record of the test-data fill.
 //
 // Relies on the SQL layer, the service state (CtSvc.cpp), the text engine,
 // the NV items, the phone status and the service's neighbours.
@@ -43,8 +43,10 @@ BOOL JoinedList(const CtRecord* r, char* list, int size) {
   list[0] = '\0';
   for (int g = 0; g < CT_GROUP_COUNT_MAX; g++)
     if (r->bJoinGroup[g] == 1) {
-      if (list[0] == '\0') AcSprintfS(list, (UINT32)size, "%d", g);
-      else AcSprintfS(list, (UINT32)size, "%s, %d", list, g);
+      if (list[0] == '\0')
+        AcSprintfS(list, (UINT32)size, "%d", g);
+      else
+        AcSprintfS(list, (UINT32)size, "%s, %d", list, g);
     }
   return list[0] != '\0';
 }
@@ -68,8 +70,8 @@ BOOL ChangeGroupCounters(CtRecord* r, int sign, const char* fnName) {
   for (const Counter& c : counters) {
     if (!c.set) continue;
     CtQueryBegin(nullptr);
-    CtQueryAppend("update groups set %s = %s %c 1 where devtype=%d and id in (%s)", c.column, c.column,
-                  sign > 0 ? '+' : '-', devtype, list);
+    CtQueryAppend("update groups set %s = %s %c 1 where devtype=%d and id in (%s)", c.column,
+                  c.column, sign > 0 ? '+' : '-', devtype, list);
     int rc = CtQueryRun();
     if (rc < 0) {
       SysDebugPrintf(CT_ERR, "%s(): EDBQuery() Error(%d) %s:%d\n", fnName, rc, __FILE__, __LINE__);
@@ -105,7 +107,8 @@ void NameKey(const char* name, WCHAR key[51]) {
 // Normalisation of the add path (step 5).
 void NormaliseForAdd(CtRecord* r) {
   for (CtPhoneInfo& p : r->phoneInfo)
-    if (!CtIsEmpty(p.szNumber) && p.phoneType == CT_PHONE_INVALID) p.phoneType = CT_PHONE_MOBILE_PRIVATE;
+    if (!CtIsEmpty(p.szNumber) && p.phoneType == CT_PHONE_INVALID)
+      p.phoneType = CT_PHONE_MOBILE_PRIVATE;
   if (r->defaultPhoneIndex < 0 || r->defaultPhoneIndex > 4) r->defaultPhoneIndex = 0;
   r->defaultVCallIndex = -1;
   r->defaultMmsIndex = -1;
@@ -115,17 +118,24 @@ void NormaliseForAdd(CtRecord* r) {
 
 void NormaliseTypes(CtRecord* r) {
   for (int i = 0; i < CT_EMAIL_COUNT_MAX; i++)
-    if (CtIsEmpty(r->szEMail[i])) r->emailType[i] = -1;
-    else if (r->emailType[i] != 0 && r->emailType[i] != 1) r->emailType[i] = 0;
+    if (CtIsEmpty(r->szEMail[i]))
+      r->emailType[i] = -1;
+    else if (r->emailType[i] != 0 && r->emailType[i] != 1)
+      r->emailType[i] = 0;
   for (int i = 0; i < CT_HOMEPAGE_COUNT_MAX; i++)
-    if (CtIsEmpty(r->szHomePage[i])) r->homepageType[i] = -1;
-    else if (r->homepageType[i] != 0 && r->homepageType[i] != 1) r->homepageType[i] = 0;
+    if (CtIsEmpty(r->szHomePage[i]))
+      r->homepageType[i] = -1;
+    else if (r->homepageType[i] != 0 && r->homepageType[i] != 1)
+      r->homepageType[i] = 0;
   for (int a = 0; a < CT_POSTAL_COUNT_MAX; a++) {
     const CtPostalInfo& p = r->postalInfo[a];
-    BOOL empty = CtIsEmpty(p.szAdditionalInfo) && CtIsEmpty(p.szStreet) && CtIsEmpty(p.szPostalCode) &&
-                 CtIsEmpty(p.szCity) && CtIsEmpty(p.szStateProvince) && CtIsEmpty(p.szCountry);
-    if (empty) r->postalType[a] = -1;
-    else if (r->postalType[a] != 0 && r->postalType[a] != 1) r->postalType[a] = 0;
+    BOOL empty = CtIsEmpty(p.szAdditionalInfo) && CtIsEmpty(p.szStreet) &&
+                 CtIsEmpty(p.szPostalCode) && CtIsEmpty(p.szCity) && CtIsEmpty(p.szStateProvince) &&
+                 CtIsEmpty(p.szCountry);
+    if (empty)
+      r->postalType[a] = -1;
+    else if (r->postalType[a] != 0 && r->postalType[a] != 1)
+      r->postalType[a] = 0;
   }
 }
 
@@ -138,54 +148,63 @@ int LowestJoinedGroup(const CtRecord* r) {
 // The birthday marker and the birthday type.
 int BirthdayType(CtRecord* r, BOOL markInvalid) {
   BOOL zero = r->birthInfo.year == 0 && r->birthInfo.month == 0 && r->birthInfo.day == 0;
-  if (zero || (markInvalid && CtDateToDays(&r->birthInfo) == CT_NO_DATE)) r->birthInfo = TmDate{1899, 12, 31};
+  if (zero || (markInvalid && CtDateToDays(&r->birthInfo) == CT_NO_DATE))
+    r->birthInfo = TmDate{1899, 12, 31};
   return CtDateToDays(&r->birthInfo) > CT_NO_DATE ? 1 : -1;
 }
 
 // The contact row insert of the add paths (step 10).
 int InsertContactRow(CtRecord* r, const _CtRecordQuotation& q, const char keys[5][22],
                      const CtGrpMemberInfo& info, int defaultPhone, int birthdayType) {
-  CtQueryBegin("insert into contact (id, devtype, snum0, snum1, snum2, snum3, snum4, has_ph_num, "
-               "has_email, has_ph_num_email, has_homepage, has_postal_address, first_name, last_name, "
-               "display_name, LFdisplay_name, nick_name, job_title, company, ");
+  CtQueryBegin(
+      "insert into contact (id, devtype, snum0, snum1, snum2, snum3, snum4, has_ph_num, "
+      "has_email, has_ph_num_email, has_homepage, has_postal_address, first_name, last_name, "
+      "display_name, LFdisplay_name, nick_name, job_title, company, ");
   for (int i = 0; i < 5; i++) CtQueryAppend("ph_num%d, ph_type%d, ", i, i);
   CtQueryAppend("ph_defaultindex, ph_default, ");
   for (int i = 0; i < 4; i++) CtQueryAppend("email%d, email%d_type, ", i, i);
-  CtQueryAppend("homepage0, homepage0_type, homepage1, homepage1_type, memo, ringtone, msgtone, "
-                "vibration, image, savetime, birthInfo, ");
+  CtQueryAppend(
+      "homepage0, homepage0_type, homepage1, homepage1_type, memo, ringtone, msgtone, "
+      "vibration, image, savetime, birthInfo, ");
   for (int a = 0; a < 2; a++)
-    CtQueryAppend("postal_%d_ainfo, postal_%d_street, postal_%d_pcode, postal_%d_city, postal_%d_state, "
-                  "postal_%d_country, postal_%d_type, ",
-                  a, a, a, a, a, a, a);
+    CtQueryAppend(
+        "postal_%d_ainfo, postal_%d_street, postal_%d_pcode, postal_%d_city, postal_%d_state, "
+        "postal_%d_country, postal_%d_type, ",
+        a, a, a, a, a, a, a);
   for (int g = 0; g < 10; g++) CtQueryAppend("group%d, ", g);
-  CtQueryAppend("group_defaultindex, vcall_defaultindex, mms_defaultindex, email_defaultindex, "
-                "postcard_defaultindex, msgtone_type, readonly, birthday_type, dtmf, ");
+  CtQueryAppend(
+      "group_defaultindex, vcall_defaultindex, mms_defaultindex, email_defaultindex, "
+      "postcard_defaultindex, msgtone_type, readonly, birthday_type, dtmf, ");
   for (int i = 0; i < 5; i++) CtQueryAppend("userid%d, ", i);
   for (int i = 0; i < 5; i++) CtQueryAppend("communityindex%d, ", i);
   CtQueryAppend("uid, javaUid) values (%d, %d, ", r->index, (int)r->recordType);
   for (int i = 0; i < 5; i++) CtQueryAppend("'%s', ", keys[i]);
-  CtQueryAppend("%d, %d, %d, %d, %d, ", info.hasPhone ? 1 : 0, info.hasEmail ? 1 : 0, info.hasPhoneOrEmail ? 1 : 0,
-                info.hasHomepage ? 1 : 0, info.hasPostal ? 1 : 0);
-  for (const char* s : {q.szFirstName, q.szLastName, q.szDisplayName, q.szLFDisplayName, q.szNickName,
-                        q.szJobTitle, q.szCompany})
+  CtQueryAppend("%d, %d, %d, %d, %d, ", info.hasPhone ? 1 : 0, info.hasEmail ? 1 : 0,
+                info.hasPhoneOrEmail ? 1 : 0, info.hasHomepage ? 1 : 0, info.hasPostal ? 1 : 0);
+  for (const char* s : {q.szFirstName, q.szLastName, q.szDisplayName, q.szLFDisplayName,
+                        q.szNickName, q.szJobTitle, q.szCompany})
     CtQueryAppend("'%s', ", s);
-  for (int i = 0; i < 5; i++) CtQueryAppend("'%s', %d, ", q.szNumber[i], (int)r->phoneInfo[i].phoneType);
+  for (int i = 0; i < 5; i++)
+    CtQueryAppend("'%s', %d, ", q.szNumber[i], (int)r->phoneInfo[i].phoneType);
   CtQueryAppend("%d, '%s', ", r->defaultPhoneIndex, q.szNumber[defaultPhone]);
   for (int i = 0; i < 4; i++) CtQueryAppend("'%s', %d, ", q.szEMail[i], r->emailType[i]);
   for (int i = 0; i < 2; i++) CtQueryAppend("'%s', %d, ", q.szHomePage[i], r->homepageType[i]);
-  for (const char* s : {q.szMemo, q.szRingTone, q.szMsgTone, q.szVibration, q.szImage}) CtQueryAppend("'%s', ", s);
-  CtQueryAppend("%ld, '%.04d-%.02d-%.02d', ", (long)r->saveTime, r->birthInfo.year, r->birthInfo.month,
-                r->birthInfo.day);
+  for (const char* s : {q.szMemo, q.szRingTone, q.szMsgTone, q.szVibration, q.szImage})
+    CtQueryAppend("'%s', ", s);
+  CtQueryAppend("%ld, '%.04d-%.02d-%.02d', ", (long)r->saveTime, r->birthInfo.year,
+                r->birthInfo.month, r->birthInfo.day);
   for (int a = 0; a < 2; a++)
-    CtQueryAppend("'%s', '%s', '%s', '%s', '%s', '%s', %d, ", q.postal[a].szAdditionalInfo, q.postal[a].szStreet,
-                  q.postal[a].szPostalCode, q.postal[a].szCity, q.postal[a].szStateProvince, q.postal[a].szCountry,
-                  r->postalType[a]);
+    CtQueryAppend("'%s', '%s', '%s', '%s', '%s', '%s', %d, ", q.postal[a].szAdditionalInfo,
+                  q.postal[a].szStreet, q.postal[a].szPostalCode, q.postal[a].szCity,
+                  q.postal[a].szStateProvince, q.postal[a].szCountry, r->postalType[a]);
   for (int g = 0; g < 10; g++) CtQueryAppend("%d, ", r->bJoinGroup[g]);
-  CtQueryAppend("%d, %d, %d, %d, %d, %d, %d, %d, ", r->defaultGroupIndex, r->defaultVCallIndex, r->defaultMmsIndex,
-                r->defaultEmailIndex, r->defaultPostcardIndex, (int)r->msgToneType, r->bReadOnly ? 1 : 0,
-                birthdayType);
-  if (CtIsEmpty(r->szDTMF)) CtQueryAppend("NULL, ");
-  else CtQueryAppend("'%s', ", q.szDTMF);
+  CtQueryAppend("%d, %d, %d, %d, %d, %d, %d, %d, ", r->defaultGroupIndex, r->defaultVCallIndex,
+                r->defaultMmsIndex, r->defaultEmailIndex, r->defaultPostcardIndex,
+                (int)r->msgToneType, r->bReadOnly ? 1 : 0, birthdayType);
+  if (CtIsEmpty(r->szDTMF))
+    CtQueryAppend("NULL, ");
+  else
+    CtQueryAppend("'%s', ", q.szDTMF);
   for (int i = 0; i < 5; i++) CtQueryAppend("'%s', ", q.szUserID[i]);
   for (int i = 0; i < 5; i++) CtQueryAppend("%d, ", r->communityIndex[i]);
   CtQueryAppend("%ld, '%s')", (long)(INT32)r->uid, q.szJavaUid);
@@ -195,8 +214,10 @@ int InsertContactRow(CtRecord* r, const _CtRecordQuotation& q, const char keys[5
 void NotifyAfterChange(const char* fn, int smlKind, int key) {
   // SyncML change log.
   if (CtSmlReady(fn)) {
-    if (smlKind == 0) smlupdateNotifyAddItem(0, (INT16)key, 1, 0);
-    else smlupdateNotifyReplaceItem(0, (INT16)key, 1, 0);
+    if (smlKind == 0)
+      smlupdateNotifyAddItem(0, (INT16)key, 1, 0);
+    else
+      smlupdateNotifyReplaceItem(0, (INT16)key, 1, 0);
     smlupdateSaveMapTable();
   }
 }
@@ -206,8 +227,8 @@ void NotifyAfterChange(const char* fn, int smlKind, int key) {
 // ---- Building blocks ----
 
 BOOL CtIsEmptyRecord(const CtRecord* r) {
-  for (const char* s : {r->szFirstName, r->szLastName, r->szDisplayName, r->szLFDisplayName, r->szMemo,
-                        r->szCompany, r->szJobTitle, r->szDTMF})
+  for (const char* s : {r->szFirstName, r->szLastName, r->szDisplayName, r->szLFDisplayName,
+                        r->szMemo, r->szCompany, r->szJobTitle, r->szDTMF})
     if (!CtIsEmpty(s)) return FALSE;
   for (const CtPhoneInfo& p : r->phoneInfo)
     if (!CtIsEmpty(p.szNumber)) return FALSE;
@@ -216,7 +237,8 @@ BOOL CtIsEmptyRecord(const CtRecord* r) {
   for (const auto& e : r->szHomePage)
     if (!CtIsEmpty(e)) return FALSE;
   for (const CtPostalInfo& p : r->postalInfo)
-    for (const char* s : {p.szAdditionalInfo, p.szStreet, p.szPostalCode, p.szCity, p.szStateProvince, p.szCountry})
+    for (const char* s :
+         {p.szAdditionalInfo, p.szStreet, p.szPostalCode, p.szCity, p.szStateProvince, p.szCountry})
       if (!CtIsEmpty(s)) return FALSE;
   for (const auto& u : r->szUserID)
     if (!CtIsEmpty(u)) return FALSE;
@@ -247,23 +269,29 @@ BOOL __CtDbUtilPaseCtRecordQuotation(const CtRecord* in, _CtRecordQuotation* out
     const char* src;
     char* dst;
   };
-  std::vector<Pair> pairs = {{in->szFirstName, out->szFirstName}, {in->szLastName, out->szLastName},
-                             {in->szDisplayName, out->szDisplayName}, {in->szLFDisplayName, out->szLFDisplayName},
-                             {in->szNickName, out->szNickName}, {in->szJobTitle, out->szJobTitle},
-                             {in->szCompany, out->szCompany}};
+  std::vector<Pair> pairs = {
+      {in->szFirstName, out->szFirstName},     {in->szLastName, out->szLastName},
+      {in->szDisplayName, out->szDisplayName}, {in->szLFDisplayName, out->szLFDisplayName},
+      {in->szNickName, out->szNickName},       {in->szJobTitle, out->szJobTitle},
+      {in->szCompany, out->szCompany}};
   for (int i = 0; i < 5; i++) pairs.push_back({in->phoneInfo[i].szNumber, out->szNumber[i]});
   for (int i = 0; i < 4; i++) pairs.push_back({in->szEMail[i], out->szEMail[i]});
   for (int i = 0; i < 2; i++) pairs.push_back({in->szHomePage[i], out->szHomePage[i]});
-  for (Pair p : std::initializer_list<Pair>{{in->szMemo, out->szMemo}, {in->szRingTone, out->szRingTone},
-                                            {in->szMsgTone, out->szMsgTone}, {in->szVibration, out->szVibration},
+  for (Pair p : std::initializer_list<Pair>{{in->szMemo, out->szMemo},
+                                            {in->szRingTone, out->szRingTone},
+                                            {in->szMsgTone, out->szMsgTone},
+                                            {in->szVibration, out->szVibration},
                                             {in->szImage, out->szImage}})
     pairs.push_back(p);
   for (int a = 0; a < 2; a++) {
     const CtPostalInfo& s = in->postalInfo[a];
     auto& d = out->postal[a];
-    for (Pair p : std::initializer_list<Pair>{{s.szAdditionalInfo, d.szAdditionalInfo}, {s.szStreet, d.szStreet},
-                                              {s.szPostalCode, d.szPostalCode}, {s.szCity, d.szCity},
-                                              {s.szStateProvince, d.szStateProvince}, {s.szCountry, d.szCountry}})
+    for (Pair p : std::initializer_list<Pair>{{s.szAdditionalInfo, d.szAdditionalInfo},
+                                              {s.szStreet, d.szStreet},
+                                              {s.szPostalCode, d.szPostalCode},
+                                              {s.szCity, d.szCity},
+                                              {s.szStateProvince, d.szStateProvince},
+                                              {s.szCountry, d.szCountry}})
       pairs.push_back(p);
   }
   pairs.push_back({in->szDTMF, out->szDTMF});
@@ -281,9 +309,10 @@ BOOL CtDbAddPinyinInitString(CtRecord* r) {
   NameKey(r->szDisplayName, display);
   NameKey(r->szLFDisplayName, lf);
   const char* table = r->recordType == CT_RECORD_TYPE_FDN ? "fdn_contact" : "contact";
-  hDb2Stmt h = Db2StmtCreate("update %s set sfirst_name=?, slast_name=?, sdisplay_name=?, pinyinSpell=?, "
-                             "sLFdisplay_name=?, last_pinyinSpell=? where id=%d and devtype=%d",
-                             table, r->index, (int)r->recordType);
+  hDb2Stmt h = Db2StmtCreate(
+      "update %s set sfirst_name=?, slast_name=?, sdisplay_name=?, pinyinSpell=?, "
+      "sLFdisplay_name=?, last_pinyinSpell=? where id=%d and devtype=%d",
+      table, r->index, (int)r->recordType);
   if (h == -1) return FALSE;
   Db2Bind* p = Db2StmtGetBindParamFields(h);
   WCHAR serial[301], spell[301];
@@ -310,7 +339,8 @@ BOOL CtDbAddPinyinInitString(CtRecord* r) {
 BOOL __CtGetJavaUid(CtRecord* r) {
   int idx = r->index;
   if (idx < 0 || idx > 9999) return FALSE;
-  AcSprintfS(r->szJavaUid, sizeof r->szJavaUid, "%c%04d", r->recordType == CT_RECORD_TYPE_PHONE ? 'P' : 'S', idx);
+  AcSprintfS(r->szJavaUid, sizeof r->szJavaUid, "%c%04d",
+             r->recordType == CT_RECORD_TYPE_PHONE ? 'P' : 'S', idx);
   return TRUE;
 }
 
@@ -320,8 +350,10 @@ BOOL __CtAppSetAnnivInfo(const CtRecord* r, CtAnnivInfo* info) {
   info->contactIndex = r->index;
   info->recordType = r->recordType;
   int order = NvGetInt(NV_SI_CT_VIEW_ORDER);
-  if (order == 0) CtCopy(info->szName, sizeof info->szName, r->szDisplayName);
-  else if (order == 1) CtCopy(info->szName, sizeof info->szName, r->szLFDisplayName);
+  if (order == 0)
+    CtCopy(info->szName, sizeof info->szName, r->szDisplayName);
+  else if (order == 1)
+    CtCopy(info->szName, sizeof info->szName, r->szLFDisplayName);
   info->date = r->birthInfo;
   BOOL linked = FALSE;
   return OrgIsAnnivRecordLinkedWithContact(r->index, &info->annivIndex, &linked) != 0;
@@ -365,27 +397,53 @@ BOOL WritePhoneLines(const CtRecord* r, const char* failFn) {
   return TRUE;
 }
 
-enum AddKind { ADD_FULL, ADD_PHONE_SIDE };
+enum AddKind { ADD_FULL, ADD_PHONE_SIDE, ADD_DUMMY };
+
+// Step 5 of the sample-record add: the caller's default number slot and
+// the homepage and postal types are kept.
+void NormaliseForDummy(CtRecord* r) {
+  for (CtPhoneInfo& p : r->phoneInfo)
+    if (!CtIsEmpty(p.szNumber) && p.phoneType == CT_PHONE_INVALID)
+      p.phoneType = CT_PHONE_MOBILE_PRIVATE;
+  r->defaultVCallIndex = -1;
+  r->defaultMmsIndex = -1;
+  r->defaultEmailIndex = 0;
+  for (int i = 0; i < CT_USER_ID_CNT_MAX; i++)
+    if (CtIsEmpty(r->szUserID[i])) r->communityIndex[i] = -1;
+  for (int i = 0; i < CT_EMAIL_COUNT_MAX; i++)
+    if (r->emailType[i] < 0 && !CtIsEmpty(r->szEMail[i])) r->emailType[i] = 0;
+}
 
 BOOL AddPhone(CtRecord* r, AddKind kind) {
-  const char* fn = kind == ADD_FULL ? "__CtDbCtAddPhone" : "__CtDbCtAddPhoneOnlyPhoneSide";
+  const char* fn = kind == ADD_FULL         ? "__CtDbCtAddPhone"
+                   : kind == ADD_PHONE_SIDE ? "__CtDbCtAddPhoneOnlyPhoneSide"
+                                            : "__CtDbCtAddPhoneDummy";
+  // The phone-side add keeps the messages of the full add.
+  const char* msg = kind == ADD_DUMMY ? "__CtDbCtAddPhoneDummy" : "__CtDbCtAddPhone";
   if (kind == ADD_FULL && CtIsEmptyRecord(r)) {
-    SysDebugPrintf(CT_ERR, "__CtDbCtAddPhone(): EMPTY RECORD return FALSE pRecord->recordType(%d) \n",
+    SysDebugPrintf(CT_ERR,
+                   "__CtDbCtAddPhone(): EMPTY RECORD return FALSE pRecord->recordType(%d) \n",
                    (int)r->recordType);
     return FALSE;
   }
-  __CtSvcDbMakingDisplayName(r->szFirstName, r->szLastName, r->szDisplayName);
-  __CtSvcDbMakingDisplayName(r->szLastName, r->szFirstName, r->szLFDisplayName);
+  if (kind != ADD_DUMMY) {
+    __CtSvcDbMakingDisplayName(r->szFirstName, r->szLastName, r->szDisplayName);
+    __CtSvcDbMakingDisplayName(r->szLastName, r->szFirstName, r->szLFDisplayName);
+  }
   if (!__CtDbUtilPaseCtRecordQuotation(r, &gCtQuotation)) return FALSE;
-  if (kind == ADD_FULL) r->uid = 0xFFFFFFFF;
+  if (kind != ADD_PHONE_SIDE) r->uid = 0xFFFFFFFF;
   int defaultPhone = r->defaultPhoneIndex;
   if (kind == ADD_FULL) {
     NormaliseForAdd(r);
     NormaliseTypes(r);
     defaultPhone = r->defaultPhoneIndex;
+  } else if (kind == ADD_DUMMY) {
+    NormaliseForDummy(r);
+    if (defaultPhone < 0 || defaultPhone > 4) defaultPhone = 0;
   } else {
     for (CtPhoneInfo& p : r->phoneInfo)
-      if (!CtIsEmpty(p.szNumber) && p.phoneType == CT_PHONE_INVALID) p.phoneType = CT_PHONE_MOBILE_PRIVATE;
+      if (!CtIsEmpty(p.szNumber) && p.phoneType == CT_PHONE_INVALID)
+        p.phoneType = CT_PHONE_MOBILE_PRIVATE;
     if (defaultPhone < 0 || defaultPhone > 4) defaultPhone = 0;
     r->defaultVCallIndex = -1;
     r->defaultMmsIndex = -1;
@@ -398,16 +456,18 @@ BOOL AddPhone(CtRecord* r, AddKind kind) {
   for (int i = 0; i < 5; i++) CtMakeNumberKey(gCtQuotation.szNumber[i], keys[i]);
   CtGrpMemberInfo info;
   CtGrpGrpSetMemberInfo(r, &info);
-  if (kind == ADD_FULL && r->index >= 1 && r->index < CT_RECORD_CNT_MAX) {
+  if (kind != ADD_PHONE_SIDE && r->index >= 1 && r->index < CT_RECORD_CNT_MAX) {
     if (!EDBDeleteSerial("contact", r->index, CT_RECORD_CNT_MAX - 1)) {
-      SysDebugPrintf(CT_ERR, "__CtDbCtAddPhone(): EDBDeleteSerial return FALSE pRecord->index(%d) \n", r->index);
+      SysDebugPrintf(CT_ERR, "%s(): EDBDeleteSerial return FALSE pRecord->index(%d) \n", msg,
+                     r->index);
       return FALSE;
     }
   } else {
     r->index = EDBNextSerial("contact");
     if (kind == ADD_PHONE_SIDE) __CtGetJavaUid(r);
     if (r->index < 0) {
-      if (kind == ADD_FULL) SysDebugPrintf(CT_ERR, "__CtDbCtAddPhone(): pRecord->index(%d) \n", r->index);
+      if (kind != ADD_PHONE_SIDE)
+        SysDebugPrintf(CT_ERR, "%s(): pRecord->index(%d) \n", msg, r->index);
       return FALSE;
     }
   }
@@ -416,24 +476,26 @@ BOOL AddPhone(CtRecord* r, AddKind kind) {
   int birthdayType = BirthdayType(r, kind == ADD_FULL);
   int rc = InsertContactRow(r, gCtQuotation, keys, info, defaultPhone, birthdayType);
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "__CtDbCtAddPhone(): EDBQuery() Error(%d) %s:%d\n", rc, __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "%s(): EDBQuery() Error(%d) %s:%d\n", msg, rc, __FILE__, __LINE__);
     if (kind == ADD_FULL && std::strlen(gCtSvcInfo.szQuery) > 1130)
       SysDebugPrintf(CT_ERR, "__CtDbCtAddPhone(): EDBQuery() %s\n", gCtSvcInfo.szQuery + 1130);
     return FALSE;
   }
   CtDbAddPinyinInitString(r);
   if (!__CtDbCtAddGrpMember(r)) {
-    SysDebugPrintf(CT_ERR, "__CtDbCtAddPhone(): __CtDbCtAddGrpMember()  Error %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "%s(): __CtDbCtAddGrpMember()  Error %s:%d\n", msg, __FILE__, __LINE__);
     return FALSE;
   }
   rc = Db2Query("delete from phoneline where cid = %d and devtype=%d", r->index, 0);
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "__CtDbCtAddPhone(): QUERY Error(%d) %s:%d\n", rc, __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "%s(): QUERY Error(%d) %s:%d\n", msg, rc, __FILE__, __LINE__);
     return FALSE;
   }
-  if (!WritePhoneLines(r, "__CtDbCtAddPhone")) return FALSE;
+  if (!WritePhoneLines(r, msg)) return FALSE;
   Db2Commit();
   AddPhoneCount(1);
+  // Sample records tell nobody.
+  if (kind == ADD_DUMMY) return TRUE;
   if (kind == ADD_FULL) {
     CtAnnivInfo anniv;
     if (__CtAppSetAnnivInfo(r, &anniv) && gCtAnnivCallback != nullptr)
@@ -442,9 +504,13 @@ BOOL AddPhone(CtRecord* r, AddKind kind) {
   NotifyAfterChange(fn, 0, r->index);
   if (kind == ADD_FULL) {
     if (AS_CtSvc_DeviceAdd(r->index) == 1)
-      SysDebugPrintf(CT_CODE, "__CtDbCtAddPhone(): TEST_ASYNC: AS_CtSvc_DeviceAdd Success (ADD, %d)\n", r->index);
+      SysDebugPrintf(CT_CODE,
+                     "__CtDbCtAddPhone(): TEST_ASYNC: AS_CtSvc_DeviceAdd Success (ADD, %d)\n",
+                     r->index);
     else
-      SysDebugPrintf(CT_CODE, "__CtDbCtAddPhone(): TEST_ASYNC: AS_CtSvc_DeviceAdd Failed (ADD, %d)\n", r->index);
+      SysDebugPrintf(CT_CODE,
+                     "__CtDbCtAddPhone(): TEST_ASYNC: AS_CtSvc_DeviceAdd Failed (ADD, %d)\n",
+                     r->index);
   }
   gCtSvcInfo.beforeImage = *r;
   CtCallCtCallbacks(&gCtSvcInfo.beforeImage, nullptr, CT_MANIPULATE_ADD);
@@ -465,8 +531,9 @@ BOOL SubmitSimAdd(CtRecord* r) {
 BOOL CheckArgs(const CtRecord* r) {
   ASSERT_TEXT(r != nullptr, "pRecord != NULL");
   if (r == nullptr) return FALSE;
-  ASSERT_TEXT(r->recordType > CT_RECORD_TYPE_NONE && r->recordType < CT_RECORD_TYPE_END,
-              "pRecord->recordType > CT_RECORD_TYPE_NONE && pRecord->recordType < CT_RECORD_TYPE_END");
+  ASSERT_TEXT(
+      r->recordType > CT_RECORD_TYPE_NONE && r->recordType < CT_RECORD_TYPE_END,
+      "pRecord->recordType > CT_RECORD_TYPE_NONE && pRecord->recordType < CT_RECORD_TYPE_END");
   return TRUE;
 }
 
@@ -507,13 +574,31 @@ BOOL CtDbCtAddOnlyPhoneSide(CtRecord* pRecord) {
   return TRUE;
 }
 
+// ---- Sample records of the test-data fill ----
+
+BOOL __CtDbCtAddPhoneDummy(CtRecord* pRecord) {
+  if (!REQUIRE_TEXT(pRecord != nullptr, "pRecord")) return FALSE;
+  return AddPhone(pRecord, ADD_DUMMY);
+}
+
+BOOL CtDbCtAddDummy(CtRecord* pRecord) {
+  if (!CheckArgs(pRecord)) return FALSE;
+  if (pRecord->recordType != CT_RECORD_TYPE_PHONE) return TRUE;
+  if (!__CtDbCtAddPhoneDummy(pRecord)) {
+    SysDebugPrintf(CT_ERR, "CtDbCtAddForDummy() : Invalid Arguments \n");
+    return FALSE;
+  }
+  return TRUE;
+}
+
 // ---- Updating ----
 
 namespace {
 
 BOOL UpdatePhone(int key, CtRecordType type, CtRecord* r) {
   if (CtIsEmptyRecord(r)) {
-    SysDebugPrintf(CT_ERR, "__CtDbCtUpdatePhone(): EMPTY RECORD return FALSE pRecord->recordType(%d) \n",
+    SysDebugPrintf(CT_ERR,
+                   "__CtDbCtUpdatePhone(): EMPTY RECORD return FALSE pRecord->recordType(%d) \n",
                    (int)r->recordType);
     return FALSE;
   }
@@ -523,14 +608,16 @@ BOOL UpdatePhone(int key, CtRecordType type, CtRecord* r) {
   ASSERT_TEXT(type >= CT_RECORD_TYPE_PHONE && type <= CT_RECORD_TYPE_FDN,
               "recordType >= CT_RECORD_TYPE_PHONE && recordType <= CT_RECORD_TYPE_FDN");
   if (!__CtDbCtGetBeforeImage(key, type)) {
-    SysDebugPrintf(CT_ERR, "__CtDbCtUpdatePhone(): __CtDbCtGetBeforeImage() Error : %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "__CtDbCtUpdatePhone(): __CtDbCtGetBeforeImage() Error : %s:%d\n",
+                   __FILE__, __LINE__);
     return FALSE;
   }
   CtGrpMemberInfo info;
   CtGrpGrpSetMemberInfo(r, &info);
   if (!__CtDbUtilPaseCtRecordQuotation(r, &gCtQuotation)) {
-    SysDebugPrintf(CT_ERR, "__CtDbCtUpdatePhone() : __CtDbUtilPaseCtRecordQuotation() Error %s:%d\n", __FILE__,
-                   __LINE__);
+    SysDebugPrintf(CT_ERR,
+                   "__CtDbCtUpdatePhone() : __CtDbUtilPaseCtRecordQuotation() Error %s:%d\n",
+                   __FILE__, __LINE__);
     return FALSE;
   }
   int first = -1;
@@ -553,44 +640,57 @@ BOOL UpdatePhone(int key, CtRecordType type, CtRecord* r) {
   for (int i = 0; i < CT_USER_ID_CNT_MAX; i++)
     if (CtIsEmpty(r->szUserID[i])) r->communityIndex[i] = -1;
   int lowest = LowestJoinedGroup(r);
-  if (lowest < 0) r->defaultGroupIndex = -1;
-  else if (r->defaultGroupIndex < 0 || r->defaultGroupIndex > 9 || !r->bJoinGroup[r->defaultGroupIndex])
+  if (lowest < 0)
+    r->defaultGroupIndex = -1;
+  else if (r->defaultGroupIndex < 0 || r->defaultGroupIndex > 9 ||
+           !r->bJoinGroup[r->defaultGroupIndex])
     r->defaultGroupIndex = lowest;
   char keys[5][22];
   for (int i = 0; i < 5; i++) CtMakeNumberKey(gCtQuotation.szNumber[i], keys[i]);
   const _CtRecordQuotation& q = gCtQuotation;
   CtQueryBegin("update contact set  ");
   for (int i = 0; i < 5; i++) CtQueryAppend("snum%d='%s', ", i, keys[i]);
-  CtQueryAppend("has_ph_num=%d, has_email=%d, has_ph_num_email=%d, has_homepage=%d, has_postal_address=%d, ",
-                info.hasPhone ? 1 : 0, info.hasEmail ? 1 : 0, info.hasPhoneOrEmail ? 1 : 0, info.hasHomepage ? 1 : 0,
-                info.hasPostal ? 1 : 0);
-  CtQueryAppend("first_name='%s', last_name='%s', display_name='%s', LFdisplay_name='%s', nick_name='%s', "
-                "job_title='%s', company='%s', ",
-                q.szFirstName, q.szLastName, q.szDisplayName, q.szLFDisplayName, q.szNickName, q.szJobTitle,
-                q.szCompany);
-  for (int i = 0; i < 5; i++) CtQueryAppend("ph_num%d='%s', ph_type%d=%d, ", i, q.szNumber[i], i, (int)r->phoneInfo[i].phoneType);
+  CtQueryAppend(
+      "has_ph_num=%d, has_email=%d, has_ph_num_email=%d, has_homepage=%d, has_postal_address=%d, ",
+      info.hasPhone ? 1 : 0, info.hasEmail ? 1 : 0, info.hasPhoneOrEmail ? 1 : 0,
+      info.hasHomepage ? 1 : 0, info.hasPostal ? 1 : 0);
+  CtQueryAppend(
+      "first_name='%s', last_name='%s', display_name='%s', LFdisplay_name='%s', nick_name='%s', "
+      "job_title='%s', company='%s', ",
+      q.szFirstName, q.szLastName, q.szDisplayName, q.szLFDisplayName, q.szNickName, q.szJobTitle,
+      q.szCompany);
+  for (int i = 0; i < 5; i++)
+    CtQueryAppend("ph_num%d='%s', ph_type%d=%d, ", i, q.szNumber[i], i,
+                  (int)r->phoneInfo[i].phoneType);
   CtQueryAppend("ph_defaultindex=%d, ph_default='%s', ", r->defaultPhoneIndex,
                 r->defaultPhoneIndex >= 0 ? q.szNumber[r->defaultPhoneIndex] : "");
-  for (int i = 0; i < 4; i++) CtQueryAppend("email%d='%s', email%d_type=%d, ", i, q.szEMail[i], i, r->emailType[i]);
+  for (int i = 0; i < 4; i++)
+    CtQueryAppend("email%d='%s', email%d_type=%d, ", i, q.szEMail[i], i, r->emailType[i]);
   for (int i = 0; i < 2; i++)
-    CtQueryAppend("homepage%d='%s', homepage%d_type=%d, ", i, q.szHomePage[i], i, r->homepageType[i]);
-  CtQueryAppend("memo='%s', ringtone='%s', msgtone='%s', vibration='%s', image='%s', ", q.szMemo, q.szRingTone,
-                q.szMsgTone, q.szVibration, q.szImage);
+    CtQueryAppend("homepage%d='%s', homepage%d_type=%d, ", i, q.szHomePage[i], i,
+                  r->homepageType[i]);
+  CtQueryAppend("memo='%s', ringtone='%s', msgtone='%s', vibration='%s', image='%s', ", q.szMemo,
+                q.szRingTone, q.szMsgTone, q.szVibration, q.szImage);
   int birthdayType = BirthdayType(r, FALSE);
-  CtQueryAppend("savetime=%ld, birthInfo= '%.04d-%.02d-%.02d', ", (long)r->saveTime, r->birthInfo.year,
-                r->birthInfo.month, r->birthInfo.day);
+  CtQueryAppend("savetime=%ld, birthInfo= '%.04d-%.02d-%.02d', ", (long)r->saveTime,
+                r->birthInfo.year, r->birthInfo.month, r->birthInfo.day);
   for (int a = 0; a < 2; a++)
-    CtQueryAppend("postal_%d_ainfo='%s', postal_%d_street='%s', postal_%d_pcode='%s', postal_%d_city='%s', "
-                  "postal_%d_state='%s', postal_%d_country='%s', postal_%d_type=%d, ",
-                  a, q.postal[a].szAdditionalInfo, a, q.postal[a].szStreet, a, q.postal[a].szPostalCode, a,
-                  q.postal[a].szCity, a, q.postal[a].szStateProvince, a, q.postal[a].szCountry, a, r->postalType[a]);
+    CtQueryAppend(
+        "postal_%d_ainfo='%s', postal_%d_street='%s', postal_%d_pcode='%s', postal_%d_city='%s', "
+        "postal_%d_state='%s', postal_%d_country='%s', postal_%d_type=%d, ",
+        a, q.postal[a].szAdditionalInfo, a, q.postal[a].szStreet, a, q.postal[a].szPostalCode, a,
+        q.postal[a].szCity, a, q.postal[a].szStateProvince, a, q.postal[a].szCountry, a,
+        r->postalType[a]);
   for (int g = 0; g < 10; g++) CtQueryAppend("group%d=%d, ", g, r->bJoinGroup[g]);
-  CtQueryAppend("group_defaultindex=%d, vcall_defaultindex=%d, mms_defaultindex=%d, email_defaultindex=%d, "
-                "postcard_defaultindex=%d, msgtone_type=%d, birthday_type=%d, ",
-                r->defaultGroupIndex, r->defaultVCallIndex, r->defaultMmsIndex, r->defaultEmailIndex,
-                r->defaultPostcardIndex, (int)r->msgToneType, birthdayType);
-  if (CtIsEmpty(r->szDTMF)) CtQueryAppend("dtmf=NULL, ");
-  else CtQueryAppend("dtmf='%s', ", q.szDTMF);
+  CtQueryAppend(
+      "group_defaultindex=%d, vcall_defaultindex=%d, mms_defaultindex=%d, email_defaultindex=%d, "
+      "postcard_defaultindex=%d, msgtone_type=%d, birthday_type=%d, ",
+      r->defaultGroupIndex, r->defaultVCallIndex, r->defaultMmsIndex, r->defaultEmailIndex,
+      r->defaultPostcardIndex, (int)r->msgToneType, birthdayType);
+  if (CtIsEmpty(r->szDTMF))
+    CtQueryAppend("dtmf=NULL, ");
+  else
+    CtQueryAppend("dtmf='%s', ", q.szDTMF);
   for (int i = 0; i < 5; i++) CtQueryAppend("userid%d='%s', ", i, q.szUserID[i]);
   for (int i = 0; i < 5; i++) CtQueryAppend("communityindex%d=%d, ", i, r->communityIndex[i]);
   CtQueryAppend("uid=%ld, javaUid='%s' ", (long)(INT32)r->uid, q.szJavaUid);
@@ -598,7 +698,8 @@ BOOL UpdatePhone(int key, CtRecordType type, CtRecord* r) {
   SysDebugPrintf(CT_CODE, "__CtDbCtUpdatePhone() : Query %.200s", gCtSvcInfo.szQuery);
   int rc = CtQueryRun();
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "__CtDbCtUpdatePhone() : EDBQuery() Error(%d) : %s:%d\n", rc, __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "__CtDbCtUpdatePhone() : EDBQuery() Error(%d) : %s:%d\n", rc, __FILE__,
+                   __LINE__);
     return FALSE;
   }
   CtDbAddPinyinInitString(r);
@@ -609,29 +710,37 @@ BOOL UpdatePhone(int key, CtRecordType type, CtRecord* r) {
   }
   if (!WritePhoneLines(r, "__CtDbCtAddPhone")) return FALSE;
   if (!__CtDbCtDeleteGrpMember(&gCtSvcInfo.beforeImage)) {
-    SysDebugPrintf(CT_ERR, "__CtDbCtUpdatePhone(): __CtDbCtDeleteGrpMember() Error(%d) %s:%d\n", 0, __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "__CtDbCtUpdatePhone(): __CtDbCtDeleteGrpMember() Error(%d) %s:%d\n", 0,
+                   __FILE__, __LINE__);
     return FALSE;
   }
   if (!__CtDbCtAddGrpMember(r)) {
-    SysDebugPrintf(CT_ERR, "__CtDbCtUpdatePhone(): __CtDbCtAddGrpMember() Error(%d) %s:%d\n", 0, __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "__CtDbCtUpdatePhone(): __CtDbCtAddGrpMember() Error(%d) %s:%d\n", 0,
+                   __FILE__, __LINE__);
     return FALSE;
   }
   Db2Commit();
   CtAnnivInfo anniv;
   if (__CtAppSetAnnivInfo(r, &anniv) && gCtAnnivCallback != nullptr)
-    gCtAnnivCallback(CtDateToDays(&r->birthInfo) > CT_NO_DATE ? CT_ANNIV_UPDATE_RECORD : CT_ANNIV_DELETE_RECORD,
-                     &anniv);
+    gCtAnnivCallback(
+        CtDateToDays(&r->birthInfo) > CT_NO_DATE ? CT_ANNIV_UPDATE_RECORD : CT_ANNIV_DELETE_RECORD,
+        &anniv);
   NotifyAfterChange("__CtDbCtUpdatePhone", 1, key);
   if (AS_CtSvc_DeviceUpdate(key) == 1)
-    SysDebugPrintf(CT_CODE, "__CtDbCtUpdatePhone(): TEST_ASYNC: AS_CtSvc_DeviceUpdate (REPLACE, %d) Success\n", key);
+    SysDebugPrintf(
+        CT_CODE, "__CtDbCtUpdatePhone(): TEST_ASYNC: AS_CtSvc_DeviceUpdate (REPLACE, %d) Success\n",
+        key);
   else
-    SysDebugPrintf(CT_CODE, "__CtDbCtUpdatePhone(): TEST_ASYNC: AS_CtSvc_DeviceUpdate (REPLACE, %d) Failed\n", key);
+    SysDebugPrintf(
+        CT_CODE, "__CtDbCtUpdatePhone(): TEST_ASYNC: AS_CtSvc_DeviceUpdate (REPLACE, %d) Failed\n",
+        key);
   CtCallCtCallbacks(&gCtSvcInfo.beforeImage, r, CT_MANIPULATE_UPDATE);
   CtSvcResetNTouchBirthdayWidget();
   int slot = CtDbSdGetSdIndex(r->index, r->recordType, r->defaultPhoneIndex);
   if (slot >= 1 && slot <= 5 && !CtSvcUpdateTopNWidget(0))
     SysDebugPrintf(CT_CODE, "__CtDbCtUpdatePhone(): CtSvcUpdateTopNWidget return FALSE\n");
-  SysDebugPrintf(CT_CODE, "FrSvcCtUpdateRecord key=%d, pRecord->szDisplayName=%s\n", key, r->szDisplayName);
+  SysDebugPrintf(CT_CODE, "FrSvcCtUpdateRecord key=%d, pRecord->szDisplayName=%s\n", key,
+                 r->szDisplayName);
   return TRUE;
 }
 
@@ -647,8 +756,8 @@ BOOL SubmitSimUpdate(int key, CtRecord* r, BOOL ex) {
     if (ex) {
       CtSimState* st = CtSimGetStateInfo();
       int file = r->recordType == CT_RECORD_TYPE_FDN ? CT_SIM_FDN : CT_SIM_ADN;
-      BOOL occupied = st != nullptr && st->simInfo[file].pSimRecordInfo != nullptr && r->index >= 0 &&
-                      r->index < st->simInfo[file].recordCount &&
+      BOOL occupied = st != nullptr && st->simInfo[file].pSimRecordInfo != nullptr &&
+                      r->index >= 0 && r->index < st->simInfo[file].recordCount &&
                       st->simInfo[file].pSimRecordInfo[r->index].bInUse == 1;
       if (occupied) {
         if (r->recordType != CT_RECORD_TYPE_FDN) __CtDbCtSetChangedGrpInfo(key, r);
@@ -675,7 +784,8 @@ BOOL CtDbCtUpdate(int key, CtRecordType type, CtRecord* pRecord) {
   return SubmitSimUpdate(key, pRecord, FALSE);
 }
 
-BOOL CtDbCtUpdateEx(int key, CtRecordType type, CtRecord* pRecord, CtDbNotifyCallback callback, void* pUserData) {
+BOOL CtDbCtUpdateEx(int key, CtRecordType type, CtRecord* pRecord, CtDbNotifyCallback callback,
+                    void* pUserData) {
   ASSERT_TEXT(key >= 0, "key >= 0");
   ASSERT_TEXT(type > CT_RECORD_TYPE_NONE && type < CT_RECORD_TYPE_END,
               "recordType > CT_RECORD_TYPE_NONE &&recordType < CT_RECORD_TYPE_END");
@@ -709,11 +819,13 @@ BOOL CtDbCtUpdateUserid(const char* szOld, const char* szNew, int slot) {
   char qOld[769], qNew[769];
   CtQuoteApostrophes(szOld, qOld, sizeof qOld);
   CtQuoteApostrophes(szNew, qNew, sizeof qNew);
-  int rc = Db2Query("update contact set userid%d='%s', communityindex%d = -1 where userid%d='%s' and devtype=%d ",
-                    slot, qNew, slot, slot, qOld, 0);
+  int rc = Db2Query(
+      "update contact set userid%d='%s', communityindex%d = -1 where userid%d='%s' and devtype=%d ",
+      slot, qNew, slot, slot, qOld, 0);
   if (rc < 0) {
     SysDebugPrintf(CT_CODE, "CtDbCtUpdateUserid() : Update contact's userid QUERY ERROR \n");
-    SysDebugPrintf(CT_ERR, "CtDbCtUpdateUserid(): EDBQuery() Error(%d) %s:%d\n", rc, __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtDbCtUpdateUserid(): EDBQuery() Error(%d) %s:%d\n", rc, __FILE__,
+                   __LINE__);
     return FALSE;
   }
   Db2ClearRow();
@@ -726,8 +838,8 @@ BOOL CtDbCtGetUseridCnt(const char* szUserid, int slot) {
   char q[769];
   CtQuoteApostrophes(szUserid, q, sizeof q);
   int n = Db2QueryRecordCount(
-      "select count(*) from contact where userid%d='%s' and communityindex%d=%d and devtype=%d", slot, q, slot,
-      slot, 0);
+      "select count(*) from contact where userid%d='%s' and communityindex%d=%d and devtype=%d",
+      slot, q, slot, slot, 0);
   if (n < 0) {
     SysDebugPrintf(CT_CODE, "CtDbCtGetUseridCnt() : Get contact's Userid Count QUERY ERROR \n");
     ASSERT_TEXT(FALSE, "FALSE");
@@ -757,7 +869,8 @@ BOOL CtGrpGrpSetMemberInfo(CtRecord* r, CtGrpMemberInfo* info) {
 BOOL __CtDbCtAddGrpMember(CtRecord* r) {
   if (!REQUIRE_TEXT(r != nullptr, "pRecord != NULL")) return FALSE;
   if (!REQUIRE_TEXT(r->recordType == CT_RECORD_TYPE_PHONE || r->recordType == CT_RECORD_TYPE_ADN,
-                    "pRecord->recordType == CT_RECORD_TYPE_PHONE || pRecord->recordType == CT_RECORD_TYPE_ADN"))
+                    "pRecord->recordType == CT_RECORD_TYPE_PHONE || pRecord->recordType == "
+                    "CT_RECORD_TYPE_ADN"))
     return FALSE;
   return ChangeGroupCounters(r, +1, "__CtDbCtAddGrpMember");
 }
@@ -765,7 +878,8 @@ BOOL __CtDbCtAddGrpMember(CtRecord* r) {
 BOOL CtDbCtLowerGroupCounters(CtRecord* r) {
   if (!REQUIRE_TEXT(r != nullptr, "pRecord")) return FALSE;
   if (!REQUIRE_TEXT(r->recordType == CT_RECORD_TYPE_PHONE || r->recordType == CT_RECORD_TYPE_ADN,
-                    "pRecord->recordType == CT_RECORD_TYPE_PHONE || pRecord->recordType == CT_RECORD_TYPE_ADN"))
+                    "pRecord->recordType == CT_RECORD_TYPE_PHONE || pRecord->recordType == "
+                    "CT_RECORD_TYPE_ADN"))
     return FALSE;
   return ChangeGroupCounters(r, -1, "__CtDbCtDeleteGrpMember");
 }
@@ -779,11 +893,13 @@ BOOL __CtDbCtDeleteGrpMember(CtRecord* r) {
 BOOL __CtDbCtSetChangedGrpInfo(int oldKey, CtRecord* r) {
   if (!REQUIRE_TEXT(oldKey >= 0, "oldKey >= 0")) return FALSE;
   if (!REQUIRE_TEXT(r != nullptr, "pRecord != NULL")) return FALSE;
-  int rc = Db2Query("select group0, group1, group2, group3, group4, group5, group6, group7, group8, group9 "
-                    "\t\t\t\t\tfrom %s where id=%d and devtype=%d",
-                    "contact", oldKey, (int)r->recordType);
+  int rc = Db2Query(
+      "select group0, group1, group2, group3, group4, group5, group6, group7, group8, group9 "
+      "\t\t\t\t\tfrom %s where id=%d and devtype=%d",
+      "contact", oldKey, (int)r->recordType);
   if (rc <= 0) {
-    SysDebugPrintf(CT_ERR, "__CtDbCtSetChangedGrpInfo() : EDBQuery() Error(%d) : %s:%d", rc, __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "__CtDbCtSetChangedGrpInfo() : EDBQuery() Error(%d) : %s:%d", rc,
+                   __FILE__, __LINE__);
     Db2ClearRow();
     return FALSE;
   }
@@ -796,11 +912,15 @@ BOOL __CtDbCtSetChangedGrpInfo(int oldKey, CtRecord* r) {
   return TRUE;
 }
 
-void _CtDbCtIntialGrpMembersInfo() { std::memset(gCtGroupMembersInfo, 0, sizeof gCtGroupMembersInfo); }
+void _CtDbCtIntialGrpMembersInfo() {
+  std::memset(gCtGroupMembersInfo, 0, sizeof gCtGroupMembersInfo);
+}
 
 void _CtDbCtSetGrpMembers(CtRecord* r) {
   if (!REQUIRE_TEXT(r != nullptr, "pRecord")) return;
-  if (!REQUIRE_TEXT(r->recordType == CT_RECORD_TYPE_ADN, "pRecord->recordType == CT_RECORD_TYPE_ADN")) return;
+  if (!REQUIRE_TEXT(r->recordType == CT_RECORD_TYPE_ADN,
+                    "pRecord->recordType == CT_RECORD_TYPE_ADN"))
+    return;
   if (r->index < 0 || r->index >= CT_RECORD_CNT_MAX) return;
   CtGrpMembersEntry& e = gCtGroupMembersInfo[r->index];
   e.bUsed = 1;
@@ -820,12 +940,14 @@ BOOL _CtDbCtAddGrpMembersInfo() {
       either += e.info.hasPhoneOrEmail ? 1 : 0;
     }
     if (members <= 0) continue;
-    int rc = Db2Query("update groups set members = %d, members_has_phone = %d, members_has_email = %d, "
-                      "members_has_phone_email = %d where devtype=%d and id in (%d)",
-                      members, phone, email, either, 1, g);
+    int rc = Db2Query(
+        "update groups set members = %d, members_has_phone = %d, members_has_email = %d, "
+        "members_has_phone_email = %d where devtype=%d and id in (%d)",
+        members, phone, email, either, 1, g);
     if (rc < 0) {
       Db2Commit();
-      SysDebugPrintf(CT_ERR, "_CtDbCtAddGrpMembersInfo(): EDBQuery() Error(%d) %s:%d\n", rc, __FILE__, __LINE__);
+      SysDebugPrintf(CT_ERR, "_CtDbCtAddGrpMembersInfo(): EDBQuery() Error(%d) %s:%d\n", rc,
+                     __FILE__, __LINE__);
       return FALSE;
     }
   }
@@ -841,7 +963,8 @@ namespace {
 
 BOOL AddPhoneByAt(CtRecord* r) {
   if (!__CtDbUtilPaseCtRecordQuotation(r, &gCtQuotation)) return FALSE;
-  int defaultPhone = (r->defaultPhoneIndex < 0 || r->defaultPhoneIndex > 4) ? 0 : r->defaultPhoneIndex;
+  int defaultPhone =
+      (r->defaultPhoneIndex < 0 || r->defaultPhoneIndex > 4) ? 0 : r->defaultPhoneIndex;
   r->defaultVCallIndex = r->defaultMmsIndex = r->defaultEmailIndex = r->defaultGroupIndex = -1;
   char key[22];
   CtMakeNumberKey(gCtQuotation.szNumber[0], key);
@@ -849,8 +972,10 @@ BOOL AddPhoneByAt(CtRecord* r) {
   if (used == nullptr) return FALSE;
   std::memset(used, 0, CT_RECORD_CNT_MAX);
   if (!CtDbCtFillPhoneUsedIdx(used)) {
-    SysDebugPrintf(CT_CODE, "__CtDbCtAddPhone() : CtDbCtFillPhoneUsedIdx() : Used Idex Checking FAILED.%s:%d\n",
-                   __FILE__, __LINE__);
+    SysDebugPrintf(
+        CT_CODE,
+        "__CtDbCtAddPhone() : CtDbCtFillPhoneUsedIdx() : Used Idex Checking FAILED.%s:%d\n",
+        __FILE__, __LINE__);
     CT_FREE(used);
     return FALSE;
   }
@@ -866,15 +991,18 @@ BOOL AddPhoneByAt(CtRecord* r) {
     if (r->index < 0) return FALSE;
   }
   SysDebugPrintf(CT_CODE, "ADDED RECORD's index : %d\n", r->index);
-  CtQueryBegin("insert into contact (id, devtype, snum0, has_ph_num, display_name, LFdisplay_name, ph_num0, "
-               "ph_type0, ph_default) values(");
+  CtQueryBegin(
+      "insert into contact (id, devtype, snum0, has_ph_num, display_name, LFdisplay_name, ph_num0, "
+      "ph_type0, ph_default) values(");
   CtQueryAppend("%d, %d, '%s', 1, '%s', '%s', '%s', %d, '%s') ", r->index, (int)r->recordType, key,
                 gCtQuotation.szDisplayName, gCtQuotation.szLFDisplayName, gCtQuotation.szNumber[0],
                 (int)r->phoneInfo[0].phoneType, gCtQuotation.szNumber[defaultPhone]);
-  SysDebugPrintf(CT_CODE, "__CtDbCtAddPhoneByATCOMMAND() : [ADD QUERY] %.200s \n", gCtSvcInfo.szQuery);
+  SysDebugPrintf(CT_CODE, "__CtDbCtAddPhoneByATCOMMAND() : [ADD QUERY] %.200s \n",
+                 gCtSvcInfo.szQuery);
   int rc = CtQueryRun();
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "__CtDbCtAddPhoneByATCOMMAND(): EDBQuery() Error(%d) %s:%d\n", rc, __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "__CtDbCtAddPhoneByATCOMMAND(): EDBQuery() Error(%d) %s:%d\n", rc,
+                   __FILE__, __LINE__);
     return FALSE;
   }
   CtDbAddPinyinInitString(r);

@@ -13,6 +13,11 @@
 #include "MemMgr.h"
 #include "TimeMgr.h"
 
+// The call log drops the names it took from the contacts of one store.
+void __CtClogDeleteAllCallLogNameByStorage(ClogStorageType storage) {
+  ClogDeleteAllCallLogNameByStorage(storage);
+}
+
 namespace {
 
 CtDbNotifyCallback gCtDbNotifyCallback = nullptr;
@@ -33,7 +38,8 @@ BOOL DeletePhone(int key, DeleteKind kind) {
   ASSERT_TEXT(key >= 0, "key >= 0");
   if (!__CtDbCtGetBeforeImage(key, CT_RECORD_TYPE_PHONE)) {
     SysDebugPrintf(CT_ERR, "__CtDbDeletePhone(): key=%d\n", key);
-    SysDebugPrintf(CT_ERR, "__CtDbDeletePhone(): __CtDbCtGetBeforeImage() Error %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "__CtDbDeletePhone(): __CtDbCtGetBeforeImage() Error %s:%d\n", __FILE__,
+                   __LINE__);
     return FALSE;
   }
   CtAnnivInfo anniv;
@@ -57,7 +63,8 @@ BOOL DeletePhone(int key, DeleteKind kind) {
   // that a failure leaves the contact whole.
   CtRecord* before = &gCtSvcInfo.beforeImage;
   if (!CtDbCtLowerGroupCounters(before)) {
-    SysDebugPrintf(CT_ERR, "__CtDbDeletePhone(): __CtDbCtDeleteGrpMember() Error(%d) %s:%d\n", 0, __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "__CtDbDeletePhone(): __CtDbCtDeleteGrpMember() Error(%d) %s:%d\n", 0,
+                   __FILE__, __LINE__);
     Db2Rollback();
     return FALSE;
   }
@@ -71,16 +78,21 @@ BOOL DeletePhone(int key, DeleteKind kind) {
     SysDebugPrintf(CT_ERR, "CtDbSdDeleteRecordsByCid() Error : %s:%d\n", __FILE__, __LINE__);
     return FALSE;
   }
-  if (kind == DELETE_FULL && linked && gCtAnnivCallback != nullptr) gCtAnnivCallback(CT_ANNIV_DELETE_RECORD, &anniv);
+  if (kind == DELETE_FULL && linked && gCtAnnivCallback != nullptr)
+    gCtAnnivCallback(CT_ANNIV_DELETE_RECORD, &anniv);
   if (CtSmlReady(kind == DELETE_FULL ? "__CtDbDeletePhone" : "__CtDbDeletePhoneOnlyPhoneSide")) {
     smlupdateNotifyDeleteItem(0, (INT16)key, 1, 0);
     smlupdateSaveMapTable();
   }
   if (kind == DELETE_FULL) {
     if (AS_CtSvc_DeviceDelete(key, 0) == 1)
-      SysDebugPrintf(CT_CODE, "__CtDbDeletePhone(): TEST_ASYNC: AS_CtSvc_DeviceDelete (DELETE, %d) Success\n", key);
+      SysDebugPrintf(
+          CT_CODE, "__CtDbDeletePhone(): TEST_ASYNC: AS_CtSvc_DeviceDelete (DELETE, %d) Success\n",
+          key);
     else
-      SysDebugPrintf(CT_CODE, "__CtDbDeletePhone(): TEST_ASYNC: AS_CtSvc_DeviceDelete (DELETE, %d) Failed\n", key);
+      SysDebugPrintf(CT_CODE,
+                     "__CtDbDeletePhone(): TEST_ASYNC: AS_CtSvc_DeviceDelete (DELETE, %d) Failed\n",
+                     key);
   }
   __CtDbCtDeleteClogName(before, nullptr);
   CtSvcResetNTouchBirthdayWidget();
@@ -90,7 +102,9 @@ BOOL DeletePhone(int key, DeleteKind kind) {
 }
 
 BOOL SubmitSimDelete(int key, CtRecordType type) {
-  int file = type == CT_RECORD_TYPE_ADN ? CT_SIM_ADN : type == CT_RECORD_TYPE_FDN ? CT_SIM_FDN : CT_SIM_MSISDN;
+  int file = type == CT_RECORD_TYPE_ADN   ? CT_SIM_ADN
+             : type == CT_RECORD_TYPE_FDN ? CT_SIM_FDN
+                                          : CT_SIM_MSISDN;
   int command = type == CT_RECORD_TYPE_ADN ? 6 : type == CT_RECORD_TYPE_FDN ? 7 : 50;
   auto* sim = static_cast<CtSimRecord*>(CT_ALLOC(sizeof(CtSimRecord)));
   if (sim == nullptr) return FALSE;
@@ -124,7 +138,9 @@ BOOL CtDbCtDeleteEx(int key, CtRecordType type, CtDbNotifyCallback callback, voi
     case CT_RECORD_TYPE_MSISDN:
       CtDbRegisterNotifyCb(callback, pUserData);
       return SubmitSimDelete(key, type);
-    default: NEVER_GET_HERE(); return TRUE;
+    default:
+      NEVER_GET_HERE();
+      return TRUE;
   }
 }
 
@@ -141,8 +157,11 @@ BOOL CtDbCtDelete(int key, CtRecordType type) {
       }
       return TRUE;
     case CT_RECORD_TYPE_ADN:
-    case CT_RECORD_TYPE_FDN: return SubmitSimDelete(key, type);
-    default: NEVER_GET_HERE(); return TRUE;
+    case CT_RECORD_TYPE_FDN:
+      return SubmitSimDelete(key, type);
+    default:
+      NEVER_GET_HERE();
+      return TRUE;
   }
 }
 
@@ -184,34 +203,42 @@ BOOL DeleteAllAction(int action) {
   switch (action) {
     case 0:
       if (CtQueryRunText("truncate phoneline") < 0) {
-        SysDebugPrintf(CT_ERR, "__CtSvcDeleteAllPhoneCb() : truncate phoneline Query Error %s:%d\n", __FILE__, __LINE__);
+        SysDebugPrintf(CT_ERR, "__CtSvcDeleteAllPhoneCb() : truncate phoneline Query Error %s:%d\n",
+                       __FILE__, __LINE__);
         ok = FALSE;
       }
       break;
     case 1:
-      if (CtQueryRunText("update groups set members = 0, members_has_phone = 0, members_has_email = 0, "
-                         "members_has_phone_email = 0, members_has_homepage = 0, members_has_postal_address = 0 "
-                         "where devtype = 0") < 0) {
-        SysDebugPrintf(CT_ERR, "__CtSvcDeleteAllPhoneCb() : Query Error %s:%d\n", __FILE__, __LINE__);
+      if (CtQueryRunText(
+              "update groups set members = 0, members_has_phone = 0, members_has_email = 0, "
+              "members_has_phone_email = 0, members_has_homepage = 0, members_has_postal_address = "
+              "0 "
+              "where devtype = 0") < 0) {
+        SysDebugPrintf(CT_ERR, "__CtSvcDeleteAllPhoneCb() : Query Error %s:%d\n", __FILE__,
+                       __LINE__);
         ok = FALSE;
       }
       break;
     case 2:
       if (!_CtDbSdDeleteRecordAllPhone()) {
-        SysDebugPrintf(CT_ERR, "__CtSvcDeleteAllPhoneCb() : _CtDbSdDeleteRecordAllPhone()  Error %s:%d\n", __FILE__,
-                       __LINE__);
+        SysDebugPrintf(CT_ERR,
+                       "__CtSvcDeleteAllPhoneCb() : _CtDbSdDeleteRecordAllPhone()  Error %s:%d\n",
+                       __FILE__, __LINE__);
         ok = FALSE;
       }
       break;
     case 3:
       if (!EDBRefillSerial("contact", 0, CT_RECORD_CNT_MAX - 1)) {
-        SysDebugPrintf(CT_ERR, "__CtSvcDeleteAllPhoneCb() : EDBRefillSerial()  Error %s:%d\n", __FILE__, __LINE__);
+        SysDebugPrintf(CT_ERR, "__CtSvcDeleteAllPhoneCb() : EDBRefillSerial()  Error %s:%d\n",
+                       __FILE__, __LINE__);
         ok = FALSE;
       } else {
         Db2Commit();
       }
       break;
-    case 4: ClogDeleteAllCallLogNameByStorage(CLOG_STORAGE_PHONE); break;
+    case 4:
+      __CtClogDeleteAllCallLogNameByStorage(CLOG_STORAGE_PHONE);
+      break;
     case 5:
       CtCallCtCallbacks(nullptr, nullptr, CT_MANIPULATE_DELETE_ALL_IN_PHONE);
       if (gCtAnnivCallback != nullptr) gCtAnnivCallback(CT_ANNIV_DELETE_ALL_RECORD, nullptr);
@@ -230,10 +257,14 @@ BOOL DeleteAllAction(int action) {
         SysDebugPrintf(CT_CODE, "[__CtSvcDeleteAllPhone] _smlTaskGetIsSyncTaskInit() == FALSE\n");
       }
       break;
-    case 7: _CtDbRestoreAdnRecords2DB(); break;
-    default: break;
+    case 7:
+      _CtDbRestoreAdnRecords2DB();
+      break;
+    default:
+      break;
   }
-  SysDebugPrintf(CT_TIME, "__CtSvcDeleteAllPhoneCb: action %d time=%d\n", action, (int)(TmGetElapsedTime() - start));
+  SysDebugPrintf(CT_TIME, "__CtSvcDeleteAllPhoneCb: action %d time=%d\n", action,
+                 (int)(TmGetElapsedTime() - start));
   return ok;
 }
 
@@ -247,7 +278,8 @@ void __CtSvcDeleteAllPhoneCb(int, int action) {
 BOOL __CtSvcDeleteAllPhone() {
   gActionCount = 0;
   if (CtQueryRunText("truncate contact") < 0) {
-    SysDebugPrintf(CT_ERR, "__CtSvcDeleteAllPhone() : truncate contact Query Error %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "__CtSvcDeleteAllPhone() : truncate contact Query Error %s:%d\n",
+                   __FILE__, __LINE__);
     return FALSE;
   }
   for (int k = 0; k < 8; k++) __CtSvcDeleteAllPhoneCb(-1, gActionCount);
@@ -259,14 +291,16 @@ BOOL __CtSvcDeleteAllPhone() {
     gObject = nullptr;
     cb(user, CT_DB_OP_SUCCESS);
   }
-  SysDebugPrintf(CT_CODE, "[CTSVC]__CtSvcDeleteAllPhone: All Actions were done completely=========== \n");
+  SysDebugPrintf(CT_CODE,
+                 "[CTSVC]__CtSvcDeleteAllPhone: All Actions were done completely=========== \n");
   return TRUE;
 }
 
 }  // namespace
 
 BOOL CtDbCtDeleteAllEx(CtViewStorage storage, CtDbNotifyCallback callback, void* pUserData) {
-  if (!ASSERT_TEXT(storage < VIEW_END, "viewType < VIEW_END") || storage < VIEW_IN_ALL) return FALSE;
+  if (!ASSERT_TEXT(storage < VIEW_END, "viewType < VIEW_END") || storage < VIEW_IN_ALL)
+    return FALSE;
   switch (storage) {
     case VIEW_IN_ALL:
       if (!__CtSvcDeleteAllPhone()) {
@@ -286,7 +320,9 @@ BOOL CtDbCtDeleteAllEx(CtViewStorage storage, CtDbNotifyCallback callback, void*
         cb(user, CT_DB_OP_CT_DELETE_ALL_FAIL);
       }
       if (AS_CtSvc_DeviceMarkDeleteAll() != 1)
-        SysDebugPrintf(CT_CODE, "__CtSvcDeleteAllPhone(): TEST_ASYNC: AS_CtSvc_DeviceMarkDeleteAll - DELETE_ALL failed\n");
+        SysDebugPrintf(CT_CODE,
+                       "__CtSvcDeleteAllPhone(): TEST_ASYNC: AS_CtSvc_DeviceMarkDeleteAll - "
+                       "DELETE_ALL failed\n");
       return ok;
     }
     default:
@@ -297,17 +333,22 @@ BOOL CtDbCtDeleteAllEx(CtViewStorage storage, CtDbNotifyCallback callback, void*
 }
 
 BOOL CtDbCtDeleteAll(CtViewStorage storage) {
-  if (!ASSERT_TEXT(storage < VIEW_END, "ViewType < VIEW_END") || storage < VIEW_IN_ALL) return FALSE;
+  if (!ASSERT_TEXT(storage < VIEW_END, "ViewType < VIEW_END") || storage < VIEW_IN_ALL)
+    return FALSE;
   switch (storage) {
     case VIEW_IN_PHONE: {
       BOOL ok = __CtSvcDeleteAllPhone();
-      if (ok && AS_CtSvc_Cleanup() == 0) SysDebugPrintf(CT_CODE, "CtDbCtDeleteAll() : AS_CtSvc_DeleteAll Err\n");
+      if (ok && AS_CtSvc_Cleanup() == 0)
+        SysDebugPrintf(CT_CODE, "CtDbCtDeleteAll() : AS_CtSvc_DeleteAll Err\n");
       return ok;
     }
-    case VIEW_IN_SIM: CtSimRequest(8, 0, nullptr); return FALSE;
+    case VIEW_IN_SIM:
+      CtSimRequest(8, 0, nullptr);
+      return FALSE;
     default:
       if (!__CtSvcDeleteAllPhone()) {
-        SysDebugPrintf(CT_ERR, "CtDbCtDeleteAll() : __CtSvcDeleteAllPhone()  Error %s:%d\n", __FILE__, __LINE__);
+        SysDebugPrintf(CT_ERR, "CtDbCtDeleteAll() : __CtSvcDeleteAllPhone()  Error %s:%d\n",
+                       __FILE__, __LINE__);
         return FALSE;
       }
       return CtSimRequest(8, 0, nullptr) != 0;
@@ -323,7 +364,8 @@ void ShortRecordOfRow(const unsigned char* img, CtRecord* r) {
   r->index = (INT16)(img[ctimg::ID] | (img[ctimg::ID + 1] << 8));
   r->recordType = (CtRecordType)(INT8)img[ctimg::DEVTYPE];
   for (int i = 0; i < 5; i++) {
-    CtCopy(r->phoneInfo[i].szNumber, 42, reinterpret_cast<const char*>(img + ctimg::PHONES + 43 * i));
+    CtCopy(r->phoneInfo[i].szNumber, 42,
+           reinterpret_cast<const char*>(img + ctimg::PHONES + 43 * i));
     r->phoneInfo[i].phoneType = (CtPhoneType)(INT8)img[ctimg::PHONES + 43 * i + 42];
   }
   CtCopy(r->szDisplayName, 151, reinterpret_cast<const char*>(img + ctimg::NAMES + 2 * 151));
@@ -353,7 +395,8 @@ BOOL __CtDbCtDeleteClogNameByDbApi(const void* row) {
 
 int CtDbCtDeletePhoneBulk(int size) {
   ASSERT_TEXT(size > 0, "size > 0");
-  unsigned char* rows = size > 0 ? static_cast<unsigned char*>(CT_ALLOC((size_t)size * CT_ROW_IMAGE_SIZE)) : nullptr;
+  unsigned char* rows =
+      size > 0 ? static_cast<unsigned char*>(CT_ALLOC((size_t)size * CT_ROW_IMAGE_SIZE)) : nullptr;
   if (rows == nullptr) {
     SysDebugPrintf(CT_ERR, "CtDbCtDeletePhoneBulk() : Invalid Arguments Type!!! \n");
     ASSERT_TEXT(FALSE, "FALSE");
@@ -375,7 +418,8 @@ int CtDbCtDeletePhoneBulk(int size) {
     CT_FREE(ids);
     return -1;
   };
-  if (db == nullptr || DB_Trans_Begin(db) != DBKIT_OK) return fail("CtDbCtDeletePhoneBulk() : DB_Trans_Begin() \n");
+  if (db == nullptr || DB_Trans_Begin(db) != DBKIT_OK)
+    return fail("CtDbCtDeletePhoneBulk() : DB_Trans_Begin() \n");
   DB_FILTER phone{};
   phone.nFields = 1;
   phone.columns[0] = "devtype";
@@ -406,17 +450,22 @@ int CtDbCtDeletePhoneBulk(int size) {
     }
     n++;
   }
-  if (DB_Cursor_Close(c) != DBKIT_OK) return fail("CtDbCtDeletePhoneBulk() : DB_Cursor_Close() Error \n");
+  if (DB_Cursor_Close(c) != DBKIT_OK)
+    return fail("CtDbCtDeletePhoneBulk() : DB_Cursor_Close() Error \n");
   for (int k = 0; k < n; k++)
     if (Db2Query("delete from phoneline where cid = %d and devtype=%d", Le(ids + 28 * k, 4), 0) < 0)
       return fail(nullptr);
-  static const char* const kCounters[6] = {"members", "members_has_phone", "members_has_email",
-                                           "members_has_phone_email", "members_has_homepage",
+  static const char* const kCounters[6] = {"members",
+                                           "members_has_phone",
+                                           "members_has_email",
+                                           "members_has_phone_email",
+                                           "members_has_homepage",
                                            "members_has_postal_address"};
   for (int g = 0; g < 10; g++) {
     if (members[g][0] == 0) continue;
     CtQueryBegin("update groups set ");
-    for (int f = 0; f < 6; f++) CtQueryAppend("%s = %s - %d%s", kCounters[f], kCounters[f], members[g][f], f < 5 ? ", " : "");
+    for (int f = 0; f < 6; f++)
+      CtQueryAppend("%s = %s - %d%s", kCounters[f], kCounters[f], members[g][f], f < 5 ? ", " : "");
     CtQueryAppend(" where id = %d and devtype = 0", g);
     if (CtQueryRun() < 0) return fail("_CtDbCtDeletePhoneBulk() : DB_Cursor_Open() Error \n");
   }
@@ -428,7 +477,8 @@ int CtDbCtDeletePhoneBulk(int size) {
       return fail("_CtDbCtDeletePhoneBulk() : DB_Cursor_Insert() Error \n");
     }
   DB_Cursor_Close(serial);
-  if (DB_Trans_Commit(db) != DBKIT_OK) return fail("_CtDbCtDeletePhoneBulk() : DB_Trans_Commit() Error \n");
+  if (DB_Trans_Commit(db) != DBKIT_OK)
+    return fail("_CtDbCtDeletePhoneBulk() : DB_Trans_Commit() Error \n");
   AddPhoneCount(-n);
   if (CtSmlReady("CtDbCtDeletePhoneBulk")) {
     for (int k = 0; k < n; k++) smlupdateNotifyDeleteItem(0, (INT16)Le(ids + 28 * k, 4), 1, 0);

@@ -26,13 +26,15 @@ struct MediaColumn {
   const char* what;  // for the failure lines: "contact's image" ...
 };
 const MediaColumn kColumns[] = {
-    {"contact", "image", "contact's image"},   {"contact", "ringtone", "contact's ringtone"},
-    {"contact", "msgtone", "contact's msgtone"}, {"contact", "vibration", "contact's vibration"},
-    {"groups", "image", "Group's image"},      {"groups", "ringtone", "Group's ringtone"},
+    {"contact", "image", "contact's image"},      {"contact", "ringtone", "contact's ringtone"},
+    {"contact", "msgtone", "contact's msgtone"},  {"contact", "vibration", "contact's vibration"},
+    {"groups", "image", "Group's image"},         {"groups", "ringtone", "Group's ringtone"},
     {"groups", "vibration", "Group's vibration"},
 };
 
-BOOL StartsWith(const char* s, const char* prefix) { return std::strncmp(s, prefix, std::strlen(prefix)) == 0; }
+BOOL StartsWith(const char* s, const char* prefix) {
+  return std::strncmp(s, prefix, std::strlen(prefix)) == 0;
+}
 
 // new + the rest of `path` after `oldPrefix`, cut to 256 bytes.
 void Rebase(char* out, const char* path, const char* oldPrefix, const char* newPrefix) {
@@ -42,7 +44,8 @@ void Rebase(char* out, const char* path, const char* oldPrefix, const char* newP
 }
 
 // The own card's picture: `change` rewrites it when it applies.
-BOOL OwnCard(BOOL (*change)(char* image, const char* a, const char* b), const char* a, const char* b) {
+BOOL OwnCard(BOOL (*change)(char* image, const char* a, const char* b), const char* a,
+             const char* b) {
   auto* me = static_cast<CtRecord*>(CT_ALLOC(sizeof(CtRecord)));
   if (me == nullptr) return FALSE;
   std::memset(me, 0, sizeof *me);
@@ -54,19 +57,27 @@ BOOL OwnCard(BOOL (*change)(char* image, const char* a, const char* b), const ch
 int ReadInt(const Db2Bind& b) {
   if (*b.pIsNull) return 0;
   switch (b.bufferType) {
-    case DBKIT_BUF_TINY: return *static_cast<const int8_t*>(b.pBuffer);
-    case DBKIT_BUF_SHORT: return *static_cast<const int16_t*>(b.pBuffer);
-    case DBKIT_BUF_LONG: return *static_cast<const int32_t*>(b.pBuffer);
-    case DBKIT_BUF_LONGLONG: return (int)*static_cast<const int64_t*>(b.pBuffer);
-    case DBKIT_BUF_STRING: return AcAtoi(static_cast<const char*>(b.pBuffer));
-    default: return 0;
+    case DBKIT_BUF_TINY:
+      return *static_cast<const int8_t*>(b.pBuffer);
+    case DBKIT_BUF_SHORT:
+      return *static_cast<const int16_t*>(b.pBuffer);
+    case DBKIT_BUF_LONG:
+      return *static_cast<const int32_t*>(b.pBuffer);
+    case DBKIT_BUF_LONGLONG:
+      return (int)*static_cast<const int64_t*>(b.pBuffer);
+    case DBKIT_BUF_STRING:
+      return AcAtoi(static_cast<const char*>(b.pBuffer));
+    default:
+      return 0;
   }
 }
 
 void ReadPath(const Db2Bind& b, char* out) {
   out[0] = '\0';
   if (*b.pIsNull || b.bufferType != DBKIT_BUF_STRING) return;
-  size_t n = *b.pLength != 0 && *b.pLength < b.bufferLength ? *b.pLength : strnlen(static_cast<const char*>(b.pBuffer), b.bufferLength);
+  size_t n = *b.pLength != 0 && *b.pLength < b.bufferLength
+                 ? *b.pLength
+                 : strnlen(static_cast<const char*>(b.pBuffer), b.bufferLength);
   char buf[1024];
   if (n >= sizeof buf) n = sizeof buf - 1;
   std::memcpy(buf, b.pBuffer, n);
@@ -78,12 +89,14 @@ void ReadPath(const Db2Bind& b, char* out) {
 // apostrophes doubled, given as format arguments).
 BOOL UpdateColumns(const char* oldQ, const char* newQ, const char* fn, const char* verb) {
   for (const MediaColumn& c : kColumns) {
-    int rc = Db2Query("update %s set %s='%s' where %s='%s'", c.table, c.column, newQ, c.column, oldQ);
+    int rc =
+        Db2Query("update %s set %s='%s' where %s='%s'", c.table, c.column, newQ, c.column, oldQ);
     Db2ClearRow();
     if (rc < 0) {
       SysDebugPrintf(CT_ERR, "%s() : %s %s QUERY ERROR \n", fn, verb, c.what);
       SysDebugPrintf(CT_ERR, "%s(): EDBQuery() Error(%d) %s:%d\n",
-                     std::strcmp(fn, "CtDbChangeFileName") == 0 ? "CtChangeFileName" : fn, rc, __FILE__, __LINE__);
+                     std::strcmp(fn, "CtDbChangeFileName") == 0 ? "CtChangeFileName" : fn, rc,
+                     __FILE__, __LINE__);
       return FALSE;
     }
   }
@@ -101,8 +114,8 @@ BOOL CtDbChangeFileName(const char* pszOldFileName, const char* pszNewFileName) 
   std::memset(notes, 0, 2 * sizeof(CtRecord));
   CtCopyUtf8(notes[0].szImage, kPath, pszOldFileName);
   CtCopyUtf8(notes[1].szImage, kPath, pszNewFileName);
-  SysDebugPrintf(CT_CODE, "CtDbChangeFileName: pszOldFileName=%s => pszNewFileName=%s\n", pszOldFileName,
-                 pszNewFileName);
+  SysDebugPrintf(CT_CODE, "CtDbChangeFileName: pszOldFileName=%s => pszNewFileName=%s\n",
+                 pszOldFileName, pszNewFileName);
   BOOL ok = OwnCard(
       [](char* image, const char* from, const char* to) -> BOOL {
         if (std::strcmp(image, from) != 0) return FALSE;
@@ -147,9 +160,10 @@ BOOL CtDbResetFileName(const char* pszOldFileName) {
 BOOL CtDbChangeFolderName(const char* pszOldFolderName, const char* pszNewFolderName) {
   if (!REQUIRE_TEXT(pszOldFolderName != nullptr, "pszOldFolderName != NULL")) return FALSE;
   if (!REQUIRE_TEXT(pszNewFolderName != nullptr, "pszNewFolderName != NULL")) return FALSE;
-  if (!REQUIRE_TEXT(std::strlen(pszOldFolderName) > 0, "AcStrlen(pszOldFolderName)>0")) return FALSE;
-  SysDebugPrintf(CT_CODE, "CtChangeFolderName: pszNewFolderName=%s pszNewFileName=%s\n", pszOldFolderName,
-                 pszNewFolderName);
+  if (!REQUIRE_TEXT(std::strlen(pszOldFolderName) > 0, "AcStrlen(pszOldFolderName)>0"))
+    return FALSE;
+  SysDebugPrintf(CT_CODE, "CtChangeFolderName: pszNewFolderName=%s pszNewFileName=%s\n",
+                 pszOldFolderName, pszNewFolderName);
   if (!OwnCard(
           [](char* image, const char* from, const char* to) -> BOOL {
             if (!StartsWith(image, from)) return FALSE;
@@ -178,7 +192,8 @@ BOOL CtDbChangeFolderName(const char* pszOldFolderName, const char* pszNewFolder
   int rows = Db2StmtExecute(h);
   int failure = 0;
   if (rows < 0) {
-    SysDebugPrintf(CT_ERR, "CtDbChangeFolderName() : Select contact's image QUERY ERROR hStmt(%d)\n", h);
+    SysDebugPrintf(CT_ERR,
+                   "CtDbChangeFolderName() : Select contact's image QUERY ERROR hStmt(%d)\n", h);
     failure = rows;
   }
   for (int k = 0; failure == 0 && k < rows; k++) {
@@ -199,18 +214,23 @@ BOOL CtDbChangeFolderName(const char* pszOldFolderName, const char* pszNewFolder
       }
       CtQuoteApostrophes(paths[c], quoted[c], sizeof quoted[c]);
     }
-    int urc = Db2Query("update contact set image='%s', ringtone='%s', msgtone='%s', vibration='%s' where id=%d and "
-                       "devtype=%d",
-                       quoted[0], quoted[1], quoted[2], quoted[3], id, devtype);
+    int urc = Db2Query(
+        "update contact set image='%s', ringtone='%s', msgtone='%s', vibration='%s' where id=%d "
+        "and "
+        "devtype=%d",
+        quoted[0], quoted[1], quoted[2], quoted[3], id, devtype);
     SysDebugPrintf(CT_CODE, "CtDbChangeFolderName(): EDBStmtExcute:%d\n", urc);
     if (urc < 0) {
-      SysDebugPrintf(CT_ERR, "CtDbChangeFolderName() : EDBStmtExcute Select contact's image QUERY ERROR update_rc(%d)\n",
+      SysDebugPrintf(CT_ERR,
+                     "CtDbChangeFolderName() : EDBStmtExcute Select contact's image QUERY ERROR "
+                     "update_rc(%d)\n",
                      urc);
       failure = urc;
     }
   }
   if (failure != 0) {
-    SysDebugPrintf(CT_ERR, "CtChangeFolderName(): EDBQuery() Error(%d) %s:%d\n", failure, __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtChangeFolderName(): EDBQuery() Error(%d) %s:%d\n", failure, __FILE__,
+                   __LINE__);
     Db2StmtDestroy(h);
     return FALSE;
   }

@@ -33,7 +33,8 @@ UINT32 ColU32(int position) {
 }
 
 char* PostalPart(CtPostalInfo& p, int k) {
-  char* fields[6] = {p.szAdditionalInfo, p.szStreet, p.szPostalCode, p.szCity, p.szStateProvince, p.szCountry};
+  char* fields[6] = {p.szAdditionalInfo, p.szStreet,        p.szPostalCode,
+                     p.szCity,           p.szStateProvince, p.szCountry};
   return fields[k];
 }
 constexpr int kPostalCaps[6] = {152, 152, 62, 152, 152, 62};
@@ -55,7 +56,8 @@ void ImgText(const unsigned char* img, int off, int width, char* dest, int cap) 
 
 // One probe of the record interface: the first row of `table` through
 // `index` whose key is (text, devtype). DBKIT_ROW when found.
-int Probe(iSQL* db, const char* table, const char* index, const char* text, int devtype, void* image) {
+int Probe(iSQL* db, const char* table, const char* index, const char* text, int devtype,
+          void* image) {
   DB_FIELDVALUE f[2];
   if (DB_FieldValue(&f[0], DBKIT_TYPE_TEXT, 0, text, -1) != DBKIT_OK ||
       DB_FieldValue(&f[1], DBKIT_TYPE_INT, devtype, nullptr, 0) != DBKIT_OK)
@@ -77,14 +79,15 @@ int Probe(iSQL* db, const char* table, const char* index, const char* text, int 
 int CtDbCtGetNextRecord(CtRecord* r) {
   int rc = Db2GetNextRow();
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "CtDbCtGetNextRecord(): EDBGetNextRow() Error :  %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtDbCtGetNextRecord(): EDBGetNextRow() Error :  %s:%d\n", __FILE__,
+                   __LINE__);
     Db2ClearRow();
     return -1;
   }
   r->index = CtColInt(0);
   r->recordType = (CtRecordType)CtColInt(1);
   char* names[7] = {r->szFirstName, r->szLastName, r->szDisplayName, r->szLFDisplayName,
-                    r->szNickName, r->szJobTitle, r->szCompany};
+                    r->szNickName,  r->szJobTitle, r->szCompany};
   for (int k = 0; k < 7; k++) CtColText(16 + k, names[k], 151);
   CtColText(23, r->szDTMF, sizeof r->szDTMF);
   for (int i = 0; i < 5; i++) {
@@ -106,7 +109,8 @@ int CtDbCtGetNextRecord(CtRecord* r) {
   r->saveTime = ColU32(53);
   ColDate(54, &r->birthInfo);
   for (int a = 0; a < 2; a++) {
-    for (int k = 0; k < 6; k++) CtColText(55 + 7 * a + k, PostalPart(r->postalInfo[a], k), kPostalCaps[k]);
+    for (int k = 0; k < 6; k++)
+      CtColText(55 + 7 * a + k, PostalPart(r->postalInfo[a], k), kPostalCaps[k]);
     r->postalType[a] = CtColInt(61 + 7 * a);
   }
   for (int g = 0; g < 10; g++) r->bJoinGroup[g] = CtColInt(69 + g);
@@ -123,7 +127,8 @@ int CtDbCtGetNextRecord(CtRecord* r) {
   r->bReadOnly = CtColInt(97);
   // Fix-ups.
   for (CtPhoneInfo& p : r->phoneInfo)
-    if (!CtIsEmpty(p.szNumber) && p.phoneType == CT_PHONE_INVALID) p.phoneType = CT_PHONE_MOBILE_PRIVATE;
+    if (!CtIsEmpty(p.szNumber) && p.phoneType == CT_PHONE_INVALID)
+      p.phoneType = CT_PHONE_MOBILE_PRIVATE;
   for (int i = 0; i < 5; i++)
     if (CtIsEmpty(r->szUserID[i])) r->communityIndex[i] = -1;
   if (r->recordType == CT_RECORD_TYPE_FDN)
@@ -143,7 +148,7 @@ void __contact4dbapi2ctrecord(const void* in, CtRecord* out) {
   out->index = (int)Le(img + ctimg::ID, 2);
   out->recordType = (CtRecordType)(INT8)img[ctimg::DEVTYPE];
   char* names[7] = {out->szFirstName, out->szLastName, out->szDisplayName, out->szLFDisplayName,
-                    out->szNickName, out->szJobTitle, out->szCompany};
+                    out->szNickName,  out->szJobTitle, out->szCompany};
   for (int k = 0; k < 7; k++) ImgText(img, ctimg::NAMES + 151 * k, 151, names[k], 151);
   for (int i = 0; i < 5; i++) {
     ImgText(img, ctimg::PHONES + 43 * i, 42, out->phoneInfo[i].szNumber, 42);
@@ -192,12 +197,14 @@ BOOL _CtDbCtGetRecord(int key, CtRecordType type, CtRecord* r) {
               "type > CT_RECORD_TYPE_NONE && type < CT_RECORD_TYPE_END");
   ASSERT_TEXT(r != nullptr, "pRecord != NULL");
   if (key < 0 || r == nullptr) return FALSE;
-  if (!CtDbInitCtRecord(r)) SysDebugPrintf(CT_ERR, "_CtDbCtGetRecord(): CtDbInitCtRecord failed.\n");
+  if (!CtDbInitCtRecord(r))
+    SysDebugPrintf(CT_ERR, "_CtDbCtGetRecord(): CtDbInitCtRecord failed.\n");
   if (type == CT_RECORD_TYPE_SDN) {
     CtSimState* st = CtSimGetStateInfo();
     if (st == nullptr || !st->bValid) return FALSE;
     const CtSimFileInfo& sdn = st->simInfo[CT_SIM_SDN];
-    if (key >= sdn.recordCount || sdn.pSimRecordInfo == nullptr || !sdn.pSimRecordInfo[key].bInUse) return FALSE;
+    if (key >= sdn.recordCount || sdn.pSimRecordInfo == nullptr || !sdn.pSimRecordInfo[key].bInUse)
+      return FALSE;
     std::memset(r, 0, sizeof *r);
     CtCopy(r->szFirstName, 151, sdn.pSimRecordInfo[key].szName);
     CtCopy(r->phoneInfo[0].szNumber, 42, sdn.pSimRecordInfo[key].szPhoneNumber);
@@ -209,7 +216,8 @@ BOOL _CtDbCtGetRecord(int key, CtRecordType type, CtRecord* r) {
   const char* table = gszCtTableName[type == CT_RECORD_TYPE_FDN ? 1 : 0];
   int rc = Db2Query("select * from %s where id=%d and devtype=%d", table, key, (int)type);
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "_CtDbCtGetRecord(): EDBQuery(%d) Error:  %s:%d\n", rc, __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "_CtDbCtGetRecord(): EDBQuery(%d) Error:  %s:%d\n", rc, __FILE__,
+                   __LINE__);
     return FALSE;
   }
   if (rc == 0) {
@@ -217,7 +225,8 @@ BOOL _CtDbCtGetRecord(int key, CtRecordType type, CtRecord* r) {
     return FALSE;
   }
   if (CtDbCtGetNextRecord(r) < 0) {
-    SysDebugPrintf(CT_ERR, "_CtDbCtGetRecord(): CtDbCtGetNextRecord Error %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "_CtDbCtGetRecord(): CtDbCtGetNextRecord Error %s:%d\n", __FILE__,
+                   __LINE__);
     Db2Rollback();
     return FALSE;
   }
@@ -229,7 +238,8 @@ BOOL _CtDbCtGetRecord(int key, CtRecordType type, CtRecord* r) {
 BOOL __CtDbCtGetBeforeImage(int key, CtRecordType type) {
   if (_CtDbCtGetRecord(key, type, &gCtSvcInfo.beforeImage)) return TRUE;
   SysDebugPrintf(CT_ERR, "__CtDbCtGetBeforeImage(): recordType=%d", (int)type);
-  SysDebugPrintf(CT_ERR, "__CtDbCtGetBeforeImage(): Clog Communication Error : %s:%d\n", __FILE__, __LINE__);
+  SysDebugPrintf(CT_ERR, "__CtDbCtGetBeforeImage(): Clog Communication Error : %s:%d\n", __FILE__,
+                 __LINE__);
   return FALSE;
 }
 
@@ -241,21 +251,25 @@ BOOL GetByName(const char* szName, CtRecord* r) {
   if (!REQUIRE_TEXT(szName != nullptr, "szName")) return FALSE;
   if (!REQUIRE_TEXT(r != nullptr, "pRecord")) return FALSE;
   if (szName[0] == '\0') return FALSE;
-  if (!CtDbInitCtRecord(r)) SysDebugPrintf(CT_ERR, "__CtDbCtGetRecordByName(): CtDbInitCtRecord failed.\n");
+  if (!CtDbInitCtRecord(r))
+    SysDebugPrintf(CT_ERR, "__CtDbCtGetRecordByName(): CtDbInitCtRecord failed.\n");
   char q[303];
   CtQuoteApostrophes(szName, q, sizeof q);
   int rc = Db2Query("select * from contact where display_name='%s' limit 1", q);
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "__CtDbCtGetRecordByName(): EDBQuery(%d) Error : %s:%d\n", rc, __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "__CtDbCtGetRecordByName(): EDBQuery(%d) Error : %s:%d\n", rc, __FILE__,
+                   __LINE__);
     return FALSE;
   }
   if (rc == 0) {
-    SysDebugPrintf(CT_ERR, "__CtDbCtGetRecordByName(): Not Matched Record:  %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "__CtDbCtGetRecordByName(): Not Matched Record:  %s:%d\n", __FILE__,
+                   __LINE__);
     Db2Commit();
     return FALSE;
   }
   if (CtDbCtGetNextRecord(r) < 0) {
-    SysDebugPrintf(CT_ERR, "__CtDbCtGetRecordByName(): CtDbCtGetNextRecord() Error : %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "__CtDbCtGetRecordByName(): CtDbCtGetNextRecord() Error : %s:%d\n",
+                   __FILE__, __LINE__);
     Db2Rollback();
     return FALSE;
   }
@@ -279,7 +293,8 @@ BOOL GetByEmail(const char* szEmail, CtRecord* r) {
     DB_Trans_Abort(db);
     return FALSE;
   }
-  static const char* const kIndexes[4] = {"contact_idx17", "contact_idx18", "contact_idx19", "contact_idx20"};
+  static const char* const kIndexes[4] = {"contact_idx17", "contact_idx18", "contact_idx19",
+                                          "contact_idx20"};
   int found = DBKIT_DONE;
   for (int devtype : {0, 1}) {
     if (devtype == 1 && !CtIsRecordAccessable(CT_RECORD_TYPE_ADN)) break;
@@ -314,10 +329,14 @@ void LookupKey(const char* number, char key[42]) {
   CtCopy(key, 42, number);
   int n = CtSvcGetDigitsCount2Compare();
   int len = (int)std::strlen(key);
-  BOOL prefix = len >= 4 && (key[0] == '*' || key[0] == '#') && std::strncmp(key + 1, "31#", 3) == 0;
-  if (prefix && len >= 12) std::memmove(key, key + len - n, (size_t)n + 1);
-  else if (!prefix && len >= n) std::memmove(key, key + len - n, (size_t)n + 1);
-  else if (prefix) std::memmove(key, key + 4, (size_t)(len - 4) + 1);
+  BOOL prefix =
+      len >= 4 && (key[0] == '*' || key[0] == '#') && std::strncmp(key + 1, "31#", 3) == 0;
+  if (prefix && len >= 12)
+    std::memmove(key, key + len - n, (size_t)n + 1);
+  else if (!prefix && len >= n)
+    std::memmove(key, key + len - n, (size_t)n + 1);
+  else if (prefix)
+    std::memmove(key, key + 4, (size_t)(len - 4) + 1);
 }
 
 BOOL GetByPNum(const char* szPhone, CtRecord* r) {
@@ -329,7 +348,8 @@ BOOL GetByPNum(const char* szPhone, CtRecord* r) {
   // 11) is compared over those 10.
   char key[11];
   CtCopy(key, sizeof key, szPhone);
-  if (!CtDbInitCtRecord(r)) SysDebugPrintf(CT_ERR, "__CtDbCtGetRecordByPNum(): CtDbInitCtRecord failed.\n");
+  if (!CtDbInitCtRecord(r))
+    SysDebugPrintf(CT_ERR, "__CtDbCtGetRecordByPNum(): CtDbInitCtRecord failed.\n");
   iSQL* db = EDBGetHandleForDBAPI();
   int t = db != nullptr ? DB_Trans_Begin(db) : DBKIT_ERR_STATE;
   SysDebugPrintf(CT_CODE, "__CtDbCtGetRecordByPNum(): cursorId(%d) \n", t);
@@ -338,10 +358,11 @@ BOOL GetByPNum(const char* szPhone, CtRecord* r) {
     return FALSE;
   }
   const char* table = fdn ? "fdn_contact" : "contact";
-  static const char* const kContactIdx[5] = {"contact_idx12", "contact_idx13", "contact_idx14", "contact_idx15",
-                                            "contact_idx16"};
-  static const char* const kFdnIdx[5] = {"fdn_contact_idx12", "fdn_contact_idx13", "fdn_contact_idx14",
-                                        "fdn_contact_idx15", "fdn_contact_idx16"};
+  static const char* const kContactIdx[5] = {"contact_idx12", "contact_idx13", "contact_idx14",
+                                             "contact_idx15", "contact_idx16"};
+  static const char* const kFdnIdx[5] = {"fdn_contact_idx12", "fdn_contact_idx13",
+                                         "fdn_contact_idx14", "fdn_contact_idx15",
+                                         "fdn_contact_idx16"};
   const char* const* idx = fdn ? kFdnIdx : kContactIdx;
   void* image = CT_ALLOC(CT_ROW_IMAGE_SIZE);
   if (image == nullptr) {
@@ -358,15 +379,18 @@ BOOL GetByPNum(const char* szPhone, CtRecord* r) {
   for (int s = 0; s < 5 && slot < 0 && !failed; s++) failed = probe(s, 0) == DBKIT_ERR_ARG;
   if (fdn && slot < 0 && !failed) failed = probe(0, 3) == DBKIT_ERR_ARG;
   if (slot < 0 && !failed) {
-    BOOL accessible = fdn ? CtIsRecordAccessable(CT_RECORD_TYPE_FDN) : CtIsRecordAccessable(CT_RECORD_TYPE_ADN);
+    BOOL accessible =
+        fdn ? CtIsRecordAccessable(CT_RECORD_TYPE_FDN) : CtIsRecordAccessable(CT_RECORD_TYPE_ADN);
     if (!accessible) {
       DB_Trans_Abort(db);
       CT_FREE(image);
       return FALSE;
     }
-    for (int s = 0; s < 5 && slot < 0 && !failed; s++) failed = probe(s, fdn ? 3 : 1) == DBKIT_ERR_ARG;
+    for (int s = 0; s < 5 && slot < 0 && !failed; s++)
+      failed = probe(s, fdn ? 3 : 1) == DBKIT_ERR_ARG;
   }
-  if (failed) SysDebugPrintf(CT_ERR, "__CtDbCtGetRecordByPNum : DB_FieldValue errer(%d)\n", DBKIT_ERR_ARG);
+  if (failed)
+    SysDebugPrintf(CT_ERR, "__CtDbCtGetRecordByPNum : DB_FieldValue errer(%d)\n", DBKIT_ERR_ARG);
   if (slot < 0) {
     DB_Trans_Abort(db);
     CT_FREE(image);
@@ -386,31 +410,38 @@ BOOL GetByPNum(const char* szPhone, CtRecord* r) {
 
 }  // namespace
 
-BOOL CtDbGetCtRecordEx(CtDbGetCtRecordType kind, ULONG keyOrText, CtRecordType type, int, CtRecord* r) {
+BOOL CtDbGetCtRecordEx(CtDbGetCtRecordType kind, ULONG keyOrText, CtRecordType type, int,
+                       CtRecord* r) {
   if (kind < CT_DB_CT_GET_RECORD_BY_KEY || kind > CT_DB_CT_GET_RECORD_BY_RSWIDX || r == nullptr) {
     SysDebugPrintf(CT_ERR, "CtDbGetCtRecord(): Invalid Type Error : %s:%d\n", __FILE__, __LINE__);
     ASSERT_TEXT(FALSE, "FALSE");
     return FALSE;
   }
   const char* text = reinterpret_cast<const char*>(keyOrText);
-  if (kind != CT_DB_CT_GET_RECORD_BY_KEY && kind != CT_DB_CT_GET_RECORD_BY_RSWIDX && text == nullptr) {
+  if (kind != CT_DB_CT_GET_RECORD_BY_KEY && kind != CT_DB_CT_GET_RECORD_BY_RSWIDX &&
+      text == nullptr) {
     SysDebugPrintf(CT_ERR, "CtDbGetCtRecordEx(): Invalid Type Error : %s:%d\n", __FILE__, __LINE__);
     ASSERT_TEXT(FALSE, "FALSE");
     return FALSE;
   }
   switch (kind) {
-    case CT_DB_CT_GET_RECORD_BY_KEY: return _CtDbCtGetRecord((int)(long)keyOrText, type, r);
+    case CT_DB_CT_GET_RECORD_BY_KEY:
+      return _CtDbCtGetRecord((int)(long)keyOrText, type, r);
     case CT_DB_CT_GET_RECORD_BY_PHONE: {
       char key[42];
       LookupKey(text, key);
       return GetByPNum(key, r);
     }
-    case CT_DB_CT_GET_RECORD_BY_EMAIL: return GetByEmail(text, r);
-    case CT_DB_CT_GET_RECORD_BY_NAME: return GetByName(text, r);
+    case CT_DB_CT_GET_RECORD_BY_EMAIL:
+      return GetByEmail(text, r);
+    case CT_DB_CT_GET_RECORD_BY_NAME:
+      return GetByName(text, r);
     case CT_DB_CT_GET_RECORD_BY_SPEEDDIAL:
-      if (!CtDbInitCtRecord(r)) SysDebugPrintf(CT_ERR, "__CtDbCtGetRecordBySdIdx(): CtDbInitCtRecord failed.\n");
+      if (!CtDbInitCtRecord(r))
+        SysDebugPrintf(CT_ERR, "__CtDbCtGetRecordBySdIdx(): CtDbInitCtRecord failed.\n");
       return CtDbSdGetCtRecord(*reinterpret_cast<const UINT8*>(text), r) != 0;
-    default: return FALSE;
+    default:
+      return FALSE;
   }
 }
 
@@ -426,7 +457,8 @@ BOOL CtDbGetFDNRecordByPNum(const char* number, CtRecord* r, int mode) {
   const int d = (int)std::strlen(number);
   int rc = Db2Query("select * from fdn_contact");
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "CtDbGetFDNRecordByPNum(): EDBQuery(%d) Error:  %s:%d\n", rc, __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtDbGetFDNRecordByPNum(): EDBQuery(%d) Error:  %s:%d\n", rc, __FILE__,
+                   __LINE__);
     return FALSE;
   }
   if (rc == 0) {
@@ -434,7 +466,8 @@ BOOL CtDbGetFDNRecordByPNum(const char* number, CtRecord* r, int mode) {
     return FALSE;
   }
   const char* plain = number;
-  if (d >= 4 && (number[0] == '*' || number[0] == '#') && std::strncmp(number + 1, "31#", 3) == 0) plain = number + 4;
+  if (d >= 4 && (number[0] == '*' || number[0] == '#') && std::strncmp(number + 1, "31#", 3) == 0)
+    plain = number + 4;
   while (CtDbCtGetNextRecord(r) > 0) {
     char* f = r->phoneInfo[0].szNumber;
     int k = (int)std::strlen(f);
@@ -463,13 +496,17 @@ BOOL CtDbGetFDNRecordByPNum(const char* number, CtRecord* r, int mode) {
 int CtDbCtGetCnt(CtViewStorage storage) {
   int n = -1;
   switch (storage) {
-    case VIEW_IN_ALL: n = Db2QueryRecordCount("select count(*) from contact"); break;
+    case VIEW_IN_ALL:
+      n = Db2QueryRecordCount("select count(*) from contact");
+      break;
     case VIEW_IN_PHONE:
       n = Db2QueryRecordCount("select count(*) from contact where devtype = %d", 0);
       if (n >= 0) gCtSvcInfo.recordCount[CT_CNT_PHONE] = n;
       break;
-    case VIEW_IN_SIM: return CtSimGetStatusType(CT_SIM_STATUS_USED_RECORD_CNT);
-    default: return -1;
+    case VIEW_IN_SIM:
+      return CtSimGetStatusType(CT_SIM_STATUS_USED_RECORD_CNT);
+    default:
+      return -1;
   }
   Db2Commit();
   return n < 0 ? -1 : n;
@@ -478,10 +515,17 @@ int CtDbCtGetCnt(CtViewStorage storage) {
 int CtDbCtGetPhoneNumberCnt(CtViewStorage storage) {
   int n = -1;
   switch (storage) {
-    case VIEW_IN_ALL: n = Db2QueryRecordCount("select count(*) from phoneline"); break;
-    case VIEW_IN_PHONE: n = Db2QueryRecordCount("select count(*) from phoneline where devtype = %d", 0); break;
-    case VIEW_IN_SIM: n = Db2QueryRecordCount("select count(*) from phoneline where devtype = 1"); break;
-    default: return -1;
+    case VIEW_IN_ALL:
+      n = Db2QueryRecordCount("select count(*) from phoneline");
+      break;
+    case VIEW_IN_PHONE:
+      n = Db2QueryRecordCount("select count(*) from phoneline where devtype = %d", 0);
+      break;
+    case VIEW_IN_SIM:
+      n = Db2QueryRecordCount("select count(*) from phoneline where devtype = 1");
+      break;
+    default:
+      return -1;
   }
   Db2Commit();
   return n < 0 ? -1 : n;
@@ -505,7 +549,8 @@ BOOL CtDbGetPhonebookCnt(CtDeviceType device, char* out) {
       used = Db2QueryRecordCount("select count(*) from contact");
       Db2Commit();
       break;
-    default: break;
+    default:
+      break;
   }
   if (used < 0) {
     SysDebugPrintf(CT_ERR, "CtDbGetPhonebookCnt() : usedCnt FAIL - devType : %d\n", (int)device);
@@ -530,16 +575,18 @@ CtSearchedNumberInfo* SearchPartial(const char* text, int* count) {
   char q[83];
   CtQuoteApostrophes(text, q, sizeof q);
   if (std::strlen(text) == 4) {
-    int rows = Db2Query("select cid, devtype, ph_num from phoneline iscan phoneline_idx1 where ph_num_last = '%s' "
-                        "limit 10",
-                        q);
+    int rows = Db2Query(
+        "select cid, devtype, ph_num from phoneline iscan phoneline_idx1 where ph_num_last = '%s' "
+        "limit 10",
+        q);
     if (rows <= 0) {
       SysDebugPrintf(CT_CODE, "__CtSearchPartialPhoneNumber: return NULL row_cnt=%d\n", rows);
       Db2ClearRow();
     } else {
       for (int i = 0; i < rows && i < CT_NUMBER_INFO_COUNT_MAX; i++) {
         if (Db2GetNextRow() < 0) {
-          SysDebugPrintf(CT_ERR, "__CtSearchPartialPhoneNumber(): EDBGetNextRow() Error :  %s:%d\n", __FILE__, __LINE__);
+          SysDebugPrintf(CT_ERR, "__CtSearchPartialPhoneNumber(): EDBGetNextRow() Error :  %s:%d\n",
+                         __FILE__, __LINE__);
           Db2ClearRow();
           Db2Commit();
           return nullptr;
@@ -555,15 +602,17 @@ CtSearchedNumberInfo* SearchPartial(const char* text, int* count) {
   const int fromEnd = n;
   if (n < CT_NUMBER_INFO_COUNT_MAX) {
     int want = CT_NUMBER_INFO_COUNT_MAX - n;
-    int rows = Db2Query("select cid, devtype, ph_num from phoneline iscan phoneline_idx2 where ph_num like '%s%%' "
-                        "limit %d",
-                        q, want);
+    int rows = Db2Query(
+        "select cid, devtype, ph_num from phoneline iscan phoneline_idx2 where ph_num like '%s%%' "
+        "limit %d",
+        q, want);
     if (rows <= 0) {
       SysDebugPrintf(CT_CODE, "__CtSearchPartialPhoneNumber: return NULL row_cnt=%d\n", rows);
     } else {
       for (int i = 0; i < rows && i < want; i++) {
         if (Db2GetNextRow() < 0) {
-          SysDebugPrintf(CT_ERR, "__CtSearchPartialPhoneNumber(): EDBGetNextRow() Error :  %s:%d\n", __FILE__, __LINE__);
+          SysDebugPrintf(CT_ERR, "__CtSearchPartialPhoneNumber(): EDBGetNextRow() Error :  %s:%d\n",
+                         __FILE__, __LINE__);
           break;
         }
         CtSearchedNumberInfo h{};
@@ -575,8 +624,8 @@ CtSearchedNumberInfo* SearchPartial(const char* text, int* count) {
           dup = hits[k].index == h.index && hits[k].recordType == h.recordType &&
                 std::strcmp(hits[k].szPhoneNumber, h.szPhoneNumber) == 0;
         if (dup) {
-          SysDebugPrintf(CT_CODE, "__CtSearchPartialPhoneNumber: already searched - %d:%d:%s\n", h.index, h.recordType,
-                         h.szPhoneNumber);
+          SysDebugPrintf(CT_CODE, "__CtSearchPartialPhoneNumber: already searched - %d:%d:%s\n",
+                         h.index, h.recordType, h.szPhoneNumber);
           continue;
         }
         hits[n++] = h;
@@ -590,12 +639,14 @@ CtSearchedNumberInfo* SearchPartial(const char* text, int* count) {
   if (n > 0) {
     out = static_cast<CtSearchedNumberInfo*>(CT_ALLOC(sizeof(CtSearchedNumberInfo) * (size_t)n));
     if (out == nullptr) {
-      SysDebugPrintf(CT_ERR, "__CtSearchPartialPhoneNumber: pSearchedNumbersInfo == NULL totalCnt=%d\n", n);
+      SysDebugPrintf(CT_ERR,
+                     "__CtSearchPartialPhoneNumber: pSearchedNumbersInfo == NULL totalCnt=%d\n", n);
       return nullptr;
     }
     std::memcpy(out, hits, sizeof(CtSearchedNumberInfo) * (size_t)n);
   }
-  SysDebugPrintf(CT_CODE, "__CtSearchPartialPhoneNumber: time = %d totalCnt = %d\n", (int)(TmGetElapsedTime() - start), n);
+  SysDebugPrintf(CT_CODE, "__CtSearchPartialPhoneNumber: time = %d totalCnt = %d\n",
+                 (int)(TmGetElapsedTime() - start), n);
   return out;
 }
 
@@ -603,8 +654,10 @@ BOOL SearchNameByIndex(int index, int type, char* name) {
   std::memset(name, 0, 151);
   int order = NvGetInt(NV_SI_CT_VIEW_ORDER);
   int rc = -1;
-  if (order == 0) rc = Db2Query("select display_name from contact where id=%d and devtype=%d", index, type);
-  else if (order == 1) rc = Db2Query("select LFdisplay_name from contact where id=%d and devtype=%d", index, type);
+  if (order == 0)
+    rc = Db2Query("select display_name from contact where id=%d and devtype=%d", index, type);
+  else if (order == 1)
+    rc = Db2Query("select LFdisplay_name from contact where id=%d and devtype=%d", index, type);
   if (rc < 0) {
     SysDebugPrintf(CT_ERR, "__CtDbSearchNameByIndex() : Query Error !!! \n");
     ASSERT_TEXT(FALSE, "FALSE");
@@ -623,15 +676,19 @@ BOOL FillNames(int count, CtSearchedNumberInfo* hits) {
   ULONG start = TmGetElapsedTime();
   auto* rec = static_cast<CtRecord*>(CT_ALLOC(sizeof(CtRecord)));
   if (rec == nullptr) {
-    SysDebugPrintf(CT_ERR, "__CtFillOutName2SearchedNumberInfo: pCtRecord == NULL numberCount=%d\n", count);
+    SysDebugPrintf(CT_ERR, "__CtFillOutName2SearchedNumberInfo: pCtRecord == NULL numberCount=%d\n",
+                   count);
     return FALSE;
   }
   char* name = rec->szDisplayName;
   for (int i = 0; i < count; i++) {
-    BOOL same = i > 0 && hits[i].index == hits[i - 1].index && hits[i].recordType == hits[i - 1].recordType;
+    BOOL same =
+        i > 0 && hits[i].index == hits[i - 1].index && hits[i].recordType == hits[i - 1].recordType;
     if (!same && !SearchNameByIndex(hits[i].index, hits[i].recordType, name)) {
-      SysDebugPrintf(CT_ERR, "__CtFillOutName2SearchedNumberInfo: __CtDbSearchNameByIndex index=%d recordType=%d s\n",
-                     hits[i].index, hits[i].recordType);
+      SysDebugPrintf(
+          CT_ERR,
+          "__CtFillOutName2SearchedNumberInfo: __CtDbSearchNameByIndex index=%d recordType=%d s\n",
+          hits[i].index, hits[i].recordType);
       CT_FREE(rec);
       return FALSE;
     }
@@ -646,11 +703,13 @@ BOOL FillNames(int count, CtSearchedNumberInfo* hits) {
 }  // namespace
 
 CtSearchedNumberInfo* CtGetSearchedNumberInfoSet(const char* partialNumber, int* count) {
-  SysDebugPrintf(CT_CODE, "CtGetSearchedNumberInfoSet: szSubNumber=%s\n", partialNumber ? partialNumber : "");
+  SysDebugPrintf(CT_CODE, "CtGetSearchedNumberInfoSet: szSubNumber=%s\n",
+                 partialNumber ? partialNumber : "");
   ULONG start = TmGetElapsedTime();
   int n = 0;
   CtSearchedNumberInfo* hits = SearchPartial(partialNumber, &n);
   if (hits != nullptr && FillNames(n, hits) && count != nullptr) *count = n;
-  SysDebugPrintf(CT_CODE, "CtGetSearchedNumberInfoSet: time = %d\n, numberCnt=%d", (int)(TmGetElapsedTime() - start), n);
+  SysDebugPrintf(CT_CODE, "CtGetSearchedNumberInfoSet: time = %d\n, numberCnt=%d",
+                 (int)(TmGetElapsedTime() - start), n);
   return hits;
 }

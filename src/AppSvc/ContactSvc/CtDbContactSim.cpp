@@ -17,6 +17,16 @@
 #include "TimeMgr.h"
 #include "wmtext/WmText.h"
 
+void CtImgPutText(unsigned char* img, int off, int width, const char* text) {
+  char buf[1024];
+  CtCopyUtf8(buf, width < (int)sizeof buf ? width : (int)sizeof buf, text);
+  std::memcpy(img + off, buf, std::strlen(buf));
+}
+
+void CtImgPutLe(unsigned char* p, int n, int64_t v) {
+  for (int k = 0; k < n; k++) p[k] = (unsigned char)((uint64_t)v >> (8 * k));
+}
+
 namespace {
 
 ULONG gCtSimAccessTime = 0;
@@ -25,19 +35,11 @@ ULONG gAdnTotalTime = 0;
 ULONG gPhoneLineInsertTime = 0;
 constexpr int kBatch = 50;
 
-void PutText(unsigned char* img, int off, int width, const char* text) {
-  char buf[1024];
-  CtCopyUtf8(buf, width < (int)sizeof buf ? width : (int)sizeof buf, text);
-  std::memcpy(img + off, buf, std::strlen(buf));
-}
-void PutLe(unsigned char* p, int n, int64_t v) {
-  for (int k = 0; k < n; k++) p[k] = (unsigned char)((uint64_t)v >> (8 * k));
-}
 void PutKeyUcs2(unsigned char* img, int off, const char* name) {
   WCHAR key[51];
   CtSvcChar2LowerMchar(key, sizeof key, name);
   CtDbUtilHandleNoName(key);
-  for (int i = 0; i < 50 && key[i] != 0; i++) PutLe(img + off + 2 * i, 2, key[i]);
+  for (int i = 0; i < 50 && key[i] != 0; i++) CtImgPutLe(img + off + 2 * i, 2, key[i]);
 }
 
 BOOL LoadingFinished() {
@@ -48,20 +50,22 @@ BOOL LoadingFinished() {
 // Fills a contact row image from a SIM record (GSM column set or USIM).
 void FillSimImage(const CtRecord* r, unsigned char* img, BOOL usim, BOOL withUserIds) {
   std::memset(img, 0, CT_ROW_IMAGE_SIZE);
-  PutLe(img + ctimg::ID, 2, r->index);
+  CtImgPutLe(img + ctimg::ID, 2, r->index);
   img[ctimg::DEVTYPE] = (unsigned char)r->recordType;
   PutKeyUcs2(img, ctimg::SFIRST, r->szFirstName);
   PutKeyUcs2(img, ctimg::SLAST, r->szFirstName);
-  const char* names[7] = {r->szFirstName, r->szLastName, r->szDisplayName, r->szLFDisplayName,
-                          r->szNickName, usim ? r->szJobTitle : "", usim ? r->szCompany : ""};
-  for (int k = 0; k < 7; k++) PutText(img, ctimg::NAMES + 151 * k, 151, names[k]);
+  const char* names[7] = {r->szFirstName,          r->szLastName, r->szDisplayName,
+                          r->szLFDisplayName,      r->szNickName, usim ? r->szJobTitle : "",
+                          usim ? r->szCompany : ""};
+  for (int k = 0; k < 7; k++) CtImgPutText(img, ctimg::NAMES + 151 * k, 151, names[k]);
   int slots = usim ? 5 : 1;
   for (int i = 0; i < 5; i++) {
     char key[22] = "";
-    if (i < slots && !CtIsEmpty(r->phoneInfo[i].szNumber)) CtSvcGetSrchPhNumSubstring(r->phoneInfo[i].szNumber, key);
-    PutText(img, ctimg::SNUM0 + 10 * i, 11, key);
+    if (i < slots && !CtIsEmpty(r->phoneInfo[i].szNumber))
+      CtSvcGetSrchPhNumSubstring(r->phoneInfo[i].szNumber, key);
+    CtImgPutText(img, ctimg::SNUM0 + 10 * i, 11, key);
     if (i < slots) {
-      PutText(img, ctimg::PHONES + 43 * i, 42, r->phoneInfo[i].szNumber);
+      CtImgPutText(img, ctimg::PHONES + 43 * i, 42, r->phoneInfo[i].szNumber);
       img[ctimg::PHONES + 43 * i + 42] = (unsigned char)r->phoneInfo[i].phoneType;
     } else {
       img[ctimg::PHONES + 43 * i + 42] = (unsigned char)-1;
@@ -71,7 +75,8 @@ void FillSimImage(const CtRecord* r, unsigned char* img, BOOL usim, BOOL withUse
     CtRecord copy = *r;
     CtGrpMemberInfo info;
     CtGrpGrpSetMemberInfo(&copy, &info);
-    int flags[5] = {info.hasPhone, info.hasEmail, info.hasPhoneOrEmail, info.hasHomepage, info.hasPostal};
+    int flags[5] = {info.hasPhone, info.hasEmail, info.hasPhoneOrEmail, info.hasHomepage,
+                    info.hasPostal};
     for (int f = 0; f < 5; f++) img[ctimg::HAS + f] = flags[f] ? 1 : 0;
   } else {
     BOOL has = !CtIsEmpty(r->phoneInfo[0].szNumber);
@@ -80,34 +85,34 @@ void FillSimImage(const CtRecord* r, unsigned char* img, BOOL usim, BOOL withUse
   }
   img[ctimg::PH_DEFIDX] = (unsigned char)(INT8)r->defaultPhoneIndex;
   int def = r->defaultPhoneIndex < 0 || r->defaultPhoneIndex > 4 ? 0 : r->defaultPhoneIndex;
-  PutText(img, ctimg::PH_DEFAULT, 42, r->phoneInfo[def].szNumber);
+  CtImgPutText(img, ctimg::PH_DEFAULT, 42, r->phoneInfo[def].szNumber);
   for (int i = 0; i < 4; i++) {
     BOOL set = usim && !CtIsEmpty(r->szEMail[i]);
-    if (set) PutText(img, ctimg::EMAILS + 302 * i, 301, r->szEMail[i]);
+    if (set) CtImgPutText(img, ctimg::EMAILS + 302 * i, 301, r->szEMail[i]);
     img[ctimg::EMAILS + 302 * i + 301] = (unsigned char)(set ? 0 : -1);
   }
   for (int i = 0; i < 2; i++) {
     BOOL set = usim && !CtIsEmpty(r->szHomePage[i]);
-    if (set) PutText(img, ctimg::HOMEPAGES + 302 * i, 301, r->szHomePage[i]);
+    if (set) CtImgPutText(img, ctimg::HOMEPAGES + 302 * i, 301, r->szHomePage[i]);
     img[ctimg::HOMEPAGES + 302 * i + 301] = (unsigned char)(set ? 0 : -1);
   }
   if (usim) {
-    PutText(img, ctimg::MEMO, 301, r->szMemo);
+    CtImgPutText(img, ctimg::MEMO, 301, r->szMemo);
     const char* files[4] = {r->szRingTone, r->szMsgTone, r->szVibration, r->szImage};
-    for (int k = 0; k < 4; k++) PutText(img, ctimg::FILES + 301 * k, 301, files[k]);
+    for (int k = 0; k < 4; k++) CtImgPutText(img, ctimg::FILES + 301 * k, 301, files[k]);
     for (int g = 0; g < 10; g++) img[ctimg::GROUPS + g] = (unsigned char)r->bJoinGroup[g];
     img[ctimg::GROUPS + 10] = (unsigned char)(INT8)r->defaultGroupIndex;
-    PutText(img, ctimg::DTMF, 41, r->szDTMF);
+    CtImgPutText(img, ctimg::DTMF, 41, r->szDTMF);
     if (withUserIds)
       for (int i = 0; i < 5; i++) {
-        PutText(img, ctimg::USERIDS + 385 * i, 385, r->szUserID[i]);
+        CtImgPutText(img, ctimg::USERIDS + 385 * i, 385, r->szUserID[i]);
         img[ctimg::COMMUNITY + i] = (unsigned char)(INT8)r->communityIndex[i];
       }
   }
-  PutLe(img + ctimg::SAVETIME, 8, r->saveTime);
+  CtImgPutLe(img + ctimg::SAVETIME, 8, r->saveTime);
   img[ctimg::POSTAL0 + 726] = (unsigned char)-1;
   img[ctimg::POSTAL1 + 726] = (unsigned char)-1;
-  PutText(img, ctimg::JAVAUID, 15, r->szJavaUid);
+  CtImgPutText(img, ctimg::JAVAUID, 15, r->szJavaUid);
   CtDbAddPinyinInitStringByDBApi(img);
 }
 
@@ -120,11 +125,11 @@ int FillPhoneLines(const CtRecord* r, unsigned char* rows) {
     if (CtIsEmpty(num)) continue;
     unsigned char* row = rows + CT_PHONELINE_ROW_SIZE * n++;
     std::memset(row, 0, CT_PHONELINE_ROW_SIZE);
-    PutLe(row, 2, r->index);
+    CtImgPutLe(row, 2, r->index);
     row[2] = (unsigned char)r->recordType;
     size_t len = std::strlen(num);
     if (len >= 4) std::memcpy(row + 3, num + len - 4, 4);
-    PutText(row, 8, 42, num);
+    CtImgPutText(row, 8, 42, num);
   }
   return n;
 }
@@ -141,14 +146,16 @@ int NumberCount(const CtRecord* r) {
 
 BOOL CtDbCtAddSim(CtRecord* pRecord) {
   if (!ASSERT_TEXT(pRecord != nullptr, "pRecord != NULL")) return FALSE;
-  if (pRecord->recordType == CT_RECORD_TYPE_SDN || pRecord->recordType == CT_RECORD_TYPE_MSISDN) return TRUE;
+  if (pRecord->recordType == CT_RECORD_TYPE_SDN || pRecord->recordType == CT_RECORD_TYPE_MSISDN)
+    return TRUE;
   if (pRecord->recordType != CT_RECORD_TYPE_ADN && pRecord->recordType != CT_RECORD_TYPE_FDN) {
     NEVER_GET_HERE();
     return FALSE;
   }
   __CtGetJavaUid(pRecord);
   BOOL usim = CtSimGetCardType() != 0;
-  SysDebugPrintf(CT_CODE, usim ? "CtDbCtAddSim:CT_SIM_CARD_TYPE_USIM\n" : "CtDbCtAddSim:CT_SIM_CARD_TYPE_GSM\n");
+  SysDebugPrintf(CT_CODE, usim ? "CtDbCtAddSim:CT_SIM_CARD_TYPE_USIM\n"
+                               : "CtDbCtAddSim:CT_SIM_CARD_TYPE_GSM\n");
   auto* img = static_cast<unsigned char*>(CT_ALLOC(CT_ROW_IMAGE_SIZE));
   if (img == nullptr) return FALSE;
   FillSimImage(pRecord, img, usim, TRUE);
@@ -175,7 +182,8 @@ BOOL CtDbCtAddSim(CtRecord* pRecord) {
       FillPhoneLines(pRecord, rows);
       if (!Db2InsertRecords("phoneline", k, rows, CT_PHONELINE_ROW_SIZE))
         for (int t = 0; t < 3; t++)
-          SysDebugPrintf(CT_ERR, "CtDbCtAddSim(): phoneline EDBDirectInsert() Error %s:%d\n", __FILE__, __LINE__);
+          SysDebugPrintf(CT_ERR, "CtDbCtAddSim(): phoneline EDBDirectInsert() Error %s:%d\n",
+                         __FILE__, __LINE__);
       CT_FREE(rows);
     }
   }
@@ -188,14 +196,16 @@ BOOL CtDbCtAddSim(CtRecord* pRecord) {
   CT_FREE(img);
   if (!inserted) {
     for (int t = 0; t < 3; t++)
-      SysDebugPrintf(CT_ERR, "CtDbCtAddSim(): EDBDirectInsertOne() Error %s:%d\n", __FILE__, __LINE__);
+      SysDebugPrintf(CT_ERR, "CtDbCtAddSim(): EDBDirectInsertOne() Error %s:%d\n", __FILE__,
+                     __LINE__);
     Db2Commit();
     return TRUE;
   }
   if (adn && usim) {
     if (finished) {
       if (!__CtDbCtAddGrpMember(pRecord)) {
-        SysDebugPrintf(CT_ERR, "__CtDbCtAddPhone(): __CtDbCtAddGrpMember()  Error %s:%d\n", __FILE__, __LINE__);
+        SysDebugPrintf(CT_ERR, "__CtDbCtAddPhone(): __CtDbCtAddGrpMember()  Error %s:%d\n",
+                       __FILE__, __LINE__);
         return FALSE;
       }
     } else {
@@ -234,7 +244,8 @@ BOOL _CtDbCtAddAdnInUsimRecords(int* pSimIndexes, int count) {
     CtSimGetRecord(CT_SIM_ADN, pSimIndexes[k], sim);
     CtConvertSim2Phone(rec, sim);
     FillSimImage(rec, images + (size_t)k * CT_ROW_IMAGE_SIZE, TRUE, FALSE);
-    SysDebugPrintf(CT_CODE, "CtDbCtAddAdnInUsimRecords: EDBDirectInsert DB access index record.index =%d\n",
+    SysDebugPrintf(CT_CODE,
+                   "CtDbCtAddAdnInUsimRecords: EDBDirectInsert DB access index record.index =%d\n",
                    rec->index);
     _CtDbCtSetGrpMembers(rec);
   }
@@ -245,7 +256,8 @@ BOOL _CtDbCtAddAdnInUsimRecords(int* pSimIndexes, int count) {
   BOOL ok = Db2InsertRecords("contact", count, images, CT_ROW_IMAGE_SIZE);
   CT_FREE(images);
   if (!ok) {
-    SysDebugPrintf(CT_ERR, "_CtDbCtAddAdnInUsimRecords(): EDBDirectInsert() Error %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "_CtDbCtAddAdnInUsimRecords(): EDBDirectInsert() Error %s:%d\n",
+                   __FILE__, __LINE__);
     Db2Rollback();
     return TRUE;
   }
@@ -253,10 +265,13 @@ BOOL _CtDbCtAddAdnInUsimRecords(int* pSimIndexes, int count) {
   if (gCtSvcInfo.recordCount[CT_CNT_SIM] >= 0) gCtSvcInfo.recordCount[CT_CNT_SIM] += count;
   gAdnInsertTime += TmGetElapsedTime() - insertStart;
   gAdnTotalTime += TmGetElapsedTime() - start;
-  SysDebugPrintf(CT_CODE, "CtDbCtAddAdnInUsimRecords: adn EDBDirectInsert add DB access total times = %d recordCount =%d\n",
+  SysDebugPrintf(CT_CODE,
+                 "CtDbCtAddAdnInUsimRecords: adn EDBDirectInsert add DB access total times = %d "
+                 "recordCount =%d\n",
                  (int)gAdnInsertTime, count);
   SysDebugPrintf(CT_CODE,
-                 "CtDbCtAddAdnInUsimRecords: adn EDBDirectInsert CtDbCtAddAdnInUsimRecords total times = %d recordCount =%d\n",
+                 "CtDbCtAddAdnInUsimRecords: adn EDBDirectInsert CtDbCtAddAdnInUsimRecords total "
+                 "times = %d recordCount =%d\n",
                  (int)gAdnTotalTime, count);
   return TRUE;
 }
@@ -268,11 +283,13 @@ BOOL CtDbCtUpdateSim(int key, CtRecordType recordType, CtRecord* r) {
   if (!ASSERT_TEXT(r != nullptr, "pRecord != NULL")) return FALSE;
   const char* table = recordType == CT_RECORD_TYPE_FDN ? "fdn_contact" : "contact";
   if (!__CtDbCtGetBeforeImage(key, recordType)) {
-    SysDebugPrintf(CT_ERR, "__CtDbCtUpdatePhone(): __CtDbCtGetBeforeImage() Error : %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "__CtDbCtUpdatePhone(): __CtDbCtGetBeforeImage() Error : %s:%d\n",
+                   __FILE__, __LINE__);
     return FALSE;
   }
   if (!__CtDbUtilPaseCtRecordQuotation(r, &gCtQuotation)) {
-    SysDebugPrintf(CT_ERR, "CtDbCtUpdateSim() : __CtDbUtilPaseCtRecordQuotation()  Error : %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtDbCtUpdateSim() : __CtDbUtilPaseCtRecordQuotation()  Error : %s:%d\n",
+                   __FILE__, __LINE__);
     return FALSE;
   }
   const _CtRecordQuotation& q = gCtQuotation;
@@ -285,43 +302,55 @@ BOOL CtDbCtUpdateSim(int key, CtRecordType recordType, CtRecord* r) {
   for (const auto& e : r->szEMail) anyEmail = anyEmail || !CtIsEmpty(e);
   for (const auto& h : r->szHomePage) anyHome = anyHome || !CtIsEmpty(h);
   BOOL postal = !(r->postalType[0] == -1 && r->postalType[1] == -1);
-  if (r->birthInfo.year == 0 && r->birthInfo.month == 0 && r->birthInfo.day == 0) r->birthInfo = TmDate{1899, 12, 31};
+  if (r->birthInfo.year == 0 && r->birthInfo.month == 0 && r->birthInfo.day == 0)
+    r->birthInfo = TmDate{1899, 12, 31};
   int def = r->defaultPhoneIndex < 0 || r->defaultPhoneIndex > 4 ? 0 : r->defaultPhoneIndex;
   CtQueryBegin(nullptr);
   CtQueryAppend("update %s set id=%d, ", table, r->index);
   for (int i = 0; i < 5; i++) CtQueryAppend("snum%d='%s', ", i, keys[i]);
-  CtQueryAppend("has_ph_num=%d, has_email=%d, has_ph_num_email=%d, has_homepage=%d, has_postal_address=%d, ",
-                anyKey ? 1 : 0, anyEmail ? 1 : 0, (anyKey || anyEmail) ? 1 : 0, anyHome ? 1 : 0, postal ? 1 : 0);
-  CtQueryAppend("first_name='%s', last_name='%s', display_name='%s', LFdisplay_name='%s', nick_name='%s', "
-                "job_title='%s', company='%s', ",
-                q.szFirstName, q.szLastName, q.szDisplayName, q.szLFDisplayName, q.szNickName, q.szJobTitle, q.szCompany);
-  for (int i = 0; i < 5; i++) CtQueryAppend("ph_num%d='%s', ph_type%d=%d, ", i, q.szNumber[i], i, (int)r->phoneInfo[i].phoneType);
+  CtQueryAppend(
+      "has_ph_num=%d, has_email=%d, has_ph_num_email=%d, has_homepage=%d, has_postal_address=%d, ",
+      anyKey ? 1 : 0, anyEmail ? 1 : 0, (anyKey || anyEmail) ? 1 : 0, anyHome ? 1 : 0,
+      postal ? 1 : 0);
+  CtQueryAppend(
+      "first_name='%s', last_name='%s', display_name='%s', LFdisplay_name='%s', nick_name='%s', "
+      "job_title='%s', company='%s', ",
+      q.szFirstName, q.szLastName, q.szDisplayName, q.szLFDisplayName, q.szNickName, q.szJobTitle,
+      q.szCompany);
+  for (int i = 0; i < 5; i++)
+    CtQueryAppend("ph_num%d='%s', ph_type%d=%d, ", i, q.szNumber[i], i,
+                  (int)r->phoneInfo[i].phoneType);
   // The default number goes in quoted like every other text.
   CtQueryAppend("ph_defaultindex=%d, ph_default='%s', ", r->defaultPhoneIndex, q.szNumber[def]);
   for (int i = 0; i < 4; i++)
-    CtQueryAppend("email%d='%s', email%d_type=%d, ", i, q.szEMail[i], i, CtIsEmpty(r->szEMail[i]) ? -1 : 0);
+    CtQueryAppend("email%d='%s', email%d_type=%d, ", i, q.szEMail[i], i,
+                  CtIsEmpty(r->szEMail[i]) ? -1 : 0);
   for (int i = 0; i < 2; i++)
-    CtQueryAppend("homepage%d='%s', homepage%d_type=%d, ", i, q.szHomePage[i], i, CtIsEmpty(r->szHomePage[i]) ? -1 : 0);
-  CtQueryAppend("memo='%s', ringtone='%s', msgtone='%s', vibration='%s', image='%s', ", q.szMemo, q.szRingTone,
-                q.szMsgTone, q.szVibration, q.szImage);
-  CtQueryAppend("savetime=%ld, birthInfo='%.04d-%.02d-%.02d', ", (long)r->saveTime, r->birthInfo.year,
-                r->birthInfo.month, r->birthInfo.day);
+    CtQueryAppend("homepage%d='%s', homepage%d_type=%d, ", i, q.szHomePage[i], i,
+                  CtIsEmpty(r->szHomePage[i]) ? -1 : 0);
+  CtQueryAppend("memo='%s', ringtone='%s', msgtone='%s', vibration='%s', image='%s', ", q.szMemo,
+                q.szRingTone, q.szMsgTone, q.szVibration, q.szImage);
+  CtQueryAppend("savetime=%ld, birthInfo='%.04d-%.02d-%.02d', ", (long)r->saveTime,
+                r->birthInfo.year, r->birthInfo.month, r->birthInfo.day);
   for (int g = 0; g < 10; g++) CtQueryAppend("group%d=%d, ", g, r->bJoinGroup[g]);
-  CtQueryAppend("group_defaultindex=%d, vcall_defaultindex=%d, mms_defaultindex=%d, email_defaultindex=%d, "
-                "postcard_defaultindex=%d, msgtone_type=%d, javaUid='%s' ",
-                r->defaultGroupIndex, r->defaultVCallIndex, r->defaultMmsIndex, r->defaultEmailIndex,
-                r->defaultPostcardIndex, (int)r->msgToneType, q.szJavaUid);
+  CtQueryAppend(
+      "group_defaultindex=%d, vcall_defaultindex=%d, mms_defaultindex=%d, email_defaultindex=%d, "
+      "postcard_defaultindex=%d, msgtone_type=%d, javaUid='%s' ",
+      r->defaultGroupIndex, r->defaultVCallIndex, r->defaultMmsIndex, r->defaultEmailIndex,
+      r->defaultPostcardIndex, (int)r->msgToneType, q.szJavaUid);
   CtQueryAppend(" where id=%d and devtype=%d", r->index, (int)recordType);
   int rc = CtQueryRun();
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "CtDbCtUpdateSim(): EDBQuery() Error(%d) :  %s:%d\n", rc, __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtDbCtUpdateSim(): EDBQuery() Error(%d) :  %s:%d\n", rc, __FILE__,
+                   __LINE__);
     return FALSE;
   }
   CtDbAddPinyinInitString(r);
   if (r->recordType == CT_RECORD_TYPE_ADN) {
     rc = Db2Query("delete from phoneline where cid = %d and devtype=%d", key, 1);
     if (rc < 0) {
-      SysDebugPrintf(CT_ERR, "__CtDbDeletePhone(): QUERY Error(%d) %s:%d\n", rc, __FILE__, __LINE__);
+      SysDebugPrintf(CT_ERR, "__CtDbDeletePhone(): QUERY Error(%d) %s:%d\n", rc, __FILE__,
+                     __LINE__);
       return FALSE;
     }
     for (int i = 0; i < 5; i++) {
@@ -332,22 +361,26 @@ BOOL CtDbCtUpdateSim(int key, CtRecordType recordType, CtRecord* r) {
       if (len >= 4) CtCopy(last, sizeof last, num + len - 4);
       CtSvcConvQueryString(last, qLast);
       CtQueryBegin(nullptr);
-      CtQueryAppend("insert into phoneline (cid, devtype, ph_num_last, ph_num) values (%d, %d, '%s', '%s')", r->index,
-                    (int)r->recordType, qLast, q.szNumber[i]);
+      CtQueryAppend(
+          "insert into phoneline (cid, devtype, ph_num_last, ph_num) values (%d, %d, '%s', '%s')",
+          r->index, (int)r->recordType, qLast, q.szNumber[i]);
       rc = CtQueryRun();
       if (rc < 0) {
-        SysDebugPrintf(CT_ERR, "CtDbCtUpdateSim(): EDBQuery() Error(%d) %s:%d\n", rc, __FILE__, __LINE__);
+        SysDebugPrintf(CT_ERR, "CtDbCtUpdateSim(): EDBQuery() Error(%d) %s:%d\n", rc, __FILE__,
+                       __LINE__);
         return FALSE;
       }
     }
   }
   if (recordType != CT_RECORD_TYPE_FDN) {
     if (!CtDbCtLowerGroupCounters(&gCtSvcInfo.beforeImage)) {
-      SysDebugPrintf(CT_ERR, "CtDbCtUpdateSim(): __CtDbCtDeleteGrpMember() Error(%d) %s:%d\n", 0, __FILE__, __LINE__);
+      SysDebugPrintf(CT_ERR, "CtDbCtUpdateSim(): __CtDbCtDeleteGrpMember() Error(%d) %s:%d\n", 0,
+                     __FILE__, __LINE__);
       return FALSE;
     }
     if (!__CtDbCtAddGrpMember(r)) {
-      SysDebugPrintf(CT_ERR, "CtDbCtUpdateSim(): __CtDbCtAddGrpMember() Error(%d) %s:%d\n", 0, __FILE__, __LINE__);
+      SysDebugPrintf(CT_ERR, "CtDbCtUpdateSim(): __CtDbCtAddGrpMember() Error(%d) %s:%d\n", 0,
+                     __FILE__, __LINE__);
       return FALSE;
     }
   }
@@ -357,8 +390,8 @@ BOOL CtDbCtUpdateSim(int key, CtRecordType recordType, CtRecord* r) {
     auto* found = static_cast<CtRecord*>(CT_ALLOC(sizeof(CtRecord)));
     if (found != nullptr) {
       std::memset(found, 0, sizeof *found);
-      tell = !CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_PHONE, (ULONG)r->phoneInfo[0].szNumber, CT_RECORD_TYPE_NONE,
-                                0, found);
+      tell = !CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_PHONE, (ULONG)r->phoneInfo[0].szNumber,
+                                CT_RECORD_TYPE_NONE, 0, found);
       CT_FREE(found);
     }
   }
@@ -371,14 +404,16 @@ BOOL CtDbCtUpdateSim(int key, CtRecordType recordType, CtRecord* r) {
 
 BOOL CtDbCtDeleteSim(int key, CtRecordType recordType) {
   if (!__CtDbCtGetBeforeImage(key, recordType)) {
-    SysDebugPrintf(CT_ERR, "CtDbCtDeleteSim(): __CtDbCtGetBeforeImage() Error : %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtDbCtDeleteSim(): __CtDbCtGetBeforeImage() Error : %s:%d\n", __FILE__,
+                   __LINE__);
     return FALSE;
   }
   int rc = 0;
   if (recordType == CT_RECORD_TYPE_ADN) {
     rc = Db2Query("delete from %s where id = %d and devtype=%d", "contact", key, 1);
     if (rc >= 0 && !CtDbCtLowerGroupCounters(&gCtSvcInfo.beforeImage)) {
-      SysDebugPrintf(CT_ERR, "__CtDbDeletePhone(): __CtDbCtDeleteGrpMember() Error(%d) %s:%d\n", 0, __FILE__, __LINE__);
+      SysDebugPrintf(CT_ERR, "__CtDbDeletePhone(): __CtDbCtDeleteGrpMember() Error(%d) %s:%d\n", 0,
+                     __FILE__, __LINE__);
       return FALSE;
     }
     if (rc >= 0) rc = Db2Query("delete from %s where cid = %d and devtype=%d", "phoneline", key, 1);
@@ -461,11 +496,13 @@ BOOL __CtAddAdnRecords2PhoneLineTable(int startIndex) {
   }
   int n = 0;
   WalkBatch(adn, startIndex, &end, [&](int i) {
-    if (ReadAdn(i, sim, rec) && n + NumberCount(rec) <= k) n += FillPhoneLines(rec, rows + (size_t)n * CT_PHONELINE_ROW_SIZE);
+    if (ReadAdn(i, sim, rec) && n + NumberCount(rec) <= k)
+      n += FillPhoneLines(rec, rows + (size_t)n * CT_PHONELINE_ROW_SIZE);
   });
   ULONG t0 = TmGetElapsedTime();
   if (!Db2InsertRecords("phoneline", n, rows, CT_PHONELINE_ROW_SIZE)) {
-    SysDebugPrintf(CT_ERR, "CtDbCtAddSim(): phoneline EDBDirectInsert() Error %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtDbCtAddSim(): phoneline EDBDirectInsert() Error %s:%d\n", __FILE__,
+                   __LINE__);
     Db2Rollback();
   } else {
     Db2Commit();
@@ -474,10 +511,11 @@ BOOL __CtAddAdnRecords2PhoneLineTable(int startIndex) {
   CT_FREE(rows);
   CT_FREE(sim);
   CT_FREE(rec);
-  SysDebugPrintf(CT_CODE,
-                 "__CtAddAdnRecords2PhoneLineTable: phoneline EDBDirectInsert add DB access total times = %d "
-                 "recordCount =%d currentIndex=%d\n",
-                 (int)gPhoneLineInsertTime, n, end + 1);
+  SysDebugPrintf(
+      CT_CODE,
+      "__CtAddAdnRecords2PhoneLineTable: phoneline EDBDirectInsert add DB access total times = %d "
+      "recordCount =%d currentIndex=%d\n",
+      (int)gPhoneLineInsertTime, n, end + 1);
   return TRUE;
 }
 
@@ -494,8 +532,10 @@ BOOL __CtAddAdnRecords2OtherApp(int startIndex) {
   int end = 0;
   WalkBatch(st->simInfo[CT_SIM_ADN], startIndex, &end, [&](int i) {
     if (!ReadAdn(i, sim, rec)) return;
-    if (gCtSyncCtInfoWithAppsCallbackCnt > 0) CtCallCtCallbacks(&gCtSvcInfo.beforeImage, rec, CT_MANIPULATE_UPDATE);
-    SysDebugPrintf(CT_CODE, "__CtAddAdnRecords2OtherApp: __CtDbCtSetClogName record.index =%d\n", rec->index);
+    if (gCtSyncCtInfoWithAppsCallbackCnt > 0)
+      CtCallCtCallbacks(&gCtSvcInfo.beforeImage, rec, CT_MANIPULATE_UPDATE);
+    SysDebugPrintf(CT_CODE, "__CtAddAdnRecords2OtherApp: __CtDbCtSetClogName record.index =%d\n",
+                   rec->index);
   });
   CT_FREE(sim);
   CT_FREE(rec);
@@ -543,18 +583,22 @@ void _CtRefreshOtherAppOpTimeOut(HTimer hTimer, ULONG lastIndex);
 const Chain kPhoneLineChain = {
     __CtAddAdnRecords2PhoneLineTable, "AddPhoneLine",
     "__CtDbOpTimeOut: stop!! not CT_LOAD_MEMORY_SUCCESS currentRecordIndex = %d\n",
-    "_CtPlDbOpTimeOut: CtDbAddAdnRecords2PhoneLineTable total time: add SIM to EmDB = %d\n", _CtPlDbOpTimeOut};
+    "_CtPlDbOpTimeOut: CtDbAddAdnRecords2PhoneLineTable total time: add SIM to EmDB = %d\n",
+    _CtPlDbOpTimeOut};
 const Chain kOtherAppChain = {
     __CtAddAdnRecords2OtherApp, "AddOtherAppTable",
     "_CtRefreshOtherAppOpTimeOut: stop!! not CT_LOAD_MEMORY_SUCCESS currentRecordIndex = %d\n",
     "_CtRefreshOtherAppOpTimeOut: total time: add SIM to EmDB = %d\n", _CtRefreshOtherAppOpTimeOut};
 
 void _CtPlDbOpTimeOut(HTimer hTimer, ULONG lastIndex) { Tick(kPhoneLineChain, hTimer, lastIndex); }
-void _CtRefreshOtherAppOpTimeOut(HTimer hTimer, ULONG lastIndex) { Tick(kOtherAppChain, hTimer, lastIndex); }
+void _CtRefreshOtherAppOpTimeOut(HTimer hTimer, ULONG lastIndex) {
+  Tick(kOtherAppChain, hTimer, lastIndex);
+}
 
 BOOL StartChain(const Chain& c) {
   CtSimState* st = CtSimGetStateInfo();
-  if (!CtIsRecordAccessable(CT_RECORD_TYPE_ADN) || st == nullptr || st->simInfo[CT_SIM_ADN].pSimRecordInfo == nullptr)
+  if (!CtIsRecordAccessable(CT_RECORD_TYPE_ADN) || st == nullptr ||
+      st->simInfo[CT_SIM_ADN].pSimRecordInfo == nullptr)
     return FALSE;
   const CtSimFileInfo& adn = st->simInfo[CT_SIM_ADN];
   int used = 0;
@@ -591,8 +635,10 @@ BOOL CtDbAddAdnRecords2PhoneLineTable() {
   int rc = Db2Query("delete from phoneline where devtype = 1");
   if (rc < 0) return FALSE;
   Db2Commit();
-  SysDebugPrintf(CT_TIME, "CtDbAddAdnRecords2PhoneLineTable: delete from phoneline where devtype = 1 time=%d rc=%d\n",
-                 (int)(TmGetElapsedTime() - gCtSimAccessTime), rc);
+  SysDebugPrintf(
+      CT_TIME,
+      "CtDbAddAdnRecords2PhoneLineTable: delete from phoneline where devtype = 1 time=%d rc=%d\n",
+      (int)(TmGetElapsedTime() - gCtSimAccessTime), rc);
   _CtDbAddAdnRecords2PhoneLineTable();
   return TRUE;
 }
@@ -600,10 +646,12 @@ BOOL CtDbAddAdnRecords2PhoneLineTable() {
 BOOL CtDbAddAdnRecords2OtherApp() {
   if (CtSimGetSimLoadingStatus() != CT_LOAD_MEMORY_SUCCESS || !_CtSvcWasSHA1Changed()) return FALSE;
   gCtSimAccessTime = TmGetElapsedTime();
-  ClogDeleteAllCallLogNameByStorage(CLOG_STORAGE_ADN);
+  __CtClogDeleteAllCallLogNameByStorage(CLOG_STORAGE_ADN);
   if (!CtIsRecordAccessable(CT_RECORD_TYPE_ADN)) return FALSE;
-  SysDebugPrintf(CT_TIME, "CtDbAddAdnRecords2OtherApp: delete from phoneline where devtype = 1 time=%d rc=%d\n",
-                 (int)(TmGetElapsedTime() - gCtSimAccessTime), 0);
+  SysDebugPrintf(
+      CT_TIME,
+      "CtDbAddAdnRecords2OtherApp: delete from phoneline where devtype = 1 time=%d rc=%d\n",
+      (int)(TmGetElapsedTime() - gCtSimAccessTime), 0);
   CtSimState* st = CtSimGetStateInfo();
   if (st == nullptr || st->simInfo[CT_SIM_ADN].pSimRecordInfo == nullptr) return FALSE;
   StartChain(kOtherAppChain);
@@ -619,7 +667,8 @@ BOOL CtDbCtFillPhoneUsedIdxOnlyPhone(char* pCheck) {
   }
   for (int k = 0; k < rc; k++) {
     if (Db2GetNextRow() < 0) {
-      SysDebugPrintf(CT_ERR, "CtDbCtFillUsedIdx() : EDBGetNextRow() ERROR.. %s:%d\n", __FILE__, __LINE__);
+      SysDebugPrintf(CT_ERR, "CtDbCtFillUsedIdx() : EDBGetNextRow() ERROR.. %s:%d\n", __FILE__,
+                     __LINE__);
       Db2Rollback();
       return FALSE;
     }
@@ -642,7 +691,8 @@ BOOL CtDbCtIsRecordEmptyAndQsRemoveDataEx(int key, int recordType) {
   }
   if (rc == 0) {
     Db2Commit();
-    SysDebugPrintf(CT_CODE, "CtDbCtExistRecord: row_cnt = 0 !!!!!!!!!! key = %d recordType = %d\n", key, recordType);
+    SysDebugPrintf(CT_CODE, "CtDbCtExistRecord: row_cnt = 0 !!!!!!!!!! key = %d recordType = %d\n",
+                   key, recordType);
     return TRUE;
   }
   Db2ClearRow();
@@ -721,7 +771,8 @@ BOOL CtDbCtCopyPhone2Sim(int* keys, int count, CtRecordType source, CtRecordType
     }
     r->recordType = target;
     if (!CtDbCtAdd(r)) {
-      SysDebugPrintf(CT_ERR, "CtDbCtCopyPhone2Sim(): CtDbCtAdd() Error :  %s:%d\n", __FILE__, __LINE__);
+      SysDebugPrintf(CT_ERR, "CtDbCtCopyPhone2Sim(): CtDbCtAdd() Error :  %s:%d\n", __FILE__,
+                     __LINE__);
       ok = FALSE;
     }
   }
@@ -730,14 +781,18 @@ BOOL CtDbCtCopyPhone2Sim(int* keys, int count, CtRecordType source, CtRecordType
 }
 
 BOOL CtDbCtCopySim2Phone(int* keys, int count) {
-  return CopyToPhone(keys, count, CT_RECORD_TYPE_ADN, FALSE, "CtDbCtCopySim2Phone(): CtDbCtAdd() Error :  %s:%d\n");
+  return CopyToPhone(keys, count, CT_RECORD_TYPE_ADN, FALSE,
+                     "CtDbCtCopySim2Phone(): CtDbCtAdd() Error :  %s:%d\n");
 }
 BOOL CtDbCtCopyFDN2Phone(int* keys, int count) {
-  return CopyToPhone(keys, count, CT_RECORD_TYPE_FDN, FALSE, "CtDbCtCopyFDN2Phone(): CtDbCtAdd() Error :  %s:%d\n");
+  return CopyToPhone(keys, count, CT_RECORD_TYPE_FDN, FALSE,
+                     "CtDbCtCopyFDN2Phone(): CtDbCtAdd() Error :  %s:%d\n");
 }
 BOOL CtDbCtMoveSim2Phone(int* keys, int count) {
-  return CopyToPhone(keys, count, CT_RECORD_TYPE_ADN, TRUE, "CtDbCtMoveSim2Phone(): CtDbCtAdd() Error :  %s:%d\n");
+  return CopyToPhone(keys, count, CT_RECORD_TYPE_ADN, TRUE,
+                     "CtDbCtMoveSim2Phone(): CtDbCtAdd() Error :  %s:%d\n");
 }
 BOOL CtDbCtMoveFDN2Phone(int* keys, int count) {
-  return CopyToPhone(keys, count, CT_RECORD_TYPE_FDN, TRUE, "CtDbCtMoveFDN2Phone(): CtDbCtAdd() Error :  %s:%d\n");
+  return CopyToPhone(keys, count, CT_RECORD_TYPE_FDN, TRUE,
+                     "CtDbCtMoveFDN2Phone(): CtDbCtAdd() Error :  %s:%d\n");
 }

@@ -60,11 +60,13 @@ BOOL ExecuteAndRelease(hDb2Stmt h) {
 }
 
 // Inserts a group row (id, devtype, key, name and the three paths).
-BOOL InsertGroup(int id, int devtype, const char* name, const char* ring, const char* image, const char* vibration,
-                 BOOL media) {
+BOOL InsertGroup(int id, int devtype, const char* name, const char* ring, const char* image,
+                 const char* vibration, BOOL media) {
   WCHAR key[21];
   GroupKey(name, key);
-  hDb2Stmt h = Db2StmtCreate("insert into groups(id, devtype, sname, name, ringtone, image, vibration) values (?, ?, ?, ?, ?, ?, ?)");
+  hDb2Stmt h = Db2StmtCreate(
+      "insert into groups(id, devtype, sname, name, ringtone, image, vibration) values (?, ?, ?, "
+      "?, ?, ?, ?)");
   if (h == -1) return FALSE;
   Db2Bind* p = Db2StmtGetBindParamFields(h);
   BindInt(&p[0], id);
@@ -103,8 +105,11 @@ BOOL DeletePhoneGroup(CtGroupRecord* g) {
     SysDebugPrintf(CT_ERR, "__CtDbGrpDeletePhone() Delete Query Error \n");
     return FALSE;
   }
-  if (Db2Query("update contact set group%d = 0 where group%d = 1 and devtype = %d", id, id, 0) < 0 ||
-      Db2Query("update contact set group_defaultindex = -1 where group_defaultindex = %d and devtype = %d", id, 0) < 0) {
+  if (Db2Query("update contact set group%d = 0 where group%d = 1 and devtype = %d", id, id, 0) <
+          0 ||
+      Db2Query("update contact set group_defaultindex = -1 where group_defaultindex = %d and "
+               "devtype = %d",
+               id, 0) < 0) {
     SysDebugPrintf(CT_ERR, "__CtDbGrpDeletePhone() Update GroupInfo Query Error \n");
     return FALSE;
   }
@@ -119,7 +124,8 @@ BOOL DeletePhoneGroup(CtGroupRecord* g) {
 
 BOOL DeleteAllPhoneGroups() {
   CtCopy(gszCtGroupQuery, sizeof gszCtGroupQuery, "update contact set ");
-  for (int g = 0; g < 9; g++) AcSprintfS(gszCtGroupQuery, sizeof gszCtGroupQuery, "%s group%d = 0,", gszCtGroupQuery, g);
+  for (int g = 0; g < 9; g++)
+    AcSprintfS(gszCtGroupQuery, sizeof gszCtGroupQuery, "%s group%d = 0,", gszCtGroupQuery, g);
   AcSprintfS(gszCtGroupQuery, sizeof gszCtGroupQuery, "%s group%d = 0", gszCtGroupQuery, 9);
   AcSprintfS(gszCtGroupQuery, sizeof gszCtGroupQuery, "%s where devtype=%d", gszCtGroupQuery, 0);
   if (CtQueryRunText(gszCtGroupQuery) < 0) {
@@ -142,7 +148,8 @@ BOOL DeleteAllPhoneGroups() {
 BOOL DeleteAllSimGroups() {
   CtSimState* st = CtSimGetStateInfo();
   UINT8 buffer[sizeof(CtSimGroupNameRecord)] = {};
-  if (st != nullptr && st->pGroupData != nullptr && st->simInfo[CT_SIM_ADN].pSimRecordInfo != nullptr) {
+  if (st != nullptr && st->pGroupData != nullptr &&
+      st->simInfo[CT_SIM_ADN].pSimRecordInfo != nullptr) {
     const CtSimFileInfo& adn = st->simInfo[CT_SIM_ADN];
     for (int i = 0; i < adn.recordCount; i++)
       if (adn.pSimRecordInfo[i].bInUse && st->pGroupData[i].count > 0) {
@@ -181,7 +188,8 @@ BOOL CtDbGrpDefaultTranslate() {
     if (!CtGetDefaultGroupNameFlag(i)) continue;
     WCHAR key[21];
     GroupKey(names[i], key);
-    hDb2Stmt h = Db2StmtCreate("update groups set sname=?, name=? where id=%d and devtype=%d", i, 0);
+    hDb2Stmt h =
+        Db2StmtCreate("update groups set sname=?, name=? where id=%d and devtype=%d", i, 0);
     if (h == -1) return FALSE;
     Db2Bind* p = Db2StmtGetBindParamFields(h);
     BindNText(&p[0], key);
@@ -202,7 +210,8 @@ BOOL CtDbGrpAdd(CtGroupRecord* g) {
     int id = EDBNextSerial("groups");
     if (id < 0) return FALSE;
     g->index = id;
-    if (!InsertGroup(id, 0, g->szName, g->szRingTone, g->szImage, g->szVibration, TRUE)) return FALSE;
+    if (!InsertGroup(id, 0, g->szName, g->szRingTone, g->szImage, g->szVibration, TRUE))
+      return FALSE;
     Db2Commit();
     CountGroup(CT_CNT_PHONE_GRP, +1);
     return TRUE;
@@ -225,7 +234,8 @@ BOOL CtDbGrpAdd(CtGroupRecord* g) {
 }
 
 BOOL CtDbGrpUpdate(int key, CtDeviceType devtype, CtGroupRecord* g) {
-  if (key < 0 || g == nullptr || (devtype != CT_USE_TYPE_PHONE && devtype != CT_USE_TYPE_SIM) || g->devtype != devtype) {
+  if (key < 0 || g == nullptr || (devtype != CT_USE_TYPE_PHONE && devtype != CT_USE_TYPE_SIM) ||
+      g->devtype != devtype) {
     ASSERT_TEXT(FALSE, "FALSE");
     return FALSE;
   }
@@ -234,8 +244,10 @@ BOOL CtDbGrpUpdate(int key, CtDeviceType devtype, CtGroupRecord* g) {
     g->devtype = CT_USE_TYPE_PHONE;
     WCHAR sortKey[21];
     GroupKey(g->szName, sortKey);
-    hDb2Stmt h = Db2StmtCreate("update groups set sname=?, name=?, ringtone=?, image=?, vibration=? where id=%d and devtype=%d",
-                               key, 0);
+    hDb2Stmt h = Db2StmtCreate(
+        "update groups set sname=?, name=?, ringtone=?, image=?, vibration=? where id=%d and "
+        "devtype=%d",
+        key, 0);
     if (h == -1) return FALSE;
     Db2Bind* p = Db2StmtGetBindParamFields(h);
     BindNText(&p[0], sortKey);
@@ -295,8 +307,10 @@ BOOL CtDbGrpDeleteRecord(int key, CtDeviceType devtype) {
       SysDebugPrintf(CT_ERR, "CtDbGrpDeleteRecord() : Group Member Count Query Error \n");
       return FALSE;
     }
-    if (Db2Query("update contact set group%d = 0 where group%d = 1 and devtype = %d", key, key, 0) < 0) {
-      SysDebugPrintf(CT_ERR, "CtDbGrpDeleteRecord() : Contact's Group Member Info Delete Query Error \n");
+    if (Db2Query("update contact set group%d = 0 where group%d = 1 and devtype = %d", key, key, 0) <
+        0) {
+      SysDebugPrintf(CT_ERR,
+                     "CtDbGrpDeleteRecord() : Contact's Group Member Info Delete Query Error \n");
       return FALSE;
     }
     if (!EDBReturnSerial("groups", key)) return FALSE;
@@ -310,10 +324,14 @@ BOOL CtDbGrpDeleteRecord(int key, CtDeviceType devtype) {
 
 BOOL CtDbGrpDeleteAll(CtDbGrpType kind) {
   switch (kind) {
-    case CT_GRP_TYPE_ALL: return DeleteAllPhoneGroups() ? DeleteAllSimGroups() : FALSE;
-    case CT_GRP_TYPE_PHONE: return DeleteAllPhoneGroups();
-    case CT_GRP_TYPE_SIM: return DeleteAllSimGroups();
-    default: return TRUE;
+    case CT_GRP_TYPE_ALL:
+      return DeleteAllPhoneGroups() ? DeleteAllSimGroups() : FALSE;
+    case CT_GRP_TYPE_PHONE:
+      return DeleteAllPhoneGroups();
+    case CT_GRP_TYPE_SIM:
+      return DeleteAllSimGroups();
+    default:
+      return TRUE;
   }
 }
 
@@ -374,11 +392,13 @@ BOOL _CtDbGetGroupRecord(int key, CtDeviceType devtype, CtGroupRecord* g) {
   if (devtype == CT_USE_TYPE_SIM) {
     CtSimState* st = CtSimGetStateInfo();
     if (st == nullptr || !st->bValid) return FALSE;
-    return key >= 0 && key < st->groupNameCount && st->pGroupNameInUse != nullptr && st->pGroupNameInUse[key] == 1;
+    return key >= 0 && key < st->groupNameCount && st->pGroupNameInUse != nullptr &&
+           st->pGroupNameInUse[key] == 1;
   }
   int rc = Db2Query("select * from groups where id=%d and devtype=%d", key, (int)devtype);
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "_CtDbGetGroupRecord(): EDBQuery(%d) Error:  %s:%d\n", rc, __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "_CtDbGetGroupRecord(): EDBQuery(%d) Error:  %s:%d\n", rc, __FILE__,
+                   __LINE__);
     return FALSE;
   }
   if (rc == 0) {
@@ -386,7 +406,8 @@ BOOL _CtDbGetGroupRecord(int key, CtDeviceType devtype, CtGroupRecord* g) {
     return FALSE;
   }
   if (CtDbGroupGetNextRecord(g) < 0) {
-    SysDebugPrintf(CT_ERR, "_CtDbGetGroupRecord(): CtDbGroupGetNextRecord Error %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "_CtDbGetGroupRecord(): CtDbGroupGetNextRecord Error %s:%d\n", __FILE__,
+                   __LINE__);
     Db2Rollback();
     return FALSE;
   }
@@ -421,7 +442,8 @@ BOOL CtDbGrpExistSameName(const char* szName, CtDeviceType devtype) {
   }
   char q[123];
   CtQuoteApostrophes(szName, q, sizeof q);
-  int n = Db2QueryRecordCount("select count(*) from groups where devtype=%d and name='%s'", (int)devtype, q);
+  int n = Db2QueryRecordCount("select count(*) from groups where devtype=%d and name='%s'",
+                              (int)devtype, q);
   Db2Commit();
   return n > 0;
 }
@@ -432,8 +454,10 @@ BOOL CtDbGrpAddSim(CtGroupRecord* g) {
   if (g == nullptr) return FALSE;
   char name[61];
   CtCopy(name, sizeof name, g->szName);
-  if (WmLCodeStrlen(name) > CT_GROUP_NAME_LEN_MAX) name[WmLCodeNSize(name, CT_GROUP_NAME_LEN_MAX)] = '\0';
-  if (!InsertGroup(g->index, 1, name, g->szRingTone, g->szImage, g->szVibration, TRUE)) return FALSE;
+  if (WmLCodeStrlen(name) > CT_GROUP_NAME_LEN_MAX)
+    name[WmLCodeNSize(name, CT_GROUP_NAME_LEN_MAX)] = '\0';
+  if (!InsertGroup(g->index, 1, name, g->szRingTone, g->szImage, g->szVibration, TRUE))
+    return FALSE;
   Db2Commit();
   CountGroup(CT_CNT_SIM_GRP, +1);
   return TRUE;
@@ -446,8 +470,10 @@ BOOL CtDbGrpUpdateSim(CtGroupRecord* g) {
   }
   WCHAR key[21];
   GroupKey(g->szName, key);
-  hDb2Stmt h = Db2StmtCreate("update groups set sname=?, name=?, ringtone=?, image=?, vibration=?where id=%d and devtype=%d",
-                             g->index, (int)g->devtype);
+  hDb2Stmt h = Db2StmtCreate(
+      "update groups set sname=?, name=?, ringtone=?, image=?, vibration=?where id=%d and "
+      "devtype=%d",
+      g->index, (int)g->devtype);
   if (h == -1) return FALSE;
   Db2Bind* p = Db2StmtGetBindParamFields(h);
   BindNText(&p[0], key);
@@ -482,16 +508,19 @@ BOOL GetMemberInfo(int cid, CtRecordType type, CtGrpMemberInfo* info) {
   ASSERT_TEXT(type == CT_RECORD_TYPE_PHONE || type == CT_RECORD_TYPE_ADN,
               "type == CT_RECORD_TYPE_PHONE || type == CT_RECORD_TYPE_ADN");
   if (!ASSERT_TEXT(info != nullptr, "pInfo != NULL")) return FALSE;
-  int rc = Db2Query("select has_ph_num, has_email, has_ph_num_email, has_homepage, has_postal_address from contact "
-                    "where id=%d and devtype=%d",
-                    cid, (int)type);
+  int rc = Db2Query(
+      "select has_ph_num, has_email, has_ph_num_email, has_homepage, has_postal_address from "
+      "contact "
+      "where id=%d and devtype=%d",
+      cid, (int)type);
   if (rc <= 0) {
     SysDebugPrintf(CT_ERR, "__CtDbGrpAddCtMemberPhone() : Get Additional Info Query ERROR \n");
     Db2ClearRow();
     return FALSE;
   }
   if (Db2GetNextRow() < 0) {
-    SysDebugPrintf(CT_ERR, "CtGrpGrpGetMemberInfo() : EDBGetNextRow() ERROR.. %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtGrpGrpGetMemberInfo() : EDBGetNextRow() ERROR.. %s:%d\n", __FILE__,
+                   __LINE__);
     Db2Rollback();
     return FALSE;
   }
@@ -522,11 +551,13 @@ BOOL ChangeMember(int key, int devtype, const CtGrpMemberInfo* info, int sign) {
   BOOL first = TRUE;
   for (const Counter& c : counters) {
     if (!c.set) continue;
-    int rc = Db2Query("update groups set %s = %s %c 1 where id = %d and devtype=%d", c.column, c.column,
-                      sign > 0 ? '+' : '-', key, devtype);
+    int rc = Db2Query("update groups set %s = %s %c 1 where id = %d and devtype=%d", c.column,
+                      c.column, sign > 0 ? '+' : '-', key, devtype);
     if (rc < 0) {
-      if (first) SysDebugPrintf(CT_ERR, "%s() : Set Group's Member Count QUERY ERROR \n", fn);
-      else SysDebugPrintf(CT_ERR, "%s(): EDBQuery() Error(%d) %s:%d\n", fn, rc, __FILE__, __LINE__);
+      if (first)
+        SysDebugPrintf(CT_ERR, "%s() : Set Group's Member Count QUERY ERROR \n", fn);
+      else
+        SysDebugPrintf(CT_ERR, "%s(): EDBQuery() Error(%d) %s:%d\n", fn, rc, __FILE__, __LINE__);
       return FALSE;
     }
     first = FALSE;
@@ -539,13 +570,16 @@ BOOL AddCtMemberPhone(int key, int cid) {
   ASSERT_TEXT(cid >= 0, "cid >= 0");
   CtGrpMemberInfo info;
   if (!GetMemberInfo(cid, CT_RECORD_TYPE_PHONE, &info)) return FALSE;
-  int rc = Db2Query("update contact set group%d = 1 where id = %d and devtype = %d and group%d = 0", key, cid, 0, key);
+  int rc = Db2Query("update contact set group%d = 1 where id = %d and devtype = %d and group%d = 0",
+                    key, cid, 0, key);
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "__CtDbGrpAddCtMemberPhone() : Update contact's groupinfo QUERY ERROR \n");
+    SysDebugPrintf(CT_ERR,
+                   "__CtDbGrpAddCtMemberPhone() : Update contact's groupinfo QUERY ERROR \n");
     return FALSE;
   }
   if (rc == 1 && !ChangeMember(key, 0, &info, +1)) {
-    SysDebugPrintf(CT_ERR, "__CtDbGrpAddCtMemberPhone(): __CtDbGrpAddMember Error(%d) %s:%d\n", 0, __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "__CtDbGrpAddCtMemberPhone(): __CtDbGrpAddMember Error(%d) %s:%d\n", 0,
+                   __FILE__, __LINE__);
     return FALSE;
   }
   return TRUE;
@@ -554,25 +588,31 @@ BOOL AddCtMemberPhone(int key, int cid) {
 BOOL DeleteCtMemberPhone(int key, int cid) {
   CtGrpMemberInfo info;
   if (!GetMemberInfo(cid, CT_RECORD_TYPE_PHONE, &info)) return FALSE;
-  int rc = Db2Query("update contact set group%d = 0 where id = %d and devtype = %d and group%d=1", key, cid, 0, key);
+  int rc = Db2Query("update contact set group%d = 0 where id = %d and devtype = %d and group%d=1",
+                    key, cid, 0, key);
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "__CtDbGrpDeleteCtMemberPhone() : Update contact's groupinfo QUERY ERROR \n");
+    SysDebugPrintf(CT_ERR,
+                   "__CtDbGrpDeleteCtMemberPhone() : Update contact's groupinfo QUERY ERROR \n");
     return FALSE;
   }
   if (rc == 1 && !ChangeMember(key, 0, &info, -1)) {
-    SysDebugPrintf(CT_ERR, "__CtDbGrpAddCtMemberPhone(): __CtDbGrpAddMember Error(%d) %s:%d\n", 0, __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "__CtDbGrpAddCtMemberPhone(): __CtDbGrpAddMember Error(%d) %s:%d\n", 0,
+                   __FILE__, __LINE__);
     return FALSE;
   }
-  if (Db2Query("update contact set group_defaultindex = -1 where id = %d and group_defaultindex = %d and devtype = %d",
+  if (Db2Query("update contact set group_defaultindex = -1 where id = %d and group_defaultindex = "
+               "%d and devtype = %d",
                cid, key, 0) < 0) {
-    SysDebugPrintf(CT_ERR, "__CtDbGrpDeleteCtMemberPhone() : Update contact's groupinfo QUERY ERROR \n");
+    SysDebugPrintf(CT_ERR,
+                   "__CtDbGrpDeleteCtMemberPhone() : Update contact's groupinfo QUERY ERROR \n");
     return FALSE;
   }
   return TRUE;
 }
 
 int GetMemberCnt(int key, int devtype) {
-  int n = Db2QueryRecordCount("select count(*) from contact where group%d=1 and devtype = %d", key, devtype);
+  int n = Db2QueryRecordCount("select count(*) from contact where group%d=1 and devtype = %d", key,
+                              devtype);
   if (n < 0) {
     SysDebugPrintf(CT_ERR, "__CtDbGrpGetMemberCnt(): Count Query Error \n");
     return -1;
@@ -590,7 +630,8 @@ BOOL SetMemberCnt(int key, int devtype) {
     SysDebugPrintf(CT_ERR, "__CtDBGrpSetCtMemberCnt() : Get Group's Member Count QUERY ERROR \n");
     return FALSE;
   }
-  if (Db2Query("update groups set members = %d where id = %d and devtype=%d", n, key, devtype) < 0) {
+  if (Db2Query("update groups set members = %d where id = %d and devtype=%d", n, key, devtype) <
+      0) {
     SysDebugPrintf(CT_ERR, "__CtDBGrpSetCtMemberCnt() : Set Group's Member Count QUERY ERROR \n");
     return FALSE;
   }
@@ -603,7 +644,9 @@ void FinishChange(int key, int devtype, CtDbNotifyCallback cb, void* user, BOOL 
   BOOL counted = SetMemberCnt(key, devtype);
   if (counted) Db2Commit();
   if (cb != nullptr)
-    cb(user, cancelled ? CT_DB_OP_GRP_USER_CANCEL : counted ? CT_DB_OP_SUCCESS : CT_DB_OP_GRP_ADD_MEMBER_FAIL);
+    cb(user, cancelled ? CT_DB_OP_GRP_USER_CANCEL
+             : counted ? CT_DB_OP_SUCCESS
+                       : CT_DB_OP_GRP_ADD_MEMBER_FAIL);
 }
 
 // The first SIM position whose mark is one of a or b; -1 when none.
@@ -626,7 +669,7 @@ BOOL StartSimChange(int key, int event, UINT8 a, UINT8 b, CtDbNotifyCallback cb,
   return TRUE;
 }
 
-void BatchTimer(HTimer hTimer, ULONG param) {
+void __CtDbGrpChangeCtMemberEx2TimerCb(HTimer hTimer, ULONG param) {
   CtGrpBatch& b = gCtSvcInfo.grpBatch;
   void* user = reinterpret_cast<void*>(param);
   if (!b.running) {
@@ -638,12 +681,15 @@ void BatchTimer(HTimer hTimer, ULONG param) {
   while (b.nextId < CT_RECORD_CNT_MAX) {
     int id = b.nextId++;
     UINT8 m = gCtSvcInfo.grpMarks[id];
-    if (m == CT_MARK_JOIN) AddCtMemberPhone(b.group, id);
-    else if (m == CT_MARK_LEAVE) DeleteCtMemberPhone(b.group, id);
-    else continue;
+    if (m == CT_MARK_JOIN)
+      AddCtMemberPhone(b.group, id);
+    else if (m == CT_MARK_LEAVE)
+      DeleteCtMemberPhone(b.group, id);
+    else
+      continue;
     if (++changes == kBatchChanges && b.nextId < CT_RECORD_CNT_MAX) {
       WmCancelTimer(hTimer);
-      WmStartTimer(hTimer, 1, BatchTimer, param);
+      WmStartTimer(hTimer, 1, __CtDbGrpChangeCtMemberEx2TimerCb, param);
       return;
     }
   }
@@ -655,10 +701,12 @@ void BatchTimer(HTimer hTimer, ULONG param) {
 
 }  // namespace
 
-BOOL CtDbGrpChangeCtMemberEx(int key, CtDeviceType devtype, const UINT8* marks, CtDbNotifyCallback cb, void* user) {
+BOOL CtDbGrpChangeCtMemberEx(int key, CtDeviceType devtype, const UINT8* marks,
+                             CtDbNotifyCallback cb, void* user) {
   if (marks == nullptr || key < 0) return FALSE;
   std::memcpy(gCtSvcInfo.grpMarks, marks, CT_RECORD_CNT_MAX);
-  if (devtype == CT_USE_TYPE_SIM) return StartSimChange(key, 28, CT_MARK_JOIN, CT_MARK_LEAVE, cb, user);
+  if (devtype == CT_USE_TYPE_SIM)
+    return StartSimChange(key, 28, CT_MARK_JOIN, CT_MARK_LEAVE, cb, user);
   int changed = 0, stays = 0;
   for (int id = 0; id < CT_RECORD_CNT_MAX; id++) {
     UINT8 m = gCtSvcInfo.grpMarks[id];
@@ -677,9 +725,10 @@ BOOL CtDbGrpChangeCtMemberEx(int key, CtDeviceType devtype, const UINT8* marks, 
   return TRUE;
 }
 
-BOOL CtDbGrpChangeCtMemberEx2(int key, CtDeviceType devtype, const UINT8* marks, int count, CtDbNotifyCallback cb,
-                              void* user) {
-  if (devtype == CT_USE_TYPE_SIM || count <= kBatchChanges) return CtDbGrpChangeCtMemberEx(key, devtype, marks, cb, user);
+BOOL CtDbGrpChangeCtMemberEx2(int key, CtDeviceType devtype, const UINT8* marks, int count,
+                              CtDbNotifyCallback cb, void* user) {
+  if (devtype == CT_USE_TYPE_SIM || count <= kBatchChanges)
+    return CtDbGrpChangeCtMemberEx(key, devtype, marks, cb, user);
   if (marks == nullptr || key < 0 || WmGetCurrentEventHandler() == INVALID_HOBJ) return FALSE;
   std::memcpy(gCtSvcInfo.grpMarks, marks, CT_RECORD_CNT_MAX);
   CtGrpBatch& b = gCtSvcInfo.grpBatch;
@@ -694,7 +743,7 @@ BOOL CtDbGrpChangeCtMemberEx2(int key, CtDeviceType devtype, const UINT8* marks,
     b.running = 0;
     return FALSE;
   }
-  WmStartTimer(b.hTimer, 1, BatchTimer, reinterpret_cast<ULONG>(user));
+  WmStartTimer(b.hTimer, 1, __CtDbGrpChangeCtMemberEx2TimerCb, reinterpret_cast<ULONG>(user));
   return TRUE;
 }
 
@@ -703,10 +752,12 @@ BOOL CtDbGrpCancelChangeCtMemberEx2() {
   return FALSE;
 }
 
-BOOL CtDbGrpRemoveCtMemberEx(int key, CtDeviceType devtype, const UINT8* marks, CtDbNotifyCallback cb, void* user) {
+BOOL CtDbGrpRemoveCtMemberEx(int key, CtDeviceType devtype, const UINT8* marks,
+                             CtDbNotifyCallback cb, void* user) {
   if (marks == nullptr || key < 0) return FALSE;
   std::memcpy(gCtSvcInfo.grpMarks, marks, CT_RECORD_CNT_MAX);
-  if (devtype == CT_USE_TYPE_SIM) return StartSimChange(key, 29, CT_MARK_JOIN, CT_MARK_STAY, cb, user);
+  if (devtype == CT_USE_TYPE_SIM)
+    return StartSimChange(key, 29, CT_MARK_JOIN, CT_MARK_STAY, cb, user);
   int marked = 0;
   for (int id = 0; id < CT_RECORD_CNT_MAX; id++)
     if (gCtSvcInfo.grpMarks[id] == CT_MARK_JOIN || gCtSvcInfo.grpMarks[id] == CT_MARK_STAY) {
@@ -729,7 +780,9 @@ BOOL CtDbGrpDeleteCtMember(int cid, int key, CtDeviceType devtype) {
     return TRUE;
   }
   if (!DeleteCtMemberPhone(key, cid)) {
-    SysDebugPrintf(CT_ERR, "__CtDbGrpDeleteCtMemberPhone() :__CtDbGrpAddCtMemberPhone() ERROR %s(%d) \n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR,
+                   "__CtDbGrpDeleteCtMemberPhone() :__CtDbGrpAddCtMemberPhone() ERROR %s(%d) \n",
+                   __FILE__, __LINE__);
     return FALSE;
   }
   Db2Commit();
@@ -740,11 +793,13 @@ BOOL CtDbGrpDeleteCtMemberAll(int key, CtDeviceType devtype) {
   if (!ASSERT_TEXT(key >= 0, "key >= 0")) return FALSE;
   if (devtype == CT_USE_TYPE_PHONE) {
     if (Db2Query("update contact set group%d = 0 where devtype=%d ", key, 0) < 0) {
-      SysDebugPrintf(CT_ERR, "CtDbGrpDeleteCtMemberAll() : Update contact's groupinfo QUERY ERROR \n");
+      SysDebugPrintf(CT_ERR,
+                     "CtDbGrpDeleteCtMemberAll() : Update contact's groupinfo QUERY ERROR \n");
       return FALSE;
     }
     if (Db2Query("update groups set members = 0, members_has_phone = 0, members_has_email = 0, "
-                 "members_has_phone_email = 0, members_has_homepage = 0, members_has_postal_address = 0 where id = %d "
+                 "members_has_phone_email = 0, members_has_homepage = 0, "
+                 "members_has_postal_address = 0 where id = %d "
                  "and devtype = %d",
                  key, 0) < 0) {
       SysDebugPrintf(CT_ERR, "CtDbGrpDeleteCtMemberAll() : Update Group's member QUERY ERROR \n");
@@ -761,7 +816,8 @@ BOOL CtDbGrpDeleteCtMemberAll(int key, CtDeviceType devtype) {
   }
   for (int k = 0; k < rc; k++) {
     if (Db2GetNextRow() < 0) {
-      SysDebugPrintf(CT_ERR, "__CtDbGrpCheckFieldDeletedSim() : EDBGetNextRow() ERROR.. %s:%d\n", __FILE__, __LINE__);
+      SysDebugPrintf(CT_ERR, "__CtDbGrpCheckFieldDeletedSim() : EDBGetNextRow() ERROR.. %s:%d\n",
+                     __FILE__, __LINE__);
       Db2Rollback();
       return FALSE;
     }
@@ -785,7 +841,8 @@ BOOL CtDbGrpIsCtMember(int cid, int key, CtDeviceType devtype) {
     ASSERT_TEXT(FALSE, "FALSE");
     return FALSE;
   }
-  int v = Db2QueryRecordCount("select group%d from contact where devtype=%d and id = %d", key, (int)devtype, cid);
+  int v = Db2QueryRecordCount("select group%d from contact where devtype=%d and id = %d", key,
+                              (int)devtype, cid);
   if (v < 0) {
     SysDebugPrintf(CT_ERR, "CtDbGrpIsCtMember() : Update contact's groupinfo QUERY ERROR \n");
     ASSERT_TEXT(FALSE, "FALSE");
@@ -799,22 +856,27 @@ BOOL CtDbGrpUpdateCtMemberSim(int key, int cid, const int* bJoinGroup) {
   ASSERT_TEXT(key >= 0, "key >= 0");
   ASSERT_TEXT(cid >= 0, "cid >= 0");
   ASSERT_TEXT(bJoinGroup != nullptr, "bJoinGroup != NULL");
-  if (key < 0 || key > 9 || cid < 0 || cid >= CT_RECORD_CNT_MAX || bJoinGroup == nullptr) return FALSE;
+  if (key < 0 || key > 9 || cid < 0 || cid >= CT_RECORD_CNT_MAX || bJoinGroup == nullptr)
+    return FALSE;
   CtGrpMemberInfo info;
   if (!GetMemberInfo(cid, CT_RECORD_TYPE_ADN, &info)) return FALSE;
   UINT8 mark = gCtSvcInfo.grpMarks[cid];
   if (mark == CT_MARK_JOIN || mark == CT_MARK_LEAVE) {
     CtQueryBegin("update contact set ");
-    for (int g = 0; g < 10; g++) CtQueryAppend("group%d = %d%s", g, bJoinGroup[g] ? 1 : 0, g < 9 ? ", " : "");
-    CtQueryAppend(" where id = %d and devtype = 1 and group%d = %d", cid, key, mark == CT_MARK_JOIN ? 0 : 1);
+    for (int g = 0; g < 10; g++)
+      CtQueryAppend("group%d = %d%s", g, bJoinGroup[g] ? 1 : 0, g < 9 ? ", " : "");
+    CtQueryAppend(" where id = %d and devtype = 1 and group%d = %d", cid, key,
+                  mark == CT_MARK_JOIN ? 0 : 1);
     int rc = CtQueryRun();
     if (rc < 0) {
-      SysDebugPrintf(CT_ERR, "CtDbGrpUpdateCtMemberSim() : Contact's GroupInfo Update QUERY ERROR \n");
+      SysDebugPrintf(CT_ERR,
+                     "CtDbGrpUpdateCtMemberSim() : Contact's GroupInfo Update QUERY ERROR \n");
       return FALSE;
     }
     if (rc > 0 && !ChangeMember(key, 1, &info, mark == CT_MARK_JOIN ? +1 : -1)) {
-      SysDebugPrintf(CT_ERR, mark == CT_MARK_JOIN ? "CtDbGrpUpdateCtMemberSim() : __CtDbGrpAddMember()  ERROR \n"
-                                                  : "CtDbGrpUpdateCtMemberSim() : __CtDbGrpDeleteMember() ERROR \n");
+      SysDebugPrintf(CT_ERR, mark == CT_MARK_JOIN
+                                 ? "CtDbGrpUpdateCtMemberSim() : __CtDbGrpAddMember()  ERROR \n"
+                                 : "CtDbGrpUpdateCtMemberSim() : __CtDbGrpDeleteMember() ERROR \n");
       return FALSE;
     }
   }
@@ -828,10 +890,12 @@ BOOL CtDbGrpDeleteCtMemberSim(int cid, const int* bJoinGroup) {
   if (cid < 0 || bJoinGroup == nullptr) return FALSE;
   CtGrpMemberInfo info;
   if (!GetMemberInfo(cid, CT_RECORD_TYPE_ADN, &info)) return FALSE;
-  if (Db2Query("update contact set group0 = 0, group1 = 0, group2 = 0, group3 = 0, group4 = 0, group5 = 0, group6 = 0, "
+  if (Db2Query("update contact set group0 = 0, group1 = 0, group2 = 0, group3 = 0, group4 = 0, "
+               "group5 = 0, group6 = 0, "
                "group7 = 0, group8 = 0, group9 = 0 where devtype = 1 and id = %d",
                cid) < 0) {
-    SysDebugPrintf(CT_ERR, "CtDbGrpDeleteCtMemberSim() : Update contact's groupinfo QUERY ERROR \n");
+    SysDebugPrintf(CT_ERR,
+                   "CtDbGrpDeleteCtMemberSim() : Update contact's groupinfo QUERY ERROR \n");
     return FALSE;
   }
   for (int k = 0; k < 10; k++)

@@ -67,7 +67,8 @@ BOOL _CtDbAddPreLoadedContactEntries() {
     return FALSE;
   }
   std::memset(buf, 0, size + 2);
-  SysDebugPrintf(CT_CODE, "_CtDbAddPreLoadedContactEntries : File  %s Open Success \n", CT_PRELOAD_FILE);
+  SysDebugPrintf(CT_CODE, "_CtDbAddPreLoadedContactEntries : File  %s Open Success \n",
+                 CT_PRELOAD_FILE);
   UINT32 got = 0;
   if (!FmReadFile(h, buf, size, &got) && SysGetLastError() == 0xD0003)
     SysDebugPrintf(CT_CODE, "_CtDbAddPreLoadedContactEntries - Encountered End of File \n");
@@ -118,7 +119,9 @@ BOOL __CtDbTruncateFDNAndDeleteGroups() {
   }
   Db2Commit();
   if (CtQueryRunText("delete from groups where devtype = 1") < 0) {
-    SysDebugPrintf(CT_ERR, "__CtDbInitSim(): cannot delete from groups where devtype = 1 :  %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR,
+                   "__CtDbInitSim(): cannot delete from groups where devtype = 1 :  %s:%d\n",
+                   __FILE__, __LINE__);
     NEVER_GET_HERE();
     return FALSE;
   }
@@ -133,11 +136,14 @@ BOOL _CtDbInitSim() {
   BOOL paused = _DiagPauseWatchdogEx(__FILE__, __LINE__);
   if (count == 0) {
     int rc = CtDbCtDeleteAll(VIEW_IN_PHONE);
-    SysDebugPrintf(CT_TIME, "select count(*) from contact 0 time=%d rc=%d, so call CtDbCtDeleteAll \n",
+    SysDebugPrintf(CT_TIME,
+                   "select count(*) from contact 0 time=%d rc=%d, so call CtDbCtDeleteAll \n",
                    (int)(TmGetElapsedTime() - start), rc);
   }
   if (CtQueryRunText("delete from contact where devtype = 1") < 0) {
-    SysDebugPrintf(CT_ERR, "__CtDbInitSim(): cannot delete from contact where devtype = 1 :  %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR,
+                   "__CtDbInitSim(): cannot delete from contact where devtype = 1 :  %s:%d\n",
+                   __FILE__, __LINE__);
     NEVER_GET_HERE();
     if (paused) DiagResumeWatchdog();
     return FALSE;
@@ -161,15 +167,20 @@ int CtSvcReloadSimRoutine() {
     BOOL commit;
   };
   static const Step kSteps[] = {
-      {"delete from contact where devtype = 1", "CtSvcReloadSimRoutine(): cannot delete sim contact :  %s:%d\n", FALSE},
-      {"delete from groups where devtype = 1", "CtSvcReloadSimRoutine(): cannot delete sim group :  %s:%d\n", FALSE},
-      {"delete from speeddial where devtype = 1", "CtSvcReloadSimRoutine(): cannot delete sim speeddial :  %s:%d\n", TRUE},
-      {"truncate fdn_contact", "CtSvcReloadSimRoutine(): cannot delete FDN contact :  %s:%d\n", TRUE},
+      {"delete from contact where devtype = 1",
+       "CtSvcReloadSimRoutine(): cannot delete sim contact :  %s:%d\n", FALSE},
+      {"delete from groups where devtype = 1",
+       "CtSvcReloadSimRoutine(): cannot delete sim group :  %s:%d\n", FALSE},
+      {"delete from speeddial where devtype = 1",
+       "CtSvcReloadSimRoutine(): cannot delete sim speeddial :  %s:%d\n", TRUE},
+      {"truncate fdn_contact", "CtSvcReloadSimRoutine(): cannot delete FDN contact :  %s:%d\n",
+       TRUE},
       {"truncate phoneline", "CtSvcReloadSimRoutine(): cannot delete phoneline : %s:%d\n", TRUE},
   };
   for (const Step& s : kSteps) {
     int rc = CtQueryRunText(s.statement);
-    SysDebugPrintf(CT_TIME, "%s  time=%d rc=%d \n", s.statement, (int)(TmGetElapsedTime() - start), rc);
+    SysDebugPrintf(CT_TIME, "%s  time=%d rc=%d \n", s.statement, (int)(TmGetElapsedTime() - start),
+                   rc);
     if (rc < 0) {
       SysDebugPrintf(CT_ERR, s.failLine, __FILE__, __LINE__);
       if (paused) DiagResumeWatchdog();
@@ -178,8 +189,10 @@ int CtSvcReloadSimRoutine() {
     if (s.commit) Db2Commit();
   }
   if (paused) DiagResumeWatchdog();
-  SysDebugPrintf(CT_CODE, "CtSvcReloadSimRoutine(): Delete all information of SIM contact successfully! :  %s:%d\n",
-                 __FILE__, __LINE__);
+  SysDebugPrintf(
+      CT_CODE,
+      "CtSvcReloadSimRoutine(): Delete all information of SIM contact successfully! :  %s:%d\n",
+      __FILE__, __LINE__);
   int* counts = gCtSvcInfo.recordCount;
   if (CtSimIsEnabled(0)) {
     gCtSvcInfo.fdnOnly = 0;
@@ -202,29 +215,36 @@ BOOL CtDbInit() {
   __CtDbInitVar();
   if (!Db2IsStable(kStableTableCount)) {
     int n = Db2QueryRecordCount(
-        "select count(*) from systables where tablename in \t\t('contact', 'groups','speeddial', 'fdn_contact', "
+        "select count(*) from systables where tablename in \t\t('contact', 'groups','speeddial', "
+        "'fdn_contact', "
         "'phoneline')");
     Db2Commit();
     if (n != kContactTableCount) {
       if (n != 0) CtDbTableDestroy();
-      if (CtDbTableCreate()) Db2Commit();
-      else Db2Rollback();
+      if (CtDbTableCreate())
+        Db2Commit();
+      else
+        Db2Rollback();
     }
   }
-  if (_CtGetDefaultContactFlag() == 0 && _CtDbAddPreLoadedContactEntries()) _CtSetDefaultContactFlag();
+  if (_CtGetDefaultContactFlag() == 0 && _CtDbAddPreLoadedContactEntries())
+    _CtSetDefaultContactFlag();
   __CtDbTruncateFDNAndDeleteGroups();
   if (CtSimIsChanged()) {
     _CtSvcResetSHA1();
     if (!_CtDbInitSim())
-      SysDebugPrintf(CT_ERR, "CtDbInit(): __CtDbInitSim return FALSE :  %s:%d\n", __FILE__, __LINE__);
-    for (int slot = 1; slot <= CT_SPEEDDIAL_SLOT_MAX; slot++) CtDbSetRegFileInitGestureUnlockInfo(slot);
+      SysDebugPrintf(CT_ERR, "CtDbInit(): __CtDbInitSim return FALSE :  %s:%d\n", __FILE__,
+                     __LINE__);
+    for (int slot = 1; slot <= CT_SPEEDDIAL_SLOT_MAX; slot++)
+      CtDbSetRegFileInitGestureUnlockInfo(slot);
   }
   if (PhsGetStatus(PS_SIMMODE) == PSV_SIM_MODE_NOSIM) {
     CtDbSdSync(TRUE);
     if (BluetoothSetDeviceConfig(1, BLUETOOTH_OPT_PHONEBOOK_INITIALIZED, 0))
       SysDebugPrintf(CT_CODE, "CtDbInit() : no sim mode : BluetoothSetDeviceConfig done.\n");
     else
-      SysDebugPrintf(CT_CODE, "CtDbInit() : no sim mode : BluetoothSetDeviceConfig returns FALSE \n");
+      SysDebugPrintf(CT_CODE,
+                     "CtDbInit() : no sim mode : BluetoothSetDeviceConfig returns FALSE \n");
   } else {
     CtSimLoadData();
   }
@@ -238,14 +258,17 @@ BOOL CtDbInit() {
     }
     int country = NvGetInt(NV_SI_OPERATOR_COUNTRY);
     if (country == 10 || country == 32) {
-      SysDebugPrintf(CT_CODE, "CtDbInit : GERMANY or RUSSIA is selected. Last+Firstname is displayname\n");
+      SysDebugPrintf(CT_CODE,
+                     "CtDbInit : GERMANY or RUSSIA is selected. Last+Firstname is displayname\n");
       NvSetInt(NV_SI_CT_VIEW_ORDER, 1);
     } else {
       NvSetInt(NV_SI_CT_VIEW_ORDER, 0);
-      SysDebugPrintf(CT_CODE, "CtDbInit : Another country is selected. first+Lastname is displayname\n");
+      SysDebugPrintf(CT_CODE,
+                     "CtDbInit : Another country is selected. first+Lastname is displayname\n");
     }
   }
-  if (!CtDbGrpDefaultTranslate()) SysDebugPrintf(CT_CODE, "CtDbInit: CtDbGrpDefaultTranslate() failed!\n");
+  if (!CtDbGrpDefaultTranslate())
+    SysDebugPrintf(CT_CODE, "CtDbInit: CtDbGrpDefaultTranslate() failed!\n");
   return TRUE;
 }
 
@@ -262,7 +285,8 @@ BOOL CtDbSetRegFileInitGestureUnlockInfo(int iSpeedDialIndex) {
   char section[32];
   for (int i = 1; i <= 46; i++) {
     AcSprintfS(section, sizeof section, "Inputchar_%d", i);
-    if (CtRegGetInt(h, section, "unlockmode", 0) == 28 && CtRegGetInt(h, section, "DBIndex", 0) == iSpeedDialIndex) {
+    if (CtRegGetInt(h, section, "unlockmode", 0) == 28 &&
+        CtRegGetInt(h, section, "DBIndex", 0) == iSpeedDialIndex) {
       RegSetInt(h, section, "unlockmode", -1);
       RegSetInt(h, section, "SelectedFlag", 0);
       RegSetInt(h, section, "DBIndex", -1);

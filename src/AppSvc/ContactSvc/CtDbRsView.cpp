@@ -74,12 +74,13 @@ constexpr LastNameOrder kLastNameOrders[] = {
 };
 
 RsvEntry* Entry(HObj h) {
-  if (!ASSERT_TEXT(h != INVALID_HOBJ, "hRsView != INVALID_HOBJ") || h < 0 || h >= CT_RSVIEW_MAX) return nullptr;
+  if (!ASSERT_TEXT(h != INVALID_HOBJ, "hRsView != INVALID_HOBJ") || h < 0 || h >= CT_RSVIEW_MAX)
+    return nullptr;
   RsvEntry* e = &ctRsvInst.rsvTable[h];
   return e->bUsed && e->tableName[0] != '\0' ? e : nullptr;
 }
 
-int RecordType(const char* table) {
+int __CtDbRsViewRecordType(const char* table) {
   if (std::strcmp(table, "contact") == 0 || std::strcmp(table, "fdn_contact") == 0) return 0;
   if (std::strcmp(table, "groups") == 0) return 1;
   if (std::strcmp(table, "speeddial") == 0) return 2;
@@ -87,7 +88,9 @@ int RecordType(const char* table) {
 }
 
 size_t RecordSize(int type) {
-  return type == 1 ? sizeof(CtGroupRecord) : type == 2 ? sizeof(CtSpeedDialRecord) : sizeof(CtRecord);
+  return type == 1   ? sizeof(CtGroupRecord)
+         : type == 2 ? sizeof(CtSpeedDialRecord)
+                     : sizeof(CtRecord);
 }
 
 void ReleaseKeys(RsvEntry* e) {
@@ -98,14 +101,15 @@ void ReleaseKeys(RsvEntry* e) {
   e->keyBindParam = e->keyBindRes = nullptr;
 }
 
-int GetKeyList(RsvEntry* e) {
+int __CtDbRsViewGetKeyList(RsvEntry* e) {
   ReleaseKeys(e);
   char sql[CT_QUERY_SIZE];
   AcSprintfS(sql, sizeof sql, "select id, devtype from %s", e->tableName);
   if (e->indexName[0] != '\0') AcSprintfS(sql, sizeof sql, "%s iscan %s", sql, e->indexName);
   if (e->expr[0] != '\0') AcSprintfS(sql, sizeof sql, "%s where %s", sql, e->expr);
   if (std::strcmp(e->tableName, "contact") == 0 && !CtIsRecordAccessable(CT_RECORD_TYPE_ADN))
-    AcSprintfS(sql, sizeof sql, e->expr[0] != '\0' ? "%s and devtype=0" : "%s where devtype=0", sql);
+    AcSprintfS(sql, sizeof sql, e->expr[0] != '\0' ? "%s and devtype=0" : "%s where devtype=0",
+               sql);
   if (e->orderBy[0] != '\0') {
     const char* order = e->orderBy;
     if (NvGetInt(NV_SI_CT_VIEW_ORDER) != 0) {
@@ -117,7 +121,8 @@ int GetKeyList(RsvEntry* e) {
   }
   iSQL* db = EDBGetDBHandle();
   if (db == nullptr) {
-    SysDebugPrintf(CT_ERR, "__CtDbRsViewGetKeyList(): EDBGetDBHandle() Error: %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "__CtDbRsViewGetKeyList(): EDBGetDBHandle() Error: %s:%d\n", __FILE__,
+                   __LINE__);
     ASSERT_TEXT(FALSE, "FALSE");
     return 0;
   }
@@ -125,21 +130,25 @@ int GetKeyList(RsvEntry* e) {
   ULONG start = TmGetElapsedTime();
   e->keyStmt = iSQL_prepare(db, sql, &err);
   if (e->keyStmt == nullptr) {
-    SysDebugPrintf(CT_ERR, "__CtDbRsViewGetKeyList(): iSQL_prepare() ERROR : %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "__CtDbRsViewGetKeyList(): iSQL_prepare() ERROR : %s:%d\n", __FILE__,
+                   __LINE__);
     ASSERT_TEXT(FALSE, "FALSE");
     return 0;
   }
   iSQL_describe(e->keyStmt, &e->keyBindParam, &e->keyBindRes);
   e->keyRes = iSQL_prepare_result(e->keyStmt);
   if (iSQL_execute(e->keyStmt) != DBKIT_OK) {
-    SysDebugPrintf(CT_ERR, "__CtDbRsViewGetKeyList(): iSQL_execute() error: %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "__CtDbRsViewGetKeyList(): iSQL_execute() error: %s:%d\n", __FILE__,
+                   __LINE__);
     ASSERT_TEXT(FALSE, "FALSE");
     iSQL_rollback(db);
     return 0;
   }
-  SysDebugPrintf(CT_TIME, "__CtDbRsViewGetKeyList(): iSQL_execute() %d:%s\n", (int)(TmGetElapsedTime() - start), sql);
+  SysDebugPrintf(CT_TIME, "__CtDbRsViewGetKeyList(): iSQL_execute() %d:%s\n",
+                 (int)(TmGetElapsedTime() - start), sql);
   if (iSQL_stmt_store_result(e->keyStmt) != DBKIT_OK) {
-    SysDebugPrintf(CT_ERR, "__CtDbRsViewGetKeyList(): iSQL_stmt_store_result() error: %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "__CtDbRsViewGetKeyList(): iSQL_stmt_store_result() error: %s:%d\n",
+                   __FILE__, __LINE__);
     ASSERT_TEXT(FALSE, "FALSE");
     return 0;
   }
@@ -148,19 +157,23 @@ int GetKeyList(RsvEntry* e) {
   return n > 0xFFFF ? 0xFFFF : n;
 }
 
-BOOL Prepare(RsvEntry* e) {
+BOOL __CtDbRsViewPrepare(RsvEntry* e) {
   iSQL* db = EDBGetDBHandle();
   if (db == nullptr) {
-    SysDebugPrintf(CT_ERR, "__CtDbRsViewPrepare(): EDBGetDBHandle() Error: %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "__CtDbRsViewPrepare(): EDBGetDBHandle() Error: %s:%d\n", __FILE__,
+                   __LINE__);
     return FALSE;
   }
   char sql[256];
-  if (std::strcmp(e->tableName, "speeddial") == 0) AcSprintfS(sql, sizeof sql, "select * from %s where id=?", e->tableName);
-  else AcSprintfS(sql, sizeof sql, "select * from %s where id=? and devtype=?", e->tableName);
+  if (std::strcmp(e->tableName, "speeddial") == 0)
+    AcSprintfS(sql, sizeof sql, "select * from %s where id=?", e->tableName);
+  else
+    AcSprintfS(sql, sizeof sql, "select * from %s where id=? and devtype=?", e->tableName);
   int err = 0;
   e->dataStmt = iSQL_prepare(db, sql, &err);
   if (e->dataStmt == nullptr) {
-    SysDebugPrintf(CT_ERR, "__CtDbRsViewPrepare(): iSQL_prepare() ERROR : %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "__CtDbRsViewPrepare(): iSQL_prepare() ERROR : %s:%d\n", __FILE__,
+                   __LINE__);
     return FALSE;
   }
   iSQL_describe(e->dataStmt, &e->dataBindParam, &e->dataBindRes);
@@ -173,43 +186,53 @@ struct Key {
   int devtype;
 };
 
-Key KeyAt(RsvEntry* e, int pos) {
+Key __CtDbViewGetPrivateKey(RsvEntry* e, int pos) {
   if (e->keyRes == nullptr || pos < 0 || pos >= e->recCnt) {
     SysDebugPrintf(CT_ERR, "__CtDbViewGetPrivateKey() : Error %d:%s\n", pos, e->tableName);
     return {0, 0};
   }
   if (iSQL_data_seek(e->keyRes, pos) != DBKIT_OK || iSQL_fetch(e->keyStmt) != 0) return {0, 0};
   Key k;
-  BOOL contact = RecordType(e->tableName) == 0;
+  BOOL contact = __CtDbRsViewRecordType(e->tableName) == 0;
   const unsigned char* id = static_cast<const unsigned char*>(e->keyBindRes[0].pBuffer);
-  k.id = contact ? (INT16)(id[0] | (id[1] << 8)) : (int)(id[0] | (id[1] << 8) | (id[2] << 16) | ((unsigned)id[3] << 24));
+  k.id = contact ? (INT16)(id[0] | (id[1] << 8))
+                 : (int)(id[0] | (id[1] << 8) | (id[2] << 16) | ((unsigned)id[3] << 24));
   k.devtype = (INT8) static_cast<const unsigned char*>(e->keyBindRes[1].pBuffer)[0];
   return k;
 }
 
-void Rollback(RsvEntry* e) {
+void __CtDbRsViewRollback(RsvEntry* e) {
   if (e->dataResult != nullptr) iSQL_free_result(e->dataResult);
   e->dataResult = nullptr;
   iSQL* db = EDBGetDBHandle();
-  if (db == nullptr) SysDebugPrintf(CT_ERR, "__CtDbRsViewPrepare(): EDBGetDBHandle() Error: %s:%d\n", __FILE__, __LINE__);
-  else iSQL_rollback(db);
+  if (db == nullptr)
+    SysDebugPrintf(CT_ERR, "__CtDbRsViewPrepare(): EDBGetDBHandle() Error: %s:%d\n", __FILE__,
+                   __LINE__);
+  else
+    iSQL_rollback(db);
 }
 
-void ClearRow(RsvEntry* e) {
+void __CtDbRsViewClearRow(RsvEntry* e) {
   if (e->dataResult == nullptr)
-    SysDebugPrintf(CT_ERR, "__CtDbRsViewClearRow(): pSelf->rsvTable[hRsView].dataResult is NULL  %s:%d\n", __FILE__, __LINE__);
-  else iSQL_free_result(e->dataResult);
+    SysDebugPrintf(CT_ERR,
+                   "__CtDbRsViewClearRow(): pSelf->rsvTable[hRsView].dataResult is NULL  %s:%d\n",
+                   __FILE__, __LINE__);
+  else
+    iSQL_free_result(e->dataResult);
   e->dataResult = nullptr;
   iSQL* db = EDBGetDBHandle();
-  if (db == nullptr) SysDebugPrintf(CT_ERR, "__CtDbRsViewClearRow(): EDBGetDBHandle() Error: %s:%d\n", __FILE__, __LINE__);
-  else iSQL_commit(db);
+  if (db == nullptr)
+    SysDebugPrintf(CT_ERR, "__CtDbRsViewClearRow(): EDBGetDBHandle() Error: %s:%d\n", __FILE__,
+                   __LINE__);
+  else
+    iSQL_commit(db);
 }
 
 // Binds the key and runs the row-by-key statement: rows (0 or 1) or a
 // negative kit code.
-int Execute(RsvEntry* e, Key k) {
+int __CtDbRsViewExecute(RsvEntry* e, Key k) {
   const BOOL sd = std::strcmp(e->tableName, "speeddial") == 0;
-  const BOOL contact = RecordType(e->tableName) == 0;
+  const BOOL contact = __CtDbRsViewRecordType(e->tableName) == 0;
   iSQL_BIND* p = e->dataBindParam;
   std::memset(p[0].pBuffer, 0, p[0].bufferLength);
   if (contact) {
@@ -230,11 +253,13 @@ int Execute(RsvEntry* e, Key k) {
   }
   e->dataResult = iSQL_prepare_result(e->dataStmt);
   if (iSQL_execute(e->dataStmt) != DBKIT_OK) {
-    SysDebugPrintf(CT_ERR, "__CtDbRsViewPrepare(): iSQL_execute() error: %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "__CtDbRsViewPrepare(): iSQL_execute() error: %s:%d\n", __FILE__,
+                   __LINE__);
     return iSQL_stmt_errno(e->dataStmt);
   }
   if (iSQL_stmt_store_result(e->dataStmt) != DBKIT_OK) {
-    SysDebugPrintf(CT_ERR, "__CtDbRsViewPrepare(): iSQL_stmt_store_result() error: %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "__CtDbRsViewPrepare(): iSQL_stmt_store_result() error: %s:%d\n",
+                   __FILE__, __LINE__);
     return iSQL_stmt_errno(e->dataStmt);
   }
   return iSQL_stmt_affected_rows(e->dataStmt);
@@ -242,19 +267,25 @@ int Execute(RsvEntry* e, Key k) {
 
 // Column readers of the bound result.
 const iSQL_BIND* Col(RsvEntry* e, int c) {
-  return c < iSQL_field_count(e->dataStmt) && !*e->dataBindRes[c].pIsNull ? &e->dataBindRes[c] : nullptr;
+  return c < iSQL_field_count(e->dataStmt) && !*e->dataBindRes[c].pIsNull ? &e->dataBindRes[c]
+                                                                          : nullptr;
 }
 int ColInt(RsvEntry* e, int c, int def) {
   const iSQL_BIND* b = Col(e, c);
   if (b == nullptr) return def;
   const unsigned char* p = static_cast<const unsigned char*>(b->pBuffer);
   switch (b->bufferType) {
-    case DBKIT_BUF_TINY: return (INT8)p[0];
-    case DBKIT_BUF_SHORT: return (INT16)(p[0] | (p[1] << 8));
+    case DBKIT_BUF_TINY:
+      return (INT8)p[0];
+    case DBKIT_BUF_SHORT:
+      return (INT16)(p[0] | (p[1] << 8));
     case DBKIT_BUF_LONG:
-    case DBKIT_BUF_LONGLONG: return (int)(p[0] | (p[1] << 8) | (p[2] << 16) | ((unsigned)p[3] << 24));
-    case DBKIT_BUF_STRING: return AcAtoi(static_cast<const char*>(b->pBuffer));
-    default: return def;
+    case DBKIT_BUF_LONGLONG:
+      return (int)(p[0] | (p[1] << 8) | (p[2] << 16) | ((unsigned)p[3] << 24));
+    case DBKIT_BUF_STRING:
+      return AcAtoi(static_cast<const char*>(b->pBuffer));
+    default:
+      return def;
   }
 }
 void ColText(RsvEntry* e, int c, char* dest, int size, BOOL onlyNonEmpty) {
@@ -277,10 +308,11 @@ BOOL FileMissing(const char* path) {
   return !CtIsEmpty(path) && !FmGetFileAttributes(path, &attr);
 }
 
-int ReadContact(HObj h, RsvEntry* e, CtRecord* r) {
+int __CtDbRsViewGetNextCtRecord(HObj h, RsvEntry* e, CtRecord* r) {
   int rc = iSQL_fetch(e->dataStmt);
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "__CtDbRsGetViewNextCtRecord(): iSQL_fetch() Error :  %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "__CtDbRsGetViewNextCtRecord(): iSQL_fetch() Error :  %s:%d\n", __FILE__,
+                   __LINE__);
     return -1;
   }
   (void)h;
@@ -288,7 +320,8 @@ int ReadContact(HObj h, RsvEntry* e, CtRecord* r) {
   const ContactCols& cc = std::strcmp(e->tableName, "fdn_contact") == 0 ? kFdnCols : kContactCols;
   r->index = ColInt(e, 0, -1);
   r->recordType = (CtRecordType)ColInt(e, 1, -1);
-  char* names[7] = {r->szFirstName, r->szLastName, r->szDisplayName, r->szLFDisplayName, r->szNickName, r->szJobTitle, r->szCompany};
+  char* names[7] = {r->szFirstName, r->szLastName, r->szDisplayName, r->szLFDisplayName,
+                    r->szNickName,  r->szJobTitle, r->szCompany};
   for (int k = 0; k < 7; k++) ColText(e, 16 + k, names[k], 151, FALSE);
   ColText(e, 23, r->szDTMF, sizeof r->szDTMF, FALSE);
   for (int i = 0; i < 5; i++) {
@@ -314,7 +347,8 @@ int ReadContact(HObj h, RsvEntry* e, CtRecord* r) {
   }
   CtPostalInfo* pi = r->postalInfo;
   for (int a = 0; a < 2; a++) {
-    char* parts[6] = {pi[a].szAdditionalInfo, pi[a].szStreet, pi[a].szPostalCode, pi[a].szCity, pi[a].szStateProvince, pi[a].szCountry};
+    char* parts[6] = {pi[a].szAdditionalInfo, pi[a].szStreet,        pi[a].szPostalCode,
+                      pi[a].szCity,           pi[a].szStateProvince, pi[a].szCountry};
     const int caps[6] = {152, 152, 62, 152, 152, 62};
     for (int k = 0; k < 6; k++) ColText(e, 55 + 7 * a + k, parts[k], caps[k], FALSE);
     r->postalType[a] = ColInt(e, 61 + 7 * a, 0);
@@ -356,10 +390,11 @@ int ReadContact(HObj h, RsvEntry* e, CtRecord* r) {
   return rc;
 }
 
-int ReadGroup(RsvEntry* e, CtGroupRecord* g) {
+int __CtDbRsViewGetNextGrpRecord(RsvEntry* e, CtGroupRecord* g) {
   int rc = iSQL_fetch(e->dataStmt);
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "__CtDbRsGetViewNextCtRecord(): iSQL_fetch() Error :  %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "__CtDbRsGetViewNextCtRecord(): iSQL_fetch() Error :  %s:%d\n", __FILE__,
+                   __LINE__);
     return -1;
   }
   std::memset(g, 0, sizeof *g);
@@ -386,10 +421,11 @@ int ReadGroup(RsvEntry* e, CtGroupRecord* g) {
   return rc;
 }
 
-int ReadSd(RsvEntry* e, CtSpeedDialRecord* s) {
+int __CtDbRsViewGetNextSdRecord(RsvEntry* e, CtSpeedDialRecord* s) {
   int rc = iSQL_fetch(e->dataStmt);
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "__CtDbRsGetViewNextCtRecord(): iSQL_fetch() Error :  %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "__CtDbRsGetViewNextCtRecord(): iSQL_fetch() Error :  %s:%d\n", __FILE__,
+                   __LINE__);
     return -1;
   }
   std::memset(s, 0, sizeof *s);
@@ -401,38 +437,45 @@ int ReadSd(RsvEntry* e, CtSpeedDialRecord* s) {
 }
 
 int ReadRow(HObj h, RsvEntry* e, void* buf) {
-  switch (RecordType(e->tableName)) {
-    case 0: return ReadContact(h, e, static_cast<CtRecord*>(buf));
-    case 1: return ReadGroup(e, static_cast<CtGroupRecord*>(buf));
-    case 2: return ReadSd(e, static_cast<CtSpeedDialRecord*>(buf));
-    default: return -1;
+  switch (__CtDbRsViewRecordType(e->tableName)) {
+    case 0:
+      return __CtDbRsViewGetNextCtRecord(h, e, static_cast<CtRecord*>(buf));
+    case 1:
+      return __CtDbRsViewGetNextGrpRecord(e, static_cast<CtGroupRecord*>(buf));
+    case 2:
+      return __CtDbRsViewGetNextSdRecord(e, static_cast<CtSpeedDialRecord*>(buf));
+    default:
+      return -1;
   }
 }
 
-void* CacheSlot(RsvEntry* e, int k) { return reinterpret_cast<unsigned char*>(e->recCache) + sizeof(CtRecord) * (size_t)k; }
+void* CacheSlot(RsvEntry* e, int k) {
+  return reinterpret_cast<unsigned char*>(e->recCache) + sizeof(CtRecord) * (size_t)k;
+}
 
 // Reads rows cursorPos .. cursorPos + n - 1 into buf; n or -1.
 int ReadWindow(HObj h, RsvEntry* e, void* buf, int bufsize, BOOL clearFirst) {
   int n = e->recCnt - e->cursorPos;
   if (n > e->winsize) n = e->winsize;
   if (n > bufsize) n = bufsize;
-  size_t size = RecordSize(RecordType(e->tableName));
+  size_t size = RecordSize(__CtDbRsViewRecordType(e->tableName));
   for (int i = 0; i < n; i++) {
     void* out = static_cast<unsigned char*>(buf) + size * (size_t)i;
     void* target = e->recCache != nullptr ? CacheSlot(e, i) : out;
     if (clearFirst) std::memset(target, 0, size);
-    int rc = Execute(e, KeyAt(e, e->cursorPos + i));
+    int rc = __CtDbRsViewExecute(e, __CtDbViewGetPrivateKey(e, e->cursorPos + i));
     if (rc < 0) {
-      SysDebugPrintf(CT_ERR, "CtDbRsViewGetRecords(): EDBQuery() Error: %s:%d\n", __FILE__, __LINE__);
-      Rollback(e);
+      SysDebugPrintf(CT_ERR, "CtDbRsViewGetRecords(): EDBQuery() Error: %s:%d\n", __FILE__,
+                     __LINE__);
+      __CtDbRsViewRollback(e);
       return -1;
     }
     if (ReadRow(h, e, target) < 0) {
-      Rollback(e);
+      __CtDbRsViewRollback(e);
       return -1;
     }
     if (target != out) std::memcpy(out, target, size);
-    ClearRow(e);
+    __CtDbRsViewClearRow(e);
   }
   e->cachedCnt = e->recCache != nullptr ? (UINT16)n : 0;
   return n;
@@ -481,15 +524,18 @@ int Position(RsvEntry* e, int mode, const char* column, const char* name, int de
   char sql[512];
   if (mode == 0)
     AcSprintfS(sql, sizeof sql,
-               "select count(*) from %s where (%s < ?) or (%s = ? and devtype < %d) or (%s = ? and devtype = %d and id < %d)",
+               "select count(*) from %s where (%s < ?) or (%s = ? and devtype < %d) or (%s = ? and "
+               "devtype = %d and id < %d)",
                e->tableName, column, column, devtype, column, devtype, index);
   else
-    AcSprintfS(sql, sizeof sql, "select count(*) from %s where (%s < ? and devtype = %d) or (%s = ? and devtype = %d and id < %d)",
+    AcSprintfS(sql, sizeof sql,
+               "select count(*) from %s where (%s < ? and devtype = %d) or (%s = ? and devtype = "
+               "%d and id < %d)",
                e->tableName, column, devtype, column, devtype, index);
   return CountWithKey(sql, key, mode == 0 ? 3 : 2);
 }
 
-int FindName(RsvEntry* e, const WCHAR* ucs2Name) {
+int __CtDbRsViewFindCtName(RsvEntry* e, const WCHAR* ucs2Name) {
   BOOL paused = _DiagPauseWatchdogEx(__FILE__, __LINE__);
   WCHAR key[301];
   CtDbUtilConvertPCode2LCodeLowerPinyinSpell(key, 602, ucs2Name);
@@ -501,12 +547,16 @@ int FindName(RsvEntry* e, const WCHAR* ucs2Name) {
   int counts[2];
   for (int k = 0; k < 2; k++) {
     if (e->expr[0] != '\0')
-      AcSprintfS(sql, sizeof sql, k == 0 ? "%s where %s and %s between n'' and ?" : "%s where %s and %s = ?", base, e->expr, column);
+      AcSprintfS(sql, sizeof sql,
+                 k == 0 ? "%s where %s and %s between n'' and ?" : "%s where %s and %s = ?", base,
+                 e->expr, column);
     else
-      AcSprintfS(sql, sizeof sql, k == 0 ? "%s where %s between n'' and ?" : "%s where %s = ?", base, column);
+      AcSprintfS(sql, sizeof sql, k == 0 ? "%s where %s between n'' and ?" : "%s where %s = ?",
+                 base, column);
     ULONG start = TmGetElapsedTime();
     counts[k] = CountWithKey(sql, key, 1);
-    SysDebugPrintf(CT_TIME, "__CtDbRsViewFindCtName(): EDBCommit() %d:%s\n", (int)(TmGetElapsedTime() - start), sql);
+    SysDebugPrintf(CT_TIME, "__CtDbRsViewFindCtName(): EDBCommit() %d:%s\n",
+                   (int)(TmGetElapsedTime() - start), sql);
     if (counts[k] < 0) {
       if (paused) DiagResumeWatchdog();
       return -1;
@@ -517,7 +567,7 @@ int FindName(RsvEntry* e, const WCHAR* ucs2Name) {
   return pos < e->recCnt ? pos : -1;
 }
 
-int FindPinyin(RsvEntry* e, const char* name) {
+int __CtDbRsViewFindCtPinyinName(RsvEntry* e, const char* name) {
   BOOL paused = _DiagPauseWatchdogEx(__FILE__, __LINE__);
   WCHAR lower[51], spell[301];
   CtSvcChar2LowerMchar(lower, 102, name);
@@ -527,10 +577,12 @@ int FindPinyin(RsvEntry* e, const char* name) {
   CtCopy(pattern + std::strlen(pattern), 2, "%");
   const BOOL fdn = std::strcmp(e->tableName, "fdn_contact") == 0;
   const BOOL last = NvGetInt(NV_SI_CT_VIEW_ORDER) == 1;
-  hDb2Stmt st = last ? Db2StmtCreate("select sLFdisplay_name from %s iscan %s where last_pinyinSpell like ? limit 1", e->tableName,
-                                     fdn ? "fdn_contact_idx32" : "contact_idx32")
-                     : Db2StmtCreate("select sdisplay_name from %s iscan %s where pinyinSpell like ? limit 1", e->tableName,
-                                     fdn ? "fdn_contact_idx31" : "contact_idx31");
+  hDb2Stmt st =
+      last ? Db2StmtCreate(
+                 "select sLFdisplay_name from %s iscan %s where last_pinyinSpell like ? limit 1",
+                 e->tableName, fdn ? "fdn_contact_idx32" : "contact_idx32")
+           : Db2StmtCreate("select sdisplay_name from %s iscan %s where pinyinSpell like ? limit 1",
+                           e->tableName, fdn ? "fdn_contact_idx31" : "contact_idx31");
   if (st == -1) {
     if (paused) DiagResumeWatchdog();
     return 0;
@@ -554,7 +606,7 @@ int FindPinyin(RsvEntry* e, const char* name) {
   Db2Commit();
   SysDebugPrintf(CT_TIME, "__CtDbRsViewFindCtPinyinName(): EDBCommit() %d:%s\n", 0, pattern);
   if (paused) DiagResumeWatchdog();
-  return FindName(e, found);
+  return __CtDbRsViewFindCtName(e, found);
 }
 
 void __CtRsViewDbAsyncNotifyCallback(void* user, CtDbOpRet result) {
@@ -568,8 +620,8 @@ void __CtRsViewDbAsyncNotifyCallback(void* user, CtDbOpRet result) {
 
 }  // namespace
 
-HObj CtDbRsViewCreate(const char* tableName, const char* indexName, const char* orderBy, const char* expr, UINT8 viewFlag,
-                      int winsize, BOOL bCache) {
+HObj CtDbRsViewCreate(const char* tableName, const char* indexName, const char* orderBy,
+                      const char* expr, UINT8 viewFlag, int winsize, BOOL bCache) {
   ASSERT_TEXT(tableName != nullptr, "tablename != NULL");
   ASSERT_TEXT(winsize >= 0, "winsize >= 0");
   if (tableName == nullptr || winsize < 0) return INVALID_HOBJ;
@@ -582,8 +634,10 @@ HObj CtDbRsViewCreate(const char* tableName, const char* indexName, const char* 
   e->bUsed = TRUE;
   CtCopy(e->tableName, sizeof e->tableName, tableName);
   if (!CtIsEmpty(indexName)) {
-    if (std::strcmp(tableName, "fdn_contact") == 0) AcSprintfS(e->indexName, sizeof e->indexName, "fdn_%s", indexName);
-    else CtCopy(e->indexName, sizeof e->indexName, indexName);
+    if (std::strcmp(tableName, "fdn_contact") == 0)
+      AcSprintfS(e->indexName, sizeof e->indexName, "fdn_%s", indexName);
+    else
+      CtCopy(e->indexName, sizeof e->indexName, indexName);
   }
   CtCopy(e->orderBy, sizeof e->orderBy, orderBy);
   CtCopy(e->expr, sizeof e->expr, expr);
@@ -594,8 +648,8 @@ HObj CtDbRsViewCreate(const char* tableName, const char* indexName, const char* 
     e->recCache = static_cast<CtRecord*>(CT_ALLOC(sizeof(CtRecord) * (size_t)winsize));
     if (e->recCache != nullptr) std::memset(e->recCache, 0, sizeof(CtRecord) * (size_t)winsize);
   }
-  e->recCnt = (UINT16)GetKeyList(e);
-  if (!Prepare(e)) {
+  e->recCnt = (UINT16)__CtDbRsViewGetKeyList(e);
+  if (!__CtDbRsViewPrepare(e)) {
     CtDbRsViewDestroy(h);
     return INVALID_HOBJ;
   }
@@ -627,7 +681,7 @@ int CtDbRsViewGetRecordCount(HObj h) {
 BOOL CtDbRsViewReload(HObj h) {
   RsvEntry* e = Entry(h);
   if (e == nullptr) return TRUE;
-  e->recCnt = (UINT16)GetKeyList(e);
+  e->recCnt = (UINT16)__CtDbRsViewGetKeyList(e);
   if (e->cursorPos >= e->recCnt) e->cursorPos = 0;
   return TRUE;
 }
@@ -648,10 +702,17 @@ BOOL CtDbRsViewSeekCursor(HObj h, int origin, int offset) {
   if (e == nullptr) return FALSE;
   int pos;
   switch (origin) {
-    case 0: pos = offset; break;
-    case 1: pos = e->cursorPos + offset; break;
-    case 2: pos = offset >= 0 ? e->recCnt - offset - 1 : -1; break;
-    default: return FALSE;
+    case 0:
+      pos = offset;
+      break;
+    case 1:
+      pos = e->cursorPos + offset;
+      break;
+    case 2:
+      pos = offset >= 0 ? e->recCnt - offset - 1 : -1;
+      break;
+    default:
+      return FALSE;
   }
   if (origin != 1 && (offset < 0 || offset >= e->recCnt)) return FALSE;
   if (pos < 0 || pos >= e->recCnt) return FALSE;
@@ -695,7 +756,8 @@ int CtDbRsViewFindExpr(HObj h, const char* expr) {
   Db2ClearRow();
   Db2Commit();
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "CtDbRsViewFindExpr() : EDBGetRecordCount() error : %s:%d \n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtDbRsViewFindExpr() : EDBGetRecordCount() error : %s:%d \n", __FILE__,
+                   __LINE__);
     return -1;
   }
   return count;
@@ -709,14 +771,14 @@ int _CtDbRsViewGetRecordType(HObj h) {
     SysDebugPrintf(CT_CODE, "   _CtDbRsViewGetRecordType : hRsView(%d) \n", h);
     return -1;
   }
-  return RecordType(e->tableName);
+  return __CtDbRsViewRecordType(e->tableName);
 }
 
 void* CtDbRsViewReadCachedRecord(HObj h, int wOffset) {
   RsvEntry* e = Entry(h);
   if (e == nullptr || !ASSERT_TEXT(wOffset >= 0, "wOffset >= 0")) return nullptr;
   if (e->recCache == nullptr || wOffset >= e->cachedCnt) return nullptr;
-  int type = RecordType(e->tableName);
+  int type = __CtDbRsViewRecordType(e->tableName);
   if (type < 0) return nullptr;
   void* slot = CacheSlot(e, wOffset);
   if (type == 0) CtDbSetDefaultIndexHasOne(static_cast<CtRecord*>(slot));
@@ -728,12 +790,14 @@ BOOL CtDbRsViewGetRecord(HObj h, int wOffset, void* recBuf) {
   RsvEntry* e = Entry(h);
   if (e == nullptr || recBuf == nullptr) return FALSE;
   if (wOffset >= e->winsize) {
-    _SysSaveAssertMsg("CtDbRsViewGetRecord: wOffset=%d hRsView=%d pSelf->rsvTable[hRsView].winsize=%d", wOffset, h, e->winsize);
+    _SysSaveAssertMsg(
+        "CtDbRsViewGetRecord: wOffset=%d hRsView=%d pSelf->rsvTable[hRsView].winsize=%d", wOffset,
+        h, e->winsize);
     NEVER_GET_HERE();
     return FALSE;
   }
   if (wOffset < 0 || e->recCnt == 0 || e->cursorPos + wOffset >= e->recCnt) return FALSE;
-  size_t size = RecordSize(RecordType(e->tableName));
+  size_t size = RecordSize(__CtDbRsViewRecordType(e->tableName));
   if (e->recCache != nullptr) {
     void* cached = CtDbRsViewReadCachedRecord(h, wOffset);
     if (cached != nullptr) {
@@ -741,25 +805,25 @@ BOOL CtDbRsViewGetRecord(HObj h, int wOffset, void* recBuf) {
       return TRUE;
     }
   }
-  int rc = Execute(e, KeyAt(e, e->cursorPos + wOffset));
+  int rc = __CtDbRsViewExecute(e, __CtDbViewGetPrivateKey(e, e->cursorPos + wOffset));
   if (rc < 0) {
     SysDebugPrintf(CT_ERR, "CtDbRsViewGetRecords(): EDBQuery() Error: %s:%d\n", __FILE__, __LINE__);
-    Rollback(e);
+    __CtDbRsViewRollback(e);
     return FALSE;
   }
   if (rc == 0) {
-    ClearRow(e);
+    __CtDbRsViewClearRow(e);
     return FALSE;
   }
   if (ReadRow(h, e, recBuf) < 0) {
-    Rollback(e);
+    __CtDbRsViewRollback(e);
     return FALSE;
   }
   if (e->recCache != nullptr) {
     std::memcpy(CacheSlot(e, wOffset), recBuf, size);
     if (e->cachedCnt == wOffset) e->cachedCnt++;
   }
-  ClearRow(e);
+  __CtDbRsViewClearRow(e);
   return TRUE;
 }
 
@@ -792,7 +856,7 @@ BOOL CtDbRsViewUpdateRecord(HObj h, int wIdx, void* rec) {
   if (e == nullptr || rec == nullptr || wIdx < 0) return FALSE;
   if (!ASSERT_TEXT(wIdx < e->winsize, "wIdx < pSelf->rsvTable[hRsView].winsize")) return FALSE;
   BOOL ok;
-  int type = RecordType(e->tableName);
+  int type = __CtDbRsViewRecordType(e->tableName);
   switch (type) {
     case 0: {
       CtRecord* r = static_cast<CtRecord*>(rec);
@@ -822,7 +886,7 @@ BOOL CtDbRsViewDeleteRecord(HObj h, int wIdx) {
   ASSERT_TEXT(wIdx >= 0, "wIdx >= 0");
   RsvEntry* e = Entry(h);
   if (e == nullptr || wIdx < 0) return FALSE;
-  int type = RecordType(e->tableName);
+  int type = __CtDbRsViewRecordType(e->tableName);
   if (type < 0) return FALSE;
   void* rec = nullptr;
   void* temp = nullptr;
@@ -840,7 +904,8 @@ BOOL CtDbRsViewDeleteRecord(HObj h, int wIdx) {
   BOOL ok;
   if (type == 0) {
     CtRecord* r = static_cast<CtRecord*>(rec);
-    ok = CtDbCtDeleteEx(r->index, r->recordType, __CtRsViewDbAsyncNotifyCallback, reinterpret_cast<void*>((long)h));
+    ok = CtDbCtDeleteEx(r->index, r->recordType, __CtRsViewDbAsyncNotifyCallback,
+                        reinterpret_cast<void*>((long)h));
   } else if (type == 1) {
     CtGroupRecord* g = static_cast<CtGroupRecord*>(rec);
     ok = CtDbGrpDeleteRecord(g->index, g->devtype);
@@ -856,7 +921,8 @@ BOOL CtDbRsViewDeleteRecordEx(HObj h, int wIdx, CtDbRsViewNotifyCallback callbac
   if (e == nullptr) return FALSE;
   e->notifyCb = callback;
   e->notifyUserData = userData;
-  if (callback != nullptr) CtDbRegisterNotifyCb(__CtRsViewDbAsyncNotifyCallback, reinterpret_cast<void*>((long)h));
+  if (callback != nullptr)
+    CtDbRegisterNotifyCb(__CtRsViewDbAsyncNotifyCallback, reinterpret_cast<void*>((long)h));
   return CtDbRsViewDeleteRecord(h, wIdx);
 }
 
@@ -882,8 +948,8 @@ int CtDbRsViewFindCtName(HObj h, const char* szName) {
   WCHAR lower[51];
   CtSvcChar2LowerMchar(lower, 102, szName);
   int pos = -1;
-  if (!CtIschinese(lower[0])) pos = FindPinyin(e, szName);
-  if (pos == -1) pos = FindName(e, lower);
+  if (!CtIschinese(lower[0])) pos = __CtDbRsViewFindCtPinyinName(e, szName);
+  if (pos == -1) pos = __CtDbRsViewFindCtName(e, lower);
   if (paused) DiagResumeWatchdog();
   return pos;
 }

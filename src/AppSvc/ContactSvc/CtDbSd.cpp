@@ -50,14 +50,19 @@ void ResetAll() {
 
 BOOL CtDbSdAddRecord(int id, int deviceType, int cid, int phIdx) {
   SysDebugPrintf(CT_CODE, "CtDbSdAddRecord() : Strart!!!\n");
-  if (!ASSERT_TEXT(id >= 0, "id >= 0") || !ASSERT_TEXT(cid >= 0, "cid >= 0") || !ValidSlot(id)) return FALSE;
+  if (!ASSERT_TEXT(id >= 0, "id >= 0") || !ASSERT_TEXT(cid >= 0, "cid >= 0") || !ValidSlot(id))
+    return FALSE;
   int rc;
   if (Slot(id)->index == id) {
-    rc = Db2Query("update speeddial set cid=%d, devtype=%d, pnumidx=%d where id = %d", cid, deviceType, phIdx, id);
-    if (rc < 0) SysDebugPrintf(CT_ERR, "CtDbSdAddRecord() : update QUERY  Error %s:%d\n", __FILE__, __LINE__);
+    rc = Db2Query("update speeddial set cid=%d, devtype=%d, pnumidx=%d where id = %d", cid,
+                  deviceType, phIdx, id);
+    if (rc < 0)
+      SysDebugPrintf(CT_ERR, "CtDbSdAddRecord() : update QUERY  Error %s:%d\n", __FILE__, __LINE__);
   } else {
-    rc = Db2Query("insert into speeddial(id, devtype, cid, pnumidx) values (%d, %d, %d, %d)", id, deviceType, cid, phIdx);
-    if (rc < 0) SysDebugPrintf(CT_ERR, "CtDbSdAddRecord() : insert QUERY  Error %s:%d\n", __FILE__, __LINE__);
+    rc = Db2Query("insert into speeddial(id, devtype, cid, pnumidx) values (%d, %d, %d, %d)", id,
+                  deviceType, cid, phIdx);
+    if (rc < 0)
+      SysDebugPrintf(CT_ERR, "CtDbSdAddRecord() : insert QUERY  Error %s:%d\n", __FILE__, __LINE__);
   }
   if (rc < 0) return FALSE;
   Db2Commit();
@@ -67,12 +72,14 @@ BOOL CtDbSdAddRecord(int id, int deviceType, int cid, int phIdx) {
 }
 
 BOOL CtDbSdUpdateRecord(int key, int deviceType, int cid, int phIdx) {
-  if (!ASSERT_TEXT(key >= 0, "key >= 0") || !ASSERT_TEXT(cid >= 0, "cid >= 0") || !ASSERT_TEXT(phIdx >= 0, "phIdx >= 0") ||
-      !ValidSlot(key))
+  if (!ASSERT_TEXT(key >= 0, "key >= 0") || !ASSERT_TEXT(cid >= 0, "cid >= 0") ||
+      !ASSERT_TEXT(phIdx >= 0, "phIdx >= 0") || !ValidSlot(key))
     return FALSE;
-  int rc = Db2Query("update speeddial set cid=%d, devtype=%d, pnumidx=%d where id = %d", cid, deviceType, phIdx, key);
+  int rc = Db2Query("update speeddial set cid=%d, devtype=%d, pnumidx=%d where id = %d", cid,
+                    deviceType, phIdx, key);
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "CtDbSdUpdateRecord() : update QUERY  Error %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtDbSdUpdateRecord() : update QUERY  Error %s:%d\n", __FILE__,
+                   __LINE__);
     return FALSE;
   }
   Db2Commit();
@@ -84,8 +91,8 @@ BOOL CtDbSdUpdateRecord(int key, int deviceType, int cid, int phIdx) {
 BOOL CtDbSdUpdate(int key, CtSpeedDialRecord* p) {
   if (!ASSERT_TEXT(p != nullptr, "pUpdateRec != NULL")) return FALSE;
   if (key < 1 || !ValidSlot(key) || p->recordIndex < 0 || p->phonenumIdx < 0) return FALSE;
-  int rc = Db2Query("update speeddial set cid=%d, devtype=%d, pnumidx=%d where id = %d", p->recordIndex,
-                    (int)p->deviceType, p->phonenumIdx, key);
+  int rc = Db2Query("update speeddial set cid=%d, devtype=%d, pnumidx=%d where id = %d",
+                    p->recordIndex, (int)p->deviceType, p->phonenumIdx, key);
   if (rc < 0) {
     SysDebugPrintf(CT_ERR, "CtDbSdUpdate() : update QUERY  Error %s:%d\n", __FILE__, __LINE__);
     return FALSE;
@@ -101,7 +108,8 @@ BOOL CtDbSdDeleteRecord(int id) {
   if (Slot(id)->index != id) return FALSE;
   int rc = Db2Query("delete from speeddial where id = %d", id);
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "CtDbSdDeleteRecord() : delete QUERY  Error %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtDbSdDeleteRecord() : delete QUERY  Error %s:%d\n", __FILE__,
+                   __LINE__);
     return FALSE;
   }
   Db2Commit();
@@ -114,7 +122,8 @@ BOOL CtDbSdDeleteRecordsByCid(int cid, int deviceType) {
   if (!ASSERT_TEXT(cid >= 0, "cid >= 0")) return FALSE;
   int rc = Db2Query("delete from speeddial where cid = %d and devtype = %d", cid, deviceType);
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "CtDbSdDeleteRecordsByCid() : delete QUERY  Error %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtDbSdDeleteRecordsByCid() : delete QUERY  Error %s:%d\n", __FILE__,
+                   __LINE__);
     return FALSE;
   }
   for (int id = 1; id <= CT_SPEEDDIAL_SLOT_MAX; id++) {
@@ -129,7 +138,8 @@ BOOL CtDbSdDeleteRecordsByCid(int cid, int deviceType) {
 BOOL _CtDbSdDeleteRecordAllPhone() {
   int rc = Db2Query("delete from speeddial where devtype=%d", 0);
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "_CtDbSdDeleteRecordAllPhone() : DELETE QUERY  Error %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "_CtDbSdDeleteRecordAllPhone() : DELETE QUERY  Error %s:%d\n", __FILE__,
+                   __LINE__);
     return FALSE;
   }
   for (int id = 1; id <= CT_SPEEDDIAL_SLOT_MAX; id++)
@@ -204,8 +214,9 @@ int CtDbSdGetFreeIndex() {
 BOOL CtDbSdIsEmpty(int id) {
   if (!ASSERT_TEXT(id >= 0, "id >=0") || id > CT_SPEEDDIAL_SLOT_MAX) return TRUE;
   const CtSpeedDialRecord* s = Slot(id);
-  SysDebugPrintf(CT_CODE, "CtDbSdIsEmpty() : Check gCtSvcInfo.SpeedDial[%d].deviceType =%d, recordindex:%d\n", id,
-                 (int)s->deviceType, s->recordIndex);
+  SysDebugPrintf(
+      CT_CODE, "CtDbSdIsEmpty() : Check gCtSvcInfo.SpeedDial[%d].deviceType =%d, recordindex:%d\n",
+      id, (int)s->deviceType, s->recordIndex);
   BOOL assigned = id >= 1 && s->index == id;
   if (assigned && (s->deviceType == CT_RECORD_TYPE_NONE || s->deviceType == CT_RECORD_TYPE_END ||
                    CtIsRecordAccessable(s->deviceType))) {
@@ -230,10 +241,13 @@ BOOL CtDbSdGetCtRecord(int id, CtRecord* pCtRecord) {
     return FALSE;
   const CtSpeedDialRecord* s = Slot(id);
   int rc = s->deviceType == CT_RECORD_TYPE_FDN
-               ? Db2Query("select * from fdn_contact where id = %d and devtype=%d", s->recordIndex, (int)s->deviceType)
-               : Db2Query("select * from contact where id = %d and devtype=%d", s->recordIndex, (int)s->deviceType);
+               ? Db2Query("select * from fdn_contact where id = %d and devtype=%d", s->recordIndex,
+                          (int)s->deviceType)
+               : Db2Query("select * from contact where id = %d and devtype=%d", s->recordIndex,
+                          (int)s->deviceType);
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "CtDbSdGetCtRecord() : EDBQuery Error(%d) %s:%d", rc, __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtDbSdGetCtRecord() : EDBQuery Error(%d) %s:%d", rc, __FILE__,
+                   __LINE__);
     return FALSE;
   }
   if (rc == 0) {
@@ -248,7 +262,8 @@ BOOL CtDbSdGetCtRecord(int id, CtRecord* pCtRecord) {
   }
   int ret = CtDbCtGetNextRecord(pCtRecord);
   if (ret < 0) {
-    SysDebugPrintf(CT_ERR, "CtDbSdGetCtRecord() : CtDbCtGetNextRecord Error(%d) %s:%d", ret, __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtDbSdGetCtRecord() : CtDbCtGetNextRecord Error(%d) %s:%d", ret,
+                   __FILE__, __LINE__);
     Db2Rollback();
     return FALSE;
   }
@@ -278,7 +293,8 @@ int CtDbSdGetSdCount() {
 }
 
 int CtDbSdGetSdIndex(int cid, int deviceType, int phoneNumIdx) {
-  SysDebugPrintf(CT_CODE, "CtDbSdGetSdIndex() : check CID:%d, devtype:%d, phoneNumIdx:%d\n", cid, deviceType, phoneNumIdx);
+  SysDebugPrintf(CT_CODE, "CtDbSdGetSdIndex() : check CID:%d, devtype:%d, phoneNumIdx:%d\n", cid,
+                 deviceType, phoneNumIdx);
   if (CtDbSdGetSdCount() <= 0) {
     ResetAll();
     return -1;

@@ -25,30 +25,48 @@ constexpr ColumnDef kContact[] = {
     {"slast_name", "nvarchar(50)"},
     {"sdisplay_name", "nvarchar(300)"},
     {"sLFdisplay_name", "nvarchar(300)"},
-    {"snum0", "char(10)"}, {"snum1", "char(10)"}, {"snum2", "char(10)"}, {"snum3", "char(10)"},
+    {"snum0", "char(10)"},
+    {"snum1", "char(10)"},
+    {"snum2", "char(10)"},
+    {"snum3", "char(10)"},
     {"snum4", "char(10)"},
     {"has_ph_num", "tinyint default 0"},
     {"has_email", "tinyint default 0"},
     {"has_ph_num_email", "tinyint default 0"},
     {"has_homepage", "tinyint default 0"},
     {"has_postal_address", "tinyint default 0"},
-    {"first_name", "varchar(150)"}, {"last_name", "varchar(150)"}, {"display_name", "varchar(150)"},
-    {"LFdisplay_name", "varchar(150)"}, {"nick_name", "varchar(150)"}, {"job_title", "varchar(150)"},
+    {"first_name", "varchar(150)"},
+    {"last_name", "varchar(150)"},
+    {"display_name", "varchar(150)"},
+    {"LFdisplay_name", "varchar(150)"},
+    {"nick_name", "varchar(150)"},
+    {"job_title", "varchar(150)"},
     {"company", "varchar(150)"},
     {"dtmf", "varchar(40) default NULL"},
-    {"ph_num0", "varchar(41)"}, {"ph_type0", "tinyint default -1"},
-    {"ph_num1", "varchar(41)"}, {"ph_type1", "tinyint default -1"},
-    {"ph_num2", "varchar(41)"}, {"ph_type2", "tinyint default -1"},
-    {"ph_num3", "varchar(41)"}, {"ph_type3", "tinyint default -1"},
-    {"ph_num4", "varchar(41)"}, {"ph_type4", "tinyint default -1"},
+    {"ph_num0", "varchar(41)"},
+    {"ph_type0", "tinyint default -1"},
+    {"ph_num1", "varchar(41)"},
+    {"ph_type1", "tinyint default -1"},
+    {"ph_num2", "varchar(41)"},
+    {"ph_type2", "tinyint default -1"},
+    {"ph_num3", "varchar(41)"},
+    {"ph_type3", "tinyint default -1"},
+    {"ph_num4", "varchar(41)"},
+    {"ph_type4", "tinyint default -1"},
     {"ph_defaultindex", "tinyint default 0"},
     {"ph_default", "varchar(41)"},
-    {"email0", "varchar(300)"}, {"email0_type", "tinyint default -1"},
-    {"email1", "varchar(300)"}, {"email1_type", "tinyint default -1"},
-    {"email2", "varchar(300)"}, {"email2_type", "tinyint default -1"},
-    {"email3", "varchar(300)"}, {"email3_type", "tinyint default -1"},
-    {"homepage0", "varchar(300)"}, {"homepage0_type", "tinyint default -1"},
-    {"homepage1", "varchar(300)"}, {"homepage1_type", "tinyint default -1"},
+    {"email0", "varchar(300)"},
+    {"email0_type", "tinyint default -1"},
+    {"email1", "varchar(300)"},
+    {"email1_type", "tinyint default -1"},
+    {"email2", "varchar(300)"},
+    {"email2_type", "tinyint default -1"},
+    {"email3", "varchar(300)"},
+    {"email3_type", "tinyint default -1"},
+    {"homepage0", "varchar(300)"},
+    {"homepage0_type", "tinyint default -1"},
+    {"homepage1", "varchar(300)"},
+    {"homepage1_type", "tinyint default -1"},
     {"memo", "varchar(300)"},
     {"ringtone", "varchar(300) default NULL"},
     {"msgtone", "varchar(300) default NULL"},
@@ -56,23 +74,40 @@ constexpr ColumnDef kContact[] = {
     {"image", "varchar(300) default NULL"},
     {"savetime", "bigint"},
     {"birthInfo", "datetime"},
-    {"postal_0_ainfo", "varchar(150)"}, {"postal_0_street", "varchar(150)"},
-    {"postal_0_pcode", "varchar(60)"}, {"postal_0_city", "varchar(150)"},
-    {"postal_0_state", "varchar(150)"}, {"postal_0_country", "varchar(60)"},
+    {"postal_0_ainfo", "varchar(150)"},
+    {"postal_0_street", "varchar(150)"},
+    {"postal_0_pcode", "varchar(60)"},
+    {"postal_0_city", "varchar(150)"},
+    {"postal_0_state", "varchar(150)"},
+    {"postal_0_country", "varchar(60)"},
     {"postal_0_type", "tinyint default -1"},
-    {"postal_1_ainfo", "varchar(150)"}, {"postal_1_street", "varchar(150)"},
-    {"postal_1_pcode", "varchar(60)"}, {"postal_1_city", "varchar(150)"},
-    {"postal_1_state", "varchar(150)"}, {"postal_1_country", "varchar(60)"},
+    {"postal_1_ainfo", "varchar(150)"},
+    {"postal_1_street", "varchar(150)"},
+    {"postal_1_pcode", "varchar(60)"},
+    {"postal_1_city", "varchar(150)"},
+    {"postal_1_state", "varchar(150)"},
+    {"postal_1_country", "varchar(60)"},
     {"postal_1_type", "tinyint default -1"},
-    {"group0", "tinyint default 0"}, {"group1", "tinyint default 0"}, {"group2", "tinyint default 0"},
-    {"group3", "tinyint default 0"}, {"group4", "tinyint default 0"}, {"group5", "tinyint default 0"},
-    {"group6", "tinyint default 0"}, {"group7", "tinyint default 0"}, {"group8", "tinyint default 0"},
+    {"group0", "tinyint default 0"},
+    {"group1", "tinyint default 0"},
+    {"group2", "tinyint default 0"},
+    {"group3", "tinyint default 0"},
+    {"group4", "tinyint default 0"},
+    {"group5", "tinyint default 0"},
+    {"group6", "tinyint default 0"},
+    {"group7", "tinyint default 0"},
+    {"group8", "tinyint default 0"},
     {"group9", "tinyint default 0"},
     {"group_defaultindex", "tinyint default NULL"},
-    {"userid0", "varchar(384) NULL"}, {"userid1", "varchar(384) NULL"}, {"userid2", "varchar(384) NULL"},
-    {"userid3", "varchar(384) NULL"}, {"userid4", "varchar(384) NULL"},
-    {"communityindex0", "tinyint default -1"}, {"communityindex1", "tinyint default -1"},
-    {"communityindex2", "tinyint default -1"}, {"communityindex3", "tinyint default -1"},
+    {"userid0", "varchar(384) NULL"},
+    {"userid1", "varchar(384) NULL"},
+    {"userid2", "varchar(384) NULL"},
+    {"userid3", "varchar(384) NULL"},
+    {"userid4", "varchar(384) NULL"},
+    {"communityindex0", "tinyint default -1"},
+    {"communityindex1", "tinyint default -1"},
+    {"communityindex2", "tinyint default -1"},
+    {"communityindex3", "tinyint default -1"},
     {"communityindex4", "tinyint default -1"},
     {"vcall_defaultindex", "tinyint default 0"},
     {"mms_defaultindex", "tinyint default 0"},
@@ -110,10 +145,14 @@ constexpr ColumnDef kGroups[] = {
     {"image", "varchar(300) default NULL"},
     {"vibration", "varchar(300) default NULL"},
 };
-constexpr ColumnDef kSpeedDial[] = {
-    {"id", "int primary key"}, {"devtype", "tinyint default 0"}, {"cid", "smallint"}, {"pnumidx", "smallint"}};
-constexpr ColumnDef kPhoneLine[] = {
-    {"cid", "smallint"}, {"devtype", "tinyint default 0"}, {"ph_num_last", "varchar(4)"}, {"ph_num", "varchar(41)"}};
+constexpr ColumnDef kSpeedDial[] = {{"id", "int primary key"},
+                                    {"devtype", "tinyint default 0"},
+                                    {"cid", "smallint"},
+                                    {"pnumidx", "smallint"}};
+constexpr ColumnDef kPhoneLine[] = {{"cid", "smallint"},
+                                    {"devtype", "tinyint default 0"},
+                                    {"ph_num_last", "varchar(4)"},
+                                    {"ph_num", "varchar(41)"}};
 
 // Index statements, in creation order: 1 to 49 with the contact tables,
 // 50 and 51 with "groups", 52 and 53 with "phoneline".
@@ -122,14 +161,21 @@ constexpr const char* kContactIndexes[] = {
     "create unique index fdn_contact_idx1 on fdn_contact (id, devtype)",
     "create index contact_idx2 on contact (sdisplay_name, sLFdisplay_name, devtype, id)",
     "create index fdn_contact_idx2 on fdn_contact (sdisplay_name, sLFdisplay_name, devtype, id)",
-    "create index contact_idx4 on contact (has_ph_num, sdisplay_name, sLFdisplay_name, devtype, id)",
-    "create index fdn_contact_idx4 on fdn_contact (sdisplay_name, sLFdisplay_name, has_ph_num, devtype, id)",
+    "create index contact_idx4 on contact (has_ph_num, sdisplay_name, sLFdisplay_name, devtype, "
+    "id)",
+    "create index fdn_contact_idx4 on fdn_contact (sdisplay_name, sLFdisplay_name, has_ph_num, "
+    "devtype, id)",
     "create index contact_idx5 on contact (sdisplay_name, sLFdisplay_name, has_email, devtype, id)",
-    "create index fdn_contact_idx5 on fdn_contact (sdisplay_name, sLFdisplay_name, has_email, devtype, id)",
-    "create index contact_idx6 on contact (has_ph_num_email, sdisplay_name, sLFdisplay_name, devtype, id)",
-    "create index fdn_contact_idx6 on fdn_contact (sdisplay_name, sLFdisplay_name, has_ph_num_email, devtype, id)",
-    "create index contact_idx7 on contact (sdisplay_name, sLFdisplay_name, has_postal_address, devtype, id)",
-    "create index fdn_contact_idx7 on fdn_contact (sdisplay_name, sLFdisplay_name, has_postal_address, devtype, id)",
+    "create index fdn_contact_idx5 on fdn_contact (sdisplay_name, sLFdisplay_name, has_email, "
+    "devtype, id)",
+    "create index contact_idx6 on contact (has_ph_num_email, sdisplay_name, sLFdisplay_name, "
+    "devtype, id)",
+    "create index fdn_contact_idx6 on fdn_contact (sdisplay_name, sLFdisplay_name, "
+    "has_ph_num_email, devtype, id)",
+    "create index contact_idx7 on contact (sdisplay_name, sLFdisplay_name, has_postal_address, "
+    "devtype, id)",
+    "create index fdn_contact_idx7 on fdn_contact (sdisplay_name, sLFdisplay_name, "
+    "has_postal_address, devtype, id)",
     "create index contact_idx8 on contact (ringtone)",
     "create index contact_idx9 on contact (msgtone)",
     "create index contact_idx10 on contact (vibration)",
@@ -158,11 +204,16 @@ constexpr const char* kContactIndexes[] = {
     "create index contact_idx28 on contact (devtype, id)",
     "create index contact_idx29 on contact (readonly)",
     "create index contact_idx30 on contact (has_postal_address, id)",
-    "create index readonly_contact_idx2 on contact (readonly, sdisplay_name, sLFdisplay_name, devtype, id)",
-    "create index readonly_contact_idx4 on contact (readonly, has_ph_num, sdisplay_name, sLFdisplay_name, devtype, id)",
-    "create index readonly_contact_idx5 on contact (readonly, has_email, sdisplay_name, sLFdisplay_name, devtype, id)",
-    "create index readonly_contact_idx6 on contact (readonly, has_ph_num_email, sdisplay_name, sLFdisplay_name, devtype, id)",
-    "create index readonly_contact_idx7 on contact (readonly, has_postal_address, sdisplay_name, sLFdisplay_name, devtype, id)",
+    "create index readonly_contact_idx2 on contact (readonly, sdisplay_name, sLFdisplay_name, "
+    "devtype, id)",
+    "create index readonly_contact_idx4 on contact (readonly, has_ph_num, sdisplay_name, "
+    "sLFdisplay_name, devtype, id)",
+    "create index readonly_contact_idx5 on contact (readonly, has_email, sdisplay_name, "
+    "sLFdisplay_name, devtype, id)",
+    "create index readonly_contact_idx6 on contact (readonly, has_ph_num_email, sdisplay_name, "
+    "sLFdisplay_name, devtype, id)",
+    "create index readonly_contact_idx7 on contact (readonly, has_postal_address, sdisplay_name, "
+    "sLFdisplay_name, devtype, id)",
     "create index contact_idx31 on contact (pinyinSpell)",
     "create index fdn_contact_idx31 on fdn_contact (pinyinSpell)",
     "create index contact_idx32 on contact (last_pinyinSpell)",
@@ -209,39 +260,50 @@ BOOL __CtDbCreateTable(CtDbTableID id) {
       if (!CreateTable("contact", kContact)) return FALSE;
       int order[101];
       for (int k = 0; k <= kGroupDefaultPos; k++) order[k] = k;
-      for (size_t k = 0; k < sizeof kFdnTail / sizeof kFdnTail[0]; k++) order[kGroupDefaultPos + 1 + k] = kFdnTail[k];
+      for (size_t k = 0; k < sizeof kFdnTail / sizeof kFdnTail[0]; k++)
+        order[kGroupDefaultPos + 1 + k] = kFdnTail[k];
       if (!CreateTable("fdn_contact", kContact, order, 101)) return FALSE;
       if (!RunAll(kContactIndexes)) return FALSE;
       return EDBMakeSerial("contact", 0, CT_RECORD_CNT_MAX - 1) != 0;
     }
     case CT_DB_TID_GROUP:
-      return CreateTable("groups", kGroups) && RunAll(kGroupIndexes) && EDBMakeSerial("groups", 0, 9) != 0;
-    case CT_DB_TID_SPEEDDIAL: return CreateTable("speeddial", kSpeedDial);
-    case CT_DB_TID_PHONELINE: return CreateTable("phoneline", kPhoneLine) && RunAll(kPhoneLineIndexes);
-    default: return FALSE;
+      return CreateTable("groups", kGroups) && RunAll(kGroupIndexes) &&
+             EDBMakeSerial("groups", 0, 9) != 0;
+    case CT_DB_TID_SPEEDDIAL:
+      return CreateTable("speeddial", kSpeedDial);
+    case CT_DB_TID_PHONELINE:
+      return CreateTable("phoneline", kPhoneLine) && RunAll(kPhoneLineIndexes);
+    default:
+      return FALSE;
   }
 }
 
 BOOL __CtDbDropTable(CtDbTableID id) {
   switch (id) {
     case CT_DB_TID_CONTACT:
-      return CtQueryRunText("drop table contact") >= 0 && CtQueryRunText("drop table fdn_contact") >= 0 &&
-             EDBDestroySerial("contact") != 0;
-    case CT_DB_TID_GROUP: return CtQueryRunText("drop table groups") >= 0 && EDBDestroySerial("groups") != 0;
-    case CT_DB_TID_SPEEDDIAL: return CtQueryRunText("drop table speeddial") >= 0;
-    case CT_DB_TID_PHONELINE: return CtQueryRunText("drop table phoneline") >= 0;
-    default: return FALSE;
+      return CtQueryRunText("drop table contact") >= 0 &&
+             CtQueryRunText("drop table fdn_contact") >= 0 && EDBDestroySerial("contact") != 0;
+    case CT_DB_TID_GROUP:
+      return CtQueryRunText("drop table groups") >= 0 && EDBDestroySerial("groups") != 0;
+    case CT_DB_TID_SPEEDDIAL:
+      return CtQueryRunText("drop table speeddial") >= 0;
+    case CT_DB_TID_PHONELINE:
+      return CtQueryRunText("drop table phoneline") >= 0;
+    default:
+      return FALSE;
   }
 }
 
 BOOL CtDbTableCreate() {
-  for (CtDbTableID id : {CT_DB_TID_CONTACT, CT_DB_TID_GROUP, CT_DB_TID_SPEEDDIAL, CT_DB_TID_PHONELINE})
+  for (CtDbTableID id :
+       {CT_DB_TID_CONTACT, CT_DB_TID_GROUP, CT_DB_TID_SPEEDDIAL, CT_DB_TID_PHONELINE})
     if (!__CtDbCreateTable(id)) return FALSE;
   return TRUE;
 }
 
 BOOL CtDbTableDestroy() {
-  for (CtDbTableID id : {CT_DB_TID_CONTACT, CT_DB_TID_GROUP, CT_DB_TID_SPEEDDIAL, CT_DB_TID_PHONELINE})
+  for (CtDbTableID id :
+       {CT_DB_TID_CONTACT, CT_DB_TID_GROUP, CT_DB_TID_SPEEDDIAL, CT_DB_TID_PHONELINE})
     if (!__CtDbDropTable(id)) return FALSE;
   return TRUE;
 }

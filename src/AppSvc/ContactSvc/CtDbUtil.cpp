@@ -24,7 +24,8 @@ BOOL CtDbInitCtRecord(CtRecord* r) {
     p.phoneType = CT_PHONE_INVALID;
     p.usimPhoneType = -1;
   }
-  r->defaultPhoneIndex = r->defaultGroupIndex = r->defaultVCallIndex = r->defaultMmsIndex = r->defaultEmailIndex = -1;
+  r->defaultPhoneIndex = r->defaultGroupIndex = r->defaultVCallIndex = r->defaultMmsIndex =
+      r->defaultEmailIndex = -1;
   for (int& t : r->emailType) t = -1;
   for (int& t : r->homepageType) t = -1;
   for (int& t : r->postalType) t = -1;
@@ -66,8 +67,10 @@ void CtDbSetDefaultIndexHasOne(CtRecord* r) {
     if (r->defaultPhoneIndex < 0 || r->defaultPhoneIndex > 4) r->defaultPhoneIndex = firstNumber;
     if (r->defaultVCallIndex < 0 || r->defaultVCallIndex > 4) r->defaultVCallIndex = firstNumber;
   }
-  if (emails == 1 && (r->defaultEmailIndex < 0 || r->defaultEmailIndex > 3)) r->defaultEmailIndex = firstEmail;
-  if (postals == 1 && (r->defaultPostcardIndex < 0 || r->defaultPostcardIndex > 1)) r->defaultPostcardIndex = firstPostal;
+  if (emails == 1 && (r->defaultEmailIndex < 0 || r->defaultEmailIndex > 3))
+    r->defaultEmailIndex = firstEmail;
+  if (postals == 1 && (r->defaultPostcardIndex < 0 || r->defaultPostcardIndex > 1))
+    r->defaultPostcardIndex = firstPostal;
   if (numbers == 1 && emails == 0) {
     r->defaultMmsIndex = firstNumber;
     r->defaultPhoneIndex = firstNumber;
@@ -104,8 +107,10 @@ constexpr LabelRow kLabels[] = {
 };
 
 void SimNumber(char* dest, const char* number, int intl) {
-  if (intl == 1) AcSprintfS(dest, 42, "+%s", number);
-  else CtCopy(dest, 42, number);
+  if (intl == 1)
+    AcSprintfS(dest, 42, "+%s", number);
+  else
+    CtCopy(dest, 42, number);
 }
 
 // Copies a number without its leading "+", noting the international flag.
@@ -187,11 +192,20 @@ void CtConvertSim2Phone(CtRecord* r, const CtSimRecord* s) {
   r->memoryType = CT_USE_TYPE_SIM;
   r->defaultGroupIndex = -1;
   switch (s->fileKind) {
-    case 0: r->recordType = CT_RECORD_TYPE_ADN; break;
-    case 1: r->recordType = CT_RECORD_TYPE_FDN; break;
-    case 2: r->recordType = CT_RECORD_TYPE_SDN; break;
-    case 3: r->recordType = CT_RECORD_TYPE_MSISDN; break;
-    default: break;
+    case 0:
+      r->recordType = CT_RECORD_TYPE_ADN;
+      break;
+    case 1:
+      r->recordType = CT_RECORD_TYPE_FDN;
+      break;
+    case 2:
+      r->recordType = CT_RECORD_TYPE_SDN;
+      break;
+    case 3:
+      r->recordType = CT_RECORD_TYPE_MSISDN;
+      break;
+    default:
+      break;
   }
 }
 
@@ -252,11 +266,12 @@ int __CmpChineseToPinyinSpell(const ChineseToPinyinSpell* a, const ChineseToPiny
 
 const char* __GetPinyinSpellByUnicode(WCHAR ch) {
   ChineseToPinyinSpell key = {ch, nullptr};
-  const void* hit = std::bsearch(&key, gpChineseToPinyinSpellTable, (size_t)gnChineseToPinyinSpellCount,
-                                 sizeof(ChineseToPinyinSpell), [](const void* a, const void* b) {
-                                   return __CmpChineseToPinyinSpell(static_cast<const ChineseToPinyinSpell*>(a),
-                                                                    static_cast<const ChineseToPinyinSpell*>(b));
-                                 });
+  const void* hit =
+      std::bsearch(&key, gpChineseToPinyinSpellTable, (size_t)gnChineseToPinyinSpellCount,
+                   sizeof(ChineseToPinyinSpell), [](const void* a, const void* b) {
+                     return __CmpChineseToPinyinSpell(static_cast<const ChineseToPinyinSpell*>(a),
+                                                      static_cast<const ChineseToPinyinSpell*>(b));
+                   });
   return hit != nullptr ? static_cast<const ChineseToPinyinSpell*>(hit)->spell : nullptr;
 }
 
@@ -280,7 +295,8 @@ void CtDbUtilConvertPCode2LCodeLowerPinyinSpell(WCHAR* szDest, int destSize, con
   int n = WmStrlen(szSrc);
   for (int i = 0; i < n && len < 301; i++) {
     WCHAR piece[10];
-    if (CtIschinese(szSrc[i])) CtDbUtilConvertChinese2SerialPinyin(&szSrc[i], piece);
+    if (CtIschinese(szSrc[i]))
+      CtDbUtilConvertChinese2SerialPinyin(&szSrc[i], piece);
     else {
       piece[0] = szSrc[i];
       piece[1] = 0;
@@ -304,7 +320,8 @@ void CtDbUtilConvertPCode2LowerPinyinSpell(WCHAR* szDest, int destSize, const WC
 namespace {
 constexpr WCHAR vietTable[14] = {0x0103, 0x0102, 0x00E2, 0x00C2, 0x0111, 0x0110, 0x00EA,
                                  0x00CA, 0x00F4, 0x00D4, 0x01A1, 0x01A0, 0x01B0, 0x01AF};
-constexpr WCHAR engTable[14] = {'a', 'a', 'a', 'a', 'd', 'd', 'e', 'e', 'o', 'o', 'o', 'o', 'u', 'u'};
+constexpr WCHAR engTable[14] = {'a', 'a', 'a', 'a', 'd', 'd', 'e',
+                                'e', 'o', 'o', 'o', 'o', 'u', 'u'};
 }  // namespace
 
 int CtIsVietnamese(int ch) {
@@ -321,21 +338,29 @@ void CtDbUtilConvertVietnamese2Alphabet(WCHAR* szDest, const WCHAR* szSrc, int c
   szDest[count] = 0;
 }
 
-BOOL CtDbGetQuickViewDimList(char* szResult, const char* szBase, CtDeviceType type, int groupIndex) {
-  if (type < CT_USE_TYPE_PHONE || type > CT_USE_TYPE_SIM_AND_PHONE || szResult == nullptr || szBase == nullptr)
+BOOL CtDbGetQuickViewDimList(char* szResult, const char* szBase, CtDeviceType type,
+                             int groupIndex) {
+  if (type < CT_USE_TYPE_PHONE || type > CT_USE_TYPE_SIM_AND_PHONE || szResult == nullptr ||
+      szBase == nullptr)
     return FALSE;
   SysDebugPrintf(CT_CODE, "CtDbGetGroupByTest(): Start!!!  nDevType:%d\n", (int)type);
   char cond[32] = "";
-  if (groupIndex >= 0 && groupIndex <= 9) AcSprintfS(cond, sizeof cond, "and group%d=1", groupIndex);
+  if (groupIndex >= 0 && groupIndex <= 9)
+    AcSprintfS(cond, sizeof cond, "and group%d=1", groupIndex);
   int rc = type == CT_USE_TYPE_SIM_AND_PHONE
-               ? Db2Query("select distinct uppercase(substring(sdisplay_name,0,1)) from contact where sdisplay_name > "
-                          "n'' %s",
-                          cond)
-               : Db2Query("select distinct uppercase(substring(sdisplay_name,0,1)) from contact where sdisplay_name > "
-                          "n'' and devtype=%d %s",
-                          (int)type, cond);
+               ? Db2Query(
+                     "select distinct uppercase(substring(sdisplay_name,0,1)) from contact where "
+                     "sdisplay_name > "
+                     "n'' %s",
+                     cond)
+               : Db2Query(
+                     "select distinct uppercase(substring(sdisplay_name,0,1)) from contact where "
+                     "sdisplay_name > "
+                     "n'' and devtype=%d %s",
+                     (int)type, cond);
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "CtDbCtGetSortedNameList() : EDBQuery(%d) Error : %s:%d\n", rc, __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtDbCtGetSortedNameList() : EDBQuery(%d) Error : %s:%d\n", rc, __FILE__,
+                   __LINE__);
     return FALSE;
   }
   if (rc == 0) {
@@ -350,7 +375,8 @@ BOOL CtDbGetQuickViewDimList(char* szResult, const char* szBase, CtDeviceType ty
   BOOL symbol = FALSE, digit = FALSE;
   for (int k = 0; k < rc; k++) {
     if (Db2GetNextRow() < 0) {
-      SysDebugPrintf(CT_ERR, "CtDbCtGetSortedNameList() : EDBGetNextRow() ERROR.. %s:%d\n", __FILE__, __LINE__);
+      SysDebugPrintf(CT_ERR, "CtDbCtGetSortedNameList() : EDBGetNextRow() ERROR.. %s:%d\n",
+                     __FILE__, __LINE__);
       Db2Rollback();
       return FALSE;
     }
@@ -358,9 +384,12 @@ BOOL CtDbGetQuickViewDimList(char* szResult, const char* szBase, CtDeviceType ty
     unsigned char c = t != nullptr ? (unsigned char)t[0] : 0;
     if (c == 0) continue;
     const char* at = std::strchr(letters, c);
-    if (AcIsdigit(c)) digit = TRUE;
-    else if (at != nullptr) used[at - letters] = TRUE;
-    else symbol = TRUE;
+    if (AcIsdigit(c))
+      digit = TRUE;
+    else if (at != nullptr)
+      used[at - letters] = TRUE;
+    else
+      symbol = TRUE;
   }
   Db2ClearRow();
   Db2Commit();
@@ -371,6 +400,165 @@ BOOL CtDbGetQuickViewDimList(char* szResult, const char* szBase, CtDeviceType ty
     if (!used[i]) szResult[n++] = letters[i];
   szResult[n] = '\0';
   SysDebugPrintf(CT_CODE, "CtDbCtGetSortedNameList(): success = %s \n", szResult);
+  return TRUE;
+}
+
+namespace {
+
+// Writes the dimmed entries of an 8-bit strip: "!" for an unused symbol
+// entry, "1" for an unused digit entry, then every unused letter.
+void WriteDimmed(char* szResult, const char* letters, const BOOL* used, BOOL symbol, BOOL digit) {
+  int n = 0;
+  if (!symbol) szResult[n++] = '!';
+  if (!digit) szResult[n++] = '1';
+  for (int i = 0; letters[i] != '\0'; i++)
+    if (!used[i]) szResult[n++] = letters[i];
+  szResult[n] = '\0';
+}
+
+}  // namespace
+
+BOOL CtDbCtGetQuickViewDimCharacter(const char* szQuery, char* szResult, const char* szBase,
+                                    HObj hRsView) {
+  if (!REQUIRE_TEXT(szQuery != nullptr, "szQuery")) return FALSE;
+  if (!REQUIRE_TEXT(szResult != nullptr, "szResult")) return FALSE;
+  if (!REQUIRE_TEXT(hRsView != INVALID_HOBJ, "hRsView!=INVALID_HOBJ")) return FALSE;
+  SysDebugPrintf(CT_CODE, "CtDbCtGetQuickViewDimCharacter(): Query:%s, hRsView:%d\n", szQuery,
+                 (int)hRsView);
+  SysDebugPrintf(CT_TIME, "[CtDbCtGetQuickViewDimCharacter]: starting... time=%d ms. \n",
+                 (int)TmGetElapsedTime());
+  int count = CtDbRsViewGetRecordCount(hRsView);
+  if (count <= 0) {
+    // An empty view dims every entry; an unreadable one leaves the strip as it is.
+    if (count == 0 && szBase != nullptr) std::strcpy(szResult, szBase);
+    SysDebugPrintf(CT_TIME, "[CtDbCtGetQuickViewDimCharacter]: ending... time=%d ms. \n",
+                   (int)TmGetElapsedTime());
+    return TRUE;
+  }
+  char letters[256];
+  CtCopy(letters, sizeof letters, szBase != nullptr && std::strlen(szBase) >= 2 ? szBase + 2 : "");
+  SysDebugPrintf(CT_TIME, "[CtDbCtGetQuickViewDimCharacter]: Query starting... time=%d ms. \n",
+                 (int)TmGetElapsedTime());
+  int rc = CtQueryRunText(szQuery);
+  if (rc < 0) {
+    SysDebugPrintf(CT_ERR, "CtDbCtGetQuickViewDimCharacter() : EDBQuery() ERROR.. %s:%d\n",
+                   __FILE__, __LINE__);
+    return FALSE;
+  }
+  SysDebugPrintf(CT_TIME, "[CtDbCtGetQuickViewDimCharacter]: Query ending... time=%d ms. \n",
+                 (int)TmGetElapsedTime());
+  BOOL used[256] = {};
+  BOOL symbol = FALSE, digit = FALSE;
+  for (int k = 0; k < rc; k++) {
+    if (Db2GetNextRow() < 0) {
+      SysDebugPrintf(CT_ERR, "CtDbCtGetQuickViewDimCharacter() : EDBGetNextRow() ERROR.. %s:%d\n",
+                     __FILE__, __LINE__);
+      Db2Rollback();
+      return FALSE;
+    }
+    char text[151];
+    CtColText(0, text, sizeof text);
+    unsigned char c = (unsigned char)text[0];
+    if (c == 0) continue;
+    if (AcIsdigit(c)) {
+      digit = TRUE;
+      continue;
+    }
+    const char* at = std::strchr(letters, AcToupper(c));
+    if (at != nullptr)
+      used[at - letters] = TRUE;
+    else if (c < 0x80)
+      symbol = TRUE;  // a multibyte character's first byte marks nothing
+  }
+  Db2ClearRow();
+  Db2Commit();
+  WriteDimmed(szResult, letters, used, symbol, digit);
+  SysDebugPrintf(CT_TIME, "[CtDbCtGetQuickViewDimCharacter]: ending... time=%d ms. \n",
+                 (int)TmGetElapsedTime());
+  return TRUE;
+}
+
+BOOL CtDbCtGetQuickViewDimCharMultiLang(const char* szQuery, WCHAR* szResult, int* pFirstRows,
+                                        const WCHAR* szBase, HObj hRsView) {
+  if (!REQUIRE_TEXT(szQuery != nullptr, "szQuery")) return FALSE;
+  if (!REQUIRE_TEXT(szResult != nullptr, "szResult")) return FALSE;
+  if (!REQUIRE_TEXT(szBase != nullptr, "szBase")) return FALSE;
+  if (!REQUIRE_TEXT(hRsView != INVALID_HOBJ, "hRsView!=INVALID_HOBJ")) return FALSE;
+  if (!REQUIRE_TEXT(pFirstRows != nullptr, "pFirstRows")) return FALSE;
+  SysDebugPrintf(CT_CODE, "CtDbCtGetQuickViewDimCharMultiLang(): Query:%s, hRsView:%d\n", szQuery,
+                 (int)hRsView);
+  SysDebugPrintf(CT_TIME, "[CtDbCtGetQuickViewDimCharMultiLang]: starting... time=%d ms. \n",
+                 (int)TmGetElapsedTime());
+  int count = CtDbRsViewGetRecordCount(hRsView);
+  if (count == 0) std::memset(szResult, 0, 256 * sizeof(WCHAR));
+  if (count <= 0) {
+    SysDebugPrintf(CT_TIME, "[CtDbCtGetQuickViewDimCharMultiLang]: ending... time=%d ms. \n",
+                   (int)TmGetElapsedTime());
+    return TRUE;
+  }
+  const int baseLen = CtWLen(szBase);
+  const WCHAR* letters = szBase + (baseLen >= 2 ? 2 : baseLen);
+  int n = CtWLen(letters);
+  if (n > 256) n = 256;
+  pFirstRows[0] = 0;
+  SysDebugPrintf(CT_TIME, "[CtDbCtGetQuickViewDimCharMultiLang]: Query starting... time=%d ms. \n",
+                 (int)TmGetElapsedTime());
+  int rc = CtQueryRunText(szQuery);
+  if (rc < 0) {
+    Db2Rollback();
+    SysDebugPrintf(CT_ERR, "CtDbCtGetQuickViewDimCharMultiLang() : EDBQuery() ERROR.. %s:%d\n",
+                   __FILE__, __LINE__);
+    return FALSE;
+  }
+  SysDebugPrintf(CT_TIME,
+                 "[CtDbCtGetQuickViewDimCharacterMultiLang]: Query ending... time=%d ms. \n",
+                 (int)TmGetElapsedTime());
+  BOOL used[256] = {};
+  BOOL symbol = FALSE, digit = FALSE;
+  for (int row = 0; row < rc; row++) {
+    if (Db2GetNextRow() < 0) {
+      Db2Rollback();
+      SysDebugPrintf(CT_ERR,
+                     "CtDbCtGetQuickViewDimCharMultiLang() : EDBGetNextRow() ERROR.. %s:%d\n",
+                     __FILE__, __LINE__);
+      return FALSE;
+    }
+    WCHAR text[51] = {};
+    const char* col = Db2GetColumn(0);
+    if (col != nullptr) WmConvert2PCode(text, (INT32)sizeof text, col);
+    const WCHAR c = text[0];
+    if (c == 0 || c == 0xFFFF) continue;  // no text, or a nameless record's marker
+    if (AcIswdigit(c)) {
+      if (!digit) pFirstRows[1] = row;
+      digit = TRUE;
+      continue;
+    }
+    int section = -1;
+    int last = 0;
+    for (int j = 0; j < n && section < 0; j++) {
+      last = AcWCharCollate(c, letters[j]);
+      if (last == 0)
+        section = j;
+      else if (last < 0 && j > 0 && AcWCharCollate(c, letters[0]) > 0)
+        section = j - 1;
+    }
+    if (section >= 0) {
+      if (!used[section]) pFirstRows[section + 2] = row;
+      used[section] = TRUE;
+    } else if (n > 0 && last < 0) {
+      symbol = TRUE;  // before the first letter
+    }
+  }
+  Db2ClearRow();
+  Db2Commit();
+  int k = 0;
+  if (symbol) szResult[k++] = szBase[0];
+  if (digit) szResult[k++] = baseLen >= 2 ? szBase[1] : 0;
+  for (int j = 0; j < n; j++)
+    if (used[j]) szResult[k++] = letters[j];
+  szResult[k] = 0;
+  SysDebugPrintf(CT_TIME, "[CtDbCtGetQuickViewDimCharMultiLang]: ending... time=%d ms. \n",
+                 (int)TmGetElapsedTime());
   return TRUE;
 }
 
@@ -421,25 +609,30 @@ int CtDbCtGetCntOfSimilarName(CtViewStorage view, const char* szName) {
   if (view < VIEW_IN_ALL || view > VIEW_IN_SIM || szName == nullptr) return -1;
   char q[303];
   CtQuoteApostrophes(szName, q, sizeof q);
-  int n = view == VIEW_IN_ALL
-              ? Db2QueryRecordCount("select count(*) from contact where display_name like '%%%s%%'", q)
-              : Db2QueryRecordCount("select count(*) from contact where display_name like '%%%s%%' and devtype=%d", q,
-                                    view == VIEW_IN_PHONE ? 0 : 1);
+  int n =
+      view == VIEW_IN_ALL
+          ? Db2QueryRecordCount("select count(*) from contact where display_name like '%%%s%%'", q)
+          : Db2QueryRecordCount(
+                "select count(*) from contact where display_name like '%%%s%%' and devtype=%d", q,
+                view == VIEW_IN_PHONE ? 0 : 1);
   Db2Commit();
   return n < 0 ? -1 : n;
 }
 
 BOOL CtDbGetRecordCountByPhoneNumber(const char* number, int* pCount) {
   if (pCount != nullptr) *pCount = 0;
-  if (!REQUIRE_TEXT(number != nullptr && AcStrlen(number) > 0, "pszPhoneNumber && AcStrlen(pszPhoneNumber)>0"))
+  if (!REQUIRE_TEXT(number != nullptr && AcStrlen(number) > 0,
+                    "pszPhoneNumber && AcStrlen(pszPhoneNumber)>0"))
     return FALSE;
   char q[83];
   NumberKey(number, q, sizeof q);
-  int rc = Db2Query("select id from contact where devtype = 0 and (snum0='%s' or snum1='%s' or snum2='%s' or "
-                    "snum3='%s' or snum4='%s')",
-                    q, q, q, q, q);
+  int rc = Db2Query(
+      "select id from contact where devtype = 0 and (snum0='%s' or snum1='%s' or snum2='%s' or "
+      "snum3='%s' or snum4='%s')",
+      q, q, q, q, q);
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "CtDbGetRecordCountByPhoneNumber(): EDBQuery(%d) Error:  %s:%d\n", rc, __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtDbGetRecordCountByPhoneNumber(): EDBQuery(%d) Error:  %s:%d\n", rc,
+                   __FILE__, __LINE__);
     return FALSE;
   }
   if (pCount != nullptr) *pCount = rc;
@@ -448,8 +641,10 @@ BOOL CtDbGetRecordCountByPhoneNumber(const char* number, int* pCount) {
   return TRUE;
 }
 
-BOOL CtDbIsEmailExistPerPNumber(const char* number, int* pEmailCount, int* pRecordCount, char* pszEmail) {
-  if (!REQUIRE_TEXT(number != nullptr && AcStrlen(number) > 0, "pszPhoneNumber && AcStrlen(pszPhoneNumber)>0"))
+BOOL CtDbIsEmailExistPerPNumber(const char* number, int* pEmailCount, int* pRecordCount,
+                                char* pszEmail) {
+  if (!REQUIRE_TEXT(number != nullptr && AcStrlen(number) > 0,
+                    "pszPhoneNumber && AcStrlen(pszPhoneNumber)>0"))
     return FALSE;
   if (!REQUIRE_TEXT(pRecordCount != nullptr, "pRecordCount")) return FALSE;
   if (!REQUIRE_TEXT(pEmailCount != nullptr, "pEmailCount")) return FALSE;
@@ -458,12 +653,14 @@ BOOL CtDbIsEmailExistPerPNumber(const char* number, int* pEmailCount, int* pReco
   *pRecordCount = 0;
   char q[83];
   NumberKey(number, q, sizeof q);
-  int rc = Db2Query("select email0, email1, email2, email3 from contact where snum0='%s' or snum1='%s' or "
-                    "snum2='%s' or snum3='%s' or snum4='%s'",
-                    q, q, q, q, q);
+  int rc = Db2Query(
+      "select email0, email1, email2, email3 from contact where snum0='%s' or snum1='%s' or "
+      "snum2='%s' or snum3='%s' or snum4='%s'",
+      q, q, q, q, q);
   if (rc <= 0) {
     if (rc < 0)
-      SysDebugPrintf(CT_ERR, "CtDbIsEmailExistPerPNumber(): EDBQuery(%d) Error:  %s:%d\n", rc, __FILE__, __LINE__);
+      SysDebugPrintf(CT_ERR, "CtDbIsEmailExistPerPNumber(): EDBQuery(%d) Error:  %s:%d\n", rc,
+                     __FILE__, __LINE__);
     Db2ClearRow();
     Db2Commit();
     return FALSE;
@@ -519,8 +716,10 @@ BOOL CtDbCtFillPhoneUsedIdx(char* pCheck) {
     if ((pCheck[i] & 0x0F) == 0) pCheck[i] |= 1;
   return ForFreeIds("CtDbCtFillPhoneUsedIdx() : EDBQuery() ERROR.. %s:%d\n",
                     "CtDbCtFillPhoneUsedIdx() : EDBGetNextRow() ERROR.. %s:%d\n", [&](int id) {
-                      if (id >= 0 && id < CT_RECORD_CNT_MAX) pCheck[id] = 0;
-                      else SysDebugPrintf(CT_CODE, "CtDbCtFillPhoneUsedIdx() : freeIdx = %d\n", id);
+                      if (id >= 0 && id < CT_RECORD_CNT_MAX)
+                        pCheck[id] = 0;
+                      else
+                        SysDebugPrintf(CT_CODE, "CtDbCtFillPhoneUsedIdx() : freeIdx = %d\n", id);
                     });
 }
 
@@ -528,8 +727,8 @@ BOOL CtDbCtUnfillPhoneUsedIdx(char* pCheck) {
   if (pCheck == nullptr) return FALSE;
   for (int i = 0; i < CT_RECORD_CNT_MAX; i++)
     if ((pCheck[i] & 0x0F) != 0) pCheck[i] = (char)(pCheck[i] & 0xF0);
-  return ForFreeIds("CtDbCtFillUsedIdx() : EDBQuery() ERROR.. %s:%d\n", "CtDbCtFillUsedIdx() : EDBGetNextRow() ERROR.. %s:%d\n",
-                    [&](int id) {
+  return ForFreeIds("CtDbCtFillUsedIdx() : EDBQuery() ERROR.. %s:%d\n",
+                    "CtDbCtFillUsedIdx() : EDBGetNextRow() ERROR.. %s:%d\n", [&](int id) {
                       if (id >= 0 && id < CT_RECORD_CNT_MAX) pCheck[id] = 0;
                     });
 }
@@ -542,8 +741,11 @@ BOOL FillSim(char* pCheck, BOOL fill) {
   if (st == nullptr || st->simInfo[CT_SIM_ADN].pSimRecordInfo == nullptr) return TRUE;
   const CtSimFileInfo& adn = st->simInfo[CT_SIM_ADN];
   int count = adn.recordCount;
-  if (fill) ASSERT_TEXT(count <= CT_RECORD_CNT_MAX, "pSimState->simInfo[0].recordCount <= CT_RECORD_CNT_MAX");
-  else ASSERT_TEXT(count <= CT_RECORD_CNT_MAX, "pSimState->simInfo[0].recordCount<=CT_RECORD_CNT_MAX");
+  if (fill)
+    ASSERT_TEXT(count <= CT_RECORD_CNT_MAX,
+                "pSimState->simInfo[0].recordCount <= CT_RECORD_CNT_MAX");
+  else
+    ASSERT_TEXT(count <= CT_RECORD_CNT_MAX, "pSimState->simInfo[0].recordCount<=CT_RECORD_CNT_MAX");
   if (count > CT_RECORD_CNT_MAX) count = CT_RECORD_CNT_MAX;
   for (int i = 0; i < count; i++) {
     if (adn.pSimRecordInfo[i].bInUse == 0) continue;
@@ -566,14 +768,17 @@ BOOL CtDbCtFillSimilarNameIdx(char* pCheck, const char* pszName, CtDeviceType ty
   if (pCheck == nullptr || pszName == nullptr) return FALSE;
   char q[303];
   CtQuoteApostrophes(pszName, q, sizeof q);
-  int rc = Db2Query("select id from contact where display_name like '%%%s%%' and devtype=%d", q, (int)type);
+  int rc = Db2Query("select id from contact where display_name like '%%%s%%' and devtype=%d", q,
+                    (int)type);
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "CtDbCtFillSimilarNameIdx() : EDBQuery() ERROR.. %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtDbCtFillSimilarNameIdx() : EDBQuery() ERROR.. %s:%d\n", __FILE__,
+                   __LINE__);
     return FALSE;
   }
   for (int k = 0; k < rc; k++) {
     if (Db2GetNextRow() < 0) {
-      SysDebugPrintf(CT_ERR, "CtDbCtFillSimilarNameIdx() : EDBGetNextRow() ERROR.. %s:%d\n", __FILE__, __LINE__);
+      SysDebugPrintf(CT_ERR, "CtDbCtFillSimilarNameIdx() : EDBGetNextRow() ERROR.. %s:%d\n",
+                     __FILE__, __LINE__);
       Db2Rollback();
       return FALSE;
     }
@@ -589,7 +794,8 @@ BOOL CtDbCtSetUsedIndexPerGroup(int devtype, int groupIndex, char* pCheck) {
   ASSERT_TEXT(pCheck != nullptr, "pCheck != NULL");
   ASSERT_TEXT(groupIndex >= 0, "groupIndex>=0");
   if (pCheck == nullptr || groupIndex < 0 || groupIndex > 9) return FALSE;
-  int rc = Db2Query("select id, group%d from contact where sdisplay_name > n'' and devtype=%d", groupIndex, devtype);
+  int rc = Db2Query("select id, group%d from contact where sdisplay_name > n'' and devtype=%d",
+                    groupIndex, devtype);
   if (rc < 0) return FALSE;
   for (int k = 0; k < rc; k++) {
     if (Db2GetNextRow() < 0) {
@@ -614,8 +820,8 @@ int CtDbCtCheckAllPhoneRecord(CtCheckedIndex* list, int count, BOOL bUsed) {
     return -1;
   }
   std::memset(marks, 0, sizeof(UINT16) * CT_RECORD_CNT_MAX);
-  if (!ForFreeIds("CtDbCtFillUsedIdx() : EDBQuery() ERROR.. %s:%d\n", "CtDbCtFillUsedIdx() : EDBGetNextRow() ERROR.. %s:%d\n",
-                  [&](int id) {
+  if (!ForFreeIds("CtDbCtFillUsedIdx() : EDBQuery() ERROR.. %s:%d\n",
+                  "CtDbCtFillUsedIdx() : EDBGetNextRow() ERROR.. %s:%d\n", [&](int id) {
                     if (id >= 0 && id < CT_RECORD_CNT_MAX) marks[id] = 1;
                   })) {
     CT_FREE(marks);
@@ -633,29 +839,41 @@ BOOL CtDbCtCheckAllSimRecord(CtCheckedIndex* list, int count, BOOL bUsed, CtReco
   std::memset(list, 0, sizeof(CtCheckedIndex) * (size_t)(count > 0 ? count : 0));
   CtSimState* st = CtSimGetStateInfo();
   const BOOL adn = type == CT_RECORD_TYPE_ADN;
-  int total = CtSimGetStatusType(adn ? CT_SIM_STATUS_MAX_RECORD_CNT : CT_SIM_STATUS_MAX_FDN_RECORD_CNT);
-  SysDebugPrintf(CT_CODE, "CtDbCtCheckAllSimRecord: Current SIM record count =%d, DB sim record cnt=%d \n", total, count);
+  int total =
+      CtSimGetStatusType(adn ? CT_SIM_STATUS_MAX_RECORD_CNT : CT_SIM_STATUS_MAX_FDN_RECORD_CNT);
+  SysDebugPrintf(CT_CODE,
+                 "CtDbCtCheckAllSimRecord: Current SIM record count =%d, DB sim record cnt=%d \n",
+                 total, count);
   if (st == nullptr) return TRUE;
   const CtSimFileInfo& f = st->simInfo[adn ? CT_SIM_ADN : CT_SIM_FDN];
   if (f.pSimRecordInfo == nullptr) return TRUE;
   int n = 0;
   for (int i = 0; i < total && i < f.recordCount && n < count; i++)
     if (f.pSimRecordInfo[i].bInUse != 0)
-      list[n++] = CtCheckedIndex{(INT16)f.pSimRecordInfo[i].index, adn ? CT_RECORD_TYPE_ADN : CT_RECORD_TYPE_FDN, bUsed};
+      list[n++] = CtCheckedIndex{(INT16)f.pSimRecordInfo[i].index,
+                                 adn ? CT_RECORD_TYPE_ADN : CT_RECORD_TYPE_FDN, bUsed};
   return TRUE;
 }
 
 int CtDbCtGetRecordInPhoneLine(CtViewStorage view, int position, CtRecord* r, char szNumber[42]) {
   int rc;
   switch (view) {
-    case VIEW_IN_ALL: rc = Db2Query("select * from phoneline limit %d,1", position - 1); break;
-    case VIEW_IN_PHONE: rc = Db2Query("select * from phoneline where devtype=0 limit %d,1", position - 1); break;
-    case VIEW_IN_SIM: rc = Db2Query("select * from phoneline where devtype=1 limit %d,1", position - 1); break;
-    default: return -1;
+    case VIEW_IN_ALL:
+      rc = Db2Query("select * from phoneline limit %d,1", position - 1);
+      break;
+    case VIEW_IN_PHONE:
+      rc = Db2Query("select * from phoneline where devtype=0 limit %d,1", position - 1);
+      break;
+    case VIEW_IN_SIM:
+      rc = Db2Query("select * from phoneline where devtype=1 limit %d,1", position - 1);
+      break;
+    default:
+      return -1;
   }
   SysDebugPrintf(CT_CODE, "CtDbCtGetRecordInPhoneLine() : row_cnt = %d\n", rc);
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "CtDbCtGetRecordInPhoneLine() : EDBQuery() ERROR.. %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtDbCtGetRecordInPhoneLine() : EDBQuery() ERROR.. %s:%d\n", __FILE__,
+                   __LINE__);
     return 0;
   }
   if (rc == 0) {
@@ -663,7 +881,8 @@ int CtDbCtGetRecordInPhoneLine(CtViewStorage view, int position, CtRecord* r, ch
     return 0;
   }
   if (Db2GetNextRow() < 0) {
-    SysDebugPrintf(CT_ERR, "CtDbCtGetRecordInPhoneLine() : EDBGetNextRow() ERROR.. %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtDbCtGetRecordInPhoneLine() : EDBGetNextRow() ERROR.. %s:%d\n",
+                   __FILE__, __LINE__);
     Db2Rollback();
     return 0;
   }
@@ -672,8 +891,10 @@ int CtDbCtGetRecordInPhoneLine(CtViewStorage view, int position, CtRecord* r, ch
   Db2ClearRow();
   Db2Commit();
   if (!CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_KEY, (ULONG)cid, (CtRecordType)devtype, 0, r)) {
-    SysDebugPrintf(CT_ERR, "CtDbCtGetRecordInPhoneLine() : CtDbGetCtRecordEx iDBindex: %d, iDevType:%d failed.\n", cid,
-                   devtype);
+    SysDebugPrintf(
+        CT_ERR,
+        "CtDbCtGetRecordInPhoneLine() : CtDbGetCtRecordEx iDBindex: %d, iDevType:%d failed.\n", cid,
+        devtype);
     return 0;
   }
   return 1;
@@ -683,7 +904,8 @@ int CtDbGetKeyValueByUniqueID(UINT32 uid) {
   int rc = Db2Query("select id from contact where uid=%ld and devtype=0", (long)(INT32)uid);
   int key = 0;
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "CtDbGetKeyValueByUniqueID() : EDBQuery() Error(%d) : %d:%d", rc, 0, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtDbGetKeyValueByUniqueID() : EDBQuery() Error(%d) : %d:%d", rc, 0,
+                   __LINE__);
     return 0;
   }
   if (rc > 0 && Db2GetNextRow() >= 0) key = CtColInt(0);
@@ -697,7 +919,8 @@ UINT32 CtDbGetUniqueIDByKeyValue(int key) {
   int rc = Db2Query("select uid from contact where id=%d and devtype=0", key);
   UINT32 uid = 0;
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "CtDbGetUniqueIDByKeyValue() : EDBQuery() Error(%d) : %d:%d", rc, 0, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtDbGetUniqueIDByKeyValue() : EDBQuery() Error(%d) : %d:%d", rc, 0,
+                   __LINE__);
     return 0;
   }
   if (rc > 0 && Db2GetNextRow() >= 0) {
@@ -729,7 +952,8 @@ BOOL ReadSource(int key, CtRecordType type, const char* failRow) {
                ? Db2Query("select * from fdn_contact where id=%d and devtype=%d", key, (int)type)
                : Db2Query("select * from contact where id=%d and devtype=%d", key, (int)type);
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "CtDbCtCheckDuplicateAndGetRecord(): EDBQuery() Error:  %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtDbCtCheckDuplicateAndGetRecord(): EDBQuery() Error:  %s:%d\n",
+                   __FILE__, __LINE__);
     return FALSE;
   }
   if (rc == 0) {
@@ -751,15 +975,17 @@ BOOL ReadSource(int key, CtRecordType type, const char* failRow) {
 
 BOOL __CtDbCtIsSameRecord(CtRecord* a, CtRecord* b) {
   const BOOL fdn = a->recordType == CT_RECORD_TYPE_FDN || b->recordType == CT_RECORD_TYPE_FDN;
-  auto eq = [&](const char* x, const char* y, BOOL fdnCounts) { return SameText(x, y) || (fdnCounts && fdn); };
+  auto eq = [&](const char* x, const char* y, BOOL fdnCounts) {
+    return SameText(x, y) || (fdnCounts && fdn);
+  };
   const BOOL display = eq(a->szDisplayName, b->szDisplayName, FALSE);
   const BOOL num0 = eq(a->phoneInfo[0].szNumber, b->phoneInfo[0].szNumber, FALSE);
   const BOOL num1 = eq(a->phoneInfo[1].szNumber, b->phoneInfo[1].szNumber, TRUE);
   const BOOL mail = eq(a->szEMail[0], b->szEMail[0], TRUE);
   const BOOL nick = eq(a->szNickName, b->szNickName, TRUE);
   if (a->recordType == b->recordType)
-    return eq(a->szFirstName, b->szFirstName, TRUE) && eq(a->szLastName, b->szLastName, TRUE) && display && num0 &&
-           num1 && mail && nick;
+    return eq(a->szFirstName, b->szFirstName, TRUE) && eq(a->szLastName, b->szLastName, TRUE) &&
+           display && num0 && num1 && mail && nick;
   if (CtSimGetCardType() == 1) return display && num0 && num1 && mail && nick;
   return display && num0 && mail && nick;
 }
@@ -772,14 +998,17 @@ BOOL CtDbCtCheckDuplicate(CtRecord* r) {
   CtQuoteApostrophes(r->szDisplayName, display, sizeof display);
   int n;
   if (r->recordType == CT_RECORD_TYPE_PHONE)
-    n = Db2QueryRecordCount("select count(*) from contact where first_name='%s' and last_name='%s' and "
-                            "display_name='%s' and devtype=0",
-                            first, last, display);
+    n = Db2QueryRecordCount(
+        "select count(*) from contact where first_name='%s' and last_name='%s' and "
+        "display_name='%s' and devtype=0",
+        first, last, display);
   else if (r->recordType == CT_RECORD_TYPE_ADN)
-    n = Db2QueryRecordCount("select count(*) from contact where display_name='%s' and devtype=1", display);
+    n = Db2QueryRecordCount("select count(*) from contact where display_name='%s' and devtype=1",
+                            display);
   else
-    n = Db2QueryRecordCount("select count(*) from fdn_contact where display_name='%s' and devtype=%d", display,
-                            (int)r->recordType);
+    n = Db2QueryRecordCount(
+        "select count(*) from fdn_contact where display_name='%s' and devtype=%d", display,
+        (int)r->recordType);
   Db2Commit();
   return n > 0;
 }
@@ -787,7 +1016,8 @@ BOOL CtDbCtCheckDuplicate(CtRecord* r) {
 BOOL CtDbCtCheckDuplicateNumber(CtRecord* r, CtRecord* out, int mode) {
   if (!ASSERT_TEXT(r != nullptr, "pCtRecord != NULL")) return FALSE;
   if (r->recordType == CT_RECORD_TYPE_FDN)
-    return !CtIsEmpty(r->phoneInfo[0].szNumber) && CtDbGetFDNRecordByPNum(r->phoneInfo[0].szNumber, out, 1);
+    return !CtIsEmpty(r->phoneInfo[0].szNumber) &&
+           CtDbGetFDNRecordByPNum(r->phoneInfo[0].szNumber, out, 1);
   if (mode == 1) {
     CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_KEY, (ULONG)r->index, r->recordType, 0, out);
     return FALSE;
@@ -797,15 +1027,18 @@ BOOL CtDbCtCheckDuplicateNumber(CtRecord* r, CtRecord* out, int mode) {
       if (std::strncmp(number, p.szNumber, 41) == 0) return TRUE;
     return FALSE;
   };
-  if (r->index >= 0 && CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_KEY, (ULONG)r->index, r->recordType, 0, out))
+  if (r->index >= 0 &&
+      CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_KEY, (ULONG)r->index, r->recordType, 0, out))
     for (const CtPhoneInfo& p : r->phoneInfo)
       if (!CtIsEmpty(p.szNumber) && anyEqual(p.szNumber, out)) return TRUE;
   for (const CtPhoneInfo& p : r->phoneInfo) {
     if (CtIsEmpty(p.szNumber)) continue;
     std::memset(out, 0, sizeof *out);
-    if (CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_PHONE, (ULONG)p.szNumber, CT_RECORD_TYPE_NONE, 0, out)) {
-      SysDebugPrintf(CT_CODE, "CtDbCtCheckDuplicateNumber : pCtRecord->index==%d / pOutRecord->index==%d\n ", r->index,
-                     out->index);
+    if (CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_PHONE, (ULONG)p.szNumber, CT_RECORD_TYPE_NONE, 0,
+                          out)) {
+      SysDebugPrintf(CT_CODE,
+                     "CtDbCtCheckDuplicateNumber : pCtRecord->index==%d / pOutRecord->index==%d\n ",
+                     r->index, out->index);
       if (anyEqual(p.szNumber, out)) return TRUE;
     }
   }
@@ -814,7 +1047,8 @@ BOOL CtDbCtCheckDuplicateNumber(CtRecord* r, CtRecord* out, int mode) {
 
 CtRecord* CtDbCtCheckDuplicateAndGetRecord(int key, CtRecordType srcType, CtRecordType dstType) {
   ASSERT_TEXT(key >= 0, "key >= 0");
-  if (!ReadSource(key, srcType, "CtDbCtCheckDuplicateAndGetRecord(): CtDbCtGetNextRecord() Error :  %s:%d\n"))
+  if (!ReadSource(key, srcType,
+                  "CtDbCtCheckDuplicateAndGetRecord(): CtDbCtGetNextRecord() Error :  %s:%d\n"))
     return nullptr;
   if (HasWildcard(&gOriCtRecord)) return nullptr;
   auto* scratch = static_cast<CtRecord*>(CT_ALLOC(sizeof(CtRecord)));
@@ -824,7 +1058,8 @@ CtRecord* CtDbCtCheckDuplicateAndGetRecord(int key, CtRecordType srcType, CtReco
   if (!CtIsEmpty(gOriCtRecord.szDisplayName)) {
     WCHAR key16[51];
     CtSvcChar2LowerMchar(key16, sizeof key16, gOriCtRecord.szDisplayName);
-    hDb2Stmt h = Db2StmtCreate("select * from %s where sdisplay_name=? and devtype=%d", table, (int)dstType);
+    hDb2Stmt h =
+        Db2StmtCreate("select * from %s where sdisplay_name=? and devtype=%d", table, (int)dstType);
     if (h == -1) {
       CT_FREE(scratch);
       return nullptr;
@@ -852,7 +1087,8 @@ CtRecord* CtDbCtCheckDuplicateAndGetRecord(int key, CtRecordType srcType, CtReco
       // the fields the same-contact rule compares are decoded.
       CtDbInitCtRecord(scratch);
       auto text = [&](int c, char* dst, int cap) {
-        if (c < cols && !*res[c].pIsNull) CtCopy(dst, cap, static_cast<const char*>(res[c].pBuffer));
+        if (c < cols && !*res[c].pIsNull)
+          CtCopy(dst, cap, static_cast<const char*>(res[c].pBuffer));
       };
       scratch->recordType = (CtRecordType)dstType;
       text(16, scratch->szFirstName, 151);
@@ -864,7 +1100,8 @@ CtRecord* CtDbCtCheckDuplicateAndGetRecord(int key, CtRecordType srcType, CtReco
       text(36, scratch->szEMail[0], 301);
       if (__CtDbCtIsSameRecord(&gOriCtRecord, scratch)) {
         SysDebugPrintf(CT_CODE,
-                       "CtDbCtCheckDuplicateAndGetRecord(): Try to copy Same Contact!! OriCtRecord DisplayName=%s, "
+                       "CtDbCtCheckDuplicateAndGetRecord(): Try to copy Same Contact!! OriCtRecord "
+                       "DisplayName=%s, "
                        "CompCtRecord DisplayName=%s",
                        gOriCtRecord.szDisplayName, scratch->szDisplayName);
         match = TRUE;
@@ -888,15 +1125,17 @@ CtRecord* CtDbCtCheckDuplicateAndGetRecord(int key, CtRecordType srcType, CtReco
     CtQuoteApostrophes(keyText, q, sizeof q);
     int rc = Db2Query("select * from %s where snum0='%s' and devtype=%d", table, q, (int)dstType);
     if (rc < 0) {
-      SysDebugPrintf(CT_ERR, "CtDbCtCheckDuplicateAndGetRecord(): Find Query() Error :  %s:%d\n", __FILE__, __LINE__);
+      SysDebugPrintf(CT_ERR, "CtDbCtCheckDuplicateAndGetRecord(): Find Query() Error :  %s:%d\n",
+                     __FILE__, __LINE__);
       CT_FREE(scratch);
       return nullptr;
     }
     for (int k = 0; k < rc && !match; k++) {
       CtDbInitCtRecord(scratch);
       if (CtDbCtGetNextRecord(scratch) < 0) {
-        SysDebugPrintf(CT_ERR, "CtDbCtCheckDuplicateAndGetRecord(): CtDbCtGetNextRecord() Error :  %s:%d\n", __FILE__,
-                       __LINE__);
+        SysDebugPrintf(CT_ERR,
+                       "CtDbCtCheckDuplicateAndGetRecord(): CtDbCtGetNextRecord() Error :  %s:%d\n",
+                       __FILE__, __LINE__);
         failed = TRUE;
         break;
       }
@@ -911,6 +1150,7 @@ CtRecord* CtDbCtCheckDuplicateAndGetRecord(int key, CtRecordType srcType, CtReco
 
 BOOL CtDbCtCheckCorrectNumber(int key, CtRecordType type) {
   ASSERT_TEXT(key >= 0, "key >= 0");
-  if (!ReadSource(key, type, "CtDbCtCheckCorrectNumber(): CtDbCtGetNextRecord() Error :  %s:%d\n")) return FALSE;
+  if (!ReadSource(key, type, "CtDbCtCheckCorrectNumber(): CtDbCtGetNextRecord() Error :  %s:%d\n"))
+    return FALSE;
   return !HasWildcard(&gOriCtRecord);
 }

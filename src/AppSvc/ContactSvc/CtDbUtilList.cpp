@@ -42,16 +42,21 @@ BOOL ValidView(CtViewStorage view) { return view >= VIEW_IN_ALL && view <= VIEW_
 int SelectByView(const char* what, CtViewStorage view, CtListSortBy sortBy) {
   if (view == VIEW_IN_ALL) return Db2Query("select %s from contact order by DISPLAY_NAME", what);
   if (sortBy == CT_LIST_SORTY_BY_DISPLAYNAME)
-    return Db2Query("select %s from contact where devtype = %d order by DISPLAY_NAME", what, (int)view - 1);
+    return Db2Query("select %s from contact where devtype = %d order by DISPLAY_NAME", what,
+                    (int)view - 1);
   return Db2Query("select %s from contact where devtype = %d", what, (int)view - 1);
 }
 
 const char* NameColumn(CtSearchFieldType t) {
   switch (t) {
-    case CT_SEARCH_FULL_NAME: return "display_name";
-    case CT_SEARCH_FIRST_NAME: return "first_name";
-    case CT_SEARCH_LAST_NAME: return "last_name";
-    default: return nullptr;
+    case CT_SEARCH_FULL_NAME:
+      return "display_name";
+    case CT_SEARCH_FIRST_NAME:
+      return "first_name";
+    case CT_SEARCH_LAST_NAME:
+      return "last_name";
+    default:
+      return nullptr;
   }
 }
 
@@ -63,7 +68,8 @@ int CtDbCtGetSortedNameList(CtViewStorage view, CtListSortBy sortBy, CtSortedInf
   const BOOL all = view == VIEW_IN_ALL;
   int rc = SelectByView(all ? "id, devtype" : "id", view, sortBy);
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "CtDbCtGetSortedNameList() : EDBQuery(%d) Error : %s:%d\n", rc, __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtDbCtGetSortedNameList() : EDBQuery(%d) Error : %s:%d\n", rc, __FILE__,
+                   __LINE__);
     return 0;
   }
   if (rc == 0) {
@@ -73,13 +79,15 @@ int CtDbCtGetSortedNameList(CtViewStorage view, CtListSortBy sortBy, CtSortedInf
   }
   for (int k = 0; k < rc; k++) {
     if (Db2GetNextRow() < 0) {
-      SysDebugPrintf(CT_ERR, "CtDbCtGetSortedNameList() : EDBGetNextRow() ERROR.. %s:%d\n", __FILE__, __LINE__);
+      SysDebugPrintf(CT_ERR, "CtDbCtGetSortedNameList() : EDBGetNextRow() ERROR.. %s:%d\n",
+                     __FILE__, __LINE__);
       Db2Rollback();
       return 0;
     }
     pList[k].index = (INT16)CtColInt(0);
     pList[k].devType = all ? (CtDeviceType)CtColInt(1) : (CtDeviceType)((int)view - 1);
-    SysDebugPrintf(CT_CODE, "CtDbCtGetSortedNameList(): pList[%d].index = %d, pList[%d].devType = %d \n", k,
+    SysDebugPrintf(CT_CODE,
+                   "CtDbCtGetSortedNameList(): pList[%d].index = %d, pList[%d].devType = %d \n", k,
                    pList[k].index, k, (int)pList[k].devType);
   }
   Db2ClearRow();
@@ -91,7 +99,8 @@ BOOL CtDbCtGetListDBIndex(const char* szQuery, int* pList) {
   SysDebugPrintf(CT_CODE, "CtDbCtGetListDBIndex(): Start!!!szQuery:%s\n", szQuery);
   int rc = RunCallerText(szQuery);
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "CtDbCtGetListDBIndex() : EDBQuery(%d) Error : %s:%d\n", rc, __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtDbCtGetListDBIndex() : EDBQuery(%d) Error : %s:%d\n", rc, __FILE__,
+                   __LINE__);
     return FALSE;
   }
   if (rc == 0) {
@@ -101,7 +110,8 @@ BOOL CtDbCtGetListDBIndex(const char* szQuery, int* pList) {
   }
   for (int k = 0; k < rc; k++) {
     if (Db2GetNextRow() < 0) {
-      SysDebugPrintf(CT_ERR, "CtDbCtGetListDBIndex() : EDBGetNextRow() ERROR.. %s:%d\n", __FILE__, __LINE__);
+      SysDebugPrintf(CT_ERR, "CtDbCtGetListDBIndex() : EDBGetNextRow() ERROR.. %s:%d\n", __FILE__,
+                     __LINE__);
       Db2Rollback();
       return FALSE;
     }
@@ -117,7 +127,8 @@ BOOL CtDbCtGetNameCardList(const char* szQuery, CtCheckedIndex* pList) {
   SysDebugPrintf(CT_CODE, "CtDbCtGetNameCardList(): Start!!!szQuery:%s\n", szQuery);
   int rc = RunCallerText(szQuery);
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "CtDbCtGetNameCardList() : EDBQuery(%d) Error : %s:%d\n", rc, __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtDbCtGetNameCardList() : EDBQuery(%d) Error : %s:%d\n", rc, __FILE__,
+                   __LINE__);
     return FALSE;
   }
   if (rc == 0) {
@@ -127,15 +138,16 @@ BOOL CtDbCtGetNameCardList(const char* szQuery, CtCheckedIndex* pList) {
   }
   for (int k = 0; k < rc; k++) {
     if (Db2GetNextRow() < 0) {
-      SysDebugPrintf(CT_ERR, "CtDbCtGetNameCardList() : EDBGetNextRow() ERROR.. %s:%d\n", __FILE__, __LINE__);
+      SysDebugPrintf(CT_ERR, "CtDbCtGetNameCardList() : EDBGetNextRow() ERROR.. %s:%d\n", __FILE__,
+                     __LINE__);
       Db2Rollback();
       return FALSE;
     }
     pList[k].checkedIndex = (INT16)CtColInt(0);
     pList[k].recordType = (CtRecordType)CtColInt(1);
     pList[k].bUsed = TRUE;
-    SysDebugPrintf(CT_CODE, "CtDbCtGetNameCardList(): CtCheckedIndex[%d] = %d type:%d\n", k, pList[k].checkedIndex,
-                   (int)pList[k].recordType);
+    SysDebugPrintf(CT_CODE, "CtDbCtGetNameCardList(): CtCheckedIndex[%d] = %d type:%d\n", k,
+                   pList[k].checkedIndex, (int)pList[k].recordType);
   }
   Db2ClearRow();
   return TRUE;
@@ -146,7 +158,8 @@ int CtGetSameNameCnt(const char* szName, CtSearchFieldType fieldType) {
   if (!REQUIRE_TEXT(fieldType >= CT_SEARCH_FULL_NAME && fieldType <= CT_SEARCH_MEMO,
                     "(fieldType >= CT_SEARCH_FULL_NAME) && (fieldType <= CT_SEARCH_MEMO)"))
     return 0;
-  SysDebugPrintf(CT_CODE, "CtGetSearchedNameInfoSet: szName=%s, fieldType=%d \n", szName, (int)fieldType);
+  SysDebugPrintf(CT_CODE, "CtGetSearchedNameInfoSet: szName=%s, fieldType=%d \n", szName,
+                 (int)fieldType);
   const char* column = NameColumn(fieldType);
   if (column == nullptr) {
     NEVER_GET_HERE();
@@ -156,11 +169,13 @@ int CtGetSameNameCnt(const char* szName, CtSearchFieldType fieldType) {
   CtQuoteApostrophes(szName, q, sizeof q);
   int rc = Db2Query("select * from contact where %s = '%s'", column, q);
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "CtGetSearchedNameInfoSet: EDBQuery(%d) Error : %s:%d\n", rc, __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtGetSearchedNameInfoSet: EDBQuery(%d) Error : %s:%d\n", rc, __FILE__,
+                   __LINE__);
     return -1;
   }
   if (rc == 0) {
-    SysDebugPrintf(CT_CODE, "CtGetSearchedNameInfoSet: Not Matched Record:  %s:%d\n", __FILE__, __LINE__);
+    SysDebugPrintf(CT_CODE, "CtGetSearchedNameInfoSet: Not Matched Record:  %s:%d\n", __FILE__,
+                   __LINE__);
     Db2Commit();
     return -1;
   }
@@ -184,9 +199,11 @@ BOOL CtGetSearchedNameInfoSet(const char* szName, CtSearchFieldType fieldType, C
     std::memset(scratch, 0, sizeof *scratch);
     CtDbCtGetNextRecord(scratch);
     pRecords[k] = *scratch;
-    SysDebugPrintf(CT_CODE, "CtGetSearchedNameInfoSet: FirstName=%s, DisplayName=%s Primary Number=%s, time=%d \n",
-                   scratch->szFirstName, scratch->szDisplayName, scratch->phoneInfo[0].szNumber,
-                   (int)(TmGetElapsedTime() - start));
+    SysDebugPrintf(
+        CT_CODE,
+        "CtGetSearchedNameInfoSet: FirstName=%s, DisplayName=%s Primary Number=%s, time=%d \n",
+        scratch->szFirstName, scratch->szDisplayName, scratch->phoneInfo[0].szNumber,
+        (int)(TmGetElapsedTime() - start));
   }
   CT_FREE(scratch);
   Db2ClearRow();
@@ -196,7 +213,8 @@ BOOL CtGetSearchedNameInfoSet(const char* szName, CtSearchFieldType fieldType, C
 BOOL CtDbCtGetFullCtList4PBAP(CtViewStorage view, CtListSortBy sortBy) {
   if (!ValidView(view)) return FALSE;
   SysDebugPrintf(CT_CODE, "CtDbCtGetFullCtList4PBAP(): Start!!!CtListSortBy:%d\n", (int)sortBy);
-  SysDebugPrintf(CT_CODE, "CtDbCtGetFullCtList4PBAP:  CT_DISPATCH_PULL_PHONEBOOK %s\n", kPbapPhoneFile);
+  SysDebugPrintf(CT_CODE, "CtDbCtGetFullCtList4PBAP:  CT_DISPATCH_PULL_PHONEBOOK %s\n",
+                 kPbapPhoneFile);
   // The whole view has no export file of its own: it is refused rather than
   // converted with nowhere to write.
   if (view == VIEW_IN_ALL) return FALSE;
@@ -222,7 +240,8 @@ BOOL CtDbCtGetFullCtList4PBAP(CtViewStorage view, CtListSortBy sortBy) {
   }
   int rc = SelectByView("*", view, sortBy);
   if (rc < 0) {
-    SysDebugPrintf(CT_ERR, "CtDbCtGetFullCtList4PBAP() : EDBQuery(%d) Error : %s:%d\n", rc, __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtDbCtGetFullCtList4PBAP() : EDBQuery(%d) Error : %s:%d\n", rc,
+                   __FILE__, __LINE__);
     CT_FREE(rec);
     FmCloseFile(f);
     return FALSE;
@@ -235,7 +254,8 @@ BOOL CtDbCtGetFullCtList4PBAP(CtViewStorage view, CtListSortBy sortBy) {
     return TRUE;
   }
   for (int k = 0; k < rc; k++) {
-    if (!CtDbInitCtRecord(rec)) SysDebugPrintf(CT_CODE, "CtDbCtGetFullCtList4PBAP(): CtDbInitCtRecord failed.\n");
+    if (!CtDbInitCtRecord(rec))
+      SysDebugPrintf(CT_CODE, "CtDbCtGetFullCtList4PBAP(): CtDbInitCtRecord failed.\n");
     if (CtDbCtGetNextRecord(rec) < 0) continue;
     text = nullptr;
     if (CtConvertRecord2VCard4PBAP(rec, &text, 1) && text != nullptr) WriteCard(f, text);

@@ -48,15 +48,20 @@ int FirstIdWith(const char* fn, const char* table, const char* column, const cha
 }
 
 BOOL ContactWith(const char* fn, const char* column, int key, const char* path, CtRecord* pRecord) {
-  if (!ASSERT_TEXT(path != nullptr && path[0] != '\0', "pszFilePath != NULL && pszFilePath[0] != '\\0'")) return FALSE;
+  if (!ASSERT_TEXT(path != nullptr && path[0] != '\0',
+                   "pszFilePath != NULL && pszFilePath[0] != '\\0'"))
+    return FALSE;
   int id = FirstIdWith(fn, "contact", column, path);
   if (id < 0 || id != key) return FALSE;
   _CtDbCtGetRecord(key, CT_RECORD_TYPE_PHONE, pRecord);
   return TRUE;
 }
 
-BOOL GroupWith(const char* fn, const char* column, int key, const char* path, CtGroupRecord* pGroup) {
-  if (!ASSERT_TEXT(path != nullptr && path[0] != '\0', "pszFilePath != NULL && pszFilePath[0] != '\\0'")) return FALSE;
+BOOL GroupWith(const char* fn, const char* column, int key, const char* path,
+               CtGroupRecord* pGroup) {
+  if (!ASSERT_TEXT(path != nullptr && path[0] != '\0',
+                   "pszFilePath != NULL && pszFilePath[0] != '\\0'"))
+    return FALSE;
   int id = FirstIdWith(fn, "groups", column, path);
   if (id < 0 || id != key) return FALSE;
   _CtDbGetGroupRecord(key, CT_USE_TYPE_PHONE, pGroup);
@@ -64,7 +69,9 @@ BOOL GroupWith(const char* fn, const char* column, int key, const char* path, Ct
 }
 
 int CountWith(const char* fn, const char* column, const char* path, BOOL withGroups) {
-  if (!ASSERT_TEXT(path != nullptr && path[0] != '\0', "szFileName != NULL && szFileName[0] != '\\0'")) return 0;
+  if (!ASSERT_TEXT(path != nullptr && path[0] != '\0',
+                   "szFileName != NULL && szFileName[0] != '\\0'"))
+    return 0;
   char q[kPath * 2];
   CtQuoteApostrophes(path, q, sizeof q);
   int rc = Db2QueryRecordCount("select count(*) from contact where %s='%s'", column, q);
@@ -92,15 +99,20 @@ BOOL CtDbGetCtRecordWithVibrationFile(int key, const char* pszFilePath, CtRecord
 BOOL CtDbGetGroupRecordWithImageFile(int key, const char* pszFilePath, CtGroupRecord* pGrpRecord) {
   return GroupWith("CtDbGetGroupRecordWithImageFile", "image", key, pszFilePath, pGrpRecord);
 }
-BOOL CtDbGetGroupRecordWithRingtoneFile(int key, const char* pszFilePath, CtGroupRecord* pGrpRecord) {
+BOOL CtDbGetGroupRecordWithRingtoneFile(int key, const char* pszFilePath,
+                                        CtGroupRecord* pGrpRecord) {
   return GroupWith("CtDbGetGroupRecordWithRingtoneFile", "ringtone", key, pszFilePath, pGrpRecord);
 }
 
-int CtDbGetImageCount(const char* szFileName) { return CountWith("CtDbGetImageCount", "image", szFileName, TRUE); }
+int CtDbGetImageCount(const char* szFileName) {
+  return CountWith("CtDbGetImageCount", "image", szFileName, TRUE);
+}
 int CtDbGetRingtoneCount(const char* szFileName) {
   return CountWith("CtDbGetRingtoneCount", "ringtone", szFileName, TRUE);
 }
-int CtDbGetMsgtoneCount(const char* szFileName) { return CountWith("CtDbGetMsgtoneCount", "msgtone", szFileName, FALSE); }
+int CtDbGetMsgtoneCount(const char* szFileName) {
+  return CountWith("CtDbGetMsgtoneCount", "msgtone", szFileName, FALSE);
+}
 int CtDbGetVibrationCount(const char* szFileName) {
   return CountWith("CtDbGetVibrationCount", "vibration", szFileName, FALSE);
 }
@@ -113,30 +125,37 @@ int CtDbGetNTouchBirthdayContacts(CtSvcNTouchBdayInfo* pBDayInfo) {
   TmSecondsToDateTime(TmGetLocalTime(), &now);
   TmDate today{now.year, now.month, now.day}, end{};
   CtGetDateAfterNDays(&today, &end, 28);
-  SysDebugPrintf(CT_CODE, "CtDbGetNTouchBirthdayContacts(): Today(day/month/year) :: (%d/%d/%d)\n", today.day,
-                 today.month, today.year);
-  SysDebugPrintf(CT_CODE, "CtDbGetNTouchBirthdayContacts(): DateAfter4Weeks(day/month/year) :: (%d/%d/%d)\n", end.day,
-                 end.month, end.year);
+  SysDebugPrintf(CT_CODE, "CtDbGetNTouchBirthdayContacts(): Today(day/month/year) :: (%d/%d/%d)\n",
+                 today.day, today.month, today.year);
+  SysDebugPrintf(CT_CODE,
+                 "CtDbGetNTouchBirthdayContacts(): DateAfter4Weeks(day/month/year) :: (%d/%d/%d)\n",
+                 end.day, end.month, end.year);
   const BOOL wraps = today.month == 12 && end.month == 1;
   // The stored "no birthday" value is the date 1899-12-31 (the text form of
   // the layer's dates), not the number 18991231000 the original compared
   // with, which a date never equals.
   int rows;
   if (!wraps)
-    rows = Db2Query("select id, DATE_FORMAT(birthinfo, '%%M%%D') from contact where ( DATE_FORMAT(birthinfo, "
-                    "'%%M-%%D') between '%.02d-%.02d' and '%.02d-%.02d' ) and birthinfo <> '1899-12-31' and devtype=0 "
-                    "order by display_name limit %d",
-                    today.month, today.day, end.month, end.day, CT_NTOUCH_BDAY_CNT_MAX);
+    rows = Db2Query(
+        "select id, DATE_FORMAT(birthinfo, '%%M%%D') from contact where ( DATE_FORMAT(birthinfo, "
+        "'%%M-%%D') between '%.02d-%.02d' and '%.02d-%.02d' ) and birthinfo <> '1899-12-31' and "
+        "devtype=0 "
+        "order by display_name limit %d",
+        today.month, today.day, end.month, end.day, CT_NTOUCH_BDAY_CNT_MAX);
   else
-    rows = Db2Query("select id, DATE_FORMAT(birthinfo, '%%M%%D') from contact where ( (DATE_FORMAT(birthinfo, "
-                    "'%%M-%%D') between '%.02d-%.02d' and '12-31') or (DATE_FORMAT(birthinfo, '%%M-%%D') between "
-                    "'01-01' and '%.02d-%.02d') ) and birthinfo <> '1899-12-31' and devtype=0 order by display_name "
-                    "limit %d",
-                    today.month, today.day, end.month, end.day, CT_NTOUCH_BDAY_CNT_MAX);
+    rows = Db2Query(
+        "select id, DATE_FORMAT(birthinfo, '%%M%%D') from contact where ( (DATE_FORMAT(birthinfo, "
+        "'%%M-%%D') between '%.02d-%.02d' and '12-31') or (DATE_FORMAT(birthinfo, '%%M-%%D') "
+        "between "
+        "'01-01' and '%.02d-%.02d') ) and birthinfo <> '1899-12-31' and devtype=0 order by "
+        "display_name "
+        "limit %d",
+        today.month, today.day, end.month, end.day, CT_NTOUCH_BDAY_CNT_MAX);
   SysDebugPrintf(CT_CODE, "CtDbGetNTouchBirthdayContacts(): iNTouchBDayCtCount= %d \n", rows);
   if (rows < 0) {
     Db2Commit();
-    SysDebugPrintf(CT_ERR, "CtDbGetNTouchBirthdayContacts(): EDBQuery() Error(%d) %s:%d\n", rows, __FILE__, __LINE__);
+    SysDebugPrintf(CT_ERR, "CtDbGetNTouchBirthdayContacts(): EDBQuery() Error(%d) %s:%d\n", rows,
+                   __FILE__, __LINE__);
     return 0;
   }
   if (rows == 0) {
@@ -172,8 +191,10 @@ int CtDbGetNTouchBirthdayContacts(CtSvcNTouchBdayInfo* pBDayInfo) {
   }
   for (int i = 0; i < n; i++) {
     std::memset(rec, 0, sizeof *rec);
-    if (!CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_KEY, (ULONG)keys[i], CT_RECORD_TYPE_PHONE, 0, rec)) {
-      SysDebugPrintf(CT_CODE, "CtDbGetNTouchBirthdayContacts():CtDbGetCtRecordEx return FALSE\t! >O<;;\n");
+    if (!CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_KEY, (ULONG)keys[i], CT_RECORD_TYPE_PHONE, 0,
+                           rec)) {
+      SysDebugPrintf(CT_CODE,
+                     "CtDbGetNTouchBirthdayContacts():CtDbGetCtRecordEx return FALSE\t! >O<;;\n");
       continue;
     }
     pBDayInfo[i].iRecordIndex = keys[i];
@@ -185,10 +206,13 @@ int CtDbGetNTouchBirthdayContacts(CtSvcNTouchBdayInfo* pBDayInfo) {
   return n;
 }
 
-int CtDbGetBirthInfoCount() { return Db2QueryRecordCount("select count(*) from contact where birthday_type=1"); }
+int CtDbGetBirthInfoCount() {
+  return Db2QueryRecordCount("select count(*) from contact where birthday_type=1");
+}
 
 int CtDbGetPostalAddrCount(int key) {
-  int rc = Db2QueryRecordCount("select count(*) from contact where id=%d and has_postal_address=1", key);
+  int rc =
+      Db2QueryRecordCount("select count(*) from contact where id=%d and has_postal_address=1", key);
   SysDebugPrintf(CT_CODE, "CtDbGetPostalAddrCount(): rc= %d \n", rc);
   return rc;
 }
@@ -216,7 +240,8 @@ int CtDbGetNTouchTopNCount(CtTopNMemberInfo* pInfo) {
         }
         filled++;
       } else {
-        SysDebugPrintf(CT_CODE, "CtDbGetNTouchTopNContacts: [key=%d] CtDbSdGetCtRecordreturn FALSE \n", s);
+        SysDebugPrintf(CT_CODE,
+                       "CtDbGetNTouchTopNContacts: [key=%d] CtDbSdGetCtRecordreturn FALSE \n", s);
       }
     }
     if (!got) {
@@ -232,17 +257,22 @@ int CtDbGetNTouchTopNCount(CtTopNMemberInfo* pInfo) {
 
 BOOL CtDbSetMostContactedCount(HObj hSrcEventHandler, CtContactedType ctContactedType,
                                CtContactedDataType ctContactedDataType, const char* pUsedInfo) {
-  if (!REQUIRE_TEXT(hSrcEventHandler != INVALID_HOBJ, "hSrcEventHandler != INVALID_HOBJ")) return FALSE;
-  if (!REQUIRE_TEXT(CT_CONTACTED_TYPE_NONE < ctContactedType && ctContactedType < CT_CONTACTED_TYPE_MAX,
-                    "( CT_CONTACTED_TYPE_NONE<ctContactedType && ctContactedType<CT_CONTACTED_TYPE_MAX )"))
+  if (!REQUIRE_TEXT(hSrcEventHandler != INVALID_HOBJ, "hSrcEventHandler != INVALID_HOBJ"))
     return FALSE;
-  if (!REQUIRE_TEXT(CT_CONTACTED_DATA_TYPE_NONE < ctContactedDataType && ctContactedDataType < CT_CONTACTED_DATA_TYPE_MAX,
-                    "( CT_CONTACTED_DATA_TYPE_NONE<ctContactedDataType && ctContactedDataType<CT_CONTACTED_DATA_TYPE_MAX )"))
+  if (!REQUIRE_TEXT(
+          CT_CONTACTED_TYPE_NONE < ctContactedType && ctContactedType < CT_CONTACTED_TYPE_MAX,
+          "( CT_CONTACTED_TYPE_NONE<ctContactedType && ctContactedType<CT_CONTACTED_TYPE_MAX )"))
+    return FALSE;
+  if (!REQUIRE_TEXT(CT_CONTACTED_DATA_TYPE_NONE < ctContactedDataType &&
+                        ctContactedDataType < CT_CONTACTED_DATA_TYPE_MAX,
+                    "( CT_CONTACTED_DATA_TYPE_NONE<ctContactedDataType && "
+                    "ctContactedDataType<CT_CONTACTED_DATA_TYPE_MAX )"))
     return FALSE;
   if (!REQUIRE_TEXT(pUsedInfo != nullptr, "pUsedInfo != NULL")) return FALSE;
   SysDebugPrintf(CT_CODE, "\tCtDbSetMostContactedCount(): hSrcEventHandler[%d]", hSrcEventHandler);
   SysDebugPrintf(CT_CODE, "\tCtDbSetMostContactedCount(): ContactedType[%d]", (int)ctContactedType);
-  SysDebugPrintf(CT_CODE, "\tCtDbSetMostContactedCount(): ContactedDataType[%d]", (int)ctContactedDataType);
+  SysDebugPrintf(CT_CODE, "\tCtDbSetMostContactedCount(): ContactedDataType[%d]",
+                 (int)ctContactedDataType);
   SysDebugPrintf(CT_CODE, "\tCtDbSetMostContactedCount(): pUsedInfo[%s]", pUsedInfo);
   return TRUE;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstdint>
 
 #include "CtDbApi.h"
 #include "CtSvc.h"
@@ -16,9 +17,9 @@
 #include "dbkit/Db2Sql.h"
 
 // ---- Debug codes --------------------------------------------------------------------------
-constexpr UINT32 CT_CODE = SYS_DEBUG_CODE(DEBUG_INFO, MID_CTSVC);     // progress
-constexpr UINT32 CT_ERR = SYS_DEBUG_CODE(DEBUG_ERR, MID_EXCEPTION);   // failures
-constexpr UINT32 CT_TIME = SYS_DEBUG_CODE(DEBUG_INFO, MID_USER1);     // timings
+constexpr UINT32 CT_CODE = SYS_DEBUG_CODE(DEBUG_INFO, MID_CTSVC);    // progress
+constexpr UINT32 CT_ERR = SYS_DEBUG_CODE(DEBUG_ERR, MID_EXCEPTION);  // failures
+constexpr UINT32 CT_TIME = SYS_DEBUG_CODE(DEBUG_INFO, MID_USER1);    // timings
 
 constexpr int CT_QUERY_SIZE = 10240;
 constexpr int CT_HEAP = 0;
@@ -32,7 +33,11 @@ constexpr UINT8 PSV_NET_APP_EX_SYNC_MODE = 16;
 
 // ---- Service state ---------------------------------------------------------------------------
 enum CtCountIndex : int {
-  CT_CNT_PHONE = 0, CT_CNT_SIM = 1, CT_CNT_FDN = 2, CT_CNT_PHONE_GRP = 3, CT_CNT_SIM_GRP = 4,
+  CT_CNT_PHONE = 0,
+  CT_CNT_SIM = 1,
+  CT_CNT_FDN = 2,
+  CT_CNT_PHONE_GRP = 3,
+  CT_CNT_SIM_GRP = 4,
 };
 struct CtGrpBatch {
   int group;
@@ -70,8 +75,8 @@ struct _CtRecordQuotation {
   char szHomePage[CT_HOMEPAGE_COUNT_MAX][601];
   char szMemo[601], szRingTone[513], szMsgTone[513], szVibration[513], szImage[513];
   struct {
-    char szAdditionalInfo[303], szStreet[303], szPostalCode[123], szCity[303],
-        szStateProvince[303], szCountry[123];
+    char szAdditionalInfo[303], szStreet[303], szPostalCode[123], szCity[303], szStateProvince[303],
+        szCountry[123];
   } postal[CT_POSTAL_COUNT_MAX];
   char szDTMF[83];
   char szUserID[CT_USER_ID_CNT_MAX][769];
@@ -142,12 +147,10 @@ BOOL __CtFreeVcard(_VTree** ppVCard);
 BOOL __CtFreeVcards(_VTree** ppVCard);
 BOOL __CtOneRecord2OneVTree(const CtRecord* pContact, _VTree** ppVTree);
 BOOL __CtOneVTree2OneRecord(_VTree* pVTreeCard, CtRecord* pContact);
-struct WmEventHandler;
-// The service's event-handler description (name "CtSvc", state, event map).
-WmEventHandler* CtSvcGetInstance();
 
-// ---- Row images of "contact" (layout of the kit's row image) -------------------------------------
-// Byte offsets of the columns the service reads and writes directly.
+// ---- Row images of "contact" (layout of the kit's row image)
+// ------------------------------------- Byte offsets of the columns the service reads and writes
+// directly.
 namespace ctimg {
 constexpr int ID = 0, DEVTYPE = 2, SFIRST = 4, SLAST = 106, SDISPLAY = 208, SLFDISPLAY = 810,
               SNUM0 = 1412, HAS = 1462, NAMES = 1467, DTMF = 2524, PHONES = 2565, PH_DEFIDX = 2780,
@@ -156,4 +159,11 @@ constexpr int ID = 0, DEVTYPE = 2, SFIRST = 4, SLAST = 106, SDISPLAY = 208, SLFD
               USERIDS = 7625, COMMUNITY = 9550, DEFIDX = 9555, UID = 9560, JAVAUID = 9568,
               READONLY = 9583, PINYIN = 9585, END = 10187;
 constexpr int POSTAL_SIZES[7] = {151, 151, 61, 151, 151, 61, 1};
+constexpr int POSTAL_TYPE = 726;  // offset of the type in an address
+constexpr int EMAIL_STRIDE = 302, PHONE_STRIDE = 43, USERID_STRIDE = 385, NAME_STRIDE = 151;
 }  // namespace ctimg
+// Writes text into a column of `width` bytes (at most width - 1 bytes, never
+// cutting a UTF-8 character; the rest stays as it is).
+void CtImgPutText(unsigned char* img, int off, int width, const char* text);
+// Writes the n low bytes of v, little-endian.
+void CtImgPutLe(unsigned char* p, int n, int64_t v);

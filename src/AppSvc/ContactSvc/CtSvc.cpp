@@ -3,7 +3,7 @@
 // and flags of "CtSet.ini" and the synchronisation switch; the SIM card's
 // identity and the stores' accessibility; the own contact card and its
 // vCard mirror, the own number; the SIM phonebook's change digests; the
-// widget events.
+// Bluetooth print record; the widget events.
 //
 // Relies on the registry, the file manager, the phone status, the time
 // manager and the service's neighbours (CtSvcPorts.h).
@@ -46,7 +46,8 @@ BOOL CtDbRegisterNotifyCb(CtDbNotifyCallback callback, void* pUserData) {
 }
 
 void CtDbReportSimResult(CtDbOpRet result) {
-  if (gCtSvcInfo.notifyCallback != nullptr) gCtSvcInfo.notifyCallback(gCtSvcInfo.pNotifyUserData, result);
+  if (gCtSvcInfo.notifyCallback != nullptr)
+    gCtSvcInfo.notifyCallback(gCtSvcInfo.pNotifyUserData, result);
 }
 
 BOOL CtRegisterCtInfoManipulateCallback(CtSyncCtInfoWithAppsCallback callback) {
@@ -55,7 +56,8 @@ BOOL CtRegisterCtInfoManipulateCallback(CtSyncCtInfoWithAppsCallback callback) {
     for (auto& e : gpCtSyncCtInfoWithAppsCallback) e = nullptr;
   if (gCtSyncCtInfoWithAppsCallbackCnt >= CT_CALLBACK_MAX) return FALSE;  // registry full
   gpCtSyncCtInfoWithAppsCallback[gCtSyncCtInfoWithAppsCallbackCnt] = callback;
-  SysDebugPrintf(CT_CODE, "[CTSVC]CtRegisterCtInfoManipulateCallback gCtSyncCtInfoWithAppsCallbackCnt[%d]\n",
+  SysDebugPrintf(CT_CODE,
+                 "[CTSVC]CtRegisterCtInfoManipulateCallback gCtSyncCtInfoWithAppsCallbackCnt[%d]\n",
                  gCtSyncCtInfoWithAppsCallbackCnt);
   gCtSyncCtInfoWithAppsCallbackCnt++;
   return TRUE;
@@ -63,27 +65,32 @@ BOOL CtRegisterCtInfoManipulateCallback(CtSyncCtInfoWithAppsCallback callback) {
 
 BOOL CtUnregisterCtInfoManipulateCallback(CtSyncCtInfoWithAppsCallback callback) {
   if (callback == nullptr) {
-    SysDebugPrintf(CT_CODE, "CtUnregisterCtInfoManipulateCallback : manipulateCallback == NULL!!\n");
+    SysDebugPrintf(CT_CODE,
+                   "CtUnregisterCtInfoManipulateCallback : manipulateCallback == NULL!!\n");
     return FALSE;
   }
   if (gCtSyncCtInfoWithAppsCallbackCnt == 0) {
-    SysDebugPrintf(CT_CODE, "CtUnregisterCtInfoManipulateCallback : gCtSyncCtInfoWithAppsCallbackCnt ==%d\n",
+    SysDebugPrintf(CT_CODE,
+                   "CtUnregisterCtInfoManipulateCallback : gCtSyncCtInfoWithAppsCallbackCnt ==%d\n",
                    gCtSyncCtInfoWithAppsCallbackCnt);
     return FALSE;
   }
   BOOL found = FALSE;
   for (auto e : gpCtSyncCtInfoWithAppsCallback) found = found || e == callback;
   if (!found) {
-    SysDebugPrintf(CT_CODE, "CtUnregisterCtInfoManipulateCallback : cannot find manipulateCallback!!\n");
+    SysDebugPrintf(CT_CODE,
+                   "CtUnregisterCtInfoManipulateCallback : cannot find manipulateCallback!!\n");
     return FALSE;
   }
   int w = 0;
   for (int r = 0; r < CT_CALLBACK_MAX; r++)
-    if (gpCtSyncCtInfoWithAppsCallback[r] != nullptr && gpCtSyncCtInfoWithAppsCallback[r] != callback)
+    if (gpCtSyncCtInfoWithAppsCallback[r] != nullptr &&
+        gpCtSyncCtInfoWithAppsCallback[r] != callback)
       gpCtSyncCtInfoWithAppsCallback[w++] = gpCtSyncCtInfoWithAppsCallback[r];
   for (int r = w; r < CT_CALLBACK_MAX; r++) gpCtSyncCtInfoWithAppsCallback[r] = nullptr;
   gCtSyncCtInfoWithAppsCallbackCnt = w;
-  SysDebugPrintf(CT_CODE, "CtUnregisterCtInfoManipulateCallback :  gCtSyncCtInfoWithAppsCallbackCnt[%d]\n",
+  SysDebugPrintf(CT_CODE,
+                 "CtUnregisterCtInfoManipulateCallback :  gCtSyncCtInfoWithAppsCallbackCnt[%d]\n",
                  gCtSyncCtInfoWithAppsCallbackCnt);
   return TRUE;
 }
@@ -94,13 +101,16 @@ BOOL CtRegisterCtSdInfoManipulateCallback(CtSyncSdInfoWithBuddyCallback callback
     for (auto& e : gpCtSyncSdInfoWithBuddyCallback) e = nullptr;
   if (gCtSyncSdInfoWithBuddyCallbackCnt >= CT_CALLBACK_MAX) return FALSE;
   gpCtSyncSdInfoWithBuddyCallback[gCtSyncSdInfoWithBuddyCallbackCnt] = callback;
-  SysDebugPrintf(CT_CODE, "[CTSVC]CtRegisterCtSdInfoManipulateCallback gCtSyncSdInfoWithBuddyCallbackCnt[%d]\n",
-                 gCtSyncSdInfoWithBuddyCallbackCnt);
+  SysDebugPrintf(
+      CT_CODE,
+      "[CTSVC]CtRegisterCtSdInfoManipulateCallback gCtSyncSdInfoWithBuddyCallbackCnt[%d]\n",
+      gCtSyncSdInfoWithBuddyCallbackCnt);
   gCtSyncSdInfoWithBuddyCallbackCnt++;
   return TRUE;
 }
 
-BOOL CtRegisterSyncCallback(CtSyncStateCallback stateCallback, CtSyncResultCallback resultCallback) {
+BOOL CtRegisterSyncCallback(CtSyncStateCallback stateCallback,
+                            CtSyncResultCallback resultCallback) {
   if (gCtSyncResultCallback != nullptr) return FALSE;
   gCtSyncResultCallback = resultCallback;
   gpCtSyncResultCallback = resultCallback;
@@ -114,7 +124,8 @@ void _CtSetLastError() {}
 void CtCallCtCallbacks(const CtRecord* pRecord, const CtRecord* pOther, CtManipulateType type) {
   for (int i = 0; i < gCtSyncCtInfoWithAppsCallbackCnt && i < CT_CALLBACK_MAX; i++) {
     gCtSyncCtInfoWithAppsCallback = gpCtSyncCtInfoWithAppsCallback[i];
-    if (gCtSyncCtInfoWithAppsCallback != nullptr) gCtSyncCtInfoWithAppsCallback(pRecord, pOther, type);
+    if (gCtSyncCtInfoWithAppsCallback != nullptr)
+      gCtSyncCtInfoWithAppsCallback(pRecord, pOther, type);
   }
   gCtSyncCtInfoWithAppsCallback = nullptr;
 }
@@ -122,7 +133,8 @@ void CtCallCtCallbacks(const CtRecord* pRecord, const CtRecord* pOther, CtManipu
 void CtCallSdCallbacks(const CtSpeedDialRecord* pRecord, const CtSpeedDialRecord* pOther,
                        CtSpeedDialManipulateType type) {
   for (int i = 0; i < gCtSyncSdInfoWithBuddyCallbackCnt && i < CT_CALLBACK_MAX; i++)
-    if (gpCtSyncSdInfoWithBuddyCallback[i] != nullptr) gpCtSyncSdInfoWithBuddyCallback[i](pRecord, pOther, type);
+    if (gpCtSyncSdInfoWithBuddyCallback[i] != nullptr)
+      gpCtSyncSdInfoWithBuddyCallback[i](pRecord, pOther, type);
 }
 
 BOOL CtSmlReady(const char* whoNotReady) {
@@ -169,12 +181,14 @@ const char* const kGroupNameKeys[3] = {"ctdefaultgroup_0", "ctdefaultgroup_1", "
 }  // namespace
 
 BOOL CtSetDefaultGroupFlag() {
-  return SetInts("sectionOne", {"ctdefaultgroup"}, 1, "CtSetDefaultGroupName: RegLoad() Failed hReg=%d\n");
+  return SetInts("sectionOne", {"ctdefaultgroup"}, 1,
+                 "CtSetDefaultGroupName: RegLoad() Failed hReg=%d\n");
 }
 
 int CtGetDefaultGroupFlag() {
   BOOL ok = TRUE;
-  int v = GetInt("sectionOne", "ctdefaultgroup", 0, "CtGetDefaultGroupFlag: RegLoad() Failed hReg=%d\n", &ok);
+  int v = GetInt("sectionOne", "ctdefaultgroup", 0,
+                 "CtGetDefaultGroupFlag: RegLoad() Failed hReg=%d\n", &ok);
   return ok ? v : 0;
 }
 
@@ -186,7 +200,8 @@ BOOL CtSetDefaultGroupNameFlag() {
 int CtGetDefaultGroupNameFlag(int index) {
   if (index < 0 || index > 2) return 0;
   BOOL ok = TRUE;
-  int v = GetInt("sectionOne", kGroupNameKeys[index], 0, "CtGetDefaultGroupName: RegLoad() Failed hReg=%d\n", &ok);
+  int v = GetInt("sectionOne", kGroupNameKeys[index], 0,
+                 "CtGetDefaultGroupName: RegLoad() Failed hReg=%d\n", &ok);
   return ok ? v : 0;
 }
 
@@ -201,12 +216,14 @@ BOOL CtCheckDefaultGroupNameFlag(int index) {
 }
 
 BOOL _CtSetDefaultContactFlag() {
-  return SetInts("sectionTwo", {"ctdefaultcontact"}, 1, "_CtSetDefaultContactFlag: RegLoad() Failed hReg=%d\n");
+  return SetInts("sectionTwo", {"ctdefaultcontact"}, 1,
+                 "_CtSetDefaultContactFlag: RegLoad() Failed hReg=%d\n");
 }
 
 int _CtGetDefaultContactFlag() {
   BOOL ok = TRUE;
-  int v = GetInt("sectionTwo", "ctdefaultcontact", 0, "_CtGetDefaultContactFlag: RegLoad() Failed hReg=%d\n", &ok);
+  int v = GetInt("sectionTwo", "ctdefaultcontact", 0,
+                 "_CtGetDefaultContactFlag: RegLoad() Failed hReg=%d\n", &ok);
   return ok ? v : 0;
 }
 
@@ -216,7 +233,8 @@ BOOL _CtSetDefaultContactNameFlag() {
 }
 
 BOOL CtSetDeviceType(CtDeviceType type) {
-  return SetInts("sectionOne", {"devicetype"}, type, "CtUpdateDeviceType: RegLoad() Failed hReg=%d\n");
+  return SetInts("sectionOne", {"devicetype"}, type,
+                 "CtUpdateDeviceType: RegLoad() Failed hReg=%d\n");
 }
 
 BOOL CtGetDeviceType(CtDeviceType* pType) {
@@ -235,8 +253,10 @@ BOOL CtSvcSetCtSetting(CtSettings kind, int value) {
     SysDebugPrintf(CT_CODE, "CtSvcSetCtSetting: RegLoad() Failed hReg=%d\n", h);
     return FALSE;
   }
-  if (kind == CT_STORAGE) RegSetInt(h, "sectionOne", "item_storage", value);
-  else if (kind == CT_VIEW) RegSetInt(h, "sectionOne", "view_storage", value);
+  if (kind == CT_STORAGE)
+    RegSetInt(h, "sectionOne", "item_storage", value);
+  else if (kind == CT_VIEW)
+    RegSetInt(h, "sectionOne", "view_storage", value);
   return CtRegFlushUnload(h);
 }
 
@@ -248,17 +268,22 @@ BOOL CtSvcGetCtSetting(CtSettings kind, int* pValue) {
   }
   BOOL known = TRUE;
   int v = 0;
-  if (kind == CT_STORAGE) v = CtRegGetInt(h, "sectionOne", "item_storage", STORE_OPTION);
-  else if (kind == CT_VIEW) v = CtRegGetInt(h, "sectionOne", "view_storage", VIEW_ALL);
-  else if (kind == CT_ORDER) v = CtRegGetInt(h, "sectionOne", "view_order", SORT_BY_FIRST_NAME);
-  else known = FALSE;
+  if (kind == CT_STORAGE)
+    v = CtRegGetInt(h, "sectionOne", "item_storage", STORE_OPTION);
+  else if (kind == CT_VIEW)
+    v = CtRegGetInt(h, "sectionOne", "view_storage", VIEW_ALL);
+  else if (kind == CT_ORDER)
+    v = CtRegGetInt(h, "sectionOne", "view_order", SORT_BY_FIRST_NAME);
+  else
+    known = FALSE;
   RegUnload(h);
   if (known && pValue != nullptr) *pValue = v;
   return known;
 }
 
 BOOL CtSvcSetSDViewType(CtSpeedDialViewType type) {
-  return SetInts("sectionFour", {"speeddial_Viewtype"}, type, "CtSvcSetSDViewType: RegLoad() Failed hReg=%d\n");
+  return SetInts("sectionFour", {"speeddial_Viewtype"}, type,
+                 "CtSvcSetSDViewType: RegLoad() Failed hReg=%d\n");
 }
 
 BOOL CtSvcGetSDViewType(int* pType) {
@@ -286,12 +311,14 @@ BOOL CtIsEnableStoreEmailinSIM() {
   }
   int status = CtSimGetStatusType(CT_SIM_STATUS_USABLE_EMAIL);
   if (status == 1) return TRUE;
-  SysDebugPrintf(CT_CODE, "CtIsEnableStoreEmailinSIM: Default Storage : %d, SimStatus : %d\n", storage, status);
+  SysDebugPrintf(CT_CODE, "CtIsEnableStoreEmailinSIM: Default Storage : %d, SimStatus : %d\n",
+                 storage, status);
   return FALSE;
 }
 
 BOOL CtStartSync() {
-  if (gbCtSvcWriteChangeLog && gCtSyncStateCallback != nullptr && gCtSyncStateCallback(CT_SYNC_STARTED, TRUE)) {
+  if (gbCtSvcWriteChangeLog && gCtSyncStateCallback != nullptr &&
+      gCtSyncStateCallback(CT_SYNC_STARTED, TRUE)) {
     gbCtSvcWriteChangeLog = FALSE;
     gbCtStartPhoneSync = TRUE;
     gbCtStartSIMSync = TRUE;
@@ -303,7 +330,8 @@ BOOL CtStartSync() {
 }
 
 BOOL CtEndSync() {
-  if (!gbCtSvcWriteChangeLog && gCtSyncStateCallback != nullptr && gCtSyncStateCallback(CT_SYNC_STOPPED, TRUE)) {
+  if (!gbCtSvcWriteChangeLog && gCtSyncStateCallback != nullptr &&
+      gCtSyncStateCallback(CT_SYNC_STOPPED, TRUE)) {
     gbCtSvcWriteChangeLog = TRUE;
     gbCtStartPhoneSync = FALSE;
     gbCtStartSIMSync = FALSE;
@@ -332,8 +360,8 @@ namespace {
 void ReadIccid(UINT8 cur[10], int* len) {
   std::memset(cur, 0, 10);
   *len = SimGetIccidInfo(cur);
-  SysDebugPrintf(CT_CODE, "__CtCheckICCID: SimGetIccidInfo(%d%d%d%d%d%d%d%d%d%d)=%d\n", cur[0], cur[1], cur[2],
-                 cur[3], cur[4], cur[5], cur[6], cur[7], cur[8], cur[9], *len);
+  SysDebugPrintf(CT_CODE, "__CtCheckICCID: SimGetIccidInfo(%d%d%d%d%d%d%d%d%d%d)=%d\n", cur[0],
+                 cur[1], cur[2], cur[3], cur[4], cur[5], cur[6], cur[7], cur[8], cur[9], *len);
 }
 
 void ReadStored(HReg h, int stored[10]) {
@@ -357,8 +385,9 @@ BOOL CtSimIsChanged() {
   int len = 0, stored[10];
   ReadIccid(cur, &len);
   ReadStored(h, stored);
-  SysDebugPrintf(CT_CODE, "CtSimIsChanged: CtGetIccidInfo(%d%d%d%d%d%d%d%d%d%d)=%d\n", stored[0], stored[1],
-                 stored[2], stored[3], stored[4], stored[5], stored[6], stored[7], stored[8], stored[9], len);
+  SysDebugPrintf(CT_CODE, "CtSimIsChanged: CtGetIccidInfo(%d%d%d%d%d%d%d%d%d%d)=%d\n", stored[0],
+                 stored[1], stored[2], stored[3], stored[4], stored[5], stored[6], stored[7],
+                 stored[8], stored[9], len);
   for (int n = 0; n < 10; n++)
     if (stored[n] != cur[n]) {
       bSimChanged = TRUE;
@@ -379,13 +408,15 @@ BOOL CtCheckICCID() {
   int len = 0, stored[10];
   ReadIccid(cur, &len);
   ReadStored(h, stored);
-  SysDebugPrintf(CT_CODE, "CtCheckICCID: CtGetIccidInfo(%d%d%d%d%d%d%d%d%d%d)=%d\n", stored[0], stored[1],
-                 stored[2], stored[3], stored[4], stored[5], stored[6], stored[7], stored[8], stored[9], len);
+  SysDebugPrintf(CT_CODE, "CtCheckICCID: CtGetIccidInfo(%d%d%d%d%d%d%d%d%d%d)=%d\n", stored[0],
+                 stored[1], stored[2], stored[3], stored[4], stored[5], stored[6], stored[7],
+                 stored[8], stored[9], len);
   BOOL same = TRUE;
   for (int n = 0; n < 10; n++) same = same && stored[n] == cur[n];
   if (same) return RegUnload(h);
-  SysDebugPrintf(CT_CODE, "CtCheckICCID: Sim was changed!! SimGetIccidInfo(%x%x%x%x%x%x%x%x%x%x)=%d\n", cur[0],
-                 cur[1], cur[2], cur[3], cur[4], cur[5], cur[6], cur[7], cur[8], cur[9], len);
+  SysDebugPrintf(
+      CT_CODE, "CtCheckICCID: Sim was changed!! SimGetIccidInfo(%x%x%x%x%x%x%x%x%x%x)=%d\n", cur[0],
+      cur[1], cur[2], cur[3], cur[4], cur[5], cur[6], cur[7], cur[8], cur[9], len);
   char key[16];
   for (int n = 0; n < 10; n++) {
     AcSprintfS(key, sizeof key, "simICCID%d", n);
@@ -410,7 +441,8 @@ int CtReadSimTypeInfo() {
 }
 
 BOOL CtUpdateSimTypeInfo(int info) {
-  return SetInts("sectionOne", {"simTypeInfo"}, info, "__CtSimSetTypeInfo: RegLoad() Failed hReg=%d\n");
+  return SetInts("sectionOne", {"simTypeInfo"}, info,
+                 "__CtSimSetTypeInfo: RegLoad() Failed hReg=%d\n");
 }
 
 BOOL CtIsRecordAccessable(CtRecordType type) {
@@ -418,11 +450,17 @@ BOOL CtIsRecordAccessable(CtRecordType type) {
       (PhsGetStatus(PS_BTREMOTESIM) == 1 || PhsGetStatus(PS_SIMMODE) == PSV_SIM_MODE_NOSIM))
     return FALSE;
   switch (type) {
-    case CT_RECORD_TYPE_PHONE: return TRUE;
-    case CT_RECORD_TYPE_ADN: return CtSimIsAccessableAlways(CT_SIM_ADN);
-    case CT_RECORD_TYPE_SDN: return FALSE;
-    case CT_RECORD_TYPE_FDN: return CtSimIsAccessableAlways(CT_SIM_FDN) || CtSimIsFdnMode();
-    default: NEVER_GET_HERE(); return FALSE;
+    case CT_RECORD_TYPE_PHONE:
+      return TRUE;
+    case CT_RECORD_TYPE_ADN:
+      return CtSimIsAccessableAlways(CT_SIM_ADN);
+    case CT_RECORD_TYPE_SDN:
+      return FALSE;
+    case CT_RECORD_TYPE_FDN:
+      return CtSimIsAccessableAlways(CT_SIM_FDN) || CtSimIsFdnMode();
+    default:
+      NEVER_GET_HERE();
+      return FALSE;
   }
 }
 
@@ -431,7 +469,8 @@ BOOL CtIsRecordAccessable(CtRecordType type) {
 void _CtSvcResetSHA1() {
   HReg h = CtRegLoad(CT_SET_FILE);
   if (h == INVALID_HOBJ) return;
-  for (const char* k : {"siminfo adn0", "usim a8record0", "usim anr0", "usim email0", "usim secondname0"})
+  for (const char* k :
+       {"siminfo adn0", "usim a8record0", "usim anr0", "usim email0", "usim secondname0"})
     RegSetInt(h, "sectionThree", k, 0);
   RegSetInt(h, "sectionThree", "dirty bit", 1);
   CtRegFlushUnload(h);
@@ -456,9 +495,12 @@ struct CardKey {
 };
 #define CT_OFF(field) offsetof(CtRecord, field)
 const CardKey kCardTexts[] = {
-    {"firstname", CT_OFF(szFirstName), 150},     {"lastname", CT_OFF(szLastName), 150},
-    {"displayname", CT_OFF(szDisplayName), 150}, {"LFdisplayname", CT_OFF(szLFDisplayName), 150},
-    {"image", CT_OFF(szImage), 256},             {"jobtitle", CT_OFF(szJobTitle), 150},
+    {"firstname", CT_OFF(szFirstName), 150},
+    {"lastname", CT_OFF(szLastName), 150},
+    {"displayname", CT_OFF(szDisplayName), 150},
+    {"LFdisplayname", CT_OFF(szLFDisplayName), 150},
+    {"image", CT_OFF(szImage), 256},
+    {"jobtitle", CT_OFF(szJobTitle), 150},
     {"company", CT_OFF(szCompany), 150},
 };
 const char* const kEmailKeys[4] = {"email", "email1", "email2", "email3"};
@@ -468,7 +510,8 @@ const int kPostalLimits[6] = {150, 150, 60, 150, 150, 60};
 
 char* PostalField(CtRecord* r, int a, int k) {
   CtPostalInfo& p = r->postalInfo[a];
-  char* fields[6] = {p.szAdditionalInfo, p.szStreet, p.szPostalCode, p.szCity, p.szStateProvince, p.szCountry};
+  char* fields[6] = {p.szAdditionalInfo, p.szStreet,        p.szPostalCode,
+                     p.szCity,           p.szStateProvince, p.szCountry};
   return fields[k];
 }
 
@@ -581,8 +624,8 @@ BOOL CtMDbAdpRead(CtRecord* pRecord) {
 namespace {
 
 BOOL CardIsEmpty(const CtRecord* r) {
-  for (const char* s : {r->szFirstName, r->szLastName, r->szDisplayName, r->szLFDisplayName, r->szMemo,
-                        r->szCompany, r->szJobTitle, r->szNickName})
+  for (const char* s : {r->szFirstName, r->szLastName, r->szDisplayName, r->szLFDisplayName,
+                        r->szMemo, r->szCompany, r->szJobTitle, r->szNickName})
     if (!CtIsEmpty(s)) return FALSE;
   for (const CtPhoneInfo& p : r->phoneInfo)
     if (!CtIsEmpty(p.szNumber)) return FALSE;
@@ -591,7 +634,8 @@ BOOL CardIsEmpty(const CtRecord* r) {
   for (const auto& e : r->szHomePage)
     if (!CtIsEmpty(e)) return FALSE;
   for (const CtPostalInfo& p : r->postalInfo)
-    for (const char* s : {p.szAdditionalInfo, p.szStreet, p.szPostalCode, p.szCity, p.szStateProvince, p.szCountry})
+    for (const char* s :
+         {p.szAdditionalInfo, p.szStreet, p.szPostalCode, p.szCity, p.szStateProvince, p.szCountry})
       if (!CtIsEmpty(s)) return FALSE;
   return CtDateToDays(&r->birthInfo) == CT_NO_DATE;
 }
@@ -670,10 +714,11 @@ BOOL _CtSvcGetOwnNumberInIniFile(_tagXDN* p) {
     SysDebugPrintf(CT_CODE, "_CtSvcGetOwnNumberInIniFile: RegUnload() failed for creating\n");
     return FALSE;
   }
-  SysDebugPrintf(CT_CODE,
-                 "_CtSvcGetOwnNumberInIniFile: RegUnload() succeeded for creating pSimXdnRecord->szName(%s) "
-                 "pSimXdnRecord->szPhoneNumber(%s)\n",
-                 p->szName, p->szPhoneNumber);
+  SysDebugPrintf(
+      CT_CODE,
+      "_CtSvcGetOwnNumberInIniFile: RegUnload() succeeded for creating pSimXdnRecord->szName(%s) "
+      "pSimXdnRecord->szPhoneNumber(%s)\n",
+      p->szName, p->szPhoneNumber);
   return TRUE;
 }
 
@@ -696,11 +741,35 @@ BOOL _CtSvcSetOwnNumberInIniFile(_tagXDN* p) {
     SysDebugPrintf(CT_CODE, "CtSvcSetOwnNumberInIniFile: RegUnload() failed for creating\n");
     return FALSE;
   }
-  SysDebugPrintf(CT_CODE,
-                 "CtSvcSetOwnNumberInIniFile: RegUnload() succeeded for creating pSimXdnRecord->szName(%s) "
-                 "pSimXdnRecord->szPhoneNumber(%s)\n",
-                 p->szName, p->szPhoneNumber);
+  SysDebugPrintf(
+      CT_CODE,
+      "CtSvcSetOwnNumberInIniFile: RegUnload() succeeded for creating pSimXdnRecord->szName(%s) "
+      "pSimXdnRecord->szPhoneNumber(%s)\n",
+      p->szName, p->szPhoneNumber);
   return TRUE;
+}
+
+// ---- Bluetooth print record ----
+
+BPPCtAppEventInfo* CtPrintViaBTInfo(BPPCtAppEventInfo* pOut, const CtRecord* pRecord) {
+  if (!REQUIRE_TEXT(pOut != nullptr, "pCtPrintViaBT")) return nullptr;
+  if (!REQUIRE_TEXT(pRecord != nullptr, "pRecord")) return nullptr;
+  std::memset(pOut, 0, sizeof *pOut);
+  for (int i = 0; i < CT_EMAIL_COUNT_MAX; i++)
+    CtCopy(pOut->szEMail[i], sizeof pOut->szEMail[i], pRecord->szEMail[i]);
+  for (int i = 0; i < CT_PHONE_COUNT_MAX; i++) {
+    CtCopy(pOut->phoneInfo[i].szNumber, sizeof pOut->phoneInfo[i].szNumber,
+           pRecord->phoneInfo[i].szNumber);
+    // The profile knows the kinds up to "other"; video-call, DTMF, SIM and
+    // FDN numbers go out as mobile.
+    const CtPhoneType t = pRecord->phoneInfo[i].phoneType;
+    pOut->phoneInfo[i].phoneType = t <= CT_PHONE_ETC ? (INT8)t : (INT8)BPP_CT_PHONE_MOBILE;
+  }
+  CtCopy(pOut->szFirstName, sizeof pOut->szFirstName, pRecord->szFirstName);
+  CtCopy(pOut->szLastName, sizeof pOut->szLastName, pRecord->szLastName);
+  CtCopy(pOut->szMemo, sizeof pOut->szMemo, pRecord->szMemo);
+  CtCopy(pOut->szImage, sizeof pOut->szImage, pRecord->szImage);
+  return pOut;
 }
 
 // ---- Widget events ----
@@ -712,7 +781,8 @@ BOOL CtSvcResetNTouchBirthdayWidget() {
     return TRUE;
   }
   if (!SvcUnityPlayerSendEventEx("onWidgetBirthdayChange", nullptr, 0)) {
-    SysDebugPrintf(CT_CODE, "CtSvcResetNTouchBirthdayWidget: SvcUnityPlayerSendEventEx return FALSE.\n");
+    SysDebugPrintf(CT_CODE,
+                   "CtSvcResetNTouchBirthdayWidget: SvcUnityPlayerSendEventEx return FALSE.\n");
     return FALSE;
   }
   return TRUE;
@@ -743,12 +813,15 @@ BOOL CtSvcUpdateBuddyWidget(int iUpdateIndex) {
 BOOL CtSvcResetNTouchTopNWidget() {
   CtTopNMemberInfo top[CT_NTOUCH_TOPN_CNT_MAX];
   std::memset(top, 0, sizeof top);
-  SysDebugPrintf(CT_CODE, "CtSvcResetNTouchWidget[TopN]: nTopNCnt [%d]\n", CtDbGetNTouchTopNCount(top));
-  if (!CtSvcUpdateTopNWidget(0)) SysDebugPrintf(CT_CODE, "CtSvcResetNTouchWidget: CtSvcUpdateTopNWidget return FALSE\n");
+  SysDebugPrintf(CT_CODE, "CtSvcResetNTouchWidget[TopN]: nTopNCnt [%d]\n",
+                 CtDbGetNTouchTopNCount(top));
+  if (!CtSvcUpdateTopNWidget(0))
+    SysDebugPrintf(CT_CODE, "CtSvcResetNTouchWidget: CtSvcUpdateTopNWidget return FALSE\n");
   return TRUE;
 }
 
 BOOL CtSvcResetNTouchBuddyWidget() {
-  if (!CtSvcUpdateBuddyWidget(0)) SysDebugPrintf(CT_CODE, "CtSvcResetNTouchWidget: CtSvcUpdateTopNWidget return FALSE\n");
+  if (!CtSvcUpdateBuddyWidget(0))
+    SysDebugPrintf(CT_CODE, "CtSvcResetNTouchWidget: CtSvcUpdateTopNWidget return FALSE\n");
   return TRUE;
 }

@@ -26,7 +26,9 @@ BOOL __CtASyncResultCallback(int, void*, CtSyncRecordState) { return TRUE; }
 BOOL CtSetThumbNailBitmap() { return TRUE; }
 void* CtGetThumbNailBitmap() { return nullptr; }
 BOOL CtRemoveThumbNailFile() { return TRUE; }
-BOOL CtFreeThumbNailBitmap(void* bmp) { return REQUIRE_TEXT(bmp != nullptr, "bmp != NULL") ? TRUE : FALSE; }
+BOOL CtFreeThumbNailBitmap(void* bmp) {
+  return REQUIRE_TEXT(bmp != nullptr, "bmp != NULL") ? TRUE : FALSE;
+}
 
 BOOL __CtSvcConstruct() {
   std::memset(&ctsvcVtbl, 0, sizeof ctsvcVtbl);
@@ -81,13 +83,18 @@ TCtSvc ctsvc = {nullptr, 0, 0};
 
 BOOL CtSvcDispatch(UINT32 action, ULONG, ULONG, void*) {
   switch (action) {
-    case DLL_CREATE: return __CtSvcConstruct();
-    case DLL_DELETE: return __CtSvcDestruct();
-    case CTSVC_DISPATCH_SIM_LOADING_START: CtSvcStart(); return TRUE;
+    case DLL_CREATE:
+      return __CtSvcConstruct();
+    case DLL_DELETE:
+      return __CtSvcDestruct();
+    case CTSVC_DISPATCH_SIM_LOADING_START:
+      CtSvcStart();
+      return TRUE;
     case CTSVC_DISPATCH_MSISDN_LOADING_START:
       gCtInitializeTime = (UINT32)TmGetElapsedTime();
       return CtSvcStartMSISDN();
-    default: return FALSE;
+    default:
+      return FALSE;
   }
 }
 

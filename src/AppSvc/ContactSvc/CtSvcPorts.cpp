@@ -16,13 +16,17 @@ const SimImsiInfo kNoImsi = {};
 }  // namespace
 
 void CtSimSetPhonebookOps(const CtSimPhonebookOps* ops) {
-  if (ops != nullptr) gSim = *ops;
-  else gSim = CtSimPhonebookOps{};
+  if (ops != nullptr)
+    gSim = *ops;
+  else
+    gSim = CtSimPhonebookOps{};
 }
 
 void CtSvcSetNeighbourOps(const CtSvcNeighbourOps* ops) {
-  if (ops != nullptr) gNb = *ops;
-  else gNb = CtSvcNeighbourOps{};
+  if (ops != nullptr)
+    gNb = *ops;
+  else
+    gNb = CtSvcNeighbourOps{};
 }
 
 // ---- SIM phonebook ----
@@ -32,12 +36,16 @@ BOOL CtSimGetRecord(int fileId, int index, CtSimRecord* out) {
   return gSim.GetRecord ? gSim.GetRecord(fileId, index, out) : FALSE;
 }
 void CtSimFillSimRecord(CtSimRecord* out, const CtRecord* record, int index) {
-  if (gSim.FillSimRecord) gSim.FillSimRecord(out, record, index);
-  else if (out != nullptr) std::memset(out, 0, sizeof *out);
+  if (gSim.FillSimRecord)
+    gSim.FillSimRecord(out, record, index);
+  else if (out != nullptr)
+    std::memset(out, 0, sizeof *out);
 }
 void CtSimReplaceRecord(CtSimRecord* out, const CtRecord* record, int index) {
-  if (gSim.ReplaceRecord) gSim.ReplaceRecord(out, record, index);
-  else if (out != nullptr) std::memset(out, 0, sizeof *out);
+  if (gSim.ReplaceRecord)
+    gSim.ReplaceRecord(out, record, index);
+  else if (out != nullptr)
+    std::memset(out, 0, sizeof *out);
 }
 int CtSimRequest(int command, int index, void* data) {
   return gSim.Request ? gSim.Request(command, index, data) : 0;
@@ -96,7 +104,9 @@ const SimImsiInfo* SimGetImsiInfo() {
 BOOL BluetoothSetDeviceConfig(int device, int option, int value) {
   return gNb.BluetoothSetDeviceConfig ? gNb.BluetoothSetDeviceConfig(device, option, value) : FALSE;
 }
-const WCHAR* RsrcLoadString(int id) { return gNb.RsrcLoadString ? gNb.RsrcLoadString(id) : nullptr; }
+const WCHAR* RsrcLoadString(int id) {
+  return gNb.RsrcLoadString ? gNb.RsrcLoadString(id) : nullptr;
+}
 BOOL OrgIsAnnivRecordLinkedWithContact(int contactIndex, int* annivIndex, BOOL* linked) {
   if (gNb.OrgIsAnnivRecordLinkedWithContact)
     return gNb.OrgIsAnnivRecordLinkedWithContact(contactIndex, annivIndex, linked);
@@ -104,7 +114,9 @@ BOOL OrgIsAnnivRecordLinkedWithContact(int contactIndex, int* annivIndex, BOOL* 
   if (linked != nullptr) *linked = FALSE;
   return FALSE;
 }
-int _smlTaskGetIsSyncTaskInit() { return gNb.smlTaskGetIsSyncTaskInit ? gNb.smlTaskGetIsSyncTaskInit() : 0; }
+int _smlTaskGetIsSyncTaskInit() {
+  return gNb.smlTaskGetIsSyncTaskInit ? gNb.smlTaskGetIsSyncTaskInit() : 0;
+}
 int smlupdateLoadMapTable() { return gNb.smlupdateLoadMapTable ? gNb.smlupdateLoadMapTable() : -1; }
 void smlupdateNotifyAddItem(int db, int item, int mode, int x) {
   if (gNb.smlupdateNotifyAddItem) gNb.smlupdateNotifyAddItem(db, item, mode, x);
@@ -125,7 +137,9 @@ void smlSendMessage(int msg, int a, int b) {
   if (gNb.smlSendMessage) gNb.smlSendMessage(msg, a, b);
 }
 int AS_CtSvc_DeviceAdd(int key) { return gNb.AS_CtSvc_DeviceAdd ? gNb.AS_CtSvc_DeviceAdd(key) : 0; }
-int AS_CtSvc_DeviceUpdate(int key) { return gNb.AS_CtSvc_DeviceUpdate ? gNb.AS_CtSvc_DeviceUpdate(key) : 0; }
+int AS_CtSvc_DeviceUpdate(int key) {
+  return gNb.AS_CtSvc_DeviceUpdate ? gNb.AS_CtSvc_DeviceUpdate(key) : 0;
+}
 int AS_CtSvc_DeviceDelete(int key, int x) {
   return gNb.AS_CtSvc_DeviceDelete ? gNb.AS_CtSvc_DeviceDelete(key, x) : 0;
 }
@@ -137,5 +151,46 @@ void ClogDeleteAllCallLogNameByStorage(int storage) {
   if (gNb.ClogDeleteAllCallLogNameByStorage) gNb.ClogDeleteAllCallLogNameByStorage(storage);
 }
 BOOL SvcUnityPlayerSendEventEx(const char* eventName, const void* pParams, int x) {
-  return gNb.SvcUnityPlayerSendEventEx ? gNb.SvcUnityPlayerSendEventEx(eventName, pParams, x) : FALSE;
+  return gNb.SvcUnityPlayerSendEventEx ? gNb.SvcUnityPlayerSendEventEx(eventName, pParams, x)
+                                       : FALSE;
+}
+
+int ImgGetFileCodecType(const char* file) {
+  return gNb.ImgGetFileCodecType ? gNb.ImgGetFileCodecType(file) : IMG_CODEC_NONE;
+}
+BOOL ImgGetImageInfo(const char* file, int* pCodec, ImgInfo* pInfo) {
+  return gNb.ImgGetImageInfo ? gNb.ImgGetImageInfo(file, pCodec, pInfo) : FALSE;
+}
+BOOL ImgGetScaledImageFileEx(const char* file, WmBitmap** ppBitmap, int width, int height,
+                             int output, int flags) {
+  if (ppBitmap != nullptr) *ppBitmap = nullptr;
+  if (gNb.ImgGetScaledImageFileEx == nullptr || ppBitmap == nullptr) return FALSE;
+  BOOL ok = gNb.ImgGetScaledImageFileEx(file, ppBitmap, width, height, output, flags);
+  if (!ok && *ppBitmap != nullptr) {
+    // A failed decode hands back no bitmap.
+    CtSvcFreeBitmap(*ppBitmap);
+    *ppBitmap = nullptr;
+  }
+  return ok;
+}
+int ImgHasValueOfChromakey(const char* file) {
+  return gNb.ImgHasValueOfChromakey ? gNb.ImgHasValueOfChromakey(file) : 0;
+}
+void CtSvcFreeBitmap(WmBitmap* pBitmap) {
+  if (pBitmap != nullptr && gNb.FreeBitmap != nullptr) gNb.FreeBitmap(pBitmap);
+}
+void MxCfgSvcGetSavePathByFile(const char* file, int x, char* folder) {
+  const char* f = gNb.MxCfgSvcGetSavePathByFile ? gNb.MxCfgSvcGetSavePathByFile(file, x) : nullptr;
+  size_t n = 0;
+  if (f != nullptr)
+    for (; n < 255 && f[n] != '\0'; n++) folder[n] = f[n];
+  folder[n] = '\0';
+}
+int MxSvcFsGetContentsCntByPathForFullCheck(const char* folder) {
+  return gNb.MxSvcFsGetContentsCntByPathForFullCheck
+             ? gNb.MxSvcFsGetContentsCntByPathForFullCheck(folder)
+             : 0;
+}
+BOOL MxSvcFsIsDuplicatedFile(const char* path) {
+  return gNb.MxSvcFsIsDuplicatedFile ? gNb.MxSvcFsIsDuplicatedFile(path) : FALSE;
 }

@@ -28,10 +28,9 @@ struct DigitRow {
   int digits;
 };
 constexpr DigitRow kDigitRows[] = {
-    {4, 11},  {11, 10}, {66, 10}, {70, 10}, {94, 10}, {95, 10}, {96, 10}, {97, 10},
-    {69, 9},  {100, 9}, {5, 7},   {13, 7},  {30, 7},  {44, 7},  {45, 7},  {47, 7},
-    {57, 7},  {63, 7},  {65, 7},  {71, 7},  {72, 7},  {73, 7},  {74, 7},  {75, 7},
-    {76, 7},
+    {4, 11},  {11, 10}, {66, 10}, {70, 10}, {94, 10}, {95, 10}, {96, 10}, {97, 10}, {69, 9},
+    {100, 9}, {5, 7},   {13, 7},  {30, 7},  {44, 7},  {45, 7},  {47, 7},  {57, 7},  {63, 7},
+    {65, 7},  {71, 7},  {72, 7},  {73, 7},  {74, 7},  {75, 7},  {76, 7},
 };
 constexpr int kDefaultDigits = 8;
 
@@ -162,8 +161,10 @@ void CtQuoteApostrophes(const char* src, char* dest, int size) {
 
 HReg CtRegLoad(const char* name) {
   char path[REG_PATH_LEN_MAX];
-  if (name[0] == '/') CtCopy(path, sizeof path, name);
-  else AcSprintfS(path, sizeof path, "%s/%s", CT_REGISTRY_FOLDER, name);
+  if (name[0] == '/')
+    CtCopy(path, sizeof path, name);
+  else
+    AcSprintfS(path, sizeof path, "%s/%s", CT_REGISTRY_FOLDER, name);
   // An absent file is loaded empty; it is written by the first flush.
   return RegLoad(path, REG_LOAD_WRITE);
 }
@@ -200,7 +201,8 @@ int CtSvcGetDigitsCount2Compare() {
   if (iCLIDigit == -1) {
     HReg h = CtRegLoad(CT_FACTORY_SET_FILE);
     if (h == INVALID_HOBJ) {
-      SysDebugPrintf(CT_CODE, "CtSvcGetDigitsCount2Compare: Decoding hNIMBReg RegLoad() failed. \n");
+      SysDebugPrintf(CT_CODE,
+                     "CtSvcGetDigitsCount2Compare: Decoding hNIMBReg RegLoad() failed. \n");
     } else {
       iCLIDigit = CtRegGetInt(h, "sectionOne", "CLIDigits", -1);
       if (!RegUnload(h))
@@ -271,7 +273,8 @@ BOOL CtConvert2ValidPhoneNumber(char* szNumber, BOOL bRemovePlus, BOOL* pbFlag) 
           if (pbFlag != nullptr) *pbFlag = FALSE;
           return FALSE;
         }
-        if (szNumber[k] == '+' && bRemovePlus) std::memmove(szNumber + k, szNumber + k + 1, (size_t)(len - k));
+        if (szNumber[k] == '+' && bRemovePlus)
+          std::memmove(szNumber + k, szNumber + k + 1, (size_t)(len - k));
         if (pbFlag != nullptr) *pbFlag = FALSE;
         return TRUE;
       }
@@ -291,7 +294,8 @@ BOOL CtSvcCheckValidNumber(const char* szNumber) {
     return FALSE;
   }
   if (std::strchr(szNumber, ' ') != nullptr) {
-    SysDebugPrintf(CT_CODE, "CtSvcCheckValidNumber: the number(%s) is inserted 'Space character'.\n",
+    SysDebugPrintf(CT_CODE,
+                   "CtSvcCheckValidNumber: the number(%s) is inserted 'Space character'.\n",
                    szNumber);
     return FALSE;
   }

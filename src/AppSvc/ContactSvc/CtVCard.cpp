@@ -20,7 +20,8 @@
 
 namespace {
 
-constexpr int kTelBitsText[] = {0x1000108, 0x1000028, 0x1000100, 0x1000020, 0x40, 0x1000000, 0x800000};
+constexpr int kTelBitsText[] = {0x1000108, 0x1000028, 0x1000100, 0x1000020,
+                                0x40,      0x1000000, 0x800000};
 
 void* Alloc(size_t n) {
   void* p = CT_ALLOC(n);
@@ -53,8 +54,10 @@ struct Builder {
       if (d == nullptr) ok = FALSE;
       o->pszValue[o->valueCount++] = d;
     }
-    if (tree->pCur != nullptr) tree->pCur->pSibling = o;
-    else tree->pTop = o;
+    if (tree->pCur != nullptr)
+      tree->pCur->pSibling = o;
+    else
+      tree->pTop = o;
     tree->pCur = o;
     return o;
   }
@@ -90,19 +93,23 @@ VTree* BuildTree(const CtRecord* r, TreeKind kind) {
   t->treeType = VTREE_TYPE_VCARD;
   Builder b;
   b.tree = t;
-  if (!CtIsEmpty(r->szLastName) || !CtIsEmpty(r->szFirstName)) b.TextParams(b.Add(VCARD_TYPE_N, {r->szLastName, r->szFirstName}));
+  if (!CtIsEmpty(r->szLastName) || !CtIsEmpty(r->szFirstName))
+    b.TextParams(b.Add(VCARD_TYPE_N, {r->szLastName, r->szFirstName}));
   if (!CtIsEmpty(r->szDisplayName)) b.Text(VCARD_TYPE_FN, r->szDisplayName);
   for (const CtPhoneInfo& p : r->phoneInfo) {
     if (CtIsEmpty(p.szNumber)) continue;
     int type = p.phoneType;
-    int bits = type <= 0 ? kTelBitsText[0] : type <= 6 ? kTelBitsText[type] : (kind == TREE_BACKUP ? 0 : kTelBitsText[0]);
+    int bits = type <= 0   ? kTelBitsText[0]
+               : type <= 6 ? kTelBitsText[type]
+                           : (kind == TREE_BACKUP ? 0 : kTelBitsText[0]);
     b.Param(b.Add(VCARD_TYPE_TEL, {p.szNumber}), VCARD_PARAM_TYPE, bits);
   }
   if (kind != TREE_PBAP) {
     for (int i = 0; i < 4; i++) {
       if (CtIsEmpty(r->szEMail[i])) continue;
       VObject* o = b.Add(VCARD_TYPE_EMAIL, {r->szEMail[i]});
-      b.Param(o, VCARD_PARAM_TYPE, (r->emailType[i] != 0 ? VCARD_TYPE_WORK : VCARD_TYPE_HOME) | VCARD_TYPE_INTERNET);
+      b.Param(o, VCARD_PARAM_TYPE,
+              (r->emailType[i] != 0 ? VCARD_TYPE_WORK : VCARD_TYPE_HOME) | VCARD_TYPE_INTERNET);
       b.TextParams(o);
     }
     for (int i = 0; i < 2; i++) {
@@ -114,16 +121,17 @@ VTree* BuildTree(const CtRecord* r, TreeKind kind) {
     if (!CtIsEmpty(r->szMemo)) b.Text(VCARD_TYPE_NOTE, r->szMemo);
     if (CtDateToDays(&r->birthInfo) > CT_NO_DATE) {
       char date[101];
-      AcSprintfS(date, sizeof date, "%02d-%02d-%02dT00:00:00Z", r->birthInfo.year, r->birthInfo.month, r->birthInfo.day);
+      AcSprintfS(date, sizeof date, "%02d-%02d-%02dT00:00:00Z", r->birthInfo.year,
+                 r->birthInfo.month, r->birthInfo.day);
       b.Add(VCARD_TYPE_BDAY, {date});
     }
     for (int a = 0; a < 2; a++) {
       const CtPostalInfo& p = r->postalInfo[a];
-      if (CtIsEmpty(p.szAdditionalInfo) && CtIsEmpty(p.szStreet) && CtIsEmpty(p.szPostalCode) && CtIsEmpty(p.szCity) &&
-          CtIsEmpty(p.szStateProvince) && CtIsEmpty(p.szCountry))
+      if (CtIsEmpty(p.szAdditionalInfo) && CtIsEmpty(p.szStreet) && CtIsEmpty(p.szPostalCode) &&
+          CtIsEmpty(p.szCity) && CtIsEmpty(p.szStateProvince) && CtIsEmpty(p.szCountry))
         continue;
-      VObject* o = b.Add(VCARD_TYPE_ADR, {"", p.szAdditionalInfo, p.szStreet, p.szCity, p.szStateProvince,
-                                          p.szPostalCode, p.szCountry});
+      VObject* o = b.Add(VCARD_TYPE_ADR, {"", p.szAdditionalInfo, p.szStreet, p.szCity,
+                                          p.szStateProvince, p.szPostalCode, p.szCountry});
       b.Param(o, VCARD_PARAM_TYPE, r->postalType[a] != 0 ? VCARD_TYPE_WORK : VCARD_TYPE_HOME);
       b.TextParams(o);
     }
@@ -131,8 +139,8 @@ VTree* BuildTree(const CtRecord* r, TreeKind kind) {
       TmDateTime dt{};
       TmSecondsToDateTime(r->saveTime, &dt);
       char date[101];
-      AcSprintfS(date, sizeof date, "%02d-%02d-%02dT%02d:%02d:%02dZ", dt.year, dt.month, dt.day, dt.hour, dt.minute,
-                 dt.second);
+      AcSprintfS(date, sizeof date, "%02d-%02d-%02dT%02d:%02d:%02dZ", dt.year, dt.month, dt.day,
+                 dt.hour, dt.minute, dt.second);
       b.Add(VCARD_TYPE_REV, {date});
     }
     if (!CtIsEmpty(r->szJobTitle)) b.Text(VCARD_TYPE_TITLE, r->szJobTitle);
@@ -169,7 +177,7 @@ BOOL RecordToText(const CtRecord* r, char** pObject, TreeKind kind) {
   return TRUE;
 }
 
-void GetParamValue(const VParam* p, int* type, int* charset) {
+void __CtGetParamValue(const VParam* p, int* type, int* charset) {
   *type = 0;
   *charset = -1;
   for (; p != nullptr; p = p->pNext) {
@@ -205,7 +213,7 @@ void CopyUtf8Limited(char* dest, int size, const char* value, int limit) {
 }
 
 // Removes line feeds; a text of more than 255 characters becomes empty.
-void ExtractValidText(char* out, int outSize, const char* in) {
+void __CtExtractValidText(char* out, int outSize, const char* in) {
   if (!REQUIRE_TEXT(out != nullptr, "szOutText") || !REQUIRE_TEXT(outSize > 0, "outTextSize>0") ||
       !REQUIRE_TEXT(in != nullptr, "szInText"))
     return;
@@ -227,7 +235,7 @@ void ExtractValidText(char* out, int outSize, const char* in) {
   WmConvert2LCode(out, outSize, wide);
 }
 
-void ExtractPhoneNumber(char* out, int outSize, const char* in) {
+void __CtExtractPhoneNumber(char* out, int outSize, const char* in) {
   out[0] = '\0';
   if (WmLCodeStrlen(in) > 255) return;
   WCHAR wide[257], kept[42];
@@ -235,8 +243,10 @@ void ExtractPhoneNumber(char* out, int outSize, const char* in) {
   int n = 0;
   for (int i = 0; wide[i] != 0 && n < 41; i++) {
     WCHAR c = wide[i];
-    if (c == '#' || c == '*' || c == '+' || (c >= '0' && c <= '9')) kept[n++] = c;
-    else if (c == 'p' || c == 'P') kept[n++] = 'P';
+    if (c == '#' || c == '*' || c == '+' || (c >= '0' && c <= '9'))
+      kept[n++] = c;
+    else if (c == 'p' || c == 'P')
+      kept[n++] = 'P';
   }
   kept[n] = 0;
   WmConvert2LCode(out, outSize, kept);
@@ -252,7 +262,7 @@ long Num(const char* s, size_t from, size_t count) {
 }
 
 // A value too short for its form yields an invalid date (-1 fields).
-void ParseDateTime(TmDateTime* dt, const char* v) {
+void __CtParseDateTime(TmDateTime* dt, const char* v) {
   *dt = TmDateTime{(INT32)Num(v, 0, 4), -1, -1, 0, 0, 0};
   if (std::strlen(v) > 4 && v[4] == '-') {
     dt->month = (INT32)Num(v, 5, 2);
@@ -269,7 +279,8 @@ void ParseDateTime(TmDateTime* dt, const char* v) {
 }
 
 BOOL ValidDate(const TmDateTime& d) {
-  return d.year >= 1900 && d.year <= 2030 && d.month >= 1 && d.month <= 12 && d.day >= 1 && d.day <= 31;
+  return d.year >= 1900 && d.year <= 2030 && d.month >= 1 && d.month <= 12 && d.day >= 1 &&
+         d.day <= 31;
 }
 
 int TelType(int bits) {
@@ -280,7 +291,8 @@ int TelType(int bits) {
   if ((bits & VCARD_TYPE_HOME) && !(bits & VCARD_TYPE_FAX)) return CT_PHONE_FIXEDLINE_PRIVATE;
   if ((bits & VCARD_TYPE_WORK) && !(bits & VCARD_TYPE_FAX)) return CT_PHONE_FIXEDLINE_BUSINESS;
   if (bits & VCARD_TYPE_FAX) return CT_PHONE_FAX;
-  if (bits == 0 || bits == VCARD_TYPE_VOICE || (bits & (VCARD_TYPE_PREF | VCARD_TYPE_PAGER))) return CT_PHONE_ETC;
+  if (bits == 0 || bits == VCARD_TYPE_VOICE || (bits & (VCARD_TYPE_PREF | VCARD_TYPE_PAGER)))
+    return CT_PHONE_ETC;
   return -2;  // dropped
 }
 
@@ -290,12 +302,18 @@ const char* Value(const VObject* o, int k) {
 
 char* PostalField(CtPostalInfo& p, int value) {
   switch (value) {
-    case 1: return p.szAdditionalInfo;
-    case 2: return p.szStreet;
-    case 3: return p.szCity;
-    case 4: return p.szStateProvince;
-    case 5: return p.szPostalCode;
-    default: return p.szCountry;
+    case 1:
+      return p.szAdditionalInfo;
+    case 2:
+      return p.szStreet;
+    case 3:
+      return p.szCity;
+    case 4:
+      return p.szStateProvince;
+    case 5:
+      return p.szPostalCode;
+    default:
+      return p.szCountry;
   }
 }
 
@@ -310,29 +328,32 @@ void TreeToRecord(const VTree* t, CtRecord* r, BOOL backup) {
   int numbers = 0, emails = 0, homes = 0, adrs = 0;
   for (const VObject* o = t->pTop; o != nullptr; o = o->pSibling) {
     int bits = 0, charset = -1;
-    GetParamValue(o->pParam, &bits, &charset);
+    __CtGetParamValue(o->pParam, &bits, &charset);
     if (backup) charset = VCARD_CHARSET_UTF_8;
-    auto text = [&](char* dest, int size, const char* v, int limit) { TextRule(dest, size, v, limit, charset); };
+    auto text = [&](char* dest, int size, const char* v, int limit) {
+      TextRule(dest, size, v, limit, charset);
+    };
     const char* v1 = Value(o, 0);
     switch (o->property) {
       case VCARD_TYPE_N:
         if (v1 != nullptr && v1[0] != '\0') text(r->szLastName, 151, v1, 50);
-        if (Value(o, 1) != nullptr && Value(o, 1)[0] != '\0') text(r->szFirstName, 151, Value(o, 1), 50);
+        if (Value(o, 1) != nullptr && Value(o, 1)[0] != '\0')
+          text(r->szFirstName, 151, Value(o, 1), 50);
         if (!backup) {
-          ExtractValidText(r->szLastName, 151, r->szLastName);
-          ExtractValidText(r->szFirstName, 151, r->szFirstName);
+          __CtExtractValidText(r->szLastName, 151, r->szLastName);
+          __CtExtractValidText(r->szFirstName, 151, r->szFirstName);
         }
         break;
       case VCARD_TYPE_FN:
         if (v1 != nullptr) {
           text(r->szDisplayName, 151, v1, 50);
-          if (!backup) ExtractValidText(r->szDisplayName, 151, r->szDisplayName);
+          if (!backup) __CtExtractValidText(r->szDisplayName, 151, r->szDisplayName);
         }
         break;
       case VCARD_TYPE_TEL: {
         if (numbers >= 5 || v1 == nullptr) break;
         char num[42];
-        ExtractPhoneNumber(num, sizeof num, v1);
+        __CtExtractPhoneNumber(num, sizeof num, v1);
         int type = TelType(bits);
         if (num[0] == '\0' || type == -2) break;
         CtCopy(r->phoneInfo[numbers].szNumber, 42, num);
@@ -344,15 +365,21 @@ void TreeToRecord(const VTree* t, CtRecord* r, BOOL backup) {
       case VCARD_TYPE_EMAIL:
         if (emails >= 4 || v1 == nullptr) break;
         text(r->szEMail[emails], 301, v1, 100);
-        if (backup) r->emailType[emails] = o->pParam != nullptr && (o->pParam->paramValue & VCARD_TYPE_WORK) ? 1 : 0;
-        else r->emailType[emails] = (bits & VCARD_TYPE_WORK) ? 1 : 0;
+        if (backup)
+          r->emailType[emails] =
+              o->pParam != nullptr && (o->pParam->paramValue & VCARD_TYPE_WORK) ? 1 : 0;
+        else
+          r->emailType[emails] = (bits & VCARD_TYPE_WORK) ? 1 : 0;
         emails++;
         break;
       case VCARD_TYPE_URL:
         if (homes >= 2 || v1 == nullptr) break;
         text(r->szHomePage[homes], 301, v1, 100);
-        if (backup) r->homepageType[homes] = o->pParam != nullptr && (o->pParam->paramValue & VCARD_TYPE_WORK) ? 1 : 0;
-        else r->homepageType[homes] = (bits & VCARD_TYPE_WORK) ? 1 : 0;
+        if (backup)
+          r->homepageType[homes] =
+              o->pParam != nullptr && (o->pParam->paramValue & VCARD_TYPE_WORK) ? 1 : 0;
+        else
+          r->homepageType[homes] = (bits & VCARD_TYPE_WORK) ? 1 : 0;
         homes++;
         break;
       case VCARD_TYPE_NOTE:
@@ -362,17 +389,20 @@ void TreeToRecord(const VTree* t, CtRecord* r, BOOL backup) {
       case VCARD_TYPE_BDAY: {
         if (v1 == nullptr || v1[0] == '\0') break;
         TmDateTime dt;
-        ParseDateTime(&dt, v1);
+        __CtParseDateTime(&dt, v1);
         if (!ValidDate(dt)) {
           if (o->property == VCARD_TYPE_BDAY)
-            SysDebugPrintf(CT_CODE,
-                           backup ? "CtConvertVCard2Record(): VCARD_TYPE_BDAY day(%d), month(%d), year(%d) \n"
-                                  : "CtConvertVCard2Record(): day(%d), month(%d), year(%d) \n",
-                           dt.day, dt.month, dt.year);
+            SysDebugPrintf(
+                CT_CODE,
+                backup ? "CtConvertVCard2Record(): VCARD_TYPE_BDAY day(%d), month(%d), year(%d) \n"
+                       : "CtConvertVCard2Record(): day(%d), month(%d), year(%d) \n",
+                dt.day, dt.month, dt.year);
           break;
         }
-        if (o->property == VCARD_TYPE_REV) r->saveTime = (UINT32)TmDateTimeToSeconds(&dt);
-        else r->birthInfo = TmDate{dt.year, dt.month, dt.day};
+        if (o->property == VCARD_TYPE_REV)
+          r->saveTime = (UINT32)TmDateTimeToSeconds(&dt);
+        else
+          r->birthInfo = TmDate{dt.year, dt.month, dt.day};
         break;
       }
       case VCARD_TYPE_ADR: {
@@ -386,8 +416,9 @@ void TreeToRecord(const VTree* t, CtRecord* r, BOOL backup) {
           BOOL shortPart = k == 5 || k == 6;
           text(field, shortPart ? 62 : 152, v, shortPart ? 20 : 50);
         }
-        BOOL any = !CtIsEmpty(p.szAdditionalInfo) || !CtIsEmpty(p.szStreet) || !CtIsEmpty(p.szPostalCode) ||
-                   !CtIsEmpty(p.szCity) || !CtIsEmpty(p.szStateProvince) || !CtIsEmpty(p.szCountry);
+        BOOL any = !CtIsEmpty(p.szAdditionalInfo) || !CtIsEmpty(p.szStreet) ||
+                   !CtIsEmpty(p.szPostalCode) || !CtIsEmpty(p.szCity) ||
+                   !CtIsEmpty(p.szStateProvince) || !CtIsEmpty(p.szCountry);
         if (any) r->postalType[a] = (bits & VCARD_TYPE_WORK) ? 1 : 0;
         break;
       }
@@ -402,9 +433,11 @@ void TreeToRecord(const VTree* t, CtRecord* r, BOOL backup) {
         break;
       case VCARD_TYPE_UID:
         if (!backup && v1 != nullptr)
-          TextRule(r->szJavaUid, 15, v1, 14, charset == VCARD_CHARSET_UTF_8 ? VCARD_CHARSET_UTF_8 : VCARD_CHARSET_ISO_8859_1);
+          TextRule(r->szJavaUid, 15, v1, 14,
+                   charset == VCARD_CHARSET_UTF_8 ? VCARD_CHARSET_UTF_8 : VCARD_CHARSET_ISO_8859_1);
         break;
-      default: break;
+      default:
+        break;
     }
   }
   // Number order: a mobile number first, then no fax first.
@@ -413,7 +446,9 @@ void TreeToRecord(const VTree* t, CtRecord* r, BOOL backup) {
     r->phoneInfo[0] = r->phoneInfo[i];
     r->phoneInfo[i] = t0;
   };
-  auto isMobile = [](int t) { return t == CT_PHONE_MOBILE_PRIVATE || t == CT_PHONE_MOBILE_BUSINESS; };
+  auto isMobile = [](int t) {
+    return t == CT_PHONE_MOBILE_PRIVATE || t == CT_PHONE_MOBILE_BUSINESS;
+  };
   if (!CtIsEmpty(r->phoneInfo[0].szNumber) && !isMobile(r->phoneInfo[0].phoneType))
     for (int i = 1; i < 5 && !CtIsEmpty(r->phoneInfo[i].szNumber); i++)
       if (isMobile(r->phoneInfo[i].phoneType)) {
@@ -430,9 +465,12 @@ void TreeToRecord(const VTree* t, CtRecord* r, BOOL backup) {
 
 void JoinNames(char* out, const char* a, const char* b) {
   char joined[303];
-  if (CtIsEmpty(a)) AcSprintfS(joined, sizeof joined, "%s", b);
-  else if (CtIsEmpty(b)) AcSprintfS(joined, sizeof joined, "%s", a);
-  else AcSprintfS(joined, sizeof joined, "%s %s", a, b);
+  if (CtIsEmpty(a))
+    AcSprintfS(joined, sizeof joined, "%s", b);
+  else if (CtIsEmpty(b))
+    AcSprintfS(joined, sizeof joined, "%s", a);
+  else
+    AcSprintfS(joined, sizeof joined, "%s %s", a, b);
   CopyUtf8Limited(out, 151, joined, 50);
 }
 
@@ -450,7 +488,8 @@ BOOL __CtFreeVcard(VTree** ppVCard) {
       if (o->pszValue[i] != nullptr) CT_FREE(o->pszValue[i]);
     for (VParam* p = o->pParam; p != nullptr;) {
       VParam* n = p->pNext;
-      if (++params % 1000 == 0) SysDebugPrintf(CT_CODE, "__CtFreeVcard:\tpParam1 is 0x%x\n", (unsigned)(ULONG)p);
+      if (++params % 1000 == 0)
+        SysDebugPrintf(CT_CODE, "__CtFreeVcard:\tpParam1 is 0x%x\n", (unsigned)(ULONG)p);
       CT_FREE(p);
       p = n;
     }
@@ -493,7 +532,8 @@ BOOL __CtOneVTree2OneRecord(VTree* pVTreeCard, CtRecord* pContact) {
   if (!REQUIRE_TEXT(pVTreeCard != nullptr, "pVTreeCard")) return FALSE;
   if (!REQUIRE_TEXT(pContact != nullptr, "pContact")) return FALSE;
   TreeToRecord(pVTreeCard, pContact, TRUE);
-  if (CtIsEmpty(pContact->szDisplayName) && (!CtIsEmpty(pContact->szFirstName) || !CtIsEmpty(pContact->szLastName)))
+  if (CtIsEmpty(pContact->szDisplayName) &&
+      (!CtIsEmpty(pContact->szFirstName) || !CtIsEmpty(pContact->szLastName)))
     JoinNames(pContact->szDisplayName, pContact->szFirstName, pContact->szLastName);
   return TRUE;
 }
@@ -530,8 +570,8 @@ namespace {
 constexpr int kBackupMax = 300;
 
 BOOL OwnCardEmpty(const CtRecord* r) {
-  for (const char* s : {r->szFirstName, r->szLastName, r->szDisplayName, r->szImage, r->szCompany, r->szJobTitle,
-                        r->szMemo})
+  for (const char* s : {r->szFirstName, r->szLastName, r->szDisplayName, r->szImage, r->szCompany,
+                        r->szJobTitle, r->szMemo})
     if (!CtIsEmpty(s)) return FALSE;
   for (const CtPhoneInfo& p : r->phoneInfo)
     if (!CtIsEmpty(p.szNumber)) return FALSE;
@@ -540,13 +580,15 @@ BOOL OwnCardEmpty(const CtRecord* r) {
   for (const auto& e : r->szHomePage)
     if (!CtIsEmpty(e)) return FALSE;
   for (const CtPostalInfo& p : r->postalInfo)
-    for (const char* s : {p.szAdditionalInfo, p.szStreet, p.szPostalCode, p.szCity, p.szStateProvince, p.szCountry})
+    for (const char* s :
+         {p.szAdditionalInfo, p.szStreet, p.szPostalCode, p.szCity, p.szStateProvince, p.szCountry})
       if (!CtIsEmpty(s)) return FALSE;
   return CtDateToDays(&r->birthInfo) == CT_NO_DATE;
 }
 
 BOOL Backup(char** pObject, BOOL sim) {
-  const char* fn = sim ? "CtConvertAllRecordToBackupVcardSIM" : "CtConvertAllRecordToBackupVcardPhone";
+  const char* fn =
+      sim ? "CtConvertAllRecordToBackupVcardSIM" : "CtConvertAllRecordToBackupVcardPhone";
   if (pObject == nullptr || CtDbCtGetCnt(sim ? VIEW_IN_SIM : VIEW_IN_PHONE) <= 0) return FALSE;
   auto* used = static_cast<char*>(Alloc(2004));
   auto* r = static_cast<CtRecord*>(Alloc(sizeof(CtRecord)));
@@ -655,7 +697,8 @@ BOOL CtMakeVcardFile(const CtRecord* pContact, char* szFilePath) {
   if (!CtConvertRecord2VCard(pContact, &text, 1)) return FALSE;
   char name[256];
   CtCopy(name, sizeof name, pContact->szDisplayName);
-  if (!CtRemoveUnSupportedChar(name)) SysDebugPrintf(CT_CODE, "CtRemoveUnSupportedChar() failed. %s\n", name);
+  if (!CtRemoveUnSupportedChar(name))
+    SysDebugPrintf(CT_CODE, "CtRemoveUnSupportedChar() failed. %s\n", name);
   if (!CtAppIsUTF8(name)) {
     SysDebugPrintf(CT_CODE, "CtMakeVcardFile:  szFileName(%s)\n", name);
     name[0] = '\0';

@@ -42,7 +42,8 @@ void RunUntil(CtDbOpState state, int maxTicks = 50) {
 
 int AddPhones(int n) {
   for (int i = 0; i < n; i++) {
-    CtRecord r = Phone(("P" + std::to_string(i)).c_str(), {("0300" + std::to_string(100 + i)).c_str()});
+    CtRecord r =
+        Phone(("P" + std::to_string(i)).c_str(), {("0300" + std::to_string(100 + i)).c_str()});
     EXPECT_TRUE(CtDbCtAdd(&r));
   }
   return n;
@@ -76,7 +77,9 @@ void Answer(CtDbOpRet result = CT_DB_OP_SUCCESS) {
   CtDbReportSimResult(result);
 }
 
-int Count(const char* where) { return std::stoi(Value((std::string("select count(*) from contact where ") + where).c_str())); }
+int Count(const char* where) {
+  return std::stoi(Value((std::string("select count(*) from contact where ") + where).c_str()));
+}
 
 TEST(CtBulkOp, ThreeOpenAtMostAndGroupDeleteIsRefused) {
   RunCt([]() {
@@ -111,8 +114,8 @@ TEST(CtBulkOp, EmptyPhonebookFinishesAtTheFirstStep) {
     RunEvents(4);
     TASK_ASSERT(ASSERT_EQ(1u, gProgress.calls.size()));
     EXPECT_EQ(CT_DB_OP_FINISHED, gProgress.calls[0].state);
-    EXPECT_EQ(0u, gProgress.calls[0].curTrs + gProgress.calls[0].totalTrs + gProgress.calls[0].phoneTrs +
-                      gProgress.calls[0].simTrs);
+    EXPECT_EQ(0u, gProgress.calls[0].curTrs + gProgress.calls[0].totalTrs +
+                      gProgress.calls[0].phoneTrs + gProgress.calls[0].simTrs);
     RunEvents(4);
     EXPECT_EQ(1u, gProgress.calls.size());
     EXPECT_TRUE(CtDbBulkOpClose(h));

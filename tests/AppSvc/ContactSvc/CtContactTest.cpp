@@ -15,7 +15,9 @@ using namespace cttest;
 namespace {
 
 std::string Col(int id, const char* columns) {
-  return Rows(("select " + std::string(columns) + " from contact where id=" + std::to_string(id) + " and devtype=0").c_str());
+  return Rows(("select " + std::string(columns) + " from contact where id=" + std::to_string(id) +
+               " and devtype=0")
+                  .c_str());
 }
 
 void Reset() {
@@ -35,14 +37,17 @@ TEST(CtContact, AddMakesDisplayNamesKeysAndPhoneLines) {
     EXPECT_STREQ("Lee Ann", r.szLFDisplayName);
     EXPECT_STREQ("P0000", r.szJavaUid);
     EXPECT_EQ(0xFFFFFFFFu, r.uid);
-    EXPECT_EQ("Ann Lee|Lee Ann|23456789|123|1|0|1|0|0|0|0123456789|-1|-1|1899-12-31|-1|-1\n",
-              Col(0, "display_name, LFdisplay_name, snum0, snum2, has_ph_num, has_email, has_ph_num_email, "
-                     "has_homepage, has_postal_address, ph_defaultindex, ph_default, email0_type, "
-                     "group_defaultindex, birthInfo, birthday_type, uid"));
+    EXPECT_EQ(
+        "Ann Lee|Lee Ann|23456789|123|1|0|1|0|0|0|0123456789|-1|-1|1899-12-31|-1|-1\n",
+        Col(0,
+            "display_name, LFdisplay_name, snum0, snum2, has_ph_num, has_email, has_ph_num_email, "
+            "has_homepage, has_postal_address, ph_defaultindex, ph_default, email0_type, "
+            "group_defaultindex, birthInfo, birthday_type, uid"));
     EXPECT_EQ("0|0|6789|0123456789\n0|0||123\n",
               Rows("select cid, devtype, ph_num_last, ph_num from phoneline order by ph_num"));
     EXPECT_EQ("ann lee|lee ann\n", Rows("select pinyinSpell, last_pinyinSpell from contact"));
-    EXPECT_EQ("1", Value("select count(*) from contact where sdisplay_name = 'ann lee' and slast_name = 'lee ann'"));
+    EXPECT_EQ("1", Value("select count(*) from contact where sdisplay_name = 'ann lee' and "
+                         "slast_name = 'lee ann'"));
     ASSERT_EQ(1u, Callbacks().calls.size());
     EXPECT_EQ(CT_MANIPULATE_ADD, Callbacks().calls[0].type);
     EXPECT_EQ("Ann Lee", Callbacks().calls[0].firstName);
@@ -56,7 +61,8 @@ TEST(CtContact, OnlyDisplayNameFillsFirstNameAndBothDisplayNames) {
   RunCt([]() {
     CtRecord r = Phone("Solo", {"555"});
     TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&r)));
-    EXPECT_EQ("Solo||Solo|Solo\n", Col(r.index, "first_name, last_name, display_name, LFdisplay_name"));
+    EXPECT_EQ("Solo||Solo|Solo\n",
+              Col(r.index, "first_name, last_name, display_name, LFdisplay_name"));
   });
 }
 
@@ -89,10 +95,12 @@ TEST(CtContact, ApostrophesAndPercentSignsAreStoredUnchanged) {
     CtRecord r = Phone("O'Brien 100%", {"12'34%5", "9'876"});
     std::strcpy(r.szMemo, "50% o'clock %s %n %d");
     TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&r)));
-    EXPECT_EQ("O'Brien 100%|50% o'clock %s %n %d|12'34%5\n", Col(r.index, "display_name, memo, ph_num0"));
+    EXPECT_EQ("O'Brien 100%|50% o'clock %s %n %d|12'34%5\n",
+              Col(r.index, "display_name, memo, ph_num0"));
     // The lookup key is the last four characters of the number itself: an
     // apostrophe among them is kept whole, never half of a doubled one.
-    EXPECT_EQ("'876|9'876\n34%5|12'34%5\n", Rows("select ph_num_last, ph_num from phoneline order by ph_num desc"));
+    EXPECT_EQ("'876|9'876\n34%5|12'34%5\n",
+              Rows("select ph_num_last, ph_num from phoneline order by ph_num desc"));
   });
 }
 
@@ -108,7 +116,8 @@ TEST(CtContact, StatementLikeTextInAFieldStaysText) {
     EXPECT_EQ("2", Value("select count(*) from contact"));
     EXPECT_EQ("1", Value("select count(*) from sqlite_master where name='groups'"));
     EXPECT_EQ("x', 1); drop table groups; --||\n", Col(a.index, "display_name, company, memo"));
-    EXPECT_EQ("Bob|') or 1=1; delete from contact; --|' where 1=1 --\n", Col(b.index, "display_name, company, memo"));
+    EXPECT_EQ("Bob|') or 1=1; delete from contact; --|' where 1=1 --\n",
+              Col(b.index, "display_name, company, memo"));
   });
 }
 
@@ -182,9 +191,11 @@ TEST(CtContact, NormalisationOfTheAddPath) {
     r.bJoinGroup[7] = 1;
     r.birthInfo = TmDate{1985, 4, 12};
     TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&r)));
-    EXPECT_EQ("0|1|-1|0|-1|0|3|-1|11|1985-04-12|1\n",
-              Col(r.index, "ph_defaultindex, ph_default, vcall_defaultindex, ph_type1, email0_type, email1_type, "
-                           "group_defaultindex, mms_defaultindex, email_defaultindex, birthInfo, birthday_type"));
+    EXPECT_EQ(
+        "0|1|-1|0|-1|0|3|-1|11|1985-04-12|1\n",
+        Col(r.index,
+            "ph_defaultindex, ph_default, vcall_defaultindex, ph_type1, email0_type, email1_type, "
+            "group_defaultindex, mms_defaultindex, email_defaultindex, birthInfo, birthday_type"));
   });
 }
 
@@ -197,13 +208,16 @@ TEST(CtContact, GroupCountersFollowAddUpdateAndDelete) {
     r.bJoinGroup[1] = 1;
     std::strcpy(r.szEMail[0], "m@x.y");
     TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&r)));
-    EXPECT_EQ("1|1|1|1|0|0\n", Rows("select members, members_has_phone, members_has_email, members_has_phone_email, "
-                                     "members_has_homepage, members_has_postal_address from groups where id=1"));
+    EXPECT_EQ("1|1|1|1|0|0\n",
+              Rows("select members, members_has_phone, members_has_email, members_has_phone_email, "
+                   "members_has_homepage, members_has_postal_address from groups where id=1"));
     r.bJoinGroup[4] = 1;
     TASK_ASSERT(ASSERT_TRUE(CtDbCtUpdate(r.index, CT_RECORD_TYPE_PHONE, &r)));
-    EXPECT_EQ("1|1\n1|1\n", Rows("select members, members_has_email from groups where id in (1, 4) order by id"));
+    EXPECT_EQ("1|1\n1|1\n",
+              Rows("select members, members_has_email from groups where id in (1, 4) order by id"));
     TASK_ASSERT(ASSERT_TRUE(CtDbCtDelete(r.index, CT_RECORD_TYPE_PHONE)));
-    EXPECT_EQ("0|0|0\n0|0|0\n", Rows("select members, members_has_phone, members_has_email from groups where id in (1, 4) order by id"));
+    EXPECT_EQ("0|0|0\n0|0|0\n", Rows("select members, members_has_phone, members_has_email from "
+                                     "groups where id in (1, 4) order by id"));
   });
 }
 
@@ -249,8 +263,9 @@ TEST(CtContact, DeleteRemovesLinesSlotsAndGivesTheIdBack) {
     TASK_ASSERT(ASSERT_TRUE(CtDbSdAddRecord(9, CT_RECORD_TYPE_PHONE, r.index, 0)));
     CtDbCtGetCnt(VIEW_IN_PHONE);
     TASK_ASSERT(ASSERT_TRUE(CtDbCtDelete(r.index, CT_RECORD_TYPE_PHONE)));
-    EXPECT_EQ("0|0|0\n", Rows("select (select count(*) from contact), (select count(*) from phoneline), (select count(*) "
-                               "from speeddial)"));
+    EXPECT_EQ("0|0|0\n", Rows("select (select count(*) from contact), (select count(*) from "
+                              "phoneline), (select count(*) "
+                              "from speeddial)"));
     EXPECT_EQ("1", Value("select count(*) from idx_contact where id=0"));
     EXPECT_TRUE(CtDbSdIsEmpty(2));
     EXPECT_EQ(CT_MANIPULATE_DELETE, Callbacks().calls.back().type);
@@ -265,7 +280,8 @@ TEST(CtContact, DeleteExOfMissingContactCallsBackWithFailure) {
   RunCt([]() {
     capture::ExpectReports(ASSERTION_ASSERT);
     static CtDbOpRet got = CT_DB_OP_NONE;
-    EXPECT_FALSE(CtDbCtDeleteEx(3, CT_RECORD_TYPE_PHONE, [](void*, CtDbOpRet r) { got = r; }, nullptr));
+    EXPECT_FALSE(CtDbCtDeleteEx(
+        3, CT_RECORD_TYPE_PHONE, [](void*, CtDbOpRet r) { got = r; }, nullptr));
     EXPECT_EQ(CT_DB_OP_CT_DELETE_FAIL, got);
   });
 }

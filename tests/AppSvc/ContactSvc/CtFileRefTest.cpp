@@ -29,7 +29,8 @@ BOOL OnChange(const CtRecord* a, const CtRecord* b, CtManipulateType type) {
   return TRUE;
 }
 
-int AddMedia(const char* name, const char* image, const char* ring, const char* msg, const char* vib) {
+int AddMedia(const char* name, const char* image, const char* ring, const char* msg,
+             const char* vib) {
   CtRecord r = Phone(name, {"0100"});
   std::strcpy(r.szImage, image);
   std::strcpy(r.szRingTone, ring);
@@ -40,7 +41,8 @@ int AddMedia(const char* name, const char* image, const char* ring, const char* 
 }
 
 std::string Media(const char* name) {
-  return Rows(("select image, ringtone, msgtone, vibration from contact where display_name='" + std::string(name) + "'")
+  return Rows(("select image, ringtone, msgtone, vibration from contact where display_name='" +
+               std::string(name) + "'")
                   .c_str());
 }
 
@@ -71,9 +73,11 @@ TEST(CtFileRef, RenameFollowsExactPathsInContactsGroupsAndTheOwnCard) {
     const char* x = "/User/Media/x.jpg";
     AddMedia("A", x, x, "", "");
     AddMedia("B", "/User/Media/x.jpg.bak", "", x, "");
-    EXPECT_GE(Db2Query("insert into groups (id, devtype, name, image, ringtone, vibration) values (3, 0, 'g', "
-                       "'/User/Media/x.jpg', '/User/r.mp3', '/User/Media/x.jpg')"),
-              0);
+    EXPECT_GE(
+        Db2Query(
+            "insert into groups (id, devtype, name, image, ringtone, vibration) values (3, 0, 'g', "
+            "'/User/Media/x.jpg', '/User/r.mp3', '/User/Media/x.jpg')"),
+        0);
     Db2Commit();
     Touch(x);
     Touch("/User/Media/y.jpg");
@@ -84,7 +88,8 @@ TEST(CtFileRef, RenameFollowsExactPathsInContactsGroupsAndTheOwnCard) {
     TASK_ASSERT(ASSERT_TRUE(CtDbChangeFileName(x, "/User/Media/y.jpg")));
     EXPECT_EQ("/User/Media/y.jpg|/User/Media/y.jpg||\n", Media("A"));
     EXPECT_EQ("/User/Media/x.jpg.bak||/User/Media/y.jpg|\n", Media("B"));
-    EXPECT_EQ("/User/Media/y.jpg|/User/r.mp3|/User/Media/y.jpg\n", Rows("select image, ringtone, vibration from groups where id=3"));
+    EXPECT_EQ("/User/Media/y.jpg|/User/r.mp3|/User/Media/y.jpg\n",
+              Rows("select image, ringtone, vibration from groups where id=3"));
     EXPECT_EQ("/User/Media/y.jpg", OwnImage());
     TASK_ASSERT(ASSERT_EQ(1u, gNotes.size()));
     EXPECT_EQ(x, gNotes[0].first);
@@ -150,7 +155,9 @@ TEST(CtFileRef, FolderRenameRewritesTheSelectedRowsOnly) {
     int a = AddMedia("InPics", "/User/Pics/1.jpg", "/User/Pics/r.mp3", "/User/Music/m.mp3", "");
     AddMedia("InPics2", "/User/Pics2/x.jpg", "", "", "");
     // A SIM row with the same id as the selected phone row.
-    EXPECT_GE(Db2Query("insert into contact (id, devtype, display_name, image) values (%d, 1, 'Sim', '/User/Pics2/s.jpg')", a),
+    EXPECT_GE(Db2Query("insert into contact (id, devtype, display_name, image) values (%d, 1, "
+                       "'Sim', '/User/Pics2/s.jpg')",
+                       a),
               0);
     Db2Commit();
     Touch("/User/Pics/me.jpg");

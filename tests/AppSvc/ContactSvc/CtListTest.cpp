@@ -73,12 +73,14 @@ TEST(CtList, CallersStatementsGiveKeysAndAConversionIsRefused) {
     int a = AddNamed("100% A");
     int b = AddNamed("B");
     int keys[4] = {-1, -1, -1, -1};
-    TASK_ASSERT(ASSERT_TRUE(CtDbCtGetListDBIndex("select id from contact where display_name like '100%%%%' order by id", keys)));
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtGetListDBIndex(
+        "select id from contact where display_name like '100%%%%' order by id", keys)));
     EXPECT_EQ(a, keys[0]);
     EXPECT_EQ(-1, keys[1]);
     CtCheckedIndex cards[4];
     std::memset(cards, 0, sizeof cards);
-    TASK_ASSERT(ASSERT_TRUE(CtDbCtGetNameCardList("select id, devtype from contact order by id", cards)));
+    TASK_ASSERT(
+        ASSERT_TRUE(CtDbCtGetNameCardList("select id, devtype from contact order by id", cards)));
     EXPECT_EQ(a, cards[0].checkedIndex);
     EXPECT_EQ(b, cards[1].checkedIndex);
     EXPECT_EQ(CT_RECORD_TYPE_PHONE, cards[1].recordType);

@@ -16,13 +16,17 @@ using namespace cttest;
 
 namespace {
 
-CtRecord Add(const char* name, std::initializer_list<const char*> numbers, CtRecordType type = CT_RECORD_TYPE_PHONE) {
+CtRecord Add(const char* name, std::initializer_list<const char*> numbers,
+             CtRecordType type = CT_RECORD_TYPE_PHONE) {
   CtRecord r = Phone(name, numbers);
   EXPECT_TRUE(CtDbCtAddOnlyPhoneSide(&r)) << name;
   if (type != CT_RECORD_TYPE_PHONE) {
     // A SIM row: the phone row moved to the SIM's device type.
-    EXPECT_GE(Db2Query("update contact set devtype=%d where id=%d and devtype=0", (int)type, r.index), 0);
-    EXPECT_GE(Db2Query("update phoneline set devtype=%d where cid=%d and devtype=0", (int)type, r.index), 0);
+    EXPECT_GE(
+        Db2Query("update contact set devtype=%d where id=%d and devtype=0", (int)type, r.index), 0);
+    EXPECT_GE(
+        Db2Query("update phoneline set devtype=%d where cid=%d and devtype=0", (int)type, r.index),
+        0);
     Db2Commit();
     r.recordType = type;
   }
@@ -31,7 +35,8 @@ CtRecord Add(const char* name, std::initializer_list<const char*> numbers, CtRec
 
 BOOL ByPhone(const char* number, CtRecord* out) {
   std::memset(out, 0, sizeof *out);
-  return CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_PHONE, (ULONG)number, CT_RECORD_TYPE_NONE, 0, out);
+  return CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_PHONE, (ULONG)number, CT_RECORD_TYPE_NONE, 0,
+                           out);
 }
 
 TEST(CtLookup, ByKeyReadsTheStoredRecordWithFixUps) {
@@ -40,13 +45,15 @@ TEST(CtLookup, ByKeyReadsTheStoredRecordWithFixUps) {
     EXPECT_GE(Db2Query("update contact set ph_type0=-1 where id=%d", r.index), 0);
     Db2Commit();
     CtRecord out;
-    TASK_ASSERT(ASSERT_TRUE(CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_KEY, (ULONG)r.index, CT_RECORD_TYPE_PHONE, 0, &out)));
+    TASK_ASSERT(ASSERT_TRUE(CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_KEY, (ULONG)r.index,
+                                              CT_RECORD_TYPE_PHONE, 0, &out)));
     EXPECT_STREQ("Key", out.szDisplayName);
     EXPECT_EQ(CT_PHONE_MOBILE_PRIVATE, out.phoneInfo[0].phoneType);
     EXPECT_EQ(-1, out.communityIndex[0]);
     EXPECT_EQ(1899, out.birthInfo.year);
     EXPECT_FALSE(CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_KEY, 999, CT_RECORD_TYPE_PHONE, 0, &out));
-    EXPECT_FALSE(CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_RSWIDX, 0, CT_RECORD_TYPE_PHONE, 0, &out));
+    EXPECT_FALSE(
+        CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_RSWIDX, 0, CT_RECORD_TYPE_PHONE, 0, &out));
   });
 }
 
@@ -55,7 +62,8 @@ TEST(CtLookup, SdnEntriesComeFromTheSimCache) {
     Sim().Install(10, 10, 5);
     Sim().SetSdn(2, "Service", "112");
     CtRecord out;
-    TASK_ASSERT(ASSERT_TRUE(CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_KEY, 2, CT_RECORD_TYPE_SDN, 0, &out)));
+    TASK_ASSERT(
+        ASSERT_TRUE(CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_KEY, 2, CT_RECORD_TYPE_SDN, 0, &out)));
     EXPECT_STREQ("Service", out.szFirstName);
     EXPECT_STREQ("112", out.phoneInfo[0].szNumber);
     EXPECT_EQ(CT_USE_TYPE_SIM, out.memoryType);
@@ -66,19 +74,19 @@ TEST(CtLookup, SdnEntriesComeFromTheSimCache) {
 
 TEST(CtLookup, NumberLookupKeysByDigitCountAndPrefix) {
   struct Case {
-    int country;    // pre-configuration country (digit count)
+    int country;  // pre-configuration country (digit count)
     const char* stored;
     const char* dialled;
     bool found;
   } cases[] = {
       {11, "+490123456789", "0123456789", true},   // 10 digits: the last ten
-      {11, "0123456789", "*31#0123456789", true},   // prefix, length 14: the last ten
-      {11, "12345", "*31#12345", true},             // prefix, length 9: after the prefix
+      {11, "0123456789", "*31#0123456789", true},  // prefix, length 14: the last ten
+      {11, "12345", "*31#12345", true},            // prefix, length 9: after the prefix
       {11, "12345", "#31#12345", true},
       {11, "0123456789", "9123456789", false},
-      {0, "555123", "555123", true},                // shorter than the count: whole
-      {0, "99555123", "1199555123", true},          // 8 digits
-      {4, "+8613912345678", "13912345678", true},   // 11 digits, compared over ten
+      {0, "555123", "555123", true},               // shorter than the count: whole
+      {0, "99555123", "1199555123", true},         // 8 digits
+      {4, "+8613912345678", "13912345678", true},  // 11 digits, compared over ten
   };
   // One platform start per process: the cases run one after the other over
   // an emptied table.
@@ -135,11 +143,15 @@ TEST(CtLookup, ByEmailAndByNameAreExact) {
     std::strcpy(r.szEMail[2], "Mixed@Case.org");
     TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&r)));
     CtRecord out;
-    EXPECT_TRUE(CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_EMAIL, (ULONG) "Mixed@Case.org", CT_RECORD_TYPE_NONE, 0, &out));
+    EXPECT_TRUE(CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_EMAIL, (ULONG) "Mixed@Case.org",
+                                  CT_RECORD_TYPE_NONE, 0, &out));
     EXPECT_STREQ("O'Hara", out.szDisplayName);
-    EXPECT_FALSE(CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_EMAIL, (ULONG) "mixed@case.org", CT_RECORD_TYPE_NONE, 0, &out));
-    EXPECT_TRUE(CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_NAME, (ULONG) "O'Hara", CT_RECORD_TYPE_NONE, 0, &out));
-    EXPECT_FALSE(CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_NAME, (ULONG) "O'Har", CT_RECORD_TYPE_NONE, 0, &out));
+    EXPECT_FALSE(CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_EMAIL, (ULONG) "mixed@case.org",
+                                   CT_RECORD_TYPE_NONE, 0, &out));
+    EXPECT_TRUE(CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_NAME, (ULONG) "O'Hara",
+                                  CT_RECORD_TYPE_NONE, 0, &out));
+    EXPECT_FALSE(CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_NAME, (ULONG) "O'Har",
+                                   CT_RECORD_TYPE_NONE, 0, &out));
   });
 }
 
@@ -154,7 +166,8 @@ TEST(CtLookup, FdnWildcardPrefixAndIdentityRules) {
     struct Case {
       const char* dialled;
       bool allowed;
-    } cases[] = {{"012345", true}, {"0123999", true}, {"01", false}, {"1125", true}, {"*31#112", true}, {"*31#1125", false}, {"999", false}};
+    } cases[] = {{"012345", true},  {"0123999", true},   {"01", false}, {"1125", true},
+                 {"*31#112", true}, {"*31#1125", false}, {"999", false}};
     for (const Case& c : cases) {
       CtRecord out;
       std::memset(&out, 0, sizeof out);
@@ -197,7 +210,8 @@ TEST(CtLookup, PartialNumberSearchEndDigitsThenLeadingDigitsOnce) {
     TASK_ASSERT(ASSERT_NE(nullptr, hits));
     ASSERT_EQ(4, count);
     std::string all;
-    for (int i = 0; i < count; i++) all += std::string(hits[i].szName) + ":" + hits[i].szPhoneNumber + ";";
+    for (int i = 0; i < count; i++)
+      all += std::string(hits[i].szName) + ":" + hits[i].szPhoneNumber + ";";
     EXPECT_EQ("Ends:99991234;Ends:55551234;Both:1234561234;Starts:12340000;", all);
     MemFree(hits);
     count = -5;

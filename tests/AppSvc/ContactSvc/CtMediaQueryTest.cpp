@@ -39,9 +39,11 @@ void SetToday(int y, int m, int d) {
 TEST(CtMediaQuery, FirstContactWithAPictureAndTheCounts) {
   RunCt([]() {
     const char* pic = "/User/It's 100%.jpg";
-    for (int i = 0; i < 10; i++) AddWith(("C" + std::to_string(i)).c_str(), (i == 4 || i == 9) ? pic : "", "",
-                                         i == 9 ? pic : "");
-    EXPECT_GE(Db2Query("insert into groups (id, devtype, name, image, ringtone, vibration) values (2, 0, 'g', '%s', "
+    for (int i = 0; i < 10; i++)
+      AddWith(("C" + std::to_string(i)).c_str(), (i == 4 || i == 9) ? pic : "", "",
+              i == 9 ? pic : "");
+    EXPECT_GE(Db2Query("insert into groups (id, devtype, name, image, ringtone, vibration) values "
+                       "(2, 0, 'g', '%s', "
                        "'%s', '%s')",
                        "/User/It''s 100%.jpg", "/User/It''s 100%.jpg", "/User/It''s 100%.jpg"),
               0);
@@ -53,9 +55,9 @@ TEST(CtMediaQuery, FirstContactWithAPictureAndTheCounts) {
     EXPECT_FALSE(CtDbGetCtRecordWithImageFile(9, pic, &r));
     EXPECT_TRUE(CtDbGetCtRecordWithVibrationFile(9, pic, &r));
     EXPECT_FALSE(CtDbGetCtRecordWithRingtoneFile(4, pic, &r));
-    EXPECT_EQ(3, CtDbGetImageCount(pic));        // two contacts and the group
-    EXPECT_EQ(1, CtDbGetRingtoneCount(pic));     // the group only
-    EXPECT_EQ(1, CtDbGetVibrationCount(pic));    // the group is not counted
+    EXPECT_EQ(3, CtDbGetImageCount(pic));      // two contacts and the group
+    EXPECT_EQ(1, CtDbGetRingtoneCount(pic));   // the group only
+    EXPECT_EQ(1, CtDbGetVibrationCount(pic));  // the group is not counted
     EXPECT_EQ(0, CtDbGetMsgtoneCount(pic));
     CtGroupRecord g;
     std::memset(&g, 0, sizeof g);
@@ -106,7 +108,8 @@ TEST(CtMediaQuery, WindowEndsTwentyEightDaysLaterAndHoldsThirtyAtMost) {
     for (int i = 0; i < 35; i++) AddBorn(("M" + std::to_string(i)).c_str(), 1999, 3, 2 + i % 20);
     EXPECT_EQ(30, CtDbGetNTouchBirthdayContacts(info));
     for (int i = 1; i < 30; i++)
-      EXPECT_LE(info[i - 1].date.month * 100 + info[i - 1].date.day, info[i].date.month * 100 + info[i].date.day);
+      EXPECT_LE(info[i - 1].date.month * 100 + info[i - 1].date.day,
+                info[i].date.month * 100 + info[i].date.day);
   });
 }
 
@@ -137,10 +140,13 @@ TEST(CtMediaQuery, ContactedEventsAreCheckedAndChangeNothing) {
   RunCt([]() {
     AddWith("X", "");
     HObj eh = WmGetCurrentEventHandler();
-    EXPECT_TRUE(CtDbSetMostContactedCount(eh, CT_CONTACTED_TYPE_SEND_SMS, CT_CONTACTED_DATA_TYPE_PNUM, "0200"));
-    capture::ExpectReports(ASSERTION_REQUIRE,
-                           "( CT_CONTACTED_TYPE_NONE<ctContactedType && ctContactedType<CT_CONTACTED_TYPE_MAX )");
-    EXPECT_FALSE(CtDbSetMostContactedCount(eh, CT_CONTACTED_TYPE_MAX, CT_CONTACTED_DATA_TYPE_PNUM, "0200"));
+    EXPECT_TRUE(CtDbSetMostContactedCount(eh, CT_CONTACTED_TYPE_SEND_SMS,
+                                          CT_CONTACTED_DATA_TYPE_PNUM, "0200"));
+    capture::ExpectReports(
+        ASSERTION_REQUIRE,
+        "( CT_CONTACTED_TYPE_NONE<ctContactedType && ctContactedType<CT_CONTACTED_TYPE_MAX )");
+    EXPECT_FALSE(
+        CtDbSetMostContactedCount(eh, CT_CONTACTED_TYPE_MAX, CT_CONTACTED_DATA_TYPE_PNUM, "0200"));
     EXPECT_EQ("1", Value("select count(*) from contact"));
     EXPECT_EQ(0, CtDbGetPostalAddrCount(0));
   });

@@ -9,6 +9,7 @@
 
 #include "CtTestEnv.h"
 #include "DevPhoneStatus.h"
+#include "EventMgr.h"
 #include "FmTestFiles.h"
 #include "NvMgr.h"
 
@@ -32,8 +33,10 @@ TEST(CtSettings, FreshFileGivesDefaultsAndSettersWriteTheirKeys) {
     EXPECT_EQ(1, CtGetDefaultGroupNameFlag(2));
     EXPECT_TRUE(CtSvcGetCtSetting(CT_ORDER, &v));
     EXPECT_EQ(0, v);
-    EXPECT_EQ("[sectionOne]\nitem_storage=0\nctdefaultgroup_0=1\nctdefaultgroup_1=1\nctdefaultgroup_2=1\n",
-              fmfiles::ReadFile("/Registry/CtSet.ini"));
+    EXPECT_EQ(
+        "[sectionOne]\nitem_storage=0\nctdefaultgroup_0=1\nctdefaultgroup_1=1\nctdefaultgroup_2="
+        "1\n",
+        fmfiles::ReadFile("/Registry/CtSet.ini"));
   });
 }
 
@@ -113,6 +116,83 @@ TEST(CtSettings, SyncSlotsFirstRegistrationStaysAndSyncSwitches) {
   });
 }
 
+TEST(CtSettings, PrintRecordTakesKindsUpToOtherAndCutsEveryText) {
+  RunCt([]() {
+    CtRecord r = Phone("Anna", {"0401", "0402", "0403", "0404"});
+    r.phoneInfo[0].phoneType = CT_PHONE_VIDEO_CALL;
+    r.phoneInfo[1].phoneType = CT_PHONE_ETC;
+    r.phoneInfo[2].phoneType = CT_PHONE_FDN;
+    r.phoneInfo[3].phoneType = CT_PHONE_FIXEDLINE_BUSINESS;
+    std::memset(r.phoneInfo[4].szNumber, '9', 41);
+    r.phoneInfo[4].szNumber[41] = '\0';
+    std::strcpy(r.szFirstName, "Anna");
+    std::strcpy(r.szLastName, "Lee");
+    std::strcpy(r.szEMail[3], "anna@mail.test");
+    std::strcpy(r.szMemo, "memo");
+    std::strcpy(r.szImage, "/User/Photos/anna.jpg");
+    BPPCtAppEventInfo out;
+    std::memset(&out, 0x5A, sizeof out);
+    EXPECT_EQ(&out, CtPrintViaBTInfo(&out, &r));
+    const INT8 kinds[5] = {BPP_CT_PHONE_MOBILE, BPP_CT_PHONE_ETC, BPP_CT_PHONE_MOBILE,
+                           BPP_CT_PHONE_WORK, BPP_CT_PHONE_INVALID};
+    for (int i = 0; i < 5; i++) EXPECT_EQ(kinds[i], out.phoneInfo[i].phoneType) << i;
+    EXPECT_STREQ("0401", out.phoneInfo[0].szNumber);
+    EXPECT_EQ(std::string(40, '9'), out.phoneInfo[4].szNumber)
+        << "cut to the profile's 40 characters";
+    EXPECT_STREQ("", out.szEMail[0]);
+    EXPECT_STREQ("anna@mail.test", out.szEMail[3]);
+    EXPECT_STREQ("Anna", out.szFirstName);
+    EXPECT_STREQ("Lee", out.szLastName);
+    EXPECT_STREQ("memo", out.szMemo);
+    EXPECT_STREQ("/User/Photos/anna.jpg", out.szImage);
+    EXPECT_EQ(0, out.szImage[256]) << "the whole record is cleared first";
+    capture::ExpectReports(ASSERTION_REQUIRE, "pCtPrintViaBT");
+    capture::ExpectReports(ASSERTION_REQUIRE, "pRecord");
+    EXPECT_EQ(nullptr, CtPrintViaBTInfo(nullptr, &r));
+    EXPECT_EQ(nullptr, CtPrintViaBTInfo(&out, nullptr));
+  });
+}
+
+TEST(CtComponent, RegisteredTableAndDispatchActions) {
+  RunCt([]() {
+    TASK_ASSERT(ASSERT_TRUE(CtSvcDispatch(DLL_CREATE, 0, 0, nullptr)));
+    auto* self = static_cast<TCtSvc*>(SysGetInterfaceEx(CID_CTSVC));
+    TASK_ASSERT(ASSERT_EQ(&ctsvc, self));
+    ECtSvc* t = self->pVtblECtSvc;
+    TASK_ASSERT(ASSERT_NE(nullptr, t));
+    EXPECT_EQ(t, SysGetInterface(CID_CTSVC)) << "other components find the table";
+    EXPECT_EQ(0u, self->sb);
+    const INT32 refs = self->refCount;
+    EXPECT_EQ((UINT32)(refs + 1), t->AddRef());
+    EXPECT_EQ((UINT32)refs, t->Release());
+    for (void* slot : t->reserved1) EXPECT_EQ(nullptr, slot);
+    for (void* slot : t->reserved2) EXPECT_EQ(nullptr, slot);
+    EXPECT_EQ(&CtReadMyRecord, t->CtReadMyRecord);
+    EXPECT_EQ(&CtConvertVCard2Record, t->CtConvertVCard2Record);
+    EXPECT_EQ(&CtRegisterSyncCallback, t->CtRegisterSyncCallback);
+    EXPECT_EQ(&CtDaysToDate, t->CtDaysToDate);
+    EXPECT_EQ(nullptr, t->CtGetThumbNailBitmap());
+    EXPECT_TRUE(t->CtSetThumbNailBitmap());
+    EXPECT_TRUE(t->CtRemoveThumbNailFile());
+    int bmp = 0;
+    EXPECT_TRUE(t->CtFreeThumbNailBitmap(&bmp));
+    EXPECT_FALSE(t->Dispatch(CTSVC_DISPATCH_SIM_RECORD_RESPONSE, 0, 0, nullptr));
+    EXPECT_FALSE(t->Dispatch(CTSVC_DISPATCH_START, 0, 0, nullptr));
+    WmEventHandler* eh = CtSvcGetInstance();
+    EXPECT_STREQ("CtSvc", eh->szName);
+    EXPECT_EQ(EV_RESPONSE, eh->eventMap[0].fromEvent);
+    EXPECT_EQ(EV_NOTIFY, eh->eventMap[1].fromEvent);
+    EXPECT_EQ(0xFFFF, eh->eventMap[2].fromEvent);
+    EXPECT_EQ(nullptr, eh->eventMap[2].handleEvent);
+    WmEvent ev{};
+    EXPECT_TRUE(eh->eventMap[0].handleEvent(eh->pState, &ev));
+    capture::ExpectReports(ASSERTION_REQUIRE, "bmp != NULL");
+    EXPECT_FALSE(t->CtFreeThumbNailBitmap(nullptr));
+    EXPECT_TRUE(CtSvcDispatch(DLL_DELETE, 0, 0, nullptr));
+    EXPECT_EQ(nullptr, SysGetInterfaceEx(CID_CTSVC));
+  });
+}
+
 TEST(CtHelpers, QuotingDoublesApostrophesAndPercentSigns) {
   char out[64];
   EXPECT_TRUE(CtSvcConvQueryString("50% o'clock", out));
@@ -187,7 +267,8 @@ TEST(CtHelpers, DigitCountByCountryOperatorAndPreset) {
     int country, op;
     const char* mcc;
     int digits;
-  } cases[] = {{4, 0, "", 11}, {11, 0, "", 10}, {69, 0, "", 9}, {44, 0, "", 7}, {0, 0, "", 8}, {0, 47, "274", 7}, {0, 46, "274", 8}};
+  } cases[] = {{4, 0, "", 11}, {11, 0, "", 10},   {69, 0, "", 9},   {44, 0, "", 7},
+               {0, 0, "", 8},  {0, 47, "274", 7}, {0, 46, "274", 8}};
   RunCt([&]() {
     for (const Case& c : cases) {
       _NvTestOverrideInt(NV_SI_ADM_PRE_CONFIGURATION, c.country);

@@ -19,7 +19,8 @@ using namespace cttest;
 
 namespace {
 
-CtRecord SimRecord(int index, const char* name, std::initializer_list<const char*> numbers, CtRecordType type) {
+CtRecord SimRecord(int index, const char* name, std::initializer_list<const char*> numbers,
+                   CtRecordType type) {
   CtRecord r = Phone(name, numbers);
   std::strcpy(r.szFirstName, name);
   std::strcpy(r.szLFDisplayName, name);
@@ -36,10 +37,13 @@ TEST(CtSimRows, GsmAdnRowHasSlotZeroOnlyAndOnePhoneLine) {
     std::strcpy(r.szEMail[0], "dropped@gsm");
     TASK_ASSERT(ASSERT_TRUE(CtDbCtAddSim(&r)));
     EXPECT_EQ("3|1|23456789|1|1|-1|-1|-1|-1|-1|-1|-1|0123456789|S0003|gsm\n",
-              Rows("select id, devtype, snum0, has_ph_num, has_ph_num_email, ph_type1, ph_type4, email0_type, "
-                   "email3_type, postal_0_type, postal_1_type, ph_defaultindex, ph_default, javaUid, pinyinSpell from contact"));
+              Rows("select id, devtype, snum0, has_ph_num, has_ph_num_email, ph_type1, ph_type4, "
+                   "email0_type, "
+                   "email3_type, postal_0_type, postal_1_type, ph_defaultindex, ph_default, "
+                   "javaUid, pinyinSpell from contact"));
     EXPECT_EQ("<null>\n", Rows("select birthInfo from contact"));
-    EXPECT_EQ("3|1|6789|0123456789\n", Rows("select cid, devtype, ph_num_last, ph_num from phoneline"));
+    EXPECT_EQ("3|1|6789|0123456789\n",
+              Rows("select cid, devtype, ph_num_last, ph_num from phoneline"));
     CtRecord sdn = SimRecord(1, "Sdn", {"1"}, CT_RECORD_TYPE_SDN);
     EXPECT_TRUE(CtDbCtAddSim(&sdn));
     EXPECT_EQ("1", Value("select count(*) from contact"));
@@ -54,9 +58,11 @@ TEST(CtSimRows, FdnRowGoesIntoItsTableColumnByName) {
     // fdn_contact orders uid and javaUid the other way round from contact;
     // the contact-form image still lands in the right columns.
     EXPECT_EQ("7|3|Fixed|112|0|S0007|-1|0|0|fixed\n",
-              Rows("select id, devtype, display_name, ph_num0, uid, javaUid, postal_1_type, communityindex4, "
+              Rows("select id, devtype, display_name, ph_num0, uid, javaUid, postal_1_type, "
+                   "communityindex4, "
                    "email_defaultindex, pinyinSpell from fdn_contact"));
-    EXPECT_EQ("0|0\n", Rows("select (select count(*) from contact), (select count(*) from phoneline)"));
+    EXPECT_EQ("0|0\n",
+              Rows("select (select count(*) from contact), (select count(*) from phoneline)"));
   });
 }
 
@@ -69,7 +75,8 @@ TEST(CtSimRows, UsimRowTakesEveryNumberAndEmailTypesFromTheAddresses) {
     r.emailType[2] = 1;
     r.bJoinGroup[2] = 1;
     TASK_ASSERT(ASSERT_TRUE(CtDbCtAddSim(&r)));
-    EXPECT_EQ("-1|-1|0|-1|222|1\n", Rows("select email0_type, email1_type, email2_type, email3_type, ph_num1, group2 from contact"));
+    EXPECT_EQ("-1|-1|0|-1|222|1\n", Rows("select email0_type, email1_type, email2_type, "
+                                         "email3_type, ph_num1, group2 from contact"));
     EXPECT_EQ("2", Value("select count(*) from phoneline"));
   });
 }
@@ -90,7 +97,8 @@ TEST(CtSimRows, LoadingInProgressNotesGroupsAndTellsNobody) {
     EXPECT_TRUE(Callbacks().calls.empty());
     EXPECT_EQ("0", Value("select members from groups where id=4"));
     TASK_ASSERT(ASSERT_TRUE(_CtDbCtAddGrpMembersInfo()));
-    EXPECT_EQ("1|1|0|1\n", Rows("select members, members_has_phone, members_has_email, members_has_phone_email from groups where id=4"));
+    EXPECT_EQ("1|1|0|1\n", Rows("select members, members_has_phone, members_has_email, "
+                                "members_has_phone_email from groups where id=4"));
   });
 }
 
@@ -105,11 +113,14 @@ TEST(CtSimRows, UpdateAndDeleteOfSimRows) {
     std::strcpy(u.szEMail[1], "x@y");
     TASK_ASSERT(ASSERT_TRUE(CtDbCtUpdateSim(5, CT_RECORD_TYPE_ADN, &u)));
     EXPECT_EQ(1899, u.birthInfo.year);
-    EXPECT_EQ("After|5678|-1|0|1899-12-31\n", Rows("select display_name, ph_default, email0_type, email1_type, birthInfo from contact"));
+    EXPECT_EQ(
+        "After|5678|-1|0|1899-12-31\n",
+        Rows("select display_name, ph_default, email0_type, email1_type, birthInfo from contact"));
     EXPECT_EQ("90\n5678\n", Rows("select ph_num from phoneline order by ph_num desc"));
     TASK_ASSERT(ASSERT_TRUE(CtDbSdAddRecord(2, CT_RECORD_TYPE_ADN, 5, 0)));
     TASK_ASSERT(ASSERT_TRUE(CtDbCtDeleteSim(5, CT_RECORD_TYPE_ADN)));
-    EXPECT_EQ("0|0|0\n", Rows("select (select count(*) from contact), (select count(*) from phoneline), (select count(*) from speeddial)"));
+    EXPECT_EQ("0|0|0\n", Rows("select (select count(*) from contact), (select count(*) from "
+                              "phoneline), (select count(*) from speeddial)"));
     EXPECT_FALSE(CtDbCtDeleteSim(5, CT_RECORD_TYPE_ADN));
   });
 }
@@ -154,7 +165,8 @@ TEST(CtSimRows, ReloadRoutineEmptiesSimSideAndAnswersByCardKind) {
     CtRecord r = SimRecord(1, "S", {"1"}, CT_RECORD_TYPE_ADN);
     TASK_ASSERT(ASSERT_TRUE(CtDbCtAddSim(&r)));
     EXPECT_EQ(1, CtSvcReloadSimRoutine());
-    EXPECT_EQ("0|0\n", Rows("select (select count(*) from contact), (select count(*) from phoneline)"));
+    EXPECT_EQ("0|0\n",
+              Rows("select (select count(*) from contact), (select count(*) from phoneline)"));
     Sim().enabledAdn = FALSE;
     Sim().enabledFdn = FALSE;
     EXPECT_EQ(-1, CtSvcReloadSimRoutine());
@@ -162,27 +174,31 @@ TEST(CtSimRows, ReloadRoutineEmptiesSimSideAndAnswersByCardKind) {
 }
 
 TEST(CtStartup, InitRepairsTablesAddsPreloadedEntriesAndDefaultGroups) {
-  RunCt([]() {
-    Sim().Install();
-    // Heading line, then "2<TAB>name<TAB>number<TAB>readonly<TAB>speed" and a second entry.
-    std::u16string text = u"Name\tNumber\tRO\tSD\n2\tHelp\t112\t1\t3\n\tInfo\t0800\t0\t1\n";
-    std::string bytes(reinterpret_cast<const char*>(text.data()), text.size() * 2);
-    TASK_ASSERT(ASSERT_TRUE(WriteBytes(CT_PRELOAD_FILE, bytes)));
-    EXPECT_GE(Db2Query("create table contact (id smallint)"), 0);
-    EXPECT_GE(Db2Query("create table fdn_contact (id smallint)"), 0);
-    Db2Commit();
-    EXPECT_TRUE(CtDbInit());
-    EXPECT_EQ("Help|112|1\nInfo|0800|0\n", Rows("select display_name, ph_num0, readonly from contact order by id"));
-    EXPECT_EQ("2|0|0\n", Rows("select id, devtype, cid from speeddial"));
-    EXPECT_EQ("0|Family\n1|Friends\n2|Colleagues\n", Rows("select id, name from groups order by id"));
-    EXPECT_EQ(1, _CtGetDefaultContactFlag());
-    EXPECT_EQ(1, CtGetDefaultGroupFlag());
-    EXPECT_EQ(1, Sim().loads);
-    EXPECT_EQ(0, NvGetInt(NV_SI_CT_VIEW_ORDER));
-    // A second start adds nothing again.
-    EXPECT_TRUE(CtDbInit());
-    EXPECT_EQ("2", Value("select count(*) from contact"));
-  }, Options{false});
+  RunCt(
+      []() {
+        Sim().Install();
+        // Heading line, then "2<TAB>name<TAB>number<TAB>readonly<TAB>speed" and a second entry.
+        std::u16string text = u"Name\tNumber\tRO\tSD\n2\tHelp\t112\t1\t3\n\tInfo\t0800\t0\t1\n";
+        std::string bytes(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+        TASK_ASSERT(ASSERT_TRUE(WriteBytes(CT_PRELOAD_FILE, bytes)));
+        EXPECT_GE(Db2Query("create table contact (id smallint)"), 0);
+        EXPECT_GE(Db2Query("create table fdn_contact (id smallint)"), 0);
+        Db2Commit();
+        EXPECT_TRUE(CtDbInit());
+        EXPECT_EQ("Help|112|1\nInfo|0800|0\n",
+                  Rows("select display_name, ph_num0, readonly from contact order by id"));
+        EXPECT_EQ("2|0|0\n", Rows("select id, devtype, cid from speeddial"));
+        EXPECT_EQ("0|Family\n1|Friends\n2|Colleagues\n",
+                  Rows("select id, name from groups order by id"));
+        EXPECT_EQ(1, _CtGetDefaultContactFlag());
+        EXPECT_EQ(1, CtGetDefaultGroupFlag());
+        EXPECT_EQ(1, Sim().loads);
+        EXPECT_EQ(0, NvGetInt(NV_SI_CT_VIEW_ORDER));
+        // A second start adds nothing again.
+        EXPECT_TRUE(CtDbInit());
+        EXPECT_EQ("2", Value("select count(*) from contact"));
+      },
+      Options{false});
 }
 
 TEST(CtStartup, NoSimModeDropsSimSlotsAndTellsBluetooth) {

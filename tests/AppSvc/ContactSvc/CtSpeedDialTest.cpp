@@ -38,7 +38,9 @@ TEST(CtSpeedDial, AddTwiceInsertsThenUpdatesAndReportsAddBothTimes) {
     TASK_ASSERT(ASSERT_TRUE(CtDbSdAddRecord(5, CT_RECORD_TYPE_PHONE, 3, 0)));
     TASK_ASSERT(ASSERT_TRUE(CtDbSdAddRecord(5, CT_RECORD_TYPE_PHONE, 4, 1)));
     EXPECT_EQ("5|0|4|1\n", Rows("select id, devtype, cid, pnumidx from speeddial"));
-    EXPECT_EQ((std::vector<CtSpeedDialManipulateType>{CT_SPEEDDIAL_MANIPULATE_ADD, CT_SPEEDDIAL_MANIPULATE_ADD}), gSdKinds);
+    EXPECT_EQ((std::vector<CtSpeedDialManipulateType>{CT_SPEEDDIAL_MANIPULATE_ADD,
+                                                      CT_SPEEDDIAL_MANIPULATE_ADD}),
+              gSdKinds);
     CtSpeedDialRecord s;
     TASK_ASSERT(ASSERT_TRUE(CtDbSdGetRecord(5, &s)));
     EXPECT_EQ(4, s.recordIndex);
@@ -50,7 +52,8 @@ TEST(CtSpeedDial, FreeSlotSkipsUsableSlotsAndTakesSimSlotsWithoutCard) {
   RunCt([]() {
     Start();
     Sim().Install();
-    for (int id = 1; id <= 17; id++) TASK_ASSERT(ASSERT_TRUE(CtDbSdAddRecord(id, id == 3 ? 1 : 0, id, 0)));
+    for (int id = 1; id <= 17; id++)
+      TASK_ASSERT(ASSERT_TRUE(CtDbSdAddRecord(id, id == 3 ? 1 : 0, id, 0)));
     EXPECT_EQ(-1, CtDbSdGetFreeIndex());
     Sim().accessible = FALSE;
     EXPECT_EQ(3, CtDbSdGetFreeIndex());
@@ -123,7 +126,8 @@ TEST(CtSpeedDial, ContactOfASlotIsReadBackThroughTheSlot) {
     TASK_ASSERT(ASSERT_TRUE(CtDbSdAddRecord(4, CT_RECORD_TYPE_PHONE, r.index, 0)));
     CtRecord out;
     UINT8 slot = 4;
-    TASK_ASSERT(ASSERT_TRUE(CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_SPEEDDIAL, (ULONG)&slot, CT_RECORD_TYPE_NONE, 0, &out)));
+    TASK_ASSERT(ASSERT_TRUE(CtDbGetCtRecordEx(CT_DB_CT_GET_RECORD_BY_SPEEDDIAL, (ULONG)&slot,
+                                              CT_RECORD_TYPE_NONE, 0, &out)));
     EXPECT_STREQ("Dial", out.szDisplayName);
     EXPECT_EQ(1, CtDbSdGetSdCount());
     PhsSetStatus(PS_SIMMODE, 1);

@@ -1,9 +1,9 @@
 // Test environment of the contacts database (see CtTestEnv.h).
 #include "CtTestEnv.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
-
 #include <memory>
 
 #include "Bml.h"
@@ -11,12 +11,12 @@
 #include "EventMgr.h"
 #include "FileMgr.h"
 #include "FmKelda4.h"
-#include "OemMemMap.h"
-#include "nand/NandChip.h"
 #include "MemMgr.h"
+#include "OemMemMap.h"
 #include "OsAL.h"
 #include "Registry.h"
 #include "SysBase.h"
+#include "nand/NandChip.h"
 #include "sc_default_main.h"
 
 // The file manager's write protection of "/SystemFS".
@@ -88,7 +88,8 @@ void StFill(CtSimRecord* out, const CtRecord* r, int index) {
 }
 int StRequest(int command, int index, void* data) {
   SimStub::Request q{command, index, {}};
-  if (data != nullptr && (command == 3 || command == 4 || command == 5 || command == 6 || command == 7 || command == 50))
+  if (data != nullptr && (command == 3 || command == 4 || command == 5 || command == 6 ||
+                          command == 7 || command == 50))
     q.record = *static_cast<CtSimRecord*>(data);
   gSim.requests.push_back(q);
   return gSim.accept;
@@ -155,11 +156,16 @@ const WCHAR kColleagues[] = {'C', 'o', 'l', 'l', 'e', 'a', 'g', 'u', 'e', 's', 0
 const WCHAR kNoName[] = {'N', 'o', ' ', 'n', 'a', 'm', 'e', 0};
 const WCHAR* NbString(int id) {
   switch (id) {
-    case 0x8006C: return kFamily;
-    case 0x8006D: return kFriends;
-    case 0x8006E: return kColleagues;
-    case 0x80051: return kNoName;
-    default: return nullptr;
+    case 0x8006C:
+      return kFamily;
+    case 0x8006D:
+      return kFriends;
+    case 0x8006E:
+      return kColleagues;
+    case 0x80051:
+      return kNoName;
+    default:
+      return nullptr;
   }
 }
 BOOL NbAnniv(int, int* index, BOOL* linked) {
@@ -170,8 +176,12 @@ BOOL NbAnniv(int, int* index, BOOL* linked) {
 int NbSmlInit() { return gNb.smlReady ? 1 : 0; }
 int NbSmlLoad() { return 0; }
 void NbSmlAdd(int, int item, int, int) { gNb.smlCalls.push_back("add " + std::to_string(item)); }
-void NbSmlReplace(int, int item, int, int) { gNb.smlCalls.push_back("replace " + std::to_string(item)); }
-void NbSmlDelete(int, int item, int, int) { gNb.smlCalls.push_back("delete " + std::to_string(item)); }
+void NbSmlReplace(int, int item, int, int) {
+  gNb.smlCalls.push_back("replace " + std::to_string(item));
+}
+void NbSmlDelete(int, int item, int, int) {
+  gNb.smlCalls.push_back("delete " + std::to_string(item));
+}
 void NbSmlDeleteAll(int, int) { gNb.smlCalls.push_back("deleteall"); }
 void NbSmlSave() { gNb.smlCalls.push_back("save"); }
 int NbAsAdd(int key) {
@@ -190,6 +200,53 @@ void NbClog(int storage) { gNb.clogStorages.push_back(storage); }
 BOOL NbWidget(const char* name, const void*, int) {
   gNb.widgetEvents.push_back(name);
   return TRUE;
+}
+
+// The image library and the media service. Bitmaps are tokens: the
+// stand-in only counts what is made and released.
+char gBitmapTokens[64];
+int gNextToken = 0;
+int NbCodec(const char* file) {
+  auto it = gNb.images.find(file);
+  return it == gNb.images.end() ? IMG_CODEC_NONE : it->second.codec;
+}
+BOOL NbImageInfo(const char* file, int* codec, ImgInfo* info) {
+  auto it = gNb.images.find(file);
+  if (it == gNb.images.end()) return FALSE;
+  *codec = it->second.codec;
+  info->width = it->second.width;
+  info->height = it->second.height;
+  return TRUE;
+}
+BOOL NbDecode(const char* file, WmBitmap** out, int w, int h, int output, int) {
+  gNb.decodes.push_back({file, w, h, output});
+  auto it = gNb.images.find(file);
+  if (it == gNb.images.end() || !it->second.decodes) return FALSE;
+  *out = reinterpret_cast<WmBitmap*>(&gBitmapTokens[gNextToken++ % 64]);
+  gNb.liveBitmaps++;
+  return TRUE;
+}
+int NbChromakey(const char* file) {
+  auto it = gNb.images.find(file);
+  return it != gNb.images.end() && it->second.chromakey ? 1 : 0;
+}
+BOOL NbFreeBitmap(WmBitmap*) {
+  gNb.liveBitmaps--;
+  return TRUE;
+}
+const char* NbSavePath(const char* file, int) {
+  char ext[16];
+  FmGetFileExtEx(file, ext, sizeof ext);
+  std::string e = ext;
+  for (char& c : e) c = (char)std::toupper((unsigned char)c);
+  auto it = gNb.saveFolders.find(e);
+  if (it == gNb.saveFolders.end()) it = gNb.saveFolders.find("");
+  return it == gNb.saveFolders.end() ? nullptr : it->second.c_str();
+}
+int NbFolderCount(const char*) { return gNb.folderCount; }
+BOOL NbDuplicated(const char* path) {
+  FmFileAttribute attr;
+  return gNb.takenPaths.count(path) != 0 || FmGetFileAttributes(path, &attr);
 }
 
 }  // namespace
@@ -275,11 +332,20 @@ void NeighbourStub::Install() {
   ops.AS_CtSvc_DeviceDelete = NbAsDelete;
   ops.ClogDeleteAllCallLogNameByStorage = NbClog;
   ops.SvcUnityPlayerSendEventEx = NbWidget;
+  ops.ImgGetFileCodecType = NbCodec;
+  ops.ImgGetImageInfo = NbImageInfo;
+  ops.ImgGetScaledImageFileEx = NbDecode;
+  ops.ImgHasValueOfChromakey = NbChromakey;
+  ops.FreeBitmap = NbFreeBitmap;
+  ops.MxCfgSvcGetSavePathByFile = NbSavePath;
+  ops.MxSvcFsGetContentsCntByPathForFullCheck = NbFolderCount;
+  ops.MxSvcFsIsDuplicatedFile = NbDuplicated;
   CtSvcSetNeighbourOps(&ops);
 }
 
 BOOL RecordCallback(const CtRecord* a, const CtRecord* b, CtManipulateType type) {
-  gLog.calls.push_back({type, a != nullptr, b != nullptr, a ? a->szDisplayName : "", b ? b->szDisplayName : ""});
+  gLog.calls.push_back(
+      {type, a != nullptr, b != nullptr, a ? a->szDisplayName : "", b ? b->szDisplayName : ""});
   return TRUE;
 }
 
@@ -289,9 +355,11 @@ KnStopReason RunCt(std::function<void()> body, Options options) {
   return RunInKernel([&]() {
     SysDispatch(DLL_CREATE, 0, 0, nullptr);
     __OsSetOsInitilized();
-    TASK_ASSERT(ASSERT_TRUE(OsDispatch(DLL_CREATE, 0, 0, reinterpret_cast<void*>(&_WmSendTimerEventCallback))));
-    TASK_ASSERT(ASSERT_NE(OsCreateTaskEx("TestMain", 10050, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN, 0, nullptr),
-                          INVALID_HOBJ));
+    TASK_ASSERT(ASSERT_TRUE(
+        OsDispatch(DLL_CREATE, 0, 0, reinterpret_cast<void*>(&_WmSendTimerEventCallback))));
+    TASK_ASSERT(ASSERT_NE(
+        OsCreateTaskEx("TestMain", 10050, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN, 0, nullptr),
+        INVALID_HOBJ));
     TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
     TASK_ASSERT(ASSERT_TRUE(EmDispatch(DLL_CREATE, 0, 0, nullptr)));
     _SysSetDllSbResolver(NoOwnData);
@@ -301,11 +369,13 @@ KnStopReason RunCt(std::function<void()> body, Options options) {
     // The factory files under "/SystemFS" are laid down by the tests as the
     // factory image would hold them.
     bSystemFsWriteProtection = FALSE;
-    for (const char* d : {"/DB2", "/Registry", "/User", "/User/Ct", "/SystemFS", "/SystemFS/User", "/SystemFS/User/Ct"})
+    for (const char* d : {"/DB2", "/Registry", "/User", "/User/Ct", "/SystemFS", "/SystemFS/User",
+                          "/SystemFS/User/Ct"})
       TASK_ASSERT(ASSERT_TRUE(FmCreateDir(d)) << d << std::hex << " " << SysGetLastError());
     TASK_ASSERT(ASSERT_TRUE(_Db2MgrBindPlatform()));
     TASK_ASSERT(ASSERT_EQ(1, Db2Dispatch(DLL_CREATE, 0, 0, nullptr)));
-    HEventHandler eh = WmCreateEventHandler("CtTest", nullptr, kMap, INVALID_HOBJ, EM_EH_CREATE_START);
+    HEventHandler eh =
+        WmCreateEventHandler("CtTest", nullptr, kMap, INVALID_HOBJ, EM_EH_CREATE_START);
     TASK_ASSERT(ASSERT_NE(eh, INVALID_HOBJ));
     // The test body runs as the handler's work, as the service's calls run
     // in the platform's main task: its timers belong to that handler.
@@ -380,7 +450,8 @@ bool ExportDatabase(const std::string& hostPath) {
   bool ok = f != nullptr;
   char buf[4096];
   UINT32 got = 0;
-  while (ok && FmReadFile(h, buf, sizeof buf, &got) && got > 0) ok = std::fwrite(buf, 1, got, f) == got;
+  while (ok && FmReadFile(h, buf, sizeof buf, &got) && got > 0)
+    ok = std::fwrite(buf, 1, got, f) == got;
   if (f != nullptr) std::fclose(f);
   FmCloseFile(h);
   return ok;

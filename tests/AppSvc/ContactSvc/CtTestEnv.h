@@ -12,6 +12,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,11 +38,11 @@ struct SimStub {
   std::vector<Request> requests;
   std::vector<std::pair<int, int>> events;
   int loads = 0, restores = 0;
-  int cardType = 0;             // 0 GSM, 1 USIM
-  BOOL accessible = TRUE;       // ADN and FDN reachable
+  int cardType = 0;        // 0 GSM, 1 USIM
+  BOOL accessible = TRUE;  // ADN and FDN reachable
   BOOL fdnMode = FALSE;
   BOOL enabledAdn = TRUE, enabledFdn = FALSE;
-  int accept = 1;               // answer of every request
+  int accept = 1;  // answer of every request
   int loadingStatus = CT_LOAD_MEMORY_SUCCESS;
   int freeGroup = 0;
 
@@ -65,6 +67,27 @@ struct NeighbourStub {
   BOOL annivLinked = FALSE;
   int annivIndex = 7;
   BOOL smlReady = FALSE;
+  // The image library: pictures it can read, by path; decodes made and
+  // bitmaps not released yet.
+  struct Image {
+    int codec;
+    UINT32 width, height;
+    bool decodes;
+    bool chromakey;
+  };
+  std::map<std::string, Image> images;
+  struct Decode {
+    std::string file;
+    int width, height, output;
+  };
+  std::vector<Decode> decodes;
+  int liveBitmaps = 0;
+  // The media service: save folder by extension (upper case; "" for any
+  // other), the file count it reports, and paths it counts as taken
+  // besides the files that exist.
+  std::map<std::string, std::string> saveFolders;
+  int folderCount = 0;
+  std::set<std::string> takenPaths;
   void Install();
 };
 NeighbourStub& Neighbours();

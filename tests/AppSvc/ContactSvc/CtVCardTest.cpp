@@ -105,7 +105,8 @@ TEST(CtVCard, NumberTypesOrderAndNamesFromN) {
 TEST(CtVCard, CharsetsAndInvalidDates) {
   RunCt([]() {
     CtRecord r;
-    TASK_ASSERT(ASSERT_TRUE(CtConvertVCard2Record("BEGIN:VCARD\r\nN:\xFC;x\r\nBDAY:1899-12-31\r\nREV:19\r\nEND:VCARD\r\n", &r)));
+    TASK_ASSERT(ASSERT_TRUE(CtConvertVCard2Record(
+        "BEGIN:VCARD\r\nN:\xFC;x\r\nBDAY:1899-12-31\r\nREV:19\r\nEND:VCARD\r\n", &r)));
     EXPECT_STREQ("\xC3\xBC", r.szLastName);
     EXPECT_EQ(0, r.birthInfo.year);
     EXPECT_EQ(0u, r.saveTime);
@@ -126,7 +127,8 @@ TEST(CtVCard, BackupRestoreAndTheOneCardFileTest) {
     TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&b)));
     TASK_ASSERT(ASSERT_TRUE(CtConvertAllRecordToBackupVcardPhone(&text)));
     std::string backup(text);
-    EXPECT_EQ(0u, backup.find("BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:No=20My=20NameCard\r\n"))
+    EXPECT_EQ(0u, backup.find("BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=UTF-8;ENCODING=QUOTED-"
+                              "PRINTABLE:No=20My=20NameCard\r\n"))
         << backup;
     EXPECT_NE(std::string::npos, backup.find("Alpha"));
     EXPECT_EQ(std::string::npos, backup.find("UID"));

@@ -24,7 +24,8 @@ void AddNames(std::initializer_list<const char*> names) {
 }
 
 HObj AllContacts(int winsize) {
-  return CtDbRsViewCreate("contact", "contact_idx2", "sdisplay_name, devtype", "sdisplay_name > n''", 0, winsize, TRUE);
+  return CtDbRsViewCreate("contact", "contact_idx2", "sdisplay_name, devtype",
+                          "sdisplay_name > n''", 0, winsize, TRUE);
 }
 
 TEST(CtView, KeysFollowTheNameOrderAndWindowsReadFromTheCursor) {
@@ -74,7 +75,8 @@ TEST(CtView, LastNameOrderChangesTheOrderAndGroupViewsFollowTheirIndex) {
 TEST(CtView, FiftyFirstViewIsRefusedUntilOneIsDestroyed) {
   RunCt([]() {
     std::vector<HObj> views;
-    for (int k = 0; k < CT_RSVIEW_MAX; k++) views.push_back(CtDbRsViewCreate("speeddial", nullptr, nullptr, nullptr, 0, 1, FALSE));
+    for (int k = 0; k < CT_RSVIEW_MAX; k++)
+      views.push_back(CtDbRsViewCreate("speeddial", nullptr, nullptr, nullptr, 0, 1, FALSE));
     for (HObj h : views) EXPECT_NE(INVALID_HOBJ, h);
     capture::ExpectReports(ASSERTION_ASSERT, "hRsv!=INVALID_HOBJ");
     EXPECT_EQ(INVALID_HOBJ, CtDbRsViewCreate("speeddial", nullptr, nullptr, nullptr, 0, 1, FALSE));
@@ -109,7 +111,8 @@ TEST(CtView, DeleteThroughTheViewCallsBackAndReloadShrinks) {
     CtRecord recs[2];
     EXPECT_EQ(2, CtDbRsViewGetRecords(h, recs, 2));
     static CtDbOpRet got = CT_DB_OP_NONE;
-    EXPECT_TRUE(CtDbRsViewDeleteRecordEx(h, 1, [](HObj, int, CtDbOpRet r) { got = r; }, 5));
+    EXPECT_TRUE(CtDbRsViewDeleteRecordEx(
+        h, 1, [](HObj, int, CtDbOpRet r) { got = r; }, 5));
     EXPECT_EQ(CT_DB_OP_SUCCESS, got);
     EXPECT_TRUE(CtDbRsViewSeekCursor(h, 0, 1));
     EXPECT_TRUE(CtDbRsViewReload(h));

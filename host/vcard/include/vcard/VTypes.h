@@ -107,8 +107,8 @@ constexpr int VCARD_TYPE_BBS = 0x1, VCARD_TYPE_CAR = 0x2, VCARD_TYPE_DOM = 0x4,
               VCARD_TYPE_PARCEL = 0x1000, VCARD_TYPE_POSTAL = 0x2000, VCARD_TYPE_X400 = 0x4000,
               VCARD_TYPE_ATTMAIL = 0x8000, VCARD_TYPE_PAGER = 0x10000, VCARD_TYPE_GIF = 0x20000,
               VCARD_TYPE_JPEG = 0x40000, VCARD_TYPE_PCS = 0x80000, VCARD_TYPE_BMP = 0x100000,
-              VCARD_TYPE_WAVE = 0x200000, VCARD_TYPE_PREF = 0x400000,
-              VCARD_TYPE_VIDEO = 0x800000, VCARD_TYPE_VOICE = 0x1000000;
+              VCARD_TYPE_WAVE = 0x200000, VCARD_TYPE_PREF = 0x400000, VCARD_TYPE_VIDEO = 0x800000,
+              VCARD_TYPE_VOICE = 0x1000000;
 
 // The first tree of the chain of a text, NULL when it holds no card or
 // memory runs out. The text is not changed.

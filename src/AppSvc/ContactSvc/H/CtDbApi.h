@@ -23,9 +23,15 @@ typedef void (*CtDbNotifyCallback)(void* pUserData, CtDbOpRet result);
 typedef BOOL (*CtDbSdNotifyCallback)(int slot);
 typedef BOOL (*CtDeleteAllCallback)(BOOL b, CtDbOpRet result);
 
-enum CtAnnivInputType : INT8 { CT_ANNIV_INPUT_NAME = 0, CT_ANNIV_INPUT_BIRTHDAY, CT_ANNIV_INPUT_BOTH };
+enum CtAnnivInputType : INT8 {
+  CT_ANNIV_INPUT_NAME = 0,
+  CT_ANNIV_INPUT_BIRTHDAY,
+  CT_ANNIV_INPUT_BOTH
+};
 enum CtAnnivManipulateContactType : int {
-  CT_ANNIV_NONE = -1, CT_ANNIV_UPDATE_RECORD = 0, CT_ANNIV_DELETE_RECORD = 1,
+  CT_ANNIV_NONE = -1,
+  CT_ANNIV_UPDATE_RECORD = 0,
+  CT_ANNIV_DELETE_RECORD = 1,
   CT_ANNIV_DELETE_ALL_RECORD = 2,
 };
 struct CtAnnivInfo {
@@ -39,7 +45,9 @@ struct CtAnnivInfo {
 typedef BOOL (*CtAnnivCallback)(CtAnnivManipulateContactType type, CtAnnivInfo* pInfo);
 
 enum CtVistoActionType : int {
-  CT_VISTO_ACTION_CONTACT_CREATE = 0, CT_VISTO_ACTION_CONTACT_UPDATE, CT_VISTO_ACTION_CONTACT_DELETE,
+  CT_VISTO_ACTION_CONTACT_CREATE = 0,
+  CT_VISTO_ACTION_CONTACT_UPDATE,
+  CT_VISTO_ACTION_CONTACT_DELETE,
 };
 typedef BOOL (*CtVistoCallback)(CtVistoActionType action, int index);
 
@@ -117,14 +125,16 @@ int CtDbCtGetPhoneNumberCnt(CtViewStorage storage);
 BOOL CtDbGetPhonebookCnt(CtDeviceType device, char* phonebookCnt);
 CtSearchedNumberInfo* CtGetSearchedNumberInfoSet(const char* partialNumber, int* count);
 
-// ---- Copy and move ---------------------------------------------------------------------------------
+// ---- Copy and move
+// ---------------------------------------------------------------------------------
 BOOL CtDbCtCopyPhone2Sim(int* keys, int count, CtRecordType source, CtRecordType target);
 BOOL CtDbCtCopySim2Phone(int* keys, int count);
 BOOL CtDbCtCopyFDN2Phone(int* keys, int count);
 BOOL CtDbCtMoveSim2Phone(int* keys, int count);
 BOOL CtDbCtMoveFDN2Phone(int* keys, int count);
 
-// ---- SIM rows and phone lines ---------------------------------------------------------------------
+// ---- SIM rows and phone lines
+// ---------------------------------------------------------------------
 BOOL CtDbCtAddSim(CtRecord* pRecord);
 BOOL _CtDbCtAddAdnInUsimRecords(int* pSimIndexes, int count);
 BOOL CtDbCtUpdateSim(int key, CtRecordType recordType, CtRecord* pRecord);
@@ -137,15 +147,17 @@ BOOL CtDbCtIsRecordEmptyAndQsRemoveDataEx(int key, int recordType);
 constexpr int CT_PHONELINE_ROW_SIZE = 76;
 constexpr int CT_ROW_IMAGE_SIZE = 10240;
 
-// ---- Media file references -------------------------------------------------------------------------
+// ---- Media file references
+// -------------------------------------------------------------------------
 BOOL CtDbChangeFileName(const char* pszOldFileName, const char* pszNewFileName);
 BOOL CtDbResetFileName(const char* pszOldFileName);
 BOOL CtDbChangeFolderName(const char* pszOldFolderName, const char* pszNewFolderName);
 int CtDbGetFileCountInFolder(const char* szFolderName);
 
-// ---- Sorted, name-card and phonebook-export lists --------------------------------------------------------
-// szQuery of the two caller's-statement lists is the SQL layer's format
-// text: a statement holding a conversion other than "%%" is refused.
+// ---- Sorted, name-card and phonebook-export lists
+// -------------------------------------------------------- szQuery of the two caller's-statement
+// lists is the SQL layer's format text: a statement holding a conversion other than "%%" is
+// refused.
 int CtDbCtGetSortedNameList(CtViewStorage view, CtListSortBy sortBy, CtSortedInfo* pList);
 BOOL CtDbCtGetListDBIndex(const char* szQuery, int* pList);
 BOOL CtDbCtGetNameCardList(const char* szQuery, CtCheckedIndex* pList);
@@ -153,13 +165,15 @@ int CtGetSameNameCnt(const char* szName, CtSearchFieldType fieldType);
 BOOL CtGetSearchedNameInfoSet(const char* szName, CtSearchFieldType fieldType, CtRecord* pRecords);
 BOOL CtDbCtGetFullCtList4PBAP(CtViewStorage view, CtListSortBy sortBy);
 
-// ---- Media-linked, birthday and widget queries -----------------------------------------------------------
+// ---- Media-linked, birthday and widget queries
+// -----------------------------------------------------------
 BOOL CtDbGetCtRecordWithImageFile(int key, const char* pszFilePath, CtRecord* pRecord);
 BOOL CtDbGetCtRecordWithRingtoneFile(int key, const char* pszFilePath, CtRecord* pRecord);
 BOOL CtDbGetCtRecordWithMsgtoneFile(int key, const char* pszFilePath, CtRecord* pRecord);
 BOOL CtDbGetCtRecordWithVibrationFile(int key, const char* pszFilePath, CtRecord* pRecord);
 BOOL CtDbGetGroupRecordWithImageFile(int key, const char* pszFilePath, CtGroupRecord* pGrpRecord);
-BOOL CtDbGetGroupRecordWithRingtoneFile(int key, const char* pszFilePath, CtGroupRecord* pGrpRecord);
+BOOL CtDbGetGroupRecordWithRingtoneFile(int key, const char* pszFilePath,
+                                        CtGroupRecord* pGrpRecord);
 int CtDbGetImageCount(const char* szFileName);
 int CtDbGetRingtoneCount(const char* szFileName);
 int CtDbGetMsgtoneCount(const char* szFileName);
@@ -171,7 +185,8 @@ int CtDbGetNTouchTopNCount(CtTopNMemberInfo* pInfo);
 BOOL CtDbSetMostContactedCount(HObj hSrcEventHandler, CtContactedType ctContactedType,
                                CtContactedDataType ctContactedDataType, const char* pUsedInfo);
 
-// ---- Speed dial ---------------------------------------------------------------------------------------
+// ---- Speed dial
+// ---------------------------------------------------------------------------------------
 BOOL CtDbSdAddRecord(int id, int deviceType, int cid, int phIdx);
 BOOL CtDbSdUpdateRecord(int key, int deviceType, int cid, int phIdx);
 BOOL CtDbSdUpdate(int key, CtSpeedDialRecord* pUpdateRec);
@@ -192,7 +207,8 @@ BOOL CtDbSdIsSame(int id, int deviceType, int cid, int unused);
 int CtDbSdGetNextRecord(CtSpeedDialRecord* pRecord);
 BOOL CtDbRegisterGestureInfoCallback(CtDbSdNotifyCallback callback);
 
-// ---- Groups -----------------------------------------------------------------------------------------
+// ---- Groups
+// -----------------------------------------------------------------------------------------
 BOOL CtDbGrpDefault();
 BOOL CtDbGrpDefaultTranslate();
 BOOL CtDbGrpAdd(CtGroupRecord* pGroup);
@@ -211,7 +227,8 @@ BOOL CtDbGrpAddSim(CtGroupRecord* pGroup);
 BOOL CtDbGrpUpdateSim(CtGroupRecord* pGroup);
 BOOL CtDbGrpDeleteSim(CtGroupRecord* pGroup);
 
-// ---- Group membership ------------------------------------------------------------------------------
+// ---- Group membership
+// ------------------------------------------------------------------------------
 constexpr UINT8 CT_MARK_JOIN = 1, CT_MARK_LEAVE = 16, CT_MARK_STAY = 17;
 BOOL CtDbGrpChangeCtMemberEx(int key, CtDeviceType devtype, const UINT8* marks,
                              CtDbNotifyCallback callback, void* pUserData);
@@ -226,7 +243,8 @@ BOOL CtDbGrpIsCtMember(int cid, int key, CtDeviceType devtype);
 BOOL CtDbGrpUpdateCtMemberSim(int key, int cid, const int* bJoinGroup);
 BOOL CtDbGrpDeleteCtMemberSim(int cid, const int* bJoinGroup);
 
-// ---- Query utilities --------------------------------------------------------------------------------
+// ---- Query utilities
+// --------------------------------------------------------------------------------
 int CtDbCtGetReadOnlyCount(CtViewStorage view);
 int CtDbCtGetCntOfSimilarName(CtViewStorage view, const char* szName);
 BOOL CtDbGetRecordCountByPhoneNumber(const char* pszPhoneNumber, int* pCount);
@@ -241,18 +259,22 @@ BOOL CtDbCtUnfillSimUsedIdx(char* pCheck);
 BOOL CtDbCtFillSimilarNameIdx(char* pCheck, const char* pszName, CtDeviceType type);
 BOOL CtDbCtSetUsedIndexPerGroup(int devtype, int groupIndex, char* pCheck);
 int CtDbCtCheckAllPhoneRecord(CtCheckedIndex* pCheckedArray, int count, BOOL bUsed);
-BOOL CtDbCtCheckAllSimRecord(CtCheckedIndex* pCheckedArray, int count, BOOL bUsed, CtRecordType type);
-int CtDbCtGetRecordInPhoneLine(CtViewStorage view, int position, CtRecord* pRecord, char szNumber[42]);
+BOOL CtDbCtCheckAllSimRecord(CtCheckedIndex* pCheckedArray, int count, BOOL bUsed,
+                             CtRecordType type);
+int CtDbCtGetRecordInPhoneLine(CtViewStorage view, int position, CtRecord* pRecord,
+                               char szNumber[42]);
 int CtDbGetKeyValueByUniqueID(UINT32 uid);
 UINT32 CtDbGetUniqueIDByKeyValue(int key);
 
-// ---- Conversions and record helpers -----------------------------------------------------------------
+// ---- Conversions and record helpers
+// -----------------------------------------------------------------
 BOOL CtDbInitCtRecord(CtRecord* pRecord);
 BOOL CtDbUtilHandleNoName(WCHAR* szSortName);
 void CtDbSetDefaultIndexHasOne(CtRecord* pCtRecord);
 int CtConvertSimType2PhoneType(const char* szLabel);
 
-// ---- Index characters and pinyin ----------------------------------------------------------------------
+// ---- Index characters and pinyin
+// ----------------------------------------------------------------------
 struct ChineseToPinyinSpell {
   WCHAR code;
   const char* spell;
@@ -268,33 +290,59 @@ void CtDbUtilConvertPCode2LowerPinyinSpell(WCHAR* szDest, int destSize, const WC
 int CtIsVietnamese(int ch);
 void CtDbUtilConvertVietnamese2Alphabet(WCHAR* szDest, const WCHAR* szSrc, int count);
 BOOL CtDbGetQuickViewDimList(char* szResult, const char* szBase, CtDeviceType type, int groupIndex);
+// The caller's statement lists the first characters of the view's names.
+// 8-bit strip: the dimmed entries; UCS-2 strip: the entries with contacts
+// and, in pFirstRows, the first row of each (1: digit entry, k + 2: letter k).
+BOOL CtDbCtGetQuickViewDimCharacter(const char* szQuery, char* szResult, const char* szBase,
+                                    HObj hRsView);
+BOOL CtDbCtGetQuickViewDimCharMultiLang(const char* szQuery, WCHAR* szResult, int* pFirstRows,
+                                        const WCHAR* szBase, HObj hRsView);
 
-// ---- Duplicates ---------------------------------------------------------------------------------------
+// ---- Duplicates
+// ---------------------------------------------------------------------------------------
 BOOL CtDbCtCheckDuplicate(CtRecord* pCtRecord);
 BOOL CtDbCtCheckDuplicateNumber(CtRecord* pCtRecord, CtRecord* pOutRecord, int mode);
 CtRecord* CtDbCtCheckDuplicateAndGetRecord(int key, CtRecordType srcType, CtRecordType dstType);
 BOOL CtDbCtCheckCorrectNumber(int key, CtRecordType type);
+// The same-contact rule of the copy check.
+BOOL __CtDbCtIsSameRecord(CtRecord* pRecord1, CtRecord* pRecord2);
 
-// ---- Bulk operations ------------------------------------------------------------------------------------
+// ---- Bulk operations
+// ------------------------------------------------------------------------------------
 typedef HObj HDB;
 enum CtDbOpState : INT8 {
-  CT_DB_OP_OPENED = 0, CT_DB_OP_FINISHED = 1, CT_DB_OP_PROCESSING = 2, CT_DB_OP_CANCELED = 3,
-  CT_DB_OP_STOPPED = 4, CT_DB_OP_FAIL = 5, CT_DB_OP_CLOSED = 6,
+  CT_DB_OP_OPENED = 0,
+  CT_DB_OP_FINISHED = 1,
+  CT_DB_OP_PROCESSING = 2,
+  CT_DB_OP_CANCELED = 3,
+  CT_DB_OP_STOPPED = 4,
+  CT_DB_OP_FAIL = 5,
+  CT_DB_OP_CLOSED = 6,
 };
 struct CtDbOpStatus {
   CtDbOpState state;
   UINT32 simTrs, phoneTrs, curTrs, totalTrs;
 };
 enum CtDbBlkOpReq : UINT16 {
-  DB_BO_CT_DELETE_ALL = 0, DB_BO_CT_DELETE_PHONE = 1, DB_BO_CT_DELETE_SIM = 2,
-  DB_BO_CT_DELETE_FDN = 3, DB_BO_GRP_DELETE_ALL = 4, DB_BO_COPY_ALL_TO_SIM = 5,
+  DB_BO_CT_DELETE_ALL = 0,
+  DB_BO_CT_DELETE_PHONE = 1,
+  DB_BO_CT_DELETE_SIM = 2,
+  DB_BO_CT_DELETE_FDN = 3,
+  DB_BO_GRP_DELETE_ALL = 4,
+  DB_BO_COPY_ALL_TO_SIM = 5,
   DB_BO_COPY_ALL_TO_PHONE = 6,
-  DB_BO_CT_DELETE_THUMB_SIM = 0x8000, DB_BO_CT_DELETE_THUMB_PHONE = 0x8001,
-  DB_BO_CT_DELETE_THUMB_FDN = 0x8002, DB_BO_COPY_SOME_TO_SIM = 0x8004,
-  DB_BO_COPY_SOME_TO_PHONE = 0x8008, DB_BO_CT_DELETE_SOME_All = 0x8010,
-  DB_BO_COPY_FDN_SOME_TO_SIM = 0x8020, DB_BO_COPY_FDN_SOME_TO_PHONE = 0x8040,
-  DB_BO_MOVE_SOME_TO_SIM = 0x8080, DB_BO_MOVE_SOME_TO_PHONE = 0x8100,
-  DB_BO_MOVE_FDN_SOME_TO_SIM = 0x8400, DB_BO_MOVE_FDN_SOME_TO_PHONE = 0x8800,
+  DB_BO_CT_DELETE_THUMB_SIM = 0x8000,
+  DB_BO_CT_DELETE_THUMB_PHONE = 0x8001,
+  DB_BO_CT_DELETE_THUMB_FDN = 0x8002,
+  DB_BO_COPY_SOME_TO_SIM = 0x8004,
+  DB_BO_COPY_SOME_TO_PHONE = 0x8008,
+  DB_BO_CT_DELETE_SOME_All = 0x8010,
+  DB_BO_COPY_FDN_SOME_TO_SIM = 0x8020,
+  DB_BO_COPY_FDN_SOME_TO_PHONE = 0x8040,
+  DB_BO_MOVE_SOME_TO_SIM = 0x8080,
+  DB_BO_MOVE_SOME_TO_PHONE = 0x8100,
+  DB_BO_MOVE_FDN_SOME_TO_SIM = 0x8400,
+  DB_BO_MOVE_FDN_SOME_TO_PHONE = 0x8800,
 };
 typedef void (*CtDbBlkOpNotifyCallback)(HDB hDb, void* pUserData, CtDbOpStatus* pStatus);
 constexpr int CT_BULKOP_MAX = 3;
@@ -312,6 +360,23 @@ CtDbOpStatus* CtDbBulkOpGetInfo(HDB hDb);
 BOOL CtDbBulkOpHandleClear();
 BOOL CtDbCtMove2Sim(const int* pKeys, int count, CtRecordType srcType, HDB hDb);
 
-// The test-data fill (CtDbGetDummyData, CtDummyRecordStruct,
-// CtDbCtAddDummy, CtDbCtAddFullDummy, CtDbCtAddAutoFullContact) is not
-// built yet; its record type CtDummyData is in CtSvc.h.
+// ---- Test-data fill -----------------------------------------------------------------------------
+// Sample contacts for the applications' test menus (CtDummyData is in
+// CtSvc.h). The phone memory holds at most CT_RECORD_CNT_MAX contacts;
+// every fill stops there.
+constexpr const char* CT_AUTO_FULL_FILE = "/SystemFS/User/Ct/AutoFullContacts.ini";
+// One row image of "contact" (the layout of the kit's row image).
+struct _dbapi_contact {
+  UINT8 image[CT_ROW_IMAGE_SIZE];
+};
+// Copies page index / 10 (truncated toward zero) of the sample table into
+// pTable[0..9]; a page outside 0 to 199 leaves it unchanged. Always TRUE.
+BOOL CtDbGetDummyData(CtDummyData* pTable, int index);
+BOOL CtDummyRecordStruct(int i, CtRecord* pRecord);
+BOOL __CtDummyRecordStruct(int i, CtRecord* pRecord);
+BOOL CtDummyRecordStruct4FullDummy(int start, CtRecord* pRecords, int count);
+BOOL __CtDummyRecordStruct4DBAPI(CtRecord* pRecords, _dbapi_contact* pRows, int count);
+BOOL CtDbCtAddDummy(CtRecord* pRecord);
+BOOL __CtDbCtAddPhoneDummy(CtRecord* pRecord);
+BOOL CtDbCtAddFullDummy();
+BOOL CtDbCtAddAutoFullContact(int count);

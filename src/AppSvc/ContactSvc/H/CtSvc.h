@@ -25,8 +25,8 @@ constexpr int CT_SPEEDDIAL_SLOT_MAX = 17;
 constexpr int CT_GROUP_NAME_LEN_MAX = 20;
 constexpr int CT_NUMBER_INFO_COUNT_MAX = 10;
 constexpr int CT_NTOUCH_BDAY_CNT_MAX = 30, CT_NTOUCH_TOPN_CNT_MAX = 5;
-constexpr int CT_CALLBACK_MAX = 10;  // entries of each change-callback registry
-constexpr UINT32 CT_NO_DATE = 18991231;   // packed date of "no date"
+constexpr int CT_CALLBACK_MAX = 10;      // entries of each change-callback registry
+constexpr UINT32 CT_NO_DATE = 18991231;  // packed date of "no date"
 constexpr UINT32 CT_LAST_DATE = 20301231;
 
 // ---- Enumerations (one byte unless said otherwise) ----------------------------------------
@@ -63,10 +63,21 @@ enum CtEmailType : int { CT_EMAIL_INVALID = -1, CT_EMAIL_PRIVATE = 0, CT_EMAIL_B
 enum CtURLType : int { CT_URL_INVALID = -1, CT_URL_PRIVATE = 0, CT_URL_BUSINESS = 1 };
 enum CtPostalType : int { CT_POSTAL_INVALID = -1, CT_POSTAL_PRIVATE = 0, CT_POSTAL_BUSINESS = 1 };
 enum CtDefaultIndex : int {
-  CT_PHONENUM_0 = 0, CT_PHONENUM_1, CT_PHONENUM_2, CT_PHONENUM_3, CT_PHONENUM_4, CT_PHONENUM_5,
-  CT_PHONENUM_6, CT_PHONENUM_7, CT_PHONENUM_8,
-  CT_EMAIL_0 = 11, CT_EMAIL_1, CT_EMAIL_2, CT_EMAIL_3,
-  CT_POSTADDR_0 = 21, CT_POSTADDR_1 = 22,
+  CT_PHONENUM_0 = 0,
+  CT_PHONENUM_1,
+  CT_PHONENUM_2,
+  CT_PHONENUM_3,
+  CT_PHONENUM_4,
+  CT_PHONENUM_5,
+  CT_PHONENUM_6,
+  CT_PHONENUM_7,
+  CT_PHONENUM_8,
+  CT_EMAIL_0 = 11,
+  CT_EMAIL_1,
+  CT_EMAIL_2,
+  CT_EMAIL_3,
+  CT_POSTADDR_0 = 21,
+  CT_POSTADDR_1 = 22,
 };
 enum NvSiModeToneType : INT8 {
   NV_SI_MODE_TONE_TYPE_MX = 0,
@@ -124,16 +135,39 @@ enum CtSyncState : int {
 enum CtDbGrpType : int { CT_GRP_TYPE_ALL = 0, CT_GRP_TYPE_PHONE = 1, CT_GRP_TYPE_SIM = 2 };
 enum CtSvcStatus : int { CT_SVC_LOADING = 0, CT_SVC_STARTED = 1 };
 enum CtFieldType : int {
-  CT_FIELD_FIRST_NAME = 0, CT_FIELD_LAST_NAME, CT_FIELD_PHONE_MOBILE, CT_FIELD_PHONE_HOME,
-  CT_FIELD_PHONE_WORK, CT_FIELD_PHONE_FAX, CT_FIELD_PHONE_ETC, CT_FIELD_EMAIL, CT_FIELD_HOMEPAGE,
-  CT_FIELD_GROUP_NAME, CT_FIELD_IMAGE, CT_FIELD_RING_TONE, CT_FIELD_MSG_TONE, CT_FIELD_MEMO,
+  CT_FIELD_FIRST_NAME = 0,
+  CT_FIELD_LAST_NAME,
+  CT_FIELD_PHONE_MOBILE,
+  CT_FIELD_PHONE_HOME,
+  CT_FIELD_PHONE_WORK,
+  CT_FIELD_PHONE_FAX,
+  CT_FIELD_PHONE_ETC,
+  CT_FIELD_EMAIL,
+  CT_FIELD_HOMEPAGE,
+  CT_FIELD_GROUP_NAME,
+  CT_FIELD_IMAGE,
+  CT_FIELD_RING_TONE,
+  CT_FIELD_MSG_TONE,
+  CT_FIELD_MEMO,
   CT_FIELD_IMAGE_FOR_FACE_TAGGING,
 };
 enum CtSearchFieldType : int {
-  CT_SEARCH_FULL_NAME = 0, CT_SEARCH_FIRST_NAME, CT_SEARCH_LAST_NAME, CT_SEARCH_ALL_NUMBER,
-  CT_SEARCH_PHONE_MOBILE, CT_SEARCH_PHONE_HOME, CT_SEARCH_PHONE_WORK, CT_SEARCH_PHONE_FAX,
-  CT_SEARCH_PHONE_ETC, CT_SEARCH_EMAIL, CT_SEARCH_HOMEPAGE, CT_SEARCH_GROUP_NAME, CT_SEARCH_IMAGE,
-  CT_SEARCH_RING_TONE, CT_SEARCH_MSG_TONE, CT_SEARCH_MEMO,
+  CT_SEARCH_FULL_NAME = 0,
+  CT_SEARCH_FIRST_NAME,
+  CT_SEARCH_LAST_NAME,
+  CT_SEARCH_ALL_NUMBER,
+  CT_SEARCH_PHONE_MOBILE,
+  CT_SEARCH_PHONE_HOME,
+  CT_SEARCH_PHONE_WORK,
+  CT_SEARCH_PHONE_FAX,
+  CT_SEARCH_PHONE_ETC,
+  CT_SEARCH_EMAIL,
+  CT_SEARCH_HOMEPAGE,
+  CT_SEARCH_GROUP_NAME,
+  CT_SEARCH_IMAGE,
+  CT_SEARCH_RING_TONE,
+  CT_SEARCH_MSG_TONE,
+  CT_SEARCH_MEMO,
 };
 
 // ---- Records ---------------------------------------------------------------------------
@@ -259,13 +293,22 @@ struct CtTopNMemberInfo {
   char szImgPath[769];
 };
 enum CtContactedType : int {
-  CT_CONTACTED_TYPE_NONE = -1, CT_CONTACTED_TYPE_ORIGINATED_CALL, CT_CONTACTED_TYPE_TERMINATED_CALL,
-  CT_CONTACTED_TYPE_MISSED_CALL, CT_CONTACTED_TYPE_SEND_SMS, CT_CONTACTED_TYPE_RECEIVE_SMS,
-  CT_CONTACTED_TYPE_SEND_MMS, CT_CONTACTED_TYPE_RECEIVE_MMS, CT_CONTACTED_TYPE_SEND_EMAIL,
-  CT_CONTACTED_TYPE_RECEIVE_EMAIL, CT_CONTACTED_TYPE_MAX,
+  CT_CONTACTED_TYPE_NONE = -1,
+  CT_CONTACTED_TYPE_ORIGINATED_CALL,
+  CT_CONTACTED_TYPE_TERMINATED_CALL,
+  CT_CONTACTED_TYPE_MISSED_CALL,
+  CT_CONTACTED_TYPE_SEND_SMS,
+  CT_CONTACTED_TYPE_RECEIVE_SMS,
+  CT_CONTACTED_TYPE_SEND_MMS,
+  CT_CONTACTED_TYPE_RECEIVE_MMS,
+  CT_CONTACTED_TYPE_SEND_EMAIL,
+  CT_CONTACTED_TYPE_RECEIVE_EMAIL,
+  CT_CONTACTED_TYPE_MAX,
 };
 enum CtContactedDataType : int {
-  CT_CONTACTED_DATA_TYPE_NONE = -1, CT_CONTACTED_DATA_TYPE_PNUM, CT_CONTACTED_DATA_TYPE_EMAIL,
+  CT_CONTACTED_DATA_TYPE_NONE = -1,
+  CT_CONTACTED_DATA_TYPE_PNUM,
+  CT_CONTACTED_DATA_TYPE_EMAIL,
   CT_CONTACTED_DATA_TYPE_MAX,
 };
 
@@ -276,7 +319,9 @@ struct CtDummyData {
 };
 
 enum CtBackupRestoreOpState : int {
-  CT_BACKUP_RESTORE_NONE = -1, CT_BACKUP_RESTORE_OPENED, CT_BACKUP_RESTORE_SUCCESS,
+  CT_BACKUP_RESTORE_NONE = -1,
+  CT_BACKUP_RESTORE_OPENED,
+  CT_BACKUP_RESTORE_SUCCESS,
   CT_BACKUP_RESTORE_FAIL,
 };
 
@@ -313,7 +358,8 @@ struct ECtSvc {
   BOOL (*CtSimCheckCphsInfoNumSupportted)();
   BOOL (*CtStartSync)();
   BOOL (*CtEndSync)();
-  BOOL (*CtRegisterSyncCallback)(BOOL (*)(CtSyncState, BOOL), BOOL (*)(int, void*, CtSyncRecordState));
+  BOOL (*CtRegisterSyncCallback)
+  (BOOL (*)(CtSyncState, BOOL), BOOL (*)(int, void*, CtSyncRecordState));
   void* reserved2[6];
   UINT32 (*CtDateToDays)(const TmDate* pDate);
   BOOL (*CtDaysToDate)(UINT32 days, TmDate* pDate);
@@ -337,13 +383,16 @@ BOOL CtSvcStop();
 BOOL CtSvcStartMSISDN();
 BOOL CtSvcLoadMSISDN();
 extern UINT32 gCtInitializeTime;
+struct WmEventHandler;
+// The service's event-handler description (name "CtSvc", state, event map).
+WmEventHandler* CtSvcGetInstance();
 
 // ---- Change callbacks and synchronisation slots ----------------------------------------
 typedef BOOL (*CtSyncCtInfoWithAppsCallback)(const CtRecord* pRecord, const CtRecord* pOther,
-                                              CtManipulateType type);
+                                             CtManipulateType type);
 typedef BOOL (*CtSyncSdInfoWithBuddyCallback)(const CtSpeedDialRecord* pRecord,
-                                               const CtSpeedDialRecord* pOther,
-                                               CtSpeedDialManipulateType type);
+                                              const CtSpeedDialRecord* pOther,
+                                              CtSpeedDialManipulateType type);
 typedef BOOL (*CtSyncStateCallback)(CtSyncState state, BOOL param);
 typedef BOOL (*CtSyncResultCallback)(int index, void* pRecord, CtSyncRecordState state);
 
@@ -419,6 +468,45 @@ UINT32 CtDateToDays(const TmDate* pDate);
 BOOL CtDaysToDate(UINT32 days, TmDate* pDate);
 BOOL CtGetDateAfterNDays(const TmDate* pDate, TmDate* pResult, int nDays);
 BOOL CtCompareDate(const TmDate* pDate1, const TmDate* pDate2);
+
+// ---- Caller pictures, share-picture cache, motion dial ------------------------------------
+// Bitmaps are the window system's (released with its _WmFreeBitmap).
+struct tagWMBITMAP;
+typedef tagWMBITMAP WmBitmap;
+constexpr UINT32 CT_CALLER_ID_SIZE_MAX = 3264 * 2448;  // bytes of a caller-picture file
+constexpr UINT32 CT_CALLER_ID_GIF_SIZE_MAX = 1310720;  // bytes of a GIF caller picture
+constexpr int CT_CALLER_ID_TRIAL_W = 128, CT_CALLER_ID_TRIAL_H = 84;  // trial decode
+constexpr int CT_MOTION_DIAL_PICTURE_SIZE = 165;
+constexpr int CT_MEDIA_FOLDER_FULL = 999;  // files of a full media folder
+constexpr int CT_FILE_PATH_MAX = 256;
+
+struct Ct2PictMsg {
+  char szName[151];
+  char szAddr[301];
+};
+struct CtMotionDialInfo {
+  char szName[151];
+  char szNumber[42];
+  WmBitmap* pCtCallerID;  // owned by the caller
+  int iCtDbindex;
+  int iCtPhoneindex;
+  int iStorage;  // 0 phone contact, 1 a record held on the SIM
+};
+
+BOOL CtSvcGetAvailbleCallerID(const char* szFileName);
+WmBitmap* CtSvcGetThumbNailBitmap(const char* szFileName, int width, int height);
+BOOL __CtSvcContactFlashIsSWFExt(const char* szFileName);
+BOOL CtIsFileFull(const char* szFileName);
+// pszDestFilePathName holds CT_FILE_PATH_MAX bytes.
+BOOL CtSvcGetFilePathName4PhoneMemory(const char* pszSrcFilePathName, char* pszDestFilePathName);
+BOOL CtSvcSetContact2SharePicture(const Ct2PictMsg* pRecord);
+BOOL CtSvcGetCachedContact2SharePicture(Ct2PictMsg* pRecord);
+BOOL CtSvcConvert2MotionDial(CtRecord record, int iSelectedPhoneNumberIndex,
+                             CtMotionDialInfo* pInfo);
+BOOL CtDbGetMotionDilaInfo(CtMotionDialInfo* pMotionDialInfo);
+// Quick-search hooks: TRUE while the SIM phonebook is loaded.
+BOOL CtSvcDeleteAllAdnRecordInQsData();
+BOOL CtSvcAddAdnRecords2QsData();
 
 // ---- Widgets -------------------------------------------------------------------------------
 BOOL CtSvcResetNTouchBirthdayWidget();

@@ -2,8 +2,8 @@
 // file manager, the registry, the NV items, the phone status and the SQL
 // layer: the SIM phonebook (its record, cache and requests), the SIM and
 // Bluetooth devices, the string resources, the organizer, the SyncML and
-// exchange-synchronisation change logs, the call log and the widget
-// player.
+// exchange-synchronisation change logs, the call log, the widget player,
+// the image library and the media service.
 //
 // They reach the contacts database through two tables of functions that
 // their owners register (CtSimSetPhonebookOps, CtSvcSetNeighbourOps). The
@@ -20,7 +20,13 @@
 #include "CtSvc.h"
 
 // ---- SIM phonebook (subsystem 16) ------------------------------------------------------------
-enum CtSimFile : int { CT_SIM_ADN = 0, CT_SIM_FDN = 1, CT_SIM_SDN = 2, CT_SIM_MSISDN = 3, CT_SIM_FILE_MAX = 4 };
+enum CtSimFile : int {
+  CT_SIM_ADN = 0,
+  CT_SIM_FDN = 1,
+  CT_SIM_SDN = 2,
+  CT_SIM_MSISDN = 3,
+  CT_SIM_FILE_MAX = 4
+};
 enum CtSimStatusType : int {
   CT_SIM_STATUS_NONE = 0,
   CT_SIM_STATUS_MAX_RECORD_CNT = 2,
@@ -97,25 +103,25 @@ struct CtSimGroupNameRecord {
 };
 
 struct CtSimPhonebookOps {
-  CtSimState* (*GetStateInfo)();                                  // NULL
-  BOOL (*GetRecord)(int fileId, int index, CtSimRecord* out);     // FALSE
+  CtSimState* (*GetStateInfo)();                                          // NULL
+  BOOL (*GetRecord)(int fileId, int index, CtSimRecord* out);             // FALSE
   void (*FillSimRecord)(CtSimRecord* out, const CtRecord* r, int index);  // cleared record
   void (*ReplaceRecord)(CtSimRecord* out, const CtRecord* r, int index);  // cleared record
-  int (*Request)(int command, int index, void* data);             // 0: not accepted
-  int (*EventHandler)(int event, int index);                      // 0
-  BOOL (*LoadData)();                                             // FALSE
-  BOOL (*Close)();                                                // TRUE
-  BOOL (*IsEnabled)(int file);                                    // FALSE
-  BOOL (*IsFdnMode)();                                            // FALSE
-  BOOL (*IsAccessableAlways)(int fileId);                         // FALSE
-  int (*GetCardType)();                                           // 0
-  int (*GetSimLoadingStatus)();                                   // CT_LOAD_SIM_MEMORY_FAIL
-  int (*GetStatusType)(int type);                                 // 0
-  int (*GetFreeIndex)(int fileId);                                // -1
-  int (*GetFirstGrpIdx)();                                        // -1
-  BOOL (*ExistCtRecord)(int fileId, int index);                   // FALSE
-  BOOL (*GetPhoneTypeInfo)(int index, char label[256]);           // FALSE, empty label
-  void (*RestoreAdnRecords2DB)();                                 // nothing
+  int (*Request)(int command, int index, void* data);                     // 0: not accepted
+  int (*EventHandler)(int event, int index);                              // 0
+  BOOL (*LoadData)();                                                     // FALSE
+  BOOL (*Close)();                                                        // TRUE
+  BOOL (*IsEnabled)(int file);                                            // FALSE
+  BOOL (*IsFdnMode)();                                                    // FALSE
+  BOOL (*IsAccessableAlways)(int fileId);                                 // FALSE
+  int (*GetCardType)();                                                   // 0
+  int (*GetSimLoadingStatus)();                                           // CT_LOAD_SIM_MEMORY_FAIL
+  int (*GetStatusType)(int type);                                         // 0
+  int (*GetFreeIndex)(int fileId);                                        // -1
+  int (*GetFirstGrpIdx)();                                                // -1
+  BOOL (*ExistCtRecord)(int fileId, int index);                           // FALSE
+  BOOL (*GetPhoneTypeInfo)(int index, char label[256]);                   // FALSE, empty label
+  void (*RestoreAdnRecords2DB)();                                         // nothing
 };
 void CtSimSetPhonebookOps(const CtSimPhonebookOps* ops);
 
@@ -157,29 +163,88 @@ struct SimImsiInfo {
   char ext_msin[12];
 };
 constexpr int BLUETOOTH_OPT_PHONEBOOK_INITIALIZED = 22;
+// The record that the Bluetooth print profile sends for a contact.
+enum BPPCtPhoneType : INT8 {
+  BPP_CT_PHONE_INVALID = -1,
+  BPP_CT_PHONE_MOBILE = 0,
+  BPP_CT_PHONE_MOBILE2 = 1,
+  BPP_CT_PHONE_HOME = 2,
+  BPP_CT_PHONE_WORK = 3,
+  BPP_CT_PHONE_FAX = 4,
+  BPP_CT_PHONE_ETC = 5,
+  BPP_CT_PHONE_SIM = 6,
+};
+struct BPPCtAppEventInfo {
+  char szEMail[CT_EMAIL_COUNT_MAX][301];
+  struct {
+    char szNumber[41];
+    INT8 phoneType;  // a BPPCtPhoneType
+  } phoneInfo[CT_PHONE_COUNT_MAX];
+  char szFirstName[151];
+  char szLastName[151];
+  char szMemo[301];
+  char szImage[257];
+};
+// Fills the print record from a contact; pCtPrintViaBT, or NULL for a
+// missing argument.
+BPPCtAppEventInfo* CtPrintViaBTInfo(BPPCtAppEventInfo* pCtPrintViaBT, const CtRecord* pRecord);
+// The image library's codec kinds, output forms and picture size, as far as
+// the contacts service uses them.
+enum ImgCodecType : int {
+  IMG_CODEC_NONE = 0,
+  IMG_CODEC_JPEG = 1,
+  IMG_CODEC_PNG = 2,
+  IMG_CODEC_GIF = 3,
+  IMG_CODEC_BMP = 4
+};
+enum ImgOutputType : int {
+  IMG_RGB_OUTPUT = 0,
+  IMG_RGB_565_OUTPUT_AND_ROTATE = 1,
+  IMG_BGRA_8888_OUTPUT_AND_ROTATE = 2,
+};
+struct ImgInfo {
+  UINT32 width;
+  UINT32 height;
+};
 enum ClogStorageType : int { CLOG_STORAGE_PHONE = 0, CLOG_STORAGE_ADN = 1 };
 
 struct CtSvcNeighbourOps {
-  int (*SimGetIccidInfo)(void* iccid);                             // 0: no SIM device context
-  const SimImsiInfo* (*SimGetImsiInfo)();                          // an invalid record
+  int (*SimGetIccidInfo)(void* iccid);                                  // 0: no SIM device context
+  const SimImsiInfo* (*SimGetImsiInfo)();                               // an invalid record
   BOOL (*BluetoothSetDeviceConfig)(int device, int option, int value);  // FALSE
-  const WCHAR* (*RsrcLoadString)(int id);                          // NULL
+  const WCHAR* (*RsrcLoadString)(int id);                               // NULL
   BOOL (*OrgIsAnnivRecordLinkedWithContact)(int contactIndex, int* annivIndex, BOOL* linked);
-  int (*smlTaskGetIsSyncTaskInit)();                               // 0: not initialised
-  int (*smlupdateLoadMapTable)();                                  // -1
+  int (*smlTaskGetIsSyncTaskInit)();  // 0: not initialised
+  int (*smlupdateLoadMapTable)();     // -1
   void (*smlupdateNotifyAddItem)(int db, int item, int mode, int x);
   void (*smlupdateNotifyReplaceItem)(int db, int item, int mode, int x);
   void (*smlupdateNotifyDeleteItem)(int db, int item, int mode, int x);
   void (*smlupdateNotifyDeleteAllItem)(int db, int mode);
   void (*smlupdateSaveMapTable)();
   void (*smlSendMessage)(int msg, int a, int b);
-  int (*AS_CtSvc_DeviceAdd)(int key);                              // 0: failed
+  int (*AS_CtSvc_DeviceAdd)(int key);  // 0: failed
   int (*AS_CtSvc_DeviceUpdate)(int key);
   int (*AS_CtSvc_DeviceDelete)(int key, int x);
   int (*AS_CtSvc_DeviceMarkDeleteAll)();
   int (*AS_CtSvc_Cleanup)();
   void (*ClogDeleteAllCallLogNameByStorage)(int storage);
   BOOL (*SvcUnityPlayerSendEventEx)(const char* eventName, const void* pParams, int x);  // FALSE
+  // Image library: the codec of a file, its picture size, a decode scaled
+  // into a new bitmap of the window system (released by FreeBitmap, the
+  // window system's _WmFreeBitmap), and whether the picture has a
+  // transparent colour.
+  int (*ImgGetFileCodecType)(const char* file);                            // IMG_CODEC_NONE
+  BOOL (*ImgGetImageInfo)(const char* file, int* pCodec, ImgInfo* pInfo);  // FALSE
+  BOOL (*ImgGetScaledImageFileEx)
+  (const char* file, WmBitmap** ppBitmap, int width, int height, int output,
+   int flags);                                      // FALSE, no bitmap
+  int (*ImgHasValueOfChromakey)(const char* file);  // 0
+  BOOL (*FreeBitmap)(WmBitmap* pBitmap);            // FALSE
+  // Media service: the save folder of a kind of file, the file count of a
+  // folder, and whether a path is already taken in the media store.
+  const char* (*MxCfgSvcGetSavePathByFile)(const char* file, int x);   // NULL: no folder
+  int (*MxSvcFsGetContentsCntByPathForFullCheck)(const char* folder);  // 0
+  BOOL (*MxSvcFsIsDuplicatedFile)(const char* path);                   // FALSE
 };
 void CtSvcSetNeighbourOps(const CtSvcNeighbourOps* ops);
 
@@ -202,4 +267,17 @@ int AS_CtSvc_DeviceDelete(int key, int x);
 int AS_CtSvc_DeviceMarkDeleteAll();
 int AS_CtSvc_Cleanup();
 void ClogDeleteAllCallLogNameByStorage(int storage);
+void __CtClogDeleteAllCallLogNameByStorage(ClogStorageType storage);
 BOOL SvcUnityPlayerSendEventEx(const char* eventName, const void* pParams, int x);
+int ImgGetFileCodecType(const char* file);
+BOOL ImgGetImageInfo(const char* file, int* pCodec, ImgInfo* pInfo);
+// ppBitmap receives NULL when the decode fails.
+BOOL ImgGetScaledImageFileEx(const char* file, WmBitmap** ppBitmap, int width, int height,
+                             int output, int flags);
+int ImgHasValueOfChromakey(const char* file);
+// Releases a bitmap that the image library made; NULL is ignored.
+void CtSvcFreeBitmap(WmBitmap* pBitmap);
+// The save folder, copied into `folder` (256 bytes; empty when there is none).
+void MxCfgSvcGetSavePathByFile(const char* file, int x, char* folder);
+int MxSvcFsGetContentsCntByPathForFullCheck(const char* folder);
+BOOL MxSvcFsIsDuplicatedFile(const char* path);

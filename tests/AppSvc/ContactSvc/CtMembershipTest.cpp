@@ -1,0 +1,193 @@
+// Group membership: the timed batch of long phone selections (slices of
+// 100, one callback, a cancel that keeps the first slice), a selection that
+// changes nothing, the member counters of single joins and leaves, the
+// default group reset, and the SIM side driven by the SIM phonebook.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CtTestEnv.h"
+#include "EventMgr.h"
+
+using namespace cttest;
+
+namespace {
+
+std::vector<CtDbOpRet> gResults;
+void Record(void*, CtDbOpRet r) { gResults.push_back(r); }
+
+// 120 bare phone contacts, ids 0 to 119; ids 60 to 119 are members of
+// group 1, whose counter says so.
+void Members120() {
+  EXPECT_TRUE(CtDbGrpDefault());
+  EXPECT_GE(
+      Db2Query("insert into contact (id, devtype, group1) with recursive c(x) as (select 0 union "
+               "all select x + 1 "
+               "from c where x < 119) select x, 0, case when x >= 60 then 1 else 0 end from c"),
+      0);
+  EXPECT_GE(Db2Query("delete from idx_contact where id < 120"), 0);
+  EXPECT_GE(Db2Query("update groups set members = 60 where id = 1 and devtype = 0"), 0);
+  Db2Commit();
+}
+
+// Processes the calling task's next event (a timer run); FALSE when none
+// came within 20 ms of virtual time.
+bool OneEvent() {
+  WmEvent ev;
+  if (!WmReceiveEvent(20, &ev, nullptr)) return false;
+  WmProcessEvent(&ev);
+  return true;
+}
+
+void AllEvents() {
+  while (OneEvent()) {
+  }
+}
+
+TEST(CtMembership, LongSelectionRunsInSlicesOfAHundredWithOneCallback) {
+  RunCt([]() {
+    Members120();
+    static UINT8 marks[CT_RECORD_CNT_MAX];
+    std::memset(marks, 0, sizeof marks);
+    for (int i = 0; i < 60; i++) marks[i] = CT_MARK_JOIN;
+    for (int i = 60; i < 120; i++) marks[i] = CT_MARK_LEAVE;
+    gResults.clear();
+    TASK_ASSERT(
+        ASSERT_TRUE(CtDbGrpChangeCtMemberEx2(1, CT_USE_TYPE_PHONE, marks, 120, Record, nullptr)));
+    EXPECT_EQ("60", Value("select count(*) from contact where group1=1"))
+        << "nothing before the first run";
+    TASK_ASSERT(ASSERT_TRUE(OneEvent()));
+    EXPECT_EQ("60", Value("select count(*) from contact where id < 60 and group1=1")) << "60 joins";
+    EXPECT_EQ("20", Value("select count(*) from contact where id >= 60 and group1=1"))
+        << "40 of 60 left";
+    EXPECT_TRUE(gResults.empty());
+    AllEvents();
+    EXPECT_EQ((std::vector<CtDbOpRet>{CT_DB_OP_SUCCESS}), gResults);
+    EXPECT_EQ("60|0\n", Rows("select (select count(*) from contact where id < 60 and group1=1), "
+                             "(select count(*) from contact where id >= 60 and group1=1)"));
+    EXPECT_EQ("60", Value("select members from groups where id=1 and devtype=0"));
+    Db2Rollback();
+    EXPECT_EQ("60", Value("select count(*) from contact where id < 60 and group1=1"))
+        << "committed at the end";
+  });
+}
+
+TEST(CtMembership, CancelAfterTheFirstSliceKeepsItAndReportsTheCancel) {
+  RunCt([]() {
+    Members120();
+    static UINT8 marks[CT_RECORD_CNT_MAX];
+    std::memset(marks, 0, sizeof marks);
+    for (int i = 0; i < 60; i++) marks[i] = CT_MARK_JOIN;
+    for (int i = 60; i < 120; i++) marks[i] = CT_MARK_LEAVE;
+    gResults.clear();
+    TASK_ASSERT(
+        ASSERT_TRUE(CtDbGrpChangeCtMemberEx2(1, CT_USE_TYPE_PHONE, marks, 120, Record, nullptr)));
+    TASK_ASSERT(ASSERT_TRUE(OneEvent()));
+    EXPECT_FALSE(CtDbGrpCancelChangeCtMemberEx2());
+    AllEvents();
+    EXPECT_EQ((std::vector<CtDbOpRet>{CT_DB_OP_GRP_USER_CANCEL}), gResults);
+    Db2Rollback();
+    EXPECT_EQ("80", Value("select count(*) from contact where group1=1"))
+        << "the first 100 changes stay";
+    EXPECT_EQ("80", Value("select members from groups where id=1 and devtype=0")) << "recounted";
+    EXPECT_FALSE(OneEvent()) << "the timer is gone";
+  });
+}
+
+TEST(CtMembership, ShortSelectionAndSelectionsThatChangeNothing) {
+  RunCt([]() {
+    Members120();
+    static UINT8 marks[CT_RECORD_CNT_MAX];
+    std::memset(marks, 0, sizeof marks);
+    for (int i = 60; i < 120; i++) marks[i] = CT_MARK_STAY;
+    gResults.clear();
+    EXPECT_GE(Db2Query("update groups set members = 5 where id = 1 and devtype = 0"), 0);
+    Db2Commit();
+    EXPECT_TRUE(CtDbGrpChangeCtMemberEx2(1, CT_USE_TYPE_PHONE, marks, 0, Record, nullptr))
+        << "as many stays as members: done at once";
+    EXPECT_EQ((std::vector<CtDbOpRet>{CT_DB_OP_SUCCESS}), gResults);
+    EXPECT_EQ("60", Value("select members from groups where id=1 and devtype=0")) << "recounted";
+    marks[60] = 0;
+    EXPECT_FALSE(CtDbGrpChangeCtMemberEx(1, CT_USE_TYPE_PHONE, marks, Record, nullptr))
+        << "fewer stays";
+    EXPECT_EQ(1u, gResults.size()) << "and no callback";
+    EXPECT_FALSE(OneEvent()) << "nothing runs on a timer";
+  });
+}
+
+TEST(CtMembership, CountersOfSingleJoinsAndLeavesAndTheDefaultGroup) {
+  RunCt([]() {
+    TASK_ASSERT(ASSERT_TRUE(CtDbGrpDefault()));
+    CtRecord r = Phone("Anna", {"0401"});
+    std::strcpy(r.szHomePage[0], "http://anna.test");
+    std::strcpy(r.postalInfo[0].szCity, "Town");
+    r.bJoinGroup[2] = TRUE;
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&r)));
+    const char* counters =
+        "select members, members_has_phone, members_has_email, members_has_phone_email, "
+        "members_has_homepage, "
+        "members_has_postal_address from groups where id=2 and devtype=0";
+    EXPECT_EQ("1|1|0|1|1|1\n", Rows(counters));
+    static UINT8 marks[CT_RECORD_CNT_MAX];
+    std::memset(marks, 0, sizeof marks);
+    marks[r.index] = CT_MARK_JOIN;
+    EXPECT_TRUE(CtDbGrpChangeCtMemberEx(2, CT_USE_TYPE_PHONE, marks, nullptr, nullptr));
+    EXPECT_EQ("1|1|0|1|1|1\n", Rows(counters)) << "joining again changes no counter";
+    EXPECT_EQ("2", Value("select group_defaultindex from contact"));
+    EXPECT_TRUE(CtDbGrpDeleteCtMember(r.index, 2, CT_USE_TYPE_PHONE));
+    EXPECT_EQ("0|0|0|0|0|0\n", Rows(counters));
+    EXPECT_EQ("-1|0", Rows("select group_defaultindex, group2 from contact").substr(0, 4));
+    EXPECT_FALSE(CtDbGrpIsCtMember(r.index, 2, CT_USE_TYPE_PHONE));
+    EXPECT_FALSE(CtDbGrpIsCtMember(1999, 2, CT_USE_TYPE_PHONE)) << "no such contact";
+    std::memset(marks, 0, sizeof marks);
+    marks[r.index] = CT_MARK_STAY;
+    EXPECT_FALSE(CtDbGrpRemoveCtMemberEx(
+        2, CT_USE_TYPE_PHONE, std::vector<UINT8>(CT_RECORD_CNT_MAX, 0).data(), nullptr, nullptr))
+        << "nothing chosen";
+    EXPECT_TRUE(CtDbGrpRemoveCtMemberEx(2, CT_USE_TYPE_PHONE, marks, nullptr, nullptr));
+  });
+}
+
+TEST(CtMembership, SimGroupsAreChangedByTheSimPhonebook) {
+  RunCt([]() {
+    Sim().Install(10, 0, 0);
+    CtRecord s = Phone("Simon", {"01"});
+    std::strcpy(s.szFirstName, "Simon");
+    s.recordType = CT_RECORD_TYPE_ADN;
+    s.index = 4;
+    s.defaultPhoneIndex = -1;
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAddSim(&s)));
+    EXPECT_GE(Db2Query("insert into groups (id, devtype, name, members) values (3, 1, 'Card', 0)"),
+              0);
+    Db2Commit();
+    static UINT8 marks[CT_RECORD_CNT_MAX];
+    std::memset(marks, 0, sizeof marks);
+    EXPECT_FALSE(CtDbGrpChangeCtMemberEx(3, CT_USE_TYPE_SIM, marks, Record, nullptr))
+        << "no marked SIM contact";
+    EXPECT_TRUE(Sim().events.empty()) << "and nothing started";
+    marks[4] = CT_MARK_JOIN;
+    TASK_ASSERT(ASSERT_TRUE(CtDbGrpChangeCtMemberEx(3, CT_USE_TYPE_SIM, marks, Record, nullptr)));
+    TASK_ASSERT(ASSERT_EQ(1u, Sim().events.size()));
+    EXPECT_EQ(28, Sim().events[0].first);
+    EXPECT_EQ(4, Sim().events[0].second);
+    // The card is written; the SIM phonebook brings the table in line.
+    int join[10] = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
+    EXPECT_TRUE(CtDbGrpUpdateCtMemberSim(3, 4, join));
+    EXPECT_EQ("1|1\n", Rows("select (select group3 from contact where id=4 and devtype=1), "
+                            "(select members from groups where id=3 and devtype=1)"));
+    EXPECT_TRUE(CtDbGrpUpdateCtMemberSim(3, 4, join)) << "a second call finds the column set";
+    EXPECT_EQ("1", Value("select members from groups where id=3 and devtype=1"));
+    EXPECT_TRUE(CtDbGrpDeleteCtMemberSim(4, join));
+    EXPECT_EQ("0|0\n", Rows("select (select group3 from contact where id=4 and devtype=1), "
+                            "(select members from groups where id=3 and devtype=1)"));
+    Sim().events.clear();
+    EXPECT_TRUE(CtDbGrpDeleteCtMember(4, 3, CT_USE_TYPE_SIM));
+    TASK_ASSERT(ASSERT_EQ(1u, Sim().events.size()));
+    EXPECT_EQ(28, Sim().events[0].first);
+    EXPECT_EQ(4, Sim().events[0].second);
+  });
+}
+
+}  // namespace
