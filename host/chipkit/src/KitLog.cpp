@@ -52,10 +52,14 @@ void Log_DebugOutputValue(UInt16 logId, const char* text) {
 }
 
 void Log_DebugPrintf(UInt16 logId, const char* format, ...) {
+  if (format == nullptr) {
+    Record(logId, "");
+    return;
+  }
   char buffer[512];
   va_list ap;
   va_start(ap, format);
-  std::vsnprintf(buffer, sizeof buffer, format != nullptr ? format : "", ap);
+  std::vsnprintf(buffer, sizeof buffer, format, ap);
   va_end(ap);
   Record(logId, buffer);
 }

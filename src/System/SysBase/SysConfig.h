@@ -139,7 +139,7 @@ struct SysBuildInfo {
   ULONG checksum;
 };
 
-enum SysSwVersionType {
+enum SysSwVersionType : int {
   SYS_SW_VERSION_CORVANE = 0,  // the maker's version
   SYS_SW_VERSION_OPERATOR = 1,
   SYS_SW_VERSION_HIDDEN = 2,

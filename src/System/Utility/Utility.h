@@ -38,7 +38,7 @@ struct SList : List {
 };
 typedef SList _SList;
 
-enum FormatIntType {
+enum FormatIntType : int {
   FORMAT_INT_COMMA = 0,
 };
 

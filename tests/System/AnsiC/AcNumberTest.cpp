@@ -237,7 +237,7 @@ TEST(AcMultiSin, AgreesWithCLibrarySineOverAllDegrees) {
       // truncation of the exact product unless that lies that close to an
       // integer (those are the table's own rounding, e.g. sin 30 = 1/2
       // exactly where the C library gives 0.49999999999999994).
-      double slack = fabs(m) * 1.3e-7 + 1e-9;
+      double slack = fabs(static_cast<double>(m)) * 1.3e-7 + 1e-9;
       double nearest = std::round(exact);
       if (fabs(exact - nearest) <= slack) {
         EXPECT_LE(std::abs(ours - (int)nearest), 1) << m << " x sin " << d;

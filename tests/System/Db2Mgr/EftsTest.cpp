@@ -181,7 +181,7 @@ TEST(Efts, NeverBuiltIndexIsRecoveredByAFullRun) {
   KnStopReason why = RunDb({}, [] {
     iSQL* db = MemoDatabase(30);
     TASK_ASSERT(ASSERT_NE(nullptr, db));
-    const char* never =
+    const char* const never =
         "select  count(*) from sysirs_indexes where (lsn_fno = 1 and lsn_offset <= 0) or lsn_fno < 1";
     EXPECT_EQ(1, Db2QueryRecordCount(never));
     Db2Commit();

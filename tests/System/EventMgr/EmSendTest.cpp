@@ -9,7 +9,6 @@ using namespace emtest;
 
 namespace {
 
-constexpr int kLow = 10040;
 constexpr int kMid = 10050;
 constexpr int kHigh = 10060;
 

@@ -141,10 +141,11 @@ TEST(FmProfiling, RingWrapsAfter1000Records) {
     (void)start;
     // Each tell is one record; fill the ring to just before index 1 again.
     int calls = 0;
-    while (iFmApiProfilingLogCounter != 0) {
+    while (iFmApiProfilingLogCounter != 0 && calls <= 1000) {
       FmTellFile(h);
       ++calls;
     }
+    EXPECT_EQ(iFmApiProfilingLogCounter, 0) << "after " << calls << " tells";
     EXPECT_EQ(gFmApiProfilingLog[0].uFmApiType, API_FM_TELL_FILE);
     FmTellFile(h);
     EXPECT_EQ(iFmApiProfilingLogCounter, 1);

@@ -127,8 +127,10 @@ struct Generator {
     std::string t;
     unsigned n = 1 + R(5);
     for (unsigned i = 0; i < n; i++) t += kPieces[R(18)];
-    // "]]>" may not appear in character data.
+    // "]]>" may not appear in character data, nor form where this text
+    // meets the next one.
     for (size_t k; (k = t.find("]]>")) != std::string::npos;) t.insert(k + 2, " ");
+    if (t.ends_with("]]")) t += " ";
     return t;
   }
   // Attribute values: in the first attribute anything; later ones may not

@@ -36,7 +36,6 @@ constexpr UINT32 ERR_NOT_MOUNTED = 0xE0003;
 constexpr UINT32 ERR_QUOTA_EXCEEDED = 0x1D0003;
 constexpr UINT32 kRecalcLargeShared = 10u * 1024 * 1024;
 constexpr UINT32 kRecalcLargeDrop = 15u * 1024 * 1024;
-constexpr UINT32 kLargeFile = 16384;
 constexpr UINT32 kGarbageChunk = 2048;
 
 _FmKelda4QuotaTable gQuotaTable;
