@@ -5,11 +5,12 @@
 // of the one-second tick, and the notifications it handles.
 //
 // Relies on the event manager (handlers, groups, timers, filters, sending),
-// the OS layer and the seams of BootMgr.h. Installs its answers into the
-// event manager's boot seam.
+// the OS layer, the DLL manager (the first application) and the seams of
+// BootMgr.h. Installs its answers into the event manager's boot seam.
 #include <cstring>
 
 #include "BmInternal.h"
+#include "DllMgr.h"
 #include "EmSeams.h"
 
 TBootMgr bootMgr = {
@@ -73,7 +74,7 @@ BOOL BootStart(WmState*, WmEvent*) {
   DID did = bAlarmStart ? DID_ORGANIZER : DID_PHONESHELL;
 
   if (BmGetFactoryProductionMode()) {
-    ASSERT_TEXT(_BmDllExecute(DID_AGENT, TRUE), "DllExecute(DID_AGENT)");
+    ASSERT_TEXT(DllExecute(DID_AGENT, TRUE), "DllExecute(DID_AGENT)");
     _BmClearScreens(0x07E0);
     BmSetPowerSaveTimeoutEx(BM_CPU_APP, 86400, __FILE__, __LINE__);
     _BmSendBootComplete();
@@ -93,7 +94,7 @@ BOOL BootStart(WmState*, WmEvent*) {
     p.dimStep = _BmNvBrightness();
   }
 
-  if (!_BmDllExecute(did, TRUE)) {
+  if (!DllExecute(did, TRUE)) {
     if (bAlarmStart) {
       SysDebugPrintf(BM_CODE,
                      "BootStart: ORG Auto Power Alarm DllExecute is failed....(did=%#x(%s)) \n",
@@ -103,9 +104,9 @@ BOOL BootStart(WmState*, WmEvent*) {
     CHECK_TEXT(FALSE, "DllExecute(did)");
   }
   if (bAlarmStart)
-    _BmDllCallDispatch(did, (UINT32)(DID_ORGANIZER * 256 + 0x1F), 0, 0, NULL);
+    DllCallDispatch(did, (UINT32)(DID_ORGANIZER * 256 + 0x1F), 0, 0, NULL);
   else
-    _BmDllCallDispatch(did, DLL_START, 0, 0, NULL);
+    DllCallDispatch(did, DLL_START, 0, 0, NULL);
 
   bootMgr.hBootTimer = WmCreateTimer("BmWatchdogTimer");
   ASSERT_TEXT(bootMgr.hBootTimer != INVALID_HOBJ, "pSelf->hBootTimer != INVALID_HOBJ");

@@ -1,6 +1,6 @@
 // Private helpers shared by the boot manager's files: the debug code, the
 // NV items it reads, the mutex and critical-section guards, and thin
-// wrappers over the device, DLL, media, file and checkpoint seams with their
+// wrappers over the device, media, file and checkpoint seams with their
 // absent answers. Relies on BootMgr.h.
 #pragma once
 
@@ -59,9 +59,6 @@ void _BmGetKeyHistory(int driveAct[BM_KEY_HISTORY_COUNT], int oemAct[BM_KEY_HIST
                       int* pIndex);
 void _BmClearScreens(UINT16 colour);
 void _BmSendBootComplete();
-
-BOOL _BmDllExecute(DID did, BOOL bWait);
-BOOL _BmDllCallDispatch(DID did, UINT32 action, ULONG p1, ULONG p2, void* p3);
 
 void _BmMediaCleanup();
 void _BmResumeAnimationTask();

@@ -1,8 +1,8 @@
 // The boot manager's seams towards components that are not built yet
-// (device manager, DLL manager, media service, file manager, diagnostic
-// checkpoints) with their absent answers, the boot manager's own view of the
-// panel, the porting layer's flags (low-power and factory-production mode,
-// silent boot, alarm application, first flip, key-tone transmit), the
+// (device manager, media service, file manager, diagnostic checkpoints)
+// with their absent answers, the boot manager's own view of the panel, the
+// porting layer's flags (low-power and factory-production mode, silent
+// boot, alarm application, first flip, key-tone transmit), the
 // baseband sleep word, the NV readers and the lock guards.
 //
 // Relies on the OS layer (mutex, critical section), the NV manager and the
@@ -14,7 +14,6 @@
 
 namespace {
 const BmDevSeam* s_dev = nullptr;
-const BmDllSeam* s_dll = nullptr;
 const BmMediaSeam* s_media = nullptr;
 const BmFileSeam* s_file = nullptr;
 BmCheckpointFn s_checkpoint = nullptr;
@@ -40,7 +39,6 @@ T Dev(T fallback, auto member) {
 UINT32 gBmAllowModemSleep = 0;
 
 void _BmSetDevSeam(const BmDevSeam* seam) { s_dev = seam; }
-void _BmSetDllSeam(const BmDllSeam* seam) { s_dll = seam; }
 void _BmSetMediaSeam(const BmMediaSeam* seam) { s_media = seam; }
 void _BmSetFileSeam(const BmFileSeam* seam) { s_file = seam; }
 void _BmSetCheckpointSeam(BmCheckpointFn fn) { s_checkpoint = fn; }
@@ -133,15 +131,6 @@ void _BmSendBootComplete() {
   if (s_dev != nullptr && s_dev->sendBootComplete != nullptr) s_dev->sendBootComplete();
 }
 BOOL BmIsIncomingCallPopupState() { return Dev<BOOL>(FALSE, &BmDevSeam::isIncomingCallPopup); }
-
-BOOL _BmDllExecute(DID did, BOOL bWait) {
-  if (s_dll == nullptr || s_dll->execute == nullptr) return FALSE;
-  return s_dll->execute(did, bWait);
-}
-BOOL _BmDllCallDispatch(DID did, UINT32 action, ULONG p1, ULONG p2, void* p3) {
-  if (s_dll == nullptr || s_dll->callDispatch == nullptr) return FALSE;
-  return s_dll->callDispatch(did, action, p1, p2, p3);
-}
 
 void _BmMediaCleanup() {
   if (s_media == nullptr) return;

@@ -13,6 +13,7 @@
 
 #include "AcPrintf.h"
 #include "BmInternal.h"
+#include "DllMgr.h"
 #include "FileMgr.h"
 #include "NvMgr.h"
 #include "TimeMgr.h"
@@ -35,6 +36,7 @@ const BmDeleteStep kDeleteOrder[] = {
     {"Utility", "UtyDispatch(DLL_DELETE, 0, 0, NULL)", UtyDispatch, 0, -1},
     {nullptr, nullptr, nullptr, 0, -1},
     {"BootMgr", nullptr, BmDispatch, 0, -1},
+    {"DllMgr", nullptr, DllDispatch, 0, -1},
     {"NvMgr", nullptr, NvDispatch, 0, -1},
     {"FileMgr", nullptr, FmDispatch, 0, MID_FILEMGR},
     {"OSAL", nullptr, OsDispatch, 0, MID_OSAL},

@@ -6,9 +6,9 @@
 //
 // The boot manager sits above the event manager, the OS layer and the NV
 // items. What it asks of components that are not built yet (the device
-// manager's display, keys, touch and phone status; the DLL manager's module
-// execution; the file manager for the power-off record; the media service and
-// the power-on animation; the diagnostic manager's checkpoint lines) goes
+// manager's display, keys, touch and phone status; the file manager for the
+// power-off record; the media service and the power-on animation; the
+// diagnostic manager's checkpoint lines) goes
 // through the seams at the end of this header, which those components fill
 // when they are created. An absent seam answers as the comment says, never
 // with an invented success. The chip kit's power calls go to the host board.
@@ -362,14 +362,6 @@ struct BmPanelView {
   BOOL asleep;
 };
 BmPanelView _BmGetPanelView();
-
-// The DLL manager: execute a module, call its dispatch entry. Absent: every
-// execution fails.
-struct BmDllSeam {
-  BOOL (*execute)(DID did, BOOL bWait);
-  BOOL (*callDispatch)(DID did, UINT32 action, ULONG p1, ULONG p2, void* p3);
-};
-void _BmSetDllSeam(const BmDllSeam* seam);
 
 // Media service, audio and animation. Absent: nothing to clean up, no
 // melody playing, no animation task.

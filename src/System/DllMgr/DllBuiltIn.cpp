@@ -11,8 +11,6 @@
 // Relies on: the system base (reports); the phone shell's stand-in.
 #include "DllMgrInternal.h"
 
-BOOL PhoneShellDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3);
-
 namespace {
 
 struct Did2Dispatch {
@@ -26,7 +24,7 @@ const Did2Dispatch mDidDispatchTable[] = {
     {0, nullptr},
 };
 
-Did2Dispatch s_added[DLL_HOST_ENTRY_MAX];
+Did2Dispatch s_added[DLL_ADDED_PSEUDO_MAX];
 
 const Did2Dispatch* Find(DID did) {
   for (const Did2Dispatch* p = mDidDispatchTable; p->did != 0; ++p)
@@ -46,8 +44,7 @@ BOOL __DllGetLoadedInfoOfPseudoDllInTarget(DID did, DllLoadedInfo* pInfo) {
     return FALSE;
   const Did2Dispatch* row = Find(did);
   if (row == nullptr) return FALSE;
-  if (!REQUIRE_TEXT(row->pDispatch != NULL, "mDidDispatchTable[i].pDispatch != NULL"))
-    return FALSE;
+  if (!REQUIRE_TEXT(row->pDispatch != NULL, "mDidDispatchTable[i].pDispatch != NULL")) return FALSE;
   *pInfo = {TRUE, TRUE, {0, 0}, {0, 0}, row->pDispatch};
   return TRUE;
 }

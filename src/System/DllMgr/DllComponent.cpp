@@ -15,11 +15,11 @@
 
 TDllMgr dllMgr = {nullptr, 0, 0};
 HEventHandler hEHDllMgr = INVALID_HOBJ;
+BOOL gbDllMgrCreated = FALSE;
 
 namespace {
 
 EDllMgr s_vtbl;
-BOOL s_created = FALSE;
 
 WmEventMapEntry s_eventMap[] = {{EV_REQUEST, EV_REQUEST, __DllClearZombie}, {0, 0, nullptr}};
 
@@ -59,13 +59,13 @@ BOOL Create() {
   FillTable();
   // From now on the manager answers the static bases of the modules.
   _SysSetDllSbResolver(_DllLdtGetSB);
-  s_created = TRUE;
+  gbDllMgrCreated = TRUE;
   return SysRegisterClass(NULL, CID_DLLMGR, &dllMgr);
 }
 
 BOOL Delete() {
   SysDebugPrintf(DLL_DBG, "DllDispatch: (DLL_DELETE,...) called\n");
-  if (!s_created) return FALSE;  // never created: nothing of it to take down
+  if (!gbDllMgrCreated) return FALSE;  // never created: nothing of it to take down
   if (hEHDllMgr != INVALID_HOBJ) {
     WmDeleteEventHandler(hEHDllMgr);
     hEHDllMgr = INVALID_HOBJ;
@@ -80,11 +80,18 @@ BOOL Delete() {
     DllPrintLdtEx(DLL_DBG);
   }
   _SysSetDllSbResolver(nullptr);
-  s_created = FALSE;
+  gbDllMgrCreated = FALSE;
   return SysUnregisterClass(NULL, CID_DLLMGR);
 }
 
 }  // namespace
+
+BOOL __DllManagerRuns(const char* szRequest) {
+  if (gbDllMgrCreated) return TRUE;
+  SysDebugPrintf(DLL_DBG, "%s: the DLL manager is not created\n", szRequest);
+  SysSetLastError(DLLERR_NOT_LOADED);
+  return FALSE;
+}
 
 BOOL DllDispatch(UINT32 action, ULONG param1, ULONG /*param2*/, void* /*pParam3*/) {
   switch (action) {
@@ -110,6 +117,7 @@ int DllCallDispatch(DID did, UINT32 action, ULONG param1, ULONG param2, void* pP
   if (!REQUIRE_TEXT(did != DID_ORVEL_BUILT_IN && did != INVALID_DID,
                     "did != DID_ORVEL_BUILT_IN && did != INVALID_DID"))
     return 0;
+  if (!__DllManagerRuns("DllCallDispatch")) return 0;
   DID caller = OsGetCurrentDLL();
   SysDebugPrintf(DLL_DBG,
                  "DllCallDispatch: (did=%#x(%s), action=%#x, param1=%uL, param2=%uL, "

@@ -68,8 +68,7 @@ BOOL __DllAddDidEList(DidEList* pDest, const DID* pSrc, int n) {
   int count = pDest->validEntries + n;
   if (pDest->listSize - pDest->validEntries < n) {
     int size = GrownSize(count);
-    DID* p = static_cast<DID*>(
-        MemReAlloc(pDest->pList, static_cast<size_t>(size) * sizeof(DID)));
+    DID* p = static_cast<DID*>(MemReAlloc(pDest->pList, static_cast<size_t>(size) * sizeof(DID)));
     if (p == nullptr) {
       SysSetLastError(DLLERR_NOT_ENOUGH_MEMORY);
       return FALSE;

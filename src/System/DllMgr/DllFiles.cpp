@@ -15,15 +15,14 @@
 
 const char* const gszBuiltInPath = "/System/Exe/Orvel/BuiltInApp";
 const char* const gSysDllPathTbl[] = {"/System/Exe/Orvel/BuiltInApp", "/User/Exe/Orvel/App",
-                                      "/User/Exe/Orvel/Lib", "/System/Exe/Orvel/App",
-                                      "/System/Exe/Orvel/Lib", nullptr};
+                                      "/User/Exe/Orvel/Lib",          "/System/Exe/Orvel/App",
+                                      "/System/Exe/Orvel/Lib",        nullptr};
 const char* const gSysOrdDllPathTbl[] = {"/User/Exe/Orvel/App", "/User/Exe/Orvel/Lib",
-                                         "/System/Exe/Orvel/App", "/System/Exe/Orvel/Lib",
-                                         nullptr};
+                                         "/System/Exe/Orvel/App", "/System/Exe/Orvel/Lib", nullptr};
 
 namespace {
 
-constexpr int kNameLen = 15;        // "DIF01234567.DIF"
+constexpr int kNameLen = 15;         // "DIF01234567.DIF"
 constexpr UINT32 kCopyPiece = 1000;  // DllCopyFile's piece
 
 void NameOf(DID did, BOOL bDLL, char* szName) {
@@ -76,8 +75,7 @@ BOOL Violation(HDir h) {
 
 }  // namespace
 
-BOOL __DllFindDllNDifFile(DID did, const char* const* pathTbl, BOOL bDLL, int* pIdx,
-                          char* szName) {
+BOOL __DllFindDllNDifFile(DID did, const char* const* pathTbl, BOOL bDLL, int* pIdx, char* szName) {
   if (!REQUIRE(pathTbl != NULL)) return FALSE;
   if (!REQUIRE(pathTbl[0] != NULL)) return FALSE;
   if (!REQUIRE(pIdx != NULL)) return FALSE;
@@ -148,8 +146,7 @@ BOOL _DllReadDIF(const char* szDIF, char** ppBuf, UINT32* pSize) {
     err = DLLERR_NOT_ENOUGH_MEMORY;
   } else {
     UINT32 got = 0;
-    if (!FmReadFile(h, pBuf, static_cast<UINT32>(size), &got) ||
-        got != static_cast<UINT32>(size))
+    if (!FmReadFile(h, pBuf, static_cast<UINT32>(size), &got) || got != static_cast<UINT32>(size))
       err = DLLERR_DIF_READ;
   }
   if (h != INVALID_HOBJ) FmCloseFile(h);

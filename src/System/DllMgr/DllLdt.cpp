@@ -98,9 +98,8 @@ BOOL VerifyEntry(const LdtEntry* p, int chain) {
 }  // namespace
 
 BOOL __DllInsertLdtEntry(DID did, const DllLoadedInfo* pInfo, UINT32 type, BOOL bStandAlone,
-                         DLL_STATE state, const DidEList* pAutoUsers,
-                         const DidEList* pManualUsers, const DidEList* pAutoCallees,
-                         const DidEList* pManualCallees) {
+                         DLL_STATE state, const DidEList* pAutoUsers, const DidEList* pManualUsers,
+                         const DidEList* pAutoCallees, const DidEList* pManualCallees) {
   if (!REQUIRE(pInfo != NULL)) return FALSE;
   if (!REQUIRE(__DllGetLdtEntry(did) == NULL)) return FALSE;
   auto* p = static_cast<LdtEntry*>(MemCalloc(1, sizeof(LdtEntry)));
@@ -119,8 +118,7 @@ BOOL __DllInsertLdtEntry(DID did, const DllLoadedInfo* pInfo, UINT32 type, BOOL 
   for (int i = 0; i < DLL_LIST_COUNT; ++i) {
     const DidEList* src = given[i];
     if (src == nullptr || src->validEntries == 0) continue;
-    if (!__DllCopyDidEList(ListOf(p, static_cast<DllLdtList>(i)), src->pList,
-                           src->validEntries)) {
+    if (!__DllCopyDidEList(ListOf(p, static_cast<DllLdtList>(i)), src->pList, src->validEntries)) {
       FreeEntry(p);
       SysDebugPrintf(
           DLL_DBG_FAIL,
@@ -234,8 +232,11 @@ void DllPrintLDT(UINT32 code) {
   SysDebugPrintf(code, "DllPrintLDT: -- Start of DllPrintLDT --\n");
   for (LdtEntry* chain : LDT)
     for (LdtEntry* p = chain; p != nullptr; p = p->pNext) {
-      SysDebugPrintf(code, "__PrintLdtEntry: DLL %#10x (%s) is loaded (state=%d, bStandAlone=%d),\n",
-                     static_cast<unsigned>(p->did), __DllName(p->did), p->state, p->bStandAlone);
+      // The DID in "%#10x" form: the debug formatter reads a width only before '#'.
+      char szDid[16];
+      std::snprintf(szDid, sizeof szDid, "%#10x", static_cast<unsigned>(p->did));
+      SysDebugPrintf(code, "__PrintLdtEntry: DLL %s (%s) is loaded (state=%d, bStandAlone=%d),\n",
+                     szDid, __DllName(p->did), p->state, p->bStandAlone);
       PrintLists(code, "__PrintLdtEntry:", p);
     }
   SysDebugPrintf(code, "DllPrintLDT: -- End of DllPrintLDT --\n");

@@ -36,8 +36,12 @@ BOOL InProgress(DID did) {
 DID CheckUser(DID iParamUser, BOOL bExecute) {
   DID iUser = OsGetCurrentDLL();
   if (bExecute) {
-    _SysSaveAssertMsg("iParamUser=0x%X, iUser=0x%X", static_cast<unsigned>(iParamUser),
-                      static_cast<unsigned>(iUser));
+    // The values go with the report; saved only when there is one, so that
+    // no later, unrelated report carries them.
+    const BOOL bUserOk = iParamUser == DID_ORVEL_BUILT_IN || iUser == iParamUser;
+    if (INVALID_DID == iUser || !bUserOk)
+      _SysSaveAssertMsg("iParamUser=0x%X, iUser=0x%X", static_cast<unsigned>(iParamUser),
+                        static_cast<unsigned>(iUser));
     ASSERT_TEXT(INVALID_DID != iUser, "INVALID_DID != iUser");
     if (iParamUser != DID_ORVEL_BUILT_IN) ASSERT_TEXT(iUser == iParamUser, "iUser == iParamUser");
   } else {
@@ -48,6 +52,7 @@ DID CheckUser(DID iParamUser, BOOL bExecute) {
 }
 
 BOOL CheckDid(DID did) {
+  if (!__DllManagerRuns("DllMgr request")) return FALSE;
   return REQUIRE_TEXT(did != INVALID_DID && did != DID_ORVEL_BUILT_IN,
                       "did != INVALID_DID && did != DID_ORVEL_BUILT_IN");
 }
@@ -315,8 +320,7 @@ BOOL __DllFreeOrExit(DID did, DID user, BOOL bFree, BOOL bAuto, BOOL bRecursive,
         ASSERT_TEXT(FALSE, "FALSE");
       } else {
         LdtEntry* pUser = __DllGetLdtEntry(user);
-        if (!REQUIRE_TEXT(pUser != NULL, "(pUser = __DllGetLdtEntry(iUser)) != NULL"))
-          return FALSE;
+        if (!REQUIRE_TEXT(pUser != NULL, "(pUser = __DllGetLdtEntry(iUser)) != NULL")) return FALSE;
         if (__DllFindDidEList(&pUser->manualCallees, did))
           __DllRemoveDidEList(&pUser->manualCallees, did);
       }
@@ -360,7 +364,8 @@ BOOL __DllFreeOrExit(DID did, DID user, BOOL bFree, BOOL bAuto, BOOL bRecursive,
     for (int i = 0; i < p->autoCallees.validEntries && n < 64; ++i)
       callees[n++] = p->autoCallees.pList[i];
     for (int i = 0; i < n; ++i)
-      if (__DllExistsLdtEntry(callees[i])) __DllFreeOrExit(callees[i], did, TRUE, TRUE, TRUE, FALSE);
+      if (__DllExistsLdtEntry(callees[i]))
+        __DllFreeOrExit(callees[i], did, TRUE, TRUE, TRUE, FALSE);
   }
   return TRUE;
 }

@@ -18,7 +18,9 @@
 // that runs on it; the manager has no lock of its own.
 //
 // Relies on: the system base (types, module ids, SET_ERROR, registry), the
-// OS layer (caller-module stack).
+// OS layer (caller-module stack, static-base stubs), the event manager (the
+// manager's handler), the file manager (module files), the memory manager
+// (heap, the virtual heap's module window) and libcrypto (signatures).
 #pragma once
 
 #include "OsAL.h"
@@ -56,24 +58,24 @@ constexpr UINT32 DLLERR_SETUP_MODULE = DLL_ERROR_(0x30);       // setting up a l
 // Executable checks: the overall result, then each header test in the
 // order the loader makes them.
 constexpr UINT32 DLLERR_ELF_CHECK = DLL_ERROR_(0x31);
-constexpr UINT32 DLLERR_ELF_MAGIC0 = DLL_ERROR_(0x32);    // first byte not 0x7F
-constexpr UINT32 DLLERR_ELF_MAGIC = DLL_ERROR_(0x33);     // next three not "ELF"
-constexpr UINT32 DLLERR_ELF_TYPE = DLL_ERROR_(0x34);      // not an executable
-constexpr UINT32 DLLERR_ELF_ENTRY = DLL_ERROR_(0x35);     // no entry
-constexpr UINT32 DLLERR_ELF_PHOFF = DLL_ERROR_(0x36);     // no program header offset
+constexpr UINT32 DLLERR_ELF_MAGIC0 = DLL_ERROR_(0x32);     // first byte not 0x7F
+constexpr UINT32 DLLERR_ELF_MAGIC = DLL_ERROR_(0x33);      // next three not "ELF"
+constexpr UINT32 DLLERR_ELF_TYPE = DLL_ERROR_(0x34);       // not an executable
+constexpr UINT32 DLLERR_ELF_ENTRY = DLL_ERROR_(0x35);      // no entry
+constexpr UINT32 DLLERR_ELF_PHOFF = DLL_ERROR_(0x36);      // no program header offset
 constexpr UINT32 DLLERR_ELF_PHENTSIZE = DLL_ERROR_(0x37);  // no program header entry size
-constexpr UINT32 DLLERR_ELF_PHNUM = DLL_ERROR_(0x38);     // no program headers
-constexpr UINT32 DLLERR_ELF_SHOFF = DLL_ERROR_(0x39);     // no section header offset
+constexpr UINT32 DLLERR_ELF_PHNUM = DLL_ERROR_(0x38);      // no program headers
+constexpr UINT32 DLLERR_ELF_SHOFF = DLL_ERROR_(0x39);      // no section header offset
 constexpr UINT32 DLLERR_ELF_SHENTSIZE = DLL_ERROR_(0x3A);  // no section header entry size
-constexpr UINT32 DLLERR_ELF_SHNUM = DLL_ERROR_(0x3B);     // no sections
-constexpr UINT32 DLLERR_ELF_SHSTRNDX = DLL_ERROR_(0x3C);  // no section-name section index
+constexpr UINT32 DLLERR_ELF_SHNUM = DLL_ERROR_(0x3B);      // no sections
+constexpr UINT32 DLLERR_ELF_SHSTRNDX = DLL_ERROR_(0x3C);   // no section-name section index
 // Checks of every header field against the file (offsets, sizes, counts).
 constexpr UINT32 DLLERR_ELF_HEADER_BOUNDS = DLL_ERROR_(0x3D);   // header or tables past the end
 constexpr UINT32 DLLERR_ELF_SECTION_BOUNDS = DLL_ERROR_(0x3E);  // a section or name past the end
-constexpr UINT32 DLLERR_ELF_FORMAT = DLL_ERROR_(0x3F);  // not 32-bit little-endian ARM
-constexpr UINT32 DLLERR_ELF_NO_ER_RO = DLL_ERROR_(0x40);  // no "ER_RO" section
-constexpr UINT32 DLLERR_ELF_ENTRY_OUTSIDE = DLL_ERROR_(0x41);  // entry outside the image's code
-constexpr UINT32 DLLERR_ELF_ZI_ADDR = DLL_ERROR_(0x42);  // "ZI" not where the image has room
+constexpr UINT32 DLLERR_ELF_FORMAT = DLL_ERROR_(0x3F);          // not 32-bit little-endian ARM
+constexpr UINT32 DLLERR_ELF_NO_ER_RO = DLL_ERROR_(0x40);        // no "ER_RO" section
+constexpr UINT32 DLLERR_ELF_ENTRY_OUTSIDE = DLL_ERROR_(0x41);   // entry outside the image's code
+constexpr UINT32 DLLERR_ELF_ZI_ADDR = DLL_ERROR_(0x42);         // "ZI" not where the image has room
 // The module file's signature is missing, malformed or not made with the
 // key built into the image.
 constexpr UINT32 DLLERR_SIGNATURE = DLL_ERROR_(0x44);
@@ -93,9 +95,10 @@ constexpr int DLL_EMPTY_LIST_SIZE = 10;   // first capacity of a growing DID lis
 // Modules being loaded at once along one chain of static requirements; a
 // deeper chain is refused like a circular one.
 constexpr int DLL_LOAD_DEPTH_MAX = 30;
-constexpr int DLL_PRINT_LINE_MAX = 100;  // one list line of the table print
-constexpr int DLL_HOST_ENTRY_MAX = 32;   // host entries of file modules registered at once
-constexpr int DLL_PATH_LEN_MAX = 256;    // a module file's path
+constexpr int DLL_PRINT_LINE_MAX = 100;   // one list line of the table print
+constexpr int DLL_HOST_ENTRY_MAX = 32;    // host entries of file modules registered at once
+constexpr int DLL_ADDED_PSEUDO_MAX = 32;  // pseudo DLLs added beside the built-in table
+constexpr int DLL_PATH_LEN_MAX = 256;     // a module file's path
 
 // ---- List of module ids ------------------------------------------------------------------
 // A growable list of DIDs on the platform heap. Valid when listSize >= 0,
@@ -270,6 +273,21 @@ void _DllUnregisterHostEntry(DID did);
 // added here; such rows are looked up after the table's. FALSE when full.
 BOOL _DllAddPseudoDll(DID did, EcomDispatch pDispatch);
 void _DllRemovePseudoDlls();
+
+// ---- The browser engine module ------------------------------------------------------------
+// Module 0x111104, shipped in "/Exe" with its information file and the
+// digest file "/Exe/MD5SUMS" (its first 32 characters: the module's MD5 in
+// hexadecimal, as the build expects it).
+constexpr DID DID_BROWSER_ENGINE = 0x111104;
+// The main task's check and start of the browser module: the three files
+// must exist and the digest file must give the digest the build expects
+// (HANDSET_BROWSER_MODULE_MD5); otherwise the module is refused, with an
+// assertion report, at every debug level. "/Exe/NOMD5SUMS" skips the
+// digest comparison in debug builds only. The loader verifies the module's
+// signature in every case. TRUE when the module was executed.
+BOOL _DllStartBrowserModule();
+// The same with the expected digest text and whether the marker counts.
+BOOL _DllStartBrowserModuleEx(const char* szExpectedDigest, BOOL bHonourOptOut);
 
 // The phone shell (module 0x111000), the first application the boot
 // manager starts. Until the window system exists it is a stand-in that

@@ -46,9 +46,8 @@ enum DllLdtList : int {
 // A new entry at the head of chain did mod 200. pInfo must be given and the
 // did absent; each given non-empty list is copied. FALSE leaves nothing.
 BOOL __DllInsertLdtEntry(DID did, const DllLoadedInfo* pInfo, UINT32 type, BOOL bStandAlone,
-                         DLL_STATE state, const DidEList* pAutoUsers,
-                         const DidEList* pManualUsers, const DidEList* pAutoCallees,
-                         const DidEList* pManualCallees);
+                         DLL_STATE state, const DidEList* pAutoUsers, const DidEList* pManualUsers,
+                         const DidEList* pAutoCallees, const DidEList* pManualCallees);
 LdtEntry* __DllGetLdtEntry(DID did);         // NULL when absent (no report)
 const LdtEntry* __DllViewLdtEntry(DID did);  // the same, read-only
 BOOL __DllExistsLdtEntry(DID did);
@@ -64,6 +63,13 @@ void __DllRemoveUserFromAll(DID user, BOOL bAuto);
 DLL_STATE __DllGetLdtState(DID did);  // DLL_STATE_UNKNOWN when absent
 int __DllGetLdtCount();
 void __DllDestroyLdt();
+
+// ---- Component (DllComponent.cpp) -------------------------------------------------------------
+// TRUE between DllDispatch(DLL_CREATE, 0) and DLL_DELETE.
+extern BOOL gbDllMgrCreated;
+// Requests made while the manager is not created fail: there is no table
+// to look in or add to. FALSE (traced, last error DLLERR_NOT_LOADED) then.
+BOOL __DllManagerRuns(const char* szRequest);
 
 // ---- Requests (DllLoad.cpp) -----------------------------------------------------------------
 BOOL __DllLoadCommon(DID did, const char* const* pathTbl, DID user);
@@ -97,13 +103,13 @@ struct DllElfSection {
 // zero-initialised area was cleared.
 struct DllElfImage {
   UINT32 fileSize;
-  UINT32 entry;       // e_entry
-  UINT32 phOffset;    // p_offset of the first program header
-  UINT32 phVaddr;     // p_vaddr of the first program header
-  UINT32 origStart;   // link address of file offset 0 ("ER_RO" address less its offset)
-  DllElfSection ro;   // "ER_RO"
-  DllElfSection rw;   // "ER_RW"
-  DllElfSection zi;   // "ZI"
+  UINT32 entry;      // e_entry
+  UINT32 phOffset;   // p_offset of the first program header
+  UINT32 phVaddr;    // p_vaddr of the first program header
+  UINT32 origStart;  // link address of file offset 0 ("ER_RO" address less its offset)
+  DllElfSection ro;  // "ER_RO"
+  DllElfSection rw;  // "ER_RW"
+  DllElfSection zi;  // "ZI"
 };
 
 constexpr UINT32 DLL_ELF_HEADER_SIZE = 52;
@@ -131,8 +137,7 @@ BOOL __DllCheckZiPlace(const DllElfImage* pImage, UINT32 imageStart);
 // ---- Module files (DllFiles.cpp) --------------------------------------------------------------
 // The first directory of pathTbl holding "DLL%08X.DLL" (bDLL) or
 // "DIF%08X.DIF" of `did`, compared case-sensitively, folders skipped.
-BOOL __DllFindDllNDifFile(DID did, const char* const* pathTbl, BOOL bDLL, int* pIdx,
-                          char* szName);
+BOOL __DllFindDllNDifFile(DID did, const char* const* pathTbl, BOOL bDLL, int* pIdx, char* szName);
 
 // ---- Module files and the module window (DllModule.cpp) -------------------------------------
 constexpr UINT32 NIMB_VIRTUAL_WEBKIT_START_ADDR = 0x0E000000u;  // the module window
@@ -161,5 +166,4 @@ BOOL __DllGetLoadedInfoOfPseudoDllInTarget(DID did, DllLoadedInfo* pInfo);
 // extension ".SIG") against the key built into the image: the signed
 // digest must name `did` and the file's exact size and SHA-256. FALSE with
 // DLLERR_SIGNATURE (or the file error) when it does not verify.
-BOOL __DllVerifyModuleSignature(const char* szModuleFile, DID did, const UINT8* pFile,
-                                UINT32 size);
+BOOL __DllVerifyModuleSignature(const char* szModuleFile, DID did, const UINT8* pFile, UINT32 size);

@@ -39,7 +39,8 @@ UINT32 s_pieces[kPieceLog];
 int s_pieceCount = 0;
 
 UINT32 RoundUp64K(UINT64 n) {
-  return static_cast<UINT32>((n + MEM_VIRTUAL_CHUNK_SIZE - 1) & ~UINT64(MEM_VIRTUAL_CHUNK_SIZE - 1));
+  return static_cast<UINT32>((n + MEM_VIRTUAL_CHUNK_SIZE - 1) &
+                             ~UINT64(MEM_VIRTUAL_CHUNK_SIZE - 1));
 }
 
 void* WindowHost(UINT32 target) { return OemMemMapToHost(target); }
@@ -114,8 +115,8 @@ BOOL AllocRwZiNCallInit(UINT8* pImage, const DllElfImage& image, DID did, DllLoa
                    "__DllAllocRwZI: ER_ZI section does not exist (This is not an error)\n");
   }
 
-  const UINT64 entry =
-      static_cast<UINT64>(image.entry) + start + image.phOffset - static_cast<UINT64>(image.phVaddr);
+  const UINT64 entry = static_cast<UINT64>(image.entry) + start + image.phOffset -
+                       static_cast<UINT64>(image.phVaddr);
   if (entry < start || entry >= static_cast<UINT64>(start) + image.fileSize) {
     SysSetLastError(DLLERR_ELF_ENTRY_OUTSIDE);
     SysDebugPrintf(DLL_DBG_FAIL,
@@ -131,9 +132,8 @@ BOOL AllocRwZiNCallInit(UINT8* pImage, const DllElfImage& image, DID did, DllLoa
                    static_cast<unsigned>(entry), static_cast<unsigned>(did));
     return FALSE;
   }
-  const ULONG result =
-      StubDllBaseInit(reinterpret_cast<ULONG>(pDllBaseEcomFactory), static_cast<ULONG>(did),
-                      hostEntry, rwZI.start);
+  const ULONG result = StubDllBaseInit(reinterpret_cast<ULONG>(pDllBaseEcomFactory),
+                                       static_cast<ULONG>(did), hostEntry, rwZI.start);
   SysDebugPrintf(DLL_DBG_LOAD, "__DllAllocRwZiNCallInit: StubDllBaseInit returned %#x\n",
                  static_cast<unsigned>(result));
   if (result == 0) return FALSE;
@@ -215,8 +215,8 @@ BOOL __DllCopyFile2Mem(const char* szFileName, UINT8** ppStart, UINT32* pSize) {
              nullptr) {
     err = DLLERR_NOT_ENOUGH_MEMORY;
   } else {
-    SYS_CHECK_AS_(ASSERTION_ENSURE, "ASSERTION_ENSURE", reinterpret_cast<uintptr_t>(pStart) % 4 == 0,
-                  "(unsigned int)pStart % 4 == 0");
+    SYS_CHECK_AS_(ASSERTION_ENSURE, "ASSERTION_ENSURE",
+                  reinterpret_cast<uintptr_t>(pStart) % 4 == 0, "(unsigned int)pStart % 4 == 0");
     UINT32 done = 0;
     const UINT32 total = static_cast<UINT32>(size);
     while (err == 0 && done < total) {
@@ -264,6 +264,7 @@ BOOL __DllMemMapNCallInit(const char* szFileName, DID did, DllLoadedInfo* pInfo)
   if (!AllocRwZiNCallInit(pImage, image, did, pInfo)) {
     if (SysGetLastError() != DLLERR_NOT_ENOUGH_MEMORY) SysSetLastError(DLLERR_SETUP_MODULE);
     MemVirtualFree(reinterpret_cast<ULONG>(pImage));
+    ReserveWindow();
     std::memset(pInfo, 0, sizeof *pInfo);
     return FALSE;
   }
@@ -294,6 +295,10 @@ BOOL __DllUnloadDllMem(DllLoadedInfo* pInfo) {
   if (!REQUIRE(pInfo->valid)) return FALSE;
   if (!REQUIRE(pInfo->elf.start)) return FALSE;
   BOOL ok = MemVirtualFree(reinterpret_cast<ULONG>(WindowHost(pInfo->elf.start)));
-  if (pInfo->rwZI.start != 0) MemFree(reinterpret_cast<void*>(static_cast<uintptr_t>(pInfo->rwZI.start)));
+  if (pInfo->rwZI.start != 0)
+    MemFree(reinterpret_cast<void*>(static_cast<uintptr_t>(pInfo->rwZI.start)));
+  // Freeing a region ends the reservation of its chunks: the window is the
+  // modules' own again as a whole.
+  ReserveWindow();
   return ok;
 }

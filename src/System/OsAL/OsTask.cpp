@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "OsALInternal.h"
+#include "SysHostRange.h"
 
 const char* __OsTaskNameForPrint(HTask hTask) {
   if (hTask < 0 || hTask >= OS_TASK_COUNT_MAX) return "Native";
@@ -21,9 +22,20 @@ BOOL __OsVerifyTask(HTask hTask) {
   return hTask >= 0 && hTask < OS_TASK_COUNT_MAX && osAL.osTaskTable[hTask].obj.bUsed;
 }
 
+// The task's host stack is live memory for the leak scan and the stack
+// check while the task runs; the registration also ends when the kernel
+// unwinds a task terminated by another.
+namespace {
+struct OsHostStackRegistration {
+  OsHostStackRegistration() { _SysRegisterCurrentHostStack(); }
+  ~OsHostStackRegistration() { _SysUnregisterCurrentHostStack(); }
+};
+}  // namespace
+
 // Kernel entry of every platform task: argc carries the slot.
 static void __OsTaskTrampoline(unsigned long argc, void* argv) {
   (void)argv;
+  OsHostStackRegistration stack;
   OsTask* pTask = &osAL.osTaskTable[argc];
   if (pTask->startAddr != NULL) pTask->startAddr(pTask->param);
 }

@@ -53,8 +53,8 @@ TEST(BmShutdown, NotifiesEveryGroupThenDeletesComponentsInOrderAndPowersOff) {
 
   std::vector<std::string> expected = {
       "OemBmShutdown: Utility deleted.\n", "OemBmShutdown: BootMgr deleted.\n",
-      "OemBmShutdown: NvMgr deleted.\n", "OemBmShutdown: FileMgr deleted.\n",
-      "OemBmShutdown: OSAL deleted.\n"};
+      "OemBmShutdown: DllMgr deleted.\n",  "OemBmShutdown: NvMgr deleted.\n",
+      "OemBmShutdown: FileMgr deleted.\n", "OemBmShutdown: OSAL deleted.\n"};
   EXPECT_EQ(DeletedLines(), expected);
   EXPECT_EQ(SysGetModuleStatus(MID_OSAL), SYS_MODULE_STATUS_TERMINATED);
   // Two groups: one extra 500 ms wait before the power-off.

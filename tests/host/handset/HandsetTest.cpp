@@ -20,6 +20,7 @@
 
 #include "HostTools.h"
 #include "nand/NandChip.h"
+#include "panel/Panel.h"
 
 namespace {
 
@@ -125,6 +126,8 @@ const BadOption kBadOptions[] = {
     {{"--frobnicate"}, "--frobnicate: unknown option"},
     {{"extra"}, "extra: unknown option"},
     {{"--seconds", "5", "--debug-level", "9"}, "not 0, 1 or 2"},
+    {{"--input", "/nonexistent/input.txt"}, "--input \"/nonexistent/input.txt\": cannot read"},
+    {{"--input"}, "--input: a value is missing"},
 };
 
 void PrintTo(const BadOption& o, std::ostream* os) {
@@ -319,20 +322,72 @@ TEST(HandsetDebugLevel, IsStoredOnTheBoardAndHoldsForTheWholeRun) {
   TempDir tmp("handsetlvl");
   std::string board = tmp.Path("board");
   ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
-  const char* failedCheck = "reset: ASSERTION_CHECK:DllExecute(did) failed.";
+  // Level 1 lets the debug channel's component lines through; level 0 keeps
+  // them off the console.
+  const char* debugLine = "BOOTMGR   > OrvelTask: AnsiC created.";
   CmdResult r = RunHandset({"--board", board, "--seconds", "0", "--debug-level", "1"});
-  EXPECT_EQ(r.status, 3) << r.out;
-  EXPECT_NE(r.out.find(failedCheck), std::string::npos) << r.out;
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find(debugLine), std::string::npos) << r.out;
   r = RunHandset({"--board", board, "--seconds", "0"});
-  EXPECT_EQ(r.status, 3) << r.out;
+  EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("debug level 1, board"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find(failedCheck), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(debugLine), std::string::npos) << r.out;
   r = RunHandset({"--board", board, "--seconds", "0", "--debug-level", "0"});
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("[handset] powered off"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find(debugLine), std::string::npos) << r.out;
   r = RunHandset({"--board", board, "--seconds", "0"});
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("debug level 0, board"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find(debugLine), std::string::npos) << r.out;
+}
+
+// ---- Input script -----------------------------------------------------------------
+
+// A script with a bad line is refused with its line and reason before the
+// board is touched.
+TEST(HandsetInput, BadScriptIsRefusedWithItsLine) {
+  TempDir tmp("handsetin");
+  std::string board = tmp.Path("board");
+  std::string script = tmp.Path("in.txt");
+  std::ofstream(script) << "1000 press SEND\n2000 press NOSUCHKEY\n";
+  CmdResult r = RunHandset({"--board", board, "--input", script});
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("line 2: \"NOSUCHKEY\" is not a key"), std::string::npos) << r.out;
+  EXPECT_FALSE(Exists(board));
+}
+
+// Mean of the RGB bytes of a PNG the program wrote.
+double MeanLevel(const std::string& path) {
+  std::vector<uint8_t> rgb;
+  int w = 0, h = 0;
+  if (!PanelReadPngFile(path, &rgb, &w, &h) || rgb.empty()) return -1;
+  double sum = 0;
+  for (uint8_t c : rgb) sum += c;
+  return sum / double(rgb.size());
+}
+
+// The screen dims 31 s after the boot; opening the slide lights it again,
+// as the shots written by the script show.
+TEST(HandsetInput, SlideOpenedOnADimmedScreenLightsIt) {
+  TempDir tmp("handsetin");
+  std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  std::string script = tmp.Path("in.txt");
+  std::ofstream(script) << "30000 shot lit\n33000 shot dimmed\n33500 slide up\n34000 shot woken\n";
+  CmdResult r = RunHandset({"--board", board, "--seconds", "40", "--input", script});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("input script: 4 steps"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("/lit.png: written, backlight 8, panel on"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("/dimmed.png: written, backlight 3, panel on"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("/woken.png: written, backlight 8, panel on"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("ASSERTION_"), std::string::npos) << r.out;
+  const double lit = MeanLevel(board + "/lit.png");
+  const double dimmed = MeanLevel(board + "/dimmed.png");
+  const double woken = MeanLevel(board + "/woken.png");
+  EXPECT_GT(dimmed, 0);
+  EXPECT_GT(lit, dimmed);
+  EXPECT_EQ(lit, woken);
 }
 
 }  // namespace
