@@ -5,7 +5,8 @@
 // the tracker's trace callback, mutex "DiagMgr", registration), the
 // per-kind command handlers, and the answers it installs into the event
 // manager (resource dump of a destroyed handler, watchdog pause around
-// synchronous waits) and the boot manager (checkpoint lines). Relies on the
+// synchronous waits, watchdog kicks, the timer printer), the memory manager
+// (its block printer) and the boot manager (checkpoint lines). Relies on the
 // system base, the OS layer, the event manager's seams and the boot
 // manager's checkpoint seam.
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "BootMgr.h"
 #include "DiagMgr.h"
 #include "EmSeams.h"
+#include "MemMgr.h"
 
 TDiagMgr diagMgr = {nullptr, 0, 0, HOBJ_NOT_CREATED, {}, {}, {}, {}, {}};
 
@@ -23,7 +25,15 @@ BOOL PauseForEventManager() { return DiagPauseWatchdog(); }
 void DumpForEventManager(HEventHandler h, int flags) {
   DiagDumpRsrcAllocByEventHandler(h, flags != 0 ? TRUE : FALSE);
 }
-const EmDiagSeam s_emSeam = {DumpForEventManager, PauseForEventManager, DiagResumeWatchdog};
+void SetPrinterForManagers(int kind, void (*printer)(UINT32 debugCode, int key)) {
+  DiagSetRsrcPrinter(static_cast<DiagRsrcType>(kind), printer);
+}
+static_assert(EM_DIAG_RSRC_TIMER == DIAG_RSRC_TIMER && MEM_DIAG_RSRC_MEM == DIAG_RSRC_MEM);
+const EmDiagSeam s_emSeam = {DumpForEventManager, PauseForEventManager, DiagResumeWatchdog,
+                             DiagKickWatchdog, SetPrinterForManagers};
+// The memory manager's block printer comes the same way: both managers
+// exist before this one, which clears the printers at its creation.
+const MemDiagSeam s_memSeam = {SetPrinterForManagers};
 
 void CheckpointForBootMgr(UINT32 mid, const char* text) { DiagCheckpointPrintf(mid, "%s", text); }
 }  // namespace
@@ -72,12 +82,14 @@ BOOL DiagDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
       s_vtbl.SetRsrcExceptionHandler = DiagSetRsrcExceptionHandler;
       diagMgr.pVtblEDiagMgr = &s_vtbl;
       _EmSetDiagSeam(&s_emSeam);
+      _MemSetDiagSeam(&s_memSeam);
       _BmSetCheckpointSeam(CheckpointForBootMgr);
       return SysRegisterClass(NULL, CID_DIAGMGR, &diagMgr);
     }
     case DLL_DELETE:
       if (!OemDiagClose()) return FALSE;
       _EmSetDiagSeam(nullptr);
+      _MemSetDiagSeam(nullptr);
       _BmSetCheckpointSeam(nullptr);
       if (diagMgr.hDiagMutex >= 0) OsDeleteMutex(diagMgr.hDiagMutex);
       diagMgr.hDiagMutex = HOBJ_NOT_CREATED;

@@ -71,6 +71,10 @@ void PrintSwVersions() {
 }
 
 void PrintLifetime() {
+  if (void (*printer)() = Slot(&DiagReportSeam::printLifetime)) {
+    printer();
+    return;
+  }
   UINT32 ms = SysGetTick();
   UINT32 s = ms / 1000;
   SysDebugPrintf(EXC, "Life Time : %u:%02u:%02u.%03u since boot\n", s / 3600, (s / 60) % 60, s % 60,

@@ -391,6 +391,7 @@ struct DiagReportSeam {
   void (*printLastProcessedEvents)();
   void (*printEventHandlers)();
   void (*printEHGroups)();
+  void (*printLifetime)();  // absent: the time since boot
 };
 void _DiagSetReportSeam(const DiagReportSeam* seam);
 

@@ -10,6 +10,7 @@
 
 #include "EmInternal.h"
 #include "MemMgr.h"
+#include "WmEventPrinter.h"
 
 TEventMgr eventMgr;
 
@@ -74,7 +75,7 @@ const EEventMgr s_eEventMgr = {
     WmWaitEvent,
     WmProcessEvent,
     WmMainLoop,
-    nullptr,  // SetEventPrinter: the event printer fills it
+    WmSetEventPrinter,
     __WmCreateTimer,
     WmStartTimer,
     __WmDeleteTimer,
@@ -117,8 +118,10 @@ BOOL __WmCreate() {
   for (int k = 0; k < EVQ_MAX; ++k) eventMgr.queuedEventCount[k] = 0;
   for (int i = 0; i <= EM_TASK_COUNT_MAX; ++i) eventMgr.pTaskEventInfo[i] = nullptr;
   __WmInitBrokers();
-  // The timer printer is registered with the resource tracker when that
-  // exists (it calls _WmPrintTimerInfo for DIAG_RSRC_TIMER).
+  // The processed-event history records through the printer seam. The
+  // timer printer reaches the resource tracker when the diagnostics manager
+  // installs its seam (_EmSetDiagSeam), which it does after this.
+  __WmInstallEventPrinter();
 
   eventMgr.pVtblEEventMgr = &s_eEventMgr;
   eventMgr.refCount = 0;

@@ -144,6 +144,7 @@ void _WmReportProcessEventEnd(UINT16 id);
 void __WmDumpRsrcAllocByEventHandler(HEventHandler h);
 BOOL __WmPauseWatchdog();
 void __WmResumeWatchdog();
+void __WmKickWatchdog();
 // Boot-manager seams of the multicast.
 void __WmBmSetPowerSaveTimeout(int seconds, const char* file, int line);
 void __WmBmWakeIfAsleep();

@@ -24,7 +24,11 @@ HEventHandler _EmGetBootEventHandler() {
   return s_boot->getBootEventHandler();
 }
 
-void _EmSetDiagSeam(const EmDiagSeam* seam) { s_diag = seam; }
+void _EmSetDiagSeam(const EmDiagSeam* seam) {
+  s_diag = seam;
+  if (seam != nullptr && seam->setRsrcPrinter != nullptr)
+    seam->setRsrcPrinter(EM_DIAG_RSRC_TIMER, _WmPrintTimerInfo);
+}
 void _EmSetPrinterSeam(const EmPrinterSeam* seam) { s_printer = seam; }
 
 void __WmReportEhfStart(const WmEvent* pEvent, const void* function) {
@@ -47,6 +51,9 @@ void __WmDumpRsrcAllocByEventHandler(HEventHandler h) {
 BOOL __WmPauseWatchdog() {
   if (s_diag == nullptr || s_diag->pauseWatchdog == nullptr) return FALSE;
   return s_diag->pauseWatchdog();
+}
+void __WmKickWatchdog() {
+  if (s_diag != nullptr && s_diag->kickWatchdog != nullptr) s_diag->kickWatchdog();
 }
 void __WmResumeWatchdog() {
   if (s_diag != nullptr && s_diag->resumeWatchdog != nullptr) s_diag->resumeWatchdog();

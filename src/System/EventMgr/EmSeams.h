@@ -29,14 +29,24 @@ struct EmBootSeam {
 void _EmSetBootSeam(const EmBootSeam* seam);
 HEventHandler _EmGetBootEventHandler();
 
-// Diagnostics manager. Absent: no resource dump, no watchdog to pause.
+// Diagnostics manager. Absent: no resource dump, no watchdog to pause or
+// kick, no resource printers.
 struct EmDiagSeam {
   // Dumps the resources still recorded for a destroyed handler.
   void (*dumpRsrcAllocByEventHandler)(HEventHandler h, int flags);
   // Pauses the calling task's watchdog; answers whether it was running.
   BOOL (*pauseWatchdog)();
   void (*resumeWatchdog)();
+  // Kicks the software watchdog (long dumps of the event printer).
+  void (*kickWatchdog)();
+  // Stores the printer of one resource kind of the resource tracker.
+  void (*setRsrcPrinter)(int kind, void (*printer)(UINT32 debugCode, int key));
 };
+// The resource kind of the event manager's hard timers in the tracker.
+constexpr int EM_DIAG_RSRC_TIMER = 6;
+// Installing a seam registers the event manager's timer printer
+// (_WmPrintTimerInfo) through it: the event manager exists before the
+// diagnostics manager, which clears its printers at its creation.
 void _EmSetDiagSeam(const EmDiagSeam* seam);
 
 // Event printer and processed-event history. Absent: nothing is recorded.

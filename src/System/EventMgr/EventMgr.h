@@ -127,6 +127,9 @@ enum WmQueuedEventType {
   EVQ_MAX = 9,
 };
 
+// Printer of the events of one event group (WmSetEventPrinter, WmEventPrinter.h).
+typedef void (*WmEventPrinter)(UINT32 code, const WmEvent* pEvent);
+
 // ---- Component --------------------------------------------------------------------
 // Function table, slots in their fixed order.
 struct EEventMgr {
@@ -180,7 +183,7 @@ struct EEventMgr {
   BOOL (*WaitEvent)(OsMessageCheckCallback checkRoutine, WmEvent* pEvent);
   BOOL (*ProcessEvent)(WmEvent* pEvent);
   void (*MainLoop)();
-  void* SetEventPrinter;  // filled by the event printer when it is built
+  BOOL (*SetEventPrinter)(int eventGroup, WmEventPrinter printer);
   HTimer (*CreateTimer)(const char* szTmName, const char* szFile, int nLine);
   BOOL (*StartTimer)(HTimer h, ULONG timeout, OsTimerCallback callback, ULONG param);
   BOOL (*DeleteTimer)(HTimer h, const char* szFile, int nLine);
@@ -262,6 +265,9 @@ BOOL WmWaitEvent(OsMessageCheckCallback checkRoutine, WmEvent* pEvent);
 BOOL WmProcessEvent(WmEvent* pEvent);
 [[noreturn]] void WmMainLoop();
 int _WmGetQueuedEventCount(int kind);
+// Lowers the queued counts of a queued event that its receiver's queue lost
+// without it being received (the keypad deletes queued key events).
+void __WmDecrementQueuedEventCount(const WmEvent* pEvent);
 const char* __WmGetEventType(UINT16 type);
 
 // Watchdog words: TRUE while a task waits inside WmReceiveEvent; counts returns.

@@ -22,11 +22,11 @@
 #include "EventMgr.h"
 
 // ---- Tunables ------------------------------------------------------------------------------
-constexpr int EM_PE_COUNT_MAX = 100;        // processed events kept per task
-constexpr int EM_PE_NEST_COUNT_MAX = 5;     // events processed inside another, at once
-constexpr int EM_PE_EHC_COUNT_MAX = 16;     // handler call records of one event
+constexpr int EM_PE_COUNT_MAX = 100;                  // processed events kept per task
+constexpr int EM_PE_NEST_COUNT_MAX = 5;               // events processed inside another, at once
+constexpr int EM_PE_EHC_COUNT_MAX = 16;               // handler call records of one event
 constexpr int EM_PE_TASK_OTHERS = EM_TASK_COUNT_MAX;  // index of code outside the platform tasks
-constexpr int EM_PE_CALL_TEXT_SIZE = 400;   // the call list of one printed event
+constexpr int EM_PE_CALL_TEXT_SIZE = 400;             // the call list of one printed event
 constexpr int EM_PE_COUNT_OTHER_TASK = 10;  // events printed for a task other than "Orvel"
 
 enum WmPEAddtion : int { WM_PE_ADDITION_HWIN = 0, WM_PE_ADDITION_MAX = 1 };
@@ -53,7 +53,6 @@ struct WmTaskEventInfo {
   int taskMajorCount;
 };
 
-typedef void (*WmEventPrinter)(UINT32 code, const WmEvent* pEvent);
 typedef void (*WmPEAdditionPrinter)(UINT32 code, ULONG value);
 // The device manager's names of key codes ("VK_HP_..."); absent: "NULL".
 typedef const char* (*WmKeyCodeNamer)(UINT16 keyCode);
@@ -73,7 +72,8 @@ void _WmSetPEAddtionPrinter(int kind, WmPEAdditionPrinter printer);
 // Installs the recording into the event manager's printer seam (creation).
 void __WmInstallEventPrinter();
 
-// ---- Printing ---------------------------------------------------------------------------------------
+// ---- Printing
+// ---------------------------------------------------------------------------------------
 BOOL WmSetEventPrinter(int eventGroup, WmEventPrinter printer);
 void _WmSetKeyCodeNamer(WmKeyCodeNamer namer);
 WmEventGroup _WmGetEventGroup(const WmEvent* pEvent);
@@ -91,6 +91,7 @@ void _WmPrintEHGroupInfo(UINT32 code, HEHGroup g);
 void _WmPrintAllEHGroupInfo(UINT32 code);
 int __WmPrintEventMap(const WmEventMapEntry* eventMap);
 
-// ---- Names ------------------------------------------------------------------------------------------
+// ---- Names
+// ------------------------------------------------------------------------------------------
 const char* __WmGetEventHandlerState(int state);
 const char* __WmGetQueuePriority(int priority);

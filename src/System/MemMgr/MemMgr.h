@@ -164,6 +164,16 @@ int _MemGetUserDefineHeapSize();
 // none installed the flag and the tick are still kept.
 typedef void (*MemOutOfMemoryNotifier)(UINT32 nType);
 void _MemSetOutOfMemoryNotifier(MemOutOfMemoryNotifier notifier);
+
+// The diagnostics manager, which sits above the memory manager: the
+// resource tracker's printer registration. Installing the seam (and the
+// memory manager's creation while one is installed) registers the block
+// printer for the heap kind, DIAG_RSRC_MEM.
+struct MemDiagSeam {
+  void (*setRsrcPrinter)(int kind, void (*printer)(UINT32 debugCode, int key));
+};
+constexpr int MEM_DIAG_RSRC_MEM = 0;
+void _MemSetDiagSeam(const MemDiagSeam* seam);
 UINT32 _MemGetOutOfMemoryTick();
 
 // ---- Kernel-aligned blocks -----------------------------------------------------
@@ -230,6 +240,40 @@ void OemPrintFragInfo(UINT32 code, int iHeap);
 BOOL _MemCheckEx(int iHeap, const void* p, const char* file, int line);
 void _MemPrintMemoryRegion(UINT32 code, const void* addr, int n);
 void _MemPrintBlockInfo(UINT32 code, ULONG addr);
+
+// ---- Leak reports (MemLeak.cpp) ------------------------------------------------------------
+// The target RAM regions the leak scan reads, end exclusive. On this host
+// the scan also reads every range registered with the system base
+// (SysHostRange.h: task stacks, the program's data).
+struct MemMarkRange {
+  UINT32 startAddr;
+  UINT32 endAddr;
+};
+constexpr int MEM_MARK_RANGE_COUNT = 7;
+void OemGetMemMarkRange(const MemMarkRange** ppRanges, int* pCount);
+// Clears the mark bit of every allocated block of the zone and the heaps.
+void __MemUnMarkAllAllocMem();
+// Marks every block referenced from live memory, then lists the zone's
+// blocks and heap iHeap's: bShowOnlyLeakMem 1 the unmarked ones ("Leak"),
+// 0 all, other values none; bShowAllocFunctionName 1 names the caller of a
+// "LR" block by its symbol. Under the heap lock.
+void _MemPrintAllocMemInfo(UINT32 code, int iHeap, int bShowOnlyLeakMem,
+                           int bShowAllocFunctionName);
+// The leak report of heap 0 on the exception channel.
+void _MemLeak();
+// The mark bit of the block whose user pointer is pMem.
+BOOL _MemIsBlockMarked(const void* pMem);
+void _MemMark(int iHeap);
+void _MemUnmark(int iHeap);
+void _MemPrintUnmarkedList(UINT32 code, int iHeap);
+// Reports and look-ups over the block-info registry, which no path fills:
+// they print their empty forms and find nothing.
+void _MemGetMBOverflowStateEx(int iHeap, const char* file, int line);
+BOOL __MemGetBlockInfo(int iHeap, const void* pb, const char* file);
+void _MemPrintBlockByIndex(UINT32 code, int iHeap, int index);
+BOOL _MemCheckHeapAddr(const void* p, void** pStart, UINT32* pSize);
+// Registers the block printer through the diagnostics seam, if one is set.
+void _MemRegisterBlockPrinter();
 
 // ---- File names and return addresses of traced blocks ---------------------------
 // 32-bit reference of a file-name text (0 for NULL); the text of a reference.

@@ -269,6 +269,7 @@ BOOL MemDispatch(UINT32 action, ULONG p1, ULONG, void* pParam3) {
         if (!_MemInit(i, gMemKept.start[i], gMemKept.size[i])) return FALSE;
       OemSegMemInit(OemMemMapHostBase(MEMMAP_REGION_NIMB_SEG_HEAP), NIMB_SEG_HEAP_SIZE);
       memMgr.pVtblEMemMgr = &gEMemMgr;
+      _MemRegisterBlockPrinter();
       SysRegisterClass(NULL, CID_MEMMGR, &memMgr);
       return TRUE;
     }

@@ -299,6 +299,9 @@ void SysDebugVPrintf(UINT32 code, const char* format, va_list ap) SYS_PRINTF_FOR
 void SysSecureDebugPrintf(UINT32 code, const char* format, ...) SYS_PRINTF_FORMAT(2, 3);
 void SysFatalDebugPrintf(const char* format, ...) SYS_PRINTF_FORMAT(1, 2);
 void SysTracePrintf(UINT32 code, const char* format);
+// TRUE when a line of this debug code would pass the print's filter now
+// (printers that build long texts skip the work when it would not).
+BOOL _SysIsDebugEnabled(UINT32 code);
 
 // Caller position recorded by SysVerbose and SysFatalDebug.
 extern const char* gpFileName;

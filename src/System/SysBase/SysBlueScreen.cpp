@@ -197,7 +197,8 @@ void __SysUpdateBlueScreen() {
   Fill(s.bgColor);
   CopyBand(0, s.height);
   if (s.pHead != nullptr) DrawLines(0, s.headLines, s.pHead, s.headColor);
-  if (s.pTail != nullptr) DrawLines(s.linesPerPage - s.tailLines, s.tailLines, s.pTail, s.tailColor);
+  if (s.pTail != nullptr)
+    DrawLines(s.linesPerPage - s.tailLines, s.tailLines, s.pTail, s.tailColor);
   const char* text = s.pContent;
   for (int skip = 1; text != nullptr && skip < s.lineIndex; ++skip) {
     const char* nl = std::strchr(text, '\n');

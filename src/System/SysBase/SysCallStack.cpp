@@ -48,11 +48,13 @@ void Walk(int kind, SysCallStackInfo* list, int* pCount, SysCallStackContext* pC
   *pCount = 0;
   if (Port() == nullptr || Port()->getCallStackContext == nullptr) return;
   Port()->getCallStackContext(kind, pCtx);
-  *pCount = __SysGetCallStackInfo(pCtx->SP_R13, pCtx->usedStackSize, list, SYS_CALL_STACK_DEPTH_MAX);
+  *pCount =
+      __SysGetCallStackInfo(pCtx->SP_R13, pCtx->usedStackSize, list, SYS_CALL_STACK_DEPTH_MAX);
 }
 
 void Name(UINT32 addr, char* name) {
-  if (!_SysConvertAddrToSymbol(addr, name)) std::snprintf(name, SYS_SYMBOL_NAME_SIZE, "0x%08x", addr);
+  if (!_SysConvertAddrToSymbol(addr, name))
+    std::snprintf(name, SYS_SYMBOL_NAME_SIZE, "0x%08x", addr);
 }
 
 void NameList(SysCallStackInfo* list, int count) {
@@ -63,7 +65,8 @@ void NameList(SysCallStackInfo* list, int count) {
 
 BOOL __SysIsReturnAddress(UINT32 word) {
   const SysCrashPort* p = Port();
-  if (p == nullptr || p->codeValidRangeCheck == nullptr || p->getBranchInstructionPattern == nullptr)
+  if (p == nullptr || p->codeValidRangeCheck == nullptr ||
+      p->getBranchInstructionPattern == nullptr)
     return FALSE;
   if (!p->codeValidRangeCheck(word)) return FALSE;
   const SysBranchInstruction* table = nullptr;
@@ -107,7 +110,8 @@ void __SysGatherCallStackContext() {
   const BOOL bIsr = p != nullptr && p->isISRContext != nullptr && p->isISRContext();
   SysCallStackContext ctx{};
   if (bIsr) Walk(SYS_ISR_CALLSTACK_CONTEXT, c.ISRCallStackInfo, &c.ISRCallStackCount, &ctx);
-  const char* name = (p != nullptr && p->getCurrentTaskName != nullptr) ? p->getCurrentTaskName() : "";
+  const char* name =
+      (p != nullptr && p->getCurrentTaskName != nullptr) ? p->getCurrentTaskName() : "";
   if (name == nullptr) name = "";
   const BOOL bHasOrvel = p != nullptr && p->hasOrvelTask != nullptr && p->hasOrvelTask();
   if (std::strcmp(name, "Orvel") != 0) {

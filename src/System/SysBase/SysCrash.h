@@ -31,7 +31,7 @@ constexpr int SYS_FATAL_FB_WIDTH = 176;  // frame buffer of the screen (77440 by
 constexpr int SYS_FATAL_FB_HEIGHT = 220;
 constexpr int SYS_FATAL_FONT_W = 6;
 constexpr int SYS_FATAL_FONT_H = 12;
-constexpr int SYS_FATAL_FONT_COUNT = 96;  // glyphs of the characters 32 to 127
+constexpr int SYS_FATAL_FONT_COUNT = 96;     // glyphs of the characters 32 to 127
 constexpr int SYS_FATAL_FONT_FALLBACK = 31;  // glyph drawn for any other character ('?')
 constexpr int SYS_FATAL_CHAR_PITCH = 7;      // characters per line = width / 7
 constexpr int SYS_FATAL_LINE_PITCH = 13;     // a text line is 13 pixels
@@ -173,9 +173,10 @@ struct SysCrashPort {
   void (*turnOnLcd)();
   void (*mainUpdate)(const UINT16* pBuf, int srcWidth, int srcRow, int srcColumn, int rows,
                      int columns, int dstRow, int dstColumn);
-  BOOL (*drawClipText)(int x, int y, int width, int height, int bitsPerGlyphRow,
-                       const UINT8* pGlyph, int clipX, int clipY, int clipWidth, int clipHeight,
-                       UINT16 color, UINT16* pFrameBuffer, int bufferWidth, int bufferHeight);
+  BOOL (*drawClipText)
+  (int x, int y, int width, int height, int bitsPerGlyphRow, const UINT8* pGlyph, int clipX,
+   int clipY, int clipWidth, int clipHeight, UINT16 color, UINT16* pFrameBuffer, int bufferWidth,
+   int bufferHeight);
   // Shows the last frame the display layer had on the main display before
   // the crash (the capture mode of the key loop).
   void (*showCapture)();

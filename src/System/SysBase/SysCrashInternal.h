@@ -12,7 +12,7 @@ extern const UINT8 emergency_font[SYS_FATAL_FONT_COUNT][SYS_FATAL_FONT_H];
 // ---- The screen ----------------------------------------------------------------------------
 struct SysBlueScreen {
   UINT16 frameBuffer[SYS_FATAL_FB_WIDTH * SYS_FATAL_FB_HEIGHT];
-  int width;   // the drawn area: the main display's size cut to the buffer
+  int width;  // the drawn area: the main display's size cut to the buffer
   int height;
   int charsPerLine;
   int linesPerPage;

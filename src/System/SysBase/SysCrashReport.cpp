@@ -59,7 +59,9 @@ void PrintList(int type, const SysCallStackInfo* list, int count) {
   }
 }
 
-BOOL HasOrvel() { return Port() != nullptr && Port()->hasOrvelTask != nullptr && Port()->hasOrvelTask(); }
+BOOL HasOrvel() {
+  return Port() != nullptr && Port()->hasOrvelTask != nullptr && Port()->hasOrvelTask();
+}
 
 void PrintOrvel(int type) {
   const SysCallStackInfoContext& c = gSysCallStackInfoContext;
@@ -92,11 +94,12 @@ void _SysPrintSWVersionInfo(int type) {
   SysGetBuildInfo(&info);
   if (type == SYS_DEBUG_INFO_PRINT_FOR_FILE) {
     SysDebugPrintf(EXC, "S/W Version : %s\n", gConfigParams.sys.szVersion);
-    SysDebugPrintf(EXC,
-                   "Type : %s\nbuildNum : %d\nBuilder : %s\nHost : %s\nDate : %s\nTime : %s\nSize : "
-                   "%d\nChecksum : 0x%x\nView : %s\nSysTick : %u\n",
-                   info.szType, info.buildNum, info.szBuilder, info.szHostName, info.szDate,
-                   info.szTime, info.binSize, (unsigned)info.checksum, info.szView, SysGetTick());
+    SysDebugPrintf(
+        EXC,
+        "Type : %s\nbuildNum : %d\nBuilder : %s\nHost : %s\nDate : %s\nTime : %s\nSize : "
+        "%d\nChecksum : 0x%x\nView : %s\nSysTick : %u\n",
+        info.szType, info.buildNum, info.szBuilder, info.szHostName, info.szDate, info.szTime,
+        info.binSize, (unsigned)info.checksum, info.szView, SysGetTick());
     return;
   }
   SysDebugPrintf(EXC, "S/W version:%s\n", gConfigParams.sys.szVersion);
@@ -162,7 +165,8 @@ void _SysPrintCPUInfo(int type) {
 }
 
 void _SysPrintMemoryInfo(int type) {
-  int r = (Port() != nullptr && Port()->printHeapInfo != nullptr) ? Port()->printHeapInfo(type) : -1;
+  int r =
+      (Port() != nullptr && Port()->printHeapInfo != nullptr) ? Port()->printHeapInfo(type) : -1;
   if (r == 0) SysDebugPrintf(EXC, "Heap memory is crashed!!!\n");
 }
 

@@ -351,6 +351,8 @@ void SysSecureDebugPrintf(UINT32 code, const char* format, ...) {
 
 void SysTracePrintf(UINT32 /*code*/, const char* /*format*/) { (void)gTraceLineCounter; }
 
+BOOL _SysIsDebugEnabled(UINT32 code) { return Passes(code) ? TRUE : FALSE; }
+
 void SysFatalDebugPrintf(const char* format, ...) {
   if (format == nullptr) return;
   UINT32 t1 = SysGetTick();

@@ -30,6 +30,7 @@ const DiagReportSeam kReport = {
     nullptr,
     [] { SysDebugPrintf(MID_EXCEPTION, "EVENT-HANDLERS-BLOCK\n"); },
     nullptr,
+    nullptr,  // the manager's own time since boot
 };
 
 std::string UartText() {
@@ -123,7 +124,10 @@ TEST(DiagCrashReport, HeldFileManagerLockIsSeenWhereverItSitsInTheMutexTable) {
     TASK_ASSERT(ASSERT_NE(stl, INVALID_HOBJ));
     TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
     TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
-    harness::MarkHeapBaseline();  // the file manager's own blocks live for the run
+    // The file manager's creation initialises its RAM volume (the root
+    // folder with its "." and ".." entries), which lives as long as the
+    // file manager: blocks of the run, not of this check.
+    harness::MarkHeapBaseline();
     HMutex fm = OsGetMutexByName("FileMgr");
     TASK_ASSERT(ASSERT_GT(fm, stl));
     busyFree = __DiagIsFileSystemBusy();

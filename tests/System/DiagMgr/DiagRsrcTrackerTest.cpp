@@ -560,11 +560,27 @@ TEST(DiagRsrcTracker, CreationClearsTheTrackerAndFillsTheFunctionTable) {
     diagMgr.rsrcExceptionHandler[DIAG_RSRC_MEM] = RecordExhaustion;
     StartTracker();
     EXPECT_EQ(LiveCount(), 0);
+    // The printers of the managers created before this one (the memory
+    // manager's blocks, the event manager's hard timers) are registered
+    // through their diagnostics seams; every other kind has none yet.
     for (int k = 0; k < DIAG_RSRC_TYPE_MAX; ++k) {
       EXPECT_EQ(diagMgr.pRsrcInfoHead[k], nullptr);
-      EXPECT_EQ(diagMgr.rsrcPrinter[k], nullptr);
+      if (k == DIAG_RSRC_MEM || k == DIAG_RSRC_TIMER)
+        EXPECT_NE(diagMgr.rsrcPrinter[k], nullptr) << k;
+      else
+        EXPECT_EQ(diagMgr.rsrcPrinter[k], nullptr) << k;
       EXPECT_EQ(diagMgr.rsrcExceptionHandler[k], __DiagHandleRsrcException);
     }
+    EXPECT_NE(diagMgr.rsrcPrinter[DIAG_RSRC_MEM], PrinterA);
+    capture::Reset();
+    diagMgr.rsrcPrinter[DIAG_RSRC_MEM](MID_EXCEPTION, (int)0x83904000u);
+    diagMgr.rsrcPrinter[DIAG_RSRC_TIMER](MID_EXCEPTION, 99);
+    std::string printed;
+    for (const capture::DebugLine& l : capture::DebugLinesOf(MID_EXCEPTION)) printed += l.message;
+    EXPECT_EQ(printed,
+              "_MemPrintBlockByAddress: There is no allocated memory block that include input "
+              "address(0x83904000)\n"
+              "_WmPrintTimerInfo: Out of handle range 99\n");
     auto* vtbl = static_cast<EDiagMgr*>(SysGetInterface(CID_DIAGMGR));
     TASK_ASSERT(ASSERT_NE(vtbl, nullptr));
     EXPECT_EQ(vtbl->DumpRsrcAllocByEventHandler, DiagDumpRsrcAllocByEventHandler);

@@ -19,12 +19,11 @@
 #include "kernel/Kernel.h"
 
 const char* const gArRegHeader[REG_STATE_WORD_COUNT] = {
-    "dummy",    "svc_r0",   "svc_r1",  "svc_r2",   "svc_r3",   "svc_r4",   "svc_r5",
-    "svc_r6",   "svc_r7",   "svc_r8",  "svc_r9",   "svc_r10",  "svc_r11",  "svc_r12",
-    "svc_sp",   "svc_lr",   "svc_spsr", "svc_pc",  "sys_sp",   "sys_lr",   "irq_sp",
-    "irq_lr",   "irq_spsr", "abt_sp",  "abt_lr",   "abt_spsr", "udf_sp",   "udf_lr",
-    "udf_spsr", "fiq_r8",   "fiq_r9",  "fiq_r10",  "fiq_r11",  "fiq_r12",  "fiq_sp",
-    "fiq_lr",   "fiq_spsr", "cpsr"};
+    "dummy",    "svc_r0",   "svc_r1", "svc_r2",  "svc_r3",   "svc_r4",  "svc_r5",   "svc_r6",
+    "svc_r7",   "svc_r8",   "svc_r9", "svc_r10", "svc_r11",  "svc_r12", "svc_sp",   "svc_lr",
+    "svc_spsr", "svc_pc",   "sys_sp", "sys_lr",  "irq_sp",   "irq_lr",  "irq_spsr", "abt_sp",
+    "abt_lr",   "abt_spsr", "udf_sp", "udf_lr",  "udf_spsr", "fiq_r8",  "fiq_r9",   "fiq_r10",
+    "fiq_r11",  "fiq_r12",  "fiq_sp", "fiq_lr",  "fiq_spsr", "cpsr"};
 
 UINT32 DefaultResetHandlerAddr = 0, DefaultUndefinedHandlerAddr = 0, DefaultSWIHandlerAddr = 0,
        DefaultPrefetchHandlerAddr = 0, DefaultDataAbortHandlerAddr = 0,

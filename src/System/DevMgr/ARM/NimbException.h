@@ -71,7 +71,8 @@ constexpr UINT32 NIMB_DOUBLE_FAULT_REG_STATE_ADDR =
     NIMB_ORIGINAL_REG_STATE_ADDR + NIMB_REG_STATE_BYTES;
 constexpr UINT32 NIMB_BUILD_INFORMATION_ADDR = PROTECTED_ZI_FREE_ADDR + 0x400;
 constexpr UINT32 NIMB_BUILD_INFORMATION_SIZE = 1024;
-static_assert(NIMB_DOUBLE_FAULT_REG_STATE_ADDR + NIMB_REG_STATE_BYTES <= NIMB_BUILD_INFORMATION_ADDR);
+static_assert(NIMB_DOUBLE_FAULT_REG_STATE_ADDR + NIMB_REG_STATE_BYTES <=
+              NIMB_BUILD_INFORMATION_ADDR);
 static_assert(NIMB_BUILD_INFORMATION_ADDR + NIMB_BUILD_INFORMATION_SIZE <=
               PROTECTED_ZI_START_ADDR + PROTECTED_ZI_SIZE);
 
@@ -99,12 +100,13 @@ void RegisterDump(const CpuRegisterFile* pInterrupted, UINT32 entryCpsr);
 void DumpRegister(const void* caller);
 void OemDumpRegister(const void* caller);
 
-// ---- Exception entries ---------------------------------------------------------------------------
-// The report handlers of the porting layer; NULL ones are skipped.
+// ---- Exception entries
+// --------------------------------------------------------------------------- The report handlers
+// of the porting layer; NULL ones are skipped.
 struct NimbExceptionHandlers {
-  void (*undefinedAbort)(UINT32 pc, UINT32 lr, UINT32 sp);  // OemSysUndefAbortHandler
-  void (*swi)(UINT32 pc);                                   // OemSysSWIHandler
-  void (*abnormalReset)();                                  // OemSysAbnormalResetHandler
+  void (*undefinedAbort)(UINT32 pc, UINT32 lr, UINT32 sp);      // OemSysUndefAbortHandler
+  void (*swi)(UINT32 pc);                                       // OemSysSWIHandler
+  void (*abnormalReset)();                                      // OemSysAbnormalResetHandler
   void (*dataAbort)(UINT32 faultStatus, UINT32 pc, UINT32 sp);  // OemSysDataAbortHandler
   void (*prefetchAbort)(UINT32 pc, UINT32 lr, UINT32 sp);       // OemSysPrefetchAbortHandler
 };
@@ -129,7 +131,8 @@ void NimbSWIHandler(const CpuRegisterFile* pRegs);
 void NimbResetHandler();
 void do_OemSysAbnormalResetHandler();
 
-// ---- Other modes and stacks -----------------------------------------------------------------------
+// ---- Other modes and stacks
+// -----------------------------------------------------------------------
 constexpr UINT32 NIMB_BS_STACK_SIZE = 8192;
 constexpr UINT32 NIMB_TEMP_STACK_SIZE = 8192;
 // Runs fn(arg) in FIQ mode with IRQ and FIQ masked, the stack pointer at the
