@@ -2,7 +2,6 @@
 // keys are delivered, answered as a graphics core with nothing to draw.
 #include "graphics/WmGrpCore.h"
 
-WmScreenInfo gSI[SCREEN_MAX];
 BOOL _WmWinLockWindow() { return TRUE; }
 BOOL _WmWinUnlockWindow() { return TRUE; }
 BOOL _WmGrpDestroyGraphics() { return TRUE; }

@@ -50,15 +50,15 @@
 #include "SysTypes.h"
 
 // ---- Shared types of the graphics system -------------------------------------
-typedef INT32 HWIN;    // window handle: 1..999 live, 0 the trees' dummy root, -1 none
-typedef INT32 HGC;     // graphics context: 0..199, -1 none
-typedef INT32 HFNT;    // font handle: 1..WM_FONT_COUNT_MAX, 0 none
-typedef UINT16 COLOR;  // RGB565 pixel
+typedef INT32 HWIN;      // window handle: 1..999 live, 0 the trees' dummy root, -1 none
+typedef INT32 HGC;       // graphics context: 0..199, -1 none
+typedef INT32 HFNT;      // font handle: 1..WM_FONT_COUNT_MAX, 0 none
+typedef UINT16 COLOR;    // RGB565 pixel
 typedef UINT32 COLOR32;  // 0xAARRGGBB (0x00RRGGBB for replacement colours)
 typedef INT32 HSurface;  // screen-manager surface: 0..89, -1 none
 typedef WCHAR MCHAR;     // UCS-2 text unit of the window system
 
-constexpr HGC WM_GC_COUNT_MAX = 200;         // slots of the GC table
+constexpr HGC WM_GC_COUNT_MAX = 200;          // slots of the GC table
 constexpr HSurface SCN_MGR_SURFACE_MAX = 90;  // surface handles of the screen manager
 constexpr int SCN_MGR_SCREEN_MAX = 4;         // screen devices of the screen manager
 constexpr int WM_FONT_COUNT_MAX = 16;         // fonts the core keeps open
@@ -118,8 +118,9 @@ struct tagWMBITMAP {
   BOOL bUseChromakey;
   UINT32 colorChromakey;  // transparent key colour, depths other than 32
   BOOL bUseReplacement;
-  UINT32 colorReplacement;  // 32-bit bitmaps: pixels of this colour take the GC's replacement colour
-  void* pBits;              // pixel data, or compressed data
+  UINT32
+      colorReplacement;  // 32-bit bitmaps: pixels of this colour take the GC's replacement colour
+  void* pBits;           // pixel data, or compressed data
 };
 typedef tagWMBITMAP WmBitmap;
 
@@ -280,6 +281,16 @@ struct tagGRAPHICSCONTEXT {
   INT32 grpType;          // 0 raster, 1 vector
   const char* allocFile;
   int allocLine;
+  // The core's own bookkeeping of a memory GC's surface: the part of the
+  // buffer the surface shows (the whole buffer, or the place a screen-size
+  // buffer shows at its rectangle), a packed copy of that part when it is
+  // not the whole buffer, and the values its merge type points to.
+  WmRect srcRect;
+  COLOR* pPackBuffer;
+  UINT16 mergeKey;
+  UINT8 mergeLevel;
+  INT32 mergeType;
+  INT32 dimLevel;
 };
 typedef tagGRAPHICSCONTEXT WmGC;
 
@@ -339,7 +350,9 @@ HWIN __WmGetWindowHandle(HGC hGC);
 BOOL WmSetGCAttrib(HGC hGC, const WmGCAttrib* pAttrib);
 BOOL WmGetGCAttrib(HGC hGC, WmGCAttrib* pAttrib);
 // Fills the GC with its background colour at its background opacity
-// (ARGB8888 GCs: with bgColor32).
+// (ARGB8888 GCs: with bgColor32); a GC whose background is transparent
+// (bUsedTrnsprBgForGC) keeps its pixels. A window background bitmap is
+// drawn over it at its owner's place.
 BOOL WmClearGC(HGC hGC);
 BOOL WmClearGCRectArea(HGC hGC, INT32 x, INT32 y, INT32 w, INT32 h);
 BOOL WmSetBgColor(HGC hGC, COLOR color);
@@ -440,7 +453,7 @@ HGC __WmGetStandardOverlay(WmScreen screen);
 BOOL _WmResizeOverlay(HGC hGC, const WmRect* pRect);
 // The GC's surface lies at pRect of the screen from now on: a screen-size
 // buffer shows its own pixels at that place, a smaller one is resized.
-// bRGB565 makes the surface RGB565.
+// bRGB565 asks for an RGB565 surface: a 32-bit GC is refused then.
 BOOL _WmRefreshOverlay(HGC hGC, const WmRect* pRect, BOOL bRGB565);
 BOOL __WmSetOverlayGCRect(HGC hGC, const WmRect* pRect);
 BOOL _WmSetOverlayScreen(HGC hGC, WmScreen screen);
@@ -481,12 +494,12 @@ INT32 ScnMgrRemoveSurface(INT32 scnScreen, HSurface hSurface);
 HSurface ScnMgrGetTopMostSurface(INT32 scnScreen);
 INT32 ScnMgrGetSurfacePriority(INT32 scnScreen, HSurface hSurface);
 HSurface ScnMgrGetStandardFGSurface(INT32 scnScreen);
-// The screen's surfaces bottom first, at most max; the count.
+// The screen's surfaces top first, at most max; the count.
 INT32 _ScnMgrGetCurrentSurfaceList(INT32 scnScreen, HSurface* pList, INT32 max);
 // The listed surfaces' pixels copied, in list order, into a buffer of the
 // screen's size (RGB565).
-BOOL ScnMgrGetMergedCurrentBufferWithScreenList(INT32 scnScreen, INT32 count,
-                                                const HSurface* pList, COLOR* pBuffer);
+BOOL ScnMgrGetMergedCurrentBufferWithScreenList(INT32 scnScreen, INT32 count, const HSurface* pList,
+                                                COLOR* pBuffer);
 // Copies of the surface's record (ScnMgrSurfaceTableInfo, DispAL.h) and of
 // the screen's (DispALSwScreenInfo).
 BOOL _ScnMgrGetSurfaceInfo(HSurface hSurface, void* pInfo);

@@ -115,6 +115,20 @@ BOOL CWmWindowManager::DestroyWindowInSide(HWIN hWin, BOOL bWinset, BOOL bIntern
       "CWmWindowManager::destroyWindowInSide: destroy a window(\"%s\" \"%s\" \"%s\" %d)\n",
       w->GetEventHanderName(), w->GetWindowTypeName(), w->GetWindowName(), hWin);
 
+  // The window's overlay leaves the screen; its graphics are released once
+  // the object is gone, from the values saved here.
+  const WmInternalStyle savedStyle = w->GetAuxiliaryWindowType();
+  const WmOverlayState savedState = w->GetOverlayState();
+  const HGC savedMainFrmGC = w->GetMainFrameGC();
+  const HGC savedOverlayGC = w->GetOverlayGC();
+  const WmWindowGraphicsHooks* grp = m_pGraphicsHooks;
+  SysDebugPrintf(WM_CODE_TRACE,
+                 "CWmWindowManager::destroyWindowInSide: save overlay information. internalStyle "
+                 "%d, overlayState %d, hMainFrmGC %d, hOverlayGC %d\n",
+                 savedStyle, savedState, savedMainFrmGC, savedOverlayGC);
+  if (grp != nullptr && grp->stopOverlayEx != nullptr)
+    grp->stopOverlayEx(savedStyle, savedState, savedMainFrmGC, savedOverlayGC);
+
   // Focus bookkeeping: no screen keeps a focus on a window that is gone.
   if (WmWindowTreeInfo* t = GetTreeInfo(screen)) {
     _WmWinLockWindow();
@@ -143,10 +157,20 @@ BOOL CWmWindowManager::DestroyWindowInSide(HWIN hWin, BOOL bWinset, BOOL bIntern
   CallListenerInternally(hWin, WM_EVENT_DESTROY, e);
   if (GetWindow(hWin) != w) return TRUE;  // a destroy listener already took it down
 
+  char ehName[WM_HISTORY_EH_NAME_MAX], typeName[WM_NAME_MAX], winName[WM_NAME_MAX];
+  strncpy(ehName, w->GetEventHanderName(), sizeof(ehName) - 1);
+  ehName[sizeof(ehName) - 1] = 0;
+  strncpy(typeName, w->GetWindowTypeName(), sizeof(typeName) - 1);
+  typeName[sizeof(typeName) - 1] = 0;
+  strncpy(winName, w->GetWindowName(), sizeof(winName) - 1);
+  winName[sizeof(winName) - 1] = 0;
   DetachWindowFromTree(hWin);
   DelWindowFromMap(hWin);
   --m_iHandleCnt;
   DeleteDeferred(w, hWin);
+  if (grp != nullptr && grp->disableOverlayEx != nullptr)
+    grp->disableOverlayEx(savedStyle, savedState, savedMainFrmGC, savedOverlayGC);
+  if (grp != nullptr && grp->checkGC != nullptr) grp->checkGC(hWin, ehName, typeName, winName);
   return TRUE;
 }
 

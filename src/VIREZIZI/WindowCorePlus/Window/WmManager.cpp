@@ -59,7 +59,8 @@ CWmWindowManager::CWmWindowManager()
       m_hWinMainLastShown(-1),
       m_bBlockRotateEvent(FALSE),
       m_watchdogCount(0),
-      m_watchdogStartTick(0) {
+      m_watchdogStartTick(0),
+      m_pGraphicsHooks(nullptr) {
   memset(m_arrWindowTbl, 0, sizeof(m_arrWindowTbl));
   memset(m_winTreeTbl, 0, sizeof(m_winTreeTbl));
   memset(m_focusHistoryInfo, 0, sizeof(m_focusHistoryInfo));

@@ -101,6 +101,21 @@ typedef std::map<INT32, WmHistroyInfo, std::less<INT32>,
     THistoryMap;
 typedef std::list<INT32, MemStlAllocator<INT32>> THandleList;
 
+// What the destroy sequence asks of the graphics interface (overlay
+// windows and graphics contexts, WindowCoreCIF): installed by that
+// interface the first time it gives a window graphics; NULL (or a NULL
+// slot) while no window has any.
+struct WmWindowGraphicsHooks {
+  // Takes the window's surfaces out of the overlay list (saved values).
+  BOOL (*stopOverlayEx)
+  (WmInternalStyle style, WmOverlayState state, HGC hMainFrmGC, HGC hOverlayGC);
+  // Releases the window's overlay GC (saved values).
+  BOOL (*disableOverlayEx)
+  (WmInternalStyle style, WmOverlayState state, HGC hMainFrmGC, HGC hOverlayGC);
+  // Logs and deletes every GC still owned by the handle; FALSE when one was found.
+  BOOL (*checkGC)(HWIN hWin, const char* ehName, const char* typeName, const char* winName);
+};
+
 class CWmWindowManager {
  public:
   MEM_DECLARE_OPERATORS()
@@ -171,6 +186,23 @@ class CWmWindowManager {
   HWIN GetIdleMainWindowHandle();
   HWIN GetIdleRoot() const { return m_hIdleRoot; }
   BOOL GetScreenMetrics(tagSCREENMETRICS& metrics, WmScreen screen);
+
+  void SetGraphicsHooks(const WmWindowGraphicsHooks* p) { m_pGraphicsHooks = p; }
+  const WmWindowGraphicsHooks* GetGraphicsHooks() const { return m_pGraphicsHooks; }
+
+  // ---- Z-order and clipping queries (WmVisibility.cpp) ----
+  // The first show-order child of the root that is shown, not a popup, not
+  // being destroyed, and a plain main window unless bIncludePriorPopupMain;
+  // -1 when there is none (or the root is not a root window).
+  HWIN GetTopVisibleMainWindow(HWIN hRoot, BOOL bIncludePriorPopupMain);
+  // The same from the screen's current root down through the lower roots
+  // of the screen, until one has such a window.
+  HWIN GetTopVisibleMainWindow(WmScreen screen, BOOL bIncludePriorPopupMain);
+  // Clips *pRect (screen coordinates) to the client areas of the window's
+  // ancestors below its root; FALSE (and a zeroed rectangle) when nothing
+  // is left or an ancestor or the main window is hidden. bCheckZOrder is
+  // not consulted.
+  BOOL IsVisibleClipRect(HWIN hWin, tagWMRECT* pRect, BOOL bCheckZOrder);
 
   // ---- Per-screen and global switches ----
   WmWindowTreeInfo* GetTreeInfo(WmScreen screen);
@@ -328,6 +360,7 @@ class CWmWindowManager {
   // tick when that run began.
   INT32 m_watchdogCount;
   UINT32 m_watchdogStartTick;
+  const WmWindowGraphicsHooks* m_pGraphicsHooks;
 };
 
 // Holds one dispatch level for the calling task while in scope.

@@ -192,7 +192,9 @@ class CWmWindow : public CWmObject {
   const HGC& GetOverlayGC() const { return m_oWindowGraphic->m_hOverlayGC; }
   void SetOverlayGC(HGC h) { m_oWindowGraphic->m_hOverlayGC = h; }
   const WmOverlayState& GetOverlayState() const { return m_oWindowGraphic->m_overlayState; }
+  void SetOverlayState(WmOverlayState s) { m_oWindowGraphic->m_overlayState = s; }
   const INT32& GetBitsPerPixel() const { return m_oWindowGraphic->m_bitsPerPixel; }
+  void SetBitsPerPixel(INT32 bpp) { m_oWindowGraphic->m_bitsPerPixel = bpp; }
   const WmForm_t& GetWindowForm() const { return m_oWindowGraphic->m_form; }
   void SetWindowForm(WmForm_t form) { m_oWindowGraphic->m_form = form; }
   const INT32& GetBorderType() const { return m_oWindowGraphic->m_borderType; }
@@ -206,6 +208,8 @@ class CWmWindow : public CWmObject {
   // A font handle of 0 is traced and sets last error 0x00030026.
   const HFNT& GetFont();
   void SetFont(HFNT h) { m_oWindowGraphic->m_hFont = h; }
+  // The font handle as stored (0 for none), without GetFont's trace.
+  HFNT PeekFont() const { return m_oWindowGraphic->m_hFont; }
   const INT32& GetWindowStyle() const { return m_oWindowGraphic->m_iWindowStyle; }
   void SetWindowStyle(INT32 s) { m_oWindowGraphic->m_iWindowStyle = s; }
   WmBitmap* const& GetBmWindowBg() const { return m_oWindowGraphic->m_pbmWindowBg; }

@@ -1,0 +1,218 @@
+// Fonts and text of the graphics core over FreeType and the build's DejaVu
+// fonts (fonts-dejavu-core): a table of WM_FONT_COUNT_MAX open fonts by
+// pixel height and style, text extents, and UCS-2 text drawn in a GC's font
+// and foreground colour. Glyphs are rendered unhinted and anti-aliased with
+// 8-bit coverage and placed at whole pixels (pen positions rounded), so a
+// text always gives the same pixels with the same FreeType.
+//
+// Relies on FreeType, the core's GC records and targets (GrpInternal.h).
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+
+#include "GrpInternal.h"
+
+namespace grp {
+
+namespace {
+
+constexpr const char* kFontFiles[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",       // WM_FONT_REGULAR
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",  // WM_FONT_BOLD
+    "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",   // WM_FONT_MONO
+};
+constexpr INT32 kMinPixels = 6;
+constexpr INT32 kMaxPixels = 96;
+constexpr INT32 kDefaultPixels = 16;
+
+struct Font {
+  bool used;
+  INT32 pixels;
+  WmFontStyle style;
+  FT_Face face;
+  INT32 ascent;   // pixels above the baseline
+  INT32 descent;  // pixels below it
+  INT32 maxAdvance;
+};
+
+FT_Library gFt = nullptr;
+Font gFonts[WM_FONT_COUNT_MAX + 1];  // handles 1..WM_FONT_COUNT_MAX
+
+Font* FontOf(HFNT h) {
+  if (h < 1 || h > WM_FONT_COUNT_MAX || !gFonts[h].used) return nullptr;
+  return &gFonts[h];
+}
+
+INT32 Round26_6(FT_Pos v) { return (INT32)((v + 32) >> 6); }
+INT32 Ceil26_6(FT_Pos v) { return (INT32)((v + 63) >> 6); }
+
+// Renders one character into the face's glyph slot; false when it has none.
+bool Render(Font* f, MCHAR ch) {
+  return FT_Load_Char(f->face, ch, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_TARGET_NORMAL) ==
+         0;
+}
+
+INT32 Advance(Font* f, MCHAR ch) {
+  if (FT_Load_Char(f->face, ch, FT_LOAD_NO_HINTING | FT_LOAD_TARGET_NORMAL) != 0) return 0;
+  return Round26_6(f->face->glyph->advance.x);
+}
+
+INT32 Length(const MCHAR* text, INT32 count) {
+  INT32 n = 0;
+  while ((count < 0 || n < count) && text[n] != 0) ++n;
+  return n;
+}
+
+bool Extent(HFNT hFont, const MCHAR* text, INT32 count, INT32* pW, INT32* pH) {
+  Font* f = FontOf(hFont);
+  if (f == nullptr || text == nullptr) return false;
+  const INT32 n = Length(text, count);
+  INT32 w = 0;
+  for (INT32 i = 0; i < n; ++i) w += Advance(f, text[i]);
+  if (pW != nullptr) *pW = w;
+  if (pH != nullptr) *pH = f->ascent + f->descent;
+  return true;
+}
+
+HFNT FontOfGc(const WmGC* gc) {
+  return FontOf(gc->attrib.hFont) != nullptr ? gc->attrib.hFont : WmGetDefaultFont();
+}
+
+// Draws text with its line box's top-left at GC (x, y), in colour rgb.
+bool DrawRun(WmGC* gc, INT32 x, INT32 y, const MCHAR* text, INT32 count, UINT32 rgb) {
+  Font* f = FontOf(FontOfGc(gc));
+  if (f == nullptr || text == nullptr) return false;
+  Target t;
+  if (!GetTarget(gc, &t)) return true;
+  const INT32 opacity = gc->attrib.fgOpacityLevel;
+  const INT32 n = Length(text, count);
+  INT32 pen = x;
+  const INT32 baseline = y + f->ascent;
+  for (INT32 i = 0; i < n; ++i) {
+    if (!Render(f, text[i])) continue;
+    const FT_GlyphSlot g = f->face->glyph;
+    const FT_Bitmap& b = g->bitmap;
+    const INT32 gx = t.ox + pen + g->bitmap_left, gy = t.oy + baseline - g->bitmap_top;
+    for (UINT32 r = 0; r < b.rows; ++r) {
+      const INT32 by = gy + (INT32)r;
+      if (by < t.cy0 || by >= t.cy1) continue;
+      const UINT8* cov = b.buffer + (size_t)r * b.pitch;
+      for (UINT32 c = 0; c < b.width; ++c) {
+        const INT32 bx = gx + (INT32)c;
+        if (bx < t.cx0 || bx >= t.cx1 || cov[c] == 0) continue;
+        const INT32 a = opacity >= 255 ? cov[c] : (cov[c] * opacity + 255) >> 8;
+        Plot(t, bx, by, rgb, a, ROP_COPY);
+      }
+    }
+    pen += Round26_6(g->advance.x);
+  }
+  return true;
+}
+
+}  // namespace
+
+void EndFonts() {
+  for (Font& f : gFonts) {
+    if (f.used) FT_Done_Face(f.face);
+    f = Font{};
+  }
+  if (gFt != nullptr) FT_Done_FreeType(gFt);
+  gFt = nullptr;
+}
+
+}  // namespace grp
+
+using namespace grp;
+
+HFNT WmCreateFont(INT32 pixelHeight, WmFontStyle style) {
+  if (pixelHeight < kMinPixels || pixelHeight > kMaxPixels || style < WM_FONT_REGULAR ||
+      style > WM_FONT_MONO)
+    return 0;
+  for (HFNT h = 1; h <= WM_FONT_COUNT_MAX; ++h)
+    if (gFonts[h].used && gFonts[h].pixels == pixelHeight && gFonts[h].style == style) return h;
+  HFNT slot = 0;
+  for (HFNT h = 1; h <= WM_FONT_COUNT_MAX && slot == 0; ++h)
+    if (!gFonts[h].used) slot = h;
+  if (slot == 0) {
+    SysDebugPrintf(GRP_CODE, "WmCreateFont: the font table is full\n");
+    return 0;
+  }
+  if (gFt == nullptr && FT_Init_FreeType(&gFt) != 0) {
+    gFt = nullptr;
+    return 0;
+  }
+  FT_Face face = nullptr;
+  if (FT_New_Face(gFt, kFontFiles[style], 0, &face) != 0) {
+    SysDebugPrintf(GRP_CODE, "WmCreateFont: cannot read %s\n", kFontFiles[style]);
+    return 0;
+  }
+  if (FT_Set_Pixel_Sizes(face, 0, (FT_UInt)pixelHeight) != 0) {
+    FT_Done_Face(face);
+    return 0;
+  }
+  Font& f = gFonts[slot];
+  f.used = true;
+  f.pixels = pixelHeight;
+  f.style = style;
+  f.face = face;
+  f.ascent = Ceil26_6(face->size->metrics.ascender);
+  f.descent = Ceil26_6(-face->size->metrics.descender);
+  f.maxAdvance = Round26_6(face->size->metrics.max_advance);
+  return slot;
+}
+
+HFNT WmGetDefaultFont() { return WmCreateFont(kDefaultPixels, WM_FONT_REGULAR); }
+
+INT32 WmGetFontMaxHeight(HFNT hFont) {
+  Font* f = FontOf(hFont);
+  return f != nullptr ? f->ascent + f->descent : 0;
+}
+
+INT32 WmGetFontMaxWidth(HFNT hFont) {
+  Font* f = FontOf(hFont);
+  return f != nullptr ? f->maxAdvance : 0;
+}
+
+BOOL WmGetTextExtent(HFNT hFont, const MCHAR* text, INT32* pW, INT32* pH) {
+  return Extent(hFont, text, -1, pW, pH) ? TRUE : FALSE;
+}
+
+BOOL WmGetTextExtentN(HFNT hFont, const MCHAR* text, INT32 count, INT32* pW, INT32* pH) {
+  if (count < 0) return FALSE;
+  return Extent(hFont, text, count, pW, pH) ? TRUE : FALSE;
+}
+
+BOOL WmGetGCTextExtent(HGC hGC, const MCHAR* text, INT32* pW, INT32* pH) {
+  WmGC* gc = Gc(hGC);
+  if (gc == nullptr) return FALSE;
+  return Extent(FontOfGc(gc), text, -1, pW, pH) ? TRUE : FALSE;
+}
+
+BOOL WmGetGCTextExtentN(HGC hGC, const MCHAR* text, INT32 count, INT32* pW, INT32* pH) {
+  WmGC* gc = Gc(hGC);
+  if (gc == nullptr || count < 0) return FALSE;
+  return Extent(FontOfGc(gc), text, count, pW, pH) ? TRUE : FALSE;
+}
+
+BOOL WmDrawText(HGC hGC, INT32 x, INT32 y, const MCHAR* text) {
+  WmGC* gc = Gc(hGC);
+  if (gc == nullptr) return FALSE;
+  return DrawRun(gc, x, y, text, -1, Expand565(gc->attrib.fgColor)) ? TRUE : FALSE;
+}
+
+BOOL WmDrawTextN(HGC hGC, INT32 x, INT32 y, const MCHAR* text, INT32 count) {
+  WmGC* gc = Gc(hGC);
+  if (gc == nullptr || count < 0) return FALSE;
+  return DrawRun(gc, x, y, text, count, Expand565(gc->attrib.fgColor)) ? TRUE : FALSE;
+}
+
+BOOL WmDrawOutlineText(HGC hGC, INT32 x, INT32 y, const MCHAR* text, COLOR outlineColor) {
+  WmGC* gc = Gc(hGC);
+  if (gc == nullptr) return FALSE;
+  const UINT32 outline = Expand565(outlineColor);
+  for (INT32 dy = -1; dy <= 1; ++dy)
+    for (INT32 dx = -1; dx <= 1; ++dx)
+      if ((dx != 0 || dy != 0) && !DrawRun(gc, x + dx, y + dy, text, -1, outline)) return FALSE;
+  return DrawRun(gc, x, y, text, -1, Expand565(gc->attrib.fgColor)) ? TRUE : FALSE;
+}
