@@ -30,13 +30,13 @@
 // Debug code of the adaptation's lines: case mask 0x40, module MID_TAPI.
 constexpr UINT32 MODEMNIMB_DEBUG = SYS_DEBUG_CODE(0x40, MID_TAPI);
 
-// ---- Call table and call control -----------------------------------------------------------------
+// ---- Call table and call control ----------------------------------------------------------------
 
 constexpr int MODEMNIMB_CALL_ROWS = 14;
-constexpr INT32 CALLNO_FREE = 255;        // a free row
-constexpr INT32 CALLNO_UNNUMBERED = -1;   // an incoming call the service has not numbered yet
+constexpr INT32 CALLNO_FREE = 255;       // a free row
+constexpr INT32 CALLNO_UNNUMBERED = -1;  // an incoming call the service has not numbered yet
 constexpr UINT8 CALLINDEX_NONE = 255;
-constexpr UINT8 CALLINDEX_PENDING = 30;   // an outgoing call the baseband has not indexed yet
+constexpr UINT8 CALLINDEX_PENDING = 30;  // an outgoing call the baseband has not indexed yet
 
 enum ModemNimbCallState : UINT8 {
   CALLSTATE_IDLE = 0,

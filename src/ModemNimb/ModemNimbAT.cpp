@@ -69,7 +69,8 @@ void Send(const UINT8* payload) {
 // Builds into a zeroed payload of the platform heap and sends it.
 template <class Fill>
 void Build(Fill fill) {
-  auto* payload = static_cast<UINT8*>(MemAllocTraceEx(HEAP_APP, MODEMNIMB_AT_RSP_SIZE, __FILE__, __LINE__));
+  auto* payload =
+      static_cast<UINT8*>(MemAllocTraceEx(HEAP_APP, MODEMNIMB_AT_RSP_SIZE, __FILE__, __LINE__));
   if (payload == nullptr) {
     SysDebugPrintf(kDebug, "ModemNimbAT: Error in allocation of memory\n");
     return;
@@ -84,13 +85,15 @@ bool KeepIndexes(const TapiATPbIndexInfo* index, UINT8* payload, const char* fai
   INT32 count = index->totalIndex > 0 ? index->totalIndex : 0;
   if (count > 0xFFFF) count = 0xFFFF;
   if (count > 0 && index->index_list != nullptr) {
-    auto* list = static_cast<UINT16*>(MemAllocTraceEx(HEAP_APP, count * sizeof(UINT16), __FILE__, __LINE__));
+    auto* list =
+        static_cast<UINT16*>(MemAllocTraceEx(HEAP_APP, count * sizeof(UINT16), __FILE__, __LINE__));
     if (list == nullptr) {
       SysDebugPrintf(kDebug, "%s", failure);
       return false;
     }
     std::memcpy(list, index->index_list, count * sizeof(UINT16));
-    gIndexList = ModemNimbATIndexList{static_cast<UINT32>(count), static_cast<UINT32>(count), list, 0};
+    gIndexList =
+        ModemNimbATIndexList{static_cast<UINT32>(count), static_cast<UINT32>(count), list, 0};
   } else {
     count = 0;
   }
@@ -136,7 +139,8 @@ void ModemNimbATPbQueryStatusRsp(TapiATPbRspType rspType, BOOL /*bReadCmd*/,
   });
 }
 
-void ModemNimbATPbWriteRsp(TapiATPbRspType rspType, BOOL /*bTestCmd*/, TapiATPbWriteType writeType) {
+void ModemNimbATPbWriteRsp(TapiATPbRspType rspType, BOOL /*bTestCmd*/,
+                           TapiATPbWriteType writeType) {
   Build([&](UINT8* p) {
     if (writeType == TAPI_AT_PB_WRITETYPE_WRITE) p[4] = AT_PB_KIND_WRITE;
     if (writeType == TAPI_AT_PB_WRITETYPE_ERASE) p[4] = AT_PB_KIND_ERASE;
@@ -145,12 +149,14 @@ void ModemNimbATPbWriteRsp(TapiATPbRspType rspType, BOOL /*bTestCmd*/, TapiATPbW
   });
 }
 
-void ModemNimbATPbReadRsp(TapiATPbRspType rspType, BOOL /*bTestCmd*/, const TapiATPbIndexInfo* index) {
+void ModemNimbATPbReadRsp(TapiATPbRspType rspType, BOOL /*bTestCmd*/,
+                          const TapiATPbIndexInfo* index) {
   ReadOrFind(AT_PB_KIND_READ, rspType, index,
              "ModemNimbATPbReadRsp :Error in allocation of memory*********\n");
 }
 
-void ModemNimbATPbFindRsp(TapiATPbRspType rspType, BOOL /*bTestCmd*/, const TapiATPbIndexInfo* index) {
+void ModemNimbATPbFindRsp(TapiATPbRspType rspType, BOOL /*bTestCmd*/,
+                          const TapiATPbIndexInfo* index) {
   ReadOrFind(AT_PB_KIND_FIND, rspType, index,
              "ModemNimbATPbFindRsp :Error in allocation of memory*********\n");
 }

@@ -14,15 +14,16 @@
 // Relies on the baseband's call-control calls, the OEM telephony call port
 // (OemTapiCall.h), the OEM message task (client id, PostMsgToOem) and the
 // kit's timers.
-#include <cstring>
-
 #include <simmodem/AtApi.h>
 #include <simmodem/SimApi.h>
+
+#include <cstring>
 
 #include "ModemNimb.h"
 #include "OemTapiCall.h"
 
-#define MODEMNIMB_FREE_ROW_ {CALLNO_FREE, CALLINDEX_NONE, 0, 0, 0}
+#define MODEMNIMB_FREE_ROW_ \
+  { CALLNO_FREE, CALLINDEX_NONE, 0, 0, 0 }
 CallStateInfo callstateinfo[MODEMNIMB_CALL_ROWS] = {
     MODEMNIMB_FREE_ROW_, MODEMNIMB_FREE_ROW_, MODEMNIMB_FREE_ROW_, MODEMNIMB_FREE_ROW_,
     MODEMNIMB_FREE_ROW_, MODEMNIMB_FREE_ROW_, MODEMNIMB_FREE_ROW_, MODEMNIMB_FREE_ROW_,
@@ -54,7 +55,6 @@ constexpr INT8 kSetupError = 1;  // the call-error code of a refused set-up
 constexpr UINT8 END_ON_BEGIN_SILENT = 1;  // the service was told already: forget the call
 constexpr UINT8 END_ON_BEGIN_REPORT = 2;  // the release will tell the service
 constexpr UINT8 END_ON_BEGIN_ENDING = 3;  // ended once named: only its release is reported
-
 
 bool SilentRedialOn() { return silent_redial_state == 1; }
 
@@ -147,31 +147,31 @@ constexpr CauseRow kCauses[] = {
 
 // NetworkCause_t 8..32 -> TapiSSOperationCause of the call actions.
 constexpr UINT8 kActionCauses[] = {
-    SS_OPERATION_TIMEREXPIRE,          // 8 timeout
-    SS_OPERATION_UNKNOWNSUBSCRIBER,    // 9
-    SS_OPERATION_ILLEGALSUBSCRIBER,    // 10
-    SS_OPERATION_BEARERSERVICENOTPROVISIONED,  // 11
-    SS_OPERATION_TELESERVICENOTPROVISIONED,    // 12
-    SS_OPERATION_ILLEGALEQUIPMENT,     // 13
-    SS_OPERATION_CALLBARRED,           // 14
-    SS_OPERATION_ILLEGALSSOPERATION,   // 15
-    SS_OPERATION_ERRORSTATUS,          // 16
-    SS_OPERATION_NOTAVAILABLE,         // 17
-    SS_OPERATION_SUBSCRIPTIONVIOLATION,  // 18
-    SS_OPERATION_INCOMPATIBILITY,      // 19
-    SS_OPERATION_FACILITYNOTSUPPORTED,  // 20
-    SS_OPERATION_ABSENTSUBSCRIBER,     // 21
-    SS_OPERATION_SYSTEMFAILURE,        // 22
-    SS_OPERATION_DATAMISSING,          // 23
-    SS_OPERATION_UNEXPECTEDDATAVALUE,  // 24
-    SS_OPERATION_PWREGISTRATIONFAILURE,  // 25
-    SS_OPERATION_NEGATIVEPWCHECK,      // 26
-    SS_OPERATION_NUMBEROFPWATTEMPTSVIOLATION,  // 27
-    SS_OPERATION_UNKNOWNALPHABET,      // 28
-    SS_OPERATION_USSDBUSY,             // 29
+    SS_OPERATION_TIMEREXPIRE,                          // 8 timeout
+    SS_OPERATION_UNKNOWNSUBSCRIBER,                    // 9
+    SS_OPERATION_ILLEGALSUBSCRIBER,                    // 10
+    SS_OPERATION_BEARERSERVICENOTPROVISIONED,          // 11
+    SS_OPERATION_TELESERVICENOTPROVISIONED,            // 12
+    SS_OPERATION_ILLEGALEQUIPMENT,                     // 13
+    SS_OPERATION_CALLBARRED,                           // 14
+    SS_OPERATION_ILLEGALSSOPERATION,                   // 15
+    SS_OPERATION_ERRORSTATUS,                          // 16
+    SS_OPERATION_NOTAVAILABLE,                         // 17
+    SS_OPERATION_SUBSCRIPTIONVIOLATION,                // 18
+    SS_OPERATION_INCOMPATIBILITY,                      // 19
+    SS_OPERATION_FACILITYNOTSUPPORTED,                 // 20
+    SS_OPERATION_ABSENTSUBSCRIBER,                     // 21
+    SS_OPERATION_SYSTEMFAILURE,                        // 22
+    SS_OPERATION_DATAMISSING,                          // 23
+    SS_OPERATION_UNEXPECTEDDATAVALUE,                  // 24
+    SS_OPERATION_PWREGISTRATIONFAILURE,                // 25
+    SS_OPERATION_NEGATIVEPWCHECK,                      // 26
+    SS_OPERATION_NUMBEROFPWATTEMPTSVIOLATION,          // 27
+    SS_OPERATION_UNKNOWNALPHABET,                      // 28
+    SS_OPERATION_USSDBUSY,                             // 29
     SS_OPERATION_MAXNUMBEROFMPTYPARTICIPANTSEXCEEDED,  // 30
-    SS_OPERATION_RESOURCESNOTAVAILABLE,  // 31
-    SS_OPERATION_REJECTEDBYNETWORK,    // 32 rejected
+    SS_OPERATION_RESOURCESNOTAVAILABLE,                // 31
+    SS_OPERATION_REJECTEDBYNETWORK,                    // 32 rejected
 };
 
 // Call notifications of the network -> what the service is told.
@@ -224,8 +224,7 @@ void DestroyCallWaitTimer() {
 BOOL IncomingOrWaiting(InterTaskMsg_t* msg, bool waiting, const char* handler) {
   const CallReceiveMsg_t* m = Payload<CallReceiveMsg_t>(msg, handler);
   if (m == nullptr) return TRUE;
-  if (!waiting && SilentRedialOn() && gModemNimbSRComp.bSRTriggered)
-    __ModemNimbStopSilentRedial();
+  if (!waiting && SilentRedialOn() && gModemNimbSRComp.bSRTriggered) __ModemNimbStopSilentRedial();
   // A row still unnumbered belongs to an earlier incoming call that the
   // service did not take; the placeholder must name only this call's row,
   // or the port would number the earlier one.
@@ -383,7 +382,7 @@ void OemTapiIntiCallState() {
 
 void OemTapiCallAOCInit() { std::memset(&Oem_TapiAocInfo, 0, sizeof Oem_TapiAocInfo); }
 
-// ---- Cause conversions ----------------------------------------------------------------------------
+// ---- Cause conversions --------------------------------------------------------------------------
 
 INT8 _OemTapiConvertCause_PlatformtoNIMB(Cause_t cause) {
   for (const CauseRow& c : kCauses)
@@ -398,7 +397,7 @@ UINT8 __ModemNimbCcConvertNetworkCause(NetworkCause_t cause) {
   return SS_OPERATION_UNKNOWNERROR;
 }
 
-// ---- Silent redial --------------------------------------------------------------------------------
+// ---- Silent redial ------------------------------------------------------------------------------
 
 void __ModemNimbInitializeSilentRedial() {
   ModemNimbSRComp& sr = gModemNimbSRComp;
@@ -458,7 +457,7 @@ void __ModemNimbStopSilentRedial() {
   sr.srState = MODEMNIMB_SILENTREDIAL_STOPPED;
 }
 
-// ---- Requests -------------------------------------------------------------------------------------
+// ---- Requests -----------------------------------------------------------------------------------
 
 BOOL ModemNimbCcSetupCall(_TapiCallContext* ctx, TapiSetupCallInfo* info) {
   if (!REQUIRE(ctx != NULL && info != NULL)) return FALSE;
@@ -659,7 +658,7 @@ BOOL ModemNimbCcActivateCCBS(INT32 /*callNo*/) { return TRUE; }
 BOOL ModemNimbCcRespondRecall(INT32 /*callNo*/) { return TRUE; }
 BOOL ModemNimbCcSendUserInfo(INT32 /*callNo*/) { return TRUE; }
 
-// ---- Handlers -------------------------------------------------------------------------------------
+// ---- Handlers -----------------------------------------------------------------------------------
 
 BOOL BdModemNimbCallStatusInd(InterTaskMsg_t* msg) {
   const CallStatusMsg_t* m = Payload<CallStatusMsg_t>(msg, "BdModemNimbCallStatusInd");
@@ -668,7 +667,8 @@ BOOL BdModemNimbCallStatusInd(InterTaskMsg_t* msg) {
                  static_cast<unsigned>(m->callIndex), static_cast<unsigned>(m->callType),
                  static_cast<unsigned>(m->callstatus));
   ModemNimbSRComp& sr = gModemNimbSRComp;
-  if (SilentRedialOn() && (gSRCallStatus == CC_CALL_BEGINNING || gSRCallStatus == CC_CALL_CALLING)) {
+  if (SilentRedialOn() &&
+      (gSRCallStatus == CC_CALL_BEGINNING || gSRCallStatus == CC_CALL_CALLING)) {
     if (m->callstatus == CC_CALL_CONNECTED || m->callstatus == CC_CALL_ALERTING) {
       gSRCallStatus = UNKNOWN_ST;
       __ModemNimbResetSRcomponent();
@@ -867,9 +867,8 @@ BOOL BdModemNimbSsCallNotifcation(InterTaskMsg_t* msg) {
       break;
     case Notify::CallWaiting:
       if (Oem_CcCallWaitNotifyTimerPtr == nullptr) {
-        Oem_CcCallWaitNotifyTimerPtr = OSTIMER_CreateDebug("CcCWait", CallWaitTimerExpired, 0,
-                                                           kCallWaitSuppressTicks, 0, __FILE__,
-                                                           __LINE__);
+        Oem_CcCallWaitNotifyTimerPtr = OSTIMER_CreateDebug(
+            "CcCWait", CallWaitTimerExpired, 0, kCallWaitSuppressTicks, 0, __FILE__, __LINE__);
         if (Oem_CcCallWaitNotifyTimerPtr != nullptr) OSTIMER_Start(Oem_CcCallWaitNotifyTimerPtr);
         OemTapiCallWaitingInd(callNo, 0);
       }

@@ -100,11 +100,16 @@ void FillAddress(TapiNetTextAddressInfo* dst, const SmsAddress_t& src) {
 
 TapiNetTextCodingGroupType SmGroupOf(UINT8 grp) {
   static constexpr TapiNetTextCodingGroupType kGroups[] = {
-      TAPI_NETTEXT_CODGRP_SM_GENERAL_DCS,        TAPI_NETTEXT_CODGRP_SM_AUTO_DELETION,
-      TAPI_NETTEXT_CODGRP_SM_WAITING_DISCARD,    TAPI_NETTEXT_CODGRP_SM_WAITING_STORE,
-      TAPI_NETTEXT_CODGRP_SM_WAITING_STORE_UCS2, TAPI_NETTEXT_CODGRP_SM_CLASS_CODING,
-      TAPI_NETTEXT_CODGRP_CB_GENERAL_LANG,       TAPI_NETTEXT_CODGRP_CB_ALPHA,
-      TAPI_NETTEXT_CODGRP_CB_RES1,               TAPI_NETTEXT_CODGRP_CB_RES2,
+      TAPI_NETTEXT_CODGRP_SM_GENERAL_DCS,
+      TAPI_NETTEXT_CODGRP_SM_AUTO_DELETION,
+      TAPI_NETTEXT_CODGRP_SM_WAITING_DISCARD,
+      TAPI_NETTEXT_CODGRP_SM_WAITING_STORE,
+      TAPI_NETTEXT_CODGRP_SM_WAITING_STORE_UCS2,
+      TAPI_NETTEXT_CODGRP_SM_CLASS_CODING,
+      TAPI_NETTEXT_CODGRP_CB_GENERAL_LANG,
+      TAPI_NETTEXT_CODGRP_CB_ALPHA,
+      TAPI_NETTEXT_CODGRP_CB_RES1,
+      TAPI_NETTEXT_CODGRP_CB_RES2,
       TAPI_NETTEXT_CODGRP_CB_WAP,
   };
   return grp < std::size(kGroups) ? kGroups[grp] : TAPI_NETTEXT_CODGRP_SM_GENERAL_DCS;
@@ -138,9 +143,7 @@ TapiNetText* NewNetText() {
 
 void Ack(SmsMti_t type, SmsAckType_t ack) { SMS_SendAckToNetwork(type, ack); }
 
-void MemoryFull() {
-  OemTapiNetTextMemoryStatusInd(gv_hNetText, TAPI_NETTEXT_MEMORY_STATUS_FULL);
-}
+void MemoryFull() { OemTapiNetTextMemoryStatusInd(gv_hNetText, TAPI_NETTEXT_MEMORY_STATUS_FULL); }
 
 // The user-data header elements of a received message, when its pointer
 // lies inside the record's own transfer unit.
@@ -162,7 +165,8 @@ void CopyHeader(const SmsSimMsg_t* m, TapiNetText* t) {
     if (count < TAPI_NETTEXT_UDH_MAX) {
       TapiNetTextUDHInfo& e = t->pUDHInfo[count];
       e.type = iei;
-      e.length = static_cast<UINT8>(n < TAPI_NETTEXT_UDH_DATA_SIZE ? n : TAPI_NETTEXT_UDH_DATA_SIZE);
+      e.length =
+          static_cast<UINT8>(n < TAPI_NETTEXT_UDH_DATA_SIZE ? n : TAPI_NETTEXT_UDH_DATA_SIZE);
       std::memcpy(e.data, udh + at + 2, e.length);
       if (iei == TAPI_NETTEXT_UDH_CONCAT_8 && e.length >= 1) t->header.msgRef = e.data[0];
     }
@@ -200,12 +204,15 @@ void RequestNext(UINT16 next) {
 
 }  // namespace
 
-// ---- Memory state --------------------------------------------------------------------------------
+// ---- Memory state -------------------------------------------------------------------------------
 
 int __ModemNimbNetTextCheckSmsMemoryStatus() {
   BOOL sim = FALSE, phone = FALSE;
   SmsSvcUtilIsInboxMessageFull(&sim, &phone);
-  int m = sim && phone ? SMS_MEM_BOTH_FULL : sim ? SMS_MEM_SIM_FULL : phone ? SMS_MEM_PHONE_FULL : SMS_MEM_AVAILABLE;
+  int m = sim && phone ? SMS_MEM_BOTH_FULL
+          : sim        ? SMS_MEM_SIM_FULL
+          : phone      ? SMS_MEM_PHONE_FULL
+                       : SMS_MEM_AVAILABLE;
   gSimAndPhoneFull = m == SMS_MEM_BOTH_FULL;
   return m;
 }
@@ -246,7 +253,7 @@ TapiTime_t __ModemNimbSmsAbsolutet2time_t(const SmsAbsTime_t* t) {
   return static_cast<TapiTime_t>(TmDateTimeToSeconds(&dt) - kSecondsFrom1900To1970);
 }
 
-// ---- Sending --------------------------------------------------------------------------------------
+// ---- Sending ------------------------------------------------------------------------------------
 
 INT32 __ModemNimbSmsEncodeSubmit(const TapiNetText* t, UINT8* unit, Sms_411Addr_t* sca,
                                  BOOL* hasSca) {
@@ -278,7 +285,8 @@ INT32 __ModemNimbSmsEncodeSubmit(const TapiNetText* t, UINT8* unit, Sms_411Addr_
   UINT8 dcs = 0;
   TapiEncodeNetTextDCS(&dcs, &h.dcs);
   unit[at++] = dcs;
-  if (h.validity.vpType == TAPI_NETTEXT_VP_RELATIVE) unit[at++] = static_cast<UINT8>(h.validity.vpValue);
+  if (h.validity.vpType == TAPI_NETTEXT_VP_RELATIVE)
+    unit[at++] = static_cast<UINT8>(h.validity.vpValue);
   bool septets = h.dcs.alphabetType == TAPI_NETTEXT_ALPHABET_DEFAULT;
   size_t dataLen = t->msgLength < sizeof t->szData ? t->msgLength : sizeof t->szData;
   size_t udl = at++;
@@ -294,14 +302,15 @@ INT32 __ModemNimbSmsEncodeSubmit(const TapiNetText* t, UINT8* unit, Sms_411Addr_
   size_t elements = t->nUDH < TAPI_NETTEXT_UDH_MAX ? t->nUDH : TAPI_NETTEXT_UDH_MAX;
   for (size_t i = 0; i < elements; ++i) {
     size_t len = t->pUDHInfo[i].length < TAPI_NETTEXT_UDH_DATA_SIZE ? t->pUDHInfo[i].length
-                                                                   : TAPI_NETTEXT_UDH_DATA_SIZE;
+                                                                    : TAPI_NETTEXT_UDH_DATA_SIZE;
     udhl += len + 2;
   }
   size_t headerUnits = septets ? ((udhl + 1) * 8 + 6) / 7 : udhl + 1;
   if (udhl > 139 || headerUnits + dataLen > (septets ? 160u : 140u)) return -1;
   std::memcpy(ud + headerUnits, t->szData, dataLen);
   unit[udl] = static_cast<UINT8>(dataLen + headerUnits);
-  size_t n = septets ? UTIL_8To7bit(ud, static_cast<UInt16>(dataLen + headerUnits)) : dataLen + headerUnits;
+  size_t n = septets ? UTIL_8To7bit(ud, static_cast<UInt16>(dataLen + headerUnits))
+                     : dataLen + headerUnits;
   size_t w = 0;
   ud[w++] = static_cast<UINT8>(udhl);
   for (size_t i = 0; i < elements; ++i) {
@@ -360,14 +369,32 @@ BOOL BdModemNimbSmsSubmitRsp(InterTaskMsg_t* msg) {
     code = -8;
   } else if (r->submitRspType == SMS_SUBMIT_RSP_TYPE_SUBMIT) {
     switch (r->NetworkErrCause) {
-      case 1: case 8: case 27: case 28: case 29: case 30: case 38: case 41: case 42: case 50:
+      case 1:
+      case 8:
+      case 27:
+      case 28:
+      case 29:
+      case 30:
+      case 38:
+      case 41:
+      case 42:
+      case 50:
         code = -7;
         break;
       case 10:
         code = -9;
         break;
-      case 17: case 47: case 69: case 81: case 95: case 96: case 97: case 98: case 99:
-      case 111: case 127:
+      case 17:
+      case 47:
+      case 69:
+      case 81:
+      case 95:
+      case 96:
+      case 97:
+      case 98:
+      case 99:
+      case 111:
+      case 127:
         code = -8;
         break;
       case 22:
@@ -391,10 +418,11 @@ BOOL BdModemNimbSmsSubmitRsp(InterTaskMsg_t* msg) {
   return TRUE;
 }
 
-// ---- Receiving --------------------------------------------------------------------------------------
+// ---- Receiving ----------------------------------------------------------------------------------
 
 BOOL BdModemNimbSmsPpStoredInd(InterTaskMsg_t* /*msg*/) {
-  SysDebugPrintf(MODEMNIMB_DEBUG, "BdModemNimbSmsPpStoredInd: - SMS_IncomMsg - FUNCTION NOT USED\n");
+  SysDebugPrintf(MODEMNIMB_DEBUG,
+                 "BdModemNimbSmsPpStoredInd: - SMS_IncomMsg - FUNCTION NOT USED\n");
   return TRUE;
 }
 
@@ -501,8 +529,9 @@ BOOL BdModemNimbSmsPpDeliverInd(InterTaskMsg_t* msg) {
       replacement = true;
     } else if (mem == SMS_MEM_SIM_FULL) {
       if (c == 2) {
-        SysDebugPrintf(MODEMNIMB_DEBUG,
-                       "SMS: BdModemNimbSmsPpDeliverInd : new replace SMS  class 2 sim memory full\n");
+        SysDebugPrintf(
+            MODEMNIMB_DEBUG,
+            "SMS: BdModemNimbSmsPpDeliverInd : new replace SMS  class 2 sim memory full\n");
         Ack(SMS_DELIVER, SMS_ACK_PROTOCOL_ERROR);
         end = true;
       } else {
@@ -691,7 +720,7 @@ BOOL BdModemNimbSmsPpRegularSecurePushInd(InterTaskMsg_t* msg) {
   return TRUE;
 }
 
-// ---- SIM cache ------------------------------------------------------------------------------------
+// ---- SIM cache ----------------------------------------------------------------------------------
 
 void SimAccessCb(InterTaskMsg_t* msg) {
   if (msg == nullptr) return;
@@ -704,7 +733,8 @@ void SimAccessCb(InterTaskMsg_t* msg) {
         e[0] = st;
         UINT8 originator[kOriginatorSize];
         UINT8 pid = 0;
-        if (StoredOriginator(d->sms_mesg.mesg_data, sizeof d->sms_mesg.mesg_data, originator, &pid)) {
+        if (StoredOriginator(d->sms_mesg.mesg_data, sizeof d->sms_mesg.mesg_data, originator,
+                             &pid)) {
           std::memcpy(e + 1, originator, kOriginatorSize);
           e[22] = pid;
         }
@@ -729,7 +759,7 @@ void SimAccessCb(InterTaskMsg_t* msg) {
 }
 
 void __ModemNimbNetTextRefreshNetTextSimMemory(TapiNetTextRefreshOperationType operation,
-                                              INT32 index) {
+                                               INT32 index) {
   switch (operation) {
     case TAPI_NETTEXT_REFRESH_OPERATION_ADD:
       if (index >= 0 && index < max_rec_no)
@@ -749,7 +779,7 @@ void __ModemNimbNetTextRefreshNetTextSimMemory(TapiNetTextRefreshOperationType o
   }
 }
 
-// ---- Cell broadcast ---------------------------------------------------------------------------------
+// ---- Cell broadcast -----------------------------------------------------------------------------
 
 BOOL ModemNimbNetTextSetNetTextCBSetting(const TapiNetTextCBSetting* s) {
   if (!REQUIRE(s != NULL)) return FALSE;
@@ -776,7 +806,8 @@ BOOL ModemNimbNetTextSetNetTextCBSetting(const TapiNetTextCBSetting* s) {
   max_rec_no = simSms ? SMS_GetSmsMaxCapacity(0) : 0;
   SMS_SetSmsReadStatusChangeMode(0);
   if (!bInitialSimSMS && max_rec_no != 0) {
-    OemSmsData = static_cast<UINT8*>(MemAllocTraceEx(HEAP_APP, max_rec_no * kEntry, __FILE__, __LINE__));
+    OemSmsData =
+        static_cast<UINT8*>(MemAllocTraceEx(HEAP_APP, max_rec_no * kEntry, __FILE__, __LINE__));
     if (OemSmsData != nullptr) {
       std::memset(OemSmsData, 0, max_rec_no * kEntry);
       gSmsReadCursor = 0;

@@ -45,7 +45,7 @@ BOOL ModemNimbNetTextSendNetText(const TapiNetText* netText);
 BOOL ModemNimbNetTextSetNetTextCBSetting(const TapiNetTextCBSetting* setting);
 void ModemNimbSetNetTextMemoryAvailable(BOOL bAvailable);
 void __ModemNimbNetTextRefreshNetTextSimMemory(TapiNetTextRefreshOperationType operation,
-                                              INT32 index);
+                                               INT32 index);
 void BdModemNimbNetTextSIMFullInd(INT32 condition);
 
 int __ModemNimbNetTextCheckSmsMemoryStatus();

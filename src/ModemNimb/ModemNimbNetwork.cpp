@@ -14,13 +14,14 @@
 // Relies on the baseband's network, SIM and SMS calls, the OEM telephony
 // network port (OemTapiNetwork.h), the call adaptation's initialisation,
 // the NV manager and its factory backup block.
-#include <cstdio>
-#include <cstring>
+#include "ModemNimbNetwork.h"
 
 #include <simmodem/MsApi.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include "ModemNimb.h"
-#include "ModemNimbNetwork.h"
 #include "NvBackup.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
@@ -54,9 +55,9 @@ struct RawPlmn {
   UINT8 mnc;
 };
 constexpr RawPlmn Raw(const char (&s)[6]) {
-  return RawPlmn{static_cast<UINT16>(((s[1] - '0') << 12) | ((s[0] - '0') << 8) | 0xF0 |
-                                     (s[2] - '0')),
-                 static_cast<UINT8>(((s[4] - '0') << 4) | (s[3] - '0'))};
+  return RawPlmn{
+      static_cast<UINT16>(((s[1] - '0') << 12) | ((s[0] - '0') << 8) | 0xF0 | (s[2] - '0')),
+      static_cast<UINT8>(((s[4] - '0') << 4) | (s[3] - '0'))};
 }
 
 struct OperatorName {
@@ -97,10 +98,14 @@ struct BandRow {
   BandSelect_t band;
 };
 constexpr BandRow kBands[] = {
-    {TAPI_NETWORK_MODE_AUTOMATIC, BAND_NULL},     {TAPI_NETWORK_MODE_GSM_AND_WCDMA, BAND_NULL},
-    {TAPI_NETWORK_MODE_GSM, BAND_GSM900_DCS1800}, {TAPI_NETWORK_MODE_GSM_850_1900, BAND_PCS1900_GSM850},
-    {TAPI_NETWORK_MODE_GSM850, BAND_GSM850_ONLY}, {TAPI_NETWORK_MODE_GSM900, BAND_GSM900_ONLY},
-    {TAPI_NETWORK_MODE_DCS1800, BAND_DCS1800_ONLY}, {TAPI_NETWORK_MODE_PCS1900, BAND_PCS1900_ONLY},
+    {TAPI_NETWORK_MODE_AUTOMATIC, BAND_NULL},
+    {TAPI_NETWORK_MODE_GSM_AND_WCDMA, BAND_NULL},
+    {TAPI_NETWORK_MODE_GSM, BAND_GSM900_DCS1800},
+    {TAPI_NETWORK_MODE_GSM_850_1900, BAND_PCS1900_GSM850},
+    {TAPI_NETWORK_MODE_GSM850, BAND_GSM850_ONLY},
+    {TAPI_NETWORK_MODE_GSM900, BAND_GSM900_ONLY},
+    {TAPI_NETWORK_MODE_DCS1800, BAND_DCS1800_ONLY},
+    {TAPI_NETWORK_MODE_PCS1900, BAND_PCS1900_ONLY},
 };
 
 bool BandOf(UINT8 mode, BandSelect_t* band) {
@@ -238,7 +243,7 @@ UINT8 WindowSample(UINT8* w, UINT8* count, UINT8 sample, UINT8 special) {
 
 }  // namespace
 
-// ---- Conversions ------------------------------------------------------------------------------------
+// ---- Conversions --------------------------------------------------------------------------------
 
 UINT16 __ModemNimbNwConvertBCDToDeci(UINT16 bcd) {
   return static_cast<UINT16>(((bcd >> 12) & 0xF) * 1000 + ((bcd >> 8) & 0xF) * 100 +
@@ -296,8 +301,9 @@ TapiSystemType __ModemNimbNwGetCurrentSysType() {
   }
 }
 
-TapiPacketSwitchedServiceType __ModemNimbNwGetPacketSwitchedServiceType(
-    TapiServiceType serviceType, TapiSystemType systemType, UINT8 egprs, UINT8 gprs) {
+TapiPacketSwitchedServiceType __ModemNimbNwGetPacketSwitchedServiceType(TapiServiceType serviceType,
+                                                                        TapiSystemType systemType,
+                                                                        UINT8 egprs, UINT8 gprs) {
   if (serviceType == TAPI_SERVICE_TYPE_CS &&
       (systemType == TAPI_SYSTEM_GSM || systemType == TAPI_SYSTEM_UMTS))
     return TAPI_PS_SERVICE_TYPE_NONE;
@@ -322,7 +328,7 @@ TapiRegistrationfailCause __ModemNimbNwConvertNetworkRejectCause(NetworkCause_t 
   return TAPI_REGISTRATION_FAIL_CAUSE_ERROR_UNSPECIFIED;
 }
 
-// ---- Names ------------------------------------------------------------------------------------------
+// ---- Names --------------------------------------------------------------------------------------
 
 BOOL __ModemNimbNwGetMVNOName(const PLMN_t* home, UINT8 servingMnc, UINT16 servingMcc, char* dst,
                               UINT32 dstSize) {
@@ -393,7 +399,8 @@ void __ModemNimbNwGetNetworkName(TapiNetworkInfo* rec) {
   SIM_GetHomePlmn(&home);
   char name[TAPI_SYSTEM_NAME_SIZE] = {};
   if (__ModemNimbNwGetMVNOName(&home, MS_GetPlmnMNC(), MS_GetPlmnMCC(), name, sizeof name)) {
-    if (name[0] != 0) CopyText(rec->systemId.szSystemName, TAPI_SYSTEM_NAME_SIZE, name, sizeof name);
+    if (name[0] != 0)
+      CopyText(rec->systemId.szSystemName, TAPI_SYSTEM_NAME_SIZE, name, sizeof name);
     return;
   }
   if (SPN_info.name[0] != 0) {
@@ -441,7 +448,7 @@ void __ModemNimbNwFillCommon(TapiNetworkInfo* rec, UINT8 egprs, UINT8 gprs) {
   }
 }
 
-// ---- Signal -------------------------------------------------------------------------------------------
+// ---- Signal -------------------------------------------------------------------------------------
 
 void __ModemNimbNwResetRssiLevel() {
   idxRssi = idxEcn0 = 0;
@@ -467,7 +474,7 @@ void __ModemNimbNwConvertRssiInfo(UINT8 level, UINT8 quality, TapiNetworkRadioIn
   out->rxLevel = rat == RAT_GSM ? GsmLevel(l, out->rxLevel) : UmtsLevel(l, q, out->rxLevel);
 }
 
-// ---- Cell ---------------------------------------------------------------------------------------------
+// ---- Cell ---------------------------------------------------------------------------------------
 
 void __ModemNimbNwCellInfoInd(const MSRegInfo_t* r) {
   TapiNetworkCellInfo cell;
@@ -496,7 +503,7 @@ void __ModemNimbNwCellInfoInd(const MSRegInfo_t* r) {
     OemTapiNetworkCellInfoInd(&cell);
 }
 
-// ---- Requests -----------------------------------------------------------------------------------------
+// ---- Requests -----------------------------------------------------------------------------------
 
 BOOL ModemNimbNwInit() {
   if (!gInitialised) {
@@ -677,7 +684,8 @@ BOOL ModemNimbNwSelectNetworkReq(const TapiSystemId* systemId) {
   ServiceOf(gsm, gprs, &rec.serviceType, &rec.registrationFail.state);
   if (gsm || gprs) rec.bRoaming = !MS_IsRegisteredHomePLMN();
   __ModemNimbNwFillCommon(&rec, MS_IsEGPRS_Supproted(), MS_IsGPRS_Supproted());
-  rec.registrationFail.cause = static_cast<TapiRegistrationfailCause>(SYS_GetGSMRegistrationCause());
+  rec.registrationFail.cause =
+      static_cast<TapiRegistrationfailCause>(SYS_GetGSMRegistrationCause());
   prevRegTapi_info = rec;
   OemTapiSelectNetworkCnf(&rec);
   WriteManualPlmn();
@@ -703,7 +711,7 @@ BOOL ModemNimbNwSetSelectionModeReq(TapiSelectionMode mode) {
   return 1;
 }
 
-// ---- Handlers -----------------------------------------------------------------------------------------
+// ---- Handlers -----------------------------------------------------------------------------------
 
 BOOL BdModemNimbNwRegGSMInd(InterTaskMsg_t* msg) {
   const MSRegInfo_t* r = Payload<MSRegInfo_t>(msg, "BdModemNimbNwRegGSMInd");
@@ -786,16 +794,17 @@ BOOL BdModemNimbNwSelectNetworkCnf(InterTaskMsg_t* msg) {
   const PlmnSelectCnf_t* c = Payload<PlmnSelectCnf_t>(msg, "BdModemNimbNwSelectNetworkCnf");
   if (c == nullptr) return TRUE;
   if (!bReqSelectNetwork) {
-    SysDebugPrintf(MODEMNIMB_DEBUG, "ModemNimbNwSelectNetworkCnf :: MSG_PLMN_SELECT_CNF  is ignored\n");
+    SysDebugPrintf(MODEMNIMB_DEBUG,
+                   "ModemNimbNwSelectNetworkCnf :: MSG_PLMN_SELECT_CNF  is ignored\n");
     return TRUE;
   }
   bReqSelectNetwork = FALSE;
   TapiNetworkInfo rec;
   std::memset(&rec, 0, sizeof rec);
   BOOL gsm = MS_IsGSMRegistered(), gprs = MS_IsGPRSRegistered();
-  rec.serviceLevel = c->result == 1                                 ? TAPI_SERVICE_LEVEL_FULL
+  rec.serviceLevel = c->result == 1                                ? TAPI_SERVICE_LEVEL_FULL
                      : mmiGsmRegState == REG_STATE_LIMITED_SERVICE ? TAPI_SERVICE_LEVEL_EMERGENCY
-                                                                    : TAPI_SERVICE_LEVEL_NO;
+                                                                   : TAPI_SERVICE_LEVEL_NO;
   ServiceOf(gsm, gprs, &rec.serviceType, &rec.registrationFail.state);
   rec.bRoaming = !MS_IsRegisteredHomePLMN();
   __ModemNimbNwFillCommon(&rec, MS_IsEGPRS_Supproted(), MS_IsGPRS_Supproted());

@@ -28,7 +28,7 @@ extern UINT8 idxEcn0;
 extern UINT8 lastrxLevel;
 extern UINT8 bFlightModeOn;
 
-// ---- Requests (called by the network port) -----------------------------------------------------------
+// ---- Requests (called by the network port) ------------------------------------------------------
 BOOL ModemNimbNwInit();
 // 1 when flight mode was entered; 0 otherwise (also for an invalid mode).
 BOOL ModemNimbNwStartupNetwork(const TapiStartupNetworkInfo* info);
@@ -43,7 +43,7 @@ BOOL ModemNimbNwSetNetworkOrderPreferenceModeReq();
 BOOL ModemNimbNwSetNetworkModePreferenceReq(TapiNetworkMode mode);
 BOOL ModemNimbNwSetSubscriptionModeReq(TapiSubscriptionMode mode);
 
-// ---- Handlers ----------------------------------------------------------------------------------------
+// ---- Handlers -----------------------------------------------------------------------------------
 BOOL BdModemNimbNwRegGSMInd(InterTaskMsg_t* msg);
 BOOL BdModemNimbNwUpdateNITZInfoInd(InterTaskMsg_t* msg);
 BOOL BdModemNimbNwSearchNetworkInd(InterTaskMsg_t* msg);
@@ -52,7 +52,7 @@ BOOL BdModemNimbNwRssiInfoInd(InterTaskMsg_t* msg);
 BOOL BdModemNimbNwSvcProvNameInd(InterTaskMsg_t* msg);
 BOOL BdModemNimbNwHomeZoneInd(InterTaskMsg_t* msg);
 
-// ---- Conversions and helpers ---------------------------------------------------------------------------
+// ---- Conversions and shared steps ---------------------------------------------------------------
 UINT16 __ModemNimbNwConvertBCDToDeci(UINT16 bcd);
 UINT16 __ModemNimbNwConvertDeciToBCD(UINT16 value);
 UINT32 __ModemNimbNwConvertMccMncToSystemId(UINT16 mcc, UINT16 mnc, BOOL bThreeDigitMnc);
@@ -63,8 +63,9 @@ UINT32 __ModemNimbNwGetSystemId();
 // FALSE for an MCC or MNC above 999 or a buffer under 7 bytes.
 BOOL __ModemNimbNwChangePlmnFormat(UINT32 systemId, char* out, UINT32 outSize);
 TapiSystemType __ModemNimbNwGetCurrentSysType();
-TapiPacketSwitchedServiceType __ModemNimbNwGetPacketSwitchedServiceType(
-    TapiServiceType serviceType, TapiSystemType systemType, UINT8 egprs, UINT8 gprs);
+TapiPacketSwitchedServiceType __ModemNimbNwGetPacketSwitchedServiceType(TapiServiceType serviceType,
+                                                                        TapiSystemType systemType,
+                                                                        UINT8 egprs, UINT8 gprs);
 TapiRegistrationfailCause __ModemNimbNwConvertNetworkRejectCause(NetworkCause_t cause);
 // The operator name table: TRUE when a row names the network (its name,
 // when non-empty, copied into dst).

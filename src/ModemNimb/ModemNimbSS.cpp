@@ -12,10 +12,10 @@
 // OEM message task and the kit's timers.
 #include "ModemNimbSS.h"
 
-#include <cstring>
-
 #include <simmodem/AtApi.h>
 #include <simmodem/MsApi.h>
+
+#include <cstring>
 
 #include "ModemNimb.h"
 #include "OemTapiSS.h"
@@ -24,9 +24,19 @@ BOOL TimerReject = FALSE;
 
 namespace {
 
-OemTapiSsCntx gSsCntx = {SS_CNTX_IDLE, TAPI_CALL_BARRING_ALL, TAPI_CALL_FORWARD_UNIVERSAL,
-                         TAPI_SS_UNKNOWN, SSOPERATION_ACT_SS, {USSD_IND, USSD_GSM_CODE, 0, 0, {}},
-                         nullptr, 0, {}, 0, {}, {}, {}};
+OemTapiSsCntx gSsCntx = {SS_CNTX_IDLE,
+                         TAPI_CALL_BARRING_ALL,
+                         TAPI_CALL_FORWARD_UNIVERSAL,
+                         TAPI_SS_UNKNOWN,
+                         SSOPERATION_ACT_SS,
+                         {USSD_IND, USSD_GSM_CODE, 0, 0, {}},
+                         nullptr,
+                         0,
+                         {},
+                         0,
+                         {},
+                         {},
+                         {}};
 
 struct Pair {
   UINT8 tapi;
@@ -80,15 +90,15 @@ constexpr UINT8 kClassBack[] = {0, 2, 8, 3, 4, 6, 5, 25, 24, 30, 27, 31, 26, 23}
 // NetworkCause_t of an SS answer (0..31) -> TapiSSOperationCause; 255 marks
 // the causes that become 36.
 constexpr UINT8 kSsAnswerCauses[] = {
-    0,   255, 255, 255, 255, 255, 255, 255, 255, 8,   9,   10,  11,  12,  13, 122,
-    17,  18,  19,  20,  21,  27,  34,  35,  17,  37,  37,  43,  71,  72,  255, 127,
+    0,  255, 255, 255, 255, 255, 255, 255, 255, 8,  9,  10, 11, 12, 13,  122,
+    17, 18,  19,  20,  21,  27,  34,  35,  17,  37, 37, 43, 71, 72, 255, 127,
 };
 static_assert(sizeof(kSsAnswerCauses) == 32);
 
 // SuppSvcStatus_t 2..31 -> TapiSSOperationCause of the same meaning.
 constexpr UINT8 kSuppSvcCauses[] = {
-    8,  9,  10, 11, 12, 13, 16, 17, 18,  19,  20,  21,  27,  29,  30,
-    34, 35, 36, 37, 38, 43, 54, 71, 121, 72,  122, 123, 124, 125, 127,
+    8,  9,  10, 11, 12, 13, 16, 17, 18,  19, 20,  21,  27,  29,  30,
+    34, 35, 36, 37, 38, 43, 54, 71, 121, 72, 122, 123, 124, 125, 127,
 };
 static_assert(sizeof(kSuppSvcCauses) == 30);
 
@@ -249,7 +259,8 @@ UINT8 __ModemNimbSsConvertMode(UINT8 mode) {
 }
 
 UINT8 __ModemNimbSsConvertNetworkCause(UINT8 cause) {
-  if (cause < sizeof kSsAnswerCauses && kSsAnswerCauses[cause] != 255) return kSsAnswerCauses[cause];
+  if (cause < sizeof kSsAnswerCauses && kSsAnswerCauses[cause] != 255)
+    return kSsAnswerCauses[cause];
   return static_cast<UINT8>(SS_OPERATION_UNEXPECTEDDATAVALUE);
 }
 
@@ -302,8 +313,9 @@ static BOOL Barring(SsMode_t mode, UINT8 operation, TapiCallBarringFlavor flavor
   gSsCntx.flavorBarring = flavor;
   gSsCntx.telecommService = service;
   CopyBounded(gSsCntx.currentPwd, sizeof gSsCntx.currentPwd, password, TAPI_SS_PASSWORD_SIZE);
-  Result_t r = SS_SendCallBarringReq(vaziZez_client_id, mode, __ModemNimbSsConvertBarringFlavor(flavor),
-                                     __ModemNimbSsConvertService(service), gSsCntx.currentPwd);
+  Result_t r =
+      SS_SendCallBarringReq(vaziZez_client_id, mode, __ModemNimbSsConvertBarringFlavor(flavor),
+                            __ModemNimbSsConvertService(service), gSsCntx.currentPwd);
   if (r != RESULT_OK) {
     if (mode == SS_MODE_ENABLE)
       OemTapiBarringActCnf(SS_OPERATION_NOTAVAILABLE, flavor, 0, nullptr);
@@ -343,8 +355,9 @@ BOOL ModemNimbSSTapiBarringQueryStatusReq(TapiCallBarringFlavor flavor,
   Begin(SSOPERATION_INTERROGATE_SS);
   gSsCntx.flavorBarring = flavor;
   gSsCntx.telecommService = service;
-  Result_t r = SS_QueryCallBarringStatus(vaziZez_client_id, __ModemNimbSsConvertBarringFlavor(flavor),
-                                         __ModemNimbSsConvertService(service));
+  Result_t r =
+      SS_QueryCallBarringStatus(vaziZez_client_id, __ModemNimbSsConvertBarringFlavor(flavor),
+                                __ModemNimbSsConvertService(service));
   if (r != RESULT_OK) {
     OemTapiBarringQueryStatusCnf(SS_OPERATION_NOTAVAILABLE, flavor, 0, nullptr);
     __ModemNimbInitSsCntx();
@@ -361,10 +374,10 @@ static BOOL Forwarding(SsMode_t mode, UINT8 operation, TapiCallForwardFlavor fla
     CopyBounded(gSsCntx.phoneNumber, sizeof gSsCntx.phoneNumber, number, SS_CNTX_NUMBER_SIZE);
     gSsCntx.delayTimer = delayTimer;
   }
-  Result_t r = SS_SendCallForwardReq(vaziZez_client_id, mode, __ModemNimbSsConvertForwardFlavor(flavor),
-                                     __ModemNimbSsConvertService(service),
-                                     mode == SS_MODE_REGISTER ? delayTimer : 0,
-                                     mode == SS_MODE_REGISTER ? gSsCntx.phoneNumber : nullptr);
+  Result_t r = SS_SendCallForwardReq(
+      vaziZez_client_id, mode, __ModemNimbSsConvertForwardFlavor(flavor),
+      __ModemNimbSsConvertService(service), mode == SS_MODE_REGISTER ? delayTimer : 0,
+      mode == SS_MODE_REGISTER ? gSsCntx.phoneNumber : nullptr);
   if (r != RESULT_OK) {
     switch (mode) {
       case SS_MODE_ENABLE:
@@ -404,8 +417,9 @@ BOOL ModemNimbSSTapiForwardQueryStatusReq(TapiCallForwardFlavor flavor,
   Begin(SSOPERATION_INTERROGATE_SS);
   gSsCntx.flavorForwarding = flavor;
   gSsCntx.telecommService = service;
-  Result_t r = SS_QueryCallForwardStatus(vaziZez_client_id, __ModemNimbSsConvertForwardFlavor(flavor),
-                                         __ModemNimbSsConvertService(service));
+  Result_t r =
+      SS_QueryCallForwardStatus(vaziZez_client_id, __ModemNimbSsConvertForwardFlavor(flavor),
+                                __ModemNimbSsConvertService(service));
   if (r != RESULT_OK) {
     OemTapiForwardQueryStatusCnf(SS_OPERATION_NOTAVAILABLE, flavor, 0, nullptr);
     __ModemNimbInitSsCntx();
@@ -416,9 +430,10 @@ BOOL ModemNimbSSTapiForwardQueryStatusReq(TapiCallForwardFlavor flavor,
 static BOOL Waiting(SsMode_t mode, UINT8 operation, TapiSSTelecommService service) {
   Begin(operation);
   gSsCntx.telecommService = service;
-  Result_t r = mode == SS_MODE_INTERROGATE
-                   ? SS_QueryCallWaitingStatus(vaziZez_client_id, SVC_CLS_NOTSPECIFIED)
-                   : SS_SendCallWaitingReq(vaziZez_client_id, mode, __ModemNimbSsConvertService(service));
+  Result_t r =
+      mode == SS_MODE_INTERROGATE
+          ? SS_QueryCallWaitingStatus(vaziZez_client_id, SVC_CLS_NOTSPECIFIED)
+          : SS_SendCallWaitingReq(vaziZez_client_id, mode, __ModemNimbSsConvertService(service));
   if (r != RESULT_OK) {
     if (mode == SS_MODE_ENABLE)
       OemTapiWaitingActCnf(SS_OPERATION_NOTAVAILABLE, 0, nullptr);
@@ -450,9 +465,9 @@ BOOL ModemNimbSSTapiSendSSUSSDStringReq(const TapiUSSDReqRecord* record) {
   CopyBounded(text, sizeof text, record->szString, sizeof record->szString);
   DialStrParse_t parsed;
   Result_t r = AT_DialStrParse(text, &parsed);
-  bool operatorUssd = (std::strncmp(text, "*333#", 5) == 0 || std::strncmp(text, "*333*", 5) == 0) &&
-                      (RegisteredOn(0x510, 0x08) || RegisteredOn(0x510, 0x89) ||
-                       RegisteredOn(0x520, 0x18));
+  bool operatorUssd =
+      (std::strncmp(text, "*333#", 5) == 0 || std::strncmp(text, "*333*", 5) == 0) &&
+      (RegisteredOn(0x510, 0x08) || RegisteredOn(0x510, 0x89) || RegisteredOn(0x520, 0x18));
   if (operatorUssd)
     return SendUssd(static_cast<UINT8>(strnlen(text, sizeof text)), text, sizeof text, 0x0F);
   if (r != RESULT_OK) {
@@ -471,8 +486,10 @@ BOOL ModemNimbSSTapiSendSSUSSDStringReq(const TapiUSSDReqRecord* record) {
     gSsCntx.ssOperation = operation;
     gSsCntx.flavorForwarding =
         static_cast<TapiCallForwardFlavor>(__ModemNimbSsConvertForwardReason(q.reason));
-    gSsCntx.flavorBarring = static_cast<TapiCallBarringFlavor>(__ModemNimbSsConvertBarringType(q.barType));
-    gSsCntx.telecommService = static_cast<TapiSSTelecommService>(__ModemNimbSsConvertClass(q.svcCls));
+    gSsCntx.flavorBarring =
+        static_cast<TapiCallBarringFlavor>(__ModemNimbSsConvertBarringType(q.barType));
+    gSsCntx.telecommService =
+        static_cast<TapiSSTelecommService>(__ModemNimbSsConvertClass(q.svcCls));
     gSsCntx.delayTimer = q.noReplyTime;
     CopyBounded(gSsCntx.phoneNumber, sizeof gSsCntx.phoneNumber, q.number, sizeof q.number);
     CopyBounded(gSsCntx.currentPwd, sizeof gSsCntx.currentPwd, q.oldPwd, sizeof q.oldPwd);
@@ -516,10 +533,12 @@ BOOL ModemNimbSSTapiUSSDRsp(TapiUSSDRspType rspType, TapiUSSDIndType indType,
 // ---- Handlers -----------------------------------------------------------------------------------
 
 BOOL BdModemNimbSsCallBarringRsp(InterTaskMsg_t* msg) {
-  const SS_CallBarringRsp_t* a = Payload<SS_CallBarringRsp_t>(msg, "BdModemNimbSsCallBarringRsp", 1);
+  const SS_CallBarringRsp_t* a =
+      Payload<SS_CallBarringRsp_t>(msg, "BdModemNimbSsCallBarringRsp", 1);
   if (a != nullptr) {
     UINT8 cause = __ModemNimbSsConvertNetworkCause(a->netCause);
-    TapiCallBarringRecord rec{StatusOf(a->netCause), gSsCntx.flavorBarring, gSsCntx.telecommService};
+    TapiCallBarringRecord rec{StatusOf(a->netCause), gSsCntx.flavorBarring,
+                              gSsCntx.telecommService};
     UINT8 op = gSsCntx.ssOperation;
     if (op == SSOPERATION_REG_SS || op == SSOPERATION_ACT_SS)
       OemTapiBarringActCnf(cause, gSsCntx.flavorBarring, 1, &rec);
@@ -544,15 +563,17 @@ BOOL BdModemNimbSsCallBarringStatusRsp(InterTaskMsg_t* msg) {
   if (a != nullptr) {
     UINT8 cause = __ModemNimbSsConvertNetworkCause(a->netCause);
     UINT8 flavor = __ModemNimbSsConvertBarringType(a->type);
-    size_t present = (msg->dataLength - offsetof(SS_CallBarringStatus_t, pair)) / sizeof(SS_StatusPair_t);
+    size_t present =
+        (msg->dataLength - offsetof(SS_CallBarringStatus_t, pair)) / sizeof(SS_StatusPair_t);
     size_t count = a->count < present ? a->count : present;
     if (count > SS_STATUS_PAIR_MAX) count = SS_STATUS_PAIR_MAX;
     TapiCallBarringRecord recs[TAPI_SS_BARRING_RECORD_MAX];
     INT32 n = 0;
     for (size_t i = 0; i < count && n < TAPI_SS_BARRING_RECORD_MAX; ++i) {
       if (a->pair[i].status != 1) continue;
-      recs[n++] = TapiCallBarringRecord{TAPI_SS_STATUS_ACTIVE, static_cast<TapiCallBarringFlavor>(flavor),
-                                        static_cast<TapiSSTelecommService>(__ModemNimbSsConvertClass(a->pair[i].svcCls))};
+      recs[n++] = TapiCallBarringRecord{
+          TAPI_SS_STATUS_ACTIVE, static_cast<TapiCallBarringFlavor>(flavor),
+          static_cast<TapiSSTelecommService>(__ModemNimbSsConvertClass(a->pair[i].svcCls))};
     }
     OemTapiBarringQueryStatusCnf(cause, flavor, n, recs);
   }
@@ -561,7 +582,8 @@ BOOL BdModemNimbSsCallBarringStatusRsp(InterTaskMsg_t* msg) {
 }
 
 BOOL BdModemNimbSsCallForwardRsp(InterTaskMsg_t* msg) {
-  const SS_CallForwardRsp_t* a = Payload<SS_CallForwardRsp_t>(msg, "BdModemNimbSsCallForwardRsp", 1);
+  const SS_CallForwardRsp_t* a =
+      Payload<SS_CallForwardRsp_t>(msg, "BdModemNimbSsCallForwardRsp", 1);
   if (a != nullptr) {
     UINT8 cause = __ModemNimbSsConvertNetworkCause(a->netCause);
     TapiCallForwardRecord rec;
@@ -614,11 +636,13 @@ BOOL BdModemNimbSsCallForwardStatusRsp(InterTaskMsg_t* msg) {
         TapiCallForwardRecord& r = recs[n];
         r.status = e.activated == 1 ? TAPI_SS_STATUS_ACTIVE : TAPI_SS_STATUS_NOTHING;
         r.flavor = static_cast<TapiCallForwardFlavor>(flavor);
-        r.telecommService = static_cast<TapiSSTelecommService>(__ModemNimbSsConvertClass(e.ss_svcCls));
+        r.telecommService =
+            static_cast<TapiSSTelecommService>(__ModemNimbSsConvertClass(e.ss_svcCls));
         size_t at = 0;
         if (e.ton == 1) r.szCallForwardingNumber[at++] = '+';
         size_t len = strnlen(e.number, sizeof e.number);
-        if (len > sizeof r.szCallForwardingNumber - 1 - at) len = sizeof r.szCallForwardingNumber - 1 - at;
+        if (len > sizeof r.szCallForwardingNumber - 1 - at)
+          len = sizeof r.szCallForwardingNumber - 1 - at;
         std::memcpy(r.szCallForwardingNumber + at, e.number, len);
         r.bCallForwardingNumberpresent = len > 0;
         r.callForwardNoReplyConditionTimer = e.noReplyTime;
@@ -636,7 +660,8 @@ BOOL BdModemNimbSsCallForwardStatusRsp(InterTaskMsg_t* msg) {
 }
 
 BOOL BdModemNimbSsCallWaitingRsp(InterTaskMsg_t* msg) {
-  const SS_CallWaitingRsp_t* a = Payload<SS_CallWaitingRsp_t>(msg, "BdModemNimbSsCallWaitingRsp", 1);
+  const SS_CallWaitingRsp_t* a =
+      Payload<SS_CallWaitingRsp_t>(msg, "BdModemNimbSsCallWaitingRsp", 1);
   if (a != nullptr) {
     UINT8 cause = __ModemNimbSsConvertNetworkCause(a->netCause);
     TapiCallWaitingRecord rec = gSsCntx.telecommService;
@@ -666,12 +691,14 @@ BOOL BdModemNimbSsCallWaitingStatusRsp(InterTaskMsg_t* msg) {
     TapiCallWaitingRecord recs[TAPI_SS_WAITING_RECORD_MAX];
     INT32 n = 0;
     if (a->netCause == GSMCAUSE_SUCCESS) {
-      size_t present = (msg->dataLength - offsetof(SS_CallWaitingStatus_t, pair)) / sizeof(SS_StatusPair_t);
+      size_t present =
+          (msg->dataLength - offsetof(SS_CallWaitingStatus_t, pair)) / sizeof(SS_StatusPair_t);
       size_t count = a->count < present ? a->count : present;
       if (count > SS_STATUS_PAIR_MAX) count = SS_STATUS_PAIR_MAX;
       for (size_t i = 0; i < count && n < TAPI_SS_WAITING_RECORD_MAX; ++i)
         if (a->pair[i].status == 1)
-          recs[n++] = static_cast<TapiCallWaitingRecord>(__ModemNimbSsConvertClass(a->pair[i].svcCls));
+          recs[n++] =
+              static_cast<TapiCallWaitingRecord>(__ModemNimbSsConvertClass(a->pair[i].svcCls));
     }
     OemTapiWaitingQueryStatusCnf(cause, n, recs);
   }
@@ -682,7 +709,8 @@ BOOL BdModemNimbSsCallWaitingStatusRsp(InterTaskMsg_t* msg) {
 BOOL BdModemNimbSsCallingNamePresentStatusRsp(InterTaskMsg_t* msg) {
   const SS_CallingNameStatus_t* a =
       Payload<SS_CallingNameStatus_t>(msg, "BdModemNimbSsCallingNamePresentStatusRsp");
-  OemTapiCNAPInd(a != nullptr && a->netCause == 0 && a->activated != 0 ? TAPI_SS_STATUS_ACTIVE : 255);
+  OemTapiCNAPInd(a != nullptr && a->netCause == 0 && a->activated != 0 ? TAPI_SS_STATUS_ACTIVE
+                                                                       : 255);
   __ModemNimbInitSsCntx();
   return TRUE;
 }
@@ -731,8 +759,8 @@ BOOL BdModemNimbSsCallReqFail(InterTaskMsg_t* msg) {
 }
 
 BOOL BdModemNimbSsUssdDataRspInd(InterTaskMsg_t* msg) {
-  const USSDataInfo_t* info =
-      Payload<USSDataInfo_t>(msg, "BdModemNimbSsUssdDataRspInd", offsetof(USSDataInfo_t, ussd_data.string));
+  const USSDataInfo_t* info = Payload<USSDataInfo_t>(msg, "BdModemNimbSsUssdDataRspInd",
+                                                     offsetof(USSDataInfo_t, ussd_data.string));
   if (info == nullptr) return TRUE;
   USSData_t d = info->ussd_data;
   size_t room = msg->dataLength - offsetof(USSDataInfo_t, ussd_data.string);
@@ -794,7 +822,8 @@ BOOL BdModemNimbSsUssdDataRspInd(InterTaskMsg_t* msg) {
 
 BOOL BdModemNimbSSUssdTimerStop(InterTaskMsg_t* msg) {
   UINT32 id = 0xFFFFFFFFu;
-  if (msg->dataBuf != nullptr && msg->dataLength >= sizeof id) std::memcpy(&id, msg->dataBuf, sizeof id);
+  if (msg->dataBuf != nullptr && msg->dataLength >= sizeof id)
+    std::memcpy(&id, msg->dataBuf, sizeof id);
   TapiUSSDRecord& r = gSsCntx.ussdRecord;
   if (gSsCntx.ussdTimer != nullptr && id == gSsCntx.callNo) {
     if (gSsCntx.msgType != MSG_USSD_DATA_RSP || r.IndType == USSD_IND)

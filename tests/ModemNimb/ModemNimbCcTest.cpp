@@ -30,7 +30,7 @@ int CountLogged(const std::string& prefix) {
   return n;
 }
 
-// ---- A call's life -------------------------------------------------------------------------------
+// ---- A call's life ------------------------------------------------------------------------------
 
 TEST(CallControl, OutgoingCallIsSetUpAnsweredAndReleased) {
   Lines events;
@@ -140,7 +140,7 @@ TEST(CallControl, RefusedSetUpReportsErrorAndFreesTheRow) {
   EXPECT_EQ(CALLNO_FREE, rowCallNo);
 }
 
-// ---- Release causes --------------------------------------------------------------------------------
+// ---- Release causes -----------------------------------------------------------------------------
 
 struct CauseCase {
   Cause_t network;
@@ -178,22 +178,22 @@ INSTANTIATE_TEST_SUITE_P(
                       CauseCase{49, 31}, CauseCase{50, 17}, CauseCase{55, 18}, CauseCase{57, 5},
                       CauseCase{58, 6}, CauseCase{63, 94}, CauseCase{65, 3}, CauseCase{68, 47},
                       CauseCase{69, 16}, CauseCase{79, 38}, CauseCase{81, 51}, CauseCase{87, 22},
-                      CauseCase{88, 13}, CauseCase{111, 30}, CauseCase{258, 88},
-                      CauseCase{300, 61}, CauseCase{2, 61}, CauseCase{127, 61}),
+                      CauseCase{88, 13}, CauseCase{111, 30}, CauseCase{258, 88}, CauseCase{300, 61},
+                      CauseCase{2, 61}, CauseCase{127, 61}),
     [](const ::testing::TestParamInfo<CauseCase>& info) {
       return "Cause" + std::to_string(info.param.network);
     });
 
 TEST(CallControl, ActionCauseConversionTable) {
   // NetworkCause_t 0..40 -> the operation cause of an action response.
-  const int want[] = {0,   255, 255, 255, 255, 255, 255, 255, 1,   8,   9,   10,  11,  12,
-                      13,  16,  17,  18,  19,  20,  21,  27,  34,  35,  36,  37,  38,  43,
-                      71,  72,  126, 127, 122, 255, 255, 255, 255, 255, 255, 255, 255};
+  const int want[] = {0,  255, 255, 255, 255, 255, 255, 255, 1,   8,   9,   10,  11, 12,
+                      13, 16,  17,  18,  19,  20,  21,  27,  34,  35,  36,  37,  38, 43,
+                      71, 72,  126, 127, 122, 255, 255, 255, 255, 255, 255, 255, 255};
   for (int c = 0; c < static_cast<int>(std::size(want)); ++c)
     EXPECT_EQ(want[c], __ModemNimbCcConvertNetworkCause(static_cast<NetworkCause_t>(c))) << c;
 }
 
-// ---- Hold, swap, conference ------------------------------------------------------------------------
+// ---- Hold, swap, conference ---------------------------------------------------------------------
 
 TEST(CallControl, HoldThenWaitingCallThenSwap) {
   Lines events;
@@ -304,7 +304,7 @@ TEST(CallControl, RefusedSwapClearsItsMarks) {
   EXPECT_EQ(0, marks);
 }
 
-// ---- Release before the baseband names the call -----------------------------------------------------
+// ---- Release before the baseband names the call -------------------------------------------------
 
 TEST(CallControl, ReleaseBeforeTheCallIsIndexedEndsItOnceIndexed) {
   Lines events;
@@ -322,7 +322,7 @@ TEST(CallControl, ReleaseBeforeTheCallIsIndexedEndsItOnceIndexed) {
   EXPECT_EQ(1, CountLogged("CC_EndCall 1"));
 }
 
-// ---- Incoming calls ------------------------------------------------------------------------------------
+// ---- Incoming calls -----------------------------------------------------------------------------
 
 struct IncomingCase {
   const char* name;
@@ -361,7 +361,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "TapiMakeCallIncom(0,type=0,num=,mode=2,line=1,fwd=0)"},
         IncomingCase{"AllowedButRestricted", 1, 3, false,
                      "TapiMakeCallIncom(0,type=0,num=,mode=3,line=0,fwd=0)"}),
-    [](const ::testing::TestParamInfo<IncomingCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<IncomingCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST(CallControl, IncomingCallIsAnsweredAndEndedByTheFarEnd) {
   Lines events;
@@ -444,7 +446,7 @@ TEST(CallControl, FullCallTableRefusesTheIncomingCall) {
   EXPECT_TRUE(Logged("CC_EndCall 15"));
 }
 
-// ---- Notifications --------------------------------------------------------------------------------
+// ---- Notifications ------------------------------------------------------------------------------
 
 TEST(CallControl, CallWaitingNotificationsWithin2000TicksGiveOneIndication) {
   Lines events;
@@ -470,7 +472,9 @@ struct NotifyCase {
   const char* want;
 };
 
-void PrintTo(const NotifyCase& c, std::ostream* os) { *os << "notification " << c.notify; }
+void PrintTo(const NotifyCase& c, std::ostream* os) {
+  *os << "notification " << static_cast<int>(c.notify);
+}
 
 class CallNotification : public ::testing::TestWithParam<NotifyCase> {};
 
@@ -641,7 +645,7 @@ TEST(CallControl, CallMeterCarriesTheSimMetersReadBefore) {
             events);
 }
 
-// ---- DTMF -------------------------------------------------------------------------------------------
+// ---- DTMF ---------------------------------------------------------------------------------------
 
 TEST(CallControl, DtmfDigitsAreSentOneByOneAndConfirmed) {
   Lines events;
@@ -673,7 +677,7 @@ TEST(CallControl, DtmfDigitsAreSentOneByOneAndConfirmed) {
             events);
 }
 
-// ---- Silent redial ----------------------------------------------------------------------------------
+// ---- Silent redial ------------------------------------------------------------------------------
 
 struct RedialCase {
   const char* name;
@@ -758,7 +762,7 @@ TEST(CallControl, SilentRedialOffReportsTheFirstDrop) {
             events);
 }
 
-// ---- Malformed messages -----------------------------------------------------------------------------
+// ---- Malformed messages -------------------------------------------------------------------------
 
 TEST(CallControl, ShortPayloadsAreIgnored) {
   Lines events;

@@ -84,4 +84,51 @@ std::vector<std::string> Lines(const std::vector<std::string>& prefixes) {
 
 std::vector<std::string> CallEvents() { return Lines({"TapiMake"}); }
 
+void EnableDebugLines() {
+  _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
+  gSysDebugConfig.diagnoseInfo[MID_TAPI].debugCases = 0xFFFF;
+  gSysDebugConfig.diagnoseInfo[MID_EXCEPTION].debugCases = 0xFFFF;
+}
+
+std::vector<std::string> ModemLines(const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const std::string& l : SimModemCalls())
+    if (l.compare(0, prefix.size(), prefix) == 0) out.push_back(l);
+  return out;
+}
+
+int ModemLineAt(const std::string& prefix, int from) {
+  std::vector<std::string> calls = SimModemCalls();
+  for (size_t i = from < 0 ? 0 : static_cast<size_t>(from); i < calls.size(); ++i)
+    if (calls[i].compare(0, prefix.size(), prefix) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+TapiStartupNetworkInfo StartupInfo(TapiNetworkMode mode, BOOL bAuto) {
+  TapiStartupNetworkInfo info;
+  std::memset(&info, 0, sizeof info);
+  info.bAutoSelection = bAuto;
+  info.bPoweronGprsAttach = TRUE;
+  info.networkOrder = TAPI_NETWORK_AUTOMATIC_ORDER;
+  info.serviceDomain = TAPI_SERVICE_DOMAIN_COMBINED;
+  info.networkMode = mode;
+  info.subscriptionMode = TAPI_NETWORK_SUBSCRIP_AVAILABLE;
+  info.offlineMode = TAPI_NETWORK_OFFLINE_MODE_OFF;
+  return info;
+}
+
+int AddNetwork(const char* mccMnc, const char* longName, bool gprs) {
+  SimNetPlmn p;
+  p.mccMnc = mccMnc;
+  p.longName = longName;
+  p.gprs = gprs;
+  return SimNetAddPlmn(p);
+}
+
+void StartNetworkOn(int index, TapiStartupNetworkInfo info) {
+  SimNetSetServingPlmn(index);
+  Table()->pStartupNetworkProc(&info);
+  WaitMs(1500);
+}
+
 }  // namespace teltest

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "BoardFlash.h"
-
 #include "Capture.h"
 #include "Harness.h"
 #include "ModemNimb.h"
@@ -59,5 +58,25 @@ INT32 Dial(const char* number, TapiCallType type = TAPI_CALL_TYPE_VOICE,
 std::vector<std::string> Lines(const std::vector<std::string>& prefixes);
 // The call events ("TapiMake...") recorded so far.
 std::vector<std::string> CallEvents();
+
+// Debug level "middle" with every case of the telephony modules (MID_TAPI,
+// MID_EXCEPTION) printed, so that capture::DebugLines sees their lines.
+void EnableDebugLines();
+
+// The simulated modem's request log lines that start with `prefix`.
+std::vector<std::string> ModemLines(const std::string& prefix);
+// Index of the first log line starting with `prefix` at or after `from`,
+// -1 when there is none (for checking the order of baseband calls).
+int ModemLineAt(const std::string& prefix, int from = 0);
+
+// A start-up record as the telephony service gives it: automatic
+// selection, power-on attach, combined domain, radio on.
+TapiStartupNetworkInfo StartupInfo(TapiNetworkMode mode = TAPI_NETWORK_MODE_AUTOMATIC,
+                                   BOOL bAuto = TRUE);
+// A network in radio range, with its look-up table name; its index.
+int AddNetwork(const char* mccMnc, const char* longName = "", bool gprs = true);
+// Makes `index` the serving network and starts the network up with
+// `info`; lets the registration arrive (1.5 s).
+void StartNetworkOn(int index, TapiStartupNetworkInfo info = StartupInfo());
 
 }  // namespace teltest

@@ -124,7 +124,7 @@ bool AnyCallInProgress() {
 }
 }  // namespace simnet
 
-// ---- Scripting ------------------------------------------------------------------------------------
+// ---- Scripting ----------------------------------------------------------------------------------
 
 void SimNetSetCallee(const char* number, const SimNetCallee& callee) {
   if (gCallees == nullptr) gCallees = new std::map<std::string, SimNetCallee>();
@@ -239,7 +239,7 @@ int SimNetLiveCalls() {
   return n;
 }
 
-// ---- Client interface -----------------------------------------------------------------------------
+// ---- Client interface ---------------------------------------------------------------------------
 
 Result_t CC_MakeVoiceCall(UInt8 clientID, const UInt8* callNum, VoiceCallParam_t param) {
   std::string number;
@@ -257,23 +257,18 @@ Result_t CC_MakeVoiceCall(UInt8 clientID, const UInt8* callNum, VoiceCallParam_t
   SimNetCallee callee = CalleeOf(number);
   if (gDials == nullptr) gDials = new std::map<std::string, int>();
   int dial = ++(*gDials)[number];
-  Step(index, 100, [index](Call&) {
-    SendStatus(index, MOVOICE_CALL, CC_CALL_BEGINNING, MNCC_NO_PROGRESS);
-  });
-  Step(index, 300, [index](Call&) {
-    SendStatus(index, MOVOICE_CALL, CC_CALL_CALLING, MNCC_NO_PROGRESS);
-  });
+  Step(index, 100,
+       [index](Call&) { SendStatus(index, MOVOICE_CALL, CC_CALL_BEGINNING, MNCC_NO_PROGRESS); });
+  Step(index, 300,
+       [index](Call&) { SendStatus(index, MOVOICE_CALL, CC_CALL_CALLING, MNCC_NO_PROGRESS); });
   if (callee.rejectCause != 0) {
-    Step(index, callee.rejectMs, [index, callee](Call&) {
-      Release(index, MSG_VOICECALL_RELEASE_IND, callee.rejectCause);
-    });
+    Step(index, callee.rejectMs,
+         [index, callee](Call&) { Release(index, MSG_VOICECALL_RELEASE_IND, callee.rejectCause); });
   } else if (callee.busy) {
-    Step(index, callee.alertMs, [index](Call&) {
-      SendStatus(index, MOVOICE_CALL, CC_CALL_BUSY, MNCC_INBAND_AVAIL);
-    });
-    Step(index, callee.alertMs + 500, [index](Call&) {
-      Release(index, MSG_VOICECALL_RELEASE_IND, MNCAUSE_USER_BUSY);
-    });
+    Step(index, callee.alertMs,
+         [index](Call&) { SendStatus(index, MOVOICE_CALL, CC_CALL_BUSY, MNCC_INBAND_AVAIL); });
+    Step(index, callee.alertMs + 500,
+         [index](Call&) { Release(index, MSG_VOICECALL_RELEASE_IND, MNCAUSE_USER_BUSY); });
   } else if (callee.alertMs != 0) {
     Step(index, callee.alertMs, [index, callee](Call& c) {
       if (c.st != St::Dialling) return;  // answered (or held) already
@@ -284,9 +279,8 @@ Result_t CC_MakeVoiceCall(UInt8 clientID, const UInt8* callNum, VoiceCallParam_t
   if (callee.answerMs != 0 && callee.rejectCause == 0 && !callee.busy)
     Step(index, callee.answerMs, [index, callee](Call&) { Connect(index, callee.progress); });
   if (callee.dropMs != 0 && (callee.dropDials == 0 || dial <= callee.dropDials))
-    Step(index, callee.dropMs, [index, callee](Call&) {
-      Release(index, MSG_VOICECALL_RELEASE_IND, callee.dropCause);
-    });
+    Step(index, callee.dropMs,
+         [index, callee](Call&) { Release(index, MSG_VOICECALL_RELEASE_IND, callee.dropCause); });
   return CC_MAKE_CALL_SUCCESS;
 }
 
@@ -332,9 +326,8 @@ Result_t CC_RetrieveCall(CallIndex_t callIndex) {
   if (TakeRefusal(&refused)) return refused;
   Call* c = At(callIndex);
   if (c == nullptr || c->st != St::Held) return CC_RESUME_CALL_FAIL;
-  Action(callIndex, CC_RESUME_CALL_SUCCESS, CC_RESUME_CALL_FAIL, [callIndex] {
-    gCalls[callIndex - 1].st = St::Active;
-  });
+  Action(callIndex, CC_RESUME_CALL_SUCCESS, CC_RESUME_CALL_FAIL,
+         [callIndex] { gCalls[callIndex - 1].st = St::Active; });
   return RESULT_OK;
 }
 
@@ -392,9 +385,8 @@ Result_t CC_TransferCall(CallIndex_t callIndex) {
     for (int i = 0; i < SIMNET_CALL_MAX; ++i) {
       if (gCalls[i].st != St::Active && gCalls[i].st != St::Held) continue;
       CallIndex_t k = static_cast<CallIndex_t>(i + 1);
-      Step(k, 800, [k](Call&) {
-        Release(k, MSG_VOICECALL_RELEASE_IND, MNCAUSE_NORMAL_CALL_CLEARING);
-      });
+      Step(k, 800,
+           [k](Call&) { Release(k, MSG_VOICECALL_RELEASE_IND, MNCAUSE_NORMAL_CALL_CLEARING); });
     }
   }
   return RESULT_OK;

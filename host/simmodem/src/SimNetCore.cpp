@@ -83,8 +83,7 @@ void After(UInt32 afterMs, std::function<void()> action) {
   if (gTask == nullptr) {
     gWake = OSQUEUE_CreateDebug(kWakeEntries, sizeof(UInt32), OSSUSPEND_FIFO, __FILE__, __LINE__);
     OSQUEUE_ChangeName(gWake, "SimNet");
-    gTask = OSTASK_CreateDebug(TaskEntry, "SIMNET", SIMNET_TASK_PRIORITY, 8192, __FILE__,
-                               __LINE__);
+    gTask = OSTASK_CreateDebug(TaskEntry, "SIMNET", SIMNET_TASK_PRIORITY, 8192, __FILE__, __LINE__);
     return;
   }
   if (OSTASK_GetCurrentTask() != gTask) {

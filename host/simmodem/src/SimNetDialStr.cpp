@@ -55,13 +55,20 @@ struct BasicService {
   SsSvcCls_t cls;
 };
 constexpr BasicService kBasicServices[] = {
-    {"10", SVC_CLS_NOTSPECIFIED},     {"11", SVC_CLS_SPEECH},
-    {"12", SVC_CLS_DATA},             {"13", SVC_CLS_FAX},
-    {"16", SVC_CLS_SMS},              {"19", SVC_CLS_ALL_TELE_EXCEPT_SMS},
-    {"20", SVC_CLS_ALL_BEARER},       {"21", SVC_CLS_ALL_ASYNC},
-    {"22", SVC_CLS_ALL_SYNC},         {"24", SVC_CLS_DATA_CIRCUIT_SYNC},
-    {"25", SVC_CLS_DATA_CIRCUIT_ASYNC}, {"26", SVC_CLS_DATA_PDS},
-    {"27", SVC_CLS_PADCA},            {"50", SVC_CLS_PLMN_TELE},
+    {"10", SVC_CLS_NOTSPECIFIED},
+    {"11", SVC_CLS_SPEECH},
+    {"12", SVC_CLS_DATA},
+    {"13", SVC_CLS_FAX},
+    {"16", SVC_CLS_SMS},
+    {"19", SVC_CLS_ALL_TELE_EXCEPT_SMS},
+    {"20", SVC_CLS_ALL_BEARER},
+    {"21", SVC_CLS_ALL_ASYNC},
+    {"22", SVC_CLS_ALL_SYNC},
+    {"24", SVC_CLS_DATA_CIRCUIT_SYNC},
+    {"25", SVC_CLS_DATA_CIRCUIT_ASYNC},
+    {"26", SVC_CLS_DATA_PDS},
+    {"27", SVC_CLS_PADCA},
+    {"50", SVC_CLS_PLMN_TELE},
 };
 
 SsSvcCls_t BasicServiceOf(const std::string& bs) {
@@ -81,8 +88,8 @@ bool Dialable(const std::string& s) {
   if (s.empty()) return false;
   for (size_t i = 0; i < s.size(); ++i) {
     char c = s[i];
-    bool ok = (c >= '0' && c <= '9') || c == '*' || c == '#' || c == 'p' || c == 'P' ||
-              c == 'w' || c == 'W' || c == ',' || (c == '+' && i == 0);
+    bool ok = (c >= '0' && c <= '9') || c == '*' || c == '#' || c == 'p' || c == 'P' || c == 'w' ||
+              c == 'W' || c == ',' || (c == '+' && i == 0);
     if (!ok) return false;
   }
   return true;
@@ -176,8 +183,8 @@ bool ParseService(const std::string& s, SsApi_SrvReq_t* q, Result_t* result) {
         if (!Digits(fields[3]) || fields[3].size() > 3)
           *result = SS_INVALID_SS_REQUEST;
         else
-          q->noReplyTime = static_cast<UInt8>(std::stoi(fields[3]) > 255 ? 255
-                                                                          : std::stoi(fields[3]));
+          q->noReplyTime =
+              static_cast<UInt8>(std::stoi(fields[3]) > 255 ? 255 : std::stoi(fields[3]));
       }
       break;
     case SS_CODE_BARRING:

@@ -1,5 +1,5 @@
 // Internal interface of the simulated network (SimNet.h): the model task's
-// schedule, the delivery helpers and the request log shared by the
+// schedule, the delivery functions and the request log shared by the
 // families' files.
 //
 // Relies on the chip kit and the client registration.

@@ -9,8 +9,8 @@
 // deliveries scheduled before it void (a generation count).
 //
 // Relies on the model's schedule (SimNetInternal.h) and the kit heap.
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "SimNetInternal.h"
@@ -109,11 +109,10 @@ void RegisterOn(int index, UInt32 afterMs) {
     MSRegState_t ok = IsHome(index) ? REG_STATE_NORMAL_SERVICE : REG_STATE_ROAMING_SERVICE;
     SendRegistration(MSG_REG_GSM_IND, gAttach == ATTACH_MODE_GPRS_ONLY ? REG_STATE_NO_SERVICE : ok,
                      GSMCAUSE_SUCCESS);
-    SendRegistration(MSG_REG_GPRS_IND,
-                     gAttach == ATTACH_MODE_GSM_ONLY || !gPlmn[index].cfg.gprs
-                         ? REG_STATE_NO_SERVICE
-                         : ok,
-                     GSMCAUSE_SUCCESS);
+    SendRegistration(
+        MSG_REG_GPRS_IND,
+        gAttach == ATTACH_MODE_GSM_ONLY || !gPlmn[index].cfg.gprs ? REG_STATE_NO_SERVICE : ok,
+        GSMCAUSE_SUCCESS);
     if (gRssi != 255 || gQual != 255) SendSignal();
   });
 }
@@ -174,7 +173,7 @@ bool RegisteredPlmn(PLMN_t* out) {
 
 }  // namespace simnet
 
-// ---- Scripting --------------------------------------------------------------------------------------
+// ---- Scripting ----------------------------------------------------------------------------------
 
 int SimNetAddPlmn(const SimNetPlmn& plmn) {
   PLMN_t code;
@@ -257,7 +256,7 @@ void SimNetRefuseNextPlmnSelect() { gRefuseSelect = true; }
 void SimNetRefuseNextBand() { gRefuseBand = true; }
 void SimNetSetPlmnSelectResult(UInt16 result) { gSelectResult = result; }
 
-// ---- Client interface: start-up and power ---------------------------------------------------------
+// ---- Client interface: start-up and power -------------------------------------------------------
 
 Result_t MS_SetSupportedRATandBand(RATSelect_t rat, BandSelect_t band) {
   simnet::Log("MS_SetSupportedRATandBand %u %u", static_cast<unsigned>(rat),
@@ -331,7 +330,7 @@ Result_t MS_SendCombinedAttachReq(UInt8 clientID, Boolean bAttach, SIMType_t sim
   return RESULT_OK;
 }
 
-// ---- Client interface: selection and search ---------------------------------------------------------
+// ---- Client interface: selection and search -----------------------------------------------------
 
 Result_t MS_PlmnSelect(UInt8 clientID, UInt8 /*ignore*/, PlmnSelectMode_t mode,
                        PlmnSelectFormat_t format, const char* plmn, Boolean* started) {
@@ -357,9 +356,9 @@ Result_t MS_PlmnSelect(UInt8 clientID, UInt8 /*ignore*/, PlmnSelectMode_t mode,
   if (target >= 0 && target == gRegistered && (gGsmReg || gGprsReg)) return RESULT_OK;
   ++gGeneration;
   if (started != nullptr) *started = true;
-  UInt16 result = gSelectResult >= 0 ? static_cast<UInt16>(gSelectResult)
+  UInt16 result = gSelectResult >= 0                            ? static_cast<UInt16>(gSelectResult)
                   : target >= 0 && !gPlmn[target].cfg.forbidden ? 1
-                                                                 : 2;
+                                                                : 2;
   gSelectResult = -1;
   UInt32 gen = gGeneration;
   simnet::After(3000, [gen, target, result] {
@@ -397,7 +396,7 @@ void MS_SearchAvailablePLMN() {
   });
 }
 
-// ---- Client interface: registration state ------------------------------------------------------------
+// ---- Client interface: registration state -------------------------------------------------------
 
 Boolean MS_IsGSMRegistered() { return gGsmReg; }
 Boolean MS_IsGPRSRegistered() { return gGprsReg; }
@@ -456,7 +455,7 @@ Boolean MS_GetElement(MSElement_t element, void* out) {
   return n != nullptr;
 }
 
-// ---- Client interface: codes and names --------------------------------------------------------------
+// ---- Client interface: codes and names ----------------------------------------------------------
 
 UInt16 MS_PlmnConvertRawMcc(UInt16 rawMcc) {
   UInt16 d1 = (rawMcc >> 8) & 0xF, d2 = (rawMcc >> 12) & 0xF, d3 = rawMcc & 0xF;
@@ -472,7 +471,7 @@ UInt16 MS_PlmnConvertRawMnc(UInt16 rawMcc, UInt8 rawMnc) {
 void MS_ConvertRawPlmnToHer(UInt16 rawMcc, UInt8 rawMnc, UInt8* out) {
   // Digits straight from the raw octets: MCC 1 2 3, MNC 1 2 (3).
   UInt8 d[6] = {static_cast<UInt8>((rawMcc >> 8) & 0xF), static_cast<UInt8>((rawMcc >> 12) & 0xF),
-                static_cast<UInt8>(rawMcc & 0xF), static_cast<UInt8>(rawMnc & 0xF),
+                static_cast<UInt8>(rawMcc & 0xF),        static_cast<UInt8>(rawMnc & 0xF),
                 static_cast<UInt8>((rawMnc >> 4) & 0xF), static_cast<UInt8>((rawMcc >> 4) & 0xF)};
   int n = d[5] == 0xF ? 5 : 6;
   for (int i = 0; i < n; ++i) out[i] = static_cast<UInt8>(d[i] < 10 ? '0' + d[i] : '?');
@@ -489,6 +488,14 @@ Boolean MS_GetPLMNNameByCode(UInt16 rawMcc, UInt8 rawMnc, UInt16 /*lac*/, Boolea
   std::string l = i >= 0 ? gPlmn[i].longName : "";
   std::string s = i >= 0 ? gPlmn[i].shortName : "";
   PlmnNameType_t type = i >= 0 ? gPlmn[i].cfg.nameType : PLMN_NAME_TYPE_INVALID;
+  // The names the registered network sent of itself rank above the look-up
+  // table (but below the SIM's own operator names).
+  if (i >= 0 && i == gRegistered && (gHaveNitzLong || gHaveNitzShort) &&
+      (type == PLMN_NAME_TYPE_INVALID || type > PLMN_NAME_TYPE_NITZ)) {
+    if (longName != nullptr) *longName = gNitzLong;
+    if (shortName != nullptr) *shortName = gNitzShort;
+    return true;
+  }
   if (longName != nullptr) FillName(longName, l, type);
   if (shortName != nullptr) FillName(shortName, s, type);
   return !l.empty() || !s.empty();
@@ -528,12 +535,12 @@ void dbHEAP_Delete(void* block) {
   if (block != nullptr) OSHEAP_Delete(block);
 }
 
-// ---- Client interface: network time -----------------------------------------------------------------
+// ---- Client interface: network time -------------------------------------------------------------
 
 void TIMEZONE_ConvertNetworkTime(RTCTime_t* t, Int8 quarterHours) {
   if (t == nullptr) return;
   int64_t minutes = static_cast<int64_t>(DaysFromCivil(t->Year, t->Month, t->Day)) * 1440 +
-                  t->Hour * 60 + t->Min + static_cast<int64_t>(quarterHours) * 15;
+                    t->Hour * 60 + t->Min + static_cast<int64_t>(quarterHours) * 15;
   Int32 days = static_cast<Int32>(minutes >= 0 ? minutes / 1440 : (minutes - 1439) / 1440);
   int64_t rest = minutes - static_cast<int64_t>(days) * 1440;
   Int32 y;

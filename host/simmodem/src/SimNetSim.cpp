@@ -66,8 +66,7 @@ SIMSMSMesg_t SimNetSimSmsRecord(UInt16 recNo) {
 
 void SimNetFailNextSimSmsWrite() { gFailNextWrite = true; }
 
-void SimNetSendSpn(SIMAccess_t result, UInt8 flag1, UInt8 flag2, const char* name,
-                   UInt32 afterMs) {
+void SimNetSendSpn(SIMAccess_t result, UInt8 flag1, UInt8 flag2, const char* name, UInt32 afterMs) {
   SIM_SVC_PROV_NAME_t s{};
   s.result = result;
   s.display_flag1 = flag1;

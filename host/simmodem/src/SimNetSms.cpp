@@ -194,7 +194,7 @@ void DeliverDecoded(MsgType_t msgType, std::shared_ptr<SmsSimMsg_t> rec, UInt32 
 
 }  // namespace
 
-// ---- Scripting ------------------------------------------------------------------------------------
+// ---- Scripting ----------------------------------------------------------------------------------
 
 std::vector<SimNetSubmission> SimNetSubmissions() {
   return gSubmissions != nullptr ? *gSubmissions : std::vector<SimNetSubmission>();
@@ -297,7 +297,7 @@ void SimNetCellBroadcast(UInt16 msgId, UInt16 serial, UInt8 dcs, UInt8 pageNo, U
 bool SimNetCbReceiving() { return gCbReceiving; }
 std::vector<UInt16> SimNetCbChannels() { return gCbChannels; }
 
-// ---- Client interface -------------------------------------------------------------------------------
+// ---- Client interface ---------------------------------------------------------------------------
 
 Result_t SMS_SendSMSPduReq(UInt8 clientID, UInt8 length, const UInt8* tpdu,
                            const Sms_411Addr_t* sca) {

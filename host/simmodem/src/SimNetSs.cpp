@@ -146,7 +146,7 @@ void AnswerUssd(const std::string& text) {
 
 }  // namespace
 
-// ---- Scripting ------------------------------------------------------------------------------------
+// ---- Scripting ----------------------------------------------------------------------------------
 
 void SimNetSsFailNext(NetworkCause_t cause) {
   gFailNext = true;
@@ -185,7 +185,7 @@ void SimNetUssdSessionEnd(UInt32 afterMs) {
   });
 }
 
-// ---- Client interface: barring --------------------------------------------------------------------
+// ---- Client interface: barring ------------------------------------------------------------------
 
 Result_t SS_SendCallBarringReq(UInt8 clientID, SsMode_t mode, SsCallBarType_t type,
                                SsSvcCls_t svcCls, const char* password) {
@@ -249,7 +249,7 @@ Result_t SS_QueryCallBarringStatus(UInt8 clientID, SsCallBarType_t type, SsSvcCl
   return RESULT_OK;
 }
 
-// ---- Client interface: forwarding -----------------------------------------------------------------
+// ---- Client interface: forwarding ---------------------------------------------------------------
 
 Result_t SS_SendCallForwardReq(UInt8 clientID, SsMode_t mode, SsCallFwdReason_t reason,
                                SsSvcCls_t svcCls, UInt8 noReplyTime, const char* number) {
@@ -314,7 +314,8 @@ Result_t SS_QueryCallForwardStatus(UInt8 clientID, SsCallFwdReason_t reason, SsS
     std::string num = f.number;
     e.ton = !num.empty() && num[0] == '+' ? 1 : 0;
     if (e.ton == 1) num.erase(0, 1);
-    std::memcpy(e.number, num.data(), num.size() < SS_NUMBER_SIZE - 1 ? num.size() : SS_NUMBER_SIZE - 1);
+    std::memcpy(e.number, num.data(),
+                num.size() < SS_NUMBER_SIZE - 1 ? num.size() : SS_NUMBER_SIZE - 1);
     e.noReplyTime = f.noReply;
   }
   Later(MSG_SS_CALL_FORWARD_STATUS_RSP, &a, sizeof a);

@@ -67,7 +67,9 @@ void Release(_TapiCallContext* ctx) {
   if (ctx != nullptr) std::memset(ctx, 0, sizeof *ctx);
 }
 
-std::string Text(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
+std::string Text(const char* field, size_t size) {
+  return std::string(field, strnlen(field, size));
+}
 
 }  // namespace tapirec
 
@@ -156,7 +158,7 @@ BOOL TapiConfigSetQuery(INT32 item, INT32 arg, INT32 value) {
   return ok;
 }
 
-// ---- For tests -----------------------------------------------------------------------------------
+// ---- For tests ----------------------------------------------------------------------------------
 
 std::vector<TapiRecEntry> TapiRecEntries() {
   std::lock_guard<std::mutex> lk(gLock);

@@ -1,6 +1,6 @@
 // Internal state of the recording stand-in of the telephony service
-// (TapiRecorder.h): the trace, the result overrides and the helpers the
-// event functions of every family share.
+// (TapiRecorder.h): the trace, the result overrides and what the event
+// functions of every family share.
 //
 // Relies on the telephony API's records.
 #pragma once

@@ -229,8 +229,7 @@ BOOL TapiNetTextCBExtendedIncom(_TapiCallContext* ctx) {
 }
 
 BOOL TapiNetTextDuplicateCBIncom(_TapiCallContext* ctx) {
-  return Deliver("TapiNetTextDuplicateCBIncom", ctx,
-                 ctx != nullptr ? &ctx->netText.cbMsg : nullptr,
+  return Deliver("TapiNetTextDuplicateCBIncom", ctx, ctx != nullptr ? &ctx->netText.cbMsg : nullptr,
                  ctx != nullptr ? sizeof ctx->netText.cbMsg : 0);
 }
 

@@ -1,5 +1,8 @@
 // Network events of the recording stand-in of the telephony service
-// (TapiService.h): each records a summary of its record with a copy of it.
+// (TapiService.h): each records a summary of its record with a copy of it;
+// a selection confirmation or indication and a network time indication
+// also become the current network context's registration state and NITZ
+// information.
 //
 // Relies on the layer's trace (TapiRecInternal.h).
 #include <cstdio>
@@ -12,19 +15,18 @@ using tapirec::Text;
 namespace {
 
 BOOL Info(const char* name, TapiNetworkInfo* p) {
-  return Record(name, p, sizeof *p,
-                "level=%u,type=%u,ps=%u,sys=%u,id=%03u-%02u,name=%s,spn=%s,roam=%d,home=%d,"
-                "dspn=%d,drplmn=%d,fail=%u/%u",
-                static_cast<unsigned>(p->serviceLevel), static_cast<unsigned>(p->serviceType),
-                static_cast<unsigned>(p->psSeviceType),
-                static_cast<unsigned>(p->systemId.systemType),
-                static_cast<unsigned>(p->systemId.systemId >> 16),
-                static_cast<unsigned>(p->systemId.systemId & 0xFFFF),
-                Text(p->systemId.szSystemName, sizeof p->systemId.szSystemName).c_str(),
-                Text(p->systemId.szSpn, sizeof p->systemId.szSpn).c_str(), p->bRoaming,
-                p->systemId.bHome, p->bDisplaySpn, p->bDisplayRplmn,
-                static_cast<unsigned>(p->registrationFail.state),
-                static_cast<unsigned>(p->registrationFail.cause));
+  return Record(
+      name, p, sizeof *p,
+      "level=%u,type=%u,ps=%u,sys=%u,id=%03u-%02u,name=%s,spn=%s,roam=%d,home=%d,"
+      "dspn=%d,drplmn=%d,fail=%u/%u",
+      static_cast<unsigned>(p->serviceLevel), static_cast<unsigned>(p->serviceType),
+      static_cast<unsigned>(p->psSeviceType), static_cast<unsigned>(p->systemId.systemType),
+      static_cast<unsigned>(p->systemId.systemId >> 16),
+      static_cast<unsigned>(p->systemId.systemId & 0xFFFF),
+      Text(p->systemId.szSystemName, sizeof p->systemId.szSystemName).c_str(),
+      Text(p->systemId.szSpn, sizeof p->systemId.szSpn).c_str(), p->bRoaming, p->systemId.bHome,
+      p->bDisplaySpn, p->bDisplayRplmn, static_cast<unsigned>(p->registrationFail.state),
+      static_cast<unsigned>(p->registrationFail.cause));
 }
 
 BOOL List(const char* name, TapiNetworkList* p) {
@@ -38,14 +40,22 @@ BOOL List(const char* name, TapiNetworkList* p) {
                   Text(s.szSystemName, sizeof s.szSystemName).c_str(), s.bHome, s.bForbidden);
     entries += one;
   }
-  return Record(name, p, sizeof *p, "%u,%s", static_cast<unsigned>(p->entryCount),
-                entries.c_str());
+  return Record(name, p, sizeof *p, "%u,%s", static_cast<unsigned>(p->entryCount), entries.c_str());
 }
 
 }  // namespace
 
-BOOL TapiSelectNetworkCnf(TapiNetworkInfo* p) { return Info("TapiSelectNetworkCnf", p); }
-BOOL TapiSelectNetworkInd(TapiNetworkInfo* p) { return Info("TapiSelectNetworkInd", p); }
+// The registration state and the network time the service was last given
+// are its current network context.
+BOOL TapiSelectNetworkCnf(TapiNetworkInfo* p) {
+  __TapiGetCurrentNetworkContext()->networkInfo = *p;
+  return Info("TapiSelectNetworkCnf", p);
+}
+
+BOOL TapiSelectNetworkInd(TapiNetworkInfo* p) {
+  __TapiGetCurrentNetworkContext()->networkInfo = *p;
+  return Info("TapiSelectNetworkInd", p);
+}
 BOOL TapiSearchNetworkCnf(TapiNetworkList* p) { return List("TapiSearchNetworkCnf", p); }
 BOOL TapiSearchNetworkInd(TapiNetworkList* p) { return List("TapiSearchNetworkInd", p); }
 
@@ -70,6 +80,7 @@ BOOL TapiNetworkHomeZoneInd(TapiNetworkHomeZoneInfo* p) {
 }
 
 BOOL TapiNetworkNITZInfoInd(TapiNetworkNITZInfo* p) {
+  __TapiGetCurrentNetworkContext()->nitzInfo = *p;
   const TapiNetworkTimeAndZone& t = p->networkTimeZone;
   return Record("TapiNetworkNITZInfoInd", p, sizeof *p,
                 "id=%d,time=%d,tz=%d,dls=%d,%u/%u/%u %u:%u:%u,zone=%d,dst=%u,s=%s,l=%s,sys=%s,"

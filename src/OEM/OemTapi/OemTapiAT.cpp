@@ -35,13 +35,15 @@ BOOL OemTapiATPbReadInd(TapiATPbReadInfo* pInfo) {
 
 BOOL OemTapiATPbReqRecordInd(TapiATPbReqRecordInfo* pInfo) {
   if (pInfo == nullptr) return FALSE;
-  SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiATPbReqRecordInd:(count:%d)\n", static_cast<int>(pInfo->count));
+  SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiATPbReqRecordInd:(count:%d)\n",
+                 static_cast<int>(pInfo->count));
   return TapiATPbReqRecordInd(pInfo);
 }
 
 BOOL OemTapiATPbFindInd(TapiATPbFindInfo* pInfo) {
   if (pInfo == nullptr) return FALSE;
-  SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiATPbFindInd:(device:%u)\n", static_cast<unsigned>(pInfo->device));
+  SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiATPbFindInd:(device:%u)\n",
+                 static_cast<unsigned>(pInfo->device));
   return TapiATPbFindInd(pInfo);
 }
 
@@ -52,20 +54,22 @@ BOOL OemTapiATMSISDNReqInd() {
 
 BOOL OemTapiATGenerateSmsInd(TapiATSmsInfo* pInfo) {
   if (pInfo == nullptr) return FALSE;
-  SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiATGenerateSmsInd:(box:%u)\n", static_cast<unsigned>(pInfo->box));
+  SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiATGenerateSmsInd:(box:%u)\n",
+                 static_cast<unsigned>(pInfo->box));
   return TapiATGenerateSmsInd(pInfo);
 }
 
 BOOL OemTapiATPbQueryStatusRsp(TapiATPbRspType rspType, BOOL bReadCmd,
                                TapiATPbDeviceStatusInfo* pStatus) {
-  SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiATPbQueryStatusRsp:(rsp:%u)\n", static_cast<unsigned>(rspType));
+  SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiATPbQueryStatusRsp:(rsp:%u)\n",
+                 static_cast<unsigned>(rspType));
   ModemNimbATPbQueryStatusRsp(rspType, bReadCmd, pStatus);
   return TRUE;
 }
 
 BOOL OemTapiATPbWriteRsp(TapiATPbRspType rspType, BOOL bTestCmd, TapiATPbWriteType writeType) {
-  SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiATPbWriteRsp:(rsp:%u,type:%u)\n", static_cast<unsigned>(rspType),
-                 static_cast<unsigned>(writeType));
+  SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiATPbWriteRsp:(rsp:%u,type:%u)\n",
+                 static_cast<unsigned>(rspType), static_cast<unsigned>(writeType));
   ModemNimbATPbWriteRsp(rspType, bTestCmd, writeType);
   return TRUE;
 }
@@ -83,7 +87,8 @@ BOOL OemTapiATPbFindRsp(TapiATPbRspType rspType, BOOL bTestCmd, TapiATPbIndexInf
 }
 
 BOOL OemTapiATPbReqRecordRsp(TapiATPbRspType rspType, TapiATPbRecordsInfo* pRecords) {
-  SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiATPbReqRecordRsp:(rsp:%u)\n", static_cast<unsigned>(rspType));
+  SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiATPbReqRecordRsp:(rsp:%u)\n",
+                 static_cast<unsigned>(rspType));
   ModemNimbATReqRecordRsp(rspType, pRecords);
   return TRUE;
 }
@@ -97,7 +102,8 @@ BOOL OemTapiATMSISDNReqRsp(TapiATPbRspType rspType, INT32 count, const char* pAl
 }
 
 BOOL OemTapiATGenerateSmsRsp(TapiATPbRspType rspType) {
-  SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiATGenerateSmsRsp:(rsp:%u)\n", static_cast<unsigned>(rspType));
+  SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiATGenerateSmsRsp:(rsp:%u)\n",
+                 static_cast<unsigned>(rspType));
   ModemNimbATSMSRsp(rspType);
   return TRUE;
 }

@@ -10,7 +10,7 @@
 
 #include "SysBase.h"
 
-// ---- Requests of the AT side ------------------------------------------------------------------------
+// ---- Requests of the AT side --------------------------------------------------------------------
 BOOL OemTapiATPbQueryStatusInd(TapiATPbQueryStatusInfo* pInfo);
 BOOL OemTapiATPbWriteInd(TapiATPbWriteInfo* pInfo);
 BOOL OemTapiATPbReadInd(TapiATPbReadInfo* pInfo);
@@ -19,7 +19,7 @@ BOOL OemTapiATPbFindInd(TapiATPbFindInfo* pInfo);
 BOOL OemTapiATMSISDNReqInd();
 BOOL OemTapiATGenerateSmsInd(TapiATSmsInfo* pInfo);
 
-// ---- Answers of the service (TapiFuncTable slots; each answers TRUE) -----------------------------
+// ---- Answers of the service (TapiFuncTable slots; each answers TRUE) ----------------------------
 BOOL OemTapiATPbQueryStatusRsp(TapiATPbRspType rspType, BOOL bReadCmd,
                                TapiATPbDeviceStatusInfo* pStatus);
 BOOL OemTapiATPbWriteRsp(TapiATPbRspType rspType, BOOL bTestCmd, TapiATPbWriteType writeType);

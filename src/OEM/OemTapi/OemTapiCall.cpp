@@ -24,7 +24,7 @@ void Stub(const char* function, int line) {
 
 }  // namespace
 
-// ---- The table ---------------------------------------------------------------------------------------
+// ---- The table ----------------------------------------------------------------------------------
 
 void OemTapiLoadRequestHandlers() {
   TapiFuncTable* t = TapiGetFuncTable();
@@ -104,13 +104,13 @@ BOOL OemTapiInitialize() {
 
 INT32 OemTapiGetCurrentCallNo() { return gCurrentCallNo; }
 
-// ---- Call requests ------------------------------------------------------------------------------------
+// ---- Call requests ------------------------------------------------------------------------------
 
 BOOL OemTapiSetupCall(_TapiCallContext* pCallContext, TapiSetupCallInfo* pSetupCallInfo) {
-  SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiSetupCall:(type:%u,line:%u)\n",
-                 pSetupCallInfo != nullptr ? static_cast<unsigned>(pSetupCallInfo->callType) : 0u,
-                 pSetupCallInfo != nullptr ? static_cast<unsigned>(pSetupCallInfo->currentLine)
-                                           : 0u);
+  SysDebugPrintf(
+      OEMTAPI_DEBUG, "OemTapiSetupCall:(type:%u,line:%u)\n",
+      pSetupCallInfo != nullptr ? static_cast<unsigned>(pSetupCallInfo->callType) : 0u,
+      pSetupCallInfo != nullptr ? static_cast<unsigned>(pSetupCallInfo->currentLine) : 0u);
   return ModemNimbCcSetupCall(pCallContext, pSetupCallInfo);
 }
 
@@ -197,7 +197,7 @@ BOOL OemTapiSendUserInfo(INT32 callNo, TapiUusInfo* /*pUusInfo*/) {
   return ModemNimbCcSendUserInfo(callNo);
 }
 
-// ---- Configuration ------------------------------------------------------------------------------------
+// ---- Configuration ------------------------------------------------------------------------------
 
 BOOL OemTapiInitConfig() {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiInitConfig(): Start!!\n");
@@ -219,17 +219,17 @@ BOOL OemTapiConfigSetCiphering(INT32 /*value*/) {
   return TRUE;
 }
 
-// ---- Indications and confirmations -----------------------------------------------------------------
+// ---- Indications and confirmations --------------------------------------------------------------
 
-#define OEMTAPI_CALL_EVENT_DEFINITION_(name, type, arg, service)                       \
-  static BOOL __##name(INT32 callNo, type arg) {                                       \
-    _TapiCallContext* ctx = ContextOf(callNo);                                         \
-    return ctx != nullptr ? service(ctx, arg) : FALSE;                                 \
-  }                                                                                    \
-  BOOL name(INT32 callNo, type arg) {                                                  \
-    SysDebugPrintf(OEMTAPI_DEBUG, #name ":(callNo:%d," #arg ":%d)\n",                  \
-                   static_cast<int>(callNo), static_cast<int>(arg));                   \
-    return __##name(callNo, arg);                                                      \
+#define OEMTAPI_CALL_EVENT_DEFINITION_(name, type, arg, service)                \
+  static BOOL __OemTapiSend##name(INT32 callNo, type arg) {                     \
+    _TapiCallContext* ctx = ContextOf(callNo);                                  \
+    return ctx != nullptr ? service(ctx, arg) : FALSE;                          \
+  }                                                                             \
+  BOOL OemTapi##name(INT32 callNo, type arg) {                                  \
+    SysDebugPrintf(OEMTAPI_DEBUG, "OemTapi" #name ":(callNo:%d," #arg ":%d)\n", \
+                   static_cast<int>(callNo), static_cast<int>(arg));            \
+    return __OemTapiSend##name(callNo, arg);                                    \
   }
 OEMTAPI_CALL_EVENT_LIST(OEMTAPI_CALL_EVENT_DEFINITION_)
 #undef OEMTAPI_CALL_EVENT_DEFINITION_
@@ -284,52 +284,81 @@ BOOL OemTapiCallEndInd(INT32 callNo, INT8 cause) {
   return __OemTapiSendCallEndInd(callNo, cause);
 }
 
+static BOOL __OemTapiSendAocInfoInd(INT32 callNo, TapiAocInfo* pAocInfo) {
+  _TapiCallContext* ctx = ContextOf(callNo);
+  return ctx != nullptr && pAocInfo != nullptr ? TapiMakeCallAocInfoInd(ctx, pAocInfo) : FALSE;
+}
+
 BOOL OemTapiAocInfoInd(INT32 callNo, TapiAocInfo* pAocInfo) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiAocInfoInd:(callNo:%d)\n", static_cast<int>(callNo));
+  return __OemTapiSendAocInfoInd(callNo, pAocInfo);
+}
+
+static BOOL __OemTapiSendCcbsPossibleInd(INT32 callNo) {
   _TapiCallContext* ctx = ContextOf(callNo);
-  return ctx != nullptr ? TapiMakeCallAocInfoInd(ctx, pAocInfo) : FALSE;
+  return ctx != nullptr ? TapiMakeCallCcbsPossibleInd(ctx) : FALSE;
 }
 
 BOOL OemTapiCcbsPossibleInd(INT32 callNo) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiCcbsPossibleInd:(callNo:%d)\n", static_cast<int>(callNo));
+  return __OemTapiSendCcbsPossibleInd(callNo);
+}
+
+static BOOL __OemTapiSendActivateCcbsCnf(INT32 callNo, BOOL bResult, TapiCcbsInfo* pCcbsInfo) {
   _TapiCallContext* ctx = ContextOf(callNo);
-  return ctx != nullptr ? TapiMakeCallCcbsPossibleInd(ctx) : FALSE;
+  return ctx != nullptr ? TapiMakeCallActivateCcbsCnf(ctx, bResult, pCcbsInfo) : FALSE;
 }
 
 BOOL OemTapiActivateCcbsCnf(INT32 callNo, BOOL bResult, TapiCcbsInfo* pCcbsInfo) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiActivateCcbsCnf:(callNo:%d,bResult:%d)\n",
                  static_cast<int>(callNo), bResult);
+  return __OemTapiSendActivateCcbsCnf(callNo, bResult, pCcbsInfo);
+}
+
+static BOOL __OemTapiSendUserInfoInd(INT32 callNo, TapiUusInfo* pUusInfo) {
   _TapiCallContext* ctx = ContextOf(callNo);
-  return ctx != nullptr ? TapiMakeCallActivateCcbsCnf(ctx, bResult, pCcbsInfo) : FALSE;
+  return ctx != nullptr ? TapiMakeCallUserInfoInd(ctx, pUusInfo) : FALSE;
 }
 
 BOOL OemTapiUserInfoInd(INT32 callNo, TapiUusInfo* pUusInfo) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiUserInfoInd:(callNo:%d)\n", static_cast<int>(callNo));
+  return __OemTapiSendUserInfoInd(callNo, pUusInfo);
+}
+
+static BOOL __OemTapiSendCallingNameInfoInd(INT32 callNo, TapiCallingNameInfo* pNameInfo) {
   _TapiCallContext* ctx = ContextOf(callNo);
-  return ctx != nullptr ? TapiMakeCallUserInfoInd(ctx, pUusInfo) : FALSE;
+  return ctx != nullptr && pNameInfo != nullptr ? TapiMakeCallingNameInfoInd(ctx, pNameInfo)
+                                                : FALSE;
 }
 
 BOOL OemTapiCallingNameInfoInd(INT32 callNo, TapiCallingNameInfo* pNameInfo) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiCallingNameInfoInd:(callNo:%d)\n",
                  static_cast<int>(callNo));
+  return __OemTapiSendCallingNameInfoInd(callNo, pNameInfo);
+}
+
+static BOOL __OemTapiSendConnectedNumberInd(INT32 callNo, TapiConnectedNumberInfo* pNumberInfo) {
   _TapiCallContext* ctx = ContextOf(callNo);
-  return ctx != nullptr ? TapiMakeCallingNameInfoInd(ctx, pNameInfo) : FALSE;
+  if (ctx == nullptr || pNumberInfo == nullptr) return FALSE;
+  TapiMakeConnectedNumberInd(ctx, pNumberInfo);
+  return TRUE;
 }
 
 BOOL OemTapiConnectedNumberInd(INT32 callNo, TapiConnectedNumberInfo* pNumberInfo) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiConnectedNumberInd:(callNo:%d)\n",
                  static_cast<int>(callNo));
+  return __OemTapiSendConnectedNumberInd(callNo, pNumberInfo);
+}
+
+static BOOL __OemTapiSendCliSuppressionRejInd(INT32 callNo) {
   _TapiCallContext* ctx = ContextOf(callNo);
-  if (ctx == nullptr) return FALSE;
-  TapiMakeConnectedNumberInd(ctx, pNumberInfo);
-  return TRUE;
+  return ctx != nullptr ? TapiMakeCliSuppressionRejInd(ctx) : FALSE;
 }
 
 BOOL OemTapiCliSuppressionRejInd(INT32 callNo) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiCliSuppressionRejInd:(callNo:%d)\n",
                  static_cast<int>(callNo));
-  _TapiCallContext* ctx = ContextOf(callNo);
-  return ctx != nullptr ? TapiMakeCliSuppressionRejInd(ctx) : FALSE;
+  return __OemTapiSendCliSuppressionRejInd(callNo);
 }
 
 static BOOL __OemTapiSendIncomInd(INT32 callNo, TapiIncomingCallInfo* pIncomInfo) {
@@ -361,12 +390,16 @@ BOOL OemTapiIncomInd(INT32 callNo, TapiIncomingCallInfo* pIncomInfo) {
   return __OemTapiSendIncomInd(callNo, pIncomInfo);
 }
 
-BOOL OemTapiRecallInd(INT32 callNo, TapiCcbsInfo* pCcbsInfo) {
-  SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiRecallInd:(callNo:%d)\n", static_cast<int>(callNo));
+static BOOL __OemTapiSendRecallInd(INT32 callNo, TapiCcbsInfo* pCcbsInfo) {
   _TapiCallContext* ctx = TapiCreateContext(TAPI_CONTEXT_TYPE_VOICE_CALL);
   if (ctx == nullptr) return FALSE;
   ctx->callNo = callNo;
   return TapiMakeCallRecallInd(ctx, pCcbsInfo);
+}
+
+BOOL OemTapiRecallInd(INT32 callNo, TapiCcbsInfo* pCcbsInfo) {
+  SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiRecallInd:(callNo:%d)\n", static_cast<int>(callNo));
+  return __OemTapiSendRecallInd(callNo, pCcbsInfo);
 }
 
 static BOOL __OemTapiSendSwapCnf(INT32 activatedCallNo, INT32 heldCallNo, INT8 cause) {

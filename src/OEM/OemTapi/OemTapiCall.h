@@ -31,7 +31,7 @@ BOOL OemTapiInitialize();
 void OemTapiLoadRequestHandlers();
 INT32 OemTapiGetCurrentCallNo();
 
-// ---- Call requests (TapiFuncTable slots) ---------------------------------------------------------
+// ---- Call requests (TapiFuncTable slots) --------------------------------------------------------
 BOOL OemTapiSetupCall(_TapiCallContext* pCallContext, TapiSetupCallInfo* pSetupCallInfo);
 BOOL OemTapiAnswerCall(_TapiCallContext* pCallContext, INT32 callNo);
 BOOL OemTapiReleaseCall(_TapiCallContext* pCallContext, INT32 callNo, INT8 releaseCause);
@@ -51,38 +51,41 @@ BOOL OemTapiActivateCCBS(INT32 callNo, TapiCcbsInfo* pCcbsInfo);
 BOOL OemTapiRespondRecall(INT32 callNo, TapiCcbsInfo* pCcbsInfo);
 BOOL OemTapiSendUserInfo(INT32 callNo, TapiUusInfo* pUusInfo);
 
-// ---- Configuration requests ----------------------------------------------------------------------
+// ---- Configuration requests ---------------------------------------------------------------------
 BOOL OemTapiInitConfig();
 BOOL OemTapiConfigSetCurrentAOMode(INT32 mode);
 BOOL OemTapiConfigSetSecondaryPDPC(INT32 value);
 BOOL OemTapiConfigSetCiphering(INT32 value);
 
-// ---- Indications and confirmations ---------------------------------------------------------------
-// Public functions with one argument after the call number: (name, type of
-// that argument, service function).
-#define OEMTAPI_CALL_EVENT_LIST(X)                                             \
-  X(OemTapiAlertInd, BOOL, bAudioOn, TapiMakeCallAlert)                        \
-  X(OemTapiStartDTMFCnf, INT8, cause, TapiMakeCallStartDTMF)                   \
-  X(OemTapiStopDTMFCnf, INT8, cause, TapiMakeCallStopDTMF)                     \
-  X(OemTapiHoldCnf, INT8, cause, TapiMakeHoldCall)                             \
-  X(OemTapiActivateCnf, INT8, cause, TapiMakeActivateCall)                     \
-  X(OemTapiSetupConferenceCnf, INT8, cause, TapiMakeSetupConferenceCall)       \
-  X(OemTapiSplitConferenceCnf, INT8, cause, TapiMakeSplitConferenceCall)       \
-  X(OemTapiTransferCnf, INT8, cause, TapiMakeTransferCall)                     \
-  X(OemTapiModifyCallTypeCnf, INT8, cause, TapiMakeModifyCallType)             \
-  X(OemTapiCallForwardInd, INT8, forwardIndType, TapiMakeCallForwardInd)       \
-  X(OemTapiCallActivateInd, INT8, cause, TapiMakeCallActivateInd)              \
-  X(OemTapiCallHoldInd, INT8, cause, TapiMakeCallHoldInd)                      \
-  X(OemTapiCallTransferInd, INT8, cause, TapiMakeCallTransferInd)              \
-  X(OemTapiCallSetupConferenceInd, INT8, cause, TapiMakeCallSetupConferenceInd) \
-  X(OemTapiCallBarringInd, INT8, cause, TapiMakeCallBarringInd)                \
-  X(OemTapiCallWaitingInd, INT8, cause, TapiMakeCallWaitingInd)                \
-  X(OemTapiCallCugInfoInd, UINT16, cugIndex, TapiMakeCallCugInfoInd)           \
-  X(OemTapiSsNotifyInd, INT8, ssCode, TapiMakeCallSsNotifyInd)                 \
-  X(OemTapiRedirectCallCnf, BOOL, bResult, TapiMakeRedirectCallCnf)            \
-  X(OemTapiCallErrorInd, INT8, error, TapiMakeCallErrorInd)
+// ---- Indications and confirmations
+// --------------------------------------------------------------- Public functions with one
+// argument after the call number: (name without the OemTapi prefix, type of that argument, its
+// name, service function). Each public OemTapi<name> writes its debug line and calls its internal
+// sender __OemTapiSend<name>.
+#define OEMTAPI_CALL_EVENT_LIST(X)                                       \
+  X(AlertInd, BOOL, bAudioOn, TapiMakeCallAlert)                         \
+  X(StartDTMFCnf, INT8, cause, TapiMakeCallStartDTMF)                    \
+  X(StopDTMFCnf, INT8, cause, TapiMakeCallStopDTMF)                      \
+  X(HoldCnf, INT8, cause, TapiMakeHoldCall)                              \
+  X(ActivateCnf, INT8, cause, TapiMakeActivateCall)                      \
+  X(SetupConferenceCnf, INT8, cause, TapiMakeSetupConferenceCall)        \
+  X(SplitConferenceCnf, INT8, cause, TapiMakeSplitConferenceCall)        \
+  X(TransferCnf, INT8, cause, TapiMakeTransferCall)                      \
+  X(ModifyCallTypeCnf, INT8, cause, TapiMakeModifyCallType)              \
+  X(CallForwardInd, INT8, forwardIndType, TapiMakeCallForwardInd)        \
+  X(CallActivateInd, INT8, cause, TapiMakeCallActivateInd)               \
+  X(CallHoldInd, INT8, cause, TapiMakeCallHoldInd)                       \
+  X(CallTransferInd, INT8, cause, TapiMakeCallTransferInd)               \
+  X(CallSetupConferenceInd, INT8, cause, TapiMakeCallSetupConferenceInd) \
+  X(CallBarringInd, INT8, cause, TapiMakeCallBarringInd)                 \
+  X(CallWaitingInd, INT8, cause, TapiMakeCallWaitingInd)                 \
+  X(CallCugInfoInd, UINT16, cugIndex, TapiMakeCallCugInfoInd)            \
+  X(SsNotifyInd, INT8, ssCode, TapiMakeCallSsNotifyInd)                  \
+  X(RedirectCallCnf, BOOL, bResult, TapiMakeRedirectCallCnf)             \
+  X(CallErrorInd, INT8, error, TapiMakeCallErrorInd)
 
-#define OEMTAPI_CALL_EVENT_DECLARATION_(name, type, arg, service) BOOL name(INT32 callNo, type arg);
+#define OEMTAPI_CALL_EVENT_DECLARATION_(name, type, arg, service) \
+  BOOL OemTapi##name(INT32 callNo, type arg);
 OEMTAPI_CALL_EVENT_LIST(OEMTAPI_CALL_EVENT_DECLARATION_)
 #undef OEMTAPI_CALL_EVENT_DECLARATION_
 

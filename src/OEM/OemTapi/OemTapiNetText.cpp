@@ -93,7 +93,7 @@ BOOL OemTapiNetTextSIMFullInd(INT32 condition) {
   return TRUE;
 }
 
-// ---- To the service -------------------------------------------------------------------------------
+// ---- To the service -----------------------------------------------------------------------------
 
 BOOL OemTapiNetTextIncom(TapiNetText* pNetText) {
   if (_BmIsPowerOffState()) {
@@ -131,7 +131,8 @@ BOOL OemTapiNetTextIncom(TapiNetText* pNetText) {
     case TAPI_NETTEXT_MSG_LBS: {
       HNetText h = TapiAddNetText(pNetText->msgType, pNetText);
       if (h == -1) {
-        bool data = pNetText->msgType == TAPI_NETTEXT_MSG_WDP || pNetText->msgType == TAPI_NETTEXT_MSG_LBS;
+        bool data =
+            pNetText->msgType == TAPI_NETTEXT_MSG_WDP || pNetText->msgType == TAPI_NETTEXT_MSG_LBS;
         SysDebugPrintf(OEMTAPI_DEBUG, data ? "OemTapiNetTextIncom: TapiAddNetText returns FALSE.\n"
                                            : "OemTapiNetTextIncom: TapiAddNetText is failed.\n");
         TapiDestroyContext(ctx);
@@ -143,8 +144,9 @@ BOOL OemTapiNetTextIncom(TapiNetText* pNetText) {
       return TapiNetTextIncom(ctx);
     }
     default:
-      SysDebugPrintf(OEMTAPI_DEBUG,
-                     "OemTapiNetTextIncom: msgType is invalid. Send to SMS application. not save\n");
+      SysDebugPrintf(
+          OEMTAPI_DEBUG,
+          "OemTapiNetTextIncom: msgType is invalid. Send to SMS application. not save\n");
       pNetText->msgType = TAPI_NETTEXT_MSG_RCV_MSG;
       ctx->netText.msg = *pNetText;
       return TapiNetTextIncom(ctx);

@@ -10,7 +10,7 @@
 
 #include "SysBase.h"
 
-// ---- Requests (TapiFuncTable slots) ---------------------------------------------------------------
+// ---- Requests (TapiFuncTable slots) -------------------------------------------------------------
 BOOL OemTapiSendNetText(TapiNetText* pNetText);
 BOOL OemTapiNetTextConnectDTC();
 BOOL OemTapiNetTextDisconnectDTC();
@@ -21,8 +21,9 @@ BOOL OemTapiSetNetTextCBSetting(TapiNetTextCBSetting* pSetting);
 BOOL OemTapiDeleteNetTextCB(TapiNetTextDeleteCBParam* pParam);
 BOOL OemTapiNetTextSIMFullInd(INT32 condition);
 
-// ---- To the service -------------------------------------------------------------------------------
-// One received message; refused while the phone powers off.
+// ---- To the service
+// ------------------------------------------------------------------------------- One received
+// message; refused while the phone powers off.
 BOOL OemTapiNetTextIncom(TapiNetText* pNetText);
 // One broadcast page; complete messages are stored and delivered.
 BOOL OemTapiNetTextCBIncom(TapiNetTextCBPage* pPage);

@@ -34,7 +34,7 @@ constexpr NationalRoaming kNationalRoaming[] = {{510, 1, 510, 21}, {515, 3, 515,
 
 }  // namespace
 
-// ---- Requests -------------------------------------------------------------------------------------
+// ---- Requests -----------------------------------------------------------------------------------
 
 BOOL OemTapiInitNetwork() {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiInitNetwork:()\n");
@@ -120,7 +120,7 @@ BOOL OemTapiSetSubscriptionMode(TapiSubscriptionMode mode) {
   return TRUE;
 }
 
-// ---- To the service -------------------------------------------------------------------------------
+// ---- To the service -----------------------------------------------------------------------------
 
 BOOL OemTapiSelectNetworkCnf(TapiNetworkInfo* p) {
   if (Refused(p, "OemTapiSelectNetworkCnf : pNetworkInfo is NULL!!!.\n")) return FALSE;
@@ -142,8 +142,7 @@ BOOL BdOemTapiSelectNetworkInd(TapiNetworkInfo* p) {
                  p->serviceLevel, p->serviceType, p->bRoaming);
   char mcc[4] = {}, mnc[4] = {};
   if (!ModemNimbSimGetImsiMccMnc(mcc, mnc)) {
-    SysDebugPrintf(OEMTAPI_DEBUG,
-                   "PshIdleUiIdleCheckSimMccMnc4Test: SimGetpimsiInfo() Fail! \n");
+    SysDebugPrintf(OEMTAPI_DEBUG, "PshIdleUiIdleCheckSimMccMnc4Test: SimGetpimsiInfo() Fail! \n");
     return FALSE;
   }
   mcc[3] = mnc[3] = 0;

@@ -12,7 +12,7 @@
 
 #include "SysBase.h"
 
-// ---- Requests (TapiFuncTable slots; each answers TRUE) ----------------------------------------------
+// ---- Requests (TapiFuncTable slots; each answers TRUE) ------------------------------------------
 BOOL OemTapiInitNetwork();
 BOOL OemTapiStartupNetwork(TapiStartupNetworkInfo* pStartupInfo);
 BOOL OemTapiShutdownNetwork();
@@ -26,7 +26,7 @@ BOOL OemTapiSetNetworkOrder(TapiNetworkOrder order);
 BOOL OemTapiSetNetworkMode(TapiNetworkMode mode);
 BOOL OemTapiSetSubscriptionMode(TapiSubscriptionMode mode);
 
-// ---- Results and indications to the service -------------------------------------------------------
+// ---- Results and indications to the service -----------------------------------------------------
 BOOL OemTapiSelectNetworkCnf(TapiNetworkInfo* pNetworkInfo);
 // The registration record, after the national-roaming exceptions; nothing
 // goes up when the SIM device has no IMSI record.

@@ -188,52 +188,74 @@ BOOL OemTapiSSGetPWRsp(const char* /*szPassword*/) {
   return TRUE;
 }
 
-// ---- Confirmations and indications ----------------------------------------------------------------
+// ---- Confirmations and indications --------------------------------------------------------------
 
-#define OEMTAPI_SS_BARRING_(name, service, event, ind)                                        \
-  BOOL name(UINT8 cause, UINT8 flavor, INT32 n, const TapiCallBarringRecord* pRecords) {      \
-    Line(#name, cause, n);                                                                    \
-    if (ind) __TapiSetIndEventFlag();                                                         \
-    return service(Barring(cause, flavor, n, pRecords), event);                               \
+#define OEMTAPI_SS_BARRING_(name, service, event, ind)                                   \
+  BOOL name(UINT8 cause, UINT8 flavor, INT32 n, const TapiCallBarringRecord* pRecords) { \
+    Line(#name, cause, n);                                                               \
+    if (ind) __TapiSetIndEventFlag();                                                    \
+    return service(Barring(cause, flavor, n, pRecords), event);                          \
   }
-OEMTAPI_SS_BARRING_(OemTapiBarringActCnf, TapiCallBarringActivationCnf, TAPI_EVENT_SS_BARRING_ACT_CNF, false)
-OEMTAPI_SS_BARRING_(OemTapiBarringDeActCnf, TapiCallBarringDeactivationCnf, TAPI_EVENT_SS_BARRING_DEACT_CNF, false)
-OEMTAPI_SS_BARRING_(OemTapiBarringQueryStatusCnf, TapiCallBarringQueryStatusCnf, TAPI_EVENT_SS_BARRING_QUERYSTATUS_CNF, false)
-OEMTAPI_SS_BARRING_(OemTapiBarringActInd, TapiCallBarringActivationInd, TAPI_EVENT_SS_BARRING_ACT_IND, true)
-OEMTAPI_SS_BARRING_(OemTapiBarringDeActInd, TapiCallBarringDeactivationInd, TAPI_EVENT_SS_BARRING_DEACT_IND, true)
-OEMTAPI_SS_BARRING_(OemTapiBarringQueryStatusInd, TapiCallBarringQueryStatusInd, TAPI_EVENT_SS_BARRING_QUERYSTATUS_IND, true)
+OEMTAPI_SS_BARRING_(OemTapiBarringActCnf, TapiCallBarringActivationCnf,
+                    TAPI_EVENT_SS_BARRING_ACT_CNF, false)
+OEMTAPI_SS_BARRING_(OemTapiBarringDeActCnf, TapiCallBarringDeactivationCnf,
+                    TAPI_EVENT_SS_BARRING_DEACT_CNF, false)
+OEMTAPI_SS_BARRING_(OemTapiBarringQueryStatusCnf, TapiCallBarringQueryStatusCnf,
+                    TAPI_EVENT_SS_BARRING_QUERYSTATUS_CNF, false)
+OEMTAPI_SS_BARRING_(OemTapiBarringActInd, TapiCallBarringActivationInd,
+                    TAPI_EVENT_SS_BARRING_ACT_IND, true)
+OEMTAPI_SS_BARRING_(OemTapiBarringDeActInd, TapiCallBarringDeactivationInd,
+                    TAPI_EVENT_SS_BARRING_DEACT_IND, true)
+OEMTAPI_SS_BARRING_(OemTapiBarringQueryStatusInd, TapiCallBarringQueryStatusInd,
+                    TAPI_EVENT_SS_BARRING_QUERYSTATUS_IND, true)
 #undef OEMTAPI_SS_BARRING_
 
-#define OEMTAPI_SS_FORWARD_(name, service, event, ind)                                        \
-  BOOL name(UINT8 cause, UINT8 flavor, INT32 n, const TapiCallForwardRecord* pRecords) {      \
-    Line(#name, cause, n);                                                                    \
-    if (ind) __TapiSetIndEventFlag();                                                         \
-    return service(Forward(cause, flavor, n, pRecords), event);                               \
+#define OEMTAPI_SS_FORWARD_(name, service, event, ind)                                   \
+  BOOL name(UINT8 cause, UINT8 flavor, INT32 n, const TapiCallForwardRecord* pRecords) { \
+    Line(#name, cause, n);                                                               \
+    if (ind) __TapiSetIndEventFlag();                                                    \
+    return service(Forward(cause, flavor, n, pRecords), event);                          \
   }
-OEMTAPI_SS_FORWARD_(OemTapiForwardActCnf, TapiCallForwardActivationCnf, TAPI_EVENT_SS_FORWARD_ACT_CNF, false)
-OEMTAPI_SS_FORWARD_(OemTapiForwardDeActCnf, TapiCallForwardDeactivationCnf, TAPI_EVENT_SS_FORWARD_DEACT_CNF, false)
-OEMTAPI_SS_FORWARD_(OemTapiForwardRegCnf, TapiCallForwardRegistrationCnf, TAPI_EVENT_SS_FORWARD_REG_CNF, false)
-OEMTAPI_SS_FORWARD_(OemTapiForwardDeRegCnf, TapiCallForwardDeregistrationCnf, TAPI_EVENT_SS_FORWARD_DEREG_CNF, false)
-OEMTAPI_SS_FORWARD_(OemTapiForwardQueryStatusCnf, TapiCallForwardQueryStatusCnf, TAPI_EVENT_SS_FORWARD_QUERYSTATUS_CNF, false)
-OEMTAPI_SS_FORWARD_(OemTapiForwardActInd, TapiCallForwardActivationInd, TAPI_EVENT_SS_FORWARD_ACT_IND, true)
-OEMTAPI_SS_FORWARD_(OemTapiForwardDeActInd, TapiCallForwardDeactivationInd, TAPI_EVENT_SS_FORWARD_DEACT_IND, true)
-OEMTAPI_SS_FORWARD_(OemTapiForwardRegInd, TapiCallForwardRegistrationInd, TAPI_EVENT_SS_FORWARD_REG_IND, true)
-OEMTAPI_SS_FORWARD_(OemTapiForwardDeRegInd, TapiCallForwardDeregistrationInd, TAPI_EVENT_SS_FORWARD_DEREG_IND, true)
-OEMTAPI_SS_FORWARD_(OemTapiForwardQueryStatusInd, TapiCallForwardQueryStatusInd, TAPI_EVENT_SS_FORWARD_QUERYSTATUS_IND, true)
+OEMTAPI_SS_FORWARD_(OemTapiForwardActCnf, TapiCallForwardActivationCnf,
+                    TAPI_EVENT_SS_FORWARD_ACT_CNF, false)
+OEMTAPI_SS_FORWARD_(OemTapiForwardDeActCnf, TapiCallForwardDeactivationCnf,
+                    TAPI_EVENT_SS_FORWARD_DEACT_CNF, false)
+OEMTAPI_SS_FORWARD_(OemTapiForwardRegCnf, TapiCallForwardRegistrationCnf,
+                    TAPI_EVENT_SS_FORWARD_REG_CNF, false)
+OEMTAPI_SS_FORWARD_(OemTapiForwardDeRegCnf, TapiCallForwardDeregistrationCnf,
+                    TAPI_EVENT_SS_FORWARD_DEREG_CNF, false)
+OEMTAPI_SS_FORWARD_(OemTapiForwardQueryStatusCnf, TapiCallForwardQueryStatusCnf,
+                    TAPI_EVENT_SS_FORWARD_QUERYSTATUS_CNF, false)
+OEMTAPI_SS_FORWARD_(OemTapiForwardActInd, TapiCallForwardActivationInd,
+                    TAPI_EVENT_SS_FORWARD_ACT_IND, true)
+OEMTAPI_SS_FORWARD_(OemTapiForwardDeActInd, TapiCallForwardDeactivationInd,
+                    TAPI_EVENT_SS_FORWARD_DEACT_IND, true)
+OEMTAPI_SS_FORWARD_(OemTapiForwardRegInd, TapiCallForwardRegistrationInd,
+                    TAPI_EVENT_SS_FORWARD_REG_IND, true)
+OEMTAPI_SS_FORWARD_(OemTapiForwardDeRegInd, TapiCallForwardDeregistrationInd,
+                    TAPI_EVENT_SS_FORWARD_DEREG_IND, true)
+OEMTAPI_SS_FORWARD_(OemTapiForwardQueryStatusInd, TapiCallForwardQueryStatusInd,
+                    TAPI_EVENT_SS_FORWARD_QUERYSTATUS_IND, true)
 #undef OEMTAPI_SS_FORWARD_
 
-#define OEMTAPI_SS_WAITING_(name, service, event, ind)                                        \
-  BOOL name(UINT8 cause, INT32 n, const TapiCallWaitingRecord* pRecords) {                    \
-    Line(#name, cause, n);                                                                    \
-    if (ind) __TapiSetIndEventFlag();                                                         \
-    return service(Waiting(cause, n, pRecords), event);                                       \
+#define OEMTAPI_SS_WAITING_(name, service, event, ind)                     \
+  BOOL name(UINT8 cause, INT32 n, const TapiCallWaitingRecord* pRecords) { \
+    Line(#name, cause, n);                                                 \
+    if (ind) __TapiSetIndEventFlag();                                      \
+    return service(Waiting(cause, n, pRecords), event);                    \
   }
-OEMTAPI_SS_WAITING_(OemTapiWaitingActCnf, TapiCallWaitingActivationCnf, TAPI_EVENT_SS_WAITING_ACT_CNF, false)
-OEMTAPI_SS_WAITING_(OemTapiWaitingDeActCnf, TapiCallWaitingDeactivationCnf, TAPI_EVENT_SS_WAITING_DEACT_CNF, false)
-OEMTAPI_SS_WAITING_(OemTapiWaitingQueryStatusCnf, TapiCallWaitingQueryStatusCnf, TAPI_EVENT_SS_WAITING_QUERYSTATUS_CNF, false)
-OEMTAPI_SS_WAITING_(OemTapiWaitingActInd, TapiCallWaitingActivationInd, TAPI_EVENT_SS_WAITING_ACT_IND, true)
-OEMTAPI_SS_WAITING_(OemTapiWaitingDeActInd, TapiCallWaitingDeactivationInd, TAPI_EVENT_SS_WAITING_DEACT_IND, true)
-OEMTAPI_SS_WAITING_(OemTapiWaitingQueryStatusInd, TapiCallWaitingQueryStatusInd, TAPI_EVENT_SS_WAITING_QUERYSTATUS_IND, true)
+OEMTAPI_SS_WAITING_(OemTapiWaitingActCnf, TapiCallWaitingActivationCnf,
+                    TAPI_EVENT_SS_WAITING_ACT_CNF, false)
+OEMTAPI_SS_WAITING_(OemTapiWaitingDeActCnf, TapiCallWaitingDeactivationCnf,
+                    TAPI_EVENT_SS_WAITING_DEACT_CNF, false)
+OEMTAPI_SS_WAITING_(OemTapiWaitingQueryStatusCnf, TapiCallWaitingQueryStatusCnf,
+                    TAPI_EVENT_SS_WAITING_QUERYSTATUS_CNF, false)
+OEMTAPI_SS_WAITING_(OemTapiWaitingActInd, TapiCallWaitingActivationInd,
+                    TAPI_EVENT_SS_WAITING_ACT_IND, true)
+OEMTAPI_SS_WAITING_(OemTapiWaitingDeActInd, TapiCallWaitingDeactivationInd,
+                    TAPI_EVENT_SS_WAITING_DEACT_IND, true)
+OEMTAPI_SS_WAITING_(OemTapiWaitingQueryStatusInd, TapiCallWaitingQueryStatusInd,
+                    TAPI_EVENT_SS_WAITING_QUERYSTATUS_IND, true)
 #undef OEMTAPI_SS_WAITING_
 
 BOOL OemTapiBarringChangePWCnf(UINT8 cause) {
@@ -262,7 +284,8 @@ BOOL OemTapiCNAPInd(UINT8 status) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiCNAPInd:(status:%u)\n", static_cast<unsigned>(status));
   __TapiSetIndEventFlag();
   TapiSSInfo* info = Begin(TAPI_SS_TYPE_CNAP, 0);
-  info->CNAPRecord.CNAPStatus = status == TAPI_SS_STATUS_ACTIVE ? TAPI_SS_CNAP_AVAIL : TAPI_SS_CNAP_UNAVAIL;
+  info->CNAPRecord.CNAPStatus =
+      status == TAPI_SS_STATUS_ACTIVE ? TAPI_SS_CNAP_AVAIL : TAPI_SS_CNAP_UNAVAIL;
   info->numberOfParameter = 1;
   return TapiCNAPInd(info, TAPI_EVENT_SS_CNAP_IND);
 }
@@ -298,25 +321,27 @@ BOOL OemTapiCCBSInd(INT32 n, const TapiCCBSRecord* pRecords) {
 BOOL OemTapiUSSDCnf(const TapiUSSDRecord* pRecord) {
   if (pRecord == nullptr || pRecord->USSDStringLength < 1) return FALSE;
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiUSSDCnf:(ind:%u,len:%d)\n",
-                 static_cast<unsigned>(pRecord->IndType), static_cast<int>(pRecord->USSDStringLength));
+                 static_cast<unsigned>(pRecord->IndType),
+                 static_cast<int>(pRecord->USSDStringLength));
   __TapiSetIndEventFlag();
   TapiSSInfo* info = Begin(TYPE_SS_TYPE_USSD, 0);
   info->USSDRecord = *pRecord;
   info->numberOfParameter = 1;
-  return TapiUSSDCnf(info, pRecord->IndType == USSD_IND ? TAPI_EVENT_SS_USSD_CNF
-                                                        : TAPI_EVENT_SS_USSD_NOTIFY_CNF);
+  return TapiUSSDCnf(
+      info, pRecord->IndType == USSD_IND ? TAPI_EVENT_SS_USSD_CNF : TAPI_EVENT_SS_USSD_NOTIFY_CNF);
 }
 
 BOOL OemTapiUSSDInd(const TapiUSSDRecord* pRecord) {
   if (pRecord == nullptr) return FALSE;
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiUSSDInd:(ind:%u,len:%d)\n",
-                 static_cast<unsigned>(pRecord->IndType), static_cast<int>(pRecord->USSDStringLength));
+                 static_cast<unsigned>(pRecord->IndType),
+                 static_cast<int>(pRecord->USSDStringLength));
   __TapiSetIndEventFlag();
   TapiSSInfo* info = Begin(TYPE_SS_TYPE_USSD, 0);
   info->USSDRecord = *pRecord;
   info->numberOfParameter = 1;
-  return TapiUSSDInd(info, pRecord->IndType == USSD_IND ? TAPI_EVENT_SS_USSD_IND
-                                                        : TAPI_EVENT_SS_USSD_NOTIFY_IND);
+  return TapiUSSDInd(
+      info, pRecord->IndType == USSD_IND ? TAPI_EVENT_SS_USSD_IND : TAPI_EVENT_SS_USSD_NOTIFY_IND);
 }
 
 BOOL OemTapiEmlppRegCnf(UINT8 cause, const TapiEmlppRecord* pRecord) {

@@ -11,7 +11,7 @@
 
 #include "SysBase.h"
 
-// ---- Requests (TapiFuncTable slots; each answers TRUE) --------------------------------------------
+// ---- Requests (TapiFuncTable slots; each answers TRUE) ------------------------------------------
 BOOL OemTapiInitSS();
 BOOL OemTapiBarringActReq(TapiCallBarringFlavor flavor, const char* szPassword,
                           TapiSSTelecommService service);
@@ -34,18 +34,23 @@ BOOL OemTapiUSSDRsp(TapiUSSDRspType rspType, TapiUSSDIndType indType,
                     TapiUssdResponseRecord* pRecord);
 BOOL OemTapiSSGetPWRsp(const char* szPassword);
 
-// ---- Confirmations and indications ----------------------------------------------------------------
-// The list-carrying ones: (cause, flavor, record count, records). A count
-// of 0 passes one empty record; the flavor goes into the first record.
-BOOL OemTapiBarringActCnf(UINT8 cause, UINT8 flavor, INT32 n, const TapiCallBarringRecord* pRecords);
-BOOL OemTapiBarringDeActCnf(UINT8 cause, UINT8 flavor, INT32 n, const TapiCallBarringRecord* pRecords);
+// ---- Confirmations and indications
+// ---------------------------------------------------------------- The list-carrying ones: (cause,
+// flavor, record count, records). A count of 0 passes one empty record; the flavor goes into the
+// first record.
+BOOL OemTapiBarringActCnf(UINT8 cause, UINT8 flavor, INT32 n,
+                          const TapiCallBarringRecord* pRecords);
+BOOL OemTapiBarringDeActCnf(UINT8 cause, UINT8 flavor, INT32 n,
+                            const TapiCallBarringRecord* pRecords);
 BOOL OemTapiBarringQueryStatusCnf(UINT8 cause, UINT8 flavor, INT32 n,
                                   const TapiCallBarringRecord* pRecords);
 BOOL OemTapiBarringChangePWCnf(UINT8 cause);
-BOOL OemTapiForwardActCnf(UINT8 cause, UINT8 flavor, INT32 n, const TapiCallForwardRecord* pRecords);
+BOOL OemTapiForwardActCnf(UINT8 cause, UINT8 flavor, INT32 n,
+                          const TapiCallForwardRecord* pRecords);
 BOOL OemTapiForwardDeActCnf(UINT8 cause, UINT8 flavor, INT32 n,
                             const TapiCallForwardRecord* pRecords);
-BOOL OemTapiForwardRegCnf(UINT8 cause, UINT8 flavor, INT32 n, const TapiCallForwardRecord* pRecords);
+BOOL OemTapiForwardRegCnf(UINT8 cause, UINT8 flavor, INT32 n,
+                          const TapiCallForwardRecord* pRecords);
 BOOL OemTapiForwardDeRegCnf(UINT8 cause, UINT8 flavor, INT32 n,
                             const TapiCallForwardRecord* pRecords);
 BOOL OemTapiForwardQueryStatusCnf(UINT8 cause, UINT8 flavor, INT32 n,
@@ -54,16 +59,19 @@ BOOL OemTapiWaitingActCnf(UINT8 cause, INT32 n, const TapiCallWaitingRecord* pRe
 BOOL OemTapiWaitingDeActCnf(UINT8 cause, INT32 n, const TapiCallWaitingRecord* pRecords);
 BOOL OemTapiWaitingQueryStatusCnf(UINT8 cause, INT32 n, const TapiCallWaitingRecord* pRecords);
 // The same as indications (the next SS event marked as one).
-BOOL OemTapiBarringActInd(UINT8 cause, UINT8 flavor, INT32 n, const TapiCallBarringRecord* pRecords);
+BOOL OemTapiBarringActInd(UINT8 cause, UINT8 flavor, INT32 n,
+                          const TapiCallBarringRecord* pRecords);
 BOOL OemTapiBarringDeActInd(UINT8 cause, UINT8 flavor, INT32 n,
                             const TapiCallBarringRecord* pRecords);
 BOOL OemTapiBarringQueryStatusInd(UINT8 cause, UINT8 flavor, INT32 n,
                                   const TapiCallBarringRecord* pRecords);
 BOOL OemTapiBarringChangePWInd(UINT8 cause);
-BOOL OemTapiForwardActInd(UINT8 cause, UINT8 flavor, INT32 n, const TapiCallForwardRecord* pRecords);
+BOOL OemTapiForwardActInd(UINT8 cause, UINT8 flavor, INT32 n,
+                          const TapiCallForwardRecord* pRecords);
 BOOL OemTapiForwardDeActInd(UINT8 cause, UINT8 flavor, INT32 n,
                             const TapiCallForwardRecord* pRecords);
-BOOL OemTapiForwardRegInd(UINT8 cause, UINT8 flavor, INT32 n, const TapiCallForwardRecord* pRecords);
+BOOL OemTapiForwardRegInd(UINT8 cause, UINT8 flavor, INT32 n,
+                          const TapiCallForwardRecord* pRecords);
 BOOL OemTapiForwardDeRegInd(UINT8 cause, UINT8 flavor, INT32 n,
                             const TapiCallForwardRecord* pRecords);
 BOOL OemTapiForwardQueryStatusInd(UINT8 cause, UINT8 flavor, INT32 n,

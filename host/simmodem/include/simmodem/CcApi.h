@@ -146,7 +146,7 @@ Boolean CC_IsConnectedLineIDPresentAllowed(CallIndex_t callIndex);
 // bytes with the zero) into `number`; FALSE when the call has none.
 Boolean CC_GetConnectedLineID(CallIndex_t callIndex, UInt8* number, UInt32 size);
 
-// ---- Message payloads ----------------------------------------------------------------------------
+// ---- Message payloads ---------------------------------------------------------------------------
 
 struct CallStatusMsg_t {  // MSG_CALL_STATUS_IND
   CallIndex_t callIndex;

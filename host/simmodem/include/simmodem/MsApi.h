@@ -85,7 +85,7 @@ struct PLMN_NAME_t {
   PlmnNameType_t nameType;
 };
 
-// ---- Start-up, power and selection ----------------------------------------------------------------
+// ---- Start-up, power and selection --------------------------------------------------------------
 Result_t MS_SetSupportedRATandBand(RATSelect_t rat, BandSelect_t band);
 void MS_SetStartBand(UInt8 startBand);
 void MS_SetPlmnMode(PlmnSelectMode_t mode);
@@ -115,7 +115,7 @@ void MS_AbortSearchPLMN();
 // Searches the available networks; the list comes as MSG_PLMNLIST_IND.
 void MS_SearchAvailablePLMN();
 
-// ---- Registration state ---------------------------------------------------------------------------
+// ---- Registration state -------------------------------------------------------------------------
 Boolean MS_IsGSMRegistered();
 Boolean MS_IsGPRSRegistered();
 UInt16 MS_GetPlmnMCC();  // raw codes of the registered (or camped) network
@@ -131,8 +131,9 @@ UInt16 MS_GetRegisteredLAC();
 void SYS_GetRxSignalInfo(UInt8* rssi, UInt8* quality);
 Boolean MS_GetElement(MSElement_t element, void* out);
 
-// ---- PLMN codes and names ---------------------------------------------------------------------------
-// The MCC as three BCD digits (214 gives 0x214).
+// ---- PLMN codes and names
+// --------------------------------------------------------------------------- The MCC as three BCD
+// digits (214 gives 0x214).
 UInt16 MS_PlmnConvertRawMcc(UInt16 rawMcc);
 // The MNC as two or three BCD digits (04 gives 0x04, 260 gives 0x260).
 UInt16 MS_PlmnConvertRawMnc(UInt16 rawMcc, UInt8 rawMnc);
@@ -148,7 +149,7 @@ Boolean MS_GetPLMNNameByCode(UInt16 rawMcc, UInt8 rawMnc, UInt16 lac, Boolean uc
 char* MS_ConvertPLMNNameStr(Boolean ucs2, const PLMN_NAME_t* name);
 void dbHEAP_Delete(void* block);
 
-// ---- Network time ---------------------------------------------------------------------------------
+// ---- Network time -------------------------------------------------------------------------------
 struct RTCTime_t {
   UInt8 Sec;
   UInt8 Min;
@@ -166,7 +167,7 @@ void TIMEZONE_ConvertNetworkTime(RTCTime_t* time, Int8 quarterHours);
 // NULL when the network gave none. The record stays the baseband's.
 const PLMN_NAME_t* TIMEZONE_GetNetworkName(UInt8 longName);
 
-// ---- Message payloads -------------------------------------------------------------------------------
+// ---- Message payloads ---------------------------------------------------------------------------
 struct MSNetInfo_t {
   UInt8 rat;  // MSRat_t
   UInt8 reserved1[3];
@@ -216,7 +217,7 @@ static_assert(offsetof(SEARCHED_PLMN_LIST_t, num_of_plmn) == 1);
 static_assert(offsetof(SEARCHED_PLMN_LIST_t, searched_plmn) == 2);
 
 struct PlmnSelectCnf_t {  // MSG_PLMN_SELECT_CNF
-  UInt16 result;  // 1: the selected network was registered
+  UInt16 result;          // 1: the selected network was registered
 };
 
 struct TimeZoneDate_t {  // MSG_DATE_TIMEZONE_IND (MSG_TIMEZONE_IND: the first two bytes)
@@ -228,7 +229,7 @@ static_assert(offsetof(TimeZoneDate_t, adjustedTime) == 2);
 
 constexpr int HOMEZONE_TAG_SIZE = 13;
 struct HomezoneIndData_t {  // MSG_HOMEZONE_STATUS_IND
-  UInt8 status;  // 0 none, 1 home zone, 2 city zone
+  UInt8 status;             // 0 none, 1 home zone, 2 city zone
   UInt8 tagLength;
   char tag[HOMEZONE_TAG_SIZE];
 };

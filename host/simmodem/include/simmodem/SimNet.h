@@ -47,8 +47,9 @@ constexpr int SIMNET_CALL_MAX = 15;  // call indices 1 to 15
 // itself, malformed ones included.
 void SimNetBroadcastRaw(MsgType_t msgType, const void* payload, UInt16 length, UInt32 afterMs);
 
-// ---- SIM card -------------------------------------------------------------------------------------
-// The card's home network from its IMSI ("21404", "310260").
+// ---- SIM card
+// ------------------------------------------------------------------------------------- The card's
+// home network from its IMSI ("21404", "310260").
 void SimNetSetSim(const char* homeMccMnc, bool pinOk = true);
 void SimNetSetAcm(UInt32 acm, UInt32 acmMax, SIMAccess_t result = SIMACCESS_SUCCESS);
 // SMS records of the card (0: no SMS storage); records start free.
@@ -90,7 +91,9 @@ void SimNetSetSignal(UInt8 level, UInt8 quality, UInt32 afterMs);
 void SimNetSetRat(MSRat_t rat);
 void SimNetSendNitz(const RTCTime_t& time, Int8 zoneQuarters, UInt8 dst, UInt32 afterMs);
 void SimNetSendTimeZone(Int8 zoneQuarters, UInt8 dst, UInt32 afterMs);
-// MSG_NETWORK_NAME_IND; NULL or "" leaves that name out.
+// MSG_NETWORK_NAME_IND; NULL or "" leaves that name out. From then on the
+// registered network is named by these names where its own are look-up
+// table names (MS_GetPLMNNameByCode answers them with PLMN_NAME_TYPE_NITZ).
 void SimNetSendNetworkName(const char* longName, const char* shortName, UInt32 afterMs);
 void SimNetSendHomeZone(UInt8 status, const char* tag, UInt32 afterMs);
 // The next MS_PlmnSelect, MS_SetSupportedRATandBand is refused (RESULT_ERROR).
@@ -102,9 +105,9 @@ void SimNetSetPlmnSelectResult(UInt16 result);
 
 // ---- Calls --------------------------------------------------------------------------------------
 struct SimNetCallee {
-  UInt32 alertMs = 1000;   // after dialling; 0: never alerts
-  UInt32 answerMs = 0;     // after dialling; 0: never answers
-  bool busy = false;       // busy instead of alerting, then released with cause 17
+  UInt32 alertMs = 1000;    // after dialling; 0: never alerts
+  UInt32 answerMs = 0;      // after dialling; 0: never answers
+  bool busy = false;        // busy instead of alerting, then released with cause 17
   Cause_t rejectCause = 0;  // released with this cause at rejectMs instead
   UInt32 rejectMs = 0;
   Cause_t dropCause = 0;  // released with this cause at dropMs after dialling

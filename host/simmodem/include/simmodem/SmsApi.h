@@ -62,7 +62,7 @@ void SMS_GetSIMSMSCapacityExceededFlag(Boolean* flag);
 void MNSMS_SMMemAvailInd();
 void SMS_SetSmsReadStatusChangeMode(UInt8 mode);
 
-// ---- Cell broadcast -------------------------------------------------------------------------------
+// ---- Cell broadcast -----------------------------------------------------------------------------
 constexpr int SMS_CB_CHANNEL_MAX = 15;
 Result_t SMS_AddCellBroadcastChnlReq(UInt8 clientID, const UInt16* list, UInt8 count);
 void SMS_SetCBIgnoreDuplFlag(Boolean ignore);

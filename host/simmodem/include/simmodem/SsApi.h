@@ -199,7 +199,7 @@ struct USSDSessionEnd_t {  // MSG_USSD_SESSION_END_IND
   UInt8 call_index;
 };
 
-// ---- Answer payloads -----------------------------------------------------------------------------
+// ---- Answer payloads ----------------------------------------------------------------------------
 
 // Provision status of an identification service.
 enum ServiceStatus_t : UInt8 {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "SysTypes.h"
+#include "tapirecorder/TapiEvent.h"
 #include "tapirecorder/TapiNetText.h"
 
 // Call handles and call numbers: the service's call handle is the call
@@ -36,19 +37,22 @@ enum TapiCallType : UINT8 {
   TAPI_CALL_TYPE_UNKNOWN = 255,
 };
 
-enum TapiCallState : UINT8 {
-  TAPI_CALL_STATE_IDLE = 0,
-  TAPI_CALL_STATE_ORIG = 1,
-  TAPI_CALL_STATE_CONNECTING = 2,
-  TAPI_CALL_STATE_ALERT = 3,
-  TAPI_CALL_STATE_INCOM = 4,
-  TAPI_CALL_STATE_CONV = 5,
-  TAPI_CALL_STATE_HELD = 6,
-  TAPI_CALL_STATE_ENDING = 7,
-  TAPI_CALL_STATE_ENDED = 8,
-  TAPI_CALL_STATE_WAITING = 9,
-  TAPI_CALL_STATE_INVALID = 10,
-};
+#define TAPI_CALL_STATE_LIST(X)    \
+  X(TAPI_CALL_STATE_IDLE, 0)       \
+  X(TAPI_CALL_STATE_ORIG, 1)       \
+  X(TAPI_CALL_STATE_CONNECTING, 2) \
+  X(TAPI_CALL_STATE_ALERT, 3)      \
+  X(TAPI_CALL_STATE_INCOM, 4)      \
+  X(TAPI_CALL_STATE_CONV, 5)       \
+  X(TAPI_CALL_STATE_HELD, 6)       \
+  X(TAPI_CALL_STATE_ENDING, 7)     \
+  X(TAPI_CALL_STATE_ENDED, 8)      \
+  X(TAPI_CALL_STATE_WAITING, 9)    \
+  X(TAPI_CALL_STATE_INVALID, 10)
+
+#define TAPI_CALL_STATE_ENUMERATOR_(name, value) name = value,
+enum TapiCallState : UINT8 { TAPI_CALL_STATE_LIST(TAPI_CALL_STATE_ENUMERATOR_) };
+#undef TAPI_CALL_STATE_ENUMERATOR_
 
 enum TapiIdentityMode : UINT8 {
   TAPI_IDENTITY_DEFAULT = 0,
@@ -133,7 +137,7 @@ enum TapiSSCode : UINT8 {
   TAPI_SSCODE_BICROAM = 0x9B,
 };
 
-constexpr int TAPI_NUMBER_SIZE = 82;        // a calling or connected number with its zero
+constexpr int TAPI_NUMBER_SIZE = 82;         // a calling or connected number with its zero
 constexpr int TAPI_SETUP_NUMBER_SIZE = 128;  // a dialled string as the application gave it
 constexpr int TAPI_SUBADDRESS_SIZE = 24;
 constexpr int TAPI_CALLING_NAME_SIZE = 481;
@@ -148,7 +152,13 @@ struct TapiCallInfo {
   char szNumber[TAPI_NUMBER_SIZE];
 };
 
-struct TapiClient;  // the application client of a context (the service's)
+// The application client of a context: the event class it registered for,
+// the event handler its events go to and the module it belongs to.
+struct TapiClient {
+  TapiEventClass eventClass;
+  INT32 hEventHandler;
+  UINT32 moduleId;
+};
 
 // The network-text part of a context of type TAPI_CONTEXT_TYPE_NETTEXT: one
 // message, page or result handed to the service.
@@ -180,7 +190,7 @@ struct _TapiCallContext {
 struct TapiSetupCallInfo {
   TapiCallType callType;
   TapiIdentityMode identityMode;
-  UINT8 currentLine;  // 1 or 2; line 2 uses the auxiliary speech service
+  UINT8 currentLine;  // 0 the first line, non-zero the second (auxiliary speech service)
   char szNumber[TAPI_SETUP_NUMBER_SIZE];
   char szSubAddress[TAPI_SUBADDRESS_SIZE];
 };
@@ -202,7 +212,7 @@ struct TapiUusInfo {
 struct TapiIncomingCallInfo {
   TapiCallType callType;
   TapiCallNameMode nameMode;
-  UINT8 currentLine;  // 1, or 2 for the auxiliary speech service
+  UINT8 currentLine;  // 0 the first line, 1 the second (auxiliary speech service)
   char szCallingPtyNum[TAPI_NUMBER_SIZE];
   char szSubAddress[TAPI_SUBADDRESS_SIZE];
   TapiCallingNameInfo callingName;

@@ -13,6 +13,7 @@
 #include <cstddef>
 
 #include "SysTypes.h"
+#include "tapirecorder/TapiEvent.h"
 
 enum TapiCallBarringFlavor : UINT8 {
   TAPI_CALL_BARRING_ALL = 144,
@@ -60,40 +61,40 @@ enum TapiSSTelecommService : UINT8 {
 };
 
 // Result of a supplementary-service operation (TapiSSOperationCause).
-#define TAPI_SS_CAUSE_LIST(X)                          \
-  X(SS_OPERATION_SUCCESS, 0)                           \
-  X(SS_OPERATION_TIMEREXPIRE, 1)                       \
-  X(SS_OPERATION_UNKNOWNSUBSCRIBER, 8)                 \
-  X(SS_OPERATION_ILLEGALSUBSCRIBER, 9)                 \
-  X(SS_OPERATION_BEARERSERVICENOTPROVISIONED, 10)      \
-  X(SS_OPERATION_TELESERVICENOTPROVISIONED, 11)        \
-  X(SS_OPERATION_ILLEGALEQUIPMENT, 12)                 \
-  X(SS_OPERATION_CALLBARRED, 13)                       \
-  X(SS_OPERATION_ILLEGALSSOPERATION, 16)               \
-  X(SS_OPERATION_ERRORSTATUS, 17)                      \
-  X(SS_OPERATION_NOTAVAILABLE, 18)                     \
-  X(SS_OPERATION_SUBSCRIPTIONVIOLATION, 19)            \
-  X(SS_OPERATION_INCOMPATIBILITY, 20)                  \
-  X(SS_OPERATION_FACILITYNOTSUPPORTED, 21)             \
-  X(SS_OPERATION_ABSENTSUBSCRIBER, 27)                 \
-  X(SS_OPERATION_SHORTTERMDENIAL, 29)                  \
-  X(SS_OPERATION_LONGTERMDENIAL, 30)                   \
-  X(SS_OPERATION_SYSTEMFAILURE, 34)                    \
-  X(SS_OPERATION_DATAMISSING, 35)                      \
-  X(SS_OPERATION_UNEXPECTEDDATAVALUE, 36)              \
-  X(SS_OPERATION_PWREGISTRATIONFAILURE, 37)            \
-  X(SS_OPERATION_NEGATIVEPWCHECK, 38)                  \
-  X(SS_OPERATION_NUMBEROFPWATTEMPTSVIOLATION, 43)      \
-  X(SS_OPERATION_POSITIONMETHODFAILURE, 54)            \
-  X(SS_OPERATION_UNKNOWNALPHABET, 71)                  \
-  X(SS_OPERATION_USSDBUSY, 72)                         \
-  X(SS_OPERATION_REJECTEDBYUSER, 121)                  \
-  X(SS_OPERATION_REJECTEDBYNETWORK, 122)               \
-  X(SS_OPERATION_DEFLECTIONTOSERVEDSUBSCRIBER, 123)    \
-  X(SS_OPERATION_SPECIALSERVICECODE, 124)              \
-  X(SS_OPERATION_INVALIDDEFLECTEDTONUMBER, 125)        \
+#define TAPI_SS_CAUSE_LIST(X)                              \
+  X(SS_OPERATION_SUCCESS, 0)                               \
+  X(SS_OPERATION_TIMEREXPIRE, 1)                           \
+  X(SS_OPERATION_UNKNOWNSUBSCRIBER, 8)                     \
+  X(SS_OPERATION_ILLEGALSUBSCRIBER, 9)                     \
+  X(SS_OPERATION_BEARERSERVICENOTPROVISIONED, 10)          \
+  X(SS_OPERATION_TELESERVICENOTPROVISIONED, 11)            \
+  X(SS_OPERATION_ILLEGALEQUIPMENT, 12)                     \
+  X(SS_OPERATION_CALLBARRED, 13)                           \
+  X(SS_OPERATION_ILLEGALSSOPERATION, 16)                   \
+  X(SS_OPERATION_ERRORSTATUS, 17)                          \
+  X(SS_OPERATION_NOTAVAILABLE, 18)                         \
+  X(SS_OPERATION_SUBSCRIPTIONVIOLATION, 19)                \
+  X(SS_OPERATION_INCOMPATIBILITY, 20)                      \
+  X(SS_OPERATION_FACILITYNOTSUPPORTED, 21)                 \
+  X(SS_OPERATION_ABSENTSUBSCRIBER, 27)                     \
+  X(SS_OPERATION_SHORTTERMDENIAL, 29)                      \
+  X(SS_OPERATION_LONGTERMDENIAL, 30)                       \
+  X(SS_OPERATION_SYSTEMFAILURE, 34)                        \
+  X(SS_OPERATION_DATAMISSING, 35)                          \
+  X(SS_OPERATION_UNEXPECTEDDATAVALUE, 36)                  \
+  X(SS_OPERATION_PWREGISTRATIONFAILURE, 37)                \
+  X(SS_OPERATION_NEGATIVEPWCHECK, 38)                      \
+  X(SS_OPERATION_NUMBEROFPWATTEMPTSVIOLATION, 43)          \
+  X(SS_OPERATION_POSITIONMETHODFAILURE, 54)                \
+  X(SS_OPERATION_UNKNOWNALPHABET, 71)                      \
+  X(SS_OPERATION_USSDBUSY, 72)                             \
+  X(SS_OPERATION_REJECTEDBYUSER, 121)                      \
+  X(SS_OPERATION_REJECTEDBYNETWORK, 122)                   \
+  X(SS_OPERATION_DEFLECTIONTOSERVEDSUBSCRIBER, 123)        \
+  X(SS_OPERATION_SPECIALSERVICECODE, 124)                  \
+  X(SS_OPERATION_INVALIDDEFLECTEDTONUMBER, 125)            \
   X(SS_OPERATION_MAXNUMBEROFMPTYPARTICIPANTSEXCEEDED, 126) \
-  X(SS_OPERATION_RESOURCESNOTAVAILABLE, 127)           \
+  X(SS_OPERATION_RESOURCESNOTAVAILABLE, 127)               \
   X(SS_OPERATION_UNKNOWNERROR, 255)
 
 #define TAPI_SS_CAUSE_ENUMERATOR_(name, value) name = value,
@@ -242,50 +243,5 @@ struct TapiUssdResponseRecord {
   char szString[TAPI_USSD_STRING_SIZE];
 };
 
-// Event numbers of the SS confirmations and indications.
-#define TAPI_SS_EVENT_LIST(X)                          \
-  X(TAPI_EVENT_SS_BARRING_ACT_CNF, 256)                \
-  X(TAPI_EVENT_SS_BARRING_CHANGEPW_CNF, 257)           \
-  X(TAPI_EVENT_SS_BARRING_DEACT_CNF, 258)              \
-  X(TAPI_EVENT_SS_BARRING_QUERYSTATUS_CNF, 259)        \
-  X(TAPI_EVENT_SS_FORWARD_ACT_CNF, 260)                \
-  X(TAPI_EVENT_SS_FORWARD_DEACT_CNF, 261)              \
-  X(TAPI_EVENT_SS_FORWARD_REG_CNF, 262)                \
-  X(TAPI_EVENT_SS_FORWARD_DEREG_CNF, 263)              \
-  X(TAPI_EVENT_SS_FORWARD_QUERYSTATUS_CNF, 264)        \
-  X(TAPI_EVENT_SS_WAITING_ACT_CNF, 265)                \
-  X(TAPI_EVENT_SS_WAITING_DEACT_CNF, 266)              \
-  X(TAPI_EVENT_SS_WAITING_QUERYSTATUS_CNF, 267)        \
-  X(TAPI_EVENT_SS_IDENTIFICATION_STATUS_IND, 270)      \
-  X(TAPI_EVENT_SS_CNAP_IND, 271)                       \
-  X(TAPI_EVENT_SS_MC_INTERROGATE_IND, 272)             \
-  X(TAPI_EVENT_SS_MC_REG_IND, 273)                     \
-  X(TAPI_EVENT_SS_CCBS_IND, 274)                       \
-  X(TAPI_EVENT_SS_USSD_CNF, 278)                       \
-  X(TAPI_EVENT_SS_USSD_NOTIFY_CNF, 279)                \
-  X(TAPI_EVENT_SS_USSD_IND, 281)                       \
-  X(TAPI_EVENT_SS_USSD_NOTIFY_IND, 282)                \
-  X(TAPI_EVENT_SS_EMLPP_REG_CNF, 283)                  \
-  X(TAPI_EVENT_SS_EMLPP_INTERROGATE_CNF, 284)          \
-  X(TAPI_EVENT_SS_COMMON_ERROR_IND, 285)               \
-  X(TAPI_EVENT_SS_REJECT_IND, 286)                     \
-  X(TAPI_EVENT_SS_GET_PASSWORD_IND, 287)               \
-  X(TAPI_EVENT_SS_BARRING_ACT_IND, 288)                \
-  X(TAPI_EVENT_SS_BARRING_CHANGEPW_IND, 289)           \
-  X(TAPI_EVENT_SS_BARRING_DEACT_IND, 290)              \
-  X(TAPI_EVENT_SS_BARRING_QUERYSTATUS_IND, 291)        \
-  X(TAPI_EVENT_SS_FORWARD_ACT_IND, 292)                \
-  X(TAPI_EVENT_SS_FORWARD_DEACT_IND, 293)              \
-  X(TAPI_EVENT_SS_FORWARD_REG_IND, 294)                \
-  X(TAPI_EVENT_SS_FORWARD_DEREG_IND, 295)              \
-  X(TAPI_EVENT_SS_FORWARD_QUERYSTATUS_IND, 296)        \
-  X(TAPI_EVENT_SS_WAITING_ACT_IND, 297)                \
-  X(TAPI_EVENT_SS_WAITING_DEACT_IND, 298)              \
-  X(TAPI_EVENT_SS_WAITING_QUERYSTATUS_IND, 299)
-
-#define TAPI_SS_EVENT_ENUMERATOR_(name, value) name = value,
-enum TapiSSEventType : UINT32 { TAPI_SS_EVENT_LIST(TAPI_SS_EVENT_ENUMERATOR_) };
-#undef TAPI_SS_EVENT_ENUMERATOR_
-
-// The network port's event of a selection indication.
-constexpr UINT32 TAPI_EVENT_NETWORK_SELECTIND = 145;
+// The event numbers of the SS confirmations and indications are those of
+// the event catalogue (TapiEvent.h), 256 to 299.

@@ -122,7 +122,7 @@ void __TapiSetIndEventFlag();
 TAPI_SS_SERVICE_FUNCTION_LIST(TAPI_SS_SERVICE_DECLARATION_)
 #undef TAPI_SS_SERVICE_DECLARATION_
 
-// ---- Network -------------------------------------------------------------------------------------
+// ---- Network ------------------------------------------------------------------------------------
 BOOL TapiSelectNetworkCnf(TapiNetworkInfo* pNetworkInfo);
 BOOL TapiSelectNetworkInd(TapiNetworkInfo* pNetworkInfo);
 BOOL TapiSearchNetworkCnf(TapiNetworkList* pNetworkList);
@@ -138,8 +138,9 @@ TapiNetworkContext* __TapiGetCurrentNetworkContext();
 // Raises a network event of the current network context.
 BOOL TapiMakeAndSendNetworkEvent(TapiNetworkContext* pContext, UINT32 eventType);
 
-// ---- Network text --------------------------------------------------------------------------------
-// Stores a received message; its handle, or -1.
+// ---- Network text
+// -------------------------------------------------------------------------------- Stores a
+// received message; its handle, or -1.
 HNetText TapiAddNetText(TapiNetTextMsgType msgType, TapiNetText* pNetText);
 BOOL TapiNetTextIncom(_TapiCallContext* ctx);
 BOOL TapiSetVoiceMsgInfo(_TapiCallContext* ctx);
@@ -162,7 +163,7 @@ BOOL TapiEncodeNetTextDCS(UINT8* pOctet, const TapiNetTextCodingScheme* pDcs);
 // Whether the SIM and the phone message stores are full.
 BOOL SmsSvcUtilIsInboxMessageFull(BOOL* pbSimFull, BOOL* pbPhoneFull);
 
-// ---- AT hand-over ----------------------------------------------------------------------------------
+// ---- AT hand-over -------------------------------------------------------------------------------
 BOOL TapiATPbQueryStatusInd(TapiATPbQueryStatusInfo* pInfo);
 BOOL TapiATPbWriteInd(TapiATPbWriteInfo* pInfo);
 BOOL TapiATPbReadInd(TapiATPbReadInfo* pInfo);
@@ -171,7 +172,7 @@ BOOL TapiATPbFindInd(TapiATPbFindInfo* pInfo);
 BOOL TapiATMSISDNReqInd();
 BOOL TapiATGenerateSmsInd(TapiATSmsInfo* pInfo);
 
-// ---- Configuration ---------------------------------------------------------------------------------
+// ---- Configuration ------------------------------------------------------------------------------
 struct TapiConfigState {
   INT32 AOMode;
   INT32 secondaryPDPC;
