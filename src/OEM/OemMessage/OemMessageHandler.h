@@ -162,10 +162,10 @@ constexpr const char* VAZIZEZ_TASK_NAME = "VAZIZEZ";
   ROW(MSG_USSD_DATA_IND, BdModemNimbSsUssdDataRspInd, "supplementary-service adaptation")          \
   ROW(MSG_USSD_SESSION_END_IND, BdModemNimbSsUssdEndInd, "supplementary-service adaptation")       \
   ROW(MSG_GLUE_SS_USSD_STOP_TIMER, BdModemNimbSSUssdTimerStop, "supplementary-service adaptation") \
-  LATER(MSG_KEY_PRESS_IND, PlatMsgKeyPressIndHandler, "keypad device port")                        \
-  LATER(MSG_KEY_RELEASE_IND, PlatMsgKeyReleaseIndHandler, "keypad device port")                    \
-  LATER(MSG_KEY_LONGPRESS_IND, PlatMsgKeyLongPressIndHandler, "keypad device port")                \
-  LATER(0xE175, PlatMsgFlipSlideIndHandler, "keypad device port")                                  \
+  ROW(MSG_KEY_PRESS_IND, PlatMsgKeyPressIndHandler, "keypad device port")                          \
+  ROW(MSG_KEY_RELEASE_IND, PlatMsgKeyReleaseIndHandler, "keypad device port")                      \
+  ROW(MSG_KEY_LONGPRESS_IND, PlatMsgKeyLongPressIndHandler, "keypad device port")                  \
+  ROW(0xE175, PlatMsgFlipSlideIndHandler, "keypad device port")                                    \
   LATER(0xC000, OemZOZESocketEventInd, "socket port")                                              \
   LATER(0xC001, OemZOZESocketEventInd, "socket port")                                              \
   LATER(0xC002, OemZOZESocketEventInd, "socket port")                                              \

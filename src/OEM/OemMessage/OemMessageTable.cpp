@@ -9,6 +9,7 @@
 #include "ModemNimbNetText.h"
 #include "ModemNimbNetwork.h"
 #include "ModemNimbSS.h"
+#include "OemDevKeypad.h"
 
 #define VZ_COUNT_(...) +1
 static_assert(0 VAZIZEZ_MESSAGE_ROWS(VZ_COUNT_, VZ_COUNT_) == VAZIZEZ_MESSAGE_TABLE_ROWS,

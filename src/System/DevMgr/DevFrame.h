@@ -65,8 +65,7 @@ enum DevUnknownAction : UINT8 {
 #define DEV_FRAME_LIST(DEV_FRAME_ROW, DEV_FRAME_LATER)                                             \
   DEV_FRAME_ROW(CLOCK, "Clock", "DevClkECOM", CID_CLOCK, MID_CLOCK, ClkDispatch,                   \
                 DEV_UNKNOWN_REPORT)                                                                \
-  DEV_FRAME_LATER(FLIP, "Flip", "DevFlipECOM", CID_FLIP, MID_FLIP, FlipDispatch,                   \
-                  DEV_UNKNOWN_REPORT)                                                              \
+  DEV_FRAME_ROW(FLIP, "Flip", "DevFlipECOM", CID_FLIP, MID_FLIP, FlipDispatch, DEV_UNKNOWN_REPORT) \
   DEV_FRAME_ROW(LED, "LED", "DevLedECOM", CID_LED, MID_LED, LedDispatch, DEV_UNKNOWN_REPORT)       \
   DEV_FRAME_ROW(PHONESTATUS, "PhoneStatus", "DevPhoneStatusECOM", CID_PHONESTATUS,                 \
                 MID_PHONESTATUS, PhsDispatch, DEV_UNKNOWN_REPORT)                                  \
@@ -74,8 +73,8 @@ enum DevUnknownAction : UINT8 {
   DEV_FRAME_LATER(VIBRATOR, "Vibrator", "DevVibratorECOM", CID_VIBRATOR, MID_VIBRATOR,             \
                   VibDispatch, DEV_UNKNOWN_REPORT)                                                 \
   DEV_FRAME_ROW(LCD, "LCD", "DevLcdECOM", CID_LCD, MID_LCD, LcdDispatch, DEV_UNKNOWN_REPORT)       \
-  DEV_FRAME_LATER(KEYPAD, "Keypad", "DevKeypadECOM", CID_KEYPAD, MID_KEYPAD, KeyDispatch,          \
-                  DEV_UNKNOWN_REPORT)                                                              \
+  DEV_FRAME_ROW(KEYPAD, "Keypad", "DevKeypadECOM", CID_KEYPAD, MID_KEYPAD, KeyDispatch,            \
+                DEV_UNKNOWN_REPORT)                                                                \
   DEV_FRAME_ROW(UART, "UART", "DevUartECOM", CID_UART, MID_UART, UartDispatch, DEV_UNKNOWN_REFUSE) \
   DEV_FRAME_LATER(USB, "USB", "DevUsbECOM", CID_USB, MID_USB, UsbDispatch, DEV_UNKNOWN_REFUSE)     \
   DEV_FRAME_LATER(BLUETOOTH, "Bluetooth", "DevBluetoothECOM_BBT", CID_BLUETOOTH, MID_BLUETOOTH,    \

@@ -102,19 +102,10 @@ void __BmDispatchTasks() {
   }
 }
 
-// The touch task and the Bluetooth port's task. Their drivers (the
-// touch-screen controller of the device manager, the Bluetooth port) are not
-// part of this image, so nothing posts to them yet: each waits on its
-// message queue and drops what arrives, which is what the task does while
-// its device is idle.
-void PointUiTask(DWORD /*param*/) {
-  for (;;) {
-    OsMessage msg;
-    UINT remaining = 0;
-    OsReceiveMessage(OS_WAIT_FOREVER, &msg, &remaining);
-  }
-}
-
+// The Bluetooth port's task ("PointUI" is the touch device's, DevTouch.h).
+// Its driver (the Bluetooth port) is not part of this image, so nothing
+// posts to it yet: it waits on its message queue and drops what arrives,
+// which is what the task does while its device is idle.
 void OemBluetoothTask(DWORD /*param*/) {
   for (;;) {
     OsMessage msg;

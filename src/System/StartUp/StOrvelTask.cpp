@@ -7,7 +7,7 @@
 // Components of subsystems not built into this image (event printer,
 // compression, media, window system, device drivers,
 // telephony, network, WAP, media transfer, content and application
-// services, the module loader, the browser module, the debug relay) have no
+// services, the browser module, the debug relay) have no
 // row: each is added in its place by the change that builds it. The debug
 // configuration file is read once the diagnostic manager can read it.
 //
@@ -19,10 +19,12 @@
 
 #include "DevLCD.h"
 #include "DiagMgr.h"
+#include "DllMgr.h"
 #include "EventMgr.h"
 #include "OsAL.h"
 #include "StInternal.h"
 #include "Utility.h"
+#include "WmEventPrinter.h"
 #include "board/Board.h"
 #include "dbkit/Db2Sql.h"
 #include "board/BoardPower.h"
@@ -85,10 +87,17 @@ BOOL CreateLcd() {
   return LcdDispatch(DLL_CREATE, 0, 0, NULL);
 }
 
+// The keypad's component; its start-up registers with the keypad driver and
+// sets up the slide line.
+BOOL CreateKeypad() { return KeyDispatch(DLL_CREATE, 0, 0, NULL); }
+
 BOOL UpdateDatabases() {
   __OemBmPreUpdateDB();
   return __OemBmPFSUpdateDB();
 }
+
+BOOL CreateDllMgr() { return DllDispatch(DLL_CREATE, 0, 0, NULL); }
+BOOL CreateDllMgrHandler() { return DllDispatch(DLL_CREATE, 1, 0, NULL); }
 
 BOOL CreateBootMgr() { return BmDispatch(DLL_CREATE, 0, 0, NULL); }
 BOOL StartBootMgr() { return BmDispatch(DLL_START, 0, 0, NULL); }
@@ -106,11 +115,15 @@ const Row kStartOrder[] = {
     {{"debug configuration read", "_DiagReadConfigParams()", MID_REGMGR, 0}, ReadDebugConfig},
     {{"DB2 schema checked", "__OemBmPreInitDbSchema()", -1, 0}, _StBindDatabaseAndPreInit},
     {{"Db2Mgr created", "Db2Dispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateDb2Mgr},
+    {{"DllMgr created", "DllDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateDllMgr},
     {{"LCD created", "LcdDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateLcd},
+    {{"Keypad created", "KeyDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateKeypad},
     {{"WDOG created", "hWdog != INVALID_HOBJ", -1, 0}, StartWatchdog},
     {{"SList created", "ghMutexSList != INVALID_HOBJ", -1, 0}, CreateSListMutex},
     {{"DB updated", "__OemBmPFSUpdateDB()", -1, 0}, UpdateDatabases},
     {{"BootMgr created", "BmDispatch(DLL_CREATE, 0, 0, NULL)", MID_BOOTMGR, 0}, CreateBootMgr},
+    {{"DllMgr event handler created", "DllDispatch(DLL_CREATE, 1, 0, NULL)", -1, 0},
+     CreateDllMgrHandler},
     {{"BootMgr started", "BmDispatch(DLL_START, 0, 0, NULL)", MID_BOOTMGR, 0}, StartBootMgr},
 };
 constexpr int kStartCount = sizeof(kStartOrder) / sizeof(kStartOrder[0]);
@@ -125,6 +138,8 @@ const StCreateStep* _StGetStartOrder(int* pCount) {
 }
 
 void OrvelTask(DWORD /*param*/) {
+  // The main task's processed events are kept for the crash report.
+  WmRegisterTaskLogger(OsGetCurrentTask());
   for (const Row& row : kStartOrder) {
     BOOL ok = row.run();
     CHECK_TEXT(ok, row.step.reportText);

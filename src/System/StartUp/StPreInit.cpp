@@ -199,7 +199,7 @@ BOOL OemBmPreInitOrvelTask(BmBootParams* pParams) {
   OemBmSetAllowModemSleep(BM_AMS_LCD, FALSE);
   _StCreate("OrvelTask", "Clock", ClkDispatch, "ClkDispatch(DLL_CREATE, 0, 0, NULL)");
   _StCreate("OrvelTask", "Led", LedDispatch, "LedDispatch(DLL_CREATE, 0, 0, NULL)");
-  // Flip is not part of this image.
+  _StCreate("OrvelTask", "Flip", FlipDispatch, "FlipDispatch(DLL_CREATE, 0, 0, NULL)");
   __OemBmShowProgressBar(86);
 
   __OemBmAttachFileSystems();

@@ -64,7 +64,8 @@ TEST(DevFrame, BuiltDevicesNameTheirDispatchEntry) {
   EXPECT_EQ(&PhsDispatch, gDevFrame[DEV_FRAME_PHONESTATUS].dispatch);
   EXPECT_EQ(&UartDispatch, gDevFrame[DEV_FRAME_UART].dispatch);
   EXPECT_EQ(&LcdDispatch, gDevFrame[DEV_FRAME_LCD].dispatch);
-  EXPECT_EQ(nullptr, gDevFrame[DEV_FRAME_KEYPAD].dispatch);
+  EXPECT_EQ(&KeyDispatch, gDevFrame[DEV_FRAME_KEYPAD].dispatch);
+  EXPECT_EQ(&FlipDispatch, gDevFrame[DEV_FRAME_FLIP].dispatch);
   EXPECT_EQ(nullptr, gDevFrame[DEV_FRAME_SIM].dispatch);
 }
 
@@ -171,6 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Built, DevFrameDispatch,
                                            BuiltDevice{DEV_FRAME_LED, 2},
                                            BuiltDevice{DEV_FRAME_PHONESTATUS, 20},
                                            BuiltDevice{DEV_FRAME_LCD, 4},
+                                           BuiltDevice{DEV_FRAME_KEYPAD, 4},
+                                           BuiltDevice{DEV_FRAME_FLIP, 4},
                                            BuiltDevice{DEV_FRAME_UART, 5}),
                          [](const ::testing::TestParamInfo<BuiltDevice>& info) {
                            return std::string(gDevFrame[info.param.id].name);
@@ -180,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Built, DevFrameDispatch,
 TEST(DevFrame, EveryBuiltDeviceIsInTheDispatchCases) {
   int built = 0;
   for (const DevFrameRow& row : gDevFrame) built += row.dispatch != nullptr;
-  EXPECT_EQ(5, built);
+  EXPECT_EQ(7, built);
 }
 
 // A flat function keeps working on the static object after delete.

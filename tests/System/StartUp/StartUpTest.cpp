@@ -102,6 +102,7 @@ TEST(StartUp, NormalBootFollowsTheStartOrderAndShutsDownInOrder) {
                                     "OrvelTask: StartupAni created.",
                                     "OrvelTask: Clock created.",
                                     "OrvelTask: Led created.",
+                                    "OrvelTask: Flip created.",
                                     "OemBmPreInitOrvelTask: normal path.",
                                     "OrvelTask: FileMgr created.",
                                     "OrvelTask: main volume mounted.",
@@ -141,6 +142,8 @@ TEST(StartUp, NormalBootFollowsTheStartOrderAndShutsDownInOrder) {
   for (int i = 0; i < deleteCount; ++i)
     if (del[i].printedName != nullptr)
       deletions.push_back(std::string("OemBmShutdown: ") + del[i].printedName + " deleted.");
+  // The keypad is deleted after the table, once the display is off.
+  deletions.push_back("OemBmShutdown: DevKeypad deleted.");
   EXPECT_EQ(LinesStartingWith("OemBmShutdown: "), deletions);
   EXPECT_EQ(SysGetModuleStatus(MID_FILEMGR), SYS_MODULE_STATUS_TERMINATED);
   EXPECT_EQ(SysGetModuleStatus(MID_OSAL), SYS_MODULE_STATUS_TERMINATED);

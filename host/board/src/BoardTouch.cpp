@@ -1,0 +1,169 @@
+// The board's touch panel and the kit's controller driver
+// (board/BoardTouch.h). The pen and the driver's state are touched only by
+// the kernel's running thread; the call record has a mutex because tests
+// read it from the host thread.
+#include "board/BoardTouch.h"
+
+#include <mutex>
+
+#include "BoardDriverTask.h"
+
+namespace {
+
+constexpr int kScreenW = 240;
+constexpr int kScreenH = 320;
+constexpr int kDriverPriority = 30;
+
+struct Calibration {
+  int left, right, top, bottom;
+};
+constexpr Calibration kBuiltIn = {
+    BOARD_TOUCH_RAW_LEFT, BOARD_TOUCH_RAW_LEFT + BOARD_TOUCH_RAW_STEP_X*(kScreenW - 1),
+    BOARD_TOUCH_RAW_TOP, BOARD_TOUCH_RAW_TOP + BOARD_TOUCH_RAW_STEP_Y*(kScreenH - 1)};
+
+struct TouchModel {
+  TspIndication_t penDown = nullptr;
+  TspIndication_t penUp = nullptr;
+  bool down = false;
+  int x = 0, y = 0;
+  bool upOwed = false;  // a pen-down was reported and its pen-up not yet
+  int failReads = 0;
+  Calibration cal = kBuiltIn;
+  BoardDriverTask task{"TSPDRV", kDriverPriority};
+};
+
+std::mutex gCallsLock;
+std::vector<std::string>* gCalls;
+TouchModel* gModel;
+
+TouchModel& Model() {
+  if (gModel == nullptr) gModel = new TouchModel();
+  return *gModel;
+}
+
+void Record(const std::string& line) {
+  std::lock_guard<std::mutex> lk(gCallsLock);
+  if (gCalls == nullptr) gCalls = new std::vector<std::string>();
+  gCalls->push_back(line);
+}
+
+// Driver task: the pen-up owed for the last reported pen-down.
+void ReportUp() {
+  TouchModel& m = Model();
+  if (!m.upOwed) return;
+  m.upOwed = false;
+  Record("tsp up");
+  if (m.penUp != nullptr) m.penUp();
+}
+
+// Driver task: the pen is (still) down; report it once per touch.
+void ReportDown() {
+  TouchModel& m = Model();
+  if (!m.down || m.upOwed) return;
+  m.upOwed = true;
+  Record("tsp down");
+  if (m.penDown != nullptr) m.penDown();
+}
+
+int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// Rounded linear map of raw onto 0..size-1 between the two edge readings.
+int Convert(int raw, int lo, int hi, int size) {
+  const long span = hi - lo;
+  const long num = static_cast<long>(raw - lo) * (size - 1);
+  long v = num >= 0 ? (2 * num + span) / (2 * span) : -((-2 * num + span) / (2 * span));
+  return Clamp(static_cast<int>(v), 0, size - 1);
+}
+
+}  // namespace
+
+void TSP_DRV_BindIndications(TspIndication_t penDown, TspIndication_t penUp) {
+  Model().penDown = penDown;
+  Model().penUp = penUp;
+  Model().task.Start();
+}
+
+int touch_screen_is_pressed() { return Model().down ? 1 : 0; }
+
+int touch_screen_read_raw(uint16_t* pRawX, uint16_t* pRawY) {
+  TouchModel& m = Model();
+  if (!m.down) return 0;
+  if (m.failReads > 0) {
+    --m.failReads;
+    return 0;
+  }
+  if (pRawX != nullptr)
+    *pRawX = static_cast<uint16_t>(BOARD_TOUCH_RAW_LEFT + BOARD_TOUCH_RAW_STEP_X * m.x);
+  if (pRawY != nullptr)
+    *pRawY = static_cast<uint16_t>(BOARD_TOUCH_RAW_TOP + BOARD_TOUCH_RAW_STEP_Y * m.y);
+  return 1;
+}
+
+void touch_screen_release() { Model().task.Post(ReportUp); }
+
+int DevTouchConvertX(int rawX, int /*rawY*/) {
+  const Calibration& c = Model().cal;
+  return Convert(rawX, c.left, c.right, kScreenW);
+}
+
+int DevTouchConvertY(int /*rawX*/, int rawY) {
+  const Calibration& c = Model().cal;
+  return Convert(rawY, c.top, c.bottom, kScreenH);
+}
+
+void update_touch_cal_data(int avgLeft, int avgRight, int avgTop, int avgBottom) {
+  Record("tsp cal " + std::to_string(avgLeft) + " " + std::to_string(avgRight) + " " +
+         std::to_string(avgTop) + " " + std::to_string(avgBottom));
+  if (avgRight <= avgLeft || avgBottom <= avgTop) return;
+  Model().cal = Calibration{avgLeft, avgRight, avgTop, avgBottom};
+}
+
+void Reset_touch_cal_data() {
+  Record("tsp cal reset");
+  Model().cal = kBuiltIn;
+}
+
+void BoardTouchDown(int x, int y) {
+  TouchModel& m = Model();
+  if (m.down) return;
+  m.down = true;
+  m.x = Clamp(x, 0, kScreenW - 1);
+  m.y = Clamp(y, 0, kScreenH - 1);
+  m.task.Post(ReportDown);
+}
+
+void BoardTouchMove(int x, int y) {
+  TouchModel& m = Model();
+  m.x = Clamp(x, 0, kScreenW - 1);
+  m.y = Clamp(y, 0, kScreenH - 1);
+}
+
+void BoardTouchUp() {
+  TouchModel& m = Model();
+  if (!m.down) return;
+  m.down = false;
+  m.task.Post(ReportUp);
+}
+
+void BoardTouchFailReads(int count) { Model().failReads = count; }
+
+std::vector<int> BoardTouchCalibration() {
+  const Calibration& c = Model().cal;
+  return {c.left, c.right, c.top, c.bottom};
+}
+
+std::vector<std::string> BoardTouchCalls() {
+  std::lock_guard<std::mutex> lk(gCallsLock);
+  return gCalls != nullptr ? *gCalls : std::vector<std::string>();
+}
+
+void BoardTouchReset() {
+  TouchModel& m = Model();
+  m.penDown = m.penUp = nullptr;
+  m.down = m.upOwed = false;
+  m.x = m.y = 0;
+  m.failReads = 0;
+  m.cal = kBuiltIn;
+  std::lock_guard<std::mutex> lk(gCallsLock);
+  if (gCalls != nullptr) gCalls->clear();
+}

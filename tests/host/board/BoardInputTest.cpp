@@ -1,0 +1,233 @@
+// Tests of the board's input models on the bare kernel: the input script's
+// syntax and its steps, the keypad driver's reports and long-press timer,
+// the headset button, GPIO interrupts latched while disabled, and the
+// touch controller's one pen-up per pen-down.
+#include <board/BoardGpio.h>
+#include <board/BoardInput.h>
+#include <board/BoardKeypad.h>
+#include <board/BoardTouch.h>
+
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::vector<BoardInputStep> Parse(const std::string& text) {
+  std::vector<BoardInputStep> steps;
+  std::string why;
+  EXPECT_TRUE(BoardInputParse(text, &steps, &why)) << why;
+  return steps;
+}
+
+std::string ParseError(const std::string& text) {
+  std::vector<BoardInputStep> steps;
+  std::string why;
+  EXPECT_FALSE(BoardInputParse(text, &steps, &why)) << text;
+  return why;
+}
+
+TEST(BoardInput, KeyNamesAndPositions) {
+  EXPECT_EQ(38, BoardInputKeyPosition("A"));
+  EXPECT_EQ(38, BoardInputKeyPosition("a"));
+  EXPECT_EQ(4, BoardInputKeyPosition("5"));
+  EXPECT_EQ(5, BoardInputKeyPosition("p5"));
+  EXPECT_EQ(46, BoardInputKeyPosition("P46"));
+  EXPECT_EQ(10, BoardInputKeyPosition("3"));
+  EXPECT_EQ(81, BoardInputKeyPosition("END"));
+  EXPECT_EQ(19, BoardInputKeyPosition("#"));
+  EXPECT_EQ(255, BoardInputKeyPosition("p255"));
+  EXPECT_EQ(-1, BoardInputKeyPosition("p256"));
+  EXPECT_EQ(-1, BoardInputKeyPosition("Q"));  // no such key on this keypad
+  EXPECT_EQ(-1, BoardInputKeyPosition(""));
+}
+
+TEST(BoardInput, PressAndTapBecomeTwoStepsInTimeOrder) {
+  std::vector<BoardInputStep> s = Parse(
+      "# a comment\n\n2000 tap 10 20\n1000 press SEND 300  # trailing comment\n1500 down #\n");
+  ASSERT_EQ(5u, s.size());
+  EXPECT_EQ(1000u, s[0].ms);
+  EXPECT_EQ(BOARD_INPUT_KEY_DOWN, s[0].kind);
+  EXPECT_EQ(44, s[0].a);
+  EXPECT_EQ(1300u, s[1].ms);
+  EXPECT_EQ(BOARD_INPUT_KEY_UP, s[1].kind);
+  EXPECT_EQ(1500u, s[2].ms);
+  EXPECT_EQ(19, s[2].a);  // "#" after a key step is the key
+  EXPECT_EQ(2000u, s[3].ms);
+  EXPECT_EQ(BOARD_INPUT_TOUCH, s[3].kind);
+  EXPECT_EQ(10, s[3].a);
+  EXPECT_EQ(20, s[3].b);
+  EXPECT_EQ(2050u, s[4].ms);
+  EXPECT_EQ(BOARD_INPUT_LIFT, s[4].kind);
+}
+
+TEST(BoardInput, StepsOfOneTimeKeepTheirOrder) {
+  std::vector<BoardInputStep> s =
+      Parse("100 slide up\n100 slide bounce\n50 shot first\n100 shot x\n");
+  ASSERT_EQ(4u, s.size());
+  EXPECT_EQ(BOARD_INPUT_SHOT, s[0].kind);
+  EXPECT_EQ("first", s[0].name);
+  EXPECT_EQ(BOARD_INPUT_SLIDE_UP, s[1].kind);
+  EXPECT_EQ(BOARD_INPUT_SLIDE_BOUNCE, s[2].kind);
+  EXPECT_EQ(BOARD_INPUT_SHOT, s[3].kind);
+}
+
+TEST(BoardInput, BadLinesAreRefusedWithTheirLineAndReason) {
+  struct Row {
+    const char* text;
+    const char* why;
+  };
+  const Row rows[] = {
+      {"1000 press\n", "line 1: \"press\" takes 1 or 2 argument(s)"},
+      {"\n\nabc down A\n", "line 3: \"abc\" is not a time in milliseconds (0 to 4000000000)"},
+      {"-5 down A\n", "line 1: \"-5\" is not a time in milliseconds (0 to 4000000000)"},
+      {"1000 down Q\n", "line 1: \"Q\" is not a key"},
+      {"1000 touch 240 10\n", "line 1: \"240 10\" is not a point of the screen (0..239 0..319)"},
+      {"1000 touch 10 320\n", "line 1: \"10 320\" is not a point of the screen (0..239 0..319)"},
+      {"1000 wiggle\n", "line 1: \"wiggle\" is not a kind of step"},
+      {"1000 slide sideways\n", "line 1: \"slide sideways\" is not a step"},
+      {"1000 shot ../x\n",
+       "line 1: \"../x\" is not a picture name (letters, digits, '-' and '_', at most 64)"},
+      {"1000\n", "line 1: a kind is missing after the time"},
+      {"4000000001 lift\n",
+       "line 1: \"4000000001\" is not a time in milliseconds (0 to 4000000000)"},
+      {"3999999999 press A 5\n", "line 1: \"5\" is not a duration in milliseconds"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(r.why, ParseError(r.text)) << r.text;
+}
+
+TEST(BoardInput, MillisecondsBecomeTicksRoundedDown) {
+  EXPECT_EQ(0u, BoardInputMsToTicks(0));
+  EXPECT_EQ(1024u, BoardInputMsToTicks(1000));
+  EXPECT_EQ(1126u, BoardInputMsToTicks(1100));
+  EXPECT_EQ(4096000000u, BoardInputMsToTicks(4000000000u));
+}
+
+// ---- Drivers on the kernel ------------------------------------------------------------------
+
+Lines* gKeyReports;
+void KeyCallback(uint8_t position, uint8_t action) {
+  gKeyReports->push_back(std::to_string(KnGetTicks()) + " " + std::to_string(position) + ":" +
+                         std::to_string(action));
+}
+
+// A key held past the long-press time gets one long press; a shorter one
+// none; the script's times are kernel ticks of ms x 1024 / 1000.
+TEST(BoardKeypad, DriverReportsPressLongPressAndRelease) {
+  Lines reports;
+  gKeyReports = &reports;
+  RunInKernel([] {
+    BoardKeypadReset();
+    KPD_DRV_Register(KeyCallback);
+    std::vector<BoardInputStep> steps;
+    std::string why;
+    ASSERT_TRUE(BoardInputParse("1000 press p7 500\n2000 down p9\n3500 up p9\n", &steps, &why));
+    BoardInputStart(steps);
+    KnSleep(4000);
+  });
+  EXPECT_EQ((Lines{"1024 7:1", "1536 7:2", "2048 9:1", "3072 9:3", "3584 9:2"}), reports);
+}
+
+TEST(BoardKeypad, KeyAlreadyDownDoesNotGoDownAgain) {
+  Lines reports;
+  gKeyReports = &reports;
+  RunInKernel([] {
+    BoardKeypadReset();
+    BoardKeypadSetLongPressMs(60000);
+    KPD_DRV_Register(KeyCallback);
+    BoardKeyDown(3);
+    BoardKeyDown(3);
+    BoardKeyUp(3);
+    BoardKeyUp(3);
+    KnSleep(10);
+  });
+  EXPECT_EQ((Lines{"0 3:1", "0 3:2"}), reports);
+}
+
+int gHeadset = 0;
+void HeadsetDown() { gHeadset += 1; }
+void HeadsetUp() { gHeadset += 10; }
+
+TEST(BoardKeypad, HeadsetButtonCallsItsBoundCallbacks) {
+  Lines calls;
+  RunInKernel([&] {
+    BoardKeypadReset();
+    HAL_Accessory_RegisterEventCB(HAL_Accessory_Button_Press, HeadsetDown);
+    HAL_Accessory_RegisterEventCB(HAL_Accessory_Button_Release, HeadsetUp);
+    BoardHeadsetButton(true);
+    BoardHeadsetButton(false);
+    KnSleep(1);
+  });
+  EXPECT_EQ(11, gHeadset);
+  calls = BoardKeypadCalls();
+  EXPECT_EQ((Lines{"acc press", "acc release"}), calls);
+}
+
+int gIsrRuns = 0;
+void CountIsr() { ++gIsrRuns; }
+
+// A change while the interrupt is disabled stays latched and runs the
+// routine once it is enabled; a cleared latch runs nothing.
+TEST(BoardGpio, InterruptsLatchWhileDisabled) {
+  std::vector<int> runs;
+  RunInKernel([&] {
+    BoardGpioReset();
+    GPIO_ConfigInput(1u << 5, 0, 0, 0);
+    GPIO_RegisterIsr(5, CountIsr);
+    BoardGpioSetLevel(5, 1);  // disabled: latched only
+    KnSleep(1);
+    runs.push_back(gIsrRuns);
+    GPIO_EnableInterrupt(5);
+    KnSleep(1);
+    runs.push_back(gIsrRuns);  // the latch is still set: the routine did not clear it
+    GPIO_ClearInterrupt(5);
+    BoardGpioSetLevel(5, 1);  // no change of level: nothing
+    KnSleep(1);
+    runs.push_back(gIsrRuns);
+    BoardGpioGlitch(5);
+    KnSleep(1);
+    runs.push_back(gIsrRuns);
+    EXPECT_EQ(1, GPIO_ReadPin(5));
+    EXPECT_EQ(0, GPIO_ReadPin(6));  // an output reads 0
+  });
+  EXPECT_EQ((std::vector<int>{0, 1, 1, 2}), runs);
+}
+
+int gPenDowns = 0, gPenUps = 0;
+int PenDown() { return ++gPenDowns; }
+int PenUp() { return ++gPenUps; }
+
+// One pen-up per reported pen-down, whichever of the lift or the read
+// that finds the pen lifted comes first.
+TEST(BoardTouch, OnePenUpPerPenDown) {
+  RunInKernel([] {
+    BoardTouchReset();
+    TSP_DRV_BindIndications(PenDown, PenUp);
+    BoardTouchDown(5, 5);
+    KnSleep(1);
+    touch_screen_release();  // pen still down: a read would not call this, but it is harmless
+    KnSleep(1);
+    BoardTouchUp();
+    touch_screen_release();
+    KnSleep(1);
+    BoardTouchUp();  // up while up: ignored
+    KnSleep(1);
+  });
+  EXPECT_EQ(1, gPenDowns);
+  EXPECT_EQ(1, gPenUps);
+}
+
+TEST(BoardTouch, DegenerateCalibrationIsRefused) {
+  update_touch_cal_data(100, 100, 10, 20);
+  EXPECT_EQ((std::vector<int>{200, 3785, 150, 3659}), BoardTouchCalibration());
+  update_touch_cal_data(0, 2390, 0, 3190);
+  EXPECT_EQ(120, DevTouchConvertX(1195, 0));
+  EXPECT_EQ(160, DevTouchConvertY(0, 1595));
+  Reset_touch_cal_data();
+  EXPECT_EQ((std::vector<int>{200, 3785, 150, 3659}), BoardTouchCalibration());
+}
+
+}  // namespace
