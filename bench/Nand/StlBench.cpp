@@ -19,6 +19,7 @@
 
 #include "Bml.h"
 #include "Stl.h"
+#include "StlInternal.h"
 #include "nand/NandChip.h"
 
 namespace {
@@ -64,7 +65,14 @@ struct Rig {
   }
 };
 
-void Report(benchmark::State& state, hostnand::NandChip& chip, uint64_t sectors) {
+// Compactions the partition has run since it was opened.
+UINT32 Compactions() {
+  STI_Part_Context* pc = _StlPartContext(0, 8);
+  return pc != nullptr ? pc->pstSMC->nCompactionCnt : 0;
+}
+
+void Report(benchmark::State& state, hostnand::NandChip& chip, uint64_t sectors,
+            UINT32 compactions) {
   double progs = double(chip.TotalPrograms()), erases = double(chip.TotalErases());
   double reads = double(chip.TotalPageReads());
   double mib = double(sectors) * 512 / kMiB;
@@ -75,6 +83,7 @@ void Report(benchmark::State& state, hostnand::NandChip& chip, uint64_t sectors)
   state.counters["nand_ops_per_sector"] = (progs + erases) / double(sectors);
   state.counters["ideal_programs_per_sector"] = 0.25;
   state.counters["device_ms_per_MiB"] = device / mib * 1e3;
+  state.counters["compactions"] = double(compactions);
   state.counters["ideal_ms_per_MiB"] = ideal * 1e3;
 }
 
@@ -82,6 +91,7 @@ void BM_StlSequential512(benchmark::State& state) {
   Rig rig(UINT32(state.range(0)));
   std::vector<UINT8> s(512, 0x5A);
   rig.chip->ResetCounters();
+  UINT32 c0 = Compactions();
   uint64_t n = 0;
   UINT32 lsn = 0;
   for (auto _ : state) {
@@ -89,7 +99,7 @@ void BM_StlSequential512(benchmark::State& state) {
     if (++lsn == rig.total) lsn = 0;
     ++n;
   }
-  Report(state, *rig.chip, n);
+  Report(state, *rig.chip, n, Compactions() - c0);
 }
 BENCHMARK(BM_StlSequential512)->Arg(50)->Arg(90)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
@@ -98,12 +108,13 @@ void BM_StlRandom512(benchmark::State& state) {
   std::vector<UINT8> s(512, 0xA5);
   std::mt19937 rng(7);
   rig.chip->ResetCounters();
+  UINT32 c0 = Compactions();
   uint64_t n = 0;
   for (auto _ : state) {
     STL_Write(0, 8, rng() % rig.total, 1, s.data());
     ++n;
   }
-  Report(state, *rig.chip, n);
+  Report(state, *rig.chip, n, Compactions() - c0);
 }
 BENCHMARK(BM_StlRandom512)->Arg(50)->Arg(90)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 

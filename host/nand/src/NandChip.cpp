@@ -8,10 +8,12 @@
 // chip's own seeded generator, so a run repeats exactly.
 #include "nand/NandChip.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #ifdef HOST_NAND_HAS_KERNEL
 #include "kernel/Kernel.h"
@@ -35,11 +37,42 @@ void NandChip::MarkChanged(uint32_t page) const {
   changedPages_.push_back(page);
 }
 
-NandChip::PageData& NandChip::Row(uint32_t page) {
+void NandChip::SlabUnmap::operator()(uint8_t* p) const { munmap(p, bytes); }
+
+uint8_t* NandChip::NewRows(size_t n) {
+  size_t bytes = n * geo_.PageBytes();
+  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
+                 -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  slabs_.emplace_back(static_cast<uint8_t*>(p), SlabUnmap{bytes});
+  return slabs_.back().get();
+}
+
+uint8_t* NandChip::NewRow() {
+  if (!freeRows_.empty()) {
+    uint8_t* row = freeRows_.back();
+    freeRows_.pop_back();
+    return row;
+  }
+  if (slabLeft_ == 0) {
+    constexpr size_t kSlabRows = 64;  // one block's worth
+    slabNext_ = NewRows(kSlabRows);
+    slabLeft_ = kSlabRows;
+  }
+  uint8_t* row = slabNext_;
+  slabNext_ += geo_.PageBytes();
+  --slabLeft_;
+  return row;
+}
+
+uint8_t* NandChip::Row(uint32_t page) {
   MarkChanged(page);
   auto it = pages_.find(page);
-  if (it == pages_.end()) it = pages_.emplace(page, PageData(geo_.PageBytes(), 0xFF)).first;
-  return it->second;
+  if (it != pages_.end()) return it->second;
+  uint8_t* row = NewRow();
+  std::memset(row, 0xFF, geo_.PageBytes());
+  pages_.emplace(page, row);
+  return row;
 }
 
 bool NandChip::Chance(uint32_t ppm) {
@@ -138,7 +171,7 @@ bool NandChip::Program(uint32_t page, uint32_t column, const uint8_t* data, uint
   }
   partialPrograms_[page]++;
   if (failProgram_.erase(page) || worn_.count(block) || Chance(programPpm_)) fail = true;
-  PageData& row = Row(page);
+  uint8_t* row = Row(page);
   for (uint32_t i = 0; i < len; ++i) {
     uint8_t clear = uint8_t(row[column + i] & ~data[i]);  // bits this program clears
     if (torn || fail) clear &= uint8_t(rng_());
@@ -163,8 +196,10 @@ bool NandChip::Erase(uint32_t block) {
     if (it == pages_.end()) continue;
     MarkChanged(p);
     if (torn || fail) {
-      for (uint8_t& b : it->second) b |= uint8_t(rng_());
+      uint8_t* row = it->second;
+      for (uint32_t i = 0; i < geo_.PageBytes(); ++i) row[i] |= uint8_t(rng_());
     } else {
+      FreeRow(it->second);
       pages_.erase(it);
     }
   }
@@ -189,17 +224,18 @@ uint16_t NandChip::ReadId() {
 void NandChip::Peek(uint32_t page, uint32_t column, uint8_t* out, uint32_t len) const {
   auto it = pages_.find(page);
   if (it == pages_.end()) std::memset(out, 0xFF, len);
-  else std::memcpy(out, it->second.data() + column, len);
+  else std::memcpy(out, it->second + column, len);
 }
 
 void NandChip::Poke(uint32_t page, uint32_t column, const uint8_t* data, uint32_t len) {
-  std::memcpy(Row(page).data() + column, data, len);
+  std::memcpy(Row(page) + column, data, len);
 }
 
 bool NandChip::PageErased(uint32_t page) const {
   auto it = pages_.find(page);
   if (it == pages_.end()) return true;
-  return std::all_of(it->second.begin(), it->second.end(), [](uint8_t b) { return b == 0xFF; });
+  const uint8_t* row = it->second;
+  return std::all_of(row, row + geo_.PageBytes(), [](uint8_t b) { return b == 0xFF; });
 }
 
 bool NandChip::BlockErased(uint32_t block) const {

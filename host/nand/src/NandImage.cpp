@@ -11,7 +11,8 @@
 //   then every page row (main + spare) at headerBytes + page * pageBytes,
 //   stored bit-inverted, so an erased page is a hole of zeros and the file
 //   stays sparse: only programmed pages take disk space. Loading walks the
-//   data extents (SEEK_DATA / SEEK_HOLE). A file that is not exactly header
+//   data extents (SEEK_DATA / SEEK_HOLE) and reads each run of pages with
+//   one read into one slab of the chip's row pool. A file that is not exactly header
 //   plus every page long is refused, never read as a partly erased chip.
 //
 // Saving: the chip remembers which pages changed since it last loaded or
@@ -130,7 +131,7 @@ struct NandImageIo {
   static bool FileRow(const NandChip& c, uint32_t page, std::vector<uint8_t>& inv) {
     auto it = c.pages_.find(page);
     if (it == c.pages_.end()) return false;
-    std::memcpy(inv.data(), it->second.data(), inv.size());
+    std::memcpy(inv.data(), it->second, inv.size());
     Invert(inv.data(), inv.size());
     return !Zero(inv.data(), inv.size());
   }
@@ -296,7 +297,10 @@ struct NandImageIo {
     std::memcpy(c->partialPrograms_.data(), p, g.Pages());
     const uint32_t pb = g.PageBytes();
     const off_t end = off_t(hb) + off_t(g.Pages()) * pb;
-    std::vector<uint8_t> row(pb);
+    // The runs of pages that hold data (first page, count), found first so
+    // that every row is read into one slab, a run with one read.
+    std::vector<std::pair<uint32_t, uint32_t>> runs;
+    size_t rows = 0;
     off_t pos = hb;
     while (pos < end) {
       off_t data = lseek(fd, pos, SEEK_DATA);
@@ -305,12 +309,23 @@ struct NandImageIo {
       if (hole < 0 || hole > end) hole = end;
       uint32_t firstPage = uint32_t((data - hb) / pb);
       uint32_t lastPage = uint32_t((hole - 1 - hb) / pb);
-      for (uint32_t pg = firstPage; pg <= lastPage && pg < g.Pages(); ++pg) {
-        if (!ReadAll(fd, row.data(), pb, off_t(hb) + off_t(pg) * pb))
-          return refuse("cannot read page " + std::to_string(pg));
-        if (Invert(row.data(), pb)) c->pages_[pg] = row;
-      }
+      if (lastPage >= g.Pages()) lastPage = g.Pages() - 1;
+      runs.emplace_back(firstPage, lastPage - firstPage + 1);
+      rows += lastPage - firstPage + 1;
       pos = off_t(hb) + off_t(lastPage + 1) * pb;
+    }
+    uint8_t* row = rows > 0 ? c->NewRows(rows) : nullptr;
+    c->pages_.reserve(rows);
+    for (const auto& [firstPage, count] : runs) {
+      if (!ReadAll(fd, row, size_t(count) * pb, off_t(hb) + off_t(firstPage) * pb))
+        return refuse("cannot read pages " + std::to_string(firstPage) + " to " +
+                      std::to_string(firstPage + count - 1));
+      for (uint32_t pg = firstPage; pg < firstPage + count; ++pg, row += pb) {
+        if (Invert(row, pb))
+          c->pages_.emplace(pg, row);
+        else
+          c->FreeRow(row);  // a row of zeros inside the data: an erased page
+      }
     }
     c->path_ = path;
     MarkSynced(*c, path, fd, std::move(h));

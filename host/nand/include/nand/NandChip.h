@@ -161,12 +161,16 @@ class NandChip {
   friend struct NandImageIo;
   struct Stuck { uint8_t value; };
   struct Transient { uint32_t reads; };
-  using PageData = std::vector<uint8_t>;
 
   bool Begin(NandOpKind kind, uint32_t block, uint32_t page, bool* torn);
   void Finish(NandOpKind kind, uint32_t block, uint32_t page, uint32_t col, uint32_t len, bool ok, bool torn);
   void StrikePowerCut();
-  PageData& Row(uint32_t page);  // marks the page changed
+  uint8_t* Row(uint32_t page);  // the page's row (made erased when absent); marks it changed
+  // Rows of the row pool: uninitialised; a freed one is reused first.
+  uint8_t* NewRow();
+  void FreeRow(uint8_t* row) { freeRows_.push_back(row); }
+  // `n` consecutive rows in a slab of their own (loading an image).
+  uint8_t* NewRows(size_t n);
   void MarkChanged(uint32_t page) const;
   bool Chance(uint32_t ppm);
   static uint64_t BitKey(uint32_t page, uint32_t byte, uint8_t bit) {
@@ -174,7 +178,20 @@ class NandChip {
   }
 
   NandGeometry geo_;
-  std::unordered_map<uint32_t, PageData> pages_;  // absent page = erased
+  std::unordered_map<uint32_t, uint8_t*> pages_;  // absent page = erased
+  // The rows pages_ points to live in slabs of the chip's row pool, so a
+  // chip of thousands of programmed pages costs a few allocations to load
+  // and to free; an erased page's row goes to the free list.
+  // Slabs are mapped with their pages populated at once: a first touch of
+  // each page one by one costs far more on a host whose page faults are dear.
+  struct SlabUnmap {
+    size_t bytes = 0;
+    void operator()(uint8_t* p) const;
+  };
+  std::vector<std::unique_ptr<uint8_t[], SlabUnmap>> slabs_;
+  std::vector<uint8_t*> freeRows_;
+  uint8_t* slabNext_ = nullptr;
+  size_t slabLeft_ = 0;  // rows left at slabNext_
   std::vector<uint8_t> partialPrograms_;          // per page since erase
   std::vector<NandBlockCounters> counters_;
   std::set<uint32_t> failProgram_, failErase_, worn_;
