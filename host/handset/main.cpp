@@ -1,5 +1,6 @@
 // The handset program:
 //   handset [--board DIR] [--seconds N] [--debug-level 0|1|2] [--factory-download]
+//           [--screenshot FILE] [--input FILE]
 //
 // Opens (or creates) the board directory and its NAND image, then calls the
 // platform's three entry points in order, in place of the baseband's
@@ -32,6 +33,27 @@
 // start-up reads once the NV manager runs, as the engineering menu would)
 // and runs the early start at L too; the board keeps it for later runs.
 //
+// `--fatal-after N` raises a fatal report N virtual seconds after the boot
+// manager runs, in place of the power-off. At a debug level above 0 the
+// crash-report screen shows it (keys, when none are given, are never
+// pressed: after 15 rounds the phone resets by itself), the diagnostics
+// manager writes the crash-report file "/Debug/debug.txt", and the phone
+// resets. Whenever a run ends in a reset or a power-off, the panel is
+// written to screen.png in the board directory. The next boot after an
+// exception reset reads the crash-report file once the file system is up,
+// prints its title and copies it to crash-report.txt in the board
+// directory. Code addresses in the report are named through the symbol
+// table the build writes beside the program (handset.csi).
+//
+// `--input FILE` drives the phone with an input script (board/BoardInput.h:
+// one step a line, "<ms> <kind> <key or point>": keys, the slide switch,
+// the headset button and the touch panel at virtual times since power-on),
+// as the tests do; the script is read and checked before anything is
+// touched. A "shot NAME" step writes NAME.png in the board directory: the
+// panel as a user sees it at that time, its frame scaled by the backlight
+// level (0 to 10) with the glow a lit LCD shows even through black, and
+// black while the panel is asleep or off.
+//
 // Exit codes: 0 power-off, 3 reset (the board's next run is the next boot),
 // 1 a board that cannot be opened or is refused, or any other end of the
 // run, 2 usage.
@@ -51,9 +73,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Bml.h"
 #include "BootMgr.h"
+#include "DiagMgr.h"
 #include "FileMgr.h"
 #include "FmKelda4.h"
 #include "MemMgr.h"
@@ -61,12 +85,15 @@
 #include "NvItemIds.h"
 #include "NvMgr.h"
 #include "NvStorage.h"
+#include "OemSysException.h"
 #include "OsAL.h"
 #include "StartUp.h"
 #include "SysBase.h"
 #include "board/Board.h"
+#include "board/BoardInput.h"
 #include "kernel/Kernel.h"
 #include "nand/NandChip.h"
+#include "panel/Panel.h"
 
 namespace {
 
@@ -74,6 +101,9 @@ namespace {
 // debug level asked for on the command line (-1: keep the board's).
 UINT32 gRunSeconds = 10;
 int gDebugLevel = -1;
+// Virtual seconds after the boot manager runs before the scripted fatal
+// report (-1: none, the power-off instead).
+INT64 gFatalAfter = -1;
 
 // The longest scripted run: the sleep before the power-off is one kernel
 // sleep of N * 1024 ticks, which must fit a signed 32-bit tick count.
@@ -81,12 +111,18 @@ constexpr UINT32 kMaxRunSeconds = INT32_MAX / 1024;
 constexpr int kMaxDebugLevel = SYS_DEBUG_LEVEL_HIGH;
 
 constexpr const char* kUsage =
-    "usage: handset [--board DIR] [--seconds N] [--debug-level 0|1|2] [--factory-download]\n"
+    "usage: handset [--board DIR] [--seconds N] [--debug-level 0|1|2] [--fatal-after N]\n"
+    "               [--factory-download] [--screenshot FILE] [--input FILE]\n"
     "  --board DIR         board directory (default var/board); only its last folder is created\n"
     "  --seconds N         virtual seconds before the scripted power-off, 0 to 2097151 (default 10)\n"
     "  --debug-level L     store L (0, 1 or 2) as the phone's debug level (default: the board's)\n"
+    "  --fatal-after N     a fatal report N virtual seconds after boot, in place of the power-off\n"
     "  --factory-download  replace the board's NAND image with a fresh factory download\n"
-    "                      (everything stored on the phone is lost)\n";
+    "                      (everything stored on the phone is lost)\n"
+    "  --screenshot FILE   write the panel as a PNG to FILE when the run ends\n"
+    "  --input FILE        input script: \"<ms> <kind> <key or point>\" a line (keys, slide,\n"
+    "                      headset button, touch); \"<ms> shot NAME\" writes NAME.png of the\n"
+    "                      screen as seen into the board directory\n";
 
 // Kernel priority of the start-up task: the platform priority the start-up
 // records for it (10090) as the OS layer maps priorities.
@@ -104,6 +140,36 @@ void Log(const char* format, ...) {
 }
 
 void BootLogLine(const char* line) { Log("%s", line); }
+
+// The input script given with --input (empty: none).
+std::vector<BoardInputStep> gInputSteps;
+
+// The highest backlight level the display glue sets, and the glow of a lit
+// panel's black at that level (of 255).
+constexpr int kMaxBacklight = 10;
+constexpr int kBacklightGlow = 32;
+
+// A "shot" step (interrupt context; host work only): the panel as seen,
+// written as NAME.png in the board directory.
+void WriteShot(const std::string& name) {
+  const PanelState state = PanelGetState();
+  int level = PanelGetBacklight();
+  if (level < 0) level = 0;
+  if (level > kMaxBacklight) level = kMaxBacklight;
+  if (state != PANEL_ON) level = 0;
+  std::vector<uint16_t> frame = PanelFrame();
+  std::vector<uint8_t> rgb = PanelRgb565ToRgb888(frame.data(), PANEL_WIDTH, PANEL_HEIGHT,
+                                                 PANEL_WIDTH);
+  for (uint8_t& c : rgb) {
+    const int seen = (c * level + kBacklightGlow * level) / kMaxBacklight;
+    c = static_cast<uint8_t>(seen > 255 ? 255 : seen);
+  }
+  const std::string path = BoardPath(name + ".png");
+  const bool ok = PanelWritePngFile(path, rgb.data(), PANEL_WIDTH, PANEL_HEIGHT);
+  Log("shot %s: %s, backlight %d, panel %s", path.c_str(), ok ? "written" : "NOT written",
+      PanelGetBacklight(),
+      state == PANEL_ON ? "on" : state == PANEL_SLEEP ? "asleep" : "off");
+}
 
 // The factory download of a fresh board, as the download tool leaves the
 // phone: the block management layer's volume low-level formatted with the
@@ -174,11 +240,61 @@ bool FactoryDownload(const std::string& nandPath) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The crash report of the last boot, once the file system is up: after a
+// reset by an exception, the board's retained word names its kind; the
+// crash-report file is read back from the phone's main volume, its title
+// printed and the whole file copied into the board directory. The word is
+// cleared, so the report is read once.
+void ReadLastCrashReport() {
+  const UINT32 kind = BoardGetRetainedWord(OEM_SYS_RETAINED_EXCEPTION_KIND);
+  if (kind == BS_TYPE_NONE) return;
+  BoardSetRetainedWord(OEM_SYS_RETAINED_EXCEPTION_KIND, BS_TYPE_NONE);
+  Log("the last boot ended with an exception (kind %u)", static_cast<unsigned>(kind));
+  HFile h = FmOpenFile(DIAG_DEBUG_INFO_FILE_PATH, FM_READ);
+  if (h == INVALID_HOBJ) {
+    Log("no crash-report file %s", DIAG_DEBUG_INFO_FILE_PATH);
+    return;
+  }
+  std::string text;
+  char chunk[4096];
+  UINT32 got = 0;
+  while (text.size() < DIAG_DEBUG_INFO_FILE_SIZE_MAX && FmReadFile(h, chunk, sizeof chunk, &got) &&
+         got > 0)
+    text.append(chunk, got);
+  FmCloseFile(h);
+  // The title is the line after the last report's title banner.
+  const std::string banner = "=============================== Error Title";
+  const size_t at = text.rfind(banner);
+  std::string title;
+  if (at != std::string::npos) {
+    const size_t start = text.find('\n', at);
+    const size_t end = start == std::string::npos ? start : text.find('\n', start + 1);
+    if (end != std::string::npos) title = text.substr(start + 1, end - start - 1);
+  }
+  Log("crash-report file %s: %zu bytes, title \"%s\"", DIAG_DEBUG_INFO_FILE_PATH, text.size(),
+      title.c_str());
+  const std::string copy = BoardPath("crash-report.txt");
+  FILE* f = std::fopen(copy.c_str(), "wb");
+  if (f != nullptr && std::fwrite(text.data(), 1, text.size(), f) == text.size() &&
+      std::fclose(f) == 0)
+    Log("crash report copied to %s", copy.c_str());
+  else
+    Log("cannot write %s", copy.c_str());
+}
+
 // The scripted power-off: once the boot manager runs (before that a
 // shutdown request has no one to hear it), sleeps, then shuts the phone down
 // through the boot manager as the power key would.
 void ScriptTask(DWORD /*param*/) {
   while (SysGetModuleStatus(MID_BOOTMGR) != SYS_MODULE_STATUS_INITIALIZED) OsSleep(100);
+  ReadLastCrashReport();
+  if (gFatalAfter >= 0) {
+    OsSleep(static_cast<int>(gFatalAfter * 1024));
+    Log("scripted fatal report after %u s", static_cast<unsigned>(gFatalAfter));
+    _SysSaveAssertMsg("The handset program's script asked for a fatal report.");
+    ASSERT_TEXT(FALSE, "scripted fatal report");
+    Log("the fatal report returned (debug level 0: reports are not fatal)");
+  }
   OsSleep(static_cast<int>(gRunSeconds * 1024));
   Log("scripted power-off after %u s", static_cast<unsigned>(gRunSeconds));
   BmShutdown();
@@ -208,6 +324,11 @@ void StartupTask(unsigned long /*argc*/, void* /*argv*/) {
   orvelMain();
   Log("debug level %d, board %s, heap free %u bytes", _SysGetDebugLevel(), BoardDirectory().c_str(),
       static_cast<unsigned>(MemGetAvailableSizeEx(HEAP_APP)));
+  if (!gInputSteps.empty()) {
+    BoardInputSetShotHandler(WriteShot);
+    BoardInputStart(gInputSteps);
+    Log("input script: %zu steps", gInputSteps.size());
+  }
 
   static BYTE scriptStack[8192];
   HTask hScript = OsCreateTask("Script", 10050, scriptStack, sizeof(scriptStack), ScriptTask,
@@ -246,6 +367,7 @@ struct Options {
   std::string board;
   bool defaultBoard = true;
   bool factoryDownload = false;
+  std::string screenshot;  // the panel as a PNG here when the run ends
 };
 
 // Reads the command line into the options and the globals above; returns
@@ -265,16 +387,31 @@ int ParseOptions(int argc, char** argv, Options* o) {
     bool board = std::strcmp(opt, "--board") == 0;
     bool seconds = std::strcmp(opt, "--seconds") == 0;
     bool level = std::strcmp(opt, "--debug-level") == 0;
-    if (!board && !seconds && !level) return Usage("unknown option", opt);
+    bool fatal = std::strcmp(opt, "--fatal-after") == 0;
+    bool shot = std::strcmp(opt, "--screenshot") == 0;
+    bool input = std::strcmp(opt, "--input") == 0;
+    if (!board && !seconds && !level && !fatal && !shot && !input)
+      return Usage("unknown option", opt);
     if (i + 1 >= argc) return Usage("a value is missing", opt);
     const char* value = argv[++i];
-    if (board) {
+    if (input) {
+      std::string why;
+      if (!BoardInputParseFile(value, &gInputSteps, &why)) return Usage(why.c_str(), opt, value);
+    } else if (shot) {
+      if (*value == 0) return Usage("the screenshot file name is empty", opt, value);
+      o->screenshot = value;
+    } else if (board) {
       if (*value == 0) return Usage("the board directory is empty", opt, value);
       o->board = value;
       o->defaultBoard = false;
     } else if (seconds) {
       if (!ParseNumber(value, kMaxRunSeconds, &gRunSeconds))
         return Usage("not a whole number of seconds from 0 to 2097151", opt, value);
+    } else if (fatal) {
+      UINT32 n = 0;
+      if (!ParseNumber(value, kMaxRunSeconds, &n))
+        return Usage("not a whole number of seconds from 0 to 2097151", opt, value);
+      gFatalAfter = n;
     } else {
       UINT32 l = 0;
       if (!ParseNumber(value, kMaxDebugLevel, &l)) return Usage("not 0, 1 or 2", opt, value);
@@ -400,6 +537,27 @@ std::unique_ptr<hostnand::NandChip> LoadBoardNand(const std::string& nandPath) {
   return nullptr;
 }
 
+// The symbol table the build writes beside this program (handset.csi); an
+// empty table when there is none (the reports then print bare addresses).
+std::vector<UINT8> LoadSymbolTable() {
+  char exe[4096];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return {};
+  exe[n] = 0;
+  const std::string path = std::string(exe) + ".csi";
+  std::vector<UINT8> block;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) {
+    Log("no symbol table %s: code addresses are reported without names", path.c_str());
+    return block;
+  }
+  UINT8 buf[65536];
+  size_t got;
+  while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) block.insert(block.end(), buf, buf + got);
+  std::fclose(f);
+  return block;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -441,6 +599,12 @@ int main(int argc, char** argv) {
   chip->AttachFile(nandPath);
   hostnand::NandSetBoardChip(chip.get());
 
+  // The board's exception handling is installed before the system base
+  // exists, with the symbol table of this program.
+  const std::vector<UINT8> csi = LoadSymbolTable();
+  OemSysSetHostCSI(csi.empty() ? nullptr : csi.data(), static_cast<UINT32>(csi.size()));
+  OemSysInstallExceptionPort();
+
   // The kernel's initialisation creates the platform heap before any task
   // exists; then the client start-up task runs the rest.
   _BmSetBootLogHook(BootLogLine);
@@ -451,6 +615,19 @@ int main(int argc, char** argv) {
   if (!chip->Save())
     std::fprintf(stderr, "handset: cannot save the NAND image %s\n", nandPath.c_str());
   hostnand::NandSetBoardChip(nullptr);
+  if (!opt.screenshot.empty()) {
+    if (PanelWritePng(opt.screenshot))
+      std::printf("[handset] screenshot: %s\n", opt.screenshot.c_str());
+    else
+      std::fprintf(stderr, "handset: cannot write the screenshot %s\n", opt.screenshot.c_str());
+  }
+  if (reason == KN_STOP_POWER_OFF || reason == KN_STOP_RESET) {
+    const std::string png = BoardPath("screen.png");
+    if (PanelWritePng(png))
+      std::printf("[handset] screen: %s\n", png.c_str());
+    else
+      std::fprintf(stderr, "handset: cannot write %s\n", png.c_str());
+  }
   if (reason == KN_STOP_POWER_OFF) {
     std::printf("[handset] powered off\n");
     return 0;
