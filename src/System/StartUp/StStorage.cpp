@@ -20,6 +20,8 @@
 
 #include "Bml.h"
 #include "DevFlashMem.h"
+#include "DevLCD.h"
+#include "DevLCDDraw.h"
 #include "DiagMgr.h"
 #include "FileMgr.h"
 #include "FmKelda4.h"
@@ -28,6 +30,7 @@
 #include "FmVolumeMgr.h"
 #include "OemFileMgr.h"
 #include "StInternal.h"
+#include "SysConfig.h"
 
 namespace {
 
@@ -50,6 +53,23 @@ void SetDiagRsrcPrinter(int kind, FmRsrcPrinter printer) {
 BOOL MakeDefaultFolders() {
   _FmMakeOrvelDir();
   return TRUE;
+}
+
+// The file manager's stop and format screens on the main LCD: the whole
+// screen filled, lines of the emergency font, then the buffer shown.
+void FmLcdInit() { OemLcdInit(); }
+void FmLcdFillMainScreen(UINT16 rgb565) {
+  COLOR* frame = OemLcdGetFrmbuf(SCREEN_0);
+  if (frame == nullptr) return;
+  INT32 w = SysGetLcdWidth(SCREEN_0), h = SysGetLcdHeight(SCREEN_0);
+  OemLcdFillRect(SCREEN_0, 0, 0, w, h, rgb565, frame, w, h);
+}
+BOOL FmLcdDrawText(int x, int y, const char* text) { return LcdDrawText(x, y, text, 0); }
+void FmLcdUpdateMain() {
+  COLOR* frame = OemLcdGetFrmbuf(SCREEN_0);
+  if (frame == nullptr) return;
+  INT32 w = SysGetLcdWidth(SCREEN_0), h = SysGetLcdHeight(SCREEN_0);
+  LcdUpdateMain(frame, w, 0, 0, w, h, 0, 0);
 }
 
 int PhoneStatus(int item) {
@@ -117,6 +137,10 @@ void __OemBmAttachFileSystems() {
   gFmNeighbours.mmcIoEnabled = MmcIoEnabled;
   gFmNeighbours.bmGetBootMode = BmGetBootMode;
   gFmNeighbours.diagSetRsrcPrinter = SetDiagRsrcPrinter;
+  gFmNeighbours.lcdInit = FmLcdInit;
+  gFmNeighbours.lcdFillMainScreen = FmLcdFillMainScreen;
+  gFmNeighbours.lcdDrawText = FmLcdDrawText;
+  gFmNeighbours.lcdUpdateMain = FmLcdUpdateMain;
   _FmSetNeighbourSeam(&gFmNeighbours);
   FmVolSetServices(&kVolServices);
 }

@@ -367,6 +367,35 @@ double MeanLevel(const std::string& path) {
   return sum / double(rgb.size());
 }
 
+// The factory path formats the main volume under the file manager's format
+// screen and leaves "Please Restart Now" on it: dark text on the screen's
+// colour, both in the panel picture written at the reset.
+TEST(HandsetFactoryPath, FormatScreenAndRestartTextAreOnThePanel) {
+  TempDir tmp("handsetfac");
+  std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  std::vector<uint8_t> rgb;
+  int w = 0, h = 0;
+  ASSERT_TRUE(PanelReadPngFile(board + "/screen.png", &rgb, &w, &h));
+  ASSERT_EQ(size_t(w) * size_t(h) * 3, rgb.size());
+  auto at = [&](int x, int y) { return &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3]; };
+  // The whole-screen fill is the format screen's colour, not black.
+  const uint8_t* bg = at(w - 1, h - 1);
+  EXPECT_GT(int(bg[0]) + bg[1] + bg[2], 300);
+  // Dark text pixels in the bands of the first format line (y 5) and of the
+  // restart line (y 175), none in the empty band between them.
+  auto darkIn = [&](int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 0; x < w; ++x)
+        if (int(at(x, y)[0]) + at(x, y)[1] + at(x, y)[2] < 60) ++n;
+    return n;
+  };
+  EXPECT_GT(darkIn(5, 17), 0);
+  EXPECT_GT(darkIn(175, 187), 0);
+  EXPECT_EQ(darkIn(110, 170), 0);
+}
+
 // The screen dims 31 s after the boot; opening the slide lights it again,
 // as the shots written by the script show.
 TEST(HandsetInput, SlideOpenedOnADimmedScreenLightsIt) {
