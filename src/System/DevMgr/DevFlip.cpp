@@ -48,14 +48,7 @@ void OemFlipRotateInd(int degree) {
     SysDebugPrintf(FLIP_CODE, "OemFlipRotateInd: Not ready yet, thus skipped\n");
     return;
   }
-  WmEvent ev;
-  std::memset(&ev, 0, sizeof ev);
-  ev.notify.type = EV_NOTIFY;
-  ev.notify.hDestEventHandler = boot;
-  ev.notify.hDestWindow = INVALID_HOBJ;
-  ev.notify.nType = FLIP_ROTATED;
-  ev.notify.param1 = (ULONG)(LONG)degree;
-  WmSendEvent(&ev);
+  _DevSendNotifyEvent(boot, FLIP_ROTATED, (ULONG)(LONG)degree);
   if (!BmIsAwake(BM_CPU_APP)) {
     if (KeyGetHoldKeyLockStatus() == KEY_LOCK)
       BmSetAwakeEx(BM_CPU_APP, BM_COMMAND_LCD_DIM);

@@ -145,6 +145,21 @@ BOOL SendKeyEvent(UINT16 type, HEventHandler dest, UINT16 code) {
   return WmSendEvent(&ev);
 }
 
+}  // namespace
+
+BOOL _DevSendNotifyEvent(HEventHandler dest, UINT16 nType, ULONG param1) {
+  WmEvent ev;
+  std::memset(&ev, 0, sizeof ev);
+  ev.notify.type = EV_NOTIFY;
+  ev.notify.hDestEventHandler = dest;
+  ev.notify.hDestWindow = INVALID_HOBJ;
+  ev.notify.nType = nType;
+  ev.notify.param1 = param1;
+  return WmSendEvent(&ev);
+}
+
+namespace {
+
 // QWERTY key test mode: the translated key goes to "Admin".
 void SendQwertyTestEvent(UINT16 type, UINT16 s) {
   const UINT16 code = QwertyTestCode(s);
@@ -265,14 +280,7 @@ void SendNotiEvent(UINT16 nType, ULONG mode) {
   }
   SysDebugPrintf(KEY_CODE, "__KeySendNotiEvent: noti event requested by %s \n",
                  mode == KEY_DEV_NOTI ? "Device" : "Appl");
-  WmEvent ev;
-  std::memset(&ev, 0, sizeof ev);
-  ev.notify.type = EV_NOTIFY;
-  ev.notify.hDestEventHandler = boot;
-  ev.notify.hDestWindow = INVALID_HOBJ;
-  ev.notify.nType = nType;
-  ev.notify.param1 = mode;
-  WmSendEvent(&ev);
+  _DevSendNotifyEvent(boot, nType, mode);
 }
 
 // The touch gate of the press and long press (3.3, 8.1): FALSE drops the key.
@@ -866,14 +874,7 @@ void OemKeyModeSwitchChangeInd(int kind) {
         KEY_CODE, "OemKeyModeSwitchChangeInd: boot event handler is not ready yet, thus skipped\n");
     return;
   }
-  WmEvent ev;
-  std::memset(&ev, 0, sizeof ev);
-  ev.notify.type = EV_NOTIFY;
-  ev.notify.hDestEventHandler = boot;
-  ev.notify.hDestWindow = INVALID_HOBJ;
-  ev.notify.nType = EM_NOTIFY_MODE_SWITCH_CHANGED;
-  ev.notify.param1 = (ULONG)(LONG)kind;
-  WmSendEvent(&ev);
+  _DevSendNotifyEvent(boot, EM_NOTIFY_MODE_SWITCH_CHANGED, (ULONG)(LONG)kind);
 }
 
 // ---- Backlight (rule 7)

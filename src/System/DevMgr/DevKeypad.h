@@ -255,6 +255,11 @@ BOOL __KeyIsLightTimeAt(UINT32 minuteOfDay);
 // state is not EHS_DESTROYED; INVALID_HOBJ when there is none.
 HEventHandler __KeyGetDestEventHandler();
 
+// Sends an EV_NOTIFY of the given type and first parameter to an event
+// handler (the boot manager's, for the key, flip and slide notices), with no
+// destination window; WmSendEvent's result.
+BOOL _DevSendNotifyEvent(HEventHandler dest, UINT16 nType, ULONG param1);
+
 // ---- Seam to the window manager core ------------------------------------------------------------
 // The focus window of a screen (_WmGetFocusWindow). The window core sits
 // above the device manager and installs it when it starts. Absent:

@@ -38,13 +38,7 @@ void SendSlideEvent(UINT16 nType) {
                    "sendSlideEvent: Not boot event handler is ready yet, thus skipped\n");
     return;
   }
-  WmEvent ev;
-  std::memset(&ev, 0, sizeof ev);
-  ev.notify.type = EV_NOTIFY;
-  ev.notify.hDestEventHandler = boot;
-  ev.notify.hDestWindow = INVALID_HOBJ;
-  ev.notify.nType = nType;
-  WmSendEvent(&ev);
+  _DevSendNotifyEvent(boot, nType, 0);
 }
 
 }  // namespace
