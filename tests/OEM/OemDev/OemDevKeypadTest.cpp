@@ -74,8 +74,8 @@ TEST(OemDevKeypad, PositionsTenAndFortySixAreNotHandedToTheTestMode) {
             pressed);
 }
 
-// A position the table has no entry for is logged and dropped before the
-// history's successor steps: no indication, no hook, no key held.
+// A position the table has no entry for (other than the end key 81 and the
+// ear switch 137) is logged and dropped: no indication, no hook, no key held.
 TEST(OemDevKeypad, PositionBeyondTheTableIsIgnored) {
   std::vector<UINT16> hook;
   gHookKeys = &hook;

@@ -21,6 +21,7 @@
 #include "NvItemIds.h"
 #include "NvMgr.h"
 #include "OemDevKeypad.h"
+#include "TimeMgr.h"
 
 namespace {
 
@@ -329,6 +330,55 @@ TEST(DevKeypad, KeypadLightCustomTimeWindow) {
     }
   });
 }
+
+// The same window on the board's clock: with custom time 22:00 to 06:00 the
+// slide opened and a key pressed at 05:59 or 06:00 light the keypad at the
+// power-management driver; at 06:01 both switch it off. The keys are
+// delivered either way.
+struct LightCase {
+  const char* name;
+  int hour, minute;
+  Lines pmu;  // the driver's keypad-light calls
+};
+
+void PrintTo(const LightCase& c, std::ostream* os) { *os << c.name; }
+
+const LightCase kLightCases[] = {
+    {"At0559", 5, 59, {"pmu kpdbl on"}},
+    {"At0600", 6, 0, {"pmu kpdbl on"}},
+    {"At0601", 6, 1, {"pmu kpdbl off", "pmu kpdbl off"}},
+};
+
+class KeypadLightClock : public ::testing::TestWithParam<LightCase> {};
+
+TEST_P(KeypadLightClock, SlideAndKeySwitchTheLightByTheWindow) {
+  const LightCase& c = GetParam();
+  Lines trace, calls;
+  RunOrvel([&] {
+    StartDevices();
+    _NvTestOverrideInt(NV_SI_KEYPAD_LIGHT, 1);
+    _NvTestOverrideInt(NV_SI_KEYPAD_LIGHT_AFTER_TIME, 22 * 60);
+    _NvTestOverrideInt(NV_SI_KEYPAD_LIGHT_UNTIL_TIME, 6 * 60);
+    const TmDateTime now = {2009, 6, 15, c.hour, c.minute, 0};
+    TASK_ASSERT(ASSERT_TRUE(TmSetLocalTime(&now)));
+    Script("500 slide up\n1000 press 5\n");
+    PumpUntil(1500);
+    trace = Trace();
+    calls = BoardKeypadCalls();
+  });
+  Lines pmu;
+  for (const std::string& l : calls)
+    if (l.rfind("pmu", 0) == 0) pmu.push_back(l);
+  EXPECT_EQ(c.pmu, pmu);
+  EXPECT_EQ((Lines{"500 EV_NOTIFY SLIDE_UP", "1048 EV_KEY_PRESSED VK_HP_5",
+                   "1099 EV_KEY_RELEASED VK_HP_5"}),
+            trace);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, KeypadLightClock, ::testing::ValuesIn(kLightCases),
+                         [](const ::testing::TestParamInfo<LightCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The backlight switch: off with the slide closed or a low battery, and at
 // the power-management driver only when it changes to on.

@@ -419,4 +419,63 @@ TEST(HandsetInput, SlideOpenedOnADimmedScreenLightsIt) {
   EXPECT_EQ(lit, woken);
 }
 
+// Keys pressed on the booted phone reach the boot manager's power-save
+// control. The screen dims 31 s after the boot and sleeps at 35 s; a key on
+// the dimmed screen lights it and restarts the power-save time, so at 40 s
+// it is still lit (without the key it sleeps). Later the screen sleeps
+// again, and the first key on the dark screen wakes it.
+struct KeyWakeCase {
+  const char* name;
+  const char* keys;  // script lines added to the shots
+  const char* at40;  // the 40 s shot's line
+  const char* at92;  // the 92 s shot's line
+};
+
+const KeyWakeCase kKeyWakeCases[] = {
+    {"WithKeys", "33500 press SEND\n91000 press 5\n", "backlight 8, panel on",
+     "backlight 8, panel on"},
+    {"WithoutKeys", "", "backlight 3, panel asleep", "backlight 3, panel asleep"},
+};
+
+class HandsetKeys : public ::testing::TestWithParam<KeyWakeCase> {};
+
+TEST_P(HandsetKeys, KeyWakesADimmedAndADarkScreen) {
+  const KeyWakeCase& c = GetParam();
+  TempDir tmp("handsetkey");
+  std::string board = tmp.Path("board");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  std::string script = tmp.Path("in.txt");
+  std::ofstream(script) << "30000 shot lit\n33000 shot dimmed\n34000 shot woken\n"
+                           "40000 shot kept\n75000 shot asleep\n92000 shot again\n"
+                        << c.keys;
+  CmdResult r = RunHandset({"--board", board, "--seconds", "95", "--input", script});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("ASSERTION_"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("/lit.png: written, backlight 8, panel on"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("/dimmed.png: written, backlight 3, panel on"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(std::string("/kept.png: written, ") + c.at40), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("/asleep.png: written, backlight 3, panel asleep"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(std::string("/again.png: written, ") + c.at92), std::string::npos) << r.out;
+  const double lit = MeanLevel(board + "/lit.png");
+  const double dimmed = MeanLevel(board + "/dimmed.png");
+  EXPECT_GT(dimmed, 0);
+  EXPECT_GT(lit, dimmed);
+  EXPECT_EQ(0, MeanLevel(board + "/asleep.png"));
+  if (*c.keys != 0) {
+    EXPECT_EQ(lit, MeanLevel(board + "/woken.png"));
+    EXPECT_EQ(lit, MeanLevel(board + "/kept.png"));
+    EXPECT_EQ(lit, MeanLevel(board + "/again.png"));
+  } else {
+    EXPECT_EQ(dimmed, MeanLevel(board + "/woken.png"));
+    EXPECT_EQ(0, MeanLevel(board + "/kept.png"));
+    EXPECT_EQ(0, MeanLevel(board + "/again.png"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Script, HandsetKeys, ::testing::ValuesIn(kKeyWakeCases),
+                         [](const ::testing::TestParamInfo<KeyWakeCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 }  // namespace
