@@ -133,6 +133,7 @@ set(expected_folders
   "/DB"
   "/DB2"
   "/Debug"
+  "/Debug/FfsDB2"
   "/Exe"
   "/LocalTemp"
   "/Media"

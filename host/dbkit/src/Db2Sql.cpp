@@ -149,6 +149,7 @@ int Db2Dispatch(uint32_t action, unsigned long, unsigned long, void*) {
     return 0;
   }
   if (action == 1) {
+    if (gHasFts && gFts.stop != nullptr) gFts.stop();
     int ok = 1;
     for (TaskState& s : gTasks) {
       if (s.conn == nullptr) continue;
@@ -167,6 +168,16 @@ int Db2Dispatch(uint32_t action, unsigned long, unsigned long, void*) {
 }
 
 bool Db2IsCreated() { return gCreated; }
+
+int Db2DisconnectTask() {
+  TaskState* s = Find(KnCurrentTask());
+  if (s == nullptr) return 0;
+  const int id = s->conn->id;
+  iSQL_Disconnect(s->conn);
+  gQueryLog[id].clear();
+  *s = TaskState();
+  return 1;
+}
 
 iSQL* Db2GetHandle() {
   TaskState* s = Mine();

@@ -19,6 +19,7 @@
 namespace {
 
 bool gUsedIds[DBKIT_MAX_CONNECTIONS + 1];
+DbKitCommitHook gCommitHook = nullptr;
 
 // Waits for another connection's lock in 10 ms steps of the port's sleep,
 // for at most 30 s.
@@ -301,14 +302,21 @@ int DB_Commit(iSQL* c) { return DbKitCommit(c, true); }
 int DbKitCommit(iSQL* c, bool counted) {
   if (c == nullptr) return DBKIT_ERR_ARG;
   if (sqlite3_get_autocommit(c->db)) return DBKIT_OK;
-  if (counted && !DB_IsReadOnlyTransaction(c)) {
+  const bool wrote = counted && !DB_IsReadOnlyTransaction(c);
+  if (wrote) {
     int rc = sqlite3_exec(c->db, "UPDATE sysdb_log SET commits = commits + 1 WHERE id = 1",
                           nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return DbKitCode(c, rc);
   }
   int rc = sqlite3_exec(c->db, "COMMIT", nullptr, nullptr, nullptr);
-  return DbKitCode(c, rc);
+  int code = DbKitCode(c, rc);
+  // Told only once the data is committed, so a listener that starts an
+  // index run at once sees it.
+  if (code == DBKIT_OK && wrote && gCommitHook != nullptr) gCommitHook(c);
+  return code;
 }
+
+void DbKitSetCommitHook(DbKitCommitHook hook) { gCommitHook = hook; }
 
 int DB_Rollback(iSQL* c) {
   if (c == nullptr) return DBKIT_ERR_ARG;

@@ -7,18 +7,22 @@
 //
 // The tables themselves come with the services that own them; until those
 // are in this image the build creates the version record and nothing else.
-// The factory copy of the database folder ("/Debug/FfsDB2/DB2.sys") needs
-// the compression service, which is not in this image: the step is logged
-// and skipped.
+// A new build is packed into the factory copy "/Debug/FfsDB2/DB2.sys" (a
+// ZIP archive of "/DB2") for the factory file system. While it runs, the
+// power-on animation leaves the screen to it (the database-update-screen
+// flag), and its last screen waits for the animation to end.
 //
-// Relies on the SQL layer and the database kit (host), the database
-// manager's binding, the file manager, the diagnostic manager's watchdog
-// pause, the start-up's display seam and folder walks.
+// Relies on the SQL layer and the database kit (host), the compression
+// service's packer (host), the database manager's binding, the file
+// manager, the phone status, the power-on animation's flag, the diagnostic
+// manager's watchdog pause, the start-up's display seam and folder walks.
 #include <cstring>
 
+#include "DevPhoneStatus.h"
 #include "DiagMgr.h"
 #include "FileMgr.h"
 #include "StInternal.h"
+#include "cmpsvc/CmpSvc.h"
 #include "dbkit/Db2Sql.h"
 #include "sc_default_main.h"
 
@@ -80,6 +84,7 @@ BOOL __OemBmPreInitDbSchema() {
   FillScreen(ST_DB_SCREEN_COLOUR);
   Draw(5, "DB Updated or Not Exist");
   Draw(20, "Making New FactoryFS DB ...");
+  _StSetDbUpdateScreen(TRUE);
 
   __OemBmRemoveDirInternal(ST_DB_FOLDER);
   FmRemoveFile(ST_DB_UPDATE_LOG);
@@ -94,19 +99,26 @@ BOOL __OemBmPreInitDbSchema() {
     Db2CheckPoint();
   }
   SysDebugPrintf(ST_CODE, "OrvelTask: DB2 initialized\n");
-  SysDebugPrintf(ST_CODE, "OrvelTask: factory copy of %s skipped: no compression service\n",
-                 ST_DB_FOLDER);
+
+  // The factory copy: a fresh folder holding only the packed database.
+  if (!Exists(ST_DB_FACTORYFS_FOLDER)) FmCreateDir(ST_DB_FACTORYFS_FOLDER);
+  __OemBmRemoveDirInternal(ST_DB_FACTORYFS_FOLDER);
+  CHECK_TEXT(CmpZlibZip(ST_DB_FOLDER, ST_DB_FACTORYFS_FILE),
+             "CmpZlibZip(FM_PATH_DB2, DB2_FACTORYFS_FILE)");
 
   CHECK_TEXT(Db2Dispatch(DLL_DELETE, 0, 0, NULL), "Db2Dispatch(DLL_DELETE, 0, 0, NULL)");
   if (hDbCreateLogFile != INVALID_HOBJ)
     CHECK_TEXT(FmCloseFile(hDbCreateLogFile), "FmCloseFile(hDbCreateLogFile)");
   CHECK_TEXT(FmRemoveFile(ST_DB_CREATE_LOG), "FmRemoveFile(DB_CREATE_LOG_FILE)");
 
+  // The last screen would be drawn over by the power-on animation.
+  while (PhsGetBootStatus() & PHS_BOOT_STATUS_STARTUPANI) OsSleep(ST_DB_ANIMATION_POLL_MS);
   Draw(150, "Making New Rsrc DB Done");
   Draw(165, "1. Upload /Debug/FfsDB2/DB2.sys");
   Draw(180, "2. Copy it to LFS/System/DB2/DB2.sys");
   Draw(195, "3. Rsrc1 must be rebuilt !!");
   OsSleep(500);
+  _StSetDbUpdateScreen(FALSE);
   return TRUE;
 }
 

@@ -15,6 +15,9 @@ const char* _StGetSavedConfigFile();
 BOOL _StLcdDrawText(int x, int y, const char* text, UINT16 colour);
 BOOL _StHasMainDisplay();
 void _StMainUpdate(const UINT16* src, int srcWidth, int w, int h, int row, int column);
+// The database-update screen is shown: the power-on animation draws nothing
+// while it is.
+void _StSetDbUpdateScreen(BOOL bShown);
 
 // Calls a dispatch entry with DLL_CREATE, 0, 0, NULL (or the given action and
 // parameter); a FALSE result is an "ASSERTION_CHECK" report with the call's

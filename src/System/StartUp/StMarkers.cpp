@@ -1,17 +1,19 @@
 // The raw-flash side of the start-up: the factory-format marker and the
 // download marker that decide the factory file-system path, the erase of
 // the marker block, the start-up progress bar drawn from its header and
-// image in flash, and the display seam the start-up draws through.
+// image in flash, the display seam the start-up draws through and the flag
+// that keeps the power-on animation off the database-update screen.
 //
 // Relies on the raw NAND access (Flash_Read_Data, Flash_Erase), the OS layer
-// (sleep), the system base (exception state) and the boot manager (boot
-// mode).
+// (sleep), the system base (exception state), the boot manager (boot
+// mode) and the power-on animation's flag.
 #include <cstring>
 
 #include "MemMgr.h"
 #include "NandFlash.h"
 #include "OsAL.h"
 #include "StInternal.h"
+#include "StartupAni.h"
 
 namespace {
 
@@ -38,6 +40,8 @@ BOOL _StLcdDrawText(int x, int y, const char* text, UINT16 colour) {
   if (gpDisplay == nullptr || gpDisplay->lcdDrawText == nullptr) return FALSE;
   return gpDisplay->lcdDrawText(x, y, text, colour);
 }
+
+void _StSetDbUpdateScreen(BOOL bShown) { gbDbUpdateScreen = bShown; }
 
 BOOL _StHasMainDisplay() { return gpDisplay != nullptr && gpDisplay->mainUpdate != nullptr; }
 

@@ -133,6 +133,13 @@ constexpr const char* ST_DB_CREATE_LOG = "/Debug/DbCreateLog.sys";  // a build i
 constexpr const char* ST_DB_PFS_FLAG = "/Debug/PfsFlag.txt";        // post-upgrade update asked
 constexpr const char* ST_DB_WIDGET_PFS_FLAG = "/User/Widget/PFS_flag.txt";
 constexpr const char* ST_DB_FTS_CONFIG = "/System/DB2/Db2FTSConfig.ini";
+// The factory copy of a newly built database folder, packed for the
+// factory file system.
+constexpr const char* ST_DB_FACTORYFS_FOLDER = "/Debug/FfsDB2";
+constexpr const char* ST_DB_FACTORYFS_FILE = "/Debug/FfsDB2/DB2.sys";
+// While the power-on animation runs, the build's last screen waits in
+// steps of this many ms.
+constexpr UINT32 ST_DB_ANIMATION_POLL_MS = 1000;
 // The expected schema version: the sum of the services' versions (169).
 extern int gDb2SchemaVersion;
 int _StComputeSchemaVersion();

@@ -3,8 +3,8 @@
 // quotes, parentheses and operator words finds its literal words; the
 // noise dictionary, index runs with recovery, commit-then-index, the
 // handle table's limits, the fetch-column lists (with the mend for names
-// too long for their fields) and single index runs across tasks (a second
-// run gets the busy code).
+// too long for their fields), single index runs across tasks (a second
+// run gets the busy code) and the index task that follows the commits.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -357,6 +357,94 @@ TEST(Efts, ConcurrentIndexingGetsTheBusyCode) {
     // Once the run is over, a run goes ahead.
     EFTSSetSleepTime(0);
     EXPECT_EQ(0, EFTSIndexing(db, TRUE, FALSE));
+    EXPECT_TRUE(Db2Dispatch(1, 0, 0, nullptr));
+    EFTSSystemUnLoad();
+  });
+  EXPECT_EQ(KN_STOP_IDLE, why);
+}
+
+
+// The never-built check of the start-up.
+const char* const kNeverBuilt =
+    "select  count(*) from sysirs_indexes where (lsn_fno = 1 and lsn_offset <= 0) or lsn_fno < 1";
+
+// True when every index is indexed up to the last committed position.
+bool IndexesCurrent(iSQL* db) {
+  LSN first{}, cur{};
+  bool ok = DB_GetFirstUnindexedLSN(db, &first) == 0 && DB_GetCurrentLSN(db, &cur) == 0;
+  DB_Commit(db);
+  return ok && DB_LSNToCommits(first) == DB_LSNToCommits(cur);
+}
+
+// The index task started by the SQL layer's launch follows the commits on
+// its own: the first commit builds the never-built index, each later one
+// brings the positions up; a commit while another run holds the indexer
+// is indexed once that run is over; the layer's delete ends the task and
+// the run ends idle (nothing left waiting).
+TEST(Efts, IndexTaskFollowsTheCommits) {
+  KnStopReason why = RunDb({}, [] {
+    iSQL* db = MemoDatabase(30);
+    TASK_ASSERT(ASSERT_NE(nullptr, db));
+    EXPECT_EQ(1, Db2FTSLaunchTask());
+    EXPECT_EQ(1, Db2FTSLaunchTask());  // one task however often it is launched
+    const HTask task = OsGetTaskByName(EFTS_INDEX_TASK_NAME);
+    EXPECT_NE(INVALID_HOBJ, task);
+    EXPECT_TRUE(_EftsIndexTaskRunning());
+    EXPECT_EQ(0, _EftsGetIndexTaskStats().runs);
+    EXPECT_EQ(1, Db2QueryRecordCount(kNeverBuilt));
+    Db2Commit();
+
+    Add(db, "fresh", "filler words", 31);
+    EXPECT_EQ(0, DB_Commit(db));  // the task runs as soon as the commit is done
+    EXPECT_EQ(1, _EftsGetIndexTaskStats().runs);
+    EXPECT_EQ(0, _EftsGetIndexTaskStats().lastResult);
+    EXPECT_EQ(0, Db2QueryRecordCount(kNeverBuilt));
+    Db2Commit();
+    EXPECT_EQ(31u, Titles(db, "filler").size());
+    EXPECT_TRUE(IndexesCurrent(db));
+
+    // Another run holds the indexer: the task waits for it.
+    gl_IndexerRunning = EFTS_INDEXER_RUNNING;
+    Add(db, "later", "words", 32);
+    EXPECT_EQ(0, DB_Commit(db));
+    EXPECT_GE(_EftsGetIndexTaskStats().busy, 1);
+    EXPECT_FALSE(IndexesCurrent(db));
+    EXPECT_EQ(1u, Titles(db, "later").size());  // the triggers keep the words in step
+    gl_IndexerRunning = EFTS_INDEXER_IDLE;
+    OsSleep(3 * DB_Params_db_lock_sleep_time);
+    EXPECT_TRUE(IndexesCurrent(db));
+    EXPECT_EQ(EFTS_INDEXER_IDLE, gl_IndexerRunning);
+
+    EXPECT_TRUE(Db2Dispatch(1, 0, 0, nullptr));
+    EXPECT_FALSE(_EftsIndexTaskRunning());
+    EXPECT_EQ(INVALID_HOBJ, OsGetTaskByName(EFTS_INDEX_TASK_NAME));
+    EFTSSystemUnLoad();
+  });
+  EXPECT_EQ(KN_STOP_IDLE, why);
+}
+
+// Deleting the SQL layer while the task builds an index lets the run
+// finish (it sleeps between batches) before the connections go.
+TEST(Efts, LayerDeleteWaitsForTheTasksRun) {
+  KnStopReason why = RunDb({}, [] {
+    iSQL* db = MemoDatabase(40);
+    TASK_ASSERT(ASSERT_NE(nullptr, db));
+    EFTSSetFullIndexLimitRidCount(5);
+    EFTSSetSleepTime(100);
+    EXPECT_EQ(1, Db2FTSLaunchTask());
+    Add(db, "one more", "filler", 41);
+    const UINT32 t0 = SysGetTick();
+    EXPECT_EQ(0, DB_Commit(db));  // the task starts the full run and sleeps after a batch
+    EXPECT_EQ(EFTS_INDEXER_RUNNING, gl_IndexerRunning);
+    EXPECT_TRUE(Db2Dispatch(1, 0, 0, nullptr));
+    EXPECT_GE(SysGetTick() - t0, 800u);  // nine batches with sleeps between them
+    EXPECT_FALSE(_EftsIndexTaskRunning());
+    EXPECT_EQ(EFTS_INDEXER_IDLE, gl_IndexerRunning);
+    EXPECT_EQ(0, _EftsGetIndexTaskStats().lastResult);
+    EFTSSetSleepTime(0);
+    TASK_ASSERT(ASSERT_TRUE(Db2Dispatch(0, 0, 0, nullptr)));
+    db = Db2GetHandle();
+    EXPECT_EQ(41u, Titles(db, "filler").size());
     EXPECT_TRUE(Db2Dispatch(1, 0, 0, nullptr));
     EFTSSystemUnLoad();
   });

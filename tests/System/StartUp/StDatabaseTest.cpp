@@ -1,16 +1,22 @@
 // The main task's database steps: a first boot builds the phone database
 // with its version record and leaves the "current" marker; with that marker
 // the databases are neither checked nor rebuilt; a build interrupted before
-// (its in-progress marker left) is thrown away and built again.
+// (its in-progress marker left) is thrown away and built again. A new build
+// is packed into the factory copy (opened by the unzip and sqlite3
+// programs), keeps the power-on animation off its screen and waits for the
+// animation to end before its last screen.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
+#include "DevPhoneStatus.h"
 #include "HostTools.h"
 #include "OsAL.h"
 #include "StTestSupport.h"
+#include "cmpsvc/CmpSvc.h"
 #include "dbkit/Db2Sql.h"
+#include "efts_api.h"
 
 using namespace sttest;
 
@@ -46,6 +52,7 @@ TEST(StDatabase, FirstBootBuildsTheDatabaseAndLaterBootsKeepIt) {
   // What a boot over the stand-in reports apart from the databases: no
   // image volume, no module loader; its components keep their blocks.
   capture::ExpectReports(ASSERTION_ASSERT, "/SystemQVX");
+  capture::ExpectReports(ASSERTION_CHECK, "FmMountVolume(\"/System\"");
   capture::ExpectReports(ASSERTION_CHECK, "DllExecute(did)");
   harness::ExpectHeapBlocksLeft();
   KnStopReason r = RunBoot(KN_STOP_UNTIL, [] {
@@ -92,4 +99,84 @@ TEST(StDatabase, FirstBootBuildsTheDatabaseAndLaterBootsKeepIt) {
   EXPECT_TRUE(Logged("OrvelTask: DB2 schema checked."));
   EXPECT_TRUE(Logged("OrvelTask: Db2Mgr created."));
   EXPECT_TRUE(Logged("OrvelTask: DB updated."));
+}
+
+namespace {
+
+// The power-on animation's boot bit, cleared from interrupt context at a
+// set time; the database-update-screen flag is sampled then.
+BOOL gScreenFlagWhileWaiting = FALSE;
+void AnimationEnds(void*) {
+  gScreenFlagWhileWaiting = DbUpdateScreenShown();
+  PhsResetBootStatus(PHS_BOOT_STATUS_STARTUPANI);
+}
+
+}  // namespace
+
+TEST(StDatabase, NewBuildIsPackedForTheFactoryAndWaitsForTheAnimation) {
+  MakeBoardNand({});
+  InstallMainVolumeStandIn();
+  capture::ExpectReports(ASSERTION_ASSERT, "/SystemQVX");
+  capture::ExpectReports(ASSERTION_CHECK, "FmMountVolume(\"/System\"");
+  capture::ExpectReports(ASSERTION_CHECK, "DllExecute(did)");
+  harness::ExpectHeapBlocksLeft();
+  std::string archive, packedDb;
+  KnTick asked = 0, returned = 0, animationEnd = 0;
+  KnStopReason r = RunBoot(KN_STOP_UNTIL, [&] {
+    BootToMainLoop();
+    EXPECT_FALSE(DbUpdateScreenShown());
+    // The full-text launch of the update step started the index task.
+    EXPECT_NE(INVALID_HOBJ, OsGetTaskByName(EFTS_INDEX_TASK_NAME));
+    // The first boot's build left its factory copy: the database folder
+    // as it was when the build ended.
+    archive = ReadFile("/Debug/FfsDB2/DB2.sys");
+    EXPECT_NE("<absent>", archive);
+    EXPECT_TRUE(CmpZlibUnzip("/Debug/FfsDB2/DB2.sys", "/User/Ffs"));
+    packedDb = ReadFile("/User/Ffs/phonedb_data");
+
+    // A rebuild while the power-on animation runs: the flag is up all
+    // along, the last screen waits for the animation's end, and the copy's
+    // folder holds the new copy only.
+    EXPECT_TRUE(Db2Dispatch(DLL_DELETE, 0, 0, NULL));
+    EXPECT_EQ(INVALID_HOBJ, OsGetTaskByName(EFTS_INDEX_TASK_NAME));  // ended with the layer
+    EXPECT_TRUE(FmRemoveFile("/Debug/DbUpdateLog.sys"));
+    EXPECT_TRUE(WriteFile("/Debug/DbCreateLog.sys", ""));  // an interrupted build
+    EXPECT_TRUE(WriteFile("/Debug/FfsDB2/stale.bin", "old"));
+    PhsSetBootStatus(PHS_BOOT_STATUS_STARTUPANI);
+    asked = KnGetTicks();
+    animationEnd = asked + 5 * 1024;
+    KnInject(animationEnd, AnimationEnds, nullptr);
+    EXPECT_TRUE(__OemBmPreInitDbSchema());
+    returned = KnGetTicks();
+    EXPECT_FALSE(DbUpdateScreenShown());
+    EXPECT_EQ("<absent>", ReadFile("/Debug/FfsDB2/stale.bin"));
+    EXPECT_NE("<absent>", ReadFile("/Debug/FfsDB2/DB2.sys"));
+    harness::EndRun();
+  });
+  EXPECT_EQ(r, KN_STOP_UNTIL);
+  EXPECT_TRUE(gScreenFlagWhileWaiting);
+  // Polled once a second after the animation's end, then 500 ms on the last
+  // screen.
+  EXPECT_GE(returned, animationEnd + 512);
+  EXPECT_LE(returned, animationEnd + 1024 + 512 + 64);
+
+  // The copy, judged from outside: a sound archive holding the database,
+  // which the sqlite3 program opens with the version record.
+  hosttools::TempDir tmp("ffsdb2");
+  {
+    std::ofstream f(tmp.Path("DB2.sys"), std::ios::binary);
+    f << archive;
+    std::ofstream d(tmp.Path("phonedb_data"), std::ios::binary);
+    d << packedDb;
+  }
+  hosttools::CmdResult t = hosttools::RunCmd("unzip -tq " + tmp.Path("DB2.sys"));
+  EXPECT_EQ(0, t.status) << t.out;
+  hosttools::CmdResult p = hosttools::RunCmd("unzip -p " + tmp.Path("DB2.sys") + " phonedb_data");
+  EXPECT_EQ(0, p.status);
+  EXPECT_TRUE(p.out == packedDb) << "unzip and the reader give other bytes";
+  hosttools::CmdResult q = hosttools::RunCmd(
+      "sqlite3 " + tmp.Path("phonedb_data") + " 'PRAGMA integrity_check; select version from " +
+      std::string(DB2_VERSION_TABLE) + ";'");
+  EXPECT_EQ(0, q.status) << q.out;
+  EXPECT_EQ("ok\n169\n", q.out);
 }

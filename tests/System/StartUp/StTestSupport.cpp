@@ -7,6 +7,7 @@
 #include "BootMgr.h"
 #include "NandFlash.h"
 #include "OemFileMgr.h"
+#include "StartupAni.h"
 
 namespace sttest {
 
@@ -287,6 +288,8 @@ std::vector<std::string> LinesStartingWith(const std::string& prefix) {
     if (l.rfind(prefix, 0) == 0) out.push_back(l);
   return out;
 }
+
+BOOL DbUpdateScreenShown() { return gbDbUpdateScreen; }
 
 std::string StandInFile(const std::string& path) {
   auto it = gFiles.find(path);

@@ -55,6 +55,9 @@ void InstallBootLog();
 KnStopReason RunBoot(std::function<void()> body);
 KnStopReason RunBoot(KnStopReason expected, std::function<void()> body);
 
+// The power-on animation's database-update-screen flag.
+BOOL DbUpdateScreenShown();
+
 // Lines of the boot log that start with the prefix, in order.
 std::vector<std::string> LinesStartingWith(const std::string& prefix);
 

@@ -23,13 +23,17 @@ constexpr const char* DB2_VERSION_TABLE = "sysdb2_version";
 constexpr int DB2_QUERY_TEXT_MAX = 10240;  // longest statement text
 
 // Component entry: action 0 creates the layer (connects the calling task
-// to the phone database), 1 deletes it (rolls back what is uncommitted and
-// disconnects every task). While the layer exists, any other task that
-// calls it gets a connection of its own on first use.
+// to the phone database), 1 deletes it (stops the full-text service's
+// task, rolls back what is uncommitted and disconnects every task). While
+// the layer exists, any other task that calls it gets a connection of its
+// own on first use.
 int Db2Dispatch(uint32_t action, unsigned long param1, unsigned long param2, void* pParam3);
 bool Db2IsCreated();
 // The calling task's kit connection (none before creation).
 iSQL* Db2GetHandle();
+// Closes the calling task's connection (rolling back what it did not
+// commit), for a task that ends while the layer stays; 1 when it had one.
+int Db2DisconnectTask();
 // Id of the calling task's connection, 0 when it has none.
 int Db2GetCurrentConnection();
 // The text of the statement the connection runs or ran last; Db2ResetQueryLog
@@ -63,6 +67,9 @@ struct Db2FtsService {
   int (*setIniFile)(iSQL* db, const char* file);        // 0 or a code
   int (*launch)(iSQL* db);                             // 0 or a code
   int (*indexing)(iSQL* db, int full, int incremental);  // 0 or a code
+  // Ends what launch started (the index task) before the layer's
+  // connections go; called by Db2Dispatch's delete on the deleting task.
+  void (*stop)();
 };
 void Db2SetFtsService(const Db2FtsService* service);
 int Db2FTSSetIniFile(const char* file);

@@ -163,6 +163,12 @@ struct LSN {
 };
 constexpr int32_t DBKIT_LSN_COMMITS_PER_FILE = 16;
 
+// Called on the committing task after every committed write transaction
+// whose commit took a log position (not after index runs). It may call
+// the kernel (wake a task) but not the committing connection. NULL: none.
+typedef void (*DbKitCommitHook)(iSQL* db);
+void DbKitSetCommitHook(DbKitCommitHook hook);
+
 int DB_BeginTransaction(iSQL* db);  // 0; no-op when one is open
 int DB_Commit(iSQL* db);
 int DB_Rollback(iSQL* db);

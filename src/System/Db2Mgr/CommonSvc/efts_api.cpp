@@ -193,6 +193,7 @@ int EFTSSystemLoad(iSQL* connection, int maxHandles) {
 }
 
 int EFTSSystemUnLoad() {
+  _EftsStopIndexTask();  // its runs need the engine
   {
     IrLock lock;
     for (int h = 0; h < gl_nMaxEFTSCNT; h++)

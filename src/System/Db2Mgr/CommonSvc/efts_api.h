@@ -86,7 +86,8 @@
   X(EFTS_ERR_GRANGE_MEMORY_TO, -1005095)          \
   X(EFTS_ERR_GRANGE_MEMORY_NODE, -1005096)        \
   X(EFTS_ERR_INDEXER_BUSY, -1005097)              \
-  X(EFTS_ERR_NAME_TOO_LONG, -1005098)
+  X(EFTS_ERR_NAME_TOO_LONG, -1005098)             \
+  X(EFTS_ERR_INDEX_TASK, -1005099)
 
 #define EFTS_ERR_ENUMERATOR_(name, value) name = (value),
 enum EftsErrorCode : int { EFTS_ERROR_LIST(EFTS_ERR_ENUMERATOR_) };
@@ -247,7 +248,27 @@ int EFTSCommitSync2(iSQL* connection, int overFileCnt, int indexFileCnt);
 int EFTSLogSyncIndexing(iSQL* connection, int files);
 int EFTSTruncateTemporaryIndex(iSQL* connection);
 
-// Registers this interface as the SQL layer's full-text service.
+// Registers this interface as the SQL layer's full-text service: its
+// launch (Db2FTSLaunchTask) loads the engine and starts the index task, the
+// layer's delete stops that task.
 void _EftsBindSqlLayer();
+
+// The index task: indexes incrementally after every committed write
+// transaction, on a connection of its own (see efts_indexapi.cpp).
+constexpr const char* EFTS_INDEX_TASK_NAME = "EFTSIndexer";
+constexpr int EFTS_INDEX_TASK_PRIORITY = 10030;       // below the UI and file tasks
+constexpr ULONG EFTS_INDEX_TASK_STACK_SIZE = 16384;
+constexpr ULONG EFTS_INDEX_TASK_STOP_POLL_MS = 10;    // stop: wait for the task in these steps
+// 0 when started (or already running), EFTS_ERR_INDEX_TASK when it cannot be.
+int _EftsLaunchIndexTask();
+// Ends the task and waits until it has (its run in progress finishes first).
+void _EftsStopIndexTask();
+BOOL _EftsIndexTaskRunning();
+struct EftsIndexTaskStats {
+  int runs;        // index runs the task started
+  int busy;        // of them, found another run holding the indexer
+  int lastResult;  // result of the last run
+};
+EftsIndexTaskStats _EftsGetIndexTaskStats();
 // Handles loaded by the SQL layer's launch of the full-text engine.
 constexpr int EFTS_LAUNCH_HANDLES = 16;

@@ -1,16 +1,18 @@
 // Full-text search interface, index maintenance (see efts_api.h): the
 // indexer start and stop, index runs (full, incremental, up to a log
-// position, one index), commit-then-index, and the temporary index; and the
-// binding of this interface as the SQL layer's full-text service.
+// position, one index), commit-then-index, the temporary index, the index
+// task that follows the commits in the background; and the binding of this
+// interface as the SQL layer's full-text service.
 //
 // Index runs are single: the indexer state is marked running under the
 // index-rebuild lock, and a call that finds it running returns
 // EFTS_ERR_INDEXER_BUSY at once, so its caller knows nothing was indexed.
 //
-// Relies on the database kit, the storage port (sc_ir_lock) and the SQL
-// layer's service table.
+// Relies on the database kit, the storage port (sc_ir_lock), the OS layer
+// (the index task) and the SQL layer's service table.
 #include <cstring>
 
+#include "OsAL.h"
 #include "dbkit/Db2Sql.h"
 #include "efts_api.h"
 #include "sc_default_main.h"
@@ -148,24 +150,117 @@ int EFTSTruncateTemporaryIndex(iSQL* connection) {
   return r == IFTS_ERR_NO_TEMP_INDEX ? 0 : r;
 }
 
+// ---- The index task ------------------------------------------------------------------------
+// Keeps the indexes in step with the committed data in the background.
+// Every committed write transaction wakes it (the kit's commit hook, on the
+// committing task); it then runs incremental indexing on a connection of
+// its own (an index never built is built in full there, as any incremental
+// run does) and suspends itself again, so an idle phone has no task waiting
+// on anything. A wake-up that finds another run holding the indexer is kept
+// and tried again after the kit's lock sleep time. Its priority is below
+// the UI task's, so the work happens once the UI task waits for events.
+namespace {
+
+BYTE gIndexTaskStack[EFTS_INDEX_TASK_STACK_SIZE];
+
+struct IndexTask {
+  HTask hTask = INVALID_HOBJ;
+  BOOL bPending = FALSE;    // a commit came since the last run began
+  BOOL bSuspended = FALSE;  // the task is parked until the next commit
+  BOOL bQuit = FALSE;       // asked to end
+};
+IndexTask gIndexTask;
+EftsIndexTaskStats gIndexStats;
+
+void OnCommit(iSQL* /*db*/) {
+  if (gIndexTask.hTask == INVALID_HOBJ || gIndexTask.bQuit) return;
+  gIndexTask.bPending = TRUE;
+  if (gIndexTask.bSuspended) {
+    gIndexTask.bSuspended = FALSE;
+    OsResumeTask(gIndexTask.hTask);
+  }
+}
+
+void IndexTaskMain(DWORD /*param*/) {
+  for (;;) {
+    if (!gIndexTask.bPending && !gIndexTask.bQuit) {
+      gIndexTask.bSuspended = TRUE;
+      OsSuspendTask(OsGetCurrentTask());
+    }
+    if (gIndexTask.bQuit) break;
+    gIndexTask.bPending = FALSE;
+    iSQL* c = Db2GetHandle();
+    if (c == nullptr) continue;  // the SQL layer is gone: nothing to index
+    const int r = EFTSIndexing(c, FALSE, TRUE);
+    gIndexStats.runs++;
+    gIndexStats.lastResult = r;
+    if (r == EFTS_ERR_INDEXER_BUSY) {
+      gIndexStats.busy++;
+      gIndexTask.bPending = TRUE;
+      OsSleep((ULONG)DB_Params_db_lock_sleep_time);
+    }
+  }
+  Db2DisconnectTask();
+  gIndexTask.hTask = INVALID_HOBJ;
+  gIndexTask.bQuit = FALSE;
+  OsDeleteTask(OsGetCurrentTask());
+}
+
+}  // namespace
+
+int _EftsLaunchIndexTask() {
+  if (gIndexTask.hTask != INVALID_HOBJ) return 0;
+  gIndexTask = IndexTask();
+  HTask h = OsCreateTask(EFTS_INDEX_TASK_NAME, EFTS_INDEX_TASK_PRIORITY, gIndexTaskStack,
+                         sizeof gIndexTaskStack, IndexTaskMain, DID_ORVEL_BUILT_IN, 0);
+  if (h == INVALID_HOBJ) return EFTS_ERR_INDEX_TASK;
+  gIndexTask.hTask = h;
+  DbKitSetCommitHook(OnCommit);
+  if (!OsStartTask(h)) {
+    DbKitSetCommitHook(nullptr);
+    gIndexTask.hTask = INVALID_HOBJ;
+    return EFTS_ERR_INDEX_TASK;
+  }
+  return 0;
+}
+
+void _EftsStopIndexTask() {
+  if (gIndexTask.hTask == INVALID_HOBJ) return;
+  DbKitSetCommitHook(nullptr);
+  if (OsGetCurrentTask() == gIndexTask.hTask) return;  // never waits for itself
+  gIndexTask.bQuit = TRUE;
+  if (gIndexTask.bSuspended) {
+    gIndexTask.bSuspended = FALSE;
+    OsResumeTask(gIndexTask.hTask);
+  }
+  // A run in progress ends at its next batch (it sleeps between batches);
+  // the task then lets go of its connection and ends.
+  while (gIndexTask.hTask != INVALID_HOBJ) OsSleep(EFTS_INDEX_TASK_STOP_POLL_MS);
+}
+
+BOOL _EftsIndexTaskRunning() { return gIndexTask.hTask != INVALID_HOBJ; }
+EftsIndexTaskStats _EftsGetIndexTaskStats() { return gIndexStats; }
+
 // ---- The SQL layer's full-text service ------------------------------------------------------------
 namespace {
 
 int SqlSetIniFile(iSQL* c, const char* file) { return EFTSSetIniFile(c, file); }
 
-// Loads the full-text engine with its handle table (once) and starts the
-// indexer's database filter on the connection.
+// Loads the full-text engine with its handle table (once), starts the
+// indexer's database filter on the connection and the index task.
 int SqlLaunch(iSQL* c) {
   if (gl_sEFts.irsTable == nullptr) {
     int r = EFTSSystemLoad(c, EFTS_LAUNCH_HANDLES);
     if (r != 0) return r;
   }
-  return EFTSIndexerInit(c);
+  int r = EFTSIndexerInit(c);
+  if (r != 0) return r;
+  return _EftsLaunchIndexTask();
 }
 
 int SqlIndexing(iSQL* c, int full, int incremental) { return EFTSIndexing(c, full, incremental); }
 
-const Db2FtsService kService = {SqlSetIniFile, SqlLaunch, SqlIndexing};
+const Db2FtsService kService = {SqlSetIniFile, SqlLaunch, SqlIndexing, _EftsStopIndexTask};
 
 }  // namespace
 
