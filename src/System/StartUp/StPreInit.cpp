@@ -19,6 +19,7 @@
 #include "DevBootMgrPort.h"
 #include "DevFrame.h"
 #include "DevLCD.h"
+#include "DevPhoneStatus.h"
 #include "DiagMgr.h"
 #include "EventMgr.h"
 #include "FileMgr.h"
@@ -73,6 +74,16 @@ const BmMediaSeam kAnimationMediaSeam = {nullptr, nullptr, StartupAniResumeForPo
 
 // The start-up's emergency text and progress bar go through the LCD device
 // and its display glue.
+// The animation records its run in the phone status's boot bits (the
+// shutdown and the database build's last screen wait on them) and asks it
+// whether the phone is being switched off silently. The phone status keeps
+// those in plain words, usable before its component is created. The
+// vibrator is not part of this image.
+void AniSetBootStatus(UINT32 bits) { PhsSetBootStatus(static_cast<UINT8>(bits)); }
+void AniResetBootStatus(UINT32 bits) { PhsResetBootStatus(static_cast<UINT8>(bits)); }
+const StartupAniDevSeam kAnimationDevSeam = {AniSetBootStatus, AniResetBootStatus,
+                                             PhsIsSilentShutdown, nullptr};
+
 const StDisplaySeam kLcdDisplay = {_LcdDrawTextAndUpdate, _LcdMainUpdateRect};
 
 BOOL CreateTimeManager(UINT32 action, ULONG, ULONG, void*) {
@@ -183,6 +194,7 @@ BOOL OemBmPreInitOrvelTask(BmBootParams* pParams) {
   __OemBmShowProgressBar(83);
   _StCreate("OrvelTask", "EventMgr", EmDispatch, "EmDispatch(DLL_CREATE, 0, 0, NULL)");
   // The media service is not part of this image.
+  _StartupAniSetDevSeam(&kAnimationDevSeam);
   HTask hStartupAni = OsCreateTask("StartupAni", NIMB_TASK_PRI_STARTUPANI, startupAniStack,
                                    SOUND_TASK_STACK_SIZE, startup_ani_task, DID_ORVEL_BUILT_IN, 0);
   if (CHECK_TEXT(hStartupAni != INVALID_HOBJ, "hStartupAni != INVALID_HOBJ")) {

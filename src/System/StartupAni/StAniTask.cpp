@@ -67,6 +67,9 @@ AniState s_state = ANI_STATE_NOT_STARTED;
 BOOL s_bPowerOffAsked = FALSE;
 BYTE s_aniStack[STARTUPANI_TASK_STACK_SIZE];
 const StartupAniDevSeam* s_dev = nullptr;
+// The phone status's boot bit of a running animation (its value in the
+// phone status's boot-status word, reached through the seam below).
+constexpr UINT32 PHS_BOOT_STATUS_STARTUPANI = 2;
 
 void SetBootStatus(UINT32 bits) {
   if (s_dev != nullptr && s_dev->setBootStatus != nullptr) s_dev->setBootStatus(bits);

@@ -71,7 +71,6 @@ enum NvSiAlertType {
   NV_SI_ALERT_NONE = 2,
   NV_SI_ALERT_MELODY_VIB = 5,
 };
-constexpr UINT32 PHS_BOOT_STATUS_STARTUPANI = 2;
 
 // Globals shared with the audio and boot code (plain words).
 extern int gPowerOnOffVolume;
