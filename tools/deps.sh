@@ -17,6 +17,7 @@ pkgs=(
   libfreetype-dev fonts-dejavu-core
   python3
   sox python3-numpy python3-scipy
+  hyperfine
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -2,11 +2,15 @@
 # Builds the optimised configuration and boots the handset on the host over
 # its board directory (default var/board, made with factory defaults).
 #
-# Quiet when all is well: one "building" line, then the handset's own log.
-# A failed build shows its whole output. The package check and the
-# configure step are skipped while nothing they depend on has changed
-# (tools/deps.sh, CMakePresets.json); the build itself then only redoes
-# what changed, usually nothing.
+# Quiet when all is well: the handset's own log, after one "building" line
+# when something had to be built. A failed build shows its whole output.
+# The package check and the configure step are skipped while nothing they
+# depend on has changed (tools/deps.sh, CMakePresets.json). The build is
+# skipped while no file or folder of the tree (build output, .git and var
+# left out) is newer than the last successful build's stamp: one walk of
+# the tree, much cheaper than the build tool loading its whole graph to
+# find nothing to do. Anything newer, or a deleted file (its folder is
+# newer), runs the build, which then redoes only what changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/release
@@ -27,10 +31,21 @@ if [ ! -f "$build/build.ninja" ] || [ CMakePresets.json -nt "$build/CMakeCache.t
     exit 1
   fi
 fi
+program=$build/host/handset/handset
+built_stamp=$build/.run-built
+if [ -f "$built_stamp" ] && [ -x "$program" ] &&
+  [ -z "$(find . \( -path ./build -o -path ./.git -o -path ./var \) -prune -o \
+    -newer "$built_stamp" -print -quit)" ]; then
+  exec "$program" "$@"
+fi
 echo "run: building the handset program ($build) ..."
+# The stamp is taken before the build, so a file changed while it runs
+# counts as newer next time.
+touch "$built_stamp.next"
 if ! cmake --build --preset release -j "$(nproc)" --target handset >"$log" 2>&1; then
   cat "$log" >&2
   echo "run: the build failed" >&2
   exit 1
 fi
-exec "$build/host/handset/handset" "$@"
+mv "$built_stamp.next" "$built_stamp"
+exec "$program" "$@"

@@ -6,7 +6,8 @@
 // with dlopen(RTLD_LOCAL) through its mi_ API, so it never replaces the
 // process's malloc; jemalloc runs in its own program (bench_memmgr_jemalloc)
 // because it cannot be opened late. Prints ns per operation and the peak
-// footprint of each on the same trace.
+// footprint of each on the same trace (and how often the platform heap gave
+// free top-of-heap memory back to the host meanwhile).
 #include <dlfcn.h>
 
 #include "MemBenchTrace.h"
@@ -26,6 +27,9 @@ void* PlatRealloc(void* p, size_t n) {
 }
 void PlatPrepare() { MemDispatch(DLL_CREATE, 0, 0, NULL); }
 long PlatHeldKb() {
+  // Runs in the footprint child, which ends with _exit: unbuffered output.
+  fprintf(stderr, "platform: %u give-backs of free top-of-heap memory, %u KB, during the replay\n",
+          _OemMemTrimCount(), _OemMemTrimmedKb());
   return (long)(memMgr.heapState[HEAP_APP].MemStat.maxUsedMemSize +
                 (UINT32)MemTestZonePeakBigBlocks() * SEG_BIG_BLOCK_SIZE) /
          1024;

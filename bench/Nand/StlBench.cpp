@@ -10,6 +10,13 @@
 //
 // The partition: 64 blocks of the 0xF1 part, board configuration but with
 // 4 reserved units ({96, 1, 4, 1}), 60 logical units of 240 sectors.
+//
+// A unit holds the sectors of one logical unit only, so after a merge a
+// full logical unit has just the unit's 252 data slots less its 240 logical
+// sectors free: random writes over full logical units need a compaction
+// about every dozen writes, and each copies a unit's worth of sectors.
+// BM_StlRandom512Layout shows random writes at 90 % fill for other fill
+// factors and reserves (what a format decision would trade for capacity).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -31,7 +38,7 @@ constexpr UINT32 kBlocks = 64;
 struct Rig {
   std::unique_ptr<hostnand::NandChip> chip;
   UINT32 total = 0;
-  explicit Rig(UINT32 fillPercent) {
+  explicit Rig(UINT32 fillPercent, UINT16 fillFactor = 96, UINT32 reserve = 4) {
     hostnand::NandGeometry g;
     hostnand::GeometryForDeviceCode(0xF1, &g);
     chip = std::make_unique<hostnand::NandChip>(g);
@@ -48,7 +55,7 @@ struct Rig {
     BML_Format(0, &p, BML_INIT_FORMAT);
     BML_Open(0);
     STL_Init();
-    STLConfig c = {96, 1, 4, 1};
+    STLConfig c = {fillFactor, 1, reserve, 1};
     STL_Format(0, 8, &c, 0);
     STLInfo info{0, 0, 0, 0};
     STL_Open(0, 8, &info);
@@ -117,6 +124,30 @@ void BM_StlRandom512(benchmark::State& state) {
   Report(state, *rig.chip, n, Compactions() - c0);
 }
 BENCHMARK(BM_StlRandom512)->Arg(50)->Arg(90)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+// Random writes at 90 % fill with fill factor range(0) and range(1) reserved
+// units; the logical capacity shrinks with both.
+void BM_StlRandom512Layout(benchmark::State& state) {
+  Rig rig(90, UINT16(state.range(0)), UINT32(state.range(1)));
+  std::vector<UINT8> s(512, 0xA5);
+  std::mt19937 rng(7);
+  rig.chip->ResetCounters();
+  UINT32 c0 = Compactions();
+  uint64_t n = 0;
+  for (auto _ : state) {
+    STL_Write(0, 8, rng() % rig.total, 1, s.data());
+    ++n;
+  }
+  Report(state, *rig.chip, n, Compactions() - c0);
+  state.counters["logical_sectors"] = double(rig.total) / 0.9;
+}
+BENCHMARK(BM_StlRandom512Layout)
+    ->Args({96, 8})
+    ->Args({90, 4})
+    ->Args({85, 4})
+    ->Args({80, 4})
+    ->Iterations(20000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

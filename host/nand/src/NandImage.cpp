@@ -11,9 +11,12 @@
 //   then every page row (main + spare) at headerBytes + page * pageBytes,
 //   stored bit-inverted, so an erased page is a hole of zeros and the file
 //   stays sparse: only programmed pages take disk space. Loading walks the
-//   data extents (SEEK_DATA / SEEK_HOLE) and reads each run of pages with
-//   one read into one slab of the chip's row pool. A file that is not exactly header
-//   plus every page long is refused, never read as a partly erased chip.
+//   data extents (SEEK_DATA / SEEK_HOLE), reads the runs of pages in large
+//   reads into one reused buffer and inverts each programmed page from it
+//   into the next row of one slab of the chip's row pool, so every row is
+//   written once and never read back while loading. A file that is not
+//   exactly header plus every page long is refused, never read as a partly
+//   erased chip.
 //
 // Saving: the chip remembers which pages changed since it last loaded or
 // wrote its image file, and that file's identity (device, inode, size,
@@ -75,6 +78,24 @@ bool Invert(uint8_t* p, size_t n) {
   for (; i < n; ++i) {
     any |= p[i];
     p[i] = uint8_t(~p[i]);
+  }
+  return any != 0;
+}
+// Writes the inverse of n bytes at src to dst; answers whether any source
+// byte was other than zero (the stored row was not erased).
+bool InvertInto(uint8_t* dst, const uint8_t* src, size_t n) {
+  uint64_t any = 0;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, src + i, 8);
+    any |= w;
+    w = ~w;
+    std::memcpy(dst + i, &w, 8);
+  }
+  for (; i < n; ++i) {
+    any |= src[i];
+    dst[i] = uint8_t(~src[i]);
   }
   return any != 0;
 }
@@ -315,18 +336,27 @@ struct NandImageIo {
       pos = off_t(hb) + off_t(lastPage + 1) * pb;
     }
     uint8_t* row = rows > 0 ? c->NewRows(rows) : nullptr;
+    uint8_t* const rowsEnd = row + rows * pb;
     c->pages_.reserve(rows);
+    constexpr uint32_t kReadPages = 64;  // pages of one read (about 132 KiB for 2 KiB pages)
+    std::vector<uint8_t> buf(size_t(std::min<size_t>(rows, kReadPages)) * pb);
     for (const auto& [firstPage, count] : runs) {
-      if (!ReadAll(fd, row, size_t(count) * pb, off_t(hb) + off_t(firstPage) * pb))
-        return refuse("cannot read pages " + std::to_string(firstPage) + " to " +
-                      std::to_string(firstPage + count - 1));
-      for (uint32_t pg = firstPage; pg < firstPage + count; ++pg, row += pb) {
-        if (Invert(row, pb))
-          c->pages_.emplace(pg, row);
-        else
-          c->FreeRow(row);  // a row of zeros inside the data: an erased page
+      for (uint32_t done = 0; done < count;) {
+        uint32_t n = std::min(count - done, kReadPages);
+        uint32_t pg = firstPage + done;
+        if (!ReadAll(fd, buf.data(), size_t(n) * pb, off_t(hb) + off_t(pg) * pb))
+          return refuse("cannot read pages " + std::to_string(pg) + " to " +
+                        std::to_string(pg + n - 1));
+        // A row of zeros inside the data is an erased page: it takes no row.
+        for (uint32_t i = 0; i < n; ++i)
+          if (InvertInto(row, &buf[size_t(i) * pb], pb)) {
+            c->pages_.emplace(pg + i, row);
+            row += pb;
+          }
+        done += n;
       }
     }
+    for (; row < rowsEnd; row += pb) c->FreeRow(row);  // rows left over for later programs
     c->path_ = path;
     MarkSynced(*c, path, fd, std::move(h));
     close(fd);

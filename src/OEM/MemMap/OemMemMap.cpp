@@ -178,6 +178,25 @@ void* OemMemMapHostBase(OemMemMapRegion region) {
   return gMemMapRegions[region].host;
 }
 
+BOOL OemMemMapDiscard(void* host, UINT32 len) {
+  const uintptr_t page = MEMMAP_PAGE_SIZE;
+  const uintptr_t a = reinterpret_cast<uintptr_t>(host);
+  const uintptr_t lo = (a + page - 1) & ~(page - 1);
+  const uintptr_t hi = (a + len) & ~(page - 1);
+  if (hi <= lo) return TRUE;  // no whole page inside
+  for (const MemMapRegion& r : gMemMapRegions) {
+    if (r.host == nullptr || (r.kind != MEMMAP_KIND_RAM && r.kind != MEMMAP_KIND_SHARED)) continue;
+    const uintptr_t base = reinterpret_cast<uintptr_t>(r.host);
+    if (a < base || a + len > base + r.size) continue;
+    // A SHARED region's pages live in its memfd: removing them frees the
+    // file's memory and every mapping of it; a RAM page is simply dropped.
+    void* p = reinterpret_cast<void*>(lo);
+    int advice = r.kind == MEMMAP_KIND_SHARED ? MADV_REMOVE : MADV_DONTNEED;
+    return madvise(p, hi - lo, advice) == 0 ? TRUE : FALSE;
+  }
+  return FALSE;
+}
+
 UINT32 OemMemMapTargetBase(OemMemMapRegion region) {
   if (region < 0 || region >= MEMMAP_REGION_COUNT) return 0;
   return gMemMapRegions[region].targetBase;

@@ -133,6 +133,13 @@ UINT32 OemMemMapToTarget(const void* host);
 // resolver.
 void* OemMemMapPhysToHost(UINT32 pa, UINT32 len);
 
+// Gives the host memory of the whole pages inside host range [host, host +
+// len) of one RAM or SHARED region back to the host; those pages read as zero
+// afterwards, through every window that shows them. Bytes of partial pages at
+// either end are kept. FALSE when the range is not inside such a region or
+// the host refuses.
+BOOL OemMemMapDiscard(void* host, UINT32 len);
+
 // TRUE when the page of window address `target` is accessible through its
 // host pointer now (tests, diagnostics).
 BOOL OemMemMapWindowPageMapped(UINT32 target);

@@ -35,6 +35,13 @@ constexpr UINT32 MALLOC_ALIGN = 16;           // chunk lengths and starts
 constexpr UINT32 MINSIZE = 32;                // smallest chunk (20-byte head + tag, aligned)
 constexpr UINT32 QF_LARGE_REQUEST = 0x80000;  // 512 KB: carved from the heap top
 constexpr UINT32 PREV_INUSE_BIT = 1;
+// Giving free top-of-heap memory back to the host (MemQuickFit.cpp): from
+// QF_TRIM_THRESHOLD bytes free at the top, at most one page per
+// QF_TRIM_OPS_PER_PAGE allocations and frees since the last give-back, never
+// less than QF_TRIM_MIN at once.
+constexpr UINT32 QF_TRIM_THRESHOLD = 0x40000;  // 256 KB
+constexpr UINT32 QF_TRIM_OPS_PER_PAGE = 2048;
+constexpr UINT32 QF_TRIM_MIN = 0x10000;  // 64 KB
 
 struct MallocAddrs {
   UINT32 pAllocStartAddr;  // first byte of the heap (target)
@@ -101,6 +108,10 @@ UINT8* _OemMemHeapHost(int iHeap);
 // TRUE when host pointer p lies strictly inside heap iHeap's range.
 BOOL _OemMemInHeap(int iHeap, const void* p);
 void DoMallocStats(int iHeap, MallocChunk* chunk);
+// Give-backs of free top-of-heap memory to the host since start, and their
+// kilobytes.
+UINT32 _OemMemTrimCount();
+UINT32 _OemMemTrimmedKb();
 void DoFreeStats(int iHeap, MallocChunk* chunk);
 
 // ---- Small-block zone ----------------------------------------------------------------

@@ -6,6 +6,15 @@
 // allocator keeps each heap's statistics. It takes no lock: the traced layer
 // holds the heap lock around every call.
 //
+// Footprint: free memory at the top that was handed out before goes back to
+// the host (the memory map discards its pages) once at least
+// QF_TRIM_THRESHOLD bytes of it are free; each give-back is limited to one
+// page per QF_TRIM_OPS_PER_PAGE allocations and frees since the last, because
+// a page given back costs a host page fault when the heap grows over it
+// again, and that must stay a small share of what the allocations themselves
+// cost. Per operation this is one comparison on allocation and one on a free
+// that reaches the top.
+//
 // Links are target addresses (see MemMgrPriv.h); the heap window and the
 // component object are converted through cached bases of the memory map.
 // Under AddressSanitizer the body of every chunk that sits in a bin is
@@ -19,6 +28,12 @@ namespace {
 constexpr UINT32 WINDOW_SIZE = NIMB_HEAP_END_ADDR - NIMB_HEAP_START_ADDR;
 UINT8* gQfWindowHost;  // host base of the heap window
 UINT32 maxchunks;      // most chunks seen by a consistency walk
+// Per heap: end of the memory handed out since its top was last given back
+// (memory above it has not been touched since, or was given back).
+UINT8* gQfTouchedEnd[HEAP_COUNT_MAX];
+UINT32 gQfOpsSinceTrim[HEAP_COUNT_MAX];  // allocations and frees since the last give-back
+UINT32 gQfTrimCount;                     // give-backs to the host
+UINT32 gQfTrimmedKb;                     // and their kilobytes
 
 inline UINT8* ObjHost() { return reinterpret_cast<UINT8*>(&memMgr); }
 
@@ -49,6 +64,11 @@ inline MallocChunk* At(void* p) { return reinterpret_cast<MallocChunk*>(p); }
 
 inline UINT8* Start(int iHeap) { return B(C(H(iHeap).mallocAddrs.pAllocStartAddr)); }
 inline UINT8* Limit(int iHeap) { return Start(iHeap) + H(iHeap).MemStat.totalHeapSize; }
+
+inline void NoteTouched(int iHeap, const MallocChunk* c, UINT32 len) {
+  UINT8* end = (UINT8*)c + len;
+  if (end > gQfTouchedEnd[iHeap]) gQfTouchedEnd[iHeap] = end;
+}
 
 inline void SetHeadTag(MallocChunk* c, UINT32 len, UINT32 inUse) {
   c->size = len | inUse;
@@ -364,6 +384,29 @@ void* QfMallocInternal(int iHeap, UINT32 b) {
   return B(found) + SIZE_SZ;
 }
 
+// Free chunk c ends at the heap's limit: when at least QF_TRIM_THRESHOLD
+// bytes of its body were handed out since the last give-back, gives the
+// highest of them back to the host, as many pages as the allocations and
+// frees since the last give-back allow (nothing below QF_TRIM_MIN). The chunk's head and
+// the heap's last page (the chunk's tag) stay.
+void TrimTop(int iHeap, MallocChunk* c) {
+  UINT8* from = B(c) + MINSIZE;
+  UINT8* to = gQfTouchedEnd[iHeap];
+  UINT8* lastPage = Limit(iHeap) - MEMMAP_PAGE_SIZE;
+  if (to > lastPage) to = lastPage;
+  if (to <= from || (UINT32)(to - from) < QF_TRIM_THRESHOLD) return;
+  UINT32 len = (UINT32)(to - from);
+  UINT64 allowed = (UINT64)(gQfOpsSinceTrim[iHeap] / QF_TRIM_OPS_PER_PAGE) * MEMMAP_PAGE_SIZE;
+  if (len > allowed) len = (UINT32)allowed;
+  if (len < QF_TRIM_MIN) return;
+  from = to - len;
+  if (!OemMemMapDiscard(from, len)) return;
+  gQfTouchedEnd[iHeap] = from;
+  gQfOpsSinceTrim[iHeap] = 0;
+  gQfTrimCount++;
+  gQfTrimmedKb += len / 1024;
+}
+
 // The free used by reallocation: no joining, front of its bin.
 void FreeNoJoin(int iHeap, MallocChunk* c, const char* file, int line) {
   c->size &= ~PREV_INUSE_BIT;
@@ -373,7 +416,46 @@ void FreeNoJoin(int iHeap, MallocChunk* c, const char* file, int line) {
   PutFront(iHeap, c);
 }
 
+// Frees in-use chunk c: joins it with its free neighbours, puts the joined
+// chunk at the front of its bin (file:line recorded as the freeing caller)
+// and gives a large free top back to the host.
+void FreeJoined(int iHeap, MallocChunk* c, const char* file, int line) {
+  c->size &= ~PREV_INUSE_BIT;
+  DoFreeStats(iHeap, c);
+  UINT8* start = Start(iHeap);
+  UINT8* limit = Limit(iHeap);
+  HeapState& h = H(iHeap);
+  while (B(c) > start) {
+    UINT32 plen = *reinterpret_cast<UINT32*>(B(c) - 4);
+    if (plen < MINSIZE || plen > (UINT32)(B(c) - start)) {
+      _SysSaveAssertMsg("pPrevChunk=%08X, pChunk=%08X, (%s,%d)", A(B(c) - plen), A(c), file, line);
+      REQUIRE_TEXT(FALSE, "pPrevChunk < pChunk");
+      break;
+    }
+    MallocChunk* pc = At(B(c) - plen);
+    if (InUse(pc) || !__OemFreedChunkStateCheck(iHeap, pc)) break;
+    Unlink(iHeap, pc);
+    SetHeadTag(pc, Len(pc) + Len(c), 0);
+    c = pc;
+    h.MemStat.qf.consolCount++;
+  }
+  for (;;) {
+    MallocChunk* nc = At(B(c) + Len(c));
+    if (B(nc) >= limit || InUse(nc) || !__OemFreedChunkStateCheck(iHeap, nc)) break;
+    Unlink(iHeap, nc);
+    SetHeadTag(c, Len(c) + Len(nc), 0);
+    h.MemStat.qf.consolCount++;
+  }
+  c->szFileName = _MemFileNameRef(file);
+  c->nLine = (UINT32)line;
+  PutFront(iHeap, c);
+  if (B(c) + Len(c) == limit) TrimTop(iHeap, c);
+}
+
 }  // namespace
+
+UINT32 _OemMemTrimCount() { return gQfTrimCount; }
+UINT32 _OemMemTrimmedKb() { return gQfTrimmedKb; }
 
 UINT32 RequestToSize(UINT32 b) {
   if (b >= 0xFFFFFFF4u) {
@@ -416,6 +498,8 @@ BOOL _OemMemInHeap(int iHeap, const void* p) {
 void DoMallocStats(int iHeap, MallocChunk* chunk) {
   MemStat& st = H(iHeap).MemStat;
   UINT32 len = Len(chunk);
+  NoteTouched(iHeap, chunk, len);
+  gQfOpsSinceTrim[iHeap]++;
   st.allocCount++;
   st.totalAllocatedMemSize += len;
   st.currentlyAllocatedMemSize += len;
@@ -427,6 +511,7 @@ void DoFreeStats(int iHeap, MallocChunk* chunk) {
   MemStat& st = H(iHeap).MemStat;
   UINT32 len = Len(chunk);
   st.freeCount++;
+  gQfOpsSinceTrim[iHeap]++;
   st.totalFreedMemSize += len;
   st.currentlyAllocatedMemSize -= len;
 }
@@ -460,6 +545,8 @@ BOOL OemMemInit(int iHeap, UINT32 pGlobalHeap, UINT32 size) {
   h.MemStat.totalHeapSize = size;
   h.MemStat.currentlyAllocatedMemSize = 0;
   UINT8* start = Start(iHeap);
+  gQfTouchedEnd[iHeap] = start + MINSIZE;
+  gQfOpsSinceTrim[iHeap] = 0;
   MEM_UNPOISON(start, size);
   MallocChunk* whole = At(start);
   SetHeadTag(whole, size, 0);
@@ -552,35 +639,7 @@ void _OemMemFree(int iHeap, void* p, const char* file, int line) {
   MallocChunk* c = MemToChunk(iHeap, p, file, line);
   if (c == nullptr) return;
   gbInMemMgrContext = TRUE;
-  c->size &= ~PREV_INUSE_BIT;
-  DoFreeStats(iHeap, c);
-  UINT8* start = Start(iHeap);
-  UINT8* limit = Limit(iHeap);
-  HeapState& h = H(iHeap);
-  while (B(c) > start) {
-    UINT32 plen = *reinterpret_cast<UINT32*>(B(c) - 4);
-    if (plen < MINSIZE || plen > (UINT32)(B(c) - start)) {
-      _SysSaveAssertMsg("pPrevChunk=%08X, pChunk=%08X, (%s,%d)", A(B(c) - plen), A(c), file, line);
-      REQUIRE_TEXT(FALSE, "pPrevChunk < pChunk");
-      break;
-    }
-    MallocChunk* pc = At(B(c) - plen);
-    if (InUse(pc) || !__OemFreedChunkStateCheck(iHeap, pc)) break;
-    Unlink(iHeap, pc);
-    SetHeadTag(pc, Len(pc) + Len(c), 0);
-    c = pc;
-    h.MemStat.qf.consolCount++;
-  }
-  for (;;) {
-    MallocChunk* nc = At(B(c) + Len(c));
-    if (B(nc) >= limit || InUse(nc) || !__OemFreedChunkStateCheck(iHeap, nc)) break;
-    Unlink(iHeap, nc);
-    SetHeadTag(c, Len(c) + Len(nc), 0);
-    h.MemStat.qf.consolCount++;
-  }
-  c->szFileName = _MemFileNameRef(file);
-  c->nLine = (UINT32)line;
-  PutFront(iHeap, c);
+  FreeJoined(iHeap, c, file, line);
   gbInMemMgrContext = FALSE;
 }
 
@@ -622,6 +681,7 @@ void* _OemMemReAlloc(int iHeap, void* p, UINT32 n, const char* file, int line) {
       h.MemStat.currentlyAllocatedMemSize -= len - s;
       SplitChunk(iHeap, c, s, 0);
     }
+    NoteTouched(iHeap, c, Len(c));
     c->size |= PREV_INUSE_BIT;
     // The peak counts what the grown block keeps, not what it passed through.
     UINT32 used = h.MemStat.totalAllocatedMemSize - h.MemStat.totalFreedMemSize;

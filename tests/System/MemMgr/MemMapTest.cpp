@@ -1,7 +1,10 @@
 // The memory map as the heaps use it: regions reserved in host memory,
 // conversion between host pointers and target addresses both ways, objects
-// attached to APP_ZI, and the identity-mapped SDRAM range.
+// attached to APP_ZI, pages given back to the host, and the identity-mapped
+// SDRAM range.
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "OemMemMap.h"
 
@@ -44,6 +47,32 @@ TEST(MemMap, AttachedObjectsGetTargetAddressesInAppZi) {
   EXPECT_EQ(OemMemMapToTarget(&object[3]), 0x81C1000Cu);
   EXPECT_EQ(OemMemMapToHost(0x81C1000Cu), &object[3]);
   EXPECT_EQ(OemMemMapToHost(0x81C10040u), nullptr);
+}
+
+// A discarded range gives its whole pages back: they read as zero, bytes of
+// the partial pages at either end keep their values; in both kinds of
+// region the heaps use (the heap's memfd, the zone's anonymous memory).
+TEST(MemMap, DiscardGivesWholePagesBackAndKeepsTheEnds) {
+  ASSERT_TRUE(OemMemMapInit());
+  for (OemMemMapRegion region : {MEMMAP_REGION_NIMB_HEAP, MEMMAP_REGION_NIMB_SEG_HEAP}) {
+    SCOPED_TRACE(OemMemMapName(region));
+    UINT8* host = static_cast<UINT8*>(OemMemMapHostBase(region));
+    ASSERT_NE(host, nullptr);
+    // Three pages and a bit, starting 100 bytes into a page.
+    UINT8* base = host + MEMMAP_PAGE_SIZE - reinterpret_cast<uintptr_t>(host) % MEMMAP_PAGE_SIZE;
+    UINT8* from = base + 100;
+    const UINT32 len = 3 * MEMMAP_PAGE_SIZE;
+    memset(base, 0x6C, 5 * MEMMAP_PAGE_SIZE);
+    EXPECT_TRUE(OemMemMapDiscard(from, len));
+    for (UINT32 i = 0; i < 5 * MEMMAP_PAGE_SIZE; ++i) {
+      bool given = i >= MEMMAP_PAGE_SIZE && i < 3 * MEMMAP_PAGE_SIZE;  // the whole pages
+      ASSERT_EQ(base[i], given ? 0 : 0x6C) << i;
+    }
+    EXPECT_TRUE(OemMemMapDiscard(from, 100));  // no whole page inside: nothing to do
+    EXPECT_EQ(from[0], 0x6C);
+  }
+  int local[2048];
+  EXPECT_FALSE(OemMemMapDiscard(local, sizeof local));  // not memory of a region
 }
 
 TEST(MemMap, PhysicalAddressRange) {

@@ -1,5 +1,6 @@
 // Quick-fit heap: bins and chunk sizes, carving of large blocks, joining of
-// freed neighbours, reallocation in place and by copy, statistics.
+// freed neighbours, reallocation in place and by copy, free top memory given
+// back to the host, statistics.
 #include <cstring>
 #include <vector>
 
@@ -218,6 +219,54 @@ TEST_F(MemTest, SlowSearchJoinsNeighboursThatWereNotJoinedAtFree) {
   EXPECT_TRUE(HeapConsistent());
   (void)c;
   (void)f;
+}
+
+// Memory freed at the top goes back to the host once enough heap operations
+// have paid for it: the pages given back read as zero when the heap hands
+// them out again, the ones kept still hold what was written.
+TEST_F(MemTest, FreeTopIsGivenBackToTheHostAsOperationsAllow) {
+  const UINT32 kBig = 512u << 10;
+  const UINT32 kPagesPerPair = 2;  // an allocation and a free
+  struct Case {
+    const char* name;
+    UINT32 pairs;    // allocation and free pairs before the big block
+    UINT32 givenKb;  // about the kilobytes given back (0: none)
+  } cases[] = {
+      {"too few operations", 1000, 0},
+      {"enough for 96 KB", 24 * QF_TRIM_OPS_PER_PAGE / kPagesPerPair, 96},
+      {"enough for all of it", 128 * QF_TRIM_OPS_PER_PAGE / kPagesPerPair, 512},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, NULL));
+    UINT32 trims = _OemMemTrimCount();
+    // The pairs reuse a hole below a guard block, away from the top.
+    void* hole = MemAllocTraceEx(HEAP_APP, 600, kFile, 1);
+    void* guard = MemAllocTraceEx(HEAP_APP, 600, kFile, 1);
+    MemFreeTraceEx(HEAP_APP, hole, kFile, 2);
+    for (UINT32 i = 0; i < c.pairs; ++i)
+      MemFreeTraceEx(HEAP_APP, MemAllocTraceEx(HEAP_APP, 600, kFile, 1), kFile, 2);
+    UINT8* p = static_cast<UINT8*>(MemAllocTraceEx(HEAP_APP, kBig, kFile, 3));
+    ASSERT_NE(p, nullptr);
+    memset(p, 0xAB, kBig);
+    MemFreeTraceEx(HEAP_APP, p, kFile, 4);
+    EXPECT_EQ(_OemMemTrimCount() - trims, c.givenKb != 0 ? 1u : 0u);
+    EXPECT_TRUE(HeapConsistent());
+    UINT8* q = static_cast<UINT8*>(MemAllocTraceEx(HEAP_APP, kBig, kFile, 5));
+    ASSERT_EQ(q, p);
+    // 0xAB, then one zero run (the pages given back: the highest the
+    // operations paid for; the block's last page also holds the top chunk's
+    // head and stays), then 0xAB again.
+    UINT32 i = 0;
+    while (i < kBig && q[i] == 0xAB) ++i;
+    UINT32 zeroStart = i;
+    while (i < kBig && q[i] == 0) ++i;
+    UINT32 zero = i - zeroStart;
+    for (; i < kBig; ++i) ASSERT_EQ(q[i], 0xAB) << i;
+    EXPECT_NEAR(zero / 1024.0, (double)c.givenKb, 8.0);
+    MemFreeTraceEx(HEAP_APP, q, kFile, 6);
+    MemFreeTraceEx(HEAP_APP, guard, kFile, 6);
+  }
 }
 
 }  // namespace

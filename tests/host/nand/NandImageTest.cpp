@@ -47,6 +47,59 @@ TEST(NandImage, SaveAndLoadKeepContentCountersAndWear) {
   std::remove(path.c_str());
 }
 
+// A long run of programmed pages loads in several reads; erased pages
+// inside it (zero rows in the file's data, not holes) load as erased and
+// take no row, and the rows left over serve later programs without
+// disturbing the loaded pages.
+TEST(NandImage, LongRunsWithErasedPagesInsideLoadPageForPage) {
+  std::string dir = powercut::MakeTempDir("img");
+  std::string path = dir + "/nand.img";
+  NandGeometry g;
+  ASSERT_TRUE(GeometryForDeviceCode(0xF1, &g));
+  const uint32_t first = 10 * g.pagesPerBlock, count = 3 * g.pagesPerBlock + 5;
+  auto erasedInside = [&](uint32_t page) { return page == first + 77 || page == first + 130; };
+  auto row = [&](uint32_t page) {
+    std::vector<uint8_t> d(g.PageBytes());
+    for (size_t i = 0; i < d.size(); ++i) d[i] = uint8_t(page * 31 + i * 7 + 1);
+    return d;
+  };
+  {
+    NandChip c(g);
+    for (uint32_t p = first; p < first + count; ++p)
+      if (!erasedInside(p)) ASSERT_TRUE(c.Program(p, 0, row(p).data(), g.PageBytes()));
+    c.AttachFile(path);
+    ASSERT_TRUE(c.Save());
+  }
+  auto c = NandChip::Load(path);
+  ASSERT_TRUE(c);
+  std::vector<uint8_t> out(g.PageBytes());
+  auto expectLoaded = [&]() {
+    for (uint32_t p = first; p < first + count; ++p) {
+      if (erasedInside(p) && c->PageErased(p)) continue;
+      ASSERT_FALSE(erasedInside(p)) << p;
+      ASSERT_FALSE(c->PageErased(p)) << p;
+      c->Peek(p, 0, out.data(), g.PageBytes());
+      ASSERT_EQ(out, row(p)) << p;
+    }
+    EXPECT_TRUE(c->PageErased(first - 1));
+    EXPECT_TRUE(c->PageErased(first + count));
+  };
+  expectLoaded();
+  ASSERT_TRUE(c->Program(first + 77, 0, row(first + 77).data(), g.PageBytes()));
+  ASSERT_TRUE(c->Program(first + count + 1, 0, row(first + count + 1).data(), g.PageBytes()));
+  c->Peek(first + count + 1, 0, out.data(), g.PageBytes());
+  EXPECT_EQ(out, row(first + count + 1));
+  c->Peek(first + 77, 0, out.data(), g.PageBytes());
+  EXPECT_EQ(out, row(first + 77));
+  EXPECT_TRUE(c->PageErased(first + 130));
+  for (uint32_t p = first; p < first + count; ++p) {
+    if (erasedInside(p)) continue;
+    c->Peek(p, 0, out.data(), g.PageBytes());
+    ASSERT_EQ(out, row(p)) << p;
+  }
+  std::remove(path.c_str());
+}
+
 TEST(NandImage, DamagedOrMissingImageIsRefused) {
   std::string dir = powercut::MakeTempDir("bad");
   EXPECT_EQ(NandChip::Load(dir + "/none.img"), nullptr);
