@@ -1,7 +1,9 @@
 // Key delivery through the window core: a key event handed to WmProcessEvent
 // on the "Orvel" task passes the event manager's brokers and the window
 // procedures (watchdog, expose, key) and reaches the key listener of the
-// focused window of the top main window, in the owner's context.
+// focused window of the top main window, in the owner's context. A touch
+// (indication and release) takes the same path to the touch listener of
+// the window under the point, hit-tested through the show order.
 //
 // Beside it, in the same run: WmProcessEvent of the same event into a
 // handler's event map with no window procedures installed (what the window
@@ -34,6 +36,31 @@ class CountingKeyListener : public CWmKeyEventAdaptor {
   }
 };
 
+long g_touches = 0;
+
+class CountingTouchListener : public CWmTouchEventAdaptor {
+ public:
+  BOOL TouchIndicated(WmState*, const WmEvent&) override {
+    ++g_touches;
+    return TRUE;
+  }
+  BOOL TouchReleased(WmState*, const WmEvent&) override {
+    ++g_touches;
+    return TRUE;
+  }
+};
+
+WmEvent TouchEvent(UINT16 type) {
+  WmEvent e;
+  memset(&e, 0, sizeof(e));
+  e.touch.type = type;
+  e.touch.hDestEventHandler = g_orvelEH;
+  e.touch.hDestWindow = INVALID_HOBJ;
+  e.touch.rectX = e.touch.startX = e.touch.prevX = 20;
+  e.touch.rectY = e.touch.startY = e.touch.prevY = 40;
+  return e;
+}
+
 WmEvent KeyEvent() {
   WmEvent e;
   memset(&e, 0, sizeof(e));
@@ -55,6 +82,21 @@ void BM_KeyToFocusedListener(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_KeyToFocusedListener)->UseRealTime();
+
+// A tap: the indication and the release, two events per iteration.
+void BM_TouchTapToWindowListener(benchmark::State& state) {
+  __WmInstallWindowProcs();
+  long before = g_touches;
+  for (auto _ : state) {
+    WmEvent down = TouchEvent(EV_TOUCH_IND);
+    WmProcessEvent(&down);
+    WmEvent up = TouchEvent(EV_TOUCH_RELEASED);
+    WmProcessEvent(&up);
+  }
+  if (g_touches - before != 2 * (long)state.iterations()) state.SkipWithError("a touch was lost");
+  state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_TouchTapToWindowListener)->UseRealTime();
 
 void BM_KeyToHandlerMapWithoutWindowProcs(benchmark::State& state) {
   WmSetEventBroker(EBP_WM_WATCHDOG, nullptr);
@@ -123,6 +165,12 @@ void OrvelTask(DWORD) {
   CWmWindow* edit = new CWmWindow(101, SCREEN_0, main->GetHandle(), "Edit");
   main->SetCurrentFocusedWindow(edit->GetHandle());
   edit->AddKeyListener(new CountingKeyListener);
+  // On screen for touches: the whole screen, the edit field near the top.
+  main->SetWindowRect(WmRect{0, 0, 240, 320});
+  main->AdjustClientRect();
+  edit->SetWindowRect(WmRect{0, 30, 240, 40});
+  edit->SetIsVisible(TRUE);
+  edit->AddTouchListener(new CountingTouchListener);
   benchmark::RunSpecifiedBenchmarks();
   KnStop(KN_STOP_POWER_OFF, "benchmarks done");
 }

@@ -38,10 +38,20 @@ BOOL CheckGC(HWIN hWin, const char* ehName, const char* typeName, const char* wi
 }
 
 const VEZU::WmWindowGraphicsHooks kWindowHooks = {__WmStopOverlayWindowEx,
-                                                  __WmDisableOverlayWindowEx, CheckGC};
+                                                  __WmDisableOverlayWindowEx,
+                                                  CheckGC,
+                                                  __WmCreateWindowGC,
+                                                  __WmDeleteGC,
+                                                  __WmShowMainFrmbufGC,
+                                                  __WmStartOverlayWindow,
+                                                  __WmStopOverlayWindow,
+                                                  __WmDisableOverlayWindow,
+                                                  __WmRefreshOverlayMainWindow,
+                                                  _WmIsStandardExisting};
 
-// The window manager's destroy sequence releases what this interface gave a
-// window once any window has been given graphics.
+// The window manager's draw, show, overlay and destroy steps reach this
+// interface through the hooks: installed at the window system's start, and
+// at the latest when a window is first given graphics.
 void EnsureWindowHooks() {
   if (Mgr()->GetGraphicsHooks() != &kWindowHooks) Mgr()->SetGraphicsHooks(&kWindowHooks);
 }
@@ -77,8 +87,10 @@ bool ParentIsRoot(HWIN hWin) {
 void CountGc(CWmWindow* w, INT32 delta) { w->SetGcReferenceCnt(w->GetGcReferenceCnt() + delta); }
 
 // Step 5 of the creators: with clipping on, r is clipped and must stay visible.
+// A root window covers its screen: nothing above it clips it.
 bool VisibleOrClipped(HWIN hWin, CWmWindow* w, WmRect* r) {
-  return !w->GetDoClipping() || Mgr()->IsVisibleClipRect(hWin, r, FALSE);
+  return !w->GetDoClipping() || Mgr()->IsRootWindow(hWin) ||
+         Mgr()->IsVisibleClipRect(hWin, r, FALSE);
 }
 
 // The visible part of r relative to its unclipped origin r0.
@@ -789,4 +801,9 @@ void _WmPrintGCInfo(UINT32 code, HGC hGC) {
 void _WmPrintAllGCInfo(UINT32 code) {
   for (HGC h = 0; h < WM_GC_COUNT_MAX; ++h)
     if (WmIsGCValid(h)) _WmPrintGCInfo(code, h);
+}
+
+BOOL __WmInstallGraphicsHooks() {
+  EnsureWindowHooks();
+  return TRUE;
 }

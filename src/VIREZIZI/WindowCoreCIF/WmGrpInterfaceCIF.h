@@ -29,6 +29,10 @@ extern __WmAsyncShowMode gShowAsyncMode[SCREEN_MAX];
 constexpr UINT16 WM_SHOW_EVENT_ID = 255;
 constexpr UINT16 WM_SHOW_EVENT_SUBTYPE = 0xFFFF;
 
+// Hands the window manager the services of this interface and of the
+// overlay windows that its draw, show, overlay and destroy steps call; TRUE.
+BOOL __WmInstallGraphicsHooks();
+
 // ---- Creating and deleting GCs ------------------------------------------------------------
 HGC __WmCreateWindowGC(HWIN hWin, const char* allocFile, int allocLine);
 HGC __WmCreateWindowSubGC(HWIN hWin, INT32 rectX, INT32 rectY, INT32 rectW, INT32 rectH,

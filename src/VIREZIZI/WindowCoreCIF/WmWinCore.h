@@ -1,8 +1,8 @@
-// Flat interface of the window core, first part: the manager pointer the
-// flat functions use, the three window procedures of the event loop with
-// their installation, the thin forwarders of the same group, and the
-// per-window callback handlers (set, hook, remove, call first, call next)
-// for every event kind.
+// Flat interface of the window core: the whole flat interface
+// (WmWindowCoreCIF.h, with the manager pointer, the window procedures of the
+// event loop and their forwarders), the installation of the window
+// procedures, and the per-window callback handlers (set, hook, remove, call
+// first, call next) for every event kind.
 //
 // Event loop: WmProcessEvent offers every event to the brokers of slots 0
 // to 13 before the destination handler's own map. The window system owns
@@ -23,24 +23,10 @@
 
 #include "WmCallbackKinds.h"
 #include "WmManager.h"
+#include "WmWindowCoreCIF.h"
 
-// The window manager, valid from static initialisation on (building it
-// touches nothing); its tables are set up by _WmInitWinCore.
-extern VEZU::CWmWindowManager* pgManager;
-
-// Sets up the manager's tables (first step of the window system's start).
-BOOL _WmInitWinCore();
 // Installs the three window procedures in broker slots 0, 13 and 12.
 BOOL __WmInstallWindowProcs();
-
-// ---- Window procedures ----
-BOOL _WmEventWatchdog(WmEvent* pEvent, BOOL* pbFiltered, BOOL* pbResult);
-BOOL _WmWinCoreExposeProc(WmEvent* pEvent, BOOL* pbFiltered, BOOL* pbResult);
-BOOL _WmWinCoreProc(WmEvent* pEvent, BOOL* pbFiltered, BOOL* pbResult);
-
-// ---- Thin forwarders ----
-BOOL WmIsTouching();
-BOOL _WmGetEndLongPressedEventState();
 
 // ---- Per-window callback handlers ----
 #define WM_DECLARE_CALLBACK_KIND(kind, type, adaptor, add, hook, first)     \

@@ -31,13 +31,17 @@ Screen MakeScreen() {
   s.root = pgManager->CreateRootWindow(SCREEN_0);
   s.main = NewWindow(s.root, "Main");
   s.focus = NewWindow(s.main, "Edit");
+  // On screen, so that exposes reach them.
+  Win(s.main)->SetWindowRect(WmRect{0, 0, 240, 320});
+  Win(s.main)->AdjustClientRect();
+  Win(s.focus)->SetWindowRect(WmRect{0, 0, 100, 20});
   Win(s.main)->SetCurrentFocusedWindow(s.focus);
   return s;
 }
 
 int g_lock = KEY_UNLOCK;
 int LockStatus() { return g_lock; }
-const WmDevicePort kLockPort = {nullptr, LockStatus, nullptr, nullptr, nullptr, nullptr};
+const WmDevicePort kLockPort = {nullptr, LockStatus, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 int g_hookCalls = 0;
 BOOL KeypadLockHook(WmState*, WmEvent* pEvent) {

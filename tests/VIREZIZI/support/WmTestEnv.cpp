@@ -42,6 +42,10 @@ BOOL AnyModuleHasNoOwnData(DID, ULONG* pSb) {
 
 HTask SpawnHandlerTask(const char* taskName, const char* handlerName, int priority,
                        std::function<void(HEventHandler)> body) {
+  if (g_bodyCount >= (int)(sizeof(g_bodies) / sizeof(g_bodies[0]))) {
+    ADD_FAILURE() << "too many handler tasks in one run";
+    return INVALID_HOBJ;
+  }
   int slot = g_bodyCount++;
   g_bodies[slot] = TaskBody{handlerName, std::move(body)};
   HTask t = OsCreateTask(taskName, priority, nullptr, 64 * 1024, TaskEntry, DID_ORVEL_BUILT_IN,
@@ -51,6 +55,12 @@ HTask SpawnHandlerTask(const char* taskName, const char* handlerName, int priori
 }
 
 KnStopReason RunOnOrvel(std::function<void()> body) {
+  // Each run is a fresh boot: the task bodies and the test handler of an
+  // earlier run in this process are gone.
+  for (TaskBody& b : g_bodies) b = TaskBody{};
+  g_bodyCount = 0;
+  g_testHandler = INVALID_HOBJ;
+  Trace().clear();
   return RunInKernel([&] {
     capture::Install();
     capture::SetReportPolicy(capture::ReportPolicy::Return);
@@ -144,6 +154,41 @@ BOOL RecWindowListener::Run(const char* what, WmState* pState, const WmEvent& ev
   Trace().push_back(name_ + ":" + what);
   if (action_) return action_(pState, event);
   return VEZU::CallNextInner(VEZU::DestWindowOf(event), pState, event);
+}
+
+BOOL RecWindowListener::Notify(WmState* s, const WmEvent& e) {
+  return Run(("notify " + std::to_string(e.notify.nType)).c_str(), s, e);
+}
+
+BOOL RecFocusListener::FocusIn(WmState* s, const WmEvent& e) {
+  Trace().push_back(name_ + ":in");
+  return VEZU::CallNextInner(VEZU::DestWindowOf(e), s, e);
+}
+BOOL RecFocusListener::FocusOut(WmState* s, const WmEvent& e) {
+  Trace().push_back(name_ + ":out");
+  return VEZU::CallNextInner(VEZU::DestWindowOf(e), s, e);
+}
+
+RecTouchListener::RecTouchListener(std::string name,
+                                   std::function<BOOL(WmState*, const WmEvent&)> action)
+    : name_(std::move(name)), action_(std::move(action)) {}
+
+BOOL RecTouchListener::Run(const char* what, WmState* pState, const WmEvent& event) {
+  std::string line = name_ + ":" + what;
+  const UINT16 t = event.touch.type;
+  if (t != EV_TOUCH_FOCUS_IN && t != EV_TOUCH_FOCUS_OUT)
+    line += " " + std::to_string(event.touch.rectX) + "," + std::to_string(event.touch.rectY);
+  Trace().push_back(line);
+  if (action_) return action_(pState, event);
+  return VEZU::CallNextInner(VEZU::DestWindowOf(event), pState, event);
+}
+
+BOOL RecTouchListener::TouchDropped(WmState* s, const WmEvent& e) {
+  VEZU::CWmWindow* w = Win(e.drop.hDestWindow);
+  Trace().push_back(name_ + ":drop " + (w != nullptr ? w->GetWindowName() : "?") + " " +
+                    std::to_string(e.drop.bDrop));
+  if (action_) return action_(s, e);
+  return VEZU::CallNextInner(VEZU::DestWindowOf(e), s, e);
 }
 
 }  // namespace wmtest

@@ -77,13 +77,52 @@ class RecWindowListener : public VEZU::CWmWindowEventAdaptor {
   explicit RecWindowListener(std::string name,
                              std::function<BOOL(WmState*, const WmEvent&)> action = nullptr);
   BOOL Draw(WmState* s, const WmEvent& e) override { return Run("draw", s, e); }
-  BOOL Notify(WmState* s, const WmEvent& e) override { return Run("notify", s, e); }
+  // "notify <nType>"
+  BOOL Notify(WmState* s, const WmEvent& e) override;
   BOOL Show(WmState* s, const WmEvent& e) override { return Run("show", s, e); }
   BOOL Resize(WmState* s, const WmEvent& e) override { return Run("resize", s, e); }
   BOOL Rotate(WmState* s, const WmEvent& e) override { return Run("rotate", s, e); }
   BOOL Expose(WmState* s, const WmEvent& e) override { return Run("expose", s, e); }
   BOOL Hide(WmState* s, const WmEvent& e) override { return Run("hide", s, e); }
   BOOL Destroy(WmState* s, const WmEvent& e) override { return Run("destroy", s, e); }
+
+ private:
+  BOOL Run(const char* what, WmState* pState, const WmEvent& event);
+  std::string name_;
+  std::function<BOOL(WmState*, const WmEvent&)> action_;
+};
+
+// The same for focus events: "<name>:in" and "<name>:out".
+class RecFocusListener : public VEZU::CWmFocusEventAdaptor {
+ public:
+  explicit RecFocusListener(std::string name) : name_(std::move(name)) {}
+  BOOL FocusIn(WmState* s, const WmEvent& e) override;
+  BOOL FocusOut(WmState* s, const WmEvent& e) override;
+
+ private:
+  std::string name_;
+};
+
+// The same for touch events: "<name>:<what>" with the point in window
+// coordinates for the gesture steps ("A:press 10,12"), and the drop's
+// window and flag ("B:drop B 1").
+class RecTouchListener : public VEZU::CWmTouchEventAdaptor {
+ public:
+  explicit RecTouchListener(std::string name,
+                            std::function<BOOL(WmState*, const WmEvent&)> action = nullptr);
+  BOOL TouchIndicated(WmState* s, const WmEvent& e) override { return Run("ind", s, e); }
+  BOOL TouchPressed(WmState* s, const WmEvent& e) override { return Run("press", s, e); }
+  BOOL TouchLongPressed(WmState* s, const WmEvent& e) override { return Run("long", s, e); }
+  BOOL TouchReleased(WmState* s, const WmEvent& e) override { return Run("release", s, e); }
+  BOOL TouchMoved(WmState* s, const WmEvent& e) override { return Run("move", s, e); }
+  BOOL TouchDoublePressed(WmState* s, const WmEvent& e) override { return Run("dbpress", s, e); }
+  BOOL TouchFocusIn(WmState* s, const WmEvent& e) override { return Run("focusin", s, e); }
+  BOOL TouchFocusOut(WmState* s, const WmEvent& e) override { return Run("focusout", s, e); }
+  BOOL TouchFlicked(WmState* s, const WmEvent& e) override { return Run("flick", s, e); }
+  BOOL TouchFlickHeld(WmState* s, const WmEvent& e) override { return Run("flickhold", s, e); }
+  BOOL TouchDragged(WmState* s, const WmEvent& e) override { return Run("drag", s, e); }
+  BOOL TouchDropped(WmState* s, const WmEvent& e) override;
+  BOOL TouchUIActivated(WmState* s, const WmEvent& e) override { return Run("ui", s, e); }
 
  private:
   BOOL Run(const char* what, WmState* pState, const WmEvent& event);

@@ -81,6 +81,7 @@ BOOL CWmWindowManager::DestroyWindowInSide(HWIN hWin, BOOL bWinset, BOOL bIntern
   WmDispatchScope scope(this);
   HEventHandler owner = w->GetEventHandler();
   WmScreen screen = w->GetDestinationScreen();
+  const HWIN hTopMain = GetTopVisibleMainWindow(screen, TRUE);
   w->SetAlreadyDestroyed(TRUE);
 
   for (HWIN c = GetFirstChildHandle(WINDOWTREE_CREATE_ORDER, hWin); c != -1;) {
@@ -110,6 +111,46 @@ BOOL CWmWindowManager::DestroyWindowInSide(HWIN hWin, BOOL bWinset, BOOL bIntern
   d.hEH = cur;
   d.seqNum = WmGetCurrentEventID();
 
+  // The window below comes to the top: it hears an expose, unless a switch
+  // keeps exposes back.
+  BOOL bExposeSent = FALSE;
+  if (hWin == hTopMain && GetNextWindowHandle(WINDOWTREE_CREATE_ORDER, hWin) != -1 &&
+      w->GetIsVisible() && (m_bSendExposeEvent || m_hWinNotSendExpose != hWin)) {
+    HWIN cand = -1;
+    for (HWIN n = GetNextWindowHandle(WINDOWTREE_CREATE_ORDER, hWin); n != -1;
+         n = GetNextWindowHandle(WINDOWTREE_CREATE_ORDER, n)) {
+      CWmWindow* nw = GetWindow(n);
+      if (nw != nullptr && nw->GetWindowVisibility() == WINDOW_STATE_SHOW && nw->GetIsVisible()) {
+        cand = n;
+        break;
+      }
+    }
+    CWmWindow* cw = GetWindow(cand);
+    const HWIN idleMain = GetIdleMainWindowHandle();
+    if (cw != nullptr) {
+      BOOL send = TRUE;
+      if (m_bBlockAllExpose) {
+        send = FALSE;
+        if (cand == idleMain) m_bBlockAllExpose = FALSE;
+      } else if ((m_bBlockExpose || m_bBlockDispatchExpose) && cand != idleMain) {
+        send = FALSE;
+      }
+      if (send) {
+        m_bBlockExpose = FALSE;
+        if (cw->GetDestinationScreen() != SCREEN_2) {
+          SysDebugPrintf(WM_CODE_TRACE,
+                         "CWmWindowManager::destroyWindowInSide: (\"%s\" \"%s\" \"%s\" "
+                         "%d)window sends the EV_EXPOSE event to(\"%s\" \"%s\" \"%s\" %d)\n",
+                         w->GetEventHanderName(), w->GetWindowTypeName(), w->GetWindowName(), hWin,
+                         cw->GetEventHanderName(), cw->GetWindowTypeName(), cw->GetWindowName(),
+                         cand);
+          CallExposeEventByChangingState(cw->GetEventHandler(), cand, hWin);
+          bExposeSent = TRUE;
+        }
+      }
+    }
+  }
+
   SysDebugPrintf(
       WM_CODE_TRACE,
       "CWmWindowManager::destroyWindowInSide: destroy a window(\"%s\" \"%s\" \"%s\" %d)\n",
@@ -126,15 +167,35 @@ BOOL CWmWindowManager::DestroyWindowInSide(HWIN hWin, BOOL bWinset, BOOL bIntern
                  "CWmWindowManager::destroyWindowInSide: save overlay information. internalStyle "
                  "%d, overlayState %d, hMainFrmGC %d, hOverlayGC %d\n",
                  savedStyle, savedState, savedMainFrmGC, savedOverlayGC);
-  if (grp != nullptr && grp->stopOverlayEx != nullptr)
-    grp->stopOverlayEx(savedStyle, savedState, savedMainFrmGC, savedOverlayGC);
+  const BOOL stopped = grp != nullptr && grp->stopOverlayEx != nullptr &&
+                       grp->stopOverlayEx(savedStyle, savedState, savedMainFrmGC, savedOverlayGC);
+  const BOOL isMain = IsRootWindow(GetParentWindowHandle(WINDOWTREE_CREATE_ORDER, hWin));
+  if (stopped && isMain && grp->isStandardExisting != nullptr && !grp->isStandardExisting(screen)) {
+    // The window that shows through once this one is gone: its overlays are
+    // put back when it covers the same area.
+    const HWIN bg = FindBackgroundWindow(hWin);
+    CWmWindow* bw = GetWindow(bg);
+    if (bw != nullptr) {
+      if (bw->GetWindowRect().w == w->GetWindowRect().w &&
+          bw->GetWindowRect().h == w->GetWindowRect().h) {
+        ControlOverlayWindow(bg, nullptr, WM_EVENT_DRAW);
+        if (IsWindowValid(bg)) ControlOverlayWindowRecursive(bg, nullptr, WM_EVENT_DRAW);
+      }
+      m_hWinMainLastShown = bg;
+    }
+  }
 
-  // Focus bookkeeping: no screen keeps a focus on a window that is gone.
+  // Focus bookkeeping: the main window's focus goes to its most recently
+  // focused other window, and no screen keeps a focus on a window that is
+  // gone. No focus events are sent for this change.
   if (WmWindowTreeInfo* t = GetTreeInfo(screen)) {
     _WmWinLockWindow();
+    const HWIN hNext = GetNextFocusWindowHandle(hWin);
     CWmWindow* main = GetWindow(GetMainWindowHandle(hWin));
-    if (main != nullptr && main != w && main->GetCurrentFocusedWindow() == hWin)
-      main->SetCurrentFocusedWindow(-1);
+    if (main != nullptr && main->GetCurrentFocusedWindow() == hWin) {
+      main->SetCurrentFocusedWindow(main != w ? hNext : -1);
+      if (t->hWinFocus == hWin) t->hWinFocus = main != w ? hNext : -1;
+    }
     if (t->hWinFocus == hWin) t->hWinFocus = -1;
     if (t->hWinOldFocus == hWin) t->hWinOldFocus = -1;
     if (t->hWinPressed == hWin) t->hWinPressed = -1;
@@ -153,7 +214,7 @@ BOOL CWmWindowManager::DestroyWindowInSide(HWIN hWin, BOOL bWinset, BOOL bIntern
   e.control.hDestEventHandler = owner;
   e.control.hDestWindow = hWin;
   e.control.action = (UINT32)bInternal;
-  e.control.retCode = FALSE;  // no expose was sent to the window below
+  e.control.retCode = bExposeSent;  // an expose went to the window below
   CallListenerInternally(hWin, WM_EVENT_DESTROY, e);
   if (GetWindow(hWin) != w) return TRUE;  // a destroy listener already took it down
 
@@ -172,6 +233,24 @@ BOOL CWmWindowManager::DestroyWindowInSide(HWIN hWin, BOOL bWinset, BOOL bIntern
     grp->disableOverlayEx(savedStyle, savedState, savedMainFrmGC, savedOverlayGC);
   if (grp != nullptr && grp->checkGC != nullptr) grp->checkGC(hWin, ehName, typeName, winName);
   return TRUE;
+}
+
+HWIN CWmWindowManager::FindBackgroundWindow(HWIN hWin) {
+  auto shown = [&](HWIN h) {
+    CWmWindow* w = GetWindow(h);
+    return w != nullptr && w != GetWindow(hWin) && w->GetWindowVisibility() == WINDOW_STATE_SHOW &&
+           w->GetIsVisible();
+  };
+  for (HWIN n = GetNextWindowHandle(WINDOWTREE_CREATE_ORDER, hWin); n != -1;
+       n = GetNextWindowHandle(WINDOWTREE_CREATE_ORDER, n))
+    if (shown(n)) return n;
+  const HWIN hRoot = GetRootWindowHandle(hWin);
+  for (HWIN r = GetNextWindowHandle(WINDOWTREE_CREATE_ORDER, hRoot); r != -1;
+       r = GetNextWindowHandle(WINDOWTREE_CREATE_ORDER, r))
+    for (HWIN c = GetFirstChildHandle(WINDOWTREE_CREATE_ORDER, r); c != -1;
+         c = GetNextWindowHandle(WINDOWTREE_CREATE_ORDER, c))
+      if (shown(c)) return c;
+  return -1;
 }
 
 }  // namespace VEZU

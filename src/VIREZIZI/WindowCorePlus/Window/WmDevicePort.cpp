@@ -1,6 +1,13 @@
-// Storage of the keypad port's answers to the window manager core, and the
-// answers of a handset at rest until it installs them. See WmDevicePort.h.
+// The keypad, flip and touch answers the window manager core asks for: the
+// device manager's, or a test's port where it installs one. See
+// WmDevicePort.h.
+//
+// Relies on the device manager (flip, keypad, touch devices).
 #include "WmDevicePort.h"
+
+#include "DevFlip.h"
+#include "DevKeypad.h"
+#include "DevTouch.h"
 
 namespace {
 const WmDevicePort* s_port = nullptr;
@@ -9,23 +16,33 @@ const WmDevicePort* s_port = nullptr;
 void _WmSetDevicePort(const WmDevicePort* port) { s_port = port; }
 
 BOOL _WmDevFlipIsOpened() {
-  return s_port != nullptr && s_port->FlipIsOpened != nullptr ? s_port->FlipIsOpened() : TRUE;
+  return s_port != nullptr && s_port->FlipIsOpened != nullptr ? s_port->FlipIsOpened()
+                                                              : FlipIsOpened();
 }
 int _WmDevKeyGetLockStatus() {
-  return s_port != nullptr && s_port->KeyGetLockStatus != nullptr ? s_port->KeyGetLockStatus()
-                                                                  : KEY_UNLOCK;
+  if (s_port != nullptr && s_port->KeyGetLockStatus != nullptr) return s_port->KeyGetLockStatus();
+  return KeyGetLockStatus() == KEY_LOCK ? KEY_LOCK : KEY_UNLOCK;
 }
 BOOL _WmDevKeypadGetMultikeyMode() {
   return s_port != nullptr && s_port->KeypadGetMultikeyMode != nullptr
              ? s_port->KeypadGetMultikeyMode()
-             : FALSE;
+             : KeypadGetMultikeyMode();
 }
 BOOL _WmDevKeyIsOn() {
-  return s_port != nullptr && s_port->KeyIsOn != nullptr ? s_port->KeyIsOn() : FALSE;
+  return s_port != nullptr && s_port->KeyIsOn != nullptr ? s_port->KeyIsOn() : _KeyIsOn();
 }
 UINT16 _WmDevKeyGetOnKeyCode() {
-  return s_port != nullptr && s_port->KeyGetOnKeyCode != nullptr ? s_port->KeyGetOnKeyCode() : 0;
+  return s_port != nullptr && s_port->KeyGetOnKeyCode != nullptr ? s_port->KeyGetOnKeyCode()
+                                                                 : _KeyGetOnKeyCode();
 }
 void _WmDevOemKeyReleaseInd(UINT16 keyCode) {
-  if (s_port != nullptr && s_port->OemKeyReleaseInd != nullptr) s_port->OemKeyReleaseInd(keyCode);
+  if (s_port != nullptr && s_port->OemKeyReleaseInd != nullptr)
+    s_port->OemKeyReleaseInd(keyCode);
+  else
+    OemKeyReleaseInd(keyCode);
+}
+BOOL _WmDevPointPadSetMoveCount(int added) {
+  return s_port != nullptr && s_port->PointPadSetMoveCount != nullptr
+             ? s_port->PointPadSetMoveCount(added)
+             : DevPointPadSetMoveCount(added);
 }

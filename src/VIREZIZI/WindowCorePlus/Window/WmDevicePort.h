@@ -1,20 +1,16 @@
-// What the window manager core asks of the keypad and flip ports of the
-// device manager: the flip, the keypad lock, multi-key mode, the key held
-// down and the key-release indication. (The phone status of the network
-// applications and accessories, which decides how side keys travel, is read
-// from the device manager's phone-status store directly.)
+// What the window manager core asks of the keypad, flip and touch devices
+// of the device manager: the flip, the keypad lock, multi-key mode, the key
+// held down, the key-release indication and the touch device's count of
+// pending move events. (The phone status of the network applications and
+// accessories, which decides how side keys travel, is read from the device
+// manager's phone-status store directly.)
 //
-// The keypad port installs its answers with _WmSetDevicePort when it is
-// created. Until it does, the window core answers as a handset at rest
-// would: flip open (this handset has no flip and always reports it open),
-// keypad unlocked, single-key mode, no key held, no release to inject.
-// Tests install their own port.
+// The answers come from the device manager (DevFlip, DevKeypad, DevTouch).
+// A test may install a port of its own with _WmSetDevicePort; each slot it
+// leaves NULL still goes to the device manager.
 #pragma once
 
-#include "SysTypes.h"
-
-constexpr int KEY_UNLOCK = 0;
-constexpr int KEY_LOCK = 1;
+#include "DevLCD.h"  // KEY_UNLOCK, KEY_LOCK
 
 struct WmDevicePort {
   BOOL (*FlipIsOpened)();
@@ -23,9 +19,10 @@ struct WmDevicePort {
   BOOL (*KeyIsOn)();                         // a key is held down
   UINT16 (*KeyGetOnKeyCode)();               // baseband code of the key held
   void (*OemKeyReleaseInd)(UINT16 keyCode);  // inject the release of a held key
+  BOOL (*PointPadSetMoveCount)(int added);   // touch moves still pending, changed by added
 };
 
-// Installs the port (NULL: the defaults above).
+// Installs the port (NULL: the device manager for every slot).
 void _WmSetDevicePort(const WmDevicePort* port);
 
 BOOL _WmDevFlipIsOpened();
@@ -34,3 +31,4 @@ BOOL _WmDevKeypadGetMultikeyMode();
 BOOL _WmDevKeyIsOn();
 UINT16 _WmDevKeyGetOnKeyCode();
 void _WmDevOemKeyReleaseInd(UINT16 keyCode);
+BOOL _WmDevPointPadSetMoveCount(int added);

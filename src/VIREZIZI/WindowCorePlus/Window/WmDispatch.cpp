@@ -1,8 +1,9 @@
 // The window manager's work in the event loop: the event watchdog (broker
-// slot 0), the expose procedure (slot 12) and the key and touch procedure
-// (slot 13), the cross-task check that moves an event to the task that owns
+// slot 0) and the key and touch procedure (slot 13; the expose procedure of
+// slot 12 is in WmShow.cpp), the cross-task check that moves an event to the task that owns
 // its window, key delivery to the focused window with its re-targeting
-// rules after a focus move, and the keypad-lock hook.
+// rules after a focus move, and the keypad-lock hook. Touch delivery is in
+// WmTouch.cpp.
 //
 // Each procedure is called by the event loop through the window
 // procedures of the flat interface; each is one dispatch level, so windows
@@ -12,7 +13,9 @@
 // (WmDevicePort.h), the device manager's phone status, the event manager (handlers, sending, the
 // handler call gate), the OS layer (tasks) and the system base (tick, reports).
 #include "DevPhoneStatus.h"
+#include "SysConfig.h"
 #include "WmDevicePort.h"
+#include "WmEventPrinter.h"
 #include "WmManager.h"
 
 namespace VEZU {
@@ -31,6 +34,20 @@ constexpr UINT8 kNetAppExPlayMode = 2;  // PSV_NET_APP_EX_PLAY_MODE
 
 BOOL IsKeyEvent(UINT16 type) {
   return type == EV_KEY_PRESSED || type == EV_KEY_RELEASED || type == EV_KEY_LONGPRESSED;
+}
+
+// Touch events the key and touch procedure handles (538..541, 543..550,
+// 552, 553).
+BOOL IsTouchEvent(UINT16 type) {
+  return (type >= EV_TOUCH_IND && type <= EV_TOUCH_DB_PRESSED) ||
+         (type >= EV_TOUCH_RELEASED && type <= EV_TOUCH_DROP) ||
+         type == EV_TOUCH_HALF_LONGPRESSED || type == EV_TOUCH_UI_ACTIVATED;
+}
+
+INT16 Clamp(INT16 v, int size) {
+  if (v < 0) return 0;
+  if (size > 0 && v > size - 1) return (INT16)(size - 1);
+  return v;
 }
 
 }  // namespace
@@ -82,17 +99,52 @@ BOOL CWmWindowManager::EventWatchdog(WmEvent* pEvent, BOOL* pbFiltered, BOOL* pb
                   "sent to focused window\n");
         m_watchdogCount = 0;
       } else {
-        _SysSaveAssertMsg(
-            "There have been no focus while %d events processed (startTick %d, "
-            "endTick %d)",
-            WM_WATCHDOG_EVENTS, (int)m_watchdogStartTick, (int)now);
-        NEVER_GET_HERE();
+        // A screen without focus is reachable (a main window that never
+        // set one, the focus lost with a destroyed window): the handset
+        // recovers instead of resetting, and says so at debug level.
+        RecoverFocus(m_watchdogStartTick, now);
+        m_watchdogCount = 0;
+        HWIN r = GetCurrentRootWindow(SCREEN_0);
+        CWmWindow* main =
+            IsWindowValid(r) ? GetWindow(GetFirstChildHandle(WINDOWTREE_CREATE_ORDER, r)) : nullptr;
+        if (main != nullptr) focus = main->GetCurrentFocusedWindow();
       }
     }
   }
   if (IsKeyEvent(pEvent->any.type)) pEvent->key.hDestWindow = focus;
+  _WmAddEventToProcessedQueue(pEvent);
+  _WmAddAdditionToCurrentPE(WM_PE_ADDITION_HWIN, (ULONG)(LONG)focus);
   *pbFiltered = FALSE;
   return TRUE;
+}
+
+void CWmWindowManager::RecoverFocus(UINT32 startTick, UINT32 now) {
+  SysDebugPrintf(WM_CODE_TRACE,
+                 "There have been no focus while %d events processed (startTick %d, endTick %d)\n",
+                 WM_WATCHDOG_EVENTS, (int)startTick, (int)now);
+  // The top main window under the current root is the one whose remembered
+  // focus the dispatch reads.
+  HWIN root = GetCurrentRootWindow(SCREEN_0);
+  HWIN main = IsWindowValid(root) ? GetFirstChildHandle(WINDOWTREE_CREATE_ORDER, root) : -1;
+  if (!IsWindowValid(main)) {
+    SysDebugPrintf(WM_CODE_TRACE,
+                   "CWmWindowManager::eventWatchdog : no main window to focus on screen 0\n");
+    return;
+  }
+  // The window of that main window focused most recently, else the main
+  // window itself.
+  HWIN target = main;
+  for (HWIN h : m_listFocusWindow) {
+    CWmWindow* w = GetWindow(h);
+    if (w == nullptr || w->GetAlreadyDestroyed() || !w->GetEnable()) continue;
+    if (h == main || (!IsRootWindow(h) && GetMainWindowHandle(h) == main)) {
+      target = h;
+      break;
+    }
+  }
+  SysDebugPrintf(WM_CODE_TRACE, "CWmWindowManager::eventWatchdog : focus recovered to %d\n",
+                 target);
+  _SetFocusWindow(target, __FILE__, __LINE__);
 }
 
 BOOL CWmWindowManager::CheckEventDelivery(WmEvent* pEvent, BOOL* pbFiltered, BOOL* pbResult) {
@@ -103,6 +155,12 @@ BOOL CWmWindowManager::CheckEventDelivery(WmEvent* pEvent, BOOL* pbFiltered, BOO
   if (IsKeyEvent(pEvent->any.type)) {
     hWin = pEvent->key.hDestWindow;
     if (!IsWindowValid(hWin)) hWin = GetFocusWindow(SCREEN_0);
+  } else if (IsTouchEvent(pEvent->any.type)) {
+    hWin = GetTopmostTouchedWindow((UINT16)pEvent->touch.rectX, (UINT16)pEvent->touch.rectY,
+                                   (WmScreen)pEvent->touch.screen);
+    if (hWin == -1) return FALSE;
+    pEvent->touch.hDestEventHandler = GetWindow(hWin)->GetEventHandler();
+    pEvent->touch.hDestWindow = hWin;
   }
   HTask orvel = OsGetTaskByName("Orvel");
   if (orvel != INVALID_HOBJ && hTask == orvel && IsWindowValid(hWin)) {
@@ -120,13 +178,24 @@ BOOL CWmWindowManager::DispatchEventProc(WmEvent* pEvent, BOOL* pbFiltered, BOOL
   WmDispatchScope scope(this);
   m_bFlipOnOff = _WmDevFlipIsOpened();
   UINT16 type = pEvent->any.type;
-  // Touch events are routed by the touch dispatch; until a window takes
-  // them they go on to the destination handler like any other event.
-  if (!IsKeyEvent(type)) {
+  BOOL touch = IsTouchEvent(type);
+  if (!IsKeyEvent(type) && !touch) {
     *pbFiltered = FALSE;
     return TRUE;
   }
+  if (touch) {
+    // Each screen's touches are clamped to that screen's own size (a
+    // touch of the second screen is not cut to the first one's).
+    int s = pEvent->touch.screen < SYS_LCD_COUNT ? pEvent->touch.screen : SCREEN_0;
+    pEvent->touch.rectX = Clamp(pEvent->touch.rectX, SysGetLcdWidth(s));
+    pEvent->touch.rectY = Clamp(pEvent->touch.rectY, SysGetLcdHeight(s));
+  }
   if (!CheckEventDelivery(pEvent, pbFiltered, pbResult)) {
+    *pbFiltered = TRUE;
+    return TRUE;
+  }
+  if (touch) {
+    *pbResult = CallTouchEventHandler(pEvent, (WmScreen)pEvent->touch.screen);
     *pbFiltered = TRUE;
     return TRUE;
   }
@@ -200,6 +269,8 @@ BOOL CWmWindowManager::CallKeyEventHandler(HWIN hWin, WmEvent* pEvent, BOOL* pbR
         "CWmWindowManager::callKeyEventHandler: EV_KEY_PRESS, hWin=%d, code=%d, type=%d\n", hWin,
         code, type);
     own->bFocusFlag = FALSE;
+    if (ChangeFocusUI(pEvent->key.hDestWindow, FOCUSUI_CHANGE_BY_KEYPRESS, pEvent) == 1)
+      return TRUE;
     CallListenerInternally(hWin, WM_EVENT_KEYPRESSED, *pEvent);
     return TRUE;
   }
@@ -294,64 +365,6 @@ BOOL CWmWindowManager::CallKeypadLockKeyEventFunc(WmEvent* pEvent) {
                  "CWmWindowManager::callKeypadLockKeyEventFunc: keypad lock callback function "
                  "failed\n");
   return FALSE;
-}
-
-BOOL CWmWindowManager::DispatchExposeEventProc(WmEvent* pEvent, BOOL* pbFiltered, BOOL* pbResult) {
-  (void)pbResult;
-  WmDispatchScope scope(this);
-  *pbFiltered = FALSE;
-  UINT16 type = pEvent->any.type;
-  if (type == EV_HIDE) {
-    HWIN dest = pEvent->hide.hDestWindow;
-    CWmWindow* w = GetWindow(dest);
-    if (w == nullptr) {
-      SysDebugPrintf(WM_CODE_LOG,
-                     "CWmWindowManager::dispatchExposeEventProc: hWinDest: %d is not valid. Hide "
-                     "event is discarded\n",
-                     dest);
-      *pbFiltered = TRUE;
-      return TRUE;
-    }
-    if (w->GetFirstDrawn()) CallListenerInternally(dest, WM_EVENT_HIDE, *pEvent);
-    if (IsWindowValid(dest)) w->SetFirstDrawn(FALSE);
-    return TRUE;
-  }
-  if (type != EV_EXPOSE) return TRUE;
-  HWIN dest = pEvent->expose.hDestWindow;
-  if (m_bBlockDispatchExpose || m_bBlockAllExpose) {
-    SysDebugPrintf(
-        WM_CODE_LOG,
-        "CWmWindowManager::dispatchExposeEventProc: for Dispatch : m_bBlockDispatchExpose "
-        "is TRUE or m_bBlockAllExpose is TRUE\n");
-    *pbFiltered = TRUE;
-    return TRUE;
-  }
-  if (m_bBlockExpose) {
-    if (dest == -1 || dest != GetIdleMainWindowHandle()) {
-      SysDebugPrintf(WM_CODE_LOG,
-                     "CWmWindowManager::dispatchExposeEventProc: for End all : hWinDest: %d is not "
-                     "valid. Expose event is discarded\n",
-                     dest);
-      *pbFiltered = TRUE;
-      return TRUE;
-    }
-    m_bBlockExpose = FALSE;
-  }
-  CWmWindow* w = GetWindow(dest);
-  if (w == nullptr) {
-    SysDebugPrintf(WM_CODE_LOG,
-                   "CWmWindowManager::dispatchExposeEventProc: hWinDest: %d is not valid. Expose "
-                   "event is discarded\n",
-                   dest);
-    *pbFiltered = TRUE;
-    return TRUE;
-  }
-  if (w->GetWindowVisibility() != WINDOW_STATE_SHOW) {
-    *pbFiltered = TRUE;
-    return TRUE;
-  }
-  CallListenerInternally(dest, WM_EVENT_EXPOSE, *pEvent);
-  return TRUE;
 }
 
 }  // namespace VEZU

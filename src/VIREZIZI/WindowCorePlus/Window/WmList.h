@@ -81,6 +81,12 @@ class CWmList {
 
   BOOL IsEmpty() const { return m_pNodes == nullptr; }
   int GetCount() const { return m_nodeCount; }
+  // Empties the list without touching its records: for records that lived
+  // on a heap which no longer exists.
+  void Forget() {
+    m_pNodes = nullptr;
+    m_nodeCount = 0;
+  }
 
  private:
   void Unlink(_WmNode* pNode);

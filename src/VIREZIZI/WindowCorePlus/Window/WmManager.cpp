@@ -118,11 +118,32 @@ void CWmWindowManager::InsertDummyRoot(HWIN hWin) {
   }
 }
 
+void CWmWindowManager::ForgetTables() {
+  // Fresh, empty containers over the old ones; the old nodes are neither
+  // walked nor freed.
+  m_normalListRootWindow.Forget();
+  m_normalListShowOrderWindow.Forget();
+  new (&m_mapWindowTbl) TWindowMap();
+  new (&m_historyInfo) THistoryMap();
+  new (&m_destroyHistoryInfo) THistoryMap();
+  new (&m_listFocusWindow) THandleList();
+  new (&m_deferred) TDeferredList();
+  memset(m_dispatchDepth, 0, sizeof(m_dispatchDepth));
+  // Handles, callbacks and switches of the earlier boot go as well.
+  m_hLastCreatedWindowHandle = 0;
+  m_iHandleCnt = 0;
+  pfnErrorMessageBox = nullptr;
+  pfnAmUnregisterMainWindow = nullptr;
+  m_bEndLongPressedEvent = FALSE;
+  m_tvoutSystem = SCREEN_3;
+  m_bBlockRotateEvent = FALSE;
+}
+
 BOOL CWmWindowManager::InitWindowManager() {
-  // A second set-up starts from empty tables again.
-  ReleaseTrees();
-  m_mapWindowTbl.clear();
-  m_listFocusWindow.clear();
+  // The set-up runs once per boot of the platform, as the first step of the
+  // window system's start. Whatever the manager held before belongs to an
+  // earlier boot, whose heap is gone: it is dropped without being touched.
+  ForgetTables();
   memset(m_winTreeTbl, 0, sizeof(m_winTreeTbl));
   for (WmWindowTreeInfo& t : m_winTreeTbl) {
     t.hRoot = -1;
@@ -159,6 +180,16 @@ BOOL CWmWindowManager::InitWindowManager() {
   memset(m_arrReserved, 0, sizeof(m_arrReserved));
   m_watchdogCount = 0;
   m_watchdogStartTick = 0;
+  // The focus-change ring starts empty: nothing written, nothing wrapped.
+  memset(m_focusHistoryInfo, 0, sizeof(m_focusHistoryInfo));
+  m_focusHistoryRearIndex = -1;
+  m_focusHistoryFrontIndex = 0;
+  m_FocusStarted = FALSE;
+  m_bFocusUI = FALSE;
+  m_bTouched = FALSE;
+  m_bChangeDrawOrder = TRUE;
+  m_hWinMainLastShown = -1;
+  InitTouchArea();
   InsertDummyRoot(WM_DUMMY_ROOT);
   return TRUE;
 }

@@ -107,13 +107,26 @@ typedef std::list<INT32, MemStlAllocator<INT32>> THandleList;
 // slot) while no window has any.
 struct WmWindowGraphicsHooks {
   // Takes the window's surfaces out of the overlay list (saved values).
-  BOOL (*stopOverlayEx)
+  BOOL(*stopOverlayEx)
   (WmInternalStyle style, WmOverlayState state, HGC hMainFrmGC, HGC hOverlayGC);
   // Releases the window's overlay GC (saved values).
-  BOOL (*disableOverlayEx)
+  BOOL(*disableOverlayEx)
   (WmInternalStyle style, WmOverlayState state, HGC hMainFrmGC, HGC hOverlayGC);
   // Logs and deletes every GC still owned by the handle; FALSE when one was found.
   BOOL (*checkGC)(HWIN hWin, const char* ehName, const char* typeName, const char* winName);
+  // A window GC for a draw or a background clear; -1 when none can be made.
+  HGC (*createWindowGC)(HWIN hWin, const char* file, int line);
+  // Deletes a GC (an overlay GC only with bOverlay).
+  BOOL (*deleteGC)(HGC hGC, BOOL bOverlay, const char* file, int line);
+  // Shows a rectangle of a main frame or overlay GC on the display.
+  BOOL (*showMainFrmbufGC)(HGC hGC, INT32 x, INT32 y, INT32 w, INT32 h);
+  // Overlay services of a window: start, stop, disable, refresh.
+  BOOL (*startOverlay)(HWIN hWin);
+  BOOL (*stopOverlay)(HWIN hWin);
+  BOOL (*disableOverlay)(HWIN hWin);
+  BOOL (*refreshOverlayMainWindow)(HWIN hWin);
+  // The screen has a standard overlay (a first-level main window's surface).
+  BOOL (*isStandardExisting)(WmScreen screen);
 };
 
 class CWmWindowManager {
@@ -125,7 +138,9 @@ class CWmWindowManager {
   // Releases the graphics core and empties the lists and maps.
   ~CWmWindowManager();
 
-  // Sets up the tables and both trees' dummy root; TRUE.
+  // Sets up the tables and both trees' dummy root; TRUE. Runs once per boot:
+  // tables, windows and histories of an earlier boot (whose platform heap
+  // is gone) are forgotten without being touched.
   BOOL InitWindowManager();
   BOOL IsTouchScreen() const { return m_ScreenMode == SCREEN_TYPE_TOUCH; }
 
@@ -203,6 +218,120 @@ class CWmWindowManager {
   // is left or an ancestor or the main window is hidden. bCheckZOrder is
   // not consulted.
   BOOL IsVisibleClipRect(HWIN hWin, tagWMRECT* pRect, BOOL bCheckZOrder);
+
+  // ---- Focus, z-order and visibility (WmFocus.cpp, WmVisibility.cpp) ----
+  BOOL _SetFocusWindow(HWIN hWin, const char* file, int line);
+  BOOL ChangeFocus(HWIN hFocus, HWIN hOldFocus);
+  HWIN GetNextFocusWindowHandle(HWIN hWin);
+  BOOL ChangeFocusUI(HWIN hDest, ENUM_FocusUIChange cause, WmEvent* pEvent);
+  BOOL IsTopMostWindow(HWIN hWin);
+  BOOL IsTopMostVisibleWindow(HWIN hWin);
+  BOOL IsPriorMain(HWIN hWinMain);
+  BOOL IsVisibleWindow(HWIN hWin);
+  BOOL IsVisibleWindow2(HWIN hWin);
+  BOOL IsVisibleByZOrder(HWIN hWin);
+  // The focus list, most recently focused first (diagnostics, tests).
+  const THandleList& GetFocusList() const { return m_listFocusWindow; }
+
+  // ---- Touch dispatch (WmTouch.cpp) ----
+  BOOL CallTouchEventHandler(WmEvent* pEvent, WmScreen screen);
+  HWIN GetTopmostTouchedWindow(UINT16 x, UINT16 y, WmScreen screen);
+  HWIN GetTopmostTouchedWindowByInSide(HWIN hWin, UINT16 x, UINT16 y, tagWMRECT clip);
+  BOOL IsWindowRectInSide(HWIN hWin, UINT16 x, UINT16 y, tagWMRECT clip);
+  BOOL CheckTouchEnabled(HWIN hWin);
+  BOOL CancelTouchEvent();
+  BOOL SendDropEnd();
+  BOOL CallTouchDropEvent(HWIN hWinTouched, int x, int y);
+  BOOL SetTouchEventIgnore(BOOL bIgnore);
+  BOOL ChangeTouchWindow(HWIN hWin);
+  HWIN GetTouchedWindow() const { return m_hWinTouched; }
+  HWIN GetDragWindow() const { return m_hWinDrag; }
+  BOOL GetTouchAllowed() const { return m_bTouchAllowed; }
+
+  // ---- Show, draw, hide, expose, invalidate (WmShow.cpp) ----
+  BOOL ShowWindow(HWIN hWin);
+  BOOL ShowWindowRectArea(HWIN hWin, tagWMRECT rect);
+  BOOL ShowScreenRectArea(CWmWindow* pWin);
+  BOOL PreProcessShow(CWmWindow* pWin);
+  BOOL InvokeShowOfAllChildren(HWIN hWin);
+  BOOL CanIShow(CWmWindow* pWin);
+  BOOL SetShowCompleteAll(HWIN hWin, BOOL bComplete);
+  BOOL RestoreFrameBuffer(WmScreen screen);
+  BOOL _DrawWindow(HWIN hWin, BOOL bDrawChild, const char* file, int line);
+  BOOL CallDrawWindowNoChangeZOrder(HWIN hWin, BOOL bDrawChild, BOOL bChangeZOrder);
+  BOOL InvalidateWindow(HWIN hWin);
+  BOOL ClearParentBackground(HWIN hWin);
+  BOOL _HideWindow(HWIN hWin, const char* file, int line);
+  BOOL SetShowState(HWIN hWin, WmShowState state);
+  BOOL CallHideEventByChangingState(HEventHandler hEH, HWIN hDest, HWIN hSrc);
+  BOOL CallExposeEventByChangingState(HEventHandler hEH, HWIN hDest, HWIN hSrc);
+  BOOL CheckGC(HWIN hWin);
+  BOOL GetWindowHandleWithGC(int hGC, HWIN* pHWin);
+
+  // ---- Attributes, notifications and overlay control (WmAttributes.cpp) ----
+  BOOL SetWindowRect(HWIN hWin, tagWMRECT* pRect);
+  BOOL CallWindowResizeHandler(HWIN hWin);
+  BOOL EnableWindow(HWIN hWin, BOOL bEnable);
+  BOOL SetWindowBorder(HWIN hWin, int border);
+  BOOL SetWindowStyle(HWIN hWin, int style);
+  BOOL SetWindowBgColor(HWIN hWin, COLOR color);
+  BOOL SetWindowFgColor(HWIN hWin, COLOR color);
+  BOOL SetWindowFont(HWIN hWin, HFNT hFont);
+  BOOL SetWindowFgOpacityLevel(HWIN hWin, int level, BOOL bConvert);
+  BOOL SetWindowBgOpacityLevel(HWIN hWin, int level, BOOL bConvert);
+  BOOL SetWindowTransparentMode(HWIN hWin, BOOL bUsed);
+  BOOL SetWindowLocalStyleSet(HWIN hWin, void* styleSet);
+  BOOL NotifyWindowEx(HWIN hDest, HWIN hSrc, UINT16 nType, UINT16 nSubType, ULONG param1,
+                      ULONG param2, void* pParam3, BOOL bAsync);
+  BOOL NotifyWindow(HWIN hDest, HWIN hSrc, UINT16 nType, ULONG param1, ULONG param2, void* pParam3);
+  BOOL NotifyWindowAsync(HWIN hDest, HWIN hSrc, UINT16 nType, UINT16 nSubType, ULONG param1);
+  BOOL ControlOverlayWindow(HWIN hWin, WmEvent* pEvent, WmEventType eventType);
+  BOOL ControlOverlayWindowRecursive(HWIN hWin, WmEvent* pEvent, WmEventType eventType);
+
+  // ---- Rotation, TV-out and touch areas (WmRotation.cpp) ----
+  BOOL SetHorizontalScreen(HWIN hWin, WmScreen screen, BOOL bDraw);
+  BOOL SetVerticalScreen(HWIN hWin, WmScreen screen, BOOL bDraw);
+  BOOL SetHorizontalReverseScreen(HWIN hWin, WmScreen screen, BOOL bDraw);
+  BOOL SetVerticalUpsideDownScreen(HWIN hWin, WmScreen screen, BOOL bDraw);
+  BOOL SetHorizontalMainWindow(HWIN hWin, WmScreen screen);
+  BOOL SetVerticalMainWindow(HWIN hWin, WmScreen screen);
+  BOOL SetHorizontalScreenForHorizontalApp();
+  BOOL SetVerticalScreenForHorizontalApp();
+  BOOL RotateSingleWindow(HWIN hWin, WmScreen screen, BOOL bDraw);
+  BOOL RotateWindow(HWIN hWin);
+  BOOL GetWindowOrientation(HWIN hWin, ENUM_WindowOrientation* pOrientation);
+  BOOL GetChangeDrawOrder() const { return m_bChangeDrawOrder; }
+  BOOL SetTvOutSystemType(WmScreen screen);
+  WmScreen GetTvOutSystemType() const { return m_tvoutSystem; }
+  BOOL RefreshTvOutDisplay(WmScreen screen);
+  BOOL RefreshTvOutDisplayByWindow(HWIN hWin);
+  BOOL StopTvOutDisplay(WmScreen screen, WmTvOutDisplayType type);
+  BOOL StartTvOutDisplay(WmScreen screen, WmTvOutDisplayType type);
+  BOOL AddTouchArea(HWIN hWin, int id, tagWMRECT rect);
+  BOOL RemoveTouchArea(HWIN hWin, int id);
+  BOOL SetCurrentTouchArea(HWIN hWin);
+  HWIN GetTouchAreaWindow(WmScreen screen);
+  BOOL CheckTouchArea(WmScreen screen, int x, int y);
+  int GetTouchBlockTable(WmScreen screen, HWIN hWin);
+  int GetTouchBlockList(WmScreen screen, int table, int id);
+  static BOOL IsPtInRect(tagWMRECT* pRect, UINT16 x, UINT16 y);
+  BOOL InitTouchArea();
+
+  // ---- Diagnostics (WmDiagnostics.cpp) ----
+  void PrintCreatedWindowTree(HWIN hWin, BOOL bAll);
+  void PrintShowOrderWindowTree(HWIN hWin, BOOL bAll);
+  void PrintTree(ENUM_WindowTree kind, HWIN hWin, BOOL bAll);
+  void PrintWindowTree(CWmListTreeNode* pNode, int depth, BOOL bAll);
+  void PrintFocusWindowTree();
+  void PrintWindowInfo(ULONG code, HWIN hWin);
+  void PrintAllWindowInfo(ULONG code);
+  void PrintWindowFocusChangeInfo(ULONG code);
+  void PrintWindowDebugInfo(ULONG code);
+  int GetFocusChangeInfoIndex(int itemPos);
+  static const char* GetEventTypeName(WmEventType type);
+  const WmFocusHistoryInfo* GetFocusHistory(int slot) const {
+    return slot >= 0 && slot < WM_FOCUS_HISTORY_MAX ? &m_focusHistoryInfo[slot] : nullptr;
+  }
 
   // ---- Per-screen and global switches ----
   WmWindowTreeInfo* GetTreeInfo(WmScreen screen);
@@ -296,11 +425,25 @@ class CWmWindowManager {
   }
   void InsertDummyRoot(HWIN hWin);
   void ReleaseTrees();
+  // Drops every table of an earlier boot without touching its memory.
+  void ForgetTables();
   // Frees the node of a window and every node below it in one tree.
   void FreeSubtreeNodes(INT32 kind, CWmListTreeNode* pNode);
   void MoveRootToHead(HWIN hRoot);
   void FlushDeferred(int task);
   int DispatchSlot() const;
+  // Focus-change ring: one record per focus change, newest at front - 1.
+  void AddFocusHistory(HWIN hOld, HWIN hNew);
+  // The event watchdog found no focus for too long: focus the top main
+  // window of screen 0 again.
+  void RecoverFocus(UINT32 startTick, UINT32 now);
+  // Touch and area helpers.
+  BOOL SendTouchNotice(HWIN hWin, UINT16 type, HEventHandler owner);
+  BOOL TurnScreen(HWIN hWin, WmScreen screen, BOOL bDraw, BOOL bHorizontal, int lcdCall, int code);
+  BOOL SetOpacityTree(HWIN hWin, int level, BOOL bFg, BOOL bTop);
+  BOOL SetTransparentTree(HWIN hWin, BOOL bUsed);
+  HWIN FindBackgroundWindow(HWIN hWin);
+  void RefreshTvOut(HWIN hWinMain, WmScreen screen, const char* format);
 
   TWindowMap m_mapWindowTbl;
   CWmWindow* m_arrWindowTbl[WM_WINDOW_COUNT_MAX];

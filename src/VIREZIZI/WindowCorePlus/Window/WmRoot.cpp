@@ -40,6 +40,10 @@ HWIN CWmWindowManager::CreateRootWindow(WmScreen screen) {
   w->SetClientRect(full);
   w->SetWindowTypeName("RootWindow");
   w->SetDoClipping(TRUE);
+  // A root window paints the screen itself: its frame is the screen's base
+  // GC (handles 0 and 1 of the graphics core are the two screens' bases),
+  // below every main window's surface.
+  if (screen < WM_GRP_SCREEN_COUNT) w->SetMainFrameGC((HGC)screen);
   t->hRoot = h;
   if (screen == SCREEN_0 && m_hIdleRoot == -1) m_hIdleRoot = h;
   if (IsWindowValid(t->hPopupRoot)) MoveRootToHead(t->hPopupRoot);

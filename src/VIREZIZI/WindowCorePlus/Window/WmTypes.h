@@ -32,6 +32,13 @@ constexpr HWIN WM_DUMMY_ROOT = 0;  // head of both trees, never a window
 // normal operation.
 constexpr UINT32 WM_CODE_LOG = SYS_DEBUG_CODE(DEBUG_ERR, MID_WINCORE);
 constexpr UINT32 WM_CODE_TRACE = SYS_DEBUG_CODE(DEBUG_DBG, MID_WINCORE);
+// TV-out and overlay lines (case mask DBG_WINCORE_OVERLAY).
+constexpr UINT32 DBG_WINCORE_OVERLAY = 0x20;
+constexpr UINT32 WM_CODE_TVOUT = SYS_DEBUG_CODE(DBG_WINCORE_OVERLAY, MID_WINCORE);
+// Diagnostics: window lines under the exception module, tree dumps under
+// the system module.
+constexpr UINT32 WM_CODE_DIAG = SYS_DEBUG_CODE(DEBUG_DBG, MID_EXCEPTION);
+constexpr UINT32 WM_CODE_TREE = SYS_DEBUG_CODE(DEBUG_DBG, MID_SYSTEM);
 
 // Last errors of the window core.
 constexpr UINT32 WM_ERR_INVALID_OP = SET_ERROR(3) | MID_CRAYON;           // 0x00030026
@@ -107,6 +114,34 @@ enum WmTvOutDisplayExpansion : UINT8 {
   WM_TVOUT_EXPANSION_1_5X = 1,
   WM_TVOUT_EXPANSION_ORIGINAL = 2,
 };
+
+// TV-out display type handed to the graphics core for a TV system.
+enum WmTvOutDisplayType : UINT8 {
+  WM_TVOUT_DISPLAY_NTSC = 0,  // SCREEN_3
+  WM_TVOUT_DISPLAY_PAL = 1,   // SCREEN_4
+};
+
+// Orientation of an LCD as the phone status keeps it (PS_LCDTYPE); also the
+// rotation code handed to the screen manager.
+enum PhsLcdType : INT32 {
+  PHS_LCD_VERTICAL = 0,
+  PHS_LCD_HORIZONTAL = 1,
+  PHS_LCD_VERTICAL_UPSIDEDOWN = 2,
+  PHS_LCD_HORIZONTAL_REVERSE = 3,
+};
+
+// What switches the focus-highlight mode.
+enum ENUM_FocusUIChange : UINT8 {
+  FOCUSUI_CHANGE_BY_KEYPRESS = 1,
+  FOCUSUI_CHANGE_BY_TOUCHIND = 2,
+  FOCUSUI_CHANGE_BY_SLIDEDOWN = 3,
+};
+
+// Who caused a hide event (eType of the hide view).
+constexpr UINT16 WM_EVENT_BY_WIN_MAIN = 0x01;
+constexpr UINT16 WM_EVENT_BY_WIN_POPUP = 0x02;
+constexpr UINT16 WM_EVENT_BY_WIN_PRIOR_POPUP = 0x04;
+constexpr UINT16 WM_EVENT_BY_SHOW_STATE = 0x08;
 
 // Which key releases a window still wants after the focus moved away
 // during the press.
@@ -212,3 +247,11 @@ constexpr UINT16 WINCORE_NOTIFY_TOUCH_CANCELED = 770;
 constexpr UINT16 WINCORE_NOTIFY_FOCUS_MODE_CHANGE = 771;
 constexpr UINT16 WINCORE_NOTIFY_ORIENTATION_CHANGED = 772;
 constexpr UINT16 OSP_NOTIFY_INVALIDATE = 773;
+// Notify kinds the window core sends to or takes from the widget layer.
+constexpr UINT16 EM_NOTIFY_FOR_WINDOW = 0x4F;       // re-delivered by the expose procedure
+constexpr UINT16 EM_NOTIFY_SURF_REARRANGE = 0x2FF;  // to "WindowSet" when a main window hides
+
+// Opacity levels that operations take as percent.
+constexpr int OPACITY_UPPER_LIMIT_GUI = 100;
+// Last error of a refused resize.
+constexpr UINT32 WM_ERR_RESIZE_FAILED = SET_ERROR(97) | MID_WINCORE;

@@ -1,7 +1,8 @@
-// The window manager's z-order and clipping queries that the graphics
-// contexts rely on: the top visible main window of a root and of a screen,
-// and the clipping of a rectangle to the client areas of a window's
-// ancestors.
+// The window manager's z-order, clipping and visibility queries: the top
+// visible main window of a root and of a screen, the clipping of a
+// rectangle to the client areas of a window's ancestors, and whether a
+// window can be seen (by clipping and z-order, by the order of roots and
+// main windows, and by occlusion from earlier siblings).
 //
 // Relies on the window table and trees (WmTree.cpp, WmRoot.cpp) and the
 // system base (checks, debug print).
@@ -80,6 +81,81 @@ BOOL CWmWindowManager::IsVisibleClipRect(HWIN hWin, tagWMRECT* pRect, BOOL /*bCh
     if (!a->GetDoClipping()) break;
   }
   *pRect = r;
+  return TRUE;
+}
+
+BOOL CWmWindowManager::IsVisibleWindow(HWIN hWin) {
+  if (!REQUIRE_TEXT(VerifyWindowInstance(hWin), "VerifyWindowInstance(p_hWin)")) return FALSE;
+  CWmWindow* w = GetWindow(hWin);
+  if (IsRootWindow(hWin)) return w->GetWindowVisibility() == WINDOW_STATE_SHOW;
+  if (!w->GetDoClipping()) return IsVisibleByZOrder(hWin);
+  WmRect r{w->GetAbsRect().x, w->GetAbsRect().y, w->GetWindowRect().w, w->GetWindowRect().h};
+  if (!IsVisibleClipRect(hWin, &r, FALSE)) return FALSE;
+  if (w->GetWindowVisibility() != WINDOW_STATE_SHOW) return FALSE;
+  const HWIN hMain = GetMainWindowHandle(hWin);
+  if (!ASSERT_TEXT(hMain != INVALID_HOBJ, "hWinMain != INVALID_HOBJ")) return FALSE;
+  if (GetWindow(hMain)->GetWindowVisibility() == WINDOW_STATE_HIDE) return FALSE;
+  const WmScreen s = w->GetDestinationScreen();
+  return hMain == GetTopVisibleMainWindow(s, FALSE) || hMain == GetTopVisibleMainWindow(s, TRUE);
+}
+
+BOOL CWmWindowManager::IsVisibleByZOrder(HWIN hWin) {
+  if (!REQUIRE_TEXT(VerifyWindowInstance(hWin), "VerifyWindowInstance(p_hWin)")) return FALSE;
+  const HWIN hRoot = GetRootWindowHandle(hWin);
+  if (!ASSERT_TEXT(hWin != hRoot, "p_hWin != hRoot")) return FALSE;
+  CWmWindow* w = GetWindow(hWin);
+  const HWIN prevRoot = GetPrevRootHandleInSameScreen(hRoot);
+  if (prevRoot != -1) {
+    if (prevRoot == GetPriorRootWindow(w->GetDestinationScreen())) return TRUE;
+    SysDebugPrintf(
+        WM_CODE_TRACE,
+        "CWmWindowManager::isVisibleByZOrder: current root window .(\"%s\" \"%s\" \"%s\" "
+        "%d).\n",
+        w->GetEventHanderName(), w->GetWindowTypeName(), w->GetWindowName(), hWin);
+    return FALSE;
+  }
+  const HWIN hMain = GetMainWindowHandle(hWin);
+  if (!ASSERT_TEXT(hMain != INVALID_HOBJ, "hWinMain != INVALID_HOBJ")) return FALSE;
+  for (HWIN p = GetPrevWindowHandle(WINDOWTREE_CREATE_ORDER, hMain); p != -1;
+       p = GetPrevWindowHandle(WINDOWTREE_CREATE_ORDER, p)) {
+    CWmWindow* pw = GetWindow(p);
+    if (pw != nullptr && pw->GetWindowVisibility() == WINDOW_STATE_SHOW &&
+        pw->GetDestinationScreen() == w->GetDestinationScreen()) {
+      SysDebugPrintf(WM_CODE_TRACE,
+                     "CWmWindowManager::isVisibleByZOrder: state is not show.(\"%s\" \"%s\" \"%s\" "
+                     "%d).\n",
+                     w->GetEventHanderName(), w->GetWindowTypeName(), w->GetWindowName(), hWin);
+      return FALSE;
+    }
+  }
+  return TRUE;
+}
+
+BOOL CWmWindowManager::IsVisibleWindow2(HWIN hWin) {
+  if (!REQUIRE_TEXT(VerifyWindowInstance(hWin), "VerifyWindowInstance(p_hWin)")) return FALSE;
+  CWmWindow* w = GetWindow(hWin);
+  if (!ASSERT_TEXT(w != nullptr, "pWindow")) return FALSE;
+  if (w->GetReservedByWindowSet()) return TRUE;
+  auto covered = [&](HWIN h) -> BOOL {
+    CWmWindow* hw = GetWindow(h);
+    const WmRect& mine = hw->GetAbsRect();
+    for (HWIN p = GetPrevWindowHandle(WINDOWTREE_SHOW_ORDER, h); p != -1;
+         p = GetPrevWindowHandle(WINDOWTREE_SHOW_ORDER, p)) {
+      CWmWindow* pw = GetWindow(p);
+      if (!REQUIRE_TEXT(pw != nullptr, "pWinTemp")) return TRUE;
+      if (pw->GetWindowVisibility() == WINDOW_STATE_SHOW && pw->GetIsVisible() &&
+          WmCheckIntersectBox(&mine, &pw->GetAbsRect()))
+        return TRUE;
+    }
+    return FALSE;
+  };
+  if (covered(hWin)) return FALSE;
+  if (IsRootWindow(hWin)) return TRUE;
+  const HWIN hMain = GetMainWindowHandle(hWin);
+  for (HWIN a = GetParentWindowHandle(WINDOWTREE_SHOW_ORDER, hWin);
+       a != -1 && a != hMain && a != WM_DUMMY_ROOT && !IsRootWindow(a);
+       a = GetParentWindowHandle(WINDOWTREE_SHOW_ORDER, a))
+    if (covered(a)) return FALSE;
   return TRUE;
 }
 

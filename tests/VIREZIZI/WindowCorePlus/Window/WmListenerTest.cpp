@@ -29,19 +29,6 @@ class SharedKeyListener : public CWmKeyEventAdaptor, public CWmObject {
   }
 };
 
-// A focus listener that records which handler it ran for.
-class RecFocusListener : public CWmFocusEventAdaptor {
- public:
-  BOOL FocusIn(WmState*, const WmEvent&) override {
-    Trace().push_back("focus:in");
-    return TRUE;
-  }
-  BOOL FocusOut(WmState*, const WmEvent&) override {
-    Trace().push_back("focus:out");
-    return TRUE;
-  }
-};
-
 HWIN MainWindow() {
   HWIN root = Mgr()->CreateRootWindow(SCREEN_0);
   return NewWindow(root, "Main");
@@ -352,7 +339,7 @@ TEST(WmListenerEvents, ConversionTablesAndFocusDirection) {
     EXPECT_EQ(CountLogLines("undefined internal event type. [18]"), 1);
 
     HWIN w = MainWindow();
-    RecFocusListener f;
+    RecFocusListener f("focus");
     Win(w)->AddFocusListener(&f);
     WmEvent e = MakeWindowEvent(EV_FOCUS, w);
     Trace().clear();

@@ -1,0 +1,390 @@
+// Edge cases of the window manager's behaviour over the recording graphics
+// hooks: touch areas (inclusive edges, one record per window, a full
+// table), attribute changes (rectangle checks, colours on direct child
+// windows only, opacity down the subtree stopping below popups, the same
+// style twice), notifications posted and delivered, the focus-highlight
+// mode, TV-out switches, touch refusals (touch disabled, the End key held,
+// touches ignored), the show rectangle cut at the screen edge and a show
+// held back until the parent has shown, and the diagnostics' lines.
+#include <cstring>
+
+#include "DevPhoneStatus.h"
+#include "WmDevicePort.h"
+#include "WmTestEnv.h"
+
+using namespace wmtest;
+using namespace VEZU;
+
+namespace {
+
+typedef std::vector<std::string> Lines;
+
+BOOL Watchdog(WmEvent* e, BOOL* f, BOOL* r) { return Mgr()->EventWatchdog(e, f, r); }
+BOOL Expose(WmEvent* e, BOOL* f, BOOL* r) { return Mgr()->DispatchExposeEventProc(e, f, r); }
+BOOL KeyTouch(WmEvent* e, BOOL* f, BOOL* r) { return Mgr()->DispatchEventProc(e, f, r); }
+
+void InstallProcs() {
+  WmSetEventBroker(EBP_WM_WATCHDOG, Watchdog);
+  WmSetEventBroker(EBP_WM_EXPOSE, Expose);
+  WmSetEventBroker(EBP_WM_KEY, KeyTouch);
+}
+
+void Pump() {
+  WmEvent ev;
+  while (WmReceiveEvent(OS_NO_WAIT, &ev, nullptr)) WmProcessEvent(&ev);
+}
+
+HWIN Main(HWIN root, const char* name, WmRect r = WmRect{0, 0, 240, 320}) {
+  const HWIN h = NewWindow(root, name);
+  Win(h)->SetWindowRect(r);
+  Win(h)->AdjustClientRect();
+  Win(h)->SetAuxiliaryWindowType(WINDOW_INTERNAL_STYLE_MAIN);
+  return h;
+}
+
+HWIN Child(HWIN parent, const char* name, WmRect r) {
+  const HWIN h = NewWindow(parent, name);
+  Win(h)->SetWindowRect(r);
+  Win(h)->AdjustClientRect();
+  Win(h)->SetIsVisible(TRUE);
+  return h;
+}
+
+WmEvent Touch(UINT16 type, INT16 x, INT16 y) {
+  WmEvent e;
+  memset(&e, 0, sizeof(e));
+  e.touch.type = type;
+  e.touch.hDestEventHandler = TestHandler();
+  e.touch.hDestWindow = -1;
+  e.touch.rectX = e.touch.startX = e.touch.prevX = x;
+  e.touch.rectY = e.touch.startY = e.touch.prevY = y;
+  return e;
+}
+
+// Runs body on "Orvel" with the recording graphics hooks; the run must end
+// normally and the body reach its end.
+void RunBody(const std::function<void()>& body) {
+  bool done = false;
+  KnStopReason r = RunOnOrvel([&] {
+    Mgr()->SetGraphicsHooks(RecordingGraphicsHooks());
+    body();
+    done = true;
+  });
+  EXPECT_EQ(KN_STOP_IDLE, r);
+  EXPECT_TRUE(done);
+}
+
+TEST(WmTouchArea, AreaEdgesAreInsideOnlyWhileItsMainWindowIsOnTop) {
+  RunBody([&] {
+    const HWIN root = Mgr()->CreateRootWindow(SCREEN_0);
+    const HWIN m = Main(root, "M");
+    const HWIN a = Child(m, "A", WmRect{0, 0, 100, 100});
+    EXPECT_TRUE(Mgr()->AddTouchArea(a, 7, WmRect{0, 0, 5, 5}));
+    EXPECT_TRUE(Mgr()->AddTouchArea(a, 7, WmRect{10, 10, 20, 20}));  // same id: overwritten
+    const int table = Mgr()->GetTouchBlockTable(SCREEN_0, a);
+    EXPECT_EQ(Mgr()->GetTreeInfo(SCREEN_0)->touchBlock.table[table].nbRc, 1);
+    EXPECT_TRUE(Mgr()->SetCurrentTouchArea(a));
+    struct Point {
+      int x, y;
+      BOOL allowed;
+    };
+    for (const Point& p :
+         {Point{10, 10, TRUE}, Point{30, 30, TRUE}, Point{31, 30, FALSE}, Point{2, 2, FALSE}}) {
+      SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+      EXPECT_EQ(Mgr()->CheckTouchArea(SCREEN_0, p.x, p.y), p.allowed);
+    }
+    // Another main window on top: every touch passes.
+    const HWIN top = Main(root, "Top");
+    (void)top;
+    EXPECT_TRUE(Mgr()->CheckTouchArea(SCREEN_0, 31, 30));
+    // Removing the last area frees the record and it is no longer current.
+    EXPECT_TRUE(Mgr()->RemoveTouchArea(a, 7));
+    EXPECT_EQ(Mgr()->GetTouchAreaWindow(SCREEN_0), -1);
+    EXPECT_FALSE(Mgr()->RemoveTouchArea(a, 7));  // a free slot
+  });
+  EXPECT_TRUE(capture::Reports().empty());
+}
+
+TEST(WmTouchArea, TwentyWindowsFillTheTableAndTheTwentyFirstIsRefused) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "iTable != -1");
+  RunBody([&] {
+    const HWIN root = Mgr()->CreateRootWindow(SCREEN_0);
+    const HWIN m = Main(root, "M");
+    for (int i = 0; i < WM_TOUCH_TABLE_MAX; ++i)
+      EXPECT_TRUE(Mgr()->AddTouchArea(Child(m, "W", WmRect{i, 0, 5, 5}), 1, WmRect{i, 0, 1, 1}));
+    EXPECT_FALSE(Mgr()->AddTouchArea(Child(m, "W21", WmRect{0, 0, 5, 5}), 1, WmRect{0, 0, 1, 1}));
+    EXPECT_EQ(Mgr()->GetTreeInfo(SCREEN_0)->touchBlock.nbUsed, WM_TOUCH_TABLE_MAX);
+    EXPECT_TRUE(Mgr()->AddTouchArea(-1, 1, WmRect{0, 0, 1, 1}));  // no window: nothing stored
+  });
+  EXPECT_EQ(capture::ReportsOfKind(ASSERTION_REQUIRE).size(), 1u);
+}
+
+TEST(WmAttributes, RectangleChecksAndColoursReachDirectChildWindowsOnly) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "p_pRect->w >= 0 && p_pRect->h >= 0");
+  RunBody([&] {
+    const HWIN root = Mgr()->CreateRootWindow(SCREEN_0);
+    const HWIN m = Main(root, "M");
+    const HWIN childType = Child(m, "Kid", WmRect{0, 0, 50, 50});
+    Win(childType)->SetIsChild(TRUE);
+    const HWIN grandChild = Child(childType, "Grandkid", WmRect{0, 0, 10, 10});
+    Win(grandChild)->SetIsChild(TRUE);
+    const HWIN plain = Child(m, "Plain", WmRect{50, 0, 50, 50});
+    WmRect bad{0, 0, -1, 10}, zero{0, 0, 0, 10};
+    EXPECT_FALSE(Mgr()->SetWindowRect(plain, &bad));
+    EXPECT_TRUE(Mgr()->SetWindowRect(plain, &zero));
+    EXPECT_TRUE(Mgr()->SetWindowBgColor(m, 0x1234));
+    EXPECT_EQ(Win(m)->GetBgColor(), 0x1234);
+    EXPECT_EQ(Win(childType)->GetBgColor(), 0x1234);
+    EXPECT_NE(Win(grandChild)->GetBgColor(), 0x1234);
+    EXPECT_NE(Win(plain)->GetBgColor(), 0x1234);
+  });
+  EXPECT_EQ(capture::Reports().size(), 1u);
+}
+
+TEST(WmAttributes, OpacityGoesDownTheSubtreeAndStopsBelowAPopup) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "OPACITY_UPPER_LIMIT_GUI");
+  RunBody([&] {
+    const HWIN root = Mgr()->CreateRootWindow(SCREEN_0);
+    const HWIN m = Main(root, "M");
+    const HWIN a = Child(m, "A", WmRect{0, 0, 50, 50});
+    const HWIN popup = Child(m, "Popup", WmRect{0, 0, 50, 50});
+    Win(popup)->SetAuxiliaryWindowType(WINDOW_INTERNAL_STYLE_POPUP);
+    const HWIN underPopup = Child(popup, "Under", WmRect{0, 0, 10, 10});
+    EXPECT_TRUE(Mgr()->SetWindowFgOpacityLevel(m, 50, TRUE));
+    EXPECT_EQ(Win(m)->GetFgOpacityLevel(FALSE), 128);
+    EXPECT_EQ(Win(a)->GetFgOpacityLevel(FALSE), 128);
+    EXPECT_EQ(Win(popup)->GetFgOpacityLevel(FALSE), 128);
+    EXPECT_EQ(Win(underPopup)->GetFgOpacityLevel(FALSE), 255);
+    EXPECT_FALSE(Mgr()->SetWindowFgOpacityLevel(m, 101, FALSE));
+    EXPECT_FALSE(Mgr()->SetWindowBgOpacityLevel(m, -1, TRUE));  // below the table: refused
+    EXPECT_EQ(Win(m)->GetFgOpacityLevel(FALSE), 128);
+    EXPECT_EQ(Win(m)->GetBgOpacityLevel(FALSE), 255);
+  });
+  EXPECT_EQ(capture::Reports().size(), 2u);
+}
+
+TEST(WmAttributes, SameStyleDoesNotResizeAndAsyncNotifyRunsLater) {
+  RunBody([&] {
+    const HWIN root = Mgr()->CreateRootWindow(SCREEN_0);
+    const HWIN m = Main(root, "M");
+    RecWindowListener l("M");
+    Win(m)->AddWindowListener(&l);
+    Trace().clear();
+    EXPECT_TRUE(Mgr()->SetWindowStyle(m, 0));  // the style it has
+    EXPECT_TRUE(Mgr()->SetWindowStyle(m, 3));
+    // Posted to the owner; a window notify is handed to the window by the
+    // expose procedure when the owner's task takes it from its queue.
+    InstallProcs();
+    EXPECT_TRUE(Mgr()->NotifyWindowAsync(m, m, EM_NOTIFY_FOR_WINDOW, 1, 9));
+    Trace().push_back("-- posted");
+    Pump();
+    EXPECT_TRUE(Mgr()->NotifyWindow(m, m, 0x55, 0, 0, nullptr));
+    EXPECT_EQ(Trace(), (Lines{"M:resize", "-- posted", "M:notify 79", "M:notify 85"}));
+    Win(m)->RemoveListener(&l, LISTENER_TYPE_WINDOW);
+  });
+  EXPECT_TRUE(capture::Reports().empty());
+}
+
+TEST(WmFocusMode, FirstNavigationKeyTurnsTheModeOnOnceAndAPortraitTouchLeavesIt) {
+  RunBody([&] {
+    InstallProcs();
+    const HWIN root = Mgr()->CreateRootWindow(SCREEN_0);
+    const HWIN m = Main(root, "M");
+    const HWIN a = Child(m, "A", WmRect{0, 0, 100, 100});
+    RecWindowListener wl("A");
+    RecKeyListener kl("A");
+    Win(a)->AddWindowListener(&wl);
+    Win(a)->AddKeyListener(&kl);
+    Mgr()->_SetFocusWindow(a, __FILE__, __LINE__);
+    Trace().clear();
+    for (UINT16 code : {(UINT16)'5', (UINT16)195, (UINT16)195}) {
+      WmEvent e = MakeKeyEvent(EV_KEY_PRESSED, -1, code);
+      WmProcessEvent(&e);
+    }
+    // The notify's answer (TRUE) uses the first navigation key up.
+    EXPECT_EQ(Trace(), (Lines{"A:press", "A:notify 771", "A:press"}));
+    EXPECT_TRUE(Mgr()->IsFocusUIState());
+    WmEvent t = Touch(EV_TOUCH_IND, 10, 10);
+    WmProcessEvent(&t);
+    EXPECT_TRUE(Mgr()->IsFocusUIState());  // portrait: the mode stays
+    EXPECT_FALSE(Mgr()->ChangeFocusUI(a, FOCUSUI_CHANGE_BY_SLIDEDOWN, nullptr));
+    EXPECT_FALSE(Mgr()->IsFocusUIState());
+    Win(a)->RemoveListener(&wl, LISTENER_TYPE_WINDOW);
+    Win(a)->RemoveListener(&kl, LISTENER_TYPE_KEY);
+  });
+  EXPECT_TRUE(capture::Reports().empty());
+}
+
+TEST(WmFocus, FocusBelowACoveredMainWindowChangesOnlyItsMemory) {
+  RunBody([&] {
+    const HWIN root = Mgr()->CreateRootWindow(SCREEN_0);
+    const HWIN low = Main(root, "Low");
+    const HWIN lowKid = Child(low, "LowKid", WmRect{0, 0, 10, 10});
+    const HWIN top = Main(root, "Top");
+    const HWIN topKid = Child(top, "TopKid", WmRect{0, 0, 10, 10});
+    Mgr()->_SetFocusWindow(topKid, __FILE__, __LINE__);
+    EXPECT_EQ(Mgr()->GetTreeInfo(SCREEN_0)->hWinFocus, topKid);
+    Mgr()->_SetFocusWindow(lowKid, __FILE__, __LINE__);
+    EXPECT_EQ(Win(low)->GetCurrentFocusedWindow(), lowKid);
+    EXPECT_EQ(Mgr()->GetTreeInfo(SCREEN_0)->hWinFocus, topKid);
+    EXPECT_EQ(Mgr()->GetFocusWindow(SCREEN_0), topKid);
+    EXPECT_EQ(Mgr()->GetFocusList().front(), lowKid);
+  });
+  EXPECT_TRUE(capture::Reports().empty());
+}
+
+TEST(WmTouchRefusal, DisabledWindowEndKeyAndIgnoredTouchesAreRefused) {
+  static BOOL s_endHeld = FALSE;
+  static const WmDevicePort kEndPort = {
+      nullptr, nullptr, nullptr, [] { return s_endHeld; }, [] { return (UINT16)81; },
+      nullptr, nullptr};  // baseband code 81 is the End key (212)
+  RunBody([&] {
+    InstallProcs();
+    const HWIN root = Mgr()->CreateRootWindow(SCREEN_0);
+    const HWIN m = Main(root, "M");
+    const HWIN a = Child(m, "A", WmRect{0, 0, 100, 100});
+    RecTouchListener tl("A");
+    Win(a)->AddTouchListener(&tl);
+    Win(a)->SetTouchEnable(FALSE);
+    Trace().clear();
+    WmEvent e = Touch(EV_TOUCH_IND, 10, 10);
+    EXPECT_FALSE(WmProcessEvent(&e));
+    Win(a)->SetTouchEnable(TRUE);
+    // The End key held: every touch is refused.
+    _WmSetDevicePort(&kEndPort);
+    s_endHeld = TRUE;
+    ASSERT_EQ(_WmConvertForeignEventToNimbEvent(81), 212);
+    e = Touch(EV_TOUCH_IND, 10, 10);
+    EXPECT_FALSE(WmProcessEvent(&e));
+    s_endHeld = FALSE;
+    _WmSetDevicePort(nullptr);
+    EXPECT_TRUE(Mgr()->SetTouchEventIgnore(TRUE));
+    e = Touch(EV_TOUCH_IND, 10, 10);
+    EXPECT_FALSE(WmProcessEvent(&e));
+    EXPECT_TRUE(Mgr()->SetTouchEventIgnore(FALSE));
+    e = Touch(EV_TOUCH_IND, 10, 10);
+    EXPECT_TRUE(WmProcessEvent(&e));
+    EXPECT_EQ(Trace(), (Lines{"A:ind 10,10"}));
+    Win(a)->RemoveListener(&tl, LISTENER_TYPE_TOUCH);
+  });
+  EXPECT_TRUE(capture::Reports().empty());
+}
+
+TEST(WmVisibility, ClippingRootOrderAndEarlierSiblings) {
+  RunBody([&] {
+    const HWIN low = Mgr()->CreateRootWindow(SCREEN_0);
+    const HWIN lowMain = Main(low, "LowMain");
+    const HWIN lowKid = Child(lowMain, "LowKid", WmRect{0, 0, 10, 10});
+    const HWIN high = Mgr()->CreateRootWindow(SCREEN_0);
+    const HWIN highMain = Main(high, "HighMain");
+    const HWIN inside = Child(highMain, "Inside", WmRect{0, 0, 50, 50});
+    // A window wholly outside its parent's client area is clipped away.
+    const HWIN outside = Child(inside, "Outside", WmRect{60, 60, 10, 10});
+    WmRect r = Win(outside)->GetAbsRect();
+    EXPECT_FALSE(Mgr()->IsVisibleClipRect(outside, &r, FALSE));
+    EXPECT_EQ(r.w, 0);
+    EXPECT_EQ(r.h, 0);
+    // Under a lower normal root: hidden by the root above it.
+    Win(lowKid)->SetDoClipping(FALSE);
+    EXPECT_FALSE(Mgr()->IsVisibleByZOrder(lowKid));
+    // Under the root right below the prior root: visible.
+    Win(inside)->SetDoClipping(FALSE);
+    EXPECT_TRUE(Mgr()->IsVisibleByZOrder(inside));
+    const HWIN prior = Mgr()->CreatePriorRootWindow(SCREEN_0);
+    EXPECT_TRUE(Mgr()->IsVisibleByZOrder(inside));
+    // A shown popup of the prior root is not a main window: the answer is a
+    // lower root's main window.
+    const HWIN popup = Main(prior, "Popup");
+    Win(popup)->SetAuxiliaryWindowType(WINDOW_INTERNAL_STYLE_POPUP);
+    EXPECT_EQ(Mgr()->GetTopVisibleMainWindow(SCREEN_0, FALSE), highMain);
+    // Top-most: only hidden earlier siblings on the way up.
+    const HWIN cover = Child(highMain, "Cover", WmRect{0, 0, 50, 50});
+    EXPECT_FALSE(Mgr()->IsTopMostWindow(inside));
+    Win(cover)->SetWindowVisibility(WINDOW_STATE_HIDE);
+    EXPECT_FALSE(Mgr()->IsTopMostWindow(inside));  // its root has the prior root above it
+    (void)lowMain;
+  });
+  EXPECT_TRUE(capture::Reports().empty());
+}
+
+TEST(WmTvOut, SystemTypeAndRefreshOnlyForTheTopMainWindow) {
+  RunBody([&] {
+    const HWIN root = Mgr()->CreateRootWindow(SCREEN_0);
+    const HWIN low = Main(root, "Low");
+    const HWIN lowKid = Child(low, "LowKid", WmRect{0, 0, 10, 10});
+    const HWIN top = Main(root, "Top");
+    EXPECT_TRUE(Mgr()->SetTvOutSystemType(SCREEN_4));
+    EXPECT_FALSE(Mgr()->SetTvOutSystemType(SCREEN_5));
+    EXPECT_EQ(Mgr()->GetTvOutSystemType(), SCREEN_4);
+    PhsSetStatus(PS_TVOUT, 1);
+    GrpCalls().clear();
+    EXPECT_FALSE(Mgr()->RefreshTvOutDisplayByWindow(lowKid));  // its main window is covered
+    EXPECT_TRUE(Mgr()->RefreshTvOutDisplay(SCREEN_0));
+    Win(top)->SetTvOutDisplayStyle(WINDOW_DISPLAY_TVOUT_BG);
+    EXPECT_TRUE(Mgr()->RefreshTvOutDisplayByWindow(top));
+    EXPECT_EQ(GrpCalls(),
+              (Lines{"__WmSetTVOutDisplayStyle 1,1", "__WmSetTVOutDisplayExpansion 0,0",
+                     "__WmSetTVOutDisplayStyle 1,2", "__WmSetTVOutDisplayExpansion 0,0"}));
+    PhsSetStatus(PS_TVOUT, 0);
+    EXPECT_FALSE(Mgr()->RefreshTvOutDisplayByWindow(top));
+  });
+  EXPECT_TRUE(capture::Reports().empty());
+}
+
+TEST(WmShowRect, ShowIsCutAtTheScreenEdgeAndHeldUntilTheParentHasShown) {
+  RunBody([&] {
+    const HWIN root = Mgr()->CreateRootWindow(SCREEN_0);
+    const HWIN m = Main(root, "M", WmRect{-10, 0, 100, 50});
+    Win(m)->SetMainFrameGC(40);
+    const HWIN kid = Child(m, "Kid", WmRect{0, 0, 20, 20});
+    EXPECT_TRUE(Mgr()->_DrawWindow(m, FALSE, __FILE__, __LINE__));
+    GrpCalls().clear();
+    EXPECT_TRUE(Mgr()->ShowScreenRectArea(Win(kid)));  // M has not shown yet: held back
+    EXPECT_TRUE(GrpCallsOf("show").empty());
+    EXPECT_TRUE(Mgr()->ShowScreenRectArea(Win(m)));
+    EXPECT_EQ(GrpCallsOf("show"), (Lines{"show 40,0,0,90,50"}));
+    EXPECT_TRUE(Mgr()->InvalidateWindow(kid));  // not a main window: nothing
+  });
+  EXPECT_TRUE(capture::Reports().empty());
+}
+
+TEST(WmDiagnostics, NamesLinesAndTreeIndent) {
+  RunBody([&] {
+    EXPECT_STREQ(CWmWindowManager::GetEventTypeName(WM_EVENT_REFRESH), "UNKNOWN EVENT");
+    EXPECT_STREQ(CWmWindowManager::GetEventTypeName(WM_EVENT_TOUCH_UI_ACTIVATED),
+                 "WM_EVENT_TOUCH_UI_ACTIVATED");
+    EXPECT_STREQ(CWmWindowManager::GetEventTypeName((WmEventType)27), "UNKNOWN EVENT");
+    const HWIN root = Mgr()->CreateRootWindow(SCREEN_0);
+    const HWIN m = Main(root, "M");
+    const HWIN a = Child(m, "A", WmRect{0, 0, 10, 10});
+    const HWIN b = Child(a, "B", WmRect{0, 0, 5, 5});
+    const UINT32 code = SYS_DEBUG_CODE(DEBUG_DBG, MID_WINCORE);
+    gSysDebugConfig.diagnoseInfo[MID_SYSTEM].debugCases = 0xFFFF;
+    const size_t before = capture::DebugLinesOf(MID_WINCORE).size();
+    Mgr()->PrintWindowInfo(code, 1001);
+    auto lines = capture::DebugLinesOf(MID_WINCORE);
+    ASSERT_EQ(lines.size(), before + 1);
+    EXPECT_EQ(lines.back().message,
+              "CWmWindowManager::printWindowInfo: Out of handle range 1001\n");
+    WmManagerDestroyWindow(Mgr(), b, FALSE, FALSE);
+    const size_t mark = capture::DebugLinesOf(MID_WINCORE).size();
+    Mgr()->PrintWindowInfo(code, b);
+    lines = capture::DebugLinesOf(MID_WINCORE);
+    ASSERT_EQ(lines.size(), mark + 2);
+    EXPECT_NE(lines[mark].message.find("created by WmTest"), std::string::npos);
+    EXPECT_NE(lines[mark + 1].message.find("destroyed by WmTest"), std::string::npos);
+    // Depth 3 is prefixed by three arrows of four.
+    const size_t tree = capture::DebugLinesOf(MID_SYSTEM).size();
+    Mgr()->PrintWindowTree(Mgr()->NodeOf(WINDOWTREE_CREATE_ORDER, a), 3, TRUE);
+    auto t = capture::DebugLinesOf(MID_SYSTEM);
+    ASSERT_GT(t.size(), tree);
+    EXPECT_EQ(t[tree].message.rfind(">>>>>>>>>>>>Node : " + std::to_string(a) + " [WmTest]", 0), 0u)
+        << t[tree].message;
+    // A fresh ring gives no history entry.
+    EXPECT_EQ(Mgr()->GetFocusChangeInfoIndex(0), -1);
+    EXPECT_EQ(Mgr()->GetFocusChangeInfoIndex(100), -1);
+  });
+  EXPECT_TRUE(capture::Reports().empty());
+}
+
+}  // namespace
