@@ -65,6 +65,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdint>
@@ -80,15 +81,19 @@
 #include "DiagMgr.h"
 #include "FileMgr.h"
 #include "FmKelda4.h"
+#include "LfsFileSys.h"
 #include "MemMgr.h"
+#include "MmuPaging.h"
 #include "NandFlash.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
 #include "NvStorage.h"
 #include "OemSysException.h"
 #include "OsAL.h"
+#include "RsrcMgr.h"
 #include "StartUp.h"
 #include "SysBase.h"
+#include "SystemImages.h"
 #include "board/Board.h"
 #include "board/BoardInput.h"
 #include "kernel/Kernel.h"
@@ -173,12 +178,32 @@ void WriteShot(const std::string& name) {
 
 // The factory download of a fresh board, as the download tool leaves the
 // phone: the block management layer's volume low-level formatted with the
-// board's partition table, the main FAT volume written (here made by the
-// file-system port's own format, standing in for the file-system image the
-// tool writes), and the marker that asks the first boot to set the file
-// systems up. It runs as its own process (the tool is not the phone), on
-// its own kernel run, and leaves its result in the board's NAND image.
+// board's partition table, the read-only images of "/System" and
+// "/SystemQVX" written at their flash addresses (built from data/ at build
+// time), the main FAT volume written (here made by the file-system port's
+// own format, standing in for the file-system image the tool writes), and
+// the marker that asks the first boot to set the file systems up. It runs
+// as its own process (the tool is not the phone), on its own kernel run,
+// and leaves its result in the board's NAND image.
 bool gDownloadOk = false;
+
+// Writes an image at flash byte address addr (sector-aligned), padded with
+// 0xFF to whole sectors, one erase block at a time.
+bool WriteImage(UINT32 addr, const unsigned char* data, UINT32 size) {
+  std::vector<UINT8> buf(data, data + size);
+  buf.resize((buf.size() + FLASH_SECTOR_SIZE - 1) / FLASH_SECTOR_SIZE * FLASH_SECTOR_SIZE, 0xFF);
+  const UINT32 first = addr / FLASH_SECTOR_SIZE;
+  const UINT32 count = static_cast<UINT32>(buf.size() / FLASH_SECTOR_SIZE);
+  for (UINT32 done = 0; done < count;) {
+    const UINT32 sct = first + done;
+    const UINT32 n = std::min<UINT32>(FLASH_SCTS_PER_BLK - sct % FLASH_SCTS_PER_BLK, count - done);
+    if (BML_MWrite(0, sct, n, buf.data() + size_t(done) * FLASH_SECTOR_SIZE, nullptr,
+                   BML_FLAG_ECC_ON) != BML_SUCCESS)
+      return false;
+    done += n;
+  }
+  return true;
+}
 
 void DownloadTask(unsigned long /*argc*/, void* /*argv*/) {
   gDownloadOk = false;
@@ -188,6 +213,13 @@ void DownloadTask(unsigned long /*argc*/, void* /*argv*/) {
   _FlashBuildDefaultPartI(&table);
   if (BML_Format(0, &table, BML_INIT_FORMAT) != BML_SUCCESS) KnStop(KN_STOP_FAULT, "BML_Format");
   if (Flash_Init(FALSE) != FLASH_OK) KnStop(KN_STOP_FAULT, "Flash_Init");
+  // The read-only images: "/System" packed for the data decompressor,
+  // "/SystemQVX" for the resource decompressor.
+  const bool images = WriteImage(LFS_DATA_COMP_FLASH_ADDR, gImageSystem, gImageSystem_size) &&
+                      WriteImage(LFS_RSRC_COMP_FLASH_ADDR, gImageSystemQVX, gImageSystemQVX_size);
+  Log("factory download: image volumes %s (System %u bytes, SystemQVX %u bytes)",
+      images ? "written" : "NOT written", gImageSystem_size, gImageSystemQVX_size);
+  if (!images) KnStop(KN_STOP_FAULT, "image volumes");
 
   // The least of the platform that the file-system port's format needs.
   MemDispatch(DLL_CREATE, 0, 0, &bmBootParams);
@@ -282,12 +314,48 @@ void ReadLastCrashReport() {
     Log("cannot write %s", copy.c_str());
 }
 
+// What the read-only image volumes hold, once the boot manager runs: every
+// file of "/System" and "/SystemQVX" with its size, and one string of the
+// resource manager read out of them (string 3 of the call records).
+void ListImageFolder(const std::string& path) {
+  HDir h = FmOpenDir(path.c_str());
+  if (h == INVALID_HOBJ) {
+    Log("image volume %s: cannot be listed", path.c_str());
+    return;
+  }
+  std::vector<std::string> folders;
+  FmDirEntry e;
+  while (FmReadDir(h, &e)) {
+    const std::string name = e.szName;
+    if (name == "." || name == "..") continue;
+    const std::string full = path + "/" + name;
+    FmFileAttribute a;
+    std::memset(&a, 0, sizeof(a));
+    if (FmGetFileAttributes(full.c_str(), &a) && (a.attribute & FM_ATTRIBUTE_DIR) != 0)
+      folders.push_back(full);
+    else
+      Log("image file %s (%u bytes)", full.c_str(), static_cast<unsigned>(a.fileSize));
+  }
+  FmCloseDir(h);
+  for (const std::string& f : folders) ListImageFolder(f);
+}
+
+void ReportImageVolumes() {
+  ListImageFolder("/System");
+  ListImageFolder("/SystemQVX");
+  constexpr INT32 kCallRecordsString3 = 0x00050003;
+  const char* text = RsrcLoadStringEx(kCallRecordsString3);
+  Log("resource string 0x%08X: %s%s%s", static_cast<unsigned>(kCallRecordsString3),
+      text != nullptr ? "\"" : "", text != nullptr ? text : "none", text != nullptr ? "\"" : "");
+}
+
 // The scripted power-off: once the boot manager runs (before that a
 // shutdown request has no one to hear it), sleeps, then shuts the phone down
 // through the boot manager as the power key would.
 void ScriptTask(DWORD /*param*/) {
   while (SysGetModuleStatus(MID_BOOTMGR) != SYS_MODULE_STATUS_INITIALIZED) OsSleep(100);
   ReadLastCrashReport();
+  ReportImageVolumes();
   if (gFatalAfter >= 0) {
     OsSleep(static_cast<int>(gFatalAfter * 1024));
     Log("scripted fatal report after %u s", static_cast<unsigned>(gFatalAfter));
@@ -608,6 +676,12 @@ int main(int argc, char** argv) {
   // The kernel's initialisation creates the platform heap before any task
   // exists; then the client start-up task runs the rest.
   _BmSetBootLogHook(BootLogLine);
+  // The board's boot code: the translation tables with the paged windows
+  // (the read-only images are read through them), then the MMU on.
+  if (!OemDevCpuBootMmu()) {
+    std::fprintf(stderr, "handset: the MMU could not be set up\n");
+    return 1;
+  }
   Log("orvelInitHeap");
   orvelInitHeap();
   KnConfig cfg;

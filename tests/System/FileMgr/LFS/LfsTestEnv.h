@@ -1,9 +1,8 @@
-// Shared set-up of the image file system tests: a builder of image bytes
-// from a tree of folders and files, laid out as the reader expects (root
-// header, directory records in pre-order, file data 4-aligned behind
-// them), the board's NAND chip formatted with every partition writable so
-// images can be written at their flash addresses (raw, or compressed with
-// the data or resource codec), and a platform run under the kernel.
+// Shared set-up of the image file system tests: images built from a tree of
+// folders and files with imgpack's builder, the board's NAND chip formatted
+// with every partition writable so images can be written at their flash
+// addresses (raw, or compressed with the data or resource codec), and a
+// platform run under the kernel.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,37 +14,26 @@
 
 #include "DaderPack.h"
 #include "LfsFileSys.h"
+#include "LfsImage.h"
 #include "nand/NandChip.h"
 
 namespace lfstest {
 
 using daderpack::Bytes;
 
-struct Node {
-  std::string name;
-  bool dir = false;
-  std::vector<Node> kids;  // in listing order within each kind
-  Bytes data;              // file contents
-};
-Node Dir(const std::string& name, std::vector<Node> kids);
-Node File(const std::string& name, Bytes data);
-
-// Where things landed in a built image.
-struct Built {
-  Bytes bytes;
-  std::vector<std::pair<std::string, UINT32>> dirOffsets;  // "/Bitmap" -> record offset
-  std::vector<std::pair<std::string, UINT32>> fileRows;    // "/a.txt" -> row offset
-  UINT32 Dir(const std::string& path) const;
-  UINT32 Row(const std::string& path) const;
-};
-Built BuildImage(const std::string& rootName, const Node& root, UINT32 contentsVersion = 7);
+// The tree builder is imgpack's (tools/imgpack/LfsImage.h).
+using lfsimage::BuildImage;
+using lfsimage::Built;
+using lfsimage::Dir;
+using lfsimage::File;
+using lfsimage::Node;
 
 // The test tree used by most cases.
 Node SampleTree();
 // Data of a file of the sample tree by its path below the root.
 Bytes SampleData(const std::string& path);
 
-void PutLe32(Bytes& b, UINT32 at, UINT32 v);
+using lfsimage::PutLe32;
 
 // Writes data at flash byte address addr (a multiple of 512).
 void WriteFlash(UINT32 addr, const Bytes& data);

@@ -1,0 +1,62 @@
+# Boots the handset program on a fresh board twice (the factory path, then
+# the normal boot) and checks that the factory download wrote the read-only
+# images, that both image volumes mount at the normal boot, that "/System"
+# and "/SystemQVX" list the compiled resources, and that string 0x00050003
+# is read out of the compiled string file.
+#
+# Usage: cmake -DHANDSET=<program> -DBOARD=<dir> -P ImageVolumesBoot.cmake
+file(REMOVE_RECURSE ${BOARD})
+
+function(run_handset out_rc out_log)
+  execute_process(COMMAND ${HANDSET} --board ${BOARD} --seconds 2 --debug-level 0
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE err TIMEOUT 300)
+  set(${out_rc} ${rc} PARENT_SCOPE)
+  set(${out_log} "${log}${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_in_order log what)
+  set(rest "${log}")
+  foreach(line IN LISTS ARGN)
+    string(FIND "${rest}" "${line}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${what}: missing or out of order: \"${line}\"\n--- log ---\n${log}")
+    endif()
+    string(LENGTH "${line}" len)
+    math(EXPR from "${at} + ${len}")
+    string(SUBSTRING "${rest}" ${from} -1 rest)
+  endforeach()
+endfunction()
+
+run_handset(rc1 log1)
+if(NOT rc1 EQUAL 3)
+  message(FATAL_ERROR "the factory run ended with ${rc1}, not its reset\n${log1}")
+endif()
+expect_in_order("${log1}" "factory run"
+  "factory download: image volumes written"
+  "OemBmPreInitOrvelTask: factory file-system path."
+  "OrvelTask: image volume /System mounted."
+  "OrvelTask: image volume /SystemQVX mounted.")
+
+run_handset(rc2 log2)
+if(NOT rc2 EQUAL 0)
+  message(FATAL_ERROR "the normal boot ended with ${rc2}\n${log2}")
+endif()
+expect_in_order("${log2}" "normal boot"
+  "OemBmPreInitOrvelTask: normal path."
+  "OrvelTask: main volume mounted."
+  "OrvelTask: image volume /System mounted."
+  "OrvelTask: image volume /SystemQVX mounted."
+  "OrvelTask: RsrcMgr created."
+  "image file /System/Rsrc/Bmp/Black/System.rbm"
+  "image file /System/Rsrc/Bmp/Black/W_System.rbm"
+  "image file /System/Rsrc/ColorTbl/ColorTbl.rsb"
+  "image file /System/Rsrc/Dialog/System.dlg"
+  "image file /System/Rsrc/Menu/System.mnu"
+  "image file /SystemQVX/String/CallRecords.rsr"
+  "image file /SystemQVX/String/System.rsr"
+  "resource string 0x00050003: \"Received calls\""
+  "[handset] powered off")
+string(FIND "${log2}" "not mounted" at)
+if(NOT at EQUAL -1)
+  message(FATAL_ERROR "a volume was not mounted at the normal boot\n${log2}")
+endif()

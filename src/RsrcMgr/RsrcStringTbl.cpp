@@ -1,0 +1,76 @@
+// The string file table: one row per module string file, in the order the
+// lookups scan them; the first row of a module is the one used. The file of
+// a row is "/SystemQVX/String/<name>.rsr".
+//
+// Relies on RsrcMgr.h only.
+#include "RsrcMgr.h"
+
+#define RSRC_MODULE_ROW(mid) ((INT32)((mid) << 16))
+
+const Rid2Names rIDNamesTable[] = {
+    {RSRC_MODULE_ROW(0), "System"},
+    {RSRC_MODULE_ROW(31), "Admin"},
+    {RSRC_MODULE_ROW(1), "AppExplorer"},
+    {RSRC_MODULE_ROW(2), "BluetoothApp"},
+    {RSRC_MODULE_ROW(4), "Br_Downloader"},
+    {RSRC_MODULE_ROW(3), "Browser"},
+    {RSRC_MODULE_ROW(34), "BookmarkViewer"},
+    {RSRC_MODULE_ROW(5), "CallRecords"},
+    {RSRC_MODULE_ROW(6), "Camera"},
+    {RSRC_MODULE_ROW(7), "ConnectivityAgent"},
+    {RSRC_MODULE_ROW(8), "Contact"},
+    {RSRC_MODULE_ROW(9), "Extras"},
+    {RSRC_MODULE_ROW(10), "FileViewer"},
+    {RSRC_MODULE_ROW(11), "ImageEditor"},
+    {RSRC_MODULE_ROW(12), "KJava"},
+    {RSRC_MODULE_ROW(13), "KJavaExplorer"},
+    {RSRC_MODULE_ROW(14), "Setting"},
+    {RSRC_MODULE_ROW(15), "Livecast"},
+    {RSRC_MODULE_ROW(16), "MediaExplorer"},
+    {RSRC_MODULE_ROW(17), "MediaPlayer"},
+    {RSRC_MODULE_ROW(18), "Messenger"},
+    {RSRC_MODULE_ROW(19), "Organizer"},
+    {RSRC_MODULE_ROW(20), "PshIdle"},
+    {RSRC_MODULE_ROW(21), "PshSet"},
+    {RSRC_MODULE_ROW(22), "PshSub"},
+    {RSRC_MODULE_ROW(23), "Sat"},
+    {RSRC_MODULE_ROW(24), "Sync"},
+    {RSRC_MODULE_ROW(25), "VideoCall"},
+    {RSRC_MODULE_ROW(26), "VoiceCall"},
+    {RSRC_MODULE_ROW(27), "VoiceMemo"},
+    {RSRC_MODULE_ROW(28), "WsSyncml"},
+    {RSRC_MODULE_ROW(7), "ConnetivityAgent"},
+    {RSRC_MODULE_ROW(32), "AppTimer"},
+    {RSRC_MODULE_ROW(33), "CallCommon"},
+    {RSRC_MODULE_ROW(35), "Imps"},
+    {RSRC_MODULE_ROW(36), "PictbridgePrinting"},
+    {RSRC_MODULE_ROW(37), "VST"},
+    {RSRC_MODULE_ROW(38), "ImsDaemon"},
+    {RSRC_MODULE_ROW(62), "ImsSettings"},
+    {RSRC_MODULE_ROW(39), "P2PVsh"},
+    {RSRC_MODULE_ROW(55), "ImsPcl"},
+    {RSRC_MODULE_ROW(56), "PoC"},
+    {RSRC_MODULE_ROW(40), "RadioDJ"},
+    {RSRC_MODULE_ROW(48), "FMRadio"},
+    {RSRC_MODULE_ROW(50), "MusicRecognizer"},
+    {RSRC_MODULE_ROW(52), "ImageViewer"},
+    {RSRC_MODULE_ROW(58), "QuickView"},
+    {RSRC_MODULE_ROW(61), "PshHelp"},
+    {RSRC_MODULE_ROW(63), "Dlna"},
+    {RSRC_MODULE_ROW(65), "Widget"},
+    {RSRC_MODULE_ROW(66), "Wlan"},
+    {RSRC_MODULE_ROW(68), "Coach"},
+    {RSRC_MODULE_ROW(70), "ASEmailRsrc"},
+    {RSRC_MODULE_ROW(71), "Compass"},
+    {RSRC_MODULE_ROW(72), "MobileBlog"},
+    {RSRC_MODULE_ROW(80), "MotionTrainingGame"},
+    {RSRC_MODULE_ROW(81), "AppInstaller"},
+    {RSRC_MODULE_ROW(82), "Facebook"},
+    {RSRC_MODULE_ROW(83), "Myspace"},
+    {RSRC_MODULE_ROW(84), "ZoomViewer"},
+    {-1, NULL},
+};
+
+static_assert(sizeof(rIDNamesTable) / sizeof(rIDNamesTable[0]) == 61,
+              "60 string files and the closing row");
+static_assert(sizeof(rIDNamesTable) / sizeof(rIDNamesTable[0]) <= RSRC_STRING_PATH_MAX);

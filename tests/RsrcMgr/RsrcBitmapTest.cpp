@@ -1,0 +1,277 @@
+// Bitmaps: loaded by id from the compiled bitmap files of the black theme
+// on the "/System" image, in place (the pixels are the file's bytes), the
+// landscape variants ("W_" files) chosen in landscape with the plain file
+// as fallback, drawn into a graphics context and compared with a golden
+// picture; the file road from the theme folder; freeing (the count lowered
+// only by a real free); the slot table's bounds; rotation re-pointing
+// loaded slots; the file's bitmap count; the loading mode.
+//
+// Goldens live in golden/ beside this file; HANDSET_UPDATE_GOLDEN=1
+// rewrites them (look at every one before keeping it).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "Capture.h"
+#include "DevPhoneStatus.h"
+#include "FileMgr.h"
+#include "Golden.h"
+#include "Harness.h"
+#include "RsrcTestEnv.h"
+#include "graphics/WmGrpCore.h"
+
+using namespace rsrctest;
+
+namespace {
+
+constexpr COLOR kWhite = 0xFFFF;
+
+// The mapped bytes of an image file.
+std::pair<const UINT8*, UINT32> Mapped(const char* path) {
+  FmFileAttribute a;
+  std::memset(&a, 0, sizeof(a));
+  EXPECT_TRUE(FmGetFileAttributes(path, &a)) << path;
+  return {static_cast<const UINT8*>(a.startAddr), a.fileSize};
+}
+
+bool Inside(const void* p, std::pair<const UINT8*, UINT32> file) {
+  const UINT8* b = static_cast<const UINT8*>(p);
+  return b >= file.first && b < file.first + file.second;
+}
+
+RsrcBitmap& SlotOf(WmBitmap* pbm) { return *reinterpret_cast<RsrcBitmap*>(pbm); }
+
+TEST_F(RsrcBoard, BitmapByIdAndItsLandscapeVariantDrawnIntoAGolden) {
+  Run([] {
+    TASK_ASSERT(ASSERT_TRUE(_WmGrpInitGraphics()));
+    const auto portraitFile = Mapped("/System/Rsrc/Bmp/Black/System.rbm");
+    const auto landscapeFile = Mapped("/System/Rsrc/Bmp/Black/W_System.rbm");
+    PhsSetStatus(PS_LCDTYPE, PHS_LCD_VERTICAL);
+    WmBitmap* p[3];
+    for (int id = 1; id <= 3; ++id) {
+      p[id - 1] = RsrcLoadBitmap("System.rbm", id);
+      TASK_ASSERT(ASSERT_NE(p[id - 1], nullptr));
+      EXPECT_TRUE(Inside(p[id - 1]->pBits, portraitFile)) << id;
+      EXPECT_EQ(p[id - 1]->type, WM_BITMAP_ALLOC_BY_RSRCMGR);
+    }
+    EXPECT_EQ(p[0]->rectW, 24);
+    EXPECT_TRUE(p[0]->bUseChromakey);
+    EXPECT_EQ(p[0]->colorChromakey, 0xF81Fu);
+    EXPECT_EQ(p[1]->bitsPerPixel, 32);
+    EXPECT_EQ(p[2]->rectW, 120);
+    PhsSetStatus(PS_LCDTYPE, PHS_LCD_HORIZONTAL);
+    WmBitmap* l[3];
+    for (int id = 1; id <= 3; ++id) {
+      l[id - 1] = RsrcLoadBitmap("System.rbm", id);
+      TASK_ASSERT(ASSERT_NE(l[id - 1], nullptr));
+      EXPECT_STREQ(SlotOf(l[id - 1]).szFileName, "System.rbm");
+    }
+    EXPECT_TRUE(Inside(l[0]->pBits, landscapeFile));
+    EXPECT_EQ(l[0]->rectW, 32);
+    // Bitmap 2 has no landscape variant: the portrait file serves it.
+    EXPECT_TRUE(Inside(l[1]->pBits, portraitFile));
+    EXPECT_EQ(l[1]->pBits, p[1]->pBits);
+    EXPECT_TRUE(Inside(l[2]->pBits, landscapeFile));
+    EXPECT_EQ(l[2]->rectW, 160);
+    EXPECT_EQ(_RsrcGetManager()->bitmapTotalCnt, 6);
+
+    constexpr int kW = 200, kH = 64;
+    const HGC g = __WmCreateMemGC(SCREEN_0, 16, 0, 0, kW, kH, __FILE__, __LINE__);
+    TASK_ASSERT(ASSERT_NE(g, -1));
+    WmSetBgColor(g, kWhite);
+    WmClearGC(g);
+    EXPECT_TRUE(WmDrawBitmap(g, 4, 4, p[0]));
+    EXPECT_TRUE(WmDrawBitmap(g, 36, 5, p[1]));
+    EXPECT_TRUE(WmDrawBitmap(g, 72, 6, p[2]));
+    EXPECT_TRUE(WmDrawBitmap(g, 4, 36, l[0]));
+    EXPECT_TRUE(WmDrawBitmap(g, 40, 37, l[1]));
+    EXPECT_TRUE(WmDrawBitmap(g, 36, 52, l[2]));
+    std::vector<uint16_t> pixels(size_t(kW) * kH);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        COLOR32 c = 0;
+        WmGetPixel(g, x, y, &c);
+        pixels[size_t(y) * kW + x] = uint16_t(c);
+      }
+    EXPECT_TRUE(golden::MatchRgb565(GOLDEN_DIR "/system_bitmaps.png", pixels.data(), kW, kH));
+    EXPECT_TRUE(__WmDeleteGCA(g, __FILE__, __LINE__));
+    for (WmBitmap* b : {p[0], p[1], p[2], l[0], l[1], l[2]}) EXPECT_TRUE(RsrcFreeBitmap(b));
+    EXPECT_EQ(_RsrcGetManager()->bitmapTotalCnt, 0);
+    EXPECT_TRUE(_WmGrpDestroyGraphics());
+  });
+}
+
+TEST_F(RsrcBoard, LandscapeOnlyFileIsFoundInLandscapeOnly) {
+  Run([] {
+    PhsSetStatus(PS_LCDTYPE, PHS_LCD_VERTICAL);
+    // "W_System.rbm" exists; "System2.rbm" does not, nor "W_System2.rbm".
+    EXPECT_EQ(RsrcLoadBitmap("System2.rbm", 1), nullptr);
+    PhsSetStatus(PS_LCDTYPE, PHS_LCD_HORIZONTAL_REVERSE);
+    WmBitmap* b = RsrcLoadBitmap("System.rbm", 3);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->rectW, 160);
+    EXPECT_TRUE(RsrcFreeBitmap(b));
+  });
+}
+
+TEST_F(RsrcBoard, SystemBitmapRecordsThePlainName) {
+  Run([] {
+    PhsSetStatus(PS_LCDTYPE, PHS_LCD_HORIZONTAL);
+    WmBitmap* b = RsrcLoadSysBitmap(1);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->rectW, 32);
+    EXPECT_STREQ(SlotOf(b).szFileName, "System.rbm");
+    EXPECT_EQ(SlotOf(b).bmpType, RSRC_BMP_SYS);
+    EXPECT_EQ(SlotOf(b).iBitmap, 1);
+    EXPECT_TRUE(RsrcFreeBitmap(b));
+  });
+}
+
+TEST_F(RsrcBoard, FreeingTwiceLowersTheCountOnce) {
+  Run([] {
+    WmBitmap* b = RsrcLoadBitmap("System.rbm", 3);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(_RsrcGetManager()->bitmapTotalCnt, 1);
+    const int line = __LINE__ + 1;
+    EXPECT_TRUE(RsrcFreeBitmap(b));
+    EXPECT_EQ(_RsrcGetManager()->bitmapTotalCnt, 0);
+    // The free slot shows who freed it; its size fields hold no pointer.
+    EXPECT_EQ(b->compressType, COMPRESS_INVALID);
+    EXPECT_EQ(b->rectW, line);
+    EXPECT_EQ(b->rectH, 0);
+    EXPECT_EQ(SlotOf(b).nFreeLine, line);
+    EXPECT_EQ(SlotOf(b).hEH, -1);
+    EXPECT_EQ(SlotOf(b).iBitmap, -1);
+    EXPECT_FALSE(RsrcFreeBitmap(b));
+    EXPECT_FALSE(RsrcFreeBitmap(nullptr));
+    EXPECT_EQ(_RsrcGetManager()->bitmapTotalCnt, 0);
+  });
+}
+
+TEST_F(RsrcBoard, FreeOfABitmapOutsideTheTableIsRefused) {
+  capture::ExpectReports(ASSERTION_ASSERT, "pbmBitmap is in the bitmap slot table");
+  Run([] {
+    WmBitmap own;
+    std::memset(&own, 0, sizeof(own));
+    own.pBits = &own;
+    EXPECT_FALSE(RsrcFreeBitmap(&own));
+    EXPECT_EQ(_RsrcGetManager()->bitmapTotalCnt, 0);
+  });
+}
+
+TEST_F(RsrcBoard, FullSlotTableIsAnErrorResult) {
+  capture::ExpectReports(ASSERTION_ASSERT, "bitmapTotalCnt < RSRC_BITMAP_COUNT_MAX - 1");
+  Run([] {
+    _RsrcGetManager()->bitmapTotalCnt = RSRC_BITMAP_COUNT_MAX - 1;
+    EXPECT_EQ(RsrcLoadBitmap("System.rbm", 1), nullptr);
+    _RsrcGetManager()->bitmapTotalCnt = 0;
+    // The probe wraps: every slot but the last occupied, the cursor at 0.
+    RsrcBitmap* a = _RsrcGetManager()->bitmapArray;
+    static UINT8 dummy;
+    for (int i = 0; i < RSRC_BITMAP_COUNT_MAX - 1; ++i) a[i].bitmap.pBits = &dummy;
+    WmBitmap* b = RsrcLoadBitmap("System.rbm", 1);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b, &a[RSRC_BITMAP_COUNT_MAX - 1].bitmap);
+    EXPECT_TRUE(RsrcFreeBitmap(b));
+    for (int i = 0; i < RSRC_BITMAP_COUNT_MAX - 1; ++i) a[i].bitmap.pBits = nullptr;
+  });
+}
+
+TEST_F(RsrcBoard, FileRoadCopiesThePixelsFromTheThemeFolder) {
+  Run([] {
+    const Bytes file = BuildFile("System/Rsrc/Bmp/Black/System.rbm");
+    WriteRamFile("/Theme/Blue/System.rbm", file);
+    TASK_ASSERT(ASSERT_TRUE(RsrcSetBitmapLoc(RSRC_BMP_FS)));
+    WmBitmap* b = RsrcLoadBitmap("System.rbm", 2);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(SlotOf(b).bmpLoc, RSRC_BMP_FS);
+    EXPECT_EQ(b->rectW, 28);
+    EXPECT_EQ(b->bitsPerPixel, 32);
+    // The heap copy holds the record's pixels, 4 bytes each.
+    const UINT32 n = (UINT32)file[8];
+    UINT32 r = 0;
+    for (UINT32 i = 0; i < n; ++i)
+      if (file[16 + 16 * i] == 2) std::memcpy(&r, &file[20 + 16 * i], 4);
+    EXPECT_EQ(0, std::memcmp(b->pBits, &file[r + 40], 28 * 14 * 4));
+    WmBitmap* s = RsrcLoadSysBitmap(1);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->rectW, 24);
+    EXPECT_EQ(RsrcLoadBitmap("Missing.rbm", 1), nullptr);
+    EXPECT_TRUE(RsrcFreeBitmap(b));
+    EXPECT_TRUE(RsrcFreeBitmap(s));
+    EXPECT_TRUE(RsrcSetBitmapLoc(RSRC_BMP_LFS));
+  });
+}
+
+TEST_F(RsrcBoard, LoadingModeAcceptsOnlyItsTwoValues) {
+  capture::ExpectReports(ASSERTION_REQUIRE,
+                         "RSRC_BMP_LFS == curBmpLoc || RSRC_BMP_FS == curBmpLoc");
+  Run([] {
+    EXPECT_EQ(int(RsrcGetBitmapLoc()), int(RSRC_BMP_LFS));
+    EXPECT_FALSE(RsrcSetBitmapLoc((RsrcBmpLoc)2));
+    EXPECT_EQ(int(RsrcGetBitmapLoc()), int(RSRC_BMP_LFS));
+  });
+}
+
+TEST_F(RsrcBoard, RotationRepointsLoadedSlots) {
+  Run([] {
+    PhsSetStatus(PS_LCDTYPE, PHS_LCD_VERTICAL);
+    WmBitmap* b = RsrcLoadBitmap("System.rbm", 3);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->rectW, 120);
+    PhsSetStatus(PS_LCDTYPE, PHS_LCD_HORIZONTAL);
+    EXPECT_TRUE(RsrcLoadAllBitmaps(PHS_LCD_HORIZONTAL));
+    EXPECT_EQ(b->rectW, 160);
+    EXPECT_EQ(SlotOf(b).iBitmap, 3);
+    PhsSetStatus(PS_LCDTYPE, PHS_LCD_VERTICAL);
+    EXPECT_TRUE(RsrcLoadAllBitmaps(PHS_LCD_VERTICAL));
+    EXPECT_EQ(b->rectW, 120);
+    EXPECT_TRUE(RsrcFreeBitmap(b));
+  });
+}
+
+TEST_F(RsrcBoard, BitmapCountOfAFile) {
+  capture::ExpectReports(ASSERTION_REQUIRE, "szFileName != NULL");
+  Run([] {
+    EXPECT_EQ(RsrcGetBitmapRsrcCount("System.rbm"), 3);
+    EXPECT_EQ(RsrcGetBitmapRsrcCount("W_System.rbm"), 2);
+    EXPECT_EQ(RsrcGetBitmapRsrcCount("None.rbm"), 0);
+    EXPECT_EQ(RsrcGetBitmapRsrcCount(nullptr), 0);
+  });
+}
+
+TEST_F(RsrcBoard, ScaledBitmapComesFromTheGraphicsCore) {
+  Run([] {
+    TASK_ASSERT(ASSERT_TRUE(_WmGrpInitGraphics()));
+    WmBitmap* s = RsrcLoadScaledBitmap("System.rbm", 1, 48, 32, RSRC_SVG_SCALE_FILL, 0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->rectW, 48);
+    EXPECT_EQ(s->rectH, 32);
+    EXPECT_EQ(_RsrcGetManager()->bitmapTotalCnt, 0);  // the source slot is given back
+    EXPECT_TRUE(RsrcFreeScaledBitmap(s));
+    EXPECT_TRUE(_WmGrpDestroyGraphics());
+  });
+}
+
+int gSvgFrees = 0;
+BOOL CountSvgFree(WmBitmap*) {
+  ++gSvgFrees;
+  return TRUE;
+}
+
+TEST_F(RsrcBoard, VectorFreeTakesOnlyTheManagersKind) {
+  Run([] {
+    EXPECT_TRUE(RsrcSetFreeSvgFrameCallback(CountSvgFree));
+    WmBitmap user;
+    std::memset(&user, 0, sizeof(user));
+    user.type = WM_BITMAP_ALLOC_BY_USER;
+    EXPECT_FALSE(RsrcFreeSVGBitmap(&user));
+    EXPECT_EQ(gSvgFrees, 0);
+    user.type = WM_BITMAP_ALLOC_BY_RSRCMGR;
+    EXPECT_TRUE(RsrcFreeSVGBitmap(&user));
+    EXPECT_EQ(gSvgFrees, 1);
+  });
+}
+
+}  // namespace
