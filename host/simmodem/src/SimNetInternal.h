@@ -35,5 +35,7 @@ PLMN_t HomePlmn();
 UInt8 SimSmsCapacity();
 // A call is active or held (an incoming call then waits).
 bool AnyCallInProgress();
+// The card's CPHS operator names for MS_GetElement (SimNetSimCard.cpp).
+Boolean CardCphsElement(MSElement_t element, void* out);
 
 }  // namespace simnet

@@ -447,6 +447,8 @@ void SYS_GetRxSignalInfo(UInt8* rssi, UInt8* quality) {
 }
 
 Boolean MS_GetElement(MSElement_t element, void* out) {
+  if (element >= MS_SIM_ELEM_CPHS_ONS && element <= MS_SIM_ELEM_CPHS_ONSS_LEN)
+    return simnet::CardCphsElement(element, out);
   if (element != MS_NETWORK_ELEM_CURRENT_CAMPED_PLMN || out == nullptr) return false;
   const Network* n = Described();
   PLMN_t p{};

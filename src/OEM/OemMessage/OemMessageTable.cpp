@@ -9,6 +9,7 @@
 #include "ModemNimbNetText.h"
 #include "ModemNimbNetwork.h"
 #include "ModemNimbSS.h"
+#include "ModemNimbSim.h"
 #include "OemDevKeypad.h"
 
 #define VZ_COUNT_(...) +1

@@ -66,7 +66,7 @@ TEST(DevFrame, BuiltDevicesNameTheirDispatchEntry) {
   EXPECT_EQ(&LcdDispatch, gDevFrame[DEV_FRAME_LCD].dispatch);
   EXPECT_EQ(&KeyDispatch, gDevFrame[DEV_FRAME_KEYPAD].dispatch);
   EXPECT_EQ(&FlipDispatch, gDevFrame[DEV_FRAME_FLIP].dispatch);
-  EXPECT_EQ(nullptr, gDevFrame[DEV_FRAME_SIM].dispatch);
+  EXPECT_EQ(&SimDispatch, gDevFrame[DEV_FRAME_SIM].dispatch);
 }
 
 // ---- One table of cases over the built devices' dispatch entries ----------------------
@@ -179,11 +179,13 @@ INSTANTIATE_TEST_SUITE_P(Built, DevFrameDispatch,
                            return std::string(gDevFrame[info.param.id].name);
                          });
 
-// Every device of this image is covered by the table of cases above.
+// Every device of this image is covered by the table of cases above, but
+// the SIM device, whose reference count follows its context: its component
+// is tested with the SIM device (DevSimTest.cpp).
 TEST(DevFrame, EveryBuiltDeviceIsInTheDispatchCases) {
   int built = 0;
   for (const DevFrameRow& row : gDevFrame) built += row.dispatch != nullptr;
-  EXPECT_EQ(7, built);
+  EXPECT_EQ(8, built);
 }
 
 // A flat function keeps working on the static object after delete.

@@ -62,6 +62,13 @@ enum MSRat_t : UInt8 { RAT_NOT_AVAILABLE = 0, RAT_GSM = 1, RAT_UMTS = 2 };
 
 enum MSElement_t : UInt8 {
   MS_NETWORK_ELEM_CURRENT_CAMPED_PLMN = 1,  // PLMN_t
+  // The card's CPHS operator names (SimFileApi.h answers them): the long
+  // name (25 bytes), its length (UInt8), the short form (10 bytes), its
+  // length (UInt8).
+  MS_SIM_ELEM_CPHS_ONS = 2,
+  MS_SIM_ELEM_CPHS_ONS_LEN = 3,
+  MS_SIM_ELEM_CPHS_ONSS = 4,
+  MS_SIM_ELEM_CPHS_ONSS_LEN = 5,
 };
 
 enum PlmnNameType_t : UInt8 {

@@ -4,7 +4,7 @@
 // provider name, and the SMS records of the card (requests answered to the
 // callback given with them).
 //
-// A later change adds the SIM files, PINs and the toolkit to this family.
+// The card's files, PINs and start-up indications are in SimFileApi.h.
 //
 // Relies on the baseband's shared types.
 #pragma once
@@ -20,6 +20,20 @@ enum SIMAccess_t : UInt8 {
   SIMACCESS_NO_SIM = 3,
   SIMACCESS_MEMORY_EXCEEDED = 4,
   SIMACCESS_CANNOT_REPLACE_SMS = 5,
+  // Results of file and CHV requests (SimFileApi.h).
+  SIMACCESS_INCORRECT_CHV = 6,
+  SIMACCESS_BLOCKED_CHV = 7,
+  SIMACCESS_INCORRECT_PUK = 8,
+  SIMACCESS_BLOCKED_PUK = 9,
+  SIMACCESS_BLOCKED_CHV2 = 10,
+  SIMACCESS_NEED_CHV1 = 11,
+  SIMACCESS_NEED_CHV2 = 12,
+  SIMACCESS_NO_ACCESS = 13,
+  SIMACCESS_NOT_FOUND = 14,
+  SIMACCESS_MEMORY_ERR = 15,
+  SIMACCESS_OUT_OF_RANGE = 16,
+  SIMACCESS_WARNING_CHV = 17,
+  SIMACCESS_MAX_VALUE = 18,
 };
 
 enum SIMType_t : UInt8 {

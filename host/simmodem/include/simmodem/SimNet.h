@@ -34,6 +34,7 @@
 #include "simmodem/CcApi.h"
 #include "simmodem/MsApi.h"
 #include "simmodem/SimApi.h"
+#include "simmodem/SimFileApi.h"
 #include "simmodem/SmsApi.h"
 #include "simmodem/SsApi.h"
 
@@ -61,6 +62,49 @@ SIMSMSMesg_t SimNetSimSmsRecord(UInt16 recNo);
 void SimNetFailNextSimSmsWrite();
 // MSG_SIM_SVC_PROV_NAME_RSP as the SIM adaptation's read would bring it.
 void SimNetSendSpn(SIMAccess_t result, UInt8 flag1, UInt8 flag2, const char* name, UInt32 afterMs);
+
+// ---- SIM card files, PINs and start-up (SimFileApi.h) ----------------------------------------
+// The card the SIM requests and indications answer from. Until a test sets
+// one, no card is inserted: SIM_GetPinStatus answers SIM_ABSENT_STATUS.
+struct SimNetCard {
+  SIM_APPL_TYPE_t type = SIM_APPL_2G;
+  std::string pin1 = "1234", puk1 = "12345678", pin2 = "5678", puk2 = "87654321";
+  bool pin1Enabled = true;
+  UInt8 pin1Attempts = 3, puk1Attempts = 10, pin2Attempts = 3, puk2Attempts = 10;
+  std::string imsi = "214040123456789";
+  std::vector<UInt8> iccid = {0x98, 0x34, 0x40, 0x01, 0x23, 0x45, 0x67, 0x89, 0x01, 0xF2};
+  std::vector<UInt8> lp = {0x01};           // EF LP (2G) or the LI language codes (3G)
+  std::vector<UInt8> ecc = {0x11, 0xF2, 0xFF};  // EF ECC, 3 bytes a code
+  std::vector<UInt8> sst = {0xFF, 0x3F, 0xFF, 0xFF};  // services 1 to 16 allocated and active
+  std::vector<UInt8> ust = {0xFF, 0xFF, 0xFF};
+  std::vector<UInt8> gid1, gid2;
+  std::vector<UInt8> spn;       // 16 bytes, empty: none
+  std::vector<UInt8> cphsInfo;  // EF CPHS information, empty: not a CPHS card
+  std::string ons, onss;        // CPHS operator name and short form
+  bool fdn = false;             // fixed dialling on
+};
+// Puts `card` in the slot with its default files (EF ADN of 10 empty 28-byte
+// records, EF FDN of 5, EF SMS of 5, EF ECC, EF CPHS information when given),
+// not yet detected.
+void SimNetSetCard(const SimNetCard& card);
+// MSG_SIM_DETECTION_IND for the card in the slot (SIM_APPL_INVALID when
+// none); when PIN1 needs no entry the cached-data indication follows after
+// 200 ms, as it does after a successful verify or unblock.
+void SimNetInsertCard(UInt32 afterMs);
+// The card goes away: MSG_SIM_DETECTION_IND with SIM_APPL_INVALID.
+void SimNetRemoveCard(UInt32 afterMs);
+// A file of the card (SIM_KIT_FTYPE_*; records of recLen for record files),
+// with its read and update access conditions (GSM nibbles: 0 always,
+// 1 PIN1, 2 PIN2, 15 never).
+void SimNetSetFile(UInt16 efid, UInt8 fileType, UInt8 recLen, const std::vector<UInt8>& bytes,
+                   UInt8 readAcl = 1, UInt8 updateAcl = 1);
+std::vector<UInt8> SimNetFile(UInt16 efid);
+// The card's PIN state now.
+UInt8 SimNetPin1AttemptsLeft();
+UInt8 SimNetPuk1AttemptsLeft();
+// The next file-data answer (read, record read, search) claims `claim`
+// more bytes than it carries: a damaged answer.
+void SimNetDamageNextFileAnswer(UInt16 claim);
 
 // ---- Networks and registration ------------------------------------------------------------------
 struct SimNetPlmn {

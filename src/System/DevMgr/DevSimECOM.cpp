@@ -1,0 +1,117 @@
+// The SIM device's component (DevFrame.h): the object devSIM, its table
+// EDevSIM filled at create time, AddRef, Release and SimDispatch with the
+// create-time steps (context cleared, the SIM event broker, the modem SIM
+// port, the SIM event printer).
+//
+// The SIM toolkit port that the create would also start belongs to the SIM
+// toolkit device, which this image does not hold.
+//
+// Relies on the device frame, the event manager and the modem SIM port.
+#include <cstring>
+
+#include "DevSIM.h"
+#include "ModemNimbSim.h"
+#include "ModemNimbSimDevice.h"
+#include "WmEventPrinter.h"
+
+TDevSIM devSIM;
+static_assert(offsetof(TDevSIM, pVtblEDevSIM) == offsetof(SysComponentHead, pVtbl) &&
+                  offsetof(TDevSIM, sb) == offsetof(SysComponentHead, sb),
+              "TDevSIM must begin with its table pointer and sb");
+
+namespace {
+
+EDevSIM gEDevSIM;
+
+// What the network and short-message adaptations read of the card.
+BOOL OpsGetImsiMccMnc(char* mcc, char* mnc) {
+  const SimImsiInfo* imsi = SimGetImsiInfo();
+  if (imsi == nullptr || !imsi->bValid) return FALSE;
+  std::memcpy(mcc, imsi->mcc, 4);
+  std::memcpy(mnc, imsi->mnc, 3);
+  mcc[3] = 0;
+  mnc[2] = 0;
+  mnc[3] = 0;
+  return TRUE;
+}
+
+BOOL OpsIsSmsStorageOffered() {
+  if (SimGetCardType() == SIM_CARD_TYPE_USIM)
+    return SimUtilUstService(SimGetUstInfo(), SIM_UST_SMS);
+  if (SimGetCardType() == SIM_CARD_TYPE_GSM) return SimUtilSstService(SimGetSstInfo(), SIM_SST_SMS);
+  return FALSE;
+}
+
+const ModemNimbSimDeviceOps kSimDeviceOps = {OpsGetImsiMccMnc, OpsIsSmsStorageOffered};
+
+BOOL __SimInit(ULONG, ULONG, void*) {
+  std::memset(&devSIM.simDeviceCxt, 0, sizeof devSIM.simDeviceCxt);
+  WmSetEventBroker(EBP_SIM, _SimFilterEvent);
+  if (!OemSimInit()) return FALSE;
+  WmSetEventPrinter(EVGRP_SIM, _SimPrintEventInfo);
+  return TRUE;
+}
+
+BOOL __SimConstruct() {
+  EDevSIM& e = gEDevSIM;
+  e.AddRef = __SimAddRef;
+  e.Release = __SimRelease;
+  e.Dispatch = SimDispatch;
+  e.Open = SimOpen;
+  e.Close = SimClose;
+  e.GetOpenData = SimGetSimOpenData;
+  e.GetFileInfo = SimGetFileInfo;
+  e.GetCHVInfo = SimGetCHVInfo;
+  e.ReadFile = SimReadFile;
+  e.UpdateFile = SimUpdateFile;
+  e.VerifyCHV = SimVerifyCHV;
+  e.ChangeCHV = SimChangeCHV;
+  e.DisableCHV = SimDisableCHV;
+  e.EnableCHV = SimEnableCHV;
+  e.UnblockCHV = SimUnblockCHV;
+  e.EnableFDN = SimEnableFdn;
+  e.DisableFDN = SimDisableFdn;
+  e.GetPIN1Status = SimGetPin1Status;
+  e.GetPIN2Status = SimGetPin2Status;
+  e.GetFDNEnable = SimGetFdnEnable;
+  e.SetFDNEnable = SimSetFdnEnable;
+  e.GetIccidInfo = SimGetIccidInfo;
+  e.GetSstInfo = SimGetSstInfo;
+  e.GetUstInfo = SimGetUstInfo;
+  e.GetAPNControlListInfo = SimGetAPNControlListInfo;
+  e.GetImsiInfo = SimGetImsiInfo;
+  e.GetEccInfo = SimGetEccInfo;
+  e.GetEccRecordCountInfo = SimGetEccRecordCountInfo;
+  e.GetUEccInfo = SimGetUEccInfo;
+  e.GetUEccRecordCountInfo = SimGetUEccRecordCountInfo;
+  e.GetMsisdnInfo = SimGetMsIsdnInfo;
+  e.GetLpInfo = SimGetLpInfo;
+  e.GetLiInfo = SimGetLiInfo;
+  e.GetCardType = SimGetCardType;
+  e.SetPIN1Status = SimSetPin1Status;
+  e.SetPIN2Status = SimSetPin2Status;
+  e.SupportCphs = SimSupportCphs;
+  e.GetCphsInfo = SimGetCphsInfo;
+  e.GetOperatorNameInfo = SimGetOperatorNameInfo;
+  e.GetOperatorNameShortFormInfo = SimGetOperatorNameShortFormInfo;
+  e.SetMessengerStatus = SimSetMessengerStatus;
+  e.SupportPkcs15RootCertificates = SimSupportPkcs15RootCertificates;
+  e.SupportCasApplet = SimSupportCasApplet;
+  devSIM.pVtblEDevSIM = &gEDevSIM;
+  if (!_DevRegister(DEV_FRAME_SIM, &devSIM)) return FALSE;
+  ModemNimbSetSimDeviceOps(&kSimDeviceOps);
+  return TRUE;
+}
+
+void __SimBeforeDelete() { ModemNimbSetSimDeviceOps(nullptr); }
+
+const DevFrameOps kSimOps = {__SimInit, __SimConstruct, __SimBeforeDelete};
+
+}  // namespace
+
+UINT32 __SimAddRef() { return ++devSIM.refCount; }
+UINT32 __SimRelease() { return --devSIM.refCount; }
+
+BOOL SimDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
+  return _DevDispatch(DEV_FRAME_SIM, &kSimOps, action, param1, param2, pParam3, __FILE__, __LINE__);
+}

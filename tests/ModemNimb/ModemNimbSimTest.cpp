@@ -1,0 +1,335 @@
+// Tests of the modem SIM adaptation against the simulated card, with the
+// confirmations caught byte for byte where the SIM device would take them:
+// the card path of requests, reads answered locally (over-long reads, the
+// operator PLMN list), the fixed-dialling digit cache and the data-call
+// check, PLMN coding and selector decoding, the start-up's IMSI layout and
+// language choice, and the pending table's bound.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "MemMgr.h"
+#include "ModemNimbSim.h"
+#include "TelTestSupport.h"
+
+using namespace teltest;
+
+namespace {
+
+using Bytes = std::vector<UINT8>;
+
+struct Cnf {
+  HSIM h;
+  UINT8 type, status;
+  Bytes data;
+};
+std::vector<Cnf> gCnf;
+
+void Recorder(HSIM h, UINT8 type, UINT8 status, void* p, UINT32 n) {
+  Cnf c{h, type, status, {}};
+  if (p != nullptr) c.data.assign(static_cast<UINT8*>(p), static_cast<UINT8*>(p) + n);
+  gCnf.push_back(c);
+}
+
+// Telephony platform, the SIM port with the recorder in place of the SIM
+// device, and `card` in the slot, detected unless told otherwise.
+void BootAdaptation(const SimNetCard* card, bool insert = true) {
+  gCnf.clear();
+  BootTelephony();
+  OemSimInit();
+  gpOemSimCallbackFunc = Recorder;
+  if (card != nullptr) SimNetSetCard(*card);
+  if (insert) {
+    SimNetInsertCard(10);
+    WaitMs(600);
+  }
+  harness::MarkHeapBaseline();
+}
+
+Bytes Request(HSIM h, UINT8 api, const Bytes& payload) {
+  Bytes r(OEM_SIM_REQ_HEADER_SIZE + payload.size() + 1);
+  OemSimWriteRequestHeader(r.data(), {h, api, static_cast<UINT32>(payload.size())});
+  if (!payload.empty())
+    std::memcpy(r.data() + OEM_SIM_REQ_HEADER_SIZE, payload.data(), payload.size());
+  return r;
+}
+
+Bytes ReadPayload(UINT16 fileID, UINT8 type, UINT32 index, UINT32 len) {
+  SimReadFileReqData rd{};
+  rd.fileID = fileID;
+  rd.fileType = type;
+  rd.recordIndex = index;
+  rd.recordMode = SIM_RECORD_ABSOLUTE;
+  rd.dataLen = len;
+  Bytes p(SIM_READ_FILE_REQ_SIZE);
+  SimEncodeReadFileReq(p.data(), rd);
+  return p;
+}
+
+// An FDN record (ADN layout, 28 bytes) holding `bcd`.
+Bytes FdnRecord(const Bytes& bcd, UINT8 lenByte) {
+  Bytes r(28, 0xFF);
+  r[0] = 'x';
+  r[14] = lenByte;
+  r[15] = 0x81;
+  std::copy(bcd.begin(), bcd.end(), r.begin() + 16);
+  return r;
+}
+
+SimNetCard OpenCard() {
+  SimNetCard c;
+  c.pin1Enabled = false;
+  return c;
+}
+
+TEST(ModemNimbSim, PlmnIdentityCoding) {
+  UINT8 out[3];
+  EXPECT_TRUE(__ModemNimbConvertMccMnc2Plmn(nullptr, 262, 1, out));
+  EXPECT_EQ((Bytes{0x62, 0xF2, 0x10}), Bytes(out, out + 3));
+  EXPECT_FALSE(__ModemNimbConvertMccMnc2Plmn(nullptr, 262, 100, out));
+  EXPECT_EQ((Bytes{0xFF, 0xFF, 0xFF}), Bytes(out, out + 3));
+  const BOOL three = TRUE;
+  EXPECT_TRUE(__ModemNimbConvertMccMnc2Plmn(&three, 310, 260, out));
+  EXPECT_EQ((Bytes{0x13, 0x00, 0x62}), Bytes(out, out + 3));
+  EXPECT_FALSE(__ModemNimbConvertMccMnc2Plmn(nullptr, 1000, 1, out));
+}
+
+TEST(ModemNimbSim, FdnDigitsMatchWithWildcards) {
+  RunInKernel([] {
+    BootAdaptation(nullptr, false);
+    const Bytes rec = FdnRecord({0x21, 0x4D}, 3);  // "12?4"
+    __ModemNimbDecodeCacheFDN(rec.data(), rec.size(), 0, SIM_RECORD_ABSOLUTE);
+    EXPECT_STREQ("12?4", bm_fdn_cache[0]);
+    EXPECT_TRUE(__ModemNimbCmpFDNDigits("1234", 4));
+    EXPECT_TRUE(__ModemNimbCmpFDNDigits("+12*45", 6));
+    EXPECT_FALSE(__ModemNimbCmpFDNDigits("123", 3));
+    EXPECT_FALSE(__ModemNimbCmpFDNDigits("12a4", 4));
+    // A length byte beyond 11 leaves the cache as it was; NEXT shifts by one.
+    const Bytes longRec = FdnRecord({0x21}, 12);
+    __ModemNimbDecodeCacheFDN(longRec.data(), longRec.size(), 0, SIM_RECORD_ABSOLUTE);
+    EXPECT_STREQ("12?4", bm_fdn_cache[0]);
+    const Bytes star = FdnRecord({0xAA, 0xB9}, 3);  // "**9#"
+    __ModemNimbDecodeCacheFDN(star.data(), star.size(), 0, SIM_RECORD_NEXT);
+    EXPECT_STREQ("**9#", bm_fdn_cache[1]);
+    __ModemNimbDecodeCacheFDN(star.data(), star.size(), 254, SIM_RECORD_NEXT);  // entry 255: none
+    // A record too short for the ADN layout is not read.
+    __ModemNimbDecodeCacheFDN(star.data(), 5, 3, SIM_RECORD_ABSOLUTE);
+    EXPECT_STREQ("", bm_fdn_cache[3]);
+  });
+}
+
+TEST(ModemNimbSim, DataCallsUnderFixedDiallingNeedAnEntry) {
+  RunInKernel([] {
+    SimNetCard card = OpenCard();
+    card.fdn = true;
+    BootAdaptation(&card);
+    EXPECT_FALSE(_BlOrvelFDNCheckForPSCalls());
+    const Bytes rec = FdnRecord({0x9A, 0xB9}, 3);  // "*99#"
+    __ModemNimbDecodeCacheFDN(rec.data(), rec.size(), 7, SIM_RECORD_ABSOLUTE);
+    EXPECT_STREQ("*99#", bm_fdn_cache[7]);
+    EXPECT_TRUE(_BlOrvelFDNCheckForPSCalls());
+  });
+}
+
+TEST(ModemNimbSim, FdnUpdateWritesTheCacheAtOnce) {
+  RunInKernel([] {
+    SimNetCard card = OpenCard();
+    BootAdaptation(&card);
+    const Bytes rec = FdnRecord({0x21, 0x43}, 3);  // "1234"
+    Bytes payload(SIM_UPDATE_FILE_RAW_FIXED_SIZE);
+    SimEncodeUpdateFileRawHead(
+        payload.data(), {SIM_EFILE_FDN, SIM_FTYPE_LINEAR_FIXED, 0, 5, SIM_RECORD_ABSOLUTE, 28});
+    payload.insert(payload.end(), rec.begin(), rec.end());
+    payload.resize(payload.size() + SIM_UPDATE_FILE_RAW_TAIL_SIZE, 0);
+    const Bytes r = Request(4, OEM_SIM_API_ID_UPDATE_RECORD, payload);
+    EXPECT_TRUE(ModemNimbSimSendRequest(r.data(), r.size()));
+    EXPECT_STREQ("1234", bm_fdn_cache[4]);
+    WaitMs(200);
+    // The card wants PIN2 for the write: the answer maps the refusal.
+    ASSERT_EQ(1u, gCnf.size());
+    EXPECT_EQ(SIM_EVENT_UPDATE_FILE, gCnf[0].type);
+    EXPECT_EQ(SIM_ACCESS_DENIED, gCnf[0].status);
+    EXPECT_EQ((Bytes{0x3B, 0x6F, 0, 0, 0, 0, 0}), gCnf[0].data);
+  });
+}
+
+TEST(ModemNimbSim, OverlongBinaryReadIsAnsweredLocally) {
+  RunInKernel([] {
+    SimNetCard card = OpenCard();
+    BootAdaptation(&card);
+    const Bytes r = Request(5, OEM_SIM_API_ID_READ_BINARY,
+                            ReadPayload(SIM_EFILE_SPN, SIM_FTYPE_TRANSPARENT, 0, 1531));
+    EXPECT_TRUE(ModemNimbSimSendRequest(r.data(), r.size()));
+    ASSERT_EQ(1u, gCnf.size());
+    EXPECT_EQ(5, gCnf[0].h);
+    EXPECT_EQ(SIM_EVENT_READ_FILE, gCnf[0].type);
+    EXPECT_EQ(SIM_NOT_SUPPORTED, gCnf[0].status);
+    EXPECT_EQ((Bytes{0x46, 0x6F, 0, 0, 0, 0, 0}), gCnf[0].data);
+    EXPECT_TRUE(ModemLines("SIM_SendBinaryEFileReadReq").empty());
+    const Bytes ok = Request(5, OEM_SIM_API_ID_READ_BINARY,
+                             ReadPayload(SIM_EFILE_SPN, SIM_FTYPE_TRANSPARENT, 0, 1530));
+    EXPECT_TRUE(ModemNimbSimSendRequest(ok.data(), ok.size()));
+    EXPECT_EQ((std::vector<std::string>{
+                  "SIM_SendBinaryEFileReadReq 5 6F46 off 0 len 1530 df FFFF path 3F00"}),
+              ModemLines("SIM_SendBinaryEFileReadReq"));
+    WaitMs(200);
+  });
+}
+
+TEST(ModemNimbSim, OperatorPlmnListComesFromTheBuiltInTable) {
+  RunInKernel([] {
+    SimNetCard card = OpenCard();
+    BootAdaptation(&card);
+    const Bytes r = Request(6, OEM_SIM_API_ID_READ_BINARY,
+                            ReadPayload(SIM_EFILE_OPLMNwAct, SIM_FTYPE_TRANSPARENT, 0, 100));
+    EXPECT_TRUE(ModemNimbSimSendRequest(r.data(), r.size()));
+    ASSERT_EQ(1u, gCnf.size());
+    EXPECT_EQ(SIM_OK, gCnf[0].status);
+    ASSERT_EQ(18010u, gCnf[0].data.size());
+    EXPECT_EQ(SIM_EFILE_OPLMNwAct, SimGet16(gCnf[0].data.data()));
+    EXPECT_EQ(18004u, SimGet32(gCnf[0].data.data() + 2));
+    SimPlmnListInfo* list = static_cast<SimPlmnListInfo*>(MemAlloc(sizeof(SimPlmnListInfo)));
+    SimDecodePlmnList(gCnf[0].data.data() + 6, list);
+    EXPECT_LE(list->plmnCount, 495);
+    EXPECT_EQ(8, list->plmnCount);  // the repeated bands collapse, invalid rows drop
+    EXPECT_EQ((Bytes{0x00, 0xF1, 0x10}),
+              Bytes(list->plmnNames[0].plmn, list->plmnNames[0].plmn + 3));
+    EXPECT_STREQ("Test PLMN 1-1", list->plmnNames[0].szPlmnName);
+    EXPECT_EQ(0x80, list->plmnNames[0].accessTechnology[1]);
+    // "Spain Net One" on GSM, GSM and UTRAN: one entry, the last band kept.
+    EXPECT_STREQ("Spain Net One", list->plmnNames[3].szPlmnName);
+    EXPECT_EQ(0x80, list->plmnNames[3].accessTechnology[0]);
+    EXPECT_STREQ("United Kingdom Net ", list->plmnNames[5].szPlmnName);  // 21 cut to 19
+    MemFree(list);
+    EXPECT_TRUE(ModemLines("SIM_SendBinaryEFileReadReq").empty());
+  });
+}
+
+TEST(ModemNimbSim, PlmnSelectorDecodingStopsAtTheFiller) {
+  RunInKernel([] {
+    BootAdaptation(nullptr, false);
+    const Bytes sel = {0x62, 0xF2, 0x10, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF};
+    SimPlmnListInfo* list = static_cast<SimPlmnListInfo*>(MemAlloc(sizeof(SimPlmnListInfo)));
+    std::memset(list, 0xEE, sizeof *list);
+    EXPECT_TRUE(OemSimDecodePlmn(SIM_EFILE_PLMNSEL, list, sel.data(), sel.size()));
+    EXPECT_EQ(3, list->plmnCount);
+    EXPECT_EQ(1, list->plmnUsedCount);
+    EXPECT_EQ((Bytes{0x62, 0xF2, 0x10}),
+              Bytes(list->plmnNames[0].plmn, list->plmnNames[0].plmn + 3));
+    EXPECT_EQ((Bytes{0x00, 0x80}),
+              Bytes(list->plmnNames[0].accessTechnology, list->plmnNames[0].accessTechnology + 2));
+    EXPECT_EQ(0, list->plmnNames[1].plmnNameLen);  // codes of 0: no name
+    EXPECT_EQ(0, list->plmnNames[2].plmn[0]);      // cleared after the filler
+    MemFree(list);
+  });
+}
+
+TEST(ModemNimbSim, StartUpStoresTheImsiInItsFileLayout) {
+  RunInKernel([] {
+    SimNetCard card = OpenCard();
+    BootAdaptation(&card);
+    EXPECT_EQ(BM_SIM_READY, bmSimVar.bmSimState);
+    EXPECT_EQ(9, bmSimVar.imsiLen);
+    EXPECT_EQ((Bytes{0x08, 0x20, 0x41, 0x40, 0x10, 0x32, 0x54, 0x76, 0x98}),
+              Bytes(bmSimVar.imsi, bmSimVar.imsi + 9));
+    EXPECT_EQ(3, bmSimVar.eccLen);
+    EXPECT_EQ(1, ModemLineAt("SIM_SendWholeBinaryEFileReadReq 0 6FB7 df 7F20 path 3F00") >= 0);
+    // An open now is confirmed at once with the full record.
+    const Bytes r = Request(4, OEM_SIM_API_ID_SIM_OPEN, {});
+    EXPECT_TRUE(ModemNimbSimSendRequest(r.data(), r.size()));
+    ASSERT_EQ(1u, gCnf.size());
+    EXPECT_EQ(SIM_EVENT_SIM_OPEN, gCnf[0].type);
+    ASSERT_EQ(SIM_OPEN_DATA_SIZE, gCnf[0].data.size());
+    SimOpenData od;
+    SimDecodeOpenData(gCnf[0].data.data(), &od);
+    EXPECT_EQ(SIM_PIN_STATUS_DISABLED, od.pin1Status);
+    EXPECT_TRUE(od.simPhoneBook.bPresent);
+    EXPECT_EQ(0xFF, od.ecc[3]);  // padded behind the codes
+  });
+}
+
+TEST(ModemNimbSim, UsimTakesItsLanguageFromPlWhenLiIsEmptyAndBuildsPhonebookPaths) {
+  RunInKernel([] {
+    SimNetCard card = OpenCard();
+    card.type = SIM_APPL_3G;
+    BootAdaptation(&card, false);
+    SIM_DETECTION_t d;
+    std::memset(&d, 0xFF, sizeof d);
+    d.sim_appl_type = SIM_APPL_3G;
+    d.pl_language_list[0] = 'e';
+    d.pl_language_list[1] = 'n';
+    SimNetInsertCard(10);  // the card is detected ...
+    WaitMs(600);
+    SimNetBroadcastRaw(MSG_SIM_DETECTION_IND, &d, sizeof d, 10);  // ... and reports no LI
+    WaitMs(600);
+    EXPECT_EQ(30, bmSimVar.langLen);
+    EXPECT_EQ('e', bmSimVar.lang[0]);
+    EXPECT_EQ('n', bmSimVar.lang[1]);
+    EXPECT_GE(ModemLineAt("SIM_SendEFileInfoReq 0 6FB7 df 7FFF path 3F00"), 0);
+    EXPECT_GE(ModemLineAt("SIM_SendGenRecReadReq 0 6FB7 df 7FFF"), 0);
+    EXPECT_EQ(1, bmSimVar.ueccRecordCount);
+    ModemNimbSimPath p;
+    __ModemNimbGetSimFilePath(SIM_EFILE_USIM_PHONEBOOK_PBR, &p);
+    EXPECT_EQ(0x4F30, p.fileID);
+    EXPECT_EQ(0x5F3A, p.dfID);
+    EXPECT_EQ(2, p.pathLen);
+    EXPECT_EQ(0x7FFF, p.path[1]);
+    __ModemNimbGetSimFilePath(SIM_EFILE_TELECOM_PHONEBOOK_PBR, &p);
+    EXPECT_EQ(0x7F10, p.path[1]);
+    __ModemNimbGetSimFilePath(SIM_EFILE_USIM_SMS, &p);
+    EXPECT_EQ(0x6F3C, p.fileID);
+    EXPECT_EQ(0x7FFF, p.dfID);
+    __ModemNimbGetSimFilePath(SIM_CPHS_DYNAMICFLAGS, &p);
+    EXPECT_EQ(0x7F40, p.dfID);
+    __ModemNimbSimUtilConvFileID(SIM_EFILE_ADN, &p);
+    EXPECT_EQ(0x7F10, p.path[1]);
+    __ModemNimbSimUtilConvFileID(SIM_EFILE_SPN, &p);
+    EXPECT_EQ(0x7F20, p.path[1]);
+  });
+}
+
+TEST(ModemNimbSim, PendingTableKeepsTenEntries) {
+  RunInKernel([] {
+    BootAdaptation(nullptr, false);
+    for (int i = 0; i < MODEMNIMB_SIM_PENDING_MAX; ++i)
+      EXPECT_EQ(i, __ModemNimbSimStorePending(100 + i, SIM_EFILE_ADN, OEM_SIM_API_ID_READ_RECORD));
+    EXPECT_EQ(-1, __ModemNimbSimStorePending(200, SIM_EFILE_ADN, OEM_SIM_API_ID_READ_RECORD));
+    EXPECT_EQ(-1, __ModemNimbSimStorePending(100, SIM_EFILE_FDN, OEM_SIM_API_ID_READ_RECORD));
+    UINT16 f = 0;
+    int idx = -1;
+    EXPECT_TRUE(__ModemNimbSimUtilGetFileID(105, &f, &idx));
+    EXPECT_EQ(5, idx);
+    __ModemNimbSimReleasePending(idx);
+    EXPECT_FALSE(__ModemNimbSimUtilGetFileID(105, &f, &idx));
+    EXPECT_EQ(0, __ModemNimbSimOwnTag());
+    EXPECT_EQ(5, __ModemNimbSimStorePending(0, SIM_EFILE_ECC, OEM_SIM_API_ID_READ_BINARY));
+    EXPECT_EQ(25, __ModemNimbSimOwnTag());
+    // Access results and conditions map as the baseband defines them.
+    EXPECT_EQ(SIM_ACCESS_DENIED, __ModemNimbSimMapNimbFileAccessResult(SIMACCESS_NEED_CHV2));
+    EXPECT_EQ(SIM_ERROR, __ModemNimbSimMapNimbFileAccessResult(SIMACCESS_SUCCESS));
+    EXPECT_EQ(SIM_ACL_ADM, __ModemNimbSimUtilMapACL(TRUE, 140));
+    EXPECT_EQ(SIM_ACL_RFU, __ModemNimbSimUtilMapACL(FALSE, 3));
+    EXPECT_EQ(SIM_ACL_NEVER, __ModemNimbSimUtilMapACL(FALSE, 15));
+  });
+}
+
+TEST(ModemNimbSim, DamagedRequestRecordsAreRefused) {
+  RunInKernel([] {
+    SimNetCard card = OpenCard();
+    BootAdaptation(&card);
+    Bytes r = Request(4, OEM_SIM_API_ID_READ_RECORD, Bytes(10, 0));  // needs 28
+    EXPECT_FALSE(ModemNimbSimSendRequest(r.data(), r.size()));
+    r = Request(4, OEM_SIM_API_ID_READ_RECORD, ReadPayload(SIM_EFILE_ADN, 2, 1, 28));
+    EXPECT_FALSE(ModemNimbSimSendRequest(r.data(), 20));  // record shorter than its dataLen
+    Bytes up(SIM_UPDATE_FILE_RAW_FIXED_SIZE);
+    SimEncodeUpdateFileRawHead(up.data(), {SIM_EFILE_ADN, SIM_FTYPE_LINEAR_FIXED, 0, 1, 1, 500});
+    r = Request(4, OEM_SIM_API_ID_UPDATE_RECORD, up);  // claims 500 bytes it does not carry
+    EXPECT_FALSE(ModemNimbSimSendRequest(r.data(), r.size()));
+    r = Request(4, OEM_SIM_API_ID_GET_CHV_INFO, {});
+    EXPECT_FALSE(ModemNimbSimSendRequest(r.data(), r.size()));
+    EXPECT_TRUE(ModemLines("SIM_SendRecordEFileReadReq").empty());
+    EXPECT_TRUE(ModemLines("SIM_SendLinearEFileUpdateReq").empty());
+  });
+}
+
+}  // namespace

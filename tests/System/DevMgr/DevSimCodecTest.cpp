@@ -1,0 +1,515 @@
+// Tests of the SIM device's file identifiers, its request and confirmation
+// records and its record codecs: EF PBR decoding and numbering with the way
+// back to the card's ids, byte-exact packed records, and byte tables of
+// elementary files (3GPP TS 51.011 / TS 31.102, CPHS) decoded and encoded,
+// with damaged records refused without reading outside them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "DevSimFileId.h"
+#include "DevSimRecords.h"
+#include "DevSimUtil.h"
+#include "DeviceTestSupport.h"
+
+namespace {
+
+using Bytes = std::vector<UINT8>;
+
+// Runs `body` on the platform with the phonebook tables cleared.
+void RunCodec(const std::function<void()>& body) {
+  RunInKernel([&] {
+    devtest::BootDevicePlatform();
+    _SimUtilResetPBRInfo();
+    body();
+  });
+}
+
+Bytes Padded(Bytes b, size_t n) {
+  b.resize(n, 0xFF);
+  return b;
+}
+
+// ---- File identifiers and EF PBR ----------------------------------------------------------------
+
+TEST(SimFileId, EnumerationValuesAndNames) {
+  EXPECT_EQ(0x6F3A, SIM_EFILE_ADN);
+  EXPECT_EQ(SIM_EFILE_EXT4, SIM_EFILE_EXT5);
+  EXPECT_EQ(0x6A3B, SIM_EFILE_USIM_FDN);
+  EXPECT_EQ(0xFF84, SIM_EFILE_TELECOM_PHONEBOOK_ADN7);
+  EXPECT_STREQ("SIM_EFILE_ADN", SimFileIdName(0x6F3A));
+  EXPECT_STREQ("SIM_EFILE_EXT5", SimFileIdName(0x6F4E));
+  EXPECT_EQ(nullptr, SimFileIdName(0x1234));
+}
+
+const Bytes kPbrTel = {0xA8, 0x0A, 0xC0, 0x03, 0x4F, 0x3A, 0x01, 0xC4, 0x03, 0x4F, 0x11, 0x02};
+
+TEST(SimFileId, PbrRecordNumberedAsTelecomSetOne) {
+  RunCodec([] {
+    Bytes rec = Padded(kPbrTel, 40);
+    SimPBookPBRInfo pbr;
+    EXPECT_TRUE(SimUtilDecodePBR(&pbr, rec.data(), rec.size(), SIM_EFILE_TELECOM_PHONEBOOK_PBR));
+    EXPECT_TRUE(pbr.bUsed);
+    ASSERT_EQ(2, pbr.totalEntryCount);
+    EXPECT_EQ(SIM_PBOOK_ENTRY_ADN, pbr.entry[0].entryType);
+    EXPECT_EQ(SIM_PBOOK_LINK_BY_RECORD, pbr.entry[0].linkType);
+    EXPECT_EQ(0xFF07, pbr.entry[0].fileID);
+    EXPECT_TRUE(pbr.entry[0].bSFIPresent);
+    EXPECT_EQ(1, pbr.entry[0].shortFileID);
+    EXPECT_EQ(0xFF10, pbr.entry[1].fileID);
+    EXPECT_EQ(2, pbr.entry[1].shortFileID);
+    EXPECT_EQ(0x4F3A, SimGetRealFID(0xFF07));
+    EXPECT_EQ(0x4F11, SimGetRealFID(0xFF10));
+    EXPECT_EQ(0xFFFF, SimGetRealFID(0x6F3A));
+    EXPECT_EQ(0xFFFF, SimGetRealFID(0xFF01));
+    EXPECT_EQ(0xFFFF, SimGetRealFID(0xFF15));  // telecom ANRC of set 1 has no slot
+  });
+}
+
+TEST(SimFileId, AnrFilesOfATelecomSetShareThreeNames) {
+  RunCodec([] {
+    Bytes rec = {0xA8, 0x14, 0xC4, 0x03, 0x4F, 0x11, 0x01, 0xC4, 0x03, 0x4F,
+                 0x12, 0x02, 0xC4, 0x02, 0x4F, 0x13, 0xC4, 0x02, 0x4F, 0x14};
+    rec = Padded(rec, 30);
+    SimPBookPBRInfo pbr;
+    ASSERT_TRUE(SimUtilDecodePBR(&pbr, rec.data(), rec.size(), SIM_EFILE_TELECOM_PHONEBOOK_PBR));
+    ASSERT_EQ(4, pbr.totalEntryCount);
+    EXPECT_EQ(0xFF10, pbr.entry[0].fileID);
+    EXPECT_EQ(0xFF13, pbr.entry[1].fileID);
+    EXPECT_EQ(0xFF14, pbr.entry[2].fileID);
+    EXPECT_EQ(0xFF14, pbr.entry[3].fileID);
+    EXPECT_FALSE(pbr.entry[2].bSFIPresent);    // length 2: no short file id
+    EXPECT_EQ(0x4F14, SimGetRealFID(0xFF14));  // the fourth took the slot
+  });
+}
+
+TEST(SimFileId, NinthRecordIsSetOneAgainAndUsimSetsAreSeparate) {
+  RunCodec([] {
+    Bytes rec = Padded(kPbrTel, 20);
+    SimPBookPBRInfo pbr;
+    for (int i = 0; i < 8; ++i)
+      ASSERT_TRUE(SimUtilDecodePBR(&pbr, rec.data(), rec.size(), SIM_EFILE_TELECOM_PHONEBOOK_PBR));
+    EXPECT_EQ(0xFF84, pbr.entry[0].fileID);  // set 8
+    Bytes other = {0xA9, 0x05, 0xC0, 0x03, 0x4F, 0x50, 0x05};
+    other = Padded(other, 20);
+    ASSERT_TRUE(SimUtilDecodePBR(&pbr, other.data(), other.size(), SIM_EFILE_USIM_PHONEBOOK_PBR));
+    EXPECT_EQ(0xEF07, pbr.entry[0].fileID);  // ninth record: set 1
+    EXPECT_EQ(0x4F50, SimGetRealFID(0xEF07));
+    EXPECT_EQ(0x4F3A, SimGetRealFID(0xFF07));  // telecom table untouched
+    EXPECT_TRUE(__SimUtilIsPresentEfA9Type(SIM_PBOOK_LINK_BY_INDEX, 0xEF07));
+    EXPECT_FALSE(__SimUtilIsPresentEfA9Type(SIM_PBOOK_LINK_BY_INDEX, 0xFF10));
+  });
+}
+
+TEST(SimFileId, DamagedPbrRecordsRefusedInsideTheirBounds) {
+  RunCodec([] {
+    SimPBookPBRInfo pbr;
+    const Bytes empty(10, 0xFF);
+    EXPECT_TRUE(SimUtilDecodePBR(&pbr, empty.data(), empty.size(), 0));
+    EXPECT_FALSE(pbr.bUsed);
+    EXPECT_FALSE(SimUtilDecodePBR(&pbr, empty.data(), 0, 0));
+    // The first object claims 0x20 bytes in a 6-byte record.
+    const Bytes shortRec = {0xA8, 0x20, 0xC0, 0x03, 0x4F, 0x3A};
+    EXPECT_FALSE(SimUtilDecodePBR(&pbr, shortRec.data(), shortRec.size(), 0));
+    // A file object that runs past its constructed object is not taken.
+    Bytes cut = {0xA8, 0x04, 0xC0, 0x05, 0x4F, 0x3A};
+    EXPECT_TRUE(SimUtilDecodePBR(&pbr, cut.data(), cut.size(), 0));
+    EXPECT_EQ(0, pbr.totalEntryCount);
+  });
+}
+
+// ---- Packed records -----------------------------------------------------------------------------
+
+TEST(SimRecords, RequestHeaderAndReadRequestByteExact) {
+  UINT8 rec[38];
+  std::memset(rec, 0xEE, sizeof rec);
+  OemSimWriteRequestHeader(rec, {0x01020304, OEM_SIM_API_ID_READ_RECORD, 28});
+  SimReadFileReqData r{};
+  r.fileID = SIM_EFILE_ADN;
+  r.fileType = SIM_FTYPE_LINEAR_FIXED;
+  r.offset = 0x11223344;
+  r.recordIndex = 2;
+  r.recordMode = SIM_RECORD_ABSOLUTE;
+  r.dataLen = 28;
+  SimEncodeReadFileReq(rec + 9, r);
+  const Bytes want = {0x04, 0x03, 0x02, 0x01, 0x06, 28,   0,    0, 0,           // header
+                      0x3A, 0x6F, 0x02, 0x44, 0x33, 0x22, 0x11,                 // id, type, offset
+                      2,    0,    0,    0,    0,    0,    0,    0, 0, 0, 0, 0,  // index, from, to
+                      0x01, 28,   0,    0,    0,    0,    0,    0, 0};  // mode, len, dynamic
+  EXPECT_EQ(want, Bytes(rec, rec + 37));
+  EXPECT_EQ(0xEE, rec[37]);
+  OemSimRequestHeader h;
+  ASSERT_TRUE(OemSimReadRequestHeader(rec, 38, &h));
+  EXPECT_EQ(0x01020304, h.hSim);
+  EXPECT_EQ(28u, h.dataLen);
+  EXPECT_FALSE(OemSimReadRequestHeader(rec, 36, &h));  // payload longer than the record
+  EXPECT_FALSE(OemSimReadRequestHeader(rec, 8, &h));
+  SimReadFileReqData back;
+  SimDecodeReadFileReq(rec + 9, &back);
+  EXPECT_EQ(0x11223344u, back.offset);
+  EXPECT_EQ(SIM_EFILE_ADN, back.fileID);
+}
+
+TEST(SimRecords, FileInfoAndOpenDataLayouts) {
+  SimFileInfo fi{};
+  fi.fileID = SIM_EFILE_FDN;
+  fi.fileType = SIM_FTYPE_LINEAR_FIXED;
+  fi.acRead = SIM_ACL_CHV1;
+  fi.acUpdate = SIM_ACL_CHV2;
+  fi.acInvalidate = SIM_ACL_ADM;
+  fi.acRehabilitate = SIM_ACL_ADM;
+  fi.bEnable = TRUE;
+  fi.recordLen = 28;
+  fi.recordCount = 10;
+  fi.fileSize = 280;
+  UINT8 out[SIM_FILE_INFO_SIZE];
+  SimEncodeFileInfo(out, fi);
+  const Bytes want = {0, 0, 0, 0,  0x3B, 0x6F, 2, 1,    2, 8, 8, 1, 0, 0, 0, 28,
+                      0, 0, 0, 10, 0,    0,    0, 0x18, 1, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(want, Bytes(out, out + sizeof out));
+
+  SimOpenData od{};
+  od.pin1Status = SIM_PIN_STATUS_ENABLED;
+  od.iccidLen = 10;
+  od.iccid[0] = 0x98;
+  od.ecc[0] = 0x11;
+  od.ueccRecordCount = 3;
+  od.cphsInfoLen = 3;
+  od.spn[0] = 0x01;
+  od.bRatModPresent = TRUE;
+  std::vector<UINT8> bytes(SIM_OPEN_DATA_SIZE);
+  SimEncodeOpenData(bytes.data(), od);
+  EXPECT_EQ(2, bytes[0]);
+  EXPECT_EQ(10, bytes[81]);
+  EXPECT_EQ(0x98, bytes[85]);
+  EXPECT_EQ(0x11, bytes[419]);
+  EXPECT_EQ(3, bytes[434]);
+  EXPECT_EQ(3, bytes[966]);
+  EXPECT_EQ(0x01, bytes[1096]);
+  EXPECT_EQ(1, bytes[1115]);
+  SimOpenData back;
+  SimDecodeOpenData(bytes.data(), &back);
+  EXPECT_EQ(0, std::memcmp(&od, &back, sizeof od));
+}
+
+// ---- Record codecs ------------------------------------------------------------------------------
+
+const Bytes kAdn = {0x42, 0x6F, 0x62, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                    0xFF, 0xFF, 0xFF, 0xFF, 0x04, 0x81, 0x21, 0x43, 0x65, 0xFF,
+                    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+TEST(SimUtil, AdnRecordDecodesAndEncodesBack) {
+  RunCodec([] {
+    SimDialingNumberInfo r;
+    ASSERT_TRUE(SimUtilDecodeXDN(&r, kAdn.data(), kAdn.size()));
+    EXPECT_TRUE(r.bUsed);
+    EXPECT_EQ(3u, r.alphaId_len);
+    EXPECT_STREQ("Bob", r.szAlphaID);
+    EXPECT_EQ(14u, r.alphaIDMaxLen);
+    EXPECT_EQ(0, r.typeOfNumber);
+    EXPECT_EQ(1, r.numberingPlanIdent);
+    EXPECT_STREQ("123456", r.diallingNum);
+    EXPECT_EQ(6u, r.diallingNumMaxLen);
+    Bytes out(kAdn.size());
+    ASSERT_TRUE(SimUtilEncodeXDN(out.data(), out.size(), &r));
+    EXPECT_EQ(kAdn, out);
+  });
+}
+
+TEST(SimUtil, DialCharactersAndDamagedNumbers) {
+  UINT8 bcd[3];
+  __SimUtilDigit2Bcd(bcd, "12*#P?", 6);
+  EXPECT_EQ((Bytes{0x21, 0xBA, 0xDC}), Bytes(bcd, bcd + 3));
+  RunCodec([] {
+    SimDialingNumberInfo r;
+    Bytes tooShort(13, 0x00);
+    EXPECT_FALSE(SimUtilDecodeXDN(&r, tooShort.data(), tooShort.size()));
+    Bytes empty(28, 0xFF);
+    ASSERT_TRUE(SimUtilDecodeXDN(&r, empty.data(), empty.size()));
+    EXPECT_FALSE(r.bUsed);
+    // A 21-digit number does not fit a record.
+    SimDialingNumberInfo big{};
+    big.bUsed = TRUE;
+    std::strcpy(big.diallingNum, "123456789012345678901");
+    Bytes out(28);
+    EXPECT_FALSE(SimUtilEncodeXDN(out.data(), out.size(), &big));
+    // An alpha longer than the record's alpha part is refused.
+    SimDialingNumberInfo name{};
+    name.bUsed = TRUE;
+    name.alphaId_len = 15;
+    EXPECT_FALSE(SimUtilEncodeXDN(out.data(), out.size(), &name));
+  });
+}
+
+TEST(SimUtil, SpnSstImsiSmsAndLanguageTables) {
+  RunCodec([] {
+    SimSpnInfo spn;
+    Bytes spnRec = Padded({0x01, 0x41, 0x42}, 17);
+    ASSERT_TRUE(SimUtilDecodeSPN(&spn, spnRec.data(), spnRec.size()));
+    EXPECT_EQ(1, spn.dispCondition);
+    EXPECT_EQ((Bytes{0x01, 0x41, 0x42, 0}), Bytes(spn.spn, spn.spn + 4));
+
+    SimSstInfo sst;
+    const UINT8 b0F = 0x0F, b07 = 0x07;
+    ASSERT_TRUE(SimUtilDecodeSST(&sst, &b0F, 1));
+    EXPECT_TRUE(SimUtilSstService(&sst, 1));
+    EXPECT_TRUE(SimUtilSstService(&sst, 2));
+    EXPECT_FALSE(SimUtilSstService(&sst, 3));
+    ASSERT_TRUE(SimUtilDecodeSST(&sst, &b07, 1));
+    EXPECT_TRUE(SimUtilSstService(&sst, 1));
+    EXPECT_FALSE(SimUtilSstService(&sst, 2));
+
+    SimImsiInfo imsi;
+    const Bytes imsiRec = {0x08, 0x29, 0x43, 0x51, 0x10, 0x32, 0x54, 0x76, 0x98};
+    ASSERT_TRUE(SimUtilDecodeIMSI(&imsi, imsiRec.data(), imsiRec.size()));
+    EXPECT_STREQ("234", imsi.mcc);
+    EXPECT_STREQ("15", imsi.mnc);
+    EXPECT_STREQ("150", imsi.ext_mnc);
+    EXPECT_STREQ("0123456789", imsi.msin);
+    EXPECT_STREQ("123456789", imsi.ext_msin);
+
+    SimSmsInfo sms;
+    Bytes smsRec = Padded({0x1D, 0x07, 0x91}, 176);
+    ASSERT_TRUE(SimUtilDecodeSMS(&sms, smsRec.data(), smsRec.size()));
+    EXPECT_EQ(SIM_MSG_SENT, sms.msgStatus);
+    EXPECT_EQ(SIM_MSG_SR_REQUESTED_RECEIVED_AND_STORED, sms.msgSentStatus);
+    Bytes back(176);
+    ASSERT_TRUE(SimUtilEncodeSMS(back.data(), back.size(), &sms));
+    EXPECT_EQ(smsRec, back);
+    smsRec[0] = 0x02;
+    ASSERT_TRUE(SimUtilDecodeSMS(&sms, smsRec.data(), smsRec.size()));
+    EXPECT_FALSE(sms.bUsed);
+
+    SimLiInfo li;
+    const Bytes liRec = {'e', 'n', 'x', 'x'};
+    ASSERT_TRUE(SimUtilDecodeLI(&li, liRec.data(), liRec.size()));
+    ASSERT_EQ(2u, li.liCount);
+    EXPECT_EQ(1, li.li[0]);
+    EXPECT_EQ(255, li.li[1]);
+    Bytes liOut(4);
+    ASSERT_TRUE(SimUtilEncodeLI(liOut.data(), liOut.size(), &li));
+    EXPECT_EQ((Bytes{'e', 'n', 0xFF, 0xFF}), liOut);
+
+    SimCphsVoiceMsgWaitFlagInfo vm;
+    const UINT8 b5A = 0x5A;
+    ASSERT_TRUE(SimUtilDecodeVoiceMsgWaitFlag(&vm, &b5A, 1));
+    EXPECT_TRUE(vm.bWaitVoiceMsgLine1);
+    EXPECT_FALSE(vm.bWaitVoiceMsgLine2);
+  });
+}
+
+// One row per codec: a card record, and whether the encoder gives it back.
+struct RoundTrip {
+  const char* name;
+  Bytes rec;
+  bool (*trip)(const Bytes& in, Bytes* out);
+};
+
+template <class T, BOOL (*Dec)(T*, const UINT8*, UINT32), BOOL (*Enc)(UINT8*, UINT32, const T*)>
+bool Trip(const Bytes& in, Bytes* out) {
+  T r;
+  std::memset(&r, 0, sizeof r);
+  if (!Dec(&r, in.data(), static_cast<UINT32>(in.size()))) return false;
+  out->assign(in.size(), 0);
+  return Enc(out->data(), static_cast<UINT32>(out->size()), &r) != 0;
+}
+
+TEST(SimUtil, RecordsEncodeBackByteForByte) {
+  const std::vector<RoundTrip> rows = {
+      {"EXT1 additional data",
+       {0x02, 0x03, 0x21, 0x43, 0xF5, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x07},
+       Trip<SimExtInfo, SimUtilDecodeEXTENSION, SimUtilEncodeEXTENSION>},
+      {"SMSS", {0x2A, 0xFE}, Trip<SimSmssInfo, SimUtilDecodeSMSS, SimUtilEncodeSMSS>},
+      {"ACM", {0x01, 0x02, 0x03}, Trip<SimAcmInfo, SimUtilDecodeACM, SimUtilEncodeACM>},
+      {"PUCT",
+       {'E', 'U', 'R', 0x12, 0x45},
+       Trip<SimPuctInfo, SimUtilDecodePUCT, SimUtilEncodePUCT>},
+      {"CBMI",
+       {0x00, 0x32, 0x03, 0xE8, 0xFF, 0xFF},
+       Trip<SimCbmiInfo, SimUtilDecodeCBMI, SimUtilEncodeCBMI>},
+      {"LP", {0x01, 0x02, 0x05}, Trip<SimLpInfo, SimUtilDecodeLP, SimUtilEncodeLP>},
+      {"IAP", {0x01, 0x05, 0xFF}, Trip<SimPBookIAPInfo, SimUtilDecodeIAP, SimUtilEncodeIAP>},
+      {"GRP", {0x01, 0x03, 0x00, 0x00}, Trip<SimPBookGRPInfo, SimUtilDecodeGRP, SimUtilEncodeGRP>},
+      {"AAS",
+       {'W', 'o', 'r', 'k', 0xFF, 0xFF},
+       Trip<SimPBookAASInfo, SimUtilDecodeAAS, SimUtilEncodeAAS>},
+      {"ANR",
+       {0x01, 0x03, 0x81, 0x21, 0xF3, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+       Trip<SimPBookANRInfo, SimUtilDecodeANR, SimUtilEncodeANR>},
+      {"EMAIL",
+       {'a', '@', 'b', 0xFF, 0xFF},
+       Trip<SimPBookEMAILInfo, SimUtilDecodeEMAIL, SimUtilEncodeEMAIL>},
+      {"UID", {0x12, 0x34}, Trip<SimPBookUIDInfo, SimUtilDecodeUID, SimUtilEncodeUID>},
+      {"PSC", {0x01, 0x02, 0x03, 0x04}, Trip<SimPBookPSCInfo, SimUtilDecodePSC, SimUtilEncodePSC>},
+      {"RAT", {0x02}, Trip<SimRatInfo, SimUtilDecodeRAT, SimUtilEncodeRAT>},
+      {"MBI",
+       {0x01, 0x00, 0x00, 0x00, 0x02},
+       Trip<SimMailBoxIdentifierInfo, SimUtilDecodeMBI, SimUtilEncodeMBI>},
+      {"MWIS",
+       {0x01, 0x03, 0x00, 0x00, 0x00},
+       Trip<SimMsgWaitingIndicationStatus, SimUtilDecodeMWIS, SimUtilEncodeMWIS>},
+      {"CFIS",
+       {0x01, 0x01, 0x04, 0x91, 0x94, 0x71, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+        0xFF},
+       Trip<SimCallForwardingIndicationStatus, SimUtilDecodeCFIS, SimUtilEncodeCFIS>},
+      {"CPHS call forwarding",
+       {0xA5, 0x55},
+       Trip<SimCphsCallForwardingFlagInfo, SimUtilDecodeCallForwardingFlag,
+            SimUtilEncodeCallForwardingFlag>},
+      {"hidden key",
+       {0x21, 0x43, 0xFF, 0xFF},
+       Trip<SimHiddenKeyInfo, SimUtilDecodeHiddenKey, SimUtilEncodeHiddenKey>},
+  };
+  RunCodec([&] {
+    for (const RoundTrip& row : rows) {
+      Bytes out;
+      EXPECT_TRUE(row.trip(row.rec, &out)) << row.name;
+      EXPECT_EQ(row.rec, out) << row.name;
+    }
+  });
+}
+
+TEST(SimUtil, DamagedRecordsRefusedWithoutOverrun) {
+  RunCodec([] {
+    SimExtInfo ext;
+    // Byte count 0x30 claims more BCD bytes than the record has.
+    const Bytes extRec = {0x02, 0x30, 0x21, 0x43, 0x65, 0x87, 0x09,
+                          0x21, 0x43, 0x65, 0x87, 0x09, 0xFF};
+    ASSERT_TRUE(SimUtilDecodeEXTENSION(&ext, extRec.data(), extRec.size()));
+    EXPECT_EQ(20, ext.extensionLen);
+    const Bytes badType = Padded({0x09}, 13);
+    EXPECT_FALSE(SimUtilDecodeEXTENSION(&ext, badType.data(), badType.size()));
+    EXPECT_EQ(SIM_EXT1_UNKNOWN_REOCRD_TYPE, ext.recType);
+    SimPBookANRInfo anr{};
+    const Bytes anrLong = Padded({0x01, 0x0C, 0x81}, 15);  // BCD length 12 > 11
+    EXPECT_FALSE(SimUtilDecodeANR(&anr, anrLong.data(), anrLong.size()));
+    EXPECT_FALSE(anr.bUsed);
+    const Bytes anrShort = {0x01, 0x03, 0x81};
+    EXPECT_FALSE(SimUtilDecodeANR(&anr, anrShort.data(), anrShort.size()));
+    SimCallForwardingIndicationStatus cf;
+    const Bytes cfShort = {0x01, 0x01, 0x04};
+    EXPECT_FALSE(SimUtilDecodeCFIS(&cf, cfShort.data(), cfShort.size()));
+    SimPuctInfo puct{};
+    UINT8 small[3];
+    EXPECT_FALSE(SimUtilEncodePUCT(small, sizeof small, &puct));
+    SimEccInfo ecc;
+    const Bytes eccRec = {0x11, 0xF2, 0xFF, 0x99, 0xF9, 0xFF, 0x00};
+    ASSERT_TRUE(SimUtilDecodeEcc(&ecc, eccRec.data(), eccRec.size()));
+    EXPECT_STREQ("112", ecc.ecc1);
+    EXPECT_STREQ("999", ecc.ecc2);
+    EXPECT_STREQ("", ecc.ecc3);  // the seventh byte is no whole code
+    EXPECT_FALSE(SimUtilDecodeEcc(&ecc, eccRec.data(), 16));
+  });
+}
+
+TEST(SimUtil, ServiceParametersAndCphsRecordsRoundTrip) {
+  const std::vector<RoundTrip> rows = {
+      // EF SMSP: alpha "SC", destination absent (bit 0), service centre
+      // +4917000000 present, PID, DCS and VP present.
+      {"SMSP",
+       {'S',  'C',  0xE1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+        0x06, 0x91, 0x94, 0x71, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xAA},
+       Trip<SimSmspInfo, SimUtilDecodeSMSP, SimUtilEncodeSMSP>},
+      {"CCP1",
+       {0x03, 0xA1, 0x88, 0x81, 0xFF},
+       Trip<SimPBookCCP1Info, SimUtilDecodeCCP1, SimUtilEncodeCCP1>},
+      {"CPHS information number",
+       {0x03, 0x32, 'T', 'a', 'x', 0x02, 0x81, 0x21, 0xF3, 0x07},
+       Trip<SimCphsInformationNumberInfo, SimUtilDecodeInformationNumbers,
+            SimUtilEncodeInformationNumbers>},
+      {"CPHS customer service profile",
+       {0x01, 0xC0, 0x05, 0x40, 0x08, 0x21, 0xD5, 0xFF},
+       Trip<SimCphsCustomerServiceProfileInfo, SimUtilDecodeCustomerServiceProfile,
+            SimUtilEncodeCustomerServiceProfile>},
+  };
+  RunCodec([&] {
+    for (const RoundTrip& row : rows) {
+      Bytes out;
+      EXPECT_TRUE(row.trip(row.rec, &out)) << row.name;
+      EXPECT_EQ(row.rec, out) << row.name;
+    }
+    SimSmspInfo smsp;
+    const Bytes& rec = rows[0].rec;
+    ASSERT_TRUE(SimUtilDecodeSMSP(&smsp, rec.data(), rec.size()));
+    EXPECT_STREQ("SC", smsp.alphaId);
+    EXPECT_STREQ("4917000000", smsp.Tp_svcCntrAddr.diallingNum);
+    EXPECT_EQ(1, smsp.Tp_svcCntrAddr.ton);
+    EXPECT_EQ(0u, smsp.Tp_destAddr.dialnumLen);
+    EXPECT_EQ(0xAA, smsp.Tp_validityPeriod);
+    SimCphsInformationNumberInfo in;
+    ASSERT_TRUE(SimUtilDecodeInformationNumbers(&in, rows[2].rec.data(), rows[2].rec.size()));
+    EXPECT_EQ(2, in.indexLevel);
+    EXPECT_TRUE(in.bNetworkSpecific);
+    EXPECT_TRUE(in.bPremiumService);
+    EXPECT_STREQ("123", in.diallingNum);
+    EXPECT_EQ(7, in.extensionId);
+    SimCphsCustomerServiceProfileInfo csp;
+    ASSERT_TRUE(SimUtilDecodeCustomerServiceProfile(&csp, rows[3].rec.data(), rows[3].rec.size()));
+    ASSERT_EQ(4u, csp.entryCount);
+    EXPECT_TRUE(csp.serviceProfileEntry[0].flag[0]);  // 0x80: first
+    EXPECT_TRUE(csp.serviceProfileEntry[0].flag[1]);  // 0x40: second
+    EXPECT_TRUE(csp.serviceProfileEntry[1].flag[0]);  // teleservices: 0x40 is the first
+    EXPECT_FALSE(csp.serviceProfileEntry[1].flag[1]);
+    EXPECT_TRUE(csp.serviceProfileEntry[2].flag[1]);  // number identification: 0x20 second
+    EXPECT_TRUE(csp.serviceProfileEntry[2].flag[5]);  // 0x01 sixth
+    EXPECT_TRUE(csp.serviceProfileEntry[3].flag[0]);  // information numbers: 0xFF
+  });
+}
+
+TEST(SimUtil, DirectoryImagesAndCertificateFilesDecode) {
+  RunCodec([] {
+    SimDirInfo dir;
+    const Bytes dirRec = Padded({0x61, 0x0F, 0x4F, 0x07, 0xA0, 0x00, 0x00, 0x00, 0x87, 0x10, 0x02,
+                                 0x50, 0x04, 'U', 'S', 'I', 'M'},
+                                30);
+    ASSERT_TRUE(SimUtilDecodeDIR(&dir, dirRec.data(), dirRec.size()));
+    EXPECT_EQ(0x61, dir.simDirAppTmplEntry.appTmplType);
+    EXPECT_EQ(0xA0, dir.simDirAppTmplEntry.appIdentifier[0]);
+    EXPECT_STREQ("USIM", reinterpret_cast<const char*>(dir.simDirAppTmplEntry.appLabel));
+    const Bytes longAid = Padded({0x61, 0x20, 0x4F, 0x11}, 40);  // AID of 17 bytes
+    EXPECT_FALSE(SimUtilDecodeDIR(&dir, longAid.data(), longAid.size()));
+
+    SimImgInfo img;
+    const Bytes one = {0x01, 0x08, 0x08, 0x11, 0x4F, 0x01, 0x00, 0x00, 0x00, 0x0A};
+    const Bytes two = {0x01, 0x10, 0x10, 0x21, 0x4F, 0x02, 0x00, 0x04, 0x00, 0x20};
+    ASSERT_TRUE(SimUtilDecodeIMG(&img, one.data(), one.size()));
+    EXPECT_EQ(SIM_IMAGE_BASIC_IMAGE_CODING_SCHEME, img.imgInstanceDesc[0].imgCodingScheme);
+    ASSERT_TRUE(SimUtilDecodeIMG(&img, two.data(), two.size()));
+    EXPECT_EQ(1, img.imgInstCount);
+    EXPECT_EQ(16, img.imgInstanceDesc[0].imgInstWidth);
+    EXPECT_EQ(SIM_IMAGE_COLOUR_IMAGE_CODING_SCHEME, img.imgInstanceDesc[0].imgCodingScheme);
+    EXPECT_EQ(0x4F02, img.imgInstanceDesc[0].imgInstFileIdentifier);
+    EXPECT_EQ(0x0020, img.imgInstanceDesc[0].lengImgInstData);
+    const Bytes lying = {0x05, 0x08, 0x08, 0x11};  // five instances in four bytes
+    ASSERT_TRUE(SimUtilDecodeIMG(&img, lying.data(), lying.size()));
+    EXPECT_EQ(0, img.imgInstCount);
+
+    SimTprpkInfo tp;
+    const Bytes tprpk = {0x01, 0x01, 0x01, 0x4F, 0x44, 0x00, 0x10, 0x01,
+                         0x00, 0x02, 0xAB, 0xCD, 0x03, 0x01, 0x02, 0x03};
+    ASSERT_TRUE(SimUtilDecodeTPRPK(&tp, tprpk.data(), tprpk.size()));
+    EXPECT_EQ(SIM_CERT_X509, tp.rpk.typeOfCert);
+    EXPECT_EQ(0x4F44, tp.rpk.certFileId);
+    EXPECT_EQ(0x0100, tp.rpk.lengthOfKey);
+    EXPECT_EQ(2, tp.rpk.keyIdenLen);
+    EXPECT_EQ(3, tp.certIdenLen);
+    SimRootPublicKeyInfo rpk;
+    const Bytes empty(12, 0xFF);
+    EXPECT_FALSE(SimUtilDecodeRPK(&rpk, empty.data(), empty.size()));
+    SimMexeSTInfo mexe;
+    const UINT8 on = 0x07;
+    ASSERT_TRUE(SimUtilDecodeMeXEST(&mexe, &on, 1));
+    EXPECT_TRUE(mexe.mexest.bTprk);
+    SimRawFileInfo raw;
+    const Bytes big(300, 0x30);
+    ASSERT_TRUE(SimUtilDecodeCdfTrustedInfo(&raw, big.data(), big.size()));
+    EXPECT_EQ(255, raw.length);
+    ASSERT_TRUE(SimUtilDecodeCdfTrustedInfo(&raw, big.data(), 256));
+    EXPECT_EQ(256, raw.length);
+    ASSERT_TRUE(SimUtilDecodeTrustedCertInfo(&raw, big.data(), 256));
+    EXPECT_EQ(255, raw.length);
+  });
+}
+
+}  // namespace
