@@ -5,7 +5,7 @@
 // start, and the event loop.
 //
 // Components of subsystems not built into this image (event printer,
-// compression, media, window system, device drivers,
+// compression, media, device drivers,
 // telephony, network, WAP, media transfer, content and application
 // services, the browser module, the debug relay) have no
 // row: each is added in its place by the change that builds it. The debug
@@ -22,9 +22,11 @@
 #include "DllMgr.h"
 #include "EventMgr.h"
 #include "OsAL.h"
+#include "RsrcMgr.h"
 #include "StInternal.h"
 #include "Utility.h"
 #include "WmEventPrinter.h"
+#include "WmWinSystem.h"
 #include "board/Board.h"
 #include "dbkit/Db2Sql.h"
 #include "board/BoardPower.h"
@@ -91,12 +93,18 @@ BOOL CreateLcd() {
 // sets up the slide line.
 BOOL CreateKeypad() { return KeyDispatch(DLL_CREATE, 0, 0, NULL); }
 
+// The window system (window manager, graphics core, window procedures, the
+// idle root on the panel); its row marks the display module initialised.
+BOOL CreateWindowSystem() { return WmDispatch(DLL_CREATE, 0, 0, NULL); }
+BOOL CreateSim() { return SimDispatch(DLL_CREATE, 0, 0, NULL); }
+
 BOOL UpdateDatabases() {
   __OemBmPreUpdateDB();
   return __OemBmPFSUpdateDB();
 }
 
 BOOL CreateDllMgr() { return DllDispatch(DLL_CREATE, 0, 0, NULL); }
+BOOL CreateRsrcMgr() { return RsrcDispatch(DLL_CREATE, 0, 0, NULL); }
 BOOL CreateDllMgrHandler() { return DllDispatch(DLL_CREATE, 1, 0, NULL); }
 
 BOOL CreateBootMgr() { return BmDispatch(DLL_CREATE, 0, 0, NULL); }
@@ -116,8 +124,11 @@ const Row kStartOrder[] = {
     {{"DB2 schema checked", "__OemBmPreInitDbSchema()", -1, 0}, _StBindDatabaseAndPreInit},
     {{"Db2Mgr created", "Db2Dispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateDb2Mgr},
     {{"DllMgr created", "DllDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateDllMgr},
+    {{"RsrcMgr created", "RsrcDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateRsrcMgr},
     {{"LCD created", "LcdDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateLcd},
     {{"Keypad created", "KeyDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateKeypad},
+    {{"Wm created", "WmDispatch(DLL_CREATE, 0, 0, NULL)", MID_LCD, 0}, CreateWindowSystem},
+    {{"SIM created", "SimDispatch(DLL_CREATE, 0, 0, NULL)", MID_SIM, 0}, CreateSim},
     {{"WDOG created", "hWdog != INVALID_HOBJ", -1, 0}, StartWatchdog},
     {{"SList created", "ghMutexSList != INVALID_HOBJ", -1, 0}, CreateSListMutex},
     {{"DB updated", "__OemBmPFSUpdateDB()", -1, 0}, UpdateDatabases},

@@ -8,10 +8,11 @@
 // What this image binds: the FAT port (main NAND volume and memory card),
 // the RAM file system (part of the file manager), the volume manager's
 // default folder tree and its NAND services, and the factory-format check
-// the file manager asks of the start-up. The image file system ("/System",
-// "/SystemQVX") binds here when it is built; until then its mounts fail and
-// are reported, as on a phone whose image volumes are not there. Nothing
-// here answers for a file system that is not present.
+// the file manager asks of the start-up, and the read-only image file
+// system ("/System", "/SystemQVX"), whose images the factory download writes
+// into the NAND; on a board without them the mounts fail and are reported,
+// as on a phone whose image volumes are not there. Nothing here answers for
+// a file system that is not present.
 //
 // Relies on the file manager (mounts, folders, files, neighbour seam), the
 // block management layer (bad-block information) and the boot manager
@@ -28,6 +29,7 @@
 #include "FmStorage.h"
 #include "FmNeighbours.h"
 #include "FmVolumeMgr.h"
+#include "OemFmLFS.h"
 #include "OemFileMgr.h"
 #include "StInternal.h"
 #include "SysConfig.h"
@@ -80,9 +82,12 @@ int PhoneStatus(int item) {
 // Mounts "/System" and "/SystemQVX" (the read-only image volumes).
 void MountImageVolumes(BOOL bFactory) {
   int iVol = -1;
-  CHECK_TEXT(FmMountVolume("/System", NULL, FM_FS_LFS, FM_PARTITION_LFS_C, &iVol),
-             "FmMountVolume(\"/System\", NULL, FM_FS_LFS, FM_PARTITION_LFS_C, &iVol)");
-  if (!FmMountVolume("/SystemQVX", NULL, FM_FS_LFS, FM_PARTITION_LFS_B, &iVol)) {
+  BOOL ok = FmMountVolume("/System", NULL, FM_FS_LFS, FM_PARTITION_LFS_C, &iVol);
+  _BmBootLog(ST_CODE, "OrvelTask: image volume /System %s.\n", ok ? "mounted" : "not mounted");
+  CHECK_TEXT(ok, "FmMountVolume(\"/System\", NULL, FM_FS_LFS, FM_PARTITION_LFS_C, &iVol)");
+  ok = FmMountVolume("/SystemQVX", NULL, FM_FS_LFS, FM_PARTITION_LFS_B, &iVol);
+  _BmBootLog(ST_CODE, "OrvelTask: image volume /SystemQVX %s.\n", ok ? "mounted" : "not mounted");
+  if (!ok) {
     if (bFactory)
       _SysSaveAssertMsg(
           "QVX binary download needed!!!! If you download RC1 or FFS, then please download qvx "
@@ -117,6 +122,8 @@ const BmFileSeam kPowerOffFiles = {PoGetSize, PoOpen, PoWrite, PoClose};
 void __OemBmAttachFileSystems() {
   // The FAT port serves the main NAND volume and the memory card.
   if (gpfRegisterFatPort != nullptr) gpfRegisterFatPort();
+  // The image file system serves the read-only image volumes.
+  OemFmLfsRegister();
   // The file manager asks the start-up whether a factory format may run
   // when its restore tag says the file system needs one.
   std::memset(&gFmNeighbours, 0, sizeof(gFmNeighbours));

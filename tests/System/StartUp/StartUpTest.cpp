@@ -60,6 +60,8 @@ TEST(StartUp, NormalBootFollowsTheStartOrderAndShutsDownInOrder) {
   capture::ExpectReports(
       ASSERTION_ASSERT,
       "FmMountVolume(\"/SystemQVX\", NULL, FM_FS_LFS, FM_PARTITION_LFS_B, &iVol)");
+  capture::ExpectReports(ASSERTION_CHECK,
+                         "FmMountVolume(\"/System\", NULL, FM_FS_LFS, FM_PARTITION_LFS_C, &iVol)");
   MakeBoardNand({});
   InstallMainVolumeStandIn();
   KnStopReason r = RunBoot(KN_STOP_POWER_OFF, [] {
@@ -106,6 +108,8 @@ TEST(StartUp, NormalBootFollowsTheStartOrderAndShutsDownInOrder) {
                                     "OemBmPreInitOrvelTask: normal path.",
                                     "OrvelTask: FileMgr created.",
                                     "OrvelTask: main volume mounted.",
+                                    "OrvelTask: image volume /System not mounted.",
+                                    "OrvelTask: image volume /SystemQVX not mounted.",
                                     "OrvelTask: PhoneStatus created.",
                                     "OrvelTask: NvMgr created.",
                                     "OrvelTask: ImgCodec created.",
@@ -156,6 +160,8 @@ TEST(StartUp, PowerOffWritesTheRecordOnTheMainVolume) {
   capture::ExpectReports(
       ASSERTION_ASSERT,
       "FmMountVolume(\"/SystemQVX\", NULL, FM_FS_LFS, FM_PARTITION_LFS_B, &iVol)");
+  capture::ExpectReports(ASSERTION_CHECK,
+                         "FmMountVolume(\"/System\", NULL, FM_FS_LFS, FM_PARTITION_LFS_C, &iVol)");
   MakeBoardNand({});
   InstallMainVolumeStandIn();
   KnStopReason r = RunBoot(KN_STOP_POWER_OFF, [] {
@@ -211,6 +217,12 @@ TEST(StartUp, FactoryPathWithoutMainVolumeKeepsMarkerAndResets) {
 // contents sizes (64-bit sums, "0" for missing folders), erases the marker
 // and resets.
 TEST(StartUp, FactoryPathWritesContentSizesErasesMarkerAndResets) {
+  // The board has no image volumes.
+  capture::ExpectReports(ASSERTION_CHECK,
+                         "FmMountVolume(\"/System\", NULL, FM_FS_LFS, FM_PARTITION_LFS_C, &iVol)");
+  capture::ExpectReports(
+      ASSERTION_ASSERT,
+      "FmMountVolume(\"/SystemQVX\", NULL, FM_FS_LFS, FM_PARTITION_LFS_B, &iVol)");
   capture::ExpectReports(ASSERTION_ASSERT, "pMutex->depth > 0");
   capture::ExpectReports(ASSERTION_REQUIRE, "FlashBlockDeviceRead(0, 0, 1, pSectorbuf) == 0");
   capture::ExpectReports(ASSERTION_REQUIRE, "currentTaskId != NU_NULL");
@@ -368,6 +380,8 @@ TEST(StartUp, WalksFailOnPathsTooLongForTheirBuffers) {
   capture::ExpectReports(
       ASSERTION_ASSERT,
       "FmMountVolume(\"/SystemQVX\", NULL, FM_FS_LFS, FM_PARTITION_LFS_B, &iVol)");
+  capture::ExpectReports(ASSERTION_CHECK,
+                         "FmMountVolume(\"/System\", NULL, FM_FS_LFS, FM_PARTITION_LFS_C, &iVol)");
   MakeBoardNand({});
   InstallMainVolumeStandIn();
   const std::string deep = "/Exe/" + std::string(100, 'd');  // 105 characters
@@ -394,6 +408,8 @@ TEST(StartUp, RemoveDirInternalEmptiesAFolderTree) {
   capture::ExpectReports(
       ASSERTION_ASSERT,
       "FmMountVolume(\"/SystemQVX\", NULL, FM_FS_LFS, FM_PARTITION_LFS_B, &iVol)");
+  capture::ExpectReports(ASSERTION_CHECK,
+                         "FmMountVolume(\"/System\", NULL, FM_FS_LFS, FM_PARTITION_LFS_C, &iVol)");
   MakeBoardNand({});
   InstallMainVolumeStandIn();
   KnStopReason r = RunBoot([] {
