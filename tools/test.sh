@@ -20,7 +20,13 @@ children_cpu() {
     printf "%.0f", t }' "$cpu_file")"
 }
 
-cmake --preset "$preset" >/dev/null
+# CTest runs each test binary as shards of about this many cases; every case
+# still runs in a process of its own, forked from the shard's started image
+# (HANDSET_TEST_CASES_PER_SHARD in the root CMakeLists.txt). 0: one CTest
+# test per case, each process started anew.
+cases_per_shard=${CASES_PER_SHARD:-20}
+
+cmake --preset "$preset" -DHANDSET_TEST_CASES_PER_SHARD="$cases_per_shard" >/dev/null
 children_cpu cpu0
 cmake --build --preset "$preset" -j "$jobs"
 children_cpu cpu1

@@ -1,0 +1,334 @@
+// The test programs' main: a plain run is GoogleTest's own (InitGoogleTest,
+// RUN_ALL_TESTS). With --handset_shard=I/N the program is a case runner
+// instead: it runs every N-th case matching the GoogleTest filter, starting
+// at the I-th, each in a process of its own forked from this one after
+// start-up, and reports every case by name. CTest registers a test binary
+// as such shards (the root CMakeLists.txt), so the start-up of a process
+// (loading, the sanitizers' set-up, static initialisers) is paid once per
+// shard instead of once per case, while each case still starts from the
+// same fresh image a process of its own would have: nothing a case leaves
+// behind (statics, heap, kernel state, files it holds open) reaches the
+// next one.
+//
+// A case passes only when its process ran exactly that one test, GoogleTest
+// recorded it as passed, and the process then ended with exit status 0
+// (LeakSanitizer's scan at exit and the static destructors included). A
+// case that ends its process early (exit, abort, a signal, a sanitizer
+// report), runs past --handset_case_timeout seconds (default 1500), or is
+// not found fails with the reason; its whole output is printed, passing
+// cases print one line. The runner exits 1 when any case failed.
+//
+// The runner forks only while it is the process's one thread (nothing runs
+// before main's start-up); otherwise each case runs in a new process of
+// this program with its own --gtest_filter, which isolates them the same.
+//
+// Declared weak, so a test program with a main of its own keeps it.
+//
+// Relies on: GoogleTest, Linux (fork, memfd_create, pidfd_open, poll).
+#include <fcntl.h>
+#include <link.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kShardFlag = "--handset_shard=";
+constexpr const char* kTimeoutFlag = "--handset_case_timeout=";
+// Makes the program say first that it has this main (the registration asks,
+// so a binary whose main is another one is never run as shards).
+constexpr const char* kAskFlag = "--handset_case_runner";
+constexpr const char* kAnswer = "[handset case runner]";
+
+// GoogleTest's wildcard match: '*' any text, '?' one character.
+bool Glob(const char* pattern, const char* name) {
+  if (*pattern == '\0') return *name == '\0';
+  if (*pattern == '*') return Glob(pattern + 1, name) || (*name != '\0' && Glob(pattern, name + 1));
+  if (*name == '\0') return false;
+  return (*pattern == '?' || *pattern == *name) && Glob(pattern + 1, name + 1);
+}
+
+// Whether `name` matches one of the ':'-separated patterns of `list`.
+bool MatchesAny(const std::string& list, const std::string& name) {
+  size_t begin = 0;
+  while (begin <= list.size()) {
+    size_t end = list.find(':', begin);
+    if (end == std::string::npos) end = list.size();
+    if (Glob(list.substr(begin, end - begin).c_str(), name.c_str())) return true;
+    begin = end + 1;
+  }
+  return false;
+}
+
+// GoogleTest's filter: positive patterns, then '-' and negative patterns.
+bool FilterMatches(const std::string& filter, const std::string& name) {
+  const size_t dash = filter.find('-');
+  const std::string positive = dash == std::string::npos ? filter : filter.substr(0, dash);
+  const std::string negative = dash == std::string::npos ? "" : filter.substr(dash + 1);
+  if (!MatchesAny(positive.empty() ? std::string("*") : positive, name)) return false;
+  return negative.empty() || !MatchesAny(negative, name);
+}
+
+bool IsDisabled(const std::string& suite, const std::string& test) {
+  return suite.rfind("DISABLED_", 0) == 0 || test.rfind("DISABLED_", 0) == 0;
+}
+
+// The full names of the cases this shard runs, in GoogleTest's order.
+std::vector<std::string> ShardCases(int index, int count) {
+  const std::string filter = GTEST_FLAG_GET(filter);
+  const bool alsoDisabled = GTEST_FLAG_GET(also_run_disabled_tests);
+  std::vector<std::string> cases;
+  int matching = 0;
+  const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
+  for (int s = 0; s < unit.total_test_suite_count(); ++s) {
+    const testing::TestSuite& suite = *unit.GetTestSuite(s);
+    for (int t = 0; t < suite.total_test_count(); ++t) {
+      const testing::TestInfo& info = *suite.GetTestInfo(t);
+      const std::string name = std::string(suite.name()) + "." + info.name();
+      if (!FilterMatches(filter, name)) continue;
+      if (!alsoDisabled && IsDisabled(suite.name(), info.name())) continue;
+      if (matching++ % count == index) cases.push_back(name);
+    }
+  }
+  return cases;
+}
+
+// Lets the kernel back the program's writable segments (data and bss,
+// most of it the sanitizer runtime's tables) with huge pages where they
+// cover whole 2 MB: a case's process touches them afresh (LeakSanitizer's
+// scan at exit reads every one), a few huge-page faults instead of
+// thousands of small ones. Memory contents are the same either way.
+int AdviseHugePages(dl_phdr_info* info, size_t, void*) {
+  if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') return 0;  // the program only
+  constexpr uintptr_t kHuge = 2u << 20;
+  for (int j = 0; j < info->dlpi_phnum; ++j) {
+    const ElfW(Phdr)& ph = info->dlpi_phdr[j];
+    if (ph.p_type != PT_LOAD || (ph.p_flags & PF_W) == 0) continue;
+    const uintptr_t begin = (info->dlpi_addr + ph.p_vaddr + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t end = (info->dlpi_addr + ph.p_vaddr + ph.p_memsz) & ~(kHuge - 1);
+    if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  }
+  return 0;
+}
+
+bool OnlyThread() {
+  int threads = 0;
+  if (FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f) != nullptr)
+      if (std::strncmp(line, "Threads:", 8) == 0) threads = std::atoi(line + 8);
+    std::fclose(f);
+  }
+  return threads == 1;
+}
+
+// What a case's process tells the runner, written to `statusFd` once
+// RUN_ALL_TESTS returned: 'P' passed, 'S' skipped, 'F' failed, 'N' the
+// filter ran not exactly this one test.
+char CaseStatus() {
+  const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
+  if (unit.test_to_run_count() != 1) return 'N';
+  if (unit.failed_test_count() != 0 || !unit.Passed()) return 'F';
+  return unit.skipped_test_count() != 0 ? 'S' : 'P';
+}
+
+// The same from the output of a case run as a new process (GoogleTest's
+// verdict line for it), 0 when it has none.
+char VerdictInOutput(const std::string& output, const std::string& name) {
+  if (output.find("[  FAILED  ] " + name) != std::string::npos) return 'F';
+  if (output.find("[  SKIPPED ] " + name) != std::string::npos) return 'S';
+  if (output.find("[       OK ] " + name) != std::string::npos) return 'P';
+  return 0;
+}
+
+struct Outcome {
+  bool passed = false;
+  bool skipped = false;
+  std::string why;  // for a failed case
+};
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char buf[65536];
+  if (lseek(fd, 0, SEEK_SET) < 0) return text;
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+  return text;
+}
+
+// Waits for `pid` at most `timeoutSec` seconds; false on a timeout.
+bool WaitFor(pid_t pid, int timeoutSec, int* status) {
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (pidfd >= 0) {
+    pollfd p = {pidfd, POLLIN, 0};
+    int rc;
+    do rc = poll(&p, 1, timeoutSec > INT_MAX / 1000 ? -1 : timeoutSec * 1000);
+    while (rc < 0 && errno == EINTR);
+    close(pidfd);
+    if (rc == 0) return false;
+  }
+  while (waitpid(pid, status, 0) < 0 && errno == EINTR) {
+  }
+  return true;
+}
+
+// The case's process, forked: runs only `name`, its output into `outFd`.
+[[noreturn]] void RunCaseInChild(const std::string& name, int outFd, int statusFd) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  setpgid(0, 0);  // its own group: a timeout ends whatever it started too
+  dup2(outFd, STDOUT_FILENO);
+  dup2(outFd, STDERR_FILENO);
+  close(outFd);
+  GTEST_FLAG_SET(filter, name);
+  GTEST_FLAG_SET(also_run_disabled_tests, true);  // the runner chose the case already
+  const int rc = RUN_ALL_TESTS();
+  const char status = CaseStatus();
+  if (write(statusFd, &status, 1) != 1) std::_Exit(125);
+  close(statusFd);
+  std::fflush(nullptr);
+  std::exit(rc);  // the normal end of a process: destructors, leak scan
+}
+
+// The case in a new process of this program (when forking is not safe).
+[[noreturn]] void ExecCase(const std::string& name, int outFd, int statusFd) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  setpgid(0, 0);
+  dup2(outFd, STDOUT_FILENO);
+  dup2(outFd, STDERR_FILENO);
+  close(outFd);
+  close(statusFd);
+  char self[PATH_MAX] = {};
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) std::_Exit(126);
+  const std::string filter = "--gtest_filter=" + name;
+  const char* argv[] = {self, filter.c_str(), "--gtest_also_run_disabled_tests", nullptr};
+  execv(self, const_cast<char* const*>(argv));
+  std::_Exit(127);
+}
+
+Outcome RunCase(const std::string& name, bool fork, int timeoutSec, std::string* output) {
+  Outcome out;
+  const int outFd = memfd_create("case-output", MFD_CLOEXEC);
+  int statusPipe[2];
+  // Non-blocking: a process the case started may outlive it holding the
+  // pipe, and the case's byte, when written, is there once it ended.
+  if (outFd < 0 || pipe2(statusPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    out.why = std::string("cannot set up its process: ") + std::strerror(errno);
+    return out;
+  }
+  std::fflush(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    close(statusPipe[0]);
+    if (fork) RunCaseInChild(name, outFd, statusPipe[1]);
+    ExecCase(name, outFd, statusPipe[1]);
+  }
+  close(statusPipe[1]);
+  int status = 0;
+  bool ended = pid > 0 && WaitFor(pid, timeoutSec, &status);
+  if (pid > 0 && !ended) {
+    kill(-pid, SIGKILL);
+    kill(pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  char reported = 0;
+  if (fork && read(statusPipe[0], &reported, 1) != 1) reported = 0;
+  close(statusPipe[0]);
+  *output = ReadAll(outFd);
+  close(outFd);
+  if (!fork) reported = VerdictInOutput(*output, name);
+  const long ms = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count());
+  if (pid < 0) {
+    out.why = std::string("cannot start its process: ") + std::strerror(errno);
+  } else if (!ended) {
+    out.why = "did not end within " + std::to_string(timeoutSec) + " s (killed)";
+  } else if (WIFSIGNALED(status)) {
+    out.why = "its process ended by signal " + std::to_string(WTERMSIG(status)) + " (" +
+              strsignal(WTERMSIG(status)) + ")";
+  } else if (reported == 0) {
+    out.why = "its process ended (exit status " + std::to_string(WEXITSTATUS(status)) +
+              ") before the test finished";
+  } else if (reported == 'N') {
+    out.why = "no test of this name ran";
+  } else if (WEXITSTATUS(status) != 0) {
+    out.why = (reported == 'F' ? "failed, exit status " : "its process ended with exit status ") +
+              std::to_string(WEXITSTATUS(status)) +
+              (reported == 'F' ? "" : " after the test (a leak or an error at exit)");
+  } else {
+    out.passed = true;
+    out.skipped = reported == 'S';
+  }
+  if (out.passed) out.why = std::to_string(ms) + " ms";
+  return out;
+}
+
+int RunShard(const char* spec, int timeoutSec) {
+  int index = -1, count = 0;
+  if (std::sscanf(spec, "%d/%d", &index, &count) != 2 || count < 1 || index < 0 ||
+      index >= count) {
+    std::fprintf(stderr, "%s wants I/N with 0 <= I < N, not '%s'\n", kShardFlag, spec);
+    return 2;
+  }
+  const std::vector<std::string> cases = ShardCases(index, count);
+  const bool fork = OnlyThread();
+  if (fork) dl_iterate_phdr(AdviseHugePages, nullptr);
+  std::printf("[==========] shard %d/%d: %zu case(s), each in a process of its own (%s)\n", index,
+              count, cases.size(), fork ? "forked" : "started anew");
+  std::vector<std::string> failed, skipped;
+  for (const std::string& name : cases) {
+    std::string output;
+    const Outcome o = RunCase(name, fork, timeoutSec, &output);
+    if (o.passed) {
+      std::printf("[   PASS   ] %s (%s)%s\n", name.c_str(), o.why.c_str(),
+                  o.skipped ? " skipped" : "");
+      if (o.skipped) skipped.push_back(name);
+    } else {
+      std::printf("[ FAILURE  ] %s: %s; its output:\n%s[ FAILURE  ] %s\n", name.c_str(),
+                  o.why.c_str(), output.c_str(), name.c_str());
+      failed.push_back(name);
+    }
+    std::fflush(stdout);
+  }
+  std::printf("[==========] shard %d/%d: %zu case(s), %zu passed, %zu failed\n", index, count,
+              cases.size(), cases.size() - failed.size(), failed.size());
+  for (const std::string& name : skipped) std::printf("[ SKIPPED: ] %s\n", name.c_str());
+  for (const std::string& name : failed) std::printf("[ FAILURE  ] %s\n", name.c_str());
+  return failed.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+__attribute__((weak)) int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  const char* shard = nullptr;
+  int timeoutSec = 1500;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], kShardFlag, std::strlen(kShardFlag)) == 0)
+      shard = argv[i] + std::strlen(kShardFlag);
+    else if (std::strncmp(argv[i], kTimeoutFlag, std::strlen(kTimeoutFlag)) == 0)
+      timeoutSec = std::atoi(argv[i] + std::strlen(kTimeoutFlag));
+    else if (std::strcmp(argv[i], kAskFlag) == 0)
+      std::printf("%s\n", kAnswer);
+  }
+  if (shard != nullptr) return RunShard(shard, timeoutSec > 0 ? timeoutSec : 1500);
+  return RUN_ALL_TESTS();
+}
