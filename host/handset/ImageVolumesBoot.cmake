@@ -7,25 +7,9 @@
 # Usage: cmake -DHANDSET=<program> -DBOARD=<dir> -P ImageVolumesBoot.cmake
 file(REMOVE_RECURSE ${BOARD})
 
-function(run_handset out_rc out_log)
-  execute_process(COMMAND ${HANDSET} --board ${BOARD} --seconds 2 --debug-level 0
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE err TIMEOUT 300)
-  set(${out_rc} ${rc} PARENT_SCOPE)
-  set(${out_log} "${log}${err}" PARENT_SCOPE)
-endfunction()
-
-function(expect_in_order log what)
-  set(rest "${log}")
-  foreach(line IN LISTS ARGN)
-    string(FIND "${rest}" "${line}" at)
-    if(at EQUAL -1)
-      message(FATAL_ERROR "${what}: missing or out of order: \"${line}\"\n--- log ---\n${log}")
-    endif()
-    string(LENGTH "${line}" len)
-    math(EXPR from "${at} + ${len}")
-    string(SUBSTRING "${rest}" ${from} -1 rest)
-  endforeach()
-endfunction()
+set(HANDSET_SECONDS 2)
+set(HANDSET_DEBUG_LEVEL 0)
+include(${CMAKE_CURRENT_LIST_DIR}/HandsetBoot.cmake)
 
 run_handset(rc1 log1)
 if(NOT rc1 EQUAL 3)

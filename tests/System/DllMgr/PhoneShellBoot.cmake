@@ -17,26 +17,9 @@ if(NOT MTYPE)
   message(FATAL_ERROR "mtype is needed (tools/deps.sh installs mtools)")
 endif()
 
-function(run_handset out_rc out_log)
-  execute_process(COMMAND ${HANDSET} --board ${BOARD} --seconds 5 --debug-level 1
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE err TIMEOUT 300)
-  set(${out_rc} ${rc} PARENT_SCOPE)
-  set(${out_log} "${log}${err}" PARENT_SCOPE)
-endfunction()
-
-# Fails unless every line of ARGN occurs in `log`, in this order.
-function(expect_in_order log what)
-  set(rest "${log}")
-  foreach(line IN LISTS ARGN)
-    string(FIND "${rest}" "${line}" at)
-    if(at EQUAL -1)
-      message(FATAL_ERROR "${what}: missing or out of order: \"${line}\"\n--- log ---\n${log}")
-    endif()
-    string(LENGTH "${line}" len)
-    math(EXPR from "${at} + ${len}")
-    string(SUBSTRING "${rest}" ${from} -1 rest)
-  endforeach()
-endfunction()
+set(HANDSET_SECONDS 5)
+set(HANDSET_DEBUG_LEVEL 1)
+include(${CMAKE_CURRENT_LIST_DIR}/../../../host/handset/HandsetBoot.cmake)
 
 # The power-off records on the board's main volume.
 function(count_records out)

@@ -417,6 +417,10 @@ class CWmWindowManager {
 
  private:
   friend class CWmDFS;
+  // The valid window hWin as the target of a window-listener event (resize,
+  // rotate): NULL, with a trace naming `who`, when it is being destroyed or
+  // has no window listener.
+  CWmWindow* WindowForListenerEvent(HWIN hWin, const char* who);
   CWmList& TreeList(INT32 kind) {
     return kind == WINDOWTREE_SHOW_ORDER ? m_normalListShowOrderWindow : m_normalListRootWindow;
   }

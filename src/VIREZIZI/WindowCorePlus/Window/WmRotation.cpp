@@ -162,22 +162,8 @@ BOOL CWmWindowManager::RotateSingleWindow(HWIN hWin, WmScreen screen, BOOL bDraw
 
 BOOL CWmWindowManager::RotateWindow(HWIN hWin) {
   if (!REQUIRE_TEXT(VerifyWindowInstance(hWin), "VerifyWindowInstance(p_hWin)")) return FALSE;
-  CWmWindow* w = GetWindow(hWin);
-  if (w->GetAlreadyDestroyed()) {
-    SysDebugPrintf(WM_CODE_TRACE,
-                   "CWmWindowManager::RotateWindow : This window is destroying... (\"%s\" \"%s\" "
-                   "\"%s\" %d) \n",
-                   w->GetEventHanderName(), w->GetWindowTypeName(), w->GetWindowName(), hWin);
-    return FALSE;
-  }
-  if (w->GetListenerCount(LISTENER_TYPE_WINDOW) == 0) {
-    SysDebugPrintf(
-        WM_CODE_TRACE,
-        "CWmWindowManager::RotateWindow : window listener is not added... (\"%s\" \"%s\" "
-        "\"%s\" %d) \n",
-        w->GetEventHanderName(), w->GetWindowTypeName(), w->GetWindowName(), hWin);
-    return FALSE;
-  }
+  CWmWindow* w = WindowForListenerEvent(hWin, "CWmWindowManager::RotateWindow");
+  if (w == nullptr) return FALSE;
   WmDispatchScope scope(this);
   WmEvent e;
   memset(&e, 0, sizeof(e));

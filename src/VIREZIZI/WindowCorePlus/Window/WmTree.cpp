@@ -178,24 +178,27 @@ BOOL CWmWindowManager::MoveWindowToAnotherParent(HWIN hWin, HWIN hDest) {
   return TRUE;
 }
 
-BOOL CWmWindowManager::ResizeWindow(HWIN hWin) {
-  if (!REQUIRE_TEXT(VerifyWindowInstance(hWin), "VerifyWindowInstance(p_hWin)")) return FALSE;
+CWmWindow* CWmWindowManager::WindowForListenerEvent(HWIN hWin, const char* who) {
   CWmWindow* w = GetWindow(hWin);
   if (w->GetAlreadyDestroyed()) {
     SysDebugPrintf(WM_CODE_TRACE,
-                   "CWmWindowManager::resizeWindow : This window is destroying... (\"%s\" \"%s\" "
-                   "\"%s\" %d) \n",
+                   "%s : This window is destroying... (\"%s\" \"%s\" \"%s\" %d) \n", who,
                    w->GetEventHanderName(), w->GetWindowTypeName(), w->GetWindowName(), hWin);
-    return FALSE;
+    return nullptr;
   }
   if (w->GetListenerCount(LISTENER_TYPE_WINDOW) == 0) {
-    SysDebugPrintf(
-        WM_CODE_TRACE,
-        "CWmWindowManager::resizeWindow : window listener is not added... (\"%s\" \"%s\" "
-        "\"%s\" %d) \n",
-        w->GetEventHanderName(), w->GetWindowTypeName(), w->GetWindowName(), hWin);
-    return FALSE;
+    SysDebugPrintf(WM_CODE_TRACE,
+                   "%s : window listener is not added... (\"%s\" \"%s\" \"%s\" %d) \n", who,
+                   w->GetEventHanderName(), w->GetWindowTypeName(), w->GetWindowName(), hWin);
+    return nullptr;
   }
+  return w;
+}
+
+BOOL CWmWindowManager::ResizeWindow(HWIN hWin) {
+  if (!REQUIRE_TEXT(VerifyWindowInstance(hWin), "VerifyWindowInstance(p_hWin)")) return FALSE;
+  CWmWindow* w = WindowForListenerEvent(hWin, "CWmWindowManager::resizeWindow");
+  if (w == nullptr) return FALSE;
   w->OnReloadLayout();
   WmEvent e;
   memset(&e, 0, sizeof(e));
