@@ -8,6 +8,7 @@
 #include "WmWinSystem.h"
 
 #include "BootMgr.h"
+#include "DevKeypad.h"
 #include "DiagMgr.h"
 #include "WmEventPrinter.h"
 #include "WmGrpInterfaceCIF.h"
@@ -54,6 +55,9 @@ BOOL ShowIdleRoot() {
   return pgManager->ShowWindow(root);
 }
 
+// The keypad's question for the destination window of a key event.
+HWindow FocusWindowOf(WmScreen screen) { return pgManager->GetFocusWindow(screen); }
+
 // The start's steps in order; each names its component in the boot log.
 BOOL CreateWindowSystem() {
   // The handler and the painter of an earlier boot went with its event
@@ -74,6 +78,8 @@ BOOL CreateWindowSystem() {
   _DiagSetWinPrintDebugInfoCallback(__WmPrintWindowDebugInfo);
   DiagSetRsrcPrinter(DIAG_RSRC_WINDOW, PrintWindowRsrc);
   _BmBootLog(WM_BOOT_CODE, "WmDispatch: window printers handed to the diagnostics.\n");
+  // Key events carry the focused window of their screen from now on.
+  _KeySetFocusWindowQuery(FocusWindowOf);
   if (gWinCoreEH == INVALID_HOBJ)
     gWinCoreEH = WmCreateEventHandler("WinCore", reinterpret_cast<WmState*>(&gWinCoreState),
                                       kWinCoreMap, INVALID_HOBJ, EM_EH_CREATE_START);
