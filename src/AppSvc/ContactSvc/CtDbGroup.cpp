@@ -14,6 +14,7 @@
 #include "CtInternal.h"
 #include "EventMgr.h"
 #include "MemMgr.h"
+#include "RsrcMgr.h"
 #include "wmtext/WmText.h"
 
 namespace {

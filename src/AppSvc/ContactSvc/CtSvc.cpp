@@ -6,12 +6,14 @@
 // Bluetooth print record; the widget events.
 //
 // Relies on the registry, the file manager, the phone status, the time
-// manager and the service's neighbours (CtSvcPorts.h).
+// manager, the SIM device (its ICCID) and the service's neighbours
+// (CtSvcPorts.h).
 #include <cstring>
 
 #include "AnsiC.h"
 #include "CtInternal.h"
 #include "DevPhoneStatus.h"
+#include "DevSIM.h"
 #include "FileMgr.h"
 #include "MemMgr.h"
 #include "TimeMgr.h"
@@ -359,7 +361,7 @@ namespace {
 
 void ReadIccid(UINT8 cur[10], int* len) {
   std::memset(cur, 0, 10);
-  *len = SimGetIccidInfo(cur);
+  *len = (int)SimGetIccidInfo(cur);
   SysDebugPrintf(CT_CODE, "__CtCheckICCID: SimGetIccidInfo(%d%d%d%d%d%d%d%d%d%d)=%d\n", cur[0],
                  cur[1], cur[2], cur[3], cur[4], cur[5], cur[6], cur[7], cur[8], cur[9], *len);
 }

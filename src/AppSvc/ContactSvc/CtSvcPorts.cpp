@@ -2,16 +2,17 @@
 // SIM phonebook's table and the other neighbours' table, and the flat
 // functions that go through them with the answers of a missing service.
 //
-// Relies on the system base only.
+// Relies on the system base and the graphics core (bitmap release).
 #include "CtSvcPorts.h"
 
 #include <cstring>
+
+#include "graphics/WmGrpCore.h"
 
 namespace {
 
 CtSimPhonebookOps gSim;
 CtSvcNeighbourOps gNb;
-const SimImsiInfo kNoImsi = {};
 
 }  // namespace
 
@@ -93,19 +94,8 @@ BOOL CtSimReadRecord() { return FALSE; }
 
 // ---- Other neighbours ----
 
-int SimGetIccidInfo(void* iccid) {
-  if (!REQUIRE_TEXT(iccid != nullptr, "iccid != NULL")) return 0;
-  return gNb.SimGetIccidInfo ? gNb.SimGetIccidInfo(iccid) : 0;
-}
-const SimImsiInfo* SimGetImsiInfo() {
-  const SimImsiInfo* p = gNb.SimGetImsiInfo ? gNb.SimGetImsiInfo() : nullptr;
-  return p != nullptr ? p : &kNoImsi;
-}
 BOOL BluetoothSetDeviceConfig(int device, int option, int value) {
   return gNb.BluetoothSetDeviceConfig ? gNb.BluetoothSetDeviceConfig(device, option, value) : FALSE;
-}
-const WCHAR* RsrcLoadString(int id) {
-  return gNb.RsrcLoadString ? gNb.RsrcLoadString(id) : nullptr;
 }
 BOOL OrgIsAnnivRecordLinkedWithContact(int contactIndex, int* annivIndex, BOOL* linked) {
   if (gNb.OrgIsAnnivRecordLinkedWithContact)
@@ -177,7 +167,7 @@ int ImgHasValueOfChromakey(const char* file) {
   return gNb.ImgHasValueOfChromakey ? gNb.ImgHasValueOfChromakey(file) : 0;
 }
 void CtSvcFreeBitmap(WmBitmap* pBitmap) {
-  if (pBitmap != nullptr && gNb.FreeBitmap != nullptr) gNb.FreeBitmap(pBitmap);
+  if (pBitmap != nullptr) _WmFreeBitmap(pBitmap);
 }
 void MxCfgSvcGetSavePathByFile(const char* file, int x, char* folder) {
   const char* f = gNb.MxCfgSvcGetSavePathByFile ? gNb.MxCfgSvcGetSavePathByFile(file, x) : nullptr;

@@ -11,6 +11,7 @@
 
 #include "AnsiC.h"
 #include "CtInternal.h"
+#include "DevSIM.h"
 #include "MemMgr.h"
 #include "NvMgr.h"
 #include "TimeMgr.h"

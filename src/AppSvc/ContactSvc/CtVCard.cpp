@@ -4,8 +4,8 @@
 // and restore, the one-card file test and the contact's vCard file.
 //
 // Relies on the vCard codec (host), the traced allocator, the window
-// system's text engine, the time manager, the file manager and the
-// contact reading and adding functions.
+// system's text engine, the time manager, the file manager, the string
+// resources and the contact reading and adding functions.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +14,7 @@
 #include "CtInternal.h"
 #include "FileMgr.h"
 #include "MemMgr.h"
+#include "RsrcMgr.h"
 #include "TimeMgr.h"
 #include "vcard/VTypes.h"
 #include "wmtext/WmText.h"

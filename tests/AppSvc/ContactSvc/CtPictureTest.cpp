@@ -10,6 +10,7 @@
 
 #include "CtTestEnv.h"
 #include "FileMgr.h"
+#include "graphics/WmGrpCore.h"
 
 using namespace cttest;
 
@@ -61,6 +62,7 @@ TEST(CtPicture, CallerPictureChecksInOrder) {
       if (c.codec >= 0)
         Neighbours().images[c.file] = {c.codec, c.width, c.height, c.decodes, false};
       Neighbours().decodes.clear();
+      const UINT32 heapFree = AppHeapFree();
       EXPECT_EQ(c.ok, CtSvcGetAvailbleCallerID(c.file)) << c.file;
       EXPECT_EQ(c.trials, Neighbours().decodes.size()) << c.file;
       if (!Neighbours().decodes.empty()) {
@@ -68,7 +70,7 @@ TEST(CtPicture, CallerPictureChecksInOrder) {
         EXPECT_EQ(CT_CALLER_ID_TRIAL_H, Neighbours().decodes[0].height);
         EXPECT_EQ(IMG_RGB_OUTPUT, Neighbours().decodes[0].output);
       }
-      EXPECT_EQ(0, Neighbours().liveBitmaps) << c.file << ": the trial bitmap is released";
+      EXPECT_EQ(heapFree, AppHeapFree()) << c.file << ": the trial bitmap is released";
       EXPECT_TRUE(FmRemoveFile(c.file)) << c.file;
     }
     Neighbours().images["/User/Pics/missing.jpg"] = {IMG_CODEC_JPEG, 10, 10, true, false};
@@ -82,10 +84,17 @@ TEST(CtPicture, ThumbnailKeepsATransparentColourAndSwfIsFoundByExtension) {
   RunCt([]() {
     Neighbours().images["/User/a.png"] = {IMG_CODEC_PNG, 10, 10, true, true};
     Neighbours().images["/User/b.jpg"] = {IMG_CODEC_JPEG, 10, 10, true, false};
+    const UINT32 heapFree = AppHeapFree();
     WmBitmap* a = CtSvcGetThumbNailBitmap("/User/a.png", 40, 30);
     WmBitmap* b = CtSvcGetThumbNailBitmap("/User/b.jpg", 40, 30);
-    EXPECT_NE(nullptr, a);
-    EXPECT_NE(nullptr, b);
+    TASK_ASSERT(ASSERT_NE(nullptr, a));
+    TASK_ASSERT(ASSERT_NE(nullptr, b));
+    // The transparent picture keeps its alpha at 32 bits; the other is
+    // decoded at the panel's 16 bits.
+    EXPECT_EQ(32, a->bitsPerPixel);
+    EXPECT_EQ(16, b->bitsPerPixel);
+    EXPECT_EQ(40, b->rectW);
+    EXPECT_EQ(30, b->rectH);
     TASK_ASSERT(ASSERT_EQ(2u, Neighbours().decodes.size()));
     EXPECT_EQ(IMG_BGRA_8888_OUTPUT_AND_ROTATE, Neighbours().decodes[0].output);
     EXPECT_EQ(IMG_RGB_565_OUTPUT_AND_ROTATE, Neighbours().decodes[1].output);
@@ -94,7 +103,8 @@ TEST(CtPicture, ThumbnailKeepsATransparentColourAndSwfIsFoundByExtension) {
     EXPECT_EQ(nullptr, CtSvcGetThumbNailBitmap("/User/none.jpg", 40, 30));
     CtSvcFreeBitmap(a);
     CtSvcFreeBitmap(b);
-    EXPECT_EQ(0, Neighbours().liveBitmaps);
+    CtSvcFreeBitmap(nullptr);
+    EXPECT_EQ(heapFree, AppHeapFree());
 
     EXPECT_TRUE(__CtSvcContactFlashIsSWFExt("/User/a.swf"));
     EXPECT_TRUE(__CtSvcContactFlashIsSWFExt("/User/b.SwF"));
@@ -187,6 +197,7 @@ TEST(CtPicture, MotionDialReadsTheContactsNumberAndPicture) {
     CtRecord r = Phone("Anna Lee", {"0401", "0402"});
     std::strcpy(r.szImage, "/User/Photos/anna.jpg");
     TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&r)));
+    const UINT32 heapFree = AppHeapFree();
     CtMotionDialInfo info{};
     info.iCtDbindex = r.index;
     info.iCtPhoneindex = 1;
@@ -194,7 +205,9 @@ TEST(CtPicture, MotionDialReadsTheContactsNumberAndPicture) {
     TASK_ASSERT(ASSERT_TRUE(CtDbGetMotionDilaInfo(&info)));
     EXPECT_STREQ("Anna Lee", info.szName);
     EXPECT_STREQ("0402", info.szNumber);
-    EXPECT_NE(nullptr, info.pCtCallerID);
+    TASK_ASSERT(ASSERT_NE(nullptr, info.pCtCallerID));
+    EXPECT_EQ(CT_MOTION_DIAL_PICTURE_SIZE, info.pCtCallerID->rectW);
+    EXPECT_EQ(CT_MOTION_DIAL_PICTURE_SIZE, info.pCtCallerID->rectH);
     TASK_ASSERT(ASSERT_EQ(1u, Neighbours().decodes.size()));
     EXPECT_EQ(CT_MOTION_DIAL_PICTURE_SIZE, Neighbours().decodes[0].width);
     EXPECT_EQ(CT_MOTION_DIAL_PICTURE_SIZE, Neighbours().decodes[0].height);
@@ -214,7 +227,7 @@ TEST(CtPicture, MotionDialReadsTheContactsNumberAndPicture) {
     EXPECT_FALSE(CtDbGetMotionDilaInfo(&empty));
     empty.iCtDbindex = 1999;
     EXPECT_FALSE(CtDbGetMotionDilaInfo(&empty)) << "no such contact";
-    EXPECT_EQ(0, Neighbours().liveBitmaps);
+    EXPECT_EQ(heapFree, AppHeapFree()) << "every caller picture is released";
 
     CtRecord sim = r;
     sim.recordType = CT_RECORD_TYPE_ADN;

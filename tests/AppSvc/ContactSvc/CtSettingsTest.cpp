@@ -9,6 +9,7 @@
 
 #include "CtTestEnv.h"
 #include "DevPhoneStatus.h"
+#include "DevSIM.h"
 #include "EventMgr.h"
 #include "FmTestFiles.h"
 #include "NvMgr.h"
@@ -50,14 +51,35 @@ TEST(CtSettings, UniqueIdsAreOddAndNeverRepeat) {
 
 TEST(CtSettings, SimIdentityIsComparedOnceARunAndRecorded) {
   RunCt([]() {
-    UINT8 id[10] = {0x98, 0x10, 0x2, 0, 0, 0, 0, 0, 0, 0x1};
-    std::memcpy(Neighbours().iccid, id, 10);
+    InsertSimCard(OpenSimCard({0x98, 0x10, 0x02, 0, 0, 0, 0, 0, 0, 0x01}, "214040123456789"));
     EXPECT_TRUE(CtSimIsChanged());
     EXPECT_TRUE(CtCheckICCID());
     EXPECT_TRUE(CtSimIsChanged());  // cached for the run
     std::string file = fmfiles::ReadFile("/Registry/CtSet.ini");
     EXPECT_NE(std::string::npos, file.find("simICCID0=152\n")) << file;
     EXPECT_NE(std::string::npos, file.find("simICCID9=1\n")) << file;
+    // The same card again: nothing to record.
+    EXPECT_TRUE(CtCheckICCID());
+    EXPECT_EQ(file, fmfiles::ReadFile("/Registry/CtSet.ini"));
+  });
+}
+
+TEST(CtSettings, CardSeenBeforeIsNotAChange) {
+  RunCt([]() {
+    InsertSimCard(OpenSimCard({0x98, 0x44, 0, 0, 0, 0, 0, 0, 0, 0x07}, "214040123456789"));
+    TASK_ASSERT(ASSERT_TRUE(fmfiles::WriteFile(
+        "/Registry/CtSet.ini",
+        "[sectionZero]\nsimICCID0=152\nsimICCID1=68\nsimICCID2=0\nsimICCID3=0\nsimICCID4=0\n"
+        "simICCID5=0\nsimICCID6=0\nsimICCID7=0\nsimICCID8=0\nsimICCID9=7\n")));
+    EXPECT_FALSE(CtSimIsChanged());
+  });
+}
+
+TEST(CtSettings, WithoutSimDeviceTheStoredEmptyIdentityStands) {
+  RunCt([]() {
+    EXPECT_FALSE(CtSimIsChanged());
+    EXPECT_TRUE(CtCheckICCID());
+    EXPECT_EQ(std::string::npos, fmfiles::ReadFile("/Registry/CtSet.ini").find("simICCID"));
   });
 }
 
@@ -265,17 +287,28 @@ TEST(CtHelpers, PackedDatesAndDateArithmetic) {
 TEST(CtHelpers, DigitCountByCountryOperatorAndPreset) {
   struct Case {
     int country, op;
-    const char* mcc;
     int digits;
-  } cases[] = {{4, 0, "", 11}, {11, 0, "", 10},   {69, 0, "", 9},   {44, 0, "", 7},
-               {0, 0, "", 8},  {0, 47, "274", 7}, {0, 46, "274", 8}};
+  } cases[] = {{4, 0, 11}, {11, 0, 10}, {69, 0, 9}, {44, 0, 7}, {0, 0, 8}, {0, 47, 7}, {0, 46, 8}};
   RunCt([&]() {
+    // A card of country 274 in the slot.
+    InsertSimCard(OpenSimCard({0x98, 0x54, 0x27, 0, 0, 0, 0, 0, 0, 0x01}, "274011234567890"));
+    TASK_ASSERT(ASSERT_STREQ("274", SimGetImsiInfo()->mcc));
     for (const Case& c : cases) {
       _NvTestOverrideInt(NV_SI_ADM_PRE_CONFIGURATION, c.country);
       _NvTestOverrideInt(NV_SI_OPERATOR, c.op);
-      std::strcpy(Neighbours().imsi.mcc, c.mcc);
       EXPECT_EQ(c.digits, CtSvcGetDigitsCount2Compare()) << c.country << " " << c.op;
     }
+  });
+}
+
+TEST(CtHelpers, OperatorRuleNeedsACardOfItsCountry) {
+  RunCt([]() {
+    _NvTestOverrideInt(NV_SI_ADM_PRE_CONFIGURATION, 0);
+    _NvTestOverrideInt(NV_SI_OPERATOR, 47);
+    EXPECT_EQ(8, CtSvcGetDigitsCount2Compare()) << "no SIM device";
+    InsertSimCard(OpenSimCard({0x98, 0x34, 0x40, 0, 0, 0, 0, 0, 0, 0x01}, "214040123456789"));
+    TASK_ASSERT(ASSERT_STREQ("214", SimGetImsiInfo()->mcc));
+    EXPECT_EQ(8, CtSvcGetDigitsCount2Compare()) << "a card of another country";
   });
 }
 

@@ -1,6 +1,7 @@
 // Test environment of the contacts database (see CtTestEnv.h).
 #include "CtTestEnv.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -8,14 +9,21 @@
 
 #include "Bml.h"
 #include "CtSvc.h"
+#include "DevSIM.h"
 #include "EventMgr.h"
 #include "FileMgr.h"
 #include "FmKelda4.h"
 #include "MemMgr.h"
+#include "NvItemIds.h"
+#include "NvMgr.h"
 #include "OemMemMap.h"
+#include "OemMessageHandler.h"
 #include "OsAL.h"
 #include "Registry.h"
+#include "RsrcCompile.h"
+#include "RsrcMgr.h"
 #include "SysBase.h"
+#include "graphics/WmGrpCore.h"
 #include "nand/NandChip.h"
 #include "sc_default_main.h"
 
@@ -141,32 +149,9 @@ void StRestore() { gSim.restores++; }
 
 // ---- Other neighbours ----
 
-int NbIccid(void* out) {
-  std::memcpy(out, gNb.iccid, 10);
-  return gNb.iccidLength;
-}
-const SimImsiInfo* NbImsi() { return &gNb.imsi; }
 BOOL NbBluetooth(int, int, int) {
   gNb.bluetoothCalls++;
   return TRUE;
-}
-const WCHAR kFamily[] = {'F', 'a', 'm', 'i', 'l', 'y', 0};
-const WCHAR kFriends[] = {'F', 'r', 'i', 'e', 'n', 'd', 's', 0};
-const WCHAR kColleagues[] = {'C', 'o', 'l', 'l', 'e', 'a', 'g', 'u', 'e', 's', 0};
-const WCHAR kNoName[] = {'N', 'o', ' ', 'n', 'a', 'm', 'e', 0};
-const WCHAR* NbString(int id) {
-  switch (id) {
-    case 0x8006C:
-      return kFamily;
-    case 0x8006D:
-      return kFriends;
-    case 0x8006E:
-      return kColleagues;
-    case 0x80051:
-      return kNoName;
-    default:
-      return nullptr;
-  }
 }
 BOOL NbAnniv(int, int* index, BOOL* linked) {
   *index = gNb.annivLinked ? gNb.annivIndex : -1;
@@ -202,10 +187,10 @@ BOOL NbWidget(const char* name, const void*, int) {
   return TRUE;
 }
 
-// The image library and the media service. Bitmaps are tokens: the
-// stand-in only counts what is made and released.
-char gBitmapTokens[64];
-int gNextToken = 0;
+// The image library and the media service. A decode scales a 2 x 2
+// picture into a new bitmap of the graphics core.
+UINT16 gPixels16[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
+UINT32 gPixels32[4] = {0xFFFF0000, 0x8000FF00, 0xFF0000FF, 0x00000000};
 int NbCodec(const char* file) {
   auto it = gNb.images.find(file);
   return it == gNb.images.end() ? IMG_CODEC_NONE : it->second.codec;
@@ -222,17 +207,20 @@ BOOL NbDecode(const char* file, WmBitmap** out, int w, int h, int output, int) {
   gNb.decodes.push_back({file, w, h, output});
   auto it = gNb.images.find(file);
   if (it == gNb.images.end() || !it->second.decodes) return FALSE;
-  *out = reinterpret_cast<WmBitmap*>(&gBitmapTokens[gNextToken++ % 64]);
-  gNb.liveBitmaps++;
-  return TRUE;
+  const bool argb = output == IMG_BGRA_8888_OUTPUT_AND_ROTATE;
+  WmBitmap source{};
+  source.type = WM_BITMAP_ALLOC_BY_USER;
+  source.compressType = COMPRESS_NONE;
+  source.rectW = 2;
+  source.rectH = 2;
+  source.bitsPerPixel = argb ? 32 : 16;
+  source.pBits = argb ? static_cast<void*>(gPixels32) : static_cast<void*>(gPixels16);
+  *out = WmGetScaledBitmapEx(&source, w, h);
+  return *out != nullptr;
 }
 int NbChromakey(const char* file) {
   auto it = gNb.images.find(file);
   return it != gNb.images.end() && it->second.chromakey ? 1 : 0;
-}
-BOOL NbFreeBitmap(WmBitmap*) {
-  gNb.liveBitmaps--;
-  return TRUE;
 }
 const char* NbSavePath(const char* file, int) {
   char ext[16];
@@ -247,6 +235,34 @@ int NbFolderCount(const char*) { return gNb.folderCount; }
 BOOL NbDuplicated(const char* path) {
   FmFileAttribute attr;
   return gNb.takenPaths.count(path) != 0 || FmGetFileAttributes(path, &attr);
+}
+
+// The contacts module's string file (module 8, "Contact") as the resource
+// compiler makes it, handed to the resource manager as the file it maps
+// from the "/SystemQVX" image (the contacts tests run without the image
+// volumes): the strings of the default groups and of a nameless contact.
+std::vector<UINT8> gContactStrings;
+constexpr INT32 kContactModule = 8;
+
+bool InstallContactStrings() {
+  rsrcc::StringLanguage english;
+  english.lang = 1;
+  english.strings.assign(0x6F, "");
+  english.strings[0x51] = kNoNameFile;
+  english.strings[0x6C] = kGroupFamily;
+  english.strings[0x6D] = kGroupFriends;
+  english.strings[0x6E] = kGroupColleagues;
+  gContactStrings = rsrcc::EncodeStrings({english});
+  for (int i = 0; i < RSRC_STRING_PATH_MAX && rIDNamesTable[i].rID != -1; i++) {
+    if (rIDNamesTable[i].rID != (kContactModule << 16)) continue;
+    RsrcPath& file = _RsrcGetManager()->stringPath[i];
+    file.bUsed = TRUE;
+    std::snprintf(file.szFileName, sizeof file.szFileName, "%s", rIDNamesTable[i].szRsrName);
+    file.addr = gContactStrings.data();
+    file.size = (UINT32)gContactStrings.size();
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -315,10 +331,7 @@ void SimStub::SetSdn(int index, const char* name, const char* number) {
 
 void NeighbourStub::Install() {
   CtSvcNeighbourOps ops{};
-  ops.SimGetIccidInfo = NbIccid;
-  ops.SimGetImsiInfo = NbImsi;
   ops.BluetoothSetDeviceConfig = NbBluetooth;
-  ops.RsrcLoadString = NbString;
   ops.OrgIsAnnivRecordLinkedWithContact = NbAnniv;
   ops.smlTaskGetIsSyncTaskInit = NbSmlInit;
   ops.smlupdateLoadMapTable = NbSmlLoad;
@@ -336,7 +349,6 @@ void NeighbourStub::Install() {
   ops.ImgGetImageInfo = NbImageInfo;
   ops.ImgGetScaledImageFileEx = NbDecode;
   ops.ImgHasValueOfChromakey = NbChromakey;
-  ops.FreeBitmap = NbFreeBitmap;
   ops.MxCfgSvcGetSavePathByFile = NbSavePath;
   ops.MxSvcFsGetContentsCntByPathForFullCheck = NbFolderCount;
   ops.MxSvcFsIsDuplicatedFile = NbDuplicated;
@@ -383,6 +395,10 @@ KnStopReason RunCt(std::function<void()> body, Options options) {
     // The soft timers run on the OS layer's soft-timer driver, started as
     // the handset's start order starts it.
     TASK_ASSERT(ASSERT_TRUE(_OsStartSoftTimerDriver()));
+    // The handset speaks English (the language of the string file below).
+    _NvTestOverrideInt(NV_SI_LOCALE_LANGUAGE, 1);
+    TASK_ASSERT(ASSERT_TRUE(RsrcDispatch(DLL_CREATE, 0, 0, nullptr)));
+    TASK_ASSERT(ASSERT_TRUE(InstallContactStrings()));
     gNb.Install();
     if (options.tables) {
       TASK_ASSERT(ASSERT_TRUE(CtDbTableCreate()));
@@ -394,6 +410,49 @@ KnStopReason RunCt(std::function<void()> body, Options options) {
     body();
   });
 }
+
+SimNetCard OpenSimCard(std::vector<UINT8> iccid, std::string imsi) {
+  SimNetCard card;
+  card.pin1Enabled = false;
+  card.iccid = std::move(iccid);
+  card.imsi = std::move(imsi);
+  return card;
+}
+
+namespace {
+// The SIM events that reached the opening session.
+std::vector<UINT8> gSimEvents;
+void SimOpened(UINT8, UINT8 type, void* data, UINT32) {
+  gSimEvents.push_back(type);
+  if (data != nullptr) MemFree(data);  // an event's data belongs to its callback
+}
+}  // namespace
+
+void InsertSimCard(const SimNetCard& card) {
+  TASK_ASSERT(ASSERT_NE(nullptr, VaziZezTask_Run()));
+  TASK_ASSERT(ASSERT_TRUE(SimDispatch(DLL_CREATE, 0, 0, nullptr)));
+  SimNetSetCard(card);
+  SimNetInsertCard(10);
+  // The first session opens the card: detection, the cached-data
+  // indication 200 ms later, the reads of the card's files, then the open
+  // event with the caches filled.
+  gSimEvents.clear();
+  const HSIM h = SimOpen(SimOpened);
+  TASK_ASSERT(ASSERT_NE(-1, h));
+  for (int i = 0; i < 10 && std::find(gSimEvents.begin(), gSimEvents.end(), SIM_EVENT_SIM_OPEN) ==
+                                gSimEvents.end();
+       i++) {
+    KnSleep(512);
+    WmEvent ev;
+    while (WmReceiveEvent(0, &ev, nullptr)) WmProcessEvent(&ev);
+  }
+  TASK_ASSERT(ASSERT_NE(gSimEvents.end(),
+                        std::find(gSimEvents.begin(), gSimEvents.end(), SIM_EVENT_SIM_OPEN)));
+  TASK_ASSERT(ASSERT_TRUE(SimClose(h)));
+  harness::MarkHeapBaseline();
+}
+
+UINT32 AppHeapFree() { return MemGetAvailableSizeEx(HEAP_APP); }
 
 std::string Rows(const char* sql) {
   iSQL* db = Db2GetHandle();

@@ -4,11 +4,16 @@
 // folders the service
 // uses, the registry, the database kit bound to the storage port and the
 // SQL layer created, an event handler on the test task (the soft timers'
-// owner), and the contact tables made.
+// owner), the resource manager with the contacts module's string file,
+// and the contact tables made.
 //
-// The SIM phonebook and the other neighbours are recording stand-ins
-// registered through the service's seams: they record every request and
-// answer from their fields. Assertion reports return to the caller.
+// The SIM device is the real one: a test that needs a card starts it with
+// the host's simulated card in the slot (InsertSimCard); without that the
+// device is not created and answers as on a phone without one. The SIM
+// phonebook and the neighbours that have no subsystem here are recording
+// stand-ins registered through the service's seams: they record every
+// request and answer from their fields. Assertion reports return to the
+// caller.
 #pragma once
 
 #include <functional>
@@ -22,6 +27,7 @@
 #include "CtSvcPorts.h"
 #include "Harness.h"
 #include "dbkit/Db2Sql.h"
+#include "simmodem/SimNet.h"
 
 namespace cttest {
 
@@ -54,11 +60,8 @@ struct SimStub {
 };
 SimStub& Sim();
 
-// The other neighbours' stand-in.
+// The stand-in of the neighbours that have no subsystem here.
 struct NeighbourStub {
-  UINT8 iccid[10] = {};
-  int iccidLength = 10;
-  SimImsiInfo imsi{};
   std::vector<std::string> widgetEvents;
   std::vector<std::string> smlCalls;
   std::vector<std::string> asCalls;
@@ -67,8 +70,10 @@ struct NeighbourStub {
   BOOL annivLinked = FALSE;
   int annivIndex = 7;
   BOOL smlReady = FALSE;
-  // The image library: pictures it can read, by path; decodes made and
-  // bitmaps not released yet.
+  // The image library: pictures it can read, by path, and the decodes
+  // asked for. A decode makes a real bitmap of the graphics core (16 bits a
+  // pixel, 32 for the BGRA output), which the service releases with the
+  // core's _WmFreeBitmap.
   struct Image {
     int codec;
     UINT32 width, height;
@@ -81,7 +86,6 @@ struct NeighbourStub {
     int width, height, output;
   };
   std::vector<Decode> decodes;
-  int liveBitmaps = 0;
   // The media service: save folder by extension (upper case; "" for any
   // other), the file count it reports, and paths it counts as taken
   // besides the files that exist.
@@ -98,6 +102,27 @@ struct Options {
 
 // Runs the body on the test task with everything up.
 KnStopReason RunCt(std::function<void()> body, Options options = {});
+
+// The contacts module's strings as the resource manager hands them out
+// (English): the names of the default groups and the file name of a
+// contact without a display name.
+constexpr const char* kGroupFamily = "Family";
+constexpr const char* kGroupFriends = "Friends";
+constexpr const char* kGroupColleagues = "Colleagues";
+constexpr const char* kNoNameFile = "No name";
+
+// Starts the SIM device and the OEM message task that brings it the
+// baseband's SIM indications, puts `card` (the host's simulated card) in
+// the slot and lets the card open: its ICCID and IMSI are then in the
+// device's caches. The blocks the device and the task keep become part of
+// the heap baseline.
+void InsertSimCard(const SimNetCard& card);
+// A card without PIN with the given ICCID (10 raw bytes) and IMSI digits.
+SimNetCard OpenSimCard(std::vector<UINT8> iccid, std::string imsi);
+
+// Free bytes of the application heap (bitmaps are allocated there): equal
+// before and after an operation when it released every bitmap it made.
+UINT32 AppHeapFree();
 
 // Rows of a statement on the layer's connection, one line a row, columns
 // joined by '|' (NULL as "<null>"); the transaction is committed.

@@ -1,7 +1,8 @@
 // The services the contacts database calls beside the system base, the
-// file manager, the registry, the NV items, the phone status and the SQL
-// layer: the SIM phonebook (its record, cache and requests), the SIM and
-// Bluetooth devices, the string resources, the organizer, the SyncML and
+// file manager, the registry, the NV items, the phone status, the SQL
+// layer, the SIM device, the resource manager and the graphics core (which
+// it calls directly): the SIM phonebook (its record, cache and requests),
+// the Bluetooth device, the organizer, the SyncML and
 // exchange-synchronisation change logs, the call log, the widget player,
 // the image library and the media service.
 //
@@ -154,14 +155,6 @@ BOOL _CtSvcGetOwnNumberInIniFile(_tagXDN* pSimXdnRecord);
 BOOL _CtSvcSetOwnNumberInIniFile(_tagXDN* pSimXdnRecord);
 
 // ---- Other neighbours ------------------------------------------------------------------------
-struct SimImsiInfo {
-  BOOL bValid;
-  char mcc[4];
-  char mnc[4];
-  char ext_mnc[4];
-  char msin[12];
-  char ext_msin[12];
-};
 constexpr int BLUETOOTH_OPT_PHONEBOOK_INITIALIZED = 22;
 // The record that the Bluetooth print profile sends for a contact.
 enum BPPCtPhoneType : INT8 {
@@ -209,10 +202,7 @@ struct ImgInfo {
 enum ClogStorageType : int { CLOG_STORAGE_PHONE = 0, CLOG_STORAGE_ADN = 1 };
 
 struct CtSvcNeighbourOps {
-  int (*SimGetIccidInfo)(void* iccid);                                  // 0: no SIM device context
-  const SimImsiInfo* (*SimGetImsiInfo)();                               // an invalid record
   BOOL (*BluetoothSetDeviceConfig)(int device, int option, int value);  // FALSE
-  const WCHAR* (*RsrcLoadString)(int id);                               // NULL
   BOOL (*OrgIsAnnivRecordLinkedWithContact)(int contactIndex, int* annivIndex, BOOL* linked);
   int (*smlTaskGetIsSyncTaskInit)();  // 0: not initialised
   int (*smlupdateLoadMapTable)();     // -1
@@ -230,16 +220,15 @@ struct CtSvcNeighbourOps {
   void (*ClogDeleteAllCallLogNameByStorage)(int storage);
   BOOL (*SvcUnityPlayerSendEventEx)(const char* eventName, const void* pParams, int x);  // FALSE
   // Image library: the codec of a file, its picture size, a decode scaled
-  // into a new bitmap of the window system (released by FreeBitmap, the
-  // window system's _WmFreeBitmap), and whether the picture has a
-  // transparent colour.
+  // into a new bitmap of the graphics core (one platform-heap block, which
+  // the contacts service releases with the core's _WmFreeBitmap), and
+  // whether the picture has a transparent colour.
   int (*ImgGetFileCodecType)(const char* file);                            // IMG_CODEC_NONE
   BOOL (*ImgGetImageInfo)(const char* file, int* pCodec, ImgInfo* pInfo);  // FALSE
   BOOL (*ImgGetScaledImageFileEx)
   (const char* file, WmBitmap** ppBitmap, int width, int height, int output,
    int flags);                                      // FALSE, no bitmap
   int (*ImgHasValueOfChromakey)(const char* file);  // 0
-  BOOL (*FreeBitmap)(WmBitmap* pBitmap);            // FALSE
   // Media service: the save folder of a kind of file, the file count of a
   // folder, and whether a path is already taken in the media store.
   const char* (*MxCfgSvcGetSavePathByFile)(const char* file, int x);   // NULL: no folder
@@ -248,10 +237,7 @@ struct CtSvcNeighbourOps {
 };
 void CtSvcSetNeighbourOps(const CtSvcNeighbourOps* ops);
 
-int SimGetIccidInfo(void* iccid);
-const SimImsiInfo* SimGetImsiInfo();
 BOOL BluetoothSetDeviceConfig(int device, int option, int value);
-const WCHAR* RsrcLoadString(int id);
 BOOL OrgIsAnnivRecordLinkedWithContact(int contactIndex, int* annivIndex, BOOL* linked);
 int _smlTaskGetIsSyncTaskInit();
 int smlupdateLoadMapTable();
@@ -275,7 +261,8 @@ BOOL ImgGetImageInfo(const char* file, int* pCodec, ImgInfo* pInfo);
 BOOL ImgGetScaledImageFileEx(const char* file, WmBitmap** ppBitmap, int width, int height,
                              int output, int flags);
 int ImgHasValueOfChromakey(const char* file);
-// Releases a bitmap that the image library made; NULL is ignored.
+// Releases a bitmap that the image library made (the graphics core's
+// _WmFreeBitmap); NULL is ignored.
 void CtSvcFreeBitmap(WmBitmap* pBitmap);
 // The save folder, copied into `folder` (256 bytes; empty when there is none).
 void MxCfgSvcGetSavePathByFile(const char* file, int x, char* folder);
