@@ -76,6 +76,21 @@ WmBitmap* NewBitmap(INT32 w, INT32 h, INT32 bpp, const char* file, int line);
 
 // ---- Fonts ---------------------------------------------------------------------------
 void EndFonts();
+// The font itself when open, else the default font.
+HFNT ResolveFont(HFNT hFont);
+// The advance of one character in pixels (0 for a bad font).
+INT32 CharAdvance(HFNT hFont, MCHAR ch);
+// Draws count characters (count < 0: to the terminator) in the given font
+// with the line box's top-left at GC (x, y), in colour rgb at the GC's
+// foreground opacity, turned by the GC's text rotation.
+bool DrawRunFont(WmGC* gc, HFNT hFont, INT32 x, INT32 y, const MCHAR* text, INT32 count,
+                 UINT32 rgb);
+// Decodes an RLE or LZ bitmap into a new uncompressed one (NULL for a
+// damaged stream or another kind).
+WmBitmap* DecodeBitmap(const WmBitmap* bm);
+
+// Forgets every picture object (the core's end).
+void EndPictureObjects();
 
 // ---- Screen manager (ScnMgr.cpp) -------------------------------------------------------
 bool ScnStart();

@@ -157,7 +157,28 @@ bool DrawMapped(WmGC* gc, INT32 x, INT32 y, INT32 w, INT32 h, const WmBitmap* bm
 
 using namespace grp;
 
+namespace {
+
+bool Compressed(const WmBitmap* bm) {
+  return bm != nullptr && (bm->compressType == COMPRESS_RLE || bm->compressType == COMPRESS_LZ);
+}
+
+// Holds the decoded picture of a compressed bitmap for one draw call.
+struct Decoded {
+  WmBitmap* bm = nullptr;
+  ~Decoded() {
+    if (bm != nullptr) _WmFreeBitmap(bm);
+  }
+};
+
+}  // namespace
+
 BOOL WmDrawBitmap(HGC hGC, INT32 x, INT32 y, const WmBitmap* pBitmap) {
+  if (Compressed(pBitmap)) {
+    Decoded d;
+    d.bm = DecodeBitmap(pBitmap);
+    return d.bm != nullptr && Gc(hGC) != nullptr ? WmDrawBitmap(hGC, x, y, d.bm) : FALSE;
+  }
   if (!Usable(pBitmap)) return FALSE;
   const bool nine = pBitmap->compressType == COMPRESS_NINEPATCH;
   const INT32 inset = nine ? 1 : 0;
@@ -167,6 +188,12 @@ BOOL WmDrawBitmap(HGC hGC, INT32 x, INT32 y, const WmBitmap* pBitmap) {
 
 BOOL WmDrawSubBitmap(HGC hGC, INT32 x, INT32 y, const WmBitmap* pBitmap, INT32 sx, INT32 sy,
                      INT32 w, INT32 h) {
+  if (Compressed(pBitmap)) {
+    Decoded d;
+    d.bm = DecodeBitmap(pBitmap);
+    return d.bm != nullptr && Gc(hGC) != nullptr ? WmDrawSubBitmap(hGC, x, y, d.bm, sx, sy, w, h)
+                                                 : FALSE;
+  }
   WmGC* gc = Gc(hGC);
   if (gc == nullptr || !Usable(pBitmap)) return FALSE;
   // Positions inside the picture (a nine-patch's frame is not part of it).
@@ -193,6 +220,12 @@ BOOL WmDrawSubBitmap(HGC hGC, INT32 x, INT32 y, const WmBitmap* pBitmap, INT32 s
 }
 
 BOOL WmDrawScaledBitmap(HGC hGC, INT32 x, INT32 y, INT32 w, INT32 h, const WmBitmap* pBitmap) {
+  if (Compressed(pBitmap)) {
+    Decoded d;
+    d.bm = DecodeBitmap(pBitmap);
+    return d.bm != nullptr && Gc(hGC) != nullptr ? WmDrawScaledBitmap(hGC, x, y, w, h, d.bm)
+                                                 : FALSE;
+  }
   WmGC* gc = Gc(hGC);
   if (gc == nullptr || !Usable(pBitmap)) return FALSE;
   if (w <= 0 || h <= 0) return TRUE;
@@ -208,6 +241,11 @@ WmBitmap* __WmGetNinePatchBitmap(const WmBitmap* pBitmap, INT32 w, INT32 h) {
 }
 
 WmBitmap* WmGetScaledBitmapEx(const WmBitmap* pBitmap, INT32 w, INT32 h) {
+  if (Compressed(pBitmap)) {
+    Decoded d;
+    d.bm = DecodeBitmap(pBitmap);
+    return d.bm != nullptr ? WmGetScaledBitmapEx(d.bm, w, h) : nullptr;
+  }
   if (!Usable(pBitmap) || w <= 0 || h <= 0) return nullptr;
   WmBitmap* out = NewBitmap(w, h, pBitmap->bitsPerPixel, __FILE__, __LINE__);
   if (out == nullptr) return nullptr;
@@ -243,4 +281,34 @@ BOOL _WmFreeBitmap(WmBitmap* pBitmap) {
   if (pBitmap == nullptr) return FALSE;
   MemFree(pBitmap);
   return TRUE;
+}
+
+BOOL WmFreeBitmap(WmBitmap* pBitmap, BOOL bOwnedBits, const char* /*file*/, int /*line*/) {
+  if (pBitmap == nullptr) return FALSE;
+  if (bOwnedBits && pBitmap->pBits != nullptr &&
+      pBitmap->pBits != reinterpret_cast<UINT8*>(pBitmap) + sizeof(WmBitmap))
+    MemFree(pBitmap->pBits);
+  MemFree(pBitmap);
+  return TRUE;
+}
+
+WmBitmap* WmGet16BitsBitmapEx(const WmBitmap* pBitmap, INT32 /*reserved*/, const char* file,
+                              int line) {
+  if (Compressed(pBitmap)) {
+    Decoded d;
+    d.bm = DecodeBitmap(pBitmap);
+    return d.bm != nullptr ? WmGet16BitsBitmapEx(d.bm, 0, file, line) : nullptr;
+  }
+  if (!Usable(pBitmap)) return nullptr;
+  WmBitmap* out = NewBitmap(pBitmap->rectW, pBitmap->rectH, 16, file, line);
+  if (out == nullptr) return nullptr;
+  out->compressType = pBitmap->compressType;
+  out->bUseChromakey = pBitmap->bUseChromakey;
+  out->colorChromakey = pBitmap->colorChromakey;
+  const size_t n = (size_t)pBitmap->rectW * pBitmap->rectH;
+  for (size_t i = 0; i < n; ++i)
+    static_cast<COLOR*>(out->pBits)[i] =
+        pBitmap->bitsPerPixel == 16 ? static_cast<const COLOR*>(pBitmap->pBits)[i]
+                                    : Pack565(static_cast<const UINT32*>(pBitmap->pBits)[i]);
+  return out;
 }

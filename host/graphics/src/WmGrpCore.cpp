@@ -1,5 +1,6 @@
 // The graphics core: start and end, the table of 200 graphics contexts with
-// the base GC of each screen, memory and window GCs, their set-up calls,
+// the base GC of each screen, memory, window and screen GCs, frame-buffer
+// GCs over a caller's pixels, their set-up calls,
 // the GC and window locks, the overlay list of each screen (the screen
 // manager's surface list of the screen), the surfaces of memory GCs, and
 // the show calls that hand an area to the screen manager.
@@ -15,6 +16,7 @@
 #include "MemMgr.h"
 #include "OsAL.h"
 #include "SysConfig.h"
+#include "graphics/WmTextObj.h"
 
 WmGC* gpTblGC[WM_GC_COUNT_MAX];
 
@@ -252,6 +254,24 @@ bool Started() {
 }
 
 bool GetTarget(const WmGC* gc, Target* t) {
+  if (gc->bExternBuffer) {
+    // The caller's pixels: the GC lies at its rectangle of them.
+    if (gc->pBuffer == nullptr) return false;
+    t->pixels = static_cast<UINT8*>(gc->pBuffer);
+    t->format = GRP_COLOR_FORMAT_RGB565;
+    t->stride = gc->bufW;
+    t->ox = gc->rect.x;
+    t->oy = gc->rect.y;
+    WmRect c = Intersect(WmRect{0, 0, gc->rect.w, gc->rect.h}, gc->clipSubRect);
+    c = Intersect(c, gc->clipRect);
+    const WmRect b =
+        Intersect(WmRect{c.x + t->ox, c.y + t->oy, c.w, c.h}, WmRect{0, 0, gc->bufW, gc->bufH});
+    t->cx0 = b.x;
+    t->cy0 = b.y;
+    t->cx1 = b.x + b.w;
+    t->cy1 = b.y + b.h;
+    return b.w > 0 && b.h > 0;
+  }
   WmGC* owner = BufferOwner(gc);
   if (owner == nullptr || owner->pBuffer == nullptr) return false;
   t->pixels = static_cast<UINT8*>(owner->pBuffer);
@@ -300,6 +320,8 @@ using namespace grp;
 BOOL _WmGrpInitGraphics() { return Started() ? TRUE : FALSE; }
 
 BOOL _WmGrpDestroyGraphics() {
+  _WmTextDestroyAll();
+  EndPictureObjects();
   for (HGC h = WM_GC_COUNT_MAX - 1; h >= 0; --h) FreeRecord(h);
   ScnEnd();
   EndFonts();
@@ -348,6 +370,44 @@ HGC __WmCreateMainFrmbufGC(WmScreen screen, INT32 bpp, const char* file, int lin
     gpTblGC[h]->createType = GRP_WINDOW_GC;
   }
   return h;
+}
+
+HGC __WmCreateScreenGC(WmScreen screen, const char* file, int line) {
+  if (!Started() || !ValidScreen(screen)) return -1;
+  return __WmCreateGC(screen, 0, 0, gScreens[screen].w, gScreens[screen].h, file, line);
+}
+
+HGC __WmCreateScreenSubGC(WmScreen screen, INT32 x, INT32 y, INT32 w, INT32 h, const char* file,
+                          int line) {
+  return __WmCreateGC(screen, x, y, w, h, file, line);
+}
+
+HGC __WmCreateScreenSubGCEx(WmScreen screen, INT32 bpp, INT32 x, INT32 y, INT32 w, INT32 h,
+                            const char* file, int line) {
+  if (bpp != 16 && bpp != 18) return -1;
+  return __WmCreateGC(screen, x, y, w, h, file, line);
+}
+
+HGC __WmCreateFrmbufSubGC(WmScreen screen, COLOR* pFrmbuf, INT32 fbW, INT32 fbH, INT32 x, INT32 y,
+                          INT32 w, INT32 h, const char* file, int line) {
+  if (!Started() || !ValidScreen(screen) || pFrmbuf == nullptr || fbW < 1 || fbH < 1 || w < 1 ||
+      h < 1)
+    return -1;
+  const HGC slot = FreeSlot(WM_GRP_SCREEN_COUNT);
+  if (slot == -1) {
+    SysDebugPrintf(GRP_CODE, "__WmCreateFrmbufSubGC: the GC table is full (%s %d)\n", file, line);
+    return -1;
+  }
+  WmGC* gc = NewRecord(slot, screen, file, line);
+  if (gc == nullptr) return -1;
+  gc->bExternBuffer = TRUE;
+  gc->pBuffer = pFrmbuf;
+  gc->bufW = fbW;
+  gc->bufH = fbH;
+  gc->rect = gc->absRect = WmRect{x, y, w, h};
+  gc->frmbufRect = WmRect{0, 0, fbW, fbH};
+  gc->clipSubRect = gc->clipRect = WmRect{0, 0, w, h};
+  return slot;
 }
 
 BOOL __WmDeleteGCA(HGC hGC, const char* /*file*/, int /*line*/) {
@@ -442,6 +502,7 @@ BOOL __WmSetClipSubRect(HGC hGC, const WmRect* pRect) {
 COLOR* WmGetGCFrmbuf(HGC hGC) {
   WmGC* gc = Gc(hGC);
   if (gc == nullptr) return nullptr;
+  if (gc->bExternBuffer) return static_cast<COLOR*>(gc->pBuffer);
   WmGC* owner = BufferOwner(gc);
   return owner != nullptr ? static_cast<COLOR*>(owner->pBuffer) : nullptr;
 }
@@ -565,8 +626,14 @@ BOOL WmGetClipRect(HGC hGC, WmRect* pRect) {
 
 BOOL WmSetGrpType(HGC hGC, INT32 type) {
   GC_OR_FALSE(gc, hGC);
+  if (type != 0 && type != 1) return FALSE;
   gc->grpType = type;
   return TRUE;
+}
+
+INT32 WmGetGrpType(HGC hGC) {
+  WmGC* gc = Gc(hGC);
+  return gc != nullptr ? gc->grpType : -1;
 }
 
 BOOL WmSelectScreen(WmScreen screen) {

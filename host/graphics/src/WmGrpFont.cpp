@@ -1,15 +1,18 @@
 // Fonts and text of the graphics core over FreeType and the build's DejaVu
 // fonts (fonts-dejavu-core): a table of WM_FONT_COUNT_MAX open fonts by
 // pixel height and style, text extents, and UCS-2 text drawn in a GC's font
-// and foreground colour. Glyphs are rendered unhinted and anti-aliased with
-// 8-bit coverage and placed at whole pixels (pen positions rounded), so a
-// text always gives the same pixels with the same FreeType.
+// and foreground colour, turned by the GC's text rotation, and the measures
+// and runs the text objects use. Glyphs are rendered unhinted and
+// anti-aliased with 8-bit coverage and placed at whole pixels (pen
+// positions rounded), so a text always gives the same pixels with the same
+// FreeType.
 //
 // Relies on FreeType, the core's GC records and targets (GrpInternal.h).
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <vector>
 
 #include "GrpInternal.h"
 
@@ -34,6 +37,7 @@ struct Font {
   INT32 ascent;   // pixels above the baseline
   INT32 descent;  // pixels below it
   INT32 maxAdvance;
+  std::vector<INT16> advances;  // per UCS-2 unit, -1 until measured
 };
 
 FT_Library gFt = nullptr;
@@ -54,8 +58,14 @@ bool Render(Font* f, MCHAR ch) {
 }
 
 INT32 Advance(Font* f, MCHAR ch) {
-  if (FT_Load_Char(f->face, ch, FT_LOAD_NO_HINTING | FT_LOAD_TARGET_NORMAL) != 0) return 0;
-  return Round26_6(f->face->glyph->advance.x);
+  if (f->advances.empty()) f->advances.assign(0x10000, -1);
+  INT16& a = f->advances[ch];
+  if (a < 0) {
+    a = FT_Load_Char(f->face, ch, FT_LOAD_NO_HINTING | FT_LOAD_TARGET_NORMAL) != 0
+            ? 0
+            : (INT16)Round26_6(f->face->glyph->advance.x);
+  }
+  return a;
 }
 
 INT32 Length(const MCHAR* text, INT32 count) {
@@ -75,32 +85,60 @@ bool Extent(HFNT hFont, const MCHAR* text, INT32 count, INT32* pW, INT32* pH) {
   return true;
 }
 
-HFNT FontOfGc(const WmGC* gc) {
-  return FontOf(gc->attrib.hFont) != nullptr ? gc->attrib.hFont : WmGetDefaultFont();
+HFNT FontOfGc(const WmGC* gc) { return ResolveFont(gc->attrib.hFont); }
+
+bool DrawRun(WmGC* gc, INT32 x, INT32 y, const MCHAR* text, INT32 count, UINT32 rgb) {
+  return DrawRunFont(gc, FontOfGc(gc), x, y, text, count, rgb);
 }
 
-// Draws text with its line box's top-left at GC (x, y), in colour rgb.
-bool DrawRun(WmGC* gc, INT32 x, INT32 y, const MCHAR* text, INT32 count, UINT32 rgb) {
-  Font* f = FontOf(FontOfGc(gc));
+}  // namespace
+
+HFNT ResolveFont(HFNT hFont) { return FontOf(hFont) != nullptr ? hFont : WmGetDefaultFont(); }
+
+INT32 CharAdvance(HFNT hFont, MCHAR ch) {
+  Font* f = FontOf(hFont);
+  return f != nullptr ? Advance(f, ch) : 0;
+}
+
+bool DrawRunFont(WmGC* gc, HFNT hFont, INT32 x, INT32 y, const MCHAR* text, INT32 count,
+                 UINT32 rgb) {
+  Font* f = FontOf(hFont);
   if (f == nullptr || text == nullptr) return false;
   Target t;
   if (!GetTarget(gc, &t)) return true;
   const INT32 opacity = gc->attrib.fgOpacityLevel;
   const INT32 n = Length(text, count);
-  INT32 pen = x;
-  const INT32 baseline = y + f->ascent;
+  const INT32 rot = gc->textRotation;
+  // The line box, for turning: W wide, H high, its top-left at (x, y).
+  INT32 W = 0;
+  const INT32 H = f->ascent + f->descent;
+  if (rot != 0)
+    for (INT32 i = 0; i < n; ++i) W += Advance(f, text[i]);
+  INT32 pen = 0;
   for (INT32 i = 0; i < n; ++i) {
     if (!Render(f, text[i])) continue;
     const FT_GlyphSlot g = f->face->glyph;
     const FT_Bitmap& b = g->bitmap;
-    const INT32 gx = t.ox + pen + g->bitmap_left, gy = t.oy + baseline - g->bitmap_top;
+    // Glyph origin in the unturned line box.
+    const INT32 gu = pen + g->bitmap_left, gv = f->ascent - g->bitmap_top;
     for (UINT32 r = 0; r < b.rows; ++r) {
-      const INT32 by = gy + (INT32)r;
-      if (by < t.cy0 || by >= t.cy1) continue;
       const UINT8* cov = b.buffer + (size_t)r * b.pitch;
       for (UINT32 c = 0; c < b.width; ++c) {
-        const INT32 bx = gx + (INT32)c;
-        if (bx < t.cx0 || bx >= t.cx1 || cov[c] == 0) continue;
+        if (cov[c] == 0) continue;
+        const INT32 u = gu + (INT32)c, v = gv + (INT32)r;
+        INT32 px = u, py = v;
+        if (rot == 90) {
+          px = H - 1 - v;
+          py = u;
+        } else if (rot == 180) {
+          px = W - 1 - u;
+          py = H - 1 - v;
+        } else if (rot == 270) {
+          px = v;
+          py = W - 1 - u;
+        }
+        const INT32 bx = t.ox + x + px, by = t.oy + y + py;
+        if (bx < t.cx0 || bx >= t.cx1 || by < t.cy0 || by >= t.cy1) continue;
         const INT32 a = opacity >= 255 ? cov[c] : (cov[c] * opacity + 255) >> 8;
         Plot(t, bx, by, rgb, a, ROP_COPY);
       }
@@ -109,8 +147,6 @@ bool DrawRun(WmGC* gc, INT32 x, INT32 y, const MCHAR* text, INT32 count, UINT32 
   }
   return true;
 }
-
-}  // namespace
 
 void EndFonts() {
   for (Font& f : gFonts) {
@@ -215,4 +251,17 @@ BOOL WmDrawOutlineText(HGC hGC, INT32 x, INT32 y, const MCHAR* text, COLOR outli
     for (INT32 dx = -1; dx <= 1; ++dx)
       if ((dx != 0 || dy != 0) && !DrawRun(gc, x + dx, y + dy, text, -1, outline)) return FALSE;
   return DrawRun(gc, x, y, text, -1, Expand565(gc->attrib.fgColor)) ? TRUE : FALSE;
+}
+
+BOOL WmSetTextRotate(HGC hGC, INT32 degree) {
+  WmGC* gc = Gc(hGC);
+  if (gc == nullptr || (degree != 0 && degree != 90 && degree != 180 && degree != 270))
+    return FALSE;
+  gc->textRotation = degree;
+  return TRUE;
+}
+
+INT32 WmGetTextRotate(HGC hGC) {
+  WmGC* gc = Gc(hGC);
+  return gc != nullptr ? gc->textRotation : 0;
 }

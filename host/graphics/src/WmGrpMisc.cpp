@@ -1,7 +1,8 @@
 // Other services of the graphics core: rectangle intersection, the
 // drag-and-drop cursor (an overlay GC on top of everything that follows the
-// pointer), the TV-out display records of windows, and the conversion of
-// UTF-8 resource text to UCS-2.
+// pointer; the caller's, or the drag layer's own when started owned), the
+// TV-out display records of windows, and the conversion of UTF-8 resource
+// text to UCS-2.
 //
 // Relies on the core's GC records, overlays and show (GrpInternal.h).
 #include <algorithm>
@@ -11,6 +12,7 @@
 namespace {
 
 HGC gDragGC = -1;
+bool gDragOwned = false;  // the drag layer deletes the cursor GC at the end
 WmRect gDragRect = {0, 0, 0, 0};
 
 // TV-out records of windows, as the window system sets them.
@@ -57,8 +59,15 @@ BOOL WmDragDropStart(HGC hGCCursor) {
   _WmSetOverlayPriority(hGCCursor, WM_OVERLAY_FG_RESERVED);
   if (!_WmAddOverlay(hGCCursor)) return FALSE;
   gDragGC = hGCCursor;
+  gDragOwned = false;
   gDragRect = gc->rect;
   return __WmShowGC(hGCCursor);
+}
+
+BOOL _WmDragDropStartOwned(HGC hGCCursor) {
+  if (!WmDragDropStart(hGCCursor)) return FALSE;
+  gDragOwned = true;
+  return TRUE;
 }
 
 BOOL WmDragDropSetCursorPos(INT32 x, INT32 y) {
@@ -79,12 +88,15 @@ BOOL WmDragDropEnd() {
   WmGC* gc = Gc(gDragGC);
   if (gc == nullptr) {
     gDragGC = -1;
+    gDragOwned = false;
     return FALSE;
   }
   const WmRect old = gDragRect;
   const WmScreen screen = gc->screen;
   _WmRemoveOverlay(gDragGC);
+  if (gDragOwned) __WmDeleteGCA(gDragGC, __FILE__, __LINE__);
   gDragGC = -1;
+  gDragOwned = false;
   // What lay under the cursor, through the screen's base surface.
   return _WmShowScreenRectArea((HGC)screen, old.x, old.y, old.w, old.h);
 }

@@ -291,6 +291,10 @@ struct tagGRAPHICSCONTEXT {
   UINT8 mergeLevel;
   INT32 mergeType;
   INT32 dimLevel;
+  // A frame-buffer GC (__WmCreateFrmbufSubGC) draws into the caller's
+  // RGB565 pixels (pBuffer, bufW x bufH), which it does not own.
+  BOOL bExternBuffer;
+  INT32 textRotation;  // WmSetTextRotate: 0, 90, 180 or 270 degrees clockwise
 };
 typedef tagGRAPHICSCONTEXT WmGC;
 
@@ -327,6 +331,20 @@ HGC __WmCreateMainFrmbufGC(WmScreen screen, INT32 bpp, const char* file, int lin
 BOOL __WmDeleteGCA(HGC hGC, const char* file, int line);
 // Deletes every GC but the base GCs.
 BOOL __WmDeleteAllGCs();
+// A window GC over the whole LCD of the screen (its base surface).
+HGC __WmCreateScreenGC(WmScreen screen, const char* file, int line);
+// A window GC over (x, y, w, h) of the screen's base surface.
+HGC __WmCreateScreenSubGC(WmScreen screen, INT32 x, INT32 y, INT32 w, INT32 h, const char* file,
+                          int line);
+// The same at a pixel depth: 16, or 18 (the host's screens are RGB565, so
+// an 18-bit context draws at 16 bits); -1 for other depths.
+HGC __WmCreateScreenSubGCEx(WmScreen screen, INT32 bpp, INT32 x, INT32 y, INT32 w, INT32 h,
+                            const char* file, int line);
+// A GC over (x, y, w, h) of a caller's RGB565 frame buffer of fbW x fbH
+// pixels (effects draw into pictures this way). The GC does not own the
+// pixels, has no surface and cannot be shown; -1 for bad arguments.
+HGC __WmCreateFrmbufSubGC(WmScreen screen, COLOR* pFrmbuf, INT32 fbW, INT32 fbH, INT32 x, INT32 y,
+                          INT32 w, INT32 h, const char* file, int line);
 BOOL WmIsGCValid(HGC hGC);
 // As WmIsGCValid, with a debug line naming a bad handle.
 BOOL WmVerifyGC(HGC hGC);
@@ -372,7 +390,11 @@ HFNT WmGetFont(HGC hGC);
 INT32 WmSetClipRect(HGC hGC, INT32 x, INT32 y, INT32 w, INT32 h);
 BOOL WmResetClipRect(HGC hGC);
 BOOL WmGetClipRect(HGC hGC, WmRect* pRect);
+// Drawing mode of the GC: 0 raster, 1 vector (recorded; the vector
+// rasteriser is not part of the core yet, so drawing stays raster).
+// FALSE for other values.
 BOOL WmSetGrpType(HGC hGC, INT32 type);
+INT32 WmGetGrpType(HGC hGC);  // -1 for a bad handle
 // The core's current screen, used by the window system's creators.
 BOOL WmSelectScreen(WmScreen screen);
 WmScreen WmGetSelectedScreen();
@@ -408,6 +430,75 @@ WmBitmap* WmGetScaledBitmapEx(const WmBitmap* pBitmap, INT32 w, INT32 h);  // ne
 // it lies in the GC.
 WmBitmap* WmCaptureBitmapEx(HGC hGC, INT32 x, INT32 y, INT32 w, INT32 h);
 BOOL _WmFreeBitmap(WmBitmap* pBitmap);
+// Frees a bitmap record from the platform heap; with bOwnedBits a pixel
+// block of its own (pBits not inside the record) is freed too.
+BOOL WmFreeBitmap(WmBitmap* pBitmap, BOOL bOwnedBits, const char* file, int line);
+// A new 16-bit copy of a bitmap (32-bit pixels packed to RGB565, their
+// alpha dropped; compressed ones decoded); reserved is 0. Free with
+// _WmFreeBitmap.
+WmBitmap* WmGet16BitsBitmapEx(const WmBitmap* pBitmap, INT32 reserved, const char* file, int line);
+
+// ---- Compressed bitmaps ----------------------------------------------------------------
+// A COMPRESS_RLE or COMPRESS_LZ bitmap's pBits holds a stream of the
+// picture's pixels (rectW x rectH, row after row, each pixel little-endian
+// in bitsPerPixel / 8 bytes):
+//   bytes 0..3  payload length N, 32-bit little-endian
+//   bytes 4..   N payload bytes
+// RLE payload: packets. A control byte c < 0x80 is followed by c + 1
+//   literal pixels; c >= 0x80 by one pixel repeated (c & 0x7F) + 1 times.
+// LZ payload: groups of a flag byte and one to eight items, the flag's
+//   lowest bit for the first item. A clear bit: one literal byte. A set
+//   bit: a 16-bit little-endian reference v copying (v >> 12) + 3 bytes
+//   from (v & 0x0FFF) + 1 bytes back in the output (overlap allowed).
+// The decoder reads no more than the 4 + N bytes the header names (the
+// bitmap's owner keeps that many; a loader checks N against its file).
+// A stream decodes only when it fills the picture exactly and ends with
+// its payload; anything else (short, long, a reference before the start)
+// is refused: drawing answers FALSE and decoding NULL. Draw calls decode a
+// compressed bitmap on the fly.
+// A new compressed copy of an uncompressed bitmap (type COMPRESS_RLE or
+// COMPRESS_LZ), NULL for bad arguments; free with _WmFreeBitmap.
+WmBitmap* WmGrpCompressBitmap(const WmBitmap* pBitmap, WmCompressType type);
+// A new uncompressed copy of any bitmap the core draws, NULL for a damaged
+// stream; free with _WmFreeBitmap.
+WmBitmap* WmGrpDecompressBitmap(const WmBitmap* pBitmap);
+// Bytes of a compressed bitmap's stream (header included), 0 for others.
+INT32 WmGrpGetCompressedSize(const WmBitmap* pBitmap);
+
+// ---- Copies and captures -----------------------------------------------------------------
+// A heap copy (MemAllocTraceEx with file and line; free with MemFree) of
+// (x, y, w, h) of an RGB565 frame buffer of fbW x fbH pixels, w x h pixels
+// row after row; pixels outside the buffer are 0. NULL for bad arguments or
+// when nothing of the rectangle lies in the buffer.
+COLOR* _WmGrpGetBitmapEx(INT32 x, INT32 y, INT32 w, INT32 h, const COLOR* pFrmbuf, INT32 fbW,
+                         INT32 fbH, const char* file, int line);
+// Captures as new 16-bit bitmaps (free with _WmFreeBitmap), clipped to the
+// source; NULL when nothing of the rectangle lies in it.
+WmBitmap* WmCaptureBitmapOnFrmbufEx(const COLOR* pFrmbuf, INT32 fbW, INT32 fbH, INT32 x, INT32 y,
+                                    INT32 w, INT32 h);
+// The same from a bitmap (at its own depth; compressed ones decoded).
+WmBitmap* WmCaptureBitmapOnBitmapEx(const WmBitmap* pBitmap, INT32 x, INT32 y, INT32 w, INT32 h);
+// The composed picture of the screen (every surface of its list merged)
+// under (x, y, w, h).
+WmBitmap* WmCaptureScreenEx(WmScreen screen, INT32 x, INT32 y, INT32 w, INT32 h);
+
+// ---- Brightness, patterns, checkers -------------------------------------------------------
+// Each channel c of the GC's pixels in the rectangle, T[i] = (i x 255 + 50)
+// / 100: level < 0 gives c x T[100 + level] x 4 >> 10 (0 at -100), level >= 0
+// gives c + (T[level] x (255 - c) x 4 >> 10). Level -100..100, FALSE beyond.
+BOOL WmDrawBrightnessRect(HGC hGC, INT32 x, INT32 y, INT32 w, INT32 h, INT32 level);
+// Shows (x, y, w, h) of the GC at brightness L (0..100; 50 is the picture
+// as it is, 0 black, 100 the brightest: level (L - 50) x 2 above) without
+// changing the GC's pixels.
+BOOL WmShowBrightness(HGC hGC, INT32 x, INT32 y, INT32 w, INT32 h, INT32 level);
+// Fills the rectangle through an 8 x 8 one-bit pattern (8 bytes, one a row,
+// bit 7 the leftmost pixel) anchored at the rectangle's top-left corner:
+// set bits take the colour at the GC's foreground opacity, clear bits stay.
+BOOL WmDrawPatternFilledRect(HGC hGC, COLOR color, const UINT8* pPattern, INT32 x, INT32 y, INT32 w,
+                             INT32 h);
+// The colour on every pixel of the rectangle whose GC column and row
+// parities differ (a checkerboard).
+BOOL WmDrawCheckerFilledRect(HGC hGC, COLOR color, INT32 x, INT32 y, INT32 w, INT32 h);
 
 // ---- Fonts and text (UCS-2) ---------------------------------------------------------
 enum WmFontStyle : INT32 {
@@ -432,6 +523,32 @@ BOOL WmDrawText(HGC hGC, INT32 x, INT32 y, const MCHAR* text);
 BOOL WmDrawTextN(HGC hGC, INT32 x, INT32 y, const MCHAR* text, INT32 count);
 // The same with a one-pixel outline in outlineColor.
 BOOL WmDrawOutlineText(HGC hGC, INT32 x, INT32 y, const MCHAR* text, COLOR outlineColor);
+// Text of the GC turned clockwise by 0, 90, 180 or 270 degrees (FALSE for
+// other angles). The turned line box keeps its top-left corner at the (x, y)
+// the text is drawn at: at 90 the text reads top to bottom in a box as wide
+// as the line is high.
+BOOL WmSetTextRotate(HGC hGC, INT32 degree);
+INT32 WmGetTextRotate(HGC hGC);
+
+// ---- Picture objects of effects ---------------------------------------------------------
+// Up to WM_GRP_OBJ_COUNT_MAX pictures placed on a GC, each with a position
+// and an alpha 0 (invisible) .. 255 (opaque); the bitmap stays the caller's
+// and must live while the object does. Redrawing draws every live object
+// in creation order (the first one lowest) into the GC.
+typedef INT32 HGRPOBJ;  // 0..WM_GRP_OBJ_COUNT_MAX-1, -1 none
+constexpr INT32 WM_GRP_OBJ_COUNT_MAX = 16;
+HGRPOBJ WmGrpObjNewBitmapObj(INT32 alpha, INT32 x, INT32 y, const WmBitmap* pBitmap);
+BOOL WmGrpObjMoveObj(HGRPOBJ hObj, INT32 dx, INT32 dy);
+BOOL WmGrpObjSetObjPos(HGRPOBJ hObj, INT32 x, INT32 y);
+BOOL WmGrpObjGetObjPos(HGRPOBJ hObj, INT32* pX, INT32* pY);
+// Alpha 0..255 (FALSE beyond).
+BOOL WmGrpUtilityMgmtSetAlpha(HGRPOBJ hObj, INT32 alpha);
+INT32 WmGrpObjGetAlpha(HGRPOBJ hObj);  // -1 for a bad handle
+// One fade step: alpha + delta, held within 0..255; FALSE once it can go
+// no further that way (or for a bad handle).
+BOOL WmGrpObjFadeObj(HGRPOBJ hObj, INT32 delta);
+BOOL WmGrpUtilityMgmtRedrawAll(HGC hGC);
+BOOL WmGrpObjDeleteObj(HGRPOBJ hObj);
 
 // ---- Overlays, per screen by priority ---------------------------------------------
 // Adds the GC's surface to its screen at its priority's place (above every
@@ -513,6 +630,9 @@ BOOL WmDragDropIsDragging();  // TRUE while a drag cursor runs
 BOOL WmDragDropStart(HGC hGCCursor);
 BOOL WmDragDropSetCursorPos(INT32 x, INT32 y);
 BOOL WmDragDropEnd();
+// WmDragDropStart with the drag layer owning the cursor GC: it is deleted
+// when the drag ends.
+BOOL _WmDragDropStartOwned(HGC hGCCursor);
 
 // ---- Other services ---------------------------------------------------------------------
 // The window lock (recursive): taken around focus and destroy bookkeeping
