@@ -5,7 +5,7 @@
 // the two quick-search hooks.
 //
 // Relies on the file manager (attributes, names and extensions), the image
-// library and the media service (CtSvcPorts.h), the memory manager and the
+// codec, the media service (CtSvcPorts.h), the memory manager and the
 // contact lookups.
 #include <cstring>
 
@@ -79,7 +79,7 @@ BOOL CtSvcGetAvailbleCallerID(const char* szFileName) {
         "CtSvcGetAvailbleCallerID : ImgGetFileCodecType == IMG_CODEC_NONE >> INVALID FILE!!!\n");
     return FALSE;
   }
-  int codec = IMG_CODEC_NONE;
+  ImgCodecType codec = IMG_CODEC_NONE;
   ImgInfo info = {};
   if (!ImgGetImageInfo(szFileName, &codec, &info)) {
     SysDebugPrintf(CT_CODE, "CtSvcGetAvailbleCallerID : ImgGetImageInfo return FALSE (%s)\n",

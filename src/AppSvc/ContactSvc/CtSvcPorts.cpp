@@ -145,27 +145,6 @@ BOOL SvcUnityPlayerSendEventEx(const char* eventName, const void* pParams, int x
                                        : FALSE;
 }
 
-int ImgGetFileCodecType(const char* file) {
-  return gNb.ImgGetFileCodecType ? gNb.ImgGetFileCodecType(file) : IMG_CODEC_NONE;
-}
-BOOL ImgGetImageInfo(const char* file, int* pCodec, ImgInfo* pInfo) {
-  return gNb.ImgGetImageInfo ? gNb.ImgGetImageInfo(file, pCodec, pInfo) : FALSE;
-}
-BOOL ImgGetScaledImageFileEx(const char* file, WmBitmap** ppBitmap, int width, int height,
-                             int output, int flags) {
-  if (ppBitmap != nullptr) *ppBitmap = nullptr;
-  if (gNb.ImgGetScaledImageFileEx == nullptr || ppBitmap == nullptr) return FALSE;
-  BOOL ok = gNb.ImgGetScaledImageFileEx(file, ppBitmap, width, height, output, flags);
-  if (!ok && *ppBitmap != nullptr) {
-    // A failed decode hands back no bitmap.
-    CtSvcFreeBitmap(*ppBitmap);
-    *ppBitmap = nullptr;
-  }
-  return ok;
-}
-int ImgHasValueOfChromakey(const char* file) {
-  return gNb.ImgHasValueOfChromakey ? gNb.ImgHasValueOfChromakey(file) : 0;
-}
 void CtSvcFreeBitmap(WmBitmap* pBitmap) {
   if (pBitmap != nullptr) _WmFreeBitmap(pBitmap);
 }

@@ -1,16 +1,23 @@
 // Caller pictures and motion dial: the caller-picture checks in their order
 // (name, extension, size limits, codec, picture size, trial decode, the
-// trial bitmap released), the thumbnail's output form, the media folder's
-// fill check, free names for a picture copied into phone memory, the
-// share-picture cache, the motion-dial record, and the quick-search hooks.
+// trial bitmap released) over real picture files on the FAT volume, the
+// thumbnail's output form, the media folder's fill check, free names for a
+// picture copied into phone memory, the share-picture cache, the
+// motion-dial record, and the quick-search hooks.
 #include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "Capture.h"
 #include "CtTestEnv.h"
 #include "FileMgr.h"
 #include "graphics/WmGrpCore.h"
+#include "imgcodec/ImgCodec.h"
+#include "jpegcodec/JpegCodec.h"
 
 using namespace cttest;
 
@@ -18,13 +25,14 @@ namespace {
 
 constexpr const char* kPhotos = "/User/Photos";
 
-// A file of `size` bytes, written in pieces.
-bool MakeFile(const char* path, UINT32 size) {
+// `bytes` followed by zeros up to `size` bytes (pictures ignore what
+// follows their end), written in pieces.
+bool MakeFile(const char* path, UINT32 size, const std::string& bytes = "") {
   HFile h = FmOpenFile(path, FM_CREATE | FM_WRITE | FM_TRUNCATE);
   if (h == INVALID_HOBJ) return false;
+  bool ok = bytes.empty() || FmWriteFile(h, bytes.data(), (UINT32)bytes.size());
   static char chunk[64 * 1024];
-  bool ok = true;
-  for (UINT32 left = size; ok && left > 0;) {
+  for (UINT32 left = size > bytes.size() ? size - (UINT32)bytes.size() : 0; ok && left > 0;) {
     UINT32 n = left < sizeof chunk ? left : (UINT32)sizeof chunk;
     ok = FmWriteFile(h, chunk, n);
     left -= n;
@@ -32,49 +40,162 @@ bool MakeFile(const char* path, UINT32 size) {
   return FmCloseFile(h) && ok;
 }
 
+// ---- Pictures
+// ------------------------------------------------------------------------------------
+void PngWrite(png_structp png, png_bytep data, png_size_t n) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), n);
+}
+void PngFlush(png_structp) {}
+
+// A w x h RGBA picture of one colour (0xAARRGGBB).
+std::string Png(int w, int h, UINT32 argb) {
+  std::string out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return "";
+  }
+  png_set_write_fn(png, &out, PngWrite, PngFlush);
+  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::string row;
+  for (int x = 0; x < w; ++x)
+    row += {(char)(argb >> 16), (char)(argb >> 8), (char)argb, (char)(argb >> 24)};
+  for (int y = 0; y < h; ++y) png_write_row(png, reinterpret_cast<png_const_bytep>(row.data()));
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+// A PNG whose header announces a width of 0 (no encoder writes one).
+std::string PngWithoutWidth() {
+  std::string body = "IHDR";
+  body += std::string("\0\0\0\0\0\0\0\x28\x08\x02\0\0\0", 13);
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), (uInt)body.size());
+  std::string png("\x89PNG\r\n\x1A\n\0\0\0\x0D", 12);
+  png += body;
+  png += {(char)(crc >> 24), (char)(crc >> 16), (char)(crc >> 8), (char)crc};
+  return png;
+}
+
+// A w x h picture of one colour (0xRRGGBB), encoded by the JPEG codec kit.
+std::string Jpeg(int w, int h, UINT32 rgb) {
+  std::vector<uint8_t> in((size_t)w * h * 3);
+  for (size_t i = 0; i < in.size(); i += 3) {
+    in[i] = (uint8_t)(rgb >> 16);
+    in[i + 1] = (uint8_t)(rgb >> 8);
+    in[i + 2] = (uint8_t)rgb;
+  }
+  JPEG_ENC_INPUT_T e{};
+  e.pLuma = in.data();
+  e.format = JPEG_ENC_IN_888;
+  e.width = w;
+  e.height = h;
+  e.lumaStride = w * 3;
+  e.quality = 8;
+  std::vector<uint8_t> out(1 << 20);
+  uint32_t size = 0;
+  if (JpegEncoder_Hantro_EX(&e, out.data(), (uint32_t)out.size(), &size) != JPEG_OK) return "";
+  return std::string(reinterpret_cast<char*>(out.data()), size);
+}
+
+// A w x h GIF of one colour: a 2-entry table, every code a literal (a clear
+// code keeps the code width at 3 bits).
+std::string Gif(int w, int h) {
+  std::string g = "GIF89a";
+  g += {(char)(w & 0xFF), (char)(w >> 8), (char)(h & 0xFF), (char)(h >> 8), (char)0xF0, 0, 0};
+  g += {0, 0, 0, (char)0xFF, (char)0xFF, (char)0xFF};
+  g += {',', 0, 0, 0, 0, (char)(w & 0xFF), (char)(w >> 8), (char)(h & 0xFF), (char)(h >> 8), 0};
+  std::string data;
+  UINT32 acc = 0;
+  int bits = 0;
+  auto emit = [&](int code) {
+    acc |= (UINT32)code << bits;
+    for (bits += 3; bits >= 8; bits -= 8, acc >>= 8) data += (char)(acc & 0xFF);
+  };
+  for (int i = 0; i < w * h; ++i) {
+    if (i % 2 == 0) emit(4);  // clear
+    emit(1);
+  }
+  emit(5);
+  if (bits > 0) data += (char)(acc & 0xFF);
+  g += (char)2;
+  for (size_t at = 0; at < data.size(); at += 255) {
+    const size_t n = std::min<size_t>(255, data.size() - at);
+    g += (char)n;
+    g += data.substr(at, n);
+  }
+  g += {0, ';'};
+  return g;
+}
+
+// A 4 x 3 8-bit BMP whose pixels name an entry past its 2-entry colour
+// table: its header reads well, its pixels do not decode.
+std::string BrokenBmp() {
+  auto le32 = [](UINT32 v) {
+    return std::string{(char)v, (char)(v >> 8), (char)(v >> 16), (char)(v >> 24)};
+  };
+  std::string info = le32(40) + le32(4) + le32(3) + std::string{1, 0, 8, 0} + le32(0) + le32(0) +
+                     le32(0) + le32(0) + le32(2) + le32(0);
+  info += le32(0x112233) + le32(0x445566);
+  std::string pixels(12, (char)7);
+  return "BM" + le32((UINT32)(14 + info.size() + pixels.size())) + le32(0) +
+         le32((UINT32)(14 + info.size())) + info + pixels;
+}
+
+// Lets the contacts service's debug lines through to the capture.
+void ShowCtLines() {
+  gSysDebugConfig.diagnoseInfo[MID_CTSVC].debugCases = 0xFFFF;
+  _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+}
+
+// The contacts service's last debug line.
+std::string LastCtLine() {
+  std::vector<capture::DebugLine> lines = capture::DebugLinesOf(MID_CTSVC);
+  return lines.empty() ? "" : lines.back().message;
+}
+
 TEST(CtPicture, CallerPictureChecksInOrder) {
   RunCt([]() {
     FmCreateDir("/User/Pics");
+    ShowCtLines();
     // Each picture is made, checked and removed again: the volume holds a
     // few of the large ones only.
     struct Case {
       const char* file;
       UINT32 size;
-      int codec;  // -1: unknown to the image library
-      UINT32 width, height;
-      bool decodes;
+      std::string picture;
       BOOL ok;
-      size_t trials;  // trial decodes made
+      const char* refusal;  // part of the line of the step that refuses it
     } cases[] = {
-        {"/User/Pics/big.jpg", 2 * 1024 * 1024, IMG_CODEC_JPEG, 3000, 2000, true, TRUE, 1},
-        {"/User/Pics/big.gif", 2 * 1024 * 1024, IMG_CODEC_GIF, 300, 200, true, FALSE, 0},
-        {"/User/Pics/edge.GIF", CT_CALLER_ID_GIF_SIZE_MAX, IMG_CODEC_GIF, 300, 200, true, TRUE, 1},
-        {"/User/Pics/huge.jpg", CT_CALLER_ID_SIZE_MAX + 1, IMG_CODEC_JPEG, 3264, 2448, true, FALSE,
-         0},
-        {"/User/Pics/limit.jpg", CT_CALLER_ID_SIZE_MAX, IMG_CODEC_JPEG, 3264, 2448, true, TRUE, 1},
-        {"/User/Pics/flat.png", 100, IMG_CODEC_PNG, 0, 40, true, FALSE, 0},
-        {"/User/Pics/broken.jpg", 100, IMG_CODEC_JPEG, 10, 10, false, FALSE, 1},
-        {"/User/Pics/noext", 100, IMG_CODEC_JPEG, 10, 10, true, FALSE, 0},
-        {"/User/Pics/text.jpg", 100, -1, 0, 0, false, FALSE, 0},
+        {"/User/Pics/big.jpg", 2 * 1024 * 1024, Jpeg(3000, 2000, 0x2040C0), TRUE, ""},
+        {"/User/Pics/big.gif", 2 * 1024 * 1024, Gif(30, 20), FALSE, "[GIF fild]"},
+        {"/User/Pics/edge.GIF", CT_CALLER_ID_GIF_SIZE_MAX, Gif(30, 20), TRUE, ""},
+        {"/User/Pics/huge.jpg", CT_CALLER_ID_SIZE_MAX + 1, Jpeg(64, 48, 0x2040C0), FALSE,
+         "> (3264*2448)"},
+        {"/User/Pics/limit.jpg", CT_CALLER_ID_SIZE_MAX, Jpeg(3264, 2448, 0x2040C0), TRUE, ""},
+        {"/User/Pics/flat.png", 100, PngWithoutWidth(), FALSE, "ImgGetImageInfo return FALSE"},
+        {"/User/Pics/broken.bmp", 100, BrokenBmp(), FALSE, "MxGetThumbNailBitmap return NULL"},
+        {"/User/Pics/noext", 100, Jpeg(10, 10, 0), FALSE, "AcStrlen ( szFileExt ) == 0"},
+        {"/User/Pics/text.jpg", 100, "not a picture", FALSE, "IMG_CODEC_NONE >> INVALID FILE"},
     };
     for (const Case& c : cases) {
-      TASK_ASSERT(ASSERT_TRUE(MakeFile(c.file, c.size)) << c.file);
-      if (c.codec >= 0)
-        Neighbours().images[c.file] = {c.codec, c.width, c.height, c.decodes, false};
-      Neighbours().decodes.clear();
+      TASK_ASSERT(ASSERT_FALSE(c.picture.empty()) << c.file);
+      TASK_ASSERT(ASSERT_TRUE(MakeFile(c.file, c.size, c.picture)) << c.file);
+      capture::Reset();
       const UINT32 heapFree = AppHeapFree();
       EXPECT_EQ(c.ok, CtSvcGetAvailbleCallerID(c.file)) << c.file;
-      EXPECT_EQ(c.trials, Neighbours().decodes.size()) << c.file;
-      if (!Neighbours().decodes.empty()) {
-        EXPECT_EQ(CT_CALLER_ID_TRIAL_W, Neighbours().decodes[0].width);
-        EXPECT_EQ(CT_CALLER_ID_TRIAL_H, Neighbours().decodes[0].height);
-        EXPECT_EQ(IMG_RGB_OUTPUT, Neighbours().decodes[0].output);
-      }
+      if (!c.ok)
+        EXPECT_NE(std::string::npos, LastCtLine().find(c.refusal))
+            << c.file << ": " << LastCtLine();
       EXPECT_EQ(heapFree, AppHeapFree()) << c.file << ": the trial bitmap is released";
       EXPECT_TRUE(FmRemoveFile(c.file)) << c.file;
     }
-    Neighbours().images["/User/Pics/missing.jpg"] = {IMG_CODEC_JPEG, 10, 10, true, false};
+    capture::Reset();
     EXPECT_FALSE(CtSvcGetAvailbleCallerID("/User/Pics/missing.jpg"));
+    EXPECT_NE(std::string::npos, LastCtLine().find("FmGetFileAttributes returns FALSE"));
     EXPECT_FALSE(CtSvcGetAvailbleCallerID(""));
     EXPECT_FALSE(CtSvcGetAvailbleCallerID(nullptr));
   });
@@ -82,8 +203,9 @@ TEST(CtPicture, CallerPictureChecksInOrder) {
 
 TEST(CtPicture, ThumbnailKeepsATransparentColourAndSwfIsFoundByExtension) {
   RunCt([]() {
-    Neighbours().images["/User/a.png"] = {IMG_CODEC_PNG, 10, 10, true, true};
-    Neighbours().images["/User/b.jpg"] = {IMG_CODEC_JPEG, 10, 10, true, false};
+    TASK_ASSERT(ASSERT_TRUE(MakeFile("/User/a.png", 0, Png(10, 10, 0x80FF0000))));
+    TASK_ASSERT(ASSERT_TRUE(MakeFile("/User/b.jpg", 0, Jpeg(10, 10, 0x0000FF))));
+    ShowCtLines();
     const UINT32 heapFree = AppHeapFree();
     WmBitmap* a = CtSvcGetThumbNailBitmap("/User/a.png", 40, 30);
     WmBitmap* b = CtSvcGetThumbNailBitmap("/User/b.jpg", 40, 30);
@@ -92,15 +214,16 @@ TEST(CtPicture, ThumbnailKeepsATransparentColourAndSwfIsFoundByExtension) {
     // The transparent picture keeps its alpha at 32 bits; the other is
     // decoded at the panel's 16 bits.
     EXPECT_EQ(32, a->bitsPerPixel);
+    EXPECT_EQ(40, a->rectW);
+    EXPECT_EQ(30, a->rectH);
+    EXPECT_EQ(0x80FF0000u, static_cast<const UINT32*>(a->pBits)[0]);
     EXPECT_EQ(16, b->bitsPerPixel);
     EXPECT_EQ(40, b->rectW);
     EXPECT_EQ(30, b->rectH);
-    TASK_ASSERT(ASSERT_EQ(2u, Neighbours().decodes.size()));
-    EXPECT_EQ(IMG_BGRA_8888_OUTPUT_AND_ROTATE, Neighbours().decodes[0].output);
-    EXPECT_EQ(IMG_RGB_565_OUTPUT_AND_ROTATE, Neighbours().decodes[1].output);
-    EXPECT_EQ(40, Neighbours().decodes[1].width);
-    EXPECT_EQ(30, Neighbours().decodes[1].height);
+    EXPECT_EQ(0x001F, static_cast<const UINT16*>(b->pBits)[0] & 0x001F);
+    capture::Reset();
     EXPECT_EQ(nullptr, CtSvcGetThumbNailBitmap("/User/none.jpg", 40, 30));
+    EXPECT_EQ("CtSvcGetThumbNailBitmap: pbImage is NULL\n", LastCtLine());
     CtSvcFreeBitmap(a);
     CtSvcFreeBitmap(b);
     CtSvcFreeBitmap(nullptr);
@@ -193,7 +316,8 @@ TEST(CtPicture, SharePictureCacheKeepsTheLastMessage) {
 
 TEST(CtPicture, MotionDialReadsTheContactsNumberAndPicture) {
   RunCt([]() {
-    Neighbours().images["/User/Photos/anna.jpg"] = {IMG_CODEC_JPEG, 300, 300, true, false};
+    FmCreateDir(kPhotos);
+    TASK_ASSERT(ASSERT_TRUE(MakeFile("/User/Photos/anna.jpg", 0, Jpeg(300, 300, 0xC08040))));
     CtRecord r = Phone("Anna Lee", {"0401", "0402"});
     std::strcpy(r.szImage, "/User/Photos/anna.jpg");
     TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&r)));
@@ -208,9 +332,7 @@ TEST(CtPicture, MotionDialReadsTheContactsNumberAndPicture) {
     TASK_ASSERT(ASSERT_NE(nullptr, info.pCtCallerID));
     EXPECT_EQ(CT_MOTION_DIAL_PICTURE_SIZE, info.pCtCallerID->rectW);
     EXPECT_EQ(CT_MOTION_DIAL_PICTURE_SIZE, info.pCtCallerID->rectH);
-    TASK_ASSERT(ASSERT_EQ(1u, Neighbours().decodes.size()));
-    EXPECT_EQ(CT_MOTION_DIAL_PICTURE_SIZE, Neighbours().decodes[0].width);
-    EXPECT_EQ(CT_MOTION_DIAL_PICTURE_SIZE, Neighbours().decodes[0].height);
+    EXPECT_EQ(16, info.pCtCallerID->bitsPerPixel) << "an opaque picture at the panel's depth";
     EXPECT_EQ(r.index, info.iCtDbindex);
     EXPECT_EQ(1, info.iCtPhoneindex);
     EXPECT_EQ(0, info.iStorage);

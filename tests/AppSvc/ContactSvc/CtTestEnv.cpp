@@ -187,41 +187,7 @@ BOOL NbWidget(const char* name, const void*, int) {
   return TRUE;
 }
 
-// The image library and the media service. A decode scales a 2 x 2
-// picture into a new bitmap of the graphics core.
-UINT16 gPixels16[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
-UINT32 gPixels32[4] = {0xFFFF0000, 0x8000FF00, 0xFF0000FF, 0x00000000};
-int NbCodec(const char* file) {
-  auto it = gNb.images.find(file);
-  return it == gNb.images.end() ? IMG_CODEC_NONE : it->second.codec;
-}
-BOOL NbImageInfo(const char* file, int* codec, ImgInfo* info) {
-  auto it = gNb.images.find(file);
-  if (it == gNb.images.end()) return FALSE;
-  *codec = it->second.codec;
-  info->width = it->second.width;
-  info->height = it->second.height;
-  return TRUE;
-}
-BOOL NbDecode(const char* file, WmBitmap** out, int w, int h, int output, int) {
-  gNb.decodes.push_back({file, w, h, output});
-  auto it = gNb.images.find(file);
-  if (it == gNb.images.end() || !it->second.decodes) return FALSE;
-  const bool argb = output == IMG_BGRA_8888_OUTPUT_AND_ROTATE;
-  WmBitmap source{};
-  source.type = WM_BITMAP_ALLOC_BY_USER;
-  source.compressType = COMPRESS_NONE;
-  source.rectW = 2;
-  source.rectH = 2;
-  source.bitsPerPixel = argb ? 32 : 16;
-  source.pBits = argb ? static_cast<void*>(gPixels32) : static_cast<void*>(gPixels16);
-  *out = WmGetScaledBitmapEx(&source, w, h);
-  return *out != nullptr;
-}
-int NbChromakey(const char* file) {
-  auto it = gNb.images.find(file);
-  return it != gNb.images.end() && it->second.chromakey ? 1 : 0;
-}
+// The media service.
 const char* NbSavePath(const char* file, int) {
   char ext[16];
   FmGetFileExtEx(file, ext, sizeof ext);
@@ -345,10 +311,6 @@ void NeighbourStub::Install() {
   ops.AS_CtSvc_DeviceDelete = NbAsDelete;
   ops.ClogDeleteAllCallLogNameByStorage = NbClog;
   ops.SvcUnityPlayerSendEventEx = NbWidget;
-  ops.ImgGetFileCodecType = NbCodec;
-  ops.ImgGetImageInfo = NbImageInfo;
-  ops.ImgGetScaledImageFileEx = NbDecode;
-  ops.ImgHasValueOfChromakey = NbChromakey;
   ops.MxCfgSvcGetSavePathByFile = NbSavePath;
   ops.MxSvcFsGetContentsCntByPathForFullCheck = NbFolderCount;
   ops.MxSvcFsIsDuplicatedFile = NbDuplicated;

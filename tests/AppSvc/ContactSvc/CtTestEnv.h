@@ -70,22 +70,6 @@ struct NeighbourStub {
   BOOL annivLinked = FALSE;
   int annivIndex = 7;
   BOOL smlReady = FALSE;
-  // The image library: pictures it can read, by path, and the decodes
-  // asked for. A decode makes a real bitmap of the graphics core (16 bits a
-  // pixel, 32 for the BGRA output), which the service releases with the
-  // core's _WmFreeBitmap.
-  struct Image {
-    int codec;
-    UINT32 width, height;
-    bool decodes;
-    bool chromakey;
-  };
-  std::map<std::string, Image> images;
-  struct Decode {
-    std::string file;
-    int width, height, output;
-  };
-  std::vector<Decode> decodes;
   // The media service: save folder by extension (upper case; "" for any
   // other), the file count it reports, and paths it counts as taken
   // besides the files that exist.

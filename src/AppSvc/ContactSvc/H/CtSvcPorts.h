@@ -3,8 +3,9 @@
 // layer, the SIM device, the resource manager and the graphics core (which
 // it calls directly): the SIM phonebook (its record, cache and requests),
 // the Bluetooth device, the organizer, the SyncML and
-// exchange-synchronisation change logs, the call log, the widget player,
-// the image library and the media service.
+// exchange-synchronisation change logs, the call log, the widget player
+// and the media service. The image codec (imgcodec/ImgCodec.h) is called
+// directly.
 //
 // They reach the contacts database through two tables of functions that
 // their owners register (CtSimSetPhonebookOps, CtSvcSetNeighbourOps). The
@@ -14,11 +15,12 @@
 // phone: nothing loaded, nothing accepted, nothing linked (the defaults
 // beside each slot). Registering NULL removes a table.
 //
-// Relies on CtSvc.h and CtDbApi.h.
+// Relies on CtSvc.h, CtDbApi.h and the image codec's types.
 #pragma once
 
 #include "CtDbApi.h"
 #include "CtSvc.h"
+#include "imgcodec/ImgCodec.h"
 
 // ---- SIM phonebook (subsystem 16) ------------------------------------------------------------
 enum CtSimFile : int {
@@ -181,24 +183,6 @@ struct BPPCtAppEventInfo {
 // Fills the print record from a contact; pCtPrintViaBT, or NULL for a
 // missing argument.
 BPPCtAppEventInfo* CtPrintViaBTInfo(BPPCtAppEventInfo* pCtPrintViaBT, const CtRecord* pRecord);
-// The image library's codec kinds, output forms and picture size, as far as
-// the contacts service uses them.
-enum ImgCodecType : int {
-  IMG_CODEC_NONE = 0,
-  IMG_CODEC_JPEG = 1,
-  IMG_CODEC_PNG = 2,
-  IMG_CODEC_GIF = 3,
-  IMG_CODEC_BMP = 4
-};
-enum ImgOutputType : int {
-  IMG_RGB_OUTPUT = 0,
-  IMG_RGB_565_OUTPUT_AND_ROTATE = 1,
-  IMG_BGRA_8888_OUTPUT_AND_ROTATE = 2,
-};
-struct ImgInfo {
-  UINT32 width;
-  UINT32 height;
-};
 enum ClogStorageType : int { CLOG_STORAGE_PHONE = 0, CLOG_STORAGE_ADN = 1 };
 
 struct CtSvcNeighbourOps {
@@ -219,16 +203,6 @@ struct CtSvcNeighbourOps {
   int (*AS_CtSvc_Cleanup)();
   void (*ClogDeleteAllCallLogNameByStorage)(int storage);
   BOOL (*SvcUnityPlayerSendEventEx)(const char* eventName, const void* pParams, int x);  // FALSE
-  // Image library: the codec of a file, its picture size, a decode scaled
-  // into a new bitmap of the graphics core (one platform-heap block, which
-  // the contacts service releases with the core's _WmFreeBitmap), and
-  // whether the picture has a transparent colour.
-  int (*ImgGetFileCodecType)(const char* file);                            // IMG_CODEC_NONE
-  BOOL (*ImgGetImageInfo)(const char* file, int* pCodec, ImgInfo* pInfo);  // FALSE
-  BOOL (*ImgGetScaledImageFileEx)
-  (const char* file, WmBitmap** ppBitmap, int width, int height, int output,
-   int flags);                                      // FALSE, no bitmap
-  int (*ImgHasValueOfChromakey)(const char* file);  // 0
   // Media service: the save folder of a kind of file, the file count of a
   // folder, and whether a path is already taken in the media store.
   const char* (*MxCfgSvcGetSavePathByFile)(const char* file, int x);   // NULL: no folder
@@ -255,13 +229,7 @@ int AS_CtSvc_Cleanup();
 void ClogDeleteAllCallLogNameByStorage(int storage);
 void __CtClogDeleteAllCallLogNameByStorage(ClogStorageType storage);
 BOOL SvcUnityPlayerSendEventEx(const char* eventName, const void* pParams, int x);
-int ImgGetFileCodecType(const char* file);
-BOOL ImgGetImageInfo(const char* file, int* pCodec, ImgInfo* pInfo);
-// ppBitmap receives NULL when the decode fails.
-BOOL ImgGetScaledImageFileEx(const char* file, WmBitmap** ppBitmap, int width, int height,
-                             int output, int flags);
-int ImgHasValueOfChromakey(const char* file);
-// Releases a bitmap that the image library made (the graphics core's
+// Releases a bitmap that the image codec made (the graphics core's
 // _WmFreeBitmap); NULL is ignored.
 void CtSvcFreeBitmap(WmBitmap* pBitmap);
 // The save folder, copied into `folder` (256 bytes; empty when there is none).
