@@ -457,9 +457,18 @@ bool ParseForms(const std::string& text, FormModule* out, std::string* why) {
       out->mid = int32_t(v);
       out->name = w[2];
     } else if (w[0] == "portrait" || w[0] == "landscape") {
-      if (form != nullptr || w.size() != 1) return Fail(why, n, "a table inside a form");
+      if (form != nullptr) return Fail(why, n, "a table inside a form");
+      if (w.size() > 3) return Fail(why, n, w[0] + " [<form table> [<integer table>]]");
       table = w[0] == "portrait" ? 0 : 1;
       out->hasTable[table] = true;
+      if (w.size() > 1) out->formTableName[table] = w[1];
+      if (w.size() > 2) out->intTableName[table] = w[2];
+    } else if (w[0] == "int") {
+      int64_t value;
+      if (table < 0 || form != nullptr || w.size() != 4 || !Num(w[1], &v) || v < 1 ||
+          v > 0x7FFFFFFF || !Num(w[3], &value) || value < INT32_MIN || value > INT32_MAX)
+        return Fail(why, n, "int <id above 0> <name> <value> inside a table, outside a form");
+      out->ints[table].push_back(IntRecord{int32_t(v), w[2], int32_t(value)});
     } else if (w[0] == "form") {
       if (table < 0 || form != nullptr || w.size() != 3 || !Num(w[1], &v) || v < 1)
         return Fail(why, n, "form <id above 0> <name> inside a table");
@@ -512,17 +521,38 @@ std::string FormsSource(const FormModule& m, const std::string& from) {
       for (size_t i = 0; i < f.words.size(); ++i) s += (i ? ", " : "") + std::to_string(f.words[i]);
       s += "};\n";
     }
-    s += "extern const RsrcForm_t g" + m.name + "Forms" + kSide[t] + "[];\n";
-    s += "const RsrcForm_t g" + m.name + "Forms" + kSide[t] + "[] = {\n    FORM_FIRST,\n";
+    const std::string table =
+        m.formTableName[t].empty() ? "g" + m.name + "Forms" + kSide[t] : m.formTableName[t];
+    s += "extern const RsrcForm_t " + table + "[];\n";
+    s += "const RsrcForm_t " + table + "[] = {\n    FORM_FIRST,\n";
     for (const FormRecord& f : m.tables[t])
       s += "    {" + std::to_string(f.id) + ", \"" + f.name + "\", k" + m.name + kSide[t] + "_" +
            f.name + "},\n";
     s += "    FORM_LAST};\n";
   }
+  std::string formTable[2], intTable[2];
+  for (int t = 0; t < 2; ++t) {
+    formTable[t] = !m.hasTable[t]               ? "NULL"
+                   : m.formTableName[t].empty() ? "g" + m.name + "Forms" + kSide[t]
+                                                : m.formTableName[t];
+    intTable[t] = m.ints[t].empty()           ? "NULL"
+                  : m.intTableName[t].empty() ? "g" + m.name + "RInt" + kSide[t]
+                                              : m.intTableName[t];
+    if (m.ints[t].empty()) continue;
+    s += "extern const RsrcInt32_t " + intTable[t] + "[];\n";
+    s += "const RsrcInt32_t " + intTable[t] + "[] = {\n    RINT_FIRST,\n";
+    for (const IntRecord& r : m.ints[t])
+      s += "    {" + std::to_string(r.id) + ", \"" + r.name + "\", " + std::to_string(r.value) +
+           "},\n";
+    s += "    RINT_LAST};\n";
+  }
   s += "\nvoid " + m.name + "FormInit();\nvoid " + m.name + "FormInit() {\n  RsrcFormInit(" +
-       std::to_string(m.mid) + ", \"" + m.name + "\", " +
-       (m.hasTable[0] ? "g" + m.name + "FormsPortrait" : "NULL") + ", " +
-       (m.hasTable[1] ? "g" + m.name + "FormsLandscape" : "NULL") + ", SCREEN_MAIN);\n}\n";
+       std::to_string(m.mid) + ", \"" + m.name + "\", " + formTable[0] + ", " + formTable[1] +
+       ", SCREEN_MAIN);\n";
+  if (!m.ints[0].empty() || !m.ints[1].empty())
+    s += "  RsrcInt32Init(" + std::to_string(m.mid) + ", \"" + m.name + "\", " + intTable[0] +
+         ", " + intTable[1] + ", SCREEN_MAIN);\n";
+  s += "}\n";
   return s;
 }
 

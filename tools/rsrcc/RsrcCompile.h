@@ -26,6 +26,9 @@
 //             top(m), center_y(m), bottom(m), nv(item), shape(index).
 //             Forms are compiled-in: the compiler writes a C++ source with
 //             the tables and an init function that registers them.
+//             "portrait <forms> [<ints>]" names the generated tables;
+//             "int <id above 0> <name> <value>" inside a table (outside a
+//             form) adds a row to that orientation's integer table.
 //
 // Relies on libpng for the pictures.
 #pragma once
@@ -87,11 +90,19 @@ struct FormRecord {
   std::string name;
   std::vector<int32_t> words;  // the sequence, FORM_END included
 };
+struct IntRecord {
+  int32_t id = 0;
+  std::string name;
+  int32_t value = 0;
+};
 struct FormModule {
   int32_t mid = 0;
   std::string name;
   bool hasTable[2] = {false, false};  // portrait, landscape
   std::vector<FormRecord> tables[2];  // in listing order
+  std::string formTableName[2];       // given names of the tables; empty: the default
+  std::string intTableName[2];
+  std::vector<IntRecord> ints[2];  // integer table of each orientation, in listing order
 };
 
 // ---- Encoders ---------------------------------------------------------------------------
@@ -112,8 +123,9 @@ bool ParseDialogs(const std::string& text, std::vector<DialogRecord>* out, std::
 bool ParseColors(const std::string& text, ColorTable* out, std::string* why);
 bool ParseForms(const std::string& text, FormModule* out, std::string* why);
 // The C++ source of a module's forms: the tables `g<Name>FormsPortrait` /
-// `g<Name>FormsLandscape` and `void <Name>FormInit()` that registers them on
-// the main screen.
+// `g<Name>FormsLandscape` (or the names given), the integer tables
+// `g<Name>RIntPortrait` / `g<Name>RIntLandscape` when there are integers,
+// and `void <Name>FormInit()` that registers them on the main screen.
 std::string FormsSource(const FormModule& m, const std::string& from);
 
 // A PNG as 8-bit RGBA rows.

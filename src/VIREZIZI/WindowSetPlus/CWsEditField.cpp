@@ -1,0 +1,32 @@
+// The single-line edit field's text and cursor (CWsEditField.h).
+//
+// Relies on the window manager core and the text engine.
+#include "CWsEditField.h"
+
+#include <cstring>
+
+#include "wmtext/WmText.h"
+
+CWsEditField::CWsEditField(INT32 windowType, WmScreen screen, HWIN hParent, INT32 style,
+                           const WmRect& rect)
+    : VEZU::CWmWindow(windowType, screen, hParent, "UNKNOWN"), m_text{}, m_length(0), m_cursor(0) {
+  VEZU::CWmWindowListener::SetType(LISTENER_TYPE_WINDOW);
+  SetClassName("CWsEditField");
+  if (GetErrorCode() != E_SUCCESS) return;
+  SetWindowRect(rect);
+  SetWindowStyle(style);
+}
+
+CWsEditField::~CWsEditField() {}
+
+BOOL CWsEditField::AppendText(const MCHAR* text) {
+  if (text == nullptr) return FALSE;
+  const int n = WmStrlen(text);
+  if (n > WS_EDITFIELD_TEXT_MAX - m_length) return FALSE;
+  memmove(&m_text[m_cursor + n], &m_text[m_cursor], (size_t)(m_length - m_cursor) * sizeof(MCHAR));
+  memcpy(&m_text[m_cursor], text, (size_t)n * sizeof(MCHAR));
+  m_length += n;
+  m_cursor += n;
+  m_text[m_length] = 0;
+  return TRUE;
+}

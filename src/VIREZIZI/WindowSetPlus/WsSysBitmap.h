@@ -1,0 +1,42 @@
+// The widget set's system bitmaps: the indicator's transmit animation
+// (five kinds of three scenes, 500 ms each) and the virtual-edit keys and
+// page number, loaded from the bitmap files the string NV items name
+// (235 indicator, 255 virtual edit, 238 edit page) and freed again when
+// the system bitmap folder changes or the library stops.
+//
+// Relies on the resource manager (window bitmaps) and the NV manager.
+#pragma once
+
+#include "graphics/WmGrpCore.h"
+
+struct WsAniScene {
+  WmBitmap* pbmScene;
+  int duration;  // ms
+};
+constexpr int WS_ANI_SCENE_COUNT = 3;
+
+extern WsAniScene gAniSceneRxtxData[WS_ANI_SCENE_COUNT];
+extern WsAniScene gAniScene3GRxtxData[WS_ANI_SCENE_COUNT];
+extern WsAniScene gAniSceneHsdpaRxtxData[WS_ANI_SCENE_COUNT];
+extern WsAniScene gAniSceneEdgeRxtxData[WS_ANI_SCENE_COUNT];
+extern WsAniScene gAniSceneGprsRxtxData[WS_ANI_SCENE_COUNT];
+
+extern WmBitmap* gpbmVeClearNormal;
+extern WmBitmap* gpbmVeClearSelect;
+extern WmBitmap* gpbmVeClearDisable;
+extern WmBitmap* gpbmVeSpaceNormal;
+extern WmBitmap* gpbmVeSpaceSelect;
+extern WmBitmap* gpbmVeSpaceDisable;
+extern WmBitmap* gpbmVeControlRectBGNormal;
+extern WmBitmap* gpbmPageNumber;
+extern WmBitmap* gpbmLockBitmap;
+
+// Loads the fifteen animation scenes; at the first that does not load,
+// logs it, frees them all and answers FALSE.
+BOOL __WsLoadUnifiedAniBitmap();
+void __WsFreeAniBitmap();
+// Loads the animation (its result unchecked) and the seven system bitmaps;
+// at the first that does not load, logs it, frees all and answers FALSE.
+BOOL __WsLoadSysBitmap();
+// Frees every system bitmap that is loaded and nulls its pointer.
+void __WsFreeSysBitmap();

@@ -1,0 +1,235 @@
+// The widget test rig (see WsTestRig.h).
+#include "WsTestRig.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "BoardFlash.h"
+#include "CWsWinSet.h"
+#include "DaderPack.h"
+#include "EventMgr.h"
+#include "FileMgr.h"
+#include "Golden.h"
+#include "LfsFileSys.h"
+#include "MemMgr.h"
+#include "MemTestHooks.h"
+#include "MmuPaging.h"
+#include "NvMgr.h"
+#include "NvStorage.h"
+#include "OemFmLFS.h"
+#include "OemFmRFS.h"
+#include "OsAL.h"
+#include "RsrcMgr.h"
+#include "SysBase.h"
+#include "SysConfig.h"
+#include "WmGrpInterfaceCIF.h"
+#include "wmpaged/WmPaged.h"
+
+namespace wstest {
+
+// WsTestRigProcs.cpp (the flat window interface's header and the resource
+// manager's name the screens differently, so they stay in separate files).
+BOOL InstallWindowProcs();
+
+namespace {
+
+using Bytes = std::vector<UINT8>;
+
+int g_state = 0;  // the WindowSet handler's state record (its address is what counts)
+HEventHandler g_handler = INVALID_HOBJ;
+BOOL g_startResult = FALSE;
+std::function<void()> g_body;
+HSemaphore g_bodyDone = INVALID_HOBJ;  // signalled when the body on "Orvel" returns
+RigOptions g_options;
+
+BOOL AcceptAll(WmState*, WmEvent*) { return TRUE; }
+WmEventMapEntry kAcceptAllMap[] = {{0x0000, 0xFFFF, AcceptAll}, {0, 0, nullptr}};
+
+BOOL AnyModuleHasNoOwnData(DID, ULONG* pSb) {
+  *pSb = 0;
+  return TRUE;
+}
+
+Bytes BuildImage(const std::string& volume) {
+  const std::string path = std::string(HANDSET_IMAGE_DIR) + "/" + volume + ".img";
+  std::ifstream f(path, std::ios::binary);
+  EXPECT_TRUE(bool(f)) << "missing " << path;
+  return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+std::unique_ptr<hostnand::NandChip> g_chip;
+
+void LayImages() {
+  g_chip = boardflash::MakeFormatted(/*bAllWritable=*/true);
+  ASSERT_TRUE(OemDevCpuBootMmu());
+  boardflash::Write(LFS_DATA_COMP_FLASH_ADDR,
+                    daderpack::PackImrc(BuildImage("System"), daderpack::ImrcParams()));
+  boardflash::Write(LFS_RSRC_COMP_FLASH_ADDR,
+                    daderpack::PackImrc(BuildImage("SystemQVX"), daderpack::ResourceParams()));
+}
+
+void MountVolumes() {
+  harness::ExpectHeapBlocksLeft("FmRamFileSys.cpp");  // the RAM volume keeps its files
+  TASK_ASSERT(ASSERT_TRUE(OemFmLfsRegister()));
+  TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
+  int vol = -1;
+  TASK_ASSERT(ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
+  TASK_ASSERT(ASSERT_TRUE(OemFmRfsCreateDir("/Theme", FM_PARTITION_RFS_A)));
+  for (const char* d : {"/System", "/SystemQVX", "/Media"})
+    TASK_ASSERT(ASSERT_TRUE(FmCreateDir(d)) << d);
+  TASK_ASSERT(ASSERT_TRUE(FmMountVolume("/System", nullptr, FM_FS_LFS, FM_PARTITION_LFS_C, &vol)));
+  TASK_ASSERT(
+      ASSERT_TRUE(FmMountVolume("/SystemQVX", nullptr, FM_FS_LFS, FM_PARTITION_LFS_B, &vol)));
+}
+
+void OrvelEntry(DWORD) {
+  g_handler = WmCreateEventHandler("WindowSet", reinterpret_cast<WmState*>(&g_state), kAcceptAllMap,
+                                   INVALID_HOBJ, EM_EH_CREATE_START);
+  WmSetCurrentEventHandler(g_handler);
+  if (g_options.startLibrary) {
+    if (g_options.failWindowMutex) WmPagedTestSeamFailMutexCreate(TRUE);
+    g_startResult = CWsLibStartWinSet();
+    WmPagedTestSeamFailMutexCreate(FALSE);
+  }
+  // The graphics core starts on first use; started here, its base surfaces
+  // belong to the platform like everything above.
+  _WmGrpInitGraphics();
+  // What the platform and the library hold from here on is theirs.
+  harness::MarkHeapBaseline();
+  g_body();
+  OsSignalSemaphore(g_bodyDone);
+}
+
+}  // namespace
+
+KnStopReason RunWidgetRig(std::function<void()> body, RigOptions options) {
+  g_options = options;
+  g_body = std::move(body);
+  g_handler = INVALID_HOBJ;
+  g_startResult = FALSE;
+  g_bodyDone = INVALID_HOBJ;
+  capture::Install();
+  capture::SetReportPolicy(capture::ReportPolicy::Return);
+  LayImages();
+  PanelReset();
+  AppSndRecordClear();
+  return RunInKernel([] {
+    SysDispatch(DLL_CREATE, 0, 0, nullptr);
+    _SysResetConfigParams();  // the compiled-in configuration (displays 240 x 320, 128 x 128)
+    TASK_ASSERT(ASSERT_TRUE(
+        OsDispatch(DLL_CREATE, 0, 0, reinterpret_cast<void*>(&_WmSendTimerEventCallback))));
+    __OsSetOsInitilized();
+    TASK_ASSERT(ASSERT_NE(
+        OsCreateTaskEx("TestMain", 10050, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN, 0, nullptr),
+        INVALID_HOBJ));
+    TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
+    _SysSetDllSbResolver(AnyModuleHasNoOwnData);
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
+    gSysDebugConfig.diagnoseInfo[MID_WINSET].debugCases = 0xFFFF;
+    gSysDebugConfig.diagnoseInfo[MID_EXCEPTION].debugCases = 0xFFFF;
+    MountVolumes();
+    TASK_ASSERT(ASSERT_TRUE(NvDispatch(DLL_CREATE, 0, 0, nullptr)));
+    TASK_ASSERT(ASSERT_TRUE(RsrcDispatch(DLL_CREATE, 0, 0, nullptr)));
+    TASK_ASSERT(ASSERT_TRUE(EmDispatch(DLL_CREATE, 0, 0, nullptr)));
+    // The soft timers (window-system timers ride on them) and their driver.
+    TASK_ASSERT(ASSERT_TRUE(_OsStartSoftTimerDriver()));
+    TASK_ASSERT(ASSERT_TRUE(Mgr()->InitWindowManager()));
+    TASK_ASSERT(ASSERT_TRUE(__WmInstallGraphicsHooks()));
+    // The event loop's window procedures: injected keys and touches reach
+    // the windows' listeners as on the handset.
+    TASK_ASSERT(ASSERT_TRUE(InstallWindowProcs()));
+    g_bodyDone = OsCreateSemaphore("RigBodyDone", 0);
+    TASK_ASSERT(ASSERT_NE(g_bodyDone, INVALID_HOBJ));
+    HTask t = OsCreateTask("Orvel", kOrvelPriority, nullptr, 64 * 1024, OrvelEntry,
+                           DID_ORVEL_BUILT_IN, 0);
+    TASK_ASSERT(ASSERT_NE(t, INVALID_HOBJ));
+    OsStartTask(t);
+    // The run's body ends with the body on "Orvel", so the end-of-body
+    // checks see what that body left (a body that never returns leaves
+    // every task waiting: the run stops as a deadlock).
+    OsWaitSemaphore(g_bodyDone, OS_WAIT_FOREVER);
+  });
+}
+
+BOOL StartResult() { return g_startResult; }
+HEventHandler WindowSetHandler() { return g_handler; }
+WmState* WindowSetState() { return reinterpret_cast<WmState*>(&g_state); }
+VEZU::CWmWindowManager* Mgr() { return VEZU::CWmWindowManager::GetInstance(); }
+
+BOOL Key(UINT16 type, UINT16 keyCode) { return wminput::InjectKey(type, keyCode); }
+BOOL Touch(const wminput::TouchEvent& t) { return wminput::InjectTouch(t); }
+
+UINT32 NowMs() { return SysGetTick(); }
+
+void AdvanceMs(UINT32 ms) {
+  const UINT32 start = SysGetTick();
+  for (;;) {
+    const UINT32 passed = SysGetTick() - start;
+    if (passed >= ms) break;
+    WmEvent event;
+    if (WmReceiveEvent(ms - passed, &event, nullptr)) WmProcessEvent(&event);
+  }
+}
+
+BOOL NotifySpy::Notify(WmState* pState, const WmEvent& event) {
+  records.push_back(NotifyRecord{event.notify.hDestWindow, event.notify.hSrcWindow,
+                                 event.notify.nType, event.notify.nSubType, event.notify.param1,
+                                 event.notify.param2});
+  return VEZU::CWmWindowEventAdaptor::Notify(pState, event);
+}
+
+std::vector<AppSndRecord> Sounds() {
+  std::vector<AppSndRecord> out;
+  for (size_t i = 0; i < AppSndRecordCount(); ++i) out.push_back(*AppSndRecordAt(i));
+  return out;
+}
+
+std::vector<std::string> WsLines(const std::string& text) {
+  std::vector<std::string> out;
+  for (const capture::DebugLine& l : capture::DebugLines())
+    if ((l.module == MID_WINSET || l.module == MID_EXCEPTION) &&
+        l.message.find(text) != std::string::npos)
+      out.push_back(l.message);
+  return out;
+}
+
+std::vector<capture::Report> ReportsWith(int kind, const std::string& expression) {
+  std::vector<capture::Report> out;
+  for (const capture::Report& r : capture::ReportsOfKind(kind))
+    if (r.expression == expression) out.push_back(r);
+  return out;
+}
+
+int LiveHeapBlocks() {
+  return MemTestLeakWalk([](const MemLiveBlock*, void*) -> BOOL { return TRUE; }, nullptr);
+}
+
+std::vector<PanelUpdate> PanelLog() { return PanelUpdates(); }
+void ClearPanelLog() { PanelClearUpdates(); }
+
+std::string SnapPanel(const std::string& name) {
+  const char* env = std::getenv("HANDSET_RIG_PNG");
+  if (env == nullptr || std::strcmp(env, "1") != 0) return "";
+  const std::string path = golden::OutputDir() + "/" + name + ".png";
+  return PanelWritePng(path) ? path : "";
+}
+
+::testing::AssertionResult PanelMatches(const std::string& goldenPath) {
+  return golden::MatchRgb565(goldenPath, PanelFrameData(), PANEL_WIDTH, PANEL_HEIGHT);
+}
+
+::testing::AssertionResult GcMatches(const std::string& goldenPath, HGC hGC, int w, int h) {
+  std::vector<uint16_t> pixels((size_t)w * (size_t)h, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      COLOR32 c = 0;
+      WmGetPixel(hGC, x, y, &c);
+      pixels[(size_t)y * (size_t)w + (size_t)x] = (uint16_t)c;
+    }
+  return golden::MatchRgb565(goldenPath, pixels.data(), w, h);
+}
+
+}  // namespace wstest
