@@ -34,4 +34,9 @@ rc=0
 ctest --preset "$preset" -j "$jobs" "$@" || rc=$?
 children_cpu cpu2
 echo "test: CPU seconds: build $((cpu1 - cpu0)), tests $((cpu2 - cpu1)) (preset $preset, $jobs jobs)"
+# The cases' own share of it (case runner's figures; .ci/case-figures lists
+# the largest cases and the total per binary).
+if ((cases_per_shard > 0)); then
+  .ci/case-figures "build/$preset" 0 | sed 's/^/test: /' || true
+fi
 exit "$rc"

@@ -16,7 +16,12 @@
 // case that ends its process early (exit, abort, a signal, a sanitizer
 // report), runs past --handset_case_timeout seconds (default 1500), or is
 // not found fails with the reason; its whole output is printed, passing
-// cases print one line. The runner exits 1 when any case failed.
+// cases print one line with their wall time and the CPU their process took
+// (.ci/case-figures sums these). The runner exits 1 when any case failed.
+//
+// Under AddressSanitizer, heap blocks of 2 MB or more and their shadow are
+// offered to the kernel for huge pages, in plain runs and shards alike
+// (see AdviseHugeLargeBlocks): it only changes how the memory is mapped.
 //
 // The runner forks only while it is the process's one thread (nothing runs
 // before main's start-up); otherwise each case runs in a new process of
@@ -24,7 +29,8 @@
 //
 // Declared weak, so a test program with a main of its own keeps it.
 //
-// Relies on: GoogleTest, Linux (fork, memfd_create, pidfd_open, poll).
+// Relies on: GoogleTest, Linux (fork, memfd_create, pidfd_open, poll, wait4,
+// madvise), the sanitizer runtime's allocator hooks when built with it.
 #include <fcntl.h>
 #include <link.h>
 #include <gtest/gtest.h>
@@ -32,6 +38,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,6 +61,11 @@ constexpr const char* kTimeoutFlag = "--handset_case_timeout=";
 // so a binary whose main is another one is never run as shards).
 constexpr const char* kAskFlag = "--handset_case_runner";
 constexpr const char* kAnswer = "[handset case runner]";
+#ifdef MADV_POPULATE_READ
+constexpr int kPopulateRead = MADV_POPULATE_READ;
+#else
+constexpr int kPopulateRead = 22;  // Linux 5.14's value
+#endif
 
 // GoogleTest's wildcard match: '*' any text, '?' one character.
 bool Glob(const char* pattern, const char* name) {
@@ -108,23 +120,75 @@ std::vector<std::string> ShardCases(int index, int count) {
   return cases;
 }
 
-// Lets the kernel back the program's writable segments (data and bss,
-// most of it the sanitizer runtime's tables) with huge pages where they
-// cover whole 2 MB: a case's process touches them afresh (LeakSanitizer's
-// scan at exit reads every one), a few huge-page faults instead of
-// thousands of small ones. Memory contents are the same either way.
-int AdviseHugePages(dl_phdr_info* info, size_t, void*) {
+// Readies the program's writable segments (data and bss, most of it the
+// sanitizer runtime's own tables) before the cases are forked: huge pages
+// where they cover whole 2 MB, and every page mapped now, once. A forked
+// case inherits the mappings, so LeakSanitizer's scan at the end of each
+// case, which reads all of these segments, takes no page fault for them
+// (without this each case faulted in over a thousand pages, a large part of
+// its cost where a fault is dear, as on virtual machines). Memory contents
+// are the same either way.
+int PrepareWritableSegments(dl_phdr_info* info, size_t, void*) {
   if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') return 0;  // the program only
   constexpr uintptr_t kHuge = 2u << 20;
+  const uintptr_t kPage = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
   for (int j = 0; j < info->dlpi_phnum; ++j) {
     const ElfW(Phdr)& ph = info->dlpi_phdr[j];
     if (ph.p_type != PT_LOAD || (ph.p_flags & PF_W) == 0) continue;
-    const uintptr_t begin = (info->dlpi_addr + ph.p_vaddr + kHuge - 1) & ~(kHuge - 1);
-    const uintptr_t end = (info->dlpi_addr + ph.p_vaddr + ph.p_memsz) & ~(kHuge - 1);
+    const uintptr_t first = info->dlpi_addr + ph.p_vaddr;
+    const uintptr_t last = first + ph.p_memsz;
+    const uintptr_t begin = (first + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t end = last & ~(kHuge - 1);
     if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    const uintptr_t pageBegin = first & ~(kPage - 1);
+    const uintptr_t pageEnd = (last + kPage - 1) & ~(kPage - 1);
+    if (madvise(reinterpret_cast<void*>(pageBegin), pageEnd - pageBegin, kPopulateRead) != 0) {
+      // Kernels before 5.14: read each page instead.
+      for (uintptr_t a = pageBegin; a < pageEnd; a += kPage)
+        (void)*reinterpret_cast<const volatile char*>(a);
+    }
   }
   return 0;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Large heap blocks (NAND chips' arrays, whole images, the sweeps' copies
+// of them) are mapped afresh by AddressSanitizer's allocator each time, and
+// touched page by page together with their shadow. Each block of 2 MB or
+// more and the shadow of it are offered to the kernel for huge pages as the
+// block is handed out: one fault per 2 MB instead of 512 where faults are
+// dear (as on virtual machines). Contents and poisoning are unchanged.
+constexpr size_t kLargeBlock = 2u << 20;
+size_t shadowScale = 0, shadowOffset = 0;
+
+// The sanitizer runtime's interface (declared here: not every compiler
+// ships the allocator's header).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*mallocHook)(const volatile void*, size_t), void (*freeHook)(const volatile void*));
+extern "C" void __asan_get_shadow_mapping(size_t* scale, size_t* offset);
+
+void AdviseHuge(uintptr_t first, uintptr_t last) {
+  const uintptr_t begin = (first + kLargeBlock - 1) & ~(kLargeBlock - 1);
+  const uintptr_t end = last & ~(kLargeBlock - 1);
+  if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+void OnMalloc(const volatile void* block, size_t size) {
+  if (size < kLargeBlock) return;
+  const uintptr_t a = reinterpret_cast<uintptr_t>(block);
+  AdviseHuge(a, a + size);
+  AdviseHuge((a >> shadowScale) + shadowOffset, ((a + size) >> shadowScale) + shadowOffset);
+}
+
+void OnFree(const volatile void*) {}
+
+void AdviseHugeLargeBlocks() {
+  __asan_get_shadow_mapping(&shadowScale, &shadowOffset);
+  __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
+}
+#else
+void AdviseHugeLargeBlocks() {}
+#endif
 
 bool OnlyThread() {
   int threads = 0;
@@ -159,8 +223,14 @@ char VerdictInOutput(const std::string& output, const std::string& name) {
 struct Outcome {
   bool passed = false;
   bool skipped = false;
+  long cpuMs = 0;   // user + system CPU of the case's process
   std::string why;  // for a failed case
 };
+
+long CpuMs(const rusage& u) {
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000L +
+         (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000L;
+}
 
 std::string ReadAll(int fd) {
   std::string text;
@@ -171,8 +241,9 @@ std::string ReadAll(int fd) {
   return text;
 }
 
-// Waits for `pid` at most `timeoutSec` seconds; false on a timeout.
-bool WaitFor(pid_t pid, int timeoutSec, int* status) {
+// Waits for `pid` at most `timeoutSec` seconds; false on a timeout. `usage`
+// gets the CPU the process and the processes it waited for used.
+bool WaitFor(pid_t pid, int timeoutSec, int* status, rusage* usage) {
   const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   if (pidfd >= 0) {
     pollfd p = {pidfd, POLLIN, 0};
@@ -182,7 +253,7 @@ bool WaitFor(pid_t pid, int timeoutSec, int* status) {
     close(pidfd);
     if (rc == 0) return false;
   }
-  while (waitpid(pid, status, 0) < 0 && errno == EINTR) {
+  while (wait4(pid, status, 0, usage) < 0 && errno == EINTR) {
   }
   return true;
 }
@@ -241,13 +312,15 @@ Outcome RunCase(const std::string& name, bool fork, int timeoutSec, std::string*
   }
   close(statusPipe[1]);
   int status = 0;
-  bool ended = pid > 0 && WaitFor(pid, timeoutSec, &status);
+  rusage usage = {};
+  bool ended = pid > 0 && WaitFor(pid, timeoutSec, &status, &usage);
   if (pid > 0 && !ended) {
     kill(-pid, SIGKILL);
     kill(pid, SIGKILL);
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
   }
+  out.cpuMs = CpuMs(usage);
   char reported = 0;
   if (fork && read(statusPipe[0], &reported, 1) != 1) reported = 0;
   close(statusPipe[0]);
@@ -277,7 +350,7 @@ Outcome RunCase(const std::string& name, bool fork, int timeoutSec, std::string*
     out.passed = true;
     out.skipped = reported == 'S';
   }
-  if (out.passed) out.why = std::to_string(ms) + " ms";
+  if (out.passed) out.why = std::to_string(ms) + " ms, CPU " + std::to_string(out.cpuMs) + " ms";
   return out;
 }
 
@@ -290,13 +363,15 @@ int RunShard(const char* spec, int timeoutSec) {
   }
   const std::vector<std::string> cases = ShardCases(index, count);
   const bool fork = OnlyThread();
-  if (fork) dl_iterate_phdr(AdviseHugePages, nullptr);
+  if (fork) dl_iterate_phdr(PrepareWritableSegments, nullptr);
   std::printf("[==========] shard %d/%d: %zu case(s), each in a process of its own (%s)\n", index,
               count, cases.size(), fork ? "forked" : "started anew");
   std::vector<std::string> failed, skipped;
+  long cpuMs = 0;
   for (const std::string& name : cases) {
     std::string output;
     const Outcome o = RunCase(name, fork, timeoutSec, &output);
+    cpuMs += o.cpuMs;
     if (o.passed) {
       std::printf("[   PASS   ] %s (%s)%s\n", name.c_str(), o.why.c_str(),
                   o.skipped ? " skipped" : "");
@@ -308,8 +383,9 @@ int RunShard(const char* spec, int timeoutSec) {
     }
     std::fflush(stdout);
   }
-  std::printf("[==========] shard %d/%d: %zu case(s), %zu passed, %zu failed\n", index, count,
-              cases.size(), cases.size() - failed.size(), failed.size());
+  std::printf(
+      "[==========] shard %d/%d: %zu case(s), %zu passed, %zu failed, CPU of the cases %ld ms\n",
+      index, count, cases.size(), cases.size() - failed.size(), failed.size(), cpuMs);
   for (const std::string& name : skipped) std::printf("[ SKIPPED: ] %s\n", name.c_str());
   for (const std::string& name : failed) std::printf("[ FAILURE  ] %s\n", name.c_str());
   return failed.empty() ? 0 : 1;
@@ -318,6 +394,7 @@ int RunShard(const char* spec, int timeoutSec) {
 }  // namespace
 
 __attribute__((weak)) int main(int argc, char** argv) {
+  AdviseHugeLargeBlocks();
   testing::InitGoogleTest(&argc, argv);
   const char* shard = nullptr;
   int timeoutSec = 1500;
