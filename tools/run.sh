@@ -1,4 +1,4 @@
-#!/usr/bin/env bash
+#!/bin/bash
 # Builds the optimised configuration and boots the handset on the host over
 # its board directory (default var/board, made with factory defaults).
 #
@@ -6,15 +6,23 @@
 # when something had to be built. A failed build shows its whole output.
 # The package check and the configure step are skipped while nothing they
 # depend on has changed (tools/deps.sh, CMakePresets.json). The build is
-# skipped while no file or folder of the tree (build output, .git and var
-# left out) is newer than the last successful build's stamp: one walk of
-# the tree, much cheaper than the build tool loading its whole graph to
-# find nothing to do. Anything newer, or a deleted file (its folder is
-# newer), runs the build, which then redoes only what changed.
+# skipped while no file or folder the program is built from (the top-level
+# CMake files, cmake/, data/, host/, src/, tools/) is newer than the last
+# successful build's stamp: one walk of those, much cheaper than the build
+# tool loading its whole graph to find nothing to do. Anything newer, or a
+# deleted file (its folder is newer), runs the build, which then redoes
+# only what changed. On a built tree the script starts no process but that
+# walk before it hands over to the program (a process start is dear).
+#
+# HANDSET_BUILD_DIR names another build directory of the optimised
+# configuration (the boot benchmark runs the script over its own build).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-build=build/release
-mkdir -p "$build"
+case $0 in
+  */*) cd "${0%/*}/.." ;;
+  *) cd .. ;;
+esac
+build=${HANDSET_BUILD_DIR:-build/release}
+[ -d "$build" ] || mkdir -p "$build"
 
 # The package check again only when the package list changed.
 deps_stamp=$build/.deps-checked
@@ -25,7 +33,7 @@ fi
 
 log=$build/.run-build.log
 if [ ! -f "$build/build.ninja" ] || [ CMakePresets.json -nt "$build/CMakeCache.txt" ]; then
-  if ! cmake --preset release >"$log" 2>&1; then
+  if ! cmake --preset release -B "$build" >"$log" 2>&1; then
     cat "$log" >&2
     echo "run: configuring $build failed" >&2
     exit 1
@@ -34,15 +42,15 @@ fi
 program=$build/host/handset/handset
 built_stamp=$build/.run-built
 if [ -f "$built_stamp" ] && [ -x "$program" ] &&
-  [ -z "$(find . \( -path ./build -o -path ./.git -o -path ./var \) -prune -o \
-    -newer "$built_stamp" -print -quit)" ]; then
+  [ -z "$(find CMakeLists.txt CMakePresets.json cmake data host src tools \
+    -newer "$built_stamp" -print -quit 2>&1 || echo changed)" ]; then
   exec "$program" "$@"
 fi
 echo "run: building the handset program ($build) ..."
 # The stamp is taken before the build, so a file changed while it runs
 # counts as newer next time.
 touch "$built_stamp.next"
-if ! cmake --build --preset release -j "$(nproc)" --target handset >"$log" 2>&1; then
+if ! cmake --build "$build" -j "$(nproc)" --target handset >"$log" 2>&1; then
   cat "$log" >&2
   echo "run: the build failed" >&2
   exit 1

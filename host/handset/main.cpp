@@ -61,6 +61,7 @@
 // Relies on the host kernel, the host board and NAND model, the block
 // management layer (factory download and the image check), the NV manager
 // (stored debug level) and the platform's start-up.
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -98,6 +99,7 @@
 #include "board/BoardInput.h"
 #include "kernel/Kernel.h"
 #include "nand/NandChip.h"
+#include "nand/NandMmio.h"
 #include "panel/Panel.h"
 
 namespace {
@@ -259,6 +261,8 @@ bool FactoryDownload(const std::string& nandPath) {
     if (!hostnand::GeometryForDeviceCode(FLASH_DEVICE_CODE, &g)) _exit(1);
     hostnand::NandChip chip(g);
     chip.AttachFile(nandPath);
+    chip.SetLogging(false);
+    NandMmioSetTracing(false);
     hostnand::NandSetBoardChip(&chip);
     KnConfig cfg;
     KnRun(cfg, DownloadTask, 0, nullptr, kStartupKernelPriority);
@@ -619,11 +623,35 @@ std::vector<UINT8> LoadSymbolTable() {
     Log("no symbol table %s: code addresses are reported without names", path.c_str());
     return block;
   }
-  UINT8 buf[65536];
-  size_t got;
-  while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) block.insert(block.end(), buf, buf + got);
+  // Read at its size in one go (the table is read whole at every start).
+  struct stat st;
+  if (fstat(fileno(f), &st) == 0 && st.st_size > 0) block.resize(size_t(st.st_size));
+  size_t got = block.empty() ? 0 : std::fread(block.data(), 1, block.size(), f);
+  block.resize(got);
+  UINT8 more[4096];  // a table that grew since
+  while ((got = std::fread(more, 1, sizeof more, f)) > 0) block.insert(block.end(), more, more + got);
   std::fclose(f);
   return block;
+}
+
+// The program's zero-initialised static data (several MB of the system's
+// static tables and buffers) asks for huge host pages: on a host whose page
+// faults are dear, a first touch of each 4 KB page costs far more than one
+// of a 2 MB page, and a boot touches half of this data. Only whole 2 MB
+// ranges qualify, so one object of that alignment makes the section start
+// on such a boundary (the gap before it is address space only). It runs
+// before the program's static constructors, which already touch some of
+// that data (a range touched in small pages stays in small pages). The
+// request is a hint the host may ignore.
+extern "C" char __bss_start[];
+extern "C" char _end[];
+alignas(2 << 20) [[gnu::used]] char gStaticDataHugeAlign;
+
+[[gnu::constructor(101)]] void AskHugePagesForStaticData() {
+  constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+  const uintptr_t lo = (reinterpret_cast<uintptr_t>(__bss_start) + kHuge - 1) & ~(kHuge - 1);
+  const uintptr_t hi = reinterpret_cast<uintptr_t>(_end) & ~(kHuge - 1);
+  if (hi > lo) madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE);
 }
 
 }  // namespace
@@ -665,6 +693,10 @@ int main(int argc, char** argv) {
     }
   }
   chip->AttachFile(nandPath);
+  // Nothing here reads the chip's operation log or the controller's access
+  // trace (the tests do), and a boot makes thousands of entries of each.
+  chip->SetLogging(false);
+  NandMmioSetTracing(false);
   hostnand::NandSetBoardChip(chip.get());
 
   // The board's exception handling is installed before the system base

@@ -322,6 +322,10 @@ bool DbKitRegisterVfs() {
     // without its own mutexes (each connection then has its own page cache).
     sqlite3_config(SQLITE_CONFIG_SINGLETHREAD);
     sqlite3_initialize();
+    // SQLite seeds its random numbers (journal nonces, temporary names)
+    // from the default VFS, which is the host's: seed them from a fixed
+    // value instead, so two identical runs write identical files.
+    sqlite3_test_control(SQLITE_TESTCTRL_PRNG_SEED, 0x2545F491, nullptr);
     if (sqlite3_vfs_register(&gVfs, 0) != SQLITE_OK) return false;
     gVfsRegistered = true;
   }

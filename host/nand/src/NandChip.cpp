@@ -1,19 +1,21 @@
 // NAND chip model: cell semantics, fault injection, counters and the
-// operation log. Persistence is in NandImage.cpp.
+// operation log. Persistence, and reading in the rows of a loaded chip that
+// are still unread in its image file, are in NandImage.cpp.
 //
 // Every operation goes through Begin/Finish, which count it, consult the
 // armed power cut and record it in the log. A torn program clears a random
 // subset of the bits it was asked to clear; a torn or failed erase sets a
 // random subset of the block's cleared bits. Randomness comes from the
-// chip's own seeded generator, so a run repeats exactly.
+// chip's own seeded generator, so a run repeats exactly. A loaded chip's
+// page still unread in its image file is read from the file's bytes
+// (Stored) and gets a row of its own (FindRow, Row) only when it changes,
+// so the chip behaves as if it had read its whole image at the load.
 #include "nand/NandChip.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #ifdef HOST_NAND_HAS_KERNEL
 #include "kernel/Kernel.h"
@@ -29,34 +31,39 @@ void NandSetBoardChip(NandChip* chip) { gBoardChip = chip; }
 NandChip* NandBoardChip() { return gBoardChip; }
 
 NandChip::NandChip(const NandGeometry& g, uint64_t seed)
-    : geo_(g), partialPrograms_(g.Pages(), 0), counters_(g.blocks), rng_(seed), changed_(g.Pages(), 0) {}
+    : geo_(g), partialPrograms_(g.Pages(), 0), counters_(g.blocks), rng_(seed), changed_((g.Pages() + 63) / 64, 0) {}
+
+NandChip::~NandChip() { DropBacking(); }
+
+uint32_t NandChip::UnreadPages() const { return unreadCount_; }
+
+const uint8_t* NandChip::FindRow(uint32_t page) const {
+  if (Unread(page)) ReadIn(page);
+  auto it = pages_.find(page);
+  return it == pages_.end() ? nullptr : it->second;
+}
 
 void NandChip::MarkChanged(uint32_t page) const {
-  if (changed_[page]) return;
-  changed_[page] = 1;
+  uint64_t& word = changed_[page >> 6];
+  const uint64_t bit = uint64_t(1) << (page & 63);
+  if (word & bit) return;
+  word |= bit;
   changedPages_.push_back(page);
 }
 
-void NandChip::SlabUnmap::operator()(uint8_t* p) const { munmap(p, bytes); }
-
-uint8_t* NandChip::NewRows(size_t n) {
-  size_t bytes = n * geo_.PageBytes();
-  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
-                 -1, 0);
-  if (p == MAP_FAILED) throw std::bad_alloc();
-  slabs_.emplace_back(static_cast<uint8_t*>(p), SlabUnmap{bytes});
-  return slabs_.back().get();
-}
-
-uint8_t* NandChip::NewRow() {
+uint8_t* NandChip::NewRow() const {
   if (!freeRows_.empty()) {
     uint8_t* row = freeRows_.back();
     freeRows_.pop_back();
     return row;
   }
   if (slabLeft_ == 0) {
-    constexpr size_t kSlabRows = 64;  // one block's worth
-    slabNext_ = NewRows(kSlabRows);
+    // Rows are needed only for the pages a run changes (and for every page
+    // when a loaded chip is saved elsewhere): small slabs from the heap,
+    // left untouched until a row is used.
+    constexpr size_t kSlabRows = 16;
+    slabs_.emplace_back(new uint8_t[kSlabRows * geo_.PageBytes()]);
+    slabNext_ = slabs_.back().get();
     slabLeft_ = kSlabRows;
   }
   uint8_t* row = slabNext_;
@@ -65,10 +72,18 @@ uint8_t* NandChip::NewRow() {
   return row;
 }
 
+void NandChip::ReserveRows(size_t n) const {
+  if (freeRows_.size() + slabLeft_ >= n) return;
+  for (; slabLeft_ > 0; --slabLeft_, slabNext_ += geo_.PageBytes()) freeRows_.push_back(slabNext_);
+  const size_t want = n - freeRows_.size();
+  slabs_.emplace_back(new uint8_t[want * geo_.PageBytes()]);
+  slabNext_ = slabs_.back().get();
+  slabLeft_ = want;
+}
+
 uint8_t* NandChip::Row(uint32_t page) {
   MarkChanged(page);
-  auto it = pages_.find(page);
-  if (it != pages_.end()) return it->second;
+  if (const uint8_t* have = FindRow(page)) return const_cast<uint8_t*>(have);
   uint8_t* row = NewRow();
   std::memset(row, 0xFF, geo_.PageBytes());
   pages_.emplace(page, row);
@@ -192,8 +207,16 @@ bool NandChip::Erase(uint32_t block) {
   bool fail = failErase_.erase(block) || worn_.count(block) || Chance(erasePpm_);
   for (uint32_t p = first; p < first + geo_.pagesPerBlock; ++p) {
     partialPrograms_[p] = 0;
+    // A page still unread in the image file needs its row only when the
+    // erase leaves bits of it behind; otherwise it simply becomes erased
+    // (marked changed in case the file holds a row for it).
+    if (Unread(p) && !torn && !fail) {
+      ForgetUnread(p);
+      MarkChanged(p);
+      continue;
+    }
+    if (FindRow(p) == nullptr) continue;
     auto it = pages_.find(p);
-    if (it == pages_.end()) continue;
     MarkChanged(p);
     if (torn || fail) {
       uint8_t* row = it->second;
@@ -222,9 +245,14 @@ uint16_t NandChip::ReadId() {
 }
 
 void NandChip::Peek(uint32_t page, uint32_t column, uint8_t* out, uint32_t len) const {
-  auto it = pages_.find(page);
-  if (it == pages_.end()) std::memset(out, 0xFF, len);
-  else std::memcpy(out, it->second + column, len);
+  if (Unread(page)) {
+    const uint8_t* stored = Stored(page) + column;
+    for (uint32_t i = 0; i < len; ++i) out[i] = uint8_t(~stored[i]);
+    return;
+  }
+  const uint8_t* row = FindRow(page);
+  if (row == nullptr) std::memset(out, 0xFF, len);
+  else std::memcpy(out, row + column, len);
 }
 
 void NandChip::Poke(uint32_t page, uint32_t column, const uint8_t* data, uint32_t len) {
@@ -232,9 +260,12 @@ void NandChip::Poke(uint32_t page, uint32_t column, const uint8_t* data, uint32_
 }
 
 bool NandChip::PageErased(uint32_t page) const {
-  auto it = pages_.find(page);
-  if (it == pages_.end()) return true;
-  const uint8_t* row = it->second;
+  if (Unread(page)) {
+    const uint8_t* stored = Stored(page);
+    return std::all_of(stored, stored + geo_.PageBytes(), [](uint8_t b) { return b == 0; });
+  }
+  const uint8_t* row = FindRow(page);
+  if (row == nullptr) return true;
   return std::all_of(row, row + geo_.PageBytes(), [](uint8_t b) { return b == 0xFF; });
 }
 

@@ -10,13 +10,28 @@
 //        then per page: u8 partial programs since its last erase
 //   then every page row (main + spare) at headerBytes + page * pageBytes,
 //   stored bit-inverted, so an erased page is a hole of zeros and the file
-//   stays sparse: only programmed pages take disk space. Loading walks the
-//   data extents (SEEK_DATA / SEEK_HOLE), reads the runs of pages in large
-//   reads into one reused buffer and inverts each programmed page from it
-//   into the next row of one slab of the chip's row pool, so every row is
-//   written once and never read back while loading. A file that is not
+//   stays sparse: only programmed pages take disk space. A file that is not
 //   exactly header plus every page long is refused, never read as a partly
 //   erased chip.
+//
+// Loading reads and checks the header only and keeps the file open; every
+// page starts unread. A read of an unread page is served from the file: its
+// group of kReadInPages aligned pages is read with one read into a small
+// cache of such groups (the flash layers read the first pages of a block
+// together), and the page's bytes are inverted from there. Only when an
+// unread page is programmed or changed does it get a row of the chip's row
+// pool (a stored row of zeros is an erased page and takes none); an erase
+// that leaves nothing behind needs no read at all. So a run touches host
+// memory only for the pages it changes. Before each read the file's size and
+// modification time must still be what the chip knows (the load, or its
+// own last write into that file): the pages of a file changed by another
+// program are not the chip's any more, and the process stops with the
+// reason rather than mix the two. Inside the process, a save that writes
+// into a file in place first has every other chip still reading from that
+// file read in all it still needs; a save that rewrites the whole file
+// (below) reads the saving chip's own unread pages in first, walking only
+// the data extents of the file (SEEK_DATA / SEEK_HOLE) in large reads; the
+// old file stays open for any other chip still reading it.
 //
 // Saving: the chip remembers which pages changed since it last loaded or
 // wrote its image file, and that file's identity (device, inode, size,
@@ -33,6 +48,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "nand/NandChip.h"
@@ -41,6 +58,33 @@ namespace hostnand {
 
 namespace {
 constexpr char kMagic[8] = {'H', 'N', 'A', 'N', 'D', 'I', 'M', 'G'};
+// Pages read from the file together on a read of one of them (aligned),
+// and the groups the read cache keeps.
+constexpr uint32_t kReadInPages = 2;
+constexpr uint32_t kReadCacheSlots = 8;
+// Pages of one read when every unread page is read in.
+constexpr uint32_t kReadAllPages = 64;
+
+// The chips of the process that still read pages from their image file.
+// Never destroyed: a chip that is a static object of its own leaves the
+// list when it is destroyed at exit, in whatever order that comes.
+std::vector<const NandChip*>& ReadingChips() {
+  static auto* chips = new std::vector<const NandChip*>();
+  return *chips;
+}
+
+int64_t MtimeNs(const struct stat& st) {
+  return int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// The image file a chip still reads from is gone wrong under it: nothing
+// sound is left to read, so the process stops with the reason.
+[[noreturn]] void ImageLost(const std::string& path, const char* what) {
+  std::fprintf(stderr, "NAND image %s: %s while pages of it were still unread; stopping\n",
+               path.c_str(), what);
+  std::fflush(stderr);
+  std::abort();
+}
 
 void Put32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
@@ -123,36 +167,57 @@ bool ReadAll(int fd, uint8_t* p, size_t n, off_t at) {
 }  // namespace
 
 struct NandImageIo {
-  static std::vector<uint8_t> Header(const NandChip& c) {
+  // Header bytes [at, at + n) as the chip's state gives them (one 4 KiB
+  // block of the header at a time when saving in place, the whole header
+  // for a new file).
+  static void HeaderRange(const NandChip& c, uint32_t at, uint32_t n, uint8_t* out) {
     const NandGeometry& g = c.geo_;
-    uint32_t hb = HeaderBytes(g);
-    std::vector<uint8_t> h(hb, 0);
-    std::memcpy(h.data(), kMagic, 8);
-    Put32(&h[8], 1);
-    h[12] = g.makerCode;
-    h[13] = g.deviceCode;
-    h[14] = g.busX16 ? 1 : 0;
-    h[15] = uint8_t(g.partialProgramLimit);
-    Put32(&h[16], g.blocks);
-    Put32(&h[20], g.pagesPerBlock);
-    Put32(&h[24], g.mainBytes);
-    Put32(&h[28], g.spareBytes);
-    Put32(&h[32], hb);
-    uint8_t* p = &h[64];
-    for (uint32_t b = 0; b < g.blocks; ++b, p += 9) {
-      Put32(p, c.counters_[b].erases);
-      Put32(p + 4, c.counters_[b].programs);
-      p[8] = c.worn_.count(b) ? 1 : 0;
+    std::memset(out, 0, n);
+    const uint32_t end = at + n;
+    auto put = [&](uint32_t where, const uint8_t* bytes, uint32_t len) {
+      const uint32_t lo = std::max(where, at), hi = std::min(where + len, end);
+      if (lo < hi) std::memcpy(out + (lo - at), bytes + (lo - where), hi - lo);
+    };
+    uint8_t fixed[64] = {};
+    std::memcpy(fixed, kMagic, 8);
+    Put32(&fixed[8], 1);
+    fixed[12] = g.makerCode;
+    fixed[13] = g.deviceCode;
+    fixed[14] = g.busX16 ? 1 : 0;
+    fixed[15] = uint8_t(g.partialProgramLimit);
+    Put32(&fixed[16], g.blocks);
+    Put32(&fixed[20], g.pagesPerBlock);
+    Put32(&fixed[24], g.mainBytes);
+    Put32(&fixed[28], g.spareBytes);
+    Put32(&fixed[32], HeaderBytes(g));
+    put(0, fixed, sizeof fixed);
+    // Block records, 9 bytes each from byte 64: only those inside the range.
+    const uint32_t records = 64, recordsEnd = records + 9 * g.blocks;
+    if (at < recordsEnd && end > records) {
+      const uint32_t first = at > records ? (at - records) / 9 : 0;
+      const uint32_t last = std::min<uint32_t>(g.blocks, (end - records + 8) / 9);
+      for (uint32_t b = first; b < last; ++b) {
+        uint8_t rec[9];
+        Put32(rec, c.counters_[b].erases);
+        Put32(rec + 4, c.counters_[b].programs);
+        rec[8] = c.worn_.count(b) ? 1 : 0;
+        put(records + 9 * b, rec, 9);
+      }
     }
-    std::memcpy(p, c.partialPrograms_.data(), g.Pages());
+    put(recordsEnd, c.partialPrograms_.data(), g.Pages());
+  }
+
+  static std::vector<uint8_t> Header(const NandChip& c) {
+    std::vector<uint8_t> h(HeaderBytes(c.geo_));
+    HeaderRange(c, 0, uint32_t(h.size()), h.data());
     return h;
   }
 
   // Bit-inverted row of a page for the file; false when the page is erased.
   static bool FileRow(const NandChip& c, uint32_t page, std::vector<uint8_t>& inv) {
-    auto it = c.pages_.find(page);
-    if (it == c.pages_.end()) return false;
-    std::memcpy(inv.data(), it->second, inv.size());
+    const uint8_t* row = c.FindRow(page);
+    if (row == nullptr) return false;
+    std::memcpy(inv.data(), row, inv.size());
     Invert(inv.data(), inv.size());
     return !Zero(inv.data(), inv.size());
   }
@@ -172,7 +237,7 @@ struct NandImageIo {
     c.sync_.size = int64_t(st.st_size);
     c.sync_.mtimeNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     c.sync_.header = std::move(header);
-    for (uint32_t page : c.changedPages_) c.changed_[page] = 0;
+    for (uint32_t page : c.changedPages_) c.changed_[page >> 6] = 0;
     c.changedPages_.clear();
   }
 
@@ -194,11 +259,46 @@ struct NandImageIo {
     return fd;
   }
 
+  // Checks that the image file is still the one the chip knows, then reads
+  // the rows of pages [first, first + count) into buf.
+  static void ReadRows(const NandChip::Backing& b, uint32_t pageBytes, uint32_t first, uint32_t count,
+                       uint8_t* buf) {
+    struct stat st;
+    if (fstat(b.fd, &st) != 0) ImageLost(b.path, "cannot be examined any more");
+    if (int64_t(st.st_size) != b.size || MtimeNs(st) != b.mtimeNs)
+      ImageLost(b.path, "was changed by another program");
+    if (!ReadAll(b.fd, buf, size_t(count) * pageBytes, off_t(b.headerBytes) + off_t(first) * pageBytes))
+      ImageLost(b.path, "cannot be read any more");
+  }
+
+  // Every other chip of the process still reading from the file `fd` is
+  // about to have that file written under it: they read in what they
+  // still need first.
+  static void BeforeWritingInto(const NandChip& c, int fd) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) return;
+    std::vector<const NandChip*> others;
+    for (const NandChip* o : ReadingChips())
+      if (o != &c && o->backing_.dev == uint64_t(st.st_dev) && o->backing_.ino == uint64_t(st.st_ino))
+        others.push_back(o);
+    for (const NandChip* o : others) o->ReadAllIn();
+  }
+
+  // After the chip's own write into the file it still reads from: that
+  // file's new size and time are the chip's own.
+  static void AfterOwnWrite(const NandChip& c, int fd) {
+    struct stat st;
+    if (c.backing_.fd < 0 || fstat(fd, &st) != 0) return;
+    if (uint64_t(st.st_dev) != c.backing_.dev || uint64_t(st.st_ino) != c.backing_.ino) return;
+    c.backing_.size = int64_t(st.st_size);
+    c.backing_.mtimeNs = MtimeNs(st);
+  }
+
   static bool SaveInPlace(const NandChip& c, int fd, const std::string& path) {
+    BeforeWritingInto(c, fd);
     const NandGeometry& g = c.geo_;
     const uint32_t pb = g.PageBytes();
-    std::vector<uint8_t> h = Header(c);
-    const uint32_t hb = uint32_t(h.size());
+    const uint32_t hb = HeaderBytes(g);
     bool ok = true;
     std::vector<uint8_t> inv(pb);
     // Pages in file order; runs of erased pages become one hole each (a
@@ -230,14 +330,21 @@ struct NandImageIo {
       runCount = 1;
     }
     punch(runFirst, runCount);
-    const std::vector<uint8_t>& old = c.sync_.header;
+    // The header block by block against the file's: only the blocks that
+    // differ are written, and the copy of the file's header follows them.
+    std::vector<uint8_t> h = std::move(c.sync_.header);
+    if (h.size() != hb) h.assign(hb, 0xFF);  // unknown: every block differs
+    uint8_t block[4096];
     for (uint32_t at = 0; at < hb; at += 4096) {
       uint32_t n = std::min<uint32_t>(4096, hb - at);
-      if (old.size() == h.size() && std::memcmp(&old[at], &h[at], n) == 0) continue;
-      ok = ok && WriteAll(fd, &h[at], n, at);
+      HeaderRange(c, at, n, block);
+      if (std::memcmp(&h[at], block, n) == 0) continue;
+      ok = ok && WriteAll(fd, block, n, at);
+      std::memcpy(&h[at], block, n);
     }
     if (ok) MarkSynced(c, path, fd, std::move(h));
     else c.sync_.path.clear();  // the file is in an unknown state: the next save rewrites it
+    AfterOwnWrite(c, fd);
     ok = (close(fd) == 0) && ok;
     return ok;
   }
@@ -246,6 +353,9 @@ struct NandImageIo {
     int inStep = OpenInStep(c, path);
     if (inStep >= 0) return SaveInPlace(c, inStep, path);
     const NandGeometry& g = c.geo_;
+    // Every page goes into the new file: the chip's own unread ones are
+    // read in first (its old file stays open for other chips).
+    c.ReadAllIn();
     std::string tmp = path + ".tmp";
     int fd = open(tmp.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0644);
     if (fd < 0) return false;
@@ -316,53 +426,120 @@ struct NandImageIo {
       if (p[8] & 1) c->worn_.insert(b);
     }
     std::memcpy(c->partialPrograms_.data(), p, g.Pages());
-    const uint32_t pb = g.PageBytes();
-    const off_t end = off_t(hb) + off_t(g.Pages()) * pb;
-    // The runs of pages that hold data (first page, count), found first so
-    // that every row is read into one slab, a run with one read.
-    std::vector<std::pair<uint32_t, uint32_t>> runs;
-    size_t rows = 0;
-    off_t pos = hb;
-    while (pos < end) {
-      off_t data = lseek(fd, pos, SEEK_DATA);
-      if (data < 0 || data >= end) break;
-      off_t hole = lseek(fd, data, SEEK_HOLE);
-      if (hole < 0 || hole > end) hole = end;
-      uint32_t firstPage = uint32_t((data - hb) / pb);
-      uint32_t lastPage = uint32_t((hole - 1 - hb) / pb);
-      if (lastPage >= g.Pages()) lastPage = g.Pages() - 1;
-      runs.emplace_back(firstPage, lastPage - firstPage + 1);
-      rows += lastPage - firstPage + 1;
-      pos = off_t(hb) + off_t(lastPage + 1) * pb;
-    }
-    uint8_t* row = rows > 0 ? c->NewRows(rows) : nullptr;
-    uint8_t* const rowsEnd = row + rows * pb;
-    c->pages_.reserve(rows);
-    constexpr uint32_t kReadPages = 64;  // pages of one read (about 132 KiB for 2 KiB pages)
-    std::vector<uint8_t> buf(size_t(std::min<size_t>(rows, kReadPages)) * pb);
-    for (const auto& [firstPage, count] : runs) {
-      for (uint32_t done = 0; done < count;) {
-        uint32_t n = std::min(count - done, kReadPages);
-        uint32_t pg = firstPage + done;
-        if (!ReadAll(fd, buf.data(), size_t(n) * pb, off_t(hb) + off_t(pg) * pb))
-          return refuse("cannot read pages " + std::to_string(pg) + " to " +
-                        std::to_string(pg + n - 1));
-        // A row of zeros inside the data is an erased page: it takes no row.
-        for (uint32_t i = 0; i < n; ++i)
-          if (InvertInto(row, &buf[size_t(i) * pb], pb)) {
-            c->pages_.emplace(pg + i, row);
-            row += pb;
-          }
-        done += n;
-      }
-    }
-    for (; row < rowsEnd; row += pb) c->FreeRow(row);  // rows left over for later programs
+    // Every page is unread: its row is read in when first needed.
+    c->unread_.assign((g.Pages() + 63) / 64, ~uint64_t(0));
+    if (g.Pages() % 64 != 0) c->unread_.back() = (uint64_t(1) << (g.Pages() % 64)) - 1;
+    c->unreadCount_ = g.Pages();
+    NandChip::Backing& b = c->backing_;
+    b.path = path;
+    b.headerBytes = hb;
+    b.dev = uint64_t(st.st_dev);
+    b.ino = uint64_t(st.st_ino);
+    b.size = int64_t(st.st_size);
+    b.mtimeNs = MtimeNs(st);
     c->path_ = path;
     MarkSynced(*c, path, fd, std::move(h));
-    close(fd);
+    b.fd = fd;
+    ReadingChips().push_back(c.get());
     return c;
   }
 };
+
+void NandChip::ForgetUnread(uint32_t page) const {
+  if (!Unread(page)) return;
+  unread_[page >> 6] &= ~(uint64_t(1) << (page & 63));
+  if (--unreadCount_ == 0) DropBacking();
+}
+
+void NandChip::DropBacking() const {
+  if (backing_.fd >= 0) close(backing_.fd);
+  auto& chips = ReadingChips();
+  chips.erase(std::remove(chips.begin(), chips.end(), this), chips.end());
+  backing_ = Backing{};
+  unread_.clear();
+  unread_.shrink_to_fit();
+  unreadCount_ = 0;
+  readCache_.clear();
+  readCache_.shrink_to_fit();
+  readCacheGroup_.clear();
+}
+
+const uint8_t* NandChip::Stored(uint32_t page) const {
+  const uint32_t pb = geo_.PageBytes();
+  const uint32_t group = page / kReadInPages;
+  const uint32_t slot = group % kReadCacheSlots;
+  const size_t groupBytes = size_t(kReadInPages) * pb;
+  if (readCache_.empty()) {
+    readCache_.resize(kReadCacheSlots * groupBytes);
+    readCacheGroup_.assign(kReadCacheSlots, UINT32_MAX);
+  }
+  uint8_t* rows = &readCache_[slot * groupBytes];
+  if (readCacheGroup_[slot] != group) {
+    const uint32_t first = group * kReadInPages;
+    const uint32_t count = std::min(kReadInPages, geo_.Pages() - first);
+    readCacheGroup_[slot] = UINT32_MAX;
+    NandImageIo::ReadRows(backing_, pb, first, count, rows);
+    readCacheGroup_[slot] = group;
+  }
+  return rows + size_t(page - group * kReadInPages) * pb;
+}
+
+void NandChip::ReadIn(uint32_t page) const {
+  if (!Unread(page)) return;
+  const uint32_t pb = geo_.PageBytes();
+  const uint8_t* stored = Stored(page);
+  if (!Zero(stored, pb)) {
+    uint8_t* row = NewRow();
+    InvertInto(row, stored, pb);
+    pages_.emplace(page, row);
+  }
+  ForgetUnread(page);  // the last one lets go of the file
+}
+
+void NandChip::ReadAllIn() const {
+  if (unreadCount_ == 0) return;
+  const uint32_t pb = geo_.PageBytes();
+  const uint32_t hb = backing_.headerBytes;
+  const off_t end = off_t(hb) + off_t(geo_.Pages()) * pb;
+  // Only the data extents can hold programmed pages; a page in a hole is
+  // erased and needs no read. The runs of pages in them are found first,
+  // so that their rows come from one slab.
+  std::vector<std::pair<uint32_t, uint32_t>> runs;  // first page, count
+  size_t pages = 0;
+  off_t pos = hb;
+  while (pos < end) {
+    off_t data = lseek(backing_.fd, pos, SEEK_DATA);
+    if (data < 0 || data >= end) break;
+    off_t hole = lseek(backing_.fd, data, SEEK_HOLE);
+    if (hole < 0 || hole > end) hole = end;
+    uint32_t firstPage = uint32_t((data - hb) / pb);
+    uint32_t lastPage = uint32_t((hole - 1 - hb) / pb);
+    if (lastPage >= geo_.Pages()) lastPage = geo_.Pages() - 1;
+    runs.emplace_back(firstPage, lastPage - firstPage + 1);
+    pages += lastPage - firstPage + 1;
+    pos = off_t(hb) + off_t(lastPage + 1) * pb;
+  }
+  ReserveRows(pages);
+  std::vector<uint8_t> buf(size_t(std::min<size_t>(pages, kReadAllPages)) * pb);
+  for (const auto& [firstPage, count] : runs) {
+    for (uint32_t done = 0; done < count;) {
+      const uint32_t pg = firstPage + done;
+      const uint32_t n = std::min(count - done, kReadAllPages);
+      NandImageIo::ReadRows(backing_, pb, pg, n, buf.data());
+      // A row of zeros inside the data is an erased page: it takes no row;
+      // a page read in before keeps what it has now.
+      for (uint32_t i = 0; i < n; ++i) {
+        const uint8_t* stored = &buf[size_t(i) * pb];
+        if (!Unread(pg + i) || Zero(stored, pb)) continue;
+        uint8_t* row = NewRow();
+        InvertInto(row, stored, pb);
+        pages_.emplace(pg + i, row);
+      }
+      done += n;
+    }
+  }
+  DropBacking();  // every page left unread lies in a hole: erased
+}
 
 bool NandChip::Save() const { return !path_.empty() && NandImageIo::Save(*this, path_); }
 bool NandChip::SaveAs(const std::string& path) const { return NandImageIo::Save(*this, path); }

@@ -138,7 +138,11 @@ BOOL _OemDevCpuGetPhyAddr(UINT32 vAddr, UINT32* pPhys) {
 
 void OemDevCpuRamInit() {
   void* p = OemMemMapHostBase(MEMMAP_REGION_PROTECTED_ZI);
-  if (p != nullptr) std::memset(p, 0, PROTECTED_ZI_SIZE);
+  if (p == nullptr) return;
+  // The region's pages go back to the host, which gives them again as
+  // zeros when they are next touched: the boot pays only for the pages it
+  // then writes (most of the 3 MB are tables of windows never paged).
+  if (!OemMemMapDiscard(p, PROTECTED_ZI_SIZE)) std::memset(p, 0, PROTECTED_ZI_SIZE);
 }
 
 void OemDevCpuEnableMMU() {

@@ -154,8 +154,9 @@ void _OemDevCpuUnmapVirtualHeap(UINT32 vAddr);
 BOOL _OemDevCpuGetPhyAddr(UINT32 vAddr, UINT32* pPhys);
 
 // ---- Boot-time and bracket services ---------------------------------------------------
-// Clears the 3 MB of PROTECTED_ZI_REGION. The board's early boot calls it
-// before the tables are built.
+// Clears the 3 MB of PROTECTED_ZI_REGION by giving its pages back to the
+// host (they read as zero, and take memory again only once written). The
+// board's early boot calls it before the tables are built.
 void OemDevCpuRamInit();
 extern UINT32 MMURegBackup;
 // Saves the control register, cleans the data cache and turns translation

@@ -5,9 +5,12 @@
 // access counting, the MMU bracket and the clearing of the protected
 // region.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "Capture.h"
 #include "Harness.h"
@@ -252,14 +255,23 @@ TEST_F(MemMapMmu, MmuBracketTurnsTranslationOffAndBack) {
   });
 }
 
+// The clearing gives the region's pages back to the host rather than
+// writing zeros over them: afterwards every byte reads zero and none of the
+// region's pages is resident until it is written again.
 TEST_F(MemMapMmu, RamInitClearsTheProtectedRegion) {
   Run([] {
     UINT8* p = static_cast<UINT8*>(OemMemMapHostBase(MEMMAP_REGION_PROTECTED_ZI));
     std::memset(p, 0x42, 16);
+    p[PROTECTED_ZI_SIZE / 2 + 5] = 0x42;
     p[PROTECTED_ZI_SIZE - 1] = 0x42;
     OemDevCpuRamInit();
-    EXPECT_EQ(p[0], 0);
-    EXPECT_EQ(p[PROTECTED_ZI_SIZE - 1], 0);
+    std::vector<unsigned char> resident(PROTECTED_ZI_SIZE / kPage);
+    ASSERT_EQ(mincore(p, PROTECTED_ZI_SIZE, resident.data()), 0);
+    EXPECT_EQ(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }),
+              0);
+    EXPECT_EQ(std::count(p, p + PROTECTED_ZI_SIZE, 0), std::ptrdiff_t(PROTECTED_ZI_SIZE));
+    p[kPage] = 7;  // the region is usable again at once
+    EXPECT_EQ(p[kPage], 7);
   });
 }
 

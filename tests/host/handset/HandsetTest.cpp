@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <random>
 #include <string>
@@ -477,5 +478,42 @@ INSTANTIATE_TEST_SUITE_P(Script, HandsetKeys, ::testing::ValuesIn(kKeyWakeCases)
                          [](const ::testing::TestParamInfo<KeyWakeCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// ---- Determinism -----------------------------------------------------------------
+
+// Two runs from the same board state with the same command line and input
+// script trace the same: the boot log line for line with its virtual times,
+// the pictures the script and the power-off write, and the board's power
+// record and retained words, and the NAND image byte for byte.
+TEST(HandsetDeterminism, TwoIdenticalRunsTraceTheSame) {
+  TempDir tmp("handsetdet");
+  const std::string board = tmp.Path("board");
+  const std::string saved = tmp.Path("saved");
+  ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
+  ASSERT_EQ(hosttools::RunCmd("cp -a --sparse=always " + Quote(board) + " " + Quote(saved)).status, 0);
+  const std::string script = tmp.Path("in.txt");
+  std::ofstream(script) << "1500 press SEND\n2000 shot mid\n2500 slide up\n3000 press 5\n";
+  const char* files[] = {"mid.png", "screen.png", "power.txt", "retained.bin", "nand.img"};
+  std::string logs[2];
+  FilePrint prints[2][std::size(files)];
+  for (int run = 0; run < 2; ++run) {
+    if (run == 1) {
+      ASSERT_EQ(hosttools::RunCmd("rm -rf " + Quote(board) + " && cp -a --sparse=always " +
+                                  Quote(saved) + " " + Quote(board))
+                    .status,
+                0);
+    }
+    CmdResult r = RunHandset({"--board", board, "--seconds", "4", "--input", script});
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_NE(r.out.find("/mid.png: written"), std::string::npos) << r.out;
+    logs[run] = r.out;
+    for (size_t i = 0; i < std::size(files); ++i) {
+      prints[run][i] = Print(board + "/" + files[i]);
+      EXPECT_TRUE(prints[run][i].present) << files[i];
+    }
+  }
+  EXPECT_EQ(logs[0], logs[1]);
+  for (size_t i = 0; i < std::size(files); ++i) EXPECT_TRUE(prints[0][i] == prints[1][i]) << files[i];
+}
 
 }  // namespace

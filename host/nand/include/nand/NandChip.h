@@ -11,6 +11,14 @@
 // factory bad blocks, program and erase failures, transient and stuck bit
 // flips, and a power cut at the N-th operation that tears that operation and
 // ends the run. The chip persists in a sparse image file (see NandImage.cpp).
+// A chip loaded from an image leaves its pages in that file until something
+// needs them: reads are served from the file (through a small cache), and a
+// page gets a row of its own only when it is programmed or changed. So a
+// load costs nothing per stored page, and results are the same as if every
+// page had been read at the load. The file must therefore stay as it is
+// while the chip lives, but for the chip's own saves (other chips of the
+// process read in what they still need first); a change by anything else
+// stops the process with the reason.
 //
 // The model is plain host code: it never calls system code. The controller
 // calls the low-level driver uses are in NandKit.h, the register accessor in
@@ -85,6 +93,9 @@ enum class OverProgramPolicy : uint8_t { Refuse, Allow };
 class NandChip {
  public:
   explicit NandChip(const NandGeometry& g, uint64_t seed = 1);
+  ~NandChip();
+  NandChip(const NandChip&) = delete;
+  NandChip& operator=(const NandChip&) = delete;
 
   const NandGeometry& Geometry() const { return geo_; }
 
@@ -153,9 +164,13 @@ class NandChip {
   bool SaveAs(const std::string& path) const;
   // Loads a chip from an image; nullptr when the file is missing, cannot be
   // read, is not an image, or is not exactly as long as its header says
-  // (cut short or grown). `why`, when given, receives the reason.
+  // (cut short or grown). `why`, when given, receives the reason. The
+  // header (geometry, counters, wear, partial programs) is read at once; a
+  // page's row when it is first needed (see the top of the file).
   static std::unique_ptr<NandChip> Load(const std::string& path, uint64_t seed = 1,
                                         std::string* why = nullptr);
+  // Pages whose rows are still only in the image file (for tests).
+  uint32_t UnreadPages() const;
 
  private:
   friend struct NandImageIo;
@@ -166,11 +181,27 @@ class NandChip {
   void Finish(NandOpKind kind, uint32_t block, uint32_t page, uint32_t col, uint32_t len, bool ok, bool torn);
   void StrikePowerCut();
   uint8_t* Row(uint32_t page);  // the page's row (made erased when absent); marks it changed
+  // The page's row, nullptr when the page is erased; a page still unread
+  // in the image file gets its row (when it holds data) first.
+  const uint8_t* FindRow(uint32_t page) const;
+  bool Unread(uint32_t page) const {
+    return !unread_.empty() && ((unread_[page >> 6] >> (page & 63)) & 1) != 0;
+  }
+  // The image file behind a loaded chip (NandImage.cpp): an unread page's
+  // bytes as the file stores them (bit-inverted; valid until the next
+  // call); giving an unread page its row; every unread page its row; a
+  // page whose stored bytes no longer matter (erased whole); letting go of
+  // the file.
+  const uint8_t* Stored(uint32_t page) const;
+  void ReadIn(uint32_t page) const;
+  void ReadAllIn() const;
+  void ForgetUnread(uint32_t page) const;
+  void DropBacking() const;
   // Rows of the row pool: uninitialised; a freed one is reused first.
-  uint8_t* NewRow();
-  void FreeRow(uint8_t* row) { freeRows_.push_back(row); }
-  // `n` consecutive rows in a slab of their own (loading an image).
-  uint8_t* NewRows(size_t n);
+  uint8_t* NewRow() const;
+  void FreeRow(uint8_t* row) const { freeRows_.push_back(row); }
+  // At least `n` rows ready without a further allocation (one slab).
+  void ReserveRows(size_t n) const;
   void MarkChanged(uint32_t page) const;
   bool Chance(uint32_t ppm);
   static uint64_t BitKey(uint32_t page, uint32_t byte, uint8_t bit) {
@@ -178,20 +209,34 @@ class NandChip {
   }
 
   NandGeometry geo_;
-  std::unordered_map<uint32_t, uint8_t*> pages_;  // absent page = erased
+  // The row store: filled in from the image file also by const readers
+  // (Peek, PageErased, saving), hence mutable.
+  mutable std::unordered_map<uint32_t, uint8_t*> pages_;  // absent page = erased (once read in)
   // The rows pages_ points to live in slabs of the chip's row pool, so a
-  // chip of thousands of programmed pages costs a few allocations to load
-  // and to free; an erased page's row goes to the free list.
-  // Slabs are mapped with their pages populated at once: a first touch of
-  // each page one by one costs far more on a host whose page faults are dear.
-  struct SlabUnmap {
-    size_t bytes = 0;
-    void operator()(uint8_t* p) const;
+  // chip of thousands of changed pages costs a few allocations to fill and
+  // to free; an erased page's row goes to the free list.
+  mutable std::vector<std::unique_ptr<uint8_t[]>> slabs_;
+  mutable std::vector<uint8_t*> freeRows_;
+  mutable uint8_t* slabNext_ = nullptr;
+  mutable size_t slabLeft_ = 0;  // rows left at slabNext_
+  // The image file the chip was loaded from, while pages are still unread
+  // in it: one bit a page (set = its row is only in the file), the open
+  // file and its identity at the load or at the chip's own last write into
+  // it, checked before every read (NandImage.cpp).
+  struct Backing {
+    int fd = -1;
+    std::string path;
+    uint32_t headerBytes = 0;
+    uint64_t dev = 0, ino = 0;
+    int64_t size = 0, mtimeNs = 0, ctimeNs = 0;
   };
-  std::vector<std::unique_ptr<uint8_t[], SlabUnmap>> slabs_;
-  std::vector<uint8_t*> freeRows_;
-  uint8_t* slabNext_ = nullptr;
-  size_t slabLeft_ = 0;  // rows left at slabNext_
+  mutable std::vector<uint64_t> unread_;  // empty = nothing unread
+  mutable uint32_t unreadCount_ = 0;
+  mutable Backing backing_;
+  // Groups of stored rows last read from the file, by group number modulo
+  // the slot count (empty until the first read).
+  mutable std::vector<uint8_t> readCache_;
+  mutable std::vector<uint32_t> readCacheGroup_;  // group in each slot, UINT32_MAX = none
   std::vector<uint8_t> partialPrograms_;          // per page since erase
   std::vector<NandBlockCounters> counters_;
   std::set<uint32_t> failProgram_, failErase_, worn_;
@@ -218,7 +263,7 @@ class NandChip {
     std::vector<uint8_t> header;  // header bytes as in the file
   };
   mutable ImageSync sync_;
-  mutable std::vector<uint8_t> changed_;          // per page: changed since the sync
+  mutable std::vector<uint64_t> changed_;        // a bit a page: changed since the sync
   mutable std::vector<uint32_t> changedPages_;   // the pages marked in changed_
 };
 
