@@ -1,11 +1,12 @@
-// Image codec: the public calls (ImgCodec.h). Each reads the file whole
-// through the file manager, picks the format from its first bytes, decodes
-// it into a raster with that format's decoder (a table, one row a format),
-// transforms it and copies the result into one platform-heap block: a
-// bitmap record of the graphics core followed by its pixels (freed with
-// _WmFreeBitmap, as the core's own bitmaps are), or an image record
-// followed by its pixels (freed with ImgFreeImage). A refusal sets the
-// task's last error to its IMG_ERR_* reason.
+// Image codec: the service's dispatch and the public calls (ImgCodec.h).
+// Each call reads the file whole through the file manager, picks the
+// format from its first bytes, decodes it into a raster with that format's
+// decoder (a table, one row a format), transforms it and copies the result
+// into one platform-heap block: a bitmap record of the graphics core
+// followed by its pixels (freed with _WmFreeBitmap, as the core's own
+// bitmaps are), or an image record followed by its pixels (freed with
+// ImgFreeImage). A refusal sets the task's last error to its IMG_ERR_*
+// reason.
 //
 // Relies on the memory manager, the system base's last error and the
 // decoders of this folder.
@@ -87,6 +88,10 @@ void CopyPixels(const Raster& r, int bpp, void* to) {
 }
 
 }  // namespace
+
+BOOL ImgDispatch(UINT32 action, ULONG, ULONG, void*) {
+  return action == DLL_CREATE || action == DLL_DELETE ? TRUE : FALSE;
+}
 
 ImgCodecType ImgGetFileCodecType(const char* file) {
   // The signature alone: the first bytes are enough.

@@ -35,7 +35,7 @@
 #include "SysConfig.h"
 #include "TimeMgr.h"
 #include "board/Board.h"
-#include "paged/PagedServices.h"
+#include "imgcodec/ImgCodec.h"
 
 // Platform priority of the client start-up task as the OS layer records it.
 constexpr int ST_CLIENT_TASK_PRIORITY = 10090;
@@ -60,11 +60,6 @@ BOOL CreateNvItems(UINT32 action, ULONG, ULONG, void*) {
   BOOL ok = NvDispatch(action, 0, 0, NULL);
   if (ok) _NvBindEventManager();
   return ok;
-}
-
-// The image codec is a demand-paged service (a host layer here).
-BOOL CreateImgCodec(UINT32 action, ULONG p1, ULONG p2, void* p3) {
-  return ImgDispatch(action, p1, p2, p3) ? TRUE : FALSE;
 }
 
 // The boot manager's media seam: only the animation's resume exists so far;
@@ -147,7 +142,8 @@ void NormalPath() {
     bBmNvInitailized = TRUE;
   }
   __OemBmShowProgressBar(98);
-  if (_StCreate("OrvelTask", "ImgCodec", CreateImgCodec, "ImgDispatch(DLL_CREATE, 0, 0, NULL)"))
+  // The image codec is a demand-paged service (a host layer here).
+  if (_StCreate("OrvelTask", "ImgCodec", ImgDispatch, "ImgDispatch(DLL_CREATE, 0, 0, NULL)"))
     SysSetModuleStatus(MID_IMGCODEC, SYS_MODULE_STATUS_INITIALIZED);
   if (_StCreate("OrvelTask", "TimeMgr", CreateTimeManager, "TmDispatch(DLL_CREATE, 0, 0, NULL)"))
     SysSetModuleStatus(MID_TIMEMGR, SYS_MODULE_STATUS_INITIALIZED);

@@ -15,8 +15,11 @@
 //   main display (a larger or empty size draws nothing), a volume checked as
 //   described.
 // - A theme image in use is drawn (its top-left part, display-sized) in
-//   place of each frame. Sub-display frames are not shown: this board has
-//   no sub display.
+//   place of each frame. It is decoded at its own size (the codec's
+//   largest side as the bound), not fitted to the display, and shown as
+//   RGB565: a picture with transparent pixels shows its colours as stored,
+//   its alpha dropped (nothing lies beneath the animation). Sub-display
+//   frames are not shown: this board has no sub display.
 // - A frame file is read up to its 4-byte pixels' size (W x H x 4 and the
 //   header) rather than W x H x 2, so the 4-byte-pixel frames, converted to
 //   RGB565 for this 16-bit display, show whole.
@@ -39,6 +42,7 @@
 #include "StartupAni.h"
 #include "board/BoardPower.h"
 #include "disp_software.h"
+#include "imgcodec/ImgCodec.h"
 #include "paged/PagedServices.h"
 
 HTask hPowerOnAniTask = INVALID_HOBJ;
@@ -252,6 +256,23 @@ BOOL ShowFrame(const AniConfig& c, int i, UINT8* pFile, UINT16* pFrame) {
   return TRUE;
 }
 
+// The theme image's top-left w x h pixels as RGB565 rows of w pixels. The
+// codec gives 16 bits (RGB565) for an opaque picture and 32 bits
+// (0xAARRGGBB) for one with transparent pixels, whose alpha is dropped.
+void ThemeToDisplay(const ImgImage& img, int w, int h, UINT16* pOut) {
+  for (int y = 0; y < h; ++y) {
+    const size_t row = (size_t)y * (size_t)img.width;
+    UINT16* d = pOut + (size_t)y * (size_t)w;
+    if (img.bitsPerPixel == 16) {
+      std::memcpy(d, static_cast<const UINT16*>(img.pBits) + row, (size_t)w * 2);
+      continue;
+    }
+    const UINT32* p = static_cast<const UINT32*>(img.pBits) + row;
+    for (int x = 0; x < w; ++x)
+      d[x] = (UINT16)(((p[x] >> 8) & 0xF800) | ((p[x] >> 5) & 0x07E0) | ((p[x] >> 3) & 0x001F));
+  }
+}
+
 }  // namespace
 
 void _StartupAniSetDevSeam(const StartupAniDevSeam* seam) { s_dev = seam; }
@@ -270,7 +291,7 @@ BOOL PlayAnimation(BOOL playSnd, BOOL vibratorOn, int bOnOff) {
   std::snprintf(gSndPath, sizeof gSndPath, "%s", c->sound);
   gSoundType = AvGetFileCodecType(gSndPath);
   SysDebugPrintf(kDbg, "PlayAnimation : gSoundType(%d)\n", (int)gSoundType);
-  ImgBitmap* theme = nullptr;
+  ImgImage* theme = nullptr;
   const BOOL bTheme = __CheckThemeImage(bOnOff, &theme) == 1;
   UINT8* themeSound = nullptr;
   UINT32 themeSoundLen = 0, themeSoundType = 0;
@@ -287,6 +308,8 @@ BOOL PlayAnimation(BOOL playSnd, BOOL vibratorOn, int bOnOff) {
     pFile = static_cast<UINT8*>(MemAlloc(FileRoom(*c)));
     pFrame = static_cast<UINT16*>(MemAlloc((UINT32)c->mainW * c->mainH * 2));
   }
+  // A theme image is converted once; every step shows the same picture.
+  if (bTheme && pFrame != nullptr) ThemeToDisplay(*theme, c->mainW, c->mainH, pFrame);
   const int steps = c->frames > c->subFrames ? c->frames : c->subFrames;
   SleepMs(POWERONOFF_START_DELAY_MS);
 
@@ -327,8 +350,8 @@ BOOL PlayAnimation(BOOL playSnd, BOOL vibratorOn, int bOnOff) {
     if (bmp) {
       if (bMainSize && pFile != nullptr && pFrame != nullptr) {
         if (bTheme) {
-          disp_Main_Update(theme->pixels, (UINT16)theme->width, 0, 0, (UINT16)c->mainH,
-                           (UINT16)c->mainW, 0, 0);
+          disp_Main_Update(pFrame, (UINT16)c->mainW, 0, 0, (UINT16)c->mainH, (UINT16)c->mainW, 0,
+                           0);
           gbDrawingAnimation = TRUE;
         } else if (i < c->frames && ShowFrame(*c, i, pFile, pFrame)) {
           gbDrawingAnimation = TRUE;
@@ -356,7 +379,7 @@ BOOL PlayAnimation(BOOL playSnd, BOOL vibratorOn, int bOnOff) {
   return TRUE;
 }
 
-int __CheckThemeImage(int bOnOff, ImgBitmap** ppImage) {
+int __CheckThemeImage(int bOnOff, ImgImage** ppImage) {
   *ppImage = nullptr;
   char path[NV_STR_LEN_MAX];
   path[0] = 0;
@@ -367,8 +390,10 @@ int __CheckThemeImage(int bOnOff, ImgBitmap** ppImage) {
     SysDebugPrintf(kDbg, "__CheckThemeImage : Playing default image\n");
     return 0;
   }
-  ImgBitmap* bmp = ImgDecodeFileEx(path, 4096, 4096);
-  if (bmp == nullptr) {
+  // The picture keeps its own size: a larger one is cut to the display,
+  // not scaled (only the codec's largest side bounds it).
+  ImgImage* bmp = nullptr;
+  if (!ImgDecodeFileEx(path, &bmp, IMG_MAX_SIDE, IMG_MAX_SIDE)) {
     SysDebugPrintf(kDbg,
                    "__CheckThemeImage: Decoding Theme Image Failed. Now playing default image\n");
     return 0;

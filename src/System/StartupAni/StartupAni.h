@@ -17,11 +17,13 @@
 // Neighbours that are not built yet (the phone status's boot bits and
 // silent-shutdown flag, the vibrator) are reached through the seam at the
 // end, which their components fill; the paged services (media-audio task,
-// Flash player, image codec, media engine) through their host layers.
+// Flash player, media engine) through their host layers, the image codec
+// (theme images) through its own.
 //
 // Relies on the boot manager, the registry, the file manager, the NV items,
 // the OS layer, the memory manager, the raw flash read, the display glue,
-// the paged services' host layers and the board's retained words.
+// the paged services' host layers, the image codec and the board's
+// retained words.
 #pragma once
 
 #include "OsAL.h"
@@ -116,10 +118,11 @@ INT32 __LZDecodeImage(const UINT8* pIn, UINT32 uInLen, UINT16* pOut, UINT32 uOut
 INT32 __LZDecodeImage32(const UINT8* pIn, UINT32 uInLen, UINT16* pOut, UINT32 uOutPixels);
 
 // ---- Theme checks ----------------------------------------------------------------------------
-struct ImgBitmap;
+struct ImgImage;
 // 1 with *ppImage set when the theme image of the direction (NV string 174
-// or 176) decodes to a bitmap at least the display's size; 0 otherwise.
-int __CheckThemeImage(int bOnOff, ImgBitmap** ppImage);
+// or 176) decodes to an image at least the display's size (the caller
+// frees it with ImgFreeImage); 0 otherwise.
+int __CheckThemeImage(int bOnOff, ImgImage** ppImage);
 // TRUE when the theme sound of the direction (NV string 175 or 177) was read
 // whole into a heap buffer (*ppData, *pLength; the caller frees it) and is
 // MIDI or MMF (*pType); gSndPath and gSoundType then name it.

@@ -4,9 +4,13 @@
 // silence after a crash reset; the power-off animation on the shutdown's
 // resume; no animation while the file system is formatted or when the
 // resource header in flash is not this image's; the Flash movie types
-// through the Flash player stand-in; theme images.
+// through the Flash player stand-in; theme images through the image codec
+// (shown as stored, top-left part, in every format it reads; refused and
+// smaller ones leave the default frames).
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <cctype>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +31,7 @@
 #include "StartupAni.h"
 #include "board/Board.h"
 #include "board/BoardPower.h"
+#include "imgcodec/ImgCodec.h"
 #include "paged/PagedServices.h"
 #include "panel/Panel.h"
 
@@ -447,3 +452,156 @@ TEST_F(AniTask, ASmallerThemeImageLeavesTheDefaultFrames) {
         "__CheckThemeImage: Theme Image Size is less than LCD size. Now playing default image\n";
   EXPECT_TRUE(said);
 }
+
+namespace {
+// A theme picture (0xAARRGGBB, rows of w) whose channels use their low
+// bits, so that the conversion to RGB565 shows; with alpha, pixels cycle
+// through transparent, half and opaque.
+std::vector<uint32_t> ThemeArt(int w, int h, bool alpha) {
+  static constexpr uint32_t kAlpha[3] = {0x00, 0x80, 0xFF};
+  std::vector<uint32_t> px(size_t(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      px[size_t(y) * w + x] =
+          (alpha ? kAlpha[(x + y) % 3] : 0xFFu) << 24 | uint32_t((x * 7 + y * 3) & 0xFF) << 16 |
+          uint32_t(((x * 13) ^ (y * 5)) & 0xFF) << 8 | uint32_t((x + y * 11) & 0xFF);
+  return px;
+}
+
+// What the display shows of a picture w pixels wide: its top-left kW x kH
+// part, each colour cut to RGB565, the alpha dropped.
+std::vector<uint16_t> TopLeft565(const std::vector<uint32_t>& px, int w) {
+  std::vector<uint16_t> out;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const uint32_t p = px[size_t(y) * w + x];
+      out.push_back(uint16_t((p >> 8 & 0xF800) | (p >> 5 & 0x07E0) | (p >> 3 & 0x001F)));
+    }
+  return out;
+}
+
+void PngAppend(png_structp png, png_bytep data, png_size_t n) {
+  Bytes* out = static_cast<Bytes*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + n);
+}
+void PngNoFlush(png_structp) {}
+
+// 8-bit RGB (opaque) or RGBA PNG.
+Bytes PngOf(const std::vector<uint32_t>& px, int w, int h, bool alpha) {
+  const int channels = alpha ? 4 : 3;
+  std::vector<uint8_t> raw(size_t(w) * h * channels);
+  for (size_t i = 0; i < px.size(); ++i) {
+    uint8_t* d = raw.data() + i * channels;
+    d[0] = uint8_t(px[i] >> 16), d[1] = uint8_t(px[i] >> 8), d[2] = uint8_t(px[i]);
+    if (alpha) d[3] = uint8_t(px[i] >> 24);
+  }
+  std::vector<png_bytep> rows;
+  for (int y = 0; y < h; ++y) rows.push_back(raw.data() + size_t(y) * w * channels);
+  Bytes out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return Bytes();
+  }
+  png_set_write_fn(png, &out, PngAppend, PngNoFlush);
+  png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8,
+               alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_write_image(png, rows.data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+// 24-bit uncompressed BMP, bottom-up rows padded to 4 bytes.
+Bytes BmpOf(const std::vector<uint32_t>& px, int w, int h) {
+  const uint32_t rowBytes = (uint32_t(w) * 3 + 3) & ~3u;
+  const uint32_t dataSize = rowBytes * uint32_t(h);
+  Bytes b;
+  auto le = [&b](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b.push_back(uint8_t(v >> (8 * i)));
+  };
+  b.push_back('B'), b.push_back('M');
+  le(54 + dataSize, 4), le(0, 4), le(54, 4);          // file header
+  le(40, 4), le(uint32_t(w), 4), le(uint32_t(h), 4);  // info header
+  le(1, 2), le(24, 2), le(0, 4), le(dataSize, 4), le(2835, 4), le(2835, 4), le(0, 4), le(0, 4);
+  for (int y = h - 1; y >= 0; --y) {
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = px[size_t(y) * w + x];
+      b.push_back(uint8_t(p)), b.push_back(uint8_t(p >> 8)), b.push_back(uint8_t(p >> 16));
+    }
+    for (uint32_t pad = uint32_t(w) * 3; pad < rowBytes; ++pad) b.push_back(0);
+  }
+  return b;
+}
+
+bool SaidDebugLine(const std::string& text) {
+  for (const auto& l : capture::DebugLines())
+    if (l.message == text) return true;
+  return false;
+}
+
+struct ThemeCase {
+  const char* name;
+  int w, h;
+  bool alpha;  // a PNG with an alpha channel
+  bool bmp;    // a BMP instead of a PNG
+};
+class AniTheme : public AniTask, public ::testing::WithParamInterface<ThemeCase> {};
+}  // namespace
+
+// A theme picture at least the display's size shows its top-left part as
+// stored, whatever its format: never scaled, transparent pixels with their
+// own colours; every step draws it in place of the frame.
+TEST_P(AniTheme, ShowsItsTopLeftPartAsStored) {
+  const ThemeCase c = GetParam();
+  const std::vector<uint32_t> px = ThemeArt(c.w, c.h, c.alpha);
+  Rig rig = FramesRig();
+  rig.themeImage = std::string("/") + c.name;
+  rig.files[rig.themeImage] = c.bmp ? BmpOf(px, c.w, c.h) : PngOf(px, c.w, c.h, c.alpha);
+  Run(rig, [&] { SleepUntil(2000); });
+  const std::vector<PanelUpdate> log = PanelUpdates();
+  ASSERT_EQ(log.size(), size_t(kFrames));
+  for (const PanelUpdate& u : log) EXPECT_EQ(u.hash, log[0].hash);  // the same picture each step
+  EXPECT_EQ(PanelFrame(), TopLeft565(px, c.w));
+  EXPECT_TRUE(ReportExpressions().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, AniTheme,
+                         ::testing::Values(ThemeCase{"rgba.png", kW, kH, true, false},
+                                           ThemeCase{"large.png", 300, 400, false, false},
+                                           ThemeCase{"large-rgba.png", 321, 480, true, false},
+                                           ThemeCase{"theme.bmp", kW, kH, false, true}),
+                         [](const ::testing::TestParamInfo<ThemeCase>& i) {
+                           std::string n;
+                           for (const char* p = i.param.name; *p != 0; ++p)
+                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return n;
+                         });
+
+// A theme file the codec refuses (no picture, or a side beyond its largest)
+// leaves the default frames, with the decoding message.
+class AniThemeRefused : public AniTask, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AniThemeRefused, LeavesTheDefaultFrames) {
+  const bool tooWide = GetParam();
+  Rig rig = FramesRig();
+  rig.themeImage = "/theme.png";
+  const std::string text = "no picture at all";
+  rig.files[rig.themeImage] =
+      tooWide ? PngOf(ThemeArt(IMG_MAX_SIDE + 1, kH, false), IMG_MAX_SIDE + 1, kH, false)
+              : Bytes(text.begin(), text.end());
+  Run(rig, [&] { SleepUntil(2000); });
+  EXPECT_EQ(PanelUpdates().size(), size_t(kFrames));
+  EXPECT_EQ(PanelFrame(), Art(kFrames - 1, false));
+  EXPECT_TRUE(
+      SaidDebugLine("__CheckThemeImage: Decoding Theme Image Failed. Now playing default image\n"));
+  EXPECT_TRUE(ReportExpressions().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, AniThemeRefused, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return std::string(i.param ? "TooWide" : "NoPicture");
+                         });

@@ -1,10 +1,11 @@
-// The image codec on the RAM file system: a table of formats and depths
-// decoded to exact pixels (pictures made by the test: PNG with libpng, JPEG
-// with the codec kit's encoder, BMP and GIF written byte by byte), EXIF
-// orientation, scaled sizes and pixels, pictures fitted to a maximum,
-// transparency, size limits and hostile headers refused with their reason,
-// and a seeded fuzz of damaged PNG, JPEG, BMP and GIF files refused cleanly
-// (run under the sanitizers, with no platform-heap block left).
+// The image codec on the RAM file system: the service's dispatch, a table
+// of formats and depths decoded to exact pixels (pictures made by the test:
+// PNG with libpng, JPEG with the codec kit's encoder, BMP and GIF written
+// byte by byte), EXIF orientation, scaled sizes and pixels, pictures
+// fitted to a maximum, transparency, size limits and hostile headers
+// refused with their reason, and a seeded fuzz of damaged PNG, JPEG, BMP
+// and GIF files refused cleanly (run under the sanitizers, with no
+// platform-heap block left).
 #include <gtest/gtest.h>
 #include <png.h>
 #include <zlib.h>
@@ -644,6 +645,31 @@ TEST(ImgCodec, DecodeFileFitsTheMaximumKeepingTheAspectRatio) {
     EXPECT_FALSE(ImgDecodeFileEx("", &img, 240, 320));
     EXPECT_EQ(IMG_ERR_PARAM, SysGetLastError());
     EXPECT_EQ(nullptr, img);
+  });
+}
+
+// The start-up creates the service through its dispatch; the codec keeps
+// nothing between calls, so create and delete only answer, and the calls
+// work the same before, during and after.
+TEST(ImgCodec, DispatchAnswersCreateAndDeleteOnly) {
+  RunFs([]() {
+    Put("/User/small.png", PngRgba(4, 3, kRgb));
+    const struct {
+      UINT32 action;
+      BOOL result;
+    } cases[] = {
+        {DLL_CREATE, TRUE},     {DLL_START, FALSE},         {DLL_STOP, FALSE},
+        {DLL_PRECONFIG, FALSE}, {DLL_DISPATCH_USER, FALSE}, {DLL_DELETE, TRUE},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.action);
+      EXPECT_EQ(c.result, ImgDispatch(c.action, 0, 0, nullptr));
+      ImgImage* img = nullptr;
+      TASK_ASSERT(ASSERT_TRUE(ImgDecodeFileEx("/User/small.png", &img, 240, 320)));
+      EXPECT_EQ(4, img->width);
+      EXPECT_TRUE(ImgFreeImage(img));
+    }
+    EXPECT_FALSE(ImgDispatch(0xFFFFFFFFu, 1, 2, nullptr));
   });
 }
 

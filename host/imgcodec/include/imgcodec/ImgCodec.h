@@ -1,9 +1,11 @@
 // The image codec (a demand-paged service on the handset): what its callers
 // ask of it, as one interface.
 //
+// - The start-up creates the service through its dispatch (ImgDispatch).
 // - The style sets and the power-on animation decode a picture file into an
-//   image record that fits the screen (ImgDecodeFileEx) and release it
-//   (ImgFreeImage).
+//   image record that fits a maximum (ImgDecodeFileEx: the style sets ask
+//   for the screen; the animation for IMG_MAX_SIDE, which keeps a theme
+//   picture's own size) and release it (ImgFreeImage).
 // - The contacts service asks a file's codec (ImgGetFileCodecType), its
 //   picture size (ImgGetImageInfo), a decode scaled into a new bitmap of
 //   the graphics core (ImgGetScaledImageFileEx, released with the core's
@@ -74,6 +76,12 @@ struct ImgImage {
   ImgCodecType codec;
   void* pBits;
 };
+
+// ---- Component ----------------------------------------------------------------------------------
+// The service's dispatch: DLL_CREATE and DLL_DELETE answer TRUE (the codec
+// keeps nothing between calls, so there is nothing to set up or release),
+// any other action FALSE.
+BOOL ImgDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3);
 
 // ---- Calls ------------------------------------------------------------------------------------
 // The codec of the file from its first bytes; IMG_CODEC_NONE when it is

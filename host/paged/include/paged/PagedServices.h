@@ -1,5 +1,6 @@
 // Host layers of the demand-paged services and neighbours that the power-on
-// and power-off animation calls, each exactly as large as that caller needs.
+// and power-off animation calls, each exactly as large as that caller needs
+// (the image codec it calls has its own layer, imgcodec/ImgCodec.h).
 //
 // Recording stand-ins (they do not play anything; they keep what they were
 // asked, in order, for tests and the handset log, until the subsystems that
@@ -13,15 +14,11 @@
 //   recorded ("create 240x320 1234 bytes", "play 1", ...); playing returns
 //   at once, as a movie of no length would.
 //
-// Real layers:
-// - the image codec's ImgDecodeFileEx / ImgFreeImage: decodes a PNG file of
-//   the file manager into RGB565 (libpng), with the component's dispatch
-//   ImgDispatch;
-// - the media engine's AvGetFileCodecType: the codec type of a sound file
-//   from its name's extension.
+// Real layer: the media engine's AvGetFileCodecType, the codec type of a
+// sound file from its name's extension.
 //
 // Plain C++ types, so system code and tests include it alike. Relies on the
-// file manager and the heap (image codec), libpng and the host kernel.
+// host kernel.
 #pragma once
 
 #include <cstdint>
@@ -72,22 +69,6 @@ bool WmePlayFlashEx(int mainHandle, int subHandle, int repeat);
 void WmeDestroyFlash(int handle);
 std::vector<std::string> StandInFlashPlayerCalls();
 void StandInFlashPlayerReset();
-
-// ---- Image codec ----------------------------------------------------------------------
-struct ImgBitmap {
-  int width;
-  int height;
-  uint16_t* pixels;  // RGB565, width x height, rows of width pixels (platform heap)
-};
-// The component's dispatch: create (0) and delete (1) answer true, other
-// actions false.
-bool ImgDispatch(uint32_t action, unsigned long p1, unsigned long p2, void* p3);
-// Decodes the image file at a file-manager path, scaled to nothing: the
-// bitmap has the picture's own size. NULL when the file cannot be read or
-// is not a picture the codec knows (PNG). maxWidth and maxHeight bound the
-// picture (larger ones are refused).
-ImgBitmap* ImgDecodeFileEx(const char* path, int maxWidth, int maxHeight);
-void ImgFreeImage(ImgBitmap* bitmap);
 
 // ---- Media engine -----------------------------------------------------------------------
 constexpr uint32_t AV_CODEC_NONE = 0;
