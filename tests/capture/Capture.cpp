@@ -16,6 +16,7 @@ namespace {
 std::mutex gLock;
 std::vector<Report> gReports;
 std::vector<DebugLine> gLines;
+std::vector<CheckpointLine> gCheckpoints;
 // Every report and stray fatal print of the test, for the end-of-test
 // check: Reset() leaves these.
 std::vector<Report> gTestReports;
@@ -84,6 +85,7 @@ void Reset() {
   std::lock_guard<std::mutex> g(gLock);
   gReports.clear();
   gLines.clear();
+  gCheckpoints.clear();
   BoardUartClearCapture();
 }
 
@@ -124,6 +126,16 @@ std::vector<DebugLine> DebugLinesOf(int module) {
   return out;
 }
 
+void RecordCheckpoint(UINT32 mid, const char* pLine) {
+  std::lock_guard<std::mutex> g(gLock);
+  gCheckpoints.push_back(CheckpointLine{mid, Str(pLine)});
+}
+
+std::vector<CheckpointLine> Checkpoints() {
+  std::lock_guard<std::mutex> g(gLock);
+  return gCheckpoints;
+}
+
 std::vector<std::string> UartLines() { return BoardUartLines(); }
 
 UINT32 LastError() { return SysGetLastError(); }
@@ -138,6 +150,7 @@ void TestStart() {
   std::lock_guard<std::mutex> g(gLock);
   gReports.clear();
   gLines.clear();
+  gCheckpoints.clear();
   gTestReports.clear();
   gExpected.clear();
   gPolicy = ReportPolicy::Target;

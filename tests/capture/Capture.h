@@ -1,6 +1,8 @@
 // Per-test capture of what the system base reports: assertion reports,
-// debug lines (by module), debug UART lines and the last error; and the
-// report policy of the test.
+// debug lines (by module), debug UART lines and the last error; the
+// diagnostic manager's checkpoint lines where the test links it
+// (InstallCheckpoints, CaptureCheckpoints.cpp); and the report policy of
+// the test.
 //
 // Every test case runs in its own process, so the capture starts empty;
 // Capture::Reset() empties what Reports() and DebugLines() answer again.
@@ -53,6 +55,12 @@ struct DebugLine {
   std::string message;  // message part
 };
 
+// A checkpoint line as the diagnostic manager sends it to the test tool.
+struct CheckpointLine {
+  UINT32 mid = 0;    // module that printed it
+  std::string line;  // "<module>> <text>"
+};
+
 // Kinds of ExpectReports beyond the assertion kinds: any report, and a
 // fatal print that came from no assertion report (matched by its text).
 constexpr int kAnyKind = -1;
@@ -75,6 +83,14 @@ std::vector<DebugLine> DebugLines();
 std::vector<DebugLine> DebugLinesOf(int module);
 std::vector<std::string> UartLines();
 UINT32 LastError();
+
+// Checkpoint lines since the start of the test (or Reset()), in order.
+// They are recorded once InstallCheckpoints() has run (library
+// test_capture_diag, which links the diagnostic manager).
+std::vector<CheckpointLine> Checkpoints();
+void InstallCheckpoints();
+// Records one line (the checkpoint observer calls it).
+void RecordCheckpoint(UINT32 mid, const char* pLine);
 
 // For the end-of-test checks (CaptureChecks.cpp): forget the previous
 // test's reports, declarations and policy; fail the test on every report

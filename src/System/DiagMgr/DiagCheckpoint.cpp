@@ -2,16 +2,19 @@
 // (key codes, touch coordinates, "Dimming Enter") that selected modules send
 // to an automatic test tool over USB, switchable globally and per module in
 // two tables. Lines are built in fixed stack buffers, so they work with the
-// heap exhausted. Relies on the system base and the port layer (DiagPort.cpp).
+// heap exhausted. An observer (DiagTestHooks.h) may watch the lines that
+// are sent. Relies on the system base and the port layer (DiagPort.cpp).
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "DiagInternal.h"
 #include "DiagMgr.h"
+#include "DiagTestHooks.h"
 
 namespace {
 constexpr UINT32 DIAG_CODE = MID_DIAGMGR;
+DiagCheckpointObserver s_checkpointObserver = nullptr;
 
 DigCheckpointInfo* Row(DigCheckpointInfo* table, UINT32 mid) {
   for (int i = 0; i < DIAG_CHECKPOINT_MODULE_COUNT; ++i)
@@ -59,6 +62,7 @@ int DiagCheckpointPrintf(UINT32 mid, const char* format, ...) {
   va_start(ap, format);
   FormatText(line + std::strlen(line), format, ap);
   va_end(ap);
+  if (s_checkpointObserver != nullptr) s_checkpointObserver(mid, line);
   return OemDiagCheckpointPrintString(line, (UINT32)std::strlen(line) + 1);
 }
 
@@ -71,6 +75,10 @@ int DiagCheckpointExPrintf(UINT32 mid, const char* format, ...) {
   FormatText(text, format, ap);
   va_end(ap);
   return __DiagCommConnectionWrite(text, (UINT32)std::strlen(text));
+}
+
+void _DiagSetCheckpointObserver(DiagCheckpointObserver observer) {
+  s_checkpointObserver = observer;
 }
 
 void _DiagSetCheckpointPrintfStatus(BOOL bEnable) {

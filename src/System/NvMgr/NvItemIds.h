@@ -7,6 +7,12 @@
 #pragma once
 
 #include "EventMgr.h"
+#include "NvCatalogue.inc"
+
+// String items of the widget set (206-258, 260), from their catalogue rows.
+#define NV_WINSET_ID_(id, name) constexpr int name = (id);
+NV_WINSET_STR_ROWS(NV_WINSET_ID_)
+#undef NV_WINSET_ID_
 
 // Integer items.
 constexpr int NV_SI_LOCALE_LANGUAGE = 0;

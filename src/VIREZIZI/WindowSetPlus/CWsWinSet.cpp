@@ -6,8 +6,9 @@
 // bitmaps), the NV manager, the window manager, the module loader, the
 // configuration tables (Config/WsConfig.h), the rotation state
 // (CWsRotate), the priority-popup table (CWsPriorPopup), the system bitmaps
-// of the flat widget layer (WsSysBitmap.h), the demand-paged window-core
-// extras (wmpaged) and the touch device.
+// of the flat widget layer (WsSysBitmap.h), the widget set's NV profile
+// (WsProfile.h), the demand-paged window-core extras (wmpaged) and the
+// touch device.
 #include "CWsWinSet.h"
 
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "NvMgr.h"
 #include "RsrcMgr.h"
 #include "SysConfig.h"
+#include "WsProfile.h"
 #include "WsSysBitmap.h"
 #include "wmpaged/WmPaged.h"
 
@@ -118,6 +120,8 @@ BOOL CWsLibStartWinSet() {
 
 BOOL CWsLibFreeWindow(HWIN) { return TRUE; }
 
+void CWsLibSetDefaultlValue() { __WsLoadProfile(); }
+
 BOOL CWsLibFreeWindowSet() {
   __WsFreeSysBitmap();
   CWsLibFreeEffectBuffers();
@@ -162,6 +166,8 @@ BOOL CWsLibSetSystemColorBitmapByPath(const char* path) {
   if (!REQUIRE(path != nullptr)) return FALSE;
   _RsrcInitBitmap();
   NvSetString(NV_WS_SYSTEM_BITMAP_PATH, path);
+  // The resource manager's own folder, which the reload below reads.
+  NvSetString(NV_WS_RSRC_SYSTEM_BITMAP_PATH, path);
   __WsFreeSysBitmap();
   __WsLoadSysBitmap();
   return TRUE;
@@ -183,7 +189,9 @@ BOOL CWsLibSetDefaultColorBitmap(WsSystemColor scheme) {
 
 BOOL CWsLibSetDefaultColorBitmapByPath(const char* path) {
   if (!REQUIRE(path != nullptr)) return FALSE;
-  return NvSetString(NV_WS_DEFAULT_BITMAP_PATH, path);
+  const BOOL ok = NvSetString(NV_WS_DEFAULT_BITMAP_PATH, path);
+  // The resource manager's default folder, where it falls back to.
+  return NvSetString(NV_WS_RSRC_DEFAULT_BITMAP_PATH, path) && ok;
 }
 
 WsSystemColor CWsLibGetSystemColor() { return curSystemColor; }

@@ -27,11 +27,15 @@ constexpr int WS_PHONE_NUMBER_MAX = 42;     // digits of a phone number
 constexpr int WS_TEXT_INFO_MAX = 256;       // characters CWsLibSetTextInfo injects
 constexpr int WS_BITMAP_PATH_MAX = 128;     // bytes of a bitmap folder path (NV 206, 207)
 
-// NV items of the library. The two bitmap folders are the string items the
-// resource manager loads window bitmaps from (current and default colour
-// theme), so a folder the library sets is the one bitmaps come from.
-constexpr int NV_WS_SYSTEM_BITMAP_PATH = NV_SI_SKIN_COLOR_USED_BITMAP_PATH;   // text
-constexpr int NV_WS_DEFAULT_BITMAP_PATH = NV_SI_SKIN_COLOR_BASE_BITMAP_PATH;  // text
+// NV items of the library: its two bitmap folders (system and default
+// colour theme). The resource manager loads window bitmaps from folders of
+// its own (NV_SI_SKIN_COLOR_USED_BITMAP_PATH, ..._BASE_...); the setters
+// write a folder to both, so that the bitmaps reloaded after a change come
+// from the folder the library names.
+constexpr int NV_WS_SYSTEM_BITMAP_PATH = NV_SI_WINSET_SYSTEM_BITMAP_PATH;          // text, 206
+constexpr int NV_WS_DEFAULT_BITMAP_PATH = NV_SI_WINSET_DEFAULT_BITMAP_PATH;        // text, 207
+constexpr int NV_WS_RSRC_SYSTEM_BITMAP_PATH = NV_SI_SKIN_COLOR_USED_BITMAP_PATH;   // text, 189
+constexpr int NV_WS_RSRC_DEFAULT_BITMAP_PATH = NV_SI_SKIN_COLOR_BASE_BITMAP_PATH;  // text, 188
 constexpr int NV_WS_COLOR_TABLE_FIRST = 454;   // integers 454..1032: colour-table copy
 constexpr int NV_WS_COLOR_TABLE_WHITE = 1024;  // always 0xFFFF
 constexpr int NV_WS_COLOR_TABLE_LAST = 1032;
@@ -77,6 +81,9 @@ BOOL CWsLibStartWinSet();
 BOOL CWsLibFreeWindowSet();
 BOOL CWsLibFreeWindow(HWIN hWin);
 void CWsLibUnregisterMainWindow(HWIN hWinMain);
+// Writes the widget layout metrics to NV (the widget set's profile,
+// __WsLoadProfile of WsProfile.h).
+void CWsLibSetDefaultlValue();
 
 // ---- System colours ------------------------------------------------------------------------
 BOOL CWsLibSetSystemColorTable(WsSystemColor scheme);

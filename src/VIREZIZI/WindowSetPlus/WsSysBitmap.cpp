@@ -29,9 +29,9 @@ WmBitmap* gpbmPageNumber = nullptr;
 WmBitmap* gpbmLockBitmap = nullptr;
 
 namespace {
-constexpr int NV_WS_INDICATOR_BITMAP_FILE = 235;
-constexpr int NV_WS_VIRTUAL_EDIT_BITMAP_FILE = 255;
-constexpr int NV_WS_EDIT_PAGE_BITMAP_FILE = 238;
+constexpr int NV_WS_INDICATOR_BITMAP_FILE = NV_SI_WINSET_INDICATOR_BITMAP_FILE;       // 235
+constexpr int NV_WS_VIRTUAL_EDIT_BITMAP_FILE = NV_SI_WINSET_VIRTUALEDIT_BITMAP_FILE;  // 255
+constexpr int NV_WS_EDIT_PAGE_BITMAP_FILE = NV_SI_WINSET_EDITPAGE_BITMAP_FILE;        // 238
 constexpr int WS_ANI_SCENE_DURATION = 500;
 
 struct AniKind {

@@ -2,7 +2,8 @@
 // 454 + i holds entry i + 1, 1024 is white, 1025..1032 repeat chosen
 // entries) stored with one flush, the text-object defaults taken from the
 // table, scheme setters refusing values above 10 without changing
-// anything, and the bitmap folders the setters write.
+// anything, and the bitmap folders the setters write (the library's items
+// 206 and 207 and the resource manager's 189 and 188).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -102,10 +103,16 @@ TEST(WsColorScheme, SettersRecordTheSchemeAndWriteItsFolder) {
               EXPECT_EQ(CWsLibGetSystemColor(), WINDOW_SYSTEM_COLOR_ORANGE);
               EXPECT_EQ(CWsLibGetSystemColorTable(), WINDOW_SYSTEM_COLOR_ORANGE);
               EXPECT_EQ(CWsLibGetSystemColorBitmap(), WINDOW_SYSTEM_COLOR_ORANGE);
-              EXPECT_EQ(NvText(NV_WS_SYSTEM_BITMAP_PATH), "/System/Rsrc/Bmp/Orange/");
+              // The library's own item 206, and the resource manager's
+              // current folder (189) that the bitmap reload reads.
+              EXPECT_EQ(NvText(206), "/System/Rsrc/Bmp/Orange/");
+              EXPECT_EQ(NvText(189), "/System/Rsrc/Bmp/Orange/");
               EXPECT_TRUE(CWsLibSetDefaultColorBitmap(WINDOW_SYSTEM_COLOR_PINK));
               EXPECT_EQ(CWsLibGetDefaultColorBitmap(), WINDOW_SYSTEM_COLOR_PINK);
-              EXPECT_EQ(NvText(NV_WS_DEFAULT_BITMAP_PATH), "/System/Rsrc/Bmp/Pink/");
+              // 207, and the resource manager's default folder (188).
+              EXPECT_EQ(NvText(207), "/System/Rsrc/Bmp/Pink/");
+              EXPECT_EQ(NvText(188), "/System/Rsrc/Bmp/Pink/");
+              EXPECT_EQ(NvText(206), "/System/Rsrc/Bmp/Orange/");
               // The getters copy into a heap block of the caller, bounded by it.
               char* buf = static_cast<char*>(MemAlloc(64));
               ASSERT_NE(buf, nullptr);

@@ -112,6 +112,7 @@ KnStopReason RunWidgetRig(std::function<void()> body, RigOptions options) {
   g_startResult = FALSE;
   g_bodyDone = INVALID_HOBJ;
   capture::Install();
+  capture::InstallCheckpoints();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   LayImages();
   PanelReset();
@@ -193,6 +194,13 @@ std::vector<std::string> WsLines(const std::string& text) {
     if ((l.module == MID_WINSET || l.module == MID_EXCEPTION) &&
         l.message.find(text) != std::string::npos)
       out.push_back(l.message);
+  return out;
+}
+
+std::vector<std::string> Checkpoints(const std::string& text) {
+  std::vector<std::string> out;
+  for (const capture::CheckpointLine& l : capture::Checkpoints())
+    if (l.line.find(text) != std::string::npos) out.push_back(l.line);
   return out;
 }
 

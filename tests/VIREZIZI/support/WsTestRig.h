@@ -15,11 +15,11 @@
 // Probes and drivers: key and touch injection (handed to WmProcessEvent on
 // the calling task), time advanced in virtual milliseconds while the
 // event loop delivers timers, a notify spy, the application sound
-// service's record, the library's debug lines, the assertion reports, the
-// panel's frame log with optional PNGs (HANDSET_RIG_PNG=1 writes one per
-// SnapPanel into the golden output folder) and golden comparison of the
-// panel, pixel for pixel (a failing golden writes the actual picture and a
-// diff beside it, Golden.h).
+// service's record, the library's debug lines, the checkpoint lines, the
+// assertion reports, the panel's frame log with optional PNGs
+// (HANDSET_RIG_PNG=1 writes one per SnapPanel into the golden output
+// folder) and golden comparison of the panel, pixel for pixel (a failing
+// golden writes the actual picture and a diff beside it, Golden.h).
 //
 // Relies on the harness, the capture, the board's NAND set-up, the image
 // packer, the platform below the window system, the window core, the
@@ -95,6 +95,10 @@ std::vector<AppSndRecord> Sounds();
 // contain `text` ("" for all), in order.
 std::vector<std::string> WsLines(const std::string& text = "");
 std::vector<capture::Report> ReportsWith(int kind, const std::string& expression);
+// Checkpoint lines of the diagnostic manager ("<module>> <text>", as sent to
+// the test tool; checkpointing must be switched on, DiagEnableCheckpoint)
+// that contain `text` ("" for all), in order.
+std::vector<std::string> Checkpoints(const std::string& text = "");
 
 // ---- Heap -------------------------------------------------------------------------------------
 // Live blocks of the platform heap now.

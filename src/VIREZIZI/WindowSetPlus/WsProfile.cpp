@@ -1,0 +1,180 @@
+// The widget-set component's NV profile (WsProfile.h): the tables of the
+// items it writes and the two functions that write them.
+//
+// Relies on the configuration tables (Config/WsConfig.h), the screen
+// answers of CWsWinSet, the phone status and the NV manager.
+#include "WsProfile.h"
+
+#include "CWsWinSet.h"
+#include "Config/WsConfig.h"
+#include "DevPhoneStatus.h"
+#include "WsDefine.h"
+
+namespace {
+constexpr UINT32 WS_CODE_PROFILE = SYS_DEBUG_CODE(0, MID_WINSET);
+
+constexpr int NV_WS_SEC_INDI_TIME_X = 1091;
+constexpr int NV_WS_SEC_INDI_MSG_X = 1092;
+constexpr int NV_WS_SEC_INDI_REMAINBYTE_WIDTH = 1093;
+constexpr int NV_WS_FONT_MAIN = 1109;
+constexpr int NV_WS_FONT_EDITAREA_TEXT = 1110;
+constexpr int NV_WS_FONT_MENUBOX = 1111;
+constexpr int WS_SEC_INDI_MSG_COUNT = 4;  // message icons of the second indicator row
+}  // namespace
+
+const WsProfileShape gWsProfileShapes[] = {
+    {1033, WS_SHAPE_LIST_MAIN_TOP_MARGIN},
+    {1034, WS_SHAPE_LIST_MAIN_BOTTOM_MARGIN},
+    {1035, WS_SHAPE_LIST_MAIN_LEFT_MARGIN},
+    {1036, WS_SHAPE_LIST_MAIN_RIGHT_MARGIN},
+    {1037, WS_SHAPE_LIST_SCROLL_WIDTH},
+    {1039, WS_SHAPE_LIST_WHEELLIST_BOTTOM_MARGIN},
+    {1040, WS_SHAPE_LIST_TWOLINE_TOP_MARGIN},
+    {1041, WS_SHAPE_LIST_STYLE_BOX_WIDTH},
+    {1042, WS_SHAPE_GLOBAL_LIST_LEFT_MARGIN},
+    {1043, WS_SHAPE_GLOBAL_LIST_WIDTH},
+    {1044, WS_SHAPE_GLOBAL_LIST_HEIGHT},
+    {1045, WS_SHAPE_GLOBAL_LIST_TOP_MARGIN},
+    {1046, WS_SHAPE_GLOBAL_WHEELLIST_TOP_MARGIN},
+    {1047, WS_SHAPE_GLOBAL_POPUP_WIDTH},
+    {1048, WS_SHAPE_GLOBAL_POPUP_BUTTON_AREA},
+    {1049, WS_SHAPE_GLOBAL_POPUP_ONE_ITEM_HEIGHT},
+    {1050, WS_SHAPE_GLOBAL_POPUP_LEFT_MARGIN},
+    {1051, WS_SHAPE_GLOBAL_POPUP_TWO_ITEM_HEIGHT},
+    {1052, WS_SHAPE_GLOBAL_POPUP_ITEM_WIDTH},
+    {1053, WS_SHAPE_GLOBAL_BUTTON_OPTION_X},
+    {1054, WS_SHAPE_GLOBAL_BUTTON_BACK_X},
+    {1055, WS_SHAPE_POPUP_WIDTH},
+    {1056, WS_SHAPE_POPUP_TOP_MARGIN},
+    {1057, WS_SHAPE_POPUP_LEFT_MARGIN},
+    {1058, WS_SHAPE_POPUP_RIGHT_MARGIN},
+    {1059, WS_SHAPE_POPUP_TOP_MARGIN},
+    {1060, WS_SHAPE_POPUP_BORDER_TOP},
+    {1061, WS_SHAPE_POPUP_BORDER_LEFT},
+    {1062, WS_SHAPE_POPUP_BORDER_RIGHT},
+    {1063, WS_SHAPE_POPUP_BORDER_BOTTOM},
+    {1064, WS_SHAPE_POPUP_TITLE_HEIGHT},
+    {1065, WS_SHAPE_POPUP_NO_TITLE_HEIGHT},
+    {1066, WS_SHAPE_POPUP_BUTTON_HEIGHT},
+    {1067, WS_SHAPE_MESSAGEBOX_X_POS},
+    {1068, WS_SHAPE_MESSAGEBOX_WIDTH},
+    {1069, WS_SHAPE_MESSAGEBOX_ICON_WIDTH},
+    {1070, WS_SHAPE_MESSAGEBOX_ICON_HEIGHT},
+    {1071, WS_SHAPE_MESSAGEBOX_ICON_X_POS},
+    {1072, WS_SHAPE_MESSAGEBOX_ICON_Y_POS},
+    {1073, WS_SHAPE_MENUBOX_HEIGHT},
+    {1074, WS_SHAPE_POPUP_TITLE_NO_TEXT_HEIGHT},
+    {1075, WS_SHAPE_POPUP_SOFTKEY_VERTICAL_WIDTH},
+    {1076, WS_SHAPE_POPUP_SOFTKEY_VERTICAL_TOP_HEIGHT},
+    {1077, WS_SHAPE_POPUP_SOFTKEY_VERTICAL_MID_HEIGHT},
+    {1078, WS_SHAPE_POPUP_SOFTKEY_VERTICAL_BOTTOM_HEIGHT},
+    {1079, WS_SHAPE_MAIN_INDICATOR_HEIGHT},
+    {1080, WS_SHAPE_MAIN_SEC_INDICATOR_HEIGHT},
+    {1081, WS_SHAPE_MAIN_SOFTKEY_HEIGHT},
+    {1082, WS_SHAPE_MAIN_TITLE_HEIGHT},
+    {1083, WS_SHAPE_MAIN_SMALL_TITLE_HEIGHT},
+    {1084, WS_SHAPE_MAIN_SOFTKEY_LEFT_WIDTH},
+    {1085, WS_SHAPE_MAIN_SOFTKEY_RIGHT_WIDTH},
+    {1086, WS_SHAPE_MAIN_SOFTKEY_MID_WIDTH},
+    {1087, WS_SHAPE_MAIN_SOFTKEY_VERTICAL_WIDTH},
+    {1088, WS_SHAPE_MAIN_SOFTKEY_VERTICAL_TOP_HEIGHT},
+    {1089, WS_SHAPE_MAIN_SOFTKEY_VERTICAL_MID_HEIGHT},
+    {1090, WS_SHAPE_MAIN_SOFTKEY_VERTICAL_BOTTOM_HEIGHT},
+    {1094, WS_SHAPE_BUTTON_HEIGHT},
+    {1095, WS_SHAPE_SCROLL_THUMB_WIDTH},
+    {1096, WS_SHAPE_WHEELLIST_SPIN_HEIGHT},
+    {1097, WS_SHAPE_WHEELLIST_FOLDER_HEIGHT},
+    {1098, WS_SHAPE_WHEELLIST_TAB_HEIGHT},
+    {1099, WS_SHAPE_WHEELLIST_SPECIAL_SPIN_HEIGHT},
+    {1100, WS_SHAPE_PROGRESS_HEIGHT},
+    {1101, WS_SHAPE_LABEL_TITLESTYLE_TEXT_HEIGHT},
+    {1102, WS_SHAPE_EDITTIME_MIN_YEAR},
+    {1103, WS_SHAPE_EDITTIME_MAX_YEAR},
+    {1104, WS_SHAPE_AUTHBOX_X_POS},
+    {1105, WS_SHAPE_AUTHBOX_HEIGHT},
+    {1106, WS_SHAPE_AUTHBOX_WIDTH},
+};
+const int gWsProfileShapeCount = sizeof(gWsProfileShapes) / sizeof(gWsProfileShapes[0]);
+
+namespace {
+constexpr const char* kBlackFolder = "/System/Rsrc/Bmp/Black/";
+}  // namespace
+
+const WsProfileString gWsProfileStrings[] = {
+    {NV_SI_WINSET_SYSTEM_BITMAP_PATH, kBlackFolder},
+    {NV_SI_WINSET_DEFAULT_BITMAP_PATH, kBlackFolder},
+    {NV_SI_WINSET_MAIN_MENU_BITMAP_FILE, "PshRsrcMainMenu.rbm"},
+    {NV_SI_WINSET_ICON_BITMAP_FILE, "WsRsrcIcon.rbm"},
+    {NV_SI_WINSET_MENU_BITMAP_FILE, "WsRsrcMenu.rbm"},
+    {NV_SI_WINSET_MENUBOX_BITMAP_FILE, "WsRsrcMenuBox.rbm"},
+    {NV_SI_WINSET_MESSAGEBOX_BITMAP_FILE, "WsRsrcMessageBox.rbm"},
+    {NV_SI_WINSET_SPIN_BITMAP_FILE, "WsRsrcSpin.rbm"},
+    {NV_SI_WINSET_PROGRESS_BITMAP_FILE, "WsRsrcProgress.rbm"},
+    {NV_SI_WINSET_POPUP_BITMAP_FILE, "WsRsrcPopup.rbm"},
+    {NV_SI_WINSET_SIMPLE_BITMAP_FILE, "WsRsrcSimple.rbm"},
+    {NV_SI_WINSET_SCROLL_BITMAP_FILE, "WsRsrcScroll.rbm"},
+    {NV_SI_WINSET_RADIO_BITMAP_FILE, "WsRsrcRadio.rbm"},
+    {NV_SI_WINSET_MAIN_BITMAP_FILE, "WsRsrcMain.rbm"},
+    {NV_SI_WINSET_MAIN_SUBINDI_BITMAP_FILE, "WsRsrcSubIndi.rbm"},
+    {NV_SI_WINSET_LIST_BITMAP_FILE, "WsRsrcList.rbm"},
+    {NV_SI_WINSET_LABEL_BITMAP_FILE, "WsRsrcLabel.rbm"},
+    {NV_SI_WINSET_EDITFIELD_BITMAP_FILE, "WsRsrcEditField.rbm"},
+    {NV_SI_WINSET_EDITAREA_BITMAP_FILE, "WsRsrcEditArea.rbm"},
+    {NV_SI_WINSET_CHECK_BITMAP_FILE, "WsRsrcCheck.rbm"},
+    {NV_SI_WINSET_BUTTON_BITMAP_FILE, "WsRsrcButton.rbm"},
+    {NV_SI_WINSET_ANIMATION_BITMAP_FILE, "WsRsrcAnimation.rbm"},
+    {NV_SI_WINSET_AUTHBOX_BITMAP_FILE, "WsRsrcAuthBox.rbm"},
+    {NV_SI_WINSET_SPINLIST_BITMAP_FILE, "WsRsrcSpinList.rbm"},
+    {NV_SI_WINSET_WHEELLIST_BITMAP_FILE, "WsRsrcWheelList.rbm"},
+    {NV_SI_WINSET_DIALOG_BITMAP_FILE, "WsRsrcDialog.rbm"},
+    {NV_SI_WINSET_SLIDE_BITMAP_FILE, "WsRsrcSlide.rbm"},
+    {NV_SI_WINSET_CALLBOX_BITMAP_FILE, "WsRsrcCallBox.rbm"},
+    {NV_SI_WINSET_ICONLIST_BITMAP_FILE, "WsRsrcIconList.rbm"},
+    {NV_SI_WINSET_SUBSCROLL_BITMAP_FILE, "WsRsrcSubScroll.rbm"},
+    {NV_SI_WINSET_EDITTIME_BITMAP_FILE, "WsRsrcEditTime.rbm"},
+    {NV_SI_WINSET_INDICATOR_BITMAP_FILE, "WsRsrcIndicator.rbm"},
+    {NV_SI_WINSET_EDITSYMBOL_BITMAP_FILE, "WsRsrcEditSymbol.rbm"},
+    {NV_SI_WINSET_EDITINPUTMODE_BITMAP_FILE, "WsRsrcEditInputMode.rbm"},
+    {NV_SI_WINSET_EDITPAGE_BITMAP_FILE, "WsRsrcEditPage.rbm"},
+    {NV_SI_WINSET_RICHEDITAREA_BITMAP_FILE, "WsRsrcRichEditArea.rbm"},
+    {NV_SI_WINSET_SECINDI_BITMAP_FILE, "WsRsrcSecIndi.rbm"},
+    {NV_SI_WINSET_TAB_BITMAP_FILE, "WsRsrcTab.rbm"},
+    {NV_SI_WINSET_SUBINDI_BITMAP_FILE, "WsRsrcSubIndi.rbm"},
+    {NV_SI_WINSET_INDICATORZX_BITMAP_FILE, "WsRsrcIndicatorZX.rbm"},
+    {NV_SI_WINSET_SECINDIZX_BITMAP_FILE, "WsRsrcSecIndiZX.rbm"},
+    {NV_SI_WINSET_INPUTMODE_BITMAP_FILE, "WsRsrcInputMode.rbm"},
+    {NV_SI_WINSET_SUBINDIZX_BITMAP_FILE, "WsRsrcSubIndiZX.rbm"},
+    {NV_SI_WINSET_TOOLBAR_BITMAP_FILE, "WsRsrcToolBar.rbm"},
+    {NV_SI_WINSET_INDICATOREU_BITMAP_FILE, "WsRsrcIndicatorEU.rbm"},
+    {NV_SI_WINSET_SECINDIEU_BITMAP_FILE, "WsRsrcSecIndiEU.rbm"},
+    {NV_SI_WINSET_VKEYPAD_BITMAP_FILE, "WsRsrcVKeypad.rbm"},
+    {NV_SI_WINSET_VIRTUALEDIT_BITMAP_FILE, "WsRsrcVirtualEdit.rbm"},
+    {NV_SI_WINSET_EDITNAVIPAD_BITMAP_FILE, "WsRsrcEditNaviPad.rbm"},
+    {NV_SI_WINSET_QWERTYINPUTMODE_BITMAP_FILE, "WsRsrcQwertyInputMode.rbm"},
+    {NV_SI_WINSET_SETUPWIZARDTAB_BITMAP_FILE, "WsRsrcSetupWizardTab.rbm"},
+    {NV_SI_WINSET_CUBEMENU_BITMAP_FILE, "WsRsrcCubeMenu.rbm"},
+    {NV_SI_WINSET_SETUPWIZARD_BITMAP_FILE, "WsRsrcSetupWizard.rbm"},
+};
+const int gWsProfileStringCount = sizeof(gWsProfileStrings) / sizeof(gWsProfileStrings[0]);
+
+void __WsLoadProfile() {
+  for (const WsProfileShape& s : gWsProfileShapes)
+    NvSetInt(s.nvItem, CWsShapeConfig::GetGlobalShape(s.shapeId));
+  const int width = CWsLibGetScreenWidth(SCREEN_0);
+  NvSetInt(NV_WS_SEC_INDI_TIME_X, width - CWsShapeConfig::GetGlobalShape(MAIN_SEC_INDI_TIME_WIDTH));
+  NvSetInt(NV_WS_SEC_INDI_MSG_X,
+           width - WS_SEC_INDI_MSG_COUNT * CWsShapeConfig::GetGlobalShape(MAIN_SEC_INDI_MSG_WIDTH));
+  NvSetInt(NV_WS_SEC_INDI_REMAINBYTE_WIDTH,
+           CWsShapeConfig::GetGlobalShape(MAIN_SEC_INDI_REMAINBYTE_WIDTH));
+  NvSetInt(NV_WS_FONT_MAIN, CWsFontConfig::GetGlobalFont(WS_FONT_MAIN));
+  NvSetInt(NV_WS_FONT_MENUBOX, CWsFontConfig::GetGlobalFont(WS_FONT_MENUBOX));
+  NvSetInt(NV_WS_FONT_EDITAREA_TEXT, CWsFontConfig::GetGlobalFont(WS_FONT_EDITAREA_TEXT));
+  NvSetInt(NV_WS_PROFILE_LCD_TYPE, PhsGetStatus(PS_LCDTYPE));
+  for (const WsProfileString& s : gWsProfileStrings) NvSetString(s.nvItem, s.text);
+}
+
+BOOL WsResetWindowNV() {
+  SysDebugPrintf(WS_CODE_PROFILE, "WsSResetWindowNV: reset the nv of windowset!\n");
+  __WsLoadProfile();
+  return TRUE;
+}
