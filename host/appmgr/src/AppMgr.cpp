@@ -1,0 +1,175 @@
+// The application-manager stand-in (AppMgr.h): a fixed table of
+// applications with their main windows and task snapshots, and the call
+// log.
+//
+// Relies on the system base (types).
+#include "appmgr/AppMgr.h"
+
+namespace {
+
+struct AmApp {
+  BOOL bUsed;
+  AmEventHandler hEH;
+  AmWindow hRoot;
+  BOOL bUIShown;
+  int mainCount;
+  AmWindow mains[AM_APP_MAIN_MAX];
+  void* pTaskBitmap;
+};
+
+AmApp gApps[AM_APP_MAX];
+BOOL gTaskImageCapture = FALSE;
+void (*gpfnRelease)(void*) = nullptr;
+AmCallRecord gLog[AM_CALL_LOG_MAX];
+size_t gLogCount = 0;
+
+AmApp* FindApp(AmEventHandler hEH) {
+  if (hEH == AM_EH_NONE) return nullptr;
+  for (AmApp& a : gApps)
+    if (a.bUsed && a.hEH == hEH) return &a;
+  return nullptr;
+}
+
+int FindMain(const AmApp& a, AmWindow hWin) {
+  for (int i = 0; i < a.mainCount; ++i)
+    if (a.mains[i] == hWin) return i;
+  return -1;
+}
+
+void ReleaseBitmap(void* p) {
+  if (p != nullptr && gpfnRelease != nullptr) gpfnRelease(p);
+}
+
+BOOL Log(AmCall call, AmEventHandler hEH, AmWindow hWin, BOOL result) {
+  if (gLogCount < AM_CALL_LOG_MAX) gLog[gLogCount] = AmCallRecord{call, hEH, hWin, result};
+  ++gLogCount;
+  return result;
+}
+
+}  // namespace
+
+AmEventHandler AmGetMainAppEHFromRoot(AmWindow hRoot) {
+  AmEventHandler h = AM_EH_NONE;
+  for (const AmApp& a : gApps)
+    if (a.bUsed && a.hRoot == hRoot) h = a.hEH;
+  Log(AM_CALL_GET_MAIN_APP_EH_FROM_ROOT, h, hRoot, h != AM_EH_NONE);
+  return h;
+}
+
+BOOL AmSetAppMainWindowInfo(AmEventHandler hEH, AmWindow hWin) {
+  AmApp* a = FindApp(hEH);
+  BOOL ok = FALSE;
+  if (a != nullptr) {
+    if (FindMain(*a, hWin) >= 0) {
+      ok = TRUE;
+    } else if (a->mainCount < AM_APP_MAIN_MAX) {
+      a->mains[a->mainCount++] = hWin;
+      ok = TRUE;
+    }
+  }
+  return Log(AM_CALL_SET_APP_MAIN_WINDOW_INFO, hEH, hWin, ok);
+}
+
+AmEventHandler AmGetAppEH(AmWindow hWin) {
+  AmEventHandler h = AM_EH_NONE;
+  for (const AmApp& a : gApps)
+    if (a.bUsed && FindMain(a, hWin) >= 0) h = a.hEH;
+  Log(AM_CALL_GET_APP_EH, h, hWin, h != AM_EH_NONE);
+  return h;
+}
+
+BOOL AmIsLastMainOnApp(AmEventHandler hEH, AmWindow hWin) {
+  const AmApp* a = FindApp(hEH);
+  const BOOL last = a != nullptr && a->mainCount == 1 && a->mains[0] == hWin;
+  return Log(AM_CALL_IS_LAST_MAIN_ON_APP, hEH, hWin, last);
+}
+
+BOOL AmRemoveMainWindowInfoFromAppList(AmEventHandler hEH, AmWindow hWin) {
+  AmApp* a = FindApp(hEH);
+  BOOL ok = FALSE;
+  if (a != nullptr) {
+    const int i = FindMain(*a, hWin);
+    if (i >= 0) {
+      for (int k = i; k + 1 < a->mainCount; ++k) a->mains[k] = a->mains[k + 1];
+      --a->mainCount;
+      ok = TRUE;
+    }
+  }
+  return Log(AM_CALL_REMOVE_MAIN_WINDOW_INFO, hEH, hWin, ok);
+}
+
+BOOL AmRemoveAppFromAppList(AmEventHandler hEH) {
+  AmApp* a = FindApp(hEH);
+  if (a != nullptr) {
+    ReleaseBitmap(a->pTaskBitmap);
+    *a = AmApp{};
+  }
+  return Log(AM_CALL_REMOVE_APP, hEH, -1, a != nullptr);
+}
+
+BOOL AmIsTaskImageCapture() {
+  return Log(AM_CALL_IS_TASK_IMAGE_CAPTURE, AM_EH_NONE, -1, gTaskImageCapture);
+}
+
+BOOL AmGetMainAppUIDispState(AmEventHandler hEH) {
+  const AmApp* a = FindApp(hEH);
+  return Log(AM_CALL_GET_MAIN_APP_UI_DISP_STATE, hEH, -1, a != nullptr && a->bUIShown);
+}
+
+BOOL AmSetMainAppTaskBitmap(AmEventHandler hEH, void* pBitmap, int) {
+  AmApp* a = FindApp(hEH);
+  if (a == nullptr) {
+    ReleaseBitmap(pBitmap);
+    return Log(AM_CALL_SET_MAIN_APP_TASK_BITMAP, hEH, -1, FALSE);
+  }
+  if (a->pTaskBitmap != pBitmap) ReleaseBitmap(a->pTaskBitmap);
+  a->pTaskBitmap = pBitmap;
+  return Log(AM_CALL_SET_MAIN_APP_TASK_BITMAP, hEH, -1, TRUE);
+}
+
+BOOL AmRegisterApp(AmEventHandler hEH, AmWindow hRoot) {
+  if (hEH == AM_EH_NONE || FindApp(hEH) != nullptr) return FALSE;
+  for (AmApp& a : gApps) {
+    if (!a.bUsed) {
+      a = AmApp{};
+      a.bUsed = TRUE;
+      a.hEH = hEH;
+      a.hRoot = hRoot;
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+void AmSetTaskImageCapture(BOOL bCapture) { gTaskImageCapture = bCapture; }
+
+void AmSetMainAppUIDispState(AmEventHandler hEH, BOOL bShown) {
+  if (AmApp* a = FindApp(hEH)) a->bUIShown = bShown;
+}
+
+void AmSetTaskBitmapRelease(void (*pfnRelease)(void*)) { gpfnRelease = pfnRelease; }
+
+void* AmGetMainAppTaskBitmap(AmEventHandler hEH) {
+  const AmApp* a = FindApp(hEH);
+  return a != nullptr ? a->pTaskBitmap : nullptr;
+}
+
+int AmGetAppMainCount(AmEventHandler hEH) {
+  const AmApp* a = FindApp(hEH);
+  return a != nullptr ? a->mainCount : -1;
+}
+
+void AmReset() {
+  for (AmApp& a : gApps) {
+    if (a.bUsed) ReleaseBitmap(a.pTaskBitmap);
+    a = AmApp{};
+  }
+  gTaskImageCapture = FALSE;
+  gLogCount = 0;
+}
+
+size_t AmCallCount() { return gLogCount; }
+const AmCallRecord* AmCallAt(size_t i) {
+  return i < gLogCount && i < (size_t)AM_CALL_LOG_MAX ? &gLog[i] : nullptr;
+}
+void AmClearCalls() { gLogCount = 0; }
