@@ -395,6 +395,12 @@ int RunShard(const char* spec, int timeoutSec) {
 
 __attribute__((weak)) int main(int argc, char** argv) {
   AdviseHugeLargeBlocks();
+  // A "threadsafe" death test runs its statement in a fresh start of this
+  // program with the original arguments plus GoogleTest's internal flag:
+  // that child runs the one case itself, never as a shard.
+  bool deathTestChild = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--gtest_internal_run_death_test", 31) == 0) deathTestChild = true;
   testing::InitGoogleTest(&argc, argv);
   const char* shard = nullptr;
   int timeoutSec = 1500;
@@ -406,6 +412,6 @@ __attribute__((weak)) int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], kAskFlag) == 0)
       std::printf("%s\n", kAnswer);
   }
-  if (shard != nullptr) return RunShard(shard, timeoutSec > 0 ? timeoutSec : 1500);
+  if (shard != nullptr && !deathTestChild) return RunShard(shard, timeoutSec > 0 ? timeoutSec : 1500);
   return RUN_ALL_TESTS();
 }
