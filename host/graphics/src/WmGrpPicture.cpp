@@ -412,6 +412,11 @@ WmBitmap* WmCaptureScreenEx(WmScreen screen, INT32 x, INT32 y, INT32 w, INT32 h)
 }
 
 // ---- Brightness, patterns, checkers ------------------------------------------------------
+UINT32 WmGrpGetRGB32ByBrightness(UINT32 rgb, INT32 level) {
+  if (level < -100 || level > 100) return rgb & 0xFFFFFF;
+  return grp::BrightRgb(rgb & 0xFFFFFF, level);
+}
+
 BOOL WmDrawBrightnessRect(HGC hGC, INT32 x, INT32 y, INT32 w, INT32 h, INT32 level) {
   WmGC* gc = Gc(hGC);
   if (gc == nullptr || level < -100 || level > 100) return FALSE;

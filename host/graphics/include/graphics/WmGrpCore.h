@@ -487,6 +487,9 @@ WmBitmap* WmCaptureScreenEx(WmScreen screen, INT32 x, INT32 y, INT32 w, INT32 h)
 // / 100: level < 0 gives c x T[100 + level] x 4 >> 10 (0 at -100), level >= 0
 // gives c + (T[level] x (255 - c) x 4 >> 10). Level -100..100, FALSE beyond.
 BOOL WmDrawBrightnessRect(HGC hGC, INT32 x, INT32 y, INT32 w, INT32 h, INT32 level);
+// One 0xRRGGBB colour by the same rule (a level beyond -100..100 leaves it as
+// it is).
+UINT32 WmGrpGetRGB32ByBrightness(UINT32 rgb, INT32 level);
 // Shows (x, y, w, h) of the GC at brightness L (0..100; 50 is the picture
 // as it is, 0 black, 100 the brightest: level (L - 50) x 2 above) without
 // changing the GC's pixels.

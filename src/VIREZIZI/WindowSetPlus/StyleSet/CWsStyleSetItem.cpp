@@ -2,16 +2,15 @@
 // setters, the brightness applied to a 0xRRGGBB colour and the derived
 // colours widgets draw focused, disabled and overlaid parts with.
 //
-// Brightness works per channel in integers through the window core's
-// table of percentages to 0..255 levels (ConvertRange0to100To0to255), so
-// every derived colour repeats exactly.
+// Brightness works per channel in integers by the graphics engine's rule
+// (WmGrpGetRGB32ByBrightness), so every derived colour repeats exactly.
 //
-// Relies on the window manager core (the percentage table) and the system
-// base (checks, debug print).
+// Relies on the graphics engine (the brightness rule) and the system base
+// (checks, debug print).
 #include <cstdlib>
 
 #include "StyleSet/CWsStyleSet.h"
-#include "WmWindow.h"
+#include "graphics/WmGrpCore.h"
 
 namespace {
 const char kBrightnessCheck[] =
@@ -76,17 +75,7 @@ int CWsStyleSetItem::GetPercentOpacity(int percentage) const {
 
 COLOR32 CWsStyleSetItem::GetRGB32ByBrightness(COLOR32 color, int brightness) {
   if (!REQUIRE_TEXT(CWsStyleSetItem::IsBrightnessValid(brightness), kBrightnessCheck)) return 0;
-  UINT32 channel[3] = {(color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF};
-  for (UINT32& c : channel) {
-    if (brightness < 0)
-      c = c * (UINT32)VEZU::ConvertRange0to100To0to255[100 + brightness] * 4 >> 10;
-    else
-      c = c + ((UINT32)VEZU::ConvertRange0to100To0to255[brightness] * (255 - c) * 4 >> 10);
-  }
-  const UINT32 red = channel[0], green = channel[1], blue = channel[2];
-  ASSERT_TEXT((red <= 255) && (green <= 255) && (blue <= 255),
-              "(red<=255) && (green<=255) && (blue<=255)");
-  return red << 16 | green << 8 | blue;
+  return WmGrpGetRGB32ByBrightness(color, brightness);
 }
 
 COLOR32 CWsStyleSetItem::GetDerivativeColor(COLOR32 color, int brightness,
