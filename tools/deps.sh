@@ -15,6 +15,7 @@ pkgs=(
   dosfstools mtools fdisk
   libjpeg62-turbo-dev libjpeg-turbo-progs libexif-dev libgif-dev giflib-tools netpbm libpixman-1-dev
   libfreetype-dev fonts-dejavu-core
+  libcairo2-dev
   python3
   sox python3-numpy python3-scipy
   hyperfine

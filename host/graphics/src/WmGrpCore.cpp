@@ -2,8 +2,9 @@
 // the base GC of each screen, memory, window and screen GCs, frame-buffer
 // GCs over a caller's pixels, their set-up calls,
 // the GC and window locks, the overlay list of each screen (the screen
-// manager's surface list of the screen), the surfaces of memory GCs, and
-// the show calls that hand an area to the screen manager.
+// manager's surface list of the screen), the surfaces of memory GCs, the
+// GC in vector mode that the vector layer draws into, and the show calls
+// that hand an area to the screen manager.
 //
 // Relies on the screen manager (ScnMgr.cpp) and its display layer, the
 // memory manager (GC records and pixel buffers from the platform heap,
@@ -29,6 +30,8 @@ namespace {
 bool gStarted = false;
 bool gStarting = false;
 WmScreen gSelectedScreen = SCREEN_0;
+// The GC switched into vector mode last (the vector layer draws into it), -1 for none.
+HGC gVectorGC = -1;
 
 // A recursive lock over an OS mutex; the depth is kept here so that an
 // unlock without a lock answers FALSE without troubling the OS layer.
@@ -112,6 +115,7 @@ void FreeRecord(HGC h) {
   }
   for (GrpScreen& s : gScreens)
     if (s.hStandard == h) s.hStandard = -1;
+  if (gVectorGC == h) gVectorGC = -1;
   gpTblGC[h] = nullptr;
   MemFree(gc);
 }
@@ -329,6 +333,7 @@ BOOL _WmGrpDestroyGraphics() {
   DropLock(&gWinLock);
   for (GrpScreen& s : gScreens) s = GrpScreen{false, 0, 0, -1, -1};
   gSelectedScreen = SCREEN_0;
+  gVectorGC = -1;
   gStarted = false;
   return TRUE;
 }
@@ -628,6 +633,31 @@ BOOL WmSetGrpType(HGC hGC, INT32 type) {
   GC_OR_FALSE(gc, hGC);
   if (type != 0 && type != 1) return FALSE;
   gc->grpType = type;
+  if (type == 1)
+    gVectorGC = hGC;
+  else if (gVectorGC == hGC)
+    gVectorGC = -1;
+  return TRUE;
+}
+
+BOOL __WmGrpGetVectorTarget(WmGrpVectorTarget* pTarget) {
+  if (pTarget == nullptr || gVectorGC == -1) return FALSE;
+  WmGC* gc = Gc(gVectorGC);
+  if (gc == nullptr || gc->grpType != 1) return FALSE;
+  Target t;
+  if (!GetTarget(gc, &t)) t = Target{nullptr, GRP_COLOR_FORMAT_INVALID, 0, 0, 0, 0, 0, 0, 0};
+  *pTarget = WmGrpVectorTarget{gVectorGC,
+                               t.pixels,
+                               t.format,
+                               t.stride,
+                               t.ox,
+                               t.oy,
+                               gc->bMemGC ? gc->bufW : gc->rect.w,
+                               gc->bMemGC ? gc->bufH : gc->rect.h,
+                               t.cx0,
+                               t.cy0,
+                               t.cx1,
+                               t.cy1};
   return TRUE;
 }
 

@@ -395,6 +395,21 @@ BOOL WmGetClipRect(HGC hGC, WmRect* pRect);
 // FALSE for other values.
 BOOL WmSetGrpType(HGC hGC, INT32 type);
 INT32 WmGetGrpType(HGC hGC);  // -1 for a bad handle
+// Where the GC switched into vector mode last (WmSetGrpType(hGC, 1)) draws,
+// for the vector layer (openvg/VG.h): its buffer (NULL when it draws
+// nowhere), format and row length in pixels, the buffer position of its
+// (0, 0), its size, and its clip in buffer coordinates (end exclusive).
+struct WmGrpVectorTarget {
+  HGC hGC;
+  UINT8* pixels;
+  WmGrpColorFormat format;
+  INT32 stride;
+  INT32 ox, oy;
+  INT32 w, h;
+  INT32 cx0, cy0, cx1, cy1;
+};
+// FALSE while no GC is in vector mode.
+BOOL __WmGrpGetVectorTarget(WmGrpVectorTarget* pTarget);
 // The core's current screen, used by the window system's creators.
 BOOL WmSelectScreen(WmScreen screen);
 WmScreen WmGetSelectedScreen();
