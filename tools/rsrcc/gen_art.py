@@ -2,7 +2,13 @@
 """Draws the placeholder pictures of the system bitmaps into PNGs under
 data/ (deterministic: the same files every run). Run from the repository
 root: tools/rsrcc/gen_art.py. The bitmap sources (*.rbm.txt) beside the
-pictures name them by id."""
+pictures name them by id.
+
+The widget pictures are drawn by one module per widget family beside this
+file (art_<family>.py, each with a draw(out_dir, write_png) function); they
+run after the system pictures, in name order."""
+import glob
+import importlib.util
 import os
 import struct
 import zlib
@@ -53,6 +59,11 @@ def main():
               else (255, 0, 255, 255))
     write_png(os.path.join(OUT, 'W_titlebar.png'), 160, 12,
               lambda x, y: (160 + y * 6, 60 + y * 10, 20 + y * 8, 255))
+    for path in sorted(glob.glob(os.path.join(os.path.dirname(__file__), 'art_*.py'))):
+        spec = importlib.util.spec_from_file_location(os.path.basename(path)[:-3], path)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        module.draw(OUT, write_png)
 
 
 if __name__ == '__main__':

@@ -1,10 +1,11 @@
 // The window core's extra calls of the widget library (WmPaged.h): the
 // window system's OS mutex with its test seam, the text cursor's enable,
 // bitmap and rectangle-outline drags over the graphics core's drag layer,
-// and the text-object defaults.
+// the text-object defaults and the last shown picture of a screen.
 //
 // Relies on the graphics core (GC table, memory GCs, drawing, drag layer,
-// text-object defaults), the OS layer (mutexes) and the system base.
+// text-object defaults), the software display layer (its last composition),
+// the OS layer (mutexes) and the system base.
 #include "wmpaged/WmPaged.h"
 
 #include <algorithm>
@@ -172,4 +173,25 @@ BOOL WmTextSetSysDefaultFont(HFNT hFont) {
 BOOL WmTextSetSysDefaultFontMode(INT32 mode) {
   if (mode < WM_FONT_MODE_NORMAL || mode > WM_FONT_MODE_BG) return FALSE;
   return ChangeDefaults([&](WmTextSysDefaults* d) { d->fontMode = mode; });
+}
+
+// ---- Last shown picture ------------------------------------------------------------------------
+
+BOOL WmGetScreenLastShownBuffer(WmScreen screen, COLOR* pBuffer, UINT32 bufferBytes) {
+  if (pBuffer == nullptr || screen < SCREEN_0 || screen >= WM_GRP_SCREEN_COUNT) return FALSE;
+  // The display layer keeps the composition it last sent to the LCD.
+  const INT32 scn = __WmGetScnMgrScreenMode(screen);
+  DispALSwScreenInfo info;
+  if (scn < 0 || !_DispALSwGetScreenInfo(scn, &info) || info.pMergedBuffer == nullptr ||
+      info.width <= 0 || info.height <= 0 || info.bytesPerPixel != (INT32)sizeof(COLOR)) {
+    SysDebugPrintf(WMP_CODE, "WmGetScreenLastShownBuffer: screen %d has no picture\n", (int)screen);
+    return FALSE;
+  }
+  const size_t bytes = (size_t)info.width * (size_t)info.height * sizeof(COLOR);
+  if (bytes > bufferBytes) {
+    SysDebugPrintf(WMP_CODE, "WmGetScreenLastShownBuffer: buffer of %u bytes is too small\n",
+                   (unsigned)bufferBytes);
+    return FALSE;
+  }
+  return _DispALSwGetMergedCurrentBuffer(scn, pBuffer) == SCN_MGR_SUCCESS ? TRUE : FALSE;
 }

@@ -3,7 +3,7 @@
 // enable; a bitmap drag and a rectangle drag put their cursor on the panel
 // (the key colour letting the screen through), refuse a second drag and
 // leave nothing behind when they end; the text-object defaults reach new
-// text objects.
+// text objects; the last shown picture of a screen is what the panel shows.
 #include <gtest/gtest.h>
 #include <panel/Panel.h>
 
@@ -180,6 +180,35 @@ TEST(WmPaged, TextDefaultsReachNewTextObjects) {
     EXPECT_EQ(WmTextLineGetHeight(u), WmGetFontMaxHeight(WmGetDefaultFont()));
     WmTextDestroy(u);
     WmTextDestroy(t);
+  });
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WmPaged, LastShownPictureIsWhatThePanelShows) {
+  RunCore([] {
+    std::vector<COLOR> px(240 * 320, 0x1234);
+    EXPECT_FALSE(WmGetScreenLastShownBuffer(SCREEN_0, nullptr, 240 * 320 * 2));
+    EXPECT_FALSE(WmGetScreenLastShownBuffer(SCREEN_INVALID, px.data(), 240 * 320 * 2));
+    const HGC g = __WmCreateScreenGC(SCREEN_0, __FILE__, __LINE__);
+    TASK_ASSERT(ASSERT_NE(g, -1));
+    WmDrawFilledRect(g, kBlue, 0, 0, 240, 320);
+    WmDrawFilledRect(g, kRed, 10, 20, 30, 40);
+    TASK_ASSERT(ASSERT_TRUE(__WmShowGC(g)));
+    // A buffer one pixel short of the screen is refused and left alone.
+    EXPECT_FALSE(WmGetScreenLastShownBuffer(SCREEN_0, px.data(), 240 * 320 * 2 - 2));
+    EXPECT_EQ(0x1234, px[0]);
+    TASK_ASSERT(ASSERT_TRUE(WmGetScreenLastShownBuffer(SCREEN_0, px.data(), 240 * 320 * 2)));
+    EXPECT_EQ(PanelFrame(), px);
+    EXPECT_EQ(kRed, px[20 * 240 + 10]);
+    EXPECT_EQ(kBlue, px[0]);
+    // Drawing without showing does not change the last shown picture.
+    WmDrawFilledRect(g, kWhite, 0, 0, 240, 320);
+    TASK_ASSERT(ASSERT_TRUE(WmGetScreenLastShownBuffer(SCREEN_0, px.data(), 240 * 320 * 2)));
+    EXPECT_EQ(kBlue, px[0]);
+    __WmDeleteGCA(g, __FILE__, __LINE__);
   });
 }
 

@@ -1,7 +1,7 @@
 // Calls of the demand-paged window core that the widget library makes
 // beyond the graphics core: the window system's mutex, the text cursor's
-// enable, drag and drop of a bitmap or of rectangle outlines, and the
-// defaults of new text objects.
+// enable, drag and drop of a bitmap or of rectangle outlines, the
+// defaults of new text objects and the picture a screen showed last.
 //
 // Drags run through the graphics core's drag layer: the cursor picture is
 // an overlay GC on top of the screen, deleted when the drag ends
@@ -57,3 +57,10 @@ BOOL WmTextSetSysDefaultBgColor(COLOR color);
 BOOL WmTextSetSysDefaultOutlineColor(COLOR color);
 BOOL WmTextSetSysDefaultFont(HFNT hFont);
 BOOL WmTextSetSysDefaultFontMode(INT32 mode);
+
+// The last picture the screen showed (the composition the LCD port was
+// last given) copied into the caller's buffer of bufferBytes bytes, which
+// must hold the screen (xSizeScreen x ySizeScreen RGB565 pixels); FALSE
+// for a screen without one, a null buffer or a buffer too small. Screen
+// transitions capture the "previous" picture this way.
+BOOL WmGetScreenLastShownBuffer(WmScreen screen, COLOR* pBuffer, UINT32 bufferBytes);
