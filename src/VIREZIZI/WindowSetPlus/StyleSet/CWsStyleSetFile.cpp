@@ -19,6 +19,10 @@
 //     .    40  preview header (pixel offset in place of the pointer), then
 //              its pixels (16- or 32-bit), only when the set has a preview
 //
+// Save writes the whole file under a temporary name beside the target
+// ("<name>.tmp") and only a complete file replaces the old one, so a failed
+// write (a full volume, say) leaves the previous set on flash as it was.
+//
 // A file is untrusted: Load reads the version, the record and the picture
 // headers first and checks them against each other and against the file's
 // length (sizes, depths, offsets, the background's fit in the set's
@@ -28,6 +32,7 @@
 //
 // Relies on the file manager, the memory manager and the set's pictures
 // (CWsStyleSetImage.cpp).
+#include <cstdio>
 #include <cstring>
 
 #include "FileMgr.h"
@@ -297,7 +302,13 @@ struct WsStyleSetFileCodec {
 
     UINT8 header[WS_STYLE_SET_FILE_HEADER_SIZE];
     EncodeHeader(set, header, previewOffset);
-    const HFile h = FmCreateFile(pszfilePath, FM_WRITE | FM_TRUNCATE);
+    char tempPath[FM_FILEPATH_LEN_MAX];
+    const int n = std::snprintf(tempPath, sizeof(tempPath), "%s.tmp", pszfilePath);
+    if (n < 0 || n >= (int)sizeof(tempPath)) {
+      SysDebugPrintf(WS_CODE_ERR, "CWsStyleSet::save : FmCreateFile failed!\n");
+      return FALSE;
+    }
+    const HFile h = FmCreateFile(tempPath, FM_WRITE | FM_TRUNCATE);
     if (h == INVALID_HOBJ) {
       SysDebugPrintf(WS_CODE_ERR, "CWsStyleSet::save : FmCreateFile failed!\n");
       return FALSE;
@@ -310,9 +321,22 @@ struct WsStyleSetFileCodec {
       EncodeBitmapHeader(bitmapHeader, pPreview, previewOffset + WS_STYLE_SET_BITMAP_HEADER_SIZE);
       ok = WriteAll(h, bitmapHeader, sizeof(bitmapHeader)) && WritePixels(h, pPreview);
     }
-    FmCloseFile(h);
-    if (!ok) SysDebugPrintf(WS_CODE_ERR, "CWsStyleSet::save : FmWriteFile failed!\n");
-    return ok;
+    ok = FmCloseFile(h) && ok;
+    if (!ok) {
+      SysDebugPrintf(WS_CODE_ERR, "CWsStyleSet::save : FmWriteFile failed!\n");
+      FmRemoveFile(tempPath);
+      return FALSE;
+    }
+    // The complete file takes the target's name; the old file goes first
+    // because a move does not replace an existing file.
+    FmFileAttribute attr;
+    if ((FmGetFileAttributes(pszfilePath, &attr) && !FmRemoveFile(pszfilePath)) ||
+        !FmMoveFile(tempPath, pszfilePath)) {
+      SysDebugPrintf(WS_CODE_ERR, "CWsStyleSet::save : FmMoveFile failed!\n");
+      FmRemoveFile(tempPath);
+      return FALSE;
+    }
+    return TRUE;
   }
 
   static BOOL Load(CWsStyleSet& set, const char* pszfilePath, const char* file, int line) {

@@ -4,12 +4,13 @@
 // header and pixels both ways; the preview slot written as 0 without a
 // preview; and the refusals (version 3, damaged headers, sizes that do not
 // agree with each other or with the file's length), each of which leaves
-// the set as it was.
+// the set as it was; a save that fails half-way keeps the previous file.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "CWsWinSet.h"
+#include "FileMgr.h"
 #include "StyleSetTestUtil.h"
 #include "WsTestRig.h"
 
@@ -375,6 +376,43 @@ TEST(WsStyleSetFile, StringFieldsAreTerminatedWithinTheirFields) {
               EXPECT_EQ(g[263 + 255], 0);
               EXPECT_EQ(g[519 + 4 * 256 + 255], 0);
               EXPECT_EQ(g[519 + 4 * 256 + 254], 'A');
+              delete set;
+            }));
+}
+
+// A save that cannot be written whole (the volume fills up half-way) fails
+// and leaves the set saved before byte for byte, with no temporary file
+// left beside it; once there is room again the new set replaces it.
+TEST(WsStyleSetFile, FailedSaveKeepsThePreviousFile) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              CWsStyleSet* set = FilledSet();
+              TASK_ASSERT(ASSERT_NE(set, nullptr));
+              TASK_ASSERT(ASSERT_TRUE(set->Save(kPath)));
+              const Bytes before = ReadFileBytes(kPath);
+              TASK_ASSERT(ASSERT_EQ(before.size(), kPlainFileSize));
+
+              // Fill the RAM volume until less than a quarter of a set is free.
+              const HFile filler = FmCreateFile("/Filler.bin", FM_WRITE | FM_TRUNCATE);
+              TASK_ASSERT(ASSERT_NE(filler, INVALID_HOBJ));
+              const Bytes chunk(kBackgroundBytes / 4, 0x5A);
+              int chunks = 0;
+              while (FmWriteFile(filler, chunk.data(), (UINT32)chunk.size())) ++chunks;
+              FmCloseFile(filler);
+              TASK_ASSERT(ASSERT_GT(chunks, 0));
+
+              set->SetFontType(0x0A0B0C0D);
+              EXPECT_FALSE(set->Save(kPath));
+              EXPECT_EQ(WsLines("CWsStyleSet::save : FmWriteFile failed!\n").size(), 1u);
+              EXPECT_EQ(ReadFileBytes(kPath), before);
+              FmFileAttribute attr;
+              EXPECT_FALSE(FmGetFileAttributes("/Theme.sst.tmp", &attr));
+
+              TASK_ASSERT(ASSERT_TRUE(FmRemoveFile("/Filler.bin")));
+              TASK_ASSERT(ASSERT_TRUE(set->Save(kPath)));
+              const Bytes after = ReadFileBytes(kPath);
+              TASK_ASSERT(ASSERT_EQ(after.size(), kPlainFileSize));
+              EXPECT_NE(after, before);
+              EXPECT_FALSE(FmGetFileAttributes("/Theme.sst.tmp", &attr));
               delete set;
             }));
 }
