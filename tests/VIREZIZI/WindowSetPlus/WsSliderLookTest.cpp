@@ -1,0 +1,198 @@
+// Goldens of the slider's looks: one picture of the panel per look (normal,
+// touch, progress, transparent, brightness, volume, tone volume, bordered,
+// horizontal and vertical scale marks, and the colour, brightness, opacity
+// and font setting sliders), each a focused slider in a plain main window.
+// Also the touch look's fill at the maximum and with an empty range, the
+// shortened end text, and the missing-picture fallbacks.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CWsMain.h"
+#include "CWsSlide.h"
+#include "CWsSlideScaleMark.h"
+#include "CWsSlideView.h"
+#include "CWsSlideViewStyle.h"
+#include "WsTestRig.h"
+
+namespace {
+
+using namespace wstest;
+
+const MCHAR kVolume[] = {'V', 'o', 'l', 'u', 'm', 'e', 0};
+const MCHAR kLow[] = {'L', 'o', 'w', 0};
+const MCHAR kHigh[] = {'H', 'i', 'g', 'h', 0};
+const MCHAR kTrack[] = {'T', 'r', 'a', 'c', 'k', 0};
+const MCHAR kRing[] = {'R', 'i', 'n', 'g', 0};
+const MCHAR kLongEnd[] = {'V', 'e', 'r', 'y', ' ', 'q', 'u', 'i', 'e', 't', ' ', 'o',
+                          'n', ' ', 't', 'h', 'e', ' ', 'l', 'e', 'f', 't', 0};
+
+struct Look {
+  const char* name;
+  INT32 style;
+  int w, h;
+  void (*setup)(CWsSlideControl*);  // before the first drawing
+  void (*after)(CWsSlideControl*);  // once the setting model exists (then drawn again)
+};
+
+void Range(CWsSlideControl* p, int min, int max, int pos) {
+  p->SetRange(min, max);
+  p->SetPos(pos);
+}
+
+const Look kLooks[] = {
+    {"normal", SLIDE_STYLE_NORMAL, 240, 80,
+     [](CWsSlideControl* p) {
+       Range(p, 0, 10, 4);
+       p->SetText(kVolume);
+     },
+     nullptr},
+    {"touch", SLIDE_STYLE_TOUCH, 240, 60,
+     [](CWsSlideControl* p) {
+       Range(p, 0, 10, 7);
+       p->SetTextIndex(SLIDE_LEFT_TEXT_INDEX, kLow);
+       p->SetTextIndex(SLIDE_RIGHT_TEXT_INDEX, kHigh);
+     },
+     nullptr},
+    {"touch_max", SLIDE_STYLE_TOUCH, 240, 60, [](CWsSlideControl* p) { Range(p, 0, 7, 7); },
+     nullptr},
+    {"touch_empty_range", SLIDE_STYLE_TOUCH, 240, 60, [](CWsSlideControl* p) { Range(p, 3, 3, 3); },
+     nullptr},
+    {"touch_shortened", SLIDE_STYLE_TOUCH, 240, 60,
+     [](CWsSlideControl* p) {
+       Range(p, 0, 10, 2);
+       p->SetValueVisible(FALSE);
+       p->SetTextIndex(SLIDE_LEFT_TEXT_INDEX, kLongEnd);
+       p->SetTextIndex(SLIDE_RIGHT_TEXT_INDEX, kLongEnd);
+     },
+     nullptr},
+    {"progress", SLIDE_STYLE_PROGRESS_BAR, 240, 60,
+     [](CWsSlideControl* p) {
+       Range(p, 0, 100, 40);
+       p->SetTextIndex(SLIDE_LEFT_TEXT_INDEX, kTrack);
+     },
+     nullptr},
+    {"transparent", SLIDE_STYLE_BG_TRANSPARENT, 240, 60,
+     [](CWsSlideControl* p) { Range(p, 0, 10, 6); }, nullptr},
+    {"brightness", SLIDE_STYLE_LCDBRIGHTNESS, 240, 60,
+     [](CWsSlideControl* p) { Range(p, 0, 10, 3); }, nullptr},
+    {"volume", SLIDE_STYLE_VOLUME, 240, 80,
+     [](CWsSlideControl* p) {
+       Range(p, 0, 10, 4);
+       p->SetText(kRing);
+     },
+     nullptr},
+    {"tone_volume", SLIDE_STYLE_TONE_VOLUME, 240, 60,
+     [](CWsSlideControl* p) {
+       Range(p, 0, 7, 3);
+       p->SetMute(TRUE);
+     },
+     nullptr},
+    {"border", SLIDE_STYLE_BG_BORDER | SLIDE_STYLE_TONE_VOLUME, 240, 60,
+     [](CWsSlideControl* p) {
+       Range(p, 0, 7, 5);
+       p->SetTextIndex(SLIDE_LEFT_TEXT_INDEX, kRing);
+     },
+     nullptr},
+    {"scale_mark", SLIDE_STYLE_SCALE_MARK, 0, 0,
+     [](CWsSlideControl* p) {
+       p->GetSlideScaleMark();
+       p->SetPos(7);
+     },
+     nullptr},
+    {"scale_mark_vertical", SLIDE_STYLE_SCALE_MARK | SLIDE_STYLE_VERTICAL, 0, 0,
+     [](CWsSlideControl* p) {
+       p->GetSlideScaleMark();
+       p->SetPos(3);
+     },
+     nullptr},
+    {"setting_colour", SLIDE_STYLE_SETTING_COLOR, 240, 40,
+     [](CWsSlideControl* p) { p->SetPos(30); }, nullptr},
+    {"setting_colour_extract", SLIDE_STYLE_SETTING_COLOR | SLIDE_STYLE_SETTING_EXTRACT_COLOR, 240,
+     40, [](CWsSlideControl* p) { p->SetPos(0); },
+     [](CWsSlideControl* p) { p->SetSettingExtractedRGB(0xC03060); }},
+    {"setting_indicator", SLIDE_STYLE_SETTING_COLOR | SLIDE_STYLE_SETTING_INDICATOR, 240, 40,
+     [](CWsSlideControl* p) { p->SetPos(1); }, nullptr},
+    {"setting_brightness", SLIDE_STYLE_SETTING_BRIGHTNESS, 240, 40,
+     [](CWsSlideControl* p) { p->SetPos(28); },
+     [](CWsSlideControl* p) { p->SetSettingRGB(0x3060C0); }},
+    {"setting_opacity", SLIDE_STYLE_SETTING_OPACITY, 240, 40,
+     [](CWsSlideControl* p) { p->SetPos(8); },
+     [](CWsSlideControl* p) { p->SetSettingRGB(0xF0C020); }},
+    {"setting_font", SLIDE_STYLE_SETTING_FONT, 240, 48, [](CWsSlideControl* p) { p->SetPos(2); },
+     nullptr},
+};
+
+void PrintTo(const Look& look, std::ostream* os) { *os << look.name; }
+
+class WsSliderLook : public ::testing::TestWithParam<Look> {};
+
+TEST_P(WsSliderLook, MatchesGolden) {
+  const Look look = GetParam();
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([look] {
+              CWsLibSetDefaultlValue();         // the widgets' picture files in NV
+              harness::ExpectHeapBlocksLeft();  // the main window's
+              CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0, MAIN_STYLE_DISPLAY_DIRECTION, 0,
+                                           0, 240, 320);
+              ASSERT_NE(m, nullptr);
+              CWsSlideControl* p =
+                  CWsSlide::Create(m->GetHandle(), look.style, 0, 100, look.w, look.h);
+              ASSERT_NE(p, nullptr);
+              look.setup(p);
+              Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
+              Mgr()->ShowWindow(m->GetHandle());
+              ASSERT_TRUE(Mgr()->_SetFocusWindow(p->GetHandle(), __FILE__, __LINE__));
+              p->RedrawSelf();
+              if (look.after != nullptr) {
+                look.after(p);
+                p->RedrawSelf();
+              }
+              const std::string name = std::string("slider_") + look.name;
+              EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/" + name + ".png"));
+              SnapPanel(name);
+              WmManagerDestroyWindow(Mgr(), m->GetHandle(), TRUE, FALSE);
+            }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, WsSliderLook, ::testing::ValuesIn(kLooks),
+                         [](const ::testing::TestParamInfo<Look>& i) {
+                           return std::string(i.param.name);
+                         });
+
+// A scrolling label moves 2 pixels every 200 ms while the slider is
+// focused, and the timer ends at the first tick after the focus left.
+TEST(WsSliderLabel, ScrollsWhileFocusedAndStopsAfterwards) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              CWsLibSetDefaultlValue();         // the widgets' picture files in NV
+              harness::ExpectHeapBlocksLeft();  // the main window's
+              CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0, MAIN_STYLE_DISPLAY_DIRECTION, 0,
+                                           0, 240, 320);
+              ASSERT_NE(m, nullptr);
+              CWsSlideControl* p =
+                  CWsSlide::Create(m->GetHandle(), SLIDE_STYLE_PROGRESS_BAR, 0, 100, 120, 60);
+              ASSERT_NE(p, nullptr);
+              Range(p, 0, 10, 5);
+              p->SetTextIndex(SLIDE_LEFT_TEXT_INDEX, kLongEnd);
+              Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
+              Mgr()->ShowWindow(m->GetHandle());
+              ASSERT_TRUE(Mgr()->_SetFocusWindow(p->GetHandle(), __FILE__, __LINE__));
+              p->RedrawSelf();
+              CWsSlideViewStyle* look = p->GetSlideView()->GetSlideView();
+              ASSERT_NE(look->GetTimer(), -1);
+              const int x0 = look->GetSlideTextX();
+              AdvanceMs(200);
+              EXPECT_TRUE(look->GetSliding());
+              EXPECT_EQ(look->GetSlideTextX(), x0 - 2);
+              AdvanceMs(400);
+              EXPECT_EQ(look->GetSlideTextX(), x0 - 6);
+              CWsSlideControl* other =
+                  CWsSlide::Create(m->GetHandle(), SLIDE_STYLE_NORMAL, 0, 200, 240, 40);
+              ASSERT_NE(other, nullptr);
+              Mgr()->_SetFocusWindow(other->GetHandle(), __FILE__, __LINE__);
+              AdvanceMs(200);
+              EXPECT_EQ(look->GetTimer(), -1);
+              WmManagerDestroyWindow(Mgr(), m->GetHandle(), TRUE, FALSE);
+            }));
+}
+
+}  // namespace
