@@ -1,6 +1,6 @@
 // The application-manager stand-in (AppMgr.h): a fixed table of
-// applications with their main windows and task snapshots, and the call
-// log.
+// applications with their main windows and task snapshots, the key
+// mapping, and the call log.
 //
 // Relies on the system base (types).
 #include "appmgr/AppMgr.h"
@@ -22,6 +22,12 @@ BOOL gTaskImageCapture = FALSE;
 void (*gpfnRelease)(void*) = nullptr;
 AmCallRecord gLog[AM_CALL_LOG_MAX];
 size_t gLogCount = 0;
+struct AmKeyMap {
+  UINT16 keyCode;
+  UINT16 mappedKey;
+};
+AmKeyMap gKeyMap[AM_KEY_MAP_MAX];
+int gKeyMapCount = 0;
 
 AmApp* FindApp(AmEventHandler hEH) {
   if (hEH == AM_EH_NONE) return nullptr;
@@ -166,6 +172,28 @@ void AmReset() {
   }
   gTaskImageCapture = FALSE;
   gLogCount = 0;
+  gKeyMapCount = 0;
+}
+
+UINT16 AmGetMappedKey(UINT16 keyCode) {
+  for (int i = 0; i < gKeyMapCount; ++i)
+    if (gKeyMap[i].keyCode == keyCode) return gKeyMap[i].mappedKey;
+  return keyCode;
+}
+
+BOOL AmSetKeyMapping(UINT16 keyCode, UINT16 mappedKey) {
+  for (int i = 0; i < gKeyMapCount; ++i) {
+    if (gKeyMap[i].keyCode != keyCode) continue;
+    if (mappedKey == keyCode)
+      gKeyMap[i] = gKeyMap[--gKeyMapCount];
+    else
+      gKeyMap[i].mappedKey = mappedKey;
+    return TRUE;
+  }
+  if (mappedKey == keyCode) return TRUE;
+  if (gKeyMapCount >= AM_KEY_MAP_MAX) return FALSE;
+  gKeyMap[gKeyMapCount++] = AmKeyMap{keyCode, mappedKey};
+  return TRUE;
 }
 
 size_t AmCallCount() { return gLogCount; }

@@ -512,6 +512,15 @@ int BlocksLeftByACoreMain() {
   return LiveHeapBlocks() - before;
 }
 
+// The window and every window under it (each leaves its own history).
+int WindowsIn(HWIN hWin) {
+  int n = 1;
+  for (HWIN c = Mgr()->GetFirstChildHandle(WINDOWTREE_CREATE_ORDER, hWin); c != -1;
+       c = Mgr()->GetNextWindowHandle(WINDOWTREE_CREATE_ORDER, c))
+    n += WindowsIn(c);
+  return n;
+}
+
 TEST(WsMainDestroy, LeavesNoMoreThanTheCoresHistory) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
@@ -526,8 +535,9 @@ TEST(WsMainDestroy, LeavesNoMoreThanTheCoresHistory) {
                   hDefaultMain, MAIN_STYLE_INDICATOR | MAIN_STYLE_TITLE | MAIN_STYLE_SOFTKEY, &l);
               ASSERT_NE(m, nullptr);
               EXPECT_GT(LiveHeapBlocks(), before);
+              const int windows = WindowsIn(m->GetHandle());
               DestroyWin(m->GetHandle());
-              EXPECT_EQ(LiveHeapBlocks() - before, history);
+              EXPECT_EQ(LiveHeapBlocks() - before, history * windows);
             }));
 }
 

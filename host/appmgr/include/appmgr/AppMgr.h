@@ -1,7 +1,8 @@
 // Application manager as the main windows call it: the application (its
 // main event handler) that owns a root window, the list of main windows
 // of each application, whether the task list wants a snapshot of a screen
-// being hidden, and the snapshot itself.
+// being hidden, the snapshot itself, and the applications' key mapping
+// (which key a key acts as).
 //
 // This host layer stands in for the demand-paged application manager until
 // the application subsystem is built. It keeps a small fixed table of
@@ -24,6 +25,7 @@ constexpr AmEventHandler AM_EH_NONE = -1;
 constexpr int AM_APP_MAX = 16;        // applications known at once
 constexpr int AM_APP_MAIN_MAX = 16;   // main windows of one application
 constexpr int AM_CALL_LOG_MAX = 256;  // calls kept in the log
+constexpr int AM_KEY_MAP_MAX = 16;    // keys mapped at once
 
 // ---- Calls of the main windows -------------------------------------------------------------
 // The main event handler of the application whose root window is hRoot;
@@ -52,6 +54,10 @@ BOOL AmGetMainAppUIDispState(AmEventHandler hEH);
 // the application goes. FALSE (and the snapshot released) for an unknown
 // application.
 BOOL AmSetMainAppTaskBitmap(AmEventHandler hEH, void* pBitmap, int kind);
+// The key the applications' key mapping turns keyCode into; keyCode itself
+// when it is not mapped (the soft keys ask whether their third key acts as
+// the clear key).
+UINT16 AmGetMappedKey(UINT16 keyCode);
 
 // ---- Launching side ------------------------------------------------------------------------
 // Registers an application: its main event handler and its root window.
@@ -65,6 +71,9 @@ void AmSetTaskBitmapRelease(void (*pfnRelease)(void* pBitmap));
 void* AmGetMainAppTaskBitmap(AmEventHandler hEH);
 // Number of main windows the application has recorded; -1 when unknown.
 int AmGetAppMainCount(AmEventHandler hEH);
+// Maps keyCode to mappedKey (mappedKey == keyCode removes the mapping);
+// FALSE when AM_KEY_MAP_MAX keys are mapped already.
+BOOL AmSetKeyMapping(UINT16 keyCode, UINT16 mappedKey);
 // Forgets every application (releasing their snapshots) and the log.
 void AmReset();
 

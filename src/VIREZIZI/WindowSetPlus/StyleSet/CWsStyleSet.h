@@ -140,6 +140,16 @@ enum WsStyleID : INT32 {
 };
 static_assert(WS_STYLE_COUNT == WS_STYLE_SET_MAX_ITEM_COUNT);
 
+// Text style of an item (its textStyle field): plain, bold, or outlined
+// in black, white or the item's outline colour.
+enum WsTextStyle : INT32 {
+  WS_TEXT_STYLE_NORMAL = 0,
+  WS_TEXT_STYLE_BOLD = 1,
+  WS_TEXT_STYLE_OUTLINE_BLACK = 2,
+  WS_TEXT_STYLE_OUTLINE_WHITE = 6,
+  WS_TEXT_STYLE_OUTLINE_CUSTOM_COLOR = 10,
+};
+
 enum WsColorDerivationMethod : INT32 {
   WS_COLOR_DERIVATION_NONE = 0,
   WS_COLOR_DERIVATION_BRIGHTNESS = 1,
