@@ -18,8 +18,18 @@
 // Links are target addresses (see MemMgrPriv.h); the heap window and the
 // component object are converted through cached bases of the memory map.
 // Under AddressSanitizer the body of every chunk that sits in a bin is
-// poisoned, so system code that touches freed memory is caught.
+// poisoned, so system code that touches freed memory is caught. A new heap's
+// one free chunk gets its poison from a prepared memory file mapped over the
+// shadow (see PoisonFreshHeap), so creating a heap does not write the shadow
+// of the whole heap.
 #include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#endif
 
 #include "MemMgrPriv.h"
 
@@ -83,17 +93,132 @@ inline void PoisonBody(MallocChunk* c) {
 }
 inline void UnpoisonChunk(MallocChunk* c) { MEM_UNPOISON(c, Len(c)); }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Poison for new heaps. A new heap is one free chunk whose body, nearly the
+// whole heap, must read as poisoned; writing that poison would touch every
+// page of the shadow of the heap (an eighth of its size) in every process
+// that creates a heap, while a run uses a small part of it. So the whole
+// shadow pages inside the body are mapped privately from a memory file that
+// holds the poison value: they read exactly as written poison does, and a
+// page is copied only when the allocator changes it. The file is made once
+// per process, at load time, so processes forked later share its pages.
+struct PoisonFile {
+  int fd = -1;
+  size_t len = 0;  // bytes: the shadow of the whole heap window
+};
+
+// The shadow byte AddressSanitizer writes for a poisoned region, read back
+// from a poisoned probe (reading shadow memory must not be instrumented).
+__attribute__((no_sanitize_address)) UINT8 ReadShadowByte(uintptr_t addr) {
+  size_t scale = 0, offset = 0;
+  __asan_get_shadow_mapping(&scale, &offset);
+  return *reinterpret_cast<const volatile UINT8*>((addr >> scale) + offset);
+}
+
+UINT8 PoisonValue() {
+  alignas(16) static UINT8 probe[16];
+  MEM_POISON(probe, 8);
+  UINT8 v = ReadShadowByte(reinterpret_cast<uintptr_t>(probe));
+  MEM_UNPOISON(probe, 8);
+  return v;
+}
+
+const PoisonFile& ThePoisonFile() {
+  static const PoisonFile file = [] {
+    PoisonFile f;
+    const long page = sysconf(_SC_PAGESIZE);
+    if (page <= 0) return f;
+    const size_t len = ((WINDOW_SIZE / 8 + (size_t)page - 1) / (size_t)page + 1) * (size_t)page;
+    const UINT8 value = PoisonValue();
+    if (value == 0) return f;
+    int fd = memfd_create("heap-poison", MFD_CLOEXEC);
+    if (fd < 0) return f;
+    static UINT8 chunk[65536];
+    memset(chunk, value, sizeof chunk);
+    bool ok = ftruncate(fd, (off_t)len) == 0;
+    for (size_t at = 0; ok && at < len; at += sizeof chunk) {
+      const size_t n = len - at < sizeof chunk ? len - at : sizeof chunk;
+      ok = pwrite(fd, chunk, n, (off_t)at) == (ssize_t)n;
+    }
+    if (!ok) {
+      close(fd);
+      return f;
+    }
+    f.fd = fd;
+    f.len = len;
+    return f;
+  }();
+  return file;
+}
+// Made at load time, before any process of a test program is forked.
+[[maybe_unused]] const PoisonFile& gPoisonFileAtLoad = ThePoisonFile();
+
+// Maps the poison file over the shadow pages that lie wholly inside
+// [beg, end) (both 8-byte aligned); answers the part of [beg, end) they
+// cover, or an empty range when nothing was mapped.
+void MapPoison(uintptr_t beg, uintptr_t end, uintptr_t* mappedBeg, uintptr_t* mappedEnd) {
+  *mappedBeg = *mappedEnd = beg;
+  const PoisonFile& f = ThePoisonFile();
+  const long page = sysconf(_SC_PAGESIZE);
+  size_t scale = 0, offset = 0;
+  __asan_get_shadow_mapping(&scale, &offset);
+  if (f.fd < 0 || page <= 0 || scale != 3) return;
+  const uintptr_t p = (uintptr_t)page;
+  const uintptr_t sb = (((beg >> scale) + offset) + p - 1) & ~(p - 1);
+  const uintptr_t se = ((end >> scale) + offset) & ~(p - 1);
+  if (se <= sb || se - sb > f.len) return;
+  void* m = mmap(reinterpret_cast<void*>(sb), se - sb, PROT_READ | PROT_WRITE,
+                 MAP_PRIVATE | MAP_FIXED, f.fd, 0);
+  if (m == MAP_FAILED) return;
+  *mappedBeg = (sb - offset) << scale;
+  *mappedEnd = (se - offset) << scale;
+}
+#endif
+
+// Gives the fresh chunk c of n bytes (the whole heap) the shadow of a
+// binned chunk: head and tag addressable, the body between poisoned; the
+// same state UnpoisonChunk and then PoisonBody leave.
+void PoisonFreshHeap(MallocChunk* c, UINT32 n) {
+#if defined(__SANITIZE_ADDRESS__)
+  if (n > 64 * 1024) {
+    const uintptr_t beg = reinterpret_cast<uintptr_t>(B(c) + 24);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(B(c) + n - 8);
+    uintptr_t mb = 0, me = 0;
+    MapPoison(beg, end, &mb, &me);
+    if (me > mb && __asan_address_is_poisoned(reinterpret_cast<void*>(mb)) &&
+        __asan_address_is_poisoned(reinterpret_cast<void*>(me - 1))) {
+      MEM_UNPOISON(c, 24);
+      MEM_POISON(reinterpret_cast<void*>(beg), mb - beg);
+      MEM_POISON(reinterpret_cast<void*>(me), end - me);
+      MEM_UNPOISON(B(c) + n - 8, 8);
+      return;
+    }
+  }
+#endif
+  UnpoisonChunk(c);
+  PoisonBody(c);
+}
+
 // A word of a chunk head or tag that a walk may read.
 inline bool Readable(const void* p) { return !MEM_IS_POISONED(p) && !MEM_IS_POISONED(B(p) + 3); }
 
 inline bool BinEmpty(MallocBin* bin) { return bin->header.pForward == A(&bin->header); }
 
-void Unlink(int iHeap, MallocChunk* c) {
+// Takes binned chunk c out of its bin and leaves its shadow as it is (head
+// and tag addressable, body poisoned): for callers that change only the
+// parts of it whose state changes. Unlink makes the whole chunk addressable,
+// which for the heap's top chunk (most of the heap) means rewriting the
+// shadow of megabytes.
+void UnlinkKeepShadow(int iHeap, MallocChunk* c) {
   MallocChunk* f = C(c->pForward);
   MallocChunk* b = C(c->pBackward);
   b->pForward = c->pForward;
   f->pBackward = c->pBackward;
   H(iHeap).MemStat.qf.availableChunkCount--;
+}
+
+void Unlink(int iHeap, MallocChunk* c) {
+  UnlinkKeepShadow(iHeap, c);
   UnpoisonChunk(c);
 }
 
@@ -101,7 +226,8 @@ void RaiseMaxBin(int iHeap, int idx) {
   if (idx > H(iHeap).pMallocMaxBin) H(iHeap).pMallocMaxBin = idx;
 }
 
-void PutFront(int iHeap, MallocChunk* c) {
+// `poison` false: the caller has already poisoned the chunk's body.
+void PutFront(int iHeap, MallocChunk* c, bool poison = true) {
   int idx = SizeToBin(Len(c));
   MallocBin* bin = &H(iHeap).binTable[idx];
   UINT32 ca = A(c);
@@ -112,10 +238,11 @@ void PutFront(int iHeap, MallocChunk* c) {
   bin->bDirty = TRUE;
   H(iHeap).MemStat.qf.availableChunkCount++;
   RaiseMaxBin(iHeap, idx);
-  PoisonBody(c);
+  if (poison) PoisonBody(c);
 }
 
-void PutBack(int iHeap, MallocChunk* c, bool victim) {
+// `poison` false: the chunk's body is poisoned already.
+void PutBack(int iHeap, MallocChunk* c, bool victim, bool poison = true) {
   int idx = SizeToBin(Len(c));
   MallocBin* bin = &H(iHeap).binTable[idx];
   UINT32 ca = A(c);
@@ -126,7 +253,7 @@ void PutBack(int iHeap, MallocChunk* c, bool victim) {
   H(iHeap).MemStat.qf.availableChunkCount++;
   RaiseMaxBin(iHeap, idx);
   if (victim) H(iHeap).pMallocVictim = idx;
-  PoisonBody(c);
+  if (poison) PoisonBody(c);
 }
 
 // A chunk that can be walked: inside the heap, sane length, tag equal head.
@@ -230,7 +357,8 @@ MallocChunk* MemToChunk(int iHeap, void* p, const char* file, int line) {
 
 // SplitChunk: mode 0 keeps the front k bytes and bins the rest; mode 1 bins
 // the front k bytes and gives the back. Answers the chunk the caller keeps.
-MallocChunk* SplitChunk(int iHeap, MallocChunk* c, UINT32 k, int mode) {
+// `poisonRest` false: the body of the part binned is poisoned already.
+MallocChunk* SplitChunk(int iHeap, MallocChunk* c, UINT32 k, int mode, bool poisonRest = true) {
   UINT32 n = Len(c);
   UINT32 room = n - k;
   if (room > H(iHeap).MemStat.totalHeapSize) {
@@ -243,7 +371,7 @@ MallocChunk* SplitChunk(int iHeap, MallocChunk* c, UINT32 k, int mode) {
     MallocChunk* rem = At(B(c) + k);
     SetHeadTag(c, k, c->size & PREV_INUSE_BIT);
     SetHeadTag(rem, room, 0);
-    PutBack(iHeap, rem, true);
+    PutBack(iHeap, rem, true, poisonRest);
     H(iHeap).MemStat.qf.splitCount++;
     return c;
   }
@@ -251,9 +379,25 @@ MallocChunk* SplitChunk(int iHeap, MallocChunk* c, UINT32 k, int mode) {
   MallocChunk* back = At(B(c) + k);
   SetHeadTag(c, k, 0);
   SetHeadTag(back, room, 0);
-  PutBack(iHeap, c, true);
+  PutBack(iHeap, c, true, poisonRest);
   H(iHeap).MemStat.qf.splitCount++;
   return back;
+}
+
+// Takes binned chunk c out of its bin and keeps its front k bytes, binning
+// the rest when it is long enough: Unlink and SplitChunk (mode 0), with the
+// shadow changed only where it must (the front and the rest's head become
+// addressable; the rest's body keeps its poison, its tag stays addressable).
+MallocChunk* TakeFront(int iHeap, MallocChunk* c, UINT32 k) {
+  UINT32 n = Len(c);
+  UINT32 room = n - k;
+  if (room < MINSIZE || room > H(iHeap).MemStat.totalHeapSize) {
+    Unlink(iHeap, c);
+    return SplitChunk(iHeap, c, k, 0);
+  }
+  UnlinkKeepShadow(iHeap, c);
+  MEM_UNPOISON(c, room > 32 ? k + 24 : n);
+  return SplitChunk(iHeap, c, k, 0, false);
 }
 
 // MallocFindSpace: the slow search. Joins free neighbours of the chunks of
@@ -376,8 +520,7 @@ void* QfMallocInternal(int iHeap, UINT32 b) {
     gbInMemMgrContext = FALSE;
     return nullptr;
   }
-  if (!unlinked) Unlink(iHeap, found);
-  found = SplitChunk(iHeap, found, s, 0);
+  found = unlinked ? SplitChunk(iHeap, found, s, 0) : TakeFront(iHeap, found, s);
   found->size |= PREV_INUSE_BIT;
   DoMallocStats(iHeap, found);
   gbInMemMgrContext = FALSE;
@@ -419,12 +562,29 @@ void FreeNoJoin(int iHeap, MallocChunk* c, const char* file, int line) {
 // Frees in-use chunk c: joins it with its free neighbours, puts the joined
 // chunk at the front of its bin (file:line recorded as the freeing caller)
 // and gives a large free top back to the host.
+//
+// The largest free neighbour joined keeps the shadow of its body (poisoned
+// already); the joined chunk's body is poisoned around it, so freeing next to
+// the heap's top chunk does not rewrite the shadow of the whole top.
 void FreeJoined(int iHeap, MallocChunk* c, const char* file, int line) {
   c->size &= ~PREV_INUSE_BIT;
   DoFreeStats(iHeap, c);
   UINT8* start = Start(iHeap);
   UINT8* limit = Limit(iHeap);
   HeapState& h = H(iHeap);
+  MallocChunk* kept = nullptr;  // neighbour whose body stays poisoned
+  UINT32 keptLen = 0;
+  auto unlinkNeighbour = [&](MallocChunk* n) {
+    UINT32 len = Len(n);
+    if (len <= keptLen || len <= 64) {
+      Unlink(iHeap, n);
+      return;
+    }
+    if (kept != nullptr) MEM_UNPOISON(kept, keptLen);  // a larger one takes its place
+    UnlinkKeepShadow(iHeap, n);
+    kept = n;
+    keptLen = len;
+  };
   while (B(c) > start) {
     UINT32 plen = *reinterpret_cast<UINT32*>(B(c) - 4);
     if (plen < MINSIZE || plen > (UINT32)(B(c) - start)) {
@@ -434,7 +594,7 @@ void FreeJoined(int iHeap, MallocChunk* c, const char* file, int line) {
     }
     MallocChunk* pc = At(B(c) - plen);
     if (InUse(pc) || !__OemFreedChunkStateCheck(iHeap, pc)) break;
-    Unlink(iHeap, pc);
+    unlinkNeighbour(pc);
     SetHeadTag(pc, Len(pc) + Len(c), 0);
     c = pc;
     h.MemStat.qf.consolCount++;
@@ -442,13 +602,25 @@ void FreeJoined(int iHeap, MallocChunk* c, const char* file, int line) {
   for (;;) {
     MallocChunk* nc = At(B(c) + Len(c));
     if (B(nc) >= limit || InUse(nc) || !__OemFreedChunkStateCheck(iHeap, nc)) break;
-    Unlink(iHeap, nc);
+    unlinkNeighbour(nc);
     SetHeadTag(c, Len(c) + Len(nc), 0);
     h.MemStat.qf.consolCount++;
   }
   c->szFileName = _MemFileNameRef(file);
   c->nLine = (UINT32)line;
-  PutFront(iHeap, c);
+  if (kept == nullptr) {
+    PutFront(iHeap, c);
+  } else {
+    // The body of c is [c + 24, end - 8); kept's body [kept + 24, kept end - 8)
+    // lies inside it and is poisoned already.
+    UINT8* body = B(c) + 24;
+    UINT8* keptBody = B(kept) + 24;
+    UINT8* keptTag = B(kept) + keptLen - 8;
+    UINT8* tag = B(c) + Len(c) - 8;
+    if (keptBody > body) MEM_POISON(body, (size_t)(keptBody - body));
+    if (tag > keptTag) MEM_POISON(keptTag, (size_t)(tag - keptTag));
+    PutFront(iHeap, c, false);
+  }
   if (B(c) + Len(c) == limit) TrimTop(iHeap, c);
 }
 
@@ -547,13 +719,15 @@ BOOL OemMemInit(int iHeap, UINT32 pGlobalHeap, UINT32 size) {
   UINT8* start = Start(iHeap);
   gQfTouchedEnd[iHeap] = start + MINSIZE;
   gQfOpsSinceTrim[iHeap] = 0;
-  MEM_UNPOISON(start, size);
   MallocChunk* whole = At(start);
+  MEM_UNPOISON(whole, 24);
+  MEM_UNPOISON(start + size - 8, 8);
   SetHeadTag(whole, size, 0);
   whole->szFileName = 0;
   whole->nLine = 0;
+  PoisonFreshHeap(whole, size);
   h.MemStat.qf.availableChunkCount = 0;
-  PutFront(iHeap, whole);
+  PutFront(iHeap, whole, false);
   MEM_DEBUG(MEM_CODE(DBG_MEMMGR_QF),
             "_OemMemInit : Heap(%d) Start_Addr = %08X, End_Addr = %08X, Size = %d\n", iHeap,
             pGlobalHeap, pGlobalHeap + size - 4, (int)size);
@@ -620,8 +794,18 @@ void* _OemMemAlloc(int iHeap, UINT32 n) {
     gbInMemMgrContext = FALSE;
     return nullptr;
   }
-  Unlink(iHeap, found);
-  if (Len(found) - s >= MINSIZE) found = SplitChunk(iHeap, found, Len(found) - s, 1);
+  const UINT32 front = Len(found) - s;
+  if (front > 32 && front >= MINSIZE) {
+    // The front stays binned with its body poisoned as it is; its tag and
+    // the back given out become addressable (the back's last granule, the
+    // old tag, is already).
+    UnlinkKeepShadow(iHeap, found);
+    MEM_UNPOISON(B(found) + front - 8, s);
+    found = SplitChunk(iHeap, found, front, 1, false);
+  } else {
+    Unlink(iHeap, found);
+    if (front >= MINSIZE) found = SplitChunk(iHeap, found, front, 1);
+  }
   found->size |= PREV_INUSE_BIT;
   DoMallocStats(iHeap, found);
   gbInMemMgrContext = FALSE;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "MemFixture.h"
@@ -106,5 +107,71 @@ TEST_P(MemRandomTest, ModelAgreesAndNothingIsLost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MemRandomTest, ::testing::Values(1u, 2u, 3u, 20261216u));
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer every quick-fit chunk has the shadow its state
+// gives it, whichever way it got there (a new heap, allocations carved from
+// a free chunk, frees joined with free neighbours, reallocation): an
+// allocated chunk is addressable whole; a free one has its head (24 bytes)
+// and its last 8 bytes addressable and the body between poisoned. Bodies
+// are checked at both ends and every 4 KB.
+std::string ShadowFault(UINT8* start, UINT8* end) {
+  for (UINT8* c = start; c < end;) {
+    UINT32 len = *reinterpret_cast<UINT32*>(c) & ~1u;
+    bool inUse = (*reinterpret_cast<UINT32*>(c) & 1u) != 0;
+    std::string at = "chunk at +" + std::to_string(c - start) + " (" + std::to_string(len) +
+                     (inUse ? " bytes, in use)" : " bytes, free)");
+    if (len < 32 || len > (UINT32)(end - c)) return at + ": bad length";
+    if (inUse || len == 32) {
+      if (__asan_region_is_poisoned(c, len) != nullptr) return at + ": poisoned byte";
+    } else {
+      if (__asan_region_is_poisoned(c, 24) != nullptr) return at + ": head poisoned";
+      if (__asan_region_is_poisoned(c + len - 8, 8) != nullptr) return at + ": tag poisoned";
+      UINT8* body = c + 24;
+      UINT8* bodyEnd = c + len - 8;
+      for (UINT8* g = body; g < bodyEnd; g += (g + 4096 < bodyEnd ? 4096 : 8))
+        if (!__asan_address_is_poisoned(g))
+          return at + ": body addressable at +" + std::to_string(g - c);
+      if (!__asan_address_is_poisoned(bodyEnd - 1)) return at + ": body end addressable";
+    }
+    c += len;
+  }
+  return "";
+}
+
+TEST_F(MemTest, EveryChunkHasTheShadowOfItsState) {
+  EXPECT_EQ("", ShadowFault(HeapStart(), HeapEnd())) << "fresh heap";
+  std::mt19937 rng(7);
+  std::vector<void*> live;
+  for (int op = 0; op < 3000; ++op) {
+    unsigned what = rng() % 10;
+    if (live.size() > 300) what = 6;
+    if (what < 5 || live.empty()) {
+      // Sizes above the small-block zone's, some from the heap's top.
+      size_t n = rng() % 8 == 0 ? 600000 + rng() % 200000 : 700 + rng() % 30000;
+      void* p = MemAllocTraceEx(HEAP_APP, n, "shadow", op);
+      ASSERT_NE(p, nullptr);
+      live.push_back(p);
+    } else {
+      size_t i = rng() % live.size();
+      if (what < 9) {
+        MemFreeTraceMultiHeap(live[i], "shadow", op);
+        live[i] = live.back();
+        live.pop_back();
+      } else {
+        void* q = MemReAllocTraceEx(HEAP_APP, live[i], 700 + rng() % 60000, "shadow", op);
+        ASSERT_NE(q, nullptr);
+        live[i] = q;
+      }
+    }
+    if (op % 250 == 0) ASSERT_EQ("", ShadowFault(HeapStart(), HeapEnd())) << "after op " << op;
+  }
+  ASSERT_EQ("", ShadowFault(HeapStart(), HeapEnd()));
+  for (void* p : live) MemFreeTraceMultiHeap(p, "shadow", -1);
+  EXPECT_EQ("", ShadowFault(HeapStart(), HeapEnd())) << "all freed";
+  EXPECT_TRUE(capture::Reports().empty()) << AllReports();
+  EXPECT_TRUE(HeapConsistent());
+}
+#endif
 
 }  // namespace

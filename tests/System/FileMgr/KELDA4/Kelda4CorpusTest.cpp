@@ -58,10 +58,7 @@ bool Fill(const std::string& img, const std::string& src, bool bigFolder) {
   return r.status == 0;
 }
 
-std::vector<UINT8> FileBytes(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::vector<UINT8>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
+std::vector<UINT8> FileBytes(const std::string& path) { return HostFileBytes(path); }
 
 // Geometry fields as "fsck.fat -n -v" prints them.
 struct FsckGeometry {

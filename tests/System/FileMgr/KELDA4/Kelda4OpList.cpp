@@ -595,10 +595,7 @@ bool MtoolsTree(const std::string& image, const std::string& scratch, FsTree* ou
     std::string rel = fs::relative(e.path(), dir).generic_string();
     FsNode n;
     n.dir = e.is_directory();
-    if (!n.dir) {
-      std::ifstream in(e.path(), std::ios::binary);
-      n.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    if (!n.dir) n.data = HostFileBytes(e.path().string());
     (*out)[rel] = std::move(n);
   }
   out->erase("kelda4_150.ess");

@@ -1,10 +1,13 @@
 // Helpers of the FAT library tests; see Kelda4TestSupport.h.
 #include "Kelda4TestSupport.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 #include "MemMgr.h"
 
@@ -82,11 +85,33 @@ t_physical_device_op SimDriver::Op() {
 }
 
 bool RequireTool(const std::string& tool) {
+  // A judge found once stays installed for the rest of the process (the
+  // power-cut sweeps ask before every one of their thousands of runs); a
+  // missing one is looked for, and fails the test, every time.
+  static std::set<std::string> found;
+  if (found.count(tool) != 0) return true;
   CmdResult r = Run("command -v " + tool + " || ls /usr/sbin/" + tool + " /sbin/" + tool);
   bool ok = r.status == 0 && !r.out.empty();
   EXPECT_TRUE(ok) << "the judge program '" << tool
                   << "' is not installed (tools/deps.sh installs it)";
+  if (ok) found.insert(tool);
   return ok;
+}
+
+std::vector<UINT8> HostFileBytes(const std::string& path) {
+  std::vector<UINT8> out;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return out;
+  struct stat st;
+  if (::fstat(fileno(f), &st) == 0 && st.st_size > 0) out.resize(static_cast<size_t>(st.st_size));
+  size_t got = std::fread(out.data(), 1, out.size(), f);
+  out.resize(got);
+  // Whatever the file grew by since (or all of it, when its size is unknown).
+  UINT8 more[4096];
+  size_t n;
+  while ((n = std::fread(more, 1, sizeof more, f)) > 0) out.insert(out.end(), more, more + n);
+  std::fclose(f);
+  return out;
 }
 
 void Kelda4Test::SetUp() {

@@ -55,5 +55,7 @@ bool MakeFatImage(const std::string& path, UINT32 sectors, const std::string& op
 long FsckFreeClusters(const std::string& path);
 // Label as "mlabel -s -i image ::" shows it (trimmed), or "<error>".
 std::string MtoolsLabel(const std::string& path);
+// The bytes of a host file, read whole (empty when it cannot be opened).
+std::vector<UINT8> HostFileBytes(const std::string& path);
 
 }  // namespace kelda4test

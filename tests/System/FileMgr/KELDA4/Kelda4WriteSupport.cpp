@@ -1,8 +1,6 @@
 // Helpers of the FAT write-path tests; see Kelda4WriteSupport.h.
 #include "Kelda4WriteSupport.h"
 
-#include <fstream>
-
 namespace kelda4test {
 
 bool Kelda4Write::MakeAndMount(UINT32 sectors, const std::string& options, UINT32 flags) {
@@ -70,8 +68,7 @@ bool McopyOut(const std::string& image, const std::string& path, const std::stri
       Run("MTOOLS_SKIP_CHECK=1 mcopy -n -i " + image + " '::/" + path + "' '" + dest + "'");
   EXPECT_EQ(0, r.status) << path << ": " << r.out;
   if (r.status != 0) return false;
-  std::ifstream f(dest, std::ios::binary);
-  out->assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  *out = HostFileBytes(dest);
   return true;
 }
 
