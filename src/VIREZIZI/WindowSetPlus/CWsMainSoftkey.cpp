@@ -539,6 +539,28 @@ CWsSoftkey* CWsMainSoftkey::KeyButton(WsSoftKey softkey) {
   return GetSoftkey(softkey);
 }
 
+CWsSoftkey* CWsMainSoftkey::TextKey(WsSoftKey softkey, const char* noStyleLog,
+                                    const char* backKeyLog) {
+  if (!CheckSoftkeyStyle(noStyleLog)) return nullptr;
+  CWsSoftkey* p = KeyButton(softkey);
+  if (p == nullptr) return nullptr;
+  if (softkey == MAIN_RIGHT_MOST_SOFT_KEY && m_bBackSoftkeyVisible) {
+    SysDebugPrintf(WS_CODE_ERR, "%s", backKeyLog);
+    return nullptr;
+  }
+  return p;
+}
+
+CWsSoftkey* CWsMainSoftkey::TextOutKey(WsSoftKey softkey, const MCHAR* text) {
+  if (!RequireSoftkeyStyle()) return nullptr;
+  if (text == nullptr) {
+    ASSERT_TEXT(FALSE, "pmszText");
+    REQUIRE_TEXT(FALSE, "pmszText");
+    return nullptr;
+  }
+  return KeyButton(softkey);
+}
+
 void CWsMainSoftkey::FreeBitmap(WmBitmap** ppBitmap) {
   if (*ppBitmap != nullptr) RsrcFreeBitmap(*ppBitmap);
   *ppBitmap = nullptr;
@@ -547,52 +569,26 @@ void CWsMainSoftkey::FreeBitmap(WmBitmap** ppBitmap) {
 // ---- Per key -----------------------------------------------------------------------------------
 
 BOOL CWsMainSoftkey::SetMainSoftKeyText(WsSoftKey softkey, const MCHAR* text) {
-  if (!CheckSoftkeyStyle("setMainSoftKeyText:  This Main window don't have SoftKey\n"))
-    return FALSE;
-  CWsSoftkey* p = KeyButton(softkey);
-  if (p == nullptr) return FALSE;
-  if (softkey == MAIN_RIGHT_MOST_SOFT_KEY && m_bBackSoftkeyVisible) {
-    SysDebugPrintf(WS_CODE_ERR, "WsSetMainSoftKeyText:  button4 can be used as BACK KEY!!!!\n");
-    return FALSE;
-  }
-  return p->SetText(text);
+  CWsSoftkey* p = TextKey(softkey, "setMainSoftKeyText:  This Main window don't have SoftKey\n",
+                          "WsSetMainSoftKeyText:  button4 can be used as BACK KEY!!!!\n");
+  return p != nullptr && p->SetText(text);
 }
 
 BOOL CWsMainSoftkey::GetMainSoftKeyText(WsSoftKey softkey, MCHAR* text, int size) {
-  if (!RequireSoftkeyStyle()) return FALSE;
-  if (text == nullptr) {
-    ASSERT_TEXT(FALSE, "pmszText");
-    REQUIRE_TEXT(FALSE, "pmszText");
-    return FALSE;
-  }
-  CWsSoftkey* p = KeyButton(softkey);
-  if (p == nullptr) return FALSE;
-  return p->GetText(text, size);
+  CWsSoftkey* p = TextOutKey(softkey, text);
+  return p != nullptr && p->GetText(text, size);
 }
 
 BOOL CWsMainSoftkey::SetMainSoftKeyReservedText(WsSoftKey softkey, const MCHAR* text) {
-  if (!CheckSoftkeyStyle("SetMainSoftKeyReservedText:  This Main window don't have SoftKey\n"))
-    return FALSE;
-  CWsSoftkey* p = KeyButton(softkey);
-  if (p == nullptr) return FALSE;
-  if (softkey == MAIN_RIGHT_MOST_SOFT_KEY && m_bBackSoftkeyVisible) {
-    SysDebugPrintf(WS_CODE_ERR,
-                   "SetMainSoftKeyReservedText:  button4 can be used as BACK KEY!!!!\n");
-    return FALSE;
-  }
-  return p->SetReservedText(text);
+  CWsSoftkey* p =
+      TextKey(softkey, "SetMainSoftKeyReservedText:  This Main window don't have SoftKey\n",
+              "SetMainSoftKeyReservedText:  button4 can be used as BACK KEY!!!!\n");
+  return p != nullptr && p->SetReservedText(text);
 }
 
 BOOL CWsMainSoftkey::GetMainSoftKeyReservedText(WsSoftKey softkey, MCHAR* text, int size) {
-  if (!RequireSoftkeyStyle()) return FALSE;
-  if (text == nullptr) {
-    ASSERT_TEXT(FALSE, "pmszText");
-    REQUIRE_TEXT(FALSE, "pmszText");
-    return FALSE;
-  }
-  CWsSoftkey* p = KeyButton(softkey);
-  if (p == nullptr) return FALSE;
-  return p->GetReservedText(text, size);
+  CWsSoftkey* p = TextOutKey(softkey, text);
+  return p != nullptr && p->GetReservedText(text, size);
 }
 
 BOOL CWsMainSoftkey::SetMainSoftKeyReservedState(WsSoftKey softkey, BOOL bReserved) {

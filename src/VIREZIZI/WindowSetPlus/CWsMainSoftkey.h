@@ -204,6 +204,13 @@ class CWsMainSoftkey : public CWsContainer {
   // The button of a per-key operation: a key outside 0..3 is the REQUIRE
   // report; null then or when the slot is empty.
   CWsSoftkey* KeyButton(WsSoftKey softkey);
+  // The button whose text or reserved text is set: needs the soft-key style
+  // (logs `noStyleLog` without it) and refuses the fourth key while it is
+  // the back key (logs `backKeyLog`); null when refused.
+  CWsSoftkey* TextKey(WsSoftKey softkey, const char* noStyleLog, const char* backKeyLog);
+  // The button a text is copied out of: the soft-key style and a buffer are
+  // REQUIRE checks; null when refused.
+  CWsSoftkey* TextOutKey(WsSoftKey softkey, const MCHAR* text);
   // A setter that needs the soft-key style: logs `log` without it.
   BOOL CheckSoftkeyStyle(const char* log) const;
   BOOL RequireSoftkeyStyle() const;

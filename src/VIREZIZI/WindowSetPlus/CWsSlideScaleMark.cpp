@@ -17,6 +17,13 @@ BOOL InRect(const WmPoint* p, int x, int y, int w, int h) {
 }
 
 // The pictures of one drawing, freed together.
+// The picture ids of one orientation of the scale mark and the lines that
+// say which of them failed to load.
+struct PictureSet {
+  INT32 minus, minusHeld, plus, plusHeld, beam, tick;
+  const char* missing[4];  // minus button, plus button, beam, tick
+};
+
 struct Pictures {
   WmBitmap* pMinus = nullptr;
   WmBitmap* pPlus = nullptr;
@@ -28,7 +35,37 @@ struct Pictures {
     WsSlideFreeBitmap(pBeam);
     WsSlideFreeBitmap(pTick);
   }
+  // Loads the four pictures (the held buttons when held); FALSE after
+  // logging the first one missing.
+  BOOL Load(const PictureSet& set, BOOL bMinusHeld, BOOL bPlusHeld) {
+    pMinus = WsSlideLoadBitmap(NV_SLIDE_FILE, bMinusHeld ? set.minusHeld : set.minus);
+    pPlus = WsSlideLoadBitmap(NV_SLIDE_FILE, bPlusHeld ? set.plusHeld : set.plus);
+    pBeam = WsSlideLoadBitmap(NV_SLIDE_FILE, set.beam);
+    pTick = WsSlideLoadBitmap(NV_SLIDE_FILE, set.tick);
+    const WmBitmap* loaded[4] = {pMinus, pPlus, pBeam, pTick};
+    for (int i = 0; i < 4; ++i) {
+      if (loaded[i] == nullptr) {
+        SysDebugPrintf(WS_CODE_ERR, "%s", set.missing[i]);
+        return FALSE;
+      }
+    }
+    return TRUE;
+  }
 };
+
+constexpr PictureSet kHorizontalPictures = {
+    IDB_SLIDE_SCALE_MINUS, IDB_SLIDE_SCALE_MINUS_HELD, IDB_SLIDE_SCALE_PLUS,
+    IDB_SLIDE_SCALE_PLUS_HELD, IDB_SLIDE_SCALE_TICK_BEAM, IDB_SLIDE_SCALE_TICK,
+    {"drawScaleMarkProc: Left button bitmap Load fails \n",
+     "drawScaleMarkProc: Right button bitmap Load fails \n",
+     "drawScaleMarkProc: Beam bitmap Load fails \n", "drawScaleMarkProc: Tick bitmap Load fails \n"}};
+constexpr PictureSet kVerticalPictures = {
+    IDB_SLIDE_SCALE_VERT_MINUS, IDB_SLIDE_SCALE_VERT_MINUS_HELD, IDB_SLIDE_SCALE_VERT_PLUS,
+    IDB_SLIDE_SCALE_VERT_PLUS_HELD, IDB_SLIDE_SCALE_VERT_BEAM, IDB_SLIDE_SCALE_VERT_TICK,
+    {"drawScaleMarkVertProc: Bottom button bitmap Load fails \n",
+     "drawScaleMarkVertProc: Top button bitmap Load fails \n",
+     "drawScaleMarkVertProc: Beam bitmap Load fails \n",
+     "drawScaleMarkVertProc: Tick bitmap Load fails \n"}};
 }  // namespace
 
 CWsSlideScaleMark::CWsSlideScaleMark(CWsSlideControl* pWindow)
@@ -260,27 +297,9 @@ BOOL CWsSlideScaleMarkHorizontal::Draw(WmState* pState, const WmEvent& event) {
   BOOL ok = TRUE;
   {
     Pictures p;
-    p.pMinus = WsSlideLoadBitmap(NV_SLIDE_FILE, ButtonHeld(SLIDE_ACTION_STATE_MIN_BTN)
-                                                    ? IDB_SLIDE_SCALE_MINUS_HELD
-                                                    : IDB_SLIDE_SCALE_MINUS);
-    p.pPlus = WsSlideLoadBitmap(NV_SLIDE_FILE, ButtonHeld(SLIDE_ACTION_STATE_MAX_BTN)
-                                                   ? IDB_SLIDE_SCALE_PLUS_HELD
-                                                   : IDB_SLIDE_SCALE_PLUS);
-    p.pBeam = WsSlideLoadBitmap(NV_SLIDE_FILE, IDB_SLIDE_SCALE_TICK_BEAM);
-    p.pTick = WsSlideLoadBitmap(NV_SLIDE_FILE, IDB_SLIDE_SCALE_TICK);
-    if (p.pMinus == nullptr) {
-      SysDebugPrintf(WS_CODE_ERR, "drawScaleMarkProc: Left button bitmap Load fails \n");
-      ok = FALSE;
-    } else if (p.pPlus == nullptr) {
-      SysDebugPrintf(WS_CODE_ERR, "drawScaleMarkProc: Right button bitmap Load fails \n");
-      ok = FALSE;
-    } else if (p.pBeam == nullptr) {
-      SysDebugPrintf(WS_CODE_ERR, "drawScaleMarkProc: Beam bitmap Load fails \n");
-      ok = FALSE;
-    } else if (p.pTick == nullptr) {
-      SysDebugPrintf(WS_CODE_ERR, "drawScaleMarkProc: Tick bitmap Load fails \n");
-      ok = FALSE;
-    } else {
+    ok = p.Load(kHorizontalPictures, ButtonHeld(SLIDE_ACTION_STATE_MIN_BTN),
+                ButtonHeld(SLIDE_ACTION_STATE_MAX_BTN));
+    if (ok) {
       WmDrawBitmap(hGC, 0, 0, p.pMinus);
       WmDrawBitmap(hGC, W - bw, 0, p.pPlus);
       WmDrawBitmap(hGC, beamX, beamY, p.pBeam);
@@ -370,27 +389,9 @@ BOOL CWsSlideScaleMarkVertical::Draw(WmState* pState, const WmEvent& event) {
   BOOL ok = TRUE;
   {
     Pictures p;
-    p.pMinus = WsSlideLoadBitmap(NV_SLIDE_FILE, ButtonHeld(SLIDE_ACTION_STATE_MIN_BTN)
-                                                    ? IDB_SLIDE_SCALE_VERT_MINUS_HELD
-                                                    : IDB_SLIDE_SCALE_VERT_MINUS);
-    p.pPlus = WsSlideLoadBitmap(NV_SLIDE_FILE, ButtonHeld(SLIDE_ACTION_STATE_MAX_BTN)
-                                                   ? IDB_SLIDE_SCALE_VERT_PLUS_HELD
-                                                   : IDB_SLIDE_SCALE_VERT_PLUS);
-    p.pBeam = WsSlideLoadBitmap(NV_SLIDE_FILE, IDB_SLIDE_SCALE_VERT_BEAM);
-    p.pTick = WsSlideLoadBitmap(NV_SLIDE_FILE, IDB_SLIDE_SCALE_VERT_TICK);
-    if (p.pMinus == nullptr) {
-      SysDebugPrintf(WS_CODE_ERR, "drawScaleMarkVertProc: Bottom button bitmap Load fails \n");
-      ok = FALSE;
-    } else if (p.pPlus == nullptr) {
-      SysDebugPrintf(WS_CODE_ERR, "drawScaleMarkVertProc: Top button bitmap Load fails \n");
-      ok = FALSE;
-    } else if (p.pBeam == nullptr) {
-      SysDebugPrintf(WS_CODE_ERR, "drawScaleMarkVertProc: Beam bitmap Load fails \n");
-      ok = FALSE;
-    } else if (p.pTick == nullptr) {
-      SysDebugPrintf(WS_CODE_ERR, "drawScaleMarkVertProc: Tick bitmap Load fails \n");
-      ok = FALSE;
-    } else {
+    ok = p.Load(kVerticalPictures, ButtonHeld(SLIDE_ACTION_STATE_MIN_BTN),
+                ButtonHeld(SLIDE_ACTION_STATE_MAX_BTN));
+    if (ok) {
       WmDrawBitmap(hGC, 0, 0, p.pPlus);
       WmDrawBitmap(hGC, 0, H - bh, p.pMinus);
       WmDrawBitmap(hGC, beamX, beamY, p.pBeam);
