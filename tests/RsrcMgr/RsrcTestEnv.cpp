@@ -2,7 +2,6 @@
 #include "RsrcTestEnv.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "BoardFlash.h"
 #include "Capture.h"
@@ -27,9 +26,12 @@ WmEventMapEntry kAcceptAll[] = {{0x0000, 0xFFFF, AcceptAll}, {0, 0, nullptr}};
 
 Bytes BuildFile(const std::string& relPath) {
   const std::string path = std::string(HANDSET_IMAGE_DIR) + "/" + relPath;
-  std::ifstream f(path, std::ios::binary);
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
   EXPECT_TRUE(bool(f)) << "missing " << path;
-  return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  Bytes b(f ? (size_t)f.tellg() : 0);
+  f.seekg(0);
+  f.read(reinterpret_cast<char*>(b.data()), (std::streamsize)b.size());
+  return b;
 }
 
 Bytes BuildImage(const std::string& volume) { return BuildFile(volume + ".img"); }
@@ -51,7 +53,12 @@ void RsrcBoard::LayImages(const Bytes& systemImage, const Bytes& qvxImage) {
 }
 
 void RsrcBoard::Run(const std::function<void()>& body) {
-  if (!laid_) LayImages(BuildImage("System"), BuildImage("SystemQVX"));
+  if (!laid_) {
+    // The volumes as the build packed them, not packed again for every case.
+    boardflash::Write(LFS_DATA_COMP_FLASH_ADDR, BuildFile("System.pack"));
+    boardflash::Write(LFS_RSRC_COMP_FLASH_ADDR, BuildFile("SystemQVX.pack"));
+    laid_ = true;
+  }
   RunInKernel([&] {
     StartTestMainTask();
     // The RAM volume keeps the files a test writes.

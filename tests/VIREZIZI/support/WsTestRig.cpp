@@ -4,12 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "BoardFlash.h"
 #include "CWsWinSet.h"
-#include "DaderPack.h"
 #include "EventMgr.h"
 #include "FileMgr.h"
 #include "Golden.h"
@@ -53,11 +51,15 @@ BOOL AnyModuleHasNoOwnData(DID, ULONG* pSb) {
   return TRUE;
 }
 
-Bytes BuildImage(const std::string& volume) {
-  const std::string path = std::string(HANDSET_IMAGE_DIR) + "/" + volume + ".img";
-  std::ifstream f(path, std::ios::binary);
+// A file the build wrote beside the image volumes, read whole.
+Bytes BuildFile(const std::string& name) {
+  const std::string path = std::string(HANDSET_IMAGE_DIR) + "/" + name;
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
   EXPECT_TRUE(bool(f)) << "missing " << path;
-  return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  Bytes b(f ? (size_t)f.tellg() : 0);
+  f.seekg(0);
+  f.read(reinterpret_cast<char*>(b.data()), (std::streamsize)b.size());
+  return b;
 }
 
 std::unique_ptr<hostnand::NandChip> g_chip;
@@ -65,10 +67,10 @@ std::unique_ptr<hostnand::NandChip> g_chip;
 void LayImages() {
   g_chip = boardflash::MakeFormatted(/*bAllWritable=*/true);
   ASSERT_TRUE(OemDevCpuBootMmu());
-  boardflash::Write(LFS_DATA_COMP_FLASH_ADDR,
-                    daderpack::PackImrc(BuildImage("System"), daderpack::ImrcParams()));
-  boardflash::Write(LFS_RSRC_COMP_FLASH_ADDR,
-                    daderpack::PackImrc(BuildImage("SystemQVX"), daderpack::ResourceParams()));
+  // The volumes as the build packed them (the same packer and parameters as
+  // the handset's factory download), not packed again for every case.
+  boardflash::Write(LFS_DATA_COMP_FLASH_ADDR, BuildFile("System.pack"));
+  boardflash::Write(LFS_RSRC_COMP_FLASH_ADDR, BuildFile("SystemQVX.pack"));
 }
 
 void MountVolumes() {
