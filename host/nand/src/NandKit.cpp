@@ -18,6 +18,14 @@ namespace {
 std::vector<uint8_t> gLocks;  // lock state per block
 bool gTight = false;
 
+// The page row a read or program is assembled in, reused by every call
+// (one per thread: nothing in a read or program waits for another task).
+uint8_t* RowBuffer(size_t bytes) {
+  thread_local std::vector<uint8_t> row;
+  if (row.size() < bytes) row.resize(bytes);
+  return row.data();
+}
+
 bool PageOf(uint32_t byteAddr, uint32_t* page) {
   auto* chip = NandBoardChip();
   if (!chip) return false;
@@ -40,10 +48,10 @@ int NANDReadPageSpareEcc(uint32_t byteAddr, uint8_t* main, uint8_t* spare, uint8
   if (!PageOf(byteAddr, &page) || main == nullptr || spare == nullptr) return 0;
   auto* chip = NandBoardChip();
   const auto& g = chip->Geometry();
-  std::vector<uint8_t> row(g.PageBytes());
-  if (!chip->Read(page, 0, row.data(), g.PageBytes())) return 0;
-  std::memcpy(main, row.data(), g.mainBytes);
-  std::memcpy(spare, row.data() + g.mainBytes, g.spareBytes);
+  uint8_t* row = RowBuffer(g.PageBytes());
+  if (!chip->Read(page, 0, row, g.PageBytes())) return 0;
+  std::memcpy(main, row, g.mainBytes);
+  std::memcpy(spare, row + g.mainBytes, g.spareBytes);
   if (eccReport) std::memset(eccReport, 0, 4);
   return 1;
 }
@@ -63,11 +71,11 @@ int NANDProgramPageSpareEcc(uint32_t byteAddr, uint32_t mainLen, const uint8_t* 
   auto* chip = NandBoardChip();
   const auto& g = chip->Geometry();
   if (mainLen != g.mainBytes) return 0;
-  std::vector<uint8_t> row(g.PageBytes());
-  std::memcpy(row.data(), main, g.mainBytes);
-  std::memcpy(row.data() + g.mainBytes, spare, g.spareBytes);
+  uint8_t* row = RowBuffer(g.PageBytes());
+  std::memcpy(row, main, g.mainBytes);
+  std::memcpy(row + g.mainBytes, spare, g.spareBytes);
   if (eccReport) std::memset(eccReport, 0, 4);
-  return chip->Program(page, 0, row.data(), g.PageBytes()) ? 1 : 0;
+  return chip->Program(page, 0, row, g.PageBytes()) ? 1 : 0;
 }
 
 int NANDProgramSpare(uint32_t byteAddr, const uint8_t* spare) {

@@ -122,7 +122,7 @@ std::vector<UINT8> EncodeRecord(t_daza_log rec, UINT32 stamp, bool fat12) {
 
 CmdResult FsckN(const std::string& image) {
   RequireTool("fsck.fat");
-  return Run(ToolPath("fsck.fat") + " -n " + image);
+  return hosttools::RunArgs({ToolPath("fsck.fat"), "-n", image});
 }
 
 const std::vector<UINT8>& Payload() {

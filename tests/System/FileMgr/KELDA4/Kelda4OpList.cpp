@@ -585,8 +585,8 @@ bool MtoolsTree(const std::string& image, const std::string& scratch, FsTree* ou
   std::error_code ec;
   fs::remove_all(dir, ec);
   fs::create_directories(dir);
-  CmdResult r = Run("LC_ALL=C.UTF-8 MTOOLS_SKIP_CHECK=1 mcopy -s -n -i '" + image + "' ::/ '" +
-                    dir.string() + "/'");
+  CmdResult r = hosttools::RunArgs({"mcopy", "-s", "-n", "-i", image, "::/", dir.string() + "/"},
+                                    {"LC_ALL=C.UTF-8", "MTOOLS_SKIP_CHECK=1"});
   if (r.status != 0) {
     ADD_FAILURE() << "mcopy could not copy the tree out of " << image << ": " << r.out;
     return false;

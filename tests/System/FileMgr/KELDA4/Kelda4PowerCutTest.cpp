@@ -39,7 +39,7 @@ std::vector<UINT8> MtoolsRead(const std::string& image, const std::string& path,
   std::string out = image + ".read";
   std::remove(out.c_str());
   CmdResult r =
-      kelda4test::Run("MTOOLS_SKIP_CHECK=1 mcopy -n -i " + image + " \"::" + path + "\" " + out);
+      hosttools::RunArgs({"mcopy", "-n", "-i", image, "::" + path, out}, {"MTOOLS_SKIP_CHECK=1"});
   *present = r.status == 0;
   std::vector<UINT8> b = *present ? ReadFile(out) : std::vector<UINT8>();
   std::remove(out.c_str());

@@ -29,7 +29,9 @@ struct SimDriver {
   t_physical_device_op Op();
 };
 
-// Result of a shell command.
+// Result of a shell command (Run) or of a judge started directly from its
+// arguments (hosttools::RunArgs: no shell in between, for the judges the
+// power-cut sweeps run thousands of times).
 using hosttools::CmdResult;
 inline CmdResult Run(const std::string& cmd) { return hosttools::RunCmd(cmd); }
 // Fails the test (and returns false) when a judge program is missing.

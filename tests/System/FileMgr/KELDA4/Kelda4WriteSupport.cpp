@@ -59,13 +59,13 @@ std::vector<UINT8> Pattern(UINT32 len, UINT32 seed) {
 
 CmdResult Fsck(const std::string& image) {
   if (!RequireTool("fsck.fat")) return CmdResult{};
-  return Run(ToolPath("fsck.fat") + " -n " + image);
+  return hosttools::RunArgs({ToolPath("fsck.fat"), "-n", image});
 }
 
 bool McopyOut(const std::string& image, const std::string& path, const std::string& dest,
               std::vector<UINT8>* out) {
   CmdResult r =
-      Run("MTOOLS_SKIP_CHECK=1 mcopy -n -i " + image + " '::/" + path + "' '" + dest + "'");
+      hosttools::RunArgs({"mcopy", "-n", "-i", image, "::/" + path, dest}, {"MTOOLS_SKIP_CHECK=1"});
   EXPECT_EQ(0, r.status) << path << ": " << r.out;
   if (r.status != 0) return false;
   *out = HostFileBytes(dest);

@@ -16,6 +16,8 @@
 #include <memory>
 #include <sstream>
 
+#include "nand/NandMmio.h"
+
 namespace powercut {
 
 using hostnand::NandChip;
@@ -32,6 +34,9 @@ int InChild(const std::function<int(int fd)>& fn, std::string* out) {
   if (pid < 0) return -1;
   if (pid == 0) {
     close(p[0]);
+    // Nothing of a sweep reads the register-access trace, and every boot
+    // would grow it anew.
+    NandMmioSetTracing(false);
     int rc = fn(p[1]);
     close(p[1]);
     _exit(rc);

@@ -7,7 +7,8 @@
 // static tables of the system start fresh each time, and nothing of a cut
 // run leaks into the next. The calling process must not have touched the
 // system's state (or started a kernel run) before calling these; do the
-// preparation with PrepareImage.
+// preparation with PrepareImage. The children record no NAND register-access
+// trace (NandMmioTrace), which nothing of a sweep reads.
 //
 //   powercut::Scenario s;
 //   s.image = dir + "/nand.img";               // prepared with PrepareImage
