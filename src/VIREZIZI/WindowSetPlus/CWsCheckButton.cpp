@@ -80,11 +80,7 @@ CWsCheckButton* CWsCheckButton::Create(HWIN hWinParent, int checkStyle, int x, i
                                        WsListenerVector* pWinListeners) {
   if (checkStyle < 0 || checkStyle > CHECK_STYLE_POPUP || hWinParent == -1) return nullptr;
   if (!WsCheckCreateRect(w, h)) return nullptr;
-  if (!pWindowManager->VerifyWindowInstance(hWinParent)) {
-    _SysSaveAssertMsg("hWinParent = %d\n", hWinParent);
-    REQUIRE_TEXT(FALSE, "__WsVerifyWindow(hWinParent)");
-    return nullptr;
-  }
+  if (!WsVerifyParent(hWinParent)) return nullptr;
   if (checkStyle == CHECK_STYLE_STATEONLY) {
     w = CWsShapeConfig::GetGlobalShape(WS_SHAPE_CHECK_STATEONLY_WIDTH);
     h = CWsShapeConfig::GetGlobalShape(WS_SHAPE_CHECK_STATEONLY_HEIGHT);
@@ -110,18 +106,11 @@ CWsCheckButton* CWsCheckButton::Create(HWIN hWinParent, int checkStyle, int x, i
 
 CWsCheckButton* CWsCheckButton::CreateInForm(HWIN hWinParent, int checkStyle, INT32 did, INT32 form,
                                              INT32 item, WsListenerVector* pWinListeners) {
-  if (!pWindowManager->VerifyWindowInstance(hWinParent)) {
-    _SysSaveAssertMsg("hWinParent = %d\n", hWinParent);
-    REQUIRE_TEXT(FALSE, "__WsVerifyWindow(hWinParent)");
-    return nullptr;
-  }
+  if (!WsVerifyParent(hWinParent)) return nullptr;
   if (checkStyle < 0 || checkStyle > CHECK_STYLE_POPUP) return nullptr;
-  WmRect rect = {0, 0, 0, 0};
-  RsrcFormMeasureWindowRect(hWinParent, did, form, item, &rect);
-  CWsCheckButton* p = Create(hWinParent, checkStyle, rect.x, rect.y, rect.w, rect.h, pWinListeners);
-  if (p == nullptr) return nullptr;
-  RsrcFormWindowSetForm(p->GetHandle(), did, form, item);
-  return p;
+  return WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& rect) {
+    return Create(hWinParent, checkStyle, rect.x, rect.y, rect.w, rect.h, pWinListeners);
+  });
 }
 
 BOOL CWsCheckButton::Initialize() {

@@ -222,12 +222,11 @@ CWsKeypad* CWsKeypad::Create(HWIN hWinParent, INT32 keypadKeyStyle, int x, int y
 
 CWsKeypad* CWsKeypad::CreateInForm(HWIN hWinParent, INT32 keypadKeyStyle, INT32 did, INT32 form,
                                    INT32 item, WsListenerVector* pWinListeners, HWIN hWinOwner) {
-  WmRect rect = {0, 0, 0, 0};
-  RsrcFormMeasureWindowRect(hWinParent, did, form, item, &rect);
-  CWsKeypad* p =
-      Create(hWinParent, keypadKeyStyle, rect.x, rect.y, rect.w, rect.h, pWinListeners, hWinOwner);
-  if (!REQUIRE_TEXT(p != nullptr, "pKeypad != NULL")) return nullptr;
-  RsrcFormWindowSetForm(p->GetHandle(), did, form, item);
+  CWsKeypad* p = WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& rect) {
+    return Create(hWinParent, keypadKeyStyle, rect.x, rect.y, rect.w, rect.h, pWinListeners,
+                  hWinOwner);
+  });
+  REQUIRE_TEXT(p != nullptr, "pKeypad != NULL");
   return p;
 }
 

@@ -32,11 +32,7 @@ void ReleaseHook(Hook*& pHook) {
 
 CWsListCtrl* CWsListCtrl::Create(HWIN hWinParent, int listExStyle, int rectX, int rectY, int rectW,
                                  int rectH, WsListenerVector* pWinListeners) {
-  if (!pWindowManager->VerifyWindowInstance(hWinParent)) {
-    _SysSaveAssertMsg("hWinParent = %d\n", hWinParent);
-    REQUIRE_TEXT(FALSE, "__WsVerifyWindow(hWinParent)");
-    return nullptr;
-  }
+  if (!WsVerifyParent(hWinParent)) return nullptr;
   const WmRect rect = {rectX, rectY, rectW, rectH};
   CWsListCtrl* p = new CWsListCtrl(hWinParent, listExStyle, rect);
   if (p == nullptr) {
@@ -58,11 +54,10 @@ CWsListCtrl* CWsListCtrl::Create(HWIN hWinParent, int listExStyle, int rectX, in
 CWsListCtrl* CWsListCtrl::CreateForm(HWIN hWinParent, int listExStyle, int did, int form, int item,
                                      WsListenerVector* pWinListeners) {
   if (hWinParent == -1) return nullptr;
-  WmRect rect = {0, 0, 0, 0};
-  RsrcFormMeasureWindowRect(hWinParent, did, form, item, &rect);
-  CWsListCtrl* p = Create(hWinParent, listExStyle, rect.x, rect.y, rect.w, rect.h, pWinListeners);
-  if (!REQUIRE_TEXT(p != nullptr, "pListCtrl != NULL")) return nullptr;
-  RsrcFormWindowSetForm(p->GetHandle(), did, form, item);
+  CWsListCtrl* p = WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& rect) {
+    return Create(hWinParent, listExStyle, rect.x, rect.y, rect.w, rect.h, pWinListeners);
+  });
+  REQUIRE_TEXT(p != nullptr, "pListCtrl != NULL");
   return p;
 }
 

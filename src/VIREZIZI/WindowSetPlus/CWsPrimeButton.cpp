@@ -127,11 +127,7 @@ BOOL CWsPrimeButton::AttachOwnListeners(WsListenerVector* pWinListeners) {
 
 CWsPrimeButton* CWsPrimeButton::Create(HWIN hWinParent, int x, int y, int w, int h,
                                        WsListenerVector* pWinListeners) {
-  if (!pWindowManager->VerifyWindowInstance(hWinParent)) {
-    _SysSaveAssertMsg("hWinParent = %d\n", hWinParent);
-    REQUIRE_TEXT(FALSE, "__WsVerifyWindow(hWinParent)");
-    return nullptr;
-  }
+  if (!WsVerifyParent(hWinParent)) return nullptr;
   const WmRect rect = {x, y, w, h};
   CWsPrimeButton* p =
       new CWsPrimeButton(WINDOW_BUTTON, CWmLibGetScreen(hWinParent), hWinParent, rect);
@@ -148,17 +144,10 @@ CWsPrimeButton* CWsPrimeButton::Create(HWIN hWinParent, int x, int y, int w, int
 
 CWsPrimeButton* CWsPrimeButton::CreateInForm(HWIN hWinParent, INT32 did, INT32 form, INT32 item,
                                              WsListenerVector* pWinListeners) {
-  if (!pWindowManager->VerifyWindowInstance(hWinParent)) {
-    _SysSaveAssertMsg("hWinParent = %d\n", hWinParent);
-    REQUIRE_TEXT(FALSE, "__WsVerifyWindow(hWinParent)");
-    return nullptr;
-  }
-  WmRect rect = {0, 0, 0, 0};
-  RsrcFormMeasureWindowRect(hWinParent, did, form, item, &rect);
-  CWsPrimeButton* p = Create(hWinParent, rect.x, rect.y, rect.w, rect.h, pWinListeners);
-  if (p == nullptr) return nullptr;
-  RsrcFormWindowSetForm(p->GetHandle(), did, form, item);
-  return p;
+  if (!WsVerifyParent(hWinParent)) return nullptr;
+  return WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& rect) {
+    return Create(hWinParent, rect.x, rect.y, rect.w, rect.h, pWinListeners);
+  });
 }
 
 BOOL CWsPrimeButton::Initialize() {

@@ -47,11 +47,10 @@ CWsProgress* CWsProgress::Create(HWIN hWinParent, INT32 progressStyle, int x, in
 
 CWsProgress* CWsProgress::CreateInForm(HWIN hWinParent, INT32 progressStyle, INT32 did, INT32 form,
                                        INT32 item, WsListenerVector* pWinListeners) {
-  WmRect rect = {0, 0, 0, 0};
-  RsrcFormMeasureWindowRect(hWinParent, did, form, item, &rect);
-  CWsProgress* p = Create(hWinParent, progressStyle, rect.x, rect.y, rect.w, rect.h, pWinListeners);
-  if (!REQUIRE_TEXT(p != nullptr, "pProgress != NULL")) return nullptr;
-  RsrcFormWindowSetForm(p->GetHandle(), did, form, item);
+  CWsProgress* p = WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& rect) {
+    return Create(hWinParent, progressStyle, rect.x, rect.y, rect.w, rect.h, pWinListeners);
+  });
+  REQUIRE_TEXT(p != nullptr, "pProgress != NULL");
   return p;
 }
 

@@ -73,11 +73,7 @@ CWsRadioButton* CWsRadioButton::Create(HWIN hWinParent, int style, int radioID, 
                                        int h, WsListenerVector* pWinListeners) {
   if (hWinParent == -1) return nullptr;
   if (!WsCheckCreateRect(w, h)) return nullptr;
-  if (!pWindowManager->VerifyWindowInstance(hWinParent)) {
-    _SysSaveAssertMsg("hWinParent = %d\n", hWinParent);
-    REQUIRE_TEXT(FALSE, "__WsVerifyWindow(hWinParent)");
-    return nullptr;
-  }
+  if (!WsVerifyParent(hWinParent)) return nullptr;
   if (style == RADIO_STYLE_STATEONLY) {
     w = CWsShapeConfig::GetGlobalShape(WS_SHAPE_RADIO_STATEONLY_WIDTH);
     h = CWsShapeConfig::GetGlobalShape(WS_SHAPE_RADIO_STATEONLY_HEIGHT);
@@ -104,18 +100,10 @@ CWsRadioButton* CWsRadioButton::Create(HWIN hWinParent, int style, int radioID, 
 CWsRadioButton* CWsRadioButton::CreateInForm(HWIN hWinParent, int style, int radioID, INT32 did,
                                              INT32 form, INT32 item,
                                              WsListenerVector* pWinListeners) {
-  if (!pWindowManager->VerifyWindowInstance(hWinParent)) {
-    _SysSaveAssertMsg("hWinParent = %d\n", hWinParent);
-    REQUIRE_TEXT(FALSE, "__WsVerifyWindow(hWinParent)");
-    return nullptr;
-  }
-  WmRect rect = {0, 0, 0, 0};
-  RsrcFormMeasureWindowRect(hWinParent, did, form, item, &rect);
-  CWsRadioButton* p =
-      Create(hWinParent, style, radioID, rect.x, rect.y, rect.w, rect.h, pWinListeners);
-  if (p == nullptr) return nullptr;
-  RsrcFormWindowSetForm(p->GetHandle(), did, form, item);
-  return p;
+  if (!WsVerifyParent(hWinParent)) return nullptr;
+  return WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& rect) {
+    return Create(hWinParent, style, radioID, rect.x, rect.y, rect.w, rect.h, pWinListeners);
+  });
 }
 
 BOOL CWsRadioButton::Initialize(int radioID) {

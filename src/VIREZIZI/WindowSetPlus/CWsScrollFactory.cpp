@@ -12,11 +12,7 @@ VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstan
 
 CWsScrollControl* CWsScrollFactory::Create(HWIN hWinParent, int scrollStyle, int x, int y, int w,
                                            int h, WsListenerVector* pWinListeners) {
-  if (!pWindowManager->VerifyWindowInstance(hWinParent)) {
-    _SysSaveAssertMsg("hWinParent = %d\n", hWinParent);
-    REQUIRE_TEXT(FALSE, "__WsVerifyWindow(hWinParent)");
-    return nullptr;
-  }
+  if (!WsVerifyParent(hWinParent)) return nullptr;
   const WmRect rect = {x, y, w, h};
   CWsScrollControl* p =
       new CWsScrollControl(CWmLibGetScreen(hWinParent), hWinParent, scrollStyle, rect);
@@ -39,11 +35,7 @@ CWsScrollControl* CWsScrollFactory::Create(HWIN hWinParent, int scrollStyle, int
 CWsScrollControl* CWsScrollFactory::CreateInForm(HWIN hWinParent, int scrollStyle, INT32 did,
                                                  INT32 form, INT32 item,
                                                  WsListenerVector* pWinListeners) {
-  WmRect rect = {0, 0, 0, 0};
-  RsrcFormMeasureWindowRect(hWinParent, did, form, item, &rect);
-  CWsScrollControl* p =
-      Create(hWinParent, scrollStyle, rect.x, rect.y, rect.w, rect.h, pWinListeners);
-  if (p == nullptr) return nullptr;
-  RsrcFormWindowSetForm(p->GetHandle(), did, form, item);
-  return p;
+  return WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& rect) {
+    return Create(hWinParent, scrollStyle, rect.x, rect.y, rect.w, rect.h, pWinListeners);
+  });
 }

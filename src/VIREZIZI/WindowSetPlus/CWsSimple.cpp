@@ -45,11 +45,10 @@ CWsSimple* CWsSimple::Create(HWIN hWinParent, int x, int y, int w, int h,
 
 CWsSimple* CWsSimple::CreateInForm(HWIN hWinParent, INT32 did, INT32 form, INT32 item,
                                    WsListenerVector* pWinListeners) {
-  WmRect rect = {0, 0, 0, 0};
-  RsrcFormMeasureWindowRect(hWinParent, did, form, item, &rect);
-  CWsSimple* pSimple = Create(hWinParent, rect.x, rect.y, rect.w, rect.h, pWinListeners);
-  if (!REQUIRE_TEXT(pSimple != nullptr, "pSimple != NULL")) return nullptr;
-  RsrcFormWindowSetForm(pSimple->GetHandle(), did, form, item);
+  CWsSimple* pSimple = WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& rect) {
+    return Create(hWinParent, rect.x, rect.y, rect.w, rect.h, pWinListeners);
+  });
+  REQUIRE_TEXT(pSimple != nullptr, "pSimple != NULL");
   return pSimple;
 }
 

@@ -38,11 +38,7 @@ CWsSlideControl* CWsSlide::Create(HWIN hWinParent, INT32 slideStyle, int x, int 
 
 CWsSlideControl* CWsSlide::CreateInForm(HWIN hWinParent, INT32 slideStyle, INT32 did, INT32 form,
                                         INT32 item, WsListenerVector* pWinListeners) {
-  WmRect rect = {0, 0, 0, 0};
-  RsrcFormMeasureWindowRect(hWinParent, did, form, item, &rect);
-  CWsSlideControl* p =
-      Create(hWinParent, slideStyle, rect.x, rect.y, rect.w, rect.h, pWinListeners);
-  if (p == nullptr) return nullptr;
-  RsrcFormWindowSetForm(p->GetHandle(), did, form, item);
-  return p;
+  return WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& rect) {
+    return Create(hWinParent, slideStyle, rect.x, rect.y, rect.w, rect.h, pWinListeners);
+  });
 }

@@ -170,11 +170,10 @@ CWsSpin* CWsSpin::Create(HWIN hWinParent, INT32 spinStyle, int x, int y, int w,
 
 CWsSpin* CWsSpin::CreateForm(HWIN hWinParent, INT32 spinStyle, INT32 did, INT32 form, INT32 item,
                              WsListenerVector* pWinListeners) {
-  WmRect rect = {0, 0, 0, 0};
-  RsrcFormMeasureWindowRect(hWinParent, did, form, item, &rect);
-  CWsSpin* p = Create(hWinParent, spinStyle, rect.x, rect.y, rect.w, pWinListeners);
-  if (!REQUIRE_TEXT(p != nullptr, "pSpin != NULL")) return nullptr;
-  RsrcFormWindowSetForm(p->GetHandle(), did, form, item);
+  CWsSpin* p = WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& rect) {
+    return Create(hWinParent, spinStyle, rect.x, rect.y, rect.w, pWinListeners);
+  });
+  REQUIRE_TEXT(p != nullptr, "pSpin != NULL");
   return p;
 }
 

@@ -64,11 +64,7 @@ CWsTouchButton* CWsTouchButton::Create(HWIN hWinParent, int x, int y, int w, int
 
 CWsTouchButton* CWsTouchButton::Create(HWIN hWinParent, int style, int x, int y, int w, int h,
                                        WsListenerVector* pWinListeners) {
-  if (!pWindowManager->VerifyWindowInstance(hWinParent)) {
-    _SysSaveAssertMsg("hWinParent = %d\n", hWinParent);
-    REQUIRE_TEXT(FALSE, "__WsVerifyWindow(hWinParent)");
-    return nullptr;
-  }
+  if (!WsVerifyParent(hWinParent)) return nullptr;
   const WmRect rect = {x, y, w, h};
   CWsTouchButton* p =
       new CWsTouchButton(WINDOW_BUTTON, CWmLibGetScreen(hWinParent), hWinParent, rect);
@@ -86,17 +82,10 @@ CWsTouchButton* CWsTouchButton::Create(HWIN hWinParent, int style, int x, int y,
 
 CWsTouchButton* CWsTouchButton::CreateInForm(HWIN hWinParent, INT32 did, INT32 form, INT32 item,
                                              WsListenerVector* pWinListeners) {
-  if (!pWindowManager->VerifyWindowInstance(hWinParent)) {
-    _SysSaveAssertMsg("hWinParent = %d\n", hWinParent);
-    REQUIRE_TEXT(FALSE, "__WsVerifyWindow(hWinParent)");
-    return nullptr;
-  }
-  WmRect rect = {0, 0, 0, 0};
-  RsrcFormMeasureWindowRect(hWinParent, did, form, item, &rect);
-  CWsTouchButton* p = Create(hWinParent, rect.x, rect.y, rect.w, rect.h, pWinListeners);
-  if (p == nullptr) return nullptr;
-  RsrcFormWindowSetForm(p->GetHandle(), did, form, item);
-  return p;
+  if (!WsVerifyParent(hWinParent)) return nullptr;
+  return WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& rect) {
+    return Create(hWinParent, rect.x, rect.y, rect.w, rect.h, pWinListeners);
+  });
 }
 
 // ---- Bitmaps -------------------------------------------------------------------------------

@@ -12,6 +12,13 @@ namespace {
 VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstance();
 }  // namespace
 
+BOOL WsVerifyParent(HWIN hWinParent) {
+  if (pWindowManager->VerifyWindowInstance(hWinParent)) return TRUE;
+  _SysSaveAssertMsg("hWinParent = %d\n", hWinParent);
+  REQUIRE_TEXT(FALSE, "__WsVerifyWindow(hWinParent)");
+  return FALSE;
+}
+
 BOOL WsCheckCreateRect(int w, int h) {
   return REQUIRE_TEXT(h > 0 && w > 0, "rectH > 0 && rectW > 0");
 }

@@ -18,6 +18,7 @@
 #include <initializer_list>
 
 #include "CWsWinSet.h"
+#include "RsrcForm.h"
 #include "WsConfig.h"
 
 // The application's listeners handed to Create (any of the four kinds).
@@ -34,6 +35,24 @@ BOOL WsCheckCreateRect(int w, int h);
 // of the widget's own listeners could not be added.
 BOOL WsAttachListeners(VEZU::CWmWindow* pWindow, std::initializer_list<VEZU::CWmListener*> own,
                        WsListenerVector* pAppListeners);
+
+// The parent check of Create: a handle that is not a window is saved as an
+// assertion message ("hWinParent = %d") and is the REQUIRE report
+// "__WsVerifyWindow(hWinParent)"; FALSE then.
+BOOL WsVerifyParent(HWIN hWinParent);
+
+// Creation in a layout form: measures the form item's rectangle under the
+// parent, has `create(rect)` make the widget there (null on failure) and
+// binds the made widget to the item. The widget, or null.
+template <class CreateAt>
+auto WsCreateInForm(HWIN hWinParent, INT32 did, INT32 form, INT32 item, CreateAt create)
+    -> decltype(create(WmRect{})) {
+  WmRect rect = {0, 0, 0, 0};
+  RsrcFormMeasureWindowRect(hWinParent, did, form, item, &rect);
+  auto* p = create(rect);
+  if (p != nullptr) RsrcFormWindowSetForm(p->GetHandle(), did, form, item);
+  return p;
+}
 
 // Delivers EV_CREATE for the window's own handle to its first window
 // listener (the simple and main windows do this after their listeners are
