@@ -11,10 +11,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "DispAL.h"
 #include "MemMgr.h"
 #include "OsAL.h"
@@ -41,39 +41,29 @@ BENCHMARK(BM_ComposeAndShowThreeSurfacesOneAlpha)->UseRealTime();
 
 void BM_Memcpy(benchmark::State& state) {
   std::vector<UINT8> a(kBytes, 0x5A), b(kBytes);
+  const UINT8* src = a.data();
+  UINT8* dst = b.data();
   for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), kBytes);
+    // The pointers escape, so the copy cannot be dropped as unused.
+    benchmark::DoNotOptimize(src);
+    benchmark::DoNotOptimize(dst);
+    std::memcpy(dst, src, kBytes);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBytes));
 }
 BENCHMARK(BM_Memcpy)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-        ns_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatio() const {
-    auto at = [&](const std::string& n) {
-      auto it = ns_.find(n + "/real_time");
-      return it == ns_.end() ? 0.0 : it->second;
-    };
-    const double ours = at("BM_ComposeAndShowThreeSurfacesOneAlpha"), floor = at("BM_Memcpy");
-    if (ours <= 0 || floor <= 0) return;
-    std::printf("\ncompose + show, 3 x 240x320, one alpha: %.1f us/frame\n", ours / 1e3);
-    std::printf("memcpy 150 KiB (floor):                 %.1f us\n", floor / 1e3);
-    std::printf("ratio to the floor:                     %.1f\n", ours / floor);
-  }
+// The ratio of the frame to the floor, after the run.
+void PrintRatio(const FigureReporter& r) {
+  const double ours = r.Ns("BM_ComposeAndShowThreeSurfacesOneAlpha"), floor = r.Ns("BM_Memcpy");
+  if (ours <= 0 || floor <= 0) return;
+  std::printf("\ncompose + show, 3 x 240x320, one alpha: %.1f us/frame\n", ours / 1e3);
+  std::printf("memcpy 150 KiB (floor):                 %.1f us\n", floor / 1e3);
+  std::printf("ratio to the floor:                     %.1f\n", ours / floor);
+}
 
- private:
-  std::map<std::string, double> ns_;
-};
-
-RatioReporter* gReporter = nullptr;
+FigureReporter* gReporter = nullptr;
 
 // Fills a memory GC with vertical bands so the merge has real pixels to move.
 void Bands(HGC g, COLOR a, COLOR b) {
@@ -110,11 +100,11 @@ void Init(unsigned long, void*) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  FigureReporter reporter;
   gReporter = &reporter;
   KnConfig cfg;
   KnRun(cfg, Init, 0, nullptr, 0);
-  reporter.PrintRatio();
+  PrintRatio(reporter);
   benchmark::Shutdown();
   return 0;
 }

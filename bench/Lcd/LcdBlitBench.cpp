@@ -21,11 +21,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "OemDevLcdAsm.h"
 
 namespace {
@@ -95,8 +95,13 @@ pixman_image_t* Image8888(std::vector<UINT32>& px) {
 // ---- The port's routines --------------------------------------------------------------------
 void BM_Memcpy(benchmark::State& state) {
   std::vector<UINT16> dst(kPixels);
+  const UINT16* src = P().rgb565.data();
+  UINT16* out = dst.data();
   for (auto _ : state) {
-    std::memcpy(dst.data(), P().rgb565.data(), kPixels * 2);
+    // The pointers escape, so the copy cannot be dropped as unused.
+    benchmark::DoNotOptimize(src);
+    benchmark::DoNotOptimize(out);
+    std::memcpy(out, src, kPixels * 2);
     benchmark::ClobberMemory();
   }
   Frame(state);
@@ -220,47 +225,32 @@ BENCHMARK(BM_Port_Alpha32);
 BENCHMARK(BM_Pixman_OverAlpha);
 
 // Keeps every run's time per frame for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-        ns_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
+// Each routine against the floor and against its peer, after the run.
+void PrintRatios(const FigureReporter& r) {
+  static const char* const kRows[][2] = {{"BM_Port_Blit", "BM_Pixman_Src"},
+                                         {"BM_Port_ChromaKey", "BM_Pixman_OverKeyed"},
+                                         {"BM_Port_TransparentFill", "BM_Pixman_OverSolid"},
+                                         {"BM_Port_Alpha32", "BM_Pixman_OverAlpha"}};
+  const double floor = r.Ns("BM_Memcpy");
+  std::printf("\n%-24s %12s %12s %10s %10s %10s\n", "routine (240x320)", "us/frame", "pixman us",
+              "/memcpy", "/pixman", "pixman/memcpy");
+  for (const auto& row : kRows) {
+    const double ours = r.Ns(row[0]), peer = r.Ns(row[1]);
+    if (ours <= 0 || peer <= 0 || floor <= 0) continue;
+    std::printf("%-24s %12.1f %12.1f %10.2f %10.2f %10.2f\n", row[0] + 3, ours / 1e3, peer / 1e3,
+                ours / floor, ours / peer, peer / floor);
   }
-  void PrintRatios() const {
-    static const char* const kRows[][2] = {{"BM_Port_Blit", "BM_Pixman_Src"},
-                                           {"BM_Port_ChromaKey", "BM_Pixman_OverKeyed"},
-                                           {"BM_Port_TransparentFill", "BM_Pixman_OverSolid"},
-                                           {"BM_Port_Alpha32", "BM_Pixman_OverAlpha"}};
-    auto at = [&](const char* n) {
-      auto it = ns_.find(n);
-      return it == ns_.end() ? 0.0 : it->second;
-    };
-    const double floor = at("BM_Memcpy");
-    std::printf("\n%-24s %12s %12s %10s %10s %10s\n", "routine (240x320)", "us/frame", "pixman us",
-                "/memcpy", "/pixman", "pixman/memcpy");
-    for (const auto& row : kRows) {
-      const double ours = at(row[0]), peer = at(row[1]);
-      if (ours <= 0 || peer <= 0 || floor <= 0) continue;
-      std::printf("%-24s %12.1f %12.1f %10.2f %10.2f %10.2f\n", row[0] + 3, ours / 1e3, peer / 1e3,
-                  ours / floor, ours / peer, peer / floor);
-    }
-    std::printf("%-24s %12.1f\n", "memcpy 150 KB (floor)", floor / 1e3);
-  }
-
- private:
-  std::map<std::string, double> ns_;
-};
+  std::printf("%-24s %12.1f\n", "memcpy 150 KB (floor)", floor / 1e3);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  FigureReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  PrintRatios(reporter);
   benchmark::Shutdown();
   return 0;
 }

@@ -13,10 +13,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "MemMgr.h"
 #include "OsAL.h"
 #include "SysBase.h"
@@ -104,33 +104,18 @@ void BM_Memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-        ns_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatio() const {
-    auto at = [&](const std::string& n) {
-      auto it = ns_.find(n + "/real_time");
-      return it == ns_.end() ? 0.0 : it->second;
-    };
-    const double frame = at("BM_TransitionFrame"), floor = at("BM_Memcpy");
-    if (frame <= 0 || floor <= 0) return;
-    std::printf("\ntransition frame (cut, draw, show), 240x320 RGB565: %.1f us\n", frame / 1e3);
-    std::printf("  cut %.1f us, draw %.1f us, show %.1f us\n", at("BM_Cut") / 1e3,
-                at("BM_Draw") / 1e3, at("BM_Show") / 1e3);
-    std::printf("memcpy of 153,600 bytes (floor):                    %.1f us\n", floor / 1e3);
-    std::printf("ratio to the floor:                                 %.1f\n", frame / floor);
-  }
+// The frame, its three parts and the ratio to the floor, after the run.
+void PrintRatio(const FigureReporter& r) {
+  const double frame = r.Ns("BM_TransitionFrame"), floor = r.Ns("BM_Memcpy");
+  if (frame <= 0 || floor <= 0) return;
+  std::printf("\ntransition frame (cut, draw, show), 240x320 RGB565: %.1f us\n", frame / 1e3);
+  std::printf("  cut %.1f us, draw %.1f us, show %.1f us\n", r.Ns("BM_Cut") / 1e3,
+              r.Ns("BM_Draw") / 1e3, r.Ns("BM_Show") / 1e3);
+  std::printf("memcpy of 153,600 bytes (floor):                    %.1f us\n", floor / 1e3);
+  std::printf("ratio to the floor:                                 %.1f\n", frame / floor);
+}
 
- private:
-  std::map<std::string, double> ns_;
-};
-
-RatioReporter* gReporter = nullptr;
+FigureReporter* gReporter = nullptr;
 
 // Horizontal bands, so every picture has real pixels to move.
 void Bands(std::vector<COLOR>& px, COLOR a, COLOR b) {
@@ -162,11 +147,11 @@ void Init(unsigned long, void*) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  FigureReporter reporter;
   gReporter = &reporter;
   KnConfig cfg;
   KnRun(cfg, Init, 0, nullptr, 0);
-  reporter.PrintRatio();
+  PrintRatio(reporter);
   benchmark::Shutdown();
   return 0;
 }

@@ -178,7 +178,7 @@ void MapPoison(uintptr_t beg, uintptr_t end, uintptr_t* mappedBeg, uintptr_t* ma
 // Gives the fresh chunk c of n bytes (the whole heap) the shadow of a
 // binned chunk: head and tag addressable, the body between poisoned; the
 // same state UnpoisonChunk and then PoisonBody leave.
-void PoisonFreshHeap(MallocChunk* c, UINT32 n) {
+void PoisonFreshHeap(MallocChunk* c, [[maybe_unused]] UINT32 n) {
 #if defined(__SANITIZE_ADDRESS__)
   if (n > 64 * 1024) {
     const uintptr_t beg = reinterpret_cast<uintptr_t>(B(c) + 24);
