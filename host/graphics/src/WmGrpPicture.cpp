@@ -480,6 +480,19 @@ BOOL WmDrawCheckerFilledRect(HGC hGC, COLOR color, INT32 x, INT32 y, INT32 w, IN
   return TRUE;
 }
 
+BOOL WmSetGCCheckPatternFillRect(HGC hGC, INT32 x, INT32 y, INT32 w, INT32 h, COLOR color) {
+  WmGC* gc = Gc(hGC);
+  if (gc == nullptr) return FALSE;
+  Target t;
+  INT32 x0, y0, x1, y1;
+  if (!GetTarget(gc, &t) || !BufferArea(t, x, y, w, h, &x0, &y0, &x1, &y1)) return TRUE;
+  const UINT32 rgb = Expand565(color);
+  for (INT32 r = y0; r < y1; ++r)
+    for (INT32 c = x0; c < x1; ++c)
+      if (((c - t.ox) ^ (r - t.oy)) & 1) Plot(t, c, r, rgb, 255, ROP_COPY);
+  return TRUE;
+}
+
 // ---- Picture objects ----------------------------------------------------------------------
 HGRPOBJ WmGrpObjNewBitmapObj(INT32 alpha, INT32 x, INT32 y, const WmBitmap* pBitmap) {
   if (pBitmap == nullptr || alpha < 0 || alpha > 255) return -1;

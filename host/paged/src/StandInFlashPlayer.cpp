@@ -1,8 +1,11 @@
 // Recording stand-in of the paged Flash player (see paged/PagedServices.h):
-// players are numbered, every call is recorded, nothing is drawn.
+// players are numbered, every call is recorded, nothing is drawn. Playing
+// and destroying serve the vector-animation players (paged/WmePlayer.h)
+// too: their handles go to that stand-in.
 #include <mutex>
 
 #include "paged/PagedServices.h"
+#include "paged/WmePlayer.h"
 
 namespace {
 std::mutex gLock;
@@ -34,6 +37,7 @@ int WmeCreateFlashEx(const void* movie, uint32_t length, int width, int height, 
 }
 
 bool WmePlayFlashByShowFlag(int handle, int repeat) {
+  if (StandInWmeOnPlayFlash(handle, repeat)) return true;
   Record("play " + std::to_string(handle) + " x" + std::to_string(repeat));
   return true;
 }
@@ -44,7 +48,11 @@ bool WmePlayFlashEx(int mainHandle, int subHandle, int repeat) {
   return true;
 }
 
-void WmeDestroyFlash(int handle) { Record("destroy " + std::to_string(handle)); }
+bool WmeDestroyFlash(int handle) {
+  if (StandInWmeOnDestroyFlash(handle)) return true;
+  Record("destroy " + std::to_string(handle));
+  return handle > 0;
+}
 
 std::vector<std::string> StandInFlashPlayerCalls() {
   std::lock_guard<std::mutex> g(gLock);

@@ -19,6 +19,19 @@ class CWsEditArea : public VEZU::CWmWindow, public VEZU::CWmWindowListener {
   BOOL AppendText(const MCHAR* text);
   const MCHAR* GetText() const { return m_text; }
   int GetCursorPos() const { return m_cursor; }
+  // Whether the cursor is on the first or the last line of the text (lines
+  // end at line feeds); a list lets up and down keys stay with the area
+  // while the cursor can still move that way.
+  BOOL IsCursorInFirstLine() const {
+    for (int i = 0; i < m_cursor && i < m_length; i++)
+      if (m_text[i] == 0x000A) return FALSE;
+    return TRUE;
+  }
+  BOOL IsCursorInLastLine() const {
+    for (int i = m_cursor; i < m_length; i++)
+      if (m_text[i] == 0x000A) return FALSE;
+    return TRUE;
+  }
 
  protected:
   MCHAR m_text[WS_EDITAREA_TEXT_MAX + 1];

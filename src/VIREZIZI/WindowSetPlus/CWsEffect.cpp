@@ -3,12 +3,14 @@
 // handles 1..99 and keeps each handle's object.
 //
 // The kinds with a transition class get their object from the kind table
-// below; the transitions themselves fill its creators. A handle that wraps
+// below (the transition classes of CWsAnimationEffect.h). A handle that wraps
 // round skips every handle still in use, so a caller's live effect is never
 // replaced or driven by someone else's handle.
 //
 // Relies on the system base (debug lines) and the class allocator.
 #include "CWsEffect.h"
+
+#include "CWsAnimationEffect.h"
 
 namespace {
 
@@ -23,7 +25,27 @@ struct EffectKindRow {
 // Kinds whose class the library holds; every other kind in -1..40 yields a
 // handle without an object.
 constexpr EffectKindRow kEffectKinds[] = {
-    {WINDOW_EFFECT_INVALID, nullptr},
+    {WINDOW_EFFECT_V_SLIDE, CWsVSlideEffect::GetInstance},
+    {WINDOW_EFFECT_H_SLIDE_UP, CWsHSlideUpEffect::GetInstance},
+    {WINDOW_EFFECT_H_SLIDE_DOWN, CWsHSlideDownEffect::GetInstance},
+    {WINDOW_EFFECT_H_SLIDE_OPEN, CWsHSlideOpenEffect::GetInstance},
+    {WINDOW_EFFECT_H_BARWIPE_UP, CWsHBarWipeUpEffect::GetInstance},
+    {WINDOW_EFFECT_H_BARWIPE_DOWN, CWsHBarWipeDownEffect::GetInstance},
+    {WINDOW_EFFECT_H_BARNDOOR, CWsHBarnDoorEffect::GetInstance},
+    {WINDOW_EFFECT_RANDOMBLOCK, CWsRandomBlockEffect::GetInstance},
+    {WINDOW_EFFECT_FADE, CWsFadeEffect::GetInstance},
+    {WINDOW_EFFECT_ZOOMIN, CWsZoomInEffect::GetInstance},
+    {WINDOW_EFFECT_SPREAD, CWsSpreadEffect::GetInstance},
+    {WINDOW_EFFECT_R_SLIDING, CWsRSlidingEffect::GetInstance},
+    {WINDOW_EFFECT_L_SLIDING, CWsLSlidingEffect::GetInstance},
+    {WINDOW_EFFECT_H_SLICE, CWsHSliceEffect::GetInstance},
+    {WINDOW_EFFECT_H_PAGES, CWsHPagesEffect::GetInstance},
+    {WINDOW_EFFECT_FADE_IN, CWsFadeInEffect::GetInstance},
+    {WINDOW_EFFECT_V_SLIDE_LINKED, CWsVSlideLinkedEffect::GetInstance},
+    {WINDOW_EFFECT_3_ELEMENT_KEYPAD_UP, CWs3ElementKeypadUp::GetInstance},
+    {WINDOW_EFFECT_3_ELEMENT_KEYPAD_DOWN, CWs3ElementKeypadDown::GetInstance},
+    {WINDOW_EFFECT_2_ELEMENT_KEYPAD_UP, CWs2ElementKeypadUp::GetInstance},
+    {WINDOW_EFFECT_2_ELEMENT_KEYPAD_DOWN, CWs2ElementKeypadDown::GetInstance},
 };
 
 EffectCreator CreatorOf(WsEffect type) {

@@ -44,6 +44,11 @@ void CWsFlickAnimation::SetSizeInfo(int nResW, int nResH, int nMmW, int nMmH) {
   }
 }
 
+void CWsFlickAnimation::SetAlignUnit(int nAlignW, int nAlignH) {
+  if (nAlignW >= 1) m_nAlignW = nAlignW;
+  if (nAlignH >= 1) m_nAlignH = nAlignH;
+}
+
 int CWsFlickAnimation::GetMaxVelocity() const {
   return (m_nAlignH * 2 / 3) * FLICK_ANIMATION_FPS_REF;
 }

@@ -37,6 +37,9 @@ class CWsFlickAnimation {
   // Screen size in pixels and millimetres; the alignment unit becomes a
   // sixth of the pixel size when none is set yet.
   void SetSizeInfo(int nResW, int nResH, int nMmW, int nMmH);
+  // The alignment unit in pixels (a list flicks in units of its item
+  // height); a unit below 1 keeps the current one.
+  void SetAlignUnit(int nAlignW, int nAlignH);
   // Starts a flick (the sign gives the direction); 0 stops.
   void InitFlickAmount(int nVel);
   // Pixels to scroll in this frame; 0 once the flick has ended.

@@ -34,11 +34,19 @@ HGC CWsListItemMemGCManager::GetMemGC(HWIN hWin, CWsListItemInterface* pItem) {
   return it == m_mapMemGC.end() ? -1 : it->second;
 }
 
+void CWsListItemMemGCManager::DeleteContext(HGC hGC) const {
+  // The window system deletes the contexts a window leaves behind when the
+  // window goes; such a context (or its slot, taken since by another
+  // window's context) is no longer the cache's to delete.
+  if (WmIsGCValid(hGC) && __WmGetWindowHandle(hGC) == m_hWin)
+    __WmDeleteGC(hGC, FALSE, __FILE__, __LINE__);
+}
+
 void CWsListItemMemGCManager::DeleteMemGC(CWsListItemInterface* pItem) {
   if (pItem == nullptr) return;
   auto it = m_mapMemGC.find(pItem);
   if (it == m_mapMemGC.end()) return;
-  __WmDeleteGC(it->second, FALSE, __FILE__, __LINE__);
+  DeleteContext(it->second);
   m_mapMemGC.erase(it);
 }
 
@@ -47,7 +55,7 @@ void CWsListItemMemGCManager::ClearMemGC(HWIN hWin) {
 }
 
 void CWsListItemMemGCManager::ClearMemGC() {
-  for (auto& entry : m_mapMemGC) __WmDeleteGC(entry.second, FALSE, __FILE__, __LINE__);
+  for (auto& entry : m_mapMemGC) DeleteContext(entry.second);
   m_mapMemGC.clear();
   m_hWin = -1;
 }

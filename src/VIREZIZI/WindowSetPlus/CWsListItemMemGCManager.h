@@ -42,6 +42,8 @@ class CWsListItemMemGCManager {
   ~CWsListItemMemGCManager() = default;
   // Makes hWin the owner, clearing the pictures of another owner.
   void TakeOwnership(HWIN hWin);
+  // Deletes a context of the owner window that is still alive.
+  void DeleteContext(HGC hGC) const;
 
   HWIN m_hWin;
   std::map<CWsListItemInterface*, HGC> m_mapMemGC;

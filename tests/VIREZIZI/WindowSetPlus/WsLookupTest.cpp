@@ -239,7 +239,7 @@ class TestPopup : public CWsPopup {
 class TestTab : public CWsTab {
  public:
   TestTab(HWIN parent, HWIN popup) : CWsTab(WINDOW_TAB, SCREEN_0, parent, 0, WmRect{0, 0, 10, 10}) {
-    m_hPopup = popup;
+    m_hWinPopup = popup;
   }
   WS_TEST_WINDOW_HANDLERS
 };

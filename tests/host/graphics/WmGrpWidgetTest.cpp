@@ -443,6 +443,45 @@ TEST(WmGrpWidget, PatternAndCheckerFills) {
   });
 }
 
+// The check pattern lies over what is drawn, on the pixels whose column and
+// row parities differ, at full opacity even when the GC draws translucent,
+// inside the rectangle and the GC only.
+TEST(WmGrpWidget, CheckPatternLiesOverTheRectangle) {
+  RunCore([] {
+    const HGC g = MemGC(10, 8, kBlack);
+    ASSERT_TRUE(WmDrawFilledRect(g, kRed, 2, 1, 6, 5));
+    ASSERT_TRUE(WmSetFgOpacityLevel(g, 30));
+    ASSERT_TRUE(WmSetGCCheckPatternFillRect(g, 2, 1, 6, 5, kWhite));
+    for (INT32 y = 0; y < 8; ++y)
+      for (INT32 x = 0; x < 10; ++x) {
+        const bool in = x >= 2 && x < 8 && y >= 1 && y < 6;
+        const COLOR want = !in ? kBlack : ((x ^ y) & 1) ? kWhite : kRed;
+        EXPECT_EQ(Px(g, x, y), want) << x << "," << y;
+      }
+    // A rectangle reaching past the GC is cut at its edges; one outside
+    // changes nothing.
+    WmClearGC(g);
+    ASSERT_TRUE(WmSetGCCheckPatternFillRect(g, -3, 6, 20, 10, kGreen));
+    EXPECT_EQ(Px(g, 0, 7), kGreen);
+    EXPECT_EQ(Px(g, 1, 6), kGreen);
+    EXPECT_EQ(Px(g, 0, 6), kBlack);
+    EXPECT_EQ(Px(g, 9, 5), kBlack);
+    EXPECT_TRUE(WmSetGCCheckPatternFillRect(g, 20, 20, 4, 4, kGreen));
+    EXPECT_FALSE(WmSetGCCheckPatternFillRect(-1, 0, 0, 1, 1, kGreen));
+    // A window GC over the base surface: parities count from the GC's corner.
+    const HGC w = __WmCreateGC(SCREEN_0, 5, 4, 6, 6, __FILE__, __LINE__);
+    ASSERT_NE(w, -1);
+    WmSetBgColor(w, kBlack);
+    WmClearGC(w);
+    ASSERT_TRUE(WmSetGCCheckPatternFillRect(w, 0, 0, 6, 6, kBlue));
+    EXPECT_EQ(Px(w, 1, 0), kBlue);
+    EXPECT_EQ(Px(w, 0, 0), kBlack);
+    EXPECT_EQ(Px(w, 3, 2), kBlue);
+    __WmDeleteGCA(w, __FILE__, __LINE__);
+    __WmDeleteGCA(g, __FILE__, __LINE__);
+  });
+}
+
 TEST(WmGrpWidget, TurnedTextIsTheTextTurned) {
   RunCore([] {
     const MCHAR text[] = {'A', 'g', '7', 0};

@@ -517,6 +517,11 @@ BOOL WmDrawPatternFilledRect(HGC hGC, COLOR color, const UINT8* pPattern, INT32 
 // The colour on every pixel of the rectangle whose GC column and row
 // parities differ (a checkerboard).
 BOOL WmDrawCheckerFilledRect(HGC hGC, COLOR color, INT32 x, INT32 y, INT32 w, INT32 h);
+// Lays the GC's check pattern over the rectangle: the colour, at full
+// opacity whatever the GC's foreground opacity, on every pixel whose GC
+// column and row parities differ; the other pixels keep what lies there.
+// Transparent and see-through backgrounds of the widgets are drawn so.
+BOOL WmSetGCCheckPatternFillRect(HGC hGC, INT32 x, INT32 y, INT32 w, INT32 h, COLOR color);
 
 // ---- Fonts and text (UCS-2) ---------------------------------------------------------
 enum WmFontStyle : INT32 {

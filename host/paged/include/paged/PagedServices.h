@@ -66,7 +66,8 @@ int WmeCreateFlashEx(const void* movie, uint32_t length, int width, int height, 
 bool WmePlayFlashByShowFlag(int handle, int repeat);
 // Plays a main-display and a sub-display movie together.
 bool WmePlayFlashEx(int mainHandle, int subHandle, int repeat);
-void WmeDestroyFlash(int handle);
+// True when the handle names a player.
+bool WmeDestroyFlash(int handle);
 std::vector<std::string> StandInFlashPlayerCalls();
 void StandInFlashPlayerReset();
 

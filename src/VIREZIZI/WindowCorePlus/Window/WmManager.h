@@ -143,6 +143,8 @@ class CWmWindowManager {
   // is gone) are forgotten without being touched.
   BOOL InitWindowManager();
   BOOL IsTouchScreen() const { return m_ScreenMode == SCREEN_TYPE_TOUCH; }
+  // The handset's input kind: touch screen (the default) or keys only.
+  void SetScreenMode(ENUM_SCREENType mode) { m_ScreenMode = mode; }
 
   // ---- Handles and lookup (WmManager.cpp) ----
   CWmWindow* GetWindow(HWIN hWin) const;
