@@ -106,45 +106,29 @@ class CWs2ElementKeypadUp : public CWsAnimationEffect {
   WmRect srcRect = {0, 0, 0, 0}, indiRect = {0, 0, 0, 0}, keypadRect = {0, 0, 0, 0};
 };
 
-// The screen moves back down while the keypad sinks out at the bottom.
-class CWs3ElementKeypadDown : public CWsAnimationEffect {
- public:
-  static CWsEffect* GetInstance() { return new CWs3ElementKeypadDown(); }
-  BOOL ShowEffect() override;
-  BOOL SetEffectInfo(CWsEffectElement* pList);
-  void InitEffectInfo();
-
-  HGC hGC = -1;
-  WmBitmap* pKeypadBitmap = nullptr;
-  WmBitmap* pTargetBitmap = nullptr;
-  WmBitmap* pIndiBitmap = nullptr;
-  WmBitmap* pDrawBitmap = nullptr;
-  WsEffectElement* pKeypadElement = nullptr;
-  WsEffectElement* pTargetElement = nullptr;
-  WsEffectElement* pIndiElement = nullptr;
-  WmPoint keypadStartPoint = {0, 0}, keypadEndPoint = {0, 0};
-  WmPoint tarStartPoint = {0, 0}, tarEndPoint = {0, 0};
-  WmPoint indiStartPoint = {0, 0}, indiEndPoint = {0, 0};
-  WmRect keypadRect = {0, 0, 0, 0}, indiRect = {0, 0, 0, 0}, tarRect = {0, 0, 0, 0};
-};
-
-class CWs2ElementKeypadDown : public CWsAnimationEffect {
- public:
-  static CWsEffect* GetInstance() { return new CWs2ElementKeypadDown(); }
-  BOOL ShowEffect() override;
-  BOOL SetEffectInfo(CWsEffectElement* pList);
-  void InitEffectInfo();
-
-  HGC hGC = -1;
-  WmBitmap* pKeypadBitmap = nullptr;
-  WmBitmap* pTargetBitmap = nullptr;
-  WmBitmap* pIndiBitmap = nullptr;
-  WmBitmap* pDrawBitmap = nullptr;
-  WsEffectElement* pKeypadElement = nullptr;
-  WsEffectElement* pTargetElement = nullptr;
-  WsEffectElement* pIndiElement = nullptr;
-  WmPoint keypadStartPoint = {0, 0}, keypadEndPoint = {0, 0};
-  WmPoint tarStartPoint = {0, 0}, tarEndPoint = {0, 0};
-  WmPoint indiStartPoint = {0, 0}, indiEndPoint = {0, 0};
-  WmRect keypadRect = {0, 0, 0, 0}, indiRect = {0, 0, 0, 0}, tarRect = {0, 0, 0, 0};
-};
+// The screen moves back down while the keypad sinks out at the bottom; both
+// kinds keep the same state (the 2-element kind leaves the indicator unset).
+#define WS_DECLARE_KEYPAD_DOWN_EFFECT_(Name)                                           \
+  class Name : public CWsAnimationEffect {                                             \
+   public:                                                                             \
+    static CWsEffect* GetInstance() { return new Name(); }                             \
+    BOOL ShowEffect() override;                                                        \
+    BOOL SetEffectInfo(CWsEffectElement* pList);                                       \
+    void InitEffectInfo();                                                             \
+                                                                                       \
+    HGC hGC = -1;                                                                      \
+    WmBitmap* pKeypadBitmap = nullptr;                                                 \
+    WmBitmap* pTargetBitmap = nullptr;                                                 \
+    WmBitmap* pIndiBitmap = nullptr;                                                   \
+    WmBitmap* pDrawBitmap = nullptr;                                                   \
+    WsEffectElement* pKeypadElement = nullptr;                                         \
+    WsEffectElement* pTargetElement = nullptr;                                         \
+    WsEffectElement* pIndiElement = nullptr;                                           \
+    WmPoint keypadStartPoint = {0, 0}, keypadEndPoint = {0, 0};                        \
+    WmPoint tarStartPoint = {0, 0}, tarEndPoint = {0, 0};                              \
+    WmPoint indiStartPoint = {0, 0}, indiEndPoint = {0, 0};                            \
+    WmRect keypadRect = {0, 0, 0, 0}, indiRect = {0, 0, 0, 0}, tarRect = {0, 0, 0, 0}; \
+  };
+WS_DECLARE_KEYPAD_DOWN_EFFECT_(CWs3ElementKeypadDown)
+WS_DECLARE_KEYPAD_DOWN_EFFECT_(CWs2ElementKeypadDown)
+#undef WS_DECLARE_KEYPAD_DOWN_EFFECT_

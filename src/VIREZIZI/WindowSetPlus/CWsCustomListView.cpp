@@ -13,32 +13,6 @@
 
 namespace {
 VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstance();
-
-enum KeyKind {
-  KEY_OTHER,
-  KEY_UP,
-  KEY_DOWN,
-  KEY_LEFT,
-  KEY_RIGHT,
-  KEY_ENTER,
-  KEY_SIDEUP,
-  KEY_SIDEDOWN
-};
-struct KeyMapEntry {
-  UINT16 code;
-  KeyKind kind;
-};
-// The keys of the general view (the wheel moves like up and down).
-constexpr KeyMapEntry kKeyMap[] = {
-    {VK_HP_UP, KEY_UP},         {VK_HP_WHEEL_CCW, KEY_UP},  {VK_HP_DOWN, KEY_DOWN},
-    {VK_HP_WHEEL_CW, KEY_DOWN}, {VK_HP_LEFT, KEY_LEFT},     {VK_HP_RIGHT, KEY_RIGHT},
-    {VK_HP_ENTER, KEY_ENTER},   {VK_HP_SIDEUP, KEY_SIDEUP}, {VK_HP_SIDEDOWN, KEY_SIDEDOWN},
-};
-KeyKind KindOf(UINT16 code) {
-  for (const KeyMapEntry& e : kKeyMap)
-    if (e.code == code) return e.kind;
-  return KEY_OTHER;
-}
 }  // namespace
 
 CWsCustomListView::CWsCustomListView(CWsListCtrl* pListCtrl) : CWsListView(pListCtrl) {
@@ -112,39 +86,14 @@ BOOL CWsCustomListView::KeyPressed(WmState* pState, const WmEvent& event) {
   int idxBefore = -1;
   pModel->GetFocusedItem(&idxBefore);
   const int idBefore = pModel->GetFocusedElement();
-  const KeyKind kind = KindOf(event.key.keyCode);
-  BOOL ok = TRUE;
-  switch (kind) {
-    case KEY_DOWN:
-      ok = OperateDown(pState, event);
-      break;
-    case KEY_UP:
-      ok = OperateUp(pState, event);
-      break;
-    case KEY_LEFT:
-      ok = OperateLeft(pState, event);
-      break;
-    case KEY_RIGHT:
-      ok = OperateRight(pState, event);
-      break;
-    case KEY_ENTER:
-      ok = OperateOK(pState, event);
-      break;
-    case KEY_SIDEUP:
-      ok = OperateSideUp(pState, event);
-      break;
-    case KEY_SIDEDOWN:
-      ok = OperateSideDown(pState, event);
-      break;
-    case KEY_OTHER:
-      break;
-  }
-  if (!ok || kind == KEY_OTHER || !IsWindowAlive()) return ok;
+  BOOL known = FALSE;
+  const BOOL ok = OperateKey(pState, event, &known);
+  if (!ok || !known || !IsWindowAlive()) return ok;
   int idx = -1;
   pModel->GetFocusedItem(&idx);
   const int id = pModel->GetFocusedElement();
   const BOOL bValidFocus = idx >= 0 && pModel->GetItem(idx) != nullptr;
-  if (kind == KEY_ENTER) {
+  if (event.key.keyCode == VK_HP_ENTER) {
     DrawAndShow();
     FadeOutScroll();
     if (IsWindowAlive() && IsFocusUIOn() && !HasStyle(LISTEX_STYLE_NOFOCUS) && bValidFocus)

@@ -182,20 +182,7 @@ CWsFlash* CWsFlash::Create(HWIN hWinParent, INT32 style, int x, int y, int w, in
   const WmRect rect = {x, y, w, h};
   CWsFlash* p = new CWsFlash(WINDOW_FLASH, CWmLibGetScreen(hWinParent), hWinParent, style, rect,
                              szFilename, renderCallback);
-  if (p == nullptr) {
-    WsSetNoMemoryError();
-    return nullptr;
-  }
-  if (p->GetErrorCode() != E_SUCCESS ||
-      !WsAttachListeners(
-          p,
-          {static_cast<VEZU::CWmWindowListener*>(p), static_cast<VEZU::CWmTouchListener*>(p),
-           static_cast<VEZU::CWmFocusListener*>(p), static_cast<VEZU::CWmKeyListener*>(p)},
-          pWinListeners)) {
-    WsDiscardFailedWidget(p);
-    return nullptr;
-  }
-  return p;
+  return WsFinishCreate(p, pWinListeners);
 }
 
 CWsFlash* CWsFlash::CreateInForm(HWIN hWinParent, INT32 style, INT32 did, INT32 form, INT32 item,

@@ -113,6 +113,42 @@ int Len16(const MCHAR* s) {
   return n;
 }
 
+// The report texts of a conversion's argument checks.
+struct ConvertNames {
+  const char* in;
+  const char* out;
+  const char* size;
+};
+constexpr ConvertNames kEncodeNames = {"mszInCode", "pmszOutCode",
+                                       "(outBufSize >= requiredBufSize)"};
+constexpr ConvertNames kDecodeNames = {"pSrcString", "pDestString",
+                                       "(outBufSize >= requiredBufSize )"};
+constexpr ConvertNames kFormNames = {"pSrcString", "pDestString",
+                                     "(outBufSize >= requiredBufSize)"};
+
+// The checks every conversion makes first: both buffers given and room for
+// perChar bytes a character of the input plus extra.
+template <class C>
+bool ConvertArgsOk(const C* in, const void* out, int outBufSize, int perChar, int extra,
+                   const ConvertNames& names) {
+  if (in == nullptr) {
+    REQUIRE_TEXT(FALSE, names.in);
+    return false;
+  }
+  if (out == nullptr) {
+    REQUIRE_TEXT(FALSE, names.out);
+    return false;
+  }
+  int n = 0;
+  while (in[n] != 0) ++n;
+  const int requiredBufSize = perChar * n + extra;
+  if (outBufSize < requiredBufSize) {
+    REQUIRE_TEXT(FALSE, names.size);
+    return false;
+  }
+  return true;
+}
+
 template <class C>
 bool Escape(const C* in, C* out, int outChars) {
   int o = 0;
@@ -593,54 +629,18 @@ BOOL CWsFlash::SendEventEx(const char* name, USHORT argc, const MCHAR* const* ar
 // ---- Encodings (sizes in bytes) ----------------------------------------------------------------
 
 BOOL CWsFlash::Convert2CodeByLCode(const char* in, char* out, int outBufSize) {
-  if (in == nullptr) {
-    REQUIRE_TEXT(FALSE, "mszInCode");
-    return FALSE;
-  }
-  if (out == nullptr) {
-    REQUIRE_TEXT(FALSE, "pmszOutCode");
-    return FALSE;
-  }
-  const int requiredBufSize = 3 * Len8(in) + 1;
-  if (outBufSize < requiredBufSize) {
-    REQUIRE_TEXT(FALSE, "(outBufSize >= requiredBufSize)");
-    return FALSE;
-  }
+  if (!ConvertArgsOk(in, out, outBufSize, 3, 1, kEncodeNames)) return FALSE;
   return Escape(in, out, outBufSize);
 }
 
 BOOL CWsFlash::Convert2CodeByPCode(const MCHAR* in, MCHAR* out, int outBufSize) {
-  if (in == nullptr) {
-    REQUIRE_TEXT(FALSE, "mszInCode");
-    return FALSE;
-  }
-  if (out == nullptr) {
-    REQUIRE_TEXT(FALSE, "pmszOutCode");
-    return FALSE;
-  }
-  const int requiredBufSize = 6 * Len16(in) + 2;
-  if (outBufSize < requiredBufSize) {
-    REQUIRE_TEXT(FALSE, "(outBufSize >= requiredBufSize)");
-    return FALSE;
-  }
+  if (!ConvertArgsOk(in, out, outBufSize, 6, 2, kEncodeNames)) return FALSE;
   return Escape(in, out, outBufSize / 2);
 }
 
 BOOL CWsFlash::ConvertCode2PCode(const MCHAR* in, MCHAR* out, int outBufSize) {
-  if (in == nullptr) {
-    REQUIRE_TEXT(FALSE, "pSrcString");
-    return FALSE;
-  }
-  if (out == nullptr) {
-    REQUIRE_TEXT(FALSE, "pDestString");
-    return FALSE;
-  }
+  if (!ConvertArgsOk(in, out, outBufSize, 2, 2, kDecodeNames)) return FALSE;
   const int n = Len16(in);
-  const int requiredBufSize = 2 * (n + 1);
-  if (outBufSize < requiredBufSize) {
-    REQUIRE_TEXT(FALSE, "(outBufSize >= requiredBufSize )");
-    return FALSE;
-  }
   int o = 0;
   for (int i = 0; i < n;) {
     if (in[i] == '%' && i + 2 < n) {
@@ -662,19 +662,7 @@ BOOL CWsFlash::ConvertCode2PCode(const MCHAR* in, MCHAR* out, int outBufSize) {
 }
 
 BOOL CWsFlash::ConvertLCode2UCode(const char* in, char* out, int outBufSize) {
-  if (in == nullptr) {
-    REQUIRE_TEXT(FALSE, "pSrcString");
-    return FALSE;
-  }
-  if (out == nullptr) {
-    REQUIRE_TEXT(FALSE, "pDestString");
-    return FALSE;
-  }
-  const int requiredBufSize = 3 * Len8(in) + 1;
-  if (outBufSize < requiredBufSize) {
-    REQUIRE_TEXT(FALSE, "(outBufSize >= requiredBufSize)");
-    return FALSE;
-  }
+  if (!ConvertArgsOk(in, out, outBufSize, 3, 1, kFormNames)) return FALSE;
   // Bytes, not signed characters: 0xE9 is "%e9".
   const unsigned char* u = reinterpret_cast<const unsigned char*>(in);
   static const char kHex[] = "0123456789abcdef";
@@ -697,18 +685,6 @@ BOOL CWsFlash::ConvertLCode2UCode(const char* in, char* out, int outBufSize) {
 }
 
 BOOL CWsFlash::ConvertPCode2UCode(const MCHAR* in, MCHAR* out, int outBufSize) {
-  if (in == nullptr) {
-    REQUIRE_TEXT(FALSE, "pSrcString");
-    return FALSE;
-  }
-  if (out == nullptr) {
-    REQUIRE_TEXT(FALSE, "pDestString");
-    return FALSE;
-  }
-  const int requiredBufSize = 6 * Len16(in) + 2;
-  if (outBufSize < requiredBufSize) {
-    REQUIRE_TEXT(FALSE, "(outBufSize >= requiredBufSize)");
-    return FALSE;
-  }
+  if (!ConvertArgsOk(in, out, outBufSize, 6, 2, kFormNames)) return FALSE;
   return FormEncode(in, out, outBufSize / 2);
 }

@@ -112,20 +112,7 @@ CWsLabel* CWsLabel::Create(HWIN hWinParent, int style, int x, int y, int w, int 
     h = WsGetShape(CWmLibGetWindow(hWinParent), WS_SHAPE_LABEL_TITLESTYLE_HIGHT);
   CWsLabel* p = new CWsLabel(WINDOW_LABEL, CWmLibGetScreen(hWinParent), hWinParent, style,
                              WmRect{x, y, w, h});
-  if (p == nullptr) {
-    WsSetNoMemoryError();
-    return nullptr;
-  }
-  if (p->GetErrorCode() != E_SUCCESS ||
-      !WsAttachListeners(
-          p,
-          {static_cast<VEZU::CWmWindowListener*>(p), static_cast<VEZU::CWmTouchListener*>(p),
-           static_cast<VEZU::CWmFocusListener*>(p), static_cast<VEZU::CWmKeyListener*>(p)},
-          pListeners)) {
-    WsDiscardFailedWidget(p);
-    return nullptr;
-  }
-  return p;
+  return WsFinishCreate(p, pListeners);
 }
 
 CWsLabel* CWsLabel::CreateInForm(HWIN hWinParent, int style, INT32 did, INT32 form, INT32 item,

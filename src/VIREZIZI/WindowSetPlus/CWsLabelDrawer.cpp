@@ -359,16 +359,19 @@ void CWsLabelDrawer::SlideTimerCallback() {
     m_pSlideTimer->StartTimer(speed);
 }
 
-BOOL CWsLabelDrawer::SlideDraw(BOOL bFocused) {
-  CWsLabel* pLabel = Label();
-  if (pLabel == nullptr) return FALSE;
-  const HWIN hWin = pLabel->GetHandle();
-  if (pLabel->HasStyle(LABEL_STYLE_SETUP_WIZARD_OVERLAY)) {
+HGC CWsLabelDrawer::BeginSlideDraw(CWsLabel* pLabel, INT32 overlayStyle) {
+  if (pLabel->HasStyle(overlayStyle)) {
     VEZU::CWmWindow* pParent = pLabel->GetParentWindow();
     if (pParent != nullptr)
       pWindowManager->CallDrawWindowNoChangeZOrder(pParent->GetHandle(), FALSE, FALSE);
   }
-  const HGC hGC = WmCreateWindowGC(hWin);
+  return WmCreateWindowGC(pLabel->GetHandle());
+}
+
+BOOL CWsLabelDrawer::SlideDraw(BOOL bFocused) {
+  CWsLabel* pLabel = Label();
+  if (pLabel == nullptr) return FALSE;
+  const HGC hGC = BeginSlideDraw(pLabel, LABEL_STYLE_SETUP_WIZARD_OVERLAY);
   if (hGC == -1) return FALSE;
   if (!pLabel->HasStyle(LABEL_STYLE_SETUP_WIZARD_OVERLAY)) {
     WmSetBgColor(hGC, pLabel->GetBgColor());

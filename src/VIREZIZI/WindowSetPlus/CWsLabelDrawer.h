@@ -77,6 +77,10 @@ class CWsLabelDrawer : public CWsTimerSubscription {
   // position, else back to the start.
   void ResetSlideStart(HTEXT hText);
   void SlideTimerCallback();
+  // The start of a slide step: a label with the overlay style first has
+  // its parent redrawn under it; then a context on the label's window
+  // (-1 when none can be had).
+  HGC BeginSlideDraw(CWsLabel* pLabel, INT32 overlayStyle);
 
   BOOL m_bTextAddedFlag;
   VEZU::CWmWindow* m_pWindowLabel;

@@ -215,10 +215,17 @@ class CWsListView : public CWsListViewInterface, public CWsTimerSubscription {
   // The position a key move starts from: the focused item, or the first
   // (bUp) or last drawn item without the focus UI or with NOFOCUS.
   BOOL GetCurrentKeyPos(BOOL bUp, CWsListItemPos& pos);
+  // Runs the operation of a view key (up, down, left, right, enter, side
+  // up, side down; the wheel moves like up and down) and returns its
+  // result; *pKnown is FALSE for any other key, which does nothing.
+  BOOL OperateKey(WmState* pState, const WmEvent& event, BOOL* pKnown);
   BOOL GoLastItemForTongdori(WmState* pState, const WmEvent& event, CWsListItemPos posCur);
   BOOL GoFirstItemForTongdori(WmState* pState, const WmEvent& event, CWsListItemPos posCur);
   // A flick towards the top (bUp) or the end by a third of the client height.
   BOOL StartSyntheticFlick(WmState* pState, const WmEvent& event, BOOL bUp);
+  // A touch move of the list by effectH towards its end (bUp) or its top;
+  // at that end the tension effect (with bTension) or a plain redraw.
+  BOOL OperateMove(BOOL bUp, int effectH, BOOL bTension);
   BOOL StartTension(int effectH);
   BOOL TouchScrollEffect();
   void EndOverscroll();

@@ -399,13 +399,9 @@ BOOL CWsListView::OperateToggleCheckBox(WmState*, const WmEvent&) {
   return TRUE;
 }
 
-BOOL CWsListView::KeyPressed(WmState* pState, const WmEvent& event) {
-  if (m_pListCtrl == nullptr) return FALSE;
-  const HWIN hWin = m_pListCtrl->GetHandle();
-  ASSERT_TEXT(pWindowManager->VerifyWindowInstance(hWin), "pManager->VerifyWindowInstance( hWin )");
-  CWsListItemPos before;
-  GetFocusedItem(before);
+BOOL CWsListView::OperateKey(WmState* pState, const WmEvent& event, BOOL* pKnown) {
   const KeyKind kind = KindOf(event.key.keyCode);
+  *pKnown = kind != KEY_OTHER;
   BOOL ok = TRUE;
   switch (kind) {
     case KEY_DOWN:
@@ -432,6 +428,18 @@ BOOL CWsListView::KeyPressed(WmState* pState, const WmEvent& event) {
     case KEY_OTHER:
       break;
   }
+  return ok;
+}
+
+BOOL CWsListView::KeyPressed(WmState* pState, const WmEvent& event) {
+  if (m_pListCtrl == nullptr) return FALSE;
+  const HWIN hWin = m_pListCtrl->GetHandle();
+  ASSERT_TEXT(pWindowManager->VerifyWindowInstance(hWin), "pManager->VerifyWindowInstance( hWin )");
+  CWsListItemPos before;
+  GetFocusedItem(before);
+  const KeyKind kind = KindOf(event.key.keyCode);
+  BOOL known = FALSE;
+  const BOOL ok = OperateKey(pState, event, &known);
   if (!ok || !IsWindowAlive()) return ok;
   if (kind == KEY_ENTER) {
     DrawAndShow();
@@ -829,45 +837,25 @@ BOOL CWsListView::StartTension(int effectH) {
 }
 
 BOOL CWsListView::OperateMoveUp(int effectH, BOOL bTension) {
-  if (m_pListCtrl == nullptr || !pWindowManager->IsTouchScreen()) return FALSE;
-  if (m_bEnableTensionEffect && CWsLibGetTensionEffect() && gTensionEffect.bIsDownScreen)
-    EndOverscroll();
-  ShowScrollWithFadeIn();
-  if (m_pListCtrl->IsEmpty() ||
-      ((m_touchMoveDirection == MOVE_NONE || m_touchMoveDirection == MOVE_UP) &&
-       IsDisplayedAtEndPosition())) {
-    if (m_bEnableTensionEffect && bTension) return StartTension(effectH);
-    if (bTension) return TRUE;
-    if (m_bEffectRunning) {
-      EndFlick();
-      if (IsWindowAlive()) pWindowManager->ShowWindow(m_pListCtrl->GetHandle());
-      FadeOutScroll();
-      return TRUE;
-    }
-    DrawAndShow();
-    return TRUE;
-  }
-  if (m_bEnableTensionEffect) CWsLibSetTensionScreenCaptured(FALSE);
-  m_touchMoveDirection = MOVE_UP;
-  if (!GetStartItem2DrawToMoveUp(effectH)) return TRUE;
-  if (m_bEffectRunning) {
-    Draw();
-    if (IsWindowAlive()) pWindowManager->ShowWindow(m_pListCtrl->GetHandle());
-  } else {
-    DrawAndShow();
-  }
-  return TRUE;
+  return OperateMove(TRUE, effectH, bTension);
 }
 
 BOOL CWsListView::OperateMoveDown(int effectH, BOOL bTension) {
+  return OperateMove(FALSE, effectH, bTension);
+}
+
+BOOL CWsListView::OperateMove(BOOL bUp, int effectH, BOOL bTension) {
   if (m_pListCtrl == nullptr || !pWindowManager->IsTouchScreen()) return FALSE;
-  if (m_bEnableTensionEffect && CWsLibGetTensionEffect() && !gTensionEffect.bIsDownScreen)
+  // An overscroll at the other end stops first.
+  if (m_bEnableTensionEffect && CWsLibGetTensionEffect() &&
+      (bUp ? gTensionEffect.bIsDownScreen : !gTensionEffect.bIsDownScreen))
     EndOverscroll();
   ShowScrollWithFadeIn();
+  const WsListCtrlTouchMoveDirection direction = bUp ? MOVE_UP : MOVE_DOWN;
   if (m_pListCtrl->IsEmpty() ||
-      ((m_touchMoveDirection == MOVE_NONE || m_touchMoveDirection == MOVE_DOWN) &&
-       IsDisplayedAtStartPosition())) {
-    if (m_bEnableTensionEffect && bTension) return StartTension(-effectH);
+      ((m_touchMoveDirection == MOVE_NONE || m_touchMoveDirection == direction) &&
+       (bUp ? IsDisplayedAtEndPosition() : IsDisplayedAtStartPosition()))) {
+    if (m_bEnableTensionEffect && bTension) return StartTension(bUp ? effectH : -effectH);
     if (bTension) return TRUE;
     if (m_bEffectRunning) {
       EndFlick();
@@ -879,8 +867,9 @@ BOOL CWsListView::OperateMoveDown(int effectH, BOOL bTension) {
     return TRUE;
   }
   if (m_bEnableTensionEffect) CWsLibSetTensionScreenCaptured(FALSE);
-  m_touchMoveDirection = MOVE_DOWN;
-  if (!GetStartItem2DrawToMoveDown(effectH)) return TRUE;
+  m_touchMoveDirection = direction;
+  if (!(bUp ? GetStartItem2DrawToMoveUp(effectH) : GetStartItem2DrawToMoveDown(effectH)))
+    return TRUE;
   if (m_bEffectRunning) {
     Draw();
     if (IsWindowAlive()) pWindowManager->ShowWindow(m_pListCtrl->GetHandle());

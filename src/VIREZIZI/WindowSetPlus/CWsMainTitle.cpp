@@ -350,16 +350,19 @@ BOOL CWsMainTitle::SetCenterAlignWithAppTitleBmp(BOOL b) {
 
 // ---- Layout ----------------------------------------------------------------------------------
 
-WmRect CWsMainTitle::CalcTitleTextRect() {
-  WmRect r = {WsGetShape(this, WS_SHAPE_MAIN_TITLE_SLIDE_TEXT_X),
-              WsGetShape(this, WS_SHAPE_MAIN_TITLE_SLIDE_TEXT_Y),
-              WsGetShape(this, WS_SHAPE_MAIN_TITLE_SLIDE_TEXT_W),
-              WsGetShape(this, WS_SHAPE_MAIN_TITLE_SLIDE_TEXT_H)};
+WmRect CWsMainTitle::FitTitleTextRect(WmRect r) const {
   if ((m_iMainStyle & MAIN_STYLE_TOOLBOX) != 0)
     r.w -= WsGetShape(this, WS_SHAPE_MAIN_TOOLBOX_WIDTH_4CLIENT);
   if ((m_iMainStyle & MAIN_STYLE_SOFTKEY_VERTICAL2) != 0 && CWsLibIsScreenHorizontal(GetHandle()))
     r.x = GetWindowRect().x + (GetWindowRect().w - r.w) / 2;
   return r;
+}
+
+WmRect CWsMainTitle::CalcTitleTextRect() {
+  return FitTitleTextRect(WmRect{WsGetShape(this, WS_SHAPE_MAIN_TITLE_SLIDE_TEXT_X),
+                                 WsGetShape(this, WS_SHAPE_MAIN_TITLE_SLIDE_TEXT_Y),
+                                 WsGetShape(this, WS_SHAPE_MAIN_TITLE_SLIDE_TEXT_W),
+                                 WsGetShape(this, WS_SHAPE_MAIN_TITLE_SLIDE_TEXT_H)});
 }
 
 HWIN CWsMainTitle::MainHandle() const {

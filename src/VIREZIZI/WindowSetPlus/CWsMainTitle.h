@@ -149,6 +149,10 @@ class CWsMainTitle : public CWsLabel {
   const MCHAR* ShownText() const;
   void UpdateShownText();
   HWIN MainHandle() const;
+  // The title text rectangle r of a kind, narrowed by the tool box of a
+  // TOOLBOX main and centred in the bar of a SOFTKEY_VERTICAL2 main in
+  // landscape.
+  WmRect FitTitleTextRect(WmRect r) const;
   BOOL NotifyMain(UINT16 code, HWIN hSrc);
   BOOL CheckTouchWindow(const WmEvent& event) const;
   // Loads the theme background for the look (freed and reloaded each time).

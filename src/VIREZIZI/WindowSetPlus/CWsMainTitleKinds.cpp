@@ -86,13 +86,8 @@ BOOL CWsSmallMainTitle::InitializeSmall() {
 }
 
 WmRect CWsSmallMainTitle::CalcTitleTextRect() {
-  WmRect r = {0, 0, CWsLibGetScreenWidth(CWmLibGetScreen(GetHandle())),
-              WsGetShape(this, WS_SHAPE_MAIN_SMALL_TITLE_HEIGHT)};
-  if ((m_iMainStyle & MAIN_STYLE_TOOLBOX) != 0)
-    r.w -= WsGetShape(this, WS_SHAPE_MAIN_TOOLBOX_WIDTH_4CLIENT);
-  if ((m_iMainStyle & MAIN_STYLE_SOFTKEY_VERTICAL2) != 0 && CWsLibIsScreenHorizontal(GetHandle()))
-    r.x = GetWindowRect().x + (GetWindowRect().w - r.w) / 2;
-  return r;
+  return FitTitleTextRect(WmRect{0, 0, CWsLibGetScreenWidth(CWmLibGetScreen(GetHandle())),
+                                 WsGetShape(this, WS_SHAPE_MAIN_SMALL_TITLE_HEIGHT)});
 }
 
 BOOL CWsSmallMainTitle::ResizeTitleRect() { return CWsMainTitle::ResizeTitleRect(); }
@@ -148,15 +143,10 @@ BOOL CWsWizardMainTitle::InitializeWizard() {
 }
 
 WmRect CWsWizardMainTitle::CalcTitleTextRect() {
-  WmRect r = {WsGetShape(this, WS_SHAPE_MAIN_SETUP_WIZARD_TITLE_SLIDE_TEXT_X),
-              WsGetShape(this, WS_SHAPE_MAIN_SETUP_WIZARD_TITLE_SLIDE_TEXT_Y),
-              WsGetShape(this, WS_SHAPE_MAIN_SETUP_WIZARD_TITLE_SLIDE_TEXT_W),
-              WsGetShape(this, WS_SHAPE_MAIN_SETUP_WIZARD_TITLE_SLIDE_TEXT_H)};
-  if ((m_iMainStyle & MAIN_STYLE_TOOLBOX) != 0)
-    r.w -= WsGetShape(this, WS_SHAPE_MAIN_TOOLBOX_WIDTH_4CLIENT);
-  if ((m_iMainStyle & MAIN_STYLE_SOFTKEY_VERTICAL2) != 0 && CWsLibIsScreenHorizontal(GetHandle()))
-    r.x = GetWindowRect().x + (GetWindowRect().w - r.w) / 2;
-  return r;
+  return FitTitleTextRect(WmRect{WsGetShape(this, WS_SHAPE_MAIN_SETUP_WIZARD_TITLE_SLIDE_TEXT_X),
+                                 WsGetShape(this, WS_SHAPE_MAIN_SETUP_WIZARD_TITLE_SLIDE_TEXT_Y),
+                                 WsGetShape(this, WS_SHAPE_MAIN_SETUP_WIZARD_TITLE_SLIDE_TEXT_W),
+                                 WsGetShape(this, WS_SHAPE_MAIN_SETUP_WIZARD_TITLE_SLIDE_TEXT_H)});
 }
 
 BOOL CWsWizardMainTitle::ResizeTitleRect() { return CWsMainTitle::ResizeTitleRect(); }
@@ -259,15 +249,10 @@ BOOL CWsSpinMainTitle::InitializeSpin() {
 }
 
 WmRect CWsSpinMainTitle::CalcTitleTextRect() {
-  WmRect r = {WsGetShape(this, WS_SHAPE_MAIN_MENU_TITLE_SLIDE_TEXT_X),
-              WsGetShape(this, WS_SHAPE_MAIN_MENU_TITLE_SLIDE_TEXT_Y),
-              WsGetShape(this, WS_SHAPE_MAIN_MENU_TITLE_SLIDE_TEXT_W),
-              WsGetShape(this, WS_SHAPE_MAIN_MENU_TITLE_SLIDE_TEXT_H)};
-  if ((m_iMainStyle & MAIN_STYLE_TOOLBOX) != 0)
-    r.w -= WsGetShape(this, WS_SHAPE_MAIN_TOOLBOX_WIDTH_4CLIENT);
-  if ((m_iMainStyle & MAIN_STYLE_SOFTKEY_VERTICAL2) != 0 && CWsLibIsScreenHorizontal(GetHandle()))
-    r.x = GetWindowRect().x + (GetWindowRect().w - r.w) / 2;
-  return r;
+  return FitTitleTextRect(WmRect{WsGetShape(this, WS_SHAPE_MAIN_MENU_TITLE_SLIDE_TEXT_X),
+                                 WsGetShape(this, WS_SHAPE_MAIN_MENU_TITLE_SLIDE_TEXT_Y),
+                                 WsGetShape(this, WS_SHAPE_MAIN_MENU_TITLE_SLIDE_TEXT_W),
+                                 WsGetShape(this, WS_SHAPE_MAIN_MENU_TITLE_SLIDE_TEXT_H)});
 }
 
 BOOL CWsSpinMainTitle::ResizeTitleRect() {

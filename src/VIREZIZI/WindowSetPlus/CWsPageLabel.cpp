@@ -109,20 +109,7 @@ CWsPageLabel* CWsPageLabel::Create(HWIN hWinParent, int style, int x, int y, int
   if (!WsVerifyParent(hWinParent)) return nullptr;
   CWsPageLabel* p = new CWsPageLabel(WINDOW_LABEL, CWmLibGetScreen(hWinParent), hWinParent, style,
                                      WmRect{x, y, w, h});
-  if (p == nullptr) {
-    WsSetNoMemoryError();
-    return nullptr;
-  }
-  if (p->GetErrorCode() != E_SUCCESS ||
-      !WsAttachListeners(
-          p,
-          {static_cast<VEZU::CWmWindowListener*>(p), static_cast<VEZU::CWmTouchListener*>(p),
-           static_cast<VEZU::CWmFocusListener*>(p), static_cast<VEZU::CWmKeyListener*>(p)},
-          pListeners)) {
-    WsDiscardFailedWidget(p);
-    return nullptr;
-  }
-  return p;
+  return WsFinishCreate(p, pListeners);
 }
 
 CWsPageLabel* CWsPageLabel::CreateInForm(HWIN hWinParent, int style, INT32 did, INT32 form,
@@ -180,14 +167,8 @@ BOOL CWsPageLabel::InitializePage(HWIN hWinParent) {
 }
 
 BOOL CWsPageLabel::ResizePage() {
-  const INT32 border = GetBorderType() == 1 ? WsGetShape(this, WS_SHAPE_LABEL_BORDER_WIDTH) : 0;
-  SetLeftBorder(border);
-  SetRightBorder(border);
-  SetTopBorder(border);
-  SetBottomBorder(border);
-  if (HasStyle(LABEL_STYLE_ONELINE | LABEL_STYLE_ONELINE_ALIGN))
-    SetFont(WsGetFont(this, WS_FONT_LABEL_TITLE_STYLE));
-  AdjustAbsClientRect();
+  // The label's borders, font and client rectangle; then the timers go.
+  CWsLabel::Resize();
   delete m_pLongPressTimer;
   m_pLongPressTimer = nullptr;
   DeleteFlickTimer();

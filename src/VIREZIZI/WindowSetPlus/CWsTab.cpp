@@ -52,6 +52,20 @@ bool IsItemMode(int mode) { return mode > TAB_MODE_INVALID && mode < TAB_MODE_MA
 bool IsLive(HWIN h) { return h != -1 && pWindowManager->IsWindowValid(h); }
 
 INT32 Shape(const VEZU::CWmWindow* w, INT32 id) { return WsGetShape(w, id); }
+
+// The soft keys of the tab's pop-up; any other is the REQUIRE report.
+bool IsSoftKey(WsTabSoftKey softKey) {
+  if (softKey == TAB_LEFT_SOFT_KEY || softKey == TAB_RIGHT_SOFT_KEY || softKey == TAB_MID_SOFT_KEY)
+    return true;
+  REQUIRE_TEXT(FALSE,
+               "( softKey == TAB_LEFT_SOFT_KEY || softKey == TAB_RIGHT_SOFT_KEY || softKey == "
+               "TAB_MID_SOFT_KEY )");
+  return false;
+}
+
+CWsPopup* PopupOf(HWIN hWinPopup) {
+  return dynamic_cast<CWsPopup*>(pWindowManager->GetWindow(hWinPopup));
+}
 }  // namespace
 
 // ---- Adaptor ---------------------------------------------------------------------------
@@ -447,33 +461,21 @@ int CWsTab::GetItemOrder(HWIN hWinTab, int i) {
 // ---- Soft keys and background --------------------------------------------------------------
 
 BOOL CWsTab::SetSoftKeyText(WsTabSoftKey softKey, const MCHAR* text) {
-  if (softKey != TAB_LEFT_SOFT_KEY && softKey != TAB_RIGHT_SOFT_KEY &&
-      softKey != TAB_MID_SOFT_KEY) {
-    REQUIRE_TEXT(FALSE,
-                 "( softKey == TAB_LEFT_SOFT_KEY || softKey == TAB_RIGHT_SOFT_KEY || softKey == "
-                 "TAB_MID_SOFT_KEY )");
-    return FALSE;
-  }
-  CWsPopup* pPopup = dynamic_cast<CWsPopup*>(pWindowManager->GetWindow(m_hWinPopup));
+  if (!IsSoftKey(softKey)) return FALSE;
+  CWsPopup* pPopup = PopupOf(m_hWinPopup);
   if (pPopup == nullptr || !pPopup->SetButtonText(softKey, text)) return FALSE;
   pPopup->drawButton();
   return TRUE;
 }
 
 BOOL CWsTab::GetSoftKeyText(WsTabSoftKey softKey, MCHAR* text) {
-  if (softKey != TAB_LEFT_SOFT_KEY && softKey != TAB_RIGHT_SOFT_KEY &&
-      softKey != TAB_MID_SOFT_KEY) {
-    REQUIRE_TEXT(FALSE,
-                 "( softKey == TAB_LEFT_SOFT_KEY || softKey == TAB_RIGHT_SOFT_KEY || softKey == "
-                 "TAB_MID_SOFT_KEY )");
-    return FALSE;
-  }
-  CWsPopup* pPopup = dynamic_cast<CWsPopup*>(pWindowManager->GetWindow(m_hWinPopup));
+  if (!IsSoftKey(softKey)) return FALSE;
+  CWsPopup* pPopup = PopupOf(m_hWinPopup);
   return pPopup != nullptr && pPopup->GetButtonText(softKey, text);
 }
 
 BOOL CWsTab::DrawSoftKey() {
-  CWsPopup* pPopup = dynamic_cast<CWsPopup*>(pWindowManager->GetWindow(m_hWinPopup));
+  CWsPopup* pPopup = PopupOf(m_hWinPopup);
   return pPopup != nullptr && pPopup->drawButton();
 }
 

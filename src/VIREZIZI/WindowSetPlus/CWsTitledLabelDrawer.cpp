@@ -306,12 +306,7 @@ BOOL CWsTitledLabelDrawer::SlideDraw(BOOL bFocused) {
   CWsLabel* pLabel = Label();
   if (pLabel == nullptr) return FALSE;
   const HWIN hWin = pLabel->GetHandle();
-  if (pLabel->HasStyle(LABEL_STYLE_SETUP_WIZARD_ONELINE)) {
-    VEZU::CWmWindow* pParent = pLabel->GetParentWindow();
-    if (pParent != nullptr)
-      pWindowManager->CallDrawWindowNoChangeZOrder(pParent->GetHandle(), FALSE, FALSE);
-  }
-  const HGC hGC = WmCreateWindowGC(hWin);
+  const HGC hGC = BeginSlideDraw(pLabel, LABEL_STYLE_SETUP_WIZARD_ONELINE);
   if (hGC == -1) return FALSE;
   if (!pLabel->HasStyle(LABEL_STYLE_SETUP_WIZARD_ONELINE)) {
     CWsStyleSet* pSet = CWsStyleSet::GetLocal(hWin);

@@ -355,29 +355,37 @@ int Shrink(int k, int full) {
   return std::clamp(full - k * (full / kFrames), 1, std::max(full, 1));
 }
 
+// The routines that draw one band a frame: frame(run, r, k) draws frame k
+// of the rectangle r and says whether its band was drawn; a drawn band is
+// shown, and with bPause the frame pause follows.
+template <class Frame>
+BOOL BandFrames(const char* who, int hGC, WmBitmap* pbmSource, WmBitmap* pbmTarget, WmRect* prcRect,
+                bool bPause, Frame frame) {
+  Run run(who, hGC, pbmSource, pbmTarget, prcRect);
+  if (!run.Usable()) return TRUE;
+  if (!run.Begin(pbmSource)) return TRUE;
+  for (int k = 0; k < kFrames; ++k) {
+    if (frame(run, run.r_, k)) run.ShowRect();
+    if (bPause) Pause();
+  }
+  run.End();
+  return TRUE;
+}
+
 }  // namespace
 
 BOOL CWmLibSpecialEffectsVSlide(int hGC, WmBitmap* pbmSource, WmBitmap* pbmTarget, WmRect* prcRect,
                                 int status) {
-  Run run("CWmLibSpecialEffectsVSlide", hGC, pbmSource, pbmTarget, prcRect);
-  if (!run.Usable()) return TRUE;
-  if (!run.Begin(pbmSource)) return TRUE;
-  const WmRect r = run.r_;
-  for (int k = 0; k < kFrames; ++k) {
-    bool ok;
-    if (status == EFFECT_STATUS_START) {
-      const int c = Grow(k, r.w);
-      ok = run.Band(run.t_, r.x, r.y, r.w - c, 0, c, r.h);
-    } else {
-      const int c = Shrink(k, r.w);
-      WmDrawBitmap(hGC, r.x, r.y, &run.t_);
-      ok = run.Band(run.s_, r.x, r.y, r.w - c, 0, c, r.h);
-    }
-    if (ok) run.ShowRect();
-    Pause();
-  }
-  run.End();
-  return TRUE;
+  return BandFrames("CWmLibSpecialEffectsVSlide", hGC, pbmSource, pbmTarget, prcRect, true,
+                    [&](Run& run, const WmRect& r, int k) {
+                      if (status == EFFECT_STATUS_START) {
+                        const int c = Grow(k, r.w);
+                        return run.Band(run.t_, r.x, r.y, r.w - c, 0, c, r.h);
+                      }
+                      const int c = Shrink(k, r.w);
+                      WmDrawBitmap(hGC, r.x, r.y, &run.t_);
+                      return run.Band(run.s_, r.x, r.y, r.w - c, 0, c, r.h);
+                    });
 }
 
 BOOL CWmLibSpecialEffectsVSlideLinked(int hGC, WmBitmap* pbmSource, WmBitmap* pbmTarget,
@@ -449,49 +457,33 @@ BOOL CWmLibSpecialEffectsHSlideUp(int hGC, WmBitmap* pbmSource, WmBitmap* pbmTar
 
 BOOL CWmLibSpecialEffectsHSlideDown(int hGC, WmBitmap* pbmSource, WmBitmap* pbmTarget,
                                     WmRect* prcRect, int status) {
-  Run run("CWmLibSpecialEffectsHSlideDown", hGC, pbmSource, pbmTarget, prcRect);
-  if (!run.Usable()) return TRUE;
-  if (!run.Begin(pbmSource)) return TRUE;
-  const WmRect r = run.r_;
-  for (int k = 0; k < kFrames; ++k) {
-    bool ok;
-    if (status == EFFECT_STATUS_START) {
-      const int e = std::clamp((k + 1) * (r.h / kFrames), 1, r.h);
-      ok = run.Band(run.t_, r.x, r.y, 0, r.h - e, r.w, e);
-    } else {
-      const int e = Shrink(k, r.h);
-      WmDrawBitmap(hGC, 0, 0, pbmTarget);
-      ok = run.Band(run.s_, r.x, r.y, 0, r.h - e, r.w, e);
-    }
-    if (ok) run.ShowRect();
-    Pause();
-  }
-  run.End();
-  return TRUE;
+  return BandFrames("CWmLibSpecialEffectsHSlideDown", hGC, pbmSource, pbmTarget, prcRect, true,
+                    [&](Run& run, const WmRect& r, int k) {
+                      if (status == EFFECT_STATUS_START) {
+                        const int e = std::clamp((k + 1) * (r.h / kFrames), 1, r.h);
+                        return run.Band(run.t_, r.x, r.y, 0, r.h - e, r.w, e);
+                      }
+                      const int e = Shrink(k, r.h);
+                      WmDrawBitmap(hGC, 0, 0, pbmTarget);
+                      return run.Band(run.s_, r.x, r.y, 0, r.h - e, r.w, e);
+                    });
 }
 
 BOOL CWmLibSpecialEffectsHSlideOpen(int hGC, WmBitmap* pbmSource, WmBitmap* pbmTarget,
                                     WmRect* prcRect, int status) {
-  Run run("CWmLibSpecialEffectsHSlideOpen", hGC, pbmSource, pbmTarget, prcRect);
-  if (!run.Usable()) return TRUE;
-  if (!run.Begin(pbmSource)) return TRUE;
-  const WmRect r = run.r_;
-  const int s = r.h / 12;
-  for (int k = 0; k < kFrames; ++k) {
-    bool ok;
-    if (status == EFFECT_STATUS_START) {
-      const int band = std::clamp((k + 1) * 2 * s, 1, r.h);
-      ok = run.Band(run.t_, r.x, r.y + (r.h - band) / 2, 0, 0, r.w, band);
-    } else {
-      // Closing: the source's band shrinks to the middle line over the target.
-      const int band = std::clamp(r.h - k * 2 * s, 1, r.h);
-      WmDrawBitmap(hGC, r.x, r.y, &run.t_);
-      ok = run.Band(run.s_, r.x, r.y + (r.h - band) / 2, 0, 0, r.w, band);
-    }
-    if (ok) run.ShowRect();
-  }
-  run.End();
-  return TRUE;
+  // No pause between the frames.
+  return BandFrames("CWmLibSpecialEffectsHSlideOpen", hGC, pbmSource, pbmTarget, prcRect, false,
+                    [&](Run& run, const WmRect& r, int k) {
+                      const int s = r.h / 12;
+                      if (status == EFFECT_STATUS_START) {
+                        const int band = std::clamp((k + 1) * 2 * s, 1, r.h);
+                        return run.Band(run.t_, r.x, r.y + (r.h - band) / 2, 0, 0, r.w, band);
+                      }
+                      // Closing: the source's band shrinks to the middle line over the target.
+                      const int band = std::clamp(r.h - k * 2 * s, 1, r.h);
+                      WmDrawBitmap(hGC, r.x, r.y, &run.t_);
+                      return run.Band(run.s_, r.x, r.y + (r.h - band) / 2, 0, 0, r.w, band);
+                    });
 }
 
 namespace {
@@ -538,27 +530,18 @@ BOOL CWmLibSpecialEffectsHBarwipeDown(int hGC, WmBitmap* pbmSource, WmBitmap* pb
 
 BOOL CWmLibSpecialEffectsHBarndoor(int hGC, WmBitmap* pbmSource, WmBitmap* pbmTarget,
                                    WmRect* prcRect, int status) {
-  Run run("CWmLibSpecialEffectsHBarndoor", hGC, pbmSource, pbmTarget, prcRect);
-  if (!run.Usable()) return TRUE;
-  if (!run.Begin(pbmSource)) return TRUE;
-  const WmRect r = run.r_;
-  for (int k = 0; k < kFrames; ++k) {
-    bool ok;
-    if (status == EFFECT_STATUS_START) {
-      const int top = std::max(r.h / 2 - (k + 1) * (r.h / 12), 0);
-      const int band = std::min((k + 1) * (r.h / 6), r.h);
-      ok = run.Band(run.t_, r.x, r.y + top, 0, top, r.w, band);
-    } else {
-      const int top = k * (r.h / 12);
-      const int band = std::max(r.h - k * (r.h / 6), 1);
-      WmDrawBitmap(hGC, r.x, r.y, &run.t_);
-      ok = run.Band(run.s_, r.x, r.y + top, 0, top, r.w, band);
-    }
-    if (ok) run.ShowRect();
-    Pause();
-  }
-  run.End();
-  return TRUE;
+  return BandFrames("CWmLibSpecialEffectsHBarndoor", hGC, pbmSource, pbmTarget, prcRect, true,
+                    [&](Run& run, const WmRect& r, int k) {
+                      if (status == EFFECT_STATUS_START) {
+                        const int top = std::max(r.h / 2 - (k + 1) * (r.h / 12), 0);
+                        const int band = std::min((k + 1) * (r.h / 6), r.h);
+                        return run.Band(run.t_, r.x, r.y + top, 0, top, r.w, band);
+                      }
+                      const int top = k * (r.h / 12);
+                      const int band = std::max(r.h - k * (r.h / 6), 1);
+                      WmDrawBitmap(hGC, r.x, r.y, &run.t_);
+                      return run.Band(run.s_, r.x, r.y + top, 0, top, r.w, band);
+                    });
 }
 
 BOOL CWmLibSpecialEffectsRandomBlock(int hGC, WmBitmap* pbmSource, WmBitmap* pbmTarget,

@@ -64,6 +64,31 @@ BOOL WsDeliverCreateEvent(VEZU::CWmWindow* pWindow);
 // that never became a window.
 void WsDiscardFailedWidget(VEZU::CWmWindow* pWindow);
 
+// Out of memory: last error 2 of MID_WINSET.
+void WsSetNoMemoryError();
+
+// The end of Create for a widget that is its own window, touch, focus and
+// key listener: a widget that could not be allocated sets the no-memory
+// error; one in error, or whose listeners could not be put on
+// (WsAttachListeners), is discarded. The widget, or null.
+template <class Widget>
+Widget* WsFinishCreate(Widget* p, WsListenerVector* pListeners) {
+  if (p == nullptr) {
+    WsSetNoMemoryError();
+    return nullptr;
+  }
+  if (p->GetErrorCode() != VEZU::CWmObject::E_SUCCESS ||
+      !WsAttachListeners(
+          p,
+          {static_cast<VEZU::CWmWindowListener*>(p), static_cast<VEZU::CWmTouchListener*>(p),
+           static_cast<VEZU::CWmFocusListener*>(p), static_cast<VEZU::CWmKeyListener*>(p)},
+          pListeners)) {
+    WsDiscardFailedWidget(p);
+    return nullptr;
+  }
+  return p;
+}
+
 // Re-layout of a widget: a window bound to a form takes the item's
 // rectangle for the current orientation; then the client and absolute
 // rectangles are recomputed. TRUE.
@@ -78,6 +103,3 @@ HFNT WsGetFont(const VEZU::CWmWindow* pWindow, INT32 id);
 // Border widths from the border type: type 1 is WS_SHAPE_WINDOW_BORDER_WIDTH
 // on all four sides, any other type none.
 void WsApplyBorder(VEZU::CWmWindow* pWindow);
-
-// Out of memory: last error 2 of MID_WINSET.
-void WsSetNoMemoryError();

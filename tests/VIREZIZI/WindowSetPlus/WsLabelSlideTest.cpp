@@ -16,49 +16,15 @@
 #include "CWsWinSet.h"
 #include "DevLCD.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsLabelTestSupport.h"
 #include "WsTestRig.h"
 
 namespace {
 
 using namespace wstest;
-
-// The main windows a case made; destroyed after its body, with every label
-// in them (a text object left behind would outlive the platform heap).
-std::vector<HWIN> gMains;
-
-KnStopReason RunRig(std::function<void()> body) {
-  gMains.clear();
-  return RunWidgetRig([&] {
-    harness::ExpectHeapBlocksLeft();
-    CWsLibSetDefaultlValue();
-    body();
-    for (HWIN h : gMains)
-      if (Mgr()->IsWindowValid(h)) WmManagerDestroyWindow(Mgr(), h, TRUE, FALSE);
-  });
-}
-
-std::vector<MCHAR> W(const std::string& s) {
-  std::vector<MCHAR> w(s.begin(), s.end());
-  w.push_back(0);
-  return w;
-}
+using namespace wslabeltest;
 
 const std::string kLong = "A label text that is far too long for its window, so it slides";
-
-HWIN NewMain() {
-  CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
-                               MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
-  if (m == nullptr) return -1;
-  gMains.push_back(m->GetHandle());
-  Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
-  Mgr()->ShowWindow(m->GetHandle());
-  return m->GetHandle();
-}
-
-void DrawShow(HWIN h) {
-  Mgr()->_DrawWindow(h, TRUE, __FILE__, __LINE__);
-  Mgr()->ShowWindow(h);
-}
 
 std::vector<PanelUpdate> UpdatesOf(const CWsLabel* l) {
   const WmRect& a = l->GetAbsRect();

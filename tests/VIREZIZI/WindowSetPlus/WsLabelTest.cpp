@@ -19,34 +19,13 @@
 #include "DevKeypad.h"
 #include "DevLCD.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsLabelTestSupport.h"
 #include "WsTestRig.h"
 
 namespace {
 
 using namespace wstest;
-
-// Windows leave their entries in the window manager's history (blocks that
-// live on): each case declares them. The widget profile is written first.
-// The main windows a case made; destroyed after its body, with every label
-// in them (a text object left behind would outlive the platform heap).
-std::vector<HWIN> gMains;
-
-KnStopReason RunRig(std::function<void()> body) {
-  gMains.clear();
-  return RunWidgetRig([&] {
-    harness::ExpectHeapBlocksLeft();
-    CWsLibSetDefaultlValue();
-    body();
-    for (HWIN h : gMains)
-      if (Mgr()->IsWindowValid(h)) WmManagerDestroyWindow(Mgr(), h, TRUE, FALSE);
-  });
-}
-
-std::vector<MCHAR> W(const std::string& s) {
-  std::vector<MCHAR> w(s.begin(), s.end());
-  w.push_back(0);
-  return w;
-}
+using namespace wslabeltest;
 
 // Key press and release, as the keypad delivers them.
 void KeyTap(UINT16 key) {
@@ -54,32 +33,11 @@ void KeyTap(UINT16 key) {
   Key(EV_KEY_RELEASED, key);
 }
 
-std::string Narrow(const MCHAR* w) {
-  std::string s;
-  for (; *w != 0; ++w) s.push_back((char)*w);
-  return s;
-}
-
 const std::string kLong =
     "A label holds a text that is far too long for one line of its window and so it slides";
 const std::string kParagraph =
     "The first line of a long text. The second line follows it. A third line comes next. "
     "Then a fourth line and a fifth one. The sixth line ends it all, with a seventh.";
-
-HWIN NewMain() {
-  CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
-                               MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
-  if (m == nullptr) return -1;
-  gMains.push_back(m->GetHandle());
-  Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
-  Mgr()->ShowWindow(m->GetHandle());
-  return m->GetHandle();
-}
-
-void DrawShow(HWIN h) {
-  Mgr()->_DrawWindow(h, TRUE, __FILE__, __LINE__);
-  Mgr()->ShowWindow(h);
-}
 
 CWsLabel* NewLabel(HWIN main, INT32 style, int x, int y, int w, int h, const std::string& text) {
   CWsLabel* l = CWsLabel::Create(main, style, x, y, w, h);

@@ -15,29 +15,24 @@
 #include "CWsListCtrlListener.h"
 #include "CWsMain.h"
 #include "CWsScrollControl.h"
+#include "WsListTestSupport.h"
 #include "WsTestRig.h"
 
 namespace {
 
 using namespace wstest;
+using namespace wslisttest;
 
 // Clones alive (made by the list through Clone and not yet deleted).
 int g_liveClones = 0;
 
 // A plain item: a height, the flags, the application pointer.
-class TestItem : public CWsListItemInterface {
+class TestItem : public FlagItem {
  public:
   explicit TestItem(int height, intptr_t tag = 0)
       : m_height(height), m_appInfo(reinterpret_cast<void*>(tag)) {}
   TestItem(const TestItem& o)
-      : CWsListItemInterface(),
-        m_height(o.m_height),
-        m_check(o.m_check),
-        m_enabled(o.m_enabled),
-        m_displayable(o.m_displayable),
-        m_focusable(o.m_focusable),
-        m_appInfo(o.m_appInfo),
-        m_clone(true) {
+      : FlagItem(o), m_height(o.m_height), m_appInfo(o.m_appInfo), m_clone(true) {
     ++g_liveClones;
   }
   TestItem& operator=(const TestItem&) = delete;
@@ -47,26 +42,6 @@ class TestItem : public CWsListItemInterface {
   CWsListItemInterface* Clone() override { return new TestItem(*this); }
   BOOL DrawItem(CWsListCtrl*, HGC, WmRect&, WsListItemState, int) override { return TRUE; }
   int GetItemHeight() override { return m_height; }
-  BOOL SetCheckState(WsListExCheckStyle s) override {
-    m_check = s;
-    return TRUE;
-  }
-  BOOL EnableItem(BOOL b) override {
-    m_enabled = b;
-    return TRUE;
-  }
-  BOOL SetDisplayState(BOOL b) override {
-    m_displayable = b;
-    return TRUE;
-  }
-  BOOL SetFocusableState(BOOL b) override {
-    m_focusable = b;
-    return TRUE;
-  }
-  WsListExCheckStyle GetCheckState() override { return m_check; }
-  BOOL IsEnabled() override { return m_enabled; }
-  BOOL IsDisplayable() override { return m_displayable; }
-  BOOL IsFocusable() override { return m_focusable; }
   BOOL SetAppInfo(void* p) override {
     m_appInfo = p;
     return TRUE;
@@ -77,28 +52,9 @@ class TestItem : public CWsListItemInterface {
 
  private:
   int m_height;
-  WsListExCheckStyle m_check = LISTEX_CHECK_OFF;
-  BOOL m_enabled = TRUE;
-  BOOL m_displayable = TRUE;
-  BOOL m_focusable = TRUE;
   void* m_appInfo;
   bool m_clone = false;
 };
-
-intptr_t TagOf(CWsListItemInterface* p) {
-  return p == nullptr ? -1 : reinterpret_cast<intptr_t>(p->GetAppInfo());
-}
-
-// What the list told the application, in order: "ADD 0 8", "DESTROY 3",
-// "FREE 3 tag", ...
-std::vector<std::string> g_trace;
-
-std::string Line(const char* what, long a, long b = -1) {
-  std::string s = what;
-  s += " " + std::to_string(a);
-  if (b >= 0) s += " " + std::to_string(b);
-  return s;
-}
 
 // The application's release hook: records the index and the item's tag.
 class FreeHook : public CWsListExAppCallBackInterface {
@@ -131,51 +87,10 @@ class ScrollHook : public CWsListScrollFinishCallBackInterface {
   int* m_pDeleted;
 };
 
-// The application of a block-loaded list of `total` items of `height`
-// pixels: answers the information request and the load requests with items
-// tagged by their list index.
-class LoaderApp : public VEZU::CWmWindowEventAdaptor {
- public:
-  LoaderApp(int total, int height) : m_total(total), m_height(height) {}
-  CWsListCtrl* list = nullptr;
-  BOOL Notify(WmState* pState, const WmEvent& event) override {
-    const long p1 = (long)event.notify.param1;
-    const long p2 = (long)event.notify.param2;
-    switch (event.notify.nType) {
-      case LISTEX_NOTIFY_FIXEDITEM_INFO:
-        g_trace.push_back("INFO");
-        list->SetAllItemCountAndHeight(m_total, m_total * m_height);
-        break;
-      case LISTEX_NOTIFY_ADD_ITEM:
-        g_trace.push_back(Line("ADD", p1, p2));
-        for (long i = 0; i < p2; i++) {
-          TestItem item(m_height, p1 + i);
-          list->AddItemFixedStyle(&item);
-        }
-        break;
-      case LISTEX_NOTIFY_INSERT_ITEM:
-        g_trace.push_back(Line("INSERT", p1, p2));
-        for (long i = 0; i < p2; i++) {
-          TestItem item(m_height, p1 - i);
-          list->InsertItemFixedStyle(&item);
-        }
-        break;
-      case LISTEX_NOTIFY_DESTROY_SUBWIN:
-        g_trace.push_back(Line("DESTROY", p1));
-        break;
-      case LISTEX_NOTIFY_MOVE_DB_INDEX:
-        g_trace.push_back(Line("MOVE", p1));
-        break;
-      default:
-        break;
-    }
-    return VEZU::CWmWindowEventAdaptor::Notify(pState, event);
-  }
-
- private:
-  int m_total;
-  int m_height;
+struct MakeTestItem {
+  TestItem operator()(int height, intptr_t tag) const { return TestItem(height, tag); }
 };
+using LoaderApp = LoaderAppOf<MakeTestItem>;
 
 HWIN NewMain() {
   CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,

@@ -25,12 +25,14 @@
 #include "SysBase.h"
 #include "WmGrpInterfaceCIF.h"
 #include "WsTension.h"
+#include "WsListTestSupport.h"
 #include "WsTestRig.h"
 #include "graphics/WmTextObj.h"
 
 namespace {
 
 using namespace wstest;
+using namespace wslisttest;
 
 // How each item (by tag) was drawn last, and how many item draws ran.
 std::map<intptr_t, WsListItemState> g_drawnState;
@@ -46,7 +48,7 @@ std::vector<MCHAR> Wide(const char* s) {
 
 // A test item of one or two text lines and a fixed height; in check and
 // radio lists a box at the left shows the check state.
-class TextItem : public CWsListItemInterface {
+class TextItem : public FlagItem {
  public:
   TextItem(int height, intptr_t tag, const char* line1 = nullptr, const char* line2 = nullptr)
       : m_height(height), m_tag(tag) {
@@ -89,26 +91,6 @@ class TextItem : public CWsListItemInterface {
     return TRUE;
   }
   int GetItemHeight() override { return m_height; }
-  BOOL SetCheckState(WsListExCheckStyle s) override {
-    m_check = s;
-    return TRUE;
-  }
-  BOOL EnableItem(BOOL b) override {
-    m_enabled = b;
-    return TRUE;
-  }
-  BOOL SetDisplayState(BOOL b) override {
-    m_displayable = b;
-    return TRUE;
-  }
-  BOOL SetFocusableState(BOOL b) override {
-    m_focusable = b;
-    return TRUE;
-  }
-  WsListExCheckStyle GetCheckState() override { return m_check; }
-  BOOL IsEnabled() override { return m_enabled; }
-  BOOL IsDisplayable() override { return m_displayable; }
-  BOOL IsFocusable() override { return m_focusable; }
   BOOL SetAppInfo(void*) override { return TRUE; }
   void* GetAppInfo() override { return reinterpret_cast<void*>(m_tag); }
   BOOL DeleteBitmapCache() override {
@@ -121,25 +103,7 @@ class TextItem : public CWsListItemInterface {
   intptr_t m_tag;
   std::string m_line1;
   std::string m_line2;
-  WsListExCheckStyle m_check = LISTEX_CHECK_OFF;
-  BOOL m_enabled = TRUE;
-  BOOL m_displayable = TRUE;
-  BOOL m_focusable = TRUE;
 };
-
-intptr_t TagOf(CWsListItemInterface* p) {
-  return p == nullptr ? -1 : reinterpret_cast<intptr_t>(p->GetAppInfo());
-}
-
-// What the list asked of the application, in order.
-std::vector<std::string> g_trace;
-
-std::string Line(const char* what, long a, long b = -1) {
-  std::string s = what;
-  s += " " + std::to_string(a);
-  if (b >= 0) s += " " + std::to_string(b);
-  return s;
-}
 
 // The application's release hook: records the index and the item's tag.
 class FreeHook : public CWsListExAppCallBackInterface {
@@ -151,50 +115,10 @@ class FreeHook : public CWsListExAppCallBackInterface {
   }
 };
 
-// The application of a block-loaded list of `total` items of `height`
-// pixels, answering with items tagged by their list index.
-class LoaderApp : public VEZU::CWmWindowEventAdaptor {
- public:
-  LoaderApp(int total, int height) : m_total(total), m_height(height) {}
-  CWsListCtrl* list = nullptr;
-  BOOL Notify(WmState* pState, const WmEvent& event) override {
-    const long p1 = (long)event.notify.param1;
-    const long p2 = (long)event.notify.param2;
-    switch (event.notify.nType) {
-      case LISTEX_NOTIFY_FIXEDITEM_INFO:
-        g_trace.push_back("INFO");
-        list->SetAllItemCountAndHeight(m_total, m_total * m_height);
-        break;
-      case LISTEX_NOTIFY_ADD_ITEM:
-        g_trace.push_back(Line("ADD", p1, p2));
-        for (long i = 0; i < p2; i++) {
-          TextItem item(m_height, p1 + i, "Item");
-          list->AddItemFixedStyle(&item);
-        }
-        break;
-      case LISTEX_NOTIFY_INSERT_ITEM:
-        g_trace.push_back(Line("INSERT", p1, p2));
-        for (long i = 0; i < p2; i++) {
-          TextItem item(m_height, p1 - i, "Item");
-          list->InsertItemFixedStyle(&item);
-        }
-        break;
-      case LISTEX_NOTIFY_DESTROY_SUBWIN:
-        g_trace.push_back(Line("DESTROY", p1));
-        break;
-      case LISTEX_NOTIFY_MOVE_DB_INDEX:
-        g_trace.push_back(Line("MOVE", p1));
-        break;
-      default:
-        break;
-    }
-    return VEZU::CWmWindowEventAdaptor::Notify(pState, event);
-  }
-
- private:
-  int m_total;
-  int m_height;
+struct MakeTextItem {
+  TextItem operator()(int height, intptr_t tag) const { return TextItem(height, tag, "Item"); }
 };
+using LoaderApp = LoaderAppOf<MakeTextItem>;
 
 HWIN NewMain() {
   CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,

@@ -14,40 +14,13 @@
 #include "CWsWinSet.h"
 #include "DevKeypad.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsLabelTestSupport.h"
 #include "WsTestRig.h"
 
 namespace {
 
 using namespace wstest;
-
-std::vector<HWIN> gMains;
-
-KnStopReason RunRig(std::function<void()> body) {
-  gMains.clear();
-  return RunWidgetRig([&] {
-    harness::ExpectHeapBlocksLeft();
-    CWsLibSetDefaultlValue();
-    body();
-    for (HWIN h : gMains)
-      if (Mgr()->IsWindowValid(h)) WmManagerDestroyWindow(Mgr(), h, TRUE, FALSE);
-  });
-}
-
-std::vector<MCHAR> W(const std::string& s) {
-  std::vector<MCHAR> w(s.begin(), s.end());
-  w.push_back(0);
-  return w;
-}
-
-HWIN NewMain() {
-  CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
-                               MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
-  if (m == nullptr) return -1;
-  gMains.push_back(m->GetHandle());
-  Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
-  Mgr()->ShowWindow(m->GetHandle());
-  return m->GetHandle();
-}
+using namespace wslabeltest;
 
 // A key event for the label's key handlers.
 WmEvent KeyEvent(UINT16 type, UINT16 key, HWIN h) {
@@ -56,11 +29,6 @@ WmEvent KeyEvent(UINT16 type, UINT16 key, HWIN h) {
   e.key.hDestWindow = h;
   e.key.keyCode = key;
   return e;
-}
-
-void DrawShow(HWIN h) {
-  Mgr()->_DrawWindow(h, TRUE, __FILE__, __LINE__);
-  Mgr()->ShowWindow(h);
 }
 
 // A page of 400 pixels in a label of 160 x 102 (client 100 high).

@@ -16,47 +16,19 @@
 #include "CWsWinSet.h"
 #include "DevKeypad.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsLabelTestSupport.h"
 #include "WsTestRig.h"
 
 namespace {
 
 using namespace wstest;
-
-std::vector<HWIN> gMains;
-
-KnStopReason RunRig(std::function<void()> body) {
-  gMains.clear();
-  return RunWidgetRig([&] {
-    harness::ExpectHeapBlocksLeft();
-    CWsLibSetDefaultlValue();
-    body();
-    for (HWIN h : gMains)
-      if (Mgr()->IsWindowValid(h)) WmManagerDestroyWindow(Mgr(), h, TRUE, FALSE);
-  });
-}
-
-std::vector<MCHAR> W(const std::string& s) {
-  std::vector<MCHAR> w(s.begin(), s.end());
-  w.push_back(0);
-  return w;
-}
-
-std::string Narrow(const MCHAR* w) {
-  std::string s;
-  for (; *w != 0; ++w) s.push_back((char)*w);
-  return s;
-}
+using namespace wslabeltest;
 
 CWsMain* NewMain(INT32 style) {
   CWsMain* m =
       CWsMain::Create(hDefaultMain, SCREEN_0, style | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
   if (m != nullptr) gMains.push_back(m->GetHandle());
   return m;
-}
-
-void DrawShow(HWIN h) {
-  Mgr()->_DrawWindow(h, TRUE, __FILE__, __LINE__);
-  Mgr()->ShowWindow(h);
 }
 
 std::string Shown(CWsMainTitle* t) {
