@@ -165,8 +165,8 @@ class CWsMainTitle : public CWsLabel {
   WmRect CentreIcon(WmRect r);
   // The icon at (r.x, y); the rectangle the text keeps right of it.
   WmRect DrawIconIn(HGC hGC, WmRect r, INT32 y, const char* who);
-  // Steps 6 to 8 of the normal title: the text label at r over its piece
-  // of the background, and the bottom line.
+  // The end of a normal title's drawing: the text label at r over its
+  // piece of the background, and the bottom line.
   void FinishTitle(HGC hGC, const WmRect& r);
   void DrawIconAt(const WmBitmap* pIcon, INT32 x, INT32 y);
   static WmBitmap* LoadTitleBitmap(int nvItem, INT32 index);
