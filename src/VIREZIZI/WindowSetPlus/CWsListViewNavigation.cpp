@@ -154,10 +154,9 @@ BOOL CWsListView::OperateUp(WmState* pState, const WmEvent& event) {
   if (bFocusMode) SetFocusedItem(prev);
   if (HasStyle(LISTEX_STYLE_CENTER_FOCUS)) {
     AdjustLayoutForCenterFocus(prev.m_iItem);
-  } else if (prev.m_iItem < m_posStartDrawnItem.m_iItem) {
-    m_posStartItem2Draw = prev;
-    m_startYPos2Draw = 0;
-  } else if (prev.m_iItem == m_posStartDrawnItem.m_iItem && m_startYPos2Draw < 0) {
+  } else if (prev.m_iItem < m_posStartDrawnItem.m_iItem ||
+             (prev.m_iItem == m_posStartDrawnItem.m_iItem && m_startYPos2Draw < 0)) {
+    // The new focus starts the page, its top shown.
     m_posStartItem2Draw = prev;
     m_startYPos2Draw = 0;
   }
