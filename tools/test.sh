@@ -27,6 +27,8 @@ children_cpu() {
 cases_per_shard=${CASES_PER_SHARD:-20}
 
 cmake --preset "$preset" -DHANDSET_TEST_CASES_PER_SHARD="$cases_per_shard" >/dev/null
+# The static libraries must not depend on each other in a cycle.
+tools/check-lib-cycles.sh "build/$preset"
 children_cpu cpu0
 cmake --build --preset "$preset" -j "$jobs"
 children_cpu cpu1

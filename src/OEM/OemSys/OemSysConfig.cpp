@@ -64,8 +64,7 @@ int OemSysGetPreconfigCountryName(char* pszCountryName) {
 }
 
 ULONG OemSysGetTick() {
-  // 1024 Hz counts to milliseconds; the product is formed in 64 bits.
-  return static_cast<ULONG>(static_cast<UINT32>(static_cast<UINT64>(KnGetTicks()) * 1000u / 1024u));
+  return static_cast<ULONG>(static_cast<UINT32>(SysTicksToMs(KnGetTicks())));
 }
 
 void OemSysInstallConfigPort() { _SysSetConfigPort(&kOemSysConfigPort); }

@@ -391,12 +391,16 @@ void __BmWatchdogTimerCallback(HTimer hTimer, ULONG param) {
     }
   }
 
-  bool common = true;  // false: go to the end of the tick (step 6)
+  // false: the state's own handling is complete; skip the sleep and dimming
+  // checks below and only reset the dimming step and restart the tick.
+  bool common = true;
   if (_BmHasHold(&p) && _BmHasNonDimHold(&p)) {
     if (Passed(now, p.backlightTimeout)) _BmKeySetBacklight(FALSE);
     common = false;
   } else {
-    // Last sentence of the NORMAL case, shared by CALL_ALERT and CALL_PROGRESS.
+    // With the tick stopped and more than a second left before the dimming
+    // time-out, dimming step 1 goes back to step 2 (NORMAL, CALL_ALERT and
+    // CALL_PROGRESS alike).
     auto dimStepTwo = [&] {
       if (!Passed(now + 1000, p.dimmingTimeout) && p.dimStep == 1) p.dimStep = 2;
     };

@@ -262,7 +262,7 @@ void __WmSendNotiEvent(const WmEvent* pEvent) {
   UINT16 nType = pEvent->notify.nType;
   ULONG param1 = pEvent->notify.param1;
   if (nType != EM_NOTIFY_SLIDE_DOWN)
-    __WmBmSetPowerSaveTimeout(_EmNvGetInt(NV_SI_PHONE_SLEEP), __FILE__, __LINE__);
+    __WmBmSetPowerSaveTimeout(_EmNvGetInt(EM_NV_PHONE_SLEEP), __FILE__, __LINE__);
   __WmBmWakeIfAsleep();
   HEventHandler boot = _EmGetBootEventHandler();
   for (HEHGroup g = 0; g < EHGROUP_COUNT_MAX; ++g) {

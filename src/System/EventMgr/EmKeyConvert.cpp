@@ -37,7 +37,7 @@ const EmKeyRow keyEventTable[EM_KEY_EVENT_TABLE_SIZE] = {
 }  // namespace
 
 UINT16 OemWmConvertForeignEventToNimbEvent(UINT16 code) {
-  switch (_EmNvGetInt(NV_SI_ADM_PRE_CONFIGURATION)) {
+  switch (_EmNvGetInt(EM_NV_ADM_PRE_CONFIGURATION)) {
     case 7:
     case 9:
     case 22:

@@ -15,6 +15,10 @@ union WmEvent;
 typedef HObj HEventHandler;
 
 // NV manager: integer item by number. Absent: every item reads 0.
+// The items asked for, by their number in the NV catalogue (the NV manager
+// checks both against its ids where it installs the seam):
+constexpr int EM_NV_PHONE_SLEEP = 269;             // NV_SI_PHONE_SLEEP, power-save seconds
+constexpr int EM_NV_ADM_PRE_CONFIGURATION = 1118;  // NV_SI_ADM_PRE_CONFIGURATION, key remapping
 typedef int (*EmNvGetIntFn)(int item);
 void _EmSetNvGetInt(EmNvGetIntFn fn);
 int _EmNvGetInt(int item);

@@ -40,10 +40,6 @@ constexpr UINT32 DBG_EVENTMGR_TIMER = 0x0004;
 constexpr UINT32 DBG_EVENTMGR_QUEUE = 0x0008;
 constexpr UINT32 DBG_EVENTMGR_EVENT = 0x0080;
 
-// NV items the event manager reads.
-constexpr int NV_SI_PHONE_SLEEP = 269;
-constexpr int NV_SI_ADM_PRE_CONFIGURATION = 1118;
-
 // ---- Handlers ------------------------------------------------------------------
 struct WmState;  // a handler's own state record, opaque here
 

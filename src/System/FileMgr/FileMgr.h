@@ -8,13 +8,14 @@
 // platform's single name space; each call is routed to the file system of
 // the volume that holds the path (see OemFileMgr.h for that seam).
 //
-// Relies on: SysBase (types, last error, reports), the time manager's
-// TmDateTime.
+// Relies on: SysBase (types, last error, reports, the calendar's
+// TmDateTime). The file manager sits below the time manager (whose NV items
+// are stored through it), so it reads the clock through the system base.
 #pragma once
 
 #include "SysBase.h"
+#include "SysCalendar.h"
 #include "SysTypes.h"
-#include "TimeMgr.h"
 
 // ---- Limits (fixed at build time) -------------------------------------------
 constexpr int FM_FILE_OPEN_MAX = 128;        // open-file entries; index 0 never handed out

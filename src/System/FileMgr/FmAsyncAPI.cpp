@@ -15,7 +15,7 @@
 //
 // Relies on: the file API (FileMgr.h), the storage control (_FmIoCtl), the
 // event manager (current handler, handler check, WmSendEvent), the OS layer
-// (tasks, queues, mutex, sleep), the time manager (seconds), the neighbours'
+// (tasks, queues, mutex, sleep), the system base's clock (seconds), the neighbours'
 // boot mode, card I/O switch and phone status.
 #include "FmAsyncAPI.h"
 
@@ -28,7 +28,6 @@
 #include "FmPacket.h"
 #include "FmStorage.h"
 #include "OsAL.h"
-#include "TimeMgr.h"
 #include "kernel/Kernel.h"
 
 FmAsyncOp gFmAsyncOp[_FM_ASYNC_OP_MAX];
@@ -85,7 +84,9 @@ void __FmAsyncCopyPath(char* dst, const char* src) {
   dst[FM_ASYNC_PATH_MAX - 1] = 0;
 }
 
-// Path checks of steps 4 and 5: length of the path and of its last name.
+// Checks a source or destination path before an operation is queued: the
+// whole path must fit a path buffer (FM_FILEPATH_LEN_MAX - 1 characters) and
+// its last name FM_ASYNC_NAME_LEN_MAX; otherwise FMERR_INVALID_PATH.
 BOOL __FmAsyncCheckPathLength(const char* path, FmAsyncOpType opType) {
   size_t len = strlen(path);
   if (len > FM_FILEPATH_LEN_MAX - 1) {
@@ -302,7 +303,7 @@ BOOL __FmAsyncInitializeOp(FmAsyncOpType opType, const char* szSource, const cha
   op.opId = id;
   op.fCallback = callback;
   op.hCaller = callback ? INVALID_HOBJ : hCaller;
-  op.uStartTime = TmGetTime();
+  op.uStartTime = _SysGetClockTime();
   op.uProgressSize = 0;
   op.uInitialSize = initialSize;
   __FmAsyncCopyPath(op.szSourcePath, szSource);
@@ -787,7 +788,7 @@ BOOL FmAsyncGetOpInfo(FmAsyncOpID opId, FmAsyncOpInfo* pAsyncOpInfo) {
     return FALSE;
   }
   memset(pAsyncOpInfo, 0, sizeof(*pAsyncOpInfo));
-  UINT32 now = TmGetTime();
+  UINT32 now = _SysGetClockTime();
   for (int i = 0; i < _FM_ASYNC_OP_MAX; ++i) {
     __FmAsyncLock();
     FmAsyncOp op = gFmAsyncOp[i];

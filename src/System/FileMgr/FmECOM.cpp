@@ -170,7 +170,7 @@ void __FmPrintOpenLists(const char* opName) {
 }
 
 // ---- Call profiling ---------------------------------------------------------------------------
-int __FmApiProfilingStart(FmApiType apiType, UINT32 callerAddress) {
+int __FmApiProfilingStart(FmApiType apiType, ULONG callerAddress) {
   if (_SysIsExceptionState()) return 0;
   if (ghFmApiProfileMutex == HOBJ_NOT_CREATED)
     ghFmApiProfileMutex = OsCreateMutexEx("FmApiProfile", MID_FILEMGR);

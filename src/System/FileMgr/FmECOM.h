@@ -123,7 +123,7 @@ extern __MountInfo gRootIsMounted;
 // One record of the call profiling ring.
 struct __FmApiProfilingLog {
   FmApiType uFmApiType;
-  UINT32 uCallerLR;
+  ULONG uCallerLR;  // return address of the caller, pointer-sized
   UINT32 uTimeStampApiStart;
   UINT32 uTimeStampApiEnd;
   HTask hCurrentTask;

@@ -33,14 +33,16 @@ void __FmPrintOpenLists(const char* opName);
 void __FmPrintFailure(UINT32 quietError, const char* format, ...) SYS_PRINTF_FORMAT(2, 3);
 
 // ---- Call profiling --------------------------------------------------------------------
-int __FmApiProfilingStart(FmApiType apiType, UINT32 callerAddress);
+// callerAddress: the return address of the flat function's caller, kept
+// pointer-sized (FM_CALLER_ADDRESS).
+int __FmApiProfilingStart(FmApiType apiType, ULONG callerAddress);
 void __FmApiProfilingEnd(int index);
 // Records a crash-dump value unless an exception is being handled.
 #define FM_PROFILE_SET(var, value)                \
   do {                                            \
     if (!_SysIsExceptionState()) (var) = (value); \
   } while (0)
-#define FM_CALLER_ADDRESS() ((UINT32)(ULONG)__builtin_return_address(0))
+#define FM_CALLER_ADDRESS() ((ULONG)__builtin_return_address(0))
 
 // ---- Path rules (FmPathRules.cpp) ---------------------------------------------------------
 extern BOOL bSystemFsWriteProtection;

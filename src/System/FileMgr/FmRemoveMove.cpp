@@ -126,11 +126,11 @@ static void __FmLogRemoval(const char* szPathName, UINT32 size) {
   char record[400];
   TmDateTime now;
   memset(&now, 0, sizeof(now));
-  TmSecondsToDateTime(TmGetTime(), &now);
+  TmSecondsToDateTime(_SysGetClockTime(), &now);
   UINT32 tick = SysGetTick();
   int len =
       snprintf(record, sizeof(record),
-               "\n#[LR]0x%08x [%02d/%02d/%04d] %u.%u \tfilesize(%9u) %.257s", FM_CALLER_ADDRESS(),
+               "\n#[LR]0x%08lx [%02d/%02d/%04d] %u.%u \tfilesize(%9u) %.257s", FM_CALLER_ADDRESS(),
                now.month, now.day, now.year, tick / 1000, tick % 1000, size, szPathName);
   if (len > (int)sizeof(record) - 1) len = (int)sizeof(record) - 1;
   FmWriteFile(ghFmRemoveLog, record, (UINT32)len);

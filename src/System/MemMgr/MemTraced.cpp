@@ -117,7 +117,10 @@ void* __MemCallocForDebugHeap(int iHeap, size_t count, size_t elemSize, const ch
 
 enum MemCall { MEM_CALL_ALLOC, MEM_CALL_CALLOC, MEM_CALL_REALLOC };  // indexes kCallName
 
-// Step 4 of the traced calls: a NULL result.
+// What the traced calls do when they return NULL (a zero size or a full
+// heap): at a debug level above 0, the heap's statistics (and at the high
+// level its list of live blocks, to the debug file), then the failure
+// message and an assertion; at level 0 only the message, on the debug output.
 void __MemReportFailure(MemCall call, int iHeap, size_t size, const char* file, int line) {
   int level = _SysGetDebugLevel();
   if (level > 0) {

@@ -78,6 +78,11 @@ BOOL NvDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
   }
 }
 
+// The event manager names the two items it reads by number.
+static_assert(EM_NV_PHONE_SLEEP == NV_SI_PHONE_SLEEP, "event manager's power-save item");
+static_assert(EM_NV_ADM_PRE_CONFIGURATION == NV_SI_ADM_PRE_CONFIGURATION,
+              "event manager's pre-configuration item");
+
 static int NvGetIntForEventManager(int item) { return NvGetInt(item); }
 
 void _NvBindEventManager() { _EmSetNvGetInt(NvGetIntForEventManager); }

@@ -41,8 +41,8 @@ constexpr int TASK_PRIO_MAX = 10100;
 constexpr int OSAL_SOFT_TIMER_HANDLE = 1;              // "SoftwareTimer", the soft-timer driver
 constexpr int OS_SOFT_TIMER_EXPIRE_DELAY_MAX = -6000;  // ms; later expiries are reported
 
-// Timer time conversion: ms x 1024 / 1000.
-constexpr UINT32 OS_TIMER_TICKS_ONE_SECOND = 1024;
+// Timer time conversion: ms x 1024 / 1000 (the system base's SysMsToTicks).
+constexpr UINT32 OS_TIMER_TICKS_ONE_SECOND = SYS_TICKS_PER_SECOND;
 constexpr UINT32 OS_TIMER_MILLISEC_ONE_SECOND = 1000;
 
 // Wait time-outs (kernel ticks).

@@ -42,8 +42,7 @@ inline UINT32 __OsMsTick() { return SysGetTick(); }
 // taken as a difference of kernel ticks, which wrap cleanly at 2^32, never
 // as "tick < start + n", which breaks at the counter's wrap.
 inline UINT32 __OsMsElapsedSince(KnTick start) {
-  return (UINT32)(((UINT64)(KnTick)(KnGetTicks() - start) * OS_TIMER_MILLISEC_ONE_SECOND) /
-                  OS_TIMER_TICKS_ONE_SECOND);
+  return (UINT32)SysTicksToMs((KnTick)(KnGetTicks() - start));
 }
 
 // ---- Porting layer over the kernel ------------------------------------------

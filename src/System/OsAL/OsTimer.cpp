@@ -13,9 +13,7 @@
 
 #include "OsALInternal.h"
 
-KnTick __OsTimerMsToTicks(ULONG ms) {
-  return (KnTick)(((UINT64)ms * OS_TIMER_TICKS_ONE_SECOND) / OS_TIMER_MILLISEC_ONE_SECOND);
-}
+KnTick __OsTimerMsToTicks(ULONG ms) { return (KnTick)SysMsToTicks(ms); }
 
 BOOL __OsVerifyTimer(HTimer hTimer) {
   return hTimer >= 0 && hTimer < OS_TIMER_COUNT_MAX && osAL.osTimerTable[hTimer].obj.bUsed;
@@ -383,13 +381,54 @@ void OemOsSendTimerEvent(HTimer h) {
   if (pT->bindTimerCount > 0) __OsExpireBindTimer(h, pT->param, pT->bindTimerCount, FALSE);
 }
 
-// ---- Bound timers ----------------------------------------------------------------------
+// ---- Remote-timer packets: kinds, lengths, sending -----------------------------------------
+// Packets between the two processors' timer tables: the first byte is the
+// kind, then 32-bit little-endian fields; a bind request carries a 16-bit
+// name length and the name after its task.
+enum OsTimerPacketKind : BYTE {
+  _OS_TIMER_START = 1,       // hTimer, bindTimerCount, param
+  _OS_TIMER_CANCEL = 2,      // hTimer, bindTimerCount
+  _OS_TIMER_DELETE = 3,      // hTimer, bindTimerCount
+  _OS_TIMER_BIND = 4,        // hTask, name length (16 bits), name
+  _OS_TIMER_UNBIND = 5,      // bound timer handle
+  _OS_TIMER_BIND_REPLY = 6,  // master timer (INVALID_HOBJ: none), hTask
+  _OS_TIMER_EXPIRE = 7,      // hTimer, bindTimerCount, param
+};
+constexpr int OS_TIMER_PACKET_KIND_LAST = _OS_TIMER_EXPIRE;
+constexpr UINT32 OS_TIMER_BIND_HEAD = 7;  // kind, task, name length
+
+// Per kind: the packet's exact length (for a bind request, its head before
+// the name), and the line that reports a wrong length; kinds without one
+// drop a wrong packet silently.
+struct OsTimerPacketSpec {
+  UINT32 length;
+  const char* szBadLength;
+};
+constexpr OsTimerPacketSpec kOsTimerPackets[OS_TIMER_PACKET_KIND_LAST + 1] = {
+    {0, NULL},
+    {13, "__OsTimerInfoCallback: TIMER_START Invalid buf length(%d/%d)\n"},
+    {9, "__OsTimerInfoCallback: TIMER_CANCEL Invalid buf length(%d/%d)\n"},
+    {9, "__OsTimerInfoCallback: TIMER_DELETE Invalid buf length(%d/%d)\n"},
+    {OS_TIMER_BIND_HEAD, "__OsTimerInfoCallback: TIMER_BIND Invalid buf length(%d/%d)\n"},
+    {5, NULL},
+    {9, NULL},
+    {13, NULL},
+};
+constexpr UINT32 OsTimerPacketLength(OsTimerPacketKind kind) {
+  return kOsTimerPackets[kind].length;
+}
+
+static void __OsPutLe32(BYTE* p, UINT32 v) {
+  for (int b = 0; b < 4; b++) p[b] = (BYTE)(v >> (8 * b));
+}
+
 static void __OsSendTimerInfo(const BYTE* buffer, UINT32 length) {
   // No remote processor on this target: nothing is sent.
   (void)buffer;
   (void)length;
 }
 
+// ---- Bound timers ----------------------------------------------------------------------
 static HTimer __OsMakeBindHandle(BOOL bRemote, int master, int index) {
   return OS_BIND_TIMER_BASE + ((bRemote ? 1 : 0) << 16) + (master << 8) + index;
 }
@@ -465,16 +504,16 @@ HTimer OsBindTimer(const char* szTmName, OsTimerCallback timerCallback) {
       SysDebugPrintf(OS_DBG_TIMER, "OsBindTimer: Virtual Timer Table Full.\n");
       return INVALID_HOBJ;
     }
-    // Ask the remote side (packet 4) and wait for its answer message.
-    BYTE packet[7 + OBJNAME_MAX];
+    // Ask the remote side and wait for its answer message.
+    BYTE packet[OS_TIMER_BIND_HEAD + OBJNAME_MAX];
     HTask hCur = OsGetCurrentTask();
     UINT16 nameLen = (UINT16)strnlen(szTmName, OBJNAME_MAX);
-    packet[0] = 4;
-    for (int i = 0; i < 4; i++) packet[1 + i] = (BYTE)((UINT32)hCur >> (8 * i));
+    packet[0] = _OS_TIMER_BIND;
+    __OsPutLe32(packet + 1, (UINT32)hCur);
     packet[5] = (BYTE)nameLen;
     packet[6] = (BYTE)(nameLen >> 8);
-    memcpy(packet + 7, szTmName, nameLen);
-    __OsSendTimerInfo(packet, 7u + nameLen);
+    memcpy(packet + OS_TIMER_BIND_HEAD, szTmName, nameLen);
+    __OsSendTimerInfo(packet, OS_TIMER_BIND_HEAD + nameLen);
     OsMessage reply;
     HTimer hRemoteMaster = INVALID_HOBJ;
     if (OsWaitMessage(__OsAwaitBindReply, &reply)) {
@@ -517,8 +556,8 @@ static BOOL __OsUnbind(HTimer hvTimer, BOOL bSoft) {
   OsVirtualTimer* pV = &osAL.osVirtualTimerTable[index];
   HTask hCur = OsGetCurrentTask();
   if (bRemote) {
-    BYTE packet[5] = {5, (BYTE)hvTimer, (BYTE)(hvTimer >> 8), (BYTE)(hvTimer >> 16),
-                      (BYTE)(hvTimer >> 24)};
+    BYTE packet[OsTimerPacketLength(_OS_TIMER_UNBIND)] = {_OS_TIMER_UNBIND};
+    __OsPutLe32(packet + 1, (UINT32)hvTimer);
     __OsSendTimerInfo(packet, sizeof(packet));
     SysDebugPrintf(OS_DBG_TIMER, "OsUnbindTimer: Task %s(%d) unbinds to master timer %s(%d).\n",
                    __OsTaskNameForPrint(hCur), hCur, pV->obj.szName, hOOTimer);
@@ -576,10 +615,10 @@ void __OsStartBindTimer(HTimer hMaster, ULONG count) {
     count--;
   }
   if (count > 0) {
-    BYTE packet[13] = {1};
-    UINT32 fields[3] = {(UINT32)hMaster, (UINT32)count, (UINT32)osAL.osTimerTable[hMaster].param};
-    for (int f = 0; f < 3; f++)
-      for (int b = 0; b < 4; b++) packet[1 + 4 * f + b] = (BYTE)(fields[f] >> (8 * b));
+    BYTE packet[OsTimerPacketLength(_OS_TIMER_START)] = {_OS_TIMER_START};
+    __OsPutLe32(packet + 1, (UINT32)hMaster);
+    __OsPutLe32(packet + 5, (UINT32)count);
+    __OsPutLe32(packet + 9, (UINT32)osAL.osTimerTable[hMaster].param);
     __OsSendTimerInfo(packet, sizeof(packet));
   }
 }
@@ -622,20 +661,46 @@ static UINT32 __OsLe32(const BYTE* p) {
   return (UINT32)p[0] | ((UINT32)p[1] << 8) | ((UINT32)p[2] << 16) | ((UINT32)p[3] << 24);
 }
 
+// Answers a bind request: the master timer found (INVALID_HOBJ: none) and
+// the asking task.
+static void __OsReplyBind(HTimer hAnswer, UINT32 hTask) {
+  BYTE reply[OsTimerPacketLength(_OS_TIMER_BIND_REPLY)] = {_OS_TIMER_BIND_REPLY};
+  __OsPutLe32(reply + 1, (UINT32)hAnswer);
+  __OsPutLe32(reply + 5, hTask);
+  __OsSendTimerInfo(reply, sizeof(reply));
+}
+
 void __OsTimerInfoCallback(const BYTE* buffer, UINT32 length) {
   if (buffer == NULL || length == 0) {
     SysDebugPrintf(OS_DBG_TIMER, "__OsTimerInfoCallback: input buffer length 0.\n");
     return;
   }
-  switch (buffer[0]) {
-    case 1: {  // _OS_TIMER_START
-      if (length != 13) {
-        SysDebugPrintf(OS_DBG_TIMER,
-                       "__OsTimerInfoCallback: TIMER_START Invalid buf length(%d/%d)\n", 13,
-                       (int)length);
-        return;
-      }
-      HTimer h = (HTimer)__OsLe32(buffer + 1);
+  const BYTE kind = buffer[0];
+  if (kind < _OS_TIMER_START || kind > OS_TIMER_PACKET_KIND_LAST) {
+    SysDebugPrintf(OS_DBG_TIMER, "__OsTimerInfoCallback: SysNeverGetHere()\n");
+    NEVER_GET_HERE();
+    return;
+  }
+  // The expected length; a bind request adds its name, which must fit a name.
+  const OsTimerPacketSpec& spec = kOsTimerPackets[kind];
+  UINT32 expected = spec.length;
+  BOOL bNameFits = TRUE;
+  if (kind == _OS_TIMER_BIND && length >= OS_TIMER_BIND_HEAD) {
+    UINT32 nameLen = (UINT32)(buffer[5] | (buffer[6] << 8));
+    expected += nameLen;
+    bNameFits = nameLen <= (UINT32)OBJNAME_MAX;
+  }
+  if (length != expected || !bNameFits) {
+    if (spec.szBadLength != NULL)
+      SysDebugPrintf(OS_DBG_TIMER, spec.szBadLength, (int)expected, (int)length);
+    // A refused bind request is still answered (no master), so its sender
+    // stops waiting.
+    if (kind == _OS_TIMER_BIND) __OsReplyBind(INVALID_HOBJ, length >= 5 ? __OsLe32(buffer + 1) : 0);
+    return;
+  }
+  const HTimer h = (HTimer)__OsLe32(buffer + 1);
+  switch ((OsTimerPacketKind)kind) {
+    case _OS_TIMER_START: {
       UINT32 count = __OsLe32(buffer + 5), param = __OsLe32(buffer + 9);
       SysDebugPrintf(
           OS_DBG_TIMER,
@@ -650,17 +715,9 @@ void __OsTimerInfoCallback(const BYTE* buffer, UINT32 length) {
       }
       return;
     }
-    case 2:    // _OS_TIMER_CANCEL
-    case 3: {  // _OS_TIMER_DELETE
-      BOOL bCancel = buffer[0] == 2;
-      if (length != 9) {
-        SysDebugPrintf(OS_DBG_TIMER,
-                       bCancel ? "__OsTimerInfoCallback: TIMER_CANCEL Invalid buf length(%d/%d)\n"
-                               : "__OsTimerInfoCallback: TIMER_DELETE Invalid buf length(%d/%d)\n",
-                       9, (int)length);
-        return;
-      }
-      HTimer h = (HTimer)__OsLe32(buffer + 1);
+    case _OS_TIMER_CANCEL:
+    case _OS_TIMER_DELETE: {
+      BOOL bCancel = kind == _OS_TIMER_CANCEL;
       UINT32 count = __OsLe32(buffer + 5);
       SysDebugPrintf(
           OS_DBG_TIMER,
@@ -677,63 +734,43 @@ void __OsTimerInfoCallback(const BYTE* buffer, UINT32 length) {
       }
       return;
     }
-    case 4: {  // _OS_TIMER_BIND
-      HTimer hAnswer = INVALID_HOBJ;
-      UINT32 hTask = 0;
-      if (length < 7 || length != 7u + (UINT32)(buffer[5] | (buffer[6] << 8)) ||
-          (UINT32)(buffer[5] | (buffer[6] << 8)) > (UINT32)OBJNAME_MAX) {
-        SysDebugPrintf(OS_DBG_TIMER,
-                       "__OsTimerInfoCallback: TIMER_BIND Invalid buf length(%d/%d)\n",
-                       length >= 7 ? 7 + (buffer[5] | (buffer[6] << 8)) : 7, (int)length);
-        if (length >= 5) hTask = __OsLe32(buffer + 1);
+    case _OS_TIMER_BIND: {
+      const UINT32 hTask = (UINT32)h;  // a bind request names the asking task first
+      UINT32 nameLen = (UINT32)(buffer[5] | (buffer[6] << 8));
+      char szName[OBJNAME_MAX + 1];
+      memcpy(szName, buffer + OS_TIMER_BIND_HEAD, nameLen);
+      szName[nameLen] = 0;
+      SysDebugPrintf(
+          OS_DBG_TIMER,
+          "__OsTimerInfoCallback[_OS_TIMER_BIND]: hTask(%d) tmNameLen(%d) szTmName(%s)\n",
+          (int)hTask, (int)nameLen, szName);
+      HTimer hOOTimer =
+          __OsGetObjectByName(osAL.osTimerTable, sizeof(OsTimer), OS_TIMER_COUNT_MAX, szName);
+      if (hOOTimer == INVALID_HOBJ) {
+        SysDebugPrintf(OS_DBG_TIMER, "_OsBindTimer: hOOTimer == INVALID_HOBJ, [%s]\n", szName);
       } else {
-        hTask = __OsLe32(buffer + 1);
-        UINT32 nameLen = (UINT32)(buffer[5] | (buffer[6] << 8));
-        char szName[OBJNAME_MAX + 1];
-        memcpy(szName, buffer + 7, nameLen);
-        szName[nameLen] = 0;
-        SysDebugPrintf(
-            OS_DBG_TIMER,
-            "__OsTimerInfoCallback[_OS_TIMER_BIND]: hTask(%d) tmNameLen(%d) szTmName(%s)\n",
-            (int)hTask, (int)nameLen, szName);
-        HTimer hOOTimer =
-            __OsGetObjectByName(osAL.osTimerTable, sizeof(OsTimer), OS_TIMER_COUNT_MAX, szName);
-        if (hOOTimer == INVALID_HOBJ) {
-          SysDebugPrintf(OS_DBG_TIMER, "_OsBindTimer: hOOTimer == INVALID_HOBJ, [%s]\n", szName);
-        } else {
-          OsTimer* pM = &osAL.osTimerTable[hOOTimer];
-          pM->bindTimerCount++;
-          if (pM->hOwnerEventHandler == INVALID_HOBJ) {
-            if (pM->bindCallback != NULL) pM->bindCallback(hOOTimer, pM->bindTimerCount);
-          } else if (osAL.timerEventCallback != NULL) {
-            osAL.timerEventCallback(pM->obj.hOwnerTask, pM->hOwnerEventHandler, hOOTimer,
-                                    reinterpret_cast<OsTimerCallback>(pM->bindCallback), pM->did,
-                                    pM->bindTimerCount, TIMER_BIND_NOTIFY, pM->startCounter);
-          }
-          hAnswer = hOOTimer;
+        OsTimer* pM = &osAL.osTimerTable[hOOTimer];
+        pM->bindTimerCount++;
+        if (pM->hOwnerEventHandler == INVALID_HOBJ) {
+          if (pM->bindCallback != NULL) pM->bindCallback(hOOTimer, pM->bindTimerCount);
+        } else if (osAL.timerEventCallback != NULL) {
+          osAL.timerEventCallback(pM->obj.hOwnerTask, pM->hOwnerEventHandler, hOOTimer,
+                                  reinterpret_cast<OsTimerCallback>(pM->bindCallback), pM->did,
+                                  pM->bindTimerCount, TIMER_BIND_NOTIFY, pM->startCounter);
         }
       }
-      BYTE reply[9] = {6};
-      for (int b = 0; b < 4; b++) {
-        reply[1 + b] = (BYTE)((UINT32)hAnswer >> (8 * b));
-        reply[5 + b] = (BYTE)(hTask >> (8 * b));
-      }
-      __OsSendTimerInfo(reply, sizeof(reply));
+      __OsReplyBind(hOOTimer, hTask);
       return;
     }
-    case 5: {  // _OS_TIMER_UNBIND
-      if (length != 5) return;
-      HTimer hv = (HTimer)__OsLe32(buffer + 1);
-      SysDebugPrintf(OS_DBG_TIMER, "__OsTimerInfoCallback[_OS_TIMER_UNBIND]: hTimer(%d)\n", hv);
-      HTimer hMaster = (hv >> 8) & 0xFF;
+    case _OS_TIMER_UNBIND: {
+      SysDebugPrintf(OS_DBG_TIMER, "__OsTimerInfoCallback[_OS_TIMER_UNBIND]: hTimer(%d)\n", h);
+      HTimer hMaster = (h >> 8) & 0xFF;
       if (__OsVerifyTimer(hMaster) && osAL.osTimerTable[hMaster].bindTimerCount > 0) {
         osAL.osTimerTable[hMaster].bindTimerCount--;
       }
       return;
     }
-    case 6: {  // _OS_TIMER_BIND_REPLY
-      if (length != 9) return;
-      HTimer h = (HTimer)__OsLe32(buffer + 1);
+    case _OS_TIMER_BIND_REPLY: {
       HTask hTask = (HTask)__OsLe32(buffer + 5);
       SysDebugPrintf(OS_DBG_TIMER,
                      "__OsTimerInfoCallback[_OS_TIMER_BIND_REPLY]: hTimer(%d) hTask(%d)\n", h,
@@ -748,9 +785,7 @@ void __OsTimerInfoCallback(const BYTE* buffer, UINT32 length) {
       OsSendMessage(hTask, &msg);
       return;
     }
-    case 7: {  // _OS_TIMER_EXPIRE
-      if (length != 13) return;
-      HTimer h = (HTimer)__OsLe32(buffer + 1);
+    case _OS_TIMER_EXPIRE: {
       UINT32 count = __OsLe32(buffer + 5), param = __OsLe32(buffer + 9);
       SysDebugPrintf(
           OS_DBG_TIMER,
@@ -759,10 +794,6 @@ void __OsTimerInfoCallback(const BYTE* buffer, UINT32 length) {
       __OsExpireBindTimer(h & 0xFF, param, count, TRUE);
       return;
     }
-    default:
-      SysDebugPrintf(OS_DBG_TIMER, "__OsTimerInfoCallback: SysNeverGetHere()\n");
-      NEVER_GET_HERE();
-      return;
   }
 }
 

@@ -98,7 +98,7 @@ const MediaAudioMelodySource kMelody = {MelodyPath, MelodyVolume, MelodyComplete
 BOOL VolumeValid(int v) { return v >= -1 && v <= 100; }
 
 // The animation's waits are given in milliseconds; OsSleep counts ticks.
-void SleepMs(int ms) { OsSleep(ms * 1024 / 1000); }
+void SleepMs(int ms) { OsSleep((int)SysMsToTicks((UINT64)ms)); }
 
 void CheckVolume(const char* who) {
   if (!VolumeValid(gPowerOnOffVolume)) {

@@ -7,7 +7,8 @@
 // seams of SysSeams.h through which the OS layer and the event manager
 // answer "which task, which module, which event", the host kernel for the
 // tick and the freeze of a fatal report, and the host board for the debug
-// UART, the retained level word and the reset that ends a fatal report.
+// UART, the retained level word, the reset that ends a fatal report, and the
+// real-time clock until the time manager answers for the clock.
 #pragma once
 
 #include <cstdarg>
@@ -353,7 +354,16 @@ BOOL SysDestBufferValidCheckEx(const void* buffer, const char* funcName, const c
                                int line);
 BOOL SysSrcBufferValidCheckEx(const void* buffer, const char* funcName, const char* file, int line);
 
-// Millisecond tick: kernel ticks x 1000 / 1024, modulo 2^32.
+// Kernel ticks (1/1024 s) and milliseconds: the one conversion of the
+// system, both ways rounded down with the product formed in 64 bits (so 1 ms
+// is 1 tick, and a whole 32-bit count converts without overflow). Convert a
+// tick difference, never a difference of SysGetTick values: those are
+// milliseconds already.
+constexpr UINT32 SYS_TICKS_PER_SECOND = 1024;
+constexpr UINT64 SysTicksToMs(UINT64 ticks) { return ticks * 1000u / SYS_TICKS_PER_SECOND; }
+constexpr UINT64 SysMsToTicks(UINT64 ms) { return ms * SYS_TICKS_PER_SECOND / 1000u; }
+
+// Millisecond tick: SysTicksToMs of the kernel's ticks, modulo 2^32.
 UINT32 SysGetTick();
 UINT32 SysGetRealTick();
 

@@ -34,10 +34,9 @@ BOOL IsDefaultPseudoDLL(DID did) {
 
 void _SysSetDllNameFunctions(const SysDllNameFunctions* fns) { gDllNames = fns; }
 
-UINT32 SysGetTick() {
-  // Ticks of 1/1024 s to milliseconds, the product formed in 64 bits.
-  return static_cast<UINT32>(static_cast<UINT64>(KnGetTicks()) * 1000u / 1024u);
-}
+static_assert(SYS_TICKS_PER_SECOND == KN_TICKS_PER_SECOND, "the system counts the kernel's ticks");
+
+UINT32 SysGetTick() { return static_cast<UINT32>(SysTicksToMs(KnGetTicks())); }
 UINT32 SysGetRealTick() { return SysGetTick(); }
 
 UINT32 __SysAddRef() { return ++gSysBase.refCount; }

@@ -1,6 +1,7 @@
 // Public interface of the time manager: the platform's calendar (UTC and
 // local time in seconds from 1900-01-01 00:00:00, time zone and daylight
-// saving, date conversions, text forms), the alarms of minute resolution
+// saving, text forms; the date conversions themselves are the system
+// base's, see SysCalendar.h), the alarms of minute resolution
 // with their event broker and the auto-power alarms, the C-library time
 // functions of the standard-library layer, and the component object
 // (TTimeMgr / ETimeMgr).
@@ -9,35 +10,20 @@
 // local time is folded back to 2030-12-31 at the same time of day. The time
 // manager reaches its porting layer (the one-shot alarm and the real-time
 // clock's power-on alarm) through the TmPortOps table, which the port
-// installs. Relies on the system base, the OS layer (critical section,
-// caller-module stack), the event manager (alarm events and the broker) and
-// the NV item manager (time-zone items).
+// installs. While it exists, TmGetTime is the system base's clock (the
+// clock seam of SysSeams.h), which components below it read. Relies on the
+// system base, the OS layer (critical section, caller-module stack), the
+// event manager (alarm events and the broker) and the NV item manager
+// (time-zone items).
 #pragma once
 
 #include <ctime>
 
 #include "EventMgr.h"
 #include "SysBase.h"
+#include "SysCalendar.h"
 
-// ---- Calendar records ----------------------------------------------------------
-struct TmDate {
-  INT32 year;   // as written (2009)
-  INT32 month;  // 1..12
-  INT32 day;    // 1..31
-};
-struct TmTime {
-  INT32 hour;
-  INT32 minute;
-  INT32 second;
-};
-struct TmDateTime {
-  INT32 year;
-  INT32 month;
-  INT32 day;
-  INT32 hour;
-  INT32 minute;
-  INT32 second;
-};
+// ---- Records (TmDate, TmTime and TmDateTime: SysCalendar.h) ----------------------
 struct TmMilliSec {
   UINT32 second;
   UINT32 millisecond;
@@ -56,11 +42,7 @@ struct TmTimeZone {
   int dsOffsetMinute;
 };
 
-// ---- Range ------------------------------------------------------------------------
-constexpr ULONG MAX_SECONDS = 0xF6678A80ul;  // 2031-01-01 00:00:00
-constexpr int BASE_YEAR = 0;                 // years counted from 1900
-constexpr int MAX_YEAR = 130;                // 2030
-constexpr ULONG TM_SECONDS_PER_DAY = 86400;
+// ---- Range (MAX_SECONDS and the year bounds: SysCalendar.h) ----------------------
 // UTC of the default-time flag: 2004-03-01 01:00:00.
 constexpr ULONG TM_DEFAULT_TIME_SECONDS = 3287091600ul;
 
@@ -156,14 +138,7 @@ BOOL _TmCheckDaylightSavingPeriod(ULONG seconds, int timezoneOffset, int dayligh
 // Fold-back of a time past 2030-12-31 23:59:59 to 2030-12-31, same time of day.
 ULONG _TmFoldBack(ULONG seconds);
 
-// ---- Calendar ------------------------------------------------------------------------------
-BOOL TmSecondsToDateTime(ULONG seconds, TmDateTime* pDateTime);
-ULONG TmDateTimeToSeconds(const TmDateTime* pDateTime);
-LONG TmDateToDays(const TmDate* pDate);
-void TmDaysToDate(ULONG days, TmDate* pDate);
-int TmGetDayOfWeek(const TmDate* pDate);
-void TmAdjustDate(TmDate* pDate, LONG days);
-void TmAdjustTime(TmDateTime* pDateTime, LONG seconds);
+// ---- Calendar: the conversions of SysCalendar.h, TmSecondsToDateTime and the rest -
 
 // ---- Text -----------------------------------------------------------------------------------
 void TmTimeToString(const TmTime* pTime, UINT32 format, char* pszString);

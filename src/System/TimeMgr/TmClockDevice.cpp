@@ -11,7 +11,7 @@
 
 static KnTick gStopwatchStart;
 
-static ULONG TicksToMs(KnTick ticks) { return (ULONG)((UINT64)ticks * 1000 / KN_TICKS_PER_SECOND); }
+static ULONG TicksToMs(KnTick ticks) { return (ULONG)SysTicksToMs(ticks); }
 
 ULONG _TmClkGetTime() { return BoardRtcGetSeconds(); }
 

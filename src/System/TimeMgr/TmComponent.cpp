@@ -2,8 +2,10 @@
 // alarm table, programmed due minute), the function table ETimeMgr in the
 // fixed slot order, and the dispatch entry. DLL_CREATE loads the offsets
 // from NV, installs the alarm broker at EBP_TM_ALARM, clears the auto-power
-// table and registers the class. Relies on the system base (registry), the
-// event manager (broker chain) and the NV item manager.
+// table, installs TmGetTime as the system base's clock and registers the
+// class; DLL_DELETE undoes the clock and the registration. Relies on the
+// system base (registry, clock seam), the event manager (broker chain) and
+// the NV item manager.
 #include <cstring>
 
 #include "NvMgr.h"
@@ -14,6 +16,9 @@ TTimeMgr timeMgr;
 UINT32 __TmAddRef() { return ++timeMgr.refCount; }
 UINT32 __TmRelease() { return --timeMgr.refCount; }
 TTimeMgr* _TmGetComponent() { return &timeMgr; }
+
+// Components below the time manager read the clock through the system base.
+static const SysClockSeam kTmClockSeam = {TmGetTime};
 
 static const ETimeMgr kTmVtbl = {
     __TmAddRef,
@@ -59,8 +64,10 @@ BOOL TmDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
       WmSetEventBroker(EBP_TM_ALARM, _TmProcessAlarmEvent);
       _TmApaClear();
       timeMgr.pVtblETimeMgr = &kTmVtbl;
+      _SysSetClockSeam(&kTmClockSeam);
       return SysRegisterClass(NULL, CID_TIMEMGR, &timeMgr);
     case DLL_DELETE:
+      if (_SysGetClockSeam() == &kTmClockSeam) _SysSetClockSeam(NULL);
       return SysUnregisterClass(NULL, CID_TIMEMGR);
     default:
       NEVER_GET_HERE();

@@ -13,8 +13,8 @@ constexpr int kMid = 10050;
 int g_nvPreConfig = 0;
 int g_nvPhoneSleep = 30;
 int TestNvGetInt(int item) {
-  if (item == NV_SI_ADM_PRE_CONFIGURATION) return g_nvPreConfig;
-  if (item == NV_SI_PHONE_SLEEP) return g_nvPhoneSleep;
+  if (item == EM_NV_ADM_PRE_CONFIGURATION) return g_nvPreConfig;
+  if (item == EM_NV_PHONE_SLEEP) return g_nvPhoneSleep;
   return 0;
 }
 

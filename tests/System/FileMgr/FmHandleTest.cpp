@@ -154,6 +154,28 @@ TEST(FmProfiling, RingWrapsAfter1000Records) {
   });
 }
 
+// The profiling record keeps the caller's whole return address: on this
+// 64-bit host code lies above 4 GiB, where a 32-bit field loses the top.
+[[gnu::noinline]] static INT32 TellFromHere(HFile h) {
+  INT32 r = FmTellFile(h);
+  asm volatile("" : : "r"(r) : "memory");  // no tail call: the return lands in here
+  return r;
+}
+
+TEST(FmProfiling, RecordKeepsTheWholeCallerAddress) {
+  RunFm([]() {
+    HFile h = FmCreateFile("/Mount/RamFile/p", 0);
+    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+    TellFromHere(h);
+    const ULONG lr = gFmApiProfilingLog[iFmApiProfilingLogCounter].uCallerLR;
+    EXPECT_EQ(gFmApiProfilingLog[iFmApiProfilingLogCounter].uFmApiType, API_FM_TELL_FILE);
+    const ULONG fn = (ULONG)(uintptr_t)&TellFromHere;
+    EXPECT_GT(lr, fn);
+    EXPECT_LT(lr, fn + 4096) << std::hex << lr << " " << fn;
+    FmCloseFile(h);
+  });
+}
+
 TEST(FmComponent, RegisteredAndDispatchRefusesUnknownActions) {
   capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
   RunFm([]() {

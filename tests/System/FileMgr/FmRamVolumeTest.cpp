@@ -8,6 +8,7 @@
 #include "FmRamFileSys.h"
 #include "FmTestEnv.h"
 #include "MemTestHooks.h"
+#include "TimeMgr.h"
 
 using namespace fmtest;
 

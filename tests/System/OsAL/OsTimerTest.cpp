@@ -273,6 +273,54 @@ TEST(OsBindTimer, UnknownNameFailsAtFirstWakeAfterTwentySeconds) {
   });
 }
 
+// Every kind of remote-timer packet, well formed and with a wrong length:
+// the debug lines it prints, byte for byte (the lines are the only trace a
+// refused packet leaves).
+TEST(OsRemoteTimerPacket, EachKindPrintsItsLinesAndRefusesAWrongLength) {
+  struct Case {
+    std::vector<BYTE> packet;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {{1, 5, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0},
+       {"__OsTimerInfoCallback[_OS_TIMER_START]: hTimer(5) bindTimerCount(0) param(7)\n"}},
+      {{1, 5, 0}, {"__OsTimerInfoCallback: TIMER_START Invalid buf length(13/3)\n"}},
+      {{2, 5, 0, 0, 0, 0, 0, 0, 0},
+       {"__OsTimerInfoCallback[_OS_TIMER_CANCEL]: hTimer(5) bindTimerCount(0)\n"}},
+      {{2, 5}, {"__OsTimerInfoCallback: TIMER_CANCEL Invalid buf length(9/2)\n"}},
+      {{3, 5, 0, 0, 0, 0, 0, 0, 0},
+       {"__OsTimerInfoCallback[_OS_TIMER_DELETE]: hTimer(5) bindTimerCount(0)\n"}},
+      {{3, 5, 0, 0, 0, 0, 0, 0, 0, 0},
+       {"__OsTimerInfoCallback: TIMER_DELETE Invalid buf length(9/10)\n"}},
+      {{4, 2, 0, 0, 0, 3, 0, 'a', 'b', 'c'},
+       {"__OsTimerInfoCallback[_OS_TIMER_BIND]: hTask(2) tmNameLen(3) szTmName(abc)\n",
+        "_OsBindTimer: hOOTimer == INVALID_HOBJ, [abc]\n"}},
+      {{4, 2, 0, 0, 0, 3, 0, 'a'},
+       {"__OsTimerInfoCallback: TIMER_BIND Invalid buf length(10/8)\n"}},
+      {{4, 2}, {"__OsTimerInfoCallback: TIMER_BIND Invalid buf length(7/2)\n"}},
+      {{5, 5, 9, 0, 0}, {"__OsTimerInfoCallback[_OS_TIMER_UNBIND]: hTimer(2309)\n"}},
+      {{5, 5, 9, 0}, {}},
+      {{6, 9, 0, 0, 0, 0, 0, 0}, {}},
+      {{7, 0x20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+       {"__OsTimerInfoCallback[_OS_TIMER_EXPIRE]: hTimer(32) bindTimerCount(0) param(0)\n"}},
+      {{7, 0x20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {}},
+      {{}, {"__OsTimerInfoCallback: input buffer length 0.\n"}},
+  };
+  RunOs([&cases] {
+    gSysDebugConfig.diagnoseInfo[MID_OSAL].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    for (const Case& c : cases) {
+      const size_t before = capture::DebugLinesOf(MID_OSAL).size();
+      __OsTimerInfoCallback(c.packet.empty() ? nullptr : c.packet.data(), (UINT32)c.packet.size());
+      const auto all = capture::DebugLinesOf(MID_OSAL);
+      std::vector<std::string> got;
+      for (size_t i = before; i < all.size(); ++i) got.push_back(all[i].message);
+      EXPECT_EQ(got, c.lines) << "packet kind " << (c.packet.empty() ? -1 : c.packet[0])
+                              << ", length " << c.packet.size();
+    }
+  });
+}
+
 TEST(OsBindTimer, RemoteBindPacketAttachesAndRepliesAndBadLengthsAreIgnored) {
   capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
   RunOs([] {

@@ -120,6 +120,28 @@ TEST(TmClock, OffsetsPersistInNvAndReachTheRealTimeClock) {
   EXPECT_EQ(local, At(2009, 1, 10, 17, 30));  // India has no period of its own
 }
 
+// Components below the time manager read the clock through the system
+// base: the time manager's clock while it exists (default-time flag
+// included), the board's real-time clock capped at MAX_SECONDS after it is
+// deleted.
+TEST(TmClock, SystemBaseClockIsTheTimeManagersWhileItExists) {
+  ULONG seam = 0, frozen = 0, board = 0, capped = 0;
+  RunOnMainTask(At(2009, 1, 10, 12), [&] {
+    seam = _SysGetClockTime();
+    EXPECT_TRUE(_TmSetDefaultTime(TRUE));
+    frozen = _SysGetClockTime();
+    TmDispatch(DLL_DELETE, 0, 0, nullptr);
+    board = _SysGetClockTime();
+    _TmSetDefaultTime(FALSE);
+    BoardRtcSetSeconds((uint32_t)MAX_SECONDS + 5);
+    capped = _SysGetClockTime();
+  });
+  EXPECT_EQ(seam, At(2009, 1, 10, 12));
+  EXPECT_EQ(frozen, TM_DEFAULT_TIME_SECONDS);
+  EXPECT_EQ(board, At(2009, 1, 10, 12));
+  EXPECT_EQ(capped, MAX_SECONDS);
+}
+
 TEST(TmClock, SetLocalTimeSetsUtcAndTheDefaultTimeFlagFreezesTheClock) {
   ULONG utc = 0, frozen = 0, after = 0;
   RunOnMainTask(At(2009, 1, 10, 12), [&] {

@@ -329,7 +329,7 @@ INT32 DADER_FOTADeCompressPerfTest() {
       FlashAcquireMutex();
       const UINT32 uStart = SysGetTick();
       INT32 r = Dader_Flash_Read_Data(buf, uPos, DADER_SBLK_SIZE);
-      const UINT32 uMs = (UINT32)(((UINT64)(SysGetTick() - uStart) * 1000) / 1024);
+      const UINT32 uMs = SysGetTick() - uStart;  // SysGetTick counts milliseconds
       FlashReleaseMutex();
       if (r != DADER_SUCCESS) {
         result = r;

@@ -37,8 +37,7 @@ BOOL KernelRunsTasks() {
 BOOL MutexesOff() { return _OsIsAllMutexDisabled(); }
 
 UINT32 NowMs() {
-  if (KnCurrentTask() != nullptr || KnInInterrupt())
-    return (UINT32)((UINT64)KnGetTicks() * 1000 / 1024);
+  if (KnCurrentTask() != nullptr || KnInInterrupt()) return (UINT32)SysTicksToMs(KnGetTicks());
   return 0;
 }
 

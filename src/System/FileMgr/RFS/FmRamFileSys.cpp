@@ -10,7 +10,7 @@
 // a truncation) are zero. Open files and folders are recognised by their
 // node, whatever spelling of the path opened them.
 //
-// Relies on: the memory manager (HEAP_APP), the time manager (TmGetTime),
+// Relies on: the memory manager (HEAP_APP), the system base's clock,
 // SysBase (reports, debug print). Callers hold the port's mutex.
 #include "FmRamFileSys.h"
 
@@ -191,7 +191,7 @@ static void __RfsFillNode(RfsEntry* e, RfsEntryType kind, RfsEntry* parent, cons
   e->entryStartMagic = RFS_ENTRY_START_MAGIC;
   e->entryEndMagic = RFS_ENTRY_END_MAGIC;
   e->entryType = kind;
-  UINT32 now = TmGetTime();
+  UINT32 now = _SysGetClockTime();
   e->creationTime = e->modifiedTime = e->accessedTime = now;
   e->pParent = parent;
   snprintf(e->szName, sizeof(e->szName), "%s", name);

@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "BmlInternal.h"
 #include "Capture.h"
 #include "DaderCodec.h"
 #include "DaderFlash.h"
@@ -17,6 +18,7 @@
 #include "Harness.h"
 #include "MmuPaging.h"
 #include "OsAL.h"
+#include "QuorinOam.h"
 
 using daderpack::Bytes;
 using dadertest::FlashBoard;
@@ -408,6 +410,43 @@ TEST_F(Reader, PerformanceRoutineStopsAtTheFirstFailure) {
     EXPECT_EQ(lines[1], "Dader_Flash_Read_Data: position : 262144 size : 131072 byte 0ms\n");
     EXPECT_EQ(lines[2], "Dader_Flash_Read_Data:  Total  0ms 2\n");
     EXPECT_NE(OsGetMutexByName("PagingMutex"), INVALID_HOBJ);  // the routine took it
+  });
+}
+
+namespace {
+// Holds the flash volume's lock for one second (1024 ticks) of virtual time.
+void HoldFlashVolumeOneSecond(unsigned long, void*) {
+  OAM_AcquireSM(gstVolCxt[0].nSm);
+  KnSleep(SYS_TICKS_PER_SECOND);
+  OAM_ReleaseSM(gstVolCxt[0].nSm);
+}
+}  // namespace
+
+// The routine's times are differences of SysGetTick, which counts
+// milliseconds already: a read that waits one second is reported as 1000 ms
+// (converting the difference once more gave 976 ms).
+TEST_F(Reader, PerformanceRoutineReportsReadTimesInMilliseconds) {
+  auto& im = t_.image.bytes;
+  im[0x20000 + 256 + 12 * 3] = 7;  // row 3 has an invalid mode: two reads
+  LayDown(im);
+  RunPlatform([] {
+    gSysDebugConfig.diagnoseInfo[MID_FLASH].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    TASK_ASSERT(ASSERT_EQ(Dader_Flash_Init(gHeader), 0));
+    SysSetModuleStatus(MID_OSAL, SYS_MODULE_STATUS_INITIALIZED);
+    // A task above this one takes the volume's lock and sleeps, so the
+    // routine's first read waits for it.
+    KnTask* holder = KnCreateTask("FlashHolder", HoldFlashVolumeOneSecond, 0, nullptr, 8192, 0);
+    TASK_ASSERT(ASSERT_NE(holder, nullptr));
+    KnResumeTask(holder);
+    EXPECT_EQ(DADER_FOTADeCompressPerfTest(), -1);
+    std::vector<std::string> lines;
+    for (const auto& l : capture::DebugLinesOf(MID_FLASH))
+      if (l.message.rfind("Dader_Flash_Read_Data:", 0) == 0) lines.push_back(l.message);
+    TASK_ASSERT(ASSERT_EQ(lines.size(), 3u));
+    EXPECT_EQ(lines[0], "Dader_Flash_Read_Data: position : 131072 size : 131072 byte 1000ms\n");
+    EXPECT_EQ(lines[1], "Dader_Flash_Read_Data: position : 262144 size : 131072 byte 0ms\n");
+    EXPECT_EQ(lines[2], "Dader_Flash_Read_Data:  Total  1000ms 2\n");
   });
 }
 

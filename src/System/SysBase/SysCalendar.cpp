@@ -1,13 +1,15 @@
-// Calendar of the time manager: exact Gregorian conversions between seconds
-// (or day numbers) from 1900-01-01 and calendar dates over the whole
-// unsigned 32-bit range, day of week, date and time adjustment.
+// The platform's calendar (see SysCalendar.h): exact Gregorian conversions
+// between seconds (or day numbers) from 1900-01-01 and calendar dates over
+// the whole unsigned 32-bit range, day of week, date and time adjustment.
 //
 // Seconds to date work in four-year cycles: 1900-1903 have 4 x 365 days,
 // then every cycle of 1461 days starts with a leap year (1900 is not one;
 // the range ends in 2036, before 2100). The inverse counts whole years plus
 // one day per leap year from 1904 and adds the cumulative month table.
 // Relies on the system base's reports.
-#include "TmInternal.h"
+#include "SysCalendar.h"
+
+#include "SysBase.h"
 
 namespace {
 
