@@ -2,13 +2,15 @@
 // board's chip, formatted with the board's default partition table (or with
 // every partition writable, for tests that lay images into the read-only
 // areas), and the flash library started over it. A failing step is a test
-// failure.
+// failure; the Try forms do the same outside a test (a shard set-up step,
+// ShardSetUp.h) and return what failed instead.
 //
 // Relies on: the NAND chip model, the block management layer, the raw NAND
 // access.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "SysTypes.h"
@@ -29,5 +31,14 @@ std::unique_ptr<hostnand::NandChip> MakeFormatted(bool bAllWritable = false);
 // `addr` (sector-aligned) through the block management layer, one erase
 // block at a time.
 void Write(UINT32 addr, const std::vector<UINT8>& data);
+
+// Format and Write without GoogleTest: "" when every step succeeded,
+// otherwise what failed (TryFormat goes on through every step as Format
+// does; TryWrite stops at the first failed block as Write does).
+std::string TryFormat(hostnand::NandChip& chip, bool bAllWritable = false);
+std::string TryWrite(UINT32 addr, const std::vector<UINT8>& data);
+// MakeFormatted without GoogleTest; `why` gets "" or what failed (a chip is
+// returned whenever one was made, as MakeFormatted does).
+std::unique_ptr<hostnand::NandChip> TryMakeFormatted(bool bAllWritable, std::string* why);
 
 }  // namespace boardflash

@@ -27,10 +27,20 @@
 // before main's start-up); otherwise each case runs in a new process of
 // this program with its own --gtest_filter, which isolates them the same.
 //
+// Before the first fork the runner calls the program's shard set-up steps
+// (ShardSetUp.h): start-up work every case would repeat (a formatted board
+// image, for instance) done once, in the shard's process, so each forked
+// case starts from its result. A step that leaves a thread behind makes
+// the runner start the cases as new processes instead (they then do the
+// work themselves, as in a plain run). HANDSET_SHARD_SETUP=0 in the
+// environment skips the steps (the cases do the work themselves): the
+// same cases both ways, to compare or to rule the steps out.
+//
 // Declared weak, so a test program with a main of its own keeps it.
 //
-// Relies on: GoogleTest, Linux (fork, memfd_create, pidfd_open, poll, wait4,
-// madvise), the sanitizer runtime's allocator hooks when built with it.
+// Relies on: GoogleTest, the harness's table of shard set-up steps, Linux
+// (fork, memfd_create, pidfd_open, poll, wait4, madvise), the sanitizer
+// runtime's allocator hooks when built with it.
 #include <fcntl.h>
 #include <link.h>
 #include <gtest/gtest.h>
@@ -52,6 +62,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "ShardSetUp.h"
 
 namespace {
 
@@ -362,7 +374,14 @@ int RunShard(const char* spec, int timeoutSec) {
     return 2;
   }
   const std::vector<std::string> cases = ShardCases(index, count);
-  const bool fork = OnlyThread();
+  bool fork = OnlyThread();
+  const char* setUp = std::getenv("HANDSET_SHARD_SETUP");
+  if (fork && !cases.empty() && (setUp == nullptr || std::strcmp(setUp, "0") != 0)) {
+    harness::RunShardSteps();
+    fork = OnlyThread();
+    if (!fork)
+      std::printf("[==========] shard %d/%d: a set-up step left a thread running\n", index, count);
+  }
   if (fork) dl_iterate_phdr(PrepareWritableSegments, nullptr);
   std::printf("[==========] shard %d/%d: %zu case(s), each in a process of its own (%s)\n", index,
               count, cases.size(), fork ? "forked" : "started anew");

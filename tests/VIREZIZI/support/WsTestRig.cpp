@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 #include "BoardFlash.h"
 #include "CWsWinSet.h"
@@ -21,6 +22,7 @@
 #include "OemFmRFS.h"
 #include "OsAL.h"
 #include "RsrcMgr.h"
+#include "ShardSetUp.h"
 #include "SysBase.h"
 #include "SysConfig.h"
 #include "WmGrpInterfaceCIF.h"
@@ -51,26 +53,85 @@ BOOL AnyModuleHasNoOwnData(DID, ULONG* pSb) {
   return TRUE;
 }
 
-// A file the build wrote beside the image volumes, read whole.
-Bytes BuildFile(const std::string& name) {
+// A file the build wrote beside the image volumes, read whole; false when
+// it cannot be read.
+bool ReadBuildFile(const std::string& name, Bytes* out, std::string* why) {
   const std::string path = std::string(HANDSET_IMAGE_DIR) + "/" + name;
   std::ifstream f(path, std::ios::binary | std::ios::ate);
-  EXPECT_TRUE(bool(f)) << "missing " << path;
-  Bytes b(f ? (size_t)f.tellg() : 0);
+  if (!f) {
+    *why = "missing " + path;
+    return false;
+  }
+  out->assign((size_t)f.tellg(), 0);
   f.seekg(0);
-  f.read(reinterpret_cast<char*>(b.data()), (std::streamsize)b.size());
+  f.read(reinterpret_cast<char*>(out->data()), (std::streamsize)out->size());
+  if (!f) *why = "cannot read " + path;
+  return bool(f);
+}
+
+Bytes BuildFile(const std::string& name) {
+  Bytes b;
+  std::string why;
+  EXPECT_TRUE(ReadBuildFile(name, &b, &why)) << why;
   return b;
 }
 
 std::unique_ptr<hostnand::NandChip> g_chip;
 
-void LayImages() {
+// The board as every case starts it: the chip formatted with every
+// partition writable and the volumes as the build packed them (the same
+// packer and parameters as the handset's factory download), not packed
+// again for every case. The board is plain host state (the chip model and
+// the flash library's tables; no kernel task, no memory-map region), so a
+// shard makes it once before forking its cases (PrepareBoard); a plain run
+// makes it in each case.
+void LayBoard() {
   g_chip = boardflash::MakeFormatted(/*bAllWritable=*/true);
-  ASSERT_TRUE(OemDevCpuBootMmu());
-  // The volumes as the build packed them (the same packer and parameters as
-  // the handset's factory download), not packed again for every case.
   boardflash::Write(LFS_DATA_COMP_FLASH_ADDR, BuildFile("System.pack"));
   boardflash::Write(LFS_RSRC_COMP_FLASH_ADDR, BuildFile("SystemQVX.pack"));
+}
+
+enum class Prepared { kNo, kReady, kUsed, kFailed };
+Prepared g_prepared = Prepared::kNo;
+std::string g_prepareFailure;
+
+// The shard set-up step: LayBoard's work, checked without GoogleTest. It
+// runs before any test, so what it would have recorded in the test capture
+// (reports, debug or UART lines) counts as a failure too: a case must see
+// all of its own.
+void PrepareBoard() {
+  std::string why;
+  g_chip = boardflash::TryMakeFormatted(/*bAllWritable=*/true, &why);
+  const std::pair<const char*, UINT32> volumes[] = {{"System.pack", LFS_DATA_COMP_FLASH_ADDR},
+                                                     {"SystemQVX.pack", LFS_RSRC_COMP_FLASH_ADDR}};
+  for (const auto& [name, addr] : volumes) {
+    Bytes b;
+    if (why.empty() && ReadBuildFile(name, &b, &why)) why = boardflash::TryWrite(addr, b);
+  }
+  if (why.empty() && !(capture::Reports().empty() && capture::DebugLines().empty() &&
+                       capture::UartLines().empty()))
+    why = "the set-up printed or reported: " + std::to_string(capture::Reports().size()) +
+          " report(s), " + std::to_string(capture::DebugLines().size()) + " debug line(s), " +
+          std::to_string(capture::UartLines().size()) + " UART line(s)";
+  g_prepared = why.empty() ? Prepared::kReady : Prepared::kFailed;
+  g_prepareFailure = why;
+}
+
+[[maybe_unused]] const bool kPrepareRegistered = harness::AddShardStep(PrepareBoard);
+
+void LayImages() {
+  if (g_prepared == Prepared::kReady) {
+    // This process's own copy of the shard's board, used by its first boot.
+    g_prepared = Prepared::kUsed;
+  } else if (g_prepared == Prepared::kFailed) {
+    ADD_FAILURE() << "the shard's board set-up failed: " << g_prepareFailure;
+    return;
+  } else {
+    LayBoard();
+  }
+  // The memory map (memfd-backed regions) is the case's own: booted here,
+  // after the board (the flash library does not use it).
+  ASSERT_TRUE(OemDevCpuBootMmu());
 }
 
 void MountVolumes() {

@@ -10,7 +10,10 @@
 // window procedures over the 240 x 320 panel, and the "Orvel" task with the "WindowSet" event
 // handler current, on which it runs the library start (CWsLibStartWinSet) and then the body. Blocks
 // the platform holds after the start stay out of the end-of-body heap check, so the body frees what
-// it allocates (or declares it).
+// it allocates (or declares it). Run as shards (CaseRunner.cpp), the board's
+// formatted NAND with the volumes is made once per shard before the cases
+// are forked (ShardSetUp.h); each case's first boot starts from its own
+// copy of it, exactly as if it had made it.
 //
 // Probes and drivers: key and touch injection (handed to WmProcessEvent on
 // the calling task), time advanced in virtual milliseconds while the
