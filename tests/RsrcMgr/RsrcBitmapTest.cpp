@@ -234,8 +234,10 @@ TEST_F(RsrcBoard, RotationRepointsLoadedSlots) {
 TEST_F(RsrcBoard, BitmapCountOfAFile) {
   capture::ExpectReports(ASSERTION_REQUIRE, "szFileName != NULL");
   Run([] {
-    EXPECT_EQ(RsrcGetBitmapRsrcCount("System.rbm"), 3);
-    EXPECT_EQ(RsrcGetBitmapRsrcCount("W_System.rbm"), 2);
+    // Signal, battery, title bar and the indicator's two backgrounds; the
+    // landscape file has the wider four of them.
+    EXPECT_EQ(RsrcGetBitmapRsrcCount("System.rbm"), 5);
+    EXPECT_EQ(RsrcGetBitmapRsrcCount("W_System.rbm"), 4);
     EXPECT_EQ(RsrcGetBitmapRsrcCount("None.rbm"), 0);
     EXPECT_EQ(RsrcGetBitmapRsrcCount(nullptr), 0);
   });

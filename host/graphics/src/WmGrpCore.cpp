@@ -2,7 +2,8 @@
 // the base GC of each screen, memory, window and screen GCs, frame-buffer
 // GCs over a caller's pixels, their set-up calls,
 // the GC and window locks, the overlay list of each screen (the screen
-// manager's surface list of the screen), the surfaces of memory GCs, the
+// manager's surface list of the screen), overlay drawing of a GC above
+// every overlay, the surfaces of memory GCs, the
 // GC in vector mode that the vector layer draws into, and the show calls
 // that hand an area to the screen manager.
 //
@@ -83,6 +84,7 @@ WmGC* NewRecord(HGC h, WmScreen screen, const char* file, int line) {
   gc->screen = screen;
   gc->hWin = -1;
   gc->hSurface = -1;
+  gc->hOverlayBoundSurface = -1;
   gc->createType = GRP_WINDOW_GC;
   gc->colorFormat = GRP_COLOR_FORMAT_RGB565;
   gc->overlayPriority = WM_OVERLAY_FG_USER;
@@ -109,6 +111,11 @@ void FreeRecord(HGC h) {
     for (WmGC* other : gpTblGC)
       if (other != nullptr && other != gc && !other->bMemGC && other->hSurface == gc->hSurface)
         other->hSurface = -1;
+    // A GC lifted above the overlays from these pixels has nowhere to go back to.
+    for (WmGC* other : gpTblGC)
+      if (other != nullptr && other != gc && other->bOverlayGC &&
+          other->hOverlayBoundSurface == gc->hSurface)
+        other->hOverlayBoundSurface = -1;
     ScnDestroySurface(gc->hSurface);
     if (gc->pBuffer != nullptr) MemFree(gc->pBuffer);
     if (gc->pPackBuffer != nullptr) MemFree(gc->pPackBuffer);
@@ -841,6 +848,147 @@ BOOL _WmSetOverlayScreen(HGC hGC, WmScreen screen) {
   gc->screen = screen;
   ScnSetScreen(gc->hSurface, ScnScreenOf(screen));
   return TRUE;
+}
+
+// ---- Overlay drawing ----------------------------------------------------------------------
+namespace {
+
+// Copies w x h pixels between two RGB565 buffers: dst at (dx, dy) of a
+// dstW x dstH buffer from src at (sx, sy) of a srcW x srcH one, the parts
+// outside either buffer left out.
+void CopyRect565(COLOR* dst, INT32 dstW, INT32 dstH, INT32 dx, INT32 dy, const COLOR* src,
+                 INT32 srcW, INT32 srcH, INT32 sx, INT32 sy, INT32 w, INT32 h) {
+  for (INT32 r = 0; r < h; ++r) {
+    const INT32 ty = dy + r, fy = sy + r;
+    if (ty < 0 || ty >= dstH || fy < 0 || fy >= srcH) continue;
+    for (INT32 c = 0; c < w; ++c) {
+      const INT32 tx = dx + c, fx = sx + c;
+      if (tx < 0 || tx >= dstW || fx < 0 || fx >= srcW) continue;
+      dst[(size_t)ty * dstW + tx] = src[(size_t)fy * srcW + fx];
+    }
+  }
+}
+
+// A window GC gets a buffer and a surface of its own above every overlay.
+BOOL LiftWindowGC(HGC hGC, WmGC* gc) {
+  WmGC* owner = BufferOwner(gc);
+  if (owner == nullptr || owner->pBuffer == nullptr ||
+      owner->colorFormat != GRP_COLOR_FORMAT_RGB565 || gc->rect.w < 1 || gc->rect.h < 1)
+    return FALSE;
+  const INT32 w = gc->rect.w, h = gc->rect.h;
+  COLOR* buf = static_cast<COLOR*>(
+      MemAllocTraceEx(HEAP_APP, (size_t)w * h * sizeof(COLOR), gc->allocFile, gc->allocLine));
+  if (buf == nullptr) return FALSE;
+  std::memset(buf, 0, (size_t)w * h * sizeof(COLOR));
+  CopyRect565(buf, w, h, 0, 0, static_cast<const COLOR*>(owner->pBuffer), owner->bufW, owner->bufH,
+              gc->rect.x, gc->rect.y, w, h);
+  // Where the GC's rectangle of that buffer lies on the screen.
+  const WmRect place{owner->rect.x - owner->srcRect.x + gc->rect.x,
+                     owner->rect.y - owner->srcRect.y + gc->rect.y, w, h};
+  const INT32 scn = ScnScreenOf(gc->screen);
+  const HSurface surf = ScnCreateSurface(scn, SCN_MGR_COLOR_FORMAT_RGB565, buf, w, h, place,
+                                         WM_OVERLAY_FG_RESERVED, hGC);
+  if (surf == -1) {
+    MemFree(buf);
+    return FALSE;
+  }
+  if (ScnMgrInsertSurface(scn, surf, -1, 0) != SCN_MGR_SUCCESS) {
+    ScnDestroySurface(surf);
+    MemFree(buf);
+    return FALSE;
+  }
+  gc->hOverlayBoundSurface = gc->hSurface;
+  gc->overlayBoundRect = gc->rect;
+  gc->overlayBoundAbsRect = gc->absRect;
+  gc->overlaySavedPriority = gc->overlayPriority;
+  gc->overlaySavedState = gc->bOverlayState;
+  gc->bOverlayOwnBuffer = TRUE;
+  gc->bMemGC = TRUE;
+  gc->pBuffer = buf;
+  gc->bufW = w;
+  gc->bufH = h;
+  gc->colorFormat = GRP_COLOR_FORMAT_RGB565;
+  gc->rect = gc->absRect = place;
+  gc->srcRect = WmRect{0, 0, w, h};
+  gc->hSurface = surf;
+  gc->overlayPriority = WM_OVERLAY_FG_RESERVED;
+  gc->bOverlayState = TRUE;
+  return TRUE;
+}
+
+// The pixels go back to the surface the GC was bound to; its own are freed.
+void LowerWindowGC(WmGC* gc) {
+  WmGC* bound = Gc(ScnOwner(gc->hOverlayBoundSurface));
+  if (bound != nullptr && bound->pBuffer != nullptr &&
+      bound->colorFormat == GRP_COLOR_FORMAT_RGB565)
+    CopyRect565(static_cast<COLOR*>(bound->pBuffer), bound->bufW, bound->bufH,
+                gc->overlayBoundRect.x, gc->overlayBoundRect.y,
+                static_cast<const COLOR*>(gc->pBuffer), gc->bufW, gc->bufH, 0, 0, gc->bufW,
+                gc->bufH);
+  ScnDestroySurface(gc->hSurface);
+  MemFree(gc->pBuffer);
+  gc->pBuffer = nullptr;
+  gc->bufW = gc->bufH = 0;
+  gc->bMemGC = FALSE;
+  gc->bOverlayOwnBuffer = FALSE;
+  gc->hSurface = bound != nullptr ? gc->hOverlayBoundSurface : -1;
+  gc->rect = gc->overlayBoundRect;
+  gc->absRect = gc->overlayBoundAbsRect;
+  gc->srcRect = WmRect{0, 0, 0, 0};
+  gc->overlayPriority = gc->overlaySavedPriority;
+  gc->bOverlayState = gc->overlaySavedState;
+  gc->hOverlayBoundSurface = -1;
+}
+
+}  // namespace
+
+BOOL WmSetOverlayGC(HGC hGC, BOOL bOverlay) {
+  GC_OR_FALSE(gc, hGC);
+  if (gc->bBaseGC || gc->bExternBuffer) {
+    SysDebugPrintf(GRP_CODE, "WmSetOverlayGC: hGC[%d] cannot draw as an overlay\n", (int)hGC);
+    return FALSE;
+  }
+  if ((bOverlay != FALSE) == (gc->bOverlayGC != FALSE)) return TRUE;
+  const INT32 scn = ScnScreenOf(gc->screen);
+  if (bOverlay) {
+    if (!gc->bMemGC) {
+      if (!LiftWindowGC(hGC, gc)) {
+        SysDebugPrintf(GRP_CODE, "WmSetOverlayGC: hGC[%d] cannot be lifted\n", (int)hGC);
+        return FALSE;
+      }
+    } else {
+      if (gc->colorFormat != GRP_COLOR_FORMAT_RGB565) return FALSE;
+      gc->overlaySavedPriority = gc->overlayPriority;
+      gc->overlaySavedState = gc->bOverlayState;
+      gc->overlaySavedAdded = ScnMgrIsSurfaceAdded(scn, gc->hSurface);
+      SyncSurfaceInput(gc);
+      ScnSetPriority(gc->hSurface, WM_OVERLAY_FG_RESERVED);
+      if (ScnMgrInsertSurface(scn, gc->hSurface, -1, 0) != SCN_MGR_SUCCESS) {
+        ScnSetPriority(gc->hSurface, gc->overlaySavedPriority);
+        return FALSE;
+      }
+      gc->overlayPriority = WM_OVERLAY_FG_RESERVED;
+      gc->bOverlayState = TRUE;
+    }
+    gc->bOverlayGC = TRUE;
+    return TRUE;
+  }
+  gc->bOverlayGC = FALSE;
+  if (gc->bOverlayOwnBuffer) {
+    LowerWindowGC(gc);
+    return TRUE;
+  }
+  ScnMgrRemoveSurface(scn, gc->hSurface);
+  gc->overlayPriority = gc->overlaySavedPriority;
+  gc->bOverlayState = gc->overlaySavedState;
+  ScnSetPriority(gc->hSurface, gc->overlayPriority);
+  if (gc->overlaySavedAdded) ScnMgrInsertSurface(scn, gc->hSurface, -1, 0);
+  return TRUE;
+}
+
+BOOL WmIsOverlayGC(HGC hGC) {
+  WmGC* gc = Gc(hGC);
+  return gc != nullptr && gc->bOverlayGC ? TRUE : FALSE;
 }
 
 INT32 __WmGetGCMemMode(HGC hGC) {

@@ -14,6 +14,8 @@ constexpr int32_t kFirstHandle = 1001;
 std::mutex gLock;
 std::map<int32_t, StandInWmePlayer> gPlayers;
 std::map<int32_t, WmeFlashInfo> gInfo;
+// The last frame of each player that drew one (the records point into it).
+std::map<int32_t, std::vector<uint16_t>> gFrames;
 std::map<int32_t, std::map<std::string, int>> gSettings;
 std::vector<int32_t> gOrder;
 std::vector<std::string> gCalls;
@@ -488,6 +490,23 @@ void StandInWmeSetDeviceText(int32_t h, int maxLength, const std::u16string& tex
   p->deviceTextStyle = style;
 }
 
+void StandInWmeSetFrame(int32_t h, const std::vector<uint16_t>& pixels, int w, int hgt) {
+  std::lock_guard<std::mutex> g(gLock);
+  if (Live(h) == nullptr) return;
+  WmeFlashInfo& info = gInfo[h];
+  if (w <= 0 || hgt <= 0 || pixels.size() < (size_t)w * (size_t)hgt) {
+    gFrames.erase(h);
+    info.pFrame = nullptr;
+    info.frameW = info.frameH = 0;
+    return;
+  }
+  std::vector<uint16_t>& frame = gFrames[h];
+  frame.assign(pixels.begin(), pixels.begin() + (ptrdiff_t)w * hgt);
+  info.pFrame = frame.data();
+  info.frameW = w;
+  info.frameH = hgt;
+}
+
 void StandInWmeRefuseNextCreate() {
   std::lock_guard<std::mutex> g(gLock);
   gRefuseNext = true;
@@ -502,6 +521,7 @@ void StandInWmeReset() {
   std::lock_guard<std::mutex> g(gLock);
   gPlayers.clear();
   gInfo.clear();
+  gFrames.clear();
   gSettings.clear();
   gOrder.clear();
   gCalls.clear();

@@ -1,7 +1,8 @@
 // The window core's extra calls of the widget library (WmPaged.h): the
 // window system's OS mutex with its test seam, the text cursor's enable,
 // bitmap and rectangle-outline drags over the graphics core's drag layer,
-// the text-object defaults and the last shown picture of a screen.
+// the text-object defaults and the last shown (merged) picture of a
+// screen.
 //
 // Relies on the graphics core (GC table, memory GCs, drawing, drag layer,
 // text-object defaults), the software display layer (its last composition),
@@ -175,23 +176,35 @@ BOOL WmTextSetSysDefaultFontMode(INT32 mode) {
   return ChangeDefaults([&](WmTextSysDefaults* d) { d->fontMode = mode; });
 }
 
-// ---- Last shown picture ------------------------------------------------------------------------
+// ---- Last shown picture and merged screen ---------------------------------------------------
 
-BOOL WmGetScreenLastShownBuffer(WmScreen screen, COLOR* pBuffer, UINT32 bufferBytes) {
+namespace {
+
+// The display layer keeps one composition of each screen, made by every
+// show and handed to the LCD: copied into the caller's buffer.
+BOOL CopyScreenComposition(const char* who, WmScreen screen, COLOR* pBuffer, UINT32 bufferBytes) {
   if (pBuffer == nullptr || screen < SCREEN_0 || screen >= WM_GRP_SCREEN_COUNT) return FALSE;
-  // The display layer keeps the composition it last sent to the LCD.
   const INT32 scn = __WmGetScnMgrScreenMode(screen);
   DispALSwScreenInfo info;
   if (scn < 0 || !_DispALSwGetScreenInfo(scn, &info) || info.pMergedBuffer == nullptr ||
       info.width <= 0 || info.height <= 0 || info.bytesPerPixel != (INT32)sizeof(COLOR)) {
-    SysDebugPrintf(WMP_CODE, "WmGetScreenLastShownBuffer: screen %d has no picture\n", (int)screen);
+    SysDebugPrintf(WMP_CODE, "%s: screen %d has no picture\n", who, (int)screen);
     return FALSE;
   }
   const size_t bytes = (size_t)info.width * (size_t)info.height * sizeof(COLOR);
   if (bytes > bufferBytes) {
-    SysDebugPrintf(WMP_CODE, "WmGetScreenLastShownBuffer: buffer of %u bytes is too small\n",
-                   (unsigned)bufferBytes);
+    SysDebugPrintf(WMP_CODE, "%s: buffer of %u bytes is too small\n", who, (unsigned)bufferBytes);
     return FALSE;
   }
   return _DispALSwGetMergedCurrentBuffer(scn, pBuffer) == SCN_MGR_SUCCESS ? TRUE : FALSE;
+}
+
+}  // namespace
+
+BOOL WmGetScreenLastShownBuffer(WmScreen screen, COLOR* pBuffer, UINT32 bufferBytes) {
+  return CopyScreenComposition("WmGetScreenLastShownBuffer", screen, pBuffer, bufferBytes);
+}
+
+BOOL WmGetScreenMergedBuffer(WmScreen screen, COLOR* pBuffer, UINT32 bufferBytes) {
+  return CopyScreenComposition("WmGetScreenMergedBuffer", screen, pBuffer, bufferBytes);
 }

@@ -225,6 +225,13 @@ class CWsListCtrl : public VEZU::CWmWindow,
 
   BOOL HasStyle(INT32 bits) const { return (GetWindowStyle() & bits) != 0; }
 
+ protected:
+  // The tree model keeps its top-level nodes in the ordered store and counts
+  // the nodes of every level itself.
+  std::deque<CWsListItemNodeInterface*>& GetItemStore() { return m_listItems; }
+  void SetItemCountValue(int count) { m_nItemCount = count; }
+  void SetHeightOfAllItemsValue(int height) { m_heightOfAllItems = height; }
+
  private:
   BOOL InitializeScrollBar(const WmRect& rect, int style);
   BOOL InitializeScrollBarForTouch(const WmRect& rect, int style);

@@ -197,7 +197,8 @@ class CWsListView : public CWsListViewInterface, public CWsTimerSubscription {
   // Makes pos the last, fully visible item. FALSE for a negative index.
   BOOL AdjustLayoutForEndItem2Draw(CWsListItemPos pos);
   // TRUE when the items from the start item up to pos fit the client height.
-  BOOL CanDrawItem(CWsListItemPos pos);
+  // (The tree view compares places in its visible order.)
+  virtual BOOL CanDrawItem(CWsListItemPos pos);
   BOOL GetStartItem2DrawToMoveUp(int moveHeight);
   BOOL GetStartItem2DrawToMoveDown(int moveHeight);
   BOOL AdjustLayoutForSideDown(CWsListItemPos posStart);

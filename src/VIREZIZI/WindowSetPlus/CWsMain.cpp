@@ -626,8 +626,12 @@ BOOL CWsMain::IndicateMainPhoneStatus(WmScreen screen, PhoneStatusType type) {
     bResult = FALSE;
   }
   if (bResult && ((int)type < 0 || (int)type >= WS_MAIN_PHONE_STATUS_LIMIT)) bResult = FALSE;
-  // The indicator bar of this build keeps no item state and draws no
-  // items: a valid status is taken as handed over, with or without a bar.
+  // With no bar the item model still records the status, so the next bar
+  // shows it at its first draw.
+  if (bResult) {
+    CWsIndicator* pBar = pTop->GetIndicatorWindow();
+    CWsIndicator::IndicatePhoneStatus(pBar, type, pBar != nullptr);
+  }
   if (hSaved != 0) WmSetCurrentEventHandler(hSaved);
   return bResult;
 }

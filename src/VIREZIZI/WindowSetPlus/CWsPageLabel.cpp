@@ -1,9 +1,11 @@
 // The page label (CWsPageLabel.h): creation, page items, the scroll layout
-// and commands, the drawing of a scrolling text or of a page of items, and
-// the key-driven eased animation with its 10 ms timer.
+// and commands, the drawing of a scrolling text or of a page of items, the
+// key-driven eased animation with its 10 ms timer, the drag and flick of a
+// touch screen, the overscroll at both ends and the scroll bar's fades.
 //
-// Relies on the label and its drawer, the scroll bar, the eased steps, the
-// NV manager, the graphics core and the application sound service.
+// Relies on the label and its drawer, the scroll bar and its fade effect,
+// the eased steps, the overscroll effect, the NV manager, the graphics core
+// and the application sound service.
 #include "CWsPageLabel.h"
 
 #include <cstdio>
@@ -14,10 +16,12 @@
 #include "CWsScrollControl.h"
 #include "CWsScrollFactory.h"
 #include "DevKeypad.h"
+#include "DevTouch.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
 #include "WmGrpInterfaceCIF.h"
 #include "WsAccelInfo.h"
+#include "WsTension.h"
 #include "appsnd/AppSnd.h"
 
 // The direction of the last flick or key move of any page label: 1 towards
@@ -81,7 +85,12 @@ CWsPageLabel::CWsPageLabel(INT32 windowType, WmScreen screen, HWIN hWinParent, I
       m_nStartYPos(0),
       m_nEffectGap(0),
       m_pTouchFlickScrollTimer(nullptr),
-      m_pLongPressTimer(nullptr) {
+      m_pLongPressTimer(nullptr),
+      m_bEnableTensionEffect(FALSE),
+      m_bScrollMove(FALSE),
+      m_bScrollFadeOutEffect(FALSE),
+      m_nFlickStartY(0),
+      m_nTouchScrollFrameLevel{} {
   SetClassName("CWsPageLabel");
   if (GetErrorCode() != E_SUCCESS) return;
   SetWindowStyle(style);
@@ -94,6 +103,17 @@ CWsPageLabel::~CWsPageLabel() {
   delete m_pLongPressTimer;
   m_pLongPressTimer = nullptr;
   DeleteFlickTimer();
+  if (pWindowManager->IsTouchScreen()) {
+    if (CWsScrollControl* pBar = TouchScrollBar()) {
+      pBar->FadeOutTimerRelease();
+      pWindowManager->SetShowState(m_hWinScroll, WINDOW_STATE_HIDE);
+    }
+    if (m_hWinScroll != -1 && gTensionEffect.hWinScroll == m_hWinScroll)
+      CWsLibSetTensionScrollBar(-1);
+    // The overscroll's spring-back timer and picture go with the label.
+    CWsLibTensionDeleteTimer();
+    CWsLibTensionAllocatedMemoryFree();
+  }
   if (m_hWinScroll != -1 && pWindowManager->IsWindowValid(m_hWinScroll) &&
       m_pLabelScrollAdaptor != nullptr) {
     VEZU::CWmWindow* pBar = CWmLibGetWindow(m_hWinScroll);
@@ -156,12 +176,14 @@ BOOL CWsPageLabel::InitializePage(HWIN hWinParent) {
     m_pScrollBar =
         CWsScrollFactory::Create(GetHandle(), SCROLL_STYLE_VERTICAL | SCROLL_STYLE_FADEOUT_SCROLL,
                                  w.w - GetLeftBorder() - GetRightBorder() - thumb, 0, thumb, w.h);
-    if (m_pScrollBar != nullptr) {
-      m_hWinScroll = m_pScrollBar->GetHandle();
-      pWindowManager->SetShowState(m_hWinScroll, WINDOW_STATE_HIDE);
-    }
+    if (m_pScrollBar != nullptr) m_hWinScroll = m_pScrollBar->GetHandle();
+    CWsLibTensionInit();
+    if (m_pScrollBar != nullptr) pWindowManager->SetShowState(m_hWinScroll, WINDOW_STATE_HIDE);
+    for (int i = 0; i < LABEL_TOUCH_FRAME_LEVELS; ++i)
+      m_nTouchScrollFrameLevel[i] = NvGetInt(NV_SI_TOUCH_LIST_SCROLL_FRAME1 + i);
     m_bIsFlickDown = TRUE;
-    m_nEffectFrame = NvGetInt(NV_SI_TOUCH_LIST_SCROLL_FRAME3);
+    m_bEnableTensionEffect = TRUE;
+    m_nEffectFrame = m_nTouchScrollFrameLevel[2];
   }
   return TRUE;
 }
@@ -172,6 +194,15 @@ BOOL CWsPageLabel::ResizePage() {
   delete m_pLongPressTimer;
   m_pLongPressTimer = nullptr;
   DeleteFlickTimer();
+  if (pWindowManager->IsTouchScreen()) {
+    if (CWsScrollControl* pBar = TouchScrollBar()) {
+      pBar->FadeOutTimerRelease();
+      pWindowManager->SetShowState(m_hWinScroll, WINDOW_STATE_HIDE);
+    }
+    if (m_hWinScroll != -1 && gTensionEffect.hWinScroll == m_hWinScroll)
+      CWsLibSetTensionScrollBar(-1);
+    ResetTension();
+  }
   return TRUE;
 }
 
@@ -358,6 +389,7 @@ BOOL CWsPageLabel::DrawPage(HGC hGC) {
     }
   }
   UpdateScrollBar();
+  if (CWsLibGetTensionReady()) CWsLibTensionReadBackground(GetHandle(), c.x, c.y, c.w, c.h);
   return TRUE;
 }
 
@@ -469,6 +501,8 @@ BOOL CWsPageLabel::NotifyScroll(WmState* pState, const WmEvent& event) {
 BOOL CWsPageLabel::KeyPressed(WmState*, const WmEvent& event) {
   const UINT16 key = event.key.keyCode;
   m_nKeyCode = key;
+  if (CWsScrollControl* pBar = TouchScrollBar())
+    if (ContentTaller()) pBar->FadeInEffect();
   if (key == VK_HP_UP || key == VK_HP_SIDEUP) OperateSideUp(event);
   if (key == VK_HP_DOWN || key == VK_HP_SIDEDOWN) OperateSideDown(event);
   return TRUE;
@@ -487,13 +521,23 @@ BOOL CWsPageLabel::KeyReleased(WmState*, const WmEvent& event) {
     if (m_hWinScroll != -1 && pWindowManager->IsWindowValid(m_hWinScroll))
       pWindowManager->CallDrawWindowNoChangeZOrder(m_hWinScroll, TRUE, FALSE);
   }
+  if (IsMoveKey(key) && CWsLibGetTensionEffect()) ReleaseTension();
   return TRUE;
 }
 
 void CWsPageLabel::OperateSideDown(const WmEvent& event) {
   gFlickDirection = 1;
   m_bIsFlickDown = TRUE;
-  if (m_nItemYPosHeightAll >= ScrollMax()) return;  // at the end: nothing moves
+  if (CWsLibGetTensionEffect()) ResetTension();
+  ShowScrollBarForMove();
+  if (m_nItemYPosHeightAll >= ScrollMax()) {
+    // At the end: the content is pulled up by a quarter of the label.
+    if (!m_bEnableTensionEffect) return;
+    CWsLibTensionCheckEffect(0, GetClientRect().h / 4, 0, 0);
+    m_bScrollMove = TRUE;
+    StartTension();
+    return;
+  }
   AnimateFlickEffect(event);
   m_nFlickH = 0;
   RedrawAndShow();
@@ -502,10 +546,78 @@ void CWsPageLabel::OperateSideDown(const WmEvent& event) {
 void CWsPageLabel::OperateSideUp(const WmEvent& event) {
   m_bIsFlickDown = FALSE;
   gFlickDirection = 0;
-  if (m_nItemYPosHeightAll == 0) return;  // at the top: nothing moves
+  if (CWsLibGetTensionEffect()) ResetTension();
+  ShowScrollBarForMove();
+  if (m_nItemYPosHeightAll == 0) {
+    // At the top: the content is pulled down by a quarter of the label.
+    if (!m_bEnableTensionEffect) return;
+    CWsLibTensionCheckEffect(0, -(GetClientRect().h / 4), 0, 0);
+    m_bScrollMove = TRUE;
+    StartTension();
+    return;
+  }
   AnimateFlickEffect(event);
   m_nFlickH = 0;
   RedrawAndShow();
+}
+
+// ---- Scroll bar fades and the overscroll ---------------------------------------------------
+
+CWsScrollControl* CWsPageLabel::TouchScrollBar() const {
+  if (m_pScrollBar == nullptr || m_hWinScroll == -1 || !pWindowManager->IsWindowValid(m_hWinScroll))
+    return nullptr;
+  return m_pScrollBar;
+}
+
+void CWsPageLabel::ShowScrollBarForMove() {
+  CWsScrollControl* pBar = TouchScrollBar();
+  if (pBar == nullptr) return;
+  pBar->FadeOutTimerRelease();
+  if (ContentTaller() && m_bDrawScroll) {
+    pWindowManager->SetShowState(m_hWinScroll, WINDOW_STATE_SHOW);
+    pBar->SetFadeInEffect(TRUE);
+    CWsLibSetTensionScrollBar(m_hWinScroll);
+  } else {
+    pWindowManager->SetShowState(m_hWinScroll, WINDOW_STATE_HIDE);
+  }
+}
+
+void CWsPageLabel::StartScrollBarFadeOut() {
+  CWsScrollControl* pBar = TouchScrollBar();
+  if (pBar == nullptr || !ContentTaller()) return;
+  pWindowManager->CallDrawWindowNoChangeZOrder(m_hWinScroll, TRUE, FALSE);
+  if (pBar->GetWindowVisibility() == WINDOW_STATE_SHOW && !pBar->IsOnFadeOut())
+    pBar->FadeOutEffect();
+}
+
+void CWsPageLabel::StartTension() {
+  const HWIN h = GetHandle();
+  if (!CWsLibGetTensionScreenCaptured()) {
+    // The draw handler captures the label's picture while the effect is ready.
+    CWsLibSetTensionReady(TRUE);
+    if (pWindowManager->IsWindowValid(h)) pWindowManager->_DrawWindow(h, TRUE, __FILE__, __LINE__);
+    CWsLibSetTensionReady(FALSE);
+  }
+  CWsScrollControl* pBar = TouchScrollBar();
+  CWsLibSetTensionScrollBar(
+      pBar != nullptr && pBar->GetWindowVisibility() == WINDOW_STATE_SHOW ? m_hWinScroll : -1);
+  CWsLibTensionStartEffect(h);
+}
+
+void CWsPageLabel::ReleaseTension() {
+  m_bScrollMove = m_bTouchExcute = FALSE;
+  m_nFlickStartY = 0;
+  CWsScrollControl* pBar = TouchScrollBar();
+  CWsLibSetTensionScrollBar(
+      pBar != nullptr && pBar->GetWindowVisibility() == WINDOW_STATE_SHOW ? m_hWinScroll : -1);
+  if (pWindowManager->IsWindowValid(GetHandle())) pWindowManager->ShowWindow(GetHandle());
+  CWsLibTensionReleaseEffect(GetHandle());
+}
+
+void CWsPageLabel::ResetTension() {
+  CWsLibTensionDeleteTimer();
+  CWsLibTensionAllocatedMemoryFree();
+  CWsLibTensionInit();
 }
 
 int CWsPageLabel::CalculateFlickEffectFrames(int distance) const {
@@ -586,15 +698,21 @@ void CWsPageLabel::FlickTimerCallback() {
   if (m_bEndEffect) {
     m_bEffectRunning = m_bIsFlick = FALSE;
     DeleteFlickTimer();
+    if (CWsScrollControl* pBar = TouchScrollBar())
+      if (ContentTaller() && !m_bScrollFadeOutEffect) pBar->FadeOutTimerRelease();
     RedrawAndShow();
+    StartScrollBarFadeOut();
     return;
   }
   CalculateStartYPosForFlickEffect();
   RedrawAndShow();
   if (!pWindowManager->IsWindowValid(GetHandle())) return;
+  if (ContentTaller() && TouchScrollBar() != nullptr)
+    pWindowManager->CallDrawWindowNoChangeZOrder(m_hWinScroll, TRUE, FALSE);
   if (m_bEndEffect) {
     m_bEffectRunning = m_bIsFlick = FALSE;
     DeleteFlickTimer();
+    StartScrollBarFadeOut();
     return;
   }
   if (m_pTouchFlickScrollTimer != nullptr &&
@@ -616,6 +734,9 @@ BOOL CWsPageLabel::Show(WmState* pState, const WmEvent& event) {
 
 BOOL CWsPageLabel::TouchIndicated(WmState*, const WmEvent&) {
   __AppSndPlayEffectSound(APP_SND_EFFECT_TOUCH_START, nullptr, nullptr, TRUE);
+  if (CWsScrollControl* pBar = TouchScrollBar())
+    if (ContentTaller()) pBar->FadeInEffect();
+  m_bScrollFadeOutEffect = FALSE;
   return TRUE;
 }
 
@@ -629,17 +750,29 @@ BOOL CWsPageLabel::TouchPressed(WmState*, const WmEvent& event) {
   if (event.touch.bMoved != 0) return TRUE;
   m_nStartY = m_nPrevY = m_nCurrentY = m_nBlockH = 0;
   m_bIsTouchPress = TRUE;
+  // A press during the spring-back holds the overscroll where it is.
+  if (CWsLibGetTensionEffect()) {
+    CWsLibTensionDeleteTimer();
+    return TRUE;
+  }
+  CWsLibSetTensionScreenCaptured(FALSE);
   // A press stops a running animation where it is.
   if (m_bIsFlick) {
     DeleteFlickTimer();
     m_bIsFlick = m_bEffectRunning = FALSE;
   }
+  ShowScrollBarForMove();
   RedrawAndShow();
   return TRUE;
 }
 
 BOOL CWsPageLabel::TouchMoved(WmState*, const WmEvent& event) {
   const WmTouchEvent& t = event.touch;
+  // With the panel off (a move replayed after the pen is up) the scroll bar
+  // of taller content fades in.
+  if (!DevTouchIsOn())
+    if (CWsScrollControl* pBar = TouchScrollBar())
+      if (ContentTaller()) pBar->FadeInEffect();
   if (t.moveH == 0 || t.prevY == m_nPrevY || t.rectY == m_nCurrentY) return TRUE;
   DeleteFlickTimer();
   m_bIsFlick = m_bEndEffect = m_bEffectRunning = FALSE;
@@ -651,9 +784,33 @@ BOOL CWsPageLabel::TouchMoved(WmState*, const WmEvent& event) {
   m_bIsTouchPress = FALSE;
   m_bTouchExcute = FALSE;
   m_bIsFlickDown = t.moveH < 0;
-  if (ScrollMax() == 0) return TRUE;
+  if (CWsLibGetTensionEffect()) CWsLibTensionDeleteTimer();
+  ShowScrollBarForMove();
+  const INT32 pull = t.prevY - t.rectY;  // > 0: the content goes towards its end
+  if (m_bEnableTensionEffect) {
+    if (ScrollMax() == 0) {
+      // Content that fits: every drag is an overscroll.
+      CWsLibTensionCheckEffect(0, pull, 0, 0);
+      m_bScrollMove = TRUE;
+      StartTension();
+      return TRUE;
+    }
+    const BOOL atTop = m_nItemYPosHeightAll <= 0 && pull < 0;
+    const BOOL atEnd = m_nItemYPosHeightAll >= ScrollMax() && pull > 0;
+    if (CWsLibGetTensionEffect() || atTop || atEnd) {
+      CWsLibTensionCheckEffect(m_nItemYPosHeightAll, pull, 0, ScrollMax());
+      m_nFlickStartY = t.rectY;
+      m_bScrollMove = TRUE;
+      if (CWsLibGetTensionEffect()) {
+        StartTension();
+        return TRUE;
+      }
+    }
+  } else if (ScrollMax() == 0) {
+    return TRUE;
+  }
   // The content follows this step of the finger.
-  CalculateStartYPos(std::abs(t.prevY - t.rectY));
+  CalculateStartYPos(std::abs(pull));
   RedrawAndShow();
   return TRUE;
 }
@@ -665,15 +822,27 @@ BOOL CWsPageLabel::TouchReleased(WmState*, const WmEvent& event) {
   m_nCurrentY = m_nPrevY = m_nStartY = m_nBlockH = 0;
   m_bIsFlickDown = t.moveH < 0;
   gFlickDirection = m_bIsFlickDown ? 1 : 0;
+  if (CWsLibGetTensionEffect()) {
+    // The pull springs back; the release goes no further.
+    ReleaseTension();
+    return FALSE;
+  }
   if (t.bFlick != 0 && t.moveH != 0) {
     const BOOL canMove =
         m_bIsFlickDown ? m_nItemYPosHeightAll < ScrollMax() : m_nItemYPosHeightAll > 0;
     if (canMove) {
+      m_bIsTouchPress = FALSE;
       AnimateFlickEffect(event);
       m_nFlickH = 0;
+      m_bScrollMove = m_bTouchExcute = FALSE;
+      m_nFlickStartY = 0;
+      RedrawAndShow();
+      return TRUE;
     }
+    m_bScrollMove = FALSE;
   }
   RedrawAndShow();
+  StartScrollBarFadeOut();
   return TRUE;
 }
 

@@ -4,7 +4,11 @@
 // items, bitmaps and single text lines at fixed places of a tall page
 // (SCROLL_PAGE). Keys move the content by an eased animation of up to 20
 // frames, 10 ms apart, that stops exactly at either end; a thin scroll bar
-// follows the position.
+// follows the position. On a touch screen the content follows the finger
+// and a flick carries it on; a key or a drag beyond either end pulls the
+// content by the library's overscroll (tension) effect, which springs back
+// on release; the scroll bar fades in while the content moves and fades
+// out afterwards.
 //
 // The drawing offset is m_nStartYPos (0 at the top, negative further
 // down); the scroll commands move m_nCurrentShowLine, which the next
@@ -13,7 +17,8 @@
 // Class name "CWsPageLabel". "Orvel" task only.
 //
 // Relies on the label and its drawer, the scroll bar, the eased steps
-// (WsAccelInfo.h), the graphics core and the application sound service.
+// (WsAccelInfo.h), the overscroll effect (WsTension.h), the graphics core
+// and the application sound service.
 #pragma once
 
 #include "CWsLabel.h"
@@ -22,6 +27,7 @@ constexpr int LABEL_PAGE_TEXT_MAX = 130;           // page item text units, term
 constexpr UINT32 LABEL_FLICK_TIMER_MS = 10;        // one animation frame
 constexpr UINT32 LABEL_PAGE_TOUCH_GUARD_MS = 150;  // presses this soon after a release are ignored
 constexpr UINT16 LABEL_TOUCH_IGNORE_FLAG = 85;     // touch sub-type that a press ignores
+constexpr int LABEL_TOUCH_FRAME_LEVELS = 7;        // NV items 397..403
 
 // The tick of the last touch release on any page label.
 extern UINT32 gLabelTouchReleaseTime;
@@ -111,6 +117,10 @@ class CWsPageLabel : public CWsLabel {
   INT32 GetVisibleHeight() const { return m_nShowLineNum; }
   INT32 GetEffectFrame() const { return m_nEffectFrame; }
   BOOL IsFlickRunning() const { return m_bIsFlick; }
+  BOOL IsTensionEnabled() const { return m_bEnableTensionEffect; }
+  INT32 GetTouchScrollFrameLevel(int i) const {
+    return i >= 0 && i < LABEL_TOUCH_FRAME_LEVELS ? m_nTouchScrollFrameLevel[i] : 0;
+  }
   HWIN GetPageScrollHandle() const { return m_hWinScroll; }
 
  private:
@@ -128,6 +138,18 @@ class CWsPageLabel : public CWsLabel {
   void DeleteFlickTimer();
   void RedrawAndShow();
   INT32 ScrollMax() const;
+  // The scroll bar of a touch screen, or null.
+  CWsScrollControl* TouchScrollBar() const;
+  BOOL ContentTaller() const { return m_nLineNum > m_nShowLineNum; }
+  // Shown with its fade-in (and handed to the overscroll) for taller
+  // content, else hidden.
+  void ShowScrollBarForMove();
+  void StartScrollBarFadeOut();
+  // The overscroll: capture the label's picture once, then pull it.
+  void StartTension();
+  // Hands the pull back to the spring-back of the overscroll.
+  void ReleaseTension();
+  void ResetTension();
 
   CWsPageLabelScrollEventAdaptor* m_pLabelScrollAdaptor;
   INT32 m_nScrollGap;
@@ -163,4 +185,9 @@ class CWsPageLabel : public CWsLabel {
   INT32 m_nEffectGap;
   CWsTimerAdaptor* m_pTouchFlickScrollTimer;
   CWsTimerAdaptor* m_pLongPressTimer;
+  BOOL m_bEnableTensionEffect;
+  BOOL m_bScrollMove;
+  BOOL m_bScrollFadeOutEffect;
+  INT32 m_nFlickStartY;
+  INT32 m_nTouchScrollFrameLevel[LABEL_TOUCH_FRAME_LEVELS];
 };

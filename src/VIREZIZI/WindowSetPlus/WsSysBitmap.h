@@ -7,12 +7,9 @@
 // Relies on the resource manager (window bitmaps) and the NV manager.
 #pragma once
 
+#include "CWsAnimation.h"  // WsAniScene, the scene record of the animation window
 #include "graphics/WmGrpCore.h"
 
-struct WsAniScene {
-  WmBitmap* pbmScene;
-  int duration;  // ms
-};
 constexpr int WS_ANI_SCENE_COUNT = 3;
 
 extern WsAniScene gAniSceneRxtxData[WS_ANI_SCENE_COUNT];

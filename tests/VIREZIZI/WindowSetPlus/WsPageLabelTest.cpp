@@ -1,8 +1,10 @@
 // The page label: creation only for the scrolling styles, page items and
 // their text limit, the scroll layout and commands, the key animation in
 // virtual time (frames 10 ms apart on the panel, at most 20, stopping
-// exactly at either end), and a page of items as a golden
-// (golden/pagelabel_*.png).
+// exactly at either end), the overscroll of keys and drags at either end
+// (a table of cases) and its spring-back, the scroll bar's fade-in while
+// the content moves and fade-out afterwards, the frame levels read from NV,
+// and a page of items as a golden (golden/pagelabel_*.png).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,10 +13,14 @@
 
 #include "CWsMain.h"
 #include "CWsPageLabel.h"
+#include "CWsScrollControl.h"
 #include "CWsWinSet.h"
 #include "DevKeypad.h"
+#include "NvItemIds.h"
+#include "NvMgr.h"
 #include "WmGrpInterfaceCIF.h"
 #include "WsLabelTestSupport.h"
+#include "WsTension.h"
 #include "WsTestRig.h"
 
 namespace {
@@ -228,6 +234,172 @@ TEST(WsPageLabelLook, APageOfItemsMatchesItsGolden) {
               TASK_ASSERT(ASSERT_NE(gc, -1));
               EXPECT_TRUE(GcMatches(GOLDEN_DIR "/pagelabel_items.png", gc, 160, 102));
               WmDeleteGC(gc);
+            }));
+}
+
+TEST(WsPageLabelCreate, ATouchScreenLabelReadsItsFrameLevelsAndEnablesTheOverscroll) {
+  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+              CWsPageLabel* p = NewPage(NewMain());
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              EXPECT_TRUE(p->IsTensionEnabled());
+              for (int i = 0; i < LABEL_TOUCH_FRAME_LEVELS; ++i)
+                EXPECT_EQ(p->GetTouchScrollFrameLevel(i),
+                          NvGetInt(NV_SI_TOUCH_LIST_SCROLL_FRAME1 + i));
+              EXPECT_EQ(p->GetEffectFrame(), NvGetInt(NV_SI_TOUCH_LIST_SCROLL_FRAME3));
+              // The scroll bar starts hidden.
+              VEZU::CWmWindow* bar = Mgr()->GetWindow(p->GetPageScrollHandle());
+              TASK_ASSERT(ASSERT_NE(bar, nullptr));
+              EXPECT_NE(bar->GetWindowVisibility(), WINDOW_STATE_SHOW);
+            }));
+}
+
+// A key beyond either end pulls the content by a quarter of the label
+// instead of moving it; the release lets it spring back to where it was.
+TEST(WsPageLabelOverscroll, AKeyBeyondEitherEndPullsAndSpringsBack) {
+  struct Case {
+    bool atEnd;  // scrolled to the end first
+    UINT16 key;
+    bool pulls;  // the key starts the overscroll
+    BOOL downScreen;
+  };
+  const Case cases[] = {
+      {false, VK_HP_UP, true, TRUE},     {false, VK_HP_SIDEUP, true, TRUE},
+      {true, VK_HP_DOWN, true, FALSE},   {true, VK_HP_SIDEDOWN, true, FALSE},
+      {false, VK_HP_DOWN, false, FALSE}, {true, VK_HP_UP, false, FALSE},
+  };
+  // One rig run (the board is formatted once a process); a fresh label each case.
+  EXPECT_EQ(KN_STOP_IDLE, RunRig([&] {
+              for (const Case& c : cases) {
+                const HWIN main = NewMain();
+                CWsPageLabel* p = NewPage(main);
+                ASSERT_NE(p, nullptr);
+                DrawShow(p->GetHandle());
+                const HWIN h = p->GetHandle();
+                if (c.atEnd) {
+                  for (int i = 0; i < 4; ++i) {
+                    p->KeyPressed(WindowSetState(), KeyEvent(EV_KEY_PRESSED, VK_HP_DOWN, h));
+                    AdvanceMs(300);
+                  }
+                  ASSERT_EQ(p->GetPosition(), 300);
+                }
+                const INT32 before = p->GetPosition();
+                EXPECT_TRUE(p->KeyPressed(WindowSetState(), KeyEvent(EV_KEY_PRESSED, c.key, h)));
+                EXPECT_EQ(CWsLibGetTensionEffect() != 0, c.pulls) << c.key;
+                if (c.pulls) {
+                  EXPECT_EQ(gTensionEffect.hWinTension, h);
+                  EXPECT_EQ(gTensionEffect.bIsDownScreen, c.downScreen);
+                  const int quarter = p->GetClientRect().h / 4;
+                  // Pulled by at most a quarter of the label (the effect's eased steps).
+                  const int pulled = gTensionEffect.tensionStartYPos;
+                  EXPECT_GT(c.downScreen ? -pulled : pulled, quarter - 4);
+                  EXPECT_LE(c.downScreen ? -pulled : pulled, quarter);
+                  EXPECT_EQ(p->GetPosition(), before);  // the content itself did not move
+                  EXPECT_FALSE(p->IsFlickRunning());
+                }
+                EXPECT_TRUE(p->KeyReleased(WindowSetState(), KeyEvent(EV_KEY_RELEASED, c.key, h)));
+                AdvanceMs(600);
+                EXPECT_FALSE(CWsLibGetTensionEffect());
+                EXPECT_EQ(gTensionEffect.tensionStartYPos, 0);
+                if (c.pulls) EXPECT_EQ(p->GetPosition(), before);
+                WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
+              }
+            }));
+}
+
+TEST(WsPageLabelOverscroll, ADragDownAtTheTopPullsTheContentAndTheReleaseSpringsBack) {
+  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+              CWsPageLabel* p = NewPage(NewMain());
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              DrawShow(p->GetHandle());
+              const int x = p->GetAbsRect().x + 50, y = p->GetAbsRect().y + 30;
+              wminput::Gesture g;
+              g.Down(x, y);
+              g.Press(x, y);
+              g.MoveTo(x, y + 12);
+              g.MoveTo(x, y + 24);
+              EXPECT_TRUE(CWsLibGetTensionEffect());
+              EXPECT_TRUE(gTensionEffect.bIsDownScreen);
+              EXPECT_LT(gTensionEffect.tensionStartYPos, 0);
+              EXPECT_EQ(p->GetPosition(), 0);
+              // Back up past where it started: the content scrolls again.
+              g.MoveTo(x, y + 12);
+              g.MoveTo(x, y - 20);
+              g.Up(x, y - 20);
+              AdvanceMs(600);
+              EXPECT_FALSE(CWsLibGetTensionEffect());
+              EXPECT_GE(p->GetPosition(), 0);
+              EXPECT_TRUE(p->IsDisplayedAtEndPosition(FALSE) || p->GetPosition() < 300);
+            }));
+}
+
+TEST(WsPageLabelOverscroll, ContentThatFitsOverscrollsEitherWay) {
+  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+              CWsPageLabel* p = NewPage(NewMain());
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              p->SetScrollGap(90, 10);
+              DrawShow(p->GetHandle());
+              EXPECT_TRUE(p->IsDisplayedAtStartPosition());
+              const int x = p->GetAbsRect().x + 50, y = p->GetAbsRect().y + 60;
+              wminput::Gesture g;
+              g.Down(x, y);
+              g.Press(x, y);
+              g.MoveTo(x, y - 16);  // up: pulled beyond the end
+              EXPECT_TRUE(CWsLibGetTensionEffect());
+              EXPECT_FALSE(gTensionEffect.bIsDownScreen);
+              EXPECT_EQ(p->GetPosition(), 0);
+              g.Up(x, y - 16);
+              AdvanceMs(600);
+              EXPECT_FALSE(CWsLibGetTensionEffect());
+              AdvanceMs(200);
+              wminput::Gesture d;
+              d.Down(x, y);
+              d.Press(x, y);
+              d.MoveTo(x, y + 16);  // down: pulled beyond the top
+              EXPECT_TRUE(CWsLibGetTensionEffect());
+              EXPECT_TRUE(gTensionEffect.bIsDownScreen);
+              d.Up(x, y + 16);
+              AdvanceMs(600);
+              EXPECT_FALSE(CWsLibGetTensionEffect());
+              // No scroll bar for content that fits.
+              VEZU::CWmWindow* bar = Mgr()->GetWindow(p->GetPageScrollHandle());
+              TASK_ASSERT(ASSERT_NE(bar, nullptr));
+              EXPECT_NE(bar->GetWindowVisibility(), WINDOW_STATE_SHOW);
+            }));
+}
+
+// The scroll bar shows while the finger moves the content and fades out
+// after the release (eleven 30 ms steps, then hidden).
+TEST(WsPageLabelScrollBar, TheBarFadesInWhileMovingAndOutAfterTheRelease) {
+  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+              CWsPageLabel* p = NewPage(NewMain());
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              DrawShow(p->GetHandle());
+              auto* bar =
+                  dynamic_cast<CWsScrollControl*>(Mgr()->GetWindow(p->GetPageScrollHandle()));
+              TASK_ASSERT(ASSERT_NE(bar, nullptr));
+              EXPECT_NE(bar->GetWindowVisibility(), WINDOW_STATE_SHOW);
+              const int x = p->GetAbsRect().x + 50, y = p->GetAbsRect().y + 80;
+              wminput::Gesture g;
+              g.Down(x, y);
+              g.Press(x, y);
+              g.MoveTo(x, y - 10);
+              g.MoveTo(x, y - 20);
+              EXPECT_EQ(bar->GetWindowVisibility(), WINDOW_STATE_SHOW);
+              EXPECT_FALSE(bar->IsOnFadeOut());
+              g.Up(x, y - 20);
+              EXPECT_TRUE(bar->IsOnFadeOut());
+              EXPECT_EQ(bar->GetWindowVisibility(), WINDOW_STATE_SHOW);
+              AdvanceMs(500);
+              EXPECT_NE(bar->GetWindowVisibility(), WINDOW_STATE_SHOW);
+              EXPECT_EQ(p->GetPosition(), 20);
+              // A key animation fades the bar out when it ends.
+              const HWIN h = p->GetHandle();
+              p->KeyPressed(WindowSetState(), KeyEvent(EV_KEY_PRESSED, VK_HP_DOWN, h));
+              EXPECT_EQ(bar->GetWindowVisibility(), WINDOW_STATE_SHOW);
+              AdvanceMs(300);
+              EXPECT_FALSE(p->IsFlickRunning());
+              AdvanceMs(500);
+              EXPECT_NE(bar->GetWindowVisibility(), WINDOW_STATE_SHOW);
             }));
 }
 

@@ -3,7 +3,8 @@
 // enable; a bitmap drag and a rectangle drag put their cursor on the panel
 // (the key colour letting the screen through), refuse a second drag and
 // leave nothing behind when they end; the text-object defaults reach new
-// text objects; the last shown picture of a screen is what the panel shows.
+// text objects; the last shown picture of a screen is what the panel shows,
+// and so is its merged picture, overlays included.
 #include <gtest/gtest.h>
 #include <panel/Panel.h>
 
@@ -209,6 +210,38 @@ TEST(WmPaged, LastShownPictureIsWhatThePanelShows) {
     TASK_ASSERT(ASSERT_TRUE(WmGetScreenLastShownBuffer(SCREEN_0, px.data(), 240 * 320 * 2)));
     EXPECT_EQ(kBlue, px[0]);
     __WmDeleteGCA(g, __FILE__, __LINE__);
+  });
+}
+
+// The merged picture is the composition of every surface as last shown:
+// an overlay over the base is in it, drawing not shown yet is not.
+TEST(WmPaged, MergedPictureIsTheLastCompositionOfEverySurface) {
+  RunCore([] {
+    std::vector<COLOR> px(240 * 320, 0x1234);
+    EXPECT_FALSE(WmGetScreenMergedBuffer(SCREEN_0, nullptr, 240 * 320 * 2));
+    EXPECT_FALSE(WmGetScreenMergedBuffer(SCREEN_INVALID, px.data(), 240 * 320 * 2));
+    EXPECT_FALSE(WmGetScreenMergedBuffer(SCREEN_MAX, px.data(), 240 * 320 * 2));
+    const HGC base = __WmCreateScreenGC(SCREEN_0, __FILE__, __LINE__);
+    TASK_ASSERT(ASSERT_NE(base, -1));
+    WmDrawFilledRect(base, kBlue, 0, 0, 240, 320);
+    const HGC over = __WmCreateMemGC(SCREEN_0, 16, 100, 200, 20, 10, __FILE__, __LINE__);
+    TASK_ASSERT(ASSERT_NE(over, -1));
+    WmDrawFilledRect(over, kRed, 0, 0, 20, 10);
+    TASK_ASSERT(ASSERT_TRUE(_WmAddOverlay(over)));
+    TASK_ASSERT(ASSERT_TRUE(__WmShowGC(base)));
+    TASK_ASSERT(ASSERT_TRUE(__WmShowGC(over)));
+    EXPECT_FALSE(WmGetScreenMergedBuffer(SCREEN_0, px.data(), 240 * 320 * 2 - 2));
+    EXPECT_EQ(0x1234, px[0]);
+    TASK_ASSERT(ASSERT_TRUE(WmGetScreenMergedBuffer(SCREEN_0, px.data(), 240 * 320 * 2)));
+    EXPECT_EQ(PanelFrame(), px);
+    EXPECT_EQ(kRed, px[200 * 240 + 100]);
+    EXPECT_EQ(kRed, px[209 * 240 + 119]);
+    EXPECT_EQ(kBlue, px[210 * 240 + 119]);
+    WmDrawFilledRect(over, kWhite, 0, 0, 20, 10);
+    TASK_ASSERT(ASSERT_TRUE(WmGetScreenMergedBuffer(SCREEN_0, px.data(), 240 * 320 * 2)));
+    EXPECT_EQ(kRed, px[200 * 240 + 100]);
+    __WmDeleteGCA(over, __FILE__, __LINE__);
+    __WmDeleteGCA(base, __FILE__, __LINE__);
   });
 }
 

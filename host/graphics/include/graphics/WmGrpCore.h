@@ -295,6 +295,19 @@ struct tagGRAPHICSCONTEXT {
   // RGB565 pixels (pBuffer, bufW x bufH), which it does not own.
   BOOL bExternBuffer;
   INT32 textRotation;  // WmSetTextRotate: 0, 90, 180 or 270 degrees clockwise
+  // Overlay drawing (WmSetOverlayGC): what the GC was before it was lifted
+  // above its screen's overlays. A window GC gets pixels and a surface of
+  // its own meanwhile (bOverlayOwnBuffer) and goes back to the surface it
+  // was bound to at its rectangle there; a memory GC gets its priority, its
+  // overlay state and its place in the list back.
+  BOOL bOverlayGC;
+  BOOL bOverlayOwnBuffer;
+  HSurface hOverlayBoundSurface;
+  WmRect overlayBoundRect;
+  WmRect overlayBoundAbsRect;
+  INT32 overlaySavedPriority;
+  BOOL overlaySavedState;
+  BOOL overlaySavedAdded;
 };
 typedef tagGRAPHICSCONTEXT WmGC;
 
@@ -597,6 +610,21 @@ BOOL _WmResizeOverlay(HGC hGC, const WmRect* pRect);
 BOOL _WmRefreshOverlay(HGC hGC, const WmRect* pRect, BOOL bRGB565);
 BOOL __WmSetOverlayGCRect(HGC hGC, const WmRect* pRect);
 BOOL _WmSetOverlayScreen(HGC hGC, WmScreen screen);
+// Overlay drawing: with bOverlay TRUE the GC's pixels lie above every
+// overlay of its screen (priority WM_OVERLAY_FG_RESERVED, on top of the
+// list) and stay there across shows, so what it draws and shows is seen
+// over the windows' surfaces (screen transitions draw their frames so). A
+// window GC gets a buffer and a surface of its own at its place on the
+// screen, starting with the pixels it had in the surface it is bound to.
+// FALSE ends it: a window GC's pixels are written back to that surface at
+// its rectangle (it keeps its picture), its own buffer and surface are
+// freed and it draws there again; a memory GC gets its priority, overlay
+// state and place by priority back. Setting the state the GC has changes
+// nothing (TRUE). FALSE for a bad handle, a base GC, a GC over a caller's
+// frame buffer, a 32-bit GC or one bound to a 32-bit surface, or when no
+// buffer or surface is left (the GC is then as it was).
+BOOL WmSetOverlayGC(HGC hGC, BOOL bOverlay);
+BOOL WmIsOverlayGC(HGC hGC);
 INT32 __WmGetGCMemMode(HGC hGC);
 // TRUE when the GC's surface stays in the overlay list after a show.
 INT32 __WmGetGCOverlayState(HGC hGC);

@@ -59,6 +59,13 @@ struct WmeFlashInfo {
   int32_t bgBmpX, bgBmpY;
   int32_t bgBmpKind;
   void* pBgBmp;
+  // The frame the player drew last: frameW x frameH RGB565 pixels, frameW
+  // a row, the player's top-left at its rectangle's; null (and 0 x 0)
+  // before its first frame. The engine owns it; it stays valid until the
+  // player draws again or is destroyed. Screen transitions lay it under a
+  // window whose picture lets the player show through.
+  const uint16_t* pFrame;
+  int32_t frameW, frameH;
 };
 
 // Engine notifications (the notify callback's event type).
@@ -221,6 +228,11 @@ int StandInWmeFireNotify(int32_t h, uint16_t type, uint32_t param1);
 int StandInWmeFireHttpRequest(int32_t h, const char* url);
 // The content's text field: its limit, text and style flags.
 void StandInWmeSetDeviceText(int32_t h, int maxLength, const std::u16string& text, uint32_t style);
+// The content draws a frame: w x h RGB565 pixels (copied) become the
+// player's last frame in its information record (pFrame, frameW, frameH);
+// an empty frame (w or h 0, or fewer pixels than w x h) clears it. Nothing
+// for an unknown or destroyed player.
+void StandInWmeSetFrame(int32_t h, const std::vector<uint16_t>& pixels, int w, int hgt);
 // The next WmeCreateFlash / WmeCreateSVG answers -1.
 void StandInWmeRefuseNextCreate();
 std::vector<std::string> StandInWmeCalls();

@@ -1,7 +1,8 @@
 // Calls of the demand-paged window core that the widget library makes
 // beyond the graphics core: the window system's mutex, the text cursor's
 // enable, drag and drop of a bitmap or of rectangle outlines, the
-// defaults of new text objects and the picture a screen showed last.
+// defaults of new text objects and the picture a screen showed last (its
+// merged picture).
 //
 // Drags run through the graphics core's drag layer: the cursor picture is
 // an overlay GC on top of the screen, deleted when the drag ends
@@ -64,3 +65,9 @@ BOOL WmTextSetSysDefaultFontMode(INT32 mode);
 // for a screen without one, a null buffer or a buffer too small. Screen
 // transitions capture the "previous" picture this way.
 BOOL WmGetScreenLastShownBuffer(WmScreen screen, COLOR* pBuffer, UINT32 bufferBytes);
+// The screen's merged picture: the composition of its surfaces that the
+// display layer made at the last show, which is also what the LCD was
+// given (so the same picture as above; drawing that is not shown yet is not
+// in it). Same buffer rules and failures. Key-screen transitions take their
+// "previous" picture this way.
+BOOL WmGetScreenMergedBuffer(WmScreen screen, COLOR* pBuffer, UINT32 bufferBytes);
