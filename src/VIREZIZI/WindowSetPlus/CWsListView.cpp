@@ -880,6 +880,11 @@ void CWsListView::UpdateScrollBar(int yEnd) {
 
 BOOL CWsListView::DrawItem(HGC hGC, CWsListItemPos pos, WsListItemState state, WmRect& rect,
                            int nNumber) {
+  return DrawOneItem(hGC, pos, state, rect, nNumber, TRUE);
+}
+
+BOOL CWsListView::DrawOneItem(HGC hGC, CWsListItemPos pos, WsListItemState state, WmRect& rect,
+                              int nNumber, BOOL bTrimBitmapCache) {
   if (m_pListCtrl == nullptr) {
     SysDebugPrintf(WS_CODE_INFO, "CWsListView::DrawItem - m_pListCtrl is NULL");
     return FALSE;
@@ -897,7 +902,7 @@ BOOL CWsListView::DrawItem(HGC hGC, CWsListItemPos pos, WsListItemState state, W
   }
   if (HasStyle(LISTEX_STYLE_NOFOCUS)) state = LIST_ITEM_STATE_NORMAL;
   // Items far from the drawn ones drop their cached pictures.
-  MaintainBitmapCacheItemCount(pos.m_iItem);
+  if (bTrimBitmapCache) MaintainBitmapCacheItemCount(pos.m_iItem);
   rect.x = rcClient.x;
   rect.w = rcClient.w;
   rect.h = 0;

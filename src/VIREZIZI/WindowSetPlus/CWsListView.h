@@ -212,6 +212,14 @@ class CWsListView : public CWsListViewInterface, public CWsTimerSubscription {
   BOOL Resize();
 
  protected:
+  // Draws the item at pos from rect.y across the client width, then its
+  // division line; rect.h becomes the item's height. bTrimBitmapCache makes
+  // items far from this one drop their cached pictures first. FALSE (with
+  // a trace) without a list, below the client area, for a missing item or
+  // when the item or its line fails to draw.
+  BOOL DrawOneItem(HGC hGC, CWsListItemPos pos, WsListItemState state, WmRect& rect, int nNumber,
+                   BOOL bTrimBitmapCache);
+
   // ---- Navigation steps (CWsListViewNavigation.cpp) ----
   // The position a key move starts from: the focused item, or the first
   // (bUp) or last drawn item without the focus UI or with NOFOCUS.

@@ -461,36 +461,8 @@ BOOL CWsTreeListView::Draw() {
 
 BOOL CWsTreeListView::DrawItem(HGC hGC, CWsListItemPos pos, WsListItemState state, WmRect& rect,
                                int nNumber) {
-  if (m_pListCtrl == nullptr) {
-    SysDebugPrintf(WS_CODE_INFO, "CWsListView::DrawItem - m_pListCtrl is NULL");
-    return FALSE;
-  }
-  const WmRect rcClient = ClientRect();
-  if (rect.y >= rcClient.y + rcClient.h) {
-    SysDebugPrintf(WS_CODE_INFO, "CWsListView::DrawItem - itemRect.y(%d) >= rcClient.h(%d)", rect.y,
-                   rcClient.h);
-    return FALSE;
-  }
-  CWsListItemInterface* pItem = GetItem(pos);
-  if (pItem == nullptr) {
-    SysDebugPrintf(WS_CODE_INFO, "CWsListView::DrawItem - pDrawItem is NULL");
-    return FALSE;
-  }
-  if (HasStyle(LISTEX_STYLE_NOFOCUS)) state = LIST_ITEM_STATE_NORMAL;
-  rect.x = rcClient.x;
-  rect.w = rcClient.w;
-  rect.h = 0;
-  if (!pItem->DrawItem(m_pListCtrl, hGC, rect, state, nNumber)) {
-    SysDebugPrintf(WS_CODE_INFO, "CWsListView::DrawItem - failed to Draw item");
-    return FALSE;
-  }
-  if (rect.h <= 0) rect.h = pItem->GetItemHeight();
-  if (!DrawItemDivisionLine(hGC, state != LIST_ITEM_STATE_NORMAL, rect)) {
-    SysDebugPrintf(WS_CODE_INFO,
-                   "CWsListView::DrawItemDivisionLine - failed to draw item sperator.");
-    return FALSE;
-  }
-  return TRUE;
+  // Tree items keep their cached pictures.
+  return DrawOneItem(hGC, pos, state, rect, nNumber, FALSE);
 }
 
 // ---- Keys --------------------------------------------------------------------------------------

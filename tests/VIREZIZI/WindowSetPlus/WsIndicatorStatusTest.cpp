@@ -5,7 +5,6 @@
 // and the input-mode picture index.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,41 +15,13 @@
 #include "NvMgr.h"
 #include "RsrcMgr.h"
 #include "WsIndicatorStatus.h"
+#include "WsIndicatorTestSupport.h"
 #include "WsTestRig.h"
 
 namespace {
 
 using namespace wstest;
-
-// Writes one phone-status item as the device's owners do: the IM state
-// and the packet-service state are written by their own services (the
-// store refuses them from here, and refuses a PDP going back to
-// available), the battery level is the board's until the device starts.
-void IndiSetPs(int item, int value) {
-  switch (item) {
-    case PS_IM:
-      devPhs.ps.im = value;
-      return;
-    case PS_PSTYPE:
-      devPhs.ps.psType = value;
-      return;
-    case PS_BATTLEVEL:
-      SysSetModuleStatus(MID_PHONESTATUS, SYS_MODULE_STATUS_INITIALIZED);
-      devPhs.ps.battLevel = value;
-      return;
-    default:
-      PhsSetStatus(item, value);
-  }
-}
-
-KnStopReason IndiStatusRun(std::function<void()> body) {
-  return RunWidgetRig([&] {
-    harness::ExpectHeapBlocksLeft();
-    CWsLibSetDefaultlValue();
-    CWsIndicatorStatus::InitIndiMsgStatus();
-    body();
-  });
-}
+using namespace wsinditest;
 
 // A phone status to set: an item, a network application's state or
 // extended state, or an accessory.
@@ -118,12 +89,7 @@ void ResetPhoneStatus() {
                    PS_ASEMAIL_SYNC,
                    PS_WLAN_SIGNAL_LEVEL})
     IndiSetPs(item, 0);
-  for (int app = 0; app < PHS_NET_APP_MAX; ++app) {
-    PhsSetNetAppStatus(app, 0);
-    PhsSetNetAppExStatus(app, 0);
-  }
-  devPhs.psDev.bIsTaInserted = FALSE;
-  devPhs.psDev.bIsUsbInserted = FALSE;
+  IndiClearAppsAndDevices();
 }
 
 // ---- Battery ---------------------------------------------------------------------------------
@@ -159,7 +125,7 @@ const BatteryCase kBattery[] = {
 };
 
 TEST(WsIndicatorStatus, BatteryStateFollowsLevelChargerAndChargeFlag) {
-  EXPECT_EQ(KN_STOP_IDLE, IndiStatusRun([] {
+  EXPECT_EQ(KN_STOP_IDLE, IndiRun([] {
               for (const BatteryCase& c : kBattery) {
                 ResetPhoneStatus();
                 Apply({Item(PS_BATTCHARGE, c.charge), Dev(PS_DEV_TA, c.charger)});
@@ -206,7 +172,7 @@ TEST(WsIndicatorStatus, PacketServiceStateTable) {
        {App(PHS_NET_APP_JAVA, PSV_NET_APP_CONNECTING)},
        WS_PS_SVC_AVAILABLE},
   };
-  EXPECT_EQ(KN_STOP_IDLE, IndiStatusRun([&] {
+  EXPECT_EQ(KN_STOP_IDLE, IndiRun([&] {
               for (const PsCase& c : cases) {
                 ResetPhoneStatus();
                 CWsIndicatorStatus::m_bBrowser = FALSE;
@@ -257,7 +223,7 @@ TEST(WsIndicatorStatus, CallStateTable) {
        WS_CS_NONE},
       {"circuit connecting", {Item(PS_CSTYPE, PSV_CSPS_CONNECTING)}, WS_CS_VOICE},
   };
-  EXPECT_EQ(KN_STOP_IDLE, IndiStatusRun([&] {
+  EXPECT_EQ(KN_STOP_IDLE, IndiRun([&] {
               for (const CsCase& c : cases) {
                 ResetPhoneStatus();
                 Apply(c.status);
@@ -297,7 +263,7 @@ TEST(WsIndicatorStatus, SyncConnectivitySecureAndLineTables) {
       {0, PSV_IRDA_CONNECTED, WS_CONN_IRDA_CONNECTED},
       {0, PSV_IRDA_DISCONNECTED, WS_CONN_IRDA_DISCONNECTED},
   };
-  EXPECT_EQ(KN_STOP_IDLE, IndiStatusRun([&] {
+  EXPECT_EQ(KN_STOP_IDLE, IndiRun([&] {
               for (size_t i = 0; i < sync.size(); ++i) {
                 ResetPhoneStatus();
                 Apply(sync[i].status);
@@ -326,7 +292,7 @@ TEST(WsIndicatorStatus, SyncConnectivitySecureAndLineTables) {
 // ---- Message record ----------------------------------------------------------------------------
 
 TEST(WsIndicatorStatus, MessageRecordKeepsTimesAndClampsVoiceStatus) {
-  EXPECT_EQ(KN_STOP_IDLE, IndiStatusRun([] {
+  EXPECT_EQ(KN_STOP_IDLE, IndiRun([] {
               WsIndiMsgInfo in = {};
               in.sms = {100, 7};
               in.mms = {100, 0};
@@ -494,7 +460,7 @@ TEST(WsIndicatorPictures, PhoneStatusToPictureTable) {
       {"clock has no picture", INDI_FIXED_TIME, {}, INDI_BMP_INVALID},
   };
   EXPECT_EQ(
-      KN_STOP_IDLE, IndiStatusRun([&] {
+      KN_STOP_IDLE, IndiRun([&] {
         CWsIndicatorManager* m = CWsIndicatorManager::GetInstance();
         for (const PictureCase& c : cases) {
           ResetPhoneStatus();
@@ -513,7 +479,7 @@ TEST(WsIndicatorPictures, PhoneStatusToPictureTable) {
 }
 
 TEST(WsIndicatorPictures, BatteryAndMessagePicturesFollowTheItemState) {
-  EXPECT_EQ(KN_STOP_IDLE, IndiStatusRun([] {
+  EXPECT_EQ(KN_STOP_IDLE, IndiRun([] {
               CWsIndicatorManager* m = CWsIndicatorManager::GetInstance();
               auto* b =
                   static_cast<CWsIndicatorBatteryItemInfo*>(m->GetItemInfo(INDI_FIXED_BATTLEVEL));
@@ -561,7 +527,7 @@ TEST(WsIndicatorPictures, BatteryAndMessagePicturesFollowTheItemState) {
 // The signal bars move one step per update towards a level two or more
 // steps away, and the level is kept only when the picture loaded.
 TEST(WsIndicatorPictures, SignalMovesOneStepAtATimeTowardsAFarLevel) {
-  EXPECT_EQ(KN_STOP_IDLE, IndiStatusRun([] {
+  EXPECT_EQ(KN_STOP_IDLE, IndiRun([] {
               ResetPhoneStatus();
               IndiSetPs(PS_SVCTYPE, PSV_NETWORK_2G);
               CWsIndicatorManager* m = CWsIndicatorManager::GetInstance();
@@ -600,7 +566,7 @@ TEST(WsIndicatorPictures, SignalMovesOneStepAtATimeTowardsAFarLevel) {
 }
 
 TEST(WsIndicatorPictures, NullItemIsRefusedWithItsLogLine) {
-  EXPECT_EQ(KN_STOP_IDLE, IndiStatusRun([] {
+  EXPECT_EQ(KN_STOP_IDLE, IndiRun([] {
               WmBitmap* pbm = nullptr;
               EXPECT_FALSE(CWsIndicatorLoadBitmap::GetMainIndicatorBmp(nullptr, &pbm));
               EXPECT_EQ(WsLines("getMainIndicatorBmp: pInfo is NULL.").size(), 1u);
@@ -633,7 +599,7 @@ TEST(WsIndicatorPictures, InputModePictureIndexTable) {
       {99, 0, 0, 1},
       {NV_SI_LANGUAGE_ENGLISH, 0, 3, 1},
   };
-  EXPECT_EQ(KN_STOP_IDLE, IndiStatusRun([&] {
+  EXPECT_EQ(KN_STOP_IDLE, IndiRun([&] {
               for (const Case& c : cases)
                 EXPECT_EQ(CWsIndicator::GetInputModeBmpIndex(c.lang, c.mode, c.caps), c.expected)
                     << c.lang << "/" << c.mode << "/" << c.caps;

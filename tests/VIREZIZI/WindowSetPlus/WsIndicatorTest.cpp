@@ -7,7 +7,6 @@
 // input-mode icon and counter, and the item model kept without a bar.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,42 +20,14 @@
 #include "TimeMgr.h"
 #include "WmGrpInterfaceCIF.h"
 #include "WsIndicatorStatus.h"
+#include "WsIndicatorTestSupport.h"
 #include "WsTestRig.h"
 #include "locale/LocMgr.h"
 
 namespace {
 
 using namespace wstest;
-
-// Writes one phone-status item as the device's owners do: the IM state
-// and the packet-service state are written by their own services (the
-// store refuses them from here, and refuses a PDP going back to
-// available), the battery level is the board's until the device starts.
-void IndiSetPs(int item, int value) {
-  switch (item) {
-    case PS_IM:
-      devPhs.ps.im = value;
-      return;
-    case PS_PSTYPE:
-      devPhs.ps.psType = value;
-      return;
-    case PS_BATTLEVEL:
-      SysSetModuleStatus(MID_PHONESTATUS, SYS_MODULE_STATUS_INITIALIZED);
-      devPhs.ps.battLevel = value;
-      return;
-    default:
-      PhsSetStatus(item, value);
-  }
-}
-
-KnStopReason IndiRun(std::function<void()> body) {
-  return RunWidgetRig([&] {
-    harness::ExpectHeapBlocksLeft();
-    CWsLibSetDefaultlValue();
-    CWsIndicatorStatus::InitIndiMsgStatus();
-    body();
-  });
-}
+using namespace wsinditest;
 
 CWsMain* IndiNewMain(INT32 style) {
   return CWsMain::Create(hDefaultMain, SCREEN_0, style, 0, 0, 240, 320);
@@ -65,6 +36,22 @@ CWsMain* IndiNewMain(INT32 style) {
 void IndiDrawAndShow(CWsMain* m) {
   Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
   Mgr()->ShowWindow(m->GetHandle());
+}
+
+// A new main window of the style, drawn and shown; null when it could not
+// be made.
+CWsMain* IndiShownMain(INT32 style) {
+  CWsMain* m = IndiNewMain(style);
+  if (m != nullptr) IndiDrawAndShow(m);
+  return m;
+}
+
+// A text message arrived at time 10, its icon set to blink.
+void IndiNewSms() {
+  WsIndiMsgInfo in = {};
+  in.sms = {10, 0};
+  in.blinkMsgType = PSV_MSG_SMS;
+  CWsIndicatorStatus::SetIndiMsgStatus(in);
 }
 
 void IndiDestroy(CWsMain* m) {
@@ -87,12 +74,7 @@ void IndiBaseStatus() {
         PS_IM,         PS_RDJ,      PS_SECURITY, PS_WLAN,    PS_DIVERT,         PS_SOSTYPE,
         PS_BGM,        PS_MTPBG,    PS_FMRADIO,  PS_SIMMODE, PS_ASEMAIL_SYNC,   PS_MODETYPE})
     IndiSetPs(item, 0);
-  for (int app = 0; app < PHS_NET_APP_MAX; ++app) {
-    PhsSetNetAppStatus(app, 0);
-    PhsSetNetAppExStatus(app, 0);
-  }
-  devPhs.psDev.bIsTaInserted = FALSE;
-  devPhs.psDev.bIsUsbInserted = FALSE;
+  IndiClearAppsAndDevices();
   IndiSetPs(PS_SVCTYPE, PSV_NETWORK_3G);
   IndiSetPs(PS_BATTCHARGE, PSV_BATT_NOT_CHARGING);
   IndiSetPs(PS_BATTLEVEL, 60);
@@ -231,9 +213,8 @@ TEST(WsIndicator, FixedItemsTakeTheirSlotShapes) {
 TEST(WsIndicator, NormalBarShowsSlotsIconsAndClock) {
   EXPECT_EQ(KN_STOP_IDLE, IndiRun([] {
               IndiBaseStatus();
-              CWsMain* m = IndiNewMain(MAIN_STYLE_INDICATOR);
+              CWsMain* m = IndiShownMain(MAIN_STYLE_INDICATOR);
               ASSERT_NE(m, nullptr);
-              IndiDrawAndShow(m);
               IndiSetPs(PS_ALARM, 1);
               EXPECT_TRUE(Indicate(PS_ALARM));
               IndiSetPs(PS_ROAMING, 1);
@@ -277,9 +258,8 @@ TEST(WsIndicator, TwelveHourClockShowsMidnightAsTwelveAm) {
               NvSetInt(NV_SI_LOCALE_TIME_FORMAT, LOC_TF_2h2m2T);
               SetClock(0, 5);
               IndiSetPs(PS_BATTLEVEL, 10);  // low: the battery blinks
-              CWsMain* m = IndiNewMain(MAIN_STYLE_INDICATOR);
+              CWsMain* m = IndiShownMain(MAIN_STYLE_INDICATOR);
               ASSERT_NE(m, nullptr);
-              IndiDrawAndShow(m);
               EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/indicator_clock12.png"));
               IndiDestroy(m);
             }));
@@ -289,9 +269,8 @@ TEST(WsIndicator, ClockFollowsTheMinuteInVirtualTime) {
   EXPECT_EQ(KN_STOP_IDLE, IndiRun([] {
               IndiBaseStatus();
               SetClock(9, 59, 30);
-              CWsMain* m = IndiNewMain(MAIN_STYLE_INDICATOR);
+              CWsMain* m = IndiShownMain(MAIN_STYLE_INDICATOR);
               ASSERT_NE(m, nullptr);
-              IndiDrawAndShow(m);
               EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/indicator_clock_0959.png"));
               AdvanceMs(31000);
               ClearPanelLog();
@@ -309,13 +288,9 @@ TEST(WsIndicator, ClockFollowsTheMinuteInVirtualTime) {
 TEST(WsIndicator, OverlayBarDrawsOnlyTheSignalAndStartsNoTimers) {
   EXPECT_EQ(KN_STOP_IDLE, IndiRun([] {
               IndiBaseStatus();
-              CWsMain* m = IndiNewMain(MAIN_STYLE_INDICATOR_OVERLAY_KEYPAD);
+              CWsMain* m = IndiShownMain(MAIN_STYLE_INDICATOR_OVERLAY_KEYPAD);
               ASSERT_NE(m, nullptr);
-              IndiDrawAndShow(m);
-              WsIndiMsgInfo in = {};
-              in.sms = {10, 0};
-              in.blinkMsgType = PSV_MSG_SMS;
-              CWsIndicatorStatus::SetIndiMsgStatus(in);
+              IndiNewSms();
               EXPECT_TRUE(Indicate(PS_MSG));
               EXPECT_EQ(WsLines("Indicator style is overlay").size(), 1u);
               EXPECT_EQ(
@@ -338,9 +313,8 @@ TEST(WsIndicator, OverlayBarDrawsOnlyTheSignalAndStartsNoTimers) {
 TEST(WsIndicator, EditorShowsInputModeAndRemainingCount) {
   EXPECT_EQ(KN_STOP_IDLE, IndiRun([] {
               IndiBaseStatus();
-              CWsMain* m = IndiNewMain(MAIN_STYLE_INDICATOR);
+              CWsMain* m = IndiShownMain(MAIN_STYLE_INDICATOR);
               ASSERT_NE(m, nullptr);
-              IndiDrawAndShow(m);
               CWsIndicator* bar = m->GetIndicatorWindow();
               EXPECT_FALSE(bar->SetInputMode(NV_SI_LANGUAGE_ENGLISH, 0, 3));
               EXPECT_TRUE(bar->SetInputMode(NV_SI_LANGUAGE_ENGLISH, 0, 1));
@@ -371,9 +345,8 @@ TEST(WsIndicator, BroadcastBarUsableRectAndPictureUtilities) {
   EXPECT_EQ(
       KN_STOP_IDLE, IndiRun([] {
         IndiBaseStatus();
-        CWsMain* m = IndiNewMain(MAIN_STYLE_INDICATOR);
+        CWsMain* m = IndiShownMain(MAIN_STYLE_INDICATOR);
         ASSERT_NE(m, nullptr);
-        IndiDrawAndShow(m);
         CWsIndicator* bar = m->GetIndicatorWindow();
         // A broadcast-TV bar shows the broadcast signal in the signal slot.
         bar->SetWindowStyle(MAIN_INDICATOR_STATUS_DMB);
@@ -417,9 +390,8 @@ TEST(WsIndicator, PicturelessAndDisabledItemsAreSkippedInOnePass) {
   EXPECT_EQ(KN_STOP_IDLE, IndiRun([] {
               IndiBaseStatus();
               CWsIndicatorManager* m = CWsIndicatorManager::GetInstance();
-              CWsMain* main = IndiNewMain(MAIN_STYLE_INDICATOR);
+              CWsMain* main = IndiShownMain(MAIN_STYLE_INDICATOR);
               ASSERT_NE(main, nullptr);
-              IndiDrawAndShow(main);
               // Memory full has no picture; the roaming item is disabled.
               m->SetItemInfo(INDI_PR7_MEMFULL, PS_MSG_FULL, INDI_PRIORITY_7);
               m->InsertItem(INDI_PR7_MEMFULL);
@@ -450,9 +422,8 @@ TEST(WsIndicator, PicturelessAndDisabledItemsAreSkippedInOnePass) {
 TEST(WsIndicator, StatusWithoutABarStillUpdatesTheModel) {
   EXPECT_EQ(KN_STOP_IDLE, IndiRun([] {
               IndiBaseStatus();
-              CWsMain* plain = IndiNewMain(MAIN_STYLE_NORMAL);
+              CWsMain* plain = IndiShownMain(MAIN_STYLE_NORMAL);
               ASSERT_NE(plain, nullptr);
-              IndiDrawAndShow(plain);
               IndiSetPs(PS_ALARM, 1);
               EXPECT_TRUE(Indicate(PS_ALARM));
               EXPECT_EQ(CWsIndicatorManager::GetInstance()->GetPosition(INDI_PR11_ALARM), 0);
@@ -466,13 +437,9 @@ TEST(WsIndicator, StatusWithoutABarStillUpdatesTheModel) {
 TEST(WsIndicator, NewMessageBlinksSixTimesThenStays) {
   EXPECT_EQ(KN_STOP_IDLE, IndiRun([] {
               IndiBaseStatus();
-              CWsMain* m = IndiNewMain(MAIN_STYLE_INDICATOR);
+              CWsMain* m = IndiShownMain(MAIN_STYLE_INDICATOR);
               ASSERT_NE(m, nullptr);
-              IndiDrawAndShow(m);
-              WsIndiMsgInfo in = {};
-              in.sms = {10, 0};
-              in.blinkMsgType = PSV_MSG_SMS;
-              CWsIndicatorStatus::SetIndiMsgStatus(in);
+              IndiNewSms();
               EXPECT_TRUE(Indicate(PS_MSG));
               CWsIndicatorItemInfo* p =
                   CWsIndicatorManager::GetInstance()->GetItemInfo(INDI_PR8_GLOBAL_MSG);
@@ -504,9 +471,8 @@ TEST(WsIndicator, LowBatteryBlinksAndChargingFillsUp) {
   EXPECT_EQ(KN_STOP_IDLE, IndiRun([] {
               IndiBaseStatus();
               IndiSetPs(PS_BATTLEVEL, 10);
-              CWsMain* m = IndiNewMain(MAIN_STYLE_INDICATOR);
+              CWsMain* m = IndiShownMain(MAIN_STYLE_INDICATOR);
               ASSERT_NE(m, nullptr);
-              IndiDrawAndShow(m);
               auto* b = static_cast<CWsIndicatorBatteryItemInfo*>(
                   CWsIndicatorManager::GetInstance()->GetItemInfo(INDI_FIXED_BATTLEVEL));
               EXPECT_EQ(b->m_batteryStatusM, BATTERY_NORMAL_LOW);
@@ -545,9 +511,8 @@ TEST(WsIndicator, LowBatteryBlinksAndChargingFillsUp) {
 TEST(WsIndicator, TransferStartsTheTransmitAnimationAndACallEndsIt) {
   EXPECT_EQ(KN_STOP_IDLE, IndiRun([] {
               IndiBaseStatus();
-              CWsMain* m = IndiNewMain(MAIN_STYLE_INDICATOR);
+              CWsMain* m = IndiShownMain(MAIN_STYLE_INDICATOR);
               ASSERT_NE(m, nullptr);
-              IndiDrawAndShow(m);
               CWsIndicator* bar = m->GetIndicatorWindow();
               EXPECT_EQ(bar->GetRxTxAnimation(), nullptr);
               PhsSetNetAppStatus(PHS_NET_APP_BROWSER, PSV_NET_APP_TX_RX_DATA);

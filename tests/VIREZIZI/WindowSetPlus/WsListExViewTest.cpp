@@ -19,12 +19,14 @@
 #include "DevLCD.h"
 #include "SysBase.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsListViewTestSupport.h"
 #include "WsTestRig.h"
 #include "graphics/WmTextObj.h"
 
 namespace {
 
 using namespace wstest;
+using namespace wslistviewtest;
 
 constexpr int kListExViewY = 60;
 
@@ -70,15 +72,6 @@ class ListExViewKeySpy : public VEZU::CWmKeyEventAdaptor {
   std::vector<UINT16> keys;
 };
 
-HWIN ListExViewNewMain() {
-  CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
-                               MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
-  if (m == nullptr) return -1;
-  Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
-  Mgr()->ShowWindow(m->GetHandle());
-  return m->GetHandle();
-}
-
 // An extended list in a new main window holding the focus; one line of
 // `lineH` per item unless the form is set again.
 struct ListExViewFixture {
@@ -90,7 +83,7 @@ struct ListExViewFixture {
     harness::ExpectHeapBlocksLeft();
     CWsLibSetDefaultlValue();
     Mgr()->SetScreenMode(keyOnly ? SCREEN_TYPE_NORMAL : SCREEN_TYPE_TOUCH);
-    main = ListExViewNewMain();
+    main = ListViewNewMain();
     if (main != -1) Mgr()->ChangeFocusUI(main, FOCUSUI_CHANGE_BY_SLIDEDOWN, nullptr);
     WsListenerVector app;
     app.push_back(&spy);
@@ -115,23 +108,14 @@ struct ListExViewFixture {
     Mgr()->_DrawWindow(list->GetHandle(), TRUE, __FILE__, __LINE__);
     Mgr()->ShowWindow(list->GetHandle());
   }
-  void FocusUIOn() {
-    WmEvent e = wminput::KeyRecord(EV_KEY_PRESSED, VK_HP_DOWN);
-    e.key.hDestWindow = list->GetHandle();
-    Mgr()->ChangeFocusUI(list->GetHandle(), FOCUSUI_CHANGE_BY_KEYPRESS, &e);
-  }
+  void FocusUIOn() { ListFocusUIOn(list->GetHandle()); }
   int Focus() {
     int idx = -2;
     list->GetFocusedItem(&idx);
     return idx;
   }
   int ClientH() const { return list->GetClientRect().h; }
-  std::vector<NotifyRecord> Sent(UINT16 code) const {
-    std::vector<NotifyRecord> out;
-    for (const NotifyRecord& r : spy.records)
-      if (r.code == code) out.push_back(r);
-    return out;
-  }
+  std::vector<NotifyRecord> Sent(UINT16 code) const { return SentOf(spy, code); }
   // The drawn record of an item; h 0 when it is not drawn.
   WmRect DrawnRect(int idx) {
     WmRect r = {0, 0, 0, 0};
@@ -140,17 +124,8 @@ struct ListExViewFixture {
   }
 };
 
-WmEvent ListExViewKeyEvent(HWIN hDest, UINT16 keyCode) {
-  WmEvent e;
-  std::memset(&e, 0, sizeof e);
-  e.key.type = EV_KEY_PRESSED;
-  e.key.keyCode = keyCode;
-  e.key.hDestWindow = hDest;
-  return e;
-}
-
 BOOL ListExViewPress(ListExViewFixture& f, UINT16 keyCode) {
-  return f.view->KeyPressed(WindowSetState(), ListExViewKeyEvent(f.list->GetHandle(), keyCode));
+  return f.view->KeyPressed(WindowSetState(), ListKeyEvent(f.list->GetHandle(), keyCode));
 }
 
 // ---- Settings -----------------------------------------------------------------------------------
@@ -473,7 +448,7 @@ TEST(WsListExViewKeys, OkInsideACheckListTogglesTheItemAndTellsTheSubWindow) {
               f.Draw();
               // The key reaches the button's listeners, the list's sub-window
               // listener first.
-              const WmEvent e = ListExViewKeyEvent(btn.a->GetHandle(), VK_HP_ENTER);
+              const WmEvent e = ListKeyEvent(btn.a->GetHandle(), VK_HP_ENTER);
               EXPECT_TRUE(btn.a->CallFirstListener(WindowSetState(), e));
               EXPECT_EQ(LISTEX_CHECK_ON, f.list->GetCheckState(1));
               EXPECT_EQ(1u, f.Sent(LISTEX_NOTIFY_OPERATE_CHECKBOX).size());
@@ -485,8 +460,8 @@ TEST(WsListExViewKeys, OkInsideACheckListTogglesTheItemAndTellsTheSubWindow) {
               TASK_ASSERT(ASSERT_FALSE(btn.keySpy.keys.empty()));
               // Up from a button gives the key focus back to the list.
               Mgr()->_SetFocusWindow(btn.a->GetHandle(), __FILE__, __LINE__);
-              EXPECT_TRUE(btn.a->CallFirstListener(
-                  WindowSetState(), ListExViewKeyEvent(btn.a->GetHandle(), VK_HP_UP)));
+              EXPECT_TRUE(btn.a->CallFirstListener(WindowSetState(),
+                                                   ListKeyEvent(btn.a->GetHandle(), VK_HP_UP)));
               EXPECT_EQ(f.list->GetHandle(), Mgr()->GetFocusWindow(SCREEN_0));
             }));
 }

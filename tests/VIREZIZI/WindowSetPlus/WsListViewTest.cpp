@@ -26,12 +26,14 @@
 #include "WmGrpInterfaceCIF.h"
 #include "WsTension.h"
 #include "WsListTestSupport.h"
+#include "WsListViewTestSupport.h"
 #include "WsTestRig.h"
 #include "graphics/WmTextObj.h"
 
 namespace {
 
 using namespace wstest;
+using namespace wslistviewtest;
 using namespace wslisttest;
 
 // How each item (by tag) was drawn last, and how many item draws ran.
@@ -120,15 +122,6 @@ struct MakeTextItem {
 };
 using LoaderApp = LoaderAppOf<MakeTextItem>;
 
-HWIN NewMain() {
-  CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
-                               MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
-  if (m == nullptr) return -1;
-  Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
-  Mgr()->ShowWindow(m->GetHandle());
-  return m->GetHandle();
-}
-
 constexpr int kListY = 60;
 
 // A list with a general view in a new main window; the list holds the focus.
@@ -147,7 +140,7 @@ struct ViewFixture {
     g_drawnState.clear();
     g_picturesDropped.clear();
     g_itemDraws = 0;
-    main = NewMain();
+    main = ListViewNewMain();
     // Each case starts with the focus UI off.
     if (main != -1) Mgr()->ChangeFocusUI(main, FOCUSUI_CHANGE_BY_SLIDEDOWN, nullptr);
     WsListenerVector app;
@@ -186,32 +179,13 @@ struct ViewFixture {
   int ClientH() const { return list->GetClientRect().h; }
   int ClientY() const { return list->GetClientRect().y; }
   // Codes the list sent itself, with their first two parameters.
-  std::vector<NotifyRecord> Sent(UINT16 code) const {
-    std::vector<NotifyRecord> out;
-    for (const NotifyRecord& r : spy.records)
-      if (r.code == code) out.push_back(r);
-    return out;
-  }
+  std::vector<NotifyRecord> Sent(UINT16 code) const { return SentOf(spy, code); }
   // Turns the focus UI on the way the first navigation key does.
-  void FocusUIOn() {
-    WmEvent e = wminput::KeyRecord(EV_KEY_PRESSED, VK_HP_DOWN);
-    e.key.hDestWindow = list->GetHandle();
-    Mgr()->ChangeFocusUI(list->GetHandle(), FOCUSUI_CHANGE_BY_KEYPRESS, &e);
-  }
+  void FocusUIOn() { ListFocusUIOn(list->GetHandle()); }
 };
 
-WmEvent KeyEvent(UINT16 keyCode) {
-  WmEvent e;
-  std::memset(&e, 0, sizeof e);
-  e.key.type = EV_KEY_PRESSED;
-  e.key.keyCode = keyCode;
-  return e;
-}
-
 BOOL PressKey(ViewFixture& f, UINT16 keyCode) {
-  WmEvent e = KeyEvent(keyCode);
-  e.key.hDestWindow = f.list->GetHandle();
-  return f.view->KeyPressed(WindowSetState(), e);
+  return f.view->KeyPressed(WindowSetState(), ListKeyEvent(f.list->GetHandle(), keyCode));
 }
 
 // ---- Block loading as the view drives it -----------------------------------------------------
@@ -554,7 +528,7 @@ TEST(WsListViewKeys, TheKeyRepeatsEveryNinetyMillisecondsWhileHeld) {
               SysSetModuleStatus(MID_PSH, SYS_MODULE_STATUS_INITIALIZED);
               OemKeyPressInd(0x102);
               TASK_ASSERT(ASSERT_TRUE(_KeyIsOn()));
-              WmEvent e = KeyEvent(VK_HP_DOWN);
+              WmEvent e = ListKeyEvent(0, VK_HP_DOWN);
               e.key.type = EV_KEY_LONGPRESSED;
               e.key.hDestWindow = f.list->GetHandle();
               EXPECT_TRUE(f.view->KeyLongPressed(WindowSetState(), e));
@@ -574,7 +548,7 @@ TEST(WsListViewKeys, TheKeyRepeatsEveryNinetyMillisecondsWhileHeld) {
               AdvanceMs(500);
               EXPECT_EQ(3, f.Focus());
               // Only up and down repeat.
-              WmEvent left = KeyEvent(VK_HP_LEFT);
+              WmEvent left = ListKeyEvent(0, VK_HP_LEFT);
               left.key.type = EV_KEY_LONGPRESSED;
               EXPECT_TRUE(f.view->KeyLongPressed(WindowSetState(), left));
               EXPECT_EQ(nullptr, f.view->GetLongKeyTimer());
@@ -590,7 +564,7 @@ TEST(WsListViewKeys, RepeatStopsWhenTheListLosesTheFocus) {
               f.Draw();
               SysSetModuleStatus(MID_PSH, SYS_MODULE_STATUS_INITIALIZED);
               OemKeyPressInd(0x102);
-              WmEvent e = KeyEvent(VK_HP_UP);
+              WmEvent e = ListKeyEvent(0, VK_HP_UP);
               e.key.type = EV_KEY_LONGPRESSED;
               EXPECT_TRUE(f.view->KeyLongPressed(WindowSetState(), e));
               WmEvent out;

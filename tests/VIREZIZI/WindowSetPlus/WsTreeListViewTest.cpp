@@ -17,22 +17,15 @@
 #include "CWsScrollControl.h"
 #include "CWsTreeListExView.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsListViewTestSupport.h"
 #include "WsTestRig.h"
 
 namespace {
 
 using namespace wstest;
+using namespace wslistviewtest;
 
 constexpr int kTreeListY = 40;
-
-HWIN TreeViewNewMain() {
-  CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
-                               MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
-  if (m == nullptr) return -1;
-  Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
-  Mgr()->ShowWindow(m->GetHandle());
-  return m->GetHandle();
-}
 
 // The texts of one item: a label in cell (0, 1); cell (0, 0) shows the tree
 // icon.
@@ -64,7 +57,7 @@ struct TreeViewFixture {
     harness::ExpectHeapBlocksLeft();  // the main window's blocks of the window core
     CWsLibSetDefaultlValue();
     Mgr()->SetScreenMode(keyOnly ? SCREEN_TYPE_NORMAL : SCREEN_TYPE_TOUCH);
-    main = TreeViewNewMain();
+    main = ListViewNewMain();
     if (main != -1) Mgr()->ChangeFocusUI(main, FOCUSUI_CHANGE_BY_SLIDEDOWN, nullptr);
     WsListenerVector app;
     app.push_back(&spy);
@@ -132,28 +125,14 @@ struct TreeViewFixture {
     Mgr()->ShowWindow(tree->GetHandle());
   }
   BOOL PressKey(UINT16 keyCode) {
-    WmEvent e;
-    std::memset(&e, 0, sizeof e);
-    e.key.type = EV_KEY_PRESSED;
-    e.key.keyCode = keyCode;
-    e.key.hDestWindow = tree->GetHandle();
-    return view->KeyPressed(WindowSetState(), e);
+    return view->KeyPressed(WindowSetState(), ListKeyEvent(tree->GetHandle(), keyCode));
   }
-  void FocusUIOn() {
-    WmEvent e = wminput::KeyRecord(EV_KEY_PRESSED, VK_HP_DOWN);
-    e.key.hDestWindow = tree->GetHandle();
-    Mgr()->ChangeFocusUI(tree->GetHandle(), FOCUSUI_CHANGE_BY_KEYPRESS, &e);
-  }
+  void FocusUIOn() { ListFocusUIOn(tree->GetHandle()); }
   std::string FocusLabel() {
     HLISTITEM h = -1;
     return tree->GetFocusedItem(&h) ? LabelOf(h) : std::string("-");
   }
-  std::vector<NotifyRecord> Sent(UINT16 code) const {
-    std::vector<NotifyRecord> out;
-    for (const NotifyRecord& r : spy.records)
-      if (r.code == code) out.push_back(r);
-    return out;
-  }
+  std::vector<NotifyRecord> Sent(UINT16 code) const { return SentOf(spy, code); }
   // A tap through the rig's touch input at x and dy pixels below the top of
   // drawn row k (dy may run past the row).
   void Tap(int k, int x, int dy) {
@@ -174,7 +153,7 @@ TEST(WsTreeListTree, CreateRefusesListOnlyStylesAndMakesItsView) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
               harness::ExpectHeapBlocksLeft();
               CWsLibSetDefaultlValue();
-              const HWIN main = TreeViewNewMain();
+              const HWIN main = ListViewNewMain();
               for (int style : {LISTEX_STYLE_SUBMENU, LISTEX_STYLE_CENTER_FOCUS,
                                 LISTEX_STYLE_TEXT_NUMBER, LISTEX_STYLE_NUMBER,
                                 LISTEX_STYLE_FIXED_ITEM, LISTEX_STYLE_COMBOBOX,
