@@ -400,11 +400,11 @@ constexpr UINT32 OS_TIMER_BIND_HEAD = 7;  // kind, task, name length
 // Per kind: the packet's exact length (for a bind request, its head before
 // the name), and the line that reports a wrong length; kinds without one
 // drop a wrong packet silently.
-struct OsTimerPacketSpec {
+struct OsTimerPacketLayout {
   UINT32 length;
   const char* szBadLength;
 };
-constexpr OsTimerPacketSpec kOsTimerPackets[OS_TIMER_PACKET_KIND_LAST + 1] = {
+constexpr OsTimerPacketLayout kOsTimerPackets[OS_TIMER_PACKET_KIND_LAST + 1] = {
     {0, NULL},
     {13, "__OsTimerInfoCallback: TIMER_START Invalid buf length(%d/%d)\n"},
     {9, "__OsTimerInfoCallback: TIMER_CANCEL Invalid buf length(%d/%d)\n"},
@@ -682,8 +682,8 @@ void __OsTimerInfoCallback(const BYTE* buffer, UINT32 length) {
     return;
   }
   // The expected length; a bind request adds its name, which must fit a name.
-  const OsTimerPacketSpec& spec = kOsTimerPackets[kind];
-  UINT32 expected = spec.length;
+  const OsTimerPacketLayout& layout = kOsTimerPackets[kind];
+  UINT32 expected = layout.length;
   BOOL bNameFits = TRUE;
   if (kind == _OS_TIMER_BIND && length >= OS_TIMER_BIND_HEAD) {
     UINT32 nameLen = (UINT32)(buffer[5] | (buffer[6] << 8));
@@ -691,8 +691,8 @@ void __OsTimerInfoCallback(const BYTE* buffer, UINT32 length) {
     bNameFits = nameLen <= (UINT32)OBJNAME_MAX;
   }
   if (length != expected || !bNameFits) {
-    if (spec.szBadLength != NULL)
-      SysDebugPrintf(OS_DBG_TIMER, spec.szBadLength, (int)expected, (int)length);
+    if (layout.szBadLength != NULL)
+      SysDebugPrintf(OS_DBG_TIMER, layout.szBadLength, (int)expected, (int)length);
     // A refused bind request is still answered (no master), so its sender
     // stops waiting.
     if (kind == _OS_TIMER_BIND) __OsReplyBind(INVALID_HOBJ, length >= 5 ? __OsLe32(buffer + 1) : 0);
