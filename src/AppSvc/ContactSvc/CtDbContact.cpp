@@ -104,7 +104,9 @@ void NameKey(const char* name, WCHAR key[51]) {
   CtDbUtilHandleNoName(key);
 }
 
-// Normalisation of the add path (step 5).
+// Normalises a record before it is added: a number without a type becomes a
+// private mobile number, the default number index falls back to 0, and the
+// default video-call and MMS numbers and empty user ids are cleared.
 void NormaliseForAdd(CtRecord* r) {
   for (CtPhoneInfo& p : r->phoneInfo)
     if (!CtIsEmpty(p.szNumber) && p.phoneType == CT_PHONE_INVALID)
@@ -153,7 +155,7 @@ int BirthdayType(CtRecord* r, BOOL markInvalid) {
   return CtDateToDays(&r->birthInfo) > CT_NO_DATE ? 1 : -1;
 }
 
-// The contact row insert of the add paths (step 10).
+// Inserts the contact row that every add path writes.
 int InsertContactRow(CtRecord* r, const _CtRecordQuotation& q, const char keys[5][22],
                      const CtGrpMemberInfo& info, int defaultPhone, int birthdayType) {
   CtQueryBegin(
@@ -399,8 +401,8 @@ BOOL WritePhoneLines(const CtRecord* r, const char* failFn) {
 
 enum AddKind { ADD_FULL, ADD_PHONE_SIDE, ADD_DUMMY };
 
-// Step 5 of the sample-record add: the caller's default number slot and
-// the homepage and postal types are kept.
+// Normalises a sample record before it is added: the caller's default
+// number slot and the homepage and postal types are kept.
 void NormaliseForDummy(CtRecord* r) {
   for (CtPhoneInfo& p : r->phoneInfo)
     if (!CtIsEmpty(p.szNumber) && p.phoneType == CT_PHONE_INVALID)

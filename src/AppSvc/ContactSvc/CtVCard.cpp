@@ -318,8 +318,9 @@ char* PostalField(CtPostalInfo& p, int value) {
   }
 }
 
-// Reads the objects of one tree into a cleared record (steps 2, 3, 5 of the
-// text conversion; `backup` selects the backup reader's differences).
+// Reads the objects of one parsed card into a cleared record (names,
+// numbers, addresses and the other properties; `backup` selects the backup
+// reader's differences).
 void TreeToRecord(const VTree* t, CtRecord* r, BOOL backup) {
   std::memset(r, 0, sizeof *r);
   r->postalType[0] = r->postalType[1] = -1;

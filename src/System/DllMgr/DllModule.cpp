@@ -76,7 +76,8 @@ BOOL WindowFree(UINT32 size) {
   return TRUE;
 }
 
-// Step 2: the heap copy into the window (its image: file size + ZI size).
+// Copies the module from the heap into the load window (its image: file size
+// + ZI size).
 // The heap copy is freed either way. The host start of the image, or NULL.
 UINT8* CopyMem2VM(UINT8* pStart, const DllElfImage& image) {
   const UINT64 imageSize = static_cast<UINT64>(image.fileSize) + image.zi.size;
@@ -102,7 +103,7 @@ UINT8* CopyMem2VM(UINT8* pStart, const DllElfImage& image) {
   return pImage;
 }
 
-// Step 3 (after the checks): data, ZI clearing, entry. The window start is
+// After the checks: data, ZI clearing, entry. The window start is
 // the image start: the checks placed ZI and the entry inside it.
 BOOL AllocRwZiNCallInit(UINT8* pImage, const DllElfImage& image, DID did, DllLoadedInfo* pInfo) {
   const UINT32 start = NIMB_VIRTUAL_WEBKIT_START_ADDR;

@@ -86,7 +86,8 @@ bool ParentIsRoot(HWIN hWin) {
 
 void CountGc(CWmWindow* w, INT32 delta) { w->SetGcReferenceCnt(w->GetGcReferenceCnt() + delta); }
 
-// Step 5 of the creators: with clipping on, r is clipped and must stay visible.
+// The creators' visibility check: with clipping on, r is clipped and must stay
+// visible.
 // A root window covers its screen: nothing above it clips it.
 bool VisibleOrClipped(HWIN hWin, CWmWindow* w, WmRect* r) {
   return !w->GetDoClipping() || Mgr()->IsRootWindow(hWin) ||
@@ -98,7 +99,8 @@ WmRect ClipSub(const WmRect& r0, const WmRect& r) {
   return WmRect{r.x - r0.x, r.y - r0.y, r.w, r.h};
 }
 
-// Window GC and window sub GC (steps 1 to 11).
+// Creates a window GC or a window sub GC: checks the window and rectangle,
+// clips, allocates the context and counts it on the window.
 HGC CreateWindowGCCommon(HWIN hWin, bool sub, INT32 rx, INT32 ry, INT32 rw, INT32 rh,
                          const char* file, int line) {
   CWmWindow* w = Checked(hWin);
