@@ -329,7 +329,8 @@ bool ShownOnly(HGC hGC, CWmWindow* w) {
   return s != WINDOW_STATE_OVERLAY_FG_ENABLE && s != WINDOW_STATE_OVERLAY_BG_ENABLE;
 }
 
-// Steps 3 to 5 of WmShowGC (and of the rectangle form).
+// The part of WmShowGC (and of its rectangle form) after the checks: shows the
+// context's surface through the window core.
 BOOL ShowThroughCore(HGC hGC, CWmWindow* w, bool rectForm, INT32 x, INT32 y, INT32 wd, INT32 ht) {
   const char* notAdded =
       rectForm ? "WmShowGCRectArea:  cannot show this GC(\"%s\" \"%s\" %d). overlay surface is not "

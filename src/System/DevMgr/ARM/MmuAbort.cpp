@@ -77,7 +77,8 @@ BOOL InDataWindow(UINT32 a) {
   return a - MMU_DATA_WINDOW_ADDR < MMU_DATA_WINDOW_END_ADDR - MMU_DATA_WINDOW_ADDR;
 }
 
-// Step 4: a page whose reference was taken away is mapped again in place.
+// A page whose reference was taken away (a second-chance victim) is mapped
+// again in place.
 BOOL SecondChance(const MmuPager& p, UINT32 va, BOOL bCheck, UINT32 bufLo, UINT32 bufHi,
                   const char* text, UINT32 cleanLen) {
   UINT32* e = MmuPagerEntry(p, va);
@@ -89,8 +90,10 @@ BOOL SecondChance(const MmuPager& p, UINT32 va, BOOL bCheck, UINT32 bufLo, UINT3
   return TRUE;
 }
 
-// Steps 5 to 7 for a code page at address a; FALSE when every slot of its
-// colour is reserved (the fault then waits as a dual fault).
+// Reserves a victim slot of its colour for the code page at address a and
+// gives the page's source in the flash image and its paging buffer; FALSE
+// when every slot of its colour is reserved (the fault then waits as a dual
+// fault).
 BOOL NewCodePage(UINT32 a, UINT32* pSource, UINT32* pBuffer) {
   const INT32 i = MmuReserveVictim(kCodePager, (a >> 12) & 3);
   if (i < 0) {
