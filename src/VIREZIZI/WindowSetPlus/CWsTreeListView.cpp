@@ -165,48 +165,39 @@ BOOL CWsTreeListView::GetLastVisibleItem(CWsListItemPos& out) {
 
 BOOL CWsTreeListView::GetNextVisibleItem(CWsListItemPos pos, CWsListItemPos& out,
                                          BOOL bCheckFocusable, BOOL bTongdori) {
+  return StepVisibleItem(pos, out, bCheckFocusable, bTongdori, true);
+}
+
+BOOL CWsTreeListView::GetPrevVisibleItem(CWsListItemPos pos, CWsListItemPos& out,
+                                         BOOL bCheckFocusable, BOOL bTongdori) {
+  return StepVisibleItem(pos, out, bCheckFocusable, bTongdori, false);
+}
+
+BOOL CWsTreeListView::StepVisibleItem(CWsListItemPos pos, CWsListItemPos& out,
+                                      BOOL bCheckFocusable, BOOL bTongdori, bool bForward) {
   CWsTreeListCtrl* pTree = GetTree();
   if (pTree == nullptr || pTree->IsEmpty() || pTree->GetItemNode(pos.m_iItem) == nullptr)
     return FALSE;
   CWsListItemPos cur = pos;
   // Every node once at most, then the walk has come round.
   for (int steps = 0; steps <= pTree->GetAllItemCount(); steps++) {
-    CWsListItemPos next;
-    if (!GetNextVisibleItem(cur, next)) {
+    CWsListItemPos step;
+    if (bForward ? !GetNextVisibleItem(cur, step) : !GetPrevVisibleItem(cur, step)) {
+      // Wrapping goes on from the first top-level item or the last visible one.
       if (!bTongdori) return FALSE;
-      next = PosOf(pTree->GetItemHandle(0));
+      if (bForward)
+        step = PosOf(pTree->GetItemHandle(0));
+      else if (!GetLastVisibleItem(step))
+        return FALSE;
     }
-    if (next.m_iItem == pos.m_iItem) return FALSE;
-    CWsListItemInterface* p = GetItem(next);
+    if (step.m_iItem == pos.m_iItem) return FALSE;
+    CWsListItemInterface* p = GetItem(step);
     if (p == nullptr) return FALSE;
     if (p->IsDisplayable() && (!bCheckFocusable || p->IsFocusable())) {
-      out = next;
+      out = step;
       return TRUE;
     }
-    cur = next;
-  }
-  return FALSE;
-}
-
-BOOL CWsTreeListView::GetPrevVisibleItem(CWsListItemPos pos, CWsListItemPos& out,
-                                         BOOL bCheckFocusable, BOOL bTongdori) {
-  CWsTreeListCtrl* pTree = GetTree();
-  if (pTree == nullptr || pTree->IsEmpty() || pTree->GetItemNode(pos.m_iItem) == nullptr)
-    return FALSE;
-  CWsListItemPos cur = pos;
-  for (int steps = 0; steps <= pTree->GetAllItemCount(); steps++) {
-    CWsListItemPos prev;
-    if (!GetPrevVisibleItem(cur, prev)) {
-      if (!bTongdori || !GetLastVisibleItem(prev)) return FALSE;
-    }
-    if (prev.m_iItem == pos.m_iItem) return FALSE;
-    CWsListItemInterface* p = GetItem(prev);
-    if (p == nullptr) return FALSE;
-    if (p->IsDisplayable() && (!bCheckFocusable || p->IsFocusable())) {
-      out = prev;
-      return TRUE;
-    }
-    cur = prev;
+    cur = step;
   }
   return FALSE;
 }

@@ -71,6 +71,11 @@ class CWsTreeListView : public CWsListView {
   // Previous: the previous sibling's last visible descendant (or the
   // sibling), else the parent.
   BOOL GetPrevVisibleItem(CWsListItemPos pos, CWsListItemPos& out);
+  // One filtered step of the visible order (forward or back): skips nodes
+  // that are not displayable (or not focusable when asked), wraps when
+  // bTongdori, and gives up after one round.
+  BOOL StepVisibleItem(CWsListItemPos pos, CWsListItemPos& out, BOOL bCheckFocusable,
+                       BOOL bTongdori, bool bForward);
 
   // ---- Tree queries ----
   CWsTreeListCtrl* GetTree() const;
