@@ -7,8 +7,12 @@
 // refused, its destination emptied and the scan ended. Floating fields are
 // collected into a bounded work buffer and converted with AcAtof. Failures
 // are reported through SysBase.h; white space is AcIsspace.
+// Each scanner reads a directive's flags, width and modifiers once and
+// hands the field to the handler its conversion letter selects in a table
+// (one handler per conversion).
 #include "AcScanf.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -184,6 +188,281 @@ int CollectFloat(const char* in, int width, char* buf, int bufSize, int* pUsed) 
   return overflow ? -1 : (int)n;
 }
 
+// One conversion of a bounded scan: what its directive says.
+struct BoundedSpec {
+  bool suppress = false;  // * : the field is read, nothing is stored
+  int width = 0;          // 0: no width
+  IntStore store = STORE_INT;
+  bool longMod = false;    // l: long store, or double for e f g
+  bool doubleMod = false;  // L: double for e f g
+  bool wide = false;       // w
+};
+
+// Reads the flags, width and modifiers of a directive (f after its %) into
+// sp. Returns the position of the conversion letter.
+const char* ParseBoundedSpec(const char* f, BoundedSpec* sp) {
+  if (*f == '*') {
+    sp->suppress = true;
+    f++;
+  }
+  while (AcIsdigit((unsigned char)*f)) {
+    if (sp->width < 100000000) sp->width = sp->width * 10 + (*f - '0');
+    f++;
+  }
+  for (bool more = true; more;) {
+    switch (*f) {
+      case 'h':
+        sp->store = STORE_SHORT;
+        f++;
+        break;
+      case 'l':
+        if (f[1] == 'l') {
+          sp->store = STORE_64;
+          f += 2;
+        } else {
+          sp->store = STORE_LONG;
+          sp->longMod = true;
+          f++;
+        }
+        break;
+      case 'L':
+        sp->store = STORE_64;
+        sp->doubleMod = true;
+        f++;
+        break;
+      case 'I':
+        if (f[1] == '6' && f[2] == '4') {
+          sp->store = STORE_64;
+          f += 3;
+        } else if (f[1] == '3' && f[2] == '2') {
+          sp->store = STORE_INT;
+          f += 3;
+        } else if (f[1] != '\0' && strchr("dioxX", f[1]) != NULL) {
+          f++;  // a bare I: no effect
+        } else {
+          more = false;  // I is the conversion letter (folded to i)
+        }
+        break;
+      case 'F':
+      case 'N':
+        if (f[1] != '\0' && strchr("cCdeEfgGinopsSuxX[", f[1]) != NULL) {
+          f++;  // pointer-size modifiers: no effect
+        } else {
+          more = false;
+        }
+        break;
+      case 'w':
+        sp->wide = true;
+        f++;
+        break;
+      default:
+        more = false;
+        break;
+    }
+  }
+  return f;
+}
+
+// A conversion handler of the bounded scan returns kScanGoesOn, or the
+// scan's result when the scan ends there. f is the format after the
+// conversion letter; a scan set moves it past its closing ].
+constexpr int kScanGoesOn = INT_MIN;
+using BoundedHandler = int (*)(BoundedScan& s, const BoundedSpec& sp, char lc, const char*& f);
+
+// Stores a string field of len characters, or refuses it.
+int StoreBoundedString(BoundedScan& s, const BoundedSpec& sp, size_t len) {
+  if (!sp.suppress) {
+    char* dest = va_arg(*s.ap, char*);
+    int size = va_arg(*s.ap, int);
+    if (dest == NULL || size <= 0 || len >= (size_t)size) {
+      s.RefuseField(dest, size);
+      return s.assigned;
+    }
+    memcpy(dest, s.in, len);
+    dest[len] = '\0';
+    s.assigned++;
+  }
+  s.in += len;
+  s.converted = true;
+  return kScanGoesOn;
+}
+
+// %n: the characters read so far (no field).
+int BoundedCount(BoundedScan& s, const BoundedSpec& sp, char, const char*&) {
+  if (!sp.suppress && !StoreInteger(s.ap, sp.store, true, (UINT64)(INT64)(s.in - s.buffer)))
+    return s.assigned;
+  return kScanGoesOn;
+}
+
+// %c: width characters (1 without a width), no terminator.
+int BoundedChars(BoundedScan& s, const BoundedSpec& sp, char, const char*&) {
+  int count = sp.width > 0 ? sp.width : 1;
+  if (*s.in == '\0') return s.InputFailure();
+  if (strnlen(s.in, (size_t)count) < (size_t)count) return s.InputFailure();
+  if (!sp.suppress) {
+    char* dest = va_arg(*s.ap, char*);
+    int size = va_arg(*s.ap, int);
+    if (dest == NULL || size <= 0 || count > size) {
+      s.RefuseField(dest, size);
+      return s.assigned;
+    }
+    memcpy(dest, s.in, (size_t)count);
+    s.assigned++;
+  }
+  s.in += count;
+  s.converted = true;
+  return kScanGoesOn;
+}
+
+// %s: a word after white space.
+int BoundedString(BoundedScan& s, const BoundedSpec& sp, char, const char*&) {
+  s.in = SkipSpace(s.in);
+  if (*s.in == '\0') return s.InputFailure();
+  return StoreBoundedString(s, sp, StringLength(s.in, sp.width));
+}
+
+// %[set]: the longest run of members (at least one).
+int BoundedScanSet(BoundedScan& s, const BoundedSpec& sp, char, const char*& f) {
+  bool member[256];
+  const char* next = ParseScanSet(f, member);
+  if (next == NULL) return s.assigned;
+  f = next;
+  if (*s.in == '\0') return s.InputFailure();
+  size_t len = ScanSetLength(s.in, member, sp.width);
+  if (len == 0) return s.assigned;
+  return StoreBoundedString(s, sp, len);
+}
+
+// %d %i %o %u %x %p: an integer after white space, with its sign; i takes
+// its base from a 0x or 0 prefix; the 32-bit forms wrap.
+int BoundedInteger(BoundedScan& s, const BoundedSpec& sp, char lc, const char*&) {
+  s.in = SkipSpace(s.in);
+  if (*s.in == '\0') return s.InputFailure();
+  size_t limit = sp.width > 0 ? (size_t)sp.width : SIZE_MAX;
+  size_t n = 0;
+  bool negative = false;
+  if (n < limit && (s.in[n] == '+' || s.in[n] == '-')) {
+    negative = s.in[n] == '-';
+    n++;
+  }
+  int base = lc == 'o' ? 8 : (lc == 'x' || lc == 'p') ? 16 : lc == 'i' ? 0 : 10;
+  bool prefixDigit = false;  // the 0 of a consumed 0x prefix
+  if ((base == 16 || base == 0) && n + 1 < limit && s.in[n] == '0' &&
+      (s.in[n + 1] == 'x' || s.in[n + 1] == 'X')) {
+    n += 2;
+    base = 16;
+    prefixDigit = true;
+  } else if (base == 0) {
+    base = (n < limit && s.in[n] == '0') ? 8 : 10;
+  }
+  bool wide64 = sp.store == STORE_64 || lc == 'p';
+  UINT64 value64 = 0;
+  UINT32 value32 = 0;
+  size_t digits = 0;
+  while (n < limit && AcDigitValue(s.in[n]) < base) {
+    UINT32 d = (UINT32)AcDigitValue(s.in[n]);
+    value64 = value64 * (UINT64)base + d;
+    value32 = value32 * (UINT32)base + d;  // 32-bit forms wrap
+    n++;
+    digits++;
+  }
+  if (digits == 0 && !prefixDigit) return s.assigned;
+  UINT64 value = wide64 ? value64 : (UINT64)value32;
+  if (negative) value = wide64 ? 0 - value : (UINT64)(UINT32)(0u - value32);
+  s.in += n;
+  if (!sp.suppress) {
+    bool stored;
+    if (lc == 'p') {
+      void** p = va_arg(*s.ap, void**);
+      stored = p != NULL;
+      if (stored) *p = (void*)(uintptr_t)value;
+    } else {
+      stored = StoreInteger(s.ap, sp.store, lc == 'd' || lc == 'i', value);
+    }
+    if (!stored) return s.assigned;
+    s.assigned++;
+  }
+  s.converted = true;
+  return kScanGoesOn;
+}
+
+// %e %f %g %a: a floating field after white space, into a float (a double
+// with l or L).
+int BoundedFloat(BoundedScan& s, const BoundedSpec& sp, char, const char*&) {
+  s.in = SkipSpace(s.in);
+  if (*s.in == '\0') return s.InputFailure();
+  char work[AC_SCANF_FLOAT_STR_SIZE];
+  int nFloatStrUsed = 0;
+  int consumed = CollectFloat(s.in, sp.width, work, AC_SCANF_FLOAT_STR_SIZE, &nFloatStrUsed);
+  if (consumed < 0) {
+    _SysSaveAssertMsg(
+        "AcSscanfS: The %d matched input field, float string is too big to "
+        "convert!(nFloatStrUsed:%d). called at \"%s\":%d\n",
+        s.fieldNo, nFloatStrUsed, s.FileText(), s.line);
+    ASSERT_TEXT(FALSE, "nFloatStrUsed < nFloatStrSz");
+    return s.assigned;
+  }
+  if (consumed == 0) return s.assigned;
+  s.in += consumed;
+  if (!sp.suppress) {
+    double value = AcAtof(work);
+    if (sp.longMod || sp.doubleMod) {
+      double* p = va_arg(*s.ap, double*);
+      if (p == NULL) return s.assigned;
+      *p = value;
+    } else {
+      float* p = va_arg(*s.ap, float*);
+      if (p == NULL) return s.assigned;
+      *p = (float)value;
+    }
+    s.assigned++;
+  }
+  s.converted = true;
+  return kScanGoesOn;
+}
+
+// The conversions of the bounded scan by their lower-case letter. A letter
+// not here ends the scan. Every conversion but %n is a numbered field (the
+// number the refusal reports give).
+struct BoundedConversion {
+  char letter;
+  bool field;
+  BoundedHandler handler;
+};
+constexpr BoundedConversion kBoundedConversions[] = {
+    {'n', false, BoundedCount},  {'c', true, BoundedChars},   {'s', true, BoundedString},
+    {'[', true, BoundedScanSet}, {'d', true, BoundedInteger}, {'i', true, BoundedInteger},
+    {'o', true, BoundedInteger}, {'u', true, BoundedInteger}, {'x', true, BoundedInteger},
+    {'p', true, BoundedInteger}, {'e', true, BoundedFloat},   {'f', true, BoundedFloat},
+    {'g', true, BoundedFloat},   {'a', true, BoundedFloat},
+};
+
+const BoundedConversion* BoundedConversionOf(char lc) {
+  for (const BoundedConversion& c : kBoundedConversions)
+    if (c.letter == lc) return &c;
+  return NULL;
+}
+
+// A literal character of the format, or %% (which skips white space
+// first): kScanGoesOn when the input matches.
+int BoundedLiteral(BoundedScan& s, const char*& f) {
+  char want = *f;
+  if (*f == '%') {
+    s.in = SkipSpace(s.in);
+    f++;
+  }
+  if (*s.in == '\0') return s.InputFailure();
+  if (*s.in != want) {
+    // Ordinary input reaches this: a debug line, never a fatal report.
+    SysDebugPrintf(SYS_DEBUG_CODE(DEBUG_ERR, MID_SYSBASE),
+                   "AcSscanfS : Invalid Input Format!called at \"%s\":%d\n", s.FileText(), s.line);
+    return s.assigned;
+  }
+  s.in++;
+  f++;
+  return kScanGoesOn;
+}
+
 int ScanBounded(BoundedScan& s, const char* format) {
   const char* f = format;
   while (*f != '\0') {
@@ -192,252 +471,30 @@ int ScanBounded(BoundedScan& s, const char* format) {
       s.in = SkipSpace(s.in);
       continue;
     }
+    int r;
     if (*f != '%' || f[1] == '%') {
-      // A literal character, or %% (which skips white space first).
-      char want = *f;
-      if (*f == '%') {
-        s.in = SkipSpace(s.in);
-        f++;
-      }
-      if (*s.in == '\0') return s.InputFailure();
-      if (*s.in != want) {
-        // Ordinary input reaches this: a debug line, never a fatal report.
-        SysDebugPrintf(SYS_DEBUG_CODE(DEBUG_ERR, MID_SYSBASE),
-                       "AcSscanfS : Invalid Input Format!called at \"%s\":%d\n", s.FileText(),
-                       s.line);
-        return s.assigned;
-      }
-      s.in++;
-      f++;
+      r = BoundedLiteral(s, f);
+      if (r != kScanGoesOn) return r;
       continue;
     }
-    f++;
-    bool suppress = false;
-    if (*f == '*') {
-      suppress = true;
-      f++;
-    }
-    int width = 0;
-    while (AcIsdigit((unsigned char)*f)) {
-      if (width < 100000000) width = width * 10 + (*f - '0');
-      f++;
-    }
-    IntStore store = STORE_INT;
-    bool longMod = false;  // l: long store, or double for e f g
-    bool doubleMod = false;
-    bool wide = false;
-    for (bool more = true; more;) {
-      switch (*f) {
-        case 'h':
-          store = STORE_SHORT;
-          f++;
-          break;
-        case 'l':
-          if (f[1] == 'l') {
-            store = STORE_64;
-            f += 2;
-          } else {
-            store = STORE_LONG;
-            longMod = true;
-            f++;
-          }
-          break;
-        case 'L':
-          store = STORE_64;
-          doubleMod = true;
-          f++;
-          break;
-        case 'I':
-          if (f[1] == '6' && f[2] == '4') {
-            store = STORE_64;
-            f += 3;
-          } else if (f[1] == '3' && f[2] == '2') {
-            store = STORE_INT;
-            f += 3;
-          } else if (f[1] != '\0' && strchr("dioxX", f[1]) != NULL) {
-            f++;  // a bare I: no effect
-          } else {
-            more = false;  // I is the conversion letter (folded to i)
-          }
-          break;
-        case 'F':
-        case 'N':
-          if (f[1] != '\0' && strchr("cCdeEfgGinopsSuxX[", f[1]) != NULL) {
-            f++;  // pointer-size modifiers: no effect
-          } else {
-            more = false;
-          }
-          break;
-        case 'w':
-          wide = true;
-          f++;
-          break;
-        default:
-          more = false;
-          break;
-      }
-    }
+    BoundedSpec sp;
+    f = ParseBoundedSpec(f + 1, &sp);
     char conv = *f;
     if (conv == '\0') return s.assigned;
     f++;
     char lc = (char)AcTolower((unsigned char)conv);
-    if (conv == 'C' || conv == 'S' || wide || (longMod && (lc == 'c' || lc == 's' || lc == '['))) {
+    if (conv == 'C' || conv == 'S' || sp.wide ||
+        (sp.longMod && (lc == 'c' || lc == 's' || lc == '['))) {
       _SysSaveAssertMsg("AcSscanfS: It doesn't support wide string. called at \"%s\":%d\n",
                         s.FileText(), s.line);
       ASSERT(FALSE);
       return s.assigned;
     }
-    if (lc == 'n') {
-      if (!suppress &&
-          !StoreInteger(s.ap, store, true, (UINT64)(INT64)(s.in - s.buffer))) {
-        return s.assigned;
-      }
-      continue;
-    }
-    s.fieldNo++;
-    switch (lc) {
-      case 'c': {
-        int count = width > 0 ? width : 1;
-        if (*s.in == '\0') return s.InputFailure();
-        if (strnlen(s.in, (size_t)count) < (size_t)count) return s.InputFailure();
-        if (!suppress) {
-          char* dest = va_arg(*s.ap, char*);
-          int size = va_arg(*s.ap, int);
-          if (dest == NULL || size <= 0 || count > size) {
-            s.RefuseField(dest, size);
-            return s.assigned;
-          }
-          memcpy(dest, s.in, (size_t)count);
-          s.assigned++;
-        }
-        s.in += count;
-        s.converted = true;
-        break;
-      }
-      case 's':
-      case '[': {
-        size_t len;
-        if (lc == 's') {
-          s.in = SkipSpace(s.in);
-          if (*s.in == '\0') return s.InputFailure();
-          len = StringLength(s.in, width);
-        } else {
-          bool member[256];
-          const char* next = ParseScanSet(f, member);
-          if (next == NULL) return s.assigned;
-          f = next;
-          if (*s.in == '\0') return s.InputFailure();
-          len = ScanSetLength(s.in, member, width);
-          if (len == 0) return s.assigned;
-        }
-        if (!suppress) {
-          char* dest = va_arg(*s.ap, char*);
-          int size = va_arg(*s.ap, int);
-          if (dest == NULL || size <= 0 || len >= (size_t)size) {
-            s.RefuseField(dest, size);
-            return s.assigned;
-          }
-          memcpy(dest, s.in, len);
-          dest[len] = '\0';
-          s.assigned++;
-        }
-        s.in += len;
-        s.converted = true;
-        break;
-      }
-      case 'd':
-      case 'i':
-      case 'o':
-      case 'u':
-      case 'x':
-      case 'p': {
-        s.in = SkipSpace(s.in);
-        if (*s.in == '\0') return s.InputFailure();
-        size_t limit = width > 0 ? (size_t)width : SIZE_MAX;
-        size_t n = 0;
-        bool negative = false;
-        if (n < limit && (s.in[n] == '+' || s.in[n] == '-')) {
-          negative = s.in[n] == '-';
-          n++;
-        }
-        int base = lc == 'o' ? 8 : (lc == 'x' || lc == 'p') ? 16 : lc == 'i' ? 0 : 10;
-        bool prefixDigit = false;  // the 0 of a consumed 0x prefix
-        if ((base == 16 || base == 0) && n + 1 < limit && s.in[n] == '0' &&
-            (s.in[n + 1] == 'x' || s.in[n + 1] == 'X')) {
-          n += 2;
-          base = 16;
-          prefixDigit = true;
-        } else if (base == 0) {
-          base = (n < limit && s.in[n] == '0') ? 8 : 10;
-        }
-        bool wide64 = store == STORE_64 || lc == 'p';
-        UINT64 value64 = 0;
-        UINT32 value32 = 0;
-        size_t digits = 0;
-        while (n < limit && AcDigitValue(s.in[n]) < base) {
-          UINT32 d = (UINT32)AcDigitValue(s.in[n]);
-          value64 = value64 * (UINT64)base + d;
-          value32 = value32 * (UINT32)base + d;  // 32-bit forms wrap
-          n++;
-          digits++;
-        }
-        if (digits == 0 && !prefixDigit) return s.assigned;
-        UINT64 value = wide64 ? value64 : (UINT64)value32;
-        if (negative) value = wide64 ? 0 - value : (UINT64)(UINT32)(0u - value32);
-        s.in += n;
-        if (!suppress) {
-          bool stored;
-          if (lc == 'p') {
-            void** p = va_arg(*s.ap, void**);
-            stored = p != NULL;
-            if (stored) *p = (void*)(uintptr_t)value;
-          } else {
-            stored = StoreInteger(s.ap, store, lc == 'd' || lc == 'i', value);
-          }
-          if (!stored) return s.assigned;
-          s.assigned++;
-        }
-        s.converted = true;
-        break;
-      }
-      case 'e':
-      case 'f':
-      case 'g':
-      case 'a': {
-        s.in = SkipSpace(s.in);
-        if (*s.in == '\0') return s.InputFailure();
-        char work[AC_SCANF_FLOAT_STR_SIZE];
-        int nFloatStrUsed = 0;
-        int consumed = CollectFloat(s.in, width, work, AC_SCANF_FLOAT_STR_SIZE, &nFloatStrUsed);
-        if (consumed < 0) {
-          _SysSaveAssertMsg(
-              "AcSscanfS: The %d matched input field, float string is too big to "
-              "convert!(nFloatStrUsed:%d). called at \"%s\":%d\n",
-              s.fieldNo, nFloatStrUsed, s.FileText(), s.line);
-          ASSERT_TEXT(FALSE, "nFloatStrUsed < nFloatStrSz");
-          return s.assigned;
-        }
-        if (consumed == 0) return s.assigned;
-        s.in += consumed;
-        if (!suppress) {
-          double value = AcAtof(work);
-          if (longMod || doubleMod) {
-            double* p = va_arg(*s.ap, double*);
-            if (p == NULL) return s.assigned;
-            *p = value;
-          } else {
-            float* p = va_arg(*s.ap, float*);
-            if (p == NULL) return s.assigned;
-            *p = (float)value;
-          }
-          s.assigned++;
-        }
-        s.converted = true;
-        break;
-      }
-      default:
-        return s.assigned;  // unknown conversion: the scan ends
-    }
+    const BoundedConversion* c = BoundedConversionOf(lc);
+    if (c == NULL) return s.assigned;  // unknown conversion: the scan ends
+    if (c->field) s.fieldNo++;
+    r = c->handler(s, sp, lc, f);
+    if (r != kScanGoesOn) return r;
   }
   return s.assigned;
 }
@@ -473,180 +530,209 @@ int AcSscanfSEx(const char* buffer, const char* format, const char* file, int li
 // AcVSscanf
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// Everything one small scan needs.
+struct SmallScan {
+  va_list* ap;
+  const char* in;
+  int assigned = 0;
+};
+
+// One conversion of a small scan: what its directive says.
+struct SmallSpec {
+  bool suppress = false;  // * : the field is read, nothing is stored
+  int width = 0;          // 0: no width
+  char mod = 0;           // h, l or L; 0 for none
+  char conv = 0;
+};
+
+// A conversion handler of the small scan: false ends the scan. f is the
+// format after the conversion letter; a scan set moves it past its ].
+using SmallHandler = bool (*)(SmallScan& s, const SmallSpec& sp, const char*& f);
+
+// %e %E %f %g %G: digits and points (and a leading sign) through AcAtof.
+bool SmallFloat(SmallScan& s, const SmallSpec& sp, const char*&) {
+  size_t limit = sp.width > 0 ? (size_t)sp.width : SIZE_MAX;
+  char work[AC_SCANF_FLOAT_STR_SIZE];
+  size_t n = 0;
+  if (n < limit && (s.in[n] == '+' || s.in[n] == '-')) n++;
+  size_t digitsFrom = n;
+  while (n < limit && n < sizeof(work) - 1 &&
+         (AcIsdigit((unsigned char)s.in[n]) || s.in[n] == '.')) {
+    n++;
+  }
+  if (n == digitsFrom) return false;
+  memcpy(work, s.in, n);
+  work[n] = '\0';
+  s.in += n;
+  if (!sp.suppress) {
+    double value = AcAtof(work);
+    if (sp.mod == 'l' || sp.mod == 'L') {
+      *va_arg(*s.ap, double*) = value;
+    } else {
+      *va_arg(*s.ap, float*) = (float)value;
+    }
+    s.assigned++;
+  }
+  return true;
+}
+
+// %c: width characters (1 without a width), no terminator.
+bool SmallChars(SmallScan& s, const SmallSpec& sp, const char*&) {
+  size_t count = sp.width > 0 ? (size_t)sp.width : 1;
+  if (strnlen(s.in, count) < count) return false;
+  if (!sp.suppress) {
+    memcpy(va_arg(*s.ap, char*), s.in, count);
+    s.assigned++;
+  }
+  s.in += count;
+  return true;
+}
+
+// Stores a string field of len characters (at least one).
+bool StoreSmallString(SmallScan& s, const SmallSpec& sp, size_t len) {
+  if (len == 0) return false;
+  if (!sp.suppress) {
+    char* dest = va_arg(*s.ap, char*);
+    memcpy(dest, s.in, len);
+    dest[len] = '\0';
+    s.assigned++;
+  }
+  s.in += len;
+  return true;
+}
+
+// %s: up to white space.
+bool SmallString(SmallScan& s, const SmallSpec& sp, const char*&) {
+  return StoreSmallString(s, sp, StringLength(s.in, sp.width));
+}
+
+// %[set]: the longest run of members.
+bool SmallScanSet(SmallScan& s, const SmallSpec& sp, const char*& f) {
+  bool member[256];
+  const char* next = ParseScanSet(f, member);
+  if (next == NULL) return false;
+  f = next;
+  return StoreSmallString(s, sp, ScanSetLength(s.in, member, sp.width));
+}
+
+// %d %u %o %x %X %b: a number up to white space (a - only for d); a digit
+// not below the base ends the scan, any other character the number.
+bool SmallInteger(SmallScan& s, const SmallSpec& sp, const char*&) {
+  const char conv = sp.conv;
+  const char* in = s.in;
+  size_t limit = sp.width > 0 ? (size_t)sp.width : SIZE_MAX;
+  int base = conv == 'o' ? 8 : conv == 'b' ? 2 : (conv == 'x' || conv == 'X') ? 16 : 10;
+  size_t n = 0;
+  bool negative = false;
+  if (conv == 'd' && n < limit && in[n] == '-') {
+    negative = true;
+    n++;
+  }
+  if (base == 16 && n + 1 < limit && in[n] == '0' && (in[n + 1] == 'x' || in[n + 1] == 'X')) {
+    n += 2;
+  }
+  UINT32 value = 0;
+  size_t digits = 0;
+  while (n < limit && in[n] != '\0' && !IsSpace(in[n])) {
+    char c = in[n];
+    int d;
+    if (AcIsdigit((unsigned char)c)) {
+      d = c - '0';
+      if (d >= base) return false;  // a digit not below the base ends the scan
+    } else if (base == 16 && AcIsxdigit((unsigned char)c)) {
+      d = AcDigitValue(c);
+    } else {
+      break;  // a non-digit ends the number
+    }
+    value = value * (UINT32)base + (UINT32)d;
+    n++;
+    digits++;
+  }
+  if (digits == 0) return false;
+  s.in += n;
+  if (negative) value = 0u - value;
+  if (!sp.suppress) {
+    if (sp.mod == 'h') {
+      *va_arg(*s.ap, short*) = (short)(UINT16)value;
+    } else if (sp.mod == 'l') {
+      *va_arg(*s.ap, long*) = conv == 'd' ? (long)(INT32)value : (long)value;
+    } else {
+      *va_arg(*s.ap, int*) = (int)value;
+    }
+    s.assigned++;
+  }
+  return true;
+}
+
+// %%: a literal %.
+bool SmallPercent(SmallScan& s, const SmallSpec&, const char*&) {
+  if (*s.in != '%') return false;
+  s.in++;
+  return true;
+}
+
+// The conversions of the small scan by their letter (case counts). A
+// letter not here ends the scan.
+struct SmallConversion {
+  char letter;
+  SmallHandler handler;
+};
+constexpr SmallConversion kSmallConversions[] = {
+    {'e', SmallFloat},   {'E', SmallFloat},   {'f', SmallFloat},   {'g', SmallFloat},
+    {'G', SmallFloat},   {'c', SmallChars},   {'s', SmallString},  {'[', SmallScanSet},
+    {'d', SmallInteger}, {'u', SmallInteger}, {'o', SmallInteger}, {'x', SmallInteger},
+    {'X', SmallInteger}, {'b', SmallInteger}, {'%', SmallPercent},
+};
+
+SmallHandler SmallHandlerOf(char conv) {
+  for (const SmallConversion& c : kSmallConversions)
+    if (c.letter == conv) return c.handler;
+  return NULL;
+}
+
+// Reads the flags, width (two digits at most) and modifier of a directive
+// (f after its %) into sp. Returns the position of the conversion letter.
+const char* ParseSmallSpec(const char* f, SmallSpec* sp) {
+  if (*f == '*') {
+    sp->suppress = true;
+    f++;
+  }
+  for (int k = 0; k < 2 && AcIsdigit((unsigned char)*f); k++)
+    sp->width = sp->width * 10 + (*f++ - '0');
+  if (*f == 'h' || *f == 'l' || *f == 'L') sp->mod = *f++;
+  return f;
+}
+
+}  // namespace
+
 int AcVSscanf(const char* buffer, const char* format, va_list args) {
   if (!REQUIRE(buffer != NULL) || !REQUIRE(format != NULL)) return 0;
   va_list ap;
   va_copy(ap, args);
-  const char* in = buffer;
+  SmallScan s;
+  s.ap = &ap;
+  s.in = buffer;
   const char* f = format;
-  int assigned = 0;
   for (;;) {
     f = SkipSpace(f);
-    in = SkipSpace(in);
+    s.in = SkipSpace(s.in);
     if (*f == '\0') break;
     if (*f != '%') {
-      if (*in != *f) break;
-      in++;
+      if (*s.in != *f) break;
+      s.in++;
       f++;
       continue;
     }
+    SmallSpec sp;
+    f = ParseSmallSpec(f + 1, &sp);
+    sp.conv = *f;
+    if (sp.conv == '\0') break;
     f++;
-    bool suppress = false;
-    if (*f == '*') {
-      suppress = true;
-      f++;
-    }
-    int width = 0;
-    for (int k = 0; k < 2 && AcIsdigit((unsigned char)*f); k++) width = width * 10 + (*f++ - '0');
-    char mod = 0;
-    if (*f == 'h' || *f == 'l' || *f == 'L') mod = *f++;
-    char conv = *f;
-    if (conv == '\0') break;
-    f++;
-    size_t limit = width > 0 ? (size_t)width : SIZE_MAX;
-    bool ok = true;
-    switch (conv) {
-      case 'e':
-      case 'E':
-      case 'f':
-      case 'g':
-      case 'G': {
-        // Digits and points (and a leading sign) through AcAtof.
-        char work[AC_SCANF_FLOAT_STR_SIZE];
-        size_t n = 0;
-        if (n < limit && (in[n] == '+' || in[n] == '-')) n++;
-        size_t digitsFrom = n;
-        while (n < limit && n < sizeof(work) - 1 &&
-               (AcIsdigit((unsigned char)in[n]) || in[n] == '.')) {
-          n++;
-        }
-        if (n == digitsFrom) {
-          ok = false;
-          break;
-        }
-        memcpy(work, in, n);
-        work[n] = '\0';
-        in += n;
-        if (!suppress) {
-          double value = AcAtof(work);
-          if (mod == 'l' || mod == 'L') {
-            *va_arg(ap, double*) = value;
-          } else {
-            *va_arg(ap, float*) = (float)value;
-          }
-          assigned++;
-        }
-        break;
-      }
-      case 'c': {
-        size_t count = width > 0 ? (size_t)width : 1;
-        if (strnlen(in, count) < count) {
-          ok = false;
-          break;
-        }
-        if (!suppress) {
-          memcpy(va_arg(ap, char*), in, count);
-          assigned++;
-        }
-        in += count;
-        break;
-      }
-      case 's':
-      case '[': {
-        size_t len;
-        if (conv == 's') {
-          len = StringLength(in, width);
-        } else {
-          bool member[256];
-          const char* next = ParseScanSet(f, member);
-          if (next == NULL) {
-            ok = false;
-            break;
-          }
-          f = next;
-          len = ScanSetLength(in, member, width);
-        }
-        if (len == 0) {
-          ok = false;
-          break;
-        }
-        if (!suppress) {
-          char* dest = va_arg(ap, char*);
-          memcpy(dest, in, len);
-          dest[len] = '\0';
-          assigned++;
-        }
-        in += len;
-        break;
-      }
-      case 'd':
-      case 'u':
-      case 'o':
-      case 'x':
-      case 'X':
-      case 'b': {
-        int base = conv == 'o' ? 8 : conv == 'b' ? 2 : (conv == 'x' || conv == 'X') ? 16 : 10;
-        size_t n = 0;
-        bool negative = false;
-        if (conv == 'd' && n < limit && in[n] == '-') {
-          negative = true;
-          n++;
-        }
-        if (base == 16 && n + 1 < limit && in[n] == '0' && (in[n + 1] == 'x' || in[n + 1] == 'X')) {
-          n += 2;
-        }
-        UINT32 value = 0;
-        size_t digits = 0;
-        while (n < limit && in[n] != '\0' && !IsSpace(in[n])) {
-          char c = in[n];
-          int d;
-          if (AcIsdigit((unsigned char)c)) {
-            d = c - '0';
-            if (d >= base) {  // a digit not below the base ends the scan
-              ok = false;
-              break;
-            }
-          } else if (base == 16 && AcIsxdigit((unsigned char)c)) {
-            d = AcDigitValue(c);
-          } else {
-            break;  // a non-digit ends the number
-          }
-          value = value * (UINT32)base + (UINT32)d;
-          n++;
-          digits++;
-        }
-        if (!ok) break;
-        if (digits == 0) {
-          ok = false;
-          break;
-        }
-        in += n;
-        if (negative) value = 0u - value;
-        if (!suppress) {
-          if (mod == 'h') {
-            *va_arg(ap, short*) = (short)(UINT16)value;
-          } else if (mod == 'l') {
-            *va_arg(ap, long*) = conv == 'd' ? (long)(INT32)value : (long)value;
-          } else {
-            *va_arg(ap, int*) = (int)value;
-          }
-          assigned++;
-        }
-        break;
-      }
-      case '%':
-        if (*in != '%') {
-          ok = false;
-          break;
-        }
-        in++;
-        break;
-      default:
-        ok = false;  // unknown conversion
-        break;
-    }
-    if (!ok) break;
+    SmallHandler handler = SmallHandlerOf(sp.conv);
+    if (handler == NULL || !handler(s, sp, f)) break;  // unknown conversion or no match
   }
   va_end(ap);
-  return assigned;
+  return s.assigned;
 }

@@ -62,24 +62,24 @@ const char* const kOpNames[FM_ASYNC_OP_TYPE_MAX] = {
     "FmAsyncCopyFile",    "FmAsyncRemoveDirEx",   "DrmAsyncExportFile",
     "DrmAsyncImportFile", "FmAsyncExtMemoryCInd", "DrmAsyncTransferFile"};
 
-void __FmAsyncLock() { OsAcquireMutex(hFmAsyncMutex); }
-void __FmAsyncUnlock() { OsReleaseMutex(hFmAsyncMutex); }
+void FmAsyncLock() { OsAcquireMutex(hFmAsyncMutex); }
+void FmAsyncUnlock() { OsReleaseMutex(hFmAsyncMutex); }
 
 const FmNeighbourSeam* Neighbours() { return _FmGetNeighbourSeam(); }
 
-int __FmAsyncPhsGetStatus(int item) {
+int FmAsyncPhsGetStatus(int item) {
   const FmNeighbourSeam* n = Neighbours();
   return n && n->phsGetStatus ? n->phsGetStatus(item) : 0;
 }
 
-BOOL __FmAsyncIsValidHandle(UINT32 uHandle) { return uHandle < (UINT32)_FM_ASYNC_OP_MAX; }
+BOOL FmAsyncIsValidHandle(UINT32 uHandle) { return uHandle < (UINT32)_FM_ASYNC_OP_MAX; }
 
-void __FmAsyncDummyCallback(FmAsyncOpResult* /*pResult*/) {
-  SysDebugPrintf(FM_DBG, "__FmAsyncDummyCallback : called. \n");
+void FmAsyncDummyCallback(FmAsyncOpResult* /*pResult*/) {
+  SysDebugPrintf(FM_DBG, "FmAsyncDummyCallback : called. \n");
 }
 
 // Copies a path into a record buffer; always terminated at the last byte.
-void __FmAsyncCopyPath(char* dst, const char* src) {
+void FmAsyncCopyPath(char* dst, const char* src) {
   strncpy(dst, src, FM_ASYNC_PATH_MAX - 1);
   dst[FM_ASYNC_PATH_MAX - 1] = 0;
 }
@@ -87,7 +87,7 @@ void __FmAsyncCopyPath(char* dst, const char* src) {
 // Checks a source or destination path before an operation is queued: the
 // whole path must fit a path buffer (FM_FILEPATH_LEN_MAX - 1 characters) and
 // its last name FM_ASYNC_NAME_LEN_MAX; otherwise FMERR_INVALID_PATH.
-BOOL __FmAsyncCheckPathLength(const char* path, FmAsyncOpType opType) {
+BOOL FmAsyncCheckPathLength(const char* path, FmAsyncOpType opType) {
   size_t len = strlen(path);
   if (len > FM_FILEPATH_LEN_MAX - 1) {
     SysDebugPrintf(FM_DBG_ERR,
@@ -112,13 +112,13 @@ BOOL __FmAsyncCheckPathLength(const char* path, FmAsyncOpType opType) {
 
 // Files below a folder, sub-folders counted through their own content;
 // names beginning with '.' are skipped. Stops descending at depth 10.
-UINT32 __FmCountEntries(const char* path, int depth) {
+UINT32 FmCountEntries(const char* path, int depth) {
   if (depth >= FM_ASYNC_COUNT_DEPTH_MAX) {
-    SysDebugPrintf(FM_DBG_ERR, "__FmCountEntries : Too Deep directory path\"%s\"\n", path);
+    SysDebugPrintf(FM_DBG_ERR, "FmCountEntries : Too Deep directory path\"%s\"\n", path);
     return 1;
   }
   UINT32 count = 0;
-  __FmAsyncLock();
+  FmAsyncLock();
   HDir hDir = FmOpenDir(path);
   if (hDir != INVALID_HOBJ) {
     FmDirEntry entry;
@@ -131,19 +131,19 @@ UINT32 __FmCountEntries(const char* path, int depth) {
           ++count;  // a path that does not fit is counted as one entry
           continue;
         }
-        count += __FmCountEntries(sub, depth + 1);
+        count += FmCountEntries(sub, depth + 1);
       } else {
         ++count;
       }
     }
     FmCloseDir(hDir);
   }
-  __FmAsyncUnlock();
+  FmAsyncUnlock();
   return count;
 }
 
 // Finds a free record round-robin from the pointer; -1 when all are busy.
-int __FmGetNewAsyncHandle() {
+int FmGetNewAsyncHandle() {
   int index = gFmCurrentHandlePtr;
   for (int iCount = 0; iCount < _FM_ASYNC_OP_MAX; ++iCount) {
     if (index >= _FM_ASYNC_OP_MAX) index = 0;
@@ -160,28 +160,27 @@ int __FmGetNewAsyncHandle() {
   for (int i = 0; i < _FM_ASYNC_OP_MAX; ++i) {
     const FmAsyncOp& op = gFmAsyncOp[i];
     SysDebugPrintf(FM_DBG_ERR,
-                   "__FmGetNewAsyncHandle : gFmAsyncOp[%d] - bActive(%d) opType(%d) hCaller(%d) "
+                   "FmGetNewAsyncHandle : gFmAsyncOp[%d] - bActive(%d) opType(%d) hCaller(%d) "
                    "fCallback(0x%08x) szSourcePath(%s) CMD status(%d)\n",
                    i, op.bActive, op.opType, op.hCaller, (UINT32)(ULONG)op.fCallback,
                    op.szSourcePath, op.bUserStop);
   }
-  _SysSaveAssertMsg(
-      "__FmGetNewAsyncHandle : Cannot create more operation. Max count exceeded(%d)\n",
-      _FM_ASYNC_OP_MAX);
+  _SysSaveAssertMsg("FmGetNewAsyncHandle : Cannot create more operation. Max count exceeded(%d)\n",
+                    _FM_ASYNC_OP_MAX);
   REQUIRE_TEXT(FALSE, "iCount < _FM_ASYNC_OP_MAX");
   return -1;
 }
 
 // Clears a finished record.
-void __FmCloseAsyncHandle(UINT32 uOpHandle) {
-  __FmAsyncLock();
-  if (__FmAsyncIsValidHandle(uOpHandle) &&
+void FmCloseAsyncHandle(UINT32 uOpHandle) {
+  FmAsyncLock();
+  if (FmAsyncIsValidHandle(uOpHandle) &&
       REQUIRE_TEXT(gFmAsyncOp[uOpHandle].bActive, "gFmAsyncOp[uOpHandle].bActive"))
     memset(&gFmAsyncOp[uOpHandle], 0, sizeof(FmAsyncOp));
-  __FmAsyncUnlock();
+  FmAsyncUnlock();
 }
 
-BOOL __FmAsyncRefuse(UINT32 error) {
+BOOL FmAsyncRefuse(UINT32 error) {
   SysSetLastError(error);
   ASSERT_TEXT(FALSE, "__FmAsyncInitializeOp");
   return FALSE;
@@ -191,10 +190,10 @@ BOOL __FmAsyncRefuse(UINT32 error) {
 // record. TRUE with the id and record index.
 BOOL __FmAsyncInitializeOp(FmAsyncOpType opType, const char* szSource, const char* szDest,
                            FmNotifyCallback callback, FmAsyncOpID* pId, UINT32* pHandle) {
-  __FmAsyncLock();
+  FmAsyncLock();
   FmAsyncOpID id = gFmCurrentAsyncOpId++;
   if (gFmCurrentAsyncOpId >= FM_ASYNC_OP_ID_WRAP) gFmCurrentAsyncOpId = FM_ASYNC_OP_ID_FIRST;
-  __FmAsyncUnlock();
+  FmAsyncUnlock();
   *pId = id;
 
   HEventHandler hCaller = INVALID_HOBJ;
@@ -205,19 +204,19 @@ BOOL __FmAsyncInitializeOp(FmAsyncOpType opType, const char* szSource, const cha
                      "__FmAsyncInitializeOp : Invalid context. No callback function in non event "
                      "handler context. opType(%d), \"%s\", \"%s\"\n",
                      opType, szSource ? szSource : "", szDest ? szDest : "");
-      return __FmAsyncRefuse(FMERR_ASYNC_OP_INVALID_CONTEXT);
+      return FmAsyncRefuse(FMERR_ASYNC_OP_INVALID_CONTEXT);
     }
   }
   if (szSource == NULL) {
     SysDebugPrintf(FM_DBG_ERR,
                    "__FmAsyncInitializeOp: Invalid Source Path(NULL), for operation(%d)\n", opType);
-    return __FmAsyncRefuse(FMERR_INVALID_PARAM);
+    return FmAsyncRefuse(FMERR_INVALID_PARAM);
   }
   FmFileAttribute attr;
   memset(&attr, 0, sizeof(attr));
   BOOL bFolder = FALSE;
   if (opType != FM_ASYNC_OP_IOCTL_IND) {
-    if (!__FmAsyncCheckPathLength(szSource, opType)) return __FmAsyncRefuse(FMERR_INVALID_PATH);
+    if (!FmAsyncCheckPathLength(szSource, opType)) return FmAsyncRefuse(FMERR_INVALID_PATH);
     if (!FmGetFileAttributes(szSource, &attr)) {
       SysDebugPrintf(FM_DBG_ERR,
                      "__FmAsyncInitializeOp : Trying to start async operation(%d) for non existing "
@@ -236,7 +235,7 @@ BOOL __FmAsyncInitializeOp(FmAsyncOpType opType, const char* szSource, const cha
                        "__FmAsyncInitializeOp: trying to remove directory\"%s\" by removeFILE api. "
                        "Forbidden operation\n",
                        szSource);
-        return __FmAsyncRefuse(FMERR_INVALID_PARAM);
+        return FmAsyncRefuse(FMERR_INVALID_PARAM);
       }
       break;
     case FM_ASYNC_OP_COPY_FILE:
@@ -248,7 +247,7 @@ BOOL __FmAsyncInitializeOp(FmAsyncOpType opType, const char* szSource, const cha
                        "__FmAsyncInitializeOp: trying to copy directory\"%s\". Forbidden "
                        "operation\n",
                        szSource);
-        return __FmAsyncRefuse(FMERR_INVALID_PARAM);
+        return FmAsyncRefuse(FMERR_INVALID_PARAM);
       }
       bNeedsDest = TRUE;
       break;
@@ -261,7 +260,7 @@ BOOL __FmAsyncInitializeOp(FmAsyncOpType opType, const char* szSource, const cha
                        "__FmAsyncInitializeOp: trying to remove file\"%s\" by removeDIRex api. "
                        "Forbidden operation\n",
                        szSource);
-        return __FmAsyncRefuse(FMERR_INVALID_PARAM);
+        return FmAsyncRefuse(FMERR_INVALID_PARAM);
       }
       break;
     case FM_ASYNC_OP_IOCTL_IND:
@@ -270,30 +269,30 @@ BOOL __FmAsyncInitializeOp(FmAsyncOpType opType, const char* szSource, const cha
       SysDebugPrintf(FM_DBG_ERR,
                      "__FmAsyncInitializeOp: Invalid opType(%d), source(\"%s\"), dest(\"%s\")\n",
                      opType, szSource, szDest ? szDest : "");
-      return __FmAsyncRefuse(FMERR_PANIC);
+      return FmAsyncRefuse(FMERR_PANIC);
   }
   if (bNeedsDest) {
     if (szDest == NULL) {
       SysDebugPrintf(FM_DBG_ERR,
                      "__FmAsyncInitializeOp: Invalid Source Path(NULL), for operation(%d)\n",
                      opType);
-      return __FmAsyncRefuse(FMERR_INVALID_PARAM);
+      return FmAsyncRefuse(FMERR_INVALID_PARAM);
     }
-    if (!__FmAsyncCheckPathLength(szDest, opType)) return __FmAsyncRefuse(FMERR_INVALID_PATH);
+    if (!FmAsyncCheckPathLength(szDest, opType)) return FmAsyncRefuse(FMERR_INVALID_PATH);
   }
 
   // The entry count lists folders under the mutex, so it runs before the
   // record is taken.
   UINT32 initialSize = 0;
   if (opType == FM_ASYNC_OP_REMOVE_DIREX)
-    initialSize = __FmCountEntries(szSource, 0);
+    initialSize = FmCountEntries(szSource, 0);
   else if (opType != FM_ASYNC_OP_IOCTL_IND)
     initialSize = bFolder ? 1 : attr.fileSize;
 
-  __FmAsyncLock();
-  int handle = __FmGetNewAsyncHandle();
+  FmAsyncLock();
+  int handle = FmGetNewAsyncHandle();
   if (handle < 0) {
-    __FmAsyncUnlock();
+    FmAsyncUnlock();
     SysDebugPrintf(FM_DBG_ERR, "__FmAsyncInitializeOp : max async operation number reached\n");
     SysSetLastError(FMERR_ASYNC_OP_MAX_EXCEEDED);
     return FALSE;
@@ -306,15 +305,15 @@ BOOL __FmAsyncInitializeOp(FmAsyncOpType opType, const char* szSource, const cha
   op.uStartTime = _SysGetClockTime();
   op.uProgressSize = 0;
   op.uInitialSize = initialSize;
-  __FmAsyncCopyPath(op.szSourcePath, szSource);
-  if (bNeedsDest) __FmAsyncCopyPath(op.szDestPath, szDest);
-  __FmAsyncUnlock();
+  FmAsyncCopyPath(op.szSourcePath, szSource);
+  if (bNeedsDest) FmAsyncCopyPath(op.szDestPath, szDest);
+  FmAsyncUnlock();
   *pHandle = (UINT32)handle;
   return TRUE;
 }
 
 // Queues the command message of a prepared record.
-void __FmAsyncSendCommand(FmAsyncOpType opType, UINT32 uHandle, UINT32 param) {
+void FmAsyncSendCommand(FmAsyncOpType opType, UINT32 uHandle, UINT32 param) {
   FmAsyncCmdMsg cmdMsg;
   memset(&cmdMsg, 0, sizeof(cmdMsg));
   cmdMsg.cmdMagic = FM_ASYNC_MSG_MAGIC;
@@ -327,13 +326,13 @@ void __FmAsyncSendCommand(FmAsyncOpType opType, UINT32 uHandle, UINT32 param) {
   if (!CHECK_TEXT(OsSendMessage(ghAsyncFsTask, &msg),
                   "OsSendMessage(ghAsyncFsTask, (const OsMessage*)&cmdMsg)")) {
     // Nothing will ever complete the record: give it back.
-    __FmCloseAsyncHandle(uHandle);
+    FmCloseAsyncHandle(uHandle);
   }
 }
 
 // Common start of the file operations: prepare, queue, print.
-INT32 __FmAsyncStart(FmApiType apiType, FmAsyncOpType opType, const char* szSource,
-                     const char* szDest, UINT32 param, FmNotifyCallback callback) {
+INT32 FmAsyncStart(FmApiType apiType, FmAsyncOpType opType, const char* szSource,
+                   const char* szDest, UINT32 param, FmNotifyCallback callback) {
   int prof = apiType != API_FM_NONE ? __FmApiProfilingStart(apiType, FM_CALLER_ADDRESS()) : -1;
   FmAsyncOpID id = FM_INVALID_ASYNC_OP_ID;
   UINT32 handle = 0;
@@ -341,7 +340,7 @@ INT32 __FmAsyncStart(FmApiType apiType, FmAsyncOpType opType, const char* szSour
     SysDebugPrintf(FM_DBG_ERR, "%s : Failure on __FmAsyncInitializeOp(). \n", kOpNames[opType]);
     return -1;
   }
-  __FmAsyncSendCommand(opType, handle, param);
+  FmAsyncSendCommand(opType, handle, param);
   if (opType == FM_ASYNC_OP_COPY_FILE)
     SysDebugPrintf(FM_DBG,
                    "FmAsyncCopyFile : Async copy operation set up done!, id(%d), handle(%d), "
@@ -358,42 +357,42 @@ INT32 __FmAsyncStart(FmApiType apiType, FmAsyncOpType opType, const char* szSour
 
 // ---- DRM path checks
 // ------------------------------------------------------------------------------
-BOOL __FmAsyncIsOnCard(const char* path) {
+BOOL FmAsyncIsOnCard(const char* path) {
   return path != NULL && AcStrnicmp(path, "/Mount/Mmc/", 11) == 0;
 }
 
-BOOL __FmAsyncHasExt(const char* path, const char* ext) {
+BOOL FmAsyncHasExt(const char* path, const char* ext) {
   if (path == NULL) return FALSE;
   const char* dot = strrchr(path, '.');
   return dot != NULL && AcStricmp(dot, ext) == 0;
 }
 
-void __FmAsyncDrmViolation(const char* fn, const char* what) {
+void FmAsyncDrmViolation(const char* fn, const char* what) {
   _SysSaveAssertMsg("%s : %s\n", fn, what);
   ASSERT_TEXT(FALSE, fn);
 }
 
 // ---- The operation task
 // -----------------------------------------------------------------------------
-BOOL __FmAsyncReadCommand(const OsMessage& msg, FmAsyncCmdMsg* pCmd) {
+BOOL FmAsyncReadCommand(const OsMessage& msg, FmAsyncCmdMsg* pCmd) {
   memcpy(pCmd, msg.data, sizeof(*pCmd));
-  return pCmd->cmdMagic == FM_ASYNC_MSG_MAGIC && __FmAsyncIsValidHandle(pCmd->asyncOpHandle);
+  return pCmd->cmdMagic == FM_ASYNC_MSG_MAGIC && FmAsyncIsValidHandle(pCmd->asyncOpHandle);
 }
 
 // TRUE when the next queued message is the removal indication of the same
 // device.
-BOOL __FmAsyncNextIsCardOut(const char* szDevice, FmAsyncCmdMsg* pNext) {
+BOOL FmAsyncNextIsCardOut(const char* szDevice, FmAsyncCmdMsg* pNext) {
   OsMessage next;
   UINT count = 0;
   if (!OsPeekMessage(&next, &count)) return FALSE;
-  if (!__FmAsyncReadCommand(next, pNext)) return FALSE;
+  if (!FmAsyncReadCommand(next, pNext)) return FALSE;
   const FmAsyncOp& op = gFmAsyncOp[pNext->asyncOpHandle];
   return op.bActive && pNext->opType == FM_ASYNC_OP_IOCTL_IND &&
          pNext->param == FM_IOCTL_CMD_STORAGE_OUT && AcStrcmp(op.szSourcePath, szDevice) == 0;
 }
 
 // Carries one operation out; FALSE in *pbDrop when the type is unknown.
-BOOL __FmAsyncRun(const FmAsyncCmdMsg& cmd, FmAsyncOp& op, INT32* pRaw, BOOL* pbDrop) {
+BOOL FmAsyncRun(const FmAsyncCmdMsg& cmd, FmAsyncOp& op, INT32* pRaw, BOOL* pbDrop) {
   *pbDrop = FALSE;
   switch (cmd.opType) {
     case FM_ASYNC_OP_REMOVE_FILE:
@@ -455,8 +454,8 @@ BOOL __FmAsyncRun(const FmAsyncCmdMsg& cmd, FmAsyncOp& op, INT32* pRaw, BOOL* pb
   }
 }
 
-void __FmAsyncComplete(const FmAsyncCmdMsg& cmd, const FmAsyncOp& op, const FmAsyncOpResult& result,
-                       INT32 raw) {
+void FmAsyncComplete(const FmAsyncCmdMsg& cmd, const FmAsyncOp& op, const FmAsyncOpResult& result,
+                     INT32 raw) {
   if (op.fCallback != NULL) {
     FmAsyncOpResult copy = result;
     op.fCallback(&copy);
@@ -497,7 +496,7 @@ void __FmAsyncComplete(const FmAsyncCmdMsg& cmd, const FmAsyncOp& op, const FmAs
 // Waits for the calling task's next command. The wait is the task's idle
 // loop: the host kernel leaves it out of its deadlock report, as it does the
 // event loop's, so a phone with nothing to copy is idle, not deadlocked.
-static BOOL __FmAsyncWaitCommand(OsMessage* pMsg, UINT* pRemaining) {
+static BOOL FmAsyncWaitCommand(OsMessage* pMsg, UINT* pRemaining) {
   KnTask* self = KnCurrentTask();
   if (self != nullptr) KnSetTaskParkedIdle(self, true);
   BOOL got = OsReceiveMessage(OS_WAIT_FOREVER, pMsg, pRemaining);
@@ -511,9 +510,9 @@ void FmAsyncTask(DWORD /*param*/) {
   for (;;) {
     OsMessage msg;
     UINT remaining = 0;
-    if (!__FmAsyncWaitCommand(&msg, &remaining)) continue;
+    if (!FmAsyncWaitCommand(&msg, &remaining)) continue;
     FmAsyncCmdMsg cmd;
-    if (!__FmAsyncReadCommand(msg, &cmd)) {
+    if (!FmAsyncReadCommand(msg, &cmd)) {
       SysDebugPrintf(FM_DBG_ERR, "FmAsyncTask : Invalid command message arrived\n");
       continue;
     }
@@ -525,49 +524,49 @@ void FmAsyncTask(DWORD /*param*/) {
       continue;
     }
     if (SysGetModuleStatus(MID_FILEMGR) == SYS_MODULE_STATUS_TERMINATED) {
-      __FmCloseAsyncHandle(cmd.asyncOpHandle);
+      FmCloseAsyncHandle(cmd.asyncOpHandle);
       continue;
     }
     if (cmd.opType == FM_ASYNC_OP_IOCTL_IND && cmd.param == FM_IOCTL_CMD_STORAGE_IN) {
       FmAsyncCmdMsg next;
-      if (__FmAsyncNextIsCardOut(op.szSourcePath, &next)) {
+      if (FmAsyncNextIsCardOut(op.szSourcePath, &next)) {
         OsReceiveMessage(OS_NO_WAIT, &msg, &remaining);
         SysDebugPrintf(FM_DBG, "FmAsyncTask : MMC In-Out.\n");
-        __FmCloseAsyncHandle(cmd.asyncOpHandle);
-        __FmCloseAsyncHandle(next.asyncOpHandle);
+        FmCloseAsyncHandle(cmd.asyncOpHandle);
+        FmCloseAsyncHandle(next.asyncOpHandle);
         continue;
       }
     }
     INT32 raw = 0;
     BOOL bDrop = FALSE;
     SysSetLastError(0);
-    BOOL ok = __FmAsyncRun(cmd, op, &raw, &bDrop);
+    BOOL ok = FmAsyncRun(cmd, op, &raw, &bDrop);
     if (bDrop) {
-      __FmCloseAsyncHandle(cmd.asyncOpHandle);
+      FmCloseAsyncHandle(cmd.asyncOpHandle);
       continue;
     }
     FmAsyncOpResult result;
     result.opId = op.opId;
     result.returnValue = ok;
     result.uLastError = raw == 0 ? SysGetLastError() : 0;
-    __FmAsyncComplete(cmd, op, result, raw);
-    __FmCloseAsyncHandle(cmd.asyncOpHandle);
+    FmAsyncComplete(cmd, op, result, raw);
+    FmCloseAsyncHandle(cmd.asyncOpHandle);
   }
 }
 
 // ---- The high task
 // ----------------------------------------------------------------------------------- A write
 // request carries the magic in words 0 and 3.
-BOOL __FmAsyncIsWriteRequest(const BYTE* data) {
+BOOL FmAsyncIsWriteRequest(const BYTE* data) {
   UINT32 w0, w3;
   memcpy(&w0, data, 4);
   memcpy(&w3, data + 12, 4);
   return w0 == FM_ASYNC_MSG_MAGIC && w3 == FM_ASYNC_MSG_MAGIC;
 }
 
-int __FmPacketCheckResultCallback(const BYTE* pMsg) { return __FmAsyncIsWriteRequest(pMsg); }
+int FmPacketCheckResultCallback(const BYTE* pMsg) { return FmAsyncIsWriteRequest(pMsg); }
 
-void __FmAsyncMakeWriteMessage(OsMessage* pMsg) {
+void FmAsyncMakeWriteMessage(OsMessage* pMsg) {
   memset(pMsg, 0, sizeof(*pMsg));
   UINT32 magic = FM_ASYNC_MSG_MAGIC;
   memcpy(pMsg->data, &magic, 4);
@@ -578,18 +577,18 @@ void FmAsyncHighTask(DWORD /*param*/) {
   for (;;) {
     OsMessage msg;
     UINT remaining = 0;
-    if (!__FmAsyncWaitCommand(&msg, &remaining)) continue;
+    if (!FmAsyncWaitCommand(&msg, &remaining)) continue;
     UINT32 magic;
     memcpy(&magic, msg.data, 4);
     if (magic == FM_ASYNC_FIFO_MAGIC) {
       FmAsyncFifoMsg fifo;
       memcpy(&fifo, msg.data, sizeof(fifo));
       __FmFifoCallback(fifo.pPacket, (UINT16)(fifo.uLength & 0xFFFF));
-    } else if (__FmAsyncIsWriteRequest(msg.data)) {
+    } else if (FmAsyncIsWriteRequest(msg.data)) {
       gbAsyncWriteResult =
           FmWriteFile(ghAsyncWriteFileHandle, gpAsyncWriteBuffer, guAsyncWriteBuffLen);
       OsMessage answer;
-      __FmAsyncMakeWriteMessage(&answer);
+      FmAsyncMakeWriteMessage(&answer);
       OsSendMessage(ghAsyncWriteCallerTask, &answer);
     } else {
       SysDebugPrintf(FM_DBG_ERR, "FmAsyncHighTask : Invalid command message(0x%08x) arrived\n",
@@ -615,7 +614,7 @@ void __FmAsyncSendMsgExtLoading(const char* psDeviceName, FmIoctlCommand command
     } else if (command == FM_IOCTL_CMD_STORAGE_IN) {
       opType = FM_ASYNC_DB_LOADING_MSG_OP_INSERTED;
     } else if (command == FM_IOCTL_CMD_UMS_CONNECTED || command == FM_IOCTL_CMD_UMS_DISCONNECTED) {
-      int state = __FmAsyncPhsGetStatus(PS_EXTSTORAGETYPE);
+      int state = FmAsyncPhsGetStatus(PS_EXTSTORAGETYPE);
       if (state == PSV_MMC_NONE || state == PSV_MMC_INSERTED_NOTFORMATTED) {
         SysDebugPrintf(FM_DBG,
                        "__FmAsyncSendMsgExtLoading : MMC Event opType(%d) discarded. But no card "
@@ -639,9 +638,9 @@ void __FmAsyncSendMsgExtLoading(const char* psDeviceName, FmIoctlCommand command
   memset(&msg, 0, sizeof(msg));
   memcpy(msg.data, &msgExtLoading, sizeof(msgExtLoading));
   HTask tasks[FM_ASYNC_LOADING_TASK_MAX];
-  __FmAsyncLock();
+  FmAsyncLock();
   memcpy(tasks, ghLoadingTask, sizeof(tasks));
-  __FmAsyncUnlock();
+  FmAsyncUnlock();
   for (int iCount = 0; iCount < FM_ASYNC_LOADING_TASK_MAX; ++iCount) {
     if (tasks[iCount] == INVALID_HOBJ) continue;
     CHECK_TEXT(OsSendMessage(tasks[iCount], &msg),
@@ -655,7 +654,7 @@ void __FmAsyncSendMsgExtLoading(const char* psDeviceName, FmIoctlCommand command
 
 BOOL FmRegisterExtLoadingTaskHandle(HTask hTask) {
   BOOL ok = FALSE;
-  __FmAsyncLock();
+  FmAsyncLock();
   int iCount = 0;
   for (; iCount < FM_ASYNC_LOADING_TASK_MAX; ++iCount) {
     if (ghLoadingTask[iCount] == INVALID_HOBJ) break;
@@ -671,21 +670,21 @@ BOOL FmRegisterExtLoadingTaskHandle(HTask hTask) {
     ghLoadingTask[iCount] = hTask;
     ok = TRUE;
   }
-  __FmAsyncUnlock();
+  FmAsyncUnlock();
   if (ok) SysDebugPrintf(FM_DBG, "FmRegisterExtLoadingTaskHandle : hTask (%d) registered\n", hTask);
   return ok;
 }
 
 BOOL FmUnRegisterExtLoadingTaskHandle(HTask hTask) {
   BOOL found = FALSE;
-  __FmAsyncLock();
+  FmAsyncLock();
   for (HTask& slot : ghLoadingTask)
     if (slot == hTask && hTask != INVALID_HOBJ) {
       slot = INVALID_HOBJ;
       found = TRUE;
       break;
     }
-  __FmAsyncUnlock();
+  FmAsyncUnlock();
   if (!found) {
     _SysSaveAssertMsg(
         "FmUnRegisterExtLoadingTaskHandle : EXT Loading Task (%d) not registered or double "
@@ -699,57 +698,57 @@ BOOL FmUnRegisterExtLoadingTaskHandle(HTask hTask) {
 // ---- Starting operations
 // ----------------------------------------------------------------------------
 INT32 FmAsyncRemoveFile(const char* szPathName, FmNotifyCallback callback) {
-  return __FmAsyncStart(API_FM_ASYNC_REMOVE_FILE, FM_ASYNC_OP_REMOVE_FILE, szPathName, NULL, 0,
-                        callback);
+  return FmAsyncStart(API_FM_ASYNC_REMOVE_FILE, FM_ASYNC_OP_REMOVE_FILE, szPathName, NULL, 0,
+                      callback);
 }
 
 INT32 FmAsyncMoveFile(const char* szOldPathName, const char* szNewPathName,
                       FmNotifyCallback callback) {
-  return __FmAsyncStart(API_FM_ASYNC_MOVE_FILE, FM_ASYNC_OP_MOVE_FILE, szOldPathName, szNewPathName,
-                        0, callback);
+  return FmAsyncStart(API_FM_ASYNC_MOVE_FILE, FM_ASYNC_OP_MOVE_FILE, szOldPathName, szNewPathName,
+                      0, callback);
 }
 
 INT32 FmAsyncCopyFile(const char* szOrigFileName, const char* szNewFileName, BOOL bFailIfExists,
                       FmNotifyCallback callback) {
-  return __FmAsyncStart(API_FM_ASYNC_COPY_FILE, FM_ASYNC_OP_COPY_FILE, szOrigFileName,
-                        szNewFileName, (UINT32)bFailIfExists, callback);
+  return FmAsyncStart(API_FM_ASYNC_COPY_FILE, FM_ASYNC_OP_COPY_FILE, szOrigFileName, szNewFileName,
+                      (UINT32)bFailIfExists, callback);
 }
 
 INT32 FmAsyncRemoveDirEx(const char* szDirName, FmNotifyCallback callback) {
-  return __FmAsyncStart(API_FM_ASYNC_REMOVE_DIREX, FM_ASYNC_OP_REMOVE_DIREX, szDirName, NULL, 0,
-                        callback);
+  return FmAsyncStart(API_FM_ASYNC_REMOVE_DIREX, FM_ASYNC_OP_REMOVE_DIREX, szDirName, NULL, 0,
+                      callback);
 }
 
 INT32 DrmAsyncExportFile(const char* szOrigFileName, const char* szNewFileName, UINT32 permofFL,
                          FmNotifyCallback callback) {
-  if (__FmAsyncIsOnCard(szOrigFileName) || !__FmAsyncIsOnCard(szNewFileName))
-    __FmAsyncDrmViolation("DrmAsyncExportFile", "invalid path");
-  if (!__FmAsyncHasExt(szOrigFileName, ".dm") || !__FmAsyncHasExt(szNewFileName, ".dcf"))
-    __FmAsyncDrmViolation("DrmAsyncExportFile", "Invalid file extension");
-  return __FmAsyncStart(API_FM_NONE, FM_ASYNC_OP_DRM_EXPORT_FILE, szOrigFileName, szNewFileName,
-                        permofFL, callback);
+  if (FmAsyncIsOnCard(szOrigFileName) || !FmAsyncIsOnCard(szNewFileName))
+    FmAsyncDrmViolation("DrmAsyncExportFile", "invalid path");
+  if (!FmAsyncHasExt(szOrigFileName, ".dm") || !FmAsyncHasExt(szNewFileName, ".dcf"))
+    FmAsyncDrmViolation("DrmAsyncExportFile", "Invalid file extension");
+  return FmAsyncStart(API_FM_NONE, FM_ASYNC_OP_DRM_EXPORT_FILE, szOrigFileName, szNewFileName,
+                      permofFL, callback);
 }
 
 INT32 DrmAsyncImportFile(const char* szOrigFileName, const char* szNewFileName,
                          FmNotifyCallback callback) {
-  if (!__FmAsyncIsOnCard(szOrigFileName) || __FmAsyncIsOnCard(szNewFileName))
-    __FmAsyncDrmViolation("DrmAsyncImportFile", "invalid path");
-  if (!__FmAsyncHasExt(szOrigFileName, ".dcf") || !__FmAsyncHasExt(szNewFileName, ".dm"))
-    __FmAsyncDrmViolation("DrmAsyncImportFile", "Invalid file extension");
-  return __FmAsyncStart(API_FM_NONE, FM_ASYNC_OP_DRM_IMPORT_FILE, szOrigFileName, szNewFileName, 0,
-                        callback);
+  if (!FmAsyncIsOnCard(szOrigFileName) || FmAsyncIsOnCard(szNewFileName))
+    FmAsyncDrmViolation("DrmAsyncImportFile", "invalid path");
+  if (!FmAsyncHasExt(szOrigFileName, ".dcf") || !FmAsyncHasExt(szNewFileName, ".dm"))
+    FmAsyncDrmViolation("DrmAsyncImportFile", "Invalid file extension");
+  return FmAsyncStart(API_FM_NONE, FM_ASYNC_OP_DRM_IMPORT_FILE, szOrigFileName, szNewFileName, 0,
+                      callback);
 }
 
 INT32 DrmAsyncTransferFile(const char* szOrigFileName, const char* szNewFileName,
                            FmNotifyCallback callback) {
   if (szOrigFileName == NULL || szNewFileName == NULL)
-    __FmAsyncDrmViolation("DrmAsyncTransferFile", "invalid path");
+    FmAsyncDrmViolation("DrmAsyncTransferFile", "invalid path");
   BOOL extOk = TRUE;
   for (const char* name : {szOrigFileName, szNewFileName})
-    if (!__FmAsyncHasExt(name, ".odf") && !__FmAsyncHasExt(name, ".dcf")) extOk = FALSE;
-  if (!extOk) __FmAsyncDrmViolation("DrmAsyncTransferFile", "Invalid file extension");
-  return __FmAsyncStart(API_FM_NONE, FM_ASYNC_OP_DRM_TRANSFER_FILE, szOrigFileName, szNewFileName,
-                        0, callback);
+    if (!FmAsyncHasExt(name, ".odf") && !FmAsyncHasExt(name, ".dcf")) extOk = FALSE;
+  if (!extOk) FmAsyncDrmViolation("DrmAsyncTransferFile", "Invalid file extension");
+  return FmAsyncStart(API_FM_NONE, FM_ASYNC_OP_DRM_TRANSFER_FILE, szOrigFileName, szNewFileName, 0,
+                      callback);
 }
 
 FmAsyncOpID FmAsyncIoctlInd(const char* psDeviceName, FmIoctlCommand dwCommand, void* pBuff) {
@@ -762,12 +761,12 @@ FmAsyncOpID FmAsyncIoctlInd(const char* psDeviceName, FmIoctlCommand dwCommand, 
   }
   FmAsyncOpID id = FM_INVALID_ASYNC_OP_ID;
   UINT32 handle = 0;
-  if (!__FmAsyncInitializeOp(FM_ASYNC_OP_IOCTL_IND, psDeviceName, NULL, __FmAsyncDummyCallback, &id,
+  if (!__FmAsyncInitializeOp(FM_ASYNC_OP_IOCTL_IND, psDeviceName, NULL, FmAsyncDummyCallback, &id,
                              &handle)) {
     SysDebugPrintf(FM_DBG_ERR, "FmAsyncExtMemoryCInd : Failure on __FmAsyncInitializeOp(). \n");
     id = FM_INVALID_ASYNC_OP_ID;
   } else {
-    __FmAsyncSendCommand(FM_ASYNC_OP_IOCTL_IND, handle, (UINT32)dwCommand);
+    FmAsyncSendCommand(FM_ASYNC_OP_IOCTL_IND, handle, (UINT32)dwCommand);
     SysDebugPrintf(FM_DBG,
                    "FmAsyncIoctlInd : Async Ext memory Ind operation set up done. opId(%d),  "
                    "handle(%d),  deviceName(\"%s\"), command(%u)\n",
@@ -790,9 +789,9 @@ BOOL FmAsyncGetOpInfo(FmAsyncOpID opId, FmAsyncOpInfo* pAsyncOpInfo) {
   memset(pAsyncOpInfo, 0, sizeof(*pAsyncOpInfo));
   UINT32 now = _SysGetClockTime();
   for (int i = 0; i < _FM_ASYNC_OP_MAX; ++i) {
-    __FmAsyncLock();
+    FmAsyncLock();
     FmAsyncOp op = gFmAsyncOp[i];
-    __FmAsyncUnlock();
+    FmAsyncUnlock();
     if (!op.bActive || op.opId != opId || opId == FM_INVALID_ASYNC_OP_ID) continue;
     // 64-bit product: progress x 100 of a file above 42 MB passes 32 bits.
     UINT32 percent =
@@ -829,7 +828,7 @@ BOOL FmAsyncStopOperation(FmAsyncOpID opId) {
   BOOL found = FALSE;
   BOOL active = FALSE;
   FmAsyncOp copy;
-  __FmAsyncLock();
+  FmAsyncLock();
   for (FmAsyncOp& op : gFmAsyncOp) {
     if (op.opId != opId || opId == FM_INVALID_ASYNC_OP_ID) continue;
     found = TRUE;
@@ -838,7 +837,7 @@ BOOL FmAsyncStopOperation(FmAsyncOpID opId) {
     copy = op;
     break;
   }
-  __FmAsyncUnlock();
+  FmAsyncUnlock();
   if (!found) {
     SysDebugPrintf(FM_DBG_ERR,
                    "FmAsyncStopOperation : Trying to non existing op(%d) or too old operation.\n",
@@ -861,7 +860,7 @@ BOOL FmAsyncStopOperation(FmAsyncOpID opId) {
 
 namespace {
 template <typename Fn>
-BOOL __DrmRegister(Fn* slot, Fn callback, const char* tag, const char* already) {
+BOOL DrmRegister(Fn* slot, Fn callback, const char* tag, const char* already) {
   if (callback == NULL) {
     _SysSaveAssertMsg("%s : Function pointer is null to be registered.\n", tag);
     ASSERT_TEXT(FALSE, tag);
@@ -875,14 +874,14 @@ BOOL __DrmRegister(Fn* slot, Fn callback, const char* tag, const char* already) 
 }  // namespace
 
 BOOL DrmExportRegisterCallback(DrmExportCallback callback) {
-  return __DrmRegister(&gDrmExportCallback, callback, "DrmExportRegCallback", "DrmExportFile");
+  return DrmRegister(&gDrmExportCallback, callback, "DrmExportRegCallback", "DrmExportFile");
 }
 BOOL DrmImportRegisterCallback(DrmImportCallback callback) {
-  return __DrmRegister(&gDrmImportCallback, callback, "DrmImportRegCallback", "DrmImportFile");
+  return DrmRegister(&gDrmImportCallback, callback, "DrmImportRegCallback", "DrmImportFile");
 }
 BOOL DrmTransferFileRegisterCallback(Drm2TransferFileCallback callback) {
-  return __DrmRegister(&gDrm2TransferFileCallback, callback, "DrmTransferFileRegCallback",
-                       "DrmTransferFile");
+  return DrmRegister(&gDrm2TransferFileCallback, callback, "DrmTransferFileRegCallback",
+                     "DrmTransferFile");
 }
 
 int __FmGetAsyncTaskPriority() { return NIMB_TASK_PRI_FMASYNC; }
@@ -923,7 +922,7 @@ BOOL _FmFindAsyncHandle(FmAsyncOpType opType, const char* szSource, const char* 
                         UINT32 /*param*/, UINT32* pHandle) {
   if (szSource == NULL || pHandle == NULL) return FALSE;
   BOOL found = FALSE;
-  __FmAsyncLock();
+  FmAsyncLock();
   for (int i = 0; i < _FM_ASYNC_OP_MAX && !found; ++i) {
     const FmAsyncOp& op = gFmAsyncOp[i];
     if (!op.bActive || op.opType != opType || AcStrcmp(op.szSourcePath, szSource) != 0) continue;
@@ -933,12 +932,12 @@ BOOL _FmFindAsyncHandle(FmAsyncOpType opType, const char* szSource, const char* 
       found = TRUE;
     }
   }
-  __FmAsyncUnlock();
+  FmAsyncUnlock();
   return found;
 }
 
 void _FmAsyncUpdateProgress(UINT32 uHandle, UINT32 uAmount) {
-  if (!__FmAsyncIsValidHandle(uHandle)) return;
+  if (!FmAsyncIsValidHandle(uHandle)) return;
   FmAsyncOp& op = gFmAsyncOp[uHandle];
   if ((UINT64)op.uProgressSize + uAmount > op.uInitialSize) {
     _SysSaveAssertMsg(
@@ -951,11 +950,11 @@ void _FmAsyncUpdateProgress(UINT32 uHandle, UINT32 uAmount) {
 }
 
 BOOL _FmAsyncCheckUserStop(UINT32 uHandle) {
-  return __FmAsyncIsValidHandle(uHandle) ? gFmAsyncOp[uHandle].bUserStop : FALSE;
+  return FmAsyncIsValidHandle(uHandle) ? gFmAsyncOp[uHandle].bUserStop : FALSE;
 }
 
 void _DrmAsyncSetInitialSize(UINT32 uHandle, UINT32 uSize) {
-  if (__FmAsyncIsValidHandle(uHandle)) gFmAsyncOp[uHandle].uInitialSize = uSize;
+  if (FmAsyncIsValidHandle(uHandle)) gFmAsyncOp[uHandle].uInitialSize = uSize;
 }
 
 // ---- Write requests and packets
@@ -964,7 +963,7 @@ BOOL __FmAsyncWriteFile(HFile hFile, const void* pBuffer, UINT32 uLength) {
   // The high task itself would wait for its own answer for ever.
   if (ghAsyncHighFsTask != INVALID_HOBJ && OsGetCurrentTask() == ghAsyncHighFsTask)
     return FmWriteFile(hFile, pBuffer, uLength);
-  __FmAsyncLock();
+  FmAsyncLock();
   ghAsyncWriteFileHandle = hFile;
   gpAsyncWriteBuffer = pBuffer;
   guAsyncWriteBuffLen = uLength;
@@ -973,18 +972,18 @@ BOOL __FmAsyncWriteFile(HFile hFile, const void* pBuffer, UINT32 uLength) {
     SysDebugPrintf(FM_DBG_ERR,
                    "__FmAsyncWriteFile : async write cannot called from non NIMB context\n");
     REQUIRE_TEXT(FALSE, "ghAsyncWriteCallerTask != INVALID_HOBJ");
-    __FmAsyncUnlock();
+    FmAsyncUnlock();
     return FALSE;
   }
   OsMessage request;
-  __FmAsyncMakeWriteMessage(&request);
+  FmAsyncMakeWriteMessage(&request);
   BOOL result = FALSE;
   if (ghAsyncHighFsTask != INVALID_HOBJ && OsSendMessage(ghAsyncHighFsTask, &request)) {
     // Other messages of the caller stay queued: only the answer is taken.
     OsMessage answer;
-    if (OsWaitMessage(__FmPacketCheckResultCallback, &answer)) result = gbAsyncWriteResult;
+    if (OsWaitMessage(FmPacketCheckResultCallback, &answer)) result = gbAsyncWriteResult;
   }
-  __FmAsyncUnlock();
+  FmAsyncUnlock();
   return result;
 }
 

@@ -25,11 +25,11 @@ static int iAttrCacheCounter;
 static const char* const kDeleteTemplateFile = "$.deleteme";
 
 // ---- Path cache ----------------------------------------------------------------------------
-static BOOL __FmIsCachedFolder(const char* path) {
+static BOOL FmIsCachedFolder(const char* path) {
   return path[0] != 0 && (path[1] == 'M' || path[1] == 'm');
 }
 
-static void __FmPrintAttr(const char* prefix, const char* path, const FmFileAttribute* a) {
+static void FmPrintAttr(const char* prefix, const char* path, const FmFileAttribute* a) {
   SysDebugPrintf(FM_DBG,
                  "%s file \"%s\" : size is (%u), allocatedSize is (%u),attribute = (0x%x), volume "
                  "is %d, time = %d year %d month %d day %d:%d:%d\n",
@@ -38,7 +38,7 @@ static void __FmPrintAttr(const char* prefix, const char* path, const FmFileAttr
 }
 
 void __FmAddAttrCache(const char* path, const FmFileAttribute* pAttr) {
-  if ((pAttr->attribute & FM_ATTRIBUTE_DIR) || !__FmIsCachedFolder(path)) return;
+  if ((pAttr->attribute & FM_ATTRIBUTE_DIR) || !FmIsCachedFolder(path)) return;
   FmPathKey key;
   __FmMakePathKey(path, &key);
   __FmLock();
@@ -53,19 +53,19 @@ void __FmAddAttrCache(const char* path, const FmFileAttribute* pAttr) {
   SysDebugPrintf(FM_DBG, "__FmAddAttrCache:Attribute Cache Added (%s) ", path);
 }
 
-static bool __FmCacheMatches(const FmAttrCache& c, const FmPathKey& key) {
+static bool FmCacheMatches(const FmAttrCache& c, const FmPathKey& key) {
   return c.bUsed && c.uWstrLen == key.uLen && c.uNameHash == key.uHash &&
          memcmp(c.wszAttrPath, key.wsz, (key.uLen + 1) * sizeof(WCHAR)) == 0;
 }
 
 BOOL __FmGetAttrCache(const char* path, FmFileAttribute* pAttr) {
-  if (!__FmIsCachedFolder(path)) return FALSE;
+  if (!FmIsCachedFolder(path)) return FALSE;
   FmPathKey key;
   if (!__FmMakePathKey(path, &key)) return FALSE;
   BOOL hit = FALSE;
   __FmLock();
   for (const FmAttrCache& c : stAttrCache)
-    if (__FmCacheMatches(c, key)) {
+    if (FmCacheMatches(c, key)) {
       *pAttr = c.fileAttr;
       hit = TRUE;
       break;
@@ -76,12 +76,12 @@ BOOL __FmGetAttrCache(const char* path, FmFileAttribute* pAttr) {
 
 BOOL __FmDisableAttrCache(const char* path) {
   if (!REQUIRE(path != NULL && path[0] != 0)) return FALSE;
-  if (!__FmIsCachedFolder(path)) return TRUE;
+  if (!FmIsCachedFolder(path)) return TRUE;
   FmPathKey key;
   if (!__FmMakePathKey(path, &key)) return FALSE;
   __FmLock();
   for (FmAttrCache& c : stAttrCache)
-    if (__FmCacheMatches(c, key)) {
+    if (FmCacheMatches(c, key)) {
       c.bUsed = FALSE;
       c.uWstrLen = 0;
       c.uNameHash = 0;
@@ -98,25 +98,20 @@ void __FmClearAttrCache() {
 }
 
 // ---- Attributes ------------------------------------------------------------------------------
-static void __FmCompleteAttr(FmFileAttribute* a, int iVol) {
+static void FmCompleteAttr(FmFileAttribute* a, int iVol) {
   a->iVol = iVol;
   a->oldAllocatedSize = a->allocatedSize;
   a->oldFileSize = a->fileSize;
 }
 
 BOOL FmGetFileAttributes(const char* szPathName, FmFileAttribute* pFileAttr) {
-  int prof = __FmApiProfilingStart(API_FM_GET_FILE_ATTRIBUTES, FM_CALLER_ADDRESS());
-  if (!REQUIRE(szPathName != NULL && szPathName[0] != 0)) return FALSE;
+  constexpr FmPathEntry kEntry = {API_FM_GET_FILE_ATTRIBUTES, "FmGetFileAttributes",
+                                  "szPathName != NULL && szPathName[0] != 0",
+                                  "szPathName != NULL && szPathName[0] != 0", FM_ENTRY_FITS};
   char path[FM_FILEPATH_LEN_MAX];
-  __FmResolvePath(szPathName, path);
+  int prof;
+  if (!FmEnterPathCall(kEntry, FM_CALLER_ADDRESS(), szPathName, path, &prof)) return FALSE;
   if (!REQUIRE(path[0] != 0 && pFileAttr != NULL)) return FALSE;
-  size_t len = strlen(path);
-  if (len > (size_t)FM_FILEPATH_LEN_MAX - 1) {
-    SysDebugPrintf(FM_DBG_ERR, "FmGetFileAttributes : Too long(%d) file name \"%s\"\n", (int)len,
-                   path);
-    SysSetLastError(FMERR_TOO_LONG_PATH);
-    return FALSE;
-  }
   FmPathKey key;
   BOOL haveKey = __FmMakePathKey(path, &key);
   int cacheHandle = -1;
@@ -138,14 +133,14 @@ BOOL FmGetFileAttributes(const char* szPathName, FmFileAttribute* pFileAttr) {
   }
   if (usePathCache && __FmGetAttrCache(path, pFileAttr)) {
     __FmUnlock();
-    __FmPrintAttr("FmGetFileAttribute: Cached Attribute Hit!", path, pFileAttr);
+    FmPrintAttr("FmGetFileAttribute: Cached Attribute Hit!", path, pFileAttr);
     __FmApiProfilingEnd(prof);
     return TRUE;
   }
   if (cacheHandle > 0 && fileMgr.fastFileAttribute[cacheHandle].bUsed) {
     *pFileAttr = fileMgr.fastFileAttribute[cacheHandle].fileAttr;
     __FmUnlock();
-    __FmPrintAttr("FmGetFileAttribute: Open Cached Attribute Hit!", path, pFileAttr);
+    FmPrintAttr("FmGetFileAttribute: Open Cached Attribute Hit!", path, pFileAttr);
     __FmApiProfilingEnd(prof);
     return TRUE;
   }
@@ -185,7 +180,7 @@ BOOL FmGetFileAttributes(const char* szPathName, FmFileAttribute* pFileAttr) {
     SysSetLastError(err);
     return FALSE;
   }
-  __FmCompleteAttr(pFileAttr, iVol);
+  FmCompleteAttr(pFileAttr, iVol);
   if (cacheHandle > 0) {
     // The entry may have changed since it was chosen: fill it only while it
     // is still a reader of this file and no writer has appeared.
@@ -224,7 +219,7 @@ BOOL FmFGetFileAttributes(HObj hObj, FmEntryType type, FmFileAttribute* pFileAtt
     if (c.bUsed && !c.bDirty) {
       *pFileAttr = c.fileAttr;
       __FmUnlock();
-      __FmPrintAttr("FmFGetFileAttribute: Fast Cache HIT!", f.szPathName, pFileAttr);
+      FmPrintAttr("FmFGetFileAttribute: Fast Cache HIT!", f.szPathName, pFileAttr);
       __FmApiProfilingEnd(prof);
       return TRUE;
     }
@@ -279,7 +274,7 @@ BOOL FmFGetFileAttributes(HObj hObj, FmEntryType type, FmFileAttribute* pFileAtt
                      hObj, path);
     return FALSE;
   }
-  __FmCompleteAttr(pFileAttr, iVol);
+  FmCompleteAttr(pFileAttr, iVol);
   if (isFile) {
     __FmLock();
     FmAttributeCache& c = fileMgr.fastFileAttribute[index];
@@ -294,18 +289,12 @@ BOOL FmFGetFileAttributes(HObj hObj, FmEntryType type, FmFileAttribute* pFileAtt
 }
 
 BOOL FmSetFileAttributes(const char* szPathName, UINT32 dwFlag) {
-  int prof = __FmApiProfilingStart(API_FM_SET_FILE_ATTRIBUTES, FM_CALLER_ADDRESS());
-  if (!REQUIRE(szPathName != NULL && szPathName[0] != 0)) return FALSE;
+  constexpr FmPathEntry kEntry = {
+      API_FM_SET_FILE_ATTRIBUTES, "FmSetFileAttributes", "szPathName != NULL && szPathName[0] != 0",
+      "szPathName != NULL && szPathName[0] != 0", FM_ENTRY_NOT_EMPTY | FM_ENTRY_FITS};
   char path[FM_FILEPATH_LEN_MAX];
-  __FmResolvePath(szPathName, path);
-  if (!REQUIRE(path[0] != 0)) return FALSE;
-  size_t len = strlen(path);
-  if (len >= (size_t)FM_FILEPATH_LEN_MAX) {
-    SysDebugPrintf(FM_DBG_ERR, "FmSetFileAttributes : Too long(%d) file name \"%s\"\n", (int)len,
-                   path);
-    SysSetLastError(FMERR_TOO_LONG_PATH);
-    return FALSE;
-  }
+  int prof;
+  if (!FmEnterPathCall(kEntry, FM_CALLER_ADDRESS(), szPathName, path, &prof)) return FALSE;
   int iVol = -1;
   char volPath[FM_FILEPATH_LEN_MAX];
   if (!__FmGetVolumePath(path, &iVol, volPath, TRUE)) {
@@ -329,13 +318,13 @@ BOOL FmSetFileAttributes(const char* szPathName, UINT32 dwFlag) {
       FmAttributeCache& c = fileMgr.fastFileAttribute[i];
       if (c.bUsed && __FmFileMatchesKey(&fileMgr.fileTable[i], &key)) {
         c.fileAttr.attribute = dwFlag;
-        __FmPrintAttr("FmSetFileAttribute:(AttrCache) AttrCache Updated", path, &c.fileAttr);
+        FmPrintAttr("FmSetFileAttribute:(AttrCache) AttrCache Updated", path, &c.fileAttr);
       }
     }
     for (FmAttrCache& c : stAttrCache)
-      if (__FmCacheMatches(c, key)) {
+      if (FmCacheMatches(c, key)) {
         c.fileAttr.attribute = dwFlag;
-        __FmPrintAttr("FmSetFileAttribute:(AttrCache) AttrCache Updated", path, &c.fileAttr);
+        FmPrintAttr("FmSetFileAttribute:(AttrCache) AttrCache Updated", path, &c.fileAttr);
       }
     __FmUnlock();
   } else {
@@ -347,17 +336,12 @@ BOOL FmSetFileAttributes(const char* szPathName, UINT32 dwFlag) {
 }
 
 BOOL FmSetFileTime(const char* szPathName, TmDateTime dateTime) {
-  int prof = __FmApiProfilingStart(API_FM_SET_FILE_TIME, FM_CALLER_ADDRESS());
-  if (!REQUIRE(szPathName != NULL && szPathName[0] != 0)) return FALSE;
+  constexpr FmPathEntry kEntry = {
+      API_FM_SET_FILE_TIME, "FmSetFileTime", "szPathName != NULL && szPathName[0] != 0",
+      "szPathName != NULL && szPathName[0] != 0", FM_ENTRY_NOT_EMPTY | FM_ENTRY_FITS};
   char path[FM_FILEPATH_LEN_MAX];
-  __FmResolvePath(szPathName, path);
-  if (!REQUIRE(path[0] != 0)) return FALSE;
-  size_t len = strlen(path);
-  if (len >= (size_t)FM_FILEPATH_LEN_MAX) {
-    SysDebugPrintf(FM_DBG_ERR, "FmSetFileTime : Too long(%d) file name \"%s\"\n", (int)len, path);
-    SysSetLastError(FMERR_TOO_LONG_PATH);
-    return FALSE;
-  }
+  int prof;
+  if (!FmEnterPathCall(kEntry, FM_CALLER_ADDRESS(), szPathName, path, &prof)) return FALSE;
   __FmDisableAttrCache(path);
   int iVol = -1;
   char volPath[FM_FILEPATH_LEN_MAX];
@@ -390,15 +374,12 @@ BOOL FmSetFileTime(const char* szPathName, TmDateTime dateTime) {
 // ---- Directories
 // ---------------------------------------------------------------------------------
 BOOL FmCreateDir(const char* szDirName) {
-  int prof = __FmApiProfilingStart(API_FM_CREATE_DIR, FM_CALLER_ADDRESS());
-  if (!REQUIRE(szDirName != NULL && szDirName[0] != 0)) return FALSE;
+  constexpr FmPathEntry kEntry = {API_FM_CREATE_DIR, "FmCreateDir",
+                                  "szDirName != NULL && szDirName[0] != 0",
+                                  "szDirName != NULL && szDirName[0] != 0", FM_ENTRY_VALID_DIR};
   char path[FM_FILEPATH_LEN_MAX];
-  __FmResolvePath(szDirName, path);
-  if (!__FmIsValidPathName(path, FM_DIR_TYPE)) {
-    SysDebugPrintf(FM_DBG_ERR, "FmCreateDir : invalid DirName \"%s\",LastError(0x%08x) \n", path,
-                   SysGetLastError());
-    return FALSE;
-  }
+  int prof;
+  if (!FmEnterPathCall(kEntry, FM_CALLER_ADDRESS(), szDirName, path, &prof)) return FALSE;
   if (strcmp(path, "/") == 0) {
     SysDebugPrintf(FM_DBG, "FmCreateDir : Trying to create root directory\n");
     return TRUE;
@@ -444,17 +425,13 @@ BOOL FmCreateDir(const char* szDirName) {
 }
 
 HDir FmOpenDir(const char* szDirName) {
-  int prof = __FmApiProfilingStart(API_FM_OPEN_DIR, FM_CALLER_ADDRESS());
   FM_PROFILE_SET(hProfileFmOpenDir, INVALID_HOBJ);
-  if (!REQUIRE(szDirName != NULL && szDirName[0] != 0)) return INVALID_HOBJ;
+  constexpr FmPathEntry kEntry = {
+      API_FM_OPEN_DIR, "FmOpenDir", "szDirName != NULL && szDirName[0] != 0",
+      "szDirName != NULL && szDirName[0] != 0", FM_ENTRY_DROP_EXTFS | FM_ENTRY_VALID_DIR};
   char path[FM_FILEPATH_LEN_MAX];
-  __FmResolvePath(szDirName, path);
-  __FmDropExtfs(path);
-  if (path[0] == 0 || !__FmIsValidPathName(path, FM_DIR_TYPE)) {
-    __FmPrintFailure(0, "FmOpenDir : Invalid PathName \"%s\", LastError(0x%08x)\n", path,
-                     SysGetLastError());
-    return INVALID_HOBJ;
-  }
+  int prof;
+  if (!FmEnterPathCall(kEntry, FM_CALLER_ADDRESS(), szDirName, path, &prof)) return INVALID_HOBJ;
   size_t len = strlen(path);
   if (len > 1 && path[len - 1] == '/') path[len - 1] = 0;
   int iVol = -1;
@@ -507,7 +484,7 @@ HDir FmOpenDir(const char* szDirName) {
   return _FmHObjSetType(index, FM_HOBJ_TYPE_DIR);
 }
 
-static int __FmCheckDirHandle(HDir hDir, const char* opName) {
+static int FmCheckDirHandle(HDir hDir, const char* opName) {
   int index = _FmHObjSetType(hDir, FM_HOBJ_TYPE_NONE);
   if (hDir == INVALID_HOBJ || !__FmVerifyDir(index)) {
     SysDebugPrintf(FM_DBG_ERR, "%s: Trying to access invalid handler(0x%08x)\n", opName, hDir);
@@ -528,7 +505,7 @@ BOOL FmReadDir(HDir hDir, FmDirEntry* pEntry) {
   FM_PROFILE_SET(ghProfileFmReadDir, hDir);
   if (!REQUIRE(pEntry != NULL)) return FALSE;
   memset(pEntry, 0, sizeof(*pEntry));
-  int index = __FmCheckDirHandle(hDir, "FmReadDir");
+  int index = FmCheckDirHandle(hDir, "FmReadDir");
   if (index < 0) return FALSE;
   const FmDir& d = fileMgr.dirTable[index];
   const FmVFuncs* vf = __FmVolumeTable(d.obj.iVol);
@@ -593,7 +570,7 @@ BOOL FmReadDir(HDir hDir, FmDirEntry* pEntry) {
   }
   pEntry->oldAllocatedSize = pEntry->allocatedSize;
   pEntry->oldFileSize = pEntry->fileSize;
-  if (pEntry->type == FM_FILE_TYPE && __FmIsCachedFolder(d.szPathName)) {
+  if (pEntry->type == FM_FILE_TYPE && FmIsCachedFolder(d.szPathName)) {
     char full[2 * FM_FILEPATH_LEN_MAX];
     snprintf(full, sizeof(full), "%s/%s", strcmp(d.szPathName, "/") == 0 ? "" : d.szPathName,
              pEntry->szName);
@@ -631,7 +608,7 @@ BOOL FmReadDir(HDir hDir, FmDirEntry* pEntry) {
 BOOL FmCloseDir(HDir hDir) {
   int prof = __FmApiProfilingStart(API_FM_CLOSE_DIR, FM_CALLER_ADDRESS());
   FM_PROFILE_SET(ghProfileFmCloseDir, hDir);
-  int index = __FmCheckDirHandle(hDir, "FmCloseDir");
+  int index = FmCheckDirHandle(hDir, "FmCloseDir");
   if (index < 0) return FALSE;
   FmDir& d = fileMgr.dirTable[index];
   const FmVFuncs* vf = __FmVolumeTable(d.obj.iVol);
@@ -666,15 +643,12 @@ BOOL FmCloseDir(HDir hDir) {
 }
 
 BOOL FmRemoveDir(const char* szDirName) {
-  int prof = __FmApiProfilingStart(API_FM_REMOVE_DIR, FM_CALLER_ADDRESS());
-  if (!REQUIRE(szDirName != NULL && szDirName[0] != 0)) return FALSE;
+  constexpr FmPathEntry kEntry = {API_FM_REMOVE_DIR, "FmRemoveDir",
+                                  "szDirName != NULL && szDirName[0] != 0",
+                                  "szDirName != NULL && szDirName[0] != 0", FM_ENTRY_VALID_DIR};
   char path[FM_FILEPATH_LEN_MAX];
-  __FmResolvePath(szDirName, path);
-  if (!__FmIsValidPathName(path, FM_DIR_TYPE)) {
-    SysDebugPrintf(FM_DBG_ERR, "FmRemoveDir : Invalid PathName \"%s\", LastError(0x%08x)\n", path,
-                   SysGetLastError());
-    return FALSE;
-  }
+  int prof;
+  if (!FmEnterPathCall(kEntry, FM_CALLER_ADDRESS(), szDirName, path, &prof)) return FALSE;
   if (!__FmCreateDirValidity(path)) {
     SysDebugPrintf(FM_DBG_ERR, "FmRemoveDir : \"%s\" is not able to be deleted on root. \n", path);
     SysSetLastError(FMERR_INVALID_PATH);

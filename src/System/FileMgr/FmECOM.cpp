@@ -94,7 +94,7 @@ HObj _FmHObjGetType(HObj hObj) {
   return hObj & FM_HOBJ_TYPE_EXTRACT;
 }
 
-static FmObj* __FmObjAt(FmObjKind kind, int index) {
+static FmObj* FmObjAt(FmObjKind kind, int index) {
   return kind == FM_OBJ_KIND_FILE ? &fileMgr.fileTable[index].obj : &fileMgr.dirTable[index].obj;
 }
 
@@ -106,7 +106,7 @@ int __FmCreateObject(void* fmObjTable, FmObjKind kind, int elemCount) {
   int i = *pCursor;
   for (int tries = 0; tries < elemCount - 1; ++tries) {
     if (i >= elemCount || i < 1) i = 1;
-    FmObj* pObj = __FmObjAt(kind, i);
+    FmObj* pObj = FmObjAt(kind, i);
     if (!pObj->bUsed) {
       pObj->bUsed = TRUE;
       result = i;
@@ -123,7 +123,7 @@ BOOL __FmDeleteObject(void* fmObjTable, FmObjKind kind, int elemCount, int hOO) 
   ASSERT(fmObjTable != NULL);
   if (!ASSERT(hOO >= 1 && hOO < elemCount)) return TRUE;
   __FmLock();
-  __FmObjAt(kind, hOO)->bUsed = FALSE;
+  FmObjAt(kind, hOO)->bUsed = FALSE;
   __FmUnlock();
   return TRUE;
 }
@@ -207,7 +207,7 @@ void _FmDisableMutex(BOOL bOn) {
                              : "FmDisableMutex : Mutex is not blocked. \n");
 }
 
-static void __FmFillVtbl() {
+static void FmFillVtbl() {
   EFileMgr& v = fileMgrVtbl;
   memset(&v, 0, sizeof(v));
   v.AddRef = FmAddRef;
@@ -257,7 +257,7 @@ static void __FmFillVtbl() {
   v.AsyncStopOperation = FmAsyncStopOperation;
 }
 
-static BOOL __FmCreateAction() {
+static BOOL FmCreateAction() {
   FmInitSymLink();
   for (int& cursor : iOpenQueryHandleMapTable) cursor = -1;
   // The format boot creates the component more than once: the mutexes of an
@@ -290,20 +290,20 @@ static BOOL __FmCreateAction() {
     FmVFuncs& vf = fileMgr.vFuncTable[t];
     if (vf.bUsed && vf.Initialize) vf.Initialize();
   }
-  __FmFillVtbl();
+  FmFillVtbl();
   fileMgr.pVtblEFileMgr = &fileMgrVtbl;
   return SysRegisterClass(NULL, CID_FILEMGR, &fileMgr);
 }
 
-static BOOL __FmPathExists(const char* path) {
+static BOOL FmPathExists(const char* path) {
   FmFileAttribute attr;
   return FmGetFileAttributes(path, &attr);
 }
 
 // Replays a recovery log: a non-empty log names a file whose copy or large
 // removal never completed; that file is removed and the log emptied.
-static void __FmReplayRecoveryLog(const char* logPath, const char* what) {
-  if (!__FmPathExists(logPath)) return;
+static void FmReplayRecoveryLog(const char* logPath, const char* what) {
+  if (!FmPathExists(logPath)) return;
   HFile h = FmOpenFile(logPath, FM_READ);
   if (h == INVALID_HOBJ) return;
   char buffer[FM_FILEPATH_LEN_MAX];
@@ -329,7 +329,7 @@ static void __FmReplayRecoveryLog(const char* logPath, const char* what) {
   }
 }
 
-static void __FmShowScreen(const char* const* texts, const int* ys, int count) {
+static void FmShowScreen(const char* const* texts, const int* ys, int count) {
   const FmNeighbourSeam* n = gpNeighbours;
   if (n && n->lcdInit) n->lcdInit();
   if (n && n->lcdFillMainScreen) n->lcdFillMainScreen(kStopScreenColour);
@@ -340,14 +340,14 @@ static void __FmShowScreen(const char* const* texts, const int* ys, int count) {
   if (n && n->lcdUpdateMain) n->lcdUpdateMain();
 }
 
-static BOOL __FmStartAction() {
+static BOOL FmStartAction() {
   const FmNeighbourSeam* n = gpNeighbours;
   __FmLaunchAsyncTask();
   if (n && n->diagSetRsrcPrinter) {
     n->diagSetRsrcPrinter(FM_DIAG_RSRC_FILE, _FmPrintFileInfo);
     n->diagSetRsrcPrinter(FM_DIAG_RSRC_DIR, _FmPrintDirInfo);
   }
-  BOOL stop = __FmPathExists(kFormatNeededTag);
+  BOOL stop = FmPathExists(kFormatNeededTag);
   if (fileMgr.bRestoreNeeded) {
     HFile h = FmCreateFile(kFormatNeededTag, FM_CREATE);
     if (h != INVALID_HOBJ) FmCloseFile(h);
@@ -359,12 +359,12 @@ static BOOL __FmStartAction() {
     _SysSetExceptionState(FALSE);
     const char* texts[] = {"DownLoad FactoryFs.bin"};
     const int ys[] = {5};
-    __FmShowScreen(texts, ys, 1);
+    FmShowScreen(texts, ys, 1);
     _SysSetExceptionState(TRUE);
     for (;;) OsSleep(1000);
   }
-  __FmReplayRecoveryLog(kCopyFailLog, "copy");
-  __FmReplayRecoveryLog(kRemoveFailLog, "remove");
+  FmReplayRecoveryLog(kCopyFailLog, "copy");
+  FmReplayRecoveryLog(kRemoveFailLog, "remove");
   if (_SysGetDebugLevel() == 1) {
     HFile h = FmOpenFile(kRemoveDebugLog, FM_WRITE);
     if (h == INVALID_HOBJ) h = FmOpenFile(kRemoveDebugLog, FM_CREATE | FM_WRITE);
@@ -386,15 +386,15 @@ static BOOL __FmStartAction() {
   return TRUE;
 }
 
-static BOOL __FmFormatAction() {
+static BOOL FmFormatAction() {
   _SysSetExceptionState(FALSE);
   const char* texts[] = {"Welcome to Corvane Mobile", "Initializing File Systems...",
                          "Wait 30 secs"};
   const int ys[] = {5, 65, 85};
-  __FmShowScreen(texts, ys, 3);
+  FmShowScreen(texts, ys, 3);
   _SysSetExceptionState(TRUE);
   __FmInitVfuncTable();
-  __FmCreateAction();
+  FmCreateAction();
   int iVol = -1;
   CHECK_TEXT(
       FmMountVolume("/", "/a", FM_FS_KELDA4, FM_PARTITION_KELDA4_A, &iVol),
@@ -410,13 +410,13 @@ BOOL FmDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
   (void)pParam3;
   switch (action) {
     case DLL_CREATE:
-      return __FmCreateAction();
+      return FmCreateAction();
     case DLL_DELETE:
       return SysUnregisterClass(NULL, CID_FILEMGR);
     case DLL_START:
-      return __FmStartAction();
+      return FmStartAction();
     case FM_DISPATCH_FORMAT:
-      return __FmFormatAction();
+      return FmFormatAction();
     default:
       NEVER_GET_HERE();
       return FALSE;

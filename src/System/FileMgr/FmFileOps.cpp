@@ -86,7 +86,7 @@ BOOL __FmIsOpened(const char* path, FmEntryType entryType, INT32* pDesc) {
 
 // Frees a file entry: its per-handle cache is zeroed, its descriptor
 // negated and its path marked, so a freed entry never matches a search.
-static void __FmFreeFileEntry(int index) {
+static void FmFreeFileEntry(int index) {
   __FmLock();
   FmFile& f = fileMgr.fileTable[index];
   memset(&fileMgr.fastFileAttribute[index], 0, sizeof(FmAttributeCache));
@@ -99,7 +99,7 @@ static void __FmFreeFileEntry(int index) {
 }
 
 // Checks a FILE handle: index first, then type. Returns the index or -1.
-static int __FmCheckFileHandle(HFile hFile, const char* opName) {
+static int FmCheckFileHandle(HFile hFile, const char* opName) {
   int index = _FmHObjSetType(hFile, FM_HOBJ_TYPE_NONE);
   if (hFile == INVALID_HOBJ || !__FmVerifyFile(index)) {
     SysDebugPrintf(FM_DBG_ERR, "%s: Trying to access invalid handler(0x%08x)\n", opName, hFile);
@@ -116,8 +116,17 @@ static int __FmCheckFileHandle(HFile hFile, const char* opName) {
   return index;
 }
 
+// The entry of a flat call on an open file: starts its profiling record
+// (*pProf; callerAddress is FM_CALLER_ADDRESS() of the flat function) and
+// checks the handle. Returns the file's index, or -1 (FMERR_INVALID_HANDLE).
+static int FmEnterFileCall(FmApiType api, ULONG callerAddress, HFile hFile, const char* opName,
+                           int* pProf) {
+  *pProf = __FmApiProfilingStart(api, callerAddress);
+  return FmCheckFileHandle(hFile, opName);
+}
+
 // Checks the sharing rules against the open entries of the same file.
-static BOOL __FmShareAllowed(const char* path, UINT32 mode, const char* opName) {
+static BOOL FmShareAllowed(const char* path, UINT32 mode, const char* opName) {
   FmPathKey key;
   if (!__FmMakePathKey(path, &key)) return TRUE;
   for (int i = 1; i < FM_FILE_OPEN_MAX; ++i) {
@@ -139,7 +148,7 @@ static BOOL __FmShareAllowed(const char* path, UINT32 mode, const char* opName) 
   return TRUE;
 }
 
-static void __FmFillFileEntry(int index, INT32 fd, int iVol, UINT32 mode, const char* path) {
+static void FmFillFileEntry(int index, INT32 fd, int iVol, UINT32 mode, const char* path) {
   FmFile& f = fileMgr.fileTable[index];
   f.fileDesc = fd;
   f.obj.iVol = iVol;
@@ -150,7 +159,7 @@ static void __FmFillFileEntry(int index, INT32 fd, int iVol, UINT32 mode, const 
 
 // Marks the per-handle caches after an open (writers make every other
 // entry of the same file dirty).
-static void __FmUpdateCachesAfterOpen(int index, UINT32 mode) {
+static void FmUpdateCachesAfterOpen(int index, UINT32 mode) {
   FmFile& me = fileMgr.fileTable[index];
   FmPathKey key;
   memset(&key, 0, sizeof(key));
@@ -175,18 +184,12 @@ static void __FmUpdateCachesAfterOpen(int index, UINT32 mode) {
 // ---- Open and create
 // ------------------------------------------------------------------------------
 HFile FmOpenFile(const char* szPathName, UINT32 mode) {
-  int prof = __FmApiProfilingStart(API_FM_OPEN_FILE, FM_CALLER_ADDRESS());
   FM_PROFILE_SET(ghProfileFmOpenFile, INVALID_HOBJ);
-  if (!REQUIRE_TEXT(szPathName != NULL, "szPathName!= 0")) return INVALID_HOBJ;
-  if (!REQUIRE_TEXT(szPathName[0] != 0, "szPathName[0] != 0")) return INVALID_HOBJ;
+  constexpr FmPathEntry kEntry = {API_FM_OPEN_FILE, "FmOpenFile", "szPathName!= 0",
+                                  "szPathName[0] != 0", FM_ENTRY_DROP_EXTFS | FM_ENTRY_VALID_FILE};
   char path[FM_FILEPATH_LEN_MAX];
-  __FmResolvePath(szPathName, path);
-  __FmDropExtfs(path);
-  if (path[0] == 0 || !__FmIsValidPathName(path, FM_FILE_TYPE)) {
-    __FmPrintFailure(0, "FmOpenFile : Invalid PathName %s, LastError(0x%08x)\n", path,
-                     SysGetLastError());
-    return INVALID_HOBJ;
-  }
+  int prof;
+  if (!FmEnterPathCall(kEntry, FM_CALLER_ADDRESS(), szPathName, path, &prof)) return INVALID_HOBJ;
   if (mode & FM_APPEND) mode |= FM_WRITE;
   if ((mode & 0x0200) || ((mode & 0x0400) && (mode & FM_WRITE))) {
     _SysSaveAssertMsg("FmOpenFile: invalid mode(0x%x)\n", mode);
@@ -202,7 +205,7 @@ HFile FmOpenFile(const char* szPathName, UINT32 mode) {
   char volPath[FM_FILEPATH_LEN_MAX];
   const FmVFuncs* vf = NULL;
   FmPartitionType part = (FmPartitionType)0;
-  if (!__FmShareAllowed(path, mode, "FmOpenFile")) goto fail_unlocked_print;
+  if (!FmShareAllowed(path, mode, "FmOpenFile")) goto fail_unlocked_print;
   if (mode & (FM_CREATE | FM_WRITE | FM_APPEND)) {
     if (__FmIsWriteProtectedPath(path)) {
       _SysSaveAssertMsg(
@@ -249,7 +252,7 @@ HFile FmOpenFile(const char* szPathName, UINT32 mode) {
     if (SysGetLastError() == FMERR_FILE_MAX_OPEN) __FmPrintOpenLists("FmOpenFile");
     goto fail_free_slot;
   }
-  __FmFillFileEntry(index, fd, iVol, mode, path);
+  FmFillFileEntry(index, fd, iVol, mode, path);
   if (mode & FM_TRUNCATE) {
     BOOL truncated = FALSE;
     if (vf->TruncateFile == NULL) {
@@ -269,7 +272,7 @@ HFile FmOpenFile(const char* szPathName, UINT32 mode) {
   __FmUnlock();
   if (mode & FM_APPEND) FmSeekFile(_FmHObjSetType(index, FM_HOBJ_TYPE_FILE), SEEK_END, 0);
   __FmLock();
-  __FmUpdateCachesAfterOpen(index, mode);
+  FmUpdateCachesAfterOpen(index, mode);
   __FmUnlock();
   SysDebugPrintf(FM_DBG, "FmOpenFile: File \"%s\" opened with (0x%x)mode ( handle %d returned )\n",
                  path, mode, _FmHObjSetType(index, FM_HOBJ_TYPE_FILE));
@@ -278,7 +281,7 @@ HFile FmOpenFile(const char* szPathName, UINT32 mode) {
   return _FmHObjSetType(index, FM_HOBJ_TYPE_FILE);
 
 fail_free_slot:
-  __FmFreeFileEntry(index);
+  FmFreeFileEntry(index);
 fail_unlocked_print:
   __FmUnlock();
   __FmPrintFailure(FMERR_ENT_NOT_FOUND,
@@ -288,18 +291,12 @@ fail_unlocked_print:
 }
 
 HFile FmCreateFile(const char* szPathName, UINT32 mode) {
-  int prof = __FmApiProfilingStart(API_FM_CREATE_FILE, FM_CALLER_ADDRESS());
   FM_PROFILE_SET(ghProfileFmCreateFile, INVALID_HOBJ);
-  if (!REQUIRE_TEXT(szPathName != NULL, "szPathName!= 0")) return INVALID_HOBJ;
-  if (!REQUIRE_TEXT(szPathName[0] != 0, "szPathName[0] != 0")) return INVALID_HOBJ;
+  constexpr FmPathEntry kEntry = {API_FM_CREATE_FILE, "FmCreateFile", "szPathName!= 0",
+                                  "szPathName[0] != 0", FM_ENTRY_DROP_EXTFS | FM_ENTRY_VALID_FILE};
   char path[FM_FILEPATH_LEN_MAX];
-  __FmResolvePath(szPathName, path);
-  __FmDropExtfs(path);
-  if (path[0] == 0 || !__FmIsValidPathName(path, FM_FILE_TYPE)) {
-    __FmPrintFailure(0, "FmCreateFile : Invalid PathName \"%s\", LastError (0x%08x)\n", path,
-                     SysGetLastError());
-    return INVALID_HOBJ;
-  }
+  int prof;
+  if (!FmEnterPathCall(kEntry, FM_CALLER_ADDRESS(), szPathName, path, &prof)) return INVALID_HOBJ;
   if (__FmIsWriteProtectedPath(path)) {
     _SysSaveAssertMsg("FmCreateFile: Creating new file in backup folder is not allowed, \"%s\"\n",
                       path);
@@ -320,7 +317,7 @@ HFile FmCreateFile(const char* szPathName, UINT32 mode) {
   char volPath[FM_FILEPATH_LEN_MAX];
   const FmVFuncs* vf = NULL;
   FmPartitionType part = (FmPartitionType)0;
-  if (!__FmShareAllowed(path, mode, "FmOpenFile")) goto fail;
+  if (!FmShareAllowed(path, mode, "FmOpenFile")) goto fail;
   if (!__FmGetVolumePath(path, &iVol, volPath, TRUE)) {
     SysDebugPrintf(FM_DBG_ERR, "FmCreateFile: Cannot find mounted volume for \"%s\"\n", path);
     if (SysGetLastError() != FMERR_TOO_LONG_PATH) SysSetLastError(FMERR_VOL_NOT_MOUNTED);
@@ -358,7 +355,7 @@ HFile FmCreateFile(const char* szPathName, UINT32 mode) {
                    "FmCreateFile : Trying to run non supported service for system type %d\n",
                    fileMgr.systemType[iVol]);
     SysSetLastError(FMERR_NOT_SUPPORTED);
-    __FmFreeFileEntry(index);
+    FmFreeFileEntry(index);
     goto fail;
   }
   fd = vf->CreateFile(volPath, mode, part);
@@ -367,10 +364,10 @@ HFile FmCreateFile(const char* szPathName, UINT32 mode) {
                      "FmCreateFile: Creation \"%s\" Failed in Sub System. Last Error is "
                      "\"%s\"(0x%x)\n",
                      path, __FmGetErrorString(SysGetLastError()), SysGetLastError());
-    __FmFreeFileEntry(index);
+    FmFreeFileEntry(index);
     goto fail;
   }
-  __FmFillFileEntry(index, fd, iVol, mode, path);
+  FmFillFileEntry(index, fd, iVol, mode, path);
   fileMgr.fastFileAttribute[index].bDirty = TRUE;
   __FmUnlock();
   SysDebugPrintf(FM_DBG,
@@ -388,9 +385,9 @@ fail:
 // ---- Close, read, write, flush
 // ----------------------------------------------------------------------
 BOOL FmCloseFile(HFile hFile) {
-  int prof = __FmApiProfilingStart(API_FM_CLOSE_FILE, FM_CALLER_ADDRESS());
   FM_PROFILE_SET(ghProfileFmCloseFile, hFile);
-  int index = __FmCheckFileHandle(hFile, "FmCloseFile");
+  int prof;
+  int index = FmEnterFileCall(API_FM_CLOSE_FILE, FM_CALLER_ADDRESS(), hFile, "FmCloseFile", &prof);
   if (index < 0) return FALSE;
   __FmLock();
   FmFile& f = fileMgr.fileTable[index];
@@ -408,7 +405,7 @@ BOOL FmCloseFile(HFile hFile) {
   char path[FM_FILEPATH_LEN_MAX];
   memcpy(path, f.szPathName, sizeof(path));
   UINT32 err = SysGetLastError();
-  __FmFreeFileEntry(index);
+  FmFreeFileEntry(index);
   __FmUnlock();
   SysSetLastError(err);
   if (ok) {
@@ -430,7 +427,7 @@ BOOL FmReadFile(HFile hFile, void* pBufferIn, UINT32 bufLen, UINT32* pReadLen) {
   if (!REQUIRE(pBufferIn != NULL)) return FALSE;
   if (!REQUIRE(pReadLen != NULL)) return FALSE;
   *pReadLen = 0;
-  int index = __FmCheckFileHandle(hFile, "FmReadFile");
+  int index = FmCheckFileHandle(hFile, "FmReadFile");
   if (index < 0) return FALSE;
   const FmFile& f = fileMgr.fileTable[index];
   if (bufLen > FM_READ_WRITE_BUFFER_MAX) {
@@ -479,7 +476,7 @@ BOOL FmWriteFile(HFile hFile, const void* pBufferOut, UINT32 bufLen) {
   FM_PROFILE_SET(gpBufferProfileFmWriteFile, (void*)pBufferOut);
   FM_PROFILE_SET(guProfileWriteLen, bufLen);
   if (!REQUIRE(pBufferOut != NULL)) return FALSE;
-  int index = __FmCheckFileHandle(hFile, "FmWriteFile");
+  int index = FmCheckFileHandle(hFile, "FmWriteFile");
   if (index < 0) return FALSE;
   const FmFile& f = fileMgr.fileTable[index];
   if (bufLen > FM_READ_WRITE_BUFFER_MAX) {
@@ -515,9 +512,9 @@ BOOL FmWriteFile(HFile hFile, const void* pBufferOut, UINT32 bufLen) {
 }
 
 BOOL FmFlushFile(HFile hFile) {
-  int prof = __FmApiProfilingStart(API_FM_FLUSH_FILE, FM_CALLER_ADDRESS());
   FM_PROFILE_SET(ghProfileFmFlushFile, hFile);
-  int index = __FmCheckFileHandle(hFile, "FmFlushFile");
+  int prof;
+  int index = FmEnterFileCall(API_FM_FLUSH_FILE, FM_CALLER_ADDRESS(), hFile, "FmFlushFile", &prof);
   if (index < 0) return FALSE;
   const FmFile& f = fileMgr.fileTable[index];
   const FmVFuncs* vf = __FmVolumeTable(f.obj.iVol);
@@ -540,11 +537,11 @@ BOOL FmFlushFile(HFile hFile) {
 // ---- Seek, tell, rewind, truncate
 // ---------------------------------------------------------------------
 BOOL FmSeekFile(HFile hFile, int position, INT32 offset) {
-  int prof = __FmApiProfilingStart(API_FM_SEEK_FILE, FM_CALLER_ADDRESS());
   FM_PROFILE_SET(ghProfileFmSeekFile, hFile);
   FM_PROFILE_SET(giProfilePosition, position);
   FM_PROFILE_SET(giProfileOffset, offset);
-  int index = __FmCheckFileHandle(hFile, "FmSeekFile");
+  int prof;
+  int index = FmEnterFileCall(API_FM_SEEK_FILE, FM_CALLER_ADDRESS(), hFile, "FmSeekFile", &prof);
   if (index < 0) return FALSE;
   const FmFile& f = fileMgr.fileTable[index];
   if (position < SEEK_SET || position > SEEK_END) {
@@ -624,9 +621,9 @@ BOOL FmSeekFile(HFile hFile, int position, INT32 offset) {
 }
 
 INT32 FmTellFile(HFile hFile) {
-  int prof = __FmApiProfilingStart(API_FM_TELL_FILE, FM_CALLER_ADDRESS());
   FM_PROFILE_SET(ghProfileFmTellFile, hFile);
-  int index = __FmCheckFileHandle(hFile, "FmTellFile");
+  int prof;
+  int index = FmEnterFileCall(API_FM_TELL_FILE, FM_CALLER_ADDRESS(), hFile, "FmTellFile", &prof);
   if (index < 0) return -1;
   const FmFile& f = fileMgr.fileTable[index];
   const FmVFuncs* vf = __FmVolumeTable(f.obj.iVol);
@@ -646,19 +643,21 @@ INT32 FmTellFile(HFile hFile) {
 }
 
 BOOL FmRewindFile(HFile hFile) {
-  int prof = __FmApiProfilingStart(API_FM_REWIND_FILE, FM_CALLER_ADDRESS());
   FM_PROFILE_SET(ghProfileFmRewindFile, hFile);
-  if (__FmCheckFileHandle(hFile, "FmRewindFile") < 0) return FALSE;
+  int prof;
+  if (FmEnterFileCall(API_FM_REWIND_FILE, FM_CALLER_ADDRESS(), hFile, "FmRewindFile", &prof) < 0)
+    return FALSE;
   BOOL ok = FmSeekFile(hFile, SEEK_SET, 0);
   if (ok) __FmApiProfilingEnd(prof);
   return ok;
 }
 
 BOOL FmTruncateFile(HFile hFile, UINT32 length) {
-  int prof = __FmApiProfilingStart(API_FM_TRUNCATE_FILE, FM_CALLER_ADDRESS());
   FM_PROFILE_SET(ghProfileFmTruncateFile, hFile);
   FM_PROFILE_SET(giProfileTruncateLen, (INT32)length);
-  int index = __FmCheckFileHandle(hFile, "FmTruncateFile");
+  int prof;
+  int index =
+      FmEnterFileCall(API_FM_TRUNCATE_FILE, FM_CALLER_ADDRESS(), hFile, "FmTruncateFile", &prof);
   if (index < 0) return FALSE;
   const FmFile& f = fileMgr.fileTable[index];
   if (!(f.openMode & FM_WRITE)) {
@@ -687,15 +686,12 @@ BOOL FmTruncateFile(HFile hFile, UINT32 length) {
 }
 
 BOOL FmIsOpenedFile(const char* szFileName) {
-  int prof = __FmApiProfilingStart(API_FM_ISOPENED_FILE, FM_CALLER_ADDRESS());
-  if (!REQUIRE(szFileName != NULL && szFileName[0] != 0)) return FALSE;
+  constexpr FmPathEntry kEntry = {API_FM_ISOPENED_FILE, "FmIsOpenedFile",
+                                  "szFileName != NULL && szFileName[0] != 0",
+                                  "szFileName != NULL && szFileName[0] != 0", FM_ENTRY_VALID_FILE};
   char path[FM_FILEPATH_LEN_MAX];
-  __FmResolvePath(szFileName, path);
-  if (!__FmIsValidPathName(path, FM_FILE_TYPE)) {
-    SysDebugPrintf(FM_DBG_ERR, "FmIsOpenedFile : szFileName %s is Invalid, LastError(0x08x)  \n",
-                   path);
-    return FALSE;
-  }
+  int prof;
+  if (!FmEnterPathCall(kEntry, FM_CALLER_ADDRESS(), szFileName, path, &prof)) return FALSE;
   BOOL open = FALSE;
   __FmLock();
   for (int i = 1; i < FM_FILE_OPEN_MAX && !open; ++i) {

@@ -66,6 +66,31 @@ void __FmDropExtfs(char* szPath);
 // Link resolution into a 256-byte buffer (never fails: unchanged path).
 void __FmResolvePath(const char* szIn, char* szOut);
 
+// ---- Entry of the flat calls on a path (FmPathRules.cpp) -------------------------------------
+// What a flat call on a path checks after resolving it, as bits.
+enum FmEntryCheck : UINT32 {
+  FM_ENTRY_DROP_EXTFS = 0x01,  // one leading "/extfs" is dropped first
+  FM_ENTRY_VALID_FILE = 0x02,  // a non-empty valid file path name (else the rule's last error)
+  FM_ENTRY_VALID_DIR = 0x04,   // a non-empty valid directory path name
+  FM_ENTRY_NOT_EMPTY = 0x08,   // not empty (a REQUIRE report "path[0] != 0" otherwise)
+  FM_ENTRY_FITS = 0x10,        // shorter than a path buffer (else FMERR_TOO_LONG_PATH)
+};
+// The entry of one flat call on a path.
+struct FmPathEntry {
+  FmApiType api;          // its profiling record
+  const char* opName;     // leads its debug lines
+  const char* nullText;   // text of the REQUIRE report of a missing path
+  const char* emptyText;  // text of the REQUIRE report of an empty path
+  UINT32 checks;          // FmEntryCheck bits, in the order listed there
+};
+// The steps every flat call on a path takes first: starts its profiling
+// record (*pProf; callerAddress is FM_CALLER_ADDRESS() of the flat
+// function), requires a non-empty szPathName, resolves it into path
+// (FM_FILEPATH_LEN_MAX bytes) and takes the checks of `entry`. FALSE: the
+// call fails at once, with the report or last error of the failed step.
+BOOL FmEnterPathCall(const FmPathEntry& entry, ULONG callerAddress, const char* szPathName,
+                     char* path, int* pProf);
+
 // UTF-8 <-> UCS-2 converters (the window system's text services stand here
 // until that system is built). Output is always NUL-terminated; the results
 // are the number of units written without the terminator, -1 on bad input.

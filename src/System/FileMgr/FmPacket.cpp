@@ -278,7 +278,7 @@ CallOutcome RunCall(const FmReqPkt* in, UINT8* res) {
 
 // Bytes of the request a call reads: the fixed argument layout, and for a
 // write the data it would write.
-UINT32 __FmPacketNeededLength(const FmReqPkt* in) {
+UINT32 FmPacketNeededLength(const FmReqPkt* in) {
   const UINT32 h = FM_PACKET_HEADER_SIZE;
   switch (in->apiId) {
     case FM_PACKET_OPENFILE:
@@ -317,7 +317,7 @@ UINT32 __FmPacketNeededLength(const FmReqPkt* in) {
 }
 
 // A response that refuses a request without running it.
-void __FmPacketRefuse(const FmReqPkt* in, UINT32 err) {
+void FmPacketRefuse(const FmReqPkt* in, UINT32 err) {
   memset(&rcvPkt, 0, sizeof(rcvPkt));
   rcvPkt.apiId = in->apiId;
   rcvPkt.uApiCallCount = in->uAPICallCount;
@@ -468,13 +468,13 @@ void __FmFifoCallback(const void* pBuf, UINT16 len) {
     FmReqPkt empty;
     memset(&empty, 0, sizeof(empty));
     if (pBuf != NULL && len >= 4) empty.apiId = GetU32((const UINT8*)pBuf);
-    __FmPacketRefuse(&empty, FMERR_INVALID_PARAM);
+    FmPacketRefuse(&empty, FMERR_INVALID_PARAM);
     resLen = (UINT16)(FM_PACKET_HEADER_SIZE + rcvPkt.dataLen);
-  } else if (len < __FmPacketNeededLength(&gFmInPkt)) {
+  } else if (len < FmPacketNeededLength(&gFmInPkt)) {
     SysDebugPrintf(FM_DBG_ERR,
                    "__FmFifoCallback : packet of %d bytes is shorter than its arguments(%u)\n",
-                   (int)len, __FmPacketNeededLength(&gFmInPkt));
-    __FmPacketRefuse(&gFmInPkt, FMERR_INVALID_PARAM);
+                   (int)len, FmPacketNeededLength(&gFmInPkt));
+    FmPacketRefuse(&gFmInPkt, FMERR_INVALID_PARAM);
     resLen = (UINT16)(FM_PACKET_HEADER_SIZE + rcvPkt.dataLen);
   } else {
     resLen = __FmPacketReceiveCallback(&gFmInPkt);

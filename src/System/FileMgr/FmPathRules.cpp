@@ -154,7 +154,7 @@ BOOL __FmIsReservedString(const char* name) {
   return TRUE;
 }
 
-static BOOL __FmCheckDepth(const char* path, int* pDepth, BOOL bReport) {
+static BOOL FmCheckDepth(const char* path, int* pDepth, BOOL bReport) {
   int depth = 0;
   size_t len = strlen(path);
   for (size_t i = 0; i < len; ++i) {
@@ -191,16 +191,16 @@ static BOOL __FmCheckDepth(const char* path, int* pDepth, BOOL bReport) {
 
 int __FmGetPathDepth(const char* path) {
   int depth = 0;
-  if (!__FmCheckDepth(path, &depth, FALSE) && depth <= FM_PATH_DEPTH_MAX) return -1;
+  if (!FmCheckDepth(path, &depth, FALSE) && depth <= FM_PATH_DEPTH_MAX) return -1;
   return depth;
 }
 
 BOOL __FmIsValidPathDepth(const char* path, FmEntryType entryType, int* pDepth) {
   (void)entryType;
-  return __FmCheckDepth(path, pDepth, TRUE);
+  return FmCheckDepth(path, pDepth, TRUE);
 }
 
-static BOOL __FmPathFail(UINT32 err, const char* format, const char* a, const char* b = NULL) {
+static BOOL FmPathFail(UINT32 err, const char* format, const char* a, const char* b = NULL) {
   _SysSaveAssertMsg(format, a, b);
   ASSERT_TEXT(FALSE, "__FmIsValidPathName");
   SysSetLastError(err);
@@ -274,8 +274,8 @@ BOOL __FmIsValidPathName(const char* szPathName, FmEntryType entryType) {
     return FALSE;
   }
   if (!__FmIsUTF8(path))
-    return __FmPathFail(FMERR_INVALID_PATH,
-                        "__FmIsValidPathName: invalid Path \"%s\". This is not UTF8\n", path);
+    return FmPathFail(FMERR_INVALID_PATH,
+                      "__FmIsValidPathName: invalid Path \"%s\". This is not UTF8\n", path);
   int depth = 0;
   if (!__FmIsValidPathDepth(path, entryType, &depth)) {
     SysSetLastError(FMERR_INVALID_PATH);
@@ -285,10 +285,13 @@ BOOL __FmIsValidPathName(const char* szPathName, FmEntryType entryType) {
 }
 
 FmNameValidity FmVerifyName(const char* szPathName, FmEntryType entryType) {
-  int prof = __FmApiProfilingStart(API_FM_VERIFY_NAME, FM_CALLER_ADDRESS());
-  if (!REQUIRE(szPathName != NULL && szPathName[0] != 0)) return FM_NAME_NO_FILE_NAME;
+  constexpr FmPathEntry kEntry = {API_FM_VERIFY_NAME, "FmVerifyName",
+                                  "szPathName != NULL && szPathName[0] != 0",
+                                  "szPathName != NULL && szPathName[0] != 0", 0};
   char path[FM_FILEPATH_LEN_MAX];
-  __FmResolvePath(szPathName, path);
+  int prof;
+  if (!FmEnterPathCall(kEntry, FM_CALLER_ADDRESS(), szPathName, path, &prof))
+    return FM_NAME_NO_FILE_NAME;
   FmNameValidity bits = FM_NAME_VALID;
   if (path[0] != '/') {
     bits |= FM_NAME_NOT_ABSOLUTE_PATH;
@@ -330,7 +333,7 @@ FmNameValidity FmVerifyName(const char* szPathName, FmEntryType entryType) {
     bits |= FM_NAME_NOT_UTF8;
     SysDebugPrintf(FM_DBG, "FmVerifyName : not UTF8 \"%s\"\n", path);
   }
-  if (!__FmCheckDepth(szPathName, NULL, FALSE)) {
+  if (!FmCheckDepth(szPathName, NULL, FALSE)) {
     bits |= FM_NAME_INVALID_DEPTH;
     SysDebugPrintf(FM_DBG, "FmVerifyName : invalid depth \"%s\"\n", szPathName);
   }
@@ -368,6 +371,35 @@ void __FmResolvePath(const char* szIn, char* szOut) {
     // A failed resolution never blocks: the path is used as given.
     snprintf(szOut, FM_FILEPATH_LEN_MAX, "%s", szIn);
   }
+}
+
+BOOL FmEnterPathCall(const FmPathEntry& entry, ULONG callerAddress, const char* szPathName,
+                     char* path, int* pProf) {
+  *pProf = __FmApiProfilingStart(entry.api, callerAddress);
+  if (!REQUIRE_TEXT(szPathName != NULL, entry.nullText)) return FALSE;
+  if (!REQUIRE_TEXT(szPathName[0] != 0, entry.emptyText)) return FALSE;
+  __FmResolvePath(szPathName, path);
+  if (entry.checks & FM_ENTRY_DROP_EXTFS) __FmDropExtfs(path);
+  const UINT32 valid = entry.checks & (FM_ENTRY_VALID_FILE | FM_ENTRY_VALID_DIR);
+  if (valid != 0 &&
+      (path[0] == 0 ||
+       !__FmIsValidPathName(path, valid == FM_ENTRY_VALID_DIR ? FM_DIR_TYPE : FM_FILE_TYPE))) {
+    __FmPrintFailure(0, "%s : Invalid PathName \"%s\", LastError(0x%08x)\n", entry.opName, path,
+                     SysGetLastError());
+    return FALSE;
+  }
+  if ((entry.checks & FM_ENTRY_NOT_EMPTY) && !REQUIRE_TEXT(path[0] != 0, "path[0] != 0"))
+    return FALSE;
+  if (entry.checks & FM_ENTRY_FITS) {
+    size_t len = strlen(path);
+    if (len >= (size_t)FM_FILEPATH_LEN_MAX) {
+      SysDebugPrintf(FM_DBG_ERR, "%s : Too long(%d) file name \"%s\"\n", entry.opName, (int)len,
+                     path);
+      SysSetLastError(FMERR_TOO_LONG_PATH);
+      return FALSE;
+    }
+  }
+  return TRUE;
 }
 
 // ---- Volume resolution
@@ -470,8 +502,8 @@ UINT32 __FmGetWideLowerCasePathName(const char* path, WCHAR* wide, UINT32* pHash
 
 // ---- Name functions
 // ----------------------------------------------------------------------------------
-static void __FmCopyName(const char* fn, const char* what, const char* src, size_t len, char* out,
-                         int nBufLen, const char* szPathName) {
+static void FmCopyName(const char* fn, const char* what, const char* src, size_t len, char* out,
+                       int nBufLen, const char* szPathName) {
   if (nBufLen == 4) {
     // The caller passed a pointer, not an array: the bounded copy checks the
     // destination against the heap block that holds it.
@@ -499,7 +531,7 @@ void FmGetFileExtEx(const char* szPathName, char* pszExt, int nBufLen) {
   size_t len = strlen(ext);
   if (!REQUIRE_TEXT(len < (size_t)FM_FILENAME_LEN_MAX, "nExtStringLen < FM_FILENAME_LEN_MAX"))
     return;
-  __FmCopyName("FmGetFileExtEx", "extension", ext, len, pszExt, nBufLen, szPathName);
+  FmCopyName("FmGetFileExtEx", "extension", ext, len, pszExt, nBufLen, szPathName);
   __FmApiProfilingEnd(prof);
 }
 
@@ -511,6 +543,6 @@ void FmGetFileNameEx(const char* szPathName, char* pszName, int nBufLen) {
   size_t len = strlen(name);
   if (!REQUIRE_TEXT(len < (size_t)FM_FILENAME_LEN_MAX, "nFileNameLen < FM_FILENAME_LEN_MAX"))
     return;
-  __FmCopyName("FmGetFileNameEx", "file name", name, len, pszName, nBufLen, szPathName);
+  FmCopyName("FmGetFileNameEx", "file name", name, len, pszName, nBufLen, szPathName);
   __FmApiProfilingEnd(prof);
 }

@@ -29,7 +29,7 @@ BOOL gbDeletelistFlag;
 char gszPfsItemFilePath[FM_PFS_RECORD_SIZE];
 char gszPfsItemTempFilePath[FM_PFS_RECORD_SIZE];
 
-BOOL __FmPfsIsDeleteList(const char* szPath) {
+BOOL FmPfsIsDeleteList(const char* szPath) {
   return AcStricmp(szPath, FM_PFS_DELETE_LIST_PATH) == 0;
 }
 
@@ -56,7 +56,7 @@ HFile FmGetFirstPfsList(const char* szPfsListPath) {
     SysDebugPrintf(FM_DBG_ERR, "FmPfsAPI : (%s) is not exist. \n", szPfsListPath);
     return INVALID_HOBJ;
   }
-  BOOL bDelete = __FmPfsIsDeleteList(szPfsListPath);
+  BOOL bDelete = FmPfsIsDeleteList(szPfsListPath);
   HFile* pLast = bDelete ? &ghPFSDeletelistLastOpened : &ghPFSAddlistLastOpened;
   if (FmIsOpenedFile(szPfsListPath)) {
     SysDebugPrintf(FM_DBG, "FmGetFirstPfsAddList : (%s) is already Opened and Close it!!  \n",

@@ -35,7 +35,7 @@ UINT32 FM_DELETE_BIG_LOCK_SIZE_MIN = 5242880;
 UINT32 gFmDeleteBigFileSize = FM_DELETE_BIG_FILE_SIZE;
 
 // Removes a file in one file-system call, without checks (temporary files).
-static BOOL __FmPlainRemove(const char* path) {
+static BOOL FmPlainRemove(const char* path) {
   int iVol = -1;
   char volPath[FM_FILEPATH_LEN_MAX];
   if (!__FmGetVolumePath(path, &iVol, volPath, TRUE)) {
@@ -51,7 +51,7 @@ static BOOL __FmPlainRemove(const char* path) {
 }
 
 // Writes `bytes` bytes of `data` at the start of the remove log.
-static void __FmWriteRemoveLog(const void* data, UINT32 bytes) {
+static void FmWriteRemoveLog(const void* data, UINT32 bytes) {
   HFile h = FmOpenFile(kRemoveFailLog, FM_WRITE);
   if (h == INVALID_HOBJ) h = FmCreateFile(kRemoveFailLog, FM_WRITE);
   if (h == INVALID_HOBJ) return;
@@ -60,12 +60,12 @@ static void __FmWriteRemoveLog(const void* data, UINT32 bytes) {
 }
 
 // The stepwise removal; called holding "FmRemove".
-static BOOL __FmRemoveBigFile(const char* path, const char* tempPath, int iVol, UINT32 size,
-                              UINT32 step) {
-  __FmWriteRemoveLog(tempPath, (UINT32)strlen(tempPath) + 1);
+static BOOL FmRemoveBigFile(const char* path, const char* tempPath, int iVol, UINT32 size,
+                            UINT32 step) {
+  FmWriteRemoveLog(tempPath, (UINT32)strlen(tempPath) + 1);
   FmFileAttribute attr;
   if (FmGetFileAttributes(tempPath, &attr)) {
-    BOOL removed = __FmPlainRemove(tempPath);
+    BOOL removed = FmPlainRemove(tempPath);
     SysDebugPrintf(
         FM_DBG, "FmRemoveFile: FM_DELETE_TEMPLETE_FILE exist at  \"%s\"  and FmRemoveResult(%d)\n",
         tempPath, removed);
@@ -113,15 +113,15 @@ static BOOL __FmRemoveBigFile(const char* path, const char* tempPath, int iVol, 
     }
   }
   FmCloseFile(h);
-  BOOL ok = __FmPlainRemove(tempPath);
+  BOOL ok = FmPlainRemove(tempPath);
   UINT32 err = SysGetLastError();
   BYTE zeros[FM_MOUNT_PATH_BUF] = {};
-  __FmWriteRemoveLog(zeros, sizeof(zeros));
+  FmWriteRemoveLog(zeros, sizeof(zeros));
   SysSetLastError(err);
   return ok;
 }
 
-static void __FmLogRemoval(const char* szPathName, UINT32 size) {
+static void FmLogRemoval(const char* szPathName, UINT32 size) {
   if (ghFmRemoveLog == INVALID_HOBJ || szPathName[1] == 'n') return;
   char record[400];
   TmDateTime now;
@@ -139,15 +139,12 @@ static void __FmLogRemoval(const char* szPathName, UINT32 size) {
 }
 
 BOOL FmRemoveFile(const char* szPathName) {
-  int prof = __FmApiProfilingStart(API_FM_REMOVE_FILE, FM_CALLER_ADDRESS());
-  if (!REQUIRE(szPathName != NULL && szPathName[0] != 0)) return FALSE;
+  constexpr FmPathEntry kEntry = {API_FM_REMOVE_FILE, "FmRemoveFile",
+                                  "szPathName != NULL && szPathName[0] != 0",
+                                  "szPathName != NULL && szPathName[0] != 0", FM_ENTRY_VALID_FILE};
   char path[FM_FILEPATH_LEN_MAX];
-  __FmResolvePath(szPathName, path);
-  if (!__FmIsValidPathName(path, FM_FILE_TYPE)) {
-    SysDebugPrintf(FM_DBG_ERR, "FmRemoveFile : invalid pathname \"%s\", LastError(0x%08x) \n", path,
-                   SysGetLastError());
-    return FALSE;
-  }
+  int prof;
+  if (!FmEnterPathCall(kEntry, FM_CALLER_ADDRESS(), szPathName, path, &prof)) return FALSE;
   if (__FmIsWriteProtectedPath(path)) {
     _SysSaveAssertMsg("FmRemoveFile: removing file in backup folder is not allowed, \"%s\"\n",
                       path);
@@ -213,7 +210,7 @@ BOOL FmRemoveFile(const char* szPathName) {
     UINT32 step = size > gFmDeleteBigFileSize ? gFmDeleteBigFileSize : FM_DELETE_BIG_LOCK_SIZE_MIN;
     if (vf->TruncateFile != NULL && tempUsable && size > step) {
       OsAcquireMutex(hFastRemoveMutex);
-      ok = __FmRemoveBigFile(path, tempPath, iVol, size, step);
+      ok = FmRemoveBigFile(path, tempPath, iVol, size, step);
       UINT32 err = SysGetLastError();
       OsReleaseMutex(hFastRemoveMutex);
       SysSetLastError(err);
@@ -228,7 +225,7 @@ BOOL FmRemoveFile(const char* szPathName) {
     return FALSE;
   }
   SysDebugPrintf(FM_DBG, "FmRemoveFile: File \"%s\" was removed.\n", path);
-  __FmLogRemoval(szPathName, size);
+  FmLogRemoval(szPathName, size);
   __FmApiProfilingEnd(prof);
   return TRUE;
 }
@@ -367,11 +364,11 @@ BOOL FmMoveFile(const char* szOldPathName, const char* szNewPathName) {
 // ---- Sub-tree length check ---------------------------------------------------------------------
 // Walks a folder tree: FALSE (FMERR_TOO_LONG_PATH) when some entry's path,
 // grown by `growth` characters, would pass 255 characters.
-static BOOL __FmVerifyRecursionSubDirPathMaxLength(const char* szDirPath, size_t growth) {
+static BOOL FmVerifyRecursionSubDirPathMaxLength(const char* szDirPath, size_t growth) {
   HDir hDir = FmOpenDir(szDirPath);
   if (hDir == INVALID_HOBJ) {
     SysSetLastError(FMERR_INVALID_PATH);
-    SysDebugPrintf(FM_DBG_ERR, "__FmVerifyRecursionSubDirPathMaxLength : \"%s\" OpenDir Failed. \n",
+    SysDebugPrintf(FM_DBG_ERR, "FmVerifyRecursionSubDirPathMaxLength : \"%s\" OpenDir Failed. \n",
                    szDirPath);
     return TRUE;
   }
@@ -383,7 +380,7 @@ static BOOL __FmVerifyRecursionSubDirPathMaxLength(const char* szDirPath, size_t
     size_t len = dirLen + 1 + strlen(entry.szName);
     if (len + growth > (size_t)FM_FILEPATH_LEN_MAX - 1) {
       SysDebugPrintf(FM_DBG_ERR,
-                     "__FmVerifyRecursionSubDirPathMaxLength : too long path name(length:%u) exist "
+                     "FmVerifyRecursionSubDirPathMaxLength : too long path name(length:%u) exist "
                      "in directory \"%s/%s\"  \n",
                      (UINT32)(len + growth), szDirPath, entry.szName);
       SysSetLastError(FMERR_TOO_LONG_PATH);
@@ -391,7 +388,7 @@ static BOOL __FmVerifyRecursionSubDirPathMaxLength(const char* szDirPath, size_t
     } else if (entry.type == FM_DIR_TYPE) {
       char sub[FM_FILEPATH_LEN_MAX];
       snprintf(sub, sizeof(sub), "%s/%s", szDirPath, entry.szName);
-      ok = __FmVerifyRecursionSubDirPathMaxLength(sub, growth);
+      ok = FmVerifyRecursionSubDirPathMaxLength(sub, growth);
     }
   }
   UINT32 err = SysGetLastError();
@@ -421,13 +418,13 @@ BOOL __FmVerifySubDirPathMaxLength(const char* szDirPath, const char* szDestDirP
   size_t destLen = strlen(szDestDirPath);
   if (destLen > 0 && szDestDirPath[destLen - 1] == '/') --destLen;
   size_t growth = destLen > dirLen ? destLen - dirLen : 0;
-  return __FmVerifyRecursionSubDirPathMaxLength(dir, growth);
+  return FmVerifyRecursionSubDirPathMaxLength(dir, growth);
 }
 
 // ---- Copy -------------------------------------------------------------------------------------
 static const char* const kCopyFailLog = "/Debug/copyFailLog";
 
-static void __FmClearCopyLog() {
+static void FmClearCopyLog() {
   if (ghFmCopyFailLog == INVALID_HOBJ) return;
   BYTE zero = 0;
   FmSeekFile(ghFmCopyFailLog, SEEK_SET, 0);
@@ -540,7 +537,7 @@ BOOL __FmCopyFileInternal(const char* szOrigFileName, const char* szNewFileName,
                    "FmCopyFile: Can't create Destination File \"%s\", LastError(0x%08x)\n",
                    szNewFileName, err);
     FmCloseFile(src);
-    if (logged) __FmClearCopyLog();
+    if (logged) FmClearCopyLog();
     SysSetLastError(err);
     return FALSE;
   }
@@ -601,7 +598,7 @@ BOOL __FmCopyFileInternal(const char* szOrigFileName, const char* szNewFileName,
     // No partial destination is left behind.
     FmSetFileAttributes(szNewFileName, 0);
     FmRemoveFile(szNewFileName);
-    if (logged) __FmClearCopyLog();
+    if (logged) FmClearCopyLog();
     SysSetLastError(err);
     return FALSE;
   }
@@ -609,7 +606,7 @@ BOOL __FmCopyFileInternal(const char* szOrigFileName, const char* szNewFileName,
       !FmSetFileAttributes(szNewFileName, srcAttr.attribute))
     SysDebugPrintf(FM_DBG_ERR, "FmCopyFile : Fail to copy file Attributes. \"%s\" \n",
                    szNewFileName);
-  if (logged) __FmClearCopyLog();
+  if (logged) FmClearCopyLog();
   SysDebugPrintf(FM_DBG, "FmCopyFile : Successfully Copied from \"%s\" to \"%s\"\n", szOrigFileName,
                  szNewFileName);
   return TRUE;

@@ -110,8 +110,8 @@ void SendStorageEvent(WmEvent* pEvent, const char* who, const char* noHandlerTex
 void SendCardEvent(WmEvent* pEvent, UINT16 nType, ULONG param1) {
   pEvent->notify.nType = nType;
   pEvent->notify.param1 = param1;
-  SendStorageEvent(pEvent, "__FmIoCtlExternalMemory",
-                   "__FmIoCtlExternalMemory: Fail to get event handler. Event will not send. \n");
+  SendStorageEvent(pEvent, "FmIoCtlExternalMemory",
+                   "FmIoCtlExternalMemory: Fail to get event handler. Event will not send. \n");
 }
 
 BOOL MountCard() {
@@ -131,7 +131,7 @@ BOOL UnmountCard() {
     __FmUnlock();
   }
   if (!isCard) {
-    SysDebugPrintf(FM_DBG, "__FmIoCtlExternalMemory : no card volume mounted(%d)\n", iVol);
+    SysDebugPrintf(FM_DBG, "FmIoCtlExternalMemory : no card volume mounted(%d)\n", iVol);
     return TRUE;
   }
   BOOL ok = FmUnmountVolume(iVol, FM_PARTITION_REMOVABLE);
@@ -140,12 +140,11 @@ BOOL UnmountCard() {
 }
 
 // Card events; called holding the file manager's mutex.
-BOOL __FmIoCtlExternalMemory(FmIoctlCommand command, int cardState, int massStorageMode,
-                             WmEvent* pEvent) {
+BOOL FmIoCtlExternalMemory(FmIoctlCommand command, int cardState, int massStorageMode,
+                           WmEvent* pEvent) {
   if (command == FM_IOCTL_CMD_STORAGE_IN && cardState != PSV_MMC_NONE &&
       cardState != PSV_MMC_INSERTED_NOTFORMATTED && massStorageMode == 0 && !bIsCalledFirstTime) {
-    SysDebugPrintf(FM_DBG,
-                   "__FmIoCtlExternalMemory : This function is called repeatedly. Cmd(%s)\n ",
+    SysDebugPrintf(FM_DBG, "FmIoCtlExternalMemory : This function is called repeatedly. Cmd(%s)\n ",
                    CommandText(command));
     return TRUE;
   }
@@ -164,7 +163,7 @@ BOOL __FmIoCtlExternalMemory(FmIoctlCommand command, int cardState, int massStor
         FmRemoveDir(FM_EXT_MEMORY_MOUNT_DIR);
         SysSetLastError(FMERR_DEVICE_ERR);
         SysDebugPrintf(FM_DBG_ERR,
-                       "__FmIoCtlExternalMemory : MMC was mounting failed, lastError(0x%x)\n",
+                       "FmIoCtlExternalMemory : MMC was mounting failed, lastError(0x%x)\n",
                        SysGetLastError());
       }
       UINT32 err = SysGetLastError();
@@ -182,8 +181,8 @@ BOOL __FmIoCtlExternalMemory(FmIoctlCommand command, int cardState, int massStor
       return TRUE;
     case FM_IOCTL_CMD_UMS_CONNECTED: {
       if (cardState == PSV_MMC_NONE) {
-        SendStorageEvent(pEvent, "__FmIoCtlExternalMemory",
-                         "__FmIoCtlExternalMemory: Fail to get event handler. Event will not "
+        SendStorageEvent(pEvent, "FmIoCtlExternalMemory",
+                         "FmIoCtlExternalMemory: Fail to get event handler. Event will not "
                          "send. \n");
         return TRUE;
       }
@@ -203,7 +202,7 @@ BOOL __FmIoCtlExternalMemory(FmIoctlCommand command, int cardState, int massStor
           mounted = MountCard();
           if (!mounted) {
             SysDebugPrintf(FM_DBG_ERR,
-                           "__FmIoCtlExternalMemory : Fail to mounting MMC by SDIO disable(Mass "
+                           "FmIoCtlExternalMemory : Fail to mounting MMC by SDIO disable(Mass "
                            "Storage mode). retry(%d)\n",
                            retry);
             OsSleep(FM_IOCTL_UMS_RETRY_MS);
@@ -213,7 +212,7 @@ BOOL __FmIoCtlExternalMemory(FmIoctlCommand command, int cardState, int massStor
           SetPhs(PS_EXTSTORAGETYPE, PSV_MMC_INSERTED_NOTFORMATTED);
           SysSetLastError(FMERR_DEVICE_ERR);
           SysDebugPrintf(FM_DBG_ERR,
-                         "__FmIoCtlExternalMemory : Fail to mount MMC, Cmd(%s), lastError(0x%x)\n",
+                         "FmIoCtlExternalMemory : Fail to mount MMC, Cmd(%s), lastError(0x%x)\n",
                          CommandText(command), SysGetLastError());
           FmRemoveDir(FM_EXT_MEMORY_MOUNT_DIR);
           result = FALSE;
@@ -221,9 +220,9 @@ BOOL __FmIoCtlExternalMemory(FmIoctlCommand command, int cardState, int massStor
       } else {
         if (SysGetLastError() == FMERR_ENT_EXIST) {
           _SysSaveAssertMsg(
-              "__FmIoCtlExternalMemory : \"/Mount/Mmc\" was not removed when MMC is unmounted "
+              "FmIoCtlExternalMemory : \"/Mount/Mmc\" was not removed when MMC is unmounted "
               "before. \n");
-          ASSERT_TEXT(FALSE, "__FmIoCtlExternalMemory");
+          ASSERT_TEXT(FALSE, "FmIoCtlExternalMemory");
         }
         SetPhs(PS_EXTSTORAGETYPE, PSV_MMC_INSERTED_NOTFORMATTED);
         result = FALSE;
@@ -239,7 +238,7 @@ BOOL __FmIoCtlExternalMemory(FmIoctlCommand command, int cardState, int massStor
 }
 
 // Internal partitions shared with mass storage; called holding the mutex.
-BOOL __FmIoCtlUmsPartition(FmIoctlCommand command, WmEvent* pEvent) {
+BOOL FmIoCtlUmsPartition(FmIoctlCommand command, WmEvent* pEvent) {
   BOOL connected = command == FM_IOCTL_CMD_UMS_CONNECTED;
   for (UINT32 s = 0; s < gstStorageInfo.uTotalStorageNum && s < (UINT32)FM_VOL_STORAGE_NUM_MAX;
        ++s) {
@@ -259,26 +258,26 @@ BOOL __FmIoCtlUmsPartition(FmIoctlCommand command, WmEvent* pEvent) {
       }
       if (!FmCreateDir(part.szMountPath)) {
         if (SysGetLastError() == FMERR_ENT_EXIST) {
-          _SysSaveAssertMsg("__FmIoCtlUmsPartition : (\"%s\") exist already. \n", part.szMountPath);
-          ASSERT_TEXT(FALSE, "__FmIoCtlUmsPartition");
+          _SysSaveAssertMsg("FmIoCtlUmsPartition : (\"%s\") exist already. \n", part.szMountPath);
+          ASSERT_TEXT(FALSE, "FmIoCtlUmsPartition");
         }
         return FALSE;
       }
       int iVol = -1;
       if (!FmMountVolume(part.szMountPath, part.szOemVolPath, (FmFsType)part.fsType,
                          (FmPartitionType)part.partitionType, &iVol)) {
-        _SysSaveAssertMsg("__FmIoCtlUmsPartition : Fail to mount partition(%d) to (\"%s\"). \n",
+        _SysSaveAssertMsg("FmIoCtlUmsPartition : Fail to mount partition(%d) to (\"%s\"). \n",
                           (int)p, part.szMountPath);
-        ASSERT_TEXT(FALSE, "__FmIoCtlUmsPartition");
+        ASSERT_TEXT(FALSE, "FmIoCtlUmsPartition");
       }
       SetPhs(PS_INTERNALUMSTYPE, PSV_IUMS_INSERTING);
     }
   }
   pEvent->notify.nType = connected ? EM_NOTIFY_INTERNAL_UMS_OUT : EM_NOTIFY_INTERNAL_UMS_IN;
-  SendStorageEvent(pEvent, "__FmIoCtlUmsPartition",
-                   connected ? "__FmIoCtlUmsPartition: Fail to get event handler. Event will not "
+  SendStorageEvent(pEvent, "FmIoCtlUmsPartition",
+                   connected ? "FmIoCtlUmsPartition: Fail to get event handler. Event will not "
                                "send(INTERNAL UMS CONNECTED). \n"
-                             : "__FmIoCtlUmsPartition: Fail to get event handler. Event will not "
+                             : "FmIoCtlUmsPartition: Fail to get event handler. Event will not "
                                "send(INTERNAL UMS DISCONNECTED). \n");
   return TRUE;
 }
@@ -341,9 +340,9 @@ INT32 _FmIoCtl(const char* psDeviceName, FmIoctlCommand dwCommand, void* pBuff) 
   INT32 result = 0;
   __FmLock();
   if (AcStrcmp(psDeviceName, FM_ASYNC_DEV_MMC) == 0) {
-    result = __FmIoCtlExternalMemory(dwCommand, mmc, ums, &toBootMgr);
+    result = FmIoCtlExternalMemory(dwCommand, mmc, ums, &toBootMgr);
   } else if (AcStrcmp(psDeviceName, FM_ASYNC_DEV_INTERNAL_UMS) == 0) {
-    result = __FmIoCtlUmsPartition(dwCommand, &toAll);
+    result = FmIoCtlUmsPartition(dwCommand, &toAll);
   } else {
     _SysSaveAssertMsg("__FmIoCtlEx : Invalid Device Name(%s) \n", psDeviceName);
     ASSERT_TEXT(FALSE, "__FmIoCtlEx");
@@ -575,7 +574,7 @@ BOOL InQuotaEntry(const char* path) {
   return FALSE;
 }
 
-BOOL __FmCheckNonQuotaEntry(const char* path, int depth) {
+BOOL FmCheckNonQuotaEntry(const char* path, int depth) {
   if (AcStrcmp(path, "/System") == 0 || InQuotaEntry(path)) return TRUE;
   HDir hDir = FmOpenDir(path);
   if (hDir == INVALID_HOBJ) {
@@ -591,13 +590,13 @@ BOOL __FmCheckNonQuotaEntry(const char* path, int depth) {
     int n = snprintf(sub, sizeof(sub), "%s%s%s", path, path[strlen(path) - 1] == '/' ? "" : "/",
                      entry.szName);
     if (n < 0 || n > FM_FILEPATH_LEN_MAX - 1) {
-      _SysSaveAssertMsg("__FmCheckNonQuotaEntry: subPathName is buffer overflow. \n");
-      ASSERT_TEXT(FALSE, "__FmCheckNonQuotaEntry");
+      _SysSaveAssertMsg("FmCheckNonQuotaEntry: subPathName is buffer overflow. \n");
+      ASSERT_TEXT(FALSE, "FmCheckNonQuotaEntry");
       ok = FALSE;
       break;
     }
     if (entry.type == FM_DIR_TYPE) {
-      if (depth < FM_PATH_DEPTH_MAX) ok = __FmCheckNonQuotaEntry(sub, depth + 1);
+      if (depth < FM_PATH_DEPTH_MAX) ok = FmCheckNonQuotaEntry(sub, depth + 1);
     } else if (AcStrcmp(sub, "/System") != 0 && !InQuotaEntry(sub)) {
       guNonQuotaSum += entry.fileSize;
       if (entry.fileSize > guNonQuotaMaxSize) {
@@ -656,7 +655,7 @@ void _FmPrtNonQuotaEntry() {
   gszNonQuotaMaxFile[0] = 0;
   SysDebugPrintf(FM_DBG, "================================\n");
   SysDebugPrintf(FM_DBG, "Non Quota Entry\n");
-  __FmCheckNonQuotaEntry("/", 0);
+  FmCheckNonQuotaEntry("/", 0);
   SysDebugPrintf(FM_DBG, "Non Quota Entry Sum : (%u)bytes \n", guNonQuotaSum);
   SysDebugPrintf(FM_DBG, "MAX File : %s is (%u)bytes. \n", gszNonQuotaMaxFile, guNonQuotaMaxSize);
 }

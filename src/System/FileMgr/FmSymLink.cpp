@@ -41,7 +41,7 @@ BOOL FmInitSymLink() {
   return TRUE;
 }
 
-static BOOL __FmGetTableIndexSymLink(const char* name, int* pIndex) {
+static BOOL FmGetTableIndexSymLink(const char* name, int* pIndex) {
   for (UINT32 i = 0; i < uNumSymLink; ++i) {
     const FmSymLinkTable* l = fmSymbolicLink[i];
     if (strncmp(l->szSymbolName, name, l->uSymbolNameLen) == 0) {
@@ -52,7 +52,7 @@ static BOOL __FmGetTableIndexSymLink(const char* name, int* pIndex) {
   return FALSE;
 }
 
-static void __FmPrintTable(const char* header, const char* rowFormat) {
+static void FmPrintTable(const char* header, const char* rowFormat) {
   SysDebugPrintf(FM_DBG, "%s", header);
   for (UINT32 i = 0; i < uNumSymLink; ++i)
     SysDebugPrintf(FM_DBG, rowFormat, (int)i, fmSymbolicLink[i]->szSymbolName,
@@ -78,7 +78,7 @@ BOOL _FmGetSymLink(const char* szSymbolName, char* szPathName) {
   if (strncmp(name, "/extfs", 6) == 0) name += 6;
   int index = -1;
   BOOL result = FALSE;
-  if (__FmGetTableIndexSymLink(name, &index)) {
+  if (FmGetTableIndexSymLink(name, &index)) {
     const FmSymLinkTable* l = fmSymbolicLink[index];
     if (l->szPathName[0] != '/') {
       FmPrtSymLink();
@@ -113,7 +113,7 @@ BOOL FmGetSymLinkPath(const char* szSymbolName, FmSymLinkPath* symLinkPath) {
   return _FmGetSymLink(szSymbolName, symLinkPath->szPathName);
 }
 
-static BOOL __FmVerifyLinkString(const char* s, const char* fn, const char* what) {
+static BOOL FmVerifyLinkString(const char* s, const char* fn, const char* what) {
   if (s == NULL || s[0] == 0) {
     _SysSaveAssertMsg("%s : invalid path. %s(%s)\n", fn, what, s ? s : "(null)");
     ASSERT_TEXT(FALSE, fn);
@@ -134,11 +134,11 @@ static BOOL __FmVerifyLinkString(const char* s, const char* fn, const char* what
 }
 
 BOOL FmCreateSymLink(const char* szPathName, const char* szSymbolName) {
-  if (!__FmVerifyLinkString(szPathName, "__FmVerifySzPathSymLink", "szPathName")) return FALSE;
-  if (!__FmVerifyLinkString(szSymbolName, "__FmVerifySymbolNameSymLink", "szSymbolName"))
+  if (!FmVerifyLinkString(szPathName, "__FmVerifySzPathSymLink", "szPathName")) return FALSE;
+  if (!FmVerifyLinkString(szSymbolName, "__FmVerifySymbolNameSymLink", "szSymbolName"))
     return FALSE;
   if (uNumSymLink >= (UINT32)FM_SYMLINK_MAX) {
-    __FmPrintTable("========Symbolic Link Table========\n", "(%d) \"%s\" -> \"%s\" \n");
+    FmPrintTable("========Symbolic Link Table========\n", "(%d) \"%s\" -> \"%s\" \n");
     SysSetLastError(FMERR_FILE_MAX_OPEN);
     SysDebugPrintf(FM_DBG_ERR,
                    "FmCreateSymLink : Symbolic Link Table is full. szPathName(\"%s\"), "
@@ -159,7 +159,7 @@ BOOL FmCreateSymLink(const char* szPathName, const char* szSymbolName) {
     }
   }
   int index = -1;
-  if (__FmGetTableIndexSymLink(szSymbolName, &index) &&
+  if (FmGetTableIndexSymLink(szSymbolName, &index) &&
       strcmp(fmSymbolicLink[index]->szSymbolName, szSymbolName) == 0) {
     BOOL same = strcmp(fmSymbolicLink[index]->szPathName, szPathName) == 0;
     if (same) {
@@ -216,7 +216,7 @@ BOOL FmRemoveSymLink(const char* szSymbolName) {
   if (!REQUIRE(szSymbolName != NULL && szSymbolName[0] != 0)) return FALSE;
   OsAcquireMutex(ghSymLinkMutex);
   int index = -1;
-  if (!__FmGetTableIndexSymLink(szSymbolName, &index) ||
+  if (!FmGetTableIndexSymLink(szSymbolName, &index) ||
       strcmp(fmSymbolicLink[index]->szSymbolName, szSymbolName) != 0) {
     // The lookup is by prefix; only an entry whose symbol is exactly the
     // given one may be removed.

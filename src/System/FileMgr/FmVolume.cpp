@@ -21,19 +21,15 @@ static BOOL gbMountReserved[FM_VOL_COUNT_MAX];
 
 BOOL FmMountVolume(const char* szDirName, const char* szVolumeRoot, FmFsType fsType,
                    FmPartitionType partitionType, int* pVol) {
-  int prof = __FmApiProfilingStart(API_FM_MOUNT_VOLUME, FM_CALLER_ADDRESS());
-  if (!REQUIRE(szDirName != NULL && szDirName[0] != 0)) return FALSE;
+  constexpr FmPathEntry kEntry = {API_FM_MOUNT_VOLUME, "FmMountVolume",
+                                  "szDirName != NULL && szDirName[0] != 0",
+                                  "szDirName != NULL && szDirName[0] != 0", FM_ENTRY_FITS};
+  char dir[FM_FILEPATH_LEN_MAX];
+  int prof;
+  if (!FmEnterPathCall(kEntry, FM_CALLER_ADDRESS(), szDirName, dir, &prof)) return FALSE;
   if (!REQUIRE(pVol != NULL)) return FALSE;
   if (!REQUIRE(fsType < FM_FS_MAX && partitionType < FM_PARTITION_MAX)) return FALSE;
-  char dir[FM_FILEPATH_LEN_MAX];
-  __FmResolvePath(szDirName, dir);
   *pVol = -1;
-  size_t len = strlen(dir);
-  if (len >= (size_t)FM_FILEPATH_LEN_MAX) {
-    SysDebugPrintf(FM_DBG_ERR, "FmMountVolume : Too long(%d) file name \"%s\"\n", (int)len, dir);
-    SysSetLastError(FMERR_TOO_LONG_PATH);
-    return FALSE;
-  }
   if (strcmp(dir, "/") != 0) {
     HDir h = FmOpenDir(dir);
     if (h == INVALID_HOBJ) {
@@ -110,7 +106,7 @@ BOOL FmMountVolume(const char* szDirName, const char* szVolumeRoot, FmFsType fsT
 
 // Closes (and so flushes) every open file on the card through the FAT
 // port; the file-table rows stay, marked as having no descriptor.
-static void __FmCloseCardFiles(FmPartitionType partitionType) {
+static void FmCloseCardFiles(FmPartitionType partitionType) {
   __FmLock();
   const FmNeighbourSeam* n = _FmGetNeighbourSeam();
   for (int i = 1; i < FM_FILE_OPEN_MAX; ++i) {
@@ -158,7 +154,7 @@ BOOL FmUnmountVolume(int iVol, FmPartitionType partitionType) {
   // was written through them (buffered card writes, their directory
   // entries) goes to the card before the unmount, not to a volume that is
   // already gone. Their descriptors are left without a file.
-  if (partitionType == FM_PARTITION_REMOVABLE) __FmCloseCardFiles(partitionType);
+  if (partitionType == FM_PARTITION_REMOVABLE) FmCloseCardFiles(partitionType);
   const FmVFuncs& vf = fileMgr.vFuncTable[type];
   if (vf.UnmountVolume == NULL) {
     SysDebugPrintf(FM_DBG, "FmUnmountVolume : There is no subsystem(%d) mount fuction exists\n",
@@ -215,11 +211,13 @@ BOOL FmGetVolumeStat(int iVol, FmVolumeStat* pVolStat) {
 }
 
 BOOL FmGetQuotaStat(const char* szPathName, FmEntryType entryType, FmQuotaStat* pQuotaStat) {
-  int prof = __FmApiProfilingStart(API_FM_GET_QUOTA_STAT, FM_CALLER_ADDRESS());
-  if (!REQUIRE(szPathName != NULL && szPathName[0] != 0)) return FALSE;
-  if (!REQUIRE(pQuotaStat != NULL)) return FALSE;
+  constexpr FmPathEntry kEntry = {API_FM_GET_QUOTA_STAT, "FmGetQuotaStat",
+                                  "szPathName != NULL && szPathName[0] != 0",
+                                  "szPathName != NULL && szPathName[0] != 0", 0};
   char path[FM_FILEPATH_LEN_MAX];
-  __FmResolvePath(szPathName, path);
+  int prof;
+  if (!FmEnterPathCall(kEntry, FM_CALLER_ADDRESS(), szPathName, path, &prof)) return FALSE;
+  if (!REQUIRE(pQuotaStat != NULL)) return FALSE;
   int iVol = -1;
   char volPath[FM_FILEPATH_LEN_MAX];
   if (!__FmGetVolumePath(path, &iVol, volPath, entryType == FM_FILE_TYPE)) {

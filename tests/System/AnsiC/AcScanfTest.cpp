@@ -233,6 +233,35 @@ TEST(AcSscanfS, NullArgumentsAreRequireReports) {
   EXPECT_EQ(reports[1].kindName, "ASSERTION_REQUIRE");
 }
 
+// The bounded scanner selects a conversion by its letter folded to lower
+// case; %n reads no field, so it does not count in the field numbers that
+// refusal reports give.
+TEST(AcSscanfS, ConversionLettersFoldAndCountIsNoField) {
+  int x = 0, d = 0, i = 0, n = -1;
+  float f = 0;
+  EXPECT_EQ(AcSscanfS("1A 2.5 -7", "%X %E %D", &x, &f, &d), 3);
+  EXPECT_EQ(x, 0x1A);
+  EXPECT_FLOAT_EQ(f, 2.5f);
+  EXPECT_EQ(d, -7);
+  EXPECT_EQ(AcSscanfS("010 ", "%I ", &i), 1);  // a lone I is the conversion i
+  EXPECT_EQ(i, 8);
+  EXPECT_EQ(AcSscanfS("abc", "abc%N", &n), 0);  // a lone N is the count
+  EXPECT_EQ(n, 3);
+
+  capture::ExpectReports(ASSERTION_ASSERT, "FALSE");
+  capture::Reset();
+  char s[3] = "zz";
+  EXPECT_EQ(AcSscanfS("12 abcdef", "%d%n %s", &d, &n, s, (int)sizeof s), 1);
+  EXPECT_EQ(d, 12);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(s[0], '\0');
+  auto reports = capture::Reports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].message.find("The 2 matched field doesn't have sufficient buffer(size:3)"),
+            std::string::npos)
+      << reports[0].message;
+}
+
 int VScan(const char* buffer, const char* format, ...) {
   va_list ap;
   va_start(ap, format);
@@ -277,6 +306,22 @@ TEST(AcVSscanf, Conversions) {
   EXPECT_EQ(a, 2);
   EXPECT_EQ(VScan("1,2", "%d;%d", &a, &b), 1);  // mismatch ends the scan
   EXPECT_EQ(VScan("5", "%q", &a), 0);         // unknown conversion
+}
+
+// The small scanner's letters are case-sensitive: E, G and X are its own
+// conversions, D, i, n and p are not and end the scan.
+TEST(AcVSscanf, ConversionLettersAreCaseSensitive) {
+  float f1 = 0, f2 = 0;
+  int x = 0;
+  EXPECT_EQ(VScan("1.5 2.5 ff", "%E %G %X", &f1, &f2, &x), 3);
+  EXPECT_FLOAT_EQ(f1, 1.5f);
+  EXPECT_FLOAT_EQ(f2, 2.5f);
+  EXPECT_EQ(x, 0xff);
+  for (const char* format : {"%D", "%i", "%n", "%p"}) {
+    int a = -1;
+    EXPECT_EQ(VScan("7", format, &a), 0) << format;
+    EXPECT_EQ(a, -1) << format;
+  }
 }
 
 }  // namespace

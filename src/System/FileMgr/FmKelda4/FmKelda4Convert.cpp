@@ -25,7 +25,7 @@ const Kelda4PartitionName gKelda4Partitions[6] = {
     {FM_PARTITION_MASS_C, K4W("/h/"), K4W("/dev/ms2")},
 };
 
-static const Kelda4PartitionName* __OemFmKelda4FindPartition(FmPartitionType partition) {
+static const Kelda4PartitionName* OemFmKelda4FindPartition(FmPartitionType partition) {
   for (const Kelda4PartitionName& p : gKelda4Partitions)
     if (p.partition == partition) return &p;
   SysSetLastError(FMERR_INVALID_PARAM);
@@ -35,12 +35,12 @@ static const Kelda4PartitionName* __OemFmKelda4FindPartition(FmPartitionType par
 }
 
 const t_char* __OemFmKelda4GetVolumeName(FmPartitionType partition) {
-  const Kelda4PartitionName* p = __OemFmKelda4FindPartition(partition);
+  const Kelda4PartitionName* p = OemFmKelda4FindPartition(partition);
   return p ? p->volume : NULL;
 }
 
 const t_char* __OemFmKelda4GetDeviceName(FmPartitionType partition) {
-  const Kelda4PartitionName* p = __OemFmKelda4FindPartition(partition);
+  const Kelda4PartitionName* p = OemFmKelda4FindPartition(partition);
   return p ? p->device : NULL;
 }
 
@@ -226,8 +226,8 @@ const Kelda4ErrMap gKelda4ErrMap[] = {
 const int gKelda4ErrMapCount = (int)(sizeof(gKelda4ErrMap) / sizeof(gKelda4ErrMap[0]));
 
 // The log line of a mapped error; a few errors carry their own wording.
-static void __OemFmKelda4ErrorText(INT32 err, const char* name, const char* file, int line,
-                                   char* out, size_t cap) {
+static void OemFmKelda4ErrorText(INT32 err, const char* name, const char* file, int line, char* out,
+                                 size_t cap) {
   switch (err) {
     case KELDA4_EIO:
       AcSprintfS(out, cap, "OemFmKelda4ConvertErrorCode: KELDA4_EIO occrued! at \"%s\"(%d)\n", file,
@@ -292,7 +292,7 @@ BOOL OemFmKelda4ConvertErrorCodeEx(INT32 result, const char* file, int line) {
     if (m.coreErrno != err) continue;
     char text[320];
     text[0] = 0;
-    if (m.name != NULL) __OemFmKelda4ErrorText(err, m.name, file, line, text, sizeof(text));
+    if (m.name != NULL) OemFmKelda4ErrorText(err, m.name, file, line, text, sizeof(text));
     switch (m.action) {
       case KELDA4_ERR_QUIET:
         break;

@@ -32,7 +32,7 @@ void OemFmKelda4AcquireMutexNeverUseThis() { __OemFmKelda4Lock(); }
 
 // The core's error number of the last failing call: a call returns either
 // the number itself or -1 with the number kept by the core.
-static INT32 __OemFmKelda4CoreErr(INT32 r) { return r < -1 ? r : kelda4_err_get_errno(); }
+static INT32 OemFmKelda4CoreErr(INT32 r) { return r < -1 ? r : kelda4_err_get_errno(); }
 
 // ---- Initialisation -----------------------------------------------------------------------
 BOOL OemFmKelda4Init() {
@@ -42,7 +42,7 @@ BOOL OemFmKelda4Init() {
   gbOemKelda4Initialized = TRUE;
   INT32 r = kelda4_init();
   if (r < 0) {
-    INT32 err = __OemFmKelda4CoreErr(r);
+    INT32 err = OemFmKelda4CoreErr(r);
     if (err != KELDA4_EINITIALIZED) {
       SysDebugPrintf(KELDA4_DBG_ERR, "OemFmKelda4Init : Fail to initialize KELDA4, err = %d\n",
                      err);
@@ -59,13 +59,13 @@ BOOL OemFmKelda4Init() {
     ASSERT_TEXT(FALSE, "OemFmKelda4Init");
   } else {
     r = kelda4_pdev_reg(&op, 1, 1);
-    INT32 err = r >= 0 ? 0 : __OemFmKelda4CoreErr(r);
+    INT32 err = r >= 0 ? 0 : OemFmKelda4CoreErr(r);
     if (r < 0 && err != KELDA4_EBUSY) {
       _SysSaveAssertMsg("OemFmKelda4Init : failed to register nand device, err = %d\n", err);
       ASSERT_TEXT(FALSE, "OemFmKelda4Init");
     } else {
       r = kelda4_mount(K4W("/dev/nf0"), K4W("/a/"), K4W("RORIVI"), 0);
-      err = r >= 0 ? 0 : __OemFmKelda4CoreErr(r);
+      err = r >= 0 ? 0 : OemFmKelda4CoreErr(r);
       if (r < 0 && err != KELDA4_EBUSY) {
         _SysSaveAssertMsg("OemFmKelda4Init : Fail to kelda4_mount, err = %d\n", err);
         ASSERT_TEXT(FALSE, "OemFmKelda4Init");
@@ -101,7 +101,7 @@ BOOL OemFmKelda4Shutdown() {
 static char gszOemKelda4FidName[FM_FILEPATH_LEN_MAX];
 
 // The file manager's entry of a core descriptor on a partition's volume.
-static const FmFile* __OemFmKelda4FindFile(INT32 fd, FmPartitionType partition) {
+static const FmFile* OemFmKelda4FindFile(INT32 fd, FmPartitionType partition) {
   for (int i = 1; i < FM_FILE_OPEN_MAX; ++i) {
     const FmFile& f = fileMgr.fileTable[i];
     int v = f.obj.iVol;
@@ -115,7 +115,7 @@ static const FmFile* __OemFmKelda4FindFile(INT32 fd, FmPartitionType partition) 
 
 const char* __OemFmKelda4GetFileNameByFid(INT32 fd, FmPartitionType partition) {
   OemFmKelda4LockScope lock;
-  const FmFile* f = __OemFmKelda4FindFile(fd, partition);
+  const FmFile* f = OemFmKelda4FindFile(fd, partition);
   if (f == NULL) {
     SysDebugPrintf(KELDA4_DBG_ERR, "__OemFmKelda4GetFileNameByFid : Wrong fid(%d)\n", fd);
     return NULL;
@@ -128,8 +128,8 @@ const char* __OemFmKelda4GetFileNameByFid(INT32 fd, FmPartitionType partition) {
 
 // The core path ("/a/..." or "/e/...") of a descriptor: the volume's root
 // followed by the part of the file manager's path below the mount folder.
-static BOOL __OemFmKelda4GetCorePathByFid(INT32 fd, FmPartitionType partition, char* szOut) {
-  const FmFile* f = __OemFmKelda4FindFile(fd, partition);
+static BOOL OemFmKelda4GetCorePathByFid(INT32 fd, FmPartitionType partition, char* szOut) {
+  const FmFile* f = OemFmKelda4FindFile(fd, partition);
   if (f == NULL) return FALSE;
   int v = f->obj.iVol;
   const char* mount = fileMgr.aszMountTable[v];
@@ -170,8 +170,8 @@ BOOL __OemFmKelda4GetParentDirName(const char* szPath, char* szParent) {
 
 // ---- Create, open, close
 // --------------------------------------------------------------------------
-static INT32 __OemFmKelda4Open(const char* szPathName, UINT32 mode, FmPartitionType partition,
-                               BOOL bCreate) {
+static INT32 OemFmKelda4Open(const char* szPathName, UINT32 mode, FmPartitionType partition,
+                             BOOL bCreate) {
   if (!REQUIRE(szPathName != NULL)) return -1;
   OemFmKelda4LockScope lock;
   UINT32 flags = __OemFmKelda4ModeChange(szPathName, mode, bCreate);
@@ -191,16 +191,16 @@ static INT32 __OemFmKelda4Open(const char* szPathName, UINT32 mode, FmPartitionT
 }
 
 INT32 OemFmKelda4CreateFile(const char* szPathName, UINT32 mode, FmPartitionType partition) {
-  return __OemFmKelda4Open(szPathName, mode, partition, TRUE);
+  return OemFmKelda4Open(szPathName, mode, partition, TRUE);
 }
 
 INT32 OemFmKelda4OpenFile(const char* szPathName, UINT32 mode, FmPartitionType partition) {
-  return __OemFmKelda4Open(szPathName, mode, partition, FALSE);
+  return OemFmKelda4Open(szPathName, mode, partition, FALSE);
 }
 
 // Writes a card file's buffer out. A failing write-out is the caller's
 // failure (FALSE, last error mapped): the bytes were reported written.
-static BOOL __OemFmKelda4AwbFlush(INT32 fd, FmPartitionType partition) {
+static BOOL OemFmKelda4AwbFlush(INT32 fd, FmPartitionType partition) {
   if (partition != FM_PARTITION_REMOVABLE || !__AWBIsRegistered(fd)) return TRUE;
   INT32 r = __AWBClear(fd);
   if (r == 0) return TRUE;
@@ -208,21 +208,21 @@ static BOOL __OemFmKelda4AwbFlush(INT32 fd, FmPartitionType partition) {
   return OemFmKelda4ConvertErrorCode(r);
 }
 
-static const t_char* __OemFmKelda4SyncDevice(FmPartitionType partition) {
+static const t_char* OemFmKelda4SyncDevice(FmPartitionType partition) {
   return partition == FM_PARTITION_REMOVABLE ? K4W("/dev/mmc0") : K4W("/dev/nf0");
 }
 
 BOOL OemFmKelda4CloseFile(INT32 fd, FmPartitionType partition) {
   if (!REQUIRE(fd >= 0 && fd < 128)) return FALSE;
   OemFmKelda4LockScope lock;
-  BOOL awbOk = __OemFmKelda4AwbFlush(fd, partition);
+  BOOL awbOk = OemFmKelda4AwbFlush(fd, partition);
   UINT32 awbError = SysGetLastError();
   if (partition != FM_PARTITION_REMOVABLE) __OemFmKelda4ConcreteWriteClose(fd);
   UINT32 openMode = 0;
   __OemFmKelda4GetOpenFileInfo(fd, NULL, NULL, &openMode);
   if (!(openMode & KELDA4_RDONLY)) {
     __FmKelda4QuotaClean();
-    kelda4_sync(__OemFmKelda4SyncDevice(partition));
+    kelda4_sync(OemFmKelda4SyncDevice(partition));
   }
   INT32 r = kelda4_close(fd);
   if (r < 0) return OemFmKelda4ConvertErrorCode(r);
@@ -242,7 +242,7 @@ BOOL OemFmKelda4ReadFile(INT32 fd, void* pBuffer, UINT32 bufLen, UINT32* pReadLe
   *pReadLen = 0;
   if (!REQUIRE(pBuffer != NULL && fd >= 0 && fd < 128)) return FALSE;
   OemFmKelda4LockScope lock;
-  if (!__OemFmKelda4AwbFlush(fd, partition)) return FALSE;
+  if (!OemFmKelda4AwbFlush(fd, partition)) return FALSE;
   INT32 n = kelda4_read(fd, pBuffer, bufLen);
   if (n > 0) {
     *pReadLen = (UINT32)n;
@@ -261,13 +261,13 @@ struct OemKelda4WriteCtx {
   FmPartitionType partition;
 };
 
-static BOOL __OemFmKelda4WriteWithQuota(INT32 fd, const void* pData, UINT32 len, void* pUser) {
+static BOOL OemFmKelda4WriteWithQuota(INT32 fd, const void* pData, UINT32 len, void* pUser) {
   FmPartitionType partition = static_cast<OemKelda4WriteCtx*>(pUser)->partition;
   HQuota h = -1;
   INT32 diff = 0;
   if (partition == FM_PARTITION_KELDA4_A) {
     char core[FM_FILEPATH_LEN_MAX];
-    if (__OemFmKelda4GetCorePathByFid(fd, partition, core)) h = __FmKelda4QuotaGetID(core);
+    if (OemFmKelda4GetCorePathByFid(fd, partition, core)) h = __FmKelda4QuotaGetID(core);
     if (h >= 0) {
       t_stat st;
       UINT32 pos = 0;
@@ -319,16 +319,16 @@ BOOL OemFmKelda4WriteFile(INT32 fd, const void* pBuffer, UINT32 bufLen, FmPartit
   }
   OemKelda4WriteCtx ctx = {partition};
   if (__OemFmKelda4ConcreteWriteIsLogged(fd, bufLen))
-    return __OemFmKelda4ConcreteWrite(fd, pBuffer, bufLen, __OemFmKelda4WriteWithQuota, &ctx);
-  return __OemFmKelda4WriteWithQuota(fd, pBuffer, bufLen, &ctx);
+    return __OemFmKelda4ConcreteWrite(fd, pBuffer, bufLen, OemFmKelda4WriteWithQuota, &ctx);
+  return OemFmKelda4WriteWithQuota(fd, pBuffer, bufLen, &ctx);
 }
 
 BOOL OemFmKelda4FlushFile(INT32 fd, FmPartitionType partition) {
   if (!REQUIRE(fd >= 0 && fd < 128)) return FALSE;
   OemFmKelda4LockScope lock;
-  if (!__OemFmKelda4AwbFlush(fd, partition)) return FALSE;
+  if (!OemFmKelda4AwbFlush(fd, partition)) return FALSE;
   __FmKelda4QuotaClean();
-  INT32 r = kelda4_sync(__OemFmKelda4SyncDevice(partition));
+  INT32 r = kelda4_sync(OemFmKelda4SyncDevice(partition));
   return r >= 0 ? TRUE : OemFmKelda4ConvertErrorCode(r);
 }
 
@@ -451,7 +451,7 @@ BOOL OemFmKelda4SeekFile(INT32 fd, int whence, INT32 offset, FmPartitionType par
                 (whence == SEEK_CUR && offset == 0) ||
                 (whence == SEEK_END && offset == 0 && pos == size);
     if (same) return TRUE;
-    if (!__OemFmKelda4AwbFlush(fd, partition)) return FALSE;
+    if (!OemFmKelda4AwbFlush(fd, partition)) return FALSE;
   }
   UINT32 pos = 0, size = 0;
   if (!__OemFmKelda4GetOpenFileInfo(fd, &pos, &size, NULL)) {
@@ -540,7 +540,7 @@ INT32 __OemFmKelda4CountDirEntries(const t_char* pwPath) {
 }
 
 // Volume roots list no "." and "..": their count is raised by those two.
-static BOOL __OemFmKelda4IsVolumeRoot(const char* szPath) {
+static BOOL OemFmKelda4IsVolumeRoot(const char* szPath) {
   static const char* const kRoots[] = {"/e", "/a", "/f", "/g"};
   for (const char* root : kRoots)
     if (AcStrnicmp(szPath, root, 2) == 0 && (szPath[2] == 0 || (szPath[2] == '/' && !szPath[3])))
@@ -548,9 +548,9 @@ static BOOL __OemFmKelda4IsVolumeRoot(const char* szPath) {
   return FALSE;
 }
 
-static BOOL __OemFmKelda4DirSize(const char* szPathName, FmFileAttribute* pAttr) {
+static BOOL OemFmKelda4DirSize(const char* szPathName, FmFileAttribute* pAttr) {
   INT32 n = __OemFmKelda4CountDirEntries(gwszOemKelda4Path1);
-  if (n >= 0 && __OemFmKelda4IsVolumeRoot(szPathName)) n += 2;
+  if (n >= 0 && OemFmKelda4IsVolumeRoot(szPathName)) n += 2;
   if (n < 2) {
     SysDebugPrintf(KELDA4_DBG_ERR,
                    "OemFmKelda4GetFileAttributes : sub-entry number is less than 2. Media "
@@ -562,7 +562,7 @@ static BOOL __OemFmKelda4DirSize(const char* szPathName, FmFileAttribute* pAttr)
 }
 
 // The size of a card file whose buffer holds bytes beyond the core's size.
-static UINT32 __OemFmKelda4BufferedSizeByPath(const char* szPathName, UINT32 size) {
+static UINT32 OemFmKelda4BufferedSizeByPath(const char* szPathName, UINT32 size) {
   for (int i = 0; i < FM_KELDA4_AWB_ENTRY_MAX; ++i) {
     const FmKelda4AWBEntry* e = __AWBGetEntry(i);
     if (e && e->bUsed && AcStricmp(e->szPathName, szPathName) == 0 && e->uBufferPosition > size)
@@ -587,11 +587,11 @@ BOOL OemFmKelda4GetFileAttributes(const char* szPathName, FmFileAttribute* pAttr
   }
   __OemFmKelda4FillAttrFromStat(&st, pAttr);
   if (st.st_mode & 0x10) {
-    if (!__OemFmKelda4DirSize(szPathName, pAttr)) return FALSE;
+    if (!OemFmKelda4DirSize(szPathName, pAttr)) return FALSE;
   } else {
     pAttr->fileSize = st.st_size;
     if (partition == FM_PARTITION_REMOVABLE)
-      pAttr->fileSize = __OemFmKelda4BufferedSizeByPath(szPathName, st.st_size);
+      pAttr->fileSize = OemFmKelda4BufferedSizeByPath(szPathName, st.st_size);
   }
   pAttr->oldFileSize = pAttr->fileSize;
   pAttr->allocatedSize = pAttr->oldAllocatedSize = __OemFmKelda4AllocatedSize(pAttr->fileSize);
@@ -609,7 +609,7 @@ BOOL OemFmKelda4FGetFileAttributes(const char* szPathName, INT32 fd, FmFileAttri
   __OemFmKelda4FillAttrFromStat(&st, pAttr);
   if (st.st_mode & 0x10) {
     if (szPathName == NULL || !__OemFmKelda4ToWide(szPathName, gwszOemKelda4Path1)) return FALSE;
-    if (!__OemFmKelda4DirSize(szPathName, pAttr)) return FALSE;
+    if (!OemFmKelda4DirSize(szPathName, pAttr)) return FALSE;
   } else {
     pAttr->fileSize = st.st_size;
     UINT32 end = 0;
@@ -674,12 +674,12 @@ BOOL OemFmKelda4TruncateFile(INT32 fd, UINT32 length, FmPartitionType partition)
   if (!REQUIRE(fd >= 0 && fd < 128)) return FALSE;
   OemFmKelda4LockScope lock;
   BOOL wasBuffered = partition == FM_PARTITION_REMOVABLE && __AWBIsRegistered(fd);
-  if (!__OemFmKelda4AwbFlush(fd, partition)) return FALSE;
+  if (!OemFmKelda4AwbFlush(fd, partition)) return FALSE;
   HQuota h = -1;
   INT32 diff = 0;
   if (partition == FM_PARTITION_KELDA4_A) {
     char core[FM_FILEPATH_LEN_MAX];
-    if (__OemFmKelda4GetCorePathByFid(fd, partition, core)) h = __FmKelda4QuotaGetID(core);
+    if (OemFmKelda4GetCorePathByFid(fd, partition, core)) h = __FmKelda4QuotaGetID(core);
   }
   if (h >= 0) {
     t_stat st;
@@ -717,7 +717,7 @@ BOOL OemFmKelda4TruncateFile(INT32 fd, UINT32 length, FmPartitionType partition)
   if (diff != 0) __FmKelda4QuotaReset(h);
   if (wasBuffered && length == 0) {
     char core[FM_FILEPATH_LEN_MAX];
-    if (__OemFmKelda4GetCorePathByFid(fd, partition, core)) __AWBRegister(fd, core);
+    if (OemFmKelda4GetCorePathByFid(fd, partition, core)) __AWBRegister(fd, core);
   }
   return TRUE;
 }

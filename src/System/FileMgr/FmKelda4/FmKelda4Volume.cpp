@@ -36,13 +36,13 @@ static OemKelda4MmcRootSlot gOemKelda4MmcRoot[KELDA4_MMC_ROOT_DIR_MAX];
 
 void __OemFmKelda4ClearMmcRootSlots() { memset(gOemKelda4MmcRoot, 0, sizeof(gOemKelda4MmcRoot)); }
 
-static OemKelda4MmcRootSlot* __OemFmKelda4FindRootSlot(INT32 dd) {
+static OemKelda4MmcRootSlot* OemFmKelda4FindRootSlot(INT32 dd) {
   for (OemKelda4MmcRootSlot& s : gOemKelda4MmcRoot)
     if (s.bUsed && s.dd == dd) return &s;
   return NULL;
 }
 
-static t_DIR* __OemFmKelda4DirOf(INT32 dd) {
+static t_DIR* OemFmKelda4DirOf(INT32 dd) {
   if (dd < 0 || dd >= KELDA4_PORT_DIR_MAX || gpOemKelda4Dir[dd] == NULL) {
     SysSetLastError(FMERR_INVALID_HANDLE);
     REQUIRE_TEXT(FALSE, "valid directory handle");
@@ -107,9 +107,9 @@ INT32 OemFmKelda4OpenDir(const char* szPathName, FmPartitionType partition) {
 
 BOOL OemFmKelda4CloseDir(INT32 dd, FmPartitionType) {
   OemFmKelda4LockScope lock;
-  t_DIR* d = __OemFmKelda4DirOf(dd);
+  t_DIR* d = OemFmKelda4DirOf(dd);
   if (d == NULL) return FALSE;
-  OemKelda4MmcRootSlot* s = __OemFmKelda4FindRootSlot(dd);
+  OemKelda4MmcRootSlot* s = OemFmKelda4FindRootSlot(dd);
   if (s) memset(s, 0, sizeof(*s));
   gpOemKelda4Dir[dd] = NULL;
   INT32 r = kelda4_closedir(d);
@@ -118,15 +118,15 @@ BOOL OemFmKelda4CloseDir(INT32 dd, FmPartitionType) {
 
 BOOL OemFmKelda4RewindDir(INT32 dd, FmPartitionType) {
   OemFmKelda4LockScope lock;
-  t_DIR* d = __OemFmKelda4DirOf(dd);
+  t_DIR* d = OemFmKelda4DirOf(dd);
   if (d == NULL) return FALSE;
-  OemKelda4MmcRootSlot* s = __OemFmKelda4FindRootSlot(dd);
+  OemKelda4MmcRootSlot* s = OemFmKelda4FindRootSlot(dd);
   if (s) s->uReturned = 0;
   INT32 r = kelda4_rewinddir(d);
   return r >= 0 ? TRUE : OemFmKelda4ConvertErrorCode(r);
 }
 
-static void __OemFmKelda4FillDot(FmDirEntry* e, const char* name) {
+static void OemFmKelda4FillDot(FmDirEntry* e, const char* name) {
   memset(e, 0, sizeof(*e));
   e->type = FM_DIR_TYPE;
   e->attribute = 0x1E00;
@@ -135,16 +135,16 @@ static void __OemFmKelda4FillDot(FmDirEntry* e, const char* name) {
 }
 
 // Packed date part (bits 16 and up) of 1980-00-00.
-static BOOL __OemFmKelda4IsNullDate(UINT32 packed) { return (packed >> 16) == 0; }
+static BOOL OemFmKelda4IsNullDate(UINT32 packed) { return (packed >> 16) == 0; }
 
 BOOL OemFmKelda4ReadDir(INT32 dd, FmDirEntry* pEntry, FmPartitionType partition) {
   if (!REQUIRE(pEntry != NULL)) return FALSE;
   OemFmKelda4LockScope lock;
-  t_DIR* d = __OemFmKelda4DirOf(dd);
+  t_DIR* d = OemFmKelda4DirOf(dd);
   if (d == NULL) return FALSE;
-  OemKelda4MmcRootSlot* slot = __OemFmKelda4FindRootSlot(dd);
+  OemKelda4MmcRootSlot* slot = OemFmKelda4FindRootSlot(dd);
   if (slot && slot->uReturned < 2) {
-    __OemFmKelda4FillDot(pEntry, slot->uReturned == 0 ? "." : "..");
+    OemFmKelda4FillDot(pEntry, slot->uReturned == 0 ? "." : "..");
     ++slot->uReturned;
     return TRUE;
   }
@@ -204,8 +204,8 @@ BOOL OemFmKelda4ReadDir(INT32 dd, FmDirEntry* pEntry, FmPartitionType partition)
       }
       continue;
     }
-    if (bCard && strcmp(name, "..") != 0 && __OemFmKelda4IsNullDate(st.st_ctime) &&
-        __OemFmKelda4IsNullDate(st.st_mtime)) {
+    if (bCard && strcmp(name, "..") != 0 && OemFmKelda4IsNullDate(st.st_ctime) &&
+        OemFmKelda4IsNullDate(st.st_mtime)) {
       SysDebugPrintf(KELDA4_DBG_ERR, "OemFmKelda4ReadDir: skip due to invalid year(%u-%u-%u)(%s)\n",
                      1980u, 0u, 0u, name);
       continue;
@@ -298,7 +298,7 @@ UINT32 OemFmKelda4GetVolumeClusterSize(const char* szPathName) {
 
 // ---- Mount and unmount -------------------------------------------------------------------------
 // Registers the card device with the core; FALSE (mapped) on failure.
-static BOOL __OemFmKelda4RegisterMmc(const char* who) {
+static BOOL OemFmKelda4RegisterMmc(const char* who) {
   t_physical_device_op op;
   memset(&op, 0, sizeof(op));
   INT32 r = kelda4_pdev_mmc_rp_get_op(&op);
@@ -323,7 +323,7 @@ BOOL OemFmKelda4MountVolume(const char*, FmPartitionType partition) {
     kelda4_err_set_errnoEx(KELDA4_ENOSUPPORT, __FILE__, __LINE__);
     return OemFmKelda4ConvertErrorCode(KELDA4_ENOSUPPORT);
   }
-  if (!__OemFmKelda4RegisterMmc("OemFmKelda4MountVolume")) return FALSE;
+  if (!OemFmKelda4RegisterMmc("OemFmKelda4MountVolume")) return FALSE;
   INT32 r = kelda4_mount(K4W("/dev/mmc0"), K4W("/e/"), K4W("RORIVI"), 32);
   if (r < 0) {
     BOOL ok = OemFmKelda4ConvertErrorCode(r);
@@ -435,7 +435,7 @@ BOOL OemFmKelda4SetVolumeLabel(FmPartitionType partition, const char* szLabel) {
 static OemFmKelda4PhsSetStatusFn gpfnOemKelda4PhsSetStatus;
 void OemFmKelda4SetPhsSetStatus(OemFmKelda4PhsSetStatusFn fn) { gpfnOemKelda4PhsSetStatus = fn; }
 
-static void __OemFmKelda4NotifyBootMgr(HEventHandler h, UINT16 nType) {
+static void OemFmKelda4NotifyBootMgr(HEventHandler h, UINT16 nType) {
   WmEvent ev;
   memset(&ev, 0, sizeof(ev));
   ev.notify.type = EV_NOTIFY;
@@ -444,7 +444,7 @@ static void __OemFmKelda4NotifyBootMgr(HEventHandler h, UINT16 nType) {
   WmSendEvent(&ev);
 }
 
-static BOOL __OemFmKelda4FormatMain() {
+static BOOL OemFmKelda4FormatMain() {
   INT32 r = kelda4_umount(K4W("/a/"));
   if (r < 0) {
     INT32 err = r < -1 ? r : kelda4_err_get_errno();
@@ -514,7 +514,7 @@ static BOOL __OemFmKelda4FormatMain() {
 }
 
 // The card volume's slot in the file manager's mount table, -1 for none.
-static int __OemFmKelda4CardVolume() {
+static int OemFmKelda4CardVolume() {
   for (int v = 0; v < FM_VOL_COUNT_MAX; ++v)
     if (fileMgr.bMountVol[v] && fileMgr.systemType[v] == FM_FS_KELDA4 &&
         fileMgr.partitionType[v] == FM_PARTITION_REMOVABLE)
@@ -522,12 +522,12 @@ static int __OemFmKelda4CardVolume() {
   return -1;
 }
 
-static BOOL __OemFmKelda4FormatCard() {
+static BOOL OemFmKelda4FormatCard() {
   HEventHandler hBoot = WmGetEventHandlerByName("BootMgr");
-  int v = __OemFmKelda4CardVolume();
+  int v = OemFmKelda4CardVolume();
   if (v >= 0) FmUnmountVolume(v, FM_PARTITION_REMOVABLE);
   FmRemoveDir("/Mount/Mmc");
-  if (!__OemFmKelda4RegisterMmc("__OemFmKelda4FormatExternalMemory")) return FALSE;
+  if (!OemFmKelda4RegisterMmc("__OemFmKelda4FormatExternalMemory")) return FALSE;
   const t_physical_device_info* info = _Kelda4MmcFormatInfo();
   const t_char* fatType = NULL;
   UINT32 spc = 0;
@@ -563,7 +563,7 @@ static BOOL __OemFmKelda4FormatCard() {
         gpfnOemKelda4PhsSetStatus(KELDA4_PS_EXTSTORAGETYPE, fat32 ? KELDA4_PSV_MMC_INSERTED_FAT32
                                                                   : KELDA4_PSV_MMC_INSERTED_FAT16);
       if (hBoot != INVALID_HOBJ)
-        __OemFmKelda4NotifyBootMgr(hBoot, KELDA4_NOTIFY_MMC_FORMATTED);
+        OemFmKelda4NotifyBootMgr(hBoot, KELDA4_NOTIFY_MMC_FORMATTED);
       else
         SysDebugPrintf(KELDA4_DBG, "OemFmKelda4FormatVolume: Not ready yet, thus skipped\n");
       SysSetLastError(0);
@@ -575,8 +575,8 @@ static BOOL __OemFmKelda4FormatCard() {
                  (int)err, (UINT32)err);
   kelda4_pdev_unreg(K4W("/dev/mmc0"), 1, 1);
   if (hBoot != INVALID_HOBJ) {
-    __OemFmKelda4NotifyBootMgr(hBoot, KELDA4_NOTIFY_MMC_FORMAT_FAILED);
-    __OemFmKelda4NotifyBootMgr(hBoot, KELDA4_NOTIFY_MMC_FORMATTED);
+    OemFmKelda4NotifyBootMgr(hBoot, KELDA4_NOTIFY_MMC_FORMAT_FAILED);
+    OemFmKelda4NotifyBootMgr(hBoot, KELDA4_NOTIFY_MMC_FORMATTED);
   } else {
     SysDebugPrintf(KELDA4_DBG, "OemFmKelda4FormatVolume: Not ready yet, thus skipped\n");
   }
@@ -594,8 +594,8 @@ BOOL OemFmKelda4FormatVolume(FmPartitionType partition) {
     if (ghOemKelda4Mutex < 0) ghOemKelda4Mutex = OsCreateMutexEx("OemKELDA4Mutex", MID_FILEMGR);
   }
   OemFmKelda4LockScope lock;
-  if (partition == FM_PARTITION_KELDA4_A) return __OemFmKelda4FormatMain();
-  if (partition == FM_PARTITION_REMOVABLE) return __OemFmKelda4FormatCard();
+  if (partition == FM_PARTITION_KELDA4_A) return OemFmKelda4FormatMain();
+  if (partition == FM_PARTITION_REMOVABLE) return OemFmKelda4FormatCard();
   return TRUE;
 }
 

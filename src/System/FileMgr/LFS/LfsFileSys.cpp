@@ -71,7 +71,7 @@ UINT32 ImageLimit(UINT32 uBase, UINT32 uTotal) {
 }
 
 // ---- Directory records ----------------------------------------------------------------------
-BOOL __LfsReadDirByOffset(UINT32 nDirOffset, LfsDirEntry* pDirEntry) {
+BOOL LfsReadDirByOffset(UINT32 nDirOffset, LfsDirEntry* pDirEntry) {
   if (!REQUIRE_TEXT(nDirOffset % 4 == 0 && pDirEntry != NULL,
                     "nDirOffset % 4 == 0 && pDirEntry != NULL"))
     return FALSE;
@@ -79,7 +79,7 @@ BOOL __LfsReadDirByOffset(UINT32 nDirOffset, LfsDirEntry* pDirEntry) {
   if (nDirOffset > 0xFFFFFFFFu - base) return FALSE;
   UINT8 p[LFS_DIR_ENTRY_PARTIAL_SIZE];
   if (!__LfsImageRead(base + nDirOffset, p, sizeof(p))) {
-    SysDebugPrintf(kDbgErr, "__LfsReadDirByOffset: dir offset (0x%x) is outside the image\n",
+    SysDebugPrintf(kDbgErr, "LfsReadDirByOffset: dir offset (0x%x) is outside the image\n",
                    nDirOffset);
     return FALSE;
   }
@@ -88,7 +88,7 @@ BOOL __LfsReadDirByOffset(UINT32 nDirOffset, LfsDirEntry* pDirEntry) {
   INT32 nFile = (INT32)Le32(p + 8);
   if (nFile > LFS_FILES_IN_A_DIR_MAX || nSub > LFS_SUBDIRS_IN_A_DIR_MAX || nFile < 0 || nSub < 0) {
     SysDebugPrintf(kDbgErr,
-                   "__LfsReadDirByOffset: Number of files(%d) or sub dirs(%d) are too big. "
+                   "LfsReadDirByOffset: Number of files(%d) or sub dirs(%d) are too big. "
                    "Something is wrong in dir offset (0x%x)\n",
                    (int)nFile, (int)nSub, nDirOffset);
     return FALSE;
@@ -98,7 +98,7 @@ BOOL __LfsReadDirByOffset(UINT32 nDirOffset, LfsDirEntry* pDirEntry) {
                    (UINT64)nSub * LFS_SUBDIRHEADER_SIZE + (UINT64)nFile * LFS_FILE_HEADER_SIZE;
   if (rowsEnd > pFs->uImageLimit) {
     SysDebugPrintf(kDbgErr,
-                   "__LfsReadDirByOffset: rows of dir offset (0x%x) run past the image end (%u)\n",
+                   "LfsReadDirByOffset: rows of dir offset (0x%x) run past the image end (%u)\n",
                    nDirOffset, pFs->uImageLimit);
     return FALSE;
   }
@@ -131,8 +131,8 @@ BOOL ReadFileRow(UINT32 uAddr, LfsFileHeader* pRow) {
 
 // Searches the sub-directory rows (or the file rows) of pDir for an exact
 // name. TRUE with the record offset (or the file row) when found.
-BOOL __LfsFindNextOffsetInDir(const LfsDirEntry* pDir, const char* szName, LfsElementType type,
-                              UINT32* pOffset, LfsFileHeader* pFileRow) {
+BOOL LfsFindNextOffsetInDir(const LfsDirEntry* pDir, const char* szName, LfsElementType type,
+                            UINT32* pOffset, LfsFileHeader* pFileRow) {
   if (type == LFS_ELEMENT_DIR) {
     if (!ASSERT(pDir->pSubDirGroup != 0)) return FALSE;
     for (INT32 i = 0; i < pDir->nNumSubDir; ++i) {
@@ -164,16 +164,16 @@ void ClearDecomposed() {
   gLfsDecomposedDepth = -1;
 }
 
-BOOL __LfsMakeAbsolute(const char* szRelativePath, char* szAbs) {
+BOOL LfsMakeAbsolute(const char* szRelativePath, char* szAbs) {
   if (szRelativePath[0] == '\0') {
     AssertMsg(FALSE, "szRelativePath[0] != '\\0'",
-              "__LfsMakeAbsolute : szRelativePath is null string.\n");
+              "LfsMakeAbsolute : szRelativePath is null string.\n");
     return FALSE;
   }
   size_t len = strlen(pFs->szCurDirNameInAbs) + 1 + strlen(szRelativePath);
   if (len > LFS_PATH_LEN_MAX - 1) {
     SysDebugPrintf(kDbgErr,
-                   "__LfsMakeAbsolute : Too Long full Path name, path length is over MAX:(%d)\n",
+                   "LfsMakeAbsolute : Too Long full Path name, path length is over MAX:(%d)\n",
                    LFS_PATH_LEN_MAX);
     return FALSE;
   }
@@ -186,11 +186,11 @@ BOOL __LfsMakeAbsolute(const char* szRelativePath, char* szAbs) {
 
 // Splits a path into gLfsDecomposedPath; the number of components, 0 on
 // failure.
-int __LfsDecomposePath(const char* szPath) {
+int LfsDecomposePath(const char* szPath) {
   ClearDecomposed();
   char abs[LFS_PATH_LEN_MAX + 1];
   if (szPath[0] != '/') {
-    if (!__LfsMakeAbsolute(szPath, abs)) return 0;
+    if (!LfsMakeAbsolute(szPath, abs)) return 0;
   } else {
     size_t len = strnlen(szPath, LFS_PATH_LEN_MAX);
     if (len >= (size_t)LFS_PATH_LEN_MAX) {
@@ -202,7 +202,7 @@ int __LfsDecomposePath(const char* szPath) {
   }
   size_t len = strlen(abs);
   if (len == 0) {
-    AssertMsg(FALSE, "absPath[0] != '\\0'", "__LfsDecomposePath : absPath is null string. \n");
+    AssertMsg(FALSE, "absPath[0] != '\\0'", "LfsDecomposePath : absPath is null string. \n");
     return 0;
   }
   if (len > 1 && abs[len - 1] == '/') abs[--len] = '\0';
@@ -260,10 +260,10 @@ BOOL SlotMatches(const __LfsDirOffsetCache& s, int depth, LfsElementType type) {
 }
 
 // Offset cached for components 0..depth of the decomposed path; 0 on a miss.
-UINT32 __LfsGetCache(int depth, LfsElementType type) {
-  if (!CacheUsable("__LfsGetCache")) return 0;
+UINT32 LfsGetCache(int depth, LfsElementType type) {
+  if (!CacheUsable("LfsGetCache")) return 0;
   if (depth >= LFS_PATHDEPTH_MAX) {
-    SysDebugPrintf(kDbgErr, "__LfsGetCache : wrong path in global path name. Depth over\n");
+    SysDebugPrintf(kDbgErr, "LfsGetCache : wrong path in global path name. Depth over\n");
     return 0;
   }
   if (depth < 0) return 0;
@@ -279,10 +279,10 @@ UINT32 __LfsGetCache(int depth, LfsElementType type) {
   return 0;
 }
 
-void __LfsInsertCache(int depth, LfsElementType type, UINT32 offset) {
-  if (!CacheUsable("__LfsInsertCache")) return;
+void LfsInsertCache(int depth, LfsElementType type, UINT32 offset) {
+  if (!CacheUsable("LfsInsertCache")) return;
   if (depth >= LFS_PATHDEPTH_MAX || depth < 0) {
-    SysDebugPrintf(kDbgErr, "__LfsInsertCache : wrong path in global path name. Depth over\n");
+    SysDebugPrintf(kDbgErr, "LfsInsertCache : wrong path in global path name. Depth over\n");
     return;
   }
   // Second chance: skip (and clear) slots whose victim bit is set.
@@ -317,52 +317,52 @@ void ClearCache() {
 
 // Offset of the directory (or the data of the file) at szPath; 0 when not
 // found.
-UINT32 __LfsFindOffsetByPath(const char* szPath, LfsElementType type) {
-  int n = __LfsDecomposePath(szPath);
+UINT32 LfsFindOffsetByPath(const char* szPath, LfsElementType type) {
+  int n = LfsDecomposePath(szPath);
   if (n == 0) {
-    SysDebugPrintf(kDbgErr, "__LfsFindOffsetByPath: Wrong path name \"%s\"\n", szPath);
+    SysDebugPrintf(kDbgErr, "LfsFindOffsetByPath: Wrong path name \"%s\"\n", szPath);
     return 0;
   }
   if (strcmp(gLfsDecomposedPath[0], pFs->bootRecord.szRootName) != 0) {
     SysDebugPrintf(kDbgErr,
-                   "__LfsFindOffsetByPath: Wrong root path name: Search Name \"%s\", Parsed name "
+                   "LfsFindOffsetByPath: Wrong root path name: Search Name \"%s\", Parsed name "
                    "\"%s\", LFS root name \"%s\"\n",
                    szPath, gLfsDecomposedPath[0], pFs->bootRecord.szRootName);
     return 0;
   }
   if (n == 1) {
     if (type == LFS_ELEMENT_FILE) {
-      SysDebugPrintf(kDbgErr, "__LfsFindOffsetByPath : root element must be DIR type\n");
+      SysDebugPrintf(kDbgErr, "LfsFindOffsetByPath : root element must be DIR type\n");
       return 0;
     }
     return pFs->bootRecord.nRootOffset;
   }
-  UINT32 off = __LfsGetCache(n - 1, type);
+  UINT32 off = LfsGetCache(n - 1, type);
   if (off != 0) return off;
   LfsDirEntry dir;
-  UINT32 parent = __LfsGetCache(n - 2, LFS_ELEMENT_DIR);
+  UINT32 parent = LfsGetCache(n - 2, LFS_ELEMENT_DIR);
   if (parent != 0) {
-    if (!__LfsReadDirByOffset(parent, &dir)) {
+    if (!LfsReadDirByOffset(parent, &dir)) {
       SysDebugPrintf(kDbgErr,
-                     "__LfsFindOffsetByPath: cannot find parent dir of directory\"%s\" by cached "
+                     "LfsFindOffsetByPath: cannot find parent dir of directory\"%s\" by cached "
                      "offset (%u)\n",
                      szPath, parent);
       return 0;
     }
-    if (__LfsFindNextOffsetInDir(&dir, gLfsDecomposedPath[n - 1], type, &off, NULL)) return off;
+    if (LfsFindNextOffsetInDir(&dir, gLfsDecomposedPath[n - 1], type, &off, NULL)) return off;
     SysSetLastError(FMERR_ENT_NOT_FOUND);
     return 0;
   }
-  if (!__LfsReadDirByOffset(pFs->bootRecord.nRootOffset, &dir)) return 0;
+  if (!LfsReadDirByOffset(pFs->bootRecord.nRootOffset, &dir)) return 0;
   for (int i = 1; i < n; ++i) {
     LfsElementType rowType = (i == n - 1) ? type : LFS_ELEMENT_DIR;
-    if (!__LfsFindNextOffsetInDir(&dir, gLfsDecomposedPath[i], rowType, &off, NULL)) {
+    if (!LfsFindNextOffsetInDir(&dir, gLfsDecomposedPath[i], rowType, &off, NULL)) {
       SysSetLastError(FMERR_ENT_NOT_FOUND);
       return 0;
     }
-    if (off != 0) __LfsInsertCache(i, type, off);
-    if (i < n - 1 && !__LfsReadDirByOffset(off, &dir)) {
-      SysDebugPrintf(kDbgErr, "__LfsFindOffsetByPath: cannot find directory\"%s\" by offset (%u)\n",
+    if (off != 0) LfsInsertCache(i, type, off);
+    if (i < n - 1 && !LfsReadDirByOffset(off, &dir)) {
+      SysDebugPrintf(kDbgErr, "LfsFindOffsetByPath: cannot find directory\"%s\" by offset (%u)\n",
                      szPath, off);
       return 0;
     }
@@ -374,11 +374,11 @@ enum HeaderResult { HDR_FOUND, HDR_NOT_FOUND, HDR_BAD_PARAM, HDR_DAMAGED };
 
 // Finds the file row of szPath (absolute or relative to the current
 // directory). Files are never cached.
-HeaderResult __LfsReadFileHeader(const char* szPath, LfsFileHeader* pHeader) {
+HeaderResult LfsReadFileHeader(const char* szPath, LfsFileHeader* pHeader) {
   char abs[LFS_PATH_LEN_MAX + 1];
   if (szPath[0] != '/') {
-    if (szPath[0] != '\0' && !__LfsMakeAbsolute(szPath, abs)) {
-      SysDebugPrintf(kDbgErr, "__LfsReadFileHeader : Non valid Path. May be too long: \"%s\"\n",
+    if (szPath[0] != '\0' && !LfsMakeAbsolute(szPath, abs)) {
+      SysDebugPrintf(kDbgErr, "LfsReadFileHeader : Non valid Path. May be too long: \"%s\"\n",
                      szPath);
       return HDR_NOT_FOUND;
     }
@@ -389,7 +389,7 @@ HeaderResult __LfsReadFileHeader(const char* szPath, LfsFileHeader* pHeader) {
   }
   size_t len = strlen(abs);
   if (len == 0) {
-    SysDebugPrintf(kDbgErr, "__LfsReadFileHeader: parameter(szParent) cannot be NULL\n");
+    SysDebugPrintf(kDbgErr, "LfsReadFileHeader: parameter(szParent) cannot be NULL\n");
     return HDR_BAD_PARAM;
   }
   if (len > 1 && abs[len - 1] == '/') abs[--len] = '\0';
@@ -399,21 +399,20 @@ HeaderResult __LfsReadFileHeader(const char* szPath, LfsFileHeader* pHeader) {
   const char* name = slash + 1;
   char parent[LFS_PATH_LEN_MAX + 1];
   strcpy(parent, abs);
-  UINT32 off = __LfsFindOffsetByPath(parent, LFS_ELEMENT_DIR);
+  UINT32 off = LfsFindOffsetByPath(parent, LFS_ELEMENT_DIR);
   if (off == 0) return HDR_NOT_FOUND;
   LfsDirEntry dir;
-  if (!__LfsReadDirByOffset(off, &dir)) {
-    SysDebugPrintf(kDbgErr, "__LfsReadFileHeader : Failed at creation of parent dir entry\n");
+  if (!LfsReadDirByOffset(off, &dir)) {
+    SysDebugPrintf(kDbgErr, "LfsReadFileHeader : Failed at creation of parent dir entry\n");
     return HDR_NOT_FOUND;
   }
   UINT32 start = 0;
-  if (!__LfsFindNextOffsetInDir(&dir, name, LFS_ELEMENT_FILE, &start, pHeader))
-    return HDR_NOT_FOUND;
+  if (!LfsFindNextOffsetInDir(&dir, name, LFS_ELEMENT_FILE, &start, pHeader)) return HDR_NOT_FOUND;
   // The file's bytes must lie inside the image.
   if (pHeader->nSize < 0 ||
       (UINT64)pHeader->uStartPoint + (UINT64)pHeader->nSize > pFs->uImageLimit) {
     SysDebugPrintf(kDbgErr,
-                   "__LfsReadFileHeader : file \"%s\" (start %u, size %d) lies outside the image\n",
+                   "LfsReadFileHeader : file \"%s\" (start %u, size %d) lies outside the image\n",
                    name, pHeader->uStartPoint, (int)pHeader->nSize);
     return HDR_DAMAGED;
   }
@@ -421,27 +420,27 @@ HeaderResult __LfsReadFileHeader(const char* szPath, LfsFileHeader* pHeader) {
 }
 
 // Checks a path given to open, stat or list.
-BOOL __LfsCheckPathLen(const char* szPathName) {
+BOOL LfsCheckPathLen(const char* szPathName) {
   if (szPathName == NULL) {
-    AssertMsg(FALSE, "szPathName != NULL", "__LfsCheckPathLen : path string cannot be NULL\n");
+    AssertMsg(FALSE, "szPathName != NULL", "LfsCheckPathLen : path string cannot be NULL\n");
     return FALSE;
   }
   size_t len = strnlen(szPathName, LFS_PATH_LEN_MAX);
   if (len >= (size_t)LFS_PATH_LEN_MAX) {
-    _SysSaveAssertMsg("__LfsCheckPathLen : Too long input path name(%d), \"%.255s\"\n",
+    _SysSaveAssertMsg("LfsCheckPathLen : Too long input path name(%d), \"%.255s\"\n",
                       (int)strlen(szPathName), szPathName);
     ASSERT_TEXT(FALSE, "strlen(szPathName) < LFS_PATH_LEN_MAX");
     return FALSE;
   }
   const char* slash = strrchr(szPathName, '/');
   if (slash == NULL) {
-    SysDebugPrintf(kDbgErr, "__LfsCheckPathLen : Invalid file name \"%s\"\n", szPathName);
+    SysDebugPrintf(kDbgErr, "LfsCheckPathLen : Invalid file name \"%s\"\n", szPathName);
     return FALSE;
   }
   if (strlen(slash + 1) > (size_t)LFS_FILE_NAME_MAX) {
-    SysDebugPrintf(
-        kDbgErr, "__LfsCheckPathLen : too long file name(not path) for LFS, it's maximum is (%d)\n",
-        LFS_FILE_NAME_MAX);
+    SysDebugPrintf(kDbgErr,
+                   "LfsCheckPathLen : too long file name(not path) for LFS, it's maximum is (%d)\n",
+                   LFS_FILE_NAME_MAX);
     return FALSE;
   }
   return TRUE;
@@ -450,7 +449,7 @@ BOOL __LfsCheckPathLen(const char* szPathName) {
 // Checks the path's lengths and forms "/" + root name + path below the mount
 // point; FALSE with FMERR_INVALID_PARAM when either fails.
 BOOL MakeVolumePath(const char* szPathName, char* out, size_t size) {
-  if (!__LfsCheckPathLen(szPathName)) {
+  if (!LfsCheckPathLen(szPathName)) {
     SysSetLastError(FMERR_INVALID_PARAM);
     return FALSE;
   }
@@ -600,7 +599,7 @@ BOOL LfsInitialize() {
     }
     fs->uImageLimit = ImageLimit(kVolumeBase[v], fs->bootRecord.nTotalSize);
     fs->bPartitionActive = TRUE;
-    if (!__LfsReadDirByOffset(LFS_ROOTHEADER_SIZE, &fs->bootRecord.rootDir)) {
+    if (!LfsReadDirByOffset(LFS_ROOTHEADER_SIZE, &fs->bootRecord.rootDir)) {
       SysDebugPrintf(kDbgErr, "LfsInitialize: Cannot read root directory\n");
       // An image whose root cannot be read is not served.
       fs->bPartitionActive = FALSE;
@@ -704,9 +703,9 @@ BOOL LfsChangeBaseAddress(FmPartitionType partition, UINT32 newAddress) {
   pFs = &fs;
   if (fs.bPartitionActive) {
     LfsDirEntry root;
-    if (__LfsReadDirByOffset(fs.bootRecord.nRootOffset, &root)) fs.bootRecord.rootDir = root;
+    if (LfsReadDirByOffset(fs.bootRecord.nRootOffset, &root)) fs.bootRecord.rootDir = root;
     LfsDirEntry cur;
-    if (__LfsReadDirByOffset(fs.curDir.nPosition, &cur)) fs.curDir = cur;
+    if (LfsReadDirByOffset(fs.curDir.nPosition, &cur)) fs.curDir = cur;
   }
   pFs = saved;
   return TRUE;
@@ -732,7 +731,7 @@ BOOL LfsOpenFile(INT32* phFile, const char* szPathName) {
   char path[LFS_PATH_LEN_MAX + LFS_ROOTNAME_MAX + 2];
   if (!MakeVolumePath(szPathName, path, sizeof(path))) return FALSE;
   LfsFileHeader hdr;
-  HeaderResult r = __LfsReadFileHeader(path, &hdr);
+  HeaderResult r = LfsReadFileHeader(path, &hdr);
   if (r != HDR_FOUND) {
     SysSetLastError(r == HDR_DAMAGED     ? FMERR_PANIC
                     : r == HDR_BAD_PARAM ? FMERR_INVALID_PARAM
@@ -869,7 +868,7 @@ BOOL LfsOpenDir(INT32* phDir, const char* szPathName) {
   *phDir = -1;
   char path[LFS_PATH_LEN_MAX + LFS_ROOTNAME_MAX + 2];
   if (!MakeVolumePath(szPathName, path, sizeof(path))) return FALSE;
-  UINT32 off = __LfsFindOffsetByPath(path, LFS_ELEMENT_DIR);
+  UINT32 off = LfsFindOffsetByPath(path, LFS_ELEMENT_DIR);
   if (off == 0) {
     SysSetLastError(FMERR_ENT_NOT_FOUND);
     return FALSE;
@@ -889,7 +888,7 @@ BOOL LfsOpenDir(INT32* phDir, const char* szPathName) {
   LfsOpenDirInfo& d = pFs->openDirList[slot];
   memset(&d, 0, sizeof(d));
   d.bUsed = TRUE;
-  if (!__LfsReadDirByOffset(off, &d.dirEntry)) {
+  if (!LfsReadDirByOffset(off, &d.dirEntry)) {
     SysDebugPrintf(kDbgErr, "LfsOpenDir: Cannot make structure from offset : (0x%x) for \"%s\"\n",
                    off, szPathName);
     memset(&d, 0, sizeof(d));
@@ -1007,7 +1006,7 @@ BOOL LfsReadFileStat(const char* szPathName, LfsFileInfo* pFileStat) {
   char path[LFS_PATH_LEN_MAX + LFS_ROOTNAME_MAX + 2];
   if (!MakeVolumePath(szPathName, path, sizeof(path))) return FALSE;
   LfsFileHeader hdr;
-  HeaderResult r = __LfsReadFileHeader(path, &hdr);
+  HeaderResult r = LfsReadFileHeader(path, &hdr);
   if (r == HDR_FOUND) {
     const UINT32 addr = pFs->bootRecord.nBaseAddr + hdr.uStartPoint;
     // The bytes in place when the pager can hold the whole file present;
@@ -1030,9 +1029,9 @@ BOOL LfsReadFileStat(const char* szPathName, LfsFileInfo* pFileStat) {
     return FALSE;
   }
   // Not a file: a directory, read without taking an open-directory slot.
-  UINT32 off = __LfsFindOffsetByPath(path, LFS_ELEMENT_DIR);
+  UINT32 off = LfsFindOffsetByPath(path, LFS_ELEMENT_DIR);
   LfsDirEntry dir;
-  if (off == 0 || !__LfsReadDirByOffset(off, &dir)) {
+  if (off == 0 || !LfsReadDirByOffset(off, &dir)) {
     SysSetLastError(FMERR_ENT_NOT_FOUND);
     return FALSE;
   }
@@ -1066,18 +1065,18 @@ BOOL LfsChangeDir(const char* szPathName) {
       return FALSE;
     }
     strcpy(abs, szPathName);
-  } else if (!__LfsMakeAbsolute(szPathName, abs)) {
+  } else if (!LfsMakeAbsolute(szPathName, abs)) {
     SysSetLastError(FMERR_INVALID_PARAM);
     return FALSE;
   }
-  UINT32 off = __LfsFindOffsetByPath(abs, LFS_ELEMENT_DIR);
+  UINT32 off = LfsFindOffsetByPath(abs, LFS_ELEMENT_DIR);
   if (off == 0) {
     SysDebugPrintf(kDbgErr, "LfsChangeDir: Path\"%s\" is not valid in LFS\n", szPathName);
     SysSetLastError(FMERR_ENT_NOT_FOUND);
     return FALSE;
   }
   LfsDirEntry dir;
-  if (!__LfsReadDirByOffset(off, &dir)) {
+  if (!LfsReadDirByOffset(off, &dir)) {
     SysDebugPrintf(kDbgErr, "LfsChangeDir: Cannot Read Dir information from offset (0x%x)\n", off);
     SysSetLastError(FMERR_PANIC);
     return FALSE;

@@ -67,18 +67,18 @@ UINT32 __RfsMakeHash(const char* szName) {
 // ---- Path resolution --------------------------------------------------------------------------
 // Splits an absolute path into gRfsDecomposedPath (component 0 is "/") and
 // the last name. *pnDepth = stored components + 1.
-static RfsReturn __RfsDecomposePath(const char* absPath, int* pnDepth, char* lastName) {
+static RfsReturn RfsDecomposePath(const char* absPath, int* pnDepth, char* lastName) {
   if (!REQUIRE(absPath != NULL && absPath[0] != 0 && pnDepth != NULL)) return RFS_INVALIDPATH;
   size_t len = strlen(absPath);
   if (len > 255) {
-    SysDebugPrintf(kDbgErr, "__RfsDecomposePath: Too long(%d) Path string length\n", (int)len);
+    SysDebugPrintf(kDbgErr, "RfsDecomposePath: Too long(%d) Path string length\n", (int)len);
     return RFS_INVALIDPATH;
   }
   char path[FM_FILEPATH_LEN_MAX];
   memcpy(path, absPath, len + 1);
   if (len > 1 && path[len - 1] == '/') path[--len] = 0;
   if (path[0] != '/') {
-    SysDebugPrintf(kDbgErr, "__RfsDecomposePath: Wrong Path name: abs Name = \"%s\"\n", absPath);
+    SysDebugPrintf(kDbgErr, "RfsDecomposePath: Wrong Path name: abs Name = \"%s\"\n", absPath);
     return RFS_INVALIDPATH;
   }
   int stored = 0;
@@ -91,12 +91,12 @@ static RfsReturn __RfsDecomposePath(const char* absPath, int* pnDepth, char* las
     if (slash == NULL) break;
     size_t n = (size_t)(slash - start);
     if (n == 0) {
-      SysDebugPrintf(kDbgErr, "__RfsDecomposePath: Wrong Path name: abs Name = \"%s\"\n", absPath);
+      SysDebugPrintf(kDbgErr, "RfsDecomposePath: Wrong Path name: abs Name = \"%s\"\n", absPath);
       return RFS_INVALIDPATH;
     }
     if (n >= (size_t)RFS_FILE_NAME_MAX) return RFS_INVALIDPATH;
     if (stored >= RFS_PATHDEPTH_MAX) {
-      SysDebugPrintf(kDbgErr, "__RfsDecomposePath: Too deep path structure. Depth is (%d)\n",
+      SysDebugPrintf(kDbgErr, "RfsDecomposePath: Too deep path structure. Depth is (%d)\n",
                      stored + 1);
       return RFS_INVALIDPATH;
     }
@@ -110,22 +110,21 @@ static RfsReturn __RfsDecomposePath(const char* absPath, int* pnDepth, char* las
   snprintf(lastName, RFS_FILE_NAME_MAX, "%s", start);
   *pnDepth = stored + 1;
   if (*pnDepth > RFS_PATHDEPTH_MAX) {
-    SysDebugPrintf(kDbgErr, "__RfsDecomposePath: Too deep path structure. Depth is (%d)\n",
-                   *pnDepth);
+    SysDebugPrintf(kDbgErr, "RfsDecomposePath: Too deep path structure. Depth is (%d)\n", *pnDepth);
     return RFS_INVALIDPATH;
   }
   return RFS_SUCCESS;
 }
 
-static RfsReturn __RfsFindSubEntry(RfsEntry* parent, const char* name, RfsEntryType kind,
-                                   RfsEntry** ppEntry) {
+static RfsReturn RfsFindSubEntry(RfsEntry* parent, const char* name, RfsEntryType kind,
+                                 RfsEntry** ppEntry) {
   if (strcmp(name, ".") == 0) {
     *ppEntry = parent;
     return kind == RFS_ENTRY_DIR ? RFS_SUCCESS : RFS_NOTFOUND;
   }
   if (strcmp(name, "..") == 0) {
     if (parent->pParent == NULL) {
-      SysDebugPrintf(kDbgErr, "__RfsFindSubEntry: Path in not valid\n");
+      SysDebugPrintf(kDbgErr, "RfsFindSubEntry: Path in not valid\n");
       return RFS_INVALIDPATH;
     }
     *ppEntry = parent->pParent;
@@ -142,28 +141,27 @@ static RfsReturn __RfsFindSubEntry(RfsEntry* parent, const char* name, RfsEntryT
 }
 
 // Finds the parent folder of a path; *lastName receives the last name.
-static RfsReturn __RfsFindParentDirByPath(RfsSystem& s, const char* path, RfsEntry** ppParent,
-                                          char* lastName) {
+static RfsReturn RfsFindParentDirByPath(RfsSystem& s, const char* path, RfsEntry** ppParent,
+                                        char* lastName) {
   int depth = 0;
-  RfsReturn r = __RfsDecomposePath(path, &depth, lastName);
+  RfsReturn r = RfsDecomposePath(path, &depth, lastName);
   if (r != RFS_SUCCESS) return r;
   if (strcmp(gRfsDecomposedPath[0].szName, s.pRoot->szName) != 0) {
-    SysDebugPrintf(
-        kDbgErr,
-        "__RfsFindParentDirByPath: Wrong root path name: Search Name \"%s\", Parsed name "
-        "\"%s\", RFS root name \"%s\"\n",
-        path, gRfsDecomposedPath[0].szName, s.pRoot->szName);
+    SysDebugPrintf(kDbgErr,
+                   "RfsFindParentDirByPath: Wrong root path name: Search Name \"%s\", Parsed name "
+                   "\"%s\", RFS root name \"%s\"\n",
+                   path, gRfsDecomposedPath[0].szName, s.pRoot->szName);
     return RFS_INVALIDPATH;
   }
   if (depth == 1 || (strcmp(path, "/") == 0)) {
-    SysDebugPrintf(kDbgErr, "__RfsFindParentDirByPath: Wrong pathname for finding entry \"%s\"\n",
+    SysDebugPrintf(kDbgErr, "RfsFindParentDirByPath: Wrong pathname for finding entry \"%s\"\n",
                    path);
     return RFS_INVALIDPATH;
   }
   RfsEntry* cur = s.pRoot;
   for (int i = 1; i < depth - 1; ++i) {
     RfsEntry* next = NULL;
-    r = __RfsFindSubEntry(cur, gRfsDecomposedPath[i].szName, RFS_ENTRY_DIR, &next);
+    r = RfsFindSubEntry(cur, gRfsDecomposedPath[i].szName, RFS_ENTRY_DIR, &next);
     if (r != RFS_SUCCESS) return r;
     cur = next;
   }
@@ -171,22 +169,22 @@ static RfsReturn __RfsFindParentDirByPath(RfsSystem& s, const char* path, RfsEnt
   return RFS_SUCCESS;
 }
 
-static RfsReturn __RfsFindEntryByPath(RfsSystem& s, const char* path, RfsEntryType kind,
-                                      RfsEntry** ppEntry) {
+static RfsReturn RfsFindEntryByPath(RfsSystem& s, const char* path, RfsEntryType kind,
+                                    RfsEntry** ppEntry) {
   if (kind == RFS_ENTRY_DIR && strcmp(path, "/") == 0) {
     *ppEntry = s.pRoot;
     return RFS_SUCCESS;
   }
   RfsEntry* parent = NULL;
   char last[RFS_FILE_NAME_MAX];
-  RfsReturn r = __RfsFindParentDirByPath(s, path, &parent, last);
+  RfsReturn r = RfsFindParentDirByPath(s, path, &parent, last);
   if (r != RFS_SUCCESS) return r;
-  return __RfsFindSubEntry(parent, last, kind, ppEntry);
+  return RfsFindSubEntry(parent, last, kind, ppEntry);
 }
 
 // ---- Creation
 // ---------------------------------------------------------------------------------------
-static void __RfsFillNode(RfsEntry* e, RfsEntryType kind, RfsEntry* parent, const char* name) {
+static void RfsFillNode(RfsEntry* e, RfsEntryType kind, RfsEntry* parent, const char* name) {
   memset(e, 0, sizeof(*e));
   e->entryStartMagic = RFS_ENTRY_START_MAGIC;
   e->entryEndMagic = RFS_ENTRY_END_MAGIC;
@@ -200,48 +198,46 @@ static void __RfsFillNode(RfsEntry* e, RfsEntryType kind, RfsEntry* parent, cons
 
 // Allocates a node (and for a folder its "." and ".." nodes), counted
 // against the volume. On failure nothing stays allocated or counted.
-static RfsReturn __RfsSetNewEntry(RfsSystem& s, RfsEntry* parent, const char* name,
-                                  RfsEntryType kind, RfsEntry** ppNew) {
+static RfsReturn RfsSetNewEntry(RfsSystem& s, RfsEntry* parent, const char* name, RfsEntryType kind,
+                                RfsEntry** ppNew) {
   UINT32 need = kind == RFS_ENTRY_DIR ? 3 * RFS_ENTRY_SIZE : RFS_ENTRY_SIZE;
   if (s.uUsedVolSize + RFS_ENTRY_SIZE > s.uTotalVolSize ||
       s.uUsedVolSize + need > s.uTotalVolSize) {
     SysDebugPrintf(kDbgErr,
-                   "__RfsSetNewEntry : Createing \"%s\" Failed because of limitaion of the volume "
+                   "RfsSetNewEntry : Createing \"%s\" Failed because of limitaion of the volume "
                    "size !!\n",
                    name);
     return RFS_MEMORYERR;
   }
   RfsEntry* e = AllocNode();
   if (e == NULL) {
-    SysDebugPrintf(kDbgErr, "__RfsSetNewEntry : Memory allocation for the \"%s\" is failed!\n",
-                   name);
+    SysDebugPrintf(kDbgErr, "RfsSetNewEntry : Memory allocation for the \"%s\" is failed!\n", name);
     return RFS_MEMORYERR;
   }
-  __RfsFillNode(e, kind, parent, name);
+  RfsFillNode(e, kind, parent, name);
   if (kind == RFS_ENTRY_DIR) {
     RfsEntry* dotdot = AllocNode();
     if (dotdot == NULL) {
       SysDebugPrintf(kDbgErr,
-                     "__RfsSetNewEntry : Memory allocation for the \"..\" of \"%s\" is failed!\n",
+                     "RfsSetNewEntry : Memory allocation for the \"..\" of \"%s\" is failed!\n",
                      name);
       FreeBlock(e);
       return RFS_MEMORYERR;
     }
     RfsEntry* dot = AllocNode();
     if (dot == NULL) {
-      SysDebugPrintf(kDbgErr,
-                     "__RfsSetNewEntry : Memory allocation for the \".\" of \"%s\" is failed!\n",
-                     name);
+      SysDebugPrintf(
+          kDbgErr, "RfsSetNewEntry : Memory allocation for the \".\" of \"%s\" is failed!\n", name);
       FreeBlock(dotdot);
       FreeBlock(e);
       return RFS_MEMORYERR;
     }
-    __RfsFillNode(dotdot, RFS_ENTRY_DIR, e, "..");
+    RfsFillNode(dotdot, RFS_ENTRY_DIR, e, "..");
     if (parent) {
       dotdot->pDirSon = parent->pDirSon;
       dotdot->pFileSon = parent->pFileSon;
     }
-    __RfsFillNode(dot, RFS_ENTRY_DIR, e, ".");
+    RfsFillNode(dot, RFS_ENTRY_DIR, e, ".");
     dot->pSibling = dotdot;
     dot->pDirSon = dot;
     e->pDirSon = dot;
@@ -252,7 +248,7 @@ static RfsReturn __RfsSetNewEntry(RfsSystem& s, RfsEntry* parent, const char* na
   return RFS_SUCCESS;
 }
 
-static void __RfsFreeNewEntry(RfsSystem& s, RfsEntry* e) {
+static void RfsFreeNewEntry(RfsSystem& s, RfsEntry* e) {
   if (e->entryType == RFS_ENTRY_DIR && e->pDirSon) {
     RfsEntry* dot = e->pDirSon;
     RfsEntry* dotdot = dot->pSibling;
@@ -264,52 +260,51 @@ static void __RfsFreeNewEntry(RfsSystem& s, RfsEntry* e) {
   s.uUsedVolSize -= RFS_ENTRY_SIZE;
 }
 
-static int __RfsListingIndex(const RfsEntry* parent, const RfsEntry* e);
-static void __RfsShiftListings(RfsSystem& s, const RfsEntry* parent, int index, int delta);
+static int RfsListingIndex(const RfsEntry* parent, const RfsEntry* e);
+static void RfsShiftListings(RfsSystem& s, const RfsEntry* parent, int index, int delta);
 
-static RfsReturn __RfsCreateSubEntry(RfsSystem& s, RfsEntry* parent, RfsEntry* e) {
+static RfsReturn RfsCreateSubEntry(RfsSystem& s, RfsEntry* parent, RfsEntry* e) {
   RfsEntry** link = e->entryType == RFS_ENTRY_DIR ? &parent->pDirSon : &parent->pFileSon;
   if (e->entryType == RFS_ENTRY_DIR && *link == NULL) {
     SysDebugPrintf(kDbgErr,
-                   "__RfsCreateSubEntry : Directory has No sub directory even \".\" or \"..\" . "
+                   "RfsCreateSubEntry : Directory has No sub directory even \".\" or \"..\" . "
                    "Directory name:\"%s\"\n",
                    parent->szName);
-    __RfsFreeNewEntry(s, e);
+    RfsFreeNewEntry(s, e);
     return RFS_PANIC;
   }
   while (*link) {
     if ((*link)->hash == e->hash && strcmp((*link)->szName, e->szName) == 0) {
-      SysDebugPrintf(kDbgErr,
-                     "__RfsCreateSubEntry : Directory already has sub entry named:\"%s\"\n",
+      SysDebugPrintf(kDbgErr, "RfsCreateSubEntry : Directory already has sub entry named:\"%s\"\n",
                      e->szName);
-      __RfsFreeNewEntry(s, e);
+      RfsFreeNewEntry(s, e);
       return RFS_FILEEXIST;
     }
     link = &(*link)->pSibling;
   }
   *link = e;
   parent->uSize += 1;
-  __RfsShiftListings(s, parent, __RfsListingIndex(parent, e), +1);
+  RfsShiftListings(s, parent, RfsListingIndex(parent, e), +1);
   return RFS_SUCCESS;
 }
 
-static RfsReturn __RfsCreateEntry(RfsSystem& s, const char* path, RfsEntryType kind,
-                                  RfsEntry** ppNew) {
+static RfsReturn RfsCreateEntry(RfsSystem& s, const char* path, RfsEntryType kind,
+                                RfsEntry** ppNew) {
   RfsEntry* parent = NULL;
   char last[RFS_FILE_NAME_MAX];
-  RfsReturn r = __RfsFindParentDirByPath(s, path, &parent, last);
+  RfsReturn r = RfsFindParentDirByPath(s, path, &parent, last);
   if (r != RFS_SUCCESS) {
     SysDebugPrintf(kDbgErr,
-                   "__RfsCreateEntry : Cannot Find Parent Directory of the entry which you want to "
+                   "RfsCreateEntry : Cannot Find Parent Directory of the entry which you want to "
                    "create \"%s\"\n",
                    path);
     return r;
   }
   if (last[0] == 0 || strcmp(last, ".") == 0 || strcmp(last, "..") == 0) return RFS_INVALIDPATH;
   RfsEntry* e = NULL;
-  r = __RfsSetNewEntry(s, parent, last, kind, &e);
+  r = RfsSetNewEntry(s, parent, last, kind, &e);
   if (r != RFS_SUCCESS) return r;
-  r = __RfsCreateSubEntry(s, parent, e);
+  r = RfsCreateSubEntry(s, parent, e);
   if (r != RFS_SUCCESS) return r;
   if (ppNew) *ppNew = e;
   return RFS_SUCCESS;
@@ -319,7 +314,7 @@ static RfsReturn __RfsCreateEntry(RfsSystem& s, const char* path, RfsEntryType k
 // ------------------------------------------------------------------------------------------
 // Position of a node in its parent's listing sequence (sub-folders, then
 // files), or -1.
-static int __RfsListingIndex(const RfsEntry* parent, const RfsEntry* e) {
+static int RfsListingIndex(const RfsEntry* parent, const RfsEntry* e) {
   int i = 0;
   for (const RfsEntry* p = parent->pDirSon; p; p = p->pSibling, ++i)
     if (p == e) return i;
@@ -331,7 +326,7 @@ static int __RfsListingIndex(const RfsEntry* parent, const RfsEntry* e) {
 // Keeps every open listing of `parent` on the entry it would return next
 // when a node at `index` leaves (delta -1) or joins (delta +1) the sequence,
 // so a listing that removes what it lists neither skips nor repeats entries.
-static void __RfsShiftListings(RfsSystem& s, const RfsEntry* parent, int index, int delta) {
+static void RfsShiftListings(RfsSystem& s, const RfsEntry* parent, int index, int delta) {
   if (index < 0) return;
   for (RfsOpenEntry& o : s.pOpenDirList) {
     if (!o.bUsed || o.pEntry != parent) continue;
@@ -340,7 +335,7 @@ static void __RfsShiftListings(RfsSystem& s, const RfsEntry* parent, int index, 
   }
 }
 
-static void __RfsUnlink(RfsEntry* e) {
+static void RfsUnlink(RfsEntry* e) {
   RfsEntry* parent = e->pParent;
   RfsEntry** link = e->entryType == RFS_ENTRY_DIR ? &parent->pDirSon : &parent->pFileSon;
   while (*link && *link != e) link = &(*link)->pSibling;
@@ -348,19 +343,19 @@ static void __RfsUnlink(RfsEntry* e) {
   parent->uSize -= 1;
 }
 
-static void __RfsUnlinkListed(RfsSystem& s, RfsEntry* e) {
-  __RfsShiftListings(s, e->pParent, __RfsListingIndex(e->pParent, e), -1);
-  __RfsUnlink(e);
+static void RfsUnlinkListed(RfsSystem& s, RfsEntry* e) {
+  RfsShiftListings(s, e->pParent, RfsListingIndex(e->pParent, e), -1);
+  RfsUnlink(e);
 }
 
-static void __RfsFreeFile(RfsSystem& s, RfsEntry* e) {
+static void RfsFreeFile(RfsSystem& s, RfsEntry* e) {
   if (e->pFile) FreeBlock(e->pFile);
   s.uUsedVolSize -= e->uSize + RFS_ENTRY_SIZE;
   FreeBlock(e);
 }
 
 // Frees an empty folder node with its "." and "..".
-static void __RfsFreeDir(RfsSystem& s, RfsEntry* e) {
+static void RfsFreeDir(RfsSystem& s, RfsEntry* e) {
   RfsEntry* dot = e->pDirSon;
   RfsEntry* dotdot = dot ? dot->pSibling : NULL;
   if (dotdot) FreeBlock(dotdot);
@@ -370,28 +365,28 @@ static void __RfsFreeDir(RfsSystem& s, RfsEntry* e) {
 }
 
 // Empties a folder: every file, then every sub-folder (emptied first).
-static void __RfsRemoveSubAllEntry(RfsSystem& s, RfsEntry* dir) {
+static void RfsRemoveSubAllEntry(RfsSystem& s, RfsEntry* dir) {
   while (dir->pFileSon) {
     RfsEntry* f = dir->pFileSon;
-    __RfsUnlink(f);
-    __RfsFreeFile(s, f);
+    RfsUnlink(f);
+    RfsFreeFile(s, f);
   }
   RfsEntry* dotdot = dir->pDirSon ? dir->pDirSon->pSibling : NULL;
   while (dotdot && dotdot->pSibling) {
     RfsEntry* sub = dotdot->pSibling;
-    __RfsRemoveSubAllEntry(s, sub);
-    __RfsUnlink(sub);
-    __RfsFreeDir(s, sub);
+    RfsRemoveSubAllEntry(s, sub);
+    RfsUnlink(sub);
+    RfsFreeDir(s, sub);
   }
 }
 
-static bool __RfsIsFileOpen(const RfsSystem& s, const RfsEntry* e) {
+static bool RfsIsFileOpen(const RfsSystem& s, const RfsEntry* e) {
   for (const RfsOpenEntry& o : s.pOpenFileList)
     if (o.bUsed && o.pEntry == e) return true;
   return false;
 }
 
-static bool __RfsIsDirOpen(const RfsSystem& s, const RfsEntry* e) {
+static bool RfsIsDirOpen(const RfsSystem& s, const RfsEntry* e) {
   for (const RfsOpenEntry& o : s.pOpenDirList)
     if (o.bUsed && o.pEntry == e) return true;
   return false;
@@ -415,7 +410,7 @@ RfsReturn RfsInitialize(int iVol, UINT32 uVolSize) {
   s.uTotalVolSize = uVolSize;
   s.uUsedVolSize = 0;
   RfsEntry* root = NULL;
-  if (__RfsSetNewEntry(s, NULL, "/", RFS_ENTRY_DIR, &root) != RFS_SUCCESS) {
+  if (RfsSetNewEntry(s, NULL, "/", RFS_ENTRY_DIR, &root) != RFS_SUCCESS) {
     SysDebugPrintf(kDbgErr, "RfsInitialize : Failed to create root directory.\n");
     memset(&s, 0, sizeof(s));
     return RFS_MEMORYERR;
@@ -441,8 +436,8 @@ RfsReturn RfsShutDown(int iVol) {
   s.bUsed = FALSE;
   s.uBootMagic = 0;
   if (s.pRoot) {
-    __RfsRemoveSubAllEntry(s, s.pRoot);
-    __RfsFreeDir(s, s.pRoot);
+    RfsRemoveSubAllEntry(s, s.pRoot);
+    RfsFreeDir(s, s.pRoot);
     s.pRoot = NULL;
   }
   if (s.uUsedVolSize != 0)
@@ -485,8 +480,8 @@ RfsReturn RfsUnmountVol(int iVol) {
 
 // ---- Files
 // ------------------------------------------------------------------------------------------------
-static RfsReturn __RfsAllocateOpenFile(RfsSystem& s, RfsEntry* e, const char* path, UINT32 mode,
-                                       INT32* phFile) {
+static RfsReturn RfsAllocateOpenFile(RfsSystem& s, RfsEntry* e, const char* path, UINT32 mode,
+                                     INT32* phFile) {
   for (int i = 0; i < RFS_OPENFILE_MAX; ++i) {
     RfsOpenEntry& o = s.pOpenFileList[i];
     if (o.bUsed) continue;
@@ -498,14 +493,14 @@ static RfsReturn __RfsAllocateOpenFile(RfsSystem& s, RfsEntry* e, const char* pa
     *phFile = i;
     return RFS_SUCCESS;
   }
-  SysDebugPrintf(kDbgErr, "__RfsAllocateOpenFile : exceed open file max(%d)\n", RFS_OPENFILE_MAX);
+  SysDebugPrintf(kDbgErr, "RfsAllocateOpenFile : exceed open file max(%d)\n", RFS_OPENFILE_MAX);
   *phFile = -1;
   return RFS_MAXOPEN;
 }
 
-static RfsReturn __RfsCheckOpenFile(RfsSystem& s, INT32 hFile, RfsOpenEntry** ppOpen) {
+static RfsReturn RfsCheckOpenFile(RfsSystem& s, INT32 hFile, RfsOpenEntry** ppOpen) {
   if (hFile < 0 || hFile >= RFS_OPENFILE_MAX) {
-    SysDebugPrintf(kDbgErr, "__RfsCheckOpenFile: file handle (%d) is not valid\n", hFile);
+    SysDebugPrintf(kDbgErr, "RfsCheckOpenFile: file handle (%d) is not valid\n", hFile);
     return RFS_INVALIDFID;
   }
   if (!s.pOpenFileList[hFile].bUsed) return RFS_NOTOPENED;
@@ -521,12 +516,12 @@ RfsReturn RfsCreateFile(int iVol, INT32* phFile, const char* szPathName, UINT32 
   if (!(mode & RFS_CREATE)) return RFS_PERMISSIONERR;
   RfsSystem& s = gRfsSystem[iVol];
   RfsEntry* e = NULL;
-  r = __RfsCreateEntry(s, szPathName, RFS_ENTRY_FILE, &e);
+  r = RfsCreateEntry(s, szPathName, RFS_ENTRY_FILE, &e);
   if (r != RFS_SUCCESS) {
     SysDebugPrintf(kDbgErr, "RfsCreateFile : Cannot Create File for \"%s\"\n", szPathName);
     return r;
   }
-  return __RfsAllocateOpenFile(s, e, szPathName, mode | RFS_WRITE, phFile);
+  return RfsAllocateOpenFile(s, e, szPathName, mode | RFS_WRITE, phFile);
 }
 
 RfsReturn RfsOpenFile(int iVol, INT32* phFile, const char* szPathName, UINT32 mode) {
@@ -536,14 +531,14 @@ RfsReturn RfsOpenFile(int iVol, INT32* phFile, const char* szPathName, UINT32 mo
   *phFile = -1;
   RfsSystem& s = gRfsSystem[iVol];
   RfsEntry* e = NULL;
-  r = __RfsFindEntryByPath(s, szPathName, RFS_ENTRY_FILE, &e);
+  r = RfsFindEntryByPath(s, szPathName, RFS_ENTRY_FILE, &e);
   if (r == RFS_NOTFOUND && (mode & RFS_CREATE))
-    r = __RfsCreateEntry(s, szPathName, RFS_ENTRY_FILE, &e);
+    r = RfsCreateEntry(s, szPathName, RFS_ENTRY_FILE, &e);
   if (r != RFS_SUCCESS) {
     SysDebugPrintf(kDbg, "RfsOpenFile : Cannot Find File Entry for \"%s\"\n", szPathName);
     return r;
   }
-  return __RfsAllocateOpenFile(s, e, szPathName, mode, phFile);
+  return RfsAllocateOpenFile(s, e, szPathName, mode, phFile);
 }
 
 RfsReturn RfsCloseFile(int iVol, INT32 hFile) {
@@ -567,7 +562,7 @@ RfsReturn RfsReadFile(int iVol, INT32 hFile, void* pBuffer, UINT32 bufLen, UINT3
   RfsReturn r = CheckVol(iVol, "RfsReadFile");
   if (r != RFS_SUCCESS) return r;
   RfsOpenEntry* o = NULL;
-  r = __RfsCheckOpenFile(gRfsSystem[iVol], hFile, &o);
+  r = RfsCheckOpenFile(gRfsSystem[iVol], hFile, &o);
   if (r != RFS_SUCCESS) return r;
   if (!(o->uOpenMode & RFS_READ)) return RFS_PERMISSIONERR;
   RfsEntry* e = o->pEntry;
@@ -586,7 +581,7 @@ RfsReturn RfsReadFile(int iVol, INT32 hFile, void* pBuffer, UINT32 bufLen, UINT3
 
 // Grows a file's data block to `newSize`, zero-filling every byte from the
 // old end; counts the growth against the volume. Nothing changes on failure.
-static RfsReturn __RfsGrow(RfsSystem& s, RfsEntry* e, UINT32 newSize) {
+static RfsReturn RfsGrow(RfsSystem& s, RfsEntry* e, UINT32 newSize) {
   UINT32 growth = newSize - e->uSize;
   if ((UINT64)s.uUsedVolSize + growth > s.uTotalVolSize) return RFS_FULL;
   UINT8* p = (UINT8*)MemReAllocTraceEx(RFS_HEAP_NUMBER, e->pFile, newSize, __FILE__, __LINE__);
@@ -603,7 +598,7 @@ RfsReturn RfsWriteFile(int iVol, INT32 hFile, const void* pBuffer, UINT32 bufLen
   if (r != RFS_SUCCESS) return r;
   RfsSystem& s = gRfsSystem[iVol];
   RfsOpenEntry* o = NULL;
-  r = __RfsCheckOpenFile(s, hFile, &o);
+  r = RfsCheckOpenFile(s, hFile, &o);
   if (r != RFS_SUCCESS) return r;
   if (!(o->uOpenMode & RFS_WRITE)) {
     SysDebugPrintf(
@@ -623,7 +618,7 @@ RfsReturn RfsWriteFile(int iVol, INT32 hFile, const void* pBuffer, UINT32 bufLen
                      hFile);
       return RFS_MEMORYERR;
     }
-    if (__RfsGrow(s, e, (UINT32)end) != RFS_SUCCESS) {
+    if (RfsGrow(s, e, (UINT32)end) != RFS_SUCCESS) {
       SysDebugPrintf(kDbgErr, "RfsWriteFile: Memory Reallocation failed (handle : %d)!!\n", hFile);
       return RFS_MEMORYERR;
     }
@@ -638,7 +633,7 @@ RfsReturn RfsSeekFile(int iVol, INT32 hFile, int position, INT32 offset) {
   if (r != RFS_SUCCESS) return r;
   RfsSystem& s = gRfsSystem[iVol];
   RfsOpenEntry* o = NULL;
-  r = __RfsCheckOpenFile(s, hFile, &o);
+  r = RfsCheckOpenFile(s, hFile, &o);
   if (r != RFS_SUCCESS) return r;
   RfsEntry* e = o->pEntry;
   INT64 target;
@@ -670,7 +665,7 @@ RfsReturn RfsSeekFile(int iVol, INT32 hFile, int position, INT32 offset) {
           hFile, (int)e->uSize, (int)target);
       return RFS_PERMISSIONERR;
     }
-    RfsReturn g = __RfsGrow(s, e, (UINT32)target);
+    RfsReturn g = RfsGrow(s, e, (UINT32)target);
     if (g == RFS_FULL) {
       SysDebugPrintf(
           kDbgErr,
@@ -692,7 +687,7 @@ RfsReturn RfsTellFile(int iVol, INT32 hFile, INT32* pnOffset) {
   RfsReturn r = CheckVol(iVol, "RfsTellFile");
   if (r != RFS_SUCCESS) return r;
   RfsOpenEntry* o = NULL;
-  r = __RfsCheckOpenFile(gRfsSystem[iVol], hFile, &o);
+  r = RfsCheckOpenFile(gRfsSystem[iVol], hFile, &o);
   if (r != RFS_SUCCESS) return r;
   *pnOffset = (INT32)o->uCurPosition;
   return RFS_SUCCESS;
@@ -703,7 +698,7 @@ RfsReturn RfsTruncateFile(int iVol, INT32 hFile, UINT32 uNewLen) {
   if (r != RFS_SUCCESS) return r;
   RfsSystem& s = gRfsSystem[iVol];
   RfsOpenEntry* o = NULL;
-  r = __RfsCheckOpenFile(s, hFile, &o);
+  r = RfsCheckOpenFile(s, hFile, &o);
   if (r != RFS_SUCCESS) return r;
   if (!(o->uOpenMode & (RFS_WRITE | RFS_TRUNCATE))) {
     SysDebugPrintf(kDbgErr,
@@ -737,15 +732,15 @@ RfsReturn RfsRemoveFile(int iVol, const char* szPathName) {
   if (r != RFS_SUCCESS) return r;
   RfsSystem& s = gRfsSystem[iVol];
   RfsEntry* e = NULL;
-  r = __RfsFindEntryByPath(s, szPathName, RFS_ENTRY_FILE, &e);
+  r = RfsFindEntryByPath(s, szPathName, RFS_ENTRY_FILE, &e);
   if (r != RFS_SUCCESS) return r;
-  if (__RfsIsFileOpen(s, e)) {
+  if (RfsIsFileOpen(s, e)) {
     SysDebugPrintf(kDbgErr, "RfsRemoveFile : File is opened, Remove file failed. file:\"%s\"\n",
                    szPathName);
     return RFS_PERMISSIONERR;
   }
-  __RfsUnlinkListed(s, e);
-  __RfsFreeFile(s, e);
+  RfsUnlinkListed(s, e);
+  RfsFreeFile(s, e);
   return RFS_SUCCESS;
 }
 
@@ -768,21 +763,21 @@ RfsReturn RfsRemoveDir(int iVol, const char* szPathName) {
   name = name ? name + 1 : last;
   if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) return RFS_PERMISSIONERR;
   RfsEntry* e = NULL;
-  r = __RfsFindEntryByPath(s, szPathName, RFS_ENTRY_DIR, &e);
+  r = RfsFindEntryByPath(s, szPathName, RFS_ENTRY_DIR, &e);
   if (r != RFS_SUCCESS) return r;
   // "." and ".." (and any path that names the root or an ancestor through
   // them) never remove a node that still holds the ones below it.
   if (e == s.pRoot || strcmp(e->szName, ".") == 0 || strcmp(e->szName, "..") == 0)
     return RFS_PERMISSIONERR;
-  if (__RfsIsDirOpen(s, e)) return RFS_PERMISSIONERR;
+  if (RfsIsDirOpen(s, e)) return RFS_PERMISSIONERR;
   if (e->pFileSon != NULL || (e->pDirSon && e->pDirSon->pSibling && e->pDirSon->pSibling->pSibling))
     return RFS_FILEEXIST;
   // A folder reached through "." or ".." may be an ancestor of an open entry.
   for (const RfsOpenEntry& o : s.pOpenDirList)
     for (const RfsEntry* p = o.bUsed ? o.pEntry : NULL; p; p = p->pParent)
       if (p == e) return RFS_PERMISSIONERR;
-  __RfsUnlinkListed(s, e);
-  __RfsFreeDir(s, e);
+  RfsUnlinkListed(s, e);
+  RfsFreeDir(s, e);
   return RFS_SUCCESS;
 }
 
@@ -791,20 +786,20 @@ RfsReturn RfsMoveFile(int iVol, const char* szOldPathName, const char* szNewPath
   if (r != RFS_SUCCESS) return r;
   RfsSystem& s = gRfsSystem[iVol];
   RfsEntry* oldE = NULL;
-  r = __RfsFindEntryByPath(s, szOldPathName, RFS_ENTRY_FILE, &oldE);
+  r = RfsFindEntryByPath(s, szOldPathName, RFS_ENTRY_FILE, &oldE);
   if (r != RFS_SUCCESS) {
     SysDebugPrintf(kDbgErr, "RfsMoveFile : Cannot Find File which you move. \"%s\"\n",
                    szOldPathName);
     return r;
   }
-  if (__RfsIsFileOpen(s, oldE)) {
+  if (RfsIsFileOpen(s, oldE)) {
     SysDebugPrintf(
         kDbgErr, "RfsMoveFile : File which want to move is opened, Move file failed. file:\"%s\"\n",
         szOldPathName);
     return RFS_PERMISSIONERR;
   }
   RfsEntry* newE = NULL;
-  r = __RfsCreateEntry(s, szNewPathName, RFS_ENTRY_FILE, &newE);
+  r = RfsCreateEntry(s, szNewPathName, RFS_ENTRY_FILE, &newE);
   if (r != RFS_SUCCESS) {
     SysDebugPrintf(kDbgErr, "RfsMoveFile : Cannot Create File for new path\"%s\"\n", szNewPathName);
     return r;
@@ -814,8 +809,8 @@ RfsReturn RfsMoveFile(int iVol, const char* szOldPathName, const char* szNewPath
   newE->uSize = oldE->uSize;
   oldE->pFile = NULL;
   oldE->uSize = 0;
-  __RfsUnlinkListed(s, oldE);
-  __RfsFreeFile(s, oldE);
+  RfsUnlinkListed(s, oldE);
+  RfsFreeFile(s, oldE);
   return RFS_SUCCESS;
 }
 
@@ -825,7 +820,7 @@ RfsReturn RfsReadFileStat(int iVol, const char* szPathName, RfsEntry** ppFileEnt
   RfsSystem& s = gRfsSystem[iVol];
   RfsEntry* e = NULL;
   r = strcmp(szPathName, "/") == 0 ? RFS_NOTFOUND
-                                   : __RfsFindEntryByPath(s, szPathName, RFS_ENTRY_FILE, &e);
+                                   : RfsFindEntryByPath(s, szPathName, RFS_ENTRY_FILE, &e);
   if (r == RFS_SUCCESS) {
     if (!MagicOk(e)) {
       SysDebugPrintf(kDbgErr,
@@ -833,7 +828,7 @@ RfsReturn RfsReadFileStat(int iVol, const char* szPathName, RfsEntry** ppFileEnt
       return RFS_ECCERR;
     }
   } else if (r == RFS_NOTFOUND) {
-    r = __RfsFindEntryByPath(s, szPathName, RFS_ENTRY_DIR, &e);
+    r = RfsFindEntryByPath(s, szPathName, RFS_ENTRY_DIR, &e);
   }
   if (r != RFS_SUCCESS) return r;
   *ppFileEntry = e;
@@ -845,10 +840,10 @@ RfsReturn RfsWriteFileStat(int iVol, const char* szPathName, UINT32 uAttribute) 
   if (r != RFS_SUCCESS) return r;
   RfsSystem& s = gRfsSystem[iVol];
   RfsEntry* e = NULL;
-  r = __RfsFindEntryByPath(s, szPathName, RFS_ENTRY_FILE, &e);
+  r = RfsFindEntryByPath(s, szPathName, RFS_ENTRY_FILE, &e);
   if (r == RFS_NOTFOUND) {
     RfsEntry* d = NULL;
-    if (__RfsFindEntryByPath(s, szPathName, RFS_ENTRY_DIR, &d) == RFS_SUCCESS) return RFS_SUCCESS;
+    if (RfsFindEntryByPath(s, szPathName, RFS_ENTRY_DIR, &d) == RFS_SUCCESS) return RFS_SUCCESS;
     return RFS_NOTFOUND;
   }
   if (r != RFS_SUCCESS) return r;
@@ -863,7 +858,7 @@ RfsReturn RfsWriteFileStat(int iVol, const char* szPathName, UINT32 uAttribute) 
 RfsReturn RfsCreateDir(int iVol, const char* szPathName) {
   RfsReturn r = CheckVol(iVol, "RfsCreateDir");
   if (r != RFS_SUCCESS) return r;
-  r = __RfsCreateEntry(gRfsSystem[iVol], szPathName, RFS_ENTRY_DIR, NULL);
+  r = RfsCreateEntry(gRfsSystem[iVol], szPathName, RFS_ENTRY_DIR, NULL);
   if (r != RFS_SUCCESS)
     SysDebugPrintf(kDbgErr, "RfsCreateDir : Cannot Create Directory for \"%s\"\n", szPathName);
   return r;
@@ -877,7 +872,7 @@ RfsReturn RfsOpenDir(int iVol, INT32* phDir, const char* szPathName) {
   RfsSystem& s = gRfsSystem[iVol];
   *phDir = -1;
   RfsEntry* e = NULL;
-  r = __RfsFindEntryByPath(s, szPathName, RFS_ENTRY_DIR, &e);
+  r = RfsFindEntryByPath(s, szPathName, RFS_ENTRY_DIR, &e);
   if (r != RFS_SUCCESS) {
     SysDebugPrintf(kDbg, "RfsOpenDir : Cannot Find Directory for \"%s\"\n", szPathName);
     return r;
@@ -897,9 +892,9 @@ RfsReturn RfsOpenDir(int iVol, INT32* phDir, const char* szPathName) {
   return RFS_MAXOPEN;
 }
 
-static RfsReturn __RfsCheckOpenDir(RfsSystem& s, INT32 hDir, RfsOpenEntry** ppOpen) {
+static RfsReturn RfsCheckOpenDir(RfsSystem& s, INT32 hDir, RfsOpenEntry** ppOpen) {
   if (hDir < 0 || hDir >= RFS_OPENDIR_MAX) {
-    SysDebugPrintf(kDbgErr, "__RfsCheckOpenDir: Directory Handle (%d) is not suitable.\n", hDir);
+    SysDebugPrintf(kDbgErr, "RfsCheckOpenDir: Directory Handle (%d) is not suitable.\n", hDir);
     return RFS_INVALIDFID;
   }
   if (!s.pOpenDirList[hDir].bUsed) return RFS_NOTOPENED;
@@ -925,7 +920,7 @@ RfsReturn RfsRewindDir(int iVol, INT32 hDir) {
   RfsReturn r = CheckVol(iVol, "RfsRewindDir");
   if (r != RFS_SUCCESS) return r;
   RfsOpenEntry* o = NULL;
-  r = __RfsCheckOpenDir(gRfsSystem[iVol], hDir, &o);
+  r = RfsCheckOpenDir(gRfsSystem[iVol], hDir, &o);
   if (r != RFS_SUCCESS) return r;
   o->uCurPosition = 0;
   return RFS_SUCCESS;
@@ -935,7 +930,7 @@ RfsReturn RfsReadDir(int iVol, INT32 hDir, RfsEntry** ppReadEntry) {
   RfsReturn r = CheckVol(iVol, "RfsReadDir");
   if (r != RFS_SUCCESS) return r;
   RfsOpenEntry* o = NULL;
-  r = __RfsCheckOpenDir(gRfsSystem[iVol], hDir, &o);
+  r = RfsCheckOpenDir(gRfsSystem[iVol], hDir, &o);
   if (r != RFS_SUCCESS) return r;
   UINT32 index = 0;
   RfsEntry* found = NULL;

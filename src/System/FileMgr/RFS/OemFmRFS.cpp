@@ -73,7 +73,7 @@ UINT32 MapAttribute(const RfsEntry* e) {
   return a;
 }
 
-UINT64 __OemFmRFSCreateUniqueID(const RfsEntry* e) {
+UINT64 OemFmRFSCreateUniqueID(const RfsEntry* e) {
   return ((UINT64)(ULONG)e->pFile << 32) + e->creationTime + e->modifiedTime;
 }
 }  // namespace
@@ -190,7 +190,7 @@ INT32 OemFmRfsTellFile(INT32 fd, FmPartitionType partition) {
   return pos;
 }
 
-static BOOL __OemFmRfsDate(UINT32 seconds, TmDateTime* pDt) {
+static BOOL OemFmRfsDate(UINT32 seconds, TmDateTime* pDt) {
   if (!TmSecondsToDateTime(seconds, pDt)) {
     SysSetLastError(FMERR_INVALID_PARAM);
     SysDebugPrintf(kDbgErr, "OemFmRfsGetFileAttributes: TmSecondsToDateTime() is failed \n");
@@ -216,9 +216,9 @@ BOOL OemFmRfsGetFileAttributes(const char* szPathName, FmFileAttribute* pFileAtt
   pFileAttr->startAddr = e->pFile;
   pFileAttr->allocatedSize = e->uSize;
   pFileAttr->iVol = v;
-  if (!__OemFmRfsDate(e->creationTime, &pFileAttr->dt)) return FALSE;
-  __OemFmRfsDate(e->modifiedTime, &pFileAttr->stModifiedDataTime);
-  pFileAttr->u64EntryUniqID = __OemFmRFSCreateUniqueID(e);
+  if (!OemFmRfsDate(e->creationTime, &pFileAttr->dt)) return FALSE;
+  OemFmRfsDate(e->modifiedTime, &pFileAttr->stModifiedDataTime);
+  pFileAttr->u64EntryUniqID = OemFmRFSCreateUniqueID(e);
   return TRUE;
 }
 
@@ -291,9 +291,9 @@ BOOL OemFmRfsReadDir(INT32 dd, FmDirEntry* pEntry, FmPartitionType partition) {
   pEntry->fileSize = e->uSize;
   pEntry->allocatedSize = e->uSize;
   pEntry->attribute = MapAttribute(e);
-  if (!__OemFmRfsDate(e->creationTime, &pEntry->dt)) return FALSE;
-  __OemFmRfsDate(e->modifiedTime, &pEntry->stModifiedDataTime);
-  pEntry->u64EntryUniqID = __OemFmRFSCreateUniqueID(e);
+  if (!OemFmRfsDate(e->creationTime, &pEntry->dt)) return FALSE;
+  OemFmRfsDate(e->modifiedTime, &pEntry->stModifiedDataTime);
+  pEntry->u64EntryUniqID = OemFmRFSCreateUniqueID(e);
   return TRUE;
 }
 
