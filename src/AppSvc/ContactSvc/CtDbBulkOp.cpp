@@ -97,14 +97,14 @@ void Again(HDB h) {
   if (e != nullptr && e->opStatus.state == CT_DB_OP_PROCESSING) StartTimer(h);
 }
 
-void __CtDbBulkDeleteNotifyCb(void* pUserData, CtDbOpRet result);
+void CtDbBulkDeleteNotifyCb(void* pUserData, CtDbOpRet result);
 void __CtDbBulkCopyNotifyCb(void* pUserData, CtDbOpRet result);
-void __CtDbBulkMoveNotifyCb(void* pUserData, CtDbOpRet result);
+void CtDbBulkMoveNotifyCb(void* pUserData, CtDbOpRet result);
 
 // A delete with the delete callback; a refused SIM request ends the
 // operation (its answer would never come).
 void DeleteWithCallback(HDB h, int key, CtRecordType type) {
-  if (!CtDbCtDeleteEx(key, type, __CtDbBulkDeleteNotifyCb, UserValue(h))) {
+  if (!CtDbCtDeleteEx(key, type, CtDbBulkDeleteNotifyCb, UserValue(h))) {
     CtDbBlkOpHandle* e = InUse(h);
     if (e != nullptr && type != CT_RECORD_TYPE_PHONE) e->opStatus.state = CT_DB_OP_FAIL;
   }
@@ -216,7 +216,7 @@ void NextSelected(HDB h) {
         DeleteWithCallback(h, key, fdn ? CT_RECORD_TYPE_FDN : CT_RECORD_TYPE_ADN);
       } else {
         // The source stays; the record counts as done.
-        __CtDbBulkDeleteNotifyCb(UserValue(h), CT_DB_OP_SUCCESS);
+        CtDbBulkDeleteNotifyCb(UserValue(h), CT_DB_OP_SUCCESS);
       }
       break;
     }
@@ -267,7 +267,7 @@ BOOL DeleteMovedFdn(HDB h) {
   CtDbBlkOpHandle* e = Entry(h);
   e->bPendingFdnDelete = FALSE;
   int key = e->thumbArry[e->opStatus.curTrs];
-  if (!CtDbCtDeleteEx(key, CT_RECORD_TYPE_FDN, __CtDbBulkMoveNotifyCb, UserValue(h))) {
+  if (!CtDbCtDeleteEx(key, CT_RECORD_TYPE_FDN, CtDbBulkMoveNotifyCb, UserValue(h))) {
     SysDebugPrintf(CT_ERR, "__CtDbBulkCopyNotifyCb(): CtDbCtDeleteEx() Error :  %s:%d\n", __FILE__,
                    __LINE__);
     return FALSE;
@@ -283,7 +283,7 @@ BOOL StoppedOrClosed(const CtDbBlkOpHandle* e) {
 
 // ---- Callbacks ----
 
-void __CtDbBulkDeleteNotifyCb(void* pUserData, CtDbOpRet result) {
+void CtDbBulkDeleteNotifyCb(void* pUserData, CtDbOpRet result) {
   HDB h = HandleOf(pUserData);
   CtDbBlkOpHandle* e = InUse(h);
   if (e == nullptr) return;
@@ -357,7 +357,7 @@ void __CtDbBulkCopyNotifyCb(void* pUserData, CtDbOpRet result) {
   Notify(h);
 }
 
-void __CtDbBulkMoveNotifyCb(void* pUserData, CtDbOpRet result) {
+void CtDbBulkMoveNotifyCb(void* pUserData, CtDbOpRet result) {
   HDB h = HandleOf(pUserData);
   CtDbBlkOpHandle* e = InUse(h);
   if (e == nullptr) return;
@@ -643,7 +643,7 @@ int CtDbBulkOpExec(HDB hDb) {
       break;
     case DB_BO_MOVE_SOME_TO_SIM:
     case DB_BO_MOVE_FDN_SOME_TO_SIM:
-      CtDbRegisterNotifyCb(__CtDbBulkMoveNotifyCb, UserValue(hDb));
+      CtDbRegisterNotifyCb(CtDbBulkMoveNotifyCb, UserValue(hDb));
       break;
     default:
       break;

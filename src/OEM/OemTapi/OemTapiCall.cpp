@@ -234,7 +234,7 @@ BOOL OemTapiConfigSetCiphering(INT32 /*value*/) {
 OEMTAPI_CALL_EVENT_LIST(OEMTAPI_CALL_EVENT_DEFINITION_)
 #undef OEMTAPI_CALL_EVENT_DEFINITION_
 
-static BOOL __OemTapiSendSetupCallInd(INT32 callNo) {
+static BOOL OemTapiSendSetupCallInd(INT32 callNo) {
   _TapiCallContext* ctx = ContextOf(callNo);
   if (ctx == nullptr) return FALSE;
   ctx->callNo = callNo;
@@ -243,10 +243,10 @@ static BOOL __OemTapiSendSetupCallInd(INT32 callNo) {
 
 BOOL OemTapiSetupCallInd(INT32 callNo) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiSetupCallInd:(callNo:%d)\n", static_cast<int>(callNo));
-  return __OemTapiSendSetupCallInd(callNo);
+  return OemTapiSendSetupCallInd(callNo);
 }
 
-static BOOL __OemTapiSendConnectingInd(INT32 callNo, BOOL bAudioOn) {
+static BOOL OemTapiSendConnectingInd(INT32 callNo, BOOL bAudioOn) {
   _TapiCallContext* ctx = ContextOf(callNo);
   if (ctx == nullptr) return FALSE;
   ctx->callNo = callNo;
@@ -256,10 +256,10 @@ static BOOL __OemTapiSendConnectingInd(INT32 callNo, BOOL bAudioOn) {
 BOOL OemTapiConnectingInd(INT32 callNo, BOOL bAudioOn) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiConnectingInd:(callNo:%d,bAudioOn:%d)\n",
                  static_cast<int>(callNo), bAudioOn);
-  return __OemTapiSendConnectingInd(callNo, bAudioOn);
+  return OemTapiSendConnectingInd(callNo, bAudioOn);
 }
 
-static BOOL __OemTapiSendConnectedInd(INT32 callNo, INT8 cause) {
+static BOOL OemTapiSendConnectedInd(INT32 callNo, INT8 cause) {
   gCurrentCallNo = callNo;
   _TapiCallContext* ctx = ContextOf(callNo);
   return ctx != nullptr ? TapiMakeCallConnected(ctx, cause) : FALSE;
@@ -268,10 +268,10 @@ static BOOL __OemTapiSendConnectedInd(INT32 callNo, INT8 cause) {
 BOOL OemTapiConnectedInd(INT32 callNo, INT8 cause) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiConnectedInd:(callNo:%d,cause:%d)\n",
                  static_cast<int>(callNo), cause);
-  return __OemTapiSendConnectedInd(callNo, cause);
+  return OemTapiSendConnectedInd(callNo, cause);
 }
 
-static BOOL __OemTapiSendCallEndInd(INT32 callNo, INT8 cause) {
+static BOOL OemTapiSendCallEndInd(INT32 callNo, INT8 cause) {
   _TapiCallContext* ctx = ContextOf(callNo);
   if (ctx == nullptr) return FALSE;
   ctx->callInfo.cause = cause;
@@ -281,30 +281,30 @@ static BOOL __OemTapiSendCallEndInd(INT32 callNo, INT8 cause) {
 BOOL OemTapiCallEndInd(INT32 callNo, INT8 cause) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiCallEndInd:(callNo:%d,cause:%d)\n",
                  static_cast<int>(callNo), cause);
-  return __OemTapiSendCallEndInd(callNo, cause);
+  return OemTapiSendCallEndInd(callNo, cause);
 }
 
-static BOOL __OemTapiSendAocInfoInd(INT32 callNo, TapiAocInfo* pAocInfo) {
+static BOOL OemTapiSendAocInfoInd(INT32 callNo, TapiAocInfo* pAocInfo) {
   _TapiCallContext* ctx = ContextOf(callNo);
   return ctx != nullptr && pAocInfo != nullptr ? TapiMakeCallAocInfoInd(ctx, pAocInfo) : FALSE;
 }
 
 BOOL OemTapiAocInfoInd(INT32 callNo, TapiAocInfo* pAocInfo) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiAocInfoInd:(callNo:%d)\n", static_cast<int>(callNo));
-  return __OemTapiSendAocInfoInd(callNo, pAocInfo);
+  return OemTapiSendAocInfoInd(callNo, pAocInfo);
 }
 
-static BOOL __OemTapiSendCcbsPossibleInd(INT32 callNo) {
+static BOOL OemTapiSendCcbsPossibleInd(INT32 callNo) {
   _TapiCallContext* ctx = ContextOf(callNo);
   return ctx != nullptr ? TapiMakeCallCcbsPossibleInd(ctx) : FALSE;
 }
 
 BOOL OemTapiCcbsPossibleInd(INT32 callNo) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiCcbsPossibleInd:(callNo:%d)\n", static_cast<int>(callNo));
-  return __OemTapiSendCcbsPossibleInd(callNo);
+  return OemTapiSendCcbsPossibleInd(callNo);
 }
 
-static BOOL __OemTapiSendActivateCcbsCnf(INT32 callNo, BOOL bResult, TapiCcbsInfo* pCcbsInfo) {
+static BOOL OemTapiSendActivateCcbsCnf(INT32 callNo, BOOL bResult, TapiCcbsInfo* pCcbsInfo) {
   _TapiCallContext* ctx = ContextOf(callNo);
   return ctx != nullptr ? TapiMakeCallActivateCcbsCnf(ctx, bResult, pCcbsInfo) : FALSE;
 }
@@ -312,20 +312,20 @@ static BOOL __OemTapiSendActivateCcbsCnf(INT32 callNo, BOOL bResult, TapiCcbsInf
 BOOL OemTapiActivateCcbsCnf(INT32 callNo, BOOL bResult, TapiCcbsInfo* pCcbsInfo) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiActivateCcbsCnf:(callNo:%d,bResult:%d)\n",
                  static_cast<int>(callNo), bResult);
-  return __OemTapiSendActivateCcbsCnf(callNo, bResult, pCcbsInfo);
+  return OemTapiSendActivateCcbsCnf(callNo, bResult, pCcbsInfo);
 }
 
-static BOOL __OemTapiSendUserInfoInd(INT32 callNo, TapiUusInfo* pUusInfo) {
+static BOOL OemTapiSendUserInfoInd(INT32 callNo, TapiUusInfo* pUusInfo) {
   _TapiCallContext* ctx = ContextOf(callNo);
   return ctx != nullptr ? TapiMakeCallUserInfoInd(ctx, pUusInfo) : FALSE;
 }
 
 BOOL OemTapiUserInfoInd(INT32 callNo, TapiUusInfo* pUusInfo) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiUserInfoInd:(callNo:%d)\n", static_cast<int>(callNo));
-  return __OemTapiSendUserInfoInd(callNo, pUusInfo);
+  return OemTapiSendUserInfoInd(callNo, pUusInfo);
 }
 
-static BOOL __OemTapiSendCallingNameInfoInd(INT32 callNo, TapiCallingNameInfo* pNameInfo) {
+static BOOL OemTapiSendCallingNameInfoInd(INT32 callNo, TapiCallingNameInfo* pNameInfo) {
   _TapiCallContext* ctx = ContextOf(callNo);
   return ctx != nullptr && pNameInfo != nullptr ? TapiMakeCallingNameInfoInd(ctx, pNameInfo)
                                                 : FALSE;
@@ -334,10 +334,10 @@ static BOOL __OemTapiSendCallingNameInfoInd(INT32 callNo, TapiCallingNameInfo* p
 BOOL OemTapiCallingNameInfoInd(INT32 callNo, TapiCallingNameInfo* pNameInfo) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiCallingNameInfoInd:(callNo:%d)\n",
                  static_cast<int>(callNo));
-  return __OemTapiSendCallingNameInfoInd(callNo, pNameInfo);
+  return OemTapiSendCallingNameInfoInd(callNo, pNameInfo);
 }
 
-static BOOL __OemTapiSendConnectedNumberInd(INT32 callNo, TapiConnectedNumberInfo* pNumberInfo) {
+static BOOL OemTapiSendConnectedNumberInd(INT32 callNo, TapiConnectedNumberInfo* pNumberInfo) {
   _TapiCallContext* ctx = ContextOf(callNo);
   if (ctx == nullptr || pNumberInfo == nullptr) return FALSE;
   TapiMakeConnectedNumberInd(ctx, pNumberInfo);
@@ -347,10 +347,10 @@ static BOOL __OemTapiSendConnectedNumberInd(INT32 callNo, TapiConnectedNumberInf
 BOOL OemTapiConnectedNumberInd(INT32 callNo, TapiConnectedNumberInfo* pNumberInfo) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiConnectedNumberInd:(callNo:%d)\n",
                  static_cast<int>(callNo));
-  return __OemTapiSendConnectedNumberInd(callNo, pNumberInfo);
+  return OemTapiSendConnectedNumberInd(callNo, pNumberInfo);
 }
 
-static BOOL __OemTapiSendCliSuppressionRejInd(INT32 callNo) {
+static BOOL OemTapiSendCliSuppressionRejInd(INT32 callNo) {
   _TapiCallContext* ctx = ContextOf(callNo);
   return ctx != nullptr ? TapiMakeCliSuppressionRejInd(ctx) : FALSE;
 }
@@ -358,10 +358,10 @@ static BOOL __OemTapiSendCliSuppressionRejInd(INT32 callNo) {
 BOOL OemTapiCliSuppressionRejInd(INT32 callNo) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiCliSuppressionRejInd:(callNo:%d)\n",
                  static_cast<int>(callNo));
-  return __OemTapiSendCliSuppressionRejInd(callNo);
+  return OemTapiSendCliSuppressionRejInd(callNo);
 }
 
-static BOOL __OemTapiSendIncomInd(INT32 callNo, TapiIncomingCallInfo* pIncomInfo) {
+static BOOL OemTapiSendIncomInd(INT32 callNo, TapiIncomingCallInfo* pIncomInfo) {
   if (pIncomInfo == nullptr) return FALSE;
   UINT8 type;
   switch (pIncomInfo->callType) {
@@ -387,10 +387,10 @@ static BOOL __OemTapiSendIncomInd(INT32 callNo, TapiIncomingCallInfo* pIncomInfo
 
 BOOL OemTapiIncomInd(INT32 callNo, TapiIncomingCallInfo* pIncomInfo) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiIncomInd:(callNo:%d)\n", static_cast<int>(callNo));
-  return __OemTapiSendIncomInd(callNo, pIncomInfo);
+  return OemTapiSendIncomInd(callNo, pIncomInfo);
 }
 
-static BOOL __OemTapiSendRecallInd(INT32 callNo, TapiCcbsInfo* pCcbsInfo) {
+static BOOL OemTapiSendRecallInd(INT32 callNo, TapiCcbsInfo* pCcbsInfo) {
   _TapiCallContext* ctx = TapiCreateContext(TAPI_CONTEXT_TYPE_VOICE_CALL);
   if (ctx == nullptr) return FALSE;
   ctx->callNo = callNo;
@@ -399,7 +399,7 @@ static BOOL __OemTapiSendRecallInd(INT32 callNo, TapiCcbsInfo* pCcbsInfo) {
 
 BOOL OemTapiRecallInd(INT32 callNo, TapiCcbsInfo* pCcbsInfo) {
   SysDebugPrintf(OEMTAPI_DEBUG, "OemTapiRecallInd:(callNo:%d)\n", static_cast<int>(callNo));
-  return __OemTapiSendRecallInd(callNo, pCcbsInfo);
+  return OemTapiSendRecallInd(callNo, pCcbsInfo);
 }
 
 static BOOL __OemTapiSendSwapCnf(INT32 activatedCallNo, INT32 heldCallNo, INT8 cause) {

@@ -17,7 +17,7 @@
 namespace {
 
 // "YYYY/MM/DD HH:MM:SS" of a clock time, as the history lines show it.
-void __ClkTimeText(ULONG seconds, char* buffer, size_t size) {
+void ClkTimeText(ULONG seconds, char* buffer, size_t size) {
   TmDateTime dt;
   std::memset(&dt, 0, sizeof(dt));
   TmSecondsToDateTime(seconds, &dt);
@@ -29,10 +29,10 @@ void __ClkTimeText(ULONG seconds, char* buffer, size_t size) {
 
 // Appends one line to the history file: an existing file below the restart
 // size grows, a larger one starts again, a missing one is created.
-void __ClkAppendHistory(ULONG before, ULONG after) {
+void ClkAppendHistory(ULONG before, ULONG after) {
   char szBefore[64], szAfter[64];
-  __ClkTimeText(before, szBefore, sizeof szBefore);
-  __ClkTimeText(after, szAfter, sizeof szAfter);
+  ClkTimeText(before, szBefore, sizeof szBefore);
+  ClkTimeText(after, szAfter, sizeof szAfter);
   char line[CLK_HISTORY_LINE_MAX];
   int n = std::snprintf(line, sizeof line, "ClkSetTime: before=%s, after=%s\n", szBefore, szAfter);
   if (n < 0) return;
@@ -94,7 +94,7 @@ void ClkSetTimeZone(int quarterHours) { OemClkSetTimeZone(quarterHours); }
 BOOL ClkSetTime(ULONG seconds) {
   if (!REQUIRE_TEXT(seconds <= MAX_SECONDS, "seconds <= MAX_SECONDS")) return FALSE;
   if (_SysGetDebugLevel() > 0 && SysGetModuleStatus(MID_FILEMGR) == SYS_MODULE_STATUS_INITIALIZED)
-    __ClkAppendHistory(OemClkGetTimeEx(NULL), seconds);
+    ClkAppendHistory(OemClkGetTimeEx(NULL), seconds);
   SysDebugPrintf(CLK_CODE, "ClkSetTime: set time to %lu seconds.\n", seconds);
   OemClkSetTime(seconds);
   return TRUE;

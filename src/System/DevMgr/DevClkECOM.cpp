@@ -11,7 +11,7 @@ namespace {
 
 EDevClk gEDevClk;
 
-BOOL __ClkConstruct() {
+BOOL ClkConstruct() {
   gEDevClk.AddRef = __ClkAddRef;
   gEDevClk.Release = __ClkRelease;
   gEDevClk.Dispatch = ClkDispatch;
@@ -24,7 +24,7 @@ BOOL __ClkConstruct() {
   return _DevRegister(DEV_FRAME_CLOCK, &devClk);
 }
 
-const DevFrameOps kClkOps = {nullptr, __ClkConstruct, nullptr};
+const DevFrameOps kClkOps = {nullptr, ClkConstruct, nullptr};
 
 }  // namespace
 

@@ -12,13 +12,13 @@ namespace {
 
 EDevFlip gEDevFlip;
 
-BOOL __FlipInit(ULONG, ULONG, void*) {
+BOOL FlipInit(ULONG, ULONG, void*) {
   devFlip.bIsOpened = TRUE;
   devFlip.flipFilterMask = 0;
   return TRUE;
 }
 
-BOOL __FlipConstruct() {
+BOOL FlipConstruct() {
   gEDevFlip.AddRef = __FlipAddRef;
   gEDevFlip.Release = __FlipRelease;
   gEDevFlip.Dispatch = FlipDispatch;
@@ -30,7 +30,7 @@ BOOL __FlipConstruct() {
   return _DevRegister(DEV_FRAME_FLIP, &devFlip);
 }
 
-const DevFrameOps kFlipOps = {__FlipInit, __FlipConstruct, nullptr};
+const DevFrameOps kFlipOps = {FlipInit, FlipConstruct, nullptr};
 
 }  // namespace
 

@@ -16,7 +16,7 @@ namespace {
 
 EDevKey gEDevKey;
 
-BOOL __KeyInit(ULONG, ULONG, void*) {
+BOOL KeyInit(ULONG, ULONG, void*) {
   devKey.bEnableHoldKey = TRUE;
   devKey.holdKeyPreEventType = KEY_HOLD_NO_EVENT;
   devKey.bQwertyKeyTestMode = FALSE;
@@ -38,7 +38,7 @@ BOOL __KeyConstruct() {
   return _DevRegister(DEV_FRAME_KEYPAD, &devKey);
 }
 
-const DevFrameOps kKeyOps = {__KeyInit, __KeyConstruct, nullptr};
+const DevFrameOps kKeyOps = {KeyInit, __KeyConstruct, nullptr};
 
 }  // namespace
 

@@ -13,7 +13,7 @@ namespace {
 
 EDevLCD gEDevLCD;
 
-BOOL __LcdConstruct() {
+BOOL LcdConstruct() {
   gEDevLCD.AddRef = __LcdAddRef;
   gEDevLCD.Release = __LcdRelease;
   gEDevLCD.Dispatch = LcdDispatch;
@@ -25,7 +25,7 @@ BOOL __LcdConstruct() {
   return _DevRegister(DEV_FRAME_LCD, &devLCD);
 }
 
-const DevFrameOps kLcdOps = {nullptr, __LcdConstruct, nullptr};
+const DevFrameOps kLcdOps = {nullptr, LcdConstruct, nullptr};
 
 }  // namespace
 

@@ -11,7 +11,7 @@ namespace {
 
 EDevLED gEDevLED;
 
-BOOL __LedConstruct() {
+BOOL LedConstruct() {
   gEDevLED.AddRef = __LedAddRef;
   gEDevLED.Release = __LedRelease;
   gEDevLED.Dispatch = LedDispatch;
@@ -21,7 +21,7 @@ BOOL __LedConstruct() {
   return _DevRegister(DEV_FRAME_LED, &devLED);
 }
 
-const DevFrameOps kLedOps = {nullptr, __LedConstruct, nullptr};
+const DevFrameOps kLedOps = {nullptr, LedConstruct, nullptr};
 
 }  // namespace
 

@@ -19,7 +19,7 @@ void __PhsInitDevInserted() {
   SysDebugPrintf(PHS_CODE, "__PhsInitDevInserted: initialize inserted device phone status \n");
 }
 
-BOOL __PhsInit(ULONG /*param1*/, ULONG /*param2*/, void* /*pParam3*/) {
+BOOL PhsInit(ULONG /*param1*/, ULONG /*param2*/, void* /*pParam3*/) {
   __PhsInitDevInserted();
   for (PhsNetAppStatus& app : devPhs.ps.netAppType) {
     app.status = PSV_NET_APP_NO_TRANSMIT;
@@ -34,7 +34,7 @@ BOOL __PhsInit(ULONG /*param1*/, ULONG /*param2*/, void* /*pParam3*/) {
   return TRUE;
 }
 
-BOOL __PhsConstruct() {
+BOOL PhsConstruct() {
   EDevPhoneStatus& t = gEDevPhoneStatus;
   t.AddRef = __PhsAddRef;
   t.Release = __PhsRelease;
@@ -63,7 +63,7 @@ BOOL __PhsConstruct() {
   return _DevRegister(DEV_FRAME_PHONESTATUS, &devPhs);
 }
 
-const DevFrameOps kPhsOps = {__PhsInit, __PhsConstruct, nullptr};
+const DevFrameOps kPhsOps = {PhsInit, PhsConstruct, nullptr};
 
 }  // namespace
 

@@ -44,7 +44,7 @@ BOOL OpsIsSmsStorageOffered() {
 
 const ModemNimbSimDeviceOps kSimDeviceOps = {OpsGetImsiMccMnc, OpsIsSmsStorageOffered};
 
-BOOL __SimInit(ULONG, ULONG, void*) {
+BOOL SimInit(ULONG, ULONG, void*) {
   std::memset(&devSIM.simDeviceCxt, 0, sizeof devSIM.simDeviceCxt);
   WmSetEventBroker(EBP_SIM, _SimFilterEvent);
   if (!OemSimInit()) return FALSE;
@@ -52,7 +52,7 @@ BOOL __SimInit(ULONG, ULONG, void*) {
   return TRUE;
 }
 
-BOOL __SimConstruct() {
+BOOL SimConstruct() {
   EDevSIM& e = gEDevSIM;
   e.AddRef = __SimAddRef;
   e.Release = __SimRelease;
@@ -103,9 +103,9 @@ BOOL __SimConstruct() {
   return TRUE;
 }
 
-void __SimBeforeDelete() { ModemNimbSetSimDeviceOps(nullptr); }
+void SimBeforeDelete() { ModemNimbSetSimDeviceOps(nullptr); }
 
-const DevFrameOps kSimOps = {__SimInit, __SimConstruct, __SimBeforeDelete};
+const DevFrameOps kSimOps = {SimInit, SimConstruct, SimBeforeDelete};
 
 }  // namespace
 

@@ -13,12 +13,12 @@ namespace {
 
 EDevUART gEDevUART;
 
-BOOL __UartInit(ULONG /*param1*/, ULONG param2, void* pParam3) {
+BOOL UartInit(ULONG /*param1*/, ULONG param2, void* pParam3) {
   OemUartInit(param2, pParam3);
   return TRUE;
 }
 
-BOOL __UartConstruct() {
+BOOL UartConstruct() {
   gEDevUART.AddRef = __UartAddRef;
   gEDevUART.Release = __UartRelease;
   gEDevUART.Dispatch = UartDispatch;
@@ -31,7 +31,7 @@ BOOL __UartConstruct() {
   return _DevRegister(DEV_FRAME_UART, &devUART);
 }
 
-const DevFrameOps kUartOps = {__UartInit, __UartConstruct, nullptr};
+const DevFrameOps kUartOps = {UartInit, UartConstruct, nullptr};
 
 }  // namespace
 

@@ -53,7 +53,7 @@ constexpr int EM_PAIR_KIND_COUNT = sizeof(s_pairKinds) / sizeof(s_pairKinds[0]);
 // One flag per kind: TRUE after the first of a pair was dropped.
 BOOL s_pairFlags[EM_PAIR_KIND_COUNT];
 
-int __WmPairKindOf(UINT16 nType) {
+int WmPairKindOf(UINT16 nType) {
   switch (nType) {
     case FLIP_ROTATED:
       return 0;
@@ -237,7 +237,7 @@ BOOL __WmFilterFlipEvent(WmEvent* pEvent, BOOL* pbFiltered, BOOL* pbResult) {
     *pbResult = TRUE;
     return TRUE;
   }
-  int k = __WmPairKindOf(nType);
+  int k = WmPairKindOf(nType);
   if (k < 0) return TRUE;
   const EmPairKind& kind = s_pairKinds[k];
   *pbResult = TRUE;

@@ -16,22 +16,22 @@ TEventMgr eventMgr;
 
 namespace {
 
-UINT32 __WmAddRef() { return ++eventMgr.refCount; }
-UINT32 __WmRelease() { return --eventMgr.refCount; }
+UINT32 WmAddRef() { return ++eventMgr.refCount; }
+UINT32 WmRelease() { return --eventMgr.refCount; }
 
-int __WmSeamCurrentGroup() { return eventMgr.hCurrentEHGroup; }
-int __WmSeamCurrentHandler() { return WmGetCurrentEventHandler(); }
-UINT32 __WmSeamCurrentEventId() { return eventMgr.currentEventID; }
+int WmSeamCurrentGroup() { return eventMgr.hCurrentEHGroup; }
+int WmSeamCurrentHandler() { return WmGetCurrentEventHandler(); }
+UINT32 WmSeamCurrentEventId() { return eventMgr.currentEventID; }
 
 const SysEventSeam s_eventSeam = {
-    __WmSeamCurrentGroup,
-    __WmSeamCurrentHandler,
-    __WmSeamCurrentEventId,
+    WmSeamCurrentGroup,
+    WmSeamCurrentHandler,
+    WmSeamCurrentEventId,
 };
 
 const EEventMgr s_eEventMgr = {
-    __WmAddRef,
-    __WmRelease,
+    WmAddRef,
+    WmRelease,
     EmDispatch,
     _WmCallEHFunction,
     __WmCreateEventHandler,
@@ -94,7 +94,7 @@ static_assert(sizeof(EEventMgr) == 59 * sizeof(void*), "EEventMgr has 59 slots")
 
 // Sender of the memory manager's out-of-memory notice: an EV_NOTIFY with the
 // given type to the main handler of every group.
-void __WmSendOutOfMemoryNotify(UINT32 nType) {
+void WmSendOutOfMemoryNotify(UINT32 nType) {
   WmEvent ev;
   std::memset(&ev, 0, sizeof(ev));
   ev.notify.type = EV_NOTIFY;
@@ -103,7 +103,7 @@ void __WmSendOutOfMemoryNotify(UINT32 nType) {
   WmSendEvent(&ev);
 }
 
-BOOL __WmCreate() {
+BOOL WmCreate() {
   __WmInitHandlerTables();
   __WmInitGroupTables();
   for (int t = 0; t < EM_TASK_COUNT_MAX; ++t) eventMgr.hCurrentEventHandler[t] = INVALID_HOBJ;
@@ -126,7 +126,7 @@ BOOL __WmCreate() {
   eventMgr.pVtblEEventMgr = &s_eEventMgr;
   eventMgr.refCount = 0;
   _SysSetEventSeam(&s_eventSeam);
-  _MemSetOutOfMemoryNotifier(__WmSendOutOfMemoryNotify);
+  _MemSetOutOfMemoryNotifier(WmSendOutOfMemoryNotify);
   return SysRegisterClass(nullptr, CID_EVENTMGR, &eventMgr);
 }
 
@@ -138,7 +138,7 @@ BOOL EmDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
   (void)pParam3;
   switch (action) {
     case DLL_CREATE:
-      return __WmCreate();
+      return WmCreate();
     case DLL_DELETE: {
       BOOL ok = SysUnregisterClass(nullptr, CID_EVENTMGR);
       _SysSetEventSeam(nullptr);

@@ -10,7 +10,7 @@
 
 namespace {
 
-BOOL __WmRequireGroup(HEHGroup g) {
+BOOL WmRequireGroup(HEHGroup g) {
   if (__WmVerifyEHGroup(g)) return TRUE;
   REQUIRE_TEXT(FALSE, "__WmVerifyEHGroup(hEHGroup)");
   return FALSE;
@@ -58,7 +58,7 @@ HEHGroup WmCreateEHGroup(const char* szName, WmEventHandler* pMainEventHandler) 
 }
 
 BOOL WmDeleteEHGroup(HEHGroup g) {
-  if (!__WmRequireGroup(g)) return FALSE;
+  if (!WmRequireGroup(g)) return FALSE;
   HEventHandler carrier = INVALID_HOBJ;
   for (int h = 1; h < EVENT_HANDLER_COUNT_MAX; ++h) {
     if (eventMgr.ehTable[h].bUsed && eventMgr.ehTable[h].state != EHS_DESTROYED) {
@@ -104,18 +104,18 @@ HEHGroup WmGetEHGroupByEventHandler(HEventHandler h) {
 }
 
 BOOL WmSetMainEventHandlerObject(HEHGroup g, WmEventHandler* pMainEventHandler) {
-  if (!__WmRequireGroup(g)) return FALSE;
+  if (!WmRequireGroup(g)) return FALSE;
   eventMgr.ehGroupTable[g].pMainEventHandler = pMainEventHandler;
   return TRUE;
 }
 
 WmEventHandler* WmGetMainEventHandlerObject(HEHGroup g) {
-  if (!__WmRequireGroup(g)) return nullptr;
+  if (!WmRequireGroup(g)) return nullptr;
   return eventMgr.ehGroupTable[g].pMainEventHandler;
 }
 
 HEventHandler WmGetMainEventHandler(HEHGroup g) {
-  if (!__WmRequireGroup(g)) return INVALID_HOBJ;
+  if (!WmRequireGroup(g)) return INVALID_HOBJ;
   const WmEventHandler* main = eventMgr.ehGroupTable[g].pMainEventHandler;
   if (main == nullptr) return INVALID_HOBJ;
   return WmGetEventHandlerByName(main->szName);
@@ -127,8 +127,8 @@ BOOL WmIsEHGroupValid(HEHGroup g) { return __WmVerifyEHGroup(g); }
 // checking the group g it joins or leaves. The handler may already be
 // destroyed (its slot freed) when it leaves its group; only its handle range
 // matters here.
-static BOOL __WmMapHandlerToGroup(HEHGroup g, HEventHandler h, HEHGroup to) {
-  if (!__WmRequireGroup(g)) return FALSE;
+static BOOL WmMapHandlerToGroup(HEHGroup g, HEventHandler h, HEHGroup to) {
+  if (!WmRequireGroup(g)) return FALSE;
   if (!REQUIRE_TEXT(h >= 1 && h < EVENT_HANDLER_COUNT_MAX, "__WmVerifyEventHandler(hEventHandler)"))
     return FALSE;
   EmCriticalSection cs;
@@ -137,7 +137,7 @@ static BOOL __WmMapHandlerToGroup(HEHGroup g, HEventHandler h, HEHGroup to) {
 }
 
 BOOL WmJoinEventHandlerInGroup(HEHGroup g, HEventHandler h) {
-  if (!__WmMapHandlerToGroup(g, h, g)) return FALSE;
+  if (!WmMapHandlerToGroup(g, h, g)) return FALSE;
   SysDebugPrintf(EM_CODE_EHGROUP,
                  "WmJoinEventHandlerInGroup: EH %s(%d) is added to EHGroup %s(%d).\n",
                  WmGetEventHandlerName(h), h, eventMgr.ehGroupTable[g].szName, g);
@@ -145,7 +145,7 @@ BOOL WmJoinEventHandlerInGroup(HEHGroup g, HEventHandler h) {
 }
 
 BOOL WmWithdrawEventHandlerFromGroup(HEHGroup g, HEventHandler h) {
-  if (!__WmMapHandlerToGroup(g, h, INVALID_HOBJ)) return FALSE;
+  if (!WmMapHandlerToGroup(g, h, INVALID_HOBJ)) return FALSE;
   SysDebugPrintf(EM_CODE_EHGROUP,
                  "WmWithdrawEventHandlerFromGroup: EH %s(%d) is removed from EHGroup %s(%d).\n",
                  eventMgr.ehTable[h].eventHandler.szName, h, eventMgr.ehGroupTable[g].szName, g);
@@ -154,7 +154,7 @@ BOOL WmWithdrawEventHandlerFromGroup(HEHGroup g, HEventHandler h) {
 
 BOOL WmEnumerateEventHandlersInGroup(HEHGroup g, HEventHandler* pEHBuf, int bufLen, int* pEHCount) {
   if (!REQUIRE(pEHBuf != NULL)) return FALSE;
-  if (!__WmRequireGroup(g)) return FALSE;
+  if (!WmRequireGroup(g)) return FALSE;
   int count = 0;
   {
     EmCriticalSection cs;

@@ -17,7 +17,7 @@ int s_ehCursor = 1;
 
 const char* const s_stateNames[] = {"EHS_DESTROYED", "EHS_CREATED", "EHS_STARTED", "EHS_STOPPED"};
 
-void __WmFillControlEvent(WmEvent* pEvent, UINT16 type, HEventHandler h, int retCode) {
+void WmFillControlEvent(WmEvent* pEvent, UINT16 type, HEventHandler h, int retCode) {
   memset(pEvent, 0, sizeof(*pEvent));
   pEvent->control.type = type;
   pEvent->control.hDestEventHandler = h;
@@ -26,7 +26,7 @@ void __WmFillControlEvent(WmEvent* pEvent, UINT16 type, HEventHandler h, int ret
   pEvent->control.retCode = retCode;
 }
 
-BOOL __WmRequireHandler(HEventHandler h) {
+BOOL WmRequireHandler(HEventHandler h) {
   if (__WmVerifyEventHandler(h)) return TRUE;
   _SysSaveAssertMsg("hEventHandler %d", h);
   REQUIRE_TEXT(FALSE, "__WmVerifyEventHandler(hEventHandler)");
@@ -40,7 +40,7 @@ struct EmStubCall {
   WmEvent* pEvent;
 };
 
-ULONG __WmStubTrampoline(ULONG a0, ULONG a1) {
+ULONG WmStubTrampoline(ULONG a0, ULONG a1) {
   (void)a1;
   EmStubCall* call = reinterpret_cast<EmStubCall*>(a0);
   return (ULONG)call->handleEvent(call->pState, call->pEvent);
@@ -152,7 +152,7 @@ HEventHandler __WmCreateEventHandler(const char* szName, WmState* pState, WmEven
   }
 
   WmEvent ev;
-  __WmFillControlEvent(&ev, EV_CREATE, h, 0);
+  WmFillControlEvent(&ev, EV_CREATE, h, 0);
   BOOL ok;
   if (!bAsync) {
     ev.control.id = WmGetNextEventID();
@@ -186,19 +186,19 @@ HEventHandler __WmCreateEventHandler(const char* szName, WmState* pState, WmEven
 
 BOOL __WmProcessControlEvent(HEventHandler h, UINT16 type, int retCode) {
   WmEvent ev;
-  __WmFillControlEvent(&ev, type, h, retCode);
+  WmFillControlEvent(&ev, type, h, retCode);
   ev.control.id = WmGetNextEventID();
   return WmProcessEvent(&ev);
 }
 
 BOOL __WmSendControlEvent(HEventHandler h, UINT16 type, int retCode) {
   WmEvent ev;
-  __WmFillControlEvent(&ev, type, h, retCode);
+  WmFillControlEvent(&ev, type, h, retCode);
   return WmSendEvent(&ev);
 }
 
 BOOL WmStartEventHandler(HEventHandler h) {
-  if (!__WmRequireHandler(h)) return FALSE;
+  if (!WmRequireHandler(h)) return FALSE;
   if (!__WmProcessControlEvent(h, EV_START, 0)) {
     SysSetLastError(EM_ERR_START_FAILED);
     return FALSE;
@@ -208,12 +208,12 @@ BOOL WmStartEventHandler(HEventHandler h) {
 
 BOOL WmStartEventHandlerEx(HEventHandler h, WmEventProcessCallback callback) {
   (void)callback;  // accepted for the callers' sake; the handler's own callback is used
-  if (!__WmRequireHandler(h)) return FALSE;
+  if (!WmRequireHandler(h)) return FALSE;
   return __WmSendControlEvent(h, EV_START, 0);
 }
 
 BOOL WmStopEventHandler(HEventHandler h) {
-  if (!__WmRequireHandler(h)) return FALSE;
+  if (!WmRequireHandler(h)) return FALSE;
   if (!__WmProcessControlEvent(h, EV_STOP, 0)) {
     SysSetLastError(EM_ERR_STOP_FAILED);
     return FALSE;
@@ -222,12 +222,12 @@ BOOL WmStopEventHandler(HEventHandler h) {
 }
 
 BOOL WmStopEventHandlerEx(HEventHandler h) {
-  if (!__WmRequireHandler(h)) return FALSE;
+  if (!WmRequireHandler(h)) return FALSE;
   return __WmSendControlEvent(h, EV_STOP, 0);
 }
 
 BOOL WmDeleteEventHandler(HEventHandler h) {
-  if (!__WmRequireHandler(h)) return FALSE;
+  if (!WmRequireHandler(h)) return FALSE;
   if (!__WmProcessControlEvent(h, EV_DESTROY, -1)) {
     SysSetLastError(EM_ERR_DESTROY_FAILED);
     return FALSE;
@@ -236,13 +236,13 @@ BOOL WmDeleteEventHandler(HEventHandler h) {
 }
 
 BOOL WmDeleteEventHandlerEx(HEventHandler h) {
-  if (!__WmRequireHandler(h)) return FALSE;
+  if (!WmRequireHandler(h)) return FALSE;
   return __WmSendControlEvent(h, EV_DESTROY, -1);
 }
 
 BOOL WmExitEventHandler(int retCode) {
   HEventHandler h = WmGetCurrentEventHandler();
-  if (!__WmRequireHandler(h)) return FALSE;
+  if (!WmRequireHandler(h)) return FALSE;
   if (!__WmProcessControlEvent(h, EV_DESTROY, retCode)) {
     SysSetLastError(EM_ERR_DESTROY_FAILED);
     return FALSE;
@@ -252,7 +252,7 @@ BOOL WmExitEventHandler(int retCode) {
 
 BOOL WmExitEventHandlerEx(int retCode) {
   HEventHandler h = WmGetCurrentEventHandler();
-  if (!__WmRequireHandler(h)) return FALSE;
+  if (!WmRequireHandler(h)) return FALSE;
   return __WmSendControlEvent(h, EV_DESTROY, retCode);
 }
 
@@ -273,12 +273,12 @@ HEventHandler WmGetEventHandlerByName(const char* szName) {
 }
 
 WmEventHandlerState WmGetEventHandlerState(HEventHandler h) {
-  if (!__WmRequireHandler(h)) return EHS_DESTROYED;
+  if (!WmRequireHandler(h)) return EHS_DESTROYED;
   return eventMgr.ehTable[h].state;
 }
 
 WmEventHandlerInfo* WmGetEventHandlerInfo(HEventHandler h) {
-  if (!__WmRequireHandler(h)) return nullptr;
+  if (!WmRequireHandler(h)) return nullptr;
   return &eventMgr.ehTable[h];
 }
 
@@ -383,7 +383,7 @@ BOOL _WmCallEHFunction(WmHandleEvent handleEvent, WmEventHandlerInfo* pEHInfo, W
     // A module with its own data: run the function with its static base.
     EmStubCall call = {handleEvent, pState, pEvent};
     result =
-        (BOOL)StubHandleEvent(reinterpret_cast<ULONG>(&call), 0, __WmStubTrampoline, pEHInfo->sb);
+        (BOOL)StubHandleEvent(reinterpret_cast<ULONG>(&call), 0, WmStubTrampoline, pEHInfo->sb);
   }
   DID popDid = _OsPopCallerDID();
   if (popDid != did) {

@@ -4,24 +4,46 @@
 //
 // WmProcessEvent is re-entrant: handlers, timers and modal loops call it
 // from inside another WmProcessEvent. Each call saves the task's current
-// handler and the current event id and restores them on every way out; the
-// caller-module stack is balanced by the push and pop around each handler
-// function. Relies on the brokers (EmBroker.cpp), the handler table and the
+// handler and the current event id and a scope object restores them on
+// every way out; the caller-module stack is balanced by the push and pop
+// around each handler function. Relies on the brokers (EmBroker.cpp), the handler table and the
 // OS layer's task list of handlers.
 #include <cstring>
+#include <exception>
 
 #include "EmInternal.h"
 
 namespace {
 
-// Restores what a WmProcessEvent call changed, and reports its end.
-void __WmRestore(HEventHandler savedEH, UINT16 savedID, UINT16 id) {
-  if (savedEH != 0) WmSetCurrentEventHandler(savedEH);
-  eventMgr.currentEventID = savedID;
-  _WmReportProcessEventEnd(id);
-}
+// The part of a WmProcessEvent call that runs with its event current: makes
+// the destination handler and the event id current, and on every way out
+// puts back the caller's handler and event id and reports the call's end.
+// When the kernel stops the run it unwinds the task's stack; the call then
+// never ends, so nothing is put back or reported.
+class CurrentEventScope {
+ public:
+  CurrentEventScope(HEventHandler savedEH, UINT16 savedID, HEventHandler h, UINT16 id)
+      : savedEH_(savedEH), savedID_(savedID), id_(id), unwinds_(std::uncaught_exceptions()) {
+    WmSetCurrentEventHandler(h);
+    eventMgr.currentEventID = id;
+  }
+  ~CurrentEventScope() {
+    if (std::uncaught_exceptions() > unwinds_) return;
+    if (savedEH_ != 0) WmSetCurrentEventHandler(savedEH_);
+    eventMgr.currentEventID = savedID_;
+    _WmReportProcessEventEnd(id_);
+  }
+  CurrentEventScope(const CurrentEventScope&) = delete;
+  CurrentEventScope& operator=(const CurrentEventScope&) = delete;
 
-BOOL __WmIsRegistered() { return pDllBaseEcomFactory[CID_EVENTMGR - CID_BASE].pClass != nullptr; }
+ private:
+  HEventHandler savedEH_;
+  UINT16 savedID_;
+  UINT16 id_;
+  int unwinds_;
+};
+
+BOOL WmIsRegistered() { return pDllBaseEcomFactory[CID_EVENTMGR - CID_BASE].pClass != nullptr; }
 
 }  // namespace
 
@@ -72,22 +94,17 @@ BOOL WmProcessEvent(WmEvent* pEvent) {
     return FALSE;
   }
 
-  WmSetCurrentEventHandler(h);
-  eventMgr.currentEventID = id;
+  CurrentEventScope scope(savedEH, savedID, h, id);
 
   for (int p = 0; p < EBP_MAX; ++p) {
     WmEventBroker broker = eventMgr.ebTable[p].broker;
     if (broker == nullptr) continue;
     BOOL filtered = FALSE;
     BOOL result = FALSE;
-    if (!broker(pEvent, &filtered, &result)) {
-      __WmRestore(savedEH, savedID, id);
-      return FALSE;
-    }
+    if (!broker(pEvent, &filtered, &result)) return FALSE;
     if (filtered) {
       SysDebugPrintf(EM_CODE_QUEUE, "WmProcessEvent: Event(id=%d) Filtered by Broker (%d)\n", id,
                      p);
-      __WmRestore(savedEH, savedID, id);
       return result;
     }
   }
@@ -120,23 +137,17 @@ BOOL WmProcessEvent(WmEvent* pEvent) {
       SysDebugPrintf(EM_CODE_EH, "WmProcessEvent: EH %s(%d) is successfully stopped.\n",
                      WmGetEventHandlerName(h), h);
     else if (type == EV_DESTROY && eventMgr.ehTable[h].bUsed) {
-      if (!__WmIsRegistered()) {
-        __WmRestore(savedEH, savedID, id);
-        return result;
-      }
+      if (!WmIsRegistered()) return result;
       __WmDumpRsrcAllocByEventHandler(h);
       // The queues to drop are those of the destroyed handler's task, which
       // need not be the task that processes its EV_DESTROY.
       HTask hOwner = _WmGetTaskByEventHandler(h);
       if (!_OsUnassignEventHandler(h)) {
         SysSetLastError(EM_ERR_HANDLER_NOT_FOUND);
-        __WmRestore(savedEH, savedID, id);
         return FALSE;
       }
-      if (!REQUIRE_TEXT(OsGetCurrentTask() != INVALID_HOBJ, "hCurrentTask != INVALID_HOBJ")) {
-        __WmRestore(savedEH, savedID, id);
+      if (!REQUIRE_TEXT(OsGetCurrentTask() != INVALID_HOBJ, "hCurrentTask != INVALID_HOBJ"))
         return FALSE;
-      }
       if (hOwner != INVALID_HOBJ && !_OsIsEventHandlerAssigned(hOwner)) __WmDeleteQueue(hOwner);
       char name[EM_OBJNAME_MAX];
       memcpy(name, info->eventHandler.szName, sizeof(name));
@@ -152,7 +163,6 @@ BOOL WmProcessEvent(WmEvent* pEvent) {
     }
   }
 
-  __WmRestore(savedEH, savedID, id);
   return result;
 }
 

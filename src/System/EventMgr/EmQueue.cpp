@@ -18,7 +18,7 @@ namespace {
 const char* const s_queueNames[EM_QUEUE_PRIO_COUNT_MAX] = {"EM_QUEUE_PRIO_H", "EM_QUEUE_PRIO_M",
                                                            "EM_QUEUE_PRIO_L"};
 
-const char* __WmTaskName(HTask t) {
+const char* WmTaskName(HTask t) {
   if (t == INVALID_HOBJ) return "Native";
   const char* name = _OsGetTaskName(t);
   return name != nullptr ? name : "Native";
@@ -52,7 +52,7 @@ void __WmDeleteEventBox(WmEventBox* box) {
 }
 
 // Which per-kind counter an event also counts in, or -1.
-int __WmQueuedKind(const WmEvent* pEvent, const char** pLogWord) {
+int WmQueuedKind(const WmEvent* pEvent, const char** pLogWord) {
   *pLogWord = nullptr;
   switch (pEvent->any.type) {
     case EV_KEY_RELEASED:
@@ -93,9 +93,9 @@ int __WmQueuedKind(const WmEvent* pEvent, const char** pLogWord) {
   }
 }
 
-void __WmChangeQueuedEventCount(const WmEvent* pEvent, int delta, const char* fnName) {
+void WmChangeQueuedEventCount(const WmEvent* pEvent, int delta, const char* fnName) {
   const char* logWord;
-  int kind = __WmQueuedKind(pEvent, &logWord);
+  int kind = WmQueuedKind(pEvent, &logWord);
   int count = 0;
   {
     EmCriticalSection cs;
@@ -158,7 +158,7 @@ BOOL __WmPutEvent(HTask hTask, WmEvent* pEvent, BOOL bUrgent) {
                  "__WmPutEvent: Task %s(%d) puts an event (type %s(0x%X), id %04X, "
                  "hDestEventHandler %d) to the "
                  "tail of queue %s(%d).\n",
-                 __WmTaskName(hTask), hTask, __WmGetEventType(type), type, pEvent->any.id,
+                 WmTaskName(hTask), hTask, __WmGetEventType(type), type, pEvent->any.id,
                  pEvent->any.hDestEventHandler, eventMgr.evQueueTable[hQueue].obj.szName, hQueue);
   return TRUE;
 }
@@ -190,7 +190,7 @@ BOOL __WmGetEvent(HTask hTask, WmEvent* pEvent) {
                  "__WmGetEvent: Task %s(%d) dequeued an event (type %s(0x%X), id %04X, "
                  "hDestEventHandler %d) from "
                  "queue %s(%d).\n",
-                 __WmTaskName(hTask), hTask, __WmGetEventType(pEvent->any.type), pEvent->any.type,
+                 WmTaskName(hTask), hTask, __WmGetEventType(pEvent->any.type), pEvent->any.type,
                  pEvent->any.id, pEvent->any.hDestEventHandler,
                  eventMgr.evQueueTable[hQueue].obj.szName, hQueue);
   return TRUE;
@@ -213,7 +213,7 @@ HObj __WmCreateQueueInternal(HTask hTask, int priority) {
     q->pEBFirst = q->pEBLast = nullptr;
   }
   SysDebugPrintf(EM_CODE_QUEUE, "__WmCreateQueue: Task %s(%d) created event queue %s(%d).\n",
-                 __WmTaskName(hTask), hTask, s_queueNames[priority], hQueue);
+                 WmTaskName(hTask), hTask, s_queueNames[priority], hQueue);
   return hQueue;
 }
 
@@ -275,7 +275,7 @@ BOOL __WmDeleteQueueInternal(HObj hQueue) {
   q->eventCount = 0;
   __OsDeleteObject(eventMgr.evQueueTable, sizeof(WmEventQueue), EM_EVENT_QUEUE_COUNT_MAX, hQueue);
   SysDebugPrintf(EM_CODE_QUEUE, "__WmDeleteQueue: Task %s(%d) deleted event queue %s(%d).\n",
-                 __WmTaskName(owner), owner, q->obj.szName, hQueue);
+                 WmTaskName(owner), owner, q->obj.szName, hQueue);
   return TRUE;
 }
 
@@ -289,11 +289,11 @@ void __WmDeleteQueue(HTask hTask) {
 }
 
 void __WmIncrementQueuedEventCount(const WmEvent* pEvent) {
-  __WmChangeQueuedEventCount(pEvent, +1, "__WmIncrementQueuedEventCount");
+  WmChangeQueuedEventCount(pEvent, +1, "__WmIncrementQueuedEventCount");
 }
 
 void __WmDecrementQueuedEventCount(const WmEvent* pEvent) {
-  __WmChangeQueuedEventCount(pEvent, -1, "__WmDecrementQueuedEventCount");
+  WmChangeQueuedEventCount(pEvent, -1, "__WmDecrementQueuedEventCount");
 }
 
 int _WmGetQueuedEventCount(int kind) {

@@ -48,7 +48,7 @@ static_assert(sizeof(s_eventNames) / sizeof(s_eventNames[0]) == 21, "21 named ev
 
 // Delivers one copy to task t: the sender's own local queue for its own
 // control and notify events, the task's message queue for everything else.
-BOOL __WmDeliver(HTask hSender, HTask t, WmEvent* pEvent) {
+BOOL WmDeliver(HTask hSender, HTask t, WmEvent* pEvent) {
   if (hSender != INVALID_HOBJ && t == hSender && __WmPutEvent(t, pEvent, FALSE)) return TRUE;
   return OsSendMessage(t, reinterpret_cast<const OsMessage*>(pEvent));
 }
@@ -56,9 +56,9 @@ BOOL __WmDeliver(HTask hSender, HTask t, WmEvent* pEvent) {
 // Counts, delivers and logs one copy. The count goes up before the delivery:
 // a receiver of higher priority runs inside the delivery and must find the
 // event counted when it takes it.
-BOOL __WmDeliverCounted(HTask hSender, HTask t, WmEvent* pEvent) {
+BOOL WmDeliverCounted(HTask hSender, HTask t, WmEvent* pEvent) {
   __WmIncrementQueuedEventCount(pEvent);
-  if (__WmDeliver(hSender, t, pEvent)) return TRUE;
+  if (WmDeliver(hSender, t, pEvent)) return TRUE;
   __WmDecrementQueuedEventCount(pEvent);
   return FALSE;
 }
@@ -89,7 +89,7 @@ struct WmBroadcast {
     pEvent->any.id = WmGetNextEventID();
     if (type == EV_NOTIFY) pEvent->notify.bRecord = (first && fromOutside) ? TRUE : FALSE;
     first = FALSE;
-    if (!__WmDeliverCounted(hTask, t, pEvent)) {
+    if (!WmDeliverCounted(hTask, t, pEvent)) {
       pEvent->any.hDestEventHandler = dest;
       return FALSE;
     }
@@ -176,7 +176,7 @@ BOOL __WmSendEventInternal(WmEvent* pEvent, BOOL bUrgent) {
       return FALSE;
     }
     pEvent->any.id = WmGetNextEventID();
-    if (!__WmDeliverCounted(hTask, t, pEvent)) return FALSE;
+    if (!WmDeliverCounted(hTask, t, pEvent)) return FALSE;
     SysDebugPrintf(EM_CODE_QUEUE,
                    "__WmSendEventInternal: %s(%d) sent an event %s(0x%X:%04X) to %s(%d).\n",
                    WmGetEventHandlerName(hCur), hCur, __WmGetEventType(type), type, pEvent->any.id,

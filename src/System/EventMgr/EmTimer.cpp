@@ -14,26 +14,26 @@
 
 namespace {
 
-const char* __WmTimerOwnerName() { return WmGetEventHandlerName(WmGetCurrentEventHandler()); }
+const char* WmTimerOwnerName() { return WmGetEventHandlerName(WmGetCurrentEventHandler()); }
 
-HEventHandler __WmTimerOwner() {
+HEventHandler WmTimerOwner() {
   HEventHandler hCurEventHandler = WmGetCurrentEventHandler();
   ASSERT(hCurEventHandler != INVALID_HOBJ);
   return hCurEventHandler;
 }
 
-const char* __WmSoftTimerName(HTimer h) {
+const char* WmSoftTimerName(HTimer h) {
   if (h < 0 || h >= OS_SOFT_TIMER_COUNT_MAX) return "";
   return _OsGetComponent()->osSoftTimerTable[h].obj.szName;
 }
 
-const char* __WmHardTimerName(HTimer h) {
+const char* WmHardTimerName(HTimer h) {
   if (h < 0 || h >= OS_TIMER_COUNT_MAX) return "";
   return _OsGetComponent()->osTimerTable[h].obj.szName;
 }
 
 // Calls a timer callback with the timer creator's module on the caller stack.
-void __WmCallTimerCallback(WmEvent* pEvent) {
+void WmCallTimerCallback(WmEvent* pEvent) {
   WmTimerEvent* pTimerEvent = &pEvent->timer;
   if (!ASSERT(pTimerEvent->did != INVALID_DID)) return;
   _OsPushCallerDID(pTimerEvent->did);
@@ -51,7 +51,7 @@ BOOL __WmIsTimerVaild(HTimer h, UINT16 startCounter) {
 // The soft timer whose expiry this callback-less event reports, or -1. The
 // OS layer reports an expired soft timer without a callback with the soft
 // timer's own handle; it is then still at the head of the soft-timer list.
-HTimer __WmExpiredSoftTimerWithoutCallback(const WmTimerEvent* pTimerEvent) {
+HTimer WmExpiredSoftTimerWithoutCallback(const WmTimerEvent* pTimerEvent) {
   TOsAL* os = _OsGetComponent();
   const OsSoftTimer* head = os->pSoftTimerList;
   if (head == nullptr || head->timerCallback != nullptr) return INVALID_HOBJ;
@@ -65,13 +65,13 @@ HTimer __WmExpiredSoftTimerWithoutCallback(const WmTimerEvent* pTimerEvent) {
 
 // ---- Soft timers ------------------------------------------------------------------
 HTimer __WmCreateSoftTimer(const char* szTmName, const char* szFile, int nLine) {
-  HEventHandler owner = __WmTimerOwner();
+  HEventHandler owner = WmTimerOwner();
   HTimer h = __OsCreateSoftTimer(szTmName, szFile, nLine);
   if (h == INVALID_HOBJ) return INVALID_HOBJ;
   _OsGetComponent()->osSoftTimerTable[h].hOwnerEventHandler = owner;
   SysDebugPrintf(EM_CODE_TIMER,
                  "WmCreateSoftTimer: EH %s(%d) created timer %s(%d) from (\"%s\":%d).\n",
-                 __WmTimerOwnerName(), owner, szTmName, h, szFile != nullptr ? szFile : "", nLine);
+                 WmTimerOwnerName(), owner, szTmName, h, szFile != nullptr ? szFile : "", nLine);
   return h;
 }
 
@@ -89,7 +89,7 @@ BOOL WmStartSoftTimer(HTimer h, ULONG timeout, OsTimerCallback callback, ULONG p
   if (ok)
     SysDebugPrintf(
         EM_CODE_TIMER, "WmStartSoftTimer: EH %s(%d) started timer %s(%d) with param %ld.\n",
-        __WmTimerOwnerName(), WmGetCurrentEventHandler(), __WmSoftTimerName(h), h, (long)param);
+        WmTimerOwnerName(), WmGetCurrentEventHandler(), WmSoftTimerName(h), h, (long)param);
   return ok;
 }
 
@@ -99,13 +99,13 @@ BOOL WmStartTimer(HTimer h, ULONG timeout, OsTimerCallback callback, ULONG param
 
 BOOL __WmDeleteSoftTimer(HTimer h, const char* szFile, int nLine) {
   char name[OBJNAME_MAX + 1];
-  strncpy(name, __WmSoftTimerName(h), sizeof(name) - 1);
+  strncpy(name, WmSoftTimerName(h), sizeof(name) - 1);
   name[sizeof(name) - 1] = '\0';
   BOOL ok = __OsDeleteSoftTimer(h, szFile, nLine);
   if (ok)
     SysDebugPrintf(EM_CODE_TIMER,
                    "WmDeleteSoftTimer: EH %s(%d) deleted timer %s(%d) from (\"%s\":%d)\n",
-                   __WmTimerOwnerName(), WmGetCurrentEventHandler(), name, h,
+                   WmTimerOwnerName(), WmGetCurrentEventHandler(), name, h,
                    szFile != nullptr ? szFile : "", nLine);
   return ok;
 }
@@ -116,13 +116,13 @@ BOOL __WmDeleteTimer(HTimer h, const char* szFile, int nLine) {
 
 BOOL WmCancelSoftTimer(HTimer h) {
   BOOL ok = OsCancelSoftTimer(h);
-  if (strcmp(__WmSoftTimerName(h), "BmWatchdogTimer") == 0) {
+  if (strcmp(WmSoftTimerName(h), "BmWatchdogTimer") == 0) {
     // The boot manager's watchdog timer keeps the power-save logic alive.
     _SysSaveAssertMsg("You are trying to cancel sleep timer");
     NEVER_GET_HERE();
   }
   SysDebugPrintf(EM_CODE_TIMER, "WmCancelSoftTimer: EH %s(%d) cancelled timer %s(%d).\n",
-                 __WmTimerOwnerName(), WmGetCurrentEventHandler(), __WmSoftTimerName(h), h);
+                 WmTimerOwnerName(), WmGetCurrentEventHandler(), WmSoftTimerName(h), h);
   return ok;
 }
 
@@ -139,22 +139,22 @@ HTimer WmGetTimerByName(const char* szTmName) { return OsGetSoftTimerByName(szTm
 // Binds a callback to a timer with the OS layer's bind (soft or hard) and
 // makes the calling handler the owner of the virtual timer it gets; caller
 // names the operation in the debug line.
-static HTimer __WmBindOwnedTimer(const char* caller, HTimer (*bind)(const char*, OsTimerCallback),
-                                 const char* szTmName, OsTimerCallback callback) {
-  HEventHandler owner = __WmTimerOwner();
+static HTimer WmBindOwnedTimer(const char* caller, HTimer (*bind)(const char*, OsTimerCallback),
+                               const char* szTmName, OsTimerCallback callback) {
+  HEventHandler owner = WmTimerOwner();
   HTimer hv = bind(szTmName, callback);
   if (hv == INVALID_HOBJ) return INVALID_HOBJ;
   int index = hv & 0xFF;
   if (!REQUIRE(index < OS_VIRTUAL_TIMER_COUNT_MAX)) return INVALID_HOBJ;
   _OsGetComponent()->osVirtualTimerTable[index].hOwnerEventHandler = owner;
   SysDebugPrintf(EM_CODE_TIMER, "%s: EH %s(%d) bound callback 0x%X to timer %s(0x%x).\n", caller,
-                 __WmTimerOwnerName(), owner, (unsigned)reinterpret_cast<uintptr_t>(callback),
+                 WmTimerOwnerName(), owner, (unsigned)reinterpret_cast<uintptr_t>(callback),
                  szTmName, (unsigned)hv);
   return hv;
 }
 
 HTimer WmBindSoftTimer(const char* szTmName, OsTimerCallback callback) {
-  return __WmBindOwnedTimer("WmBindSoftTimer", OsBindSoftTimer, szTmName, callback);
+  return WmBindOwnedTimer("WmBindSoftTimer", OsBindSoftTimer, szTmName, callback);
 }
 
 HTimer WmBindTimer(const char* szTmName, OsTimerCallback callback) {
@@ -171,7 +171,7 @@ BOOL WmUnbindSoftTimer(HTimer h) {
   BOOL ok = OsUnbindSoftTimer(h);
   if (ok)
     SysDebugPrintf(EM_CODE_TIMER, "WmUnbindSoftTimer: EH %s(%d) unbound timer %s(0x%x).\n",
-                   __WmTimerOwnerName(), WmGetCurrentEventHandler(), name, (unsigned)h);
+                   WmTimerOwnerName(), WmGetCurrentEventHandler(), name, (unsigned)h);
   return ok;
 }
 
@@ -179,12 +179,12 @@ BOOL WmUnbindTimer(HTimer h) { return WmUnbindSoftTimer(h); }
 
 // ---- Hard timers ------------------------------------------------------------------
 HTimer WmCreateHardTimer(const char* szTmName) {
-  HEventHandler owner = __WmTimerOwner();
+  HEventHandler owner = WmTimerOwner();
   HTimer h = OsCreateTimerEx(szTmName, nullptr, "", 0);
   if (h == INVALID_HOBJ) return INVALID_HOBJ;
   _OsGetComponent()->osTimerTable[h].hOwnerEventHandler = owner;
   SysDebugPrintf(EM_CODE_TIMER, "WmCreateHardTimer: EH %s(%d) created bindable timer %s(%d)\n",
-                 __WmTimerOwnerName(), owner, szTmName, h);
+                 WmTimerOwnerName(), owner, szTmName, h);
   return h;
 }
 
@@ -192,13 +192,13 @@ BOOL WmStartHardTimer(HTimer h, ULONG timeout, OsTimerCallback callback, ULONG p
   BOOL ok = OsStartTimer(h, timeout, callback, param);
   if (ok)
     SysDebugPrintf(EM_CODE_TIMER, "WmStartTimer: EH %s(%d) started timer %s(%d) with param %ld.\n",
-                   __WmTimerOwnerName(), WmGetCurrentEventHandler(), __WmHardTimerName(h), h,
+                   WmTimerOwnerName(), WmGetCurrentEventHandler(), WmHardTimerName(h), h,
                    (long)param);
   return ok;
 }
 
 HTimer WmBindHardTimer(const char* szTmName, OsTimerCallback callback) {
-  return __WmBindOwnedTimer("WmBindTimer", OsBindTimer, szTmName, callback);
+  return WmBindOwnedTimer("WmBindTimer", OsBindTimer, szTmName, callback);
 }
 
 BOOL WmVerifyHardTimer(HTimer h) {
@@ -239,7 +239,7 @@ BOOL WmCancelHardTimer(HTimer h) {
   if (!OsCancelTimer(h)) return FALSE;
   SysDebugPrintf(EM_CODE_TIMER, "OsCancelTimer: Task %s(%d) cancelled timer %s(%d).\n",
                  hCurrentTask == INVALID_HOBJ ? "Native" : OsGetCurrentTaskName(), hCurrentTask,
-                 __WmHardTimerName(h), h);
+                 WmHardTimerName(h), h);
   return TRUE;
 }
 
@@ -326,7 +326,7 @@ BOOL __WmProcessTimerEvent(WmEvent* pEvent, BOOL* pbFiltered, BOOL* pbResult) {
   switch (pTimerEvent->cbType) {
     case TIMER_EXPIRE: {
       if (pTimerEvent->timerCallback == nullptr) {
-        HTimer hSoft = __WmExpiredSoftTimerWithoutCallback(pTimerEvent);
+        HTimer hSoft = WmExpiredSoftTimerWithoutCallback(pTimerEvent);
         if (hSoft != INVALID_HOBJ) {
           SysDebugPrintf(0x00100001, "__WmProcessTimerEvent : timer(%d) expired without callback\n",
                          hSoft);
@@ -337,7 +337,7 @@ BOOL __WmProcessTimerEvent(WmEvent* pEvent, BOOL* pbFiltered, BOOL* pbResult) {
       }
       if (__WmIsTimerVaild(pTimerEvent->hTimer, pTimerEvent->startCounter)) {
         OsSetTimerActive(pTimerEvent->hTimer, FALSE);
-        __WmCallTimerCallback(pEvent);
+        WmCallTimerCallback(pEvent);
       }
       *pbFiltered = TRUE;
       *pbResult = TRUE;
@@ -345,7 +345,7 @@ BOOL __WmProcessTimerEvent(WmEvent* pEvent, BOOL* pbFiltered, BOOL* pbResult) {
     }
     case TIMER_BIND_NOTIFY:
       if (pTimerEvent->timerCallback == nullptr) return TRUE;
-      __WmCallTimerCallback(pEvent);
+      WmCallTimerCallback(pEvent);
       *pbFiltered = TRUE;
       *pbResult = TRUE;
       return TRUE;
@@ -358,7 +358,7 @@ BOOL __WmProcessTimerEvent(WmEvent* pEvent, BOOL* pbFiltered, BOOL* pbResult) {
       if (pTimerEvent->timerCallback == nullptr) return TRUE;
       if (OsIsTimerActive(pTimerEvent->hTimer)) {
         OsSetTimerActive(pTimerEvent->hTimer, FALSE);
-        __WmCallTimerCallback(pEvent);
+        WmCallTimerCallback(pEvent);
       } else {
         SysDebugPrintf(EM_CODE_TIMER,
                        "__WmProcessTimerEvent: TIMER_BIND_EXPIRE, hTimer(0x%x) not Active.\n",

@@ -121,7 +121,7 @@ enum MemCall { MEM_CALL_ALLOC, MEM_CALL_CALLOC, MEM_CALL_REALLOC };  // indexes 
 // heap): at a debug level above 0, the heap's statistics (and at the high
 // level its list of live blocks, to the debug file), then the failure
 // message and an assertion; at level 0 only the message, on the debug output.
-void __MemReportFailure(MemCall call, int iHeap, size_t size, const char* file, int line) {
+void MemReportFailure(MemCall call, int iHeap, size_t size, const char* file, int line) {
   int level = _SysGetDebugLevel();
   if (level > 0) {
     __MemPrintStat(MEM_CODE_EXC, iHeap);
@@ -321,7 +321,7 @@ void* MemAllocTraceEx(int iHeap, size_t size, const char* szFileName, int nLine)
               "MemAllocTraceEx: 0x%X = MemAllocEx(%d,%d) (file %s, line %d)\n", MemAddr(p), iHeap,
               (int)size, szFileName, nLine);
   else
-    __MemReportFailure(MEM_CALL_ALLOC, iHeap, size, szFileName, nLine);
+    MemReportFailure(MEM_CALL_ALLOC, iHeap, size, szFileName, nLine);
   __MemReleaseMutex();
   __MemCheckOutOfMemory();
   return p;
@@ -337,7 +337,7 @@ void* MemCallocTraceEx(int iHeap, size_t count, size_t elemSize, const char* szF
               "MemCallocTraceEx: 0x%X = MemCalloc(%d,%d,%d) (file %s, line %d)\n", MemAddr(p),
               iHeap, (int)count, (int)elemSize, szFileName, nLine);
   else
-    __MemReportFailure(MEM_CALL_CALLOC, iHeap, count * elemSize, szFileName, nLine);
+    MemReportFailure(MEM_CALL_CALLOC, iHeap, count * elemSize, szFileName, nLine);
   __MemReleaseMutex();
   __MemCheckOutOfMemory();
   return p;
@@ -370,7 +370,7 @@ void* MemReAllocTraceEx(int iHeap, void* pMem, size_t size, const char* szFileNa
               "MemReAllocTraceEx: 0x%X = MemReAlloc(%d,0x%X,%d) (file %s, line %d)\n", MemAddr(p),
               iHeap, MemAddr(pMem), (int)size, szFileName, nLine);
   else
-    __MemReportFailure(MEM_CALL_REALLOC, iHeap, size, szFileName, nLine);
+    MemReportFailure(MEM_CALL_REALLOC, iHeap, size, szFileName, nLine);
   __MemReleaseMutex();
   __MemCheckOutOfMemory();
   return p;

@@ -61,15 +61,11 @@ static const EOsAL gEOsAL = {
     _OsPopCallerDID,
 };
 
-static void __OsSeamEnterCS(void* cs) {
-  OsEnterCriticalSection(static_cast<OsCriticalSection*>(cs));
-}
-static void __OsSeamLeaveCS(void* cs) {
-  OsLeaveCriticalSection(static_cast<OsCriticalSection*>(cs));
-}
+static void OsSeamEnterCS(void* cs) { OsEnterCriticalSection(static_cast<OsCriticalSection*>(cs)); }
+static void OsSeamLeaveCS(void* cs) { OsLeaveCriticalSection(static_cast<OsCriticalSection*>(cs)); }
 
 static const SysOsSeam gOsSeam = {
-    OsGetCurrentTask, OsGetCurrentDLL, __OsSeamEnterCS, __OsSeamLeaveCS, _OsDisableAllMutex,
+    OsGetCurrentTask, OsGetCurrentDLL, OsSeamEnterCS, OsSeamLeaveCS, _OsDisableAllMutex,
 };
 
 static const SysDllNameFunctions gDllNameFunctions = {

@@ -22,7 +22,7 @@ BOOL __OsVerifyMsgQueue(HMsgQueue hQueue) {
 }
 
 // ---- Box pool -------------------------------------------------------------------
-static OsMsgBox* __OsAllocMsgBox() {
+static OsMsgBox* OsAllocMsgBox() {
   {
     OsCsGuard cs;
     for (int i = 0; i < OS_MSG_COUNT_MAX; i++) {
@@ -41,7 +41,7 @@ static OsMsgBox* __OsAllocMsgBox() {
   return NULL;
 }
 
-static void __OsFreeMsgBox(OsMsgBox* pMB) {
+static void OsFreeMsgBox(OsMsgBox* pMB) {
   if (!REQUIRE(pMB != NULL)) return;
   OsCsGuard cs;
   memset(pMB->msg.data, 0xDD, sizeof(pMB->msg.data));
@@ -121,7 +121,7 @@ void OemOsResetEvent(HMsgQueue hQueue, HTask hCurTask) {
 }
 
 // Delivers the hard timers whose bits are set in `bits`, lowest first.
-static void __OsDeliverTimerBits(HMsgQueue hQueue, HTask hCurTask, uint32_t bits, const char* fmt) {
+static void OsDeliverTimerBits(HMsgQueue hQueue, HTask hCurTask, uint32_t bits, const char* fmt) {
   (void)hQueue;
   for (int n = 0; n < OS_TIMER_COUNT_MAX; n++) {
     if ((bits & (1u << n)) == 0) continue;
@@ -180,8 +180,8 @@ BOOL OemOsWaitEvent(HMsgQueue hQueue, ULONG timeout, HTask hCurTask, BOOL bSem) 
   }
   SysDebugPrintf(OS_DBG_QUEUE, "OemOsWaitEvent: After wait: task %d, retrieved_events 0x%X\n",
                  hCurTask, actual);
-  __OsDeliverTimerBits(hQueue, hCurTask, actual & mask & (uint32_t)pTask->osParam.timerMask,
-                       "OemOsWaitEvent: clr sigs: task %d, timer signal 0x%X\n");
+  OsDeliverTimerBits(hQueue, hCurTask, actual & mask & (uint32_t)pTask->osParam.timerMask,
+                     "OemOsWaitEvent: clr sigs: task %d, timer signal 0x%X\n");
   return pQ->msgCount > 0;
 }
 
@@ -235,7 +235,7 @@ BOOL __OsDeleteQueue(HMsgQueue hQueue) {
     }
     while (pMB != NULL) {
       OsMsgBox* pNext = pMB->pMBNext;
-      __OsFreeMsgBox(pMB);
+      OsFreeMsgBox(pMB);
       pMB = pNext;
     }
   }
@@ -255,7 +255,7 @@ HMsgQueue __OsGetQueueByName(const char* szQueueName) {
 
 BOOL __OsPutMessage(HMsgQueue hQueue, const OsMessage* pMsg, BOOL bUrgent) {
   if (!ASSERT(__OsVerifyMsgQueue(hQueue) && pMsg != NULL)) return FALSE;
-  OsMsgBox* pMB = __OsAllocMsgBox();
+  OsMsgBox* pMB = OsAllocMsgBox();
   if (pMB == NULL) return FALSE;
   memcpy(&pMB->msg, pMsg, sizeof(OsMessage));
   OsMsgQueue* pQ = &osAL.osMsgQueueTable[hQueue];
@@ -290,7 +290,7 @@ BOOL __OsPutMessage(HMsgQueue hQueue, const OsMessage* pMsg, BOOL bUrgent) {
   return TRUE;
 }
 
-static BOOL __OsSend(HTask hTask, const OsMessage* pMsg, BOOL bUrgent) {
+static BOOL OsSend(HTask hTask, const OsMessage* pMsg, BOOL bUrgent) {
   if (!REQUIRE(__OsVerifyTask(hTask) && pMsg != NULL)) return FALSE;
   HMsgQueue hQueue = osAL.osTaskTable[hTask].hMsgQueue;
   if (!__OsPutMessage(hQueue, pMsg, bUrgent)) return FALSE;
@@ -313,14 +313,14 @@ static BOOL __OsSend(HTask hTask, const OsMessage* pMsg, BOOL bUrgent) {
   return TRUE;
 }
 
-BOOL OsSendMessage(HTask hTask, const OsMessage* pMsg) { return __OsSend(hTask, pMsg, FALSE); }
-BOOL OsSendUrgentMessage(HTask hTask, const OsMessage* pMsg) { return __OsSend(hTask, pMsg, TRUE); }
+BOOL OsSendMessage(HTask hTask, const OsMessage* pMsg) { return OsSend(hTask, pMsg, FALSE); }
+BOOL OsSendUrgentMessage(HTask hTask, const OsMessage* pMsg) { return OsSend(hTask, pMsg, TRUE); }
 
 // Unlinks box pMB (whose predecessor is pPrev) from the caller's queue and
 // copies it out; a drained queue takes the caller off its waiting list.
 // Runs inside the critical section.
-static void __OsTakeBox(HMsgQueue hQueue, HTask hCur, OsMsgBox* pPrev, OsMsgBox* pMB,
-                        OsMessage* pMsg) {
+static void OsTakeBox(HMsgQueue hQueue, HTask hCur, OsMsgBox* pPrev, OsMsgBox* pMB,
+                      OsMessage* pMsg) {
   OsMsgQueue* pQ = &osAL.osMsgQueueTable[hQueue];
   if (pPrev != NULL) {
     pPrev->pMBNext = pMB->pMBNext;
@@ -329,7 +329,7 @@ static void __OsTakeBox(HMsgQueue hQueue, HTask hCur, OsMsgBox* pPrev, OsMsgBox*
   }
   if (pQ->pMBLast == pMB) pQ->pMBLast = pPrev;
   memcpy(pMsg, &pMB->msg, sizeof(OsMessage));
-  __OsFreeMsgBox(pMB);
+  OsFreeMsgBox(pMB);
   pQ->msgCount--;
   if (pQ->msgCount == 0) OemOsResetEvent(hQueue, hCur);
 }
@@ -350,7 +350,7 @@ static BOOL __OsGetMessage(HMsgQueue hQueue, HTask hCur, OsMessage* pMsg,
                    osAL.osTaskTable[hCur].obj.szName, hCur);
     return FALSE;
   }
-  __OsTakeBox(hQueue, hCur, NULL, pQ->pMBFirst, pMsg);
+  OsTakeBox(hQueue, hCur, NULL, pQ->pMBFirst, pMsg);
   if (pRemainingMsgCount != NULL) *pRemainingMsgCount = pQ->msgCount;
   if (pQ->msgCount == 0) {
     SysDebugPrintf(OS_DBG_QUEUE, "__OsGetMessage: Task %s(%d) cleared message signal.\n",
@@ -391,14 +391,14 @@ BOOL OsReceiveMessage(ULONG timeout, OsMessage* pMsg, UINT* pRemainingMsgCount) 
 }
 
 // Takes the first queued message the routine accepts. Inside the critical section.
-static BOOL __OsScanQueue(HMsgQueue hQueue, HTask hCur, OsMessageCheckCallback pfCheck,
-                          OsMessage* pMsg) {
+static BOOL OsScanQueue(HMsgQueue hQueue, HTask hCur, OsMessageCheckCallback pfCheck,
+                        OsMessage* pMsg) {
   OsCsGuard cs;
   OsMsgBox* pPrev = NULL;
   for (OsMsgBox* pMB = osAL.osMsgQueueTable[hQueue].pMBFirst; pMB != NULL;
        pPrev = pMB, pMB = pMB->pMBNext) {
     if (pfCheck(pMB->msg.data) == 1) {
-      __OsTakeBox(hQueue, hCur, pPrev, pMB, pMsg);
+      OsTakeBox(hQueue, hCur, pPrev, pMB, pMsg);
       return TRUE;
     }
   }
@@ -417,13 +417,13 @@ BOOL OsWaitMessage(OsMessageCheckCallback pfCheckRoutine, OsMessage* pMsg) {
                    "__OsWaitMessage: Task %s(%d) starts to wait for a message from queue %s(%d).\n",
                    osAL.osTaskTable[hCur].obj.szName, hCur, osAL.osMsgQueueTable[hQueue].obj.szName,
                    hQueue);
-    if (__OsScanQueue(hQueue, hCur, pfCheckRoutine, pMsg)) return TRUE;
+    if (OsScanQueue(hQueue, hCur, pfCheckRoutine, pMsg)) return TRUE;
     __OemOsEnqueueTaskToWaitingList(hQueue, hCur);
     OemOsWaitEvent(hQueue, OS_WAIT_FOREVER, hCur, 0);
     SysDebugPrintf(
         OS_DBG_QUEUE, "__OsWaitMessage: Task %s(%d) scans a message from queue %s(%d).\n",
         osAL.osTaskTable[hCur].obj.szName, hCur, osAL.osMsgQueueTable[hQueue].obj.szName, hQueue);
-    if (__OsScanQueue(hQueue, hCur, pfCheckRoutine, pMsg)) return TRUE;
+    if (OsScanQueue(hQueue, hCur, pfCheckRoutine, pMsg)) return TRUE;
     ASSERT_TEXT(osAL.osMsgQueueTable[hQueue].msgCount < (UINT)OS_MSG_COUNT_MAX,
                 "pSelf->osMsgQueueTable[hQueue].msgCount < OS_MSG_COUNT_MAX");
     // Elapsed time by subtraction: the tick may wrap during the wait.
@@ -451,7 +451,7 @@ BOOL OsDeleteMessage(OsMessage* pMsg, UINT ith) {
       pMB = pMB->pMBNext;
     }
     if (pMB == NULL) return FALSE;
-    __OsTakeBox(hQueue, hCur, pPrev, pMB, pMsg);
+    OsTakeBox(hQueue, hCur, pPrev, pMB, pMsg);
   }
   SysDebugPrintf(OS_DBG_QUEUE,
                  "OsDeleteMessage: Task %s(%d) received a message from its queue %s(%d).\n",
@@ -459,7 +459,7 @@ BOOL OsDeleteMessage(OsMessage* pMsg, UINT ith) {
   return TRUE;
 }
 
-static BOOL __OsPeek(HTask hTask, OsMessage* pMsg, UINT ith, UINT* pMsgCount) {
+static BOOL OsPeek(HTask hTask, OsMessage* pMsg, UINT ith, UINT* pMsgCount) {
   if (!__OsVerifyTask(hTask)) return FALSE;
   HMsgQueue hQueue = osAL.osTaskTable[hTask].hMsgQueue;
   if (!__OsVerifyMsgQueue(hQueue)) return FALSE;
@@ -484,26 +484,26 @@ BOOL OsPeekMessage(OsMessage* pMsg, UINT* pMsgCount) {
   if (!REQUIRE(pMsg != NULL)) return FALSE;
   HTask hCur = OsGetCurrentTask();
   if (!REQUIRE(hCur != INVALID_HOBJ)) return FALSE;
-  return __OsPeek(hCur, pMsg, 0, pMsgCount);
+  return OsPeek(hCur, pMsg, 0, pMsgCount);
 }
 
 BOOL OsPeekMessageByTask(HTask hTask, OsMessage* pMsg, UINT* pMsgCount) {
   if (!REQUIRE(pMsg != NULL)) return FALSE;
   if (!ASSERT(hTask != INVALID_HOBJ)) return FALSE;
-  return __OsPeek(hTask, pMsg, 0, pMsgCount);
+  return OsPeek(hTask, pMsg, 0, pMsgCount);
 }
 
 BOOL OsPeekMessageExByTask(HTask hTask, OsMessage* pMsg, UINT ith) {
   if (!REQUIRE(pMsg != NULL)) return FALSE;
   if (!ASSERT(hTask != INVALID_HOBJ)) return FALSE;
-  return __OsPeek(hTask, pMsg, ith, NULL);
+  return OsPeek(hTask, pMsg, ith, NULL);
 }
 
 BOOL OsPeekMessageEx(OsMessage* pMsg, UINT ith) {
   if (!REQUIRE(pMsg != NULL)) return FALSE;
   HTask hCur = OsGetCurrentTask();
   if (!REQUIRE(hCur != INVALID_HOBJ)) return FALSE;
-  return __OsPeek(hCur, pMsg, ith, NULL);
+  return OsPeek(hCur, pMsg, ith, NULL);
 }
 
 void _OsTraceMsgQueues() {

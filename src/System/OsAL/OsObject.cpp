@@ -8,12 +8,12 @@
 
 #include "OsALInternal.h"
 
-static OsObj* __OsObjAt(void* table, size_t elemSize, int i) {
+static OsObj* OsObjAt(void* table, size_t elemSize, int i) {
   return reinterpret_cast<OsObj*>(static_cast<BYTE*>(table) + elemSize * (size_t)i);
 }
 
 // Copies at most 31 characters of a name (the rest is cut).
-static void __OsCopyName(char* dst, const char* src) {
+static void OsCopyName(char* dst, const char* src) {
   size_t n = strnlen(src, OBJNAME_MAX - 1);
   memcpy(dst, src, n);
   dst[n] = 0;
@@ -26,18 +26,18 @@ HObj __OsCreateObject(void* table, size_t elemSize, int elemCount, const char* s
     return INVALID_HOBJ;
   }
   char szCut[OBJNAME_MAX];
-  __OsCopyName(szCut, szName);
+  OsCopyName(szCut, szName);
   // Objects of the "zSync" family reuse only slots never owned by a task.
   BOOL bSync = strstr(szCut, "zSync") != NULL;
   HTask hOwner = OsGetCurrentTask();
   OsCsGuard cs;
   for (int i = 0; i < elemCount; i++) {
-    OsObj* pObj = __OsObjAt(table, elemSize, i);
+    OsObj* pObj = OsObjAt(table, elemSize, i);
     if (pObj->bUsed) continue;
     if (bSync && pObj->hOwnerTask != -1 && pObj->hOwnerTask != 0) continue;
     pObj->bUsed = TRUE;
     memset(pObj->szName, 0, sizeof(pObj->szName));
-    __OsCopyName(pObj->szName, szCut);
+    OsCopyName(pObj->szName, szCut);
     pObj->hOwnerTask = hOwner;
     return i;
   }
@@ -48,7 +48,7 @@ HObj __OsCreateObject(void* table, size_t elemSize, int elemCount, const char* s
 BOOL __OsDeleteObject(void* table, size_t elemSize, int elemCount, HObj h) {
   if (!ASSERT_TEXT(table != NULL, "osObjTable != NULL")) return FALSE;
   if (!ASSERT_TEXT(h >= 0 && h < elemCount, "hOO >= 0 && hOO < elemCount")) return FALSE;
-  OsObj* pObj = __OsObjAt(table, elemSize, h);
+  OsObj* pObj = OsObjAt(table, elemSize, h);
   OsCsGuard cs;
   if (!pObj->bUsed) {
     __OsSetError(OSAL_ERR_NOT_IN_USE);
@@ -64,10 +64,10 @@ HObj __OsGetObjectByName(void* table, size_t elemSize, int elemCount, const char
     return INVALID_HOBJ;
   }
   char szCut[OBJNAME_MAX];
-  __OsCopyName(szCut, szName);
+  OsCopyName(szCut, szName);
   OsCsGuard cs;
   for (int i = 0; i < elemCount; i++) {
-    OsObj* pObj = __OsObjAt(table, elemSize, i);
+    OsObj* pObj = OsObjAt(table, elemSize, i);
     if (pObj->bUsed && strcmp(pObj->szName, szCut) == 0) return i;
   }
   __OsSetError(OSAL_ERR_NO_SUCH_NAME);

@@ -22,21 +22,21 @@ static BOOL __OsVerifySoftTimer(HTimer h) {
   return h >= 1 && h < OS_SOFT_TIMER_COUNT_MAX && osAL.osSoftTimerTable[h].obj.bUsed;
 }
 
-static HTimer __OsSoftHandle(const OsSoftTimer* p) { return (HTimer)(p - osAL.osSoftTimerTable); }
+static HTimer OsSoftHandle(const OsSoftTimer* p) { return (HTimer)(p - osAL.osSoftTimerTable); }
 
 // The widget set's extended network-application status, kept by the device
 // manager's phone status far above this layer: read through its registered
 // table (without counting a reference), normal mode while none is registered.
-static UINT8 __OsGetWinsetNetAppExStatus() {
+static UINT8 OsGetWinsetNetAppExStatus() {
   if (pDllBaseEcomFactory[CID_PHONESTATUS - CID_BASE].pClass == NULL)
     return PSV_NET_APP_EX_NORMAL_MODE;
   return SysGetVtbl(DevPhoneStatus, CID_PHONESTATUS)->GetNetAppExStatus(PHS_NET_APP_WINSET);
 }
 
 // ---- List -------------------------------------------------------------------------------
-static void __OsInsertSoftTimerToList(OsSoftTimer* pT, int line) {
+static void OsInsertSoftTimerToList(OsSoftTimer* pT, int line) {
   SysDebugPrintf(OS_DBG_SOFT_TIMER, "_OsInsertSoftTimerToList: hTimer=%d, (%dline)\n",
-                 __OsSoftHandle(pT), line);
+                 OsSoftHandle(pT), line);
   OsCsGuard cs;
   REQUIRE_TEXT(osAL.pSoftTimerList == NULL || osAL.pSoftTimerList->pPrev == NULL,
                "pSelf->pSoftTimerList->pPrev == NULL");
@@ -68,15 +68,15 @@ static void __OsInsertSoftTimerToList(OsSoftTimer* pT, int line) {
   REQUIRE_TEXT(osAL.pSoftTimerList->pPrev == NULL, "pSelf->pSoftTimerList->pPrev == NULL");
 }
 
-static BOOL __OsIsListed(const OsSoftTimer* pT) {
+static BOOL OsIsListed(const OsSoftTimer* pT) {
   return osAL.pSoftTimerList == pT || pT->pPrev != NULL;
 }
 
-static void __OsRemoveSoftTimerFromList(OsSoftTimer* pT) {
+static void OsRemoveSoftTimerFromList(OsSoftTimer* pT) {
   OsCsGuard cs;
   REQUIRE_TEXT(osAL.pSoftTimerList == NULL || osAL.pSoftTimerList->pPrev == NULL,
                "pSelf->pSoftTimerList->pPrev == NULL");
-  if (!__OsIsListed(pT)) return;
+  if (!OsIsListed(pT)) return;
   if (pT->pPrev != NULL) {
     pT->pPrev->pNext = pT->pNext;
   } else {
@@ -89,12 +89,12 @@ static void __OsRemoveSoftTimerFromList(OsSoftTimer* pT) {
 }
 
 // Milliseconds since the list's start tick (wrap-safe).
-static INT32 __OsSoftElapsed() { return (INT32)__OsMsElapsedSince(gSoftTimerStartKnTick); }
+static INT32 OsSoftElapsed() { return (INT32)__OsMsElapsedSince(gSoftTimerStartKnTick); }
 
 // Makes every listed remaining time relative to now.
 static void __OsCompensateRemainTime() {
   OsCsGuard cs;
-  INT32 delta = -__OsSoftElapsed();
+  INT32 delta = -OsSoftElapsed();
   for (OsSoftTimer* p = osAL.pSoftTimerList; p != NULL; p = p->pNext) {
     p->remainTime += delta;
     if (p->remainTime < OS_SOFT_TIMER_EXPIRE_DELAY_MAX + 1) {
@@ -105,7 +105,7 @@ static void __OsCompensateRemainTime() {
   gSoftTimerStartKnTick = KnGetTicks();
 }
 
-static void __OsGiveDriverTo(const OsSoftTimer* pT) {
+static void OsGiveDriverTo(const OsSoftTimer* pT) {
   osAL.osTimerTable[OSAL_SOFT_TIMER_HANDLE].hOwnerEventHandler = pT->hOwnerEventHandler;
   osAL.osTimerTable[OSAL_SOFT_TIMER_HANDLE].did = pT->did;
 }
@@ -114,20 +114,20 @@ static void _OsProcessNextWaitingSoftTimer() {
   OsCsGuard cs;
   while (osAL.pSoftTimerList != NULL && !osAL.pSoftTimerList->bActive) {
     OsSoftTimer* p = osAL.pSoftTimerList;
-    __OsRemoveSoftTimerFromList(p);
+    OsRemoveSoftTimerFromList(p);
     SysDebugPrintf(OS_DBG_SOFT_TIMER,
                    "_OsProcessNextWaitingSoftTimer : inactive timer removed(%s,%d)\n",
-                   p->obj.szName, __OsSoftHandle(p));
+                   p->obj.szName, OsSoftHandle(p));
   }
   OsSoftTimer* pHead = osAL.pSoftTimerList;
   if (pHead == NULL) return;
   pHead->bActive = TRUE;
-  __OsGiveDriverTo(pHead);
+  OsGiveDriverTo(pHead);
   SysDebugPrintf(
       OS_DBG_SOFT_TIMER, "_OsProcessNextWaitingSoftTimer: Real Timer Started (%s,%dms,eh=%d)(%d)\n",
-      pHead->obj.szName, (int)pHead->remainTime, pHead->hOwnerEventHandler, __OsSoftHandle(pHead));
+      pHead->obj.szName, (int)pHead->remainTime, pHead->hOwnerEventHandler, OsSoftHandle(pHead));
   if (pHead->remainTime < 1) pHead->remainTime = 1;
-  HTimer hStartTimer = __OsSoftHandle(pHead);
+  HTimer hStartTimer = OsSoftHandle(pHead);
   REQUIRE_TEXT(OsStartTimer(OSAL_SOFT_TIMER_HANDLE, (ULONG)pHead->remainTime, _OsSoftTimerCallback,
                             (ULONG)hStartTimer),
                "OsStartTimer(OSAL_SOFT_TIMER_HANDLE , pSelf->pSoftTimerList->remainTime, "
@@ -200,10 +200,10 @@ BOOL OsStartSoftTimer(HTimer hTimer, ULONG timeout, OsTimerCallback timerCallbac
   pT->remainTime = (INT32)timeout;
   OsSoftTimer* pHead = osAL.pSoftTimerList;
   if (pHead != NULL) {
-    INT32 headLeft = pHead->remainTime - __OsSoftElapsed();
+    INT32 headLeft = pHead->remainTime - OsSoftElapsed();
     if ((INT32)timeout >= headLeft) {
       __OsCompensateRemainTime();
-      __OsInsertSoftTimerToList(pT, __LINE__);
+      OsInsertSoftTimerToList(pT, __LINE__);
       pT->bActive = TRUE;
       return TRUE;
     }
@@ -213,14 +213,14 @@ BOOL OsStartSoftTimer(HTimer hTimer, ULONG timeout, OsTimerCallback timerCallbac
                    (int)pHead->remainTime, (int)__OsMsTick(), (int)osAL.softTimerStartTick,
                    (int)headLeft, (int)timeout);
     __OsCompensateRemainTime();
-    __OsInsertSoftTimerToList(pT, __LINE__);
+    OsInsertSoftTimerToList(pT, __LINE__);
     pT->bActive = TRUE;
-    __OsGiveDriverTo(pT);
+    OsGiveDriverTo(pT);
     SysDebugPrintf(OS_DBG_SOFT_TIMER, "OsStartSoftTimer: Real Timer Restarted (%s,%d,%dms,eh=%d)\n",
                    pT->obj.szName, hTimer, (int)timeout, pT->hOwnerEventHandler);
   } else {
-    __OsInsertSoftTimerToList(pT, __LINE__);
-    __OsGiveDriverTo(pT);
+    OsInsertSoftTimerToList(pT, __LINE__);
+    OsGiveDriverTo(pT);
     SysDebugPrintf(OS_DBG_SOFT_TIMER, "OsStartSoftTimer: Real Timer Started (%s,%d,eh=%d)\n",
                    pT->obj.szName, hTimer, pT->hOwnerEventHandler);
     osAL.softTimerStartTick = __OsMsTick();
@@ -228,7 +228,7 @@ BOOL OsStartSoftTimer(HTimer hTimer, ULONG timeout, OsTimerCallback timerCallbac
   }
   if (!OsStartTimer(OSAL_SOFT_TIMER_HANDLE, timeout, _OsSoftTimerCallback, (ULONG)hTimer)) {
     // The driver did not start: the timer must not stay listed as running.
-    __OsRemoveSoftTimerFromList(pT);
+    OsRemoveSoftTimerFromList(pT);
     pT->bActive = FALSE;
     return FALSE;
   }
@@ -256,11 +256,11 @@ BOOL OsCancelSoftTimer(HTimer hTimer) {
   pT->bActive = FALSE;
   if (osAL.pSoftTimerList == pT && pT->pNext != NULL) {
     if (osAL.osTimerTable[OSAL_SOFT_TIMER_HANDLE].bActive) OsCancelTimer(OSAL_SOFT_TIMER_HANDLE);
-    __OsRemoveSoftTimerFromList(pT);
+    OsRemoveSoftTimerFromList(pT);
     __OsCompensateRemainTime();
     _OsProcessNextWaitingSoftTimer();
   } else {
-    __OsRemoveSoftTimerFromList(pT);
+    OsRemoveSoftTimerFromList(pT);
   }
   if (osAL.pSoftTimerList == NULL && osAL.osTimerTable[OSAL_SOFT_TIMER_HANDLE].bActive) {
     OsCancelTimer(OSAL_SOFT_TIMER_HANDLE);
@@ -301,7 +301,7 @@ BOOL __OsDeleteSoftTimer(HTimer hTimer, const char* szCallerFileName, int nLine)
   {
     // An inactive timer may still sit in the list (cancelled as the head).
     OsCsGuard cs;
-    __OsRemoveSoftTimerFromList(pT);
+    OsRemoveSoftTimerFromList(pT);
   }
   __OsDeleteBindTimers(hTimer, FALSE);
   pT->bindTimerCount = 0;
@@ -352,7 +352,7 @@ HTimer OsGetExpiredSoftTimerHandle() {
     SysDebugPrintf(OS_DBG_SOFT_TIMER, "OsGetExpiredSoftTimerHandle return 0\n");
     return 0;
   }
-  return __OsSoftHandle(osAL.pSoftTimerList);
+  return OsSoftHandle(osAL.pSoftTimerList);
 }
 
 void _OsSoftTimerCallback(HTimer hTimer, ULONG hSoft) {
@@ -387,7 +387,7 @@ void _OsSoftTimerCallback(HTimer hTimer, ULONG hSoft) {
       gInsideSoftTimerExpiry = FALSE;
       return;
     }
-    __OsRemoveSoftTimerFromList(pT);
+    OsRemoveSoftTimerFromList(pT);
     __OsCompensateRemainTime();
     pT->bActive = FALSE;
   }
@@ -416,7 +416,7 @@ void _OsSoftTimerCallback(HTimer hTimer, ULONG hSoft) {
 void _OsRestartSoftTimer(const char* file, int line) {
   const char* szFile = file != NULL ? file : "";
   if (gInsideSoftTimerExpiry &&
-      __OsGetWinsetNetAppExStatus() != PSV_NET_APP_EX_MODAL_POPUP_STATE) {
+      OsGetWinsetNetAppExStatus() != PSV_NET_APP_EX_MODAL_POPUP_STATE) {
     SysDebugPrintf(OS_DBG_SOFT_TIMER,
                    "_OsRestartSoftTimer: (%s,%d) skipped, this is called TimerCallback context\n",
                    szFile, line);

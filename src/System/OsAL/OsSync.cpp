@@ -63,7 +63,7 @@ void OsLeaveCriticalSection(OsCriticalSection* pCriticalSection) {
 }
 
 // ---- Semaphores -----------------------------------------------------------------
-static BOOL __OsVerifySemaphoreSlot(HSemaphore h) { return h >= 0 && h < OS_SEMAPHORE_COUNT_MAX; }
+static BOOL OsVerifySemaphoreSlot(HSemaphore h) { return h >= 0 && h < OS_SEMAPHORE_COUNT_MAX; }
 
 HSemaphore OemOsCreateSemaphoreEx(const char* szSemName, int initCount, UINT32 maxCount) {
   HSemaphore h = __OsCreateObject(osAL.osSemaphoreTable, sizeof(OsSemaphore),
@@ -99,7 +99,7 @@ HSemaphore OsCreateSemaphoreEx(const char* szSemName, int initCount, UINT32 maxC
 }
 
 BOOL OemOsDeleteSemaphore(HSemaphore hSem) {
-  if (!__OsVerifySemaphoreSlot(hSem)) {
+  if (!OsVerifySemaphoreSlot(hSem)) {
     __OsSetError(OSAL_ERR_NOT_IN_USE);
     return FALSE;
   }
@@ -407,7 +407,7 @@ void _OsReenableAllMutex() { gAllMutexDisabled = FALSE; }
 BOOL _OsIsAllMutexDisabled() { return gAllMutexDisabled; }
 
 // ---- Performance self-test ------------------------------------------------------
-static UINT32 __OsElapsedMs(UINT32 start) { return SysGetTick() - start; }
+static UINT32 OsElapsedMs(UINT32 start) { return SysGetTick() - start; }
 
 void _OsPrintPerformance() {
   static HSemaphore hSems[10000];
@@ -415,23 +415,23 @@ void _OsPrintPerformance() {
   UINT32 start = SysGetTick();
   for (int i = 0; i < count; i++) hSems[i] = OsCreateSemaphore("Test", 1);
   SysDebugPrintf(OS_DBG_TRACE, "_OsPrintPerformance: Created %d Semaphore in %d msec.\n", count,
-                 (int)__OsElapsedMs(start));
+                 (int)OsElapsedMs(start));
   start = SysGetTick();
   for (int i = 0; i < count; i++) {
     if (hSems[i] != INVALID_HOBJ) OsAcquireSemaphore(hSems[i], OS_WAIT_FOREVER);
   }
   SysDebugPrintf(OS_DBG_TRACE, "_OsPrintPerformance: Acquired %d Semaphore in %d msec.\n", count,
-                 (int)__OsElapsedMs(start));
+                 (int)OsElapsedMs(start));
   start = SysGetTick();
   for (int i = 0; i < count; i++) {
     if (hSems[i] != INVALID_HOBJ) OsReleaseSemaphore(hSems[i]);
   }
   SysDebugPrintf(OS_DBG_TRACE, "_OsPrintPerformance: Released %d Semaphore in %d msec.\n", count,
-                 (int)__OsElapsedMs(start));
+                 (int)OsElapsedMs(start));
   start = SysGetTick();
   for (int i = 0; i < count; i++) {
     if (hSems[i] != INVALID_HOBJ) OsDeleteSemaphore(hSems[i]);
   }
   SysDebugPrintf(OS_DBG_TRACE, "_OsPrintPerformance: Removed %d Semaphore in %d msec.\n", count,
-                 (int)__OsElapsedMs(start));
+                 (int)OsElapsedMs(start));
 }

@@ -33,7 +33,7 @@ struct OsHostStackRegistration {
 }  // namespace
 
 // Kernel entry of every platform task: argc carries the slot.
-static void __OsTaskTrampoline(unsigned long argc, void* argv) {
+static void OsTaskTrampoline(unsigned long argc, void* argv) {
   (void)argv;
   OsHostStackRegistration stack;
   OsTask* pTask = &osAL.osTaskTable[argc];
@@ -45,17 +45,17 @@ static void __OsTaskTrampoline(unsigned long argc, void* argv) {
 // kernel's per-task word, so the current task is found without a walk of
 // the table. The word is trusted only when the slot still names that kernel
 // task; otherwise the table is searched as before.
-static void __OemOsTagTask(KnTask* pKn, HTask hTask) {
+static void OemOsTagTask(KnTask* pKn, HTask hTask) {
   if (pKn != NULL) KnSetTaskUserData(pKn, (void*)(intptr_t)(hTask + 1));
 }
 
-static BOOL __OemOsTagValid(KnTask* pKn) {
+static BOOL OemOsTagValid(KnTask* pKn) {
   intptr_t tag = (intptr_t)KnTaskUserData(pKn);
   return tag > 0 && tag <= OS_TASK_COUNT_MAX && osAL.osTaskTable[tag - 1].pTcb == pKn &&
          osAL.osTaskTable[tag - 1].obj.bUsed;
 }
 
-static void __OemOsUntagTask(KnTask* pKn, HTask hTask) {
+static void OemOsUntagTask(KnTask* pKn, HTask hTask) {
   if (pKn != NULL && KnTaskUserData(pKn) == (void*)(intptr_t)(hTask + 1))
     KnSetTaskUserData(pKn, NULL);
 }
@@ -66,7 +66,7 @@ KnTask* _OemOsGetTCB(HTask hTask) {
 }
 
 // Removes kernel objects a previous occupant of the slot left behind.
-static void __OemOsCleanSlot(OsTask* pTask) {
+static void OemOsCleanSlot(OsTask* pTask) {
   if (pTask->tcb != NULL) {
     KnTaskState st = KnTaskGetState(pTask->tcb);
     if (st == KN_TASK_TERMINATED || st == KN_TASK_CREATED) KnDeleteTask(pTask->tcb);
@@ -81,14 +81,14 @@ static void __OemOsCleanSlot(OsTask* pTask) {
 BOOL OemOsCreateTask(HTask hTask, const char* szTaskName, int priority, BYTE** ppStack,
                      ULONG stackSize, BOOL bAdopt) {
   OsTask* pTask = &osAL.osTaskTable[hTask];
-  __OemOsCleanSlot(pTask);
+  OemOsCleanSlot(pTask);
   if (bAdopt) {
     pTask->pTcb = KnCurrentTask();
     // A kernel task adopted twice keeps the slot it was tagged with first.
-    if (pTask->pTcb != NULL && !__OemOsTagValid(pTask->pTcb)) __OemOsTagTask(pTask->pTcb, hTask);
+    if (pTask->pTcb != NULL && !OemOsTagValid(pTask->pTcb)) OemOsTagTask(pTask->pTcb, hTask);
   } else {
     (void)ppStack;
-    pTask->tcb = KnCreateTask(szTaskName, __OsTaskTrampoline, (unsigned long)hTask, NULL,
+    pTask->tcb = KnCreateTask(szTaskName, OsTaskTrampoline, (unsigned long)hTask, NULL,
                               (size_t)stackSize, TASK_PRIO_MAX - priority);
     if (!CHECK_TEXT(pTask->tcb != NULL,
                     "NU_Create_Task(&pSelf->osTaskTable[hOO].tcb, szTaskName, (VOID (*)(UNSIGNED, "
@@ -98,7 +98,7 @@ BOOL OemOsCreateTask(HTask hTask, const char* szTaskName, int priority, BYTE** p
     }
   }
   // Every platform task, adopted ones included, needs its signal group.
-  __OemOsTagTask(pTask->tcb, hTask);
+  OemOsTagTask(pTask->tcb, hTask);
   pTask->sigId = KnCreateEventGroup(szTaskName);
   if (!REQUIRE_TEXT(pTask->sigId != NULL,
                     "NU_Create_Event_Group(&pSelf->osTaskTable[hOO].sigId, szTaskName) == "
@@ -125,7 +125,7 @@ BOOL OemOsDeleteTask(HTask hTask) {
   KnTask* pKn = pTask->tcb != NULL ? pTask->tcb : pTask->pTcb;
   BOOL bAdopted = pTask->tcb == NULL;
   pTask->pTcb = NULL;
-  __OemOsUntagTask(pKn, hTask);
+  OemOsUntagTask(pKn, hTask);
   if (!REQUIRE_TEXT(KnDeleteEventGroup(pTask->sigId) == KN_SUCCESS,
                     "NU_Delete_Event_Group(&pSelf->osTaskTable[hTask].sigId) == NU_SUCCESS")) {
     return FALSE;
@@ -144,7 +144,7 @@ HTask OemOsGetCurrentTask() {
   // schedule of the system has always had); inside it the slot comes from
   // the task's tag, the table walk only when the tag does not name it.
   OsCsGuard cs;
-  if (__OemOsTagValid(pCur)) return (HTask)((intptr_t)KnTaskUserData(pCur) - 1);
+  if (OemOsTagValid(pCur)) return (HTask)((intptr_t)KnTaskUserData(pCur) - 1);
   for (int i = 0; i < OS_TASK_COUNT_MAX; i++) {
     if (osAL.osTaskTable[i].pTcb == pCur) {
       ASSERT_TEXT(osAL.osTaskTable[i].obj.bUsed == TRUE, "pSelf->osTaskTable[i].obj.bUsed == TRUE");

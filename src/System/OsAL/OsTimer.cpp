@@ -29,10 +29,10 @@ void __OsRecordCallerInfo(char* dst, const char* file, int line) {
 
 // ---- Kernel expiration routines ------------------------------------------------------
 // Does nothing: the routine a timer holds until its first start.
-static void __OemOsTimerIdle(unsigned long id) { (void)id; }
+static void OemOsTimerIdle(unsigned long id) { (void)id; }
 
 // Sets timer n's bit on its owner's queue event group (interrupt context).
-static void __OemOsSendTimerEventN(unsigned long n) {
+static void OemOsSendTimerEventN(unsigned long n) {
   HMsgQueue hQueue = osAL.osTimerTable[n].hMsgQueue;
   if (hQueue < 0 || hQueue >= OS_MSG_QUEUE_COUNT_MAX) return;
   KnEventGroup* g = osAL.osMsgQueueTable[hQueue].events;
@@ -40,7 +40,7 @@ static void __OemOsSendTimerEventN(unsigned long n) {
 }
 
 #define OS_TIMER_ROUTINE_(n) \
-  void OemOsSendTimerEvent_##n(unsigned long) { __OemOsSendTimerEventN(n); }
+  void OemOsSendTimerEvent_##n(unsigned long) { OemOsSendTimerEventN(n); }
 OS_TIMER_ROUTINE_(0)
 OS_TIMER_ROUTINE_(1)
 OS_TIMER_ROUTINE_(2) OS_TIMER_ROUTINE_(3) OS_TIMER_ROUTINE_(4) OS_TIMER_ROUTINE_(5)
@@ -72,7 +72,7 @@ BOOL OemOsCreateTimer(HTimer hTimer, const char* szTmName) {
   char szShort[7];
   snprintf(szShort, sizeof(szShort), "%s", szTmName);
   OsTimer* pT = &osAL.osTimerTable[hTimer];
-  pT->tmcb = KnCreateTimer(szShort, __OemOsTimerIdle, (unsigned long)hTimer, 1, 0, false);
+  pT->tmcb = KnCreateTimer(szShort, OemOsTimerIdle, (unsigned long)hTimer, 1, 0, false);
   if (pT->tmcb == NULL) {
     _SysSaveAssertMsg("status=%d", (int)KN_INVALID_OBJECT);
     ASSERT_TEXT(FALSE, "0");
@@ -134,13 +134,13 @@ void OemOsSleep(int ticks) {
 
 void OsSleep(int mSecs) { OemOsSleep(mSecs); }
 
-static HTimer __OsCreateHardTimer(const char* szTmName, OsTimerBindCallback bindCallback,
-                                  const char* szCallerFileName, int nLine, BOOL bFromTask);
+static HTimer OsCreateHardTimer(const char* szTmName, OsTimerBindCallback bindCallback,
+                                const char* szCallerFileName, int nLine, BOOL bFromTask);
 
 // ---- Creation at start-up ------------------------------------------------------------------
 void __OsInitTimers() {
   // Slot 0: "DoNotDeleteMe", so no user timer handle is ever 0.
-  __OsCreateHardTimer("DoNotDeleteMe", NULL, __FILE__, __LINE__, FALSE);
+  OsCreateHardTimer("DoNotDeleteMe", NULL, __FILE__, __LINE__, FALSE);
   static const int reserved[] = {1, 2, 3, 10, 13};
   OsCsGuard cs;
   for (int i : reserved) osAL.osTimerTable[i].obj.bUsed = TRUE;
@@ -149,8 +149,8 @@ void __OsInitTimers() {
 // ---- Hard timers ------------------------------------------------------------------------
 // bFromTask: the caller must be a platform task (every caller but the
 // layer's own creation, which runs before any platform task exists).
-static HTimer __OsCreateHardTimer(const char* szTmName, OsTimerBindCallback bindCallback,
-                                  const char* szCallerFileName, int nLine, BOOL bFromTask) {
+static HTimer OsCreateHardTimer(const char* szTmName, OsTimerBindCallback bindCallback,
+                                const char* szCallerFileName, int nLine, BOOL bFromTask) {
   if (!REQUIRE(szTmName != NULL)) return INVALID_HOBJ;
   HTask hCurrentTask = OsGetCurrentTask();
   if (bFromTask) ASSERT(hCurrentTask != INVALID_HOBJ);
@@ -179,7 +179,7 @@ static HTimer __OsCreateHardTimer(const char* szTmName, OsTimerBindCallback bind
 
 HTimer OsCreateTimerEx(const char* szTmName, OsTimerBindCallback bindCallback,
                        const char* szCallerFileName, int nLine) {
-  return __OsCreateHardTimer(szTmName, bindCallback, szCallerFileName, nLine, TRUE);
+  return OsCreateHardTimer(szTmName, bindCallback, szCallerFileName, nLine, TRUE);
 }
 
 HTimer __OsCreateTimer(const char* szTmName, const char* szCallerFileName, int nLine) {
@@ -302,10 +302,10 @@ HTimer OsGetTimerByName(const char* szTmName) {
   return __OsGetObjectByName(osAL.osTimerTable, sizeof(OsTimer), OS_TIMER_COUNT_MAX, szTmName);
 }
 
-static BOOL __OsIsBindHandle(HTimer h) { return ((UINT32)h >> 24) == 1; }
+static BOOL OsIsBindHandle(HTimer h) { return ((UINT32)h >> 24) == 1; }
 
 BOOL OsIsTimerActive(HTimer hTimer) {
-  if (__OsIsBindHandle(hTimer)) {
+  if (OsIsBindHandle(hTimer)) {
     int index = hTimer & 0xFF;
     if (!REQUIRE(index < OS_VIRTUAL_TIMER_COUNT_MAX)) return FALSE;
     if (osAL.osVirtualTimerTable[index].obj.bUsed) return osAL.osVirtualTimerTable[index].bActive;
@@ -320,7 +320,7 @@ BOOL OsIsTimerActive(HTimer hTimer) {
 }
 
 void OsSetTimerActive(HTimer hTimer, BOOL bActive) {
-  if (__OsIsBindHandle(hTimer)) {
+  if (OsIsBindHandle(hTimer)) {
     int index = hTimer & 0xFF;
     if (!REQUIRE(index < OS_VIRTUAL_TIMER_COUNT_MAX)) return;
     osAL.osVirtualTimerTable[index].bActive = bActive;
@@ -336,7 +336,7 @@ void OsSetTimerActive(HTimer hTimer, BOOL bActive) {
 }
 
 BOOL __OsIsVaildTimer(HTimer hTimer, UINT16 startCounter) {
-  if (__OsIsBindHandle(hTimer)) {
+  if (OsIsBindHandle(hTimer)) {
     int index = hTimer & 0xFF;
     return index < OS_VIRTUAL_TIMER_COUNT_MAX && osAL.osVirtualTimerTable[index].obj.bUsed;
   }
@@ -418,35 +418,35 @@ constexpr UINT32 OsTimerPacketLength(OsTimerPacketKind kind) {
   return kOsTimerPackets[kind].length;
 }
 
-static void __OsPutLe32(BYTE* p, UINT32 v) {
+static void OsPutLe32(BYTE* p, UINT32 v) {
   for (int b = 0; b < 4; b++) p[b] = (BYTE)(v >> (8 * b));
 }
 
-static void __OsSendTimerInfo(const BYTE* buffer, UINT32 length) {
+static void OsSendTimerInfo(const BYTE* buffer, UINT32 length) {
   // No remote processor on this target: nothing is sent.
   (void)buffer;
   (void)length;
 }
 
 // ---- Bound timers ----------------------------------------------------------------------
-static HTimer __OsMakeBindHandle(BOOL bRemote, int master, int index) {
+static HTimer OsMakeBindHandle(BOOL bRemote, int master, int index) {
   return OS_BIND_TIMER_BASE + ((bRemote ? 1 : 0) << 16) + (master << 8) + index;
 }
 
 static BOOL __OsVerifyBindTimer(HTimer hvTimer) {
-  if (!__OsIsBindHandle(hvTimer)) return FALSE;
+  if (!OsIsBindHandle(hvTimer)) return FALSE;
   int index = hvTimer & 0xFF;
   return index < OS_VIRTUAL_TIMER_COUNT_MAX && osAL.osVirtualTimerTable[index].obj.bUsed;
 }
 
-static int __OsAwaitBindReply(const BYTE* pMsg) {
+static int OsAwaitBindReply(const BYTE* pMsg) {
   UINT16 type;
   memcpy(&type, pMsg, sizeof(type));
   return type == OS_TIMER_BIND_REPLY_MSG ? 1 : 0;
 }
 
-static HTimer __OsBindToMaster(const char* szTmName, OsTimerCallback timerCallback, HTimer hMaster,
-                               BOOL bRemote, BOOL bSoft) {
+static HTimer OsBindToMaster(const char* szTmName, OsTimerCallback timerCallback, HTimer hMaster,
+                             BOOL bRemote, BOOL bSoft) {
   HTimer hv = __OsCreateObject(osAL.osVirtualTimerTable, sizeof(OsVirtualTimer),
                                OS_VIRTUAL_TIMER_COUNT_MAX, szTmName);
   if (hv == INVALID_HOBJ) {
@@ -477,7 +477,7 @@ static HTimer __OsBindToMaster(const char* szTmName, OsTimerCallback timerCallba
   pV->timerCallback = timerCallback;
   pV->hOwnerEventHandler = INVALID_HOBJ;
   pV->bActive = FALSE;
-  pV->hTimer = __OsMakeBindHandle(bRemote, hMaster, hv);
+  pV->hTimer = OsMakeBindHandle(bRemote, hMaster, hv);
   const char* szKind = bSoft ? "OsBindSoftTimer" : "OsBindTimer";
   SysDebugPrintf(OS_DBG_TIMER, "%s: hTimer(0x%.8x) param(%d) did(%d) hOwnerEventHandler(%d)\n",
                  szKind, (unsigned)pV->hTimer, (int)pV->param, (int)pV->did,
@@ -509,14 +509,14 @@ HTimer OsBindTimer(const char* szTmName, OsTimerCallback timerCallback) {
     HTask hCur = OsGetCurrentTask();
     UINT16 nameLen = (UINT16)strnlen(szTmName, OBJNAME_MAX);
     packet[0] = _OS_TIMER_BIND;
-    __OsPutLe32(packet + 1, (UINT32)hCur);
+    OsPutLe32(packet + 1, (UINT32)hCur);
     packet[5] = (BYTE)nameLen;
     packet[6] = (BYTE)(nameLen >> 8);
     memcpy(packet + OS_TIMER_BIND_HEAD, szTmName, nameLen);
-    __OsSendTimerInfo(packet, OS_TIMER_BIND_HEAD + nameLen);
+    OsSendTimerInfo(packet, OS_TIMER_BIND_HEAD + nameLen);
     OsMessage reply;
     HTimer hRemoteMaster = INVALID_HOBJ;
-    if (OsWaitMessage(__OsAwaitBindReply, &reply)) {
+    if (OsWaitMessage(OsAwaitBindReply, &reply)) {
       INT32 v;
       memcpy(&v, reply.data + 4, sizeof(v));
       hRemoteMaster = v;
@@ -530,7 +530,7 @@ HTimer OsBindTimer(const char* szTmName, OsTimerCallback timerCallback) {
     hMaster = hRemoteMaster & 0xFF;
     bRemote = TRUE;
   }
-  return __OsBindToMaster(szTmName, timerCallback, hMaster, bRemote, FALSE);
+  return OsBindToMaster(szTmName, timerCallback, hMaster, bRemote, FALSE);
 }
 
 HTimer OsBindSoftTimer(const char* szTmName, OsTimerCallback timerCallback) {
@@ -540,10 +540,10 @@ HTimer OsBindSoftTimer(const char* szTmName, OsTimerCallback timerCallback) {
   HTimer hOOTimer = __OsGetObjectByName(osAL.osSoftTimerTable, sizeof(OsSoftTimer),
                                         OS_SOFT_TIMER_COUNT_MAX, szTmName);
   if (!REQUIRE(hOOTimer != INVALID_HOBJ)) return INVALID_HOBJ;
-  return __OsBindToMaster(szTmName, timerCallback, hOOTimer, FALSE, TRUE);
+  return OsBindToMaster(szTmName, timerCallback, hOOTimer, FALSE, TRUE);
 }
 
-static BOOL __OsUnbind(HTimer hvTimer, BOOL bSoft) {
+static BOOL OsUnbind(HTimer hvTimer, BOOL bSoft) {
   if (!__OsVerifyBindTimer(hvTimer)) {
     _SysSaveAssertMsg("hvTimer %d", hvTimer);
     REQUIRE_TEXT(FALSE, "__OsVerifyBindTimer(hvTimer)");
@@ -557,8 +557,8 @@ static BOOL __OsUnbind(HTimer hvTimer, BOOL bSoft) {
   HTask hCur = OsGetCurrentTask();
   if (bRemote) {
     BYTE packet[OsTimerPacketLength(_OS_TIMER_UNBIND)] = {_OS_TIMER_UNBIND};
-    __OsPutLe32(packet + 1, (UINT32)hvTimer);
-    __OsSendTimerInfo(packet, sizeof(packet));
+    OsPutLe32(packet + 1, (UINT32)hvTimer);
+    OsSendTimerInfo(packet, sizeof(packet));
     SysDebugPrintf(OS_DBG_TIMER, "OsUnbindTimer: Task %s(%d) unbinds to master timer %s(%d).\n",
                    __OsTaskNameForPrint(hCur), hCur, pV->obj.szName, hOOTimer);
   } else if (bSoft) {
@@ -593,10 +593,10 @@ static BOOL __OsUnbind(HTimer hvTimer, BOOL bSoft) {
   return TRUE;
 }
 
-BOOL OsUnbindTimer(HTimer hvTimer) { return __OsUnbind(hvTimer, FALSE); }
-BOOL OsUnbindSoftTimer(HTimer hvTimer) { return __OsUnbind(hvTimer, TRUE); }
+BOOL OsUnbindTimer(HTimer hvTimer) { return OsUnbind(hvTimer, FALSE); }
+BOOL OsUnbindSoftTimer(HTimer hvTimer) { return OsUnbind(hvTimer, TRUE); }
 
-static BOOL __OsBindMatches(const OsVirtualTimer* pV, HTimer hMaster, BOOL bRemote) {
+static BOOL OsBindMatches(const OsVirtualTimer* pV, HTimer hMaster, BOOL bRemote) {
   if (!pV->obj.bUsed) return FALSE;
   return ((pV->hTimer >> 8) & 0xFF) == hMaster &&
          (((pV->hTimer >> 16) & 0xFF) != 0) == (bRemote != 0);
@@ -605,7 +605,7 @@ static BOOL __OsBindMatches(const OsVirtualTimer* pV, HTimer hMaster, BOOL bRemo
 void __OsStartBindTimer(HTimer hMaster, ULONG count) {
   for (int i = 0; i < OS_VIRTUAL_TIMER_COUNT_MAX && count > 0; i++) {
     OsVirtualTimer* pV = &osAL.osVirtualTimerTable[i];
-    if (!__OsBindMatches(pV, hMaster, FALSE)) continue;
+    if (!OsBindMatches(pV, hMaster, FALSE)) continue;
     if (pV->hOwnerEventHandler == INVALID_HOBJ) {
       pV->bActive = TRUE;
     } else if (osAL.timerEventCallback != NULL) {
@@ -616,17 +616,17 @@ void __OsStartBindTimer(HTimer hMaster, ULONG count) {
   }
   if (count > 0) {
     BYTE packet[OsTimerPacketLength(_OS_TIMER_START)] = {_OS_TIMER_START};
-    __OsPutLe32(packet + 1, (UINT32)hMaster);
-    __OsPutLe32(packet + 5, (UINT32)count);
-    __OsPutLe32(packet + 9, (UINT32)osAL.osTimerTable[hMaster].param);
-    __OsSendTimerInfo(packet, sizeof(packet));
+    OsPutLe32(packet + 1, (UINT32)hMaster);
+    OsPutLe32(packet + 5, (UINT32)count);
+    OsPutLe32(packet + 9, (UINT32)osAL.osTimerTable[hMaster].param);
+    OsSendTimerInfo(packet, sizeof(packet));
   }
 }
 
 void __OsExpireBindTimer(HTimer hMaster, ULONG param, ULONG count, BOOL bRemote) {
   for (int i = 0; i < OS_VIRTUAL_TIMER_COUNT_MAX && count > 0; i++) {
     OsVirtualTimer* pV = &osAL.osVirtualTimerTable[i];
-    if (!__OsBindMatches(pV, hMaster, bRemote)) continue;
+    if (!OsBindMatches(pV, hMaster, bRemote)) continue;
     pV->param = param;
     if (pV->hOwnerEventHandler == INVALID_HOBJ) {
       if (pV->timerCallback != NULL) pV->timerCallback(pV->hTimer, param);
@@ -644,7 +644,7 @@ void __OsExpireBindTimer(HTimer hMaster, ULONG param, ULONG count, BOOL bRemote)
 void __OsDeleteBindTimers(HTimer hMaster, BOOL bRemote) {
   for (int i = 0; i < OS_VIRTUAL_TIMER_COUNT_MAX; i++) {
     OsVirtualTimer* pV = &osAL.osVirtualTimerTable[i];
-    if (!__OsBindMatches(pV, hMaster, bRemote)) continue;
+    if (!OsBindMatches(pV, hMaster, bRemote)) continue;
     if (__OsDeleteObject(osAL.osVirtualTimerTable, sizeof(OsVirtualTimer),
                          OS_VIRTUAL_TIMER_COUNT_MAX, i)) {
       SysDebugPrintf(OS_DBG_TIMER, "_OsDeleteBindTimer: Success to delete 0x%.8x Bound Timer.\n",
@@ -657,17 +657,17 @@ void __OsDeleteBindTimers(HTimer hMaster, BOOL bRemote) {
 }
 
 // ---- Remote-timer packets (receive side) --------------------------------------------------
-static UINT32 __OsLe32(const BYTE* p) {
+static UINT32 OsLe32(const BYTE* p) {
   return (UINT32)p[0] | ((UINT32)p[1] << 8) | ((UINT32)p[2] << 16) | ((UINT32)p[3] << 24);
 }
 
 // Answers a bind request: the master timer found (INVALID_HOBJ: none) and
 // the asking task.
-static void __OsReplyBind(HTimer hAnswer, UINT32 hTask) {
+static void OsReplyBind(HTimer hAnswer, UINT32 hTask) {
   BYTE reply[OsTimerPacketLength(_OS_TIMER_BIND_REPLY)] = {_OS_TIMER_BIND_REPLY};
-  __OsPutLe32(reply + 1, (UINT32)hAnswer);
-  __OsPutLe32(reply + 5, hTask);
-  __OsSendTimerInfo(reply, sizeof(reply));
+  OsPutLe32(reply + 1, (UINT32)hAnswer);
+  OsPutLe32(reply + 5, hTask);
+  OsSendTimerInfo(reply, sizeof(reply));
 }
 
 void __OsTimerInfoCallback(const BYTE* buffer, UINT32 length) {
@@ -695,20 +695,20 @@ void __OsTimerInfoCallback(const BYTE* buffer, UINT32 length) {
       SysDebugPrintf(OS_DBG_TIMER, layout.szBadLength, (int)expected, (int)length);
     // A refused bind request is still answered (no master), so its sender
     // stops waiting.
-    if (kind == _OS_TIMER_BIND) __OsReplyBind(INVALID_HOBJ, length >= 5 ? __OsLe32(buffer + 1) : 0);
+    if (kind == _OS_TIMER_BIND) OsReplyBind(INVALID_HOBJ, length >= 5 ? OsLe32(buffer + 1) : 0);
     return;
   }
-  const HTimer h = (HTimer)__OsLe32(buffer + 1);
+  const HTimer h = (HTimer)OsLe32(buffer + 1);
   switch ((OsTimerPacketKind)kind) {
     case _OS_TIMER_START: {
-      UINT32 count = __OsLe32(buffer + 5), param = __OsLe32(buffer + 9);
+      UINT32 count = OsLe32(buffer + 5), param = OsLe32(buffer + 9);
       SysDebugPrintf(
           OS_DBG_TIMER,
           "__OsTimerInfoCallback[_OS_TIMER_START]: hTimer(%d) bindTimerCount(%d) param(%d)\n", h,
           (int)count, (int)param);
       for (int i = 0; i < OS_VIRTUAL_TIMER_COUNT_MAX && count > 0; i++) {
         OsVirtualTimer* pV = &osAL.osVirtualTimerTable[i];
-        if (!__OsBindMatches(pV, h & 0xFF, TRUE)) continue;
+        if (!OsBindMatches(pV, h & 0xFF, TRUE)) continue;
         pV->param = param;
         pV->bActive = TRUE;
         count--;
@@ -718,7 +718,7 @@ void __OsTimerInfoCallback(const BYTE* buffer, UINT32 length) {
     case _OS_TIMER_CANCEL:
     case _OS_TIMER_DELETE: {
       BOOL bCancel = kind == _OS_TIMER_CANCEL;
-      UINT32 count = __OsLe32(buffer + 5);
+      UINT32 count = OsLe32(buffer + 5);
       SysDebugPrintf(
           OS_DBG_TIMER,
           bCancel ? "__OsTimerInfoCallback[_OS_TIMER_CANCEL]: hTimer(%d) bindTimerCount(%d)\n"
@@ -726,7 +726,7 @@ void __OsTimerInfoCallback(const BYTE* buffer, UINT32 length) {
           h, (int)count);
       if (bCancel) {
         for (int i = 0; i < OS_VIRTUAL_TIMER_COUNT_MAX; i++) {
-          if (__OsBindMatches(&osAL.osVirtualTimerTable[i], h & 0xFF, TRUE))
+          if (OsBindMatches(&osAL.osVirtualTimerTable[i], h & 0xFF, TRUE))
             osAL.osVirtualTimerTable[i].bActive = FALSE;
         }
       } else {
@@ -759,7 +759,7 @@ void __OsTimerInfoCallback(const BYTE* buffer, UINT32 length) {
                                   pM->bindTimerCount, TIMER_BIND_NOTIFY, pM->startCounter);
         }
       }
-      __OsReplyBind(hOOTimer, hTask);
+      OsReplyBind(hOOTimer, hTask);
       return;
     }
     case _OS_TIMER_UNBIND: {
@@ -771,7 +771,7 @@ void __OsTimerInfoCallback(const BYTE* buffer, UINT32 length) {
       return;
     }
     case _OS_TIMER_BIND_REPLY: {
-      HTask hTask = (HTask)__OsLe32(buffer + 5);
+      HTask hTask = (HTask)OsLe32(buffer + 5);
       SysDebugPrintf(OS_DBG_TIMER,
                      "__OsTimerInfoCallback[_OS_TIMER_BIND_REPLY]: hTimer(%d) hTask(%d)\n", h,
                      hTask);
@@ -786,7 +786,7 @@ void __OsTimerInfoCallback(const BYTE* buffer, UINT32 length) {
       return;
     }
     case _OS_TIMER_EXPIRE: {
-      UINT32 count = __OsLe32(buffer + 5), param = __OsLe32(buffer + 9);
+      UINT32 count = OsLe32(buffer + 5), param = OsLe32(buffer + 9);
       SysDebugPrintf(
           OS_DBG_TIMER,
           "__OsTimerInfoCallback[_OS_TIMER_EXPIRE]: hTimer(%d) bindTimerCount(%d) param(%d)\n", h,
@@ -798,7 +798,7 @@ void __OsTimerInfoCallback(const BYTE* buffer, UINT32 length) {
 }
 
 // ---- Printouts ---------------------------------------------------------------------------
-static const char* __OsSymbolName(const void* p) { return p == NULL ? "NULL" : "?"; }
+static const char* OsSymbolName(const void* p) { return p == NULL ? "NULL" : "?"; }
 
 void _OsTraceTimers() {
   for (int i = 0; i < OS_TIMER_COUNT_MAX; i++) {
@@ -826,10 +826,9 @@ void _OsPrintTimerInfo(UINT32 code, HTimer h) {
                  "                 hOwnerEventHandler %d, hMsgQueue %d, timerCallback %s(0x%08x), "
                  "bindTimerCount %d,  "
                  "bindCallback %s(0x%08x)\n",
-                 p->hOwnerEventHandler, p->hMsgQueue, __OsSymbolName((const void*)p->timerCallback),
+                 p->hOwnerEventHandler, p->hMsgQueue, OsSymbolName((const void*)p->timerCallback),
                  (unsigned)(uintptr_t)p->timerCallback, (int)p->bindTimerCount,
-                 __OsSymbolName((const void*)p->bindCallback),
-                 (unsigned)(uintptr_t)p->bindCallback);
+                 OsSymbolName((const void*)p->bindCallback), (unsigned)(uintptr_t)p->bindCallback);
   SysDebugPrintf(code, "----------------------------------------\n");
 }
 
@@ -845,7 +844,7 @@ void _OsPrintSoftTimerInfo(UINT32 code, HTimer h) {
                  (int)p->startCounter);
   SysDebugPrintf(code,
                  "                 hOwnerEventHandler %d, hMsgQueue %d, timerCallback %s(0x%08x)\n",
-                 p->hOwnerEventHandler, p->hMsgQueue, __OsSymbolName((const void*)p->timerCallback),
+                 p->hOwnerEventHandler, p->hMsgQueue, OsSymbolName((const void*)p->timerCallback),
                  (unsigned)(uintptr_t)p->timerCallback);
   SysDebugPrintf(code, "----------------------------------------\n");
 }

@@ -26,21 +26,21 @@ struct UtyListLock {
 // (pNodes, nodeCount) and, for a static list, its free nodes (pFreeNodes,
 // freeNodeCount). These helpers work on either, given its head and count.
 
-static Node* __UtyChainLast(Node* pHead) {
+static Node* UtyChainLast(Node* pHead) {
   if (pHead == NULL) return NULL;
   Node* p = pHead;
   while (p->pNext != NULL) p = p->pNext;
   return p;
 }
 
-static Node* __UtyChainFind(Node* pHead, void* pObject) {
+static Node* UtyChainFind(Node* pHead, void* pObject) {
   for (Node* p = pHead; p != NULL; p = p->pNext) {
     if (p->pObject == pObject) return p;
   }
   return NULL;
 }
 
-static void __UtyChainAdd(Node** ppHead, INT32* pCount, Node* pNode) {
+static void UtyChainAdd(Node** ppHead, INT32* pCount, Node* pNode) {
   pNode->pPrev = NULL;
   pNode->pNext = *ppHead;
   if (*ppHead != NULL) (*ppHead)->pPrev = pNode;
@@ -48,10 +48,10 @@ static void __UtyChainAdd(Node** ppHead, INT32* pCount, Node* pNode) {
   (*pCount)++;
 }
 
-static void __UtyChainAppend(Node** ppHead, INT32* pCount, Node* pNode) {
-  Node* pLast = __UtyChainLast(*ppHead);
+static void UtyChainAppend(Node** ppHead, INT32* pCount, Node* pNode) {
+  Node* pLast = UtyChainLast(*ppHead);
   if (pLast == NULL) {
-    __UtyChainAdd(ppHead, pCount, pNode);
+    UtyChainAdd(ppHead, pCount, pNode);
     return;
   }
   pNode->pNext = NULL;
@@ -61,7 +61,7 @@ static void __UtyChainAppend(Node** ppHead, INT32* pCount, Node* pNode) {
 }
 
 // Unlinks a node of the chain and clears its links; FALSE when it is not there.
-static BOOL __UtyChainUnlink(Node** ppHead, INT32* pCount, Node* pNode) {
+static BOOL UtyChainUnlink(Node** ppHead, INT32* pCount, Node* pNode) {
   if (*ppHead == NULL) return FALSE;
   if (*ppHead == pNode) {
     *ppHead = pNode->pNext;
@@ -89,17 +89,17 @@ Node* ListNewNodeEx(const char* szFile, int nLine) {
 
 BOOL ListAddNode(List* pList, Node* pNode) {
   if (pList == NULL || pNode == NULL) return FALSE;
-  __UtyChainAdd(&pList->pNodes, &pList->nodeCount, pNode);
+  UtyChainAdd(&pList->pNodes, &pList->nodeCount, pNode);
   return TRUE;
 }
 
 Node* ListGetFirstNode(List* pList) { return pList != NULL ? pList->pNodes : NULL; }
 
-Node* ListGetLastNode(List* pList) { return pList != NULL ? __UtyChainLast(pList->pNodes) : NULL; }
+Node* ListGetLastNode(List* pList) { return pList != NULL ? UtyChainLast(pList->pNodes) : NULL; }
 
 BOOL ListAppendNode(List* pList, Node* pNode) {
   if (pList == NULL || pNode == NULL) return FALSE;
-  __UtyChainAppend(&pList->pNodes, &pList->nodeCount, pNode);
+  UtyChainAppend(&pList->pNodes, &pList->nodeCount, pNode);
   return TRUE;
 }
 
@@ -123,25 +123,25 @@ BOOL ListInsertNode(List* pList, Node* pNode, int index) {
 }
 
 Node* ListGetNode(List* pList, void* pObject) {
-  return pList != NULL ? __UtyChainFind(pList->pNodes, pObject) : NULL;
+  return pList != NULL ? UtyChainFind(pList->pNodes, pObject) : NULL;
 }
 
 // Unlinks a node of the list and clears its links; FALSE when it is not listed.
-static BOOL __UtyUnlinkNode(List* pList, Node* pNode) {
+static BOOL UtyUnlinkNode(List* pList, Node* pNode) {
   if (pList == NULL || pNode == NULL) return FALSE;
-  return __UtyChainUnlink(&pList->pNodes, &pList->nodeCount, pNode);
+  return UtyChainUnlink(&pList->pNodes, &pList->nodeCount, pNode);
 }
 
 // Puts a node at index of the used chain: the head for 0 or less, the tail
 // for the count or more, else before the node now at index.
-static BOOL __UtyPlaceNode(List* pList, Node* pNode, int index) {
+static BOOL UtyPlaceNode(List* pList, Node* pNode, int index) {
   if (index <= 0) return ListAddNode(pList, pNode);
   if (index >= pList->nodeCount) return ListAppendNode(pList, pNode);
   return ListInsertNode(pList, pNode, index);
 }
 
 // The object a node holds, NULL for no node.
-static void* __UtyObjectOf(Node* pNode) { return pNode != NULL ? pNode->pObject : NULL; }
+static void* UtyObjectOf(Node* pNode) { return pNode != NULL ? pNode->pObject : NULL; }
 
 // Removes a node with the list kind's release function (free for a dynamic
 // list, back to the free chain for a static one) and returns its object;
@@ -168,7 +168,7 @@ BOOL ListDeleteNode(List* pList, Node* pNode) {
   if (pList == NULL || pNode == NULL) return FALSE;
   // Nodes of a static list belong to their owner's array: never freed.
   if (!REQUIRE(pList->type == LIST_TYPE_DYNAMIC)) return FALSE;
-  if (!__UtyUnlinkNode(pList, pNode)) return FALSE;
+  if (!UtyUnlinkNode(pList, pNode)) return FALSE;
   MemFreeTraceMultiHeap(pNode, __FILE__, __LINE__);
   return TRUE;
 }
@@ -206,7 +206,7 @@ BOOL ListInsertObjectEx(List* pList, void* pObject, int index, const char* szFil
   Node* pNode = ListNewNodeEx(szFile, nLine);
   if (pNode == NULL) return FALSE;
   pNode->pObject = pObject;
-  BOOL bDone = __UtyPlaceNode(pList, pNode, index);
+  BOOL bDone = UtyPlaceNode(pList, pNode, index);
   if (!bDone) MemFreeTraceMultiHeap(pNode, __FILE__, __LINE__);
   return bDone;
 }
@@ -258,19 +258,19 @@ BOOL ListDeleteAllObject(List* pList) {
 void* ListGetFirstObject(List* pList) {
   if (pList == NULL) return NULL;
   UtyListLock lock;
-  return __UtyObjectOf(ListGetFirstNode(pList));
+  return UtyObjectOf(ListGetFirstNode(pList));
 }
 
 void* ListGetLastObject(List* pList) {
   if (pList == NULL) return NULL;
   UtyListLock lock;
-  return __UtyObjectOf(ListGetLastNode(pList));
+  return UtyObjectOf(ListGetLastNode(pList));
 }
 
 void* ListGetNthObject(List* pList, int index) {
   if (pList == NULL) return NULL;
   UtyListLock lock;
-  return __UtyObjectOf(ListGetNthNode(pList, index));
+  return UtyObjectOf(ListGetNthNode(pList, index));
 }
 
 int ListGetObjectIndex(List* pList, void* pObject) {
@@ -303,28 +303,28 @@ BOOL SListInit(SList* pList, Node* pFreeNodes, int freeNodeCount) {
 Node* SListGetFirstFreeNode(SList* pList) { return pList != NULL ? pList->pFreeNodes : NULL; }
 
 Node* SListGetLastFreeNode(SList* pList) {
-  return pList != NULL ? __UtyChainLast(pList->pFreeNodes) : NULL;
+  return pList != NULL ? UtyChainLast(pList->pFreeNodes) : NULL;
 }
 
 Node* SListGetFreeNode(SList* pList, void* pObject) {
-  return pList != NULL ? __UtyChainFind(pList->pFreeNodes, pObject) : NULL;
+  return pList != NULL ? UtyChainFind(pList->pFreeNodes, pObject) : NULL;
 }
 
 BOOL SListAddFreeNode(SList* pList, Node* pNode) {
   if (pList == NULL || pNode == NULL) return FALSE;
-  __UtyChainAdd(&pList->pFreeNodes, &pList->freeNodeCount, pNode);
+  UtyChainAdd(&pList->pFreeNodes, &pList->freeNodeCount, pNode);
   return TRUE;
 }
 
 BOOL SListAppendFreeNode(SList* pList, Node* pNode) {
   if (pList == NULL || pNode == NULL) return FALSE;
-  __UtyChainAppend(&pList->pFreeNodes, &pList->freeNodeCount, pNode);
+  UtyChainAppend(&pList->pFreeNodes, &pList->freeNodeCount, pNode);
   return TRUE;
 }
 
 BOOL SListDeleteFreeNode(SList* pList, Node* pNode) {
   if (pList == NULL || pNode == NULL) return FALSE;
-  return __UtyChainUnlink(&pList->pFreeNodes, &pList->freeNodeCount, pNode);
+  return UtyChainUnlink(&pList->pFreeNodes, &pList->freeNodeCount, pNode);
 }
 
 Node* SListNewNode(SList* pList) {
@@ -345,7 +345,7 @@ Node* SListGetNode(SList* pList, void* pObject) { return ListGetNode(pList, pObj
 Node* SListGetFirstNode(SList* pList) { return ListGetFirstNode(pList); }
 Node* SListGetLastNode(SList* pList) { return ListGetLastNode(pList); }
 Node* SListGetNthNode(SList* pList, int index) { return ListGetNthNode(pList, index); }
-BOOL SListDeleteNode(SList* pList, Node* pNode) { return __UtyUnlinkNode(pList, pNode); }
+BOOL SListDeleteNode(SList* pList, Node* pNode) { return UtyUnlinkNode(pList, pNode); }
 
 BOOL SListIsEmpty(SList* pList) { return ListIsEmpty(pList); }
 
@@ -364,7 +364,7 @@ BOOL SListInsertObject(SList* pList, void* pObject, int index) {
   Node* pNode = SListNewNode(pList);
   if (pNode == NULL) return FALSE;
   pNode->pObject = pObject;
-  BOOL bDone = __UtyPlaceNode(pList, pNode, index);
+  BOOL bDone = UtyPlaceNode(pList, pNode, index);
   if (!bDone) SListAddFreeNode(pList, pNode);
   return bDone;
 }
@@ -381,8 +381,8 @@ BOOL SListAppendObject(SList* pList, void* pObject) {
 }
 
 // Returns a used node to the head of the free chain.
-static BOOL __UtySListRelease(SList* pList, Node* pNode) {
-  if (!__UtyUnlinkNode(pList, pNode)) return FALSE;
+static BOOL UtySListRelease(SList* pList, Node* pNode) {
+  if (!UtyUnlinkNode(pList, pNode)) return FALSE;
   pNode->pObject = NULL;
   return SListAddFreeNode(pList, pNode);
 }
@@ -391,31 +391,31 @@ BOOL SListDeleteObject(SList* pList, void* pObject) {
   if (pList == NULL) return FALSE;
   UtyListLock lock;
   Node* pNode = ListGetNode(pList, pObject);
-  return pNode != NULL && __UtySListRelease(pList, pNode);
+  return pNode != NULL && UtySListRelease(pList, pNode);
 }
 
 void* SListDeleteFirstObject(SList* pList) {
   if (pList == NULL) return NULL;
   UtyListLock lock;
-  return __UtyRemoveReturning(pList, ListGetFirstNode(pList), __UtySListRelease);
+  return __UtyRemoveReturning(pList, ListGetFirstNode(pList), UtySListRelease);
 }
 
 void* SListDeleteLastObject(SList* pList) {
   if (pList == NULL) return NULL;
   UtyListLock lock;
-  return __UtyRemoveReturning(pList, ListGetLastNode(pList), __UtySListRelease);
+  return __UtyRemoveReturning(pList, ListGetLastNode(pList), UtySListRelease);
 }
 
 void* SListDeleteNthObject(SList* pList, int index) {
   if (pList == NULL) return NULL;
   UtyListLock lock;
-  return __UtyRemoveReturning(pList, ListGetNthNode(pList, index), __UtySListRelease);
+  return __UtyRemoveReturning(pList, ListGetNthNode(pList, index), UtySListRelease);
 }
 
 BOOL SListDeleteAllObject(SList* pList) {
   if (pList == NULL) return FALSE;
   UtyListLock lock;
-  return __UtyRemoveAll(pList, __UtySListRelease);
+  return __UtyRemoveAll(pList, UtySListRelease);
 }
 
 void* SListGetFirstObject(SList* pList) { return ListGetFirstObject(pList); }

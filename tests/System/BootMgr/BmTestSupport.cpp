@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "EventMgr.h"
+#include "EventPlatform.h"
 #include "NvMgr.h"
 
 namespace bmtest {
@@ -11,11 +12,6 @@ namespace bmtest {
 namespace {
 std::function<void()> g_body;
 void OrvelEntry(DWORD) { harness::RunBody(g_body); }
-
-BOOL AnyModuleHasNoOwnData(DID, ULONG* pSb) {
-  *pSb = 0;
-  return TRUE;
-}
 
 BOOL RecordApp(WmState* pState, WmEvent* pEvent) {
   reinterpret_cast<AppRecorder*>(pState)->events.push_back(*pEvent);
@@ -101,11 +97,8 @@ KnStopReason RunOrvel(KnStopReason expected, std::function<void()> body) {
   return RunInKernel(expected, [] {
     capture::Install();
     capture::SetReportPolicy(capture::ReportPolicy::Return);
-    SysDispatch(DLL_CREATE, 0, 0, nullptr);
-    OsDispatch(DLL_CREATE, 0, 0, reinterpret_cast<void*>(&_WmSendTimerEventCallback));
-    __OsSetOsInitilized();
-    EmDispatch(DLL_CREATE, 0, 0, nullptr);
-    _SysSetDllSbResolver(AnyModuleHasNoOwnData);
+    evplatform::BootEventPlatform();
+    evplatform::ResolveNoOwnData();
     static BYTE stack[64 * 1024];
     HTask t = OsCreateTask("Orvel", 10061, stack, sizeof(stack), OrvelEntry, DID_ORVEL_BUILT_IN, 0);
     TASK_ASSERT(ASSERT_NE(t, INVALID_HOBJ));

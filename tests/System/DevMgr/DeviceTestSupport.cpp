@@ -50,16 +50,6 @@ void AddRecordingMember(NotifyTrace* trace) {
   harness::MarkHeapBaseline();
 }
 
-int DrainEvents() {
-  int n = 0;
-  WmEvent ev;
-  while (WmReceiveEvent(0, &ev, nullptr)) {
-    WmProcessEvent(&ev);
-    ++n;
-  }
-  return n;
-}
-
 void MountRamVolumeWithDebugFolder() {
   TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
   int vol = -1;

@@ -11,6 +11,7 @@
 
 #include "Capture.h"
 #include "EventMgr.h"
+#include "EventPlatform.h"
 #include "Harness.h"
 
 namespace devtest {
@@ -34,8 +35,9 @@ void ListenAsMainHandler(NotifyTrace* trace);
 // broadcast to every group's main handler must not reach it.
 void AddRecordingMember(NotifyTrace* trace);
 
-// Processes every event the calling task has queued; returns how many.
-int DrainEvents();
+// Processes every event the calling task has queued; returns how many
+// (EventPlatform.h).
+using evplatform::DrainEvents;
 
 // Creates the file manager, mounts a RAM volume at "/", makes "/Debug" and
 // marks the file manager initialised.

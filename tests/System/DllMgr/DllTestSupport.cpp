@@ -292,16 +292,6 @@ void RunDll(std::function<void()> body) {
   });
 }
 
-int DrainEvents() {
-  int n = 0;
-  WmEvent ev;
-  while (WmReceiveEvent(0, &ev, nullptr)) {
-    WmProcessEvent(&ev);
-    ++n;
-  }
-  return n;
-}
-
 int LiveBlocks() {
   return MemTestLeakWalk([](const MemLiveBlock*, void*) -> BOOL { return TRUE; }, nullptr);
 }

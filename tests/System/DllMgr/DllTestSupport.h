@@ -13,6 +13,7 @@
 
 #include "Capture.h"
 #include "DllMgrInternal.h"
+#include "EventPlatform.h"
 #include "Harness.h"
 
 namespace dlltest {
@@ -113,8 +114,9 @@ void UseHostEntry(DID did, int slot, UINT32 roAddr, UINT32 roSize, UINT32 ziAddr
 // handler; reports return to their caller. The heap blocks of that set-up
 // are the baseline; the RAM volume's files may stay.
 void RunDll(std::function<void()> body);
-// Receives and processes every event the calling task has now.
-int DrainEvents();
+// Receives and processes every event the calling task has now
+// (EventPlatform.h).
+using evplatform::DrainEvents;
 // Blocks of the platform heap that are allocated now.
 int LiveBlocks();
 int MappedWindowChunks();               // chunks of the module window in use

@@ -6,21 +6,10 @@
 namespace emtest {
 
 namespace {
-std::function<void()> g_bodies[OS_TASK_COUNT_MAX * 2];
-int g_bodyCount = 0;
-
-void TaskEntry(DWORD param) { harness::RunBody(g_bodies[param]); }
-
 BOOL RecordEvent(WmState* pState, WmEvent* pEvent) {
   Recorder* r = reinterpret_cast<Recorder*>(pState);
   r->events.push_back(*pEvent);
   if (r->onEvent) return r->onEvent(pEvent);
-  return TRUE;
-}
-
-BOOL AnyModuleHasNoOwnData(DID did, ULONG* pSb) {
-  (void)did;
-  *pSb = 0;
   return TRUE;
 }
 }  // namespace
@@ -29,21 +18,9 @@ WmEventMapEntry kRecordAllMap[] = {{0x0000, 0xFFFF, RecordEvent}, {0, 0, nullptr
 
 void BootPlatform() {
   capture::Install();
-  SysDispatch(DLL_CREATE, 0, 0, nullptr);
-  OsDispatch(DLL_CREATE, 0, 0, reinterpret_cast<void*>(&_WmSendTimerEventCallback));
-  __OsSetOsInitilized();
-  EmDispatch(DLL_CREATE, 0, 0, nullptr);
+  evplatform::BootEventPlatform();
   // Test modules are built into the test image: no static base of their own.
-  _SysSetDllSbResolver(AnyModuleHasNoOwnData);
-}
-
-HTask SpawnTask(const char* name, int priority, std::function<void()> body) {
-  int slot = g_bodyCount++;
-  g_bodies[slot] = std::move(body);
-  HTask t =
-      OsCreateTask(name, priority, nullptr, 64 * 1024, TaskEntry, DID_ORVEL_BUILT_IN, (DWORD)slot);
-  if (t != INVALID_HOBJ) OsStartTask(t);
-  return t;
+  evplatform::ResolveNoOwnData();
 }
 
 std::vector<WmEvent> Recorder::OfType(UINT16 type) const {
@@ -78,16 +55,6 @@ WmEvent MakeKey(HEventHandler dest, UINT16 keyCode) {
   e.key.hDestWindow = INVALID_HOBJ;
   e.key.keyCode = keyCode;
   return e;
-}
-
-int DrainEvents() {
-  int n = 0;
-  WmEvent ev;
-  while (WmReceiveEvent(0, &ev, nullptr)) {
-    WmProcessEvent(&ev);
-    ++n;
-  }
-  return n;
 }
 
 }  // namespace emtest

@@ -9,6 +9,7 @@
 
 #include "Capture.h"
 #include "EmInternal.h"
+#include "EventPlatform.h"
 #include "Harness.h"
 
 namespace emtest {
@@ -17,10 +18,10 @@ namespace emtest {
 // callback) and the event manager. Call first in the kernel.
 void BootPlatform();
 
-// Creates and starts a platform task that runs `body`; the task ends when
-// the body returns, and the run ends normally only once it has (see
-// harness::RunBody). Platform priority: higher runs first.
-HTask SpawnTask(const char* name, int priority, std::function<void()> body);
+// Platform tasks running lambdas, and draining the calling task's events
+// (EventPlatform.h).
+using evplatform::DrainEvents;
+using evplatform::SpawnTask;
 
 // A handler state that records every event its map sees.
 struct Recorder {
@@ -38,8 +39,5 @@ HEventHandler CreateRecorder(const char* name, Recorder* rec, HEHGroup group = I
 
 WmEvent MakeNotify(HEventHandler dest, UINT16 nType, ULONG param1 = 0);
 WmEvent MakeKey(HEventHandler dest, UINT16 keyCode);
-
-// Receives and processes every event the calling task has now; returns how many.
-int DrainEvents();
 
 }  // namespace emtest

@@ -18,6 +18,7 @@
 #include "Capture.h"
 #include "EmSeams.h"
 #include "EventMgr.h"
+#include "EventPlatform.h"
 #include "Harness.h"
 #include "NvInternal.h"
 #include "NvMgr.h"
@@ -28,10 +29,7 @@ namespace {
 
 void BootPlatform() {
   capture::Install();
-  SysDispatch(DLL_CREATE, 0, 0, nullptr);
-  OsDispatch(DLL_CREATE, 0, 0, reinterpret_cast<void*>(&_WmSendTimerEventCallback));
-  __OsSetOsInitilized();
-  EmDispatch(DLL_CREATE, 0, 0, nullptr);
+  evplatform::BootEventPlatform();
 }
 
 // Runs `body` in the kernel after creating the NV manager.

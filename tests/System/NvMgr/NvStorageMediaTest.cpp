@@ -16,6 +16,7 @@
 #include "Capture.h"
 #include "EmSeams.h"
 #include "EventMgr.h"
+#include "EventPlatform.h"
 #include "FileMgr.h"
 #include "Harness.h"
 #include "PlatformTask.h"
@@ -352,10 +353,7 @@ TEST(NvDeviceMedia, ManagerItemsOfEveryMediumSurviveARestart) {
   static std::unique_ptr<NandChip> chip;
   INT32 dim = -1, debugLevel = -1, productInfo = -1;
   RunInKernel([&] {
-    SysDispatch(DLL_CREATE, 0, 0, nullptr);
-    OsDispatch(DLL_CREATE, 0, 0, reinterpret_cast<void*>(&_WmSendTimerEventCallback));
-    __OsSetOsInitilized();
-    EmDispatch(DLL_CREATE, 0, 0, nullptr);
+    evplatform::BootEventPlatform();
     HTask h = OsCreateTaskEx("TestMain", 10050, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN, 0, nullptr);
     TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
     TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));

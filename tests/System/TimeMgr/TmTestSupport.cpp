@@ -31,10 +31,7 @@ ULONG At(int y, int mo, int d, int h, int mi, int s) {
 
 void BootPlatform() {
   capture::Install();
-  SysDispatch(DLL_CREATE, 0, 0, nullptr);
-  OsDispatch(DLL_CREATE, 0, 0, reinterpret_cast<void*>(&_WmSendTimerEventCallback));
-  __OsSetOsInitilized();
-  EmDispatch(DLL_CREATE, 0, 0, nullptr);
+  evplatform::BootEventPlatform();
   NvDispatch(DLL_CREATE, 0, 0, nullptr);
   TmDispatch(DLL_CREATE, 0, 0, nullptr);
   OemTmInstallPort();
@@ -56,16 +53,6 @@ void RunOnMainTask(ULONG utcNow, std::function<void()> body) {
 void RecordAlarm(HAlarm hAlarm, ULONG param, BOOL bPowerOff, ULONG alarmCount) {
   gDeliveries.push_back(
       {hAlarm, param, bPowerOff, alarmCount, TmGetLocalTime() / 60, OsGetCurrentDLL()});
-}
-
-int DrainEvents() {
-  int n = 0;
-  WmEvent ev;
-  while (WmReceiveEvent(0, &ev, nullptr)) {
-    WmProcessEvent(&ev);
-    ++n;
-  }
-  return n;
 }
 
 void PassMinutes(int minutes) {

@@ -10,6 +10,7 @@
 
 #include "Capture.h"
 #include "EventMgr.h"
+#include "EventPlatform.h"
 #include "Harness.h"
 #include "NvMgr.h"
 #include "OemTimeMgr.h"
@@ -41,8 +42,8 @@ struct Delivery {
 extern std::vector<Delivery> gDeliveries;
 void RecordAlarm(HAlarm hAlarm, ULONG param, BOOL bPowerOff, ULONG alarmCount);
 
-// Processes every event the calling task has now.
-int DrainEvents();
+// Processes every event the calling task has now (EventPlatform.h).
+using evplatform::DrainEvents;
 // Sleeps `minutes` of virtual time one minute at a time, polling the
 // one-shot alarm and processing events after each minute.
 void PassMinutes(int minutes);

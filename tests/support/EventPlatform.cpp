@@ -1,0 +1,52 @@
+// Shared set-up of the platform up to the event manager (see EventPlatform.h).
+#include "EventPlatform.h"
+
+#include <utility>
+
+#include "Harness.h"
+#include "SysBase.h"
+
+namespace evplatform {
+
+namespace {
+std::function<void()> g_bodies[OS_TASK_COUNT_MAX * 2];
+int g_bodyCount = 0;
+
+void TaskEntry(DWORD param) { harness::RunBody(g_bodies[param]); }
+}  // namespace
+
+void BootEventPlatform() {
+  SysDispatch(DLL_CREATE, 0, 0, nullptr);
+  OsDispatch(DLL_CREATE, 0, 0, reinterpret_cast<void*>(&_WmSendTimerEventCallback));
+  __OsSetOsInitilized();
+  EmDispatch(DLL_CREATE, 0, 0, nullptr);
+}
+
+BOOL AnyModuleHasNoOwnData(DID did, ULONG* pSb) {
+  (void)did;
+  *pSb = 0;
+  return TRUE;
+}
+
+void ResolveNoOwnData() { _SysSetDllSbResolver(AnyModuleHasNoOwnData); }
+
+HTask SpawnTask(const char* name, int priority, std::function<void()> body) {
+  int slot = g_bodyCount++;
+  g_bodies[slot] = std::move(body);
+  HTask t =
+      OsCreateTask(name, priority, nullptr, 64 * 1024, TaskEntry, DID_ORVEL_BUILT_IN, (DWORD)slot);
+  if (t != INVALID_HOBJ) OsStartTask(t);
+  return t;
+}
+
+int DrainEvents() {
+  int n = 0;
+  WmEvent ev;
+  while (WmReceiveEvent(0, &ev, nullptr)) {
+    WmProcessEvent(&ev);
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace evplatform
