@@ -12,12 +12,19 @@
 //
 // A case passes only when its process ran exactly that one test, GoogleTest
 // recorded it as passed, and the process then ended with exit status 0
-// (LeakSanitizer's scan at exit and the static destructors included). A
-// case that ends its process early (exit, abort, a signal, a sanitizer
-// report), runs past --handset_case_timeout seconds (default 1500), or is
-// not found fails with the reason; its whole output is printed, passing
-// cases print one line with their wall time and the CPU their process took
-// (.ci/case-figures sums these). The runner exits 1 when any case failed.
+// (the static destructors and LeakSanitizer's scan at exit included; a
+// forked case's exit ends right after the scan, see
+// EndCaseAfterDestructors). A case that ends its process early (exit,
+// abort, a signal, a sanitizer report), runs past --handset_case_timeout
+// seconds (default 1500), or is not found fails with the reason; its whole
+// output is printed, passing cases print one line with their wall time,
+// the CPU their process took and its page faults (.ci/case-figures sums
+// these). The runner exits 1 when any case failed.
+//
+// Before forking, the program's writable segments are made huge pages and
+// mapped once (PrepareWritableSegments); HANDSET_HUGE_SEGMENTS=0 leaves the
+// huge pages out, HANDSET_CASE_FULL_EXIT=1 gives the cases the whole
+// normal exit: the same cases both ways, to compare.
 //
 // Under AddressSanitizer, heap blocks of 2 MB or more and their shadow are
 // offered to the kernel for huge pages, in plain runs and shards alike
@@ -39,8 +46,9 @@
 // Declared weak, so a test program with a main of its own keeps it.
 //
 // Relies on: GoogleTest, the harness's table of shard set-up steps, Linux
-// (fork, memfd_create, pidfd_open, poll, wait4, madvise), the sanitizer
-// runtime's allocator hooks when built with it.
+// (fork, memfd_create, pidfd_open, poll, wait4, madvise), the C library's
+// exit handlers, the sanitizer runtime's allocator hooks and leak check
+// when built with it.
 #include <fcntl.h>
 #include <link.h>
 #include <gtest/gtest.h>
@@ -73,6 +81,11 @@ constexpr const char* kTimeoutFlag = "--handset_case_timeout=";
 // so a binary whose main is another one is never run as shards).
 constexpr const char* kAskFlag = "--handset_case_runner";
 constexpr const char* kAnswer = "[handset case runner]";
+#ifdef MADV_COLLAPSE
+constexpr int kCollapse = MADV_COLLAPSE;
+#else
+constexpr int kCollapse = 25;  // Linux 6.1's value
+#endif
 #ifdef MADV_POPULATE_READ
 constexpr int kPopulateRead = MADV_POPULATE_READ;
 #else
@@ -132,6 +145,10 @@ std::vector<std::string> ShardCases(int index, int count) {
   return cases;
 }
 
+// Whether PrepareWritableSegments collapses whole 2 MB into huge pages
+// (HANDSET_HUGE_SEGMENTS=0 in the environment leaves it out, to compare).
+bool collapseSegments = true;
+
 // Readies the program's writable segments (data and bss, most of it the
 // sanitizer runtime's own tables) before the cases are forked: huge pages
 // where they cover whole 2 MB, and every page mapped now, once. A forked
@@ -154,6 +171,15 @@ int PrepareWritableSegments(dl_phdr_info* info, size_t, void*) {
     if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
     const uintptr_t pageBegin = first & ~(kPage - 1);
     const uintptr_t pageEnd = (last + kPage - 1) & ~(kPage - 1);
+    // Whole huge pages made now: a forked case inherits them as such, and
+    // its first look at them (the leak scan reads every global) costs one
+    // mapping per 2 MB instead of 512 where that is dear (on virtual
+    // machines with shadow page tables). File-backed parts (initialised
+    // data) and kernels without MADV_COLLAPSE refuse it: they keep their
+    // pages, nothing else changes.
+    if (collapseSegments)
+      for (uintptr_t a = begin; a < end; a += kHuge)
+        madvise(reinterpret_cast<void*>(a), kHuge, kCollapse);
     if (madvise(reinterpret_cast<void*>(pageBegin), pageEnd - pageBegin, kPopulateRead) != 0) {
       // Kernels before 5.14: read each page instead.
       for (uintptr_t a = pageBegin; a < pageEnd; a += kPage)
@@ -236,6 +262,7 @@ struct Outcome {
   bool passed = false;
   bool skipped = false;
   long cpuMs = 0;   // user + system CPU of the case's process
+  long faults = 0;  // the page faults it took (minor and major)
   std::string why;  // for a failed case
 };
 
@@ -270,6 +297,43 @@ bool WaitFor(pid_t pid, int timeoutSec, int* status, rusage* usage) {
   return true;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" void __lsan_do_leak_check();
+#endif
+
+// How a forked case's process ends. Its exit runs the program's static
+// destructors and then LeakSanitizer's scan, as any process's exit does.
+// What a normal exit does after the scan, GoogleTest's registry taken apart
+// test by test and the loader's finalisers (AddressSanitizer unregistering
+// every global among them), only frees and unmaps what the process loses
+// anyway, yet writes to over a thousand copy-on-write pages: about a fifth
+// of a widget case's page faults and CPU. So the runner's exit handler,
+// registered right after GoogleTest's registry is made, before any other
+// static of the program exists, runs after every static destructor the exit
+// runs and just before the registry's: for a forked case it runs the leak
+// scan there (the one the exit would run next; LeakSanitizer runs it once)
+// and ends the process with the case's exit status. A leak still ends the
+// process with the scan's report and a non-zero status. HANDSET_CASE_FULL_EXIT=1
+// in the environment gives the cases the whole normal exit, to compare.
+bool gCaseEnding = false;
+int gCaseStatus = 0;
+
+void EndCaseAfterDestructors() {
+  if (!gCaseEnding) return;  // any other process ends as usual
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_do_leak_check();
+#endif
+  std::fflush(nullptr);
+  std::_Exit(gCaseStatus);
+}
+
+// Priority 101: before the static initialisers of every test source, so
+// their destructors run before this handler.
+[[gnu::constructor(101)]] void RegisterCaseEnd() {
+  testing::UnitTest::GetInstance();
+  std::atexit(EndCaseAfterDestructors);
+}
+
 // The case's process, forked: runs only `name`, its output into `outFd`.
 [[noreturn]] void RunCaseInChild(const std::string& name, int outFd, int statusFd) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -284,7 +348,10 @@ bool WaitFor(pid_t pid, int timeoutSec, int* status, rusage* usage) {
   if (write(statusFd, &status, 1) != 1) std::_Exit(125);
   close(statusFd);
   std::fflush(nullptr);
-  std::exit(rc);  // the normal end of a process: destructors, leak scan
+  const char* fullExit = std::getenv("HANDSET_CASE_FULL_EXIT");
+  gCaseEnding = fullExit == nullptr || std::strcmp(fullExit, "1") != 0;
+  gCaseStatus = rc;
+  std::exit(rc);  // the static destructors, the leak scan (EndCaseAfterDestructors)
 }
 
 // The case in a new process of this program (when forking is not safe).
@@ -333,6 +400,7 @@ Outcome RunCase(const std::string& name, bool fork, int timeoutSec, std::string*
     }
   }
   out.cpuMs = CpuMs(usage);
+  out.faults = usage.ru_minflt + usage.ru_majflt;
   char reported = 0;
   if (fork && read(statusPipe[0], &reported, 1) != 1) reported = 0;
   close(statusPipe[0]);
@@ -362,7 +430,9 @@ Outcome RunCase(const std::string& name, bool fork, int timeoutSec, std::string*
     out.passed = true;
     out.skipped = reported == 'S';
   }
-  if (out.passed) out.why = std::to_string(ms) + " ms, CPU " + std::to_string(out.cpuMs) + " ms";
+  if (out.passed)
+    out.why = std::to_string(ms) + " ms, CPU " + std::to_string(out.cpuMs) + " ms, " +
+              std::to_string(out.faults) + " page faults";
   return out;
 }
 
@@ -382,15 +452,20 @@ int RunShard(const char* spec, int timeoutSec) {
     if (!fork)
       std::printf("[==========] shard %d/%d: a set-up step left a thread running\n", index, count);
   }
-  if (fork) dl_iterate_phdr(PrepareWritableSegments, nullptr);
+  if (fork) {
+    const char* huge = std::getenv("HANDSET_HUGE_SEGMENTS");
+    collapseSegments = huge == nullptr || std::strcmp(huge, "0") != 0;
+    dl_iterate_phdr(PrepareWritableSegments, nullptr);
+  }
   std::printf("[==========] shard %d/%d: %zu case(s), each in a process of its own (%s)\n", index,
               count, cases.size(), fork ? "forked" : "started anew");
   std::vector<std::string> failed, skipped;
-  long cpuMs = 0;
+  long cpuMs = 0, faults = 0;
   for (const std::string& name : cases) {
     std::string output;
     const Outcome o = RunCase(name, fork, timeoutSec, &output);
     cpuMs += o.cpuMs;
+    faults += o.faults;
     if (o.passed) {
       std::printf("[   PASS   ] %s (%s)%s\n", name.c_str(), o.why.c_str(),
                   o.skipped ? " skipped" : "");
@@ -403,8 +478,9 @@ int RunShard(const char* spec, int timeoutSec) {
     std::fflush(stdout);
   }
   std::printf(
-      "[==========] shard %d/%d: %zu case(s), %zu passed, %zu failed, CPU of the cases %ld ms\n",
-      index, count, cases.size(), cases.size() - failed.size(), failed.size(), cpuMs);
+      "[==========] shard %d/%d: %zu case(s), %zu passed, %zu failed, CPU of the cases %ld ms, "
+      "%ld page faults\n",
+      index, count, cases.size(), cases.size() - failed.size(), failed.size(), cpuMs, faults);
   for (const std::string& name : skipped) std::printf("[ SKIPPED: ] %s\n", name.c_str());
   for (const std::string& name : failed) std::printf("[ FAILURE  ] %s\n", name.c_str());
   return failed.empty() ? 0 : 1;

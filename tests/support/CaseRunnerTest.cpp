@@ -2,9 +2,11 @@
 // a failing case is reported failed by name while the cases around it pass;
 // a case never sees what an earlier case of the same shard left behind; a
 // case that ends its process early, aborts, leaks or runs past its limit
-// fails; the shards of a binary together run each case exactly once; the
-// same holds when the runner has to start each case anew (a program that
-// has a second thread before main).
+// fails, and so does one whose leak shows only once the static destructors
+// ran, or whose static destructor ends the process badly; the shards of a
+// binary together run each case exactly once; the same holds when the
+// runner has to start each case anew (a program that has a second thread
+// before main) and when the cases get the whole normal exit.
 //
 // The probes (CaseRunnerProbe.DISABLED_*) are the cases of those shards: a
 // check runs this binary as a shard over them in a child process and reads
@@ -23,6 +25,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Harness.h"
 #include "HostTools.h"
@@ -38,6 +41,17 @@ namespace {
 // State a probe leaves behind for the next one to find.
 int gLeftByAProbe = 0;
 std::string* gHeapLeftByAProbe = nullptr;
+
+// Blocks a probe hands over at exit: the holder's destructor frees its own
+// array only, so what it held is a leak once the static destructors ran.
+std::vector<std::string*> gHeldUntilExit;
+// Set by a probe: the destructor then ends the process with status 3.
+bool gFailInStaticDestructor = false;
+struct EndsBadlyWhenAsked {
+  ~EndsBadlyWhenAsked() {
+    if (gFailInStaticDestructor) std::_Exit(3);
+  }
+} gEndsBadlyWhenAsked;
 
 // With CASE_RUNNER_PROBE_THREAD set, the program has a second thread before
 // main, so the runner starts each case as a new process instead of a fork.
@@ -78,6 +92,12 @@ TEST(CaseRunnerProbe, DISABLED_LeaksAHostBlock) {
   leaked[0] = 1;
   leaked = nullptr;
 }
+
+TEST(CaseRunnerProbe, DISABLED_LeaksOnceTheStaticsAreGone) {
+  gHeldUntilExit.push_back(new std::string("held by a static until the exit"));
+}
+
+TEST(CaseRunnerProbe, DISABLED_FailsInAStaticDestructor) { gFailInStaticDestructor = true; }
 
 TEST(CaseRunnerProbe, DISABLED_PassesAfterTheOthers) {
   bool ran = false;
@@ -125,15 +145,22 @@ const std::set<std::string> kPassing = {
 std::set<std::string> Failing() {
   std::set<std::string> f = {"CaseRunnerProbe.DISABLED_FailsOnPurpose",
                              "CaseRunnerProbe.DISABLED_EndsItsProcessMidBody",
-                             "CaseRunnerProbe.DISABLED_Aborts"};
-  if (CASE_RUNNER_PROBE_LSAN) f.insert("CaseRunnerProbe.DISABLED_LeaksAHostBlock");
+                             "CaseRunnerProbe.DISABLED_Aborts",
+                             "CaseRunnerProbe.DISABLED_FailsInAStaticDestructor"};
+  if (CASE_RUNNER_PROBE_LSAN) {
+    f.insert("CaseRunnerProbe.DISABLED_LeaksAHostBlock");
+    f.insert("CaseRunnerProbe.DISABLED_LeaksOnceTheStaticsAreGone");
+  }
   return f;
 }
 
 void CheckProbeShard(const hosttools::CmdResult& r) {
   EXPECT_EQ(r.status, 1) << r.out;
   std::set<std::string> passing = kPassing;
-  if (!CASE_RUNNER_PROBE_LSAN) passing.insert("CaseRunnerProbe.DISABLED_LeaksAHostBlock");
+  if (!CASE_RUNNER_PROBE_LSAN) {
+    passing.insert("CaseRunnerProbe.DISABLED_LeaksAHostBlock");
+    passing.insert("CaseRunnerProbe.DISABLED_LeaksOnceTheStaticsAreGone");
+  }
   EXPECT_EQ(Listed(r.out, "PASS"), passing) << r.out;
   EXPECT_EQ(Listed(r.out, "FAILURE"), Failing()) << r.out;
   // Each failure says why, and the failing case's own output is shown.
@@ -148,10 +175,18 @@ void CheckProbeShard(const hosttools::CmdResult& r) {
   EXPECT_NE(r.out.find("[ FAILURE  ] CaseRunnerProbe.DISABLED_Aborts: its process ended by signal "),
             std::string::npos)
       << r.out;
+  EXPECT_NE(r.out.find("[ FAILURE  ] CaseRunnerProbe.DISABLED_FailsInAStaticDestructor: its "
+                       "process ended with exit status 3 after the test"),
+            std::string::npos)
+      << r.out;
   if (CASE_RUNNER_PROBE_LSAN) {
     EXPECT_NE(r.out.find("detected memory leaks"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("[ FAILURE  ] CaseRunnerProbe.DISABLED_LeaksOnceTheStaticsAreGone: its "
+                         "process ended with exit status"),
+              std::string::npos)
+        << r.out;
   }
-  const size_t cases = kPassing.size() + Failing().size() + (CASE_RUNNER_PROBE_LSAN ? 0 : 1);
+  const size_t cases = kPassing.size() + Failing().size() + (CASE_RUNNER_PROBE_LSAN ? 0 : 2);
   EXPECT_NE(r.out.find(std::to_string(cases) + " case(s), " + std::to_string(cases - Failing().size()) +
                        " passed, " + std::to_string(Failing().size()) + " failed"),
             std::string::npos)
@@ -164,6 +199,14 @@ void CheckProbeShard(const hosttools::CmdResult& r) {
 
 TEST(CaseRunner, FailingCasesAreNamedAndTheOthersAreUnaffected) {
   auto r = RunRunner("--gtest_filter=CaseRunnerProbe.* --handset_shard=0/1");
+  EXPECT_NE(r.out.find("(forked)"), std::string::npos) << r.out;
+  CheckProbeShard(r);
+}
+
+// The whole normal exit (the comparison's switch) gives the same verdicts.
+TEST(CaseRunner, FullExitOfTheCasesGivesTheSameVerdicts) {
+  auto r = RunRunner("--gtest_filter=CaseRunnerProbe.* --handset_shard=0/1",
+                     "HANDSET_CASE_FULL_EXIT=1");
   EXPECT_NE(r.out.find("(forked)"), std::string::npos) << r.out;
   CheckProbeShard(r);
 }
@@ -188,7 +231,7 @@ TEST(CaseRunner, ShardsTogetherRunEveryCaseOnce) {
     }
   }
   EXPECT_EQ(listed, seen.size());
-  EXPECT_EQ(seen.size(), kPassing.size() + Failing().size() + (CASE_RUNNER_PROBE_LSAN ? 0 : 1));
+  EXPECT_EQ(seen.size(), kPassing.size() + Failing().size() + (CASE_RUNNER_PROBE_LSAN ? 0 : 2));
 }
 
 TEST(CaseRunner, CasePastItsLimitIsKilledAndFails) {
