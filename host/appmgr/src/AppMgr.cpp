@@ -28,6 +28,13 @@ struct AmKeyMap {
 };
 AmKeyMap gKeyMap[AM_KEY_MAP_MAX];
 int gKeyMapCount = 0;
+BOOL gSwitchKeyEnabled = TRUE;
+constexpr int AM_NOTIFY_SCREENS = 10;
+constexpr int AM_NOTIFY_ITEMS = 32;
+int gNotifyState[AM_NOTIFY_SCREENS][AM_NOTIFY_ITEMS] = {};
+BOOL IsNotifySlot(int screen, int item) {
+  return screen >= 0 && screen < AM_NOTIFY_SCREENS && item >= 0 && item < AM_NOTIFY_ITEMS;
+}
 
 AmApp* FindApp(AmEventHandler hEH) {
   if (hEH == AM_EH_NONE) return nullptr;
@@ -173,6 +180,29 @@ void AmReset() {
   gTaskImageCapture = FALSE;
   gLogCount = 0;
   gKeyMapCount = 0;
+  gSwitchKeyEnabled = TRUE;
+  for (auto& row : gNotifyState)
+    for (int& v : row) v = 0;
+}
+
+BOOL AmEnableSwitchKey(int kind, BOOL bEnable) {
+  if (kind != 1) return Log(AM_CALL_ENABLE_SWITCH_KEY, AM_EH_NONE, bEnable, FALSE);
+  gSwitchKeyEnabled = bEnable != FALSE ? TRUE : FALSE;
+  return Log(AM_CALL_ENABLE_SWITCH_KEY, AM_EH_NONE, gSwitchKeyEnabled, TRUE);
+}
+
+BOOL AmIsSwitchKeyEnabled() { return gSwitchKeyEnabled; }
+
+BOOL AmGetNotifyStateByScreen(int screen, int item, int* pState) {
+  if (pState == nullptr || !IsNotifySlot(screen, item)) return FALSE;
+  *pState = gNotifyState[screen][item];
+  return TRUE;
+}
+
+BOOL AmSetNotifyStateByScreen(int screen, int item, int state) {
+  if (!IsNotifySlot(screen, item)) return FALSE;
+  gNotifyState[screen][item] = state;
+  return TRUE;
 }
 
 UINT16 AmGetMappedKey(UINT16 keyCode) {

@@ -37,6 +37,8 @@ struct Line {
   INT32 start;
   INT32 len;    // characters, a closing line feed included
   INT32 width;  // pixels of what is drawn (hidden trailing spaces and line feeds excluded)
+  INT32 x;      // left edge of the line's free span (subtracted rectangles)
+  INT32 avail;  // width of that span
 };
 
 struct TextRec {
@@ -64,6 +66,7 @@ struct TextRec {
   INT32 layoutWidth = -1;
   HFNT layoutFont = 0;
   std::vector<Line> lines;
+  std::vector<WmRect> subtracted;  // areas the lines flow around (text coordinates)
   INT32 lineH = 0;
   INT32 scrollY = 0;
   // Slide.
@@ -134,22 +137,40 @@ INT32 LineWidth(const TextRec* t, HFNT f, INT32 s, INT32 e) {
   return w;
 }
 
+// The free span of line `line` across a text `width` wide: rectangles
+// meeting the line's rows cut it from the side they are nearer to.
+void FreeSpan(const TextRec* t, INT32 line, INT32 width, INT32* pX, INT32* pW) {
+  INT32 x0 = 0, x1 = width;
+  const INT32 top = line * t->lineH, bottom = top + t->lineH;
+  for (const WmRect& r : t->subtracted) {
+    if (r.w <= 0 || r.h <= 0 || r.y >= bottom || r.y + r.h <= top) continue;
+    if (r.x - x0 <= x1 - (r.x + r.w))
+      x0 = std::max(x0, r.x + r.w);
+    else
+      x1 = std::min(x1, r.x);
+  }
+  *pX = x0;
+  *pW = std::max(0, x1 - x0);
+}
+
 void Layout(TextRec* t) {
-  const INT32 width = Place(t, true);
+  const INT32 fullWidth = Place(t, true);
   const HFNT f = DrawFont(t);
-  if (!t->dirty && t->layoutWidth == width && t->layoutFont == f) return;
+  if (!t->dirty && t->layoutWidth == fullWidth && t->layoutFont == f) return;
   t->dirty = false;
-  t->layoutWidth = width;
+  t->layoutWidth = fullWidth;
   t->layoutFont = f;
   t->lineH = WmGetFontMaxHeight(f);
   t->lines.clear();
   const INT32 n = Len(t);
-  const bool wrap = t->wrap != WM_WRAP_NONE && width > 0;
-  INT32 s = 0, w = 0;
+  const bool wrap = t->wrap != WM_WRAP_NONE && fullWidth > 0;
+  INT32 s = 0, w = 0, lineX = 0, width = fullWidth;
+  FreeSpan(t, 0, fullWidth, &lineX, &width);
   auto close = [&](INT32 e) {
-    t->lines.push_back(Line{s, e - s, LineWidth(t, f, s, e)});
+    t->lines.push_back(Line{s, e - s, LineWidth(t, f, s, e), lineX, width});
     s = e;
     w = 0;
+    FreeSpan(t, (INT32)t->lines.size(), fullWidth, &lineX, &width);
   };
   for (INT32 i = 0; i < n;) {
     const MCHAR c = t->text[i];
@@ -404,7 +425,8 @@ void Display(WmGC* gc, HGC hGC, TextRec* t, const WmRect& d) {
         if (t->action == WM_ACTION_SLIDE_LEFT)
           DrawGlyphs(gc, hGC, t, f, x + WidestLine(t) + WM_TEXT_SLIDE_GAP, y, g);
       } else {
-        DrawGlyphs(gc, hGC, t, f, AlignX(t->align, d.x, d.w, lw), y, g);
+        const INT32 span = ln.avail < t->layoutWidth ? ln.avail : d.w;
+        DrawGlyphs(gc, hGC, t, f, AlignX(t->align, d.x + ln.x, span, lw), y, g);
       }
       if (lastShortened) break;
     }
@@ -676,6 +698,21 @@ BOOL WmTextSetSlideStep(HTEXT hText, INT32 pixels) {
 BOOL WmTextHideRearSpace(HTEXT hText, BOOL bHide) {
   TEXT_OR(t, hText, FALSE);
   t->hideRear = bHide != FALSE;
+  Changed(t);
+  return TRUE;
+}
+
+BOOL WmSubtractRect(HTEXT hText, const WmRect* pRect) {
+  TEXT_OR(t, hText, FALSE);
+  if (pRect == nullptr || pRect->w <= 0 || pRect->h <= 0) return FALSE;
+  t->subtracted.push_back(*pRect);
+  Changed(t);
+  return TRUE;
+}
+
+BOOL WmRemoveSubtractedRect(HTEXT hText) {
+  TEXT_OR(t, hText, FALSE);
+  t->subtracted.clear();
   Changed(t);
   return TRUE;
 }

@@ -12,6 +12,7 @@ CWsEditArea::CWsEditArea(INT32 windowType, WmScreen screen, HWIN hParent, INT32 
     : VEZU::CWmWindow(windowType, screen, hParent, "UNKNOWN"), m_text{}, m_length(0), m_cursor(0) {
   VEZU::CWmWindowListener::SetType(LISTENER_TYPE_WINDOW);
   SetClassName("CWsEditArea");
+  m_hWin = GetHandle();
   if (GetErrorCode() != E_SUCCESS) return;
   SetWindowRect(rect);
   SetWindowStyle(style);

@@ -4,11 +4,14 @@
 // Relies on the window manager core.
 #pragma once
 
+#include "CWsEdit.h"
 #include "WsWidget.h"
 
 constexpr int WS_EDITAREA_TEXT_MAX = 1024;  // UCS-2 units the editor holds
 
-class CWsEditArea : public VEZU::CWmWindow, public VEZU::CWmWindowListener {
+constexpr INT32 EDITAREA_STYLE_CRSKIP = 0x00000200;  // no line-break symbol in the symbol choosers
+
+class CWsEditArea : public CWsEdit, public VEZU::CWmWindow, public VEZU::CWmWindowListener {
  public:
   MEM_DECLARE_OPERATORS()
   CWsEditArea(INT32 windowType, WmScreen screen, HWIN hParent, INT32 style, const WmRect& rect);

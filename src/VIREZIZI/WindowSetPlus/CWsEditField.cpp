@@ -12,6 +12,7 @@ CWsEditField::CWsEditField(INT32 windowType, WmScreen screen, HWIN hParent, INT3
     : VEZU::CWmWindow(windowType, screen, hParent, "UNKNOWN"), m_text{}, m_length(0), m_cursor(0) {
   VEZU::CWmWindowListener::SetType(LISTENER_TYPE_WINDOW);
   SetClassName("CWsEditField");
+  m_hWin = GetHandle();
   if (GetErrorCode() != E_SUCCESS) return;
   SetWindowRect(rect);
   SetWindowStyle(style);

@@ -4,11 +4,15 @@
 // Relies on the window manager core.
 #pragma once
 
+#include "CWsEdit.h"
 #include "WsWidget.h"
 
 constexpr int WS_EDITFIELD_TEXT_MAX = 1024;  // UCS-2 units the editor holds
 
-class CWsEditField : public VEZU::CWmWindow, public VEZU::CWmWindowListener {
+constexpr INT32 EDITFIELD_STYLE_MMS = 0x4000;         // no "*" in the symbol choosers
+constexpr INT32 EDITFIELD_STYLE_RECIPIENT = 0x100000;  // no ";" in the symbol choosers
+
+class CWsEditField : public CWsEdit, public VEZU::CWmWindow, public VEZU::CWmWindowListener {
  public:
   MEM_DECLARE_OPERATORS()
   CWsEditField(INT32 windowType, WmScreen screen, HWIN hParent, INT32 style, const WmRect& rect);

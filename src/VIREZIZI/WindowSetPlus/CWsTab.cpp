@@ -204,6 +204,8 @@ BOOL CWsTab::MakePopup() {
   CWsPopup* pPopup = CWsPopup::Create(GetHandle(), TAB_POPUP_STYLE, 0, 0, r.w, r.h);
   if (pPopup == nullptr) return FALSE;
   m_hWinPopup = pPopup->GetHandle();
+  // The pop-up lies inside the tab: its rectangle is relative to the tab.
+  pPopup->SetCoordinateKind(WM_COORDINATE_LOGICAL);
   pPopup->SetAuxiliaryWindowType(WINDOW_INTERNAL_STYLE_NORMAL);
   pPopup->SetIsChild(TRUE);
   pPopup->SetReservedByWindowSet(TRUE);

@@ -545,8 +545,16 @@ TEST(WsNotiTab, SettlingFallsBackToTheFirstKind) {
             }));
 }
 
-TEST(WsNotiTab, SoftKeyTextsGoToThePopupButtons) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+// The tab's pop-up has no buttons of its own (POPUP_STYLE_BUTTON_NONE): on a
+// key handset it still carries the soft-key bar of three keys, which takes
+// the texts; on a touch screen there is no bar, so the texts are accepted
+// and not kept, and there is nothing to draw.
+class WsNotiTabSoftKeys : public ::testing::TestWithParam<BOOL> {};
+
+TEST_P(WsNotiTabSoftKeys, SoftKeyTextsGoToThePopupButtons) {
+  const BOOL bTouch = GetParam();
+  EXPECT_EQ(KN_STOP_IDLE, RunRig([bTouch] {
+              Mgr()->SetScreenMode(bTouch ? SCREEN_TYPE_TOUCH : SCREEN_TYPE_NORMAL);
               OneTab t;
               ASSERT_NE(t.tab, nullptr);
               const MCHAR view[] = {'V', 'i', 'e', 'w', 0};
@@ -555,17 +563,21 @@ TEST(WsNotiTab, SoftKeyTextsGoToThePopupButtons) {
               EXPECT_TRUE(t.tab->SetSoftKeyText(TAB_RIGHT_SOFT_KEY, back));
               MCHAR buf[POPUP_BUTTON_TEXT_LENGTH] = {};
               EXPECT_TRUE(t.tab->GetSoftKeyText(TAB_LEFT_SOFT_KEY, buf));
-              EXPECT_EQ(std::u16string((const char16_t*)buf), u"View");
+              EXPECT_EQ(std::u16string((const char16_t*)buf), bTouch ? u"" : u"View");
               auto* popup = dynamic_cast<CWsPopup*>(Mgr()->GetWindow(t.tab->GetPopupHandle()));
               ASSERT_NE(popup, nullptr);
               EXPECT_TRUE(popup->GetButtonText(POPUP_BUTTON_RIGHT, buf));
-              EXPECT_EQ(std::u16string((const char16_t*)buf), u"Back");
-              EXPECT_TRUE(t.tab->GetSoftKeyText(TAB_MID_SOFT_KEY, buf));
-              EXPECT_EQ(buf[0], 0);
-              EXPECT_TRUE(t.tab->DrawSoftKey());
+              EXPECT_EQ(std::u16string((const char16_t*)buf), bTouch ? u"" : u"Back");
+              EXPECT_EQ(popup->GetSoftkeyWinow() != nullptr, !bTouch);
+              EXPECT_EQ(t.tab->DrawSoftKey(), !bTouch);
               EXPECT_TRUE(t.tab->SetBackground());
             }));
 }
+
+INSTANTIATE_TEST_SUITE_P(ScreenKinds, WsNotiTabSoftKeys, ::testing::Values(FALSE, TRUE),
+                         [](const ::testing::TestParamInfo<BOOL>& i) {
+                           return std::string(i.param ? "Touch" : "Keys");
+                         });
 
 // A sub-window outside the pop-up outlives its tab: the tab's key adaptor
 // leaves it with the tab, so keys to it afterwards reach only its own

@@ -604,3 +604,67 @@ TEST(WmTextObj, DisplayFormsMatchTheGoldenPicture) {
 }
 
 }  // namespace
+
+// Lines whose rows meet a subtracted rectangle wrap in the span it leaves
+// (a greedy reference over that narrower width), the others at the full
+// width; the text is drawn in that span; removing the rectangles gives the
+// plain layout back.
+TEST(WmTextObj, SubtractedRectanglesNarrowTheLinesTheyMeet) {
+  RunCore([] {
+    const HFNT f = WmGetDefaultFont();
+    const INT32 lh = WmGetFontMaxHeight(f);
+    const std::u16string s = U("aaa bbb ccc ddd eee fff ggg hhh iii jjj");
+    const INT32 W = 90, cut = 40;
+    const HTEXT t = Make(s, W, 200, WM_WRAP_WORDWRAP);
+    const auto plain = Lines(t);
+    struct Case {
+      WmRect r;
+      const char* name;
+    };
+    const Case cases[] = {
+        {{W - cut, 0, cut, lh + 1}, "right, two rows"},  // meets lines 0 and 1
+        {{0, 0, cut, lh + 1}, "left, two rows"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      EXPECT_TRUE(WmRemoveSubtractedRect(t));
+      EXPECT_TRUE(WmSubtractRect(t, &c.r));
+      EXPECT_TRUE(WmTextMakeInfo(t));
+      const auto got = Lines(t);
+      // Reference: two lines at W - cut, then the rest at W.
+      std::vector<std::pair<INT32, INT32>> want;
+      const auto narrow = Reference(f, s, W - cut, true);
+      want.push_back(narrow[0]);
+      const INT32 second = narrow[0].second;
+      const auto narrow2 = Reference(f, s.substr((size_t)second), W - cut, true);
+      want.push_back({second, narrow2[0].second});
+      const INT32 rest = second + narrow2[0].second;
+      for (auto p : Reference(f, s.substr((size_t)rest), W, true))
+        want.push_back({p.first + rest, p.second});
+      EXPECT_EQ(got, want);
+      EXPECT_EQ(WmTextLineGetTotalHeight(t), (INT32)want.size() * lh);
+    }
+    // Drawn: with the rectangle at the left nothing lands inside it.
+    const HGC g = MemGC(W, 4 * lh);
+    WmTextSetAlign(t, WM_ALIGN_LEFT | WM_ALIGN_TOP);
+    WmTextSetFontFgColor(t, kWhite);
+    EXPECT_TRUE(WmTextDisplay(g, 0, 0, W, 4 * lh, t));
+    const auto px = Pixels(g, W, 4 * lh);
+    INT32 inside = 0, outside = 0;
+    for (INT32 y = 0; y < 2 * lh; ++y)
+      for (INT32 x = 0; x < W; ++x)
+        if (px[(size_t)(y * W + x)] != kBlack) ++(x < cut ? inside : outside);
+    EXPECT_EQ(inside, 0);
+    EXPECT_GT(outside, 0);
+    __WmDeleteGCA(g, __FILE__, __LINE__);
+    // Bad arguments and the way back.
+    EXPECT_FALSE(WmSubtractRect(t, nullptr));
+    const WmRect empty{0, 0, 0, 5};
+    EXPECT_FALSE(WmSubtractRect(t, &empty));
+    EXPECT_FALSE(WmSubtractRect(-1, &cases[0].r));
+    EXPECT_FALSE(WmRemoveSubtractedRect(-1));
+    EXPECT_TRUE(WmRemoveSubtractedRect(t));
+    EXPECT_EQ(Lines(t), plain);
+    WmTextDestroy(t);
+  });
+}

@@ -58,6 +58,17 @@ BOOL AmSetMainAppTaskBitmap(AmEventHandler hEH, void* pBitmap, int kind);
 // when it is not mapped (the soft keys ask whether their third key acts as
 // the clear key).
 UINT16 AmGetMappedKey(UINT16 keyCode);
+// Whether the key that switches between applications works: kind 1 is the
+// switch key; a modal message box turns it off for the time of its loop.
+// Other kinds are FALSE and change nothing.
+BOOL AmEnableSwitchKey(int kind, BOOL bEnable);
+BOOL AmIsSwitchKeyEnabled();
+// The notification state of one item of the notification service on a
+// screen (10 screens, items 0 to 31): FALSE for a screen or item outside
+// them, else TRUE with the state in *pState (0 until set).
+BOOL AmGetNotifyStateByScreen(int screen, int item, int* pState);
+// Sets such a state (the notification service's side); FALSE outside them.
+BOOL AmSetNotifyStateByScreen(int screen, int item, int state);
 
 // ---- Launching side ------------------------------------------------------------------------
 // Registers an application: its main event handler and its root window.
@@ -88,6 +99,7 @@ enum AmCall : INT32 {
   AM_CALL_IS_TASK_IMAGE_CAPTURE = 7,
   AM_CALL_GET_MAIN_APP_UI_DISP_STATE = 8,
   AM_CALL_SET_MAIN_APP_TASK_BITMAP = 9,
+  AM_CALL_ENABLE_SWITCH_KEY = 10,  // hWin carries the flag
 };
 
 struct AmCallRecord {

@@ -16,6 +16,14 @@
 
 // Effect sounds; the numbers are the service's.
 enum AppSndEffectType : INT32 {
+  // Popup and message box alerts.
+  APP_SND_EFFECT_CONFIRM = 37,
+  APP_SND_EFFECT_CONFIRM_ALERT = 38,
+  APP_SND_EFFECT_DIALOG = 39,
+  APP_SND_EFFECT_DIALOG_ALERT = 40,
+  APP_SND_EFFECT_WARNING = 41,
+  APP_SND_EFFECT_MANNER_MODE_OFF = 42,
+  APP_SND_EFFECT_CONFIRM_SUB_LCD = 43,
   APP_SND_EFFECT_TOUCH_START = 46,
   APP_SND_EFFECT_TOUCH_DOUBLE_CLICK = 50,
   APP_SND_EFFECT_TOUCH_BACK = 55,
@@ -35,6 +43,8 @@ enum AppSndVibType : INT32 {
 enum AppSndKeyType : INT32 {
   APP_SND_KEY_NUM_FIRST = 0,
   APP_SND_KEY_NUM_LAST = 11,
+  APP_SND_KEY_HP_LEFTEASY = 26,  // left soft key
+  APP_SND_KEY_HP_RIGHTEASY = 27,  // right soft key
   APP_SND_KEY_HP_CLEAR = 30,
 };
 

@@ -155,6 +155,12 @@ INT32 WmTextGetAction(HTEXT hText);
 BOOL WmTextSetSlideStep(HTEXT hText, INT32 pixels);  // 1..64
 // Spaces at the end of a line take no width while set.
 BOOL WmTextHideRearSpace(HTEXT hText, BOOL bHide);
+// Subtracted rectangles (text coordinates, the text's top-left at 0, 0):
+// a line whose rows meet one is laid out and drawn in the span the
+// rectangle leaves, cut from the side the rectangle is nearer to; the
+// lines keep their height. A new text keeps them.
+BOOL WmSubtractRect(HTEXT hText, const WmRect* pRect);
+BOOL WmRemoveSubtractedRect(HTEXT hText);
 BOOL WmTextMakeInfo(HTEXT hText);
 // The slide position (pixels from the start; 0 starts again).
 BOOL WmTextSetSlidingStartPosition(HTEXT hText, INT32 position);

@@ -19,6 +19,14 @@ constexpr INT32 WS_SYSTEM_FORM_MID = 0;
 // Forms of module 0.
 enum WsSystemForm : INT32 {
   WS_SYSFORM_MAIN_WINDOW = 1,  // the main window's areas on its screen
+  // The option menu's list (item 0 over its client area) and the cell
+  // forms of its layouts.
+  FORM_SYS_LAYOUT_MENU = 11,
+  FORM_SYS_FRAME_LIST_0 = 12,
+  FORM_SYS_FRAME_LIST_1 = 13,
+  FORM_SYS_FRAME_LIST_2 = 14,
+  FORM_SYS_FRAME_LIST_3 = 15,
+  FORM_SYS_FRAME_LIST_5 = 17,
 };
 
 // Items of WS_SYSFORM_MAIN_WINDOW (FORM_LAYOUT is the whole screen).
@@ -41,4 +49,10 @@ enum WsSystemRInt : INT32 {
   WS_SYSRINT_SCREEN_HEIGHT = 7,
   WS_SYSRINT_SOFTKEY_Y = 8,
   WS_SYSRINT_LIST_INDEX_BAR_HEIGHT = 9,  // the list's index bar (touch)
+  // Lines of the option menu: plain, on a wheel list, centred focus or no
+  // soft keys; the height of a touch menu line.
+  RINT_SYS_MENU_ITEM_CNT_0 = 10,
+  RINT_SYS_MENU_ITEM_CNT_1 = 11,
+  RINT_SYS_MENU_ITEM_CNT_2 = 12,
+  RINT_SYS_LISTEX_ONELINE_H = 13,
 };

@@ -52,13 +52,18 @@ const std::vector<ItemCase>& Items() {
 }
 
 TEST(WsSystemForms, TablesAreTheResourceManagersFormat) {
-  // Row 0 and the closing row are the invalid markers; form 1 in between.
-  EXPECT_EQ(INVALID_FORM_INDEX, SystemForm240x320[0].id);
-  EXPECT_EQ(WS_SYSFORM_MAIN_WINDOW, SystemForm240x320[1].id);
+  // Row 0 and the closing row are the invalid markers; the forms in
+  // between in the order they are authored, the same in both orientations.
+  const std::vector<INT32> forms = {WS_SYSFORM_MAIN_WINDOW, FORM_SYS_LAYOUT_MENU,
+                                    FORM_SYS_FRAME_LIST_0,  FORM_SYS_FRAME_LIST_1,
+                                    FORM_SYS_FRAME_LIST_2,  FORM_SYS_FRAME_LIST_3,
+                                    FORM_SYS_FRAME_LIST_5};
+  for (const RsrcForm_t* table : {SystemForm240x320, SystemForm320x240}) {
+    EXPECT_EQ(INVALID_FORM_INDEX, table[0].id);
+    for (size_t i = 0; i < forms.size(); ++i) EXPECT_EQ(forms[i], table[i + 1].id) << i;
+    EXPECT_EQ(INVALID_FORM_INDEX, table[forms.size() + 1].id);
+  }
   EXPECT_STREQ("MAIN_WINDOW", SystemForm240x320[1].p_name);
-  EXPECT_EQ(INVALID_FORM_INDEX, SystemForm240x320[2].id);
-  EXPECT_EQ(WS_SYSFORM_MAIN_WINDOW, SystemForm320x240[1].id);
-  EXPECT_EQ(INVALID_FORM_INDEX, SystemForm320x240[2].id);
   // The whole portrait sequence, word for word, ends with FORM_END.
   const std::vector<INT32> seq = {0,
                                   6,
@@ -100,11 +105,12 @@ TEST(WsSystemForms, TablesAreTheResourceManagersFormat) {
   EXPECT_EQ(
       seq, std::vector<INT32>(SystemForm240x320[1].p_seq, SystemForm240x320[1].p_seq + seq.size()));
   // Integer rows sit at their own index.
-  for (INT32 i = 1; i <= WS_SYSRINT_LIST_INDEX_BAR_HEIGHT; ++i) {
+  for (INT32 i = 1; i <= RINT_SYS_LISTEX_ONELINE_H; ++i) {
     EXPECT_EQ(i, SystemRInt240x320[i].id);
     EXPECT_EQ(i, SystemRInt320x240[i].id);
   }
-  EXPECT_EQ(-1, SystemRInt240x320[WS_SYSRINT_LIST_INDEX_BAR_HEIGHT + 1].id);
+  EXPECT_EQ(-1, SystemRInt240x320[RINT_SYS_LISTEX_ONELINE_H + 1].id);
+  EXPECT_EQ(-1, SystemRInt320x240[RINT_SYS_LISTEX_ONELINE_H + 1].id);
 }
 
 // Registered as the library start registers them, the resource manager

@@ -1,0 +1,620 @@
+// Tests of the menu box: creation over a main window (registered as its
+// popup, items read from a MenuItem array up to its end record, a parent
+// that is no window refused); the size and place of the box (a table of
+// alignments, the title taking one item off the screen, a secondary box
+// beside its item); the focus moves over a table of keys (wrapping, page
+// moves, digits); the notification each key sends, seen by an application
+// listener; disabled items and the select / radio marks; showing and
+// hiding (a box with no shown item, hiding twice); a tap choosing an item;
+// goldens of the painted box (golden/menubox_*.png).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CWsMain.h"
+#include "CWsMenuBox.h"
+#include "CWsWinSet.h"
+#include "DevKeypad.h"
+#include "WmGrpInterfaceCIF.h"
+#include "WsTestRig.h"
+#include "wmtext/WmText.h"
+
+namespace {
+
+using namespace wstest;
+
+KnStopReason MenuBoxRunRig(std::function<void()> body) {
+  return RunWidgetRig([&] {
+    // The main window's tree lists outlive the body (window objects go at
+    // the end of the outermost dispatch).
+    harness::ExpectHeapBlocksLeft();
+    CWsLibSetDefaultlValue();
+    body();
+  });
+}
+
+bool MenuBoxSame(const MCHAR* a, const MCHAR* b) {
+  for (; *a != 0 && *a == *b; ++a, ++b) {
+  }
+  return *a == *b;
+}
+
+std::vector<MCHAR> MenuBoxW(const std::string& s) {
+  std::vector<MCHAR> w(s.begin(), s.end());
+  w.push_back(0);
+  return w;
+}
+
+// A main window with soft keys and one box over it, the spy in front of the
+// box's listeners.
+struct MenuBoxRig {
+  NotifySpy spy;
+  HWIN main = -1;
+  CWsMenuBox* box = nullptr;
+  MenuItem header[2] = {{0, -1, nullptr, nullptr, 0}, {MENUBOX_MNF_EOM, -1, nullptr, nullptr, 0}};
+
+  explicit MenuBoxRig(INT32 style = MENUBOX_STYLE_NORMAL, WsMenuBoxAlign align = MENUBOX_ALIGN_LEFT,
+                      INT32 mainStyle = MAIN_STYLE_SOFTKEY) {
+    CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0, mainStyle, 0, 0, 240, 320);
+    if (m == nullptr) return;
+    main = m->GetHandle();
+    box = NewBox(style, align);
+  }
+  ~MenuBoxRig() {
+    if (main != -1 && Mgr()->IsWindowValid(main)) WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
+  }
+  CWsMenuBox* NewBox(INT32 style, WsMenuBoxAlign align = MENUBOX_ALIGN_LEFT) {
+    WsListenerVector app;
+    app.push_back(&spy);
+    return CWsMenuBox::Create(main, style, header, align, &app);
+  }
+  void AddItems(int n, CWsMenuBox* b = nullptr) {
+    if (b == nullptr) b = box;
+    for (int i = 0; i < n; ++i)
+      b->AddTextItem(MenuBoxW("Item " + std::to_string(i + 1)).data(), 100 + i);
+  }
+  // Shows the box and switches the window system into focus-UI state.
+  void Show(CWsMenuBox* b = nullptr) {
+    if (b == nullptr) b = box;
+    ASSERT_TRUE(CWsMenuBox::ShowMenuBox(b->GetHandle()));
+    // The first key only switches the window system into focus-UI state.
+    if (!Mgr()->IsFocusUIState()) Key(EV_KEY_PRESSED, VK_HP_UP);
+    ASSERT_TRUE(Mgr()->IsFocusUIState());
+  }
+  std::vector<NotifyRecord> Notes(HWIN h) const {
+    std::vector<NotifyRecord> out;
+    for (const NotifyRecord& r : spy.records)
+      if (r.hDest == h && r.hSrc == h) out.push_back(r);
+    return out;
+  }
+  WmRect MainClient() const { return Mgr()->GetWindow(main)->GetClientRect(); }
+  // The box's own pixels against a golden.
+  ::testing::AssertionResult BoxMatches(const std::string& path) {
+    const HGC hGC = WmCreateWindowGC(box->GetHandle());
+    const WmRect r = box->GetWindowRect();
+    ::testing::AssertionResult res = GcMatches(path, hGC, r.w, r.h);
+    WmDeleteGC(hGC);
+    return res;
+  }
+  // Draws and shows the main window (with its children) on the panel.
+  void DrawMain() {
+    Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+    Mgr()->ShowWindow(main);
+  }
+  // Focuses item `pos` and lays the box out, as a drawing would.
+  void Focus(int pos) {
+    ASSERT_TRUE(box->SelectItem(pos));
+    box->ResizeRect(box->GetHandle());
+  }
+  // A touch handed straight to the box's handlers, at a screen point.
+  BOOL Touch(UINT16 type, INT16 x, INT16 y) {
+    WmEvent e = wminput::TouchEvent(type, x, y).Record();
+    e.touch.hDestWindow = box->GetHandle();
+    return type == EV_TOUCH_PRESSED ? box->TouchPressed(WindowSetState(), e)
+                                    : box->TouchReleased(WindowSetState(), e);
+  }
+};
+
+TEST(WsMenuBoxCreate, ABoxRegistersOverItsMainWindow) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
+              MenuBoxRig t;
+              TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+              CWsMain* m = CWsMain::GetMainWindow(t.main);
+              EXPECT_EQ(WINDOW_MENUBOX, t.box->GetWindowType());
+              EXPECT_EQ(1, m->GetPopupReferenceCount());
+              EXPECT_EQ(t.box->GetHandle(), m->GetRegisteredPopup(0));
+              EXPECT_EQ(MENUBOX_STYLE_NORMAL, t.box->GetStyle());
+              EXPECT_EQ(0, t.box->GetItemCount());
+              for (int i = 0; i < MENUBOX_BITMAP_COUNT; ++i)
+                EXPECT_NE(nullptr, t.box->GetThemeBitmap(i)) << i;
+              const HWIN h = t.box->GetHandle();
+              WmManagerDestroyWindow(Mgr(), h, TRUE, FALSE);
+              EXPECT_EQ(0, m->GetPopupReferenceCount());
+              EXPECT_EQ(0, m->GetRegisteredPopupCount());
+            }));
+}
+
+TEST(WsMenuBoxCreate, ItemsComeFromTheArrayUpToItsEndRecord) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
+              MenuBoxRig t;
+              TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+              MenuItem items[] = {{0, -1, nullptr, nullptr, 0},
+                                  {0, -1, nullptr, nullptr, 7},
+                                  {0, -1, nullptr, nullptr, 8},
+                                  {MENUBOX_MNF_EOM, -1, nullptr, nullptr, 9},
+                                  {0, -1, nullptr, nullptr, 10}};
+              CWsMenuBox* b =
+                  CWsMenuBox::Create(t.main, MENUBOX_STYLE_NORMAL, items, MENUBOX_ALIGN_LEFT);
+              TASK_ASSERT(ASSERT_NE(b, nullptr));
+              EXPECT_EQ(2, b->GetItemCount());
+              EXPECT_EQ(0, b->GetPositionByCommand(7));
+              EXPECT_EQ(1, b->GetPositionByCommand(8));
+              EXPECT_EQ(-1, b->GetPositionByCommand(9));
+            }));
+}
+
+TEST(WsMenuBoxCreate, AParentThatIsNoWindowIsRefused) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
+              capture::ExpectReports(ASSERTION_REQUIRE, "__WsVerifyWindow(hWinParent)");
+              MenuItem items[] = {{0, -1, nullptr, nullptr, 0},
+                                  {MENUBOX_MNF_EOM, -1, nullptr, nullptr, 0}};
+              EXPECT_EQ(nullptr,
+                        CWsMenuBox::Create(777, MENUBOX_STYLE_NORMAL, items, MENUBOX_ALIGN_LEFT));
+            }));
+}
+
+// ---- Layout -------------------------------------------------------------------------------------
+
+// Width from the body picture (226), height from the borders (11 + 11) and
+// the items on screen (50 each); the box stands on the bottom of the main
+// window's client area.
+TEST(WsMenuBoxLayout, PlacementFollowsTheAlignment) {
+  struct Case {
+    const char* name;
+    WsMenuBoxAlign align;
+    std::function<void(CWsMenuBox*)> set;
+    int expectX;  // -1: R.w - 226
+  };
+  const Case cases[] = {
+      {"left", MENUBOX_ALIGN_LEFT, nullptr, 0},
+      {"center", MENUBOX_ALIGN_CENTER, nullptr, 7},
+      {"right", MENUBOX_ALIGN_RIGHT, nullptr, -1},
+      {"free", MENUBOX_ALIGN_LEFT, [](CWsMenuBox* b) { b->SetPos(9); }, 9},
+      {"bound narrower than the box", MENUBOX_ALIGN_LEFT,
+       [](CWsMenuBox* b) {
+         const MenuBoxBoundBaseInfo i = {5,  100, MENUBOX_ALIGN_LEFT,
+                                         50, -1,  MENUBOX_BOUND_BASE_MODE_NORMAL};
+         b->SetBoundBasedInfo(&i);
+       },
+       5},
+      {"bound, right-aligned to the base line", MENUBOX_ALIGN_LEFT,
+       [](CWsMenuBox* b) {
+         const MenuBoxBoundBaseInfo i = {0,   240, MENUBOX_ALIGN_RIGHT,
+                                         236, -1,  MENUBOX_BOUND_BASE_MODE_NORMAL};
+         b->SetBoundBasedInfo(&i);
+       },
+       10},
+  };
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([&] {
+              for (const Case& c : cases) {
+                SCOPED_TRACE(c.name);
+                MenuBoxRig t(MENUBOX_STYLE_NORMAL, c.align);
+                TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+                t.AddItems(3);
+                if (c.set) c.set(t.box);
+                EXPECT_TRUE(t.box->Resize());
+                const WmRect r = t.box->GetWindowRect();
+                const WmRect R = t.MainClient();
+                EXPECT_EQ(226, r.w);
+                EXPECT_EQ(11 + 3 * 50 + 11, r.h);
+                EXPECT_EQ(R.h - r.h, r.y);
+                EXPECT_EQ(c.expectX == -1 ? R.w - 226 : c.expectX, r.x);
+                EXPECT_FALSE(t.box->GetItemStore()->GetResizeRect());
+              }
+            }));
+}
+
+TEST(WsMenuBoxLayout, ATitleTakesOneItemOffTheScreen) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
+              MenuBoxRig t;
+              TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+              t.AddItems(6);
+              t.box->Resize();
+              EXPECT_EQ(0, t.box->GetShowBaseIndex());
+              EXPECT_EQ(3, t.box->GetShowEndIndex());
+              EXPECT_EQ(11 + 4 * 50 + 11, t.box->GetWindowRect().h);
+              t.box->SetTitle(MenuBoxW("Options").data());
+              t.box->Resize();
+              EXPECT_EQ(2, t.box->GetShowEndIndex());
+              EXPECT_EQ(11 + 3 * 50 + 40 + 11, t.box->GetWindowRect().h);
+              const WmRect title = t.box->GetTitleRect();
+              EXPECT_EQ(11, title.y);
+              EXPECT_EQ(40, title.h);
+            }));
+}
+
+// A secondary box opens beside its item, overlapping the primary by 24
+// pixels and kept WS_SHAPE_LIST_SCROLL_WIDTH from the right edge.
+TEST(WsMenuBoxLayout, ASecondaryBoxSitsBesideItsItem) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
+              MenuBoxRig t;
+              TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+              t.AddItems(3);
+              t.box->CascadeItem(1, TRUE);
+              CWsMenuBox* s = t.NewBox(MENUBOX_STYLE_SECONDARY);
+              TASK_ASSERT(ASSERT_NE(s, nullptr));
+              t.AddItems(2, s);
+              ASSERT_TRUE(CWsMenuBox::LinkSecondaryMenuBox(t.box->GetHandle(), 1, s->GetHandle()));
+              EXPECT_EQ(t.box->GetHandle(), s->GetLinkedMenuBox());
+              s->Resize();
+              const WmRect p = t.box->GetWindowRect();
+              const WmRect r = s->GetWindowRect();
+              const WmRect R = t.MainClient();
+              const int scrollW = WsGetShape(s, WS_SHAPE_LIST_SCROLL_WIDTH);
+              EXPECT_EQ(R.w - 226 - scrollW, r.x);  // pulled left off the edge
+              // Item 1's top inside the primary, less the secondary top border;
+              // a box that would pass the bottom is moved up.
+              int y = p.y + 11 + 50 - 11;
+              if (y + r.h > R.h) y = R.h - r.h;
+              EXPECT_EQ(y, r.y);
+            }));
+}
+
+// ---- Keys ---------------------------------------------------------------------------------------
+
+TEST(WsMenuBoxKeys, FocusMovesOverATableOfKeys) {
+  struct Case {
+    const char* name;
+    int items;
+    int start;
+    UINT16 key;
+    int expect;
+  };
+  const Case cases[] = {
+      {"down", 3, 0, VK_HP_DOWN, 1},
+      {"down wraps", 3, 2, VK_HP_DOWN, 0},
+      {"up wraps", 3, 0, VK_HP_UP, 2},
+      {"wheel cw", 3, 1, VK_HP_WHEEL_CW, 2},
+      {"side down to the page end", 6, 0, VK_HP_SIDEDOWN, 3},
+      {"side down from the page end", 6, 3, VK_HP_SIDEDOWN, 5},
+      {"side down wraps on the last", 6, 5, VK_HP_SIDEDOWN, 0},
+      {"side up wraps on the first", 6, 0, VK_HP_SIDEUP, 5},
+  };
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([&] {
+              for (const Case& c : cases) {
+                SCOPED_TRACE(c.name);
+                MenuBoxRig t;
+                TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+                t.AddItems(c.items);
+                TASK_ASSERT(t.Show());
+                ASSERT_TRUE(t.box->SelectItem(c.start));
+                t.box->DrawMenuBoxReDraw();
+                t.box->ResizeRect(t.box->GetHandle());
+                Key(EV_KEY_PRESSED, c.key);
+                EXPECT_EQ(c.expect, t.box->GetShowSelectedItem());
+                EXPECT_LE(t.box->GetShowBaseIndex(), c.expect);
+                EXPECT_GE(t.box->GetShowEndIndex(), c.expect);
+              }
+            }));
+}
+
+TEST(WsMenuBoxKeys, FlickMovesNeverWrap) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
+              MenuBoxRig t;
+              TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+              t.AddItems(5);
+              t.box->Resize();
+              t.box->ChangeMoveSelectItem(MENUBOX_MOVE_DOWN_FOR_FLICK);
+              EXPECT_EQ(3, t.box->GetShowSelectedItem());
+              t.box->ChangeMoveSelectItem(MENUBOX_MOVE_DOWN_FOR_FLICK);
+              EXPECT_EQ(4, t.box->GetShowSelectedItem());
+              t.box->ChangeMoveSelectItem(MENUBOX_MOVE_UP_FOR_FLICK);
+              EXPECT_EQ(1, t.box->GetShowSelectedItem());
+              t.box->ChangeMoveSelectItem(MENUBOX_MOVE_UP_FOR_FLICK);
+              EXPECT_EQ(0, t.box->GetShowSelectedItem());
+              t.box->ChangeMoveSelectItem(MENUBOX_MOVE_DOWN_IN_BOUNDARY);
+              t.box->ChangeMoveSelectItem(MENUBOX_MOVE_UP_IN_BOUNDARY);
+              t.box->ChangeMoveSelectItem(MENUBOX_MOVE_UP_IN_BOUNDARY);
+              EXPECT_EQ(0, t.box->GetShowSelectedItem());
+            }));
+}
+
+// Each key's notification to the box's own window, param2 the style word.
+TEST(WsMenuBoxKeys, EachKeySendsItsNotification) {
+  struct Case {
+    const char* name;
+    INT32 style;
+    int config;
+    UINT16 key;
+    UINT16 expectCode;
+    ULONG expectParam1;
+  };
+  const Case cases[] = {
+      {"clear", MENUBOX_STYLE_NORMAL, 0, VK_HP_CLEAR, MENUBOX_NOTIFY_CLOSE, 0xFFFFFFFFul},
+      {"right soft key", MENUBOX_STYLE_NORMAL, 0, VK_HP_RIGHTEASY, MENUBOX_NOTIFY_CLOSE,
+       0xFFFFFFFFul},
+      {"menu", MENUBOX_STYLE_NORMAL, 0, VK_HP_MENU, MENUBOX_NOTIFY_CLOSE, 0xFFFFFFFFul},
+      {"clear on a secondary box", MENUBOX_STYLE_SECONDARY, 0, VK_HP_CLEAR,
+       MENUBOX_NOTIFY_SECONDARY_CLOSE, 0xFFFFFFFFul},
+      {"end", MENUBOX_STYLE_NORMAL, 0, VK_HP_END, MENUBOX_NOTIFY_END, 0xFFFFFFFFul},
+      {"ok", MENUBOX_STYLE_NORMAL, 0, VK_HP_OK, MENUBOX_NOTIFY_ITEM_SELECTED, 100},
+      {"left soft key", MENUBOX_STYLE_NORMAL, 0, VK_HP_LEFTEASY, MENUBOX_NOTIFY_ITEM_SELECTED, 100},
+      {"digit 3", MENUBOX_STYLE_NORMAL, 0, VK_HP_3, MENUBOX_NOTIFY_ITEM_SELECTED, 102},
+      {"left", MENUBOX_STYLE_NORMAL, 0, VK_HP_LEFT, MENUBOX_NOTIFY_LEFT_KEY_PRESSED, 100},
+      {"left on a secondary box", MENUBOX_STYLE_SECONDARY, 0, VK_HP_LEFT,
+       MENUBOX_NOTIFY_SECONDARY_CLOSE, 100},
+      {"left on a secondary box, always notify", MENUBOX_STYLE_SECONDARY,
+       MENUBOX_CONFIG_ALWAYS_NOTIFY_LEFTRIGHT_KEY, VK_HP_LEFT, MENUBOX_NOTIFY_LEFT_KEY_PRESSED,
+       100},
+      {"right on a plain item", MENUBOX_STYLE_NORMAL, 0, VK_HP_RIGHT,
+       MENUBOX_NOTIFY_RIGHT_KEY_PRESSED, 100},
+  };
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([&] {
+              for (const Case& c : cases) {
+                SCOPED_TRACE(c.name);
+                MenuBoxRig t(c.style);
+                TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+                t.AddItems(4);
+                t.box->SetConfiguration(c.config, TRUE);
+                TASK_ASSERT(t.Show());
+                const HWIN h = t.box->GetHandle();
+                t.spy.records.clear();
+                Key(EV_KEY_PRESSED, c.key);
+                const std::vector<NotifyRecord> notes = t.Notes(h);
+                TASK_ASSERT(ASSERT_EQ(1u, notes.size()));
+                EXPECT_EQ(c.expectCode, notes[0].code);
+                EXPECT_EQ(c.expectParam1, notes[0].param1);
+                EXPECT_EQ((ULONG)c.style, notes[0].param2);
+              }
+            }));
+}
+
+// The right key opens a cascaded item only when it is enabled.
+TEST(WsMenuBoxKeys, RightKeyOnACascadedItem) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([&] {
+              for (BOOL enabled : {TRUE, FALSE}) {
+                SCOPED_TRACE(enabled ? "enabled" : "disabled");
+                MenuBoxRig t;
+                TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+                t.AddItems(3);
+                t.box->CascadeItem(0, TRUE);
+                CWsMenuBox::SetDisabledItemState(t.box->GetHandle(), TRUE);
+                t.box->EnableItem(0, enabled);
+                TASK_ASSERT(t.Show());
+                t.spy.records.clear();
+                Key(EV_KEY_PRESSED, VK_HP_RIGHT);
+                const std::vector<NotifyRecord> notes = t.Notes(t.box->GetHandle());
+                TASK_ASSERT(ASSERT_EQ(1u, notes.size()));
+                EXPECT_EQ(enabled ? MENUBOX_NOTIFY_ITEM_SELECTED : MENUBOX_NOTIFY_RIGHT_KEY_PRESSED,
+                          notes[0].code);
+                EXPECT_EQ(100u, notes[0].param1);
+              }
+            }));
+}
+
+TEST(WsMenuBoxKeys, DigitsBeyondTheShownItemsOnlyWriteTheRangeLine) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
+              MenuBoxRig t;
+              TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+              t.AddItems(4);
+              TASK_ASSERT(t.Show());
+              t.spy.records.clear();
+              Key(EV_KEY_PRESSED, VK_HP_SHARP);
+              EXPECT_TRUE(t.Notes(t.box->GetHandle()).empty());
+              EXPECT_EQ(
+                  1u, WsLines("out of show item range: select index= 11 / valid count= 4").size());
+            }));
+}
+
+TEST(WsMenuBoxKeys, SharpSelectsTheTwelfthShownItem) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
+              MenuBoxRig t;
+              TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+              t.AddItems(12);
+              TASK_ASSERT(t.Show());
+              t.spy.records.clear();
+              Key(EV_KEY_PRESSED, VK_HP_SHARP);
+              const std::vector<NotifyRecord> notes = t.Notes(t.box->GetHandle());
+              TASK_ASSERT(ASSERT_EQ(1u, notes.size()));
+              EXPECT_EQ(MENUBOX_NOTIFY_ITEM_SELECTED, notes[0].code);
+              EXPECT_EQ(111u, notes[0].param1);
+              EXPECT_EQ(11, t.box->GetShowSelectedItem());
+            }));
+}
+
+// Disabled items are left out of the shown list; selecting one fails and
+// keeps the focus; the select key moves the radio mark.
+TEST(WsMenuBoxKeys, DisabledItemsAndMarks) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
+              MenuBoxRig t;
+              TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+              t.AddItems(4);
+              t.box->EnableItem(1, FALSE);
+              EXPECT_TRUE(t.box->SelectItem(2));
+              EXPECT_EQ(3, t.box->GetShowItemCount());
+              EXPECT_EQ(1, t.box->GetShowSelectedItem());
+              EXPECT_EQ(2, t.box->GetSelectedItemIndex());
+              EXPECT_FALSE(t.box->SelectItem(1));
+              EXPECT_EQ(2, t.box->GetSelectedItemIndex());
+              EXPECT_FALSE(t.box->SetItemRadio(1));
+              TASK_ASSERT(t.Show());
+              TASK_ASSERT(t.Focus(2));
+              Key(EV_KEY_PRESSED, VK_HP_OK);
+              EXPECT_EQ(2, t.box->GetItemRadio());
+              // With disabled items shown, the disabled one is skipped by select.
+              CWsMenuBox::SetDisabledItemState(t.box->GetHandle(), TRUE);
+              EXPECT_EQ(4, t.box->GetItemCount());
+            }));
+}
+
+TEST(WsMenuBoxKeys, KeysWaitForAPendingLayoutExceptClearAndEnd) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
+              MenuBoxRig t;
+              TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+              t.AddItems(3);
+              TASK_ASSERT(t.Show());
+              t.box->GetItemStore()->RequestResizeRect();
+              t.spy.records.clear();
+              Key(EV_KEY_PRESSED, VK_HP_DOWN);
+              Key(EV_KEY_PRESSED, VK_HP_OK);
+              EXPECT_EQ(0, t.box->GetShowSelectedItem());
+              EXPECT_TRUE(t.Notes(t.box->GetHandle()).empty());
+              Key(EV_KEY_PRESSED, VK_HP_END);
+              const std::vector<NotifyRecord> notes = t.Notes(t.box->GetHandle());
+              TASK_ASSERT(ASSERT_EQ(1u, notes.size()));
+              EXPECT_EQ(MENUBOX_NOTIFY_END, notes[0].code);
+            }));
+}
+
+// ---- Showing and hiding
+// ---------------------------------------------------------------------------
+
+TEST(WsMenuBoxShow, ABoxWithoutShownItemsShowsNothing) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
+              MenuBoxRig t;
+              TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+              t.AddItems(2);
+              t.box->EnableItem(0, FALSE);
+              t.box->EnableItem(1, FALSE);
+              const HWIN h = t.box->GetHandle();
+              EXPECT_TRUE(CWsMenuBox::ShowMenuBox(h));
+              EXPECT_FALSE(t.box->GetShowMenuStatus());
+              EXPECT_FALSE(CWsMenuBox::HideMenuBox(h));  // destroyed, was never visible
+              EXPECT_FALSE(Mgr()->IsWindowValid(h));
+            }));
+}
+
+TEST(WsMenuBoxShow, HidingTwiceFindsNoWindowTheSecondTime) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
+              MenuBoxRig t;
+              TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+              t.AddItems(2);
+              const HWIN h = t.box->GetHandle();
+              TASK_ASSERT(t.Show());
+              EXPECT_TRUE(t.box->GetShowMenuStatus());
+              EXPECT_EQ(h, Mgr()->GetFocusWindow(SCREEN_0));
+              EXPECT_TRUE(CWsMenuBox::HideMenuBox(h));
+              EXPECT_FALSE(Mgr()->IsWindowValid(h));
+              EXPECT_FALSE(CWsMenuBox::HideMenuBox(h));
+              EXPECT_EQ(0, CWsMain::GetMainWindow(t.main)->GetPopupReferenceCount());
+            }));
+}
+
+// ---- Touch
+// ----------------------------------------------------------------------------------------
+
+TEST(WsMenuBoxTouch, ATapChoosesAnItem) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
+              MenuBoxRig t;
+              TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+              t.AddItems(3);
+              TASK_ASSERT(t.Show());
+              const WmRect a = t.box->GetAbsRect();
+              const INT16 x = (INT16)(a.x + 60);
+              const INT16 y = (INT16)(a.y + 11 + 50 + 25);  // the second item
+              t.spy.records.clear();
+              t.Touch(EV_TOUCH_PRESSED, x, y);
+              EXPECT_EQ(1, t.box->GetShowSelectedItem());
+              EXPECT_TRUE(t.Notes(t.box->GetHandle()).empty());
+              t.Touch(EV_TOUCH_RELEASED, x, y);
+              const std::vector<NotifyRecord> notes = t.Notes(t.box->GetHandle());
+              TASK_ASSERT(ASSERT_EQ(1u, notes.size()));
+              EXPECT_EQ(MENUBOX_NOTIFY_ITEM_SELECTED, notes[0].code);
+              EXPECT_EQ(101u, notes[0].param1);
+            }));
+}
+
+TEST(WsMenuBoxTouch, APressInTheBorderStripIsIgnored) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
+              MenuBoxRig t;
+              TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+              t.AddItems(3);
+              TASK_ASSERT(t.Show());
+              const WmRect a = t.box->GetAbsRect();
+              t.Touch(EV_TOUCH_PRESSED, (INT16)(a.x + 2), (INT16)(a.y + 11 + 50 + 25));
+              EXPECT_EQ(0, t.box->GetShowSelectedItem());
+            }));
+}
+
+// ---- Painting
+// ---------------------------------------------------------------------------------------
+
+TEST(WsMenuBoxDraw, TextsTooLongAreCutWithAnEllipsis) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
+              MenuBoxRig t;
+              TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+              const HFNT f = t.box->GetMenuBoxFont(WS_FONT_MENUBOX);
+              const std::vector<MCHAR> text = MenuBoxW("A rather long item text");
+              INT32 full = 0, h = 0;
+              WmGetTextExtent(f, text.data(), &full, &h);
+              MCHAR out[MENUBOX_MAX_TEXT_LEN] = {};
+              CWsMenuBox::CutText(f, text.data(), full, out);
+              EXPECT_TRUE(MenuBoxSame(out, text.data()));  // fits as it is
+              CWsMenuBox::CutText(f, text.data(), full / 2, out);
+              const int n = WmStrlen(out);
+              TASK_ASSERT(ASSERT_GE(n, 1));
+              EXPECT_EQ(MENUBOX_ELLIPSIS, out[n - 1]);
+              INT32 w = 0;
+              WmGetTextExtent(f, out, &w, &h);
+              EXPECT_LT(w, full / 2);
+              // One more character would not fit.
+              std::vector<MCHAR> longer(text.begin(), text.begin() + n);
+              longer.back() = text[n - 1];
+              longer.push_back(MENUBOX_ELLIPSIS);
+              longer.push_back(0);
+              WmGetTextExtent(f, longer.data(), &w, &h);
+              EXPECT_GE(w, full / 2);
+              CWsMenuBox::CutText(f, text.data(), 1, out);
+              EXPECT_EQ(MENUBOX_ELLIPSIS, out[0]);
+              EXPECT_EQ(0, out[1]);
+            }));
+}
+
+TEST(WsMenuBoxDraw, NumbersCountTheShownItemsFromOne) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
+              MCHAR out[16] = {};
+              EXPECT_TRUE(CWsMenuBox::GetNumberedText(10, out));
+              EXPECT_TRUE(MenuBoxSame(out, MenuBoxW("10 ").data()));
+            }));
+}
+
+TEST(WsMenuBoxDraw, GoldenBoxWithTitleAndFocus) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
+              MenuBoxRig t;
+              TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+              t.box->SetTitle(MenuBoxW("Options").data());
+              t.AddItems(4);
+              t.box->CascadeItem(2, TRUE);
+              t.box->SeparateItem(0, TRUE);
+              t.box->EnableItem(3, FALSE);
+              CWsMenuBox::SetDisabledItemState(t.box->GetHandle(), TRUE);
+              t.DrawMain();
+              TASK_ASSERT(t.Show());
+              Key(EV_KEY_PRESSED, VK_HP_DOWN);
+              EXPECT_EQ(t.box->GetHandle(), Mgr()->GetFocusWindow(SCREEN_0));
+              EXPECT_EQ(1, t.box->GetShowSelectedItem());
+              EXPECT_TRUE(t.box->DrawMenuBoxReDraw());
+              EXPECT_TRUE(t.BoxMatches(GOLDEN_DIR "/menubox_title_focus.png"));
+            }));
+}
+
+TEST(WsMenuBoxDraw, GoldenScrollingBoxWithNumbersAndRadio) {
+  EXPECT_EQ(KN_STOP_IDLE, MenuBoxRunRig([] {
+              MenuBoxRig t(MENUBOX_STYLE_NORMAL, MENUBOX_ALIGN_CENTER);
+              TASK_ASSERT(ASSERT_NE(t.box, nullptr));
+              t.AddItems(7);
+              CWsMenuBox::SetNumStatus(t.box->GetHandle(), TRUE);
+              CWsMenuBox::SetRadio(t.box->GetHandle(), TRUE);
+              t.box->SetItemRadio(5);
+              t.DrawMain();
+              TASK_ASSERT(t.Show());
+              Key(EV_KEY_PRESSED, VK_HP_UP);  // wraps to the last item
+              EXPECT_EQ(6, t.box->GetShowSelectedItem());
+              EXPECT_TRUE(t.box->DrawMenuBoxReDraw());
+              EXPECT_TRUE(t.BoxMatches(GOLDEN_DIR "/menubox_scroll_numbers.png"));
+            }));
+}
+
+}  // namespace

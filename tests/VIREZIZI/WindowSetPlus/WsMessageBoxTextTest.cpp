@@ -1,0 +1,326 @@
+// Tests of the message box's text side: SetText's cut (398 characters and
+// U+2026 for a longer text), the window size and place that follow from
+// the text, title, icon and buttons (touch handset centred, key handset on
+// top of the soft-key bar), the scroll bar of a text longer than the box
+// and its removal when the text shrinks, key scrolling (a line, a page,
+// no scroll on the release that ends a long press), drag scrolling held
+// between the first line and the last full page, the height estimate, and
+// goldens of a titled box with an icon and of a scrolling box on a key
+// handset (golden/msgbox_*.png).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CWsMain.h"
+#include "CWsMessageBox.h"
+#include "CWsWinSet.h"
+#include "DevKeypad.h"
+#include "WsTestRig.h"
+
+namespace {
+
+using namespace wstest;
+
+KnStopReason MsgTextRunRig(std::function<void()> body, bool keyHandset = false) {
+  return RunWidgetRig([&, keyHandset] {
+    harness::ExpectHeapBlocksLeft();
+    CWsLibSetDefaultlValue();
+    if (keyHandset) Mgr()->SetScreenMode(SCREEN_TYPE_NORMAL);
+    body();
+  });
+}
+
+std::vector<MCHAR> MsgTextW(const std::string& s) {
+  std::vector<MCHAR> w(s.begin(), s.end());
+  w.push_back(0);
+  return w;
+}
+
+// n words of four letters (5 characters each with its space).
+std::vector<MCHAR> MsgTextWords(int words) {
+  std::string s;
+  for (int i = 0; i < words; ++i) s += (i == 0 ? "" : " ") + std::string(i % 2 ? "text" : "word");
+  return MsgTextW(s);
+}
+
+INT32 MsgTextShape(INT32 id) { return CWsShapeConfig::GetGlobalShape(id); }
+
+INT32 MsgTextFontH() {
+  const INT32 h = WmGetFontMaxHeight(MESSAGEBOX_FONT);
+  return h > 0 ? h : WmGetFontMaxHeight(WmGetDefaultFont());
+}
+
+struct MsgTextApp {
+  HWIN main = -1;
+  MsgTextApp() {
+    CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0, MAIN_STYLE_SOFTKEY | MAIN_STYLE_DISPLAY_DIRECTION,
+                                 0, 0, 240, 320);
+    if (m == nullptr) return;
+    main = m->GetHandle();
+    Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+    Mgr()->ShowWindow(main);
+    AdvanceMs(10);
+  }
+  ~MsgTextApp() {
+    if (main != -1 && Mgr()->IsWindowValid(main)) WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
+  }
+};
+
+void MsgTextShow(CWsMessageBox* p) {
+  Mgr()->_DrawWindow(p->GetHandle(), TRUE, __FILE__, __LINE__);
+  Mgr()->ShowWindow(p->GetHandle());
+  AdvanceMs(10);
+}
+
+void MsgTextClose(CWsMessageBox* p) {
+  WmManagerDestroyWindow(Mgr(), p->GetHandle(), TRUE, FALSE);
+  AdvanceMs(10);
+}
+
+TEST(WsMessageBoxText, ALongTextIsCutWithAnEllipsis) {
+  EXPECT_EQ(KN_STOP_IDLE, MsgTextRunRig([] {
+              MsgTextApp app;
+              TASK_ASSERT(ASSERT_NE(app.main, -1));
+              const auto hi = MsgTextW("hi");
+              CWsMessageBox* p = CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, 0, 0, nullptr, hi.data());
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              for (int n : {399, 400, 450}) {
+                std::vector<MCHAR> t((size_t)n, (MCHAR)'a');
+                for (int i = 0; i < n; ++i) t[(size_t)i] = (MCHAR)('a' + i % 26);
+                t.push_back(0);
+                p->SetText(t.data());
+                const MCHAR* got = p->GetText();
+                int len = 0;
+                while (got[len] != 0) ++len;
+                EXPECT_EQ(len, 399) << n;
+                for (int i = 0; i < 398; ++i) ASSERT_EQ(got[i], t[(size_t)i]) << n << " at " << i;
+                EXPECT_EQ(got[398], n > 399 ? MESSAGEBOX_TEXT_ELLIPSIS : t[398]) << n;
+              }
+              p->SetText(nullptr);  // nothing changes
+              EXPECT_EQ(p->GetText()[0], (MCHAR)'a');
+              MsgTextClose(p);
+            }));
+}
+
+// Window height = text height + title band and borders (+ buttons on a
+// touch handset); the text height is at least 3/2 of the font height.
+TEST(WsMessageBoxText, TheWindowFollowsTheTextOnATouchHandset) {
+  EXPECT_EQ(KN_STOP_IDLE, MsgTextRunRig([] {
+              MsgTextApp app;
+              TASK_ASSERT(ASSERT_NE(app.main, -1));
+              const INT32 BT = MsgTextShape(WS_SHAPE_POPUP_BORDER_TOP), BB = MsgTextShape(WS_SHAPE_POPUP_BORDER_BOTTOM);
+              const INT32 W = MsgTextShape(WS_SHAPE_POPUP_WIDTH), BH = MsgTextShape(WS_SHAPE_MESSAGEBOX_BUTTON_HEIGHT);
+              const INT32 minH = MsgTextFontH() * 3 / 2;
+              const auto empty = MsgTextW(""), one = MsgTextW("Done"), title = MsgTextW("Note");
+              struct Case {
+                const MCHAR* title;
+                const MCHAR* text;
+                UINT32 style;
+                INT32 textH;
+              };
+              const INT32 noT = MsgTextShape(WS_SHAPE_POPUP_NO_TITLE_HEIGHT), T = MsgTextShape(WS_SHAPE_POPUP_TITLE_HEIGHT);
+              const Case cases[] = {
+                  {nullptr, empty.data(), MESSAGEBOX_STYLE_OK, 0},
+                  {nullptr, empty.data(), MESSAGEBOX_STYLE_NONE, 0},
+                  {nullptr, one.data(), MESSAGEBOX_STYLE_OK, minH},
+                  {title.data(), one.data(), MESSAGEBOX_STYLE_OKCANCEL, minH},
+              };
+              for (const Case& c : cases) {
+                CWsMessageBox* p = CWsMessageBox::Create(app.main, c.style, 0, 0, c.title, c.text);
+                TASK_ASSERT(ASSERT_NE(p, nullptr));
+                const INT32 band = c.title != nullptr ? T : noT;
+                const INT32 h = c.textH + BT + band + BB + 9 + (c.style != 0 ? BH : 0);
+                const WmRect r = p->GetWindowRect();
+                EXPECT_EQ(r.h, h) << c.style;
+                EXPECT_EQ(r.w, W);
+                EXPECT_EQ(r.x, (240 - W) / 2);
+                EXPECT_EQ(r.y, (320 - h) / 2);
+                EXPECT_EQ(p->GetTextRect().y, band + BT + (c.title != nullptr ? MSGBOX_TEXT_TOP_MARGIN : 0));
+                EXPECT_EQ(p->GetTextRect().h, c.textH);
+                MsgTextClose(p);
+              }
+            }));
+}
+
+TEST(WsMessageBoxText, OnAKeyHandsetTheBoxStandsOnTheSoftKeys) {
+  EXPECT_EQ(KN_STOP_IDLE, MsgTextRunRig(
+                              [] {
+                                MsgTextApp app;
+                                TASK_ASSERT(ASSERT_NE(app.main, -1));
+                                const auto one = MsgTextW("Done");
+                                CWsMessageBox* p = CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, 0, 0,
+                                                                         nullptr, one.data());
+                                TASK_ASSERT(ASSERT_NE(p, nullptr));
+                                const WmRect r = p->GetWindowRect();
+                                EXPECT_EQ(r.x, MsgTextShape(WS_SHAPE_POPUP_LEFT_MARGIN));
+                                EXPECT_EQ(r.y + r.h, 320 - MsgTextShape(WS_SHAPE_GLOBAL_POPUP_BUTTON_AREA));
+                                // No button height on a key handset.
+                                EXPECT_EQ(r.h, MsgTextFontH() * 3 / 2 + 21);
+                                MsgTextClose(p);
+                              },
+                              true));
+}
+
+// A text longer than the box gets a scroll bar and a narrower text area;
+// made short again it loses the bar at the next draw.
+TEST(WsMessageBoxText, ALongTextScrollsAndLosesItsBarWhenShortened) {
+  EXPECT_EQ(KN_STOP_IDLE, MsgTextRunRig([] {
+              MsgTextApp app;
+              TASK_ASSERT(ASSERT_NE(app.main, -1));
+              const auto text = MsgTextWords(75);
+              CWsMessageBox* p = CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, 0, 0, nullptr, text.data());
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              const INT32 A = MsgTextShape(WS_SHAPE_MESSAGEBOX_MAX_HEIGHT) - 12 - MESSAGEBOX_DEFAULT_GAP_H -
+                              MsgTextShape(WS_SHAPE_MESSAGEBOX_BUTTON_HEIGHT);
+              const INT32 fullW = MsgTextShape(WS_SHAPE_POPUP_WIDTH) - MsgTextShape(WS_SHAPE_POPUP_BORDER_RIGHT) -
+                                  MsgTextShape(WS_SHAPE_MESSAGEBOX_TEXT_X_POS);
+              EXPECT_EQ(p->GetTextRect().h, A);
+              EXPECT_EQ(p->GetTextRect().w, fullW - MsgTextShape(WS_SHAPE_LIST_SCROLL_WIDTH));
+              EXPECT_GT(WmTextLineGetTotalHeight(p->GetTextHandle()), A);
+              EXPECT_EQ(p->GetScrollHandle(), -1);
+              MsgTextShow(p);
+              const HWIN hScroll = p->GetScrollHandle();
+              TASK_ASSERT(ASSERT_NE(hScroll, -1));
+              EXPECT_TRUE(p->GetDrawScroll());
+              VEZU::CWmWindow* s = Mgr()->GetWindow(hScroll);
+              TASK_ASSERT(ASSERT_NE(s, nullptr));
+              EXPECT_EQ(s->GetParentWindow(), p);
+              EXPECT_EQ(s->GetWindowRect().h, A);
+              EXPECT_EQ(s->GetWindowRect().w, MsgTextShape(WS_SHAPE_LIST_SCROLL_WIDTH));
+              // Drawn again, the same bar is kept.
+              MsgTextShow(p);
+              EXPECT_EQ(p->GetScrollHandle(), hScroll);
+              const auto shortText = MsgTextW("Short now");
+              EXPECT_TRUE(p->SetTextAndResize(shortText.data()));
+              EXPECT_EQ(p->GetTextRect().h, MsgTextFontH() * 3 / 2);
+              MsgTextShow(p);
+              EXPECT_EQ(p->GetScrollHandle(), -1);
+              EXPECT_FALSE(Mgr()->IsWindowValid(hScroll));
+              MsgTextClose(p);
+            }));
+}
+
+TEST(WsMessageBoxText, KeysScrollByLineAndPageButNotAfterALongPress) {
+  EXPECT_EQ(KN_STOP_IDLE, MsgTextRunRig(
+                              [] {
+                                MsgTextApp app;
+                                TASK_ASSERT(ASSERT_NE(app.main, -1));
+                                const auto text = MsgTextWords(75);
+                                CWsMessageBox* p = CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, 0, 0,
+                                                                         nullptr, text.data());
+                                TASK_ASSERT(ASSERT_NE(p, nullptr));
+                                MsgTextShow(p);
+                                TASK_ASSERT(ASSERT_TRUE(p->GetDrawScroll()));
+                                const HTEXT h = p->GetTextHandle();
+                                const INT32 lh = WmTextLineGetHeight(h);
+                                const INT32 page = p->GetTextRect().h;
+                                EXPECT_EQ(WmTextGetScrollY(h), 0);
+                                EXPECT_EQ(Mgr()->GetFocusWindow(SCREEN_0), p->GetHandle());
+                                auto stroke = [](UINT16 key) {
+                                  Key(EV_KEY_PRESSED, key);
+                                  Key(EV_KEY_RELEASED, key);
+                                };
+                                stroke(VK_HP_DOWN);
+                                EXPECT_EQ(WmTextGetScrollY(h), lh);
+                                // A page down, held at the last full page; a page up.
+                                const INT32 last = WmTextLineGetTotalHeight(h) - page;
+                                const INT32 down = std::min(lh + page, last);
+                                stroke(VK_HP_SIDEDOWN);
+                                EXPECT_EQ(WmTextGetScrollY(h), down);
+                                stroke(VK_HP_SIDEUP);
+                                EXPECT_EQ(WmTextGetScrollY(h), std::max(0, down - page));
+                                stroke(VK_HP_UP);
+                                stroke(VK_HP_DOWN);
+                                EXPECT_EQ(WmTextGetScrollY(h), lh);
+                                // A long press of UP, then its release: no scroll.
+                                Key(EV_KEY_PRESSED, VK_HP_UP);
+                                Key(EV_KEY_LONGPRESSED, VK_HP_UP);
+                                Key(EV_KEY_RELEASED, VK_HP_UP);
+                                EXPECT_EQ(WmTextGetScrollY(h), lh);
+                                stroke(VK_HP_UP);
+                                EXPECT_EQ(WmTextGetScrollY(h), 0);
+                                EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/msgbox_key_scroll.png"));
+                                MsgTextClose(p);
+                              },
+                              true));
+}
+
+TEST(WsMessageBoxText, DraggingStopsAtTheFirstLineAndTheLastPage) {
+  EXPECT_EQ(KN_STOP_IDLE, MsgTextRunRig([] {
+              MsgTextApp app;
+              TASK_ASSERT(ASSERT_NE(app.main, -1));
+              const auto text = MsgTextWords(75);
+              CWsMessageBox* p = CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, 0, 0, nullptr, text.data());
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              MsgTextShow(p);
+              const HTEXT h = p->GetTextHandle();
+              const INT32 L = WmTextLineGetTotalHeight(h);
+              const INT32 page = p->GetTextRect().h;
+              auto drag = [&](INT16 dy) {
+                WmEvent e = {};
+                e.touch.type = EV_TOUCH_MOVE;
+                e.touch.hDestWindow = p->GetHandle();
+                e.touch.startY = 100;
+                e.touch.rectY = (INT16)(100 + dy);
+                EXPECT_TRUE(p->TouchMoved(Mgr()->GetCurrentState(), e));
+              };
+              drag(-30);  // finger up: the text moves up
+              EXPECT_EQ(WmTextGetScrollY(h), 30);
+              drag(-5000);
+              EXPECT_EQ(WmTextGetScrollY(h), L - page);
+              drag(5000);
+              EXPECT_EQ(WmTextGetScrollY(h), 0);
+              MsgTextClose(p);
+            }));
+}
+
+TEST(WsMessageBoxText, HeightEstimate) {
+  EXPECT_EQ(KN_STOP_IDLE, MsgTextRunRig([] {
+              const HFNT f = WmGetDefaultFont();
+              const INT32 fh = WmGetFontMaxHeight(f);
+              const INT32 iconH = MsgTextShape(WS_SHAPE_MESSAGEBOX_ICON_HEIGHT);
+              const INT32 BBm = MsgTextShape(WS_SHAPE_POPUP_BORDER_BOTTOM);
+              const INT32 noT = MsgTextShape(WS_SHAPE_MESSAGEBOX_NO_TITLE_HEIGHT);
+              const INT32 T = MsgTextShape(WS_SHAPE_MESSAGEBOX_TITLE_HEIGHT);
+              const INT32 textH = MsgTextShape(WS_SHAPE_MESSAGEBOX_TEXT_HEIGHT);
+              const INT32 marginY = MsgTextShape(WS_SHAPE_MESSAGEBOX_TEXT_MARGIN_Y);
+              const auto empty = MsgTextW(""), title = MsgTextW("T"), one = MsgTextW("ok"),
+                         two = MsgTextW("a\nb"), many = MsgTextW("1\n2\n3\n4\n5");
+              EXPECT_EQ(CWsMessageBox::GetHeight(f, nullptr, empty.data(), 0),
+                        noT + iconH + 2 * MsgTextShape(WS_SHAPE_MESSAGEBOX_ICON_BOTTOM_MARGIN) + 3 * BBm);
+              auto lines = [&](int n) {
+                const INT32 h = n * (fh + 2);
+                return textH < h && n > 1 ? h + 2 * marginY : h + iconH - 8;
+              };
+              EXPECT_EQ(CWsMessageBox::GetHeight(f, nullptr, one.data(), 1), noT + 2 * BBm + lines(1));
+              EXPECT_EQ(CWsMessageBox::GetHeight(f, title.data(), two.data(), 1), T + 2 * BBm + lines(2));
+              EXPECT_EQ(CWsMessageBox::GetHeight(f, nullptr, many.data(), 0), noT + 2 * BBm + lines(5));
+              // Words wrap at the label width: a long run of words needs
+              // more lines than its line feeds.
+              const auto words = MsgTextWords(30);
+              EXPECT_GT(CWsMessageBox::GetHeight(f, nullptr, words.data(), 1), noT + 2 * BBm + lines(3));
+            }));
+}
+
+TEST(WsMessageBoxText, ATitledBoxWithAnIconMatchesItsGolden) {
+  EXPECT_EQ(KN_STOP_IDLE, MsgTextRunRig([] {
+              MsgTextApp app;
+              TASK_ASSERT(ASSERT_NE(app.main, -1));
+              const auto title = MsgTextW("Warning"), text = MsgTextW("The memory is almost full. Delete some messages?");
+              CWsMessageBox* p = CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_YESNO, MESSAGEBOX_ICON_WARNING, 0,
+                                                       title.data(), text.data());
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              // The icon stands above the text.
+              EXPECT_EQ(p->GetTextRect().y, MsgTextShape(WS_SHAPE_POPUP_TITLE_HEIGHT) +
+                                                MsgTextShape(WS_SHAPE_POPUP_BORDER_TOP) + MSGBOX_TEXT_TOP_MARGIN +
+                                                MsgTextShape(WS_SHAPE_MESSAGEBOX_ICON_HEIGHT));
+              MsgTextShow(p);
+              EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/msgbox_touch_title_icon.png"));
+              MsgTextClose(p);
+            }));
+}
+
+}  // namespace

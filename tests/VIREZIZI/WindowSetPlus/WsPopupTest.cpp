@@ -1,0 +1,427 @@
+// Tests of the popup (CWsPopup) and its soft-key bar (CWsPopupSoftkey):
+// creation checks and the added title style, the soft keys turned into
+// notifications, the first-show sound, the client rectangle under the
+// title band, the icon animation, the closing expose modes, the bar's
+// buttons and lock picture, a touch on a button sent on as a soft key, and
+// the drawn look (goldens).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CWsMain.h"
+#include "CWsPopup.h"
+#include "CWsPopupSoftkey.h"
+#include "CWsTouchButton.h"
+#include "WsTestRig.h"
+
+namespace {
+
+using namespace wstest;
+
+KnStopReason PopupRunRig(std::function<void()> body) {
+  return RunWidgetRig([&] {
+    harness::ExpectHeapBlocksLeft();
+    CWsLibSetDefaultlValue();
+    body();
+  });
+}
+
+// A full-screen application main window, shown.
+HWIN PopupNewMain() {
+  CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
+                               MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
+  return m != nullptr ? m->GetHandle() : -1;
+}
+
+void PopupDrawAll(HWIN hMain) {
+  Mgr()->_DrawWindow(hMain, TRUE, __FILE__, __LINE__);
+  Mgr()->ShowWindow(hMain);
+}
+
+// Records the expose events a window receives.
+class PopupExposeSpy : public VEZU::CWmWindowEventAdaptor {
+ public:
+  BOOL Expose(WmState* pState, const WmEvent& event) override {
+    exposes.push_back(event.expose);
+    return VEZU::CWmWindowEventAdaptor::Expose(pState, event);
+  }
+  std::vector<WmExposeEvent> exposes;
+};
+
+WmEvent PopupKeyEvent(HWIN hDest, UINT16 code) {
+  WmEvent e;
+  std::memset(&e, 0, sizeof(e));
+  e.key.type = EV_KEY_PRESSED;
+  e.key.hDestWindow = hDest;
+  e.key.keyCode = code;
+  return e;
+}
+
+std::vector<UINT16> PopupCodes(const NotifySpy& spy) {
+  std::vector<UINT16> v;
+  for (const NotifyRecord& r : spy.records) v.push_back(r.code);
+  return v;
+}
+
+}  // namespace
+
+// Create refuses a style without a button style, a negative size and a
+// parent that is no window; it adds the title band when no top style is
+// given and keeps the caller's otherwise.
+TEST(WsPopup, CreateChecksAndTheAddedTitleStyle) {
+  EXPECT_EQ(KN_STOP_IDLE, PopupRunRig([] {
+              const HWIN hMain = PopupNewMain();
+              ASSERT_NE(hMain, -1);
+              capture::ExpectReports(ASSERTION_REQUIRE);
+              EXPECT_EQ(CWsPopup::Create(hMain, POPUP_STYLE_NORMAL, 0, 0, 100, 100), nullptr);
+              EXPECT_EQ(CWsPopup::Create(hMain, POPUP_STYLE_BUTTON_ONE, 0, 0, -1, 100), nullptr);
+              EXPECT_EQ(CWsPopup::Create(12345, POPUP_STYLE_BUTTON_ONE, 0, 0, 10, 10), nullptr);
+              struct Case {
+                INT32 style;
+                INT32 expected;
+              };
+              const Case cases[] = {
+                  {POPUP_STYLE_BUTTON_NONE, POPUP_STYLE_BUTTON_NONE | POPUP_STYLE_NORMAL_TITLE},
+                  {POPUP_STYLE_BUTTON_TWO | POPUP_STYLE_NORMAL,
+                   POPUP_STYLE_BUTTON_TWO | POPUP_STYLE_NORMAL},
+                  {POPUP_STYLE_BUTTON_ONE | POPUP_STYLE_SETUP_WIZARD,
+                   POPUP_STYLE_BUTTON_ONE | POPUP_STYLE_SETUP_WIZARD},
+              };
+              for (const Case& c : cases) {
+                CWsPopup* p = CWsPopup::Create(hMain, c.style, 0, 0, 100, 100);
+                ASSERT_NE(p, nullptr);
+                EXPECT_EQ(p->GetWindowStyle(), c.expected);
+                EXPECT_EQ(p->GetWindowType(), WINDOW_POPUP);
+                WmManagerDestroyWindow(Mgr(), p->GetHandle(), TRUE, FALSE);
+              }
+              WmManagerDestroyWindow(Mgr(), hMain, TRUE, FALSE);
+            }));
+}
+
+// The soft keys by button style: which key gives which notification, and
+// which are swallowed without one; a disabled popup lets the key go on.
+TEST(WsPopup, KeysBecomeNotificationsByButtonStyle) {
+  EXPECT_EQ(KN_STOP_IDLE, PopupRunRig([] {
+              const HWIN hMain = PopupNewMain();
+              ASSERT_NE(hMain, -1);
+              struct Case {
+                INT32 style;
+                UINT16 key;
+                int notify;  // -1: none
+              };
+              const Case cases[] = {
+                  {POPUP_STYLE_BUTTON_ONE, VK_HP_OK, POPUP_NOTIFY_MID},
+                  {POPUP_STYLE_BUTTON_ONE, VK_HP_LEFTEASY, -1},
+                  {POPUP_STYLE_BUTTON_TWO, VK_HP_LEFTEASY, POPUP_NOTIFY_LEFT},
+                  {POPUP_STYLE_BUTTON_TWO, VK_HP_CLEAR, POPUP_NOTIFY_RIGHT},
+                  {POPUP_STYLE_BUTTON_TWO, VK_HP_RIGHTEASY, POPUP_NOTIFY_RIGHT},
+                  {POPUP_STYLE_BUTTON_TWO, VK_HP_OK, -1},
+                  {POPUP_STYLE_BUTTON_THREE, VK_HP_OK, POPUP_NOTIFY_MID},
+                  {POPUP_STYLE_BUTTON_THREE, VK_HP_LEFTEASY, POPUP_NOTIFY_LEFT},
+                  {POPUP_STYLE_BUTTON_FOUR, VK_HP_OK, -1},
+                  {POPUP_STYLE_BUTTON_FOUR, VK_HP_LEFTEASY, -1},
+                  {POPUP_STYLE_BUTTON_NONE, VK_HP_RIGHTEASY, -1},
+              };
+              for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << "style " << c.style << " key " << c.key);
+                NotifySpy spy;
+                WsListenerVector app{&spy};
+                CWsPopup* p = CWsPopup::Create(hMain, c.style, 0, 100, 200, 100, &app);
+                ASSERT_NE(p, nullptr);
+                const WmEvent e = PopupKeyEvent(p->GetHandle(), c.key);
+                EXPECT_TRUE(p->KeyPressed(WindowSetState(), e));
+                EXPECT_EQ(PopupCodes(spy), c.notify == -1 ? std::vector<UINT16>{}
+                                                          : std::vector<UINT16>{(UINT16)c.notify});
+                spy.records.clear();
+                p->SetEnable(FALSE);
+                EXPECT_FALSE(p->KeyPressed(WindowSetState(), e));
+                EXPECT_TRUE(spy.records.empty());
+                WmManagerDestroyWindow(Mgr(), p->GetHandle(), TRUE, FALSE);
+              }
+              WmManagerDestroyWindow(Mgr(), hMain, TRUE, FALSE);
+            }));
+}
+
+// The effect sound of the icon style plays on the first show only; a
+// sound style set by the caller replaces the confirm sound of styles 8 to
+// 15; styles without a sound class and disabled sound play nothing.
+TEST(WsPopup, FirstShowPlaysTheIconSoundOnce) {
+  EXPECT_EQ(KN_STOP_IDLE, PopupRunRig([] {
+              const HWIN hMain = PopupNewMain();
+              ASSERT_NE(hMain, -1);
+              struct Case {
+                WsPopupIconStyle icon;
+                int soundStyle;  // -1: none set
+                BOOL bEnable;
+                int effect;  // -1: no sound
+              };
+              const Case cases[] = {
+                  {POPUP_ICON_WARNING, -1, TRUE, APP_SND_EFFECT_WARNING},
+                  {POPUP_ICON_DIALOG, -1, TRUE, APP_SND_EFFECT_DIALOG},
+                  {POPUP_ICON_NONE_SOUND_ON, -1, TRUE, APP_SND_EFFECT_CONFIRM},
+                  {POPUP_ICON_NONE_SOUND_ON, POPUP_ICON_DIALOG_ALERT, TRUE,
+                   APP_SND_EFFECT_DIALOG_ALERT},
+                  {POPUP_ICON_ALARM_WAKEUP, -1, TRUE, APP_SND_EFFECT_CONFIRM},
+                  {POPUP_ICON_INFO, -1, TRUE, -1},
+                  {POPUP_ICON_NONE, -1, TRUE, -1},
+                  {POPUP_ICON_WARNING, -1, FALSE, -1},
+              };
+              for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << "icon " << (int)c.icon);
+                CWsPopup* p = CWsPopup::Create(hMain, POPUP_STYLE_BUTTON_ONE, 0, 100, 200, 100);
+                ASSERT_NE(p, nullptr);
+                ASSERT_TRUE(p->SetIconStyle(c.icon));
+                if (c.soundStyle != -1) p->SetSoundStyle((WsPopupIconStyle)c.soundStyle);
+                p->SetEnableSound(c.bEnable);
+                AppSndRecordClear();
+                WmEvent e;
+                std::memset(&e, 0, sizeof(e));
+                e.show.type = EV_SHOW;
+                e.show.hDestWindow = p->GetHandle();
+                p->Show(WindowSetState(), e);
+                p->Show(WindowSetState(), e);
+                std::vector<INT32> effects;
+                for (const AppSndRecord& r : Sounds())
+                  if (r.call == APP_SND_CALL_PLAY_EFFECT_SOUND) effects.push_back(r.arg0);
+                EXPECT_EQ(effects,
+                          c.effect == -1 ? std::vector<INT32>{} : std::vector<INT32>{c.effect});
+                EXPECT_FALSE(p->IsFirstSound());
+                p->StopIconAnimation();
+                WmManagerDestroyWindow(Mgr(), p->GetHandle(), TRUE, FALSE);
+              }
+              WmManagerDestroyWindow(Mgr(), hMain, TRUE, FALSE);
+            }));
+}
+
+// The client rectangle starts under the title band: the title height with
+// a title text or the title style, the shorter band without either; one
+// or two touch buttons take their row off the bottom.
+TEST(WsPopup, ClientRectangleUnderTheTitleBand) {
+  EXPECT_EQ(KN_STOP_IDLE, PopupRunRig([] {
+              const HWIN hMain = PopupNewMain();
+              ASSERT_NE(hMain, -1);
+              CWsPopup* titled = CWsPopup::Create(hMain, POPUP_STYLE_BUTTON_NONE, 0, 0, 200, 150);
+              CWsPopup* plain =
+                  CWsPopup::Create(hMain, POPUP_STYLE_BUTTON_NONE | POPUP_STYLE_NORMAL, 0, 0, 200, 150);
+              CWsPopup* twoKeys =
+                  CWsPopup::Create(hMain, POPUP_STYLE_BUTTON_TWO | POPUP_STYLE_NORMAL, 0, 0, 200, 150);
+              ASSERT_NE(titled, nullptr);
+              ASSERT_NE(plain, nullptr);
+              ASSERT_NE(twoKeys, nullptr);
+              const INT32 titleH = WsGetShape(titled, WS_SHAPE_POPUP_TITLE_HEIGHT);
+              const INT32 noTextH = WsGetShape(plain, WS_SHAPE_POPUP_TITLE_NO_TEXT_HEIGHT);
+              EXPECT_EQ(titled->GetClientRect().y, titled->GetTopBorder() + titleH);
+              EXPECT_EQ(plain->GetClientRect().y, plain->GetTopBorder() + noTextH);
+              const MCHAR text[] = {'T', 'i', 't', 'l', 'e', 0};
+              ASSERT_TRUE(plain->SetTitle(text));
+              EXPECT_EQ(plain->GetClientRect().y, plain->GetTopBorder() + titleH);
+              MCHAR back[8] = {};
+              ASSERT_TRUE(plain->GetTitle(back));
+              EXPECT_EQ(std::u16string((const char16_t*)back), u"Title");
+              const INT32 row = WsGetShape(twoKeys, WS_SHAPE_POPUP_BUTTON_BITMAP_HEIGHT) +
+                                2 * WsGetShape(twoKeys, WS_SHAPE_POPUP_BUTTON_BITMAP_MARGIN);
+              const WmRect& w = twoKeys->GetWindowRect();
+              EXPECT_EQ(twoKeys->GetClientRect().h,
+                        w.h - twoKeys->GetTopBorder() - twoKeys->GetBottomBorder() - noTextH - row);
+              WmManagerDestroyWindow(Mgr(), hMain, TRUE, FALSE);
+            }));
+}
+
+// Argument checks of the icon and title-icon settings.
+TEST(WsPopup, IconAndTitleIconChecks) {
+  EXPECT_EQ(KN_STOP_IDLE, PopupRunRig([] {
+              const HWIN hMain = PopupNewMain();
+              CWsPopup* p = CWsPopup::Create(hMain, POPUP_STYLE_BUTTON_ONE, 0, 0, 200, 100);
+              ASSERT_NE(p, nullptr);
+              capture::ExpectReports(ASSERTION_REQUIRE,
+                                     "!( popupIconStyle < POPUP_ICON_NONE || popupIconStyle >= "
+                                     "POPUP_ICON_MAX )");
+              EXPECT_FALSE(p->SetIconStyle(POPUP_ICON_MAX));
+              WmBitmap bmp{};
+              EXPECT_FALSE(p->SetTitleBitmap((WsPopupTitleIcon)4, &bmp));
+              WmBitmap* got = &bmp;
+              EXPECT_FALSE(p->GetTitleBitmap((WsPopupTitleIcon)4, &got));
+              EXPECT_EQ(got, nullptr);
+              EXPECT_TRUE(p->SetTitleBitmap(POPUP_TITLE_ICON_RIGHT2, &bmp));
+              EXPECT_TRUE(p->GetTitleBitmap(POPUP_TITLE_ICON_RIGHT2, &got));
+              EXPECT_EQ(got, &bmp);
+              WmManagerDestroyWindow(Mgr(), hMain, TRUE, FALSE);
+            }));
+}
+
+// The waiting icon's five frames step every 200 ms while the popup is the
+// top popup, wrapping after the last; a lost focus stops the animation.
+TEST(WsPopup, WaitingIconAnimates) {
+  EXPECT_EQ(KN_STOP_IDLE, PopupRunRig([] {
+              const HWIN hMain = PopupNewMain();
+              CWsPopup* p = CWsPopup::Create(hMain, POPUP_STYLE_BUTTON_ONE, 0, 60, 200, 160);
+              ASSERT_NE(p, nullptr);
+              ASSERT_TRUE(p->SetIconStyle(POPUP_ICON_WAITING));
+              PopupDrawAll(hMain);
+              ASSERT_EQ(p->GetIconCount(), POPUP_ICON_FRAME_COUNT);
+              ASSERT_TRUE(p->StartIconAnimation());
+              ASSERT_TRUE(p->GetIsIconAnimating());
+              std::vector<ULONG> seen{p->GetCurAnimatedIconIndex()};
+              for (int i = 0; i < 5; ++i) {
+                AdvanceMs(POPUP_ICON_FRAME_DURATION);
+                seen.push_back(p->GetCurAnimatedIconIndex());
+              }
+              EXPECT_EQ(seen, (std::vector<ULONG>{0, 1, 2, 3, 4, 0}));
+              WmEvent e;
+              std::memset(&e, 0, sizeof(e));
+              e.focus.type = EV_FOCUS;
+              e.focus.hDestWindow = p->GetHandle();
+              e.focus.bFocus = 0;
+              p->FocusOut(WindowSetState(), e);
+              EXPECT_FALSE(p->GetIsIconAnimating());
+              AdvanceMs(2 * POPUP_ICON_FRAME_DURATION);
+              EXPECT_EQ(p->GetCurAnimatedIconIndex(), 0u);
+              WmManagerDestroyWindow(Mgr(), hMain, TRUE, FALSE);
+            }));
+}
+
+// Closing: no expose with POPUP_EXPOSE_NONE, one at once with _SYNC, one
+// after the queue runs with _ASYNC; the expose names the popup as source.
+TEST(WsPopup, ClosingSendsTheExposeOfItsMode) {
+  EXPECT_EQ(KN_STOP_IDLE, PopupRunRig([] {
+              const HWIN hMain = PopupNewMain();
+              ASSERT_NE(hMain, -1);
+              PopupExposeSpy spy;
+              ASSERT_TRUE(Mgr()->GetWindow(hMain)->AddWindowListener(&spy));
+              PopupDrawAll(hMain);
+              struct Case {
+                int mode;
+                size_t atOnce;
+                size_t afterQueue;
+              };
+              const Case cases[] = {{POPUP_EXPOSE_NONE, 0, 0},
+                                    {POPUP_EXPOSE_SYNC, 1, 1},
+                                    {POPUP_EXPOSE_ASYNC, 0, 1}};
+              for (const Case& c : cases) {
+                SCOPED_TRACE(c.mode);
+                CWsPopup* p = CWsPopup::Create(hMain, POPUP_STYLE_BUTTON_ONE, 0, 0, 200, 100);
+                ASSERT_NE(p, nullptr);
+                const HWIN hPopup = p->GetHandle();
+                p->SetSendExpose(c.mode);
+                AdvanceMs(10);
+                spy.exposes.clear();
+                WmManagerDestroyWindow(Mgr(), hPopup, TRUE, FALSE);
+                EXPECT_EQ(spy.exposes.size(), c.atOnce);
+                AdvanceMs(10);
+                ASSERT_EQ(spy.exposes.size(), c.afterQueue);
+                if (c.afterQueue == 1) {
+                  EXPECT_EQ(spy.exposes[0].hSrcWindow, hPopup);
+                  EXPECT_EQ(spy.exposes[0].eType, 2);
+                }
+              }
+              Mgr()->GetWindow(hMain)->RemoveListener(&spy, LISTENER_TYPE_WINDOW);
+              WmManagerDestroyWindow(Mgr(), hMain, TRUE, FALSE);
+            }));
+}
+
+// The bar: a two-button bar has the left and right buttons only; an
+// unknown background style is refused; the lock picture lives while a bar
+// does.
+TEST(WsPopupSoftkey, ButtonsBackgroundStylesAndTheSharedLockPicture) {
+  EXPECT_EQ(KN_STOP_IDLE, PopupRunRig([] {
+              const HWIN hMain = PopupNewMain();
+              CWsPopup* a = CWsPopup::Create(hMain, POPUP_STYLE_BUTTON_TWO, 0, 60, 200, 160);
+              ASSERT_NE(a, nullptr);
+              CWsPopupSoftkey* bar = a->GetSoftkeyWinow();
+              ASSERT_NE(bar, nullptr);
+              EXPECT_NE(bar->GetSoftkeyWindow(POPUP_BUTTON_LEFT), -1);
+              EXPECT_EQ(bar->GetSoftkeyWindow(POPUP_BUTTON_MID), -1);
+              EXPECT_NE(bar->GetSoftkeyWindow(POPUP_BUTTON_RIGHT), -1);
+              const MCHAR ok[] = {'O', 'K', 0};
+              EXPECT_FALSE(bar->SetText(POPUP_BUTTON_MID, ok));
+              EXPECT_TRUE(a->SetButtonText(POPUP_BUTTON_LEFT, ok));
+              MCHAR buf[POPUP_BUTTON_TEXT_LENGTH] = {};
+              EXPECT_TRUE(a->GetButtonText(POPUP_BUTTON_LEFT, buf));
+              EXPECT_EQ(std::u16string((const char16_t*)buf), u"OK");
+              EXPECT_FALSE(bar->SetBgStyle(7));
+              EXPECT_EQ(bar->GetBgStyle(), SOFTKEY_BGSTYLE_NTOUCH);
+              const int before = CWsPopupSoftkey::GetLockBitmapRefCount();
+              CWsPopup* b = CWsPopup::Create(hMain, POPUP_STYLE_BUTTON_ONE, 0, 60, 200, 160);
+              ASSERT_NE(b, nullptr);
+              EXPECT_EQ(CWsPopupSoftkey::GetLockBitmapRefCount(), before + 1);
+              WmManagerDestroyWindow(Mgr(), b->GetHandle(), TRUE, FALSE);
+              EXPECT_EQ(CWsPopupSoftkey::GetLockBitmapRefCount(), before);
+              WmManagerDestroyWindow(Mgr(), hMain, TRUE, FALSE);
+              EXPECT_EQ(CWsPopupSoftkey::GetLockBitmapRefCount(), 0);
+              EXPECT_EQ(CWsPopupSoftkey::GetLockBitmap(), nullptr);
+            }));
+}
+
+// A touch released inside the left button reaches the popup as the left
+// soft key and so as POPUP_NOTIFY_LEFT; one released on the button's edge
+// sends nothing.
+TEST(WsPopupSoftkey, TouchOnAButtonBecomesTheSoftKey) {
+  EXPECT_EQ(KN_STOP_IDLE, PopupRunRig([] {
+              const HWIN hMain = PopupNewMain();
+              NotifySpy spy;
+              WsListenerVector app{&spy};
+              CWsPopup* p = CWsPopup::Create(hMain, POPUP_STYLE_BUTTON_TWO, 0, 60, 200, 160, &app);
+              ASSERT_NE(p, nullptr);
+              ASSERT_TRUE(Mgr()->_SetFocusWindow(p->GetHandle(), __FILE__, __LINE__));
+              PopupDrawAll(hMain);
+              const HWIN hLeft = p->GetButtonHandle(POPUP_BUTTON_LEFT);
+              ASSERT_NE(hLeft, -1);
+              const WmRect r = Mgr()->GetWindow(hLeft)->GetAbsRect();
+              {
+                wminput::Gesture g;
+                g.Down(r.x, r.y + r.h / 2);
+                g.Up(r.x, r.y + r.h / 2);
+              }
+              AdvanceMs(20);
+              EXPECT_TRUE(spy.records.empty());
+              {
+                wminput::Gesture g;
+                g.Down(r.x + r.w / 2, r.y + r.h / 2);
+                g.Up(r.x + r.w / 2, r.y + r.h / 2);
+              }
+              AdvanceMs(20);
+              EXPECT_EQ(PopupCodes(spy), (std::vector<UINT16>{POPUP_NOTIFY_LEFT}));
+              WmManagerDestroyWindow(Mgr(), hMain, TRUE, FALSE);
+            }));
+}
+
+// The drawn popups: a touch popup with a title cut by the ellipsis, the
+// confirm icon and two buttons; a key-handset popup with its drawn frame,
+// title band and three-key bar.
+TEST(WsPopup, GoldenLooks) {
+  struct Case {
+    BOOL bTouch;
+    INT32 style;
+    const char* golden;
+  };
+  const Case cases[] = {
+      {TRUE, POPUP_STYLE_BUTTON_TWO, GOLDEN_DIR "/popup_touch.png"},
+      {FALSE, POPUP_STYLE_BUTTON_THREE, GOLDEN_DIR "/popup_keys.png"},
+  };
+  EXPECT_EQ(KN_STOP_IDLE, PopupRunRig([&cases] {
+              for (const Case& c : cases) {
+                SCOPED_TRACE(c.golden);
+                Mgr()->SetScreenMode(c.bTouch ? SCREEN_TYPE_TOUCH : SCREEN_TYPE_NORMAL);
+                const HWIN hMain = PopupNewMain();
+                ASSERT_NE(hMain, -1);
+                CWsPopup* p = CWsPopup::Create(hMain, c.style, 0, 60, 200, 170);
+                ASSERT_NE(p, nullptr);
+                const MCHAR title[] = {'A', ' ', 'v', 'e', 'r', 'y', ' ', 'l', 'o', 'n', 'g', ' ',
+                                       'p', 'o', 'p', 'u', 'p', ' ', 't', 'i', 't', 'l', 'e', ' ',
+                                       't', 'h', 'a', 't', ' ', 'i', 's', ' ', 'c', 'u', 't', 0};
+                ASSERT_TRUE(p->SetTitle(title));
+                ASSERT_TRUE(p->SetIconStyle(POPUP_ICON_CONFIRM));
+                const MCHAR yes[] = {'Y', 'e', 's', 0};
+                const MCHAR no[] = {'N', 'o', 0};
+                p->SetButtonText(POPUP_BUTTON_LEFT, yes);
+                p->SetButtonText(POPUP_BUTTON_RIGHT, no);
+                PopupDrawAll(hMain);
+                p->StopIconAnimation();
+                EXPECT_TRUE(PanelMatches(c.golden));
+                WmManagerDestroyWindow(Mgr(), hMain, TRUE, FALSE);
+              }
+            }));
+}
