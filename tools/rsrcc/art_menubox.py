@@ -16,6 +16,8 @@ is. Magenta (FF00FF) is the chroma key around the frame's rounded corners
 and the arrows."""
 import os
 
+from rbm_sources import merge_sources, source_line
+
 KEY = (255, 0, 255, 255)
 W = 226
 EDGE_H = 11
@@ -67,26 +69,6 @@ LOOKS = {
 }
 
 
-def merge_sources(path, header, own):
-    """Writes `own` (id -> line) into the source file at `path`, keeping every
-    line of other ids as it stands."""
-    kept = []
-    if os.path.exists(path):
-        with open(path) as f:
-            for line in f:
-                line = line.rstrip('\n')
-                parts = line.split()
-                if parts and parts[0].isdigit() and int(parts[0]) in own:
-                    continue
-                kept.append(line)
-    else:
-        kept = list(header)
-    for pid in sorted(own):
-        kept.append(own[pid])
-    with open(path, 'w') as f:
-        f.write('\n'.join(kept) + '\n')
-
-
 def draw(out_dir, write_png):
     folder = os.path.join(out_dir, 'WinSet')
     os.makedirs(folder, exist_ok=True)
@@ -118,15 +100,12 @@ def draw(out_dir, write_png):
         write_png(os.path.join(folder, name + '.png'), FOCUS_W, FOCUS_H, focus(colour))
         own.append((pid, name, False))
 
-    def line(pid, name, keyed):
-        return '%d %s.png 16%s' % (pid, name, ' key FF00FF' if keyed else '')
-
     for prefix, orient in (('', 'portrait'), ('W_', 'landscape')):
         with open(os.path.join(folder, prefix + 'WsRsrcMenuBox.rbm.txt'), 'w') as f:
             f.write('# Menu box pictures, %s; drawn by tools/rsrcc/art_menubox.py.\n' % orient)
             f.write('# <id> <picture> [16|32] [key RRGGBB]\n')
-            f.write('\n'.join(line(*p) for p in sorted(own)) + '\n')
+            f.write('\n'.join(source_line(*p) for p in sorted(own)) + '\n')
         header = ['# Message-box bitmap file, %s. <id> <picture> [16|32] [key RRGGBB]' % orient,
                   '# Ids 58-60 and 114-116: the menu box frame (tools/rsrcc/art_menubox.py).']
         merge_sources(os.path.join(folder, prefix + 'WsRsrcMessageBox.rbm.txt'), header,
-                      {pid: line(pid, name, keyed) for pid, name, keyed in frame})
+                      {pid: source_line(pid, name, keyed) for pid, name, keyed in frame})

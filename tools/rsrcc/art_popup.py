@@ -24,6 +24,8 @@ Frame and title (normal theme / white theme):
                    a black checkerboard on magenta below the indicator."""
 import os
 
+from rbm_sources import merge_sources, source_line
+
 KEY = (255, 0, 255, 255)
 ICON = 48
 CORNER = 8
@@ -145,26 +147,6 @@ def dim_indicator(x, y):
     return (0, 0, 0, 255) if (x + y) % 2 == 0 else KEY
 
 
-def merge_sources(path, header, own):
-    """Writes `own` (id -> line) into the source file at `path`, keeping every
-    line of other ids as it stands."""
-    kept = []
-    if os.path.exists(path):
-        with open(path) as f:
-            for line in f:
-                line = line.rstrip('\n')
-                parts = line.split()
-                if parts and parts[0].isdigit() and int(parts[0]) in own:
-                    continue
-                kept.append(line)
-    else:
-        kept = list(header)
-    for pid in sorted(own):
-        kept.append(own[pid])
-    with open(path, 'w') as f:
-        f.write('\n'.join(kept) + '\n')
-
-
 def draw(out_dir, write_png):
     folder = os.path.join(out_dir, 'WinSet')
     os.makedirs(folder, exist_ok=True)
@@ -214,14 +196,11 @@ def draw(out_dir, write_png):
     for pid, name, w, h, pixel, keyed in common:
         write_png(os.path.join(folder, name + '.png'), w, h, pixel)
 
-    def line(pid, name, keyed):
-        return '%d %s.png 16%s' % (pid, name, ' key FF00FF' if keyed else '')
-
     for prefix, orient in (('', 'portrait'), ('W_', 'landscape')):
         own = per_orientation[prefix]
         for pid, name, w, h, pixel, keyed in own:
             write_png(os.path.join(folder, name + '.png'), w, h, pixel)
         header = ['# Message-box bitmap file, %s. <id> <picture> [16|32] [key RRGGBB]' % orient]
         merge_sources(os.path.join(folder, prefix + 'WsRsrcMessageBox.rbm.txt'), header,
-                      {pid: line(pid, name, keyed)
+                      {pid: source_line(pid, name, keyed)
                        for pid, name, w, h, pixel, keyed in common + own})

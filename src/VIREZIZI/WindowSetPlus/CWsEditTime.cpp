@@ -136,21 +136,10 @@ CWsEditTime::~CWsEditTime() {
 CWsEditTime* CWsEditTime::CreateEx(HWIN hWinParent, INT32 style, int x, int y, int w, int h,
                                    INT32 fieldNumber, WsListenerVector* pWinListeners) {
   const WmRect rect = {x, y, w, h};
-  CWsEditTime* p =
-      new CWsEditTime(CWmLibGetScreen(hWinParent), hWinParent, style, rect, fieldNumber);
-  if (p == nullptr) {
-    WsSetNoMemoryError();
-    return nullptr;
-  }
-  if (p->GetErrorCode() != E_SUCCESS ||
-      !WsAttachListeners(
-          p,
-          {static_cast<VEZU::CWmWindowListener*>(p), static_cast<VEZU::CWmTouchListener*>(p),
-           static_cast<VEZU::CWmFocusListener*>(p), static_cast<VEZU::CWmKeyListener*>(p)},
-          pWinListeners)) {
-    WsDiscardFailedWidget(p);
-    return nullptr;
-  }
+  CWsEditTime* p = WsFinishCreate(
+      new CWsEditTime(CWmLibGetScreen(hWinParent), hWinParent, style, rect, fieldNumber),
+      pWinListeners);
+  if (p == nullptr) return nullptr;
   p->SetColor();
   return p;
 }

@@ -137,17 +137,8 @@ CWsIndicator* CWsIndicator::Create(HWIN hWinParent, int x, int y, int w, int h,
                           ? MAIN_INDICATOR_STATUS_OVERLAY
                           : MAIN_INDICATOR_STATUS_NORMAL;
   const WmRect rect = {x, y, w, h};
-  CWsIndicator* p = new CWsIndicator(CWmLibGetScreen(hWinParent), hWinParent, style, rect);
-  if (p == nullptr) {
-    WsSetNoMemoryError();
-    return nullptr;
-  }
-  if (p->GetErrorCode() != E_SUCCESS ||
-      !WsAttachListeners(p, {static_cast<VEZU::CWmWindowListener*>(p)}, pWinListeners)) {
-    WsDiscardFailedWidget(p);
-    return nullptr;
-  }
-  return p;
+  return WsFinishWindowCreate(
+      new CWsIndicator(CWmLibGetScreen(hWinParent), hWinParent, style, rect), pWinListeners);
 }
 
 CWsMain* CWsIndicator::MainWindow() const { return dynamic_cast<CWsMain*>(GetParentWindow()); }

@@ -32,17 +32,8 @@ CWsProgress* CWsProgress::Create(HWIN hWinParent, INT32 progressStyle, int x, in
                                  WsListenerVector* pWinListeners) {
   if (!WsCheckCreateRect(w, h)) return nullptr;
   const WmRect rect = {x, y, w, h};
-  CWsProgress* p = new CWsProgress(CWmLibGetScreen(hWinParent), hWinParent, progressStyle, rect);
-  if (p == nullptr) {
-    WsSetNoMemoryError();
-    return nullptr;
-  }
-  if (p->GetErrorCode() != E_SUCCESS ||
-      !WsAttachListeners(p, {static_cast<VEZU::CWmWindowListener*>(p)}, pWinListeners)) {
-    WsDiscardFailedWidget(p);
-    return nullptr;
-  }
-  return p;
+  return WsFinishWindowCreate(
+      new CWsProgress(CWmLibGetScreen(hWinParent), hWinParent, progressStyle, rect), pWinListeners);
 }
 
 CWsProgress* CWsProgress::CreateInForm(HWIN hWinParent, INT32 progressStyle, INT32 did, INT32 form,

@@ -56,18 +56,9 @@ CWsToolTip::~CWsToolTip() {
 CWsToolTip* CWsToolTip::Create(int hWinParent, int rectX, int rectY, int rectW, int rectH,
                                WsListenerVector* pWinListeners) {
   if (!REQUIRE_TEXT(rectH > 0 && rectW > 0, "rectH > 0 && rectW > 0")) return nullptr;
-  CWsToolTip* p = new CWsToolTip(WINDOW_TOOLTIP, CWmLibGetScreen(hWinParent), hWinParent, 0,
-                                 WmRect{rectX, rectY, rectW, rectH});
-  if (p == nullptr) {
-    WsSetNoMemoryError();
-    return nullptr;
-  }
-  if (p->GetErrorCode() != E_SUCCESS ||
-      !WsAttachListeners(p, {static_cast<VEZU::CWmWindowListener*>(p)}, pWinListeners)) {
-    WsDiscardFailedWidget(p);
-    return nullptr;
-  }
-  return p;
+  return WsFinishWindowCreate(new CWsToolTip(WINDOW_TOOLTIP, CWmLibGetScreen(hWinParent),
+                                             hWinParent, 0, WmRect{rectX, rectY, rectW, rectH}),
+                              pWinListeners);
 }
 
 CWsToolTip* CWsToolTip::CreateInForm(int hWinParent, int did, int form, int item,

@@ -243,6 +243,25 @@ class CWsVirtualEditLayoutManager {
   BOOL UpdateQwertySYMInputStringInfo(int index);
   BOOL UpdateAlphabetButtonInputStringByCurrentInputType(int index);
 
+  // ---- Drawing: one button into the caller's GC ----
+  // The 12-key and QWERTY buttons: background, picture, captions. Index -1
+  // (no current button) draws nothing; every failure returns FALSE.
+  BOOL DrawNormalQwertyButton(HGC hGC, int index);
+  BOOL DrawNormalQwertyButtonBG(HGC hGC, int index, const WmRect& rcButton);
+  BOOL DrawNormalQwertyButtonImage(HGC hGC, int index, const WmRect& rcButton);
+  BOOL DrawTitleOnlyNormalQwertyButtonText(HGC hGC, int index, const WmRect& rcButton);
+  BOOL DrawInputOnlyNormalQwertyButtonText(HGC hGC, int index, const WmRect& rcButton);
+  BOOL DrawNormalQwertyMTapButton(HGC hGC, int index, const WmRect& rcButton);
+  // The balloon of a pressed QWERTY key, and the redraw of the keys it
+  // covered once the key is released.
+  BOOL DrawQwertyTypingEffect(HGC hGC, int index);
+  BOOL DrawQwertyTypingEffectedButtons(HGC hGC, int index);
+  // The handwriting keypads' buttons.
+  BOOL DrawHwrTypeButton(HGC hGC, int index);
+  BOOL DrawHwrButtonBG(HGC hGC, int index, const WmRect& rcButton);
+  BOOL DrawHwrButtonImage(HGC hGC, int index, const WmRect& rcButton);
+  BOOL DrawHwrMTapButton(HGC hGC, int index, const WmRect& rcButton);
+
   // ---- Tables ----
   static constexpr int m_normalNextButtonID = 10;
   static constexpr int m_qwertyNextButtonID = 20;
@@ -272,6 +291,14 @@ class CWsVirtualEditLayoutManager {
 
  private:
   BOOL IsSymbolDisabled(const MCHAR* pSymbol);
+  // The context and index checks every drawing operation starts with.
+  BOOL CheckDrawGC(HGC hGC, const char* pOperation);
+  BOOL CheckDrawIndex(int index, const char* pOperation);
+  // rcUnSelected moved by the keypad rectangle (unchanged on the
+  // full-screen handwriting keypad).
+  WmRect ButtonDrawRect(int index) const;
+  BOOL DrawMTapString(HGC hGC, int index, const WmRect& rcButton, INT32 normalColor,
+                      INT32 disabledColor);
   WsEditInputType PadInputType() const;
 
   WsVEKeypadInfo* m_pCurKeypadInfo;

@@ -89,6 +89,21 @@ Widget* WsFinishCreate(Widget* p, WsListenerVector* pListeners) {
   return p;
 }
 
+// The same end of Create for a widget that is only its own window listener.
+template <class Widget>
+Widget* WsFinishWindowCreate(Widget* p, WsListenerVector* pListeners) {
+  if (p == nullptr) {
+    WsSetNoMemoryError();
+    return nullptr;
+  }
+  if (p->GetErrorCode() != VEZU::CWmObject::E_SUCCESS ||
+      !WsAttachListeners(p, {static_cast<VEZU::CWmWindowListener*>(p)}, pListeners)) {
+    WsDiscardFailedWidget(p);
+    return nullptr;
+  }
+  return p;
+}
+
 // Re-layout of a widget: a window bound to a form takes the item's
 // rectangle for the current orientation; then the client and absolute
 // rectangles are recomputed. TRUE.

@@ -16,25 +16,17 @@
 #include "CWsWinSet.h"
 #include "WmGrpInterfaceCIF.h"
 #include "WsTestRig.h"
+#include "WsWidgetTestSupport.h"
 
 namespace {
 
 using namespace wstest;
+using wswidgettest::WidgetNewMain;
 
 constexpr COLOR kColors[] = {0xF800, 0x07E0, 0x001F};
 constexpr int kSceneW = 20, kSceneH = 20;
 // The window at (10, 40) of the main window, 40 x 40, the scenes at (5, 5).
 constexpr int kX = 10, kY = 40, kPos = 5;
-
-HWIN NewMain() {
-  CWsLibSetDefaultlValue();
-  CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
-                               MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
-  if (m == nullptr) return -1;
-  Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
-  Mgr()->ShowWindow(m->GetHandle());
-  return m->GetHandle();
-}
 
 // Three solid scenes (the caller's pixels and bitmaps).
 struct Scenes {
@@ -90,7 +82,7 @@ struct Rig {
   WsListenerVector listeners;
   CWsAnimation* ani = nullptr;
   explicit Rig(UINT32 d0 = 100, UINT32 d1 = 500, UINT32 d2 = 300) : scenes(d0, d1, d2) {
-    main = NewMain();
+    main = WidgetNewMain();
     listeners.push_back(&log);
     ani = CWsAnimation::Create(main, kX, kY, 40, 40, kPos, kPos, 0x0000, 0xF81F, 3, scenes.scenes,
                                SCREEN_0, &listeners);
@@ -245,7 +237,7 @@ TEST(WsAnimationCreate, Requirements) {
   EXPECT_EQ(
       KN_STOP_IDLE, RunWidgetRig([] {
         harness::ExpectHeapBlocksLeft();
-        const HWIN main = NewMain();
+        const HWIN main = WidgetNewMain();
         Scenes s;
         capture::ExpectReports(ASSERTION_REQUIRE,
                                "pWindowManager->VerifyWindowInstance( hWinParent )");
@@ -287,7 +279,7 @@ TEST(WsAnimationCreate, Requirements) {
 TEST(WsAnimationDraw, KeyedSceneOverTheCapturedBackground) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = NewMain();
+              const HWIN main = WidgetNewMain();
               TASK_ASSERT(ASSERT_NE(-1, main));
               // Something behind the window: a band across the main window.
               const HGC hGC = WmCreateWindowGC(main);

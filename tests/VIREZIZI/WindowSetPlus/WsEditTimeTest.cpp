@@ -13,21 +13,13 @@
 #include "CWsKeypad.h"
 #include "CWsMain.h"
 #include "WsTestRig.h"
+#include "WsWidgetTestSupport.h"
 #include "wmtext/WmText.h"
 
 namespace {
 
 using namespace wstest;
-
-HWIN EditTimeNewMain() {
-  CWsLibSetDefaultlValue();
-  CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
-                               MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
-  if (m == nullptr) return -1;
-  Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
-  Mgr()->ShowWindow(m->GetHandle());
-  return m->GetHandle();
-}
+using wswidgettest::WidgetNewMain;
 
 std::vector<MCHAR> EditTimeText(const std::string& s) {
   std::vector<MCHAR> out(s.size() + 1, 0);
@@ -57,7 +49,7 @@ struct EditTimeFixture {
   CWsEditTime* et = nullptr;
   HWIN h = -1;
   EditTimeFixture(INT32 style, int y = 60, int h_ = 44, INT32 fields = -1) {
-    main = EditTimeNewMain();
+    main = WidgetNewMain();
     WsListenerVector app;
     app.push_back(&spy);
     et = fields < 0 ? CWsEditTime::Create(main, style, 0, y, 240, h_, &app)
@@ -109,7 +101,7 @@ TEST(WsEditTime, StylesAreRewrittenAndChooseRowsSeparatorsAndFieldCounts) {
   };
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = EditTimeNewMain();
+              const HWIN main = WidgetNewMain();
               ASSERT_NE(main, -1);
               for (const Case& c : cases) {
                 SCOPED_TRACE(c.style);
@@ -163,7 +155,7 @@ TEST(WsEditTime, DatesAreCorrectedIntoThePlatformRangeAndTheMonthLength) {
   EXPECT_EQ(
       KN_STOP_IDLE, RunWidgetRig([&] {
         harness::ExpectHeapBlocksLeft();
-        const HWIN main = EditTimeNewMain();
+        const HWIN main = WidgetNewMain();
         ASSERT_NE(main, -1);
         for (const Case& c : cases) {
           SCOPED_TRACE(std::to_string(c.y) + "-" + std::to_string(c.m) + "-" + std::to_string(c.d));
@@ -201,7 +193,7 @@ TEST(WsEditTime, TimesAreCorrectedByStyle) {
   };
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = EditTimeNewMain();
+              const HWIN main = WidgetNewMain();
               ASSERT_NE(main, -1);
               for (const Case& c : cases) {
                 SCOPED_TRACE(c.style);
@@ -418,7 +410,7 @@ TEST(WsEditTime, KeypadPressesFeedDigitsAndStarAndSharpAreDisabled) {
 TEST(WsEditTime, LooksMatchTheGolden) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = EditTimeNewMain();
+              const HWIN main = WidgetNewMain();
               ASSERT_NE(main, -1);
               CWsEditTime* a = CWsEditTime::Create(
                   main, EDITTIME_STYLE_TIME_24H | EDITTIME_STYLE_TITLE_LEFT, 0, 0, 240, 44);

@@ -11,23 +11,13 @@
 #include "CWsMain.h"
 #include "CWsSimple.h"
 #include "WsTestRig.h"
+#include "WsWidgetTestSupport.h"
 #include "wmtext/WmText.h"
 
 namespace {
 
 using namespace wstest;
-
-// A full-screen main window of the library, drawn and shown, with the
-// library's NV profile written (the widgets' bitmap file names).
-HWIN NewMain() {
-  CWsLibSetDefaultlValue();
-  CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
-                               MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
-  if (m == nullptr) return -1;
-  Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
-  Mgr()->ShowWindow(m->GetHandle());
-  return m->GetHandle();
-}
+using wswidgettest::WidgetNewMain;
 
 constexpr int kTop = 100;  // the keypad's y on the screen
 
@@ -40,7 +30,7 @@ struct Pad {
   HWIN main = -1;
 
   explicit Pad(INT32 layout, int h = 184) {
-    main = NewMain();
+    main = WidgetNewMain();
     WsListenerVector app;
     app.push_back(&spy);
     owner = CWsSimple::Create(main, 0, 0, 240, kTop, &app);
@@ -191,7 +181,7 @@ TEST(WsKeypad, LayoutTables) {
                   {KEYPAD_QWERTY, 37, 0, {0, 0, 80, 78}, 'Q', nullptr},
                   {KEYPAD_3X4EX, 12, 5, {160, 45, 80, 45}, 54, "6"},
               };
-              const HWIN main = NewMain();
+              const HWIN main = WidgetNewMain();
               for (const Row& r : rows) {
                 SCOPED_TRACE(r.layout);
                 CWsKeypad* k = CWsKeypad::Create(main, r.layout, 0, 0, 240, 184, nullptr, main);
@@ -219,7 +209,7 @@ TEST(WsKeypad, LayoutTables) {
 TEST(WsKeypad, TheGrowingKeyOf3x3AndTheRightColumn) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = NewMain();
+              const HWIN main = WidgetNewMain();
               CWsKeypad* k = CWsKeypad::Create(main, KEYPAD_3X3, 0, 0, 240, 200, nullptr, main);
               ASSERT_NE(k, nullptr);
               const WsKeyBasicInfo& b = k->GetKeyInfo()->vKeypad[0].vKeyBasicInfo;
@@ -240,7 +230,7 @@ TEST(WsKeypad, TheGrowingKeyOf3x3AndTheRightColumn) {
 TEST(WsKeypad, SetButtonInfoKeepsSixCharactersAndSwitchesToTheMultiCharacterFonts) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = NewMain();
+              const HWIN main = WidgetNewMain();
               CWsKeypad* k = CWsKeypad::Create(main, KEYPAD_3X4, 0, 0, 240, 184, nullptr, main);
               ASSERT_NE(k, nullptr);
               MCHAR seven[8] = {};

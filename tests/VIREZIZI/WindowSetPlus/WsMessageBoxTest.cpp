@@ -21,27 +21,14 @@
 #include "DevPhoneStatus.h"
 #include "RsrcMgr.h"
 #include "WmInput.h"
+#include "WsMessageBoxTestSupport.h"
 #include "WsTestRig.h"
 #include "appmgr/AppMgr.h"
 
 namespace {
 
 using namespace wstest;
-
-KnStopReason MsgBoxRunRig(std::function<void()> body, bool keyHandset = false) {
-  return RunWidgetRig([&, keyHandset] {
-    harness::ExpectHeapBlocksLeft();
-    CWsLibSetDefaultlValue();
-    if (keyHandset) Mgr()->SetScreenMode(SCREEN_TYPE_NORMAL);
-    body();
-  });
-}
-
-std::vector<MCHAR> MsgBoxW(const std::string& s) {
-  std::vector<MCHAR> w(s.begin(), s.end());
-  w.push_back(0);
-  return w;
-}
+using namespace wsmsgboxtest;
 
 std::vector<MCHAR> MsgBoxRepeat(char c, int n) { return MsgBoxW(std::string((size_t)n, c)); }
 
@@ -49,29 +36,6 @@ std::u16string MsgBoxText(const MCHAR* w) {
   std::u16string s;
   for (; w != nullptr && *w != 0; ++w) s.push_back((char16_t)*w);
   return s;
-}
-
-// An application main window with soft keys on screen 0.
-struct MsgBoxApp {
-  HWIN main = -1;
-  MsgBoxApp() {
-    CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0, MAIN_STYLE_SOFTKEY | MAIN_STYLE_DISPLAY_DIRECTION,
-                                 0, 0, 240, 320);
-    if (m == nullptr) return;
-    main = m->GetHandle();
-    Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
-    Mgr()->ShowWindow(main);
-    AdvanceMs(10);
-  }
-  ~MsgBoxApp() {
-    if (main != -1 && Mgr()->IsWindowValid(main)) WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
-  }
-};
-
-void MsgBoxShow(CWsMessageBox* p) {
-  Mgr()->_DrawWindow(p->GetHandle(), TRUE, __FILE__, __LINE__);
-  Mgr()->ShowWindow(p->GetHandle());
-  AdvanceMs(10);
 }
 
 void MsgBoxClose(CWsMessageBox* p) {

@@ -18,32 +18,19 @@
 #include "CWsMessageBox.h"
 #include "CWsWinSet.h"
 #include "DevKeypad.h"
+#include "WsMessageBoxTestSupport.h"
 #include "WsTestRig.h"
 
 namespace {
 
 using namespace wstest;
-
-KnStopReason MsgTextRunRig(std::function<void()> body, bool keyHandset = false) {
-  return RunWidgetRig([&, keyHandset] {
-    harness::ExpectHeapBlocksLeft();
-    CWsLibSetDefaultlValue();
-    if (keyHandset) Mgr()->SetScreenMode(SCREEN_TYPE_NORMAL);
-    body();
-  });
-}
-
-std::vector<MCHAR> MsgTextW(const std::string& s) {
-  std::vector<MCHAR> w(s.begin(), s.end());
-  w.push_back(0);
-  return w;
-}
+using namespace wsmsgboxtest;
 
 // n words of four letters (5 characters each with its space).
 std::vector<MCHAR> MsgTextWords(int words) {
   std::string s;
   for (int i = 0; i < words; ++i) s += (i == 0 ? "" : " ") + std::string(i % 2 ? "text" : "word");
-  return MsgTextW(s);
+  return MsgBoxW(s);
 }
 
 INT32 MsgTextShape(INT32 id) { return CWsShapeConfig::GetGlobalShape(id); }
@@ -53,38 +40,16 @@ INT32 MsgTextFontH() {
   return h > 0 ? h : WmGetFontMaxHeight(WmGetDefaultFont());
 }
 
-struct MsgTextApp {
-  HWIN main = -1;
-  MsgTextApp() {
-    CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0, MAIN_STYLE_SOFTKEY | MAIN_STYLE_DISPLAY_DIRECTION,
-                                 0, 0, 240, 320);
-    if (m == nullptr) return;
-    main = m->GetHandle();
-    Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
-    Mgr()->ShowWindow(main);
-    AdvanceMs(10);
-  }
-  ~MsgTextApp() {
-    if (main != -1 && Mgr()->IsWindowValid(main)) WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
-  }
-};
-
-void MsgTextShow(CWsMessageBox* p) {
-  Mgr()->_DrawWindow(p->GetHandle(), TRUE, __FILE__, __LINE__);
-  Mgr()->ShowWindow(p->GetHandle());
-  AdvanceMs(10);
-}
-
 void MsgTextClose(CWsMessageBox* p) {
   WmManagerDestroyWindow(Mgr(), p->GetHandle(), TRUE, FALSE);
   AdvanceMs(10);
 }
 
 TEST(WsMessageBoxText, ALongTextIsCutWithAnEllipsis) {
-  EXPECT_EQ(KN_STOP_IDLE, MsgTextRunRig([] {
-              MsgTextApp app;
+  EXPECT_EQ(KN_STOP_IDLE, MsgBoxRunRig([] {
+              MsgBoxApp app;
               TASK_ASSERT(ASSERT_NE(app.main, -1));
-              const auto hi = MsgTextW("hi");
+              const auto hi = MsgBoxW("hi");
               CWsMessageBox* p = CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, 0, 0, nullptr, hi.data());
               TASK_ASSERT(ASSERT_NE(p, nullptr));
               for (int n : {399, 400, 450}) {
@@ -108,13 +73,13 @@ TEST(WsMessageBoxText, ALongTextIsCutWithAnEllipsis) {
 // Window height = text height + title band and borders (+ buttons on a
 // touch handset); the text height is at least 3/2 of the font height.
 TEST(WsMessageBoxText, TheWindowFollowsTheTextOnATouchHandset) {
-  EXPECT_EQ(KN_STOP_IDLE, MsgTextRunRig([] {
-              MsgTextApp app;
+  EXPECT_EQ(KN_STOP_IDLE, MsgBoxRunRig([] {
+              MsgBoxApp app;
               TASK_ASSERT(ASSERT_NE(app.main, -1));
               const INT32 BT = MsgTextShape(WS_SHAPE_POPUP_BORDER_TOP), BB = MsgTextShape(WS_SHAPE_POPUP_BORDER_BOTTOM);
               const INT32 W = MsgTextShape(WS_SHAPE_POPUP_WIDTH), BH = MsgTextShape(WS_SHAPE_MESSAGEBOX_BUTTON_HEIGHT);
               const INT32 minH = MsgTextFontH() * 3 / 2;
-              const auto empty = MsgTextW(""), one = MsgTextW("Done"), title = MsgTextW("Note");
+              const auto empty = MsgBoxW(""), one = MsgBoxW("Done"), title = MsgBoxW("Note");
               struct Case {
                 const MCHAR* title;
                 const MCHAR* text;
@@ -146,11 +111,11 @@ TEST(WsMessageBoxText, TheWindowFollowsTheTextOnATouchHandset) {
 }
 
 TEST(WsMessageBoxText, OnAKeyHandsetTheBoxStandsOnTheSoftKeys) {
-  EXPECT_EQ(KN_STOP_IDLE, MsgTextRunRig(
+  EXPECT_EQ(KN_STOP_IDLE, MsgBoxRunRig(
                               [] {
-                                MsgTextApp app;
+                                MsgBoxApp app;
                                 TASK_ASSERT(ASSERT_NE(app.main, -1));
-                                const auto one = MsgTextW("Done");
+                                const auto one = MsgBoxW("Done");
                                 CWsMessageBox* p = CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, 0, 0,
                                                                          nullptr, one.data());
                                 TASK_ASSERT(ASSERT_NE(p, nullptr));
@@ -167,8 +132,8 @@ TEST(WsMessageBoxText, OnAKeyHandsetTheBoxStandsOnTheSoftKeys) {
 // A text longer than the box gets a scroll bar and a narrower text area;
 // made short again it loses the bar at the next draw.
 TEST(WsMessageBoxText, ALongTextScrollsAndLosesItsBarWhenShortened) {
-  EXPECT_EQ(KN_STOP_IDLE, MsgTextRunRig([] {
-              MsgTextApp app;
+  EXPECT_EQ(KN_STOP_IDLE, MsgBoxRunRig([] {
+              MsgBoxApp app;
               TASK_ASSERT(ASSERT_NE(app.main, -1));
               const auto text = MsgTextWords(75);
               CWsMessageBox* p = CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, 0, 0, nullptr, text.data());
@@ -181,7 +146,7 @@ TEST(WsMessageBoxText, ALongTextScrollsAndLosesItsBarWhenShortened) {
               EXPECT_EQ(p->GetTextRect().w, fullW - MsgTextShape(WS_SHAPE_LIST_SCROLL_WIDTH));
               EXPECT_GT(WmTextLineGetTotalHeight(p->GetTextHandle()), A);
               EXPECT_EQ(p->GetScrollHandle(), -1);
-              MsgTextShow(p);
+              MsgBoxShow(p);
               const HWIN hScroll = p->GetScrollHandle();
               TASK_ASSERT(ASSERT_NE(hScroll, -1));
               EXPECT_TRUE(p->GetDrawScroll());
@@ -191,12 +156,12 @@ TEST(WsMessageBoxText, ALongTextScrollsAndLosesItsBarWhenShortened) {
               EXPECT_EQ(s->GetWindowRect().h, A);
               EXPECT_EQ(s->GetWindowRect().w, MsgTextShape(WS_SHAPE_LIST_SCROLL_WIDTH));
               // Drawn again, the same bar is kept.
-              MsgTextShow(p);
+              MsgBoxShow(p);
               EXPECT_EQ(p->GetScrollHandle(), hScroll);
-              const auto shortText = MsgTextW("Short now");
+              const auto shortText = MsgBoxW("Short now");
               EXPECT_TRUE(p->SetTextAndResize(shortText.data()));
               EXPECT_EQ(p->GetTextRect().h, MsgTextFontH() * 3 / 2);
-              MsgTextShow(p);
+              MsgBoxShow(p);
               EXPECT_EQ(p->GetScrollHandle(), -1);
               EXPECT_FALSE(Mgr()->IsWindowValid(hScroll));
               MsgTextClose(p);
@@ -204,15 +169,15 @@ TEST(WsMessageBoxText, ALongTextScrollsAndLosesItsBarWhenShortened) {
 }
 
 TEST(WsMessageBoxText, KeysScrollByLineAndPageButNotAfterALongPress) {
-  EXPECT_EQ(KN_STOP_IDLE, MsgTextRunRig(
+  EXPECT_EQ(KN_STOP_IDLE, MsgBoxRunRig(
                               [] {
-                                MsgTextApp app;
+                                MsgBoxApp app;
                                 TASK_ASSERT(ASSERT_NE(app.main, -1));
                                 const auto text = MsgTextWords(75);
                                 CWsMessageBox* p = CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, 0, 0,
                                                                          nullptr, text.data());
                                 TASK_ASSERT(ASSERT_NE(p, nullptr));
-                                MsgTextShow(p);
+                                MsgBoxShow(p);
                                 TASK_ASSERT(ASSERT_TRUE(p->GetDrawScroll()));
                                 const HTEXT h = p->GetTextHandle();
                                 const INT32 lh = WmTextLineGetHeight(h);
@@ -249,13 +214,13 @@ TEST(WsMessageBoxText, KeysScrollByLineAndPageButNotAfterALongPress) {
 }
 
 TEST(WsMessageBoxText, DraggingStopsAtTheFirstLineAndTheLastPage) {
-  EXPECT_EQ(KN_STOP_IDLE, MsgTextRunRig([] {
-              MsgTextApp app;
+  EXPECT_EQ(KN_STOP_IDLE, MsgBoxRunRig([] {
+              MsgBoxApp app;
               TASK_ASSERT(ASSERT_NE(app.main, -1));
               const auto text = MsgTextWords(75);
               CWsMessageBox* p = CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, 0, 0, nullptr, text.data());
               TASK_ASSERT(ASSERT_NE(p, nullptr));
-              MsgTextShow(p);
+              MsgBoxShow(p);
               const HTEXT h = p->GetTextHandle();
               const INT32 L = WmTextLineGetTotalHeight(h);
               const INT32 page = p->GetTextRect().h;
@@ -278,7 +243,7 @@ TEST(WsMessageBoxText, DraggingStopsAtTheFirstLineAndTheLastPage) {
 }
 
 TEST(WsMessageBoxText, HeightEstimate) {
-  EXPECT_EQ(KN_STOP_IDLE, MsgTextRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, MsgBoxRunRig([] {
               const HFNT f = WmGetDefaultFont();
               const INT32 fh = WmGetFontMaxHeight(f);
               const INT32 iconH = MsgTextShape(WS_SHAPE_MESSAGEBOX_ICON_HEIGHT);
@@ -287,8 +252,8 @@ TEST(WsMessageBoxText, HeightEstimate) {
               const INT32 T = MsgTextShape(WS_SHAPE_MESSAGEBOX_TITLE_HEIGHT);
               const INT32 textH = MsgTextShape(WS_SHAPE_MESSAGEBOX_TEXT_HEIGHT);
               const INT32 marginY = MsgTextShape(WS_SHAPE_MESSAGEBOX_TEXT_MARGIN_Y);
-              const auto empty = MsgTextW(""), title = MsgTextW("T"), one = MsgTextW("ok"),
-                         two = MsgTextW("a\nb"), many = MsgTextW("1\n2\n3\n4\n5");
+              const auto empty = MsgBoxW(""), title = MsgBoxW("T"), one = MsgBoxW("ok"),
+                         two = MsgBoxW("a\nb"), many = MsgBoxW("1\n2\n3\n4\n5");
               EXPECT_EQ(CWsMessageBox::GetHeight(f, nullptr, empty.data(), 0),
                         noT + iconH + 2 * MsgTextShape(WS_SHAPE_MESSAGEBOX_ICON_BOTTOM_MARGIN) + 3 * BBm);
               auto lines = [&](int n) {
@@ -306,10 +271,10 @@ TEST(WsMessageBoxText, HeightEstimate) {
 }
 
 TEST(WsMessageBoxText, ATitledBoxWithAnIconMatchesItsGolden) {
-  EXPECT_EQ(KN_STOP_IDLE, MsgTextRunRig([] {
-              MsgTextApp app;
+  EXPECT_EQ(KN_STOP_IDLE, MsgBoxRunRig([] {
+              MsgBoxApp app;
               TASK_ASSERT(ASSERT_NE(app.main, -1));
-              const auto title = MsgTextW("Warning"), text = MsgTextW("The memory is almost full. Delete some messages?");
+              const auto title = MsgBoxW("Warning"), text = MsgBoxW("The memory is almost full. Delete some messages?");
               CWsMessageBox* p = CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_YESNO, MESSAGEBOX_ICON_WARNING, 0,
                                                        title.data(), text.data());
               TASK_ASSERT(ASSERT_NE(p, nullptr));
@@ -317,7 +282,7 @@ TEST(WsMessageBoxText, ATitledBoxWithAnIconMatchesItsGolden) {
               EXPECT_EQ(p->GetTextRect().y, MsgTextShape(WS_SHAPE_POPUP_TITLE_HEIGHT) +
                                                 MsgTextShape(WS_SHAPE_POPUP_BORDER_TOP) + MSGBOX_TEXT_TOP_MARGIN +
                                                 MsgTextShape(WS_SHAPE_MESSAGEBOX_ICON_HEIGHT));
-              MsgTextShow(p);
+              MsgBoxShow(p);
               EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/msgbox_touch_title_icon.png"));
               MsgTextClose(p);
             }));

@@ -12,23 +12,13 @@
 #include "CWsProgressControl.h"
 #include "CWsProgressView.h"
 #include "WsTestRig.h"
+#include "WsWidgetTestSupport.h"
 #include "wmtext/WmText.h"
 
 namespace {
 
 using namespace wstest;
-
-// A full-screen main window of the library, drawn and shown, with the
-// library's NV profile written (the widgets' bitmap file names).
-HWIN NewMain() {
-  CWsLibSetDefaultlValue();
-  CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
-                               MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
-  if (m == nullptr) return -1;
-  Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
-  Mgr()->ShowWindow(m->GetHandle());
-  return m->GetHandle();
-}
+using wswidgettest::WidgetNewMain;
 
 TEST(WsProgressFill, ShareOfTheTrackKeptInsideIt) {
   struct Row {
@@ -57,7 +47,7 @@ TEST(WsProgressFill, ShareOfTheTrackKeptInsideIt) {
 TEST(WsProgressControl, RangePositionStepAndTexts) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = NewMain();
+              const HWIN main = WidgetNewMain();
               CWsProgress* p = CWsProgress::Create(main, PROGRESS_STYLE_NORMAL, 0, 100, 214, 12);
               ASSERT_NE(p, nullptr);
               INT32 lo = -1, hi = -1;
@@ -131,7 +121,7 @@ int FilledColumns(const CWsProgress* p, COLOR fill) {
 TEST(WsProgressDraw, HalfWayFillsHalfTheTrackAndTheEndsFollowTheRules) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = NewMain();
+              const HWIN main = WidgetNewMain();
               // Track of 200 columns: 214 - (2 x 3 + 4 + 4).
               CWsProgress* p = CWsProgress::Create(main, PROGRESS_STYLE_NORMAL, 10, 100, 214, 12);
               ASSERT_NE(p, nullptr);
@@ -162,7 +152,7 @@ TEST(WsProgressDraw, HalfWayFillsHalfTheTrackAndTheEndsFollowTheRules) {
 TEST(WsProgressDraw, EmptyRangeAndPositionsOutsideTheRangeStayInsideTheTrack) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = NewMain();
+              const HWIN main = WidgetNewMain();
               CWsProgress* p = CWsProgress::Create(main, PROGRESS_STYLE_NORMAL, 10, 100, 214, 12);
               ASSERT_NE(p, nullptr);
               const Track t = TrackOf(p);
@@ -198,7 +188,7 @@ TEST(WsProgressDraw, EmptyRangeAndPositionsOutsideTheRangeStayInsideTheTrack) {
 TEST(WsProgressDraw, GoldenTextedBar) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = NewMain();
+              const HWIN main = WidgetNewMain();
               CWsProgress* p = CWsProgress::Create(main, PROGRESS_STYLE_TEXT, 0, 120, 240, 48);
               ASSERT_NE(p, nullptr);
               MCHAR left[64] = {}, right[64] = {}, centre[64] = {};

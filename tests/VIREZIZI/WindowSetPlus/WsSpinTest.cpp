@@ -16,23 +16,13 @@
 #include "CWsSpinSetupWizard.h"
 #include "DiagMgr.h"
 #include "WsTestRig.h"
+#include "WsWidgetTestSupport.h"
 #include "wmtext/WmText.h"
 
 namespace {
 
 using namespace wstest;
-
-// A full-screen main window of the library, drawn and shown, with the
-// library's NV profile written (the widgets' bitmap file names).
-HWIN NewMain() {
-  CWsLibSetDefaultlValue();
-  CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
-                               MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
-  if (m == nullptr) return -1;
-  Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
-  Mgr()->ShowWindow(m->GetHandle());
-  return m->GetHandle();
-}
+using wswidgettest::WidgetNewMain;
 
 std::vector<MCHAR> Text(const std::string& s) {
   std::vector<MCHAR> out(s.size() + 1, 0);
@@ -63,7 +53,7 @@ struct Fixture {
   CWsSpin* spin = nullptr;
   HWIN h = -1;
   Fixture(INT32 style, std::initializer_list<const char*> items, int y = kSpinY) {
-    main = NewMain();
+    main = WidgetNewMain();
     WsListenerVector app;
     app.push_back(&spy);
     spin = CWsSpin::Create(main, style, 0, y, 240, &app);
@@ -321,7 +311,7 @@ class ArrowProbe : public VEZU::CWmWindowEventAdaptor {
 TEST(WsSpinCalendar, AStepReportsTheUnchangedIndexWithTheArrowMarked) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = NewMain();
+              const HWIN main = WidgetNewMain();
               ArrowProbe probe;
               WsListenerVector app;
               app.push_back(&probe);
@@ -468,7 +458,7 @@ class Destroyer : public VEZU::CWmWindowEventAdaptor {
 TEST(WsSpin, AListenerMayDestroyTheSpinWhileItSteps) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = NewMain();
+              const HWIN main = WidgetNewMain();
               Destroyer d;
               WsListenerVector app;
               app.push_back(&d);
@@ -487,7 +477,7 @@ TEST(WsSpin, AListenerMayDestroyTheSpinWhileItSteps) {
 TEST(WsSpinGolden, LooksOfThePlainSpin) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = NewMain();
+              const HWIN main = WidgetNewMain();
               struct Row {
                 INT32 style;
                 int y;
@@ -519,7 +509,7 @@ TEST(WsSpinGolden, LooksOfThePlainSpin) {
 TEST(WsSpinGolden, LooksOfTheVariants) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = NewMain();
+              const HWIN main = WidgetNewMain();
               CWsSpin* cal = CWsSpin::Create(main, SPIN_STYLE_TITLE_CALENDAR, 0, 10, 240);
               ASSERT_NE(cal, nullptr);
               cal->AddTextItem(Text("March 2026").data());

@@ -7,21 +7,13 @@
 #include "CWsMain.h"
 #include "CWsToolTip.h"
 #include "WsTestRig.h"
+#include "WsWidgetTestSupport.h"
 #include "graphics/WmGrpCore.h"
 
 namespace {
 
 using namespace wstest;
-
-HWIN TooltipNewMain() {
-  CWsLibSetDefaultlValue();
-  CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
-                               MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
-  if (m == nullptr) return -1;
-  Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
-  Mgr()->ShowWindow(m->GetHandle());
-  return m->GetHandle();
-}
+using wswidgettest::WidgetNewMain;
 
 void TooltipDraw(HWIN h) {
   Mgr()->_DrawWindow(h, FALSE, __FILE__, __LINE__);
@@ -45,7 +37,7 @@ struct TooltipBitmap {
 TEST(WsTooltip, CreateRefusesAnEmptySizeAndMakesNothing) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = TooltipNewMain();
+              const HWIN main = WidgetNewMain();
               ASSERT_NE(main, -1);
               capture::ExpectReports(ASSERTION_REQUIRE, "rectH > 0 && rectW > 0");
               const int before = LiveHeapBlocks();
@@ -65,7 +57,7 @@ TEST(WsTooltip, CreateRefusesAnEmptySizeAndMakesNothing) {
 TEST(WsTooltip, OverlayComesWithTheFirstDrawAndGoesWithTheTooltip) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = TooltipNewMain();
+              const HWIN main = WidgetNewMain();
               CWsToolTip* t = CWsToolTip::Create(main, 10, 10, 40, 20);
               ASSERT_NE(nullptr, t);
               const HWIN h = t->GetHandle();
@@ -86,7 +78,7 @@ TEST(WsTooltip, OverlayComesWithTheFirstDrawAndGoesWithTheTooltip) {
 TEST(WsTooltip, TouchBlockingFollowsTheSettingAtEachDraw) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = TooltipNewMain();
+              const HWIN main = WidgetNewMain();
               CWsToolTip* t = CWsToolTip::Create(main, 10, 10, 40, 20);
               ASSERT_NE(nullptr, t);
               const HWIN h = t->GetHandle();
@@ -113,7 +105,7 @@ TEST(WsTooltip, TouchBlockingFollowsTheSettingAtEachDraw) {
 TEST(WsTooltip, BlendIsAppliedOncePerChangeAndNeverFor100) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = TooltipNewMain();
+              const HWIN main = WidgetNewMain();
               CWsToolTip* t = CWsToolTip::Create(main, 10, 10, 40, 20);
               ASSERT_NE(nullptr, t);
               const HWIN h = t->GetHandle();
@@ -141,7 +133,7 @@ TEST(WsTooltip, BlendIsAppliedOncePerChangeAndNeverFor100) {
 TEST(WsTooltip, BitmapInTheOverlayMatchesTheGolden) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = TooltipNewMain();
+              const HWIN main = WidgetNewMain();
               TooltipBitmap bitmap;
               CWsToolTip* empty = CWsToolTip::Create(main, 150, 200, 60, 30);
               CWsToolTip* t = CWsToolTip::Create(main, 60, 100, 60, 30);
