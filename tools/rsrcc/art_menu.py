@@ -20,6 +20,8 @@ sources, leaving every other line as it is. Magenta (FF00FF) is the chroma
 key around rounded corners and tails."""
 import os
 
+from rbm_sources import merge_sources, source_line
+
 KEY = (255, 0, 255, 255)
 
 FIELD_H = 36
@@ -108,26 +110,6 @@ def write_sources(folder, name, header, lines):
             f.write('\n'.join(lines) + '\n')
 
 
-def merge_sources(path, header, own):
-    """Writes `own` (id -> line) into the source file at `path`, keeping every
-    line of other ids as it stands."""
-    kept = []
-    if os.path.exists(path):
-        with open(path) as f:
-            for line in f:
-                line = line.rstrip('\n')
-                parts = line.split()
-                if parts and parts[0].isdigit() and int(parts[0]) in own:
-                    continue
-                kept.append(line)
-    else:
-        kept = list(header)
-    for pid in sorted(own):
-        kept.append(own[pid])
-    with open(path, 'w') as f:
-        f.write('\n'.join(kept) + '\n')
-
-
 def draw(out_dir, write_png):
     folder = os.path.join(out_dir, 'WinSet')
     os.makedirs(folder, exist_ok=True)
@@ -171,7 +153,7 @@ def draw(out_dir, write_png):
     lines = []
     for pid, name, w, h, pixel in pics:
         write_png(os.path.join(folder, name + '.png'), w, h, pixel)
-        lines.append('%d %s.png 16 key FF00FF' % (pid, name))
+        lines.append(source_line(pid, name, True))
     write_sources(folder, 'WsRsrcEditTime.rbm.txt',
                   'Time editor pictures (keypad keys, field frames, dots)', lines)
 
@@ -194,7 +176,7 @@ def draw(out_dir, write_png):
             pid += 1
     for pid, name, w, h, pixel in pieces:
         write_png(os.path.join(folder, name + '.png'), w, h, pixel)
-        balloon[pid] = '%d %s.png 16 key FF00FF' % (pid, name)
+        balloon[pid] = source_line(pid, name, True)
     for prefix in ('', 'W_'):
         merge_sources(os.path.join(folder, prefix + 'WsRsrcMessageBox.rbm.txt'),
                       ['# Message box and popup pictures.',
