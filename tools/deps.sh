@@ -11,7 +11,7 @@ pkgs=(
   libjemalloc-dev libmimalloc-dev
   libexpat1-dev libxml2-dev libxml2-utils libwbxml2-utils
   clang libclang-rt-14-dev
-  clang-16 libclang-rt-16-dev lld
+  clang-16 libclang-rt-16-dev lld clang-format-16
   dosfstools mtools fdisk
   libjpeg62-turbo-dev libjpeg-turbo-progs libexif-dev libgif-dev giflib-tools netpbm libpixman-1-dev
   libfreetype-dev fonts-dejavu-core

@@ -29,6 +29,8 @@ cases_per_shard=${CASES_PER_SHARD:-20}
 cmake --preset "$preset" -DHANDSET_TEST_CASES_PER_SHARD="$cases_per_shard" >/dev/null
 # The static libraries must not depend on each other in a cycle.
 tools/check-lib-cycles.sh "build/$preset"
+# Every C and C++ source laid out as .clang-format says.
+tools/check-format.sh
 children_cpu cpu0
 cmake --build --preset "$preset" -j "$jobs"
 children_cpu cpu1

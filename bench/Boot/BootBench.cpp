@@ -41,7 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct RunResult {
-  int status = -1;       // exit code, -1 when the child did not end normally in time
+  int status = -1;  // exit code, -1 when the child did not end normally in time
   double wallSeconds = 0;
   double cpuSeconds = 0;  // user + system of the child
 };
@@ -140,7 +140,7 @@ void BM_RunScriptNormalBoot(benchmark::State& state) {
   const fs::path board = BoardDir("script");
   const std::string script = std::string(HANDSET_SOURCE_DIR) + "/tools/run.sh";
   const std::vector<std::string> env = {std::string("HANDSET_BUILD_DIR=") + HANDSET_BUILD_DIR};
-  std::vector<std::string> args = {script, "--board", board.string(), "--seconds", "1",
+  std::vector<std::string> args = {script,          "--board", board.string(), "--seconds", "1",
                                    "--debug-level", "0"};
   fs::remove_all(board);
   if (Run(args, env).status != 3 || Run(args, env).status != 0)

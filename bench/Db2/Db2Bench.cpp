@@ -89,7 +89,8 @@ struct FatDb : Db {
   bool Exec(const char* sql) override { return db && iSQL_Exec(db, sql) == DBKIT_OK; }
   bool Commit() override { return DB_Commit(db) == DBKIT_OK; }
   int Count(const char* match) override {
-    iSQL_STMT* st = iSQL_Prepare(db, "SELECT count(*) FROM note_fts WHERE note_fts MATCH ?1", nullptr);
+    iSQL_STMT* st =
+        iSQL_Prepare(db, "SELECT count(*) FROM note_fts WHERE note_fts MATCH ?1", nullptr);
     if (st == nullptr) return -1;
     iSQL_BindText(st, 1, match, -1);
     int n = iSQL_Step(st) == DBKIT_ROW ? (int)iSQL_ColumnInt64(st, 0) : -1;
@@ -104,7 +105,8 @@ struct ShmDb : Db {
   ShmDb() {
     std::remove(kShm);
     sqlite3_open(kShm, &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA temp_store=MEMORY",
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA temp_store=MEMORY",
                  nullptr, nullptr, nullptr);
   }
   ~ShmDb() override {
@@ -121,7 +123,8 @@ struct ShmDb : Db {
   }
   int Count(const char* match) override {
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT count(*) FROM note_fts WHERE note_fts MATCH ?1", -1, &st, nullptr);
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM note_fts WHERE note_fts MATCH ?1", -1, &st,
+                       nullptr);
     sqlite3_bind_text(st, 1, match, -1, SQLITE_TRANSIENT);
     int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
     sqlite3_finalize(st);
@@ -138,9 +141,9 @@ const char* Side(bool fat) { return fat ? "fat" : "tmpfs"; }
 
 void Insert(Db& db, int i) {
   char sql[160];
-  std::snprintf(sql, sizeof sql,
-                "INSERT INTO note(title, body) VALUES ('title %d', 'body text of note %d with words')",
-                i, i);
+  std::snprintf(
+      sql, sizeof sql,
+      "INSERT INTO note(title, body) VALUES ('title %d', 'body text of note %d with words')", i, i);
   db.Exec(sql);
 }
 
@@ -185,9 +188,11 @@ void BM_FullTextQuery(benchmark::State& state) {
   if (fat && !gUp) return state.SkipWithError("no volume");
   auto db = Open(fat);
   db->Exec("CREATE TABLE note(id INTEGER PRIMARY KEY, title TEXT, body TEXT)");
-  db->Exec("CREATE VIRTUAL TABLE note_fts USING fts5(title, body, content='note', content_rowid='id')");
-  db->Exec("CREATE TRIGGER note_ai AFTER INSERT ON note BEGIN INSERT INTO note_fts(rowid, title, "
-           "body) VALUES (new.id, new.title, new.body); END");
+  db->Exec(
+      "CREATE VIRTUAL TABLE note_fts USING fts5(title, body, content='note', content_rowid='id')");
+  db->Exec(
+      "CREATE TRIGGER note_ai AFTER INSERT ON note BEGIN INSERT INTO note_fts(rowid, title, "
+      "body) VALUES (new.id, new.title, new.body); END");
   for (int i = 0; i < 2000; i++) Insert(*db, i);
   db->Commit();
   for (auto _ : state) {

@@ -47,7 +47,8 @@ Bytes MakePng(int colorType, bool interlace) {
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> palette(256);
   if (colorType == 3) {
-    for (int i = 0; i < 256; ++i) palette[i] = png_color{(png_byte)i, (png_byte)(255 - i), (png_byte)(i * 7)};
+    for (int i = 0; i < 256; ++i)
+      palette[i] = png_color{(png_byte)i, (png_byte)(255 - i), (png_byte)(i * 7)};
     png_set_PLTE(png, info, palette.data(), 256);
   }
   png_write_info(png, info);
@@ -56,7 +57,8 @@ Bytes MakePng(int colorType, bool interlace) {
   for (int y = 0; y < H; ++y) {
     for (int x = 0; x < W; ++x)
       for (int c = 0; c < channels; ++c)
-        rows[y][(size_t)x * channels + c] = (uint8_t)((x * (c + 1) + y * (3 - c % 3)) / 2 + rng() % 6);
+        rows[y][(size_t)x * channels + c] =
+            (uint8_t)((x * (c + 1) + y * (3 - c % 3)) / 2 + rng() % 6);
     ptrs[y] = rows[y].data();
   }
   png_write_image(png, ptrs.data());
@@ -76,13 +78,15 @@ Bytes MakeGif(bool interlace) {
   int error = 0;
   GifFileType* gif = EGifOpen(&out, GifWrite, &error);
   ColorMapObject* map = GifMakeMapObject(256, nullptr);
-  for (int i = 0; i < 256; ++i) map->Colors[i] = GifColorType{(GifByteType)i, (GifByteType)(i * 3), (GifByteType)(255 - i)};
+  for (int i = 0; i < 256; ++i)
+    map->Colors[i] = GifColorType{(GifByteType)i, (GifByteType)(i * 3), (GifByteType)(255 - i)};
   EGifPutScreenDesc(gif, W, H, 8, 0, map);
   EGifPutImageDesc(gif, 0, 0, W, H, interlace, nullptr);
   std::mt19937 rng(3);
   std::vector<GifPixelType> line(W);
   for (int y = 0; y < H; ++y) {
-    for (int x = 0; x < W; ++x) line[x] = (GifPixelType)(((x / 4) + (y / 3) * 5 + (rng() % 8 == 0 ? rng() % 4 : 0)) & 0xFF);
+    for (int x = 0; x < W; ++x)
+      line[x] = (GifPixelType)(((x / 4) + (y / 3) * 5 + (rng() % 8 == 0 ? rng() % 4 : 0)) & 0xFF);
     EGifPutLine(gif, line.data(), W);
   }
   GifFreeMapObject(map);
@@ -102,8 +106,9 @@ void BM_OursPng(benchmark::State& state, const Picture* p) {
   Bytes out((size_t)W * H * bpp);
   PAINT_PARM_t paint{0, 0, W, H, 0, 0, 0, W, H, (INT16)(W * bpp)};
   for (auto _ : state) {
-    const IMAGE_ERROR_t r = Image_PNG_Decode(p->file.data(), (UINT32)p->file.size(), out.data(),
-                                             p->rgba ? IMAGE_TYPE_COLOR_ARGB : IMAGE_TYPE_COLOR_888, &paint);
+    const IMAGE_ERROR_t r =
+        Image_PNG_Decode(p->file.data(), (UINT32)p->file.size(), out.data(),
+                         p->rgba ? IMAGE_TYPE_COLOR_ARGB : IMAGE_TYPE_COLOR_888, &paint);
     if (r != 0) state.SkipWithError("decode failed");
     benchmark::DoNotOptimize(out.data());
   }
@@ -119,7 +124,8 @@ void BM_Libpng(benchmark::State& state, const Picture* p) {
     image.version = PNG_IMAGE_VERSION;
     png_image_begin_read_from_memory(&image, p->file.data(), p->file.size());
     image.format = p->rgba ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) state.SkipWithError("libpng failed");
+    if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr))
+      state.SkipWithError("libpng failed");
     benchmark::DoNotOptimize(out.data());
   }
   state.SetBytesProcessed((int64_t)state.iterations() * W * H * bpp);
@@ -130,7 +136,8 @@ void BM_OursGif(benchmark::State& state, const Picture* p) {
   PAINT_PARM_t paint{0, 0, W, H, 0, 0, 0, W, H, W * 3};
   for (auto _ : state) {
     INT32 frame = 0;
-    if (Image_GIF_Decode(p->file.data(), (UINT32)p->file.size(), out.data(), IMAGE_TYPE_COLOR_888, &paint, &frame) != 0)
+    if (Image_GIF_Decode(p->file.data(), (UINT32)p->file.size(), out.data(), IMAGE_TYPE_COLOR_888,
+                         &paint, &frame) != 0)
       state.SkipWithError("decode failed");
     benchmark::DoNotOptimize(out.data());
   }
@@ -215,11 +222,13 @@ int main(int argc, char** argv) {
   KnRun(cfg, BenchTask, 0, nullptr, 100);
   printf("\ntime ratio ours / peer (below 1: ours faster)\n");
   for (const Picture& p : gPng) {
-    const double a = reporter.times["PNG/ours/" + p.name], b = reporter.times["PNG/libpng/" + p.name];
+    const double a = reporter.times["PNG/ours/" + p.name],
+                 b = reporter.times["PNG/libpng/" + p.name];
     if (b > 0) printf("  PNG %-18s %.2f  (%zu-byte file)\n", p.name.c_str(), a / b, p.file.size());
   }
   for (const Picture& p : gGif) {
-    const double a = reporter.times["GIF/ours/" + p.name], b = reporter.times["GIF/giflib/" + p.name];
+    const double a = reporter.times["GIF/ours/" + p.name],
+                 b = reporter.times["GIF/giflib/" + p.name];
     if (b > 0) printf("  GIF %-18s %.2f  (%zu-byte file)\n", p.name.c_str(), a / b, p.file.size());
   }
   benchmark::Shutdown();

@@ -56,7 +56,8 @@ Rig& TheRig() {
   return rig;
 }
 
-void Report(benchmark::State& state, uint64_t bytes, uint64_t progs, uint64_t erases, uint64_t reads) {
+void Report(benchmark::State& state, uint64_t bytes, uint64_t progs, uint64_t erases,
+            uint64_t reads) {
   double mib = double(bytes) / kMiB;
   double device = double(reads) * kTr + double(progs) * kTprog + double(erases) * kTbers +
                   double(reads + progs) * 2112 * kTbyte;
@@ -82,7 +83,8 @@ void BM_SequentialBlocks(benchmark::State& state) {
     bytes += data.size();
     if (++vbn == 2002) vbn = 4;
   }
-  Report(state, bytes, rig.chip->TotalPrograms(), rig.chip->TotalErases(), rig.chip->TotalPageReads());
+  Report(state, bytes, rig.chip->TotalPrograms(), rig.chip->TotalErases(),
+         rig.chip->TotalPageReads());
 }
 BENCHMARK(BM_SequentialBlocks)->Unit(benchmark::kMicrosecond);
 
@@ -100,7 +102,8 @@ void BM_Random4KiBUpdates(benchmark::State& state) {
     BML_MWrite(0, vbn * 256, 256, block.data(), nullptr, BML_FLAG_ECC_ON);
     bytes += update.size();
   }
-  Report(state, bytes, rig.chip->TotalPrograms(), rig.chip->TotalErases(), rig.chip->TotalPageReads());
+  Report(state, bytes, rig.chip->TotalPrograms(), rig.chip->TotalErases(),
+         rig.chip->TotalPageReads());
 }
 BENCHMARK(BM_Random4KiBUpdates)->Unit(benchmark::kMicrosecond);
 
@@ -118,11 +121,13 @@ void BM_RandomPagesIntoErasedBlocks(benchmark::State& state) {
     BML_EraseBlk(0, vbn, 0);
     for (UINT32 i = 0; i < 64; ++i) order[i] = i;
     std::shuffle(order.begin(), order.end(), rng);
-    for (UINT32 p : order) BML_Write(0, vbn * 256 + p * 4, 4, page.data(), nullptr, BML_FLAG_ECC_ON);
+    for (UINT32 p : order)
+      BML_Write(0, vbn * 256 + p * 4, 4, page.data(), nullptr, BML_FLAG_ECC_ON);
     bytes += 64 * page.size();
     if (++vbn == 2002) vbn = 4;
   }
-  Report(state, bytes, rig.chip->TotalPrograms(), rig.chip->TotalErases(), rig.chip->TotalPageReads());
+  Report(state, bytes, rig.chip->TotalPrograms(), rig.chip->TotalErases(),
+         rig.chip->TotalPageReads());
 }
 BENCHMARK(BM_RandomPagesIntoErasedBlocks)->Unit(benchmark::kMicrosecond);
 

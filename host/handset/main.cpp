@@ -121,7 +121,8 @@ constexpr const char* kUsage =
     "usage: handset [--board DIR] [--seconds N] [--debug-level 0|1|2] [--fatal-after N]\n"
     "               [--factory-download] [--screenshot FILE] [--input FILE]\n"
     "  --board DIR         board directory (default var/board); only its last folder is created\n"
-    "  --seconds N         virtual seconds before the scripted power-off, 0 to 2097151 (default 10)\n"
+    "  --seconds N         virtual seconds before the scripted power-off, 0 to 2097151 (default "
+    "10)\n"
     "  --debug-level L     store L (0, 1 or 2) as the phone's debug level (default: the board's)\n"
     "  --fatal-after N     a fatal report N virtual seconds after boot, in place of the power-off\n"
     "  --factory-download  replace the board's NAND image with a fresh factory download\n"
@@ -165,8 +166,8 @@ void WriteShot(const std::string& name) {
   if (level > kMaxBacklight) level = kMaxBacklight;
   if (state != PANEL_ON) level = 0;
   std::vector<uint16_t> frame = PanelFrame();
-  std::vector<uint8_t> rgb = PanelRgb565ToRgb888(frame.data(), PANEL_WIDTH, PANEL_HEIGHT,
-                                                 PANEL_WIDTH);
+  std::vector<uint8_t> rgb =
+      PanelRgb565ToRgb888(frame.data(), PANEL_WIDTH, PANEL_HEIGHT, PANEL_WIDTH);
   for (uint8_t& c : rgb) {
     const int seen = (c * level + kBacklightGlow * level) / kMaxBacklight;
     c = static_cast<uint8_t>(seen > 255 ? 255 : seen);
@@ -175,7 +176,9 @@ void WriteShot(const std::string& name) {
   const bool ok = PanelWritePngFile(path, rgb.data(), PANEL_WIDTH, PANEL_HEIGHT);
   Log("shot %s: %s, backlight %d, panel %s", path.c_str(), ok ? "written" : "NOT written",
       PanelGetBacklight(),
-      state == PANEL_ON ? "on" : state == PANEL_SLEEP ? "asleep" : "off");
+      state == PANEL_ON      ? "on"
+      : state == PANEL_SLEEP ? "asleep"
+                             : "off");
 }
 
 // The factory download of a fresh board, as the download tool leaves the
@@ -511,7 +514,8 @@ bool MakeBoardDirectory(const std::string& dir, bool isDefault) {
     if (isDefault) {
       std::string parent = dir.substr(0, dir.find_last_of('/'));
       if (parent != dir && !parent.empty() && mkdir(parent.c_str(), 0755) != 0 && errno != EEXIST) {
-        std::fprintf(stderr, "handset: cannot create %s: %s\n", parent.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "handset: cannot create %s: %s\n", parent.c_str(),
+                     std::strerror(errno));
         return false;
       }
     }
@@ -629,7 +633,8 @@ std::vector<UINT8> LoadSymbolTable() {
   size_t got = block.empty() ? 0 : std::fread(block.data(), 1, block.size(), f);
   block.resize(got);
   UINT8 more[4096];  // a table that grew since
-  while ((got = std::fread(more, 1, sizeof more, f)) > 0) block.insert(block.end(), more, more + got);
+  while ((got = std::fread(more, 1, sizeof more, f)) > 0)
+    block.insert(block.end(), more, more + got);
   std::fclose(f);
   return block;
 }

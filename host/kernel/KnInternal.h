@@ -95,7 +95,7 @@ struct KnTask {
   int priority = 0;
   KnTaskState state = KN_TASK_CREATED;
   uint64_t serial = 0;
-  bool preempt = true;  // changed only by the task itself while it holds the CPU
+  bool preempt = true;          // changed only by the task itself while it holds the CPU
   bool suspendPending = false;  // suspended while blocked: stays suspended when the wait ends
   bool parkedIdle = false;      // its waits count as idle, not deadlock
   // Current wait.
@@ -113,9 +113,9 @@ struct KnTask {
   pthread_t thread{};
   bool threadStarted = false;
   bool threadExited = false;
-  bool dieNow = false;     // asked to unwind (deleted, reset or end of run)
-  bool unwinding = false;  // its host stack is being unwound
-  kn::Parker park;         // the host thread sleeps here while it does not hold the CPU
+  bool dieNow = false;       // asked to unwind (deleted, reset or end of run)
+  bool unwinding = false;    // its host stack is being unwound
+  kn::Parker park;           // the host thread sleeps here while it does not hold the CPU
   void* userData = nullptr;  // one word for the layer above (KnSetTaskUserData)
 };
 
@@ -181,7 +181,7 @@ struct Run {
   // task above it); anything that may change that sets it again, under
   // gKnMutex. Read without the mutex by the running task's fast paths.
   std::atomic<bool> attention{true};
-  int holds = 0;              // outside sources that keep the run alive
+  int holds = 0;  // outside sources that keep the run alive
   bool stopping = false;
   KnStopReason reason = KN_STOP_NONE;
   std::string why;

@@ -205,8 +205,7 @@ KnStatus KnMutexAssignOwner(KnSemaphore* m, KnTask* owner) {
       !IsLive(*r, owner, ObjKind::Task))
     return KN_INVALID_OBJECT;
   if (m->owner == owner) return KN_SUCCESS;
-  if (m->owner != nullptr || owner->state == KN_TASK_TERMINATED ||
-      owner->state == KN_TASK_CREATED)
+  if (m->owner != nullptr || owner->state == KN_TASK_TERMINATED || owner->state == KN_TASK_CREATED)
     return KN_INVALID_STATE;
   // Nothing is readied: no switch point.
   m->owner = owner;

@@ -45,18 +45,24 @@ UINT32 g_Palette332[256];
 bool InstallRoutines(UINT32 deviceBpp, UINT32 packMode) {
   GE_ROUTINES_t& t = GE.routines;
   if (deviceBpp == GE_DEST_BPP_16) {
-    if (packMode & GE_EN_565_PACK) t.GetPhyColor = GetPhyColor16_565, t.GetLogColor = GetLogColor16_565;
-    else if (packMode & GE_EN_555_PACK) t.GetPhyColor = GetPhyColor16_555, t.GetLogColor = GetLogColor16_555;
-    else if (packMode & GE_EN_444_PACK) t.GetPhyColor = GetPhyColor16_444, t.GetLogColor = GetLogColor16_444;
-    else return ASSERT_TEXT(FALSE, "unsupported pack mode of a 16-bit device") != 0;
-    t.BitBlt = BitBlt16, t.FillRect = FillRect16, t.Src8Copy = Src8Copy16, t.Src16Copy = Src16Copy16;
+    if (packMode & GE_EN_565_PACK)
+      t.GetPhyColor = GetPhyColor16_565, t.GetLogColor = GetLogColor16_565;
+    else if (packMode & GE_EN_555_PACK)
+      t.GetPhyColor = GetPhyColor16_555, t.GetLogColor = GetLogColor16_555;
+    else if (packMode & GE_EN_444_PACK)
+      t.GetPhyColor = GetPhyColor16_444, t.GetLogColor = GetLogColor16_444;
+    else
+      return ASSERT_TEXT(FALSE, "unsupported pack mode of a 16-bit device") != 0;
+    t.BitBlt = BitBlt16, t.FillRect = FillRect16, t.Src8Copy = Src8Copy16,
+    t.Src16Copy = Src16Copy16;
     t.Src32Copy = NULL, t.SrcCopyWithAlphaBlend = Src16Copy16WithAlphaBlend;
     t.GetPixel = GetPixel16, t.SetPixel = SetPixel16, t.DrawRow = DrawRow16, t.DrawCol = DrawCol16;
     GE.drawMode = GE_DRAW_MODE_16;
   } else if (deviceBpp == GE_DEST_BPP_32) {
     if (!ASSERT_TEXT(packMode & GE_EN_888_PACK, "a 32-bit device needs the 888 pack")) return false;
     t.GetPhyColor = GetPhyColor32_888, t.GetLogColor = GetLogColor32_888;
-    t.BitBlt = BitBlt32, t.FillRect = FillRect32, t.Src8Copy = Src8Copy32, t.Src16Copy = Src16Copy32;
+    t.BitBlt = BitBlt32, t.FillRect = FillRect32, t.Src8Copy = Src8Copy32,
+    t.Src16Copy = Src16Copy32;
     t.Src32Copy = Src32Copy32, t.SrcCopyWithAlphaBlend = Src32Copy32WithAlphaBlend;
     t.GetPixel = GetPixel32, t.SetPixel = SetPixel32, t.DrawRow = DrawRow32, t.DrawCol = DrawCol32;
     GE.drawMode = GE_DRAW_MODE_32;
@@ -133,11 +139,12 @@ inline bool InClip(INT32 x, INT32 y) {
 void DrawLine(const SURF_t* dst, INT32 x0, INT32 y0, INT32 x1, INT32 y1, const LINEPAT_t* pattern) {
   const RECTL_t& c = GE.clip;
   if (c.left >= c.right || c.top >= c.bottom) return;
-  if ((x0 < c.left && x1 < c.left) || (y0 < c.top && y1 < c.top) || (x0 >= c.right && x1 >= c.right) ||
-      (y0 >= c.bottom && y1 >= c.bottom))
+  if ((x0 < c.left && x1 < c.left) || (y0 < c.top && y1 < c.top) ||
+      (x0 >= c.right && x1 >= c.right) || (y0 >= c.bottom && y1 >= c.bottom))
     return;
   const bool last = (GE.flags & GE_EN_LAST_PIXEL) != 0;
-  const UINT32 dashCount = pattern != NULL ? (pattern->DashCount > 32 ? 32 : pattern->DashCount) : 0;
+  const UINT32 dashCount =
+      pattern != NULL ? (pattern->DashCount > 32 ? 32 : pattern->DashCount) : 0;
   if (dashCount == 0 && (y0 == y1 || x0 == x1)) {
     const bool horizontal = y0 == y1;
     INT32 a = horizontal ? x0 : y0, b = horizontal ? x1 : y1;
@@ -155,8 +162,10 @@ void DrawLine(const SURF_t* dst, INT32 x0, INT32 y0, INT32 x1, INT32 y1, const L
     if (a < lo) a = lo;
     if (b > hi) b = hi;
     if (a > b) return;
-    if (horizontal) GE.routines.DrawRow(dst, a, y0, b - a + 1, GE.fgPhy);
-    else GE.routines.DrawCol(dst, x0, a, b - a + 1, GE.fgPhy);
+    if (horizontal)
+      GE.routines.DrawRow(dst, a, y0, b - a + 1, GE.fgPhy);
+    else
+      GE.routines.DrawCol(dst, x0, a, b - a + 1, GE.fgPhy);
     return;
   }
   const INT32 dx = x1 > x0 ? x1 - x0 : x0 - x1, dy = y1 > y0 ? y1 - y0 : y0 - y1;
@@ -168,8 +177,10 @@ void DrawLine(const SURF_t* dst, INT32 x0, INT32 y0, INT32 x1, INT32 y1, const L
   for (INT32 i = 0; i <= major; ++i) {
     if (i == major && !last) break;
     if (InClip(x, y)) {
-      if (dashCount == 0 || ((pattern->DashMask >> position) & 1)) GE.routines.SetPixel(dst, x, y, GE.fgPhy);
-      else if (!(GE.flags & GE_EN_TRANSPARENCY)) GE.routines.SetPixel(dst, x, y, GE.bgPhy);
+      if (dashCount == 0 || ((pattern->DashMask >> position) & 1))
+        GE.routines.SetPixel(dst, x, y, GE.fgPhy);
+      else if (!(GE.flags & GE_EN_TRANSPARENCY))
+        GE.routines.SetPixel(dst, x, y, GE.bgPhy);
     }
     if (dashCount != 0) position = (position + 1) % dashCount;
     if (dx >= dy) {
@@ -190,7 +201,8 @@ void DrawLine(const SURF_t* dst, INT32 x0, INT32 y0, INT32 x1, INT32 y1, const L
   }
 }
 
-void PolylineLocked(const SURF_t* dst, const POINTL_t* points, UINT32 count, const LINEPAT_t* pattern) {
+void PolylineLocked(const SURF_t* dst, const POINTL_t* points, UINT32 count,
+                    const LINEPAT_t* pattern) {
   for (UINT32 i = 0; i + 1 < count; ++i)
     DrawLine(dst, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, pattern);
 }
@@ -210,7 +222,8 @@ void GE_Init(UINT32 packMode, UINT32 deviceBpp) {
   if (GE.lock == NULL) GE.lock = KnCreateSemaphore("GElck_S", 1);
   if (!InstallRoutines(deviceBpp, packMode)) return;
   for (UINT32 i = 0; i < 256; ++i)
-    g_Palette332[i] = GE.routines.GetPhyColor((i & 0xE0) << 16 | ((i & 0x1C) << 3) << 8 | ((i & 0x03) << 6));
+    g_Palette332[i] =
+        GE.routines.GetPhyColor((i & 0xE0) << 16 | ((i & 0x1C) << 3) << 8 | ((i & 0x03) << 6));
   GE.bInit = TRUE;
   GE_DRV_Init(deviceBpp);
 }
@@ -221,7 +234,8 @@ UINT32 GE_SetDrawMode(UINT32 newMode, UINT32 packMode) {
   ASSERT(GE.bInit == TRUE);
   if (newMode == GE_DRAW_MODE_UNKNOWN || !GE.bInit) return previous;
   Lock lock;
-  if (newMode != previous) InstallRoutines(newMode == GE_DRAW_MODE_32 ? GE_DEST_BPP_32 : GE_DEST_BPP_16, packMode);
+  if (newMode != previous)
+    InstallRoutines(newMode == GE_DRAW_MODE_32 ? GE_DEST_BPP_32 : GE_DEST_BPP_16, packMode);
   return previous;
 }
 
@@ -243,16 +257,33 @@ INT32 GE_BitBlt(BLT_PARMS_t* parm) {
   if (GE.opWidth < 1 || GE.opHeight < 1) return 1;
   TakeDrawMode(parm->pDrawMode);
   const UINT32 alpha = parm->pDrawMode != NULL ? parm->pDrawMode->FG_Color >> 24 : 0xFF;
-  const GE_BLT_OP_t op{parm->pDst, GE.clip.left, GE.clip.top, parm->pSrc, parm->pptlSrc->x, parm->pptlSrc->y,
-                       GE.opWidth, GE.opHeight, parm->Rop2, GE.fgPhy, GE.bgPhy, GE.flags, alpha,
-                       g_Palette332, GE.palette16, GE.routines.GetPhyColor, GE.routines.GetLogColor};
+  const GE_BLT_OP_t op{parm->pDst,
+                       GE.clip.left,
+                       GE.clip.top,
+                       parm->pSrc,
+                       parm->pptlSrc->x,
+                       parm->pptlSrc->y,
+                       GE.opWidth,
+                       GE.opHeight,
+                       parm->Rop2,
+                       GE.fgPhy,
+                       GE.bgPhy,
+                       GE.flags,
+                       alpha,
+                       g_Palette332,
+                       GE.palette16,
+                       GE.routines.GetPhyColor,
+                       GE.routines.GetLogColor};
   if (BitBltHw(&op)) return 1;
   const GE_ROUTINES_t& t = GE.routines;
   const UINT32 srcBpp = parm->pSrc->Format & GE_SRC_BPP_MASK;
   int (*copier)(const GE_BLT_OP_t*) = NULL;
-  if (parm->Rop2 == R2_S && srcBpp == 8) copier = t.Src8Copy;
-  else if (parm->Rop2 == R2_S && srcBpp == 16) copier = t.Src16Copy;
-  else if (parm->Rop2 == R2_S && srcBpp == 32) copier = t.Src32Copy;
+  if (parm->Rop2 == R2_S && srcBpp == 8)
+    copier = t.Src8Copy;
+  else if (parm->Rop2 == R2_S && srcBpp == 16)
+    copier = t.Src16Copy;
+  else if (parm->Rop2 == R2_S && srcBpp == 32)
+    copier = t.Src32Copy;
   else if (parm->Rop2 == R2_BLEND_S_ALPHA && srcBpp == (parm->pDst->Format & GE_SRC_BPP_MASK))
     copier = t.SrcCopyWithAlphaBlend;
   if (copier != NULL) {
@@ -268,14 +299,22 @@ INT32 GE_FillRect(COLORFILL_PARMS_t* parm) {
   Lock lock;
   ClipOperation(parm->pDst, parm->pClip, parm->prclDst, NULL, NULL);
   if (GE.opWidth < 1 || GE.opHeight < 1) return 1;
-  const GE_FILL_OP_t op{parm->pDst, GE.clip.left, GE.clip.top, GE.opWidth, GE.opHeight, parm->Rop2,
-                        GE.routines.GetPhyColor(parm->Color), GE.routines.GetPhyColor, GE.routines.GetLogColor};
+  const GE_FILL_OP_t op{parm->pDst,
+                        GE.clip.left,
+                        GE.clip.top,
+                        GE.opWidth,
+                        GE.opHeight,
+                        parm->Rop2,
+                        GE.routines.GetPhyColor(parm->Color),
+                        GE.routines.GetPhyColor,
+                        GE.routines.GetLogColor};
   if (parm->pDst->Format == 16 && FillRectHw(&op)) return 1;
   return GE.routines.FillRect(&op);
 }
 
 void GE_SetPixel(SETPIXEL_PARMS_t* parm) {
-  if (!REQUIRE(GE.bInit == TRUE) || !REQUIRE(parm != NULL && parm->pptlDst != NULL) || !DestinationOk(parm->pDst))
+  if (!REQUIRE(GE.bInit == TRUE) || !REQUIRE(parm != NULL && parm->pptlDst != NULL) ||
+      !DestinationOk(parm->pDst))
     return;
   Lock lock;
   const INT32 x = parm->pptlDst->x, y = parm->pptlDst->y;
@@ -284,7 +323,8 @@ void GE_SetPixel(SETPIXEL_PARMS_t* parm) {
 }
 
 UINT32 GE_GetPixel(GETPIXEL_PARMS_t* parm) {
-  if (!REQUIRE(GE.bInit == TRUE) || !REQUIRE(parm != NULL && parm->pptlDst != NULL) || !DestinationOk(parm->pDst))
+  if (!REQUIRE(GE.bInit == TRUE) || !REQUIRE(parm != NULL && parm->pptlDst != NULL) ||
+      !DestinationOk(parm->pDst))
     return 0;
   Lock lock;
   const INT32 x = parm->pptlDst->x, y = parm->pptlDst->y;
@@ -297,7 +337,8 @@ INT32 GE_DrawLine(DRAWLINE_PARMS_t* parm) {
   if (!REQUIRE(parm != NULL && parm->pptlStart != NULL && parm->pptlEnd != NULL)) return 0;
   Lock lock;
   if (!SetUpDrawing(parm->pDst, parm->pClip, parm->pDrawMode)) return 0;
-  DrawLine(parm->pDst, parm->pptlStart->x, parm->pptlStart->y, parm->pptlEnd->x, parm->pptlEnd->y, parm->pPattern);
+  DrawLine(parm->pDst, parm->pptlStart->x, parm->pptlStart->y, parm->pptlEnd->x, parm->pptlEnd->y,
+           parm->pPattern);
   return 1;
 }
 
@@ -306,8 +347,8 @@ INT32 GE_Rectangle(DRAWRECT_PARMS_t* parm) {
   Lock lock;
   if (!SetUpDrawing(parm->pDst, parm->pClip, parm->pDrawMode)) return 0;
   const RECTL_t& r = *parm->pRect;
-  const POINTL_t corners[5] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom},
-                               {r.left, r.top}};
+  const POINTL_t corners[5] = {
+      {r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
   PolylineLocked(parm->pDst, corners, 5, parm->pPattern);
   return 1;
 }
@@ -365,7 +406,8 @@ INT32 GE_Polygon(DRAWPOLYGON_PARMS_t* parm) {
 SURF_t* GE_CreateSurface(UINT32 format, INT32 width, INT32 height) {
   const UINT32 bpp = format & GE_SRC_BPP_MASK;
   if (!ASSERT(bpp == 1 || bpp == 2 || bpp == 4 || bpp == 8 || bpp == 16)) return NULL;
-  if (!ASSERT(width > 0 && width <= GE_SURFACE_MAX_SIDE && height > 0 && height <= GE_SURFACE_MAX_SIDE))
+  if (!ASSERT(width > 0 && width <= GE_SURFACE_MAX_SIDE && height > 0 &&
+              height <= GE_SURFACE_MAX_SIDE))
     return NULL;
   UINT32 stride, bytes;
   if (bpp >= 8 || (format & GE_SRC_PX_HOR_ORDER)) {

@@ -29,7 +29,7 @@ struct BLT_PARMS_t {
   SURF_t* pSrc;
   POINTL_t* pptlSrc;  // moved with the destination's clipped left and top edge
   UINT32 Rop2;
-  RECTL_t* pClip;     // NULL: the whole surface
+  RECTL_t* pClip;  // NULL: the whole surface
   DRAWMODE_t* pDrawMode;
 };
 struct COLORFILL_PARMS_t {

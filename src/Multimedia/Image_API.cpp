@@ -73,7 +73,8 @@ IMAGE_ERROR_t Image_Decode(const UINT8* pSrc, UINT32 nLength, UINT8* pDst, IMAGE
   if (pPaint == NULL) {
     if (!DefaultPaint(kind, width, height, &paint)) return IMAGE_ERR_INVALID_FORMAT;
     // A picture whose row does not fit a paint's 16-bit fields has no default.
-    if (width > 0x7FFF || height > 0x7FFF || (INT64)Image_DefaultBytesPerPixel(kind) * width > 0x7FFF)
+    if (width > 0x7FFF || height > 0x7FFF ||
+        (INT64)Image_DefaultBytesPerPixel(kind) * width > 0x7FFF)
       return IMAGE_ERR_INVALID_INPUT;
     pPaint = &paint;
   }
@@ -100,7 +101,8 @@ IMAGE_ERROR_t Image_Decode_EX(const UINT8* pSrc, UINT32 nLength, IMAGE_FORMAT_t 
     INT32 width = 0, height = 0;
     Image_JPEG_GetInfo(pSrc, nLength, &width, &height, img_stream_fn);
     if (!DefaultPaint(kind, width, height, &paint)) return IMAGE_ERR_INVALID_FORMAT;
-    if (width > 0x7FFF || height > 0x7FFF || (INT64)Image_DefaultBytesPerPixel(kind) * width > 0x7FFF)
+    if (width > 0x7FFF || height > 0x7FFF ||
+        (INT64)Image_DefaultBytesPerPixel(kind) * width > 0x7FFF)
       return IMAGE_ERR_INVALID_INPUT;
     pPaint = &paint;
   }

@@ -13,8 +13,8 @@ namespace {
 
 // Copies with maps: dst(r, c) = the `bytes` bytes of the source at
 // (rowStep x rowMap[r] + colStep x colMap[c]) x unit bytes.
-IMAGE_ERROR_t CopyMapped(const UINT8* pSrc, UINT8* pDst, const PAINT_PARM_t* pPaint, IMAGE_DRAW_t tOp,
-                         INT32 bytes, INT32 unit, INT32 rowStep, INT32 colStep) {
+IMAGE_ERROR_t CopyMapped(const UINT8* pSrc, UINT8* pDst, const PAINT_PARM_t* pPaint,
+                         IMAGE_DRAW_t tOp, INT32 bytes, INT32 unit, INT32 rowStep, INT32 colStep) {
   PAINT_PARM_t p = *pPaint;
   if (p.dst_w <= 0 || p.dst_h <= 0) return IMAGE_ERR_INVALID_INPUT;
   INT16* buffer = (INT16*)MemAlloc(((size_t)p.dst_w + (size_t)p.dst_h) * sizeof(INT16));
@@ -67,7 +67,8 @@ IMAGE_ERROR_t Image_Draw(const UINT8* pSrc, IMAGE_TYPE_t tSrc, UINT8* pDst, IMAG
 
 IMAGE_ERROR_t Image_DoDrawYuv_Frame(const UINT8* pSrc, UINT8* pDst, INT32 strideFrame,
                                     const PAINT_PARM_t* pPaint) {
-  if (pSrc == NULL || pDst == NULL || pPaint == NULL || strideFrame <= 0) return IMAGE_ERR_INVALID_INPUT;
+  if (pSrc == NULL || pDst == NULL || pPaint == NULL || strideFrame <= 0)
+    return IMAGE_ERR_INVALID_INPUT;
   const PAINT_PARM_t& p = *pPaint;
   IMAGE_ERROR_t result = CopyMapped(pSrc, pDst, &p, IMAGE_DRAW_R0_FN, 1, 1, p.src_stride, 1);
   if (result != IMAGE_NO_ERROR) return result;
@@ -89,7 +90,7 @@ IMAGE_ERROR_t Image_DoDrawYuv_Frame(const UINT8* pSrc, UINT8* pDst, INT32 stride
   const INT64 dstLuma = (INT64)p.dst_stride * dstRows;
   const INT64 dstChroma = (INT64)half.dst_stride * (dstRows / 2);
   for (int plane = 0; plane < 2 && result == IMAGE_NO_ERROR; ++plane)
-    result = CopyMapped(pSrc + srcLuma + plane * srcChroma, pDst + dstLuma + plane * dstChroma, &half,
-                        IMAGE_DRAW_R0_FN, 1, 1, half.src_stride, 1);
+    result = CopyMapped(pSrc + srcLuma + plane * srcChroma, pDst + dstLuma + plane * dstChroma,
+                        &half, IMAGE_DRAW_R0_FN, 1, 1, half.src_stride, 1);
   return result;
 }

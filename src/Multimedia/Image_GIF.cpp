@@ -45,7 +45,8 @@ struct GIF_IMAGE_HEADER_t {
 
 constexpr UINT32 kScreenHeader = 13;
 constexpr UINT32 kColorMapBytes = 768;
-constexpr UINT8 kNetscape[15] = {0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 0x03, 0x01};
+constexpr UINT8 kNetscape[15] = {0xFF, 0x0B, 'N', 'E', 'T', 'S',  'C', 'A',
+                                 'P',  'E',  '2', '.', '0', 0x03, 0x01};
 
 inline UINT32 Le16(const UINT8* p) { return (UINT32)p[0] | (UINT32)p[1] << 8; }
 
@@ -70,9 +71,12 @@ bool SkipSubBlocks(Cursor& c) {
 
 bool ReadScreen(const UINT8* data, UINT32 length, GIF_GLOBAL_HEADER_t* g, UINT32* pos) {
   if (data == NULL || length < kScreenHeader) return false;
-  if (std::memcmp(data, "GIF87a", 6) == 0) g->version = 0;
-  else if (std::memcmp(data, "GIF89a", 6) == 0) g->version = 1;
-  else return false;
+  if (std::memcmp(data, "GIF87a", 6) == 0)
+    g->version = 0;
+  else if (std::memcmp(data, "GIF89a", 6) == 0)
+    g->version = 1;
+  else
+    return false;
   g->nWidth = Le16(data + 6);
   g->nHeight = Le16(data + 8);
   if (g->nWidth == 0 || g->nHeight == 0) return false;
@@ -160,7 +164,8 @@ void MapEntry(IMAGE_TYPE_t kind, const UINT8* rgb, UINT8* out) {
 void BuildColorMap(GIF_GLOBAL_HEADER_t* g, const UINT8* table, UINT32 size) {
   std::memset(g->pColorMap, 0, kColorMapBytes);
   const UINT8 black[3] = {0, 0, 0};
-  for (UINT32 i = 0; i < 256; ++i) MapEntry(g->EOutputType, i < size ? table + 3 * i : black, g->pColorMap + 3 * i);
+  for (UINT32 i = 0; i < 256; ++i)
+    MapEntry(g->EOutputType, i < size ? table + 3 * i : black, g->pColorMap + 3 * i);
   g->nColorMapSize = size;
 }
 
@@ -177,7 +182,8 @@ inline void PutPixel(const GIF_GLOBAL_HEADER_t* g, UINT8* out, UINT32 index, boo
       if (!transparent) std::memcpy(out, e, 3);
       break;
     case IMAGE_TYPE_COLOR_ARGB: {
-      const UINT32 v = (transparent ? 0u : 0xFFu) << 24 | (UINT32)e[0] << 16 | (UINT32)e[1] << 8 | e[2];
+      const UINT32 v =
+          (transparent ? 0u : 0xFFu) << 24 | (UINT32)e[0] << 16 | (UINT32)e[1] << 8 | e[2];
       std::memcpy(out, &v, 4);
       break;
     }
@@ -216,16 +222,18 @@ struct FrameContext {
 
 // Composes one decoded line (screen row `screenRow`) into every destination
 // row mapped from it.
-void ComposeLine(const FrameContext& f, const GIF_IMAGE_HEADER_t& h, const UINT8* line, UINT32 screenRow,
-                 INT32 colFirst, INT32 colLast, int transparent) {
+void ComposeLine(const FrameContext& f, const GIF_IMAGE_HEADER_t& h, const UINT8* line,
+                 UINT32 screenRow, INT32 colFirst, INT32 colLast, int transparent) {
   const PAINT_PARM_t& p = *f.g->pPaint;
   const int bpp = BytesPerPixel(f.g->EOutputType);
   // First destination row whose map reaches the line (the map runs forward).
   INT32 lo = p.dst_y, hi = p.dst_y + p.dst_h;
   while (lo < hi) {
     const INT32 mid = lo + (hi - lo) / 2;
-    if ((UINT32)f.rowMap[mid] < screenRow) lo = mid + 1;
-    else hi = mid;
+    if ((UINT32)f.rowMap[mid] < screenRow)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   for (INT32 r = lo; r < p.dst_y + p.dst_h && (UINT32)f.rowMap[r] == screenRow; ++r) {
     UINT8* row = f.pDst + (INT64)r * p.dst_stride;
@@ -233,7 +241,8 @@ void ComposeLine(const FrameContext& f, const GIF_IMAGE_HEADER_t& h, const UINT8
       // Pairs of columns counted from dst_x; a pair with a transparent pixel is kept.
       INT32 c = colFirst + ((colFirst - p.dst_x) & 1);
       for (; c + 1 < colLast; c += 2) {
-        const UINT32 a = line[f.colMap[c] - (INT32)h.nLeftPos], b = line[f.colMap[c + 1] - (INT32)h.nLeftPos];
+        const UINT32 a = line[f.colMap[c] - (INT32)h.nLeftPos],
+                     b = line[f.colMap[c + 1] - (INT32)h.nLeftPos];
         if ((INT32)a == transparent || (INT32)b == transparent) continue;
         PutYuvPair(f.g, row + (INT64)c * 2, a, b);
       }
@@ -281,13 +290,17 @@ IMAGE_ERROR_t DecodeFrame(GIF_GLOBAL_HEADER_t* g, Cursor& c, UINT8* pDst, bool* 
   if (h.nWidth == 0 || h.nHeight == 0 || h.nLeftPos + h.nWidth > g->nWidth ||
       h.nTopPos + h.nHeight > g->nHeight)
     return IMAGE_ERR_CORRUPTED_DATA;
-  if (pCovers != NULL) *pCovers = h.nLeftPos == 0 && h.nTopPos == 0 && h.nWidth == g->nWidth && h.nHeight == g->nHeight;
+  if (pCovers != NULL)
+    *pCovers =
+        h.nLeftPos == 0 && h.nTopPos == 0 && h.nWidth == g->nWidth && h.nHeight == g->nHeight;
   const UINT32 minCodeSize = c.data[c.pos++];
   const UINT32 dataStart = c.pos;
   if (minCodeSize < 1 || minCodeSize > 11) return IMAGE_ERR_CORRUPTED_DATA;
 
-  if (h.nColorTableSize > 0) BuildColorMap(g, h.pColorTable, h.nColorTableSize);
-  else BuildColorMap(g, g->pColorTable, g->nColorTableSize);
+  if (h.nColorTableSize > 0)
+    BuildColorMap(g, h.pColorTable, h.nColorTableSize);
+  else
+    BuildColorMap(g, g->pColorTable, g->nColorTableSize);
 
   const PAINT_PARM_t& p = *g->pPaint;
   const size_t mapEntries = (size_t)p.dst_w + (size_t)p.dst_h;
@@ -306,8 +319,10 @@ IMAGE_ERROR_t DecodeFrame(GIF_GLOBAL_HEADER_t* g, Cursor& c, UINT8* pDst, bool* 
     result = IMAGE_ERR_OUT_OF_MEMORY;
   } else {
     INT32 colFirst, colLast;
-    CoveredRange(f.colMap, p.dst_x, p.dst_w, h.nLeftPos, h.nLeftPos + h.nWidth - 1, &colFirst, &colLast);
-    const int transparent = g->pGCE != NULL && g->pGCE->bTransparency ? g->pGCE->nTransparencyIndex : -1;
+    CoveredRange(f.colMap, p.dst_x, p.dst_w, h.nLeftPos, h.nLeftPos + h.nWidth - 1, &colFirst,
+                 &colLast);
+    const int transparent =
+        g->pGCE != NULL && g->pGCE->bTransparency ? g->pGCE->nTransparencyIndex : -1;
     const int passes = h.nInterlace ? 4 : 1;
     bool done = false;
     for (int pass = 0; pass < passes && !done; ++pass) {
@@ -537,7 +552,8 @@ IMAGE_ERROR_t Image_GIF_GetPalette(const UINT8* pSrc, UINT32 length, INT32 frame
       const bool local = h.nColorTableSize > 0;
       if (pSize != NULL) *pSize = (INT32)(local ? h.nColorTableSize : g.nColorTableSize);
       if (ppPalette != NULL) *ppPalette = local ? h.pColorTable : g.pColorTable;
-      if (pTransIndex != NULL) *pTransIndex = hasGce && gce.bTransparency ? gce.nTransparencyIndex : -1;
+      if (pTransIndex != NULL)
+        *pTransIndex = hasGce && gce.bTransparency ? gce.nTransparencyIndex : -1;
       return IMAGE_NO_ERROR;
     }
     if (!SkipImage(c, &h)) return IMAGE_ERR_INVALID_INPUT;

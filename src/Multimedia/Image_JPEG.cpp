@@ -40,24 +40,36 @@ void MakeInput(const UINT8* data, UINT32 length, const IMAGE_STREAM_FUNC_T* s, S
 // Output codes of the hardware and of the software decoder; -1 when none.
 int HardwareCode(IMAGE_TYPE_t kind) {
   switch (kind) {
-    case IMAGE_TYPE_COLOR_555: return JPEG_HW_OUT_555;
-    case IMAGE_TYPE_COLOR_565: return JPEG_HW_OUT_565;
-    case IMAGE_TYPE_COLOR_ARGB: return JPEG_HW_OUT_ARGB;
-    case IMAGE_TYPE_YUV_SEMIPLANAR_420: return JPEG_HW_OUT_YUV_SP420;
-    default: return -1;
+    case IMAGE_TYPE_COLOR_555:
+      return JPEG_HW_OUT_555;
+    case IMAGE_TYPE_COLOR_565:
+      return JPEG_HW_OUT_565;
+    case IMAGE_TYPE_COLOR_ARGB:
+      return JPEG_HW_OUT_ARGB;
+    case IMAGE_TYPE_YUV_SEMIPLANAR_420:
+      return JPEG_HW_OUT_YUV_SP420;
+    default:
+      return -1;
   }
 }
 
 int SoftwareCode(IMAGE_TYPE_t kind) {
   switch (kind) {
-    case IMAGE_TYPE_COLOR_444: return JPEG_SW_OUT_444;
-    case IMAGE_TYPE_COLOR_555: return JPEG_SW_OUT_555;
-    case IMAGE_TYPE_COLOR_565: return JPEG_SW_OUT_565;
-    case IMAGE_TYPE_COLOR_888: return JPEG_SW_OUT_888;
-    case IMAGE_TYPE_COLOR_ARGB: return JPEG_SW_OUT_ARGB;
+    case IMAGE_TYPE_COLOR_444:
+      return JPEG_SW_OUT_444;
+    case IMAGE_TYPE_COLOR_555:
+      return JPEG_SW_OUT_555;
+    case IMAGE_TYPE_COLOR_565:
+      return JPEG_SW_OUT_565;
+    case IMAGE_TYPE_COLOR_888:
+      return JPEG_SW_OUT_888;
+    case IMAGE_TYPE_COLOR_ARGB:
+      return JPEG_SW_OUT_ARGB;
     case IMAGE_TYPE_COLOR_YUV:
-    case IMAGE_TYPE_YUV_SEMIPLANAR_420: return JPEG_SW_OUT_YUV;
-    default: return -1;
+    case IMAGE_TYPE_YUV_SEMIPLANAR_420:
+      return JPEG_SW_OUT_YUV;
+    default:
+      return -1;
   }
 }
 
@@ -75,9 +87,12 @@ struct Fields {
 };
 Fields FieldsOf(IMAGE_TYPE_t kind) {
   switch (kind) {
-    case IMAGE_TYPE_COLOR_444: return {{8, 4, 0}, {15, 15, 15}};
-    case IMAGE_TYPE_COLOR_555: return {{10, 5, 0}, {31, 31, 31}};
-    default: return {{11, 5, 0}, {31, 63, 31}};
+    case IMAGE_TYPE_COLOR_444:
+      return {{8, 4, 0}, {15, 15, 15}};
+    case IMAGE_TYPE_COLOR_555:
+      return {{10, 5, 0}, {31, 31, 31}};
+    default:
+      return {{11, 5, 0}, {31, 63, 31}};
   }
 }
 
@@ -99,7 +114,8 @@ inline UINT16 Load16(const UINT8* row, INT32 x) {
 
 class SoftwareDecode {
  public:
-  SoftwareDecode(const PAINT_PARM_t& p, IMAGE_TYPE_t kind, UINT8* pDst) : p_(p), kind_(kind), dst_(pDst) {}
+  SoftwareDecode(const PAINT_PARM_t& p, IMAGE_TYPE_t kind, UINT8* pDst)
+      : p_(p), kind_(kind), dst_(pDst) {}
   ~SoftwareDecode() {
     JpegDecoderDestroy(decoder_);
     MemFree(maps_);
@@ -116,13 +132,15 @@ class SoftwareDecode {
     if (result != JPEG_OK) return (IMAGE_ERROR_t)result;
     width_ = JpegDecoderOutputWidth(decoder_);
     height_ = JpegDecoderOutputHeight(decoder_);
-    if (!Image_PaintFitsPicture(&p_, width_, height_, OutputBytes(kind_))) return IMAGE_ERR_INVALID_INPUT;
+    if (!Image_PaintFitsPicture(&p_, width_, height_, OutputBytes(kind_)))
+      return IMAGE_ERR_INVALID_INPUT;
     maps_ = (INT16*)MemAlloc(((size_t)p_.dst_w + (size_t)p_.dst_h) * sizeof(INT16));
     rows_ = (UINT8*)MemAlloc(2 * (size_t)rowBytes);
     if (maps_ == NULL || rows_ == NULL) return IMAGE_ERR_OUT_OF_MEMORY;
     rowBytes_ = rowBytes;
     Image_SetScaleMapWithFraction(&p_, maps_, &colMap_, &rowMap_);
-    const bool oneToOne = kind_ == IMAGE_TYPE_COLOR_565 && p_.src_w / p_.dst_w == 1 && p_.src_h / p_.dst_h == 1;
+    const bool oneToOne =
+        kind_ == IMAGE_TYPE_COLOR_565 && p_.src_w / p_.dst_w == 1 && p_.src_h / p_.dst_h == 1;
     return oneToOne ? Bilinear() : RowByRow();
   }
 
@@ -285,14 +303,16 @@ IMAGE_ERROR_t Image_JPEG_Decode(const UINT8* data, UINT32 length, UINT8* pDst, I
     if (p.dst_w <= 0 || p.dst_h <= 0 || p.dst_x < 0 || p.dst_y < 0 ||
         p.dst_stride < ((INT32)p.dst_x + p.dst_w) * bpp)
       return IMAGE_ERR_INVALID_INPUT;
-    result = JPEG_Hantro_DecDecode(&in.input, pDst + (INT64)p.dst_y * p.dst_stride + (INT64)p.dst_x * bpp,
+    result = JPEG_Hantro_DecDecode(&in.input,
+                                   pDst + (INT64)p.dst_y * p.dst_stride + (INT64)p.dst_x * bpp,
                                    (UINT32)p.dst_stride * (UINT32)p.dst_h, p.dst_w, p.dst_h, code);
     if (result != JPEG_ERR_NOT_SUPPORTED) return (IMAGE_ERROR_t)result;
   } else if (result != JPEG_ERR_NOT_SUPPORTED) {
     return (IMAGE_ERROR_t)result;
   }
 
-  SysDebugPrintf(SYS_DEBUG_CODE(DEBUG_INFO, MID_IMGCODEC), "-> Image_JPEG_Decode: Start Software Decoding ... \r\n");
+  SysDebugPrintf(SYS_DEBUG_CODE(DEBUG_INFO, MID_IMGCODEC),
+                 "-> Image_JPEG_Decode: Start Software Decoding ... \r\n");
   if (SoftwareCode(kind) < 0) return IMAGE_ERR_NOT_SUPPORTED;
   if (p.dst_w <= 0 || p.dst_h <= 0 || p.src_w <= 0 || p.src_h <= 0) return IMAGE_ERR_INVALID_INPUT;
   const int reduction = ReductionFactor(factor, p);
@@ -331,14 +351,17 @@ IMAGE_ERROR_t Image_JPEG_Encode(UINT8* pData, IMAGE_TYPE_t kind, INT32 width, IN
       break;
     case IMAGE_TYPE_YUV_PLANAR_422:
       in.format = JPEG_ENC_IN_YUV_PLANAR_422, in.lumaStride = width, in.chromaStride = width / 2;
-      in.pChromaU = pData + pixels, in.pChromaV = pData + pixels + pixels / 2, rawBytes = 2 * pixels;
+      in.pChromaU = pData + pixels, in.pChromaV = pData + pixels + pixels / 2,
+      rawBytes = 2 * pixels;
       break;
     case IMAGE_TYPE_YUV_PLANAR_420:
       in.format = JPEG_ENC_IN_YUV_PLANAR_420, in.lumaStride = width, in.chromaStride = width / 2;
-      in.pChromaU = pData + pixels, in.pChromaV = pData + pixels + pixels / 4, rawBytes = pixels * 3 / 2;
+      in.pChromaU = pData + pixels, in.pChromaV = pData + pixels + pixels / 4,
+      rawBytes = pixels * 3 / 2;
       break;
     case IMAGE_TYPE_YUV_SEMIPLANAR_420:
-      in.format = JPEG_ENC_IN_YUV_SEMIPLANAR_420, in.lumaStride = width, in.chromaStride = width / 2;
+      in.format = JPEG_ENC_IN_YUV_SEMIPLANAR_420, in.lumaStride = width,
+      in.chromaStride = width / 2;
       in.pChromaU = pData + pixels, rawBytes = pixels * 3 / 2;
       break;
     default:
@@ -350,7 +373,8 @@ IMAGE_ERROR_t Image_JPEG_Encode(UINT8* pData, IMAGE_TYPE_t kind, INT32 width, IN
     JPEG_STREAM_T s{stream->data, stream->read_fn, stream->seek_fn, stream->write_fn};
     result = JpegEncoder_Hantro(&in, &s, &size);
   } else {
-    result = JpegEncoder_Hantro_EX(&in, pData, rawBytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : (UINT32)rawBytes, &size);
+    result = JpegEncoder_Hantro_EX(
+        &in, pData, rawBytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : (UINT32)rawBytes, &size);
   }
   if (result != JPEG_OK) return IMAGE_ERR_UNKNOWN;
   if (pCompressedSize != NULL) *pCompressedSize = size;
@@ -376,7 +400,8 @@ IMAGE_ERROR_t Image_JPEG_Transcoding(const UINT8* data, UINT32 length, INT32 wid
                                      UINT8* pDst, UINT32* pCompressedSize) {
   if (pCompressedSize != NULL) *pCompressedSize = 0;
   INT32 pw = 0, ph = 0;
-  if (pDst == NULL || Image_JPEG_GetInfo(data, length, &pw, &ph, NULL) == 0) return IMAGE_ERR_INVALID_FORMAT;
+  if (pDst == NULL || Image_JPEG_GetInfo(data, length, &pw, &ph, NULL) == 0)
+    return IMAGE_ERR_INVALID_FORMAT;
   INT32 w = width < IMAGE_JPEG_TRANSCODE_MAX ? width : IMAGE_JPEG_TRANSCODE_MAX;
   INT32 h = height < IMAGE_JPEG_TRANSCODE_MAX ? height : IMAGE_JPEG_TRANSCODE_MAX;
   w &= ~1;
@@ -393,7 +418,8 @@ IMAGE_ERROR_t Image_JPEG_Transcoding(const UINT8* data, UINT32 length, INT32 wid
   p.dst_w = (INT16)w;
   p.dst_h = (INT16)h;
   p.dst_stride = (INT16)w;
-  IMAGE_ERROR_t result = Image_JPEG_Decode(data, length, frame, IMAGE_TYPE_YUV_SEMIPLANAR_420, &p, 0, 0, NULL);
+  IMAGE_ERROR_t result =
+      Image_JPEG_Decode(data, length, frame, IMAGE_TYPE_YUV_SEMIPLANAR_420, &p, 0, 0, NULL);
   if (result == IMAGE_NO_ERROR) {
     ConvertYUV_420ToYUV_422(frame, frame + (size_t)w * (size_t)lumaRows, w, h, pDst);
     result = Image_JPEG_Encode(pDst, IMAGE_TYPE_COLOR_YUV, w, h, pCompressedSize, 0, NULL);

@@ -18,21 +18,21 @@ namespace {
 
 // ---- Colour types ------------------------------------------------------------------
 // code = PNG colour type x 256 + bit depth; bits per pixel.
-#define PNG_COLOR_TYPE_LIST(X)       \
-  X(COLOR_GREY_1, 0x001, 1)          \
-  X(COLOR_GREY_2, 0x002, 2)          \
-  X(COLOR_GREY_4, 0x004, 4)          \
-  X(COLOR_GREY_8, 0x008, 8)          \
-  X(COLOR_GREY_16, 0x010, 16)        \
-  X(COLOR_RGB_8, 0x208, 24)          \
-  X(COLOR_RGB_16, 0x210, 48)         \
-  X(COLOR_PALETTE_1, 0x301, 1)       \
-  X(COLOR_PALETTE_2, 0x302, 2)       \
-  X(COLOR_PALETTE_4, 0x304, 4)       \
-  X(COLOR_PALETTE_8, 0x308, 8)       \
-  X(COLOR_GREY_ALPHA_8, 0x408, 16)   \
-  X(COLOR_GREY_ALPHA_16, 0x410, 32)  \
-  X(COLOR_RGB_ALPHA_8, 0x608, 32)    \
+#define PNG_COLOR_TYPE_LIST(X)      \
+  X(COLOR_GREY_1, 0x001, 1)         \
+  X(COLOR_GREY_2, 0x002, 2)         \
+  X(COLOR_GREY_4, 0x004, 4)         \
+  X(COLOR_GREY_8, 0x008, 8)         \
+  X(COLOR_GREY_16, 0x010, 16)       \
+  X(COLOR_RGB_8, 0x208, 24)         \
+  X(COLOR_RGB_16, 0x210, 48)        \
+  X(COLOR_PALETTE_1, 0x301, 1)      \
+  X(COLOR_PALETTE_2, 0x302, 2)      \
+  X(COLOR_PALETTE_4, 0x304, 4)      \
+  X(COLOR_PALETTE_8, 0x308, 8)      \
+  X(COLOR_GREY_ALPHA_8, 0x408, 16)  \
+  X(COLOR_GREY_ALPHA_16, 0x410, 32) \
+  X(COLOR_RGB_ALPHA_8, 0x608, 32)   \
   X(COLOR_RGB_ALPHA_16, 0x610, 64)
 
 #define PNG_CODE_ENUM_(name, code, bits) name = code,
@@ -187,9 +187,12 @@ struct Fields16 {
 };
 template <IMAGE_TYPE_t KIND>
 constexpr Fields16 FieldsOf() {
-  if constexpr (KIND == IMAGE_TYPE_COLOR_444) return {8, 4, 4, 4, 0, 4};
-  else if constexpr (KIND == IMAGE_TYPE_COLOR_555) return {10, 5, 5, 5, 0, 5};
-  else return {11, 5, 5, 6, 0, 5};
+  if constexpr (KIND == IMAGE_TYPE_COLOR_444)
+    return {8, 4, 4, 4, 0, 4};
+  else if constexpr (KIND == IMAGE_TYPE_COLOR_555)
+    return {10, 5, 5, 5, 0, 5};
+  else
+    return {11, 5, 5, 6, 0, 5};
 }
 
 template <IMAGE_TYPE_t KIND>
@@ -241,10 +244,10 @@ struct BlendEntry {
   UINT16 code;
   BlendLineFn fns[5];  // by output type 444, 555, 565, 888, ARGB
 };
-#define PNG_BLEND_ENTRY_(name, code, bits)                                                   \
-  {code,                                                                                     \
-   {BlendLineT<code, IMAGE_TYPE_COLOR_444>, BlendLineT<code, IMAGE_TYPE_COLOR_555>,          \
-    BlendLineT<code, IMAGE_TYPE_COLOR_565>, BlendLineT<code, IMAGE_TYPE_COLOR_888>,          \
+#define PNG_BLEND_ENTRY_(name, code, bits)                                          \
+  {code,                                                                            \
+   {BlendLineT<code, IMAGE_TYPE_COLOR_444>, BlendLineT<code, IMAGE_TYPE_COLOR_555>, \
+    BlendLineT<code, IMAGE_TYPE_COLOR_565>, BlendLineT<code, IMAGE_TYPE_COLOR_888>, \
     BlendLineT<code, IMAGE_TYPE_COLOR_ARGB>}},
 constexpr BlendEntry kBlendTable[] = {PNG_COLOR_TYPE_LIST(PNG_BLEND_ENTRY_)};
 #undef PNG_BLEND_ENTRY_
@@ -285,7 +288,8 @@ bool Unfilter(UINT8* cur, const UINT8* prev, UINT32 n, UINT32 interval) {
       return true;
     case 3:
       for (UINT32 i = 0; i < k; ++i) cur[i] = (UINT8)(cur[i] + (prev[i] >> 1));
-      for (UINT32 i = k; i < n; ++i) cur[i] = (UINT8)(cur[i] + ((cur[i - interval] + prev[i]) >> 1));
+      for (UINT32 i = k; i < n; ++i)
+        cur[i] = (UINT8)(cur[i] + ((cur[i - interval] + prev[i]) >> 1));
       return true;
     case 4:
       for (UINT32 i = 0; i < k; ++i) cur[i] = (UINT8)(cur[i] + prev[i]);
@@ -337,7 +341,8 @@ constexpr Adam7Pass kAdam7[7] = {{0, 8, 0, 8}, {4, 8, 0, 8}, {0, 4, 4, 8}, {2, 4
 
 class PictureDecoder {
  public:
-  PictureDecoder(PNG_GLOBAL_HEADER_t& g, const PAINT_PARM_t& p, UINT8* pDst) : g_(g), p_(p), dst_(pDst) {}
+  PictureDecoder(PNG_GLOBAL_HEADER_t& g, const PAINT_PARM_t& p, UINT8* pDst)
+      : g_(g), p_(p), dst_(pDst) {}
 
   bool Run(ChunkCursor* cursor) {
     SetTransparency();
@@ -480,7 +485,8 @@ IMAGE_ERROR_t Image_PNG_Decode(const UINT8* pSrc, UINT32 length, UINT8* pDst, IM
   if (!GetGlobalHeader(pSrc, length, &g)) return IMAGE_ERR_CORRUPTED_DATA;
   g.eOutputType = kind;
   const int bpp = Image_DefaultBytesPerPixel(kind);
-  if (pDst == NULL || !Image_PaintFitsPicture(pPaint, (INT32)g.nWidth, (INT32)g.nHeight, bpp > 0 ? bpp : 1))
+  if (pDst == NULL ||
+      !Image_PaintFitsPicture(pPaint, (INT32)g.nWidth, (INT32)g.nHeight, bpp > 0 ? bpp : 1))
     return IMAGE_ERR_INVALID_INPUT;
   bool decoded = false;
   UINT32 pos = kFirstChunk;

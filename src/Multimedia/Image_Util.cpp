@@ -37,7 +37,8 @@ void SetMaps(const PAINT_PARM_t* p, INT16* buffer, INT16** pCol, INT16** pRow, I
 
 }  // namespace
 
-void Image_SetScaleMap(const PAINT_PARM_t* pPaint, INT16* buffer, INT16** pColMap, INT16** pRowMap) {
+void Image_SetScaleMap(const PAINT_PARM_t* pPaint, INT16* buffer, INT16** pColMap,
+                       INT16** pRowMap) {
   SetMaps(pPaint, buffer, pColMap, pRowMap, 1);
 }
 
@@ -223,8 +224,9 @@ void PlanarFilter(int n, bool still, UINT8* pY, UINT8* pU, UINT8* pV, UINT8* pSr
   const UINT8* row = CombineRows(pSrc, pSrc, srcStride, rowLength, n, NULL, NULL);
   for (INT32 j = 0; 2 * j < outPixels; ++j) {
     const INT32 raw = (INT32)((((INT64)4 * step * j + 8) >> 4) + 3) & ~3;
-    const Pair p = still && raw + 4 * n > rowLength ? LastPairStill(row, rowLength)
-                                                    : AveragePair(row, PairOffset(j, step, n, rowLength), n);
+    const Pair p = still && raw + 4 * n > rowLength
+                       ? LastPairStill(row, rowLength)
+                       : AveragePair(row, PairOffset(j, step, n, rowLength), n);
     pY[2 * j] = p.y0;
     if (2 * j + 1 < outPixels) pY[2 * j + 1] = p.y1;
     if (pU != NULL) {
@@ -249,10 +251,10 @@ void PackedFilter(int n, UINT8* pOut, const UINT8* pSrc, INT32 srcStride, INT32 
 
 }  // namespace
 
-#define IMAGE_PLANAR_FILTER_(name, n, still)                                                  \
-  void name(UINT8* pY, UINT8* pU, UINT8* pV, UINT8* pSrc, INT32 srcStride, INT32 rowLength,     \
-            INT32 outPixels, INT32 step) {                                                      \
-    PlanarFilter(n, still, pY, pU, pV, pSrc, srcStride, rowLength, outPixels, step);            \
+#define IMAGE_PLANAR_FILTER_(name, n, still)                                                \
+  void name(UINT8* pY, UINT8* pU, UINT8* pV, UINT8* pSrc, INT32 srcStride, INT32 rowLength, \
+            INT32 outPixels, INT32 step) {                                                  \
+    PlanarFilter(n, still, pY, pU, pV, pSrc, srcStride, rowLength, outPixels, step);        \
   }
 IMAGE_PLANAR_FILTER_(AverageFilter2x2_YUV, 2, false)
 IMAGE_PLANAR_FILTER_(AverageFilter3x3_YUV, 3, false)
@@ -261,10 +263,10 @@ IMAGE_PLANAR_FILTER_(AverageFilter4x4_YUV, 4, false)
 IMAGE_PLANAR_FILTER_(AverageFilter5x5_YUV, 5, false)
 #undef IMAGE_PLANAR_FILTER_
 
-#define IMAGE_PACKED_FILTER_(name, n)                                                           \
-  void name(UINT8* pOut, const UINT8* pSrc, INT32 srcStride, INT32 rowLength, INT32 outPixels,  \
-            INT32 step, UINT8* work0, UINT8* work1) {                                           \
-    PackedFilter(n, pOut, pSrc, srcStride, rowLength, outPixels, step, work0, work1);           \
+#define IMAGE_PACKED_FILTER_(name, n)                                                          \
+  void name(UINT8* pOut, const UINT8* pSrc, INT32 srcStride, INT32 rowLength, INT32 outPixels, \
+            INT32 step, UINT8* work0, UINT8* work1) {                                          \
+    PackedFilter(n, pOut, pSrc, srcStride, rowLength, outPixels, step, work0, work1);          \
   }
 IMAGE_PACKED_FILTER_(AverageFilter2x2_UYVY, 2)
 IMAGE_PACKED_FILTER_(AverageFilter3x3_UYVY, 3)
@@ -281,8 +283,8 @@ inline INT32 SourceIndex(INT32 k, INT32 step) { return (INT32)(((INT64)k * step 
 void ScaleDownFilterStill(const UINT16* pSrc, INT32 srcStride, UINT16* pDst, INT32 dstStride,
                           INT32 dstW, INT32 dstH, INT32 step) {
   typedef UINT16 (*Average)(const UINT16*, INT32);
-  static constexpr Average kAverages[6] = {NULL, NULL, AverageFilter2x2, AverageFilter3x3,
-                                           AverageFilter4x4, AverageFilter5x5};
+  static constexpr Average kAverages[6] = {
+      NULL, NULL, AverageFilter2x2, AverageFilter3x3, AverageFilter4x4, AverageFilter5x5};
   const bool nearest = AverageFilterSetting == 0 || (step >= 16 && step <= 31);
   const INT32 n = step >> 4;
   if (!nearest && !ASSERT_TEXT(n >= 2 && n <= 5, "unsupported scale-down step")) return;
@@ -319,12 +321,16 @@ void PlanarDriver(PlanarFn fn, int n, UINT8* pSrc, INT32 srcStride, UINT8* pY, U
 
 }  // namespace
 
-void ScaleDownFilterYUV(UINT8* pSrc, INT32 srcStride, UINT8* pY, UINT8* pU, UINT8* pV, INT32 yStride,
-                        INT32 dstW, INT32 dstH, INT32 step, BOOL b420) {
+void ScaleDownFilterYUV(UINT8* pSrc, INT32 srcStride, UINT8* pY, UINT8* pU, UINT8* pV,
+                        INT32 yStride, INT32 dstW, INT32 dstH, INT32 step, BOOL b420) {
   INT32 n = (step >= 17 && step <= 32) ? 2 : (step + 15) >> 4;
   if (!ASSERT_TEXT(n >= 2 && n <= 5, "unsupported scale-down step")) return;
-  static constexpr PlanarFn kFns[6] = {NULL, NULL, AverageFilter2x2_YUV, AverageFilter3x3_YUV,
-                                       AverageFilter4x4_YUV, AverageFilter5x5_YUV};
+  static constexpr PlanarFn kFns[6] = {NULL,
+                                       NULL,
+                                       AverageFilter2x2_YUV,
+                                       AverageFilter3x3_YUV,
+                                       AverageFilter4x4_YUV,
+                                       AverageFilter5x5_YUV};
   PlanarDriver(kFns[n], (int)n, pSrc, srcStride, pY, pU, pV, yStride, dstW, dstH, step, b420);
 }
 
@@ -333,8 +339,12 @@ void ScaleDownFilterYUVStill(UINT8* pSrc, INT32 srcStride, UINT8* pY, UINT8* pU,
   if (!ASSERT_TEXT(step >= 1 && step <= 80, "unsupported scale-down step")) return;
   INT32 n = (step + 15) >> 4;
   if (n < 2) n = 2;
-  static constexpr PlanarFn kFns[6] = {NULL, NULL, AverageFilter2x2_YUV, AverageFilter3x3_YUVStill,
-                                       AverageFilter4x4_YUV, AverageFilter5x5_YUV};
+  static constexpr PlanarFn kFns[6] = {NULL,
+                                       NULL,
+                                       AverageFilter2x2_YUV,
+                                       AverageFilter3x3_YUVStill,
+                                       AverageFilter4x4_YUV,
+                                       AverageFilter5x5_YUV};
   PlanarDriver(kFns[n], (int)n, pSrc, srcStride, pY, pU, pV, yStride, dstW, dstH, step, b420);
 }
 
@@ -343,8 +353,12 @@ void ScaleDownFilterUYVY(const UINT8* pSrc, INT32 srcStride, UINT8* pDst, INT32 
   if (step < 16 || dstW <= 0 || dstH <= 0) return;
   const int n = step < 48 ? 2 : step < 64 ? 3 : step < 80 ? 4 : 5;
   typedef void (*PackedFn)(UINT8*, const UINT8*, INT32, INT32, INT32, INT32, UINT8*, UINT8*);
-  static constexpr PackedFn kFns[6] = {NULL, NULL, AverageFilter2x2_UYVY, AverageFilter3x3_UYVY,
-                                       AverageFilter4x4_UYVY, AverageFilter5x5_UYVY};
+  static constexpr PackedFn kFns[6] = {NULL,
+                                       NULL,
+                                       AverageFilter2x2_UYVY,
+                                       AverageFilter3x3_UYVY,
+                                       AverageFilter4x4_UYVY,
+                                       AverageFilter5x5_UYVY};
   // Each work row: twice the spanned row length rounded up to 16 bytes.
   const INT64 spanned = (((INT64)2 * dstW * step) >> 4);
   const INT64 rounded = (spanned + 15) & ~(INT64)15;
@@ -357,8 +371,8 @@ void ScaleDownFilterUYVY(const UINT8* pSrc, INT32 srcStride, UINT8* pDst, INT32 
     if (len > srcStride) len = srcStride;
     if (len > workBytes) len = workBytes;
     for (INT32 r = 0; r < dstH; ++r)
-      kFns[n](pDst + (INT64)r * dstStride, pSrc + (INT64)SourceIndex(r, step) * srcStride, srcStride,
-              (INT32)len, dstW, step, work0, work1);
+      kFns[n](pDst + (INT64)r * dstStride, pSrc + (INT64)SourceIndex(r, step) * srcStride,
+              srcStride, (INT32)len, dstW, step, work0, work1);
   }
   MemFree(work0);
   MemFree(work1);
@@ -396,7 +410,8 @@ INT32 ScaleDownFilterUyvyRgb(const UINT8* pSrc, INT32 srcStride, INT32 srcWidth,
   const INT32 len = width * 2;
   for (INT32 r = 0; r < dstH; ++r) {
     const INT32 top = (INT32)(((INT64)r * step + 128) >> 8);
-    const UINT8* row = CombineRows(NULL, pSrc + (INT64)top * srcStride, srcStride, len, n, work0, work1);
+    const UINT8* row =
+        CombineRows(NULL, pSrc + (INT64)top * srcStride, srcStride, len, n, work0, work1);
     UyvyRowToRgb(row, width, rgb);
     UINT16* out = pDst + (INT64)r * dstStride;
     for (INT32 j = 0; j < dstW; ++j) {

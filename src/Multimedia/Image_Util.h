@@ -74,8 +74,8 @@ void ScaleDownFilterStill(const UINT16* pSrc, INT32 srcStride, UINT16* pDst, INT
 // UYVY (srcStride bytes a row, rows combined in place) to planar Y, U, V
 // (yStride bytes a luma row, half that for chroma); with b420 odd output
 // rows write no chroma and the chroma rows advance on even rows only.
-void ScaleDownFilterYUV(UINT8* pSrc, INT32 srcStride, UINT8* pY, UINT8* pU, UINT8* pV, INT32 yStride,
-                        INT32 dstW, INT32 dstH, INT32 step, BOOL b420);
+void ScaleDownFilterYUV(UINT8* pSrc, INT32 srcStride, UINT8* pY, UINT8* pU, UINT8* pV,
+                        INT32 yStride, INT32 dstW, INT32 dstH, INT32 step, BOOL b420);
 void ScaleDownFilterYUVStill(UINT8* pSrc, INT32 srcStride, UINT8* pY, UINT8* pU, UINT8* pV,
                              INT32 yStride, INT32 dstW, INT32 dstH, INT32 step, BOOL b420);
 // UYVY to UYVY; strides in bytes.
@@ -90,4 +90,5 @@ INT32 ScaleDownFilterUyvyRgb(const UINT8* pSrc, INT32 srcStride, INT32 srcWidth,
 // Checks a decoder's paint against a picture of width x height: positive
 // sizes, the source rectangle inside the picture, the destination at
 // non-negative coordinates with room for its rows.
-BOOL Image_PaintFitsPicture(const PAINT_PARM_t* pPaint, INT32 width, INT32 height, int bytesPerPixel);
+BOOL Image_PaintFitsPicture(const PAINT_PARM_t* pPaint, INT32 width, INT32 height,
+                            int bytesPerPixel);

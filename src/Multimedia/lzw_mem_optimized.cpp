@@ -72,7 +72,8 @@ bool NextByte(LZW_DECODER_STATE& s, UINT32* byte) {
     const UINT32 length = *s.pLzwDataEnd;
     if (length == 0) return false;
     s.pLzwData = s.pLzwDataEnd + 1;
-    s.pLzwDataEnd = (UINT32)(s.pDataLimit - s.pLzwData) < length ? s.pDataLimit : s.pLzwData + length;
+    s.pLzwDataEnd =
+        (UINT32)(s.pDataLimit - s.pLzwData) < length ? s.pDataLimit : s.pLzwData + length;
   }
   if (s.pLzwData >= s.pDataLimit) return false;
   *byte = *s.pLzwData++;

@@ -27,20 +27,20 @@ struct LZW_DICT_NODE {
 static_assert(sizeof(LZW_DICT_NODE) == 16, "a dictionary node is 16 bytes");
 
 struct LZW_DECODER_STATE {
-  const UINT8* pLzwData;     // read position
+  const UINT8* pLzwData;  // read position
   LZW_DICT_NODE* pDictionary;
-  UINT32 alreadyWritten;     // characters of currCode's string already output
-  UINT32 nByteValue;         // bit reader
+  UINT32 alreadyWritten;  // characters of currCode's string already output
+  UINT32 nByteValue;      // bit reader
   UINT32 nBitsLeft;
   const UINT8* pLzwDataEnd;  // the next sub-block length byte
   const UINT8* pDataLimit;   // end of the data the codes may be read from
   UINT32 codeSize;
-  UINT32 currCode;           // the string being output (LZW_MAX_CODES: none)
+  UINT32 currCode;  // the string being output (LZW_MAX_CODES: none)
   UINT32 lastCode;
-  UINT32 topCode;            // next free code
+  UINT32 topCode;  // next free code
   UINT32 clearCode;
   UINT32 endCode;
-  BOOL bEnded;               // the end code was read
+  BOOL bEnded;  // the end code was read
 };
 
 struct LZW_OUTPUT {

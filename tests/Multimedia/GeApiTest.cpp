@@ -41,8 +41,8 @@ struct Surface {
 };
 
 pixman_image_t* Wrap(Surface& s, pixman_format_code_t f) {
-  return pixman_image_create_bits(f, s.s.Width, s.s.Height, reinterpret_cast<uint32_t*>(s.pixels.data()),
-                                  s.s.StrideInBytes);
+  return pixman_image_create_bits(f, s.s.Width, s.s.Height,
+                                  reinterpret_cast<uint32_t*>(s.pixels.data()), s.s.StrideInBytes);
 }
 
 // pixman needs 4-byte row strides; 16-bit surfaces here have even widths x 2.
@@ -92,7 +92,8 @@ TEST_P(GeAgainstPixman, FillsEqualPixman) {
       COLORFILL_PARMS_t f{&ours.s, &r, R2_S, nullptr, colour};
       EXPECT_EQ(GE_FillRect(&f), 1);
       // pixman's colours are 16 bits a channel: a byte repeated.
-      pixman_color_t pc{(uint16_t)(((colour >> 16) & 0xFF) * 0x101), (uint16_t)(((colour >> 8) & 0xFF) * 0x101),
+      pixman_color_t pc{(uint16_t)(((colour >> 16) & 0xFF) * 0x101),
+                        (uint16_t)(((colour >> 8) & 0xFF) * 0x101),
                         (uint16_t)((colour & 0xFF) * 0x101), 0xFFFF};
       const int16_t x0 = std::max<int16_t>(r.left, 0), y0 = std::max<int16_t>(r.top, 0);
       const int16_t x1 = std::min<int16_t>(r.right, W), y1 = std::min<int16_t>(r.bottom, H);
@@ -131,15 +132,17 @@ TEST_P(GeAgainstPixman, CopiesAndBlendsEqualPixman) {
     if (d.bpp == 32) sources.push_back({"16-bit source copy", 16, 0, R2_S, PIXMAN_r5g6b5});
     pixman_indexed_t indexed{};
     for (int i = 0; i < 256; ++i)
-      indexed.rgba[i] = 0xFF000000u | GetLogColor32_888(d.bpp == 16 ? GetLogColor16_565(GE_GetPalette332()[i])
-                                                                     : GE_GetPalette332()[i]);
+      indexed.rgba[i] =
+          0xFF000000u | GetLogColor32_888(d.bpp == 16 ? GetLogColor16_565(GE_GetPalette332()[i])
+                                                      : GE_GetPalette332()[i]);
     for (const Source& src : sources) {
       if (src.bpp == 16 && src.rop == R2_BLEND_S_ALPHA && d.bpp != 16) continue;
       Surface source(src.bpp, 40, 30, src.flags);
       source.Fill(3);
       if (src.flags & GE_SRC_ALPHA_PRE_M) {  // valid premultiplied pixels
         for (size_t i = 0; i < source.pixels.size(); i += 4)
-          for (int k = 0; k < 3; ++k) source.pixels[i + k] = (uint8_t)(source.pixels[i + k] * source.pixels[i + 3] / 255);
+          for (int k = 0; k < 3; ++k)
+            source.pixels[i + k] = (uint8_t)(source.pixels[i + k] * source.pixels[i + 3] / 255);
       }
       Surface ours(d.bpp, W, H), theirs(d.bpp, W, H);
       ours.Fill(4);
@@ -158,7 +161,9 @@ TEST_P(GeAgainstPixman, CopiesAndBlendsEqualPixman) {
       pixman_image_t* mask = nullptr;
       pixman_op_t op = PIXMAN_OP_SRC;
       Bytes alpha;
-      if (src.rop == R2_BLEND_S || (src.rop == R2_BLEND_S_ALPHA && (src.flags & GE_SRC_ALPHA_PRE_M))) op = PIXMAN_OP_OVER;
+      if (src.rop == R2_BLEND_S ||
+          (src.rop == R2_BLEND_S_ALPHA && (src.flags & GE_SRC_ALPHA_PRE_M)))
+        op = PIXMAN_OP_OVER;
       if (src.rop == R2_BLEND_ONE) op = PIXMAN_OP_ADD;
       if (src.rop == R2_BLEND_S_ALPHA && !(src.flags & GE_SRC_ALPHA_PRE_M)) {
         op = PIXMAN_OP_OVER;
@@ -168,7 +173,8 @@ TEST_P(GeAgainstPixman, CopiesAndBlendsEqualPixman) {
         } else {  // the source's own alpha as a mask over its colours
           alpha.resize(40 * 30);
           for (int i = 0; i < 40 * 30; ++i) alpha[i] = source.pixels[4 * i + 3];
-          mask = pixman_image_create_bits(PIXMAN_a8, 40, 30, reinterpret_cast<uint32_t*>(alpha.data()), 40);
+          mask = pixman_image_create_bits(PIXMAN_a8, 40, 30,
+                                          reinterpret_cast<uint32_t*>(alpha.data()), 40);
         }
       }
       pixman_image_composite32(op, s, mask, dst, 7, 1, 7, 1, 0, 7, 33, 29);
@@ -181,7 +187,9 @@ TEST_P(GeAgainstPixman, CopiesAndBlendsEqualPixman) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, GeAgainstPixman, ::testing::ValuesIn(kDevices),
-                         [](const ::testing::TestParamInfo<DeviceCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<DeviceCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 // ---- Goldens --------------------------------------------------------------------
 
@@ -209,8 +217,8 @@ TEST(GeGolden, SixteenRasterOperations) {
         std::memcpy(&screen.pixels[(size_t)(y * 96 + x) * 2], &v, 2);
       }
     for (uint32_t rop = 0; rop < 16; ++rop) {
-      RECTL_t r{(int16_t)(rop % 4 * 24 + 2), (int16_t)(rop / 4 * 24 + 2), (int16_t)(rop % 4 * 24 + 22),
-                (int16_t)(rop / 4 * 24 + 22)};
+      RECTL_t r{(int16_t)(rop % 4 * 24 + 2), (int16_t)(rop / 4 * 24 + 2),
+                (int16_t)(rop % 4 * 24 + 22), (int16_t)(rop / 4 * 24 + 22)};
       POINTL_t pt{2, 2};
       BLT_PARMS_t b{&screen.s, &r, &src.s, &pt, rop, nullptr, nullptr};
       EXPECT_EQ(GE_BitBlt(&b), 1);
@@ -221,7 +229,8 @@ TEST(GeGolden, SixteenRasterOperations) {
       std::memcpy(&out, &screen.pixels[(size_t)(r.top * 96 + r.left) * 2], 2);
       EXPECT_EQ(out, (uint16_t)GeRop2(rop, s, d0)) << rop;
     }
-    EXPECT_TRUE(golden::MatchRgb565(MULTIMEDIA_GOLDEN_DIR "/ge_rop2.png", Pixels(screen).data(), 96, 96));
+    EXPECT_TRUE(
+        golden::MatchRgb565(MULTIMEDIA_GOLDEN_DIR "/ge_rop2.png", Pixels(screen).data(), 96, 96));
   });
 }
 
@@ -236,8 +245,10 @@ TEST(GeGolden, LinesDashesAndConcavePolygons) {
     DRAWMODE_t solid{0xFFFF00, 0, GE_EN_LAST_PIXEL};
     POINTL_t c{30, 30};
     for (int k = 0; k < 16; ++k) {
-      static const int dx[16] = {28, 28, 28, 14, 0, -14, -28, -28, -28, -28, -28, -14, 0, 14, 28, 28};
-      static const int dy[16] = {0, 14, 28, 28, 28, 28, 28, 14, 0, -14, -28, -28, -28, -28, -28, -14};
+      static const int dx[16] = {28,  28,  28,  14,  0, -14, -28, -28,
+                                 -28, -28, -28, -14, 0, 14,  28,  28};
+      static const int dy[16] = {0, 14,  28,  28,  28,  28,  28,  14,
+                                 0, -14, -28, -28, -28, -28, -28, -14};
       POINTL_t e{(int16_t)(30 + dx[k]), (int16_t)(30 + dy[k])};
       DRAWLINE_PARMS_t l{&screen.s, &c, &e, nullptr, nullptr, &solid};
       EXPECT_EQ(GE_DrawLine(&l), 1);
@@ -262,7 +273,8 @@ TEST(GeGolden, LinesDashesAndConcavePolygons) {
     EXPECT_EQ(GE_Rectangle(&rr), 1);
     // Concave polygons: a "U" filled between its outermost crossings and an
     // arrow with an outline.
-    POINTL_t u[8] = {{4, 64}, {20, 64}, {20, 100}, {36, 100}, {36, 64}, {52, 64}, {52, 116}, {4, 116}};
+    POINTL_t u[8] = {{4, 64},  {20, 64}, {20, 100}, {36, 100},
+                     {36, 64}, {52, 64}, {52, 116}, {4, 116}};
     DRAWMODE_t fillOnly{0, 0, GE_EN_FILL_INSIDE};
     DRAWPOLYGON_PARMS_t pu{&screen.s, u, 8, nullptr, nullptr, &fillOnly, 0x00C0FF};
     EXPECT_EQ(GE_Polygon(&pu), 1);
@@ -270,7 +282,8 @@ TEST(GeGolden, LinesDashesAndConcavePolygons) {
     DRAWMODE_t both{0xFFFFFF, 0, GE_EN_FILL_INSIDE | GE_EN_DRAW_OUTLINE | GE_EN_LAST_PIXEL};
     DRAWPOLYGON_PARMS_t pa{&screen.s, arrow, 7, nullptr, &clip, &both, 0xFF4000};
     EXPECT_EQ(GE_Polygon(&pa), 1);
-    EXPECT_TRUE(golden::MatchRgb565(MULTIMEDIA_GOLDEN_DIR "/ge_lines_polygons.png", Pixels(screen).data(), 120, 120));
+    EXPECT_TRUE(golden::MatchRgb565(MULTIMEDIA_GOLDEN_DIR "/ge_lines_polygons.png",
+                                    Pixels(screen).data(), 120, 120));
   });
 }
 
@@ -278,7 +291,8 @@ TEST(GeGolden, LinesDashesAndConcavePolygons) {
 
 TEST(GeRules, ClippingDashesAndPalette) {
   RunPlatform([&] {
-    capture::ExpectReports(ASSERTION_REQUIRE, "parm->pDst->Format == 16 || parm->pDst->Format == 32");
+    capture::ExpectReports(ASSERTION_REQUIRE,
+                           "parm->pDst->Format == 16 || parm->pDst->Format == 32");
     GE_Init(GE_EN_565_PACK, 16);
     Surface s(16, 12, 12);
     // A vertical line from (0,10) up to (0,0) with the clip (0,0)-(10,5):

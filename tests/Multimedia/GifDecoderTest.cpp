@@ -14,8 +14,8 @@
 #include <cstring>
 
 #include "HostTools.h"
-#include "Image_GIF.h"
 #include "ImageTestSupport.h"
+#include "Image_GIF.h"
 #include "lzw_mem_optimized.h"
 
 using namespace imgtest;
@@ -35,7 +35,7 @@ struct GifSpec {
   int width = 20, height = 14;
   int colors = 16;  // global palette entries (power of two)
   int background = 3;
-  int loops = -1;   // NETSCAPE loop count, -1 none
+  int loops = -1;  // NETSCAPE loop count, -1 none
   std::vector<FrameSpec> frames;
   uint32_t seed = 5;
 };
@@ -48,7 +48,8 @@ int WriteToVector(GifFileType* gif, const GifByteType* data, int n) {
 
 ColorMapObject* RandomMap(int colors, std::mt19937& rng) {
   ColorMapObject* m = GifMakeMapObject(colors, nullptr);
-  for (int i = 0; i < colors; ++i) m->Colors[i] = GifColorType{(GifByteType)rng(), (GifByteType)rng(), (GifByteType)rng()};
+  for (int i = 0; i < colors; ++i)
+    m->Colors[i] = GifColorType{(GifByteType)rng(), (GifByteType)rng(), (GifByteType)rng()};
   return m;
 }
 
@@ -121,13 +122,14 @@ void ComposeWithGiflib(const Bytes& file, int n, IMAGE_TYPE_t kind, Bytes& scree
   auto put = [&](int x, int y, const GifColorType& c, bool transparent) {
     uint8_t* px = screen.data() + ((size_t)y * w + x) * bpp;
     if (kind == IMAGE_TYPE_COLOR_ARGB) {
-      const uint32_t v = (transparent ? 0u : 0xFFu) << 24 | (uint32_t)c.Red << 16 | (uint32_t)c.Green << 8 | c.Blue;
+      const uint32_t v = (transparent ? 0u : 0xFFu) << 24 | (uint32_t)c.Red << 16 |
+                         (uint32_t)c.Green << 8 | c.Blue;
       std::memcpy(px, &v, 4);
     } else if (!transparent) {
       if (kind == IMAGE_TYPE_COLOR_888) {
         px[0] = c.Red, px[1] = c.Green, px[2] = c.Blue;
       } else {
-        const uint16_t v = kind == IMAGE_TYPE_COLOR_565 ? Pack565(c.Red, c.Green, c.Blue)
+        const uint16_t v = kind == IMAGE_TYPE_COLOR_565   ? Pack565(c.Red, c.Green, c.Blue)
                            : kind == IMAGE_TYPE_COLOR_555 ? Pack555(c.Red, c.Green, c.Blue)
                                                           : Pack444(c.Red, c.Green, c.Blue);
         std::memcpy(px, &v, 2);
@@ -171,14 +173,16 @@ void ComposeWithGiflib(const Bytes& file, int n, IMAGE_TYPE_t kind, Bytes& scree
   DGifCloseFile(gif, &error);
 }
 
-void CheckFrame(const Bytes& file, int n, IMAGE_TYPE_t kind, int w, int h, const std::string& what) {
+void CheckFrame(const Bytes& file, int n, IMAGE_TYPE_t kind, int w, int h,
+                const std::string& what) {
   const int bpp = Image_DefaultBytesPerPixel(kind);
   Bytes actual = Prefilled(kind, w, h, 17);
   Bytes expected = actual;
   ComposeWithGiflib(file, n, kind, expected);
   PAINT_PARM_t p = WholePaint(w, h, bpp);
   INT32 frame = n;
-  EXPECT_EQ(Image_GIF_Decode(file.data(), (UINT32)file.size(), actual.data(), kind, &p, &frame), IMAGE_NO_ERROR)
+  EXPECT_EQ(Image_GIF_Decode(file.data(), (UINT32)file.size(), actual.data(), kind, &p, &frame),
+            IMAGE_NO_ERROR)
       << what;
   size_t bad = 0, first = 0;
   for (size_t i = 0; i < actual.size(); ++i)
@@ -204,10 +208,10 @@ GifSpec Animation(uint32_t seed) {
   s.width = 24, s.height = 16, s.loops = 0, s.seed = seed;
   s.frames = {
       FrameSpec{0, 0, 24, 16, false, false, -1, 1, 10},
-      FrameSpec{3, 2, 10, 7, true, false, 2, 2, 20},     // local palette, transparent, restored
-      FrameSpec{8, 5, 12, 9, false, true, 5, 1, 30},     // interlaced, transparent
-      FrameSpec{1, 1, 6, 6, false, false, -1, -1, 0},    // no control extension: restored
-      FrameSpec{0, 0, 24, 16, true, false, 1, 2, 40},    // full screen, restored: a new start
+      FrameSpec{3, 2, 10, 7, true, false, 2, 2, 20},   // local palette, transparent, restored
+      FrameSpec{8, 5, 12, 9, false, true, 5, 1, 30},   // interlaced, transparent
+      FrameSpec{1, 1, 6, 6, false, false, -1, -1, 0},  // no control extension: restored
+      FrameSpec{0, 0, 24, 16, true, false, 1, 2, 40},  // full screen, restored: a new start
       FrameSpec{5, 4, 9, 9, false, false, 0, 1, 50},
   };
   return s;
@@ -234,7 +238,9 @@ TEST_P(GifAgainstGiflib, DecodesAsGiflibOverThePrefilledBuffer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, GifAgainstGiflib, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& i) {
+                           return std::string(i.param.name);
+                         });
 
 TEST(GifAnimation, EveryFrameComposesAsFromGiflibsRasters) {
   for (uint32_t seed : {1u, 2u, 3u}) {
@@ -247,14 +253,17 @@ TEST(GifAnimation, EveryFrameComposesAsFromGiflibsRasters) {
       EXPECT_EQ(ani.frames, spec.frames.size());
       EXPECT_EQ(ani.loops, 0) << "a NETSCAPE loop count of 0 means endless";
       for (int n = 0; n < (int)spec.frames.size(); ++n)
-        for (IMAGE_TYPE_t kind : {IMAGE_TYPE_COLOR_565, IMAGE_TYPE_COLOR_888, IMAGE_TYPE_COLOR_ARGB})
-          CheckFrame(file, n, kind, w, h, "seed " + std::to_string(seed) + " frame " + std::to_string(n));
+        for (IMAGE_TYPE_t kind :
+             {IMAGE_TYPE_COLOR_565, IMAGE_TYPE_COLOR_888, IMAGE_TYPE_COLOR_ARGB})
+          CheckFrame(file, n, kind, w, h,
+                     "seed " + std::to_string(seed) + " frame " + std::to_string(n));
       // Delays: the control extension's, 100 without one.
       for (int n = 0; n < (int)spec.frames.size(); ++n) {
         Bytes buf(w * h * 2);
         PAINT_PARM_t p = WholePaint(w, h, 2);
         INT32 frame = n;
-        Image_GIF_Decode(file.data(), (UINT32)file.size(), buf.data(), IMAGE_TYPE_COLOR_565, &p, &frame);
+        Image_GIF_Decode(file.data(), (UINT32)file.size(), buf.data(), IMAGE_TYPE_COLOR_565, &p,
+                         &frame);
         EXPECT_EQ(frame, spec.frames[n].disposal < 0 ? 100 : spec.frames[n].delay) << n;
       }
     });
@@ -278,7 +287,8 @@ TEST(GifAnimation, MatchesGif2rgbForPlainFrames) {
       GifFileType* gif = DGifOpen(&reader, ReadFromVector, &error);
       TASK_ASSERT(ASSERT_NE(gif, nullptr));
       TASK_ASSERT(ASSERT_EQ(DGifSlurp(gif), GIF_OK));
-      const uint8_t bg[3] = {gif->SColorMap->Colors[s.background].Red, gif->SColorMap->Colors[s.background].Green,
+      const uint8_t bg[3] = {gif->SColorMap->Colors[s.background].Red,
+                             gif->SColorMap->Colors[s.background].Green,
                              gif->SColorMap->Colors[s.background].Blue};
       DGifCloseFile(gif, &error);
       GifSpec cut = s;
@@ -294,7 +304,9 @@ TEST(GifAnimation, MatchesGif2rgbForPlainFrames) {
       for (size_t i = 0; i < mine.size(); ++i) mine[i] = bg[i % 3];
       PAINT_PARM_t p = WholePaint(s.width, s.height, 3);
       INT32 frame = n;
-      EXPECT_EQ(Image_GIF_Decode(file.data(), (UINT32)file.size(), mine.data(), IMAGE_TYPE_COLOR_888, &p, &frame), 0);
+      EXPECT_EQ(Image_GIF_Decode(file.data(), (UINT32)file.size(), mine.data(),
+                                 IMAGE_TYPE_COLOR_888, &p, &frame),
+                0);
       EXPECT_EQ(mine, rgb) << "frame " << n;
     }
   });
@@ -325,9 +337,12 @@ TEST(GifDecoder, ScaledIntoAnOffsetRectangleTakesTheMappedPixels) {
         const uint8_t* e = expectedFull.data() + ((size_t)sy * 40 + sx) * 3;
         const uint8_t* f = full.data() + ((size_t)sy * 40 + sx) * 3;
         if (std::memcmp(e, f, 3) == 0) continue;
-        std::memcpy(want.data() + (size_t)(p.dst_y + r) * p.dst_stride + (size_t)(p.dst_x + c) * 3, e, 3);
+        std::memcpy(want.data() + (size_t)(p.dst_y + r) * p.dst_stride + (size_t)(p.dst_x + c) * 3,
+                    e, 3);
       }
-    EXPECT_EQ(Image_GIF_Decode(file.data(), (UINT32)file.size(), buf.data(), IMAGE_TYPE_COLOR_888, &p, nullptr), 0);
+    EXPECT_EQ(Image_GIF_Decode(file.data(), (UINT32)file.size(), buf.data(), IMAGE_TYPE_COLOR_888,
+                               &p, nullptr),
+              0);
     EXPECT_EQ(buf, want);
   });
 }
@@ -341,14 +356,20 @@ TEST(GifDecoder, FramesPastTheEndAndBadTypes) {
     const Bytes untouched = buf;
     PAINT_PARM_t p = WholePaint(24, 16, 2);
     INT32 frame = 5;
-    EXPECT_EQ(Image_GIF_Decode(file.data(), (UINT32)file.size(), buf.data(), IMAGE_TYPE_COLOR_565, &p, &frame), -3);
+    EXPECT_EQ(Image_GIF_Decode(file.data(), (UINT32)file.size(), buf.data(), IMAGE_TYPE_COLOR_565,
+                               &p, &frame),
+              -3);
     EXPECT_EQ(buf, untouched);
     frame = 0;
-    EXPECT_EQ(Image_GIF_Decode(file.data(), (UINT32)file.size(), buf.data(), IMAGE_TYPE_YUV_PLANAR_422, &p, &frame), -4);
+    EXPECT_EQ(Image_GIF_Decode(file.data(), (UINT32)file.size(), buf.data(),
+                               IMAGE_TYPE_YUV_PLANAR_422, &p, &frame),
+              -4);
     // The data ending before the frame: 0 and nothing drawn.
     const Bytes cut(file.begin(), file.begin() + (long)file.size() / 2);
     frame = 2;
-    EXPECT_EQ(Image_GIF_Decode(cut.data(), (UINT32)cut.size(), buf.data(), IMAGE_TYPE_COLOR_565, &p, &frame), 0);
+    EXPECT_EQ(Image_GIF_Decode(cut.data(), (UINT32)cut.size(), buf.data(), IMAGE_TYPE_COLOR_565, &p,
+                               &frame),
+              0);
     EXPECT_EQ(buf, untouched);
     ANIMATION_INFO_t ani{};
     EXPECT_EQ(Image_GIF_GetInfo(file.data(), (UINT32)file.size(), nullptr, nullptr, &ani), 1);
@@ -390,7 +411,9 @@ TEST(GifDecoder, InterlacedPictureAtHalfHeightComposesTheEvenRows) {
     ComposeWithGiflib(file, 0, IMAGE_TYPE_COLOR_888, full);
     Bytes half(8 * 8 * 3, 0);
     PAINT_PARM_t p = ScaledPaint(8, 16, 8, 8, 3);
-    EXPECT_EQ(Image_GIF_Decode(file.data(), (UINT32)file.size(), half.data(), IMAGE_TYPE_COLOR_888, &p, nullptr), 0);
+    EXPECT_EQ(Image_GIF_Decode(file.data(), (UINT32)file.size(), half.data(), IMAGE_TYPE_COLOR_888,
+                               &p, nullptr),
+              0);
     for (int r = 0; r < 8; ++r)
       EXPECT_EQ(0, std::memcmp(half.data() + r * 24, full.data() + 2 * r * 24, 24)) << r;
   });

@@ -7,7 +7,6 @@
 // (default 26000, so the four formats make over 100,000), seed
 // MULTIMEDIA_FUZZ_SEED.
 #include <gtest/gtest.h>
-
 #include <time.h>
 
 #include <cstdlib>
@@ -15,9 +14,9 @@
 
 #include "Capture.h"
 #include "HostTools.h"
+#include "ImageTestSupport.h"
 #include "Image_API.h"
 #include "Image_GIF.h"
-#include "ImageTestSupport.h"
 
 using namespace imgtest;
 
@@ -78,8 +77,9 @@ void DecodeOnce(const Bytes& f, std::mt19937& rng) {
   INT32 w = 0, h = 0;
   ANIMATION_INFO_t ani{};
   const Media_t format = Image_GetInfo(f.data(), (UINT32)f.size(), &w, &h, &ani);
-  static const IMAGE_TYPE_t kinds[] = {IMAGE_TYPE_COLOR_565, IMAGE_TYPE_COLOR_888, IMAGE_TYPE_COLOR_ARGB,
-                                       IMAGE_TYPE_COLOR_444, IMAGE_TYPE_COLOR_YUV};
+  static const IMAGE_TYPE_t kinds[] = {IMAGE_TYPE_COLOR_565, IMAGE_TYPE_COLOR_888,
+                                       IMAGE_TYPE_COLOR_ARGB, IMAGE_TYPE_COLOR_444,
+                                       IMAGE_TYPE_COLOR_YUV};
   const IMAGE_TYPE_t kind = kinds[rng() % 5];
   const int bpp = Image_DefaultBytesPerPixel(kind);
   Bytes buf((size_t)64 * 64 * 4 + 64 * 64 * 2);  // room for YUV planes too
@@ -89,7 +89,8 @@ void DecodeOnce(const Bytes& f, std::mt19937& rng) {
     Image_Decode(f.data(), (UINT32)f.size(), buf.data(), kind, nullptr, parms);
     return;
   }
-  const int sw = w > 0 && w <= 0x7FFF ? w : 1 + (int)(rng() % 64), sh = h > 0 && h <= 0x7FFF ? h : 1 + (int)(rng() % 64);
+  const int sw = w > 0 && w <= 0x7FFF ? w : 1 + (int)(rng() % 64),
+            sh = h > 0 && h <= 0x7FFF ? h : 1 + (int)(rng() % 64);
   PAINT_PARM_t p = ScaledPaint(sw, sh, std::min(sw, 64), std::min(sh, 64), bpp);
   Image_Decode(f.data(), (UINT32)f.size(), buf.data(), kind, &p, parms);
 }
@@ -110,7 +111,8 @@ void FuzzFormat(const std::vector<Bytes>& seeds, uint32_t salt) {
       const double s = ThreadSeconds() - t0;
       if (s > slowest) slowest = s, slowestCase = i;
     }
-    EXPECT_LT(slowest, 2.0) << "case " << slowestCase << " of seed " << seed << " took " << slowest << " s";
+    EXPECT_LT(slowest, 2.0) << "case " << slowestCase << " of seed " << seed << " took " << slowest
+                            << " s";
   });
 }
 
@@ -118,8 +120,10 @@ TEST(ImageFuzz, DamagedPngFiles) {
   std::vector<Bytes> seeds;
   for (int type : {0, 2, 3, 4, 6}) {
     PngSpec s;
-    s.colorType = type, s.depth = type == 3 ? 4 : 8, s.width = 19, s.height = 13, s.paletteSize = 12;
-    s.trnsCount = type == 3 ? 5 : -1, s.colorKey = type == 2, s.idatSize = 64, s.seed = (uint32_t)type;
+    s.colorType = type, s.depth = type == 3 ? 4 : 8, s.width = 19, s.height = 13,
+    s.paletteSize = 12;
+    s.trnsCount = type == 3 ? 5 : -1, s.colorKey = type == 2, s.idatSize = 64,
+    s.seed = (uint32_t)type;
     seeds.push_back(MakePng(s));
     s.interlace = true, s.depth = type == 0 ? 1 : type == 3 ? 2 : 16;
     if (type == 3) s.paletteSize = 3;
@@ -137,10 +141,13 @@ TEST(ImageFuzz, DamagedGifFiles) {
     Bytes ppm;
     const std::string header = "P6\n21 17\n255\n";
     ppm.assign(header.begin(), header.end());
-    for (int i = 0; i < 21 * 17; ++i) ppm.insert(ppm.end(), {(uint8_t)(i * 7 % 5 * 60), (uint8_t)(i % 3 * 90), (uint8_t)(i % 4 * 70)});
+    for (int i = 0; i < 21 * 17; ++i)
+      ppm.insert(ppm.end(),
+                 {(uint8_t)(i * 7 % 5 * 60), (uint8_t)(i % 3 * 90), (uint8_t)(i % 4 * 70)});
     EXPECT_TRUE(WriteFile(dir.Path("in.ppm"), ppm));
-    const auto r = hosttools::RunCmd(std::string("ppmtogif ") + args + " -transparent=rgb:00/00/00 " + dir.Path("in.ppm") +
-                                     " > " + dir.Path("out.gif"));
+    const auto r =
+        hosttools::RunCmd(std::string("ppmtogif ") + args + " -transparent=rgb:00/00/00 " +
+                          dir.Path("in.ppm") + " > " + dir.Path("out.gif"));
     EXPECT_EQ(r.status, 0) << r.out;
     seeds.push_back(ReadFile(dir.Path("out.gif")));
   }
@@ -173,11 +180,13 @@ TEST(ImageFuzz, DamagedJpegFiles) {
   std::vector<Bytes> seeds;
   const std::string header = "P6\n40 24\n255\n";
   Bytes ppm(header.begin(), header.end());
-  for (int i = 0; i < 40 * 24; ++i) ppm.insert(ppm.end(), {(uint8_t)(i * 3), (uint8_t)(i / 40 * 10), (uint8_t)(i % 40 * 6)});
+  for (int i = 0; i < 40 * 24; ++i)
+    ppm.insert(ppm.end(), {(uint8_t)(i * 3), (uint8_t)(i / 40 * 10), (uint8_t)(i % 40 * 6)});
   EXPECT_TRUE(WriteFile(dir.Path("in.ppm"), ppm));
-  for (const char* args : {"", "-progressive", "-grayscale", "-restart 1 -sample 1x1", "-optimize -progressive -sample 2x1"}) {
-    const auto r = hosttools::RunCmd(std::string("cjpeg -quality 60 ") + args + " -outfile " + dir.Path("out.jpg") + " " +
-                                     dir.Path("in.ppm"));
+  for (const char* args : {"", "-progressive", "-grayscale", "-restart 1 -sample 1x1",
+                           "-optimize -progressive -sample 2x1"}) {
+    const auto r = hosttools::RunCmd(std::string("cjpeg -quality 60 ") + args + " -outfile " +
+                                     dir.Path("out.jpg") + " " + dir.Path("in.ppm"));
     EXPECT_EQ(r.status, 0) << r.out;
     seeds.push_back(ReadFile(dir.Path("out.jpg")));
   }

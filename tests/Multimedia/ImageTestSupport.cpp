@@ -50,10 +50,14 @@ void ReadFromVector(png_structp png, png_bytep out, png_size_t length) {
 
 int Channels(int colorType) {
   switch (colorType) {
-    case 2: return 3;
-    case 4: return 2;
-    case 6: return 4;
-    default: return 1;
+    case 2:
+      return 3;
+    case 4:
+      return 2;
+    case 6:
+      return 4;
+    default:
+      return 1;
   }
 }
 
@@ -98,13 +102,16 @@ Bytes MakePng(const PngSpec& s, std::vector<uint16_t>* samplesOut) {
     png_set_PLTE(png, info, palette.data(), s.paletteSize);
     if (s.trnsCount >= 0) {
       std::vector<png_byte> alpha(s.trnsCount);
-      for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = i == 0 ? 0 : i == 1 ? 255 : (png_byte)rng();
+      for (size_t i = 0; i < alpha.size(); ++i)
+        alpha[i] = i == 0 ? 0 : i == 1 ? 255 : (png_byte)rng();
       png_set_tRNS(png, info, alpha.data(), s.trnsCount, nullptr);
     }
   } else if (s.colorKey) {
     png_color_16 key{};
-    if (s.colorType == 0) key.gray = samples[0];
-    else key.red = samples[0], key.green = samples[1], key.blue = samples[2];
+    if (s.colorType == 0)
+      key.gray = samples[0];
+    else
+      key.red = samples[0], key.green = samples[1], key.blue = samples[2];
     png_set_tRNS(png, info, nullptr, 0, &key);
   }
   png_set_filter(png, 0, PNG_ALL_FILTERS);
@@ -162,7 +169,8 @@ bool ReadPngWithLibpng(const Bytes& file, PngDecoded* out) {
   png_colorp palette = nullptr;
   int count = 0;
   if (png_get_PLTE(png, info, &palette, &count) != 0)
-    for (int i = 0; i < count; ++i) out->palette.insert(out->palette.end(), {palette[i].red, palette[i].green, palette[i].blue});
+    for (int i = 0; i < count; ++i)
+      out->palette.insert(out->palette.end(), {palette[i].red, palette[i].green, palette[i].blue});
   png_bytep alpha = nullptr;
   png_color_16p key = nullptr;
   int trnsCount = 0;
@@ -171,8 +179,10 @@ bool ReadPngWithLibpng(const Bytes& file, PngDecoded* out) {
       out->trns.assign(alpha, alpha + trnsCount);
     } else if (key != nullptr) {
       out->hasKey = true;
-      if (out->colorType == 0) out->key[0] = key->gray;
-      else out->key[0] = key->red, out->key[1] = key->green, out->key[2] = key->blue;
+      if (out->colorType == 0)
+        out->key[0] = key->gray;
+      else
+        out->key[0] = key->red, out->key[1] = key->green, out->key[2] = key->blue;
     }
   }
   png_destroy_read_struct(&png, &info, nullptr);
@@ -198,10 +208,11 @@ bool WritePngRgb(const std::string& path, const std::vector<uint8_t>& rgb, int w
     return false;
   }
   png_init_io(png, f);
-  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  for (int y = 0; y < h; ++y) png_write_row(png, const_cast<png_bytep>(rgb.data() + (size_t)y * w * 3));
+  for (int y = 0; y < h; ++y)
+    png_write_row(png, const_cast<png_bytep>(rgb.data() + (size_t)y * w * 3));
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   std::fclose(f);
@@ -210,13 +221,20 @@ bool WritePngRgb(const std::string& path, const std::vector<uint8_t>& rgb, int w
 
 // ---- Pixels -------------------------------------------------------------------------
 
-uint16_t Pack444(uint32_t r, uint32_t g, uint32_t b) { return (uint16_t)((r >> 4) << 8 | (g >> 4) << 4 | b >> 4); }
-uint16_t Pack555(uint32_t r, uint32_t g, uint32_t b) { return (uint16_t)((r >> 3) << 10 | (g >> 3) << 5 | b >> 3); }
-uint16_t Pack565(uint32_t r, uint32_t g, uint32_t b) { return (uint16_t)((r >> 3) << 11 | (g >> 2) << 5 | b >> 3); }
+uint16_t Pack444(uint32_t r, uint32_t g, uint32_t b) {
+  return (uint16_t)((r >> 4) << 8 | (g >> 4) << 4 | b >> 4);
+}
+uint16_t Pack555(uint32_t r, uint32_t g, uint32_t b) {
+  return (uint16_t)((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
+}
+uint16_t Pack565(uint32_t r, uint32_t g, uint32_t b) {
+  return (uint16_t)((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
+}
 
 Bytes Prefilled(IMAGE_TYPE_t kind, int w, int h, uint32_t seed) {
   std::mt19937 rng(seed);
-  Bytes b((size_t)w * h * (Image_DefaultBytesPerPixel(kind) > 0 ? Image_DefaultBytesPerPixel(kind) : 1));
+  Bytes b((size_t)w * h *
+          (Image_DefaultBytesPerPixel(kind) > 0 ? Image_DefaultBytesPerPixel(kind) : 1));
   for (auto& v : b) v = (uint8_t)rng();
   return b;
 }

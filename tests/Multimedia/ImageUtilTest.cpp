@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "Capture.h"
+#include "ImageTestSupport.h"
 #include "Image_API.h"
 #include "Image_Util.h"
-#include "ImageTestSupport.h"
 
 using namespace imgtest;
 
@@ -87,7 +87,8 @@ TEST(ScaleDown, UyvyToRgbFillsItsWorkBufferFromTheSource) {
   RunPlatform([&] {
     // A flat colour scaled by 2.5: every output pixel is that colour (the
     // work buffer must hold the source rows, not stale heap bytes).
-    for (auto [y, u, v] : {std::tuple{128, 128, 128}, std::tuple{81, 90, 240}, std::tuple{235, 128, 128}}) {
+    for (auto [y, u, v] :
+         {std::tuple{128, 128, 128}, std::tuple{81, 90, 240}, std::tuple{235, 128, 128}}) {
       const auto src = Uyvy(40, 30, (uint8_t)y, (uint8_t)u, (uint8_t)v);
       std::vector<uint16_t> out(16 * 12, 0x1234);
       EXPECT_EQ(ScaleDownFilterUyvyRgb(src.data(), 80, 40, out.data(), 16, 16, 12, 640), 1);
@@ -126,7 +127,8 @@ TEST(ScaleDown, UyvyPackedAndPlanarKeepAFlatColour) {
     for (int step : {24, 40, 56, 72}) {
       auto s = Uyvy(64, 32, 100, 60, 200);
       std::vector<uint8_t> y(16 * 32, 0), u(8 * 32, 0), v(8 * 32, 0);
-      ScaleDownFilterYUV(s.data(), 128, y.data(), u.data(), v.data(), 16, 16 * 16 / step, 32 * 16 / step - 1, step, FALSE);
+      ScaleDownFilterYUV(s.data(), 128, y.data(), u.data(), v.data(), 16, 16 * 16 / step,
+                         32 * 16 / step - 1, step, FALSE);
       EXPECT_EQ(y[0], 100) << step;
       EXPECT_EQ(u[0], 60) << step;
       EXPECT_EQ(v[0], 200) << step;
@@ -152,13 +154,17 @@ TEST(ImageDraw, RotatesAndMirrors) {
     p.src_w = 2, p.src_h = 3, p.src_stride = 4;
     p.dst_w = 3, p.dst_h = 2, p.dst_stride = 6;
     uint16_t dst[6] = {};
-    EXPECT_EQ(Image_Draw(reinterpret_cast<const UINT8*>(src), IMAGE_TYPE_COLOR_565, reinterpret_cast<UINT8*>(dst),
-                         IMAGE_TYPE_COLOR_565, IMAGE_DRAW_R90_FN, &p), 0);
+    EXPECT_EQ(
+        Image_Draw(reinterpret_cast<const UINT8*>(src), IMAGE_TYPE_COLOR_565,
+                   reinterpret_cast<UINT8*>(dst), IMAGE_TYPE_COLOR_565, IMAGE_DRAW_R90_FN, &p),
+        0);
     const uint16_t rotated[6] = {5, 3, 1, 6, 4, 2};  // 90 degrees clockwise
     EXPECT_EQ(0, std::memcmp(dst, rotated, sizeof dst));
     p.dst_w = 2, p.dst_h = 3, p.dst_stride = 4;
-    EXPECT_EQ(Image_Draw(reinterpret_cast<const UINT8*>(src), IMAGE_TYPE_COLOR_565, reinterpret_cast<UINT8*>(dst),
-                         IMAGE_TYPE_COLOR_565, IMAGE_DRAW_R0_FXY, &p), 0);
+    EXPECT_EQ(
+        Image_Draw(reinterpret_cast<const UINT8*>(src), IMAGE_TYPE_COLOR_565,
+                   reinterpret_cast<UINT8*>(dst), IMAGE_TYPE_COLOR_565, IMAGE_DRAW_R0_FXY, &p),
+        0);
     const uint16_t both[6] = {6, 5, 4, 3, 2, 1};
     EXPECT_EQ(0, std::memcmp(dst, both, sizeof dst));
     // 24-bit: three bytes copied in order, columns mirrored.
@@ -166,7 +172,8 @@ TEST(ImageDraw, RotatesAndMirrors) {
     uint8_t out[6] = {};
     PAINT_PARM_t q{};
     q.src_w = 2, q.src_h = 1, q.src_stride = 6, q.dst_w = 2, q.dst_h = 1, q.dst_stride = 6;
-    EXPECT_EQ(Image_Draw(rgb, IMAGE_TYPE_COLOR_888, out, IMAGE_TYPE_COLOR_888, IMAGE_DRAW_R0_FY, &q), 0);
+    EXPECT_EQ(
+        Image_Draw(rgb, IMAGE_TYPE_COLOR_888, out, IMAGE_TYPE_COLOR_888, IMAGE_DRAW_R0_FY, &q), 0);
     const uint8_t mirrored[6] = {4, 5, 6, 1, 2, 3};
     EXPECT_EQ(0, std::memcmp(out, mirrored, 6));
     EXPECT_EQ(Image_Draw(rgb, IMAGE_TYPE_COLOR_888, out, IMAGE_TYPE_COLOR_565, 0, &q), -4);
@@ -180,7 +187,8 @@ TEST(ImageDraw, YuvFrameScalesEachPlane) {
     std::vector<uint8_t> src(8 * 4 + 2 * 4 * 2);
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 8; ++x) src[y * 8 + x] = (uint8_t)(10 + x);
-    for (int i = 0; i < 8; ++i) src[32 + i] = (uint8_t)(100 + i % 4), src[40 + i] = (uint8_t)(200 + i % 4);
+    for (int i = 0; i < 8; ++i)
+      src[32 + i] = (uint8_t)(100 + i % 4), src[40 + i] = (uint8_t)(200 + i % 4);
     PAINT_PARM_t p{};
     p.src_w = 8, p.src_h = 4, p.src_stride = 8, p.dst_w = 4, p.dst_h = 2, p.dst_stride = 4;
     std::vector<uint8_t> dst(4 * 2 + 2 * 2 * 1, 0);
@@ -207,7 +215,9 @@ TEST(ImageApi, InfoEncodeAndQuality) {
     EXPECT_EQ(ani.frames, 1);
     EXPECT_EQ(ani.loops, 1);
     Bytes out(8 * 8 * 2);
-    EXPECT_EQ(Image_Decode(png.data(), (UINT32)png.size(), out.data(), IMAGE_TYPE_YUV_PLANAR_420, nullptr, 0), -5);
+    EXPECT_EQ(Image_Decode(png.data(), (UINT32)png.size(), out.data(), IMAGE_TYPE_YUV_PLANAR_420,
+                           nullptr, 0),
+              -5);
   });
 }
 

@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "HostTools.h"
+#include "ImageTestSupport.h"
 #include "Image_API.h"
 #include "Image_JPEG.h"
-#include "ImageTestSupport.h"
 #include "jpegcodec/JpegCodec.h"
 
 using namespace imgtest;
@@ -60,7 +60,8 @@ class JpegFiles {
   Bytes Make(int w, int h, const std::string& options, uint32_t seed = 3) {
     const std::string ppm = dir_.Path("in.ppm"), jpg = dir_.Path("out.jpg");
     EXPECT_TRUE(WriteFile(ppm, MakePpm(w, h, seed)));
-    const auto r = hosttools::RunCmd("cjpeg -quality 85 " + options + " -outfile " + jpg + " " + ppm);
+    const auto r =
+        hosttools::RunCmd("cjpeg -quality 85 " + options + " -outfile " + jpg + " " + ppm);
     EXPECT_EQ(r.status, 0) << r.out;
     return ReadFile(jpg);
   }
@@ -68,7 +69,8 @@ class JpegFiles {
   Ppm Djpeg(const Bytes& jpeg, int denominator) {
     const std::string jpg = dir_.Path("d.jpg"), ppm = dir_.Path("d.ppm");
     EXPECT_TRUE(WriteFile(jpg, jpeg));
-    const auto r = hosttools::RunCmd("djpeg -rgb -scale 1/" + std::to_string(denominator) + " -ppm -outfile " + ppm + " " + jpg);
+    const auto r = hosttools::RunCmd("djpeg -rgb -scale 1/" + std::to_string(denominator) +
+                                     " -ppm -outfile " + ppm + " " + jpg);
     EXPECT_EQ(r.status, 0) << r.out;
     Ppm out;
     EXPECT_TRUE(ParsePpm(ReadFile(ppm), &out));
@@ -98,24 +100,33 @@ TEST(JpegWrapper, SoftwarePathPicksQuarterScaleAndEqualsDjpeg) {
     JpegCodecResetStats();
     Bytes out565(160 * 120 * 2);
     PAINT_PARM_t p = ScaledPaint(640, 480, 160, 120, 2);
-    EXPECT_EQ(Image_Decode(jpeg.data(), (UINT32)jpeg.size(), out565.data(), IMAGE_TYPE_COLOR_565, &p, 0), 0);
+    EXPECT_EQ(
+        Image_Decode(jpeg.data(), (UINT32)jpeg.size(), out565.data(), IMAGE_TYPE_COLOR_565, &p, 0),
+        0);
     EXPECT_EQ(JpegCodecGetStats().lastFactor, 4);
     EXPECT_EQ(JpegCodecGetStats().swDecoders, 1u);
     EXPECT_TRUE(out565 == To565(ref));
     Bytes out888(160 * 120 * 3);
     p = ScaledPaint(640, 480, 160, 120, 3);
-    EXPECT_EQ(Image_Decode(jpeg.data(), (UINT32)jpeg.size(), out888.data(), IMAGE_TYPE_COLOR_888, &p, 0), 0);
+    EXPECT_EQ(
+        Image_Decode(jpeg.data(), (UINT32)jpeg.size(), out888.data(), IMAGE_TYPE_COLOR_888, &p, 0),
+        0);
     EXPECT_TRUE(out888 == ref.rgb);
     // A factor of 3 is replaced by the computed one.
-    EXPECT_EQ(Image_Decode(jpeg.data(), (UINT32)jpeg.size(), out888.data(), IMAGE_TYPE_COLOR_888, &p, 3), 0);
+    EXPECT_EQ(
+        Image_Decode(jpeg.data(), (UINT32)jpeg.size(), out888.data(), IMAGE_TYPE_COLOR_888, &p, 3),
+        0);
     EXPECT_EQ(JpegCodecGetStats().lastFactor, 4);
     // An explicit factor of 2 decodes at half size and the map halves again.
-    EXPECT_EQ(Image_Decode(jpeg.data(), (UINT32)jpeg.size(), out888.data(), IMAGE_TYPE_COLOR_888, &p, 2), 0);
+    EXPECT_EQ(
+        Image_Decode(jpeg.data(), (UINT32)jpeg.size(), out888.data(), IMAGE_TYPE_COLOR_888, &p, 2),
+        0);
     EXPECT_EQ(JpegCodecGetStats().lastFactor, 2);
     const Ppm half = files.Djpeg(jpeg, 2);
     for (int y = 0; y < 120; ++y)
       for (int x = 0; x < 160; ++x)
-        EXPECT_EQ(0, std::memcmp(&out888[((size_t)y * 160 + x) * 3], &half.rgb[((size_t)(2 * y) * 320 + 2 * x) * 3], 3))
+        EXPECT_EQ(0, std::memcmp(&out888[((size_t)y * 160 + x) * 3],
+                                 &half.rgb[((size_t)(2 * y) * 320 + 2 * x) * 3], 3))
             << x << "," << y;
   });
 }
@@ -129,7 +140,8 @@ TEST(JpegWrapper, ProgressivePictureFallsBackToSoftware) {
     JpegCodecResetStats();
     Bytes out(160 * 120 * 2);
     PAINT_PARM_t p = ScaledPaint(640, 480, 160, 120, 2);
-    EXPECT_EQ(Image_Decode(jpeg.data(), (UINT32)jpeg.size(), out.data(), IMAGE_TYPE_COLOR_565, &p, 0), 0);
+    EXPECT_EQ(
+        Image_Decode(jpeg.data(), (UINT32)jpeg.size(), out.data(), IMAGE_TYPE_COLOR_565, &p, 0), 0);
     const JpegCodecStats s = JpegCodecGetStats();
     EXPECT_GE(s.hwRefusals, 1u);
     EXPECT_EQ(s.hwDecodes, 0u);
@@ -146,24 +158,35 @@ TEST(JpegWrapper, HardwareDecodesBaselineAtOneToOneAsDjpeg) {
   RunPlatform([&] {
     JpegCodecResetStats();
     Bytes out(96 * 64 * 2);
-    EXPECT_EQ(Image_Decode(jpeg.data(), (UINT32)jpeg.size(), out.data(), IMAGE_TYPE_COLOR_565, nullptr, 0), 0);
+    EXPECT_EQ(Image_Decode(jpeg.data(), (UINT32)jpeg.size(), out.data(), IMAGE_TYPE_COLOR_565,
+                           nullptr, 0),
+              0);
     EXPECT_EQ(JpegCodecGetStats().hwDecodes, 1u);
     EXPECT_EQ(JpegCodecGetStats().swDecoders, 0u);
     EXPECT_TRUE(out == To565(ref));
     // ARGB through the hardware too; 888 has no hardware code.
     Bytes argb(96 * 64 * 4);
-    EXPECT_EQ(Image_Decode(jpeg.data(), (UINT32)jpeg.size(), argb.data(), IMAGE_TYPE_COLOR_ARGB, nullptr, 0), 0);
+    EXPECT_EQ(Image_Decode(jpeg.data(), (UINT32)jpeg.size(), argb.data(), IMAGE_TYPE_COLOR_ARGB,
+                           nullptr, 0),
+              0);
     uint32_t v;
     std::memcpy(&v, argb.data() + 4 * 5, 4);
-    EXPECT_EQ(v, 0xFF000000u | (uint32_t)ref.rgb[15] << 16 | (uint32_t)ref.rgb[16] << 8 | ref.rgb[17]);
+    EXPECT_EQ(v,
+              0xFF000000u | (uint32_t)ref.rgb[15] << 16 | (uint32_t)ref.rgb[16] << 8 | ref.rgb[17]);
     Bytes rgb(96 * 64 * 3);
-    EXPECT_EQ(Image_Decode(jpeg.data(), (UINT32)jpeg.size(), rgb.data(), IMAGE_TYPE_COLOR_888, nullptr, 0), -4);
+    EXPECT_EQ(Image_Decode(jpeg.data(), (UINT32)jpeg.size(), rgb.data(), IMAGE_TYPE_COLOR_888,
+                           nullptr, 0),
+              -4);
     // The same picture through the software path equals djpeg too.
     JpegHwSetEnabled(false);
-    EXPECT_EQ(Image_Decode(jpeg.data(), (UINT32)jpeg.size(), rgb.data(), IMAGE_TYPE_COLOR_888, nullptr, 0), 0);
+    EXPECT_EQ(Image_Decode(jpeg.data(), (UINT32)jpeg.size(), rgb.data(), IMAGE_TYPE_COLOR_888,
+                           nullptr, 0),
+              0);
     EXPECT_TRUE(rgb == ref.rgb);
     Bytes sw565(96 * 64 * 2);
-    EXPECT_EQ(Image_Decode(jpeg.data(), (UINT32)jpeg.size(), sw565.data(), IMAGE_TYPE_COLOR_565, nullptr, 0), 0);
+    EXPECT_EQ(Image_Decode(jpeg.data(), (UINT32)jpeg.size(), sw565.data(), IMAGE_TYPE_COLOR_565,
+                           nullptr, 0),
+              0);
     EXPECT_TRUE(sw565 == out);
     JpegHwSetEnabled(true);
   });
@@ -200,10 +223,16 @@ TEST(JpegWrapper, StreamInputDecodesAsMemory) {
     EXPECT_EQ(Image_GetInfo_EX(nullptr, 0, &w, &h, nullptr, &fn), 1);
     EXPECT_EQ(w, 80);
     Bytes a(80 * 40 * 2), b(80 * 40 * 2);
-    EXPECT_EQ(Image_Decode_EX(nullptr, 0, MEDIA_JPEG, a.data(), IMAGE_TYPE_COLOR_565, nullptr, 0, &fn), 0);
-    EXPECT_EQ(Image_Decode(jpeg.data(), (UINT32)jpeg.size(), b.data(), IMAGE_TYPE_COLOR_565, nullptr, 0), 0);
+    EXPECT_EQ(
+        Image_Decode_EX(nullptr, 0, MEDIA_JPEG, a.data(), IMAGE_TYPE_COLOR_565, nullptr, 0, &fn),
+        0);
+    EXPECT_EQ(
+        Image_Decode(jpeg.data(), (UINT32)jpeg.size(), b.data(), IMAGE_TYPE_COLOR_565, nullptr, 0),
+        0);
     EXPECT_TRUE(a == b);
-    EXPECT_EQ(Image_Decode_EX(nullptr, 0, MEDIA_PNG, a.data(), IMAGE_TYPE_COLOR_565, nullptr, 0, &fn), -5);
+    EXPECT_EQ(
+        Image_Decode_EX(nullptr, 0, MEDIA_PNG, a.data(), IMAGE_TYPE_COLOR_565, nullptr, 0, &fn),
+        -5);
   });
 }
 
@@ -244,7 +273,9 @@ TEST(JpegWrapper, ReadsTheExifDate) {
     EXPECT_STREQ(exif.tag_DateTime, "");
     // The EXIF block does not disturb decoding.
     Bytes out(32 * 16 * 2);
-    EXPECT_EQ(Image_Decode(jpeg.data(), (UINT32)jpeg.size(), out.data(), IMAGE_TYPE_COLOR_565, nullptr, 0), 0);
+    EXPECT_EQ(Image_Decode(jpeg.data(), (UINT32)jpeg.size(), out.data(), IMAGE_TYPE_COLOR_565,
+                           nullptr, 0),
+              0);
   });
 }
 
@@ -270,18 +301,24 @@ TEST(JpegWrapper, EncodesWhatDjpegReadsBack) {
     Bytes streamed;
     IMAGE_STREAM_FUNC_T fn{&streamed, nullptr, nullptr, StreamWrite};
     Bytes again = raw565;
-    EXPECT_EQ(Image_Encode_Ex(again.data(), IMAGE_TYPE_COLOR_565, 64, 48, MEDIA_JPEG, &size, &fn), 0);
+    EXPECT_EQ(Image_Encode_Ex(again.data(), IMAGE_TYPE_COLOR_565, 64, 48, MEDIA_JPEG, &size, &fn),
+              0);
     EXPECT_TRUE(streamed == encoded);
     // A thumbnail: at most 192 x 192, packed 4:2:2 encoded again.
     const Bytes big = files.Make(400, 300, "");
     Bytes thumb(192 * 192 * 2);
-    EXPECT_EQ(Image_JPEG_Transcoding(big.data(), (UINT32)big.size(), 500, 160, thumb.data(), &size), 0);
+    EXPECT_EQ(Image_JPEG_Transcoding(big.data(), (UINT32)big.size(), 500, 160, thumb.data(), &size),
+              0);
     INT32 w = 0, h = 0;
     EXPECT_EQ(Image_JPEG_GetInfo(thumb.data(), size, &w, &h, nullptr), 1);
     EXPECT_EQ(w, 192);
     EXPECT_EQ(h, 160);
-    EXPECT_EQ(Image_JPEG_Transcoding(encoded.data(), (UINT32)encoded.size(), 100, 100, thumb.data(), &size), -4);
-    EXPECT_EQ(Image_JPEG_Transcoding(raw565.data(), (UINT32)raw565.size(), 10, 10, thumb.data(), &size), -5);
+    EXPECT_EQ(Image_JPEG_Transcoding(encoded.data(), (UINT32)encoded.size(), 100, 100, thumb.data(),
+                                     &size),
+              -4);
+    EXPECT_EQ(
+        Image_JPEG_Transcoding(raw565.data(), (UINT32)raw565.size(), 10, 10, thumb.data(), &size),
+        -5);
   });
   // djpeg reads our encoding back close to the source (quality 16).
   const Ppm back = files.Djpeg(encoded, 1);
@@ -299,7 +336,9 @@ TEST(JpegWrapper, GreyYuvOutputHasNeutralChroma) {
     JpegHwSetEnabled(false);
     PAINT_PARM_t p = WholePaint(32, 32, 1);
     Bytes out(32 * 32 * 2, 0);
-    EXPECT_EQ(Image_JPEG_Decode(jpeg.data(), (UINT32)jpeg.size(), out.data(), IMAGE_TYPE_YUV_SEMIPLANAR_420, &p, 1, 0, nullptr), 0);
+    EXPECT_EQ(Image_JPEG_Decode(jpeg.data(), (UINT32)jpeg.size(), out.data(),
+                                IMAGE_TYPE_YUV_SEMIPLANAR_420, &p, 1, 0, nullptr),
+              0);
     for (int i = 0; i < 32 * 32; ++i) EXPECT_EQ(out[i], ref.rgb[3 * i]) << i;
     for (int i = 32 * 32; i < 32 * 32 + 32 * 16; ++i) EXPECT_EQ(out[i], 128) << i;
   });

@@ -10,8 +10,8 @@
 
 #include <cstring>
 
-#include "Image_PNG.h"
 #include "ImageTestSupport.h"
+#include "Image_PNG.h"
 #include "inflate/Inflate.h"
 
 using namespace imgtest;
@@ -79,7 +79,8 @@ void Expect(IMAGE_TYPE_t kind, const Ref& p, uint8_t* px) {
   struct F {
     int shift, width;
   };
-  const F f444[3] = {{8, 4}, {4, 4}, {0, 4}}, f555[3] = {{10, 5}, {5, 5}, {0, 5}}, f565[3] = {{11, 5}, {5, 6}, {0, 5}};
+  const F f444[3] = {{8, 4}, {4, 4}, {0, 4}}, f555[3] = {{10, 5}, {5, 5}, {0, 5}},
+          f565[3] = {{11, 5}, {5, 6}, {0, 5}};
   const F* f = kind == IMAGE_TYPE_COLOR_444 ? f444 : kind == IMAGE_TYPE_COLOR_555 ? f555 : f565;
   uint16_t old;
   std::memcpy(&old, px, 2);
@@ -99,7 +100,8 @@ struct Case {
   PngSpec spec;
 };
 
-PngSpec Spec(int type, int depth, bool interlace, int w, int h, int palette = 0, int trns = -1, bool key = false) {
+PngSpec Spec(int type, int depth, bool interlace, int w, int h, int palette = 0, int trns = -1,
+             bool key = false) {
   PngSpec s;
   s.colorType = type, s.depth = depth, s.interlace = interlace, s.width = w, s.height = h;
   s.paletteSize = palette, s.trnsCount = trns, s.colorKey = key;
@@ -138,7 +140,7 @@ const Case kCases[] = {
     {"Adam7GreyAlpha16", Spec(4, 16, true, 37, 23)},
     {"Adam7Rgba8", Spec(6, 8, true, 37, 23)},
     {"Adam7Rgba16", Spec(6, 16, true, 37, 23)},
-    {"Adam7TinyRgb8", Spec(2, 8, true, 3, 2)},   // passes without columns or rows
+    {"Adam7TinyRgb8", Spec(2, 8, true, 3, 2)},  // passes without columns or rows
     {"Adam7OnePixel", Spec(6, 8, true, 1, 1)},
     {"Adam7Wide", Spec(3, 2, true, 130, 5, 4)},
 };
@@ -151,19 +153,22 @@ void CheckDecode(const Bytes& file, const PngDecoded& ref, IMAGE_TYPE_t kind, co
   const int bpp = Image_DefaultBytesPerPixel(kind);
   Bytes actual = Prefilled(kind, bufW, bufH, 99);
   Bytes expected = actual;
-  ASSERT_EQ(Image_PNG_Decode(file.data(), (UINT32)file.size(), actual.data(), kind, &p), IMAGE_NO_ERROR) << what;
+  ASSERT_EQ(Image_PNG_Decode(file.data(), (UINT32)file.size(), actual.data(), kind, &p),
+            IMAGE_NO_ERROR)
+      << what;
   for (int r = p.dst_y; r < p.dst_y + p.dst_h; ++r) {
     const int sy = p.src_y + p.src_h * (r - p.dst_y) / p.dst_h;
     for (int c = p.dst_x; c < p.dst_x + p.dst_w; ++c) {
       const int sx = p.src_x + p.src_w * (c - p.dst_x) / p.dst_w;
-      Expect(kind, RefPixel(ref, sx, sy), expected.data() + (size_t)r * p.dst_stride + (size_t)c * bpp);
+      Expect(kind, RefPixel(ref, sx, sy),
+             expected.data() + (size_t)r * p.dst_stride + (size_t)c * bpp);
     }
   }
   size_t bad = 0, first = 0;
   for (size_t i = 0; i < actual.size(); ++i)
     if (actual[i] != expected[i] && bad++ == 0) first = i;
-  EXPECT_EQ(bad, 0u) << what << ": " << bad << " bytes differ, first at byte " << first << " (pixel "
-                     << first / bpp << ")";
+  EXPECT_EQ(bad, 0u) << what << ": " << bad << " bytes differ, first at byte " << first
+                     << " (pixel " << first / bpp << ")";
 }
 
 TEST_P(PngAgainstLibpng, DecodesEveryPixelAsLibpngReadsIt) {
@@ -186,7 +191,8 @@ TEST_P(PngAgainstLibpng, DecodesEveryPixelAsLibpngReadsIt) {
         // A cropped source scaled into the middle of a larger buffer.
         PAINT_PARM_t p{};
         p.src_x = 3, p.src_y = 2, p.src_w = (INT16)(w - 5), p.src_h = (INT16)(h - 4);
-        p.dst_x = 2, p.dst_y = 1, p.dst_w = (INT16)((w - 5) / 2 + 1), p.dst_h = (INT16)((h - 4) / 2 + 1);
+        p.dst_x = 2, p.dst_y = 1, p.dst_w = (INT16)((w - 5) / 2 + 1),
+        p.dst_h = (INT16)((h - 4) / 2 + 1);
         const int bufW = p.dst_x + p.dst_w + 3, bufH = p.dst_y + p.dst_h + 2;
         p.dst_stride = (INT16)(bufW * bpp);
         CheckDecode(file, ref, kind, p, bufW, bufH, what + " scaled");
@@ -196,7 +202,9 @@ TEST_P(PngAgainstLibpng, DecodesEveryPixelAsLibpngReadsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, PngAgainstLibpng, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& i) {
+                           return std::string(i.param.name);
+                         });
 
 // ---- Edge cases -----------------------------------------------------------------------
 
@@ -207,7 +215,9 @@ TEST(PngDecoder, IndexPastThePaletteIsBlack) {
   RunPlatform([&] {
     Bytes buf(64 * 4 * 4, 0x77);
     PAINT_PARM_t p = WholePaint(64, 4, 4);
-    ASSERT_EQ(Image_PNG_Decode(file.data(), (UINT32)file.size(), buf.data(), IMAGE_TYPE_COLOR_ARGB, &p), 0);
+    ASSERT_EQ(
+        Image_PNG_Decode(file.data(), (UINT32)file.size(), buf.data(), IMAGE_TYPE_COLOR_ARGB, &p),
+        0);
     int past = 0;
     for (size_t i = 0; i < samples.size(); ++i) {
       if (samples[i] < 2) continue;
@@ -228,7 +238,9 @@ TEST(PngDecoder, ScaledDownDecodeInflatesOnlyTheRowsItNeeds) {
     Bytes buf(10 * 10 * 2);
     PAINT_PARM_t p = ScaledPaint(100, 100, 10, 10, 2);
     const uint64_t before = IFLT_TotalOutputBytes();
-    ASSERT_EQ(Image_PNG_Decode(file.data(), (UINT32)file.size(), buf.data(), IMAGE_TYPE_COLOR_565, &p), 0);
+    ASSERT_EQ(
+        Image_PNG_Decode(file.data(), (UINT32)file.size(), buf.data(), IMAGE_TYPE_COLOR_565, &p),
+        0);
     // Rows 0 to 90 inclusive, each with its filter byte.
     EXPECT_EQ(IFLT_TotalOutputBytes() - before, 91u * (300 + 1));
   });
@@ -242,15 +254,22 @@ TEST(PngDecoder, TruncatedFilesFailAfterTheRowsTheyHold) {
     EXPECT_EQ(Image_PNG_GetInfo(noEnd.data(), (UINT32)noEnd.size(), nullptr, nullptr), 0);
     Bytes buf(16 * 16 * 3, 0);
     PAINT_PARM_t p = WholePaint(16, 16, 3);
-    EXPECT_EQ(Image_PNG_Decode(noEnd.data(), (UINT32)noEnd.size(), buf.data(), IMAGE_TYPE_COLOR_888, &p), -1);
+    EXPECT_EQ(
+        Image_PNG_Decode(noEnd.data(), (UINT32)noEnd.size(), buf.data(), IMAGE_TYPE_COLOR_888, &p),
+        -1);
     Bytes whole(16 * 16 * 3, 0);
-    EXPECT_EQ(Image_PNG_Decode(file.data(), (UINT32)file.size(), whole.data(), IMAGE_TYPE_COLOR_888, &p), 0);
+    EXPECT_EQ(
+        Image_PNG_Decode(file.data(), (UINT32)file.size(), whole.data(), IMAGE_TYPE_COLOR_888, &p),
+        0);
     EXPECT_EQ(buf, whole);
     // Every shorter prefix fails cleanly.
     for (size_t n = 0; n < file.size(); n += 7) {
       Bytes part(file.begin(), file.begin() + (long)n);
       Bytes out(16 * 16 * 3, 0);
-      EXPECT_NE(Image_PNG_Decode(part.data(), (UINT32)part.size(), out.data(), IMAGE_TYPE_COLOR_888, &p), 0) << n;
+      EXPECT_NE(
+          Image_PNG_Decode(part.data(), (UINT32)part.size(), out.data(), IMAGE_TYPE_COLOR_888, &p),
+          0)
+          << n;
     }
   });
 }
@@ -259,7 +278,8 @@ TEST(PngDecoder, TruncatedFilesFailAfterTheRowsTheyHold) {
 // checked by the decoder).
 Bytes HeaderOnly(uint32_t w, uint32_t h, uint8_t depth, uint8_t type, uint8_t interlace) {
   Bytes f = {137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-  for (uint32_t v : {w, h}) f.insert(f.end(), {(uint8_t)(v >> 24), (uint8_t)(v >> 16), (uint8_t)(v >> 8), (uint8_t)v});
+  for (uint32_t v : {w, h})
+    f.insert(f.end(), {(uint8_t)(v >> 24), (uint8_t)(v >> 16), (uint8_t)(v >> 8), (uint8_t)v});
   f.insert(f.end(), {depth, type, 0, 0, interlace, 0, 0, 0, 0});
   f.insert(f.end(), {0, 0, 0, 2, 'I', 'D', 'A', 'T', 0x78, 0x9C, 0, 0, 0, 0});
   f.insert(f.end(), {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0, 0, 0, 0});
@@ -273,9 +293,11 @@ TEST(PngDecoder, HugeInterlacedFrameSizeIsRefusedNotWrapped) {
     const Bytes f = HeaderOnly(0x7FFFFFFF, 0x7FFFFFFF, 16, 6, 1);
     Bytes buf(4 * 4 * 2);
     PAINT_PARM_t p = WholePaint(4, 4, 2);
-    EXPECT_EQ(Image_PNG_Decode(f.data(), (UINT32)f.size(), buf.data(), IMAGE_TYPE_COLOR_565, &p), -1);
+    EXPECT_EQ(Image_PNG_Decode(f.data(), (UINT32)f.size(), buf.data(), IMAGE_TYPE_COLOR_565, &p),
+              -1);
     const Bytes g = HeaderOnly(70000, 70000, 8, 2, 1);  // 14.7 GB frame
-    EXPECT_EQ(Image_PNG_Decode(g.data(), (UINT32)g.size(), buf.data(), IMAGE_TYPE_COLOR_565, &p), -1);
+    EXPECT_EQ(Image_PNG_Decode(g.data(), (UINT32)g.size(), buf.data(), IMAGE_TYPE_COLOR_565, &p),
+              -1);
   });
 }
 
@@ -284,12 +306,18 @@ TEST(PngDecoder, BadPaintsAndHeadersAreRefused) {
   RunPlatform([&] {
     Bytes buf(64 * 4);
     PAINT_PARM_t p = WholePaint(9, 8, 2);  // one column past the picture
-    EXPECT_EQ(Image_PNG_Decode(file.data(), (UINT32)file.size(), buf.data(), IMAGE_TYPE_COLOR_565, &p), -3);
-    EXPECT_EQ(Image_PNG_Decode(file.data(), (UINT32)file.size(), buf.data(), IMAGE_TYPE_COLOR_565, nullptr), -3);
-    for (auto bad : {HeaderOnly(8, 8, 3, 2, 0), HeaderOnly(8, 8, 16, 3, 0), HeaderOnly(0, 8, 8, 2, 0),
-                     HeaderOnly(8, 8, 8, 5, 0)}) {
+    EXPECT_EQ(
+        Image_PNG_Decode(file.data(), (UINT32)file.size(), buf.data(), IMAGE_TYPE_COLOR_565, &p),
+        -3);
+    EXPECT_EQ(Image_PNG_Decode(file.data(), (UINT32)file.size(), buf.data(), IMAGE_TYPE_COLOR_565,
+                               nullptr),
+              -3);
+    for (auto bad : {HeaderOnly(8, 8, 3, 2, 0), HeaderOnly(8, 8, 16, 3, 0),
+                     HeaderOnly(0, 8, 8, 2, 0), HeaderOnly(8, 8, 8, 5, 0)}) {
       p = WholePaint(8, 8, 2);
-      EXPECT_EQ(Image_PNG_Decode(bad.data(), (UINT32)bad.size(), buf.data(), IMAGE_TYPE_COLOR_565, &p), -1);
+      EXPECT_EQ(
+          Image_PNG_Decode(bad.data(), (UINT32)bad.size(), buf.data(), IMAGE_TYPE_COLOR_565, &p),
+          -1);
     }
   });
 }

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "HostTools.h"
+#include "ImageTestSupport.h"
 #include "Image_API.h"
 #include "Image_WBMP.h"
-#include "ImageTestSupport.h"
 
 using namespace imgtest;
 
@@ -43,7 +43,8 @@ TEST(WbmpAgainstNetpbm, DecodesPbmtowbmpFilesIntoEveryType) {
     std::vector<int> white;
     const Bytes pbm = MakePbm(w, h, (uint32_t)(w * h), &white);
     ASSERT_TRUE(WriteFile(dir.Path("in.pbm"), pbm));
-    const auto r = hosttools::RunCmd("pbmtowbmp " + dir.Path("in.pbm") + " > " + dir.Path("out.wbmp"));
+    const auto r =
+        hosttools::RunCmd("pbmtowbmp " + dir.Path("in.pbm") + " > " + dir.Path("out.wbmp"));
     ASSERT_EQ(r.status, 0) << r.out;
     const Bytes file = ReadFile(dir.Path("out.wbmp"));
     RunPlatform([&] {
@@ -62,7 +63,8 @@ TEST(WbmpAgainstNetpbm, DecodesPbmtowbmpFilesIntoEveryType) {
         for (size_t i = 0; i < white.size(); ++i) {
           uint32_t v = 0;
           std::memcpy(&v, out.data() + i * bpp, bpp);
-          EXPECT_EQ(v, white[i] ? whiteValue[kind] : (kind == IMAGE_TYPE_COLOR_ARGB ? 0xFF000000u : 0u))
+          EXPECT_EQ(
+              v, white[i] ? whiteValue[kind] : (kind == IMAGE_TYPE_COLOR_ARGB ? 0xFF000000u : 0u))
               << w << "x" << h << " kind " << int(kind) << " pixel " << i;
           if (::testing::Test::HasFailure()) return;
         }
@@ -77,14 +79,18 @@ TEST(WbmpDecoder, LengthAndHeaderRules) {
     Bytes file = {0, 0, 12, 2, 0xFF, 0xF0, 0x00, 0x00};
     Bytes out(12 * 2 * 2, 0xEE);
     PAINT_PARM_t p = WholePaint(12, 2, 2);
-    EXPECT_EQ(Image_WBMP_Decode(file.data(), (UINT32)file.size(), out.data(), IMAGE_TYPE_COLOR_565, &p), 0);
+    EXPECT_EQ(
+        Image_WBMP_Decode(file.data(), (UINT32)file.size(), out.data(), IMAGE_TYPE_COLOR_565, &p),
+        0);
     uint16_t v;
     std::memcpy(&v, out.data(), 2);
     EXPECT_EQ(v, 0xFFDF);
     std::memcpy(&v, out.data() + 2 * 12, 2);
     EXPECT_EQ(v, 0);
     EXPECT_EQ(Image_WBMP_Decode(file.data(), 7, out.data(), IMAGE_TYPE_COLOR_565, &p), -1);
-    EXPECT_EQ(Image_WBMP_Decode(file.data(), (UINT32)file.size(), out.data(), IMAGE_TYPE_PALETTE_8, &p), -4);
+    EXPECT_EQ(
+        Image_WBMP_Decode(file.data(), (UINT32)file.size(), out.data(), IMAGE_TYPE_PALETTE_8, &p),
+        -4);
     // Multi-byte width 200 (0x81 0x48), an extension header byte.
     Bytes wide = {0, 0x80, 0x01, 0x81, 0x48, 1};
     wide.insert(wide.end(), 25, 0x80);
@@ -102,21 +108,31 @@ TEST(WbmpDecoder, LengthAndHeaderRules) {
     const Bytes cut = {0, 0, 0x81};
     EXPECT_EQ(Image_WBMP_GetInfo(cut.data(), (UINT32)cut.size(), &w, &h, nullptr), 1);
     EXPECT_EQ(w, 0);
-    EXPECT_EQ(Image_WBMP_Decode(cut.data(), (UINT32)cut.size(), out.data(), IMAGE_TYPE_COLOR_565, &p), -1);
+    EXPECT_EQ(
+        Image_WBMP_Decode(cut.data(), (UINT32)cut.size(), out.data(), IMAGE_TYPE_COLOR_565, &p),
+        -1);
     const Bytes huge = {0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 1};
-    EXPECT_EQ(Image_WBMP_Decode(huge.data(), (UINT32)huge.size(), out.data(), IMAGE_TYPE_COLOR_565, &p), -1);
+    EXPECT_EQ(
+        Image_WBMP_Decode(huge.data(), (UINT32)huge.size(), out.data(), IMAGE_TYPE_COLOR_565, &p),
+        -1);
   });
 }
 
 TEST(ImageGetInfo, DataStartingWithZeroIsWbmp) {
   RunPlatform([&] {
     const Bytes zeroPng = {0, 'P', 'N', 'G', 13, 10, 26, 10};
-    EXPECT_EQ(Image_GetInfo(zeroPng.data(), (UINT32)zeroPng.size(), nullptr, nullptr, nullptr), MEDIA_WBMP);
+    EXPECT_EQ(Image_GetInfo(zeroPng.data(), (UINT32)zeroPng.size(), nullptr, nullptr, nullptr),
+              MEDIA_WBMP);
     const Bytes other = {1, 2, 3};
-    EXPECT_EQ(Image_GetInfo(other.data(), (UINT32)other.size(), nullptr, nullptr, nullptr), MEDIA_UNKNOWN);
+    EXPECT_EQ(Image_GetInfo(other.data(), (UINT32)other.size(), nullptr, nullptr, nullptr),
+              MEDIA_UNKNOWN);
     Bytes buf(16);
-    EXPECT_EQ(Image_Decode(other.data(), (UINT32)other.size(), buf.data(), IMAGE_TYPE_COLOR_565, nullptr, 0), -5);
-    EXPECT_EQ(Image_Decode(other.data(), (UINT32)other.size(), buf.data(), IMAGE_TYPE_PALETTE_8, nullptr, 0), -5);
+    EXPECT_EQ(Image_Decode(other.data(), (UINT32)other.size(), buf.data(), IMAGE_TYPE_COLOR_565,
+                           nullptr, 0),
+              -5);
+    EXPECT_EQ(Image_Decode(other.data(), (UINT32)other.size(), buf.data(), IMAGE_TYPE_PALETTE_8,
+                           nullptr, 0),
+              -5);
   });
 }
 

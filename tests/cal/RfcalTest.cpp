@@ -32,7 +32,10 @@ TEST(Checksum16, ExclusiveOrOfLittleEndianWords) {
   struct Case {
     size_t length;
     uint16_t want;
-  } cases[] = {{0, 0}, {2, 0x1234}, {4, 0x1234 ^ 0xFF00}, {6, 0x1234 ^ 0xFF00 ^ 0x0001},
+  } cases[] = {{0, 0},
+               {2, 0x1234},
+               {4, 0x1234 ^ 0xFF00},
+               {6, 0x1234 ^ 0xFF00 ^ 0x0001},
                {5, 0} /* odd length */};
   for (const Case& c : cases) EXPECT_EQ(Checksum16(bytes, c.length), c.want) << c.length;
 }
@@ -67,8 +70,10 @@ TEST(GetGSMChecksumSysparm, NoMemoryReportsFalseAndLeavesTheValue) {
     std::vector<void*> held;
     for (size_t size = 1u << 20; size >= 64;) {
       void* p = MemAlloc(size);
-      if (p != nullptr) held.push_back(p);
-      else size /= 2;
+      if (p != nullptr)
+        held.push_back(p);
+      else
+        size /= 2;
     }
     UINT16 cs = 0x1111;
     const UINT32 r = Get_GSMChecksumSysparm(&cs);

@@ -50,8 +50,8 @@
 // exit handlers, the sanitizer runtime's allocator hooks and leak check
 // when built with it.
 #include <fcntl.h>
-#include <link.h>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -62,9 +62,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -84,7 +84,7 @@ constexpr const char* kAnswer = "[handset case runner]";
 #ifdef MADV_COLLAPSE
 constexpr int kCollapse = MADV_COLLAPSE;
 #else
-constexpr int kCollapse = 25;  // Linux 6.1's value
+constexpr int kCollapse = 25;      // Linux 6.1's value
 #endif
 #ifdef MADV_POPULATE_READ
 constexpr int kPopulateRead = MADV_POPULATE_READ;
@@ -201,8 +201,9 @@ size_t shadowScale = 0, shadowOffset = 0;
 
 // The sanitizer runtime's interface (declared here: not every compiler
 // ships the allocator's header).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*mallocHook)(const volatile void*, size_t), void (*freeHook)(const volatile void*));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
+                                                                            size_t),
+                                                         void (*freeHook)(const volatile void*));
 extern "C" void __asan_get_shadow_mapping(size_t* scale, size_t* offset);
 
 void AdviseHuge(uintptr_t first, uintptr_t last) {
@@ -438,8 +439,7 @@ Outcome RunCase(const std::string& name, bool fork, int timeoutSec, std::string*
 
 int RunShard(const char* spec, int timeoutSec) {
   int index = -1, count = 0;
-  if (std::sscanf(spec, "%d/%d", &index, &count) != 2 || count < 1 || index < 0 ||
-      index >= count) {
+  if (std::sscanf(spec, "%d/%d", &index, &count) != 2 || count < 1 || index < 0 || index >= count) {
     std::fprintf(stderr, "%s wants I/N with 0 <= I < N, not '%s'\n", kShardFlag, spec);
     return 2;
   }
@@ -507,6 +507,7 @@ __attribute__((weak)) int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], kAskFlag) == 0)
       std::printf("%s\n", kAnswer);
   }
-  if (shard != nullptr && !deathTestChild) return RunShard(shard, timeoutSec > 0 ? timeoutSec : 1500);
+  if (shard != nullptr && !deathTestChild)
+    return RunShard(shard, timeoutSec > 0 ? timeoutSec : 1500);
   return RUN_ALL_TESTS();
 }

@@ -143,10 +143,9 @@ const std::set<std::string> kPassing = {
 };
 
 std::set<std::string> Failing() {
-  std::set<std::string> f = {"CaseRunnerProbe.DISABLED_FailsOnPurpose",
-                             "CaseRunnerProbe.DISABLED_EndsItsProcessMidBody",
-                             "CaseRunnerProbe.DISABLED_Aborts",
-                             "CaseRunnerProbe.DISABLED_FailsInAStaticDestructor"};
+  std::set<std::string> f = {
+      "CaseRunnerProbe.DISABLED_FailsOnPurpose", "CaseRunnerProbe.DISABLED_EndsItsProcessMidBody",
+      "CaseRunnerProbe.DISABLED_Aborts", "CaseRunnerProbe.DISABLED_FailsInAStaticDestructor"};
   if (CASE_RUNNER_PROBE_LSAN) {
     f.insert("CaseRunnerProbe.DISABLED_LeaksAHostBlock");
     f.insert("CaseRunnerProbe.DISABLED_LeaksOnceTheStaticsAreGone");
@@ -164,16 +163,18 @@ void CheckProbeShard(const hosttools::CmdResult& r) {
   EXPECT_EQ(Listed(r.out, "PASS"), passing) << r.out;
   EXPECT_EQ(Listed(r.out, "FAILURE"), Failing()) << r.out;
   // Each failure says why, and the failing case's own output is shown.
-  EXPECT_NE(r.out.find("[ FAILURE  ] CaseRunnerProbe.DISABLED_FailsOnPurpose: failed, exit status 1"),
-            std::string::npos)
+  EXPECT_NE(
+      r.out.find("[ FAILURE  ] CaseRunnerProbe.DISABLED_FailsOnPurpose: failed, exit status 1"),
+      std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("the probe's failure"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("[ FAILURE  ] CaseRunnerProbe.DISABLED_EndsItsProcessMidBody: its process "
                        "ended (exit status 0) before the test finished"),
             std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("[ FAILURE  ] CaseRunnerProbe.DISABLED_Aborts: its process ended by signal "),
-            std::string::npos)
+  EXPECT_NE(
+      r.out.find("[ FAILURE  ] CaseRunnerProbe.DISABLED_Aborts: its process ended by signal "),
+      std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("[ FAILURE  ] CaseRunnerProbe.DISABLED_FailsInAStaticDestructor: its "
                        "process ended with exit status 3 after the test"),
@@ -187,9 +188,10 @@ void CheckProbeShard(const hosttools::CmdResult& r) {
         << r.out;
   }
   const size_t cases = kPassing.size() + Failing().size() + (CASE_RUNNER_PROBE_LSAN ? 0 : 2);
-  EXPECT_NE(r.out.find(std::to_string(cases) + " case(s), " + std::to_string(cases - Failing().size()) +
-                       " passed, " + std::to_string(Failing().size()) + " failed"),
-            std::string::npos)
+  EXPECT_NE(
+      r.out.find(std::to_string(cases) + " case(s), " + std::to_string(cases - Failing().size()) +
+                 " passed, " + std::to_string(Failing().size()) + " failed"),
+      std::string::npos)
       << r.out;
   // The passing cases print one line each, not their output.
   EXPECT_EQ(r.out.find("[ RUN      ] CaseRunnerProbe.DISABLED_PassesAfterTheOthers"),
@@ -205,8 +207,8 @@ TEST(CaseRunner, FailingCasesAreNamedAndTheOthersAreUnaffected) {
 
 // The whole normal exit (the comparison's switch) gives the same verdicts.
 TEST(CaseRunner, FullExitOfTheCasesGivesTheSameVerdicts) {
-  auto r = RunRunner("--gtest_filter=CaseRunnerProbe.* --handset_shard=0/1",
-                     "HANDSET_CASE_FULL_EXIT=1");
+  auto r =
+      RunRunner("--gtest_filter=CaseRunnerProbe.* --handset_shard=0/1", "HANDSET_CASE_FULL_EXIT=1");
   EXPECT_NE(r.out.find("(forked)"), std::string::npos) << r.out;
   CheckProbeShard(r);
 }
@@ -222,8 +224,8 @@ TEST(CaseRunner, ShardsTogetherRunEveryCaseOnce) {
   std::set<std::string> seen;
   size_t listed = 0;
   for (int i = 0; i < 3; ++i) {
-    auto r = RunRunner("--gtest_filter=CaseRunnerProbe.* --handset_shard=" + std::to_string(i) +
-                       "/3");
+    auto r =
+        RunRunner("--gtest_filter=CaseRunnerProbe.* --handset_shard=" + std::to_string(i) + "/3");
     for (const auto* tag : {"PASS", "FAILURE"}) {
       const auto names = Listed(r.out, tag);
       listed += names.size();

@@ -164,7 +164,8 @@ int Db2InsertRecords(const char* table, int count, const void* images, int image
   return DB_InsertImages(db, table, images, count, imageSize) == DBKIT_OK ? 1 : 0;
 }
 
-int Db2InsertRecordsAs(const char* table, const char* layoutTable, int count, const void* images, int imageSize) {
+int Db2InsertRecordsAs(const char* table, const char* layoutTable, int count, const void* images,
+                       int imageSize) {
   iSQL* db = Db2GetHandle();
   if (db == nullptr || count < 1) return 0;
   return DB_InsertImagesAs(db, table, layoutTable, images, count, imageSize) == DBKIT_OK ? 1 : 0;

@@ -42,37 +42,64 @@ ColKind KindOf(const char* decl) {
   std::string base = d.substr(0, p);
   while (!base.empty() && base.back() == ' ') base.pop_back();
   k.n = n;
-  if (base == "tinyint") k.kind = K_TINY;
-  else if (base == "smallint") k.kind = K_SHORT;
-  else if (base == "int" || base == "integer") k.kind = K_INT;
-  else if (base == "bigint") k.kind = K_BIGINT;
-  else if (base == "real" || base == "double" || base == "float") k.kind = K_REAL;
-  else if (base == "char") k.kind = K_CHAR;
-  else if (base == "varchar") k.kind = K_VARCHAR;
-  else if (base == "nchar" || base == "nvarchar") k.kind = K_NCHAR;
-  else if (base == "datetime" || base == "date") k.kind = K_DATE;
+  if (base == "tinyint")
+    k.kind = K_TINY;
+  else if (base == "smallint")
+    k.kind = K_SHORT;
+  else if (base == "int" || base == "integer")
+    k.kind = K_INT;
+  else if (base == "bigint")
+    k.kind = K_BIGINT;
+  else if (base == "real" || base == "double" || base == "float")
+    k.kind = K_REAL;
+  else if (base == "char")
+    k.kind = K_CHAR;
+  else if (base == "varchar")
+    k.kind = K_VARCHAR;
+  else if (base == "nchar" || base == "nvarchar")
+    k.kind = K_NCHAR;
+  else if (base == "datetime" || base == "date")
+    k.kind = K_DATE;
   return k;
 }
 
 // Width and alignment of a column in a row image.
 int Width(const ColKind& k) {
   switch (k.kind) {
-    case K_TINY: return 1;
-    case K_SHORT: return 2;
-    case K_INT: return 4;
-    case K_BIGINT: case K_REAL: case K_DATE: return 8;
-    case K_CHAR: return k.n;
-    case K_VARCHAR: return k.n + 1;
-    case K_NCHAR: return 2 * k.n + 2;
-    default: return 8;
+    case K_TINY:
+      return 1;
+    case K_SHORT:
+      return 2;
+    case K_INT:
+      return 4;
+    case K_BIGINT:
+    case K_REAL:
+    case K_DATE:
+      return 8;
+    case K_CHAR:
+      return k.n;
+    case K_VARCHAR:
+      return k.n + 1;
+    case K_NCHAR:
+      return 2 * k.n + 2;
+    default:
+      return 8;
   }
 }
 int Align(const ColKind& k) {
   switch (k.kind) {
-    case K_SHORT: case K_NCHAR: return 2;
-    case K_INT: return 4;
-    case K_BIGINT: case K_REAL: case K_DATE: case K_OTHER: return 8;
-    default: return 1;
+    case K_SHORT:
+    case K_NCHAR:
+      return 2;
+    case K_INT:
+      return 4;
+    case K_BIGINT:
+    case K_REAL:
+    case K_DATE:
+    case K_OTHER:
+      return 8;
+    default:
+      return 1;
   }
 }
 
@@ -230,18 +257,28 @@ int BindImage(iSQL_STMT* st, const std::vector<Column>& cols, const unsigned cha
     int param = first + (int)k;
     int rc = DBKIT_OK;
     switch (c.kind.kind) {
-      case K_TINY: rc = iSQL_BindInt64(st, param, (int8_t)p[0]); break;
-      case K_SHORT: rc = iSQL_BindInt64(st, param, ReadLe(p, 2)); break;
-      case K_INT: rc = iSQL_BindInt64(st, param, ReadLe(p, 4)); break;
-      case K_BIGINT: rc = iSQL_BindInt64(st, param, ReadLe(p, 8)); break;
+      case K_TINY:
+        rc = iSQL_BindInt64(st, param, (int8_t)p[0]);
+        break;
+      case K_SHORT:
+        rc = iSQL_BindInt64(st, param, ReadLe(p, 2));
+        break;
+      case K_INT:
+        rc = iSQL_BindInt64(st, param, ReadLe(p, 4));
+        break;
+      case K_BIGINT:
+        rc = iSQL_BindInt64(st, param, ReadLe(p, 8));
+        break;
       case K_REAL: {
         double d;
         std::memcpy(&d, p, 8);
         rc = iSQL_BindDouble(st, param, d);
         break;
       }
-      case K_CHAR: case K_VARCHAR: {
-        size_t n = strnlen(reinterpret_cast<const char*>(p), (size_t)(c.kind.kind == K_CHAR ? c.width : c.width - 1));
+      case K_CHAR:
+      case K_VARCHAR: {
+        size_t n = strnlen(reinterpret_cast<const char*>(p),
+                           (size_t)(c.kind.kind == K_CHAR ? c.width : c.width - 1));
         rc = iSQL_BindText(st, param, reinterpret_cast<const char*>(p), (int)n);
         break;
       }
@@ -258,13 +295,15 @@ int BindImage(iSQL_STMT* st, const std::vector<Column>& cols, const unsigned cha
         if (zero) {
           rc = iSQL_BindNull(st, param);
         } else {
-          std::string t = DateText(FromBcd(p[0]) * 100 + FromBcd(p[1]), FromBcd(p[2]), FromBcd(p[3]),
-                                   FromBcd(p[4]), FromBcd(p[5]), FromBcd(p[6]));
+          std::string t = DateText(FromBcd(p[0]) * 100 + FromBcd(p[1]), FromBcd(p[2]),
+                                   FromBcd(p[3]), FromBcd(p[4]), FromBcd(p[5]), FromBcd(p[6]));
           rc = iSQL_BindText(st, param, t.c_str(), (int)t.size());
         }
         break;
       }
-      default: rc = iSQL_BindBlob(st, param, p, c.width); break;
+      default:
+        rc = iSQL_BindBlob(st, param, p, c.width);
+        break;
     }
     if (rc != DBKIT_OK) return rc;
   }
@@ -281,16 +320,25 @@ void RowToImage(iSQL_STMT* st, const std::vector<Column>& cols, unsigned char* i
     int col = skip + (int)k;
     if (iSQL_ColumnType(st, col) == DBKIT_TYPE_NULL) continue;
     switch (c.kind.kind) {
-      case K_TINY: p[0] = (unsigned char)(int8_t)iSQL_ColumnInt64(st, col); break;
-      case K_SHORT: WriteLe(p, 2, iSQL_ColumnInt64(st, col)); break;
-      case K_INT: WriteLe(p, 4, iSQL_ColumnInt64(st, col)); break;
-      case K_BIGINT: WriteLe(p, 8, iSQL_ColumnInt64(st, col)); break;
+      case K_TINY:
+        p[0] = (unsigned char)(int8_t)iSQL_ColumnInt64(st, col);
+        break;
+      case K_SHORT:
+        WriteLe(p, 2, iSQL_ColumnInt64(st, col));
+        break;
+      case K_INT:
+        WriteLe(p, 4, iSQL_ColumnInt64(st, col));
+        break;
+      case K_BIGINT:
+        WriteLe(p, 8, iSQL_ColumnInt64(st, col));
+        break;
       case K_REAL: {
         double d = iSQL_ColumnDouble(st, col);
         std::memcpy(p, &d, 8);
         break;
       }
-      case K_CHAR: case K_VARCHAR: {
+      case K_CHAR:
+      case K_VARCHAR: {
         const char* t = iSQL_ColumnText(st, col);
         size_t cap = (size_t)(c.kind.kind == K_CHAR ? c.width : c.width - 1);
         size_t n = std::min(std::strlen(t), cap);
@@ -391,11 +439,16 @@ int BindParam(iSQL_BSTMT* s, int k) {
   if (*b.pIsNull) return iSQL_BindNull(s->st, p);
   const unsigned char* buf = static_cast<const unsigned char*>(b.pBuffer);
   switch (b.bufferType) {
-    case DBKIT_BUF_NULL: return iSQL_BindNull(s->st, p);
-    case DBKIT_BUF_TINY: return iSQL_BindInt64(s->st, p, (int8_t)buf[0]);
-    case DBKIT_BUF_SHORT: return iSQL_BindInt64(s->st, p, ReadLe(buf, 2));
-    case DBKIT_BUF_LONG: return iSQL_BindInt64(s->st, p, ReadLe(buf, 4));
-    case DBKIT_BUF_LONGLONG: return iSQL_BindInt64(s->st, p, ReadLe(buf, 8));
+    case DBKIT_BUF_NULL:
+      return iSQL_BindNull(s->st, p);
+    case DBKIT_BUF_TINY:
+      return iSQL_BindInt64(s->st, p, (int8_t)buf[0]);
+    case DBKIT_BUF_SHORT:
+      return iSQL_BindInt64(s->st, p, ReadLe(buf, 2));
+    case DBKIT_BUF_LONG:
+      return iSQL_BindInt64(s->st, p, ReadLe(buf, 4));
+    case DBKIT_BUF_LONGLONG:
+      return iSQL_BindInt64(s->st, p, ReadLe(buf, 8));
     case DBKIT_BUF_DOUBLE: {
       double d;
       std::memcpy(&d, buf, 8);
@@ -403,11 +456,12 @@ int BindParam(iSQL_BSTMT* s, int k) {
     }
     case DBKIT_BUF_STRING: {
       size_t n = *b.pLength > 0 ? std::min<size_t>(*b.pLength, b.bufferLength)
-                               : strnlen(reinterpret_cast<const char*>(buf), b.bufferLength);
+                                : strnlen(reinterpret_cast<const char*>(buf), b.bufferLength);
       return iSQL_BindText(s->st, p, reinterpret_cast<const char*>(buf), (int)n);
     }
     case DBKIT_BUF_NSTRING: {
-      size_t units = (*b.pLength > 0 ? std::min<size_t>(*b.pLength, b.bufferLength) : b.bufferLength) / 2;
+      size_t units =
+          (*b.pLength > 0 ? std::min<size_t>(*b.pLength, b.bufferLength) : b.bufferLength) / 2;
       std::vector<uint16_t> u(units);
       for (size_t i = 0; i < units; i++) u[i] = (uint16_t)(buf[2 * i] | (buf[2 * i + 1] << 8));
       std::string t = Ucs2ToUtf8(u.data(), units);
@@ -419,7 +473,8 @@ int BindParam(iSQL_BSTMT* s, int k) {
       std::string t = DateText(d.year, d.month, d.day, d.hour, d.minute, d.second);
       return iSQL_BindText(s->st, p, t.c_str(), (int)t.size());
     }
-    default: return iSQL_BindBlob(s->st, p, buf, (int)std::min<size_t>(*b.pLength, b.bufferLength));
+    default:
+      return iSQL_BindBlob(s->st, p, buf, (int)std::min<size_t>(*b.pLength, b.bufferLength));
   }
 }
 
@@ -431,19 +486,34 @@ void FillResult(iSQL_BSTMT* s, size_t k, const iSQL_RES::Cell& c) {
   slot.length = 0;
   slot.isNull = c.type == DBKIT_TYPE_NULL;
   if (!slot.declared)
-    b.bufferType = c.type == DBKIT_TYPE_INT ? DBKIT_BUF_LONGLONG
-                    : c.type == DBKIT_TYPE_REAL ? DBKIT_BUF_DOUBLE
-                    : c.type == DBKIT_TYPE_BLOB ? DBKIT_BUF_BLOB
-                                                : DBKIT_BUF_STRING;
+    b.bufferType = c.type == DBKIT_TYPE_INT    ? DBKIT_BUF_LONGLONG
+                   : c.type == DBKIT_TYPE_REAL ? DBKIT_BUF_DOUBLE
+                   : c.type == DBKIT_TYPE_BLOB ? DBKIT_BUF_BLOB
+                                               : DBKIT_BUF_STRING;
   if (slot.isNull) return;
   unsigned char* p = slot.buf.data();
   size_t cap = slot.buf.size();
   switch (b.bufferType) {
-    case DBKIT_BUF_TINY: p[0] = (unsigned char)(int8_t)c.i; slot.length = 1; break;
-    case DBKIT_BUF_SHORT: WriteLe(p, 2, c.i); slot.length = 2; break;
-    case DBKIT_BUF_LONG: WriteLe(p, 4, c.i); slot.length = 4; break;
-    case DBKIT_BUF_LONGLONG: WriteLe(p, 8, c.type == DBKIT_TYPE_INT ? c.i : std::atoll(c.bytes.c_str())); slot.length = 8; break;
-    case DBKIT_BUF_DOUBLE: std::memcpy(p, &c.d, 8); slot.length = 8; break;
+    case DBKIT_BUF_TINY:
+      p[0] = (unsigned char)(int8_t)c.i;
+      slot.length = 1;
+      break;
+    case DBKIT_BUF_SHORT:
+      WriteLe(p, 2, c.i);
+      slot.length = 2;
+      break;
+    case DBKIT_BUF_LONG:
+      WriteLe(p, 4, c.i);
+      slot.length = 4;
+      break;
+    case DBKIT_BUF_LONGLONG:
+      WriteLe(p, 8, c.type == DBKIT_TYPE_INT ? c.i : std::atoll(c.bytes.c_str()));
+      slot.length = 8;
+      break;
+    case DBKIT_BUF_DOUBLE:
+      std::memcpy(p, &c.d, 8);
+      slot.length = 8;
+      break;
     case DBKIT_BUF_NSTRING: {
       std::vector<uint16_t> u = Utf8ToUcs2(c.bytes.data(), c.bytes.size());
       size_t n = std::min(u.size(), cap / 2 - 1);
@@ -500,7 +570,8 @@ iSQL_BSTMT* iSQL_prepare(iSQL* db, const char* sql, int* err) {
   s->pslots.resize((size_t)np);
   s->pbind.resize((size_t)np);
   for (int k = 0; k < np; k++)
-    MakeBind(s->pslots[(size_t)k], &s->pbind[(size_t)k], DBKIT_BUF_STRING, DBKIT_BIND_BUFFER_DEFAULT);
+    MakeBind(s->pslots[(size_t)k], &s->pbind[(size_t)k], DBKIT_BUF_STRING,
+             DBKIT_BIND_BUFFER_DEFAULT);
   s->rslots.resize((size_t)nr);
   s->rbind.resize((size_t)nr);
   for (int k = 0; k < nr; k++) {
@@ -511,15 +582,40 @@ iSQL_BSTMT* iSQL_prepare(iSQL* db, const char* sql, int* err) {
     int type = DBKIT_BUF_STRING;
     unsigned long size = DBKIT_BIND_BUFFER_DEFAULT;
     switch (slot.kind.kind) {
-      case K_TINY: type = DBKIT_BUF_TINY; size = 1; break;
-      case K_SHORT: type = DBKIT_BUF_SHORT; size = 2; break;
-      case K_INT: type = DBKIT_BUF_LONG; size = 4; break;
-      case K_BIGINT: type = DBKIT_BUF_LONGLONG; size = 8; break;
-      case K_REAL: type = DBKIT_BUF_DOUBLE; size = 8; break;
-      case K_CHAR: case K_VARCHAR: size = (unsigned long)slot.kind.n + 1; break;
-      case K_NCHAR: type = DBKIT_BUF_NSTRING; size = (unsigned long)(2 * slot.kind.n + 2); break;
-      case K_DATE: type = DBKIT_BUF_DATE; size = sizeof(DbKitDate); break;
-      default: break;
+      case K_TINY:
+        type = DBKIT_BUF_TINY;
+        size = 1;
+        break;
+      case K_SHORT:
+        type = DBKIT_BUF_SHORT;
+        size = 2;
+        break;
+      case K_INT:
+        type = DBKIT_BUF_LONG;
+        size = 4;
+        break;
+      case K_BIGINT:
+        type = DBKIT_BUF_LONGLONG;
+        size = 8;
+        break;
+      case K_REAL:
+        type = DBKIT_BUF_DOUBLE;
+        size = 8;
+        break;
+      case K_CHAR:
+      case K_VARCHAR:
+        size = (unsigned long)slot.kind.n + 1;
+        break;
+      case K_NCHAR:
+        type = DBKIT_BUF_NSTRING;
+        size = (unsigned long)(2 * slot.kind.n + 2);
+        break;
+      case K_DATE:
+        type = DBKIT_BUF_DATE;
+        size = sizeof(DbKitDate);
+        break;
+      default:
+        break;
     }
     if (size < 8) size = 8;  // room for any integer of an undeclared column
     MakeBind(slot, &s->rbind[(size_t)k], type, size);
@@ -638,8 +734,8 @@ int DB_InsertImages(iSQL* db, const char* table, const void* images, int count, 
   return DB_InsertImagesAs(db, table, table, images, count, imageSize);
 }
 
-int DB_InsertImagesAs(iSQL* db, const char* table, const char* layoutTable, const void* images, int count,
-                      int imageSize) {
+int DB_InsertImagesAs(iSQL* db, const char* table, const char* layoutTable, const void* images,
+                      int count, int imageSize) {
   std::vector<Column> cols;
   int size = 0, err = 0;
   if (images == nullptr || count < 0) return DBKIT_ERR_ARG;
@@ -708,9 +804,8 @@ std::string Tuple(const std::vector<std::string>& cols, int n) {
 
 }  // namespace
 
-DB_CURSOR* DB_Cursor_Open(iSQL* db, const char* table, const char* index,
-                          const DB_KEYVALUE* lower, const DB_KEYVALUE* upper,
-                          const DB_FILTER* filter, int* err) {
+DB_CURSOR* DB_Cursor_Open(iSQL* db, const char* table, const char* index, const DB_KEYVALUE* lower,
+                          const DB_KEYVALUE* upper, const DB_FILTER* filter, int* err) {
   int dummy = 0;
   if (err == nullptr) err = &dummy;
   auto* c = new DB_CURSOR;
@@ -727,12 +822,14 @@ DB_CURSOR* DB_Cursor_Open(iSQL* db, const char* table, const char* index,
       delete c;
       return nullptr;
     }
-    iSQL_STMT* st = iSQL_Prepare(db, (std::string("PRAGMA index_info(") + index + ")").c_str(), err);
+    iSQL_STMT* st =
+        iSQL_Prepare(db, (std::string("PRAGMA index_info(") + index + ")").c_str(), err);
     if (st == nullptr) {
       delete c;
       return nullptr;
     }
-    while (iSQL_Step(st) == DBKIT_ROW) icols.push_back(iSQL_ColumnText(st, 2) ? iSQL_ColumnText(st, 2) : "");
+    while (iSQL_Step(st) == DBKIT_ROW)
+      icols.push_back(iSQL_ColumnText(st, 2) ? iSQL_ColumnText(st, 2) : "");
     iSQL_Finalize(st);
     if (icols.empty()) {
       *err = DBKIT_ERR_NOTFOUND;
@@ -740,7 +837,8 @@ DB_CURSOR* DB_Cursor_Open(iSQL* db, const char* table, const char* index,
       return nullptr;
     }
   }
-  if ((lower && lower->nFields > (int)icols.size()) || (upper && upper->nFields > (int)icols.size()) ||
+  if ((lower && lower->nFields > (int)icols.size()) ||
+      (upper && upper->nFields > (int)icols.size()) ||
       (filter && (filter->nFields < 0 || filter->nFields > DB_KEY_FIELDS_MAX))) {
     *err = DBKIT_ERR_ARG;
     delete c;
@@ -748,14 +846,18 @@ DB_CURSOR* DB_Cursor_Open(iSQL* db, const char* table, const char* index,
   }
   std::string sql = "SELECT rowid FROM \"" + c->table + "\"";
   std::string where;
-  auto add = [&where](const std::string& cond) { where += (where.empty() ? " WHERE " : " AND ") + cond; };
+  auto add = [&where](const std::string& cond) {
+    where += (where.empty() ? " WHERE " : " AND ") + cond;
+  };
   auto qmarks = [](int n) {
     std::string q = "(";
     for (int k = 0; k < n; k++) q += k ? ", ?" : "?";
     return q + ")";
   };
-  if (lower && lower->nFields > 0) add(Tuple(icols, lower->nFields) + " >= " + qmarks(lower->nFields));
-  if (upper && upper->nFields > 0) add(Tuple(icols, upper->nFields) + " <= " + qmarks(upper->nFields));
+  if (lower && lower->nFields > 0)
+    add(Tuple(icols, lower->nFields) + " >= " + qmarks(lower->nFields));
+  if (upper && upper->nFields > 0)
+    add(Tuple(icols, upper->nFields) + " <= " + qmarks(upper->nFields));
   if (filter)
     for (int k = 0; k < filter->nFields; k++) {
       if (filter->columns[k] == nullptr || !DbKitIsPlainName(filter->columns[k], 64)) {
@@ -798,7 +900,8 @@ int DB_Cursor_Read(DB_CURSOR* c, void* image, int imageSize) {
   while (c->next < c->rowids.size()) {
     int64_t id = c->rowids[c->next++];
     int err = 0;
-    iSQL_STMT* st = iSQL_Prepare(c->db, ("SELECT * FROM \"" + c->table + "\" WHERE rowid = ?").c_str(), &err);
+    iSQL_STMT* st =
+        iSQL_Prepare(c->db, ("SELECT * FROM \"" + c->table + "\" WHERE rowid = ?").c_str(), &err);
     if (st == nullptr) return err;
     iSQL_BindInt64(st, 1, id);
     int rc = iSQL_Step(st);
@@ -819,7 +922,8 @@ int DB_Cursor_Read(DB_CURSOR* c, void* image, int imageSize) {
 int DB_Cursor_Remove(DB_CURSOR* c) {
   if (c == nullptr || c->current < 0) return DBKIT_ERR_STATE;
   int err = 0;
-  iSQL_STMT* st = iSQL_Prepare(c->db, ("DELETE FROM \"" + c->table + "\" WHERE rowid = ?").c_str(), &err);
+  iSQL_STMT* st =
+      iSQL_Prepare(c->db, ("DELETE FROM \"" + c->table + "\" WHERE rowid = ?").c_str(), &err);
   if (st == nullptr) return err;
   iSQL_BindInt64(st, 1, c->current);
   int rc = iSQL_Step(st);
@@ -832,7 +936,8 @@ int DB_Cursor_Update(DB_CURSOR* c, const void* image, int imageSize) {
   if (c == nullptr || c->current < 0) return DBKIT_ERR_STATE;
   if (image == nullptr || imageSize < c->imageSize) return DBKIT_ERR_ARG;
   std::string sql = "UPDATE \"" + c->table + "\" SET ";
-  for (size_t k = 0; k < c->cols.size(); k++) sql += (k ? ", \"" : "\"") + c->cols[k].name + "\" = ?";
+  for (size_t k = 0; k < c->cols.size(); k++)
+    sql += (k ? ", \"" : "\"") + c->cols[k].name + "\" = ?";
   sql += " WHERE rowid = ?";
   int err = 0;
   iSQL_STMT* st = iSQL_Prepare(c->db, sql.c_str(), &err);

@@ -47,7 +47,8 @@ std::string UriOf(const std::string& path, int id) {
 
 int64_t Commits(iSQL* c, int* err) {
   sqlite3_stmt* st = nullptr;
-  int rc = sqlite3_prepare_v2(c->db, "SELECT commits FROM sysdb_log WHERE id = 1", -1, &st, nullptr);
+  int rc =
+      sqlite3_prepare_v2(c->db, "SELECT commits FROM sysdb_log WHERE id = 1", -1, &st, nullptr);
   int64_t n = 0;
   if (rc == SQLITE_OK) {
     rc = sqlite3_step(st);
@@ -68,18 +69,28 @@ int64_t Commits(iSQL* c, int* err) {
 int DbKitCode(iSQL* c, int rc) {
   if (c != nullptr && c->db != nullptr) c->error = sqlite3_errmsg(c->db);
   switch (rc & 0xFF) {
-    case SQLITE_OK: return DBKIT_OK;
+    case SQLITE_OK:
+      return DBKIT_OK;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return DBKIT_ERR_BUSY;
-    case SQLITE_NOMEM: return DBKIT_ERR_NOMEM;
-    case SQLITE_IOERR: return DBKIT_ERR_IO;
+    case SQLITE_LOCKED:
+      return DBKIT_ERR_BUSY;
+    case SQLITE_NOMEM:
+      return DBKIT_ERR_NOMEM;
+    case SQLITE_IOERR:
+      return DBKIT_ERR_IO;
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return DBKIT_ERR_CORRUPT;
-    case SQLITE_CONSTRAINT: return DBKIT_ERR_CONSTRAINT;
-    case SQLITE_FULL: return DBKIT_ERR_FULL;
-    case SQLITE_RANGE: return DBKIT_ERR_RANGE;
-    case SQLITE_CANTOPEN: return DBKIT_ERR_OPEN;
-    default: return DBKIT_ERR_SQL;
+    case SQLITE_NOTADB:
+      return DBKIT_ERR_CORRUPT;
+    case SQLITE_CONSTRAINT:
+      return DBKIT_ERR_CONSTRAINT;
+    case SQLITE_FULL:
+      return DBKIT_ERR_FULL;
+    case SQLITE_RANGE:
+      return DBKIT_ERR_RANGE;
+    case SQLITE_CANTOPEN:
+      return DBKIT_ERR_OPEN;
+    default:
+      return DBKIT_ERR_SQL;
   }
 }
 
@@ -135,9 +146,9 @@ iSQL* iSQL_Connect(const char* path, int* err) {
   auto* c = new iSQL;
   c->id = id;
   c->path = path;
-  int rc = sqlite3_open_v2(UriOf(path, id).c_str(), &c->db,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
-                           DBKIT_VFS_NAME);
+  int rc =
+      sqlite3_open_v2(UriOf(path, id).c_str(), &c->db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, DBKIT_VFS_NAME);
   if (rc != SQLITE_OK) {
     *err = DbKitCode(c, rc);
     sqlite3_close(c->db);
@@ -257,15 +268,22 @@ const char* iSQL_ColumnName(iSQL_STMT* s, int col) {
 int iSQL_ColumnType(iSQL_STMT* s, int col) {
   if (s == nullptr) return DBKIT_TYPE_NULL;
   switch (sqlite3_column_type(s->st, col)) {
-    case SQLITE_INTEGER: return DBKIT_TYPE_INT;
-    case SQLITE_FLOAT: return DBKIT_TYPE_REAL;
-    case SQLITE_TEXT: return DBKIT_TYPE_TEXT;
-    case SQLITE_BLOB: return DBKIT_TYPE_BLOB;
-    default: return DBKIT_TYPE_NULL;
+    case SQLITE_INTEGER:
+      return DBKIT_TYPE_INT;
+    case SQLITE_FLOAT:
+      return DBKIT_TYPE_REAL;
+    case SQLITE_TEXT:
+      return DBKIT_TYPE_TEXT;
+    case SQLITE_BLOB:
+      return DBKIT_TYPE_BLOB;
+    default:
+      return DBKIT_TYPE_NULL;
   }
 }
 int64_t iSQL_ColumnInt64(iSQL_STMT* s, int col) { return s ? sqlite3_column_int64(s->st, col) : 0; }
-double iSQL_ColumnDouble(iSQL_STMT* s, int col) { return s ? sqlite3_column_double(s->st, col) : 0; }
+double iSQL_ColumnDouble(iSQL_STMT* s, int col) {
+  return s ? sqlite3_column_double(s->st, col) : 0;
+}
 const char* iSQL_ColumnText(iSQL_STMT* s, int col) {
   return s ? reinterpret_cast<const char*>(sqlite3_column_text(s->st, col)) : nullptr;
 }
@@ -304,8 +322,8 @@ int DbKitCommit(iSQL* c, bool counted) {
   if (sqlite3_get_autocommit(c->db)) return DBKIT_OK;
   const bool wrote = counted && !DB_IsReadOnlyTransaction(c);
   if (wrote) {
-    int rc = sqlite3_exec(c->db, "UPDATE sysdb_log SET commits = commits + 1 WHERE id = 1",
-                          nullptr, nullptr, nullptr);
+    int rc = sqlite3_exec(c->db, "UPDATE sysdb_log SET commits = commits + 1 WHERE id = 1", nullptr,
+                          nullptr, nullptr);
     if (rc != SQLITE_OK) return DbKitCode(c, rc);
   }
   int rc = sqlite3_exec(c->db, "COMMIT", nullptr, nullptr, nullptr);
@@ -415,7 +433,8 @@ DB_RECORD* iSQL_ReadRecord(DB_READER* r, int64_t rid, int* err) {
     return nullptr;
   }
   auto* rec = static_cast<DB_RECORD*>(std::calloc(1, sizeof(DB_RECORD)));
-  auto* f = static_cast<DB_RECORD::Field*>(std::calloc((size_t)r->nColumns, sizeof(DB_RECORD::Field)));
+  auto* f =
+      static_cast<DB_RECORD::Field*>(std::calloc((size_t)r->nColumns, sizeof(DB_RECORD::Field)));
   if (rec == nullptr || f == nullptr) {
     std::free(rec);
     std::free(f);
@@ -457,7 +476,8 @@ void iSQL_FreeRecord(DB_RECORD* rec) {
   std::free(rec);
 }
 
-// ---- Text helpers --------------------------------------------------------------------------------
+// ---- Text helpers
+// --------------------------------------------------------------------------------
 std::string DbKitTrim(const std::string& s) {
   size_t a = s.find_first_not_of(" \t\r\n");
   if (a == std::string::npos) return "";

@@ -218,8 +218,8 @@ int DbKitEnsureDialect(iSQL* c) {
   int rc = sqlite3_create_function(c->db, "substring", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                    nullptr, FnSubstring, nullptr, nullptr);
   if (rc == SQLITE_OK)
-    rc = sqlite3_create_function(c->db, "uppercase", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                 nullptr, FnUppercase, nullptr, nullptr);
+    rc = sqlite3_create_function(c->db, "uppercase", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                 FnUppercase, nullptr, nullptr);
   if (rc == SQLITE_OK)
     rc = sqlite3_create_function(c->db, "DATE_FORMAT", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                  nullptr, FnDateFormat, nullptr, nullptr);

@@ -251,11 +251,13 @@ int ColumnType(iSQL* c, const std::string& table, const std::string& column) {
   int type = 0;
   if (sqlite3_step(st) == SQLITE_ROW) {
     std::string t = DbKitLower(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    if (t.find("int") != std::string::npos) type = DBKIT_TYPE_INT;
+    if (t.find("int") != std::string::npos)
+      type = DBKIT_TYPE_INT;
     else if (t.find("real") != std::string::npos || t.find("floa") != std::string::npos ||
              t.find("doub") != std::string::npos)
       type = DBKIT_TYPE_REAL;
-    else type = DBKIT_TYPE_TEXT;
+    else
+      type = DBKIT_TYPE_TEXT;
   }
   sqlite3_finalize(st);
   return type;
@@ -269,11 +271,12 @@ void Pause() {
 int FillIndex(iSQL* c, const IndexRow& ix) {
   std::vector<std::string> cols = SplitColumns(ix.columns);
   std::string fts = "fts_" + ix.name;
-  int rc = sqlite3_exec(c->db, ("INSERT INTO " + Q(fts) + "(" + Q(fts) + ") VALUES('delete-all')").c_str(),
+  int rc = sqlite3_exec(c->db,
+                        ("INSERT INTO " + Q(fts) + "(" + Q(fts) + ") VALUES('delete-all')").c_str(),
                         nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return DbKitCode(c, rc);
-  std::string sql = "INSERT INTO " + Q(fts) + "(rowid, " + ColumnListSql(cols, "") + ") SELECT rowid, " +
-                    ColumnListSql(cols, "") + " FROM " + Q(ix.table) +
+  std::string sql = "INSERT INTO " + Q(fts) + "(rowid, " + ColumnListSql(cols, "") +
+                    ") SELECT rowid, " + ColumnListSql(cols, "") + " FROM " + Q(ix.table) +
                     " WHERE rowid > ?1 ORDER BY rowid LIMIT ?2";
   std::string last = "SELECT max(rowid) FROM (SELECT rowid FROM " + Q(ix.table) +
                      " WHERE rowid > ?1 ORDER BY rowid LIMIT ?2)";
@@ -373,10 +376,14 @@ int ParseQuery(const std::string& q, std::vector<QItem>* out) {
         t += q[i++];
       bool prefix = !t.empty() && t.back() == '*';
       if (prefix) t.pop_back();
-      if (!prefix && t == "AND") out->push_back({QItem::And, "", false});
-      else if (!prefix && t == "OR") out->push_back({QItem::Or, "", false});
-      else if (!prefix && t == "NOT") out->push_back({QItem::Not, "", false});
-      else if (!t.empty()) out->push_back({QItem::Term, t, prefix});
+      if (!prefix && t == "AND")
+        out->push_back({QItem::And, "", false});
+      else if (!prefix && t == "OR")
+        out->push_back({QItem::Or, "", false});
+      else if (!prefix && t == "NOT")
+        out->push_back({QItem::Not, "", false});
+      else if (!t.empty())
+        out->push_back({QItem::Term, t, prefix});
     }
   }
   return DBKIT_OK;
@@ -408,8 +415,8 @@ int BuildMatch(const std::string& query, std::string* out) {
   for (size_t i = 0; i < kept.size(); i++) {
     const QItem& it = kept[i];
     bool binary = it.kind == QItem::And || it.kind == QItem::Or || it.kind == QItem::Not;
-    if (binary && (clean.empty() || !operand(clean.back()) || i + 1 >= kept.size() ||
-                   !starts(kept[i + 1])))
+    if (binary &&
+        (clean.empty() || !operand(clean.back()) || i + 1 >= kept.size() || !starts(kept[i + 1])))
       continue;
     if (it.kind == QItem::Close && !clean.empty() && clean.back().kind == QItem::Open) {
       clean.pop_back();
@@ -435,9 +442,15 @@ int BuildMatch(const std::string& query, std::string* out) {
         }
         break;
       }
-      case QItem::And: m += "AND"; break;
-      case QItem::Or: m += "OR"; break;
-      case QItem::Not: m += "NOT"; break;
+      case QItem::And:
+        m += "AND";
+        break;
+      case QItem::Or:
+        m += "OR";
+        break;
+      case QItem::Not:
+        m += "NOT";
+        break;
       case QItem::Open:
         m += "(";
         depth++;
@@ -473,7 +486,8 @@ bool SameName(const char* a, const std::string& b) {
 
 }  // namespace
 
-// ---- Set-up and settings --------------------------------------------------------------------------
+// ---- Set-up and settings
+// --------------------------------------------------------------------------
 int DbKitFtsRegister(iSQL* c) {
   if (c->ftsRegistered) return DBKIT_OK;
   fts5_api* api = Fts5Api(c->db);
@@ -525,11 +539,16 @@ int iFTS_GetSleepTime() { return gS.sleepMs; }
 
 int iFTS_DicWordCount(int category) {
   switch (category) {
-    case IRS_DIC_CATEGORY_BASIC: return (int)gS.basic.size();
-    case IRS_DIC_CATEGORY_NOISE: return (int)gS.noise.size();
-    case IRS_DIC_CATEGORY_JOSA: return (int)gS.josa.size();
-    case IRS_DIC_CATEGORY_THESAURUS: return (int)gS.thesaurus.size();
-    default: return -1;
+    case IRS_DIC_CATEGORY_BASIC:
+      return (int)gS.basic.size();
+    case IRS_DIC_CATEGORY_NOISE:
+      return (int)gS.noise.size();
+    case IRS_DIC_CATEGORY_JOSA:
+      return (int)gS.josa.size();
+    case IRS_DIC_CATEGORY_THESAURUS:
+      return (int)gS.thesaurus.size();
+    default:
+      return -1;
   }
 }
 
@@ -541,7 +560,8 @@ int iFTS_AgentSystemChecking(iSQL* c, const char* file) {
   size_t at = 0;
   while (at <= text.size()) {
     size_t nl = text.find('\n', at);
-    std::string line = DbKitTrim(text.substr(at, nl == std::string::npos ? std::string::npos : nl - at));
+    std::string line =
+        DbKitTrim(text.substr(at, nl == std::string::npos ? std::string::npos : nl - at));
     at = nl == std::string::npos ? text.size() + 1 : nl + 1;
     if (line.empty() || line[0] == '#' || line[0] == ';' || line[0] == '[') continue;
     size_t eq = line.find('=');
@@ -551,10 +571,14 @@ int iFTS_AgentSystemChecking(iSQL* c, const char* file) {
     char* end = nullptr;
     long v = std::strtol(val.c_str(), &end, 10);
     if (val.empty() || *end != 0 || v < 0) return IFTS_ERR_DICFILE;
-    if (key == "sleep_time") next.sleepMs = (int)v;
-    else if (key == "delay_indexing") next.delayLevel = (int)v;
-    else if (key == "full_index_limit") next.fullLimit = v > 0 ? (int)v : 500;
-    else return IFTS_ERR_DICFILE;
+    if (key == "sleep_time")
+      next.sleepMs = (int)v;
+    else if (key == "delay_indexing")
+      next.delayLevel = (int)v;
+    else if (key == "full_index_limit")
+      next.fullLimit = v > 0 ? (int)v : 500;
+    else
+      return IFTS_ERR_DICFILE;
   }
   gS.sleepMs = next.sleepMs;
   gS.delayLevel = next.delayLevel;
@@ -570,7 +594,8 @@ int iFTS_AddDicFile(iSQL* c, int category, const char* file) {
   size_t at = 0;
   while (at < text.size()) {
     size_t nl = text.find('\n', at);
-    std::string line = DbKitTrim(text.substr(at, nl == std::string::npos ? std::string::npos : nl - at));
+    std::string line =
+        DbKitTrim(text.substr(at, nl == std::string::npos ? std::string::npos : nl - at));
     at = nl == std::string::npos ? text.size() : nl + 1;
     if (!line.empty() && line[0] != '#') lines.push_back(line);
   }
@@ -596,7 +621,8 @@ int iFTS_AddDicFile(iSQL* c, int category, const char* file) {
         size_t p = 0;
         while (p <= rest.size()) {
           size_t comma = rest.find(',', p);
-          std::string s = DbKitTrim(rest.substr(p, comma == std::string::npos ? std::string::npos : comma - p));
+          std::string s =
+              DbKitTrim(rest.substr(p, comma == std::string::npos ? std::string::npos : comma - p));
           if (!s.empty()) syn.push_back(s);
           p = comma == std::string::npos ? rest.size() + 1 : comma + 1;
         }
@@ -645,14 +671,18 @@ int CreateIndex(iSQL* c, const std::string& name, const std::string& table,
   std::string sql =
       "CREATE VIRTUAL TABLE " + Q(fts) + " USING fts5(" + list + ", content=" + Q(table) +
       ", content_rowid='rowid', tokenize='dbkit');"
-      "CREATE TRIGGER " + Q(fts + "_ai") + " AFTER INSERT ON " + Q(table) + " BEGIN INSERT INTO " +
-      Q(fts) + "(rowid, " + list + ") VALUES (new.rowid, " + news + "); END;"
-      "CREATE TRIGGER " + Q(fts + "_ad") + " AFTER DELETE ON " + Q(table) + " BEGIN INSERT INTO " +
-      Q(fts) + "(" + Q(fts) + ", rowid, " + list + ") VALUES ('delete', old.rowid, " + olds +
+      "CREATE TRIGGER " +
+      Q(fts + "_ai") + " AFTER INSERT ON " + Q(table) + " BEGIN INSERT INTO " + Q(fts) +
+      "(rowid, " + list + ") VALUES (new.rowid, " + news +
       "); END;"
-      "CREATE TRIGGER " + Q(fts + "_au") + " AFTER UPDATE ON " + Q(table) + " BEGIN INSERT INTO " +
-      Q(fts) + "(" + Q(fts) + ", rowid, " + list + ") VALUES ('delete', old.rowid, " + olds +
-      "); INSERT INTO " + Q(fts) + "(rowid, " + list + ") VALUES (new.rowid, " + news + "); END;";
+      "CREATE TRIGGER " +
+      Q(fts + "_ad") + " AFTER DELETE ON " + Q(table) + " BEGIN INSERT INTO " + Q(fts) + "(" +
+      Q(fts) + ", rowid, " + list + ") VALUES ('delete', old.rowid, " + olds +
+      "); END;"
+      "CREATE TRIGGER " +
+      Q(fts + "_au") + " AFTER UPDATE ON " + Q(table) + " BEGIN INSERT INTO " + Q(fts) + "(" +
+      Q(fts) + ", rowid, " + list + ") VALUES ('delete', old.rowid, " + olds + "); INSERT INTO " +
+      Q(fts) + "(rowid, " + list + ") VALUES (new.rowid, " + news + "); END;";
   int rc = sqlite3_exec(c->db, sql.c_str(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return DbKitCode(c, rc);
   int err = 0;
@@ -833,7 +863,8 @@ void iFTS_FreeValue(DB_VALUE16* v) {
   std::memset(v, 0, sizeof(*v));
 }
 
-// ---- Searching -------------------------------------------------------------------------------------
+// ---- Searching
+// -------------------------------------------------------------------------------------
 struct IFTS_SEARCH {
   iSQL* db = nullptr;
   struct Hit {
@@ -849,10 +880,14 @@ namespace {
 
 int BindValue(sqlite3_stmt* st, int at, const DB_VALUE16* v) {
   switch (v->type) {
-    case DBKIT_TYPE_INT: return sqlite3_bind_int64(st, at, v->u.i);
-    case DBKIT_TYPE_REAL: return sqlite3_bind_double(st, at, v->u.d);
-    case DBKIT_TYPE_TEXT: return sqlite3_bind_text(st, at, v->u.text, -1, SQLITE_TRANSIENT);
-    default: return sqlite3_bind_null(st, at);
+    case DBKIT_TYPE_INT:
+      return sqlite3_bind_int64(st, at, v->u.i);
+    case DBKIT_TYPE_REAL:
+      return sqlite3_bind_double(st, at, v->u.d);
+    case DBKIT_TYPE_TEXT:
+      return sqlite3_bind_text(st, at, v->u.text, -1, SQLITE_TRANSIENT);
+    default:
+      return sqlite3_bind_null(st, at);
   }
 }
 
@@ -883,13 +918,14 @@ int SearchIndex(IFTS_SEARCH* s, const IndexRow& ix, const std::string& match,
                  (opt->sort->ascending ? " ASC" : " DESC");
   }
   if (order.empty()) order = group.empty() ? fts + ".rank" : "min(" + fts + ".rank)";
-  if (opt && opt->sort && opt->sort->byColumns && !opt->sort->ascending && order.find(".rank") == std::string::npos)
+  if (opt && opt->sort && opt->sort->byColumns && !opt->sort->ascending &&
+      order.find(".rank") == std::string::npos)
     order += ", t.rowid DESC";
   else
     order += ", t.rowid";
-  std::string sql = "SELECT t.rowid FROM " + fts + " JOIN " + Q(ix.table) + " AS t ON t.rowid = " +
-                    fts + ".rowid WHERE " + where + (group.empty() ? "" : " GROUP BY " + group) +
-                    " ORDER BY " + order;
+  std::string sql = "SELECT t.rowid FROM " + fts + " JOIN " + Q(ix.table) +
+                    " AS t ON t.rowid = " + fts + ".rowid WHERE " + where +
+                    (group.empty() ? "" : " GROUP BY " + group) + " ORDER BY " + order;
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(s->db->db, sql.c_str(), -1, &st, nullptr);
   if (rc != SQLITE_OK) return DbKitCode(s->db, rc);
@@ -898,7 +934,8 @@ int SearchIndex(IFTS_SEARCH* s, const IndexRow& ix, const std::string& match,
     BindValue(st, 2, opt->range->from);
     BindValue(st, 3, opt->range->to);
   }
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) out->push_back({ix.table, sqlite3_column_int64(st, 0)});
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+    out->push_back({ix.table, sqlite3_column_int64(st, 0)});
   sqlite3_finalize(st);
   return rc == SQLITE_DONE ? DBKIT_OK : DbKitCode(s->db, rc);
 }
@@ -984,7 +1021,8 @@ int iFTS_GetTableOfHit(IFTS_SEARCH* s, char* table, size_t size) {
   return DBKIT_OK;
 }
 
-// ---- Index runs -------------------------------------------------------------------------------------
+// ---- Index runs
+// -------------------------------------------------------------------------------------
 int DB_GetFirstUnindexedLSN(iSQL* c, LSN* out) {
   if (c == nullptr || out == nullptr) return DBKIT_ERR_ARG;
   std::vector<IndexRow> all;
@@ -1025,9 +1063,12 @@ int iFTS_IncrementalIndexing(iSQL* c, const LSN* upTo) {
     if (NeverIndexed(ix)) {
       int err = 0;
       int64_t rows = RowCount(c, ix.table, &err);
-      if (err != DBKIT_OK) r = err;
-      else if (rows > 0) r = IFTS_ERR_NEED_RECOVERY;
-      else r = SetIndexLsn(c, ix.name, DB_CommitsToLSN(target));
+      if (err != DBKIT_OK)
+        r = err;
+      else if (rows > 0)
+        r = IFTS_ERR_NEED_RECOVERY;
+      else
+        r = SetIndexLsn(c, ix.name, DB_CommitsToLSN(target));
       continue;
     }
     // Triggers keep a built index in step with every committed change: the
@@ -1048,8 +1089,9 @@ int iFTS_ClearIndexing(iSQL* c) {
   int r = LoadIndexes(c, &all);
   for (size_t i = 0; r == DBKIT_OK && i < all.size(); i++) {
     std::string fts = Q("fts_" + all[i].name);
-    int rc = sqlite3_exec(c->db, ("INSERT INTO " + fts + "(" + fts + ") VALUES('delete-all')").c_str(),
-                          nullptr, nullptr, nullptr);
+    int rc =
+        sqlite3_exec(c->db, ("INSERT INTO " + fts + "(" + fts + ") VALUES('delete-all')").c_str(),
+                     nullptr, nullptr, nullptr);
     r = rc == SQLITE_OK ? SetIndexLsn(c, all[i].name, LSN{1, 0}) : DbKitCode(c, rc);
   }
   return Finish(c, r);
@@ -1080,8 +1122,9 @@ int iFTS_TruncateTemporaryIndex(iSQL* c) {
   // merging them into one leaves nothing temporary.
   for (size_t i = 0; r == DBKIT_OK && i < all.size(); i++) {
     std::string fts = Q("fts_" + all[i].name);
-    r = DbKitCode(c, sqlite3_exec(c->db, ("INSERT INTO " + fts + "(" + fts + ") VALUES('optimize')").c_str(),
-                                  nullptr, nullptr, nullptr));
+    r = DbKitCode(
+        c, sqlite3_exec(c->db, ("INSERT INTO " + fts + "(" + fts + ") VALUES('optimize')").c_str(),
+                        nullptr, nullptr, nullptr));
   }
   if (r == IFTS_ERR_NO_TEMP_INDEX) {
     DB_Rollback(c);

@@ -15,9 +15,9 @@ constexpr const char* DBKIT_VFS_NAME = "dbkit";
 
 struct iSQL {
   sqlite3* db = nullptr;
-  int id = 0;            // connection id handed to the port's transaction lock
+  int id = 0;  // connection id handed to the port's transaction lock
   std::string path;
-  std::string error;     // last failure text
+  std::string error;           // last failure text
   int64_t changesAtBegin = 0;  // total changes when the transaction began
   bool ftsRegistered = false;  // the kit's tokenizer is known to this connection
   bool dialectReady = false;   // the dialect's functions are known (DbKitDialect.cpp)

@@ -202,9 +202,25 @@ int SectorSize(sqlite3_file*) { return 512; }
 int DeviceCharacteristics(sqlite3_file*) { return 0; }
 
 const sqlite3_io_methods kIo = {
-    1,           Close, Read, Write, Truncate, Sync, FileSize, Lock, Unlock, CheckReservedLock,
-    FileControl, SectorSize, DeviceCharacteristics,
-    nullptr,     nullptr, nullptr, nullptr, nullptr, nullptr,
+    1,
+    Close,
+    Read,
+    Write,
+    Truncate,
+    Sync,
+    FileSize,
+    Lock,
+    Unlock,
+    CheckReservedLock,
+    FileControl,
+    SectorSize,
+    DeviceCharacteristics,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 int Open(sqlite3_vfs*, const char* name, sqlite3_file* pf, int flags, int* outFlags) {
@@ -214,8 +230,10 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* pf, int flags, int* outFl
   // Temporary files stay in memory (temp_store): a file without a name is refused.
   if (name == nullptr) return SQLITE_CANTOPEN;
   int pf2 = 0;
-  if (flags & SQLITE_OPEN_READWRITE) pf2 |= DBKIT_O_RDWR;
-  else pf2 |= DBKIT_O_RDONLY;
+  if (flags & SQLITE_OPEN_READWRITE)
+    pf2 |= DBKIT_O_RDWR;
+  else
+    pf2 |= DBKIT_O_RDONLY;
   if (flags & SQLITE_OPEN_CREATE) pf2 |= DBKIT_O_CREAT;
   if (flags & SQLITE_OPEN_EXCLUSIVE) pf2 |= DBKIT_O_EXCL;
   int fd = gPort.open(name, pf2 | DBKIT_O_BINARY, 0);
@@ -293,11 +311,28 @@ int CurrentTime(sqlite3_vfs* v, double* out) {
 int GetLastError(sqlite3_vfs*, int, char*) { return 0; }
 
 sqlite3_vfs gVfs = {
-    2,       (int)sizeof(KitFile), 256,     nullptr, DBKIT_VFS_NAME, nullptr,
-    Open,    Delete,               Access,  FullPathname,
-    nullptr, nullptr,              nullptr, nullptr,
-    Randomness, Sleep,             CurrentTime, GetLastError,
-    CurrentTimeInt64, nullptr,     nullptr, nullptr,
+    2,
+    (int)sizeof(KitFile),
+    256,
+    nullptr,
+    DBKIT_VFS_NAME,
+    nullptr,
+    Open,
+    Delete,
+    Access,
+    FullPathname,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    Randomness,
+    Sleep,
+    CurrentTime,
+    GetLastError,
+    CurrentTimeInt64,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 }  // namespace

@@ -51,9 +51,12 @@ uint32_t Blend(uint32_t rop, uint32_t s, uint32_t d, bool premultiplied) {
   for (int shift = 0; shift <= 16; shift += 8) {
     const uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
     uint32_t c;
-    if (rop == R2_BLEND_ONE) c = Sat(sc + dc);
-    else if (rop == R2_BLEND_S || premultiplied) c = Sat(sc + Mul(dc, 255 - sa));
-    else c = Sat(Mul(sc, sa) + Mul(dc, 255 - sa));
+    if (rop == R2_BLEND_ONE)
+      c = Sat(sc + dc);
+    else if (rop == R2_BLEND_S || premultiplied)
+      c = Sat(sc + Mul(dc, 255 - sa));
+    else
+      c = Sat(Mul(sc, sa) + Mul(dc, 255 - sa));
     out |= c << shift;
   }
   return out;
@@ -106,9 +109,12 @@ SrcPixel Fetch(const GE_BLT_OP_t* op, int x, int y) {
     }
     case 8: {
       const uint32_t v = RowOf(s, y)[x];
-      if (s->Format & GE_SRC_8_MONO) p.phy = op->toPhy(Grey(v));
-      else if (s->Format & GE_SRC_8_PALETTE) p.phy = v < 16 ? op->pPalette16[v] : op->toPhy(0);
-      else p.phy = op->pPalette332[v];
+      if (s->Format & GE_SRC_8_MONO)
+        p.phy = op->toPhy(Grey(v));
+      else if (s->Format & GE_SRC_8_PALETTE)
+        p.phy = v < 16 ? op->pPalette16[v] : op->toPhy(0);
+      else
+        p.phy = op->pPalette332[v];
       break;
     }
     case 16: {
@@ -154,8 +160,10 @@ int GeneralBlit(const GE_BLT_OP_t* op) {
       const int x = op->dstX + c, y = op->dstY + r;
       const uint32_t old = Get<DBPP>(d, x, y);
       uint32_t v;
-      if (blend) v = op->toPhy(Blend(op->Rop2, s.argb, op->toLog(old), premultiplied));
-      else v = GeRop2(op->Rop2, s.phy, old);
+      if (blend)
+        v = op->toPhy(Blend(op->Rop2, s.argb, op->toLog(old), premultiplied));
+      else
+        v = GeRop2(op->Rop2, s.phy, old);
       Put<DBPP>(d, x, y, (v & mask) | (DBPP == 32 ? (old & ~mask) : 0));
     }
   }
@@ -179,7 +187,8 @@ int Fill(const GE_FILL_OP_t* op) {
       const uint32_t old = Get<DBPP>(d, x, y);
       uint32_t v;
       if (op->Rop2 >= R2_BLEND_ONE)
-        v = op->toPhy(Blend(op->Rop2, 0xFF000000u | op->toLog(op->colorPhy), op->toLog(old), false));
+        v = op->toPhy(
+            Blend(op->Rop2, 0xFF000000u | op->toLog(op->colorPhy), op->toLog(old), false));
       else
         v = GeRop2(op->Rop2, op->colorPhy, old);
       Put<DBPP>(d, x, y, (v & mask) | (DBPP == 32 ? (old & ~mask) : 0));

@@ -185,9 +185,9 @@ int JpegDecoderSetOutput(JpegDecoder* h, int format) {
   h->format = format;
   const bool grey = h->cinfo.num_components == 1;
   if (format == JPEG_SW_OUT_YUV)
-    h->cinfo.out_color_space = grey ? JCS_GRAYSCALE
+    h->cinfo.out_color_space = grey                                     ? JCS_GRAYSCALE
                                : h->cinfo.jpeg_color_space == JCS_YCbCr ? JCS_YCbCr
-                                                                         : JCS_RGB;
+                                                                        : JCS_RGB;
   else
     h->cinfo.out_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
   h->sampleComponents = grey ? 1 : 3;
@@ -209,8 +209,12 @@ int JpegDecoderStart(JpegDecoder* h) {
   return JPEG_OK;
 }
 
-int JpegDecoderOutputWidth(const JpegDecoder* h) { return h != nullptr ? (int)h->cinfo.output_width : 0; }
-int JpegDecoderOutputHeight(const JpegDecoder* h) { return h != nullptr ? (int)h->cinfo.output_height : 0; }
+int JpegDecoderOutputWidth(const JpegDecoder* h) {
+  return h != nullptr ? (int)h->cinfo.output_width : 0;
+}
+int JpegDecoderOutputHeight(const JpegDecoder* h) {
+  return h != nullptr ? (int)h->cinfo.output_height : 0;
+}
 
 int JpegDecoderReadScanline(JpegDecoder* h, uint8_t* row) {
   if (h == nullptr || !h->started || h->failed || row == nullptr) return JPEG_ERR_PARAM;

@@ -88,7 +88,8 @@ void BuildRow(const JPEG_ENC_INPUT_T* in, int y, uint8_t* row) {
 
 int Compress(EncJob* job, const JPEG_ENC_INPUT_T* in) {
   JpegSetupErrors((j_common_ptr)&job->cinfo, &job->err);
-  if (setjmp(job->err.jump)) return job->err.code == JPEG_ERR_MEMORY ? JPEG_ERR_MEMORY : JPEG_ERR_UNKNOWN;
+  if (setjmp(job->err.jump))
+    return job->err.code == JPEG_ERR_MEMORY ? JPEG_ERR_MEMORY : JPEG_ERR_UNKNOWN;
   jpeg_create_compress(&job->cinfo);
   jpeg_mem_dest(&job->cinfo, &job->out, &job->outSize);
   job->cinfo.image_width = (JDIMENSION)in->width;
@@ -174,7 +175,8 @@ int JpegEncoder_Hantro_EX(const JPEG_ENC_INPUT_T* pIn, uint8_t* pOut, uint32_t c
 
 void ConvertYUV_420ToYUV_422(const uint8_t* pLuma, const uint8_t* pChroma, int width, int height,
                              uint8_t* pOut) {
-  if (pLuma == nullptr || pChroma == nullptr || pOut == nullptr || width <= 0 || height <= 0) return;
+  if (pLuma == nullptr || pChroma == nullptr || pOut == nullptr || width <= 0 || height <= 0)
+    return;
   for (int y = 0; y < height; ++y) {
     const uint8_t* luma = pLuma + (size_t)y * (size_t)width;
     const uint8_t* chroma = pChroma + (size_t)(y / 2) * (size_t)width;

@@ -37,7 +37,8 @@ int JpegDecoderGetExifInfo(const uint8_t* pData, uint32_t length, JPEG_EXIF_RECO
   ExifData* ed = exif_data_new_from_data(pData, length);
   if (ed == nullptr) return JPEG_ERR_MEMORY;
   bool any = false;
-  for (int i = 0; i < EXIF_IFD_COUNT; ++i) any = any || (ed->ifd[i] != nullptr && ed->ifd[i]->count > 0);
+  for (int i = 0; i < EXIF_IFD_COUNT; ++i)
+    any = any || (ed->ifd[i] != nullptr && ed->ifd[i]->count > 0);
   if (any) {
     CopyText(ed, EXIF_IFD_0, EXIF_TAG_MAKE, pRecord->make, sizeof pRecord->make);
     CopyText(ed, EXIF_IFD_0, EXIF_TAG_MODEL, pRecord->model, sizeof pRecord->model);

@@ -101,7 +101,7 @@ int JPEG_Hantro_DecDecode(const JPEG_INPUT_T* pIn, uint8_t* buffer, uint32_t buf
                           int height, int format) {
   if (!gHwEnabled) return Refuse();
   if (!JpegInputValid(pIn) || buffer == nullptr || width <= 0 || height <= 0) return JPEG_ERR_PARAM;
-  const int bpp = format == JPEG_HW_OUT_ARGB                              ? 4
+  const int bpp = format == JPEG_HW_OUT_ARGB                               ? 4
                   : format == JPEG_HW_OUT_555 || format == JPEG_HW_OUT_565 ? 2
                   : format == JPEG_HW_OUT_YUV_SP420                        ? 1
                                                                            : 0;
@@ -115,7 +115,8 @@ int JPEG_Hantro_DecDecode(const JPEG_INPUT_T* pIn, uint8_t* buffer, uint32_t buf
   if (result == JPEG_OK) {
     const unsigned iw = job->cinfo.image_width, ih = job->cinfo.image_height;
     unsigned scale = 1;
-    while (scale < 8 && ((iw * scale + 7) / 8 < (unsigned)width || (ih * scale + 7) / 8 < (unsigned)height))
+    while (scale < 8 &&
+           ((iw * scale + 7) / 8 < (unsigned)width || (ih * scale + 7) / 8 < (unsigned)height))
       ++scale;
     result = DecodeFrame(job, scale, format == JPEG_HW_OUT_YUV_SP420);
   }

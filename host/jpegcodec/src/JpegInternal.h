@@ -4,12 +4,12 @@
 // out), the memory and stream sources, and the counters of the simulation.
 #pragma once
 
+#include <jerror.h>
+#include <jpeglib.h>
+
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
-
-#include <jpeglib.h>
-#include <jerror.h>
 
 #include "jpegcodec/JpegCodec.h"
 

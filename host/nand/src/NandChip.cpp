@@ -31,7 +31,11 @@ void NandSetBoardChip(NandChip* chip) { gBoardChip = chip; }
 NandChip* NandBoardChip() { return gBoardChip; }
 
 NandChip::NandChip(const NandGeometry& g, uint64_t seed)
-    : geo_(g), partialPrograms_(g.Pages(), 0), counters_(g.blocks), rng_(seed), changed_((g.Pages() + 63) / 64, 0) {}
+    : geo_(g),
+      partialPrograms_(g.Pages(), 0),
+      counters_(g.blocks),
+      rng_(seed),
+      changed_((g.Pages() + 63) / 64, 0) {}
 
 NandChip::~NandChip() { DropBacking(); }
 
@@ -124,7 +128,8 @@ void NandChip::StrikePowerCut() {
       _exit(kPowerCutExitCode);
     case PowerCutAction::StopKernel:
 #ifdef HOST_NAND_HAS_KERNEL
-      if (KnCurrentTask() != nullptr || KnInInterrupt()) KnStop(KN_STOP_POWER_OFF, "NAND power cut");
+      if (KnCurrentTask() != nullptr || KnInInterrupt())
+        KnStop(KN_STOP_POWER_OFF, "NAND power cut");
 #endif
       return;  // outside a kernel run the chip simply stays off
   }
@@ -228,8 +233,10 @@ bool NandChip::Erase(uint32_t block) {
   }
   if (!torn && !fail) {
     for (auto it = stuck_.begin(); it != stuck_.end();) {
-      if ((it->first >> 20) / geo_.pagesPerBlock == block) it = stuck_.erase(it);
-      else ++it;
+      if ((it->first >> 20) / geo_.pagesPerBlock == block)
+        it = stuck_.erase(it);
+      else
+        ++it;
     }
   }
   if (fail) counters_[block].eraseFailures++;
@@ -251,8 +258,10 @@ void NandChip::Peek(uint32_t page, uint32_t column, uint8_t* out, uint32_t len) 
     return;
   }
   const uint8_t* row = FindRow(page);
-  if (row == nullptr) std::memset(out, 0xFF, len);
-  else std::memcpy(out, row + column, len);
+  if (row == nullptr)
+    std::memset(out, 0xFF, len);
+  else
+    std::memcpy(out, row + column, len);
 }
 
 void NandChip::Poke(uint32_t page, uint32_t column, const uint8_t* data, uint32_t len) {

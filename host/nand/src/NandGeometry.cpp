@@ -13,8 +13,8 @@ struct ChipRow {
   bool x16;
 };
 constexpr ChipRow kChips[] = {
-    {0xB1, 1024, true},  {0xD3, 8192, false}, {0xDC, 4096, false}, {0xDA, 2048, false},
-    {0xCA, 2048, true},  {0xBA, 2048, true},  {0xF1, 1024, false}, {0xC1, 1024, true},
+    {0xB1, 1024, true}, {0xD3, 8192, false}, {0xDC, 4096, false}, {0xDA, 2048, false},
+    {0xCA, 2048, true}, {0xBA, 2048, true},  {0xF1, 1024, false}, {0xC1, 1024, true},
 };
 }  // namespace
 
@@ -34,11 +34,16 @@ bool GeometryForDeviceCode(uint8_t deviceCode, NandGeometry* out) {
 
 const char* NandOpName(NandOpKind k) {
   switch (k) {
-    case NandOpKind::ReadPage: return "read";
-    case NandOpKind::ReadSpare: return "read-spare";
-    case NandOpKind::Program: return "program";
-    case NandOpKind::Erase: return "erase";
-    case NandOpKind::ReadId: return "read-id";
+    case NandOpKind::ReadPage:
+      return "read";
+    case NandOpKind::ReadSpare:
+      return "read-spare";
+    case NandOpKind::Program:
+      return "program";
+    case NandOpKind::Erase:
+      return "erase";
+    case NandOpKind::ReadId:
+      return "read-id";
   }
   return "?";
 }

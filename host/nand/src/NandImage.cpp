@@ -41,10 +41,9 @@
 // written. Otherwise (first save, another path, a file changed by someone
 // else) the whole image is written to a temporary file renamed over it.
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <linux/falloc.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -261,13 +260,14 @@ struct NandImageIo {
 
   // Checks that the image file is still the one the chip knows, then reads
   // the rows of pages [first, first + count) into buf.
-  static void ReadRows(const NandChip::Backing& b, uint32_t pageBytes, uint32_t first, uint32_t count,
-                       uint8_t* buf) {
+  static void ReadRows(const NandChip::Backing& b, uint32_t pageBytes, uint32_t first,
+                       uint32_t count, uint8_t* buf) {
     struct stat st;
     if (fstat(b.fd, &st) != 0) ImageLost(b.path, "cannot be examined any more");
     if (int64_t(st.st_size) != b.size || MtimeNs(st) != b.mtimeNs)
       ImageLost(b.path, "was changed by another program");
-    if (!ReadAll(b.fd, buf, size_t(count) * pageBytes, off_t(b.headerBytes) + off_t(first) * pageBytes))
+    if (!ReadAll(b.fd, buf, size_t(count) * pageBytes,
+                 off_t(b.headerBytes) + off_t(first) * pageBytes))
       ImageLost(b.path, "cannot be read any more");
   }
 
@@ -279,7 +279,8 @@ struct NandImageIo {
     if (fstat(fd, &st) != 0) return;
     std::vector<const NandChip*> others;
     for (const NandChip* o : ReadingChips())
-      if (o != &c && o->backing_.dev == uint64_t(st.st_dev) && o->backing_.ino == uint64_t(st.st_ino))
+      if (o != &c && o->backing_.dev == uint64_t(st.st_dev) &&
+          o->backing_.ino == uint64_t(st.st_ino))
         others.push_back(o);
     for (const NandChip* o : others) o->ReadAllIn();
   }
@@ -313,7 +314,8 @@ struct NandImageIo {
       if (fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, at, len) == 0) return;
       // No hole punching here: zeros read back as erased pages all the same.
       zeros.assign(pb, 0);
-      for (uint32_t i = 0; i < count; ++i) ok = ok && WriteAll(fd, zeros.data(), pb, at + off_t(i) * pb);
+      for (uint32_t i = 0; i < count; ++i)
+        ok = ok && WriteAll(fd, zeros.data(), pb, at + off_t(i) * pb);
     };
     uint32_t runFirst = 0, runCount = 0;
     for (uint32_t page : pages) {
@@ -342,8 +344,10 @@ struct NandImageIo {
       ok = ok && WriteAll(fd, block, n, at);
       std::memcpy(&h[at], block, n);
     }
-    if (ok) MarkSynced(c, path, fd, std::move(h));
-    else c.sync_.path.clear();  // the file is in an unknown state: the next save rewrites it
+    if (ok)
+      MarkSynced(c, path, fd, std::move(h));
+    else
+      c.sync_.path.clear();  // the file is in an unknown state: the next save rewrites it
     AfterOwnWrite(c, fd);
     ok = (close(fd) == 0) && ok;
     return ok;
@@ -413,8 +417,9 @@ struct NandImageIo {
     // any other length means the file was cut short or added to.
     const off_t expected = off_t(hb) + off_t(g.Pages()) * g.PageBytes();
     if (st.st_size != expected)
-      return refuse("the file is " + std::to_string(st.st_size) + " bytes, but an image of its chip (" +
-                    std::to_string(g.blocks) + " blocks) is " + std::to_string(expected) + " bytes" +
+      return refuse("the file is " + std::to_string(st.st_size) +
+                    " bytes, but an image of its chip (" + std::to_string(g.blocks) +
+                    " blocks) is " + std::to_string(expected) + " bytes" +
                     (st.st_size < expected ? " (cut short)" : " (too long)"));
     auto c = std::make_unique<NandChip>(g, seed);
     std::vector<uint8_t> h(hb);

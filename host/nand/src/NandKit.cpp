@@ -98,7 +98,8 @@ int NANDUnlockRange(uint32_t firstBlock, uint32_t count) {
   auto* chip = NandBoardChip();
   if (!chip || gTight) return 0;
   gLocks.resize(chip->Geometry().blocks, NAND_LOCKED);
-  for (uint32_t b = firstBlock; b < firstBlock + count && b < gLocks.size(); ++b) gLocks[b] = NAND_UNLOCKED;
+  for (uint32_t b = firstBlock; b < firstBlock + count && b < gLocks.size(); ++b)
+    gLocks[b] = NAND_UNLOCKED;
   return 1;
 }
 

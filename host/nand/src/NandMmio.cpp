@@ -104,7 +104,8 @@ void NandMmioWrite32(uint32_t addr, uint32_t value) {
 uint32_t NandMmioRead32(uint32_t addr) {
   Controller& c = C();
   uint32_t v;
-  if (addr == kNandAxiStatus) v = c.status;
+  if (addr == kNandAxiStatus)
+    v = c.status;
   else {
     auto it = c.regs.find(addr);
     v = it == c.regs.end() ? 0 : it->second;

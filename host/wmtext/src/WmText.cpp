@@ -254,8 +254,10 @@ const char* WmImeGetSpelling(WCHAR c) {
   while (lo < hi) {
     size_t mid = (lo + hi) / 2;
     if (kReadings[mid].code == c) return kSyllables[kReadings[mid].syllable];
-    if (kReadings[mid].code < c) lo = mid + 1;
-    else hi = mid;
+    if (kReadings[mid].code < c)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   return nullptr;
 }

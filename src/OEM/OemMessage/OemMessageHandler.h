@@ -45,20 +45,20 @@ constexpr const char* VAZIZEZ_TASK_NAME = "VAZIZEZ";
 // built yet, which therefore has no row in vaziZezMessageTable. Building a
 // component turns its rows from LATER to ROW.
 #define VAZIZEZ_MESSAGE_ROWS(ROW, LATER)                                                           \
-  ROW(MSG_SIM_DETECTION_IND, BdModemNimbSimPinCheckHandler, "modem SIM adaptation")              \
-  ROW(MSG_SIM_CACHED_DATA_READY_IND, BdModemNimbSimCacheDataInd, "modem SIM adaptation")         \
-  ROW(MSG_SIM_DFILE_INFO_RSP, BdModemNimbSimFileInfoRsp, "modem SIM adaptation")                 \
-  ROW(MSG_SIM_EFILE_INFO_RSP, BdModemNimbSimFileInfoRsp, "modem SIM adaptation")                 \
-  ROW(MSG_SIM_EFILE_DATA_RSP, BdModemNimbSimReadFileRsp, "modem SIM adaptation")                 \
-  ROW(MSG_SIM_EFILE_UPDATE_RSP, BdModemNimbSimUpdateFileRsp, "modem SIM adaptation")             \
-  ROW(MSG_SIM_VERIFY_CHV_RSP, BdModemNimbSimVerifyPinRsp, "modem SIM adaptation")                \
-  ROW(MSG_SIM_CHANGE_CHV_RSP, BdModemNimbSimChangePinRsp, "modem SIM adaptation")                \
-  ROW(MSG_SIM_ENABLE_CHV_RSP, BdModemNimbSimEnablePinRsp, "modem SIM adaptation")                \
-  ROW(MSG_SIM_UNBLOCK_CHV_RSP, BdModemNimbSimUnblockPinRsp, "modem SIM adaptation")              \
-  ROW(MSG_SIM_SET_FDN_RSP, BdModemNimbSimSetFdnRsp, "modem SIM adaptation")                      \
-  ROW(MSG_SIM_PIN_ATTEMPT_RSP, BdModemNimbSimPinAttemptRsp, "modem SIM adaptation")              \
-  ROW(MSG_SIM_SEEK_REC_RSP, BdModemNimbSimSearchFileRsp, "modem SIM adaptation")                 \
-  ROW(MSG_SIM_GEN_REC_DATA_RSP, BdModemNimbSimGenRecReadFileRsp, "modem SIM adaptation")         \
+  ROW(MSG_SIM_DETECTION_IND, BdModemNimbSimPinCheckHandler, "modem SIM adaptation")                \
+  ROW(MSG_SIM_CACHED_DATA_READY_IND, BdModemNimbSimCacheDataInd, "modem SIM adaptation")           \
+  ROW(MSG_SIM_DFILE_INFO_RSP, BdModemNimbSimFileInfoRsp, "modem SIM adaptation")                   \
+  ROW(MSG_SIM_EFILE_INFO_RSP, BdModemNimbSimFileInfoRsp, "modem SIM adaptation")                   \
+  ROW(MSG_SIM_EFILE_DATA_RSP, BdModemNimbSimReadFileRsp, "modem SIM adaptation")                   \
+  ROW(MSG_SIM_EFILE_UPDATE_RSP, BdModemNimbSimUpdateFileRsp, "modem SIM adaptation")               \
+  ROW(MSG_SIM_VERIFY_CHV_RSP, BdModemNimbSimVerifyPinRsp, "modem SIM adaptation")                  \
+  ROW(MSG_SIM_CHANGE_CHV_RSP, BdModemNimbSimChangePinRsp, "modem SIM adaptation")                  \
+  ROW(MSG_SIM_ENABLE_CHV_RSP, BdModemNimbSimEnablePinRsp, "modem SIM adaptation")                  \
+  ROW(MSG_SIM_UNBLOCK_CHV_RSP, BdModemNimbSimUnblockPinRsp, "modem SIM adaptation")                \
+  ROW(MSG_SIM_SET_FDN_RSP, BdModemNimbSimSetFdnRsp, "modem SIM adaptation")                        \
+  ROW(MSG_SIM_PIN_ATTEMPT_RSP, BdModemNimbSimPinAttemptRsp, "modem SIM adaptation")                \
+  ROW(MSG_SIM_SEEK_REC_RSP, BdModemNimbSimSearchFileRsp, "modem SIM adaptation")                   \
+  ROW(MSG_SIM_GEN_REC_DATA_RSP, BdModemNimbSimGenRecReadFileRsp, "modem SIM adaptation")           \
   LATER(MSG_SATK_EVENT_DISPLAY_TEXT, BdModemNimbSatEventDisplayText,                               \
         "modem SIM toolkit adaptation")                                                            \
   LATER(MSG_SATK_EVENT_GET_INKEY, BdModemNimbSatEventGetInkey, "modem SIM toolkit adaptation")     \

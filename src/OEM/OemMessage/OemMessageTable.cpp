@@ -3,14 +3,13 @@
 //
 // Relies on the handlers' components (their headers join the includes here
 // as their rows turn from LATER to ROW).
-#include "OemMessageHandler.h"
-
 #include "ModemNimb.h"
 #include "ModemNimbNetText.h"
 #include "ModemNimbNetwork.h"
 #include "ModemNimbSS.h"
 #include "ModemNimbSim.h"
 #include "OemDevKeypad.h"
+#include "OemMessageHandler.h"
 
 #define VZ_COUNT_(...) +1
 static_assert(0 VAZIZEZ_MESSAGE_ROWS(VZ_COUNT_, VZ_COUNT_) == VAZIZEZ_MESSAGE_TABLE_ROWS,

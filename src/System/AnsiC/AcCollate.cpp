@@ -7,10 +7,9 @@
 // generated AcCollateTables.inc.
 #include "AcCollate.h"
 
+#include "AcCollateTables.inc"
 #include "AcWString.h"
 #include "SysBase.h"
-
-#include "AcCollateTables.inc"
 
 namespace {
 

@@ -15,9 +15,7 @@ int AcIsalpha(int c) { return AcIsupper(c) || AcIslower(c); }
 
 int AcIsalnum(int c) { return AcIsalpha(c) || AcIsdigit(c); }
 
-int AcIsxdigit(int c) {
-  return AcIsdigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
+int AcIsxdigit(int c) { return AcIsdigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
 int AcIsspace(int c) { return (c >= 9 && c <= 13) || c == ' '; }
 

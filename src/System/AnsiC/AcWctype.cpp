@@ -32,9 +32,7 @@ int AcIswcntrl(int c) { return AcIswctype(c, AC_WCTYPE_CNTRL); }
 int AcIswxdigit(int c) { return AcIswctype(c, AC_WCTYPE_XDIGIT); }
 int AcIswalpha(int c) { return AcIswctype(c, AC_WCTYPE_ALPHA); }
 int AcIswalnum(int c) { return AcIswctype(c, AC_WCTYPE_ALPHA | AC_WCTYPE_DIGIT); }
-int AcIsgraph(int c) {
-  return AcIswctype(c, AC_WCTYPE_ALPHA | AC_WCTYPE_PUNCT | AC_WCTYPE_DIGIT);
-}
+int AcIsgraph(int c) { return AcIswctype(c, AC_WCTYPE_ALPHA | AC_WCTYPE_PUNCT | AC_WCTYPE_DIGIT); }
 int AcIswprint(int c) {
   return AcIswctype(c, AC_WCTYPE_ALPHA | AC_WCTYPE_BLANK | AC_WCTYPE_PUNCT | AC_WCTYPE_DIGIT);
 }

@@ -32,84 +32,130 @@ constexpr UINT32 KEY_CODE_EXCEPT = MID_EXCEPTION;  // debug lines of exceptional
 
 // ---- Platform key codes -----------------------------------------------------------------
 // The 121 codes with a printable name (KeypadGetKeyCodeString), in order.
-#define DEV_KEY_CODE_LIST(X)                                                                             \
-  X(VK_HP_NONE, 0)                                                                                       \
-  X(VK_HP_INVALID, 1)                                                                                    \
-  X(VK_HP_POWER_ON, 2)                                                                                   \
-  X(VK_HP_POWER_OFF, 3)                                                                                  \
-  X(VK_HP_POWER, 4)                                                                                      \
-  X(VK_HP_RECALL, 5)                                                                                     \
-  X(VK_HP_REDIAL, 7)                                                                                     \
-  X(VK_HP_CLEAR, 8)                                                                                      \
-  X(VK_HP_CANCEL, 9)                                                                                     \
-  X(VK_HP_VOICEREC, 25)                                                                                  \
-  X(VK_HP_SPACE, 32)                                                                                     \
-  X(VK_HP_SHARP, 35)                                                                                     \
-  X(VK_HP_ASTERISK, 42)                                                                                  \
-  X(VK_HP_PLUS, 43)                                                                                      \
-  X(VK_HP_0, 48)                                                                                         \
-  X(VK_HP_1, 49) X(VK_HP_2, 50) X(VK_HP_3, 51) X(VK_HP_4, 52) X(VK_HP_5, 53) X(VK_HP_6, 54) X(           \
-      VK_HP_7, 55) X(VK_HP_8, 56) X(VK_HP_9, 57) X(VK_HP_A, 65) X(VK_HP_B, 66) X(VK_HP_C, 67)            \
-      X(VK_HP_D, 68) X(VK_HP_E, 69) X(VK_HP_F, 70) X(VK_HP_G, 71) X(VK_HP_H, 72) X(VK_HP_I, 73) X(       \
-          VK_HP_J, 74) X(VK_HP_K, 75) X(VK_HP_L, 76) X(VK_HP_M, 77) X(VK_HP_N, 78) X(VK_HP_O, 79)        \
-          X(VK_HP_P, 80) X(VK_HP_Q, 81) X(VK_HP_R, 82) X(VK_HP_S, 83) X(VK_HP_T, 84) X(                  \
-              VK_HP_U, 85) X(VK_HP_V, 86) X(VK_HP_W, 87) X(VK_HP_X, 88) X(VK_HP_Y, 89)                   \
-              X(VK_HP_Z, 90) X(VK_HP_AUTODIAL, 91) X(VK_HP_WAVEN, 93) X(VK_HP_WHEEL_CW, 191) X(          \
-                  VK_HP_WHEEL_CCW,                                                                       \
-                  192) X(VK_HP_LEFT, 193) X(VK_HP_UP, 194) X(VK_HP_DOWN, 195) X(VK_HP_RIGHT, 196)        \
-                  X(VK_HP_WINDOWDRAW, 197) X(VK_HP_COMPOSITION_END, 198) X(VK_HP_CAPSLOCK, 199)          \
-                      X(VK_HP_FN, 200) X(VK_HP_ALT, 201) X(VK_HP_ENTER, 202) X(                          \
-                          VK_HP_POINT,                                                                   \
-                          203) X(VK_HP_BACKSPACE,                                                        \
-                                 204) X(VK_HP_MAIL, 205)                                                 \
-                          X(VK_HP_SYM, 206) X(VK_HP_COMMA, 207) X(VK_HP_END, 212) X(                     \
-                              VK_HP_SIDEUP,                                                              \
-                              213) X(VK_HP_SIDEDOWN,                                                     \
-                                     214) X(VK_HP_REJECT, 1104)                                          \
-                              X(VK_HP_SWITCH, 1105) X(VK_HP_LANGUAGE, 1109) X(VK_HP_HOME, 1112) X(       \
-                                  VK_HP_MSG, 1114) X(VK_HP_EARSWITCH,                                    \
-                                                     1115) X(VK_HP_COMMERCE, 1116)                       \
-                                  X(VK_HP_VCALL, 1117) X(VK_HP_CAMERA, 1118) X(VK_HP_INTERNET, 1119) X(  \
-                                      VK_HP_MP3, 1120) X(VK_HP_MP3_BACKWARD,                             \
-                                                         1121) X(VK_HP_MP3_PLAY, 1122)                   \
-                                      X(VK_HP_MP3_FORWARD, 1123) X(VK_HP_TV, 1124) X(                    \
-                                          VK_HP_HOT_BUTTON1, 1125) X(VK_HP_HOT_BUTTON2, 1126)            \
-                                          X(VK_HP_VIDEO_PLAY, 1136) X(VK_HP_VIDEO_FF, 1137) X(           \
-                                              VK_HP_VIDEO_REW, 1138) X(VK_HP_VIDEO_STOP,                 \
-                                                                       1139) X(VK_HP_VIDEO_RECORD,       \
-                                                                               1140)                     \
-                                              X(VK_HP_VIDEO_PAUSE, 1141) X(                              \
-                                                  VK_HP_VIDEO_RESUME,                                    \
-                                                  1142) X(VK_HP_VIDEO_ON_DEMAND, 1143)                   \
-                                                  X(VK_HP_CAMERA_ZOOM_IN, 1168) X(                       \
-                                                      VK_HP_CAMERA_ZOOM_OUT,                             \
-                                                      1169) X(VK_HP_CAMERA_SHUTTER, 1170)                \
-                                                      X(VK_HP_CAMERA_HALF_SHUTTER, 1171) X(              \
-                                                          VK_HP_TOUCH_WAKEUP,                            \
-                                                          1172) X(VK_HP_HOLD, 1173)                      \
-                                                          X(VK_HP_CAMERA_MODE, 1174) X(                  \
-                                                              VK_HP_CUBE,                                \
-                                                              1175) X(VK_HP_SPORTS, 1176)                \
-                                                              X(VK_HP_CAMERA_PWR, 1177) X(               \
-                                                                  VK_HP_PROJECTOR,                       \
-                                                                  1178) X(VK_HP_SEND, 1223)              \
-                                                                  X(VK_HP_LEFTEASY, 1226) X(             \
-                                                                      VK_HP_RIGHTEASY,                   \
-                                                                      1227) X(VK_HP_MIDEASY, 1228)       \
-                                                                      X(VK_HP_MIDLEFT_EASY, 1229) X(     \
-                                                                          VK_HP_MIDRIGHT_EASY,           \
-                                                                          1230)                          \
-                                                                          X(VK_HP_NUM_LOCK, 1231) X(     \
-                                                                              VK_HP_MENU,                \
-                                                                              1232)                      \
-                                                                              X(VK_HP_OK, 1233) X(       \
-                                                                                  VK_HP_BUTTON1,         \
-                                                                                  1482) X(VK_HP_BUTTON2, \
-                                                                                          1483)          \
-                                                                                  X(VK_HP_BUTTON3,       \
-                                                                                    1484)                \
-                                                                                      X(VK_HP_BUTTON4,   \
-                                                                                        1485)
+// clang-format off
+#define DEV_KEY_CODE_LIST(X)                                                                               \
+  X(VK_HP_NONE, 0)                                                                                         \
+  X(VK_HP_INVALID, 1)                                                                                      \
+  X(VK_HP_POWER_ON, 2)                                                                                     \
+  X(VK_HP_POWER_OFF, 3)                                                                                    \
+  X(VK_HP_POWER, 4)                                                                                        \
+  X(VK_HP_RECALL, 5)                                                                                       \
+  X(VK_HP_REDIAL, 7)                                                                                       \
+  X(VK_HP_CLEAR, 8)                                                                                        \
+  X(VK_HP_CANCEL, 9)                                                                                       \
+  X(VK_HP_VOICEREC, 25)                                                                                    \
+  X(VK_HP_SPACE, 32)                                                                                       \
+  X(VK_HP_SHARP, 35)                                                                                       \
+  X(VK_HP_ASTERISK, 42)                                                                                    \
+  X(VK_HP_PLUS, 43)                                                                                        \
+  X(VK_HP_0, 48)                                                                                           \
+  X(VK_HP_1, 49)                                                                                           \
+  X(VK_HP_2, 50)                                                                                           \
+  X(VK_HP_3, 51)                                                                                           \
+  X(VK_HP_4, 52)                                                                                           \
+  X(VK_HP_5, 53)                                                                                           \
+  X(VK_HP_6, 54)                                                                                           \
+  X(VK_HP_7, 55)                                                                                           \
+  X(VK_HP_8, 56)                                                                                           \
+  X(VK_HP_9, 57)                                                                                           \
+  X(VK_HP_A, 65)                                                                                           \
+  X(VK_HP_B, 66)                                                                                           \
+  X(VK_HP_C, 67)                                                                                           \
+  X(VK_HP_D, 68)                                                                                           \
+  X(VK_HP_E, 69)                                                                                           \
+  X(VK_HP_F, 70)                                                                                           \
+  X(VK_HP_G, 71)                                                                                           \
+  X(VK_HP_H, 72)                                                                                           \
+  X(VK_HP_I, 73)                                                                                           \
+  X(VK_HP_J, 74)                                                                                           \
+  X(VK_HP_K, 75)                                                                                           \
+  X(VK_HP_L, 76)                                                                                           \
+  X(VK_HP_M, 77)                                                                                           \
+  X(VK_HP_N, 78)                                                                                           \
+  X(VK_HP_O, 79)                                                                                           \
+  X(VK_HP_P, 80)                                                                                           \
+  X(VK_HP_Q, 81)                                                                                           \
+  X(VK_HP_R, 82)                                                                                           \
+  X(VK_HP_S, 83)                                                                                           \
+  X(VK_HP_T, 84)                                                                                           \
+  X(VK_HP_U, 85)                                                                                           \
+  X(VK_HP_V, 86)                                                                                           \
+  X(VK_HP_W, 87)                                                                                           \
+  X(VK_HP_X, 88)                                                                                           \
+  X(VK_HP_Y, 89)                                                                                           \
+  X(VK_HP_Z, 90)                                                                                           \
+  X(VK_HP_AUTODIAL, 91)                                                                                    \
+  X(VK_HP_WAVEN, 93)                                                                                       \
+  X(VK_HP_WHEEL_CW, 191)                                                                                   \
+  X(VK_HP_WHEEL_CCW, 192)                                                                                  \
+  X(VK_HP_LEFT, 193)                                                                                       \
+  X(VK_HP_UP, 194)                                                                                         \
+  X(VK_HP_DOWN, 195)                                                                                       \
+  X(VK_HP_RIGHT, 196)                                                                                      \
+  X(VK_HP_WINDOWDRAW, 197)                                                                                 \
+  X(VK_HP_COMPOSITION_END, 198)                                                                            \
+  X(VK_HP_CAPSLOCK, 199)                                                                                   \
+  X(VK_HP_FN, 200)                                                                                         \
+  X(VK_HP_ALT, 201)                                                                                        \
+  X(VK_HP_ENTER, 202)                                                                                      \
+  X(VK_HP_POINT, 203)                                                                                      \
+  X(VK_HP_BACKSPACE, 204)                                                                                  \
+  X(VK_HP_MAIL, 205)                                                                                       \
+  X(VK_HP_SYM, 206)                                                                                        \
+  X(VK_HP_COMMA, 207)                                                                                      \
+  X(VK_HP_END, 212)                                                                                        \
+  X(VK_HP_SIDEUP, 213)                                                                                     \
+  X(VK_HP_SIDEDOWN, 214)                                                                                   \
+  X(VK_HP_REJECT, 1104)                                                                                    \
+  X(VK_HP_SWITCH, 1105)                                                                                    \
+  X(VK_HP_LANGUAGE, 1109)                                                                                  \
+  X(VK_HP_HOME, 1112)                                                                                      \
+  X(VK_HP_MSG, 1114)                                                                                       \
+  X(VK_HP_EARSWITCH, 1115)                                                                                 \
+  X(VK_HP_COMMERCE, 1116)                                                                                  \
+  X(VK_HP_VCALL, 1117)                                                                                     \
+  X(VK_HP_CAMERA, 1118)                                                                                    \
+  X(VK_HP_INTERNET, 1119)                                                                                  \
+  X(VK_HP_MP3, 1120)                                                                                       \
+  X(VK_HP_MP3_BACKWARD, 1121)                                                                              \
+  X(VK_HP_MP3_PLAY, 1122)                                                                                  \
+  X(VK_HP_MP3_FORWARD, 1123)                                                                               \
+  X(VK_HP_TV, 1124)                                                                                        \
+  X(VK_HP_HOT_BUTTON1, 1125)                                                                               \
+  X(VK_HP_HOT_BUTTON2, 1126)                                                                               \
+  X(VK_HP_VIDEO_PLAY, 1136)                                                                                \
+  X(VK_HP_VIDEO_FF, 1137)                                                                                  \
+  X(VK_HP_VIDEO_REW, 1138)                                                                                 \
+  X(VK_HP_VIDEO_STOP, 1139)                                                                                \
+  X(VK_HP_VIDEO_RECORD, 1140)                                                                              \
+  X(VK_HP_VIDEO_PAUSE, 1141)                                                                               \
+  X(VK_HP_VIDEO_RESUME, 1142)                                                                              \
+  X(VK_HP_VIDEO_ON_DEMAND, 1143)                                                                           \
+  X(VK_HP_CAMERA_ZOOM_IN, 1168)                                                                            \
+  X(VK_HP_CAMERA_ZOOM_OUT, 1169)                                                                           \
+  X(VK_HP_CAMERA_SHUTTER, 1170)                                                                            \
+  X(VK_HP_CAMERA_HALF_SHUTTER, 1171)                                                                       \
+  X(VK_HP_TOUCH_WAKEUP, 1172)                                                                              \
+  X(VK_HP_HOLD, 1173)                                                                                      \
+  X(VK_HP_CAMERA_MODE, 1174)                                                                               \
+  X(VK_HP_CUBE, 1175)                                                                                      \
+  X(VK_HP_SPORTS, 1176)                                                                                    \
+  X(VK_HP_CAMERA_PWR, 1177)                                                                                \
+  X(VK_HP_PROJECTOR, 1178)                                                                                 \
+  X(VK_HP_SEND, 1223)                                                                                      \
+  X(VK_HP_LEFTEASY, 1226)                                                                                  \
+  X(VK_HP_RIGHTEASY, 1227)                                                                                 \
+  X(VK_HP_MIDEASY, 1228)                                                                                   \
+  X(VK_HP_MIDLEFT_EASY, 1229)                                                                              \
+  X(VK_HP_MIDRIGHT_EASY, 1230)                                                                             \
+  X(VK_HP_NUM_LOCK, 1231)                                                                                  \
+  X(VK_HP_MENU, 1232)                                                                                      \
+  X(VK_HP_OK, 1233)                                                                                        \
+  X(VK_HP_BUTTON1, 1482)                                                                                   \
+  X(VK_HP_BUTTON2, 1483)                                                                                   \
+  X(VK_HP_BUTTON3, 1484)                                                                                   \
+  X(VK_HP_BUTTON4, 1485)
+// clang-format on
 
 #define DEV_KEY_CODE_ENUMERATOR_(name, value) name = value,
 enum VkHpKeyCode : UINT16 { DEV_KEY_CODE_LIST(DEV_KEY_CODE_ENUMERATOR_) };

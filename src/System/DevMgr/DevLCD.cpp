@@ -208,9 +208,7 @@ BOOL OemLcdInitDevice(WmScreen lcd) {
 
 BOOL OemLcdInit() {
   // A second start-up path finds the buffers made and changes nothing.
-  if (gSI[SCREEN_0].pMemFrmbuf != nullptr &&
-      gSI[SCREEN_1].pMemFrmbuf != nullptr)
-    return TRUE;
+  if (gSI[SCREEN_0].pMemFrmbuf != nullptr && gSI[SCREEN_1].pMemFrmbuf != nullptr) return TRUE;
   LcdInitializeOverLayFrmBuf();
   LcdCreateRootFrmbuf();
   OemCreateMutexForDisplay();

@@ -274,8 +274,8 @@ BOOL OemLcdFastDraw16BitsBitmap(WmScreen screen, INT32 rectX, INT32 rectY,
   DisplayLock lock;
   const COLOR* src = static_cast<const COLOR*>(pbmBitmap->pBits);
   const INT32 w = pbmBitmap->rectW, h = pbmBitmap->rectH;
-  const bool screenWide = screen >= SCREEN_0 && screen < LCD_SCREEN_TABLE_SIZE &&
-                          gSI[screen].xSizeScreen == frmbufW;
+  const bool screenWide =
+      screen >= SCREEN_0 && screen < LCD_SCREEN_TABLE_SIZE && gSI[screen].xSizeScreen == frmbufW;
   if (rectX == 0 && w == frmbufW && screenWide)
     std::memcpy(pFrmbuf + (ptrdiff_t)rectY * frmbufW, src, (size_t)w * (size_t)h * sizeof(COLOR));
   else

@@ -29,8 +29,7 @@ LcdAsyncShowHandler gpAsyncShow = nullptr;
 void CompleteAtOnce(const LcdAsyncCmd*) {}
 
 bool ScreenReady(int screen) {
-  return screen >= SCREEN_0 && screen < LCD_SCREEN_TABLE_SIZE &&
-         gSI[screen].pOverFrmbuf != nullptr;
+  return screen >= SCREEN_0 && screen < LCD_SCREEN_TABLE_SIZE && gSI[screen].pOverFrmbuf != nullptr;
 }
 
 // A rectangle of a source (sx, sy in a sw x sh buffer) placed at (dx, dy) of

@@ -21,10 +21,10 @@
 
 #include "SysTypes.h"
 
-constexpr UINT32 NV_BACKUP_SIZE = 0x1A00;            // 6656 bytes
-constexpr UINT32 NV_BACKUP_ADDR_A = 0xF840000;       // copy A, erase block 1986
-constexpr UINT32 NV_BACKUP_ADDR_B = 0xF860000;       // copy B, erase block 1987
-constexpr UINT32 NV_BACKUP_MAGIC = 0xABCDEF;         // backup_flag of a written block
+constexpr UINT32 NV_BACKUP_SIZE = 0x1A00;               // 6656 bytes
+constexpr UINT32 NV_BACKUP_ADDR_A = 0xF840000;          // copy A, erase block 1986
+constexpr UINT32 NV_BACKUP_ADDR_B = 0xF860000;          // copy B, erase block 1987
+constexpr UINT32 NV_BACKUP_MAGIC = 0xABCDEF;            // backup_flag of a written block
 constexpr UINT32 NV_BACKUP_TRAILER_MAGIC = 0x3142564E;  // "NVB1"
 constexpr UINT32 NV_BACKUP_HEADER_SIZE = 44;
 constexpr int NV_MAX_ITEM = 25;

@@ -76,8 +76,7 @@ bool ParseLegacy(const char* s, Stored* out) {
   if (std::strncmp(s, kLegacyPrefix, 4) != 0 || std::strlen(s) != kLegacyLen) return false;
   const char* salt = s + 4;
   const char* digest = salt + 2 * kLegacySaltBytes + 1;
-  if (digest[-1] != '$' || !IsHex(salt, 2 * kLegacySaltBytes) ||
-      !IsHex(digest, 2 * kDigestBytes))
+  if (digest[-1] != '$' || !IsHex(salt, 2 * kLegacySaltBytes) || !IsHex(digest, 2 * kDigestBytes))
     return false;
   out->legacy = true;
   out->saltLen = kLegacySaltBytes;

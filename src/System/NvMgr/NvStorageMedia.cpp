@@ -38,8 +38,8 @@ BOOL FmExists(const char* p) {
   FmFileAttribute a;
   return FmGetFileAttributes(p, &a);
 }
-const NvFileOps kFmOps = {FmOpenFile,    FmCreateFile, FmCloseFile, FmReadFile,
-                          FmWriteFile,   FmSeekFile,   FmRemoveFile, FmExists};
+const NvFileOps kFmOps = {FmOpenFile,  FmCreateFile, FmCloseFile,  FmReadFile,
+                          FmWriteFile, FmSeekFile,   FmRemoveFile, FmExists};
 const NvFileOps* gOps = &kFmOps;
 
 // ---- Item files ---------------------------------------------------------------------
@@ -213,8 +213,8 @@ BOOL WriteFile(int f, const UINT8* pImage, UINT32 len) {
 // ---- Flash ring -----------------------------------------------------------------------
 struct FlashRing {
   BOOL scanned;
-  UINT32 w;       // record size
-  UINT32 slots;   // per block
+  UINT32 w;      // record size
+  UINT32 slots;  // per block
   UINT32 writeAddr;
   INT64 readAddr;  // -1 none
 };
@@ -375,7 +375,9 @@ BOOL ReadBackupItem(int item, UINT8* pBuf, UINT32 len) {
   if (item < 0 || item >= NV_MAX_ITEM) return FALSE;
   static UINT8 tmp[NV_BACKUP_SIZE];
   if (Flash_Read_NV_Data(tmp, item) != 1) return FALSE;
-  UINT32 n = len < nv_backup_item_info_table[item].item_size ? len : nv_backup_item_info_table[item].item_size;
+  UINT32 n = len < nv_backup_item_info_table[item].item_size
+                 ? len
+                 : nv_backup_item_info_table[item].item_size;
   std::memcpy(pBuf, tmp, n);
   return TRUE;
 }

@@ -415,8 +415,7 @@ void _OsSoftTimerCallback(HTimer hTimer, ULONG hSoft) {
 
 void _OsRestartSoftTimer(const char* file, int line) {
   const char* szFile = file != NULL ? file : "";
-  if (gInsideSoftTimerExpiry &&
-      OsGetWinsetNetAppExStatus() != PSV_NET_APP_EX_MODAL_POPUP_STATE) {
+  if (gInsideSoftTimerExpiry && OsGetWinsetNetAppExStatus() != PSV_NET_APP_EX_MODAL_POPUP_STATE) {
     SysDebugPrintf(OS_DBG_SOFT_TIMER,
                    "_OsRestartSoftTimer: (%s,%d) skipped, this is called TimerCallback context\n",
                    szFile, line);

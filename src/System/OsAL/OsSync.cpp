@@ -302,8 +302,7 @@ BOOL OemOsAcquireMutex(HMutex hMutex) {
     // The holder took it without the kernel: the kernel records it now, so
     // this task queues behind it. A holder that has ended is refused, and
     // leaves the kernel mutex free for the obtain below to take over.
-    if (KnMutexAssignOwner(pKn, pMutex->ownerTaskId) == KN_SUCCESS)
-      gMutexKernelHeld[hMutex] = TRUE;
+    if (KnMutexAssignOwner(pKn, pMutex->ownerTaskId) == KN_SUCCESS) gMutexKernelHeld[hMutex] = TRUE;
   }
   pMutex->waiters++;
   KnStatus result = KnObtain(pKn, KN_SUSPEND);

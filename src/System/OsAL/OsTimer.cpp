@@ -41,30 +41,48 @@ static void OemOsSendTimerEventN(unsigned long n) {
 
 #define OS_TIMER_ROUTINE_(n) \
   void OemOsSendTimerEvent_##n(unsigned long) { OemOsSendTimerEventN(n); }
+// clang-format off
 OS_TIMER_ROUTINE_(0)
 OS_TIMER_ROUTINE_(1)
-OS_TIMER_ROUTINE_(2) OS_TIMER_ROUTINE_(3) OS_TIMER_ROUTINE_(4) OS_TIMER_ROUTINE_(5)
-    OS_TIMER_ROUTINE_(6) OS_TIMER_ROUTINE_(7) OS_TIMER_ROUTINE_(8) OS_TIMER_ROUTINE_(9)
-        OS_TIMER_ROUTINE_(10) OS_TIMER_ROUTINE_(11) OS_TIMER_ROUTINE_(12) OS_TIMER_ROUTINE_(13)
-            OS_TIMER_ROUTINE_(14) OS_TIMER_ROUTINE_(15) OS_TIMER_ROUTINE_(16) OS_TIMER_ROUTINE_(17)
-                OS_TIMER_ROUTINE_(18) OS_TIMER_ROUTINE_(19) OS_TIMER_ROUTINE_(20)
-                    OS_TIMER_ROUTINE_(21) OS_TIMER_ROUTINE_(22) OS_TIMER_ROUTINE_(23)
-                        OS_TIMER_ROUTINE_(24) OS_TIMER_ROUTINE_(25) OS_TIMER_ROUTINE_(26)
-                            OS_TIMER_ROUTINE_(27) OS_TIMER_ROUTINE_(28)
+OS_TIMER_ROUTINE_(2)
+OS_TIMER_ROUTINE_(3)
+OS_TIMER_ROUTINE_(4)
+OS_TIMER_ROUTINE_(5)
+OS_TIMER_ROUTINE_(6)
+OS_TIMER_ROUTINE_(7)
+OS_TIMER_ROUTINE_(8)
+OS_TIMER_ROUTINE_(9)
+OS_TIMER_ROUTINE_(10)
+OS_TIMER_ROUTINE_(11)
+OS_TIMER_ROUTINE_(12)
+OS_TIMER_ROUTINE_(13)
+OS_TIMER_ROUTINE_(14)
+OS_TIMER_ROUTINE_(15)
+OS_TIMER_ROUTINE_(16)
+OS_TIMER_ROUTINE_(17)
+OS_TIMER_ROUTINE_(18)
+OS_TIMER_ROUTINE_(19)
+OS_TIMER_ROUTINE_(20)
+OS_TIMER_ROUTINE_(21)
+OS_TIMER_ROUTINE_(22)
+OS_TIMER_ROUTINE_(23)
+OS_TIMER_ROUTINE_(24)
+OS_TIMER_ROUTINE_(25)
+OS_TIMER_ROUTINE_(26)
+OS_TIMER_ROUTINE_(27)
+OS_TIMER_ROUTINE_(28)
+// clang-format on
 #undef OS_TIMER_ROUTINE_
 
-                                static const KnTimerRoutine
-    gTimerRoutines[OS_TIMER_COUNT_MAX] = {
-        OemOsSendTimerEvent_0,  OemOsSendTimerEvent_1,  OemOsSendTimerEvent_2,
-        OemOsSendTimerEvent_3,  OemOsSendTimerEvent_4,  OemOsSendTimerEvent_5,
-        OemOsSendTimerEvent_6,  OemOsSendTimerEvent_7,  OemOsSendTimerEvent_8,
-        OemOsSendTimerEvent_9,  OemOsSendTimerEvent_10, OemOsSendTimerEvent_11,
-        OemOsSendTimerEvent_12, OemOsSendTimerEvent_13, OemOsSendTimerEvent_14,
-        OemOsSendTimerEvent_15, OemOsSendTimerEvent_16, OemOsSendTimerEvent_17,
-        OemOsSendTimerEvent_18, OemOsSendTimerEvent_19, OemOsSendTimerEvent_20,
-        OemOsSendTimerEvent_21, OemOsSendTimerEvent_22, OemOsSendTimerEvent_23,
-        OemOsSendTimerEvent_24, OemOsSendTimerEvent_25, OemOsSendTimerEvent_26,
-        OemOsSendTimerEvent_27, OemOsSendTimerEvent_28,
+static const KnTimerRoutine gTimerRoutines[OS_TIMER_COUNT_MAX] = {
+    OemOsSendTimerEvent_0,  OemOsSendTimerEvent_1,  OemOsSendTimerEvent_2,  OemOsSendTimerEvent_3,
+    OemOsSendTimerEvent_4,  OemOsSendTimerEvent_5,  OemOsSendTimerEvent_6,  OemOsSendTimerEvent_7,
+    OemOsSendTimerEvent_8,  OemOsSendTimerEvent_9,  OemOsSendTimerEvent_10, OemOsSendTimerEvent_11,
+    OemOsSendTimerEvent_12, OemOsSendTimerEvent_13, OemOsSendTimerEvent_14, OemOsSendTimerEvent_15,
+    OemOsSendTimerEvent_16, OemOsSendTimerEvent_17, OemOsSendTimerEvent_18, OemOsSendTimerEvent_19,
+    OemOsSendTimerEvent_20, OemOsSendTimerEvent_21, OemOsSendTimerEvent_22, OemOsSendTimerEvent_23,
+    OemOsSendTimerEvent_24, OemOsSendTimerEvent_25, OemOsSendTimerEvent_26, OemOsSendTimerEvent_27,
+    OemOsSendTimerEvent_28,
 };
 
 // ---- Porting layer --------------------------------------------------------------------

@@ -55,8 +55,8 @@ struct BuildStep {
   int y;
 };
 constexpr BuildStep kBuildSteps[] = {
-    {"Creating Br DB..", 50},  {"Creating Ulog DB..", 65},   {"Creating Msg DB..", 80},
-    {"Creating Ct DB..", 95},  {"Creating KJx DB..", 110},   {"Creating Mx & Mp DB..", 125},
+    {"Creating Br DB..", 50}, {"Creating Ulog DB..", 65}, {"Creating Msg DB..", 80},
+    {"Creating Ct DB..", 95}, {"Creating KJx DB..", 110}, {"Creating Mx & Mp DB..", 125},
 };
 
 }  // namespace
@@ -126,7 +126,8 @@ BOOL __OemBmPreUpdateDB() {
   CHECK_TEXT(Db2FTSSetIniFile(ST_DB_FTS_CONFIG), "Db2FTSSetIniFile(DB2_FTS_CONFIG_FILE)");
   CHECK_TEXT(Db2FTSLaunchTask(), "Db2FTSLaunchTask()");
   int never = Db2QueryRecordCount(
-      "select  count(*) from sysirs_indexes where (lsn_fno = 1 and lsn_offset <= 0) or lsn_fno < 1");
+      "select  count(*) from sysirs_indexes where (lsn_fno = 1 and lsn_offset <= 0) or lsn_fno < "
+      "1");
   Db2Commit();
   if (never > 0) {
     DiagPauseWatchdog();

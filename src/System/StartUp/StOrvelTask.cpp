@@ -28,8 +28,8 @@
 #include "WmEventPrinter.h"
 #include "WmWinSystem.h"
 #include "board/Board.h"
-#include "dbkit/Db2Sql.h"
 #include "board/BoardPower.h"
+#include "dbkit/Db2Sql.h"
 
 namespace {
 

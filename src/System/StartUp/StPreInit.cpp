@@ -166,7 +166,7 @@ void NormalPath() {
 }  // namespace
 
 BOOL OemBmPreInitOrvelTask(BmBootParams* pParams) {
-  (void)pParams;  // the heap was created from the same record by orvelInitHeap
+  (void)pParams;                    // the heap was created from the same record by orvelInitHeap
   _StSetDisplaySeam(&kLcdDisplay);  // the start-up draws through the LCD device
   __OemBmShowProgressBar(80);
   OemBmSetLcdMode(OemBmGetBootMode() && !BmGetLowPowerMode() ? 0 : 1);

@@ -26,11 +26,11 @@
 #include "DiagMgr.h"
 #include "FileMgr.h"
 #include "FmKelda4.h"
-#include "FmStorage.h"
 #include "FmNeighbours.h"
+#include "FmStorage.h"
 #include "FmVolumeMgr.h"
-#include "OemFmLFS.h"
 #include "OemFileMgr.h"
+#include "OemFmLFS.h"
 #include "StInternal.h"
 #include "SysConfig.h"
 

@@ -75,7 +75,8 @@ void SysFreeze() {
   if (os != nullptr && os->disableAllMutex != nullptr) os->disableAllMutex();
   if (port->dumpRegister != nullptr) port->dumpRegister(caller);
   if (port->setAssertionKind != nullptr) port->setAssertionKind();
-  if (_SysGetExceptionCount() == 0) FormatCut(gFatalReport, sizeof gFatalReport, "%s", gAssertReport);
+  if (_SysGetExceptionCount() == 0)
+    FormatCut(gFatalReport, sizeof gFatalReport, "%s", gAssertReport);
   SysFatalDebugPrintf("%s", gAssertReport);
   __SysShowDebugInfo(gAssertReport);
   port->hwReset(gFatalReport);

@@ -47,30 +47,13 @@ BOOL SysDispatch(UINT32 action, ULONG /*param1*/, ULONG /*param2*/, void* /*pPar
     case DLL_CREATE:
       // The porting layer's exception entries get the crash callbacks.
       __SysRegisterDebugCallback();
-      gESysBase =
-          ESysBase{__SysAddRef,
-                   __SysRelease,
-                   SysDispatch,
-                   __SysRegisterClass,
-                   SysUnregisterClass,
-                   SysGetInterface,
-                   SysGetInterfaceEx,
-                   SysSetLastError,
-                   SysGetLastError,
-                   SysDebugPrintf,
-                   SysTracePrintf,
-                   _SysAssertBreakpoint,
-                   _SysAssertReport,
-                   GetDllNameByDID,
-                   GetAppNameByDID,
-                   GetDidByDllName,
-                   GetDidByAppName,
-                   IsDefaultPseudoDLL,
-                   _SysGetDiagnoseInfo,
-                   _SysIsLcdHorizontal,
-                   SysGetUAString,
-                   SysGetTick,
-                   _SysGetDebugLevel};
+      gESysBase = ESysBase{
+          __SysAddRef,        __SysRelease,       SysDispatch,         __SysRegisterClass,
+          SysUnregisterClass, SysGetInterface,    SysGetInterfaceEx,   SysSetLastError,
+          SysGetLastError,    SysDebugPrintf,     SysTracePrintf,      _SysAssertBreakpoint,
+          _SysAssertReport,   GetDllNameByDID,    GetAppNameByDID,     GetDidByDllName,
+          GetDidByAppName,    IsDefaultPseudoDLL, _SysGetDiagnoseInfo, _SysIsLcdHorizontal,
+          SysGetUAString,     SysGetTick,         _SysGetDebugLevel};
       gSysBase.pVtblESysBase = &gESysBase;
       return SysRegisterClass(NULL, CID_SYSBASE, &gSysBase);
     case DLL_DELETE:

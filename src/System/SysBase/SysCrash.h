@@ -173,7 +173,7 @@ struct SysCrashPort {
   void (*turnOnLcd)();
   void (*mainUpdate)(const UINT16* pBuf, int srcWidth, int srcRow, int srcColumn, int rows,
                      int columns, int dstRow, int dstColumn);
-  BOOL (*drawClipText)
+  BOOL(*drawClipText)
   (int x, int y, int width, int height, int bitsPerGlyphRow, const UINT8* pGlyph, int clipX,
    int clipY, int clipWidth, int clipHeight, UINT16 color, UINT16* pFrameBuffer, int bufferWidth,
    int bufferHeight);

@@ -13,16 +13,16 @@
 #include "SysTypes.h"
 
 struct SysOsSeam {
-  HTask (*getCurrentTask)();              // platform task handle, -1 outside one
-  DID (*getCurrentDll)();                 // module whose code runs now
-  void (*enterCriticalSection)(void* cs); // cs: the caller's one-byte record
+  HTask (*getCurrentTask)();               // platform task handle, -1 outside one
+  DID (*getCurrentDll)();                  // module whose code runs now
+  void (*enterCriticalSection)(void* cs);  // cs: the caller's one-byte record
   void (*leaveCriticalSection)(void* cs);
-  void (*disableAllMutex)();              // fatal reports: acquiring never waits again
+  void (*disableAllMutex)();  // fatal reports: acquiring never waits again
 };
 
 struct SysEventSeam {
-  int (*getCurrentGroup)();    // event-handler group being served, -1 when none
-  int (*getCurrentHandler)();  // event handler being served, -1 when none
+  int (*getCurrentGroup)();       // event-handler group being served, -1 when none
+  int (*getCurrentHandler)();     // event handler being served, -1 when none
   UINT32 (*getCurrentEventId)();  // type of the event being handled, 0 when none
 };
 

@@ -65,7 +65,9 @@ static constexpr CharClasses MakeCharClasses() {
 }
 static constexpr CharClasses kCharClasses = MakeCharClasses();
 
-static inline bool IsNameStartByte(int c) { return (kCharClasses.c[c & 0xFF] & CC_NAME_START) != 0; }
+static inline bool IsNameStartByte(int c) {
+  return (kCharClasses.c[c & 0xFF] & CC_NAME_START) != 0;
+}
 static inline bool IsNameStop(int c) { return (kCharClasses.c[c & 0xFF] & CC_NAME_STOP) != 0; }
 static inline bool IsSpaceByte(unsigned char c) { return (kCharClasses.c[c] & CC_SPACE) != 0; }
 

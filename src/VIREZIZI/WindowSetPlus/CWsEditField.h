@@ -9,7 +9,7 @@
 
 constexpr int WS_EDITFIELD_TEXT_MAX = 1024;  // UCS-2 units the editor holds
 
-constexpr INT32 EDITFIELD_STYLE_MMS = 0x4000;         // no "*" in the symbol choosers
+constexpr INT32 EDITFIELD_STYLE_MMS = 0x4000;          // no "*" in the symbol choosers
 constexpr INT32 EDITFIELD_STYLE_RECIPIENT = 0x100000;  // no ";" in the symbol choosers
 
 class CWsEditField : public CWsEdit, public VEZU::CWmWindow, public VEZU::CWmWindowListener {

@@ -93,9 +93,8 @@ CWsListCtrl::CWsListCtrl(HWIN hParent, int style, const WmRect& rect)
 }
 
 CWsListCtrl::~CWsListCtrl() {
-  const int base = HasStyle(LISTEX_STYLE_FIXED_ITEM) && m_idxFirstLoadedItem > 0
-                       ? m_idxFirstLoadedItem
-                       : 0;
+  const int base =
+      HasStyle(LISTEX_STYLE_FIXED_ITEM) && m_idxFirstLoadedItem > 0 ? m_idxFirstLoadedItem : 0;
   for (size_t pos = m_listItems.size(); pos-- > 0;) {
     CWsListItemNodeInterface* pNode = m_listItems[pos];
     if (pNode->GetItem() != nullptr) MemFreeItem(pNode->GetItem(), (int)pos + base);
@@ -313,8 +312,7 @@ BOOL CWsListCtrl::InsertItem(CWsListItemInterface* pItem, int nIdx) {
   CWsListItemNode* pNode = new CWsListItemNode(pItem);
   if (pNode == nullptr || pNode->GetItem() == nullptr) {
     delete pNode;
-    SysDebugPrintf(WS_CODE_INFO,
-                   "CWsListCtrl::InsertItem - failed to Create a CWsListItemNode.\n");
+    SysDebugPrintf(WS_CODE_INFO, "CWsListCtrl::InsertItem - failed to Create a CWsListItemNode.\n");
     return FALSE;
   }
   const int first = m_idxFirstLoadedItem < 0 ? 0 : m_idxFirstLoadedItem;
@@ -331,9 +329,8 @@ BOOL CWsListCtrl::DeleteItem(int idx) {
   if (m_bFixedStyle || idx < 0 || idx >= m_nItemCount) return FALSE;
   const int pos = StoredPos(idx);
   if (pos < 0) return FALSE;
-  m_heightOfAllItems -= m_listItems[pos]->GetItem() != nullptr
-                            ? m_listItems[pos]->GetItem()->GetItemHeight()
-                            : 0;
+  m_heightOfAllItems -=
+      m_listItems[pos]->GetItem() != nullptr ? m_listItems[pos]->GetItem()->GetItemHeight() : 0;
   RemoveStoredItem((size_t)pos, idx);
   m_nItemCount--;
   if (m_listItems.empty()) m_idxFirstLoadedItem = -1;
@@ -608,7 +605,8 @@ BOOL CWsListCtrl::InsertItemFixedStyle(int idxStart, int nLoadCnt) {
   const int n = nLoadCnt == 0 ? m_nBlockItems : nLoadCnt;
   // Nothing stored: the first answer lands at idxStart, the following ones in front of it.
   if (m_listItems.empty()) m_idxFirstLoadedItem = idxStart;
-  NotifySelf(LISTEX_NOTIFY_INSERT_ITEM, (ULONG)idxStart, (ULONG)(idxStart - n < 0 ? idxStart + 1 : n));
+  NotifySelf(LISTEX_NOTIFY_INSERT_ITEM, (ULONG)idxStart,
+             (ULONG)(idxStart - n < 0 ? idxStart + 1 : n));
   if (m_listItems.empty()) {
     m_idxFirstLoadedItem = -1;
     return FALSE;
@@ -772,9 +770,9 @@ BOOL CWsListCtrl::Refresh(WmState* pState, const WmEvent& event) {
 }
 
 // The remaining events go to the view's operation of the same name unchanged.
-#define WS_LIST_FORWARD_(Name)                                        \
-  BOOL CWsListCtrl::Name(WmState* pState, const WmEvent& event) {     \
-    return m_pView != nullptr && m_pView->Name(pState, event);        \
+#define WS_LIST_FORWARD_(Name)                                    \
+  BOOL CWsListCtrl::Name(WmState* pState, const WmEvent& event) { \
+    return m_pView != nullptr && m_pView->Name(pState, event);    \
   }
 WS_LIST_FORWARD_(Notify)
 WS_LIST_FORWARD_(Rotate)

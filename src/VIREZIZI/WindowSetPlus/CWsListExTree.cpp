@@ -17,8 +17,8 @@ VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstan
 
 // The styles the tree does not support.
 constexpr INT32 kTreeUnsupportedStyles[] = {
-    LISTEX_STYLE_SUBMENU,    LISTEX_STYLE_CENTER_FOCUS,  LISTEX_STYLE_TEXT_NUMBER,
-    LISTEX_STYLE_NUMBER,     LISTEX_STYLE_FIXED_ITEM,    LISTEX_STYLE_COMBOBOX,
+    LISTEX_STYLE_SUBMENU,        LISTEX_STYLE_CENTER_FOCUS, LISTEX_STYLE_TEXT_NUMBER,
+    LISTEX_STYLE_NUMBER,         LISTEX_STYLE_FIXED_ITEM,   LISTEX_STYLE_COMBOBOX,
     LISTEX_STYLE_RESET_STARTPOS, LISTEX_STYLE_MENU,
 };
 
@@ -68,8 +68,8 @@ CWsListExTree* CWsListExTree::Create(HWIN hWinParent, int listExStyle, int itemC
 
 CWsListExTree* CWsListExTree::CreateForm(HWIN hWinParent, int listExStyle,
                                          int itemCountInClientRect, int colCntLine0,
-                                         int colCntLine1, int colCntLine2, int colCntLine3,
-                                         int did, int form, int item, int itemFormData,
+                                         int colCntLine1, int colCntLine2, int colCntLine3, int did,
+                                         int form, int item, int itemFormData,
                                          WsListenerVector* pWinListeners) {
   if (hWinParent == -1) return nullptr;
   CWsListExTree* p = WsCreateInForm(hWinParent, did, form, item, [&](const WmRect& rect) {
@@ -189,63 +189,57 @@ BOOL CWsListExTree::MoveFocusItemTo(WsListExKeyState keyState, HLISTITEM hParent
 // The path operations: resolve the path that ends the argument list, then
 // act on the node's item (or the node); a path that names no item answers
 // the failure value.
-#define TREE_PATH_OP(Ret, Fail, Name, Params, Body)       \
-  Ret CWsListExTree::Name##At Params {                   \
-    CWsListExItem* pItem = GetListExItem(h);             \
-    if (pItem == nullptr) return Fail;                   \
-    Body                                                 \
+#define TREE_PATH_OP(Ret, Fail, Name, Params, Body) \
+  Ret CWsListExTree::Name##At Params {              \
+    CWsListExItem* pItem = GetListExItem(h);        \
+    if (pItem == nullptr) return Fail;              \
+    Body                                            \
   }
 
-TREE_PATH_OP(BOOL, FALSE, SetFocusItem, (HLISTITEM h),
-             return CWsTreeListCtrl::SetFocusedItem(h);)
+TREE_PATH_OP(BOOL, FALSE, SetFocusItem, (HLISTITEM h), return CWsTreeListCtrl::SetFocusedItem(h);)
 TREE_PATH_OP(BOOL, FALSE, SetCheckState, (HLISTITEM h, WsListExCheckStyle state),
              return CWsTreeListCtrl::SetCheckState(h, state);)
 TREE_PATH_OP(BOOL, FALSE, SetRadioCheckedItem, (HLISTITEM h),
              return CWsTreeListCtrl::SetRadioCheckedItem(h);)
 TREE_PATH_OP(WsListExCheckStyle, LISTEX_CHECK_OFF, GetCheckState, (HLISTITEM h),
              return CWsTreeListCtrl::GetCheckState(h);)
-TREE_PATH_OP(BOOL, FALSE, GetItemEnabled, (HLISTITEM h),
-             return pItem->IsEnabled();)
+TREE_PATH_OP(BOOL, FALSE, GetItemEnabled, (HLISTITEM h), return pItem->IsEnabled();)
 TREE_PATH_OP(BOOL, FALSE, SetItemEnabled, (HLISTITEM h, BOOL bEnable),
              return CWsTreeListCtrl::SetEnableItem(h, bEnable);)
 TREE_PATH_OP(BOOL, FALSE, SetEnableItem, (HLISTITEM h, BOOL bEnable),
              return CWsTreeListCtrl::SetEnableItem(h, bEnable);)
-TREE_PATH_OP(BOOL, FALSE, GetItemDisplayed, (HLISTITEM h),
-             return pItem->IsDisplayable();)
+TREE_PATH_OP(BOOL, FALSE, GetItemDisplayed, (HLISTITEM h), return pItem->IsDisplayable();)
 TREE_PATH_OP(BOOL, FALSE, SetDisplayItem, (HLISTITEM h, BOOL bDisplay),
              return pItem->SetDisplayState(bDisplay);)
-TREE_PATH_OP(BOOL, FALSE, SetTextItem,
-             (HLISTITEM h, MCHAR * pText, int line, int column),
+TREE_PATH_OP(BOOL, FALSE, SetTextItem, (HLISTITEM h, MCHAR* pText, int line, int column),
              return pItem->SetText(pText, line, column);)
 TREE_PATH_OP(BOOL, FALSE, SetBitmapItem,
-             (HLISTITEM h, WmBitmap * pBitmap, BOOL bFocusState, int line, int column),
+             (HLISTITEM h, WmBitmap* pBitmap, BOOL bFocusState, int line, int column),
              return pItem->SetBitmapItem(pBitmap, bFocusState, line, column);)
 TREE_PATH_OP(MCHAR*, nullptr, GetItemText, (HLISTITEM h, int line, int column),
              return pItem->GetItemText(line, column);)
 TREE_PATH_OP(BOOL, FALSE, GetItemTextNCopy,
-             (HLISTITEM h, MCHAR * buf, int textSize, int line, int column),
+             (HLISTITEM h, MCHAR* buf, int textSize, int line, int column),
              return buf != nullptr && pItem->GetItemTextNCopy(buf, textSize, line, column);)
-TREE_PATH_OP(BOOL, FALSE, GetItemAllTextNCopy,
-             (HLISTITEM h, MCHAR * buf, int textSize, int line, int column),
-             if (!HasStyle(LISTEX_STYLE_DISPLAY_TEXT_ALL)) {
-               REQUIRE_TEXT(FALSE, "GetWindowStyle() & LISTEX_STYLE_DISPLAY_TEXT_ALL");
-               return FALSE;
-             } return buf != nullptr &&
-             pItem->GetItemAllTextNCopy(buf, textSize, line, column);)
+TREE_PATH_OP(
+    BOOL, FALSE, GetItemAllTextNCopy, (HLISTITEM h, MCHAR* buf, int textSize, int line, int column),
+    if (!HasStyle(LISTEX_STYLE_DISPLAY_TEXT_ALL)) {
+      REQUIRE_TEXT(FALSE, "GetWindowStyle() & LISTEX_STYLE_DISPLAY_TEXT_ALL");
+      return FALSE;
+    } return buf != nullptr &&
+        pItem->GetItemAllTextNCopy(buf, textSize, line, column);)
 TREE_PATH_OP(BOOL, FALSE, SetDisableShowState, (HLISTITEM h, BOOL bDisable),
              return CWsTreeListCtrl::SetEnableItem(h, !bDisable);)
-TREE_PATH_OP(BOOL, FALSE, GetItemRect, (HLISTITEM h, WmRect * pRect),
+TREE_PATH_OP(BOOL, FALSE, GetItemRect, (HLISTITEM h, WmRect* pRect),
              CWsTreeListExView* pView = GetTreeView();
              return pView != nullptr && pView->GetItemRect(pRect, h);)
 TREE_PATH_OP(BOOL, FALSE, SetItemBgBitmap,
-             (HLISTITEM h, WsListExItemState state, WmBitmap * pBitmap),
+             (HLISTITEM h, WsListExItemState state, WmBitmap* pBitmap),
              return pItem->SetItemBgBitmap(state, pBitmap);)
 TREE_PATH_OP(BOOL, FALSE, SetAppInfo, (HLISTITEM h, void* pAppInfo),
              return pItem->SetAppInfo(pAppInfo);)
-TREE_PATH_OP(void*, nullptr, GetAppInfo, (HLISTITEM h),
-             return pItem->GetAppInfo();)
-TREE_PATH_OP(BOOL, FALSE, SetWindow2Item,
-             (HLISTITEM h, HWIN hSubWin, int line, int column),
+TREE_PATH_OP(void*, nullptr, GetAppInfo, (HLISTITEM h), return pItem->GetAppInfo();)
+TREE_PATH_OP(BOOL, FALSE, SetWindow2Item, (HLISTITEM h, HWIN hSubWin, int line, int column),
              return pItem->SetWindow2Item(hSubWin, GetSubListKeyListener(), line, column);)
 TREE_PATH_OP(HWIN, -1, GetSubWindow, (HLISTITEM h, int line, int column),
              return pItem->GetSubWindow(line, column);)
@@ -259,22 +253,23 @@ TREE_PATH_OP(BOOL, FALSE, SetColumnForm,
              return pItem->SetColumnForm(fonts, normal, selected);)
 TREE_PATH_OP(BOOL, FALSE, SetColumnWidth, (HLISTITEM h, int line, int* columnW),
              return pItem->SetColumnWidth(line, columnW);)
-TREE_PATH_OP(BOOL, FALSE, SetItemForm,
-             (HLISTITEM h, int lineCount, int lineHeight, int zoomLineCount, int slideLine, int slideColumn),
-             const int before = pItem->GetItemHeight();
-             if (lineCount != -1) pItem->SetLineCount(lineCount);
-             if (zoomLineCount != -1) pItem->SetZoomLineCount(zoomLineCount);
-             if (slideLine != -1 && slideColumn != -1) pItem->SetSlideLineColumn(slideLine,
-                                                                                 slideColumn);
-             if (lineHeight != -1) {
-               pItem->SetLineHeight(lineHeight);
-               SetHeightOfAllItemsValue(GetHeightOfAllItems() + pItem->GetItemHeight() - before);
-             } return TRUE;)
+TREE_PATH_OP(
+    BOOL, FALSE, SetItemForm,
+    (HLISTITEM h, int lineCount, int lineHeight, int zoomLineCount, int slideLine, int slideColumn),
+    const int before = pItem->GetItemHeight();
+    if (lineCount != -1) pItem->SetLineCount(lineCount);
+    if (zoomLineCount != -1) pItem->SetZoomLineCount(zoomLineCount);
+    if (slideLine != -1 && slideColumn != -1) pItem->SetSlideLineColumn(slideLine, slideColumn);
+    if (lineHeight != -1) {
+      pItem->SetLineHeight(lineHeight);
+      SetHeightOfAllItemsValue(GetHeightOfAllItems() + pItem->GetItemHeight() - before);
+    } return TRUE;)
 TREE_PATH_OP(BOOL, FALSE, SetTextAlignStyle,
              (HLISTITEM h, WsListExAlignStyle align[][MAX_LISTEX_COLUMN]),
              return pItem->SetTextAlignStyle(align);)
 TREE_PATH_OP(BOOL, FALSE, SetBitmapPos,
-             (HLISTITEM h, WmPoint normal[][MAX_LISTEX_COLUMN], WmPoint selected[][MAX_LISTEX_COLUMN]),
+             (HLISTITEM h, WmPoint normal[][MAX_LISTEX_COLUMN],
+              WmPoint selected[][MAX_LISTEX_COLUMN]),
              return pItem->SetBitmapPos(normal, selected);)
 TREE_PATH_OP(BOOL, FALSE, SetLineHeight, (HLISTITEM h, int lineHeight),
              return pItem->SetLineHeight(lineHeight);)
@@ -282,21 +277,17 @@ TREE_PATH_OP(BOOL, FALSE, SetZoomDisplayLine, (HLISTITEM h, int line),
              return pItem->SetZoomDisplayLine(line);)
 TREE_PATH_OP(BOOL, FALSE, SetLeftMarginState, (HLISTITEM h, BOOL bLeftMargin),
              return pItem->SetLeftMarginState(bLeftMargin);)
-TREE_PATH_OP(BOOL, FALSE, SetFontMode,
-             (HLISTITEM h, int line, int column, WsListExFontMode mode),
+TREE_PATH_OP(BOOL, FALSE, SetFontMode, (HLISTITEM h, int line, int column, WsListExFontMode mode),
              return pItem->SetFontMode(line, column, mode);)
 TREE_PATH_OP(BOOL, FALSE, SetStyleBoxDisplay, (HLISTITEM h, BOOL bDisplay),
              return pItem->SetStyleBoxDisplay(bDisplay);)
-TREE_PATH_OP(BOOL, FALSE, SetSubWindowPos,
-             (HLISTITEM h, WmPoint pos[][MAX_LISTEX_COLUMN]),
+TREE_PATH_OP(BOOL, FALSE, SetSubWindowPos, (HLISTITEM h, WmPoint pos[][MAX_LISTEX_COLUMN]),
              return pItem->SetSubWindowPos(pos);)
-TREE_PATH_OP(BOOL, FALSE, SetTextSwap, (HLISTITEM h, BOOL bSwap),
-             return pItem->SetTextSwap(bSwap);)
+TREE_PATH_OP(BOOL, FALSE, SetTextSwap, (HLISTITEM h, BOOL bSwap), return pItem->SetTextSwap(bSwap);)
 TREE_PATH_OP(BOOL, FALSE, SetStartItem2Draw, (HLISTITEM h),
              CWsTreeListExView* pView = GetTreeView();
              return pView != nullptr && pView->SetStartItem2Draw(pView->PosOf(h));)
-TREE_PATH_OP(BOOL, FALSE, SetTreeState, (HLISTITEM h, BOOL bExpand),
-             return Expand(h, bExpand);)
+TREE_PATH_OP(BOOL, FALSE, SetTreeState, (HLISTITEM h, BOOL bExpand), return Expand(h, bExpand);)
 TREE_PATH_OP(BOOL, FALSE, GetTreeState, (HLISTITEM h), return IsExpanded(h);)
 #undef TREE_PATH_OP
 
@@ -320,8 +311,7 @@ int CWsListExTree::GetFocusedItemDetph(int index[MAX_LISTEX_DEPTH]) {
 int CWsListExTree::GetTouchPressedItemIndex(int x, int y, int index[MAX_LISTEX_DEPTH]) {
   CWsTreeListExView* pView = GetTreeView();
   HLISTITEM h = TREE_NO_HANDLE;
-  if (pView == nullptr || index == nullptr || !pView->GetTouchPressedItemHandle(x, y, &h))
-    return 0;
+  if (pView == nullptr || index == nullptr || !pView->GetTouchPressedItemHandle(x, y, &h)) return 0;
   return GetPathOfItem(h, index);
 }
 
@@ -439,43 +429,42 @@ BOOL CWsListExTree::SetDefaultLineHeight(HLISTITEM hItem, int lineHeight) {
 
 // The settings forwarded to the view unchanged: (result, name, failure
 // value, parameters, arguments).
-#define TREE_VIEW_SETTINGS(X)                                                                   \
-  X(BOOL, SetItemCountInClientRect, FALSE, (int n), (n))                                        \
-  X(int, GetOneLineItemHeight, 0, (), ())                                                       \
-  X(BOOL, SetZoomInterval, FALSE, (int ms), (ms))                                               \
-  X(BOOL, SetFocusItemColumnFont, FALSE, (HFNT fonts[][MAX_LISTEX_COLUMN]), (fonts))            \
-  X(BOOL, SetFocusRectDrawState, FALSE, (BOOL b), (b))                                          \
-  X(BOOL, SetFocusItemBgColor, FALSE, (COLOR color), (color))                                   \
-  X(COLOR, GetFocusItemBgColor, 0, (), ())                                                      \
-  X(BOOL, SetFocusItemBgBitmap, FALSE, (WmBitmap * pBitmap), (pBitmap))                         \
-  X(BOOL, SetFocusItemBgOpacity, FALSE, (int opacity), (opacity))                               \
-  X(BOOL, SetFocusItemColumnWidth, FALSE, (int widths[][MAX_LISTEX_COLUMN]), (widths))          \
-  X(BOOL, SetFocusItemTextColorEnable, FALSE, (BOOL b), (b))                                    \
-  X(BOOL, SetFocusItemMoveState, FALSE, (BOOL b), (b))                                          \
-  X(BOOL, SetFocusItemBgAnimation, FALSE, (WsAniSceneEx * pScenes, int count), (pScenes, count)) \
-  X(BOOL, SetBlankText, FALSE, (MCHAR * pText), (pText))                                        \
-  X(BOOL, SetStyleBoxAlign, FALSE, (WsListExStyleBox box, WsListExAlignStyle align),            \
-    (box, align))                                                                               \
-  X(BOOL, GetStyleBoxAlign, FALSE, (WsListExStyleBox box, WsListExAlignStyle * pAlign),         \
-    (box, pAlign))                                                                              \
-  X(BOOL, SetStyleBoxReplacementColor, FALSE,                                                   \
-    (WsListExItemState state, COLOR32 color, int opacity), (state, color, opacity))             \
-  X(BOOL, SetDisabledTextColor, FALSE, (BOOL bFocusState, COLOR color), (bFocusState, color))   \
-  X(BOOL, SetBgBitmap, FALSE, (WmBitmap * pBitmap), (pBitmap))                                  \
-  X(BOOL, SetBitmapBorder, FALSE, (BOOL b), (b))                                                \
-  X(BOOL, EnableOutLineFont, FALSE, (BOOL b), (b))                                              \
-  X(BOOL, SetOutLineFontColor, FALSE, (COLOR color), (color))                                   \
-  X(BOOL, SetItemHeightCenterBitmap, FALSE, (int line, int column, BOOL b), (line, column, b))  \
-  X(BOOL, SetTensionEffectEnable, FALSE, (BOOL b), (b))                                         \
-  X(BOOL, SetScrollBarDrawState, FALSE, (BOOL b), (b))                                          \
-  X(BOOL, SetTextSlideState, FALSE, (BOOL b), (b))                                              \
-  X(BOOL, SetTextSwapColumnInfo, FALSE,                                                         \
-    (int srcLine, int srcColumn, int destLine, int destColumn),                                 \
-    (srcLine, srcColumn, destLine, destColumn))                                                 \
-  X(BOOL, SetVibrationState, FALSE, (BOOL b), (b))                                              \
-  X(BOOL, SetTreeBmpPos, FALSE, (int line, int column), (line, column))                         \
-  X(BOOL, SetUserTreeBitmap, FALSE,                                                             \
-    (WmBitmap * pCollapsed, WmBitmap * pExpanded, WmBitmap * pLeaf, WsListExTreeDepth depth),   \
+#define TREE_VIEW_SETTINGS(X)                                                                      \
+  X(BOOL, SetItemCountInClientRect, FALSE, (int n), (n))                                           \
+  X(int, GetOneLineItemHeight, 0, (), ())                                                          \
+  X(BOOL, SetZoomInterval, FALSE, (int ms), (ms))                                                  \
+  X(BOOL, SetFocusItemColumnFont, FALSE, (HFNT fonts[][MAX_LISTEX_COLUMN]), (fonts))               \
+  X(BOOL, SetFocusRectDrawState, FALSE, (BOOL b), (b))                                             \
+  X(BOOL, SetFocusItemBgColor, FALSE, (COLOR color), (color))                                      \
+  X(COLOR, GetFocusItemBgColor, 0, (), ())                                                         \
+  X(BOOL, SetFocusItemBgBitmap, FALSE, (WmBitmap * pBitmap), (pBitmap))                            \
+  X(BOOL, SetFocusItemBgOpacity, FALSE, (int opacity), (opacity))                                  \
+  X(BOOL, SetFocusItemColumnWidth, FALSE, (int widths[][MAX_LISTEX_COLUMN]), (widths))             \
+  X(BOOL, SetFocusItemTextColorEnable, FALSE, (BOOL b), (b))                                       \
+  X(BOOL, SetFocusItemMoveState, FALSE, (BOOL b), (b))                                             \
+  X(BOOL, SetFocusItemBgAnimation, FALSE, (WsAniSceneEx * pScenes, int count), (pScenes, count))   \
+  X(BOOL, SetBlankText, FALSE, (MCHAR * pText), (pText))                                           \
+  X(BOOL, SetStyleBoxAlign, FALSE, (WsListExStyleBox box, WsListExAlignStyle align), (box, align)) \
+  X(BOOL, GetStyleBoxAlign, FALSE, (WsListExStyleBox box, WsListExAlignStyle * pAlign),            \
+    (box, pAlign))                                                                                 \
+  X(BOOL, SetStyleBoxReplacementColor, FALSE,                                                      \
+    (WsListExItemState state, COLOR32 color, int opacity), (state, color, opacity))                \
+  X(BOOL, SetDisabledTextColor, FALSE, (BOOL bFocusState, COLOR color), (bFocusState, color))      \
+  X(BOOL, SetBgBitmap, FALSE, (WmBitmap * pBitmap), (pBitmap))                                     \
+  X(BOOL, SetBitmapBorder, FALSE, (BOOL b), (b))                                                   \
+  X(BOOL, EnableOutLineFont, FALSE, (BOOL b), (b))                                                 \
+  X(BOOL, SetOutLineFontColor, FALSE, (COLOR color), (color))                                      \
+  X(BOOL, SetItemHeightCenterBitmap, FALSE, (int line, int column, BOOL b), (line, column, b))     \
+  X(BOOL, SetTensionEffectEnable, FALSE, (BOOL b), (b))                                            \
+  X(BOOL, SetScrollBarDrawState, FALSE, (BOOL b), (b))                                             \
+  X(BOOL, SetTextSlideState, FALSE, (BOOL b), (b))                                                 \
+  X(BOOL, SetTextSwapColumnInfo, FALSE,                                                            \
+    (int srcLine, int srcColumn, int destLine, int destColumn),                                    \
+    (srcLine, srcColumn, destLine, destColumn))                                                    \
+  X(BOOL, SetVibrationState, FALSE, (BOOL b), (b))                                                 \
+  X(BOOL, SetTreeBmpPos, FALSE, (int line, int column), (line, column))                            \
+  X(BOOL, SetUserTreeBitmap, FALSE,                                                                \
+    (WmBitmap * pCollapsed, WmBitmap * pExpanded, WmBitmap * pLeaf, WsListExTreeDepth depth),      \
     (pCollapsed, pExpanded, pLeaf, depth))
 
 #define TREE_VIEW_FORWARD(Ret, Name, Fail, Params, Args) \

@@ -68,8 +68,7 @@ class CWsListExTree : public CWsTreeListCtrl {
   // The first depth - 1 indexes name the parent, the last one the place.
   template <typename... I>
   BOOL InsertItem(MCHAR* text[][MAX_LISTEX_COLUMN], WmBitmap* pbmNormal[][MAX_LISTEX_COLUMN],
-                  WmBitmap* pbmSelected[][MAX_LISTEX_COLUMN], WsListExTreeDepth depth,
-                  I... idx) {
+                  WmBitmap* pbmSelected[][MAX_LISTEX_COLUMN], WsListExTreeDepth depth, I... idx) {
     const int path[] = {static_cast<int>(idx)..., -1};
     if (depth < ONE_DEPTH || (int)depth > (int)sizeof...(I)) return FALSE;
     return AddListExItem(text, pbmNormal, pbmSelected, ResolvePath(depth - 1, path),
@@ -121,7 +120,8 @@ class CWsListExTree : public CWsTreeListCtrl {
     return SetTextItemAt(PathHandle(depth, idx...), pText, line, column);
   }
   template <typename... I>
-  BOOL SetBitmapItem(WmBitmap* pBitmap, BOOL bFocusState, int line, int column, WsListExTreeDepth depth, I... idx) {
+  BOOL SetBitmapItem(WmBitmap* pBitmap, BOOL bFocusState, int line, int column,
+                     WsListExTreeDepth depth, I... idx) {
     return SetBitmapItemAt(PathHandle(depth, idx...), pBitmap, bFocusState, line, column);
   }
   template <typename... I>
@@ -129,11 +129,13 @@ class CWsListExTree : public CWsTreeListCtrl {
     return GetItemTextAt(PathHandle(depth, idx...), line, column);
   }
   template <typename... I>
-  BOOL GetItemTextNCopy(MCHAR* buf, int textSize, int line, int column, WsListExTreeDepth depth, I... idx) {
+  BOOL GetItemTextNCopy(MCHAR* buf, int textSize, int line, int column, WsListExTreeDepth depth,
+                        I... idx) {
     return GetItemTextNCopyAt(PathHandle(depth, idx...), buf, textSize, line, column);
   }
   template <typename... I>
-  BOOL GetItemAllTextNCopy(MCHAR* buf, int textSize, int line, int column, WsListExTreeDepth depth, I... idx) {
+  BOOL GetItemAllTextNCopy(MCHAR* buf, int textSize, int line, int column, WsListExTreeDepth depth,
+                           I... idx) {
     return GetItemAllTextNCopyAt(PathHandle(depth, idx...), buf, textSize, line, column);
   }
   template <typename... I>
@@ -153,7 +155,8 @@ class CWsListExTree : public CWsTreeListCtrl {
     return GetItemRectAt(PathHandle(depth, idx...), pRect);
   }
   template <typename... I>
-  BOOL SetItemBgBitmap(WsListExItemState state, WmBitmap* pBitmap, WsListExTreeDepth depth, I... idx) {
+  BOOL SetItemBgBitmap(WsListExItemState state, WmBitmap* pBitmap, WsListExTreeDepth depth,
+                       I... idx) {
     return SetItemBgBitmapAt(PathHandle(depth, idx...), state, pBitmap);
   }
   template <typename... I>
@@ -173,11 +176,13 @@ class CWsListExTree : public CWsTreeListCtrl {
     return GetSubWindowAt(PathHandle(depth, idx...), line, column);
   }
   template <typename... I>
-  BOOL GetColumnForm(HFNT fonts[][MAX_LISTEX_COLUMN], COLOR normal[][MAX_LISTEX_COLUMN], COLOR selected[][MAX_LISTEX_COLUMN], WsListExTreeDepth depth, I... idx) {
+  BOOL GetColumnForm(HFNT fonts[][MAX_LISTEX_COLUMN], COLOR normal[][MAX_LISTEX_COLUMN],
+                     COLOR selected[][MAX_LISTEX_COLUMN], WsListExTreeDepth depth, I... idx) {
     return GetColumnFormAt(PathHandle(depth, idx...), fonts, normal, selected);
   }
   template <typename... I>
-  BOOL SetColumnForm(HFNT fonts[][MAX_LISTEX_COLUMN], COLOR normal[][MAX_LISTEX_COLUMN], COLOR selected[][MAX_LISTEX_COLUMN], WsListExTreeDepth depth, I... idx) {
+  BOOL SetColumnForm(HFNT fonts[][MAX_LISTEX_COLUMN], COLOR normal[][MAX_LISTEX_COLUMN],
+                     COLOR selected[][MAX_LISTEX_COLUMN], WsListExTreeDepth depth, I... idx) {
     return SetColumnFormAt(PathHandle(depth, idx...), fonts, normal, selected);
   }
   template <typename... I>
@@ -185,15 +190,19 @@ class CWsListExTree : public CWsTreeListCtrl {
     return SetColumnWidthAt(PathHandle(depth, idx...), line, columnW);
   }
   template <typename... I>
-  BOOL SetItemForm(int lineCount, int lineHeight, int zoomLineCount, int slideLine, int slideColumn, WsListExTreeDepth depth, I... idx) {
-    return SetItemFormAt(PathHandle(depth, idx...), lineCount, lineHeight, zoomLineCount, slideLine, slideColumn);
+  BOOL SetItemForm(int lineCount, int lineHeight, int zoomLineCount, int slideLine, int slideColumn,
+                   WsListExTreeDepth depth, I... idx) {
+    return SetItemFormAt(PathHandle(depth, idx...), lineCount, lineHeight, zoomLineCount, slideLine,
+                         slideColumn);
   }
   template <typename... I>
-  BOOL SetTextAlignStyle(WsListExAlignStyle align[][MAX_LISTEX_COLUMN], WsListExTreeDepth depth, I... idx) {
+  BOOL SetTextAlignStyle(WsListExAlignStyle align[][MAX_LISTEX_COLUMN], WsListExTreeDepth depth,
+                         I... idx) {
     return SetTextAlignStyleAt(PathHandle(depth, idx...), align);
   }
   template <typename... I>
-  BOOL SetBitmapPos(WmPoint normal[][MAX_LISTEX_COLUMN], WmPoint selected[][MAX_LISTEX_COLUMN], WsListExTreeDepth depth, I... idx) {
+  BOOL SetBitmapPos(WmPoint normal[][MAX_LISTEX_COLUMN], WmPoint selected[][MAX_LISTEX_COLUMN],
+                    WsListExTreeDepth depth, I... idx) {
     return SetBitmapPosAt(PathHandle(depth, idx...), normal, selected);
   }
   template <typename... I>
@@ -367,12 +376,16 @@ class CWsListExTree : public CWsTreeListCtrl {
   void* GetAppInfoAt(HLISTITEM h);
   BOOL SetWindow2ItemAt(HLISTITEM h, HWIN hSubWin, int line, int column);
   HWIN GetSubWindowAt(HLISTITEM h, int line, int column);
-  BOOL GetColumnFormAt(HLISTITEM h, HFNT fonts[][MAX_LISTEX_COLUMN], COLOR normal[][MAX_LISTEX_COLUMN], COLOR selected[][MAX_LISTEX_COLUMN]);
-  BOOL SetColumnFormAt(HLISTITEM h, HFNT fonts[][MAX_LISTEX_COLUMN], COLOR normal[][MAX_LISTEX_COLUMN], COLOR selected[][MAX_LISTEX_COLUMN]);
+  BOOL GetColumnFormAt(HLISTITEM h, HFNT fonts[][MAX_LISTEX_COLUMN],
+                       COLOR normal[][MAX_LISTEX_COLUMN], COLOR selected[][MAX_LISTEX_COLUMN]);
+  BOOL SetColumnFormAt(HLISTITEM h, HFNT fonts[][MAX_LISTEX_COLUMN],
+                       COLOR normal[][MAX_LISTEX_COLUMN], COLOR selected[][MAX_LISTEX_COLUMN]);
   BOOL SetColumnWidthAt(HLISTITEM h, int line, int* columnW);
-  BOOL SetItemFormAt(HLISTITEM h, int lineCount, int lineHeight, int zoomLineCount, int slideLine, int slideColumn);
+  BOOL SetItemFormAt(HLISTITEM h, int lineCount, int lineHeight, int zoomLineCount, int slideLine,
+                     int slideColumn);
   BOOL SetTextAlignStyleAt(HLISTITEM h, WsListExAlignStyle align[][MAX_LISTEX_COLUMN]);
-  BOOL SetBitmapPosAt(HLISTITEM h, WmPoint normal[][MAX_LISTEX_COLUMN], WmPoint selected[][MAX_LISTEX_COLUMN]);
+  BOOL SetBitmapPosAt(HLISTITEM h, WmPoint normal[][MAX_LISTEX_COLUMN],
+                      WmPoint selected[][MAX_LISTEX_COLUMN]);
   BOOL SetLineHeightAt(HLISTITEM h, int lineHeight);
   BOOL SetZoomDisplayLineAt(HLISTITEM h, int line);
   BOOL SetLeftMarginStateAt(HLISTITEM h, BOOL bLeftMargin);
@@ -387,7 +400,8 @@ class CWsListExTree : public CWsTreeListCtrl {
   // The item of a path's node (not the root), null when there is none.
   CWsListExItem* PathItem(HLISTITEM hItem) { return GetListExItem(hItem); }
   // Builds the temporary item, hands it to the model; the handle or -1.
-  HLISTITEM AddListExItem(MCHAR* text[][MAX_LISTEX_COLUMN], WmBitmap* pbmNormal[][MAX_LISTEX_COLUMN],
+  HLISTITEM AddListExItem(MCHAR* text[][MAX_LISTEX_COLUMN],
+                          WmBitmap* pbmNormal[][MAX_LISTEX_COLUMN],
                           WmBitmap* pbmSelected[][MAX_LISTEX_COLUMN], HLISTITEM hParent, int idx,
                           BOOL bAppend);
   // Runs op on every extended-list item of the subtree of hItem (0: all),

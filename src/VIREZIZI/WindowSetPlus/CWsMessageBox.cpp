@@ -35,8 +35,8 @@ struct MsgBoxIconRow {
   int soundType;
 };
 constexpr MsgBoxIconRow kIconRows[MESSAGEBOX_ICON_MAX] = {
-    {0, 0},  {1, 5},  {2, 2},  {3, 3},   {4, 4},   {5, 5},   {6, 6},  {5, 5},  {7, 7},  {0, 5},
-    {9, 0},  {10, 0}, {11, 0}, {12, 0},  {13, 0},  {14, 0},  {-1, 0}, {-1, 0}, {15, 0}, {16, 0},
+    {0, 0}, {1, 5},  {2, 2},  {3, 3},  {4, 4},  {5, 5},  {6, 6},  {5, 5},  {7, 7},  {0, 5},
+    {9, 0}, {10, 0}, {11, 0}, {12, 0}, {13, 0}, {14, 0}, {-1, 0}, {-1, 0}, {15, 0}, {16, 0},
 };
 
 // The buttons of each button style: the glyphs of LEFT, MID and RIGHT
@@ -108,16 +108,16 @@ const int MESSAGEBOX_STYLE[MESSAGEBOX_STYLE_ROWS][6] = {
 BOOL CWsMessageBox::m_bModalMessageBox = FALSE;
 
 // ---- Creation -----------------------------------------------------------------------------
-CWsMessageBox* CWsMessageBox::Create(HWIN hWinParent, UINT32 style, INT32 iconStyle,
-                                     ULONG timeout, const MCHAR* mszTitle, const MCHAR* mszText,
+CWsMessageBox* CWsMessageBox::Create(HWIN hWinParent, UINT32 style, INT32 iconStyle, ULONG timeout,
+                                     const MCHAR* mszTitle, const MCHAR* mszText,
                                      WsListenerVector* pWinListeners) {
   return CreateCommon(SCREEN_0, hWinParent, style, iconStyle, timeout, mszTitle, mszText, nullptr,
                       nullptr, nullptr, pWinListeners);
 }
 
 CWsMessageBox* CWsMessageBox::CreateEx(HWIN hWinParent, INT32 iconStyle, ULONG timeout,
-                                       const MCHAR* mszTitle, const MCHAR* mszText,
-                                       const MCHAR* b1, const MCHAR* b2, const MCHAR* b3,
+                                       const MCHAR* mszTitle, const MCHAR* mszText, const MCHAR* b1,
+                                       const MCHAR* b2, const MCHAR* b3,
                                        WsListenerVector* pWinListeners) {
   return CreateCommon(SCREEN_0, hWinParent, MESSAGEBOX_STYLE_FREE, iconStyle, timeout, mszTitle,
                       mszText, b1, b2, b3, pWinListeners);
@@ -127,25 +127,23 @@ CWsMessageBox* CWsMessageBox::CreatePrior(WmScreen screen, INT32 iconStyle, ULON
                                           const MCHAR* mszTitle, const MCHAR* mszText,
                                           const MCHAR* b1, const MCHAR* b2, const MCHAR* b3,
                                           WsListenerVector* pWinListeners) {
-  return CreateCommon(screen, -1, MESSAGEBOX_STYLE_FREE, iconStyle, timeout, mszTitle, mszText,
-                      b1, b2, b3, pWinListeners);
+  return CreateCommon(screen, -1, MESSAGEBOX_STYLE_FREE, iconStyle, timeout, mszTitle, mszText, b1,
+                      b2, b3, pWinListeners);
 }
 
-CWsMessageBox* CWsMessageBox::CreatePriorExByScreen(WmScreen screen, INT32 iconStyle,
-                                                    ULONG timeout, const MCHAR* mszTitle,
-                                                    const MCHAR* mszText, const MCHAR* b1,
-                                                    const MCHAR* b2, const MCHAR* b3,
+CWsMessageBox* CWsMessageBox::CreatePriorExByScreen(WmScreen screen, INT32 iconStyle, ULONG timeout,
+                                                    const MCHAR* mszTitle, const MCHAR* mszText,
+                                                    const MCHAR* b1, const MCHAR* b2,
+                                                    const MCHAR* b3,
                                                     WsListenerVector* pWinListeners) {
   return CreatePrior(screen, iconStyle, timeout, mszTitle, mszText, b1, b2, b3, pWinListeners);
 }
 
 CWsMessageBox* CWsMessageBox::CreatePriorByScreen(WmScreen screen, INT32 iconStyle,
                                                   const MCHAR* mszTitle, const MCHAR* mszText,
-                                                  const MCHAR* b1, const MCHAR* b2,
-                                                  const MCHAR* b3,
+                                                  const MCHAR* b1, const MCHAR* b2, const MCHAR* b3,
                                                   WsListenerVector* pWinListeners) {
-  return CreatePriorExByScreen(screen, iconStyle, 0, mszTitle, mszText, b1, b2, b3,
-                               pWinListeners);
+  return CreatePriorExByScreen(screen, iconStyle, 0, mszTitle, mszText, b1, b2, b3, pWinListeners);
 }
 
 int CWsMessageBox::CreateModal(HWIN hWinParent, UINT32 style, INT32 iconStyle, ULONG timeout,
@@ -191,9 +189,8 @@ INT32 CWsMessageBox::MakePopupStyle(UINT32& style, const MCHAR* title, const MCH
 
 CWsMessageBox* CWsMessageBox::CreateCommon(WmScreen screen, HWIN hWinParent, UINT32 style,
                                            INT32 iconStyle, ULONG timeout, const MCHAR* mszTitle,
-                                           const MCHAR* mszText, const MCHAR* b1,
-                                           const MCHAR* b2, const MCHAR* b3,
-                                           WsListenerVector* pWinListeners) {
+                                           const MCHAR* mszText, const MCHAR* b1, const MCHAR* b2,
+                                           const MCHAR* b3, WsListenerVector* pWinListeners) {
   const BOOL bParent = hWinParent != -1;
   CWsMain* pWinMain = nullptr;
   if (bParent) {
@@ -222,13 +219,13 @@ CWsMessageBox* CWsMessageBox::CreateCommon(WmScreen screen, HWIN hWinParent, UIN
   INT32 popupStyle = MakePopupStyle(style, mszTitle, b1, b2, b3);
   if (pWinMain != nullptr && (pWinMain->GetWindowStyle() & MAIN_STYLE_SOFTKEY_VERTICAL) != 0)
     popupStyle |= POPUP_STYLE_MIDDLE_IN_HORIZONTAL;
-  CWsMessageBox* p =
-      bParent ? new CWsMessageBox(WINDOW_MESSAGEBOX, screen, hWinParent, rc, timeout, style,
-                                  iconStyle, mszText, popupStyle)
-              : new CWsMessageBox(WINDOW_MESSAGEBOX, screen, rc, timeout, style, iconStyle,
-                                  mszText, popupStyle);
+  CWsMessageBox* p = bParent ? new CWsMessageBox(WINDOW_MESSAGEBOX, screen, hWinParent, rc, timeout,
+                                                 style, iconStyle, mszText, popupStyle)
+                             : new CWsMessageBox(WINDOW_MESSAGEBOX, screen, rc, timeout, style,
+                                                 iconStyle, mszText, popupStyle);
   if (p == nullptr) {
-    SysDebugPrintf(WS_CODE_ERR, "CWsMessageBox::createCommon : MessageBox window creation fails.\n");
+    SysDebugPrintf(WS_CODE_ERR,
+                   "CWsMessageBox::createCommon : MessageBox window creation fails.\n");
     WsSetNoMemoryError();
     return nullptr;
   }
@@ -236,12 +233,11 @@ CWsMessageBox* CWsMessageBox::CreateCommon(WmScreen screen, HWIN hWinParent, UIN
   if (bOk) {
     if (!IsEmpty(mszTitle)) p->SetTitle(mszTitle);
     p->SetSoftkeyText(b1, b2, b3);
-    bOk = WsAttachListeners(p,
-                            {static_cast<VEZU::CWmKeyListener*>(p),
-                             static_cast<VEZU::CWmFocusListener*>(p),
-                             static_cast<VEZU::CWmWindowListener*>(p),
-                             static_cast<VEZU::CWmTouchListener*>(p)},
-                            pWinListeners);
+    bOk = WsAttachListeners(
+        p,
+        {static_cast<VEZU::CWmKeyListener*>(p), static_cast<VEZU::CWmFocusListener*>(p),
+         static_cast<VEZU::CWmWindowListener*>(p), static_cast<VEZU::CWmTouchListener*>(p)},
+        pWinListeners);
   }
   if (!bOk) {
     SysDebugPrintf(WS_CODE_ERR,
@@ -255,7 +251,8 @@ CWsMessageBox* CWsMessageBox::CreateCommon(WmScreen screen, HWIN hWinParent, UIN
     pWinManager->_SetFocusWindow(p->GetHandle(), __FILE__, __LINE__);
   }
   if (IsTouch()) pWinManager->SetWindowTransparentMode(p->GetHandle(), FALSE);
-  SysDebugPrintf(WS_CODE_INFO, "CWsMessageBox::createCommon : messageBox(%d) is created (timeout : %d)\n",
+  SysDebugPrintf(WS_CODE_INFO,
+                 "CWsMessageBox::createCommon : messageBox(%d) is created (timeout : %d)\n",
                  p->GetHandle(), (int)timeout);
   return p;
 }
@@ -274,8 +271,7 @@ CWsMessageBox::CWsMessageBox(INT32 windowType, WmScreen screen, HWIN hWinParent,
 }
 
 CWsMessageBox::CWsMessageBox(INT32 windowType, WmScreen screen, const WmRect& rc, ULONG timeout,
-                             UINT32 style, INT32 iconStyle, const MCHAR* mszText,
-                             INT32 popupStyle)
+                             UINT32 style, INT32 iconStyle, const MCHAR* mszText, INT32 popupStyle)
     : CWsPriorPopup(windowType, screen, popupStyle, rc) {
   m_hWinMainOfBox = -1;
   VEZU::CWmTouchListener::SetType(LISTENER_TYPE_TOUCH);
@@ -331,7 +327,7 @@ BOOL CWsMessageBox::Initialize(ULONG timeout, UINT32 style, INT32 iconStyle, con
     m_timeout = timeout;
     char name[40];
     std::snprintf(name, sizeof name, "MessageTimer_%d_%d", GetHandle(),
-               (int)WmGetCurrentEventHandler());
+                  (int)WmGetCurrentEventHandler());
     m_pShowTimer = CWsTimerAdaptor::CreateTimer(name, this);
     if (m_pShowTimer == nullptr) {
       SysDebugPrintf(WS_CODE_ERR,
@@ -399,8 +395,7 @@ void CWsMessageBox::SetSoftkeyText(const MCHAR* b1, const MCHAR* b2, const MCHAR
 
 void CWsMessageBox::SetButton(int leftGlyph, int midGlyph, int rightGlyph, int row) {
   const int glyphs[3] = {leftGlyph, midGlyph, rightGlyph};
-  const BOOL bVertical =
-      !IsTouch() && (GetWindowStyle() & POPUP_STYLE_MIDDLE_IN_HORIZONTAL) != 0;
+  const BOOL bVertical = !IsTouch() && (GetWindowStyle() & POPUP_STYLE_MIDDLE_IN_HORIZONTAL) != 0;
   static const MCHAR kEmpty[1] = {0};
   for (int pos = POPUP_BUTTON_LEFT; pos <= POPUP_BUTTON_RIGHT; ++pos) {
     const int s = MESSAGEBOX_STYLE[row][2 + pos];
@@ -555,8 +550,8 @@ BOOL CWsMessageBox::KeyPressed(WmState*, const WmEvent& event) {
       if (B->IsEnable(POPUP_BUTTON_MID)) {
         code = MESSAGEBOX_NOTIFY_MID;
       } else if (B->IsEnable(POPUP_BUTTON_LEFT) &&
-                 (m_messageBoxStyle & (MESSAGEBOX_STYLE_OKCANCEL_NEGATIVE |
-                                       MESSAGEBOX_STYLE_YESNO_NEGATIVE)) == 0) {
+                 (m_messageBoxStyle &
+                  (MESSAGEBOX_STYLE_OKCANCEL_NEGATIVE | MESSAGEBOX_STYLE_YESNO_NEGATIVE)) == 0) {
         code = m_bModal ? MESSAGEBOX_NOTIFY_MID : MESSAGEBOX_NOTIFY_LEFT;
       }
       break;
@@ -621,7 +616,8 @@ int CWsMessageBox::DoModal() {
     ev.expose.param1 = 1;
     ev.expose.param2 = 1;
     WmProcessEvent(&ev);
-    SysDebugPrintf(WS_CODE_INFO, "CWsMessageBox::doModal : send expose event. root window deleted.\n");
+    SysDebugPrintf(WS_CODE_INFO,
+                   "CWsMessageBox::doModal : send expose event. root window deleted.\n");
   }
   m_bModalMessageBox = FALSE;
   return result;
@@ -736,7 +732,8 @@ BOOL CWsMessageBox::StartTimer() {
                    (int)m_pShowTimer->GetTimerHandle(), GetHandle());
     m_bStartTimer = TRUE;
   } else {
-    SysDebugPrintf(WS_CODE_ERR, "CWsMessageBox::startTimer : StartTimer failed...(MsgBox(%d)) started\n",
+    SysDebugPrintf(WS_CODE_ERR,
+                   "CWsMessageBox::startTimer : StartTimer failed...(MsgBox(%d)) started\n",
                    GetHandle());
     m_bStartTimer = FALSE;
   }
@@ -892,10 +889,12 @@ BOOL CWsMessageBox::Rotate(WmState*, const WmEvent&) { return TRUE; }
 CWsMessageBox::~CWsMessageBox() {
   // The window has left the trees by now: the main window is the one noted
   // at construction. One already gone is being destroyed with its children.
-  VEZU::CWmWindow* pWinMain =
-      pWinManager->IsWindowValid(m_hWinMainOfBox) ? pWinManager->GetWindow(m_hWinMainOfBox) : nullptr;
+  VEZU::CWmWindow* pWinMain = pWinManager->IsWindowValid(m_hWinMainOfBox)
+                                  ? pWinManager->GetWindow(m_hWinMainOfBox)
+                                  : nullptr;
   if (pWinMain != nullptr)
-    REQUIRE_TEXT(pWinMain->GetWindowType() == WINDOW_MAIN, "pWinMain->GetWindowType() == WINDOW_MAIN");
+    REQUIRE_TEXT(pWinMain->GetWindowType() == WINDOW_MAIN,
+                 "pWinMain->GetWindowType() == WINDOW_MAIN");
   if (m_hTextText != -1) WmTextDestroy(m_hTextText);
   m_hTextText = -1;
   delete m_pShowTimer;

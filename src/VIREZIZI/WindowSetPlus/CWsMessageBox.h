@@ -130,7 +130,8 @@ class CWsMessageBox : public CWsPriorPopup, public VEZU::CWmTouchListener {
   static CWsMessageBox* CreateEx(HWIN hWinParent, INT32 iconStyle, ULONG timeout,
                                  const MCHAR* mszTitle, const MCHAR* mszText,
                                  const MCHAR* mszButton1, const MCHAR* mszButton2,
-                                 const MCHAR* mszButton3, WsListenerVector* pWinListeners = nullptr);
+                                 const MCHAR* mszButton3,
+                                 WsListenerVector* pWinListeners = nullptr);
   static CWsMessageBox* CreatePrior(WmScreen screen, INT32 iconStyle, ULONG timeout,
                                     const MCHAR* mszTitle, const MCHAR* mszText,
                                     const MCHAR* mszButton1, const MCHAR* mszButton2,
@@ -141,22 +142,20 @@ class CWsMessageBox : public CWsPriorPopup, public VEZU::CWmTouchListener {
                                               const MCHAR* mszButton1, const MCHAR* mszButton2,
                                               const MCHAR* mszButton3,
                                               WsListenerVector* pWinListeners = nullptr);
-  static CWsMessageBox* CreatePriorByScreen(WmScreen screen, INT32 iconStyle,
-                                            const MCHAR* mszTitle, const MCHAR* mszText,
-                                            const MCHAR* mszButton1, const MCHAR* mszButton2,
-                                            const MCHAR* mszButton3,
+  static CWsMessageBox* CreatePriorByScreen(WmScreen screen, INT32 iconStyle, const MCHAR* mszTitle,
+                                            const MCHAR* mszText, const MCHAR* mszButton1,
+                                            const MCHAR* mszButton2, const MCHAR* mszButton3,
                                             WsListenerVector* pWinListeners = nullptr);
   // Create / CreateEx, then DoModal; -1 when the box was not created.
   static int CreateModal(HWIN hWinParent, UINT32 style, INT32 iconStyle, ULONG timeout,
                          const MCHAR* mszTitle, const MCHAR* mszText);
-  static int CreateModalEx(HWIN hWinParent, INT32 iconStyle, ULONG timeout,
-                           const MCHAR* mszTitle, const MCHAR* mszText, const MCHAR* mszButton1,
-                           const MCHAR* mszButton2, const MCHAR* mszButton3);
+  static int CreateModalEx(HWIN hWinParent, INT32 iconStyle, ULONG timeout, const MCHAR* mszTitle,
+                           const MCHAR* mszText, const MCHAR* mszButton1, const MCHAR* mszButton2,
+                           const MCHAR* mszButton3);
 
   // Ordinary (under hWinParent's main window) and priority constructors.
-  CWsMessageBox(INT32 windowType, WmScreen screen, HWIN hWinParent, const WmRect& rc,
-                ULONG timeout, UINT32 style, INT32 iconStyle, const MCHAR* mszText,
-                INT32 popupStyle);
+  CWsMessageBox(INT32 windowType, WmScreen screen, HWIN hWinParent, const WmRect& rc, ULONG timeout,
+                UINT32 style, INT32 iconStyle, const MCHAR* mszText, INT32 popupStyle);
   CWsMessageBox(INT32 windowType, WmScreen screen, const WmRect& rc, ULONG timeout, UINT32 style,
                 INT32 iconStyle, const MCHAR* mszText, INT32 popupStyle);
   ~CWsMessageBox() override;
@@ -238,8 +237,8 @@ class CWsMessageBox : public CWsPriorPopup, public VEZU::CWmTouchListener {
   static int GetPopupSoundType(int style);
   // The popup style for a message-box style, title and button texts (the
   // style may become MESSAGEBOX_STYLE_NONE).
-  static INT32 MakePopupStyle(UINT32& style, const MCHAR* title, const MCHAR* b1,
-                              const MCHAR* b2, const MCHAR* b3);
+  static INT32 MakePopupStyle(UINT32& style, const MCHAR* title, const MCHAR* b1, const MCHAR* b2,
+                              const MCHAR* b3);
 
  private:
   static CWsMessageBox* CreateCommon(WmScreen screen, HWIN hWinParent, UINT32 style,
@@ -254,10 +253,10 @@ class CWsMessageBox : public CWsPriorPopup, public VEZU::CWmTouchListener {
   WmBitmap* Alloc_merged_bitmap(int glyph1, int glyph2, COLOR replacement);
   void FreeAllMergedBitmap();
   // The modal loop (the listeners' ProcessEvent stay visible beside it).
-  using VEZU::CWmKeyListener::ProcessEvent;
   using VEZU::CWmFocusListener::ProcessEvent;
-  using VEZU::CWmWindowListener::ProcessEvent;
+  using VEZU::CWmKeyListener::ProcessEvent;
   using VEZU::CWmTouchListener::ProcessEvent;
+  using VEZU::CWmWindowListener::ProcessEvent;
   int ProcessEvent(HEventHandler hEventHandler);
   void OnTimerMessageBox();
   // A chosen code: the result of a modal run, else a notification.
@@ -286,7 +285,8 @@ class CWsMessageBox : public CWsPriorPopup, public VEZU::CWmTouchListener {
   BOOL m_bDrawScroll;
   BOOL m_bFirstDraw;
   BOOL m_bMsgBoxLongKeyPressed;
-  std::map<WmBitmap*, INT32, std::less<WmBitmap*>, MemStlAllocator<std::pair<WmBitmap* const, INT32>>>
+  std::map<WmBitmap*, INT32, std::less<WmBitmap*>,
+           MemStlAllocator<std::pair<WmBitmap* const, INT32>>>
       m_mapMergedBitmapInfo;
 
   static BOOL m_bModalMessageBox;

@@ -6,10 +6,9 @@
 //
 // Relies on the text objects and fonts of the graphics engine, the scroll
 // bar (CWsScrollFactory), the popup and the configuration tables.
-#include "CWsMessageBox.h"
-
 #include <algorithm>
 
+#include "CWsMessageBox.h"
 #include "CWsScrollControl.h"
 #include "CWsScrollFactory.h"
 #include "NvMgr.h"
@@ -61,7 +60,8 @@ int CWsMessageBox::GetTextOptimizeIconAlign_TopCenter(HTEXT hText, int textW, in
     result = MinTextH();
   } else {
     maxH -= rcSub.h;
-    if (IsTouch() && m_messageBoxStyle != 0) maxH -= WsGetShape(this, WS_SHAPE_MESSAGEBOX_BUTTON_HEIGHT);
+    if (IsTouch() && m_messageBoxStyle != 0)
+      maxH -= WsGetShape(this, WS_SHAPE_MESSAGEBOX_BUTTON_HEIGHT);
     if (L > maxH) {
       result = maxH;
       if (IsTouch()) textW -= WsGetShape(this, WS_SHAPE_LIST_SCROLL_WIDTH);
@@ -140,7 +140,8 @@ BOOL CWsMessageBox::ResizeInternally() {
   const WmRect rcSub = {0, 0, WsGetShape(this, WS_SHAPE_MESSAGEBOX_ICON_WIDTH) + 8,
                         HasIcon() ? WsGetShape(this, WS_SHAPE_MESSAGEBOX_ICON_HEIGHT) : 0};
   const BOOL bTitle = GetTitle() != nullptr && GetTitle()[0] != 0;
-  const int T = WsGetShape(this, bTitle ? WS_SHAPE_POPUP_TITLE_HEIGHT : WS_SHAPE_POPUP_NO_TITLE_HEIGHT);
+  const int T =
+      WsGetShape(this, bTitle ? WS_SHAPE_POPUP_TITLE_HEIGHT : WS_SHAPE_POPUP_NO_TITLE_HEIGHT);
   A -= T + BB + BT;
   const int E = BT + T + BB + 9;
   m_rcText.y = T + BT + (bTitle ? MSGBOX_TEXT_TOP_MARGIN : 0);
@@ -195,8 +196,8 @@ BOOL CWsMessageBox::ResizeInternally() {
   if (IsTouch()) {
     if ((m_messageBoxStyle & MESSAGEBOX_STYLE_BUTTON_MASK) != 0) height += BH;
     height = std::min(height, (int)sh);
-    win = WmRect{(INT32)(((UINT32)sw - (UINT32)W) >> 1), (INT32)(((UINT32)sh - (UINT32)height) >> 1),
-                 W, height};
+    win = WmRect{(INT32)(((UINT32)sw - (UINT32)W) >> 1),
+                 (INT32)(((UINT32)sh - (UINT32)height) >> 1), W, height};
   } else {
     win = WmRect{WsGetShape(this, WS_SHAPE_POPUP_LEFT_MARGIN),
                  sh - height - WsGetShape(this, WS_SHAPE_GLOBAL_POPUP_BUTTON_AREA), W, height};
@@ -249,7 +250,8 @@ BOOL CWsMessageBox::DrawText() {
     WmTextSetAlign(m_hTextText, WM_ALIGN_CENTER);
   }
   WmTextDisplay(gc, m_rcText.x, m_rcText.y, m_rcText.w, m_rcText.h, m_hTextText);
-  const int Y = (GetWindowStyle() & POPUP_STYLE_NORMAL_TITLE) ? Tp + IHp - titleH + 3 : Tp + IHp + 3;
+  const int Y =
+      (GetWindowStyle() & POPUP_STYLE_NORMAL_TITLE) ? Tp + IHp - titleH + 3 : Tp + IHp + 3;
   const int L = WmTextLineGetTotalHeight(m_hTextText);
   const int SW = WsGetShape(this, WS_SHAPE_LIST_SCROLL_WIDTH);
   const int SB = WsGetShape(this, WS_SHAPE_SCROLL_BORDER_WIDTH);
@@ -264,8 +266,8 @@ BOOL CWsMessageBox::DrawText() {
   if (m_hWinScroll == -1) {
     if (m_rcText.h < L) {
       const int x = bTouch ? touchX : winW - SW - SB;
-      CWsScrollControl* pScroll = CWsScrollFactory::Create(hWin, SCROLL_STYLE_VERTICAL, x,
-                                                           bTouch ? Y : keyY, SW, m_rcText.h, nullptr);
+      CWsScrollControl* pScroll = CWsScrollFactory::Create(
+          hWin, SCROLL_STYLE_VERTICAL, x, bTouch ? Y : keyY, SW, m_rcText.h, nullptr);
       if (ASSERT_TEXT(pScroll != nullptr, "pScroll")) {
         m_hWinScroll = pScroll->GetHandle();
         m_bDrawScroll = TRUE;
@@ -277,9 +279,8 @@ BOOL CWsMessageBox::DrawText() {
     WmRect r = {bTouch ? touchX : winW - BR - SW - SB, bTouch ? Y : keyY, SW, m_rcText.h};
     if (m_rcText.h < L) {
       pWinManager->SetWindowRect(m_hWinScroll, &r);
-      VEZU::CWmWindow* p = pWinManager->IsWindowValid(m_hWinScroll)
-                               ? pWinManager->GetWindow(m_hWinScroll)
-                               : nullptr;
+      VEZU::CWmWindow* p =
+          pWinManager->IsWindowValid(m_hWinScroll) ? pWinManager->GetWindow(m_hWinScroll) : nullptr;
       if (ASSERT_TEXT(p != nullptr && p->GetWindowType() == WINDOW_SCROLL, "pScroll"))
         setRange(static_cast<CWsScrollControl*>(p));
     } else {
@@ -293,7 +294,8 @@ BOOL CWsMessageBox::DrawText() {
   return TRUE;
 }
 
-// ---- Scrolling ------------------------------------------------------------------------------------
+// ---- Scrolling
+// ------------------------------------------------------------------------------------
 BOOL CWsMessageBox::KeyLongPressed(WmState*, const WmEvent& event) {
   if (!m_bDrawScroll) return TRUE;
   const HWIN hWin = GetHandle();
@@ -374,13 +376,15 @@ BOOL CWsMessageBox::OnReloadLayout() {
   return TRUE;
 }
 
-// ---- Height estimate ------------------------------------------------------------------------------
+// ---- Height estimate
+// ------------------------------------------------------------------------------
 int CWsMessageBox::GetHeight(HFNT hFont, const MCHAR* mszTitle, const MCHAR* mszText,
                              INT32 iconStyle) {
   auto S = [](INT32 id) { return CWsShapeConfig::GetGlobalShape(id); };
   int h;
   if (mszText != nullptr && mszText[0] != 0) {
-    const int LW = S(iconStyle != 0 ? WS_SHAPE_MESSAGEBOX_TEXT_WIDTH : WS_SHAPE_MESSAGEBOX_TEXT_LONG_WIDTH);
+    const int LW =
+        S(iconStyle != 0 ? WS_SHAPE_MESSAGEBOX_TEXT_WIDTH : WS_SHAPE_MESSAGEBOX_TEXT_LONG_WIDTH);
     if (LW < 0) {
       SysDebugPrintf(WS_CODE_ERR, "CWsMessageBox::getHeight : labelWidth value is less than 0!\n");
       return -1;

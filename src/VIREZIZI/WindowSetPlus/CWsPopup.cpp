@@ -100,8 +100,8 @@ BOOL CWsPopup::m_bDrawingPrevWindows = FALSE;
 
 // ---- Creation ------------------------------------------------------------------------------
 
-CWsPopup* CWsPopup::Create(HWIN hWinParent, INT32 style, int rectX, int rectY, int rectW,
-                           int rectH, WsListenerVector* pWinListeners) {
+CWsPopup* CWsPopup::Create(HWIN hWinParent, INT32 style, int rectX, int rectY, int rectW, int rectH,
+                           WsListenerVector* pWinListeners) {
   if (!WsVerifyParent(hWinParent)) return nullptr;
   if (!REQUIRE_TEXT(!(rectW < 0 || rectH < 0), "!( rectW < 0 || rectH < 0 )")) return nullptr;
   if (!REQUIRE_TEXT((style & POPUP_STYLE_BUTTON_MASK) != 0,
@@ -117,11 +117,11 @@ CWsPopup* CWsPopup::Create(HWIN hWinParent, INT32 style, int rectX, int rectY, i
     return nullptr;
   }
   if (p->GetErrorCode() != VEZU::CWmObject::E_SUCCESS ||
-      !WsAttachListeners(p,
-                         {static_cast<VEZU::CWmWindowListener*>(p),
-                          static_cast<VEZU::CWmFocusListener*>(p),
-                          static_cast<VEZU::CWmKeyListener*>(p)},
-                         pWinListeners)) {
+      !WsAttachListeners(
+          p,
+          {static_cast<VEZU::CWmWindowListener*>(p), static_cast<VEZU::CWmFocusListener*>(p),
+           static_cast<VEZU::CWmKeyListener*>(p)},
+          pWinListeners)) {
     WsDiscardFailedWidget(p);
     return nullptr;
   }
@@ -198,10 +198,9 @@ BOOL CWsPopup::Initialize(INT32 style, const WmRect& rcWin) {
   if (style & POPUP_STYLE_SETUP_WIZARD) {
     SetBorderType(0);
     SetFont(WsGetFont(this, WS_FONT_POPUP_SW));
-    SetWindowRect(WmRect{WsGetShape(this, WS_SHAPE_POPUP_SW_X_POS),
-                         WsGetShape(this, WS_SHAPE_POPUP_SW_Y_POS),
-                         WsGetShape(this, WS_SHAPE_POPUP_SW_WIDTH),
-                         WsGetShape(this, WS_SHAPE_POPUP_SW_HEIGHT)});
+    SetWindowRect(WmRect{
+        WsGetShape(this, WS_SHAPE_POPUP_SW_X_POS), WsGetShape(this, WS_SHAPE_POPUP_SW_Y_POS),
+        WsGetShape(this, WS_SHAPE_POPUP_SW_WIDTH), WsGetShape(this, WS_SHAPE_POPUP_SW_HEIGHT)});
   } else {
     SetBorderType(1);
     SetFont(WsGetFont(this, WS_FONT_POPUP));
@@ -302,7 +301,8 @@ CWsPopup::~CWsPopup() {
     MemFree(m_pbmSubLCDBgBitmap);
     m_pbmSubLCDBgBitmap = nullptr;
   }
-  if (m_pbmStyleSetBgBitmap != nullptr) WmFreeBitmap(m_pbmStyleSetBgBitmap, TRUE, __FILE__, __LINE__);
+  if (m_pbmStyleSetBgBitmap != nullptr)
+    WmFreeBitmap(m_pbmStyleSetBgBitmap, TRUE, __FILE__, __LINE__);
   if (m_mszTitle != nullptr) MemFree(m_mszTitle);
   m_mszTitle = nullptr;
   FreeIcon();
@@ -323,13 +323,13 @@ CWsPopup::~CWsPopup() {
     CWsMain* pTop = CWsMain::GetTopmostMainWindowByZOrder(GetDestinationScreen(), TRUE);
     if (pTop != nullptr) {
       pTop->SetMainFadeEffect(0);
-      SendExposeToApp(pTop->GetHandle(), pTop->VEZU::CWmWindow::GetEventHandler(), m_iSendExpose, 2);
+      SendExposeToApp(pTop->GetHandle(), pTop->VEZU::CWmWindow::GetEventHandler(), m_iSendExpose,
+                      2);
     }
   }
-  VEZU::CWmWindow* pOwner =
-      m_hWinOwnerMain != -1 && pWindowManager->IsWindowValid(m_hWinOwnerMain)
-          ? pWindowManager->GetWindow(m_hWinOwnerMain)
-          : nullptr;
+  VEZU::CWmWindow* pOwner = m_hWinOwnerMain != -1 && pWindowManager->IsWindowValid(m_hWinOwnerMain)
+                                ? pWindowManager->GetWindow(m_hWinOwnerMain)
+                                : nullptr;
   if (CWsMain* pMain = dynamic_cast<CWsMain*>(pOwner)) {
     pMain->DecreasePopupReferenceCount();
     pMain->UnregisterPopupWindow(hWin);
@@ -509,8 +509,7 @@ BOOL CWsPopup::OnReloadLayout() {
     VEZU::CWmWindow* pParent = pWindowManager->GetWindow(hParent);
     const BOOL bTabParent = pParent != nullptr && pParent->GetWindowType() == WINDOW_TAB;
     if (!bTabParent && !m_bMessageBox) {
-      VEZU::CWmWindow* pMain =
-          pWindowManager->GetWindow(pWindowManager->GetMainWindowHandle(hWin));
+      VEZU::CWmWindow* pMain = pWindowManager->GetWindow(pWindowManager->GetMainWindowHandle(hWin));
       if (pMain != nullptr) r.y = pMain->GetClientRect().h - r.h;
       r.w = WsGetShape(this, WS_SHAPE_POPUP_WIDTH);
       SetWindowRect(r);
@@ -631,8 +630,7 @@ BOOL CWsPopup::Show(WmState*, const WmEvent&) {
 
 BOOL CWsPopup::PlaySound(int screenType, int soundType) {
   SysDebugPrintf(WS_CODE_INFO, "WsPopupPlaySound: keypad volume(%d) alerts on call(%d)\n",
-                 NvGetInt(NV_SI_MODE_KEYPAD_VOLUME),
-                 NvGetInt(NV_SI_MODE_ALERTS_ON_CALL_ON));
+                 NvGetInt(NV_SI_MODE_KEYPAD_VOLUME), NvGetInt(NV_SI_MODE_ALERTS_ON_CALL_ON));
   if (screenType == SCREEN_1)
     return __AppSndPlayEffectSound(APP_SND_EFFECT_CONFIRM_SUB_LCD, nullptr, nullptr, FALSE);
   for (const PopupSound& s : kPopupSounds)
@@ -774,16 +772,15 @@ BOOL CWsPopup::GetIconPosition(WmPoint* pptIcon) const {
 BOOL CWsPopup::SetIconPosition(int align) {
   if (m_pIconScenes == nullptr || m_iconCount == 0) return FALSE;
   const INT32 w = GetWindowRect().w;
-  const INT32 titleH =
-      WsGetShape(this, HasTitleStyle() ? WS_SHAPE_POPUP_TITLE_HEIGHT : WS_SHAPE_POPUP_NO_TITLE_HEIGHT);
+  const INT32 titleH = WsGetShape(
+      this, HasTitleStyle() ? WS_SHAPE_POPUP_TITLE_HEIGHT : WS_SHAPE_POPUP_NO_TITLE_HEIGHT);
   const WmBitmap* pbm0 = m_pIconScenes[0].pbmScene;
   const INT32 iconW =
       pbm0 != nullptr ? (INT32)pbm0->rectW : WsGetShape(this, WS_SHAPE_MESSAGEBOX_ICON_WIDTH);
-  int x = align == ICON_ALIGN_TOP_RIGHT
-              ? w - GetLeftBorder() - iconW - GetRightBorder() -
-                    WsGetShape(this, WS_SHAPE_LIST_SCROLL_WIDTH) -
-                    WsGetShape(this, WS_SHAPE_SCROLL_BORDER_WIDTH)
-              : (w - iconW) / 2;
+  int x = align == ICON_ALIGN_TOP_RIGHT ? w - GetLeftBorder() - iconW - GetRightBorder() -
+                                              WsGetShape(this, WS_SHAPE_LIST_SCROLL_WIDTH) -
+                                              WsGetShape(this, WS_SHAPE_SCROLL_BORDER_WIDTH)
+                                        : (w - iconW) / 2;
   int y = titleH + POPUP_ICON_TOP_MARGIN;
   if (m_iconPosX != -1) x = m_iconPosX;
   if (m_iconPosY != -1) y = m_iconPosY;
@@ -910,8 +907,8 @@ void CWsPopup::OnTimer(CWsTimerAdaptor*) {
     const WmScreen screen = GetDestinationScreen();
     const BOOL bLcdOn = (screen == SCREEN_0 && LcdGetStatus(LCD_MAIN) == 1) ||
                         (screen == SCREEN_1 && LcdGetStatus(LCD_COVER) == 1);
-    if (bLcdOn && (m_popupIconStyle == POPUP_ICON_WAITING ||
-                   m_popupIconStyle == POPUP_ICON_ANIMATION)) {
+    if (bLcdOn &&
+        (m_popupIconStyle == POPUP_ICON_WAITING || m_popupIconStyle == POPUP_ICON_ANIMATION)) {
       if (pWindowManager->IsVisibleWindow2(hWin)) {
         const HGC hGC = WmCreateWindowGC(hWin);
         if (hGC != -1) {
@@ -924,8 +921,8 @@ void CWsPopup::OnTimer(CWsTimerAdaptor*) {
         SysDebugPrintf(WS_CODE_INFO, "__WsPopupTimerProc:This Popup is a invisible window.\n");
       }
     }
-    bGoOn = m_pTimer != nullptr &&
-            m_pTimer->StartTimer(m_pIconScenes[m_curAnimatedIconIndex].duration);
+    bGoOn =
+        m_pTimer != nullptr && m_pTimer->StartTimer(m_pIconScenes[m_curAnimatedIconIndex].duration);
   }
   if (!bGoOn) {
     delete m_pTimer;
@@ -1202,8 +1199,8 @@ BOOL CWsPopup::SendExposeToApp(HWIN hWinDest, int hDestEventHandler, int iSendEx
   event.expose.param2 = bRead && state == POPUP_NOTIFY_STATE_SET ? 2 : 1;
   SysDebugPrintf(WS_CODE_INFO, "__WsPopupDestructor: send expose event. root window deleted.\n");
   SysDebugPrintf(WS_CODE_INFO, "__WsPopupDestructor:dest (%d)\n", hWinDest);
-  SysDebugPrintf(WS_CODE_INFO, "__WsPopupDestructor:iExposeType(%d) iSendExpose(%d)\n",
-                 iExposeType, iSendExpose);
+  SysDebugPrintf(WS_CODE_INFO, "__WsPopupDestructor:iExposeType(%d) iSendExpose(%d)\n", iExposeType,
+                 iSendExpose);
   if (iSendExpose == POPUP_EXPOSE_SYNC)
     WmProcessEvent(&event);
   else

@@ -296,8 +296,8 @@ class CWsPopup : public VEZU::CWmWindow,
   BOOL SetButtonStyle(INT32 button, WsButtonStyle buttonStyle);
   BOOL SetButtonBitmap(INT32 button, WmPoint* pptNormal, WmBitmap* pbmNormal, WmPoint* pptPressed,
                        WmBitmap* pbmPressed);
-  BOOL GetButtonBitmap(INT32 button, WmPoint* pptNormal, WmBitmap** ppbmNormal,
-                       WmPoint* pptPressed, WmBitmap** ppbmPressed) const;
+  BOOL GetButtonBitmap(INT32 button, WmPoint* pptNormal, WmBitmap** ppbmNormal, WmPoint* pptPressed,
+                       WmBitmap** ppbmPressed) const;
   BOOL SetButtonFontColor(COLOR fontColor, BOOL bOutline, COLOR outlineColor);
   BOOL SetButtonBgStyle(int bgStyle);
   BOOL SetButtonState(INT32 button, BOOL bPressed);
@@ -388,7 +388,7 @@ class CWsPopup : public VEZU::CWmWindow,
 
   BOOL m_bPrior;
   WmPoint m_ptbmClient;
-  WmBitmap* m_pbmClient;  // the caller's
+  WmBitmap* m_pbmClient;                         // the caller's
   WmBitmap* m_pbmTitle[POPUP_TITLE_ICON_COUNT];  // the caller's
   MCHAR* m_mszTitle;
   WsPopupIconStyle m_popupIconStyle;

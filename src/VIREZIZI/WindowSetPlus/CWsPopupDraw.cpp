@@ -140,8 +140,7 @@ BOOL CWsPopup::Draw(WmState*, const WmEvent& event) {
       const HWIN hBg = pBgMain->GetHandle();
       m_bNotiEnter = TRUE;
       pWindowManager->NotifyWindow(hBg, hBg, MAIN_NOTIFY_START_DAM, 0, 0, nullptr);
-      SysDebugPrintf(WS_CODE_INFO, "__WsPopupDrawProc : notify1 to start dam. hWinMain[%d]\n",
-                     hBg);
+      SysDebugPrintf(WS_CODE_INFO, "__WsPopupDrawProc : notify1 to start dam. hWinMain[%d]\n", hBg);
       m_bNotiEnter = FALSE;
       if (!pWindowManager->IsWindowValid(hWin)) return TRUE;
     }
@@ -399,9 +398,9 @@ BOOL CWsPopup::DrawTitleTextForNormal(HGC hGC, int iconLeft, int iconRight) {
   INT32 tw = 0, th = 0;
   WmGetGCTextExtent(hGC, m_mszTitle, &tw, &th);
   const INT32 w = GetWindowRect().w;
-  const INT32 titleH = WsGetShape(this, (GetWindowStyle() & POPUP_STYLE_FLAT)
-                                            ? WS_SHAPE_MAIN_TITLE_HEIGHT
-                                            : WS_SHAPE_POPUP_TITLE_HEIGHT);
+  const INT32 titleH =
+      WsGetShape(this, (GetWindowStyle() & POPUP_STYLE_FLAT) ? WS_SHAPE_MAIN_TITLE_HEIGHT
+                                                             : WS_SHAPE_POPUP_TITLE_HEIGHT);
   const INT32 y = WsGetShape(this, WS_SHAPE_POPUP_TOP_MARGIN) + (titleH - th) / 2 + 2;
   const INT32 x = std::max(iconLeft + 10, (w - tw) / 2);
   if (iconRight - iconLeft >= tw) {
@@ -419,9 +418,9 @@ BOOL CWsPopup::DrawTitleTextForTouch(HGC hGC) {
   INT32 tw = 0, th = 0;
   WmGetGCTextExtent(hGC, m_mszTitle, &tw, &th);
   const INT32 w = GetWindowRect().w;
-  const INT32 titleH = WsGetShape(this, (GetWindowStyle() & POPUP_STYLE_FLAT)
-                                            ? WS_SHAPE_MAIN_TITLE_HEIGHT
-                                            : WS_SHAPE_POPUP_TITLE_HEIGHT);
+  const INT32 titleH =
+      WsGetShape(this, (GetWindowStyle() & POPUP_STYLE_FLAT) ? WS_SHAPE_MAIN_TITLE_HEIGHT
+                                                             : WS_SHAPE_POPUP_TITLE_HEIGHT);
   const INT32 y = WsGetShape(this, WS_SHAPE_POPUP_TOP_MARGIN) + (titleH - th) / 2 + 2;
   INT32 x = std::max((INT32)GetLeftBorder(), (w - tw) / 2);
   INT32 a = w - GetLeftBorder() - GetRightBorder();
@@ -467,8 +466,7 @@ BOOL CWsPopup::ShowTitle() {
   const HWIN hWin = GetHandle();
   if (!pWindowManager->IsVisibleWindow(hWin)) {
     SysDebugPrintf(WS_CODE_INFO,
-                   "WsShowPopupTitle: Popup title is not draw since the %d is not visible\n",
-                   hWin);
+                   "WsShowPopupTitle: Popup title is not draw since the %d is not visible\n", hWin);
     return FALSE;
   }
   const WmRect& a = GetAbsRect();
@@ -479,8 +477,7 @@ BOOL CWsPopup::ShowTitle() {
   if (m_pIconScenes == nullptr || m_iconCount == 0) return FALSE;
   const WsAniSceneEx& s = m_pIconScenes[m_curAnimatedIconIndex];
   if (s.pbmScene == nullptr) return FALSE;
-  return WmShowScreenRectArea(screen, a.x + s.x, a.y + s.y, s.pbmScene->rectW,
-                              s.pbmScene->rectH);
+  return WmShowScreenRectArea(screen, a.x + s.x, a.y + s.y, s.pbmScene->rectW, s.pbmScene->rectH);
 }
 
 // ---- Icon ----------------------------------------------------------------------------------
@@ -589,8 +586,8 @@ WmBitmap* CWsPopup::CreateBgImage_Sub() {
   pbm->bUseChromakey = TRUE;
   pbm->colorChromakey = 0xFFFF;
   pbm->pBits = pixels;
-  const HGC hGC = __WmCreateFrmbufSubGC(GetDestinationScreen(), pixels, w, h, 0, 0, w, h,
-                                        __FILE__, __LINE__);
+  const HGC hGC =
+      __WmCreateFrmbufSubGC(GetDestinationScreen(), pixels, w, h, 0, 0, w, h, __FILE__, __LINE__);
   if (hGC != -1) {
     WmSetReplacementColor(hGC, GetReplacementColor());
     WmBitmap* piece[POPUP_SUB_PIECES] = {};

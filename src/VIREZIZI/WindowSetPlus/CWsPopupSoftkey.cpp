@@ -90,8 +90,7 @@ BOOL CWsPopupSoftkeyEventAdaptor::TouchReleased(WmState* pState, const WmEvent& 
 
 CWsPopupSoftkey* CWsPopupSoftkey::Create(HWIN hWinParent, int iStyle, int iBgStyle,
                                          int iNumSoftkey) {
-  VEZU::CWmWindow* pParent =
-      hWinParent == -1 ? nullptr : pWindowManager->GetWindow(hWinParent);
+  VEZU::CWmWindow* pParent = hWinParent == -1 ? nullptr : pWindowManager->GetWindow(hWinParent);
   if (!ASSERT_TEXT(pParent != nullptr, "pParent")) return nullptr;
   if (!REQUIRE_TEXT(iNumSoftkey <= SOFTKEY_NB_COUNT, "iNumSoftkey <= SOFTKEY_NB_COUNT"))
     return nullptr;
@@ -180,8 +179,8 @@ BOOL CWsPopupSoftkey::Initialize() {
   for (int i = 0; i < made; ++i) {
     const WmRect& r = rects[i];
     // Buttons are placed relative to the bar.
-    CWsTouchButton* b = CWsTouchButton::Create(GetHandle(), r.x, r.y, std::max(r.w, 1),
-                                               std::max(r.h, 1), nullptr);
+    CWsTouchButton* b =
+        CWsTouchButton::Create(GetHandle(), r.x, r.y, std::max(r.w, 1), std::max(r.h, 1), nullptr);
     if (b == nullptr) {
       SysDebugPrintf(WS_CODE_INFO, "WsSoftkeyCreate[%d]: fail to create softkey.\n", i);
       return FALSE;
@@ -306,7 +305,8 @@ BOOL CWsPopupSoftkey::CalculateSoftkeyPosition(int style, int numSoftkey, int W,
         // them otherwise).
         const INT32 slot = W / 4;
         const INT32 w4 = std::min(bw, slot);
-        for (int i = 0; i < 4; ++i) rects[i] = WmRect{i * slot + (slot - w4) / 2, POPUP_SOFTKEY_TOP, w4, A};
+        for (int i = 0; i < 4; ++i)
+          rects[i] = WmRect{i * slot + (slot - w4) / 2, POPUP_SOFTKEY_TOP, w4, A};
       }
       return TRUE;
     }
@@ -413,7 +413,8 @@ BOOL CWsPopupSoftkey::SetSoftkeyStyle(int iBtn, WsButtonStyle style) {
   CWsTouchButton* b = GetButton(iBtn);
   if (b == nullptr) return FALSE;
   b->SetWindowStyle(style);
-  if (style == BUTTON_STYLE_NORMAL) b->SetBgColor(WsGetColor(this, WS_COLOR_POPUP_MESSAGEBOX_INNER));
+  if (style == BUTTON_STYLE_NORMAL)
+    b->SetBgColor(WsGetColor(this, WS_COLOR_POPUP_MESSAGEBOX_INNER));
   return TRUE;
 }
 
@@ -572,13 +573,14 @@ BOOL CWsPopupSoftkey::Update() {
   };
   if (lock == 0) {
     for (int i = 0; i < 3; ++i)
-      if (CWsTouchButton* b = GetButton(i)) pWindowManager->EnableWindow(b->GetHandle(), b->GetEnable());
+      if (CWsTouchButton* b = GetButton(i))
+        pWindowManager->EnableWindow(b->GetHandle(), b->GetEnable());
     return TRUE;
   }
   // The unlock face: the lock picture on a vertical bar, the unlock text
   // on the others.
-  const INT32 unlockText = bVertical ? POPUP_SOFTKEY_LOCK_EMPTY_STRING
-                                     : POPUP_SOFTKEY_LOCK_UNLOCK_STRING;
+  const INT32 unlockText =
+      bVertical ? POPUP_SOFTKEY_LOCK_EMPTY_STRING : POPUP_SOFTKEY_LOCK_UNLOCK_STRING;
   if (lock == 2) {
     face(0, POPUP_SOFTKEY_LOCK_EMPTY_STRING, FALSE, FALSE);
     face(1, unlockText, bVertical, TRUE);

@@ -80,8 +80,8 @@ class CWsPopupSoftkey : public CWsContainer {
   // window, a button or the listener cannot be made.
   static CWsPopupSoftkey* Create(HWIN hWinParent, int iStyle, int iBgStyle, int iNumSoftkey);
 
-  CWsPopupSoftkey(INT32 windowType, WmScreen screen, HWIN hWinParent, int style,
-                  const WmRect& rect, WsSoftkeyBgStyle bgStyle, int numSoftkey);
+  CWsPopupSoftkey(INT32 windowType, WmScreen screen, HWIN hWinParent, int style, const WmRect& rect,
+                  WsSoftkeyBgStyle bgStyle, int numSoftkey);
   ~CWsPopupSoftkey() override;
 
   // ---- Window-core handlers (the container's others stay) ----
@@ -141,7 +141,8 @@ class CWsPopupSoftkey : public CWsContainer {
   // for the style and button count; FALSE (NEVER report) for an unknown
   // style.
   static BOOL CalculateSoftkeyPosition(int style, int numSoftkey, int barW, WmScreen screen,
-                                       const VEZU::CWmWindow* pConfig, WmRect rects[SOFTKEY_NB_COUNT]);
+                                       const VEZU::CWmWindow* pConfig,
+                                       WmRect rects[SOFTKEY_NB_COUNT]);
 
  private:
   BOOL Initialize();

@@ -19,16 +19,8 @@ namespace {
 bool ScreenOk(int s) { return s >= SCREEN_0 && s < PRIOR_POPUP_SCREEN_COUNT; }
 }  // namespace
 
-__WsPriorPopupMgr_t CWsPriorPopup::m_priorPopupMgr = {{{-1, 0},
-                                                       {-1, 0},
-                                                       {-1, 0},
-                                                       {-1, 0},
-                                                       {-1, 0},
-                                                       {-1, 0},
-                                                       {-1, 0},
-                                                       {-1, 0},
-                                                       {-1, 0},
-                                                       {-1, 0}}};
+__WsPriorPopupMgr_t CWsPriorPopup::m_priorPopupMgr = {
+    {{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
 
 BOOL CWsPriorPopupEventAdaptor::Expose(WmState* pState, const WmEvent& event) {
   return VEZU::CWmWindowEventAdaptor::Expose(pState, event);
@@ -115,11 +107,11 @@ CWsPriorPopup* CWsPriorPopup::CreatePriorByScreen(WmScreen screen, INT32 style, 
     }
   }
   if (p->GetErrorCode() != VEZU::CWmObject::E_SUCCESS ||
-      !WsAttachListeners(p,
-                         {static_cast<VEZU::CWmKeyListener*>(p),
-                          static_cast<VEZU::CWmFocusListener*>(p),
-                          static_cast<VEZU::CWmWindowListener*>(p)},
-                         pWinListeners)) {
+      !WsAttachListeners(
+          p,
+          {static_cast<VEZU::CWmKeyListener*>(p), static_cast<VEZU::CWmFocusListener*>(p),
+           static_cast<VEZU::CWmWindowListener*>(p)},
+          pWinListeners)) {
     WsDiscardFailedWidget(p);
     return nullptr;
   }
@@ -221,10 +213,11 @@ CWsPriorPopup::~CWsPriorPopup() {
       SetPriorPopupMain(screen, -1);
     } else if (m_iSendExpose != POPUP_EXPOSE_NONE) {
       if (CWsMain* pTop = CWsMain::GetTopmostMainWindowByZOrder(screen, TRUE)) {
-        SendExposeToApp(pTop->GetHandle(), pTop->VEZU::CWmWindow::GetEventHandler(),
-                        m_iSendExpose, 2);
+        SendExposeToApp(pTop->GetHandle(), pTop->VEZU::CWmWindow::GetEventHandler(), m_iSendExpose,
+                        2);
         SendExposeToWinSet(m_iSendExpose);
-        if (pTop->GetHandle() == GetPriorPopupMain(screen)) CWsRotate::ValidateDisplayDirection(screen, FALSE);
+        if (pTop->GetHandle() == GetPriorPopupMain(screen))
+          CWsRotate::ValidateDisplayDirection(screen, FALSE);
       }
       SysDebugPrintf(WS_CODE_INFO,
                      "__WsPopupDestructor: send expose event. root window deleted.\n");

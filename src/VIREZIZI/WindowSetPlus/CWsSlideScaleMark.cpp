@@ -53,15 +53,23 @@ struct Pictures {
   }
 };
 
-constexpr PictureSet kHorizontalPictures = {
-    IDB_SLIDE_SCALE_MINUS, IDB_SLIDE_SCALE_MINUS_HELD, IDB_SLIDE_SCALE_PLUS,
-    IDB_SLIDE_SCALE_PLUS_HELD, IDB_SLIDE_SCALE_TICK_BEAM, IDB_SLIDE_SCALE_TICK,
-    {"drawScaleMarkProc: Left button bitmap Load fails \n",
-     "drawScaleMarkProc: Right button bitmap Load fails \n",
-     "drawScaleMarkProc: Beam bitmap Load fails \n", "drawScaleMarkProc: Tick bitmap Load fails \n"}};
+constexpr PictureSet kHorizontalPictures = {IDB_SLIDE_SCALE_MINUS,
+                                            IDB_SLIDE_SCALE_MINUS_HELD,
+                                            IDB_SLIDE_SCALE_PLUS,
+                                            IDB_SLIDE_SCALE_PLUS_HELD,
+                                            IDB_SLIDE_SCALE_TICK_BEAM,
+                                            IDB_SLIDE_SCALE_TICK,
+                                            {"drawScaleMarkProc: Left button bitmap Load fails \n",
+                                             "drawScaleMarkProc: Right button bitmap Load fails \n",
+                                             "drawScaleMarkProc: Beam bitmap Load fails \n",
+                                             "drawScaleMarkProc: Tick bitmap Load fails \n"}};
 constexpr PictureSet kVerticalPictures = {
-    IDB_SLIDE_SCALE_VERT_MINUS, IDB_SLIDE_SCALE_VERT_MINUS_HELD, IDB_SLIDE_SCALE_VERT_PLUS,
-    IDB_SLIDE_SCALE_VERT_PLUS_HELD, IDB_SLIDE_SCALE_VERT_BEAM, IDB_SLIDE_SCALE_VERT_TICK,
+    IDB_SLIDE_SCALE_VERT_MINUS,
+    IDB_SLIDE_SCALE_VERT_MINUS_HELD,
+    IDB_SLIDE_SCALE_VERT_PLUS,
+    IDB_SLIDE_SCALE_VERT_PLUS_HELD,
+    IDB_SLIDE_SCALE_VERT_BEAM,
+    IDB_SLIDE_SCALE_VERT_TICK,
     {"drawScaleMarkVertProc: Bottom button bitmap Load fails \n",
      "drawScaleMarkVertProc: Top button bitmap Load fails \n",
      "drawScaleMarkVertProc: Beam bitmap Load fails \n",

@@ -214,7 +214,8 @@ HLISTITEM CWsTreeListCtrl::AddNode(CWsListItemInterface* pItem, HLISTITEM hParen
   CWsTreeItemNode* pNode = new CWsTreeItemNode(hParent, h, pItem);
   if (pNode == nullptr || pNode->GetItem() == nullptr) {
     delete pNode;
-    SysDebugPrintf(WS_CODE_INFO, "CWsTreeListCtrl::AddItem - failed to Create a CWsTreeItemNode.\n");
+    SysDebugPrintf(WS_CODE_INFO,
+                   "CWsTreeListCtrl::AddItem - failed to Create a CWsTreeItemNode.\n");
     return TREE_NO_HANDLE;
   }
   if (hParent == TREE_ROOT_HANDLE) {

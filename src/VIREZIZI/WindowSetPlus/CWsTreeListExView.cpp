@@ -216,8 +216,7 @@ BOOL CWsTreeListExView::SlideText() {
   if (hText == -1) return FALSE;
   if (m_pSlideTimer == nullptr) {
     char name[TIMER_NAME_LEN];
-    std::snprintf(name, sizeof name, "ListExViewSlideTextTimer_%d",
-                  (int)m_pListCtrl->GetHandle());
+    std::snprintf(name, sizeof name, "ListExViewSlideTextTimer_%d", (int)m_pListCtrl->GetHandle());
     m_pSlideTimer = CWsTimerAdaptor::CreateTimer(name, this);
     if (m_pSlideTimer == nullptr) {
       SysDebugPrintf(WS_CODE_INFO, "CWsTreeListExView::SlideText : fail to create timer\n");
@@ -247,10 +246,10 @@ BOOL CWsTreeListExView::TextSlideTimerCallback() {
   const BOOL bLcdOn = (screen == SCREEN_0 && LcdGetStatus(LCD_MAIN) == 1) ||
                       (screen == SCREEN_1 && LcdGetStatus(LCD_COVER) == 1);
   if (bLcdOn) {
-    const BOOL bStop = HasStyle(LISTEX_STYLE_NOFOCUS_WINDOW)
-                           ? !m_styleSetInfo.m_bTextSlideState
-                           : !IsListFocusWindow() || !pWindowManager->IsVisibleWindow(hWin) ||
-                                 m_bEffectRunning;
+    const BOOL bStop =
+        HasStyle(LISTEX_STYLE_NOFOCUS_WINDOW)
+            ? !m_styleSetInfo.m_bTextSlideState
+            : !IsListFocusWindow() || !pWindowManager->IsVisibleWindow(hWin) || m_bEffectRunning;
     if (bStop) {
       delete m_pSlideTimer;
       m_pSlideTimer = nullptr;
@@ -262,10 +261,9 @@ BOOL CWsTreeListExView::TextSlideTimerCallback() {
     if (hGC != -1) {
       const BOOL bSelected =
           !pWindowManager->IsTouchScreen() || (m_bTouchPressed && !IsFocusUIOn());
-      pItem->DrawSlidingTextBackground(m_pListCtrl, hGC, m_styleSetInfo,
-                                       bSelected ? LIST_ITEM_STATE_SELECTED
-                                                 : LIST_ITEM_STATE_FOCUSED,
-                                       rcItem, rcText);
+      pItem->DrawSlidingTextBackground(
+          m_pListCtrl, hGC, m_styleSetInfo,
+          bSelected ? LIST_ITEM_STATE_SELECTED : LIST_ITEM_STATE_FOCUSED, rcItem, rcText);
       WmTextChange(hGC, m_hSlideText);
       WmShowGCRectArea(hGC, rcText.x, rcText.y, rcText.w, rcText.h);
       WmDeleteGC(hGC);

@@ -15,8 +15,16 @@
 namespace {
 VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstance();
 
-enum TreeKey { TREE_KEY_OTHER, TREE_KEY_UP, TREE_KEY_DOWN, TREE_KEY_LEFT, TREE_KEY_RIGHT,
-               TREE_KEY_OK, TREE_KEY_SIDEUP, TREE_KEY_SIDEDOWN };
+enum TreeKey {
+  TREE_KEY_OTHER,
+  TREE_KEY_UP,
+  TREE_KEY_DOWN,
+  TREE_KEY_LEFT,
+  TREE_KEY_RIGHT,
+  TREE_KEY_OK,
+  TREE_KEY_SIDEUP,
+  TREE_KEY_SIDEDOWN
+};
 
 struct TreeKeyEntry {
   UINT16 code;
@@ -173,8 +181,8 @@ BOOL CWsTreeListView::GetPrevVisibleItem(CWsListItemPos pos, CWsListItemPos& out
   return StepVisibleItem(pos, out, bCheckFocusable, bTongdori, false);
 }
 
-BOOL CWsTreeListView::StepVisibleItem(CWsListItemPos pos, CWsListItemPos& out,
-                                      BOOL bCheckFocusable, BOOL bTongdori, bool bForward) {
+BOOL CWsTreeListView::StepVisibleItem(CWsListItemPos pos, CWsListItemPos& out, BOOL bCheckFocusable,
+                                      BOOL bTongdori, bool bForward) {
   CWsTreeListCtrl* pTree = GetTree();
   if (pTree == nullptr || pTree->IsEmpty() || pTree->GetItemNode(pos.m_iItem) == nullptr)
     return FALSE;
@@ -540,9 +548,7 @@ BOOL CWsTreeListView::OperateOK(WmState*, const WmEvent&) {
   return TRUE;
 }
 
-BOOL CWsTreeListView::OperateToggleCheckBox(WmState*, const WmEvent&) {
-  return ToggleFocused();
-}
+BOOL CWsTreeListView::OperateToggleCheckBox(WmState*, const WmEvent&) { return ToggleFocused(); }
 
 void CWsTreeListView::DrawAfterOK() { DrawAndShow(); }
 

@@ -112,4 +112,3 @@ class CWsTreeListView : public CWsListView {
   // The check or radio toggle of the focused node with its notification.
   BOOL ToggleFocused();
 };
-

@@ -83,19 +83,54 @@ WS_WINDOW_TYPE_LIST(WS_WINDOW_TYPE_CHECK_, WS_WINDOW_TYPE_CHECK_)
 #define SET_WINSET_NOTIFY_BASE(x) ((UINT16)(((x)&0xFF) << 8))
 #define GET_WINSET_NOTIFY_BASE(code) ((UINT16)(((code) >> 8) & 0xFF))
 
-#define WS_NOTIFY_BASE_LIST(X)                                                                   \
-  X(ANIMATION, 0x00)                                                                             \
-  X(AUTHBOX, 0x01) X(BUTTON, 0x02) X(CALLBOX, 0x03) X(CHECK, 0x04) X(COMBOBOX, 0x05)             \
-      X(DIALOG, 0x06) X(DIALOGEX, 0x07) X(EDITAREA, 0x08) X(EDITFIELD, 0x09) X(EDITTIME, 0x0A)   \
-          X(FLASH, 0x0B) X(ICONLIST, 0x0C) X(INIDICATOR, 0x0D) X(KEYPAD, 0x0E) X(LABEL, 0x0F)    \
-              X(LIST, 0x10) X(LISTEX, 0x11) X(MAIN, 0x12) X(MAINLITE, 0x13) X(MAINMENU, 0x14)    \
-                  X(MENU, 0x15) X(MENUBOX, 0x16) X(MESSAGEBOX, 0x17) X(PICSEL, 0x18)             \
-                      X(POPUP, 0x19) X(PROGRESS, 0x1A) X(RADIO, 0x1B) X(RICHEDITAREA, 0x1C)      \
-                          X(SCROLL, 0x1D) X(SECINDICATOR, 0x1E) X(SIMPLE, 0x1F) X(SLIDE, 0x20)   \
-                              X(SOFTKEY, 0x21) X(SPIN, 0x22) X(SPINLIST, 0x23) X(TAB, 0x24)      \
-                                  X(TITLE, 0x25) X(TOOLBAR, 0x26) X(TREE, 0x27) X(VKEYPAD, 0x28) \
-                                      X(VSUITVMODE, 0x29) X(WHEELLIST, 0x2A) X(VEDIT, 0x2B)      \
-                                          X(EDITCOMMON, 0x2C)
+// clang-format off
+#define WS_NOTIFY_BASE_LIST(X)                                                                     \
+  X(ANIMATION, 0x00)                                                                               \
+  X(AUTHBOX, 0x01)                                                                                 \
+  X(BUTTON, 0x02)                                                                                  \
+  X(CALLBOX, 0x03)                                                                                 \
+  X(CHECK, 0x04)                                                                                   \
+  X(COMBOBOX, 0x05)                                                                                \
+  X(DIALOG, 0x06)                                                                                  \
+  X(DIALOGEX, 0x07)                                                                                \
+  X(EDITAREA, 0x08)                                                                                \
+  X(EDITFIELD, 0x09)                                                                               \
+  X(EDITTIME, 0x0A)                                                                                \
+  X(FLASH, 0x0B)                                                                                   \
+  X(ICONLIST, 0x0C)                                                                                \
+  X(INIDICATOR, 0x0D)                                                                              \
+  X(KEYPAD, 0x0E)                                                                                  \
+  X(LABEL, 0x0F)                                                                                   \
+  X(LIST, 0x10)                                                                                    \
+  X(LISTEX, 0x11)                                                                                  \
+  X(MAIN, 0x12)                                                                                    \
+  X(MAINLITE, 0x13)                                                                                \
+  X(MAINMENU, 0x14)                                                                                \
+  X(MENU, 0x15)                                                                                    \
+  X(MENUBOX, 0x16)                                                                                 \
+  X(MESSAGEBOX, 0x17)                                                                              \
+  X(PICSEL, 0x18)                                                                                  \
+  X(POPUP, 0x19)                                                                                   \
+  X(PROGRESS, 0x1A)                                                                                \
+  X(RADIO, 0x1B)                                                                                   \
+  X(RICHEDITAREA, 0x1C)                                                                            \
+  X(SCROLL, 0x1D)                                                                                  \
+  X(SECINDICATOR, 0x1E)                                                                            \
+  X(SIMPLE, 0x1F)                                                                                  \
+  X(SLIDE, 0x20)                                                                                   \
+  X(SOFTKEY, 0x21)                                                                                 \
+  X(SPIN, 0x22)                                                                                    \
+  X(SPINLIST, 0x23)                                                                                \
+  X(TAB, 0x24)                                                                                     \
+  X(TITLE, 0x25)                                                                                   \
+  X(TOOLBAR, 0x26)                                                                                 \
+  X(TREE, 0x27)                                                                                    \
+  X(VKEYPAD, 0x28)                                                                                 \
+  X(VSUITVMODE, 0x29)                                                                              \
+  X(WHEELLIST, 0x2A)                                                                               \
+  X(VEDIT, 0x2B)                                                                                   \
+  X(EDITCOMMON, 0x2C)
+// clang-format on
 
 enum WsNotifyBase : UINT16 {
 #define WS_NOTIFY_BASE_ENUM_(kind, value) kind##_NOTIFY_BASE = value,

@@ -267,8 +267,8 @@ TEST_F(MemMapMmu, RamInitClearsTheProtectedRegion) {
     OemDevCpuRamInit();
     std::vector<unsigned char> resident(PROTECTED_ZI_SIZE / kPage);
     ASSERT_EQ(mincore(p, PROTECTED_ZI_SIZE, resident.data()), 0);
-    EXPECT_EQ(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }),
-              0);
+    EXPECT_EQ(
+        std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }), 0);
     EXPECT_EQ(std::count(p, p + PROTECTED_ZI_SIZE, 0), std::ptrdiff_t(PROTECTED_ZI_SIZE));
     p[kPage] = 7;  // the region is usable again at once
     EXPECT_EQ(p[kPage], 7);

@@ -21,13 +21,42 @@ namespace {
 
 // Texts on which AcStrtoul and the C library agree in every base given.
 std::vector<std::string> SweepTexts() {
-  std::vector<std::string> texts = {
-      "0",       "1",        "-1",         "+7",         "  42",        "\t\n\v\f\r 9",
-      "0x1F",    "0X1f",     "0x",         "0xZ",        "0x1G",        "017",
-      "089",     "-0x10",    "zz",         "Zz9",        "",            "   ",
-      "+",       "-",        "4294967295", "-4294967295", "123abc",     "0b101",
-      "7fffffff", "80000000", "ffffffff",  "- 5",        "+-5",         "0x-5",
-      "00x5",    "1 2",      "0777777",    "2147483648", "-2147483648", "1e5"};
+  std::vector<std::string> texts = {"0",
+                                    "1",
+                                    "-1",
+                                    "+7",
+                                    "  42",
+                                    "\t\n\v\f\r 9",
+                                    "0x1F",
+                                    "0X1f",
+                                    "0x",
+                                    "0xZ",
+                                    "0x1G",
+                                    "017",
+                                    "089",
+                                    "-0x10",
+                                    "zz",
+                                    "Zz9",
+                                    "",
+                                    "   ",
+                                    "+",
+                                    "-",
+                                    "4294967295",
+                                    "-4294967295",
+                                    "123abc",
+                                    "0b101",
+                                    "7fffffff",
+                                    "80000000",
+                                    "ffffffff",
+                                    "- 5",
+                                    "+-5",
+                                    "0x-5",
+                                    "00x5",
+                                    "1 2",
+                                    "0777777",
+                                    "2147483648",
+                                    "-2147483648",
+                                    "1e5"};
   std::mt19937 rng(1234);
   const char kChars[] = "0123456789abcdefxXzZ +-";
   for (int i = 0; i < 400; i++) {
@@ -87,7 +116,7 @@ struct DiffCase {
 
 TEST(AcStrtoul, PlatformRulesWhereTheCLibraryDiffers) {
   const DiffCase cases[] = {
-      {"4294967296", 10, 0u, 10},            // wraps modulo 2^32 (C: saturates)
+      {"4294967296", 10, 0u, 10},  // wraps modulo 2^32 (C: saturates)
       {"4294967297", 10, 1u, 10},
       {"0x123456789", 16, 0x23456789u, 11},  // wraps, end after the last digit
       {"-4294967297", 10, 0xFFFFFFFFu, 11},  // wrap, then negate
@@ -144,7 +173,7 @@ TEST(AcAtoin, ParsesAtMostNCharactersAfterWhiteSpace) {
     int n;
     int value;
   } cases[] = {
-      {"12345", 3, 123}, {"  12345", 3, 123}, {"12345", 5, 12345}, {"12345", 9, 12345},
+      {"12345", 3, 123},  {"  12345", 3, 123}, {"12345", 5, 12345}, {"12345", 9, 12345},
       {"-12345", 3, -12}, {"12", 0, 0},        {"9x9", 3, 9},       {"", 4, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(AcAtoin(c.text, c.n), c.value) << c.text << " n " << c.n;
@@ -166,9 +195,10 @@ TEST(AcAtof, ExamplesAndAgreementWithStrtod) {
   EXPECT_DOUBLE_EQ(AcAtof("abc"), 0.0);
   EXPECT_DOUBLE_EQ(AcAtof(" \t+3."), 3.0);
   EXPECT_DOUBLE_EQ(AcAtof(".5"), 0.5);
-  const char* texts[] = {"0", "1", "3.14159", "-0.001", "12345.678e-3", "1e10", "6.02E23",
-                         "  -7.5e+1xyz", "100", "0.000125"};
-  for (const char* t : texts) EXPECT_NEAR(AcAtof(t), strtod(t, nullptr), 1e-12 * fabs(strtod(t, nullptr)) + 1e-300) << t;
+  const char* texts[] = {"0",    "1",       "3.14159",      "-0.001", "12345.678e-3",
+                         "1e10", "6.02E23", "  -7.5e+1xyz", "100",    "0.000125"};
+  for (const char* t : texts)
+    EXPECT_NEAR(AcAtof(t), strtod(t, nullptr), 1e-12 * fabs(strtod(t, nullptr)) + 1e-300) << t;
   // An absurd exponent saturates instead of overflowing the counter.
   EXPECT_TRUE(std::isinf(AcAtof("1e99999999999999999999")));
 }
@@ -223,9 +253,7 @@ TEST(AcCtype, AgreesWithCLocaleOnEveryByte) {
 
 // The C library's sine, scaled as the layer scales it: multiplier x sin,
 // truncated toward zero.
-double ScaledSine(int multiplier, int degrees) {
-  return multiplier * sin(degrees * M_PI / 180.0);
-}
+double ScaledSine(int multiplier, int degrees) { return multiplier * sin(degrees * M_PI / 180.0); }
 
 TEST(AcMultiSin, AgreesWithCLibrarySineOverAllDegrees) {
   const int multipliers[] = {1, 7, 100, 1000, 4096, 65535, -1000, 223000, -223000};

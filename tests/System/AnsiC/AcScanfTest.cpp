@@ -20,16 +20,46 @@ struct ScanCase {
 
 // Formats whose conversions all store int (or nothing).
 const ScanCase kIntCases[] = {
-    {"12 34 56", "%d %d %d"}, {"  -5", "%d"},        {"+17", "%d"},          {"0x1A", "%x"},
-    {"1a", "%X"},             {"0x1A", "%i"},        {"017", "%i"},          {"-017", "%i"},
-    {"09", "%i"},             {"777", "%o"},         {"789", "%o"},          {"4294967295", "%u"},
-    {"12345", "%3d%d"},       {"12:34", "%d:%d"},    {"12-34", "%d:%d"},     {"abc", "%d"},
-    {"", "%d"},               {"   ", "%d"},         {"5", "%d %d"},         {"10 20", "%*d %d"},
-    {"100%", "%d%%"},         {"100 %", "%d%%"},     {"7 8", "%d%n"},        {"  42", "%n%d"},
-    {"3,4", "%d,%d"},         {"-", "%d"},           {"1 2 3", "%d%d%d"},    {"-2147483648", "%d"},
-    {"2147483647", "%d"},     {"ff", "%x"},          {"12abc", "%d"},        {"a1", "a%d"},
-    {"b1", "a%d"},            {"x", "x"},            {"4 5", "%d %n%d"},     {"ABCDEF", "%2x%2x%2x"},
-    {"-0x10", "%x"},          {"1\t\n2", "%d %d"},   {"42", " %d "},         {"9", "%1d%d"},
+    {"12 34 56", "%d %d %d"},
+    {"  -5", "%d"},
+    {"+17", "%d"},
+    {"0x1A", "%x"},
+    {"1a", "%X"},
+    {"0x1A", "%i"},
+    {"017", "%i"},
+    {"-017", "%i"},
+    {"09", "%i"},
+    {"777", "%o"},
+    {"789", "%o"},
+    {"4294967295", "%u"},
+    {"12345", "%3d%d"},
+    {"12:34", "%d:%d"},
+    {"12-34", "%d:%d"},
+    {"abc", "%d"},
+    {"", "%d"},
+    {"   ", "%d"},
+    {"5", "%d %d"},
+    {"10 20", "%*d %d"},
+    {"100%", "%d%%"},
+    {"100 %", "%d%%"},
+    {"7 8", "%d%n"},
+    {"  42", "%n%d"},
+    {"3,4", "%d,%d"},
+    {"-", "%d"},
+    {"1 2 3", "%d%d%d"},
+    {"-2147483648", "%d"},
+    {"2147483647", "%d"},
+    {"ff", "%x"},
+    {"12abc", "%d"},
+    {"a1", "a%d"},
+    {"b1", "a%d"},
+    {"x", "x"},
+    {"4 5", "%d %n%d"},
+    {"ABCDEF", "%2x%2x%2x"},
+    {"-0x10", "%x"},
+    {"1\t\n2", "%d %d"},
+    {"42", " %d "},
+    {"9", "%1d%d"},
 };
 
 TEST(AcSscanfS, IntegerConversionsMatchCLibrary) {
@@ -39,7 +69,8 @@ TEST(AcSscanfS, IntegerConversionsMatchCLibrary) {
     int r1 = AcSscanfS(c.input, c.format, &ours[0], &ours[1], &ours[2]);
     int r2 = sscanf(c.input, c.format, &lib[0], &lib[1], &lib[2]);
     EXPECT_EQ(r1, r2) << "\"" << c.input << "\" with " << c.format;
-    for (int k = 0; k < 3; k++) EXPECT_EQ(ours[k], lib[k]) << "\"" << c.input << "\" with " << c.format << " #" << k;
+    for (int k = 0; k < 3; k++)
+      EXPECT_EQ(ours[k], lib[k]) << "\"" << c.input << "\" with " << c.format << " #" << k;
   }
 }
 
@@ -51,7 +82,8 @@ TEST(AcSscanfS, StoreWidthsMatchCLibrary) {
   EXPECT_EQ(AcSscanfS("-5", "%ld", &l1), sscanf("-5", "%ld", &l2));
   EXPECT_EQ(l1, l2);
   long long q1 = 0, q2 = 0;
-  EXPECT_EQ(AcSscanfS("9223372036854775807", "%lld", &q1), sscanf("9223372036854775807", "%lld", &q2));
+  EXPECT_EQ(AcSscanfS("9223372036854775807", "%lld", &q1),
+            sscanf("9223372036854775807", "%lld", &q2));
   EXPECT_EQ(q1, q2);
   long long q3 = 0;
   EXPECT_EQ(AcSscanfS("-81985529216486895", "%I64d", &q3), 1);
@@ -66,8 +98,8 @@ TEST(AcSscanfS, StoreWidthsMatchCLibrary) {
 }
 
 const ScanCase kFloatCases[] = {
-    {"3.5", "%f"},   {"-1.25e2", "%f"},   {"1e3", "%f"}, {".5", "%f"},          {"12.5abc", "%f"},
-    {"abc", "%f"},   {"", "%f"},          {"1.5 2.5", "%f %f"}, {"7", "%e"},     {"  -0.125", "%g"},
+    {"3.5", "%f"},    {"-1.25e2", "%f"},   {"1e3", "%f"},        {".5", "%f"}, {"12.5abc", "%f"},
+    {"abc", "%f"},    {"", "%f"},          {"1.5 2.5", "%f %f"}, {"7", "%e"},  {"  -0.125", "%g"},
     {"2.5E-3", "%f"}, {"123456.75", "%f"}, {"1.5x2", "%fx%f"},
 };
 
@@ -75,7 +107,8 @@ TEST(AcSscanfS, FloatConversionsMatchCLibrary) {
   for (const ScanCase& c : kFloatCases) {
     float ours[2] = {-9, -9};
     float lib[2] = {-9, -9};
-    EXPECT_EQ(AcSscanfS(c.input, c.format, &ours[0], &ours[1]), sscanf(c.input, c.format, &lib[0], &lib[1]))
+    EXPECT_EQ(AcSscanfS(c.input, c.format, &ours[0], &ours[1]),
+              sscanf(c.input, c.format, &lib[0], &lib[1]))
         << c.input << " with " << c.format;
     EXPECT_FLOAT_EQ(ours[0], lib[0]) << c.input;
     EXPECT_FLOAT_EQ(ours[1], lib[1]) << c.input;
@@ -93,9 +126,10 @@ TEST(AcSscanfS, FloatConversionsMatchCLibrary) {
 
 // Formats with one string conversion; the platform's form adds a size.
 const ScanCase kStringCases[] = {
-    {"hello world", "%s"}, {"  abc", "%s"},  {"abcd", "%[a-c]"}, {"cba-x", "%[^-]"},
-    {"]]a", "%[]]"},       {"abcdef", "%3s"}, {"a-b", "%[a-]"},  {"xyz", "%[^z]"},
-    {"", "%s"},            {"   ", "%s"},     {"zzz", "%[a-c]"}, {"ab cd", "%*s %s"},
+    {"hello world", "%s"},   {"  abc", "%s"},       {"abcd", "%[a-c]"},
+    {"cba-x", "%[^-]"},      {"]]a", "%[]]"},       {"abcdef", "%3s"},
+    {"a-b", "%[a-]"},        {"xyz", "%[^z]"},      {"", "%s"},
+    {"   ", "%s"},           {"zzz", "%[a-c]"},     {"ab cd", "%*s %s"},
     {"key=value", "key=%s"}, {"abcdef", "%4[a-z]"},
 };
 
@@ -305,7 +339,7 @@ TEST(AcVSscanf, Conversions) {
   EXPECT_EQ(VScan("1 2", "%*d %d", &a), 1);
   EXPECT_EQ(a, 2);
   EXPECT_EQ(VScan("1,2", "%d;%d", &a, &b), 1);  // mismatch ends the scan
-  EXPECT_EQ(VScan("5", "%q", &a), 0);         // unknown conversion
+  EXPECT_EQ(VScan("5", "%q", &a), 0);           // unknown conversion
 }
 
 // The small scanner's letters are case-sensitive: E, G and X are its own

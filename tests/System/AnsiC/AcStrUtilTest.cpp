@@ -60,8 +60,9 @@ TEST(AcStrUtil, SplitCsvAndSoundexTable) {
       continue;
     }
     std::vector<char*> strv(c.size + 1, nullptr);
-    int n = c.op == Op::Csv ? AcStrsplit_csv(strv.data(), c.size, text)
-                            : AcStrsplit(strv.data(), c.size, text, c.tok, c.op == Op::SplitSqueeze);
+    int n = c.op == Op::Csv
+                ? AcStrsplit_csv(strv.data(), c.size, text)
+                : AcStrsplit(strv.data(), c.size, text, c.tok, c.op == Op::SplitSqueeze);
     ASSERT_EQ(n, c.result);
     EXPECT_EQ(strv[c.size], nullptr);  // never beyond size elements
     for (int k = 0; k < n; k++) {

@@ -27,7 +27,8 @@ struct WText {
   WText(const std::u16string& text, size_t offset = 1) {
     memset(bytes, 0xAB, sizeof bytes);
     p = reinterpret_cast<WCHAR*>(bytes + offset);
-    for (size_t i = 0; i <= text.size(); i++) AcWSetUnit(p, (UINT32)i, i < text.size() ? text[i] : 0);
+    for (size_t i = 0; i <= text.size(); i++)
+      AcWSetUnit(p, (UINT32)i, i < text.size() ? text[i] : 0);
   }
 };
 
@@ -44,7 +45,8 @@ struct Expected {
 };
 
 std::vector<Expected> RunOracle() {
-  std::filesystem::path script = std::filesystem::path(__FILE__).parent_path() / "AcWctypeOracle.py";
+  std::filesystem::path script =
+      std::filesystem::path(__FILE__).parent_path() / "AcWctypeOracle.py";
   std::string cmd = "python3 '" + script.string() + "'";
   std::vector<Expected> table(0x10000, Expected{-1, -1, -1});
   FILE* pipe = popen(cmd.c_str(), "r");
@@ -90,7 +92,8 @@ TEST(AcWctype, ExamplesOfTheLayer) {
   EXPECT_EQ(AcIswctype(0x3000, 0x1FF), 8 | 64);
   EXPECT_EQ(AcIswctype(-1, 0xFFFF), 0);
   EXPECT_EQ(AcIswctype(0x10000, 0xFFFF), 0);
-  const int lowerPairs[][2] = {{0x41, 0x61}, {0xC9, 0xE9}, {0x410, 0x430}, {0x391, 0x3B1}, {0xFF21, 0xFF41}};
+  const int lowerPairs[][2] = {
+      {0x41, 0x61}, {0xC9, 0xE9}, {0x410, 0x430}, {0x391, 0x3B1}, {0xFF21, 0xFF41}};
   for (const auto& pair : lowerPairs) {
     EXPECT_EQ(AcTowlower(pair[0]), pair[1]);
     EXPECT_EQ(AcTowupper(pair[1]), pair[0]);
@@ -187,10 +190,10 @@ TEST(AcCollate, CharacterExamples) {
 
 TEST(AcCollate, SwedishTable) {
   EXPECT_TRUE(AcSetCollation(AC_COLLATION_SWEDISH));
-  EXPECT_LT(AcWCharCollate(u'Z', 0xC5), 0);   // Z < Å
-  EXPECT_LT(AcWCharCollate(0xC5, 0xC4), 0);   // Å < Ä
+  EXPECT_LT(AcWCharCollate(u'Z', 0xC5), 0);  // Z < Å
+  EXPECT_LT(AcWCharCollate(0xC5, 0xC4), 0);  // Å < Ä
   EXPECT_LT(AcWCharCollate(u'z', 0xE5), 0);
-  EXPECT_LT(AcWCharCollate(u'Z', 0xC9), 0);   // every plain letter before an accented one
+  EXPECT_LT(AcWCharCollate(u'Z', 0xC9), 0);  // every plain letter before an accented one
   EXPECT_EQ(AcGetAlphaOrder(0x3001), 0u);
   WText zebra(u"Zebra", 1), angstrom(u"\u00C5ngstr\u00F6m", 2), apple(u"\u00C4pple", 3);
   EXPECT_LT(AcWStrCollate(zebra.p, angstrom.p), 0);
@@ -198,7 +201,8 @@ TEST(AcCollate, SwedishTable) {
   // The two tables differ in 57 rows.
   int differing = 0;
   for (UINT32 i = 0; i < AC_ALPHA_ORDER_TABLE_ROWS; i++) {
-    EXPECT_EQ(garUnicodeToAlphaOrderTable[i].wchCode, garUnicodeToSwedishAlphaOrderTable[i].wchCode);
+    EXPECT_EQ(garUnicodeToAlphaOrderTable[i].wchCode,
+              garUnicodeToSwedishAlphaOrderTable[i].wchCode);
     differing += garUnicodeToAlphaOrderTable[i].uAlphabeticalOrder !=
                  garUnicodeToSwedishAlphaOrderTable[i].uAlphabeticalOrder;
   }
@@ -252,8 +256,11 @@ TEST(AcCollate, ZeroWeightCharacterNeverReadsPastTerminator) {
 TEST(AcCollate, TotalOrderOnRandomSample) {
   // A pool of units from every part of the table, and some outside it.
   std::vector<WCHAR> pool;
-  for (UINT32 i = 0; i < AC_ALPHA_ORDER_TABLE_ROWS; i += 3) pool.push_back(garUnicodeToAlphaOrderTable[i].wchCode);
-  for (WCHAR c : {u'a', u'A', u'z', u'Z', u'0', u'9', (char16_t)0x4E00, (char16_t)0xAC00, (char16_t)0x00B5}) pool.push_back(c);
+  for (UINT32 i = 0; i < AC_ALPHA_ORDER_TABLE_ROWS; i += 3)
+    pool.push_back(garUnicodeToAlphaOrderTable[i].wchCode);
+  for (WCHAR c :
+       {u'a', u'A', u'z', u'Z', u'0', u'9', (char16_t)0x4E00, (char16_t)0xAC00, (char16_t)0x00B5})
+    pool.push_back(c);
   pool.erase(std::remove(pool.begin(), pool.end(), 0), pool.end());
   for (int type : {AC_COLLATION_BASIC, AC_COLLATION_SWEDISH}) {
     ASSERT_TRUE(AcSetCollation(type));

@@ -7,7 +7,6 @@
 // concrete writes (phone data files) and direct I/O (index files).
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -103,7 +102,8 @@ TEST_P(DbKitVolume, DatabaseMatchesTmpfsAndTheSqlite3Program) {
   hosttools::CmdResult c = hosttools::RunCmd("MTOOLS_SKIP_CHECK=1 " + mcopy + " -n -i " + img +
                                              " ::" + GetParam().path + " " + out);
   ASSERT_EQ(0, c.status) << c.out;
-  hosttools::CmdResult check = hosttools::RunCmd(sqlite3Cli + " " + out + " 'PRAGMA integrity_check'");
+  hosttools::CmdResult check =
+      hosttools::RunCmd(sqlite3Cli + " " + out + " 'PRAGMA integrity_check'");
   EXPECT_EQ(0, check.status);
   EXPECT_EQ("ok\n", check.out);
   hosttools::CmdResult rows = hosttools::RunCmd(sqlite3Cli + " " + out + " \"" + kQuery + "\"");

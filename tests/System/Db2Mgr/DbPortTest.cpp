@@ -197,7 +197,8 @@ TEST(DbPort, Atoll) {
   EXPECT_STREQ("strerror not supported (5)", sc_strerror(5));
 }
 
-// ---- Locks across tasks ----------------------------------------------------------------------------
+// ---- Locks across tasks
+// ----------------------------------------------------------------------------
 struct LockRun {
   int otherConn = 0;
   int otherIrLock = 0;

@@ -30,7 +30,8 @@ iSQL* gDb = nullptr;
 std::string Before() {
   std::string s;
   for (int i = 1; i <= 300; i++)
-    s += std::to_string(i) + "|person " + std::to_string(i) + "|" + std::to_string(5550000 + i) + "\n";
+    s += std::to_string(i) + "|person " + std::to_string(i) + "|" + std::to_string(5550000 + i) +
+         "\n";
   return s;
 }
 
@@ -53,7 +54,8 @@ void InKernel(const std::function<void()>& work) {
 bool Insert(iSQL* db, int from, int to) {
   for (int i = from; i <= to; i++) {
     std::string sql = "INSERT INTO contact(id, name, phone) VALUES (" + std::to_string(i) +
-                      ", 'person " + std::to_string(i) + "', '" + std::to_string(5550000 + i) + "')";
+                      ", 'person " + std::to_string(i) + "', '" + std::to_string(5550000 + i) +
+                      "')";
     if (iSQL_Exec(db, sql.c_str()) != DBKIT_OK) return false;
   }
   return true;

@@ -106,8 +106,8 @@ bool ExportVolume(const std::string& path) {
   bool ok = true;
   for (UINT32 lsn = 0; ok && lsn < info.dwSectorCount;) {
     UINT32 n = std::min<UINT32>(256, info.dwSectorCount - lsn);
-    ok = FlashBlockDeviceRead(0, lsn, n, buf.data()) == 1 &&
-         std::fwrite(buf.data(), 512, n, f) == n;
+    ok =
+        FlashBlockDeviceRead(0, lsn, n, buf.data()) == 1 && std::fwrite(buf.data(), 512, n, f) == n;
     lsn += n;
   }
   return std::fclose(f) == 0 && ok;

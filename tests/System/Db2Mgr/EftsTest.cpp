@@ -26,11 +26,13 @@ iSQL* MemoDatabase(int rows = 0) {
   if (!Db2Dispatch(0, 0, 0, nullptr)) return nullptr;
   iSQL* db = Db2GetHandle();
   if (EFTSSystemLoad(db, 4) != 0) return nullptr;
-  if (iSQL_Exec(db, "CREATE TABLE memo(id INTEGER PRIMARY KEY, title TEXT, body TEXT, day INTEGER)") != 0)
+  if (iSQL_Exec(
+          db, "CREATE TABLE memo(id INTEGER PRIMARY KEY, title TEXT, body TEXT, day INTEGER)") != 0)
     return nullptr;
   for (int i = 1; i <= rows; i++) {
     std::string sql = "INSERT INTO memo(title, body, day) VALUES ('note " + std::to_string(i) +
-                      "', 'filler text number " + std::to_string(i) + "', " + std::to_string(i) + ")";
+                      "', 'filler text number " + std::to_string(i) + "', " + std::to_string(i) +
+                      ")";
     if (iSQL_Exec(db, sql.c_str()) != 0) return nullptr;
   }
   if (DB_Commit(db) != 0) return nullptr;
@@ -40,7 +42,8 @@ iSQL* MemoDatabase(int rows = 0) {
 }
 
 void Add(iSQL* db, const char* title, const char* body, int day) {
-  iSQL_STMT* st = iSQL_Prepare(db, "INSERT INTO memo(title, body, day) VALUES (?1, ?2, ?3)", nullptr);
+  iSQL_STMT* st =
+      iSQL_Prepare(db, "INSERT INTO memo(title, body, day) VALUES (?1, ?2, ?3)", nullptr);
   ASSERT_NE(nullptr, st);
   iSQL_BindText(st, 1, title, -1);
   iSQL_BindText(st, 2, body, -1);
@@ -131,12 +134,12 @@ TEST(Efts, SearchTextWithQuotesAndOperatorsFindsItsLiteralWords) {
       std::set<std::string> titles;
     };
     const Case cases[] = {
-        {"\"hello\" OR", {"quote"}},            // both words, not "hello or anything"
-        {"(really) NOT", {"paren"}},            // both words, no grouping, no negation
-        {"hello NOT world", {}},                // "not" is a word no hello row has with world
-        {"help*", {}},                          // no prefix search from user text
-        {"\"\"\"", {}},                         // only quotes: nothing to find, no error
-        {"said AND goodbye", {}},               // "and" is a word here
+        {"\"hello\" OR", {"quote"}},  // both words, not "hello or anything"
+        {"(really) NOT", {"paren"}},  // both words, no grouping, no negation
+        {"hello NOT world", {}},      // "not" is a word no hello row has with world
+        {"help*", {}},                // no prefix search from user text
+        {"\"\"\"", {}},               // only quotes: nothing to find, no error
+        {"said AND goodbye", {}},     // "and" is a word here
         {"said goodbye", {"quote"}},
     };
     for (const Case& c : cases) EXPECT_EQ(c.titles, Titles(db, c.text)) << c.text;
@@ -167,7 +170,8 @@ TEST(Efts, NoiseWordsAreNeitherIndexedNorRequired) {
     EXPECT_EQ((std::set<std::string>{}), Titles(db, "the"));
     EXPECT_EQ((std::set<std::string>{"three"}), Titles(db, "car"));
     // The noise word is not in the index at all.
-    EXPECT_EQ("0\n", KitRows(db, "SELECT count(*) FROM fts_memo_text WHERE fts_memo_text MATCH 'the'"));
+    EXPECT_EQ("0\n",
+              KitRows(db, "SELECT count(*) FROM fts_memo_text WHERE fts_memo_text MATCH 'the'"));
     EXPECT_TRUE(Db2Dispatch(1, 0, 0, nullptr));
     EFTSSystemUnLoad();
   });
@@ -182,7 +186,8 @@ TEST(Efts, NeverBuiltIndexIsRecoveredByAFullRun) {
     iSQL* db = MemoDatabase(30);
     TASK_ASSERT(ASSERT_NE(nullptr, db));
     const char* const never =
-        "select  count(*) from sysirs_indexes where (lsn_fno = 1 and lsn_offset <= 0) or lsn_fno < 1";
+        "select  count(*) from sysirs_indexes where (lsn_fno = 1 and lsn_offset <= 0) or lsn_fno < "
+        "1";
     EXPECT_EQ(1, Db2QueryRecordCount(never));
     Db2Commit();
     EXPECT_EQ((std::set<std::string>{}), Titles(db, "filler"));
@@ -319,7 +324,8 @@ TEST(Efts, FetchColumnListsSplitNamesAndRefuseNamesTooLong) {
   EXPECT_EQ(KN_STOP_IDLE, why);
 }
 
-// ---- One index run at a time ------------------------------------------------------------------------
+// ---- One index run at a time
+// ------------------------------------------------------------------------
 int gSecond = 1;
 bool gSecondRan = false;
 
@@ -343,7 +349,8 @@ TEST(Efts, ConcurrentIndexingGetsTheBusyCode) {
     // enough for the other task to try.
     EFTSSetFullIndexLimitRidCount(5);
     EFTSSetSleepTime(100);
-    HTask t = OsCreateTask("Indexer2", 10070, stack, sizeof stack, SecondIndexer, DID_ORVEL_BUILT_IN, 0);
+    HTask t =
+        OsCreateTask("Indexer2", 10070, stack, sizeof stack, SecondIndexer, DID_ORVEL_BUILT_IN, 0);
     ASSERT_NE(INVALID_HOBJ, t);
     ASSERT_TRUE(OsStartTask(t));
     const UINT32 t0 = SysGetTick();
@@ -362,7 +369,6 @@ TEST(Efts, ConcurrentIndexingGetsTheBusyCode) {
   });
   EXPECT_EQ(KN_STOP_IDLE, why);
 }
-
 
 // The never-built check of the start-up.
 const char* const kNeverBuilt =

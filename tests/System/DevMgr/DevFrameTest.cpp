@@ -167,17 +167,15 @@ TEST_P(DevFrameDispatch, DeleteUnregistersAndCreateAgainRegistersTheSameTable) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Built, DevFrameDispatch,
-                         ::testing::Values(BuiltDevice{DEV_FRAME_CLOCK, 5},
-                                           BuiltDevice{DEV_FRAME_LED, 2},
-                                           BuiltDevice{DEV_FRAME_PHONESTATUS, 20},
-                                           BuiltDevice{DEV_FRAME_LCD, 4},
-                                           BuiltDevice{DEV_FRAME_KEYPAD, 4},
-                                           BuiltDevice{DEV_FRAME_FLIP, 4},
-                                           BuiltDevice{DEV_FRAME_UART, 5}),
-                         [](const ::testing::TestParamInfo<BuiltDevice>& info) {
-                           return std::string(gDevFrame[info.param.id].name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Built, DevFrameDispatch,
+    ::testing::Values(BuiltDevice{DEV_FRAME_CLOCK, 5}, BuiltDevice{DEV_FRAME_LED, 2},
+                      BuiltDevice{DEV_FRAME_PHONESTATUS, 20}, BuiltDevice{DEV_FRAME_LCD, 4},
+                      BuiltDevice{DEV_FRAME_KEYPAD, 4}, BuiltDevice{DEV_FRAME_FLIP, 4},
+                      BuiltDevice{DEV_FRAME_UART, 5}),
+    [](const ::testing::TestParamInfo<BuiltDevice>& info) {
+      return std::string(gDevFrame[info.param.id].name);
+    });
 
 // Every device of this image is covered by the table of cases above, but
 // the SIM device, whose reference count follows its context: its component

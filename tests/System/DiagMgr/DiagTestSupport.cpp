@@ -77,7 +77,7 @@ KnStopReason RunWithFiles(KnStopReason expected, std::function<void()> body) {
     _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
     InstallPort();
     TASK_ASSERT(ASSERT_TRUE(DiagDispatch(DLL_CREATE, 0, 0, nullptr)));
-    harness::MarkHeapBaseline();  // the managers' own blocks live for the run
+    harness::MarkHeapBaseline();                        // the managers' own blocks live for the run
     harness::ExpectHeapBlocksLeft("FmRamFileSys.cpp");  // the RAM volume holds its files there
     body();
     bmtest::Finish();

@@ -37,8 +37,8 @@ TEST(DllStaticBase, EachTaskKeepsItsOwnBaseWhileItBlocksInModuleCode) {
     StartTestMainTask();
     static BYTE stacks[2][64 * 1024];
     for (DWORD i = 0; i < 2; ++i) {
-      HTask t = OsCreateTask(i == 0 ? "ModA" : "ModB", 10040, stacks[i], sizeof stacks[i],
-                             TaskBody, DID_ORVEL_BUILT_IN, i);
+      HTask t = OsCreateTask(i == 0 ? "ModA" : "ModB", 10040, stacks[i], sizeof stacks[i], TaskBody,
+                             DID_ORVEL_BUILT_IN, i);
       TASK_ASSERT(ASSERT_NE(t, INVALID_HOBJ));
       OsStartTask(t);
     }

@@ -269,8 +269,7 @@ void MakeBootSector(const char* oem, UINT16 total16, UINT32 total32) {
 
 const FmVolServices kServices = {[]() { return gStlSectors; },
                                  [](UINT32 vol, UINT32 first, UINT32 count, UINT8* buf) -> INT32 {
-                                   if (gReadFails || vol != 0 || first != 0 || count != 1)
-                                     return 0;
+                                   if (gReadFails || vol != 0 || first != 0 || count != 1) return 0;
                                    memcpy(buf, gBoot, sizeof(gBoot));
                                    return 1;
                                  },

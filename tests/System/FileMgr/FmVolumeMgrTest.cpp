@@ -68,7 +68,8 @@ TEST(FmVolumeMgr, FreshMainVolumeGetsExactlyTheDefaultFolderTree) {
     std::vector<std::string> tree;
     Walk("/", &tree);
     std::set<std::string> want;
-    for (int i = 0; i < FM_DEFAULT_DIR_COUNT; ++i) want.insert(std::string(gFmDefaultDirs[i]) + "/");
+    for (int i = 0; i < FM_DEFAULT_DIR_COUNT; ++i)
+      want.insert(std::string(gFmDefaultDirs[i]) + "/");
     EXPECT_EQ(want.size(), 51u);
     EXPECT_EQ(std::set<std::string>(tree.begin(), tree.end()), want);
     EXPECT_EQ(tree.size(), 51u);

@@ -36,15 +36,13 @@ std::vector<UINT8> Bytes(size_t n, UINT8 seed) {
 
 class BackupBlock : public ::testing::Test {
  protected:
-  void SetUp() override {
-    chip_ = nvtest::FormattedBoard();
-  }
+  void SetUp() override { chip_ = nvtest::FormattedBoard(); }
   std::unique_ptr<NandChip> chip_;
 };
 
 TEST(NvBackupTable, ItemsLieBackToBackAfterTheHeader) {
-  const UINT32 want[NV_MAX_ITEM] = {44,  50,  52,  58,  66,   78,   86,   102,  118,
-                                    134, 135, 139, 141, 161,  163,  165,  6381, 6501,
+  const UINT32 want[NV_MAX_ITEM] = {44,   50,   52,   58,   66,   78,   86,  102,  118,
+                                    134,  135,  139,  141,  161,  163,  165, 6381, 6501,
                                     6621, 6625, 6629, 6633, 6637, 6641, 6645};
   for (int k = 0; k < NV_MAX_ITEM; ++k) {
     EXPECT_EQ(NvBackupItemOffset(k), want[k]) << k;
@@ -151,12 +149,11 @@ TEST_F(BackupBlock, CalibrationWrittenOnlyWhileItem14MatchesTheLiveChecksum) {
                 UINT16 live;
                 int want;
               } steps[] = {
-                  {-1, 0x1234, -1},     // item never written
-                  {0x1234, 0x1234, 1},  // written at the factory
-                  {-1, 0x4321, -1},     // recalibrated without a new item 14
-                  {0x4321, 0x4321, 1},
-                  {0, 0x4321, -1},      // calibration removed
-                  {-1, 0, -1},          // zero on both sides
+                  {-1, 0x1234, -1},                      // item never written
+                  {0x1234, 0x1234, 1},                   // written at the factory
+                  {-1, 0x4321, -1},                      // recalibrated without a new item 14
+                  {0x4321, 0x4321, 1}, {0, 0x4321, -1},  // calibration removed
+                  {-1, 0, -1},                           // zero on both sides
               };
               for (const Step& st : steps) {
                 if (st.storeItem14 >= 0) {

@@ -623,12 +623,12 @@ TEST(NvText, ADamagedStoredLockCodeIsRefused) {
       "$P1$",
       "$P1$$",
       "$P1$60000$",
-      "$P1$60000$" + hex32 + "$" + hex64.substr(1),        // digest cut short
-      "$P1$60000$" + hex32 + "#" + hex64,                  // separator lost
+      "$P1$60000$" + hex32 + "$" + hex64.substr(1),       // digest cut short
+      "$P1$60000$" + hex32 + "#" + hex64,                 // separator lost
       "$P1$60000$" + hex32.substr(0, 31) + "G$" + hex64,  // not hex
-      "$P1$999$" + hex32 + "$" + hex64,                    // count below the floor
-      "$P1$4000000000$" + hex32 + "$" + hex64,             // count that would stall the check
-      "$P1$99999999999999999999$" + hex32 + "$" + hex64,   // count overflowing 32 bits
+      "$P1$999$" + hex32 + "$" + hex64,                   // count below the floor
+      "$P1$4000000000$" + hex32 + "$" + hex64,            // count that would stall the check
+      "$P1$99999999999999999999$" + hex32 + "$" + hex64,  // count overflowing 32 bits
       "$S1$0011223344556677$47c1",
       "$S1$00112233445566ZZ$47c154002204ba2c715dc5b49b5d0ff771735b5f75e649681502568b9ef2ae58",
       "2468",  // the code itself, as an old file might have kept it

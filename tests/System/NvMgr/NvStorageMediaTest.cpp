@@ -19,15 +19,15 @@
 #include "EventPlatform.h"
 #include "FileMgr.h"
 #include "Harness.h"
-#include "PlatformTask.h"
 #include "MemMgr.h"
 #include "NandFlash.h"
 #include "NvBackup.h"
 #include "NvInternal.h"
 #include "NvMgr.h"
 #include "NvStorage.h"
-#include "OsAL.h"
 #include "NvTestSupport.h"
+#include "OsAL.h"
+#include "PlatformTask.h"
 #include "PowerCut.h"
 #include "nand/NandChip.h"
 
@@ -92,7 +92,8 @@ BOOL CutWrite(HObj h, const void* p, UINT32 len) {
 }
 BOOL CutRemove(const char* p) { return gCut.dead ? FALSE : FmRemoveFile(p); }
 BOOL CutExists(const char* p) { return _NvFileManagerOps()->exists(p); }
-const NvFileOps kCutOps = {CutOpen, CutCreate, CutClose, FmReadFile, CutWrite, CutSeek, CutRemove, CutExists};
+const NvFileOps kCutOps = {CutOpen,  CutCreate, CutClose,  FmReadFile,
+                           CutWrite, CutSeek,   CutRemove, CutExists};
 
 UINT32 Len() { return _NvFileLength(kFile); }
 
@@ -354,7 +355,8 @@ TEST(NvDeviceMedia, ManagerItemsOfEveryMediumSurviveARestart) {
   INT32 dim = -1, debugLevel = -1, productInfo = -1;
   RunInKernel([&] {
     evplatform::BootEventPlatform();
-    HTask h = OsCreateTaskEx("TestMain", 10050, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN, 0, nullptr);
+    HTask h =
+        OsCreateTaskEx("TestMain", 10050, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN, 0, nullptr);
     TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
     TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
     nvtest::MountMainVolumeWithNvFolder();

@@ -165,8 +165,8 @@ TEST(OsMutex, WaitersQueueInArrivalOrderAndNobodyOvertakes) {
     const OsMutex& m = _OsGetComponent()->osMutexTable[gMutex];
     EXPECT_EQ(m.waiters, 2);
     EXPECT_EQ(KnMutexOwner(m.sem), KnCurrentTask());  // the kernel knows whom they wait for
-    EXPECT_TRUE(OsReleaseMutex(gMutex));  // handed to Low, which runs later
-    EXPECT_TRUE(OsAcquireMutex(gMutex));  // queues behind both
+    EXPECT_TRUE(OsReleaseMutex(gMutex));              // handed to Low, which runs later
+    EXPECT_TRUE(OsAcquireMutex(gMutex));              // queues behind both
     gTrace.push_back("TestMain owns");
     EXPECT_EQ(gTrace, (std::vector<std::string>{"Low owns", "High owns", "TestMain owns"}));
     EXPECT_EQ(m.depth, 1);

@@ -174,9 +174,9 @@ TEST(StDatabase, NewBuildIsPackedForTheFactoryAndWaitsForTheAnimation) {
   hosttools::CmdResult p = hosttools::RunCmd("unzip -p " + tmp.Path("DB2.sys") + " phonedb_data");
   EXPECT_EQ(0, p.status);
   EXPECT_TRUE(p.out == packedDb) << "unzip and the reader give other bytes";
-  hosttools::CmdResult q = hosttools::RunCmd(
-      "sqlite3 " + tmp.Path("phonedb_data") + " 'PRAGMA integrity_check; select version from " +
-      std::string(DB2_VERSION_TABLE) + ";'");
+  hosttools::CmdResult q = hosttools::RunCmd("sqlite3 " + tmp.Path("phonedb_data") +
+                                             " 'PRAGMA integrity_check; select version from " +
+                                             std::string(DB2_VERSION_TABLE) + ";'");
   EXPECT_EQ(0, q.status) << q.out;
   EXPECT_EQ("ok\n169\n", q.out);
 }

@@ -50,7 +50,7 @@ void BootToMainLoop() {
   orvelInitHeap();
   orvelTaskPreInit();
   orvelMain();
-  OsSleep(3000);  // "Orvel" runs its start order and enters the main loop
+  OsSleep(3000);                // "Orvel" runs its start order and enters the main loop
   harness::MarkHeapBaseline();  // what the started system holds lives for the run
 }
 

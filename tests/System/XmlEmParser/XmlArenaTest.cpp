@@ -40,7 +40,8 @@ int CountAllocations(F body) {
 // CDATA, nested `depth` deep.
 std::string Records(int n, int depth) {
   std::string d = "<root>";
-  for (int i = 0; i < depth; i++) d += "<level" + std::to_string(i) + " n='" + std::to_string(i) + "'>";
+  for (int i = 0; i < depth; i++)
+    d += "<level" + std::to_string(i) + " n='" + std::to_string(i) + "'>";
   for (int i = 0; i < n; i++) {
     std::string id = std::to_string(i);
     d += "<item id=\"i" + id + "\" name='record number " + id + " &amp; more'>text " + id +

@@ -246,7 +246,8 @@ TEST(WsIndicator, LandscapeBarTakesTheWideSlots) {
               EXPECT_EQ(mgr->GetItemInfo(INDI_FIXED_BATTLEVEL)->m_iXPos, 220);
               EXPECT_EQ(mgr->GetItemInfo(INDI_FIXED_BATTLEVEL)->m_iWidth, 36);
               EXPECT_EQ(mgr->GetItemInfo(INDI_PR11_ALARM)->m_iXPos, 126);
-              EXPECT_TRUE(GcMatches(GOLDEN_DIR "/indicator_landscape.png", m->GetMainFrameGC(), 320, 240));
+              EXPECT_TRUE(
+                  GcMatches(GOLDEN_DIR "/indicator_landscape.png", m->GetMainFrameGC(), 320, 240));
               EXPECT_TRUE(m->SetDisplayDirection(MAIN_DISPLAY_DIRECTION_VERTICAL));
               IndiDestroy(m);
             }));

@@ -285,7 +285,7 @@ TEST(WsListCtrlItems, RemovalNotifiesThenReleasesEachItem) {
               g_trace.clear();
               EXPECT_TRUE(f.list->DeleteItem(1));
               EXPECT_TRUE(f.list->DeleteAllItem());
-              const std::vector<std::string> want = {"DESTROY 1", "FREE 1 1", "DESTROY 1",
+              const std::vector<std::string> want = {"DESTROY 1", "FREE 1 1",  "DESTROY 1",
                                                      "FREE 1 2",  "DESTROY 0", "FREE 0 0"};
               EXPECT_EQ(want, g_trace);
               EXPECT_EQ(0, f.list->GetAllItemCount());
@@ -422,19 +422,20 @@ TEST(WsListCtrlBlock, FirstDrawAsksForTheSizeAndTheFirstBlock) {
 }
 
 TEST(WsListCtrlBlock, BlockSizeOneToThirty) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
-              ListFixture f(LISTEX_STYLE_FIXED_ITEM);
-              TASK_ASSERT(ASSERT_NE(f.list, nullptr));
-              const FocusCase cases[] = {{0, false}, {1, true}, {30, true}, {31, false}, {-1, false}};
-              for (const FocusCase& c : cases) {
-                SCOPED_TRACE(c.idx);
-                EXPECT_EQ(c.accepted, f.list->SetLoadBlockSize(c.idx) == TRUE);
-              }
-              EXPECT_EQ(30, f.list->GetLoadBlockSize());
-              ListFixture plain(0);
-              TASK_ASSERT(ASSERT_NE(plain.list, nullptr));
-              EXPECT_FALSE(plain.list->SetLoadBlockSize(5));
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([&] {
+        ListFixture f(LISTEX_STYLE_FIXED_ITEM);
+        TASK_ASSERT(ASSERT_NE(f.list, nullptr));
+        const FocusCase cases[] = {{0, false}, {1, true}, {30, true}, {31, false}, {-1, false}};
+        for (const FocusCase& c : cases) {
+          SCOPED_TRACE(c.idx);
+          EXPECT_EQ(c.accepted, f.list->SetLoadBlockSize(c.idx) == TRUE);
+        }
+        EXPECT_EQ(30, f.list->GetLoadBlockSize());
+        ListFixture plain(0);
+        TASK_ASSERT(ASSERT_NE(plain.list, nullptr));
+        EXPECT_FALSE(plain.list->SetLoadBlockSize(5));
+      }));
 }
 
 TEST(WsListCtrlBlock, NinetyFirstStoredItemEvictsTheFirst) {

@@ -24,9 +24,9 @@
 #include "DevKeypad.h"
 #include "SysBase.h"
 #include "WmGrpInterfaceCIF.h"
-#include "WsTension.h"
 #include "WsListTestSupport.h"
 #include "WsListViewTestSupport.h"
+#include "WsTension.h"
 #include "WsTestRig.h"
 #include "graphics/WmTextObj.h"
 

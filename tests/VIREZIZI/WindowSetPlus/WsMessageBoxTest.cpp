@@ -52,92 +52,99 @@ std::vector<NotifyRecord> MsgBoxNotes(const NotifySpy& spy, HWIN hBox) {
 }
 
 TEST(WsMessageBoxCreate, LengthAndIconLimits) {
-  EXPECT_EQ(KN_STOP_IDLE, MsgBoxRunRig([] {
-              MsgBoxApp app;
-              TASK_ASSERT(ASSERT_NE(app.main, -1));
-              const auto t127 = MsgBoxRepeat('T', 127), t128 = MsgBoxRepeat('T', 128);
-              const auto x399 = MsgBoxRepeat('x', 399), x400 = MsgBoxRepeat('x', 400);
-              const auto hi = MsgBoxW("Hello");
-              CWsMessageBox* p = CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, MESSAGEBOX_ICON_NONE,
-                                                       0, t127.data(), x399.data());
-              TASK_ASSERT(ASSERT_NE(p, nullptr));
-              EXPECT_EQ(p->GetWindowType(), WINDOW_MESSAGEBOX);
-              EXPECT_EQ(MsgBoxText(p->GetText()).size(), 399u);
-              EXPECT_EQ(MsgBoxText(p->GetTitle()).size(), 127u);
-              EXPECT_EQ(p->GetTimeout(), 0xFFFFFFFFu);  // 0: no timer
-              EXPECT_EQ(p->GetOwner(), -1);
-              MsgBoxClose(p);
-              struct Bad {
-                const MCHAR* title;
-                const MCHAR* text;
-                INT32 icon;
-                const char* report;
-              };
-              const Bad bad[] = {
-                  {t128.data(), hi.data(), MESSAGEBOX_ICON_NONE, "MESSAGEBOX_TITLE_LEN - 1"},
-                  {nullptr, x400.data(), MESSAGEBOX_ICON_NONE, "MESSAGEBOX_TEXT_LEN - 1"},
-                  {nullptr, hi.data(), MESSAGEBOX_ICON_MAX, "iconStyle >= MESSAGEBOX_ICON_MAX"},
-                  {nullptr, hi.data(), -1, "iconStyle < MESSAGEBOX_ICON_NONE"},
-              };
-              for (const Bad& b : bad) {
-                capture::ExpectReports(ASSERTION_REQUIRE, b.report);
-                EXPECT_EQ(CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, b.icon, 0, b.title, b.text),
-                          nullptr)
-                    << b.report;
-              }
-              // A parent that is not a main window.
-              capture::ExpectReports(ASSERTION_REQUIRE, "VerifyWindowInstance(hWinParent)");
-              EXPECT_EQ(CWsMessageBox::Create(999, MESSAGEBOX_STYLE_OK, 0, 0, nullptr, hi.data()), nullptr);
-              EXPECT_EQ(CWsMessageBox::CreateModal(999, MESSAGEBOX_STYLE_OK, 0, 0, nullptr, hi.data()), -1);
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, MsgBoxRunRig([] {
+        MsgBoxApp app;
+        TASK_ASSERT(ASSERT_NE(app.main, -1));
+        const auto t127 = MsgBoxRepeat('T', 127), t128 = MsgBoxRepeat('T', 128);
+        const auto x399 = MsgBoxRepeat('x', 399), x400 = MsgBoxRepeat('x', 400);
+        const auto hi = MsgBoxW("Hello");
+        CWsMessageBox* p = CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK,
+                                                 MESSAGEBOX_ICON_NONE, 0, t127.data(), x399.data());
+        TASK_ASSERT(ASSERT_NE(p, nullptr));
+        EXPECT_EQ(p->GetWindowType(), WINDOW_MESSAGEBOX);
+        EXPECT_EQ(MsgBoxText(p->GetText()).size(), 399u);
+        EXPECT_EQ(MsgBoxText(p->GetTitle()).size(), 127u);
+        EXPECT_EQ(p->GetTimeout(), 0xFFFFFFFFu);  // 0: no timer
+        EXPECT_EQ(p->GetOwner(), -1);
+        MsgBoxClose(p);
+        struct Bad {
+          const MCHAR* title;
+          const MCHAR* text;
+          INT32 icon;
+          const char* report;
+        };
+        const Bad bad[] = {
+            {t128.data(), hi.data(), MESSAGEBOX_ICON_NONE, "MESSAGEBOX_TITLE_LEN - 1"},
+            {nullptr, x400.data(), MESSAGEBOX_ICON_NONE, "MESSAGEBOX_TEXT_LEN - 1"},
+            {nullptr, hi.data(), MESSAGEBOX_ICON_MAX, "iconStyle >= MESSAGEBOX_ICON_MAX"},
+            {nullptr, hi.data(), -1, "iconStyle < MESSAGEBOX_ICON_NONE"},
+        };
+        for (const Bad& b : bad) {
+          capture::ExpectReports(ASSERTION_REQUIRE, b.report);
+          EXPECT_EQ(
+              CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, b.icon, 0, b.title, b.text),
+              nullptr)
+              << b.report;
+        }
+        // A parent that is not a main window.
+        capture::ExpectReports(ASSERTION_REQUIRE, "VerifyWindowInstance(hWinParent)");
+        EXPECT_EQ(CWsMessageBox::Create(999, MESSAGEBOX_STYLE_OK, 0, 0, nullptr, hi.data()),
+                  nullptr);
+        EXPECT_EQ(CWsMessageBox::CreateModal(999, MESSAGEBOX_STYLE_OK, 0, 0, nullptr, hi.data()),
+                  -1);
+      }));
 }
 
 TEST(WsMessageBoxCreate, PopupStyleForEachButtonStyle) {
-  EXPECT_EQ(KN_STOP_IDLE, MsgBoxRunRig([] {
-              const auto title = MsgBoxW("T"), a = MsgBoxW("A"), empty = MsgBoxW("");
-              struct Case {
-                UINT32 style;
-                const MCHAR* b1;
-                const MCHAR* b2;
-                const MCHAR* b3;
-                INT32 buttons;
-              };
-              const Case cases[] = {
-                  {MESSAGEBOX_STYLE_NONE, nullptr, nullptr, nullptr, POPUP_STYLE_BUTTON_NONE},
-                  {MESSAGEBOX_STYLE_OK, nullptr, nullptr, nullptr, POPUP_STYLE_BUTTON_ONE},
-                  {MESSAGEBOX_STYLE_CANCEL, nullptr, nullptr, nullptr, POPUP_STYLE_BUTTON_ONE},
-                  {MESSAGEBOX_STYLE_CAMERA_NOTIFY, nullptr, nullptr, nullptr, POPUP_STYLE_BUTTON_ONE},
-                  {MESSAGEBOX_STYLE_OK_TIMER_HOLD, nullptr, nullptr, nullptr, POPUP_STYLE_BUTTON_ONE},
-                  {MESSAGEBOX_STYLE_OKCANCEL, nullptr, nullptr, nullptr, POPUP_STYLE_BUTTON_TWO},
-                  {MESSAGEBOX_STYLE_YESNO_NEGATIVE, nullptr, nullptr, nullptr, POPUP_STYLE_BUTTON_TWO},
-                  {MESSAGEBOX_STYLE_RETRYCANCEL, nullptr, nullptr, nullptr, POPUP_STYLE_BUTTON_TWO},
-                  {MESSAGEBOX_STYLE_ABORTRETRYIGNORE, nullptr, nullptr, nullptr, POPUP_STYLE_BUTTON_THREE},
-                  // Caller texts count, whatever their places.
-                  {MESSAGEBOX_STYLE_FREE, a.data(), nullptr, nullptr, POPUP_STYLE_BUTTON_ONE},
-                  {MESSAGEBOX_STYLE_FREE, nullptr, nullptr, a.data(), POPUP_STYLE_BUTTON_ONE},
-                  {MESSAGEBOX_STYLE_FREE, a.data(), empty.data(), a.data(), POPUP_STYLE_BUTTON_TWO},
-                  {MESSAGEBOX_STYLE_FREE, a.data(), a.data(), a.data(), POPUP_STYLE_BUTTON_THREE},
-              };
-              for (const Case& c : cases) {
-                UINT32 style = c.style;
-                const INT32 popup = CWsMessageBox::MakePopupStyle(style, title.data(), c.b1, c.b2, c.b3);
-                EXPECT_EQ(popup, c.buttons | POPUP_STYLE_NORMAL_TITLE) << std::hex << c.style;
-                EXPECT_EQ(style, c.style);
-              }
-              UINT32 style = MESSAGEBOX_STYLE_OK | MESSAGEBOX_STYLE_SETUP_WIZARD;
-              EXPECT_EQ(CWsMessageBox::MakePopupStyle(style, nullptr, nullptr, nullptr, nullptr),
-                        POPUP_STYLE_BUTTON_ONE | POPUP_STYLE_NORMAL | POPUP_STYLE_SETUP_WIZARD);
-              // No caller text on a touch handset: a box without buttons.
-              style = MESSAGEBOX_STYLE_FREE;
-              EXPECT_EQ(CWsMessageBox::MakePopupStyle(style, empty.data(), empty.data(), nullptr, nullptr),
-                        POPUP_STYLE_BUTTON_NONE | POPUP_STYLE_NORMAL);
-              EXPECT_EQ(style, (UINT32)MESSAGEBOX_STYLE_NONE);
-              capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
-              style = 9;
-              EXPECT_EQ(CWsMessageBox::MakePopupStyle(style, nullptr, nullptr, nullptr, nullptr),
-                        POPUP_STYLE_BUTTON_NONE | POPUP_STYLE_NORMAL);
-              EXPECT_EQ(WsLines("makePopupStyle : Invalid style type is given.").size(), 1u);
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, MsgBoxRunRig([] {
+        const auto title = MsgBoxW("T"), a = MsgBoxW("A"), empty = MsgBoxW("");
+        struct Case {
+          UINT32 style;
+          const MCHAR* b1;
+          const MCHAR* b2;
+          const MCHAR* b3;
+          INT32 buttons;
+        };
+        const Case cases[] = {
+            {MESSAGEBOX_STYLE_NONE, nullptr, nullptr, nullptr, POPUP_STYLE_BUTTON_NONE},
+            {MESSAGEBOX_STYLE_OK, nullptr, nullptr, nullptr, POPUP_STYLE_BUTTON_ONE},
+            {MESSAGEBOX_STYLE_CANCEL, nullptr, nullptr, nullptr, POPUP_STYLE_BUTTON_ONE},
+            {MESSAGEBOX_STYLE_CAMERA_NOTIFY, nullptr, nullptr, nullptr, POPUP_STYLE_BUTTON_ONE},
+            {MESSAGEBOX_STYLE_OK_TIMER_HOLD, nullptr, nullptr, nullptr, POPUP_STYLE_BUTTON_ONE},
+            {MESSAGEBOX_STYLE_OKCANCEL, nullptr, nullptr, nullptr, POPUP_STYLE_BUTTON_TWO},
+            {MESSAGEBOX_STYLE_YESNO_NEGATIVE, nullptr, nullptr, nullptr, POPUP_STYLE_BUTTON_TWO},
+            {MESSAGEBOX_STYLE_RETRYCANCEL, nullptr, nullptr, nullptr, POPUP_STYLE_BUTTON_TWO},
+            {MESSAGEBOX_STYLE_ABORTRETRYIGNORE, nullptr, nullptr, nullptr,
+             POPUP_STYLE_BUTTON_THREE},
+            // Caller texts count, whatever their places.
+            {MESSAGEBOX_STYLE_FREE, a.data(), nullptr, nullptr, POPUP_STYLE_BUTTON_ONE},
+            {MESSAGEBOX_STYLE_FREE, nullptr, nullptr, a.data(), POPUP_STYLE_BUTTON_ONE},
+            {MESSAGEBOX_STYLE_FREE, a.data(), empty.data(), a.data(), POPUP_STYLE_BUTTON_TWO},
+            {MESSAGEBOX_STYLE_FREE, a.data(), a.data(), a.data(), POPUP_STYLE_BUTTON_THREE},
+        };
+        for (const Case& c : cases) {
+          UINT32 style = c.style;
+          const INT32 popup = CWsMessageBox::MakePopupStyle(style, title.data(), c.b1, c.b2, c.b3);
+          EXPECT_EQ(popup, c.buttons | POPUP_STYLE_NORMAL_TITLE) << std::hex << c.style;
+          EXPECT_EQ(style, c.style);
+        }
+        UINT32 style = MESSAGEBOX_STYLE_OK | MESSAGEBOX_STYLE_SETUP_WIZARD;
+        EXPECT_EQ(CWsMessageBox::MakePopupStyle(style, nullptr, nullptr, nullptr, nullptr),
+                  POPUP_STYLE_BUTTON_ONE | POPUP_STYLE_NORMAL | POPUP_STYLE_SETUP_WIZARD);
+        // No caller text on a touch handset: a box without buttons.
+        style = MESSAGEBOX_STYLE_FREE;
+        EXPECT_EQ(
+            CWsMessageBox::MakePopupStyle(style, empty.data(), empty.data(), nullptr, nullptr),
+            POPUP_STYLE_BUTTON_NONE | POPUP_STYLE_NORMAL);
+        EXPECT_EQ(style, (UINT32)MESSAGEBOX_STYLE_NONE);
+        capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
+        style = 9;
+        EXPECT_EQ(CWsMessageBox::MakePopupStyle(style, nullptr, nullptr, nullptr, nullptr),
+                  POPUP_STYLE_BUTTON_NONE | POPUP_STYLE_NORMAL);
+        EXPECT_EQ(WsLines("makePopupStyle : Invalid style type is given.").size(), 1u);
+      }));
 }
 
 TEST(WsMessageBoxCreate, WithoutCallerTextsAKeyHandsetGetsThreeButtons) {
@@ -172,7 +179,8 @@ TEST(WsMessageBoxButtons, TextsComeFromTheButtonTable) {
                   {MESSAGEBOX_STYLE_RETRYCANCEL, {80, -1, 74}},
               };
               for (const Case& c : cases) {
-                CWsMessageBox* p = CWsMessageBox::Create(app.main, c.style, 0, 0, nullptr, text.data());
+                CWsMessageBox* p =
+                    CWsMessageBox::Create(app.main, c.style, 0, 0, nullptr, text.data());
                 TASK_ASSERT(ASSERT_NE(p, nullptr));
                 for (int pos = 0; pos < 3; ++pos) {
                   if (c.ids[pos] == -1) continue;
@@ -186,8 +194,8 @@ TEST(WsMessageBoxButtons, TextsComeFromTheButtonTable) {
               }
               // Caller texts go to LEFT, MID and RIGHT.
               const auto b1 = MsgBoxW("Call"), b3 = MsgBoxW("Later");
-              CWsMessageBox* p =
-                  CWsMessageBox::CreateEx(app.main, 0, 0, nullptr, text.data(), b1.data(), nullptr, b3.data());
+              CWsMessageBox* p = CWsMessageBox::CreateEx(app.main, 0, 0, nullptr, text.data(),
+                                                         b1.data(), nullptr, b3.data());
               TASK_ASSERT(ASSERT_NE(p, nullptr));
               MCHAR out[POPUP_BUTTON_TEXT_LENGTH] = {};
               EXPECT_TRUE(p->GetButtonText(POPUP_BUTTON_LEFT, out));
@@ -203,15 +211,17 @@ TEST(WsMessageBoxIcons, IconAndSoundMappings) {
               MsgBoxApp app;
               TASK_ASSERT(ASSERT_NE(app.main, -1));
               const auto text = MsgBoxW("x");
-              CWsMessageBox* p = CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, 0, 0, nullptr, text.data());
+              CWsMessageBox* p =
+                  CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, 0, 0, nullptr, text.data());
               TASK_ASSERT(ASSERT_NE(p, nullptr));
               const int popupIcon[MESSAGEBOX_ICON_MAX] = {0, 1,  2,  3,  4,  5,  6,  5,  7,  0,
-                                                           9, 10, 11, 12, 13, 14, -1, -1, 15, 16};
+                                                          9, 10, 11, 12, 13, 14, -1, -1, 15, 16};
               for (int i = 0; i < MESSAGEBOX_ICON_MAX; ++i)
                 EXPECT_EQ(p->GetPopupIconStyleFromMsgBoxIconStyle(i), popupIcon[i]) << i;
               EXPECT_EQ(p->GetPopupIconStyleFromMsgBoxIconStyle(MESSAGEBOX_ICON_MAX), -1);
               const int sound[] = {5, 5, 2, 3, 4, 5, 6, 5, 7, 5, 5};
-              for (int i = 0; i <= 10; ++i) EXPECT_EQ(CWsMessageBox::GetPopupSoundType(i), sound[i]) << i;
+              for (int i = 0; i <= 10; ++i)
+                EXPECT_EQ(CWsMessageBox::GetPopupSoundType(i), sound[i]) << i;
               EXPECT_FALSE(WsLines("getPopupSoundType : Invalid style is given.").empty());
               // Animation only for popup icon styles 1 to 11.
               capture::ExpectReports(ASSERTION_REQUIRE, "p_IconDuration > 0");
@@ -255,8 +265,8 @@ TEST(WsMessageBoxKeys, KeysBecomeNotificationsNonModal) {
               for (const Case& c : cases) {
                 NotifySpy spy;
                 WsListenerVector listeners{&spy};
-                CWsMessageBox* p =
-                    CWsMessageBox::Create(app.main, c.style, 0, 0, nullptr, text.data(), &listeners);
+                CWsMessageBox* p = CWsMessageBox::Create(app.main, c.style, 0, 0, nullptr,
+                                                         text.data(), &listeners);
                 TASK_ASSERT(ASSERT_NE(p, nullptr));
                 EXPECT_TRUE(p->SetOwner(app.main));
                 MsgBoxShow(p);
@@ -298,7 +308,8 @@ TEST(WsMessageBoxModal, KeysEndTheRunWithTheirCodes) {
                   {MESSAGEBOX_STYLE_YESNO, VK_HP_END, MESSAGEBOX_NOTIFY_END},
               };
               for (const Case& c : cases) {
-                CWsMessageBox* p = CWsMessageBox::Create(app.main, c.style, 0, 0, nullptr, text.data());
+                CWsMessageBox* p =
+                    CWsMessageBox::Create(app.main, c.style, 0, 0, nullptr, text.data());
                 TASK_ASSERT(ASSERT_NE(p, nullptr));
                 const HWIN hBox = p->GetHandle();
                 AmClearCalls();
@@ -311,7 +322,8 @@ TEST(WsMessageBoxModal, KeysEndTheRunWithTheirCodes) {
                 EXPECT_TRUE(AmIsSwitchKeyEnabled());
                 std::vector<INT32> switchCalls;
                 for (size_t i = 0; i < AmCallCount(); ++i)
-                  if (AmCallAt(i)->call == AM_CALL_ENABLE_SWITCH_KEY) switchCalls.push_back(AmCallAt(i)->hWin);
+                  if (AmCallAt(i)->call == AM_CALL_ENABLE_SWITCH_KEY)
+                    switchCalls.push_back(AmCallAt(i)->hWin);
                 EXPECT_EQ(switchCalls, (std::vector<INT32>{FALSE, TRUE}));
                 EXPECT_EQ(PhsGetNetAppExStatus(PHS_NET_APP_WINSET), PSV_NET_APP_EX_NORMAL_MODE);
                 AdvanceMs(10);
@@ -326,17 +338,19 @@ TEST(WsMessageBoxModal, TimeoutAndTouchOutsideCloseTheRun) {
               TASK_ASSERT(ASSERT_NE(app.main, -1));
               const auto text = MsgBoxW("Saved");
               const UINT32 t0 = NowMs();
-              EXPECT_EQ(CWsMessageBox::CreateModal(app.main, MESSAGEBOX_STYLE_OK, 0, 1500, nullptr, text.data()),
+              EXPECT_EQ(CWsMessageBox::CreateModal(app.main, MESSAGEBOX_STYLE_OK, 0, 1500, nullptr,
+                                                   text.data()),
                         MESSAGEBOX_NOTIFY_CLOSE);
               EXPECT_GE(NowMs() - t0, 1500u);
               EXPECT_LT(NowMs() - t0, 1700u);
               // A buttonless box (no caller texts on a touch handset): a touch
               // on the blocked area outside it closes the run.
               const auto empty = MsgBoxW("");
-              CWsMessageBox* p =
-                  CWsMessageBox::CreateEx(app.main, 0, 0, nullptr, text.data(), empty.data(), nullptr, nullptr);
+              CWsMessageBox* p = CWsMessageBox::CreateEx(app.main, 0, 0, nullptr, text.data(),
+                                                         empty.data(), nullptr, nullptr);
               TASK_ASSERT(ASSERT_NE(p, nullptr));
-              EXPECT_EQ(p->GetMessageBoxStyle() & MESSAGEBOX_STYLE_BUTTON_MASK, (UINT32)MESSAGEBOX_STYLE_NONE);
+              EXPECT_EQ(p->GetMessageBoxStyle() & MESSAGEBOX_STYLE_BUTTON_MASK,
+                        (UINT32)MESSAGEBOX_STYLE_NONE);
               wminput::Post(wminput::TouchEvent(EV_TOUCH_IND, 5, 5).Record());
               wminput::Post(wminput::TouchEvent(EV_TOUCH_PRESSED, 5, 5).Record());
               EXPECT_EQ(p->DoModal(), MESSAGEBOX_NOTIFY_CLOSE);
@@ -350,8 +364,8 @@ TEST(WsMessageBoxTimeout, ANonModalBoxNotifiesCloseOnce) {
               const auto text = MsgBoxW("Sent");
               NotifySpy spy;
               WsListenerVector listeners{&spy};
-              CWsMessageBox* p =
-                  CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, 0, 800, nullptr, text.data(), &listeners);
+              CWsMessageBox* p = CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, 0, 800,
+                                                       nullptr, text.data(), &listeners);
               TASK_ASSERT(ASSERT_NE(p, nullptr));
               EXPECT_EQ(p->GetTimeout(), 800u);
               MsgBoxShow(p);
@@ -376,8 +390,8 @@ TEST(WsMessageBoxSound, ASoundIconPlaysAtEveryShow) {
               MsgBoxApp app;
               TASK_ASSERT(ASSERT_NE(app.main, -1));
               const auto text = MsgBoxW("Alert");
-              CWsMessageBox* p = CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, MESSAGEBOX_ICON_WARNING, 0,
-                                                       nullptr, text.data());
+              CWsMessageBox* p = CWsMessageBox::Create(
+                  app.main, MESSAGEBOX_STYLE_OK, MESSAGEBOX_ICON_WARNING, 0, nullptr, text.data());
               TASK_ASSERT(ASSERT_NE(p, nullptr));
               AppSndRecordClear();
               MsgBoxShow(p);
@@ -388,7 +402,8 @@ TEST(WsMessageBoxSound, ASoundIconPlaysAtEveryShow) {
               EXPECT_EQ(WsLines("window play sound, iconType(4)").size(), 2u);
               MsgBoxClose(p);
               // No icon: no sound.
-              p = CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, MESSAGEBOX_ICON_NONE, 0, nullptr, text.data());
+              p = CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, MESSAGEBOX_ICON_NONE, 0,
+                                        nullptr, text.data());
               TASK_ASSERT(ASSERT_NE(p, nullptr));
               AppSndRecordClear();
               MsgBoxShow(p);
@@ -404,9 +419,9 @@ TEST(WsMessageBoxPrior, APriorityBoxLivesOnThePriorityMain) {
               const auto text = MsgBoxW("Alarm"), b1 = MsgBoxW("Stop");
               NotifySpy spy;
               WsListenerVector listeners{&spy};
-              CWsMessageBox* p = CWsMessageBox::CreatePriorByScreen(SCREEN_0, MESSAGEBOX_ICON_ALARM, nullptr,
-                                                                    text.data(), b1.data(), nullptr, nullptr,
-                                                                    &listeners);
+              CWsMessageBox* p = CWsMessageBox::CreatePriorByScreen(SCREEN_0, MESSAGEBOX_ICON_ALARM,
+                                                                    nullptr, text.data(), b1.data(),
+                                                                    nullptr, nullptr, &listeners);
               TASK_ASSERT(ASSERT_NE(p, nullptr));
               const HWIN hPrior = CWsPriorPopup::GetPriorPopupMain(SCREEN_0);
               EXPECT_NE(hPrior, -1);

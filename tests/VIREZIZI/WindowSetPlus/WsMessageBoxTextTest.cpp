@@ -50,7 +50,8 @@ TEST(WsMessageBoxText, ALongTextIsCutWithAnEllipsis) {
               MsgBoxApp app;
               TASK_ASSERT(ASSERT_NE(app.main, -1));
               const auto hi = MsgBoxW("hi");
-              CWsMessageBox* p = CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, 0, 0, nullptr, hi.data());
+              CWsMessageBox* p =
+                  CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, 0, 0, nullptr, hi.data());
               TASK_ASSERT(ASSERT_NE(p, nullptr));
               for (int n : {399, 400, 450}) {
                 std::vector<MCHAR> t((size_t)n, (MCHAR)'a');
@@ -76,8 +77,10 @@ TEST(WsMessageBoxText, TheWindowFollowsTheTextOnATouchHandset) {
   EXPECT_EQ(KN_STOP_IDLE, MsgBoxRunRig([] {
               MsgBoxApp app;
               TASK_ASSERT(ASSERT_NE(app.main, -1));
-              const INT32 BT = MsgTextShape(WS_SHAPE_POPUP_BORDER_TOP), BB = MsgTextShape(WS_SHAPE_POPUP_BORDER_BOTTOM);
-              const INT32 W = MsgTextShape(WS_SHAPE_POPUP_WIDTH), BH = MsgTextShape(WS_SHAPE_MESSAGEBOX_BUTTON_HEIGHT);
+              const INT32 BT = MsgTextShape(WS_SHAPE_POPUP_BORDER_TOP),
+                          BB = MsgTextShape(WS_SHAPE_POPUP_BORDER_BOTTOM);
+              const INT32 W = MsgTextShape(WS_SHAPE_POPUP_WIDTH),
+                          BH = MsgTextShape(WS_SHAPE_MESSAGEBOX_BUTTON_HEIGHT);
               const INT32 minH = MsgTextFontH() * 3 / 2;
               const auto empty = MsgBoxW(""), one = MsgBoxW("Done"), title = MsgBoxW("Note");
               struct Case {
@@ -86,7 +89,8 @@ TEST(WsMessageBoxText, TheWindowFollowsTheTextOnATouchHandset) {
                 UINT32 style;
                 INT32 textH;
               };
-              const INT32 noT = MsgTextShape(WS_SHAPE_POPUP_NO_TITLE_HEIGHT), T = MsgTextShape(WS_SHAPE_POPUP_TITLE_HEIGHT);
+              const INT32 noT = MsgTextShape(WS_SHAPE_POPUP_NO_TITLE_HEIGHT),
+                          T = MsgTextShape(WS_SHAPE_POPUP_TITLE_HEIGHT);
               const Case cases[] = {
                   {nullptr, empty.data(), MESSAGEBOX_STYLE_OK, 0},
                   {nullptr, empty.data(), MESSAGEBOX_STYLE_NONE, 0},
@@ -103,7 +107,8 @@ TEST(WsMessageBoxText, TheWindowFollowsTheTextOnATouchHandset) {
                 EXPECT_EQ(r.w, W);
                 EXPECT_EQ(r.x, (240 - W) / 2);
                 EXPECT_EQ(r.y, (320 - h) / 2);
-                EXPECT_EQ(p->GetTextRect().y, band + BT + (c.title != nullptr ? MSGBOX_TEXT_TOP_MARGIN : 0));
+                EXPECT_EQ(p->GetTextRect().y,
+                          band + BT + (c.title != nullptr ? MSGBOX_TEXT_TOP_MARGIN : 0));
                 EXPECT_EQ(p->GetTextRect().h, c.textH);
                 MsgTextClose(p);
               }
@@ -116,12 +121,13 @@ TEST(WsMessageBoxText, OnAKeyHandsetTheBoxStandsOnTheSoftKeys) {
                                 MsgBoxApp app;
                                 TASK_ASSERT(ASSERT_NE(app.main, -1));
                                 const auto one = MsgBoxW("Done");
-                                CWsMessageBox* p = CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, 0, 0,
-                                                                         nullptr, one.data());
+                                CWsMessageBox* p = CWsMessageBox::Create(
+                                    app.main, MESSAGEBOX_STYLE_OK, 0, 0, nullptr, one.data());
                                 TASK_ASSERT(ASSERT_NE(p, nullptr));
                                 const WmRect r = p->GetWindowRect();
                                 EXPECT_EQ(r.x, MsgTextShape(WS_SHAPE_POPUP_LEFT_MARGIN));
-                                EXPECT_EQ(r.y + r.h, 320 - MsgTextShape(WS_SHAPE_GLOBAL_POPUP_BUTTON_AREA));
+                                EXPECT_EQ(r.y + r.h,
+                                          320 - MsgTextShape(WS_SHAPE_GLOBAL_POPUP_BUTTON_AREA));
                                 // No button height on a key handset.
                                 EXPECT_EQ(r.h, MsgTextFontH() * 3 / 2 + 21);
                                 MsgTextClose(p);
@@ -136,11 +142,14 @@ TEST(WsMessageBoxText, ALongTextScrollsAndLosesItsBarWhenShortened) {
               MsgBoxApp app;
               TASK_ASSERT(ASSERT_NE(app.main, -1));
               const auto text = MsgTextWords(75);
-              CWsMessageBox* p = CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, 0, 0, nullptr, text.data());
+              CWsMessageBox* p =
+                  CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, 0, 0, nullptr, text.data());
               TASK_ASSERT(ASSERT_NE(p, nullptr));
-              const INT32 A = MsgTextShape(WS_SHAPE_MESSAGEBOX_MAX_HEIGHT) - 12 - MESSAGEBOX_DEFAULT_GAP_H -
+              const INT32 A = MsgTextShape(WS_SHAPE_MESSAGEBOX_MAX_HEIGHT) - 12 -
+                              MESSAGEBOX_DEFAULT_GAP_H -
                               MsgTextShape(WS_SHAPE_MESSAGEBOX_BUTTON_HEIGHT);
-              const INT32 fullW = MsgTextShape(WS_SHAPE_POPUP_WIDTH) - MsgTextShape(WS_SHAPE_POPUP_BORDER_RIGHT) -
+              const INT32 fullW = MsgTextShape(WS_SHAPE_POPUP_WIDTH) -
+                                  MsgTextShape(WS_SHAPE_POPUP_BORDER_RIGHT) -
                                   MsgTextShape(WS_SHAPE_MESSAGEBOX_TEXT_X_POS);
               EXPECT_EQ(p->GetTextRect().h, A);
               EXPECT_EQ(p->GetTextRect().w, fullW - MsgTextShape(WS_SHAPE_LIST_SCROLL_WIDTH));
@@ -174,8 +183,8 @@ TEST(WsMessageBoxText, KeysScrollByLineAndPageButNotAfterALongPress) {
                                 MsgBoxApp app;
                                 TASK_ASSERT(ASSERT_NE(app.main, -1));
                                 const auto text = MsgTextWords(75);
-                                CWsMessageBox* p = CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, 0, 0,
-                                                                         nullptr, text.data());
+                                CWsMessageBox* p = CWsMessageBox::Create(
+                                    app.main, MESSAGEBOX_STYLE_OK, 0, 0, nullptr, text.data());
                                 TASK_ASSERT(ASSERT_NE(p, nullptr));
                                 MsgBoxShow(p);
                                 TASK_ASSERT(ASSERT_TRUE(p->GetDrawScroll()));
@@ -218,7 +227,8 @@ TEST(WsMessageBoxText, DraggingStopsAtTheFirstLineAndTheLastPage) {
               MsgBoxApp app;
               TASK_ASSERT(ASSERT_NE(app.main, -1));
               const auto text = MsgTextWords(75);
-              CWsMessageBox* p = CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, 0, 0, nullptr, text.data());
+              CWsMessageBox* p =
+                  CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_OK, 0, 0, nullptr, text.data());
               TASK_ASSERT(ASSERT_NE(p, nullptr));
               MsgBoxShow(p);
               const HTEXT h = p->GetTextHandle();
@@ -243,44 +253,48 @@ TEST(WsMessageBoxText, DraggingStopsAtTheFirstLineAndTheLastPage) {
 }
 
 TEST(WsMessageBoxText, HeightEstimate) {
-  EXPECT_EQ(KN_STOP_IDLE, MsgBoxRunRig([] {
-              const HFNT f = WmGetDefaultFont();
-              const INT32 fh = WmGetFontMaxHeight(f);
-              const INT32 iconH = MsgTextShape(WS_SHAPE_MESSAGEBOX_ICON_HEIGHT);
-              const INT32 BBm = MsgTextShape(WS_SHAPE_POPUP_BORDER_BOTTOM);
-              const INT32 noT = MsgTextShape(WS_SHAPE_MESSAGEBOX_NO_TITLE_HEIGHT);
-              const INT32 T = MsgTextShape(WS_SHAPE_MESSAGEBOX_TITLE_HEIGHT);
-              const INT32 textH = MsgTextShape(WS_SHAPE_MESSAGEBOX_TEXT_HEIGHT);
-              const INT32 marginY = MsgTextShape(WS_SHAPE_MESSAGEBOX_TEXT_MARGIN_Y);
-              const auto empty = MsgBoxW(""), title = MsgBoxW("T"), one = MsgBoxW("ok"),
-                         two = MsgBoxW("a\nb"), many = MsgBoxW("1\n2\n3\n4\n5");
-              EXPECT_EQ(CWsMessageBox::GetHeight(f, nullptr, empty.data(), 0),
-                        noT + iconH + 2 * MsgTextShape(WS_SHAPE_MESSAGEBOX_ICON_BOTTOM_MARGIN) + 3 * BBm);
-              auto lines = [&](int n) {
-                const INT32 h = n * (fh + 2);
-                return textH < h && n > 1 ? h + 2 * marginY : h + iconH - 8;
-              };
-              EXPECT_EQ(CWsMessageBox::GetHeight(f, nullptr, one.data(), 1), noT + 2 * BBm + lines(1));
-              EXPECT_EQ(CWsMessageBox::GetHeight(f, title.data(), two.data(), 1), T + 2 * BBm + lines(2));
-              EXPECT_EQ(CWsMessageBox::GetHeight(f, nullptr, many.data(), 0), noT + 2 * BBm + lines(5));
-              // Words wrap at the label width: a long run of words needs
-              // more lines than its line feeds.
-              const auto words = MsgTextWords(30);
-              EXPECT_GT(CWsMessageBox::GetHeight(f, nullptr, words.data(), 1), noT + 2 * BBm + lines(3));
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, MsgBoxRunRig([] {
+        const HFNT f = WmGetDefaultFont();
+        const INT32 fh = WmGetFontMaxHeight(f);
+        const INT32 iconH = MsgTextShape(WS_SHAPE_MESSAGEBOX_ICON_HEIGHT);
+        const INT32 BBm = MsgTextShape(WS_SHAPE_POPUP_BORDER_BOTTOM);
+        const INT32 noT = MsgTextShape(WS_SHAPE_MESSAGEBOX_NO_TITLE_HEIGHT);
+        const INT32 T = MsgTextShape(WS_SHAPE_MESSAGEBOX_TITLE_HEIGHT);
+        const INT32 textH = MsgTextShape(WS_SHAPE_MESSAGEBOX_TEXT_HEIGHT);
+        const INT32 marginY = MsgTextShape(WS_SHAPE_MESSAGEBOX_TEXT_MARGIN_Y);
+        const auto empty = MsgBoxW(""), title = MsgBoxW("T"), one = MsgBoxW("ok"),
+                   two = MsgBoxW("a\nb"), many = MsgBoxW("1\n2\n3\n4\n5");
+        EXPECT_EQ(CWsMessageBox::GetHeight(f, nullptr, empty.data(), 0),
+                  noT + iconH + 2 * MsgTextShape(WS_SHAPE_MESSAGEBOX_ICON_BOTTOM_MARGIN) + 3 * BBm);
+        auto lines = [&](int n) {
+          const INT32 h = n * (fh + 2);
+          return textH < h && n > 1 ? h + 2 * marginY : h + iconH - 8;
+        };
+        EXPECT_EQ(CWsMessageBox::GetHeight(f, nullptr, one.data(), 1), noT + 2 * BBm + lines(1));
+        EXPECT_EQ(CWsMessageBox::GetHeight(f, title.data(), two.data(), 1), T + 2 * BBm + lines(2));
+        EXPECT_EQ(CWsMessageBox::GetHeight(f, nullptr, many.data(), 0), noT + 2 * BBm + lines(5));
+        // Words wrap at the label width: a long run of words needs
+        // more lines than its line feeds.
+        const auto words = MsgTextWords(30);
+        EXPECT_GT(CWsMessageBox::GetHeight(f, nullptr, words.data(), 1), noT + 2 * BBm + lines(3));
+      }));
 }
 
 TEST(WsMessageBoxText, ATitledBoxWithAnIconMatchesItsGolden) {
   EXPECT_EQ(KN_STOP_IDLE, MsgBoxRunRig([] {
               MsgBoxApp app;
               TASK_ASSERT(ASSERT_NE(app.main, -1));
-              const auto title = MsgBoxW("Warning"), text = MsgBoxW("The memory is almost full. Delete some messages?");
-              CWsMessageBox* p = CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_YESNO, MESSAGEBOX_ICON_WARNING, 0,
-                                                       title.data(), text.data());
+              const auto title = MsgBoxW("Warning"),
+                         text = MsgBoxW("The memory is almost full. Delete some messages?");
+              CWsMessageBox* p =
+                  CWsMessageBox::Create(app.main, MESSAGEBOX_STYLE_YESNO, MESSAGEBOX_ICON_WARNING,
+                                        0, title.data(), text.data());
               TASK_ASSERT(ASSERT_NE(p, nullptr));
               // The icon stands above the text.
               EXPECT_EQ(p->GetTextRect().y, MsgTextShape(WS_SHAPE_POPUP_TITLE_HEIGHT) +
-                                                MsgTextShape(WS_SHAPE_POPUP_BORDER_TOP) + MSGBOX_TEXT_TOP_MARGIN +
+                                                MsgTextShape(WS_SHAPE_POPUP_BORDER_TOP) +
+                                                MSGBOX_TEXT_TOP_MARGIN +
                                                 MsgTextShape(WS_SHAPE_MESSAGEBOX_ICON_HEIGHT));
               MsgBoxShow(p);
               EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/msgbox_touch_title_icon.png"));

@@ -149,51 +149,50 @@ TEST(WsPopup, KeysBecomeNotificationsByButtonStyle) {
 // sound style set by the caller replaces the confirm sound of styles 8 to
 // 15; styles without a sound class and disabled sound play nothing.
 TEST(WsPopup, FirstShowPlaysTheIconSoundOnce) {
-  EXPECT_EQ(KN_STOP_IDLE, PopupRunRig([] {
-              const HWIN hMain = PopupNewMain();
-              ASSERT_NE(hMain, -1);
-              struct Case {
-                WsPopupIconStyle icon;
-                int soundStyle;  // -1: none set
-                BOOL bEnable;
-                int effect;  // -1: no sound
-              };
-              const Case cases[] = {
-                  {POPUP_ICON_WARNING, -1, TRUE, APP_SND_EFFECT_WARNING},
-                  {POPUP_ICON_DIALOG, -1, TRUE, APP_SND_EFFECT_DIALOG},
-                  {POPUP_ICON_NONE_SOUND_ON, -1, TRUE, APP_SND_EFFECT_CONFIRM},
-                  {POPUP_ICON_NONE_SOUND_ON, POPUP_ICON_DIALOG_ALERT, TRUE,
-                   APP_SND_EFFECT_DIALOG_ALERT},
-                  {POPUP_ICON_ALARM_WAKEUP, -1, TRUE, APP_SND_EFFECT_CONFIRM},
-                  {POPUP_ICON_INFO, -1, TRUE, -1},
-                  {POPUP_ICON_NONE, -1, TRUE, -1},
-                  {POPUP_ICON_WARNING, -1, FALSE, -1},
-              };
-              for (const Case& c : cases) {
-                SCOPED_TRACE(testing::Message() << "icon " << (int)c.icon);
-                CWsPopup* p = CWsPopup::Create(hMain, POPUP_STYLE_BUTTON_ONE, 0, 100, 200, 100);
-                ASSERT_NE(p, nullptr);
-                ASSERT_TRUE(p->SetIconStyle(c.icon));
-                if (c.soundStyle != -1) p->SetSoundStyle((WsPopupIconStyle)c.soundStyle);
-                p->SetEnableSound(c.bEnable);
-                AppSndRecordClear();
-                WmEvent e;
-                std::memset(&e, 0, sizeof(e));
-                e.show.type = EV_SHOW;
-                e.show.hDestWindow = p->GetHandle();
-                p->Show(WindowSetState(), e);
-                p->Show(WindowSetState(), e);
-                std::vector<INT32> effects;
-                for (const AppSndRecord& r : Sounds())
-                  if (r.call == APP_SND_CALL_PLAY_EFFECT_SOUND) effects.push_back(r.arg0);
-                EXPECT_EQ(effects,
-                          c.effect == -1 ? std::vector<INT32>{} : std::vector<INT32>{c.effect});
-                EXPECT_FALSE(p->IsFirstSound());
-                p->StopIconAnimation();
-                WmManagerDestroyWindow(Mgr(), p->GetHandle(), TRUE, FALSE);
-              }
-              WmManagerDestroyWindow(Mgr(), hMain, TRUE, FALSE);
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, PopupRunRig([] {
+        const HWIN hMain = PopupNewMain();
+        ASSERT_NE(hMain, -1);
+        struct Case {
+          WsPopupIconStyle icon;
+          int soundStyle;  // -1: none set
+          BOOL bEnable;
+          int effect;  // -1: no sound
+        };
+        const Case cases[] = {
+            {POPUP_ICON_WARNING, -1, TRUE, APP_SND_EFFECT_WARNING},
+            {POPUP_ICON_DIALOG, -1, TRUE, APP_SND_EFFECT_DIALOG},
+            {POPUP_ICON_NONE_SOUND_ON, -1, TRUE, APP_SND_EFFECT_CONFIRM},
+            {POPUP_ICON_NONE_SOUND_ON, POPUP_ICON_DIALOG_ALERT, TRUE, APP_SND_EFFECT_DIALOG_ALERT},
+            {POPUP_ICON_ALARM_WAKEUP, -1, TRUE, APP_SND_EFFECT_CONFIRM},
+            {POPUP_ICON_INFO, -1, TRUE, -1},
+            {POPUP_ICON_NONE, -1, TRUE, -1},
+            {POPUP_ICON_WARNING, -1, FALSE, -1},
+        };
+        for (const Case& c : cases) {
+          SCOPED_TRACE(testing::Message() << "icon " << (int)c.icon);
+          CWsPopup* p = CWsPopup::Create(hMain, POPUP_STYLE_BUTTON_ONE, 0, 100, 200, 100);
+          ASSERT_NE(p, nullptr);
+          ASSERT_TRUE(p->SetIconStyle(c.icon));
+          if (c.soundStyle != -1) p->SetSoundStyle((WsPopupIconStyle)c.soundStyle);
+          p->SetEnableSound(c.bEnable);
+          AppSndRecordClear();
+          WmEvent e;
+          std::memset(&e, 0, sizeof(e));
+          e.show.type = EV_SHOW;
+          e.show.hDestWindow = p->GetHandle();
+          p->Show(WindowSetState(), e);
+          p->Show(WindowSetState(), e);
+          std::vector<INT32> effects;
+          for (const AppSndRecord& r : Sounds())
+            if (r.call == APP_SND_CALL_PLAY_EFFECT_SOUND) effects.push_back(r.arg0);
+          EXPECT_EQ(effects, c.effect == -1 ? std::vector<INT32>{} : std::vector<INT32>{c.effect});
+          EXPECT_FALSE(p->IsFirstSound());
+          p->StopIconAnimation();
+          WmManagerDestroyWindow(Mgr(), p->GetHandle(), TRUE, FALSE);
+        }
+        WmManagerDestroyWindow(Mgr(), hMain, TRUE, FALSE);
+      }));
 }
 
 // The client rectangle starts under the title band: the title height with
@@ -204,10 +203,10 @@ TEST(WsPopup, ClientRectangleUnderTheTitleBand) {
               const HWIN hMain = PopupNewMain();
               ASSERT_NE(hMain, -1);
               CWsPopup* titled = CWsPopup::Create(hMain, POPUP_STYLE_BUTTON_NONE, 0, 0, 200, 150);
-              CWsPopup* plain =
-                  CWsPopup::Create(hMain, POPUP_STYLE_BUTTON_NONE | POPUP_STYLE_NORMAL, 0, 0, 200, 150);
-              CWsPopup* twoKeys =
-                  CWsPopup::Create(hMain, POPUP_STYLE_BUTTON_TWO | POPUP_STYLE_NORMAL, 0, 0, 200, 150);
+              CWsPopup* plain = CWsPopup::Create(
+                  hMain, POPUP_STYLE_BUTTON_NONE | POPUP_STYLE_NORMAL, 0, 0, 200, 150);
+              CWsPopup* twoKeys = CWsPopup::Create(
+                  hMain, POPUP_STYLE_BUTTON_TWO | POPUP_STYLE_NORMAL, 0, 0, 200, 150);
               ASSERT_NE(titled, nullptr);
               ASSERT_NE(plain, nullptr);
               ASSERT_NE(twoKeys, nullptr);
@@ -297,9 +296,8 @@ TEST(WsPopup, ClosingSendsTheExposeOfItsMode) {
                 size_t atOnce;
                 size_t afterQueue;
               };
-              const Case cases[] = {{POPUP_EXPOSE_NONE, 0, 0},
-                                    {POPUP_EXPOSE_SYNC, 1, 1},
-                                    {POPUP_EXPOSE_ASYNC, 0, 1}};
+              const Case cases[] = {
+                  {POPUP_EXPOSE_NONE, 0, 0}, {POPUP_EXPOSE_SYNC, 1, 1}, {POPUP_EXPOSE_ASYNC, 0, 1}};
               for (const Case& c : cases) {
                 SCOPED_TRACE(c.mode);
                 CWsPopup* p = CWsPopup::Create(hMain, POPUP_STYLE_BUTTON_ONE, 0, 0, 200, 100);

@@ -50,8 +50,8 @@ struct PriorApp {
   PriorExposeSpy spy;
   HWIN main = -1;
   PriorApp() {
-    CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0, MAIN_STYLE_SOFTKEY | MAIN_STYLE_DISPLAY_DIRECTION,
-                                 0, 0, 240, 320);
+    CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
+                                 MAIN_STYLE_SOFTKEY | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
     if (m == nullptr) return;
     main = m->GetHandle();
     spy.SetType(LISTENER_TYPE_WINDOW);
@@ -145,7 +145,8 @@ TEST(WsPriorPopupLife, TwoPopupsShareOneMainThatGoesWithTheLast) {
               PriorClose(a);
               EXPECT_EQ(CWsPriorPopup::GetPriorPopupCount(SCREEN_0), 1);
               EXPECT_TRUE(Mgr()->IsWindowValid(hMain));
-              EXPECT_FALSE(WsLines("__WsPopupDestructor: send expose event. root window deleted.").empty());
+              EXPECT_FALSE(
+                  WsLines("__WsPopupDestructor: send expose event. root window deleted.").empty());
               EXPECT_TRUE(app.spy.exposes.empty());
 
               // The last closes: the shared main goes, the application main
@@ -166,8 +167,8 @@ TEST(WsPriorPopupLife, NoMainExposeModeLeavesTheApplicationUnexposed) {
               CWsPriorPopup* a = PriorNew();
               TASK_ASSERT(ASSERT_NE(a, nullptr));
               EXPECT_TRUE(a->SetPriorPopupMainExposeEvent(POPUP_EXPOSE_NONE));
-              EXPECT_EQ(WsLines("WsSetPriorPopupMainExposeEvent(hWin :" + std::to_string(a->GetHandle()) +
-                                ") : SendExposeMode = 0")
+              EXPECT_EQ(WsLines("WsSetPriorPopupMainExposeEvent(hWin :" +
+                                std::to_string(a->GetHandle()) + ") : SendExposeMode = 0")
                             .size(),
                         1u);
               app.spy.exposes.clear();
@@ -178,38 +179,40 @@ TEST(WsPriorPopupLife, NoMainExposeModeLeavesTheApplicationUnexposed) {
 }
 
 TEST(WsPriorPopupCreate, TitleStyleRuleAndArgumentChecks) {
-  EXPECT_EQ(KN_STOP_IDLE, PriorRunRig([] {
-              struct Case {
-                INT32 style;
-                bool titleAdded;
-              };
-              // The mask here is 0x8060: the set-up wizard style alone still
-              // gets the title band; NORMAL and TITLE_ICON keep their own.
-              const Case cases[] = {
-                  {POPUP_STYLE_BUTTON_ONE, true},
-                  {POPUP_STYLE_BUTTON_ONE | POPUP_STYLE_SETUP_WIZARD, true},
-                  {POPUP_STYLE_BUTTON_ONE | POPUP_STYLE_NORMAL, false},
-                  {POPUP_STYLE_BUTTON_ONE | POPUP_STYLE_TITLE_ICON, false},
-              };
-              for (const Case& c : cases) {
-                CWsPriorPopup* p = PriorNew(c.style);
-                TASK_ASSERT(ASSERT_NE(p, nullptr));
-                EXPECT_EQ((p->GetWindowStyle() & POPUP_STYLE_NORMAL_TITLE) != 0, c.titleAdded)
-                    << std::hex << c.style;
-                EXPECT_NE(p->GetWindowStyle() & POPUP_STYLE_PRIOR, 0);
-                PriorClose(p);
-              }
-              EXPECT_EQ(CWsPriorPopup::GetPriorPopupMain(SCREEN_0), -1);
-              capture::ExpectReports(ASSERTION_REQUIRE, "rectW < 0");
-              capture::ExpectReports(ASSERTION_REQUIRE, "POPUP_STYLE_BUTTON_FOUR");
-              EXPECT_EQ(CWsPriorPopup::CreatePriorByScreen(SCREEN_0, POPUP_STYLE_BUTTON_ONE, 0, 0, -1, 10),
-                        nullptr);
-              EXPECT_EQ(CWsPriorPopup::CreatePriorByScreen(SCREEN_0, POPUP_STYLE_NORMAL, 0, 0, 10, 10),
-                        nullptr);
-              // Refused creations make no main window and count nothing.
-              EXPECT_EQ(CWsPriorPopup::GetPriorPopupMain(SCREEN_0), -1);
-              EXPECT_EQ(CWsPriorPopup::GetPriorPopupCount(SCREEN_0), 0);
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, PriorRunRig([] {
+        struct Case {
+          INT32 style;
+          bool titleAdded;
+        };
+        // The mask here is 0x8060: the set-up wizard style alone still
+        // gets the title band; NORMAL and TITLE_ICON keep their own.
+        const Case cases[] = {
+            {POPUP_STYLE_BUTTON_ONE, true},
+            {POPUP_STYLE_BUTTON_ONE | POPUP_STYLE_SETUP_WIZARD, true},
+            {POPUP_STYLE_BUTTON_ONE | POPUP_STYLE_NORMAL, false},
+            {POPUP_STYLE_BUTTON_ONE | POPUP_STYLE_TITLE_ICON, false},
+        };
+        for (const Case& c : cases) {
+          CWsPriorPopup* p = PriorNew(c.style);
+          TASK_ASSERT(ASSERT_NE(p, nullptr));
+          EXPECT_EQ((p->GetWindowStyle() & POPUP_STYLE_NORMAL_TITLE) != 0, c.titleAdded)
+              << std::hex << c.style;
+          EXPECT_NE(p->GetWindowStyle() & POPUP_STYLE_PRIOR, 0);
+          PriorClose(p);
+        }
+        EXPECT_EQ(CWsPriorPopup::GetPriorPopupMain(SCREEN_0), -1);
+        capture::ExpectReports(ASSERTION_REQUIRE, "rectW < 0");
+        capture::ExpectReports(ASSERTION_REQUIRE, "POPUP_STYLE_BUTTON_FOUR");
+        EXPECT_EQ(
+            CWsPriorPopup::CreatePriorByScreen(SCREEN_0, POPUP_STYLE_BUTTON_ONE, 0, 0, -1, 10),
+            nullptr);
+        EXPECT_EQ(CWsPriorPopup::CreatePriorByScreen(SCREEN_0, POPUP_STYLE_NORMAL, 0, 0, 10, 10),
+                  nullptr);
+        // Refused creations make no main window and count nothing.
+        EXPECT_EQ(CWsPriorPopup::GetPriorPopupMain(SCREEN_0), -1);
+        EXPECT_EQ(CWsPriorPopup::GetPriorPopupCount(SCREEN_0), 0);
+      }));
 }
 
 TEST(WsPriorPopupCreate, TheOrdinaryConstructorLeavesTheTableAlone) {

@@ -89,9 +89,7 @@ struct TreeCtrlFixture {
     const HLISTITEM h = tree->ResolvePath((int)path.size(), path.data());
     return h <= 0 ? -1 : TagOf(tree->GetItemByHandle(h));
   }
-  HLISTITEM At(std::vector<int> path) {
-    return tree->ResolvePath((int)path.size(), path.data());
-  }
+  HLISTITEM At(std::vector<int> path) { return tree->ResolvePath((int)path.size(), path.data()); }
   intptr_t FocusTag() {
     HLISTITEM h = -2;
     if (!tree->GetFocusedItem(&h)) return -1;
@@ -146,10 +144,10 @@ struct TreePathCase {
 
 TEST(WsTreeListCtrl, PathsResolveFromTheRoot) {
   const TreePathCase cases[] = {
-      {{0}, 1},         {{1}, 2},          {{2}, 3},         {{3}, -1},  {{-1}, -1},
-      {{0, 0}, 11},     {{0, 1}, 12},      {{0, 2}, 13},     {{0, 3}, -1}, {{1, 0}, -1},
-      {{0, 1, 0}, 121}, {{0, 1, 0, 0}, 1211}, {{0, 1, 0, 1}, -1}, {{2, 0}, 31},
-      {{0, 0, 0}, -1},
+      {{0}, 1},           {{1}, 2},     {{2}, 3},         {{3}, -1},
+      {{-1}, -1},         {{0, 0}, 11}, {{0, 1}, 12},     {{0, 2}, 13},
+      {{0, 3}, -1},       {{1, 0}, -1}, {{0, 1, 0}, 121}, {{0, 1, 0, 0}, 1211},
+      {{0, 1, 0, 1}, -1}, {{2, 0}, 31}, {{0, 0, 0}, -1},
   };
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
               TreeCtrlFixture f;
@@ -182,7 +180,7 @@ TEST(WsTreeListCtrl, SiblingChildAndParentQueries) {
               EXPECT_EQ(-1, f.tree->GetFirstChildItemHandle(0));  // empty tree
               EXPECT_EQ(-1, f.tree->GetLastChildItemHandle(0));
               f.BuildSample();
-              EXPECT_EQ(9, f.tree->GetAllItemCount());  // every level counts
+              EXPECT_EQ(9, f.tree->GetAllItemCount());     // every level counts
               EXPECT_EQ(3, f.tree->GetStoredItemCount());  // only the top level is stored
               const HLISTITEM t1 = f.At({0}), c11 = f.At({0, 0}), c12 = f.At({0, 1}),
                               c13 = f.At({0, 2}), t3 = f.At({2});
@@ -253,9 +251,9 @@ TEST(WsTreeListCtrl, InsertingAtEveryLevelAndRefusedPositions) {
 
 struct TreeDeleteFocusCase {
   const char* name;
-  std::vector<int> focus;     // path of the focused item
-  std::vector<int> deleted;   // path of the deleted item
-  intptr_t focusAfter;        // tag, -1 none
+  std::vector<int> focus;    // path of the focused item
+  std::vector<int> deleted;  // path of the deleted item
+  intptr_t focusAfter;       // tag, -1 none
   int countAfter;
 };
 
@@ -332,40 +330,40 @@ TEST(WsTreeListCtrl, DeleteCheckedItemKeepsUncheckedSubtrees) {
 // ---- Check states ------------------------------------------------------------------------------
 
 TEST(WsTreeListCtrl, CheckStatesRunDownToEnabledChildrenAndUpToTheParent) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
-              TreeCtrlFixture f(LISTEX_STYLE_CHECK);
-              TASK_ASSERT(ASSERT_NE(nullptr, f.tree));
-              f.BuildSample();
-              const HLISTITEM t1 = f.At({0}), c11 = f.At({0, 0}), c12 = f.At({0, 1}),
-                              c13 = f.At({0, 2});
-              for (HLISTITEM h : {c11, c12, c13}) f.tree->SetCheckState(h, LISTEX_CHECK_ON);
-              EXPECT_EQ(LISTEX_CHECK_ON, f.tree->GetCheckState(t1));
-              EXPECT_EQ(LISTEX_CHECK_ON, f.tree->GetCheckState(f.At({0, 1, 0, 0})));
-              f.tree->SetCheckState(c13, LISTEX_CHECK_OFF);
-              EXPECT_EQ(LISTEX_CHECK_PART_ON, f.tree->GetCheckState(t1));
-              // Only the direct parent is recomputed.
-              f.tree->SetCheckState(f.At({0, 1, 0, 0}), LISTEX_CHECK_OFF);
-              EXPECT_EQ(LISTEX_CHECK_OFF, f.tree->GetCheckState(f.At({0, 1, 0})));
-              EXPECT_EQ(LISTEX_CHECK_ON, f.tree->GetCheckState(c12));
-              // A disabled child keeps its state and does not count.
-              f.tree->SetAllCheckBoxItemState(LISTEX_CHECK_OFF);
-              EXPECT_EQ(LISTEX_CHECK_OFF, f.tree->GetCheckState(c12));
-              EXPECT_TRUE(f.tree->SetEnableItem(c13, FALSE));
-              EXPECT_FALSE(f.tree->GetItemEnabled(c13));
-              f.tree->SetCheckState(c11, LISTEX_CHECK_ON);
-              EXPECT_EQ(LISTEX_CHECK_PART_ON, f.tree->GetCheckState(t1));
-              f.tree->SetCheckState(c12, LISTEX_CHECK_ON);
-              EXPECT_EQ(LISTEX_CHECK_ON, f.tree->GetCheckState(t1));
-              f.tree->SetCheckState(t1, LISTEX_CHECK_OFF);
-              EXPECT_EQ(LISTEX_CHECK_OFF, f.tree->GetCheckState(c11));
-              f.tree->SetCheckState(t1, LISTEX_CHECK_ON);
-              EXPECT_EQ(LISTEX_CHECK_OFF, f.tree->GetCheckState(c13));  // disabled: kept
-              EXPECT_EQ(LISTEX_CHECK_ON, f.tree->GetCheckState(f.At({0, 1, 0, 0})));
-              // Unknown handles.
-              EXPECT_FALSE(f.tree->SetCheckState(4242, LISTEX_CHECK_ON));
-              EXPECT_EQ(LISTEX_CHECK_OFF, f.tree->GetCheckState(4242));
-              EXPECT_FALSE(f.tree->SetRadioCheckedItem(c11));  // no radio list
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([&] {
+        TreeCtrlFixture f(LISTEX_STYLE_CHECK);
+        TASK_ASSERT(ASSERT_NE(nullptr, f.tree));
+        f.BuildSample();
+        const HLISTITEM t1 = f.At({0}), c11 = f.At({0, 0}), c12 = f.At({0, 1}), c13 = f.At({0, 2});
+        for (HLISTITEM h : {c11, c12, c13}) f.tree->SetCheckState(h, LISTEX_CHECK_ON);
+        EXPECT_EQ(LISTEX_CHECK_ON, f.tree->GetCheckState(t1));
+        EXPECT_EQ(LISTEX_CHECK_ON, f.tree->GetCheckState(f.At({0, 1, 0, 0})));
+        f.tree->SetCheckState(c13, LISTEX_CHECK_OFF);
+        EXPECT_EQ(LISTEX_CHECK_PART_ON, f.tree->GetCheckState(t1));
+        // Only the direct parent is recomputed.
+        f.tree->SetCheckState(f.At({0, 1, 0, 0}), LISTEX_CHECK_OFF);
+        EXPECT_EQ(LISTEX_CHECK_OFF, f.tree->GetCheckState(f.At({0, 1, 0})));
+        EXPECT_EQ(LISTEX_CHECK_ON, f.tree->GetCheckState(c12));
+        // A disabled child keeps its state and does not count.
+        f.tree->SetAllCheckBoxItemState(LISTEX_CHECK_OFF);
+        EXPECT_EQ(LISTEX_CHECK_OFF, f.tree->GetCheckState(c12));
+        EXPECT_TRUE(f.tree->SetEnableItem(c13, FALSE));
+        EXPECT_FALSE(f.tree->GetItemEnabled(c13));
+        f.tree->SetCheckState(c11, LISTEX_CHECK_ON);
+        EXPECT_EQ(LISTEX_CHECK_PART_ON, f.tree->GetCheckState(t1));
+        f.tree->SetCheckState(c12, LISTEX_CHECK_ON);
+        EXPECT_EQ(LISTEX_CHECK_ON, f.tree->GetCheckState(t1));
+        f.tree->SetCheckState(t1, LISTEX_CHECK_OFF);
+        EXPECT_EQ(LISTEX_CHECK_OFF, f.tree->GetCheckState(c11));
+        f.tree->SetCheckState(t1, LISTEX_CHECK_ON);
+        EXPECT_EQ(LISTEX_CHECK_OFF, f.tree->GetCheckState(c13));  // disabled: kept
+        EXPECT_EQ(LISTEX_CHECK_ON, f.tree->GetCheckState(f.At({0, 1, 0, 0})));
+        // Unknown handles.
+        EXPECT_FALSE(f.tree->SetCheckState(4242, LISTEX_CHECK_ON));
+        EXPECT_EQ(LISTEX_CHECK_OFF, f.tree->GetCheckState(4242));
+        EXPECT_FALSE(f.tree->SetRadioCheckedItem(c11));  // no radio list
+      }));
 }
 
 TEST(WsTreeListCtrl, EmptyTreeAnswersFalse) {
@@ -428,7 +426,6 @@ TEST(WsTreeListCtrl, ExpandKeepsLeavesCollapsedAndCollapsesDescendants) {
               EXPECT_FALSE(f.tree->IsExpanded(0));
             }));
 }
-
 
 // ---- The plain tree view -----------------------------------------------------------------------
 

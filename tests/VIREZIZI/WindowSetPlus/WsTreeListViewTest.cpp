@@ -150,26 +150,25 @@ struct TreeViewFixture {
 // ---- Creation and paths ------------------------------------------------------------------------
 
 TEST(WsTreeListTree, CreateRefusesListOnlyStylesAndMakesItsView) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
-              harness::ExpectHeapBlocksLeft();
-              CWsLibSetDefaultlValue();
-              const HWIN main = ListViewNewMain();
-              for (int style : {LISTEX_STYLE_SUBMENU, LISTEX_STYLE_CENTER_FOCUS,
-                                LISTEX_STYLE_TEXT_NUMBER, LISTEX_STYLE_NUMBER,
-                                LISTEX_STYLE_FIXED_ITEM, LISTEX_STYLE_COMBOBOX,
-                                LISTEX_STYLE_RESET_STARTPOS, LISTEX_STYLE_MENU}) {
-                EXPECT_EQ(nullptr, CWsListExTree::Create(main, style, 5, 0, 40, 240, 200));
-              }
-              EXPECT_FALSE(WsLines("CWsListExTree::Create: style is not supported.").empty());
-              CWsListExTree* tree =
-                  CWsListExTree::Create(main, LISTEX_STYLE_CHECK, 5, 0, 40, 240, 200);
-              TASK_ASSERT(ASSERT_NE(nullptr, tree));
-              EXPECT_NE(nullptr, tree->GetTreeView());
-              EXPECT_TRUE(tree->HasStyle(LISTEX_STYLE_TREE_ITEM));
-              EXPECT_EQ(WINDOW_LISTEX, tree->GetWindowType());
-              EXPECT_EQ(0, tree->GetChildItemCount(INVALID_DEPTH));
-              WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([&] {
+        harness::ExpectHeapBlocksLeft();
+        CWsLibSetDefaultlValue();
+        const HWIN main = ListViewNewMain();
+        for (int style : {LISTEX_STYLE_SUBMENU, LISTEX_STYLE_CENTER_FOCUS, LISTEX_STYLE_TEXT_NUMBER,
+                          LISTEX_STYLE_NUMBER, LISTEX_STYLE_FIXED_ITEM, LISTEX_STYLE_COMBOBOX,
+                          LISTEX_STYLE_RESET_STARTPOS, LISTEX_STYLE_MENU}) {
+          EXPECT_EQ(nullptr, CWsListExTree::Create(main, style, 5, 0, 40, 240, 200));
+        }
+        EXPECT_FALSE(WsLines("CWsListExTree::Create: style is not supported.").empty());
+        CWsListExTree* tree = CWsListExTree::Create(main, LISTEX_STYLE_CHECK, 5, 0, 40, 240, 200);
+        TASK_ASSERT(ASSERT_NE(nullptr, tree));
+        EXPECT_NE(nullptr, tree->GetTreeView());
+        EXPECT_TRUE(tree->HasStyle(LISTEX_STYLE_TREE_ITEM));
+        EXPECT_EQ(WINDOW_LISTEX, tree->GetWindowType());
+        EXPECT_EQ(0, tree->GetChildItemCount(INVALID_DEPTH));
+        WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
+      }));
 }
 
 TEST(WsTreeListTree, ItemsByPathAndTheirEdgeCases) {
@@ -265,57 +264,57 @@ TEST(WsTreeListTree, FocusedPathAndMovingTheFocusedItem) {
 // ---- Visible order -----------------------------------------------------------------------------
 
 TEST(WsTreeListView, VisibleOrderFollowsExpandedNodes) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
-              TreeViewFixture f;
-              TASK_ASSERT(ASSERT_NE(nullptr, f.tree));
-              f.BuildSample();
-              // Everything collapsed: the top level only.
-              EXPECT_EQ((std::vector<std::string>{"A", "B", "C"}), f.VisibleLabels());
-              // A and A2 expanded; C expanded.
-              f.tree->SetTreeState(TRUE, ONE_DEPTH, 0);
-              f.tree->SetTreeState(TRUE, TWO_DEPTH, 0, 1);
-              f.tree->SetTreeState(TRUE, ONE_DEPTH, 2);
-              EXPECT_EQ((std::vector<std::string>{"A", "A1", "A2", "A2a", "A2b", "A3", "B", "C",
-                                                  "C1"}),
-                        f.VisibleLabels());
-              CWsListExTree* t = f.tree;
-              CWsTreeListExView* v = f.view;
-              CWsListItemPos out;
-              // Previous of a node whose previous sibling is expanded: its last child.
-              EXPECT_TRUE(v->GetPrevVisibleItem(v->PosOf(t->PathHandle(TWO_DEPTH, 0, 2)), out));
-              EXPECT_EQ("A2b", f.LabelOf(out));
-              EXPECT_EQ(3, out.m_iParam1);
-              // Previous of a first child: its parent.
-              EXPECT_TRUE(v->GetPrevVisibleItem(v->PosOf(t->PathHandle(TWO_DEPTH, 0, 0)), out));
-              EXPECT_EQ("A", f.LabelOf(out));
-              EXPECT_EQ(1, out.m_iParam1);
-              // Next of the last grandchild: the parent's next sibling (A3).
-              EXPECT_TRUE(v->GetNextVisibleItem(v->PosOf(t->PathHandle(THREE_DEPTH, 0, 1, 1)), out));
-              EXPECT_EQ("A3", f.LabelOf(out));
-              // Nothing before the first node, nothing after the last.
-              const CWsListItemPos first = v->PosOf(t->PathHandle(ONE_DEPTH, 0));
-              const CWsListItemPos last = v->PosOf(t->PathHandle(TWO_DEPTH, 2, 0));
-              EXPECT_FALSE(v->GetPrevVisibleItem(first, out));
-              EXPECT_FALSE(v->GetNextVisibleItem(last, out));
-              EXPECT_FALSE(v->GetNextVisibleItem(last, out, FALSE, FALSE));
-              // With wrap the first visible node follows, the last one precedes.
-              EXPECT_TRUE(v->GetNextVisibleItem(last, out, FALSE, TRUE));
-              EXPECT_EQ("A", f.LabelOf(out));
-              EXPECT_TRUE(v->GetPrevVisibleItem(first, out, FALSE, TRUE));
-              EXPECT_EQ("C1", f.LabelOf(out));
-              EXPECT_TRUE(v->GetLastVisibleItem(out));
-              EXPECT_EQ("C1", f.LabelOf(out));
-              EXPECT_EQ(2, out.m_iParam1);
-              // Hidden and unfocusable nodes are skipped by the filtered steps.
-              f.tree->SetDisplayItem(FALSE, ONE_DEPTH, 1);
-              EXPECT_TRUE(v->GetNextVisibleItem(v->PosOf(t->PathHandle(TWO_DEPTH, 0, 2)), out,
-                                                FALSE, FALSE));
-              EXPECT_EQ("C", f.LabelOf(out));
-              // A collapsed first node with children is followed by the second one.
-              f.tree->SetTreeState(FALSE, ONE_DEPTH, 0);
-              EXPECT_TRUE(v->GetNextVisibleItem(first, out));
-              EXPECT_EQ("B", f.LabelOf(out));
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([&] {
+        TreeViewFixture f;
+        TASK_ASSERT(ASSERT_NE(nullptr, f.tree));
+        f.BuildSample();
+        // Everything collapsed: the top level only.
+        EXPECT_EQ((std::vector<std::string>{"A", "B", "C"}), f.VisibleLabels());
+        // A and A2 expanded; C expanded.
+        f.tree->SetTreeState(TRUE, ONE_DEPTH, 0);
+        f.tree->SetTreeState(TRUE, TWO_DEPTH, 0, 1);
+        f.tree->SetTreeState(TRUE, ONE_DEPTH, 2);
+        EXPECT_EQ((std::vector<std::string>{"A", "A1", "A2", "A2a", "A2b", "A3", "B", "C", "C1"}),
+                  f.VisibleLabels());
+        CWsListExTree* t = f.tree;
+        CWsTreeListExView* v = f.view;
+        CWsListItemPos out;
+        // Previous of a node whose previous sibling is expanded: its last child.
+        EXPECT_TRUE(v->GetPrevVisibleItem(v->PosOf(t->PathHandle(TWO_DEPTH, 0, 2)), out));
+        EXPECT_EQ("A2b", f.LabelOf(out));
+        EXPECT_EQ(3, out.m_iParam1);
+        // Previous of a first child: its parent.
+        EXPECT_TRUE(v->GetPrevVisibleItem(v->PosOf(t->PathHandle(TWO_DEPTH, 0, 0)), out));
+        EXPECT_EQ("A", f.LabelOf(out));
+        EXPECT_EQ(1, out.m_iParam1);
+        // Next of the last grandchild: the parent's next sibling (A3).
+        EXPECT_TRUE(v->GetNextVisibleItem(v->PosOf(t->PathHandle(THREE_DEPTH, 0, 1, 1)), out));
+        EXPECT_EQ("A3", f.LabelOf(out));
+        // Nothing before the first node, nothing after the last.
+        const CWsListItemPos first = v->PosOf(t->PathHandle(ONE_DEPTH, 0));
+        const CWsListItemPos last = v->PosOf(t->PathHandle(TWO_DEPTH, 2, 0));
+        EXPECT_FALSE(v->GetPrevVisibleItem(first, out));
+        EXPECT_FALSE(v->GetNextVisibleItem(last, out));
+        EXPECT_FALSE(v->GetNextVisibleItem(last, out, FALSE, FALSE));
+        // With wrap the first visible node follows, the last one precedes.
+        EXPECT_TRUE(v->GetNextVisibleItem(last, out, FALSE, TRUE));
+        EXPECT_EQ("A", f.LabelOf(out));
+        EXPECT_TRUE(v->GetPrevVisibleItem(first, out, FALSE, TRUE));
+        EXPECT_EQ("C1", f.LabelOf(out));
+        EXPECT_TRUE(v->GetLastVisibleItem(out));
+        EXPECT_EQ("C1", f.LabelOf(out));
+        EXPECT_EQ(2, out.m_iParam1);
+        // Hidden and unfocusable nodes are skipped by the filtered steps.
+        f.tree->SetDisplayItem(FALSE, ONE_DEPTH, 1);
+        EXPECT_TRUE(
+            v->GetNextVisibleItem(v->PosOf(t->PathHandle(TWO_DEPTH, 0, 2)), out, FALSE, FALSE));
+        EXPECT_EQ("C", f.LabelOf(out));
+        // A collapsed first node with children is followed by the second one.
+        f.tree->SetTreeState(FALSE, ONE_DEPTH, 0);
+        EXPECT_TRUE(v->GetNextVisibleItem(first, out));
+        EXPECT_EQ("B", f.LabelOf(out));
+      }));
 }
 
 TEST(WsTreeListView, LastVisibleNodeDescendsThroughExpandedLastChildren) {
@@ -351,8 +350,7 @@ TEST(WsTreeListView, DepthMarginsTreeIconsAndTheirRefusals) {
               TASK_ASSERT(ASSERT_NE(nullptr, f.tree));
               const int expected[] = {12, 24, 36, 48};
               for (int d = 1; d <= 4; d++) EXPECT_EQ(expected[d - 1], f.view->GetDepthMargin(d));
-              capture::ExpectReports(ASSERTION_ASSERT,
-                                     "depth >= ONE_DEPTH && depth <= FOUR_DEPTH");
+              capture::ExpectReports(ASSERTION_ASSERT, "depth >= ONE_DEPTH && depth <= FOUR_DEPTH");
               EXPECT_EQ(0, f.view->GetDepthMargin(5));
               WmBitmap* c = f.view->GetStyleSetInfo().m_pbmTree[0];
               WmBitmap* e = f.view->GetStyleSetInfo().m_pbmTree[1];
@@ -426,8 +424,8 @@ TEST(WsTreeListView, DrawnNodesAreIndentedByDepth) {
                 int y;
               };
               const Case cases[] = {
-                  {{0}, 12, 0}, {{0, 0}, 24, 40}, {{0, 1}, 24, 80}, {{0, 1, 0}, 36, 120},
-                  {{0, 1, 1}, 36, 160},
+                  {{0}, 12, 0},         {{0, 0}, 24, 40},     {{0, 1}, 24, 80},
+                  {{0, 1, 0}, 36, 120}, {{0, 1, 1}, 36, 160},
               };
               for (const Case& c : cases) {
                 HLISTITEM h = f.tree->ResolvePath((int)c.path.size(), c.path.data());
@@ -558,30 +556,30 @@ TEST(WsTreeListView, OkOnAParentOfACheckTreeChecksItsEnabledChildren) {
 // ---- Touch -------------------------------------------------------------------------------------
 
 TEST(WsTreeListView, TapExpandsThenCollapsesAndReportsTheHandle) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
-              TreeViewFixture f;
-              TASK_ASSERT(ASSERT_NE(nullptr, f.tree));
-              f.BuildSample();
-              f.Draw();
-              f.Tap(0, 120, 20);
-              EXPECT_TRUE(f.tree->GetTreeState(ONE_DEPTH, 0));
-              const auto sel = f.Sent(LISTEX_NOTIFY_SELECTED_ITEM);
-              TASK_ASSERT(ASSERT_EQ(1u, sel.size()));
-              EXPECT_EQ((ULONG)f.tree->PathHandle(ONE_DEPTH, 0), sel[0].param1);
-              EXPECT_EQ((ULONG)-1, sel[0].param2);
-              EXPECT_TRUE(f.tree->GetTouchExcuteState());
-              EXPECT_EQ((std::vector<std::string>{"A", "A1", "A2", "A3", "B", "C"}),
-                        f.VisibleLabels());
-              // The second row now holds A1.
-              EXPECT_EQ(f.tree->PathHandle(TWO_DEPTH, 0, 0), f.view->GetDrawnInfo(1).posItem.m_iItem);
-              f.Tap(0, 120, 20);
-              EXPECT_FALSE(f.tree->GetTreeState(ONE_DEPTH, 0));
-              EXPECT_EQ(2u, f.Sent(LISTEX_NOTIFY_SELECTED_ITEM).size());
-              // Below the last node: no node, no notice.
-              f.Tap(0, 120, 150);
-              EXPECT_EQ(2u, f.Sent(LISTEX_NOTIFY_SELECTED_ITEM).size());
-              EXPECT_FALSE(f.tree->GetTouchExcuteState());
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([&] {
+        TreeViewFixture f;
+        TASK_ASSERT(ASSERT_NE(nullptr, f.tree));
+        f.BuildSample();
+        f.Draw();
+        f.Tap(0, 120, 20);
+        EXPECT_TRUE(f.tree->GetTreeState(ONE_DEPTH, 0));
+        const auto sel = f.Sent(LISTEX_NOTIFY_SELECTED_ITEM);
+        TASK_ASSERT(ASSERT_EQ(1u, sel.size()));
+        EXPECT_EQ((ULONG)f.tree->PathHandle(ONE_DEPTH, 0), sel[0].param1);
+        EXPECT_EQ((ULONG)-1, sel[0].param2);
+        EXPECT_TRUE(f.tree->GetTouchExcuteState());
+        EXPECT_EQ((std::vector<std::string>{"A", "A1", "A2", "A3", "B", "C"}), f.VisibleLabels());
+        // The second row now holds A1.
+        EXPECT_EQ(f.tree->PathHandle(TWO_DEPTH, 0, 0), f.view->GetDrawnInfo(1).posItem.m_iItem);
+        f.Tap(0, 120, 20);
+        EXPECT_FALSE(f.tree->GetTreeState(ONE_DEPTH, 0));
+        EXPECT_EQ(2u, f.Sent(LISTEX_NOTIFY_SELECTED_ITEM).size());
+        // Below the last node: no node, no notice.
+        f.Tap(0, 120, 150);
+        EXPECT_EQ(2u, f.Sent(LISTEX_NOTIFY_SELECTED_ITEM).size());
+        EXPECT_FALSE(f.tree->GetTouchExcuteState());
+      }));
 }
 
 TEST(WsTreeListView, TapOnALeafOfARadioTreeChecksOnlyIt) {
@@ -639,31 +637,31 @@ const TreeGoldenCase kTreeGoldens[] = {
 };
 
 TEST(WsTreeListPaint, ExpandedTreeMatchesItsGolden) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
-              for (const TreeGoldenCase& c : kTreeGoldens) {
-                SCOPED_TRACE(c.golden);
-                [&] {
-                  TreeViewFixture f(c.style, c.keyOnly);
-                  TASK_ASSERT(ASSERT_NE(nullptr, f.tree));
-                  f.BuildSample();
-                  f.tree->SetTreeState(TRUE, ONE_DEPTH, 0);
-                  f.tree->SetTreeState(TRUE, TWO_DEPTH, 0, 1);
-                  if (c.style & LISTEX_STYLE_CHECK) f.tree->SetCheckState(LISTEX_CHECK_ON, THREE_DEPTH, 0, 1, 0);
-                  if (c.focusDeep) {
-                    f.FocusUIOn();
-                    f.tree->SetFocusItem(THREE_DEPTH, 0, 1, 0);
-                  }
-                  f.Draw();
-                  const HGC gc = WmCreateWindowGC(f.tree->GetHandle());
-                  TASK_ASSERT(ASSERT_NE(gc, -1));
-                  EXPECT_TRUE(
-                      GcMatches(std::string(GOLDEN_DIR "/") + c.golden + ".png", gc, 240, 200));
-                  WmDeleteGC(gc);
-                }();
-              }
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([&] {
+        for (const TreeGoldenCase& c : kTreeGoldens) {
+          SCOPED_TRACE(c.golden);
+          [&] {
+            TreeViewFixture f(c.style, c.keyOnly);
+            TASK_ASSERT(ASSERT_NE(nullptr, f.tree));
+            f.BuildSample();
+            f.tree->SetTreeState(TRUE, ONE_DEPTH, 0);
+            f.tree->SetTreeState(TRUE, TWO_DEPTH, 0, 1);
+            if (c.style & LISTEX_STYLE_CHECK)
+              f.tree->SetCheckState(LISTEX_CHECK_ON, THREE_DEPTH, 0, 1, 0);
+            if (c.focusDeep) {
+              f.FocusUIOn();
+              f.tree->SetFocusItem(THREE_DEPTH, 0, 1, 0);
+            }
+            f.Draw();
+            const HGC gc = WmCreateWindowGC(f.tree->GetHandle());
+            TASK_ASSERT(ASSERT_NE(gc, -1));
+            EXPECT_TRUE(GcMatches(std::string(GOLDEN_DIR "/") + c.golden + ".png", gc, 240, 200));
+            WmDeleteGC(gc);
+          }();
+        }
+      }));
 }
-
 
 // ---- Sliding text ------------------------------------------------------------------------------
 
@@ -678,8 +676,9 @@ TEST(WsTreeListView, FocusedLongLabelSlidesUntilTheFocusLeaves) {
               EXPECT_EQ(0, f.FocusLabel().rfind("A label", 0));
               TASK_ASSERT(ASSERT_NE(nullptr, f.view->GetSlideTimer()));
               const HTEXT slide = f.view->GetSlideText();
-              EXPECT_EQ(f.tree->GetListExItem(f.tree->PathHandle(ONE_DEPTH, 0))->GetTextHandle(0, 1),
-                        slide);
+              EXPECT_EQ(
+                  f.tree->GetListExItem(f.tree->PathHandle(ONE_DEPTH, 0))->GetTextHandle(0, 1),
+                  slide);
               AdvanceMs(350);
               EXPECT_NE(nullptr, f.view->GetSlideTimer());  // restarted every 100 ms
               // The focus on the short label: no slide.
@@ -699,35 +698,41 @@ TEST(WsTreeListView, FocusedLongLabelSlidesUntilTheFocusLeaves) {
 }
 
 TEST(WsTreeListTree, DefaultsReachLaterNodesOrTheWholeTree) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
-              TreeViewFixture f;
-              TASK_ASSERT(ASSERT_NE(nullptr, f.tree));
-              f.BuildSample();
-              // The line height runs over every node, depth first.
-              EXPECT_TRUE(f.tree->SetDefaultLineHeight(30));
-              for (HLISTITEM h : {f.tree->PathHandle(ONE_DEPTH, 0), f.tree->PathHandle(THREE_DEPTH, 0, 1, 1)})
-                EXPECT_EQ(30, f.tree->GetListExItem(h)->GetItemHeight());
-              // A subtree form.
-              EXPECT_TRUE(f.tree->SetDefaultLineHeight(f.tree->PathHandle(TWO_DEPTH, 0, 1), 50));
-              EXPECT_EQ(50, f.tree->GetListExItem(f.tree->PathHandle(THREE_DEPTH, 0, 1, 0))->GetItemHeight());
-              EXPECT_EQ(30, f.tree->GetListExItem(f.tree->PathHandle(TWO_DEPTH, 0, 0))->GetItemHeight());
-              EXPECT_FALSE(f.tree->SetDefaultLineHeight(-1, 50));
-              int widths[MAX_LISTEX_COLUMN] = {10, 20, 30, 0, 0};
-              EXPECT_FALSE(f.tree->SetDefaultColumnWidth(4, widths));
-              EXPECT_TRUE(f.tree->SetDefaultColumnWidth(0, widths));
-              EXPECT_EQ(20, f.tree->GetListExItem(f.tree->PathHandle(ONE_DEPTH, 2))
-                                ->GetItemFormatter()->GetColumnWidth(0, 1));
-              // Only nodes added later take the left-margin default.
-              EXPECT_TRUE(f.tree->SetDefaultLeftMarginState(FALSE));
-              EXPECT_TRUE(f.tree->GetListExItem(f.tree->PathHandle(ONE_DEPTH, 0))
-                              ->GetItemFormatter()->IsLeftMargin());
-              f.Add("D", ONE_DEPTH);
-              EXPECT_FALSE(f.tree->GetListExItem(f.tree->PathHandle(ONE_DEPTH, 3))
-                               ->GetItemFormatter()->IsLeftMargin());
-              capture::ExpectReports(ASSERTION_ASSERT, "align");
-              EXPECT_FALSE(f.tree->SetDefaultTextAlignStyle(nullptr));
-              EXPECT_FALSE(f.tree->SetMaxItemLineCnt(5));
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([&] {
+        TreeViewFixture f;
+        TASK_ASSERT(ASSERT_NE(nullptr, f.tree));
+        f.BuildSample();
+        // The line height runs over every node, depth first.
+        EXPECT_TRUE(f.tree->SetDefaultLineHeight(30));
+        for (HLISTITEM h :
+             {f.tree->PathHandle(ONE_DEPTH, 0), f.tree->PathHandle(THREE_DEPTH, 0, 1, 1)})
+          EXPECT_EQ(30, f.tree->GetListExItem(h)->GetItemHeight());
+        // A subtree form.
+        EXPECT_TRUE(f.tree->SetDefaultLineHeight(f.tree->PathHandle(TWO_DEPTH, 0, 1), 50));
+        EXPECT_EQ(50,
+                  f.tree->GetListExItem(f.tree->PathHandle(THREE_DEPTH, 0, 1, 0))->GetItemHeight());
+        EXPECT_EQ(30, f.tree->GetListExItem(f.tree->PathHandle(TWO_DEPTH, 0, 0))->GetItemHeight());
+        EXPECT_FALSE(f.tree->SetDefaultLineHeight(-1, 50));
+        int widths[MAX_LISTEX_COLUMN] = {10, 20, 30, 0, 0};
+        EXPECT_FALSE(f.tree->SetDefaultColumnWidth(4, widths));
+        EXPECT_TRUE(f.tree->SetDefaultColumnWidth(0, widths));
+        EXPECT_EQ(20, f.tree->GetListExItem(f.tree->PathHandle(ONE_DEPTH, 2))
+                          ->GetItemFormatter()
+                          ->GetColumnWidth(0, 1));
+        // Only nodes added later take the left-margin default.
+        EXPECT_TRUE(f.tree->SetDefaultLeftMarginState(FALSE));
+        EXPECT_TRUE(f.tree->GetListExItem(f.tree->PathHandle(ONE_DEPTH, 0))
+                        ->GetItemFormatter()
+                        ->IsLeftMargin());
+        f.Add("D", ONE_DEPTH);
+        EXPECT_FALSE(f.tree->GetListExItem(f.tree->PathHandle(ONE_DEPTH, 3))
+                         ->GetItemFormatter()
+                         ->IsLeftMargin());
+        capture::ExpectReports(ASSERTION_ASSERT, "align");
+        EXPECT_FALSE(f.tree->SetDefaultTextAlignStyle(nullptr));
+        EXPECT_FALSE(f.tree->SetMaxItemLineCnt(5));
+      }));
 }
 
 }  // namespace

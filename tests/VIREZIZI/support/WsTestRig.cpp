@@ -103,7 +103,7 @@ void PrepareBoard() {
   std::string why;
   g_chip = boardflash::TryMakeFormatted(/*bAllWritable=*/true, &why);
   const std::pair<const char*, UINT32> volumes[] = {{"System.pack", LFS_DATA_COMP_FLASH_ADDR},
-                                                     {"SystemQVX.pack", LFS_RSRC_COMP_FLASH_ADDR}};
+                                                    {"SystemQVX.pack", LFS_RSRC_COMP_FLASH_ADDR}};
   for (const auto& [name, addr] : volumes) {
     Bytes b;
     if (why.empty() && ReadBuildFile(name, &b, &why)) why = boardflash::TryWrite(addr, b);

@@ -35,7 +35,8 @@ TEST(GeKit, EngineCopiesOverlappingRowsAndDeclinesWhenOff) {
   SURF_t s{16, 16, 16, 32, (uint32_t)px.size() + 4, px.data(), 0};
   const std::vector<uint8_t> before = px;
   GE_BLT_OP_t op{};
-  op.pDst = &s, op.pSrc = &s, op.dstX = 2, op.dstY = 3, op.srcX = 0, op.srcY = 0, op.width = 10, op.height = 10;
+  op.pDst = &s, op.pSrc = &s, op.dstX = 2, op.dstY = 3, op.srcX = 0, op.srcY = 0, op.width = 10,
+  op.height = 10;
   op.Rop2 = R2_S;
   GeHwSetEnabled(true);
   GeHwResetStats();

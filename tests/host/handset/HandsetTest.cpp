@@ -162,8 +162,12 @@ TEST(HandsetOptions, RangeEdgesAreAccepted) {
   ASSERT_EQ(mkdir(board.c_str(), 0755), 0);
   WriteBytes(board + "/nand.img", {});
   const std::vector<std::vector<std::string>> good = {
-      {"--seconds", "0"},       {"--seconds", "2097151"},  {"--seconds", "007"},
-      {"--debug-level", "0"},   {"--debug-level", "2"},    {"--factory-download", "--help"},
+      {"--seconds", "0"},
+      {"--seconds", "2097151"},
+      {"--seconds", "007"},
+      {"--debug-level", "0"},
+      {"--debug-level", "2"},
+      {"--factory-download", "--help"},
       {"--seconds", "1", "--seconds", "2"},
   };
   for (const auto& extra : good) {
@@ -281,7 +285,8 @@ const BadImage kBadImages[] = {
     {"RandomBytes", "it is not a NAND image"},
     {"CutTo1MB", "the file is 1048576 bytes, but an image of its chip (2048 blocks) is"},
     {"CutTo100MB", "the file is 104857600 bytes, but an image of its chip (2048 blocks) is"},
-    {"GrownByOneByte", "bytes, but an image of its chip (2048 blocks) is 276975616 bytes (too long)"},
+    {"GrownByOneByte",
+     "bytes, but an image of its chip (2048 blocks) is 276975616 bytes (too long)"},
     {"RandomBehindAValidHeader", "the block management layer finds no valid format"},
     {"AnotherChip", "it is the image of another chip (device code 0xF1"},
 };
@@ -297,8 +302,8 @@ TEST(HandsetFactoryDownload, ReplacesAnExistingImageOnlyWhenAsked) {
   ASSERT_EQ(mkdir(board.c_str(), 0755), 0);
   std::string img = board + "/nand.img";
   WriteBytes(img, RandomBytes(4096, 3));
-  CmdResult r = RunHandset({"--board", board, "--seconds", "0", "--debug-level", "0",
-                            "--factory-download"});
+  CmdResult r =
+      RunHandset({"--board", board, "--seconds", "0", "--debug-level", "0", "--factory-download"});
   EXPECT_EQ(r.status, 3) << r.out;
   EXPECT_NE(r.out.find("factory download over the existing NAND image " + img), std::string::npos)
       << r.out;
@@ -490,7 +495,8 @@ TEST(HandsetDeterminism, TwoIdenticalRunsTraceTheSame) {
   const std::string board = tmp.Path("board");
   const std::string saved = tmp.Path("saved");
   ASSERT_NO_FATAL_FAILURE(MakeBoard(board));
-  ASSERT_EQ(hosttools::RunCmd("cp -a --sparse=always " + Quote(board) + " " + Quote(saved)).status, 0);
+  ASSERT_EQ(hosttools::RunCmd("cp -a --sparse=always " + Quote(board) + " " + Quote(saved)).status,
+            0);
   const std::string script = tmp.Path("in.txt");
   std::ofstream(script) << "1500 press SEND\n2000 shot mid\n2500 slide up\n3000 press 5\n";
   const char* files[] = {"mid.png", "screen.png", "power.txt", "retained.bin", "nand.img"};
@@ -513,7 +519,8 @@ TEST(HandsetDeterminism, TwoIdenticalRunsTraceTheSame) {
     }
   }
   EXPECT_EQ(logs[0], logs[1]);
-  for (size_t i = 0; i < std::size(files); ++i) EXPECT_TRUE(prints[0][i] == prints[1][i]) << files[i];
+  for (size_t i = 0; i < std::size(files); ++i)
+    EXPECT_TRUE(prints[0][i] == prints[1][i]) << files[i];
 }
 
 }  // namespace

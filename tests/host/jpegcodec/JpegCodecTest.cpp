@@ -14,8 +14,10 @@ namespace {
 
 std::vector<uint8_t> Cjpeg(const std::string& options) {
   hosttools::TempDir dir("jpegkit");
-  std::ofstream(dir.Path("in.pgm"), std::ios::binary) << "P5\n48 32\n255\n" << std::string(48 * 32, '\x60');
-  const auto r = hosttools::RunCmd("cjpeg " + options + " -outfile " + dir.Path("o.jpg") + " " + dir.Path("in.pgm"));
+  std::ofstream(dir.Path("in.pgm"), std::ios::binary) << "P5\n48 32\n255\n"
+                                                      << std::string(48 * 32, '\x60');
+  const auto r = hosttools::RunCmd("cjpeg " + options + " -outfile " + dir.Path("o.jpg") + " " +
+                                   dir.Path("in.pgm"));
   EXPECT_EQ(r.status, 0) << r.out;
   std::ifstream f(dir.Path("o.jpg"), std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
@@ -23,15 +25,18 @@ std::vector<uint8_t> Cjpeg(const std::string& options) {
 
 TEST(JpegKit, EngineRefusesProgressiveAndWorksOnlyWhenOn) {
   const auto base = Cjpeg(""), prog = Cjpeg("-progressive");
-  JPEG_INPUT_T a{base.data(), (uint32_t)base.size(), 1, nullptr}, b{prog.data(), (uint32_t)prog.size(), 1, nullptr};
+  JPEG_INPUT_T a{base.data(), (uint32_t)base.size(), 1, nullptr},
+      b{prog.data(), (uint32_t)prog.size(), 1, nullptr};
   JPEG_INFO_T info{};
   JpegHwSetEnabled(true);
   EXPECT_EQ(JPEG_Hantro_DecHeader(&a, &info), JPEG_OK);
   EXPECT_EQ(info.width, 48);
   EXPECT_EQ(JPEG_Hantro_DecHeader(&b, &info), JPEG_ERR_NOT_SUPPORTED);
   std::vector<uint8_t> out(48 * 32 * 2);
-  EXPECT_EQ(JPEG_Hantro_DecDecode(&b, out.data(), (uint32_t)out.size(), 48, 32, JPEG_HW_OUT_565), JPEG_ERR_NOT_SUPPORTED);
-  EXPECT_EQ(JPEG_Hantro_DecDecode(&a, out.data(), (uint32_t)out.size(), 48, 32, JPEG_HW_OUT_565), JPEG_OK);
+  EXPECT_EQ(JPEG_Hantro_DecDecode(&b, out.data(), (uint32_t)out.size(), 48, 32, JPEG_HW_OUT_565),
+            JPEG_ERR_NOT_SUPPORTED);
+  EXPECT_EQ(JPEG_Hantro_DecDecode(&a, out.data(), (uint32_t)out.size(), 48, 32, JPEG_HW_OUT_565),
+            JPEG_OK);
   JpegHwSetEnabled(false);
   EXPECT_EQ(JPEG_Hantro_DecHeader(&a, &info), JPEG_ERR_NOT_SUPPORTED);
   JpegHwSetEnabled(true);
@@ -50,7 +55,8 @@ TEST(JpegKit, SoftwareDecoderReductionsAndLastRow) {
     EXPECT_EQ(rowBytes, 48 / factor * 3);
     EXPECT_EQ(JpegDecoderStart(d), JPEG_OK);
     std::vector<uint8_t> row(rowBytes);
-    for (int y = 0; y < 32 / factor; ++y) EXPECT_EQ(JpegDecoderReadScanline(d, row.data()), JPEG_OK);
+    for (int y = 0; y < 32 / factor; ++y)
+      EXPECT_EQ(JpegDecoderReadScanline(d, row.data()), JPEG_OK);
     EXPECT_EQ(row[0], 0x60);
     EXPECT_EQ(JpegDecoderReadScanline(d, row.data()), JPEG_ERR_PARAM);
     JpegDecoderDestroy(d);
@@ -65,8 +71,10 @@ TEST(JpegKit, DamagedPicturesEndWithAResult) {
     JpegDecoder* h = nullptr;
     JPEG_INFO_T info{};
     const int r = JpegDecoderGetInfo(&in, &h, &info);
-    if (r == JPEG_OK) JpegDecoderDestroy(h);
-    else EXPECT_EQ(h, nullptr);
+    if (r == JPEG_OK)
+      JpegDecoderDestroy(h);
+    else
+      EXPECT_EQ(h, nullptr);
   }
   JPEG_EXIF_RECORD_T rec;
   EXPECT_EQ(JpegDecoderGetExifInfo(base.data(), (uint32_t)base.size(), &rec), JPEG_ERR_CORRUPTED);

@@ -126,7 +126,8 @@ TEST_P(KnPendingAtHoldEnd, RunsWhenTheHoldEnds) {
         KnRestoreInterrupts(previous);
     };
     KnTask* high = tasks.Create("High", 10, [] { gPendingMarks->Add("High"); });
-    KnHisr* hisr = KnCreateHisr("H", [] { gPendingMarks->Add("Hisr"); }, 0);
+    KnHisr* hisr = KnCreateHisr(
+        "H", [] { gPendingMarks->Add("Hisr"); }, 0);
     if (c.source == Source::OwnPriorityLowered)
       tasks.Start("Equal", kHarnessTaskPriority, [] { gPendingMarks->Add("Equal"); });
     for (int i = 0; i < 3; i++) unhold(hold());  // holds with nothing pending
@@ -156,18 +157,19 @@ TEST_P(KnPendingAtHoldEnd, RunsWhenTheHoldEnds) {
 INSTANTIATE_TEST_SUITE_P(
     Sources, KnPendingAtHoldEnd,
     ::testing::Values(
-        PendingCase{Hold::InterruptsMasked, Source::HigherTaskResumed,
-                    {"held@0", "High@0", "after@0"}},
+        PendingCase{
+            Hold::InterruptsMasked, Source::HigherTaskResumed, {"held@0", "High@0", "after@0"}},
         PendingCase{Hold::InterruptsMasked, Source::HisrActivated, {"held@0", "Hisr@0", "after@0"}},
-        PendingCase{Hold::InterruptsMasked, Source::InterruptDueNow, {"held@0", "Isr@0", "after@0"}},
-        PendingCase{Hold::InterruptsMasked, Source::OwnPriorityLowered,
-                    {"held@0", "Equal@0", "after@0"}},
-        PendingCase{Hold::PreemptionOff, Source::HigherTaskResumed,
-                    {"held@0", "High@0", "after@0"}},
+        PendingCase{
+            Hold::InterruptsMasked, Source::InterruptDueNow, {"held@0", "Isr@0", "after@0"}},
+        PendingCase{
+            Hold::InterruptsMasked, Source::OwnPriorityLowered, {"held@0", "Equal@0", "after@0"}},
+        PendingCase{
+            Hold::PreemptionOff, Source::HigherTaskResumed, {"held@0", "High@0", "after@0"}},
         PendingCase{Hold::PreemptionOff, Source::HisrActivated, {"Hisr@0", "held@0", "after@0"}},
         PendingCase{Hold::PreemptionOff, Source::InterruptDueNow, {"Isr@0", "held@0", "after@0"}},
-        PendingCase{Hold::PreemptionOff, Source::OwnPriorityLowered,
-                    {"held@0", "Equal@0", "after@0"}}));
+        PendingCase{
+            Hold::PreemptionOff, Source::OwnPriorityLowered, {"held@0", "Equal@0", "after@0"}}));
 
 TEST(KnTask, TerminateSelfEndsTaskAndDeleteFreesIt) {
   TaskSet tasks;

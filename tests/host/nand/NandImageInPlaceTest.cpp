@@ -66,7 +66,8 @@ TEST(NandImageInPlace, SaveAfterLoadUpdatesTheFileAndMatchesAFullSave) {
   ASSERT_TRUE(GeometryForDeviceCode(0xF1, &g));
   {
     NandChip c(g);
-    for (uint32_t p = 0; p < 8; ++p) ASSERT_TRUE(c.Program(64 * 3 + p, 0, Pattern(uint8_t(p)).data(), kRow));
+    for (uint32_t p = 0; p < 8; ++p)
+      ASSERT_TRUE(c.Program(64 * 3 + p, 0, Pattern(uint8_t(p)).data(), kRow));
     ASSERT_TRUE(c.Program(64 * 9, 0, Pattern(40).data(), kRow));
     ASSERT_TRUE(c.SaveAs(path));
   }
@@ -109,7 +110,8 @@ TEST(NandImageInPlace, OnlyChangedPagesAreWritten) {
   NandChip c(g);
   c.AttachFile(path);
   for (uint32_t b = 10; b < 42; ++b)
-    for (uint32_t p = 0; p < 64; ++p) ASSERT_TRUE(c.Program(b * 64 + p, 0, Pattern(uint8_t(b + p)).data(), kRow));
+    for (uint32_t p = 0; p < 64; ++p)
+      ASSERT_TRUE(c.Program(b * 64 + p, 0, Pattern(uint8_t(b + p)).data(), kRow));
   ASSERT_TRUE(c.Save());  // first save: written whole
   const struct stat before = StatOf(path);
   const off_t header = before.st_size - off_t(g.Pages()) * kRow;

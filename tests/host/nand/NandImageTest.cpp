@@ -29,8 +29,8 @@ TEST(NandImage, SaveAndLoadKeepContentCountersAndWear) {
   }
   struct stat st;
   ASSERT_EQ(stat(path.c_str(), &st), 0);
-  EXPECT_GE(st.st_size, off_t(2048) * 64 * 2112);      // the whole chip
-  EXPECT_LT(st.st_blocks * 512, 2 * 1024 * 1024);      // sparse: only what was written
+  EXPECT_GE(st.st_size, off_t(2048) * 64 * 2112);  // the whole chip
+  EXPECT_LT(st.st_blocks * 512, 2 * 1024 * 1024);  // sparse: only what was written
   auto c = NandChip::Load(path);
   ASSERT_TRUE(c);
   EXPECT_EQ(c->Geometry().blocks, 2048u);
@@ -133,11 +133,8 @@ TEST(NandImage, WrongLengthEmptyOrForeignFileIsRefusedWithTheReason) {
     const char* reason;
   };
   const Case cases[] = {
-      {full - 1, " (cut short)"},
-      {full / 2, " (cut short)"},
-      {4096, " (cut short)"},
-      {full + 1, " (too long)"},
-      {0, "the file is empty"},
+      {full - 1, " (cut short)"}, {full / 2, " (cut short)"}, {4096, " (cut short)"},
+      {full + 1, " (too long)"},  {0, "the file is empty"},
   };
   for (const Case& k : cases) {
     ASSERT_EQ(truncate(path.c_str(), k.size), 0);
@@ -145,9 +142,10 @@ TEST(NandImage, WrongLengthEmptyOrForeignFileIsRefusedWithTheReason) {
     EXPECT_EQ(NandChip::Load(path, 1, &why), nullptr) << k.size;
     EXPECT_NE(why.find(k.reason), std::string::npos) << k.size << ": " << why;
     if (k.size != 0) {
-      EXPECT_NE(why.find("the file is " + std::to_string(k.size) + " bytes, but an image of its chip (" +
-                         std::to_string(g.blocks) + " blocks) is " + std::to_string(full) + " bytes"),
-                std::string::npos)
+      EXPECT_NE(
+          why.find("the file is " + std::to_string(k.size) + " bytes, but an image of its chip (" +
+                   std::to_string(g.blocks) + " blocks) is " + std::to_string(full) + " bytes"),
+          std::string::npos)
           << why;
     }
     ASSERT_EQ(stat(path.c_str(), &st), 0);

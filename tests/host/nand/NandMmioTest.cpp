@@ -24,7 +24,8 @@ class NandMmio : public ::testing::Test {
 
 TEST_F(NandMmio, AxiReadStreamsFromTheAddressedColumn) {
   NandGeometry big;
-  ASSERT_TRUE(GeometryForDeviceCode(0xDA, &big));  // more than 65536 pages: the high address word counts
+  ASSERT_TRUE(
+      GeometryForDeviceCode(0xDA, &big));  // more than 65536 pages: the high address word counts
   chip_ = std::make_unique<NandChip>(big);
   NandSetBoardChip(chip_.get());
   std::vector<uint8_t> d(2112);

@@ -43,7 +43,7 @@ enum AppSndVibType : INT32 {
 enum AppSndKeyType : INT32 {
   APP_SND_KEY_NUM_FIRST = 0,
   APP_SND_KEY_NUM_LAST = 11,
-  APP_SND_KEY_HP_LEFTEASY = 26,  // left soft key
+  APP_SND_KEY_HP_LEFTEASY = 26,   // left soft key
   APP_SND_KEY_HP_RIGHTEASY = 27,  // right soft key
   APP_SND_KEY_HP_CLEAR = 30,
 };

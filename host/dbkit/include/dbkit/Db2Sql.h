@@ -64,8 +64,8 @@ int Db2CheckVersion(int version);
 
 // Full-text service of the system.
 struct Db2FtsService {
-  int (*setIniFile)(iSQL* db, const char* file);        // 0 or a code
-  int (*launch)(iSQL* db);                             // 0 or a code
+  int (*setIniFile)(iSQL* db, const char* file);         // 0 or a code
+  int (*launch)(iSQL* db);                               // 0 or a code
   int (*indexing)(iSQL* db, int full, int incremental);  // 0 or a code
   // Ends what launch started (the index task) before the layer's
   // connections go; called by Db2Dispatch's delete on the deleting task.
@@ -109,7 +109,8 @@ int Db2InsertRecord(const char* table, const void* image, int imageSize);
 int Db2InsertRecords(const char* table, int count, const void* images, int imageSize);
 // Inserts images laid out as the rows of layoutTable into table, column by
 // column name.
-int Db2InsertRecordsAs(const char* table, const char* layoutTable, int count, const void* images, int imageSize);
+int Db2InsertRecordsAs(const char* table, const char* layoutTable, int count, const void* images,
+                       int imageSize);
 // 1 when the phone database holds exactly tableCount tables.
 int Db2IsStable(int tableCount);
 

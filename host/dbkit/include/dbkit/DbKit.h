@@ -51,20 +51,20 @@ constexpr int DBKIT_ERR_IO = -1001006;       // read, write or sync of the file 
 constexpr int DBKIT_ERR_BUSY = -1001007;     // another connection holds the database
 constexpr int DBKIT_ERR_CORRUPT = -1001008;  // the file is not a sound database
 constexpr int DBKIT_ERR_CONSTRAINT = -1001009;
-constexpr int DBKIT_ERR_RANGE = -1001010;  // column or parameter number out of range
-constexpr int DBKIT_ERR_FULL = -1001011;   // the volume is full
+constexpr int DBKIT_ERR_RANGE = -1001010;    // column or parameter number out of range
+constexpr int DBKIT_ERR_FULL = -1001011;     // the volume is full
 constexpr int DBKIT_ERR_TOOLONG = -1001012;  // a name does not fit its field
 constexpr int DBKIT_ERR_NOTFOUND = -1001013;
 constexpr int DBKIT_ERR_STATE = -1001014;  // call out of order (no search run, no table set)
 
-constexpr int IFTS_ERR_SCRIPT = -1001201;     // index script not understood
-constexpr int IFTS_ERR_NO_INDEX = -1001202;   // no such index or group
+constexpr int IFTS_ERR_SCRIPT = -1001201;         // index script not understood
+constexpr int IFTS_ERR_NO_INDEX = -1001202;       // no such index or group
 constexpr int IFTS_ERR_NEED_RECOVERY = -1001203;  // an index was never built: run full indexing
-constexpr int IFTS_ERR_DICFILE = -1001204;   // dictionary or configuration file unreadable
-constexpr int IFTS_ERR_STOPPED = -1001205;   // a run was stopped (iFTS_ImmediatelySTOP)
-constexpr int IFTS_ERR_QUERY = -1001206;     // query text not understood
-constexpr int IFTS_ERR_NOT_LOADED = -1001207;  // iFTS_SystemLoad not called
-constexpr int IFTS_ERR_NO_HIT = -1001208;    // hit number beyond the result
+constexpr int IFTS_ERR_DICFILE = -1001204;        // dictionary or configuration file unreadable
+constexpr int IFTS_ERR_STOPPED = -1001205;        // a run was stopped (iFTS_ImmediatelySTOP)
+constexpr int IFTS_ERR_QUERY = -1001206;          // query text not understood
+constexpr int IFTS_ERR_NOT_LOADED = -1001207;     // iFTS_SystemLoad not called
+constexpr int IFTS_ERR_NO_HIT = -1001208;         // hit number beyond the result
 constexpr int IFTS_ERR_NO_TEMP_INDEX = -1001240;  // nothing to truncate
 
 // Query text of the kit: terms (words or "quoted phrases", a quote inside
@@ -90,9 +90,9 @@ struct db_timeval {
 // The system's storage port. Every slot must be set; the kit calls them from
 // the task that runs the database call, never from interrupt context.
 struct DbKitPort {
-  int (*open)(const char* path, int flags, int mode);  // handle or -1
-  int (*close)(int fd);                                // 0 on success
-  long (*read)(int fd, void* buf, unsigned long n);    // bytes, 0 at end of file, -1
+  int (*open)(const char* path, int flags, int mode);       // handle or -1
+  int (*close)(int fd);                                     // 0 on success
+  long (*read)(int fd, void* buf, unsigned long n);         // bytes, 0 at end of file, -1
   long (*write)(int fd, const void* buf, unsigned long n);  // n or -1
   long (*lseek)(int fd, long offset, int whence);           // new position or -1
   int (*ftruncate)(int fd, long length);                    // 0 or -1
@@ -115,14 +115,14 @@ struct iSQL;       // a connection to one database file
 struct iSQL_STMT;  // a prepared statement, stepped as a cursor
 
 constexpr int DBKIT_MAX_CONNECTIONS = 16;
-constexpr int DBKIT_NAME_MAX = 31;     // table, index and group names
-constexpr int DBKIT_COLUMN_MAX = 32;   // column names
+constexpr int DBKIT_NAME_MAX = 31;    // table, index and group names
+constexpr int DBKIT_COLUMN_MAX = 32;  // column names
 
 // Opens (creating it, and its folder, when missing) the database file at an
 // absolute path of the handset's file system. NULL with *err set on failure.
 iSQL* iSQL_Connect(const char* path, int* err);
-int iSQL_Disconnect(iSQL* db);  // rolls back an open transaction
-int iSQL_ConnectionId(const iSQL* db);  // 1..DBKIT_MAX_CONNECTIONS
+int iSQL_Disconnect(iSQL* db);               // rolls back an open transaction
+int iSQL_ConnectionId(const iSQL* db);       // 1..DBKIT_MAX_CONNECTIONS
 const char* iSQL_ErrorText(const iSQL* db);  // the last failure of the connection
 
 // Runs a script of statements (no rows returned).
@@ -140,8 +140,13 @@ int iSQL_ParamCount(iSQL_STMT* st);
 int iSQL_Step(iSQL_STMT* st);
 int iSQL_Reset(iSQL_STMT* st);
 int iSQL_Finalize(iSQL_STMT* st);
-enum DbKitType : int { DBKIT_TYPE_NULL = 0, DBKIT_TYPE_INT = 1, DBKIT_TYPE_REAL = 2,
-                       DBKIT_TYPE_TEXT = 3, DBKIT_TYPE_BLOB = 4 };
+enum DbKitType : int {
+  DBKIT_TYPE_NULL = 0,
+  DBKIT_TYPE_INT = 1,
+  DBKIT_TYPE_REAL = 2,
+  DBKIT_TYPE_TEXT = 3,
+  DBKIT_TYPE_BLOB = 4
+};
 int iSQL_ColumnCount(iSQL_STMT* st);
 const char* iSQL_ColumnName(iSQL_STMT* st, int col);  // cols from 0
 int iSQL_ColumnType(iSQL_STMT* st, int col);
@@ -314,10 +319,10 @@ int iFTS_GetTableOfHit(IFTS_SEARCH* s, char* table, size_t size);
 struct DB_RECORD {
   int nColumns;
   struct Field {
-    int type;        // DbKitType
+    int type;  // DbKitType
     int64_t i;
     double d;
-    char* text;      // text and blobs (NUL added), owned
+    char* text;  // text and blobs (NUL added), owned
     int bytes;
   }* fields;
 };

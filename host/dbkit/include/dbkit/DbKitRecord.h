@@ -121,8 +121,8 @@ int DB_InsertImages(iSQL* db, const char* table, const void* images, int count, 
 // The same for images laid out as the rows of layoutTable: each column of
 // layoutTable goes into the column of the same name of table (two tables
 // with the same columns in another order share one image form).
-int DB_InsertImagesAs(iSQL* db, const char* table, const char* layoutTable, const void* images, int count,
-                      int imageSize);
+int DB_InsertImagesAs(iSQL* db, const char* table, const char* layoutTable, const void* images,
+                      int count, int imageSize);
 
 // ---- Transactions and cursors ------------------------------------------------------------
 int DB_Trans_Begin(iSQL* db);
@@ -131,7 +131,7 @@ int DB_Trans_Abort(iSQL* db);
 
 // A field of a key or a filter.
 struct DB_FIELDVALUE {
-  int type;       // DbKitType: DBKIT_TYPE_INT or DBKIT_TYPE_TEXT
+  int type;  // DbKitType: DBKIT_TYPE_INT or DBKIT_TYPE_TEXT
   int64_t i;
   char text[1024];  // UTF-8
 };
@@ -157,9 +157,8 @@ struct DB_CURSOR;
 // A cursor over the rows of a table whose index columns lie between the
 // two keys (both included; NULL: open end) and that meet the filter, in
 // index order (rowid order without an index). NULL with *err on failure.
-DB_CURSOR* DB_Cursor_Open(iSQL* db, const char* table, const char* index,
-                          const DB_KEYVALUE* lower, const DB_KEYVALUE* upper,
-                          const DB_FILTER* filter, int* err);
+DB_CURSOR* DB_Cursor_Open(iSQL* db, const char* table, const char* index, const DB_KEYVALUE* lower,
+                          const DB_KEYVALUE* upper, const DB_FILTER* filter, int* err);
 // Reads the next row into the image: DBKIT_ROW, DBKIT_DONE or a code.
 int DB_Cursor_Read(DB_CURSOR* c, void* image, int imageSize);
 // Removes or rewrites the row read last; inserts a new row.

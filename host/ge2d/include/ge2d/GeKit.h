@@ -33,7 +33,7 @@
 typedef uint32_t COLOR_t;
 
 struct SURF_t {
-  uint32_t Format;         // bits per pixel in bits 0-5, GE_SRC_* flags above
+  uint32_t Format;  // bits per pixel in bits 0-5, GE_SRC_* flags above
   int16_t Width;
   int16_t Height;
   uint16_t StrideInBytes;
@@ -68,25 +68,25 @@ constexpr uint32_t GE_EN_LAST_PIXEL = 2;
 constexpr uint32_t GE_EN_FILL_INSIDE = 4;
 constexpr uint32_t GE_EN_DRAW_OUTLINE = 8;
 
-#define GE_ROP2_LIST(X)   \
-  X(R2_ZERO, 0x0)         \
-  X(R2_N_S_AND_N_D, 0x1)  \
-  X(R2_N_S_AND_D, 0x2)    \
-  X(R2_N_S, 0x3)          \
-  X(R2_S_AND_N_D, 0x4)    \
-  X(R2_N_D, 0x5)          \
-  X(R2_S_XOR_D, 0x6)      \
-  X(R2_N_S_OR_N_D, 0x7)   \
-  X(R2_S_AND_D, 0x8)      \
-  X(R2_S_XNOR_D, 0x9)     \
-  X(R2_D, 0xA)            \
-  X(R2_N_S_OR_D, 0xB)     \
-  X(R2_S, 0xC)            \
-  X(R2_S_OR_N_D, 0xD)     \
-  X(R2_S_OR_D, 0xE)       \
-  X(R2_ONE, 0xF)          \
-  X(R2_BLEND_ONE, 0x10)   \
-  X(R2_BLEND_S, 0x11)     \
+#define GE_ROP2_LIST(X)  \
+  X(R2_ZERO, 0x0)        \
+  X(R2_N_S_AND_N_D, 0x1) \
+  X(R2_N_S_AND_D, 0x2)   \
+  X(R2_N_S, 0x3)         \
+  X(R2_S_AND_N_D, 0x4)   \
+  X(R2_N_D, 0x5)         \
+  X(R2_S_XOR_D, 0x6)     \
+  X(R2_N_S_OR_N_D, 0x7)  \
+  X(R2_S_AND_D, 0x8)     \
+  X(R2_S_XNOR_D, 0x9)    \
+  X(R2_D, 0xA)           \
+  X(R2_N_S_OR_D, 0xB)    \
+  X(R2_S, 0xC)           \
+  X(R2_S_OR_N_D, 0xD)    \
+  X(R2_S_OR_D, 0xE)      \
+  X(R2_ONE, 0xF)         \
+  X(R2_BLEND_ONE, 0x10)  \
+  X(R2_BLEND_S, 0x11)    \
   X(R2_BLEND_S_ALPHA, 0x12)
 #define GE_ROP2_ENUM_(name, value) name = value,
 enum : uint32_t { GE_ROP2_LIST(GE_ROP2_ENUM_) };
@@ -125,12 +125,12 @@ struct GE_BLT_OP_t {
   int srcX, srcY;
   int width, height;
   uint32_t Rop2;
-  uint32_t fgPhy, bgPhy;     // colours of 1-bit sources
-  uint32_t drawFlags;        // GE_EN_TRANSPARENCY: clear bits of 1-bit sources are not drawn
-  uint32_t alpha;            // constant alpha of 16-bit alpha blends (0-255)
+  uint32_t fgPhy, bgPhy;        // colours of 1-bit sources
+  uint32_t drawFlags;           // GE_EN_TRANSPARENCY: clear bits of 1-bit sources are not drawn
+  uint32_t alpha;               // constant alpha of 16-bit alpha blends (0-255)
   const uint32_t* pPalette332;  // 256 physical colours
   const uint32_t* pPalette16;   // 16 physical colours
-  GE_PHY_COLOR_FN toPhy;     // the device's converters
+  GE_PHY_COLOR_FN toPhy;        // the device's converters
   GE_LOG_COLOR_FN toLog;
 };
 
@@ -145,18 +145,18 @@ struct GE_FILL_OP_t {
 
 // ---- Engine driver (simulation) --------------------------------------------------
 void GE_DRV_Init(uint32_t deviceBpp);
-int BitBltHw(const GE_BLT_OP_t* op);    // 1 done, 0 declined
-int FillRectHw(const GE_FILL_OP_t* op); // 1 done, 0 declined
+int BitBltHw(const GE_BLT_OP_t* op);     // 1 done, 0 declined
+int FillRectHw(const GE_FILL_OP_t* op);  // 1 done, 0 declined
 void SetPaletteHw(uint32_t index, uint32_t physical);
 
 void GeHwSetEnabled(bool on);  // on by default
 struct GeHwStats {
   uint32_t initCalls;
   uint32_t initBpp;
-  uint32_t blits;       // blits the engine did
-  uint32_t fills;       // fills the engine did
-  uint32_t declined;    // operations it left to software
-  uint32_t palette[16]; // physical colours set with SetPaletteHw
+  uint32_t blits;        // blits the engine did
+  uint32_t fills;        // fills the engine did
+  uint32_t declined;     // operations it left to software
+  uint32_t palette[16];  // physical colours set with SetPaletteHw
 };
 GeHwStats GeHwGetStats();
 void GeHwResetStats();

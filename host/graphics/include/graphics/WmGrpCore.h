@@ -119,8 +119,8 @@ struct tagWMBITMAP {
   UINT32 colorChromakey;  // transparent key colour, depths other than 32
   BOOL bUseReplacement;
   UINT32
-      colorReplacement;  // 32-bit bitmaps: pixels of this colour take the GC's replacement colour
-  void* pBits;           // pixel data, or compressed data
+  colorReplacement;  // 32-bit bitmaps: pixels of this colour take the GC's replacement colour
+  void* pBits;       // pixel data, or compressed data
 };
 typedef tagWMBITMAP WmBitmap;
 

@@ -67,12 +67,12 @@ int JpegDecoderGetInfo(const JPEG_INPUT_T* pIn, JpegDecoder** phDecoder, JPEG_IN
 
 // ---- Software line decoder -----------------------------------------------------
 // Output formats of the software decoder (one row per JpegDecoderReadScanline):
-constexpr int JPEG_SW_OUT_YUV = 0;   // 3 bytes a pixel: Y, Cb, Cr
-constexpr int JPEG_SW_OUT_444 = 8;   // 16 bits: 0x0RGB
-constexpr int JPEG_SW_OUT_555 = 9;   // 16 bits
-constexpr int JPEG_SW_OUT_565 = 10;  // 16 bits
-constexpr int JPEG_SW_OUT_888 = 11;  // bytes R, G, B
-constexpr int JPEG_SW_OUT_ARGB = 12; // 32-bit value 0xFFRRGGBB in host order
+constexpr int JPEG_SW_OUT_YUV = 0;    // 3 bytes a pixel: Y, Cb, Cr
+constexpr int JPEG_SW_OUT_444 = 8;    // 16 bits: 0x0RGB
+constexpr int JPEG_SW_OUT_555 = 9;    // 16 bits
+constexpr int JPEG_SW_OUT_565 = 10;   // 16 bits
+constexpr int JPEG_SW_OUT_888 = 11;   // bytes R, G, B
+constexpr int JPEG_SW_OUT_ARGB = 12;  // 32-bit value 0xFFRRGGBB in host order
 
 // A decoder reducing by `factor` (1, 2, 4 or 8; anything else is
 // JPEG_ERR_PARAM). NULL on failure with the reason in *pResult.
@@ -114,15 +114,15 @@ constexpr int JPEG_ENC_IN_565 = 10;
 constexpr int JPEG_ENC_IN_888 = 11;  // bytes R, G, B
 
 struct JPEG_ENC_INPUT_T {
-  const uint8_t* pLuma;    // pixels, or the luma plane
-  const uint8_t* pChromaU; // planar U, or the interleaved chroma plane
-  const uint8_t* pChromaV; // planar V
-  int format;              // JPEG_ENC_IN_*
+  const uint8_t* pLuma;     // pixels, or the luma plane
+  const uint8_t* pChromaU;  // planar U, or the interleaved chroma plane
+  const uint8_t* pChromaV;  // planar V
+  int format;               // JPEG_ENC_IN_*
   int width;
   int height;
-  int lumaStride;          // bytes
-  int chromaStride;        // bytes
-  int quality;             // 1 (smallest) to 16 (best)
+  int lumaStride;    // bytes
+  int chromaStride;  // bytes
+  int quality;       // 1 (smallest) to 16 (best)
 };
 
 // Encodes through the stream's write function; *pSize receives the bytes.
@@ -137,11 +137,11 @@ int JpegEncoder_Hantro_EX(const JPEG_ENC_INPUT_T* pIn, uint8_t* pOut, uint32_t c
 struct JPEG_EXIF_RECORD_T {
   char make[32];
   char model[32];
-  char dateTime[21];          // "YYYY:MM:DD HH:MM:SS"
+  char dateTime[21];  // "YYYY:MM:DD HH:MM:SS"
   char dateTimeOriginal[21];
   uint16_t orientation;
   uint16_t pad;
-  uint32_t width;             // pixel dimensions recorded in the EXIF block
+  uint32_t width;  // pixel dimensions recorded in the EXIF block
   uint32_t height;
   uint8_t reserved[40];
 };
@@ -161,11 +161,11 @@ void ConvertYUV_420ToYUV_422(const uint8_t* pLuma, const uint8_t* pChroma, int w
 void JpegHwSetEnabled(bool on);  // on by default
 bool JpegHwEnabled();
 struct JpegCodecStats {
-  uint32_t hwHeaders;    // JPEG_Hantro_DecHeader calls
-  uint32_t hwRefusals;   // JPEG_ERR_NOT_SUPPORTED answers of the engine
-  uint32_t hwDecodes;    // pictures the engine decoded
-  uint32_t swDecoders;   // software decoders created
-  int lastFactor;        // reduction of the last software decoder
+  uint32_t hwHeaders;   // JPEG_Hantro_DecHeader calls
+  uint32_t hwRefusals;  // JPEG_ERR_NOT_SUPPORTED answers of the engine
+  uint32_t hwDecodes;   // pictures the engine decoded
+  uint32_t swDecoders;  // software decoders created
+  int lastFactor;       // reduction of the last software decoder
 };
 JpegCodecStats JpegCodecGetStats();
 void JpegCodecResetStats();

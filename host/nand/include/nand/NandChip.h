@@ -60,19 +60,19 @@ enum class NandOpKind : uint8_t { ReadPage, ReadSpare, Program, Erase, ReadId };
 const char* NandOpName(NandOpKind k);
 
 struct NandLogEntry {
-  uint64_t index;      // operation number since the chip was created or loaded (1 = first)
+  uint64_t index;  // operation number since the chip was created or loaded (1 = first)
   NandOpKind kind;
   uint32_t block;
-  uint32_t page;       // page within the chip (erase: first page of the block)
-  uint32_t column;     // program: first byte written inside the page
-  uint32_t length;     // program: bytes written
-  bool ok;             // the chip reported success
-  bool torn;           // the power cut struck this operation
+  uint32_t page;    // page within the chip (erase: first page of the block)
+  uint32_t column;  // program: first byte written inside the page
+  uint32_t length;  // program: bytes written
+  bool ok;          // the chip reported success
+  bool torn;        // the power cut struck this operation
 };
 
 struct NandBlockCounters {
   uint32_t erases = 0;
-  uint32_t programs = 0;       // program operations on pages of the block
+  uint32_t programs = 0;  // program operations on pages of the block
   uint32_t reads = 0;
   uint32_t eraseFailures = 0;
   uint32_t programFailures = 0;
@@ -102,7 +102,8 @@ class NandChip {
   // ---- Cell operations (each counts as one operation) --------------------
   // Reads `len` bytes of a page from byte `column` (main then spare, one
   // 2112-byte row). Applies stuck and transient bit flips.
-  bool Read(uint32_t page, uint32_t column, uint8_t* out, uint32_t len, NandOpKind kind = NandOpKind::ReadPage);
+  bool Read(uint32_t page, uint32_t column, uint8_t* out, uint32_t len,
+            NandOpKind kind = NandOpKind::ReadPage);
   // Programs `len` bytes from `column` (AND into the cells). One partial program.
   bool Program(uint32_t page, uint32_t column, const uint8_t* data, uint32_t len);
   bool Erase(uint32_t block);
@@ -174,11 +175,16 @@ class NandChip {
 
  private:
   friend struct NandImageIo;
-  struct Stuck { uint8_t value; };
-  struct Transient { uint32_t reads; };
+  struct Stuck {
+    uint8_t value;
+  };
+  struct Transient {
+    uint32_t reads;
+  };
 
   bool Begin(NandOpKind kind, uint32_t block, uint32_t page, bool* torn);
-  void Finish(NandOpKind kind, uint32_t block, uint32_t page, uint32_t col, uint32_t len, bool ok, bool torn);
+  void Finish(NandOpKind kind, uint32_t block, uint32_t page, uint32_t col, uint32_t len, bool ok,
+              bool torn);
   void StrikePowerCut();
   uint8_t* Row(uint32_t page);  // the page's row (made erased when absent); marks it changed
   // The page's row, nullptr when the page is erased; a page still unread
@@ -263,8 +269,8 @@ class NandChip {
     std::vector<uint8_t> header;  // header bytes as in the file
   };
   mutable ImageSync sync_;
-  mutable std::vector<uint64_t> changed_;        // a bit a page: changed since the sync
-  mutable std::vector<uint32_t> changedPages_;   // the pages marked in changed_
+  mutable std::vector<uint64_t> changed_;       // a bit a page: changed since the sync
+  mutable std::vector<uint32_t> changedPages_;  // the pages marked in changed_
 };
 
 // The chip the board's controller drives (NandKit.h, NandMmio.h). Not owned.

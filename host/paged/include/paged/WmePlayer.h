@@ -146,13 +146,25 @@ int WmeGetFlashPerfTestStatus();
 
 // Settings: each stores its value for the player (non-zero when the player
 // exists); the getters read it back (0 when never set).
-#define WME_STAND_IN_SETTINGS(X)                                                                 \
-  X(FlashQuality)                                                                                \
-  X(SvgQuality)                                                                                  \
-  X(FlashRepeatMode) X(SvgRepeatMode) X(FlashFullUpdate) X(FlashSoundPriority) X(FlashInterrupt) \
-      X(FlashBgColor) X(FlashTransparentLevel) X(FlashSlowAnimation) X(FlashShowState)           \
-          X(SvgShowState) X(FlashVolumeLevel) X(FlashImgDrawState) X(FlashProtoAccount)          \
-              X(FlashVideoWinHandle)
+// clang-format off
+#define WME_STAND_IN_SETTINGS(X) \
+  X(FlashQuality)                \
+  X(SvgQuality)                  \
+  X(FlashRepeatMode)             \
+  X(SvgRepeatMode)               \
+  X(FlashFullUpdate)             \
+  X(FlashSoundPriority)          \
+  X(FlashInterrupt)              \
+  X(FlashBgColor)                \
+  X(FlashTransparentLevel)       \
+  X(FlashSlowAnimation)          \
+  X(FlashShowState)              \
+  X(SvgShowState)                \
+  X(FlashVolumeLevel)            \
+  X(FlashImgDrawState)           \
+  X(FlashProtoAccount)           \
+  X(FlashVideoWinHandle)
+// clang-format on
 #define WME_STAND_IN_SETTER_(name)    \
   int WmeSet##name(int32_t h, int v); \
   int WmeGet##name(int32_t h, int* pV);

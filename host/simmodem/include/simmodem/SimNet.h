@@ -73,8 +73,8 @@ struct SimNetCard {
   UInt8 pin1Attempts = 3, puk1Attempts = 10, pin2Attempts = 3, puk2Attempts = 10;
   std::string imsi = "214040123456789";
   std::vector<UInt8> iccid = {0x98, 0x34, 0x40, 0x01, 0x23, 0x45, 0x67, 0x89, 0x01, 0xF2};
-  std::vector<UInt8> lp = {0x01};           // EF LP (2G) or the LI language codes (3G)
-  std::vector<UInt8> ecc = {0x11, 0xF2, 0xFF};  // EF ECC, 3 bytes a code
+  std::vector<UInt8> lp = {0x01};                     // EF LP (2G) or the LI language codes (3G)
+  std::vector<UInt8> ecc = {0x11, 0xF2, 0xFF};        // EF ECC, 3 bytes a code
   std::vector<UInt8> sst = {0xFF, 0x3F, 0xFF, 0xFF};  // services 1 to 16 allocated and active
   std::vector<UInt8> ust = {0xFF, 0xFF, 0xFF};
   std::vector<UInt8> gid1, gid2;

@@ -64,26 +64,26 @@ struct TapiFuncTable {
   BOOL (*pDeleteNetTextCBProc)(TapiNetTextDeleteCBParam* pParam);
   // Supplementary services.
   BOOL (*pTapiInitSSProc)();
-  BOOL (*pBarringActivationReqProc)
+  BOOL(*pBarringActivationReqProc)
   (TapiCallBarringFlavor flavor, const char* szPassword, TapiSSTelecommService service);
   BOOL (*pBarringChangePasswordReqProc)(const char* szOldPassword, const char* szNewPassword);
-  BOOL (*pBarringDeactivationReqProc)
+  BOOL(*pBarringDeactivationReqProc)
   (TapiCallBarringFlavor flavor, const char* szPassword, TapiSSTelecommService service);
   BOOL (*pBarringQueryStatusReqProc)(TapiCallBarringFlavor flavor, TapiSSTelecommService service);
   BOOL (*pForwardActivationReqProc)(TapiCallForwardFlavor flavor, TapiSSTelecommService service);
   BOOL (*pForwardDeactivationReqProc)(TapiCallForwardFlavor flavor, TapiSSTelecommService service);
-  BOOL (*pForwardDeregistrationReqProc)
+  BOOL(*pForwardDeregistrationReqProc)
   (TapiCallForwardFlavor flavor, TapiSSTelecommService service);
-  BOOL (*pForwardRegistrationReqProc)
+  BOOL(*pForwardRegistrationReqProc)
   (TapiCallForwardFlavor flavor, TapiSSTelecommService service, const char* szNumber,
    UINT8 delayTimer);
-  BOOL (*pForwardQueryStatusReqProc)
+  BOOL(*pForwardQueryStatusReqProc)
   (TapiCallForwardFlavor flavor, INT32 count, TapiSSTelecommService service);
   BOOL (*pWaitingActivationReqProc)(TapiSSTelecommService service);
   BOOL (*pWaitingDeactivationReqProc)(TapiSSTelecommService service);
   BOOL (*pWaitingQueryStatusReqProc)(TapiSSTelecommService service);
   BOOL (*pSendSSUSSDStringReqProc)(TapiUSSDReqRecord* pRecord);
-  BOOL (*pUSSDRspProc)
+  BOOL(*pUSSDRspProc)
   (TapiUSSDRspType rspType, TapiUSSDIndType indType, TapiUssdResponseRecord* pRecord);
   BOOL (*pSSGetPasswordRspProc)(const char* szPassword);
   // Configuration.
@@ -95,7 +95,7 @@ struct TapiFuncTable {
   TapiUnfilledProc pInitATProc;
   TapiUnfilledProc pATCallSetupRspProc;
   BOOL (*pATPbReqRecordRspProc)(TapiATPbRspType rspType, TapiATPbRecordsInfo* pRecords);
-  BOOL (*pATPbQueryStatusRspProc)
+  BOOL(*pATPbQueryStatusRspProc)
   (TapiATPbRspType rspType, BOOL bReadCmd, TapiATPbDeviceStatusInfo* pStatus);
   BOOL (*pATPbReadRspProc)(TapiATPbRspType rspType, BOOL bTestCmd, TapiATPbIndexInfo* pIndex);
   BOOL (*pATPbFindRspProc)(TapiATPbRspType rspType, BOOL bTestCmd, TapiATPbIndexInfo* pIndex);
@@ -103,7 +103,7 @@ struct TapiFuncTable {
   TapiUnfilledProc pATPbSendInitInfoProc;
   TapiUnfilledProc pATGreetingTextReadRspProc;
   TapiUnfilledProc pATRingTonePlaybackRspProc;
-  BOOL (*pATMSISDNReqRspProc)
+  BOOL(*pATMSISDNReqRspProc)
   (TapiATPbRspType rspType, INT32 count, const char* pAlphaIds, const char* pNumbers,
    const UINT8* pTypes);
   TapiUnfilledProc pATSPKVolControlRspProc;

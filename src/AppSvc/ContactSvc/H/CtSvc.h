@@ -358,7 +358,7 @@ struct ECtSvc {
   BOOL (*CtSimCheckCphsInfoNumSupportted)();
   BOOL (*CtStartSync)();
   BOOL (*CtEndSync)();
-  BOOL (*CtRegisterSyncCallback)
+  BOOL(*CtRegisterSyncCallback)
   (BOOL (*)(CtSyncState, BOOL), BOOL (*)(int, void*, CtSyncRecordState));
   void* reserved2[6];
   UINT32 (*CtDateToDays)(const TmDate* pDate);

@@ -142,8 +142,8 @@ char* QuoteTerms(const char* text) {
 }
 
 IFTS_RANGE KitRange(const SRangeQuery& r) {
-  return {r._pColList ? r._pColList->_pDBTblCol : nullptr, r._pColList ? r._pColList->_nDBTblCol : 0,
-          r._pFrom, r._pTo};
+  return {r._pColList ? r._pColList->_pDBTblCol : nullptr,
+          r._pColList ? r._pColList->_nDBTblCol : 0, r._pFrom, r._pTo};
 }
 IFTS_SORT KitSort(const SSortOption& s) {
   return {s.sortoption == 2, s.IsAsc != FALSE, s.pColList ? s.pColList->_pDBTblCol : nullptr,
@@ -178,7 +178,8 @@ int StartSearch(SFts* f, SFetchColumnList* fetch, int mode) {
 
 }  // namespace
 
-// ---- Engine set-up --------------------------------------------------------------------------------------
+// ---- Engine set-up
+// --------------------------------------------------------------------------------------
 int EFTSSystemLoad(iSQL* connection, int maxHandles) {
   if (connection == nullptr) return EFTS_ERR_LOAD_CONNECTION;
   if (maxHandles <= 0) return EFTS_ERR_LOAD_COUNT;
@@ -255,7 +256,8 @@ void EFTSSetFullIndexLimitRidCount(int n) { iFTS_SetFullIndexLimitRidCount(n); }
 void EFTSSetSleepTime(int n) { iFTS_SetSleepTime(n); }
 void EFTSImmediatelySTOP() { iFTS_ImmediatelySTOP(); }
 
-// ---- Handles ------------------------------------------------------------------------------------------
+// ---- Handles
+// ------------------------------------------------------------------------------------------
 int EFTSCreate(iSQL* connection, const char* query, BOOL utf8) {
   if (connection == nullptr) return EFTS_ERR_CREATE_CONNECTION;
   if (query == nullptr || query[0] == 0) return EFTS_ERR_CREATE_QUERY;
@@ -299,7 +301,8 @@ int EFTSDestroy(int h) {
   return 1;
 }
 
-// ---- Options -----------------------------------------------------------------------------------------
+// ---- Options
+// -----------------------------------------------------------------------------------------
 int EFTSSetRangeQuery(int h, SDB_TblCol* columns, const char* fromText, const char* toText) {
   if (!InRange(h)) return EFTS_ERR_RANGE_HANDLE;
   if (columns == nullptr) return EFTS_ERR_RANGE_COLUMNS;
@@ -425,7 +428,8 @@ int EFTSReSetGroup(int h) {
   return 1;
 }
 
-// ---- Execution ----------------------------------------------------------------------------------------
+// ---- Execution
+// ----------------------------------------------------------------------------------------
 int EFTSExecute(int h, int resultMode, SFetchColumnList* fetchList) {
   if (!InRange(h)) return EFTS_ERR_EXECUTE_HANDLE;
   if (fetchList == nullptr || fetchList->nListParam <= 0 || fetchList->pColListParam == nullptr)
@@ -439,7 +443,8 @@ int EFTSExecute(int h, int resultMode, SFetchColumnList* fetchList) {
   IFTS_DISTINCT distinct = KitDistinct(f->sDistinctOption);
   IFTS_GROUP_OPTION opt = {nullptr, f->sRangeQuery._pColList ? &range : nullptr, &sort,
                            f->sDistinctOption.pColList ? &distinct : nullptr};
-  int r = iFTS_Search(f->sParam.pSearch, f->psQuery, f->IsUtf8 != FALSE, IFTS_RESULT_SINGLE, &opt, 1);
+  int r =
+      iFTS_Search(f->sParam.pSearch, f->psQuery, f->IsUtf8 != FALSE, IFTS_RESULT_SINGLE, &opt, 1);
   DB_Commit(f->piSQL);
   return r;
 }
@@ -457,10 +462,12 @@ int EFTSGroupExecute(int h, SFetchColumnList* fetchList) {
   for (SMRangeQuery* p = f->pMRangeQuery; p; p = p->next) n++;
   for (SMSortOption* p = f->pMSortOption; p; p = p->next) n++;
   for (SMDistinct* p = f->pMDistinctOption; p; p = p->next) n++;
-  auto* opts = static_cast<IFTS_GROUP_OPTION*>(MemCalloc((UINT32)(n > 0 ? n : 1), sizeof(IFTS_GROUP_OPTION)));
+  auto* opts = static_cast<IFTS_GROUP_OPTION*>(
+      MemCalloc((UINT32)(n > 0 ? n : 1), sizeof(IFTS_GROUP_OPTION)));
   auto* ranges = static_cast<IFTS_RANGE*>(MemCalloc((UINT32)(n > 0 ? n : 1), sizeof(IFTS_RANGE)));
   auto* sorts = static_cast<IFTS_SORT*>(MemCalloc((UINT32)(n > 0 ? n : 1), sizeof(IFTS_SORT)));
-  auto* dists = static_cast<IFTS_DISTINCT*>(MemCalloc((UINT32)(n > 0 ? n : 1), sizeof(IFTS_DISTINCT)));
+  auto* dists =
+      static_cast<IFTS_DISTINCT*>(MemCalloc((UINT32)(n > 0 ? n : 1), sizeof(IFTS_DISTINCT)));
   int r = 0;
   if (opts == nullptr || ranges == nullptr || sorts == nullptr || dists == nullptr) {
     r = DBKIT_ERR_NOMEM;
@@ -562,8 +569,7 @@ DB_RECORD* EFTSFetchResultRecord(int h, const char* group, char* table, int offs
       DropFetchState(f);
       return nullptr;
     }
-    f->sParam.pReader =
-        iSQL_OpenReader(f->piSQL, entry->szLName, entry->ppList, entry->nList, &e);
+    f->sParam.pReader = iSQL_OpenReader(f->piSQL, entry->szLName, entry->ppList, entry->nList, &e);
     if (f->sParam.pReader == nullptr) {
       *pError = e;
       DropFetchState(f);
@@ -590,7 +596,8 @@ int EFTSQuitResultRecord(int h) {
   return 0;
 }
 
-// ---- Fetch-column lists -------------------------------------------------------------------------------
+// ---- Fetch-column lists
+// -------------------------------------------------------------------------------
 int EFTSInitFetchColListParams(SFetchColumnList* list, int max) {
   if (list == nullptr) return EFTS_ERR_FETCHLIST_INIT_LIST;
   if (max <= 0) return EFTS_ERR_FETCHLIST_SIZE;

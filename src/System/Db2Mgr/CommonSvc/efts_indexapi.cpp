@@ -241,7 +241,8 @@ void _EftsStopIndexTask() {
 BOOL _EftsIndexTaskRunning() { return gIndexTask.hTask != INVALID_HOBJ; }
 EftsIndexTaskStats _EftsGetIndexTaskStats() { return gIndexStats; }
 
-// ---- The SQL layer's full-text service ------------------------------------------------------------
+// ---- The SQL layer's full-text service
+// ------------------------------------------------------------
 namespace {
 
 int SqlSetIniFile(iSQL* c, const char* file) { return EFTSSetIniFile(c, file); }

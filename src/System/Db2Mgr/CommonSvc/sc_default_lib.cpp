@@ -91,7 +91,8 @@ int sc_strupper(char* d, const char* s) {
   return n;
 }
 
-// ---- Wide strings ------------------------------------------------------------------------------------
+// ---- Wide strings
+// ------------------------------------------------------------------------------------
 size_t sc_wcslen(const WCHAR* s) {
   size_t n = 0;
   while (s[n]) n++;
@@ -174,7 +175,8 @@ int sc_wcstombs(char* d, const WCHAR* s, size_t n) {
     unsigned char b[3];
     size_t len = c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
     if (len == 1) b[0] = (unsigned char)c;
-    if (len == 2) b[0] = (unsigned char)(0xC0 | (c >> 6)), b[1] = (unsigned char)(0x80 | (c & 0x3F));
+    if (len == 2)
+      b[0] = (unsigned char)(0xC0 | (c >> 6)), b[1] = (unsigned char)(0x80 | (c & 0x3F));
     if (len == 3)
       b[0] = (unsigned char)(0xE0 | (c >> 12)), b[1] = (unsigned char)(0x80 | ((c >> 6) & 0x3F)),
       b[2] = (unsigned char)(0x80 | (c & 0x3F));
@@ -212,7 +214,8 @@ int sc_mbstowcs(WCHAR* d, const char* s, size_t n) {
   return (int)at;
 }
 
-// ---- Numbers --------------------------------------------------------------------------------------
+// ---- Numbers
+// --------------------------------------------------------------------------------------
 int sc_atoi(const char* s) { return AcAtoi(s); }
 long sc_atol(const char* s) { return std::atol(s); }
 double sc_atof(const char* s) { return std::atof(s); }
@@ -287,7 +290,8 @@ int sc_sprintf(char* d, const char* format, ...) {
 
 int sc_printf(const char*, ...) { return 0; }
 
-// ---- Collation hooks --------------------------------------------------------------------------------
+// ---- Collation hooks
+// --------------------------------------------------------------------------------
 int sc_strcmp_user1(const char* a, const char* b) { return DB_DicCompare(a, b, (size_t)-1); }
 int sc_strcmp_user2(const char* a, const char* b) { return DB_DicCompare(a, b, (size_t)-1); }
 int sc_strcmp_user3(const char* a, const char* b) { return DB_DicCompare(a, b, (size_t)-1); }

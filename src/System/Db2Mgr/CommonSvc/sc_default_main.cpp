@@ -69,13 +69,12 @@ bool IsDir(const char* path, bool* exists) {
   return *exists && (a.attribute & FM_ATTRIBUTE_DIR) != 0;
 }
 
-bool IsOrvelTask() {
-  return gOrvelTaskId != INVALID_HOBJ && OsGetCurrentTask() == gOrvelTaskId;
-}
+bool IsOrvelTask() { return gOrvelTaskId != INVALID_HOBJ && OsGetCurrentTask() == gOrvelTaskId; }
 
 }  // namespace
 
-// ---- Files and folders ------------------------------------------------------------------------------
+// ---- Files and folders
+// ------------------------------------------------------------------------------
 int sc_creat(const char* path) {
   if (!REQUIRE(path != NULL)) return -1;
   HFile h = FmCreateFile(path, FM_WRITE);
@@ -223,7 +222,8 @@ unsigned long sc_get_disk_free_space(const char* path) {
   return q.availableSize > 0x7FFFFFFFull ? 0x7FFFFFFFul : (unsigned long)q.availableSize;
 }
 
-// ---- Locks ---------------------------------------------------------------------------------------------
+// ---- Locks
+// ---------------------------------------------------------------------------------------------
 int sc_db_lock_init() {
   if (ghEmDBMutex == SC_MUTEX_NOT_CREATED) {
     HMutex h = OsCreateMutex("hEmDBMutex");
@@ -360,7 +360,8 @@ char* sc_strerror(int n) {
   return buf;
 }
 
-// ---- Time ------------------------------------------------------------------------------------------------
+// ---- Time
+// ------------------------------------------------------------------------------------------------
 int sc_gettimeofday(db_timeval* tv, void*) {
   if (tv == NULL) return -1;
   TmMilliSec ms;
@@ -390,9 +391,7 @@ long sc_mktime(db_tm* tm) {
   return (long)std::mktime(&c);
 }
 
-long sc_getTimeGapTZ() {
-  return (long)(TmGetTimeZoneOffset() + TmGetDayLightSavingOffset()) * 60;
-}
+long sc_getTimeGapTZ() { return (long)(TmGetTimeZoneOffset() + TmGetDayLightSavingOffset()) * 60; }
 
 db_tm* sc_localtime_r(const long* t, db_tm* tm) {
   if (t == NULL || tm == NULL) return NULL;
@@ -405,14 +404,19 @@ db_tm* sc_localtime_r(const long* t, db_tm* tm) {
   return tm;
 }
 
-// ---- Binding ----------------------------------------------------------------------------------------------
+// ---- Binding
+// ----------------------------------------------------------------------------------------------
 namespace {
 
 int PortOpen(const char* path, int flags, int mode) { return sc_open(path, flags, mode); }
 
 const DbKitPort kPort = {
-    PortOpen,      sc_close,   sc_read,  sc_write,    sc_lseek,     sc_ftruncate,
-    sc_fsync,      sc_unlink,  sc_mkdir, sc_db_lock,  sc_db_unlock, sc_sleep,
+    PortOpen,        sc_close,
+    sc_read,         sc_write,
+    sc_lseek,        sc_ftruncate,
+    sc_fsync,        sc_unlink,
+    sc_mkdir,        sc_db_lock,
+    sc_db_unlock,    sc_sleep,
     sc_gettimeofday, sc_get_disk_free_space,
 };
 

@@ -37,13 +37,13 @@ constexpr int SC_O_BINARY = DBKIT_O_BINARY;
 constexpr const char* SC_CONCRETE_WRITE_PREFIXES[] = {"/DB2/phonedb_data", "/DB2/unlimitdb"};
 constexpr const char* SC_DIRECTIO_PREFIX = "/DB2/phonedb_indx";
 
-constexpr int SC_PATH_BUF = 256;         // path buffers of the tree walks
-constexpr int SC_SLOW_WRITE_MS = 300;    // writes traced as too long
-constexpr int SC_LONG_TXN_MS = 300;      // UI-task transactions traced as too long
+constexpr int SC_PATH_BUF = 256;          // path buffers of the tree walks
+constexpr int SC_SLOW_WRITE_MS = 300;     // writes traced as too long
+constexpr int SC_LONG_TXN_MS = 300;       // UI-task transactions traced as too long
 constexpr int SC_TXN_PER_EVENT_MAX = 60;  // UI-task transactions in one event before a trace
 constexpr int SC_STRERROR_BUF = 40;
 constexpr int SC_SPRINTF_LIMIT = 1 << 20;
-constexpr int SC_LOCK_FREE = -100;       // holder of a free lock
+constexpr int SC_LOCK_FREE = -100;  // holder of a free lock
 constexpr int SC_MUTEX_NOT_CREATED = -2;
 
 // ---- Lock state (single static copies) ----------------------------------------------------------
@@ -63,7 +63,8 @@ struct db_tm {
   int tm_sec, tm_min, tm_hour, tm_mday, tm_mon, tm_year, tm_wday, tm_yday, tm_isdst;
 };
 
-// ---- Files and folders ----------------------------------------------------------------------------
+// ---- Files and folders
+// ----------------------------------------------------------------------------
 int sc_creat(const char* path);
 int sc_open(const char* path, int flags, int mode);
 int sc_close(int fd);
@@ -85,7 +86,8 @@ int sc_fgetc(int fd);
 int sc_fputc(int c, int fd);
 unsigned long sc_get_disk_free_space(const char* path);
 
-// ---- Tasks, locks and environment -----------------------------------------------------------------
+// ---- Tasks, locks and environment
+// -----------------------------------------------------------------
 int sc_db_lock_init();
 int sc_db_lock_destroy();
 int sc_db_lock(int connection);
@@ -100,14 +102,16 @@ char* sc_getenv(const char* name);
 void sc_assert(const char* expression, const char* file, int line);
 char* sc_strerror(int n);
 
-// ---- Time -----------------------------------------------------------------------------------------
+// ---- Time
+// -----------------------------------------------------------------------------------------
 int sc_gettimeofday(db_timeval* tv, void* tz);
 long sc_time(long* t);
 long sc_mktime(db_tm* tm);
 db_tm* sc_localtime_r(const long* t, db_tm* tm);
 long sc_getTimeGapTZ();
 
-// ---- Memory, strings and numbers ---------------------------------------------------------------------
+// ---- Memory, strings and numbers
+// ---------------------------------------------------------------------
 void* sc_malloc(size_t n);
 void* sc_calloc(size_t count, size_t n);
 void* sc_realloc(void* p, size_t n);
@@ -166,7 +170,8 @@ double sc_ceil(double x);
 double sc_rint(double x);
 int sc_vsnprintf(char* d, size_t size, const char* format, va_list ap)
     __attribute__((format(printf, 3, 0)));
-int sc_snprintf(char* d, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
+int sc_snprintf(char* d, size_t size, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 int sc_sprintf(char* d, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int sc_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int sc_strcmp_user1(const char* a, const char* b);
@@ -182,7 +187,8 @@ const char* sc_strstr_user1(const char* s, const char* t);
 const char* sc_strstr_user2(const char* s, const char* t);
 const char* sc_strstr_user3(const char* s, const char* t);
 
-// ---- Binding ------------------------------------------------------------------------------------------
-// Hands the port to the database kit and the full-text interface to the SQL
-// layer, and creates the port's locks (sc_db_lock_init). TRUE when done.
+// ---- Binding
+// ------------------------------------------------------------------------------------------ Hands
+// the port to the database kit and the full-text interface to the SQL layer, and creates the port's
+// locks (sc_db_lock_init). TRUE when done.
 BOOL _Db2MgrBindPlatform();

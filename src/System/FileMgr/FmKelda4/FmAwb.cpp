@@ -72,10 +72,11 @@ BOOL __AWBRegister(INT32 hFile, const char* szPathName) {
   }
   INT32 pos = FmKelda4ExtraGetMedium()->pfSeek(hFile, 0, SEEK_CUR);
   if (pos < 0) {
-    SysDebugPrintf(ADBG,
-                   "__AWBRegister : Fail to get current file position. szFileName(\"%s\") hFile(%d) "
-                   "kelda4Result(%d)\n",
-                   szPathName ? szPathName : "", hFile, pos);
+    SysDebugPrintf(
+        ADBG,
+        "__AWBRegister : Fail to get current file position. szFileName(\"%s\") hFile(%d) "
+        "kelda4Result(%d)\n",
+        szPathName ? szPathName : "", hFile, pos);
     return FALSE;
   }
   UINT8* buf = static_cast<UINT8*>(MemAlloc(FM_KELDA4_AWB_CACHE_SIZE));
@@ -109,7 +110,8 @@ INT32 __AWBUpdate(INT32 hFile, const void* pData, UINT32 len) {
     } else {
       r = SeekTo(hFile, e->uFilePosition);
       if (r >= 0) r = WriteAll(hFile, src, len);
-      if (r < 0) SysDebugPrintf(ADBG, "__AWBUpdate : fail to write data on MMC. hFile(%d) \n ", hFile);
+      if (r < 0)
+        SysDebugPrintf(ADBG, "__AWBUpdate : fail to write data on MMC. hFile(%d) \n ", hFile);
     }
     Release(e);
     return r;
@@ -199,8 +201,8 @@ UINT32 OemFmKelda4AWBGetDataSize(UINT32 uAllocSize) {
   UINT64 sum = 0;
   for (const FmKelda4AWBEntry& e : gAwb) {
     if (!e.bUsed) continue;
-    sum += uAllocSize ? ((UINT64)e.uDataSize + uAllocSize - 1) / uAllocSize * uAllocSize
-                      : e.uDataSize;
+    sum +=
+        uAllocSize ? ((UINT64)e.uDataSize + uAllocSize - 1) / uAllocSize * uAllocSize : e.uDataSize;
   }
   return sum > 0xFFFFFFFFull ? 0xFFFFFFFFu : (UINT32)sum;
 }

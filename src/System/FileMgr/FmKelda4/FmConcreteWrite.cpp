@@ -105,7 +105,8 @@ void Redo(FmConcreteWriteRecord* rec) {
   Digest(data, rec->uBufSize, hash);
   if (std::memcmp(hash, rec->uHash, sizeof(hash)) != 0) {
     // The cut came while the log was written: the file was not touched.
-    SysDebugPrintf(CDBG, "__OemFmKelda4InitConcreteWrite : digest mismatch, record of \"%s\" cleared\n",
+    SysDebugPrintf(CDBG,
+                   "__OemFmKelda4InitConcreteWrite : digest mismatch, record of \"%s\" cleared\n",
                    rec->szFilePathName);
     rec->bUsed = 0;
     WriteRecord(*rec);
@@ -176,7 +177,8 @@ void __OemFmKelda4InitConcreteWrite() {
   }
   FmConcreteWriteRecord rec;
   __FmConcreteWriteDecode(raw, &rec);
-  if (rec.uMagic == FM_CONCRETE_WRITE_MAGIC && rec.bUsed && rec.uBufSize <= FM_CONCRETE_WRITE_BUFFER_MAX)
+  if (rec.uMagic == FM_CONCRETE_WRITE_MAGIC && rec.bUsed &&
+      rec.uBufSize <= FM_CONCRETE_WRITE_BUFFER_MAX)
     Redo(&rec);
 }
 

@@ -44,11 +44,11 @@ const FmKelda4ExtraMedium* FmKelda4ExtraGetMedium();
 // ---- Quota manager ---------------------------------------------------------------------
 typedef INT32 HQuota;  // folder index; -1 none
 constexpr UINT32 FM_KELDA4_QUOTA_MAGIC_CODE = 0xABCDEF12u;
-constexpr int QUOTA_ENTRY_MAX = 70;                  // configured folders at most
-constexpr int FM_KELDA4_QUOTA_ENTRY_MAX = 71;        // table rows
+constexpr int QUOTA_ENTRY_MAX = 70;                       // configured folders at most
+constexpr int FM_KELDA4_QUOTA_ENTRY_MAX = 71;             // table rows
 constexpr UINT32 FM_KELDA4_QUOTA_ALLOCATION_SIZE = 4096;  // unit of every charge
 constexpr HQuota FM_KELDA4_QUOTA_DISABLED_HANDLER = -2;   // table handle when disabled
-constexpr int FM_KELDA4_QUOTA_NAME_MAX = 256;        // folder name bytes with terminator
+constexpr int FM_KELDA4_QUOTA_NAME_MAX = 256;             // folder name bytes with terminator
 
 struct __FmKelda4QuotaEntry {
   BOOL bDirty;               // a charge whose file operation has not finished
@@ -106,15 +106,15 @@ const _FmKelda4QuotaTable* __FmKelda4QuotaGetTable();
 const char* __FmKelda4QuotaGetName(HQuota hQuota);
 
 // ---- Card write buffer (AWB) ------------------------------------------------------------
-constexpr int FM_KELDA4_AWB_ENTRY_MAX = 128;      // buffered card files at most
+constexpr int FM_KELDA4_AWB_ENTRY_MAX = 128;        // buffered card files at most
 constexpr UINT32 FM_KELDA4_AWB_CACHE_SIZE = 65536;  // bytes per buffer
 constexpr int FM_KELDA4_AWB_PATH_MAX = 258;
 
 struct FmKelda4AWBEntry {
   BOOL bUsed;
-  INT32 hFile;            // core descriptor
-  UINT8* bufferAddr;      // heap block of uCacheSize bytes
-  UINT32 uDataSize;       // bytes held
+  INT32 hFile;             // core descriptor
+  UINT8* bufferAddr;       // heap block of uCacheSize bytes
+  UINT32 uDataSize;        // bytes held
   UINT32 uBufferPosition;  // file position just after the buffered bytes
   UINT32 uFilePosition;    // position the caller sees
   UINT32 uCacheSize;
@@ -145,10 +145,10 @@ const FmKelda4AWBEntry* __AWBGetEntry(int index);
 // ---- Concrete-write log ------------------------------------------------------------------
 constexpr UINT32 FM_CONCRETE_WRITE_MAGIC = 0xCAFECAFEu;
 constexpr int FM_CONCRETE_WRITE_RECORD_MAX = 128;
-constexpr UINT32 FM_CONCRETE_WRITE_RECORD_SIZE = 296;       // encoded record bytes
-constexpr UINT32 __KELDA4_CONCRETE_LOG_HEADER_MAX = 2048;    // data starts here
-constexpr UINT32 FM_CONCRETE_WRITE_BUFFER_MAX = 131072;      // largest logged write
-constexpr UINT32 FM_CONCRETE_WRITE_MIN = 513;                // smallest logged write
+constexpr UINT32 FM_CONCRETE_WRITE_RECORD_SIZE = 296;      // encoded record bytes
+constexpr UINT32 __KELDA4_CONCRETE_LOG_HEADER_MAX = 2048;  // data starts here
+constexpr UINT32 FM_CONCRETE_WRITE_BUFFER_MAX = 131072;    // largest logged write
+constexpr UINT32 FM_CONCRETE_WRITE_MIN = 513;              // smallest logged write
 constexpr UINT32 FM_CONCRETE_WRITE_LOG_SIZE = 133120;
 constexpr int FM_CONCRETE_WRITE_PATH_BYTES = 260;
 #define FM_CONCRETE_WRITE_LOG_DIR "/a/quota"
@@ -162,8 +162,10 @@ struct FmConcreteWriteRecord {
   UINT8 uHash[20];
   char szFilePathName[FM_CONCRETE_WRITE_PATH_BYTES];
 };
-void __FmConcreteWriteEncode(const FmConcreteWriteRecord* pRec, UINT8 out[FM_CONCRETE_WRITE_RECORD_SIZE]);
-void __FmConcreteWriteDecode(const UINT8 in[FM_CONCRETE_WRITE_RECORD_SIZE], FmConcreteWriteRecord* pRec);
+void __FmConcreteWriteEncode(const FmConcreteWriteRecord* pRec,
+                             UINT8 out[FM_CONCRETE_WRITE_RECORD_SIZE]);
+void __FmConcreteWriteDecode(const UINT8 in[FM_CONCRETE_WRITE_RECORD_SIZE],
+                             FmConcreteWriteRecord* pRec);
 
 // Opens (or creates) the log and redoes an interrupted logged write; once,
 // at the port's initialisation.

@@ -44,7 +44,7 @@ UINT32 gSortedQuota[FM_KELDA4_QUOTA_ENTRY_MAX];  // reservations in sorted order
 // The configured spelling in sorted order: garbage files of the test aids
 // are made through the file manager, whose volumes need not be case-blind.
 char gSortedSpelling[FM_KELDA4_QUOTA_ENTRY_MAX][FM_KELDA4_QUOTA_NAME_MAX];
-BOOL gDuplicate[FM_KELDA4_QUOTA_ENTRY_MAX];      // same name as an earlier row
+BOOL gDuplicate[FM_KELDA4_QUOTA_ENTRY_MAX];  // same name as an earlier row
 int gActive;
 HQuota gTableHandle = -1;
 UINT32 gInitialShared;
@@ -52,9 +52,7 @@ UINT32 gRememberedShared;
 
 UINT32 RoundUp(UINT32 v) { return (UINT32)(((UINT64)v + kUnit - 1) / kUnit * kUnit); }
 
-BOOL QuotaOff() {
-  return !SysGetQuotaUsed() || gTableHandle == FM_KELDA4_QUOTA_DISABLED_HANDLER;
-}
+BOOL QuotaOff() { return !SysGetQuotaUsed() || gTableHandle == FM_KELDA4_QUOTA_DISABLED_HANDLER; }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c; }
 
@@ -77,8 +75,8 @@ BOOL ValidHandle(HQuota h) { return h >= 0 && h < gActive; }
 
 // ---- Allocation walk -------------------------------------------------------------------
 struct WalkCtx {
-  const char* dir;       // core path of the directory being listed
-  HQuota excludeOwner;   // folder whose configured sub-folders are skipped; -1 none
+  const char* dir;      // core path of the directory being listed
+  HQuota excludeOwner;  // folder whose configured sub-folders are skipped; -1 none
   UINT64 total;
 };
 
@@ -179,7 +177,8 @@ HQuota CreateTable() {
     if (sumAlloc <= gQuotaTable.uQuotaSum) {
       gQuotaTable.uSharedSize = gQuotaTable.uQuotaSum - (UINT32)sumAlloc;
     } else {
-      SysDebugPrintf(QDBG, "__FmKelda4QuotaCreateFile: allocations (%u) exceed the quota area (%u)\n",
+      SysDebugPrintf(QDBG,
+                     "__FmKelda4QuotaCreateFile: allocations (%u) exceed the quota area (%u)\n",
                      (UINT32)sumAlloc, gQuotaTable.uQuotaSum);
       ASSERT(sumAlloc <= gQuotaTable.uQuotaSum);
       return -1;
@@ -222,8 +221,8 @@ HQuota FastGetID(const char* norm) {
     if (gDuplicate[i]) continue;
     UINT32 d = gSorted.uQuotaEntryDepth[i];
     if (d < level) break;
-    if (d == level && IsFolderPrefix(gSorted.szQuotaEntrySortedNameList[i],
-                                     gSorted.uQuotaEntryStrLen[i], norm)) {
+    if (d == level &&
+        IsFolderPrefix(gSorted.szQuotaEntrySortedNameList[i], gSorted.uQuotaEntryStrLen[i], norm)) {
       result = i;
       ++level;
     }
@@ -285,7 +284,8 @@ BOOL GetAvailableSpaceLocked(const char* path, FmEntryType entryType, FmQuotaSta
   static const char* const kOtherRoots[] = {"/b", "/f", "/g", "/h"};
   if (std::strncmp(path, "/a/", 3) != 0) {
     for (const char* root : kOtherRoots)
-      if (std::strncmp(path, root, 2) == 0 && path[2] == '/') return OtherVolumeStat(root, path, st);
+      if (std::strncmp(path, root, 2) == 0 && path[2] == '/')
+        return OtherVolumeStat(root, path, st);
   }
   UINT64 volFree = 0, volUsed = 0;
   UINT32 cluster = 0;
@@ -306,9 +306,8 @@ BOOL GetAvailableSpaceLocked(const char* path, FmEntryType entryType, FmQuotaSta
       BOOL bDir = FALSE;
       UINT32 size = 0;
       if (FmKelda4ExtraGetMedium()->pfStat(path, &bDir, &size) < 0) {
-        SysDebugPrintf(QDBG,
-                       "_FmKelda4QuotaGetAvailableSpace: There is no file\"%s\", so return 0\n",
-                       path);
+        SysDebugPrintf(
+            QDBG, "_FmKelda4QuotaGetAvailableSpace: There is no file\"%s\", so return 0\n", path);
         SysSetLastError(ERR_ENTRY_NOT_FOUND);
         return FALSE;
       }
@@ -407,8 +406,8 @@ void __FmKelda4QuotaInit() {
   // Exchange sort by byte order; the reservation moves with its path.
   for (int i = 0; i < gActive; ++i)
     for (int j = i + 1; j < gActive; ++j)
-      if (std::strcmp(gSorted.szQuotaEntrySortedNameList[i], gSorted.szQuotaEntrySortedNameList[j]) >
-          0) {
+      if (std::strcmp(gSorted.szQuotaEntrySortedNameList[i],
+                      gSorted.szQuotaEntrySortedNameList[j]) > 0) {
         char tmp[FM_KELDA4_QUOTA_NAME_MAX];
         std::memcpy(tmp, gSorted.szQuotaEntrySortedNameList[i], sizeof(tmp));
         std::memcpy(gSorted.szQuotaEntrySortedNameList[i], gSorted.szQuotaEntrySortedNameList[j],
@@ -614,7 +613,8 @@ void __FmKelda4QuotaReCalculate() {
 void __FmKelda4QuotaRestore() {
   if (!SysGetQuotaUsed()) return;
   if (gQuotaTable.uMagicCode != FM_KELDA4_QUOTA_MAGIC_CODE) {
-    SysDebugPrintf(QDBG, "__FmKelda4QuotaRestore: Different Magic Code(0x%x) with QuotaMagic(0x%x)\n",
+    SysDebugPrintf(QDBG,
+                   "__FmKelda4QuotaRestore: Different Magic Code(0x%x) with QuotaMagic(0x%x)\n",
                    gQuotaTable.uMagicCode, FM_KELDA4_QUOTA_MAGIC_CODE);
     ASSERT(gQuotaTable.uMagicCode == FM_KELDA4_QUOTA_MAGIC_CODE);
     gTableHandle = CreateTable();
@@ -639,10 +639,10 @@ void __FmKelda4QuotaRestore() {
       SysDebugPrintf(QDBG, "__FmKelda4QuotaRestore: Just clear dirty bit and go\n");
       continue;
     }
-    const char* where = c < a ? (a <= r ? "shrunk inside the reserved area"
+    const char* where = c < a ? (a <= r   ? "shrunk inside the reserved area"
                                  : c >= r ? "shrunk inside the shared area"
                                           : "shrunk across both areas")
-                              : (c <= r ? "grew inside the reserved area"
+                              : (c <= r   ? "grew inside the reserved area"
                                  : a >= r ? "grew inside the shared area"
                                           : "grew across both areas");
     SysDebugPrintf(QDBG, "__FmKelda4QuotaRestore: \"%s\" %s (%u -> %u)\n",
@@ -668,9 +668,10 @@ void _FmKelda4QuotaRemoveQuotaFile() {
                  "Size of Quota Table is (%d)\n",
                  0u, 1152);
   SysSetQuotaUsed(FALSE);
-  SysDebugPrintf(QDBG,
-                 "_FmKelda4QuotaRemoveQuotaFile : [Full reset] kelda4QuotaFile is removed and Quota "
-                 "is disable. System should be reboot. \n");
+  SysDebugPrintf(
+      QDBG,
+      "_FmKelda4QuotaRemoveQuotaFile : [Full reset] kelda4QuotaFile is removed and Quota "
+      "is disable. System should be reboot. \n");
 }
 
 HQuota _FmGetQuotaHandle() { return gTableHandle; }

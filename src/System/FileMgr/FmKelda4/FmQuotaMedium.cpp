@@ -135,8 +135,8 @@ INT32 CoreVolumeStat(const char* volume, UINT64* pFree, UINT64* pUsed, UINT32* p
 }
 
 const FmKelda4ExtraMedium kCoreMedium = {
-    CoreOpen,   CoreClose,  CoreRead, CoreWrite,   CoreSeek,       CoreTruncate,
-    CoreMkdir,  CoreUnlink, CoreStat, CoreListDir, CoreVolumeStat,
+    CoreOpen,  CoreClose,  CoreRead, CoreWrite,   CoreSeek,       CoreTruncate,
+    CoreMkdir, CoreUnlink, CoreStat, CoreListDir, CoreVolumeStat,
 };
 const FmKelda4ExtraMedium* gpMedium = &kCoreMedium;
 

@@ -210,8 +210,8 @@ INT32 kelda4_fdisk_pinfo(const t_char* psDevName, t_pinfo* pInfo, UINT32* pdwCou
   return 0;
 }
 
-INT32 kelda4_backup(const t_char* psVolume, const t_char* psRescueFile, UINT32 dwType,
-                    UINT8* pBuff, UINT32 dwBuffSize) {
+INT32 kelda4_backup(const t_char* psVolume, const t_char* psRescueFile, UINT32 dwType, UINT8* pBuff,
+                    UINT32 dwBuffSize) {
   if (!Started()) return -1;
   if (psVolume == nullptr || psRescueFile == nullptr || pBuff == nullptr || dwBuffSize < 512)
     return KELDA4_FAIL(KELDA4_EINVALID);

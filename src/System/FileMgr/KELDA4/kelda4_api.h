@@ -274,7 +274,7 @@ struct t_physical_device_op {
   INT32 (*pfReadStatus)(t_physical_device_info* pInfo, void* pUser);  // describe the device
   INT32 (*pfReadSector)(UINT32 dwSector, UINT8* pBuff, UINT32 dwCount, void* pUser);
   INT32 (*pfWriteSector)(UINT32 dwSector, UINT8* pBuff, UINT32 dwCount, void* pUser);
-  INT32 (*pfEraseSector)
+  INT32(*pfEraseSector)
   (UINT32 dwSector, UINT32 dwCount, void* pUser);  // only with KELDA4_PDEV_ERASE
   // Device controls; must answer KELDA4_IOCTL_PDEV_INIT/OPEN/CLOSE/STAT as
   // the direct calls above do.

@@ -7,8 +7,8 @@
 
 #include "Bml.h"
 
-constexpr UINT32 BBM_SYSTEM_BLOCKS = 6;      // ERL, REF, two locked and two unlocked PCBs
-constexpr UINT32 BBM_MAX_RSV_BLOCKS = 762;   // the bitmaps cover 768 reservoir blocks
+constexpr UINT32 BBM_SYSTEM_BLOCKS = 6;     // ERL, REF, two locked and two unlocked PCBs
+constexpr UINT32 BBM_MAX_RSV_BLOCKS = 762;  // the bitmaps cover 768 reservoir blocks
 constexpr UINT32 BBM_BITMAP_BYTES = 96;
 constexpr UINT32 BBM_ROWS_PER_BMS = 127;
 constexpr UINT32 BBM_UNIT_BLOCKS = 32;
@@ -88,9 +88,10 @@ struct FlDevCxt {
 };
 
 struct FlVolCxt;
-typedef INT32 (*BmlGenEccFn)(UINT32 nVol, UINT32 nDevIdx, UINT8* pMBuf, SGL* pstSGL, UINT8* pSBuf, UINT32 nScts);
-typedef INT32 (*BmlChkEccFn)(UINT32 nVol, UINT32 nDevIdx, BOOL bMain, BOOL bSpare, BOOL bMRead, UINT8* pMBuf,
-                             SGL* pstSGL, UINT8* pSBuf, UINT32 nScts);
+typedef INT32 (*BmlGenEccFn)(UINT32 nVol, UINT32 nDevIdx, UINT8* pMBuf, SGL* pstSGL, UINT8* pSBuf,
+                             UINT32 nScts);
+typedef INT32 (*BmlChkEccFn)(UINT32 nVol, UINT32 nDevIdx, BOOL bMain, BOOL bSpare, BOOL bMRead,
+                             UINT8* pMBuf, SGL* pstSGL, UINT8* pSBuf, UINT32 nScts);
 
 struct FlVolCxt {
   BOOL bVolOpen;
@@ -133,23 +134,30 @@ extern FlVolCxt gstVolCxt[QUORIN_MAX_VOL];
 extern FlDevCxt* gpstDevCxt[QUORIN_MAX_DEV];
 extern UINT32 gnWaitMSecForErError;
 
-inline FlDevCxt* DevCxt(UINT32 nVol, UINT32 nDevIdx) { return gpstDevCxt[nVol * QUORIN_MAX_DEVS_PER_VOL + nDevIdx]; }
-inline UINT32 DevNo(UINT32 nVol, UINT32 nDevIdx) { return nVol * QUORIN_MAX_DEVS_PER_VOL + nDevIdx; }
+inline FlDevCxt* DevCxt(UINT32 nVol, UINT32 nDevIdx) {
+  return gpstDevCxt[nVol * QUORIN_MAX_DEVS_PER_VOL + nDevIdx];
+}
+inline UINT32 DevNo(UINT32 nVol, UINT32 nDevIdx) {
+  return nVol * QUORIN_MAX_DEVS_PER_VOL + nDevIdx;
+}
 
 // ---- Low-level access with the software ECC (no remapping) ---------------------------
-INT32 _BmlLldRead(UINT32 nVol, UINT32 nDevIdx, UINT32 nPsn, UINT32 nScts, UINT8* pMBuf, UINT8* pSBuf, UINT32 nFlag);
-INT32 _BmlLldWrite(UINT32 nVol, UINT32 nDevIdx, UINT32 nPsn, UINT32 nScts, UINT8* pMBuf, UINT8* pSBuf, UINT32 nFlag);
+INT32 _BmlLldRead(UINT32 nVol, UINT32 nDevIdx, UINT32 nPsn, UINT32 nScts, UINT8* pMBuf,
+                  UINT8* pSBuf, UINT32 nFlag);
+INT32 _BmlLldWrite(UINT32 nVol, UINT32 nDevIdx, UINT32 nPsn, UINT32 nScts, UINT8* pMBuf,
+                   UINT8* pSBuf, UINT32 nFlag);
 INT32 _BmlLldErase(UINT32 nVol, UINT32 nDevIdx, UINT32 nPbn);
 INT32 _GenSWECC(UINT32 nVol, UINT32 nDevIdx, UINT8* pMBuf, SGL* pstSGL, UINT8* pSBuf, UINT32 nScts);
-INT32 _ChkSWECC(UINT32 nVol, UINT32 nDevIdx, BOOL bMain, BOOL bSpare, BOOL bMRead, UINT8* pMBuf, SGL* pstSGL,
-                UINT8* pSBuf, UINT32 nScts);
+INT32 _ChkSWECC(UINT32 nVol, UINT32 nDevIdx, BOOL bMain, BOOL bSpare, BOOL bMRead, UINT8* pMBuf,
+                SGL* pstSGL, UINT8* pSBuf, UINT32 nScts);
 extern UINT32 gnSWECCErrCnt;
 
 // ---- Partition helpers ---------------------------------------------------------------
 BOOL _BmlCheckPartI(const QUORINPartI* pPartI, UINT32 nNumOfUsBlks);
 BOOL _BmlIsROVbn(UINT32 nVol, UINT32 nVbn);
 UINT32 _BmlFirstULVbn(const QUORINPartI* pPartI);
-INT32 _BmlRangeWalk(UINT32 nVol, UINT32 nDevIdx, UINT32 nStart, UINT32 nEnd, UINT32 nCode, BOOL bLockType);
+INT32 _BmlRangeWalk(UINT32 nVol, UINT32 nDevIdx, UINT32 nStart, UINT32 nEnd, UINT32 nCode,
+                    BOOL bLockType);
 constexpr UINT32 BML_WALK_SETRWAREA = 0;  // code for the range walk meaning LLD SetRWArea
 
 // ---- Bad-block manager -----------------------------------------------------------------

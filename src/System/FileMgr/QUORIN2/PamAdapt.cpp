@@ -76,11 +76,12 @@ BOOL OemFlashInit(const OemFlashConfigRow* pRow) {
   gOemFlash.sectorSize = pRow->sectorSizeKB * 1024;
   gOemFlash.size = gOemFlash.sectorSize * pRow->sectorCount;
   gOemFlash.eraseState = DEVFLASH_READ;
-  SysDebugPrintf(MID_FLASHMEM,
-                 "\nfs_dev: flashBaseAddr = [%#x], flashEndAddr =  [%#x], flashMemSectorSize = [%#x], "
-                 "flashMemSize = [%#x]\n",
-                 (unsigned)gOemFlash.base, (unsigned)gOemFlash.end, (unsigned)gOemFlash.sectorSize,
-                 (unsigned)gOemFlash.size);
+  SysDebugPrintf(
+      MID_FLASHMEM,
+      "\nfs_dev: flashBaseAddr = [%#x], flashEndAddr =  [%#x], flashMemSectorSize = [%#x], "
+      "flashMemSize = [%#x]\n",
+      (unsigned)gOemFlash.base, (unsigned)gOemFlash.end, (unsigned)gOemFlash.sectorSize,
+      (unsigned)gOemFlash.size);
   return TRUE;
 }
 

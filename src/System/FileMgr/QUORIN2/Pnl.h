@@ -93,7 +93,8 @@ void NANDAXIProgramAddr(UINT32 nPage, UINT32 nColumn);
 void NANDAXIReadRandomAddr(UINT32 nColumn);
 void NANDAXIProgramRandomAddr(UINT32 nColumn);
 INT32 NANDAXIRead512Blocks(UINT32 nPage, UINT32 nSct, UINT32 nScts, UINT8* pMBuf, UINT8* pSBuf);
-INT32 NANDAXIWrite512Blocks(UINT32 nPage, UINT32 nSct, UINT32 nScts, const UINT8* pMBuf, const UINT8* pSBuf);
+INT32 NANDAXIWrite512Blocks(UINT32 nPage, UINT32 nSct, UINT32 nScts, const UINT8* pMBuf,
+                            const UINT8* pSBuf);
 
 // ---- Platform adaptation -------------------------------------------------------------
 INT32 PAM_Init();

@@ -15,13 +15,20 @@
 
 // Chip rows: all of one maker, bad mark at spare byte 0, logical sector
 // data at byte 2, ECC at byte 8, no multi-block erase.
-#define PNL_ROW(did, blks, planes, rsv, bw, cyc5) \
-  {0xEC, did, blks, planes, rsv, 0, 2, 8, bw, cyc5, 0, 50000, 350000, 2000000, 50, nullptr, nullptr, nullptr, nullptr}
+#define PNL_ROW(did, blks, planes, rsv, bw, cyc5)                                            \
+  {                                                                                          \
+    0xEC, did, blks, planes, rsv, 0, 2, 8, bw, cyc5, 0, 50000, 350000, 2000000, 50, nullptr, \
+        nullptr, nullptr, nullptr                                                            \
+  }
 const PNLSpec astNandSpec[] = {
-    PNL_ROW(0xB1, 1024, 1, 20, LLD_BW_X16, 0), PNL_ROW(0xD3, 8192, 4, 160, LLD_BW_X08, 1),
-    PNL_ROW(0xDC, 4096, 2, 80, LLD_BW_X08, 1), PNL_ROW(0xDA, 2048, 2, 40, LLD_BW_X08, 1),
-    PNL_ROW(0xCA, 2048, 2, 40, LLD_BW_X16, 1), PNL_ROW(0xBA, 2048, 1, 40, LLD_BW_X16, 1),
-    PNL_ROW(0xF1, 1024, 1, 20, LLD_BW_X08, 0), PNL_ROW(0xC1, 1024, 1, 20, LLD_BW_X16, 0),
+    PNL_ROW(0xB1, 1024, 1, 20, LLD_BW_X16, 0),
+    PNL_ROW(0xD3, 8192, 4, 160, LLD_BW_X08, 1),
+    PNL_ROW(0xDC, 4096, 2, 80, LLD_BW_X08, 1),
+    PNL_ROW(0xDA, 2048, 2, 40, LLD_BW_X08, 1),
+    PNL_ROW(0xCA, 2048, 2, 40, LLD_BW_X16, 1),
+    PNL_ROW(0xBA, 2048, 1, 40, LLD_BW_X16, 1),
+    PNL_ROW(0xF1, 1024, 1, 20, LLD_BW_X08, 0),
+    PNL_ROW(0xC1, 1024, 1, 20, LLD_BW_X16, 0),
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr},
 };
 #undef PNL_ROW
@@ -65,7 +72,8 @@ INT32 ReadInPage(UINT32 nPsn, UINT32 nScts, UINT8* pMBuf, UINT8* pSBuf) {
   INT32 r = nimb_Lnand_read_page(page, gNandLPageMainBuf, gNandLPageSpareBuf);
   if (r != LLD_SUCCESS) return r;
   std::memcpy(pMBuf, gNandLPageMainBuf + s * QUORIN_SECTOR_SIZE, nScts * QUORIN_SECTOR_SIZE);
-  if (pSBuf) std::memcpy(pSBuf, gNandLPageSpareBuf + s * QUORIN_SPARE_SIZE, nScts * QUORIN_SPARE_SIZE);
+  if (pSBuf)
+    std::memcpy(pSBuf, gNandLPageSpareBuf + s * QUORIN_SPARE_SIZE, nScts * QUORIN_SPARE_SIZE);
   return LLD_SUCCESS;
 }
 
@@ -80,7 +88,8 @@ INT32 PNL_Init(void* pParm) {
       astPNLDev[v * 4 + i].BaseAddr = base == QUORIN_NO_DEVICE ? QUORIN_NO_DEVICE : OAM_Pa2Va(base);
     }
   }
-  for (int d = 0; d < QUORIN_MAX_DEV; ++d) astBufAP[d] = PrvData{gNandLPageMainBuf, gNandLPageSpareBuf};
+  for (int d = 0; d < QUORIN_MAX_DEV; ++d)
+    astBufAP[d] = PrvData{gNandLPageMainBuf, gNandLPageSpareBuf};
   NANDInit();
   return LLD_SUCCESS;
 }
@@ -161,14 +170,16 @@ INT32 PNL_Write(UINT32 nDev, UINT32 nPsn, UINT32 nScts, UINT8* pMBuf, UINT8* pSB
   std::memset(gNandLPageMainBuf, 0xFF, PNL_PAGE_MAIN);
   std::memset(gNandLPageSpareBuf, 0xFF, PNL_PAGE_SPARE);
   std::memcpy(gNandLPageMainBuf + s * QUORIN_SECTOR_SIZE, pMBuf, nScts * QUORIN_SECTOR_SIZE);
-  if (pSBuf) std::memcpy(gNandLPageSpareBuf + s * QUORIN_SPARE_SIZE, pSBuf, nScts * QUORIN_SPARE_SIZE);
+  if (pSBuf)
+    std::memcpy(gNandLPageSpareBuf + s * QUORIN_SPARE_SIZE, pSBuf, nScts * QUORIN_SPARE_SIZE);
   return nimb_Lnand_write_page(page, gNandLPageMainBuf, gNandLPageSpareBuf);
 }
 
 INT32 PNL_MRead(UINT32 nDev, UINT32 nPsn, UINT32 nScts, SGL* pstSGL, UINT8* pSBuf, UINT32 nFlag) {
   (void)nFlag;
   if (!ASSERT(nDev == 0)) return LLD_ILLEGAL_ACCESS;
-  if (pstSGL == nullptr || !REQUIRE(pstSGL->nElements <= QUORIN_MAX_SGL_ENTRIES)) return LLD_ILLEGAL_ACCESS;
+  if (pstSGL == nullptr || !REQUIRE(pstSGL->nElements <= QUORIN_MAX_SGL_ENTRIES))
+    return LLD_ILLEGAL_ACCESS;
   if (pstSGL->nElements == 0) return nScts == 0 ? LLD_SUCCESS : LLD_ILLEGAL_ACCESS;
   UINT8* pMain = pstSGL->stSGLEntry[0].pBuf;
   UINT8* pSpare = pSBuf;
@@ -201,11 +212,13 @@ INT32 PNL_MWrite(UINT32 nDev, UINT32 nPsn, UINT32 nScts, SGL* pstSGL, UINT8* pSB
                  UINT32* pErrPsn) {
   (void)nFlag;
   if (!ASSERT(nDev == 0)) return LLD_ILLEGAL_ACCESS;
-  if (pstSGL == nullptr || !REQUIRE(pstSGL->nElements <= QUORIN_MAX_SGL_ENTRIES)) return LLD_ILLEGAL_ACCESS;
+  if (pstSGL == nullptr || !REQUIRE(pstSGL->nElements <= QUORIN_MAX_SGL_ENTRIES))
+    return LLD_ILLEGAL_ACCESS;
   UINT8* pUser = nullptr;
   for (UINT32 i = 0; i < pstSGL->nElements; ++i) {
     if (pstSGL->stSGLEntry[i].nFlag > SGL_ENTRY_META_DATA) return LLD_ILLEGAL_ACCESS;
-    if (pUser == nullptr && pstSGL->stSGLEntry[i].nFlag == SGL_ENTRY_USER_DATA) pUser = pstSGL->stSGLEntry[i].pBuf;
+    if (pUser == nullptr && pstSGL->stSGLEntry[i].nFlag == SGL_ENTRY_USER_DATA)
+      pUser = pstSGL->stSGLEntry[i].pBuf;
   }
   UINT32 entry = 0, takenInEntry = 0;
   UINT8* pSpare = pSBuf;
@@ -260,7 +273,8 @@ INT32 PNL_ChkInitBadBlk(UINT32 nDev, UINT32 nPbn) {
   INT32 result = LLD_INIT_GOODBLOCK;
   alignas(4) UINT8 spare[QUORIN_SPARE_SIZE];
   for (UINT32 p = 0; p < 2; ++p) {
-    INT32 r = PNL_Read(nDev, nPbn * PNL_PGS_PER_BLK * PNL_SCTS_PER_PG + p * PNL_SCTS_PER_PG, 1, nullptr, spare, 0);
+    INT32 r = PNL_Read(nDev, nPbn * PNL_PGS_PER_BLK * PNL_SCTS_PER_PG + p * PNL_SCTS_PER_PG, 1,
+                       nullptr, spare, 0);
     if (r != LLD_SUCCESS) {
       result = r;
       continue;

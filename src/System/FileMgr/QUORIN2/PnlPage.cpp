@@ -18,7 +18,8 @@ alignas(4) UINT8 gKitEccReport[16];  // scratch for the kit's ECC report (not pa
 INT32 nimb_Lnand_read_page(UINT32 nPage, UINT8* pMBuf, UINT8* pSBuf) {
   int ok;
   if (pMBuf != nullptr)
-    ok = NANDReadPageSpareEcc(nPage * PNL_PAGE_MAIN, pMBuf, pSBuf ? pSBuf : gNandLPageSpareBuf, gKitEccReport);
+    ok = NANDReadPageSpareEcc(nPage * PNL_PAGE_MAIN, pMBuf, pSBuf ? pSBuf : gNandLPageSpareBuf,
+                              gKitEccReport);
   else if (pSBuf != nullptr)
     ok = NANDReadSpare(nPage * PNL_PAGE_MAIN, pSBuf);
   else
@@ -39,14 +40,17 @@ INT32 nimb_Lnand_write_page(UINT32 nPage, UINT8* pMBuf, UINT8* pSBuf) {
   return ok ? LLD_SUCCESS : LLD_WRITE_ERROR;
 }
 
-INT32 nimb_Lnand_erase_block(UINT32 nPbn) { return NANDBlockErase(nPbn) ? LLD_SUCCESS : LLD_ERASE_ERROR; }
+INT32 nimb_Lnand_erase_block(UINT32 nPbn) {
+  return NANDBlockErase(nPbn) ? LLD_SUCCESS : LLD_ERASE_ERROR;
+}
 
 INT32 nimb_Lnand_read_sectors(UINT32 nPage, UINT32 nSct, UINT32 nScts, UINT8* pMBuf, UINT8* pSBuf) {
   if (pMBuf == nullptr) return LLD_READ_ERROR;
   return NANDAXIRead512Blocks(nPage, nSct, nScts, pMBuf, pSBuf) ? LLD_SUCCESS : LLD_READ_ERROR;
 }
 
-INT32 nimb_Lnand_write_sectors(UINT32 nPage, UINT32 nSct, UINT32 nScts, UINT8* pMBuf, UINT8* pSBuf) {
+INT32 nimb_Lnand_write_sectors(UINT32 nPage, UINT32 nSct, UINT32 nScts, UINT8* pMBuf,
+                               UINT8* pSBuf) {
   if (pMBuf == nullptr) return LLD_WRITE_ERROR;
   return NANDAXIWrite512Blocks(nPage, nSct, nScts, pMBuf, pSBuf) ? LLD_SUCCESS : LLD_WRITE_ERROR;
 }
@@ -63,8 +67,12 @@ void NANDAXIProgramAddr(UINT32 nPage, UINT32 nColumn) {
   NandMmioWrite32(NAND_AXI_PROGRAM_ADDR, (nPage >> 16) & 7);
 }
 
-void NANDAXIReadRandomAddr(UINT32 nColumn) { NandMmioWrite32(NAND_AXI_READ_RANDOM_ADDR, nColumn / 2); }
-void NANDAXIProgramRandomAddr(UINT32 nColumn) { NandMmioWrite32(NAND_AXI_PROGRAM_RANDOM_ADDR, nColumn / 2); }
+void NANDAXIReadRandomAddr(UINT32 nColumn) {
+  NandMmioWrite32(NAND_AXI_READ_RANDOM_ADDR, nColumn / 2);
+}
+void NANDAXIProgramRandomAddr(UINT32 nColumn) {
+  NandMmioWrite32(NAND_AXI_PROGRAM_RANDOM_ADDR, nColumn / 2);
+}
 
 INT32 NANDAXIRead512Blocks(UINT32 nPage, UINT32 nSct, UINT32 nScts, UINT8* pMBuf, UINT8* pSBuf) {
   NANDLock();
@@ -82,7 +90,8 @@ INT32 NANDAXIRead512Blocks(UINT32 nPage, UINT32 nSct, UINT32 nScts, UINT8* pMBuf
   return (status & kNandStatusFail) ? 0 : 1;
 }
 
-INT32 NANDAXIWrite512Blocks(UINT32 nPage, UINT32 nSct, UINT32 nScts, const UINT8* pMBuf, const UINT8* pSBuf) {
+INT32 NANDAXIWrite512Blocks(UINT32 nPage, UINT32 nSct, UINT32 nScts, const UINT8* pMBuf,
+                            const UINT8* pSBuf) {
   NANDLock();
   NandMmioWrite32(NAND_WRITE_PROTECT_REG, NandMmioRead32(NAND_WRITE_PROTECT_REG) | 0x80000000u);
   NANDAXIProgramAddr(nPage, nSct * QUORIN_SECTOR_SIZE);

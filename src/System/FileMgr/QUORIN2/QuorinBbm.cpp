@@ -20,7 +20,9 @@
 UINT32 gnWaitMSecForErError;
 
 const UINT8 nZeroCount[256] = {
-#define ZC4(n) (8 - __builtin_popcount(n)), (8 - __builtin_popcount(n + 1)), (8 - __builtin_popcount(n + 2)), (8 - __builtin_popcount(n + 3))
+#define ZC4(n)                                                                                   \
+  (8 - __builtin_popcount(n)), (8 - __builtin_popcount(n + 1)), (8 - __builtin_popcount(n + 2)), \
+      (8 - __builtin_popcount(n + 3))
 #define ZC16(n) ZC4(n), ZC4(n + 4), ZC4(n + 8), ZC4(n + 12)
 #define ZC64(n) ZC16(n), ZC16(n + 16), ZC16(n + 32), ZC16(n + 48)
     ZC64(0), ZC64(64), ZC64(128), ZC64(192)
@@ -36,7 +38,7 @@ constexpr char kUnlockSig[8] = {'U', 'L', 'O', 'C', 'K', 'P', 'C', 'H'};
 constexpr UINT16 kNoBlock = 0xFFFF;
 constexpr int kMaxRetries = 64;
 
-alignas(4) UINT8 gPairBuf[1024];   // shared buffer for record pairs
+alignas(4) UINT8 gPairBuf[1024];  // shared buffer for record pairs
 alignas(4) UINT8 gPairSpare[32];
 
 inline void Put16(UINT8* p, UINT16 v) {
@@ -101,7 +103,8 @@ void Reset(Ctx& c) {
 
 void SortMap(Ctx& c) {
   BMF* rows = c.r.stBMI.pstBMF;
-  std::stable_sort(rows, rows + c.r.stBMI.nNumOfBMFs, [](const BMF& a, const BMF& b) { return a.nSbn < b.nSbn; });
+  std::stable_sort(rows, rows + c.r.stBMI.nNumOfBMFs,
+                   [](const BMF& a, const BMF& b) { return a.nSbn < b.nSbn; });
 }
 
 void RebuildUnitIndex(Ctx& c) {
@@ -162,7 +165,8 @@ INT32 WritePair(Ctx& c, UINT32 pbn, UINT32 sct, const UINT8* rec, BOOL bLast) {
   OAM_Memcpy(gPairBuf, rec, 512);
   OAM_Memcpy(gPairBuf + 512, rec, 512);
   OAM_Memset(gPairSpare, 0xFF, sizeof(gPairSpare));
-  INT32 r = _BmlLldWrite(c.nVol, c.nDevIdx, Psn(c, pbn, sct), 2, gPairBuf, gPairSpare, LLD_FLAG_ECC_ON);
+  INT32 r =
+      _BmlLldWrite(c.nVol, c.nDevIdx, Psn(c, pbn, sct), 2, gPairBuf, gPairSpare, LLD_FLAG_ECC_ON);
   if (r != LLD_SUCCESS) return r;
   OAM_Memset(gPairSpare, 0xFF, sizeof(gPairSpare));
   gPairSpare[QUORIN_SPARE_SIZE + c.v.nLsnPos + 3] = 0xFE;  // confirmation
@@ -171,8 +175,10 @@ INT32 WritePair(Ctx& c, UINT32 pbn, UINT32 sct, const UINT8* rec, BOOL bLast) {
 }
 
 BOOL ReadPair(Ctx& c, UINT32 pbn, UINT32 sct, UINT8* rec, BOOL* pbLast) {
-  INT32 r = _BmlLldRead(c.nVol, c.nDevIdx, Psn(c, pbn, sct), 2, gPairBuf, gPairSpare, LLD_FLAG_ECC_ON);
-  if (QUORIN_MAJOR(r) == LLD_READ_ERROR || (r < 0 && QUORIN_MAJOR(r) != LLD_READ_ERROR)) return FALSE;
+  INT32 r =
+      _BmlLldRead(c.nVol, c.nDevIdx, Psn(c, pbn, sct), 2, gPairBuf, gPairSpare, LLD_FLAG_ECC_ON);
+  if (QUORIN_MAJOR(r) == LLD_READ_ERROR || (r < 0 && QUORIN_MAJOR(r) != LLD_READ_ERROR))
+    return FALSE;
   if (gPairSpare[QUORIN_SPARE_SIZE + c.v.nLsnPos + 3] & 1) return FALSE;
   if (OAM_Memcmp(gPairBuf, gPairBuf + 512, 512) != 0) return FALSE;
   if (rec) OAM_Memcpy(rec, gPairBuf, 512);
@@ -237,7 +243,9 @@ UINT32 RowsOfKind(Ctx& c, BOOL bLocked, BMF* out) {
   return n;
 }
 
-UINT32 RecordsFor(UINT32 rows) { return rows == 0 ? 1 : (rows + BBM_ROWS_PER_BMS - 1) / BBM_ROWS_PER_BMS; }
+UINT32 RecordsFor(UINT32 rows) {
+  return rows == 0 ? 1 : (rows + BBM_ROWS_PER_BMS - 1) / BBM_ROWS_PER_BMS;
+}
 UINT32 GroupsFor(UINT32 rows) { return (RecordsFor(rows) + 1) / 2; }
 
 // Writes one map update at map-area sector `off` of PCB block `pbn`.
@@ -363,7 +371,8 @@ BOOL LoadBMS(Ctx& c, UINT32 pbn, UINT16* pAge) {
     if (!ReadPair(c, pbn, 4 + 4 * g, rec, &l1) || !ReadPair(c, pbn, 6 + 4 * g, rec2, &l2)) continue;
     UINT16 inf1 = Get16(rec), inf2 = Get16(rec2);
     auto okInf = [](UINT16 i) {
-      return i == BBM_INF_NEW_PCB || i == BBM_INF_PIEXT || i == BBM_INF_PROGRAM || i == BBM_INF_ERASE;
+      return i == BBM_INF_NEW_PCB || i == BBM_INF_PIEXT || i == BBM_INF_PROGRAM ||
+             i == BBM_INF_ERASE;
     };
     if (!okInf(inf1) || !okInf(inf2)) continue;
     gi.valid = TRUE;
@@ -422,7 +431,8 @@ struct PcbCandidate {
 
 UINT16 _GetPbn(UINT32 nSbn, const BadUnit* pBUMap, const BMI* pBMI) {
   const BadUnit& u = pBUMap[nSbn / BBM_UNIT_BLOCKS];
-  for (UINT32 i = u.n1stBMFIdx; i < (UINT32)u.n1stBMFIdx + u.nNumOfBMFs && i < pBMI->nNumOfBMFs; ++i)
+  for (UINT32 i = u.n1stBMFIdx; i < (UINT32)u.n1stBMFIdx + u.nNumOfBMFs && i < pBMI->nNumOfBMFs;
+       ++i)
     if (pBMI->pstBMF[i].nSbn == nSbn) return pBMI->pstBMF[i].nRbn;
   return (UINT16)nSbn;
 }
@@ -451,7 +461,8 @@ INT32 BBM_Mount(UINT32 nVol, UINT32 nDevIdx, QUORINPartI* pPartI, QUORINPIExt* p
     if (!locked && OAM_Memcmp(rec, kUnlockSig, 8) != 0) continue;
     cands[nCands++] = PcbCandidate{(UINT16)b, Get16(rec + 8), Get16(rec + 10), locked};
   }
-  std::stable_sort(cands, cands + nCands, [](const PcbCandidate& a, const PcbCandidate& b) { return a.age > b.age; });
+  std::stable_sort(cands, cands + nCands,
+                   [](const PcbCandidate& a, const PcbCandidate& b) { return a.age > b.age; });
   for (int kind = 0; kind < 2; ++kind) {
     BOOL locked = kind == 0;
     BOOL found = FALSE;
@@ -480,7 +491,8 @@ INT32 BBM_Mount(UINT32 nVol, UINT32 nDevIdx, QUORINPartI* pPartI, QUORINPIExt* p
           if (extOk) {
             pPartExt->nID = Get32(rec);
             pPartExt->nSizeOfData = Get32(rec + 4);
-            if (pPartExt->nSizeOfData > BML_MAX_PIEXT_DATA) pPartExt->nSizeOfData = BML_MAX_PIEXT_DATA;
+            if (pPartExt->nSizeOfData > BML_MAX_PIEXT_DATA)
+              pPartExt->nSizeOfData = BML_MAX_PIEXT_DATA;
             if (pPartExt->pData) OAM_Memcpy(pPartExt->pData, rec + 8, BML_MAX_PIEXT_DATA);
           } else {
             pPartExt->nID = 0;
@@ -503,7 +515,8 @@ INT32 BBM_Mount(UINT32 nVol, UINT32 nDevIdx, QUORINPartI* pPartI, QUORINPIExt* p
   UINT16 curL = c.r.nLPcb[0], curU = c.r.nUPcb[0];
   for (UINT32 i = 0; i < bmi.nNumOfBMFs; ++i) {
     const BMF& f = bmi.pstBMF[i];
-    if (f.nSbn >= c.v.nBlksPerDev || f.nRbn >= c.v.nBlksPerDev || f.nRbn < c.R() + 2) return BML_UNFORMATTED;
+    if (f.nSbn >= c.v.nBlksPerDev || f.nRbn >= c.v.nBlksPerDev || f.nRbn < c.R() + 2)
+      return BML_UNFORMATTED;
     if (f.nSbn < c.R() && (f.nRbn == curL || f.nRbn == curU)) return BML_UNFORMATTED;
     if (f.nSbn == curL || f.nSbn == curU) return BML_UNFORMATTED;
   }
@@ -594,7 +607,8 @@ INT32 BBM_UpdatePIExt(UINT32 nVol, UINT32 nDevIdx, QUORINPIExt* pExt) {
   return r == BML_SUCCESS ? 0 : 1;
 }
 
-INT32 BBM_HandleBadBlk(UINT32 nVol, UINT32 nDevIdx, UINT32 nBadSbn, UINT32 nSctOff, UINT32 nReason) {
+INT32 BBM_HandleBadBlk(UINT32 nVol, UINT32 nDevIdx, UINT32 nBadSbn, UINT32 nSctOff,
+                       UINT32 nReason) {
   Ctx c(nVol, nDevIdx);
   UINT32 devNo = DevNo(nVol, nDevIdx);
   UINT16 oldPbn = LinearPbn(c, nBadSbn);
@@ -625,18 +639,22 @@ INT32 BBM_HandleBadBlk(UINT32 nVol, UINT32 nDevIdx, UINT32 nBadSbn, UINT32 nSctO
       UINT32 n = c.Spp();
       BOOL eccRead = TRUE;
       if (p == failPage) {
-        if (nReason == BBM_REASON_WRITE) n = nSctOff % c.Spp();
-        else eccRead = FALSE;
+        if (nReason == BBM_REASON_WRITE)
+          n = nSctOff % c.Spp();
+        else
+          eccRead = FALSE;
         if (n == 0) break;
       }
       UINT8* m = c.d.pTmpMBuf;
       UINT8* s = c.d.pTmpSBuf;
-      _BmlLldRead(nVol, nDevIdx, Psn(c, oldPbn, p * c.Spp()), c.Spp(), m, s, eccRead ? LLD_FLAG_ECC_ON : 0);
+      _BmlLldRead(nVol, nDevIdx, Psn(c, oldPbn, p * c.Spp()), c.Spp(), m, s,
+                  eccRead ? LLD_FLAG_ECC_ON : 0);
       BOOL erased = TRUE;
       for (UINT32 i = 0; i < n * QUORIN_SECTOR_SIZE && erased; ++i) erased = m[i] == 0xFF;
       for (UINT32 i = 0; i < n * QUORIN_SPARE_SIZE && erased; ++i) erased = s[i] == 0xFF;
       if (erased) continue;
-      if (_BmlLldWrite(nVol, nDevIdx, Psn(c, nb, p * c.Spp()), n, m, s, 0) != LLD_SUCCESS) ok = FALSE;
+      if (_BmlLldWrite(nVol, nDevIdx, Psn(c, nb, p * c.Spp()), n, m, s, 0) != LLD_SUCCESS)
+        ok = FALSE;
     }
     if (ok) break;
     MarkRsvBad(c, nb);
@@ -669,7 +687,7 @@ void BBM_PrintBMI(UINT32 nVol, UINT32 nDevIdx) {
   for (UINT32 i = 0; i < c.r.stBMI.nNumOfBMFs; ++i) {
     const BMF& f = c.r.stBMI.pstBMF[i];
     _BmlLldRead(nVol, nDevIdx, Psn(c, f.nSbn, 0), 1, nullptr, sp, 0);
-    OAM_Debug("BMF[%u] sbn %u -> rbn %u mark 0x%02x\n", (unsigned)i, (unsigned)f.nSbn, (unsigned)f.nRbn,
-              (unsigned)sp[c.v.nBadPos]);
+    OAM_Debug("BMF[%u] sbn %u -> rbn %u mark 0x%02x\n", (unsigned)i, (unsigned)f.nSbn,
+              (unsigned)f.nRbn, (unsigned)sp[c.v.nBadPos]);
   }
 }

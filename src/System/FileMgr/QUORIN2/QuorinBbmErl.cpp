@@ -62,7 +62,8 @@ INT32 WriteRecord(Ctx& c, UINT32 pbn, UINT32 sct, const ERL& e) {
   for (UINT32 i = 0; i < ERL_DATA_POS; ++i) s1[i] = (UINT8)~s0[i];
   OAM_Memcpy(s1 + ERL_DATA_POS, s0 + ERL_DATA_POS, 504);
   OAM_Memset(gErlSpare, 0xFF, sizeof(gErlSpare));
-  INT32 r = _BmlLldWrite(c.nVol, c.nDevIdx, c.Psn(pbn, sct), 2, gErlBuf, gErlSpare, LLD_FLAG_ECC_ON);
+  INT32 r =
+      _BmlLldWrite(c.nVol, c.nDevIdx, c.Psn(pbn, sct), 2, gErlBuf, gErlSpare, LLD_FLAG_ECC_ON);
   if (r != LLD_SUCCESS) return r;
   OAM_Memset(gErlSpare, 0xFF, sizeof(gErlSpare));
   gErlSpare[ERL_SPARE_VALIDMARK_POS] = ERL_SPARE_VALIDMARK;
@@ -100,7 +101,8 @@ INT32 EraseSystem(Ctx& c, UINT32 sbn) {
   for (int t = 0; t < kMaxRetries; ++t) {
     if (_BmlLldErase(c.nVol, c.nDevIdx, c.Pbn(sbn)) == LLD_SUCCESS) return BML_SUCCESS;
     BBM_WaitUntilPowerDn();
-    if (BBM_HandleBadBlk(c.nVol, c.nDevIdx, sbn, 0, BBM_REASON_ERASE) != BML_SUCCESS) return BML_CRITICAL_ERROR;
+    if (BBM_HandleBadBlk(c.nVol, c.nDevIdx, sbn, 0, BBM_REASON_ERASE) != BML_SUCCESS)
+      return BML_CRITICAL_ERROR;
   }
   return BML_CRITICAL_ERROR;
 }
@@ -109,7 +111,8 @@ INT32 EraseSystem(Ctx& c, UINT32 sbn) {
 INT32 WriteSystemRecord(Ctx& c, UINT32 sbn, UINT32 sct, const ERL& e) {
   for (int t = 0; t < kMaxRetries; ++t) {
     if (WriteRecord(c, c.Pbn(sbn), sct, e) == LLD_SUCCESS) return BML_SUCCESS;
-    if (BBM_HandleBadBlk(c.nVol, c.nDevIdx, sbn, sct, BBM_REASON_WRITE) != BML_SUCCESS) return BML_CRITICAL_ERROR;
+    if (BBM_HandleBadBlk(c.nVol, c.nDevIdx, sbn, sct, BBM_REASON_WRITE) != BML_SUCCESS)
+      return BML_CRITICAL_ERROR;
   }
   return BML_CRITICAL_ERROR;
 }
@@ -152,7 +155,8 @@ INT32 CopyBack(Ctx& c, UINT32 refPbn, UINT32 pbn) {
     // good bit.
     UINT32 checked = lastPage ? spp - 1 : spp;
     INT32 r = LLD_SUCCESS;
-    if (checked > 0) r = _BmlLldRead(c.nVol, c.nDevIdx, c.Psn(refPbn, p * spp), checked, m, s, LLD_FLAG_ECC_ON);
+    if (checked > 0)
+      r = _BmlLldRead(c.nVol, c.nDevIdx, c.Psn(refPbn, p * spp), checked, m, s, LLD_FLAG_ECC_ON);
     if (r < 0 && QUORIN_MAJOR(r) != LLD_READ_ERROR) return BML_CRITICAL_ERROR;
     if (checked < spp) {
       INT32 r2 = _BmlLldRead(c.nVol, c.nDevIdx, c.Psn(refPbn, p * spp + checked), spp - checked,
@@ -170,7 +174,8 @@ INT32 CopyBack(Ctx& c, UINT32 refPbn, UINT32 pbn) {
       for (UINT32 k = REF_SPARE_MAIN_ECC; k < REF_SPARE_SPARE_ECC + 2; ++k) s[last + k] = 0xFF;
     }
     if (PageErased(m, s, spp)) continue;
-    r = _BmlLldWrite(c.nVol, c.nDevIdx, c.Psn(pbn, p * spp), spp, m, s, uncorrectable ? 0 : LLD_FLAG_ECC_ON);
+    r = _BmlLldWrite(c.nVol, c.nDevIdx, c.Psn(pbn, p * spp), spp, m, s,
+                     uncorrectable ? 0 : LLD_FLAG_ECC_ON);
     if (r != LLD_SUCCESS) return r;
   }
   return BML_SUCCESS;
@@ -210,7 +215,8 @@ INT32 BBM_UpdateERL(UINT32 nVol, UINT32 nDevIdx, UINT32 nSbn) {
   ERL next = e;
   next.aSbn[next.nCnt++] = nSbn;
   next.nAge++;
-  if (WriteSystemRecord(c, c.v.nERLBlkSbn, 2u * (next.nAge - 1u), next) != BML_SUCCESS) return BML_CRITICAL_ERROR;
+  if (WriteSystemRecord(c, c.v.nERLBlkSbn, 2u * (next.nAge - 1u), next) != BML_SUCCESS)
+    return BML_CRITICAL_ERROR;
   e = next;
   return BML_SUCCESS;
 }
@@ -285,7 +291,8 @@ INT32 BBM_ChkRefreshBlk(UINT32 nVol, UINT32 nDevIdx) {
       if (EraseSystem(c, sbn) != BML_SUCCESS) return BML_CRITICAL_ERROR;
       r = CopyBack(c, ref, c.Pbn(sbn));
       if (r == BML_SUCCESS) break;
-      if (BBM_HandleBadBlk(nVol, nDevIdx, sbn, 0, BBM_REASON_ERASE) != BML_SUCCESS) return BML_CRITICAL_ERROR;
+      if (BBM_HandleBadBlk(nVol, nDevIdx, sbn, 0, BBM_REASON_ERASE) != BML_SUCCESS)
+        return BML_CRITICAL_ERROR;
     }
     if (r != BML_SUCCESS) return BML_CRITICAL_ERROR;
     if (EraseSystem(c, c.v.nRefBlkSbn) != BML_SUCCESS) return BML_CRITICAL_ERROR;
@@ -317,7 +324,8 @@ INT32 BBM_RefreshByErase(UINT32 nVol, UINT32 nDevIdx, UINT32 nSbn) {
   UINT32 devNo = DevNo(nVol, nDevIdx);
   if (nSbn >= c.v.n1stSbnOfRsvr) return BML_SKIP_ERASE_REFRESH;
   BOOL locked = nSbn < c.d.n1stSbnOfULArea && !c.v.bPreProgram;
-  if (locked && c.v.lld.SetRWArea(devNo, c.Pbn(nSbn), 1) != LLD_SUCCESS) return BML_SKIP_ERASE_REFRESH;
+  if (locked && c.v.lld.SetRWArea(devNo, c.Pbn(nSbn), 1) != LLD_SUCCESS)
+    return BML_SKIP_ERASE_REFRESH;
   UINT32 spp = c.Spp(), pbn = c.Pbn(nSbn);
   UINT8* m = c.d.pTmpMBuf;
   UINT8* s = c.d.pTmpSBuf;
@@ -347,13 +355,15 @@ INT32 BBM_RefreshByErase(UINT32 nVol, UINT32 nDevIdx, UINT32 nSbn) {
         for (UINT32 k = REF_SPARE_MAIN_ECC; k < REF_SPARE_SPARE_ECC + 2; ++k) ls[k] = 0xFF;
         flag = 0;
       }
-      if (_BmlLldWrite(nVol, nDevIdx, c.Psn(ref, p * spp), spp, m, s, flag) != LLD_SUCCESS) failed = TRUE;
+      if (_BmlLldWrite(nVol, nDevIdx, c.Psn(ref, p * spp), spp, m, s, flag) != LLD_SUCCESS)
+        failed = TRUE;
     }
     if (!failed) {
       alignas(4) UINT8 mark[QUORIN_SPARE_SIZE];
       OAM_Memset(mark, 0xFF, sizeof(mark));
       mark[REF_SPARE_VALIDMARK_POS] = REF_SPARE_VALIDMARK_2TIME;
-      if (_BmlLldWrite(nVol, nDevIdx, c.Psn(ref, c.Spb() - 1), 1, nullptr, mark, LLD_FLAG_ECC_ON) == LLD_SUCCESS)
+      if (_BmlLldWrite(nVol, nDevIdx, c.Psn(ref, c.Spb() - 1), 1, nullptr, mark, LLD_FLAG_ECC_ON) ==
+          LLD_SUCCESS)
         break;
     }
     if (BBM_HandleBadBlk(nVol, nDevIdx, c.v.nRefBlkSbn, 0, BBM_REASON_ERASE) != BML_SUCCESS)
@@ -369,7 +379,8 @@ INT32 BBM_RefreshByErase(UINT32 nVol, UINT32 nDevIdx, UINT32 nSbn) {
       if (EraseSystem(c, nSbn) != BML_SUCCESS) return BML_CRITICAL_ERROR;
       r = CopyBack(c, c.Ref(), c.Pbn(nSbn));
       if (r == BML_SUCCESS) break;
-      if (BBM_HandleBadBlk(nVol, nDevIdx, nSbn, 0, BBM_REASON_ERASE) != BML_SUCCESS) return BML_CRITICAL_ERROR;
+      if (BBM_HandleBadBlk(nVol, nDevIdx, nSbn, 0, BBM_REASON_ERASE) != BML_SUCCESS)
+        return BML_CRITICAL_ERROR;
     }
     if (r != BML_SUCCESS) return BML_CRITICAL_ERROR;
     alignas(4) UINT8 zero[QUORIN_SPARE_SIZE];

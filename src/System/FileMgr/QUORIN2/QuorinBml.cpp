@@ -79,10 +79,10 @@ struct SmGuard {
   }
 };
 
-#define BML_ENTER(nVol)                                                    \
-  if (!ValidVol(nVol)) return BML_INVALID_PARAM;                           \
-  if (!gstVolCxt[nVol].bVolOpen) return BML_VOLUME_NOT_OPENED;             \
-  SmGuard smGuard_(gstVolCxt[nVol].nSm);                                   \
+#define BML_ENTER(nVol)                                        \
+  if (!ValidVol(nVol)) return BML_INVALID_PARAM;               \
+  if (!gstVolCxt[nVol].bVolOpen) return BML_VOLUME_NOT_OPENED; \
+  SmGuard smGuard_(gstVolCxt[nVol].nSm);                       \
   if (!smGuard_.ok) return BML_ACQUIRE_SM_ERROR
 
 void ForceGoodMark(FlVolCxt& v, UINT8* pSBuf, UINT32 nScts) {
@@ -90,10 +90,12 @@ void ForceGoodMark(FlVolCxt& v, UINT8* pSBuf, UINT32 nScts) {
   // The bad-block mark can never be written through the BML: every sector's
   // mark byte goes out as 0xFF (the caller's buffer is changed).
   for (UINT32 i = 0; i < nScts; ++i)
-    if (pSBuf[i * QUORIN_SPARE_SIZE + v.nBadPos] != 0xFF) pSBuf[i * QUORIN_SPARE_SIZE + v.nBadPos] = 0xFF;
+    if (pSBuf[i * QUORIN_SPARE_SIZE + v.nBadPos] != 0xFF)
+      pSBuf[i * QUORIN_SPARE_SIZE + v.nBadPos] = 0xFF;
 }
 
-void LogOp(UINT32 nVol, UINT32 nDevIdx, UINT16 type, UINT32 dst, UINT32 n, UINT8* m, UINT8* s, UINT32 flag) {
+void LogOp(UINT32 nVol, UINT32 nDevIdx, UINT16 type, UINT32 dst, UINT32 n, UINT8* m, UINT8* s,
+           UINT32 flag) {
   PreOpLog& l = DevCxt(nVol, nDevIdx)->stPreOpContent;
   l.nOpType = type;
   l.nNumOfScts = (UINT16)n;
@@ -118,17 +120,19 @@ INT32 RepairPrevOp(UINT32 nVol, UINT32 nDevIdx, INT32 lldResult) {
     Addr a{};
     if (Translate(nVol, l.nDstVn, &a) != BML_SUCCESS) return BML_CRITICAL_ERROR;
     BOOL spare = major == LLD_SPARE_WRITE_ERROR;
-    if (BBM_HandleBadBlk(nVol, a.nDevIdx, a.nSbn, a.nPsn % v.nSctsPerBlk, spare ? BBM_REASON_SPARE : BBM_REASON_WRITE) !=
-        BML_SUCCESS)
+    if (BBM_HandleBadBlk(nVol, a.nDevIdx, a.nSbn, a.nPsn % v.nSctsPerBlk,
+                         spare ? BBM_REASON_SPARE : BBM_REASON_WRITE) != BML_SUCCESS)
       return BML_CRITICAL_ERROR;
     Translate(nVol, l.nDstVn, &a);
-    INT32 r = v.lld.Write(devNo, a.nPsn, l.nNumOfScts, spare ? nullptr : d->pPreMBuf, d->pPreSBuf, 0);
+    INT32 r =
+        v.lld.Write(devNo, a.nPsn, l.nNumOfScts, spare ? nullptr : d->pPreMBuf, d->pPreSBuf, 0);
     return r == LLD_SUCCESS ? BML_SUCCESS : BML_CRITICAL_ERROR;
   }
   if (l.nOpType == 2) {
     BBM_WaitUntilPowerDn();
     UINT32 sbn = l.nDstVn >> v.nSftnNumOfDev;
-    if (BBM_HandleBadBlk(nVol, nDevIdx, sbn, 0, BBM_REASON_ERASE) != BML_SUCCESS) return BML_CRITICAL_ERROR;
+    if (BBM_HandleBadBlk(nVol, nDevIdx, sbn, 0, BBM_REASON_ERASE) != BML_SUCCESS)
+      return BML_CRITICAL_ERROR;
     FlDevCxt* dd = DevCxt(nVol, nDevIdx);
     UINT32 pbn = _GetPbn(sbn, dd->stRsv.pBUMap, &dd->stRsv.stBMI);
     return v.lld.Erase(devNo, pbn, 0) == LLD_SUCCESS ? BML_SUCCESS : BML_CRITICAL_ERROR;
@@ -138,7 +142,8 @@ INT32 RepairPrevOp(UINT32 nVol, UINT32 nDevIdx, INT32 lldResult) {
     for (UINT32 i = 0; i < d->pstMEArg->nNumOfMList; ++i) {
       if (!(d->pstMEArg->nBitMapErr & (1u << i))) continue;
       UINT32 sbn = d->pstMEArg->pstMEList[i].nMEListSbn;
-      if (BBM_HandleBadBlk(nVol, nDevIdx, sbn, 0, BBM_REASON_ERASE) != BML_SUCCESS) return BML_CRITICAL_ERROR;
+      if (BBM_HandleBadBlk(nVol, nDevIdx, sbn, 0, BBM_REASON_ERASE) != BML_SUCCESS)
+        return BML_CRITICAL_ERROR;
       UINT32 pbn = _GetPbn(sbn, d->stRsv.pBUMap, &d->stRsv.stBMI);
       if (v.lld.Erase(devNo, pbn, 0) != LLD_SUCCESS) return BML_CRITICAL_ERROR;
     }
@@ -156,7 +161,8 @@ INT32 ReadOutcome(UINT32 nVol, const Addr& a, INT32 r) {
   if (QUORIN_MAJOR(r) == LLD_READ_ERROR) return (INT32)((UINT32)BML_READ_ERROR | QUORIN_MINOR(r));
   if (r == LLD_READ_DISTURBANCE)
     return BBM_UpdateERL(nVol, a.nDevIdx, a.nSbn) == BML_SUCCESS ? BML_SUCCESS : BML_CRITICAL_ERROR;
-  if (QUORIN_MAJOR(r) == LLD_WR_PROTECT_ERROR) return (INT32)((UINT32)BML_WR_PROTECT_ERROR | BML_PREV_OP_RESULT);
+  if (QUORIN_MAJOR(r) == LLD_WR_PROTECT_ERROR)
+    return (INT32)((UINT32)BML_WR_PROTECT_ERROR | BML_PREV_OP_RESULT);
   return BML_CRITICAL_ERROR;
 }
 
@@ -165,8 +171,10 @@ INT32 WriteOutcome(UINT32 nVol, const Addr& a, INT32 r, UINT32 failPsn) {
   if (r == LLD_SUCCESS) return BML_SUCCESS;
   FlVolCxt& v = gstVolCxt[nVol];
   if (QUORIN_MAJOR(r) == LLD_WR_PROTECT_ERROR)
-    return IsPrevOp(r) ? (INT32)((UINT32)BML_WR_PROTECT_ERROR | BML_PREV_OP_RESULT) : BML_WR_PROTECT_ERROR;
-  if (IsPrevOp(r)) return RepairPrevOp(nVol, a.nDevIdx, r) == BML_SUCCESS ? kRetry : BML_CRITICAL_ERROR;
+    return IsPrevOp(r) ? (INT32)((UINT32)BML_WR_PROTECT_ERROR | BML_PREV_OP_RESULT)
+                       : BML_WR_PROTECT_ERROR;
+  if (IsPrevOp(r))
+    return RepairPrevOp(nVol, a.nDevIdx, r) == BML_SUCCESS ? kRetry : BML_CRITICAL_ERROR;
   if (QUORIN_MAJOR(r) == LLD_WRITE_ERROR || QUORIN_MAJOR(r) == LLD_SPARE_WRITE_ERROR) {
     UINT32 reason = QUORIN_MAJOR(r) == LLD_SPARE_WRITE_ERROR ? BBM_REASON_SPARE : BBM_REASON_WRITE;
     if (BBM_HandleBadBlk(nVol, a.nDevIdx, a.nSbn, failPsn % v.nSctsPerBlk, reason) != BML_SUCCESS)
@@ -215,7 +223,8 @@ INT32 BuildContext(UINT32 nVol) {
   v.bBAlign = parm[nVol].bByteAlign;
   v.nNumOfDev = parm[nVol].nDevsInVol;
   v.nEccPol = parm[nVol].nEccPol;
-  if (v.nNumOfDev == 0 || v.nNumOfDev > (UINT32)QUORIN_MAX_DEVS_PER_VOL) return BML_DEVICE_ACCESS_ERROR;
+  if (v.nNumOfDev == 0 || v.nNumOfDev > (UINT32)QUORIN_MAX_DEVS_PER_VOL)
+    return BML_DEVICE_ACCESS_ERROR;
   if (v.nEccPol == QUORIN_ECC_SW) {
     v.pGenSWECC = _GenSWECC;
     v.pChkSWECC = _ChkSWECC;
@@ -231,8 +240,10 @@ INT32 BuildContext(UINT32 nVol) {
               s.nBadPos <= 15 && s.nBlksInRsv != 0 && s.nBlksInRsv <= BBM_MAX_RSV_BLOCKS &&
               s.nNumOfBlks != 0 && s.nBlksInRsv < s.nNumOfBlks / 4;
     if (!ok) return BML_DEVICE_ACCESS_ERROR;
-    if (i == 0) first = s;
-    else if (s.nNumOfBlks != first.nNumOfBlks || s.nPgsPerBlk != first.nPgsPerBlk) return BML_DEVICE_ACCESS_ERROR;
+    if (i == 0)
+      first = s;
+    else if (s.nNumOfBlks != first.nNumOfBlks || s.nPgsPerBlk != first.nPgsPerBlk)
+      return BML_DEVICE_ACCESS_ERROR;
   }
   v.nBlksPerDev = first.nNumOfBlks;
   v.nBlksInRsv = first.nBlksInRsv;
@@ -260,7 +271,8 @@ INT32 BuildContext(UINT32 nVol) {
   for (UINT32 i = 0; i < v.nNumOfDev; ++i) {
     UINT32 devNo = DevNo(nVol, i);
     DevBuffers& b = gDevBuf[devNo];
-    if (b.pDev == nullptr || b.nPgBytes < pg || b.nBlkSpare < blkS || b.nRsv < v.nBlksInRsv || b.nUnits < units) {
+    if (b.pDev == nullptr || b.nPgBytes < pg || b.nBlkSpare < blkS || b.nRsv < v.nBlksInRsv ||
+        b.nUnits < units) {
       b.pDev = static_cast<FlDevCxt*>(OAM_Malloc(sizeof(FlDevCxt)));
       b.pDev->pPreMBuf = static_cast<UINT8*>(OAM_Malloc(pg));
       b.pDev->pPreSBuf = static_cast<UINT8*>(OAM_Malloc(pgS));
@@ -356,18 +368,21 @@ void RunEraseRefresh(UINT32 nVol) {
 
 // ---- Raw access with software ECC ----------------------------------------------------
 
-INT32 _BmlLldRead(UINT32 nVol, UINT32 nDevIdx, UINT32 nPsn, UINT32 nScts, UINT8* pMBuf, UINT8* pSBuf, UINT32 nFlag) {
+INT32 _BmlLldRead(UINT32 nVol, UINT32 nDevIdx, UINT32 nPsn, UINT32 nScts, UINT8* pMBuf,
+                  UINT8* pSBuf, UINT32 nFlag) {
   FlVolCxt& v = gstVolCxt[nVol];
   BOOL ecc = (nFlag & LLD_FLAG_ECC_ON) && v.pChkSWECC;
   UINT8* s = pSBuf;
   if (ecc && s == nullptr) s = DevCxt(nVol, nDevIdx)->pTmpSBuf;
   INT32 r = v.lld.Read(DevNo(nVol, nDevIdx), nPsn, nScts, pMBuf, s, nFlag);
   if (r == LLD_SUCCESS && ecc)
-    r = v.pChkSWECC(nVol, nDevIdx, pMBuf != nullptr, pSBuf != nullptr, FALSE, pMBuf, nullptr, s, nScts);
+    r = v.pChkSWECC(nVol, nDevIdx, pMBuf != nullptr, pSBuf != nullptr, FALSE, pMBuf, nullptr, s,
+                    nScts);
   return r;
 }
 
-INT32 _BmlLldWrite(UINT32 nVol, UINT32 nDevIdx, UINT32 nPsn, UINT32 nScts, UINT8* pMBuf, UINT8* pSBuf, UINT32 nFlag) {
+INT32 _BmlLldWrite(UINT32 nVol, UINT32 nDevIdx, UINT32 nPsn, UINT32 nScts, UINT8* pMBuf,
+                   UINT8* pSBuf, UINT32 nFlag) {
   FlVolCxt& v = gstVolCxt[nVol];
   UINT8* s = pSBuf;
   if ((nFlag & LLD_FLAG_ECC_ON) && v.pGenSWECC && pMBuf != nullptr) {
@@ -393,7 +408,8 @@ INT32 BML_Init() {
   PAM_Init();
   PAM_RegLFT(gstLFT);
   for (UINT32 v = 0; v < (UINT32)QUORIN_MAX_VOL; ++v)
-    if (gstLFT[v].Init && gstLFT[v].Init(PAM_GetPAParm()) != LLD_SUCCESS) return BML_DEVICE_ACCESS_ERROR;
+    if (gstLFT[v].Init && gstLFT[v].Init(PAM_GetPAParm()) != LLD_SUCCESS)
+      return BML_DEVICE_ACCESS_ERROR;
   gbBmlInit = TRUE;
   return BML_SUCCESS;
 }
@@ -411,7 +427,8 @@ INT32 BML_Open(UINT32 nVol) {
     return r;
   }
   for (UINT32 i = 0; i < v.nNumOfDev; ++i) {
-    if (BBM_Mount(nVol, i, i == 0 ? v.pstPartI : nullptr, i == 0 ? v.pPIExt : nullptr) != BML_SUCCESS) {
+    if (BBM_Mount(nVol, i, i == 0 ? v.pstPartI : nullptr, i == 0 ? v.pPIExt : nullptr) !=
+        BML_SUCCESS) {
       Teardown(nVol);
       return BML_UNFORMATTED;
     }
@@ -423,7 +440,8 @@ INT32 BML_Open(UINT32 nVol) {
     BBM_RecalAllocBlkPtr(nVol, i);
     FlDevCxt* d = DevCxt(nVol, i);
     if (d->stRsv.nAllocBlkPtrL > d->n1stSbnOfULArea)
-      _BmlRangeWalk(nVol, i, d->n1stSbnOfULArea, d->stRsv.nAllocBlkPtrL - 1u, BML_WALK_SETRWAREA, FALSE);
+      _BmlRangeWalk(nVol, i, d->n1stSbnOfULArea, d->stRsv.nAllocBlkPtrL - 1u, BML_WALK_SETRWAREA,
+                    FALSE);
   }
   v.bVolOpen = TRUE;
   v.nOpenCnt = 1;
@@ -477,13 +495,16 @@ INT32 BML_GetVolInfo(UINT32 nVol, BMLVolSpec* pstVolSpec) {
 INT32 BML_GetDevInfo(UINT32 nVol, LLDSpec* pstLLDSpec) {
   BML_ENTER(nVol);
   if (pstLLDSpec == nullptr) return BML_INVALID_PARAM;
-  return gstVolCxt[nVol].lld.GetDevInfo(DevNo(nVol, 0), pstLLDSpec) == LLD_SUCCESS ? BML_SUCCESS : BML_CRITICAL_ERROR;
+  return gstVolCxt[nVol].lld.GetDevInfo(DevNo(nVol, 0), pstLLDSpec) == LLD_SUCCESS
+             ? BML_SUCCESS
+             : BML_CRITICAL_ERROR;
 }
 
 INT32 BML_Read(UINT32 nVol, UINT32 nVsn, UINT32 nScts, UINT8* pMBuf, UINT8* pSBuf, UINT32 nFlag) {
   BML_ENTER(nVol);
   FlVolCxt& v = gstVolCxt[nVol];
-  if (nScts == 0 || nScts > v.nSctsPerPg || (nVsn & v.nMskSctsPerPg) + nScts > v.nSctsPerPg) return BML_INVALID_PARAM;
+  if (nScts == 0 || nScts > v.nSctsPerPg || (nVsn & v.nMskSctsPerPg) + nScts > v.nSctsPerPg)
+    return BML_INVALID_PARAM;
   if (pMBuf == nullptr && pSBuf == nullptr) return BML_INVALID_PARAM;
   for (int t = 0; t < kMaxRetries; ++t) {
     Addr a{};
@@ -498,7 +519,8 @@ INT32 BML_Read(UINT32 nVol, UINT32 nVsn, UINT32 nScts, UINT8* pMBuf, UINT8* pSBu
 INT32 BML_SGLRead(UINT32 nVol, UINT32 nVsn, UINT32 nScts, SGL* pstSGL, UINT8* pSBuf, UINT32 nFlag) {
   BML_ENTER(nVol);
   FlVolCxt& v = gstVolCxt[nVol];
-  if (pstSGL == nullptr || pstSGL->nElements == 0 || pstSGL->nElements > QUORIN_MAX_SGL_ENTRIES || nScts == 0)
+  if (pstSGL == nullptr || pstSGL->nElements == 0 || pstSGL->nElements > QUORIN_MAX_SGL_ENTRIES ||
+      nScts == 0)
     return BML_INVALID_PARAM;
   if (((nVsn + nScts - 1) >> v.nSftSctsPerBlk) >= v.nNumOfUsBlks) return BML_INVALID_PARAM;
   // The caller's list is left as given; the walk trims a copy.
@@ -515,7 +537,8 @@ INT32 BML_SGLRead(UINT32 nVol, UINT32 nVsn, UINT32 nScts, SGL* pstSGL, UINT8* pS
       UINT8* s = spare;
       if (ecc && s == nullptr) s = DevCxt(nVol, a.nDevIdx)->pTmpSBuf;
       INT32 r = v.lld.MRead(DevNo(nVol, a.nDevIdx), a.nPsn, n, &sgl, s, nFlag);
-      if (r == LLD_SUCCESS && ecc) r = v.pChkSWECC(nVol, a.nDevIdx, TRUE, spare != nullptr, TRUE, nullptr, &sgl, s, n);
+      if (r == LLD_SUCCESS && ecc)
+        r = v.pChkSWECC(nVol, a.nDevIdx, TRUE, spare != nullptr, TRUE, nullptr, &sgl, s, n);
       o = ReadOutcome(nVol, a, r);
     }
     if (o != BML_SUCCESS) return o == kRetry ? BML_CRITICAL_ERROR : o;
@@ -539,7 +562,8 @@ INT32 BML_Write(UINT32 nVol, UINT32 nVsn, UINT32 nScts, UINT8* pMBuf, UINT8* pSB
   if (!ValidVol(nVol)) return BML_INVALID_PARAM;
   FlVolCxt& v = gstVolCxt[nVol];
   if (!v.bVolOpen) return BML_VOLUME_NOT_OPENED;
-  if (nScts == 0 || nScts > v.nSctsPerPg || (nVsn & v.nMskSctsPerPg) + nScts > v.nSctsPerPg) return BML_INVALID_PARAM;
+  if (nScts == 0 || nScts > v.nSctsPerPg || (nVsn & v.nMskSctsPerPg) + nScts > v.nSctsPerPg)
+    return BML_INVALID_PARAM;
   if (pMBuf == nullptr && pSBuf == nullptr) return BML_INVALID_PARAM;
   if ((nVsn >> v.nSftSctsPerBlk) >= v.nNumOfUsBlks) return BML_INVALID_PARAM;
   if (_BmlIsROVbn(nVol, nVsn >> v.nSftSctsPerBlk)) return BML_WR_PROTECT_ERROR;
@@ -556,11 +580,13 @@ INT32 BML_Write(UINT32 nVol, UINT32 nVsn, UINT32 nScts, UINT8* pMBuf, UINT8* pSB
   return BML_CRITICAL_ERROR;
 }
 
-INT32 BML_SGLWrite(UINT32 nVol, UINT32 nVsn, UINT32 nScts, SGL* pstSGL, UINT8* pSBuf, UINT32 nFlag) {
+INT32 BML_SGLWrite(UINT32 nVol, UINT32 nVsn, UINT32 nScts, SGL* pstSGL, UINT8* pSBuf,
+                   UINT32 nFlag) {
   if (!ValidVol(nVol)) return BML_INVALID_PARAM;
   FlVolCxt& v = gstVolCxt[nVol];
   if (!v.bVolOpen) return BML_VOLUME_NOT_OPENED;
-  if (pstSGL == nullptr || pstSGL->nElements == 0 || pstSGL->nElements > QUORIN_MAX_SGL_ENTRIES || nScts == 0)
+  if (pstSGL == nullptr || pstSGL->nElements == 0 || pstSGL->nElements > QUORIN_MAX_SGL_ENTRIES ||
+      nScts == 0)
     return BML_INVALID_PARAM;
   UINT32 lastVbn = (nVsn + nScts - 1) >> v.nSftSctsPerBlk;
   if (lastVbn >= v.nNumOfUsBlks) return BML_INVALID_PARAM;
@@ -642,14 +668,16 @@ INT32 BML_EraseBlk(UINT32 nVol, UINT32 nVbn, UINT32 nFlag) {
       return BML_SUCCESS;
     }
     if (QUORIN_MAJOR(r) == LLD_WR_PROTECT_ERROR)
-      return IsPrevOp(r) ? (INT32)((UINT32)BML_WR_PROTECT_ERROR | BML_PREV_OP_RESULT) : BML_WR_PROTECT_ERROR;
+      return IsPrevOp(r) ? (INT32)((UINT32)BML_WR_PROTECT_ERROR | BML_PREV_OP_RESULT)
+                         : BML_WR_PROTECT_ERROR;
     if (IsPrevOp(r)) {
       if (RepairPrevOp(nVol, a.nDevIdx, r) != BML_SUCCESS) return BML_CRITICAL_ERROR;
       continue;
     }
     if (QUORIN_MAJOR(r) != LLD_ERASE_ERROR) return BML_CRITICAL_ERROR;
     BBM_WaitUntilPowerDn();
-    if (BBM_HandleBadBlk(nVol, a.nDevIdx, a.nSbn, 0, BBM_REASON_ERASE) != BML_SUCCESS) return BML_CRITICAL_ERROR;
+    if (BBM_HandleBadBlk(nVol, a.nDevIdx, a.nSbn, 0, BBM_REASON_ERASE) != BML_SUCCESS)
+      return BML_CRITICAL_ERROR;
   }
   return BML_CRITICAL_ERROR;
 }
@@ -690,11 +718,13 @@ INT32 BML_MEraseBlk(UINT32 nVol, MEBArg* pstMEBArg, UINT32 nFlag) {
     v.lld.EraseVerify(DevNo(nVol, i), me, nFlag);
     for (UINT32 k = 0; k < me->nNumOfMList; ++k) {
       if (!(me->nBitMapErr & (1u << k))) continue;
-      if (BBM_HandleBadBlk(nVol, i, me->pstMEList[k].nMEListSbn, 0, BBM_REASON_ERASE) != BML_SUCCESS)
+      if (BBM_HandleBadBlk(nVol, i, me->pstMEList[k].nMEListSbn, 0, BBM_REASON_ERASE) !=
+          BML_SUCCESS)
         return BML_CRITICAL_ERROR;
       FlDevCxt* d = DevCxt(nVol, i);
-      if (v.lld.Erase(DevNo(nVol, i), _GetPbn(me->pstMEList[k].nMEListSbn, d->stRsv.pBUMap, &d->stRsv.stBMI), 0) !=
-          LLD_SUCCESS)
+      if (v.lld.Erase(DevNo(nVol, i),
+                      _GetPbn(me->pstMEList[k].nMEListSbn, d->stRsv.pBUMap, &d->stRsv.stBMI),
+                      0) != LLD_SUCCESS)
         return BML_CRITICAL_ERROR;
     }
   }
@@ -750,7 +780,8 @@ INT32 BML_Copy(UINT32 nVol, CopyArg* pstCopyArg, UINT32 nFlag) {
       pstCopyArg->nCopyCnt > v.nSctsPerPg)
     return BML_INVALID_PARAM;
   UINT32 dst = pstCopyArg->nDstVsn, n = pstCopyArg->nCopyCnt;
-  if ((dst & v.nMskSctsPerPg) + n > v.nSctsPerPg || (dst >> v.nSftSctsPerBlk) >= v.nNumOfUsBlks) return BML_INVALID_PARAM;
+  if ((dst & v.nMskSctsPerPg) + n > v.nSctsPerPg || (dst >> v.nSftSctsPerBlk) >= v.nNumOfUsBlks)
+    return BML_INVALID_PARAM;
   if (_BmlIsROVbn(nVol, dst >> v.nSftSctsPerBlk)) return BML_WR_PROTECT_ERROR;
   Addr da{};
   Translate(nVol, dst, &da);
@@ -764,7 +795,8 @@ INT32 BML_Copy(UINT32 nVol, CopyArg* pstCopyArg, UINT32 nFlag) {
   BOOL keepEcc = v.pGenSWECC != nullptr;
   for (UINT32 i = 0; i < n; ++i) {
     const SrcArg& s = pstCopyArg->aSrcArg[i];
-    if (s.nRndInBytes && s.pRndInBuf && !OutsideEcc(v, s.nRndInOffset, s.nRndInBytes)) keepEcc = FALSE;
+    if (s.nRndInBytes && s.pRndInBuf && !OutsideEcc(v, s.nRndInOffset, s.nRndInBytes))
+      keepEcc = FALSE;
   }
   for (UINT32 i = 0; i < n;) {
     UINT32 src = pstCopyArg->aSrcArg[i].nSrcVsn;
@@ -778,9 +810,12 @@ INT32 BML_Copy(UINT32 nVol, CopyArg* pstCopyArg, UINT32 nFlag) {
     if (FlushDev(nVol, sa.nDevIdx) != BML_SUCCESS) return BML_CRITICAL_ERROR;
     INT32 r = _BmlLldRead(nVol, sa.nDevIdx, sa.nPsn, run, main + i * QUORIN_SECTOR_SIZE,
                           spare + i * QUORIN_SPARE_SIZE, LLD_FLAG_ECC_ON);
-    if (QUORIN_MAJOR(r) == LLD_READ_ERROR) wflag = nFlag & BML_FLAG_ASYNC_OP;
-    else if (r == LLD_READ_DISTURBANCE) BBM_UpdateERL(nVol, sa.nDevIdx, sa.nSbn);
-    else if (r != LLD_SUCCESS) return BML_CRITICAL_ERROR;
+    if (QUORIN_MAJOR(r) == LLD_READ_ERROR)
+      wflag = nFlag & BML_FLAG_ASYNC_OP;
+    else if (r == LLD_READ_DISTURBANCE)
+      BBM_UpdateERL(nVol, sa.nDevIdx, sa.nSbn);
+    else if (r != LLD_SUCCESS)
+      return BML_CRITICAL_ERROR;
     if (r != LLD_SUCCESS) keepEcc = FALSE;
     i += run;
   }
@@ -800,14 +835,17 @@ INT32 BML_CopyBack(UINT32 nVol, CpBkArg* pstCpBkArg, UINT32 nFlag) {
   if (pstCpBkArg == nullptr) return BML_INVALID_PARAM;
   UINT32 src = pstCpBkArg->nSrcSn, dst = pstCpBkArg->nDstSn;
   if ((src & v.nMskSctsPerPg) || (dst & v.nMskSctsPerPg)) return BML_INVALID_PARAM;
-  if ((src >> v.nSftSctsPerBlk) >= v.nNumOfUsBlks || (dst >> v.nSftSctsPerBlk) >= v.nNumOfUsBlks) return BML_INVALID_PARAM;
+  if ((src >> v.nSftSctsPerBlk) >= v.nNumOfUsBlks || (dst >> v.nSftSctsPerBlk) >= v.nNumOfUsBlks)
+    return BML_INVALID_PARAM;
   if (_BmlIsROVbn(nVol, dst >> v.nSftSctsPerBlk)) return BML_WR_PROTECT_ERROR;
   Addr sa{}, da{};
   Translate(nVol, src, &sa);
   Translate(nVol, dst, &da);
-  if (FlushDev(nVol, sa.nDevIdx) != BML_SUCCESS || FlushDev(nVol, da.nDevIdx) != BML_SUCCESS) return BML_CRITICAL_ERROR;
+  if (FlushDev(nVol, sa.nDevIdx) != BML_SUCCESS || FlushDev(nVol, da.nDevIdx) != BML_SUCCESS)
+    return BML_CRITICAL_ERROR;
   UINT32 blksPerPlane = v.nBlksPerDev / v.nPlanesPerDev;
-  if (sa.nDevIdx == da.nDevIdx && sa.nPbn / blksPerPlane == da.nPbn / blksPerPlane && v.nEccPol == QUORIN_ECC_HW) {
+  if (sa.nDevIdx == da.nDevIdx && sa.nPbn / blksPerPlane == da.nPbn / blksPerPlane &&
+      v.nEccPol == QUORIN_ECC_HW) {
     CpBkArg a = *pstCpBkArg;
     a.nSrcSn = sa.nPsn;
     a.nDstSn = da.nPsn;
@@ -822,9 +860,12 @@ INT32 BML_CopyBack(UINT32 nVol, CpBkArg* pstCpBkArg, UINT32 nFlag) {
   UINT8* s = d->pTmpSBuf;
   INT32 r = _BmlLldRead(nVol, sa.nDevIdx, sa.nPsn, v.nSctsPerPg, m, s, LLD_FLAG_ECC_ON);
   UINT32 wflag = nFlag | LLD_FLAG_ECC_ON;
-  if (QUORIN_MAJOR(r) == LLD_READ_ERROR) wflag = nFlag & BML_FLAG_ASYNC_OP;
-  else if (r == LLD_READ_DISTURBANCE) BBM_UpdateERL(nVol, sa.nDevIdx, sa.nSbn);
-  else if (r != LLD_SUCCESS) return BML_CRITICAL_ERROR;
+  if (QUORIN_MAJOR(r) == LLD_READ_ERROR)
+    wflag = nFlag & BML_FLAG_ASYNC_OP;
+  else if (r == LLD_READ_DISTURBANCE)
+    BBM_UpdateERL(nVol, sa.nDevIdx, sa.nSbn);
+  else if (r != LLD_SUCCESS)
+    return BML_CRITICAL_ERROR;
   // The page's ECC codes are kept when it read clean and the random-in
   // changes neither main data nor the codes and the bytes they cover.
   BOOL keepEcc = r == LLD_SUCCESS && v.pGenSWECC != nullptr;
@@ -868,7 +909,8 @@ INT32 BML_Format(UINT32 nVol, QUORINPartI* pstPart, UINT32 nFlag) {
   if (nFlag == BML_REPARTITION) {
     static QUORINPartI oldPart;
     for (UINT32 i = 0; i < v.nNumOfDev && r == BML_SUCCESS; ++i)
-      if (BBM_Mount(nVol, i, i == 0 ? &oldPart : nullptr, i == 0 ? v.pPIExt : nullptr) != BML_SUCCESS)
+      if (BBM_Mount(nVol, i, i == 0 ? &oldPart : nullptr, i == 0 ? v.pPIExt : nullptr) !=
+          BML_SUCCESS)
         r = BML_UNFORMATTED;
     if (r == BML_SUCCESS) {
       UINT16 ulOld[QUORIN_MAX_DEVS_PER_VOL];

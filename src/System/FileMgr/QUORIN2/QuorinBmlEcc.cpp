@@ -61,7 +61,8 @@ inline BOOL Aligned(const void* p) { return ((ULONG)p & 3u) == 0; }
 
 }  // namespace
 
-INT32 _GenSWECC(UINT32 nVol, UINT32 nDevIdx, UINT8* pMBuf, SGL* pstSGL, UINT8* pSBuf, UINT32 nScts) {
+INT32 _GenSWECC(UINT32 nVol, UINT32 nDevIdx, UINT8* pMBuf, SGL* pstSGL, UINT8* pSBuf,
+                UINT32 nScts) {
   if ((pMBuf == nullptr && pstSGL == nullptr) || pSBuf == nullptr) return LLD_SUCCESS;
   FlVolCxt& v = gstVolCxt[nVol];
   UINT8* tmp = DevCxt(nVol, nDevIdx)->pTmpMBuf;
@@ -81,8 +82,8 @@ INT32 _GenSWECC(UINT32 nVol, UINT32 nDevIdx, UINT8* pMBuf, SGL* pstSGL, UINT8* p
   return LLD_SUCCESS;
 }
 
-INT32 _ChkSWECC(UINT32 nVol, UINT32 nDevIdx, BOOL bMain, BOOL bSpare, BOOL bMRead, UINT8* pMBuf, SGL* pstSGL,
-                UINT8* pSBuf, UINT32 nScts) {
+INT32 _ChkSWECC(UINT32 nVol, UINT32 nDevIdx, BOOL bMain, BOOL bSpare, BOOL bMRead, UINT8* pMBuf,
+                SGL* pstSGL, UINT8* pSBuf, UINT32 nScts) {
   if (pMBuf == nullptr && pstSGL == nullptr && pSBuf == nullptr) return (INT32)0x80010000;
   if (pSBuf == nullptr) return LLD_SUCCESS;  // no stored codes to check against
   FlVolCxt& v = gstVolCxt[nVol];

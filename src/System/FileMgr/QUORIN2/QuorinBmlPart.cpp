@@ -36,7 +36,9 @@ struct SmGuard {
   }
 };
 
-BOOL AllowedAttr(UINT32 a) { return a == BML_PI_ATTR_RW || a == BML_PI_ATTR_RO || a == (BML_PI_ATTR_RO | BML_PI_ATTR_FROZEN); }
+BOOL AllowedAttr(UINT32 a) {
+  return a == BML_PI_ATTR_RW || a == BML_PI_ATTR_RO || a == (BML_PI_ATTR_RO | BML_PI_ATTR_FROZEN);
+}
 
 }  // namespace
 
@@ -110,7 +112,8 @@ BOOL _BmlIsROVbn(UINT32 nVol, UINT32 nVbn) {
   UINT32 n = v.pstPartI->nNumOfPartEntry > BML_MAX_PARTENTRY ? 0 : v.pstPartI->nNumOfPartEntry;
   for (UINT32 i = 0; i < n; ++i) {
     const QUORINPartEntry& e = v.pstPartI->stPEntry[i];
-    if (nVbn >= e.n1stVbn && nVbn < e.n1stVbn + e.nNumOfBlks && (e.nAttr & BML_PI_ATTR_RO)) return TRUE;
+    if (nVbn >= e.n1stVbn && nVbn < e.n1stVbn + e.nNumOfBlks && (e.nAttr & BML_PI_ATTR_RO))
+      return TRUE;
   }
   return FALSE;
 }
@@ -128,7 +131,8 @@ INT32 LldLockOp(UINT32 nVol, UINT32 nDevIdx, UINT32 nCode, UINT32 first, UINT32 
 }
 }  // namespace
 
-INT32 _BmlRangeWalk(UINT32 nVol, UINT32 nDevIdx, UINT32 nStart, UINT32 nEnd, UINT32 nCode, BOOL bLockType) {
+INT32 _BmlRangeWalk(UINT32 nVol, UINT32 nDevIdx, UINT32 nStart, UINT32 nEnd, UINT32 nCode,
+                    BOOL bLockType) {
   FlVolCxt& v = gstVolCxt[nVol];
   FlDevCxt* d = DevCxt(nVol, nDevIdx);
   const BMI& bmi = d->stRsv.stBMI;
@@ -149,7 +153,8 @@ INT32 _BmlRangeWalk(UINT32 nVol, UINT32 nDevIdx, UINT32 nStart, UINT32 nEnd, UIN
       s = bad + 1;
     }
   }
-  if ((INT32)s <= e && LldLockOp(nVol, nDevIdx, nCode, s, (UINT32)e - s + 1) != LLD_SUCCESS) return -1;
+  if ((INT32)s <= e && LldLockOp(nVol, nDevIdx, nCode, s, (UINT32)e - s + 1) != LLD_SUCCESS)
+    return -1;
   for (UINT32 b = R; b <= reqEnd && b < v.nBlksPerDev; ++b) {
     UINT32 idx = b - R;
     if ((d->stRsv.pRsvBadMap[idx >> 3] >> (7 - (idx & 7))) & 1) continue;
@@ -187,7 +192,8 @@ INT32 BML_StorePIExt(UINT32 nVol, QUORINPIExt* pExt) {
   if (nVol >= (UINT32)QUORIN_MAX_VOL) return BML_INVALID_PARAM;
   FlVolCxt& v = gstVolCxt[nVol];
   if (!v.bVolOpen) return BML_VOLUME_NOT_OPENED;
-  if (pExt == nullptr || (pExt->pData == nullptr && pExt->nSizeOfData != 0)) return BML_INVALID_PARAM;
+  if (pExt == nullptr || (pExt->pData == nullptr && pExt->nSizeOfData != 0))
+    return BML_INVALID_PARAM;
   SmGuard g(v.nSm);
   if (!g.ok) return BML_ACQUIRE_SM_ERROR;
   if (BBM_UpdatePIExt(nVol, 0, pExt) != 0) return BML_STORE_PIEXT_ERROR;
@@ -228,7 +234,7 @@ INT32 BML_IOCtl(UINT32 nVol, UINT32 nCode, UINT8* pBufI, UINT32 nLenI, UINT8* pB
     *dev = Get32(pBufI);
     *first = Get32(pBufI + 4);
     *count = Get32(pBufI + 8);
-    return *dev < v.nNumOfDev && *count > 0 && *first + *count <= v.nBlksPerDev;
+    return *dev<v.nNumOfDev&& * count> 0 && *first + *count <= v.nBlksPerDev;
   };
   UINT32 dev, first, count;
   switch (nCode) {
@@ -236,7 +242,8 @@ INT32 BML_IOCtl(UINT32 nVol, UINT32 nCode, UINT8* pBufI, UINT32 nLenI, UINT8* pB
       for (UINT32 i = 0; i < v.nNumOfDev; ++i) {
         UINT8 stat[4] = {0, 0, 0, 0};
         UINT32 ret = 0;
-        if (v.lld.IOCtl(DevNo(nVol, i), LLD_IOC_GET_SECURE_STAT, nullptr, 0, stat, sizeof(stat), &ret) != LLD_SUCCESS)
+        if (v.lld.IOCtl(DevNo(nVol, i), LLD_IOC_GET_SECURE_STAT, nullptr, 0, stat, sizeof(stat),
+                        &ret) != LLD_SUCCESS)
           return BML_CANT_UNLOCK_WHOLEAREA;
         if (stat[0] == LLD_IOC_SECURE_LT) return BML_VOLUME_ALREADY_LOCKTIGHT;
         if (_BmlRangeWalk(nVol, i, 0, v.nBlksPerDev - 1u, BML_WALK_SETRWAREA, FALSE) != 0)
@@ -250,8 +257,9 @@ INT32 BML_IOCtl(UINT32 nVol, UINT32 nCode, UINT8* pBufI, UINT32 nLenI, UINT8* pB
       return BML_SUCCESS;
     case BML_IOCTL_SET_BLOCK_UNLOCK:
       if (!devRange(&dev, &first, &count)) return BML_INVALID_PARAM;
-      return _BmlRangeWalk(nVol, dev, first, first + count - 1, BML_WALK_SETRWAREA, TRUE) == 0 ? BML_SUCCESS
-                                                                                              : BML_CANT_UNLOCK_BLOCK;
+      return _BmlRangeWalk(nVol, dev, first, first + count - 1, BML_WALK_SETRWAREA, TRUE) == 0
+                 ? BML_SUCCESS
+                 : BML_CANT_UNLOCK_BLOCK;
     case BML_IOCTL_LOCK_FOREVER:
       if (!devRange(&dev, &first, &count)) return BML_INVALID_PARAM;
       return _BmlRangeWalk(nVol, dev, first, first + count - 1, LLD_IOC_SET_SECURE_LT, TRUE) == 0
@@ -270,14 +278,17 @@ INT32 BML_IOCtl(UINT32 nVol, UINT32 nCode, UINT8* pBufI, UINT32 nLenI, UINT8* pB
         QUORINPartEntry& e = v.pstPartI->stPEntry[i];
         if (e.nID != id) continue;
         if (e.nAttr & BML_PI_ATTR_FROZEN) return BML_CANT_CHANGE_PART_ATTR;
-        if (attr & BML_PI_ATTR_RO) e.nAttr = BML_PI_ATTR_RO;
-        else if (attr & BML_PI_ATTR_RW) e.nAttr = BML_PI_ATTR_RW;
+        if (attr & BML_PI_ATTR_RO)
+          e.nAttr = BML_PI_ATTR_RO;
+        else if (attr & BML_PI_ATTR_RW)
+          e.nAttr = BML_PI_ATTR_RW;
         return BML_SUCCESS;
       }
       return BML_CANT_CHANGE_PART_ATTR;
     }
     case BML_IOCTL_GET_BMI: {
-      if (pBufI == nullptr || nLenI < 4 || pBufO == nullptr || nLenO < 1024) return BML_INVALID_PARAM;
+      if (pBufI == nullptr || nLenI < 4 || pBufO == nullptr || nLenO < 1024)
+        return BML_INVALID_PARAM;
       dev = Get32(pBufI);
       if (dev >= v.nNumOfDev) return BML_INVALID_PARAM;
       OAM_Memset(pBufO, 0xFF, 1024);
@@ -320,7 +331,8 @@ INT32 BML_IOCtl(UINT32 nVol, UINT32 nCode, UINT8* pBufI, UINT32 nLenI, UINT8* pB
       UINT8 in[4];
       Put32(in, pbn);
       UINT32 ret = 0;
-      if (v.lld.IOCtl(DevNo(nVol, dev), LLD_IOC_GET_SECURE_STAT, in, 4, pBufO, nLenO, &ret) != LLD_SUCCESS)
+      if (v.lld.IOCtl(DevNo(nVol, dev), LLD_IOC_GET_SECURE_STAT, in, 4, pBufO, nLenO, &ret) !=
+          LLD_SUCCESS)
         return BML_CANT_GET_LOCK_STATUS;
       if (pByteRet) *pByteRet = 2;
       return BML_SUCCESS;
@@ -398,7 +410,8 @@ INT32 BML_GetBadInfo(BadBlockInfo* pInfo, BOOL bUpdateHistory) {
       if (v.lld.Read == nullptr) {
         mark = 0x33;
       } else {
-        INT32 r = v.lld.Read(DevNo(0, 0), (UINT32)bmi.pstBMF[i].nSbn * v.nSctsPerBlk, 1, nullptr, spare, 0);
+        INT32 r = v.lld.Read(DevNo(0, 0), (UINT32)bmi.pstBMF[i].nSbn * v.nSctsPerBlk, 1, nullptr,
+                             spare, 0);
         mark = r == LLD_SUCCESS ? spare[v.nBadPos] : 0x88;
       }
       b.nBadMarking = (INT8)mark;
@@ -419,7 +432,9 @@ INT32 BML_GetBadInfo(BadBlockInfo* pInfo, BOOL bUpdateHistory) {
   }
   BOOL write = FALSE;
   if (valid) {
-    INT32 histRows = hist.nNumBMFs < 0 ? 0 : (hist.nNumBMFs > BML_BADINFO_ROWS ? BML_BADINFO_ROWS : hist.nNumBMFs);
+    INT32 histRows = hist.nNumBMFs < 0
+                         ? 0
+                         : (hist.nNumBMFs > BML_BADINFO_ROWS ? BML_BADINFO_ROWS : hist.nNumBMFs);
     INT32 nextFree = histRows;
     for (INT32 i = 0; i < pInfo->nNumBMFs; ++i) {
       BmlReplacedInfo& b = pInfo->aBadInfo[i];
@@ -451,7 +466,8 @@ INT32 BML_GetBadInfo(BadBlockInfo* pInfo, BOOL bUpdateHistory) {
     OAM_Memset(raw, 0xFF, sizeof(raw));
     _BmlEncodeBadInfo(&hist, raw);
     UINT32 vbn = BML_HISTORY_VSN >> v.nSftSctsPerBlk;
-    if (BML_EraseBlk(0, vbn, 0) == BML_SUCCESS) BML_Write(0, BML_HISTORY_VSN, 4, raw, nullptr, BML_FLAG_ECC_ON);
+    if (BML_EraseBlk(0, vbn, 0) == BML_SUCCESS)
+      BML_Write(0, BML_HISTORY_VSN, 4, raw, nullptr, BML_FLAG_ECC_ON);
   }
   return 1;
 }

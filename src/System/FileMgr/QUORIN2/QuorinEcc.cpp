@@ -80,7 +80,8 @@ UINT32 Compute(const UINT8* pBuf, UINT32 nBytes, const UINT8* order, int nPairs)
   return code;
 }
 
-INT32 Compare(UINT32 stored, UINT32 computed, int nPairs, const UINT8* order, UINT8* pBuf, UINT32 nBytes) {
+INT32 Compare(UINT32 stored, UINT32 computed, int nPairs, const UINT8* order, UINT8* pBuf,
+              UINT32 nBytes) {
   UINT32 d = stored ^ computed;
   if (d == 0) return ECC_NO_ERROR;
   int bits = __builtin_popcount(d);

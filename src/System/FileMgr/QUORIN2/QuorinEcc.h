@@ -14,10 +14,10 @@ constexpr UINT32 ECC_SPARE_BYTES = 3;
 
 // Results of a comparison.
 constexpr INT32 ECC_NO_ERROR = 0;
-constexpr INT32 ECC_CODE_ERROR = 1;          // the difference lies in the stored code only
-constexpr INT32 ECC_CORRECTED_ONE = -1;      // one data bit corrected; it had read as 1
+constexpr INT32 ECC_CODE_ERROR = 1;      // the difference lies in the stored code only
+constexpr INT32 ECC_CORRECTED_ONE = -1;  // one data bit corrected; it had read as 1
 constexpr INT32 ECC_UNCORRECTABLE = -2;
-constexpr INT32 ECC_CORRECTED_ZERO = -3;     // one data bit corrected; it had read as 0
+constexpr INT32 ECC_CORRECTED_ZERO = -3;  // one data bit corrected; it had read as 0
 
 // Bus width argument: 0 x8, 1 x16 (LLD_BW_...).
 void ECC_GenM(UINT8* pCode, const UINT8* pBuf, UINT32 nBWidth);

@@ -15,7 +15,6 @@
 
 #include "OsAL.h"
 #include "SysBase.h"
-
 #include "kernel/Kernel.h"
 
 namespace {
@@ -30,9 +29,7 @@ struct OamSm {
 OamSm gOamSm[OAM_MAX_SM];
 UINT32 gOamTimeBase;
 
-BOOL KernelRunsTasks() {
-  return KnCurrentTask() != nullptr;
-}
+BOOL KernelRunsTasks() { return KnCurrentTask() != nullptr; }
 
 BOOL MutexesOff() { return _OsIsAllMutexDisabled(); }
 
@@ -59,9 +56,7 @@ OamBlock gOamBlocks[OAM_MAX_BLOCKS];
 UINT32 gOamBlockCnt;
 UINT32 gOamLive;
 
-int MaskInterrupts() {
-  return (KnCurrentTask() != nullptr) ? KnDisableInterrupts() : -1;
-}
+int MaskInterrupts() { return (KnCurrentTask() != nullptr) ? KnDisableInterrupts() : -1; }
 void UnmaskInterrupts(int prev) {
   if (prev != -1) KnRestoreInterrupts(prev);
 }

@@ -11,27 +11,28 @@
 #include "SysTypes.h"
 
 #define QUORIN_RETURN_VALUE(err, maj, min) \
-  ((INT32)((((UINT32)(err) & 1u) << 31) | (((UINT32)(maj) & 0x7FFFu) << 16) | ((UINT32)(min) & 0xFFFFu)))
-#define QUORIN_IOCTL_CODE(module, function, method, access) \
-  ((UINT32)(((UINT32)(module) << 18) | ((UINT32)(function) << 4) | ((UINT32)(method) << 2) | (UINT32)(access)))
+  ((INT32)((((UINT32)(err)&1u) << 31) | (((UINT32)(maj)&0x7FFFu) << 16) | ((UINT32)(min)&0xFFFFu)))
+#define QUORIN_IOCTL_CODE(module, function, method, access)                                  \
+  ((UINT32)(((UINT32)(module) << 18) | ((UINT32)(function) << 4) | ((UINT32)(method) << 2) | \
+            (UINT32)(access)))
 
 // Control-code modules, methods and access kinds.
 constexpr UINT32 QUORIN_MODULE_STL = 0, QUORIN_MODULE_BML = 1, QUORIN_MODULE_LLD = 2;
-constexpr UINT32 QUORIN_METHOD_BUFFERED = 0, QUORIN_METHOD_INDIRECT = 1, QUORIN_METHOD_OUTDIRECT = 2,
-                 QUORIN_METHOD_INOUTDIRECT = 3;
+constexpr UINT32 QUORIN_METHOD_BUFFERED = 0, QUORIN_METHOD_INDIRECT = 1,
+                 QUORIN_METHOD_OUTDIRECT = 2, QUORIN_METHOD_INOUTDIRECT = 3;
 constexpr UINT32 QUORIN_ANY_ACCESS = 0, QUORIN_READ_ACCESS = 1, QUORIN_WRITE_ACCESS = 2;
 
 // Major part and minor part of a result.
-#define QUORIN_MAJOR(r) ((INT32)((UINT32)(r) & 0xFFFF0000u))
-#define QUORIN_MINOR(r) ((UINT32)(r) & 0xFFFFu)
+#define QUORIN_MAJOR(r) ((INT32)((UINT32)(r)&0xFFFF0000u))
+#define QUORIN_MINOR(r) ((UINT32)(r)&0xFFFFu)
 
 // ---- Limits -----------------------------------------------------------------------
-constexpr int QUORIN_MAX_VOL = 2;          // volumes
-constexpr int QUORIN_MAX_DEVS_PER_VOL = 4; // devices per volume
-constexpr int QUORIN_MAX_DEV = 8;          // devices in all
-constexpr int QUORIN_MAX_SGL_ENTRIES = 9;  // rows of a scatter-gather list
+constexpr int QUORIN_MAX_VOL = 2;           // volumes
+constexpr int QUORIN_MAX_DEVS_PER_VOL = 4;  // devices per volume
+constexpr int QUORIN_MAX_DEV = 8;           // devices in all
+constexpr int QUORIN_MAX_SGL_ENTRIES = 9;   // rows of a scatter-gather list
 constexpr int QUORIN_SECTOR_SIZE = 512;
-constexpr int QUORIN_SPARE_SIZE = 16;      // spare bytes per sector
+constexpr int QUORIN_SPARE_SIZE = 16;  // spare bytes per sector
 
 // ---- Low-level driver results ------------------------------------------------------
 constexpr INT32 LLD_SUCCESS = QUORIN_RETURN_VALUE(0, 0x0000, 0);
@@ -72,10 +73,14 @@ constexpr UINT32 LLD_FLAG_SYNC_OP = 0;
 constexpr UINT32 LLD_FLAG_ECC_ON = 1u << 1;
 
 // Control codes of the low-level driver and lock states.
-constexpr UINT32 LLD_IOC_SET_SECURE_LT = QUORIN_IOCTL_CODE(QUORIN_MODULE_LLD, 1, QUORIN_METHOD_INOUTDIRECT, QUORIN_ANY_ACCESS);
-constexpr UINT32 LLD_IOC_GET_SECURE_STAT = QUORIN_IOCTL_CODE(QUORIN_MODULE_LLD, 2, QUORIN_METHOD_INOUTDIRECT, QUORIN_READ_ACCESS);
-constexpr UINT32 LLD_IOC_RESET_NAND_DEV = QUORIN_IOCTL_CODE(QUORIN_MODULE_LLD, 3, QUORIN_METHOD_INOUTDIRECT, QUORIN_ANY_ACCESS);
-constexpr UINT32 LLD_IOC_SET_BLOCK_LOCK = QUORIN_IOCTL_CODE(QUORIN_MODULE_LLD, 4, QUORIN_METHOD_INOUTDIRECT, QUORIN_ANY_ACCESS);
+constexpr UINT32 LLD_IOC_SET_SECURE_LT =
+    QUORIN_IOCTL_CODE(QUORIN_MODULE_LLD, 1, QUORIN_METHOD_INOUTDIRECT, QUORIN_ANY_ACCESS);
+constexpr UINT32 LLD_IOC_GET_SECURE_STAT =
+    QUORIN_IOCTL_CODE(QUORIN_MODULE_LLD, 2, QUORIN_METHOD_INOUTDIRECT, QUORIN_READ_ACCESS);
+constexpr UINT32 LLD_IOC_RESET_NAND_DEV =
+    QUORIN_IOCTL_CODE(QUORIN_MODULE_LLD, 3, QUORIN_METHOD_INOUTDIRECT, QUORIN_ANY_ACCESS);
+constexpr UINT32 LLD_IOC_SET_BLOCK_LOCK =
+    QUORIN_IOCTL_CODE(QUORIN_MODULE_LLD, 4, QUORIN_METHOD_INOUTDIRECT, QUORIN_ANY_ACCESS);
 static_assert(LLD_IOC_SET_SECURE_LT == 0x8001C && LLD_IOC_GET_SECURE_STAT == 0x8002D);
 static_assert(LLD_IOC_RESET_NAND_DEV == 0x8003C && LLD_IOC_SET_BLOCK_LOCK == 0x8004C);
 constexpr UINT8 LLD_IOC_SECURE_LT = 0x01;  // locked tight
@@ -88,20 +93,20 @@ constexpr UINT8 LLD_BW_X08 = 0, LLD_BW_X16 = 1, LLD_BW_X32 = 2;
 // ---- Records ------------------------------------------------------------------------
 // Geometry a device reports.
 struct LLDSpec {
-  UINT8 nMCode;       // manufacturer code
-  UINT8 nDCode;       // device code
+  UINT8 nMCode;  // manufacturer code
+  UINT8 nDCode;  // device code
   UINT16 nNumOfBlks;
   UINT16 nPgsPerBlk;
   UINT16 nBlksInRsv;  // blocks set aside for bad-block replacement
   UINT8 nSctsPerPg;
   UINT8 nNumOfPlane;
-  UINT8 nMEFlag;      // 1: multi-block erase supported
-  UINT8 nBWidth;      // LLD_BW_...
-  UINT8 nBadPos;      // byte positions inside each 16-byte sector spare
+  UINT8 nMEFlag;  // 1: multi-block erase supported
+  UINT8 nBWidth;  // LLD_BW_...
+  UINT8 nBadPos;  // byte positions inside each 16-byte sector spare
   UINT8 nLsnPos;
   UINT8 nEccPos;
   UINT8 aUID[16];
-  UINT32 nTrTime;     // read, program, erase, transfer times in ns
+  UINT32 nTrTime;  // read, program, erase, transfer times in ns
   UINT32 nTwTime;
   UINT32 nTeTime;
   UINT32 nTfTime;
@@ -183,8 +188,9 @@ struct LowFuncTbl {
   INT32 (*Read)(UINT32 nDev, UINT32 nPsn, UINT32 nScts, UINT8* pMBuf, UINT8* pSBuf, UINT32 nFlag);
   INT32 (*Write)(UINT32 nDev, UINT32 nPsn, UINT32 nScts, UINT8* pMBuf, UINT8* pSBuf, UINT32 nFlag);
   INT32 (*MRead)(UINT32 nDev, UINT32 nPsn, UINT32 nScts, SGL* pstSGL, UINT8* pSBuf, UINT32 nFlag);
-  INT32 (*MWrite)(UINT32 nDev, UINT32 nPsn, UINT32 nScts, SGL* pstSGL, UINT8* pSBuf, UINT32 nFlag,
-                  UINT32* pErrPsn);
+  INT32(*MWrite)
+  (UINT32 nDev, UINT32 nPsn, UINT32 nScts, SGL* pstSGL, UINT8* pSBuf, UINT32 nFlag,
+   UINT32* pErrPsn);
   INT32 (*CopyBack)(UINT32 nDev, CpBkArg* pstCpArg, UINT32 nFlag);
   INT32 (*Erase)(UINT32 nDev, UINT32 nPbn, UINT32 nFlag);
   INT32 (*GetDevInfo)(UINT32 nDev, LLDSpec* pstDevInfo);
@@ -192,8 +198,9 @@ struct LowFuncTbl {
   INT32 (*FlushOp)(UINT32 nDev);
   INT32 (*SetRWArea)(UINT32 nDev, UINT32 nSUbn, UINT32 nUBlks);
   INT32 (*GetPrevOpData)(UINT32 nDev, UINT8* pMBuf, UINT8* pSBuf);
-  INT32 (*IOCtl)(UINT32 nDev, UINT32 nCode, UINT8* pBufI, UINT32 nLenI, UINT8* pBufO, UINT32 nLenO,
-                 UINT32* pByteRet);
+  INT32(*IOCtl)
+  (UINT32 nDev, UINT32 nCode, UINT8* pBufI, UINT32 nLenI, UINT8* pBufO, UINT32 nLenO,
+   UINT32* pByteRet);
   INT32 (*MErase)(UINT32 nDev, LLDMEArg* pstMEArg, UINT32 nFlag);
   INT32 (*EraseVerify)(UINT32 nDev, LLDMEArg* pstMEArg, UINT32 nFlag);
   INT32 (*GetPlatformInfo)(LLDPlatformInfo* pstLLDPlatformInfo);

@@ -198,20 +198,20 @@ struct OQ_Context {
 // The virtual NAND's table of operations, in slot order; the slots differ
 // between synchronous and asynchronous volumes.
 struct VN_Ops {
-  INT32 (*Read)
+  INT32(*Read)
   (STI_Part_Context* pc, UINT32 nVsn, UINT32 nScts, UINT8* pMBuf, UINT8* pSBuf, UINT32 nFlag);
-  INT32 (*GetSInfo)
+  INT32(*GetSInfo)
   (STI_Part_Context* pc, UINT32 nVsn, UINT32 nScts, UINT32* paSpareInfo, UINT32* pStatus);
-  INT32 (*Write)
+  INT32(*Write)
   (STI_Part_Context* pc, UINT32 nVsn, UINT32 nScts, SGL* pstSGL, UINT32 nSpareInfo, UINT32 nFlag);
-  INT32 (*Mark)
+  INT32(*Mark)
   (STI_Part_Context* pc, UINT32 nVsn, UINT32 nNumOfSctsOrECNT, UINT8 nMark, UINT32 nFlag);
   INT32 (*Erase)(STI_Part_Context* pc, UINT32 nVun);
   INT32 (*MErase)(STI_Part_Context* pc, MEUArg* pstMEUArg);
   INT32 (*Copy)(STI_Part_Context* pc, const UINT32* paSrcVsn, UINT32 nDstVsn, UINT32 nScts);
   INT32 (*Sync)(STI_Part_Context* pc, UINT32 nQuantum);
   INT32 (*RemoveOp)(STI_Part_Context* pc);
-  INT32 (*ChkSInfo)
+  INT32(*ChkSInfo)
   (STI_Part_Context* pc, INT32 nErr, const UINT8* pEUH, const UINT8* pSpare, UINT32 nFlag,
    BOOL* pReadyMark);
 };

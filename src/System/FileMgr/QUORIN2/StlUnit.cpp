@@ -939,8 +939,7 @@ INT32 _Compaction(STI_Part_Context* pc, const UINT32* pCurLun) {
       CalCost(pc, lun);
       UINT32 cost = l.nMinCost;
       // The unit being written is likely to lose more of its sectors soon.
-      if (pCurLun != nullptr && *pCurLun == lun && cost != 0xFFFFFFFFu)
-        cost += SM_MRU_COST << 16;
+      if (pCurLun != nullptr && *pCurLun == lun && cost != 0xFFFFFFFFu) cost += SM_MRU_COST << 16;
       if (l.pstMinVirUnitInfo != nullptr && cost < bestCost) {
         bestCost = cost;
         best = lun;
@@ -976,8 +975,8 @@ INT32 _Compaction(STI_Part_Context* pc, const UINT32* pCurLun) {
                      "_Compaction: curLun(%d), nMinLun(%d), Cost(%d), compaction time(%d)ms, "
                      "search time(%d)ms, total "
                      "compaction(%d)\n",
-                     (int)*pCurLun, (int)best, (int)(bestCost >> 16), (int)(tTotal - tSearch), (int)tSearch,
-                     (int)s->nCompactionCnt);
+                     (int)*pCurLun, (int)best, (int)(bestCost >> 16), (int)(tTotal - tSearch),
+                     (int)tSearch, (int)s->nCompactionCnt);
     else
       SysDebugPrintf(kDebugCode,
                      "_Compaction: nMinLun(%d), Cost(%d), compaction time(%d)ms, search "

@@ -181,9 +181,8 @@ BOOL CWmWindowManager::MoveWindowToAnotherParent(HWIN hWin, HWIN hDest) {
 CWmWindow* CWmWindowManager::WindowForListenerEvent(HWIN hWin, const char* who) {
   CWmWindow* w = GetWindow(hWin);
   if (w->GetAlreadyDestroyed()) {
-    SysDebugPrintf(WM_CODE_TRACE,
-                   "%s : This window is destroying... (\"%s\" \"%s\" \"%s\" %d) \n", who,
-                   w->GetEventHanderName(), w->GetWindowTypeName(), w->GetWindowName(), hWin);
+    SysDebugPrintf(WM_CODE_TRACE, "%s : This window is destroying... (\"%s\" \"%s\" \"%s\" %d) \n",
+                   who, w->GetEventHanderName(), w->GetWindowTypeName(), w->GetWindowName(), hWin);
     return nullptr;
   }
   if (w->GetListenerCount(LISTENER_TYPE_WINDOW) == 0) {

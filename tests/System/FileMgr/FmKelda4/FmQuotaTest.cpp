@@ -161,10 +161,10 @@ TEST(FmQuota, TableCountsFilesOnlyInTheirDeepestFolderAndExcessUsesShared) {
   RunK([] {
     SmallConfig({{"/User", 0}, {"/User/Ct", 4096}, {"/User/Ct/Sub", 0}});
     FormattedVolume();
-    memcore::PutFile("/a/User/top.txt", 100);             // /user: 4096
-    memcore::PutFile("/a/User/Ct/a", 5000);               // /user/ct: 8192
-    memcore::PutFile("/a/User/Ct/Plain/b", 1);            // /user/ct: +4096
-    memcore::PutFile("/a/User/Ct/Sub/c", 4096);           // /user/ct/sub: 4096
+    memcore::PutFile("/a/User/top.txt", 100);    // /user: 4096
+    memcore::PutFile("/a/User/Ct/a", 5000);      // /user/ct: 8192
+    memcore::PutFile("/a/User/Ct/Plain/b", 1);   // /user/ct: +4096
+    memcore::PutFile("/a/User/Ct/Sub/c", 4096);  // /user/ct/sub: 4096
     __FmKelda4QuotaInit();
     UINT32 initial = SysGetQuotaSharedSize();
     EXPECT_EQ(Entry(Id("/a/User/x")).uAllocated, 4096u);
@@ -198,20 +198,23 @@ TEST(FmQuota, MoveBetweenFoldersRechargesOrIsUndoneWhenTheTargetIsFull) {
     ASSERT_EQ(Entry(ct).uAllocated, 12288u);
     // 3000 bytes fit into Org's reservation: moved.
     HQuota hOld = -1, hNew = -1;
-    ASSERT_TRUE(__FmKelda4QuotaMoveCharge("/a/User/Ct/b.vcf", "/a/User/Org/b.vcf", 3000, &hOld, &hNew));
+    ASSERT_TRUE(
+        __FmKelda4QuotaMoveCharge("/a/User/Ct/b.vcf", "/a/User/Org/b.vcf", 3000, &hOld, &hNew));
     EXPECT_EQ(hOld, ct);
     EXPECT_EQ(hNew, org);
     EXPECT_EQ(Entry(ct).uAllocated, 8192u);
     EXPECT_EQ(Entry(org).uAllocated, 4096u);
     // 5000 bytes (8192 charged) do not fit any more: refused, Ct charged again.
     SysSetLastError(0);
-    EXPECT_FALSE(__FmKelda4QuotaMoveCharge("/a/User/Ct/a.vcf", "/a/User/Org/a.vcf", 5000, &hOld, &hNew));
+    EXPECT_FALSE(
+        __FmKelda4QuotaMoveCharge("/a/User/Ct/a.vcf", "/a/User/Org/a.vcf", 5000, &hOld, &hNew));
     EXPECT_EQ(SysGetLastError(), kExceeded);
     EXPECT_EQ(Entry(ct).uAllocated, 8192u);
     EXPECT_EQ(Entry(org).uAllocated, 4096u);
     EXPECT_EQ(Shared(), 0u);
     // A rename that fails after a granted move takes both charges back.
-    ASSERT_TRUE(__FmKelda4QuotaMoveCharge("/a/User/Org/b.vcf", "/a/User/Ct/b.vcf", 3000, &hOld, &hNew));
+    ASSERT_TRUE(
+        __FmKelda4QuotaMoveCharge("/a/User/Org/b.vcf", "/a/User/Ct/b.vcf", 3000, &hOld, &hNew));
     ASSERT_TRUE(__FmKelda4QuotaMoveUndo(hOld, hNew, 3000));
     EXPECT_EQ(Entry(ct).uAllocated, 8192u);
     EXPECT_EQ(Entry(org).uAllocated, 4096u);
@@ -254,7 +257,7 @@ TEST(FmQuota, RestoreOfADirtyFolderGivesTheDifferenceBackToShared) {
     UINT32 shared = Shared();
     // The charge of a removal that was then cut short.
     memcore::S().files.erase("/a/user/ct/b");
-    ASSERT_TRUE(__FmKelda4QuotaSet(ct, 4096, TRUE));  // dirty, allocation 16384
+    ASSERT_TRUE(__FmKelda4QuotaSet(ct, 4096, TRUE));   // dirty, allocation 16384
     ASSERT_TRUE(__FmKelda4QuotaSet(ct, -4096, TRUE));  // back to 12288, still dirty
     __FmKelda4QuotaRestore();
     EXPECT_EQ(Entry(ct).uAllocated, 4096u);

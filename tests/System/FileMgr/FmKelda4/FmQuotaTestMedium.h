@@ -37,8 +37,8 @@ struct State {
   std::map<std::string, std::vector<UINT8>> files;  // lower-case path -> bytes
   std::set<std::string> dirs;                       // lower-case paths
   Fd fds[128];
-  long writesLeft = -1;     // successful writes still allowed; -1 no limit
-  UINT32 tornBytes = 0;     // bytes the cutting write still stores
+  long writesLeft = -1;  // successful writes still allowed; -1 no limit
+  UINT32 tornBytes = 0;  // bytes the cutting write still stores
   bool cardPresent = true;
   UINT64 capacity = 256ull * 1024 * 1024;
   std::vector<std::pair<INT32, UINT32>> writes;  // descriptor, length
@@ -120,7 +120,9 @@ inline INT32 Write(INT32 fd, const void* buf, UINT32 len) {
 inline INT32 Seek(INT32 fd, INT32 off, INT32 whence) {
   if (!Valid(fd)) return KELDA4_EBADF;
   Fd& f = S().fds[fd];
-  INT64 base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? f.pos : (INT64)S().files[f.path].size();
+  INT64 base = whence == SEEK_SET   ? 0
+               : whence == SEEK_CUR ? f.pos
+                                    : (INT64)S().files[f.path].size();
   INT64 np = base + off;
   if (np < 0 || np > (INT64)S().files[f.path].size()) return KELDA4_EINVALID;
   f.pos = (UINT32)np;
@@ -139,9 +141,7 @@ inline INT32 Mkdir(const char* path) {
   S().dirs.insert(p);
   return 0;
 }
-inline INT32 Unlink(const char* path) {
-  return S().files.erase(Lower(path)) ? 0 : KELDA4_ENOENT;
-}
+inline INT32 Unlink(const char* path) { return S().files.erase(Lower(path)) ? 0 : KELDA4_ENOENT; }
 inline INT32 Stat(const char* path, BOOL* pbDir, UINT32* puSize) {
   std::string p = Lower(path);
   if (DirExists(p)) {
@@ -179,8 +179,8 @@ inline INT32 VolumeStat(const char* volume, UINT64* pFree, UINT64* pUsed, UINT32
   return 0;
 }
 
-inline const FmKelda4ExtraMedium kMedium = {Open,   Close, Read, Write,   Seek,      Truncate,
-                                            Mkdir,  Unlink, Stat, ListDir, VolumeStat};
+inline const FmKelda4ExtraMedium kMedium = {Open,  Close,  Read, Write,   Seek,      Truncate,
+                                            Mkdir, Unlink, Stat, ListDir, VolumeStat};
 
 // Installs the stand-in with an empty tree.
 inline void Install() {

@@ -429,8 +429,8 @@ TEST_F(Kelda4JournalReplay, UnlinkRecordMarksTheEntriesAndReleasesTheChain) {
   t_dir_entry de;
   kelda4_fs_daza_decode_dentry(&b[base + sfn], &de);
   UINT32 first = de.wDir_FstClusLo;
-  t_daza_log rec = UnlinkRecord(static_cast<UINT32>(start), static_cast<UINT32>(sfn - start + 32),
-                                first, de);
+  t_daza_log rec =
+      UnlinkRecord(static_cast<UINT32>(start), static_cast<UINT32>(sfn - start + 32), first, de);
   ASSERT_TRUE(PutJournal(img, RingWith(rec, 100)));
   ASSERT_TRUE(MountImage(img, 0));
   Unmount();

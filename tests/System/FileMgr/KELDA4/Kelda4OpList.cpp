@@ -586,7 +586,7 @@ bool MtoolsTree(const std::string& image, const std::string& scratch, FsTree* ou
   fs::remove_all(dir, ec);
   fs::create_directories(dir);
   CmdResult r = hosttools::RunArgs({"mcopy", "-s", "-n", "-i", image, "::/", dir.string() + "/"},
-                                    {"LC_ALL=C.UTF-8", "MTOOLS_SKIP_CHECK=1"});
+                                   {"LC_ALL=C.UTF-8", "MTOOLS_SKIP_CHECK=1"});
   if (r.status != 0) {
     ADD_FAILURE() << "mcopy could not copy the tree out of " << image << ": " << r.out;
     return false;

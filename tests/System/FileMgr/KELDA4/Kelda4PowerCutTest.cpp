@@ -69,13 +69,11 @@ std::string CheckOneOf(const std::string& image, const std::string& a, const std
 std::vector<Op> Operations() {
   const std::vector<UINT8> small(Payload().begin(), Payload().begin() + 3000);
   return {
-      {"rename",
-       JournalledRun("rename"),
+      {"rename", JournalledRun("rename"),
        [](const std::string& img) {
          return CheckOneOf(img, "data.bin", "dir/Renamed Long Name.bin");
        }},
-      {"rename_over_existing",
-       JournalledRun("rename_over_existing"),
+      {"rename_over_existing", JournalledRun("rename_over_existing"),
        [](const std::string& img) {
          bool pa = false, pb = false;
          std::vector<UINT8> da = MtoolsRead(img, "data.bin", &pa),
@@ -115,8 +113,7 @@ std::vector<Op> Operations() {
            if (d[i] != 0) return std::string("extension not zero");
          return std::string();
        }},
-      {"append",
-       JournalledRun("append"),
+      {"append", JournalledRun("append"),
        [](const std::string& img) {
          bool p = false;
          std::vector<UINT8> d = MtoolsRead(img, "data.bin", &p);
@@ -126,10 +123,8 @@ std::vector<Op> Operations() {
          return std::equal(want.begin(), want.end(), d.begin()) ? std::string()
                                                                 : std::string("old bytes changed");
        }},
-      {"mkdir", JournalledRun("mkdir"),
-       [](const std::string&) { return std::string(); }},
-      {"rmdir", JournalledRun("rmdir"),
-       [](const std::string&) { return std::string(); }},
+      {"mkdir", JournalledRun("mkdir"), [](const std::string&) { return std::string(); }},
+      {"rmdir", JournalledRun("rmdir"), [](const std::string&) { return std::string(); }},
   };
 }
 

@@ -141,16 +141,17 @@ TEST_P(Kelda4Restart, PowerCutThenRestartInProcess) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fat, Kelda4Restart,
-                         ::testing::Values(Case{"library_extend", Restart::Library, true, false},
-                                           Case{"library_append", Restart::Library, false, false},
-                                           Case{"volume_extend", Restart::Volume, true, false},
-                                           Case{"volume_append", Restart::Volume, false, false},
-                                           Case{"card_library_extend", Restart::Library, true, true},
-                                           Case{"card_library_append", Restart::Library, false, true},
-                                           Case{"card_volume_extend", Restart::Volume, true, true},
-                                           Case{"card_volume_append", Restart::Volume, false, true}),
-                         [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Fat, Kelda4Restart,
+    ::testing::Values(Case{"library_extend", Restart::Library, true, false},
+                      Case{"library_append", Restart::Library, false, false},
+                      Case{"volume_extend", Restart::Volume, true, false},
+                      Case{"volume_append", Restart::Volume, false, false},
+                      Case{"card_library_extend", Restart::Library, true, true},
+                      Case{"card_library_append", Restart::Library, false, true},
+                      Case{"card_volume_extend", Restart::Volume, true, true},
+                      Case{"card_volume_append", Restart::Volume, false, true}),
+    [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
 
 namespace {
 class Kelda4RestartJournal : public Kelda4Journal {
@@ -184,7 +185,7 @@ TEST_F(Kelda4RestartJournal, RemountedVolumeStartsWithoutTheLastRecordMemory) {
   ASSERT_EQ(0, kelda4_init());
   ASSERT_TRUE(MountImage(img, 0));
   const uint64_t fresh = WritesOfOpenClose();
-  EXPECT_EQ(1u, fresh);  // the OK record
+  EXPECT_EQ(1u, fresh);                // the OK record
   EXPECT_EQ(0u, WritesOfOpenClose());  // collapsed while mounted
   Unmount();
   ASSERT_TRUE(MountImage(img, 0));

@@ -38,15 +38,18 @@ TEST(Bbm, ProgramFailureMidBlockCopiesTheEarlierPages) {
     std::vector<std::vector<UINT8>> before;
     for (UINT32 p = 0; p <= 5; ++p) before.push_back(RawPage(*chip, oldPbn * 64 + p));
     chip->FailNextProgram(oldPbn * 64 + 5);
-    ASSERT_EQ(BML_Write(0, vsn + c.failOffset, 1, data.data() + c.failOffset * 512, nullptr, BML_FLAG_ECC_ON),
+    ASSERT_EQ(BML_Write(0, vsn + c.failOffset, 1, data.data() + c.failOffset * 512, nullptr,
+                        BML_FLAG_ECC_ON),
               BML_SUCCESS);
     UINT32 newPbn = qtest::PbnOf(vbn);
     ASSERT_NE(newPbn, oldPbn);
     EXPECT_GE(newPbn, 998u + 2);
-    for (UINT32 p = 0; p < 5; ++p) EXPECT_EQ(RawPage(*chip, newPbn * 64 + p), before[p]) << "page " << p;
+    for (UINT32 p = 0; p < 5; ++p)
+      EXPECT_EQ(RawPage(*chip, newPbn * 64 + p), before[p]) << "page " << p;
     std::vector<UINT8> p5 = RawPage(*chip, newPbn * 64 + 5);
     for (UINT32 s = 0; s < c.copiedSectorsOfFailPage; ++s)
-      EXPECT_EQ(0, std::memcmp(p5.data() + s * 512, before[5].data() + s * 512, 512)) << "sector " << s;
+      EXPECT_EQ(0, std::memcmp(p5.data() + s * 512, before[5].data() + s * 512, 512))
+          << "sector " << s;
     // The old block carries the program-failure mark on pages 0 and 1.
     EXPECT_EQ(RawPage(*chip, oldPbn * 64)[2048], 0x22);
     EXPECT_EQ(RawPage(*chip, oldPbn * 64 + 1)[2048], 0x22);
@@ -55,7 +58,8 @@ TEST(Bbm, ProgramFailureMidBlockCopiesTheEarlierPages) {
     ASSERT_EQ(BML_Open(0), BML_SUCCESS);
     EXPECT_EQ(qtest::PbnOf(vbn), newPbn);
     std::vector<UINT8> back((c.failOffset + 1) * 512);
-    ASSERT_EQ(BML_MRead(0, vsn, c.failOffset + 1, back.data(), nullptr, BML_FLAG_ECC_ON), BML_SUCCESS);
+    ASSERT_EQ(BML_MRead(0, vsn, c.failOffset + 1, back.data(), nullptr, BML_FLAG_ECC_ON),
+              BML_SUCCESS);
     EXPECT_EQ(0, std::memcmp(back.data(), data.data(), back.size()));
     ASSERT_EQ(BML_Close(0), BML_SUCCESS);
   }
@@ -97,7 +101,8 @@ class BbmRecords : public ::testing::Test {
     std::vector<UINT8> rec(1024), sp(32, 0xFF);
     std::memcpy(rec.data(), rec512.data(), 512);
     std::memcpy(rec.data() + 512, rec512.data(), 512);
-    ASSERT_EQ(_BmlLldWrite(0, 0, upcb_ * 256 + sct, 2, rec.data(), sp.data(), LLD_FLAG_ECC_ON), LLD_SUCCESS);
+    ASSERT_EQ(_BmlLldWrite(0, 0, upcb_ * 256 + sct, 2, rec.data(), sp.data(), LLD_FLAG_ECC_ON),
+              LLD_SUCCESS);
     std::vector<UINT8> marks(32, 0xFF);
     if (confirm) marks[16 + 5] = 0xFE;
     if (last) marks[5] = 0xFE;
@@ -120,8 +125,8 @@ class BbmRecords : public ::testing::Test {
     for (int i = 0; i < 8; ++i) ext[i] = 0;
     WriteRaw(2, ext, false);
   }
-  void WritePair(UINT32 sct, UINT16 inf, UINT16 age, std::vector<std::pair<UINT16, UINT16>> rows, bool last,
-                 bool confirm = true) {
+  void WritePair(UINT32 sct, UINT16 inf, UINT16 age, std::vector<std::pair<UINT16, UINT16>> rows,
+                 bool last, bool confirm = true) {
     std::vector<UINT8> rec(1024, 0xFF), sp(32, 0xFF);
     for (int h = 0; h < 1; ++h) {
       UINT8* r = rec.data() + 512 * h;
@@ -195,9 +200,9 @@ TEST(BbmLayout, UpdateOf130RowsFillsOneGroup) {
   std::vector<UINT8> page(2112);
   chip.Peek(upcb * 64 + 1, 0, page.data(), 2112);  // sectors 4-7: the first group
   auto u16 = [&](UINT32 off) { return UINT32(page[off] | page[off + 1] << 8); };
-  EXPECT_EQ(u16(0), 0xFCFEu);           // format's update type
+  EXPECT_EQ(u16(0), 0xFCFEu);  // format's update type
   EXPECT_EQ(u16(512 * 2), 0xFCFEu);
-  EXPECT_EQ(u16(4), 3000u);             // first row of the first record
+  EXPECT_EQ(u16(4), 3000u);  // first row of the first record
   EXPECT_EQ(u16(6), r.stBMI.pstBMF[0].nRbn - R);
   EXPECT_EQ(u16(4 + 4 * 126), 3000u + 2 * 126);  // 127 rows in the first record
   EXPECT_EQ(u16(1024 + 4), 3000u + 2 * 127);     // 3 rows in the second

@@ -54,7 +54,8 @@ TEST(BmlInKernel, PowerCutEndsTheRunWithPowerOff) {
     gChip->AttachFile(path);
     gChip->ArmPowerCut(5, hostnand::PowerCutAction::StopKernel);
     std::vector<UINT8> d(2048, 0x11);
-    for (UINT32 i = 0; i < 100; ++i) BML_Write(0, qtest::FsVsn(400) + 4 * i, 4, d.data(), nullptr, 0);
+    for (UINT32 i = 0; i < 100; ++i)
+      BML_Write(0, qtest::FsVsn(400) + 4 * i, 4, d.data(), nullptr, 0);
     ADD_FAILURE() << "the run went on after the power cut";
   });
   EXPECT_EQ(why, KN_STOP_POWER_OFF);

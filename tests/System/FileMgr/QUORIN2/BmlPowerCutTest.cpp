@@ -38,8 +38,8 @@ void FailAndWrite(NandChip& chip, UINT32 vbn) {
 }
 
 // Checks the map against the allowed row sets and the data of the blocks.
-std::string CheckMapAndData(const std::vector<std::vector<UINT16>>& allowed, const std::vector<UINT32>& blocks,
-                            UINT32 sectors) {
+std::string CheckMapAndData(const std::vector<std::vector<UINT16>>& allowed,
+                            const std::vector<UINT32>& blocks, UINT32 sectors) {
   INT32 r = BML_Open(0);
   if (r != BML_SUCCESS) return Fmt("open failed: 0x%08x", (unsigned)r);
   const BMI& bmi = DevCxt(0, 0)->stRsv.stBMI;
@@ -50,12 +50,14 @@ std::string CheckMapAndData(const std::vector<std::vector<UINT16>>& allowed, con
   }
   bool ok = false;
   for (const auto& a : allowed) ok = ok || a == rows;
-  if (!ok) return Fmt("map holds %u rows that are neither the old nor the new map", (unsigned)rows.size());
+  if (!ok)
+    return Fmt("map holds %u rows that are neither the old nor the new map", (unsigned)rows.size());
   std::vector<UINT8> d = Data(), back(sectors * 512);
   for (UINT32 vbn : blocks) {
     r = BML_MRead(0, qtest::FsVsn(vbn), sectors, back.data(), nullptr, BML_FLAG_ECC_ON);
     if (r != BML_SUCCESS) return Fmt("block %u unreadable: 0x%08x", vbn, (unsigned)r);
-    if (back != std::vector<UINT8>(d.begin(), d.begin() + sectors * 512)) return Fmt("block %u data lost", vbn);
+    if (back != std::vector<UINT8>(d.begin(), d.begin() + sectors * 512))
+      return Fmt("block %u data lost", vbn);
   }
   return "";
 }
@@ -68,7 +70,8 @@ class MapUpdatePowerCut : public ::testing::Test {
     ASSERT_TRUE(powercut::PrepareImage(s_.image, qtest::Geometry(0xF1), [](NandChip& chip) {
       qtest::FormatAndOpenOn(chip, qtest::SmallTable(998));
       std::vector<UINT8> d = Data();
-      for (UINT32 vbn : {100u, 101u}) BML_MWrite(0, qtest::FsVsn(vbn), 22, d.data(), nullptr, BML_FLAG_ECC_ON);
+      for (UINT32 vbn : {100u, 101u})
+        BML_MWrite(0, qtest::FsVsn(vbn), 22, d.data(), nullptr, BML_FLAG_ECC_ON);
       BML_Close(0);
     }));
   }
@@ -85,7 +88,8 @@ TEST_F(MapUpdatePowerCut, ReplacementThatRebuildsThePoolControlBlock) {
   s_.verify = [](NandChip& chip, uint64_t cutAt) -> std::string {
     Boot(chip);
     std::string v = CheckMapAndData({{}, {100}}, {100, 101}, 22);
-    if (v.empty() && cutAt == 0 && DevCxt(0, 0)->stRsv.stBMI.nNumOfBMFs != 1) v = "completed update missing";
+    if (v.empty() && cutAt == 0 && DevCxt(0, 0)->stRsv.stBMI.nNumOfBMFs != 1)
+      v = "completed update missing";
     return v;
   };
   powercut::Report r = powercut::SweepPowerCuts(s_);
@@ -182,7 +186,8 @@ powercut::Scenario ListScenario(const std::string& dir) {
   EXPECT_TRUE(powercut::PrepareImage(s.image, qtest::Geometry(0xF1), [](NandChip& chip) {
     qtest::FormatAndOpenOn(chip, qtest::SmallTable(998));
     std::vector<UINT8> d = Data();
-    for (UINT32 vbn : {210u, 211u, 212u}) BML_MWrite(0, qtest::FsVsn(vbn), 8, d.data(), nullptr, BML_FLAG_ECC_ON);
+    for (UINT32 vbn : {210u, 211u, 212u})
+      BML_MWrite(0, qtest::FsVsn(vbn), 8, d.data(), nullptr, BML_FLAG_ECC_ON);
     BML_Close(0);
   }));
   s.verify = [](NandChip& chip, uint64_t) -> std::string {

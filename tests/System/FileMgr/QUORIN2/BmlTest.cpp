@@ -55,8 +55,10 @@ TEST_F(Bml, WriteAndReadBackWithEcc) {
   std::vector<UINT8> data = qtest::Pattern(2048, 1), spare(64, 0xFF), back(2048), bsp(64);
   spare[2] = 0x12;
   spare[3] = 0x34;
-  ASSERT_EQ(BML_Write(0, qtest::FsVsn(10), 4, data.data(), spare.data(), BML_FLAG_ECC_ON), BML_SUCCESS);
-  ASSERT_EQ(BML_Read(0, qtest::FsVsn(10), 4, back.data(), bsp.data(), BML_FLAG_ECC_ON), BML_SUCCESS);
+  ASSERT_EQ(BML_Write(0, qtest::FsVsn(10), 4, data.data(), spare.data(), BML_FLAG_ECC_ON),
+            BML_SUCCESS);
+  ASSERT_EQ(BML_Read(0, qtest::FsVsn(10), 4, back.data(), bsp.data(), BML_FLAG_ECC_ON),
+            BML_SUCCESS);
   EXPECT_EQ(back, data);
   EXPECT_EQ(bsp[2], 0x12);
   // The ECC bytes went to 8..12 of each sector's spare.
@@ -154,7 +156,8 @@ TEST_F(Bml, ReadOnlyPartitionRefusesWritesWithoutTouchingFlash) {
   ASSERT_EQ(BML_IOCtl(0, BML_IOCTL_CHANGE_PART_ATTR, in, 8, nullptr, 0, nullptr), BML_SUCCESS);
   EXPECT_EQ(BML_Write(0, qtest::FsVsn(30), 4, data.data(), nullptr, 0), BML_WR_PROTECT_ERROR);
   UINT8 frozen[8] = {0, 0, 0, 0, BML_PI_ATTR_RW, 0, 0, 0};
-  EXPECT_EQ(BML_IOCtl(0, BML_IOCTL_CHANGE_PART_ATTR, frozen, 8, nullptr, 0, nullptr), BML_CANT_CHANGE_PART_ATTR);
+  EXPECT_EQ(BML_IOCtl(0, BML_IOCTL_CHANGE_PART_ATTR, frozen, 8, nullptr, 0, nullptr),
+            BML_CANT_CHANGE_PART_ATTR);
   ASSERT_EQ(BML_Close(0), BML_SUCCESS);
   ASSERT_EQ(BML_Open(0), BML_SUCCESS);
   EXPECT_EQ(BML_Write(0, qtest::FsVsn(30), 4, data.data(), nullptr, 0), BML_SUCCESS);
@@ -274,7 +277,11 @@ TEST(BmlPartition, ValidityTable) {
          p.stPEntry[2].nNumOfBlks = 400;
        },
        false},
-      {"entry inside another", [](QUORINPartI& p) { p.stPEntry[1] = {3, 0x02, 100, 2}; }, false},
+      {"entry inside another",
+       [](QUORINPartI& p) {
+         p.stPEntry[1] = {3, 0x02, 100, 2};
+       },
+       false},
       {"zero blocks", [](QUORINPartI& p) { p.stPEntry[1].nNumOfBlks = 0; }, false},
       {"past usable blocks", [](QUORINPartI& p) { p.stPEntry[2].nNumOfBlks = 995; }, false},
       {"bad attribute", [](QUORINPartI& p) { p.stPEntry[1].nAttr = 0x03; }, false},
@@ -295,7 +302,8 @@ TEST(BmlPartition, TableEncodingIsByteExact) {
   QUORINPartI p = qtest::BoardTable();
   UINT8 raw[512];
   _BmlEncodePartI(&p, raw);
-  const UINT8 head[16] = {'Q', 'R', 'N', 'P', 'A', 'R', 'T', 'I', 0x00, 0x10, 0x01, 0x00, 6, 0, 0, 0};
+  const UINT8 head[16] = {'Q',  'R',  'N',  'P',  'A', 'R', 'T', 'I',
+                          0x00, 0x10, 0x01, 0x00, 6,   0,   0,   0};
   EXPECT_EQ(0, std::memcmp(raw, head, 16));
   const UINT8 e3[16] = {0x00, 0x00, 0x00, 0x10, 0x01, 0, 0, 0, 0x00, 0x01, 0, 0, 0x28, 0x02, 0, 0};
   EXPECT_EQ(0, std::memcmp(raw + 16 + 2 * 16, e3, 16));
@@ -323,7 +331,8 @@ TEST_F(Bml, ControlCodesOfThisBoard) {
   EXPECT_EQ(BML_IOCtl(0, BML_IOCTL_SET_BLOCK_LOCK, in, 12, nullptr, 0, &ret), BML_CANT_LOCK_BLOCK);
   EXPECT_EQ(BML_IOCtl(0, BML_IOCTL_SET_BLOCK_UNLOCK, in, 12, nullptr, 0, &ret), BML_SUCCESS);
   EXPECT_EQ(BML_IOCtl(0, BML_IOCTL_LOCK_FOREVER, in, 12, nullptr, 0, &ret), BML_SUCCESS);
-  EXPECT_EQ(BML_IOCtl(0, BML_IOCTL_GET_FULL_PI_EX, nullptr, 0, nullptr, 0, &ret), BML_UNSUPPORTED_IOCTL);
+  EXPECT_EQ(BML_IOCtl(0, BML_IOCTL_GET_FULL_PI_EX, nullptr, 0, nullptr, 0, &ret),
+            BML_UNSUPPORTED_IOCTL);
   EXPECT_EQ(BML_IOCtl(0, BML_IOCTL_SET_BLOCK_LOCK, in, 4, nullptr, 0, &ret), BML_INVALID_PARAM);
   UINT8 pi[512];
   ASSERT_EQ(BML_IOCtl(0, BML_IOCTL_GET_FULL_PI, nullptr, 0, pi, 512, &ret), BML_SUCCESS);

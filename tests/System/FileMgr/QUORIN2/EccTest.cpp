@@ -22,7 +22,7 @@ UINT32 ExpectedOneBit(UINT32 a, const int* order, int pairs) {
   UINT32 code = 0;
   for (int j = 0; j < pairs; ++j) {
     UINT32 set = (a >> order[j]) & 1;
-    code |= (set) << (2 * j);       // P(k,0): odd when the bit is clear -> stored 0
+    code |= (set) << (2 * j);  // P(k,0): odd when the bit is clear -> stored 0
     code |= (set ^ 1) << (2 * j + 1);
   }
   return code;

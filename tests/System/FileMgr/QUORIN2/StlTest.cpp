@@ -525,7 +525,8 @@ TEST(StlMapBuffers, AFourthMapEvictsTheLeastRecentlyUsedUnprotectedOne) {
   STI_Part_Context* pc = _StlPartContext(0, kPart);
   ASSERT_EQ(pc->stSHPC.nTotalSamBufs, 3u);
   std::vector<UINT8> d = Sectors(0, 1, 1), back(512);
-  for (UINT32 lu = 0; lu < 3; ++lu) ASSERT_EQ(STL_Write(0, kPart, lu * L, 1, d.data()), STL_SUCCESS);
+  for (UINT32 lu = 0; lu < 3; ++lu)
+    ASSERT_EQ(STL_Write(0, kPart, lu * L, 1, d.data()), STL_SUCCESS);
   SBM_SetProtection(pc->pstSBMC, 0);
   ASSERT_EQ(STL_Write(0, kPart, 3 * L, 1, d.data()), STL_SUCCESS);
   LogUnitInfo* l = pc->pstSMC->pstLogUnitInfo;

@@ -64,8 +64,10 @@ void WriteAll(int fd, const std::string& s) {
 }
 
 void Run(const Scenario& s, const std::function<void()>& work) {
-  if (s.runner) s.runner(work);
-  else work();
+  if (s.runner)
+    s.runner(work);
+  else
+    work();
 }
 
 constexpr int kDone = 0;
@@ -179,7 +181,8 @@ Report SweepPowerCuts(const Scenario& s, uint64_t firstCut, uint64_t lastCut) {
     uint64_t cutAt = complete ? 0 : n;
     if (!complete) ++rep.cutsTried;
     if (rc != hostnand::kPowerCutExitCode && rc != kDone) {
-      rep.failures.push_back("cut at " + std::to_string(n) + ": the work ended abnormally (" + std::to_string(rc) + ")");
+      rep.failures.push_back("cut at " + std::to_string(n) + ": the work ended abnormally (" +
+                             std::to_string(rc) + ")");
       continue;
     }
     if (!complete && rc == kDone) break;  // the work issued fewer operations this time
@@ -198,7 +201,8 @@ Report SweepPowerCuts(const Scenario& s, uint64_t firstCut, uint64_t lastCut) {
           return kDone;
         },
         &verdict);
-    if (vrc != kDone) verdict = "verifier ended abnormally (" + std::to_string(vrc) + ") " + verdict;
+    if (vrc != kDone)
+      verdict = "verifier ended abnormally (" + std::to_string(vrc) + ") " + verdict;
     if (!verdict.empty()) rep.failures.push_back("cut at " + std::to_string(n) + ": " + verdict);
   }
   std::filesystem::remove(work);

@@ -289,7 +289,6 @@ void kelda4_fs_daza_free_count_up(t_daza_boot_record* pBR, UINT32 dwCount) {
   if (pBR->dwFSI_FreeCount != DAZA_FREE_COUNT_INVALID) pBR->dwFSI_FreeCount += dwCount;
 }
 
-
 INT32 kelda4_fs_daza_cache_release(INT32 dwVolId) {
   if (dwVolId >= 0 && dwVolId < kelda4_volume_count)
     return kelda4_fcm_sync_dev(Dev(dwVolId), enuFCACHE_DISCARD);
