@@ -99,13 +99,24 @@ void* WmImeCreate() {
 
 void WmImeDestroy(void* pState) { delete static_cast<ImeState*>(pState); }
 
-BOOL WmImeChangeLanguage(void* pState, const char* szLangCode) {
+namespace {
+
+// Stores a language code the engine knows into `field`; FALSE for none or an
+// unknown code (nothing changed).
+template <size_t N>
+BOOL SetLanguageCode(void* pState, char (ImeState::*field)[N], const char* szLangCode) {
   if (pState == nullptr || szLangCode == nullptr || FindLanguage(szLangCode) == nullptr)
     return FALSE;
-  ImeState* s = static_cast<ImeState*>(pState);
-  strncpy(s->lang, szLangCode, sizeof(s->lang) - 1);
-  s->lang[sizeof(s->lang) - 1] = 0;
+  char* dst = static_cast<ImeState*>(pState)->*field;
+  strncpy(dst, szLangCode, N - 1);
+  dst[N - 1] = 0;
   return TRUE;
+}
+
+}  // namespace
+
+BOOL WmImeChangeLanguage(void* pState, const char* szLangCode) {
+  return SetLanguageCode(pState, &ImeState::lang, szLangCode);
 }
 
 const char* WmImeGetLanguage(void* pState) {
@@ -145,12 +156,7 @@ INT32 WmImeIsCombAccentFontofVietnamese(void* pState) {
 }
 
 BOOL WmImeHwrSetEuroLanguage(void* pState, const char* szLangCode) {
-  if (pState == nullptr || szLangCode == nullptr || FindLanguage(szLangCode) == nullptr)
-    return FALSE;
-  ImeState* s = static_cast<ImeState*>(pState);
-  strncpy(s->hwrLang, szLangCode, sizeof(s->hwrLang) - 1);
-  s->hwrLang[sizeof(s->hwrLang) - 1] = 0;
-  return TRUE;
+  return SetLanguageCode(pState, &ImeState::hwrLang, szLangCode);
 }
 
 const char* WmImeHwrGetEuroLanguage(void* pState) {
