@@ -4,12 +4,16 @@
 // out), the memory and stream sources, and the counters of the simulation.
 #pragma once
 
-#include <jerror.h>
-#include <jpeglib.h>
-
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+
+// jpeglib.h uses FILE and size_t without including their headers, so it
+// must come after <cstdio> and <cstddef>; the formatter would sort it first.
+// clang-format off
+#include <jpeglib.h>
+#include <jerror.h>
+// clang-format on
 
 #include "jpegcodec/JpegCodec.h"
 
