@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <vector>
 
 namespace hosttools {
@@ -84,6 +87,70 @@ CmdResult RunArgs(const std::vector<std::string>& argv, const std::vector<std::s
   }
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return r;
+}
+
+namespace {
+
+bool Executable(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::string Search(const std::string& name) {
+  if (name.empty()) return "";
+  if (name.find('/') != std::string::npos) return Executable(name) ? name : "";
+  std::vector<std::string> dirs;
+  const char* path = std::getenv("PATH");
+  for (std::string rest = path ? path : ""; !rest.empty();) {
+    size_t colon = rest.find(':');
+    std::string dir = rest.substr(0, colon);
+    rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
+    if (!dir.empty()) dirs.push_back(dir);
+  }
+  for (const char* dir : {"/usr/local/sbin", "/usr/sbin", "/sbin"}) dirs.emplace_back(dir);
+  for (const std::string& dir : dirs)
+    if (Executable(dir + "/" + name)) return dir + "/" + name;
+  return "";
+}
+
+}  // namespace
+
+std::string FindTool(const std::string& name) {
+  static std::mutex lock;
+  static std::map<std::string, std::string> found;
+  std::lock_guard<std::mutex> hold(lock);
+  auto it = found.find(name);
+  if (it != found.end()) return it->second;
+  std::string path = Search(name);
+  if (!path.empty()) found.emplace(name, path);
+  return path;
+}
+
+std::string MissingTool(const std::string& name) {
+  return "the judge program '" + name + "' is not installed (tools/deps.sh installs it)";
+}
+
+std::vector<unsigned char> ReadHostFile(const std::string& path) {
+  std::vector<unsigned char> out;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return out;
+  struct stat st;
+  if (::fstat(fileno(f), &st) == 0 && st.st_size > 0) out.resize(static_cast<size_t>(st.st_size));
+  size_t got = std::fread(out.data(), 1, out.size(), f);
+  out.resize(got);
+  // Whatever the file grew by since (or all of it, when its size is unknown).
+  unsigned char more[4096];
+  size_t n;
+  while ((n = std::fread(more, 1, sizeof more, f)) > 0) out.insert(out.end(), more, more + n);
+  std::fclose(f);
+  return out;
+}
+
+bool WriteHostFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
 }
 
 }  // namespace hosttools

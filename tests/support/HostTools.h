@@ -1,6 +1,8 @@
 // Host helpers of the tests that work with files and outside programs: a
-// scratch directory removed at the end, and running a shell command with
-// its output captured, or a program started directly from an argument list.
+// scratch directory removed at the end, a host file's bytes read or written
+// whole, finding an installed outside program (a judge), and running a shell
+// command with its output captured, or a program started directly from an
+// argument list.
 #pragma once
 
 #include <string>
@@ -33,5 +35,21 @@ CmdResult RunCmd(const std::string& cmd);
 // variable of that name) added to this process's environment. A program
 // that cannot be started gives status -1 and says why in `out`.
 CmdResult RunArgs(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
+
+// Full path of an installed outside program: a name with a '/' is taken as
+// it stands, any other is looked for in PATH and then in /usr/local/sbin,
+// /usr/sbin and /sbin (where fsck.fat, mkfs.fat and sfdisk live, often
+// outside a user's PATH). "" when it is not installed (or not executable).
+// A program found once is remembered for the rest of the process (power-cut
+// sweeps ask before each of thousands of runs); a missing one is looked for
+// again every time.
+std::string FindTool(const std::string& name);
+// The text a test fails with when the judge program `name` is missing.
+std::string MissingTool(const std::string& name);
+
+// The bytes of a host file, read whole (empty when it cannot be opened).
+std::vector<unsigned char> ReadHostFile(const std::string& path);
+// Replaces a host file with `bytes`; false when it cannot be written.
+bool WriteHostFile(const std::string& path, const std::vector<unsigned char>& bytes);
 
 }  // namespace hosttools

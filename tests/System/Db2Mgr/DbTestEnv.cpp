@@ -114,11 +114,9 @@ bool ExportVolume(const std::string& path) {
 }
 
 std::string Tool(const std::string& name) {
-  hosttools::CmdResult r = hosttools::RunCmd("command -v " + name);
-  std::string path = r.out;
-  while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
-  EXPECT_EQ(0, r.status) << name << " is not installed (tools/deps.sh installs it)";
-  return r.status == 0 ? path : "/nonexistent/" + name;
+  std::string path = hosttools::FindTool(name);
+  if (path.empty()) ADD_FAILURE() << hosttools::MissingTool(name);
+  return path.empty() ? "/nonexistent/" + name : path;
 }
 
 std::string KitRows(iSQL* db, const char* sql) {

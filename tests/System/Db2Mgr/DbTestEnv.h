@@ -48,7 +48,8 @@ hostnand::NandChip* Chip();
 // a run, after the files were closed).
 bool ExportVolume(const std::string& path);
 
-// Full path of an installed program; fails the test when it is missing.
+// Full path of an installed program (hosttools::FindTool); fails the test
+// and gives "/nonexistent/<name>" when it is missing.
 std::string Tool(const std::string& name);
 
 // Rows of a query as text, one line a row, columns joined by '|', from the

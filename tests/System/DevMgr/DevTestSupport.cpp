@@ -2,20 +2,14 @@
 #include "DevTestSupport.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 namespace devtest {
 
 std::string Tool(const std::string& name) {
-  for (const char* dir : {"/usr/sbin/", "/sbin/", "/usr/bin/", "/bin/"}) {
-    std::string p = std::string(dir) + name;
-    if (std::filesystem::exists(p)) return p;
-  }
-  ADD_FAILURE() << "the judge program '" << name
-                << "' is not installed (tools/deps.sh installs it)";
-  return "/nonexistent/" + name;
+  std::string path = hosttools::FindTool(name);
+  if (path.empty()) ADD_FAILURE() << hosttools::MissingTool(name);
+  return path.empty() ? "/nonexistent/" + name : path;
 }
 
 std::vector<UINT8> Sectors(UINT32 first, UINT32 count, UINT32 version) {

@@ -21,7 +21,8 @@ namespace devtest {
 using hosttools::CmdResult;
 using hosttools::RunCmd;
 using hosttools::TempDir;
-// Full path of an installed program; fails the test when it is missing.
+// Full path of an installed program (hosttools::FindTool); fails the test
+// and gives "/nonexistent/<name>" when it is missing.
 std::string Tool(const std::string& name);
 
 // 512-byte sectors whose bytes derive from the sector number and a version.

@@ -11,7 +11,7 @@
 #include <set>
 
 #include "DAZA/kelda4_daza.h"
-#include "Kelda4ReadTestSupport.h"
+#include "Kelda4TestSupport.h"
 
 using namespace kelda4test;
 
@@ -57,8 +57,6 @@ bool Fill(const std::string& img, const std::string& src, bool bigFolder) {
   EXPECT_EQ(0, r.status) << r.out;
   return r.status == 0;
 }
-
-std::vector<UINT8> FileBytes(const std::string& path) { return HostFileBytes(path); }
 
 // Geometry fields as "fsck.fat -n -v" prints them.
 struct FsckGeometry {
@@ -148,7 +146,7 @@ TEST_P(Kelda4Corpus, ListingsAndBytesEqualMtools) {
     if (l.dir) continue;
     std::vector<UINT8> got;
     ASSERT_TRUE(ReadAll("/a/" + p, &got, p.find("Large") != std::string::npos ? 65536 : 4093));
-    EXPECT_EQ(FileBytes(tmp.Path("out") + "/" + p), got) << p;
+    EXPECT_EQ(ReadFile(tmp.Path("out") + "/" + p), got) << p;
   }
   EXPECT_TRUE(ess_pstack_guards_ok());
   EXPECT_EQ(0u, ess_pstack_usage());

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "DAZA/kelda4_daza.h"
-#include "Kelda4WriteSupport.h"
+#include "Kelda4TestSupport.h"
 #include "kelda4_path.h"
 
 using namespace kelda4test;

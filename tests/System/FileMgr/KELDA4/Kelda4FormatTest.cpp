@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Kelda4ReadTestSupport.h"
+#include "Kelda4TestSupport.h"
 #include "kelda4_format_fat.h"
 
 using namespace kelda4test;
@@ -62,14 +62,6 @@ class Kelda4Format : public Kelda4Test {
     return kelda4_ddm_allocate(W("/dev/nf0").data(), pdev);
   }
 };
-
-std::string Sbin(const std::string& tool) { return ToolPath(tool); }
-
-// fsck.fat -n on an image: exit status and output.
-CmdResult Fsck(const std::string& img) {
-  EXPECT_TRUE(RequireTool("fsck.fat"));
-  return kelda4test::Run(Sbin("fsck.fat") + " -n " + img);
-}
 
 // Builds a small tree: files of assorted sizes, a subdirectory, a long name.
 void MakeTree(const std::string& root) {

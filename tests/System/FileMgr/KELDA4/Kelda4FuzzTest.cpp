@@ -564,7 +564,7 @@ class Kelda4Fuzz : public Kelda4Ops, public ::testing::WithParamInterface<FuzzCa
         };
         if (!Reboot()) return cutFail("the next mount failed");
         if (!Sync()) return cutFail("sync after the replay failed");
-        CmdResult f = FsckN(img);
+        CmdResult f = Fsck(img);
         if (f.status != 0) return cutFail("fsck.fat -n finds\n" + f.out);
         FsTree got;
         if (!MtoolsTree(img, tmp.Dir(), &got)) return cutFail("mtools cannot read the image");

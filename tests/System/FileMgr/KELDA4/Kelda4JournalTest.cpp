@@ -182,7 +182,7 @@ TEST_F(Kelda4JournalRing, LogInitWritesEightNoneRecordsAndUnmountAnOkRecord) {
     EXPECT_EQ(type | (stamp << 16), kelda4_le32(r + 8)) << k;
     EXPECT_EQ(0x12345670u + stamp, kelda4_le32(r + 4)) << k;
   }
-  EXPECT_EQ(0, FsckN(img).status) << FsckN(img).out;
+  EXPECT_EQ(0, Fsck(img).status) << Fsck(img).out;
 }
 
 TEST_F(Kelda4JournalRing, FreshVolumeGetsAJournalFileOfEightNoneRecords) {
@@ -201,7 +201,7 @@ TEST_F(Kelda4JournalRing, FreshVolumeGetsAJournalFileOfEightNoneRecords) {
     EXPECT_EQ(enuLOG_None | (k << 16), kelda4_le32(&j[512 * k + 8])) << k;
   CmdResult a = kelda4test::Run("MTOOLS_SKIP_CHECK=1 mattrib -i " + img + " ::kelda4_150.ess");
   EXPECT_NE(std::string::npos, a.out.find("SH ")) << a.out;  // system, hidden
-  EXPECT_EQ(0, FsckN(img).status) << FsckN(img).out;
+  EXPECT_EQ(0, Fsck(img).status) << Fsck(img).out;
   // The second mount finds the ring and replays nothing.
   ASSERT_TRUE(MountImage(img, 0));
   EXPECT_EQ(1u, Vol()->dwLogCurrentSector);
@@ -359,13 +359,13 @@ TEST_F(Kelda4JournalReplay, TornRecordAfterAReleaseRecordStillFinishesTheRelease
   std::vector<UINT8> r = EncodeRecord(rec, 10, false);
   std::copy(r.begin(), r.end(), ring.begin() + 2 * 512);
   ASSERT_TRUE(PutJournal(img, ring));
-  EXPECT_NE(0, FsckN(img).status);  // the orphan chain is lost clusters
+  EXPECT_NE(0, Fsck(img).status);  // the orphan chain is lost clusters
   ASSERT_TRUE(MountImage(img, 0));
   Unmount();
   b = ReadFile(img);
   for (UINT32 c : {400u, 401u, 402u, 403u, 700u}) EXPECT_EQ(0u, RawGetFat(b, geo, 0, c)) << c;
   EXPECT_TRUE(FatsEqual(b, geo));
-  CmdResult f = FsckN(img);
+  CmdResult f = Fsck(img);
   EXPECT_EQ(0, f.status) << f.out;
   // The torn slot now holds the release's OK record... or a later one.
   std::vector<UINT8> j = GetJournal(img);
@@ -400,7 +400,7 @@ TEST_F(Kelda4JournalReplay, WriteRecordCompletesTheShortEntry) {
   t_dir_entry after;
   kelda4_fs_daza_decode_dentry(&b[RootBase() + off], &after);
   EXPECT_EQ(1536u, after.dwDir_FileSize);
-  EXPECT_EQ(0, FsckN(img).status) << FsckN(img).out;
+  EXPECT_EQ(0, Fsck(img).status) << Fsck(img).out;
   std::vector<UINT8> j = GetJournal(img);
   EXPECT_EQ(enuLOG_OK | (21u << 16), kelda4_le32(&j[8]));  // OK record after the replay
 }
@@ -438,7 +438,7 @@ TEST_F(Kelda4JournalReplay, UnlinkRecordMarksTheEntriesAndReleasesTheChain) {
   for (long o = start; o <= sfn; o += 32) EXPECT_EQ(0xE5, b[base + o]) << o;
   EXPECT_EQ(0u, RawGetFat(b, geo, 0, first));
   EXPECT_TRUE(FatsEqual(b, geo));
-  EXPECT_EQ(0, FsckN(img).status) << FsckN(img).out;
+  EXPECT_EQ(0, Fsck(img).status) << Fsck(img).out;
   for (const std::string& p : MdirPaths(img)) EXPECT_EQ(std::string::npos, p.find("LongName")) << p;
 }
 
@@ -465,7 +465,7 @@ TEST_F(Kelda4JournalReplay, UnlinkRecordOnARemovableCardKeepsAChainAnEntryNowUse
   Unmount();
   b = ReadFile(img);
   EXPECT_NE(0u, RawGetFat(b, geo, 0, first));
-  CmdResult f = FsckN(img);
+  CmdResult f = Fsck(img);
   EXPECT_EQ(0, f.status) << f.out;
 }
 
@@ -489,7 +489,7 @@ TEST_F(Kelda4JournalReplay, UnlinkRecordOnARemovableCardReleasesAChainNothingUse
   Unmount();
   b = ReadFile(img);
   for (UINT32 c : {3000u, 3001u, 3002u}) EXPECT_EQ(0u, RawGetFat(b, geo, 0, c)) << c;
-  CmdResult f = FsckN(img);
+  CmdResult f = Fsck(img);
   EXPECT_EQ(0, f.status) << f.out;
 }
 
@@ -534,7 +534,7 @@ TEST_F(Kelda4JournalReplay, ReplayRefusesRecordsOutsideTheVolume) {
     size_t meta = RootBase() + 512u * geo.rootSectors;
     EXPECT_TRUE(std::equal(staged.begin(), staged.begin() + static_cast<long>(meta), after.begin()))
         << "type " << x.type;
-    EXPECT_EQ(0, FsckN(img).status) << x.type;
+    EXPECT_EQ(0, Fsck(img).status) << x.type;
   }
 }
 
@@ -568,7 +568,7 @@ class Kelda4JournalUndo : public Kelda4JournalReplay {
   void MountAndCheck() {
     ASSERT_TRUE(MountImage(img, 0));
     Unmount();
-    CmdResult f = FsckN(img);
+    CmdResult f = Fsck(img);
     EXPECT_EQ(0, f.status) << f.out;
     EXPECT_TRUE(FatsEqual(ReadFile(img), geo));
   }

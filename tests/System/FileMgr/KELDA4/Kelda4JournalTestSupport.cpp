@@ -7,21 +7,6 @@
 
 namespace kelda4test {
 
-std::vector<UINT8> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  std::vector<UINT8> b(static_cast<size_t>(in.tellg()));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
-  return b;
-}
-
-void WriteFile(const std::string& path, const std::vector<UINT8>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
 RawGeometry ParseGeometry(const std::vector<UINT8>& b) {
   RawGeometry g;
   const UINT8* p = b.data();
@@ -118,11 +103,6 @@ std::vector<UINT8> EncodeRecord(t_daza_log rec, UINT32 stamp, bool fat12) {
   rec.dwLogType = type | (stamp << 16);
   kelda4_fs_daza_log_encode(&rec, out.data(), fat12 ? 1 : 0);
   return out;
-}
-
-CmdResult FsckN(const std::string& image) {
-  RequireTool("fsck.fat");
-  return hosttools::RunArgs({ToolPath("fsck.fat"), "-n", image});
 }
 
 const std::vector<UINT8>& Payload() {

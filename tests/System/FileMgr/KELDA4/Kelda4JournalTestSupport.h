@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "DAZA/kelda4_daza_journal.h"
-#include "Kelda4ReadTestSupport.h"
+#include "Kelda4TestSupport.h"
 
 namespace kelda4test {
 
@@ -20,10 +20,6 @@ struct RawGeometry {
   UINT32 reserved = 0, fats = 0, fatSectors = 0, rootSectors = 0, firstData = 0;
   UINT32 sectorsPerCluster = 0, clusters = 0, rootCluster = 0;
 };
-
-// The whole image file in memory and back.
-std::vector<UINT8> ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::vector<UINT8>& bytes);
 
 RawGeometry ParseGeometry(const std::vector<UINT8>& img);
 UINT32 RawGetFat(const std::vector<UINT8>& img, const RawGeometry& g, UINT32 copy, UINT32 cluster);
@@ -45,9 +41,6 @@ std::vector<UINT8> GetJournal(const std::string& image);
 
 // A 512-byte record encoded from host form with the given stamp.
 std::vector<UINT8> EncodeRecord(t_daza_log rec, UINT32 stamp, bool fat12);
-
-// fsck.fat -n exit status and output.
-CmdResult FsckN(const std::string& image);
 
 // The bytes of the journalled-operation tests: "data.bin" starts as the
 // first 3,000 of them and an append adds the next 2,000.

@@ -12,7 +12,7 @@
 #include <set>
 
 #include "DAZA/kelda4_daza.h"
-#include "Kelda4WriteSupport.h"
+#include "Kelda4TestSupport.h"
 
 using namespace kelda4test;
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "DAZA/kelda4_daza.h"
-#include "Kelda4ReadTestSupport.h"
+#include "Kelda4TestSupport.h"
 #include "kelda4_path.h"
 
 using namespace kelda4test;

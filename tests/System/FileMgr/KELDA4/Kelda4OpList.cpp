@@ -221,30 +221,6 @@ std::string ManyName(UINT32 seed, UINT32 i) {
          ".dat";
 }
 
-std::vector<t_char> Wide(const std::string& s) {
-  std::vector<t_char> w;
-  for (size_t i = 0; i < s.size();) {
-    UINT8 c = static_cast<UINT8>(s[i]);
-    UINT32 cp = c, more = 0;
-    if (c >= 0xF0) {
-      cp = c & 0x07;
-      more = 3;
-    } else if (c >= 0xE0) {
-      cp = c & 0x0F;
-      more = 2;
-    } else if (c >= 0xC0) {
-      cp = c & 0x1F;
-      more = 1;
-    }
-    i++;
-    for (UINT32 k = 0; k < more && i < s.size(); k++, i++)
-      cp = (cp << 6) | (static_cast<UINT8>(s[i]) & 0x3F);
-    w.push_back(static_cast<t_char>(cp > 0xFFFF ? '?' : cp));
-  }
-  w.push_back(0);
-  return w;
-}
-
 // ---------------------------------------------------------------------------
 // Model
 // ---------------------------------------------------------------------------
@@ -491,7 +467,7 @@ std::set<std::string> DataTargets(const FsOp& op, const FsModel& before) {
 // Runner
 // ---------------------------------------------------------------------------
 namespace {
-std::vector<t_char> Lib(const std::string& p) { return Wide("/a/" + p); }
+std::vector<t_char> Lib(const std::string& p) { return W("/a/" + p); }
 
 INT32 WriteThrough(INT32 fd, UINT32 off, bool seek, const std::vector<UINT8>& data) {
   if (seek && kelda4_lseek(fd, static_cast<INT32>(off), 0) < 0) return Errno();
@@ -595,7 +571,7 @@ bool MtoolsTree(const std::string& image, const std::string& scratch, FsTree* ou
     std::string rel = fs::relative(e.path(), dir).generic_string();
     FsNode n;
     n.dir = e.is_directory();
-    if (!n.dir) n.data = HostFileBytes(e.path().string());
+    if (!n.dir) n.data = ReadFile(e.path().string());
     (*out)[rel] = std::move(n);
   }
   out->erase("kelda4_150.ess");

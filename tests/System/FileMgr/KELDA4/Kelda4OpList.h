@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "Kelda4ReadTestSupport.h"
+#include "Kelda4TestSupport.h"
 
 namespace kelda4test {
 
@@ -57,8 +57,6 @@ std::string FormatOps(const OpList& ops);
 std::vector<UINT8> OpBytes(UINT32 len, UINT32 seed);
 // Name of member i of a mkmany burst seeded with `seed`.
 std::string ManyName(UINT32 seed, UINT32 i);
-// UTF-8 to a terminated UCS-2 string for the library.
-std::vector<t_char> Wide(const std::string& utf8);
 
 struct FsNode {
   bool dir = false;

@@ -115,7 +115,7 @@ std::string Kelda4Ops::CutOnce(const FsOp& op, const FsModel& after, UINT32 k, U
     return kelda4_umount(W("/a/").data()) == 0 ? 0 : 11;
   });
   if (rc != 0) return at + ": the next mount failed (" + std::to_string(rc) + ")";
-  CmdResult f = FsckN(img);
+  CmdResult f = Fsck(img);
   if (f.status != 0) return at + ": fsck.fat -n finds\n" + f.out;
   FsTree got;
   if (!MtoolsTree(img, tmp.Dir(), &got)) return at + ": mtools cannot read the image";
@@ -124,7 +124,7 @@ std::string Kelda4Ops::CutOnce(const FsOp& op, const FsModel& after, UINT32 k, U
 }
 
 std::string Kelda4Ops::JudgeImage(const FsTree* want) {
-  CmdResult f = FsckN(img);
+  CmdResult f = Fsck(img);
   if (f.status != 0) return "fsck.fat -n finds\n" + f.out;
   if (want == nullptr) return std::string();
   FsTree got;
@@ -158,7 +158,7 @@ FsTree Kelda4Ops::LibraryTree() {
   while (!todo.empty()) {
     const std::string dir = todo.back();
     todo.pop_back();
-    t_DIR* d = kelda4_opendir(Wide("/a/" + dir).data());
+    t_DIR* d = kelda4_opendir(W("/a/" + dir).data());
     EXPECT_NE(nullptr, d) << "opendir " << dir << " error " << kelda4_get_errno();
     if (d == nullptr) continue;
     t_stat st;
@@ -171,7 +171,7 @@ FsTree Kelda4Ops::LibraryTree() {
       if (n.dir) {
         todo.push_back(path);
       } else {
-        INT32 fd = kelda4_open(Wide("/a/" + path).data(), O_RDONLY);
+        INT32 fd = kelda4_open(W("/a/" + path).data(), O_RDONLY);
         EXPECT_GE(fd, 0) << path << " error " << kelda4_get_errno();
         std::vector<UINT8> buf(4093);
         for (INT32 r; fd >= 0 && (r = kelda4_read(fd, buf.data(), 4093)) > 0;)

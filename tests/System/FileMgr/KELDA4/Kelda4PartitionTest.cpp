@@ -24,7 +24,7 @@ std::ostream& operator<<(std::ostream& os, const Part& p) {
 // Partitions in the library's numbering from "sfdisk -d": primaries in slot
 // order, an extended entry replaced by its logical partitions.
 std::vector<Part> SfdiskList(const std::string& img) {
-  CmdResult r = kelda4test::Run("/usr/sbin/sfdisk -d " + img);
+  CmdResult r = kelda4test::Run(ToolPath("sfdisk") + " -d " + img);
   EXPECT_EQ(0, r.status) << r.out;
   std::vector<std::pair<int, Part>> rows;
   // Lines "<image>N : start=  S, size=  Z, type=T".
@@ -70,7 +70,7 @@ class Kelda4Partition : public Kelda4Test {
     std::fputs(script.c_str(), fp);
     std::fclose(fp);
     CmdResult r =
-        kelda4test::Run("/usr/sbin/sfdisk --no-reread --no-tell-kernel " + img + " < " + f);
+        kelda4test::Run(ToolPath("sfdisk") + " --no-reread --no-tell-kernel " + img + " < " + f);
     ASSERT_EQ(0, r.status) << r.out;
   }
   void Attach() {
@@ -141,7 +141,7 @@ TEST_F(Kelda4Partition, TableWrittenByTheLibraryReadsBackInSfdisk) {
   std::vector<Part> expected = {{63, 40000, 0x06}, {50000, 50000, 0x0B}};
   EXPECT_EQ(expected, SfdiskList(img));
   EXPECT_EQ(expected, LibraryList());
-  CmdResult r = kelda4test::Run("/usr/sbin/sfdisk -d " + img);
+  CmdResult r = kelda4test::Run(ToolPath("sfdisk") + " -d " + img);
   EXPECT_NE(std::string::npos, r.out.find("bootable")) << r.out;
   // An overlapping range and a taken position are busy.
   p.dwPN = 2;

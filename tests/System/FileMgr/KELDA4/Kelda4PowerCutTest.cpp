@@ -173,7 +173,7 @@ int Boot(const std::function<int()>& body) {
 
 TEST_P(Kelda4PowerCut, EveryWriteOfEveryJournalledOperation) {
   ASSERT_TRUE(MakeBase());
-  CmdResult f0 = FsckN(img);
+  CmdResult f0 = Fsck(img);
   ASSERT_EQ(0, f0.status) << f0.out;
   FsTree baseTree;
   ASSERT_TRUE(MtoolsTree(img, tmp.Dir(), &baseTree));
@@ -231,7 +231,7 @@ TEST_P(Kelda4PowerCut, EveryWriteOfEveryJournalledOperation) {
         return kelda4_umount(W("/a/").data()) == 0 ? 0 : 11;
       });
       EXPECT_EQ(0, rc) << op.name << ": mount after cut " << k;
-      CmdResult f = FsckN(img);
+      CmdResult f = Fsck(img);
       const bool fsckOk = f.status == 0;
       EXPECT_TRUE(fsckOk) << op.name << " cut after write " << k << " of " << total << ":\n"
                           << f.out;

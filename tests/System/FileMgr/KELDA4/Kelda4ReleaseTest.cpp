@@ -78,7 +78,7 @@ TEST_F(Kelda4Release, Fat32ThreeClusterChainIsFreedThirdSecondFirstAfterOneRecor
   std::vector<UINT8> b = ReadFile(img);
   for (UINT32 c : {1000u, 1300u, 1600u}) EXPECT_EQ(0u, RawGetFat(b, geo, 0, c));
   EXPECT_TRUE(FatsEqual(b, geo));
-  EXPECT_EQ(0, FsckN(img).status) << FsckN(img).out;
+  EXPECT_EQ(0, Fsck(img).status) << Fsck(img).out;
 }
 
 TEST(Kelda4ReleasePlan, SegmentsAndTheLongestChain) {
@@ -147,7 +147,7 @@ TEST_F(Kelda4Release, Fat12ChainOf500IsFreedIn189And189And122WithARecordBeforeEa
   std::vector<UINT8> b = ReadFile(img);
   for (UINT32 c = 20; c < 520; c++) ASSERT_EQ(0u, RawGetFat(b, geo, 0, c)) << c;
   EXPECT_TRUE(FatsEqual(b, geo));
-  EXPECT_EQ(0, FsckN(img).status) << FsckN(img).out;
+  EXPECT_EQ(0, Fsck(img).status) << Fsck(img).out;
 }
 
 TEST_F(Kelda4Release, ReleaseEndsThePreviousClusterAndCountsTheFreedClusters) {
@@ -247,7 +247,7 @@ TEST_F(Kelda4Release, PowerCutAtEveryWriteOfAReleaseIsFinishedAtMount) {
     for (UINT32 c : chain)
       ASSERT_EQ(0u, RawGetFat(b, geo, 0, c)) << "cut " << k << " cluster " << c;
     ASSERT_TRUE(FatsEqual(b, geo)) << "cut " << k;
-    CmdResult f = FsckN(img);
+    CmdResult f = Fsck(img);
     ASSERT_EQ(0, f.status) << "cut " << k << ": " << f.out;
     kelda4_terminate();
     ASSERT_EQ(0, kelda4_init());

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Kelda4ReadTestSupport.h"
+#include "Kelda4TestSupport.h"
 #include "kelda4_rescue.h"
 
 using namespace kelda4test;

@@ -99,7 +99,7 @@ class Kelda4Restart : public Kelda4Journal, public ::testing::WithParamInterface
     ASSERT_EQ(0, r) << "error " << kelda4_get_errno();
     Unmount();
     dev.reset();
-    CmdResult f = FsckN(img);
+    CmdResult f = Fsck(img);
     EXPECT_EQ(0, f.status) << f.out;
     std::vector<UINT8> want = extend ? Head(3000) : Payload();
     if (extend) want.resize(9000, 0);
@@ -191,6 +191,6 @@ TEST_F(Kelda4RestartJournal, RemountedVolumeStartsWithoutTheLastRecordMemory) {
   ASSERT_TRUE(MountImage(img, 0));
   EXPECT_EQ(fresh, WritesOfOpenClose());
   Unmount();
-  CmdResult f = FsckN(img);
+  CmdResult f = Fsck(img);
   EXPECT_EQ(0, f.status) << f.out;
 }

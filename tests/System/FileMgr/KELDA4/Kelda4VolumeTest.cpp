@@ -394,7 +394,7 @@ TEST_F(Kelda4Volume, UnknownFsInfoSummaryIsRepairedAtUnmount) {
   dev->Peek(1, fsi, 1);
   EXPECT_EQ(st.f_bfree, kelda4_le32(fsi + 488));
   EXPECT_EQ(static_cast<long>(st.f_bfree), FsckFreeClusters(img));
-  CmdResult r = kelda4test::Run("/usr/sbin/fsck.fat -n " + img);
+  CmdResult r = Fsck(img);
   EXPECT_EQ(0, r.status) << r.out;
   EXPECT_EQ(std::string::npos, r.out.find("Free cluster summary")) << r.out;
 }

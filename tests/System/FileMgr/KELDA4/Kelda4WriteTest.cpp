@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "DAZA/kelda4_daza_journal.h"
-#include "Kelda4WriteSupport.h"
+#include "Kelda4TestSupport.h"
 
 using namespace kelda4test;
 
