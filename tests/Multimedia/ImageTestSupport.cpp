@@ -253,9 +253,14 @@ PAINT_PARM_t ScaledPaint(int w, int h, int dw, int dh, int bpp) {
 
 // ---- Files -----------------------------------------------------------------------------
 
+// The whole file in one read (empty when it cannot be read).
 Bytes ReadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  Bytes b(f ? static_cast<size_t>(f.tellg()) : 0);
+  f.seekg(0);
+  f.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  if (!f) b.clear();
+  return b;
 }
 
 bool WriteFile(const std::string& path, const Bytes& data) {

@@ -37,9 +37,10 @@
 // Before the first fork the runner calls the program's shard set-up steps
 // (ShardSetUp.h): start-up work every case would repeat (a formatted board
 // image, for instance) done once, in the shard's process, so each forked
-// case starts from its result. A step that leaves a thread behind makes
-// the runner start the cases as new processes instead (they then do the
-// work themselves, as in a plain run). HANDSET_SHARD_SETUP=0 in the
+// case starts from its result (the shard prints the CPU the steps took).
+// A step that leaves a thread behind makes the runner start the cases as
+// new processes instead (they then do the work themselves, as in a plain
+// run). HANDSET_SHARD_SETUP=0 in the
 // environment skips the steps (the cases do the work themselves): the
 // same cases both ways, to compare or to rule the steps out.
 //
@@ -272,6 +273,14 @@ long CpuMs(const rusage& u) {
          (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000L;
 }
 
+// The CPU of this process and of the processes it waited for so far.
+long OwnAndHelpersCpuMs() {
+  rusage self = {}, children = {};
+  getrusage(RUSAGE_SELF, &self);
+  getrusage(RUSAGE_CHILDREN, &children);
+  return CpuMs(self) + CpuMs(children);
+}
+
 std::string ReadAll(int fd) {
   std::string text;
   char buf[65536];
@@ -447,7 +456,12 @@ int RunShard(const char* spec, int timeoutSec) {
   bool fork = OnlyThread();
   const char* setUp = std::getenv("HANDSET_SHARD_SETUP");
   if (fork && !cases.empty() && (setUp == nullptr || std::strcmp(setUp, "0") != 0)) {
+    const long before = OwnAndHelpersCpuMs();
     harness::RunShardSteps();
+    // What the steps cost (their helper processes included), once for the
+    // shard: the cases' figures do not hold it (.ci/case-figures sums it).
+    std::printf("[==========] shard %d/%d: set-up steps, CPU %ld ms\n", index, count,
+                OwnAndHelpersCpuMs() - before);
     fork = OnlyThread();
     if (!fork)
       std::printf("[==========] shard %d/%d: a set-up step left a thread running\n", index, count);

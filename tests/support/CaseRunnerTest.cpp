@@ -6,7 +6,10 @@
 // ran, or whose static destructor ends the process badly; the shards of a
 // binary together run each case exactly once; the same holds when the
 // runner has to start each case anew (a program that has a second thread
-// before main) and when the cases get the whole normal exit.
+// before main) and when the cases get the whole normal exit. A value built
+// once per shard (ShardValue) reaches each forked case as a copy of the
+// shard's, while a plain run and a shard without set-up build it in the
+// case.
 //
 // The probes (CaseRunnerProbe.DISABLED_*) are the cases of those shards: a
 // check runs this binary as a shard over them in a child process and reads
@@ -29,6 +32,7 @@
 
 #include "Harness.h"
 #include "HostTools.h"
+#include "ShardSetUp.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CASE_RUNNER_PROBE_LSAN 1
@@ -103,6 +107,86 @@ TEST(CaseRunnerProbe, DISABLED_PassesAfterTheOthers) {
   bool ran = false;
   RunInKernel([&] { ran = true; });
   EXPECT_TRUE(ran);
+}
+
+// How often this process built the probes' shard value.
+int gValueBuilds = 0;
+std::vector<int> ProbeValue() {
+  ++gValueBuilds;
+  return {1, 2, 3};
+}
+const harness::ShardValue<std::vector<int>> kProbeValue(ProbeValue);
+
+// The same for a value built in a helper process: the shard's process
+// itself never calls its builder.
+struct HelperBuilt {
+  std::vector<int> numbers;
+  std::string text;
+  uint32_t code = 0;
+  std::vector<std::string> words;
+  std::vector<std::vector<uint8_t>> blocks;
+  bool operator==(const HelperBuilt&) const = default;
+};
+int gHelperBuilds = 0;
+HelperBuilt HelperValue() {
+  ++gHelperBuilds;
+  return {{4, 5, 6}, "text", 0xC0DE, {"a", "", "bc"}, {{1}, {}, {2, 3}}};
+}
+void HelperFields(harness::ShardWire& w, HelperBuilt& v) {
+  w(v.numbers, v.text, v.code, v.words, v.blocks);
+}
+const harness::ShardValue<HelperBuilt> kHelperValue(HelperValue, HelperFields);
+
+// In a forked case: the shard built the value once, before the fork, and
+// the case's copy is its own (changing it leaves the next copy as built).
+TEST(CaseRunnerValueProbe, DISABLED_ValueComesFromTheShard) {
+  EXPECT_TRUE(harness::ShardStepsRan());
+  EXPECT_TRUE(kProbeValue.BuiltByShard());
+  std::vector<int> v = kProbeValue.Get();
+  EXPECT_EQ(v, (std::vector<int>{1, 2, 3}));
+  v.push_back(4);
+  EXPECT_EQ(kProbeValue.Get(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(gValueBuilds, 1);
+  EXPECT_TRUE(kHelperValue.BuiltByShard());
+  EXPECT_EQ(kHelperValue.Get(), HelperValue());
+  EXPECT_EQ(gHelperBuilds, 1);  // the call just above
+}
+
+// With no shard set-up: every Get builds the value in the case.
+TEST(CaseRunnerValueProbe, DISABLED_ValueIsBuiltByTheCase) {
+  EXPECT_FALSE(kProbeValue.BuiltByShard());
+  const int before = gValueBuilds;
+  EXPECT_EQ(kProbeValue.Get(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(kProbeValue.Get(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(gValueBuilds, before + 2);
+  EXPECT_FALSE(kHelperValue.BuiltByShard());
+  EXPECT_EQ(kHelperValue.Get(), HelperValue());
+  EXPECT_EQ(gHelperBuilds, 2);
+}
+
+// The wire refuses bytes cut short or left over.
+TEST(ShardWire, RoundTripsAndRefusesCutOrLongerBytes) {
+  HelperBuilt v = HelperValue();
+  std::string bytes;
+  harness::ShardWire out(&bytes);
+  HelperFields(out, v);
+  HelperBuilt back;
+  harness::ShardWire in(bytes);
+  HelperFields(in, back);
+  EXPECT_TRUE(in.Complete());
+  EXPECT_EQ(back, v);
+  for (size_t cut : {size_t(0), size_t(1), bytes.size() / 2, bytes.size() - 1}) {
+    HelperBuilt part;
+    const std::string cutBytes = bytes.substr(0, cut);
+    harness::ShardWire shortIn(cutBytes);
+    HelperFields(shortIn, part);
+    EXPECT_FALSE(shortIn.Complete()) << cut;
+  }
+  HelperBuilt longer;
+  const std::string longBytes = bytes + "x";
+  harness::ShardWire longIn(longBytes);
+  HelperFields(longIn, longer);
+  EXPECT_FALSE(longIn.Complete());
 }
 
 TEST(CaseRunnerTimeProbe, DISABLED_RunsPastItsLimit) {
@@ -246,6 +330,30 @@ TEST(CaseRunner, CasePastItsLimitIsKilledAndFails) {
                        "within 1 s (killed)"),
             std::string::npos)
       << r.out;
+}
+
+TEST(CaseRunner, ShardValueIsBuiltOnceAndCopiedIntoEachCase) {
+  auto r = RunRunner("--gtest_filter=CaseRunnerValueProbe.* --handset_shard=0/1");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(Listed(r.out, "PASS"),
+            std::set<std::string>{"CaseRunnerValueProbe.DISABLED_ValueComesFromTheShard"})
+      << r.out;
+  EXPECT_EQ(Listed(r.out, "FAILURE"),
+            std::set<std::string>{"CaseRunnerValueProbe.DISABLED_ValueIsBuiltByTheCase"})
+      << r.out;
+}
+
+TEST(CaseRunner, WithoutShardSetUpTheCaseBuildsTheValue) {
+  for (const char* env : {"HANDSET_SHARD_SETUP=0", "CASE_RUNNER_PROBE_THREAD=1"}) {
+    auto r = RunRunner("--gtest_filter=CaseRunnerValueProbe.* --handset_shard=0/1", env);
+    EXPECT_EQ(r.status, 1) << env << "\n" << r.out;
+    EXPECT_EQ(Listed(r.out, "PASS"),
+              std::set<std::string>{"CaseRunnerValueProbe.DISABLED_ValueIsBuiltByTheCase"})
+        << env << "\n"
+        << r.out;
+  }
+  auto plain = RunRunner("--gtest_filter=CaseRunnerValueProbe.DISABLED_ValueIsBuiltByTheCase");
+  EXPECT_EQ(plain.status, 0) << plain.out;
 }
 
 TEST(CaseRunner, PlainRunIsGoogleTestsOwn) {

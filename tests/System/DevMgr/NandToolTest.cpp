@@ -26,9 +26,14 @@ void WriteFile(const std::string& p, size_t n, unsigned seed) {
       .write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size()));
 }
 
+// The whole file in one read (empty when it cannot be read).
 std::vector<UINT8> ReadHostFile(const std::string& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::vector<UINT8>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::ifstream f(p, std::ios::binary | std::ios::ate);
+  std::vector<UINT8> v(f ? static_cast<size_t>(f.tellg()) : 0);
+  f.seekg(0);
+  f.read(reinterpret_cast<char*>(v.data()), static_cast<std::streamsize>(v.size()));
+  if (!f) v.clear();
+  return v;
 }
 
 // A small tree: files of assorted sizes, a subdirectory and a long name.

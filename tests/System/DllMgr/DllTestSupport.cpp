@@ -72,10 +72,12 @@ ULONG HostEntry(ULONG /*classRegistry*/, ULONG did) {
 }
 
 bool ReadHostFile(const std::string& path, Bytes* out) {
-  std::ifstream f(path, std::ios::binary);
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
   if (!f) return false;
-  out->assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  return true;
+  out->assign(static_cast<size_t>(f.tellg()), 0);
+  f.seekg(0);
+  f.read(reinterpret_cast<char*>(out->data()), static_cast<std::streamsize>(out->size()));
+  return bool(f);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "NvMgr.h"
 #include "PlatformTask.h"
 #include "Registry.h"
+#include "ShardSetUp.h"
 #include "StartupAni.h"
 #include "board/Board.h"
 #include "board/BoardPower.h"
@@ -197,12 +198,36 @@ std::vector<std::string> ReportExpressions() {
   return out;
 }
 
+// The frame files of FramesRig by name. Encoding them is most of a case's
+// work and the same in every case, so a shard encodes them once (in a
+// helper process) and each case takes a copy; a case run on its own
+// encodes them itself.
+struct FrameFiles {
+  std::vector<std::string> names;
+  std::vector<Bytes> files;
+};
+
+FrameFiles MakeFrameFiles() {
+  FrameFiles f;
+  for (int i = 0; i < kFrames; ++i) {
+    f.names.push_back("/System/PowerOnOff/on" + std::to_string(i) + ".bin");
+    f.files.push_back(FrameFile(i, false));
+  }
+  for (int i = 0; i < 2; ++i) {
+    f.names.push_back("/System/PowerOnOff/off" + std::to_string(i) + ".bin");
+    f.files.push_back(FrameFile(i + 2, true));
+  }
+  return f;
+}
+
+void FrameFileFields(harness::ShardWire& w, FrameFiles& f) { w(f.names, f.files); }
+
+const harness::ShardValue<FrameFiles> kFrameFiles(MakeFrameFiles, FrameFileFields);
+
 Rig FramesRig() {
   Rig rig;
-  for (int i = 0; i < kFrames; ++i)
-    rig.files["/System/PowerOnOff/on" + std::to_string(i) + ".bin"] = FrameFile(i, false);
-  for (int i = 0; i < 2; ++i)
-    rig.files["/System/PowerOnOff/off" + std::to_string(i) + ".bin"] = FrameFile(i + 2, true);
+  const FrameFiles f = kFrameFiles.Get();
+  for (size_t i = 0; i < f.names.size(); ++i) rig.files[f.names[i]] = f.files[i];
   return rig;
 }
 

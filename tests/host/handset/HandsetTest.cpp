@@ -13,10 +13,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <ostream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "HostTools.h"
@@ -61,12 +63,15 @@ FilePrint Print(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   if (!f) return p;
   p.present = true;
+  // A digest of every 1 MB piece (the library's string hash, not a loop
+  // over bytes in this file: an image is hundreds of MB), chained.
   uint64_t h = 1469598103934665603ull;
   std::vector<char> buf(1 << 20);
   while (f) {
     f.read(buf.data(), std::streamsize(buf.size()));
     std::streamsize n = f.gcount();
-    for (std::streamsize i = 0; i < n; ++i) h = (h ^ uint8_t(buf[size_t(i)])) * 1099511628211ull;
+    const uint64_t piece = std::hash<std::string_view>()(std::string_view(buf.data(), size_t(n)));
+    h = (h ^ piece) * 1099511628211ull;
     p.size += uint64_t(n);
   }
   p.digest = h;

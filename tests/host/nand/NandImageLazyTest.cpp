@@ -24,9 +24,15 @@ using namespace hostnand;
 
 namespace {
 
+// The whole file in one read (an image is megabytes: a byte at a time
+// through the stream costs seconds in the sanitized build); "" when it
+// cannot be read.
 std::string ReadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  std::string bytes(f ? static_cast<size_t>(f.tellg()) : 0, '\0');
+  f.seekg(0);
+  f.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return f ? bytes : std::string();
 }
 
 // The board's large-page part cut to 32 blocks, so that whole images are

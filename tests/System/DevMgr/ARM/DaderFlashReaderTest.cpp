@@ -19,6 +19,7 @@
 #include "MmuPaging.h"
 #include "OsAL.h"
 #include "QuorinOam.h"
+#include "ShardSetUp.h"
 
 using daderpack::Bytes;
 using dadertest::FlashBoard;
@@ -40,9 +41,9 @@ struct TestImage {
   daderpack::CodeImage image;
 };
 
-TestImage MakeImage() {
-  TestImage t;
-  auto& r = t.layout.regions;
+daderpack::CodeImageLayout MakeLayout() {
+  daderpack::CodeImageLayout layout;
+  auto& r = layout.regions;
   r.resize(4);
   r[0].comp = 1;
   r[0].orgAddr = kWholeAt;
@@ -63,9 +64,25 @@ TestImage MakeImage() {
   r[3].orgAddr = kRawAt;
   r[3].content = daderpack::Random(0x20000, 54);
   r[3].storeRaw = true;
-  t.layout.dataAddr = kDataAt;
-  t.layout.plainData = daderpack::Random(8192, 55);
-  t.image = daderpack::BuildCodeImage(t.layout);
+  layout.dataAddr = kDataAt;
+  layout.plainData = daderpack::Random(8192, 55);
+  return layout;
+}
+
+daderpack::CodeImage BuildImage() { return daderpack::BuildCodeImage(MakeLayout()); }
+void ImageFields(harness::ShardWire& w, daderpack::CodeImage& v) {
+  w(v.bytes, v.header, v.pagePos, v.dataNandAddr);
+}
+// The image every Reader case starts from: compressing it is most of a
+// case's work, and it is the same each time, so a shard builds it once
+// (in a helper process) and each case takes a copy; a case run on its own
+// builds it itself.
+const harness::ShardValue<daderpack::CodeImage> kImage(BuildImage, ImageFields);
+
+TestImage MakeImage() {
+  TestImage t;
+  t.layout = MakeLayout();
+  t.image = kImage.Get();
   return t;
 }
 

@@ -407,8 +407,11 @@ TEST_F(Image, ImgpackProgramOutputDecodes) {
   const std::string cmd = std::string(IMGPACK_PATH) + " resource " + in + " " + out +
                           " --block-size 2048 --max-dist 12 --mid-dist 6 > /dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  std::ifstream f(out, std::ios::binary);
-  Bytes img((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::ifstream f(out, std::ios::binary | std::ios::ate);
+  Bytes img(f ? static_cast<size_t>(f.tellg()) : 0);
+  f.seekg(0);
+  f.read(reinterpret_cast<char*>(img.data()), static_cast<std::streamsize>(img.size()));
+  if (!f) img.clear();
   UseMemFlash(kResBase, img);
   ASSERT_EQ(DaderVAvivR_DecompInit(kResBase), 1);
   Bytes got(data.size());

@@ -43,8 +43,12 @@ TEST(FmKelda4Listing, BadEntriesAreSkippedAndTheFifthEndsTheListing) {
   Sh("rm -rf " + src);
   std::vector<char> bytes;
   {
-    std::ifstream in(img, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    // In one read: the image is 16 MB.
+    std::ifstream in(img, std::ios::binary | std::ios::ate);
+    bytes.assign(in ? static_cast<size_t>(in.tellg()) : 0, '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!in) bytes.clear();
   }
   long nd = RootEntry(bytes, "NULLDATETXT"), fu = RootEntry(bytes, "FUTURE  TXT");
   ASSERT_NE(nd, 0);

@@ -8,6 +8,7 @@
 #include "MmuPaging.h"
 #include "NandFlash.h"
 #include "PlatformTask.h"
+#include "ShardSetUp.h"
 
 namespace lfstest {
 
@@ -35,16 +36,61 @@ Bytes SampleData(const std::string& path) {
 
 void WriteFlash(UINT32 addr, const Bytes& data) { boardflash::Write(addr, data); }
 
+namespace {
+
+// The sample tree's images that several cases lay compressed, packed once
+// per shard: each raw image beside its packed form, by codec (0 data,
+// 1 resource). A case whose image is one of them takes the packed bytes
+// from here, any other packs its own (as every case does in a plain run).
+struct PackedSamples {
+  std::vector<uint8_t> codecs;
+  std::vector<Bytes> raws;
+  std::vector<Bytes> packs;
+};
+
+Bytes Pack(int codec, const Bytes& image) {
+  return daderpack::PackImrc(image,
+                             codec == 1 ? daderpack::ResourceParams() : daderpack::ImrcParams());
+}
+
+PackedSamples PackSamples() {
+  PackedSamples p;
+  // Only images that several cases lay: packing one that a single case
+  // uses in every shard would cost more than it saves.
+  const std::pair<int, Bytes> samples[] = {
+      {0, BuildImage("System", SampleTree()).bytes},
+  };
+  for (const auto& [codec, raw] : samples) {
+    p.codecs.push_back(uint8_t(codec));
+    p.raws.push_back(raw);
+    p.packs.push_back(Pack(codec, raw));
+  }
+  return p;
+}
+
+void PackedSampleFields(harness::ShardWire& w, PackedSamples& p) { w(p.codecs, p.raws, p.packs); }
+
+const harness::ShardValue<PackedSamples> kPackedSamples(PackSamples, PackedSampleFields);
+
+Bytes Packed(int codec, const Bytes& image) {
+  if (const PackedSamples* p = kPackedSamples.Shared())
+    for (size_t i = 0; i < p->raws.size(); ++i)
+      if (p->codecs[i] == codec && p->raws[i] == image) return p->packs[i];
+  return Pack(codec, image);
+}
+
+}  // namespace
+
 void LayImage(LfsVolume v, const Bytes& image) {
   switch (v) {
     case LFS_VOL_0:
       WriteFlash(LFS_VOL0_BASE_ADDR - 0xF0000000u, image);
       break;
     case LFS_VOL_1:
-      WriteFlash(LFS_RSRC_COMP_FLASH_ADDR, daderpack::PackImrc(image, daderpack::ResourceParams()));
+      WriteFlash(LFS_RSRC_COMP_FLASH_ADDR, Packed(1, image));
       break;
     default:
-      WriteFlash(LFS_DATA_COMP_FLASH_ADDR, daderpack::PackImrc(image, daderpack::ImrcParams()));
+      WriteFlash(LFS_DATA_COMP_FLASH_ADDR, Packed(0, image));
       break;
   }
 }
