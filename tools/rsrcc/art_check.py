@@ -4,6 +4,7 @@ touched looks, and the part-on mark of check lists (8, and 29 in theme 4).
 Drawn by tools/rsrcc/gen_art.py; the bitmap source is written beside the
 pictures."""
 import os
+from rbm_sources import merge_sources
 
 SIZE = 20
 KEY = (255, 0, 255, 255)
@@ -54,5 +55,7 @@ def draw(out_dir, write_png):
         write_png(os.path.join(folder, stem + '.png'), SIZE, SIZE,
                   lambda x, y, a=rim, b=fill, c=tick, d=part: mark_pixel(x, y, a, b, c, d))
         lines.append('%d %s.png 16 key FF00FF' % (ident, stem))
-    with open(os.path.join(folder, 'WsRsrcCheck.rbm.txt'), 'w') as f:
-        f.write('\n'.join(lines) + '\n')
+    # Other families' art adds its own ids to this file: keep their lines.
+    header = [line for line in lines if line.startswith('#')]
+    own = {int(line.split()[0]): line for line in lines if not line.startswith('#')}
+    merge_sources(os.path.join(folder, 'WsRsrcCheck.rbm.txt'), header, own)

@@ -5,6 +5,7 @@ shows "0", 14..22 "1".."9", 23 and 24 the spare marks) and the two common
 tree icons (27 collapsed, 28 expanded). Drawn by tools/rsrcc/gen_art.py; the
 bitmap source is written beside the pictures."""
 import os
+from rbm_sources import merge_sources
 
 KEY = (255, 0, 255, 255)
 
@@ -85,5 +86,7 @@ def draw(out_dir, write_png):
     for ident, stem, w, h, pixel in sorted(entries):
         write_png(os.path.join(folder, stem + '.png'), w, h, pixel)
         lines.append('%d %s.png 16 key FF00FF' % (ident, stem))
-    with open(os.path.join(folder, 'WsRsrcList.rbm.txt'), 'w') as f:
-        f.write('\n'.join(lines) + '\n')
+    # Other families' art adds its own ids to this file: keep their lines.
+    header = [line for line in lines if line.startswith('#')]
+    own = {int(line.split()[0]): line for line in lines if not line.startswith('#')}
+    merge_sources(os.path.join(folder, 'WsRsrcList.rbm.txt'), header, own)

@@ -3,6 +3,7 @@ unselected and selected (a dot inside), for the enabled, touched and
 disabled looks. Drawn by tools/rsrcc/gen_art.py; the bitmap source is
 written beside the pictures."""
 import os
+from rbm_sources import merge_sources
 
 SIZE = 20
 KEY = (255, 0, 255, 255)
@@ -39,5 +40,7 @@ def draw(out_dir, write_png):
         write_png(os.path.join(folder, stem + '.png'), SIZE, SIZE,
                   lambda x, y, a=ring, b=inside, c=dot: mark_pixel(x, y, a, b, c))
         lines.append('%d %s.png 16 key FF00FF' % (ident, stem))
-    with open(os.path.join(folder, 'WsRsrcRadio.rbm.txt'), 'w') as f:
-        f.write('\n'.join(lines) + '\n')
+    # Other families' art adds its own ids to this file: keep their lines.
+    header = [line for line in lines if line.startswith('#')]
+    own = {int(line.split()[0]): line for line in lines if not line.startswith('#')}
+    merge_sources(os.path.join(folder, 'WsRsrcRadio.rbm.txt'), header, own)

@@ -5,23 +5,17 @@
 // of the full keyboard the letter with its accented forms. Text is written
 // here in UTF-8 and turned into UCS-2 when a table is filled.
 //
-// Relies on the C library and the UTF-8 conversion of WmText.h.
+// Relies on the C library, the memory manager (the state lives in the
+// platform heap) and the UTF-8 conversion of WmText.h.
 #include "wmtext/WmIme.h"
 
 #include <cstring>
-#include <new>
 
+#include "MemMgr.h"
+#include "WmImeState.h"
 #include "wmtext/WmText.h"
 
 namespace {
-
-struct ImeState {
-  char lang[8];
-  char hwrLang[8];
-  INT32 keyType;
-  INT32 wordLen;
-  UINT16 stateInfo;
-};
 
 // Multi-tap lists of one language: the 12-key rows '0' to '9' in both
 // cases, and the accented forms that follow a letter on the full keyboard.
@@ -88,16 +82,28 @@ void PutRow(WCHAR* row, const char* a, const char* b) {
 
 }  // namespace
 
-void* WmImeCreate() {
-  ImeState* s = new (std::nothrow) ImeState{};
+void* WmImeCreate(INT32 /*workSize*/) {
+  // The state lives in the platform heap, as the engine's memory does on
+  // the target.
+  ImeState* s =
+      static_cast<ImeState*>(MemCallocTraceEx(HEAP_APP, 1, sizeof(ImeState), __FILE__, __LINE__));
   if (s == nullptr) return nullptr;
   strcpy(s->lang, "en");
   strcpy(s->hwrLang, "en");
   s->keyType = WM_IME_KEYTYPE_NORMAL;
+  s->mode = 0x0302;
+  s->lastMode = 0x0302;
+  s->abcWindow = -1;
+  for (BOOL& f : s->modeFlags) f = TRUE;
+  s->inputTypeFlags[0] = TRUE;
   return s;
 }
 
-void WmImeDestroy(void* pState) { delete static_cast<ImeState*>(pState); }
+BOOL WmImeDestroy(void* pState) {
+  if (pState == nullptr) return FALSE;
+  MemFreeTraceMultiHeap(pState, __FILE__, __LINE__);
+  return TRUE;
+}
 
 namespace {
 
@@ -116,7 +122,9 @@ BOOL SetLanguageCode(void* pState, char (ImeState::*field)[N], const char* szLan
 }  // namespace
 
 BOOL WmImeChangeLanguage(void* pState, const char* szLangCode) {
-  return SetLanguageCode(pState, &ImeState::lang, szLangCode);
+  if (!SetLanguageCode(pState, &ImeState::lang, szLangCode)) return FALSE;
+  static_cast<ImeState*>(pState)->stateInfo |= T9STATINFO_LANGUAGE_CHANGED;
+  return TRUE;
 }
 
 const char* WmImeGetLanguage(void* pState) {
@@ -124,8 +132,8 @@ const char* WmImeGetLanguage(void* pState) {
 }
 
 BOOL WmImeSetInputKeyType(void* pState, INT32 keyType) {
-  if (pState == nullptr || (keyType != WM_IME_KEYTYPE_NORMAL && keyType != WM_IME_KEYTYPE_QWERTY))
-    return FALSE;
+  // 0 phone keypad, 1 full keyboard, 2 hard keyboard, 3 to 5 handwriting.
+  if (pState == nullptr || keyType < WM_IME_KEYTYPE_NORMAL || keyType > 5) return FALSE;
   static_cast<ImeState*>(pState)->keyType = keyType;
   return TRUE;
 }

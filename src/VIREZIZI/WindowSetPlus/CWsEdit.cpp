@@ -1,136 +1,226 @@
-// The abstract editor's input state, engine link, keypad link, text
-// emoticons and the look-up of the editor behind a window (CWsEdit.h).
+// The abstract editor's user dictionary switch, popup bookkeeping, text
+// emoticons, word-completion data, soft keys and sound, and its link to an
+// on-screen keypad (CWsEdit.h).
 //
-// Relies on the window manager core and the UCS-2 string functions of the
-// text engine.
+// Relies on the window manager core, the input-method engine, the main
+// window and its soft keys, the extended list, spin and combo box widgets,
+// the overlay word-completion window, the on-screen keypad window, the
+// resource strings, the NV items and the application sound service.
 #include "CWsEdit.h"
 
 #include <cstring>
 
-#include "CWsEditArea.h"
-#include "CWsEditField.h"
+#include "CWsComboBox.h"
+#include "CWsEditAddWordPopup.h"
+#include "CWsEditOverlayWordCompletionWindow.h"
+#include "CWsListEx.h"
+#include "CWsMain.h"
+#include "CWsMainSoftkey.h"
+#include "CWsPopup.h"
+#include "CWsSoftkey.h"
+#include "CWsSpin.h"
 #include "CWsVirtualEditPad.h"
+#include "NvMgr.h"
+#include "appsnd/AppSnd.h"
 #include "wmtext/WmIme.h"
 #include "wmtext/WmText.h"
 
 namespace {
 
-struct EditLanguageInfo {
-  int langNum;
-  const char* languageCodeString;
-};
+VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstance();
 
-// The engine codes of the languages the editors switch the engine to; the
-// row numbered LOC_LANG_MAX ends the table.
-constexpr EditLanguageInfo kEditLanguageInfo[] = {
-    {LOC_LANG_KOREAN, "ko"},     {LOC_LANG_ENGLISH, "en"}, {LOC_LANG_INDONESIAN, "in"},
-    {LOC_LANG_VIETNAMESE, "vi"}, {LOC_LANG_THAI, "th"},    {LOC_LANG_CHINESE_S, "zh_si"},
-    {LOC_LANG_MALAY, "ms"},      {LOC_LANG_MAX, ""},
-};
+constexpr int kWordMax = 128;  // characters of a candidate read from the engine
+constexpr int kGlobalFontAddWord = 50;
+constexpr UINT16 kLeftSoftKey = 1226;
 
-VEZU::CWmWindowManager* EditWindowManager() { return VEZU::CWmWindowManager::GetInstance(); }
+// The extended list behind a control: the list itself or the drop list of
+// a combo box; null for other windows.
+CWsListEx* WordCompList(VEZU::CWmWindow* pControl, CWsComboBox** ppCombo) {
+  *ppCombo = nullptr;
+  if (pControl == nullptr) return nullptr;
+  if (pControl->GetWindowType() == WINDOW_LISTEX) return dynamic_cast<CWsListEx*>(pControl);
+  if (pControl->GetWindowType() == WINDOW_COMBOBOX) {
+    *ppCombo = dynamic_cast<CWsComboBox*>(pControl);
+    if (*ppCombo == nullptr) return nullptr;
+    return dynamic_cast<CWsListEx*>(pWindowManager->GetWindow((*ppCombo)->GetDropListHandle()));
+  }
+  return nullptr;
+}
+
+// Adds one item of two texts (the second may be empty) to a list.
+BOOL AddTwoTextItem(CWsListEx* pList, MCHAR* first, MCHAR* second) {
+  MCHAR* text[MAX_LISTEX_LINE][MAX_LISTEX_COLUMN] = {};
+  WmBitmap* normal[MAX_LISTEX_LINE][MAX_LISTEX_COLUMN] = {};
+  WmBitmap* selected[MAX_LISTEX_LINE][MAX_LISTEX_COLUMN] = {};
+  text[0][0] = first;
+  text[0][1] = second;
+  return pList->AddItem(text, normal, selected);
+}
+
+void SetListTextAlign(CWsListEx* pList, INT32 first, INT32 second) {
+  WsListExAlignStyle align[MAX_LISTEX_LINE][MAX_LISTEX_COLUMN] = {};
+  for (auto& line : align)
+    for (auto& a : line) a = LISTEX_ALIGN_LEFT;
+  align[0][0] = (WsListExAlignStyle)first;
+  align[0][1] = (WsListExAlignStyle)second;
+  pList->SetDefaultTextAlignStyle(align);
+}
 
 }  // namespace
 
-CWsEdit::CWsEdit()
-    : m_hWin(-1),
-      m_inputMode(EDIT_INPUTMODE_ALPHA),
-      m_letterMode(EDIT_LETTERMODE_SMALL),
-      m_characterMode(EDIT_CHARACTER_UNICODE),
-      m_category(0x7F),
-      m_inputOption(EDIT_INPUTOPTION_NORMAL),
-      m_inputType(EDIT_INPUTTYPE_NORMAL),
-      m_bInit(FALSE),
-      m_language(LOC_LANG_ENGLISH),
-      m_pImeState(nullptr),
-      m_pSymbolCharManager(nullptr),
-      m_bOnVirtualKeypad(FALSE),
-      m_hWinVirtualKeypad(-1),
-      m_nSEAEngMode(0),
-      m_bEnableTextEmoticon(FALSE),
-      m_bUseExtensionEmoticon(FALSE),
-      m_nExtensionEmoticon(0),
-      m_extensionEmoticon{} {}
+// ---- User dictionary ------------------------------------------------------------------------
 
-CWsEdit::~CWsEdit() {}
+BOOL CWsEditUDBKeyEventAdaptor::KeyPressed(WmState* pState, const WmEvent& event) {
+  return m_editInf != nullptr ? m_editInf->UdbStateKeyPressed(pState, event) : TRUE;
+}
 
-BOOL CWsEdit::GetEditWindowInfo(HWIN hWin, WsEditWindowInfo& info) {
-  VEZU::CWmWindow* pWindow = EditWindowManager()->GetWindow(hWin);
-  if (pWindow == nullptr) return FALSE;
-  const INT32 type = pWindow->GetWindowType();
-  if (type == WINDOW_EDITFIELD) {
-    CWsEditField* pField = dynamic_cast<CWsEditField*>(pWindow);
-    if (pField == nullptr) return FALSE;
-    info = {pWindow, type, pField, nullptr, pField};
-    return TRUE;
+BOOL CWsEdit::TurnOnUdb(BOOL bOn) {
+  if (!pWindowManager->IsWindowValid(m_hWin)) {
+    _SysSaveAssertMsg("CWsEdit::turnOnUdb : m_hWin = %d\n", (int)m_hWin);
+    REQUIRE_TEXT(FALSE, "getManager->IsWindowValid(m_hWin)");
+    return FALSE;
   }
-  if (type == WINDOW_EDITAREA) {
-    CWsEditArea* pArea = dynamic_cast<CWsEditArea*>(pWindow);
-    if (pArea == nullptr) return FALSE;
-    info = {pWindow, type, nullptr, pArea, pArea};
-    return TRUE;
+  bOn = bOn ? TRUE : FALSE;
+  if (!m_bEnableUdb || pWindowManager->IsTouchScreen() || m_bSetUdbFlag == bOn) return FALSE;
+  VEZU::CWmWindow* pWin = pWindowManager->GetWindow(m_hWin);
+  CWsMain* pMain = CWsMain::GetMainWindow(m_hWin);
+  CWsMainSoftkey* pSoftkeys = pMain != nullptr ? pMain->GetMainSoftkeyWindow() : nullptr;
+  if (bOn) {
+    if (!pWin->AddKeyListener(m_pUDBKeyEventAdaptor)) return FALSE;
+    if (pSoftkeys != nullptr) {
+      pSoftkeys->GetMainSoftKeyText(MAIN_LEFT_SOFT_KEY, m_mszLeftSoftText, 128);
+      pSoftkeys->SetMainSoftKeyText(MAIN_LEFT_SOFT_KEY,
+                                    RsrcLoadString(EDIT_STRING_UDB_LEFTSOFTKEY));
+      pMain->_DrawMainSoftKey(__FILE__, __LINE__);
+      pMain->SetSoftKeyShowState(TRUE);
+    }
+  } else {
+    if (pSoftkeys != nullptr) {
+      MCHAR now[128] = {};
+      pSoftkeys->GetMainSoftKeyText(MAIN_LEFT_SOFT_KEY, now, 128);
+      const MCHAR* label = RsrcLoadString(EDIT_STRING_UDB_LEFTSOFTKEY);
+      if (label != nullptr && WmStrlen(now) == WmStrlen(label) &&
+          memcmp(now, label, (size_t)WmStrlen(label) * sizeof(MCHAR)) == 0) {
+        pSoftkeys->SetMainSoftKeyText(MAIN_LEFT_SOFT_KEY, m_mszLeftSoftText);
+        pMain->_DrawMainSoftKey(__FILE__, __LINE__);
+      }
+    }
+    pWin->RemoveListener(m_pUDBKeyEventAdaptor, LISTENER_TYPE_KEY);
   }
-  return FALSE;
-}
-
-BOOL CWsEdit::ConvertLanguageID2LanguageString(char* szLang, int langID) {
-  if (szLang == nullptr) return FALSE;
-  for (const EditLanguageInfo& row : kEditLanguageInfo) {
-    if (row.langNum == LOC_LANG_MAX) break;
-    if (row.langNum != langID) continue;
-    strncpy(szLang, row.languageCodeString, 5);
-    szLang[5] = 0;
-    return TRUE;
-  }
-  return FALSE;
-}
-
-UINT8* CWsEdit::GetSEAMode(WsEditSEAMode field) {
-  return field == SEAM_nSEAEngMode ? &m_nSEAEngMode : nullptr;
-}
-
-BOOL CWsEdit::InsertText(const MCHAR* pText) {
-  // Text enters an editor only through its running engine, which edits the
-  // editor's buffer; an editor whose engine has not been started refuses.
-  if (pText == nullptr || !m_bInit || m_pImeState == nullptr) return FALSE;
-  return FALSE;
-}
-
-void CWsEdit::SetVirtualKeypadWindow(HWIN hWinVirtualKeypad, BOOL bOnVirtualKeypad) {
-  m_hWinVirtualKeypad = hWinVirtualKeypad;
-  m_bOnVirtualKeypad = bOnVirtualKeypad;
-}
-
-BOOL CWsEdit::IsLinkedToVirtualKeyPad() const {
-  if (!m_bOnVirtualKeypad) return FALSE;
-  const VEZU::CWmWindow* pPad = EditWindowManager()->GetWindow(m_hWinVirtualKeypad);
-  if (pPad == nullptr) return FALSE;
-  return pPad->GetWindowType() == WINDOW_VIRTUALEDITPAD ||
-         pPad->GetWindowType() == WINDOW_VIRTUALEDIT;
-}
-
-BOOL CWsEdit::SetVirtualKeyStateInfo() {
-  if (!REQUIRE_TEXT(m_bOnVirtualKeypad, "m_bOnVirtualKeypad")) return FALSE;
-  VEZU::CWmWindowManager* pManager = EditWindowManager();
-  CWsVirtualEditPad* pPad =
-      dynamic_cast<CWsVirtualEditPad*>(pManager->GetWindow(m_hWinVirtualKeypad));
-  if (pPad != nullptr) *pPad->GetEditStateBits() = WmImeGetCurrentStateInfo(m_pImeState);
-  const VEZU::CWmWindow* pWin = pManager->GetWindow(m_hWin);
-  if (pWin == nullptr) return FALSE;
-  const UINT16 code = pWin->GetWindowType() == WINDOW_EDITFIELD
-                          ? EDITFIELD_NOTIFY_INPUTSTATE_CHANGED
-                          : EDITAREA_NOTIFY_INPUTSTATE_CHANGED;
-  pManager->NotifyWindow(m_hWin, m_hWin, code, 0, 0, nullptr);
+  m_bSetUdbFlag = bOn;
   return TRUE;
 }
 
+BOOL CWsEdit::UdbStateKeyPressed(WmState* pState, const WmEvent& event) {
+  if (event.key.keyCode == kLeftSoftKey) {
+    // The left soft key reads "add word" while the dictionary is on.
+    CWsEditAddWordPopup::Create(pWindowManager->GetWindow(m_hWin));
+    return TRUE;
+  }
+  VEZU::CWmWindow* pWin = pWindowManager->GetWindow(m_hWin);
+  if (pWin != nullptr) pWin->CallNextListener(pState, event);
+  return TRUE;
+}
+
+BOOL CWsEdit::ProcessUDBEnabled(BOOL bEnable) {
+  WmImeSetModeFlag(m_pImeState, T9MODES_ENABLE_UDB, bEnable);
+  m_bEnableUdb = bEnable;
+  return TRUE;
+}
+
+// ---- Popups ---------------------------------------------------------------------------------
+
+BOOL CWsEdit::SetPopupInstance(WsEditPopupID id, void* pPopup) {
+  switch (id) {
+    case ID_SYMBOL_POPUP:
+      m_pSymbolPopup = static_cast<CWsEditBoxSymbolPopup*>(pPopup);
+      break;
+    case ID_EMOTICON_POPUP:
+      m_pEmoticonPopup = static_cast<CWsEditEmoticonPopup*>(pPopup);
+      break;
+    case ID_PAGE_SYMBOL_POPUP:
+      m_pPageSymbolPopup = static_cast<CWsEditPageSymbolPopup*>(pPopup);
+      break;
+    case ID_OLD_SYMBOL_POPUP:
+      m_pOldSymbolPopup = static_cast<CWsEditBoxOldSymbolPopup*>(pPopup);
+      break;
+    case ID_ADDWORD_POPUP:
+      m_pAddWordPopup = static_cast<CWsEditAddWordPopup*>(pPopup);
+      break;
+    case ID_MATCHWORD_POPUP:
+      m_pMatchWordPopup = static_cast<CWsEditMatchWordPopup*>(pPopup);
+      break;
+    default:
+      return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CWsEdit::DeletePopupInstance(WsEditPopupID id) { return SetPopupInstance(id, nullptr); }
+
+void* CWsEdit::GetPopupInstance(WsEditPopupID id) const {
+  switch (id) {
+    case ID_SYMBOL_POPUP:
+      return m_pSymbolPopup;
+    case ID_EMOTICON_POPUP:
+      return m_pEmoticonPopup;
+    case ID_PAGE_SYMBOL_POPUP:
+      return m_pPageSymbolPopup;
+    case ID_OLD_SYMBOL_POPUP:
+      return m_pOldSymbolPopup;
+    case ID_ADDWORD_POPUP:
+      return m_pAddWordPopup;
+    case ID_MATCHWORD_POPUP:
+      return m_pMatchWordPopup;
+    default:
+      return nullptr;
+  }
+}
+
+HWIN CWsEdit::GetRefinedSymbolPopupHandle() {
+  if (m_hWinSymbolPopup != -1 && pWindowManager->IsWindowValid(m_hWinSymbolPopup))
+    return m_hWinSymbolPopup;
+  return -1;
+}
+
+CWsEditEmoticonPopup* CWsEdit::CreateEmoticonPopup() {
+  if (!m_bInit) {
+    _SysSaveAssertMsg("CWsEdit::createEmoticonPopup:EditInfo is not initialized");
+    REQUIRE_TEXT(FALSE, "m_bInit");
+    return nullptr;
+  }
+  // The emoticon popup is created by its own class, which registers itself
+  // with SetPopupInstance(ID_EMOTICON_POPUP, ...).
+  return m_pEmoticonPopup;
+}
+
+BOOL CWsEdit::IsSymbolInvalid(const MCHAR* pmszSymbols, MCHAR* pmszFound) {
+  if (pmszSymbols == nullptr || pmszFound == nullptr) return FALSE;
+  int n = 0;
+  const MCHAR* text = m_bInit ? WmImeGetText(m_pImeState) : m_pmszData;
+  if (text != nullptr) {
+    for (const MCHAR* p = pmszSymbols; *p != 0; p++) {
+      for (const MCHAR* t = text; *t != 0; t++) {
+        if (*t != *p) continue;
+        pmszFound[n++] = *p;
+        break;
+      }
+    }
+  }
+  pmszFound[n] = 0;
+  return n > 0;
+}
+
+// ---- Extension text emoticons -------------------------------------------------------------------
+
 BOOL CWsEdit::SetExtensionEmoticon(const MCHAR (*pTexts)[EDIT_EMOTICON_CHAR_MAX], int count) {
+  // A count outside the 50 slots would run past the table.
   if (pTexts == nullptr || count < 0 || count > EDIT_EXTENSION_EMOTICON_MAX) return FALSE;
   m_bUseExtensionEmoticon = TRUE;
   m_nExtensionEmoticon = count;
-  memset(m_extensionEmoticon, 0, sizeof(m_extensionEmoticon));
+  memset(m_TextEmoticonEx, 0, sizeof(m_TextEmoticonEx));
   for (int i = 0; i < count; i++)
-    WmStrncpy(m_extensionEmoticon[i], pTexts[i], EDIT_EMOTICON_CHAR_MAX - 1);
+    memcpy(m_TextEmoticonEx[i], pTexts[i], sizeof(m_TextEmoticonEx[i]));
   return TRUE;
 }
 
@@ -138,6 +228,208 @@ int CWsEdit::GetExtensionTextEmoticonInfo(MCHAR (*pTexts)[EDIT_EMOTICON_CHAR_MAX
   if (pTexts == nullptr) return 0;
   memset(pTexts, 0, sizeof(MCHAR) * EDIT_EXTENSION_EMOTICON_MAX * EDIT_EMOTICON_CHAR_MAX);
   for (int i = 0; i < m_nExtensionEmoticon; i++)
-    memcpy(pTexts[i], m_extensionEmoticon[i], sizeof(m_extensionEmoticon[i]));
+    memcpy(pTexts[i], m_TextEmoticonEx[i], sizeof(m_TextEmoticonEx[i]));
   return m_nExtensionEmoticon;
+}
+
+// ---- Word completion data -------------------------------------------------------------------
+
+BOOL CWsEdit::LoadWordCompItems(HWIN hWinControl, WmBitmap* pbmNormal, WmBitmap* pbmFocused,
+                                BOOL bPrediction) {
+  const int total =
+      bPrediction ? WmImeGetNumberPredictedWords(m_pImeState) : WmImeGetWordCounts(m_pImeState);
+  VEZU::CWmWindow* pControl = pWindowManager->GetWindow(hWinControl);
+  if (total <= 0 || pControl == nullptr) return FALSE;
+  CWsComboBox* pCombo = nullptr;
+  CWsListEx* pList = WordCompList(pControl, &pCombo);
+  CWsSpin* pSpin =
+      pControl->GetWindowType() == WINDOW_SPIN ? dynamic_cast<CWsSpin*>(pControl) : nullptr;
+  if (pList == nullptr && pSpin == nullptr) return FALSE;
+  if (pList != nullptr) pList->DeleteAllItem();
+  if (pSpin != nullptr) pSpin->DeleteAllItems();
+  for (int i = 0; i < total; i++) {
+    MCHAR word[kWordMax + 1] = {};
+    if (bPrediction)
+      WmImeGetNextPredictedWord(m_pImeState, i, word, kWordMax + 1);
+    else
+      WmImeGetMatchWord(m_pImeState, i, word, kWordMax + 1);
+    if (pCombo != nullptr && i == 0) pCombo->SetEditText(word);
+    if (pList != nullptr) {
+      MCHAR position[24] = {};
+      if (pCombo == nullptr) {
+        char pos[24] = {};
+        snprintf(pos, sizeof(pos), "(%d/%d)", i + 1, total);
+        WmConvert2PCode(position, (INT32)sizeof(position), pos);
+      }
+      AddTwoTextItem(pList, word, position);
+    } else {
+      pSpin->AddItem(word, nullptr, nullptr);
+    }
+  }
+  AppendAddWordButtonToWordCompList(hWinControl, pbmNormal, pbmFocused);
+  return TRUE;
+}
+
+BOOL CWsEdit::LoadWordCompData(HWIN hWinControl, WmBitmap* pbmNormal, WmBitmap* pbmFocused) {
+  return LoadWordCompItems(hWinControl, pbmNormal, pbmFocused, FALSE);
+}
+
+BOOL CWsEdit::LoadWordCompNextPredictionData(HWIN hWinControl, WmBitmap* pbmNormal,
+                                             WmBitmap* pbmFocused) {
+  return LoadWordCompItems(hWinControl, pbmNormal, pbmFocused, TRUE);
+}
+
+BOOL CWsEdit::AppendAddWordButtonToWordCompList(HWIN hWinControl, WmBitmap* pbmNormal,
+                                                WmBitmap* pbmFocused) {
+  VEZU::CWmWindow* pControl = pWindowManager->GetWindow(hWinControl);
+  if (pControl == nullptr) return FALSE;
+  if (pControl->GetWindowType() == WINDOW_LISTEX && (pbmNormal == nullptr || pbmFocused == nullptr))
+    return FALSE;
+  MCHAR* label = RsrcLoadString(EDIT_STRING_ADDWORD_ITEM);
+  MCHAR empty[1] = {0};
+  if (label == nullptr) label = empty;
+  CWsComboBox* pCombo = nullptr;
+  CWsListEx* pList = WordCompList(pControl, &pCombo);
+  if (pList != nullptr) {
+    SetListTextAlign(pList, WM_ALIGN_CENTER | WM_ALIGN_MIDDLE, WM_ALIGN_CENTER | WM_ALIGN_MIDDLE);
+    MCHAR none[1] = {0};
+    const BOOL added = AddTwoTextItem(pList, label, none);
+    SetListTextAlign(pList, WM_ALIGN_LEFT | WM_ALIGN_MIDDLE, WM_ALIGN_RIGHT | WM_ALIGN_MIDDLE);
+    if (!added) return FALSE;
+    const int last = pList->GetAllItemCount() - 1;
+    int widths[MAX_LISTEX_COLUMN] = {};
+    widths[0] = pList->GetWindowRect().w;
+    pList->SetColumnWidth(0, widths, last);
+    pList->SetItemBgBitmap(LISTEX_ITEMSTATE_NORMAL, pbmNormal, last);
+    pList->SetItemBgBitmap(LISTEX_ITEMSTATE_SELECTED, pbmFocused, last);
+    HFNT fonts[MAX_LISTEX_LINE][MAX_LISTEX_COLUMN] = {};
+    COLOR normal[MAX_LISTEX_LINE][MAX_LISTEX_COLUMN] = {};
+    COLOR selected[MAX_LISTEX_LINE][MAX_LISTEX_COLUMN] = {};
+    pList->GetColumnForm(fonts, normal, selected, last);
+    fonts[0][0] = WsGetFont(pList, kGlobalFontAddWord);
+    normal[0][0] = WsGetColor(pList, WS_COLOR_VE_WORD_COMPLETION_ADDWORD_TEXT);
+    selected[0][0] = normal[0][0];
+    pList->SetColumnForm(fonts, normal, selected, last);
+    return TRUE;
+  }
+  CWsSpin* pSpin =
+      pControl->GetWindowType() == WINDOW_SPIN ? dynamic_cast<CWsSpin*>(pControl) : nullptr;
+  if (pSpin == nullptr) return FALSE;
+  pSpin->AddItem(label, nullptr, nullptr);
+  return TRUE;
+}
+
+HWIN CWsEdit::GetAddWordWindow() {
+  if (m_hWinWordComp == -1) return -1;
+  CWsEditOverlayWordCompletionWindow* pWindow =
+      dynamic_cast<CWsEditOverlayWordCompletionWindow*>(pWindowManager->GetWindow(m_hWinWordComp));
+  return pWindow != nullptr ? pWindow->GetAddWordEditField() : -1;
+}
+
+BOOL CWsEdit::IsLinkedToVirtualKeyPad() const {
+  if (!m_bOnVirtualKeypad) return FALSE;
+  const VEZU::CWmWindow* pPad = pWindowManager->GetWindow(m_hWinVirtualKeypad);
+  if (pPad == nullptr) return FALSE;
+  return pPad->GetWindowType() == WINDOW_VIRTUALEDITPAD ||
+         pPad->GetWindowType() == WINDOW_VIRTUALEDIT;
+}
+
+// ---- Soft keys and sound ---------------------------------------------------------------------
+
+HWIN CWsEdit::GetSoftkeyWindow(HWIN hWinEdit) {
+  const HWIN hContainer = CWsLibGetContainerWindow(hWinEdit);
+  VEZU::CWmWindow* pContainer = pWindowManager->GetWindow(hContainer);
+  if (pContainer == nullptr) return -1;
+  if (pContainer->GetWindowType() == WINDOW_POPUP) {
+    CWsPopup* pPopup = dynamic_cast<CWsPopup*>(pContainer);
+    return pPopup != nullptr ? pPopup->GetButtonHandle(2) : -1;
+  }
+  if (pContainer->GetWindowType() == WINDOW_MAIN) {
+    CWsMain* pMain = dynamic_cast<CWsMain*>(pContainer);
+    if (pMain == nullptr) return 0;
+    CWsMainSoftkey* pSoftkeys = pMain->GetMainSoftkeyWindow();
+    CWsSoftkey* pKey = pSoftkeys != nullptr ? pSoftkeys->GetSoftkey(MAIN_RIGHT_SOFT_KEY) : nullptr;
+    return pKey != nullptr ? pKey->GetHandle() : -1;
+  }
+  return -1;
+}
+
+BOOL CWsEdit::IsSoftKeyBack() {
+  if (m_bInit) return m_hText == -1 || m_hText == 0 || WmTextGetLength(m_hText) <= 0;
+  return GetTextLength() <= 0;
+}
+
+BOOL CWsEdit::PlayEffectSound() {
+  if (NvGetInt(NV_SI_MODE_KEYPAD_VOLUME) == -1) return TRUE;
+  // NV_SI_MODE_ALERTS_ON_CALL_ON 0 silences the warning only in sound
+  // state 3, which the application sound service reports; it is not read
+  // here, so the warning plays.
+  __AppSndPlayEffectSound(EDIT_EFFECT_SOUND_FULL, nullptr, nullptr, TRUE);
+  return TRUE;
+}
+
+// ---- Virtual keypad link --------------------------------------------------------------------
+
+BOOL CWsEdit::SetVirtualKeypadWindow(HWIN hWinVirtualKeypad, BOOL bOnVirtualKeypad) {
+  if (hWinVirtualKeypad != -1 && !pWindowManager->IsWindowValid(hWinVirtualKeypad)) {
+    _SysSaveAssertMsg("Valid VirtualEdit is already created and mapping to Edit.\n");
+    REQUIRE_TEXT(FALSE, "getManager->IsWindowValid(hWinVirtualKeypad)");
+    return FALSE;
+  }
+  m_hWinVirtualKeypad = hWinVirtualKeypad;
+  m_bOnVirtualKeypad = bOnVirtualKeypad;
+  return TRUE;
+}
+
+BOOL CWsEdit::SetVirtualKeyStateInfo() {
+  if (!m_bOnVirtualKeypad) {
+    _SysSaveAssertMsg("m_bOnVirtualKeypad is not TRUE!\n");
+    REQUIRE_TEXT(FALSE, "m_bOnVirtualKeypad");
+    return FALSE;
+  }
+  VEZU::CWmWindow* pPadWin = pWindowManager->GetWindow(m_hWinVirtualKeypad);
+  if (pPadWin == nullptr) return FALSE;
+  const UINT16 bits = WmImeGetCurrentStateInfo(m_pImeState);
+  if (bits == 0) return FALSE;
+  CWsVirtualEditPad* pPad = dynamic_cast<CWsVirtualEditPad*>(pPadWin);
+  if ((pPadWin->GetWindowType() != WINDOW_VIRTUALEDITPAD &&
+       pPadWin->GetWindowType() != WINDOW_VIRTUALEDIT) ||
+      pPad == nullptr) {
+    ASSERT_TEXT(FALSE, "0");
+    return FALSE;
+  }
+  // Engine bit -> keypad bit.
+  static const struct {
+    int engine;
+    int pad;
+  } kMap[] = {{0, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {7, 6}, {8, 7}, {6, 8}};
+  UINT32 padBits = 0;
+  for (const auto& m : kMap)
+    if (bits & (1u << m.engine)) padBits |= 1u << m.pad;
+  *pPad->GetEditStateBits() = padBits;
+  SendEditNotify(EDITAREA_NOTIFY_INPUTSTATE_CHANGED, EDITFIELD_NOTIFY_INPUTSTATE_CHANGED);
+  return TRUE;
+}
+
+BOOL CWsEdit::GetCompositionCharInAlphaMode(MCHAR* pmszChar) {
+  if (!m_bOnVirtualKeypad) {
+    _SysSaveAssertMsg("CWsEdit::getCompositionCharInAlphaMode : m_bOnVirtualKeypad is not TRUE!\n");
+    REQUIRE_TEXT(FALSE, "m_bOnVirtualKeypad");
+    return FALSE;
+  }
+  if (!pWindowManager->IsWindowValid(m_hWinVirtualKeypad)) {
+    _SysSaveAssertMsg("CWsEdit::getCompositionCharInAlphaMode vkey hwin= %d\n",
+                      (int)m_hWinVirtualKeypad);
+    REQUIRE_TEXT(FALSE, "getManager->IsWindowValid(m_hWinVirtualKeypad)");
+    return FALSE;
+  }
+  if (pmszChar == nullptr) return FALSE;
+  const int cursor = WmImeGetCursorPos(m_pImeState);
+  if ((m_inputMode == EDIT_INPUTMODE_ALPHA || m_inputMode == EDIT_INPUTMODE_ALPHA_SEA) &&
+      WmImeGetWordLen(m_pImeState) == 1 && cursor > 0 && WmImeGetText(m_pImeState) != nullptr) {
+    *pmszChar = WmImeGetText(m_pImeState)[cursor - 1];
+    return TRUE;
+  }
+  *pmszChar = 0;
+  return FALSE;
 }

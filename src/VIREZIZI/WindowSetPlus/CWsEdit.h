@@ -1,24 +1,49 @@
 // CWsEdit: the abstract editor that forms the first part of every edit
-// field and edit area (the part in front of the window): the input state
-// an editor keeps (input mode and type, letter and character mode,
-// category, input option, language), the link to its input-method engine
-// and to an on-screen keypad, its text emoticons, and the look-up of the
-// editor behind a window handle. This holds what the symbol tables and the
-// on-screen keypads read of an editor; the engine start, the text and
-// cursor operations belong to the editor's other sources.
+// field and edit area (the part in front of the window). It owns the
+// editor's input-method engine state and its text buffer, keeps the text
+// within the limit of the store it is meant for (characters, GSM 7-bit
+// units, SIM bytes or local-code bytes), follows the input mode, type,
+// letter mode and language chosen by the user or the application, and
+// keeps the cursor, block, clipboard, key-accelerator, colour and popup
+// bookkeeping shared by both editors. Drawing and key handling belong to
+// the edit field and edit area, which call these operations.
 //
-// Also holds the editor enumerations shared with the keypads and the
-// platform's language numbers they use.
+// Every "ByCompute" operation works on the stored member alone before the
+// engine state is initialised (InitializeImeInfo), and on the engine,
+// refreshing the member, afterwards.
 //
-// Relies on the window manager core and the input-method engine.
+// Sources: CWsEditText.cpp (life cycle, text, limits, remaining length,
+// look-up, SEA settings), CWsEditInputMode.cpp (modes, languages, the
+// indicator, the input-mode file), CWsEditCursor.cpp (cursor, blocks,
+// clipboard, key accelerator, colours), CWsEdit.cpp (user dictionary,
+// popups, emoticons, word-completion data, soft keys, sound, keypad link).
+//
+// Also holds the editor enumerations shared with the keypads, popups and
+// flat functions, and the platform's language numbers they use.
+//
+// Relies on the window manager core, the input-method engine and text
+// objects, the registry files, the NV items and the application sound
+// service.
 #pragma once
 
 #include "WsWidget.h"
+#include "graphics/WmTextObj.h"
 
 class CWsEdit;
 class CWsEditField;
 class CWsEditArea;
 class CWsEditSymbolCharManager;
+class CWsEditBoxSymbolPopup;
+class CWsEditEmoticonPopup;
+class CWsEditPageSymbolPopup;
+class CWsEditBoxOldSymbolPopup;
+class CWsEditAddWordPopup;
+class CWsEditMatchWordPopup;
+class CWsEditWordCompletionWindow;
+class CWsEditOverlayWordCompletionWindow;
+class CWsEditNonGSMCharErrPopup;
+class CWsIndicator;
+class CObjectInfo;
 
 // Languages of the platform (LocLanguage numbers below LOC_LANG_MAX).
 enum LocLanguage : int {
@@ -39,6 +64,7 @@ enum LocLanguage : int {
   LOC_MAX = 49,
 };
 
+// ---- Mode enumerations ----------------------------------------------------------------
 enum WsEditInputMode : UINT8 {
   EDIT_INPUTMODE_ALPHA = 0,
   EDIT_INPUTMODE_T9 = 1,
@@ -54,7 +80,7 @@ enum WsEditInputMode : UINT8 {
   EDIT_INPUTMODE_T9_SEA = 11,
   EDIT_INPUTMODE_NUMERIC_SEA = 12,
   EDIT_INPUTMODE_SYMBOL_SEA = 13,
-  EDIT_INPUTMODE_MAX = 14,
+  EDIT_INPUTMODE_MAX = 14,  // also: none
 };
 
 enum WsEditInputType : UINT8 {
@@ -70,8 +96,15 @@ enum WsEditInputType : UINT8 {
 
 enum WsEditLetterMode : UINT8 {
   EDIT_LETTERMODE_SMALL = 0,
-  EDIT_LETTERMODE_SHIFT = 1,
+  EDIT_LETTERMODE_SHIFT = 1,  // next letter capital
   EDIT_LETTERMODE_CAPITAL = 2,
+};
+
+enum WsEditSmartLetterMode : UINT8 {
+  EDIT_SMART_LETTERMODE_NONE = 0,
+  EDIT_SMART_LETTERMODE_WORD = 1,
+  EDIT_SMART_LETTERMODE_SENTENCE = 2,
+  EDIT_SMART_LETTERMODE_END = 3,
 };
 
 enum WsEditCharacterMode : UINT8 {
@@ -80,119 +113,796 @@ enum WsEditCharacterMode : UINT8 {
   EDIT_CHARACTER_AUTOMATIC = 2,
 };
 
+enum WsEditNumericModeType : UINT8 {
+  EDIT_NUMERICMODE_NORMAL = 0,
+  EDIT_NUMERICMODE_PHONENUM = 1,
+  EDIT_NUMERICMODE_SAT = 2,
+  EDIT_NUMERICMODE_DTMF = 3,
+  EDIT_NUMERICMODE_PHONENUM_EX = 4,
+  EDIT_NUMERICMODE_MAX = 5,
+};
+
+enum WsEditSymbolModeType : UINT8 {
+  EDIT_SYMBOLMODE_NORMAL = 0,
+  EDIT_SYMBOLMODE_TEXTEMOTICON = 1,
+  EDIT_SYMBOLMODE_WITH_EDITFIELD = 2,
+  EDIT_SYMBOLMODE_PASSWORD = 3,
+  EDIT_SYMBOLMODE_SPECIAL_CHAR = 4,
+  EDIT_SYMBOLMODE_BMPEMOTICON = 5,
+  EDIT_SYMBOLMODE_MAX = 6,
+};
+
+// The engine's option codes are the same numbers.
 enum WsEditInputOption : UINT8 {
   EDIT_INPUTOPTION_NORMAL = 0,
   EDIT_INPUTOPTION_FILENAME = 1,
   EDIT_INPUTOPTION_VOLUMENAME = 2,
   EDIT_INPUTOPTION_EMAILADDRESS = 3,
+  EDIT_INPUTOPTION_MAX = 4,
 };
 
-// Fields of the South-East-Asian front end kept by the editor.
+// National language tables of the GSM 7-bit alphabet.
+enum GsmLockingShiftType : UINT8 {
+  GSM_LOCKINGTBL_DEFAULT = 0,
+  GSM_LOCKINGTBL_TURKISH = 1,
+  GSM_LOCKINGTBL_SPANISH = 2,
+  GSM_LOCKINGTBL_PORTUGUESE = 3,
+};
+enum GsmSingleShiftType : UINT8 {
+  GSM_SINGLETBL_DEFAULT = 0,
+  GSM_SINGLETBL_TURKISH = 1,
+  GSM_SINGLETBL_SPANISH = 2,
+  GSM_SINGLETBL_PORTUGUESE = 3,
+};
+
+// Where the English of an SEA mode came from.
+enum WsSEAEngMode : UINT8 {
+  SEA_ENG_NULL = 0,
+  SEA_ENG_FROM_S = 1,     // simplified Chinese
+  SEA_ENG_FROM_T = 2,     // traditional Chinese
+  SEA_ENG_FROM_THAI = 3,  // Thai
+  SEA_ENG_MAX = 4,
+};
+
+// Bit n allows input mode n.
+typedef UINT32 WsEditCategory;
+constexpr WsEditCategory EDITFIELD_CATEGORY_ALLANG = 3199;
+constexpr WsEditCategory EDITFIELD_CATEGORY_T9_ALPHA_NUMERIC_SYMBOL = 3171;
+constexpr WsEditCategory EDITFIELD_CATEGORY_NUMERIC = 32;
+constexpr WsEditCategory EDITFIELD_CATEGORY_ALPHA = 1025;
+constexpr WsEditCategory EDITFIELD_CATEGORY_ENGLISH = 3075;
+constexpr WsEditCategory EDITFIELD_CATEGORY_T9_NUMERIC = 3107;
+constexpr WsEditCategory EDITFIELD_CATEGORY_ENGLISH_NUMERIC = 1057;
+constexpr WsEditCategory EDITFIELD_CATEGORY_ALPHA_SYMBOL = 1089;
+constexpr WsEditCategory EDITFIELD_CATEGORY_NUMERIC_SYMBOL = 96;
+constexpr WsEditCategory EDITFIELD_CATEGORY_NUMERIC_SAT = 32;
+constexpr WsEditCategory EDITFIELD_CATEGORY_ALPHA_NUMERIC_SYMBOL = 1121;
+constexpr WsEditCategory EDITAREA_CATEGORY_ALLANG = 3199;
+constexpr WsEditCategory EDITAREA_CATEGORY_T9_ALPHA_NUMERIC_SYMBOL = 3171;
+constexpr WsEditCategory EDITAREA_CATEGORY_NUMERIC = 32;
+constexpr WsEditCategory EDITAREA_CATEGORY_ALPHA = 1025;
+constexpr WsEditCategory EDITAREA_CATEGORY_ENGLISH = 3075;
+constexpr WsEditCategory EDITAREA_CATEGORY_T9_NUMERIC = 3107;
+constexpr WsEditCategory EDITAREA_CATEGORY_ENGLISH_NUMERIC = 1057;
+constexpr WsEditCategory EDITAREA_CATEGORY_ALPHA_SYMBOL = 1089;
+constexpr WsEditCategory EDITAREA_CATEGORY_NUMERIC_SYMBOL = 96;
+constexpr WsEditCategory EDITAREA_CATEGORY_NUMERIC_SAT = 32;
+constexpr WsEditCategory EDITAREA_CATEGORY_ALPHA_NUMERIC_SYMBOL = 1121;
+// What a new editor allows: every mode of ALLANG but traditional stroke.
+constexpr WsEditCategory EDIT_CATEGORY_DEFAULT = 3183;
+
+// Bit 0 keypad, bit 1 qwerty, bit 3 handwriting.
+typedef UINT32 WsEditInputTypeCategory;
+
+// ---- Engine codes ---------------------------------------------------------------------
+constexpr UINT16 INPUTMODE_NUMBER = 0x0100;
+constexpr UINT16 INPUTMODE_SYMBOL = 0x0200;
+constexpr UINT16 INPUTMODE_T9 = 0x0300;
+constexpr UINT16 INPUTMODE_QWERTY = 0x0400;
+constexpr UINT16 INPUTMODE_PINIYN = 0x0500;
+constexpr UINT16 INPUTMODE_S_STROKE = 0x0600;
+constexpr UINT16 INPUTMODE_T_STROKE = 0x0700;
+constexpr UINT16 CAPSMODE_SHIFT = 0x01;
+constexpr UINT16 CAPSMODE_CAPITAL = 0x02;
+constexpr UINT16 CAPSMODE_WORD = 0x10;
+constexpr UINT16 CAPSMODE_SENTENCE = 0x20;
+constexpr UINT16 CAPSMODE_LOCK = 0x100;
+
+// ---- Settings of the South-East-Asian and Chinese input ------------------------------
 enum WsEditSEAMode : UINT8 {
-  SEAM_nSEAEngMode = 0,  // non-zero: an English mode of the SEA front end
-  SEAM_MAX = 1,
+  SEAM_fEnableSymbolMode = 0,
+  SEAM_bFocusSelectionList = 1,
+  SEAM_bDrawSelectionBox = 2,
+  SEAM_bCHNCharSelectMode = 3,
+  SEAM_bDrawSpellIndex = 4,
+  SEAM_nChnSelectionBoxX = 5,
+  SEAM_nSpellIndexStart = 6,
+  SEAM_nSpellIndexEnd = 7,
+  SEAM_nDrawSpellIndex = 8,
+  SEAM_bScrFirstItem = 9,
+  SEAM_nScrFirstItemY = 10,
+  SEAM_bScrollChanged = 11,
+  SEAM_nBackupScrollMax = 12,
+  SEAM_nBackupScrollPos = 13,
+  SEAM_nScrollHeightOld = 14,
+  SEAM_nScrollHeightNew = 15,
+  SEAM_bHeightChanged = 16,
+  SEAM_nOldHeight = 17,
+  SEAM_nNewHeight = 18,
+  SEAM_nPrevKeyCode = 19,
+  SEAM_hGCSelBox = 20,
+  SEAM_bShowSelBox = 21,
+  SEAM_bChangeNumberMode = 22,
+  SEAM_backupModeForNumber = 23,  // one byte
+  SEAM_bInputSymbolInPY = 24,
+  SEAM_bProcessIMESpace = 25,
+  SEAM_nChnStrokeWordMax = 26,
+  SEAM_hWinChnLabel = 27,
+  SEAM_nChnSelBoxCharIndex = 28,
+  SEAM_rectChnSelBoxX = 29,
+  SEAM_nSEAEngMode = 30,  // one byte
+  SEAM_bNoLangChange = 31,
+  SEAM_bSkipSaveMode = 32,
+  SEAM_WsEdiSEAModeMax = 33,
 };
 
-// Character category bits (m_category).
-constexpr UINT32 EDIT_CATEGORY_ALPHABET = 0x01;
-constexpr UINT32 EDIT_CATEGORY_T9 = 0x02;
-constexpr UINT32 EDIT_CATEGORY_PINYIN = 0x04;
+// ---- Cursor, colours, accelerator, popups -----------------------------------------------
+enum WsEditState : UINT8 {
+  EDIT_STATE_FOCUSED = 0,
+  EDIT_STATE_NOFOCUSED = 1,
+  EDIT_STATE_DISABLED = 2,
+  EDIT_STATE_SELECTED = 3,
+  EDIT_STATE_MAX = 4,
+};
 
-constexpr UINT16 EDITFIELD_NOTIFY_INPUTSTATE_CHANGED = 0x090A;
+struct WsEditColorInfo {
+  COLOR borderBg;
+  COLOR borderLine;
+  COLOR titleText;
+  COLOR inputBoxBg;
+  COLOR inputBoxLine;
+  COLOR inputBoxLine_Top;
+  COLOR inputBoxLine_Middle;
+  COLOR inputBoxLine_Bottom;
+  COLOR inputText;
+  int borderBgOpacity;  // percent
+  int inputBoxBgOpacity;
+  int titleTextOpacity;
+  int inputTextOpacity;
+};
+
+struct WsEditKeyAcceleratorInfo {
+  HWIN hWin;
+  HTimer hAcceleratorTimer;
+  int keyCode;  // -1 none
+  int count;    // repeats so far, at most 3
+  BOOL bEnable;
+  BOOL bStarted;
+};
+
+// The application's answer to the accelerator's pre-process notification.
+enum WsEditAcceleratorTimerControlType : UINT8 {
+  EDIT_CONTROL_ACCELERATORTIMER_OPERATE_AND_RESTART = 0,
+  EDIT_CONTROL_ACCELERATORTIMER_OPERATE_AND_STOP = 1,
+  EDIT_CONTROL_ACCELERATORTIMER_NOTOPERATE_AND_RESTART = 2,
+  EDIT_CONTROL_ACCELERATORTIMER_NOTOPERATE_AND_STOP = 3,
+  EDIT_CONTROL_ACCELERATORTIMER_MAX = 4,
+};
+
+struct WsEditQwertyTimerInfo {
+  int keyCode;  // -1 none
+  ULONG old;
+  ULONG previous;
+  ULONG current;
+};
+
+enum WsEditPopupID : UINT8 {
+  ID_SYMBOL_POPUP = 0,
+  ID_EMOTICON_POPUP = 1,
+  ID_PAGE_SYMBOL_POPUP = 2,
+  ID_OLD_SYMBOL_POPUP = 3,
+  ID_ADDWORD_POPUP = 4,
+  ID_MATCHWORD_POPUP = 5,
+};
+
+enum WsEditInitGuideTextDisplayType : UINT8 {
+  EDIT_INITGUIDETEXT_DISPLAY_FOCUSOUT = 0,
+  EDIT_INITGUIDETEXT_DISPLAY_NONINPUTTEXT = 1,
+  EDIT_INITGUIDETEXT_DISPLAY_MAX = 2,
+};
+
+// Sliding of the title text.
+typedef UINT8 WmAction;
+constexpr WmAction WM_ACTION_SLIDING_NONE = 0;
+constexpr WmAction WM_ACTION_SLIDING_LEFT = 2;
+constexpr WmAction WM_ACTION_SLIDING_LEFTRIGHT = 3;
+constexpr WmAction WM_ACTION_SLIDING_UP = 4;
+
+// Handwriting recognition mode of a keypad (the handwriting modules).
+typedef INT32 WsKeypadHwrRecogMode;
+// One continuous handwriting result.
+struct WsHwrContResult {
+  UINT16 nCand;
+  MCHAR cand[10];
+};
+
+// Answers of InsertObject.
+constexpr int EDITAREA_INSERT_FAIL = 0;
+constexpr int EDITAREA_INSERT_SUCCEED = 1;
+constexpr int EDITAREA_CUT_AND_INSERT_SUCCEED = 2;
+
+// Notifications sent to the editor's own window.
 constexpr UINT16 EDITAREA_NOTIFY_INPUTSTATE_CHANGED = 0x080B;
+constexpr UINT16 EDITAREA_NOTIFY_BLOCK_SELECT_ON = 0x080D;
+constexpr UINT16 EDITAREA_NOTIFY_BLOCK_SELECT_OFF = 0x080E;
+constexpr UINT16 EDITAREA_NOTIFY_PREPROCESS_CKEY_ACCELERATOR = 0x0815;
+constexpr UINT16 EDITAREA_NOTIFY_CLEAR_CHAR_BY_ACCELERATOR = 0x0816;
+constexpr UINT16 EDITFIELD_NOTIFY_INPUTSTATE_CHANGED = 0x090A;
+constexpr UINT16 EDITFIELD_NOTIFY_BLOCK_SELECT_ON = 0x090C;
+constexpr UINT16 EDITFIELD_NOTIFY_BLOCK_SELECT_OFF = 0x090D;
+constexpr UINT16 EDITFIELD_NOTIFY_PREPROCESS_CKEY_ACCELERATOR = 0x090E;
+constexpr UINT16 EDITFIELD_NOTIFY_CLEAR_CHAR_BY_ACCELERATOR = 0x090F;
+
+// Keypad state bits written by SetVirtualKeyStateInfo.
+constexpr UINT32 VE_STATEBIT_PROCESS_VKEYEVENT = 0x0001;
 
 constexpr int EDIT_EXTENSION_EMOTICON_MAX = 50;  // editor's own text emoticons
-constexpr int EDIT_EMOTICON_CHAR_MAX = 6;        // characters of one, terminator included
+constexpr int EDIT_EMOTICON_CHAR_MAX = 6;        // characters of one
+constexpr int EDIT_LANGUAGE_CODE_MAX = 5;        // characters of a language code
+constexpr int EDIT_IME_HEAP_SIZE = 1600;         // engine state size asked at creation
+constexpr UINT32 EDIT_KEYACCELERATOR_START_MS = 400;
+constexpr UINT32 EDIT_KEYACCELERATOR_UNIT_MS = 20;
+constexpr int EDIT_STRING_ADDWORD_ITEM = 436;  // string of the add-word list item
+constexpr int EDIT_STRING_UDB_LEFTSOFTKEY = 438;
+constexpr int EDIT_EFFECT_SOUND_FULL = 44;     // text-full warning
+constexpr int NV_EDIT_INIT_INPUT_MODE = 1112;  // 0 alpha, 1 T9
+constexpr char EDIT_INPUTMODE_CONFIG_FILE[] = "/EditInputModeConfig.ini";
 
-// The editor behind a window: the window, its type, the edit field or edit
-// area object and its abstract editor part.
+// The editor behind a window: the window, its type, the edit area or edit
+// field object, and its abstract editor part (both pointers designate the
+// same object).
 struct WsEditWindowInfo {
+  VEZU::CWmWindow* window;
+  int type;
+  void* pEditObject;
+  CWsEdit* edit;
+  // The same fields under the names older callers use.
   VEZU::CWmWindow* pWindow;
   INT32 windowType;
-  CWsEditField* pEditField;
-  CWsEditArea* pEditArea;
   CWsEdit* pEdit;
+};
+
+// The application's remaining-length calculator: the number of characters
+// that must go (0 when the text fits), the remaining length out.
+typedef int (*WsEditRemainLengthCalcFunc)(HWIN hWin, const MCHAR* text, int length, ULONG capacity,
+                                          int* remainLength);
+
+// A row of the language table of engine codes.
+struct WsEditLanguageInfo {
+  int langNum;
+  const char* languageCodeString;
+};
+
+// The key listener used while the user dictionary is turned on.
+class CWsEditUDBKeyEventAdaptor : public VEZU::CWmKeyEventAdaptor {
+ public:
+  explicit CWsEditUDBKeyEventAdaptor(CWsEdit* pEdit) : m_editInf(pEdit) {}
+  BOOL KeyPressed(WmState* pState, const WmEvent& event) override;
+  CWsEdit* m_editInf;
 };
 
 class CWsEdit {
  public:
+  MEM_DECLARE_OPERATORS()
   CWsEdit();
   virtual ~CWsEdit();
 
-  // FALSE unless the handle is a live edit field or edit area; else fills
-  // the record and returns TRUE.
-  static BOOL GetEditWindowInfo(HWIN hWin, WsEditWindowInfo& info);
+  // ---- Operations of the edit field and edit area (they override these;
+  // the abstract editor alone refuses them with FALSE) ----
+  virtual BOOL DeleteText(int start, int end);
+  virtual BOOL CopyObject(BOOL bCut);
+  virtual BOOL InsertObject(int index, CObjectInfo* pObject);
+  virtual BOOL SetCurTextObject();
+  virtual BOOL GetCursorPosByPageConcept(int* pPos);
+  virtual BOOL SetEditInitialRect();
+  virtual BOOL ABCTimeOut(HWIN hWin);
+  virtual BOOL GetCursorPosByTouchEvent(const WmEvent& event, int* pPos, WmObjectType* pType);
+  virtual BOOL ChangeInputModeAndIndicator(WsEditInputMode mode);
+  virtual BOOL ChangeInputTypeAndIndicator(WsEditInputType type);
+  virtual BOOL ChangeLanguageAndIndicator(int langID);
+  virtual BOOL SetTitleBitmap(WmPoint* pPtNormal, WmBitmap* pbmNormal, WmPoint* pPtFocused,
+                              WmBitmap* pbmFocused);
+  virtual BOOL SetTitleTextByCompute(MCHAR* pmszTitle);
+  virtual BOOL GetTitleTextByCompute(MCHAR* pmszTitle);
+  virtual BOOL SetInitGuideText(MCHAR* pmszText, BOOL bDraw);
+  virtual BOOL IsNeededToDisplayInitGuideText();
+  virtual BOOL ChangeLetterModeAndIndicator(WsEditLetterMode mode);
+  virtual BOOL InsertText(MCHAR* pmszText);
+  virtual BOOL SetLetterModeForExternalUse(int mode);
+  virtual BOOL SetTextByComputeEx(MCHAR* pmszText);
+  virtual BOOL SetLimitLengthAndInitText(int limit);
+  virtual BOOL SetEditClientRect();
+  virtual BOOL ClearKey(int keyCode, int eventType, BOOL* pbConsumed);
+  // Zeroes the four colour records and sets their opacities to 100.
+  virtual BOOL InitColorInfo();
 
-  // The engine's code of a language ("en", ...), at most 5 characters and
-  // a terminator; FALSE (buffer untouched) when the language has no code.
-  static BOOL ConvertLanguageID2LanguageString(char* szLang, int langID);
-
+  // ================= State, text and length limits (CWsEditText.cpp) =================
+  // Plain accessors.
+  BOOL IsInitiaized() const { return m_bInit; }
+  BOOL IsInitialized() const { return m_bInit; }
+  void SetInitiaized(BOOL bInit) { m_bInit = bInit; }
+  int GetRemainLength() const { return m_remainLength; }
+  // A negative value is refused (REQUIRE "(remainLength>=0)").
+  BOOL SetRemainLength(int remainLength);
+  int GetLimitLength() const { return m_limitLength; }
+  void SetLimitLength(int limit) { m_limitLength = limit; }
+  // The language code (at most 5 characters, terminated).
+  BOOL GetLanguage(char* szLang) const;
+  BOOL SetLanguage(const char* szLang);
+  // The stored language code as a language id (English when the table has
+  // no row for it).
+  int GetLanguage() const;
+  void GetGSMTableSpec(GsmLockingShiftType* pLock, GsmSingleShiftType* pSingle) const;
+  void SetGSMTableSpec(GsmLockingShiftType lock, GsmSingleShiftType single);
+  BOOL IsResized() const { return m_bResized; }
+  void SetResized(BOOL b) { m_bResized = b; }
+  ULONG GetUserCapacity() const { return m_capacityForUserRemainLengthCalc; }
+  void SetUserCapacity(ULONG capacity) { m_capacityForUserRemainLengthCalc = capacity; }
+  void SetUserRemainCalcCallback(WsEditRemainLengthCalcFunc func) {
+    m_userRemainLengthCalcFunc = func;
+  }
+  WsEditRemainLengthCalcFunc GetUserRemainCalcCallback() const {
+    return m_userRemainLengthCalcFunc;
+  }
+  void* GetImeState() const { return m_pImeState; }
+  HTEXT GetHText() const { return m_hText; }
+  void SetHText(HTEXT hText) { m_hText = hText; }
+  WmRect GetDspTextRect() const { return m_dspTextRect; }
+  MCHAR* GetTextBuffer() const { return m_pmszData; }
+  int GetCursorPos() const { return m_curPos; }
+  void SetCursorPos(int pos) { m_curPos = pos; }
+  BOOL IsLongPressed() const { return m_bLongPressed; }
+  void SetLongPressed(BOOL b) { m_bLongPressed = b; }
+  int GetHwrMoveCount() const { return m_nMoveCount_HWR; }
+  void IncreaseHwrMoveCount() { m_nMoveCount_HWR++; }
+  void InitHwrMoveCount() { m_nMoveCount_HWR = 0; }
   HWIN GetEditHandle() const { return m_hWin; }
 
+  // Starts the engine over the buffer with the stored settings; FALSE when
+  // the stored mode is not allowed by the category.
+  BOOL InitializeImeInfo();
+
+  // Text operations.
+  BOOL GetTextByCompute(MCHAR* pmszText, int length);
+  BOOL SetTextByCompute(MCHAR* pmszText);
+  int GetTextLength();
+  BOOL GetTextBlock(MCHAR* pmszText, int start, int length);
+  BOOL InsertText(MCHAR* pmszText, int length);
+  BOOL AppendText(MCHAR* pmszText, int length);
+  BOOL ClearText();
+  BOOL ClearCharAtCursorPos();
+  BOOL GetImeCursorPos(int* pPos);
+  BOOL SetImeCursorPos(int pos);
+  BOOL GetCurrentTextRange(int* pStart, int* pEnd);
+  // The character itself when it separates words (space . ! ? line feed),
+  // else 0.
+  static MCHAR IsTabChar(MCHAR ch);
+
+  // Buffer operations.
+  BOOL InitBuffer();
+  BOOL SetLimitLengthByCompute(int limit);
+  BOOL EnableExternBuffer();
+  BOOL SetExternBuffer(MCHAR* pmszBuffer, int limit);
+
+  // Limits and the remaining length.
+  BOOL ComputeRemainLength();
+  BOOL ComputeSEACommonRemainLength();
+  static int GetRemainLengthByUnicode(HWIN hWin, const MCHAR* pmszData, int length, ULONG capacity,
+                                      int* remainLength);
+  static int GetRemainLengthByGSMByte(HWIN hWin, const MCHAR* pmszData, int length, ULONG capacity,
+                                      int* remainLength);
+  static int GetRemainLengthBySimByte(HWIN hWin, const MCHAR* pmszData, int length, ULONG capacity,
+                                      int* remainLength);
+  static int GetRemainLengthByLCodeByte(HWIN hWin, const MCHAR* pmszData, int length,
+                                        ULONG capacity, int* remainLength);
+  static int GetLCodeSizeNForSymbol(const MCHAR* mszText, int count);
+  static int GetLCodeSizeNForSymbolSEASIA(const MCHAR* mszText, int count, BOOL* pbChinese,
+                                          BOOL* pbThai);
+  static int DeleteCharacterWithCursorForSEA(MCHAR* pmszText, int cursor, int count);
+
+  // Look-up and settings.
+  static BOOL GetEditWindowInfo(HWIN hWin, WsEditWindowInfo& info);
+  // The address of the setting's member (null for SEAM_WsEdiSEAModeMax and
+  // beyond); one-byte settings read directly, the others through a cast to
+  // their type.
+  UINT8* GetSEAMode(WsEditSEAMode mode);
+  // Stores the value the pointer designates (one byte for
+  // SEAM_backupModeForNumber and SEAM_nSEAEngMode, 32 bits for the rest).
+  BOOL SetSEAMode(WsEditSEAMode mode, void* pValue);
+  CWsIndicator* GetIndicator();
+  BOOL SetIndicatorRemainByte(int remain);
+
+  // ================= Modes and languages (CWsEditInputMode.cpp) =================
   WsEditInputMode GetInputMode() const { return m_inputMode; }
   void SetInputMode(WsEditInputMode mode) { m_inputMode = mode; }
-  WsEditInputType GetInputType() const { return m_inputType; }
-  void SetInputType(WsEditInputType type) { m_inputType = type; }
   WsEditLetterMode GetLetterMode() const { return m_letterMode; }
   void SetLetterMode(WsEditLetterMode mode) { m_letterMode = mode; }
+  WsEditSmartLetterMode GetSmartLetterMode() const { return m_smartLetterMode; }
+  void SetSmartLetterMode(WsEditSmartLetterMode mode) { m_smartLetterMode = mode; }
   WsEditCharacterMode GetCharacterMode() const { return m_characterMode; }
   void SetCharacterMode(WsEditCharacterMode mode) { m_characterMode = mode; }
-  UINT32 GetCategory() const { return m_category; }
-  void SetCategory(UINT32 category) { m_category = category; }
+  WsEditCategory GetCategory() const { return m_category; }
+  void SetCategory(WsEditCategory category) { m_category = category; }
+  WsEditNumericModeType GetNumericModeType() const { return m_numericModeType; }
+  void SetNumericModeType(WsEditNumericModeType type) { m_numericModeType = type; }
+  WsEditSymbolModeType GetSymbolModeType() const { return m_symbolModeType; }
+  void SetSymbolModeType(WsEditSymbolModeType type) { m_symbolModeType = type; }
   WsEditInputOption GetInputOption() const { return m_inputOption; }
   void SetInputOption(WsEditInputOption option) { m_inputOption = option; }
-  int GetLanguage() const { return m_language; }
+  WsEditInputType GetInputType() const { return m_inputType; }
+  void SetInputType(WsEditInputType type) { m_inputType = type; }
+  WsEditInputTypeCategory GetInputTypeCategory() const { return m_inputTypeCategory; }
+  void SetInputTypeCategory(WsEditInputTypeCategory c) { m_inputTypeCategory = c; }
+  WsEditInputMode GetBackupModeForSymbol() const { return m_backupModeForSymbol; }
+  void SetBackupModeForSymbol(WsEditInputMode mode) { m_backupModeForSymbol = mode; }
+  void SetSymbolMode(BOOL b) { m_bSymbolMode = b; }
+  BOOL IsSymbolMode() const { return m_bSymbolMode; }
+  void EnableSymbolMode(BOOL b) { m_fEnableSymbolMode = b; }
+  BOOL IsSymbolModeEnabled() const { return m_fEnableSymbolMode; }
+  BOOL GetLetterModeLock() const { return m_bLetterModeLock; }
+  void SetLetterModeLock(BOOL b) { m_bLetterModeLock = b; }
+  BOOL IsIndicatorChanged() const { return m_bIndicatorChanged; }
+  void SetIndicatorChanged(BOOL b) { m_bIndicatorChanged = b; }
+  BOOL IsNeededToShowIndicator() const { return m_bNeedToShowIndi; }
+  void SetNeedToShowIndicator(BOOL b) { m_bNeedToShowIndi = b; }
+  BOOL IsIndicatorEnabled() const { return m_bDrawIndicator; }
+  void EnableIndicator(BOOL b) { m_bDrawIndicator = b; }
 
-  // The engine state (NULL until the engine is started).
-  void* GetImeState() const { return m_pImeState; }
-  BOOL IsInitialized() const { return m_bInit; }
+  BOOL SetInputModeByCompute(WsEditInputMode mode);
+  WsEditInputMode GetInputModeByCompute();
+  static UINT16 ConvertImeInputMode(WsEditInputMode mode);
+  WsEditInputMode ConvertEditInputMode(int imeMode);
+  static int ConvertImeInputType(WsEditInputType type);
+  static WsEditInputType ConvertEditInputType(int imeType);
+  static int ConvertImeNumericModeType(WsEditNumericModeType type);
+  static WsEditNumericModeType ConvertEditNumericModeType(int imeType);
+  BOOL SetInputTypeByCompute(WsEditInputType type);
+  WsEditInputType GetInputTypeByCompute();
+  BOOL SetNumericModeTypeByCompute(WsEditNumericModeType type);
+  BOOL SetCategoryByCompute(WsEditCategory category, BOOL bEnable);
+  BOOL SetInputTypeCategoryByCompute(WsEditInputTypeCategory category, BOOL bEnable);
+  BOOL SetLetterModeByCompute(WsEditLetterMode mode);
+  WsEditLetterMode GetLetterModeByCompute();
+  BOOL SetSmartLetterModeByCompute(WsEditSmartLetterMode mode);
+  BOOL SetSmartLetterModeByCompute();
+  BOOL SetLetterModeLockByCompute(BOOL bLock);
+  BOOL SetCharacterModeByCompute(WsEditCharacterMode mode);
+  WsEditCharacterMode GetCharacterModeByCompute();
+  BOOL SetGSMTableSpecByCompute(GsmLockingShiftType lock, GsmSingleShiftType single);
+  BOOL GetGSMTableSpecByCompute(GsmLockingShiftType* pLock, GsmSingleShiftType* pSingle);
+  BOOL IsNumericPlusCharInputEnabled();
+  BOOL IsMatchWordEnabled();
 
-  // A byte of the South-East-Asian front end's fields.
-  UINT8* GetSEAMode(WsEditSEAMode field);
+  static BOOL GetDefaultLanguage(char* szLang);
+  static BOOL ConvertLanguageID2LanguageString(char* szLang, int langID);
+  static BOOL ConvertLanguageID2LanguageString(char* szLang, int langID, BOOL bUpper);
+  static BOOL ConvertLanguageString2LanguageID(const char* szLang, int* pLangID);
+  BOOL SetLanguageByCompute(int langID);
+  BOOL GetLanguageByCompute(int* pLangID);
 
-  // Inserts text at the cursor; FALSE before the engine is started.
-  virtual BOOL InsertText(const MCHAR* pText);
+  BOOL LoadIndicatorBitmap();
+  BOOL ChangeIndicator();
+  BOOL ClearIndicatorBitmap();
+  BOOL EnableSoftKey(BOOL bEnable);
 
-  // The on-screen keypad that drives the editor (-1 none).
-  void SetVirtualKeypadWindow(HWIN hWinVirtualKeypad, BOOL bOnVirtualKeypad);
+  static WsEditInputMode ReadInputModeConfig(int windowType);
+  static BOOL WriteInputModeConfig(WsEditInputMode mode, int windowType);
+
+  BOOL ChangeInputModeByRightSoftKey();
+
+  // ================= Cursor, blocks, clipboard, accelerator (CWsEditCursor.cpp) =========
+  HTimer GetCursorTimer() const { return m_hCursorTimer; }
+  void SetCursorTimer(HTimer h) { m_hCursorTimer = h; }
+  BOOL IsCursorDisabled() const { return m_bDisabledCursor; }
+  void DisableCursor(BOOL b) { m_bDisabledCursor = b; }
+  BOOL SetNoFocusDrawCursor(BOOL b) {
+    m_bNoFocusDrawCursor = b;
+    return TRUE;
+  }
+  BOOL IsNoFocusDrawCursor() const { return m_bNoFocusDrawCursor; }
+  void SetCursorChanaged(BOOL b) { m_bCursorChange = b; }
+  BOOL IsCursorChanged() const { return m_bCursorChange; }
+  BOOL IsBlocked() const { return m_bBlock; }
+
+  static BOOL DrawCursor(HGC hGC, WmRect textRect, HTEXT hText, WmRect* pCursorRect, BOOL bDraw);
+  static BOOL DrawKoreanCursor(HGC hGC, WmRect textRect, HTEXT hText, int compositionLength,
+                               WmRect* pCursorRect, BOOL bDraw);
+  static BOOL CallbackABCTimeOut(HWIN hWinEdit);
+  static ULONG GetTickTime(ULONG tick);
+  static BOOL IsTickTimerIsOn(ULONG tick, ULONG ticks);
+  BOOL ApplyCurrentLinePositionChange();
+  BOOL SetTitleTextSlidingAction(WmAction action);
+  WmAction GetTitleTextSlidingAction() const { return m_titleSlidingAction; }
+  BOOL SetInitGuideTextDisplayType(WsEditInitGuideTextDisplayType type);
+  WsEditInitGuideTextDisplayType GetInitGuideTextDisplayType() const {
+    return m_initGuideTextDisplayType;
+  }
+
+  BOOL StartBlock();
+  BOOL Unblock();
+  BOOL GetBlockRange(int* pStart, int* pLength);
+  BOOL HasCursorMovedFromBlockStartPos();
+  BOOL FixBlockingOnAndOffWhenCursorMoved();
+  BOOL ApplyBlockRangeChange();
+  BOOL TextSetBlock(HTEXT hText, BOOL bBlock);
+  BOOL TextIsBlock(HTEXT hText);
+  BOOL Copy();
+  BOOL Cut();
+  BOOL Paste();
+  BOOL Remove();
+  BOOL GetClippedText(HTEXT* phText);
+  BOOL SetClippedText(HTEXT hText);
+  BOOL IsCliped();
+  BOOL DeleteClipedText();
+
+  BOOL InitKeyAcceleratorInfo();
+  BOOL SetKeyAcceleratorInfo(int keyCode);
+  BOOL ResetKeyAcceleratorInfo();
+  BOOL IsKeyAcceleratorStarted() const {
+    return m_keyAcceleratorInfo.bEnable && m_keyAcceleratorInfo.bStarted;
+  }
+  BOOL EnableKeyAccelerator(BOOL b) {
+    m_keyAcceleratorInfo.bEnable = b;
+    return TRUE;
+  }
+  BOOL IsKeyAcceleratorEnabled() const { return m_keyAcceleratorInfo.bEnable; }
+  const WsEditKeyAcceleratorInfo& GetKeyAcceleratorInfo() const { return m_keyAcceleratorInfo; }
+  static void KeyAcceleratorTimeOut(HTimer hTimer, ULONG param);
+
+  BOOL SetColorInfo(const WsEditColorInfo* pColorInfo);
+  BOOL GetColorInfo(WsEditColorInfo* pColorInfo) const;
+  BOOL IsColorSetByUser() const { return m_bSetColorByUser; }
+
+  // ================= Popups, word completion, keypad link (CWsEdit.cpp) =================
+  HWIN GetSymbolPopupHandle() const { return m_hWinSymbolPopup; }
+  void SetSymbolPopupHandle(HWIN h) { m_hWinSymbolPopup = h; }
+  HWIN GetAddwordPopupHandle() const { return m_hWinAddwordPopup; }
+  void SetAddwordPopupHandle(HWIN h) { m_hWinAddwordPopup = h; }
+  HWIN GetMatchwordPopupHandle() const { return m_hWinMatchwordPopup; }
+  void SetMatchwordPopupHandle(HWIN h) { m_hWinMatchwordPopup = h; }
+  CWsEditPageSymbolPopup* GetPageSymbolPopup() const { return m_pPageSymbolPopup; }
+  CWsEditNonGSMCharErrPopup* GetNonGSMErrPopup() const { return m_pNonGSMErrPopup; }
+  CWsEditSymbolCharManager* GetSymbolCharManager() const { return m_pSymbolCharManager; }
+  CWsEditWordCompletionWindow* GetWordCompletionWindow() const {
+    return m_pEditWordCompletionWindow;
+  }
+  HWIN GetOverlayWordCompletionWindow() const { return m_hWinWordComp; }
+  void SetOverlayWordCompletionWindow(HWIN h) { m_hWinWordComp = h; }
+  BOOL GetOnOverlayAddWord() const { return m_bOnAddWord; }
+  // Always sets TRUE, whatever is passed.
+  void SetOnOverlayAddWord(BOOL) { m_bOnAddWord = TRUE; }
+  BOOL IsEnabledTextEmoticon() const { return m_bTextEmoticIcon; }
+  void EnableTextEmoticon(BOOL b) { m_bTextEmoticIcon = b; }
+  BOOL IsSymbolIndexEnabled() const { return m_bEnableSymbolIndex; }
+  void EnableSymbolIndex(BOOL b) { m_bEnableSymbolIndex = b; }
+  BOOL IsUdbEnabled() const { return m_bEnableUdb; }
+  void EnableUdb(BOOL b) { m_bEnableUdb = b; }
+  BOOL IsUdbTurnedOn() const { return m_bSetUdbFlag; }
+  void SetUdbTurnOn(BOOL b) { m_bSetUdbFlag = b; }
+  const MCHAR* GetLeftSoftKeyText() const { return m_mszLeftSoftText; }
   HWIN GetVirtualKeypadWindow() const { return m_hWinVirtualKeypad; }
-  BOOL IsLinkedToVirtualKeyPad() const;
-  // With a keypad linked: copies the engine's change bits into the pad's
-  // edit-state word and notifies the editor window of the change
-  // (EDITFIELD_NOTIFY_INPUTSTATE_CHANGED or EDITAREA_NOTIFY_INPUTSTATE_CHANGED).
-  // Without: the REQUIRE report "m_bOnVirtualKeypad", FALSE.
-  BOOL SetVirtualKeyStateInfo();
-
-  // Text emoticons offered by the symbol pages.
-  BOOL IsEnabledTextEmoticon() const { return m_bEnableTextEmoticon; }
-  void EnableTextEmoticon(BOOL bEnable) { m_bEnableTextEmoticon = bEnable; }
-  // The editor's own text emoticons (at most 50, 6 characters each), used
-  // instead of the default ones: marks them in use and copies `count` of
-  // them (a count outside 0..50 is refused with FALSE).
-  BOOL SetExtensionEmoticon(const MCHAR (*pTexts)[EDIT_EMOTICON_CHAR_MAX], int count);
+  void SetVirtualKeypadKeyEventFlag(BOOL b) { m_bVKeypadKeyEvent = b; }
+  BOOL IsVirtualKeypadKeyEvent() const { return m_bVKeypadKeyEvent; }
+  void EnableSkipShow(BOOL b) { m_bSkipShow = b; }
+  void SetHWRNewRegion(BOOL b) { m_bHWRNewRegion = b; }
   BOOL IsExtensionEmoticonEnabled() const { return m_bUseExtensionEmoticon; }
   int GetCountExtensionEmoticon() const { return m_nExtensionEmoticon; }
-  // Clears 50 slots of the caller's array, copies the editor's texts and
-  // returns their count.
+  BOOL IsNonGSMErrorPopupEnabled() const { return m_bEnableNonGsm; }
+  void EnableNonGSMErrorPopup(BOOL b) { m_bEnableNonGsm = b; }
+
+  BOOL TurnOnUdb(BOOL bOn);
+  BOOL UdbStateKeyPressed(WmState* pState, const WmEvent& event);
+  BOOL IsUdbUpdateEnabled() const { return m_bEnableUdb && m_bSetUdbFlag; }
+  BOOL ProcessUDBEnabled(BOOL bEnable);
+
+  BOOL SetPopupInstance(WsEditPopupID id, void* pPopup);
+  BOOL DeletePopupInstance(WsEditPopupID id);
+  void* GetPopupInstance(WsEditPopupID id) const;
+  HWIN GetRefinedSymbolPopupHandle();
+  CWsEditEmoticonPopup* CreateEmoticonPopup();
+  BOOL CreateBmpEmoticonPopup() { return TRUE; }
+  BOOL EnableBmpEmoticonIndex(BOOL) { return TRUE; }
+  BOOL IsSymbolInvalid(const MCHAR* pmszSymbols, MCHAR* pmszFound);
+
+  BOOL SetExtensionEmoticon(const MCHAR (*pTexts)[EDIT_EMOTICON_CHAR_MAX], int count);
   int GetExtensionTextEmoticonInfo(MCHAR (*pTexts)[EDIT_EMOTICON_CHAR_MAX]) const;
 
+  BOOL LoadWordCompData(HWIN hWinControl, WmBitmap* pbmNormal, WmBitmap* pbmFocused);
+  BOOL LoadWordCompNextPredictionData(HWIN hWinControl, WmBitmap* pbmNormal, WmBitmap* pbmFocused);
+  BOOL AppendAddWordButtonToWordCompList(HWIN hWinControl, WmBitmap* pbmNormal,
+                                         WmBitmap* pbmFocused);
+  HWIN GetAddWordWindow();
+  BOOL IsLinkedToVirtualKeyPad() const;
+
+  static HWIN GetSoftkeyWindow(HWIN hWinEdit);
+  BOOL IsSoftKeyBack();
+  static BOOL PlayEffectSound();
+
+  // Accepts -1 or a valid window; stores the handle and the link flag.
+  BOOL SetVirtualKeypadWindow(HWIN hWinVirtualKeypad, BOOL bOnVirtualKeypad);
+  BOOL SetVirtualKeyStateInfo();
+  BOOL GetCompositionCharInAlphaMode(MCHAR* pmszChar);
+
  protected:
+  // The editor's window type (WINDOW_EDITFIELD or WINDOW_EDITAREA; 0 when
+  // the window is gone).
+  INT32 GetEditWindowType() const;
+  // The notification code of the editor's kind.
+  UINT16 EditNotifyCode(UINT16 areaCode, UINT16 fieldCode) const;
+  BOOL SendEditNotify(UINT16 areaCode, UINT16 fieldCode, ULONG param1 = 0, void* pParam3 = nullptr);
+  // The editor's window has the focus of its screen.
+  BOOL HasScreenFocus() const;
+  // The gap-filling helpers of the word-completion loaders.
+  BOOL LoadWordCompItems(HWIN hWinControl, WmBitmap* pbmNormal, WmBitmap* pbmFocused,
+                         BOOL bPrediction);
+
+  WsEditRemainLengthCalcFunc m_userRemainLengthCalcFunc;
   HWIN m_hWin;
   WsEditInputMode m_inputMode;
   WsEditLetterMode m_letterMode;
+  WsEditSmartLetterMode m_smartLetterMode;
   WsEditCharacterMode m_characterMode;
-  UINT32 m_category;
+  WsEditCategory m_category;
+  WsEditNumericModeType m_numericModeType;
+  WsEditSymbolModeType m_symbolModeType;
   WsEditInputOption m_inputOption;
+  WsEditInputMode m_backupModeForSymbol;
+  WsEditLetterMode m_lastLetterMode;
+  WsEditQwertyTimerInfo m_editQwertyTimer;
   WsEditInputType m_inputType;
+  WsEditInputTypeCategory m_inputTypeCategory;
+  GsmLockingShiftType m_lockType;
+  GsmSingleShiftType m_singleType;
+  BOOL m_bSetColorByUser;
+  WsEditColorInfo m_colorInfo[EDIT_STATE_MAX];
+  WsEditKeyAcceleratorInfo m_keyAcceleratorInfo;
   BOOL m_bInit;
-  int m_language;
+  BOOL m_bResized;
+  BOOL m_fEnableSymbolMode;
+  BOOL m_bSymbolMode;
+  BOOL m_bExternBuffer;
+  BOOL m_bLetterModeLock;
+  char m_language[10];
+  int m_limitLength;
+  int m_remainLength;
+  int m_initCursorPos;
+  MCHAR* m_pmszData;
+  MCHAR* m_pmszInitData;
+  ULONG m_capacityForUserRemainLengthCalc;
   void* m_pImeState;
+  HTEXT m_hText;
+  WmRect m_dspTextRect;
+  WmRect m_dspTitleRect;
+  BOOL m_bIndicatorChanged;
+  BOOL m_bDrawIndicator;
+  BOOL m_bNeedToShowIndi;
+  BOOL m_bSetUdbFlag;
+  BOOL m_bEnableUdb;
+  CWsEditUDBKeyEventAdaptor* m_pUDBKeyEventAdaptor;
+  MCHAR m_mszLeftSoftText[128];
+  BOOL m_bLongPressed;
+  HWIN m_hWinSymbolPopup;
+  HWIN m_hWinMatchwordPopup;
+  HWIN m_hWinAddwordPopup;
+  CWsEditBoxSymbolPopup* m_pSymbolPopup;
+  CWsEditEmoticonPopup* m_pEmoticonPopup;
+  CWsEditPageSymbolPopup* m_pPageSymbolPopup;
+  CWsEditBoxOldSymbolPopup* m_pOldSymbolPopup;
+  CWsEditAddWordPopup* m_pAddWordPopup;
+  CWsEditMatchWordPopup* m_pMatchWordPopup;
+  CWsEditWordCompletionWindow* m_pEditWordCompletionWindow;
+  HWIN m_hWinWordComp;
+  BOOL m_bOnAddWord;
+  HTEXT m_hTitleText;
+  HTimer m_hTitleSlideTimer;
+  WmBitmap* m_pbmNormal;
+  WmBitmap* m_pbmFocused;
+  WmPoint m_ptNormal;
+  WmPoint m_ptFocused;
+  WmAction m_titleSlidingAction;
+  HTEXT m_hInitGuideText;
+  MCHAR m_mszInitGuideText[128];
+  WsEditInitGuideTextDisplayType m_initGuideTextDisplayType;
+  BOOL m_bBlock;
+  BOOL m_bStartBlock;
+  int m_blockStart;
+  HTEXT m_hClipText;
   CWsEditSymbolCharManager* m_pSymbolCharManager;
-  BOOL m_bOnVirtualKeypad;
-  HWIN m_hWinVirtualKeypad;
-  UINT8 m_nSEAEngMode;
-  BOOL m_bEnableTextEmoticon;
+  BOOL m_bEnableSymbolIndex;
+  MCHAR m_TextEmoticonEx[EDIT_EXTENSION_EMOTICON_MAX][EDIT_EMOTICON_CHAR_MAX];
   BOOL m_bUseExtensionEmoticon;
   int m_nExtensionEmoticon;
-  MCHAR m_extensionEmoticon[EDIT_EXTENSION_EMOTICON_MAX][EDIT_EMOTICON_CHAR_MAX];
+  BOOL m_bNoFocusDrawCursor;
+  int m_curPos;
+  BOOL m_bShowCursor;
+  BOOL m_bShowKoreanCursor;
+  BOOL m_bCursorChange;
+  HTimer m_hCursorTimer;
+  HTimer m_hKoreanCursorTimer;
+  BOOL m_bDisabledCursor;
+  BOOL m_bOnVirtualKeypad;
+  HWIN m_hWinVirtualKeypad;
+  BOOL m_bVKeypadKeyEvent;
+  BOOL m_bDrawBorder;
+  BOOL m_bTextEmoticIcon;
+  HTimer m_hScrollEffectTimer;
+  int m_nScrollEffectCount;
+  BOOL m_bSkipShow;
+  BOOL m_bHWRInitState;
+  WsKeypadHwrRecogMode m_hwrRecogMode;
+  int m_hwrRecogLangID;
+  WsEditInputMode m_hwrBackupMode;
+  WsEditInputMode m_hwrBackUpModeNumSym;
+  int m_cntHwrChars;
+  BOOL m_bHwrAmbigEnabled;
+  WmRect m_hwrCanvasRect;
+  BOOL m_bHWRNewRegion;
+  int m_nMoveCount_HWR;
+  CWsEditNonGSMCharErrPopup* m_pNonGSMErrPopup;
+  BOOL m_bEnableNonGsm;
+  int m_cntNonGSMChars;
+  int m_convertCharKeyCode;
+  MCHAR m_hwrNonGSMChar[21];
+  MCHAR m_hwrSingleChar[11];
+  WsHwrContResult m_hwrContChar[11];
+  int m_nHwrCandResults;
+  int m_nHwrContCharResults;
+  BOOL m_bHwrDisPredict;
+  MCHAR m_hwrSelectedCandiChar[11];
+  HTimer m_hTimerBlock;
+  int m_hwrblockStart;
+  int m_hwrblockEnd;
+  int m_hwrblockCount;
+  int m_hwrLowerYCord;
+  int m_hwrUpperYCord;
+  // The SEA settings (WsEditSEAMode order).
+  BOOL m_bFocusSelectionList;
+  BOOL m_bDrawSelectionBox;
+  BOOL m_bCHNCharSelectMode;
+  BOOL m_bDrawSpellIndex;
+  int m_nChnSelectionBoxX;
+  int m_nSpellIndexStart;
+  int m_nSpellIndexEnd;
+  int m_nDrawSpellIndex;
+  BOOL m_bScrFirstItem;
+  int m_nScrFirstItemY;
+  BOOL m_bScrollChanged;
+  int m_nBackupScrollMax;
+  int m_nBackupScrollPos;
+  int m_nScrollHeightOld;
+  int m_nScrollHeightNew;
+  BOOL m_bHeightChanged;
+  int m_nOldHeight;
+  int m_nNewHeight;
+  int m_nPrevKeyCode;
+  HGC m_hGCSelBox;
+  BOOL m_bShowSelBox;
+  BOOL m_bChangeNumberMode;
+  WsEditInputMode m_backupModeForNumber;
+  BOOL m_bInputSymbolInPY;
+  BOOL m_bProcessIMESpace;
+  int m_nChnStrokeWordMax;
+  HWIN m_hWinChnLabel;
+  int m_nChnSelBoxCharIndex;
+  int m_rectChnSelBoxX;
+  WsSEAEngMode m_nSEAEngMode;
+  BOOL m_bNoLangChange;
+  BOOL m_bSkipSaveMode;
+  BOOL m_IsHQLanguagePress;
+
+  static int m_previousLanguage;
+
+ public:
+  // The language table of engine codes (ends at the row LOC_LANG_MAX).
+  static const WsEditLanguageInfo m_languageInfo[];
 };

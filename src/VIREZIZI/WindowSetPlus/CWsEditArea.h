@@ -1,43 +1,355 @@
-// CWsEditArea: the multi-line edit area, as far as the widget foundation
-// calls it: its text and cursor, and appending text at the cursor.
+// CWsEditArea: the multi-line edit area of the widget library
+// (WINDOW_EDITAREA, class name "CWsEditArea"): word-wrapped UCS-2 text in
+// an input box with a blinking cursor, a vertical scroll bar with an
+// overscroll ("tension") effect, and a page model. The text is a list of
+// pages, each with its own limit, buffer and remaining length; the input
+// engine edits the current page's buffer in place (the abstract editor's
+// external-buffer mode), and the text object m_hText holds the text of
+// all pages one after the other and lays it out in lines. Every position
+// the edit area exchanges with its callers is a position in that whole
+// text. Images, thumbnails and page lines stand in a page buffer as one
+// U+FFFC character each.
 //
-// Relies on the window manager core.
+// CWsEditArea.cpp holds creation, the pages, the text operations and the
+// state synchronisation with the engine; CWsEditAreaDraw.cpp the layout,
+// drawing and scrolling; CWsEditAreaInput.cpp the keys and touches.
+//
+// Relies on the abstract editor, the edit field's common notification
+// codes, the widget conventions (WsWidget.h), the timer adaptor, the
+// window core, the graphics core's text objects and the input engine.
 #pragma once
 
 #include "CWsEdit.h"
+#include "CWsEditField.h"
+#include "CWsTimerAdaptor.h"
 #include "WsWidget.h"
+#include "graphics/WmTextObj.h"
 
-constexpr int WS_EDITAREA_TEXT_MAX = 1024;  // UCS-2 units the editor holds
+constexpr int WS_EDITAREA_TEXT_MAX = 1024;  // default limit of a page
 
+// Styles (bits of the window style word).
+constexpr INT32 EDITAREA_STYLE_NOINDEX = 0x00000001;
+constexpr INT32 EDITAREA_STYLE_INDEX = 0x00000002;
+constexpr INT32 EDITAREA_STYLE_TITLE_TOP = 0x00000004;
+constexpr INT32 EDITAREA_STYLE_NOSCROLL = 0x00000008;
+constexpr INT32 EDITAREA_STYLE_INDIALOG = 0x00000010;
+constexpr INT32 EDITAREA_STYLE_PAGENUMBER = 0x00000020;
+constexpr INT32 EDITAREA_STYLE_POPUP = 0x00000040;
+constexpr INT32 EDITAREA_STYLE_READONLY = 0x00000080;
+constexpr INT32 EDITAREA_STYLE_MMS = 0x00000100;
 constexpr INT32 EDITAREA_STYLE_CRSKIP = 0x00000200;  // no line-break symbol in the symbol choosers
+constexpr INT32 EDITAREA_STYLE_SAVE_INPUTMODE = 0x00000400;
+constexpr INT32 EDITAREA_STYLE_DRAW_BORDER = 0x00002000;
+constexpr INT32 EDITAREA_STYLE_THICK_BORDER = 0x00004000;
+constexpr INT32 EDITAREA_STYLE_UC = 0x00008000;
 
-class CWsEditArea : public CWsEdit, public VEZU::CWmWindow, public VEZU::CWmWindowListener {
+constexpr int EDITAREA_LENGTH_MAX = 2048;
+constexpr int EDITAREA_ONELINE_HEIGHT = 25;
+constexpr UINT32 EDITAREA_CURSOR_PERIOD = 600;
+constexpr UINT32 EDITAREA_SCROLLEFFECT_PERIOD = 150;
+constexpr int EDITAREA_SCROLLFRAME_MAX = 5;
+constexpr int EDITAREA_NO_PAGE = 0xFFFF;
+constexpr int EDITAREA_TITLE_SIZE =
+    128;  // 127 characters and the terminator  // "the last page" / "none" / "the cursor"
+
+// Notifications (EDITAREA_NOTIFY_BASE 0x0800 plus the occurrence).
+constexpr UINT16 EDITAREA_NOTIFY_CLEAR_IN_EMPTY_TEXT = 0x0802;
+constexpr UINT16 EDITAREA_NOTIFY_TIMEOUT = 0x0805;
+constexpr UINT16 EDITAREA_NOTIFY_CURSOR_MOVE = 0x080C;
+
+// Key codes the edit area reads.
+constexpr UINT16 EDITAREA_KEY_CLEAR = 8;
+constexpr UINT16 EDITAREA_KEY_LEFT = 193;
+constexpr UINT16 EDITAREA_KEY_UP = 194;
+constexpr UINT16 EDITAREA_KEY_DOWN = 195;
+constexpr UINT16 EDITAREA_KEY_RIGHT = 196;
+
+enum WsEditAreaLetterMode : int {
+  EDITAREA_LETTERMODE_NORMAL = 0,
+  EDITAREA_LETTERMODE_SMALL = 1,
+  EDITAREA_LETTERMODE_CAPITAL = 2,
+};
+
+enum WsEditAreaCursorMoveType : int {
+  EDITAREA_CURSOR_MOVE_LEFT = 0,
+  EDITAREA_CURSOR_MOVE_RIGHT = 1,
+  EDITAREA_CURSOR_MOVE_UP = 2,
+  EDITAREA_CURSOR_MOVE_DOWN = 3,
+  EDITAREA_CURSOR_MOVE_LEFT_LONG = 4,
+  EDITAREA_CURSOR_MOVE_RIGHT_LONG = 5,
+  EDITAREA_CURSOR_MOVE_UP_LONG = 6,
+  EDITAREA_CURSOR_MOVE_DOWN_LONG = 7,
+  EDITAREA_CURSOR_MOVET_MAX = 8,
+};
+
+enum WsEditAreaScrollEffectType : UINT8 {
+  EDITAREA_SCROLL_EFFECT_LEFT = 0,
+  EDITAREA_SCROLL_EFFECT_RIGHT = 1,
+  EDITAREA_SCROLL_EFFECT_UP = 2,
+  EDITAREA_SCROLL_EFFECT_DOWN = 3,
+  EDITAREA_SCROLL_EFFECT_MAX = 4,
+};
+
+// One page of the text.
+struct WsEditAreaPage {
+  int limitLength;   // never 0
+  int length;        // characters, objects counted
+  int nbItems;       // objects held as U+FFFC
+  int remainLength;  // saved when the page stops being current
+  MCHAR* pmszData;   // limitLength + 1 characters, owned
+  UINT8* pObjTypes;  // the WmObjectType of each U+FFFC in text order, owned
+};
+
+// Drag-scroll bookkeeping.
+struct WsEditAreaScrollEffectInfo {
+  int prevY;  // -1 none
+  int currentY;
+  int effectGap;    // pixels per overscroll step
+  int effectFrame;  // overscroll steps left
+  int touchScrollFrameLevel[EDITAREA_SCROLLFRAME_MAX];
+};
+
+// An item to put into the text: characters (WM_OBJECT_TEXT) or one
+// object of another kind (image, thumbnail, page line, emoticon).
+class CObjectInfo {
  public:
   MEM_DECLARE_OPERATORS()
+  // A text item over a copy of n characters (n < 0: to the terminator);
+  // null when memory runs out.
+  static CObjectInfo* CreateText(const MCHAR* text, int n);
+  static CObjectInfo* CreateObject(WmObjectType type);
+  ~CObjectInfo();
+  WmObjectType GetType() const { return m_type; }
+  const MCHAR* GetText() const { return m_pText; }
+  int GetLength() const { return m_length; }
+
+ private:
+  CObjectInfo() : m_type(WM_OBJECT_TEXT), m_pText(nullptr), m_length(0) {}
+  WmObjectType m_type;
+  MCHAR* m_pText;
+  int m_length;
+};
+
+class CWsEditArea : public CWsEdit,
+                    public VEZU::CWmWindow,
+                    public VEZU::CWmKeyListener,
+                    public VEZU::CWmFocusListener,
+                    public VEZU::CWmWindowListener,
+                    public VEZU::CWmTouchListener,
+                    public CWsTimerSubscription {
+ public:
+  MEM_DECLARE_OPERATORS()
+  static CWsEditArea* Create(HWIN hWinParent, INT32 style, int x, int y, int w, int h,
+                             WsListenerVector* pWinListeners = nullptr);
+  static CWsEditArea* CreateInForm(HWIN hWinParent, INT32 style, INT32 dialogId, INT32 form,
+                                   INT32 item, WsListenerVector* pWinListeners = nullptr);
+  // The edit area behind a window handle; null unless it is a live one.
+  static CWsEditArea* FromHandle(HWIN hWin);
+
   CWsEditArea(INT32 windowType, WmScreen screen, HWIN hParent, INT32 style, const WmRect& rect);
   ~CWsEditArea() override;
 
-  // Inserts UCS-2 text at the cursor and moves the cursor behind it; FALSE
-  // (nothing changed) for a null text or when it does not fit.
+  // ---- Pages (CWsEditArea.cpp) ----
+  static WsEditAreaPage* CreatePage(int limit);
+  static void DestroyPage(WsEditAreaPage* pPage);
+  BOOL AddNewPage(BOOL bSetCurPage);
+  BOOL AppendNewPage(BOOL bSetCurPage);
+  BOOL InsertNewPage(int pageNum, BOOL bSetCurPage);
+  BOOL DeletePage(int pageNum);
+  BOOL DeletePageAndSetCurPos(int pageNum);
+  BOOL SetCurPage(int pageNum);
+  BOOL SaveCurPage();
+  int GetCurPage() const { return m_curPageNum; }
+  int GetPageCount() const { return m_pageCount; }
+  int GetCurPageOffset() const { return m_curPageOffset; }
+  int GetPageNum(int pos) const;
+  int GetPageOffset(int pageNum) const;
+  int GetPageLength(int pageNum);
+  WsEditAreaPage* GetPage(int pageNum) const;
+  BOOL SetRemainLengthOfCurPage(int length);
+  BOOL SetPageOn(BOOL b);
+  BOOL IsPagingOn() const { return m_bPaging; }
+  BOOL SetPageNumber(int n);
+  int GetPageNumber() const;
+  BOOL MakePageLineNumberInfo();
+
+  // ---- Text ----
+  BOOL SetLimitLengthAndInitText(int length) override;
+  BOOL SetTextByComputeEx(MCHAR* text) override;
   BOOL AppendText(const MCHAR* text);
-  const MCHAR* GetText() const { return m_text; }
-  int GetCursorPos() const { return m_cursor; }
-  // Whether the cursor is on the first or the last line of the text (lines
-  // end at line feeds); a list lets up and down keys stay with the area
-  // while the cursor can still move that way.
-  BOOL IsCursorInFirstLine() const {
-    for (int i = 0; i < m_cursor && i < m_length; i++)
-      if (m_text[i] == 0x000A) return FALSE;
+  BOOL InsertText(MCHAR* text) override;
+  BOOL InsertTextByOffset(const MCHAR* text, int offset);
+  BOOL ClearText();
+  BOOL DeleteText(int start, int end) override;
+  BOOL DeleteTextAndSetCurText(int start, int end);
+  BOOL GetTextAndConvertSymbol(MCHAR* buffer, int length);
+  MCHAR* GetTextBufferByCompute(int* pLength);
+  // The current page's characters without its objects.
+  int GetTextLength();
+  int GetLimitLengthByCompute() const { return m_bInit ? m_limitLength : m_limitPageLength; }
+  // The whole text (every page, objects as U+FFFC); empty before the
+  // first page exists.
+  const MCHAR* GetText() const;
+  int GetTotalLength() const;
+  // 0 nothing inserted, 1 inserted, 2 inserted but cut to the room left.
+  BOOL InsertObject(int index, CObjectInfo* pObject) override;
+  BOOL InsertObjectAndChangeIndicator(int index, CObjectInfo* pObject);
+  // The type of the object at a position (WM_OBJECT_TEXT for a character,
+  // -1 beyond the text).
+  int GetObjectTypeAt(int pos) const;
+  BOOL SetCurTextObject() override;
+
+  // ---- Modes ----
+  BOOL ChangeInputModeAndIndicator(WsEditInputMode mode) override;
+  BOOL SetLetterModeForExternalUse(int mode) override;
+  BOOL GetLetterModeForExternalUse(int* pMode) const;
+
+  // ---- Title (EDITAREA_STYLE_TITLE_TOP) ----
+  BOOL SetTitleTextByCompute(MCHAR* title) override;
+  BOOL GetTitleTextByCompute(MCHAR* buffer) override;
+  const WmRect& GetTitleRect() const { return m_dspTitleRect; }
+
+  // ---- Guide text ----
+  BOOL SetInitGuideText(MCHAR* text, BOOL bDisabledColour) override;
+  BOOL IsNeededToDisplayInitGuideText() override;
+
+  // ---- Cursor ----
+  BOOL GetCursorPosByPageConcept(int* pPos) override;
+  BOOL SetCursorPosByPageConcept(int pos);
+  BOOL SetCursorPosByCompute(int pos);
+  BOOL IsCursorInFirstLine() const;
+  BOOL IsCursorInLastLine() const;
+
+  // ---- Engine hand-over ----
+  // Takes what the engine reports after an operation it ran into the
+  // pages and the text object; FALSE when it reported nothing.
+  BOOL ParseStateInfo(int bObject);
+
+  // ---- Layout, drawing, scrolling (CWsEditAreaDraw.cpp) ----
+  BOOL Initialize(INT32 style, const WmRect& rect);
+  BOOL Resize();
+  BOOL SetEditClientRect() override;
+  BOOL SetEditInitialRect() override;
+  BOOL InitColorInfo() override;
+  BOOL InitBeforeFirstDrawing();
+  BOOL ResizeTextObject();
+  BOOL DrawBorder(HGC hGC);
+  BOOL DrawText(HGC hGC);
+  BOOL DrawAreaCursor(HGC hGC);
+  BOOL DrawScrollBar(HGC hGC);
+  BOOL ScrollMove(int y);
+  BOOL MoveScrollByTouchMove(int dy);
+  BOOL RestartCursorTimer();
+  // Scrolls the least that shows the cursor's line.
+  void ScrollToCursor();
+  int GetOneLineHeight() const { return EDITAREA_ONELINE_HEIGHT; }
+  int GetTextLinesTotalHeight() const;
+  int GetTextRectHeight() const { return m_dspTextRect.h; }
+  int GetTextLineCount() const;
+  int GetScrollY() const;
+  int GetOverscroll() const { return m_overscroll; }
+  BOOL IsDisplayedAtStartPosition() const { return GetScrollY() <= 0; }
+  BOOL IsDisplayedAtEndPosition() const;
+  const WmRect& GetDisplayTextRect() const { return m_dspTextRect; }
+  const WmRect& GetTextBoxRect() const { return m_dspTextBoxRect; }
+  const WmRect& GetScrollRect() const { return m_dspScrollRect; }
+  BOOL IsScrollDrawn() const { return m_bScrollDraw; }
+  HWIN GetScrollHandle() const { return m_hWinScroll; }
+  BOOL EnableTensionEffect(BOOL b) {
+    m_bEnableTensionEffect = b;
     return TRUE;
   }
-  BOOL IsCursorInLastLine() const {
-    for (int i = m_cursor; i < m_length; i++)
-      if (m_text[i] == 0x000A) return FALSE;
-    return TRUE;
-  }
+  BOOL IsTensionEffectEnabled() const { return m_bEnableTensionEffect; }
+  BOOL IsOnMove() const { return m_bOnMove; }
+  BOOL IsFocused() const;
+
+  // ---- Keys and touch (CWsEditAreaInput.cpp) ----
+  BOOL MoveCursorTo(int type);
+  BOOL CursorMove(int type);
+  BOOL ClearKey(int code, int type, BOOL* pConsumed) override;
+  // The first long press of the clear key while the accelerator is enabled.
+  BOOL ProcessLongAcceleratorEvent(UINT16 code);
+  BOOL ABCTimeOut(HWIN hWin) override;
+  BOOL GetCursorPosByTouchEvent(const WmEvent& event, int* pPos, WmObjectType* pType) override;
+  BOOL KeyProc(WmState* pState, const WmEvent& event) { return KeyPressed(pState, event); }
+  BOOL ProcessKeyEvent(WmState* pState, const WmEvent& event) { return KeyPressed(pState, event); }
+
+  BOOL KeyPressed(WmState* pState, const WmEvent& event) override;
+  BOOL KeyReleased(WmState* pState, const WmEvent& event) override;
+  BOOL KeyLongPressed(WmState* pState, const WmEvent& event) override;
+  BOOL FocusIn(WmState* pState, const WmEvent& event) override;
+  BOOL FocusOut(WmState* pState, const WmEvent& event) override;
+  BOOL Draw(WmState* pState, const WmEvent& event) override;
+  BOOL Show(WmState* pState, const WmEvent& event) override;
+  BOOL Hide(WmState* pState, const WmEvent& event) override;
+  BOOL Resize(WmState* pState, const WmEvent& event) override;
+  BOOL Rotate(WmState* pState, const WmEvent& event) override;
+  BOOL Notify(WmState* pState, const WmEvent& event) override;
+  BOOL Expose(WmState* pState, const WmEvent& event) override;
+  BOOL TouchIndicated(WmState* pState, const WmEvent& event) override;
+  BOOL TouchPressed(WmState* pState, const WmEvent& event) override;
+  BOOL TouchReleased(WmState* pState, const WmEvent& event) override;
+  BOOL TouchDoublePressed(WmState* pState, const WmEvent& event) override;
+  BOOL TouchFlicked(WmState* pState, const WmEvent& event) override;
+  BOOL TouchMoved(WmState* pState, const WmEvent& event) override;
+  BOOL TouchLongPressed(WmState* pState, const WmEvent& event) override;
+  BOOL TouchFocusIn(WmState* pState, const WmEvent& event) override;
+  BOOL TouchFocusOut(WmState* pState, const WmEvent& event) override;
+  BOOL TouchFlickHeld(WmState* pState, const WmEvent& event) override;
+  BOOL TouchDragged(WmState* pState, const WmEvent& event) override;
+  BOOL TouchDropped(WmState* pState, const WmEvent& event) override;
+  BOOL TouchUIActivated(WmState* pState, const WmEvent& event) override;
+  BOOL OnReloadLayout() override;
+  void OnTimer(CWsTimerAdaptor* pAdaptor) override;
 
  protected:
-  MCHAR m_text[WS_EDITAREA_TEXT_MAX + 1];
-  int m_length;
-  int m_cursor;
+  BOOL NotifySelf(UINT16 code, ULONG param1 = 0, ULONG param2 = 0, void* pParam = nullptr);
+  // Points the editor half (and, once started, the engine) at the
+  // current page's buffer, limit and cursor.
+  void HandPageToEngine(int cursorInPage);
+  // Lays the whole text into the text object again.
+  void RebuildTextObject();
+  // Recomputes the current page's remaining length.
+  void RecomputeRemain();
+  // Takes a change the engine made to the current page (length, objects,
+  // cursor) into the page and the text object.
+  void PullEngine();
+  // Inserts into a page at a position of the page; the characters taken.
+  int InsertIntoPage(WsEditAreaPage* pPage, int at, const MCHAR* text, int n, WmObjectType type);
+  BOOL DropSelectionBefore(int index);
+  BOOL HandleKey(UINT16 type, UINT16 code);
+  void Redraw();
+  void DeleteTimer(CWsTimerAdaptor*& pTimer);
+  BOOL StartTimer(CWsTimerAdaptor*& pTimer, const char* name, UINT32 period);
+  int CursorLine() const;
+
+  WmRect m_dspScrollRect;
+  WmRect m_dspTextBoxRect;
+  BOOL m_bFocusBorder;
+  HWIN m_hWinScroll;
+  int m_prevScrollPos;
+  int m_prevScrollPosMax;
+  BOOL m_bScrollDraw;
+  WsEditAreaScrollEffectType m_scrollEffectType;
+  int m_iSMSPageNumber;
+  BOOL m_bSMSPageNumber;
+  BOOL m_bPaging;
+  int m_curPageNum;
+  int m_totalPageNum;
+  int m_curPageOffset;
+  WsEditAreaPage* m_pCurPage;
+  WsEditAreaPage** m_pPages;  // the pages in order
+  int m_pageCount;
+  int m_pageCapacity;
+  int m_limitPageLength;
+  BOOL m_bOnMove;
+  BOOL m_bSkipTouchRelease;
+  BOOL m_bEnableTensionEffect;
+  WsEditAreaScrollEffectInfo* m_pScrollEffect;
+  int m_overscroll;         // pixels the text is pulled past its start (> 0) or end (< 0)
+  mutable MCHAR* m_pWhole;  // the whole text as GetText returns it
+  COLOR m_areaColor[4][3];  // per state: box background, frame line, text
+  CWsTimerAdaptor* m_pCursorTimer;
+  CWsTimerAdaptor* m_pEffectTimer;
+  CWsTimerAdaptor* m_pAbcTimer;
 };

@@ -24,11 +24,7 @@ enum WsVEState : UINT8 {
   VE_STATE_ADDWORD = 3,
 };
 
-// Symbol page kinds.
-enum WsEditSymbolModeType : UINT8 {
-  EDIT_SYMBOLMODE_NORMAL = 0,
-  EDIT_SYMBOLMODE_TEXTEMOTICON = 1,
-};
+// Symbol page kinds: WsEditSymbolModeType (CWsEdit.h).
 
 // Thai keypad pages.
 enum WsEditThaiInputType : UINT8 {

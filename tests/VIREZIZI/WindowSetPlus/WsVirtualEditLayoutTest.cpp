@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "CWsMain.h"
 #include "WsVirtualEditTestSupport.h"
 
 namespace {
@@ -445,19 +446,46 @@ TEST(WsVirtualEditLayout, UserButtonPressChecksItsButtonAndEditor) {
         EXPECT_EQ(ReportsWith(ASSERTION_REQUIRE, "(keyIndex>=0 && keyIndex<VIRTUALEDIT_KEYPAD_MAX)")
                       .size(),
                   2u);
-        ASSERT_NE(rig.LinkField(), nullptr);
+        // An edit field as an application has it: created on its main
+        // window, focused and drawn (which starts its editing), then
+        // linked to the keypad.
+        CWsMain* app =
+            CWsMain::Create(hDefaultMain, SCREEN_0,
+                            MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
+        ASSERT_NE(app, nullptr);
+        struct VkAppGuard {
+          HWIN h;
+          ~VkAppGuard() {
+            if (Mgr()->IsWindowValid(h)) WmManagerDestroyWindow(Mgr(), h, TRUE, FALSE);
+          }
+        } appGuard{app->GetHandle()};
+        CWsEditField* field =
+            CWsEditField::Create(app->GetHandle(), EDITFIELD_STYLE_NORMAL, 0, 40, 240, 44, nullptr);
+        ASSERT_NE(field, nullptr);
+        Mgr()->_SetFocusWindow(field->GetHandle(), __FILE__, __LINE__);
+        Mgr()->_DrawWindow(app->GetHandle(), TRUE, __FILE__, __LINE__);
+        Mgr()->ShowWindow(app->GetHandle());
+        ASSERT_TRUE(rig.pad->SetEditWindow(field->GetHandle()));
         EXPECT_FALSE(lm->ProcessUserSettingOperation(0, TRUE));  // a long press does nothing
-        // The editor is told that its input state changed.
-        ASSERT_TRUE(rig.field->AddWindowListener(&spy));
+        // The button's character goes into the editor, which is told that
+        // its input state changed; the keypad's state word says what
+        // changed (the buffer: keypad bit 1; the cursor moved: bit 6).
+        ASSERT_TRUE(field->AddWindowListener(&spy));
         EXPECT_TRUE(lm->ProcessUserSettingOperation(0, FALSE));
+        MCHAR text[8] = {};
+        ASSERT_TRUE(field->GetTextByCompute(text, 8));
+        EXPECT_EQ(VkText(text), u"Z");
         ASSERT_EQ(spy.records.size(), 1u);
         EXPECT_EQ(spy.records[0].code, EDITFIELD_NOTIFY_INPUTSTATE_CHANGED);
-        EXPECT_EQ(spy.records[0].hDest, rig.field->GetHandle());
-        EXPECT_EQ(*rig.pad->GetEditStateBits(), 0u);
-        EXPECT_EQ(rig.field->GetVirtualKeypadWindow(), rig.pad->GetHandle());
-        EXPECT_TRUE(rig.field->IsLinkedToVirtualKeyPad());
+        EXPECT_EQ(spy.records[0].hDest, field->GetHandle());
+        EXPECT_EQ(*rig.pad->GetEditStateBits(), (1u << 1) | (1u << 6));
+        EXPECT_EQ(field->GetVirtualKeypadWindow(), rig.pad->GetHandle());
+        EXPECT_TRUE(field->IsLinkedToVirtualKeyPad());
         // A disabled user button does nothing.
         rig.pad->Info()->buttonInfo[0].bDisabled = TRUE;
         EXPECT_FALSE(lm->ProcessUserSettingOperation(0, FALSE));
+        EXPECT_EQ(spy.records.size(), 1u);
+        ASSERT_TRUE(field->GetTextByCompute(text, 8));
+        EXPECT_EQ(VkText(text), u"Z");
       }));
 }

@@ -1,0 +1,280 @@
+// The key moves of the dialogs (CWsDialog and CWsDialogEx): up and down
+// one item, page up and page down, over the dialog's focus chain with
+// wrap-around at its ends. Both dialogs walk the same way and differ only
+// in their last step (redraw and focus), which each supplies as
+// FinishKeyMove, and in whether a page move swallows the key's release
+// (kPageSwallowsRelease).
+//
+// Terms: for an item W, top = its window-rectangle y, bottom = top +
+// height; H = the dialog's window height; C = its client height; V = the
+// virtual focus (the navigation position, which may rest on a disabled item
+// the view was scrolled to). Focusing a disabled window or -1 does nothing.
+//
+// Relies on the window manager core.
+#pragma once
+
+#include "WmManager.h"
+
+namespace wsdialognav {
+
+inline VEZU::CWmWindowManager* Mgr() { return VEZU::CWmWindowManager::GetInstance(); }
+inline int Top(const VEZU::CWmWindow* w) { return w->GetWindowRect().y; }
+inline int Bottom(const VEZU::CWmWindow* w) { return w->GetWindowRect().y + w->GetWindowRect().h; }
+inline BOOL Hidden(const VEZU::CWmWindow* w) {
+  return w->GetWindowVisibility() == WINDOW_STATE_HIDE;
+}
+inline BOOL Disabled(const VEZU::CWmWindow* w) { return !w->GetEnable(); }
+inline HWIN HandleOf(const VEZU::CWmWindow* w) { return w != nullptr ? w->GetHandle() : -1; }
+inline void Focus(const VEZU::CWmWindow* w) {
+  if (w != nullptr && w->GetEnable()) Mgr()->_SetFocusWindow(w->GetHandle(), __FILE__, __LINE__);
+}
+
+// Window w's absolute rectangle: its window rectangle moved by (x0, y0);
+// its client rectangle: the window rectangle's size less the borders.
+inline void PlaceAt(VEZU::CWmWindow* w, int x0, int y0) {
+  const WmRect& r = w->GetWindowRect();
+  w->SetAbsRect({x0 + r.x, y0 + r.y, r.w, r.h});
+  WmRect cr = w->GetClientRect();
+  cr.w = r.w - w->GetLeftBorder() - w->GetRightBorder();
+  cr.h = r.h - w->GetTopBorder() - w->GetBottomBorder();
+  w->SetClientRect(cr);
+}
+
+// Passes event on to window w's next listener; a failure there is printed
+// as failText (FALSE).
+BOOL PassOn(VEZU::CWmWindow* w, WmState* pState, const WmEvent& event, const char* failText);
+
+// The end of a key release in either dialog, once its long-press timer is
+// gone: the long-press flag is cleared; the release of a key that moved
+// the focus is used up (the focus-change flag cleared, TRUE); any other
+// goes on to window w's next listener, whose failure is printed as
+// failText (FALSE).
+BOOL EndKeyRelease(VEZU::CWmWindow* w, WmState* pState, const WmEvent& event, BOOL& bLongPressed,
+                   BOOL& bFocusChange, const char* failText);
+
+// Whether key pressed on pDest moves a dialog's focus: only in a dialog of
+// more than one item (bManyItems), and not while an edit area's cursor
+// can still move that way inside it.
+BOOL KeyMovesFocus(VEZU::CWmWindow* pDest, UINT16 key, BOOL bManyItems);
+
+// Draws window hWin, then each child's tree, keeping the z-order.
+BOOL DrawItemTree(HWIN hWin);
+
+// Delivers a focus event (gained when bFocused) for window w to its first
+// listener; a failure there is printed as failText (FALSE).
+BOOL SendFocusEvent(VEZU::CWmWindow* w, BOOL bFocused, const char* failText);
+
+}  // namespace wsdialognav
+
+template <class D>
+struct WsDialogNav {
+  using W_t = VEZU::CWmWindow;
+
+  static W_t* Win(HWIN h) { return h == -1 ? nullptr : wsdialognav::Mgr()->GetWindow(h); }
+  static int H(D* d) { return d->GetWindowRect().h; }
+  static int C(D* d) { return d->GetClientRect().h; }
+  static BOOL Taller(D* d) {
+    W_t* first = Win(d->m_hWinFirstItem);
+    W_t* last = Win(d->m_hWinLastItem);
+    return first != nullptr && last != nullptr &&
+           wsdialognav::Bottom(last) - wsdialognav::Top(first) > H(d);
+  }
+
+  static BOOL Up(D* d, W_t* pDest) {
+    using namespace wsdialognav;
+    W_t* F = nullptr;
+    W_t* V = Win(d->m_hWinVirtualFocus);
+    if (V != nullptr) {
+      W_t* W = V;
+      while (W != nullptr && ((Disabled(W) && Top(W) > 0) || Hidden(W)))
+        W = d->GetPrevFocusOrder(W);
+      F = W != nullptr ? d->GetPrevFocusOrder(W) : nullptr;
+    } else {
+      W_t* base = pDest == static_cast<W_t*>(d) ? Win(d->m_hWinCurrentFocus) : pDest;
+      F = base != nullptr ? d->GetPrevFocusOrder(base) : nullptr;
+    }
+    while (F != nullptr && Disabled(F) && Top(F) >= 0) F = d->GetPrevFocusOrder(F);
+    if (F != nullptr && Disabled(F)) {
+      d->m_hWinVirtualFocus = F->GetHandle();
+      d->SetScrollHeight(Top(F));
+      d->RedrawDialog();
+    } else if (F != nullptr) {
+      d->m_bFocusChange = TRUE;
+      Focus(F);
+      if (Top(F) < 0) {
+        d->SetScrollHeight(Top(F));
+        d->RedrawDialog();
+      } else {
+        d->DrawItem(pDest->GetHandle());
+        d->DrawItem(F->GetHandle());
+      }
+    } else {
+      F = Win(d->m_hWinLastItem);
+      if (F != nullptr) d->SetItemPosition(F->GetHandle());
+      while (F != nullptr && Disabled(F) && Top(F) > 0) F = d->GetPrevFocusOrder(F);
+      d->m_bFocusChange = TRUE;
+      d->m_hWinVirtualFocus = HandleOf(F);
+      if (F != nullptr && F->GetEnable()) d->SetFocusItemWindow(F);
+      d->RedrawDialog();
+    }
+    d->FinishKeyMove(pDest, F);
+    return TRUE;
+  }
+
+  static BOOL Down(D* d, W_t* pDest) {
+    using namespace wsdialognav;
+    W_t* F = nullptr;
+    W_t* V = Win(d->m_hWinVirtualFocus);
+    if (V != nullptr) {
+      W_t* W = V;
+      while (W != nullptr && ((Disabled(W) && Bottom(W) < H(d)) || Hidden(W))) {
+        W = d->GetNextFocusOrder(W);
+        if (!REQUIRE_TEXT(W != nullptr, "pWinFocus")) return TRUE;
+      }
+      F = d->GetNextFocusOrder(W);
+    } else {
+      W_t* base = pDest == static_cast<W_t*>(d) ? Win(d->m_hWinCurrentFocus) : pDest;
+      F = base != nullptr ? d->GetNextFocusOrder(base) : nullptr;
+    }
+    while (F != nullptr && Disabled(F) && Bottom(F) <= H(d)) F = d->GetNextFocusOrder(F);
+    if (F != nullptr && Disabled(F)) {
+      d->m_hWinVirtualFocus = F->GetHandle();
+      d->SetScrollHeight(Bottom(F) - H(d));
+      d->RedrawDialog();
+    } else if (F != nullptr) {
+      d->m_bFocusChange = TRUE;
+      Focus(F);
+      if (C(d) >= Bottom(F)) {
+        d->DrawItem(pDest->GetHandle());
+        d->DrawItem(F->GetHandle());
+      } else {
+        d->SetScrollHeight(Bottom(F) - H(d));
+        d->RedrawDialog();
+      }
+    } else {
+      F = Win(d->m_hWinFirstItem);
+      if (F != nullptr) d->SetItemPosition(F->GetHandle());
+      while (F != nullptr && Disabled(F) && Bottom(F) <= H(d)) F = d->GetNextFocusOrder(F);
+      d->m_bFocusChange = TRUE;
+      d->m_hWinVirtualFocus = HandleOf(F);
+      if (F != nullptr && F->GetEnable()) d->SetFocusItemWindow(F);
+      d->RedrawDialog();
+    }
+    d->FinishKeyMove(pDest, F);
+    return TRUE;
+  }
+
+  // Steps from W while `cond(W)` holds, forward or back; stops on the last
+  // item reached when the chain ends (`*pEnded` then TRUE).
+  template <class Cond>
+  static W_t* Walk(D* d, W_t* W, BOOL bForward, Cond cond, BOOL* pEnded) {
+    while (W != nullptr && cond(W)) {
+      W_t* n = bForward ? d->GetNextFocusOrder(W) : d->GetPrevFocusOrder(W);
+      if (n == nullptr) {
+        if (pEnded != nullptr) *pEnded = TRUE;
+        break;
+      }
+      W = n;
+    }
+    return W;
+  }
+
+  static BOOL SideUp(D* d) {
+    using namespace wsdialognav;
+    W_t* first = Win(d->m_hWinFirstItem);
+    W_t* last = Win(d->m_hWinLastItem);
+    if (!ASSERT_TEXT(first != nullptr, "pWinFirst") || !ASSERT_TEXT(last != nullptr, "pWinLast"))
+      return TRUE;
+    const int h = H(d);
+    W_t* F = nullptr;
+    W_t* W = nullptr;
+    W_t* V = Win(d->m_hWinVirtualFocus);
+    if (V != nullptr) {
+      W = d->GetPrevFocusOrder(V);
+      BOOL ended = FALSE;
+      if (W != nullptr)
+        W = Walk(
+            d, W, FALSE, [&](W_t* w) { return (Disabled(w) && Top(w) >= 0) || Hidden(w); }, &ended);
+      F = (W != nullptr && !ended) ? W : nullptr;
+      if (W != nullptr && ended && !((Disabled(W) && Top(W) >= 0) || Hidden(W))) F = W;
+    }
+    if (F == nullptr) {
+      if (Taller(d)) d->SetScrollHeight(Bottom(last) - h);
+      W = F = last;
+      W = Walk(
+          d, W, FALSE, [&](W_t* w) { return (Disabled(w) && Top(w) > 0) || Hidden(w); }, nullptr);
+    } else if (Top(F) < 0) {
+      W = Walk(
+          d, F, FALSE, [&](W_t* w) { return Top(w) > -h || Hidden(w); }, nullptr);
+      if (Taller(d)) d->SetScrollHeight(-Top(first) < h ? Top(first) : Top(W));
+      W = Walk(
+          d, W, TRUE, [&](W_t* w) { return (Disabled(w) && Bottom(w) < h) || Hidden(w); }, nullptr);
+    } else {
+      W = Walk(
+          d, F, FALSE, [&](W_t* w) { return Top(w) > 0 || Hidden(w); }, nullptr);
+      W = Walk(
+          d, W, TRUE, [&](W_t* w) { return (Disabled(w) && Bottom(w) < h) || Hidden(w); }, nullptr);
+    }
+    if (Taller(d) && W != nullptr && Top(W) < 0) d->SetScrollHeight(Top(W));
+    FinishPage(d, W != nullptr ? W : first);
+    return TRUE;
+  }
+
+  static BOOL SideDown(D* d) {
+    using namespace wsdialognav;
+    W_t* first = Win(d->m_hWinFirstItem);
+    W_t* last = Win(d->m_hWinLastItem);
+    if (!ASSERT_TEXT(first != nullptr, "pWinFirst") || !ASSERT_TEXT(last != nullptr, "pWinLast"))
+      return TRUE;
+    const int h = H(d);
+    W_t* F = nullptr;
+    W_t* W = nullptr;
+    W_t* V = Win(d->m_hWinVirtualFocus);
+    if (V != nullptr && d->GetNextFocusOrder(V) != nullptr) {
+      W = F = d->GetNextFocusOrder(V);
+      W = Walk(
+          d, W, TRUE, [&](W_t* w) { return (Disabled(w) && Bottom(w) <= h) || Hidden(w); },
+          nullptr);
+      if (Disabled(W) && F != last) F = d->GetNextFocusOrder(W);
+    }
+    if (F == nullptr) {
+      if (Taller(d)) d->SetScrollHeight(Top(first));
+      W = F = first;
+      W = Walk(
+          d, W, TRUE, [&](W_t* w) { return (Disabled(w) && Bottom(w) < h) || Hidden(w); }, nullptr);
+    } else if (Bottom(W) > h) {
+      W = Walk(
+          d, W, TRUE, [&](W_t* w) { return Bottom(w) < h || Hidden(w); }, nullptr);
+      if (Taller(d)) {
+        if (Top(last) - Top(W) < h) {
+          d->SetScrollHeight(Bottom(last) - h);
+        } else {
+          W = F;
+          d->SetScrollHeight(Top(W));
+        }
+      }
+      W = Walk(
+          d, W, TRUE, [&](W_t* w) { return Bottom(w) < h || Hidden(w); }, nullptr);
+      W = Walk(
+          d, W, FALSE, [&](W_t* w) { return (Disabled(w) && Top(w) > 0) || Hidden(w); }, nullptr);
+    } else {
+      W = Walk(
+          d, W, TRUE, [&](W_t* w) { return Bottom(w) < h || Hidden(w); }, nullptr);
+      W = Walk(
+          d, W, FALSE, [&](W_t* w) { return (Disabled(w) && Top(w) > 0) || Hidden(w); }, nullptr);
+    }
+    if (Taller(d) && W != nullptr && Bottom(W) > h) d->SetScrollHeight(Bottom(W) - h);
+    FinishPage(d, W != nullptr ? W : last);
+    return TRUE;
+  }
+
+  // The end of a page move: the position reached takes the focus (a
+  // disabled one only the navigation position); redraw and show.
+  static void FinishPage(D* d, W_t* target) {
+    if (D::kPageSwallowsRelease) d->m_bFocusChange = TRUE;
+    wsdialognav::Focus(target);
+    d->m_hWinVirtualFocus = wsdialognav::HandleOf(target);
+    d->RedrawDialog();
+    d->ShowDialog();
+  }
+};

@@ -1,0 +1,545 @@
+// The edit field's key and touch input (CWsEditField.h): which keys reach
+// the input engine, which turns them into text per mode (multi-tap and
+// predictive letters on the 12-key pad, letters of a QWERTY keyboard,
+// numbers, symbols), the clear key with its repeat, cursor movement, the
+// multi-tap time-out, focus changes, and touches that place, drag and
+// flick the cursor.
+//
+// Relies on the widget conventions, the window core, the graphics core,
+// the input engine, the text engine's UCS-2 functions
+// and the application sound service.
+#include <cstring>
+
+#include "CWsEditField.h"
+#include "CWsEditOverlayWordCompletionWindow.h"
+#include "CWsMain.h"
+#include "WmGrpInterfaceCIF.h"
+#include "appsnd/AppSnd.h"
+#include "wmtext/WmIme.h"
+#include "wmtext/WmText.h"
+
+namespace {
+
+VEZU::CWmWindowManager* EfInMgr() { return VEZU::CWmWindowManager::GetInstance(); }
+
+constexpr INT32 kEfTouchSound = 46;  // effect sound of a touch on the field
+constexpr INT32 kEfFullSound = 50;   // effect sound of a refused character
+constexpr int kEfOverlayKind = 2;    // word-completion overlay style of an edit field
+
+BOOL EfIsDigit(UINT16 code) { return code >= '0' && code <= '9'; }
+
+BOOL EfIsPrintable(UINT16 code) {
+  return code == 32 || code == 35 || code == 42 || code == 43 || EfIsDigit(code) ||
+         (code >= 65 && code <= 90) || code == 92 || code == 203 || code == 207;
+}
+
+}  // namespace
+
+BOOL CWsEditField::IsValidKeyCode(UINT16 code) const {
+  const BOOL bInvalid = code == 2 || code == 3 || code == 4 || code == 5 || code == 7 ||
+                        code == 25 || code == EDITFIELD_KEY_UP || code == EDITFIELD_KEY_DOWN ||
+                        code == 205 || code == 212 || code == 213 || code == 214 ||
+                        (code >= 1104 && code <= 1178) || code == 1223 || code == 1227 ||
+                        code == 1232 || (code >= 1482 && code <= 1485) ||
+                        (code == EDITFIELD_KEY_ENTER && !m_bUseCR);
+  if (bInvalid) SysDebugPrintf(WS_CODE_ERR, "CWsEditField::IsInvalidKeyCode: invalid key code.\n");
+  return !bInvalid;
+}
+
+// The engine over the line with the field's mode, key type and case; an
+// open composition stays open while the engine already shows the line.
+void CWsEditField::AttachEngine() {
+  const int limit = m_line.limit < WS_EDITFIELD_TEXT_MAX ? m_line.limit : WS_EDITFIELD_TEXT_MAX;
+  if (WmImeGetText(m_pImeState) != m_line.text ||
+      WmImeGetTextLength(m_pImeState) != m_line.length || WmImeGetMaxLength(m_pImeState) != limit)
+    WmImeChangeBuffer(m_pImeState, m_line.text, limit);
+  if (WmImeGetCursorPos(m_pImeState) != m_line.cursor)
+    WmImeSetCursorPos(m_pImeState, m_line.cursor);
+  UINT16 mode = ConvertImeInputMode(m_inputMode);
+  switch (m_inputMode) {
+    case EDIT_INPUTMODE_NUMERIC:
+    case EDIT_INPUTMODE_NUMERIC_SEA:
+      mode = INPUTMODE_NUMBER;
+      break;
+    case EDIT_INPUTMODE_FN:
+    case EDIT_INPUTMODE_FN_LOCK:
+      // On a full keyboard the FN flags make numbers of the letter mode
+      // under them, which stays; otherwise FN is plain number entry.
+      if (WmImeGetQwertyFlag(m_pImeState, T9QWERTY_ON_FN_KEY) != 0 ||
+          WmImeGetQwertyFlag(m_pImeState, T9QWERTY_ON_FN_LOCK) != 0)
+        mode = WmImeGetMode(m_pImeState);
+      else
+        mode = INPUTMODE_NUMBER;
+      break;
+    case EDIT_INPUTMODE_SYMBOL:
+    case EDIT_INPUTMODE_SYMBOL_SEA:
+      mode = INPUTMODE_SYMBOL;
+      break;
+    default:
+      break;
+  }
+  if (WmImeGetMode(m_pImeState) != mode) WmImeChangeMode(m_pImeState, mode);
+  const BOOL bQwerty = m_inputType == EDIT_INPUTTYPE_QWERTY ||
+                       m_inputType == EDIT_INPUTTYPE_HARD_QWERTY ||
+                       m_inputMode == EDIT_INPUTMODE_QWERTY;
+  const INT32 keyType = bQwerty ? WM_IME_KEYTYPE_QWERTY : WM_IME_KEYTYPE_NORMAL;
+  if (WmImeGetInputKeyType(m_pImeState) != keyType) WmImeSetInputKeyType(m_pImeState, keyType);
+  const UINT16 caps = WmImeGetCapsMode(m_pImeState);
+  const UINT16 wanted = (UINT16)((caps & ~(0x0Fu | CAPSMODE_LOCK)) | (UINT16)m_letterMode |
+                                 (m_bLetterLock ? CAPSMODE_LOCK : 0));
+  if (caps != wanted) WmImeSetCapsMode(m_pImeState, wanted);
+}
+
+// The line after the engine edited it: text length, cursor, the open
+// composition (with the key that opened it and the multi-tap timer) and
+// the case the engine left.
+void CWsEditField::TakeEngine(UINT16 code) {
+  int length = WmImeGetTextLength(m_pImeState);
+  if (length < 0) length = 0;
+  if (length > WS_EDITFIELD_TEXT_MAX) length = WS_EDITFIELD_TEXT_MAX;
+  int cursor = WmImeGetCursorPos(m_pImeState);
+  if (cursor < 0 || cursor > length) cursor = length;
+  m_line.length = length;
+  m_line.text[length] = 0;
+  m_line.cursor = cursor;
+  const int word = WmImeGetWordLen(m_pImeState);
+  if (word > 0 && word <= cursor) {
+    const int start = cursor - word;
+    if (m_line.bComposing && m_line.composeStart == start && m_line.composeKey == code) {
+      m_line.composeTaps++;
+    } else {
+      m_line.composeKey = code;
+      m_line.composeTaps = 0;
+    }
+    m_line.bComposing = TRUE;
+    m_line.composeStart = start;
+    StartTimer(m_pAbcTimer, "EditFieldAbcTimer", EDITFIELD_TIMEOUT_PERIOD);
+  } else if (m_line.bComposing) {
+    CommitComposition();
+  }
+  if (!m_bLetterLock) {
+    const INT32 alphabet = WmImeGetAlphabetMode(m_pImeState);
+    if (alphabet >= EDIT_LETTERMODE_SMALL && alphabet <= EDIT_LETTERMODE_CAPITAL &&
+        alphabet != m_letterMode) {
+      m_letterMode = (WsEditLetterMode)alphabet;
+      RedrawIndicator();  // a spent shift shows at once
+    }
+  }
+  RecomputeRemain();
+  RebuildDisplayText();
+}
+
+// One key through the input engine; TRUE when the text or the cursor
+// changed.
+BOOL CWsEditField::TypeKey(UINT16 code, BOOL bLong) {
+  if (m_pImeState == nullptr) return FALSE;
+  const BOOL bPassword =
+      (GetWindowStyle() & (EDITFIELD_STYLE_PASSWORD | EDITFIELD_STYLE_PASSWORD_EXTRA_SYMBOL)) != 0;
+  if (code == EDITFIELD_KEY_CLEAR && m_line.bBlock && m_line.blockStart != m_line.cursor)
+    return DeleteRange(m_line.blockStart, m_line.cursor);
+  if (code != EDITFIELD_KEY_CLEAR && code != EDITFIELD_KEY_LEFT && code != EDITFIELD_KEY_RIGHT &&
+      code != EDITFIELD_KEY_COMPOSITION_END && m_line.bBlock && m_line.blockStart != m_line.cursor)
+    DeleteRange(m_line.blockStart, m_line.cursor);  // typing replaces the selection
+  AttachEngine();
+  WmImeResetStateInfo(m_pImeState);
+  const int oldLength = m_line.length, oldCursor = m_line.cursor;
+  const BOOL bWasComposing = m_line.bComposing;
+  const MCHAR oldChar = oldCursor > 0 ? m_line.text[oldCursor - 1] : 0;
+  if (WmImeProcessKeyEventWithKeyCode(m_pImeState, code, bLong) == 0) return FALSE;
+  TakeEngine(code);
+  const BOOL bTextSame = m_line.length == oldLength && m_line.cursor == oldCursor &&
+                         (oldCursor == 0 || m_line.text[oldCursor - 1] == oldChar);
+  if (bTextSame && WmImeGetLastError(m_pImeState) == IME_ERROR_FULL) {
+    __AppSndPlayEffectSound(kEfFullSound, nullptr, nullptr, FALSE);
+    return FALSE;
+  }
+  if (m_line.cursor != oldCursor || m_line.length != oldLength) m_line.bBlock = FALSE;
+  if (bPassword && m_line.length > oldLength && !m_line.bComposing) ShowLastPasswordChar();
+  if (code == EDITFIELD_KEY_LEFT || code == EDITFIELD_KEY_RIGHT) ScrollToCursor();
+  return !bTextSame || bWasComposing != m_line.bComposing;
+}
+
+BOOL CWsEditField::HandleKey(UINT16 type, UINT16 code, BOOL bFromField) {
+  PullEngine();
+  const HWIN hWin = GetHandle();
+  if (!m_bInit) {
+    SysDebugPrintf(WS_CODE_ERR, "CWsEditField::keyPressed: edit info is not initialized!!\n");
+    return TRUE;
+  }
+  if (!bFromField && IsLinkedToVirtualKeyPad() && !IsVirtualKeypadKeyEvent() &&
+      code != EDITFIELD_KEY_COMPOSITION_END) {
+    // While an on-screen keypad drives the field only its keys count.
+    SysDebugPrintf(WS_CODE_ERR,
+                   "CWsEditField::keyPressed: Virtual keypad is valid, so Edit key event is "
+                   "blocked! \n");
+    return TRUE;
+  }
+  if (!(IsFocused() || m_inputMode == EDIT_INPUTMODE_SYMBOL) || !IsValidKeyCode(code)) return TRUE;
+  // A full field swallows printable keys with the "full" sound (an open
+  // multi-tap letter may still change).
+  if (type == EV_KEY_RELEASED && m_remainCalc != nullptr && m_line.remain == 0 &&
+      EfIsPrintable(code) && !(m_line.bComposing && m_line.composeKey == code)) {
+    __AppSndPlayEffectSound(kEfFullSound, nullptr, nullptr, FALSE);
+    if (!m_line.bComposing) m_bLongPressed = FALSE;
+    return TRUE;
+  }
+  BOOL bChanged = FALSE;
+  if (type == EV_KEY_PRESSED) {
+    return TRUE;  // the key is treated on release
+  } else if (type == EV_KEY_RELEASED) {
+    if (m_bLongPressed) {
+      m_bLongPressed = FALSE;
+      m_bAcceleratorOn = FALSE;
+      return TRUE;
+    }
+    if (code == EDITFIELD_KEY_CLEAR && m_line.length == 0) {
+      NotifySelf(EDITFIELD_NOTIFY_CLEAR_IN_EMPTY_TEXT);
+      return TRUE;
+    }
+    if (code == '#' && m_line.length == 0 && m_inputOption == EDIT_INPUTOPTION_FILENAME &&
+        m_inputMode != EDIT_INPUTMODE_ALPHA && m_inputMode != EDIT_INPUTMODE_ALPHA_SEA) {
+      __AppSndPlayEffectSound(kEfFullSound, nullptr, nullptr, FALSE);
+      return TRUE;
+    }
+    if ((EfIsDigit(code) || code == '#') && m_line.bBlock) {
+      DeleteText(m_line.blockStart, m_line.cursor);
+      if (!NotifySelf(EDITFIELD_NOTIFY_BLOCK_SELECT_OFF)) return TRUE;
+      bChanged = TRUE;
+    }
+    bChanged = TypeKey(code, FALSE) || bChanged;
+  } else if (type == EV_KEY_LONGPRESSED) {
+    if (m_bLongPressed && !m_bAcceleratorOn) return TRUE;
+    if (code == EDITFIELD_KEY_CLEAR) {
+      bChanged = ProcessLongAcceleratorEvent(code);
+      if (!EfInMgr()->IsWindowValid(hWin)) return TRUE;
+    } else if (code == EDITFIELD_KEY_LEFT) {
+      if (m_line.cursor != 0) bChanged = SetCursorPosByCompute(0);
+    } else if (code == EDITFIELD_KEY_RIGHT) {
+      if (m_line.cursor != m_line.length) bChanged = SetCursorPosByCompute(m_line.length);
+    } else {
+      bChanged = TypeKey(code, TRUE);
+    }
+    m_bLongPressed = TRUE;
+  } else {
+    return TRUE;
+  }
+  if (type == EV_KEY_RELEASED) FollowWordCompletion(code);
+  if (!EfInMgr()->IsWindowValid(hWin)) return TRUE;
+  if (bChanged) {
+    ScrollToCursor();
+    Redraw();
+    if (EfInMgr()->IsWindowValid(hWin)) NotifySelf(EDIT_NOTIFY_CHAR_COMPOSITIONED, code);
+  }
+  return TRUE;
+}
+
+void CWsEditField::FollowWordCompletion(UINT16 code) {
+  // Predictive input shows the engine's words beside the cursor after every
+  // released key; other modes hide an overlay that is up.
+  CWsEditOverlayWordCompletionWindow* pOverlay =
+      CWsEditOverlayWordCompletionWindow::FromHandle(GetOverlayWordCompletionWindow());
+  if (m_inputMode != EDIT_INPUTMODE_T9 && m_inputMode != EDIT_INPUTMODE_T9_SEA) {
+    if (pOverlay != nullptr) pOverlay->Hide();
+    return;
+  }
+  if (pOverlay != nullptr) {
+    pOverlay->Reload(code);
+    return;
+  }
+  pOverlay = CWsEditOverlayWordCompletionWindow::Create(kEfOverlayKind, GetHandle(), code);
+  if (pOverlay == nullptr) return;
+  const HWIN hOverlay = pOverlay->GetHandle();
+  SetOverlayWordCompletionWindow(hOverlay);
+  EfInMgr()->_DrawWindow(hOverlay, TRUE, __FILE__, __LINE__);
+  EfInMgr()->ShowWindow(hOverlay);
+}
+
+BOOL CWsEditField::KeyPressed(WmState* pState, const WmEvent& event) {
+  (void)pState;
+  if (GetWindowType() != WINDOW_EDITFIELD) {
+    SysDebugPrintf(WS_CODE_ERR, "CWsEditField::keyPressed: window type isn't EditField!\n");
+    return FALSE;
+  }
+  return HandleKey(event.key.type, event.key.keyCode);
+}
+
+BOOL CWsEditField::KeyReleased(WmState* pState, const WmEvent& event) {
+  return KeyPressed(pState, event);
+}
+
+BOOL CWsEditField::KeyLongPressed(WmState* pState, const WmEvent& event) {
+  return KeyPressed(pState, event);
+}
+
+BOOL CWsEditField::ProcessLongAcceleratorEvent(UINT16 code) {
+  (void)code;
+  if (m_bAcceleratorOn) {
+    if (m_line.cursor == 0) return FALSE;
+    return TypeKey(EDITFIELD_KEY_CLEAR, FALSE);
+  }
+  INT32 decision = 0;
+  if (!NotifySelf(EDITFIELD_NOTIFY_PREPROCESS_CKEY_ACCELERATOR, 0, 0, &decision)) return FALSE;
+  const INT8 answer = (INT8)(decision & 0xFF);
+  const BOOL bDelete = answer == 0 || answer == 1;
+  const BOOL bStart = answer == 0 || answer == 2;
+  BOOL bDeleted = FALSE;
+  if (bDelete) {
+    bDeleted = m_line.cursor > 0 && TypeKey(EDITFIELD_KEY_CLEAR, FALSE);
+    if (!bDeleted) return FALSE;
+    if (!NotifySelf(EDITFIELD_NOTIFY_CLEAR_CHAR_BY_ACCELERATOR)) return FALSE;
+  }
+  if (bStart) m_bAcceleratorOn = TRUE;
+  return bDeleted;
+}
+
+BOOL CWsEditField::ClearKey(int code, int type, BOOL* pConsumed) {
+  if (code != EDITFIELD_KEY_CLEAR) return FALSE;
+  if (pConsumed != nullptr) *pConsumed = TRUE;
+  if (type == EV_KEY_RELEASED) {
+    if (m_line.bBlock && m_line.blockStart != m_line.cursor) {
+      DeleteText(m_line.blockStart, m_line.cursor);
+      NotifySelf(EDITFIELD_NOTIFY_BLOCK_SELECT_OFF);
+      return TRUE;
+    }
+    if (m_line.cursor == 0) {
+      if (m_line.length == 0) NotifySelf(EDITFIELD_NOTIFY_CLEAR_IN_EMPTY_TEXT);
+      return FALSE;
+    }
+    return TypeKey(EDITFIELD_KEY_CLEAR, FALSE);
+  }
+  if (type == EV_KEY_LONGPRESSED) {
+    if (!(IsLinkedToVirtualKeyPad() || m_inputMode != EDIT_INPUTMODE_SYMBOL)) return FALSE;
+    if (m_line.bBlock) NotifySelf(EDITFIELD_NOTIFY_BLOCK_SELECT_OFF);
+    return TypeKey(EDITFIELD_KEY_CLEAR, TRUE);
+  }
+  return FALSE;
+}
+
+BOOL CWsEditField::ABCTimeOut(HWIN hWin) {
+  const HWIN hFocus = EfInMgr()->GetFocusWindow(GetDestinationScreen());
+  if (!EfInMgr()->IsWindowValid(hFocus)) {
+    _SysSaveAssertMsg("CWsEditField::ABCTimeOut : hFocusWindow = %d\n", (int)hFocus);
+    REQUIRE_TEXT(FALSE, "getManager->IsWindowValid(hFocusWindow)");
+    DeleteTimer(m_pAbcTimer);
+    CommitComposition();
+    return FALSE;
+  }
+  SysDebugPrintf(WS_CODE_ERR, " CWsEditField::ABCTimeOut: [%s %s hWin: %d]\n", "CWsEditField",
+                 "WINDOW_EDITFIELD", (int)hWin);
+  if (!m_bInit) return TRUE;
+  DeleteTimer(m_pAbcTimer);
+  if (m_line.bComposing) HandleKey(EV_KEY_RELEASED, EDITFIELD_KEY_COMPOSITION_END, TRUE);
+  if (!EfInMgr()->IsWindowValid(hWin)) return TRUE;
+  NotifySelf(EDITFIELD_NOTIFY_TIMEOUT);
+  return TRUE;
+}
+
+BOOL CWsEditField::MoveCursorTo(int type) {
+  if (!IsFocused()) {
+    SysDebugPrintf(WS_CODE_ERR, "CWsEditField::moveCursorTo: hWin is not foucsed window!!\n");
+    return FALSE;
+  }
+  UINT16 code = 0, evType = 0;
+  switch (type) {
+    case EDITFIELD_CURSOR_MOVE_LEFT:
+      code = EDITFIELD_KEY_LEFT, evType = EV_KEY_RELEASED;
+      break;
+    case EDITFIELD_CURSOR_MOVE_RIGHT:
+      code = EDITFIELD_KEY_RIGHT, evType = EV_KEY_RELEASED;
+      break;
+    case EDITFIELD_CURSOR_MOVE_LEFT_LONG:
+      code = EDITFIELD_KEY_LEFT, evType = EV_KEY_LONGPRESSED;
+      break;
+    case EDITFIELD_CURSOR_MOVE_RIGHT_LONG:
+      code = EDITFIELD_KEY_RIGHT, evType = EV_KEY_LONGPRESSED;
+      break;
+    default:
+      return FALSE;
+  }
+  UINT8 cancel = 0;
+  if (!NotifySelf(EDIT_NOTIFY_PRE_CURSOR_MOVE, code, evType, &cancel)) return FALSE;
+  if (cancel == 1) return FALSE;
+  m_bLongPressed = FALSE;
+  HandleKey(evType, code, TRUE);
+  m_bLongPressed = FALSE;
+  m_bShowCursor = TRUE;
+  return TRUE;
+}
+
+// ---- Focus ----------------------------------------------------------------------------------
+
+BOOL CWsEditField::FocusIn(WmState* pState, const WmEvent& event) {
+  // The indicator shows the remaining length of an INDEX field, else none.
+  if (m_bInit) {
+    SetIndicatorRemainByte((GetWindowStyle() & EDITFIELD_STYLE_INDEX) != 0 ? m_line.remain : -1);
+    ChangeIndicator();
+  }
+  DeleteTimer(m_pTitleTimer);
+  m_titleSlideX = 0;
+  CallNextListener(pState, event);
+  return TRUE;
+}
+
+BOOL CWsEditField::FocusOut(WmState* pState, const WmEvent& event) {
+  // The word-completion overlay goes unless the focus moves into it (its
+  // add-word field).
+  const HWIN hOverlay = GetOverlayWordCompletionWindow();
+  if (hOverlay != -1 && EfInMgr()->IsWindowValid(hOverlay) &&
+      EfInMgr()->GetParentWindowHandle(1, event.focus.hPairWindow) != hOverlay) {
+    SetOverlayWordCompletionWindow(-1);
+    EfInMgr()->_DestroyWindow(hOverlay, 1, 0, __FILE__, __LINE__);
+  }
+  DeleteTimer(m_pTitleTimer);
+  DeleteTimer(m_pCursorTimer);
+  m_titleSlideX = 0;
+  m_scrollEffectType = EDITFIELD_SCROLL_EFFECT_MAX;
+  m_bLongPressed = FALSE;
+  m_bAcceleratorOn = FALSE;
+  if (m_line.bComposing) CommitComposition();
+  if (m_pPasswordTimer != nullptr) DeleteTimer(m_pPasswordTimer);
+  m_passwordClearIndex = -1;
+  RebuildDisplayText();
+  CallNextListener(pState, event);
+  return TRUE;
+}
+
+// ---- Touch ------------------------------------------------------------------------------------
+
+BOOL CWsEditField::TouchIndicated(WmState*, const WmEvent&) {
+  if (GetEnable() && !IsFocused()) {
+    EfInMgr()->_SetFocusWindow(GetHandle(), __FILE__, __LINE__);
+    m_bReceiveTouchInd = TRUE;
+  }
+  __AppSndPlayEffectSound(kEfTouchSound, nullptr, nullptr, TRUE);
+  return TRUE;
+}
+
+BOOL CWsEditField::TouchPressed(WmState*, const WmEvent&) {
+  if (!IsFocused()) m_bReceiveTouchInd = FALSE;
+  return FALSE;
+}
+
+BOOL CWsEditField::GetCursorPosByTouchEvent(const WmEvent& event, int* pIndex,
+                                            WmObjectType* pObjectType) {
+  if (!IsFocused() || !(IsLinkedToVirtualKeyPad() || EfLandscapeForTouch())) return FALSE;
+  const WmRect& r = m_textRect;
+  int x = event.touch.rectX, y = event.touch.rectY;
+  // A point elsewhere in the client rectangle is pulled into the text.
+  if (x <= r.x) x = r.x + 1;
+  if (x >= r.x + r.w) x = r.x + r.w - 1;
+  if (y <= r.y) y = r.y + 1;
+  if (y >= r.y + r.h) y = r.y + r.h - 1;
+  int index = CharIndexAtX(x - r.x);
+  if (m_pHypenatedData != nullptr) {
+    // Back from the display index to the digit index.
+    int digits = 0;
+    for (int i = 0; i < index && m_pHypenatedData[i] != 0; i++)
+      if (m_pHypenatedData[i] != EDITFIELD_HYPHEN) digits++;
+    index = digits;
+  }
+  if (index < 0) return FALSE;
+  if (pIndex != nullptr) *pIndex = index;
+  if (pObjectType != nullptr) *pObjectType = (WmObjectType)0;
+  return TRUE;
+}
+
+BOOL CWsEditField::EfLandscapeForTouch() const {
+  return CWsLibGetScreenWidth(GetDestinationScreen()) >
+         CWsLibGetScreenHeight(GetDestinationScreen());
+}
+
+BOOL CWsEditField::TouchReleased(WmState*, const WmEvent& event) {
+  if (!IsFocused()) return FALSE;
+  const HWIN hWin = GetHandle();
+  m_nScrollEffectCount = 0;
+  if (event.touch.bFlick) return FALSE;
+  if (m_inputMode == EDIT_INPUTMODE_QWERTY) {
+    SysDebugPrintf(WS_CODE_ERR,
+                   "CWsEditField::touchReleased: ignored Touch Release event by TouchFlick flag\n");
+    return TRUE;
+  }
+  if (m_bReceiveTouchInd) {
+    SysDebugPrintf(WS_CODE_ERR,
+                   "CWsEditField::touchReleased: ignored Touch Release event by TouchInd flag\n");
+    m_bReceiveTouchInd = FALSE;
+    Redraw();
+    return TRUE;
+  }
+  if (event.touch.bMoved) return FALSE;
+  const WmRect c = GetClientRect();
+  const int x = event.touch.rectX, y = event.touch.rectY;
+  if (x < c.x || x >= c.x + c.w || y < c.y || y >= c.y + c.h) return TRUE;
+  int index = -1;
+  WmObjectType objectType = (WmObjectType)0;
+  if (!GetCursorPosByTouchEvent(event, &index, &objectType)) return TRUE;
+  int proposed = index;
+  if (!NotifySelf(EDITFIELD_NOTIFY_PRE_CURSORMOVE_BY_TOUCH, (ULONG)index, 0, &proposed))
+    return FALSE;
+  if (SetCursorPosByCompute(proposed)) {
+    m_line.bBlock = FALSE;
+    Redraw();
+  }
+  if (EfInMgr()->IsWindowValid(hWin))
+    NotifySelf(EDITFIELD_NOTIFY_CURSOR_MOVE, (ULONG)m_line.cursor);
+  return TRUE;
+}
+
+BOOL CWsEditField::TouchMoved(WmState*, const WmEvent& event) {
+  if (!IsFocused()) return FALSE;
+  const int x = event.touch.rectX, prevX = event.touch.prevX;
+  if (x >= prevX) {
+    if (m_line.cursor >= m_line.length - 1) {
+      if (m_nScrollEffectCount > 0) m_nScrollEffectCount = 0;
+      return FALSE;
+    }
+  } else if (m_line.cursor == 0) {
+    if (m_nScrollEffectCount < 0) m_nScrollEffectCount = 0;
+    return FALSE;
+  }
+  m_nScrollEffectCount += prevX - x;
+  INT32 w = 0, h = 0;
+  const MCHAR zero[2] = {'0', 0};
+  WmGetTextExtent(TextFont(), zero, &w, &h);
+  if (w <= 0) {
+    SysDebugPrintf(WS_CODE_ERR, "CWsEditField::TouchMoved : can't create GC\n");
+    SysSetLastError(0x20029);
+    return FALSE;
+  }
+  // 1.5 characters per character width: a drag of two thirds of a "0"
+  // moves one character; what is left over stays in the accumulator
+  // until the step is reached.
+  const int step = (m_nScrollEffectCount * 3) / (2 * w);
+  if (step == 0) return FALSE;
+  const int to = m_line.cursor - step;
+  if (to >= 0 && to <= m_line.length) SetCursorPosByCompute(to);
+  m_nScrollEffectCount = 0;
+  Redraw();
+  return TRUE;
+}
+
+BOOL CWsEditField::TouchFlicked(WmState*, const WmEvent& event) {
+  if (!EfInMgr()->IsWindowValid(GetHandle())) {
+    _SysSaveAssertMsg("CWsEditField::touchFlicked : hWin = %d\n", (int)GetHandle());
+    REQUIRE_TEXT(FALSE, "getManager->IsWindowValid(GetHandle())");
+    return FALSE;
+  }
+  const BOOL bLeft = event.touch.rectX < event.touch.startX;
+  m_scrollEffectType = bLeft ? EDITFIELD_SCROLL_EFFECT_LEFT : EDITFIELD_SCROLL_EFFECT_RIGHT;
+  if (bLeft ? m_line.cursor == 0 : m_line.cursor >= m_line.length) return FALSE;
+  m_nScrollEffectCount = 9;
+  HandleKey(EV_KEY_RELEASED, bLeft ? EDITFIELD_KEY_LEFT : EDITFIELD_KEY_RIGHT, TRUE);
+  m_bShowCursor = TRUE;
+  return TRUE;
+}
+
+BOOL CWsEditField::TouchDoublePressed(WmState*, const WmEvent&) {
+  return EfLandscapeForTouch() || !IsLinkedToVirtualKeyPad();
+}
+
+BOOL CWsEditField::TouchLongPressed(WmState*, const WmEvent&) { return TRUE; }
+BOOL CWsEditField::TouchFocusIn(WmState*, const WmEvent&) { return TRUE; }
+BOOL CWsEditField::TouchFocusOut(WmState*, const WmEvent&) { return TRUE; }
+BOOL CWsEditField::TouchFlickHeld(WmState*, const WmEvent&) { return TRUE; }
+BOOL CWsEditField::TouchDragged(WmState*, const WmEvent&) { return TRUE; }
+BOOL CWsEditField::TouchDropped(WmState*, const WmEvent&) { return TRUE; }
+BOOL CWsEditField::TouchUIActivated(WmState*, const WmEvent&) { return TRUE; }

@@ -1,0 +1,412 @@
+// Tests of the scrolling dialog: the scroll-bar styles, growing and
+// shrinking the item stack at run time (add, insert, delete), building from
+// a dialog resource file, key navigation with the release swallowed,
+// scrolling to the focused item and its suppression for a moved dialog or
+// an overlay keypad, touch selection, dragging with its limits, the
+// overscroll at either end and ignored strokes, and a golden.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "CWsCheckButton.h"
+#include "CWsDialogEx.h"
+#include "CWsMain.h"
+#include "RsrcMgr.h"
+#include "WmInput.h"
+#include "WsDialogTestSupport.h"
+#include "WsTension.h"
+#include "WsTestRig.h"
+#include "WsWidgetTestSupport.h"
+
+namespace {
+
+using namespace wstest;
+using wswidgettest::WidgetNewMain;
+
+// Counts key releases that reach an item's own listeners.
+class DlgExReleaseSpy : public VEZU::CWmKeyEventAdaptor {
+ public:
+  BOOL KeyReleased(WmState* pState, const WmEvent& event) override {
+    ++releases;
+    return VEZU::CWmKeyEventAdaptor::KeyReleased(pState, event);
+  }
+  int releases = 0;
+};
+
+struct DlgExFixture : wsdialogtest::DialogRig {
+  CWsDialogEx* dlg = nullptr;
+
+  // An empty dialog at (0, 40) of the main window, `h` high.
+  explicit DlgExFixture(int style = DIALOGEX_STYLE_SCROLL, int h = 100) {
+    dlg = CWsDialogEx::Create(main, style, 0, 40, 240, h, {nullptr, &set, nullptr});
+  }
+  // A check button child of the dialog, `h` high, added as the next item.
+  HWIN Add(int h = 40) {
+    CWsCheckButton* c = CWsCheckButton::Create(dlg->GetHandle(), 0, 0, 0, 240, h);
+    if (c == nullptr) return -1;
+    dlg->AddItem(c->GetHandle());
+    items.push_back(c->GetHandle());
+    return c->GetHandle();
+  }
+  HWIN NewChild(int h = 40) {
+    CWsCheckButton* c = CWsCheckButton::Create(dlg->GetHandle(), 0, 0, 0, 240, h);
+    return c == nullptr ? -1 : c->GetHandle();
+  }
+  static int Top(HWIN h) { return Win(h)->GetWindowRect().y; }
+  // Absolute point inside item i, x at 120.
+  WmPoint At(size_t i, int dy = 20) const {
+    const WmRect a = Win(items[i])->GetAbsRect();
+    return {(INT16)(a.x + 120), (INT16)(a.y + dy)};
+  }
+};
+
+TEST(WsDialogEx, ScrollBarStyles) {
+  struct Case {
+    int style;
+    bool bar;
+  };
+  const Case cases[] = {{DIALOGEX_STYLE_NORMAL, false},
+                        {DIALOGEX_STYLE_SCROLL, true},
+                        {DIALOGEX_STYLE_AUTOSCROLL, true}};
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
+              harness::ExpectHeapBlocksLeft();
+              for (const Case& c : cases) {
+                SCOPED_TRACE(c.style);
+                DlgExFixture f(c.style);
+                ASSERT_NE(f.dlg, nullptr);
+                EXPECT_STREQ(f.dlg->GetClassName(), "CWsDialogEx");
+                EXPECT_EQ(f.dlg->GetHWinScroll() != -1, c.bar);
+                if (c.bar) {
+                  const WmRect r = f.Win(f.dlg->GetHWinScroll())->GetWindowRect();
+                  EXPECT_EQ(r.w, 5);
+                  EXPECT_EQ(r.x, 235);
+                }
+                // The stacked items fit: an auto-scroll bar stays hidden.
+                f.Add();
+                f.Add();
+                if (c.style == DIALOGEX_STYLE_AUTOSCROLL) {
+                  f.dlg->Resize();
+                  EXPECT_EQ(f.Win(f.dlg->GetHWinScroll())->GetWindowVisibility(),
+                            WINDOW_STATE_HIDE);
+                }
+                Mgr()->_DestroyWindow(f.main, TRUE, 0, __FILE__, __LINE__);
+              }
+            }));
+}
+
+TEST(WsDialogEx, ItemsStackAndRestackAsTheyAreAddedInsertedAndDeleted) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              DlgExFixture f;
+              ASSERT_NE(f.dlg, nullptr);
+              const HWIN a = f.Add(), b = f.Add(), c = f.Add();
+              EXPECT_EQ(f.dlg->GetItemCount(), 3);
+              EXPECT_EQ(f.Top(a), 0);
+              EXPECT_EQ(f.Top(b), 40);
+              EXPECT_EQ(f.Top(c), 80);
+              EXPECT_EQ(f.dlg->GetItemIndex(f.Win(c)), 2);
+              // The same window twice is refused.
+              EXPECT_EQ(f.dlg->AddItem(a), -1);
+              EXPECT_FALSE(WsLines("already Add Item").empty());
+              // Inserting at 0 makes the new window the first item and moves
+              // every old one on by one index.
+              const HWIN n = f.NewChild(30);
+              EXPECT_EQ(f.dlg->InsertItem(0, n), 0);
+              EXPECT_EQ(f.dlg->GetFirstItem(), n);
+              EXPECT_EQ(f.dlg->GetItemIndex(f.Win(a)), 1);
+              EXPECT_EQ(f.dlg->GetItemIndex(f.Win(c)), 3);
+              EXPECT_EQ(f.dlg->GetNextFocusOrder(f.Win(n)), f.Win(a));
+              EXPECT_EQ(f.Top(a) - f.Top(n), 30);
+              // Inserting at an index no item has appends.
+              const HWIN z = f.NewChild();
+              EXPECT_EQ(f.dlg->InsertItem(42, z), 5);
+              EXPECT_EQ(f.dlg->GetLastItem(), z);
+              // Deleting the first moves the second up to its place.
+              ASSERT_TRUE(f.dlg->DeleteItem(0));
+              EXPECT_EQ(f.dlg->GetFirstItem(), a);
+              EXPECT_EQ(f.dlg->GetItemIndex(f.Win(a)), 0);
+              EXPECT_EQ(f.Win(n)->GetWindowVisibility(), WINDOW_STATE_HIDE);
+              EXPECT_EQ(f.dlg->GetItemIndex(f.Win(n)), -1);
+              EXPECT_EQ(f.Top(b) - f.Top(a), 40);
+              // The focused item's focus goes to the next one, the last
+              // one's to the previous.
+              ASSERT_TRUE(f.dlg->SetFocusItemWindow(f.Win(b)));
+              ASSERT_EQ(f.dlg->GetFocusItemWindow(), f.Win(b));
+              ASSERT_TRUE(f.dlg->DeleteItem(1));
+              EXPECT_EQ(f.dlg->GetFocusItemWindow(), f.Win(c));
+              ASSERT_TRUE(f.dlg->SetFocusItemWindow(f.Win(z)));
+              ASSERT_TRUE(f.dlg->DeleteItem(f.dlg->GetItemIndex(f.Win(z))));
+              EXPECT_EQ(f.dlg->GetFocusItemWindow(), f.Win(c));
+              EXPECT_FALSE(f.dlg->DeleteItem(-1));
+              EXPECT_FALSE(f.dlg->DeleteItem(17));
+              ASSERT_TRUE(f.dlg->DeleteAllItems());
+              EXPECT_EQ(f.dlg->GetFirstItem(), -1);
+              EXPECT_EQ(f.dlg->GetItemCount(), 0);
+            }));
+}
+
+TEST(WsDialogEx, BuildsFromAResourceWithScrollStyles) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              HWIN main = WidgetNewMain();
+              DlgDialog* res = RsrcLoadDialog("/System/Rsrc/Dialog/DialogTest.dlg", 1);
+              ASSERT_NE(res, nullptr);
+              CWsDialogEx* d = CWsDialogEx::CreateWithRsrc(main, DIALOGEX_STYLE_NORMAL, res, 0, 40,
+                                                           240, 100, {nullptr, nullptr, nullptr});
+              ASSERT_NE(d, nullptr);
+              EXPECT_EQ(d->GetWindowStyle() & 0x7, 0x7);
+              EXPECT_NE(d->GetHWinScroll(), -1);
+              int n = 0;
+              for (VEZU::CWmWindow* w = Mgr()->GetWindow(d->GetFirstItem()); w != nullptr;
+                   w = d->GetNextFocusOrder(w), ++n)
+                EXPECT_EQ(d->GetItemIndex(w), 11 + n);
+              EXPECT_EQ(n, 4);
+              EXPECT_EQ(d->GetFocusItemWindow()->GetHandle(), d->GetFirstItem());
+              EXPECT_TRUE(RsrcFreeDialog(res));
+              // A resource with an item no dialog can hold makes no dialog.
+              capture::ExpectReports(ASSERTION_REQUIRE, "pDialogWin->CreateItem(pDlgDialog)");
+              DlgDialog* bad = RsrcLoadDialog("/System/Rsrc/Dialog/DialogTest.dlg", 2);
+              ASSERT_NE(bad, nullptr);
+              EXPECT_EQ(CWsDialogEx::CreateWithRsrc(main, 0, bad, 0, 40, 240, 100,
+                                                    {nullptr, nullptr, nullptr}),
+                        nullptr);
+              EXPECT_FALSE(
+                  WsLines("CWsDialogEx::CreateItem : fail to create dialog item(Unknown").empty());
+              EXPECT_TRUE(RsrcFreeDialog(bad));
+              Mgr()->_DestroyWindow(main, TRUE, 0, __FILE__, __LINE__);
+            }));
+}
+
+TEST(WsDialogEx, KeysMoveTheFocusAndSwallowTheRelease) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              DlgExFixture f;
+              ASSERT_NE(f.dlg, nullptr);
+              for (int i = 0; i < 5; ++i) f.Add();
+              DlgExReleaseSpy spies[5];
+              for (int i = 0; i < 5; ++i) f.Win(f.items[i])->InsertKeyListener(&spies[i], 1);
+              f.Show();
+              Mgr()->_SetFocusWindow(f.items[0], __FILE__, __LINE__);
+              f.Stroke(VK_HP_DOWN);
+              EXPECT_EQ(f.Focus(), f.items[1]);
+              EXPECT_EQ(spies[1].releases, 0);
+              f.Stroke(VK_HP_DOWN);
+              EXPECT_EQ(f.Focus(), f.items[2]);
+              EXPECT_EQ(f.Top(f.items[2]) + 40, 100);
+              // A key that does not move passes its release on.
+              f.Stroke(VK_HP_OK);
+              EXPECT_EQ(spies[2].releases, 1);
+              f.Stroke(VK_HP_UP);
+              f.Stroke(VK_HP_UP);
+              f.Stroke(VK_HP_UP);
+              EXPECT_EQ(f.Focus(), f.items[4]);
+              EXPECT_EQ(f.Top(f.items[4]) + 40, 100);
+              for (int i = 0; i < 5; ++i)
+                f.Win(f.items[i])->RemoveListener(&spies[i], LISTENER_TYPE_KEY);
+              // An empty dialog consumes the keys aimed at it.
+              ASSERT_TRUE(f.dlg->DeleteAllItems());
+              WmEvent e = wminput::KeyRecord(EV_KEY_PRESSED, VK_HP_DOWN);
+              e.key.hDestWindow = f.dlg->GetHandle();
+              EXPECT_TRUE(f.dlg->KeyPressedProc(WindowSetState(), e));
+            }));
+}
+
+TEST(WsDialogEx, AMovedDialogOrAnOverlayKeypadStopsScrollingToTheFocus) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              gInt = 0;
+              DlgExFixture f;
+              ASSERT_NE(f.dlg, nullptr);
+              for (int i = 0; i < 5; ++i) f.Add();
+              f.dlg->Resize();
+              EXPECT_TRUE(f.dlg->SetFocusItemWindow(f.Win(f.items[3])));
+              EXPECT_EQ(f.Top(f.items[3]) + 40, 100);
+              EXPECT_FALSE(f.dlg->IsFocusItemWindowClipped());
+              // Marked for an overlay keypad: the focus moves, nothing scrolls.
+              f.dlg->SetNotArrangeForOverlayKeypad(TRUE);
+              EXPECT_FALSE(f.dlg->SetFocusItemWindow(f.Win(f.items[0])));
+              EXPECT_EQ(f.Focus(), f.items[0]);
+              EXPECT_EQ(f.Top(f.items[3]) + 40, 100);
+              EXPECT_TRUE(f.dlg->IsFocusItemWindowClipped() || f.Top(f.items[0]) < 0);
+              f.dlg->SetNotArrangeForOverlayKeypad(FALSE);
+              // Moved away from its first recorded position: likewise.
+              f.dlg->SetWindowPos(0, 60);
+              EXPECT_FALSE(f.dlg->SetFocusItemWindow(f.Win(f.items[4])));
+              f.dlg->SetWindowPos(0, 40);
+              EXPECT_TRUE(f.dlg->SetFocusItemWindow(f.Win(f.items[0])));
+              EXPECT_EQ(f.Top(f.items[0]), 0);
+            }));
+}
+
+TEST(WsDialogEx, ATapFocusesThenSelects) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              DlgExFixture f;
+              ASSERT_NE(f.dlg, nullptr);
+              for (int i = 0; i < 3; ++i) f.Add();
+              f.Show();
+              const WmPoint p = f.At(1);
+              wminput::Gesture g;
+              g.Tap(p.x, p.y);
+              EXPECT_EQ(f.Focus(), f.items[1]);
+              const auto focused = f.Notes(DIALOGEX_NOTIFY_ITEM_FOCUSED);
+              ASSERT_EQ(focused.size(), 1u);
+              EXPECT_EQ(focused[0].hSrc, f.items[1]);
+              EXPECT_EQ(focused[0].param1, 0u);
+              const auto selected = f.Notes(DIALOGEX_NOTIFY_ITEM_SELECTED);
+              ASSERT_EQ(selected.size(), 1u);
+              EXPECT_EQ(selected[0].param1, 1u);
+            }));
+}
+
+TEST(WsDialogEx, ADragMovesTheStackWithinItsEnds) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              DlgExFixture f;
+              ASSERT_NE(f.dlg, nullptr);
+              for (int i = 0; i < 6; ++i) f.Add();  // 240 pixels in a 100-pixel view
+              f.Show();
+              const WmPoint p = f.At(1);
+              wminput::Gesture g;
+              g.Down(p.x, p.y);
+              g.Press(p.x, p.y);
+              g.MoveTo(p.x, (INT16)(p.y - 30));
+              EXPECT_EQ(f.Top(f.items[0]), -30);
+              g.MoveTo(p.x, (INT16)(p.y - 50));
+              EXPECT_EQ(f.Top(f.items[0]), -50);
+              // Far up: the last item's bottom stops on the dialog's bottom.
+              g.MoveTo(p.x, (INT16)(p.y - 250));
+              EXPECT_EQ(
+                  f.Top(f.items[5]) + 40,
+                  f.dlg->GetWindowRect().h + f.dlg->GetWindowRect().y - f.dlg->GetWindowRect().y);
+              g.Up(p.x, (INT16)(p.y - 250));
+              EXPECT_TRUE(f.Notes(DIALOGEX_NOTIFY_ITEM_SELECTED).empty());
+              // Down again: the first item stops at 0.
+              wminput::Gesture g2;
+              const WmPoint q = f.At(5);
+              g2.Down(q.x, q.y);
+              g2.MoveTo(q.x, (INT16)(q.y + 60));
+              g2.MoveTo(q.x, (INT16)(q.y + 400));
+              EXPECT_EQ(f.Top(f.items[0]), 0);
+              g2.Up(q.x, (INT16)(q.y + 400));
+              EXPECT_TRUE(f.Notes(DIALOGEX_NOTIFY_ITEM_SELECTED).empty());
+            }));
+}
+
+TEST(WsDialogEx, PullingPastTheFirstItemStartsTheOverscrollAndTheReleaseEndsIt) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              DlgExFixture f;
+              ASSERT_NE(f.dlg, nullptr);
+              for (int i = 0; i < 6; ++i) f.Add();
+              f.Show();
+              const WmPoint p = f.At(0);
+              wminput::Gesture g;
+              g.Down(p.x, p.y);
+              g.MoveTo(p.x, (INT16)(p.y + 10));
+              g.MoveTo(p.x, (INT16)(p.y + 30));
+              g.MoveTo(p.x, (INT16)(p.y + 50));
+              EXPECT_TRUE(f.dlg->GetTensionRunning());
+              EXPECT_EQ(f.Top(f.items[0]), 0);
+              const WmEvent up = g.Next(EV_TOUCH_RELEASED, p.x, (INT16)(p.y + 50));
+              WmEvent e = up;
+              e.touch.hDestWindow = f.items[0];
+              e.touch.rectX = 120;
+              e.touch.rectY = 20;
+              EXPECT_FALSE(f.dlg->ItemTouchReleasedProc(WindowSetState(), e));
+              EXPECT_TRUE(f.Notes(DIALOGEX_NOTIFY_ITEM_SELECTED).empty());
+              AdvanceMs(1000);
+              // The next stroke clears the running flag.
+              wminput::Gesture g2;
+              g2.Down(p.x, p.y);
+              EXPECT_FALSE(f.dlg->GetTensionRunning());
+              g2.Up(p.x, p.y);
+            }));
+}
+
+TEST(WsDialogEx, StrokesMarkedToBeIgnoredChangeNothing) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              DlgExFixture f;
+              ASSERT_NE(f.dlg, nullptr);
+              for (int i = 0; i < 3; ++i) f.Add();
+              f.Show();
+              const WmPoint p = f.At(2);
+              const HWIN before = f.Focus();
+              wminput::Gesture g;
+              g.Down(p.x, p.y);
+              WmEvent e = g.Next(EV_TOUCH_PRESSED, p.x, p.y);
+              e.touch.hDestWindow = f.items[2];
+              e.touch.tSubType = TOUCH_IGNORE_FLAG;
+              EXPECT_TRUE(f.dlg->ItemTouchPressedProc(WindowSetState(), e));
+              e.any.type = EV_TOUCH_RELEASED;
+              EXPECT_TRUE(f.dlg->ItemTouchReleasedProc(WindowSetState(), e));
+              EXPECT_EQ(f.Focus(), before);
+              EXPECT_TRUE(f.Notes(DIALOGEX_NOTIFY_ITEM_FOCUSED).empty());
+              EXPECT_TRUE(f.Notes(DIALOGEX_NOTIFY_ITEM_SELECTED).empty());
+            }));
+}
+
+TEST(WsDialogEx, AFlickAndHoldPagesThroughTheItems) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              DlgExFixture f;
+              ASSERT_NE(f.dlg, nullptr);
+              for (int i = 0; i < 6; ++i) f.Add();  // 240 pixels in a 100-pixel view
+              f.Show();
+              Mgr()->_SetFocusWindow(f.items[0], __FILE__, __LINE__);
+              const WmPoint p = f.At(0);
+              wminput::Gesture g;
+              g.Down(p.x, p.y);
+              WmEvent e = g.Next(EV_TOUCH_FLICK_HOLD, p.x, (INT16)(p.y + 30));
+              e.touch.hDestWindow = f.items[0];
+              e.touch.rectX = 120;
+              e.touch.rectY = 50;
+              e.touch.startX = 120;
+              e.touch.startY = 20;
+              // Mostly horizontal: passed to the item, no slide.
+              WmEvent h = e;
+              h.touch.rectX = 200;
+              EXPECT_TRUE(f.dlg->ItemTouchFlickHeldProc(WindowSetState(), h));
+              AdvanceMs(100);
+              EXPECT_EQ(f.Top(f.items[0]), 0);
+              // Downward: one page per tick while the finger stays.
+              EXPECT_TRUE(f.dlg->ItemTouchFlickHeldProc(WindowSetState(), e));
+              AdvanceMs(60);
+              EXPECT_LT(f.Top(f.items[0]), 0);
+              const HWIN focus = f.Focus();
+              EXPECT_NE(focus, f.items[0]);
+              EXPECT_GE(f.Top(focus), 0);
+              EXPECT_LE(f.Top(focus) + 40, 100);
+              g.Up(p.x, p.y);
+            }));
+}
+
+TEST(WsDialogEx, Looks) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              Mgr()->SetScreenMode(SCREEN_TYPE_NORMAL);
+              DlgExFixture f(DIALOGEX_STYLE_SCROLL, 150);
+              ASSERT_NE(f.dlg, nullptr);
+              for (int i = 0; i < 6; ++i) {
+                f.Add();
+                const MCHAR text[] = {'I', 't', 'e', 'm', ' ', (MCHAR)('1' + i), 0};
+                static_cast<CWsCheckButton*>(f.Win(f.items[i]))->SetText(text);
+              }
+              CWsCheckButton* c = static_cast<CWsCheckButton*>(f.Win(f.items[2]));
+              c->SetSelect(TRUE);
+              f.Show();
+              Mgr()->_SetFocusWindow(f.items[0], __FILE__, __LINE__);
+              f.Stroke(VK_HP_DOWN);
+              f.Stroke(VK_HP_DOWN);
+              f.Stroke(VK_HP_DOWN);
+              f.Stroke(VK_HP_DOWN);
+              EXPECT_EQ(f.Focus(), f.items[4]);
+              f.Show();
+              SnapPanel("dialog_ex_looks");
+              EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/dialog_ex_looks.png"));
+              Mgr()->SetScreenMode(SCREEN_TYPE_TOUCH);
+            }));
+}
+
+}  // namespace

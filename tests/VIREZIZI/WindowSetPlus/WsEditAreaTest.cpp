@@ -1,0 +1,637 @@
+// Tests of the multi-line edit area: creation and layout, the page model
+// (limits, appending across pages, positions in the whole text, deleting
+// across pages), objects in the text, notifications of the clear key and
+// of a replaced selection, word wrapping with the line-break symbol,
+// scrolling with the scroll bar and the overscroll that springs back,
+// cursor keys across lines and pages with a selection kept in its page,
+// touches that place the cursor or drag the text, and a golden.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CWsDialog.h"
+#include "CWsEditArea.h"
+#include "CWsMain.h"
+#include "RsrcMgr.h"
+#include "WsTestRig.h"
+#include "WsWidgetTestSupport.h"
+#include "wmtext/WmIme.h"
+
+namespace {
+
+using namespace wstest;
+using wswidgettest::WidgetNewMain;
+
+std::vector<MCHAR> EaText(const std::u16string& s) {
+  std::vector<MCHAR> out(s.size() + 1, 0);
+  for (size_t i = 0; i < s.size(); ++i) out[i] = (MCHAR)s[i];
+  return out;
+}
+
+std::u16string EaWhole(const CWsEditArea* a) {
+  std::u16string out;
+  for (const MCHAR* t = a->GetText(); *t != 0; ++t) out += (char16_t)*t;
+  return out;
+}
+
+void EaStroke(UINT16 key) {
+  Key(EV_KEY_PRESSED, key);
+  Key(EV_KEY_RELEASED, key);
+}
+
+// An application listener that can veto a cursor move.
+class EaVeto : public VEZU::CWmWindowEventAdaptor {
+ public:
+  bool veto = false;
+  BOOL Notify(WmState* pState, const WmEvent& event) override {
+    if (veto && event.notify.nType == EDIT_NOTIFY_PRE_CURSOR_MOVE &&
+        event.notify.pParam3 != nullptr)
+      *static_cast<UINT8*>(event.notify.pParam3) = 1;
+    return VEZU::CWmWindowEventAdaptor::Notify(pState, event);
+  }
+};
+
+// An application listener that answers the clear-key repeat's question.
+class EaAcceleratorAnswer : public VEZU::CWmWindowEventAdaptor {
+ public:
+  UINT8 answer = 0;
+  BOOL Notify(WmState* pState, const WmEvent& event) override {
+    if (event.notify.nType == EDITAREA_NOTIFY_PREPROCESS_CKEY_ACCELERATOR &&
+        event.notify.pParam3 != nullptr)
+      *static_cast<UINT8*>(event.notify.pParam3) = answer;
+    return VEZU::CWmWindowEventAdaptor::Notify(pState, event);
+  }
+};
+
+// A main window with an edit area of the style at (0, y, 240, h), drawn
+// once (which starts its editing) and focused.
+struct EaRig {
+  NotifySpy spy;
+  EaVeto veto;
+  EaAcceleratorAnswer answer;
+  HWIN main = -1;
+  CWsEditArea* a = nullptr;
+  HWIN h = -1;
+  explicit EaRig(INT32 style = 0, int y = 40, int height = 120) {
+    main = WidgetNewMain();
+    WsListenerVector app;
+    app.push_back(&veto);
+    app.push_back(&answer);
+    app.push_back(&spy);
+    a = CWsEditArea::Create(main, style, 0, y, 240, height, &app);
+    if (a == nullptr) return;
+    h = a->GetHandle();
+    Mgr()->_SetFocusWindow(h, __FILE__, __LINE__);
+    Draw();
+  }
+  ~EaRig() {
+    if (main != -1 && Mgr()->IsWindowValid(main)) WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
+  }
+  void Draw() { Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__); }
+  size_t Notified(UINT16 code) const {
+    size_t n = 0;
+    for (const NotifyRecord& r : spy.records)
+      if (r.hSrc == h && r.code == code) ++n;
+    return n;
+  }
+  int Cursor() const {
+    int pos = -1;
+    a->GetCursorPosByPageConcept(&pos);
+    return pos;
+  }
+};
+
+WmEvent EaTouch(CWsEditArea* a, UINT16 type, INT16 x, INT16 y) {
+  WmEvent e = wminput::TouchEvent(type, x, y).Record();
+  e.touch.hDestWindow = a->GetHandle();
+  e.touch.rectX = x;
+  e.touch.rectY = y;
+  return e;
+}
+
+TEST(WsEditArea, CreateGivesTypeClassAndLayout) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();  // the main windows stay
+              EaRig r(0);
+              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+              EXPECT_EQ(r.a->GetWindowType(), WINDOW_EDITAREA);
+              EXPECT_STREQ(r.a->GetClassName(), "CWsEditArea");
+              EXPECT_EQ(r.a->GetPageCount(), 1);
+              EXPECT_EQ(r.a->GetCurPage(), 0);
+              EXPECT_TRUE(r.a->IsInitialized());
+              // The scroll bar takes the window's right edge; the text sits
+              // inside the box.
+              const WmRect s = r.a->GetScrollRect(), t = r.a->GetDisplayTextRect();
+              const WmRect b = r.a->GetTextBoxRect();
+              EXPECT_EQ(s.x + s.w, 240);
+              EXPECT_EQ(s.h, 120);
+              EXPECT_GT(t.x, b.x);
+              EXPECT_LE(t.x + t.w, s.x);
+              EXPECT_EQ(r.a->GetOneLineHeight(), 25);
+              // No scroll bar: the text takes the room.
+              CWsEditArea* n =
+                  CWsEditArea::Create(r.main, EDITAREA_STYLE_NOSCROLL, 0, 170, 240, 60);
+              TASK_ASSERT(ASSERT_NE(n, nullptr));
+              EXPECT_EQ(n->GetScrollRect().w, 0);
+              EXPECT_FALSE(n->IsScrollDrawn());
+              capture::ExpectReports(ASSERTION_REQUIRE, "__WsVerifyWindow(hWinParent)");
+              EXPECT_EQ(CWsEditArea::Create(-1, 0, 0, 0, 240, 60), nullptr);
+            }));
+}
+
+TEST(WsEditArea, PagesHoldTheirOwnLimitsAndPositionsSpanThem) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              EaRig r(0);
+              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+              capture::ExpectReports(ASSERTION_REQUIRE, "length>0");
+              EXPECT_FALSE(r.a->SetLimitLengthAndInitText(0));
+              // After the start the limit applies to new pages only.
+              EXPECT_TRUE(r.a->SetLimitLengthAndInitText(5));
+              std::vector<MCHAR> t = EaText(u"hello world");
+              EXPECT_TRUE(r.a->AppendText(t.data()));  // cut to the page
+              EXPECT_EQ(EaWhole(r.a), u"hello world");
+              EXPECT_TRUE(r.a->AppendNewPage(TRUE));
+              EXPECT_EQ(r.a->GetPageCount(), 2);
+              EXPECT_EQ(r.a->GetCurPageOffset(), 11);
+              std::vector<MCHAR> u = EaText(u"abcdefg");
+              EXPECT_TRUE(r.a->AppendText(u.data()));
+              EXPECT_EQ(EaWhole(r.a), u"hello worldabcde");  // the new page holds 5
+              EXPECT_EQ(r.a->GetRemainLength(), 0);
+              EXPECT_EQ(r.a->GetTextLength(), 5);
+              // Positions of the whole text belong to pages.
+              struct Case {
+                int pos, page;
+              };
+              for (Case c : {Case{0, 0}, Case{10, 0}, Case{11, 1}, Case{16, 1}, Case{99, 1}})
+                EXPECT_EQ(r.a->GetPageNum(c.pos), c.page) << c.pos;
+              EXPECT_EQ(r.a->GetPageOffset(1), 11);
+              // Moving the cursor into the first page makes it current.
+              EXPECT_TRUE(r.a->SetCursorPosByPageConcept(3));
+              EXPECT_EQ(r.a->GetCurPage(), 0);
+              EXPECT_EQ(r.Cursor(), 3);
+              EXPECT_EQ(r.a->GetRemainLength(), 1024 - 11);
+              // A deletion across the page border takes from both.
+              EXPECT_TRUE(r.a->DeleteText(13, 9));
+              EXPECT_EQ(EaWhole(r.a), u"hello worcde");
+              EXPECT_EQ(r.a->GetPageLength(0), 9);
+              EXPECT_EQ(r.a->GetPageLength(1), 3);
+              EXPECT_EQ(r.Cursor(), 3);
+              EXPECT_FALSE(r.a->DeleteText(4, 4));
+              // Deleting the current page makes the one at its index current.
+              EXPECT_TRUE(r.a->DeletePage(0));
+              EXPECT_EQ(r.a->GetPageCount(), 1);
+              EXPECT_EQ(EaWhole(r.a), u"cde");
+              EXPECT_EQ(r.a->GetCurPage(), 0);
+              EXPECT_FALSE(r.a->DeletePage(3));
+            }));
+}
+
+TEST(WsEditArea, ObjectsTakeOnePlaceButNoLength) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              EaRig r(0);
+              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+              std::vector<MCHAR> t = EaText(u"ab");
+              r.a->AppendText(t.data());
+              EXPECT_TRUE(r.a->InsertObjectAndChangeIndicator(
+                  1, CObjectInfo::CreateObject(WM_OBJECT_PAGELINE)));
+              EXPECT_TRUE(r.a->InsertObjectAndChangeIndicator(
+                  EDITAREA_NO_PAGE, CObjectInfo::CreateObject(WM_OBJECT_IMAGE)));
+              EXPECT_EQ(EaWhole(r.a), std::u16string(u"a\uFFFCb\uFFFC"));
+              EXPECT_EQ(r.a->GetTextLength(), 2);
+              EXPECT_EQ(r.a->GetObjectTypeAt(1), WM_OBJECT_PAGELINE);
+              EXPECT_EQ(r.a->GetObjectTypeAt(3), WM_OBJECT_IMAGE);
+              EXPECT_EQ(r.a->GetObjectTypeAt(0), WM_OBJECT_TEXT);
+              // The clear key takes the image before the cursor; the page
+              // line keeps its kind.
+              EaStroke(EDITAREA_KEY_CLEAR);
+              EXPECT_EQ(EaWhole(r.a), std::u16string(u"a\uFFFCb"));
+              EXPECT_EQ(r.a->GetObjectTypeAt(1), WM_OBJECT_PAGELINE);
+              EXPECT_TRUE(r.a->DeleteText(1, 2));
+              EXPECT_EQ(EaWhole(r.a), u"ab");
+              EXPECT_EQ(r.a->GetObjectTypeAt(1), WM_OBJECT_TEXT);
+              // A null item inserts nothing.
+              EXPECT_EQ(r.a->InsertObject(0, nullptr), EDITAREA_INSERT_FAIL);
+              EXPECT_EQ(r.a->InsertObject(9, nullptr), EDITAREA_INSERT_FAIL);
+            }));
+}
+
+TEST(WsEditArea, ClearKeyAndSelectionNotifyTheApplication) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              EaRig r(0);
+              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+              r.a->ChangeInputModeAndIndicator(EDIT_INPUTMODE_NUMERIC);
+              EaStroke(EDITAREA_KEY_CLEAR);
+              EXPECT_EQ(r.Notified(EDITAREA_NOTIFY_CLEAR_IN_EMPTY_TEXT), 1u);
+              for (char c : std::string("12345")) EaStroke((UINT16)c);
+              EXPECT_EQ(EaWhole(r.a), u"12345");
+              EXPECT_EQ(r.Notified(EDIT_NOTIFY_CHAR_COMPOSITIONED), 5u);
+              // Select the two characters before the cursor, then type.
+              EXPECT_TRUE(r.a->SetCursorPosByCompute(3));
+              r.a->StartBlock();
+              EaStroke(EDITAREA_KEY_LEFT);
+              EaStroke(EDITAREA_KEY_LEFT);
+              int start = 0, length = 0;
+              EXPECT_TRUE(r.a->GetBlockRange(&start, &length));
+              EXPECT_EQ(start, 1);
+              EXPECT_EQ(length, 2);
+              EaStroke('9');
+              EXPECT_EQ(EaWhole(r.a), u"1945");
+              EXPECT_GE(r.Notified(EDITAREA_NOTIFY_BLOCK_SELECT_OFF), 1u);
+              EXPECT_FALSE(r.a->IsBlocked());
+              // Without the accelerator a held clear key empties the page.
+              r.a->EnableKeyAccelerator(FALSE);
+              Key(EV_KEY_PRESSED, EDITAREA_KEY_CLEAR);
+              Key(EV_KEY_LONGPRESSED, EDITAREA_KEY_CLEAR);
+              Key(EV_KEY_RELEASED, EDITAREA_KEY_CLEAR);
+              EXPECT_EQ(EaWhole(r.a), u"");
+              EXPECT_EQ(r.a->GetRemainLength(), 1024);
+            }));
+}
+
+TEST(WsEditArea, TextWrapsAtWordsAndAtTheLineBreakSymbol) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              EaRig r(0);
+              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+              std::vector<MCHAR> t = EaText(u"ab\u20AFcd");
+              r.a->AppendText(t.data());
+              r.Draw();
+              EXPECT_EQ(r.a->GetTextLineCount(), 2);
+              // In symbol mode the symbol reads back as a line feed.
+              r.a->SetInputMode(EDIT_INPUTMODE_SYMBOL);
+              MCHAR buf[16] = {};
+              EXPECT_TRUE(r.a->GetTextAndConvertSymbol(buf, 15));
+              EXPECT_EQ(buf[2], 0x000A);
+              r.a->SetInputMode(EDIT_INPUTMODE_NUMERIC);
+              // Words longer than a line wrap at spaces: no line ends
+              // inside a word.
+              r.a->ClearText();
+              std::u16string words;
+              for (int i = 0; i < 12; i++) words += u"word" + std::u16string(1, u'a' + i) + u" ";
+              std::vector<MCHAR> w = EaText(words);
+              r.a->AppendText(w.data());
+              r.Draw();
+              const int lines = r.a->GetTextLineCount();
+              EXPECT_GE(lines, 3);
+              // Every line but the last ends in a space.
+              const MCHAR* whole = r.a->GetText();
+              for (int i = 0; i + 1 < lines; i++) {
+                int start = 0, length = 0;
+                ASSERT_TRUE(WmTextLineGetRange(r.a->GetHText(), i, &start, &length));
+                EXPECT_EQ(whole[start + length - 1], (MCHAR)' ') << i;
+              }
+              EXPECT_TRUE(r.a->IsCursorInLastLine());
+              EXPECT_FALSE(r.a->IsCursorInFirstLine());
+            }));
+}
+
+TEST(WsEditArea, ScrollingFollowsTheCursorAndOverscrollSpringsBack) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              EaRig r(0, 40, 80);
+              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+              std::u16string lines;
+              for (int i = 0; i < 10; i++)
+                lines += u"line" + std::u16string(1, u'0' + i) + u"\u20AF";
+              std::vector<MCHAR> t = EaText(lines);
+              r.a->AppendText(t.data());
+              r.Draw();
+              // The cursor at the end: the last line is shown.
+              EXPECT_GT(r.a->GetScrollY(), 0);
+              EXPECT_TRUE(r.a->IsDisplayedAtEndPosition());
+              // Scrolling to the top hides the cursor, which stays put.
+              EXPECT_TRUE(r.a->ScrollMove(-50));
+              EXPECT_EQ(r.a->GetScrollY(), 0);
+              EXPECT_TRUE(r.a->IsCursorDisabled());
+              EXPECT_EQ(r.Cursor(), (int)lines.size());
+              // Beyond the end it stops at the end.
+              EXPECT_TRUE(r.a->ScrollMove(100000));
+              EXPECT_TRUE(r.a->IsDisplayedAtEndPosition());
+              // A drag down at the top pulls the text past its start; it
+              // springs back on its own.
+              r.a->EnableTensionEffect(TRUE);
+              r.a->ScrollMove(0);
+              WmEvent m = EaTouch(r.a, EV_TOUCH_MOVE, 50, 60);
+              m.touch.prevY = 40;
+              EXPECT_TRUE(r.a->TouchMoved(WindowSetState(), m));
+              EXPECT_GT(r.a->GetOverscroll(), 0);
+              EXPECT_EQ(r.a->GetScrollY(), 0);
+              WmEvent rel = EaTouch(r.a, EV_TOUCH_RELEASED, 50, 60);
+              rel.touch.bMoved = TRUE;
+              r.a->TouchReleased(WindowSetState(), rel);
+              AdvanceMs(2000);
+              EXPECT_EQ(r.a->GetOverscroll(), 0);
+              // A drag up scrolls the text by the finger's movement.
+              m = EaTouch(r.a, EV_TOUCH_MOVE, 50, 30);
+              m.touch.prevY = 50;
+              EXPECT_TRUE(r.a->TouchMoved(WindowSetState(), m));
+              EXPECT_EQ(r.a->GetScrollY(), 20);
+              // Read-only: up and down keys scroll by a line.
+            }));
+}
+
+TEST(WsEditArea, CursorKeysCrossLinesAndPagesAndASelectionStaysInItsPage) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              EaRig r(0);
+              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+              std::vector<MCHAR> t = EaText(u"abcdef\u20AFxy\u20AFlmnopq");
+              r.a->AppendText(t.data());
+              r.Draw();
+              EXPECT_EQ(r.a->GetTextLineCount(), 3);
+              r.a->SetCursorPosByCompute(4);  // "abcd|ef"
+              EaStroke(EDITAREA_KEY_DOWN);
+              EXPECT_EQ(r.Cursor(), 9);  // a short line: its end
+              EaStroke(EDITAREA_KEY_DOWN);
+              EXPECT_EQ(r.Cursor(), 12);  // column 2 of the last line
+              EaStroke(EDITAREA_KEY_DOWN);
+              EXPECT_EQ(r.Cursor(), 16);  // the last line: to the end
+              EaStroke(EDITAREA_KEY_UP);
+              EXPECT_EQ(r.Cursor(), 9);
+              Key(EV_KEY_PRESSED, EDITAREA_KEY_UP);
+              Key(EV_KEY_LONGPRESSED, EDITAREA_KEY_UP);
+              Key(EV_KEY_RELEASED, EDITAREA_KEY_UP);
+              EXPECT_EQ(r.Cursor(), 0);
+              EXPECT_TRUE(r.a->IsCursorInFirstLine());
+              // A vetoed move does not happen.
+              r.veto.veto = true;
+              EXPECT_FALSE(r.a->MoveCursorTo(EDITAREA_CURSOR_MOVE_RIGHT));
+              EXPECT_EQ(r.Cursor(), 0);
+              r.veto.veto = false;
+              EXPECT_GE(r.Notified(EDIT_NOTIFY_PRE_CURSOR_MOVE), 6u);
+              // A second page: right at the end of the first moves into it.
+              EXPECT_TRUE(r.a->AppendNewPage(FALSE));
+              std::vector<MCHAR> u = EaText(u"ZZ");
+              r.a->AppendText(u.data());
+              EXPECT_EQ(r.a->GetCurPage(), 1);
+              r.a->SetCursorPosByCompute(15);
+              EXPECT_EQ(r.a->GetCurPage(), 0);
+              EXPECT_TRUE(r.a->MoveCursorTo(EDITAREA_CURSOR_MOVE_RIGHT));
+              EXPECT_EQ(r.Cursor(), 16);
+              EXPECT_EQ(r.a->GetCurPage(), 0);  // at the end of page 0
+              // Right at the end of a page: the same place, in the next page.
+              EXPECT_TRUE(r.a->MoveCursorTo(EDITAREA_CURSOR_MOVE_RIGHT));
+              EXPECT_EQ(r.a->GetCurPage(), 1);
+              EXPECT_EQ(r.Cursor(), 16);
+              EXPECT_TRUE(r.a->MoveCursorTo(EDITAREA_CURSOR_MOVE_RIGHT));
+              EXPECT_EQ(r.Cursor(), 17);
+              // Left at the start of page 1 goes back to page 0.
+              EXPECT_TRUE(r.a->MoveCursorTo(EDITAREA_CURSOR_MOVE_LEFT));
+              EXPECT_TRUE(r.a->MoveCursorTo(EDITAREA_CURSOR_MOVE_LEFT));
+              EXPECT_EQ(r.a->GetCurPage(), 0);
+              EXPECT_EQ(r.Cursor(), 16);
+              // A selection started at the start of page 1 stays in it.
+              EXPECT_TRUE(r.a->MoveCursorTo(EDITAREA_CURSOR_MOVE_RIGHT));
+              EXPECT_EQ(r.a->GetCurPage(), 1);
+              r.a->StartBlock();
+              EXPECT_FALSE(r.a->MoveCursorTo(EDITAREA_CURSOR_MOVE_LEFT));
+              EXPECT_TRUE(r.a->MoveCursorTo(EDITAREA_CURSOR_MOVE_RIGHT_LONG));
+              EXPECT_EQ(r.Cursor(), 18);
+              int start = 0, length = 0;
+              EXPECT_TRUE(r.a->GetBlockRange(&start, &length));
+              EXPECT_EQ(start, 16);
+              EXPECT_EQ(length, 2);
+              EXPECT_EQ(r.Notified(EDITAREA_NOTIFY_BLOCK_SELECT_ON), 1u);
+            }));
+}
+
+TEST(WsEditArea, ATouchPlacesTheCursorAndAFirstTouchOnlyFocuses) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              EaRig r(0);
+              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+              std::vector<MCHAR> t = EaText(u"first\u20AFsecond");
+              r.a->AppendText(t.data());
+              r.Draw();
+              const WmRect tr = r.a->GetDisplayTextRect();
+              // The start of the second line.
+              const int lh = WmTextLineGetHeight(r.a->GetHText());
+              WmEvent rel = EaTouch(r.a, EV_TOUCH_RELEASED, (INT16)(tr.x), (INT16)(tr.y + lh + 2));
+              EXPECT_TRUE(r.a->TouchReleased(WindowSetState(), rel));
+              EXPECT_EQ(r.Cursor(), 6);
+              EXPECT_EQ(r.Notified(EDITAREA_NOTIFY_CURSOR_MOVE), 1u);
+              // Another window takes the focus; a touch gives it back
+              // without moving the cursor.
+              CWsEditArea* other = CWsEditArea::Create(r.main, 0, 0, 180, 240, 40);
+              TASK_ASSERT(ASSERT_NE(other, nullptr));
+              Mgr()->_SetFocusWindow(other->GetHandle(), __FILE__, __LINE__);
+              WmEvent ind = EaTouch(r.a, EV_TOUCH_IND, (INT16)tr.x, (INT16)(tr.y + 2));
+              EXPECT_TRUE(r.a->TouchIndicated(WindowSetState(), ind));
+              EXPECT_TRUE(r.a->IsFocused());
+              rel = EaTouch(r.a, EV_TOUCH_RELEASED, (INT16)tr.x, (INT16)(tr.y + 2));
+              EXPECT_TRUE(r.a->TouchReleased(WindowSetState(), rel));
+              EXPECT_EQ(r.Cursor(), 6);
+              rel = EaTouch(r.a, EV_TOUCH_RELEASED, (INT16)tr.x, (INT16)(tr.y + 2));
+              EXPECT_TRUE(r.a->TouchReleased(WindowSetState(), rel));
+              EXPECT_EQ(r.Cursor(), 0);
+              EXPECT_EQ(r.Notified(EDITAREA_NOTIFY_CURSOR_MOVE), 2u);
+            }));
+}
+
+TEST(WsEditArea, ReadOnlyKeysOnlyScroll) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              EaRig r(EDITAREA_STYLE_READONLY, 40, 80);
+              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+              std::u16string lines;
+              for (int i = 0; i < 8; i++) lines += u"row" + std::u16string(1, u'0' + i) + u"\u20AF";
+              std::vector<MCHAR> t = EaText(lines);
+              r.a->AppendText(t.data());
+              r.a->SetCursorPosByCompute(0);
+              r.Draw();
+              EXPECT_EQ(r.a->GetScrollY(), 0);
+              EXPECT_TRUE(r.a->IsCursorInFirstLine());
+              EaStroke(EDITAREA_KEY_DOWN);
+              EXPECT_EQ(r.a->GetScrollY(), WmTextLineGetHeight(r.a->GetHText()));
+              EXPECT_FALSE(r.a->IsCursorInFirstLine());
+              EaStroke('5');
+              EXPECT_EQ(EaWhole(r.a), lines);
+              EaStroke(EDITAREA_KEY_UP);
+              EXPECT_EQ(r.a->GetScrollY(), 0);
+            }));
+}
+
+TEST(WsEditArea, GuideTextShowsOnlyWhileEmptyAndLetterModeLocks) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              EaRig r(0);
+              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+              capture::ExpectReports(ASSERTION_REQUIRE, "text");
+              EXPECT_FALSE(r.a->SetInitGuideText(nullptr, FALSE));
+              std::vector<MCHAR> g = EaText(u"Write a note");
+              EXPECT_TRUE(r.a->SetInitGuideText(g.data(), FALSE));
+              // Focused with the default display type: not shown.
+              EXPECT_FALSE(r.a->IsNeededToDisplayInitGuideText());
+              r.a->SetInitGuideTextDisplayType(EDIT_INITGUIDETEXT_DISPLAY_NONINPUTTEXT);
+              EXPECT_TRUE(r.a->IsNeededToDisplayInitGuideText());
+              std::vector<MCHAR> t = EaText(u"x");
+              r.a->AppendText(t.data());
+              EXPECT_FALSE(r.a->IsNeededToDisplayInitGuideText());
+              // The letter mode as the application sets and reads it.
+              struct Case {
+                int set, get;
+              };
+              for (Case c : {Case{EDITAREA_LETTERMODE_SMALL, EDITAREA_LETTERMODE_SMALL},
+                             Case{EDITAREA_LETTERMODE_CAPITAL, EDITAREA_LETTERMODE_CAPITAL},
+                             Case{EDITAREA_LETTERMODE_NORMAL, EDITAREA_LETTERMODE_NORMAL},
+                             Case{7, EDITAREA_LETTERMODE_NORMAL}}) {
+                r.a->SetLetterModeForExternalUse(c.set);
+                int mode = -1;
+                EXPECT_TRUE(r.a->GetLetterModeForExternalUse(&mode));
+                EXPECT_EQ(mode, c.get) << c.set;
+              }
+            }));
+}
+
+TEST(WsEditArea, ADialogMakesItsEditAreaRowWithLimitAndMode) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              const HWIN main = WidgetNewMain();
+              TASK_ASSERT(ASSERT_NE(main, -1));
+              WsCreateEditAreaStruct rec = {};
+              rec.type = WINDOW_EDITAREA;
+              rec.rcWin = {0, 0, 240, 80};
+              rec.hWinParent = 1;
+              rec.inputMode = EDIT_INPUTMODE_NUMERIC;
+              rec.lengthLimit = 30;
+              WsDialogItem rows[2] = {};
+              rows[0].pCreateStruct = &rec;
+              rows[1].pCreateStruct = nullptr;
+              DlgDialog dlg{};
+              dlg.pItem = rows;
+              CWsDialog* d =
+                  CWsDialog::Create(main, 0, &dlg, 0, 40, 240, 100,
+                                    TDialogCallerEventListener{nullptr, nullptr, nullptr});
+              TASK_ASSERT(ASSERT_NE(d, nullptr));
+              CWsEditArea* a = CWsEditArea::FromHandle(d->GetFirstItem());
+              TASK_ASSERT(ASSERT_NE(a, nullptr));
+              EXPECT_EQ(a->GetLimitLengthByCompute(), 30);
+              EXPECT_EQ(a->GetInputMode(), EDIT_INPUTMODE_NUMERIC);
+              Mgr()->_DestroyWindow(main, TRUE, 0, __FILE__, __LINE__);
+            }));
+}
+
+// A held clear key with the accelerator on, answered `answer`: the text
+// left and how often the application heard of a deletion.
+void EaHeldClear(UINT8 answer, const char16_t* left, size_t cleared) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([=] {
+              harness::ExpectHeapBlocksLeft();
+              EaRig r(0);
+              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+              r.answer.answer = answer;
+              r.a->EnableKeyAccelerator(TRUE);
+              std::vector<MCHAR> t = EaText(u"1234");
+              r.a->AppendText(t.data());
+              Key(EV_KEY_PRESSED, EDITAREA_KEY_CLEAR);
+              Key(EV_KEY_LONGPRESSED, EDITAREA_KEY_CLEAR);
+              Key(EV_KEY_RELEASED, EDITAREA_KEY_CLEAR);
+              EXPECT_EQ(EaWhole(r.a), left);
+              EXPECT_EQ(r.Notified(EDITAREA_NOTIFY_PREPROCESS_CKEY_ACCELERATOR), 1u);
+              EXPECT_EQ(r.Notified(EDITAREA_NOTIFY_CLEAR_CHAR_BY_ACCELERATOR), cleared);
+            }));
+}
+
+TEST(WsEditArea, AHeldClearAnsweredOnceDeletesOneCharacter) { EaHeldClear(1, u"123", 1u); }
+
+TEST(WsEditArea, AHeldClearAnsweredNeitherDeletesNothing) { EaHeldClear(3, u"1234", 0u); }
+
+TEST(WsEditArea, TitleNeedsItsStyleAndFewerThan128Characters) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              EaRig r(EDITAREA_STYLE_TITLE_TOP);
+              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+              EXPECT_EQ(r.a->GetTitleRect().h, 28);
+              std::u16string t127(127, u't');
+              std::vector<MCHAR> ok = EaText(t127);
+              EXPECT_TRUE(r.a->SetTitleTextByCompute(ok.data()));
+              MCHAR back[130] = {};
+              EXPECT_TRUE(r.a->GetTitleTextByCompute(back));
+              EXPECT_EQ(std::u16string((const char16_t*)back), t127);
+              std::vector<MCHAR> tooLong = EaText(std::u16string(128, u'x'));
+              EXPECT_FALSE(r.a->SetTitleTextByCompute(tooLong.data()));
+              EXPECT_FALSE(WsLines("Exceed the maximum length").empty());
+              // Without the style there is no title.
+              CWsEditArea* plain = CWsEditArea::Create(r.main, 0, 0, 180, 240, 40);
+              TASK_ASSERT(ASSERT_NE(plain, nullptr));
+              EXPECT_FALSE(plain->SetTitleTextByCompute(ok.data()));
+              EXPECT_FALSE(WsLines("style is invalid").empty());
+              capture::ExpectReports(ASSERTION_REQUIRE,
+                                     "(GetWindowStyle() & EDITAREA_STYLE_TITLE_TOP)");
+              EXPECT_FALSE(plain->GetTitleTextByCompute(back));
+            }));
+}
+
+TEST(WsEditArea, ChangesMadeThroughTheEngineAreTakenBack) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              EaRig r(0);
+              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+              std::vector<MCHAR> t = EaText(u"ab");
+              r.a->AppendText(t.data());
+              EXPECT_TRUE(r.a->AppendNewPage(TRUE));
+              std::vector<MCHAR> u = EaText(u"cd");
+              r.a->AppendText(u.data());
+              // A popup edits the current page through the engine, then asks
+              // the edit area to take the change.
+              void* ime = r.a->GetImeState();
+              TASK_ASSERT(ASSERT_NE(ime, nullptr));
+              EXPECT_EQ(WmImeGetText(ime), r.a->GetPage(1)->pmszData);
+              const WCHAR xy[] = {'x', 'y'};
+              EXPECT_EQ(WmImeInsertText(ime, xy, 2), 2);
+              EXPECT_TRUE(r.a->ParseStateInfo(0));
+              EXPECT_EQ(EaWhole(r.a), u"abcdxy");
+              EXPECT_EQ(r.Cursor(), 6);
+              EXPECT_EQ(r.a->GetPage(1)->length, 4);
+              EXPECT_EQ(r.a->GetRemainLength(), 1024 - 4);
+              EXPECT_FALSE(r.a->ParseStateInfo(0));  // nothing new
+              // Read without asking: the next operation takes it back too.
+              WmImeSetCursorPos(ime, 0);
+              EXPECT_EQ(r.Cursor(), 2);
+              // The editor's remaining-length computation lands in the page.
+              r.a->SetUserCapacity(20);
+              r.a->SetUserRemainCalcCallback(&CWsEdit::GetRemainLengthByUnicode);
+              r.a->ComputeRemainLength();
+              EXPECT_EQ(r.a->GetPage(1)->remainLength, 20 - 2 * 4);
+            }));
+}
+
+TEST(WsEditArea, LooksMatchTheGolden) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              const HWIN main = WidgetNewMain();
+              TASK_ASSERT(ASSERT_NE(main, -1));
+              CWsEditArea* a =
+                  CWsEditArea::Create(main, EDITAREA_STYLE_DRAW_BORDER, 0, 10, 240, 80);
+              CWsEditArea* b = CWsEditArea::Create(main, 0, 0, 100, 240, 90);
+              CWsEditArea* c = CWsEditArea::Create(main, EDITAREA_STYLE_NOSCROLL, 0, 200, 240, 40);
+              CWsEditArea* d = CWsEditArea::Create(main, EDITAREA_STYLE_TITLE_TOP, 0, 242, 240, 78);
+              TASK_ASSERT(ASSERT_TRUE(a && b && c && d));
+              std::vector<MCHAR> title = EaText(u"Message");
+              d->SetTitleTextByCompute(title.data());
+              std::vector<MCHAR> td = EaText(u"Under a title");
+              d->AppendText(td.data());
+              std::vector<MCHAR> guide = EaText(u"Write a note");
+              c->SetInitGuideText(guide.data(), FALSE);
+              std::vector<MCHAR> ta =
+                  EaText(u"A multi-line edit area wraps its words\u20AFand breaks at the symbol.");
+              a->AppendText(ta.data());
+              std::u16string lines;
+              for (int i = 0; i < 8; i++)
+                lines += u"Line " + std::u16string(1, u'1' + i) + u"\u20AF";
+              std::vector<MCHAR> tb = EaText(lines);
+              b->AppendText(tb.data());
+              b->SetCursorPosByCompute(2);
+              Mgr()->_SetFocusWindow(a->GetHandle(), __FILE__, __LINE__);
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              Mgr()->ShowWindow(main);
+              SnapPanel("editarea_looks");
+              EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/editarea_looks.png"));
+              WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
+            }));
+}
+
+}  // namespace
