@@ -4,10 +4,13 @@
 // the log of maintenance operations and the observers of translation
 // changes.
 //
-// All state is one static record; nothing here runs from a static
-// constructor. Relies on the host kernel for the interrupt mask (status
-// register) and the tick of each log record.
+// All state is one static record, and the log's ring, host memory mapped on
+// the first record; nothing here runs from a static constructor. Relies on
+// the host kernel for the interrupt mask (status register) and the tick of
+// each log record, and on mmap for the ring.
 #include "cpu/CpuModel.h"
+
+#include <sys/mman.h>
 
 #include <cstring>
 
@@ -49,7 +52,24 @@ struct CpuState {
 CpuState gCpu = {CPU_CTRL_SBO, 0,  0,  0, 0,  0,       0,
                  CPU_MODE_SYS, {}, {}, 0, -1, nullptr, {nullptr, nullptr},
                  nullptr,      {}, 0,  0, 0,  {},      {}};
-CpuOpRecord gOpLog[CPU_OP_LOG_MAX];  // a ring; zero-initialised, so it costs no image space
+// The log's ring, host memory mapped on the first record (not a global: the
+// leak check at the end of every test process reads all of the program's
+// globals, and the 1.3 MB ring holds no pointers). NULL until then, or when
+// the host refused the memory (the counts are kept all the same).
+CpuOpRecord* gOpLog = nullptr;
+bool gOpLogRefused = false;
+
+CpuOpRecord* OpLogRing() {
+  if (gOpLog == nullptr && !gOpLogRefused) {
+    void* p = mmap(nullptr, sizeof(CpuOpRecord) * CPU_OP_LOG_MAX, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED)
+      gOpLogRefused = true;
+    else
+      gOpLog = static_cast<CpuOpRecord*>(p);
+  }
+  return gOpLog;
+}
 
 enum Access : int { ACCESS_LOAD = 0, ACCESS_STORE, ACCESS_FETCH };
 
@@ -59,7 +79,9 @@ constexpr uint32_t kLockdownPreserve = 1u;
 
 void Record(CpuOp op, uint32_t a, uint32_t b) {
   gCpu.counts[op]++;
-  gOpLog[gCpu.logNext] = {op, a, b, KnGetTicks()};
+  CpuOpRecord* ring = OpLogRing();
+  if (ring == nullptr) return;
+  ring[gCpu.logNext] = {op, a, b, KnGetTicks()};
   gCpu.logNext = (gCpu.logNext + 1) % CPU_OP_LOG_MAX;
   if (gCpu.logCount < CPU_OP_LOG_MAX) gCpu.logCount++;
 }
@@ -347,6 +369,13 @@ void DropAll() {
 // ---- Physical memory and registers -------------------------------------------------
 
 void CpuSetPhysResolver(CpuPhysResolver resolver) { gCpu.resolver = resolver; }
+
+bool CpuReadPhys(uint32_t pa, void* dst, uint32_t n) {
+  void* h = gCpu.resolver != nullptr ? gCpu.resolver(pa, n) : nullptr;
+  if (h == nullptr) return false;
+  std::memcpy(dst, h, n);
+  return true;
+}
 
 uint32_t CpuReadControl() { return gCpu.control; }
 void CpuWriteControl(uint32_t value) {

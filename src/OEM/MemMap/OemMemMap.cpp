@@ -6,8 +6,10 @@
 // once, WINDOW regions a reservation without access whose pages are mapped
 // (MAP_FIXED over the reservation) onto the memfd page of the SHARED region
 // the translation names. Pages are committed as they are touched. Each
-// window keeps, per page, the physical page it shows (or none), so that a
-// resynchronisation only remaps what changed. Attached objects are
+// window keeps, per page, the physical page it shows (or none; a record
+// mapped with the window), so that a resynchronisation only remaps what
+// changed, and a resynchronisation of every page reads each second-level
+// table once rather than walking page by page. Attached objects are
 // statically placed host objects given a target address inside APP_ZI. All
 // state is in static tables; nothing here runs from a static constructor.
 #include "OemMemMap.h"
@@ -33,14 +35,6 @@ struct MemMapRegion {
   UINT32* shown;    // WINDOW: per page, physical page | 1, or 0 for none
 };
 
-constexpr UINT32 kVirtualHeapPages = NIMB_VIRTUAL_HEAP_SIZE / MEMMAP_PAGE_SIZE;
-constexpr UINT32 kCodeWindowPages = MMU_CODE_WINDOW_SIZE / MEMMAP_PAGE_SIZE;
-constexpr UINT32 kDataWindowPages =
-    (MMU_DATA_WINDOW_END_ADDR - MMU_DATA_WINDOW_ADDR) / MEMMAP_PAGE_SIZE;
-UINT32 gShownVirtualHeap[kVirtualHeapPages];
-UINT32 gShownCodeWindow[kCodeWindowPages];
-UINT32 gShownDataWindow[kDataWindowPages];
-
 // In enumeration order; the table is the one description of the map.
 MemMapRegion gMemMapRegions[MEMMAP_REGION_COUNT] = {
     {"NIMB_HEAP", MEMMAP_KIND_SHARED, NIMB_HEAP_START_ADDR,
@@ -59,11 +53,11 @@ MemMapRegion gMemMapRegions[MEMMAP_REGION_COUNT] = {
     {"PROTECTED_ZI_REGION", MEMMAP_KIND_RAM, PROTECTED_ZI_START_ADDR, PROTECTED_ZI_SIZE, 0, nullptr,
      -1, nullptr},
     {"VIRTUAL_HEAP", MEMMAP_KIND_WINDOW, NIMB_VIRTUAL_HEAP_START_ADDR, NIMB_VIRTUAL_HEAP_SIZE, 0,
-     nullptr, -1, gShownVirtualHeap},
+     nullptr, -1, nullptr},
     {"CODE_WINDOW", MEMMAP_KIND_WINDOW, MMU_CODE_WINDOW_ADDR, MMU_CODE_WINDOW_SIZE, 0, nullptr, -1,
-     gShownCodeWindow},
+     nullptr},
     {"DATA_WINDOW", MEMMAP_KIND_WINDOW, MMU_DATA_WINDOW_ADDR,
-     MMU_DATA_WINDOW_END_ADDR - MMU_DATA_WINDOW_ADDR, 0, nullptr, -1, gShownDataWindow},
+     MMU_DATA_WINDOW_END_ADDR - MMU_DATA_WINDOW_ADDR, 0, nullptr, -1, nullptr},
 };
 
 // Objects attached to APP_ZI: their own host memory, not the region's.
@@ -76,6 +70,9 @@ struct MemMapAttachment {
 MemMapAttachment gMemMapAttach[MEMMAP_ATTACH_MAX];
 int gMemMapAttachCount;
 UINT32 gWindowRemaps;
+UINT32 gShowing[MEMMAP_REGION_COUNT];  // WINDOW: its pages that show a physical page now
+
+UINT32& Showing(const MemMapRegion& r) { return gShowing[&r - gMemMapRegions]; }
 
 BOOL Reserve(MemMapRegion& r) {
   if (r.host != nullptr || r.kind == MEMMAP_KIND_ATTACH || r.kind == MEMMAP_KIND_NONE) return TRUE;
@@ -95,6 +92,15 @@ BOOL Reserve(MemMapRegion& r) {
     }
     r.fd = fd;
   } else {
+    if (r.kind == MEMMAP_KIND_WINDOW && r.shown == nullptr) {
+      // The page record is host memory of its own, not a global: the leak
+      // check at the end of every test process reads all of the program's
+      // globals, and the record holds no pointers.
+      void* s = mmap(nullptr, (size_t)(r.size / MEMMAP_PAGE_SIZE) * sizeof(UINT32),
+                     PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+      if (s == MAP_FAILED) return FALSE;
+      r.shown = static_cast<UINT32*>(s);
+    }
     const int prot = r.kind == MEMMAP_KIND_WINDOW ? PROT_NONE : PROT_READ | PROT_WRITE;
     p = mmap(nullptr, len, prot, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) return FALSE;
@@ -130,10 +136,11 @@ BOOL ShownPage(UINT32 va, UINT32* pPage) {
   return TRUE;
 }
 
-void SyncWindowPage(MemMapRegion& r, UINT32 k) {
-  const UINT32 va = r.targetBase + k * MEMMAP_PAGE_SIZE;
-  UINT32 pa = 0;
-  const MemMapRegion* backing = ShownPage(va, &pa) ? SharedRegionOf(pa) : nullptr;
+// Makes page k of window r show physical page pa (known) or nothing; maps
+// only when that differs from what the page shows now.
+void ShowPage(MemMapRegion& r, UINT32 k, BOOL known, UINT32 pa) {
+  if (!known && r.shown[k] == 0) return;
+  const MemMapRegion* backing = known ? SharedRegionOf(pa) : nullptr;
   const UINT32 want = backing != nullptr ? (pa | 1u) : 0u;
   if (r.shown[k] == want) return;
   void* at = r.host + (size_t)k * MEMMAP_PAGE_SIZE;
@@ -145,15 +152,84 @@ void SyncWindowPage(MemMapRegion& r, UINT32 k) {
     p = mmap(at, MEMMAP_PAGE_SIZE, PROT_NONE,
              MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED | MAP_NORESERVE, -1, 0);
   }
-  r.shown[k] = p == MAP_FAILED ? 0u : want;
+  const UINT32 now = p == MAP_FAILED ? 0u : want;
+  if ((r.shown[k] != 0) != (now != 0)) Showing(r) += now != 0 ? 1u : ~0u;
+  r.shown[k] = now;
   gWindowRemaps++;
+}
+
+void SyncWindowPage(MemMapRegion& r, UINT32 k) {
+  UINT32 pa = 0;
+  const BOOL known = ShownPage(r.targetBase + k * MEMMAP_PAGE_SIZE, &pa);
+  ShowPage(r, k, known, pa);
+}
+
+// Pages [first, end) of window r, all under one first-level entry: the same
+// answer for each page as ShownPage gives, with the first-level entry read
+// once and a coarse second-level table read whole (a resynchronisation of
+// every page walks each table once instead of once per page). Fine tables,
+// and tables the physical memory cannot give as one block, are walked page
+// by page.
+void SyncWindowSection(MemMapRegion& r, UINT32 first, UINT32 end) {
+  const UINT32 base = r.targetBase + first * MEMMAP_PAGE_SIZE;
+  // No page of the window shows anything now: pages that are to show
+  // nothing need no look.
+  const bool noneShown = Showing(r) == 0;
+  UINT32 d1 = 0;
+  if ((CpuReadControl() & CPU_CTRL_M) == 0 ||
+      !CpuReadPhys((CpuReadTtb() & 0xFFFFC000u) | ((base >> 20) << 2), &d1, 4) || (d1 & 3) == 0) {
+    if (noneShown) return;
+    for (UINT32 k = first; k < end; ++k) ShowPage(r, k, FALSE, 0);  // MMU off or no entry
+    return;
+  }
+  if ((d1 & 3) == 2) {  // a section
+    for (UINT32 k = first; k < end; ++k) {
+      const UINT32 va = r.targetBase + k * MEMMAP_PAGE_SIZE;
+      ShowPage(r, k, TRUE, ((d1 & 0xFFF00000u) | (va & 0x000FFFFFu)) & ~(MEMMAP_PAGE_SIZE - 1));
+    }
+    return;
+  }
+  UINT32 table[256];  // a coarse table: 256 entries of 4 KB
+  if ((d1 & 3) != 1 || !CpuReadPhys(d1 & 0xFFFFFC00u, table, sizeof table)) {
+    for (UINT32 k = first; k < end; ++k) SyncWindowPage(r, k);
+    return;
+  }
+  for (UINT32 k = first; k < end; ++k) {
+    const UINT32 va = r.targetBase + k * MEMMAP_PAGE_SIZE;
+    const UINT32 d2 = table[(va >> 12) & 0xFF];
+    if (d2 == 0 && noneShown) continue;  // a fault entry without an address
+    switch (d2 & 3) {
+      case 1:  // large page
+        ShowPage(r, k, TRUE, ((d2 & 0xFFFF0000u) | (va & 0xFFFFu)) & ~(MEMMAP_PAGE_SIZE - 1));
+        break;
+      case 2:  // small page
+        ShowPage(r, k, TRUE, d2 & 0xFFFFF000u);
+        break;
+      case 3:  // tiny pages exist only in fine tables: a translation fault
+        ShowPage(r, k, FALSE, 0);
+        break;
+      default:  // a fault entry; a paged entry whose reference bits were cleared keeps its address
+        ShowPage(r, k, (d2 & ~(MEMMAP_PAGE_SIZE - 1)) != 0 ? TRUE : FALSE,
+                 d2 & ~(MEMMAP_PAGE_SIZE - 1));
+        break;
+    }
+  }
 }
 
 void SyncWindows(bool all, uint32_t va) {
   for (MemMapRegion& r : gMemMapRegions) {
     if (r.kind != MEMMAP_KIND_WINDOW || r.host == nullptr) continue;
     if (all) {
-      for (UINT32 k = 0; k < r.size / MEMMAP_PAGE_SIZE; ++k) SyncWindowPage(r, k);
+      const UINT32 pages = r.size / MEMMAP_PAGE_SIZE;
+      for (UINT32 k = 0; k < pages;) {
+        // Up to the next megabyte boundary: the pages of one first-level entry.
+        const UINT64 next =
+            (((UINT64)r.targetBase + (UINT64)k * MEMMAP_PAGE_SIZE) | 0xFFFFFull) + 1;
+        UINT64 end = (next - r.targetBase) / MEMMAP_PAGE_SIZE;
+        if (end > pages) end = pages;
+        SyncWindowSection(r, k, (UINT32)end);
+        k = (UINT32)end;
+      }
     } else if (va - r.targetBase < r.size) {
       SyncWindowPage(r, (va - r.targetBase) / MEMMAP_PAGE_SIZE);
     }

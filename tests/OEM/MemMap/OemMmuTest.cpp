@@ -8,8 +8,10 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "Capture.h"
@@ -58,6 +60,47 @@ struct HeapPages {
     return t;
   }
 };
+
+// One line of the process's memory map: host range, file offset, path.
+struct HostMapping {
+  uintptr_t start, end;
+  unsigned long long offset;
+  std::string path;
+};
+
+std::vector<HostMapping> HostMappings() {
+  std::vector<HostMapping> out;
+  FILE* f = std::fopen("/proc/self/maps", "r");
+  if (f == nullptr) return out;
+  char line[512];
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    HostMapping m{};
+    int pathAt = 0;
+    if (std::sscanf(line, "%lx-%lx %*s %llx %*s %*s %n", &m.start, &m.end, &m.offset, &pathAt) < 3)
+      continue;
+    m.path = line + pathAt;
+    while (!m.path.empty() && (m.path.back() == '\n' || m.path.back() == ' ')) m.path.pop_back();
+    out.push_back(m);
+  }
+  std::fclose(f);
+  return out;
+}
+
+// "NAME+offset" of the memory file a host page is mapped onto (the shared
+// regions' memfds are named after the regions), else "not a region's file".
+std::string MappedOnto(const std::vector<HostMapping>& maps, const void* host) {
+  const uintptr_t a = reinterpret_cast<uintptr_t>(host);
+  for (const HostMapping& m : maps) {
+    if (a < m.start || a >= m.end) continue;
+    const size_t at = m.path.find("memfd:");
+    if (at == std::string::npos) return "not a region's file";
+    std::string name = m.path.substr(at + 6);
+    const size_t space = name.find(' ');
+    if (space != std::string::npos) name.resize(space);
+    return name + "+" + std::to_string(m.offset + (a - m.start));
+  }
+  return "no mapping";
+}
 
 }  // namespace
 
@@ -272,6 +315,106 @@ TEST_F(MemMapMmu, RamInitClearsTheProtectedRegion) {
     EXPECT_EQ(std::count(p, p + PROTECTED_ZI_SIZE, 0), std::ptrdiff_t(PROTECTED_ZI_SIZE));
     p[kPage] = 7;  // the region is usable again at once
     EXPECT_EQ(p[kPage], 7);
+  });
+}
+
+// A whole resynchronisation (TLB invalidated, MMU switched) reads each
+// table once for a megabyte of window; every page must still show what the
+// walk of its own address says: a section, small and large pages, a fault
+// entry that keeps its page (paged out of the TLB's view), an entry that
+// is none of those, a fine table, a missing first-level entry, a table the
+// physical memory does not hold, pages outside the shared regions, and the
+// MMU off. Every page of the three windows is compared with a walk of its
+// own, and only pages that change are remapped.
+TEST_F(MemMapMmu, WindowsShowWhatEachPagesWalkSaysForEveryKindOfEntry) {
+  Run([] {
+    constexpr UINT32 kHeapMb = 0x83A00000u;  // a megabyte of the platform heap (SHARED)
+    constexpr UINT32 kCode = MMU_CODE_WINDOW_ADDR;
+    constexpr UINT32 kData = MMU_DATA_WINDOW_ADDR;
+    UINT32* l1 = static_cast<UINT32*>(OemMemMapToHost(CPU_BOARD_TTB_ADDR));
+    ASSERT_NE(l1, nullptr);
+    // The virtual heap's coarse table: one entry of each kind.
+    HeapPages heap(1);
+    UINT32* vh = gVirtualHeapL2PageTable;
+    vh[0] = heap.Page(0, 0x5C) | 0xFFA;                 // small page in the heap
+    vh[1] = (kHeapMb + 0x10000u) | 0xFF5;               // large page (64 KB) in the heap
+    vh[2] = (kHeapMb + 0x3000u) | 0xFF3;                // tiny in a coarse table: a fault
+    vh[3] = (kHeapMb + 0x5000u) | 0xAA8;                // fault entry that keeps its page
+    vh[4] = PROTECTED_ZI_FREE_ADDR | 0xFFA;             // small page outside the shared regions
+    vh[5] = SDRAM_RESOURCE_PAGING_BUFFER_ADDR | 0xAAA;  // a paging buffer slot
+    vh[6] = 0xA8;                                       // fault entry without an address
+    // The code window: a section, no entry, a fine table, an unreachable table.
+    const UINT32 fineTable = (PROTECTED_ZI_FREE_ADDR + 0x1000u) & ~0xFFFu;
+    UINT32* fine = static_cast<UINT32*>(OemMemMapToHost(fineTable));
+    ASSERT_NE(fine, nullptr);
+    fine[(0x2000u >> 10)] = (kHeapMb + 0x7000u) | 0xFFA;   // small page through a fine table
+    fine[(0x3000u >> 10)] = (kHeapMb + 0x8000u) | 0x33;    // tiny page: below the host's page
+    l1[(kCode >> 20) + 0] = kHeapMb | 0xC0E;               // section onto the heap
+    l1[(kCode >> 20) + 1] = 0;                             // no entry
+    l1[(kCode >> 20) + 2] = fineTable | 0x13;              // fine table
+    l1[(kCode >> 20) + 3] = 0x90000000u | 0x11;            // coarse table nowhere in memory
+    l1[(kCode >> 20) + 4] = SDRAM_START_ADDR | 0xC0E;      // section outside the shared regions
+    gMMUL2DataPageTable[7] = (kHeapMb + 0x9000u) | 0xAAA;  // a page of the data window
+    // The physical page the walk of va says the window shows, 0 for none.
+    const auto shownByWalk = [](UINT32 va) -> UINT32 {
+      CpuWalk w;
+      CpuWalkTables(va, &w);
+      UINT32 pa = 0;
+      if (w.kind == CPU_MAP_SECTION || w.kind == CPU_MAP_LARGE || w.kind == CPU_MAP_SMALL)
+        pa = w.pa & ~(kPage - 1);
+      else if (w.kind == CPU_MAP_FAULT && w.hasL2 && (w.l2Descriptor & 3) == 0)
+        pa = w.l2Descriptor & ~(kPage - 1);
+      return pa != 0 && OemMemMapKindOf(OemMemMapRegionOf(pa)) == MEMMAP_KIND_SHARED ? pa : 0;
+    };
+    const auto compareAll = [&](const char* when) {
+      const std::vector<HostMapping> maps = HostMappings();
+      int mapped = 0, differ = 0;
+      for (OemMemMapRegion r :
+           {MEMMAP_REGION_VIRTUAL_HEAP, MEMMAP_REGION_CODE_WINDOW, MEMMAP_REGION_DATA_WINDOW})
+        for (UINT32 off = 0; off < OemMemMapSize(r); off += kPage) {
+          const UINT32 va = OemMemMapTargetBase(r) + off;
+          const bool is = OemMemMapWindowPageMapped(va) != FALSE;
+          const UINT32 pa = shownByWalk(va);
+          mapped += is ? 1 : 0;
+          // A shown page must be the host mapping of exactly that page of
+          // the shared region's memory file.
+          std::string onto = "nothing";
+          if (is) onto = MappedOnto(maps, OemMemMapToHost(va));
+          std::string want = "nothing";
+          if (pa != 0) {
+            const OemMemMapRegion backing = OemMemMapRegionOf(pa);
+            want = std::string(OemMemMapName(backing)) + "+" +
+                   std::to_string(pa - OemMemMapTargetBase(backing));
+          }
+          if (onto != want && ++differ <= 5)
+            ADD_FAILURE() << when << ": page " << std::hex << va << " shows " << onto
+                          << ", the walk says " << want;
+        }
+      return mapped;
+    };
+    const UINT32 remapsBefore = OemMemMapWindowRemapCount();
+    CpuInvalidateTlb();
+    // 256 section pages, the small page of the fine table, 5 heap pages.
+    EXPECT_EQ(compareAll("TLB invalidated"), 256 + 1 + 5);
+    EXPECT_EQ(OemMemMapWindowRemapCount() - remapsBefore, 262u);
+    for (UINT32 va : {kVheap, kVheap + kPage, kVheap + 3 * kPage, kVheap + 5 * kPage,
+                      kCode + 0x80000u, kCode + 0x202000u, kData + 7 * kPage})
+      EXPECT_TRUE(OemMemMapWindowPageMapped(va)) << std::hex << va;
+    for (UINT32 va : {kVheap + 2 * kPage, kVheap + 4 * kPage, kVheap + 6 * kPage, kCode + 0x100000u,
+                      kCode + 0x203000u, kCode + 0x300000u, kCode + 0x400000u})
+      EXPECT_FALSE(OemMemMapWindowPageMapped(va)) << std::hex << va;
+    // The host page shows the heap's page itself.
+    EXPECT_EQ(static_cast<UINT8*>(OemMemMapToHost(kVheap + 0x42))[0], 0x5C);
+    // Nothing changed: a second resynchronisation remaps nothing.
+    CpuInvalidateTlb();
+    EXPECT_EQ(OemMemMapWindowRemapCount() - remapsBefore, 262u);
+    // MMU off: no page shows anything; on again: the same pages as before.
+    const UINT32 control = CpuReadControl();
+    CpuWriteControl(control & ~CPU_CTRL_M);
+    EXPECT_EQ(compareAll("MMU off"), 0);
+    CpuWriteControl(control);
+    EXPECT_EQ(compareAll("MMU on again"), 262);
+    EXPECT_EQ(OemMemMapWindowRemapCount() - remapsBefore, 3 * 262u);
   });
 }
 

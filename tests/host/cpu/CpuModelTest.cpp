@@ -345,6 +345,27 @@ TEST_F(CpuModel, PhysicalAddressesWithoutMemoryAreExternalAborts) {
   });
 }
 
+// What the walk reads, read directly: one block of physical memory or
+// nothing, whatever the MMU, the TLB and the fault registers say.
+TEST_F(CpuModel, PhysicalReadsTakeOneBlockWithoutTranslationOrAbort) {
+  Run([] {
+    L2(kCoarse, 0x00200000) = Small(kData + 0x1000, 1);
+    uint32_t table[256] = {};
+    ASSERT_TRUE(CpuReadPhys(kCoarse, table, sizeof table));
+    EXPECT_EQ(table[0], Small(kData + 0x1000, 1));
+    uint8_t bytes[8] = {};
+    ASSERT_TRUE(CpuReadPhys(kData + 0x40000 - 8, bytes, 8));  // the last bytes of a block
+    EXPECT_EQ(bytes[7], DataByte(kData + 0x40000 - 1));
+    const uint32_t fsr = CpuReadFaultStatus();
+    EXPECT_FALSE(CpuReadPhys(kData + 0x40000 - 4, bytes, 8));  // past the block's end
+    EXPECT_FALSE(CpuReadPhys(0x30000000u, bytes, 4));          // no memory there
+    EXPECT_EQ(CpuReadFaultStatus(), fsr);
+    EXPECT_EQ(CpuLastRealAbort().count, 0u);
+    CpuSetPhysResolver(nullptr);
+    EXPECT_FALSE(CpuReadPhys(kCoarse, table, 4));
+  });
+}
+
 namespace {
 uint32_t gSwiMode;
 uintptr_t SwiHandler(uint32_t number, uintptr_t a1, uintptr_t a2) {

@@ -115,6 +115,11 @@ constexpr uint32_t CPU_FSR_PAGE_PERMISSION = 0xF;
 // block of host memory; nullptr when nothing is there.
 using CpuPhysResolver = void* (*)(uint32_t pa, uint32_t len);
 void CpuSetPhysResolver(CpuPhysResolver resolver);
+// Copies the n bytes of physical memory at [pa, pa + n) to dst as the table
+// walk reads them (through the resolver, as one block; no TLB, no access
+// check, no abort); false when the resolver has no block that holds them.
+// Lets an observer read a whole second-level table at once.
+bool CpuReadPhys(uint32_t pa, void* dst, uint32_t n);
 
 // ---- Coprocessor registers -------------------------------------------------
 uint32_t CpuReadControl();
