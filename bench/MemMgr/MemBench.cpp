@@ -25,7 +25,7 @@ void PlatFree(void* p) { MemFreeTraceMultiHeap(p, __FILE__, __LINE__); }
 void* PlatRealloc(void* p, size_t n) {
   return MemReAllocTraceEx(HEAP_APP, p, n, __FILE__, __LINE__);
 }
-void PlatPrepare() { MemDispatch(DLL_CREATE, 0, 0, NULL); }
+void PlatPrepare() { MemDispatch(DLL_CREATE, 0, 0, nullptr); }
 long PlatHeldKb() {
   // Runs in the footprint child, which ends with _exit: unbuffered output.
   fprintf(stderr, "platform: %u give-backs of free top-of-heap memory, %u KB, during the replay\n",
@@ -85,10 +85,10 @@ void BM_HeapLockPair(benchmark::State& state) {
 void BenchTask(unsigned long, void*) {
   // Bring the OS layer up so every traced call takes the heap lock.
   __OsSetOsInitilized();
-  OsDispatch(DLL_CREATE, 0, 0, NULL);
-  OsCreateTaskEx("BenchMain", 10050, NULL, 0, NULL, DID_ORVEL_BUILT_IN, 0, NULL);
+  OsDispatch(DLL_CREATE, 0, 0, nullptr);
+  OsCreateTaskEx("BenchMain", 10050, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN, 0, nullptr);
   SysSetModuleStatus(MID_OSAL, SYS_MODULE_STATUS_INITIALIZED);
-  MemDispatch(DLL_CREATE, 0, 0, NULL);
+  MemDispatch(DLL_CREATE, 0, 0, nullptr);
   MemFreeTraceMultiHeap(MemAllocTraceEx(HEAP_APP, 1, __FILE__, __LINE__), __FILE__, __LINE__);
   benchmark::RunSpecifiedBenchmarks();
 }

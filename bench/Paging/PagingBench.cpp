@@ -171,10 +171,10 @@ RatioReporter* gReporter;
 
 void BenchTask(unsigned long, void*) {
   __OsSetOsInitilized();
-  OsDispatch(DLL_CREATE, 0, 0, NULL);
-  OsCreateTaskEx("BenchMain", 10050, NULL, 0, NULL, DID_ORVEL_BUILT_IN, 0, NULL);
+  OsDispatch(DLL_CREATE, 0, 0, nullptr);
+  OsCreateTaskEx("BenchMain", 10050, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN, 0, nullptr);
   SysSetModuleStatus(MID_OSAL, SYS_MODULE_STATUS_INITIALIZED);
-  MemDispatch(DLL_CREATE, 0, 0, NULL);
+  MemDispatch(DLL_CREATE, 0, 0, nullptr);
   benchmark::RunSpecifiedBenchmarks(gReporter);
 }
 

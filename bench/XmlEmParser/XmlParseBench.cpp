@@ -80,7 +80,7 @@ void BM_EmParser(benchmark::State& state) {
     CMXmlSourceBuffer src(doc.data(), (unsigned)doc.size(), FALSE);
     Counting h;
     StartCounting();
-    bool ok = parser.StartParse(&src, &h, NULL);
+    bool ok = parser.StartParse(&src, &h, nullptr);
     allocs += StopCounting();
     if (!ok) state.SkipWithError("parse failed");
     benchmark::DoNotOptimize(h.events);
@@ -114,7 +114,7 @@ void BM_Expat(benchmark::State& state) {
   for (auto _ : state) {
     size_t events = 0;
     g_peerAllocs = 0;
-    XML_Parser p = XML_ParserCreate_MM(NULL, &mm, NULL);
+    XML_Parser p = XML_ParserCreate_MM(nullptr, &mm, nullptr);
     XML_SetUserData(p, &events);
     XML_SetElementHandler(
         p, [](void* u, const XML_Char*, const XML_Char**) { ++*(size_t*)u; },
@@ -147,7 +147,7 @@ void BM_Libxml2Sax(benchmark::State& state) {
   sax.characters = [](void* u, const xmlChar*, int) { ++*(size_t*)u; };
   sax.cdataBlock = sax.characters;
   sax.ignorableWhitespace = sax.characters;
-  sax.comment = NULL;
+  sax.comment = nullptr;
   size_t allocs = 0;
   for (auto _ : state) {
     size_t events = 0;
@@ -174,7 +174,7 @@ BENCHMARK(BM_Libxml2Sax)->Apply(Sizes);
 }  // namespace
 
 int main(int argc, char** argv) {
-  MemDispatch(DLL_CREATE, 0, 0, NULL);
+  MemDispatch(DLL_CREATE, 0, 0, nullptr);
   xmlMemSetup(CountFree, CountMalloc, CountRealloc, CountStrdup);
   xmlInitParser();
   benchmark::Initialize(&argc, argv);

@@ -228,14 +228,14 @@ void DownloadTask(unsigned long /*argc*/, void* /*argv*/) {
 
   // The least of the platform that the file-system port's format needs.
   MemDispatch(DLL_CREATE, 0, 0, &bmBootParams);
-  SysDispatch(DLL_CREATE, 0, 0, NULL);
-  OsDispatch(DLL_CREATE, 0, 0, NULL);
+  SysDispatch(DLL_CREATE, 0, 0, nullptr);
+  OsDispatch(DLL_CREATE, 0, 0, nullptr);
   __OsSetOsInitilized();
-  OsCreateTask("Download", 10090, NULL, 0, NULL, DID_ORVEL_BUILT_IN, 0);
+  OsCreateTask("Download", 10090, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN, 0);
   OemFmKelda4Register();
   // The port's initialisation cannot mount the blank volume; the format
   // below is what makes it.
-  FmDispatch(DLL_CREATE, 0, 0, NULL);
+  FmDispatch(DLL_CREATE, 0, 0, nullptr);
   bool formatted = FmFormatVolume(FM_FS_KELDA4, FM_PARTITION_KELDA4_A);
 
   // The marker goes only over a written main volume: without one there is

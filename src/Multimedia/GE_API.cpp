@@ -29,7 +29,7 @@ struct GE_ROUTINES_t {
 
 struct GeState {
   BOOL bInit = FALSE;
-  KnSemaphore* lock = NULL;
+  KnSemaphore* lock = nullptr;
   UINT32 packMode = 0;
   UINT32 drawMode = GE_DRAW_MODE_UNKNOWN;
   GE_ROUTINES_t routines = {};
@@ -55,7 +55,7 @@ bool InstallRoutines(UINT32 deviceBpp, UINT32 packMode) {
       return ASSERT_TEXT(FALSE, "unsupported pack mode of a 16-bit device") != 0;
     t.BitBlt = BitBlt16, t.FillRect = FillRect16, t.Src8Copy = Src8Copy16,
     t.Src16Copy = Src16Copy16;
-    t.Src32Copy = NULL, t.SrcCopyWithAlphaBlend = Src16Copy16WithAlphaBlend;
+    t.Src32Copy = nullptr, t.SrcCopyWithAlphaBlend = Src16Copy16WithAlphaBlend;
     t.GetPixel = GetPixel16, t.SetPixel = SetPixel16, t.DrawRow = DrawRow16, t.DrawCol = DrawCol16;
     GE.drawMode = GE_DRAW_MODE_16;
   } else if (deviceBpp == GE_DEST_BPP_32) {
@@ -76,22 +76,22 @@ bool InstallRoutines(UINT32 deviceBpp, UINT32 packMode) {
 class Lock {
  public:
   Lock() {
-    if (GE.lock != NULL) KnObtain(GE.lock, KN_SUSPEND);
+    if (GE.lock != nullptr) KnObtain(GE.lock, KN_SUSPEND);
   }
   ~Lock() {
-    if (GE.lock != NULL) KnRelease(GE.lock);
+    if (GE.lock != nullptr) KnRelease(GE.lock);
   }
 };
 
 bool DestinationOk(const SURF_t* pDst) {
-  return REQUIRE_TEXT(pDst != NULL && (pDst->Format == 16 || pDst->Format == 32),
+  return REQUIRE_TEXT(pDst != nullptr && (pDst->Format == 16 || pDst->Format == 32),
                       "parm->pDst->Format == 16 || parm->pDst->Format == 32") != 0;
 }
 
 // The call's clip rectangle: the caller's (or the whole surface) within the
 // surface.
 RECTL_t SurfaceClip(const SURF_t* s, const RECTL_t* pClip) {
-  RECTL_t c = pClip != NULL ? *pClip : RECTL_t{0, 0, s->Width, s->Height};
+  RECTL_t c = pClip != nullptr ? *pClip : RECTL_t{0, 0, s->Width, s->Height};
   if (c.left < 0) c.left = 0;
   if (c.top < 0) c.top = 0;
   if (c.right > s->Width) c.right = s->Width;
@@ -108,7 +108,7 @@ void ClipOperation(const SURF_t* dst, const RECTL_t* pClip, const RECTL_t* prcl,
   if (prcl->top > c.top) c.top = prcl->top;
   if (prcl->right < c.right) c.right = prcl->right;
   if (prcl->bottom < c.bottom) c.bottom = prcl->bottom;
-  if (pSrcPt != NULL) {
+  if (pSrcPt != nullptr) {
     pSrcPt->x = (INT16)(pSrcPt->x + (c.left - prcl->left));
     pSrcPt->y = (INT16)(pSrcPt->y + (c.top - prcl->top));
     // A source point before the source's start moves the destination on.
@@ -118,14 +118,14 @@ void ClipOperation(const SURF_t* dst, const RECTL_t* pClip, const RECTL_t* prcl,
   GE.clip = c;
   GE.opWidth = c.right - c.left;
   GE.opHeight = c.bottom - c.top;
-  if (src != NULL && pSrcPt != NULL) {
+  if (src != nullptr && pSrcPt != nullptr) {
     if (GE.opWidth > src->Width - pSrcPt->x) GE.opWidth = src->Width - pSrcPt->x;
     if (GE.opHeight > src->Height - pSrcPt->y) GE.opHeight = src->Height - pSrcPt->y;
   }
 }
 
 void TakeDrawMode(const DRAWMODE_t* mode) {
-  const DRAWMODE_t m = mode != NULL ? *mode : DRAWMODE_t{0, 0, GE_EN_OPAQUE};
+  const DRAWMODE_t m = mode != nullptr ? *mode : DRAWMODE_t{0, 0, GE_EN_OPAQUE};
   GE.fgPhy = GE.routines.GetPhyColor(m.FG_Color);
   GE.bgPhy = GE.routines.GetPhyColor(m.BG_Color);
   GE.flags = m.DrawMode;
@@ -144,7 +144,7 @@ void DrawLine(const SURF_t* dst, INT32 x0, INT32 y0, INT32 x1, INT32 y1, const L
     return;
   const bool last = (GE.flags & GE_EN_LAST_PIXEL) != 0;
   const UINT32 dashCount =
-      pattern != NULL ? (pattern->DashCount > 32 ? 32 : pattern->DashCount) : 0;
+      pattern != nullptr ? (pattern->DashCount > 32 ? 32 : pattern->DashCount) : 0;
   if (dashCount == 0 && (y0 == y1 || x0 == x1)) {
     const bool horizontal = y0 == y1;
     INT32 a = horizontal ? x0 : y0, b = horizontal ? x1 : y1;
@@ -219,7 +219,7 @@ bool SetUpDrawing(SURF_t* dst, const RECTL_t* pClip, const DRAWMODE_t* mode) {
 const UINT32* GE_GetPalette332() { return g_Palette332; }
 
 void GE_Init(UINT32 packMode, UINT32 deviceBpp) {
-  if (GE.lock == NULL) GE.lock = KnCreateSemaphore("GElck_S", 1);
+  if (GE.lock == nullptr) GE.lock = KnCreateSemaphore("GElck_S", 1);
   if (!InstallRoutines(deviceBpp, packMode)) return;
   for (UINT32 i = 0; i < 256; ++i)
     g_Palette332[i] =
@@ -256,7 +256,7 @@ INT32 GE_BitBlt(BLT_PARMS_t* parm) {
   ClipOperation(parm->pDst, parm->pClip, parm->prclDst, parm->pptlSrc, parm->pSrc);
   if (GE.opWidth < 1 || GE.opHeight < 1) return 1;
   TakeDrawMode(parm->pDrawMode);
-  const UINT32 alpha = parm->pDrawMode != NULL ? parm->pDrawMode->FG_Color >> 24 : 0xFF;
+  const UINT32 alpha = parm->pDrawMode != nullptr ? parm->pDrawMode->FG_Color >> 24 : 0xFF;
   const GE_BLT_OP_t op{parm->pDst,
                        GE.clip.left,
                        GE.clip.top,
@@ -277,7 +277,7 @@ INT32 GE_BitBlt(BLT_PARMS_t* parm) {
   if (BitBltHw(&op)) return 1;
   const GE_ROUTINES_t& t = GE.routines;
   const UINT32 srcBpp = parm->pSrc->Format & GE_SRC_BPP_MASK;
-  int (*copier)(const GE_BLT_OP_t*) = NULL;
+  int (*copier)(const GE_BLT_OP_t*) = nullptr;
   if (parm->Rop2 == R2_S && srcBpp == 8)
     copier = t.Src8Copy;
   else if (parm->Rop2 == R2_S && srcBpp == 16)
@@ -286,7 +286,7 @@ INT32 GE_BitBlt(BLT_PARMS_t* parm) {
     copier = t.Src32Copy;
   else if (parm->Rop2 == R2_BLEND_S_ALPHA && srcBpp == (parm->pDst->Format & GE_SRC_BPP_MASK))
     copier = t.SrcCopyWithAlphaBlend;
-  if (copier != NULL) {
+  if (copier != nullptr) {
     const int result = copier(&op);
     if (result != 0) return result;
   }
@@ -297,7 +297,7 @@ INT32 GE_FillRect(COLORFILL_PARMS_t* parm) {
   if (!REQUIRE(GE.bInit == TRUE) || !REQUIRE(parm != NULL) || !DestinationOk(parm->pDst)) return 0;
   if (!REQUIRE(parm->prclDst != NULL)) return 0;
   Lock lock;
-  ClipOperation(parm->pDst, parm->pClip, parm->prclDst, NULL, NULL);
+  ClipOperation(parm->pDst, parm->pClip, parm->prclDst, nullptr, nullptr);
   if (GE.opWidth < 1 || GE.opHeight < 1) return 1;
   const GE_FILL_OP_t op{parm->pDst,
                         GE.clip.left,
@@ -354,7 +354,7 @@ INT32 GE_Rectangle(DRAWRECT_PARMS_t* parm) {
 }
 
 INT32 GE_Polyline(DRAWPOLYLINE_PARMS_t* parm) {
-  if (!REQUIRE(parm != NULL) || parm->cPoints < 2 || parm->pPoints == NULL) return 0;
+  if (!REQUIRE(parm != NULL) || parm->cPoints < 2 || parm->pPoints == nullptr) return 0;
   Lock lock;
   if (!SetUpDrawing(parm->pDst, parm->pClip, parm->pDrawMode)) return 0;
   PolylineLocked(parm->pDst, parm->pPoints, parm->cPoints, parm->pPattern);
@@ -362,7 +362,7 @@ INT32 GE_Polyline(DRAWPOLYLINE_PARMS_t* parm) {
 }
 
 INT32 GE_Polygon(DRAWPOLYGON_PARMS_t* parm) {
-  if (!REQUIRE(parm != NULL) || parm->cPoints < 3 || parm->pPoints == NULL) return 0;
+  if (!REQUIRE(parm != NULL) || parm->cPoints < 3 || parm->pPoints == nullptr) return 0;
   Lock lock;
   if (!SetUpDrawing(parm->pDst, parm->pClip, parm->pDrawMode)) return 0;
   const POINTL_t* pts = parm->pPoints;
@@ -405,10 +405,10 @@ INT32 GE_Polygon(DRAWPOLYGON_PARMS_t* parm) {
 
 SURF_t* GE_CreateSurface(UINT32 format, INT32 width, INT32 height) {
   const UINT32 bpp = format & GE_SRC_BPP_MASK;
-  if (!ASSERT(bpp == 1 || bpp == 2 || bpp == 4 || bpp == 8 || bpp == 16)) return NULL;
+  if (!ASSERT(bpp == 1 || bpp == 2 || bpp == 4 || bpp == 8 || bpp == 16)) return nullptr;
   if (!ASSERT(width > 0 && width <= GE_SURFACE_MAX_SIDE && height > 0 &&
               height <= GE_SURFACE_MAX_SIDE))
-    return NULL;
+    return nullptr;
   UINT32 stride, bytes;
   if (bpp >= 8 || (format & GE_SRC_PX_HOR_ORDER)) {
     stride = ((UINT32)width * bpp + 7) / 8;
@@ -419,7 +419,7 @@ SURF_t* GE_CreateSurface(UINT32 format, INT32 width, INT32 height) {
     bytes = stride * (UINT32)width;
   }
   SURF_t* s = (SURF_t*)MemAlloc(sizeof(SURF_t) + bytes);
-  if (s == NULL) return NULL;
+  if (s == nullptr) return nullptr;
   std::memset(s, 0, sizeof(SURF_t) + bytes);
   s->Format = format;
   s->Width = (INT16)width;

@@ -28,13 +28,13 @@ int Image_DefaultBytesPerPixel(IMAGE_TYPE_t kind) {
 
 Media_t Image_GetInfo(const UINT8* pSrc, UINT32 nLength, INT32* pWidth, INT32* pHeight,
                       ANIMATION_INFO_t* pAni) {
-  if (!ASSERT_TEXT(pSrc != NULL, "FALSE")) return MEDIA_UNKNOWN;
-  if (pAni != NULL) {
+  if (!ASSERT_TEXT(pSrc != nullptr, "FALSE")) return MEDIA_UNKNOWN;
+  if (pAni != nullptr) {
     pAni->frames = 1;
     pAni->loops = 1;
   }
   if (Image_WBMP_GetInfo(pSrc, nLength, pWidth, pHeight, pAni)) return MEDIA_WBMP;
-  if (Image_JPEG_GetInfo(pSrc, nLength, pWidth, pHeight, NULL)) return MEDIA_JPEG;
+  if (Image_JPEG_GetInfo(pSrc, nLength, pWidth, pHeight, nullptr)) return MEDIA_JPEG;
   if (Image_PNG_GetInfo(pSrc, nLength, pWidth, pHeight)) return MEDIA_PNG;
   if (Image_GIF_GetInfo(pSrc, nLength, pWidth, pHeight, pAni)) return MEDIA_GIF;
   return MEDIA_UNKNOWN;
@@ -42,7 +42,7 @@ Media_t Image_GetInfo(const UINT8* pSrc, UINT32 nLength, INT32* pWidth, INT32* p
 
 INT32 Image_GetInfo_EX(const UINT8* pSrc, UINT32 nLength, INT32* pWidth, INT32* pHeight,
                        ANIMATION_INFO_t* pAni, const IMAGE_STREAM_FUNC_T* img_stream_fn) {
-  if (pAni != NULL) {
+  if (pAni != nullptr) {
     pAni->frames = 1;
     pAni->loops = 1;
   }
@@ -68,9 +68,9 @@ BOOL DefaultPaint(IMAGE_TYPE_t kind, INT32 width, INT32 height, PAINT_PARM_t* p)
 IMAGE_ERROR_t Image_Decode(const UINT8* pSrc, UINT32 nLength, UINT8* pDst, IMAGE_TYPE_t kind,
                            const PAINT_PARM_t* pPaint, ULONG parms) {
   INT32 width = 0, height = 0;
-  const Media_t format = Image_GetInfo(pSrc, nLength, &width, &height, NULL);
+  const Media_t format = Image_GetInfo(pSrc, nLength, &width, &height, nullptr);
   PAINT_PARM_t paint;
-  if (pPaint == NULL) {
+  if (pPaint == nullptr) {
     if (!DefaultPaint(kind, width, height, &paint)) return IMAGE_ERR_INVALID_FORMAT;
     // A picture whose row does not fit a paint's 16-bit fields has no default.
     if (width > 0x7FFF || height > 0x7FFF ||
@@ -80,7 +80,7 @@ IMAGE_ERROR_t Image_Decode(const UINT8* pSrc, UINT32 nLength, UINT8* pDst, IMAGE
   }
   switch (format) {
     case MEDIA_JPEG:
-      return Image_JPEG_Decode(pSrc, nLength, pDst, kind, pPaint, parms, 0, NULL);
+      return Image_JPEG_Decode(pSrc, nLength, pDst, kind, pPaint, parms, 0, nullptr);
     case MEDIA_GIF:
       return Image_GIF_Decode(pSrc, nLength, pDst, kind, pPaint, (INT32*)parms);
     case MEDIA_PNG:
@@ -97,7 +97,7 @@ IMAGE_ERROR_t Image_Decode_EX(const UINT8* pSrc, UINT32 nLength, IMAGE_FORMAT_t 
                               const IMAGE_STREAM_FUNC_T* img_stream_fn) {
   if (format != MEDIA_JPEG) return IMAGE_ERR_INVALID_FORMAT;
   PAINT_PARM_t paint;
-  if (pPaint == NULL) {
+  if (pPaint == nullptr) {
     INT32 width = 0, height = 0;
     Image_JPEG_GetInfo(pSrc, nLength, &width, &height, img_stream_fn);
     if (!DefaultPaint(kind, width, height, &paint)) return IMAGE_ERR_INVALID_FORMAT;
@@ -111,13 +111,13 @@ IMAGE_ERROR_t Image_Decode_EX(const UINT8* pSrc, UINT32 nLength, IMAGE_FORMAT_t 
 
 IMAGE_ERROR_t Image_Encode(UINT8* pData, IMAGE_TYPE_t kind, INT32 nWidth, INT32 nHeight,
                            IMAGE_FORMAT_t format, UINT32* pCompressedSize) {
-  return Image_Encode_Ex(pData, kind, nWidth, nHeight, format, pCompressedSize, NULL);
+  return Image_Encode_Ex(pData, kind, nWidth, nHeight, format, pCompressedSize, nullptr);
 }
 
 IMAGE_ERROR_t Image_Encode_Ex(UINT8* pData, IMAGE_TYPE_t kind, INT32 nWidth, INT32 nHeight,
                               IMAGE_FORMAT_t format, UINT32* pCompressedSize,
                               const IMAGE_STREAM_FUNC_T* img_stream_fn) {
-  if (pCompressedSize != NULL) *pCompressedSize = 0;
+  if (pCompressedSize != nullptr) *pCompressedSize = 0;
   if (format != MEDIA_JPEG) return IMAGE_ERR_INVALID_FORMAT;
   return Image_JPEG_Encode(pData, kind, nWidth, nHeight, pCompressedSize, 0, img_stream_fn);
 }

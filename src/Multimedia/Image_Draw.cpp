@@ -18,7 +18,7 @@ IMAGE_ERROR_t CopyMapped(const UINT8* pSrc, UINT8* pDst, const PAINT_PARM_t* pPa
   PAINT_PARM_t p = *pPaint;
   if (p.dst_w <= 0 || p.dst_h <= 0) return IMAGE_ERR_INVALID_INPUT;
   INT16* buffer = (INT16*)MemAlloc(((size_t)p.dst_w + (size_t)p.dst_h) * sizeof(INT16));
-  if (buffer == NULL) return IMAGE_ERR_OUT_OF_MEMORY;
+  if (buffer == nullptr) return IMAGE_ERR_OUT_OF_MEMORY;
   if (tOp & 4) {
     const INT16 x = p.src_x, w = p.src_w;
     p.src_x = p.src_y;
@@ -48,7 +48,7 @@ IMAGE_ERROR_t CopyMapped(const UINT8* pSrc, UINT8* pDst, const PAINT_PARM_t* pPa
 
 IMAGE_ERROR_t Image_Draw(const UINT8* pSrc, IMAGE_TYPE_t tSrc, UINT8* pDst, IMAGE_TYPE_t tDst,
                          IMAGE_DRAW_t tOp, const PAINT_PARM_t* pPaint) {
-  if (pSrc == NULL || pDst == NULL || pPaint == NULL || tOp >= IMAGE_DRAW_TOTAL)
+  if (pSrc == nullptr || pDst == nullptr || pPaint == nullptr || tOp >= IMAGE_DRAW_TOTAL)
     return IMAGE_ERR_INVALID_INPUT;
   if (tSrc != tDst) return IMAGE_ERR_NOT_SUPPORTED;
   switch (tSrc) {
@@ -67,7 +67,7 @@ IMAGE_ERROR_t Image_Draw(const UINT8* pSrc, IMAGE_TYPE_t tSrc, UINT8* pDst, IMAG
 
 IMAGE_ERROR_t Image_DoDrawYuv_Frame(const UINT8* pSrc, UINT8* pDst, INT32 strideFrame,
                                     const PAINT_PARM_t* pPaint) {
-  if (pSrc == NULL || pDst == NULL || pPaint == NULL || strideFrame <= 0)
+  if (pSrc == nullptr || pDst == nullptr || pPaint == nullptr || strideFrame <= 0)
     return IMAGE_ERR_INVALID_INPUT;
   const PAINT_PARM_t& p = *pPaint;
   IMAGE_ERROR_t result = CopyMapped(pSrc, pDst, &p, IMAGE_DRAW_R0_FN, 1, 1, p.src_stride, 1);

@@ -70,7 +70,7 @@ bool SkipSubBlocks(Cursor& c) {
 }
 
 bool ReadScreen(const UINT8* data, UINT32 length, GIF_GLOBAL_HEADER_t* g, UINT32* pos) {
-  if (data == NULL || length < kScreenHeader) return false;
+  if (data == nullptr || length < kScreenHeader) return false;
   if (std::memcmp(data, "GIF87a", 6) == 0)
     g->version = 0;
   else if (std::memcmp(data, "GIF89a", 6) == 0)
@@ -290,7 +290,7 @@ IMAGE_ERROR_t DecodeFrame(GIF_GLOBAL_HEADER_t* g, Cursor& c, UINT8* pDst, bool* 
   if (h.nWidth == 0 || h.nHeight == 0 || h.nLeftPos + h.nWidth > g->nWidth ||
       h.nTopPos + h.nHeight > g->nHeight)
     return IMAGE_ERR_CORRUPTED_DATA;
-  if (pCovers != NULL)
+  if (pCovers != nullptr)
     *pCovers =
         h.nLeftPos == 0 && h.nTopPos == 0 && h.nWidth == g->nWidth && h.nHeight == g->nHeight;
   const UINT32 minCodeSize = c.data[c.pos++];
@@ -305,24 +305,24 @@ IMAGE_ERROR_t DecodeFrame(GIF_GLOBAL_HEADER_t* g, Cursor& c, UINT8* pDst, bool* 
   const PAINT_PARM_t& p = *g->pPaint;
   const size_t mapEntries = (size_t)p.dst_w + (size_t)p.dst_h;
   UINT8* line = (UINT8*)MemAlloc(h.nWidth);
-  if (line == NULL) return IMAGE_ERR_OUT_OF_MEMORY;
+  if (line == nullptr) return IMAGE_ERR_OUT_OF_MEMORY;
   INT16* maps = (INT16*)MemAlloc(2 * mapEntries);
-  if (maps == NULL) {
+  if (maps == nullptr) {
     MemFree(line);
     return IMAGE_ERR_OUT_OF_MEMORY;
   }
-  FrameContext f{g, pDst, NULL, NULL};
+  FrameContext f{g, pDst, nullptr, nullptr};
   Image_SetScaleMap(&p, maps, &f.colMap, &f.rowMap);
   LZW_CLASS* lzw = LZW_New(minCodeSize);
   IMAGE_ERROR_t result = IMAGE_NO_ERROR;
-  if (lzw == NULL || !LZW_SetInput(lzw, c.data + dataStart, c.data + c.length)) {
+  if (lzw == nullptr || !LZW_SetInput(lzw, c.data + dataStart, c.data + c.length)) {
     result = IMAGE_ERR_OUT_OF_MEMORY;
   } else {
     INT32 colFirst, colLast;
     CoveredRange(f.colMap, p.dst_x, p.dst_w, h.nLeftPos, h.nLeftPos + h.nWidth - 1, &colFirst,
                  &colLast);
     const int transparent =
-        g->pGCE != NULL && g->pGCE->bTransparency ? g->pGCE->nTransparencyIndex : -1;
+        g->pGCE != nullptr && g->pGCE->bTransparency ? g->pGCE->nTransparencyIndex : -1;
     const int passes = h.nInterlace ? 4 : 1;
     bool done = false;
     for (int pass = 0; pass < passes && !done; ++pass) {
@@ -381,11 +381,11 @@ INT32 Image_GIF_GetInfo(const UINT8* pData, UINT32 length, INT32* pWidth, INT32*
                         ANIMATION_INFO_t* pAni) {
   GIF_GLOBAL_HEADER_t g;
   std::memset(&g, 0, sizeof g);
-  if (pData == NULL || length < kScreenHeader) return 0;
+  if (pData == nullptr || length < kScreenHeader) return 0;
   if (std::memcmp(pData, "GIF87a", 6) != 0 && std::memcmp(pData, "GIF89a", 6) != 0) return 0;
-  if (pWidth != NULL) *pWidth = (INT32)Le16(pData + 6);
-  if (pHeight != NULL) *pHeight = (INT32)Le16(pData + 8);
-  if (pAni == NULL) return 1;
+  if (pWidth != nullptr) *pWidth = (INT32)Le16(pData + 6);
+  if (pHeight != nullptr) *pHeight = (INT32)Le16(pData + 8);
+  if (pAni == nullptr) return 1;
   UINT32 pos;
   if (!ReadScreen(pData, length, &g, &pos)) return 0;
   Cursor c{pData, length, pos};
@@ -419,8 +419,8 @@ INT32 Image_GIF_GetInfo(const UINT8* pData, UINT32 length, INT32* pWidth, INT32*
 IMAGE_ERROR_t Image_GIF_Decode(const UINT8* pSrc, UINT32 length, UINT8* pDst, IMAGE_TYPE_t kind,
                                const PAINT_PARM_t* pPaint, INT32* pFrame) {
   if (kind > IMAGE_TYPE_COLOR_YUV) return IMAGE_ERR_NOT_SUPPORTED;
-  const INT32 n = pFrame != NULL ? *pFrame : 0;
-  if (n < 0 || pDst == NULL || pPaint == NULL) return IMAGE_ERR_INVALID_INPUT;
+  const INT32 n = pFrame != nullptr ? *pFrame : 0;
+  if (n < 0 || pDst == nullptr || pPaint == nullptr) return IMAGE_ERR_INVALID_INPUT;
   GIF_GLOBAL_HEADER_t g;
   std::memset(&g, 0, sizeof g);
   UINT32 pos;
@@ -432,10 +432,10 @@ IMAGE_ERROR_t Image_GIF_Decode(const UINT8* pSrc, UINT32 length, UINT8* pDst, IM
   // A frame needs at least 11 bytes, so no more frames than that fit the data.
   const UINT32 slots = (UINT32)n + 1 < length / 11 + 2 ? (UINT32)n + 1 : length / 11 + 2;
   g.pColorMap = (UINT8*)MemAlloc(kColorMapBytes + slots);
-  if (g.pColorMap == NULL) return IMAGE_ERR_OUT_OF_MEMORY;
+  if (g.pColorMap == nullptr) return IMAGE_ERR_OUT_OF_MEMORY;
   UINT8* disposal = g.pColorMap + kColorMapBytes;
   UINT32* covers = (UINT32*)MemAlloc(sizeof(UINT32) * slots);
-  if (covers == NULL) {
+  if (covers == nullptr) {
     MemFree(g.pColorMap);
     return IMAGE_ERR_OUT_OF_MEMORY;
   }
@@ -493,7 +493,7 @@ IMAGE_ERROR_t Image_GIF_Decode(const UINT8* pSrc, UINT32 length, UINT8* pDst, IM
                                               : IMAGE_ERR_CORRUPTED_DATA;
         break;
       }
-      g.pGCE = hasGce ? &gce : NULL;
+      g.pGCE = hasGce ? &gce : nullptr;
       if (i < start) {
         GIF_IMAGE_HEADER_t h;
         if (!SkipImage(c, &h)) break;
@@ -504,7 +504,7 @@ IMAGE_ERROR_t Image_GIF_Decode(const UINT8* pSrc, UINT32 length, UINT8* pDst, IM
       const IMAGE_ERROR_t r = DecodeFrame(&g, c, pDst, &coversScreen);
       if (i == n) {
         result = r;
-        if (pFrame != NULL) *pFrame = hasGce ? gce.nDelayTime : 100;
+        if (pFrame != nullptr) *pFrame = hasGce ? gce.nDelayTime : 100;
         break;
       }
       if (r != IMAGE_NO_ERROR) {
@@ -516,11 +516,11 @@ IMAGE_ERROR_t Image_GIF_Decode(const UINT8* pSrc, UINT32 length, UINT8* pDst, IM
         GIF_IMAGE_HEADER_t h;
         if (ReadImageHeader(d, &h)) {
           INT16* maps = (INT16*)MemAlloc(2 * ((size_t)pPaint->dst_w + (size_t)pPaint->dst_h));
-          if (maps == NULL) {
+          if (maps == nullptr) {
             result = IMAGE_ERR_OUT_OF_MEMORY;
             break;
           }
-          FrameContext f{&g, pDst, NULL, NULL};
+          FrameContext f{&g, pDst, nullptr, nullptr};
           Image_SetScaleMap(pPaint, maps, &f.colMap, &f.rowMap);
           FillBackground(f, h);
           MemFree(maps);
@@ -550,9 +550,9 @@ IMAGE_ERROR_t Image_GIF_GetPalette(const UINT8* pSrc, UINT32 length, INT32 frame
     if (i == frame) {
       if (!ReadImageHeader(c, &h)) return IMAGE_ERR_CORRUPTED_DATA;
       const bool local = h.nColorTableSize > 0;
-      if (pSize != NULL) *pSize = (INT32)(local ? h.nColorTableSize : g.nColorTableSize);
-      if (ppPalette != NULL) *ppPalette = local ? h.pColorTable : g.pColorTable;
-      if (pTransIndex != NULL)
+      if (pSize != nullptr) *pSize = (INT32)(local ? h.nColorTableSize : g.nColorTableSize);
+      if (ppPalette != nullptr) *ppPalette = local ? h.pColorTable : g.pColorTable;
+      if (pTransIndex != nullptr)
         *pTransIndex = hasGce && gce.bTransparency ? gce.nTransparencyIndex : -1;
       return IMAGE_NO_ERROR;
     }

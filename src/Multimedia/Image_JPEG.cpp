@@ -28,7 +28,7 @@ void MakeInput(const UINT8* data, UINT32 length, const IMAGE_STREAM_FUNC_T* s, S
   out->input.pData = data;
   out->input.nLength = length;
   out->input.bWhole = 1;
-  if (s != NULL) {
+  if (s != nullptr) {
     out->stream.data = s->data;
     out->stream.read_fn = s->read_fn;
     out->stream.seek_fn = s->seek_fn;
@@ -125,7 +125,7 @@ class SoftwareDecode {
   IMAGE_ERROR_t Run(const JPEG_INPUT_T* in, int factor) {
     int result = JPEG_OK;
     decoder_ = JpegDecoderCreate(in, factor, &result);
-    if (decoder_ == NULL) return (IMAGE_ERROR_t)result;
+    if (decoder_ == nullptr) return (IMAGE_ERROR_t)result;
     const int rowBytes = JpegDecoderSetOutput(decoder_, SoftwareCode(kind_));
     if (rowBytes < 0) return (IMAGE_ERROR_t)rowBytes;
     result = JpegDecoderStart(decoder_);
@@ -136,7 +136,7 @@ class SoftwareDecode {
       return IMAGE_ERR_INVALID_INPUT;
     maps_ = (INT16*)MemAlloc(((size_t)p_.dst_w + (size_t)p_.dst_h) * sizeof(INT16));
     rows_ = (UINT8*)MemAlloc(2 * (size_t)rowBytes);
-    if (maps_ == NULL || rows_ == NULL) return IMAGE_ERR_OUT_OF_MEMORY;
+    if (maps_ == nullptr || rows_ == nullptr) return IMAGE_ERR_OUT_OF_MEMORY;
     rowBytes_ = rowBytes;
     Image_SetScaleMapWithFraction(&p_, maps_, &colMap_, &rowMap_);
     const bool oneToOne =
@@ -186,7 +186,7 @@ class SoftwareDecode {
   IMAGE_ERROR_t RowByRow() {
     const Fields fl = FieldsOf(kind_);
     const INT32 stride = p_.dst_stride;
-    UINT8* chroma = NULL;
+    UINT8* chroma = nullptr;
     INT32 chromaStride = stride;
     INT64 quarter = 0;
     if (IsYuv(kind_)) {
@@ -250,11 +250,11 @@ class SoftwareDecode {
   PAINT_PARM_t p_;
   IMAGE_TYPE_t kind_;
   UINT8* dst_;
-  JpegDecoder* decoder_ = NULL;
-  INT16* maps_ = NULL;
-  UINT8* rows_ = NULL;
-  INT16* colMap_ = NULL;
-  INT16* rowMap_ = NULL;
+  JpegDecoder* decoder_ = nullptr;
+  INT16* maps_ = nullptr;
+  UINT8* rows_ = nullptr;
+  INT16* colMap_ = nullptr;
+  INT16* rowMap_ = nullptr;
   INT32 rowBytes_ = 0;
   INT32 width_ = 0, height_ = 0;
   INT32 read_ = 0;
@@ -275,13 +275,13 @@ INT32 Image_JPEG_GetInfo(const UINT8* data, UINT32 length, INT32* pWidth, INT32*
                          const IMAGE_STREAM_FUNC_T* stream) {
   StreamInput in;
   MakeInput(data, length, stream, &in);
-  JpegDecoder* h = NULL;
+  JpegDecoder* h = nullptr;
   JPEG_INFO_T info;
   const int result = JpegDecoderGetInfo(&in.input, &h, &info);
   JpegDecoderDestroy(h);
   if (result != JPEG_OK) return 0;
-  if (pWidth != NULL) *pWidth = info.width;
-  if (pHeight != NULL) *pHeight = info.height;
+  if (pWidth != nullptr) *pWidth = info.width;
+  if (pHeight != nullptr) *pHeight = info.height;
   return 1;
 }
 
@@ -289,7 +289,7 @@ IMAGE_ERROR_t Image_JPEG_Decode(const UINT8* data, UINT32 length, UINT8* pDst, I
                                 const PAINT_PARM_t* pPaint, ULONG factor, INT32 reserved,
                                 const IMAGE_STREAM_FUNC_T* stream) {
   (void)reserved;
-  if (pDst == NULL || pPaint == NULL) return IMAGE_ERR_INVALID_INPUT;
+  if (pDst == nullptr || pPaint == nullptr) return IMAGE_ERR_INVALID_INPUT;
   StreamInput in;
   MakeInput(data, length, stream, &in);
   const PAINT_PARM_t& p = *pPaint;
@@ -329,8 +329,8 @@ IMAGE_ERROR_t Image_JPEG_Encode(UINT8* pData, IMAGE_TYPE_t kind, INT32 width, IN
                                 UINT32* pCompressedSize, INT32 reserved,
                                 const IMAGE_STREAM_FUNC_T* stream) {
   (void)reserved;
-  if (pCompressedSize != NULL) *pCompressedSize = 0;
-  if (pData == NULL || width <= 0 || height <= 0) return IMAGE_ERR_UNKNOWN;
+  if (pCompressedSize != nullptr) *pCompressedSize = 0;
+  if (pData == nullptr || width <= 0 || height <= 0) return IMAGE_ERR_UNKNOWN;
   JPEG_ENC_INPUT_T in;
   std::memset(&in, 0, sizeof in);
   in.pLuma = pData;
@@ -369,7 +369,7 @@ IMAGE_ERROR_t Image_JPEG_Encode(UINT8* pData, IMAGE_TYPE_t kind, INT32 width, IN
   }
   UINT32 size = 0;
   int result;
-  if (stream != NULL) {
+  if (stream != nullptr) {
     JPEG_STREAM_T s{stream->data, stream->read_fn, stream->seek_fn, stream->write_fn};
     result = JpegEncoder_Hantro(&in, &s, &size);
   } else {
@@ -377,7 +377,7 @@ IMAGE_ERROR_t Image_JPEG_Encode(UINT8* pData, IMAGE_TYPE_t kind, INT32 width, IN
         &in, pData, rawBytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : (UINT32)rawBytes, &size);
   }
   if (result != JPEG_OK) return IMAGE_ERR_UNKNOWN;
-  if (pCompressedSize != NULL) *pCompressedSize = size;
+  if (pCompressedSize != nullptr) *pCompressedSize = size;
   return IMAGE_NO_ERROR;
 }
 
@@ -387,7 +387,7 @@ INT32 Image_JPEG_Encode_Quality_Setting(INT32 quality) {
 }
 
 INT32 Image_JPEG_GetEXIF(const UINT8* data, UINT32 length, EXIF_INFO_t* pExif) {
-  if (pExif == NULL) return IMAGE_ERR_INVALID_INPUT;
+  if (pExif == nullptr) return IMAGE_ERR_INVALID_INPUT;
   JPEG_EXIF_RECORD_T record;
   std::memset(&record, 0, sizeof record);
   const int result = JpegDecoderGetExifInfo(data, length, &record);
@@ -398,9 +398,9 @@ INT32 Image_JPEG_GetEXIF(const UINT8* data, UINT32 length, EXIF_INFO_t* pExif) {
 
 IMAGE_ERROR_t Image_JPEG_Transcoding(const UINT8* data, UINT32 length, INT32 width, INT32 height,
                                      UINT8* pDst, UINT32* pCompressedSize) {
-  if (pCompressedSize != NULL) *pCompressedSize = 0;
+  if (pCompressedSize != nullptr) *pCompressedSize = 0;
   INT32 pw = 0, ph = 0;
-  if (pDst == NULL || Image_JPEG_GetInfo(data, length, &pw, &ph, NULL) == 0)
+  if (pDst == nullptr || Image_JPEG_GetInfo(data, length, &pw, &ph, nullptr) == 0)
     return IMAGE_ERR_INVALID_FORMAT;
   INT32 w = width < IMAGE_JPEG_TRANSCODE_MAX ? width : IMAGE_JPEG_TRANSCODE_MAX;
   INT32 h = height < IMAGE_JPEG_TRANSCODE_MAX ? height : IMAGE_JPEG_TRANSCODE_MAX;
@@ -410,7 +410,7 @@ IMAGE_ERROR_t Image_JPEG_Transcoding(const UINT8* data, UINT32 length, INT32 wid
   if (pw < w || ph < h) return IMAGE_ERR_NOT_SUPPORTED;
   const INT32 lumaRows = (h + 15) & ~15;
   UINT8* frame = (UINT8*)MemAlloc((size_t)w * (size_t)lumaRows + (size_t)w * (size_t)h / 2);
-  if (frame == NULL) return IMAGE_ERR_OUT_OF_MEMORY;
+  if (frame == nullptr) return IMAGE_ERR_OUT_OF_MEMORY;
   PAINT_PARM_t p;
   std::memset(&p, 0, sizeof p);
   p.src_w = (INT16)pw;
@@ -419,10 +419,10 @@ IMAGE_ERROR_t Image_JPEG_Transcoding(const UINT8* data, UINT32 length, INT32 wid
   p.dst_h = (INT16)h;
   p.dst_stride = (INT16)w;
   IMAGE_ERROR_t result =
-      Image_JPEG_Decode(data, length, frame, IMAGE_TYPE_YUV_SEMIPLANAR_420, &p, 0, 0, NULL);
+      Image_JPEG_Decode(data, length, frame, IMAGE_TYPE_YUV_SEMIPLANAR_420, &p, 0, 0, nullptr);
   if (result == IMAGE_NO_ERROR) {
     ConvertYUV_420ToYUV_422(frame, frame + (size_t)w * (size_t)lumaRows, w, h, pDst);
-    result = Image_JPEG_Encode(pDst, IMAGE_TYPE_COLOR_YUV, w, h, pCompressedSize, 0, NULL);
+    result = Image_JPEG_Encode(pDst, IMAGE_TYPE_COLOR_YUV, w, h, pCompressedSize, 0, nullptr);
   }
   MemFree(frame);
   return result;

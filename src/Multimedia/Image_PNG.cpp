@@ -77,7 +77,7 @@ UINT32 BitsPerPixel(UINT16 code) {
 
 // Signature, IHDR length and type, and the picture's parameters.
 bool GetGlobalHeader(const UINT8* data, UINT32 length, PNG_GLOBAL_HEADER_t* g) {
-  if (data == NULL || length <= 32) return false;
+  if (data == nullptr || length <= 32) return false;
   if (std::memcmp(data, kSignature, 8) != 0 || Be32(data + 8) != 13 || !IsType(data + 12, "IHDR"))
     return false;
   const UINT8* ihdr = data + 16;
@@ -354,10 +354,10 @@ class PictureDecoder {
     const UINT64 total = 2 * rowAlloc + mapBytes;
     if (total > kMaxBlock) return false;
     inflater_ = IFLT_New();
-    if (inflater_ == NULL) return false;
+    if (inflater_ == nullptr) return false;
     IFLT_SetCB(inflater_, NextIdat, cursor);
     work_ = (UINT8*)MemAlloc((size_t)total);
-    if (work_ == NULL) return false;
+    if (work_ == nullptr) return false;
     std::memset(work_, 0, (size_t)total);
     // Each row buffer: the filter byte at offset 7, the pixels 4-byte aligned
     // after it.
@@ -416,7 +416,7 @@ class PictureDecoder {
     const UINT64 frameBytes = (UINT64)rowBytes_ * g_.nHeight;
     if (frameBytes > kMaxBlock) return false;
     frame_ = (UINT8*)MemAlloc((size_t)frameBytes);
-    if (frame_ == NULL) return false;
+    if (frame_ == nullptr) return false;
     std::memset(frame_, 0, (size_t)frameBytes);
     const UINT32 bits = g_.nBitsPerPixel;
     for (const Adam7Pass& pass : kAdam7) {
@@ -449,23 +449,23 @@ class PictureDecoder {
   PNG_GLOBAL_HEADER_t& g_;
   const PAINT_PARM_t& p_;
   UINT8* dst_;
-  IFLT_HANDLE inflater_ = NULL;
-  UINT8* work_ = NULL;
-  UINT8* frame_ = NULL;
-  UINT8* rows_[2] = {NULL, NULL};
-  INT16* colMap_ = NULL;
-  INT16* rowMap_ = NULL;
+  IFLT_HANDLE inflater_ = nullptr;
+  UINT8* work_ = nullptr;
+  UINT8* frame_ = nullptr;
+  UINT8* rows_[2] = {nullptr, nullptr};
+  INT16* colMap_ = nullptr;
+  INT16* rowMap_ = nullptr;
   UINT32 rowBytes_ = 0;
 };
 
 }  // namespace
 
 INT32 Image_PNG_GetInfo(const UINT8* pSrc, UINT32 length, INT32* pWidth, INT32* pHeight) {
-  if (pSrc == NULL || length <= 32) return 0;
+  if (pSrc == nullptr || length <= 32) return 0;
   if (std::memcmp(pSrc, kSignature, 8) != 0 || Be32(pSrc + 8) != 13 || !IsType(pSrc + 12, "IHDR"))
     return 0;
-  if (pWidth != NULL) *pWidth = (INT32)Be32(pSrc + 16);
-  if (pHeight != NULL) *pHeight = (INT32)Be32(pSrc + 20);
+  if (pWidth != nullptr) *pWidth = (INT32)Be32(pSrc + 16);
+  if (pHeight != nullptr) *pHeight = (INT32)Be32(pSrc + 20);
   bool idat = false;
   UINT32 pos = kFirstChunk;
   while (pos <= length && length - pos >= 12) {
@@ -485,7 +485,7 @@ IMAGE_ERROR_t Image_PNG_Decode(const UINT8* pSrc, UINT32 length, UINT8* pDst, IM
   if (!GetGlobalHeader(pSrc, length, &g)) return IMAGE_ERR_CORRUPTED_DATA;
   g.eOutputType = kind;
   const int bpp = Image_DefaultBytesPerPixel(kind);
-  if (pDst == NULL ||
+  if (pDst == nullptr ||
       !Image_PaintFitsPicture(pPaint, (INT32)g.nWidth, (INT32)g.nHeight, bpp > 0 ? bpp : 1))
     return IMAGE_ERR_INVALID_INPUT;
   bool decoded = false;

@@ -48,7 +48,7 @@ void Image_SetScaleMapWithFraction(const PAINT_PARM_t* pPaint, INT16* buffer, IN
 }
 
 BOOL Image_PaintFitsPicture(const PAINT_PARM_t* p, INT32 width, INT32 height, int bytesPerPixel) {
-  if (p == NULL || width <= 0 || height <= 0) return FALSE;
+  if (p == nullptr || width <= 0 || height <= 0) return FALSE;
   if (p->src_w <= 0 || p->src_h <= 0 || p->dst_w <= 0 || p->dst_h <= 0) return FALSE;
   if (p->src_x < 0 || p->src_y < 0 || p->dst_x < 0 || p->dst_y < 0) return FALSE;
   if ((INT32)p->src_x + p->src_w > width || (INT32)p->src_y + p->src_h > height) return FALSE;
@@ -130,7 +130,7 @@ constexpr UINT8 kWeights[6][5] = {
 const UINT8* CombineRows(UINT8* src, const UINT8* csrc, INT32 stride, INT32 len, int n,
                          UINT8* work0, UINT8* work1) {
   auto row = [&](int k) -> const UINT8* { return csrc + (INT64)k * stride; };
-  if (work0 == NULL) {
+  if (work0 == nullptr) {
     auto rw = [&](int k) -> UINT8* { return src + (INT64)k * stride; };
     switch (n) {
       case 2:
@@ -221,7 +221,7 @@ Pair LastPairStill(const UINT8* row, INT32 rowLength) {
 void PlanarFilter(int n, bool still, UINT8* pY, UINT8* pU, UINT8* pV, UINT8* pSrc, INT32 srcStride,
                   INT32 rowLength, INT32 outPixels, INT32 step) {
   if (rowLength < 4 * n) return;
-  const UINT8* row = CombineRows(pSrc, pSrc, srcStride, rowLength, n, NULL, NULL);
+  const UINT8* row = CombineRows(pSrc, pSrc, srcStride, rowLength, n, nullptr, nullptr);
   for (INT32 j = 0; 2 * j < outPixels; ++j) {
     const INT32 raw = (INT32)((((INT64)4 * step * j + 8) >> 4) + 3) & ~3;
     const Pair p = still && raw + 4 * n > rowLength
@@ -229,7 +229,7 @@ void PlanarFilter(int n, bool still, UINT8* pY, UINT8* pU, UINT8* pV, UINT8* pSr
                        : AveragePair(row, PairOffset(j, step, n, rowLength), n);
     pY[2 * j] = p.y0;
     if (2 * j + 1 < outPixels) pY[2 * j + 1] = p.y1;
-    if (pU != NULL) {
+    if (pU != nullptr) {
       pU[j] = p.u;
       pV[j] = p.v;
     }
@@ -239,7 +239,7 @@ void PlanarFilter(int n, bool still, UINT8* pY, UINT8* pU, UINT8* pV, UINT8* pSr
 void PackedFilter(int n, UINT8* pOut, const UINT8* pSrc, INT32 srcStride, INT32 rowLength,
                   INT32 outPixels, INT32 step, UINT8* work0, UINT8* work1) {
   if (rowLength < 4 * n) return;
-  const UINT8* row = CombineRows(NULL, pSrc, srcStride, rowLength, n, work0, work1);
+  const UINT8* row = CombineRows(nullptr, pSrc, srcStride, rowLength, n, work0, work1);
   for (INT32 j = 0; 2 * j < outPixels; ++j) {
     const Pair p = AveragePair(row, PairOffset(j, step, n, rowLength), n);
     pOut[4 * j] = p.u;
@@ -283,8 +283,8 @@ inline INT32 SourceIndex(INT32 k, INT32 step) { return (INT32)(((INT64)k * step 
 void ScaleDownFilterStill(const UINT16* pSrc, INT32 srcStride, UINT16* pDst, INT32 dstStride,
                           INT32 dstW, INT32 dstH, INT32 step) {
   typedef UINT16 (*Average)(const UINT16*, INT32);
-  static constexpr Average kAverages[6] = {
-      NULL, NULL, AverageFilter2x2, AverageFilter3x3, AverageFilter4x4, AverageFilter5x5};
+  static constexpr Average kAverages[6] = {nullptr,          nullptr,          AverageFilter2x2,
+                                           AverageFilter3x3, AverageFilter4x4, AverageFilter5x5};
   const bool nearest = AverageFilterSetting == 0 || (step >= 16 && step <= 31);
   const INT32 n = step >> 4;
   if (!nearest && !ASSERT_TEXT(n >= 2 && n <= 5, "unsupported scale-down step")) return;
@@ -310,7 +310,7 @@ void PlanarDriver(PlanarFn fn, int n, UINT8* pSrc, INT32 srcStride, UINT8* pY, U
   for (INT32 r = 0; r < dstH; ++r) {
     UINT8* src = pSrc + (INT64)SourceIndex(r, step) * srcStride;
     const bool chroma = !b420 || (r % 2) == 0;
-    fn(pY, chroma ? pU : NULL, pV, src, srcStride, len, dstW, step);
+    fn(pY, chroma ? pU : nullptr, pV, src, srcStride, len, dstW, step);
     pY += yStride;
     if (!b420 || (r % 2) == 0) {
       pU += yStride / 2;
@@ -325,8 +325,8 @@ void ScaleDownFilterYUV(UINT8* pSrc, INT32 srcStride, UINT8* pY, UINT8* pU, UINT
                         INT32 yStride, INT32 dstW, INT32 dstH, INT32 step, BOOL b420) {
   INT32 n = (step >= 17 && step <= 32) ? 2 : (step + 15) >> 4;
   if (!ASSERT_TEXT(n >= 2 && n <= 5, "unsupported scale-down step")) return;
-  static constexpr PlanarFn kFns[6] = {NULL,
-                                       NULL,
+  static constexpr PlanarFn kFns[6] = {nullptr,
+                                       nullptr,
                                        AverageFilter2x2_YUV,
                                        AverageFilter3x3_YUV,
                                        AverageFilter4x4_YUV,
@@ -339,8 +339,8 @@ void ScaleDownFilterYUVStill(UINT8* pSrc, INT32 srcStride, UINT8* pY, UINT8* pU,
   if (!ASSERT_TEXT(step >= 1 && step <= 80, "unsupported scale-down step")) return;
   INT32 n = (step + 15) >> 4;
   if (n < 2) n = 2;
-  static constexpr PlanarFn kFns[6] = {NULL,
-                                       NULL,
+  static constexpr PlanarFn kFns[6] = {nullptr,
+                                       nullptr,
                                        AverageFilter2x2_YUV,
                                        AverageFilter3x3_YUVStill,
                                        AverageFilter4x4_YUV,
@@ -353,8 +353,8 @@ void ScaleDownFilterUYVY(const UINT8* pSrc, INT32 srcStride, UINT8* pDst, INT32 
   if (step < 16 || dstW <= 0 || dstH <= 0) return;
   const int n = step < 48 ? 2 : step < 64 ? 3 : step < 80 ? 4 : 5;
   typedef void (*PackedFn)(UINT8*, const UINT8*, INT32, INT32, INT32, INT32, UINT8*, UINT8*);
-  static constexpr PackedFn kFns[6] = {NULL,
-                                       NULL,
+  static constexpr PackedFn kFns[6] = {nullptr,
+                                       nullptr,
                                        AverageFilter2x2_UYVY,
                                        AverageFilter3x3_UYVY,
                                        AverageFilter4x4_UYVY,
@@ -366,7 +366,7 @@ void ScaleDownFilterUYVY(const UINT8* pSrc, INT32 srcStride, UINT8* pDst, INT32 
   if (workBytes <= 0 || workBytes > 0x1000000) return;
   UINT8* work0 = (UINT8*)MemAlloc((size_t)workBytes);
   UINT8* work1 = (UINT8*)MemAlloc((size_t)workBytes);
-  if (work0 != NULL && work1 != NULL) {
+  if (work0 != nullptr && work1 != nullptr) {
     INT64 len = ((spanned + 4 * n + 3) & ~(INT64)3);
     if (len > srcStride) len = srcStride;
     if (len > workBytes) len = workBytes;
@@ -403,7 +403,7 @@ INT32 ScaleDownFilterUyvyRgb(const UINT8* pSrc, INT32 srcStride, INT32 srcWidth,
   // Work buffer, 7 bytes a source pixel: two UYVY rows for the row
   // averages and one RGB888 row.
   UINT8* work = (UINT8*)MemAlloc((size_t)width * 7);
-  if (work == NULL) return 0;
+  if (work == nullptr) return 0;
   UINT8* work0 = work;
   UINT8* work1 = work + (size_t)width * 2;
   UINT8* rgb = work + (size_t)width * 4;
@@ -411,7 +411,7 @@ INT32 ScaleDownFilterUyvyRgb(const UINT8* pSrc, INT32 srcStride, INT32 srcWidth,
   for (INT32 r = 0; r < dstH; ++r) {
     const INT32 top = (INT32)(((INT64)r * step + 128) >> 8);
     const UINT8* row =
-        CombineRows(NULL, pSrc + (INT64)top * srcStride, srcStride, len, n, work0, work1);
+        CombineRows(nullptr, pSrc + (INT64)top * srcStride, srcStride, len, n, work0, work1);
     UyvyRowToRgb(row, width, rgb);
     UINT16* out = pDst + (INT64)r * dstStride;
     for (INT32 j = 0; j < dstW; ++j) {

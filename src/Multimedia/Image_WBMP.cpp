@@ -43,7 +43,7 @@ struct WbmpHeader {
 // Type byte 0, the fixed header field with its continuation bytes, width,
 // height; false when the header does not fit in the data.
 bool ReadHeader(const UINT8* data, UINT32 length, WbmpHeader* h) {
-  if (data == NULL || length < 1 || data[0] != 0) return false;
+  if (data == nullptr || length < 1 || data[0] != 0) return false;
   const UINT8* p = data + 1;
   const UINT8* end = data + length;
   for (;;) {
@@ -64,14 +64,14 @@ inline UINT64 RowBytes(INT32 width) { return ((UINT64)width + 7) / 8; }
 
 INT32 Image_WBMP_GetInfo(const UINT8* pData, UINT32 length, INT32* pWidth, INT32* pHeight,
                          ANIMATION_INFO_t* pAni) {
-  if (pWidth != NULL) *pWidth = 0;
-  if (pHeight != NULL) *pHeight = 0;
-  if (pData == NULL || length < 1 || pData[0] != 0) return 0;
+  if (pWidth != nullptr) *pWidth = 0;
+  if (pHeight != nullptr) *pHeight = 0;
+  if (pData == nullptr || length < 1 || pData[0] != 0) return 0;
   WbmpHeader h;
   if (!ReadHeader(pData, length, &h)) return 1;
-  if (pWidth != NULL) *pWidth = h.width;
-  if (pHeight != NULL) *pHeight = h.height;
-  if (pAni != NULL) {
+  if (pWidth != nullptr) *pWidth = h.width;
+  if (pHeight != nullptr) *pHeight = h.height;
+  if (pAni != nullptr) {
     const UINT64 picture = (UINT64)h.height * RowBytes(h.width);
     if ((UINT64)length != h.headerBytes + picture) {
       const UINT64 frames = (UINT64)length / (picture + 6);
@@ -91,11 +91,11 @@ IMAGE_ERROR_t Image_WBMP_Decode(const UINT8* pSrc, UINT32 length, UINT8* pDst, I
   if ((UINT64)length < h.headerBytes + (UINT64)h.height * rowBytes) return IMAGE_ERR_CORRUPTED_DATA;
   if (kind > IMAGE_TYPE_COLOR_ARGB) return IMAGE_ERR_NOT_SUPPORTED;
   const int bpp = Image_DefaultBytesPerPixel(kind);
-  if (pDst == NULL || !Image_PaintFitsPicture(pPaint, h.width, h.height, bpp))
+  if (pDst == nullptr || !Image_PaintFitsPicture(pPaint, h.width, h.height, bpp))
     return IMAGE_ERR_INVALID_INPUT;
   const PAINT_PARM_t& p = *pPaint;
   INT16* buffer = (INT16*)MemAlloc(((size_t)p.dst_w + (size_t)p.dst_h) * sizeof(INT16));
-  if (buffer == NULL) return IMAGE_ERR_OUT_OF_MEMORY;
+  if (buffer == nullptr) return IMAGE_ERR_OUT_OF_MEMORY;
   INT16* colMap;
   INT16* rowMap;
   Image_SetScaleMap(&p, buffer, &colMap, &rowMap);

@@ -6,9 +6,9 @@
 #include "MemMgr.h"
 
 LZW_CLASS* LZW_New(UINT32 nMinCodeSize) {
-  if (nMinCodeSize < 1 || nMinCodeSize > 11) return NULL;
+  if (nMinCodeSize < 1 || nMinCodeSize > 11) return nullptr;
   LZW_CLASS* lzw = (LZW_CLASS*)MemAlloc(sizeof(LZW_CLASS));
-  if (lzw == NULL) return NULL;
+  if (lzw == nullptr) return nullptr;
   std::memset(lzw, 0, sizeof *lzw);
   lzw->nMinCodeSize = nMinCodeSize;
   return lzw;
@@ -36,9 +36,9 @@ void Restart(LZW_DECODER_STATE& s, UINT32 minCodeSize) {
 
 BOOL LZW_SetInput(LZW_CLASS* lzw, const UINT8* data, const UINT8* limit) {
   LZW_DECODER_STATE& s = lzw->state;
-  if (s.pDictionary == NULL) {
+  if (s.pDictionary == nullptr) {
     s.pDictionary = (LZW_DICT_NODE*)MemAlloc(LZW_MAX_CODES * sizeof(LZW_DICT_NODE));
-    if (s.pDictionary == NULL) return FALSE;
+    if (s.pDictionary == nullptr) return FALSE;
   }
   std::memset(s.pDictionary, 0, LZW_MAX_CODES * sizeof(LZW_DICT_NODE));
   s.clearCode = 1u << lzw->nMinCodeSize;
@@ -143,7 +143,7 @@ void AddEntry(LZW_DECODER_STATE& s, UINT32 prefix, UINT8 ch) {
 
 INT32 LZW_Decode(LZW_CLASS* lzw) {
   LZW_DECODER_STATE& s = lzw->state;
-  if (s.pDictionary == NULL || lzw->sOut.pBuf == NULL) return 0;
+  if (s.pDictionary == nullptr || lzw->sOut.pBuf == nullptr) return 0;
   UINT8* out = lzw->sOut.pBuf;
   UINT8* const end = lzw->sOut.pEnd;
   if (s.bEnded) return 1;
@@ -178,13 +178,13 @@ INT32 LZW_Decode(LZW_CLASS* lzw) {
     out += Emit(s, out, (UINT32)(end - out));
     s.lastCode = code;
   }
-  if (lzw->pCallback != NULL)
+  if (lzw->pCallback != nullptr)
     lzw->pCallback(lzw->pCallbackParm, lzw->sOut.pBuf, (UINT32)(lzw->sOut.pEnd - lzw->sOut.pBuf));
   return 1;
 }
 
 void LZW_Delete(LZW_CLASS* lzw) {
-  if (lzw == NULL) return;
+  if (lzw == nullptr) return;
   MemFree(lzw->state.pDictionary);
   MemFree(lzw);
 }

@@ -38,8 +38,8 @@ constexpr UINT32 kRecordHeaderSize = 28;
 constexpr UINT32 kPixelsAt = 40;
 constexpr INT32 kSlotFullCount = RSRC_BITMAP_COUNT_MAX - 1;
 
-RsrcThmCheckFn __ThmCheckIsBitmapInTheme = NULL;
-RsrcThmGetFn __ThmGetBitmapInTheme = NULL;
+RsrcThmCheckFn __ThmCheckIsBitmapInTheme = nullptr;
+RsrcThmGetFn __ThmGetBitmapInTheme = nullptr;
 BOOL bEnableThemeBitmap = FALSE;
 
 // The fields of a bitmap record header.
@@ -77,7 +77,7 @@ void OrientedName(const char* szFileName, char* out, size_t size) {
 
 INT32 SlotIndexOf(const WmBitmap* pbm) {
   const RsrcBitmap* a = pRsrcMgr->bitmapArray;
-  if (a == NULL || pbm == NULL) return -1;
+  if (a == nullptr || pbm == nullptr) return -1;
   const UINT8* p = reinterpret_cast<const UINT8*>(pbm);
   const UINT8* base = reinterpret_cast<const UINT8*>(a);
   if (p < base || p >= base + sizeof(RsrcBitmap) * RSRC_BITMAP_COUNT_MAX) return -1;
@@ -88,10 +88,10 @@ INT32 SlotIndexOf(const WmBitmap* pbm) {
 // Checks a record at offset r of a view: header inside the file, a size
 // above 0, and the pixel data inside the file. The header, or NULL.
 const UINT8* CheckedRecord(const RsrcView& v, UINT32 r, RecordHeader* hdr) {
-  if (!__RsrcInView(v, (UINT64)r + kRecordHeaderAt, kRecordHeaderSize)) return NULL;
+  if (!__RsrcInView(v, (UINT64)r + kRecordHeaderAt, kRecordHeaderSize)) return nullptr;
   const UINT8* h = v.p + r + kRecordHeaderAt;
   DecodeHeader(h, hdr);
-  if (hdr->w <= 0 || hdr->h <= 0) return NULL;
+  if (hdr->w <= 0 || hdr->h <= 0) return nullptr;
   const INT64 need = __RsrcBitmapDataSize(hdr->compressType, hdr->w, hdr->h, hdr->bpp);
   // Compressed data must at least begin inside the file.
   if (need < 0 || !__RsrcInView(v, (UINT64)r + kPixelsAt, need == 0 ? 1 : (UINT64)need)) {
@@ -99,7 +99,7 @@ const UINT8* CheckedRecord(const RsrcView& v, UINT32 r, RecordHeader* hdr) {
                    "__RsrcGetBitmapOffsetInLFS: record at 0x%X (%dx%d, %u bits) does not fit "
                    "the file of %u bytes.\n",
                    r, hdr->w, hdr->h, hdr->bpp, v.size);
-    return NULL;
+    return nullptr;
   }
   return h;
 }
@@ -124,7 +124,7 @@ static const RsrcPath* __RsrcGetAddressByPath(const char* szFileName, RsrcBmpTyp
     cache = pRsrcMgr->winBitmapPath;
   } else {
     SysDebugPrintf(RSRC_CODE_LOG, "__RsrcGetAddressByPath: bitmap type error!!n");
-    return NULL;
+    return nullptr;
   }
   for (int i = 0; i < RSRC_BITMAP_PATH_CACHE; ++i) {
     RsrcPath& e = cache[i];
@@ -133,7 +133,7 @@ static const RsrcPath* __RsrcGetAddressByPath(const char* szFileName, RsrcBmpTyp
       continue;
     }
     RsrcView v;
-    if (!__RsrcMapFile(path, &v)) return NULL;
+    if (!__RsrcMapFile(path, &v)) return nullptr;
     e.bUsed = TRUE;
     std::snprintf(e.szFileName, sizeof(e.szFileName), "%s", path);
     e.addr = v.p;
@@ -142,7 +142,7 @@ static const RsrcPath* __RsrcGetAddressByPath(const char* szFileName, RsrcBmpTyp
   }
   SysDebugPrintf(RSRC_CODE_LOG, "__RsrcGetAddressByPath: fail to find [%s][%d].\n", path,
                  (int)rsrcBmpType);
-  return NULL;
+  return nullptr;
 }
 
 // The record offset of bitmapID in a mapped file whose record is usable;
@@ -156,7 +156,7 @@ static INT64 __RsrcGetBitmapOffsetInLFS(INT32 bitmapID, const RsrcPath& file, Re
     UINT32 id = 0, r = 0;
     if (!__RsrcLe32(v, e, &id) || !__RsrcLe32(v, e + 4, &r)) return -1;
     if ((INT32)id != bitmapID) continue;
-    return CheckedRecord(v, r, hdr) != NULL ? (INT64)r : -1;
+    return CheckedRecord(v, r, hdr) != nullptr ? (INT64)r : -1;
   }
   return -1;
 }
@@ -167,7 +167,7 @@ static void __RsrcCheckBitmapLeakInBitmapArray(const void* pBits) {
   if (_SysGetDebugLevel() != SYS_DEBUG_LEVEL_HIGH) return;
   for (int i = 0; i < RSRC_BITMAP_COUNT_MAX; ++i) {
     const RsrcBitmap& s = pRsrcMgr->bitmapArray[i];
-    if (s.bitmap.pBits != NULL && s.bitmap.pBits == pBits)
+    if (s.bitmap.pBits != nullptr && s.bitmap.pBits == pBits)
       SysDebugPrintf(RSRC_CODE_LOG,
                      "__RsrcCheckBitmapLeakInBitmapArray: This bitmap is used. HEventHandler : "
                      "[%d], Filename : [%s] iBitmap [%d]\n",
@@ -179,16 +179,16 @@ static void __RsrcCheckBitmapLeakInBitmapArray(const void* pBits) {
 // (with the road's reports) when the table is full. `road` names the
 // loader in the reports.
 static INT32 TakeSlot(const char* road, const char* szFileName, const void* pBits) {
-  if (pRsrcMgr->bitmapArray == NULL) return -1;
+  if (pRsrcMgr->bitmapArray == nullptr) return -1;
   if (pRsrcMgr->bitmapTotalCnt >= kSlotFullCount) {
     SysDebugPrintf(RSRC_CODE_LOG, "%s: Bitmap slot is Full!!!.\n", road);
     __RsrcPrintSortingAllBitmaps();
     ASSERT_TEXT(FALSE, "bitmapTotalCnt < RSRC_BITMAP_COUNT_MAX - 1");
     return -1;
   }
-  if (pBits != NULL) __RsrcCheckBitmapLeakInBitmapArray(pBits);
+  if (pBits != nullptr) __RsrcCheckBitmapLeakInBitmapArray(pBits);
   for (int i = 0; i < RSRC_BITMAP_COUNT_MAX; ++i) {
-    if (pRsrcMgr->bitmapArray[pRsrcMgr->bitmapCnt].bitmap.pBits == NULL) {
+    if (pRsrcMgr->bitmapArray[pRsrcMgr->bitmapCnt].bitmap.pBits == nullptr) {
       pRsrcMgr->bitmapTotalCnt++;
       return pRsrcMgr->bitmapCnt;
     }
@@ -232,7 +232,7 @@ static void FillSlot(INT32 slot, const RecordHeader& hdr, INT32 bitmapID, RsrcBm
   s.bmpLoc = loc;
   s.bmpType = kind;
   std::snprintf(s.szFileName, sizeof(s.szFileName), "%s", szFileName);
-  s.szFreeFile = NULL;
+  s.szFreeFile = nullptr;
   s.nFreeLine = 0;
   b.type = WM_BITMAP_ALLOC_BY_RSRCMGR;
 }
@@ -241,15 +241,15 @@ static void FillSlot(INT32 slot, const RecordHeader& hdr, INT32 bitmapID, RsrcBm
 
 static WmBitmap* __RsrcLoadBitmapInLFS(const char* name, INT32 bitmapID, INT32 iBitmap,
                                        const RsrcPath& file, RsrcBmpType kind) {
-  if (!REQUIRE_TEXT(name != NULL && bitmapID >= 0 && iBitmap >= 0,
+  if (!REQUIRE_TEXT(name != nullptr && bitmapID >= 0 && iBitmap >= 0,
                     "szFileName != NULL && bitmapID >= 0 && iBitmap >= 0"))
-    return NULL;
+    return nullptr;
   RecordHeader hdr;
   const INT64 r = __RsrcGetBitmapOffsetInLFS(bitmapID, file, &hdr);
-  if (r < 0) return NULL;
+  if (r < 0) return nullptr;
   void* pBits = const_cast<UINT8*>(file.addr + r + kPixelsAt);
   const INT32 slot = TakeSlot("__RsrcLoadBitmapInLFS", name, pBits);
-  if (slot < 0) return NULL;
+  if (slot < 0) return nullptr;
   FillSlot(slot, hdr, bitmapID, RSRC_BMP_LFS, kind, name, pBits);
   SysDebugPrintf(RSRC_CODE_TRACE, "__RsrcLoadBitmapInLFS: load bitmap.\n");
   return &pRsrcMgr->bitmapArray[slot].bitmap;
@@ -260,7 +260,7 @@ static WmBitmap* __RsrcLoadBitmapInFS(const char* path, const char* name, INT32 
   HFile h = FmOpenFile(path, FM_READ);
   if (h == INVALID_HOBJ) {
     SysDebugPrintf(RSRC_CODE_LOG, "__RsrcLoadBitmapInFS: cannot open file!.\n");
-    return NULL;
+    return nullptr;
   }
   const INT64 fileSize = __RsrcFileSize(h, 0);
   UINT8 word[4];
@@ -296,19 +296,19 @@ static WmBitmap* __RsrcLoadBitmapInFS(const char* path, const char* name, INT32 
     SysDebugPrintf(RSRC_CODE_LOG, "__RsrcLoadBitmapInFS: Cannot find bitmap %d at 0x%x.\n",
                    bitmapID, (unsigned)(r < 0 ? 0 : r));
     FmCloseFile(h);
-    return NULL;
+    return nullptr;
   }
-  const INT32 slot = TakeSlot("__RsrcLoadBitmapInFS", name, NULL);
+  const INT32 slot = TakeSlot("__RsrcLoadBitmapInFS", name, nullptr);
   if (slot < 0) {
     FmCloseFile(h);
-    return NULL;
+    return nullptr;
   }
   void* pBits = MemAlloc((UINT32)dataSize);
-  if (pBits == NULL) {
+  if (pBits == nullptr) {
     SysDebugPrintf(RSRC_CODE_LOG, "__RsrcLoadBitmapInFS: fail to allocate raw bitmap memory.\n");
     GiveBackSlot(slot);
     FmCloseFile(h);
-    return NULL;
+    return nullptr;
   }
   if (!FmSeekFile(h, SEEK_SET, (INT32)(r + kPixelsAt)) ||
       !__RsrcReadExact(h, pBits, (UINT32)dataSize)) {
@@ -317,7 +317,7 @@ static WmBitmap* __RsrcLoadBitmapInFS(const char* path, const char* name, INT32 
     MemFree(pBits);
     GiveBackSlot(slot);
     FmCloseFile(h);
-    return NULL;
+    return nullptr;
   }
   FillSlot(slot, hdr, bitmapID, RSRC_BMP_FS, kind, name, pBits);
   SysDebugPrintf(RSRC_CODE_TRACE, "__RsrcLoadBitmapInFS: load bitmap.\n");
@@ -329,20 +329,21 @@ static WmBitmap* __RsrcLoadBitmapInTheme(const char* name, INT32 bitmapID, RsrcB
   if (!bEnableThemeBitmap) {
     SysDebugPrintf(RSRC_CODE_TRACE,
                    "__RsrcLoadBitmapInTheme: !bEnabledThemeBitmap then give load from THEME\n");
-    return NULL;
+    return nullptr;
   }
   INT32 access = -1;
-  if (__ThmCheckIsBitmapInTheme == NULL || !__ThmCheckIsBitmapInTheme(name, bitmapID, &access))
-    return NULL;
+  if (__ThmCheckIsBitmapInTheme == nullptr || !__ThmCheckIsBitmapInTheme(name, bitmapID, &access))
+    return nullptr;
   SysDebugPrintf(RSRC_CODE_TRACE, "__RsrcLoadBitmapInTheme: We should load bitmap from THEME\n");
-  const INT32 slot = TakeSlot("__RsrcLoadBitmapInTheme", name, NULL);
-  if (slot < 0) return NULL;
+  const INT32 slot = TakeSlot("__RsrcLoadBitmapInTheme", name, nullptr);
+  if (slot < 0) return nullptr;
   RsrcBitmap& s = pRsrcMgr->bitmapArray[slot];
-  WmBitmap* got = __ThmGetBitmapInTheme != NULL ? __ThmGetBitmapInTheme(access, &s.bitmap) : NULL;
-  if (got == NULL || got->pBits == NULL) {
+  WmBitmap* got =
+      __ThmGetBitmapInTheme != nullptr ? __ThmGetBitmapInTheme(access, &s.bitmap) : nullptr;
+  if (got == nullptr || got->pBits == nullptr) {
     SysDebugPrintf(RSRC_CODE_LOG, "__RsrcLoadBitmapInTheme: Bitmap loading failed!\n");
     GiveBackSlot(slot);
-    return NULL;
+    return nullptr;
   }
   if (got != &s.bitmap) s.bitmap = *got;
   s.hEH = WmGetCurrentEventHandler();
@@ -351,7 +352,7 @@ static WmBitmap* __RsrcLoadBitmapInTheme(const char* name, INT32 bitmapID, RsrcB
   s.lcdType = (UINT8)PhsGetStatus(PS_LCDTYPE);
   s.bmpType = kind;
   std::snprintf(s.szFileName, sizeof(s.szFileName), "%s", name);
-  s.szFreeFile = NULL;
+  s.szFreeFile = nullptr;
   s.nFreeLine = 0;
   SysDebugPrintf(RSRC_CODE_TRACE, "__RsrcLoadBitmapInTheme: Loaded bitmap from theme.\n");
   s.bitmap.type = WM_BITMAP_ALLOC_BY_RSRCMGR;
@@ -363,8 +364,9 @@ static WmBitmap* __RsrcLoadBitmapInTheme(const char* name, INT32 bitmapID, RsrcB
 static WmBitmap* FromImage(const char* resolve, const char* fallback, const char* recorded,
                            INT32 bitmapID, RsrcBmpType kind, BOOL bCurrent) {
   const RsrcPath* file = __RsrcGetAddressByPath(resolve, kind, bCurrent);
-  if (file == NULL && fallback != NULL) file = __RsrcGetAddressByPath(fallback, kind, bCurrent);
-  if (file == NULL) return NULL;
+  if (file == nullptr && fallback != nullptr)
+    file = __RsrcGetAddressByPath(fallback, kind, bCurrent);
+  if (file == nullptr) return nullptr;
   return __RsrcLoadBitmapInLFS(recorded, bitmapID, 0, *file, kind);
 }
 
@@ -373,16 +375,16 @@ static WmBitmap* FromImage(const char* resolve, const char* fallback, const char
 WmBitmap* RsrcLoadBitmapEx(const char* szFileName, INT32 bitmapID, const char* szFile,
                            INT32 nLine) {
   (void)szFile, (void)nLine;
-  if (!REQUIRE_TEXT(szFileName != NULL && bitmapID >= 0, "szFileName != NULL && bitmapID >= 0"))
-    return NULL;
+  if (!REQUIRE_TEXT(szFileName != nullptr && bitmapID >= 0, "szFileName != NULL && bitmapID >= 0"))
+    return nullptr;
   return RsrcLoadBitmapByIndex(szFileName, bitmapID, 0);
 }
 
 WmBitmap* RsrcLoadBitmapByIndex(const char* szFileName, INT32 bitmapID, INT32 iBitmap) {
-  if (!REQUIRE_TEXT(szFileName != NULL && bitmapID >= 0 && iBitmap >= 0,
+  if (!REQUIRE_TEXT(szFileName != nullptr && bitmapID >= 0 && iBitmap >= 0,
                     "szFileName != NULL && bitmapID >= 0 && iBitmap >= 0"))
-    return NULL;
-  WmBitmap* pbm = NULL;
+    return nullptr;
+  WmBitmap* pbm = nullptr;
   if (pRsrcMgr->curBmpLoc == RSRC_BMP_FS) {
     char path[RSRC_PATH_MAX];
     std::snprintf(path, sizeof(path), "%s%s", RSRC_THEME_FOLDER, szFileName);
@@ -391,18 +393,18 @@ WmBitmap* RsrcLoadBitmapByIndex(const char* szFileName, INT32 bitmapID, INT32 iB
     char n[RSRC_PATH_MAX];
     OrientedName(szFileName, n, sizeof(n));
     const RsrcBmpType k = RSRC_BMP_APP;
-    if (pbm == NULL) pbm = __RsrcLoadBitmapInTheme(n, bitmapID, k);
-    if (pbm == NULL) pbm = FromImage(n, szFileName, szFileName, bitmapID, k, TRUE);
-    if (pbm == NULL) pbm = FromImage(n, szFileName, szFileName, bitmapID, k, FALSE);
-    if (pbm == NULL) pbm = __RsrcLoadBitmapInTheme(szFileName, bitmapID, k);
-    if (pbm == NULL) pbm = FromImage(szFileName, NULL, szFileName, bitmapID, k, TRUE);
-    if (pbm == NULL) pbm = FromImage(szFileName, NULL, szFileName, bitmapID, k, FALSE);
+    if (pbm == nullptr) pbm = __RsrcLoadBitmapInTheme(n, bitmapID, k);
+    if (pbm == nullptr) pbm = FromImage(n, szFileName, szFileName, bitmapID, k, TRUE);
+    if (pbm == nullptr) pbm = FromImage(n, szFileName, szFileName, bitmapID, k, FALSE);
+    if (pbm == nullptr) pbm = __RsrcLoadBitmapInTheme(szFileName, bitmapID, k);
+    if (pbm == nullptr) pbm = FromImage(szFileName, nullptr, szFileName, bitmapID, k, TRUE);
+    if (pbm == nullptr) pbm = FromImage(szFileName, nullptr, szFileName, bitmapID, k, FALSE);
   }
-  if (pbm == NULL) {
+  if (pbm == nullptr) {
     SysDebugPrintf(RSRC_CODE_LOG,
                    "RsrcLoadBitmapByIndex: The resource in not found. bitmap ID[%d]...\n",
                    bitmapID);
-    return NULL;
+    return nullptr;
   }
   SysDebugPrintf(RSRC_CODE_TRACE,
                  "RsrcLoadBitmapByIndex: The resource(0x%x) was loaded by filename(%s) and "
@@ -412,9 +414,9 @@ WmBitmap* RsrcLoadBitmapByIndex(const char* szFileName, INT32 bitmapID, INT32 iB
 }
 
 WmBitmap* _RsrcLoadWindowBitmap(const char* szFileName, INT32 bitmapID) {
-  if (!REQUIRE_TEXT(szFileName != NULL && bitmapID >= 0, "szFileName != NULL && bitmapID >= 0"))
-    return NULL;
-  WmBitmap* pbm = NULL;
+  if (!REQUIRE_TEXT(szFileName != nullptr && bitmapID >= 0, "szFileName != NULL && bitmapID >= 0"))
+    return nullptr;
+  WmBitmap* pbm = nullptr;
   const RsrcBmpType k = RSRC_BMP_WIN;
   if (pRsrcMgr->curBmpLoc == RSRC_BMP_FS) {
     char path[RSRC_PATH_MAX];
@@ -425,29 +427,29 @@ WmBitmap* _RsrcLoadWindowBitmap(const char* szFileName, INT32 bitmapID) {
       char n[RSRC_PATH_MAX];
       OrientedName(szFileName, n, sizeof(n));
       pbm = __RsrcLoadBitmapInTheme(n, bitmapID, k);
-      if (pbm == NULL) pbm = FromImage(n, szFileName, szFileName, bitmapID, k, TRUE);
-      if (pbm == NULL) pbm = FromImage(n, szFileName, szFileName, bitmapID, k, FALSE);
+      if (pbm == nullptr) pbm = FromImage(n, szFileName, szFileName, bitmapID, k, TRUE);
+      if (pbm == nullptr) pbm = FromImage(n, szFileName, szFileName, bitmapID, k, FALSE);
     }
-    if (pbm == NULL) pbm = __RsrcLoadBitmapInTheme(szFileName, bitmapID, k);
-    if (pbm == NULL) pbm = FromImage(szFileName, NULL, szFileName, bitmapID, k, TRUE);
-    if (pbm == NULL) pbm = FromImage(szFileName, NULL, szFileName, bitmapID, k, FALSE);
+    if (pbm == nullptr) pbm = __RsrcLoadBitmapInTheme(szFileName, bitmapID, k);
+    if (pbm == nullptr) pbm = FromImage(szFileName, nullptr, szFileName, bitmapID, k, TRUE);
+    if (pbm == nullptr) pbm = FromImage(szFileName, nullptr, szFileName, bitmapID, k, FALSE);
   }
-  if (pbm == NULL) {
+  if (pbm == nullptr) {
     SysDebugPrintf(RSRC_CODE_LOG,
                    "_RsrcLoadWindowBitmap: The resource in not found. filename[%s], "
                    "bitmapID[%d].\n",
                    szFileName, bitmapID);
-    return NULL;
+    return nullptr;
   }
   SysDebugPrintf(RSRC_CODE_TRACE, "_RsrcLoadWindowBitmap: load window bitmap.\n");
   return pbm;
 }
 
 WmBitmap* RsrcLoadSysBitmap(INT32 bitmapID) {
-  if (!REQUIRE_TEXT(bitmapID >= 0, "bitmapID >= 0")) return NULL;
+  if (!REQUIRE_TEXT(bitmapID >= 0, "bitmapID >= 0")) return nullptr;
   const char* name = RSRC_BITMAP_SYSTEM_NAME;
   const RsrcBmpType k = RSRC_BMP_SYS;
-  WmBitmap* pbm = NULL;
+  WmBitmap* pbm = nullptr;
   if (pRsrcMgr->curBmpLoc == RSRC_BMP_FS) {
     char path[RSRC_PATH_MAX];
     std::snprintf(path, sizeof(path), "/Theme/Blue/%s", name);
@@ -456,21 +458,21 @@ WmBitmap* RsrcLoadSysBitmap(INT32 bitmapID) {
     char n[RSRC_PATH_MAX];
     OrientedName(name, n, sizeof(n));
     pbm = __RsrcLoadBitmapInTheme(name, bitmapID, k);
-    if (pbm == NULL) pbm = FromImage(n, name, name, bitmapID, k, TRUE);
-    if (pbm == NULL) pbm = FromImage(n, name, name, bitmapID, k, FALSE);
-    if (pbm == NULL) {
+    if (pbm == nullptr) pbm = FromImage(n, name, name, bitmapID, k, TRUE);
+    if (pbm == nullptr) pbm = FromImage(n, name, name, bitmapID, k, FALSE);
+    if (pbm == nullptr) {
       SysDebugPrintf(RSRC_CODE_TRACE, "RsrcLoadSysBitmap: load to system current color bitmap\n");
-      pbm = FromImage(name, NULL, name, bitmapID, k, TRUE);
+      pbm = FromImage(name, nullptr, name, bitmapID, k, TRUE);
     }
-    if (pbm == NULL) {
+    if (pbm == nullptr) {
       SysDebugPrintf(RSRC_CODE_TRACE, "RsrcLoadSysBitmap: load to system default color bitmap.\n");
-      pbm = FromImage(name, NULL, name, bitmapID, k, FALSE);
+      pbm = FromImage(name, nullptr, name, bitmapID, k, FALSE);
     }
   }
-  if (pbm == NULL) {
+  if (pbm == nullptr) {
     SysDebugPrintf(RSRC_CODE_LOG,
                    "RsrcLoadSysBitmap: The resource in not found. bitmap ID[%d]...\n", bitmapID);
-    return NULL;
+    return nullptr;
   }
   SysDebugPrintf(RSRC_CODE_TRACE, "RsrcLoadSysBitmap: load to system bitmap.\n");
   return pbm;
@@ -484,7 +486,7 @@ BOOL RsrcFreeBitmapEx(WmBitmap* pbmBitmap, const char* szFile, INT32 nLine) {
                    "RsrcFreeBitmapEx: bitmap free. pbmBitmap (0x%x) Currrent EH[%s %d] File "
                    "Line[%s %d].\n",
                    (unsigned)(ULONG)pbmBitmap, ehName, (int)hEH, szFile ? szFile : "", nLine);
-  if (pbmBitmap == NULL || (SlotIndexOf(pbmBitmap) >= 0 && pbmBitmap->pBits == NULL)) {
+  if (pbmBitmap == nullptr || (SlotIndexOf(pbmBitmap) >= 0 && pbmBitmap->pBits == nullptr)) {
     // Nothing is freed, so nothing is counted down.
     SysDebugPrintf(RSRC_CODE_LOG,
                    "RsrcFreeBitmap: pbmBitmap is NULL. Currrent EH[%s %d] File Line[%s %d].\n",
@@ -526,17 +528,17 @@ BOOL RsrcFreeBitmapEx(WmBitmap* pbmBitmap, const char* szFile, INT32 nLine) {
 
 static WmBitmap* LoadSource(const char* szFileName, INT32 bitmapID) {
   WmBitmap* src = RsrcLoadBitmapByIndex(szFileName, bitmapID, 0);
-  if (src == NULL) src = _RsrcLoadWindowBitmap(szFileName, bitmapID);
+  if (src == nullptr) src = _RsrcLoadWindowBitmap(szFileName, bitmapID);
   return src;
 }
 
 static WmBitmap* NinePatchFrom(WmBitmap* src, INT32 width, INT32 height) {
   WmBitmap* out = __WmGetNinePatchBitmap(src, width, height);
   RsrcFreeBitmap(src);
-  if (out == NULL) {
+  if (out == nullptr) {
     SysDebugPrintf(RSRC_CODE_LOG,
                    "RsrcLoadNinePatchBitmap : NinePatch Bitmap loading is failed.\n");
-    return NULL;
+    return nullptr;
   }
   out->compressType = COMPRESS_NONE;
   out->type = WM_BITMAP_ALLOC_BY_USER;
@@ -545,39 +547,39 @@ static WmBitmap* NinePatchFrom(WmBitmap* src, INT32 width, INT32 height) {
 
 WmBitmap* RsrcLoadNinePatchBitmap(const char* szFileName, INT32 bitmapID, INT32 width,
                                   INT32 height) {
-  if (!REQUIRE_TEXT(szFileName != NULL && bitmapID >= 0, "szFileName != NULL && bitmapID >= 0"))
-    return NULL;
+  if (!REQUIRE_TEXT(szFileName != nullptr && bitmapID >= 0, "szFileName != NULL && bitmapID >= 0"))
+    return nullptr;
   WmBitmap* src = LoadSource(szFileName, bitmapID);
-  if (src == NULL) {
+  if (src == nullptr) {
     SysDebugPrintf(RSRC_CODE_LOG, "RsrcLoadNinePatchBitmap: Bitmap loading is failed.\n");
-    return NULL;
+    return nullptr;
   }
   return NinePatchFrom(src, width, height);
 }
 
 WmBitmap* RsrcLoadScaledBitmap(const char* szFileName, INT32 bitmapID, INT32 width, INT32 height,
                                RsrcSvgScaleType aspectRatio, INT32 angle) {
-  if (!REQUIRE_TEXT(szFileName != NULL && bitmapID >= 0, "szFileName != NULL && bitmapID >= 0"))
-    return NULL;
+  if (!REQUIRE_TEXT(szFileName != nullptr && bitmapID >= 0, "szFileName != NULL && bitmapID >= 0"))
+    return nullptr;
   WmBitmap* src = LoadSource(szFileName, bitmapID);
-  if (src == NULL) {
+  if (src == nullptr) {
     SysDebugPrintf(RSRC_CODE_LOG, "_RsrcLoadScaledBitmap: Bitmap loading is failed.\n");
-    return NULL;
+    return nullptr;
   }
   if (src->compressType == COMPRESS_SVG) {
     // The vector data's size is not stored; the callback is told the
     // pixel size of the source at its depth.
     const INT32 bytes = src->bitsPerPixel == 32 ? 4 : 2;
     WmBitmap* out =
-        pRsrcMgr->pfnLoadSvgFrameEx != NULL
+        pRsrcMgr->pfnLoadSvgFrameEx != nullptr
             ? pRsrcMgr->pfnLoadSvgFrameEx(src->pBits, src->rectW * src->rectH * bytes, FALSE, width,
                                           height, angle, aspectRatio, src->bitsPerPixel)
-            : NULL;
+            : nullptr;
     RsrcFreeBitmap(src);
-    if (out == NULL) {
+    if (out == nullptr) {
       SysDebugPrintf(RSRC_CODE_LOG,
                      "_RsrcLoadScaledBitmap (LoadSvgFrameEx ): Bitmap loading is failed.\n");
-      return NULL;
+      return nullptr;
     }
     out->compressType = COMPRESS_NONE;
     out->type = WM_BITMAP_ALLOC_BY_RSRCMGR;
@@ -591,15 +593,15 @@ WmBitmap* RsrcLoadScaledBitmap(const char* szFileName, INT32 bitmapID, INT32 wid
 
 WmBitmap* RsrcLoadSVGBitmapFromFS(const char* szFilePath, INT32 width, INT32 height,
                                   RsrcSvgScaleType aspectRatio, INT32 angle, INT32 colorDepth) {
-  if (!REQUIRE_TEXT(szFilePath != NULL, "szFilePath != NULL")) return NULL;
+  if (!REQUIRE_TEXT(szFilePath != nullptr, "szFilePath != NULL")) return nullptr;
   WmBitmap* out =
-      pRsrcMgr->pfnLoadSvgFrame != NULL
+      pRsrcMgr->pfnLoadSvgFrame != nullptr
           ? pRsrcMgr->pfnLoadSvgFrame(szFilePath, width, height, angle, aspectRatio, colorDepth)
-          : NULL;
-  if (out == NULL) {
+          : nullptr;
+  if (out == nullptr) {
     SysDebugPrintf(RSRC_CODE_LOG,
                    "RsrcLoadSVGBitmapFromFS (LoadSvgFrame ): Bitmap loading is failed.\n");
-    return NULL;
+    return nullptr;
   }
   out->type = WM_BITMAP_ALLOC_BY_RSRCMGR;
   return out;
@@ -608,7 +610,7 @@ WmBitmap* RsrcLoadSVGBitmapFromFS(const char* szFilePath, INT32 width, INT32 hei
 BOOL RsrcFreeScaledBitmap(WmBitmap* pbm) {
   if (!REQUIRE(pbm != NULL)) return FALSE;
   if (pbm->type != WM_BITMAP_ALLOC_BY_USER) {
-    if (pRsrcMgr->pfnFreeSvgFrame != NULL) pRsrcMgr->pfnFreeSvgFrame(pbm);
+    if (pRsrcMgr->pfnFreeSvgFrame != nullptr) pRsrcMgr->pfnFreeSvgFrame(pbm);
   } else {
     _WmFreeBitmap(pbm);
   }
@@ -621,24 +623,24 @@ BOOL RsrcFreeSVGBitmap(WmBitmap* pbm) {
     SysDebugPrintf(RSRC_CODE_LOG, "_RsrcFreeSVGBitmap: TYPE is not WM_BITMAP_ALLOC_BY_RSRCMGR \n");
     return FALSE;
   }
-  if (pRsrcMgr->pfnFreeSvgFrame != NULL) pRsrcMgr->pfnFreeSvgFrame(pbm);
+  if (pRsrcMgr->pfnFreeSvgFrame != nullptr) pRsrcMgr->pfnFreeSvgFrame(pbm);
   return TRUE;
 }
 
 // ---- Queries, rotation, modes ------------------------------------------------------------
 
 INT32 RsrcGetBitmapRsrcCount(const char* szFileName) {
-  if (!REQUIRE_TEXT(szFileName != NULL, "szFileName != NULL")) return 0;
-  const RsrcPath* file = NULL;
+  if (!REQUIRE_TEXT(szFileName != nullptr, "szFileName != NULL")) return 0;
+  const RsrcPath* file = nullptr;
   if (pRsrcMgr->curBmpLoc == RSRC_BMP_FS) {
     file = __RsrcGetAddressByPath(szFileName, RSRC_BMP_WIN, FALSE);
   } else {
     for (BOOL cur : {TRUE, FALSE})
       for (RsrcBmpType k : {RSRC_BMP_WIN, RSRC_BMP_APP, RSRC_BMP_SYS})
-        if (file == NULL) file = __RsrcGetAddressByPath(szFileName, k, cur);
+        if (file == nullptr) file = __RsrcGetAddressByPath(szFileName, k, cur);
   }
   UINT32 n = 0;
-  if (file == NULL || !__RsrcLe32(RsrcView{file->addr, file->size}, kCountAt, &n)) {
+  if (file == nullptr || !__RsrcLe32(RsrcView{file->addr, file->size}, kCountAt, &n)) {
     SysDebugPrintf(RSRC_CODE_LOG,
                    "RsrcGetBitmapRsrcCount: The resource in not found. filename[%s] \n",
                    szFileName);
@@ -651,16 +653,16 @@ BOOL RsrcLoadAllBitmaps(INT32 lcdType) {
   if (!REQUIRE_TEXT(lcdType == PHS_LCD_VERTICAL || lcdType == PHS_LCD_HORIZONTAL,
                     "PHS_LCD_VERTICAL == lcdType || PHS_LCD_HORIZONTAL == lcdType"))
     return FALSE;
-  if (pRsrcMgr->bitmapArray == NULL) return TRUE;
+  if (pRsrcMgr->bitmapArray == nullptr) return TRUE;
   for (int i = 0; i < RSRC_BITMAP_COUNT_MAX; ++i) {
     RsrcBitmap& s = pRsrcMgr->bitmapArray[i];
     // Slots whose pixels are their own heap copy keep them: re-pointing
     // them into the image would lose the copy.
-    if (s.bitmap.pBits == NULL || s.bmpLoc != RSRC_BMP_LFS) continue;
+    if (s.bitmap.pBits == nullptr || s.bmpLoc != RSRC_BMP_LFS) continue;
     char n[RSRC_PATH_MAX];
     OrientedName(s.szFileName, n, sizeof(n));
     const RsrcPath* file = __RsrcGetAddressByPath(n, (RsrcBmpType)s.bmpType, TRUE);
-    if (file == NULL) continue;
+    if (file == nullptr) continue;
     RecordHeader hdr;
     const INT64 r = __RsrcGetBitmapOffsetInLFS(s.iBitmap, *file, &hdr);
     if (r < 0) continue;
@@ -687,14 +689,14 @@ BOOL RsrcSetBitmapLoc(RsrcBmpLoc curBmpLoc) {
 }
 
 BOOL RsrcSetBitmaps(const RsrcBitmapTblEx* pRsrcTbl, INT32 rsrcCnt) {
-  if (!REQUIRE_TEXT(pRsrcTbl != NULL && rsrcCnt > 0, "pRsrcTbl != NULL && rsrcCnt > 0"))
+  if (!REQUIRE_TEXT(pRsrcTbl != nullptr && rsrcCnt > 0, "pRsrcTbl != NULL && rsrcCnt > 0"))
     return FALSE;
   SysDebugPrintf(RSRC_CODE_TRACE, "RsrcSetBitmaps: Set bitmaps.\n");
   return TRUE;
 }
 
 BOOL _RsrcSetWindowBitmaps(const RsrcBitmapTblEx* pRsrcTbl, INT32 rsrcCnt) {
-  if (!REQUIRE_TEXT(pRsrcTbl != NULL && rsrcCnt > 0, "pRsrcTbl != NULL && rsrcCnt > 0"))
+  if (!REQUIRE_TEXT(pRsrcTbl != nullptr && rsrcCnt > 0, "pRsrcTbl != NULL && rsrcCnt > 0"))
     return FALSE;
   SysDebugPrintf(RSRC_CODE_TRACE, "_RsrcSetWindowBitmaps: Set window bitmaps.\n");
   return TRUE;
@@ -711,15 +713,15 @@ void RsrcEnableThemeBitmap(BOOL bEnable) {
 }
 
 BOOL RsrcSetLoadSvgFrameCallback(RsrcLoadSvgFrameFn pfn) {
-  if (pfn != NULL) pRsrcMgr->pfnLoadSvgFrame = pfn;
+  if (pfn != nullptr) pRsrcMgr->pfnLoadSvgFrame = pfn;
   return TRUE;
 }
 BOOL RsrcSetLoadSvgFrameExCallback(RsrcLoadSvgFrameExFn pfn) {
-  if (pfn != NULL) pRsrcMgr->pfnLoadSvgFrameEx = pfn;
+  if (pfn != nullptr) pRsrcMgr->pfnLoadSvgFrameEx = pfn;
   return TRUE;
 }
 BOOL RsrcSetFreeSvgFrameCallback(RsrcFreeSvgFrameFn pfn) {
-  if (pfn != NULL) pRsrcMgr->pfnFreeSvgFrame = pfn;
+  if (pfn != nullptr) pRsrcMgr->pfnFreeSvgFrame = pfn;
   return TRUE;
 }
 
@@ -730,10 +732,10 @@ void _RsrcInitBitmap() {
 
 void __RsrcInitBitmap() {
   _RsrcInitBitmap();
-  if (pRsrcMgr->bitmapArray == NULL)
+  if (pRsrcMgr->bitmapArray == nullptr)
     pRsrcMgr->bitmapArray =
         static_cast<RsrcBitmap*>(MemCalloc(RSRC_BITMAP_COUNT_MAX, sizeof(RsrcBitmap)));
-  if (pRsrcMgr->bitmapArray == NULL)
+  if (pRsrcMgr->bitmapArray == nullptr)
     SysDebugPrintf(RSRC_CODE_LOG, "__RsrcInitBitmap: fali to allocate heap.\n");
   else
     std::memset(pRsrcMgr->bitmapArray, 0, sizeof(RsrcBitmap) * RSRC_BITMAP_COUNT_MAX);
@@ -756,7 +758,7 @@ static void __RsrcSortingAllReloadedBitmaps() {
   }
   for (int i = 0; i < RSRC_BITMAP_COUNT_MAX; ++i) {
     const RsrcBitmap& s = pRsrcMgr->bitmapArray[i];
-    if (s.bitmap.pBits == NULL) continue;
+    if (s.bitmap.pBits == nullptr) continue;
     for (RsrcBitmapCnt& c : pRsrcMgr->bitmapCntArray) {
       if (c.refIndex >= 0) {
         const RsrcBitmap& g = pRsrcMgr->bitmapArray[c.refIndex];
@@ -786,7 +788,7 @@ static void __RsrcSortingBitMapCntArray() {
 }
 
 void __RsrcPrintSortingAllBitmaps() {
-  if (pRsrcMgr->bitmapArray == NULL) return;
+  if (pRsrcMgr->bitmapArray == nullptr) return;
   __RsrcSortingAllReloadedBitmaps();
   __RsrcSortingBitMapCntArray();
   for (int i = 0; i < 20 && pRsrcMgr->bitmapCntArray[i].refIndex >= 0; ++i) {
@@ -800,7 +802,7 @@ void __RsrcPrintSortingAllBitmaps() {
 }
 
 void _RsrcPrintBitmapAllInfo(UINT32 code) {
-  if (pRsrcMgr->bitmapArray == NULL) return;
+  if (pRsrcMgr->bitmapArray == nullptr) return;
   for (int i = 0; i < RSRC_BITMAP_COUNT_MAX; ++i) {
     const RsrcBitmap& s = pRsrcMgr->bitmapArray[i];
     SysDebugPrintf(code,
@@ -815,7 +817,7 @@ void _RsrcPrintBitmapInfo(UINT32 code, int addr) {
   // fits their key; either names a slot.
   INT32 slot = -1;
   if (addr >= 0 && addr < RSRC_BITMAP_COUNT_MAX) slot = addr;
-  if (slot < 0 || pRsrcMgr->bitmapArray == NULL) {
+  if (slot < 0 || pRsrcMgr->bitmapArray == nullptr) {
     SysDebugPrintf(code, "_RsrcPrintBitmapInfo: Invalid resource bitmap address 0x%X.\n",
                    (unsigned)addr);
     return;

@@ -42,7 +42,7 @@ constexpr ControlKind kControlKinds[] = {
 const ControlKind* FindKind(INT32 kind) {
   for (const ControlKind& k : kControlKinds)
     if (k.kind == kind) return &k;
-  return NULL;
+  return nullptr;
 }
 
 struct DirEntry {
@@ -53,9 +53,9 @@ struct DirEntry {
 };
 
 void FreeItems(DlgDialog* pDlg) {
-  if (pDlg == NULL) return;
-  if (pDlg->pItem != NULL) {
-    for (int i = 0; i < RSRC_DIALOG_ITEM_MAX && pDlg->pItem[i].pCreateStruct != NULL; ++i)
+  if (pDlg == nullptr) return;
+  if (pDlg->pItem != nullptr) {
+    for (int i = 0; i < RSRC_DIALOG_ITEM_MAX && pDlg->pItem[i].pCreateStruct != nullptr; ++i)
       MemFree(pDlg->pItem[i].pCreateStruct);
     MemFree(pDlg->pItem);
   }
@@ -65,13 +65,13 @@ void FreeItems(DlgDialog* pDlg) {
 // Reads the control of `e` into a new create structure; NULL on a failed
 // seek, read or allocation, or a record outside the file.
 void* ReadControl(HFile h, INT64 fileSize, const DirEntry& e, const ControlKind& k) {
-  if ((UINT64)e.offset + RSRC_COMMON_RECORD_SIZE + k.tailSize > (UINT64)fileSize) return NULL;
+  if ((UINT64)e.offset + RSRC_COMMON_RECORD_SIZE + k.tailSize > (UINT64)fileSize) return nullptr;
   UINT8 rec[RSRC_COMMON_RECORD_SIZE + 12];
   if (!FmSeekFile(h, SEEK_SET, (INT32)e.offset) ||
       !__RsrcReadExact(h, rec, RSRC_COMMON_RECORD_SIZE + k.tailSize))
-    return NULL;
+    return nullptr;
   void* p = MemCalloc(1, k.structSize);
-  if (p == NULL) return NULL;
+  if (p == nullptr) return nullptr;
   WsCreateCommonStruct* c = static_cast<WsCreateCommonStruct*>(p);
   c->type = (INT32)__RsrcGetLe32(rec);
   c->border = (INT32)__RsrcGetLe32(rec + 4);
@@ -94,12 +94,12 @@ void* ReadControl(HFile h, INT64 fileSize, const DirEntry& e, const ControlKind&
 }  // namespace
 
 DlgDialog* RsrcLoadDialog(const char* pszFileName, INT32 dlgID) {
-  if (!REQUIRE_TEXT(pszFileName != NULL && dlgID >= 0, "pszFileName != NULL && dlgID >= 0"))
-    return NULL;
+  if (!REQUIRE_TEXT(pszFileName != nullptr && dlgID >= 0, "pszFileName != NULL && dlgID >= 0"))
+    return nullptr;
   HFile h = FmOpenFile(pszFileName, FM_READ);
-  if (h == INVALID_HOBJ) return NULL;
+  if (h == INVALID_HOBJ) return nullptr;
   const INT64 fileSize = __RsrcFileSize(h, 0);
-  DirEntry* dir = NULL;
+  DirEntry* dir = nullptr;
   UINT32 d = 0;
   UINT8 hdr[RSRC_FILE_HEADER_SIZE];
   if (fileSize >= RSRC_FILE_HEADER_SIZE && __RsrcReadExact(h, hdr, sizeof(hdr)) &&
@@ -112,7 +112,7 @@ DlgDialog* RsrcLoadDialog(const char* pszFileName, INT32 dlgID) {
     } else {
       dir = static_cast<DirEntry*>(MemCalloc(d, sizeof(DirEntry)));
       UINT8 e[RSRC_DIR_ENTRY_SIZE];
-      for (UINT32 i = 0; dir != NULL && i < d; ++i) {
+      for (UINT32 i = 0; dir != nullptr && i < d; ++i) {
         // An entry that cannot be read stays as allocated (zero).
         if (!__RsrcReadExact(h, e, sizeof(e))) continue;
         dir[i] = {__RsrcGetLe32(e), (INT32)__RsrcGetLe32(e + 4), __RsrcGetLe32(e + 8),
@@ -120,22 +120,22 @@ DlgDialog* RsrcLoadDialog(const char* pszFileName, INT32 dlgID) {
       }
     }
   }
-  const DirEntry* dlgEntry = NULL;
-  for (UINT32 i = 0; dir != NULL && i < d && dlgEntry == NULL; ++i)
+  const DirEntry* dlgEntry = nullptr;
+  for (UINT32 i = 0; dir != nullptr && i < d && dlgEntry == nullptr; ++i)
     if (dir[i].kind == RSRC_KIND_DIALOG && dir[i].id == dlgID) dlgEntry = &dir[i];
-  if (dlgEntry == NULL) {
-    if (dir != NULL) MemFree(dir);
+  if (dlgEntry == nullptr) {
+    if (dir != nullptr) MemFree(dir);
     FmCloseFile(h);
-    return NULL;
+    return nullptr;
   }
 
   DlgDialog* pDlg = static_cast<DlgDialog*>(MemCalloc(1, sizeof(DlgDialog)));
   // The items and an empty one that ends them.
-  if (pDlg != NULL)
+  if (pDlg != nullptr)
     pDlg->pItem =
         static_cast<WsDialogItem*>(MemCalloc(RSRC_DIALOG_ITEM_MAX + 1, sizeof(WsDialogItem)));
   UINT8 rec[RSRC_DIALOG_RECORD_SIZE];
-  BOOL ok = pDlg != NULL && pDlg->pItem != NULL &&
+  BOOL ok = pDlg != nullptr && pDlg->pItem != nullptr &&
             FmSeekFile(h, SEEK_SET, (INT32)dlgEntry->offset) &&
             __RsrcReadExact(h, rec, sizeof(rec));
   const UINT32 ctrlCount = ok ? __RsrcGetLe32(rec + 36) : 0;
@@ -154,31 +154,31 @@ DlgDialog* RsrcLoadDialog(const char* pszFileName, INT32 dlgID) {
   int item = 0;
   for (UINT32 i = 0; ok && i < ctrlCount; ++i) {
     // The control's entry is the last one with its kind and id.
-    const DirEntry* ce = NULL;
+    const DirEntry* ce = nullptr;
     for (UINT32 j = 0; j < d; ++j)
       if (dir[j].kind == refs[i].kind && dir[j].id == refs[i].id) ce = &dir[j];
     const ControlKind* k = FindKind((INT32)refs[i].kind);
-    if (ce == NULL || k == NULL) continue;  // a kind not in the table is skipped
+    if (ce == nullptr || k == nullptr) continue;  // a kind not in the table is skipped
     void* cs = ReadControl(h, fileSize, *ce, *k);
-    if (cs == NULL) {
+    if (cs == nullptr) {
       ok = FALSE;
       break;
     }
     pDlg->pItem[item].pCreateStruct = cs;
-    pDlg->pItem[item].pEventMap = NULL;
+    pDlg->pItem[item].pEventMap = nullptr;
     ++item;
   }
   MemFree(dir);
   FmCloseFile(h);
   if (!ok) {
     FreeItems(pDlg);
-    return NULL;
+    return nullptr;
   }
   return pDlg;
 }
 
 BOOL RsrcFreeDialog(DlgDialog* pDlgDialog) {
-  if (pDlgDialog == NULL) return FALSE;
+  if (pDlgDialog == nullptr) return FALSE;
   FreeItems(pDlgDialog);
   return TRUE;
 }

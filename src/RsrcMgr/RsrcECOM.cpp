@@ -17,7 +17,7 @@ const ERsrcMgr kRsrcVtbl = {
     __RsrcAddRef,
     __RsrcRelease,
     RsrcDispatch,
-    NULL,  // SetSysBitmaps
+    nullptr,  // SetSysBitmaps
     RsrcLoadSysBitmap,
     RsrcSetBitmaps,
     RsrcLoadBitmapEx,
@@ -25,7 +25,7 @@ const ERsrcMgr kRsrcVtbl = {
     RsrcFreeBitmapEx,
     RsrcGetBitmapLoc,
     RsrcSetBitmapLoc,
-    NULL,  // LoadAllBitmaps
+    nullptr,  // LoadAllBitmaps
     RsrcLoadDialog,
     RsrcFreeDialog,
     RsrcLoadMenu,
@@ -54,13 +54,13 @@ UINT32 __RsrcRelease() { return --gRsrcMgr.refCount; }
 
 BOOL __RsrcConstruct() {
   gRsrcMgr.pVtblERsrcMgr = &kRsrcVtbl;
-  return __SysRegisterClass(NULL, CID_RSRCMGR, &gRsrcMgr, 1);
+  return __SysRegisterClass(nullptr, CID_RSRCMGR, &gRsrcMgr, 1);
 }
 
 BOOL __RsrcDestruct() {
-  if (gRsrcMgr.bitmapArray != NULL) MemFree(gRsrcMgr.bitmapArray);
-  gRsrcMgr.bitmapArray = NULL;
-  return SysUnregisterClass(NULL, CID_RSRCMGR);
+  if (gRsrcMgr.bitmapArray != nullptr) MemFree(gRsrcMgr.bitmapArray);
+  gRsrcMgr.bitmapArray = nullptr;
+  return SysUnregisterClass(nullptr, CID_RSRCMGR);
 }
 
 BOOL RsrcDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam) {

@@ -11,10 +11,10 @@
 BOOL __RsrcMapFile(const char* szPath, RsrcView* pView) {
   FmFileAttribute attr;
   std::memset(&attr, 0, sizeof(attr));
-  pView->p = NULL;
+  pView->p = nullptr;
   pView->size = 0;
-  if (szPath == NULL || !FmGetFileAttributes(szPath, &attr)) return FALSE;
-  if ((attr.attribute & FM_ATTRIBUTE_DIR) != 0 || attr.startAddr == NULL) return FALSE;
+  if (szPath == nullptr || !FmGetFileAttributes(szPath, &attr)) return FALSE;
+  if ((attr.attribute & FM_ATTRIBUTE_DIR) != 0 || attr.startAddr == nullptr) return FALSE;
   pView->p = static_cast<const UINT8*>(attr.startAddr);
   pView->size = attr.fileSize;
   return TRUE;

@@ -26,12 +26,12 @@ INT32 RsrcFormCurrentScrDir = 0;
 
 namespace {
 
-RsrcFormShapeFn fp_global_shape = NULL;
+RsrcFormShapeFn fp_global_shape = nullptr;
 
 // ---- The window core as the forms see it ------------------------------------------------
 VEZU::CWmWindow* WindowOf(HWIN h) {
   VEZU::CWmWindowManager* m = VEZU::CWmWindowManager::GetInstance();
-  if (h <= 0 || !m->IsWindowValid(h)) return NULL;
+  if (h <= 0 || !m->IsWindowValid(h)) return nullptr;
   return m->GetWindow(h);
 }
 
@@ -64,12 +64,12 @@ INT32 CmdOf(RsrcFormSeq_t w) { return FORM_GET_CMD(w); }
 
 // Client width / height of the parent, or the screen's configured one.
 INT32 ParentClientW(HWIN hParent, INT32 iScreen) {
-  VEZU::CWmWindow* p = hParent != -1 ? WindowOf(hParent) : NULL;
-  return p != NULL ? p->GetClientRect().w : (INT32)Lcd(iScreen).width;
+  VEZU::CWmWindow* p = hParent != -1 ? WindowOf(hParent) : nullptr;
+  return p != nullptr ? p->GetClientRect().w : (INT32)Lcd(iScreen).width;
 }
 INT32 ParentClientH(HWIN hParent, INT32 iScreen) {
-  VEZU::CWmWindow* p = hParent != -1 ? WindowOf(hParent) : NULL;
-  return p != NULL ? p->GetClientRect().h : (INT32)Lcd(iScreen).height;
+  VEZU::CWmWindow* p = hParent != -1 ? WindowOf(hParent) : nullptr;
+  return p != nullptr ? p->GetClientRect().h : (INT32)Lcd(iScreen).height;
 }
 
 // Reference width of the centre and right commands: the parent's client
@@ -121,7 +121,7 @@ INT32 form_cmd_nv_int(HWIN, const RsrcFormSeq_t* it, INT32 i, INT32, INT32) {
   return NvGetInt(Margin(it, i));
 }
 INT32 form_cmd_gshape(HWIN, const RsrcFormSeq_t* it, INT32 i, INT32, INT32) {
-  if (fp_global_shape == NULL) {
+  if (fp_global_shape == nullptr) {
     _SysSaveAssertMsg("fp_global_shape is NULL");
     REQUIRE_TEXT(FALSE, "fp_global_shape");
     return Margin(it, i);
@@ -134,8 +134,8 @@ struct FormCmdRow {
   FormCmdFn fn;
 };
 constexpr FormCmdRow __cmdTbl[FORM_CMD_LAST] = {
-    {0, NULL},
-    {0, NULL},
+    {0, nullptr},
+    {0, nullptr},
     {FORM_CMD_CLIENT_W, form_cmd_client_w},
     {FORM_CMD_CLIENT_H, form_cmd_client_h},
     {FORM_CMD_SCREEN_W, form_cmd_screen_w},
@@ -153,18 +153,18 @@ constexpr FormCmdRow __cmdTbl[FORM_CMD_LAST] = {
 RsrcFormScr_t* FindForm(INT32 mid) {
   for (RsrcFormScr_t& e : RsrcFormScrList)
     if (e.id == mid && e.id != -1) return &e;
-  return NULL;
+  return nullptr;
 }
 
 RsrcInt32Scr_t* FindInt(INT32 mid) {
   for (RsrcInt32Scr_t& e : RsrcInt32ScrList)
     if (e.id == mid && e.id != -1) return &e;
-  return NULL;
+  return nullptr;
 }
 
 // Rows of a table from row 1 up to its closing -1 row.
 INT32 TableSize(const RsrcForm_t* t) {
-  if (t == NULL) return 0;
+  if (t == nullptr) return 0;
   INT32 i = 1;
   while (t[i].id != -1) ++i;
   return i;
@@ -206,7 +206,7 @@ BOOL _RsrcFormMgrDestroy() { return TRUE; }
 void RsrcFormInit(INT32 mid, const char* psz_name, const RsrcForm_t* p_formlist1,
                   const RsrcForm_t* p_formlist2, INT32 iScreen) {
   RsrcFormScr_t* e = FindForm(mid);
-  if (e != NULL) {
+  if (e != nullptr) {
     SysDebugPrintf(RSRC_CODE_LOG,
                    "RsrcFormInit:Warning !!! Find same DID(%d) , this is already initialized\n",
                    mid);
@@ -216,7 +216,7 @@ void RsrcFormInit(INT32 mid, const char* psz_name, const RsrcForm_t* p_formlist1
         e = &f;
         break;
       }
-    if (e == NULL) {
+    if (e == nullptr) {
       _SysSaveAssertMsg("RsrcFormInit: NB_SCREEN_LIST(%d) is full", RSRC_FORM_SCREEN_LIST_MAX);
       ASSERT_TEXT(FALSE, "RsrcFormInit: the screen list has a free entry");
       return;
@@ -234,20 +234,20 @@ void RsrcFormInit(INT32 mid, const char* psz_name, const RsrcForm_t* p_formlist1
 
 void RsrcFormRelease(INT32 mid) {
   RsrcFormScr_t* e = FindForm(mid);
-  if (!ASSERT_TEXT(e != NULL, "RsrcFormRelease: the module is registered")) return;
+  if (!ASSERT_TEXT(e != nullptr, "RsrcFormRelease: the module is registered")) return;
   std::memset(e, 0, sizeof(*e));
   e->id = e->iScreen = -1;
 }
 
 const RsrcForm_t* _RsrcFormGetEx(INT32 mid, INT32 iForm, BOOL bhorizontal) {
   const RsrcFormScr_t* e = FindForm(mid);
-  if (e == NULL) return NULL;
+  if (e == nullptr) return nullptr;
   const int o = bhorizontal ? 1 : 0;
   const RsrcForm_t* t = e->p_form_list[o];
   const INT32 s = e->size[o];
-  if (s == 0 || t == NULL) {
+  if (s == 0 || t == nullptr) {
     SysDebugPrintf(RSRC_CODE_LOG, "_RsrcFormGetEx: %s HORIZONTAL is not valid \n", e->psz_name);
-    return NULL;
+    return nullptr;
   }
   if (iForm >= 0 && iForm <= s && t[iForm].id == iForm) return &t[iForm];
   if (iForm > s)
@@ -259,36 +259,36 @@ const RsrcForm_t* _RsrcFormGetEx(INT32 mid, INT32 iForm, BOOL bhorizontal) {
     if (t[i].id == iForm) return &t[i];
   _SysSaveAssertMsg("_RsrcFormGetEx:%s(%d) or iForm(%d) is not valid\n", e->psz_name, mid, iForm);
   REQUIRE_TEXT(FALSE, "iForm is in the table");
-  return NULL;
+  return nullptr;
 }
 
 const RsrcFormSeq_t* _RsrcFormGetItemEx(INT32 mid, INT32 iForm, INT32 item, BOOL bhorizontal) {
   const RsrcForm_t* f = _RsrcFormGetEx(mid, iForm, bhorizontal);
-  if (f == NULL) {
+  if (f == nullptr) {
     SysDebugPrintf(RSRC_CODE_LOG, "_RsrcFormGetItemEx Error:pForm is NULL\n");
-    return NULL;
+    return nullptr;
   }
   const RsrcFormSeq_t* p = f->p_seq;
-  if (p == NULL) {
+  if (p == nullptr) {
     _SysSaveAssertMsg("_RsrcFormGetItemEx Error:mid(%d) or iForm(%d) is not valid\n", mid, iForm);
     REQUIRE_TEXT(FALSE, "pLayout");
-    return NULL;
+    return nullptr;
   }
   // Lengths below 2 would never move on; such a sequence ends here.
   while (p[0] != FORM_END && p[1] >= 2) {
     if (p[0] == item) return p;
     p += p[1];
   }
-  return NULL;
+  return nullptr;
 }
 
 const RsrcFormSeq_t* RsrcFormGetItem(INT32 mid, INT32 iForm, INT32 item) {
   const RsrcFormScr_t* e = FindForm(mid);
-  if (e == NULL) return NULL;
+  if (e == nullptr) return nullptr;
   const BOOL h = Lcd(e->iScreen).bHorizontal ? TRUE : FALSE;
-  const RsrcFormSeq_t* p = NULL;
+  const RsrcFormSeq_t* p = nullptr;
   if (e->size[h ? 1 : 0] != 0) p = _RsrcFormGetItemEx(mid, iForm, item, h);
-  if (p == NULL && e->size[h ? 0 : 1] != 0) p = _RsrcFormGetItemEx(mid, iForm, item, !h);
+  if (p == nullptr && e->size[h ? 0 : 1] != 0) p = _RsrcFormGetItemEx(mid, iForm, item, !h);
   return p;
 }
 
@@ -313,7 +313,7 @@ INT32 __RsrcFormCalcItemValue(HWIN hParent, const RsrcFormSeq_t* pFormItem, INT3
 
 INT32 RsrcFormGetLayoutDirection(HWIN hWin, INT32 iScreen) {
   VEZU::CWmWindow* w = WindowOf(hWin);
-  if (w != NULL) return IsHorizontalWindow(w) ? 1 : 0;
+  if (w != nullptr) return IsHorizontalWindow(w) ? 1 : 0;
   return Lcd(iScreen).bHorizontal ? 1 : 0;
 }
 
@@ -329,7 +329,7 @@ static BOOL Measure(HWIN hParent, INT32 d, const RsrcFormSeq_t* item, INT32 iScr
 BOOL RsrcFormMeasureWindowRect(HWIN hParent, INT32 mid, INT32 iForm, INT32 iItem, WmRect* pRcOut) {
   if (!REQUIRE(pRcOut != NULL)) return FALSE;
   const RsrcFormSeq_t* item = RsrcFormGetItem(mid, iForm, iItem);
-  if (item == NULL) return FALSE;
+  if (item == nullptr) return FALSE;
   const INT32 screen = _RsrcFormGetScreen(mid);
   return Measure(hParent, RsrcFormGetLayoutDirection(hParent, screen), item, screen, pRcOut);
 }
@@ -338,7 +338,7 @@ BOOL RsrcFormMeasureWindowRectByDireciton(HWIN hParent, INT32 iLayoutDir, INT32 
                                           INT32 iItem, WmRect* pRcOut) {
   if (!REQUIRE(pRcOut != NULL)) return FALSE;
   const RsrcFormSeq_t* item = RsrcFormGetItem(mid, iForm, iItem);
-  if (item == NULL) return FALSE;
+  if (item == nullptr) return FALSE;
   const INT32 screen = _RsrcFormGetScreen(mid);
   INT32 d = iLayoutDir;
   if (!ASSERT_TEXT(d == FORM_SCR_HORIZONTAL || d == FORM_SCR_VERTICAL,
@@ -349,7 +349,7 @@ BOOL RsrcFormMeasureWindowRectByDireciton(HWIN hParent, INT32 iLayoutDir, INT32 
 
 BOOL RsrcFormWindowSetForm(HWIN hWin, INT32 mid, INT32 iForm, INT32 iItem) {
   VEZU::CWmWindow* w = WindowOf(hWin);
-  if (w == NULL) {
+  if (w == nullptr) {
     SysDebugPrintf(RSRC_CODE_LOG, "RsrcFormWindowSetForm: Error: Invalid Window Handle\n");
     return FALSE;
   }
@@ -359,15 +359,15 @@ BOOL RsrcFormWindowSetForm(HWIN hWin, INT32 mid, INT32 iForm, INT32 iItem) {
   form.iApp = mid;
   form.iForm = iForm;
   form.iItem = iItem;
-  if (WindowOf(ParentOf(hWin)) != NULL) {
+  if (WindowOf(ParentOf(hWin)) != nullptr) {
     const RsrcFormScr_t* e = FindForm(mid);
     const RsrcFormSeq_t* p =
-        e != NULL && e->size[0] != 0 ? _RsrcFormGetItemEx(mid, iForm, iItem, FALSE) : NULL;
+        e != nullptr && e->size[0] != 0 ? _RsrcFormGetItemEx(mid, iForm, iItem, FALSE) : nullptr;
     const RsrcFormSeq_t* l =
-        e != NULL && e->size[1] != 0 ? _RsrcFormGetItemEx(mid, iForm, iItem, TRUE) : NULL;
-    if (p == NULL) p = l;
-    if (l == NULL) l = p;
-    if (p != NULL) {
+        e != nullptr && e->size[1] != 0 ? _RsrcFormGetItemEx(mid, iForm, iItem, TRUE) : nullptr;
+    if (p == nullptr) p = l;
+    if (l == nullptr) l = p;
+    if (p != nullptr) {
       for (int i = 0; i < 6; ++i) {
         form.Layout[0].FormSeq[i] = p[i];
         form.Layout[1].FormSeq[i] = l[i];
@@ -385,7 +385,7 @@ BOOL RsrcFormWindowSetForm(HWIN hWin, INT32 mid, INT32 iForm, INT32 iItem) {
 
 BOOL RsrcFormWindowGetRect(HWIN hWin, WmRect* pRect) {
   VEZU::CWmWindow* w = WindowOf(hWin);
-  if (w == NULL || pRect == NULL) return FALSE;
+  if (w == nullptr || pRect == nullptr) return FALSE;
   const WmForm_t& form = w->GetWindowForm();
   if (form.used != 1) return FALSE;
   const INT32 screen = w->GetDestinationScreen();
@@ -395,7 +395,7 @@ BOOL RsrcFormWindowGetRect(HWIN hWin, WmRect* pRect) {
 
 BOOL RsrcFormWindowHasForm(HWIN hWin) {
   VEZU::CWmWindow* w = WindowOf(hWin);
-  return w != NULL && w->GetWindowForm().used == 1 ? TRUE : FALSE;
+  return w != nullptr && w->GetWindowForm().used == 1 ? TRUE : FALSE;
 }
 
 INT32 RsrcFormSetCurrentScreen(INT32 iScrType) {
@@ -410,20 +410,20 @@ BOOL RsrcFormRegisterShapeCallback(RsrcFormShapeFn fpShape) {
 
 INT32 _RsrcFormGetScreen(INT32 mid) {
   const RsrcFormScr_t* e = FindForm(mid);
-  return e != NULL ? e->iScreen : -1;
+  return e != nullptr ? e->iScreen : -1;
 }
 
 const char* _RsrcFormGetScreenName(INT32 mid) {
   const RsrcFormScr_t* e = FindForm(mid);
-  return e != NULL && e->psz_name != NULL ? e->psz_name : "None";
+  return e != nullptr && e->psz_name != nullptr ? e->psz_name : "None";
 }
 
 const char* _RsrcFormGetFormName(INT32 mid, INT32 iForm) {
   const RsrcFormScr_t* e = FindForm(mid);
-  if (e == NULL) return "Invalid";
+  if (e == nullptr) return "Invalid";
   for (int o = 0; o < 2; ++o) {
     const RsrcForm_t* t = e->p_form_list[o];
-    if (t == NULL) continue;
+    if (t == nullptr) continue;
     for (INT32 i = 1; t[i].id != -1; ++i)
       if (t[i].id == iForm) return t[i].p_name;
   }
@@ -435,7 +435,7 @@ const char* _RsrcFormGetFormName(INT32 mid, INT32 iForm) {
 void RsrcInt32Init(INT32 mid, const char* psz_name, const RsrcInt32_t* p_Int32list1,
                    const RsrcInt32_t* p_Int32list2, INT32 iScreen) {
   RsrcInt32Scr_t* e = FindInt(mid);
-  if (e != NULL) {
+  if (e != nullptr) {
     SysDebugPrintf(RSRC_CODE_LOG,
                    "RsrcInt32Init:Warning !!! Find same DID(%d) , this is already initialized\n",
                    mid);
@@ -445,7 +445,7 @@ void RsrcInt32Init(INT32 mid, const char* psz_name, const RsrcInt32_t* p_Int32li
         e = &f;
         break;
       }
-    if (e == NULL) {
+    if (e == nullptr) {
       _SysSaveAssertMsg("RsrcFormInit: NB_SCREEN_LIST(%d) is full", RSRC_INT32_SCREEN_LIST_MAX);
       ASSERT_TEXT(FALSE, "RsrcInt32Init: the screen list has a free entry");
       return;
@@ -461,21 +461,21 @@ void RsrcInt32Init(INT32 mid, const char* psz_name, const RsrcInt32_t* p_Int32li
 
 void RsrcInt32Release(INT32 mid) {
   RsrcInt32Scr_t* e = FindInt(mid);
-  if (!ASSERT_TEXT(e != NULL, "RsrcInt32Release: the module is registered")) return;
+  if (!ASSERT_TEXT(e != nullptr, "RsrcInt32Release: the module is registered")) return;
   std::memset(e, 0, sizeof(*e));
   e->id = e->iScreen = -1;
 }
 
 INT32 RsrcInt32GetItemEx(INT32 mid, INT32 iItemIdx, BOOL bhorizontal) {
   const RsrcInt32Scr_t* e = FindInt(mid);
-  if (e == NULL) {
+  if (e == nullptr) {
     _SysSaveAssertMsg("RsrcInt32GetItem : cannot found mid(%d)\n", mid);
     REQUIRE_TEXT(FALSE, "the module has integer tables");
     return -1;
   }
   if (bhorizontal) {
     RsrcFormCurrentScrDir = 1;
-    if (e->p_val_list[1] == NULL) {
+    if (e->p_val_list[1] == nullptr) {
       RsrcFormCurrentScrDir = 0;
       SysDebugPrintf(RSRC_CODE_LOG, "RsrcInt32GetItem: %s HORIZONTAL is not valid \n", e->psz_name);
     }
@@ -483,8 +483,8 @@ INT32 RsrcInt32GetItemEx(INT32 mid, INT32 iItemIdx, BOOL bhorizontal) {
     RsrcFormCurrentScrDir = 0;
   }
   const RsrcInt32_t* list = e->p_val_list[RsrcFormCurrentScrDir];
-  if (list == NULL) list = e->p_val_list[0];
-  if (list == NULL) return -1;
+  if (list == nullptr) list = e->p_val_list[0];
+  if (list == nullptr) return -1;
   // A direct hit needs the row to lie before the closing row.
   INT32 rows = 1;
   while (list[rows].id != -1) ++rows;
@@ -507,6 +507,6 @@ INT32 RsrcInt32GetItemEx(INT32 mid, INT32 iItemIdx, BOOL bhorizontal) {
 
 INT32 RsrcInt32GetItem(INT32 mid, INT32 iItemIdx) {
   const RsrcInt32Scr_t* e = FindInt(mid);
-  const BOOL h = e != NULL && Lcd(e->iScreen).bHorizontal == 1 ? TRUE : FALSE;
+  const BOOL h = e != nullptr && Lcd(e->iScreen).bHorizontal == 1 ? TRUE : FALSE;
   return RsrcInt32GetItemEx(mid, iItemIdx, h);
 }

@@ -20,7 +20,7 @@ struct RsrcView {
 
 // TRUE when [at, at + len) lies inside the view (no overflow).
 inline BOOL __RsrcInView(const RsrcView& v, UINT64 at, UINT64 len) {
-  return v.p != NULL && at <= v.size && len <= v.size - at;
+  return v.p != nullptr && at <= v.size && len <= v.size - at;
 }
 // The little-endian word at `at`; FALSE when it is not inside the view.
 inline BOOL __RsrcLe32(const RsrcView& v, UINT64 at, UINT32* pOut) {

@@ -11,13 +11,13 @@
 
 MenuItem* RsrcLoadMenu(const char* pszFileName, INT32 menuID, INT32 bitmapsID, INT32* pMenuCount) {
   (void)bitmapsID;
-  if (!REQUIRE_TEXT(pszFileName != NULL && menuID >= 0, "pszFileName != NULL && menuID >= 0"))
-    return NULL;
+  if (!REQUIRE_TEXT(pszFileName != nullptr && menuID >= 0, "pszFileName != NULL && menuID >= 0"))
+    return nullptr;
   HFile h = FmOpenFile(pszFileName, FM_READ);
-  if (h == INVALID_HOBJ) return NULL;
+  if (h == INVALID_HOBJ) return nullptr;
   const INT64 fileSize = __RsrcFileSize(h, 0);
   UINT8 hdr[RSRC_FILE_HEADER_SIZE];
-  MenuItem* pMenu = NULL;
+  MenuItem* pMenu = nullptr;
   if (fileSize >= RSRC_FILE_HEADER_SIZE && __RsrcReadExact(h, hdr, sizeof(hdr)) &&
       (__RsrcGetLe32(hdr + 4) & RSRC_FILE_FLAG_MENU) != 0) {
     const UINT32 d = __RsrcGetLe32(hdr + 8);
@@ -47,20 +47,20 @@ MenuItem* RsrcLoadMenu(const char* pszFileName, INT32 menuID, INT32 bitmapsID, I
       } else {
         *pMenuCount = (INT32)count;
         pMenu = static_cast<MenuItem*>(MemCalloc(count, sizeof(MenuItem)));
-        BOOL ok = pMenu != NULL && FmSeekFile(h, SEEK_SET, (INT32)offset);
+        BOOL ok = pMenu != nullptr && FmSeekFile(h, SEEK_SET, (INT32)offset);
         UINT8 rec[RSRC_MENU_ITEM_SIZE];
         for (UINT32 i = 0; ok && i < count; ++i) {
           ok = __RsrcReadExact(h, rec, sizeof(rec));
           if (!ok) break;
           pMenu[i].flags = __RsrcGetLe32(rec);
           pMenu[i].stringID = (INT32)__RsrcGetLe32(rec + 4);
-          pMenu[i].pbmBitmap1 = NULL;  // files store 0; callers attach bitmaps
-          pMenu[i].pbmBitmap2 = NULL;
+          pMenu[i].pbmBitmap1 = nullptr;  // files store 0; callers attach bitmaps
+          pMenu[i].pbmBitmap2 = nullptr;
           pMenu[i].itemID = (INT32)__RsrcGetLe32(rec + 16);
         }
-        if (!ok && pMenu != NULL) {
+        if (!ok && pMenu != nullptr) {
           MemFree(pMenu);
-          pMenu = NULL;
+          pMenu = nullptr;
         }
       }
     }
@@ -70,10 +70,11 @@ MenuItem* RsrcLoadMenu(const char* pszFileName, INT32 menuID, INT32 bitmapsID, I
 }
 
 BOOL RsrcFreeMenu(MenuItem* pMenu, INT32 menuCount) {
-  if (!REQUIRE_TEXT(pMenu != NULL && menuCount > 0, "pMenu != NULL && menuCount > 0")) return FALSE;
+  if (!REQUIRE_TEXT(pMenu != nullptr && menuCount > 0, "pMenu != NULL && menuCount > 0"))
+    return FALSE;
   for (INT32 i = 0; i < menuCount; ++i) {
-    if (pMenu[i].pbmBitmap1 != NULL) RsrcFreeBitmap(pMenu[i].pbmBitmap1);
-    if (pMenu[i].pbmBitmap2 != NULL) RsrcFreeBitmap(pMenu[i].pbmBitmap2);
+    if (pMenu[i].pbmBitmap1 != nullptr) RsrcFreeBitmap(pMenu[i].pbmBitmap1);
+    if (pMenu[i].pbmBitmap2 != nullptr) RsrcFreeBitmap(pMenu[i].pbmBitmap2);
   }
   MemFree(pMenu);
   return TRUE;

@@ -31,7 +31,7 @@ RsrcSoundRecord* NewRecord() {
 }  // namespace
 
 static BOOL __RsrcReadSound(const char* szFileName, SndSound* pSndSound) {
-  if (!ASSERT_TEXT(szFileName != NULL, "szFileName != NULL")) return FALSE;
+  if (!ASSERT_TEXT(szFileName != nullptr, "szFileName != NULL")) return FALSE;
   HFile h = FmOpenFile(szFileName, FM_READ);
   if (h == INVALID_HOBJ) return FALSE;
   const INT64 size = __RsrcFileSize(h, 0);
@@ -41,13 +41,13 @@ static BOOL __RsrcReadSound(const char* szFileName, SndSound* pSndSound) {
   }
   pSndSound->dataSize = (INT32)size;
   pSndSound->pData = static_cast<UINT8*>(MemAlloc(size > 0 ? (UINT32)size : 1));
-  if (pSndSound->pData == NULL) {
+  if (pSndSound->pData == nullptr) {
     FmCloseFile(h);
     return FALSE;
   }
   if (!__RsrcReadExact(h, pSndSound->pData, (UINT32)size)) {
     MemFree(pSndSound->pData);
-    pSndSound->pData = NULL;
+    pSndSound->pData = nullptr;
     FmCloseFile(h);
     return FALSE;
   }
@@ -57,17 +57,17 @@ static BOOL __RsrcReadSound(const char* szFileName, SndSound* pSndSound) {
 
 static SndSound* ReadIntoRecord(const char* szFileName) {
   RsrcSoundRecord* rec = NewRecord();
-  if (rec == NULL) return NULL;
+  if (rec == nullptr) return nullptr;
   if (!__RsrcReadSound(szFileName, &rec->sound)) {
     MemFree(rec);
-    return NULL;
+    return nullptr;
   }
   rec->bOwnData = TRUE;
   return &rec->sound;
 }
 
 BOOL RsrcSetSystemSounds(const RsrcSoundTbl* pRsrcTbl, INT32 rsrcCnt) {
-  if (!REQUIRE_TEXT(pRsrcTbl != NULL && rsrcCnt >= 0, "pRsrcTbl != NULL && rsrcCnt >= 0"))
+  if (!REQUIRE_TEXT(pRsrcTbl != nullptr && rsrcCnt >= 0, "pRsrcTbl != NULL && rsrcCnt >= 0"))
     return FALSE;
   rsrcSysSoundTbl.rsrcCnt = rsrcCnt;
   rsrcSysSoundTbl.pRsrcTbl = pRsrcTbl;
@@ -75,15 +75,15 @@ BOOL RsrcSetSystemSounds(const RsrcSoundTbl* pRsrcTbl, INT32 rsrcCnt) {
 }
 
 SndSound* RsrcGetSystemSound(INT32 sndID) {
-  if (!REQUIRE_TEXT(sndID >= 0, "sndID >= 0")) return NULL;
-  for (INT32 i = 0; i < rsrcSysSoundTbl.rsrcCnt && rsrcSysSoundTbl.pRsrcTbl != NULL; ++i)
+  if (!REQUIRE_TEXT(sndID >= 0, "sndID >= 0")) return nullptr;
+  for (INT32 i = 0; i < rsrcSysSoundTbl.rsrcCnt && rsrcSysSoundTbl.pRsrcTbl != nullptr; ++i)
     if (rsrcSysSoundTbl.pRsrcTbl[i].id == (ULONG)sndID)
       return ReadIntoRecord(rsrcSysSoundTbl.pRsrcTbl[i].szFileName);
-  return NULL;
+  return nullptr;
 }
 
 BOOL RsrcSetSounds(const RsrcSoundTbl* pRsrcTbl, INT32 rsrcCnt) {
-  if (!REQUIRE_TEXT(pRsrcTbl != NULL && rsrcCnt >= 0, "pRsrcTbl != NULL && rsrcCnt >= 0"))
+  if (!REQUIRE_TEXT(pRsrcTbl != nullptr && rsrcCnt >= 0, "pRsrcTbl != NULL && rsrcCnt >= 0"))
     return FALSE;
   const HEventHandler h = WmGetCurrentEventHandler();
   if (h <= 0 || h >= RSRC_SOUND_TABLE_MAX) return TRUE;
@@ -93,16 +93,16 @@ BOOL RsrcSetSounds(const RsrcSoundTbl* pRsrcTbl, INT32 rsrcCnt) {
 }
 
 SndSound* RsrcLoadSound(const char* szFileName) {
-  if (!REQUIRE_TEXT(szFileName != NULL, "szFileName != NULL")) return NULL;
+  if (!REQUIRE_TEXT(szFileName != nullptr, "szFileName != NULL")) return nullptr;
   const HEventHandler h = WmGetCurrentEventHandler();
-  if (h > 0 && h < RSRC_SOUND_TABLE_MAX && rsrcSoundTbl[h].pRsrcTbl != NULL) {
+  if (h > 0 && h < RSRC_SOUND_TABLE_MAX && rsrcSoundTbl[h].pRsrcTbl != nullptr) {
     const RsrcSoundTbls& t = rsrcSoundTbl[h];
     for (INT32 i = 0; i < t.rsrcCnt; ++i) {
       if (std::strcmp(t.pRsrcTbl[i].szFileName, szFileName) != 0) continue;
       const UINT8* blob = reinterpret_cast<const UINT8*>(t.pRsrcTbl[i].id);
-      if (blob == NULL) return NULL;
+      if (blob == nullptr) return nullptr;
       RsrcSoundRecord* rec = NewRecord();
-      if (rec == NULL) return NULL;
+      if (rec == nullptr) return nullptr;
       rec->sound.dataSize = (INT32)__RsrcGetLe32(blob);
       rec->sound.pData = const_cast<UINT8*>(blob + 4);
       rec->bOwnData = FALSE;  // the module's blob outlives the record
@@ -113,9 +113,9 @@ SndSound* RsrcLoadSound(const char* szFileName) {
 }
 
 BOOL RsrcFreeSound(SndSound* pSndSound) {
-  if (!REQUIRE_TEXT(pSndSound != NULL, "pSndSound != NULL")) return FALSE;
+  if (!REQUIRE_TEXT(pSndSound != nullptr, "pSndSound != NULL")) return FALSE;
   RsrcSoundRecord* rec = reinterpret_cast<RsrcSoundRecord*>(pSndSound);
-  if (rec->bOwnData && rec->sound.pData != NULL) MemFree(rec->sound.pData);
+  if (rec->bOwnData && rec->sound.pData != nullptr) MemFree(rec->sound.pData);
   MemFree(rec);
   return TRUE;
 }

@@ -68,7 +68,7 @@ const Rid2Names rIDNamesTable[] = {
     {RSRC_MODULE_ROW(82), "Facebook"},
     {RSRC_MODULE_ROW(83), "Myspace"},
     {RSRC_MODULE_ROW(84), "ZoomViewer"},
-    {-1, NULL},
+    {-1, nullptr},
 };
 
 static_assert(sizeof(rIDNamesTable) / sizeof(rIDNamesTable[0]) == 61,

@@ -26,12 +26,12 @@ constexpr UINT32 kBlockHeaderSize = 12;
 // The text of string k in language lang of a mapped file; NULL when the
 // file has no such string.
 char* __RsrcLoadStringInFlash(const RsrcPath& file, INT32 lang, INT32 k) {
-  if (!REQUIRE_TEXT(k >= 0 && lang >= 0, "stringID >= 0 && lang >= 0")) return NULL;
+  if (!REQUIRE_TEXT(k >= 0 && lang >= 0, "stringID >= 0 && lang >= 0")) return nullptr;
   const RsrcView v = {file.addr, file.size};
   UINT32 count = 0;
   if (!__RsrcLe32(v, kLangCountAt, &count)) {
     SysDebugPrintf(RSRC_CODE_LOG, "__RsrcLoadStringInFlash: [%s] is too short.\n", file.szFileName);
-    return NULL;
+    return nullptr;
   }
   for (UINT32 i = 0; i < count; ++i) {
     const UINT64 e = kLangEntriesAt + (UINT64)kLangEntrySize * i;
@@ -41,11 +41,11 @@ char* __RsrcLoadStringInFlash(const RsrcPath& file, INT32 lang, INT32 k) {
     UINT32 strings = 0, off = 0;
     if (!__RsrcLe32(v, block, &strings) || (UINT32)k >= strings ||
         !__RsrcLe32(v, (UINT64)block + kBlockHeaderSize + 4ull * (UINT32)k, &off) ||
-        off >= v.size || std::memchr(v.p + off, 0, v.size - off) == NULL) {
+        off >= v.size || std::memchr(v.p + off, 0, v.size - off) == nullptr) {
       SysDebugPrintf(RSRC_CODE_LOG,
                      "__RsrcLoadStringInFlash: string %d of [%s] is outside its block.\n", k,
                      file.szFileName);
-      return NULL;
+      return nullptr;
     }
     char* text = reinterpret_cast<char*>(const_cast<UINT8*>(v.p + off));
     SysDebugPrintf(RSRC_CODE_TRACE, "__RsrcLoadStringInFlash: The string(%d) finds at 0x%08X.\n", k,
@@ -54,7 +54,7 @@ char* __RsrcLoadStringInFlash(const RsrcPath& file, INT32 lang, INT32 k) {
   }
   SysDebugPrintf(RSRC_CODE_LOG, "__RsrcLoadStringInFlash: The string(%d) can't find at 0x%08X.\n",
                  k, (UINT32)(ULONG)file.addr);
-  return NULL;
+  return nullptr;
 }
 
 }  // namespace
@@ -82,14 +82,14 @@ void __RsrcInitString() {
 char* RsrcLoadStringByLanguageEx(INT32 lang, INT32 stringID) {
   const INT32 m = (INT32)((UINT32)stringID >> 16);
   const INT32 k = stringID & 0xFFFF;
-  char* text = NULL;
+  char* text = nullptr;
   for (int i = 0; rIDNamesTable[i].rID != -1 && i < RSRC_STRING_PATH_MAX; ++i) {
     if ((rIDNamesTable[i].rID >> 16) != m) continue;
     const RsrcPath& file = pRsrcMgr->stringPath[i];
-    if (file.bUsed && file.addr != NULL) text = __RsrcLoadStringInFlash(file, lang, k);
+    if (file.bUsed && file.addr != nullptr) text = __RsrcLoadStringInFlash(file, lang, k);
     break;
   }
-  if (text == NULL) {
+  if (text == nullptr) {
     _SysSaveAssertMsg(
         "RsrcLoadStringByLanguageEx: Fail to load MoudleID %d StringID %d LANGUAGE %d and return "
         "NULL.\n",
@@ -108,7 +108,7 @@ char* RsrcLoadStringEx(INT32 stringID) {
 
 MCHAR* RsrcLoadStringByLanguage(INT32 lang, INT32 stringID) {
   const char* text = RsrcLoadStringByLanguageEx(lang, stringID);
-  if (text == NULL) return NULL;
+  if (text == nullptr) return nullptr;
   MCHAR* buf = pRsrcMgr->stringBuf[pRsrcMgr->iStringBuf];
   if (WmConvertRsrcCode2PCode(buf, RSRC_STRING_BUF_SIZE, text) < 0) buf[0] = 0;
   pRsrcMgr->iStringBuf = (pRsrcMgr->iStringBuf + 1) % RSRC_STRING_QUEUE_LENGTH;

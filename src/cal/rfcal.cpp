@@ -10,7 +10,7 @@
 
 UINT32 Get_GSMChecksumSysparm(UINT16* pChecksum) {
   SysCalDataDep_t* pCopy = (SysCalDataDep_t*)MemAlloc(sizeof(SysCalDataDep_t));
-  if (pCopy == NULL) {
+  if (pCopy == nullptr) {
     ASSERT(FALSE);
     return 0xFFFF;
   }

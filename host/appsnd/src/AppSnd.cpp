@@ -87,7 +87,7 @@ BOOL __AppSndSetKeySoundClassByKeyType(INT32 keyType, INT32 soundClass, const ch
 
 size_t AppSndRecordCount() { return gCount; }
 
-const AppSndRecord* AppSndRecordAt(size_t i) { return i < gCount ? &gRecords[i] : NULL; }
+const AppSndRecord* AppSndRecordAt(size_t i) { return i < gCount ? &gRecords[i] : nullptr; }
 
 size_t AppSndRecordDropped() { return gDropped; }
 

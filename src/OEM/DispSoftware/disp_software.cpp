@@ -33,7 +33,7 @@ UINT32 _disp_GetSemaphoreCount() {
 BOOL disp_Main_Update(const UINT16* pBuf, UINT16 srcWidth, UINT16 srcStartingRow,
                       UINT16 srcStartingColumn, UINT16 numOfRows, UINT16 numOfColumns,
                       UINT16 dstStartingRow, UINT16 dstStartingColumn) {
-  if (pBuf == NULL || srcWidth == 0 || (UINT32)srcStartingColumn + numOfColumns > srcWidth)
+  if (pBuf == nullptr || srcWidth == 0 || (UINT32)srcStartingColumn + numOfColumns > srcWidth)
     return FALSE;
   const UINT16* src = pBuf + (size_t)srcStartingRow * srcWidth + srcStartingColumn;
   return PanelWriteRect(src, srcWidth, dstStartingColumn, dstStartingRow, numOfColumns, numOfRows)

@@ -319,8 +319,8 @@ BOOL OemDevCpuIsUserMode() {
 UINT32 OemDevCpuGetCPSR() { return CpuReadCpsr(); }
 
 UINT32 CpuArmSWIGetCPUID(UINT32* pMainId, UINT32* pJazelleId) {
-  if (pMainId != NULL) *pMainId = CPU_MAIN_ID;
-  if (pJazelleId != NULL) *pJazelleId = CPU_JAZELLE_ID;
+  if (pMainId != nullptr) *pMainId = CPU_MAIN_ID;
+  if (pJazelleId != nullptr) *pJazelleId = CPU_JAZELLE_ID;
   return CPU_JAZELLE_ID;
 }
 UINT32 OemDevCpuGetR0() { return CPU_CACHE_TYPE; }

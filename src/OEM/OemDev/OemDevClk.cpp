@@ -45,7 +45,7 @@ ULONG OemClkGetTimeEx(UINT32* pMilliSeconds) {
     RegisterSecondInterrupt();
   }
   UINT32 elapsed = TIMER_GetMilliSeconds() - TicksBaseMsecs;
-  if (pMilliSeconds != NULL) *pMilliSeconds = elapsed % 1000;
+  if (pMilliSeconds != nullptr) *pMilliSeconds = elapsed % 1000;
   return (ULONG)TicksBaseSecs + elapsed / 1000;
 }
 

@@ -31,7 +31,7 @@ HUartClient OemUartOpen(int device, UartPacketType packet, UartClientCallback ca
   return (HUartClient)(((UINT32)device << 16) | (UINT32)packet);
 }
 
-void OemUartClose(HUartClient hUartClient) { uartClient[PacketOf(hUartClient)] = NULL; }
+void OemUartClose(HUartClient hUartClient) { uartClient[PacketOf(hUartClient)] = nullptr; }
 
 BOOL OemUartGetDeviceInfo(HUartClient /*hUartClient*/, UartDeviceInfo* /*pInfo*/) { return TRUE; }
 
@@ -49,13 +49,13 @@ BOOL OemUartReadInd(UartPacketType packet, const BYTE* pPacket, int len) {
     SysDebugPrintf(UART_CODE, "OemUartReadInd: packet type %d is out of range.\n", packet);
     return FALSE;
   }
-  if (pPacket == NULL || len > UART_RX_BUFFER_SIZE) {
+  if (pPacket == nullptr || len > UART_RX_BUFFER_SIZE) {
     SysDebugPrintf(UART_CODE, "OemUartReadInd: packet=%d DataLen=%d does not fit the buffer.\n",
                    packet, len);
     return FALSE;
   }
   UartClientCallback client = uartClient[packet];
-  if (client == NULL) {
+  if (client == nullptr) {
     SysDebugPrintf(UART_CODE, "OemUartReadInd: UartClient(packet=%d DataLen=%d) is NULL.\n", packet,
                    len);
     return FALSE;

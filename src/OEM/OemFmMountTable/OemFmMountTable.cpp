@@ -28,5 +28,5 @@ void __FmInitVfuncTable() {
   fileMgr.vFuncTable[FM_FS_LFS].bUsed = TRUE;
   OemFmRfsFillVFuncs(&fileMgr.vFuncTable[FM_FS_RFS]);
   for (int t = 0; t < FM_FS_MAX; ++t)
-    if (gFsPortFillers[t] != NULL) gFsPortFillers[t](&fileMgr.vFuncTable[t]);
+    if (gFsPortFillers[t] != nullptr) gFsPortFillers[t](&fileMgr.vFuncTable[t]);
 }

@@ -71,7 +71,7 @@ Task_t VaziZezTask_Run() {
 
 void PostMsgToOem(InterTaskMsg_t* msg) {
   // A NULL message would be queued and read by the task; refuse it here.
-  if (!REQUIRE_TEXT(msg != NULL, "msg != NULL")) return;
+  if (!REQUIRE_TEXT(msg != nullptr, "msg != NULL")) return;
   if (vaziZez_task == nullptr) VaziZezTask_Run();
   OSStatus_t status = MESSAGE_TASK_Post(vaziZez_queue, &msg, TICKS_FOREVER);
   // The message is not released: the poster cannot tell whether the queue

@@ -48,7 +48,7 @@ void Apply(const char* key, char* value, SysBuildInfo* p) {
     *q = '\0';
     p->binSize = AcAtoi(value);
   } else if (std::strcmp(key, "CheckSum") == 0) {
-    p->checksum = AcStrtoul(value, NULL, 16);
+    p->checksum = AcStrtoul(value, nullptr, 16);
   }
   // Unknown keywords are ignored.
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-OemSysPreconfigNameFn gPreconfigNameFn = NULL;
+OemSysPreconfigNameFn gPreconfigNameFn = nullptr;
 
 void PortSetUAString(const char* szBuf) { OemSysSetUAString(szBuf); }
 
@@ -57,7 +57,7 @@ void _OemSysSetPreconfigNameConverter(OemSysPreconfigNameFn fn) { gPreconfigName
 int OemSysGetPreconfigCountryName(char* pszCountryName) {
   if (!REQUIRE(pszCountryName != NULL)) return -1;
   INT32 value = NvGetInt(NV_SI_ADM_PRE_CONFIGURATION_MENU);
-  if (gPreconfigNameFn != NULL && gPreconfigNameFn(value, pszCountryName) != 0)
+  if (gPreconfigNameFn != nullptr && gPreconfigNameFn(value, pszCountryName) != 0)
     return static_cast<int>(std::strlen(pszCountryName));
   SysDebugPrintf(MID_EXCEPTION, "OemSysGetPreconfig : getting Current Pre-Configuration fail\n");
   return -1;

@@ -67,7 +67,7 @@ void QlOemOrvelSendAlarmEvt(const clkAlarmPktType* pAlarmPkt) {
     OEM_TM_DEBUG("QlOemOrvelSendAlarmEvt: Invalid handle is ignored\n");
     return;
   }
-  BOOL pwrOn = (pAlarmPkt != NULL && pAlarmPkt->pwrOn) ? TRUE : FALSE;
+  BOOL pwrOn = (pAlarmPkt != nullptr && pAlarmPkt->pwrOn) ? TRUE : FALSE;
   _OemTmOneShotAlarmCallback(hOneShotAlarm, pwrOn, TmGetLocalTime());
 }
 

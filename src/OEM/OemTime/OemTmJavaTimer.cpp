@@ -35,13 +35,13 @@ static void JavaTimerTask(DWORD param) {
     KnSetTaskParkedIdle(self, false);
     if (status != KN_SUCCESS)
       OEM_JAVA_DEBUG("JavaTimerTask retrieve events result is %d\n", status);
-    if (javaTimerCallback != NULL) javaTimerCallback(javaTimerParam);
+    if (javaTimerCallback != nullptr) javaTimerCallback(javaTimerParam);
   }
 }
 
 void OemTmJavaTimerCallback(unsigned long id) {
   (void)id;
-  if (timerEvents != NULL) KnSetEvents(timerEvents, JAVA_TIMER_EXPIRED, KN_OR);
+  if (timerEvents != nullptr) KnSetEvents(timerEvents, JAVA_TIMER_EXPIRED, KN_OR);
 }
 
 int OemTmJavaCreateTimer(const char* name) {
@@ -53,14 +53,14 @@ int OemTmJavaCreateTimer(const char* name) {
     CHECK(OsStartTask(hJavaTimerTask) == TRUE);
     gbJavaTimerCreated = TRUE;
   }
-  if (java_timer == NULL)
+  if (java_timer == nullptr)
     ASSERT((java_timer = KnCreateTimer("JTimer", OemTmJavaTimerCallback, 0, 1, 0, false)) != NULL);
   return 0;
 }
 
 BOOL OemTmJavaStartTimer(const char* name, ULONG timeout, OsJavaTimerCallback callback,
                          ULONG param) {
-  if (!gbJavaTimerCreated || java_timer == NULL) OemTmJavaCreateTimer(name);
+  if (!gbJavaTimerCreated || java_timer == nullptr) OemTmJavaCreateTimer(name);
   javaTimerCallback = callback;
   javaTimerParam = param;
   KnStatus status;
@@ -78,9 +78,9 @@ BOOL OemTmJavaCancelTimer() {
 }
 
 BOOL OemTmJavaDeleteTimer() {
-  if (java_timer != NULL) KnControlTimer(java_timer, false);
+  if (java_timer != nullptr) KnControlTimer(java_timer, false);
   ASSERT(KnDeleteTimer(java_timer) == KN_SUCCESS);
-  java_timer = NULL;
+  java_timer = nullptr;
   return TRUE;
 }
 

@@ -74,9 +74,9 @@ BOOL AcDispatch(UINT32 action, ULONG /*p1*/, ULONG /*p2*/, void* /*pParam3*/) {
                  std::mktime,    gTime,          gClock,         AcTzset,        std::strftime,
                  std::setlocale};
       gAnsiC.pVtblEAnsiC = &gEAnsiC;
-      return SysRegisterClass(NULL, CID_ANSIC, &gAnsiC);
+      return SysRegisterClass(nullptr, CID_ANSIC, &gAnsiC);
     case DLL_DELETE:
-      return SysUnregisterClass(NULL, CID_ANSIC);
+      return SysUnregisterClass(nullptr, CID_ANSIC);
     default:
       NEVER_GET_HERE();
       return FALSE;

@@ -21,7 +21,7 @@ namespace {
 // or beyond limit (NULL: up to the terminator), which lets AcAtoin parse a
 // prefix of a text in place.
 UINT32 ParseUnsigned(const char* nptr, const char* limit, char** endptr, int base) {
-  auto more = [limit](const char* p) { return (limit == NULL || p < limit) && *p != '\0'; };
+  auto more = [limit](const char* p) { return (limit == nullptr || p < limit) && *p != '\0'; };
   const char* p = nptr;
   while (more(p) && AcIsspace((unsigned char)*p)) p++;
   bool negative = false;
@@ -29,7 +29,7 @@ UINT32 ParseUnsigned(const char* nptr, const char* limit, char** endptr, int bas
     negative = (*p == '-');
     p++;
   }
-  const char* prefixX = NULL;  // the x of a consumed 0x prefix
+  const char* prefixX = nullptr;  // the x of a consumed 0x prefix
   if ((base == 0 || base == 16) && more(p) && *p == '0' && more(p + 1) &&
       (p[1] == 'x' || p[1] == 'X')) {
     prefixX = p + 1;
@@ -48,17 +48,17 @@ UINT32 ParseUnsigned(const char* nptr, const char* limit, char** endptr, int bas
   }
   if (p == digits) {
     // No digits: the 0 of a 0x prefix is the number; otherwise nothing was.
-    if (endptr != NULL) *endptr = (char*)(prefixX != NULL ? prefixX : nptr);
+    if (endptr != nullptr) *endptr = (char*)(prefixX != nullptr ? prefixX : nptr);
     return 0;
   }
-  if (endptr != NULL) *endptr = (char*)p;
+  if (endptr != nullptr) *endptr = (char*)p;
   return negative ? (UINT32)(0u - value) : value;
 }
 
 }  // namespace
 
 UINT32 AcStrtoul(const char* nptr, char** endptr, int base) {
-  if (nptr == NULL) {
+  if (nptr == nullptr) {
     _SysSaveAssertMsg("AcStrtoul : Input Buffer is Null!\n");
     REQUIRE((nptr));
     return 0xFFFFFFFFu;
@@ -67,13 +67,13 @@ UINT32 AcStrtoul(const char* nptr, char** endptr, int base) {
   // caller may pass the address of an uninitialised or NULL pointer.
   if (!AcCheckSrcBuffer(nptr, "AcStrtoul")) return 0xFFFFFFFFu;
   if (base < 0 || base == 1 || base > 36) return 0;
-  return ParseUnsigned(nptr, NULL, endptr, base);
+  return ParseUnsigned(nptr, nullptr, endptr, base);
 }
 
-int AcAtoi(const char* s) { return (int)AcStrtoul(s, NULL, 10); }
+int AcAtoi(const char* s) { return (int)AcStrtoul(s, nullptr, 10); }
 
 int AcAtoin(const char* szStr, int n) {
-  if (szStr == NULL) {
+  if (szStr == nullptr) {
     _SysSaveAssertMsg("AcAtoin : szStr is NULL!\n");
     REQUIRE((szStr));
     return 0;
@@ -82,14 +82,14 @@ int AcAtoin(const char* szStr, int n) {
   const char* p = szStr;
   while (AcIsspace((unsigned char)*p)) p++;
   if (n <= 0) return 0;
-  if (strnlen(p, (size_t)n + 1) <= (size_t)n) return (int)AcStrtoul(szStr, NULL, 10);
+  if (strnlen(p, (size_t)n + 1) <= (size_t)n) return (int)AcStrtoul(szStr, nullptr, 10);
   // Parse the first n characters in place: the same value as a parse of a
   // terminated copy of them, without a heap block that could be missing.
-  return (int)ParseUnsigned(p, p + n, NULL, 10);
+  return (int)ParseUnsigned(p, p + n, nullptr, 10);
 }
 
 double AcAtof(const char* s) {
-  if (s == NULL) {
+  if (s == nullptr) {
     _SysSaveAssertMsg("AcAtof : Input Buffer is Null!\n");
     REQUIRE((s));
     return 0.0;
@@ -141,10 +141,10 @@ double AcAtof(const char* s) {
 }
 
 char* AcItoa(int value, char* text, int base) {
-  if (text == NULL) {
+  if (text == nullptr) {
     _SysSaveAssertMsg("AcItoa : Output Buffer is Null!\n");
     REQUIRE((text));
-    return NULL;
+    return nullptr;
   }
   if (base < 2 || base > 16) {
     _SysSaveAssertMsg("AcItoa : invalid base(%d)!\n", base);

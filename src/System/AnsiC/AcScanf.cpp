@@ -58,7 +58,7 @@ const char* ParseScanSet(const char* f, bool member[256]) {
       f++;
     }
   }
-  if (*f != ']') return NULL;
+  if (*f != ']') return nullptr;
   if (negate) {
     for (int c = 0; c < 256; c++) member[c] = !member[c];
   }
@@ -94,7 +94,7 @@ struct BoundedScan {
   bool converted = false;  // a conversion completed (assigned or not)
   int fieldNo = 0;
 
-  const char* FileText() const { return file != NULL ? file : ""; }
+  const char* FileText() const { return file != nullptr ? file : ""; }
 
   // Result when the input ends where a directive needs characters.
   int InputFailure() const { return (assigned == 0 && !converted) ? -1 : assigned; }
@@ -107,7 +107,7 @@ struct BoundedScan {
         "\"%s\":%d\n",
         fieldNo, size, FileText(), line);
     ASSERT(FALSE);
-    if (dest != NULL && size > 0) dest[0] = '\0';
+    if (dest != nullptr && size > 0) dest[0] = '\0';
   }
 };
 
@@ -117,26 +117,26 @@ bool StoreInteger(va_list* ap, IntStore store, bool isSigned, UINT64 value) {
   switch (store) {
     case STORE_SHORT: {
       short* p = va_arg(*ap, short*);
-      if (p == NULL) return false;
+      if (p == nullptr) return false;
       *p = (short)(UINT16)value;
       return true;
     }
     case STORE_LONG: {
       long* p = va_arg(*ap, long*);
-      if (p == NULL) return false;
+      if (p == nullptr) return false;
       *p = isSigned ? (long)(INT32)(UINT32)value : (long)(UINT32)value;
       return true;
     }
     case STORE_64: {
       long long* p = va_arg(*ap, long long*);
-      if (p == NULL) return false;
+      if (p == nullptr) return false;
       *p = (long long)value;
       return true;
     }
     case STORE_INT:
     default: {
       int* p = va_arg(*ap, int*);
-      if (p == NULL) return false;
+      if (p == nullptr) return false;
       *p = (int)(UINT32)value;
       return true;
     }
@@ -237,7 +237,7 @@ const char* ParseBoundedSpec(const char* f, BoundedSpec* sp) {
         } else if (f[1] == '3' && f[2] == '2') {
           sp->store = STORE_INT;
           f += 3;
-        } else if (f[1] != '\0' && strchr("dioxX", f[1]) != NULL) {
+        } else if (f[1] != '\0' && strchr("dioxX", f[1]) != nullptr) {
           f++;  // a bare I: no effect
         } else {
           more = false;  // I is the conversion letter (folded to i)
@@ -245,7 +245,7 @@ const char* ParseBoundedSpec(const char* f, BoundedSpec* sp) {
         break;
       case 'F':
       case 'N':
-        if (f[1] != '\0' && strchr("cCdeEfgGinopsSuxX[", f[1]) != NULL) {
+        if (f[1] != '\0' && strchr("cCdeEfgGinopsSuxX[", f[1]) != nullptr) {
           f++;  // pointer-size modifiers: no effect
         } else {
           more = false;
@@ -274,7 +274,7 @@ int StoreBoundedString(BoundedScan& s, const BoundedSpec& sp, size_t len) {
   if (!sp.suppress) {
     char* dest = va_arg(*s.ap, char*);
     int size = va_arg(*s.ap, int);
-    if (dest == NULL || size <= 0 || len >= (size_t)size) {
+    if (dest == nullptr || size <= 0 || len >= (size_t)size) {
       s.RefuseField(dest, size);
       return s.assigned;
     }
@@ -302,7 +302,7 @@ int BoundedChars(BoundedScan& s, const BoundedSpec& sp, char, const char*&) {
   if (!sp.suppress) {
     char* dest = va_arg(*s.ap, char*);
     int size = va_arg(*s.ap, int);
-    if (dest == NULL || size <= 0 || count > size) {
+    if (dest == nullptr || size <= 0 || count > size) {
       s.RefuseField(dest, size);
       return s.assigned;
     }
@@ -325,7 +325,7 @@ int BoundedString(BoundedScan& s, const BoundedSpec& sp, char, const char*&) {
 int BoundedScanSet(BoundedScan& s, const BoundedSpec& sp, char, const char*& f) {
   bool member[256];
   const char* next = ParseScanSet(f, member);
-  if (next == NULL) return s.assigned;
+  if (next == nullptr) return s.assigned;
   f = next;
   if (*s.in == '\0') return s.InputFailure();
   size_t len = ScanSetLength(s.in, member, sp.width);
@@ -374,7 +374,7 @@ int BoundedInteger(BoundedScan& s, const BoundedSpec& sp, char lc, const char*&)
     bool stored;
     if (lc == 'p') {
       void** p = va_arg(*s.ap, void**);
-      stored = p != NULL;
+      stored = p != nullptr;
       if (stored) *p = (void*)(uintptr_t)value;
     } else {
       stored = StoreInteger(s.ap, sp.store, lc == 'd' || lc == 'i', value);
@@ -408,11 +408,11 @@ int BoundedFloat(BoundedScan& s, const BoundedSpec& sp, char, const char*&) {
     double value = AcAtof(work);
     if (sp.longMod || sp.doubleMod) {
       double* p = va_arg(*s.ap, double*);
-      if (p == NULL) return s.assigned;
+      if (p == nullptr) return s.assigned;
       *p = value;
     } else {
       float* p = va_arg(*s.ap, float*);
-      if (p == NULL) return s.assigned;
+      if (p == nullptr) return s.assigned;
       *p = (float)value;
     }
     s.assigned++;
@@ -440,7 +440,7 @@ constexpr BoundedConversion kBoundedConversions[] = {
 const BoundedConversion* BoundedConversionOf(char lc) {
   for (const BoundedConversion& c : kBoundedConversions)
     if (c.letter == lc) return &c;
-  return NULL;
+  return nullptr;
 }
 
 // A literal character of the format, or %% (which skips white space
@@ -491,7 +491,7 @@ int ScanBounded(BoundedScan& s, const char* format) {
       return s.assigned;
     }
     const BoundedConversion* c = BoundedConversionOf(lc);
-    if (c == NULL) return s.assigned;  // unknown conversion: the scan ends
+    if (c == nullptr) return s.assigned;  // unknown conversion: the scan ends
     if (c->field) s.fieldNo++;
     r = c->handler(s, sp, lc, f);
     if (r != kScanGoesOn) return r;
@@ -502,13 +502,13 @@ int ScanBounded(BoundedScan& s, const char* format) {
 }  // namespace
 
 int AcSscanfSEx(const char* buffer, const char* format, const char* file, int line, ...) {
-  const char* fileText = file != NULL ? file : "";
-  if (format == NULL) {
+  const char* fileText = file != nullptr ? file : "";
+  if (format == nullptr) {
     _SysSaveAssertMsg("AcSscanfS : format is NULLl!called at \"%s\":%d\n", fileText, line);
     REQUIRE((format != NULL));
     return -1;
   }
-  if (buffer == NULL) {
+  if (buffer == nullptr) {
     _SysSaveAssertMsg("AcSscanfS : buffer is NULLl!called at \"%s\":%d\n", fileText, line);
     REQUIRE((buffer != NULL));
     return -1;
@@ -612,7 +612,7 @@ bool SmallString(SmallScan& s, const SmallSpec& sp, const char*&) {
 bool SmallScanSet(SmallScan& s, const SmallSpec& sp, const char*& f) {
   bool member[256];
   const char* next = ParseScanSet(f, member);
-  if (next == NULL) return false;
+  if (next == nullptr) return false;
   f = next;
   return StoreSmallString(s, sp, ScanSetLength(s.in, member, sp.width));
 }
@@ -689,7 +689,7 @@ constexpr SmallConversion kSmallConversions[] = {
 SmallHandler SmallHandlerOf(char conv) {
   for (const SmallConversion& c : kSmallConversions)
     if (c.letter == conv) return c.handler;
-  return NULL;
+  return nullptr;
 }
 
 // Reads the flags, width (two digits at most) and modifier of a directive
@@ -731,7 +731,7 @@ int AcVSscanf(const char* buffer, const char* format, va_list args) {
     if (sp.conv == '\0') break;
     f++;
     SmallHandler handler = SmallHandlerOf(sp.conv);
-    if (handler == NULL || !handler(s, sp, f)) break;  // unknown conversion or no match
+    if (handler == nullptr || !handler(s, sp, f)) break;  // unknown conversion or no match
   }
   va_end(ap);
   return s.assigned;

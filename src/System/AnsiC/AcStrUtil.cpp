@@ -45,7 +45,7 @@ char AcStrchop(char* pszstring) {
 }
 
 char* AcStrinsert(char* dest, const char* src, const char* insert, int place) {
-  if (!REQUIRE(dest != NULL) || !REQUIRE(src != NULL) || !REQUIRE(insert != NULL)) return NULL;
+  if (!REQUIRE(dest != NULL) || !REQUIRE(src != NULL) || !REQUIRE(insert != NULL)) return nullptr;
   size_t srcLen = strlen(src);
   size_t insLen = strlen(insert);
   size_t at = place < 0 ? 0 : (size_t)place;
@@ -55,7 +55,7 @@ char* AcStrinsert(char* dest, const char* src, const char* insert, int place) {
     uintptr_t d = (uintptr_t)dest;
     uintptr_t s = (uintptr_t)src;
     bool overlap = d < s + srcLen + 1 && s < d + srcLen + insLen + 1;
-    if (!REQUIRE(!overlap)) return NULL;
+    if (!REQUIRE(!overlap)) return nullptr;
     memcpy(dest, src, at);
   }
   // Tail first (it moves right), then the inserted text; this also works
@@ -66,7 +66,7 @@ char* AcStrinsert(char* dest, const char* src, const char* insert, int place) {
 }
 
 char* AcStrlcpy(char* dest, const char* src, int n) {
-  if (!REQUIRE(dest != NULL) || !REQUIRE(src != NULL)) return NULL;
+  if (!REQUIRE(dest != NULL) || !REQUIRE(src != NULL)) return nullptr;
   size_t len = n <= 0 ? 0 : strnlen(src, (size_t)n);
   memmove(dest, src, len);
   dest[len] = '\0';
@@ -74,7 +74,7 @@ char* AcStrlcpy(char* dest, const char* src, int n) {
 }
 
 char* AcStrmcpy(char* dest, const char* src, int pos, int length) {
-  if (!REQUIRE(dest != NULL) || !REQUIRE(src != NULL)) return NULL;
+  if (!REQUIRE(dest != NULL) || !REQUIRE(src != NULL)) return nullptr;
   if (length <= 0) {
     dest[0] = '\0';
     return dest;
@@ -93,7 +93,7 @@ char* AcStrmcpy(char* dest, const char* src, int pos, int length) {
 }
 
 char* AcStrrcpy(char* dest, const char* src, int n) {
-  if (!REQUIRE(dest != NULL) || !REQUIRE(src != NULL)) return NULL;
+  if (!REQUIRE(dest != NULL) || !REQUIRE(src != NULL)) return nullptr;
   size_t srcLen = strlen(src);
   size_t count = n <= 0 ? 0 : (size_t)n;
   if (count > srcLen) count = srcLen;
@@ -103,8 +103,8 @@ char* AcStrrcpy(char* dest, const char* src, int n) {
 }
 
 char* AcStrrev(char* pszstring) {
-  if (!REQUIRE(pszstring != NULL)) return NULL;
-  if (!AcCheckSrcBuffer(pszstring, "AcStrrev")) return NULL;
+  if (!REQUIRE(pszstring != NULL)) return nullptr;
+  if (!AcCheckSrcBuffer(pszstring, "AcStrrev")) return nullptr;
   size_t len = strlen(pszstring);
   for (size_t i = 0, j = len; i + 1 < j; i++, j--) {
     char t = pszstring[i];
@@ -115,8 +115,8 @@ char* AcStrrev(char* pszstring) {
 }
 
 char* AcStrltrim(char* in_str) {
-  if (!REQUIRE(in_str != NULL)) return NULL;
-  if (!AcCheckSrcBuffer(in_str, "AcStrltrim")) return NULL;
+  if (!REQUIRE(in_str != NULL)) return nullptr;
+  if (!AcCheckSrcBuffer(in_str, "AcStrltrim")) return nullptr;
   char* p = in_str;
   while (IsSpace(*p)) p++;
   if (p != in_str) memmove(in_str, p, strlen(p) + 1);
@@ -124,8 +124,8 @@ char* AcStrltrim(char* in_str) {
 }
 
 char* AcStrrtrim(char* in_str) {
-  if (!REQUIRE(in_str != NULL)) return NULL;
-  if (!AcCheckSrcBuffer(in_str, "AcStrrtrim")) return NULL;
+  if (!REQUIRE(in_str != NULL)) return nullptr;
+  if (!AcCheckSrcBuffer(in_str, "AcStrrtrim")) return nullptr;
   size_t len = strlen(in_str);
   while (len > 0 && IsSpace(in_str[len - 1])) len--;
   in_str[len] = '\0';
@@ -133,15 +133,15 @@ char* AcStrrtrim(char* in_str) {
 }
 
 char* AcStrtrim(char* in_str) {
-  if (!REQUIRE(in_str != NULL)) return NULL;
-  if (!AcCheckSrcBuffer(in_str, "AcStrtrim")) return NULL;
+  if (!REQUIRE(in_str != NULL)) return nullptr;
+  if (!AcCheckSrcBuffer(in_str, "AcStrtrim")) return nullptr;
   AcStrrtrim(in_str);
   return AcStrltrim(in_str);
 }
 
 char* AcStrsqz(char* pszstring) {
-  if (!REQUIRE(pszstring != NULL)) return NULL;
-  if (!AcCheckSrcBuffer(pszstring, "AcStrsqz")) return NULL;
+  if (!REQUIRE(pszstring != NULL)) return nullptr;
+  if (!AcCheckSrcBuffer(pszstring, "AcStrsqz")) return nullptr;
   const char* r = pszstring;
   char* w = pszstring;
   while (*r != '\0') {
@@ -157,15 +157,15 @@ char* AcStrsqz(char* pszstring) {
 }
 
 char* AcStrtolower(char* pszstring) {
-  if (!REQUIRE(pszstring != NULL)) return NULL;
-  if (!AcCheckSrcBuffer(pszstring, "AcStrtolower")) return NULL;
+  if (!REQUIRE(pszstring != NULL)) return nullptr;
+  if (!AcCheckSrcBuffer(pszstring, "AcStrtolower")) return nullptr;
   for (char* p = pszstring; *p != '\0'; p++) *p = (char)AcTolower((unsigned char)*p);
   return pszstring;
 }
 
 char* AcStrrmchar(char* pszstring, const char* rm) {
-  if (!REQUIRE(pszstring != NULL) || !REQUIRE(rm != NULL)) return NULL;
-  if (!AcCheckSrcBuffer(pszstring, "AcStrrmchar")) return NULL;
+  if (!REQUIRE(pszstring != NULL) || !REQUIRE(rm != NULL)) return nullptr;
+  if (!AcCheckSrcBuffer(pszstring, "AcStrrmchar")) return nullptr;
   ByteSet set(rm);
   char* w = pszstring;
   for (const char* r = pszstring; *r != '\0'; r++) {
@@ -176,8 +176,8 @@ char* AcStrrmchar(char* pszstring, const char* rm) {
 }
 
 char* AcStrrmrange(char* pszstring, char lo, char hi) {
-  if (!REQUIRE(pszstring != NULL)) return NULL;
-  if (!AcCheckSrcBuffer(pszstring, "AcStrrmrange")) return NULL;
+  if (!REQUIRE(pszstring != NULL)) return nullptr;
+  if (!AcCheckSrcBuffer(pszstring, "AcStrrmrange")) return nullptr;
   signed char low = (signed char)lo;
   signed char high = (signed char)hi;
   char* w = pszstring;
@@ -190,8 +190,8 @@ char* AcStrrmrange(char* pszstring, char lo, char hi) {
 }
 
 char* AcStrrmstr(char* pszstring, const char* substr_to_rm) {
-  if (!REQUIRE(pszstring != NULL) || !REQUIRE(substr_to_rm != NULL)) return NULL;
-  if (!AcCheckSrcBuffer(pszstring, "AcStrrmstr")) return NULL;
+  if (!REQUIRE(pszstring != NULL) || !REQUIRE(substr_to_rm != NULL)) return nullptr;
+  if (!AcCheckSrcBuffer(pszstring, "AcStrrmstr")) return nullptr;
   size_t subLen = strlen(substr_to_rm);
   if (subLen == 0) return pszstring;
   const char* r = pszstring;
@@ -208,8 +208,8 @@ char* AcStrrmstr(char* pszstring, const char* substr_to_rm) {
 }
 
 char* AcStrunquote(char* in_str) {
-  if (!REQUIRE(in_str != NULL)) return NULL;
-  if (!AcCheckSrcBuffer(in_str, "AcStrunquote")) return NULL;
+  if (!REQUIRE(in_str != NULL)) return nullptr;
+  if (!AcCheckSrcBuffer(in_str, "AcStrunquote")) return nullptr;
   AcStrtrim(in_str);
   char quote = in_str[0];
   if (quote != '\'' && quote != '"') return in_str;
@@ -228,9 +228,9 @@ char* AcStrunquote(char* in_str) {
 }
 
 char* AcStrsoundex(char* soundexbuf, const char* str) {
-  if (!REQUIRE(soundexbuf != NULL) || !REQUIRE(str != NULL)) return NULL;
-  if (!AcCheckSrcBuffer(str, "AcStrsoundex")) return NULL;
-  if (!AcCheckDestBuffer(soundexbuf, "AcStrsoundex")) return NULL;
+  if (!REQUIRE(soundexbuf != NULL) || !REQUIRE(str != NULL)) return nullptr;
+  if (!AcCheckSrcBuffer(str, "AcStrsoundex")) return nullptr;
+  if (!AcCheckDestBuffer(soundexbuf, "AcStrsoundex")) return nullptr;
   static const char kCodes[] = "01230120022455012623010202";
   char* w = soundexbuf;
   char last = 0;

@@ -26,12 +26,12 @@ inline int AcDigitValue(char ch) {
 // the report return.
 inline bool AcCheckSrcBuffer(const void* buffer, const char* funcName) {
   if (_SysGetDebugLevel() == SYS_DEBUG_LEVEL_LOW) return true;
-  return SysSrcBufferValidCheckEx(buffer, funcName, NULL, 0) != FALSE;
+  return SysSrcBufferValidCheckEx(buffer, funcName, nullptr, 0) != FALSE;
 }
 
 inline bool AcCheckDestBuffer(const void* buffer, const char* funcName) {
   if (_SysGetDebugLevel() == SYS_DEBUG_LEVEL_LOW) return true;
-  return SysDestBufferValidCheckEx(buffer, funcName, NULL, 0) != FALSE;
+  return SysDestBufferValidCheckEx(buffer, funcName, nullptr, 0) != FALSE;
 }
 
 // TRUE when argument p is present. A NULL one is reported as a failed

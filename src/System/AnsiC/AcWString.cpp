@@ -19,7 +19,7 @@ UINT32 AcWcslen(const WCHAR* s) {
 }
 
 WCHAR* AcWcscpy(WCHAR* dest, const WCHAR* src) {
-  if (!REQUIRE(dest != NULL && src != NULL)) return NULL;
+  if (!REQUIRE(dest != NULL && src != NULL)) return nullptr;
   UINT32 i = 0;
   WCHAR u;
   do {
@@ -31,7 +31,7 @@ WCHAR* AcWcscpy(WCHAR* dest, const WCHAR* src) {
 }
 
 WCHAR* AcWcsncpy(WCHAR* dest, const WCHAR* src, UINT32 n) {
-  if (!REQUIRE(dest != NULL && src != NULL)) return NULL;
+  if (!REQUIRE(dest != NULL && src != NULL)) return nullptr;
   UINT32 i = 0;
   for (; i < n; i++) {
     WCHAR u = AcWGetUnit(src, i);
@@ -74,24 +74,24 @@ int AcWcsicmp(const WCHAR* s1, const WCHAR* s2) {
 }
 
 WCHAR* AcWcschr(const WCHAR* s, WCHAR c) {
-  if (!REQUIRE(s != NULL)) return NULL;
+  if (!REQUIRE(s != NULL)) return nullptr;
   for (UINT32 i = 0;; i++) {
     WCHAR u = AcWGetUnit(s, i);
     if (u == c) return (WCHAR*)((const UINT8*)s + 2 * (size_t)i);
-    if (u == 0) return NULL;
+    if (u == 0) return nullptr;
   }
 }
 
 WCHAR* AcWcsstr(const WCHAR* s1, const WCHAR* s2) {
-  if (!ASSERT(s1 != NULL) || !ASSERT(s2 != NULL)) return NULL;
+  if (!ASSERT(s1 != NULL) || !ASSERT(s2 != NULL)) return nullptr;
   UINT32 len2 = AcWcslen(s2);
   if (len2 == 0) return (WCHAR*)s1;
   UINT32 len1 = AcWcslen(s1);
-  if (len2 > len1) return NULL;
+  if (len2 > len1) return nullptr;
   for (UINT32 start = 0; start + len2 <= len1; start++) {
     UINT32 k = 0;
     while (k < len2 && AcWGetUnit(s1, start + k) == AcWGetUnit(s2, k)) k++;
     if (k == len2) return (WCHAR*)((const UINT8*)s1 + 2 * (size_t)start);
   }
-  return NULL;
+  return nullptr;
 }

@@ -104,9 +104,9 @@ BOOL BootStart(WmState*, WmEvent*) {
     CHECK_TEXT(FALSE, "DllExecute(did)");
   }
   if (bAlarmStart)
-    DllCallDispatch(did, (UINT32)(DID_ORGANIZER * 256 + 0x1F), 0, 0, NULL);
+    DllCallDispatch(did, (UINT32)(DID_ORGANIZER * 256 + 0x1F), 0, 0, nullptr);
   else
-    DllCallDispatch(did, DLL_START, 0, 0, NULL);
+    DllCallDispatch(did, DLL_START, 0, 0, nullptr);
 
   bootMgr.hBootTimer = WmCreateTimer("BmWatchdogTimer");
   ASSERT_TEXT(bootMgr.hBootTimer != INVALID_HOBJ, "pSelf->hBootTimer != INVALID_HOBJ");
@@ -196,7 +196,7 @@ BOOL BmDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
       s_bootEventHandler.pState = nullptr;
       s_bootEventHandler.eventMap = s_bootEventMap;
       bootMgr.hBootEventHandler = __WmCreateEventHandler(
-          "BootMgr", nullptr, s_bootEventMap, _WmGetSysEHGroup(), EM_EH_CREATE, 1, FALSE, NULL);
+          "BootMgr", nullptr, s_bootEventMap, _WmGetSysEHGroup(), EM_EH_CREATE, 1, FALSE, nullptr);
       ASSERT_TEXT(bootMgr.hBootEventHandler != INVALID_HOBJ,
                   "pSelf->hBootEventHandler != INVALID_HOBJ");
       WmSetMainEventHandlerObject(_WmGetSysEHGroup(), &s_bootEventHandler);
@@ -205,14 +205,14 @@ BOOL BmDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
       bootMgr.wakeupStatus = BM_COMMAND_LCD_ON;
       FillTable();
       _EmSetBootSeam(&s_emSeam);
-      return SysRegisterClass(NULL, CID_BOOTMGR, &bootMgr);
+      return SysRegisterClass(nullptr, CID_BOOTMGR, &bootMgr);
     }
     case DLL_START:
       return WmStartEventHandler(bootMgr.hBootEventHandler);
     case DLL_DELETE:
       if (bootMgr.hMutex >= 0) OsDeleteMutex(bootMgr.hMutex);
       bootMgr.hMutex = HOBJ_NOT_CREATED;
-      return SysUnregisterClass(NULL, CID_BOOTMGR);
+      return SysUnregisterClass(nullptr, CID_BOOTMGR);
     default:
       NEVER_GET_HERE();
       return FALSE;

@@ -201,7 +201,7 @@ void OemBmShutdown(const char* szConfigFile, BOOL bPowerOff) {
       WaitForAnimation();
       continue;
     }
-    BOOL ok = step.dispatch(DLL_DELETE, 0, 0, NULL);
+    BOOL ok = step.dispatch(DLL_DELETE, 0, 0, nullptr);
     if (step.reportText != nullptr) CHECK_TEXT(ok, step.reportText);
     _BmBootLog(BM_CODE, "OemBmShutdown: %s deleted.\n", step.printedName);
     if (step.terminatedModule >= 0)

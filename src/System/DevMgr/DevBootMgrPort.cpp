@@ -44,7 +44,7 @@ void DisplayWake() {
 
 BOOL KeyLocked() { return KeyGetLockStatus() == KEY_LOCK; }
 BOOL HoldKeyLocked() { return KeyGetHoldKeyLockStatus() == KEY_LOCK; }
-BOOL KeyDelete() { return KeyDispatch(DLL_DELETE, 0, 0, NULL); }
+BOOL KeyDelete() { return KeyDispatch(DLL_DELETE, 0, 0, nullptr); }
 void KeyHistory(int driveAct[KPD_HISTORY_COUNT], int oemAct[KPD_HISTORY_COUNT], int* pIndex) {
   for (int i = 0; i < KPD_HISTORY_COUNT; ++i) {
     driveAct[i] = kpd_his[i].drive_act;

@@ -69,7 +69,7 @@ ULONG ClkGetElapsedTime() {
 }
 
 ULONG ClkGetTime() {
-  ULONG seconds = OemClkGetTimeEx(NULL);
+  ULONG seconds = OemClkGetTimeEx(nullptr);
   SysDebugPrintf(CLK_CODE, "ClkGetTime: current time is %lu seconds\n", seconds);
   return seconds;
 }
@@ -79,7 +79,7 @@ ULONG ClkGetTimeEx(UINT32* pMilliSeconds) {
   ULONG seconds = OemClkGetTimeEx(&ms);
   SysDebugPrintf(CLK_CODE, "ClkGetTimeEx: current time is %lu seconds, %u milliseconds\n", seconds,
                  ms);
-  if (pMilliSeconds != NULL) *pMilliSeconds = ms;
+  if (pMilliSeconds != nullptr) *pMilliSeconds = ms;
   return seconds;
 }
 
@@ -94,7 +94,7 @@ void ClkSetTimeZone(int quarterHours) { OemClkSetTimeZone(quarterHours); }
 BOOL ClkSetTime(ULONG seconds) {
   if (!REQUIRE_TEXT(seconds <= MAX_SECONDS, "seconds <= MAX_SECONDS")) return FALSE;
   if (_SysGetDebugLevel() > 0 && SysGetModuleStatus(MID_FILEMGR) == SYS_MODULE_STATUS_INITIALIZED)
-    ClkAppendHistory(OemClkGetTimeEx(NULL), seconds);
+    ClkAppendHistory(OemClkGetTimeEx(nullptr), seconds);
   SysDebugPrintf(CLK_CODE, "ClkSetTime: set time to %lu seconds.\n", seconds);
   OemClkSetTime(seconds);
   return TRUE;

@@ -196,12 +196,12 @@ BOOL FlashOpen() { return OemFlashOpen(); }
 void FlashClose() { OemFlashClose(); }
 
 INT32 FlashRead(UINT32 uStartAddr, UINT8* pBuffer, UINT32 uSize) {
-  if (!REQUIRE_TEXT(pBuffer != NULL, "pBuffer != NULL")) return 0;
+  if (!REQUIRE_TEXT(pBuffer != nullptr, "pBuffer != NULL")) return 0;
   return OemFlashRead(uStartAddr, pBuffer, uSize) ? 1 : 0;
 }
 
 INT32 FlashWrite(UINT32 uStartAddr, UINT8* pBuffer, UINT32 uSize) {
-  if (!REQUIRE_TEXT(pBuffer != NULL, "pBuffer != NULL")) return 0;
+  if (!REQUIRE_TEXT(pBuffer != nullptr, "pBuffer != NULL")) return 0;
   return OemFlashWrite(uStartAddr, pBuffer, uSize) ? 1 : 0;
 }
 

@@ -41,7 +41,7 @@ BOOL _DevDispatch(DevFrameId id, const DevFrameOps* ops, UINT32 action, ULONG pa
 }
 
 BOOL _DevRegister(DevFrameId id, void* pObject) {
-  return __SysRegisterClass(NULL, gDevFrame[id].classId, pObject, DID_ORVEL_BUILT_IN);
+  return __SysRegisterClass(nullptr, gDevFrame[id].classId, pObject, DID_ORVEL_BUILT_IN);
 }
 
-BOOL _DevUnregister(DevFrameId id) { return SysUnregisterClass(NULL, gDevFrame[id].classId); }
+BOOL _DevUnregister(DevFrameId id) { return SysUnregisterClass(nullptr, gDevFrame[id].classId); }

@@ -191,7 +191,7 @@ void PhsSetIdleState(BOOL bIsIdle) {
   SysDebugPrintf(PHS_CODE, "PhsSetIdleState: set to %s\n", OnOff(bIsIdle));
   if (bIsIdle) {
     DiagCheckpointPrintf(MID_PHONESTATUS, "Idle Entered");
-    _DiagRecordScenarioLog(3, 0, 0, NULL);
+    _DiagRecordScenarioLog(3, 0, 0, nullptr);
   }
 }
 
@@ -241,7 +241,7 @@ void PhsSetNetAppExStatus(int appId, UINT8 statusEx) {
   if (!ASSERT_TEXT(appId < PHS_NET_APP_MAX, "appId < PHS_NET_APP_MAX") || appId < 0) return;
   if (appId == PHS_NET_APP_PHONESHELL && statusEx == PSV_NET_APP_EX_IDLE_STATE) {
     DiagCheckpointPrintf(MID_PHONESTATUS, "Idle Entered");
-    _DiagRecordScenarioLog(3, 0, 0, NULL);
+    _DiagRecordScenarioLog(3, 0, 0, nullptr);
   }
   devPhs.ps.netAppType[appId].statusEx = statusEx;
 }
@@ -309,7 +309,7 @@ BOOL PhsIsDevInserted(int devType) {
 }
 
 BOOL PhsGetIMEI(char* szIMEI) {
-  if (!REQUIRE_TEXT(szIMEI != NULL, "szIMEI != NULL")) return FALSE;
+  if (!REQUIRE_TEXT(szIMEI != nullptr, "szIMEI != NULL")) return FALSE;
   OemPhsGetIMEI(szIMEI);
   return TRUE;
 }

@@ -30,7 +30,7 @@ BOOL RequireHandle(HUartClient h) {
 
 HUartClient UartOpen(int device, UartPacketType packet, UartClientCallback callback) {
   if (!RequireDevice(device) || !RequirePacket(packet)) return UART_INVALID_CLIENT;
-  if (!REQUIRE_TEXT(callback != NULL, "(callback != NULL)")) return UART_INVALID_CLIENT;
+  if (!REQUIRE_TEXT(callback != nullptr, "(callback != NULL)")) return UART_INVALID_CLIENT;
   HUartClient h = OemUartOpen(device, packet, callback);
   SysDebugPrintf(UART_CODE, "UartOpen: OemUartOpen() OK(device=%d packet=%d hUartClient=%.8X).\n",
                  device, packet, (UINT32)h);
@@ -55,7 +55,7 @@ BOOL UartGetDeviceInfo(HUartClient hUartClient, UartDeviceInfo* pInfo) {
     return FALSE;
   }
   if (!RequireHandle(hUartClient)) return FALSE;
-  if (!REQUIRE_TEXT(pInfo != NULL, "(pInfo != NULL)")) return FALSE;
+  if (!REQUIRE_TEXT(pInfo != nullptr, "(pInfo != NULL)")) return FALSE;
   return OemUartGetDeviceInfo(hUartClient, pInfo);
 }
 
@@ -65,7 +65,7 @@ BOOL UartSetDeviceInfo(HUartClient hUartClient, const UartDeviceInfo* pInfo) {
     return FALSE;
   }
   if (!RequireHandle(hUartClient)) return FALSE;
-  if (!REQUIRE_TEXT(pInfo != NULL, "(pInfo != NULL)")) return FALSE;
+  if (!REQUIRE_TEXT(pInfo != nullptr, "(pInfo != NULL)")) return FALSE;
   return OemUartSetDeviceInfo(hUartClient, pInfo);
 }
 
@@ -75,12 +75,12 @@ int UartWrite(HUartClient hUartClient, const BYTE* pPacket, int len) {
     return -1;
   }
   if (!RequireHandle(hUartClient)) return 0;
-  if (!REQUIRE_TEXT(pPacket != NULL && len > 0, "(pPacket != NULL && len > 0)")) return 0;
+  if (!REQUIRE_TEXT(pPacket != nullptr && len > 0, "(pPacket != NULL && len > 0)")) return 0;
   return OemUartWrite(hUartClient, pPacket, len);
 }
 
 void _UartReceiveDataInd(const BYTE* pPacket, int len) {
-  if (pPacket == NULL || len < 1) {
+  if (pPacket == nullptr || len < 1) {
     SysDebugPrintf(UART_CODE, "_UartReceiveDataInd: len %d\n", len);
     return;
   }

@@ -116,7 +116,7 @@ void __DiagExecuteCommand(int kind, int command, char** pszBody, int tokenCount)
 }
 
 void __DiagParseMessage(char* pData, ULONG dataLen) {
-  if (!REQUIRE_TEXT(pData != NULL && dataLen > 0, "pData != NULL && dataLen > 0")) return;
+  if (!REQUIRE_TEXT(pData != nullptr && dataLen > 0, "pData != NULL && dataLen > 0")) return;
   ULONG len = dataLen < DIAG_MESSAGE_SIZE_MAX ? dataLen : DIAG_MESSAGE_SIZE_MAX;
   std::memcpy(s_message, pData, len);
   s_message[len] = '\0';

@@ -84,7 +84,7 @@ BOOL DiagDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
       _EmSetDiagSeam(&s_emSeam);
       _MemSetDiagSeam(&s_memSeam);
       _BmSetCheckpointSeam(CheckpointForBootMgr);
-      return SysRegisterClass(NULL, CID_DIAGMGR, &diagMgr);
+      return SysRegisterClass(nullptr, CID_DIAGMGR, &diagMgr);
     }
     case DLL_DELETE:
       if (!OemDiagClose()) return FALSE;
@@ -93,7 +93,7 @@ BOOL DiagDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
       _BmSetCheckpointSeam(nullptr);
       if (diagMgr.hDiagMutex >= 0) OsDeleteMutex(diagMgr.hDiagMutex);
       diagMgr.hDiagMutex = HOBJ_NOT_CREATED;
-      return SysUnregisterClass(NULL, CID_DIAGMGR);
+      return SysUnregisterClass(nullptr, CID_DIAGMGR);
     default:
       SysDebugPrintf(MID_DIAGMGR, "DiagMgrDispatch: Unknown action\n");
       return FALSE;

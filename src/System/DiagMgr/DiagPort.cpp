@@ -73,7 +73,7 @@ ULONG OemDiagWrite(char* pData, ULONG dataLen) {
 
 ULONG DiagWrite(DiagType type, char* pData, ULONG dataLen) {
   (void)type;  // DIAG_PKT_USER is accepted like any other type
-  if (!REQUIRE_TEXT(pData != NULL && dataLen > 0, "pData != NULL && dataLen > 0")) return 0;
+  if (!REQUIRE_TEXT(pData != nullptr && dataLen > 0, "pData != NULL && dataLen > 0")) return 0;
   return OemDiagWrite(pData, dataLen);
 }
 

@@ -44,7 +44,8 @@ BOOL __DllGetLoadedInfoOfPseudoDllInTarget(DID did, DllLoadedInfo* pInfo) {
     return FALSE;
   const Did2Dispatch* row = Find(did);
   if (row == nullptr) return FALSE;
-  if (!REQUIRE_TEXT(row->pDispatch != NULL, "mDidDispatchTable[i].pDispatch != NULL")) return FALSE;
+  if (!REQUIRE_TEXT(row->pDispatch != nullptr, "mDidDispatchTable[i].pDispatch != NULL"))
+    return FALSE;
   *pInfo = {TRUE, TRUE, {0, 0}, {0, 0}, row->pDispatch};
   return TRUE;
 }

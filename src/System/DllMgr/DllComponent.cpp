@@ -60,7 +60,7 @@ BOOL Create() {
   // From now on the manager answers the static bases of the modules.
   _SysSetDllSbResolver(_DllLdtGetSB);
   gbDllMgrCreated = TRUE;
-  return SysRegisterClass(NULL, CID_DLLMGR, &dllMgr);
+  return SysRegisterClass(nullptr, CID_DLLMGR, &dllMgr);
 }
 
 BOOL Delete() {
@@ -81,7 +81,7 @@ BOOL Delete() {
   }
   _SysSetDllSbResolver(nullptr);
   gbDllMgrCreated = FALSE;
-  return SysUnregisterClass(NULL, CID_DLLMGR);
+  return SysUnregisterClass(nullptr, CID_DLLMGR);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ constexpr NamedBit kTypeNames[] = {
 
 BOOL __DllGetRequireAttrDIF(const char* szValue, DllDifRequire* pRequire, BOOL* pbStatic) {
   if (!REQUIRE(pRequire != NULL && pbStatic != NULL)) return FALSE;
-  if (szValue == NULL || szValue[0] == '\0') {
+  if (szValue == nullptr || szValue[0] == '\0') {
     SysDebugPrintf(DLL_DBG_DIF, "__DllGetRequireAttrDIF: No Data.\n");
     return FALSE;
   }
@@ -129,7 +129,7 @@ BOOL __DllGetRequireAttrDIF(const char* szValue, DllDifRequire* pRequire, BOOL* 
 
 BOOL __DllGetResourceAttrDIF(const char* szValue, DllDifInfo* pDifInfo) {
   if (!REQUIRE(pDifInfo != NULL)) return FALSE;
-  if (szValue == NULL || szValue[0] == '\0') {
+  if (szValue == nullptr || szValue[0] == '\0') {
     SysDebugPrintf(DLL_DBG_DIF, "__DllGetResourceAttrDIF: No data.\n");
     return FALSE;
   }
@@ -151,7 +151,7 @@ BOOL __DllGetResourceAttrDIF(const char* szValue, DllDifInfo* pDifInfo) {
                    gDllDifLine, gDllDifCol);
     return FALSE;
   }
-  char* field = NULL;
+  char* field = nullptr;
   if (std::strcmp(kind, "Small Icon") == 0) {
     field = pDifInfo->rsrcSmallIcon;
   } else if (std::strcmp(kind, "Middle Icon") == 0) {
@@ -180,7 +180,7 @@ BOOL __DllGetTypeAttrInfoDIF(const char* szItem, UINT* pBit) {
     if (!IsBlank(*p) && *p != '"') compact[n++] = *p;
   compact[n] = '\0';
   char* eq = std::strchr(compact, '=');
-  if (eq == NULL) {
+  if (eq == nullptr) {
     SysDebugPrintf(DLL_DBG_DIF, "__DllGetTypeAttrInfoDIF: Not found, Invalid Attr.[%s]\n", szItem);
     return FALSE;
   }
@@ -191,10 +191,10 @@ BOOL __DllGetTypeAttrInfoDIF(const char* szItem, UINT* pBit) {
     SysDebugPrintf(DLL_DBG_DIF, "__DllGetTypeAttrInfoDIF: Invalid Attributee.[%s]\n", szItem);
     return FALSE;
   }
-  const NamedBit* found = NULL;
+  const NamedBit* found = nullptr;
   for (const NamedBit& nb : kTypeNames)
     if (std::strcmp(name, nb.name) == 0) found = &nb;
-  if (found == NULL) {
+  if (found == nullptr) {
     SysDebugPrintf(DLL_DBG_DIF, "__DllGetTypeAttrInfoDIF: Invalid AttrName [%s].\n", name);
     return FALSE;
   }
@@ -211,7 +211,7 @@ BOOL __DllGetTypeAttrInfoDIF(const char* szItem, UINT* pBit) {
 
 BOOL __DllGetTypeAttrDIF(const char* szValue, UINT* pType) {
   if (!REQUIRE(pType != NULL)) return FALSE;
-  if (szValue == NULL || szValue[0] == '\0') {
+  if (szValue == nullptr || szValue[0] == '\0') {
     SysDebugPrintf(DLL_DBG_DIF, "__DllGetTypeAttrDIF: No Data.\n");
     return FALSE;
   }
@@ -221,7 +221,8 @@ BOOL __DllGetTypeAttrDIF(const char* szValue, UINT* pType) {
   while (szValue[off] != '\0') {
     const char* item = szValue + off;
     const char* comma = std::strchr(item, ',');
-    int len = comma != NULL ? static_cast<int>(comma - item) : static_cast<int>(std::strlen(item));
+    int len =
+        comma != nullptr ? static_cast<int>(comma - item) : static_cast<int>(std::strlen(item));
     if (len > DIF_TYPE_ITEM_MAX) {
       AdvanceCol(col, off);
       SysDebugPrintf(DLL_DBG_DIF,
@@ -241,7 +242,7 @@ BOOL __DllGetTypeAttrDIF(const char* szValue, UINT* pType) {
       return FALSE;
     }
     type |= bit;
-    off += len + (comma != NULL ? 1 : 0);
+    off += len + (comma != nullptr ? 1 : 0);
   }
   *pType = type;
   return TRUE;
@@ -249,7 +250,7 @@ BOOL __DllGetTypeAttrDIF(const char* szValue, UINT* pType) {
 
 BOOL __DllGetValidityAttrDIF(const char* szValue, DllDifInfo* pDifInfo) {
   if (!REQUIRE(pDifInfo != NULL)) return FALSE;
-  if (szValue == NULL || szValue[0] == '\0') {
+  if (szValue == nullptr || szValue[0] == '\0') {
     SysDebugPrintf(DLL_DBG_DIF, "__DllGetValidityAttrDIF: No data.\n");
     return FALSE;
   }

@@ -53,7 +53,7 @@ void OptionalText(const char* text, int length, const char* key, char* field, in
 }
 
 void Append(DllDifRequire** ppHead, DllDifRequire* pReq) {
-  while (*ppHead != NULL) ppHead = &(*ppHead)->pNext;
+  while (*ppHead != nullptr) ppHead = &(*ppHead)->pNext;
   *ppHead = pReq;
 }
 
@@ -76,7 +76,7 @@ bool NumberedKeys(const char* text, int length, DllDifInfo* pInfo, char* value) 
   for (int n = 0; n < DLL_DIF_NUMBERED_KEY_MAX; ++n, ++key[last]) {
     if (!__DllProcessElementDIF(text, length, key, value, DIF_VALUE_BUF_LEN)) break;
     auto* pReq = static_cast<DllDifRequire*>(MemCalloc(1, sizeof(DllDifRequire)));
-    if (pReq == NULL) {
+    if (pReq == nullptr) {
       SysDebugPrintf(DLL_DBG_DIF, "__DllProcessFileDIF: MemAlloc Fail: [%s], Line(%d)\n",
                      DIF_KEY_REQUIRE_1, gDllDifLine);
       SysSetLastError(DLLERR_NOT_ENOUGH_MEMORY);
@@ -109,8 +109,8 @@ void __DllSetDefaultValueDIF(DllDifInfo* pDifInfo) {
   pDifInfo->dllDifValidityType = DLL_DIF_VALIDITY_TYPE_ALWAYS;
   pDifInfo->validityValue.runUntil.weekday = 0;
   pDifInfo->dllType = 0;
-  pDifInfo->pDynamicReq = NULL;
-  pDifInfo->pStaticReq = NULL;
+  pDifInfo->pDynamicReq = nullptr;
+  pDifInfo->pStaticReq = nullptr;
 }
 
 BOOL __DllProcessElementDIF(const char* pszText, int length, const char* szKey, char* szValue,
@@ -156,7 +156,7 @@ BOOL __DllProcessElementDIF(const char* pszText, int length, const char* szKey, 
 }
 
 BOOL __DllIsNumbersDIF(const char* szValue) {
-  if (szValue == NULL || szValue[0] == '\0') {
+  if (szValue == nullptr || szValue[0] == '\0') {
     SysDebugPrintf(DLL_DBG_DIF, "__DllIsNumbersDIF: No Data.\n");
     return FALSE;
   }
@@ -178,7 +178,7 @@ BOOL __DllParseDecimalDIF(const char* szValue, UINT* pValue) {
 }
 
 BOOL __DllExtractVersionDIF(const char* szValue, UINT* pMajor, UINT* pMinor) {
-  if (szValue == NULL || szValue[0] == '\0') {
+  if (szValue == nullptr || szValue[0] == '\0') {
     SysDebugPrintf(DLL_DBG_DIF, "__DllExtractVersionDIF: No Data.\n");
     return FALSE;
   }
@@ -242,7 +242,7 @@ BOOL __DllProcesseFileDIF(const char* pszText, int length, DllDifInfo* pDifInfo)
     return FALSE;
   }
   if (!Required(pszText, length, DIF_KEY_ID, value)) return FALSE;
-  pDifInfo->did = AcStrtoul(value, NULL, 16);
+  pDifInfo->did = AcStrtoul(value, nullptr, 16);
 
   // 2. Optional keys.
   OptionalText(pszText, length, DIF_KEY_INSTALL_NOTIFY, pDifInfo->szInstallNotifyURL,

@@ -15,7 +15,7 @@
 namespace {
 
 void FreeRequireList(DllDifRequire* p) {
-  while (p != NULL) {
+  while (p != nullptr) {
     DllDifRequire* next = p->pNext;
     MemFree(p);
     p = next;
@@ -26,7 +26,7 @@ void FreeRequireList(DllDifRequire* p) {
 
 int __DllGetStrDIF(const char* szFileName, char** ppszText) {
   if (!REQUIRE(szFileName != NULL && ppszText != NULL)) return 0;
-  *ppszText = NULL;
+  *ppszText = nullptr;
   HFile hFile = FmOpenFile(szFileName, FM_READ);
   if (hFile == INVALID_HOBJ) {
     SysSetLastError(DLLERR_FILE_OPEN);
@@ -54,7 +54,7 @@ int __DllGetStrDIF(const char* szFileName, char** ppszText) {
     return 0;
   }
   char* pText = static_cast<char*>(MemCalloc(1, attr.fileSize + 1));
-  if (pText == NULL) {
+  if (pText == nullptr) {
     FmCloseFile(hFile);
     SysDebugPrintf(DLL_DBG_DIF, "__DllGetStrDIF: MemAlloc Error[%s].\n", szFileName);
     SysSetLastError(DLLERR_NOT_ENOUGH_MEMORY);
@@ -85,15 +85,15 @@ int __DllGetStrDIF(const char* szFileName, char** ppszText) {
 
 BOOL DllParseDIF(const char* szFileName, DllDifInfo** ppDifInfo) {
   if (!REQUIRE(ppDifInfo != NULL)) return FALSE;
-  *ppDifInfo = NULL;
+  *ppDifInfo = nullptr;
   if (!REQUIRE(szFileName != NULL)) return FALSE;
   auto* pInfo = static_cast<DllDifInfo*>(MemCalloc(1, sizeof(DllDifInfo)));
-  if (pInfo == NULL) {
+  if (pInfo == nullptr) {
     SysSetLastError(DLLERR_NOT_ENOUGH_MEMORY);
     return FALSE;
   }
   __DllSetDefaultValueDIF(pInfo);
-  char* pText = NULL;
+  char* pText = nullptr;
   int length = __DllGetStrDIF(szFileName, &pText);
   if (length <= 0) {
     MemFree(pInfo);
@@ -121,7 +121,7 @@ BOOL __DllGetAutoDids(const char* szDIF, DidEList* pAutoDids) {
   if (!REQUIRE(pAutoDids->listSize == 0 && pAutoDids->pList == NULL &&
                pAutoDids->validEntries == 0))
     return FALSE;
-  DllDifInfo* pInfo = NULL;
+  DllDifInfo* pInfo = nullptr;
   if (!DllParseDIF(szDIF, &pInfo)) {
     SysDebugPrintf(DLL_DBG_DIF, "__DllGetAutoDids: DllParseDIF failed\n");
     SysSetLastError(DLLERR_DIF_DEPENDENCIES);
@@ -130,13 +130,13 @@ BOOL __DllGetAutoDids(const char* szDIF, DidEList* pAutoDids) {
   int count = static_cast<int>(pInfo->iStaticReqCnt);
   if (count > 0) {
     DID* pList = static_cast<DID*>(MemCalloc(static_cast<size_t>(count), sizeof(DID)));
-    if (pList == NULL) {
+    if (pList == nullptr) {
       DllFreeDifInfo(pInfo);
       SysSetLastError(DLLERR_NOT_ENOUGH_MEMORY);
       return FALSE;
     }
     int i = 0;
-    for (const DllDifRequire* p = pInfo->pStaticReq; p != NULL && i < count; p = p->pNext)
+    for (const DllDifRequire* p = pInfo->pStaticReq; p != nullptr && i < count; p = p->pNext)
       pList[i++] = static_cast<DID>(p->did);
     pAutoDids->pList = pList;
     pAutoDids->listSize = count;

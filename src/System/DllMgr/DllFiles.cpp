@@ -163,7 +163,7 @@ BOOL _DllReadDIF(const char* szDIF, char** ppBuf, UINT32* pSize) {
 }
 
 BOOL DllCopyFile(const char* szDest, const char* szSrc) {
-  if (!REQUIRE_TEXT(szDest != NULL && szSrc != NULL, "szDest != NULL && szSrc != NULL"))
+  if (!REQUIRE_TEXT(szDest != nullptr && szSrc != nullptr, "szDest != NULL && szSrc != NULL"))
     return FALSE;
   if (!REQUIRE_TEXT(std::strcmp(szDest, szSrc) != 0, "AcStrcmp(szDest, szSrc) != 0")) return FALSE;
   HFile hSrc = FmOpenFile(szSrc, FM_READ);

@@ -47,7 +47,7 @@ void FreeEntry(LdtEntry* p) {
 // The entry of an unknown DID is reported with the look-up's text.
 LdtEntry* Entry(DID did) {
   LdtEntry* p = __DllGetLdtEntry(did);
-  REQUIRE_TEXT(p != NULL, kGetText);
+  REQUIRE_TEXT(p != nullptr, kGetText);
   return p;
 }
 
@@ -144,7 +144,7 @@ BOOL __DllExistsLdtEntry(DID did) { return __DllGetLdtEntry(did) != nullptr; }
 
 BOOL __DllDeleteLdtEntry(DID did) {
   int i = ChainOf(did);
-  if (!ASSERT_TEXT(LDT[i] != NULL, "LDT[i] != NULL")) return FALSE;
+  if (!ASSERT_TEXT(LDT[i] != nullptr, "LDT[i] != NULL")) return FALSE;
   LdtEntry** link = &LDT[i];
   LdtEntry* pCurr = LDT[i];
   while (pCurr != nullptr && pCurr->did != did) {
@@ -192,7 +192,7 @@ BOOL __DllRemoveLdtList(DID did, DllLdtList list, DID other) {
 
 BOOL __DllIsInLdtList(DID did, DllLdtList list, DID other) {
   const LdtEntry* p = __DllViewLdtEntry(did);
-  if (!REQUIRE_TEXT(p != NULL, kViewText)) return FALSE;
+  if (!REQUIRE_TEXT(p != nullptr, kViewText)) return FALSE;
   return __DllFindDidEList(ListOf(const_cast<LdtEntry*>(p), list), other);
 }
 

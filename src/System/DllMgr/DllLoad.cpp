@@ -296,7 +296,7 @@ BOOL __DllLoadOrExecuteSingle(DID did, const char* szDir, DID user, const DidELi
   // 5. The module's own creation.
   pStub->pDispatch = info.pDispatch;
   pStub->sb = info.rwZI.start;
-  if (DllCallDispatch(did, DLL_CREATE, 0, 0, NULL) != 0) return TRUE;
+  if (DllCallDispatch(did, DLL_CREATE, 0, 0, nullptr) != 0) return TRUE;
   SysDebugPrintf(DLL_DBG_FAIL, "__DllLoadOrExecuteSingle: DLL(DID=%#x) DLL_CREATE failed\n",
                  static_cast<unsigned>(did));
   // Undone through the free path; its requirements are freed by the caller.
@@ -309,7 +309,7 @@ BOOL __DllLoadOrExecuteSingle(DID did, const char* szDir, DID user, const DidELi
 
 BOOL __DllFreeOrExit(DID did, DID user, BOOL bFree, BOOL bAuto, BOOL bRecursive, BOOL bLoader) {
   LdtEntry* p = __DllGetLdtEntry(did);
-  if (!REQUIRE_TEXT(p != NULL, "(p = __DllGetLdtEntry(did)) != NULL")) return FALSE;
+  if (!REQUIRE_TEXT(p != nullptr, "(p = __DllGetLdtEntry(did)) != NULL")) return FALSE;
   ASSERT_TEXT(p->state == DLL_STATE_RUNNING, "p->state == DLL_STATE_RUNNING");
 
   if (bFree) {
@@ -320,7 +320,8 @@ BOOL __DllFreeOrExit(DID did, DID user, BOOL bFree, BOOL bAuto, BOOL bRecursive,
         ASSERT_TEXT(FALSE, "FALSE");
       } else {
         LdtEntry* pUser = __DllGetLdtEntry(user);
-        if (!REQUIRE_TEXT(pUser != NULL, "(pUser = __DllGetLdtEntry(iUser)) != NULL")) return FALSE;
+        if (!REQUIRE_TEXT(pUser != nullptr, "(pUser = __DllGetLdtEntry(iUser)) != NULL"))
+          return FALSE;
         if (__DllFindDidEList(&pUser->manualCallees, did))
           __DllRemoveDidEList(&pUser->manualCallees, did);
       }
@@ -341,7 +342,7 @@ BOOL __DllFreeOrExit(DID did, DID user, BOOL bFree, BOOL bAuto, BOOL bRecursive,
     return TRUE;
   }
 
-  DllCallDispatch(did, DLL_DELETE, 0, 0, NULL);
+  DllCallDispatch(did, DLL_DELETE, 0, 0, nullptr);
   // The module's own code may have changed the table: look the entry up again.
   p = __DllGetLdtEntry(did);
   if (p == nullptr) return TRUE;
@@ -376,7 +377,7 @@ BOOL __DllClearZombie(WmState* pState, WmEvent* pEvent) {
     return FALSE;
   DID did = static_cast<DID>(static_cast<UINT32>(pEvent->control.param1));
   LdtEntry* p = __DllGetLdtEntry(did);
-  if (!REQUIRE_TEXT(p != NULL, "(p = __DllGetLdtEntry(did)) != NULL")) return FALSE;
+  if (!REQUIRE_TEXT(p != nullptr, "(p = __DllGetLdtEntry(did)) != NULL")) return FALSE;
   if (!REQUIRE(p->state == DLL_STATE_ZOMBIE)) return FALSE;
   if (p->loadedInfo.valid && !p->loadedInfo.bBuiltIn) __DllUnloadDllMem(&p->loadedInfo);
   __DllDeleteLdtEntry(did);

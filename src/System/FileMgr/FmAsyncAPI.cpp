@@ -99,7 +99,7 @@ BOOL FmAsyncCheckPathLength(const char* path, FmAsyncOpType opType) {
   // The last component measured in place: the name getter cuts a name to
   // its own buffer, which would hide the excess.
   const char* slash = strrchr(path, '/');
-  size_t nameLen = strlen(slash != NULL ? slash + 1 : path);
+  size_t nameLen = strlen(slash != nullptr ? slash + 1 : path);
   if (nameLen > (size_t)FM_ASYNC_NAME_LEN_MAX) {
     SysDebugPrintf(FM_DBG_ERR,
                    "__FmAsyncInitializeOp: too long(%d) input name string\"%s\", opType(%d)\n",
@@ -197,7 +197,7 @@ BOOL __FmAsyncInitializeOp(FmAsyncOpType opType, const char* szSource, const cha
   *pId = id;
 
   HEventHandler hCaller = INVALID_HOBJ;
-  if (callback == NULL) {
+  if (callback == nullptr) {
     hCaller = WmGetCurrentEventHandler();
     if (hCaller == INVALID_HOBJ) {
       SysDebugPrintf(FM_DBG_ERR,
@@ -207,7 +207,7 @@ BOOL __FmAsyncInitializeOp(FmAsyncOpType opType, const char* szSource, const cha
       return FmAsyncRefuse(FMERR_ASYNC_OP_INVALID_CONTEXT);
     }
   }
-  if (szSource == NULL) {
+  if (szSource == nullptr) {
     SysDebugPrintf(FM_DBG_ERR,
                    "__FmAsyncInitializeOp: Invalid Source Path(NULL), for operation(%d)\n", opType);
     return FmAsyncRefuse(FMERR_INVALID_PARAM);
@@ -272,7 +272,7 @@ BOOL __FmAsyncInitializeOp(FmAsyncOpType opType, const char* szSource, const cha
       return FmAsyncRefuse(FMERR_PANIC);
   }
   if (bNeedsDest) {
-    if (szDest == NULL) {
+    if (szDest == nullptr) {
       SysDebugPrintf(FM_DBG_ERR,
                      "__FmAsyncInitializeOp: Invalid Source Path(NULL), for operation(%d)\n",
                      opType);
@@ -358,13 +358,13 @@ INT32 FmAsyncStart(FmApiType apiType, FmAsyncOpType opType, const char* szSource
 // ---- DRM path checks
 // ------------------------------------------------------------------------------
 BOOL FmAsyncIsOnCard(const char* path) {
-  return path != NULL && AcStrnicmp(path, "/Mount/Mmc/", 11) == 0;
+  return path != nullptr && AcStrnicmp(path, "/Mount/Mmc/", 11) == 0;
 }
 
 BOOL FmAsyncHasExt(const char* path, const char* ext) {
-  if (path == NULL) return FALSE;
+  if (path == nullptr) return FALSE;
   const char* dot = strrchr(path, '.');
-  return dot != NULL && AcStricmp(dot, ext) == 0;
+  return dot != nullptr && AcStricmp(dot, ext) == 0;
 }
 
 void FmAsyncDrmViolation(const char* fn, const char* what) {
@@ -437,7 +437,7 @@ BOOL FmAsyncRun(const FmAsyncCmdMsg& cmd, FmAsyncOp& op, INT32* pRaw, BOOL* pbDr
         OsSleep(FM_ASYNC_ALARM_BOOT_POLL_MS);
         n = Neighbours();
       }
-      INT32 result = _FmIoCtl(op.szSourcePath, (FmIoctlCommand)cmd.param, NULL);
+      INT32 result = _FmIoCtl(op.szSourcePath, (FmIoctlCommand)cmd.param, nullptr);
       UINT32 err = SysGetLastError();
       __FmAsyncSendMsgExtLoading(op.szSourcePath, (FmIoctlCommand)cmd.param);
       SysSetLastError(err);
@@ -456,7 +456,7 @@ BOOL FmAsyncRun(const FmAsyncCmdMsg& cmd, FmAsyncOp& op, INT32* pRaw, BOOL* pbDr
 
 void FmAsyncComplete(const FmAsyncCmdMsg& cmd, const FmAsyncOp& op, const FmAsyncOpResult& result,
                      INT32 raw) {
-  if (op.fCallback != NULL) {
+  if (op.fCallback != nullptr) {
     FmAsyncOpResult copy = result;
     op.fCallback(&copy);
     SysDebugPrintf(FM_DBG, "FmAsyncTask : Async Op(%d) done!, Id(%d), src(\"%s\"), dest(\"%s\")\n",
@@ -698,7 +698,7 @@ BOOL FmUnRegisterExtLoadingTaskHandle(HTask hTask) {
 // ---- Starting operations
 // ----------------------------------------------------------------------------
 INT32 FmAsyncRemoveFile(const char* szPathName, FmNotifyCallback callback) {
-  return FmAsyncStart(API_FM_ASYNC_REMOVE_FILE, FM_ASYNC_OP_REMOVE_FILE, szPathName, NULL, 0,
+  return FmAsyncStart(API_FM_ASYNC_REMOVE_FILE, FM_ASYNC_OP_REMOVE_FILE, szPathName, nullptr, 0,
                       callback);
 }
 
@@ -715,7 +715,7 @@ INT32 FmAsyncCopyFile(const char* szOrigFileName, const char* szNewFileName, BOO
 }
 
 INT32 FmAsyncRemoveDirEx(const char* szDirName, FmNotifyCallback callback) {
-  return FmAsyncStart(API_FM_ASYNC_REMOVE_DIREX, FM_ASYNC_OP_REMOVE_DIREX, szDirName, NULL, 0,
+  return FmAsyncStart(API_FM_ASYNC_REMOVE_DIREX, FM_ASYNC_OP_REMOVE_DIREX, szDirName, nullptr, 0,
                       callback);
 }
 
@@ -741,7 +741,7 @@ INT32 DrmAsyncImportFile(const char* szOrigFileName, const char* szNewFileName,
 
 INT32 DrmAsyncTransferFile(const char* szOrigFileName, const char* szNewFileName,
                            FmNotifyCallback callback) {
-  if (szOrigFileName == NULL || szNewFileName == NULL)
+  if (szOrigFileName == nullptr || szNewFileName == nullptr)
     FmAsyncDrmViolation("DrmAsyncTransferFile", "invalid path");
   BOOL extOk = TRUE;
   for (const char* name : {szOrigFileName, szNewFileName})
@@ -755,14 +755,14 @@ FmAsyncOpID FmAsyncIoctlInd(const char* psDeviceName, FmIoctlCommand dwCommand, 
   (void)pBuff;  // the task runs the command without a buffer
   const FmNeighbourSeam* n = Neighbours();
   BOOL mmcIo = n && n->mmcIoEnabled ? n->mmcIoEnabled() : TRUE;
-  if (!mmcIo && psDeviceName != NULL && AcStrcmp(psDeviceName, FM_ASYNC_DEV_MMC) == 0) {
+  if (!mmcIo && psDeviceName != nullptr && AcStrcmp(psDeviceName, FM_ASYNC_DEV_MMC) == 0) {
     SysDebugPrintf(FM_DBG_ERR, "FmAsyncIoctlInd : MMC IO is not enabled.\n");
     return FM_INVALID_ASYNC_OP_ID;
   }
   FmAsyncOpID id = FM_INVALID_ASYNC_OP_ID;
   UINT32 handle = 0;
-  if (!__FmAsyncInitializeOp(FM_ASYNC_OP_IOCTL_IND, psDeviceName, NULL, FmAsyncDummyCallback, &id,
-                             &handle)) {
+  if (!__FmAsyncInitializeOp(FM_ASYNC_OP_IOCTL_IND, psDeviceName, nullptr, FmAsyncDummyCallback,
+                             &id, &handle)) {
     SysDebugPrintf(FM_DBG_ERR, "FmAsyncExtMemoryCInd : Failure on __FmAsyncInitializeOp(). \n");
     id = FM_INVALID_ASYNC_OP_ID;
   } else {
@@ -780,7 +780,7 @@ FmAsyncOpID FmAsyncIoctlInd(const char* psDeviceName, FmIoctlCommand dwCommand, 
 // ------------------------------------------------------------------------------
 BOOL FmAsyncGetOpInfo(FmAsyncOpID opId, FmAsyncOpInfo* pAsyncOpInfo) {
   int prof = __FmApiProfilingStart(API_FM_ASYNC_GET_OPINFO, FM_CALLER_ADDRESS());
-  if (pAsyncOpInfo == NULL) {
+  if (pAsyncOpInfo == nullptr) {
     _SysSaveAssertMsg("FmAsyncGetOpInfo : pAsyncOpInfo cannot be NULL. opId(%d)\n", (int)opId);
     REQUIRE_TEXT(FALSE, "pAsyncOpInfo != NULL");
     SysSetLastError(FMERR_INVALID_PARAM);
@@ -861,10 +861,10 @@ BOOL FmAsyncStopOperation(FmAsyncOpID opId) {
 namespace {
 template <typename Fn>
 BOOL DrmRegister(Fn* slot, Fn callback, const char* tag, const char* already) {
-  if (callback == NULL) {
+  if (callback == nullptr) {
     _SysSaveAssertMsg("%s : Function pointer is null to be registered.\n", tag);
     ASSERT_TEXT(FALSE, tag);
-  } else if (*slot != NULL) {
+  } else if (*slot != nullptr) {
     _SysSaveAssertMsg("%s :  %s is already registered. \n", tag, already);
     ASSERT_TEXT(FALSE, tag);
   }
@@ -920,13 +920,14 @@ BOOL __FmLaunchAsyncTask() {
 // ---------------------------------------------------------
 BOOL _FmFindAsyncHandle(FmAsyncOpType opType, const char* szSource, const char* szDest,
                         UINT32 /*param*/, UINT32* pHandle) {
-  if (szSource == NULL || pHandle == NULL) return FALSE;
+  if (szSource == nullptr || pHandle == nullptr) return FALSE;
   BOOL found = FALSE;
   FmAsyncLock();
   for (int i = 0; i < _FM_ASYNC_OP_MAX && !found; ++i) {
     const FmAsyncOp& op = gFmAsyncOp[i];
     if (!op.bActive || op.opType != opType || AcStrcmp(op.szSourcePath, szSource) != 0) continue;
-    BOOL destMatch = szDest == NULL ? op.szDestPath[0] == 0 : AcStrcmp(op.szDestPath, szDest) == 0;
+    BOOL destMatch =
+        szDest == nullptr ? op.szDestPath[0] == 0 : AcStrcmp(op.szDestPath, szDest) == 0;
     if (destMatch) {
       *pHandle = (UINT32)i;
       found = TRUE;

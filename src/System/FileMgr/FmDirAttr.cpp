@@ -164,7 +164,7 @@ BOOL FmGetFileAttributes(const char* szPathName, FmFileAttribute* pFileAttr) {
   }
   const FmVFuncs* vf = __FmVolumeTable(iVol);
   BOOL ok;
-  if (vf->GetFileAttributes == NULL) {
+  if (vf->GetFileAttributes == nullptr) {
     SysSetLastError(FMERR_NOT_SUPPORTED);
     ok = FALSE;
   } else {
@@ -257,9 +257,9 @@ BOOL FmFGetFileAttributes(HObj hObj, FmEntryType type, FmFileAttribute* pFileAtt
   } else {
     const FmVFuncs* vf = __FmVolumeTable(iVol);
     FmPartitionType part = __FmVolumePartition(iVol);
-    if (isFile && vf->FGetFileAttributes != NULL && fd >= 0) {
+    if (isFile && vf->FGetFileAttributes != nullptr && fd >= 0) {
       ok = vf->FGetFileAttributes(volPath, fd, pFileAttr, part);
-    } else if (vf->GetFileAttributes != NULL) {
+    } else if (vf->GetFileAttributes != nullptr) {
       ok = vf->GetFileAttributes(volPath, pFileAttr, part);
     } else {
       SysSetLastError(FMERR_NOT_SUPPORTED);
@@ -306,7 +306,7 @@ BOOL FmSetFileAttributes(const char* szPathName, UINT32 dwFlag) {
     return FALSE;
   }
   const FmVFuncs* vf = __FmVolumeTable(iVol);
-  if (vf->SetFileAttributes == NULL) {
+  if (vf->SetFileAttributes == nullptr) {
     SysSetLastError(FMERR_NOT_SUPPORTED);
     return FALSE;
   }
@@ -355,7 +355,7 @@ BOOL FmSetFileTime(const char* szPathName, TmDateTime dateTime) {
     return FALSE;
   }
   const FmVFuncs* vf = __FmVolumeTable(iVol);
-  if (vf->SetFileTime == NULL) {
+  if (vf->SetFileTime == nullptr) {
     _SysSaveAssertMsg("FmSetFileTime : This API is supported only for KELDA4.\n");
     ASSERT_TEXT(FALSE, "FmSetFileTime");
     SysSetLastError(FMERR_NOT_SUPPORTED);
@@ -401,7 +401,7 @@ BOOL FmCreateDir(const char* szDirName) {
     return FALSE;
   }
   const FmVFuncs* vf = __FmVolumeTable(iVol);
-  if (vf->CreateDir == NULL) {
+  if (vf->CreateDir == nullptr) {
     SysSetLastError(FMERR_NOT_SUPPORTED);
     return FALSE;
   }
@@ -455,7 +455,7 @@ HDir FmOpenDir(const char* szDirName) {
   if (__FmIsOnRemovedCard(path, iVol, TRUE)) {
     SysDebugPrintf(FM_DBG_ERR, "FmOpenDir : Trying to open dir after card removed(\"%s\")\n", path);
     SysSetLastError(FMERR_MEDIA_EJECTED);
-  } else if (vf->OpenDir == NULL) {
+  } else if (vf->OpenDir == nullptr) {
     SysSetLastError(FMERR_NOT_SUPPORTED);
   } else {
     dd = vf->OpenDir(volPath, __FmVolumePartition(iVol));
@@ -510,7 +510,7 @@ BOOL FmReadDir(HDir hDir, FmDirEntry* pEntry) {
   const FmDir& d = fileMgr.dirTable[index];
   const FmVFuncs* vf = __FmVolumeTable(d.obj.iVol);
   FmPartitionType part = __FmVolumePartition(d.obj.iVol);
-  if (vf->ReadDir == NULL || d.dirDesc < 0) {
+  if (vf->ReadDir == nullptr || d.dirDesc < 0) {
     SysSetLastError(FMERR_NOT_SUPPORTED);
     return FALSE;
   }
@@ -597,7 +597,7 @@ BOOL FmReadDir(HDir hDir, FmDirEntry* pEntry) {
       a.u64EntryUniqID = pEntry->u64EntryUniqID;
       a.uReservedField = pEntry->uReservedField;
       a.iVol = d.obj.iVol;
-      a.startAddr = NULL;
+      a.startAddr = nullptr;
       __FmAddAttrCache(full, &a);
     }
   }
@@ -614,7 +614,7 @@ BOOL FmCloseDir(HDir hDir) {
   const FmVFuncs* vf = __FmVolumeTable(d.obj.iVol);
   FmPartitionType part = __FmVolumePartition(d.obj.iVol);
   BOOL ok;
-  if (vf->CloseDir != NULL && d.dirDesc != -1) {
+  if (vf->CloseDir != nullptr && d.dirDesc != -1) {
     ok = vf->CloseDir(d.dirDesc, part);
   } else if (part == 0 || part == FM_PARTITION_REMOVABLE) {
     ok = TRUE;
@@ -686,7 +686,7 @@ BOOL FmRemoveDir(const char* szDirName) {
     SysSetLastError(FMERR_INVALID_PATH);
     return FALSE;
   }
-  if (vf->RemoveDir == NULL) {
+  if (vf->RemoveDir == nullptr) {
     SysDebugPrintf(FM_DBG_ERR,
                    "FmRemoveDir : Trying to run non supported service for system type %d\n",
                    fileMgr.systemType[iVol]);

@@ -292,7 +292,7 @@ static BOOL FmCreateAction() {
   }
   FmFillVtbl();
   fileMgr.pVtblEFileMgr = &fileMgrVtbl;
-  return SysRegisterClass(NULL, CID_FILEMGR, &fileMgr);
+  return SysRegisterClass(nullptr, CID_FILEMGR, &fileMgr);
 }
 
 static BOOL FmPathExists(const char* path) {
@@ -412,7 +412,7 @@ BOOL FmDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
     case DLL_CREATE:
       return FmCreateAction();
     case DLL_DELETE:
-      return SysUnregisterClass(NULL, CID_FILEMGR);
+      return SysUnregisterClass(nullptr, CID_FILEMGR);
     case DLL_START:
       return FmStartAction();
     case FM_DISPATCH_FORMAT:

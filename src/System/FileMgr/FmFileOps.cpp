@@ -203,7 +203,7 @@ HFile FmOpenFile(const char* szPathName, UINT32 mode) {
   int index = -1;
   INT32 fd = -1;
   char volPath[FM_FILEPATH_LEN_MAX];
-  const FmVFuncs* vf = NULL;
+  const FmVFuncs* vf = nullptr;
   FmPartitionType part = (FmPartitionType)0;
   if (!FmShareAllowed(path, mode, "FmOpenFile")) goto fail_unlocked_print;
   if (mode & (FM_CREATE | FM_WRITE | FM_APPEND)) {
@@ -236,7 +236,7 @@ HFile FmOpenFile(const char* szPathName, UINT32 mode) {
   }
   vf = __FmVolumeTable(iVol);
   part = __FmVolumePartition(iVol);
-  if (vf->OpenFile == NULL) {
+  if (vf->OpenFile == nullptr) {
     SysDebugPrintf(FM_DBG_ERR,
                    "FmOpenFile : Trying to run non supported service for system type %d\n",
                    fileMgr.systemType[iVol]);
@@ -255,7 +255,7 @@ HFile FmOpenFile(const char* szPathName, UINT32 mode) {
   FmFillFileEntry(index, fd, iVol, mode, path);
   if (mode & FM_TRUNCATE) {
     BOOL truncated = FALSE;
-    if (vf->TruncateFile == NULL) {
+    if (vf->TruncateFile == nullptr) {
       SysSetLastError(FMERR_NOT_SUPPORTED);
     } else {
       truncated = vf->TruncateFile(fd, 0, part);
@@ -315,7 +315,7 @@ HFile FmCreateFile(const char* szPathName, UINT32 mode) {
   int index = -1;
   INT32 fd = -1;
   char volPath[FM_FILEPATH_LEN_MAX];
-  const FmVFuncs* vf = NULL;
+  const FmVFuncs* vf = nullptr;
   FmPartitionType part = (FmPartitionType)0;
   if (!FmShareAllowed(path, mode, "FmOpenFile")) goto fail;
   if (!__FmGetVolumePath(path, &iVol, volPath, TRUE)) {
@@ -333,7 +333,7 @@ HFile FmCreateFile(const char* szPathName, UINT32 mode) {
   vf = __FmVolumeTable(iVol);
   part = __FmVolumePartition(iVol);
   if (mode & FM_TRUNCATE) {
-    if (vf->RemoveFile == NULL) {
+    if (vf->RemoveFile == nullptr) {
       SysSetLastError(FMERR_NOT_SUPPORTED);
       goto fail;
     }
@@ -350,7 +350,7 @@ HFile FmCreateFile(const char* szPathName, UINT32 mode) {
     SysSetLastError(FMERR_FILE_MAX_OPEN);
     goto fail;
   }
-  if (vf->CreateFile == NULL) {
+  if (vf->CreateFile == nullptr) {
     SysDebugPrintf(FM_DBG_ERR,
                    "FmCreateFile : Trying to run non supported service for system type %d\n",
                    fileMgr.systemType[iVol]);
@@ -394,7 +394,7 @@ BOOL FmCloseFile(HFile hFile) {
   const FmVFuncs* vf = __FmVolumeTable(f.obj.iVol);
   FmPartitionType part = __FmVolumePartition(f.obj.iVol);
   BOOL ok;
-  if (vf->CloseFile != NULL && f.fileDesc != -1) {
+  if (vf->CloseFile != nullptr && f.fileDesc != -1) {
     ok = vf->CloseFile(f.fileDesc, part);
   } else if (part == 0 || part == FM_PARTITION_REMOVABLE) {
     ok = TRUE;  // the volume was unmounted; nothing left to close below
@@ -448,7 +448,7 @@ BOOL FmReadFile(HFile hFile, void* pBufferIn, UINT32 bufLen, UINT32* pReadLen) {
     return TRUE;
   }
   const FmVFuncs* vf = __FmVolumeTable(f.obj.iVol);
-  if (vf->ReadFile == NULL || f.fileDesc < 0) {
+  if (vf->ReadFile == nullptr || f.fileDesc < 0) {
     SysDebugPrintf(FM_DBG_ERR,
                    "FmReadFile : Trying to run non supported service for system type %d\n",
                    fileMgr.systemType[f.obj.iVol]);
@@ -495,7 +495,7 @@ BOOL FmWriteFile(HFile hFile, const void* pBufferOut, UINT32 bufLen) {
     return TRUE;
   }
   const FmVFuncs* vf = __FmVolumeTable(f.obj.iVol);
-  if (vf->WriteFile == NULL || f.fileDesc < 0) {
+  if (vf->WriteFile == nullptr || f.fileDesc < 0) {
     SysSetLastError(FMERR_NOT_SUPPORTED);
     return FALSE;
   }
@@ -518,7 +518,7 @@ BOOL FmFlushFile(HFile hFile) {
   if (index < 0) return FALSE;
   const FmFile& f = fileMgr.fileTable[index];
   const FmVFuncs* vf = __FmVolumeTable(f.obj.iVol);
-  if (vf->FlushFile == NULL || f.fileDesc < 0) {
+  if (vf->FlushFile == nullptr || f.fileDesc < 0) {
     SysSetLastError(FMERR_NOT_SUPPORTED);
     return FALSE;
   }
@@ -554,7 +554,7 @@ BOOL FmSeekFile(HFile hFile, int position, INT32 offset) {
   }
   const FmVFuncs* vf = __FmVolumeTable(f.obj.iVol);
   FmPartitionType part = __FmVolumePartition(f.obj.iVol);
-  if (vf->SeekFile == NULL || f.fileDesc < 0) {
+  if (vf->SeekFile == nullptr || f.fileDesc < 0) {
     SysSetLastError(FMERR_NOT_SUPPORTED);
     return FALSE;
   }
@@ -596,7 +596,7 @@ BOOL FmSeekFile(HFile hFile, int position, INT32 offset) {
     SysSetLastError(err);
     return FALSE;
   }
-  if (!vf->SeekFile(f.fileDesc, SEEK_END, 0, part) || vf->WriteFile == NULL) {
+  if (!vf->SeekFile(f.fileDesc, SEEK_END, 0, part) || vf->WriteFile == nullptr) {
     SysSetLastError(err);
     return FALSE;
   }
@@ -627,7 +627,7 @@ INT32 FmTellFile(HFile hFile) {
   if (index < 0) return -1;
   const FmFile& f = fileMgr.fileTable[index];
   const FmVFuncs* vf = __FmVolumeTable(f.obj.iVol);
-  if (vf->TellFile == NULL || f.fileDesc < 0) {
+  if (vf->TellFile == nullptr || f.fileDesc < 0) {
     SysSetLastError(FMERR_NOT_SUPPORTED);
     return -1;
   }
@@ -669,7 +669,7 @@ BOOL FmTruncateFile(HFile hFile, UINT32 length) {
     return FALSE;
   }
   const FmVFuncs* vf = __FmVolumeTable(f.obj.iVol);
-  if (vf->TruncateFile == NULL || f.fileDesc < 0) {
+  if (vf->TruncateFile == nullptr || f.fileDesc < 0) {
     SysSetLastError(FMERR_NOT_SUPPORTED);
     return FALSE;
   }

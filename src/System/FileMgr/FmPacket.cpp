@@ -62,7 +62,7 @@ void PutStr(UINT8* p, const char* s, size_t field) {
 // A name field: terminated inside its 256 bytes and not empty.
 BOOL GetName(const UINT8* p, char out[FM_PACKET_NAME_SIZE]) {
   const void* nul = memchr(p, 0, FM_PACKET_NAME_SIZE);
-  if (nul == NULL || p[0] == 0) {
+  if (nul == nullptr || p[0] == 0) {
     SysDebugPrintf(FM_DBG_ERR,
                    "__FmPacketReceiveCallback : name field without a terminator or "
                    "empty\n");
@@ -336,7 +336,8 @@ FmReqPkt gFmInPkt;
 
 // ---- Wire form ----------------------------------------------------------------------------------
 BOOL FmPacketDecodeRequest(const void* pBuf, UINT32 len, FmReqPkt* pOut) {
-  if (pBuf == NULL || pOut == NULL || len < FM_PACKET_HEADER_SIZE || len > FM_PACKET_REQ_SIZE) {
+  if (pBuf == nullptr || pOut == nullptr || len < FM_PACKET_HEADER_SIZE ||
+      len > FM_PACKET_REQ_SIZE) {
     SysSetLastError(FMERR_INVALID_PARAM);
     return FALSE;
   }
@@ -351,7 +352,7 @@ BOOL FmPacketDecodeRequest(const void* pBuf, UINT32 len, FmReqPkt* pOut) {
 }
 
 UINT32 FmPacketEncodeRequest(const FmReqPkt* pPkt, UINT8* pOut, UINT32 cap) {
-  if (pPkt == NULL || pOut == NULL || cap < FM_PACKET_REQ_SIZE) return 0;
+  if (pPkt == nullptr || pOut == nullptr || cap < FM_PACKET_REQ_SIZE) return 0;
   PutU32(pOut, pPkt->apiId);
   PutU32(pOut + 4, pPkt->hCallerTask);
   PutU32(pOut + 8, pPkt->dataLen);
@@ -361,7 +362,7 @@ UINT32 FmPacketEncodeRequest(const FmReqPkt* pPkt, UINT8* pOut, UINT32 cap) {
 }
 
 UINT32 FmPacketEncodeResponse(const FmResPkt* pPkt, UINT8* pOut, UINT32 cap) {
-  if (pPkt == NULL || pOut == NULL) return 0;
+  if (pPkt == nullptr || pOut == nullptr) return 0;
   if (pPkt->dataLen < FM_PACKET_RES_FIXED_LEN ||
       pPkt->dataLen > FM_PACKET_RES_SIZE - FM_PACKET_HEADER_SIZE)
     return 0;
@@ -455,7 +456,7 @@ void __FmFifoCallback(const void* pBuf, UINT16 len) {
   OsAcquireMutex(hFmPacketMutex);
   UINT32 type = 0;
   UINT32 dataLen = 0;
-  if (pBuf != NULL && len >= FM_PACKET_HEADER_SIZE) {
+  if (pBuf != nullptr && len >= FM_PACKET_HEADER_SIZE) {
     const UINT8* p = (const UINT8*)pBuf;
     type = GetU32(p);
     dataLen = GetU32(p + 8);
@@ -467,7 +468,7 @@ void __FmFifoCallback(const void* pBuf, UINT16 len) {
     SysDebugPrintf(FM_DBG_ERR, "__FmFifoCallback : packet of %d bytes refused\n", (int)len);
     FmReqPkt empty;
     memset(&empty, 0, sizeof(empty));
-    if (pBuf != NULL && len >= 4) empty.apiId = GetU32((const UINT8*)pBuf);
+    if (pBuf != nullptr && len >= 4) empty.apiId = GetU32((const UINT8*)pBuf);
     FmPacketRefuse(&empty, FMERR_INVALID_PARAM);
     resLen = (UINT16)(FM_PACKET_HEADER_SIZE + rcvPkt.dataLen);
   } else if (len < FmPacketNeededLength(&gFmInPkt)) {

@@ -32,7 +32,7 @@ const char kForbidden[] = "\n\r\"*:<>?\\|";
 const char* const kCardDir = "/Mount/Mmc";
 constexpr size_t kCardDirLen = 10;
 
-bool IsForbidden(char c) { return c != 0 && strchr(kForbidden, c) != NULL; }
+bool IsForbidden(char c) { return c != 0 && strchr(kForbidden, c) != nullptr; }
 
 // The last component of a path (for a directory ending in "/", the one
 // before the trailing "/", which it keeps). Returns its start; *pLen is its
@@ -200,7 +200,7 @@ BOOL __FmIsValidPathDepth(const char* path, FmEntryType entryType, int* pDepth) 
   return FmCheckDepth(path, pDepth, TRUE);
 }
 
-static BOOL FmPathFail(UINT32 err, const char* format, const char* a, const char* b = NULL) {
+static BOOL FmPathFail(UINT32 err, const char* format, const char* a, const char* b = nullptr) {
   _SysSaveAssertMsg(format, a, b);
   ASSERT_TEXT(FALSE, "__FmIsValidPathName");
   SysSetLastError(err);
@@ -301,7 +301,8 @@ FmNameValidity FmVerifyName(const char* szPathName, FmEntryType entryType) {
     bits |= FM_NAME_INVALID_CHAR;
     SysDebugPrintf(FM_DBG, "FmVerifyName : continuous slash \"%s\"\n", path);
   }
-  if (strrchr(path, '/') != NULL && !(path[0] == '/' && path[1] == 0 && entryType == FM_DIR_TYPE)) {
+  if (strrchr(path, '/') != nullptr &&
+      !(path[0] == '/' && path[1] == 0 && entryType == FM_DIR_TYPE)) {
     size_t compLen = 0;
     bool empty = false;
     const char* comp = LastComponent(path, entryType, &compLen, &empty);
@@ -333,7 +334,7 @@ FmNameValidity FmVerifyName(const char* szPathName, FmEntryType entryType) {
     bits |= FM_NAME_NOT_UTF8;
     SysDebugPrintf(FM_DBG, "FmVerifyName : not UTF8 \"%s\"\n", path);
   }
-  if (!FmCheckDepth(szPathName, NULL, FALSE)) {
+  if (!FmCheckDepth(szPathName, nullptr, FALSE)) {
     bits |= FM_NAME_INVALID_DEPTH;
     SysDebugPrintf(FM_DBG, "FmVerifyName : invalid depth \"%s\"\n", szPathName);
   }
@@ -352,7 +353,7 @@ BOOL __FmIsWriteProtectedPath(const char* path) {
 
 BOOL __FmCreateDirValidity(const char* path) {
   const char* slash = strchr(path + 1, '/');
-  if (slash != NULL && slash[1] != 0) return TRUE;
+  if (slash != nullptr && slash[1] != 0) return TRUE;
   for (const char* root : kRootFolders)
     if (strcmp(path, root) == 0) return TRUE;
   SysDebugPrintf(FM_DBG_ERR,
@@ -376,7 +377,7 @@ void __FmResolvePath(const char* szIn, char* szOut) {
 BOOL FmEnterPathCall(const FmPathEntry& entry, ULONG callerAddress, const char* szPathName,
                      char* path, int* pProf) {
   *pProf = __FmApiProfilingStart(entry.api, callerAddress);
-  if (!REQUIRE_TEXT(szPathName != NULL, entry.nullText)) return FALSE;
+  if (!REQUIRE_TEXT(szPathName != nullptr, entry.nullText)) return FALSE;
   if (!REQUIRE_TEXT(szPathName[0] != 0, entry.emptyText)) return FALSE;
   __FmResolvePath(szPathName, path);
   if (entry.checks & FM_ENTRY_DROP_EXTFS) __FmDropExtfs(path);
@@ -527,7 +528,7 @@ void FmGetFileExtEx(const char* szPathName, char* pszExt, int nBufLen) {
   if (!REQUIRE(szPathName != NULL && pszExt != NULL)) return;
   const char* dot = strrchr(szPathName, '.');
   const char* slash = strrchr(szPathName, '/');
-  const char* ext = (dot == NULL || (slash != NULL && dot < slash)) ? "" : dot + 1;
+  const char* ext = (dot == nullptr || (slash != nullptr && dot < slash)) ? "" : dot + 1;
   size_t len = strlen(ext);
   if (!REQUIRE_TEXT(len < (size_t)FM_FILENAME_LEN_MAX, "nExtStringLen < FM_FILENAME_LEN_MAX"))
     return;

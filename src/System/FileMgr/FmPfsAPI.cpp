@@ -36,7 +36,7 @@ BOOL FmPfsIsDeleteList(const char* szPath) {
 // The storage-1 partition whose volume path shares the record's first two
 // characters; NULL when none does.
 const FmVolPartParam* __FmPfsFindPartition(const char* szRecord) {
-  if (gstStorageInfo.uTotalStorageNum <= (UINT32)FM_PFS_STORAGE) return NULL;
+  if (gstStorageInfo.uTotalStorageNum <= (UINT32)FM_PFS_STORAGE) return nullptr;
   const FmVolPI& storage = gstStorageInfo.stPartitionInfo[FM_PFS_STORAGE];
   for (int i = 0; i < FM_PFS_MAPPED_PARTITIONS && (UINT32)i < storage.uTotalPartNum; ++i) {
     const FmVolPartParam& part = storage.stMBRParam[i];
@@ -44,7 +44,7 @@ const FmVolPartParam* __FmPfsFindPartition(const char* szRecord) {
     if (strnlen(part.szOemVolPath, 2) < 2) continue;
     if (strncmp(szRecord, part.szOemVolPath, 2) == 0) return &part;
   }
-  return NULL;
+  return nullptr;
 }
 }  // namespace
 
@@ -90,26 +90,26 @@ const char* FmGetNextPfsList(HFile hFile) {
       SysDebugPrintf(FM_DBG_ERR, "FmGetNextPfsAddList : File error is Occured, HFile is (%d) \n",
                      hFile);
     }
-    return NULL;
+    return nullptr;
   }
   // A short last record is terminated by the cleared buffer; a full one
   // must carry its own terminator.
-  if (memchr(gszPfsItemTempFilePath, 0, sizeof(gszPfsItemTempFilePath)) == NULL) {
+  if (memchr(gszPfsItemTempFilePath, 0, sizeof(gszPfsItemTempFilePath)) == nullptr) {
     SysDebugPrintf(FM_DBG_ERR,
                    "FmGetNextPfsAddList : record without a terminator, HFile is (%d) \n", hFile);
     SysSetLastError(FMERR_INVALID_PATH);
-    return NULL;
+    return nullptr;
   }
   const char* rest = strnlen(gszPfsItemTempFilePath, 2) < 2 ? "" : gszPfsItemTempFilePath + 2;
   const FmVolPartParam* part = __FmPfsFindPartition(gszPfsItemTempFilePath);
-  if (part != NULL) {
+  if (part != nullptr) {
     size_t mountLen = strnlen(part->szMountPath, sizeof(part->szMountPath));
     size_t restLen = strlen(rest);
     if (mountLen + restLen >= sizeof(gszPfsItemFilePath)) {
       SysDebugPrintf(FM_DBG_ERR, "FmGetNextPfsAddList : mapped path of \"%s\" is too long\n",
                      gszPfsItemTempFilePath);
       SysSetLastError(FMERR_TOO_LONG_PATH);
-      return NULL;
+      return nullptr;
     }
     memcpy(gszPfsItemFilePath, part->szMountPath, mountLen);
     memcpy(gszPfsItemFilePath + mountLen, rest, restLen + 1);
@@ -122,7 +122,7 @@ const char* FmGetNextPfsList(HFile hFile) {
 }
 
 BOOL FmGetPfsNandQuotaSize(UINT64* availableSize) {
-  if (availableSize == NULL) return FALSE;
+  if (availableSize == nullptr) return FALSE;
   FmQuotaStat stat;
   memset(&stat, 0, sizeof(stat));
   if (!FmGetQuotaStat(FM_PFS_QUOTA_PATH, FM_DIR_TYPE, &stat)) {

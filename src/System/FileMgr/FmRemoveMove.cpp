@@ -43,7 +43,7 @@ static BOOL FmPlainRemove(const char* path) {
     return FALSE;
   }
   const FmVFuncs* vf = __FmVolumeTable(iVol);
-  if (vf->RemoveFile == NULL) {
+  if (vf->RemoveFile == nullptr) {
     SysSetLastError(FMERR_NOT_SUPPORTED);
     return FALSE;
   }
@@ -168,7 +168,7 @@ BOOL FmRemoveFile(const char* szPathName) {
   }
   const FmVFuncs* vf = __FmVolumeTable(iVol);
   FmPartitionType part = __FmVolumePartition(iVol);
-  if (vf->GetFileAttributes == NULL) {
+  if (vf->GetFileAttributes == nullptr) {
     SysDebugPrintf(FM_DBG_ERR, "FmRemoveFile : volume unmount suspected\n");
     SysSetLastError(FMERR_NOT_SUPPORTED);
     return FALSE;
@@ -190,7 +190,7 @@ BOOL FmRemoveFile(const char* szPathName) {
     }
     size = attr.fileSize;
   }
-  if (vf->RemoveFile == NULL) {
+  if (vf->RemoveFile == nullptr) {
     SysSetLastError(FMERR_NOT_SUPPORTED);
     return FALSE;
   }
@@ -208,7 +208,7 @@ BOOL FmRemoveFile(const char* szPathName) {
     ok = vf->RemoveFile(volPath, part);
   } else {
     UINT32 step = size > gFmDeleteBigFileSize ? gFmDeleteBigFileSize : FM_DELETE_BIG_LOCK_SIZE_MIN;
-    if (vf->TruncateFile != NULL && tempUsable && size > step) {
+    if (vf->TruncateFile != nullptr && tempUsable && size > step) {
       OsAcquireMutex(hFastRemoveMutex);
       ok = FmRemoveBigFile(path, tempPath, iVol, size, step);
       UINT32 err = SysGetLastError();
@@ -316,7 +316,7 @@ BOOL FmMoveFile(const char* szOldPathName, const char* szNewPathName) {
   }
   const FmVFuncs* vf = __FmVolumeTable(oldVol);
   FmPartitionType part = __FmVolumePartition(oldVol);
-  if (vf->MoveFile == NULL || vf->GetFileAttributes == NULL) {
+  if (vf->MoveFile == nullptr || vf->GetFileAttributes == nullptr) {
     SysSetLastError(FMERR_NOT_SUPPORTED);
     return FALSE;
   }
@@ -548,7 +548,7 @@ BOOL __FmCopyFileInternal(const char* szOrigFileName, const char* szNewFileName,
   UINT32 err = 0;
   BOOL failed = FALSE;
   BYTE* buffer = (BYTE*)MemAlloc(FM_COPY_BUFFER_LEN);
-  if (buffer == NULL) {
+  if (buffer == nullptr) {
     _SysSaveAssertMsg("FmCopyFile : heap allocation failed for size(%d)\n",
                       (int)FM_COPY_BUFFER_LEN);
     ASSERT_TEXT(FALSE, "FmCopyFile");
@@ -593,7 +593,7 @@ BOOL __FmCopyFileInternal(const char* szOrigFileName, const char* szNewFileName,
   }
   FmCloseFile(src);
   FmCloseFile(dst);
-  if (buffer != NULL) MemFree(buffer);
+  if (buffer != nullptr) MemFree(buffer);
   if (failed) {
     // No partial destination is left behind.
     FmSetFileAttributes(szNewFileName, 0);

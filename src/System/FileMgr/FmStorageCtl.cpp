@@ -288,7 +288,7 @@ BOOL FmIoCtlGetSDUnmountByUms() { return gbSDUnmountByUms; }
 
 FmFsType __FmIoCtlGetMainFsType(const char* psDeviceName) {
   FmFsType type = FM_FS_MAX;
-  if (psDeviceName == NULL) return type;
+  if (psDeviceName == nullptr) return type;
   for (UINT32 s = 0; s < gstStorageInfo.uTotalStorageNum && s < (UINT32)FM_VOL_STORAGE_NUM_MAX; ++s)
     if (AcStrcmp(gstStorageInfo.stPartitionInfo[s].szDeviceName, psDeviceName) == 0)
       type = (FmFsType)gstStorageInfo.stPartitionInfo[s].stMBRParam[0].fsType;
@@ -305,7 +305,7 @@ INT32 _FmIoCtl(const char* psDeviceName, FmIoctlCommand dwCommand, void* pBuff) 
       return 0;
     }
     const FmVFuncs& vf = fileMgr.vFuncTable[mainFsType];
-    if (AcStrcmp(psDeviceName, FM_DEVICE_SYSTEM) == 0 || vf.IoCtl == NULL) {
+    if (AcStrcmp(psDeviceName, FM_DEVICE_SYSTEM) == 0 || vf.IoCtl == nullptr) {
       SysSetLastError(FMERR_NOT_SUPPORTED);
       return 0;
     }
@@ -365,7 +365,7 @@ BOOL _FmCheckFAT() {
   const FmVolServices* sv = _FmVolGetServices();
   UINT8 pSectorbuf[FM_FAT_SECTOR_SIZE];
   memset(pSectorbuf, 0, sizeof(pSectorbuf));
-  if (sv->pfSectorRead == NULL || sv->pfSectorRead(0, 0, 1, pSectorbuf) != 1) {
+  if (sv->pfSectorRead == nullptr || sv->pfSectorRead(0, 0, 1, pSectorbuf) != 1) {
     // Without the boot sector nothing can be compared: the check fails.
     _SysSaveAssertMsg("_FmCheckFAT : cannot read the boot sector of the main FAT partition.\n");
     REQUIRE_TEXT(FALSE, "FlashBlockDeviceRead(0, 0, 1, pSectorbuf) == 0");
@@ -435,7 +435,7 @@ BOOL LoadFactoryList() {
     return FALSE;
   }
   char* list = (char*)MemAlloc(size);
-  if (list == NULL) {
+  if (list == nullptr) {
     _SysSaveAssertMsg("_FmIsFactoryFSFile : FmReadFile FactoryFSList.dat Failed. Last Error (%X)\n",
                       SysGetLastError());
     REQUIRE_TEXT(FALSE, "_FmIsFactoryFSFile");
@@ -611,7 +611,7 @@ BOOL FmCheckNonQuotaEntry(const char* path, int depth) {
 }  // namespace
 
 void _FmPrintCurrentFileList(const char* szRootPath) {
-  if (szRootPath == NULL || szRootPath[0] == 0) return;
+  if (szRootPath == nullptr || szRootPath[0] == 0) return;
   PrintFileList(szRootPath, 0);
 }
 

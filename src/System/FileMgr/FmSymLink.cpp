@@ -34,7 +34,7 @@ BOOL FmInitSymLink() {
   OsAcquireMutex(ghSymLinkMutex);
   for (UINT32 i = 0; i < uNumSymLink; ++i) {
     MemFree(fmSymbolicLink[i]);
-    fmSymbolicLink[i] = NULL;
+    fmSymbolicLink[i] = nullptr;
   }
   uNumSymLink = 0;
   OsReleaseMutex(ghSymLinkMutex);
@@ -114,7 +114,7 @@ BOOL FmGetSymLinkPath(const char* szSymbolName, FmSymLinkPath* symLinkPath) {
 }
 
 static BOOL FmVerifyLinkString(const char* s, const char* fn, const char* what) {
-  if (s == NULL || s[0] == 0) {
+  if (s == nullptr || s[0] == 0) {
     _SysSaveAssertMsg("%s : invalid path. %s(%s)\n", fn, what, s ? s : "(null)");
     ASSERT_TEXT(FALSE, fn);
     return FALSE;
@@ -179,7 +179,7 @@ BOOL FmCreateSymLink(const char* szPathName, const char* szSymbolName) {
     return same;
   }
   FmSymLinkTable* rec = (FmSymLinkTable*)MemAlloc(sizeof(FmSymLinkTable));
-  if (rec == NULL) {
+  if (rec == nullptr) {
     SysDebugPrintf(FM_DBG_ERR,
                    "__FmInsertNewSymbol : Fail to allocate memory for new Symbolic Link. [SYM] %s, "
                    "[PATH] %s\n",
@@ -242,7 +242,7 @@ BOOL FmRemoveSymLink(const char* szSymbolName) {
   memmove(&fmSymbolicLink[index], &fmSymbolicLink[index + 1],
           (uNumSymLink - (UINT32)index - 1) * sizeof(fmSymbolicLink[0]));
   --uNumSymLink;
-  fmSymbolicLink[uNumSymLink] = NULL;
+  fmSymbolicLink[uNumSymLink] = nullptr;
   SysDebugPrintf(FM_DBG, "FmRemoveSymLink : The Symbolic link(\"%s\") was removed successfully. \n",
                  szSymbolName);
   OsReleaseMutex(ghSymLinkMutex);

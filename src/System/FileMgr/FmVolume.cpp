@@ -69,7 +69,7 @@ BOOL FmMountVolume(const char* szDirName, const char* szVolumeRoot, FmFsType fsT
   gbMountReserved[slot] = TRUE;
   __FmUnlock();
   const FmVFuncs& vf = fileMgr.vFuncTable[fsType];
-  if (vf.MountVolume == NULL) {
+  if (vf.MountVolume == nullptr) {
     SysDebugPrintf(FM_DBG, "FmMountVolume : There is no subsystem(%d) mount fuction exists\n",
                    fsType);
   } else if (!vf.MountVolume(szVolumeRoot ? szVolumeRoot : "", partitionType)) {
@@ -89,7 +89,7 @@ BOOL FmMountVolume(const char* szDirName, const char* szVolumeRoot, FmFsType fsT
   memset(fileMgr.aszMountTable[slot], 0, FM_MOUNT_PATH_BUF);
   snprintf(fileMgr.aszMountTable[slot], FM_MOUNT_PATH_BUF, "%s", dir);
   memset(fileMgr.aszRootPath[slot], 0, FM_MOUNT_PATH_BUF);
-  if (szVolumeRoot != NULL) snprintf(fileMgr.aszRootPath[slot], 257, "%s", szVolumeRoot);
+  if (szVolumeRoot != nullptr) snprintf(fileMgr.aszRootPath[slot], 257, "%s", szVolumeRoot);
   if (strcmp(dir, "/") == 0) {
     gRootIsMounted.bActivated = 1;
     gRootIsMounted.iRootVol = slot;
@@ -156,7 +156,7 @@ BOOL FmUnmountVolume(int iVol, FmPartitionType partitionType) {
   // already gone. Their descriptors are left without a file.
   if (partitionType == FM_PARTITION_REMOVABLE) FmCloseCardFiles(partitionType);
   const FmVFuncs& vf = fileMgr.vFuncTable[type];
-  if (vf.UnmountVolume == NULL) {
+  if (vf.UnmountVolume == nullptr) {
     SysDebugPrintf(FM_DBG, "FmUnmountVolume : There is no subsystem(%d) mount fuction exists\n",
                    type);
   } else if (!vf.UnmountVolume(root, partitionType)) {
@@ -196,7 +196,7 @@ BOOL FmGetVolumeStat(int iVol, FmVolumeStat* pVolStat) {
   }
   const FmVFuncs& vf = fileMgr.vFuncTable[type];
   BOOL ok = FALSE;
-  if (vf.GetVolumeStat == NULL) {
+  if (vf.GetVolumeStat == nullptr) {
     SysSetLastError(FMERR_NOT_SUPPORTED);
   } else {
     ok = vf.GetVolumeStat(part, pVolStat);
@@ -229,7 +229,7 @@ BOOL FmGetQuotaStat(const char* szPathName, FmEntryType entryType, FmQuotaStat* 
   BOOL ok;
   if (type == FM_FS_KELDA3 || type == FM_FS_KELDA4) {
     const FmVFuncs& vf = fileMgr.vFuncTable[type];
-    if (vf.GetQuotaStat == NULL) {
+    if (vf.GetQuotaStat == nullptr) {
       SysSetLastError(FMERR_NOT_SUPPORTED);
       REQUIRE_TEXT(FALSE, "GetQuotaStat != NULL");
       return FALSE;
@@ -296,7 +296,7 @@ BOOL FmFormatVolume(FmFsType fsType, FmPartitionType partitionType) {
   __FmClearAttrCache();
   __FmUnlock();
   const FmVFuncs& vf = fileMgr.vFuncTable[fsType];
-  if (vf.FormatVolume == NULL) {
+  if (vf.FormatVolume == nullptr) {
     _SysSaveAssertMsg(
         "FmFormatVolume: There is no format function for partition (%d) in fsType(%d)\n",
         partitionType, fsType);
@@ -313,7 +313,7 @@ BOOL FmFormatVolume(FmFsType fsType, FmPartitionType partitionType) {
 
 BOOL FmGetVolumeLabel(const char* szPathName, char* szVolumeLabel) {
   int prof = __FmApiProfilingStart(API_FM_GET_VOLUME_LABEL, FM_CALLER_ADDRESS());
-  if (szPathName == NULL || szPathName[0] == 0) return -1;
+  if (szPathName == nullptr || szPathName[0] == 0) return -1;
   if (!REQUIRE(szVolumeLabel != NULL)) return FALSE;
   int iVol = -1;
   char volPath[FM_FILEPATH_LEN_MAX];
@@ -325,7 +325,7 @@ BOOL FmGetVolumeLabel(const char* szPathName, char* szVolumeLabel) {
     return FALSE;
   }
   const FmVFuncs* vf = __FmVolumeTable(iVol);
-  if (vf->GetVolumeLabel == NULL) {
+  if (vf->GetVolumeLabel == nullptr) {
     SysSetLastError(FMERR_NOT_SUPPORTED);
     return FALSE;
   }
@@ -336,7 +336,7 @@ BOOL FmGetVolumeLabel(const char* szPathName, char* szVolumeLabel) {
 
 BOOL FmSetVolumeLabel(const char* szPathName, const char* szNewVolumeLabel) {
   int prof = __FmApiProfilingStart(API_FM_SET_VOLUME_LABEL, FM_CALLER_ADDRESS());
-  if (szPathName == NULL || szPathName[0] == 0) return -1;
+  if (szPathName == nullptr || szPathName[0] == 0) return -1;
   if (!REQUIRE(szNewVolumeLabel != NULL)) return FALSE;
   // A label longer than 11 characters is refused rather than cut, so the
   // volume never carries a label the caller did not ask for.
@@ -345,7 +345,7 @@ BOOL FmSetVolumeLabel(const char* szPathName, const char* szNewVolumeLabel) {
   static const char kBad[] = "\"*+,./:;<=>?[]|";
   BOOL bad = len > 11;
   for (size_t i = 0; i < len && !bad; ++i)
-    if (strchr(kBad, szNewVolumeLabel[i]) != NULL) bad = TRUE;
+    if (strchr(kBad, szNewVolumeLabel[i]) != nullptr) bad = TRUE;
   if (bad) {
     SysDebugPrintf(
         FM_DBG_ERR,
@@ -366,7 +366,7 @@ BOOL FmSetVolumeLabel(const char* szPathName, const char* szNewVolumeLabel) {
     return FALSE;
   }
   const FmVFuncs* vf = __FmVolumeTable(iVol);
-  if (vf->SetVolumeLabel == NULL) {
+  if (vf->SetVolumeLabel == nullptr) {
     SysSetLastError(FMERR_NOT_SUPPORTED);
     return FALSE;
   }

@@ -221,7 +221,7 @@ BOOL __FmMakeCurrentFileList(const char* szRootDirPath, const char* szOutFilePat
     char rec[FM_VOL_PATH_LEN];
     std::memset(rec, 0, sizeof(rec));
     Join(rec, sizeof(rec), szRootDirPath, e.szName, TRUE);
-    if (szExceptionPathName != NULL && std::strcmp(szExceptionPathName, rec) == 0) continue;
+    if (szExceptionPathName != nullptr && std::strcmp(szExceptionPathName, rec) == 0) continue;
     HFile h = FmOpenFile(szOutFilePathName, FM_READ | FM_WRITE);
     if (h != INVALID_HOBJ) {
       FmSeekFile(h, SEEK_END, 0);
@@ -266,7 +266,7 @@ BOOL FmVolInit() {
 BOOL __FDiskMainNand() {
   std::memset(gstUmsMbrPi, 0, sizeof(gstUmsMbrPi));
   static UINT8 sector[512];
-  if (gServices.pfSectorRead == NULL || gServices.pfSectorRead(0, 0, 1, sector) != 1)
+  if (gServices.pfSectorRead == nullptr || gServices.pfSectorRead(0, 0, 1, sector) != 1)
     Log("__FDiskMainNand : cannot read sector 0\n");
   const FmVolPI& s0 = gstStorageInfo.stPartitionInfo[0];
   UINT32 start = 1;
@@ -278,7 +278,7 @@ BOOL __FDiskMainNand() {
     start += pi.TotalSectorNum;
     FmVolEncodeMbrPi(&pi, sector + FM_VOL_PI_OFFSET + FM_VOL_PI_SIZE * i);
   }
-  if (gServices.pfSectorWrite == NULL || gServices.pfSectorWrite(0, 0, 1, sector) != 1)
+  if (gServices.pfSectorWrite == nullptr || gServices.pfSectorWrite(0, 0, 1, sector) != 1)
     Log("__FDiskMainNand : cannot write sector 0\n");
   return TRUE;
 }
@@ -496,7 +496,7 @@ BOOL Tree(const char* src, const char* dst, BOOL bMove) {
         ASSERT(!"move");
         return FALSE;
       }
-      if (std::strstr(src, "Restore") == NULL) FmRemoveFile(src);
+      if (std::strstr(src, "Restore") == nullptr) FmRemoveFile(src);
       return TRUE;
     }
   }
@@ -513,7 +513,7 @@ BOOL Tree(const char* src, const char* dst, BOOL bMove) {
   }
   char* from = static_cast<char*>(MemAlloc(FM_VOL_PATH_LEN));
   char* to = static_cast<char*>(MemAlloc(FM_VOL_PATH_LEN));
-  if (from == NULL || to == NULL) {
+  if (from == nullptr || to == nullptr) {
     if (from) MemFree(from);
     if (to) MemFree(to);
     FmCloseDir(hDir);
@@ -553,7 +553,7 @@ BOOL RestoreFile(const char* from, const char* to) {
   std::memset(&attr, 0, sizeof(attr));
   FmGetFileAttributes(from, &attr);
   HFile hIn = FmOpenFile(from, FM_READ);
-  if (attr.startAddr == NULL) {
+  if (attr.startAddr == nullptr) {
     Log("__FmRestore: source file\"%s\" is not on LFS volume\n", from);
     if (hIn != INVALID_HOBJ) FmCloseFile(hIn);
     return FALSE;
@@ -601,14 +601,14 @@ BOOL RestoreFile(const char* from, const char* to) {
 
 BOOL __FmRestore(const char* szFromPath, const char* szToPath) {
   if (!REQUIRE_TEXT(
-          szFromPath != NULL && szToPath != NULL && szFromPath[0] != 0 && szToPath[0] != 0,
+          szFromPath != nullptr && szToPath != nullptr && szFromPath[0] != 0 && szToPath[0] != 0,
           "szFromPath[0]!=0 && szToPath[0]!=0"))
     return FALSE;
   HDir hDir = FmOpenDir(szFromPath);
   if (hDir == INVALID_HOBJ) return FALSE;
   char from[FM_VOL_PATH_LEN * 2], to[FM_VOL_PATH_LEN * 2];
   FmDirEntry e;
-  FmDirEntry* files = NULL;
+  FmDirEntry* files = nullptr;
   int nFiles = 0;
   BOOL collecting = FALSE;
   while (FmReadDir(hDir, &e)) {
@@ -643,7 +643,7 @@ BOOL __FmRestore(const char* szFromPath, const char* szToPath) {
     if (IsDots(e.szName)) continue;
     CHECK(e.type == FM_FILE_TYPE);
     FmDirEntry* grown = static_cast<FmDirEntry*>(MemAlloc(sizeof(FmDirEntry) * (nFiles + 1)));
-    if (!REQUIRE_TEXT(grown != NULL, "pFileEntryStack != NULL")) {
+    if (!REQUIRE_TEXT(grown != nullptr, "pFileEntryStack != NULL")) {
       if (files) MemFree(files);
       FmCloseDir(hDir);
       return FALSE;

@@ -9,14 +9,14 @@
 
 void* DaderAvms_Malloc(UINT32 uSize) { return MemAlloc(uSize); }
 void DaderAvms_Free(void* p) {
-  if (p != NULL) MemFree(p);
+  if (p != nullptr) MemFree(p);
 }
 void DaderAvms_Memcpy(void* pDst, const void* pSrc, UINT32 uLength) {
   if (uLength != 0) std::memmove(pDst, pSrc, uLength);
 }
 void* DaderFlashW_Malloc(UINT32 uSize) { return MemAlloc(uSize); }
 void DaderFlashW_Free(void* p) {
-  if (p != NULL) MemFree(p);
+  if (p != nullptr) MemFree(p);
 }
 void DaderFlashW_Memcpy(void* pDst, const void* pSrc, UINT32 uLength) {
   if (uLength != 0) std::memmove(pDst, pSrc, uLength);

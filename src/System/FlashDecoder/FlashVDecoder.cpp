@@ -147,7 +147,7 @@ BOOL DecodeBlocks(const VGeometry& g, VStreams& s, UINT16* out, BOOL bSelect) {
 int Rerovur_Flash_VDecoder_ParseHeader(const UINT8* pFrame, UINT32 uFrameLen,
                                        RerovurVDecoder_Header* pHeader) {
   if (!REQUIRE(pHeader != NULL)) return Fail(RerovurVDecErr_FAIL);
-  if (pFrame == NULL || uFrameLen < 16 || pFrame[0] != RVD_ID0 || pFrame[1] != RVD_ID1)
+  if (pFrame == nullptr || uFrameLen < 16 || pFrame[0] != RVD_ID0 || pFrame[1] != RVD_ID1)
     return Fail(RerovurVDecErr_INCORRECT_FILE);
   std::memset(pHeader, 0, sizeof(*pHeader));
   const UINT8 flags = pFrame[6];
@@ -167,7 +167,7 @@ int Rerovur_Flash_VDecoder_ParseHeader(const UINT8* pFrame, UINT32 uFrameLen,
 }
 
 int Rerovur_Flash_VDecoder_VersionCheck(const UINT8* pFrame, UINT32 uFrameLen) {
-  if (pFrame == NULL || uFrameLen < 8 || pFrame[0] != RVD_ID0 || pFrame[1] != RVD_ID1)
+  if (pFrame == nullptr || uFrameLen < 8 || pFrame[0] != RVD_ID0 || pFrame[1] != RVD_ID1)
     return Fail(RerovurVDecErr_INCORRECT_FILE);
   if (pFrame[7] != RVD_VERSION) return Fail(RerovurVDecErr_INCORRECT_VERSION);
   return 1;
@@ -178,7 +178,7 @@ UINT32 IM_Flash_DecodeOneFrame_A9LL(const UINT8* pFrame, UINT32 uFrameLen, UINT1
                                     int frameNumber) {
   gLastErr = RerovurVDecErr_SUCC;
   const UINT32 uHeader = frameNumber > 1 ? RVD_ANIM_HEADER_SIZE : RVD_STILL_HEADER_SIZE;
-  if (pFrame == NULL || pOutput == NULL || frameNumber < 1 || uFrameLen < uHeader ||
+  if (pFrame == nullptr || pOutput == nullptr || frameNumber < 1 || uFrameLen < uHeader ||
       uFrameLen < 16) {
     Fail(RerovurVDecErr_CORRUPT_STREAM);
     return 0;
@@ -232,7 +232,7 @@ UINT32 Rerovur_Flash_VDecoder_DecodeFrame(const UINT8* pFrame, UINT32 uFrameLen,
     Fail(RerovurVDecErr_FAIL);
     return 0;
   }
-  if (pFrame == NULL || uFrameLen < 16 || pFrame[0] != RVD_ID0 || pFrame[1] != RVD_ID1) {
+  if (pFrame == nullptr || uFrameLen < 16 || pFrame[0] != RVD_ID0 || pFrame[1] != RVD_ID1) {
     Fail(RerovurVDecErr_INCORRECT_FILE);
     return 0;
   }
@@ -257,7 +257,7 @@ UINT32 Rerovur_Flash_VDecoder_DecodeFrame(const UINT8* pFrame, UINT32 uFrameLen,
     return 0;
   }
   UINT16* pWork = static_cast<UINT16*>(DaderAvms_Malloc(W * H * 2 > 0 ? W * H * 2 : 2));
-  if (pWork == NULL) {
+  if (pWork == nullptr) {
     Fail(RerovurVDecErr_FAIL);
     return 0;
   }

@@ -81,7 +81,7 @@ inline BOOL XorHalf(UINT8* out, UINT32 q, UINT32 h, UINT32 code) {
 }  // namespace
 
 INT32 QM_Flash_1st_decode(const UINT8* pData, UINT32 uDataLen, UINT32* pOutput, UINT32 uPixels) {
-  if (pData == NULL || pOutput == NULL || uDataLen < DFW_RUNS_HEADER_SIZE ||
+  if (pData == nullptr || pOutput == nullptr || uDataLen < DFW_RUNS_HEADER_SIZE ||
       uPixels > DFW_MAX_PIXELS)
     return -1;
   const UINT32 N = FdLe32(pData), C = FdLe32(pData + 4), R = FdLe32(pData + 8);
@@ -118,7 +118,7 @@ INT32 DaderFlashW_1st_decode(const UINT8* pData, UINT32 uDataLen, UINT32* pOutpu
 }
 
 INT32 DaderFlashW_2nd_decode(const UINT8* pSrc, UINT32 uSrcLen, UINT8* out, UINT32 uDstSize) {
-  if (pSrc == NULL || out == NULL || uSrcLen < DFW_PACK_HEADER_SIZE) return -1;
+  if (pSrc == nullptr || out == nullptr || uSrcLen < DFW_PACK_HEADER_SIZE) return -1;
   const UINT32 L = FdLe32(pSrc), A = FdLe32(pSrc + 4), B = FdLe32(pSrc + 8);
   const UINT32 uBody = uSrcLen - DFW_PACK_HEADER_SIZE;
   if (A > uBody || B > uBody - A || L > uDstSize || L > 0x7FFFFFFFu) return -1;
@@ -204,14 +204,14 @@ INT32 DaderFlashWCodec_decode(const UINT8* pData, UINT32 uDataLen, UINT32* pOutp
   const UINT32 uPixels = (UINT32)width * (UINT32)height;
   if (kind == (int)DFW_KIND_RUNS)
     return DaderFlashW_1st_decode(pData, uDataLen, pOutput, uPixels, 4);
-  if (kind != (int)DFW_KIND_PACKED_RUNS || pData == NULL || uDataLen < DFW_PACK_HEADER_SIZE)
+  if (kind != (int)DFW_KIND_PACKED_RUNS || pData == nullptr || uDataLen < DFW_PACK_HEADER_SIZE)
     return -1;
   const UINT32 L = FdLe32(pData);
   // The palette runs of a picture never need more than their header, a
   // palette entry and a literal per pixel, and a few bytes of codes each.
   if (L < DFW_RUNS_HEADER_SIZE || (UINT64)L > (UINT64)uPixels * 16 + 4096) return -1;
   UINT8* pRuns = static_cast<UINT8*>(DaderFlashW_Malloc(L));
-  if (pRuns == NULL) return -1;
+  if (pRuns == nullptr) return -1;
   INT32 r = -1;
   if (DaderFlashW_2nd_decode(pData, uDataLen, pRuns, L) == (INT32)L)
     r = DaderFlashW_1st_decode(pRuns, L, pOutput, uPixels, 4);
@@ -221,7 +221,7 @@ INT32 DaderFlashWCodec_decode(const UINT8* pData, UINT32 uDataLen, UINT32* pOutp
 
 int DaderFlashWDecoder_ParseHeader(const UINT8* pFrame, UINT32 uFrameLen,
                                    DaderFlashWDecoder_Header* pHeader) {
-  if (!REQUIRE(pHeader != NULL) || pFrame == NULL) return -1;
+  if (!REQUIRE(pHeader != NULL) || pFrame == nullptr) return -1;
   const UINT32 pad = (UINT32)((4 - ((uintptr_t)pFrame & 3)) & 3);
   if (uFrameLen < pad + 8) return -1;
   pHeader->width = (int)FdLe32(pFrame + pad);
@@ -231,7 +231,7 @@ int DaderFlashWDecoder_ParseHeader(const UINT8* pFrame, UINT32 uFrameLen,
 
 INT32 DaderFlashW_DecodeFrame(const UINT8* pFrame, UINT32 uFrameLen, UINT32* pOutput,
                               UINT32 uOutputSize) {
-  if (pFrame == NULL || pOutput == NULL) return -1;
+  if (pFrame == nullptr || pOutput == nullptr) return -1;
   const UINT32 pad = (UINT32)((4 - ((uintptr_t)pFrame & 3)) & 3);
   if (uFrameLen < pad + DFW_FRAME_HEADER_SIZE) return -1;
   const UINT8* f = pFrame + pad;

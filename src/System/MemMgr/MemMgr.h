@@ -351,7 +351,7 @@ struct MemStlAllocator {
     // A zero-length request still gets a block: containers never expect NULL.
     size_t bytes = n == 0 ? 1 : n * sizeof(T);
     void* p = MemAllocTraceEx(HEAP_APP, bytes, "MemStlAllocator", 0);
-    if (p == NULL) _MemStlAllocFailed(n * sizeof(T));
+    if (p == nullptr) _MemStlAllocFailed(n * sizeof(T));
     return static_cast<T*>(p);
   }
   void deallocate(T* p, size_t) noexcept { MemFreeTraceMultiHeap(p, "MemStlAllocator", 0); }

@@ -273,13 +273,13 @@ BOOL MemDispatch(UINT32 action, ULONG p1, ULONG, void* pParam3) {
       OemSegMemInit(OemMemMapHostBase(MEMMAP_REGION_NIMB_SEG_HEAP), NIMB_SEG_HEAP_SIZE);
       memMgr.pVtblEMemMgr = &gEMemMgr;
       _MemRegisterBlockPrinter();
-      SysRegisterClass(NULL, CID_MEMMGR, &memMgr);
+      SysRegisterClass(nullptr, CID_MEMMGR, &memMgr);
       return TRUE;
     }
     case DLL_DELETE:
       __MemCheckMBInfoEx(0);
       __MemDestroyMBInfoEx(0);
-      SysUnregisterClass(NULL, CID_MEMMGR);
+      SysUnregisterClass(nullptr, CID_MEMMGR);
       return TRUE;
     case MEM_DISPATCH_REINIT_HEAP: {
       if (!ASSERT_TEXT(gMemHaveParams, "pCreateParams != NULL")) return FALSE;

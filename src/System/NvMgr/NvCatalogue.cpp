@@ -17,16 +17,16 @@
 #define NV_ROW_(id, kind, name) {#name, (id), kind},
 
 const NvStrIdType NvStrIdSysTable[NV_SYS_TABLE_COUNT + 1] = {
-    NV_SYS_TABLE_ROWS(NV_ROW_){NULL, 0, NV_INT_TYPE}};
+    NV_SYS_TABLE_ROWS(NV_ROW_){nullptr, 0, NV_INT_TYPE}};
 const NvStrIdType NvStrIdAppTable[NV_APP_TABLE_COUNT + 1] = {
-    NV_APP_TABLE_ROWS(NV_ROW_){NULL, 0, NV_INT_TYPE}};
+    NV_APP_TABLE_ROWS(NV_ROW_){nullptr, 0, NV_INT_TYPE}};
 
 #undef NV_ROW_
 
 BOOL __OemNvConvertIntID(const char* pszName, NvIdType* pType, UINT32* pId) {
-  if (pszName == NULL) return FALSE;
+  if (pszName == nullptr) return FALSE;
   for (const NvStrIdType* table : {NvStrIdSysTable, NvStrIdAppTable}) {
-    for (const NvStrIdType* row = table; row->pszName != NULL; ++row) {
+    for (const NvStrIdType* row = table; row->pszName != nullptr; ++row) {
       if (AcStricmp(row->pszName, pszName) == 0) {
         if (pType) *pType = row->type;
         if (pId) *pId = row->id;
@@ -39,9 +39,9 @@ BOOL __OemNvConvertIntID(const char* pszName, NvIdType* pType, UINT32* pId) {
 
 const char* __OemNvConvertStringID(UINT32 id, NvIdType type) {
   for (const NvStrIdType* table : {NvStrIdSysTable, NvStrIdAppTable})
-    for (const NvStrIdType* row = table; row->pszName != NULL; ++row)
+    for (const NvStrIdType* row = table; row->pszName != nullptr; ++row)
       if (row->id == id && row->type == type) return row->pszName;
-  return NULL;
+  return nullptr;
 }
 
 INT32 _NvBuildTextForm(char* pszOut, UINT32 cap) {
@@ -52,7 +52,7 @@ INT32 _NvBuildTextForm(char* pszOut, UINT32 cap) {
   len = (UINT32)n;
   char value[NV_LONGSTR_LEN_MAX];
   for (const NvStrIdType* table : {NvStrIdSysTable, NvStrIdAppTable}) {
-    for (const NvStrIdType* row = table; row->pszName != NULL; ++row) {
+    for (const NvStrIdType* row = table; row->pszName != nullptr; ++row) {
       // Secrets never reach a text form, not even as a digest.
       if (_NvIsSecretItem(row->type, row->id)) continue;
       if (row->type == NV_INT_TYPE) {

@@ -64,14 +64,14 @@ BOOL NvDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
       // The phone-status debug state (item NV_SI_SYSTEM_DEBUG_STATE) is
       // applied by the device manager's phone status once it exists.
       nvMgr.pVtblENvMgr = &kNvVtbl;
-      return SysRegisterClass(NULL, CID_NVMGR, &nvMgr);
+      return SysRegisterClass(nullptr, CID_NVMGR, &nvMgr);
     }
     case DLL_DELETE:
       OsAcquireMutex(hNvMutex);
       _NvShutdownMedia();
       _NvFreeDefaultIndex();
       OsReleaseMutex(hNvMutex);
-      return SysUnregisterClass(NULL, CID_NVMGR);
+      return SysUnregisterClass(nullptr, CID_NVMGR);
     default:
       NEVER_GET_HERE();
       return FALSE;

@@ -125,7 +125,7 @@ const char* StrDefault(UINT32 id) {
 
 BOOL _NvGetIntDefault(UINT32 id, INT32* pValue) {
   if (id > NVID_INT_ITEM_MAX || !HasIntDefault(id) ||
-      __OemNvConvertStringID(id, NV_INT_TYPE) == NULL)
+      __OemNvConvertStringID(id, NV_INT_TYPE) == nullptr)
     return FALSE;
   if (pValue) *pValue = IntDefault(id);
   return TRUE;
@@ -133,7 +133,7 @@ BOOL _NvGetIntDefault(UINT32 id, INT32* pValue) {
 
 BOOL _NvGetStringDefault(UINT32 id, const char** ppValue) {
   if (id > NVID_STR_ITEM_MAX || !HasStrDefault(id) ||
-      __OemNvConvertStringID(id, NV_STR_TYPE) == NULL)
+      __OemNvConvertStringID(id, NV_STR_TYPE) == nullptr)
     return FALSE;
   if (ppValue) *ppValue = StrDefault(id);
   return TRUE;
@@ -141,13 +141,13 @@ BOOL _NvGetStringDefault(UINT32 id, const char** ppValue) {
 
 int _NvDefaultIntCount() {
   int n = 0;
-  for (UINT32 id = 0; id <= NVID_INT_ITEM_MAX; ++id) n += _NvGetIntDefault(id, NULL) ? 1 : 0;
+  for (UINT32 id = 0; id <= NVID_INT_ITEM_MAX; ++id) n += _NvGetIntDefault(id, nullptr) ? 1 : 0;
   return n;
 }
 
 int _NvDefaultStringCount() {
   int n = 0;
-  for (UINT32 id = 0; id <= NVID_STR_ITEM_MAX; ++id) n += _NvGetStringDefault(id, NULL) ? 1 : 0;
+  for (UINT32 id = 0; id <= NVID_STR_ITEM_MAX; ++id) n += _NvGetStringDefault(id, nullptr) ? 1 : 0;
   return n;
 }
 

@@ -116,14 +116,14 @@ BOOL WriteBackupItem(int item, const UINT8* pBuf, UINT32 len) {
 }
 
 BOOL WriteTextFile(const char* pszPath, const char* pText, UINT32 len) {
-  if (pszPath == NULL) return FALSE;
+  if (pszPath == nullptr) return FALSE;
   if (!WriteBlob(pszPath, pText, len)) return FALSE;
   gTextWrites++;
   return TRUE;
 }
 
 BOOL ReadTextFile(const char* pszPath, char* pBuf, UINT32 cap, UINT32* pLen) {
-  if (pszPath == NULL || pBuf == NULL || cap == 0) return FALSE;
+  if (pszPath == nullptr || pBuf == nullptr || cap == 0) return FALSE;
   std::vector<UINT8> blob;
   if (!ReadBlob(pszPath, &blob)) return FALSE;
   UINT32 n = blob.size() < cap - 1 ? (UINT32)blob.size() : cap - 1;
@@ -134,14 +134,14 @@ BOOL ReadTextFile(const char* pszPath, char* pBuf, UINT32 cap, UINT32* pLen) {
 }
 
 BOOL RemoveFile(const char* pszPath) {
-  if (pszPath == NULL) return FALSE;
+  if (pszPath == nullptr) return FALSE;
   if (Memory()) return MemStore().erase(pszPath) > 0 ? TRUE : FALSE;
   std::error_code ec;
   return std::filesystem::remove(HostPath(pszPath), ec) ? TRUE : FALSE;
 }
 
 BOOL FileExists(const char* pszPath) {
-  if (pszPath == NULL) return FALSE;
+  if (pszPath == nullptr) return FALSE;
   if (Memory()) return MemStore().count(pszPath) ? TRUE : FALSE;
   std::error_code ec;
   return std::filesystem::exists(HostPath(pszPath), ec) ? TRUE : FALSE;

@@ -150,7 +150,7 @@ const char* _NvLockCodeStoredForm(const char* pszCode, char* pszOut, UINT32 cap)
   // Without room, salt or digest the code must not be stored at all: the
   // caller fails the set rather than keep the code in the clear.
   if (cap < need || RAND_bytes(s.salt, kSaltBytes) != 1 || !Derive(s, pszCode, s.digest))
-    return NULL;
+    return nullptr;
   char* p = pszOut;
   std::memcpy(p, kPrefix, 4);
   p += 4;

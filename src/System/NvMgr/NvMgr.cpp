@@ -112,14 +112,14 @@ static NvOverride gOverride[NV_TEST_OVERRIDE_MAX];
 static const NvOverride* FindOverride(NvIdType type, UINT32 id) {
   for (const NvOverride& o : gOverride)
     if (o.used && o.type == type && o.id == id) return &o;
-  return NULL;
+  return nullptr;
 }
 
 static NvOverride* TakeOverride(NvIdType type, UINT32 id) {
-  NvOverride* freeSlot = NULL;
+  NvOverride* freeSlot = nullptr;
   for (NvOverride& o : gOverride) {
     if (o.used && o.type == type && o.id == id) return &o;
-    if (!o.used && freeSlot == NULL) freeSlot = &o;
+    if (!o.used && freeSlot == nullptr) freeSlot = &o;
   }
   return freeSlot;
 }
@@ -127,15 +127,15 @@ static NvOverride* TakeOverride(NvIdType type, UINT32 id) {
 BOOL _NvTestOverrideInt(int nvItemId, INT32 value) {
   if ((UINT32)nvItemId > NVID_INT_ITEM_MAX) return FALSE;
   NvOverride* o = TakeOverride(NV_INT_TYPE, (UINT32)nvItemId);
-  if (o == NULL) return FALSE;
+  if (o == nullptr) return FALSE;
   o->used = TRUE, o->type = NV_INT_TYPE, o->id = (UINT32)nvItemId, o->intValue = value;
   return TRUE;
 }
 
 BOOL _NvTestOverrideString(int nvItemId, const char* pszValue) {
-  if ((UINT32)nvItemId > NVID_STR_ITEM_MAX || pszValue == NULL) return FALSE;
+  if ((UINT32)nvItemId > NVID_STR_ITEM_MAX || pszValue == nullptr) return FALSE;
   NvOverride* o = TakeOverride(NV_STR_TYPE, (UINT32)nvItemId);
-  if (o == NULL) return FALSE;
+  if (o == nullptr) return FALSE;
   o->used = TRUE, o->type = NV_STR_TYPE, o->id = (UINT32)nvItemId;
   std::memset(o->str, 0, sizeof(o->str));
   std::strncpy(o->str, pszValue, sizeof(o->str) - 1);
@@ -161,7 +161,7 @@ void _NvTestClearOverrides() { std::memset(gOverride, 0, sizeof(gOverride)); }
 
 BOOL _NvCheckStringArg(const char* pszBuf, UINT32 maxLen, const char* lenText, const char* file,
                        int line) {
-  if (pszBuf == NULL) {
+  if (pszBuf == nullptr) {
     _SysAssertReport(ASSERTION_REQUIRE, "ASSERTION_REQUIRE", "pszBuf != NULL", file, line);
     return FALSE;
   }
@@ -366,12 +366,12 @@ static BOOL FlushFlash() {
 static const NvModemMap* FindModem(NvIdType type, UINT32 id) {
   for (const NvModemMap* m = kModemTable; m->backupItem != -1; ++m)
     if (m->type == type && m->nvId == id) return m;
-  return NULL;
+  return nullptr;
 }
 
 static INT32 GetIntModem(UINT32 id) {
   const NvModemMap* m = FindModem(NV_INT_TYPE, id);
-  if (m == NULL) {
+  if (m == nullptr) {
     _SysSaveAssertMsg("__OemNvGetIntModem: __OemNvSearchModemID(modem:%u) failed\n", id);
     ASSERT_TEXT(FALSE, "modemId != -1");
     return 0;
@@ -387,7 +387,7 @@ static INT32 GetIntModem(UINT32 id) {
 
 static void GetStringModem(UINT32 id, char* pszBuf) {
   const NvModemMap* m = FindModem(NV_STR_TYPE, id);
-  if (m == NULL) {
+  if (m == nullptr) {
     _SysSaveAssertMsg("__OemNvGetStringModem: __OemNvSearchModemID(modem:%u) failed\n", id);
     ASSERT_TEXT(FALSE, "modemId != -1");
     return;
@@ -404,7 +404,7 @@ static void GetStringModem(UINT32 id, char* pszBuf) {
 
 static BOOL WriteIntModem(UINT32 id, INT32 value) {
   const NvModemMap* m = FindModem(NV_INT_TYPE, id);
-  if (!REQUIRE_TEXT(m != NULL, "modemId != -1")) return FALSE;
+  if (!REQUIRE_TEXT(m != nullptr, "modemId != -1")) return FALSE;
   if (m->backupItem != 13) return TRUE;
   UINT8 b[2] = {(UINT8)value, (UINT8)(value >> 8)};
   if (!_NvGetStorageMedia()->writeBackupItem(13, b, 2)) {
@@ -417,7 +417,7 @@ static BOOL WriteIntModem(UINT32 id, INT32 value) {
 
 static BOOL WriteStringModem(UINT32 id, const char* pszBuf) {
   const NvModemMap* m = FindModem(NV_STR_TYPE, id);
-  if (!REQUIRE_TEXT(m != NULL, "modemId != -1")) return FALSE;
+  if (!REQUIRE_TEXT(m != nullptr, "modemId != -1")) return FALSE;
   char buf[NV_STR_LEN_MAX] = {};
   std::strncpy(buf, pszBuf, NV_STR_LEN_MAX - 1);
   if (!_NvGetStorageMedia()->writeBackupItem(m->backupItem, (const UINT8*)buf, m->size)) {
@@ -525,7 +525,7 @@ BOOL _NvSetIntNoLock(UINT32 id, INT32 value) {
 BOOL _NvSetStringNoLock(UINT32 id, const char* pszBuf) {
   char scratch[NV_STR_LEN_MAX];
   const char* value = StoredForm(id, pszBuf, scratch, sizeof(scratch));
-  if (value == NULL) return FALSE;
+  if (value == nullptr) return FALSE;
   switch (_NvGetMedia(NV_STR_TYPE, id)) {
     case NV_MEDIA_MODEM:
       return FALSE;
@@ -617,7 +617,7 @@ BOOL NvWriteString(int nvItemId, const char* pszBuf) {
   NV_DEBUG("NvWriteString: id(%u)\n", id);
   char scratch[NV_STR_LEN_MAX];
   const char* value = StoredForm(id, pszBuf, scratch, sizeof(scratch));
-  if (value == NULL) return FALSE;
+  if (value == nullptr) return FALSE;
   switch (_NvGetMedia(NV_STR_TYPE, id)) {
     case NV_MEDIA_MODEM:
       return WriteStringModem(id, value);
@@ -686,7 +686,7 @@ static void LoadFile(int f) {
 
 static int CountRows(const NvStrIdType* table) {
   int n = 0;
-  while (table[n].pszName != NULL) ++n;
+  while (table[n].pszName != nullptr) ++n;
   return n;
 }
 

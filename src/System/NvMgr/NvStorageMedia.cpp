@@ -227,7 +227,7 @@ constexpr UINT32 B = FLASH_NV_BLOCK_SIZE;
 
 // A slot word; an unreadable one (a page cut while being programmed) is
 // reported through *pReadable so it counts as written but never complete.
-UINT32 Word(UINT32 addr, BOOL* pReadable = NULL) {
+UINT32 Word(UINT32 addr, BOOL* pReadable = nullptr) {
   UINT8 b[4];
   BOOL ok = Flash_Read_Data(b, addr, 4) == 0;
   if (pReadable) *pReadable = ok;
@@ -393,7 +393,7 @@ BOOL WriteBackupItem(int item, const UINT8* pBuf, UINT32 len) {
 
 // ---- Text files -------------------------------------------------------------------------
 BOOL WriteTextFile(const char* path, const char* text, UINT32 len) {
-  if (path == NULL) return FALSE;
+  if (path == nullptr) return FALSE;
   HObj h = gOps->create(path, FM_WRITE | FM_TRUNCATE);
   if (h == INVALID_HOBJ) return FALSE;
   BOOL ok = len == 0 || gOps->write(h, text, len);
@@ -401,7 +401,7 @@ BOOL WriteTextFile(const char* path, const char* text, UINT32 len) {
 }
 
 BOOL ReadTextFile(const char* path, char* buf, UINT32 cap, UINT32* pLen) {
-  if (path == NULL || buf == NULL || cap == 0) return FALSE;
+  if (path == nullptr || buf == nullptr || cap == 0) return FALSE;
   HObj h = gOps->open(path, FM_READ);
   if (h == INVALID_HOBJ) return FALSE;
   UINT32 total = 0, got = 0;
@@ -413,8 +413,8 @@ BOOL ReadTextFile(const char* path, char* buf, UINT32 cap, UINT32* pLen) {
   return TRUE;
 }
 
-BOOL RemoveFile(const char* path) { return path != NULL && gOps->remove(path); }
-BOOL FileExists(const char* path) { return path != NULL && gOps->exists(path); }
+BOOL RemoveFile(const char* path) { return path != nullptr && gOps->remove(path); }
+BOOL FileExists(const char* path) { return path != nullptr && gOps->exists(path); }
 
 const NvStorageMedia kDeviceMedia = {
     ReadFile,        WriteFile,     ReadFlashRecord, WriteFlashRecord, ReadBackupItem,

@@ -56,7 +56,7 @@ BOOL ForEachEntry(char* text, Fn fn, BOOL* pAny) {
       inSection = std::strcmp(p + 1, "NvId") == 0;
     } else if (inSection) {
       char* eq = std::strchr(p, '=');
-      if (eq != NULL) {
+      if (eq != nullptr) {
         *eq = '\0';
         *pAny = TRUE;
         if (!fn(p, eq + 1)) return FALSE;
@@ -118,7 +118,7 @@ int BinarySearch(const T* table, int count, const char* key) {
 // NV_KEY_SIZE - 2 characters of key; NULL when the table is full.
 template <typename T>
 T* NewEntry(T* table, int* pCount, int max, const char* key) {
-  if (*pCount >= max) return NULL;
+  if (*pCount >= max) return nullptr;
   T& e = table[(*pCount)++];
   std::memset(&e, 0, sizeof(e));
   std::memcpy(e.key, key, strnlen(key, NV_KEY_SIZE - 2));  // e.key is zeroed
@@ -152,11 +152,11 @@ BOOL BuildDefaultIndex() {
         // Entries beyond a full table are left out of the index.
         if (type == NV_INT_TYPE) {
           NvIntEntry* e = NewEntry(NvIntEntryTable, &gIntEntryCount, (int)NVID_INT_ITEM_MAX, key);
-          if (e != NULL) e->value = AcAtoi(value);
+          if (e != nullptr) e->value = AcAtoi(value);
         } else {
           NvStringEntry* e =
               NewEntry(NvStringEntryTable, &gStringEntryCount, (int)NVID_STR_ITEM_MAX, key);
-          if (e != NULL) std::memcpy(e->value, value, strnlen(value, NV_STR_LEN_MAX - 1));
+          if (e != nullptr) std::memcpy(e->value, value, strnlen(value, NV_STR_LEN_MAX - 1));
         }
         return TRUE;
       },
@@ -217,7 +217,7 @@ void _NvFreeDefaultIndex() {
 }
 
 BOOL NvLoad(const char* szFileName) {
-  if (szFileName == NULL) {
+  if (szFileName == nullptr) {
     _SysSaveAssertMsg("NvLoad(Null String) ! \n");
     ASSERT((szFileName != NULL));
     return FALSE;
@@ -287,7 +287,7 @@ static BOOL LoadDefaultItem(NvIdType type, int nvItemId) {
                                             : "__OemNvLoadStringDefaultItemFS"))
     return FALSE;
   const char* name = __OemNvConvertStringID((UINT32)nvItemId, type);
-  if (name == NULL) {
+  if (name == nullptr) {
     NV_TEXT_DEBUG("__OemNvLoadIntDefaultItemFS: __OemNvConvertStringID(%d, Int Type) failed\n",
                   nvItemId);
     return FALSE;
@@ -332,9 +332,9 @@ BOOL NvWriteIntDefaultItem(int nvItemId, INT32 value) {
   if (!OpenDefaultIndex("__OemNvWriteIntDefaultItemFS")) return FALSE;
   _NvSetIntNoLock((UINT32)nvItemId, value);
   const char* name = __OemNvConvertStringID((UINT32)nvItemId, NV_INT_TYPE);
-  if (name == NULL) return FALSE;
+  if (name == nullptr) return FALSE;
   NvIntEntry* e = FindOrAddEntry(NvIntEntryTable, &gIntEntryCount, (int)NVID_INT_ITEM_MAX, name);
-  if (e == NULL) return FALSE;
+  if (e == nullptr) return FALSE;
   e->value = value;
   SortEntries(NvIntEntryTable, gIntEntryCount);
   if (!WriteDefaultFileFromIndex()) {
@@ -353,12 +353,12 @@ BOOL NvWriteStringDefaultItem(int nvItemId, const char* pszBuf) {
   if (!OpenDefaultIndex("__OemNvWriteStringDefaultItemFS")) return FALSE;
   _NvSetStringNoLock((UINT32)nvItemId, pszBuf);
   const char* name = __OemNvConvertStringID((UINT32)nvItemId, NV_STR_TYPE);
-  if (name == NULL) return FALSE;
+  if (name == nullptr) return FALSE;
   // A secret item is kept in RAM only; its value never goes to the file.
   if (_NvIsSecretItem(NV_STR_TYPE, (UINT32)nvItemId)) return TRUE;
   NvStringEntry* e =
       FindOrAddEntry(NvStringEntryTable, &gStringEntryCount, (int)NVID_STR_ITEM_MAX, name);
-  if (e == NULL) return FALSE;
+  if (e == nullptr) return FALSE;
   std::memset(e->value, 0, NV_STR_LEN_MAX);
   std::strncpy(e->value, pszBuf, NV_STR_LEN_MAX - 1);
   SortEntries(NvStringEntryTable, gStringEntryCount);
@@ -418,7 +418,7 @@ BOOL NvQueryDefaultFileExisting() {
 }
 
 INT32 NvGetDefaultFileVersion(const char* szFileName) {
-  if (szFileName == NULL) return -1;
+  if (szFileName == nullptr) return -1;
   NvLock lock;
   char path[256];
   static char buf[128 * 1024];
@@ -433,7 +433,7 @@ INT32 NvGetDefaultFileVersion(const char* szFileName) {
 }
 
 INT32 NvGetVersion(const char* szFileName) {
-  if (szFileName == NULL) return -1;
+  if (szFileName == nullptr) return -1;
   static const int kVersionItem[NV_FILE_MAX] = {NV_SI_SYSTEM_VERSION, 451, NV_SI_APP_VERSION};
   for (int f = 0; f < NV_FILE_MAX; ++f)
     if (std::strcmp(szFileName, FilePart(NvItemFileNames[f][0])) == 0)

@@ -173,7 +173,7 @@ static const Did2Names didNameTable[] = {
     {0x111166, "ImsSvc", "ImsSvc"},
     {0x111162, "NimbWlan", "WlApp"},
     {0x111167, "Dlna", "Dlna"},
-    {0x111104, "WebControlWebkit", NULL},
+    {0x111104, "WebControlWebkit", nullptr},
     {0x111175, "Widget", "Widget"},
     {0x111410, "GeoViewer", "GeoViewer"},
     {0x700, "ImgCodec", "ImgCodec"},
@@ -212,7 +212,7 @@ static const Did2Names didNameTable[] = {
     {0x222100, "UserDLL1", "UserDLL1"},
     {0x222110, "UserDLL2", "UserDLL2"},
     {0x222120, "UserDLL3", "UserDLL3"},
-    {0, NULL, NULL},
+    {0, nullptr, nullptr},
 };
 static_assert(sizeof(didNameTable) / sizeof(didNameTable[0]) == 103, "102 rows and the end row");
 
@@ -236,7 +236,7 @@ const char* _SysGetDllNameByDID(DID did) {
     if (p->did == did) return p->szDLL;
   }
   SysDebugPrintf(OS_DBG_TASK, "_SysGetDllNameByDID: %#x is unknown DID\n", (unsigned)did);
-  return NULL;
+  return nullptr;
 }
 
 const char* _SysGetAppNameByDID(DID did) {
@@ -245,13 +245,13 @@ const char* _SysGetAppNameByDID(DID did) {
     if (p->did == did) return p->szApp;
   }
   SysDebugPrintf(OS_DBG_TASK, "_SysGetAppNameByDID: %#x is unknown DID\n", (unsigned)did);
-  return NULL;
+  return nullptr;
 }
 
 DID _SysGetDidByDllName(const char* szDLL) {
   if (!REQUIRE(szDLL != NULL)) return INVALID_DID;
   for (const Did2Names* p = didNameTable; p->did != 0; p++) {
-    if (p->szDLL != NULL && strcmp(p->szDLL, szDLL) == 0) {
+    if (p->szDLL != nullptr && strcmp(p->szDLL, szDLL) == 0) {
       if (p->did == DID_ORVEL_BUILT_IN) break;
       return p->did;
     }
@@ -263,7 +263,7 @@ DID _SysGetDidByDllName(const char* szDLL) {
 DID _SysGetDidByAppName(const char* szApp) {
   if (!REQUIRE(szApp != NULL)) return INVALID_DID;
   for (const Did2Names* p = didNameTable; p->did != 0; p++) {
-    if (p->szApp != NULL && strcmp(p->szApp, szApp) == 0) {
+    if (p->szApp != nullptr && strcmp(p->szApp, szApp) == 0) {
       if (p->did == DID_ORVEL_BUILT_IN) break;
       return p->did;
     }

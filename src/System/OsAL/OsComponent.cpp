@@ -95,12 +95,12 @@ BOOL OsDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
       osAL.pVtblEOsAL = &gEOsAL;
       _SysSetOsSeam(&gOsSeam);
       _SysSetDllNameFunctions(&gDllNameFunctions);
-      return SysRegisterClass(NULL, CID_OSAL, &osAL);
+      return SysRegisterClass(nullptr, CID_OSAL, &osAL);
     }
     case DLL_DELETE: {
-      BOOL bResult = SysUnregisterClass(NULL, CID_OSAL);
-      _SysSetOsSeam(NULL);
-      _SysSetDllNameFunctions(NULL);
+      BOOL bResult = SysUnregisterClass(nullptr, CID_OSAL);
+      _SysSetOsSeam(nullptr);
+      _SysSetDllNameFunctions(nullptr);
       return bResult;
     }
     default:

@@ -30,7 +30,7 @@ static OsMsgBox* OsAllocMsgBox() {
       if (!pMB->bUsed) {
         pMB->bUsed = TRUE;
         memset(pMB->msg.data, 0xCC, sizeof(pMB->msg.data));
-        pMB->pMBNext = NULL;
+        pMB->pMBNext = nullptr;
         return pMB;
       }
     }
@@ -38,14 +38,14 @@ static OsMsgBox* OsAllocMsgBox() {
   _SysSaveAssertMsg("Event queue (length=%d) being overflowed\n", OS_MSG_COUNT_MAX);
   NEVER_GET_HERE();
   __OsSetError(OSAL_ERR_NO_MSG_BOX);
-  return NULL;
+  return nullptr;
 }
 
 static void OsFreeMsgBox(OsMsgBox* pMB) {
   if (!REQUIRE(pMB != NULL)) return;
   OsCsGuard cs;
   memset(pMB->msg.data, 0xDD, sizeof(pMB->msg.data));
-  pMB->pMBNext = NULL;
+  pMB->pMBNext = nullptr;
   pMB->bUsed = FALSE;
 }
 
@@ -55,8 +55,8 @@ void __OemOsEnqueueTaskToWaitingList(HMsgQueue hQueue, HTask hTask) {
   OsTask* pTask = &osAL.osTaskTable[hTask];
   OsCsGuard cs;
   if (pTask->hWaitingQueue == hQueue) return;
-  pTask->pNextTask = NULL;
-  if (pQ->pWaitingTasksLast != NULL) {
+  pTask->pNextTask = nullptr;
+  if (pQ->pWaitingTasksLast != nullptr) {
     pQ->pWaitingTasksLast->pNextTask = pTask;
   } else {
     pQ->pWaitingTasksFirst = pTask;
@@ -69,10 +69,10 @@ void __OemOsDequeueTaskFromWaitingList(HMsgQueue hQueue, HTask hTask) {
   OsMsgQueue* pQ = &osAL.osMsgQueueTable[hQueue];
   OsTask* pTask = &osAL.osTaskTable[hTask];
   OsCsGuard cs;
-  OsTask* pPrev = NULL;
-  for (OsTask* p = pQ->pWaitingTasksFirst; p != NULL; pPrev = p, p = p->pNextTask) {
+  OsTask* pPrev = nullptr;
+  for (OsTask* p = pQ->pWaitingTasksFirst; p != nullptr; pPrev = p, p = p->pNextTask) {
     if (p != pTask) continue;
-    if (pPrev != NULL) {
+    if (pPrev != nullptr) {
       pPrev->pNextTask = p->pNextTask;
     } else {
       pQ->pWaitingTasksFirst = p->pNextTask;
@@ -80,30 +80,30 @@ void __OemOsDequeueTaskFromWaitingList(HMsgQueue hQueue, HTask hTask) {
     if (pQ->pWaitingTasksLast == p) pQ->pWaitingTasksLast = pPrev;
     break;
   }
-  pTask->pNextTask = NULL;
+  pTask->pNextTask = nullptr;
   if (pTask->hWaitingQueue == hQueue) pTask->hWaitingQueue = INVALID_HOBJ;
 }
 
 // ---- Porting layer ------------------------------------------------------------------
 HMsgQueue OemOsCreateQueue(HMsgQueue hQueue, const char* szQueueName) {
   OsMsgQueue* pQ = &osAL.osMsgQueueTable[hQueue];
-  if (pQ->events != NULL) KnDeleteEventGroup(pQ->events);
+  if (pQ->events != nullptr) KnDeleteEventGroup(pQ->events);
   pQ->events = KnCreateEventGroup(szQueueName);
-  return pQ->events != NULL ? hQueue : INVALID_HOBJ;
+  return pQ->events != nullptr ? hQueue : INVALID_HOBJ;
 }
 
 BOOL OemOsDeleteQueue(HMsgQueue hQueue) {
   OsMsgQueue* pQ = &osAL.osMsgQueueTable[hQueue];
-  if (pQ->events == NULL) return FALSE;
+  if (pQ->events == nullptr) return FALSE;
   if (KnDeleteEventGroup(pQ->events) != KN_SUCCESS) return FALSE;
-  pQ->events = NULL;
+  pQ->events = nullptr;
   return TRUE;
 }
 
 void OemOsSetEvent(HMsgQueue hQueue) {
   OsMsgQueue* pQ = &osAL.osMsgQueueTable[hQueue];
   OsCsGuard cs;
-  for (OsTask* p = pQ->pWaitingTasksFirst; p != NULL; p = p->pNextTask) {
+  for (OsTask* p = pQ->pWaitingTasksFirst; p != nullptr; p = p->pNextTask) {
     KnSetEvents(pQ->events, (uint32_t)p->osParam.msgSig, KN_OR);
   }
 }
@@ -115,7 +115,7 @@ void OemOsResetEvent(HMsgQueue hQueue, HTask hCurTask) {
   // The queue drained: a message bit left from an earlier send must not
   // wake the next receive on an empty queue.
   OsMsgQueue* pQ = &osAL.osMsgQueueTable[hQueue];
-  if (pQ->events != NULL) {
+  if (pQ->events != nullptr) {
     KnSetEvents(pQ->events, ~(uint32_t)osAL.osTaskTable[hCurTask].osParam.msgSig, KN_AND);
   }
 }
@@ -168,7 +168,7 @@ BOOL OemOsWaitEvent(HMsgQueue hQueue, ULONG timeout, HTask hCurTask, BOOL bSem) 
     case KN_NOT_PRESENT: {
       ASSERT(timeout == 0);
       __OsSetError(OSAL_ERR_NO_MESSAGE);
-      if (pQ->pMBFirst != NULL) {
+      if (pQ->pMBFirst != nullptr) {
         REQUIRE_TEXT(FALSE, "pSelf->osMsgQueueTable[hQueue].pMBFirst == NULL");
         return TRUE;
       }
@@ -200,8 +200,8 @@ HMsgQueue __OsCreateQueue(const char* szQueueName, HTask hTask) {
     return INVALID_HOBJ;
   }
   pQ->msgCount = 0;
-  pQ->pMBFirst = pQ->pMBLast = NULL;
-  pQ->pWaitingTasksFirst = pQ->pWaitingTasksLast = NULL;
+  pQ->pMBFirst = pQ->pMBLast = nullptr;
+  pQ->pWaitingTasksFirst = pQ->pWaitingTasksLast = nullptr;
   HTask hCur = OsGetCurrentTask();
   SysDebugPrintf(OS_DBG_QUEUE, "__OsCreateQueue: Task %s(%d) created queue %s(%d).\n",
                  __OsTaskNameForPrint(hCur), hCur, pQ->obj.szName, hOO);
@@ -216,24 +216,24 @@ BOOL __OsDeleteQueue(HMsgQueue hQueue) {
   {
     OsCsGuard cs;
     if (!OemOsDeleteQueue(hQueue)) return FALSE;
-    while (pQ->pWaitingTasksFirst != NULL) {
+    while (pQ->pWaitingTasksFirst != nullptr) {
       OsTask* p = pQ->pWaitingTasksFirst;
       pQ->pWaitingTasksFirst = p->pNextTask;
-      p->pNextTask = NULL;
+      p->pNextTask = nullptr;
       p->hWaitingQueue = INVALID_HOBJ;
     }
-    pQ->pWaitingTasksLast = NULL;
+    pQ->pWaitingTasksLast = nullptr;
   }
-  if (pQ->msgCount > 0 || pQ->pMBFirst != NULL) {
+  if (pQ->msgCount > 0 || pQ->pMBFirst != nullptr) {
     __OsSetError(OSAL_ERR_QUEUE_NOT_EMPTY);
     OsMsgBox* pMB;
     {
       OsCsGuard cs;
       pMB = pQ->pMBFirst;
-      pQ->pMBFirst = pQ->pMBLast = NULL;
+      pQ->pMBFirst = pQ->pMBLast = nullptr;
       pQ->msgCount = 0;
     }
-    while (pMB != NULL) {
+    while (pMB != nullptr) {
       OsMsgBox* pNext = pMB->pMBNext;
       OsFreeMsgBox(pMB);
       pMB = pNext;
@@ -256,7 +256,7 @@ HMsgQueue __OsGetQueueByName(const char* szQueueName) {
 BOOL __OsPutMessage(HMsgQueue hQueue, const OsMessage* pMsg, BOOL bUrgent) {
   if (!ASSERT(__OsVerifyMsgQueue(hQueue) && pMsg != NULL)) return FALSE;
   OsMsgBox* pMB = OsAllocMsgBox();
-  if (pMB == NULL) return FALSE;
+  if (pMB == nullptr) return FALSE;
   memcpy(&pMB->msg, pMsg, sizeof(OsMessage));
   OsMsgQueue* pQ = &osAL.osMsgQueueTable[hQueue];
   UINT count;
@@ -265,10 +265,10 @@ BOOL __OsPutMessage(HMsgQueue hQueue, const OsMessage* pMsg, BOOL bUrgent) {
     if (bUrgent) {
       pMB->pMBNext = pQ->pMBFirst;
       pQ->pMBFirst = pMB;
-      if (pQ->pMBLast == NULL) pQ->pMBLast = pMB;
+      if (pQ->pMBLast == nullptr) pQ->pMBLast = pMB;
     } else {
-      pMB->pMBNext = NULL;
-      if (pQ->pMBLast != NULL) {
+      pMB->pMBNext = nullptr;
+      if (pQ->pMBLast != nullptr) {
         pQ->pMBLast->pMBNext = pMB;
       } else {
         pQ->pMBFirst = pMB;
@@ -322,7 +322,7 @@ BOOL OsSendUrgentMessage(HTask hTask, const OsMessage* pMsg) { return OsSend(hTa
 static void OsTakeBox(HMsgQueue hQueue, HTask hCur, OsMsgBox* pPrev, OsMsgBox* pMB,
                       OsMessage* pMsg) {
   OsMsgQueue* pQ = &osAL.osMsgQueueTable[hQueue];
-  if (pPrev != NULL) {
+  if (pPrev != nullptr) {
     pPrev->pMBNext = pMB->pMBNext;
   } else {
     pQ->pMBFirst = pMB->pMBNext;
@@ -342,16 +342,16 @@ static BOOL __OsGetMessage(HMsgQueue hQueue, HTask hCur, OsMessage* pMsg,
                  osAL.osTaskTable[hCur].obj.szName, hCur, pQ->obj.szName, hQueue);
   OsCsGuard cs;
   if (pQ->msgCount == 0) return FALSE;
-  if (pQ->pMBFirst == NULL) {
+  if (pQ->pMBFirst == nullptr) {
     pQ->msgCount = 0;
-    if (pRemainingMsgCount != NULL) *pRemainingMsgCount = 0;
+    if (pRemainingMsgCount != nullptr) *pRemainingMsgCount = 0;
     OemOsResetEvent(hQueue, hCur);
     SysDebugPrintf(OS_DBG_QUEUE, "__OsGetMessage: Task %s(%d) has unknown message signal.\n",
                    osAL.osTaskTable[hCur].obj.szName, hCur);
     return FALSE;
   }
-  OsTakeBox(hQueue, hCur, NULL, pQ->pMBFirst, pMsg);
-  if (pRemainingMsgCount != NULL) *pRemainingMsgCount = pQ->msgCount;
+  OsTakeBox(hQueue, hCur, nullptr, pQ->pMBFirst, pMsg);
+  if (pRemainingMsgCount != nullptr) *pRemainingMsgCount = pQ->msgCount;
   if (pQ->msgCount == 0) {
     SysDebugPrintf(OS_DBG_QUEUE, "__OsGetMessage: Task %s(%d) cleared message signal.\n",
                    osAL.osTaskTable[hCur].obj.szName, hCur);
@@ -394,8 +394,8 @@ BOOL OsReceiveMessage(ULONG timeout, OsMessage* pMsg, UINT* pRemainingMsgCount) 
 static BOOL OsScanQueue(HMsgQueue hQueue, HTask hCur, OsMessageCheckCallback pfCheck,
                         OsMessage* pMsg) {
   OsCsGuard cs;
-  OsMsgBox* pPrev = NULL;
-  for (OsMsgBox* pMB = osAL.osMsgQueueTable[hQueue].pMBFirst; pMB != NULL;
+  OsMsgBox* pPrev = nullptr;
+  for (OsMsgBox* pMB = osAL.osMsgQueueTable[hQueue].pMBFirst; pMB != nullptr;
        pPrev = pMB, pMB = pMB->pMBNext) {
     if (pfCheck(pMB->msg.data) == 1) {
       OsTakeBox(hQueue, hCur, pPrev, pMB, pMsg);
@@ -444,13 +444,13 @@ BOOL OsDeleteMessage(OsMessage* pMsg, UINT ith) {
   {
     OsCsGuard cs;
     if (ith >= pQ->msgCount) return FALSE;
-    OsMsgBox* pPrev = NULL;
+    OsMsgBox* pPrev = nullptr;
     OsMsgBox* pMB = pQ->pMBFirst;
-    for (UINT i = 0; i < ith && pMB != NULL; i++) {
+    for (UINT i = 0; i < ith && pMB != nullptr; i++) {
       pPrev = pMB;
       pMB = pMB->pMBNext;
     }
-    if (pMB == NULL) return FALSE;
+    if (pMB == nullptr) return FALSE;
     OsTakeBox(hQueue, hCur, pPrev, pMB, pMsg);
   }
   SysDebugPrintf(OS_DBG_QUEUE,
@@ -465,14 +465,14 @@ static BOOL OsPeek(HTask hTask, OsMessage* pMsg, UINT ith, UINT* pMsgCount) {
   if (!__OsVerifyMsgQueue(hQueue)) return FALSE;
   OsMsgQueue* pQ = &osAL.osMsgQueueTable[hQueue];
   OsCsGuard cs;
-  if (pMsgCount != NULL) *pMsgCount = pQ->msgCount;
+  if (pMsgCount != nullptr) *pMsgCount = pQ->msgCount;
   if (ith >= pQ->msgCount) {
     __OsSetError(OSAL_ERR_NO_MESSAGE);
     return FALSE;
   }
   OsMsgBox* pMB = pQ->pMBFirst;
-  for (UINT i = 0; i < ith && pMB != NULL; i++) pMB = pMB->pMBNext;
-  if (pMB == NULL) {
+  for (UINT i = 0; i < ith && pMB != nullptr; i++) pMB = pMB->pMBNext;
+  if (pMB == nullptr) {
     __OsSetError(OSAL_ERR_NO_MESSAGE);
     return FALSE;
   }
@@ -496,14 +496,14 @@ BOOL OsPeekMessageByTask(HTask hTask, OsMessage* pMsg, UINT* pMsgCount) {
 BOOL OsPeekMessageExByTask(HTask hTask, OsMessage* pMsg, UINT ith) {
   if (!REQUIRE(pMsg != NULL)) return FALSE;
   if (!ASSERT(hTask != INVALID_HOBJ)) return FALSE;
-  return OsPeek(hTask, pMsg, ith, NULL);
+  return OsPeek(hTask, pMsg, ith, nullptr);
 }
 
 BOOL OsPeekMessageEx(OsMessage* pMsg, UINT ith) {
   if (!REQUIRE(pMsg != NULL)) return FALSE;
   HTask hCur = OsGetCurrentTask();
   if (!REQUIRE(hCur != INVALID_HOBJ)) return FALSE;
-  return OsPeek(hCur, pMsg, ith, NULL);
+  return OsPeek(hCur, pMsg, ith, nullptr);
 }
 
 void _OsTraceMsgQueues() {
@@ -528,7 +528,7 @@ UINT32 OsSetSignal(HTask hTask, UINT32 sigs) {
   OsCsGuard cs;
   UINT32 prev = pTask->activatedSigs;
   pTask->activatedSigs |= sigs;
-  if (pTask->sigId != NULL) KnSetEvents(pTask->sigId, OS_SIG_SIGNAL, KN_OR);
+  if (pTask->sigId != nullptr) KnSetEvents(pTask->sigId, OS_SIG_SIGNAL, KN_OR);
   return prev;
 }
 

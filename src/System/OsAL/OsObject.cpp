@@ -20,15 +20,15 @@ static void OsCopyName(char* dst, const char* src) {
 }
 
 HObj __OsCreateObject(void* table, size_t elemSize, int elemCount, const char* szName) {
-  if (!REQUIRE_TEXT(table != NULL, "osObjTable != NULL")) return INVALID_HOBJ;
-  if (!REQUIRE_TEXT(szName != NULL && strnlen(szName, OBJNAME_MAX + 1) <= (size_t)OBJNAME_MAX,
+  if (!REQUIRE_TEXT(table != nullptr, "osObjTable != NULL")) return INVALID_HOBJ;
+  if (!REQUIRE_TEXT(szName != nullptr && strnlen(szName, OBJNAME_MAX + 1) <= (size_t)OBJNAME_MAX,
                     "szObjName != NULL && AcStrlen(szObjName) <= OBJNAME_MAX")) {
     return INVALID_HOBJ;
   }
   char szCut[OBJNAME_MAX];
   OsCopyName(szCut, szName);
   // Objects of the "zSync" family reuse only slots never owned by a task.
-  BOOL bSync = strstr(szCut, "zSync") != NULL;
+  BOOL bSync = strstr(szCut, "zSync") != nullptr;
   HTask hOwner = OsGetCurrentTask();
   OsCsGuard cs;
   for (int i = 0; i < elemCount; i++) {
@@ -46,7 +46,7 @@ HObj __OsCreateObject(void* table, size_t elemSize, int elemCount, const char* s
 }
 
 BOOL __OsDeleteObject(void* table, size_t elemSize, int elemCount, HObj h) {
-  if (!ASSERT_TEXT(table != NULL, "osObjTable != NULL")) return FALSE;
+  if (!ASSERT_TEXT(table != nullptr, "osObjTable != NULL")) return FALSE;
   if (!ASSERT_TEXT(h >= 0 && h < elemCount, "hOO >= 0 && hOO < elemCount")) return FALSE;
   OsObj* pObj = OsObjAt(table, elemSize, h);
   OsCsGuard cs;
@@ -59,7 +59,7 @@ BOOL __OsDeleteObject(void* table, size_t elemSize, int elemCount, HObj h) {
 }
 
 HObj __OsGetObjectByName(void* table, size_t elemSize, int elemCount, const char* szName) {
-  if (table == NULL || szName == NULL) {
+  if (table == nullptr || szName == nullptr) {
     __OsSetError(OSAL_ERR_NO_SUCH_NAME);
     return INVALID_HOBJ;
   }

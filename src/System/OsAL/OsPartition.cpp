@@ -39,7 +39,7 @@ BOOL OsAllocateBuffer(HPartition hPart, void** pBuffer) {
   HTask hCurrentTask = OsGetCurrentTask();
   ASSERT(hCurrentTask != INVALID_HOBJ);
   OsPartition* pPart = &osAL.osPartitionTable[hPart];
-  BYTE* pFound = NULL;
+  BYTE* pFound = nullptr;
   {
     OsCsGuard cs;
     for (ULONG i = 0; i < pPart->bufCount; i++) {
@@ -50,7 +50,7 @@ BOOL OsAllocateBuffer(HPartition hPart, void** pBuffer) {
       }
     }
   }
-  if (pFound == NULL) {
+  if (pFound == nullptr) {
     __OsSetError(OSAL_ERR_NO_FREE_BUFFER);
     return FALSE;
   }
@@ -100,8 +100,8 @@ BOOL OsDeletePartition(HPartition hPart) {
         return FALSE;
       }
     }
-    pPart->pStartAddr = NULL;
-    pPart->pBufAddr = NULL;
+    pPart->pStartAddr = nullptr;
+    pPart->pBufAddr = nullptr;
   }
   if (!__OsDeleteObject(osAL.osPartitionTable, sizeof(OsPartition), OS_PARTITION_COUNT_MAX, hPart))
     return FALSE;

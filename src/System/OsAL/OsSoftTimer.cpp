@@ -28,7 +28,7 @@ static HTimer OsSoftHandle(const OsSoftTimer* p) { return (HTimer)(p - osAL.osSo
 // manager's phone status far above this layer: read through its registered
 // table (without counting a reference), normal mode while none is registered.
 static UINT8 OsGetWinsetNetAppExStatus() {
-  if (pDllBaseEcomFactory[CID_PHONESTATUS - CID_BASE].pClass == NULL)
+  if (pDllBaseEcomFactory[CID_PHONESTATUS - CID_BASE].pClass == nullptr)
     return PSV_NET_APP_EX_NORMAL_MODE;
   return SysGetVtbl(DevPhoneStatus, CID_PHONESTATUS)->GetNetAppExStatus(PHS_NET_APP_WINSET);
 }
@@ -38,53 +38,53 @@ static void OsInsertSoftTimerToList(OsSoftTimer* pT, int line) {
   SysDebugPrintf(OS_DBG_SOFT_TIMER, "_OsInsertSoftTimerToList: hTimer=%d, (%dline)\n",
                  OsSoftHandle(pT), line);
   OsCsGuard cs;
-  REQUIRE_TEXT(osAL.pSoftTimerList == NULL || osAL.pSoftTimerList->pPrev == NULL,
+  REQUIRE_TEXT(osAL.pSoftTimerList == nullptr || osAL.pSoftTimerList->pPrev == nullptr,
                "pSelf->pSoftTimerList->pPrev == NULL");
-  if (osAL.pSoftTimerList == NULL) {
-    pT->pPrev = pT->pNext = NULL;
+  if (osAL.pSoftTimerList == nullptr) {
+    pT->pPrev = pT->pNext = nullptr;
     osAL.pSoftTimerList = pT;
     pT->bActive = TRUE;
     return;
   }
-  OsSoftTimer* pLast = NULL;
-  for (OsSoftTimer* p = osAL.pSoftTimerList; p != NULL; pLast = p, p = p->pNext) {
+  OsSoftTimer* pLast = nullptr;
+  for (OsSoftTimer* p = osAL.pSoftTimerList; p != nullptr; pLast = p, p = p->pNext) {
     if (p->remainTime > pT->remainTime) {
       pT->pNext = p;
       pT->pPrev = p->pPrev;
-      if (p->pPrev != NULL) {
+      if (p->pPrev != nullptr) {
         p->pPrev->pNext = pT;
       } else {
         osAL.pSoftTimerList = pT;
         SysDebugPrintf(OS_DBG_SOFT_TIMER, "_OsInsertSoftTimerToList: added front\n");
       }
       p->pPrev = pT;
-      REQUIRE_TEXT(osAL.pSoftTimerList->pPrev == NULL, "pSelf->pSoftTimerList->pPrev == NULL");
+      REQUIRE_TEXT(osAL.pSoftTimerList->pPrev == nullptr, "pSelf->pSoftTimerList->pPrev == NULL");
       return;
     }
   }
   pLast->pNext = pT;
   pT->pPrev = pLast;
-  pT->pNext = NULL;
-  REQUIRE_TEXT(osAL.pSoftTimerList->pPrev == NULL, "pSelf->pSoftTimerList->pPrev == NULL");
+  pT->pNext = nullptr;
+  REQUIRE_TEXT(osAL.pSoftTimerList->pPrev == nullptr, "pSelf->pSoftTimerList->pPrev == NULL");
 }
 
 static BOOL OsIsListed(const OsSoftTimer* pT) {
-  return osAL.pSoftTimerList == pT || pT->pPrev != NULL;
+  return osAL.pSoftTimerList == pT || pT->pPrev != nullptr;
 }
 
 static void OsRemoveSoftTimerFromList(OsSoftTimer* pT) {
   OsCsGuard cs;
-  REQUIRE_TEXT(osAL.pSoftTimerList == NULL || osAL.pSoftTimerList->pPrev == NULL,
+  REQUIRE_TEXT(osAL.pSoftTimerList == nullptr || osAL.pSoftTimerList->pPrev == nullptr,
                "pSelf->pSoftTimerList->pPrev == NULL");
   if (!OsIsListed(pT)) return;
-  if (pT->pPrev != NULL) {
+  if (pT->pPrev != nullptr) {
     pT->pPrev->pNext = pT->pNext;
   } else {
     osAL.pSoftTimerList = pT->pNext;
   }
-  if (pT->pNext != NULL) pT->pNext->pPrev = pT->pPrev;
-  pT->pPrev = pT->pNext = NULL;
-  REQUIRE_TEXT(osAL.pSoftTimerList == NULL || osAL.pSoftTimerList->pPrev == NULL,
+  if (pT->pNext != nullptr) pT->pNext->pPrev = pT->pPrev;
+  pT->pPrev = pT->pNext = nullptr;
+  REQUIRE_TEXT(osAL.pSoftTimerList == nullptr || osAL.pSoftTimerList->pPrev == nullptr,
                "pSelf->pSoftTimerList->pPrev == NULL");
 }
 
@@ -95,7 +95,7 @@ static INT32 OsSoftElapsed() { return (INT32)__OsMsElapsedSince(gSoftTimerStartK
 static void __OsCompensateRemainTime() {
   OsCsGuard cs;
   INT32 delta = -OsSoftElapsed();
-  for (OsSoftTimer* p = osAL.pSoftTimerList; p != NULL; p = p->pNext) {
+  for (OsSoftTimer* p = osAL.pSoftTimerList; p != nullptr; p = p->pNext) {
     p->remainTime += delta;
     if (p->remainTime < OS_SOFT_TIMER_EXPIRE_DELAY_MAX + 1) {
       SysDebugPrintf(OS_DBG_SOFT_TIMER, "__OsCompensateRemainTime: Expire delay max detected.\n");
@@ -112,7 +112,7 @@ static void OsGiveDriverTo(const OsSoftTimer* pT) {
 
 static void _OsProcessNextWaitingSoftTimer() {
   OsCsGuard cs;
-  while (osAL.pSoftTimerList != NULL && !osAL.pSoftTimerList->bActive) {
+  while (osAL.pSoftTimerList != nullptr && !osAL.pSoftTimerList->bActive) {
     OsSoftTimer* p = osAL.pSoftTimerList;
     OsRemoveSoftTimerFromList(p);
     SysDebugPrintf(OS_DBG_SOFT_TIMER,
@@ -120,7 +120,7 @@ static void _OsProcessNextWaitingSoftTimer() {
                    p->obj.szName, OsSoftHandle(p));
   }
   OsSoftTimer* pHead = osAL.pSoftTimerList;
-  if (pHead == NULL) return;
+  if (pHead == nullptr) return;
   pHead->bActive = TRUE;
   OsGiveDriverTo(pHead);
   SysDebugPrintf(
@@ -157,19 +157,19 @@ HTimer __OsCreateSoftTimer(const char* szTmName, const char* szCallerFileName, i
   OsSoftTimer* pT = &osAL.osSoftTimerTable[h];
   pT->hMsgQueue = INVALID_HOBJ;
   pT->hOwnerEventHandler = INVALID_HOBJ;
-  pT->timerCallback = NULL;
-  pT->bindCallback = NULL;
+  pT->timerCallback = nullptr;
+  pT->bindCallback = nullptr;
   pT->bindTimerCount = 0;
   pT->startCounter++;
   pT->bActive = FALSE;
   pT->remainTime = 0;
-  pT->pPrev = pT->pNext = NULL;
+  pT->pPrev = pT->pNext = nullptr;
   __OsRecordCallerInfo(pT->szCreateCallerInfo, szCallerFileName, nLine);
   pT->szDeleteCallerInfo[0] = 0;
   SysDebugPrintf(OS_DBG_SOFT_TIMER,
                  "__OsCreateSoftTimer: Task %s(%d) created timer %s(%d) from (\"%s\":%d)\n",
                  __OsTaskNameForPrint(hCurrentTask), hCurrentTask, pT->obj.szName, h,
-                 szCallerFileName != NULL ? szCallerFileName : "", nLine);
+                 szCallerFileName != nullptr ? szCallerFileName : "", nLine);
   return h;
 }
 
@@ -199,7 +199,7 @@ BOOL OsStartSoftTimer(HTimer hTimer, ULONG timeout, OsTimerCallback timerCallbac
   if (pT->bActive) OsCancelSoftTimer(hTimer);
   pT->remainTime = (INT32)timeout;
   OsSoftTimer* pHead = osAL.pSoftTimerList;
-  if (pHead != NULL) {
+  if (pHead != nullptr) {
     INT32 headLeft = pHead->remainTime - OsSoftElapsed();
     if ((INT32)timeout >= headLeft) {
       __OsCompensateRemainTime();
@@ -254,7 +254,7 @@ BOOL OsCancelSoftTimer(HTimer hTimer) {
     return FALSE;
   }
   pT->bActive = FALSE;
-  if (osAL.pSoftTimerList == pT && pT->pNext != NULL) {
+  if (osAL.pSoftTimerList == pT && pT->pNext != nullptr) {
     if (osAL.osTimerTable[OSAL_SOFT_TIMER_HANDLE].bActive) OsCancelTimer(OSAL_SOFT_TIMER_HANDLE);
     OsRemoveSoftTimerFromList(pT);
     __OsCompensateRemainTime();
@@ -262,14 +262,14 @@ BOOL OsCancelSoftTimer(HTimer hTimer) {
   } else {
     OsRemoveSoftTimerFromList(pT);
   }
-  if (osAL.pSoftTimerList == NULL && osAL.osTimerTable[OSAL_SOFT_TIMER_HANDLE].bActive) {
+  if (osAL.pSoftTimerList == nullptr && osAL.osTimerTable[OSAL_SOFT_TIMER_HANDLE].bActive) {
     OsCancelTimer(OSAL_SOFT_TIMER_HANDLE);
   }
   return TRUE;
 }
 
 BOOL __OsDeleteSoftTimer(HTimer hTimer, const char* szCallerFileName, int nLine) {
-  const char* szFile = szCallerFileName != NULL ? szCallerFileName : "";
+  const char* szFile = szCallerFileName != nullptr ? szCallerFileName : "";
   HTask hCur = OsGetCurrentTask();
   if (hTimer >= 0 && hTimer < OS_SOFT_TIMER_COUNT_MAX) {
     SysDebugPrintf(OS_DBG_SOFT_TIMER,
@@ -348,7 +348,7 @@ BOOL __OsIsValidSoftTimer(HTimer hTimer) {
 }
 
 HTimer OsGetExpiredSoftTimerHandle() {
-  if (osAL.pSoftTimerList == NULL) {
+  if (osAL.pSoftTimerList == nullptr) {
     SysDebugPrintf(OS_DBG_SOFT_TIMER, "OsGetExpiredSoftTimerHandle return 0\n");
     return 0;
   }
@@ -360,10 +360,10 @@ void _OsSoftTimerCallback(HTimer hTimer, ULONG hSoft) {
   HTimer h = (HTimer)hSoft;
   gInsideSoftTimerExpiry = TRUE;
   SysDebugPrintf(OS_DBG_SOFT_TIMER, "_OsSoftTimerCallback: Entered(%d)\n", h);
-  OsSoftTimer* pT = NULL;
+  OsSoftTimer* pT = nullptr;
   {
     OsCsGuard cs;
-    if (osAL.pSoftTimerList == NULL || h < 0 || h >= OS_SOFT_TIMER_COUNT_MAX) {
+    if (osAL.pSoftTimerList == nullptr || h < 0 || h >= OS_SOFT_TIMER_COUNT_MAX) {
       SysDebugPrintf(
           OS_DBG_SOFT_TIMER,
           "_OsSoftTimerCallback : SoftTimer(%s,%d) Expired, but there is No waiting timer\n",
@@ -393,7 +393,7 @@ void _OsSoftTimerCallback(HTimer hTimer, ULONG hSoft) {
   }
   SysDebugPrintf(OS_DBG_SOFT_TIMER, "_OsSoftTimerCallback : timer(%d,%s) expired\n", h,
                  pT->obj.szName);
-  if (pT->timerCallback != NULL) {
+  if (pT->timerCallback != nullptr) {
     gInSoftTimerCallback = TRUE;
     pT->timerCallback(h, pT->param);
     gInSoftTimerCallback = FALSE;
@@ -404,7 +404,7 @@ void _OsSoftTimerCallback(HTimer hTimer, ULONG hSoft) {
     const OsTimer* pDriver = &osAL.osTimerTable[OSAL_SOFT_TIMER_HANDLE];
     if (!pDriver->bActive) {
       _OsProcessNextWaitingSoftTimer();
-    } else if (pDriver->tmcb == NULL || !KnTimerEnabled(pDriver->tmcb)) {
+    } else if (pDriver->tmcb == nullptr || !KnTimerEnabled(pDriver->tmcb)) {
       SysDebugPrintf(OS_DBG_EXCEPTION, "_OsSoftTimerCallback: bActive problem, Timer Restart!!\n");
       _OsProcessNextWaitingSoftTimer();
     }
@@ -414,7 +414,7 @@ void _OsSoftTimerCallback(HTimer hTimer, ULONG hSoft) {
 }
 
 void _OsRestartSoftTimer(const char* file, int line) {
-  const char* szFile = file != NULL ? file : "";
+  const char* szFile = file != nullptr ? file : "";
   if (gInsideSoftTimerExpiry && OsGetWinsetNetAppExStatus() != PSV_NET_APP_EX_MODAL_POPUP_STATE) {
     SysDebugPrintf(OS_DBG_SOFT_TIMER,
                    "_OsRestartSoftTimer: (%s,%d) skipped, this is called TimerCallback context\n",

@@ -71,7 +71,7 @@ HSemaphore OemOsCreateSemaphoreEx(const char* szSemName, int initCount, UINT32 m
   if (h == INVALID_HOBJ) return INVALID_HOBJ;
   OsSemaphore* pSem = &osAL.osSemaphoreTable[h];
   pSem->semaphore = KnCreateSemaphore(pSem->obj.szName, (uint32_t)initCount);
-  if (pSem->semaphore == NULL) {
+  if (pSem->semaphore == nullptr) {
     __OsDeleteObject(osAL.osSemaphoreTable, sizeof(OsSemaphore), OS_SEMAPHORE_COUNT_MAX, h);
     return INVALID_HOBJ;
   }
@@ -104,7 +104,7 @@ BOOL OemOsDeleteSemaphore(HSemaphore hSem) {
     return FALSE;
   }
   OsSemaphore* pSem = &osAL.osSemaphoreTable[hSem];
-  KnSemaphore* pKn = NULL;
+  KnSemaphore* pKn = nullptr;
   {
     OsCsGuard cs;
     if (!pSem->obj.bUsed) {
@@ -117,10 +117,10 @@ BOOL OemOsDeleteSemaphore(HSemaphore hSem) {
       return FALSE;
     }
     pKn = pSem->semaphore;
-    pSem->semaphore = NULL;
+    pSem->semaphore = nullptr;
     pSem->obj.bUsed = FALSE;
   }
-  if (pKn != NULL) KnDeleteSemaphore(pKn);
+  if (pKn != nullptr) KnDeleteSemaphore(pKn);
   return TRUE;
 }
 
@@ -231,11 +231,11 @@ HMutex OemOsCreateMutex(const char* szMutexName) {
   OsMutex* pMutex = &osAL.osMutexTable[h];
   pMutex->obj.bUsed = TRUE;
   pMutex->depth = 0;
-  pMutex->ownerTaskId = NULL;
+  pMutex->ownerTaskId = nullptr;
   pMutex->waiters = 0;
   gMutexKernelHeld[h] = FALSE;
   pMutex->sem = KnCreateMutex(pMutex->obj.szName);
-  if (pMutex->sem == NULL) {
+  if (pMutex->sem == nullptr) {
     OsCsGuard cs;
     pMutex->obj.szName[0] = 0;
     pMutex->obj.bUsed = FALSE;
@@ -269,7 +269,7 @@ HMutex OemOsGetMutexByName(const char* szMutexName) {
 }
 
 HMutex OsGetMutexByName(const char* szMutexName) {
-  if (szMutexName == NULL || szMutexName[0] == 0) {
+  if (szMutexName == nullptr || szMutexName[0] == 0) {
     _SysSaveAssertMsg("OsGetMutexByName: szMutexName cannot be NULL\n");
     REQUIRE_TEXT(FALSE, "szMutexName != NULL && szMutexName[0] != 0");
     return INVALID_HOBJ;
@@ -285,7 +285,7 @@ BOOL OemOsAcquireMutex(HMutex hMutex) {
   OsMutex* pMutex = &osAL.osMutexTable[hMutex];
   if (!REQUIRE(osAL.osMutexTable[hMutex].obj.bUsed)) return FALSE;
   KnTask* currentTaskId = KnCurrentTask();
-  if (!REQUIRE_TEXT(currentTaskId != NULL, "currentTaskId != NU_NULL")) return FALSE;
+  if (!REQUIRE_TEXT(currentTaskId != nullptr, "currentTaskId != NU_NULL")) return FALSE;
   if (pMutex->depth > 0 && pMutex->ownerTaskId == currentTaskId) {
     pMutex->depth++;  // nested
     return TRUE;
@@ -338,7 +338,7 @@ BOOL OemOsReleaseMutex(HMutex hMutex) {
   if (!ASSERT(pMutex->depth > 0)) return FALSE;
   pMutex->depth--;
   if (pMutex->depth == 0) {
-    pMutex->ownerTaskId = NULL;
+    pMutex->ownerTaskId = nullptr;
     // Only a tenure the kernel knows of releases the kernel mutex, which
     // passes it to the first waiter (a switch point).
     if (gMutexKernelHeld[hMutex]) {
@@ -366,7 +366,7 @@ BOOL OemOsDeleteMutex(HMutex hMutex) {
     return FALSE;
   }
   OsMutex* pMutex = &osAL.osMutexTable[hMutex];
-  KnSemaphore* pKn = NULL;
+  KnSemaphore* pKn = nullptr;
   {
     OsCsGuard cs;
     if (!pMutex->obj.bUsed) {
@@ -382,15 +382,15 @@ BOOL OemOsDeleteMutex(HMutex hMutex) {
     }
     pMutex->obj.szName[0] = 0;
     pMutex->obj.bUsed = FALSE;
-    pMutex->ownerTaskId = NULL;
+    pMutex->ownerTaskId = nullptr;
     pMutex->depth = 0;
     gMutexKernelHeld[hMutex] = FALSE;
     pKn = pMutex->sem;
-    pMutex->sem = NULL;
+    pMutex->sem = nullptr;
   }
-  if (pKn != NULL) {
+  if (pKn != nullptr) {
     // A mutex its own holder deletes is handed back before it is destroyed.
-    if (KnMutexOwner(pKn) != NULL) KnRelease(pKn);
+    if (KnMutexOwner(pKn) != nullptr) KnRelease(pKn);
     KnDeleteSemaphore(pKn);
   }
   return TRUE;

@@ -37,7 +37,7 @@ static void OsTaskTrampoline(unsigned long argc, void* argv) {
   (void)argv;
   OsHostStackRegistration stack;
   OsTask* pTask = &osAL.osTaskTable[argc];
-  if (pTask->startAddr != NULL) pTask->startAddr(pTask->param);
+  if (pTask->startAddr != nullptr) pTask->startAddr(pTask->param);
 }
 
 // ---- Porting layer --------------------------------------------------------------
@@ -46,7 +46,7 @@ static void OsTaskTrampoline(unsigned long argc, void* argv) {
 // the table. The word is trusted only when the slot still names that kernel
 // task; otherwise the table is searched as before.
 static void OemOsTagTask(KnTask* pKn, HTask hTask) {
-  if (pKn != NULL) KnSetTaskUserData(pKn, (void*)(intptr_t)(hTask + 1));
+  if (pKn != nullptr) KnSetTaskUserData(pKn, (void*)(intptr_t)(hTask + 1));
 }
 
 static BOOL OemOsTagValid(KnTask* pKn) {
@@ -56,25 +56,25 @@ static BOOL OemOsTagValid(KnTask* pKn) {
 }
 
 static void OemOsUntagTask(KnTask* pKn, HTask hTask) {
-  if (pKn != NULL && KnTaskUserData(pKn) == (void*)(intptr_t)(hTask + 1))
-    KnSetTaskUserData(pKn, NULL);
+  if (pKn != nullptr && KnTaskUserData(pKn) == (void*)(intptr_t)(hTask + 1))
+    KnSetTaskUserData(pKn, nullptr);
 }
 
 KnTask* _OemOsGetTCB(HTask hTask) {
-  if (hTask < 0 || hTask >= OS_TASK_COUNT_MAX) return NULL;
+  if (hTask < 0 || hTask >= OS_TASK_COUNT_MAX) return nullptr;
   return osAL.osTaskTable[hTask].pTcb;
 }
 
 // Removes kernel objects a previous occupant of the slot left behind.
 static void OemOsCleanSlot(OsTask* pTask) {
-  if (pTask->tcb != NULL) {
+  if (pTask->tcb != nullptr) {
     KnTaskState st = KnTaskGetState(pTask->tcb);
     if (st == KN_TASK_TERMINATED || st == KN_TASK_CREATED) KnDeleteTask(pTask->tcb);
-    pTask->tcb = NULL;
+    pTask->tcb = nullptr;
   }
-  if (pTask->sigId != NULL) {
+  if (pTask->sigId != nullptr) {
     KnDeleteEventGroup(pTask->sigId);
-    pTask->sigId = NULL;
+    pTask->sigId = nullptr;
   }
 }
 
@@ -85,12 +85,12 @@ BOOL OemOsCreateTask(HTask hTask, const char* szTaskName, int priority, BYTE** p
   if (bAdopt) {
     pTask->pTcb = KnCurrentTask();
     // A kernel task adopted twice keeps the slot it was tagged with first.
-    if (pTask->pTcb != NULL && !OemOsTagValid(pTask->pTcb)) OemOsTagTask(pTask->pTcb, hTask);
+    if (pTask->pTcb != nullptr && !OemOsTagValid(pTask->pTcb)) OemOsTagTask(pTask->pTcb, hTask);
   } else {
     (void)ppStack;
-    pTask->tcb = KnCreateTask(szTaskName, OsTaskTrampoline, (unsigned long)hTask, NULL,
+    pTask->tcb = KnCreateTask(szTaskName, OsTaskTrampoline, (unsigned long)hTask, nullptr,
                               (size_t)stackSize, TASK_PRIO_MAX - priority);
-    if (!CHECK_TEXT(pTask->tcb != NULL,
+    if (!CHECK_TEXT(pTask->tcb != nullptr,
                     "NU_Create_Task(&pSelf->osTaskTable[hOO].tcb, szTaskName, (VOID (*)(UNSIGNED, "
                     "VOID*))startAddr, param, NULL, *ppStack, stackSize, TASK_PRIO_MAX - priority, "
                     "0, NU_PREEMPT, NU_NO_START) == NU_SUCCESS")) {
@@ -100,14 +100,14 @@ BOOL OemOsCreateTask(HTask hTask, const char* szTaskName, int priority, BYTE** p
   // Every platform task, adopted ones included, needs its signal group.
   OemOsTagTask(pTask->tcb, hTask);
   pTask->sigId = KnCreateEventGroup(szTaskName);
-  if (!REQUIRE_TEXT(pTask->sigId != NULL,
+  if (!REQUIRE_TEXT(pTask->sigId != nullptr,
                     "NU_Create_Event_Group(&pSelf->osTaskTable[hOO].sigId, szTaskName) == "
                     "NU_SUCCESS")) {
-    if (pTask->tcb != NULL) {
+    if (pTask->tcb != nullptr) {
       KnDeleteTask(pTask->tcb);
-      pTask->tcb = NULL;
+      pTask->tcb = nullptr;
     }
-    pTask->pTcb = NULL;
+    pTask->pTcb = nullptr;
     return FALSE;
   }
   return TRUE;
@@ -122,15 +122,15 @@ BOOL OemOsStartTask(HTask hTask) {
 
 BOOL OemOsDeleteTask(HTask hTask) {
   OsTask* pTask = &osAL.osTaskTable[hTask];
-  KnTask* pKn = pTask->tcb != NULL ? pTask->tcb : pTask->pTcb;
-  BOOL bAdopted = pTask->tcb == NULL;
-  pTask->pTcb = NULL;
+  KnTask* pKn = pTask->tcb != nullptr ? pTask->tcb : pTask->pTcb;
+  BOOL bAdopted = pTask->tcb == nullptr;
+  pTask->pTcb = nullptr;
   OemOsUntagTask(pKn, hTask);
   if (!REQUIRE_TEXT(KnDeleteEventGroup(pTask->sigId) == KN_SUCCESS,
                     "NU_Delete_Event_Group(&pSelf->osTaskTable[hTask].sigId) == NU_SUCCESS")) {
     return FALSE;
   }
-  pTask->sigId = NULL;
+  pTask->sigId = nullptr;
   // An adopted kernel task belongs to its own creator: it only leaves the table.
   if (bAdopted) return TRUE;
   return CHECK_TEXT(KnTerminateTask(pKn) == KN_SUCCESS,
@@ -139,7 +139,7 @@ BOOL OemOsDeleteTask(HTask hTask) {
 
 HTask OemOsGetCurrentTask() {
   KnTask* pCur = KnCurrentTask();
-  if (pCur == NULL) return INVALID_HOBJ;
+  if (pCur == nullptr) return INVALID_HOBJ;
   // The query stays a critical section (its leave is a switch point the
   // schedule of the system has always had); inside it the slot comes from
   // the task's tag, the table walk only when the tag does not name it.
@@ -160,13 +160,13 @@ const char* OemOsGetCurrentTaskName() {
   if (h != INVALID_HOBJ) return osAL.osTaskTable[h].obj.szName;
   KnTask* pCur = KnCurrentTask();
   szKernelName[0] = 0;
-  if (pCur != NULL) snprintf(szKernelName, sizeof(szKernelName), "%s", KnTaskName(pCur));
+  if (pCur != nullptr) snprintf(szKernelName, sizeof(szKernelName), "%s", KnTaskName(pCur));
   return szKernelName;
 }
 
 BOOL OemOsSetTaskPriority(HTask hTask, int priority) {
   OsTask* pTask = &osAL.osTaskTable[hTask];
-  KnChangePriority(pTask->pTcb != NULL ? pTask->pTcb : pTask->tcb, TASK_PRIO_MAX - priority);
+  KnChangePriority(pTask->pTcb != nullptr ? pTask->pTcb : pTask->tcb, TASK_PRIO_MAX - priority);
   SysDebugPrintf(OS_DBG_TASK, "OemOsSetTaskPriority: Task %s(%d) changed its priority to %d.\n",
                  pTask->obj.szName, hTask, priority);
   return TRUE;
@@ -189,8 +189,8 @@ BOOL OemOsIsIntLockStatus() { return FALSE; }
 HTask OsCreateTaskEx(const char* szTaskName, int priority, BYTE* pStack, ULONG stackSize,
                      OsTaskStartEntry startAddr, DID startDID, DWORD param,
                      const OsParam* pOsParam) {
-  BOOL bAdopt = startAddr == NULL;
-  if (!bAdopt && !REQUIRE_TEXT((szTaskName != NULL &&
+  BOOL bAdopt = startAddr == nullptr;
+  if (!bAdopt && !REQUIRE_TEXT((szTaskName != nullptr &&
                                 strnlen(szTaskName, OBJNAME_MAX + 1) <= (size_t)OBJNAME_MAX) &&
                                    (TASK_PRIO_MIN <= priority && priority < TASK_PRIO_MAX),
                                "(szTaskName != NULL && AcStrlen(szTaskName) <= OBJNAME_MAX) && "
@@ -209,7 +209,7 @@ HTask OsCreateTaskEx(const char* szTaskName, int priority, BYTE* pStack, ULONG s
     __OsResetCallerStack(hTask);
     return INVALID_HOBJ;
   }
-  pTask->osParam.msgSig = pOsParam != NULL ? pOsParam->msgSig : OS_MSG_SIG;
+  pTask->osParam.msgSig = pOsParam != nullptr ? pOsParam->msgSig : OS_MSG_SIG;
   pTask->osParam.timerMask = OS_TIMER_MASK;
   pTask->priority = priority;
   pTask->pStack = pStack;
@@ -219,7 +219,7 @@ HTask OsCreateTaskEx(const char* szTaskName, int priority, BYTE* pStack, ULONG s
   pTask->osStackLowWatermark = 0;
   pTask->osStackHighWatermark = 0;
   pTask->activatedSigs = 0;
-  pTask->pNextTask = NULL;
+  pTask->pNextTask = nullptr;
   pTask->hWaitingQueue = INVALID_HOBJ;
   for (int i = 0; i < OS_TASK_EVENT_HANDLER_MAX; i++) pTask->eventHandlers[i] = INVALID_HOBJ;
 
@@ -227,15 +227,15 @@ HTask OsCreateTaskEx(const char* szTaskName, int priority, BYTE* pStack, ULONG s
   snprintf(szQueueName, sizeof(szQueueName), "%20sQueue", szTaskName);
   HMsgQueue hQueue = __OsCreateQueue(szQueueName, hTask);
   if (hQueue == INVALID_HOBJ) {
-    if (pTask->tcb != NULL) {
+    if (pTask->tcb != nullptr) {
       KnDeleteTask(pTask->tcb);
-      pTask->tcb = NULL;
+      pTask->tcb = nullptr;
     }
-    if (pTask->sigId != NULL) {
+    if (pTask->sigId != nullptr) {
       KnDeleteEventGroup(pTask->sigId);
-      pTask->sigId = NULL;
+      pTask->sigId = nullptr;
     }
-    pTask->pTcb = NULL;
+    pTask->pTcb = nullptr;
     __OsDeleteObject(osAL.osTaskTable, sizeof(OsTask), OS_TASK_COUNT_MAX, hTask);
     __OsResetCallerStack(hTask);
     return INVALID_HOBJ;
@@ -247,12 +247,13 @@ HTask OsCreateTaskEx(const char* szTaskName, int priority, BYTE* pStack, ULONG s
 
 HTask OsCreateTask(const char* szTaskName, int priority, BYTE* pStack, ULONG stackSize,
                    OsTaskStartEntry startAddr, DID startDID, DWORD param) {
-  return OsCreateTaskEx(szTaskName, priority, pStack, stackSize, startAddr, startDID, param, NULL);
+  return OsCreateTaskEx(szTaskName, priority, pStack, stackSize, startAddr, startDID, param,
+                        nullptr);
 }
 
 BOOL OsStartTask(HTask hTask) {
   if (!REQUIRE(__OsVerifyTask(hTask))) return FALSE;
-  if (osAL.osTaskTable[hTask].tcb == NULL) return FALSE;  // adopted: already running
+  if (osAL.osTaskTable[hTask].tcb == nullptr) return FALSE;  // adopted: already running
   if (!OemOsStartTask(hTask)) return FALSE;
   SysDebugPrintf(OS_DBG_TASK, "OsStartTask: Task %s(%d) is started.\n",
                  osAL.osTaskTable[hTask].obj.szName, hTask);
@@ -296,7 +297,7 @@ HTask OsGetCurrentTask() { return OemOsGetCurrentTask(); }
 const char* OsGetCurrentTaskName() { return OemOsGetCurrentTaskName(); }
 
 const char* _OsGetTaskName(HTask hTask) {
-  if (!__OsVerifyTask(hTask)) return NULL;
+  if (!__OsVerifyTask(hTask)) return nullptr;
   return osAL.osTaskTable[hTask].obj.szName;
 }
 

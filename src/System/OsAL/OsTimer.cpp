@@ -20,7 +20,7 @@ BOOL __OsVerifyTimer(HTimer hTimer) {
 }
 
 void __OsRecordCallerInfo(char* dst, const char* file, int line) {
-  if (file == NULL) file = "";
+  if (file == nullptr) file = "";
   size_t n = strnlen(file, 99);
   memcpy(dst, file, n);
   dst[n] = 0;
@@ -36,7 +36,7 @@ static void OemOsSendTimerEventN(unsigned long n) {
   HMsgQueue hQueue = osAL.osTimerTable[n].hMsgQueue;
   if (hQueue < 0 || hQueue >= OS_MSG_QUEUE_COUNT_MAX) return;
   KnEventGroup* g = osAL.osMsgQueueTable[hQueue].events;
-  if (g != NULL) KnSetEvents(g, 1u << n, KN_OR);
+  if (g != nullptr) KnSetEvents(g, 1u << n, KN_OR);
 }
 
 #define OS_TIMER_ROUTINE_(n) \
@@ -91,7 +91,7 @@ BOOL OemOsCreateTimer(HTimer hTimer, const char* szTmName) {
   snprintf(szShort, sizeof(szShort), "%s", szTmName);
   OsTimer* pT = &osAL.osTimerTable[hTimer];
   pT->tmcb = KnCreateTimer(szShort, OemOsTimerIdle, (unsigned long)hTimer, 1, 0, false);
-  if (pT->tmcb == NULL) {
+  if (pT->tmcb == nullptr) {
     _SysSaveAssertMsg("status=%d", (int)KN_INVALID_OBJECT);
     ASSERT_TEXT(FALSE, "0");
     SysDebugPrintf(OS_DBG_TIMER, "OemOsCreateTimer: Timer %s creation failed : status %d\n",
@@ -103,7 +103,7 @@ BOOL OemOsCreateTimer(HTimer hTimer, const char* szTmName) {
 
 BOOL OemOsStartTimer(HTimer hTimer, ULONG timeout) {
   OsTimer* pT = &osAL.osTimerTable[hTimer];
-  if (pT->tmcb == NULL) {  // a reserved slot has no kernel timer
+  if (pT->tmcb == nullptr) {  // a reserved slot has no kernel timer
     _SysSaveAssertMsg("status=%d", (int)KN_INVALID_OBJECT);
     ASSERT_TEXT(FALSE, "0");
     return FALSE;
@@ -121,7 +121,7 @@ BOOL OemOsStartTimer(HTimer hTimer, ULONG timeout) {
 
 BOOL OemOsCancelTimer(HTimer hTimer) {
   OsTimer* pT = &osAL.osTimerTable[hTimer];
-  if (pT->tmcb == NULL) return TRUE;
+  if (pT->tmcb == nullptr) return TRUE;
   KnStatus status = KnControlTimer(pT->tmcb, false);
   if (status != KN_SUCCESS) {
     SysDebugPrintf(OS_DBG_EXCEPTION, "OemOsCancelTimer: NU_Control_Timer() Failed : %d\n",
@@ -133,7 +133,7 @@ BOOL OemOsCancelTimer(HTimer hTimer) {
 
 BOOL OemOsDeleteTimer(HTimer hTimer) {
   OsTimer* pT = &osAL.osTimerTable[hTimer];
-  if (pT->tmcb == NULL) return TRUE;
+  if (pT->tmcb == nullptr) return TRUE;
   KnControlTimer(pT->tmcb, false);
   KnStatus status = KnDeleteTimer(pT->tmcb);
   if (status != KN_SUCCESS) {
@@ -141,7 +141,7 @@ BOOL OemOsDeleteTimer(HTimer hTimer) {
                    (int)status);
     return FALSE;
   }
-  pT->tmcb = NULL;
+  pT->tmcb = nullptr;
   return TRUE;
 }
 
@@ -158,7 +158,7 @@ static HTimer OsCreateHardTimer(const char* szTmName, OsTimerBindCallback bindCa
 // ---- Creation at start-up ------------------------------------------------------------------
 void __OsInitTimers() {
   // Slot 0: "DoNotDeleteMe", so no user timer handle is ever 0.
-  OsCreateHardTimer("DoNotDeleteMe", NULL, __FILE__, __LINE__, FALSE);
+  OsCreateHardTimer("DoNotDeleteMe", nullptr, __FILE__, __LINE__, FALSE);
   static const int reserved[] = {1, 2, 3, 10, 13};
   OsCsGuard cs;
   for (int i : reserved) osAL.osTimerTable[i].obj.bUsed = TRUE;
@@ -181,7 +181,7 @@ static HTimer OsCreateHardTimer(const char* szTmName, OsTimerBindCallback bindCa
   }
   pT->hMsgQueue = INVALID_HOBJ;
   pT->hOwnerEventHandler = INVALID_HOBJ;
-  pT->timerCallback = NULL;
+  pT->timerCallback = nullptr;
   pT->bindCallback = bindCallback;
   pT->bindTimerCount = 0;
   pT->startCounter++;
@@ -191,7 +191,7 @@ static HTimer OsCreateHardTimer(const char* szTmName, OsTimerBindCallback bindCa
   SysDebugPrintf(OS_DBG_TIMER,
                  "OsCreateTimerEx: Task %s(%d) created timer %s(%d) from (\"%s\":%d)\n",
                  __OsTaskNameForPrint(hCurrentTask), hCurrentTask, pT->obj.szName, h,
-                 szCallerFileName != NULL ? szCallerFileName : "", nLine);
+                 szCallerFileName != nullptr ? szCallerFileName : "", nLine);
   return h;
 }
 
@@ -201,7 +201,7 @@ HTimer OsCreateTimerEx(const char* szTmName, OsTimerBindCallback bindCallback,
 }
 
 HTimer __OsCreateTimer(const char* szTmName, const char* szCallerFileName, int nLine) {
-  return OsCreateTimerEx(szTmName, NULL, szCallerFileName, nLine);
+  return OsCreateTimerEx(szTmName, nullptr, szCallerFileName, nLine);
 }
 
 BOOL OsCancelTimer(HTimer hTimer) {
@@ -222,7 +222,7 @@ BOOL OsCancelTimer(HTimer hTimer) {
     pT->bActive = FALSE;
     // An expiry already signalled but not yet delivered is withdrawn.
     if (pT->hMsgQueue >= 0 && pT->hMsgQueue < OS_MSG_QUEUE_COUNT_MAX &&
-        osAL.osMsgQueueTable[pT->hMsgQueue].events != NULL) {
+        osAL.osMsgQueueTable[pT->hMsgQueue].events != nullptr) {
       KnSetEvents(osAL.osMsgQueueTable[pT->hMsgQueue].events, ~(1u << hTimer), KN_AND);
     }
   }
@@ -270,7 +270,7 @@ BOOL OsStartTimer(HTimer hTimer, ULONG timeout, OsTimerCallback timerCallback, U
 }
 
 BOOL __OsDeleteTimer(HTimer hTimer, const char* szCallerFileName, int nLine) {
-  const char* szFile = szCallerFileName != NULL ? szCallerFileName : "";
+  const char* szFile = szCallerFileName != nullptr ? szCallerFileName : "";
   if (hTimer == INVALID_HOBJ || hTimer == 0) {
     _SysSaveAssertMsg("hTimer %d(file=%s,line=%d)", hTimer, szFile, nLine);
     REQUIRE_TEXT(FALSE, "hTimer != INVALID_HOBJ && hTimer != 0");
@@ -382,12 +382,12 @@ void OemOsSendTimerEvent(HTimer h) {
   if (pT->hOwnerEventHandler == INVALID_HOBJ) {
     // Delivered straight to its callback: the one-shot timer is no longer running.
     pT->bActive = FALSE;
-    if (pT->timerCallback != NULL) pT->timerCallback(h, pT->param);
-  } else if (osAL.timerEventCallback != NULL) {
+    if (pT->timerCallback != nullptr) pT->timerCallback(h, pT->param);
+  } else if (osAL.timerEventCallback != nullptr) {
     const OsSoftTimer* pHead = osAL.pSoftTimerList;
-    if (h == OSAL_SOFT_TIMER_HANDLE && pHead != NULL && pHead->timerCallback == NULL) {
+    if (h == OSAL_SOFT_TIMER_HANDLE && pHead != nullptr && pHead->timerCallback == nullptr) {
       HTimer hSoft = (HTimer)(pHead - osAL.osSoftTimerTable);
-      osAL.timerEventCallback(pHead->obj.hOwnerTask, pHead->hOwnerEventHandler, hSoft, NULL,
+      osAL.timerEventCallback(pHead->obj.hOwnerTask, pHead->hOwnerEventHandler, hSoft, nullptr,
                               pHead->did, pHead->param, TIMER_EXPIRE, pHead->startCounter);
     } else {
       osAL.timerEventCallback(pT->obj.hOwnerTask, pT->hOwnerEventHandler, h, pT->timerCallback,
@@ -423,14 +423,14 @@ struct OsTimerPacketLayout {
   const char* szBadLength;
 };
 constexpr OsTimerPacketLayout kOsTimerPackets[OS_TIMER_PACKET_KIND_LAST + 1] = {
-    {0, NULL},
+    {0, nullptr},
     {13, "__OsTimerInfoCallback: TIMER_START Invalid buf length(%d/%d)\n"},
     {9, "__OsTimerInfoCallback: TIMER_CANCEL Invalid buf length(%d/%d)\n"},
     {9, "__OsTimerInfoCallback: TIMER_DELETE Invalid buf length(%d/%d)\n"},
     {OS_TIMER_BIND_HEAD, "__OsTimerInfoCallback: TIMER_BIND Invalid buf length(%d/%d)\n"},
-    {5, NULL},
-    {9, NULL},
-    {13, NULL},
+    {5, nullptr},
+    {9, nullptr},
+    {13, nullptr},
 };
 constexpr UINT32 OsTimerPacketLength(OsTimerPacketKind kind) {
   return kOsTimerPackets[kind].length;
@@ -482,8 +482,8 @@ static HTimer OsBindToMaster(const char* szTmName, OsTimerCallback timerCallback
       OsTimer* pM = &osAL.osTimerTable[hMaster];
       pM->bindTimerCount++;
       if (pM->hOwnerEventHandler == INVALID_HOBJ) {
-        if (pM->bindCallback != NULL) pM->bindCallback(hMaster, pM->bindTimerCount);
-      } else if (osAL.timerEventCallback != NULL) {
+        if (pM->bindCallback != nullptr) pM->bindCallback(hMaster, pM->bindTimerCount);
+      } else if (osAL.timerEventCallback != nullptr) {
         osAL.timerEventCallback(pM->obj.hOwnerTask, pM->hOwnerEventHandler, hMaster,
                                 reinterpret_cast<OsTimerCallback>(pM->bindCallback), pM->did,
                                 pM->bindTimerCount, TIMER_BIND_NOTIFY, pM->startCounter);
@@ -605,7 +605,7 @@ static BOOL OsUnbind(HTimer hvTimer, BOOL bSoft) {
   SysDebugPrintf(OS_DBG_TIMER, "%s: Success to delete 0x%.8x Bound Timer.\n", szKind,
                  (unsigned)hvTimer);
   pV->bActive = FALSE;
-  pV->timerCallback = NULL;
+  pV->timerCallback = nullptr;
   SysDebugPrintf(OS_DBG_TIMER, "%s: Task %s(%d) unbinds timer %s(%d).\n", szKind,
                  __OsTaskNameForPrint(hCur), hCur, pV->obj.szName, index);
   return TRUE;
@@ -626,7 +626,7 @@ void __OsStartBindTimer(HTimer hMaster, ULONG count) {
     if (!OsBindMatches(pV, hMaster, FALSE)) continue;
     if (pV->hOwnerEventHandler == INVALID_HOBJ) {
       pV->bActive = TRUE;
-    } else if (osAL.timerEventCallback != NULL) {
+    } else if (osAL.timerEventCallback != nullptr) {
       osAL.timerEventCallback(pV->obj.hOwnerTask, pV->hOwnerEventHandler, pV->hTimer,
                               pV->timerCallback, pV->did, pV->param, TIMER_BIND_START, 0);
     }
@@ -647,8 +647,8 @@ void __OsExpireBindTimer(HTimer hMaster, ULONG param, ULONG count, BOOL bRemote)
     if (!OsBindMatches(pV, hMaster, bRemote)) continue;
     pV->param = param;
     if (pV->hOwnerEventHandler == INVALID_HOBJ) {
-      if (pV->timerCallback != NULL) pV->timerCallback(pV->hTimer, param);
-    } else if (osAL.timerEventCallback != NULL) {
+      if (pV->timerCallback != nullptr) pV->timerCallback(pV->hTimer, param);
+    } else if (osAL.timerEventCallback != nullptr) {
       osAL.timerEventCallback(pV->obj.hOwnerTask, pV->hOwnerEventHandler, pV->hTimer,
                               pV->timerCallback, pV->did, param, TIMER_BIND_EXPIRE, 0);
     }
@@ -689,7 +689,7 @@ static void OsReplyBind(HTimer hAnswer, UINT32 hTask) {
 }
 
 void __OsTimerInfoCallback(const BYTE* buffer, UINT32 length) {
-  if (buffer == NULL || length == 0) {
+  if (buffer == nullptr || length == 0) {
     SysDebugPrintf(OS_DBG_TIMER, "__OsTimerInfoCallback: input buffer length 0.\n");
     return;
   }
@@ -709,7 +709,7 @@ void __OsTimerInfoCallback(const BYTE* buffer, UINT32 length) {
     bNameFits = nameLen <= (UINT32)OBJNAME_MAX;
   }
   if (length != expected || !bNameFits) {
-    if (layout.szBadLength != NULL)
+    if (layout.szBadLength != nullptr)
       SysDebugPrintf(OS_DBG_TIMER, layout.szBadLength, (int)expected, (int)length);
     // A refused bind request is still answered (no master), so its sender
     // stops waiting.
@@ -770,8 +770,8 @@ void __OsTimerInfoCallback(const BYTE* buffer, UINT32 length) {
         OsTimer* pM = &osAL.osTimerTable[hOOTimer];
         pM->bindTimerCount++;
         if (pM->hOwnerEventHandler == INVALID_HOBJ) {
-          if (pM->bindCallback != NULL) pM->bindCallback(hOOTimer, pM->bindTimerCount);
-        } else if (osAL.timerEventCallback != NULL) {
+          if (pM->bindCallback != nullptr) pM->bindCallback(hOOTimer, pM->bindTimerCount);
+        } else if (osAL.timerEventCallback != nullptr) {
           osAL.timerEventCallback(pM->obj.hOwnerTask, pM->hOwnerEventHandler, hOOTimer,
                                   reinterpret_cast<OsTimerCallback>(pM->bindCallback), pM->did,
                                   pM->bindTimerCount, TIMER_BIND_NOTIFY, pM->startCounter);
@@ -816,7 +816,7 @@ void __OsTimerInfoCallback(const BYTE* buffer, UINT32 length) {
 }
 
 // ---- Printouts ---------------------------------------------------------------------------
-static const char* OsSymbolName(const void* p) { return p == NULL ? "NULL" : "?"; }
+static const char* OsSymbolName(const void* p) { return p == nullptr ? "NULL" : "?"; }
 
 void _OsTraceTimers() {
   for (int i = 0; i < OS_TIMER_COUNT_MAX; i++) {
@@ -871,7 +871,7 @@ void _OsPrintAllSoftTimerInfo(UINT32 code) {
   if (code == 0) code = OS_DBG_TRACE;
   SysDebugPrintf(code, "_OsPrintAllSoftTimerInfo: Print All soft timer infos.\n\n");
   SysDebugPrintf(code, "Active Soft Timers >>>>>>>>>>>>>>>>>>>>\n");
-  for (const OsSoftTimer* p = osAL.pSoftTimerList; p != NULL; p = p->pNext) {
+  for (const OsSoftTimer* p = osAL.pSoftTimerList; p != nullptr; p = p->pNext) {
     _OsPrintSoftTimerInfo(code, (HTimer)(p - osAL.osSoftTimerTable));
   }
   SysDebugPrintf(code, "Used Timers >>>>>>>>>>>>>>>>>>>>\n");

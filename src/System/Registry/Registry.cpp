@@ -364,7 +364,7 @@ BOOL RegDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
       }
       regMgr.pVtblERegMgr = &gERegMgr;
       gRegCreated = TRUE;
-      return SysRegisterClass(NULL, CID_REGMGR, &regMgr);
+      return SysRegisterClass(nullptr, CID_REGMGR, &regMgr);
     }
     case DLL_DELETE: {
       {
@@ -375,7 +375,7 @@ BOOL RegDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
       }
       if (regMgr.hMutex >= 0) OsDeleteMutex(regMgr.hMutex);
       regMgr.hMutex = HOBJ_NOT_CREATED;
-      return SysUnregisterClass(NULL, CID_REGMGR);
+      return SysUnregisterClass(nullptr, CID_REGMGR);
     }
     case DLL_START:
     case DLL_STOP:

@@ -92,7 +92,7 @@ BOOL __OemBmPreInitDbSchema() {
 
   HFile hDbCreateLogFile = FmOpenFile(ST_DB_CREATE_LOG, FM_CREATE | FM_READ | FM_WRITE);
   CHECK_TEXT(hDbCreateLogFile != INVALID_HOBJ, "hDbCreateLogFile != INVALID_HOBJ");
-  CHECK_TEXT(Db2Dispatch(DLL_CREATE, 0, 0, NULL), "Db2Dispatch(DLL_CREATE, 0, 0, NULL)");
+  CHECK_TEXT(Db2Dispatch(DLL_CREATE, 0, 0, nullptr), "Db2Dispatch(DLL_CREATE, 0, 0, NULL)");
   for (const BuildStep& step : kBuildSteps) {
     Draw(step.y, step.line);
     Db2Commit();
@@ -106,7 +106,7 @@ BOOL __OemBmPreInitDbSchema() {
   CHECK_TEXT(CmpZlibZip(ST_DB_FOLDER, ST_DB_FACTORYFS_FILE),
              "CmpZlibZip(FM_PATH_DB2, DB2_FACTORYFS_FILE)");
 
-  CHECK_TEXT(Db2Dispatch(DLL_DELETE, 0, 0, NULL), "Db2Dispatch(DLL_DELETE, 0, 0, NULL)");
+  CHECK_TEXT(Db2Dispatch(DLL_DELETE, 0, 0, nullptr), "Db2Dispatch(DLL_DELETE, 0, 0, NULL)");
   if (hDbCreateLogFile != INVALID_HOBJ)
     CHECK_TEXT(FmCloseFile(hDbCreateLogFile), "FmCloseFile(hDbCreateLogFile)");
   CHECK_TEXT(FmRemoveFile(ST_DB_CREATE_LOG), "FmRemoveFile(DB_CREATE_LOG_FILE)");
@@ -131,7 +131,7 @@ BOOL __OemBmPreUpdateDB() {
   Db2Commit();
   if (never > 0) {
     DiagPauseWatchdog();
-    Db2FTSIndexing(NULL, TRUE);
+    Db2FTSIndexing(nullptr, TRUE);
     DiagResumeWatchdog();
   }
   SysSetModuleStatus(MID_DB2MGR, SYS_MODULE_STATUS_INITIALIZED);

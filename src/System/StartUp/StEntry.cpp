@@ -54,7 +54,7 @@ BOOL orvelTaskPreInit() {
 BOOL orvelMain() {
   _BmBootLog(ST_CODE, "orvelMain: boot.\n");
   _BmSetOemBoot(OemBmBoot);
-  return BmBoot("/Debug/NimbConfig.txt", &bmBootParams, NULL);
+  return BmBoot("/Debug/NimbConfig.txt", &bmBootParams, nullptr);
 }
 
 // ---- Boot of the platform tasks

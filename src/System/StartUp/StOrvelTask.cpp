@@ -50,7 +50,7 @@ BOOL CheckDebugConfig() {
   return TRUE;
 }
 
-BOOL CreateUtility() { return UtyDispatch(DLL_CREATE, 0, 0, NULL); }
+BOOL CreateUtility() { return UtyDispatch(DLL_CREATE, 0, 0, nullptr); }
 
 // Reads the debug configuration file given to the boot (module debug and
 // trace cases, output file names) and prints the configuration. A missing
@@ -80,35 +80,35 @@ BOOL CreateSListMutex() {
   return ghMutexSList != INVALID_HOBJ;
 }
 
-BOOL CreateDb2Mgr() { return Db2Dispatch(DLL_CREATE, 0, 0, NULL); }
+BOOL CreateDb2Mgr() { return Db2Dispatch(DLL_CREATE, 0, 0, nullptr); }
 
 // The display's start-up (idempotent; the factory path ran it already),
 // then the LCD's component.
 BOOL CreateLcd() {
   OemLcdInit();
-  return LcdDispatch(DLL_CREATE, 0, 0, NULL);
+  return LcdDispatch(DLL_CREATE, 0, 0, nullptr);
 }
 
 // The keypad's component; its start-up registers with the keypad driver and
 // sets up the slide line.
-BOOL CreateKeypad() { return KeyDispatch(DLL_CREATE, 0, 0, NULL); }
+BOOL CreateKeypad() { return KeyDispatch(DLL_CREATE, 0, 0, nullptr); }
 
 // The window system (window manager, graphics core, window procedures, the
 // idle root on the panel); its row marks the display module initialised.
-BOOL CreateWindowSystem() { return WmDispatch(DLL_CREATE, 0, 0, NULL); }
-BOOL CreateSim() { return SimDispatch(DLL_CREATE, 0, 0, NULL); }
+BOOL CreateWindowSystem() { return WmDispatch(DLL_CREATE, 0, 0, nullptr); }
+BOOL CreateSim() { return SimDispatch(DLL_CREATE, 0, 0, nullptr); }
 
 BOOL UpdateDatabases() {
   __OemBmPreUpdateDB();
   return __OemBmPFSUpdateDB();
 }
 
-BOOL CreateDllMgr() { return DllDispatch(DLL_CREATE, 0, 0, NULL); }
-BOOL CreateRsrcMgr() { return RsrcDispatch(DLL_CREATE, 0, 0, NULL); }
-BOOL CreateDllMgrHandler() { return DllDispatch(DLL_CREATE, 1, 0, NULL); }
+BOOL CreateDllMgr() { return DllDispatch(DLL_CREATE, 0, 0, nullptr); }
+BOOL CreateRsrcMgr() { return RsrcDispatch(DLL_CREATE, 0, 0, nullptr); }
+BOOL CreateDllMgrHandler() { return DllDispatch(DLL_CREATE, 1, 0, nullptr); }
 
-BOOL CreateBootMgr() { return BmDispatch(DLL_CREATE, 0, 0, NULL); }
-BOOL StartBootMgr() { return BmDispatch(DLL_START, 0, 0, NULL); }
+BOOL CreateBootMgr() { return BmDispatch(DLL_CREATE, 0, 0, nullptr); }
+BOOL StartBootMgr() { return BmDispatch(DLL_START, 0, 0, nullptr); }
 
 // The start order of this image. Each row's failure is an "ASSERTION_CHECK"
 // report with its text; the start goes on when the report returns.

@@ -57,7 +57,7 @@ BOOL CreateOsLayer(UINT32 action, ULONG, ULONG, void*) {
 }
 
 BOOL CreateNvItems(UINT32 action, ULONG, ULONG, void*) {
-  BOOL ok = NvDispatch(action, 0, 0, NULL);
+  BOOL ok = NvDispatch(action, 0, 0, nullptr);
   if (ok) _NvBindEventManager();
   return ok;
 }
@@ -82,7 +82,7 @@ const StartupAniDevSeam kAnimationDevSeam = {AniSetBootStatus, AniResetBootStatu
 const StDisplaySeam kLcdDisplay = {_LcdDrawTextAndUpdate, _LcdMainUpdateRect};
 
 BOOL CreateTimeManager(UINT32 action, ULONG, ULONG, void*) {
-  BOOL ok = TmDispatch(action, 0, 0, NULL);
+  BOOL ok = TmDispatch(action, 0, 0, nullptr);
   if (ok) OemTmInstallPort();
   return ok;
 }
@@ -92,7 +92,7 @@ BOOL CreateTimeManager(UINT32 action, ULONG, ULONG, void*) {
   _BmBootLog(ST_CODE, "OemBmPreInitOrvelTask: factory file-system path.\n");
   _SysSetExceptionState(TRUE);
   _StCreate("OrvelTask", "TimeMgr", CreateTimeManager, "TmDispatch(DLL_CREATE, 0, 0, NULL)");
-  FmDispatch(DLL_DELETE, 0, 0, NULL);
+  FmDispatch(DLL_DELETE, 0, 0, nullptr);
   SysSetModuleStatus(MID_FILEMGR, SYS_MODULE_STATUS_FORMATTING);
   BOOL bQuotaUsed = SysGetQuotaUsed();
   SysSetQuotaUsed(FALSE);
@@ -111,7 +111,7 @@ BOOL CreateTimeManager(UINT32 action, ULONG, ULONG, void*) {
   // The settings service is not part of this image.
   OemBmFfsPatch(0);
   CHECK_TEXT(__OemBmMakeDefaultSizeINI(), "__OemBmMakeDefaultSizeINI()");
-  FmDispatch(DLL_DELETE, 0, 0, NULL);
+  FmDispatch(DLL_DELETE, 0, 0, nullptr);
   FmFileAttribute attr;
   if (FmGetFileAttributes("/Debug/FMRESTORELOG", &attr)) {
     FmRemoveFile("/Debug/FMRESTORELOG");
@@ -147,7 +147,7 @@ void NormalPath() {
     SysSetModuleStatus(MID_IMGCODEC, SYS_MODULE_STATUS_INITIALIZED);
   if (_StCreate("OrvelTask", "TimeMgr", CreateTimeManager, "TmDispatch(DLL_CREATE, 0, 0, NULL)"))
     SysSetModuleStatus(MID_TIMEMGR, SYS_MODULE_STATUS_INITIALIZED);
-  if (CHECK_TEXT(FmDispatch(DLL_START, 0, 0, NULL), "FmDispatch(DLL_START, 0, 0, NULL)")) {
+  if (CHECK_TEXT(FmDispatch(DLL_START, 0, 0, nullptr), "FmDispatch(DLL_START, 0, 0, NULL)")) {
     SysSetModuleStatus(MID_FILEMGR, SYS_MODULE_STATUS_INITIALIZED);
     _BmBootLog(ST_CODE, "OrvelTask: FileMgr started.\n");
   }
@@ -181,8 +181,8 @@ BOOL OemBmPreInitOrvelTask(BmBootParams* pParams) {
   // The running start-up task becomes the first row of the task table, so
   // that mutexes, the debug print and events work on it. The table exists
   // only once the OS layer is created, hence after it.
-  CHECK_TEXT(OsCreateTask("GhostTMC", ST_CLIENT_TASK_PRIORITY, NULL, 0, NULL, DID_ORVEL_BUILT_IN,
-                          0) != INVALID_HOBJ,
+  CHECK_TEXT(OsCreateTask("GhostTMC", ST_CLIENT_TASK_PRIORITY, nullptr, 0, nullptr,
+                          DID_ORVEL_BUILT_IN, 0) != INVALID_HOBJ,
              "OsCreateTask(\"GhostTMC\", ...) != INVALID_HOBJ");
   _StCreate("OrvelTask", "Uart", UartDispatch, "UartDispatch(DLL_CREATE, 0, 0, NULL)");
   // USB and Bluetooth are not part of this image.

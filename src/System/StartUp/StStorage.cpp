@@ -82,10 +82,10 @@ int PhoneStatus(int item) {
 // Mounts "/System" and "/SystemQVX" (the read-only image volumes).
 void MountImageVolumes(BOOL bFactory) {
   int iVol = -1;
-  BOOL ok = FmMountVolume("/System", NULL, FM_FS_LFS, FM_PARTITION_LFS_C, &iVol);
+  BOOL ok = FmMountVolume("/System", nullptr, FM_FS_LFS, FM_PARTITION_LFS_C, &iVol);
   _BmBootLog(ST_CODE, "OrvelTask: image volume /System %s.\n", ok ? "mounted" : "not mounted");
   CHECK_TEXT(ok, "FmMountVolume(\"/System\", NULL, FM_FS_LFS, FM_PARTITION_LFS_C, &iVol)");
-  ok = FmMountVolume("/SystemQVX", NULL, FM_FS_LFS, FM_PARTITION_LFS_B, &iVol);
+  ok = FmMountVolume("/SystemQVX", nullptr, FM_FS_LFS, FM_PARTITION_LFS_B, &iVol);
   _BmBootLog(ST_CODE, "OrvelTask: image volume /SystemQVX %s.\n", ok ? "mounted" : "not mounted");
   if (!ok) {
     if (bFactory)
@@ -154,11 +154,11 @@ void __OemBmAttachFileSystems() {
 
 void __OemBmMakeFactoryFileLists() {
   const char* const folders[] = {"/Media", "/Exe", "/SystemFS/Exe", "/SystemFS/Media"};
-  for (const char* folder : folders) __FmMakeCurrentFileList(folder, "/FactoryFSList.dat", NULL);
+  for (const char* folder : folders) __FmMakeCurrentFileList(folder, "/FactoryFSList.dat", nullptr);
 }
 
 BOOL __OemBmFactoryFileSystemSetup() {
-  BOOL bResult = FmDispatch(FM_DISPATCH_FORMAT, 0, 0, NULL);
+  BOOL bResult = FmDispatch(FM_DISPATCH_FORMAT, 0, 0, nullptr);
   // The set-up reports success even when the main volume could not be
   // mounted; the factory path then would erase its marker over a phone
   // without a file system. Only a main volume that lists counts.
@@ -211,7 +211,7 @@ void __OemBmMountCardAndRamVolumes() {
   FmCreateDir("/Mount");
   FmCreateDir("/Mount/RamFile");
   int iVol = -1;
-  BOOL ok = FmMountVolume("/Mount/RamFile", NULL, FM_FS_RFS, FM_PARTITION_RFS_A, &iVol);
+  BOOL ok = FmMountVolume("/Mount/RamFile", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &iVol);
   CHECK_TEXT(ok, "FmMountVolume(\"/Mount/RamFile\", NULL, FM_FS_RFS, FM_PARTITION_RFS_A, &iVol)");
   _BmBootLog(ST_CODE, "OrvelTask: RAM volume %s.\n", ok ? "mounted" : "not mounted");
   gMmcOnceInit = TRUE;

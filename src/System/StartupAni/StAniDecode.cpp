@@ -90,7 +90,7 @@ void HeaderName(const UINT8* pIn, UINT32 uInLen, char name[ANI_FRAME_HEADER_SIZE
 
 INT32 __RLEDecodeImage(UINT16* pOut, UINT32 uOutPixels, const UINT8* pIn, UINT32 uInLen, int width,
                        int height) {
-  if (pOut == NULL || pIn == NULL || width <= 0 || height <= 0 ||
+  if (pOut == nullptr || pIn == nullptr || width <= 0 || height <= 0 ||
       (UINT64)width * (UINT64)height > uOutPixels)
     return -1;
   const UINT32 total = (UINT32)width * (UINT32)height;
@@ -116,7 +116,7 @@ INT32 __RLEDecodeImage(UINT16* pOut, UINT32 uOutPixels, const UINT8* pIn, UINT32
 }
 
 INT32 __LZDecodeImage(const UINT8* pIn, UINT32 uInLen, UINT16* pOut, UINT32 uOutPixels) {
-  if (pIn == NULL || pOut == NULL || uInLen < 2) return -1;
+  if (pIn == nullptr || pOut == nullptr || uInLen < 2) return -1;
   UINT32 L = (UINT32)pIn[0] << 8 | pIn[1];
   const BOOL bOdd = (L & 1) != 0;
   UINT32 start = 2;
@@ -144,7 +144,7 @@ INT32 __LZDecodeImage(const UINT8* pIn, UINT32 uInLen, UINT16* pOut, UINT32 uOut
 }
 
 INT32 __LZDecodeImage32(const UINT8* pIn, UINT32 uInLen, UINT16* pOut, UINT32 uOutPixels) {
-  if (pIn == NULL || pOut == NULL || uInLen < 8) return -1;
+  if (pIn == nullptr || pOut == nullptr || uInLen < 8) return -1;
   const UINT32 L = ((UINT32)pIn[2] << 15 | (UINT32)pIn[0] << 8 | pIn[1]) & ~1u;
   const UINT32 F = (UINT32)pIn[6] << 15 | (UINT32)pIn[4] << 8 | pIn[5];
   if (L > uInLen - 8 || F > uInLen - 8 - L) return -1;
@@ -165,7 +165,7 @@ INT32 __LZDecodeImage32(const UINT8* pIn, UINT32 uInLen, UINT16* pOut, UINT32 uO
 
 INT32 __DecodeImage(UINT16* pOut, UINT32 uOutPixels, const UINT8* pIn, UINT32 uInLen, int width,
                     int height) {
-  if (pOut == NULL || pIn == NULL || width <= 0 || height <= 0) return -1;
+  if (pOut == nullptr || pIn == nullptr || width <= 0 || height <= 0) return -1;
   const UINT64 total64 = (UINT64)width * (UINT64)height;
   const UINT32 cap = (UINT32)(total64 < uOutPixels ? total64 : uOutPixels);
   char name[ANI_FRAME_HEADER_SIZE];

@@ -118,7 +118,7 @@ void TmDaysToDate(ULONG days, TmDate* pDate) {
 }
 
 int TmGetDayOfWeek(const TmDate* pDate) {
-  if (pDate == NULL) return -1;
+  if (pDate == nullptr) return -1;
   LONG days = TmDateToDays(pDate);
   return (int)(((days + 1) % 7 + 7) % 7);
 }

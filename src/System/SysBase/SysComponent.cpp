@@ -55,9 +55,9 @@ BOOL SysDispatch(UINT32 action, ULONG /*param1*/, ULONG /*param2*/, void* /*pPar
           GetDidByAppName,    IsDefaultPseudoDLL, _SysGetDiagnoseInfo, _SysIsLcdHorizontal,
           SysGetUAString,     SysGetTick,         _SysGetDebugLevel};
       gSysBase.pVtblESysBase = &gESysBase;
-      return SysRegisterClass(NULL, CID_SYSBASE, &gSysBase);
+      return SysRegisterClass(nullptr, CID_SYSBASE, &gSysBase);
     case DLL_DELETE:
-      return SysUnregisterClass(NULL, CID_SYSBASE);
+      return SysUnregisterClass(nullptr, CID_SYSBASE);
     default:
       NEVER_GET_HERE();
       return FALSE;

@@ -9,7 +9,7 @@
 
 ULONG AcTime(ULONG* pTime) {
   ULONG s = _TmClkGetTime();
-  if (pTime != NULL) *pTime = s;
+  if (pTime != nullptr) *pTime = s;
   return s;
 }
 
@@ -37,6 +37,6 @@ BOOL AcGetGmtTime(const ULONG* pTime, struct tm* pTm) {
 
 struct tm* AcGmtime(const ULONG* pTime) {
   static struct tm result;
-  if (!AcGetGmtTime(pTime, &result)) return NULL;
+  if (!AcGetGmtTime(pTime, &result)) return nullptr;
   return &result;
 }

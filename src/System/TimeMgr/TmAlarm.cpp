@@ -29,7 +29,7 @@ void _TmSetHistoryWriter(TmHistoryWriter writer) { gHistoryWriter = writer; }
 BOOL __TmVerifyAlarm(HAlarm hAlarm) { return 0 <= hAlarm && hAlarm < TM_ALARM_CNT_MAX; }
 
 const TmAlarmObj* _TmGetAlarmSlot(HAlarm hAlarm) {
-  return __TmVerifyAlarm(hAlarm) ? &timeMgr.tmAlarmTable[hAlarm] : NULL;
+  return __TmVerifyAlarm(hAlarm) ? &timeMgr.tmAlarmTable[hAlarm] : nullptr;
 }
 ULONG _TmGetExpireTime() { return timeMgr.expireTime; }
 
@@ -42,7 +42,7 @@ void _TmHistory(const char* path, UINT32 limit, const char* format, ...) {
   int n = std::vsnprintf(line, sizeof(line), format, ap);
   va_end(ap);
   ASSERT(n >= 0 && n < _TM_DEBUG_ALARM_BUF_SIZE);
-  if (gHistoryWriter != NULL) gHistoryWriter(path, limit, line);
+  if (gHistoryWriter != nullptr) gHistoryWriter(path, limit, line);
 }
 
 static void DateText(ULONG seconds, char* out) {
@@ -136,7 +136,7 @@ HAlarm TmCreateAlarmEx(ULONG dueTime, ULONG period, ULONG endTime, WmAlarmCallba
     a.uCreateTime = curMin;
     a.nCreateLine = (ULONG)line;
     std::memset(a.szCreateFile, 0, sizeof(a.szCreateFile));
-    if (file != NULL) std::strncpy(a.szCreateFile, file, TM_DEBUG_SOURCE_FILE_LEN_MAX - 1);
+    if (file != nullptr) std::strncpy(a.szCreateFile, file, TM_DEBUG_SOURCE_FILE_LEN_MAX - 1);
     a.bUsed = TRUE;  // last: the slot counts as used only once it is complete
     gLastAllocated = h;
   }
@@ -192,7 +192,7 @@ static void FreeSlot(HAlarm h) {
   TmAlarmObj& a = timeMgr.tmAlarmTable[h];
   a.bUsed = FALSE;
   a.param = 0;
-  a.tmAlarmCallback = NULL;
+  a.tmAlarmCallback = nullptr;
   OsLeaveCriticalSection(&cs);
 }
 
@@ -220,7 +220,7 @@ static BOOL __TmProcessAlarm(HAlarm h, BOOL bPowerOff, ULONG alarmCount, ULONG c
   // its last allowed due minute.
   ULONG nextDue = curMin + a.period;
   if (nextDue > a.endTime) nextDue = a.endTime;
-  if (a.tmAlarmCallback == NULL)
+  if (a.tmAlarmCallback == nullptr)
     TM_ALARM_DEBUG("__OemProcessExpiredAlarm: alarm callback is NULL\n");
 
   HEventHandler dest = FirstLiveHandler();
@@ -343,9 +343,9 @@ BOOL _TmProcessAlarmEvent(WmEvent* pEvent, BOOL* pbFiltered, BOOL* pbResult) {
   // Only the alarm event is this broker's: every other event, including the
   // rest of the system range, passes on unfiltered and its fields are never
   // read as an alarm's callback.
-  if (pEvent == NULL || pEvent->any.type != EV_ALARM) return TRUE;
+  if (pEvent == nullptr || pEvent->any.type != EV_ALARM) return TRUE;
   WmAlarmEvent* pAlarmEvent = &pEvent->alarm;
-  if (pAlarmEvent->alarmCallback != NULL && pAlarmEvent->did != INVALID_DID) {
+  if (pAlarmEvent->alarmCallback != nullptr && pAlarmEvent->did != INVALID_DID) {
     _OsPushCallerDID(pAlarmEvent->did);
     pAlarmEvent->alarmCallback(pAlarmEvent->hTimer, pAlarmEvent->param, pAlarmEvent->bPowerOff,
                                pAlarmEvent->alarmCount);

@@ -26,7 +26,7 @@ static const ETimeMgr kTmVtbl = {
     TmDispatch,
     TmResetElapsedTime,
     TmGetElapsedTime,
-    NULL,  // SetTime: TmSetTime is called directly
+    nullptr,  // SetTime: TmSetTime is called directly
     TmGetTime,
     TmGetSecureTime,
     TmGetSecureLocalTime,
@@ -65,10 +65,10 @@ BOOL TmDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
       _TmApaClear();
       timeMgr.pVtblETimeMgr = &kTmVtbl;
       _SysSetClockSeam(&kTmClockSeam);
-      return SysRegisterClass(NULL, CID_TIMEMGR, &timeMgr);
+      return SysRegisterClass(nullptr, CID_TIMEMGR, &timeMgr);
     case DLL_DELETE:
-      if (_SysGetClockSeam() == &kTmClockSeam) _SysSetClockSeam(NULL);
-      return SysUnregisterClass(NULL, CID_TIMEMGR);
+      if (_SysGetClockSeam() == &kTmClockSeam) _SysSetClockSeam(nullptr);
+      return SysUnregisterClass(nullptr, CID_TIMEMGR);
     default:
       NEVER_GET_HERE();
       return FALSE;

@@ -30,9 +30,9 @@ BOOL UtyDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
       gEUtility.listGetNthObject = ListGetNthObject;
       gEUtility.GetMimeFromExtString = UtyGetMimeFromExtString;
       gUtility.pVtblEUtility = &gEUtility;
-      return SysRegisterClass(NULL, CID_UTILITY, &gUtility);
+      return SysRegisterClass(nullptr, CID_UTILITY, &gUtility);
     case DLL_DELETE:
-      return SysUnregisterClass(NULL, CID_UTILITY);
+      return SysUnregisterClass(nullptr, CID_UTILITY);
     default:
       NEVER_GET_HERE();
       return FALSE;

@@ -27,34 +27,34 @@ struct UtyListLock {
 // freeNodeCount). These helpers work on either, given its head and count.
 
 static Node* UtyChainLast(Node* pHead) {
-  if (pHead == NULL) return NULL;
+  if (pHead == nullptr) return nullptr;
   Node* p = pHead;
-  while (p->pNext != NULL) p = p->pNext;
+  while (p->pNext != nullptr) p = p->pNext;
   return p;
 }
 
 static Node* UtyChainFind(Node* pHead, void* pObject) {
-  for (Node* p = pHead; p != NULL; p = p->pNext) {
+  for (Node* p = pHead; p != nullptr; p = p->pNext) {
     if (p->pObject == pObject) return p;
   }
-  return NULL;
+  return nullptr;
 }
 
 static void UtyChainAdd(Node** ppHead, INT32* pCount, Node* pNode) {
-  pNode->pPrev = NULL;
+  pNode->pPrev = nullptr;
   pNode->pNext = *ppHead;
-  if (*ppHead != NULL) (*ppHead)->pPrev = pNode;
+  if (*ppHead != nullptr) (*ppHead)->pPrev = pNode;
   *ppHead = pNode;
   (*pCount)++;
 }
 
 static void UtyChainAppend(Node** ppHead, INT32* pCount, Node* pNode) {
   Node* pLast = UtyChainLast(*ppHead);
-  if (pLast == NULL) {
+  if (pLast == nullptr) {
     UtyChainAdd(ppHead, pCount, pNode);
     return;
   }
-  pNode->pNext = NULL;
+  pNode->pNext = nullptr;
   pNode->pPrev = pLast;
   pLast->pNext = pNode;
   (*pCount)++;
@@ -62,18 +62,18 @@ static void UtyChainAppend(Node** ppHead, INT32* pCount, Node* pNode) {
 
 // Unlinks a node of the chain and clears its links; FALSE when it is not there.
 static BOOL UtyChainUnlink(Node** ppHead, INT32* pCount, Node* pNode) {
-  if (*ppHead == NULL) return FALSE;
+  if (*ppHead == nullptr) return FALSE;
   if (*ppHead == pNode) {
     *ppHead = pNode->pNext;
-    if (*ppHead != NULL) (*ppHead)->pPrev = NULL;
+    if (*ppHead != nullptr) (*ppHead)->pPrev = nullptr;
   } else {
     Node* pPrev = *ppHead;
-    while (pPrev != NULL && pPrev->pNext != pNode) pPrev = pPrev->pNext;
-    if (pPrev == NULL) return FALSE;
+    while (pPrev != nullptr && pPrev->pNext != pNode) pPrev = pPrev->pNext;
+    if (pPrev == nullptr) return FALSE;
     pPrev->pNext = pNode->pNext;
-    if (pNode->pNext != NULL) pNode->pNext->pPrev = pPrev;
+    if (pNode->pNext != nullptr) pNode->pNext->pPrev = pPrev;
   }
-  pNode->pNext = pNode->pPrev = NULL;
+  pNode->pNext = pNode->pPrev = nullptr;
   (*pCount)--;
   return TRUE;
 }
@@ -81,54 +81,56 @@ static BOOL UtyChainUnlink(Node** ppHead, INT32* pCount, Node* pNode) {
 // ---- Node level (shared by both kinds) ----------------------------------------------
 Node* ListNewNodeEx(const char* szFile, int nLine) {
   Node* pNode = static_cast<Node*>(MemAllocTraceEx(HEAP_APP, sizeof(Node), szFile, nLine));
-  if (pNode == NULL) return NULL;
-  pNode->pNext = pNode->pPrev = NULL;
-  pNode->pObject = NULL;
+  if (pNode == nullptr) return nullptr;
+  pNode->pNext = pNode->pPrev = nullptr;
+  pNode->pObject = nullptr;
   return pNode;
 }
 
 BOOL ListAddNode(List* pList, Node* pNode) {
-  if (pList == NULL || pNode == NULL) return FALSE;
+  if (pList == nullptr || pNode == nullptr) return FALSE;
   UtyChainAdd(&pList->pNodes, &pList->nodeCount, pNode);
   return TRUE;
 }
 
-Node* ListGetFirstNode(List* pList) { return pList != NULL ? pList->pNodes : NULL; }
+Node* ListGetFirstNode(List* pList) { return pList != nullptr ? pList->pNodes : nullptr; }
 
-Node* ListGetLastNode(List* pList) { return pList != NULL ? UtyChainLast(pList->pNodes) : NULL; }
+Node* ListGetLastNode(List* pList) {
+  return pList != nullptr ? UtyChainLast(pList->pNodes) : nullptr;
+}
 
 BOOL ListAppendNode(List* pList, Node* pNode) {
-  if (pList == NULL || pNode == NULL) return FALSE;
+  if (pList == nullptr || pNode == nullptr) return FALSE;
   UtyChainAppend(&pList->pNodes, &pList->nodeCount, pNode);
   return TRUE;
 }
 
 Node* ListGetNthNode(List* pList, int index) {
-  if (pList == NULL || index < 0) return NULL;
+  if (pList == nullptr || index < 0) return nullptr;
   Node* p = pList->pNodes;
-  for (int i = 0; i < index && p != NULL; i++) p = p->pNext;
+  for (int i = 0; i < index && p != nullptr; i++) p = p->pNext;
   return p;
 }
 
 BOOL ListInsertNode(List* pList, Node* pNode, int index) {
-  if (pList == NULL || pNode == NULL) return FALSE;
+  if (pList == nullptr || pNode == nullptr) return FALSE;
   Node* pAfter = ListGetNthNode(pList, index - 1);
-  if (pAfter == NULL) return FALSE;
+  if (pAfter == nullptr) return FALSE;
   pNode->pPrev = pAfter;
   pNode->pNext = pAfter->pNext;
-  if (pAfter->pNext != NULL) pAfter->pNext->pPrev = pNode;
+  if (pAfter->pNext != nullptr) pAfter->pNext->pPrev = pNode;
   pAfter->pNext = pNode;
   pList->nodeCount++;
   return TRUE;
 }
 
 Node* ListGetNode(List* pList, void* pObject) {
-  return pList != NULL ? UtyChainFind(pList->pNodes, pObject) : NULL;
+  return pList != nullptr ? UtyChainFind(pList->pNodes, pObject) : nullptr;
 }
 
 // Unlinks a node of the list and clears its links; FALSE when it is not listed.
 static BOOL UtyUnlinkNode(List* pList, Node* pNode) {
-  if (pList == NULL || pNode == NULL) return FALSE;
+  if (pList == nullptr || pNode == nullptr) return FALSE;
   return UtyChainUnlink(&pList->pNodes, &pList->nodeCount, pNode);
 }
 
@@ -141,31 +143,31 @@ static BOOL UtyPlaceNode(List* pList, Node* pNode, int index) {
 }
 
 // The object a node holds, NULL for no node.
-static void* UtyObjectOf(Node* pNode) { return pNode != NULL ? pNode->pObject : NULL; }
+static void* UtyObjectOf(Node* pNode) { return pNode != nullptr ? pNode->pObject : nullptr; }
 
 // Removes a node with the list kind's release function (free for a dynamic
 // list, back to the free chain for a static one) and returns its object;
 // NULL when there is no node or it cannot be removed.
 template <typename L>
 static void* __UtyRemoveReturning(L* pList, Node* pNode, BOOL (*release)(L*, Node*)) {
-  if (pNode == NULL) return NULL;
+  if (pNode == nullptr) return nullptr;
   void* pObject = pNode->pObject;
-  return release(pList, pNode) ? pObject : NULL;
+  return release(pList, pNode) ? pObject : nullptr;
 }
 
 // Removes every node with the release function; FALSE for an empty list or
 // when a node cannot be removed.
 template <typename L>
 static BOOL __UtyRemoveAll(L* pList, BOOL (*release)(L*, Node*)) {
-  if (pList->pNodes == NULL) return FALSE;
-  while (pList->pNodes != NULL) {
+  if (pList->pNodes == nullptr) return FALSE;
+  while (pList->pNodes != nullptr) {
     if (!release(pList, pList->pNodes)) return FALSE;
   }
   return TRUE;
 }
 
 BOOL ListDeleteNode(List* pList, Node* pNode) {
-  if (pList == NULL || pNode == NULL) return FALSE;
+  if (pList == nullptr || pNode == nullptr) return FALSE;
   // Nodes of a static list belong to their owner's array: never freed.
   if (!REQUIRE(pList->type == LIST_TYPE_DYNAMIC)) return FALSE;
   if (!UtyUnlinkNode(pList, pNode)) return FALSE;
@@ -175,36 +177,36 @@ BOOL ListDeleteNode(List* pList, Node* pNode) {
 
 // ---- Dynamic lists --------------------------------------------------------------------
 BOOL ListInit(List* pList) {
-  if (pList == NULL) return FALSE;
+  if (pList == nullptr) return FALSE;
   pList->type = LIST_TYPE_DYNAMIC;
-  pList->pNodes = NULL;
+  pList->pNodes = nullptr;
   pList->nodeCount = 0;
   return TRUE;
 }
 
 BOOL ListIsEmpty(List* pList) {
-  if (pList == NULL) return TRUE;
+  if (pList == nullptr) return TRUE;
   UtyListLock lock;
-  return pList->pNodes == NULL;
+  return pList->pNodes == nullptr;
 }
 
-int ListGetCount(List* pList) { return pList != NULL ? pList->nodeCount : 0; }
+int ListGetCount(List* pList) { return pList != nullptr ? pList->nodeCount : 0; }
 
 BOOL ListIsFull(List* pList) {
-  if (pList == NULL) return FALSE;
+  if (pList == nullptr) return FALSE;
   UtyListLock lock;
   Node* pProbe = ListNewNodeEx(__FILE__, __LINE__);
-  if (pProbe == NULL) return TRUE;
+  if (pProbe == nullptr) return TRUE;
   MemFreeTraceMultiHeap(pProbe, __FILE__, __LINE__);
   return FALSE;
 }
 
 BOOL ListInsertObjectEx(List* pList, void* pObject, int index, const char* szFile, int nLine) {
-  if (pList == NULL || pObject == NULL) return FALSE;
+  if (pList == nullptr || pObject == nullptr) return FALSE;
   if (!REQUIRE(pList->type == LIST_TYPE_DYNAMIC)) return FALSE;
   UtyListLock lock;
   Node* pNode = ListNewNodeEx(szFile, nLine);
-  if (pNode == NULL) return FALSE;
+  if (pNode == nullptr) return FALSE;
   pNode->pObject = pObject;
   BOOL bDone = UtyPlaceNode(pList, pNode, index);
   if (!bDone) MemFreeTraceMultiHeap(pNode, __FILE__, __LINE__);
@@ -216,68 +218,68 @@ BOOL ListAddObjectEx(List* pList, void* pObject, const char* szFile, int nLine) 
 }
 
 BOOL ListAppendObjectEx(List* pList, void* pObject, const char* szFile, int nLine) {
-  if (pList == NULL || pObject == NULL) return FALSE;
+  if (pList == nullptr || pObject == nullptr) return FALSE;
   if (!REQUIRE(pList->type == LIST_TYPE_DYNAMIC)) return FALSE;
   UtyListLock lock;
   Node* pNode = ListNewNodeEx(szFile, nLine);
-  if (pNode == NULL) return FALSE;
+  if (pNode == nullptr) return FALSE;
   pNode->pObject = pObject;
   return ListAppendNode(pList, pNode);
 }
 
 BOOL ListDeleteObject(List* pList, void* pObject) {
-  if (pList == NULL) return FALSE;
+  if (pList == nullptr) return FALSE;
   UtyListLock lock;
   return ListDeleteNode(pList, ListGetNode(pList, pObject));
 }
 
 void* ListDeleteFirstObject(List* pList) {
-  if (pList == NULL) return NULL;
+  if (pList == nullptr) return nullptr;
   UtyListLock lock;
   return __UtyRemoveReturning(pList, ListGetFirstNode(pList), ListDeleteNode);
 }
 
 void* ListDeleteLastObject(List* pList) {
-  if (pList == NULL) return NULL;
+  if (pList == nullptr) return nullptr;
   UtyListLock lock;
   return __UtyRemoveReturning(pList, ListGetLastNode(pList), ListDeleteNode);
 }
 
 void* ListDeleteNthObject(List* pList, int index) {
-  if (pList == NULL) return NULL;
+  if (pList == nullptr) return nullptr;
   UtyListLock lock;
   return __UtyRemoveReturning(pList, ListGetNthNode(pList, index), ListDeleteNode);
 }
 
 BOOL ListDeleteAllObject(List* pList) {
-  if (pList == NULL) return FALSE;
+  if (pList == nullptr) return FALSE;
   UtyListLock lock;
   return __UtyRemoveAll(pList, ListDeleteNode);
 }
 
 void* ListGetFirstObject(List* pList) {
-  if (pList == NULL) return NULL;
+  if (pList == nullptr) return nullptr;
   UtyListLock lock;
   return UtyObjectOf(ListGetFirstNode(pList));
 }
 
 void* ListGetLastObject(List* pList) {
-  if (pList == NULL) return NULL;
+  if (pList == nullptr) return nullptr;
   UtyListLock lock;
   return UtyObjectOf(ListGetLastNode(pList));
 }
 
 void* ListGetNthObject(List* pList, int index) {
-  if (pList == NULL) return NULL;
+  if (pList == nullptr) return nullptr;
   UtyListLock lock;
   return UtyObjectOf(ListGetNthNode(pList, index));
 }
 
 int ListGetObjectIndex(List* pList, void* pObject) {
-  if (pList == NULL) return -1;
+  if (pList == nullptr) return -1;
   UtyListLock lock;
   int i = 0;
-  for (Node* p = pList->pNodes; p != NULL; p = p->pNext, i++) {
+  for (Node* p = pList->pNodes; p != nullptr; p = p->pNext, i++) {
     if (p->pObject == pObject) return i;
   }
   return -1;
@@ -285,53 +287,53 @@ int ListGetObjectIndex(List* pList, void* pObject) {
 
 // ---- Static lists: free chain ------------------------------------------------------------
 BOOL SListInit(SList* pList, Node* pFreeNodes, int freeNodeCount) {
-  if (pList == NULL) return FALSE;
+  if (pList == nullptr) return FALSE;
   if (!REQUIRE(freeNodeCount >= 0 && (freeNodeCount == 0 || pFreeNodes != NULL))) return FALSE;
   pList->type = LIST_TYPE_STATIC;
-  pList->pNodes = NULL;
+  pList->pNodes = nullptr;
   pList->nodeCount = 0;
   for (int i = 0; i < freeNodeCount; i++) {
-    pFreeNodes[i].pObject = NULL;
-    pFreeNodes[i].pPrev = i > 0 ? &pFreeNodes[i - 1] : NULL;
-    pFreeNodes[i].pNext = i + 1 < freeNodeCount ? &pFreeNodes[i + 1] : NULL;
+    pFreeNodes[i].pObject = nullptr;
+    pFreeNodes[i].pPrev = i > 0 ? &pFreeNodes[i - 1] : nullptr;
+    pFreeNodes[i].pNext = i + 1 < freeNodeCount ? &pFreeNodes[i + 1] : nullptr;
   }
-  pList->pFreeNodes = freeNodeCount > 0 ? pFreeNodes : NULL;
+  pList->pFreeNodes = freeNodeCount > 0 ? pFreeNodes : nullptr;
   pList->freeNodeCount = freeNodeCount;
   return TRUE;
 }
 
-Node* SListGetFirstFreeNode(SList* pList) { return pList != NULL ? pList->pFreeNodes : NULL; }
+Node* SListGetFirstFreeNode(SList* pList) { return pList != nullptr ? pList->pFreeNodes : nullptr; }
 
 Node* SListGetLastFreeNode(SList* pList) {
-  return pList != NULL ? UtyChainLast(pList->pFreeNodes) : NULL;
+  return pList != nullptr ? UtyChainLast(pList->pFreeNodes) : nullptr;
 }
 
 Node* SListGetFreeNode(SList* pList, void* pObject) {
-  return pList != NULL ? UtyChainFind(pList->pFreeNodes, pObject) : NULL;
+  return pList != nullptr ? UtyChainFind(pList->pFreeNodes, pObject) : nullptr;
 }
 
 BOOL SListAddFreeNode(SList* pList, Node* pNode) {
-  if (pList == NULL || pNode == NULL) return FALSE;
+  if (pList == nullptr || pNode == nullptr) return FALSE;
   UtyChainAdd(&pList->pFreeNodes, &pList->freeNodeCount, pNode);
   return TRUE;
 }
 
 BOOL SListAppendFreeNode(SList* pList, Node* pNode) {
-  if (pList == NULL || pNode == NULL) return FALSE;
+  if (pList == nullptr || pNode == nullptr) return FALSE;
   UtyChainAppend(&pList->pFreeNodes, &pList->freeNodeCount, pNode);
   return TRUE;
 }
 
 BOOL SListDeleteFreeNode(SList* pList, Node* pNode) {
-  if (pList == NULL || pNode == NULL) return FALSE;
+  if (pList == nullptr || pNode == nullptr) return FALSE;
   return UtyChainUnlink(&pList->pFreeNodes, &pList->freeNodeCount, pNode);
 }
 
 Node* SListNewNode(SList* pList) {
   Node* pNode = SListGetFirstFreeNode(pList);
-  if (pNode == NULL) return NULL;
+  if (pNode == nullptr) return nullptr;
   SListDeleteFreeNode(pList, pNode);
-  pNode->pObject = NULL;
+  pNode->pObject = nullptr;
   return pNode;
 }
 
@@ -350,19 +352,19 @@ BOOL SListDeleteNode(SList* pList, Node* pNode) { return UtyUnlinkNode(pList, pN
 BOOL SListIsEmpty(SList* pList) { return ListIsEmpty(pList); }
 
 BOOL SListIsFull(SList* pList) {
-  if (pList == NULL) return TRUE;
+  if (pList == nullptr) return TRUE;
   UtyListLock lock;
-  return pList->pFreeNodes == NULL;
+  return pList->pFreeNodes == nullptr;
 }
 
-int SListGetCount(SList* pList) { return pList != NULL ? pList->nodeCount : 0; }
-int SListGetFreeCount(SList* pList) { return pList != NULL ? pList->freeNodeCount : 0; }
+int SListGetCount(SList* pList) { return pList != nullptr ? pList->nodeCount : 0; }
+int SListGetFreeCount(SList* pList) { return pList != nullptr ? pList->freeNodeCount : 0; }
 
 BOOL SListInsertObject(SList* pList, void* pObject, int index) {
-  if (pList == NULL || pObject == NULL) return FALSE;
+  if (pList == nullptr || pObject == nullptr) return FALSE;
   UtyListLock lock;
   Node* pNode = SListNewNode(pList);
-  if (pNode == NULL) return FALSE;
+  if (pNode == nullptr) return FALSE;
   pNode->pObject = pObject;
   BOOL bDone = UtyPlaceNode(pList, pNode, index);
   if (!bDone) SListAddFreeNode(pList, pNode);
@@ -372,10 +374,10 @@ BOOL SListInsertObject(SList* pList, void* pObject, int index) {
 BOOL SListAddObject(SList* pList, void* pObject) { return SListInsertObject(pList, pObject, 0); }
 
 BOOL SListAppendObject(SList* pList, void* pObject) {
-  if (pList == NULL || pObject == NULL) return FALSE;
+  if (pList == nullptr || pObject == nullptr) return FALSE;
   UtyListLock lock;
   Node* pNode = SListNewNode(pList);
-  if (pNode == NULL) return FALSE;
+  if (pNode == nullptr) return FALSE;
   pNode->pObject = pObject;
   return ListAppendNode(pList, pNode);
 }
@@ -383,37 +385,37 @@ BOOL SListAppendObject(SList* pList, void* pObject) {
 // Returns a used node to the head of the free chain.
 static BOOL UtySListRelease(SList* pList, Node* pNode) {
   if (!UtyUnlinkNode(pList, pNode)) return FALSE;
-  pNode->pObject = NULL;
+  pNode->pObject = nullptr;
   return SListAddFreeNode(pList, pNode);
 }
 
 BOOL SListDeleteObject(SList* pList, void* pObject) {
-  if (pList == NULL) return FALSE;
+  if (pList == nullptr) return FALSE;
   UtyListLock lock;
   Node* pNode = ListGetNode(pList, pObject);
-  return pNode != NULL && UtySListRelease(pList, pNode);
+  return pNode != nullptr && UtySListRelease(pList, pNode);
 }
 
 void* SListDeleteFirstObject(SList* pList) {
-  if (pList == NULL) return NULL;
+  if (pList == nullptr) return nullptr;
   UtyListLock lock;
   return __UtyRemoveReturning(pList, ListGetFirstNode(pList), UtySListRelease);
 }
 
 void* SListDeleteLastObject(SList* pList) {
-  if (pList == NULL) return NULL;
+  if (pList == nullptr) return nullptr;
   UtyListLock lock;
   return __UtyRemoveReturning(pList, ListGetLastNode(pList), UtySListRelease);
 }
 
 void* SListDeleteNthObject(SList* pList, int index) {
-  if (pList == NULL) return NULL;
+  if (pList == nullptr) return nullptr;
   UtyListLock lock;
   return __UtyRemoveReturning(pList, ListGetNthNode(pList, index), UtySListRelease);
 }
 
 BOOL SListDeleteAllObject(SList* pList) {
-  if (pList == NULL) return FALSE;
+  if (pList == nullptr) return FALSE;
   UtyListLock lock;
   return __UtyRemoveAll(pList, UtySListRelease);
 }

@@ -39,10 +39,10 @@ static const UtyMimeRow gMimeTable[] = {
 };
 
 const char* UtyGetMimeFromExtString(const char* szExt) {
-  if (szExt == NULL) return NULL;
+  if (szExt == nullptr) return nullptr;
   if (szExt[0] == '.') szExt++;
   for (const UtyMimeRow& row : gMimeTable) {
     if (strcasecmp(row.szExt, szExt) == 0) return row.szMime;
   }
-  return NULL;
+  return nullptr;
 }

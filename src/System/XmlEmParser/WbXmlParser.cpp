@@ -20,10 +20,10 @@ using xmlem::OwnedText;
 static inline bool IsLiteralToken(UINT8 b) { return (b & WBXML_TAG_MASK) == WBXML_LITERAL; }
 
 CMWbXmlParser::CMWbXmlParser()
-    : m_src(NULL),
+    : m_src(nullptr),
       m_firstError(ERROR_NONE),
-      m_dtdTable(NULL),
-      m_strtbl(NULL),
+      m_dtdTable(nullptr),
+      m_strtbl(nullptr),
       m_tableSize(0),
       m_wbstate(TAG_STATE),
       m_failed(FALSE),
@@ -45,11 +45,11 @@ CMXmlSource* CMWbXmlParser::SetXmlSource(CMXmlSource* src) {
 void CMWbXmlParser::OnError(EMXmlParserError code) {
   if (m_firstError == ERROR_NONE) m_firstError = code;
   m_failed = TRUE;
-  if (m_hdr.m_errHandler != NULL) m_hdr.m_errHandler->FatalError(code);
+  if (m_hdr.m_errHandler != nullptr) m_hdr.m_errHandler->FatalError(code);
   const char* name = XmlParserErrorName(code);
   SysDebugPrintf(MID_EXCEPTION, "======> WB XML Parser ERROR [code %d: %s] <=======\n", (int)code,
                  name);
-  if (m_src == NULL) return;
+  if (m_src == nullptr) return;
   unsigned pos = m_src->GetOffset();
   SysDebugPrintf(MID_XMLPARSER, "---- Source Position : %ld ----\n", (long)pos);
   // Up to 40 bytes from 20 before the position, ten to a line.
@@ -143,7 +143,7 @@ bool CMWbXmlParser::ReadMbUint32(UINT32* v) {
 }
 
 bool CMWbXmlParser::ReadInlineString(char** out) {
-  *out = NULL;
+  *out = nullptr;
   unsigned start = m_src->GetOffset();
   UINT32 len = 0;
   for (;;) {
@@ -153,7 +153,7 @@ bool CMWbXmlParser::ReadInlineString(char** out) {
     len++;
   }
   char* s = (char*)XmlEmAlloc((ULONG)len + 1);
-  if (s == NULL) return Fail(ERROR_GENERAL_MEMORY);
+  if (s == nullptr) return Fail(ERROR_GENERAL_MEMORY);
   m_src->RollBack(m_src->GetOffset() - start);
   for (UINT32 i = 0; i < len; i++) s[i] = m_src->GetCh();
   s[len] = 0;
@@ -163,24 +163,24 @@ bool CMWbXmlParser::ReadInlineString(char** out) {
 }
 
 bool CMWbXmlParser::StringFromTable(UINT32 offset, const char** out) {
-  *out = NULL;
-  if (m_strtbl == NULL || m_tableSize == 0) return Fail(ERROR_WB_STRTBL_NONE);
+  *out = nullptr;
+  if (m_strtbl == nullptr || m_tableSize == 0) return Fail(ERROR_WB_STRTBL_NONE);
   if (offset >= m_tableSize) return Fail(ERROR_WB_STRTBL_OFFSET);
   const char* s = m_strtbl + offset;
   const char* nul = (const char*)memchr(s, 0, m_tableSize - offset);
-  if (nul == NULL || nul == s) return Fail(ERROR_WB_STRTBL_DATA);
+  if (nul == nullptr || nul == s) return Fail(ERROR_WB_STRTBL_DATA);
   *out = s;
   return TRUE;
 }
 
 bool CMWbXmlParser::ReadTableString(char** out) {
-  *out = NULL;
+  *out = nullptr;
   UINT32 offset;
   if (!ReadMbUint32(&offset)) return FALSE;
   const char* s;
   if (!StringFromTable(offset, &s)) return FALSE;
   *out = XmlEmStrdup(s);
-  if (*out == NULL) return Fail(ERROR_GENERAL_MEMORY);
+  if (*out == nullptr) return Fail(ERROR_GENERAL_MEMORY);
   return TRUE;
 }
 
@@ -224,7 +224,7 @@ bool CMWbXmlParser::SwitchPage() {
   if (!ReadByte(&b)) return FALSE;
   if (b != WBXML_SWITCH_PAGE) return Fail(ERROR_GENERAL_INTERNAL);
   if (!ReadByte(&page)) return FALSE;
-  if (m_dtdTable == NULL) return Fail(ERROR_WB_CODEPAGE_CHANGE);
+  if (m_dtdTable == nullptr) return Fail(ERROR_WB_CODEPAGE_CHANGE);
   EMRefToken ref = (m_wbstate == TAG_STATE) ? REF_TAG : REF_ATTRSTART;
   if (!m_dtdTable->ChangePage(ref, page)) return Fail(ERROR_WB_CODEPAGE_CHANGE);
   return TRUE;
@@ -234,15 +234,15 @@ bool CMWbXmlParser::SwitchPage() {
 
 bool CMWbXmlParser::StartParse(CMXmlSource* src, CMXmlHandler* handler,
                                CMXmlParserErrorHandler* err) {
-  if (src != NULL) m_src = src;
+  if (src != nullptr) m_src = src;
   m_failed = FALSE;
   m_depth = 0;
   m_wbstate = TAG_STATE;
   m_elementStack.Clear();
-  if (handler == NULL) return Fail(ERROR_GENERAL_INTERNAL);
+  if (handler == nullptr) return Fail(ERROR_GENERAL_INTERNAL);
   if (!m_hdr.Push(handler, err)) return Fail(ERROR_GENERAL_MEMORY);
   bool ok = FALSE;
-  if (m_src == NULL) {
+  if (m_src == nullptr) {
     Fail(ERROR_GENERAL_INIT);
   } else {
     ok = CallbackResult(handler->OnStartDocument()) && ParseHeader();
@@ -255,11 +255,11 @@ bool CMWbXmlParser::StartParse(CMXmlSource* src, CMXmlHandler* handler,
   m_elementStack.Clear();
   m_depth = 0;
   delete m_dtdTable;
-  m_dtdTable = NULL;
+  m_dtdTable = nullptr;
   // The pair pushed for this document is taken off again (see CMXmlParser).
   if (!m_hdr.Pop()) {
-    m_hdr.m_docHandler = NULL;
-    m_hdr.m_errHandler = NULL;
+    m_hdr.m_docHandler = nullptr;
+    m_hdr.m_errHandler = nullptr;
   }
   return ok;
 }
@@ -275,33 +275,33 @@ bool CMWbXmlParser::ParseHeader() {
   // allocated: a length near 2^32 would otherwise wrap the allocation size.
   if (!HasBytes(m_src, length)) return Fail(ERROR_WB_UNEXPECTED_EOF);
   XmlEmFree(m_strtbl);
-  m_strtbl = NULL;
+  m_strtbl = nullptr;
   m_tableSize = 0;
   if (length > 0) {
     m_strtbl = (char*)XmlEmAlloc((ULONG)length + 1);
-    if (m_strtbl == NULL) return Fail(ERROR_GENERAL_MEMORY);
+    if (m_strtbl == nullptr) return Fail(ERROR_GENERAL_MEMORY);
     for (UINT32 i = 0; i < length; i++) m_strtbl[i] = m_src->GetCh();
     m_strtbl[length] = 0;
     m_tableSize = length;
   }
   delete m_dtdTable;
   m_dtdTable = new CMWbXmlDtdTable();
-  if (m_dtdTable == NULL) return Fail(ERROR_GENERAL_MEMORY);
+  if (m_dtdTable == nullptr) return Fail(ERROR_GENERAL_MEMORY);
   bool loaded;
   if (publicid != 0) {
-    loaded = m_dtdTable->LoadDtdTable(publicid, NULL);
+    loaded = m_dtdTable->LoadDtdTable(publicid, nullptr);
   } else {
-    const char* name = NULL;
-    if (m_strtbl != NULL && index < m_tableSize &&
-        memchr(m_strtbl + index, 0, m_tableSize - index) != NULL) {
+    const char* name = nullptr;
+    if (m_strtbl != nullptr && index < m_tableSize &&
+        memchr(m_strtbl + index, 0, m_tableSize - index) != nullptr) {
       name = m_strtbl + index;
     }
-    loaded = name != NULL && m_dtdTable->LoadDtdTable(0, name);
+    loaded = name != nullptr && m_dtdTable->LoadDtdTable(0, name);
   }
   if (!loaded) return Fail(ERROR_WB_LOAD_DTDTABLE);
-  if (!m_elementStack.Push(NULL, start, m_src->GetOffset())) return Fail(ERROR_GENERAL_MEMORY);
-  bool ok = m_hdr.m_docHandler->OnXmlDecl(NULL, NULL, NULL, m_elementStack.Top());
-  CMXmlElement* e = NULL;
+  if (!m_elementStack.Push(nullptr, start, m_src->GetOffset())) return Fail(ERROR_GENERAL_MEMORY);
+  bool ok = m_hdr.m_docHandler->OnXmlDecl(nullptr, nullptr, nullptr, m_elementStack.Top());
+  CMXmlElement* e = nullptr;
   m_elementStack.Pop(&e);
   delete e;
   return CallbackResult(ok);
@@ -326,7 +326,7 @@ bool CMWbXmlParser::ParseElement() {
       return Fail(ERROR_WB_FAIL_GETTOKEN);
     }
     name.p = XmlEmStrdup(text);
-    if (name.p == NULL) return Fail(ERROR_GENERAL_MEMORY);
+    if (name.p == nullptr) return Fail(ERROR_GENERAL_MEMORY);
   }
   OwnedAttrs attrs;
   if ((tag & WBXML_HAS_ATTRS) && !ParseAttributes(&attrs.p)) return FALSE;
@@ -336,7 +336,7 @@ bool CMWbXmlParser::ParseElement() {
     return FALSE;
   }
   delete attrs.p;
-  attrs.p = NULL;
+  attrs.p = nullptr;
   if (tag & WBXML_HAS_CONTENT) {
     UINT8 end;
     if (!ParseContent() || !ReadByte(&end)) return FALSE;
@@ -344,7 +344,7 @@ bool CMWbXmlParser::ParseElement() {
   CMXmlElement* top = m_elementStack.Top();
   top->m_end = m_src->GetOffset();
   if (!CallbackResult(m_hdr.m_docHandler->OnEndElement(name.p, top))) return FALSE;
-  CMXmlElement* e = NULL;
+  CMXmlElement* e = nullptr;
   m_elementStack.Pop(&e);
   delete e;
   m_depth--;
@@ -367,10 +367,10 @@ bool CMWbXmlParser::ParseAttributes(CMXmlAttribute** list) {
 }
 
 bool CMWbXmlParser::AppendValue(CMXmlAttribute* attr, const char* text) {
-  size_t old = (attr->m_value != NULL) ? strlen(attr->m_value) : 0;
+  size_t old = (attr->m_value != nullptr) ? strlen(attr->m_value) : 0;
   size_t add = strlen(text);
   char* v = (char*)XmlEmAlloc((ULONG)(old + add + 1));
-  if (v == NULL) return Fail(ERROR_GENERAL_MEMORY);
+  if (v == nullptr) return Fail(ERROR_GENERAL_MEMORY);
   if (old > 0) memcpy(v, attr->m_value, old);
   memcpy(v + old, text, add + 1);
   XmlEmFree(attr->m_value);
@@ -391,14 +391,14 @@ bool CMWbXmlParser::ParseAttribute(CMXmlAttribute** list) {
     const char* text;
     if (!m_dtdTable->GetTokenC2T(REF_ATTRSTART, b, &text)) return Fail(ERROR_WB_FAIL_GETTOKEN);
     name.p = XmlEmStrdup(text);
-    if (name.p == NULL) return Fail(ERROR_GENERAL_MEMORY);
+    if (name.p == nullptr) return Fail(ERROR_GENERAL_MEMORY);
   }
   CMXmlAttribute* attr = new CMXmlAttribute(name.p, "");
-  if (attr == NULL || attr->m_name == NULL || attr->m_value == NULL) {
+  if (attr == nullptr || attr->m_name == nullptr || attr->m_value == nullptr) {
     delete attr;
     return Fail(ERROR_GENERAL_MEMORY);
   }
-  if (*list == NULL) {
+  if (*list == nullptr) {
     *list = attr;
   } else {
     (*list)->SetTail(attr);
@@ -452,9 +452,9 @@ bool CMWbXmlParser::ParseAttribute(CMXmlAttribute** list) {
 }
 
 bool CMWbXmlParser::Characters(const char* text, unsigned start, int length) {
-  if (!m_elementStack.Push(NULL, start, m_src->GetOffset())) return Fail(ERROR_GENERAL_MEMORY);
+  if (!m_elementStack.Push(nullptr, start, m_src->GetOffset())) return Fail(ERROR_GENERAL_MEMORY);
   bool ok = m_hdr.m_docHandler->OnCharacters(text, m_elementStack.Top(), length);
-  CMXmlElement* e = NULL;
+  CMXmlElement* e = nullptr;
   m_elementStack.Pop(&e);
   delete e;
   return CallbackResult(ok);
@@ -505,7 +505,7 @@ bool CMWbXmlParser::ParseContent() {
         // Checked against the input before the allocation (see ParseHeader).
         if (!HasBytes(m_src, length)) return Fail(ERROR_WB_UNEXPECTED_EOF);
         text.p = (char*)XmlEmAlloc((ULONG)length + 1);
-        if (text.p == NULL) return Fail(ERROR_GENERAL_MEMORY);
+        if (text.p == nullptr) return Fail(ERROR_GENERAL_MEMORY);
         for (UINT32 i = 0; i < length; i++) text.p[i] = m_src->GetCh();
         text.p[length] = 0;
         if (!Characters(text.p, start, (int)length)) return FALSE;

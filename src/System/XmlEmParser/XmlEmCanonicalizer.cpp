@@ -29,7 +29,7 @@ static const SMStringPair s_nsRoapMessage[] = {
     {"xmlns:ds", "http://www.w3.org/2000/09/xmldsig#"},
     {"xmlns:xenc", "http://www.w3.org/2001/04/xmlenc#"},
     {"xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance"},
-    {NULL, NULL},
+    {nullptr, nullptr},
 };
 static const SMStringPair s_nsRoapTrigger[] = {
     {"xmlns:roap-trigger", "urn:oma:bac:dldrm:roap-trigger-1.0"},
@@ -37,7 +37,7 @@ static const SMStringPair s_nsRoapTrigger[] = {
     {"xmlns:ds", "http://www.w3.org/2000/09/xmldsig#"},
     {"xmlns:xenc", "http://www.w3.org/2001/04/xmlenc#"},
     {"xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance"},
-    {NULL, NULL},
+    {nullptr, nullptr},
 };
 const SMStringPair* const xml_Canonical_DefaultNS_List[NSL_MAX] = {s_nsRoapMessage,
                                                                    s_nsRoapTrigger};
@@ -51,7 +51,7 @@ namespace {
 
 // Growable text of the canonicalizer's own (values after normalisation).
 struct TextBuf {
-  char* p = NULL;
+  char* p = nullptr;
   unsigned n = 0;
   unsigned cap = 0;
   bool failed = FALSE;
@@ -62,7 +62,7 @@ struct TextBuf {
       unsigned nc = (cap == 0) ? 64 : cap;
       while (nc < n + k + 1) nc *= 2;
       char* q = (char*)XmlEmAlloc(nc);
-      if (q == NULL) {
+      if (q == nullptr) {
         failed = TRUE;
         return;
       }
@@ -78,9 +78,9 @@ struct TextBuf {
   void Add(const char* s) { Add(s, (unsigned)strlen(s)); }
   void Add(char c) { Add(&c, 1); }
   char* Take() {
-    if (p == NULL && !failed) Add("", 0);
+    if (p == nullptr && !failed) Add("", 0);
     char* r = p;
-    p = NULL;
+    p = nullptr;
     n = cap = 0;
     return r;
   }
@@ -91,11 +91,11 @@ struct TextBuf {
 
 static bool AppendRow(CMXmlAttribute** list, const char* name, const char* value) {
   CMXmlAttribute* row = new CMXmlAttribute(name, value);
-  if (row == NULL || row->m_name == NULL || row->m_value == NULL) {
+  if (row == nullptr || row->m_name == nullptr || row->m_value == nullptr) {
     delete row;
     return FALSE;
   }
-  if (*list == NULL) {
+  if (*list == nullptr) {
     *list = row;
   } else {
     (*list)->SetTail(row);
@@ -109,8 +109,8 @@ static bool IsMarker(const CMXmlAttribute* a) { return a->m_name[0] == 0 && a->m
 
 // Value of the innermost row of that name, NULL when none.
 static const char* Innermost(CMXmlAttribute* list, const char* name) {
-  const char* v = NULL;
-  for (CMXmlAttribute* a = list; a != NULL; a = a->m_pNext) {
+  const char* v = nullptr;
+  for (CMXmlAttribute* a = list; a != nullptr; a = a->m_pNext) {
     if (!IsMarker(a) && strcmp(a->m_name, name) == 0) v = a->m_value;
   }
   return v;
@@ -118,21 +118,21 @@ static const char* Innermost(CMXmlAttribute* list, const char* name) {
 
 // Drops the last marker and everything after it.
 static void DropLastScope(CMXmlAttribute** list) {
-  CMXmlAttribute* beforeMarker = NULL;
+  CMXmlAttribute* beforeMarker = nullptr;
   bool found = FALSE;
-  CMXmlAttribute* prev = NULL;
-  for (CMXmlAttribute* a = *list; a != NULL; prev = a, a = a->m_pNext) {
+  CMXmlAttribute* prev = nullptr;
+  for (CMXmlAttribute* a = *list; a != nullptr; prev = a, a = a->m_pNext) {
     if (IsMarker(a)) {
       beforeMarker = prev;
       found = TRUE;
     }
   }
   if (!found) return;
-  if (beforeMarker == NULL) {
+  if (beforeMarker == nullptr) {
     delete *list;
-    *list = NULL;
+    *list = nullptr;
   } else {
-    beforeMarker->SetNext(NULL);
+    beforeMarker->SetNext(nullptr);
   }
 }
 
@@ -158,10 +158,10 @@ struct SortKey {
 // to one already there is dropped.
 static void InsertSorted(CMXmlAttribute** head, CMXmlAttribute* a,
                          SortKey (*keyOf)(CMXmlAttribute*, void*), void* ctx) {
-  a->m_pNext = NULL;
+  a->m_pNext = nullptr;
   SortKey ka = keyOf(a, ctx);
-  CMXmlAttribute* prev = NULL;
-  for (CMXmlAttribute* p = *head; p != NULL; prev = p, p = p->m_pNext) {
+  CMXmlAttribute* prev = nullptr;
+  for (CMXmlAttribute* p = *head; p != nullptr; prev = p, p = p->m_pNext) {
     if (strcmp(p->m_name, a->m_name) == 0 && strcmp(p->m_value, a->m_value) == 0) {
       delete a;
       return;
@@ -171,7 +171,7 @@ static void InsertSorted(CMXmlAttribute** head, CMXmlAttribute* a,
     if (c == 0) c = strcmp(kp.local, ka.local);
     if (c > 0) break;
   }
-  if (prev == NULL) {
+  if (prev == nullptr) {
     a->m_pNext = *head;
     *head = a;
   } else {
@@ -185,7 +185,7 @@ static SortKey DeclKey(CMXmlAttribute* a, void*) { return {"", DeclaredPrefix(a-
 static SortKey AttrKey(CMXmlAttribute* a, void* ctx) {
   CMXmlAttribute* avail = (CMXmlAttribute*)ctx;
   const char* colon = strchr(a->m_name, ':');
-  if (colon == NULL) return {"", a->m_name};
+  if (colon == nullptr) return {"", a->m_name};
   // The namespace name of the prefix; an unresolved prefix sorts by itself.
   char decl[128];
   size_t plen = (size_t)(colon - a->m_name);
@@ -195,7 +195,7 @@ static SortKey AttrKey(CMXmlAttribute* a, void* ctx) {
   memcpy(decl + 6, a->m_name, plen);
   decl[6 + plen] = 0;
   const char* uri = Innermost(avail, decl);
-  return {uri != NULL ? uri : a->m_name, colon + 1};
+  return {uri != nullptr ? uri : a->m_name, colon + 1};
 }
 
 // ---- Reference expansion and escaping --------------------------------------------------------
@@ -293,17 +293,17 @@ static const char* CanonicalEscape(char c, bool inAttr) {
     case '<':
       return "&lt;";
     case '>':
-      return inAttr ? NULL : "&gt;";
+      return inAttr ? nullptr : "&gt;";
     case '"':
-      return inAttr ? "&quot;" : NULL;
+      return inAttr ? "&quot;" : nullptr;
     case '\t':
-      return inAttr ? "&#x9;" : NULL;
+      return inAttr ? "&#x9;" : nullptr;
     case '\n':
-      return inAttr ? "&#xA;" : NULL;
+      return inAttr ? "&#xA;" : nullptr;
     case '\r':
       return "&#xD;";
     default:
-      return NULL;
+      return nullptr;
   }
 }
 
@@ -312,7 +312,7 @@ static void AddEscaped(const TextBuf& plain, bool inAttr, TextBuf* out) {
   for (unsigned i = 0; i < plain.n; i++) {
     char c = plain.p[i];
     const char* esc = CanonicalEscape(c, inAttr);
-    if (esc != NULL) {
+    if (esc != nullptr) {
       out->Add(esc);
     } else {
       out->Add(c);
@@ -341,31 +341,31 @@ static bool CanonicalAttrValue(const char* s, TextBuf* out) {
 // ---- Construction and scanner ----------------------------------------------------------------
 
 CMXmlCanonicalizer::CMXmlCanonicalizer()
-    : m_pSrc(NULL),
-      m_pOut(NULL),
-      m_pNorm(NULL),
+    : m_pSrc(nullptr),
+      m_pOut(nullptr),
+      m_pNorm(nullptr),
       m_exclusive(FALSE),
       m_withComment(FALSE),
       m_state(PP_NONE),
-      m_pAvailNS(NULL),
-      m_pDisplayedNS(NULL),
-      m_pNeedDisplayNS(NULL) {}
+      m_pAvailNS(nullptr),
+      m_pDisplayedNS(nullptr),
+      m_pNeedDisplayNS(nullptr) {}
 
 CMXmlCanonicalizer::~CMXmlCanonicalizer() { Cleanup(); }
 
 void CMXmlCanonicalizer::Cleanup() {
   delete m_pSrc;
-  m_pSrc = NULL;
+  m_pSrc = nullptr;
   delete m_pOut;
-  m_pOut = NULL;
+  m_pOut = nullptr;
   XmlEmFree(m_pNorm);
-  m_pNorm = NULL;
+  m_pNorm = nullptr;
   delete m_pAvailNS;
-  m_pAvailNS = NULL;
+  m_pAvailNS = nullptr;
   delete m_pDisplayedNS;
-  m_pDisplayedNS = NULL;
+  m_pDisplayedNS = nullptr;
   delete m_pNeedDisplayNS;
-  m_pNeedDisplayNS = NULL;
+  m_pNeedDisplayNS = nullptr;
 }
 
 int CMXmlCanonicalizer::Peek() { return (unsigned char)m_pSrc->PeekCh(); }
@@ -424,7 +424,7 @@ static inline bool IsNameStop(int c) {
 }
 
 bool CMXmlCanonicalizer::ReadName(char** out) {
-  *out = NULL;
+  *out = nullptr;
   unsigned start = m_pSrc->GetOffset();
   int c = Peek();
   bool startOk =
@@ -434,11 +434,11 @@ bool CMXmlCanonicalizer::ReadName(char** out) {
   while (Peek() != 0 && !IsNameStop(Peek())) Next();
   if (Peek() == 0) return FALSE;
   *out = XmlEmStrndup(m_pNorm + start, m_pSrc->GetOffset() - start);
-  return *out != NULL;
+  return *out != nullptr;
 }
 
 bool CMXmlCanonicalizer::ReadQuoted(char** out) {
-  *out = NULL;
+  *out = nullptr;
   int q = Peek();
   if (q != '"' && q != '\'') return FALSE;
   Next();
@@ -451,11 +451,11 @@ bool CMXmlCanonicalizer::ReadQuoted(char** out) {
   }
   *out = XmlEmStrndup(m_pNorm + start, m_pSrc->GetOffset() - start);
   Next();
-  return *out != NULL;
+  return *out != nullptr;
 }
 
 bool CMXmlCanonicalizer::ReadUpTo(const char* terminator, char** out) {
-  *out = NULL;
+  *out = nullptr;
   unsigned start = m_pSrc->GetOffset();
   size_t tlen = strlen(terminator);
   for (;;) {
@@ -471,7 +471,7 @@ bool CMXmlCanonicalizer::ReadUpTo(const char* terminator, char** out) {
   }
   *out = XmlEmStrndup(m_pNorm + start, m_pSrc->GetOffset() - start);
   m_pSrc->Skip((unsigned)tlen);
-  return *out != NULL;
+  return *out != nullptr;
 }
 
 bool CMXmlCanonicalizer::Print(const char* text) { return m_pOut->Print(text) >= 0; }
@@ -488,7 +488,7 @@ bool CMXmlCanonicalizer::Print(const char* text, unsigned n) {
 bool CMXmlCanonicalizer::Canonicalize(char*& out, int& outSize, char* in, int inSize,
                                       EMDefaultNS list, EMCanonicalMethod method,
                                       CMXmlAttribute* nsList) {
-  out = NULL;
+  out = nullptr;
   outSize = 0;
   switch (method) {
     case CM_C14N:
@@ -519,7 +519,7 @@ bool CMXmlCanonicalizer::Canonicalize(char*& out, int& outSize, char* in, int in
   int n = 0;
   while (n < inSize && in[n] != 0) n++;
   m_pNorm = (char*)XmlEmAlloc((ULONG)n + 1);
-  if (m_pNorm == NULL) return FALSE;
+  if (m_pNorm == nullptr) return FALSE;
   int w = 0;
   for (int i = 0; i < n; i++) {
     if (in[i] == '\r') {
@@ -534,7 +534,7 @@ bool CMXmlCanonicalizer::Canonicalize(char*& out, int& outSize, char* in, int in
 
   m_pSrc = new CMXmlSourceBuffer(m_pNorm, (unsigned)w, FALSE);
   m_pOut = new CMXmlOutBlock();
-  if (m_pSrc == NULL || m_pOut == NULL) {
+  if (m_pSrc == nullptr || m_pOut == nullptr) {
     Cleanup();
     return FALSE;
   }
@@ -543,15 +543,16 @@ bool CMXmlCanonicalizer::Canonicalize(char*& out, int& outSize, char* in, int in
   bool builtIn = FALSE;
   CMXmlAttribute** initial = m_exclusive ? &m_pAvailNS : &m_pNeedDisplayNS;
   if (list == NSL_UNDEFINE) {
-    for (CMXmlAttribute* a = nsList; a != NULL; a = a->m_pNext) {
-      if (a->m_name == NULL || a->m_value == NULL || !AppendRow(initial, a->m_name, a->m_value)) {
+    for (CMXmlAttribute* a = nsList; a != nullptr; a = a->m_pNext) {
+      if (a->m_name == nullptr || a->m_value == nullptr ||
+          !AppendRow(initial, a->m_name, a->m_value)) {
         Cleanup();
         return FALSE;
       }
     }
   } else if (list == NSL_XC14N_ROAP_MESSAGE || list == NSL_XC14N_ROAP_TRIGGER) {
     builtIn = TRUE;
-    for (const SMStringPair* p = xml_Canonical_DefaultNS_List[list]; p->name != NULL; p++) {
+    for (const SMStringPair* p = xml_Canonical_DefaultNS_List[list]; p->name != nullptr; p++) {
       if (!AppendRow(initial, p->name, p->rep_name)) {
         Cleanup();
         return FALSE;
@@ -562,7 +563,7 @@ bool CMXmlCanonicalizer::Canonicalize(char*& out, int& outSize, char* in, int in
     return FALSE;
   }
 
-  bool needListWritten = !m_exclusive && m_pNeedDisplayNS != NULL;
+  bool needListWritten = !m_exclusive && m_pNeedDisplayNS != nullptr;
   m_state = PP_PROLOG;
   bool ok = ParseProlog();
   if (ok) {
@@ -576,17 +577,17 @@ bool CMXmlCanonicalizer::Canonicalize(char*& out, int& outSize, char* in, int in
   if (ok) m_state = PP_END;
   if (ok && builtIn) {
     if (!m_exclusive) {
-      ok = !needListWritten || m_pNeedDisplayNS == NULL;
+      ok = !needListWritten || m_pNeedDisplayNS == nullptr;
     } else {
-      ok = m_pAvailNS != NULL;
+      ok = m_pAvailNS != nullptr;
     }
     delete m_pAvailNS;
-    m_pAvailNS = NULL;
+    m_pAvailNS = nullptr;
   }
   if (ok) {
     int size = (int)m_pOut->GetDocumentSize();
-    char* result = (size > 0) ? m_pOut->GetDocument(NULL) : (char*)XmlEmAlloc(1);
-    if (result == NULL) {
+    char* result = (size > 0) ? m_pOut->GetDocument(nullptr) : (char*)XmlEmAlloc(1);
+    if (result == nullptr) {
       ok = FALSE;
     } else {
       if (size == 0) result[0] = 0;
@@ -725,37 +726,37 @@ bool CMXmlCanonicalizer::WriteStartTag(const char* name, CMXmlAttribute* attrs) 
   // Inclusive mode: the context declarations are written on the first element
   // (unless the element itself declares the same prefix).
   CMXmlAttribute* context = m_pNeedDisplayNS;
-  m_pNeedDisplayNS = NULL;
+  m_pNeedDisplayNS = nullptr;
   OwnedAttrs contextOwner;
   contextOwner.p = context;
-  for (CMXmlAttribute* c = context; c != NULL; c = c->m_pNext) {
+  for (CMXmlAttribute* c = context; c != nullptr; c = c->m_pNext) {
     if (!AppendRow(&m_pAvailNS, c->m_name, c->m_value)) return FALSE;
   }
-  for (CMXmlAttribute* a = attrs; a != NULL; a = a->m_pNext) {
+  for (CMXmlAttribute* a = attrs; a != nullptr; a = a->m_pNext) {
     if (IsNsDecl(a->m_name) && !AppendRow(&m_pAvailNS, a->m_name, a->m_value)) return FALSE;
   }
 
   if (!m_exclusive) {
-    for (CMXmlAttribute* c = context; c != NULL; c = c->m_pNext) {
-      if (attrs != NULL && Innermost(attrs, c->m_name) != NULL) continue;
+    for (CMXmlAttribute* c = context; c != nullptr; c = c->m_pNext) {
+      if (attrs != nullptr && Innermost(attrs, c->m_name) != nullptr) continue;
       CMXmlAttribute* row = new CMXmlAttribute(c->m_name, c->m_value);
-      if (row == NULL || row->m_name == NULL) {
+      if (row == nullptr || row->m_name == nullptr) {
         delete row;
         return FALSE;
       }
-      InsertSorted(&toWrite.p, row, DeclKey, NULL);
+      InsertSorted(&toWrite.p, row, DeclKey, nullptr);
     }
-    for (CMXmlAttribute* a = attrs; a != NULL; a = a->m_pNext) {
+    for (CMXmlAttribute* a = attrs; a != nullptr; a = a->m_pNext) {
       if (!IsNsDecl(a->m_name)) continue;
       const char* shown = Innermost(m_pDisplayedNS, a->m_name);
-      if (shown == NULL && strcmp(a->m_name, "xmlns") == 0) shown = "";
-      if (shown != NULL && strcmp(shown, a->m_value) == 0) continue;
+      if (shown == nullptr && strcmp(a->m_name, "xmlns") == 0) shown = "";
+      if (shown != nullptr && strcmp(shown, a->m_value) == 0) continue;
       CMXmlAttribute* row = new CMXmlAttribute(a->m_name, a->m_value);
-      if (row == NULL || row->m_name == NULL) {
+      if (row == nullptr || row->m_name == nullptr) {
         delete row;
         return FALSE;
       }
-      InsertSorted(&toWrite.p, row, DeclKey, NULL);
+      InsertSorted(&toWrite.p, row, DeclKey, nullptr);
     }
   } else {
     // Visibly used prefixes: the element's (or the default namespace) and
@@ -765,7 +766,7 @@ bool CMXmlCanonicalizer::WriteStartTag(const char* name, CMXmlAttribute* attrs) 
     char decl[64][128];
     auto need = [&](const char* qname, bool element) -> bool {
       const char* colon = strchr(qname, ':');
-      if (colon == NULL) {
+      if (colon == nullptr) {
         if (!element) return TRUE;  // an unprefixed attribute has no namespace
         strcpy(decl[nUsed], "xmlns");
       } else {
@@ -785,32 +786,32 @@ bool CMXmlCanonicalizer::WriteStartTag(const char* name, CMXmlAttribute* attrs) 
       return TRUE;
     };
     if (!need(name, TRUE)) return FALSE;
-    for (CMXmlAttribute* a = attrs; a != NULL; a = a->m_pNext) {
+    for (CMXmlAttribute* a = attrs; a != nullptr; a = a->m_pNext) {
       if (!IsNsDecl(a->m_name) && !need(a->m_name, FALSE)) return FALSE;
     }
     for (int i = 0; i < nUsed; i++) {
       bool isDefault = strcmp(used[i], "xmlns") == 0;
       const char* value = Innermost(m_pAvailNS, used[i]);
-      if (value == NULL) {
+      if (value == nullptr) {
         if (!isDefault) return FALSE;  // prefix without declaration in scope
         value = "";
       }
       const char* shown = Innermost(m_pDisplayedNS, used[i]);
-      if (shown == NULL && isDefault) shown = "";
-      if (shown != NULL && strcmp(shown, value) == 0) continue;
+      if (shown == nullptr && isDefault) shown = "";
+      if (shown != nullptr && strcmp(shown, value) == 0) continue;
       CMXmlAttribute* row = new CMXmlAttribute(used[i], value);
-      if (row == NULL || row->m_name == NULL) {
+      if (row == nullptr || row->m_name == nullptr) {
         delete row;
         return FALSE;
       }
-      InsertSorted(&toWrite.p, row, DeclKey, NULL);
+      InsertSorted(&toWrite.p, row, DeclKey, nullptr);
     }
   }
 
-  for (CMXmlAttribute* a = attrs; a != NULL; a = a->m_pNext) {
+  for (CMXmlAttribute* a = attrs; a != nullptr; a = a->m_pNext) {
     if (IsNsDecl(a->m_name)) continue;
     CMXmlAttribute* row = new CMXmlAttribute(a->m_name, a->m_value);
-    if (row == NULL || row->m_name == NULL) {
+    if (row == nullptr || row->m_name == nullptr) {
       delete row;
       return FALSE;
     }
@@ -819,10 +820,10 @@ bool CMXmlCanonicalizer::WriteStartTag(const char* name, CMXmlAttribute* attrs) 
 
   if (!Print("<") || !Print(name)) return FALSE;
   for (int pass = 0; pass < 2; pass++) {
-    for (CMXmlAttribute* a = pass == 0 ? toWrite.p : others.p; a != NULL; a = a->m_pNext) {
+    for (CMXmlAttribute* a = pass == 0 ? toWrite.p : others.p; a != nullptr; a = a->m_pNext) {
       TextBuf v;
       if (!CanonicalAttrValue(a->m_value, &v)) return FALSE;
-      if (!Print(" ") || !Print(a->m_name) || !Print("=\"") || !Print(v.p != NULL ? v.p : "") ||
+      if (!Print(" ") || !Print(a->m_name) || !Print("=\"") || !Print(v.p != nullptr ? v.p : "") ||
           !Print("\"")) {
         return FALSE;
       }
@@ -831,7 +832,7 @@ bool CMXmlCanonicalizer::WriteStartTag(const char* name, CMXmlAttribute* attrs) 
   if (!Print(">")) return FALSE;
 
   if (!AppendMarker(&m_pDisplayedNS)) return FALSE;
-  for (CMXmlAttribute* a = toWrite.p; a != NULL; a = a->m_pNext) {
+  for (CMXmlAttribute* a = toWrite.p; a != nullptr; a = a->m_pNext) {
     if (!AppendRow(&m_pDisplayedNS, a->m_name, a->m_value)) return FALSE;
   }
   return TRUE;

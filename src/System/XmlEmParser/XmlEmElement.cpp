@@ -16,20 +16,20 @@ CMXmlElement::~CMXmlElement() {
   // The chain behind is deleted iteratively so a long chain cannot exhaust
   // the stack.
   CMXmlElement* p = m_pNext;
-  m_pNext = NULL;
-  while (p != NULL) {
+  m_pNext = nullptr;
+  while (p != nullptr) {
     CMXmlElement* next = p->m_pNext;
-    p->m_pNext = NULL;
+    p->m_pNext = nullptr;
     delete p;
     p = next;
   }
 }
 
 bool CMXmlElement::SetElement(const char* name, unsigned start, unsigned end) {
-  char* copy = NULL;
-  if (name != NULL) {
+  char* copy = nullptr;
+  if (name != nullptr) {
     copy = XmlEmStrdup(name);
-    if (copy == NULL) return FALSE;
+    if (copy == nullptr) return FALSE;
   }
   if (!m_nameBorrowed) XmlEmFree(m_name);
   m_name = copy;
@@ -45,13 +45,13 @@ CMXmlElementStack::~CMXmlElementStack() { Clear(); }
 
 void CMXmlElementStack::Clear() {
   delete m_pTop;  // deletes the chain behind it
-  m_pTop = NULL;
+  m_pTop = nullptr;
 }
 
 bool CMXmlElementStack::Push(const char* name, unsigned start, unsigned end) {
   CMXmlElement* e = new CMXmlElement();
-  if (e == NULL) return FALSE;
-  const char* n = (name != NULL) ? name : (m_pTop != NULL ? m_pTop->m_name : NULL);
+  if (e == nullptr) return FALSE;
+  const char* n = (name != nullptr) ? name : (m_pTop != nullptr ? m_pTop->m_name : nullptr);
   if (!e->SetElement(n, start, end)) {
     delete e;
     return FALSE;
@@ -62,10 +62,10 @@ bool CMXmlElementStack::Push(const char* name, unsigned start, unsigned end) {
 }
 
 bool CMXmlElementStack::Pop(CMXmlElement** out) {
-  if (out == NULL || m_pTop == NULL) return FALSE;
+  if (out == nullptr || m_pTop == nullptr) return FALSE;
   CMXmlElement* e = m_pTop;
   m_pTop = e->m_pNext;
-  e->m_pNext = NULL;
+  e->m_pNext = nullptr;
   *out = e;
   return TRUE;
 }
@@ -73,8 +73,8 @@ bool CMXmlElementStack::Pop(CMXmlElement** out) {
 // ---- CMXmlAttribute -----------------------------------------------------------------
 
 CMXmlAttribute::CMXmlAttribute(const char* name, const char* value)
-    : m_name(NULL), m_value(NULL), m_pNext(NULL), m_borrowed(FALSE) {
-  if (name != NULL && value != NULL) {
+    : m_name(nullptr), m_value(nullptr), m_pNext(nullptr), m_borrowed(FALSE) {
+  if (name != nullptr && value != nullptr) {
     m_name = XmlEmStrdup(name);
     m_value = XmlEmStrdup(value);
   }
@@ -86,25 +86,25 @@ CMXmlAttribute::~CMXmlAttribute() {
     XmlEmFree(m_value);
   }
   CMXmlAttribute* p = m_pNext;
-  m_pNext = NULL;
-  while (p != NULL) {
+  m_pNext = nullptr;
+  while (p != nullptr) {
     CMXmlAttribute* next = p->m_pNext;
-    p->m_pNext = NULL;
+    p->m_pNext = nullptr;
     delete p;
     p = next;
   }
 }
 
 static bool AttributeArgsValid(const char* name, const char* value) {
-  return name != NULL && value != NULL && CXmlEmUtil::IsValidName(name) &&
+  return name != nullptr && value != nullptr && CXmlEmUtil::IsValidName(name) &&
          CXmlEmUtil::IsValidValue(value) != 0;
 }
 
 CMXmlAttribute::EMXmlAttributeError CMXmlAttribute::Add(const char* name, const char* value) {
   if (!AttributeArgsValid(name, value)) return ERROR_PARAM;
   CMXmlAttribute* a = new CMXmlAttribute(name, value);
-  if (a == NULL) return ERROR_MEM;
-  if (a->m_name == NULL || a->m_value == NULL) {
+  if (a == nullptr) return ERROR_MEM;
+  if (a->m_name == nullptr || a->m_value == nullptr) {
     delete a;
     return ERROR_MEM;
   }
@@ -116,7 +116,7 @@ CMXmlAttribute::EMXmlAttributeError CMXmlAttribute::Set(const char* name, const 
   if (!AttributeArgsValid(name, value)) return ERROR_PARAM;
   char* n = XmlEmStrdup(name);
   char* v = XmlEmStrdup(value);
-  if (n == NULL || v == NULL) {
+  if (n == nullptr || v == nullptr) {
     XmlEmFree(n);
     XmlEmFree(v);
     return ERROR_MEM;
@@ -133,31 +133,31 @@ CMXmlAttribute::EMXmlAttributeError CMXmlAttribute::Set(const char* name, const 
 
 void CMXmlAttribute::SetNext(CMXmlAttribute* p) {
   CMXmlAttribute* rest = m_pNext;
-  if (p == NULL) {
-    m_pNext = NULL;
+  if (p == nullptr) {
+    m_pNext = nullptr;
     delete rest;
     return;
   }
   m_pNext = p;
   CMXmlAttribute* last = p;
-  while (last->m_pNext != NULL) last = last->m_pNext;
+  while (last->m_pNext != nullptr) last = last->m_pNext;
   last->m_pNext = rest;
 }
 
 void CMXmlAttribute::SetTail(CMXmlAttribute* p) {
   CMXmlAttribute* last = this;
-  while (last->m_pNext != NULL) last = last->m_pNext;
+  while (last->m_pNext != nullptr) last = last->m_pNext;
   last->m_pNext = p;
 }
 
 CMXmlAttribute* CMXmlAttribute::Find(const char* name, const char* value) {
-  if (name == NULL && value == NULL) return NULL;
-  for (CMXmlAttribute* a = this; a != NULL; a = a->m_pNext) {
-    if (name != NULL && (a->m_name == NULL || AcStricmp(a->m_name, name) != 0)) continue;
-    if (value != NULL && (a->m_value == NULL || AcStricmp(a->m_value, value) != 0)) continue;
+  if (name == nullptr && value == nullptr) return nullptr;
+  for (CMXmlAttribute* a = this; a != nullptr; a = a->m_pNext) {
+    if (name != nullptr && (a->m_name == nullptr || AcStricmp(a->m_name, name) != 0)) continue;
+    if (value != nullptr && (a->m_value == nullptr || AcStricmp(a->m_value, value) != 0)) continue;
     return a;
   }
-  return NULL;
+  return nullptr;
 }
 
 static int CompareNameValue(const CMXmlAttribute* a, const CMXmlAttribute* b) {
@@ -167,11 +167,11 @@ static int CompareNameValue(const CMXmlAttribute* a, const CMXmlAttribute* b) {
 }
 
 CMXmlAttribute* CMXmlAttribute::SortAdd(CMXmlAttribute* p) {
-  if (p == NULL) return this;
-  p->m_pNext = NULL;  // p is a single attribute
+  if (p == nullptr) return this;
+  p->m_pNext = nullptr;  // p is a single attribute
   CMXmlAttribute* head = this;
-  CMXmlAttribute* prev = NULL;
-  for (CMXmlAttribute* a = head; a != NULL; prev = a, a = a->m_pNext) {
+  CMXmlAttribute* prev = nullptr;
+  for (CMXmlAttribute* a = head; a != nullptr; prev = a, a = a->m_pNext) {
     int c = CompareNameValue(a, p);
     if (c == 0) {
       delete p;
@@ -179,7 +179,7 @@ CMXmlAttribute* CMXmlAttribute::SortAdd(CMXmlAttribute* p) {
     }
     if (c > 0) break;
   }
-  if (prev == NULL) {
+  if (prev == nullptr) {
     p->m_pNext = head;
     return p;
   }

@@ -13,7 +13,7 @@
 class CMXmlElement {
  public:
   MEM_DECLARE_OPERATORS()
-  CMXmlElement() : m_name(NULL), m_start(0), m_end(0), m_pNext(NULL), m_nameBorrowed(FALSE) {}
+  CMXmlElement() : m_name(nullptr), m_start(0), m_end(0), m_pNext(nullptr), m_nameBorrowed(FALSE) {}
   virtual ~CMXmlElement();
 
   // Replaces the name with a copy (NULL allowed) and the offsets; FALSE when
@@ -34,7 +34,7 @@ class CMXmlElement {
 class CMXmlElementStack {
  public:
   MEM_DECLARE_OPERATORS()
-  CMXmlElementStack() : m_pTop(NULL) {}
+  CMXmlElementStack() : m_pTop(nullptr) {}
   virtual ~CMXmlElementStack();
 
   // Creates an element on top; a NULL name copies the current top's name.
@@ -42,7 +42,7 @@ class CMXmlElementStack {
   // Detaches the top and hands it to the caller, who deletes it.
   bool Pop(CMXmlElement** out);
   CMXmlElement* Top() const { return m_pTop; }
-  bool IsEmpty() const { return m_pTop == NULL; }
+  bool IsEmpty() const { return m_pTop == nullptr; }
   // Deletes every element.
   void Clear();
 
@@ -58,7 +58,7 @@ class CMXmlAttribute {
     ERROR_MEM = 2,
   };
 
-  CMXmlAttribute() : m_name(NULL), m_value(NULL), m_pNext(NULL), m_borrowed(FALSE) {}
+  CMXmlAttribute() : m_name(nullptr), m_value(nullptr), m_pNext(nullptr), m_borrowed(FALSE) {}
   // Copies both when both are given; no validation.
   CMXmlAttribute(const char* name, const char* value);
   ~CMXmlAttribute();

@@ -51,18 +51,18 @@ const char* CMXmlGen::ErrorName(int code) {
 }
 
 CMXmlGen::CMXmlGen()
-    : m_pOut(NULL),
+    : m_pOut(nullptr),
       m_totalSize(0),
       m_firstError(ERROR_NONE),
       m_errorCount(0),
-      m_pFirst(NULL),
-      m_pCurrent(NULL),
+      m_pFirst(nullptr),
+      m_pCurrent(nullptr),
       m_idx(0),
       m_nMax(0),
       m_serialize(FALSE),
       m_empty(FALSE),
       m_format(FORMAT_NONE),
-      m_pLastElement(NULL),
+      m_pLastElement(nullptr),
       m_depth(0),
       m_spaceCount(1) {}
 
@@ -81,7 +81,7 @@ bool CMXmlGen::OnError(EMXmlGenError code, const char* data) {
   if (code == ERROR_NONE) return FALSE;
   if (m_firstError == ERROR_NONE) m_firstError = code;
   m_errorCount++;
-  if (data != NULL) {
+  if (data != nullptr) {
     SysDebugPrintf(MID_EXCEPTION, "XML Generator ERROR [code %d %s] : %s\n", (int)code,
                    ErrorName(code), data);
   } else {
@@ -139,34 +139,34 @@ void CMXmlGen::PutTail(UINT8 format) {
 
 unsigned CMXmlGen::Position() {
   if (m_serialize) return m_totalSize;
-  return (m_pOut != NULL) ? m_pOut->GetDocumentSize() : 0;
+  return (m_pOut != nullptr) ? m_pOut->GetDocumentSize() : 0;
 }
 
 void CMXmlGen::FreeSerializeBlocks() {
   delete m_pFirst;
-  m_pFirst = NULL;
-  m_pCurrent = NULL;
+  m_pFirst = nullptr;
+  m_pCurrent = nullptr;
   m_idx = 0;
   m_nMax = 0;
 }
 
 bool CMXmlGen::AddNewText(unsigned length) {
-  if (length == 0) return Fail(ERROR_GENERAL_INTERNAL, NULL);
+  if (length == 0) return Fail(ERROR_GENERAL_INTERNAL, nullptr);
   if (!m_serialize) {
-    if (m_pOut == NULL) return Fail(ERROR_OUTSTREAM_MISSING, NULL);
-    if (!m_pOut->IsAvailable((int)length)) return Fail(ERROR_OUTSTREAM_OVERFLOW, NULL);
+    if (m_pOut == nullptr) return Fail(ERROR_OUTSTREAM_MISSING, nullptr);
+    if (!m_pOut->IsAvailable((int)length)) return Fail(ERROR_OUTSTREAM_OVERFLOW, nullptr);
     m_totalSize += length;
     return TRUE;
   }
   CMXmlTextList* b = new CMXmlTextList();
-  if (b == NULL) return Fail(ERROR_GENERAL_MEMORY, NULL);
+  if (b == nullptr) return Fail(ERROR_GENERAL_MEMORY, nullptr);
   b->m_pText = (char*)XmlEmAlloc((ULONG)length + 1);
-  if (b->m_pText == NULL) {
+  if (b->m_pText == nullptr) {
     delete b;
-    return Fail(ERROR_GENERAL_MEMORY, NULL);
+    return Fail(ERROR_GENERAL_MEMORY, nullptr);
   }
   b->m_pText[0] = 0;
-  if (m_pCurrent != NULL) {
+  if (m_pCurrent != nullptr) {
     m_pCurrent->m_pNext = b;
   } else {
     m_pFirst = b;
@@ -181,8 +181,8 @@ bool CMXmlGen::AddNewText(unsigned length) {
 void CMXmlGen::PutText(const char* text, unsigned n) {
   if (m_firstError != ERROR_NONE || n == 0) return;
   if (m_serialize) {
-    if (m_pCurrent == NULL || m_idx + n > m_nMax) {
-      Fail(ERROR_GENERAL_INTERNAL, NULL);
+    if (m_pCurrent == nullptr || m_idx + n > m_nMax) {
+      Fail(ERROR_GENERAL_INTERNAL, nullptr);
       return;
     }
     memcpy(m_pCurrent->m_pText + m_idx, text, n);
@@ -197,7 +197,7 @@ void CMXmlGen::PutText(const char* text, unsigned n) {
     memcpy(chunk, text, k);
     chunk[k] = 0;
     if (m_pOut->Print(chunk) < 0) {
-      Fail(ERROR_OUTSTREAM_PRINT, NULL);
+      Fail(ERROR_OUTSTREAM_PRINT, nullptr);
       return;
     }
     text += k;
@@ -210,17 +210,17 @@ void CMXmlGen::PutText(const char* text) { PutText(text, (unsigned)strlen(text))
 // Attribute values: '"' and '&'; character data: '&', '<' and '>'.
 static const char* EscapeOf(char c, bool attribute) {
   if (c == '&') return "&amp;";
-  if (attribute) return (c == '"') ? "&quot;" : NULL;
+  if (attribute) return (c == '"') ? "&quot;" : nullptr;
   if (c == '<') return "&lt;";
   if (c == '>') return "&gt;";
-  return NULL;
+  return nullptr;
 }
 
 unsigned CMXmlGen::EscapedLength(const char* text, bool attribute) {
   unsigned n = 0;
   for (const char* p = text; *p; p++) {
     const char* e = EscapeOf(*p, attribute);
-    n += (e != NULL) ? (unsigned)strlen(e) : 1;
+    n += (e != nullptr) ? (unsigned)strlen(e) : 1;
   }
   return n;
 }
@@ -230,7 +230,7 @@ void CMXmlGen::PutEscaped(const char* text, bool attribute) {
   const char* p = text;
   for (; *p; p++) {
     const char* e = EscapeOf(*p, attribute);
-    if (e == NULL) continue;
+    if (e == nullptr) continue;
     PutText(run, (unsigned)(p - run));
     PutText(e);
     run = p + 1;
@@ -243,34 +243,34 @@ void CMXmlGen::PutEscaped(const char* text, bool attribute) {
 bool CMXmlGen::DoXmlDecl(const char* version, const char* encoding, const char* standalone,
                          UINT8 format) {
   if (m_firstError != ERROR_NONE) return FALSE;
-  if (version == NULL) return Fail(ERROR_XMLDECL_VERSION_MISSING, NULL);
+  if (version == nullptr) return Fail(ERROR_XMLDECL_VERSION_MISSING, nullptr);
   if (XmlEmStricmp(version, "1.0") != 0) return Fail(ERROR_XMLDECL_VERSION, version);
-  if (encoding != NULL && CXmlEmUtil::IsValidValue(encoding) == 0) {
+  if (encoding != nullptr && CXmlEmUtil::IsValidValue(encoding) == 0) {
     return Fail(ERROR_XMLDECL_ENCODING, encoding);
   }
   // A value written in double quotes may not hold one either.
-  if (encoding != NULL && strchr(encoding, '"') != NULL)
+  if (encoding != nullptr && strchr(encoding, '"') != nullptr)
     return Fail(ERROR_XMLDECL_ENCODING, encoding);
-  if (standalone != NULL && XmlEmStricmp(standalone, "yes") != 0 &&
+  if (standalone != nullptr && XmlEmStricmp(standalone, "yes") != 0 &&
       XmlEmStricmp(standalone, "no") != 0) {
     return Fail(ERROR_XMLDECL_STANDALONE, standalone);
   }
   UINT8 f = Format(format);
   unsigned len =
       FormatHeadLength(f) + 5 + 10 + (unsigned)strlen(version) + 1 + 2 + FormatTailLength(f);
-  if (encoding != NULL) len += 11 + (unsigned)strlen(encoding) + 1;
-  if (standalone != NULL) len += 13 + (unsigned)strlen(standalone) + 1;
+  if (encoding != nullptr) len += 11 + (unsigned)strlen(encoding) + 1;
+  if (standalone != nullptr) len += 13 + (unsigned)strlen(standalone) + 1;
   if (!AddNewText(len)) return FALSE;
   PutHead(f);
   PutText("<?xml version=\"");
   PutText(version);
   PutText("\"");
-  if (encoding != NULL) {
+  if (encoding != nullptr) {
     PutText(" encoding=\"");
     PutText(encoding);
     PutText("\"");
   }
-  if (standalone != NULL) {
+  if (standalone != nullptr) {
     PutText(" standalone=\"");
     PutText(standalone);
     PutText("\"");
@@ -284,7 +284,7 @@ bool CMXmlGen::DoXmlDecl(const char* version, const char* encoding, const char* 
 // extra when extra is not empty, then close. TRUE while no error is kept.
 bool CMXmlGen::PutMarkup(UINT8 format, const char* open, const char* body, const char* extra,
                          const char* close) {
-  bool hasExtra = extra != NULL && extra[0] != 0;
+  bool hasExtra = extra != nullptr && extra[0] != 0;
   unsigned len = FormatHeadLength(format) + (unsigned)strlen(open) + (unsigned)strlen(body) +
                  (hasExtra ? 1 + (unsigned)strlen(extra) : 0) + (unsigned)strlen(close) +
                  FormatTailLength(format);
@@ -303,9 +303,9 @@ bool CMXmlGen::PutMarkup(UINT8 format, const char* open, const char* body, const
 
 bool CMXmlGen::DoPi(const char* target, const char* data, UINT8 format) {
   if (m_firstError != ERROR_NONE) return FALSE;
-  if (target == NULL) return Fail(ERROR_PI_PITARGET_MISSING, NULL);
+  if (target == nullptr) return Fail(ERROR_PI_PITARGET_MISSING, nullptr);
   if (target[0] == 0 || !CXmlEmUtil::IsValidName(target)) return Fail(ERROR_PI_PITARGET, target);
-  if (data != NULL && CXmlEmUtil::IsValidString(data, "?>") != 1) {
+  if (data != nullptr && CXmlEmUtil::IsValidString(data, "?>") != 1) {
     return Fail(ERROR_PI_INSTRUCTIONS, data);
   }
   return PutMarkup(Format(format), "<?", target, data, "?>");
@@ -313,9 +313,9 @@ bool CMXmlGen::DoPi(const char* target, const char* data, UINT8 format) {
 
 bool CMXmlGen::DoDocType(const char* name, const char* docType, UINT8 format) {
   if (m_firstError != ERROR_NONE) return FALSE;
-  if (name == NULL) return Fail(ERROR_DOCTYPE_NAME_MISSING, NULL);
+  if (name == nullptr) return Fail(ERROR_DOCTYPE_NAME_MISSING, nullptr);
   if (name[0] == 0 || !CXmlEmUtil::IsValidName(name)) return Fail(ERROR_DOCTYPE_NAME, name);
-  bool hasText = docType != NULL && docType[0] != 0;
+  bool hasText = docType != nullptr && docType[0] != 0;
   if (hasText) {
     int lt = 0, gt = 0;
     for (const char* p = docType; *p; p++) {
@@ -329,20 +329,20 @@ bool CMXmlGen::DoDocType(const char* name, const char* docType, UINT8 format) {
 
 bool CMXmlGen::DoComment(const char* comment, UINT8 format) {
   if (m_firstError != ERROR_NONE) return FALSE;
-  if (comment == NULL) return Fail(ERROR_COMMENT_MISSING, NULL);
+  if (comment == nullptr) return Fail(ERROR_COMMENT_MISSING, nullptr);
   if (CXmlEmUtil::IsValidString(comment, "-->") != 1) return Fail(ERROR_COMMENT, comment);
-  return PutMarkup(Format(format), "<!--", comment, NULL, "-->");
+  return PutMarkup(Format(format), "<!--", comment, nullptr, "-->");
 }
 
 bool CMXmlGen::DoStartElement(const char* name, CMXmlAttribute* attributes, bool bEmpty,
                               UINT8 format) {
   if (m_firstError != ERROR_NONE) return FALSE;
-  if (name == NULL) return Fail(ERROR_STAG_NAME_MISSING, NULL);
+  if (name == nullptr) return Fail(ERROR_STAG_NAME_MISSING, nullptr);
   if (name[0] == 0 || !CXmlEmUtil::IsValidName(name)) return Fail(ERROR_STAG_NAME, name);
   unsigned nameLen = (unsigned)strlen(name);
   unsigned body = 1 + nameLen;
-  for (CMXmlAttribute* a = attributes; a != NULL; a = a->m_pNext) {
-    if (a->m_name == NULL || a->m_name[0] == 0 || !CXmlEmUtil::IsValidName(a->m_name)) {
+  for (CMXmlAttribute* a = attributes; a != nullptr; a = a->m_pNext) {
+    if (a->m_name == nullptr || a->m_name[0] == 0 || !CXmlEmUtil::IsValidName(a->m_name)) {
       return Fail(ERROR_ATTRIBUTE_NAME, a->m_name);
     }
     if (CXmlEmUtil::IsValidValue(a->m_value) == 0) return Fail(ERROR_ATTRIBUTE_VALUE, a->m_value);
@@ -360,7 +360,7 @@ bool CMXmlGen::DoStartElement(const char* name, CMXmlAttribute* attributes, bool
   PutHead(f);
   PutText("<");
   PutText(name, nameLen);
-  for (CMXmlAttribute* a = attributes; a != NULL; a = a->m_pNext) {
+  for (CMXmlAttribute* a = attributes; a != nullptr; a = a->m_pNext) {
     PutText(" ");
     PutText(a->m_name);
     PutText("=\"");
@@ -382,27 +382,27 @@ bool CMXmlGen::DoStartElement(const char* name, CMXmlAttribute* attributes, bool
   if (m_firstError != ERROR_NONE) return FALSE;
   if (bEmpty) {
     CMXmlElement* e = new CMXmlElement();
-    if (e == NULL || !e->SetElement(name, start, start + body - 1)) {
+    if (e == nullptr || !e->SetElement(name, start, start + body - 1)) {
       delete e;
-      return Fail(ERROR_GENERAL_MEMORY, NULL);
+      return Fail(ERROR_GENERAL_MEMORY, nullptr);
     }
     delete m_pLastElement;
     m_pLastElement = e;
     return TRUE;
   }
-  if (!m_elementStack.Push(name, start, 0)) return Fail(ERROR_GENERAL_MEMORY, NULL);
+  if (!m_elementStack.Push(name, start, 0)) return Fail(ERROR_GENERAL_MEMORY, nullptr);
   m_depth++;
   return TRUE;
 }
 
 bool CMXmlGen::DoEndElement(const char* name, UINT8 format) {
   if (m_firstError != ERROR_NONE) return FALSE;
-  if (name == NULL) return Fail(ERROR_ETAG_NAME_MISSING, NULL);
+  if (name == nullptr) return Fail(ERROR_ETAG_NAME_MISSING, nullptr);
   if (name[0] == 0 || !CXmlEmUtil::IsValidName(name)) return Fail(ERROR_ETAG_NAME, name);
   CMXmlElement* open = m_elementStack.Top();
-  if (open == NULL) return Fail(ERROR_ETAG_UNEXPECTED, name);
-  CMXmlElement* e = NULL;
-  if (open->m_name == NULL || XmlEmStricmp(open->m_name, name) != 0) {
+  if (open == nullptr) return Fail(ERROR_ETAG_UNEXPECTED, name);
+  CMXmlElement* e = nullptr;
+  if (open->m_name == nullptr || XmlEmStricmp(open->m_name, name) != 0) {
     m_elementStack.Pop(&e);
     delete e;
     m_depth--;
@@ -435,7 +435,7 @@ bool CMXmlGen::DoEndElement(const char* name, UINT8 format) {
 
 bool CMXmlGen::DoCharacters(const char* data, UINT8 format) {
   if (m_firstError != ERROR_NONE) return FALSE;
-  if (data == NULL) return Fail(ERROR_CHARACTERS_DATA_MISSING, NULL);
+  if (data == nullptr) return Fail(ERROR_CHARACTERS_DATA_MISSING, nullptr);
   if (CXmlEmUtil::IsValidString(data, "]]>") != 1) return Fail(ERROR_CHARACTERS_DATA, data);
   unsigned len = FormatHeadLength(format) + EscapedLength(data, FALSE) + FormatTailLength(format);
   if (len == 0) return TRUE;  // nothing to write
@@ -448,22 +448,22 @@ bool CMXmlGen::DoCharacters(const char* data, UINT8 format) {
 
 bool CMXmlGen::DoCData(const char* data, UINT8 format) {
   if (m_firstError != ERROR_NONE) return FALSE;
-  if (data == NULL) return Fail(ERROR_CDATA_DATA_MISSING, NULL);
+  if (data == nullptr) return Fail(ERROR_CDATA_DATA_MISSING, nullptr);
   if (CXmlEmUtil::IsValidString(data, "]]>") != 1) return Fail(ERROR_CDATA_DATA, data);
-  return PutMarkup(format, "<![CDATA[", data, NULL, "]]>");
+  return PutMarkup(format, "<![CDATA[", data, nullptr, "]]>");
 }
 
 bool CMXmlGen::DoElement(const char* name, CMXmlAttribute* attributes, const char* data,
                          UINT8 format) {
   if (m_firstError != ERROR_NONE) return FALSE;
-  if (data == NULL && m_empty) return DoStartElement(name, attributes, TRUE, format);
+  if (data == nullptr && m_empty) return DoStartElement(name, attributes, TRUE, format);
   UINT8 saved = m_format;
   m_format = FORMAT_NONE;
   UINT8 head = (format == FORMAT_NONE) ? FORMAT_NONE : (UINT8)(format & 0x0F);
   UINT8 tail = (format == FORMAT_NONE) ? FORMAT_NONE : (UINT8)(format & 0xF0);
   // Without data the element is written with no content between its tags.
   bool ok = DoStartElement(name, attributes, FALSE, head) &&
-            (data == NULL || DoCharacters(data, 0)) && DoEndElement(name, tail);
+            (data == nullptr || DoCharacters(data, 0)) && DoEndElement(name, tail);
   m_format = saved;
   return ok;
 }
@@ -471,10 +471,10 @@ bool CMXmlGen::DoElement(const char* name, CMXmlAttribute* attributes, const cha
 bool CMXmlGen::DoElement(const char* name, CMXmlAttribute* attributes, const unsigned char* bytes,
                          int n, UINT8 format) {
   if (m_firstError != ERROR_NONE) return FALSE;
-  if (n < 0 || (bytes == NULL && n > 0)) return Fail(ERROR_CHARACTERS_DATA_MISSING, NULL);
+  if (n < 0 || (bytes == nullptr && n > 0)) return Fail(ERROR_CHARACTERS_DATA_MISSING, nullptr);
   int size = CXmlEmBase64::GuessEncodedSize(n);
   char* text = (char*)XmlEmAlloc((ULONG)size + 1);
-  if (text == NULL) return Fail(ERROR_GENERAL_MEMORY, NULL);
+  if (text == nullptr) return Fail(ERROR_GENERAL_MEMORY, nullptr);
   CXmlEmBase64::Encode(bytes, n, text, size);
   text[size] = 0;
   bool ok = DoElement(name, attributes, text, format);
@@ -485,13 +485,13 @@ bool CMXmlGen::DoElement(const char* name, CMXmlAttribute* attributes, const uns
 // ---- Results ----------------------------------------------------------------------------
 
 bool CMXmlGen::GetLastElement(CMXmlElement* out) {
-  if (out == NULL || m_pLastElement == NULL) return FALSE;
+  if (out == nullptr || m_pLastElement == nullptr) return FALSE;
   return out->SetElement(m_pLastElement->m_name, m_pLastElement->m_start, m_pLastElement->m_end);
 }
 
 unsigned CMXmlGen::GetTotalSize() {
   if (m_serialize) return m_totalSize;
-  if (m_pOut == NULL) {
+  if (m_pOut == nullptr) {
     SysDebugPrintf(MID_XMLPARSER, "GetTotalSize(): Out Stream was not set.\n");
     return 0;
   }
@@ -500,21 +500,21 @@ unsigned CMXmlGen::GetTotalSize() {
 
 char* CMXmlGen::Get(int start, int end) {
   if (!m_serialize) {
-    if (m_pOut == NULL) {
+    if (m_pOut == nullptr) {
       SysDebugPrintf(MID_XMLPARSER, "CMXmlGen::Get(): Out Stream was not set.\n");
-      return NULL;
+      return nullptr;
     }
     return m_pOut->Get(start, end);
   }
   if (start < 0 || end < start || (unsigned)end >= m_totalSize) {
     SysDebugPrintf(MID_XMLPARSER, "CMXmlGen::Get(): invalid Start-End offset\n");
-    return NULL;
+    return nullptr;
   }
   unsigned len = (unsigned)(end - start + 1);
   char* out = (char*)XmlEmAlloc(len + 1);
-  if (out == NULL) return NULL;
+  if (out == nullptr) return nullptr;
   unsigned pos = 0, w = 0;
-  for (CMXmlTextList* b = m_pFirst; b != NULL && w < len; b = b->m_pNext) {
+  for (CMXmlTextList* b = m_pFirst; b != nullptr && w < len; b = b->m_pNext) {
     unsigned blen = (unsigned)strlen(b->m_pText);
     if (pos + blen > (unsigned)start) {
       unsigned from = ((unsigned)start > pos) ? (unsigned)start - pos : 0;
@@ -538,24 +538,24 @@ void CMXmlGen::StartSerialize() {
 }
 
 unsigned CMXmlGen::Serialize(char* buffer) {
-  if (m_pFirst == NULL) {
+  if (m_pFirst == nullptr) {
     SysDebugPrintf(MID_XMLPARSER, "There is no Generation block.\n");
     return 0;
   }
-  if (m_pCurrent != NULL) m_pCurrent->m_pText[m_idx] = 0;
+  if (m_pCurrent != nullptr) m_pCurrent->m_pText[m_idx] = 0;
   unsigned done = 0;
-  if (buffer != NULL) {
-    for (CMXmlTextList* b = m_pFirst; b != NULL; b = b->m_pNext) {
+  if (buffer != nullptr) {
+    for (CMXmlTextList* b = m_pFirst; b != nullptr; b = b->m_pNext) {
       unsigned len = (unsigned)strlen(b->m_pText);
       memcpy(buffer + done, b->m_pText, len);
       done += len;
     }
   } else {
-    if (m_pOut == NULL) {
+    if (m_pOut == nullptr) {
       SysDebugPrintf(MID_XMLPARSER, "Out Stream was not set.\n");
       return 0;
     }
-    for (CMXmlTextList* b = m_pFirst; b != NULL; b = b->m_pNext) {
+    for (CMXmlTextList* b = m_pFirst; b != nullptr; b = b->m_pNext) {
       int r = m_pOut->Print(b->m_pText);
       if (r < 0) {
         SysDebugPrintf(MID_XMLPARSER, "Print out error.. skip..\n");

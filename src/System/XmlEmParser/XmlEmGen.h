@@ -43,7 +43,7 @@ class CMXmlOutStream {
 
 class CMXmlOutBuffer : public CMXmlOutStream {
  public:
-  CMXmlOutBuffer() : m_pDoc(NULL), m_size(0), m_limit(0) {}
+  CMXmlOutBuffer() : m_pDoc(nullptr), m_size(0), m_limit(0) {}
   CMXmlOutBuffer(char* buffer, unsigned length) : m_pDoc(buffer), m_size(0), m_limit(length) {}
   ~CMXmlOutBuffer() override {}
 
@@ -67,7 +67,7 @@ class CMXmlOutBuffer : public CMXmlOutStream {
 class CMXmlTextList {
  public:
   MEM_DECLARE_OPERATORS()
-  CMXmlTextList() : m_pText(NULL), m_pNext(NULL) {}
+  CMXmlTextList() : m_pText(nullptr), m_pNext(nullptr) {}
   ~CMXmlTextList();  // frees the text and the list behind
   char* m_pText;     // owned
   CMXmlTextList* m_pNext;
@@ -78,8 +78,8 @@ constexpr int XML_OUT_BLOCK_SIZE = 512;  // characters per block of CMXmlOutBloc
 class CMXmlOutBlock : public CMXmlOutStream {
  public:
   CMXmlOutBlock()
-      : m_pFirst(NULL),
-        m_pCurrent(NULL),
+      : m_pFirst(nullptr),
+        m_pCurrent(nullptr),
         m_totalSize(0),
         m_blockSize(XML_OUT_BLOCK_SIZE),
         m_idx(0) {}

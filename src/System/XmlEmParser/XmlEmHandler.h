@@ -17,7 +17,7 @@ class CMXmlParserErrorHandler;
 class CMXmlHandler {
  public:
   MEM_DECLARE_OPERATORS()
-  CMXmlHandler() : m_pParser(NULL) {}
+  CMXmlHandler() : m_pParser(nullptr) {}
   virtual ~CMXmlHandler() {}
 
   // Every callback returns TRUE to go on; FALSE stops the parse with
@@ -101,7 +101,7 @@ class CMXmlParserErrorHandler {
 class CMXmlParserHandlerSet {
  public:
   MEM_DECLARE_OPERATORS()
-  CMXmlParserHandlerSet() : m_docHandler(NULL), m_errHandler(NULL), m_pNext(NULL) {}
+  CMXmlParserHandlerSet() : m_docHandler(nullptr), m_errHandler(nullptr), m_pNext(nullptr) {}
   ~CMXmlParserHandlerSet();
 
   // Moves the current pair (when there is one) into a new node behind the

@@ -19,7 +19,7 @@ char* CMXmlOutBuffer::SetDocumentBuffer(char* buffer, unsigned length) {
 }
 
 int CMXmlOutBuffer::Print(const char* text) {
-  if (text == NULL || m_pDoc == NULL) {
+  if (text == nullptr || m_pDoc == nullptr) {
     SysDebugPrintf(MID_XMLPARSER, "CMXmlOutBuffer::Print() : Invalid param\n");
     return -1;
   }
@@ -35,7 +35,7 @@ int CMXmlOutBuffer::Print(const char* text) {
 }
 
 int CMXmlOutBuffer::Print(char c) {
-  if (m_pDoc == NULL || m_size >= m_limit) {
+  if (m_pDoc == nullptr || m_size >= m_limit) {
     SysDebugPrintf(MID_XMLPARSER, "CMXmlOutBuffer::Print() : Size limit\n");
     return -1;
   }
@@ -50,7 +50,7 @@ bool CMXmlOutBuffer::IsAvailable(int n) {
 char* CMXmlOutBuffer::Get(int start, int end) {
   if (start < 0 || end < start || (unsigned)end >= m_size) {
     SysDebugPrintf(MID_XMLPARSER, "CMXmlOutBuffer::Get() : Invalid param\n");
-    return NULL;
+    return nullptr;
   }
   return XmlEmStrndup(m_pDoc + start, (ULONG)(end - start + 1));
 }
@@ -60,10 +60,10 @@ char* CMXmlOutBuffer::Get(int start, int end) {
 CMXmlTextList::~CMXmlTextList() {
   XmlEmFree(m_pText);
   CMXmlTextList* p = m_pNext;
-  m_pNext = NULL;
-  while (p != NULL) {
+  m_pNext = nullptr;
+  while (p != nullptr) {
     CMXmlTextList* next = p->m_pNext;
-    p->m_pNext = NULL;
+    p->m_pNext = nullptr;
     delete p;
     p = next;
   }
@@ -72,7 +72,7 @@ CMXmlTextList::~CMXmlTextList() {
 // ---- CMXmlOutBlock ---------------------------------------------------------------------
 
 bool CMXmlOutBlock::SetBlockSize(int n) {
-  if (m_pFirst != NULL) {
+  if (m_pFirst != nullptr) {
     SysDebugPrintf(MID_XMLPARSER,
                    "CMXmlOutBlock::SetBlockSize() : Can't change block after first block "
                    "created.\n");
@@ -85,22 +85,22 @@ bool CMXmlOutBlock::SetBlockSize(int n) {
 
 void CMXmlOutBlock::CleanBlock() {
   delete m_pFirst;
-  m_pFirst = NULL;
-  m_pCurrent = NULL;
+  m_pFirst = nullptr;
+  m_pCurrent = nullptr;
   m_totalSize = 0;
   m_idx = 0;
 }
 
 bool CMXmlOutBlock::NewBlock() {
   CMXmlTextList* b = new CMXmlTextList();
-  if (b == NULL) return FALSE;
+  if (b == nullptr) return FALSE;
   b->m_pText = (char*)XmlEmAlloc((ULONG)m_blockSize + 1);
-  if (b->m_pText == NULL) {
+  if (b->m_pText == nullptr) {
     delete b;
     return FALSE;
   }
   b->m_pText[0] = 0;
-  if (m_pCurrent != NULL) {
+  if (m_pCurrent != nullptr) {
     m_pCurrent->m_pText[m_idx] = 0;
     m_pCurrent->m_pNext = b;
   } else {
@@ -112,13 +112,13 @@ bool CMXmlOutBlock::NewBlock() {
 }
 
 int CMXmlOutBlock::Print(const char* text) {
-  if (text == NULL) {
+  if (text == nullptr) {
     SysDebugPrintf(MID_XMLPARSER, "CMXmlOutBlock::Print() : Invalid param\n");
     return -1;
   }
   int n = 0;
   while (text[n] != 0) {
-    if (m_pCurrent == NULL || m_idx >= m_blockSize) {
+    if (m_pCurrent == nullptr || m_idx >= m_blockSize) {
       if (!NewBlock()) {
         m_totalSize += n;  // what was written stays counted
         return -1;
@@ -142,18 +142,18 @@ int CMXmlOutBlock::Print(char c) {
 }
 
 char* CMXmlOutBlock::GetDocument(char* buffer) {
-  if (m_pFirst == NULL || m_totalSize == 0) {
+  if (m_pFirst == nullptr || m_totalSize == 0) {
     SysDebugPrintf(MID_XMLPARSER, "CMXmlOutBlock::GetDocument : There is no printed text.\n");
-    return NULL;
+    return nullptr;
   }
   m_pCurrent->m_pText[m_idx] = 0;
   char* out = buffer;
-  if (out == NULL) {
+  if (out == nullptr) {
     out = (char*)XmlEmAlloc((ULONG)m_totalSize + 1);
-    if (out == NULL) return NULL;
+    if (out == nullptr) return nullptr;
   }
   unsigned w = 0;
-  for (CMXmlTextList* b = m_pFirst; b != NULL; b = b->m_pNext) {
+  for (CMXmlTextList* b = m_pFirst; b != nullptr; b = b->m_pNext) {
     unsigned len = (b == m_pCurrent) ? (unsigned)m_idx : (unsigned)m_blockSize;
     memcpy(out + w, b->m_pText, len);
     w += len;
@@ -165,13 +165,13 @@ char* CMXmlOutBlock::GetDocument(char* buffer) {
 char* CMXmlOutBlock::Get(int start, int end) {
   if (start < 0 || end < start || (unsigned)end >= m_totalSize) {
     SysDebugPrintf(MID_XMLPARSER, "CMXmlOutBlock::Get() : Invalid Start-End offset.\n");
-    return NULL;
+    return nullptr;
   }
   unsigned len = (unsigned)(end - start + 1);
   char* out = (char*)XmlEmAlloc(len + 1);
-  if (out == NULL) return NULL;
+  if (out == nullptr) return nullptr;
   unsigned pos = 0, w = 0;
-  for (CMXmlTextList* b = m_pFirst; b != NULL && w < len; b = b->m_pNext) {
+  for (CMXmlTextList* b = m_pFirst; b != nullptr && w < len; b = b->m_pNext) {
     unsigned blen = (b == m_pCurrent) ? (unsigned)m_idx : (unsigned)m_blockSize;
     for (unsigned i = 0; i < blen && w < len; i++, pos++) {
       if (pos >= (unsigned)start) out[w++] = b->m_pText[i];

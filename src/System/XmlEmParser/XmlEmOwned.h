@@ -13,18 +13,18 @@ namespace xmlem {
 
 // Frees a library string when the scope ends, unless released.
 struct OwnedText {
-  char* p = NULL;
+  char* p = nullptr;
   ~OwnedText() { XmlEmFree(p); }
   char* Release() {
     char* r = p;
-    p = NULL;
+    p = nullptr;
     return r;
   }
 };
 
 // Deletes an attribute list (the records chained from p) when the scope ends.
 struct OwnedAttrs {
-  CMXmlAttribute* p = NULL;
+  CMXmlAttribute* p = nullptr;
   ~OwnedAttrs() { delete p; }
 };
 

@@ -23,16 +23,13 @@
 // ---- Replacement tables -----------------------------------------------------------
 
 static const SMStringPair s_repRoapRoPayload[] = {
-    {"mac", "ds:Signature"},
-    {"rights", "o-ex:rights"},
-    {"signature", "ds:Signature"},
-    {"encKey", "xenc:EncryptedKey"},
-    {NULL, NULL},
+    {"mac", "ds:Signature"},         {"rights", "o-ex:rights"}, {"signature", "ds:Signature"},
+    {"encKey", "xenc:EncryptedKey"}, {nullptr, nullptr},
 };
 static const SMStringPair s_repRoapTrigger[] = {
     {"signature", "ds:Signature"},
     {"encKey", "xenc:EncryptedKey"},
-    {NULL, NULL},
+    {nullptr, nullptr},
 };
 const SMStringPair* const xml_StringReplacement_List[REP_MAX] = {s_repRoapRoPayload,
                                                                  s_repRoapTrigger};
@@ -80,20 +77,20 @@ static inline bool IsTextByte(int c) { return c == '\t' || c == '\n' || c == '\r
 
 CMXmlParserHandlerSet::~CMXmlParserHandlerSet() {
   CMXmlParserHandlerSet* p = m_pNext;
-  m_pNext = NULL;
-  while (p != NULL) {
+  m_pNext = nullptr;
+  while (p != nullptr) {
     CMXmlParserHandlerSet* next = p->m_pNext;
-    p->m_pNext = NULL;
+    p->m_pNext = nullptr;
     delete p;
     p = next;
   }
 }
 
 bool CMXmlParserHandlerSet::Push(CMXmlHandler* doc, CMXmlParserErrorHandler* err) {
-  if (doc == NULL) return FALSE;
-  if (m_docHandler != NULL) {
+  if (doc == nullptr) return FALSE;
+  if (m_docHandler != nullptr) {
     CMXmlParserHandlerSet* node = new CMXmlParserHandlerSet();
-    if (node == NULL) return FALSE;
+    if (node == nullptr) return FALSE;
     node->m_docHandler = m_docHandler;
     node->m_errHandler = m_errHandler;
     node->m_pNext = m_pNext;
@@ -106,18 +103,18 @@ bool CMXmlParserHandlerSet::Push(CMXmlHandler* doc, CMXmlParserErrorHandler* err
 
 bool CMXmlParserHandlerSet::Pop() {
   CMXmlParserHandlerSet* node = m_pNext;
-  if (node == NULL) return FALSE;
+  if (node == nullptr) return FALSE;
   m_docHandler = node->m_docHandler;
   m_errHandler = node->m_errHandler;
   m_pNext = node->m_pNext;
-  node->m_pNext = NULL;
+  node->m_pNext = nullptr;
   delete node;
   return TRUE;
 }
 
 bool CMXmlHandler::ParseElementContent(CMXmlHandler* handler, CMXmlParserErrorHandler* errHandler,
                                        const char* name, CMXmlAttribute* attributes) {
-  if (m_pParser == NULL) {
+  if (m_pParser == nullptr) {
     SysDebugPrintf(MID_XMLPARSER, "Document Handler does not have parser.\n");
     return FALSE;
   }
@@ -127,22 +124,22 @@ bool CMXmlHandler::ParseElementContent(CMXmlHandler* handler, CMXmlParserErrorHa
 // ---- Construction ---------------------------------------------------------------------
 
 CMXmlParser::CMXmlParser()
-    : m_src(NULL),
-      m_buf(NULL),
-      m_pIdStorage(NULL),
+    : m_src(nullptr),
+      m_buf(nullptr),
+      m_pIdStorage(nullptr),
       m_firstError(ERROR_NONE),
       m_skipWhitespace(TRUE),
       m_emptyElement(FALSE),
       m_failed(FALSE),
       m_depth(0),
-      m_stringPair(NULL),
+      m_stringPair(nullptr),
       m_tempInUse(FALSE),
-      m_pFreeElements(NULL),
-      m_pFreeAttrs(NULL),
-      m_pText(NULL),
+      m_pFreeElements(nullptr),
+      m_pFreeAttrs(nullptr),
+      m_pText(nullptr),
       m_textCap(0),
-      m_arenaFirst(NULL),
-      m_arenaCur(NULL),
+      m_arenaFirst(nullptr),
+      m_arenaCur(nullptr),
       m_arenaUsed(0) {
   m_temp.m_nameBorrowed = TRUE;  // it shares the current element's name
 }
@@ -155,13 +152,13 @@ struct CMXmlParser::ArenaChunk {
 };
 
 CMXmlParser::~CMXmlParser() {
-  m_temp.m_name = NULL;  // borrowed, never owned
-  m_temp.m_pNext = NULL;
+  m_temp.m_name = nullptr;  // borrowed, never owned
+  m_temp.m_pNext = nullptr;
   m_elementStack.Clear();
   delete m_pFreeElements;  // deletes the whole free list
   delete m_pFreeAttrs;
   XmlEmFree(m_pText);
-  while (m_arenaFirst != NULL) {
+  while (m_arenaFirst != nullptr) {
     ArenaChunk* next = m_arenaFirst->next;
     XmlEmFree(m_arenaFirst);
     m_arenaFirst = next;
@@ -174,23 +171,23 @@ CMXmlParser::~CMXmlParser() {
 // no chunk can be allocated.
 char* CMXmlParser::ArenaAlloc(unsigned n) {
   ArenaChunk* cur = m_arenaCur;
-  if (cur != NULL && cur->cap - m_arenaUsed >= n) {
+  if (cur != nullptr && cur->cap - m_arenaUsed >= n) {
     char* p = cur->Bytes() + m_arenaUsed;
     m_arenaUsed += n;
     return p;
   }
-  ArenaChunk* next = (cur != NULL) ? cur->next : m_arenaFirst;
-  if (next == NULL || next->cap < n) {
-    unsigned cap = (cur != NULL) ? cur->cap * 2 : 4096;
+  ArenaChunk* next = (cur != nullptr) ? cur->next : m_arenaFirst;
+  if (next == nullptr || next->cap < n) {
+    unsigned cap = (cur != nullptr) ? cur->cap * 2 : 4096;
     if (cap < n) cap = n;
     ArenaChunk* c = (ArenaChunk*)XmlEmAlloc((ULONG)(sizeof(ArenaChunk) + cap));
-    if (c == NULL) {
+    if (c == nullptr) {
       Fail(ERROR_GENERAL_MEMORY);
-      return NULL;
+      return nullptr;
     }
     c->next = next;
     c->cap = cap;
-    if (cur != NULL) {
+    if (cur != nullptr) {
       cur->next = c;
     } else {
       m_arenaFirst = c;
@@ -205,7 +202,7 @@ char* CMXmlParser::ArenaAlloc(unsigned n) {
 char* CMXmlParser::ArenaDup(const char* s) {
   size_t n = strlen(s);
   char* p = ArenaAlloc((unsigned)n + 1);
-  if (p != NULL) memcpy(p, s, n + 1);
+  if (p != nullptr) memcpy(p, s, n + 1);
   return p;
 }
 
@@ -215,26 +212,26 @@ char* CMXmlParser::ArenaDup(const char* s) {
 // frees it); otherwise it stays NULL.
 bool CMXmlParser::PushElement(unsigned nameStart, unsigned nameLen, unsigned start, unsigned end,
                               char** written) {
-  *written = NULL;
+  *written = nullptr;
   CMXmlElement* e = m_pFreeElements;
-  if (e != NULL) {
+  if (e != nullptr) {
     m_pFreeElements = e->m_pNext;
-    e->m_pNext = NULL;
+    e->m_pNext = nullptr;
   } else {
     e = new CMXmlElement();
-    if (e == NULL) return Fail(ERROR_GENERAL_MEMORY);
+    if (e == nullptr) return Fail(ERROR_GENERAL_MEMORY);
   }
   // A handler may have given the record a name of its own (SetElement).
   if (!e->m_nameBorrowed) XmlEmFree(e->m_name);
   e->m_nameBorrowed = TRUE;
   e->m_name = CopySpan(nameStart, nameLen);
-  bool ok = e->m_name != NULL;
-  const char* rep = ok ? Replace(e->m_name) : NULL;
+  bool ok = e->m_name != nullptr;
+  const char* rep = ok ? Replace(e->m_name) : nullptr;
   if (ok && rep != e->m_name) {
     // Both strings are the arena's, the written one taken first.
     *written = e->m_name;
     e->m_name = ArenaDup(rep);
-    ok = e->m_name != NULL;
+    ok = e->m_name != nullptr;
   }
   if (!ok) {
     e->m_pNext = m_pFreeElements;
@@ -250,7 +247,7 @@ bool CMXmlParser::PushElement(unsigned nameStart, unsigned nameLen, unsigned sta
 
 // Pops the top record and keeps it for reuse (its name is the arena's).
 void CMXmlParser::PopElement() {
-  CMXmlElement* e = NULL;
+  CMXmlElement* e = nullptr;
   if (!m_elementStack.Pop(&e)) return;
   e->m_pNext = m_pFreeElements;
   m_pFreeElements = e;
@@ -259,28 +256,28 @@ void CMXmlParser::PopElement() {
 // An empty attribute record for arena strings, recycled when one is free.
 CMXmlAttribute* CMXmlParser::NewAttribute() {
   CMXmlAttribute* a = m_pFreeAttrs;
-  if (a == NULL) {
+  if (a == nullptr) {
     a = new CMXmlAttribute();
-    if (a != NULL) a->m_borrowed = TRUE;
+    if (a != nullptr) a->m_borrowed = TRUE;
     return a;
   }
   m_pFreeAttrs = a->m_pNext;
-  a->m_pNext = NULL;
+  a->m_pNext = nullptr;
   // A handler may have given the record strings of its own (Set).
   if (!a->m_borrowed) {
     XmlEmFree(a->m_name);
     XmlEmFree(a->m_value);
     a->m_borrowed = TRUE;
   }
-  a->m_name = NULL;
-  a->m_value = NULL;
+  a->m_name = nullptr;
+  a->m_value = nullptr;
   return a;
 }
 
 // Keeps the records of a list handed to the handler for reuse (the strings
 // are the parser's; the handler is done).
 void CMXmlParser::RecycleAttributes(CMXmlAttribute* list) {
-  while (list != NULL) {
+  while (list != nullptr) {
     CMXmlAttribute* next = list->m_pNext;
     list->m_pNext = m_pFreeAttrs;
     m_pFreeAttrs = list;
@@ -294,9 +291,9 @@ char* CMXmlParser::TextBuffer(unsigned len) {
     unsigned cap = (m_textCap == 0) ? 256 : m_textCap;
     while (cap < len + 1) cap *= 2;
     char* p = (char*)XmlEmAlloc(cap);
-    if (p == NULL) {
+    if (p == nullptr) {
       Fail(ERROR_GENERAL_MEMORY);
-      return NULL;
+      return nullptr;
     }
     XmlEmFree(m_pText);
     m_pText = p;
@@ -314,7 +311,7 @@ CMXmlSource* CMXmlParser::SetXmlSource(CMXmlSource* src) {
 
 bool CMXmlParser::SetReplacementTable(int table) {
   if (table == REP_UNDEFINE) {
-    m_stringPair = NULL;
+    m_stringPair = nullptr;
     return TRUE;
   }
   if (table < 0 || table >= REP_MAX) return FALSE;
@@ -323,8 +320,8 @@ bool CMXmlParser::SetReplacementTable(int table) {
 }
 
 const char* CMXmlParser::Replace(const char* name) const {
-  if (m_stringPair == NULL || name == NULL) return name;
-  for (const SMStringPair* p = m_stringPair; p->name != NULL; p++) {
+  if (m_stringPair == nullptr || name == nullptr) return name;
+  for (const SMStringPair* p = m_stringPair; p->name != nullptr; p++) {
     if (strcmp(p->name, name) == 0) return p->rep_name;
   }
   return name;
@@ -333,21 +330,21 @@ const char* CMXmlParser::Replace(const char* name) const {
 // ---- Byte access ----------------------------------------------------------------------
 
 inline int CMXmlParser::Peek() {
-  if (m_buf != NULL) {
+  if (m_buf != nullptr) {
     return (m_buf->m_idx < m_buf->m_size) ? (unsigned char)m_buf->m_doc[m_buf->m_idx] : 0;
   }
   return (unsigned char)m_src->PeekCh();
 }
 
 inline int CMXmlParser::Next() {
-  if (m_buf != NULL) {
+  if (m_buf != nullptr) {
     return (m_buf->m_idx < m_buf->m_size) ? (unsigned char)m_buf->m_doc[m_buf->m_idx++] : 0;
   }
   return (unsigned char)m_src->GetCh();
 }
 
 inline unsigned CMXmlParser::Offset() {
-  return (m_buf != NULL) ? m_buf->m_idx : m_src->GetOffset();
+  return (m_buf != nullptr) ? m_buf->m_idx : m_src->GetOffset();
 }
 
 bool CMXmlParser::SetOffset(unsigned off) {
@@ -358,7 +355,7 @@ bool CMXmlParser::SetOffset(unsigned off) {
 
 // Byte k positions ahead (0 = next), or 0 past the end; the position is kept.
 int CMXmlParser::PeekAt(unsigned k) {
-  if (m_buf != NULL) {
+  if (m_buf != nullptr) {
     unsigned i = m_buf->m_idx + k;
     return (i >= m_buf->m_idx && i < m_buf->m_size) ? (unsigned char)m_buf->m_doc[i] : 0;
   }
@@ -373,7 +370,7 @@ int CMXmlParser::PeekAt(unsigned k) {
 }
 
 void CMXmlParser::SkipSpace() {
-  if (m_buf != NULL) {
+  if (m_buf != nullptr) {
     const char* doc = m_buf->m_doc;
     unsigned i = m_buf->m_idx, size = m_buf->m_size;
     while (i < size && IsSpaceByte((unsigned char)doc[i])) i++;
@@ -411,10 +408,10 @@ EMParserScanType CMXmlParser::ScanType() {
 void CMXmlParser::OnError(EMXmlParserError code) {
   if (m_firstError == ERROR_NONE) m_firstError = code;
   m_failed = TRUE;
-  if (m_hdr.m_errHandler != NULL) m_hdr.m_errHandler->FatalError(code);
+  if (m_hdr.m_errHandler != nullptr) m_hdr.m_errHandler->FatalError(code);
   const char* name = XmlParserErrorName(code);
   SysDebugPrintf(MID_EXCEPTION, "code %d: %s XML PARSE ERROR\n", (int)code, name);
-  if (m_src == NULL) return;
+  if (m_src == nullptr) return;
   // Up to 50 bytes before the position and the rest of 100 from it on.
   unsigned pos = m_src->GetOffset();
   unsigned before = (pos < 50) ? pos : 50;
@@ -467,8 +464,8 @@ bool CMXmlParser::ExpectString(const char* s, bool anyCase) {
 
 char* CMXmlParser::CopySpan(unsigned start, unsigned len) {
   char* s = ArenaAlloc(len + 1);
-  if (s == NULL) return NULL;
-  if (m_buf != NULL) {
+  if (s == nullptr) return nullptr;
+  if (m_buf != nullptr) {
     memcpy(s, m_buf->m_doc + start, len);
   } else {
     unsigned here = Offset();
@@ -486,7 +483,7 @@ bool CMXmlParser::ReadNameSpan(unsigned* start, unsigned* len) {
   if (!IsNameStartByte(c)) return Fail(ERROR_INVALID_NAMESTRING);
   *start = Offset();
   Next();
-  if (m_buf != NULL) {
+  if (m_buf != nullptr) {
     const char* doc = m_buf->m_doc;
     unsigned i = m_buf->m_idx, size = m_buf->m_size;
     while (i < size && doc[i] != 0 && !IsNameStop((unsigned char)doc[i])) i++;
@@ -500,18 +497,18 @@ bool CMXmlParser::ReadNameSpan(unsigned* start, unsigned* len) {
 }
 
 bool CMXmlParser::ReadName(char** out) {
-  *out = NULL;
+  *out = nullptr;
   unsigned start, len;
   if (!ReadNameSpan(&start, &len)) return FALSE;
   *out = CopySpan(start, len);
-  return *out != NULL;
+  return *out != nullptr;
 }
 
 // Replaces "&quot;" (attribute values) or "&gt;" (text), "&lt;" and "&amp;",
 // in any letter case, in place; every other ampersand sequence stays.
 static void DecodeRefs(char* s, bool attribute) {
   char* w = strchr(s, '&');
-  if (w == NULL) return;
+  if (w == nullptr) return;
   const char* r = w;
   while (*r) {
     if (*r == '&') {
@@ -542,11 +539,11 @@ static void DecodeRefs(char* s, bool attribute) {
 }
 
 bool CMXmlParser::ReadQuoted(char** out, bool decode) {
-  *out = NULL;
+  *out = nullptr;
   unsigned start, len;
   if (!ReadQuotedSpan(&start, &len)) return FALSE;
   *out = CopySpan(start, len);
-  if (*out == NULL) return FALSE;
+  if (*out == nullptr) return FALSE;
   if (decode) DecodeRefs(*out, TRUE);
   return TRUE;
 }
@@ -559,7 +556,7 @@ bool CMXmlParser::ReadQuotedSpan(unsigned* startOut, unsigned* lenOut) {
   if (q != '"' && q != '\'') return Fail(ERROR_INVALID_CHAR_INQUOTED);
   Next();
   unsigned start = Offset();
-  if (m_buf != NULL) {
+  if (m_buf != nullptr) {
     const char* doc = m_buf->m_doc;
     unsigned i = start, size = m_buf->m_size;
     while (i < size) {
@@ -585,11 +582,11 @@ bool CMXmlParser::ReadQuotedSpan(unsigned* startOut, unsigned* lenOut) {
 // Reads text up to (not including) the terminator and consumes the
 // terminator. Control bytes other than tab, LF and CR fail.
 bool CMXmlParser::ReadUpTo(const char* terminator, char** out) {
-  *out = NULL;
+  *out = nullptr;
   unsigned start = Offset();
   int t0 = (unsigned char)terminator[0];
   size_t tlen = strlen(terminator);
-  if (m_buf != NULL) {
+  if (m_buf != nullptr) {
     // Fast path to the terminator or the first byte the loop below rejects.
     const char* doc = m_buf->m_doc;
     unsigned i = start, size = m_buf->m_size;
@@ -613,7 +610,7 @@ bool CMXmlParser::ReadUpTo(const char* terminator, char** out) {
   }
   unsigned end = Offset();
   *out = CopySpan(start, end - start);
-  if (*out == NULL) return FALSE;
+  if (*out == nullptr) return FALSE;
   for (size_t k = 0; k < tlen; k++) Next();
   return TRUE;
 }
@@ -627,7 +624,7 @@ bool CMXmlParser::PushTemp(unsigned start, unsigned end, bool* usedStatic) {
     m_tempInUse = TRUE;
     *usedStatic = TRUE;
     CMXmlElement* top = m_elementStack.m_pTop;
-    m_temp.m_name = (top != NULL) ? top->m_name : NULL;
+    m_temp.m_name = (top != nullptr) ? top->m_name : nullptr;
     m_temp.m_start = start;
     m_temp.m_end = end;
     m_temp.m_pNext = top;
@@ -635,19 +632,19 @@ bool CMXmlParser::PushTemp(unsigned start, unsigned end, bool* usedStatic) {
     return TRUE;
   }
   *usedStatic = FALSE;
-  if (!m_elementStack.Push(NULL, start, end)) return Fail(ERROR_GENERAL_MEMORY);
+  if (!m_elementStack.Push(nullptr, start, end)) return Fail(ERROR_GENERAL_MEMORY);
   return TRUE;
 }
 
 void CMXmlParser::PopTemp(bool usedStatic) {
   if (usedStatic) {
     if (ASSERT(m_elementStack.m_pTop == &m_temp)) m_elementStack.m_pTop = m_temp.m_pNext;
-    m_temp.m_name = NULL;
-    m_temp.m_pNext = NULL;
+    m_temp.m_name = nullptr;
+    m_temp.m_pNext = nullptr;
     m_tempInUse = FALSE;
     return;
   }
-  CMXmlElement* e = NULL;
+  CMXmlElement* e = nullptr;
   if (m_elementStack.Pop(&e)) delete e;
 }
 
@@ -655,15 +652,15 @@ void CMXmlParser::PopTemp(bool usedStatic) {
 
 bool CMXmlParser::StartParse(CMXmlSource* src, CMXmlHandler* handler,
                              CMXmlParserErrorHandler* err) {
-  if (src != NULL) SetXmlSource(src);
+  if (src != nullptr) SetXmlSource(src);
   m_failed = FALSE;
   m_depth = 0;
   m_emptyElement = FALSE;
   m_elementStack.Clear();
-  if (handler == NULL) return Fail(ERROR_GENERAL_INTERNAL);
+  if (handler == nullptr) return Fail(ERROR_GENERAL_INTERNAL);
   if (!m_hdr.Push(handler, err)) return Fail(ERROR_GENERAL_MEMORY);
   bool ok = FALSE;
-  if (m_src == NULL) {
+  if (m_src == nullptr) {
     Fail(ERROR_GENERAL_INIT);
   } else {
     handler->m_pParser = this;
@@ -678,12 +675,12 @@ bool CMXmlParser::StartParse(CMXmlSource* src, CMXmlHandler* handler,
   m_elementStack.Clear();
   m_depth = 0;
   m_emptyElement = FALSE;
-  handler->m_pParser = NULL;
+  handler->m_pParser = nullptr;
   // The pair pushed for this document is taken off again, so a parser that
   // is reused for many documents does not grow its handler stack.
   if (!m_hdr.Pop()) {
-    m_hdr.m_docHandler = NULL;
-    m_hdr.m_errHandler = NULL;
+    m_hdr.m_docHandler = nullptr;
+    m_hdr.m_errHandler = nullptr;
   }
   return ok;
 }
@@ -750,7 +747,7 @@ bool CMXmlParser::ParseXmlDecl() {
   SkipSpace();
   ArenaScope strings(this);
   struct {
-    char* p = NULL;
+    char* p = nullptr;
   } version, encoding, standalone;
   bool first = TRUE;
   for (;;) {
@@ -764,10 +761,10 @@ bool CMXmlParser::ParseXmlDecl() {
       if (lc != 'v') return Fail(ERROR_XMLDECL);
       key = "version";
       slot = &version;
-    } else if (lc == 'e' && encoding.p == NULL) {
+    } else if (lc == 'e' && encoding.p == nullptr) {
       key = "encoding";
       slot = &encoding;
-    } else if (lc == 's' && standalone.p == NULL) {
+    } else if (lc == 's' && standalone.p == nullptr) {
       key = "standalone";
       slot = &standalone;
     } else {
@@ -793,8 +790,8 @@ bool CMXmlParser::ParseDocType() {
   if (!ExpectString("<!DOCTYPE", FALSE)) return FALSE;
   SkipSpace();
   ArenaScope strings(this);
-  char* name = NULL;
-  char* text = NULL;
+  char* name = nullptr;
+  char* text = nullptr;
   if (!ReadName(&name)) return FALSE;
   SkipSpace();
   int c = Peek();
@@ -810,7 +807,7 @@ bool CMXmlParser::ParseDocType() {
       Next();
     }
     text = CopySpan(ts, Offset() - ts);
-    if (text == NULL) return FALSE;
+    if (text == nullptr) return FALSE;
   }
   Next();  // ">"
   return CallWithSpan(start, Offset() - 1,
@@ -822,8 +819,8 @@ bool CMXmlParser::ParsePi() {
   if (!ExpectString("<?", FALSE)) return FALSE;
   SkipSpace();
   ArenaScope strings(this);
-  char* target = NULL;
-  char* data = NULL;
+  char* target = nullptr;
+  char* data = nullptr;
   if (!ReadName(&target)) return FALSE;
   SkipSpace();
   if (!ReadUpTo("?>", &data)) return FALSE;
@@ -835,7 +832,7 @@ bool CMXmlParser::ParseComment() {
   unsigned start = Offset();
   if (!ExpectString("<!--", FALSE)) return FALSE;
   ArenaScope strings(this);
-  char* text = NULL;
+  char* text = nullptr;
   if (!ReadUpTo("-->", &text)) return FALSE;
   return CallWithSpan(start, Offset() - 1,
                       [&](CMXmlElement* top) { return Handler()->OnComment(text, top); });
@@ -845,7 +842,7 @@ bool CMXmlParser::ParseCData() {
   unsigned start = Offset();
   if (!ExpectString("<![CDATA[", FALSE)) return FALSE;
   ArenaScope strings(this);
-  char* text = NULL;
+  char* text = nullptr;
   if (!ReadUpTo("]]>", &text)) return FALSE;
   return CallWithSpan(start, Offset() - 1,
                       [&](CMXmlElement* top) { return Handler()->OnCData(text, top); });
@@ -855,15 +852,15 @@ bool CMXmlParser::ParseCData() {
 
 bool CMXmlParser::ParseCharacters() {
   unsigned start = Offset();
-  if (m_buf != NULL) {
+  if (m_buf != nullptr) {
     // Fast path: the next "<" or the 0 byte that ends the text.
     const char* doc = m_buf->m_doc;
     unsigned size = m_buf->m_size;
     const char* lt = (const char*)memchr(doc + start, '<', size - start);
-    unsigned stop = (lt != NULL) ? (unsigned)(lt - doc) : size;
+    unsigned stop = (lt != nullptr) ? (unsigned)(lt - doc) : size;
     const char* nul = (const char*)memchr(doc + start, 0, stop - start);
-    if (nul != NULL || lt == NULL) {
-      m_buf->m_idx = (nul != NULL) ? (unsigned)(nul - doc) : size;
+    if (nul != nullptr || lt == nullptr) {
+      m_buf->m_idx = (nul != nullptr) ? (unsigned)(nul - doc) : size;
       return Fail(ERROR_UNEXPECTED_EOF);
     }
     m_buf->m_idx = stop;
@@ -885,7 +882,7 @@ bool CMXmlParser::ParseCharacters() {
       s++;
     }
     if (s == e) return TRUE;  // all white space: no callback
-    if (m_buf != NULL) {
+    if (m_buf != nullptr) {
       while (e > s && XmlEmIsSpace((unsigned char)m_buf->m_doc[e - 1])) e--;
     } else {
       unsigned lastNonSpace = s;
@@ -901,8 +898,8 @@ bool CMXmlParser::ParseCharacters() {
   // element again, but the buffer is detached while the callback runs so
   // that any reentry gets a buffer of its own.
   char* text = TextBuffer(e - s);
-  if (text == NULL) return FALSE;
-  if (m_buf != NULL) {
+  if (text == nullptr) return FALSE;
+  if (m_buf != nullptr) {
     memcpy(text, m_buf->m_doc + s, e - s);
   } else {
     SetOffset(s);
@@ -911,17 +908,17 @@ bool CMXmlParser::ParseCharacters() {
   }
   text[e - s] = 0;
   DecodeRefs(text, FALSE);
-  m_pText = NULL;
+  m_pText = nullptr;
   unsigned cap = m_textCap;
   m_textCap = 0;
   xmlem::OwnedText owner;
   owner.p = text;
   return CallWithSpan(start, end - 1, [&](CMXmlElement* top) {
     bool ok = Handler()->OnCharacters(text, top, 0);
-    if (m_pText == NULL) {
+    if (m_pText == nullptr) {
       m_pText = owner.p;
       m_textCap = cap;
-      owner.p = NULL;
+      owner.p = nullptr;
     }
     return ok;
   });
@@ -958,7 +955,7 @@ bool CMXmlParser::ParseContentLoop() {
 
 void CMXmlParser::CaptureId(const char* idValue, CMXmlElement* e) {
   // Called with the element record still on the stack.
-  if (idValue == NULL || m_pIdStorage == NULL || e == NULL) return;
+  if (idValue == nullptr || m_pIdStorage == nullptr || e == nullptr) return;
   if (!m_pIdStorage->Push(idValue, e->m_start, e->m_end)) Fail(ERROR_GENERAL_MEMORY);
 }
 
@@ -970,9 +967,9 @@ bool CMXmlParser::ParseElement() {
   // The element's strings (name, attributes, the identifier) stay in the
   // arena until its end tag has been read.
   ArenaScope strings(this);
-  char* idValue = NULL;
+  char* idValue = nullptr;
   OwnedAttrs attrs;
-  CMXmlAttribute* tail = NULL;
+  CMXmlAttribute* tail = nullptr;
   unsigned ns, nl;
   if (!ReadNameSpan(&ns, &nl)) return FALSE;
   SkipSpace();
@@ -992,19 +989,19 @@ bool CMXmlParser::ParseElement() {
     // Attribute records (and their string blocks) are recycled from earlier
     // elements; the list owns each record from here on.
     CMXmlAttribute* a = NewAttribute();
-    if (a == NULL) return Fail(ERROR_GENERAL_MEMORY);
-    if (attrs.p == NULL) {
+    if (a == nullptr) return Fail(ERROR_GENERAL_MEMORY);
+    if (attrs.p == nullptr) {
       attrs.p = a;
     } else {
       tail->m_pNext = a;
     }
     tail = a;
     a->m_name = CopySpan(as, al);
-    if (a->m_name == NULL) return FALSE;
+    if (a->m_name == nullptr) return FALSE;
     a->m_value = CopySpan(vs, vl);
-    if (a->m_value == NULL) return FALSE;
+    if (a->m_value == nullptr) return FALSE;
     DecodeRefs(a->m_value, TRUE);
-    if (m_pIdStorage != NULL && idValue == NULL &&
+    if (m_pIdStorage != nullptr && idValue == nullptr &&
         (XmlEmStricmp(a->m_name, "Id") == 0 || XmlEmStricmp(a->m_name, "o-ex:id") == 0)) {
       SysDebugPrintf(MID_XMLPARSER, "ID type Attribute found [%s]\n", a->m_value);
       idValue = a->m_value;  // the arena keeps it after the record is recycled
@@ -1027,18 +1024,18 @@ bool CMXmlParser::ParseElement() {
   Next();  // ">"
   // The element record keeps the name through the replacement table; the
   // handler hears the name as written.
-  char* replacedFrom = NULL;
+  char* replacedFrom = nullptr;
   if (!PushElement(ns, nl, start, Offset() - 1, &replacedFrom)) return FALSE;
   m_depth++;
   CMXmlElement* top = m_elementStack.Top();
-  const char* written = (replacedFrom != NULL) ? replacedFrom : top->m_name;
+  const char* written = (replacedFrom != nullptr) ? replacedFrom : top->m_name;
   m_emptyElement = empty;
   bool ok = CallbackResult(Handler()->OnStartElement(written, attrs.p, top));
   if (ok && empty) ok = CallbackResult(Handler()->OnEndElement(written, m_elementStack.Top()));
   m_emptyElement = FALSE;
   if (!ok) return FALSE;
   RecycleAttributes(attrs.p);
-  attrs.p = NULL;
+  attrs.p = nullptr;
   if (empty) {
     CaptureId(idValue, m_elementStack.Top());
     PopElement();
@@ -1059,15 +1056,15 @@ bool CMXmlParser::ParseEndTag(char* idValue) {
   if (c == 0) return Fail(ERROR_UNEXPECTED_EOF);
   if (c != '>') return Fail(ERROR_UNEXPECTED_TAGCHAR);
   CMXmlElement* top = m_elementStack.Top();
-  if (top == NULL) return Fail(ERROR_ETAG_MISMATCH);
-  const char* stored = top->m_name != NULL ? top->m_name : "";
+  if (top == nullptr) return Fail(ERROR_ETAG_MISMATCH);
+  const char* stored = top->m_name != nullptr ? top->m_name : "";
   // Usually the end tag repeats the stored name byte for byte and needs no
   // copy; otherwise it is read into a string and compared as the rule says.
   ArenaScope strings(this);
   const char* written = stored;
-  if (m_buf == NULL || strlen(stored) != nlen || memcmp(m_buf->m_doc + ns, stored, nlen) != 0) {
+  if (m_buf == nullptr || strlen(stored) != nlen || memcmp(m_buf->m_doc + ns, stored, nlen) != 0) {
     char* name = CopySpan(ns, nlen);
-    if (name == NULL) return FALSE;
+    if (name == nullptr) return FALSE;
     if (XmlEmStricmp(Replace(name), stored) != 0) return Fail(ERROR_ETAG_NAME_MISMATCH);
     written = name;
   } else if (Replace(stored) != stored && XmlEmStricmp(Replace(stored), stored) != 0) {
@@ -1088,18 +1085,18 @@ bool CMXmlParser::ParseEndTag(char* idValue) {
 bool CMXmlParser::ParseContent(CMXmlHandler* handler, CMXmlParserErrorHandler* errHandler,
                                const char* name, CMXmlAttribute* attributes) {
   if (m_emptyElement) return Fail(ERROR_GENERAL_CONTENTS);
-  if (handler == NULL) return Fail(ERROR_GENERAL_INIT);
-  if (m_src == NULL || m_elementStack.IsEmpty()) return Fail(ERROR_GENERAL_INIT);
+  if (handler == nullptr) return Fail(ERROR_GENERAL_INIT);
+  if (m_src == nullptr || m_elementStack.IsEmpty()) return Fail(ERROR_GENERAL_INIT);
   if (!m_hdr.Push(handler, errHandler)) return Fail(ERROR_GENERAL_MEMORY);
   handler->m_pParser = this;
   CMXmlElement* top = m_elementStack.Top();
-  const char* elementName = (name != NULL) ? name : top->m_name;
+  const char* elementName = (name != nullptr) ? name : top->m_name;
   bool ok = CallbackResult(handler->OnStartDocument()) &&
             CallbackResult(handler->OnStartElement(elementName, attributes, top)) &&
             ParseContentLoop() &&
             CallbackResult(handler->OnEndElement(elementName, m_elementStack.Top())) &&
             CallbackResult(handler->OnEndDocument());
-  handler->m_pParser = NULL;
+  handler->m_pParser = nullptr;
   m_hdr.Pop();
   return ok;
 }

@@ -30,7 +30,7 @@ bool CMXmlSourceBuffer::IsEOF() {
 }
 
 bool CMXmlSourceBuffer::Get(char* out, unsigned start, unsigned end) {
-  if (out == NULL) return FALSE;
+  if (out == nullptr) return FALSE;
   if (end < start || end >= m_size) {
     SysDebugPrintf(MID_XMLPARSER, "CMXmlSourceBuffer::Get() : Invalid offset.\n");
     return FALSE;
@@ -41,7 +41,7 @@ bool CMXmlSourceBuffer::Get(char* out, unsigned start, unsigned end) {
 }
 
 void CMXmlSourceBuffer::DetectWbxml() {
-  if (m_doc == NULL) return;
+  if (m_doc == nullptr) return;
   if (m_size > 0 && (signed char)m_doc[0] < 9) {
     m_wbxml = TRUE;
     SysDebugPrintf(MID_XMLPARSER, "WbXml Detected.\n");

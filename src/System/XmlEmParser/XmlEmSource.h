@@ -38,7 +38,7 @@ class CMXmlSource {
 
 class CMXmlSourceBuffer : public CMXmlSource {
  public:
-  CMXmlSourceBuffer() : m_doc(NULL), m_size(0), m_idx(0), m_wbxml(FALSE) {}
+  CMXmlSourceBuffer() : m_doc(nullptr), m_size(0), m_idx(0), m_wbxml(FALSE) {}
   CMXmlSourceBuffer(const char* doc, unsigned size, bool isWbxml)
       : m_doc(doc), m_size(size), m_idx(0), m_wbxml(isWbxml) {}
   ~CMXmlSourceBuffer() override {}

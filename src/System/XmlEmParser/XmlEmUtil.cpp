@@ -17,20 +17,20 @@ void* _XmlEmAlloc(ULONG size, const char* file, int line) {
 }
 
 void _XmlEmFree(void* p, const char* file, int line) {
-  if (p != NULL) MemFreeTraceMultiHeap(p, file, line);
+  if (p != nullptr) MemFreeTraceMultiHeap(p, file, line);
 }
 
 char* _XmlEmStrndup(const char* s, ULONG n, const char* file, int line) {
-  if (s == NULL) return NULL;
+  if (s == nullptr) return nullptr;
   char* p = (char*)MemAllocTraceEx(HEAP_APP, n + 1, file, line);
-  if (p == NULL) return NULL;
+  if (p == nullptr) return nullptr;
   memcpy(p, s, n);
   p[n] = 0;
   return p;
 }
 
 char* _XmlEmStrdup(const char* s, const char* file, int line) {
-  if (s == NULL) return NULL;
+  if (s == nullptr) return nullptr;
   return _XmlEmStrndup(s, strlen(s), file, line);
 }
 
@@ -98,7 +98,7 @@ static inline bool IsNameStart(unsigned char c) {
 }
 
 bool CXmlEmUtil::IsValidName(const char* text) {
-  if (text == NULL) return FALSE;
+  if (text == nullptr) return FALSE;
   const unsigned char* p = (const unsigned char*)text;
   if (*p == 0) return TRUE;
   if (!IsNameStart(*p)) return FALSE;
@@ -109,7 +109,7 @@ bool CXmlEmUtil::IsValidName(const char* text) {
 }
 
 int CXmlEmUtil::IsValidValue(const char* text) {
-  if (text == NULL) return 0;
+  if (text == nullptr) return 0;
   bool dq = FALSE, sq = FALSE;
   for (const char* p = text; *p; p++) {
     if (*p == '<') return 0;
@@ -123,8 +123,8 @@ int CXmlEmUtil::IsValidValue(const char* text) {
 }
 
 int CXmlEmUtil::IsValidString(const char* text, const char* forbidden) {
-  if (text == NULL) return 0;
-  size_t flen = (forbidden != NULL) ? strlen(forbidden) : 0;
+  if (text == nullptr) return 0;
+  size_t flen = (forbidden != nullptr) ? strlen(forbidden) : 0;
   for (const unsigned char* p = (const unsigned char*)text; *p; p++) {
     unsigned char c = *p;
     if (!(c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0x7F))) return 0;
@@ -135,7 +135,7 @@ int CXmlEmUtil::IsValidString(const char* text, const char* forbidden) {
 }
 
 bool CXmlEmUtil::IsAllWhiteSpace(const char* text) {
-  if (text == NULL) return FALSE;
+  if (text == nullptr) return FALSE;
   for (const char* p = text; *p; p++) {
     if (!XmlEmIsSpace(*p)) return FALSE;
   }

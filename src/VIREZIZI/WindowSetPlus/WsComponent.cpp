@@ -24,10 +24,10 @@ BOOL __WsConstruct() {
 #undef WS_FILL_
 #undef WS_NULL_
   vezuWinSet.pVtblEGWESWinSet = &vezuWinSetVtbl;
-  return __SysRegisterClass(NULL, CID_GWESWINSET, &vezuWinSet, DID_ORVEL_BUILT_IN);
+  return __SysRegisterClass(nullptr, CID_GWESWINSET, &vezuWinSet, DID_ORVEL_BUILT_IN);
 }
 
-BOOL __WsDestruct() { return SysUnregisterClass(NULL, CID_GWESWINSET); }
+BOOL __WsDestruct() { return SysUnregisterClass(nullptr, CID_GWESWINSET); }
 
 BOOL __WsCreateTatEffectCache() { return TRUE; }
 BOOL __WsDeleteTatEffectCache() { return TRUE; }

@@ -199,7 +199,8 @@ TEST_F(RawNand, FlashMutexAppearsOnceTheOsLayerIsUp) {
   RunInKernel([] {
     __OsSetOsInitilized();
     TASK_ASSERT(ASSERT_TRUE(OsDispatch(DLL_CREATE, 0, 0, nullptr)));
-    HTask h = OsCreateTaskEx("TestMain", 10050, NULL, 0, NULL, DID_ORVEL_BUILT_IN, 0, NULL);
+    HTask h =
+        OsCreateTaskEx("TestMain", 10050, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN, 0, nullptr);
     TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
     FlashAcquireMutex();
     FlashReleaseMutex();

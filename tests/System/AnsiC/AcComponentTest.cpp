@@ -10,7 +10,7 @@
 namespace {
 
 TEST(AcComponent, CreateRegistersTheTableUnderCidAnsic) {
-  ASSERT_TRUE(AcDispatch(DLL_CREATE, 0, 0, NULL));
+  ASSERT_TRUE(AcDispatch(DLL_CREATE, 0, 0, nullptr));
   auto* table = static_cast<EAnsiC*>(SysGetInterface(CID_ANSIC));
   ASSERT_EQ(table, &gEAnsiC);
   EXPECT_EQ(gAnsiC.refCount, 1u);
@@ -22,14 +22,14 @@ TEST(AcComponent, CreateRegistersTheTableUnderCidAnsic) {
   EXPECT_EQ(table->Snprintf(buf, sizeof buf, "%d", 42), 2);
   EXPECT_STREQ(buf, "42");
   EXPECT_EQ(SysGetVtbl(AnsiC, CID_ANSIC), &gEAnsiC);
-  EXPECT_TRUE(AcDispatch(DLL_DELETE, 0, 0, NULL));
+  EXPECT_TRUE(AcDispatch(DLL_DELETE, 0, 0, nullptr));
   EXPECT_EQ(SysGetInterface(CID_ANSIC), nullptr);
 }
 
 TEST(AcComponent, OtherActionsAreNeverGetHere) {
   capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
   capture::Reset();
-  EXPECT_FALSE(AcDispatch(DLL_STOP, 0, 0, NULL));
+  EXPECT_FALSE(AcDispatch(DLL_STOP, 0, 0, nullptr));
   ASSERT_EQ(capture::Reports().size(), 1u);
   EXPECT_EQ(capture::Reports()[0].expression, "NEVER_GET_HERE");
 }

@@ -25,7 +25,7 @@ class DevFlash : public ::testing::Test {
   void SetUp() override {
     capture::Install();
     capture::SetReportPolicy(capture::ReportPolicy::Return);
-    ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, NULL));  // the platform heap for large transfers
+    ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr));  // the platform heap for large transfers
     gSysDebugConfig.diagnoseInfo[MID_DEVMGR].debugCases = 0xFFFF;
     _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
     chipPath = tmp.Path("nand.chip");
@@ -218,13 +218,14 @@ TEST_F(DevFlash, SecondTaskWaitsForTheBounceBuffer) {
   RunInKernel([] {
     __OsSetOsInitilized();
     TASK_ASSERT(ASSERT_TRUE(OsDispatch(DLL_CREATE, 0, 0, nullptr)));
-    HTask h = OsCreateTaskEx("TestMain", 10050, NULL, 0, NULL, DID_ORVEL_BUILT_IN, 0, NULL);
+    HTask h =
+        OsCreateTaskEx("TestMain", 10050, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN, 0, nullptr);
     TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
     SysSetModuleStatus(MID_OSAL, SYS_MODULE_STATUS_INITIALIZED);
     _DevFlashMemTakeNandBuffer();
     EXPECT_NE(INVALID_HOBJ, OsGetMutexByName("STL"));
     EXPECT_NE(INVALID_HOBJ, OsGetMutexByName("MASS"));
-    HTask r = OsCreateTask("Reader", 10040, NULL, 0, ReaderEntry, 1, 0);
+    HTask r = OsCreateTask("Reader", 10040, nullptr, 0, ReaderEntry, 1, 0);
     OsStartTask(r);  // runs at once and finds the buffer taken
     EXPECT_FALSE(gReaderDone);
     OsSleep(100);

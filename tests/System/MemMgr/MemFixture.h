@@ -18,7 +18,7 @@ class MemTest : public ::testing::Test {
   void SetUp() override {
     capture::Install();
     capture::SetReportPolicy(capture::ReportPolicy::Return);
-    ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, NULL));
+    ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr));
   }
 
   static HeapState& Heap(int i = HEAP_APP) { return memMgr.heapState[i]; }
@@ -45,5 +45,7 @@ class MemTest : public ::testing::Test {
     for (const capture::Report& r : capture::Reports()) all += r.text;
     return all;
   }
-  static bool HeapConsistent() { return _MemCheckEx(HEAP_APP, NULL, __FILE__, __LINE__) == TRUE; }
+  static bool HeapConsistent() {
+    return _MemCheckEx(HEAP_APP, nullptr, __FILE__, __LINE__) == TRUE;
+  }
 };

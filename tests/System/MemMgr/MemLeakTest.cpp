@@ -17,9 +17,9 @@ constexpr int kTestMainPriority = 10050;
 
 void StartOs() {
   __OsSetOsInitilized();
-  TASK_ASSERT(ASSERT_TRUE(OsDispatch(DLL_CREATE, 0, 0, NULL)));
-  HTask h =
-      OsCreateTaskEx("TestMain", kTestMainPriority, NULL, 0, NULL, DID_ORVEL_BUILT_IN, 0, NULL);
+  TASK_ASSERT(ASSERT_TRUE(OsDispatch(DLL_CREATE, 0, 0, nullptr)));
+  HTask h = OsCreateTaskEx("TestMain", kTestMainPriority, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN,
+                           0, nullptr);
   TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
   SysSetModuleStatus(MID_OSAL, SYS_MODULE_STATUS_INITIALIZED);
 }
@@ -89,7 +89,7 @@ void* HostOf(UINT32 target) { return OemMemMapToHost(target); }
 TEST(MemLeak, ScanSparesBlocksReferencedFromRegisteredRangesAndReportsTheRest) {
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
-  ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, NULL));
+  ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr));
   std::vector<uintptr_t> registeredBuf(4, 0), unregisteredBuf(4, 0);
   gRegisteredBuf = registeredBuf.data();
   gUnregisteredBuf = unregisteredBuf.data();
@@ -99,9 +99,9 @@ TEST(MemLeak, ScanSparesBlocksReferencedFromRegisteredRangesAndReportsTheRest) {
   RunInKernel([&] {
     StartOs();
     ReportsOn();
-    HTask holder = OsCreateTask("Holder", kTestMainPriority + 1, NULL, 64 * 1024, HolderEntry,
+    HTask holder = OsCreateTask("Holder", kTestMainPriority + 1, nullptr, 64 * 1024, HolderEntry,
                                 DID_ORVEL_BUILT_IN, 0);
-    HTask dropper = OsCreateTask("Dropper", kTestMainPriority + 1, NULL, 64 * 1024, DropperEntry,
+    HTask dropper = OsCreateTask("Dropper", kTestMainPriority + 1, nullptr, 64 * 1024, DropperEntry,
                                  DID_ORVEL_BUILT_IN, 0);
     TASK_ASSERT(ASSERT_NE(holder, INVALID_HOBJ));
     TASK_ASSERT(ASSERT_NE(dropper, INVALID_HOBJ));
@@ -261,7 +261,7 @@ TEST_F(MemTest, BlockPrinterReachesTheResourceTrackerThroughTheSeam) {
             "address(0x83904000)\n");
   // A re-created memory manager registers again.
   gPrinterKind = -1;
-  ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, NULL));
+  ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr));
   EXPECT_EQ(gPrinterKind, MEM_DIAG_RSRC_MEM);
   _MemSetDiagSeam(nullptr);
 }

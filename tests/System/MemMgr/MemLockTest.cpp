@@ -17,9 +17,9 @@ constexpr int kTestMainPriority = 10050;
 
 void StartOs() {
   __OsSetOsInitilized();
-  TASK_ASSERT(ASSERT_TRUE(OsDispatch(DLL_CREATE, 0, 0, NULL)));
-  HTask h =
-      OsCreateTaskEx("TestMain", kTestMainPriority, NULL, 0, NULL, DID_ORVEL_BUILT_IN, 0, NULL);
+  TASK_ASSERT(ASSERT_TRUE(OsDispatch(DLL_CREATE, 0, 0, nullptr)));
+  HTask h = OsCreateTaskEx("TestMain", kTestMainPriority, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN,
+                           0, nullptr);
   TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
   SysSetModuleStatus(MID_OSAL, SYS_MODULE_STATUS_INITIALIZED);
 }
@@ -29,7 +29,7 @@ class MemLockTest : public ::testing::Test {
   void SetUp() override {
     capture::Install();
     capture::SetReportPolicy(capture::ReportPolicy::Return);
-    ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, NULL));
+    ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr));
   }
 };
 
@@ -90,7 +90,7 @@ TEST_F(MemLockTest, SecondTaskWaitsWhileTheLockIsHeld) {
     TASK_ASSERT(ASSERT_GE(h, 0));
     __MemAcquireMutex();
     // Higher platform priority: it runs at once when started, then blocks.
-    HTask t = OsCreateTask("Other", kTestMainPriority + 10, NULL, 0x4000, OtherTask,
+    HTask t = OsCreateTask("Other", kTestMainPriority + 10, nullptr, 0x4000, OtherTask,
                            DID_ORVEL_BUILT_IN, 0);
     TASK_ASSERT(ASSERT_NE(t, INVALID_HOBJ));
     OsStartTask(t);

@@ -238,7 +238,7 @@ TEST_F(MemTest, FreeTopIsGivenBackToTheHostAsOperationsAllow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, NULL));
+    ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr));
     UINT32 trims = _OemMemTrimCount();
     // The pairs reuse a hole below a guard block, away from the top.
     void* hole = MemAllocTraceEx(HEAP_APP, 600, kFile, 1);

@@ -106,7 +106,7 @@ TEST_F(MemTest, CleaningAHeapSalvagesOnlyItsBlocks) {
   void* keep1 = MemAllocTraceEx(HEAP_APP, 300, kFile, 2);
   for (int i = 0; i < 3; ++i) MemAllocTraceEx(HEAP_KERNEL_NONCACHEABLE, 40 + 100 * i, kFile, 3);
   EXPECT_EQ(MemTestLeakWalk(nullptr, nullptr), 5);
-  EXPECT_TRUE(MemDispatch(3, 1, 0, NULL));
+  EXPECT_TRUE(MemDispatch(3, 1, 0, nullptr));
   int salvaged = 0;
   for (const auto& l : capture::DebugLinesOf(MID_EXCEPTION))
     if (l.message.find("Salvaged heap 1 leak at 0x87d") != std::string::npos) ++salvaged;

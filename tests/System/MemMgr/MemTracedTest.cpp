@@ -483,17 +483,17 @@ TEST_F(MemTest, DispatchActions) {
   ASSERT_NE(p, nullptr);
   ASSERT_NE(z, nullptr);
   EXPECT_EQ(SysGetInterface(CID_MEMMGR), static_cast<const void*>(memMgr.pVtblEMemMgr));
-  EXPECT_FALSE(MemDispatch(2, 4, 0, NULL));
-  EXPECT_FALSE(MemDispatch(3, (ULONG)-1, 0, NULL));
+  EXPECT_FALSE(MemDispatch(2, 4, 0, nullptr));
+  EXPECT_FALSE(MemDispatch(3, (ULONG)-1, 0, nullptr));
   EXPECT_EQ(capture::ReportsOfKind(ASSERTION_REQUIRE).size(), 2u);
-  EXPECT_FALSE(MemDispatch(9, 0, 0, NULL));
+  EXPECT_FALSE(MemDispatch(9, 0, 0, nullptr));
   EXPECT_EQ(capture::ReportsOfKind(ASSERTION_NEVER_GET_HERE).size(), 1u);
   // Re-initialising heap 0 forgets every block, in the heap and the zone.
-  EXPECT_TRUE(MemDispatch(2, HEAP_APP, 0, NULL));
+  EXPECT_TRUE(MemDispatch(2, HEAP_APP, 0, nullptr));
   EXPECT_EQ(MemTestLeakWalk(nullptr, nullptr), 0);
   EXPECT_EQ(Heap().MemStat.currentlyAllocatedMemSize, 0u);
   EXPECT_TRUE(HeapConsistent());
-  EXPECT_TRUE(MemDispatch(DLL_DELETE, 0, 0, NULL));
+  EXPECT_TRUE(MemDispatch(DLL_DELETE, 0, 0, nullptr));
   EXPECT_EQ(SysGetInterfaceEx(CID_MEMMGR), nullptr);
 }
 

@@ -25,9 +25,9 @@ TEST(OsComponent, RegisteredTableHasFortyNineSlotsInOrder) {
     EXPECT_EQ(vt->EnterCriticalSection, &OsEnterCriticalSection);
     EXPECT_EQ(vt->_PopCallerDID, &_OsPopCallerDID);
     EXPECT_EQ(SysGetVtbl(OsAL, CID_OSAL), vt);
-    EXPECT_FALSE(OsDispatch(DLL_START, 0, 0, NULL));
+    EXPECT_FALSE(OsDispatch(DLL_START, 0, 0, nullptr));
     EXPECT_TRUE(OsReported("NEVER_GET_HERE"));
-    EXPECT_TRUE(OsDispatch(DLL_DELETE, 0, 0, NULL));
+    EXPECT_TRUE(OsDispatch(DLL_DELETE, 0, 0, nullptr));
     EXPECT_EQ(SysGetInterface(CID_OSAL), nullptr);
   });
 }
@@ -46,7 +46,7 @@ void DidWorkerEntry(DWORD start) {
 
 TEST(OsCallerStack, EachTaskSeesItsOwnStack) {
   RunOs([] {
-    HTask w = OsCreateTask("DidWorker", 10040, NULL, 0, DidWorkerEntry, 0x111006, 0);
+    HTask w = OsCreateTask("DidWorker", 10040, nullptr, 0, DidWorkerEntry, 0x111006, 0);
     _OsPushCallerDID(0x111000);
     OsStartTask(w);  // pushes, then sleeps
     EXPECT_EQ(OsGetCurrentDLL(), 0x111000);
@@ -84,7 +84,7 @@ TEST(OsCallerStack, TwentyNinePushesFitTheThirtiethIsReported) {
     EXPECT_EQ(OsGetCurrentDLL(), DID_ORVEL_BUILT_IN);
     _OsPushCallerDID(INVALID_DID);
     EXPECT_TRUE(OsReported("did != INVALID_DID"));
-    KnTask* native = KnCreateTask("Native", NativeDidEntry, 0, NULL, 0, 10);
+    KnTask* native = KnCreateTask("Native", NativeDidEntry, 0, nullptr, 0, 10);
     KnResumeTask(native);
     EXPECT_EQ(gNativeDid, DID_ORVEL_BUILT_IN);
     EXPECT_TRUE(OsReported("__OsVerifyTask(hCurTask)"));
@@ -207,7 +207,7 @@ const ErrorCase kErrorCases[] = {
     {"NoMessage", 0x000D0001u,
      [] {
        OsMessage m;
-       OsPeekMessage(&m, NULL);
+       OsPeekMessage(&m, nullptr);
      }},
 };
 
@@ -235,7 +235,7 @@ TEST(OsLastError, IsKeptPerTask) {
   RunOs([] {
     SysSetLastError(0);
     HTask w = OsCreateTask(
-        "Failer", 10040, NULL, 0, [](DWORD) { OsGetTaskByName("Nobody"); }, 1, 0);
+        "Failer", 10040, nullptr, 0, [](DWORD) { OsGetTaskByName("Nobody"); }, 1, 0);
     OsStartTask(w);
     EXPECT_EQ(SysGetLastError(), 0u);
   });

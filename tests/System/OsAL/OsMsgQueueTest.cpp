@@ -34,7 +34,7 @@ TEST(OsMsgQueue, FiveHundredFirstMessageIsRefusedUntilOneIsTaken) {
     EXPECT_EQ(SysGetLastError(), 0x000B0001u);
     EXPECT_TRUE(OsReported("NEVER_GET_HERE"));
     OsMessage out;
-    EXPECT_TRUE(OsReceiveMessage(0, &out, NULL));
+    EXPECT_TRUE(OsReceiveMessage(0, &out, nullptr));
     EXPECT_TRUE(OsSendMessage(me, &m));
   });
 }
@@ -43,10 +43,10 @@ TEST(OsMsgQueue, ReceiveOnEmptyQueueTimesOutInVirtualTime) {
   RunOs([] {
     OsMessage m;
     SysSetLastError(0);
-    EXPECT_FALSE(OsReceiveMessage(0, &m, NULL));
+    EXPECT_FALSE(OsReceiveMessage(0, &m, nullptr));
     EXPECT_EQ(SysGetLastError(), 0x000D0001u);
     KnTick start = KnGetTicks();
-    EXPECT_FALSE(OsReceiveMessage(100, &m, NULL));
+    EXPECT_FALSE(OsReceiveMessage(100, &m, nullptr));
     EXPECT_EQ(SysGetLastError(), 0x000A0001u);
     EXPECT_EQ(KnGetTicks() - start, 100u);
   });
@@ -59,15 +59,15 @@ TEST(OsMsgQueue, DrainedQueueLeavesNoStaleMessageSignal) {
   RunOs([] {
     HTask me = OsGetCurrentTask();
     OsMessage m;
-    EXPECT_FALSE(OsReceiveMessage(0, &m, NULL));  // empty: joins the waiting list
+    EXPECT_FALSE(OsReceiveMessage(0, &m, nullptr));  // empty: joins the waiting list
     OsMessage a = MakeMsg(1, 'A'), b = MakeMsg(1, 'B');
     OsSendMessage(me, &a);  // raises the message bit
     OsSendMessage(me, &b);
-    EXPECT_TRUE(OsReceiveMessage(0, &m, NULL));
-    EXPECT_TRUE(OsReceiveMessage(0, &m, NULL));  // drains the queue
+    EXPECT_TRUE(OsReceiveMessage(0, &m, nullptr));
+    EXPECT_TRUE(OsReceiveMessage(0, &m, nullptr));  // drains the queue
     SysSetLastError(0);
     KnTick start = KnGetTicks();
-    EXPECT_FALSE(OsReceiveMessage(100, &m, NULL));
+    EXPECT_FALSE(OsReceiveMessage(100, &m, nullptr));
     EXPECT_EQ(SysGetLastError(), 0x000A0001u);
     EXPECT_EQ(KnGetTicks() - start, 100u);
   });
@@ -78,13 +78,13 @@ std::vector<UINT32> gReceived;
 void ReceiverEntry(DWORD) {
   OsMessage m;
   for (int i = 0; i < 2; i++) {
-    if (OsReceiveMessage(OS_WAIT_FOREVER, &m, NULL)) gReceived.push_back(MsgValue(m));
+    if (OsReceiveMessage(OS_WAIT_FOREVER, &m, nullptr)) gReceived.push_back(MsgValue(m));
   }
 }
 
 TEST(OsMsgQueue, SendWakesTaskWaitingOnItsQueue) {
   RunOs([] {
-    gReceiver = OsCreateTask("Receiver", 10040, NULL, 0, ReceiverEntry, 1, 0);
+    gReceiver = OsCreateTask("Receiver", 10040, nullptr, 0, ReceiverEntry, 1, 0);
     OsStartTask(gReceiver);  // runs until it waits
     EXPECT_TRUE(gReceived.empty());
     OsMessage m1 = MakeMsg(1, 11), m2 = MakeMsg(1, 22);
@@ -113,7 +113,7 @@ TEST(OsMsgQueue, WaitMessageTakesFirstAcceptedAndKeepsOthersInOrder) {
     EXPECT_TRUE(OsWaitMessage(AcceptType7, &m));
     EXPECT_EQ(MsgValue(m), 2u);
     std::vector<UINT32> rest;
-    while (OsReceiveMessage(0, &m, NULL)) rest.push_back(MsgValue(m));
+    while (OsReceiveMessage(0, &m, nullptr)) rest.push_back(MsgValue(m));
     EXPECT_EQ(rest, (std::vector<UINT32>{1, 3, 4}));
   });
 }
@@ -136,7 +136,7 @@ TEST(OsMsgQueue, WaitMessageGivesUpAtFirstWakeAfterTwentySeconds) {
         EXPECT_FALSE(OsWaitMessage(AcceptType7, &m));
         EXPECT_EQ(KnGetTicks() - start, 21000u);
       },
-      NULL, cfg);
+      nullptr, cfg);
 }
 
 TEST(OsMsgQueue, PeekAndDeleteByPosition) {
@@ -162,7 +162,7 @@ TEST(OsMsgQueue, PeekAndDeleteByPosition) {
     EXPECT_TRUE(OsDeleteMessage(&m, 1));
     EXPECT_EQ(MsgValue(m), 2u);
     EXPECT_FALSE(OsDeleteMessage(&m, 1));
-    EXPECT_TRUE(OsReceiveMessage(0, &m, NULL));
+    EXPECT_TRUE(OsReceiveMessage(0, &m, nullptr));
     EXPECT_EQ(MsgValue(m), 1u);
   });
 }
@@ -180,7 +180,7 @@ TEST(OsMsgQueue, DeletingQueueWithMessagesDiscardsThemAndFreesBoxes) {
     EXPECT_FALSE(__OsVerifyMsgQueue(q));
     // The boxes went back to the pool: 500 messages fit elsewhere again.
     HTask other = OsCreateTask(
-        "Other", 10040, NULL, 0, [](DWORD) {}, 1, 0);
+        "Other", 10040, nullptr, 0, [](DWORD) {}, 1, 0);
     for (int i = 0; i < OS_MSG_COUNT_MAX; i++) TASK_ASSERT(ASSERT_TRUE(OsSendMessage(other, &m)));
   });
 }
@@ -191,7 +191,7 @@ TEST(OsMsgQueue, SendToInvalidTaskIsRefused) {
     OsMessage m = MakeMsg(1);
     EXPECT_FALSE(OsSendMessage(INVALID_HOBJ, &m));
     EXPECT_FALSE(OsSendMessage(49, &m));
-    EXPECT_FALSE(OsSendMessage(OsGetCurrentTask(), NULL));
+    EXPECT_FALSE(OsSendMessage(OsGetCurrentTask(), nullptr));
   });
 }
 
@@ -213,7 +213,7 @@ TEST(OsSignal, WaitReturnsSetBitsOnceAndTimesOut) {
     EXPECT_EQ(OsWaitSignal(0x3, 10), 0u);  // consumed: the second call waits
     EXPECT_EQ(SysGetLastError(), 0x000A0001u);
 
-    gSignalTarget = OsCreateTask("SigWaiter", 10040, NULL, 0, SignalWaiterEntry, 1, 0);
+    gSignalTarget = OsCreateTask("SigWaiter", 10040, nullptr, 0, SignalWaiterEntry, 1, 0);
     OsStartTask(gSignalTarget);
     EXPECT_TRUE(gSignalsSeen.empty());
     EXPECT_EQ(OsSetSignal(gSignalTarget, 0x1 | 0x10), 0u);  // wakes it once

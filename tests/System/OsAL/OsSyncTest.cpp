@@ -61,7 +61,7 @@ TEST(OsMutex, OwnerTakingThreeTimesNeedsThreeReleases) {
     gMutex = OsCreateMutex("Rec");
     TASK_ASSERT(ASSERT_NE(gMutex, INVALID_HOBJ));
     for (int i = 0; i < 3; i++) EXPECT_TRUE(OsAcquireMutex(gMutex));
-    HTask w = OsCreateTask("Waiter", 10040, NULL, 0, MutexWaiterEntry, 1, 0);
+    HTask w = OsCreateTask("Waiter", 10040, nullptr, 0, MutexWaiterEntry, 1, 0);
     OsStartTask(w);  // runs at once and blocks on the mutex
     EXPECT_EQ(gTrace, (std::vector<std::string>{"waiter tries"}));
     EXPECT_TRUE(OsReleaseMutex(gMutex));
@@ -81,7 +81,7 @@ TEST(OsMutex, DisabledSwitchMakesAcquireReturnAtOnce) {
   RunOs([] {
     gMutex = OsCreateMutex("Held");
     HTask w = OsCreateTask(
-        "Holder", 10040, NULL, 0, [](DWORD) { OsAcquireMutex(gMutex); }, 1, 0);
+        "Holder", 10040, nullptr, 0, [](DWORD) { OsAcquireMutex(gMutex); }, 1, 0);
     OsStartTask(w);
     EXPECT_NE(_OsGetComponent()->osMutexTable[gMutex].ownerTaskId, nullptr);
     _OsDisableAllMutex();
@@ -123,7 +123,7 @@ TEST(OsMutex, DeleteIsRefusedWhileAnotherTaskHoldsOrWaits) {
     gMutex = OsCreateMutex("Busy");
     gTrace.clear();
     OsAcquireMutex(gMutex);
-    HTask w = OsCreateTask("Waiter", 10040, NULL, 0, MutexWaiterEntry, 1, 0);
+    HTask w = OsCreateTask("Waiter", 10040, nullptr, 0, MutexWaiterEntry, 1, 0);
     OsStartTask(w);  // blocks on the mutex
     SysSetLastError(0);
     EXPECT_FALSE(OsDeleteMutex(gMutex));
@@ -158,9 +158,9 @@ TEST(OsMutex, WaitersQueueInArrivalOrderAndNobodyOvertakes) {
     // Above both waiters: they run only while TestMain sleeps or waits.
     EXPECT_TRUE(OsSetTaskPriority(OsGetCurrentTask(), 10090));
     EXPECT_TRUE(OsAcquireMutex(gMutex));
-    OsStartTask(OsCreateTask("Low", 10010, NULL, 0, QueuedWaiterEntry, 1, 0));
+    OsStartTask(OsCreateTask("Low", 10010, nullptr, 0, QueuedWaiterEntry, 1, 0));
     OsSleep(1);
-    OsStartTask(OsCreateTask("High", 10040, NULL, 0, QueuedWaiterEntry, 1, 1));
+    OsStartTask(OsCreateTask("High", 10040, nullptr, 0, QueuedWaiterEntry, 1, 1));
     OsSleep(1);
     const OsMutex& m = _OsGetComponent()->osMutexTable[gMutex];
     EXPECT_EQ(m.waiters, 2);
@@ -189,7 +189,7 @@ TEST_P(OsMutexHolderEnds, NextTakerHoldsItOnceAndFreesIt) {
     gMutex = OsCreateMutex("Orphan");
     gTrace.clear();
     HTask holder = OsCreateTask(
-        "Holder", 10040, NULL, 0,
+        "Holder", 10040, nullptr, 0,
         [](DWORD) {
           OsAcquireMutex(gMutex);
           OsAcquireMutex(gMutex);
@@ -198,7 +198,8 @@ TEST_P(OsMutexHolderEnds, NextTakerHoldsItOnceAndFreesIt) {
         1, 0);
     OsStartTask(holder);
     OsSleep(1);
-    if (sWaiterQueued) OsStartTask(OsCreateTask("Waiter", 10040, NULL, 0, MutexWaiterEntry, 1, 0));
+    if (sWaiterQueued)
+      OsStartTask(OsCreateTask("Waiter", 10040, nullptr, 0, MutexWaiterEntry, 1, 0));
     OsSleep(20);
     const OsMutex& m = _OsGetComponent()->osMutexTable[gMutex];
     if (sWaiterQueued) {
@@ -224,7 +225,7 @@ void SemWaiterEntry(DWORD) { gSemResult = OsAcquireSemaphore(gSem, OS_WAIT_FOREV
 TEST(OsSemaphore, DeleteIsRefusedWhileATaskWaits) {
   RunOs([] {
     gSem = OsCreateSemaphore("Gate", 0);
-    HTask w = OsCreateTask("SemWaiter", 10040, NULL, 0, SemWaiterEntry, 1, 0);
+    HTask w = OsCreateTask("SemWaiter", 10040, nullptr, 0, SemWaiterEntry, 1, 0);
     OsStartTask(w);
     SysSetLastError(0);
     EXPECT_FALSE(OsDeleteSemaphore(gSem));

@@ -17,7 +17,7 @@ int UsedTaskSlots() {
 TEST(OsTask, TwentySevenCharacterNameGetsThirtyTwoCharacterQueueName) {
   RunOs([] {
     const char* name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0";  // 27
-    HTask h = OsCreateTask(name, 10040, NULL, 4096, CountingEntry, DID_ORVEL_BUILT_IN, 0);
+    HTask h = OsCreateTask(name, 10040, nullptr, 4096, CountingEntry, DID_ORVEL_BUILT_IN, 0);
     TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
     HMsgQueue q = _OsGetComponent()->osTaskTable[h].hMsgQueue;
     // The 32-character name is accepted; 31 characters are kept and a
@@ -30,7 +30,8 @@ TEST(OsTask, TwentySevenCharacterNameGetsThirtyTwoCharacterQueueName) {
 
 TEST(OsTask, TenCharacterNameIsRightAlignedInQueueName) {
   RunOs([] {
-    HTask h = OsCreateTask("ShortName1", 10040, NULL, 4096, CountingEntry, DID_ORVEL_BUILT_IN, 0);
+    HTask h =
+        OsCreateTask("ShortName1", 10040, nullptr, 4096, CountingEntry, DID_ORVEL_BUILT_IN, 0);
     TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
     HMsgQueue q = _OsGetComponent()->osTaskTable[h].hMsgQueue;
     EXPECT_STREQ(_OsGetComponent()->osMsgQueueTable[q].obj.szName, "          ShortName1Queue");
@@ -47,18 +48,18 @@ TEST(OsTask, TwentyEightCharacterNameFailsAndFreesItsSlot) {
                          "szObjName != NULL && AcStrlen(szObjName) <= OBJNAME_MAX");
   RunOs([] {
     int before = UsedTaskSlots();
-    HTask h = OsCreateTask("ABCDEFGHIJKLMNOPQRSTUVWXYZ01", 10040, NULL, 4096, CountingEntry,
+    HTask h = OsCreateTask("ABCDEFGHIJKLMNOPQRSTUVWXYZ01", 10040, nullptr, 4096, CountingEntry,
                            DID_ORVEL_BUILT_IN, 0);
     EXPECT_EQ(h, INVALID_HOBJ);
     EXPECT_EQ(UsedTaskSlots(), before);
     EXPECT_TRUE(OsReported("szObjName != NULL && AcStrlen(szObjName) <= OBJNAME_MAX"));
     // The freed slot is the next one handed out.
-    HTask h2 = OsCreateTask("Next", 10040, NULL, 4096, CountingEntry, DID_ORVEL_BUILT_IN, 0);
+    HTask h2 = OsCreateTask("Next", 10040, nullptr, 4096, CountingEntry, DID_ORVEL_BUILT_IN, 0);
     EXPECT_EQ(h2, before);
     // A name of 33 characters is refused by the task's own check.
     capture::Reset();
     EXPECT_EQ(
-        OsCreateTask("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456", 10040, NULL, 0, CountingEntry, 1, 0),
+        OsCreateTask("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456", 10040, nullptr, 0, CountingEntry, 1, 0),
         INVALID_HOBJ);
     EXPECT_FALSE(OsReports().empty());
   });
@@ -70,10 +71,11 @@ TEST(OsTask, FiftyFirstTaskIsRefusedWithNoFreeSlot) {
     char name[16];
     for (int i = 0; i < OS_TASK_COUNT_MAX - 1; i++) {
       snprintf(name, sizeof(name), "T%d", i);
-      TASK_ASSERT(ASSERT_NE(OsCreateTask(name, 10040, NULL, 0, CountingEntry, 1, 0), INVALID_HOBJ));
+      TASK_ASSERT(
+          ASSERT_NE(OsCreateTask(name, 10040, nullptr, 0, CountingEntry, 1, 0), INVALID_HOBJ));
     }
     SysSetLastError(0);
-    EXPECT_EQ(OsCreateTask("Overflow", 10040, NULL, 0, CountingEntry, 1, 0), INVALID_HOBJ);
+    EXPECT_EQ(OsCreateTask("Overflow", 10040, nullptr, 0, CountingEntry, 1, 0), INVALID_HOBJ);
     EXPECT_EQ(SysGetLastError(), 0x00010001u);
   });
 }
@@ -86,9 +88,9 @@ TEST(OsTask, PriorityRangeAndKernelMapping) {
       ASSERTION_REQUIRE,
       "__OsVerifyTask(hTask) && (TASK_PRIO_MIN <= priority && priority < TASK_PRIO_MAX)");
   RunOs([] {
-    EXPECT_EQ(OsCreateTask("Low", 10000, NULL, 0, CountingEntry, 1, 0), INVALID_HOBJ);
-    EXPECT_EQ(OsCreateTask("High", 10100, NULL, 0, CountingEntry, 1, 0), INVALID_HOBJ);
-    HTask h = OsCreateTask("Top", 10099, NULL, 0, CountingEntry, 1, 0);
+    EXPECT_EQ(OsCreateTask("Low", 10000, nullptr, 0, CountingEntry, 1, 0), INVALID_HOBJ);
+    EXPECT_EQ(OsCreateTask("High", 10100, nullptr, 0, CountingEntry, 1, 0), INVALID_HOBJ);
+    HTask h = OsCreateTask("Top", 10099, nullptr, 0, CountingEntry, 1, 0);
     TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
     EXPECT_EQ(KnTaskPriority(_OsGetComponent()->osTaskTable[h].tcb), 1);
     EXPECT_EQ(OsGetTaskPriority(h), 10099);
@@ -107,11 +109,11 @@ TEST(OsTask, CurrentTaskIsMinusOneOutsidePlatformTasks) {
   RunOs([] {
     EXPECT_EQ(OsGetCurrentTask(), 0);
     EXPECT_STREQ(OsGetCurrentTaskName(), "TestMain");
-    KnTask* native = KnCreateTask("Native", ReportCurrentTask, 0, NULL, 0, 10);
+    KnTask* native = KnCreateTask("Native", ReportCurrentTask, 0, nullptr, 0, 10);
     KnResumeTask(native);
     EXPECT_EQ(gSeenTask, INVALID_HOBJ);
     gSeenTask = 99;
-    KnInject(KnGetTicks() + 5, ReportCurrentTaskIsr, NULL);
+    KnInject(KnGetTicks() + 5, ReportCurrentTaskIsr, nullptr);
     KnSleep(10);
     EXPECT_EQ(gSeenTask, INVALID_HOBJ);
   });
@@ -128,7 +130,7 @@ void SelfDeletingEntry(DWORD) {
 
 TEST(OsTask, StartedTaskRunsAndDeletesItselfThenSlotIsReused) {
   RunOs([] {
-    HTask h = OsCreateTask("Worker", 10040, NULL, 0, SelfDeletingEntry, 1, 7);
+    HTask h = OsCreateTask("Worker", 10040, nullptr, 0, SelfDeletingEntry, 1, 7);
     TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
     EXPECT_TRUE(OsStartTask(h));  // runs at once: higher priority than TestMain
     EXPECT_EQ(gSelf, h);
@@ -137,7 +139,7 @@ TEST(OsTask, StartedTaskRunsAndDeletesItselfThenSlotIsReused) {
     EXPECT_EQ(OsGetTaskByName("Worker"), INVALID_HOBJ);
     // The slot is taken again; the terminated kernel task is cleaned first.
     gRuns = 0;
-    HTask h2 = OsCreateTask("Worker2", 10040, NULL, 0, CountingEntry, 1, 5);
+    HTask h2 = OsCreateTask("Worker2", 10040, nullptr, 0, CountingEntry, 1, 5);
     EXPECT_EQ(h2, h);
     EXPECT_TRUE(OsStartTask(h2));
     EXPECT_EQ(gRuns, 5);
@@ -146,7 +148,7 @@ TEST(OsTask, StartedTaskRunsAndDeletesItselfThenSlotIsReused) {
 
 TEST(OsTask, DeletingAnotherTaskResetsThePhone) {
   KnStopReason reason = RunOs(KN_STOP_RESET, [] {
-    HTask h = OsCreateTask("Victim", 10040, NULL, 0, CountingEntry, 1, 0);
+    HTask h = OsCreateTask("Victim", 10040, nullptr, 0, CountingEntry, 1, 0);
     OsDeleteTask(h);
     ADD_FAILURE() << "deleting another task returned";
   });
@@ -184,12 +186,12 @@ TEST(OsTask, StackAttributesAreRecorded) {
   RunOs([] {
     static BYTE stack[2048];
     HTask h = OsCreateTask("Stacked", 10040, stack, sizeof(stack), CountingEntry, 1, 0);
-    BYTE* base = NULL;
+    BYTE* base = nullptr;
     ULONG size = 0;
     EXPECT_TRUE(OsGetStackAttributes(h, &base, &size));
     EXPECT_EQ(base, stack);
     EXPECT_EQ(size, sizeof(stack));
-    EXPECT_FALSE(OsGetStackAttributes(h, NULL, &size));
+    EXPECT_FALSE(OsGetStackAttributes(h, nullptr, &size));
     EXPECT_EQ(KnTaskStackSize(_OsGetComponent()->osTaskTable[h].tcb), sizeof(stack));
   });
 }

@@ -35,7 +35,7 @@ constexpr int kTestMainPriority = 10050;
 // The run must end normally; with `expected`, it must stop for that reason
 // (see Harness.h).
 inline KnStopReason RunOs(KnStopReason expected, std::function<void()> body,
-                          OsTimerEventCallback timerEventCallback = NULL,
+                          OsTimerEventCallback timerEventCallback = nullptr,
                           const KnConfig& cfg = {}) {
   capture::Reset();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
@@ -45,8 +45,8 @@ inline KnStopReason RunOs(KnStopReason expected, std::function<void()> body,
         __OsSetOsInitilized();
         TASK_ASSERT(
             ASSERT_TRUE(OsDispatch(DLL_CREATE, 0, 0, reinterpret_cast<void*>(timerEventCallback))));
-        HTask h = OsCreateTaskEx("TestMain", kTestMainPriority, NULL, 0, NULL, DID_ORVEL_BUILT_IN,
-                                 0, NULL);
+        HTask h = OsCreateTaskEx("TestMain", kTestMainPriority, nullptr, 0, nullptr,
+                                 DID_ORVEL_BUILT_IN, 0, nullptr);
         TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
         TASK_ASSERT(ASSERT_TRUE(OsReports().empty()) << OsReports().front().expression);
         body();
@@ -55,7 +55,7 @@ inline KnStopReason RunOs(KnStopReason expected, std::function<void()> body,
 }
 
 inline KnStopReason RunOs(std::function<void()> body,
-                          OsTimerEventCallback timerEventCallback = NULL,
+                          OsTimerEventCallback timerEventCallback = nullptr,
                           const KnConfig& cfg = {}) {
   return RunOs(KN_STOP_IDLE, std::move(body), timerEventCallback, cfg);
 }

@@ -10,7 +10,7 @@ namespace {
 template <typename Pred>
 void PumpUntil(Pred done, int maxRounds = 50) {
   OsMessage m;
-  for (int i = 0; i < maxRounds && !done(); i++) OsReceiveMessage(OS_WAIT_FOREVER, &m, NULL);
+  for (int i = 0; i < maxRounds && !done(); i++) OsReceiveMessage(OS_WAIT_FOREVER, &m, nullptr);
 }
 
 TEST(OsTimer, MillisecondsLoadTicksTimesOneThousandTwentyFourOverOneThousand) {
@@ -18,11 +18,11 @@ TEST(OsTimer, MillisecondsLoadTicksTimesOneThousandTwentyFourOverOneThousand) {
   RunOs([] {
     HTimer h = OsCreateTimer("Conv");
     EXPECT_EQ(h, 4);  // slots 0 to 3 are taken at start-up
-    EXPECT_TRUE(OsStartTimer(h, 1000, NULL, 0));
+    EXPECT_TRUE(OsStartTimer(h, 1000, nullptr, 0));
     EXPECT_EQ(KnTimerRemaining(_OsGetComponent()->osTimerTable[h].tmcb), 1024u);
-    EXPECT_TRUE(OsStartTimer(h, 1, NULL, 0));
+    EXPECT_TRUE(OsStartTimer(h, 1, nullptr, 0));
     EXPECT_EQ(KnTimerRemaining(_OsGetComponent()->osTimerTable[h].tmcb), 1u);
-    EXPECT_FALSE(OsStartTimer(h, 0, NULL, 0));
+    EXPECT_FALSE(OsStartTimer(h, 0, nullptr, 0));
   });
 }
 
@@ -56,7 +56,7 @@ TEST(OsTimer, ExpiryIsDeliveredOnTheStartingTaskDuringReceive) {
     EXPECT_TRUE(OsIsTimerActive(h));
     OsMessage m;
     SysSetLastError(0);
-    EXPECT_FALSE(OsReceiveMessage(OS_WAIT_FOREVER, &m, NULL));  // woken by the timer alone
+    EXPECT_FALSE(OsReceiveMessage(OS_WAIT_FOREVER, &m, nullptr));  // woken by the timer alone
     EXPECT_EQ(SysGetLastError(), 0u);
     TASK_ASSERT(ASSERT_EQ(gFired.size(), 1u));
     EXPECT_EQ(gFired[0].first, h);
@@ -73,7 +73,7 @@ TEST(OsTimer, CancelWithdrawsASignalledExpiry) {
     KnSleep(50);  // expired, not yet delivered
     EXPECT_TRUE(OsCancelTimer(h));
     OsMessage m;
-    EXPECT_FALSE(OsReceiveMessage(20, &m, NULL));
+    EXPECT_FALSE(OsReceiveMessage(20, &m, nullptr));
     EXPECT_TRUE(gFired.empty());
     EXPECT_FALSE(OsCancelTimer(h));  // inactive
   });
@@ -136,10 +136,10 @@ TEST(OsTimer, ResourcesRecordTheCurrentModuleAsOwner) {
   RunOs([] {
     HTimer h = OsCreateTimer("Owned");
     _OsPushCallerDID(0x111000);
-    OsStartTimer(h, 100, NULL, 0);
+    OsStartTimer(h, 100, nullptr, 0);
     EXPECT_EQ(_OsGetComponent()->osTimerTable[h].did, 0x111000);
     _OsPopCallerDID();
-    OsStartTimer(h, 100, NULL, 0);
+    OsStartTimer(h, 100, nullptr, 0);
     EXPECT_EQ(_OsGetComponent()->osTimerTable[h].did, DID_ORVEL_BUILT_IN);
   });
 }
@@ -152,7 +152,7 @@ void RecordSoft(HTimer h, ULONG) {
   // Only the driver of the soft timers is armed among the hard timers.
   for (int i = 0; i < OS_TIMER_COUNT_MAX; i++) {
     KnTimer* t = _OsGetComponent()->osTimerTable[i].tmcb;
-    if (t != NULL && KnTimerEnabled(t)) {
+    if (t != nullptr && KnTimerEnabled(t)) {
       EXPECT_EQ(i, OSAL_SOFT_TIMER_HANDLE);
     }
   }
@@ -189,7 +189,7 @@ TEST(OsSoftTimer, ExpireInOrderOfTimeOneDriverTimerAtATime) { RunOs(RunSoftOrder
 TEST(OsSoftTimer, OrderHoldsAcrossTheTickCounterWrap) {
   KnConfig cfg;
   cfg.startTick = 0xFFFFFFFFu - 150;
-  RunOs(RunSoftOrder, NULL, cfg);
+  RunOs(RunSoftOrder, nullptr, cfg);
 }
 
 TEST(OsSoftTimer, EarlierTimerRestartsDriverLaterOneLeavesItRunning) {
@@ -246,7 +246,7 @@ TEST(OsBindTimer, BoundCallbackRunsAtMasterExpiry) {
     EXPECT_EQ((UINT32)hv >> 24, 1u);
     EXPECT_EQ((hv >> 8) & 0xFF, master);
     EXPECT_EQ(gBindCount, 1u);
-    OsStartTimer(master, 10, NULL, 77);
+    OsStartTimer(master, 10, nullptr, 77);
     EXPECT_TRUE(OsIsTimerActive(hv));
     PumpUntil([] { return !gBound.empty(); });
     TASK_ASSERT(ASSERT_EQ(gBound.size(), 1u));
@@ -267,7 +267,7 @@ TEST(OsBindTimer, UnknownNameFailsAtFirstWakeAfterTwentySeconds) {
           OsMessage m = MakeMsg(3);
           OsSendMessage(me, &m);
         },
-        NULL);
+        nullptr);
     EXPECT_EQ(OsBindTimer("Nowhere", RecordBound), INVALID_HOBJ);
     EXPECT_EQ(KnGetTicks() - start, 25000u);
   });
@@ -335,7 +335,7 @@ TEST(OsBindTimer, RemoteBindPacketAttachesAndRepliesAndBadLengthsAreIgnored) {
     const BYTE reply[] = {6, 9, 0, 0, 0, 0, 0, 0, 0};  // master 9 to task 0
     __OsTimerInfoCallback(reply, sizeof(reply));
     OsMessage m;
-    TASK_ASSERT(ASSERT_TRUE(OsReceiveMessage(0, &m, NULL)));
+    TASK_ASSERT(ASSERT_TRUE(OsReceiveMessage(0, &m, nullptr)));
     EXPECT_EQ(MsgType(m), OS_TIMER_BIND_REPLY_MSG);
     EXPECT_EQ(MsgValue(m), 9u);
     const BYTE unknown[] = {99};
@@ -355,7 +355,7 @@ HTask gRacer;
 HTimer gRacerTimer;
 void RacerEntry(DWORD) {
   OsMessage m;
-  OsReceiveMessage(OS_WAIT_FOREVER, &m, NULL);
+  OsReceiveMessage(OS_WAIT_FOREVER, &m, nullptr);
   OsStartSoftTimer(gRacerTimer, 40, RecordSoft, 0);
 }
 void WakeRacer(void*) {
@@ -368,9 +368,9 @@ TEST(OsSoftTimer, ListStaysConsistentWhenAnotherTaskStartsOneMidway) {
     _OsStartSoftTimerDriver();
     HTimer mine = OsCreateSoftTimer("Mine");
     gRacerTimer = OsCreateSoftTimer("Racer");
-    gRacer = OsCreateTask("Racer", 10060, NULL, 0, RacerEntry, 1, 0);
+    gRacer = OsCreateTask("Racer", 10060, nullptr, 0, RacerEntry, 1, 0);
     OsStartTask(gRacer);
-    KnInject(KnGetTicks(), WakeRacer, NULL);  // due now: runs at the next switch point
+    KnInject(KnGetTicks(), WakeRacer, nullptr);  // due now: runs at the next switch point
     EXPECT_TRUE(OsStartSoftTimer(mine, 70, RecordSoft, 0));
     KnSleep(1);
     const TOsAL* os = _OsGetComponent();
@@ -398,7 +398,7 @@ void RestartFromCallback(HTimer, ULONG) {
 // The widget set's status lives in the phone status, which the OS layer
 // reads through the class registry.
 void RunRestartInsideCallback(UINT8 winsetStatus) {
-  TASK_ASSERT(ASSERT_TRUE(PhsDispatch(DLL_CREATE, 0, 0, NULL)));
+  TASK_ASSERT(ASSERT_TRUE(PhsDispatch(DLL_CREATE, 0, 0, nullptr)));
   PhsSetNetAppExStatus(PHS_NET_APP_WINSET, winsetStatus);
   _OsStartSoftTimerDriver();
   HTimer a = OsCreateSoftTimer("A"), b = OsCreateSoftTimer("B");

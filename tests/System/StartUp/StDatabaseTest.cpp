@@ -73,14 +73,14 @@ TEST(StDatabase, FirstBootBuildsTheDatabaseAndLaterBootsKeepIt) {
     EXPECT_EQ("kept", ReadFile("/DB2/keep.bin"));
 
     // An interrupted build: the folder is emptied and built again.
-    EXPECT_TRUE(Db2Dispatch(DLL_DELETE, 0, 0, NULL));
+    EXPECT_TRUE(Db2Dispatch(DLL_DELETE, 0, 0, nullptr));
     EXPECT_TRUE(FmRemoveFile("/Debug/DbUpdateLog.sys"));
     EXPECT_TRUE(WriteFile("/Debug/DbCreateLog.sys", ""));
     EXPECT_FALSE(__OemBmCheckDbVersion());
     EXPECT_TRUE(__OemBmPreInitDbSchema());
     EXPECT_EQ("<absent>", ReadFile("/DB2/keep.bin"));
     EXPECT_FALSE(Exists("/Debug/DbCreateLog.sys"));
-    EXPECT_TRUE(Db2Dispatch(DLL_CREATE, 0, 0, NULL));
+    EXPECT_TRUE(Db2Dispatch(DLL_CREATE, 0, 0, nullptr));
     EXPECT_EQ(169, RecordedVersion());
     // A database of another version is rebuilt.
     EXPECT_EQ(1, Db2Query("update %s set version = 170", DB2_VERSION_TABLE));
@@ -137,7 +137,7 @@ TEST(StDatabase, NewBuildIsPackedForTheFactoryAndWaitsForTheAnimation) {
     // A rebuild while the power-on animation runs: the flag is up all
     // along, the last screen waits for the animation's end, and the copy's
     // folder holds the new copy only.
-    EXPECT_TRUE(Db2Dispatch(DLL_DELETE, 0, 0, NULL));
+    EXPECT_TRUE(Db2Dispatch(DLL_DELETE, 0, 0, nullptr));
     EXPECT_EQ(INVALID_HOBJ, OsGetTaskByName(EFTS_INDEX_TASK_NAME));  // ended with the layer
     EXPECT_TRUE(FmRemoveFile("/Debug/DbUpdateLog.sys"));
     EXPECT_TRUE(WriteFile("/Debug/DbCreateLog.sys", ""));  // an interrupted build

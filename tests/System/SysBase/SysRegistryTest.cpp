@@ -30,7 +30,7 @@ ETestComp gTable2{Comp2AddRef, Comp2Release, CompDispatch};
 
 void RegisterTestComp() {
   gComp.pVtblETestComp = &gTable;
-  ASSERT_TRUE(SysRegisterClass(NULL, CID_OSAL, &gComp));
+  ASSERT_TRUE(SysRegisterClass(nullptr, CID_OSAL, &gComp));
 }
 
 TEST(SysRegistry, GetInterfaceReturnsTableAndRaisesCountByOne) {
@@ -52,18 +52,18 @@ TEST(SysRegistry, IdsOutsideTheTableGiveNullWithoutTouchingCounts) {
   for (ECOMCLSID id : {0x01000081u, 0x00FFFFFFu, 0u, 0xFFFFFFFFu}) {
     EXPECT_EQ(SysGetInterface(id), nullptr) << std::hex << id;
     EXPECT_EQ(SysGetInterfaceEx(id), nullptr) << std::hex << id;
-    EXPECT_FALSE(SysRegisterClass(NULL, id, &gComp)) << std::hex << id;
-    EXPECT_FALSE(SysUnregisterClass(NULL, id)) << std::hex << id;
+    EXPECT_FALSE(SysRegisterClass(nullptr, id, &gComp)) << std::hex << id;
+    EXPECT_FALSE(SysUnregisterClass(nullptr, id)) << std::hex << id;
   }
   EXPECT_EQ(gComp.refCount, 0u);
-  EXPECT_TRUE(SysRegisterClass(NULL, CID_USER5, &gComp));  // the last valid id
-  EXPECT_TRUE(SysUnregisterClass(NULL, CID_USER5));
+  EXPECT_TRUE(SysRegisterClass(nullptr, CID_USER5, &gComp));  // the last valid id
+  EXPECT_TRUE(SysUnregisterClass(nullptr, CID_USER5));
 }
 
 TEST(SysRegistry, SecondRegistrationUnderOneIdReplacesTheFirst) {
   RegisterTestComp();
   gComp2.pVtblETestComp = &gTable2;
-  ASSERT_TRUE(SysRegisterClass(NULL, CID_OSAL, &gComp2));
+  ASSERT_TRUE(SysRegisterClass(nullptr, CID_OSAL, &gComp2));
   EXPECT_EQ(SysGetInterface(CID_OSAL), static_cast<void*>(&gTable2));
   EXPECT_EQ(gComp2.refCount, 1u);
   EXPECT_EQ(gComp.refCount, 0u);
@@ -71,14 +71,14 @@ TEST(SysRegistry, SecondRegistrationUnderOneIdReplacesTheFirst) {
 
 TEST(SysRegistry, UnregisterThenGetGivesNull) {
   RegisterTestComp();
-  EXPECT_TRUE(SysUnregisterClass(NULL, CID_OSAL));
+  EXPECT_TRUE(SysUnregisterClass(nullptr, CID_OSAL));
   EXPECT_EQ(SysGetInterface(CID_OSAL), nullptr);
   EXPECT_EQ(SysGetInterfaceEx(CID_OSAL), nullptr);
   EXPECT_EQ(gComp.refCount, 0u);
 }
 
 TEST(SysRegistry, ReleaseAtZeroReturnsAllOnesAndDestroysNothing) {
-  ASSERT_TRUE(SysDispatch(DLL_CREATE, 0, 0, NULL));
+  ASSERT_TRUE(SysDispatch(DLL_CREATE, 0, 0, nullptr));
   auto* table = static_cast<ESysBase*>(SysGetInterface(CID_SYSBASE));
   ASSERT_EQ(table, &gESysBase);
   EXPECT_EQ(table->Release(), 0u);
@@ -90,7 +90,7 @@ TEST(SysRegistry, RegistrationFromAnotherModuleIsReportedAndProceeds) {
   capture::ExpectReports(ASSERTION_ASSERT, "paramDID == did");
   capture::Reset();
   gComp.pVtblETestComp = &gTable;
-  EXPECT_TRUE(__SysRegisterClass(NULL, CID_USER1, &gComp, 7));
+  EXPECT_TRUE(__SysRegisterClass(nullptr, CID_USER1, &gComp, 7));
   auto reports = capture::Reports();
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].kindName, "ASSERTION_ASSERT");
@@ -101,13 +101,13 @@ TEST(SysRegistry, RegistrationFromAnotherModuleIsReportedAndProceeds) {
 TEST(SysRegistry, UnknownStaticBaseFailsAndStoresNothing) {
   _SysSetDllSbResolver([](DID, ULONG*) -> BOOL { return FALSE; });
   gComp.pVtblETestComp = &gTable;
-  EXPECT_FALSE(SysRegisterClass(NULL, CID_USER2, &gComp));
+  EXPECT_FALSE(SysRegisterClass(nullptr, CID_USER2, &gComp));
   EXPECT_EQ(SysGetInterfaceEx(CID_USER2), nullptr);
   _SysSetDllSbResolver(nullptr);
 }
 
 TEST(SysRegistry, SysBaseTableHasItsOperationsInSlotOrder) {
-  ASSERT_TRUE(SysDispatch(DLL_CREATE, 0, 0, NULL));
+  ASSERT_TRUE(SysDispatch(DLL_CREATE, 0, 0, nullptr));
   EXPECT_EQ(gESysBase.Dispatch, &SysDispatch);
   EXPECT_EQ(gESysBase.__RegisterClass, &__SysRegisterClass);
   EXPECT_EQ(gESysBase.GetInterface, &SysGetInterface);
@@ -116,14 +116,14 @@ TEST(SysRegistry, SysBaseTableHasItsOperationsInSlotOrder) {
   EXPECT_EQ(gESysBase.GetDiagnoseInfo, &_SysGetDiagnoseInfo);
   EXPECT_EQ(gESysBase.GetTick, &SysGetTick);
   EXPECT_EQ(gESysBase.GetDebugLevel, &_SysGetDebugLevel);
-  EXPECT_TRUE(SysDispatch(DLL_DELETE, 0, 0, NULL));
+  EXPECT_TRUE(SysDispatch(DLL_DELETE, 0, 0, nullptr));
   EXPECT_EQ(SysGetInterface(CID_SYSBASE), nullptr);
 }
 
 TEST(SysRegistry, UnhandledDispatchActionIsNeverGetHere) {
   capture::ExpectReports(ASSERTION_NEVER_GET_HERE);
   capture::Reset();
-  EXPECT_FALSE(SysDispatch(DLL_START, 0, 0, NULL));
+  EXPECT_FALSE(SysDispatch(DLL_START, 0, 0, nullptr));
   auto reports = capture::Reports();
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].kind, ASSERTION_NEVER_GET_HERE);

@@ -18,7 +18,7 @@ class UtyList : public ::testing::Test {
  protected:
   void SetUp() override {
     capture::SetReportPolicy(capture::ReportPolicy::Return);
-    ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, NULL));
+    ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr));
     ASSERT_TRUE(ListInit(&list));
   }
   std::vector<int> Values() {
@@ -30,8 +30,8 @@ class UtyList : public ::testing::Test {
   // Walks the chain both ways and checks the links agree with the count.
   void ExpectConsistent(List* l) {
     int n = 0;
-    Node* prev = NULL;
-    for (Node* p = l->pNodes; p != NULL; prev = p, p = p->pNext, n++) EXPECT_EQ(p->pPrev, prev);
+    Node* prev = nullptr;
+    for (Node* p = l->pNodes; p != nullptr; prev = p, p = p->pNext, n++) EXPECT_EQ(p->pPrev, prev);
     EXPECT_EQ(n, l->nodeCount);
   }
   List list;
@@ -49,7 +49,7 @@ TEST_F(UtyList, InsertPositionsFollowTheIndex) {
   EXPECT_EQ(Values(), (std::vector<int>{5, 0, 3, 1, 2, 4}));
   ExpectConsistent(&list);
   EXPECT_EQ(ListGetObjectIndex(&list, &v[1]), 3);
-  EXPECT_EQ(ListGetObjectIndex(&list, NULL), -1);
+  EXPECT_EQ(ListGetObjectIndex(&list, nullptr), -1);
 }
 
 TEST_F(UtyList, DeleteRemovesOnlyTheFirstOccurrence) {
@@ -79,18 +79,18 @@ TEST_F(UtyList, NthLookupsOutsideTheListGiveNull) {
 }
 
 TEST_F(UtyList, NullArgumentsAreRefused) {
-  EXPECT_FALSE(ListInit(NULL));
-  EXPECT_TRUE(ListIsEmpty(NULL));
-  EXPECT_EQ(ListGetCount(NULL), 0);
-  EXPECT_FALSE(ListAddObject(NULL, &v[0]));
-  EXPECT_FALSE(ListAppendObject(&list, NULL));
-  EXPECT_FALSE(ListInsertObject(&list, NULL, 0));
-  EXPECT_EQ(ListGetObjectIndex(NULL, &v[0]), -1);
-  EXPECT_EQ(ListDeleteFirstObject(NULL), nullptr);
+  EXPECT_FALSE(ListInit(nullptr));
+  EXPECT_TRUE(ListIsEmpty(nullptr));
+  EXPECT_EQ(ListGetCount(nullptr), 0);
+  EXPECT_FALSE(ListAddObject(nullptr, &v[0]));
+  EXPECT_FALSE(ListAppendObject(&list, nullptr));
+  EXPECT_FALSE(ListInsertObject(&list, nullptr, 0));
+  EXPECT_EQ(ListGetObjectIndex(nullptr, &v[0]), -1);
+  EXPECT_EQ(ListDeleteFirstObject(nullptr), nullptr);
 }
 
 BOOL CountBlocksFromThisFile(const MemLiveBlock* b, void* ctx) {
-  if (b->szFileName != NULL && strstr(b->szFileName, "UtyListTest.cpp") != NULL)
+  if (b->szFileName != nullptr && strstr(b->szFileName, "UtyListTest.cpp") != nullptr)
     ++*static_cast<int*>(ctx);
   return TRUE;
 }
@@ -142,7 +142,7 @@ TEST_F(UtyList, StaticListOfTwoNodesRefusesTheThird) {
   // Removed nodes go back to the free chain with cleared links.
   EXPECT_TRUE(SListDeleteAllObject(&sl));
   EXPECT_EQ(SListGetFreeCount(&sl), 2);
-  for (Node* p = sl.pFreeNodes; p != NULL; p = p->pNext) EXPECT_NE(p, sl.pNodes);
+  for (Node* p = sl.pFreeNodes; p != nullptr; p = p->pNext) EXPECT_NE(p, sl.pNodes);
   EXPECT_TRUE(SListIsEmpty(&sl));
 }
 
@@ -187,12 +187,12 @@ void HolderEntry(unsigned long, void*) {
 TEST_F(UtyList, OperationsWaitForTheListMutex) {
   RunInKernel([] {
     __OsSetOsInitilized();
-    OsDispatch(DLL_CREATE, 0, 0, NULL);
-    OsCreateTaskEx("TestMain", 10050, NULL, 0, NULL, 1, 0, NULL);
+    OsDispatch(DLL_CREATE, 0, 0, nullptr);
+    OsCreateTaskEx("TestMain", 10050, nullptr, 0, nullptr, 1, 0, nullptr);
     ghMutexSList = OsCreateMutexEx("SList", MID_USER1);
     ASSERT_NE(ghMutexSList, INVALID_HOBJ);
     ListInit(&gShared);
-    KnTask* holder = KnCreateTask("Holder", HolderEntry, 0, NULL, 0, 10);
+    KnTask* holder = KnCreateTask("Holder", HolderEntry, 0, nullptr, 0, 10);
     KnResumeTask(holder);  // takes the mutex and sleeps
     static int x = 7;
     EXPECT_TRUE(ListAppendObject(&gShared, &x));  // waits for the holder

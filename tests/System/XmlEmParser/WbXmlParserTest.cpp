@@ -107,7 +107,7 @@ TEST(WbXmlParser, MalformedDocumentsFailWithTheirCodes) {
 TEST(WbXmlParser, LengthsNear4GiBFailCleanly) {
   // String table length 0xFFFFFFFF (mb_u_int32 8F FF FF FF 7F): would wrap
   // the allocation size to 0 without the check against the input.
-  int before = MemTestLeakWalk([](const MemLiveBlock*, void*) -> BOOL { return TRUE; }, NULL);
+  int before = MemTestLeakWalk([](const MemLiveBlock*, void*) -> BOOL { return TRUE; }, nullptr);
   std::string hugeTable = B({0x03, 0x0E, 0x6A, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 0x00, 0x05});
   ParseResult r = ParseWbxml(hugeTable);
   EXPECT_FALSE(r.ok);
@@ -121,7 +121,8 @@ TEST(WbXmlParser, LengthsNear4GiBFailCleanly) {
   EXPECT_EQ(ParseWbxml(over).error, ERROR_WB_UNEXPECTED_EOF);
   std::string exact = kHeader + B({0x45, 0xC3, 0x02, 'a', 'b', 0x01});
   EXPECT_TRUE(ParseWbxml(exact).ok);
-  EXPECT_EQ(MemTestLeakWalk([](const MemLiveBlock*, void*) -> BOOL { return TRUE; }, NULL), before);
+  EXPECT_EQ(MemTestLeakWalk([](const MemLiveBlock*, void*) -> BOOL { return TRUE; }, nullptr),
+            before);
 }
 
 TEST(WbXmlParser, EveryTruncationFailsCleanly) {
@@ -149,8 +150,8 @@ TEST(WbXmlParser, DtdTableLookups) {
   CMWbXmlDtdTable t;
   EXPECT_EQ(t.GetPublicId(), 1u);
   EXPECT_FALSE(t.LoadDtdTable(0, ""));
-  EXPECT_FALSE(t.LoadDtdTable(0x0F, NULL));
-  ASSERT_TRUE(t.LoadDtdTable(0x0E, NULL));
+  EXPECT_FALSE(t.LoadDtdTable(0x0F, nullptr));
+  ASSERT_TRUE(t.LoadDtdTable(0x0E, nullptr));
   const char* text;
   ASSERT_TRUE(t.GetTokenC2T(REF_TAG, 0x17, &text));
   EXPECT_STREQ(text, "o-dd:interval");
@@ -217,7 +218,7 @@ TEST(WbXmlPeer, DocumentsMadeByXml2wbxmlParseToTheSourceTree) {
     std::string in = TempPath("src" + std::to_string(i) + ".xml");
     std::string out = TempPath("src" + std::to_string(i) + ".wbxml");
     WriteFile(in, xml);
-    ASSERT_EQ(RunCommand(tool + " -o " + out + " " + in + " 2>&1", NULL), 0);
+    ASSERT_EQ(RunCommand(tool + " -o " + out + " " + in + " 2>&1", nullptr), 0);
     std::string wb = ReadFile(out);
     ASSERT_GT(wb.size(), 4u);
     EXPECT_EQ(wb[1], 0x0E);  // the rights expression public id
@@ -243,7 +244,7 @@ TEST(WbXmlPeer, TokenDocumentsReadTheSameAsWbxml2xmlReadsThem) {
   std::string in = TempPath("tok.wbxml");
   std::string out = TempPath("tok.xml");
   WriteFile(in, doc);
-  ASSERT_EQ(RunCommand(tool + " -o " + out + " " + in + " 2>&1", NULL), 0);
+  ASSERT_EQ(RunCommand(tool + " -o " + out + " " + in + " 2>&1", nullptr), 0);
   ParseResult peer = ParseText(ReadFile(out), true);
   ASSERT_TRUE(peer.ok) << XmlParserErrorName(peer.error);
   ParseResult ours = ParseWbxml(doc);

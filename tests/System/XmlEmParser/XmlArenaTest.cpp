@@ -16,13 +16,13 @@ namespace {
 
 class MemEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override { ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, NULL)); }
+  void SetUp() override { ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)); }
 };
 const ::testing::Environment* const g_memEnv =
     ::testing::AddGlobalTestEnvironment(new MemEnvironment());
 
 int LiveBlocks() {
-  return MemTestLeakWalk([](const MemLiveBlock*, void*) -> BOOL { return TRUE; }, NULL);
+  return MemTestLeakWalk([](const MemLiveBlock*, void*) -> BOOL { return TRUE; }, nullptr);
 }
 
 // Traced allocations made by `body`, through the failure-injection countdown.
@@ -74,19 +74,19 @@ TEST(XmlArena, NoHeapBlockPerTokenAndNoneOnReuse) {
   Recorder rec;
   int first = CountAllocations([&] {
     CMXmlSourceBuffer src(small.data(), (unsigned)small.size(), FALSE);
-    EXPECT_TRUE(parser.StartParse(&src, &rec, NULL));
+    EXPECT_TRUE(parser.StartParse(&src, &rec, nullptr));
   });
   EXPECT_LE(first, 16);
   rec.events.clear();
   int many = CountAllocations([&] {
     CMXmlSourceBuffer src(large.data(), (unsigned)large.size(), FALSE);
-    EXPECT_TRUE(parser.StartParse(&src, &rec, NULL));
+    EXPECT_TRUE(parser.StartParse(&src, &rec, nullptr));
   });
   EXPECT_LE(many, 4);  // at most a larger text buffer or arena chunk
   rec.events.clear();
   int again = CountAllocations([&] {
     CMXmlSourceBuffer src(large.data(), (unsigned)large.size(), FALSE);
-    EXPECT_TRUE(parser.StartParse(&src, &rec, NULL));
+    EXPECT_TRUE(parser.StartParse(&src, &rec, nullptr));
   });
   EXPECT_EQ(again, 0);
 }
@@ -99,7 +99,7 @@ struct Renamer : public CMXmlHandler {
   bool OnStartElement(const char* name, CMXmlAttribute* attributes, CMXmlElement* e) override {
     (void)name;
     starts++;
-    if (attributes != NULL && attributes->Set("renamed", "value") != CMXmlAttribute::ERROR_NONE)
+    if (attributes != nullptr && attributes->Set("renamed", "value") != CMXmlAttribute::ERROR_NONE)
       return FALSE;
     return e->SetElement(e->GetName(), e->GetStart(), e->GetEnd());
   }
@@ -118,7 +118,7 @@ TEST(XmlArena, RecordsAHandlerRenamedAreNeitherLeakedNorFreedTwice) {
     for (int round = 0; round < 3; round++) {
       Renamer h;
       CMXmlSourceBuffer src(doc.data(), (unsigned)doc.size(), FALSE);
-      EXPECT_TRUE(parser.StartParse(&src, &h, NULL)) << round;
+      EXPECT_TRUE(parser.StartParse(&src, &h, nullptr)) << round;
       EXPECT_EQ(h.starts, 50 + 5 + 1) << round;
     }
   }

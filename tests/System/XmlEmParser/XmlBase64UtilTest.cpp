@@ -89,7 +89,7 @@ TEST(XmlUtil, NameChecks) {
   struct {
     const char* text;
     bool valid;
-  } kCases[] = {{NULL, false},          {"", true},    {"a", true},
+  } kCases[] = {{nullptr, false},       {"", true},    {"a", true},
                 {"_a.b-c:d9", true},    {":x", true},  {"\x7F", true},
                 {"9a", false},          {"-a", false}, {"a b", false},
                 {"caf\xC3\xA9", false}, {"a<", false}};
@@ -99,15 +99,15 @@ TEST(XmlUtil, NameChecks) {
 }
 
 TEST(XmlUtil, ValueAndStringChecks) {
-  EXPECT_EQ(CXmlEmUtil::IsValidValue(NULL), 0);
+  EXPECT_EQ(CXmlEmUtil::IsValidValue(nullptr), 0);
   EXPECT_EQ(CXmlEmUtil::IsValidValue("plain"), 1);
   EXPECT_EQ(CXmlEmUtil::IsValidValue("a\"b"), 2);
   EXPECT_EQ(CXmlEmUtil::IsValidValue("a'b"), 3);
   EXPECT_EQ(CXmlEmUtil::IsValidValue("a'\"b"), 0);
   EXPECT_EQ(CXmlEmUtil::IsValidValue("a<b"), 0);
-  EXPECT_EQ(CXmlEmUtil::IsValidString(NULL, NULL), 0);
-  EXPECT_EQ(CXmlEmUtil::IsValidString("ok\t\r\n~\x7F", NULL), 1);
-  EXPECT_EQ(CXmlEmUtil::IsValidString("a\x01", NULL), 0);
+  EXPECT_EQ(CXmlEmUtil::IsValidString(nullptr, nullptr), 0);
+  EXPECT_EQ(CXmlEmUtil::IsValidString("ok\t\r\n~\x7F", nullptr), 1);
+  EXPECT_EQ(CXmlEmUtil::IsValidString("a\x01", nullptr), 0);
   EXPECT_EQ(CXmlEmUtil::IsValidString("a]]]>b", "]]>"), -1);
   EXPECT_EQ(CXmlEmUtil::IsValidString("a]]b", "]]>"), 1);
   EXPECT_EQ(CXmlEmUtil::IsValidString("\x80-->", "-->"), 0);
@@ -115,5 +115,5 @@ TEST(XmlUtil, ValueAndStringChecks) {
   EXPECT_TRUE(CXmlEmUtil::IsAllWhiteSpace(" \t\r\n"));
   EXPECT_TRUE(CXmlEmUtil::IsAllWhiteSpace(""));
   EXPECT_FALSE(CXmlEmUtil::IsAllWhiteSpace(" x"));
-  EXPECT_FALSE(CXmlEmUtil::IsAllWhiteSpace(NULL));
+  EXPECT_FALSE(CXmlEmUtil::IsAllWhiteSpace(nullptr));
 }

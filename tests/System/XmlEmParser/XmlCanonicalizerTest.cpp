@@ -17,10 +17,10 @@ struct C14nResult {
 };
 
 C14nResult Canon(const std::string& doc, EMCanonicalMethod method, EMDefaultNS list = NSL_UNDEFINE,
-                 CMXmlAttribute* nsList = NULL) {
+                 CMXmlAttribute* nsList = nullptr) {
   C14nResult r;
   CMXmlCanonicalizer* c = new CMXmlCanonicalizer();
-  char* out = NULL;
+  char* out = nullptr;
   int size = -1;
   std::string copy = doc;
   r.ok = c->Canonicalize(out, size, copy.data(), (int)copy.size(), list, method, nsList);

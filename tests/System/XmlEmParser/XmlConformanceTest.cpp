@@ -38,14 +38,14 @@ std::vector<SuiteCase> LoadCatalogue() {
                   << " (install it with tools/deps.sh)";
     return {};
   }
-  XML_Parser p = XML_ParserCreate(NULL);
+  XML_Parser p = XML_ParserCreate(nullptr);
   XML_SetUserData(p, &ctx);
   XML_SetElementHandler(
       p,
       [](void* u, const XML_Char* name, const XML_Char** atts) {
         auto* c = (Ctx*)u;
         std::map<std::string, std::string> a;
-        for (int i = 0; atts[i] != NULL; i += 2) a[atts[i]] = atts[i + 1];
+        for (int i = 0; atts[i] != nullptr; i += 2) a[atts[i]] = atts[i + 1];
         if (strcmp(name, "TESTCASES") == 0) {
           std::string base = c->bases.empty() ? "" : c->bases.back();
           if (a.count("xml:base")) base += a["xml:base"];
@@ -152,19 +152,19 @@ TEST(XmlConformance, W3CSuiteInTheParsersScope) {
   std::map<std::string, int> seenListed;
   for (const auto& c : cases) {
     std::string doc = ReadFile(std::string(XML_CONFORMANCE_DIR) + "/xmlconf/" + c.uri);
-    const char* reason = NULL;
+    const char* reason = nullptr;
     for (const auto& r : kRules) {
       if (r.matches(c, doc)) {
         reason = r.reason;
         break;
       }
     }
-    if (reason == NULL && listed.count(c.id)) {
+    if (reason == nullptr && listed.count(c.id)) {
       seenListed[c.id]++;
       outOfScope[listed[c.id]]++;
       continue;
     }
-    if (reason != NULL) {
+    if (reason != nullptr) {
       outOfScope[reason]++;
       continue;
     }

@@ -45,8 +45,8 @@ std::string DecodeRest(const std::string& s) {
         continue;
       }
       if (ref.size() > 3 && ref[1] == '#') {
-        unsigned long cp = ref[2] == 'x' ? std::stoul(ref.substr(3), NULL, 16)
-                                         : std::stoul(ref.substr(2), NULL, 10);
+        unsigned long cp = ref[2] == 'x' ? std::stoul(ref.substr(3), nullptr, 16)
+                                         : std::stoul(ref.substr(2), nullptr, 10);
         if (cp < 0x80) {
           o += (char)cp;
         } else if (cp < 0x800) {
@@ -73,7 +73,7 @@ std::string Unesc(const std::string& s) {
       o += '\\';
       i++;
     } else if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] == 'x') {
-      o += (char)std::stoi(s.substr(i + 2, 2), NULL, 16);
+      o += (char)std::stoi(s.substr(i + 2, 2), nullptr, 16);
       i += 3;
     } else {
       o += s[i];
@@ -229,7 +229,7 @@ std::string NormaliseAttrValue(const std::string& v) {
 struct MappedRecorder : Recorder {
   bool OnStartElement(const char* name, CMXmlAttribute* a, CMXmlElement*) override {
     std::string e = "S " + Esc(name);
-    for (; a != NULL; a = a->GetNext()) {
+    for (; a != nullptr; a = a->GetNext()) {
       e += " " + Esc(a->GetName()) + "=" + Esc(NormaliseAttrValue(a->GetValue()));
     }
     events.push_back(e);
@@ -243,7 +243,7 @@ ParseResult OursMapped(const std::string& doc) {
   CMXmlSourceBuffer src(doc.data(), (unsigned)doc.size(), FALSE);
   MappedRecorder rec;
   parser.SetTrim(FALSE);
-  r.ok = parser.StartParse(&src, &rec, NULL);
+  r.ok = parser.StartParse(&src, &rec, nullptr);
   r.error = parser.GetError();
   r.events = AllowListed(rec.events);
   return r;

@@ -14,7 +14,7 @@
 using namespace xmltest;
 
 static int Live() {
-  return MemTestLeakWalk([](const MemLiveBlock*, void*) -> BOOL { return TRUE; }, NULL);
+  return MemTestLeakWalk([](const MemLiveBlock*, void*) -> BOOL { return TRUE; }, nullptr);
 }
 
 static std::vector<std::string> Inputs() {
@@ -40,10 +40,10 @@ TEST(XmlFuzzRegression, CorpusRunsCleanlyThroughEveryReader) {
     ParseWbxml(doc);
     for (EMCanonicalMethod m : {CM_C14N_COMMENT, CM_XC14N}) {
       CMXmlCanonicalizer* c = new CMXmlCanonicalizer();
-      char* out = NULL;
+      char* out = nullptr;
       int size = 0;
       std::string copy = doc;
-      if (c->Canonicalize(out, size, copy.data(), (int)copy.size(), NSL_UNDEFINE, m, NULL)) {
+      if (c->Canonicalize(out, size, copy.data(), (int)copy.size(), NSL_UNDEFINE, m, nullptr)) {
         XmlEmFree(out);
       }
       delete c;

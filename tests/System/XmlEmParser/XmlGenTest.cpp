@@ -18,14 +18,14 @@ struct Gen {
   Gen() { gen.SetOutStream(&out); }
   std::string Text() {
     if (out.GetDocumentSize() == 0) return "";
-    char* p = out.GetDocument(NULL);
+    char* p = out.GetDocument(nullptr);
     std::string s(p);
     XmlEmFree(p);
     return s;
   }
 };
 std::string Take(char* p) {
-  if (p == NULL) return "<null>";
+  if (p == nullptr) return "<null>";
   std::string s(p);
   XmlEmFree(p);
   return s;
@@ -34,19 +34,19 @@ std::string Take(char* p) {
 
 TEST(XmlGen, DeclarationRules) {
   Gen g;
-  EXPECT_TRUE(g.gen.DoXmlDecl("1.0", "UTF-8", NULL, 0));
+  EXPECT_TRUE(g.gen.DoXmlDecl("1.0", "UTF-8", nullptr, 0));
   EXPECT_EQ(g.Text(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   Gen v;
-  EXPECT_FALSE(v.gen.DoXmlDecl("1.1", NULL, NULL, 0));
+  EXPECT_FALSE(v.gen.DoXmlDecl("1.1", nullptr, nullptr, 0));
   EXPECT_EQ(v.gen.GetError(), CMXmlGen::ERROR_XMLDECL_VERSION);
   Gen s;
-  EXPECT_FALSE(s.gen.DoXmlDecl("1.0", NULL, "maybe", 0));
+  EXPECT_FALSE(s.gen.DoXmlDecl("1.0", nullptr, "maybe", 0));
   EXPECT_EQ(s.gen.GetError(), CMXmlGen::ERROR_XMLDECL_STANDALONE);
   EXPECT_EQ(s.Text(), "");
   // Every operation fails while an error is recorded, until it is reset.
   EXPECT_FALSE(s.gen.DoComment("x", 0));
   s.gen.ResetError();
-  EXPECT_TRUE(s.gen.DoXmlDecl("1.0", NULL, "YES", 0));
+  EXPECT_TRUE(s.gen.DoXmlDecl("1.0", nullptr, "YES", 0));
   EXPECT_EQ(s.Text(), "<?xml version=\"1.0\" standalone=\"YES\"?>");
 }
 
@@ -59,29 +59,29 @@ struct GenErrorCase {
 TEST(XmlGen, EveryValidationFailureHasItsCode) {
   static const GenErrorCase kCases[] = {
       {"no version", CMXmlGen::ERROR_XMLDECL_VERSION_MISSING,
-       [](CMXmlGen& g) { return g.DoXmlDecl(NULL, NULL, NULL, 0); }},
+       [](CMXmlGen& g) { return g.DoXmlDecl(nullptr, nullptr, nullptr, 0); }},
       {"bad encoding", CMXmlGen::ERROR_XMLDECL_ENCODING,
-       [](CMXmlGen& g) { return g.DoXmlDecl("1.0", "a<b", NULL, 0); }},
+       [](CMXmlGen& g) { return g.DoXmlDecl("1.0", "a<b", nullptr, 0); }},
       {"quote in encoding", CMXmlGen::ERROR_XMLDECL_ENCODING,
-       [](CMXmlGen& g) { return g.DoXmlDecl("1.0", "a\"b", NULL, 0); }},
+       [](CMXmlGen& g) { return g.DoXmlDecl("1.0", "a\"b", nullptr, 0); }},
       {"no target", CMXmlGen::ERROR_PI_PITARGET_MISSING,
-       [](CMXmlGen& g) { return g.DoPi(NULL, "d", 0); }},
+       [](CMXmlGen& g) { return g.DoPi(nullptr, "d", 0); }},
       {"bad target", CMXmlGen::ERROR_PI_PITARGET, [](CMXmlGen& g) { return g.DoPi("1x", "d", 0); }},
       {"PI end in data", CMXmlGen::ERROR_PI_INSTRUCTIONS,
        [](CMXmlGen& g) { return g.DoPi("t", "a?>b", 0); }},
       {"no doctype name", CMXmlGen::ERROR_DOCTYPE_NAME_MISSING,
-       [](CMXmlGen& g) { return g.DoDocType(NULL, NULL, 0); }},
+       [](CMXmlGen& g) { return g.DoDocType(nullptr, nullptr, 0); }},
       {"bad doctype name", CMXmlGen::ERROR_DOCTYPE_NAME,
-       [](CMXmlGen& g) { return g.DoDocType("a b", NULL, 0); }},
+       [](CMXmlGen& g) { return g.DoDocType("a b", nullptr, 0); }},
       {"unbalanced doctype", CMXmlGen::ERROR_DOCTYPE_DOCTYPE,
        [](CMXmlGen& g) { return g.DoDocType("a", "[<!ELEMENT a ANY>>", 0); }},
       {"no comment", CMXmlGen::ERROR_COMMENT_MISSING,
-       [](CMXmlGen& g) { return g.DoComment(NULL, 0); }},
+       [](CMXmlGen& g) { return g.DoComment(nullptr, 0); }},
       {"comment end", CMXmlGen::ERROR_COMMENT, [](CMXmlGen& g) { return g.DoComment("a-->", 0); }},
       {"no tag name", CMXmlGen::ERROR_STAG_NAME_MISSING,
-       [](CMXmlGen& g) { return g.DoStartElement(NULL, NULL, FALSE, 0); }},
+       [](CMXmlGen& g) { return g.DoStartElement(nullptr, nullptr, FALSE, 0); }},
       {"bad tag name", CMXmlGen::ERROR_STAG_NAME,
-       [](CMXmlGen& g) { return g.DoStartElement("a<", NULL, FALSE, 0); }},
+       [](CMXmlGen& g) { return g.DoStartElement("a<", nullptr, FALSE, 0); }},
       {"bad attribute name", CMXmlGen::ERROR_ATTRIBUTE_NAME,
        [](CMXmlGen& g) {
          CMXmlAttribute a("1a", "v");
@@ -93,21 +93,23 @@ TEST(XmlGen, EveryValidationFailureHasItsCode) {
          return g.DoStartElement("a", &a, FALSE, 0);
        }},
       {"no end name", CMXmlGen::ERROR_ETAG_NAME_MISSING,
-       [](CMXmlGen& g) { return g.DoEndElement(NULL, 0); }},
+       [](CMXmlGen& g) { return g.DoEndElement(nullptr, 0); }},
       {"bad end name", CMXmlGen::ERROR_ETAG_NAME,
        [](CMXmlGen& g) { return g.DoEndElement("-", 0); }},
       {"unexpected end", CMXmlGen::ERROR_ETAG_UNEXPECTED,
        [](CMXmlGen& g) { return g.DoEndElement("a", 0); }},
       {"end mismatch", CMXmlGen::ERROR_ETAG_NAME_MISMATCH,
-       [](CMXmlGen& g) { return g.DoStartElement("a", NULL, FALSE, 0) && g.DoEndElement("b", 0); }},
+       [](CMXmlGen& g) {
+         return g.DoStartElement("a", nullptr, FALSE, 0) && g.DoEndElement("b", 0);
+       }},
       {"no data", CMXmlGen::ERROR_CHARACTERS_DATA_MISSING,
-       [](CMXmlGen& g) { return g.DoCharacters(NULL, 0); }},
+       [](CMXmlGen& g) { return g.DoCharacters(nullptr, 0); }},
       {"CDATA end in text", CMXmlGen::ERROR_CHARACTERS_DATA,
        [](CMXmlGen& g) { return g.DoCharacters("a]]>", 0); }},
       {"byte 0xC3 in text", CMXmlGen::ERROR_CHARACTERS_DATA,
        [](CMXmlGen& g) { return g.DoCharacters("caf\xC3\xA9", 0); }},
       {"no CDATA", CMXmlGen::ERROR_CDATA_DATA_MISSING,
-       [](CMXmlGen& g) { return g.DoCData(NULL, 0); }},
+       [](CMXmlGen& g) { return g.DoCData(nullptr, 0); }},
       {"CDATA end in CDATA", CMXmlGen::ERROR_CDATA_DATA,
        [](CMXmlGen& g) { return g.DoCData("]]>", 0); }},
   };
@@ -134,10 +136,10 @@ TEST(XmlGen, EscapingOfValuesAndText) {
 TEST(XmlGen, FormatLineFeedsAndIndentation) {
   Gen g;
   g.gen.SetIndentCount(2);
-  ASSERT_TRUE(g.gen.DoStartElement("a", NULL, FALSE, 255));
-  ASSERT_TRUE(g.gen.DoStartElement("b", NULL, FALSE, 255));
+  ASSERT_TRUE(g.gen.DoStartElement("a", nullptr, FALSE, 255));
+  ASSERT_TRUE(g.gen.DoStartElement("b", nullptr, FALSE, 255));
   unsigned before = g.out.GetDocumentSize();
-  ASSERT_TRUE(g.gen.DoStartElement("c", NULL, FALSE, 0x13));
+  ASSERT_TRUE(g.gen.DoStartElement("c", nullptr, FALSE, 0x13));
   EXPECT_EQ(g.Text().substr(before), "\n    <c>\n");
   // The default format stands in for 0 on tags but not on character data.
   g.gen.SetDefaultFormat(0x11);
@@ -154,23 +156,23 @@ TEST(XmlGen, FormatLineFeedsAndIndentation) {
 TEST(XmlGen, ElementsWholeAndBase64) {
   Gen g;
   const unsigned char bytes[5] = {1, 2, 3, 4, 5};
-  ASSERT_TRUE(g.gen.DoElement("k", NULL, bytes, 5, 0));
+  ASSERT_TRUE(g.gen.DoElement("k", nullptr, bytes, 5, 0));
   EXPECT_EQ(g.Text(), "<k>AQIDBAU=</k>");
   Gen e;
   e.gen.SetEmptyElement(TRUE);
-  ASSERT_TRUE(e.gen.DoElement("x", NULL, (const char*)NULL, 0));
-  ASSERT_TRUE(e.gen.DoStartElement("y", NULL, TRUE, 0));
+  ASSERT_TRUE(e.gen.DoElement("x", nullptr, (const char*)nullptr, 0));
+  ASSERT_TRUE(e.gen.DoStartElement("y", nullptr, TRUE, 0));
   e.gen.SetEmptyElement(FALSE);
-  ASSERT_TRUE(e.gen.DoStartElement("z", NULL, TRUE, 0));
-  ASSERT_TRUE(e.gen.DoElement("w", NULL, "t", 0x11));
+  ASSERT_TRUE(e.gen.DoStartElement("z", nullptr, TRUE, 0));
+  ASSERT_TRUE(e.gen.DoElement("w", nullptr, "t", 0x11));
   EXPECT_EQ(e.Text(), "<x/><y/><z></z>\n<w>t</w>\n");
 }
 
 TEST(XmlGen, SerializeModeAndLastElementSpan) {
   CMXmlGen gen;
   gen.StartSerialize();
-  ASSERT_TRUE(gen.DoXmlDecl("1.0", NULL, NULL, 0));
-  ASSERT_TRUE(gen.DoStartElement("sig", NULL, FALSE, 0));
+  ASSERT_TRUE(gen.DoXmlDecl("1.0", nullptr, nullptr, 0));
+  ASSERT_TRUE(gen.DoStartElement("sig", nullptr, FALSE, 0));
   ASSERT_TRUE(gen.DoCharacters("abc", 0));
   ASSERT_TRUE(gen.DoEndElement("sig", 0));
   char buf[128];
@@ -188,15 +190,15 @@ TEST(XmlGen, SerializeModeAndLastElementSpan) {
   // Printing the blocks to a stream gives the same text.
   CMXmlOutBlock out;
   gen.SetOutStream(&out);
-  EXPECT_EQ(gen.Serialize(NULL), n);
-  EXPECT_EQ(Take(out.GetDocument(NULL)), text);
+  EXPECT_EQ(gen.Serialize(nullptr), n);
+  EXPECT_EQ(Take(out.GetDocument(nullptr)), text);
   gen.EndSerialize();
   EXPECT_EQ(gen.Serialize(buf), 0u);
 }
 
 TEST(XmlGen, StreamSpansInStreamMode) {
   Gen g;
-  ASSERT_TRUE(g.gen.DoStartElement("r", NULL, FALSE, 0));
+  ASSERT_TRUE(g.gen.DoStartElement("r", nullptr, FALSE, 0));
   CMXmlAttribute a("k", "v");
   ASSERT_TRUE(g.gen.DoStartElement("e", &a, TRUE, 0x01));
   CMXmlElement last;
@@ -217,7 +219,7 @@ TEST(XmlGen, OutBufferLimits) {
   EXPECT_EQ(Take(out.Get(2, 4)), "234");
   EXPECT_EQ(out.Get(4, 2), nullptr);
   EXPECT_EQ(out.Get(0, 10), nullptr);
-  EXPECT_EQ(out.Print((const char*)NULL), -1);
+  EXPECT_EQ(out.Print((const char*)nullptr), -1);
   EXPECT_FALSE(out.IsAvailable(1));
   EXPECT_EQ(out.SetDocumentBuffer(buf, 4), buf);
   EXPECT_TRUE(out.IsAvailable(4));
@@ -225,7 +227,7 @@ TEST(XmlGen, OutBufferLimits) {
   // The generator asks for room first and writes nothing that does not fit.
   CMXmlGen gen;
   gen.SetOutStream(&out);
-  EXPECT_FALSE(gen.DoStartElement("abcd", NULL, FALSE, 0));
+  EXPECT_FALSE(gen.DoStartElement("abcd", nullptr, FALSE, 0));
   EXPECT_EQ(gen.GetError(), CMXmlGen::ERROR_OUTSTREAM_OVERFLOW);
   EXPECT_EQ(out.GetDocumentSize(), 0u);
   CMXmlGen noStream;
@@ -237,12 +239,12 @@ TEST(XmlGen, OutBufferLimits) {
 TEST(XmlGen, OutBlockAcrossBlocks) {
   CMXmlOutBlock out;
   ASSERT_TRUE(out.SetBlockSize(4));
-  EXPECT_EQ(out.GetDocument(NULL), nullptr);
+  EXPECT_EQ(out.GetDocument(nullptr), nullptr);
   EXPECT_EQ(out.Print("abcdefghij"), 10);
   EXPECT_FALSE(out.SetBlockSize(8));
   EXPECT_EQ(out.Print('k'), 1);
   EXPECT_EQ(out.GetDocumentSize(), 11u);
-  EXPECT_EQ(Take(out.GetDocument(NULL)), "abcdefghijk");
+  EXPECT_EQ(Take(out.GetDocument(nullptr)), "abcdefghijk");
   EXPECT_EQ(Take(out.Get(3, 8)), "defghi");
   EXPECT_EQ(out.Get(3, 11), nullptr);
   char buf[16];
@@ -264,21 +266,21 @@ TEST(XmlGenPeer, GeneratedDocumentsReparseInExpatAndLibxml2) {
     static const char* kValues[] = {"v", "a&b", "say \"hi\"", "it's", "tab\there", ""};
     Gen g;
     std::vector<std::string> want;
-    ASSERT_TRUE(g.gen.DoXmlDecl("1.0", "UTF-8", NULL, 0));
+    ASSERT_TRUE(g.gen.DoXmlDecl("1.0", "UTF-8", nullptr, 0));
     ASSERT_TRUE(g.gen.DoComment(" head ", 0x10));
     want.push_back("C  head ");
     std::vector<std::string> open;
     int elements = 0;
     auto startElement = [&](bool empty) {
       std::string name = "e" + std::to_string(elements++);
-      CMXmlAttribute* attrs = NULL;
+      CMXmlAttribute* attrs = nullptr;
       std::string ev = "S " + name;
       unsigned na = rnd(3);
       for (unsigned i = 0; i < na; i++) {
         std::string an = "a" + std::to_string(i);
         const char* v = kValues[rnd(6)];
         CMXmlAttribute* a = new CMXmlAttribute(an.c_str(), v);
-        if (attrs == NULL) {
+        if (attrs == nullptr) {
           attrs = a;
         } else {
           attrs->SetTail(a);

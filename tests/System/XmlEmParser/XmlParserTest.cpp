@@ -15,13 +15,13 @@ namespace {
 // The memory manager is created once per test process.
 class MemEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override { ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, NULL)); }
+  void SetUp() override { ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)); }
 };
 const ::testing::Environment* const g_memEnv =
     ::testing::AddGlobalTestEnvironment(new MemEnvironment());
 
 int LiveBlocks() {
-  return MemTestLeakWalk([](const MemLiveBlock*, void*) -> BOOL { return TRUE; }, NULL);
+  return MemTestLeakWalk([](const MemLiveBlock*, void*) -> BOOL { return TRUE; }, nullptr);
 }
 }  // namespace
 
@@ -43,7 +43,7 @@ TEST(XmlParser, SpansGiveTheExactSourceOfEachElement) {
   CMXmlSourceBuffer src(doc.data(), (unsigned)doc.size(), FALSE);
   Recorder rec;
   rec.withSpans = true;
-  ASSERT_TRUE(parser.StartParse(&src, &rec, NULL));
+  ASSERT_TRUE(parser.StartParse(&src, &rec, nullptr));
   std::vector<std::string> texts;
   for (auto s : rec.spans) texts.push_back(doc.substr(s.first, s.second - s.first + 1));
   std::vector<std::string> want = {"<b/>", "<a k=\"v\">x<b/></a>", "<c></c >", doc};
@@ -178,7 +178,7 @@ TEST(XmlParser, CallbackReturningFalseStopsWithContentsError) {
   CMXmlParser parser;
   std::string doc = "<a><b/><c/></a>";
   CMXmlSourceBuffer src(doc.data(), (unsigned)doc.size(), FALSE);
-  EXPECT_FALSE(parser.StartParse(&src, &rec, NULL));
+  EXPECT_FALSE(parser.StartParse(&src, &rec, nullptr));
   EXPECT_EQ(parser.GetError(), ERROR_GENERAL_CONTENTS);
   EXPECT_EQ(rec.events.back(), "S b");
   EXPECT_EQ(rec.m_pParser, nullptr);
@@ -192,10 +192,10 @@ TEST(XmlParser, ReplacementTableClosesUnderTheOtherName) {
   std::string doc = "<r><mac>x</ds:Signature><ds:Signature></mac></r>";
   CMXmlSourceBuffer src(doc.data(), (unsigned)doc.size(), FALSE);
   Recorder rec;
-  EXPECT_TRUE(parser.StartParse(&src, &rec, NULL));
+  EXPECT_TRUE(parser.StartParse(&src, &rec, nullptr));
   ASSERT_TRUE(parser.SetReplacementTable(REP_UNDEFINE));
   CMXmlSourceBuffer src2(doc.data(), (unsigned)doc.size(), FALSE);
-  EXPECT_FALSE(parser.StartParse(&src2, &rec, NULL));
+  EXPECT_FALSE(parser.StartParse(&src2, &rec, nullptr));
   EXPECT_EQ(parser.GetError(), ERROR_ETAG_NAME_MISMATCH);
 }
 
@@ -206,9 +206,9 @@ TEST(XmlParser, IdentifierAttributesAreCapturedWithTheirSpans) {
   std::string doc = "<r><a Id=\"one\">x</a><b o-ex:ID='two'/><c id=\"three\"></c></r>";
   CMXmlSourceBuffer src(doc.data(), (unsigned)doc.size(), FALSE);
   Recorder rec;
-  ASSERT_TRUE(parser.StartParse(&src, &rec, NULL));
+  ASSERT_TRUE(parser.StartParse(&src, &rec, nullptr));
   std::vector<std::string> got;
-  for (CMXmlElement* e = ids.Top(); e != NULL; e = e->m_pNext) {
+  for (CMXmlElement* e = ids.Top(); e != nullptr; e = e->m_pNext) {
     got.push_back(std::string(e->m_name) + "=" + doc.substr(e->m_start, e->m_end - e->m_start + 1));
   }
   std::vector<std::string> want = {"three=<c id=\"three\"></c>", "two=<b o-ex:ID='two'/>",
@@ -222,7 +222,7 @@ struct Outer : Recorder {
   Recorder inner;
   bool OnStartElement(const char* n, CMXmlAttribute* a, CMXmlElement* e) override {
     Recorder::OnStartElement(n, a, e);
-    if (strcmp(n, "sub") == 0) return ParseElementContent(&inner, NULL, NULL, NULL);
+    if (strcmp(n, "sub") == 0) return ParseElementContent(&inner, nullptr, nullptr, nullptr);
     return TRUE;
   }
 };
@@ -233,7 +233,7 @@ TEST(XmlParser, NestedHandlerReceivesTheElementContent) {
   std::string doc = "<r><sub><x>1</x><y/></sub><z/></r>";
   CMXmlSourceBuffer src(doc.data(), (unsigned)doc.size(), FALSE);
   Outer outer;
-  ASSERT_TRUE(parser.StartParse(&src, &outer, NULL)) << parser.GetError();
+  ASSERT_TRUE(parser.StartParse(&src, &outer, nullptr)) << parser.GetError();
   std::vector<std::string> wantOuter = {"S r", "S sub", "E sub", "S z", "E z", "E r"};
   std::vector<std::string> wantInner = {"S sub", "S x", "T 1", "E x", "S y", "E y", "E sub"};
   EXPECT_EQ(outer.events, wantOuter);
@@ -242,11 +242,11 @@ TEST(XmlParser, NestedHandlerReceivesTheElementContent) {
   std::string empty = "<r><sub/></r>";
   CMXmlSourceBuffer src2(empty.data(), (unsigned)empty.size(), FALSE);
   Outer outer2;
-  EXPECT_FALSE(parser.StartParse(&src2, &outer2, NULL));
+  EXPECT_FALSE(parser.StartParse(&src2, &outer2, nullptr));
   EXPECT_EQ(parser.GetError(), ERROR_GENERAL_CONTENTS);
   // Without a parser there is nothing to parse with.
   Recorder lone;
-  EXPECT_FALSE(lone.ParseElementContent(&lone, NULL, NULL, NULL));
+  EXPECT_FALSE(lone.ParseElementContent(&lone, nullptr, nullptr, nullptr));
 }
 
 TEST(XmlParser, DeepNestingFailsWithTheDepthErrorNotACrash) {
@@ -279,7 +279,7 @@ TEST(XmlParser, EveryFailedAllocationFailsCleanly) {
     CMXmlSourceBuffer src(doc.data(), (unsigned)doc.size(), FALSE);
     Recorder rec;
     MemTestFailAllocation(n);
-    bool ok = parser->StartParse(&src, &rec, NULL);
+    bool ok = parser->StartParse(&src, &rec, nullptr);
     bool injected = MemTestPendingFailure() == 0;
     MemTestFailAllocation(0);
     if (injected) {
@@ -308,14 +308,14 @@ TEST(XmlParser, ParserIsReusableAndKeepsNoHandlerNodes) {
     std::string doc = "<a>first</a>";
     CMXmlSourceBuffer src(doc.data(), (unsigned)doc.size(), FALSE);
     Recorder rec;
-    ASSERT_TRUE(parser.StartParse(&src, &rec, NULL));
+    ASSERT_TRUE(parser.StartParse(&src, &rec, nullptr));
   }
   int before = LiveBlocks();
   for (int i = 0; i < 50; i++) {
     std::string doc = "<a>" + std::to_string(i) + "</a>";
     CMXmlSourceBuffer src(doc.data(), (unsigned)doc.size(), FALSE);
     Recorder rec;
-    ASSERT_TRUE(parser.StartParse(&src, &rec, NULL));
+    ASSERT_TRUE(parser.StartParse(&src, &rec, nullptr));
   }
   EXPECT_EQ(LiveBlocks(), before);
 }
@@ -337,7 +337,7 @@ TEST(XmlParser, SourceBufferRules) {
   EXPECT_STREQ(out, "cd");
   EXPECT_FALSE(w.Get(out, 4, 5));
   EXPECT_FALSE(w.Get(out, 2, 1));
-  EXPECT_FALSE(w.Get(NULL, 0, 1));
+  EXPECT_FALSE(w.Get(nullptr, 0, 1));
   const char wb[] = "\x03\x01";
   CMXmlSourceBuffer d(wb, 2, FALSE);
   d.DetectWbxml();
@@ -357,12 +357,12 @@ TEST(XmlParser, SourceBufferRules) {
 
 TEST(XmlParser, ElementStackAndAttributeList) {
   CMXmlElementStack st;
-  CMXmlElement* e = NULL;
+  CMXmlElement* e = nullptr;
   EXPECT_FALSE(st.Pop(&e));
   ASSERT_TRUE(st.Push("a", 1, 2));
-  ASSERT_TRUE(st.Push(NULL, 3, 4));
+  ASSERT_TRUE(st.Push(nullptr, 3, 4));
   EXPECT_STREQ(st.Top()->m_name, "a");
-  EXPECT_FALSE(st.Pop(NULL));
+  EXPECT_FALSE(st.Pop(nullptr));
   ASSERT_TRUE(st.Pop(&e));
   EXPECT_EQ(e->m_start, 3u);
   delete e;
@@ -374,23 +374,23 @@ TEST(XmlParser, ElementStackAndAttributeList) {
   head = head->SortAdd(new CMXmlAttribute("B", "1"));
   head = head->SortAdd(new CMXmlAttribute("a", "1"));
   std::string order;
-  for (CMXmlAttribute* a = head; a != NULL; a = a->GetNext()) order += a->GetName();
+  for (CMXmlAttribute* a = head; a != nullptr; a = a->GetNext()) order += a->GetName();
   EXPECT_EQ(order, "abcd");
-  EXPECT_EQ(head->Find("C", NULL)->GetName(), std::string("c"));
-  EXPECT_EQ(head->Find(NULL, NULL), nullptr);
+  EXPECT_EQ(head->Find("C", nullptr)->GetName(), std::string("c"));
+  EXPECT_EQ(head->Find(nullptr, nullptr), nullptr);
   EXPECT_EQ(head->Add("ok", "v"), CMXmlAttribute::ERROR_NONE);
   EXPECT_EQ(head->Add("9bad", "v"), CMXmlAttribute::ERROR_PARAM);
   EXPECT_EQ(head->Add("n", "<"), CMXmlAttribute::ERROR_PARAM);
-  EXPECT_EQ(head->Add(NULL, "v"), CMXmlAttribute::ERROR_PARAM);
+  EXPECT_EQ(head->Add(nullptr, "v"), CMXmlAttribute::ERROR_PARAM);
   EXPECT_EQ(head->Set("x", "'\""), CMXmlAttribute::ERROR_PARAM);
   // SetNext hangs the former rest behind the new attribute's chain.
   CMXmlAttribute* chain = new CMXmlAttribute("p", "1");
   chain->SetTail(new CMXmlAttribute("q", "1"));
   head->SetNext(chain);
   order.clear();
-  for (CMXmlAttribute* a = head; a != NULL; a = a->GetNext()) order += a->GetName();
+  for (CMXmlAttribute* a = head; a != nullptr; a = a->GetNext()) order += a->GetName();
   EXPECT_EQ(order, "apqbcdok");
-  head->SetNext(NULL);
+  head->SetNext(nullptr);
   EXPECT_EQ(head->GetNext(), nullptr);
   delete head;
 }

@@ -34,14 +34,14 @@ std::string Esc(const std::string& s) {
   return o;
 }
 
-static std::string N(const char* s) { return s != NULL ? s : "-"; }
+static std::string N(const char* s) { return s != nullptr ? s : "-"; }
 
 bool Recorder::OnXmlDecl(const char* v, const char* enc, const char* sa, CMXmlElement*) {
   events.push_back("X " + N(v) + "|" + N(enc) + "|" + N(sa));
   return TRUE;
 }
 bool Recorder::OnPi(const char* target, const char* data, CMXmlElement*) {
-  events.push_back("P " + Esc(target) + "|" + Esc(data != NULL ? data : ""));
+  events.push_back("P " + Esc(target) + "|" + Esc(data != nullptr ? data : ""));
   return TRUE;
 }
 bool Recorder::OnDocType(const char* name, const char*, CMXmlElement*) {
@@ -54,7 +54,7 @@ bool Recorder::OnComment(const char* text, CMXmlElement*) {
 }
 bool Recorder::OnStartElement(const char* name, CMXmlAttribute* a, CMXmlElement*) {
   std::string e = "S " + Esc(name);
-  for (; a != NULL; a = a->GetNext()) e += " " + Esc(a->GetName()) + "=" + Esc(a->GetValue());
+  for (; a != nullptr; a = a->GetNext()) e += " " + Esc(a->GetName()) + "=" + Esc(a->GetValue());
   events.push_back(e);
   return TRUE;
 }
@@ -94,7 +94,7 @@ static ParseResult RunParse(const std::string& doc, BOOL binary, Setup setup) {
   CMXmlSourceBuffer* src = new CMXmlSourceBuffer(doc.data(), (unsigned)doc.size(), binary);
   Recorder* rec = new Recorder();
   setup(parser);
-  r.ok = parser->StartParse(src, rec, NULL);
+  r.ok = parser->StartParse(src, rec, nullptr);
   r.error = parser->GetError();
   r.events = rec->events;
   delete rec;
@@ -124,7 +124,7 @@ struct ExpatCtx {
 ParseResult ExpatEvents(const std::string& doc) {
   ParseResult r;
   ExpatCtx ctx;
-  XML_Parser p = XML_ParserCreate(NULL);
+  XML_Parser p = XML_ParserCreate(nullptr);
   XML_SetUserData(p, &ctx);
   XML_SetXmlDeclHandler(p, [](void* u, const XML_Char* v, const XML_Char* enc, int sa) {
     auto* c = (ExpatCtx*)u;
@@ -141,7 +141,8 @@ ParseResult ExpatEvents(const std::string& doc) {
       p,
       [](void* u, const XML_Char* name, const XML_Char** atts) {
         std::string e = "S " + Esc(name);
-        for (int i = 0; atts[i] != NULL; i += 2) e += " " + Esc(atts[i]) + "=" + Esc(atts[i + 1]);
+        for (int i = 0; atts[i] != nullptr; i += 2)
+          e += " " + Esc(atts[i]) + "=" + Esc(atts[i + 1]);
         ((ExpatCtx*)u)->events.push_back(e);
       },
       [](void* u, const XML_Char* name) { ((ExpatCtx*)u)->events.push_back("E " + Esc(name)); });
@@ -168,7 +169,7 @@ ParseResult ExpatEvents(const std::string& doc) {
   XML_SetCommentHandler(
       p, [](void* u, const XML_Char* s) { ((ExpatCtx*)u)->events.push_back("C " + Esc(s)); });
   XML_SetProcessingInstructionHandler(p, [](void* u, const XML_Char* t, const XML_Char* d) {
-    ((ExpatCtx*)u)->events.push_back("P " + Esc(t) + "|" + Esc(d != NULL ? d : ""));
+    ((ExpatCtx*)u)->events.push_back("P " + Esc(t) + "|" + Esc(d != nullptr ? d : ""));
   });
   r.ok = XML_Parse(p, doc.data(), (int)doc.size(), 1) == XML_STATUS_OK;
   r.error = r.ok ? 0 : (int)XML_GetErrorCode(p);
@@ -191,7 +192,7 @@ ParseResult Libxml2Events(const std::string& doc) {
   };
   sax.startElement = [](void* u, const xmlChar* name, const xmlChar** atts) {
     std::string e = "S " + Esc((const char*)name);
-    for (int i = 0; atts != NULL && atts[i] != NULL; i += 2) {
+    for (int i = 0; atts != nullptr && atts[i] != nullptr; i += 2) {
       e += " " + Esc((const char*)atts[i]) + "=" + Esc((const char*)atts[i + 1]);
     }
     ((std::vector<std::string>*)u)->push_back(e);
@@ -211,12 +212,12 @@ ParseResult Libxml2Events(const std::string& doc) {
   };
   sax.processingInstruction = [](void* u, const xmlChar* t, const xmlChar* d) {
     ((std::vector<std::string>*)u)
-        ->push_back("P " + Esc((const char*)t) + "|" + Esc(d != NULL ? (const char*)d : ""));
+        ->push_back("P " + Esc((const char*)t) + "|" + Esc(d != nullptr ? (const char*)d : ""));
   };
   sax.warning = Quiet;
   sax.error = Quiet;
   sax.fatalError = Quiet;
-  xmlSetGenericErrorFunc(NULL, Quiet);
+  xmlSetGenericErrorFunc(nullptr, Quiet);
   // Entities are replaced in attribute values too, as a SAX2 reader sees them.
   xmlSubstituteEntitiesDefault(1);
   int rc = xmlSAXUserParseMemory(&sax, &ev, doc.data(), (int)doc.size());
@@ -231,13 +232,13 @@ ParseResult Libxml2Events(const std::string& doc) {
 
 int RunCommand(const std::string& command, std::string* out) {
   FILE* f = popen(command.c_str(), "r");
-  if (f == NULL) return -1;
+  if (f == nullptr) return -1;
   std::string data;
   char buf[4096];
   size_t n;
   while ((n = fread(buf, 1, sizeof(buf), f)) > 0) data.append(buf, n);
   int status = pclose(f);
-  if (out != NULL) *out = data;
+  if (out != nullptr) *out = data;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

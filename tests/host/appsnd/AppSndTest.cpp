@@ -32,7 +32,7 @@ TEST(AppSnd, CallsAreRecordedInOrderWithArgumentsAndVirtualTime) {
     AppSndRecordClear();
     int cookie = 0;
     auto cb = [](void*) {};
-    EXPECT_TRUE(__AppSndPlayEffectSound(APP_SND_EFFECT_TOUCH_START, NULL, NULL, TRUE));
+    EXPECT_TRUE(__AppSndPlayEffectSound(APP_SND_EFFECT_TOUCH_START, nullptr, nullptr, TRUE));
     KnSleep(1024);  // one virtual second
     EXPECT_TRUE(__AppSndPlayEffectSound(APP_SND_EFFECT_TOUCH_BACK, cb, &cookie, FALSE));
     EXPECT_TRUE(AppSndPlayVib(APP_SND_VIB_TOUCH_LIST_END));

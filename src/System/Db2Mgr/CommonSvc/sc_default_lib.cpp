@@ -19,26 +19,26 @@
 #include "MemMgr.h"
 #include "sc_default_main.h"
 
-void* sc_malloc(size_t n) { return n == 0 ? NULL : MemAlloc((UINT32)n); }
+void* sc_malloc(size_t n) { return n == 0 ? nullptr : MemAlloc((UINT32)n); }
 void* sc_calloc(size_t count, size_t n) {
-  return count == 0 || n == 0 ? NULL : MemCalloc((UINT32)count, (UINT32)n);
+  return count == 0 || n == 0 ? nullptr : MemCalloc((UINT32)count, (UINT32)n);
 }
 void* sc_realloc(void* p, size_t n) {
-  if (p == NULL) return sc_malloc(n);
+  if (p == nullptr) return sc_malloc(n);
   if (n == 0) {
     MemFree(p);
-    return NULL;
+    return nullptr;
   }
   return MemReAlloc(p, (UINT32)n);
 }
 void sc_free(void* p) {
-  if (p != NULL) MemFree(p);
+  if (p != nullptr) MemFree(p);
 }
 char* sc_strdup(const char* s) {
-  if (s == NULL) return NULL;
+  if (s == nullptr) return nullptr;
   size_t n = std::strlen(s) + 1;
   char* d = static_cast<char*>(sc_malloc(n));
-  if (d != NULL) std::memcpy(d, s, n);
+  if (d != nullptr) std::memcpy(d, s, n);
   return d;
 }
 
@@ -71,7 +71,7 @@ char* sc_strcasestr(const char* s, const char* t) {
   size_t n = std::strlen(t);
   for (; *s; ++s)
     if (sc_strncasecmp(s, t, n) == 0) return const_cast<char*>(s);
-  return n == 0 ? const_cast<char*>(s) : NULL;
+  return n == 0 ? const_cast<char*>(s) : nullptr;
 }
 char* sc_strtok_r(char* s, const char* delim, char** save) { return strtok_r(s, delim, save); }
 char* sc_strlwr(char* s) {
@@ -121,11 +121,11 @@ int sc_wcscmp(const WCHAR* a, const WCHAR* b) { return sc_wcsncmp(a, b, (size_t)
 WCHAR* sc_wcschr(const WCHAR* s, WCHAR c) {
   for (;; ++s) {
     if (*s == c) return const_cast<WCHAR*>(s);
-    if (*s == 0) return NULL;
+    if (*s == 0) return nullptr;
   }
 }
 WCHAR* sc_wcsrchr(const WCHAR* s, WCHAR c) {
-  const WCHAR* found = NULL;
+  const WCHAR* found = nullptr;
   for (;; ++s) {
     if (*s == c) found = s;
     if (*s == 0) return const_cast<WCHAR*>(found);
@@ -135,7 +135,7 @@ WCHAR* sc_wcsstr(const WCHAR* s, const WCHAR* t) {
   size_t n = sc_wcslen(t);
   for (; *s; ++s)
     if (sc_wcsncmp(s, t, n) == 0) return const_cast<WCHAR*>(s);
-  return n == 0 ? const_cast<WCHAR*>(s) : NULL;
+  return n == 0 ? const_cast<WCHAR*>(s) : nullptr;
 }
 WCHAR* sc_wmemcpy(WCHAR* d, const WCHAR* s, size_t n) {
   std::memcpy(d, s, n * sizeof(WCHAR));
@@ -181,10 +181,10 @@ int sc_wcstombs(char* d, const WCHAR* s, size_t n) {
       b[0] = (unsigned char)(0xE0 | (c >> 12)), b[1] = (unsigned char)(0x80 | ((c >> 6) & 0x3F)),
       b[2] = (unsigned char)(0x80 | (c & 0x3F));
     if (at + len > n) break;
-    if (d != NULL) std::memcpy(d + at, b, len);
+    if (d != nullptr) std::memcpy(d + at, b, len);
     at += len;
   }
-  if (d != NULL && at < n) d[at] = 0;
+  if (d != nullptr && at < n) d[at] = 0;
   return (int)at;
 }
 
@@ -207,10 +207,10 @@ int sc_mbstowcs(WCHAR* d, const char* s, size_t n) {
     } else {
       return -1;
     }
-    if (d != NULL) d[at] = (WCHAR)c;
+    if (d != nullptr) d[at] = (WCHAR)c;
     at++;
   }
-  if (d != NULL && at < n) d[at] = 0;
+  if (d != nullptr && at < n) d[at] = 0;
   return (int)at;
 }
 
@@ -224,7 +224,7 @@ long sc_strtol(const char* s, char** end, int base) { return std::strtol(s, end,
 // Optional sign and decimal digits; anything else gives 0. A value beyond
 // the 64-bit range gives the largest or the smallest value.
 int64_t sc_atoll(const char* s) {
-  if (s == NULL) return 0;
+  if (s == nullptr) return 0;
   bool neg = false;
   if (*s == '+' || *s == '-') neg = *s++ == '-';
   if (*s == 0) return 0;
@@ -262,7 +262,7 @@ double sc_rint(double x) { return sc_floor(x + 0.5); }
 
 // ---- Formatting ---------------------------------------------------------------------------------
 int sc_vsnprintf(char* d, size_t size, const char* format, va_list ap) {
-  if (d == NULL || size == 0) return -1;
+  if (d == nullptr || size == 0) return -1;
   int n = std::vsnprintf(d, size, format, ap);
   if (n < 0) return -1;
   if ((size_t)n >= size) {

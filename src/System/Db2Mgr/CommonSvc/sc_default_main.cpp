@@ -181,7 +181,7 @@ int sc_rmdir(const char* path) {
 
 int sc_unlink_prefix(const char* dir, const char* prefix) {
   bool exists = false;
-  if (dir == NULL || prefix == NULL || !IsDir(dir, &exists)) return -1;
+  if (dir == nullptr || prefix == nullptr || !IsDir(dir, &exists)) return -1;
   HDir hDir = FmOpenDir(dir);
   if (hDir == INVALID_HOBJ) return -1;
   const size_t plen = std::strlen(prefix);
@@ -213,7 +213,7 @@ int sc_fputc(int c, int fd) {
 }
 
 unsigned long sc_get_disk_free_space(const char* path) {
-  if (path == NULL) return 0;
+  if (path == nullptr) return 0;
   bool exists = false;
   bool dir = IsDir(path, &exists);
   FmQuotaStat q;
@@ -347,9 +347,9 @@ int sc_getpid() { return 1; }
 void sc_sleep(int ms) { OsSleep(ms); }
 
 char* sc_getenv(const char* name) {
-  if (name != NULL && std::strcmp(name, "MOBILE_LITE_CONFIG") == 0 && mobile_lite_config[0] != 0)
+  if (name != nullptr && std::strcmp(name, "MOBILE_LITE_CONFIG") == 0 && mobile_lite_config[0] != 0)
     return mobile_lite_config;
-  return NULL;
+  return nullptr;
 }
 
 void sc_assert(const char*, const char*, int) {}
@@ -363,7 +363,7 @@ char* sc_strerror(int n) {
 // ---- Time
 // ------------------------------------------------------------------------------------------------
 int sc_gettimeofday(db_timeval* tv, void*) {
-  if (tv == NULL) return -1;
+  if (tv == nullptr) return -1;
   TmMilliSec ms;
   if (!TmGetMilliSeconds(&ms)) {
     tv->tv_sec = 0;
@@ -376,13 +376,13 @@ int sc_gettimeofday(db_timeval* tv, void*) {
 }
 
 long sc_time(long* t) {
-  ULONG now = AcTime(NULL);
-  if (t != NULL) *t = (long)now;
+  ULONG now = AcTime(nullptr);
+  if (t != nullptr) *t = (long)now;
   return (long)now;
 }
 
 long sc_mktime(db_tm* tm) {
-  if (tm == NULL) return -1;
+  if (tm == nullptr) return -1;
   struct tm c;
   std::memset(&c, 0, sizeof c);
   c.tm_sec = tm->tm_sec, c.tm_min = tm->tm_min, c.tm_hour = tm->tm_hour;
@@ -394,10 +394,10 @@ long sc_mktime(db_tm* tm) {
 long sc_getTimeGapTZ() { return (long)(TmGetTimeZoneOffset() + TmGetDayLightSavingOffset()) * 60; }
 
 db_tm* sc_localtime_r(const long* t, db_tm* tm) {
-  if (t == NULL || tm == NULL) return NULL;
+  if (t == nullptr || tm == nullptr) return nullptr;
   time_t local = (time_t)(*t + sc_getTimeGapTZ());
   struct tm c;
-  if (gmtime_r(&local, &c) == NULL) return NULL;
+  if (gmtime_r(&local, &c) == nullptr) return nullptr;
   tm->tm_sec = c.tm_sec, tm->tm_min = c.tm_min, tm->tm_hour = c.tm_hour;
   tm->tm_mday = c.tm_mday, tm->tm_mon = c.tm_mon, tm->tm_year = c.tm_year;
   tm->tm_wday = 0, tm->tm_yday = 0, tm->tm_isdst = 0;

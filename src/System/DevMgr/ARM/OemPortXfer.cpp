@@ -44,8 +44,8 @@ uintptr_t Addr(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 void BlockCopy(void* dst, const void* src, UINT32 n, UINT32 block, UINT32 srcMisalign,
                const char* text) {
   if (n == 0 && srcMisalign != 0) return;  // nothing to copy (the x320 form needs a block)
-  if (!REQUIRE_TEXT(dst != NULL && src != NULL && n > 0 && n % block == 0 && Addr(dst) % 4 == 0 &&
-                        Addr(src) % 4 == srcMisalign,
+  if (!REQUIRE_TEXT(dst != nullptr && src != nullptr && n > 0 && n % block == 0 &&
+                        Addr(dst) % 4 == 0 && Addr(src) % 4 == srcMisalign,
                     text))
     return;
   UINT8* d = static_cast<UINT8*>(dst);
@@ -115,7 +115,7 @@ UINT32 OemOptimizedBigEndChecksum64BX16(const void* src) { return Sum(src, 64, t
 
 void OemAcMemcpy16Asm(void* dst, const void* src, UINT32 count) {
   if (count == 0) return;
-  if (!REQUIRE_TEXT(dst != NULL && src != NULL && Addr(dst) % 2 == 0 && Addr(src) % 2 == 0,
+  if (!REQUIRE_TEXT(dst != nullptr && src != nullptr && Addr(dst) % 2 == 0 && Addr(src) % 2 == 0,
                     "dst and src half-word aligned"))
     return;
   UINT8* d = static_cast<UINT8*>(dst);

@@ -28,7 +28,7 @@ FmKelda4AWBEntry gAwb[FM_KELDA4_AWB_ENTRY_MAX];
 FmKelda4AWBEntry* Find(INT32 hFile) {
   for (FmKelda4AWBEntry& e : gAwb)
     if (e.bUsed && e.hFile == hFile) return &e;
-  return NULL;
+  return nullptr;
 }
 
 // Writes exactly len bytes at the core's position: 0 or a negative error.
@@ -56,8 +56,8 @@ void __AWBInit() { std::memset(gAwb, 0, sizeof(gAwb)); }
 BOOL __AWBRegister(INT32 hFile, const char* szPathName) {
   if (hFile < 0) return FALSE;
   FmKelda4AWBEntry* e = Find(hFile);
-  if (e != NULL) Release(e);  // re-registration after truncation to 0
-  e = NULL;
+  if (e != nullptr) Release(e);  // re-registration after truncation to 0
+  e = nullptr;
   // The last slot is never shared: with the others all in use the file is
   // written directly, so no two files ever mix their buffered bytes.
   for (int i = 0; i < FM_KELDA4_AWB_ENTRY_MAX - 1; ++i)
@@ -65,7 +65,7 @@ BOOL __AWBRegister(INT32 hFile, const char* szPathName) {
       e = &gAwb[i];
       break;
     }
-  if (e == NULL) {
+  if (e == nullptr) {
     SysDebugPrintf(ADBG, "__AWBRegister : no free write buffer, \"%s\" hFile(%d) not buffered\n",
                    szPathName ? szPathName : "", hFile);
     return FALSE;
@@ -95,12 +95,12 @@ BOOL __AWBRegister(INT32 hFile, const char* szPathName) {
   return TRUE;
 }
 
-BOOL __AWBIsRegistered(INT32 hFile) { return Find(hFile) != NULL; }
+BOOL __AWBIsRegistered(INT32 hFile) { return Find(hFile) != nullptr; }
 
 INT32 __AWBUpdate(INT32 hFile, const void* pData, UINT32 len) {
   FmKelda4AWBEntry* e = Find(hFile);
   const UINT8* src = static_cast<const UINT8*>(pData);
-  if (e == NULL) return WriteAll(hFile, src, len);
+  if (e == nullptr) return WriteAll(hFile, src, len);
   if (e->uFilePosition != e->uBufferPosition) {
     // The caller moved since the last buffered write: put the buffered
     // bytes where they belong, then write the new data at its own place.
@@ -156,7 +156,7 @@ INT32 __AWBUpdate(INT32 hFile, const void* pData, UINT32 len) {
 
 INT32 __AWBClear(INT32 hFile) {
   FmKelda4AWBEntry* e = Find(hFile);
-  if (e == NULL) return 0;
+  if (e == nullptr) return 0;
   INT32 r = 0;
   if (e->uDataSize > 0) {
     BOOL outOfStep = e->uFilePosition != e->uBufferPosition;
@@ -173,14 +173,14 @@ INT32 __AWBClear(INT32 hFile) {
 
 BOOL __AWBGetFilePosition(INT32 hFile, UINT32* puPosition) {
   FmKelda4AWBEntry* e = Find(hFile);
-  if (e == NULL || puPosition == NULL) return FALSE;
+  if (e == nullptr || puPosition == nullptr) return FALSE;
   *puPosition = e->uFilePosition;
   return TRUE;
 }
 
 BOOL __AWBGetBufferedEnd(INT32 hFile, UINT32* puEnd) {
   FmKelda4AWBEntry* e = Find(hFile);
-  if (e == NULL || puEnd == NULL) return FALSE;
+  if (e == nullptr || puEnd == nullptr) return FALSE;
   *puEnd = e->uBufferPosition;
   return TRUE;
 }
@@ -208,5 +208,5 @@ UINT32 OemFmKelda4AWBGetDataSize(UINT32 uAllocSize) {
 }
 
 const FmKelda4AWBEntry* __AWBGetEntry(int index) {
-  return (index >= 0 && index < FM_KELDA4_AWB_ENTRY_MAX) ? &gAwb[index] : NULL;
+  return (index >= 0 && index < FM_KELDA4_AWB_ENTRY_MAX) ? &gAwb[index] : nullptr;
 }

@@ -248,5 +248,5 @@ BOOL __OemFmKelda4ConcreteWrite(INT32 hFile, const void* pData, UINT32 len, FmKe
 }
 
 const FmConcreteWriteRecord* __OemFmKelda4ConcreteWriteGetRecord(INT32 hFile) {
-  return (hFile >= 0 && hFile < FM_CONCRETE_WRITE_RECORD_MAX) ? &gRecords[hFile] : NULL;
+  return (hFile >= 0 && hFile < FM_CONCRETE_WRITE_RECORD_MAX) ? &gRecords[hFile] : nullptr;
 }

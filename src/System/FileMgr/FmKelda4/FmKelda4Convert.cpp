@@ -31,25 +31,25 @@ static const Kelda4PartitionName* OemFmKelda4FindPartition(FmPartitionType parti
   SysSetLastError(FMERR_INVALID_PARAM);
   _SysSaveAssertMsg("OemFmKelda4 : partition(%d) has no FAT volume\n", partition);
   ASSERT_TEXT(FALSE, "partition has a FAT volume");
-  return NULL;
+  return nullptr;
 }
 
 const t_char* __OemFmKelda4GetVolumeName(FmPartitionType partition) {
   const Kelda4PartitionName* p = OemFmKelda4FindPartition(partition);
-  return p ? p->volume : NULL;
+  return p ? p->volume : nullptr;
 }
 
 const t_char* __OemFmKelda4GetDeviceName(FmPartitionType partition) {
   const Kelda4PartitionName* p = OemFmKelda4FindPartition(partition);
-  return p ? p->device : NULL;
+  return p ? p->device : nullptr;
 }
 
 const t_char* __OemFmKelda4GetStorageDeviceName(const char* szDevName) {
-  if (szDevName == NULL) return NULL;
+  if (szDevName == nullptr) return nullptr;
   if (strcmp(szDevName, "/dev/nand") == 0) return K4W("/dev/ms0");
   if (strcmp(szDevName, "/dev/card") == 0) return K4W("/dev/ms1");
   if (strcmp(szDevName, "/dev/kestrom") == 0) return K4W("/dev/ms2");
-  return NULL;
+  return nullptr;
 }
 
 // ---- Open modes ---------------------------------------------------------------------------
@@ -67,7 +67,7 @@ UINT32 __OemFmKelda4ModeChange(const char* szPathName, UINT32 mode, BOOL bCreate
   if ((mode & (FM_CREATE | FM_READ | FM_WRITE | FM_TRUNCATE)) == 0)
     SysDebugPrintf(KELDA4_DBG_ERR, "__OemFmKelda4ModeChange: input mode(0x%x) is invalid\n", mode);
   if (bCreate) flags |= O_CREAT;
-  if (szPathName != NULL &&
+  if (szPathName != nullptr &&
       (AcStrnicmp(szPathName, "/a/DB2/", 7) == 0 || AcStrnicmp(szPathName, "/a/NV/", 6) == 0 ||
        AcStrnicmp(szPathName, "/a/nvm/", 7) == 0))
     flags |= O_KELDA4_NO_WRITE_UPDATE;
@@ -158,7 +158,7 @@ t_char gwszOemKelda4Path1[KELDA4_PATH_BUF_CHARS];
 t_char gwszOemKelda4Path2[KELDA4_PATH_BUF_CHARS];
 
 BOOL __OemFmKelda4ToWide(const char* szPath, t_char* pwOut) {
-  if (szPath == NULL || __FmUtf8ToUcs2(szPath, pwOut, KELDA4_PATH_BUF_CHARS) < 0) {
+  if (szPath == nullptr || __FmUtf8ToUcs2(szPath, pwOut, KELDA4_PATH_BUF_CHARS) < 0) {
     pwOut[0] = 0;
     SysSetLastError(FMERR_INVALID_PATH);
     return FALSE;
@@ -171,14 +171,14 @@ BOOL __OemFmKelda4ToUtf8(const t_char* pw, char* szOut, int outBytes) {
 }
 
 BOOL __OemFmKelda4IsCardPath(const char* szPath) {
-  return szPath != NULL && (szPath[0] == '/') && (szPath[1] == 'e' || szPath[1] == 'E') &&
+  return szPath != nullptr && (szPath[0] == '/') && (szPath[1] == 'e' || szPath[1] == 'E') &&
          (szPath[2] == '/' || szPath[2] == 0);
 }
 
 // ---- Error map ----------------------------------------------------------------------------------
 const Kelda4ErrMap gKelda4ErrMap[] = {
     {KELDA4_ENOMEDIA, FMERR_DEVICE_ERR, KELDA4_ERR_ASSERT, "KELDA4_ENOMEDIA"},
-    {KELDA4_EDAMAGED, FMERR_DEVICE_ERR, KELDA4_ERR_QUIET, NULL},
+    {KELDA4_EDAMAGED, FMERR_DEVICE_ERR, KELDA4_ERR_QUIET, nullptr},
     {KELDA4_ENOMEM, FMERR_MEMORY_ERR, KELDA4_ERR_NOMEM, "KELDA4_ENOMEM"},
     {KELDA4_EIO, FMERR_DEVICE_ERR, KELDA4_ERR_LOG, "KELDA4_EIO"},
     {KELDA4_EINVALID, FMERR_INVALID_PARAM, KELDA4_ERR_LOG, "KELDA4_EINVALID"},
@@ -187,29 +187,29 @@ const Kelda4ErrMap gKelda4ErrMap[] = {
     {KELDA4_ENODEV, FMERR_DEVICE_ERR, KELDA4_ERR_LOG, "KELDA4_ENODEV"},
     {KELDA4_EBUSY, FMERR_PERMISSION, KELDA4_ERR_LOG, "KELDA4_EBUSY"},
     {KELDA4_EINVALIDPATH, FMERR_INVALID_PATH, KELDA4_ERR_LOG, "KELDA4_EINVALIDPATH"},
-    {KELDA4_EBADF, FMERR_INVALID_HANDLE, KELDA4_ERR_QUIET, NULL},
-    {KELDA4_EFAULT, FMERR_INVALID_PATH, KELDA4_ERR_QUIET, NULL},
-    {KELDA4_EEXIST, FMERR_ENT_EXIST, KELDA4_ERR_QUIET, NULL},
-    {KELDA4_ENOENT, FMERR_ENT_NOT_FOUND, KELDA4_ERR_QUIET, NULL},
+    {KELDA4_EBADF, FMERR_INVALID_HANDLE, KELDA4_ERR_QUIET, nullptr},
+    {KELDA4_EFAULT, FMERR_INVALID_PATH, KELDA4_ERR_QUIET, nullptr},
+    {KELDA4_EEXIST, FMERR_ENT_EXIST, KELDA4_ERR_QUIET, nullptr},
+    {KELDA4_ENOENT, FMERR_ENT_NOT_FOUND, KELDA4_ERR_QUIET, nullptr},
     {KELDA4_EACCESS, FMERR_PERMISSION, KELDA4_ERR_LOG, "KELDA4_EACCESS"},
     {KELDA4_EINVAL, FMERR_INVALID_PATH, KELDA4_ERR_LOG, "KELDA4_EINVAL"},
-    {KELDA4_ENAMETOOLONG, FMERR_TOO_LONG_PATH, KELDA4_ERR_QUIET, NULL},
+    {KELDA4_ENAMETOOLONG, FMERR_TOO_LONG_PATH, KELDA4_ERR_QUIET, nullptr},
     {KELDA4_EISDIR, FMERR_INVALID_PATH, KELDA4_ERR_LOG, "KELDA4_EISDIR"},
     {KELDA4_EISFILE, FMERR_NOT_SUPPORTED, KELDA4_ERR_LOG, "KELDA4_EISFILE"},
-    {KELDA4_EEJECT, FMERR_MEDIA_EJECTED, KELDA4_ERR_QUIET, NULL},
-    {KELDA4_ENOTDIR, FMERR_INVALID_PATH, KELDA4_ERR_QUIET, NULL},
-    {KELDA4_EMFILE, FMERR_FILE_MAX_OPEN, KELDA4_ERR_QUIET, NULL},
-    {KELDA4_EROFS, FMERR_PERMISSION, KELDA4_ERR_QUIET, NULL},
-    {KELDA4_ENOTEMPTY, FMERR_DIR_BUSY, KELDA4_ERR_QUIET, NULL},
+    {KELDA4_EEJECT, FMERR_MEDIA_EJECTED, KELDA4_ERR_QUIET, nullptr},
+    {KELDA4_ENOTDIR, FMERR_INVALID_PATH, KELDA4_ERR_QUIET, nullptr},
+    {KELDA4_EMFILE, FMERR_FILE_MAX_OPEN, KELDA4_ERR_QUIET, nullptr},
+    {KELDA4_EROFS, FMERR_PERMISSION, KELDA4_ERR_QUIET, nullptr},
+    {KELDA4_ENOTEMPTY, FMERR_DIR_BUSY, KELDA4_ERR_QUIET, nullptr},
     {KELDA4_EXDEV, FMERR_DEVICE_ERR, KELDA4_ERR_ASSERT, "KELDA4_EXDEV"},
-    {KELDA4_ENOSPC, FMERR_VOL_FULL, KELDA4_ERR_QUIET, NULL},
+    {KELDA4_ENOSPC, FMERR_VOL_FULL, KELDA4_ERR_QUIET, nullptr},
     {KELDA4_ELOGDIR, FMERR_LOG_RELATED, KELDA4_ERR_ASSERT, "KELDA4_ELOGDIR"},
     {KELDA4_ELOG_CREATE, FMERR_LOG_RELATED, KELDA4_ERR_LOG, "KELDA4_ELOG_CREATE"},
     {KELDA4_ELOG_RECOVERY, FMERR_LOG_RELATED, KELDA4_ERR_LOG, "KELDA4_ELOG_RECOVERY"},
-    {KELDA4_ELONGNAME, FMERR_INVALID_PATH, KELDA4_ERR_QUIET, NULL},
+    {KELDA4_ELONGNAME, FMERR_INVALID_PATH, KELDA4_ERR_QUIET, nullptr},
     {KELDA4_EFAT, FMERR_FORMAT_ERR, KELDA4_ERR_LOG, "KELDA4_EFAT"},
-    {KELDA4_EECC, FMERR_ECC_ERR, KELDA4_ERR_QUIET, NULL},
-    {KELDA4_EFTL, FMERR_DEVICE_ERR, KELDA4_ERR_QUIET, NULL},
+    {KELDA4_EECC, FMERR_ECC_ERR, KELDA4_ERR_QUIET, nullptr},
+    {KELDA4_EFTL, FMERR_DEVICE_ERR, KELDA4_ERR_QUIET, nullptr},
     {KELDA4_MMC_ERROR_INVALID_INPUT, 0, KELDA4_ERR_KEEP, "KELDA4_MMC_ERROR_INVALID_INPUT"},
     {KELDA4_MMC_ERROR_RESOURCE_UNAVAILABLE, 0, KELDA4_ERR_KEEP,
      "KELDA4_MMC_ERROR_RESOURCE_UNAVAILABLE"},
@@ -218,10 +218,10 @@ const Kelda4ErrMap gKelda4ErrMap[] = {
     {KELDA4_MMC_ERROR_LOCKED, 0, KELDA4_ERR_KEEP, "KELDA4_MMC_ERROR_LOCKED"},
     {KELDA4_MMC_ERROR_FAIL, 0, KELDA4_ERR_KEEP, "KELDA4_MMC_ERROR_FAIL"},
     {KELDA4_EPROG, FMERR_PANIC, KELDA4_ERR_ASSERT, "KELDA4_EPROG"},
-    {KELDA4_EFCACHE_STATE, 0, KELDA4_ERR_KEEP, NULL},
-    {KELDA4_EFCACHE, 0, KELDA4_ERR_KEEP, NULL},
-    {KELDA4_ECACHEOP, 0, KELDA4_ERR_KEEP, NULL},
-    {KELDA4_EEOC, 0, KELDA4_ERR_KEEP, NULL},
+    {KELDA4_EFCACHE_STATE, 0, KELDA4_ERR_KEEP, nullptr},
+    {KELDA4_EFCACHE, 0, KELDA4_ERR_KEEP, nullptr},
+    {KELDA4_ECACHEOP, 0, KELDA4_ERR_KEEP, nullptr},
+    {KELDA4_EEOC, 0, KELDA4_ERR_KEEP, nullptr},
 };
 const int gKelda4ErrMapCount = (int)(sizeof(gKelda4ErrMap) / sizeof(gKelda4ErrMap[0]));
 
@@ -292,7 +292,7 @@ BOOL OemFmKelda4ConvertErrorCodeEx(INT32 result, const char* file, int line) {
     if (m.coreErrno != err) continue;
     char text[320];
     text[0] = 0;
-    if (m.name != NULL) OemFmKelda4ErrorText(err, m.name, file, line, text, sizeof(text));
+    if (m.name != nullptr) OemFmKelda4ErrorText(err, m.name, file, line, text, sizeof(text));
     switch (m.action) {
       case KELDA4_ERR_QUIET:
         break;

@@ -110,15 +110,15 @@ static const FmFile* OemFmKelda4FindFile(INT32 fd, FmPartitionType partition) {
     if (fileMgr.systemType[v] != FM_FS_KELDA4 || fileMgr.partitionType[v] != partition) continue;
     return &f;
   }
-  return NULL;
+  return nullptr;
 }
 
 const char* __OemFmKelda4GetFileNameByFid(INT32 fd, FmPartitionType partition) {
   OemFmKelda4LockScope lock;
   const FmFile* f = OemFmKelda4FindFile(fd, partition);
-  if (f == NULL) {
+  if (f == nullptr) {
     SysDebugPrintf(KELDA4_DBG_ERR, "__OemFmKelda4GetFileNameByFid : Wrong fid(%d)\n", fd);
-    return NULL;
+    return nullptr;
   }
   AcStrncpy(gszOemKelda4FidName, f->szPathName, sizeof(gszOemKelda4FidName) - 1);
   gszOemKelda4FidName[sizeof(gszOemKelda4FidName) - 1] = 0;
@@ -130,7 +130,7 @@ const char* __OemFmKelda4GetFileNameByFid(INT32 fd, FmPartitionType partition) {
 // followed by the part of the file manager's path below the mount folder.
 static BOOL OemFmKelda4GetCorePathByFid(INT32 fd, FmPartitionType partition, char* szOut) {
   const FmFile* f = OemFmKelda4FindFile(fd, partition);
-  if (f == NULL) return FALSE;
+  if (f == nullptr) return FALSE;
   int v = f->obj.iVol;
   const char* mount = fileMgr.aszMountTable[v];
   size_t ml = strcmp(mount, "/") == 0 ? 0 : strlen(mount);
@@ -219,7 +219,7 @@ BOOL OemFmKelda4CloseFile(INT32 fd, FmPartitionType partition) {
   UINT32 awbError = SysGetLastError();
   if (partition != FM_PARTITION_REMOVABLE) __OemFmKelda4ConcreteWriteClose(fd);
   UINT32 openMode = 0;
-  __OemFmKelda4GetOpenFileInfo(fd, NULL, NULL, &openMode);
+  __OemFmKelda4GetOpenFileInfo(fd, nullptr, nullptr, &openMode);
   if (!(openMode & KELDA4_RDONLY)) {
     __FmKelda4QuotaClean();
     kelda4_sync(OemFmKelda4SyncDevice(partition));
@@ -271,7 +271,7 @@ static BOOL OemFmKelda4WriteWithQuota(INT32 fd, const void* pData, UINT32 len, v
     if (h >= 0) {
       t_stat st;
       UINT32 pos = 0;
-      if (kelda4_fstat(fd, &st) < 0 || !__OemFmKelda4GetOpenFileInfo(fd, &pos, NULL, NULL))
+      if (kelda4_fstat(fd, &st) < 0 || !__OemFmKelda4GetOpenFileInfo(fd, &pos, nullptr, nullptr))
         return OemFmKelda4ConvertErrorCode(-1);
       diff = __FmKelda4QuotaWriteDifference(st.st_size, pos, len);
       if (diff != 0 && !__FmKelda4QuotaSet(h, diff, TRUE)) {
@@ -445,7 +445,7 @@ BOOL OemFmKelda4SeekFile(INT32 fd, int whence, INT32 offset, FmPartitionType par
     UINT32 pos = 0, end = 0, size = 0;
     __AWBGetFilePosition(fd, &pos);
     __AWBGetBufferedEnd(fd, &end);
-    __OemFmKelda4GetOpenFileInfo(fd, NULL, &size, NULL);
+    __OemFmKelda4GetOpenFileInfo(fd, nullptr, &size, nullptr);
     if (end > size) size = end;
     BOOL same = (whence == SEEK_SET && offset >= 0 && (UINT32)offset == pos) ||
                 (whence == SEEK_CUR && offset == 0) ||
@@ -454,7 +454,7 @@ BOOL OemFmKelda4SeekFile(INT32 fd, int whence, INT32 offset, FmPartitionType par
     if (!OemFmKelda4AwbFlush(fd, partition)) return FALSE;
   }
   UINT32 pos = 0, size = 0;
-  if (!__OemFmKelda4GetOpenFileInfo(fd, &pos, &size, NULL)) {
+  if (!__OemFmKelda4GetOpenFileInfo(fd, &pos, &size, nullptr)) {
     SysSetLastError(FMERR_INVALID_HANDLE);
     return FALSE;
   }
@@ -532,9 +532,9 @@ void __OemFmKelda4FillAttrFromStat(const t_stat* pStat, FmFileAttribute* pAttr) 
 
 INT32 __OemFmKelda4CountDirEntries(const t_char* pwPath) {
   t_DIR* d = kelda4_opendir(pwPath);
-  if (d == NULL) return -1;
+  if (d == nullptr) return -1;
   INT32 n = 0;
-  while (kelda4_readdir(d) != NULL) ++n;
+  while (kelda4_readdir(d) != nullptr) ++n;
   kelda4_closedir(d);
   return n;
 }
@@ -608,7 +608,7 @@ BOOL OemFmKelda4FGetFileAttributes(const char* szPathName, INT32 fd, FmFileAttri
   if (r < 0) return OemFmKelda4ConvertErrorCode(r);
   __OemFmKelda4FillAttrFromStat(&st, pAttr);
   if (st.st_mode & 0x10) {
-    if (szPathName == NULL || !__OemFmKelda4ToWide(szPathName, gwszOemKelda4Path1)) return FALSE;
+    if (szPathName == nullptr || !__OemFmKelda4ToWide(szPathName, gwszOemKelda4Path1)) return FALSE;
     if (!OemFmKelda4DirSize(szPathName, pAttr)) return FALSE;
   } else {
     pAttr->fileSize = st.st_size;
@@ -738,7 +738,7 @@ void OemFmKelda4FillVFuncs(FmVFuncs* t) {
   t->MoveFile = OemFmKelda4MoveFile;
   t->SeekFile = OemFmKelda4SeekFile;
   t->TellFile = OemFmKelda4TellFile;
-  t->RewindFile = NULL;
+  t->RewindFile = nullptr;
   t->GetFileAttributes = OemFmKelda4GetFileAttributes;
   t->FGetFileAttributes = OemFmKelda4FGetFileAttributes;
   t->SetFileAttributes = OemFmKelda4SetFileAttributes;
@@ -756,9 +756,9 @@ void OemFmKelda4FillVFuncs(FmVFuncs* t) {
   t->FormatVolume = OemFmKelda4FormatVolume;
   t->GetVolumeLabel = OemFmKelda4GetVolumeLabel;
   t->SetVolumeLabel = OemFmKelda4SetVolumeLabel;
-  t->OpenEntryQuery = NULL;
-  t->ReadOpenedEntry = NULL;
-  t->CloseEntryQuery = NULL;
+  t->OpenEntryQuery = nullptr;
+  t->ReadOpenedEntry = nullptr;
+  t->CloseEntryQuery = nullptr;
   t->GetQuotaStat = _FmKelda4QuotaGetAvailableSpace;
   t->IoCtl = OemFmKelda4IoCtl;
 }

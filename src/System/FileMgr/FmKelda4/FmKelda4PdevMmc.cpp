@@ -113,7 +113,7 @@ INT32 MmcClose(void*) {
 }
 
 INT32 MmcReadStatus(t_physical_device_info* pInfo, void*) {
-  if (pInfo == NULL) return KELDA4_EINVALID;
+  if (pInfo == nullptr) return KELDA4_EINVALID;
   if (!(gMmcInfo.dwFlag & KELDA4_PDEV_STATE_INIT)) return KELDA4_EIO;
   *pInfo = gMmcInfo;
   return 0;
@@ -134,7 +134,7 @@ INT32 MmcReadEx(UINT32 sector, UINT8* buf, UINT32 count) {
                    "_kelda4_mmc_read_sector: not initialized or invalid sector(%d), "
                    "endsector(%d)\n",
                    (int)sector, (int)gMmcInfo.dwEndSector);
-    if (sector > 3 && MmcInit(NULL) == KELDA4_ENODEV) return SetErr(KELDA4_ENODEV);
+    if (sector > 3 && MmcInit(nullptr) == KELDA4_ENODEV) return SetErr(KELDA4_ENODEV);
   }
   for (int attempt = 1; attempt <= kMmcAttempts; ++attempt) {
     if (mmc_read_data(buf, sector, count) == 0) {
@@ -146,7 +146,7 @@ INT32 MmcReadEx(UINT32 sector, UINT8* buf, UINT32 count) {
     SysDebugPrintf(KELDA4_DBG_ERR,
                    "_mmc_read_sector_ex: Re-Initialize device due to IO fail! retry count(%d)\n",
                    attempt);
-    if (MmcInit(NULL) == KELDA4_ENODEV) {
+    if (MmcInit(nullptr) == KELDA4_ENODEV) {
       guMmcLastUnreadable = 0;
       guMmcReadErrors = 0;
       return SetErr(KELDA4_ENODEV);
@@ -163,7 +163,7 @@ INT32 MmcWriteEx(UINT32 sector, UINT8* buf, UINT32 count) {
   if (gMmcInfo.dwSectorCount != 0) {
     // Writing past the card's end is refused, not attempted.
     if (!ASSERT((UINT64)sector + count - 1 <= gMmcInfo.dwEndSector)) return SetErr(KELDA4_EINVALID);
-  } else if (MmcInit(NULL) == KELDA4_ENODEV) {
+  } else if (MmcInit(nullptr) == KELDA4_ENODEV) {
     return SetErr(KELDA4_ENODEV);
   }
   for (int attempt = 1; attempt <= kMmcAttempts; ++attempt) {
@@ -174,7 +174,7 @@ INT32 MmcWriteEx(UINT32 sector, UINT8* buf, UINT32 count) {
                    "_mmc_write_sector_ex: Re-Initialize device due to IO fail! retry count(%d), "
                    "LastSDCCErrorCode(0x%08X)\n",
                    attempt, guLastSDCCErrorCode);
-    if (MmcInit(NULL) == KELDA4_ENODEV) return SetErr(KELDA4_ENODEV);
+    if (MmcInit(nullptr) == KELDA4_ENODEV) return SetErr(KELDA4_ENODEV);
   }
   ++guMmcWriteErrors;
   ++guMmcWriteErrorsCopy;
@@ -222,7 +222,7 @@ INT32 MmcIoctl(UINT32 command, void* buf, void* user) {
 }  // namespace
 
 INT32 kelda4_pdev_mmc_rp_get_op(t_physical_device_op* pOp) {
-  if (pOp == NULL) return KELDA4_EINVALID;
+  if (pOp == nullptr) return KELDA4_EINVALID;
   pOp->pfInit = MmcInit;
   pOp->pfOpen = MmcOpen;
   pOp->pfClose = MmcClose;
@@ -231,8 +231,8 @@ INT32 kelda4_pdev_mmc_rp_get_op(t_physical_device_op* pOp) {
   pOp->pfEraseSector = MmcEraseSector;
   pOp->pfIoctl = MmcIoctl;
   pOp->pfReadStatus = MmcReadStatus;
-  pOp->pfGetPartition = NULL;
-  pOp->pUser = NULL;
+  pOp->pfGetPartition = nullptr;
+  pOp->pUser = nullptr;
   return 0;
 }
 

@@ -57,7 +57,7 @@ INT32 NandOpen(void* user) {
   if (r == STL_PARTITION_ALREADY_OPENED) {
     // Opened by another user first: the partition's size comes from it.
     UINT32 count = 0, bytes = 0;
-    if (STL_IOCtl(d->dwBML_Vol, d->dwSTL_ID, STL_IOCTL_LOG_SECTS, NULL, 0,
+    if (STL_IOCtl(d->dwBML_Vol, d->dwSTL_ID, STL_IOCTL_LOG_SECTS, nullptr, 0,
                   reinterpret_cast<UINT8*>(&count), sizeof(count), &bytes) != STL_SUCCESS)
       return KELDA4_EPROG;
     info.nTotalLogScts = count;
@@ -94,7 +94,7 @@ INT32 NandClose(void* user) {
 }
 
 INT32 NandStat(t_physical_device_info* pInfo, void* user) {
-  if (pInfo == NULL) return KELDA4_EINVALID;
+  if (pInfo == nullptr) return KELDA4_EINVALID;
   NandPDev* d = Dev(user);
   if (!(d->stPDevInfo.dwFlag & KELDA4_PDEV_STATE_OPEN)) return KELDA4_EIO;
   *pInfo = d->stPDevInfo;
@@ -149,7 +149,7 @@ INT32 StlToCore(INT32 r, INT32 other) { return r < 0 ? (INT32)((UINT32)r & 0xFFF
 }  // namespace
 
 INT32 kelda4_pdev_nand_quorin_get_op(t_physical_device_op* pOp) {
-  if (pOp == NULL) return KELDA4_EINVALID;
+  if (pOp == nullptr) return KELDA4_EINVALID;
   pOp->pfInit = NandInit;
   pOp->pfOpen = NandOpen;
   pOp->pfClose = NandClose;
@@ -158,7 +158,7 @@ INT32 kelda4_pdev_nand_quorin_get_op(t_physical_device_op* pOp) {
   pOp->pfWriteSector = NandWrite;
   pOp->pfEraseSector = NandErase;
   pOp->pfIoctl = NandIoctl;
-  pOp->pfGetPartition = NULL;
+  pOp->pfGetPartition = nullptr;
   pOp->pUser = &gNandPDev;
   return 0;
 }

@@ -39,14 +39,14 @@ void __OemFmKelda4ClearMmcRootSlots() { memset(gOemKelda4MmcRoot, 0, sizeof(gOem
 static OemKelda4MmcRootSlot* OemFmKelda4FindRootSlot(INT32 dd) {
   for (OemKelda4MmcRootSlot& s : gOemKelda4MmcRoot)
     if (s.bUsed && s.dd == dd) return &s;
-  return NULL;
+  return nullptr;
 }
 
 static t_DIR* OemFmKelda4DirOf(INT32 dd) {
-  if (dd < 0 || dd >= KELDA4_PORT_DIR_MAX || gpOemKelda4Dir[dd] == NULL) {
+  if (dd < 0 || dd >= KELDA4_PORT_DIR_MAX || gpOemKelda4Dir[dd] == nullptr) {
     SysSetLastError(FMERR_INVALID_HANDLE);
     REQUIRE_TEXT(FALSE, "valid directory handle");
-    return NULL;
+    return nullptr;
   }
   return gpOemKelda4Dir[dd];
 }
@@ -76,7 +76,7 @@ INT32 OemFmKelda4OpenDir(const char* szPathName, FmPartitionType partition) {
   if (!__OemFmKelda4ToWide(szPathName, gwszOemKelda4Path1)) return -1;
   INT32 dd = -1;
   for (INT32 i = 0; i < KELDA4_PORT_DIR_MAX; ++i)
-    if (gpOemKelda4Dir[i] == NULL) {
+    if (gpOemKelda4Dir[i] == nullptr) {
       dd = i;
       break;
     }
@@ -85,7 +85,7 @@ INT32 OemFmKelda4OpenDir(const char* szPathName, FmPartitionType partition) {
     return -1;
   }
   t_DIR* d = kelda4_opendir(gwszOemKelda4Path1);
-  if (d == NULL) {
+  if (d == nullptr) {
     OemFmKelda4ConvertErrorCode(-1);
     if (partition == FM_PARTITION_REMOVABLE && !__OemFmKelda4IsMmcReady())
       SysSetLastError(FMERR_MEDIA_EJECTED);
@@ -108,10 +108,10 @@ INT32 OemFmKelda4OpenDir(const char* szPathName, FmPartitionType partition) {
 BOOL OemFmKelda4CloseDir(INT32 dd, FmPartitionType) {
   OemFmKelda4LockScope lock;
   t_DIR* d = OemFmKelda4DirOf(dd);
-  if (d == NULL) return FALSE;
+  if (d == nullptr) return FALSE;
   OemKelda4MmcRootSlot* s = OemFmKelda4FindRootSlot(dd);
   if (s) memset(s, 0, sizeof(*s));
-  gpOemKelda4Dir[dd] = NULL;
+  gpOemKelda4Dir[dd] = nullptr;
   INT32 r = kelda4_closedir(d);
   return r >= 0 ? TRUE : OemFmKelda4ConvertErrorCode(r);
 }
@@ -119,7 +119,7 @@ BOOL OemFmKelda4CloseDir(INT32 dd, FmPartitionType) {
 BOOL OemFmKelda4RewindDir(INT32 dd, FmPartitionType) {
   OemFmKelda4LockScope lock;
   t_DIR* d = OemFmKelda4DirOf(dd);
-  if (d == NULL) return FALSE;
+  if (d == nullptr) return FALSE;
   OemKelda4MmcRootSlot* s = OemFmKelda4FindRootSlot(dd);
   if (s) s->uReturned = 0;
   INT32 r = kelda4_rewinddir(d);
@@ -141,7 +141,7 @@ BOOL OemFmKelda4ReadDir(INT32 dd, FmDirEntry* pEntry, FmPartitionType partition)
   if (!REQUIRE(pEntry != NULL)) return FALSE;
   OemFmKelda4LockScope lock;
   t_DIR* d = OemFmKelda4DirOf(dd);
-  if (d == NULL) return FALSE;
+  if (d == nullptr) return FALSE;
   OemKelda4MmcRootSlot* slot = OemFmKelda4FindRootSlot(dd);
   if (slot && slot->uReturned < 2) {
     OemFmKelda4FillDot(pEntry, slot->uReturned == 0 ? "." : "..");
@@ -155,7 +155,7 @@ BOOL OemFmKelda4ReadDir(INT32 dd, FmDirEntry* pEntry, FmPartitionType partition)
   for (;;) {
     t_stat st;
     t_dirent* de = kelda4_readdir_stat(d, &st);
-    if (de == NULL) {
+    if (de == nullptr) {
       INT32 err = kelda4_err_get_errno();
       if (err != 0 && err != KELDA4_ENOENT)
         SysDebugPrintf(KELDA4_DBG_ERR, "OemFmKelda4ReadDir : listing ended with error(%d)\n", err);
@@ -174,7 +174,7 @@ BOOL OemFmKelda4ReadDir(INT32 dd, FmDirEntry* pEntry, FmPartitionType partition)
     if (slot && (strcmp(name, ".") == 0 || strcmp(name, "..") == 0)) continue;
     if (AcStricmp(name, "kelda4_150.ess") == 0) continue;
     BOOL bad = name[0] == 0 || !__FmIsUTF8(name) || __FmIsValidEntryName(name) == -1 ||
-               strchr(name, '/') != NULL;
+               strchr(name, '/') != nullptr;
     if (bad)
       SysDebugPrintf(KELDA4_DBG_ERR, "OemFmKelda4ReadDir: skip due to invalid file name(\"%s\")\n",
                      name);
@@ -243,7 +243,7 @@ BOOL OemFmKelda4GetVolumeStat(FmPartitionType partition, FmVolumeStat* pVolStat)
   if (!REQUIRE(pVolStat != NULL)) return FALSE;
   OemFmKelda4LockScope lock;
   const t_char* vol = __OemFmKelda4GetVolumeName(partition);
-  if (vol == NULL) return FALSE;
+  if (vol == nullptr) return FALSE;
   t_statfs sf;
   memset(&sf, 0, sizeof(sf));
   INT32 r = kelda4_statfs(vol, &sf);
@@ -366,7 +366,7 @@ BOOL OemFmKelda4UnmountVolume(const char*, FmPartitionType partition) {
     return ok;
   }
   const t_char* vol = __OemFmKelda4GetVolumeName(partition);
-  if (vol == NULL) return FALSE;
+  if (vol == nullptr) return FALSE;
   INT32 r = kelda4_umount2(vol, KELDA4_UMOUNT_FORCE);
   return r >= 0 ? TRUE : OemFmKelda4ConvertErrorCode(r);
 }
@@ -378,7 +378,7 @@ BOOL OemFmKelda4GetVolumeLabel(FmPartitionType partition, char* szLabel) {
   OemFmKelda4LockScope lock;
   memset(szLabel, 0, 12);
   const t_char* vol = __OemFmKelda4GetVolumeName(partition);
-  if (vol == NULL) return FALSE;
+  if (vol == nullptr) return FALSE;
   INT32 r = kelda4_get_vol_label(vol, szLabel);
   if (r < 0) {
     SysDebugPrintf(KELDA4_DBG_ERR, "OemFmKelda4GetVolumeLabel : Failed to get volume lable\n");
@@ -391,7 +391,7 @@ BOOL OemFmKelda4GetVolumeLabel(FmPartitionType partition, char* szLabel) {
 }
 
 BOOL OemFmKelda4SetVolumeLabel(FmPartitionType partition, const char* szLabel) {
-  if (szLabel == NULL || szLabel[0] == 0 || strlen(szLabel) >= 12) {
+  if (szLabel == nullptr || szLabel[0] == 0 || strlen(szLabel) >= 12) {
     SysDebugPrintf(KELDA4_DBG_ERR,
                    "OemFmSetVolumeLabel : NULL character or more than 11 characters are not "
                    "allowed\n");
@@ -399,7 +399,7 @@ BOOL OemFmKelda4SetVolumeLabel(FmPartitionType partition, const char* szLabel) {
   }
   OemFmKelda4LockScope lock;
   const t_char* vol = __OemFmKelda4GetVolumeName(partition);
-  if (vol == NULL) return FALSE;
+  if (vol == nullptr) return FALSE;
   char now[12];
   if (!OemFmKelda4GetVolumeLabel(partition, now)) {
     SysDebugPrintf(KELDA4_DBG_ERR, "OemFmKelda4SetVolumeLabel : Failed to get volume lable\n");
@@ -529,7 +529,7 @@ static BOOL OemFmKelda4FormatCard() {
   FmRemoveDir("/Mount/Mmc");
   if (!OemFmKelda4RegisterMmc("__OemFmKelda4FormatExternalMemory")) return FALSE;
   const t_physical_device_info* info = _Kelda4MmcFormatInfo();
-  const t_char* fatType = NULL;
+  const t_char* fatType = nullptr;
   UINT32 spc = 0;
   INT32 r = -1;
   BOOL sized = __OemFmGetFormatType(info->dwSectorCount, &fatType, &spc);
@@ -609,13 +609,13 @@ INT32 OemFmKelda4IoCtl(const char* szDevName, FmIoctlCommand cmd, void* pBuffer)
     memset(&info, 0, sizeof(info));
     INT32 r = dev ? kelda4_ioctl(dev, KELDA4_IOCTL_PDEV_STAT, &info) : -1;
     if (r < 0) {
-      if (dev == NULL) kelda4_err_set_errnoEx(KELDA4_ENODEV, __FILE__, __LINE__);
+      if (dev == nullptr) kelda4_err_set_errnoEx(KELDA4_ENODEV, __FILE__, __LINE__);
       SysDebugPrintf(KELDA4_DBG_ERR,
                      "OemFmKelda4IoCtl : KELDA4_IOCTL_PDEV_STAT failed device(%s), error(%d)\n",
                      szDevName ? szDevName : "", kelda4_err_get_errno());
       return OemFmKelda4ConvertErrorCode(r);
     }
-    if (pBuffer != NULL) {
+    if (pBuffer != nullptr) {
       FmIoctlDevStat* s = static_cast<FmIoctlDevStat*>(pBuffer);
       s->uTotalSector = info.dwSectorCount;
       s->uSectorSize = info.dwSectorSize;
@@ -652,7 +652,7 @@ UINT32 __OemKelda4GetTotalSectorCount(FmPartitionType partition) {
     const t_char* dev = __OemFmKelda4GetDeviceName(partition);
     t_physical_device_info info;
     memset(&info, 0, sizeof(info));
-    if (dev == NULL || kelda4_ioctl(dev, KELDA4_IOCTL_PDEV_STAT, &info) < 0) return 0;
+    if (dev == nullptr || kelda4_ioctl(dev, KELDA4_IOCTL_PDEV_STAT, &info) < 0) return 0;
     UINT32 less = 1 + before;
     return info.dwSectorCount > less ? info.dwSectorCount - less : 0;
   }

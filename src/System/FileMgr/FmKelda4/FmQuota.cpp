@@ -142,7 +142,7 @@ HQuota CreateTable() {
   gQuotaTable.uSharedSize = gInitialShared;
   gQuotaTable.uVersion = SysGetQuotaVersion();
   BOOL bDir = FALSE;
-  if (FmKelda4ExtraGetMedium()->pfStat("/a/DB", &bDir, NULL) < 0) {
+  if (FmKelda4ExtraGetMedium()->pfStat("/a/DB", &bDir, nullptr) < 0) {
     SysDebugPrintf(QDBG,
                    "__FmKelda4QuotaCreateFile: In the Middle of formatting process. QuotaMgr will "
                    "be Disabled\n");
@@ -377,7 +377,7 @@ void __FmKelda4QuotaInit() {
   gInitialShared = SysGetQuotaSharedSize();
   for (int i = 0; i < gActive; ++i) {
     const char* name = SysGetQuotaEntryName(i);
-    if (name == NULL || name[0] != '/') {
+    if (name == nullptr || name[0] != '/') {
       _SysSaveAssertMsg(
           "__FmKelda4QuotaInit : failure get quota list. check Quota Entry value in "
           "OemSysconfig.c.\n");
@@ -396,7 +396,7 @@ void __FmKelda4QuotaInit() {
   }
   if (n < (UINT32)QUOTA_ENTRY_MAX) {
     const char* next = SysGetQuotaEntryName((int)n);
-    if (next != NULL && next[0] == '/') {
+    if (next != nullptr && next[0] == '/') {
       _SysSaveAssertMsg(
           "__FmKelda4QuotaInit : failure get quota list. check Quota Entry Count in "
           "OemSysconfig.c.\n");
@@ -444,7 +444,7 @@ void __FmKelda4QuotaInit() {
 
 HQuota __FmKelda4QuotaGetID(const char* szPathName) {
   if (QuotaOff()) return -1;
-  if (szPathName == NULL) {
+  if (szPathName == nullptr) {
     SysSetLastError(ERR_INVALID_PARAM);
     return -1;
   }
@@ -536,7 +536,7 @@ void __FmKelda4QuotaClean() {
 }
 
 UINT32 _FmKelda4QuotaCalculateAllocated4UnRegisterEntry(const char* szPathName) {
-  if (szPathName == NULL) {
+  if (szPathName == nullptr) {
     SysSetLastError(ERR_INVALID_PARAM);
     return 0;
   }
@@ -550,7 +550,7 @@ UINT32 _FmKelda4QuotaCalculateAllocated4UnRegisterEntry(const char* szPathName) 
 }
 
 BOOL _FmKelda4QuotaIsRegisteredEntry(const char* szPathName) {
-  if (QuotaOff() || szPathName == NULL) return FALSE;
+  if (QuotaOff() || szPathName == nullptr) return FALSE;
   char norm[FM_KELDA4_QUOTA_NAME_MAX * 2];
   NormalisePath(szPathName, norm, sizeof(norm));
   UINT32 len = (UINT32)std::strlen(norm);
@@ -565,7 +565,7 @@ BOOL _FmKelda4QuotaIsRegisteredEntry(const char* szPathName) {
 
 BOOL _FmKelda4QuotaGetAvailableSpace(const char* szPathName, FmEntryType entryType,
                                      FmQuotaStat* pQuotaStat) {
-  if (szPathName == NULL || pQuotaStat == NULL ||
+  if (szPathName == nullptr || pQuotaStat == nullptr ||
       (entryType != FM_FILE_TYPE && entryType != FM_DIR_TYPE)) {
     SysDebugPrintf(QDBG, "_FmKelda4QuotaGetAvailableSpace : Invalid parameter input\n");
     SysSetLastError(ERR_INVALID_PARAM);
@@ -773,5 +773,5 @@ BOOL __FmKelda4QuotaMoveUndo(HQuota hOld, HQuota hNew, UINT32 moved) {
 
 const _FmKelda4QuotaTable* __FmKelda4QuotaGetTable() { return &gQuotaTable; }
 const char* __FmKelda4QuotaGetName(HQuota h) {
-  return ValidHandle(h) ? gSorted.szQuotaEntrySortedNameList[h] : NULL;
+  return ValidHandle(h) ? gSorted.szQuotaEntrySortedNameList[h] : nullptr;
 }

@@ -17,7 +17,7 @@ constexpr int kWidePathMax = 258;
 
 // UTF-8 to UCS-2; FALSE when the text is malformed or too long.
 BOOL ToWide(const char* s, t_char* out, int cap) {
-  if (s == NULL) return FALSE;
+  if (s == nullptr) return FALSE;
   int n = 0;
   const UINT8* p = reinterpret_cast<const UINT8*>(s);
   while (*p) {
@@ -105,12 +105,12 @@ INT32 CoreListDir(const char* path, FmKelda4ExtraDirFn fn, void* pUser) {
   t_char w[kWidePathMax];
   if (!ToWide(path, w, kWidePathMax)) return KELDA4_EINVALIDPATH;
   t_DIR* dir = kelda4_opendir(w);
-  if (dir == NULL) return Err(-1);
+  if (dir == nullptr) return Err(-1);
   t_stat st;
   for (;;) {
     std::memset(&st, 0, sizeof(st));
     t_dirent* de = kelda4_readdir_stat(dir, &st);
-    if (de == NULL) break;
+    if (de == nullptr) break;
     char name[FM_KELDA4_QUOTA_NAME_MAX * 3];
     ToUtf8(de->d_name, name, sizeof(name));
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;

@@ -72,7 +72,7 @@ UINT32 ImageLimit(UINT32 uBase, UINT32 uTotal) {
 
 // ---- Directory records ----------------------------------------------------------------------
 BOOL LfsReadDirByOffset(UINT32 nDirOffset, LfsDirEntry* pDirEntry) {
-  if (!REQUIRE_TEXT(nDirOffset % 4 == 0 && pDirEntry != NULL,
+  if (!REQUIRE_TEXT(nDirOffset % 4 == 0 && pDirEntry != nullptr,
                     "nDirOffset % 4 == 0 && pDirEntry != NULL"))
     return FALSE;
   const UINT32 base = pFs->bootRecord.nBaseAddr;
@@ -150,7 +150,7 @@ BOOL LfsFindNextOffsetInDir(const LfsDirEntry* pDir, const char* szName, LfsElem
     LfsFileHeader row;
     if (!ReadFileRow(pDir->pFileGroup + (UINT32)i * LFS_FILE_HEADER_SIZE, &row)) return FALSE;
     if (strcmp(row.szName, szName) == 0) {
-      if (pFileRow != NULL) *pFileRow = row;
+      if (pFileRow != nullptr) *pFileRow = row;
       *pOffset = row.uStartPoint;
       return TRUE;
     }
@@ -210,8 +210,8 @@ int LfsDecomposePath(const char* szPath) {
   const char* p = abs + 1;
   for (;;) {
     const char* slash = strchr(p, '/');
-    size_t clen = slash != NULL ? (size_t)(slash - p) : strlen(p);
-    BOOL bLast = slash == NULL;
+    size_t clen = slash != nullptr ? (size_t)(slash - p) : strlen(p);
+    BOOL bLast = slash == nullptr;
     if (n >= LFS_PATHDEPTH_MAX) {
       SysDebugPrintf(kDbgErr, "__LfsAnalysePath: Too deep path structure. Depth is (%d)\n", n + 1);
       ClearDecomposed();
@@ -349,14 +349,14 @@ UINT32 LfsFindOffsetByPath(const char* szPath, LfsElementType type) {
                      szPath, parent);
       return 0;
     }
-    if (LfsFindNextOffsetInDir(&dir, gLfsDecomposedPath[n - 1], type, &off, NULL)) return off;
+    if (LfsFindNextOffsetInDir(&dir, gLfsDecomposedPath[n - 1], type, &off, nullptr)) return off;
     SysSetLastError(FMERR_ENT_NOT_FOUND);
     return 0;
   }
   if (!LfsReadDirByOffset(pFs->bootRecord.nRootOffset, &dir)) return 0;
   for (int i = 1; i < n; ++i) {
     LfsElementType rowType = (i == n - 1) ? type : LFS_ELEMENT_DIR;
-    if (!LfsFindNextOffsetInDir(&dir, gLfsDecomposedPath[i], rowType, &off, NULL)) {
+    if (!LfsFindNextOffsetInDir(&dir, gLfsDecomposedPath[i], rowType, &off, nullptr)) {
       SysSetLastError(FMERR_ENT_NOT_FOUND);
       return 0;
     }
@@ -394,7 +394,7 @@ HeaderResult LfsReadFileHeader(const char* szPath, LfsFileHeader* pHeader) {
   }
   if (len > 1 && abs[len - 1] == '/') abs[--len] = '\0';
   char* slash = strrchr(abs, '/');
-  if (slash == NULL || slash == abs) return HDR_NOT_FOUND;
+  if (slash == nullptr || slash == abs) return HDR_NOT_FOUND;
   *slash = '\0';
   const char* name = slash + 1;
   char parent[LFS_PATH_LEN_MAX + 1];
@@ -421,7 +421,7 @@ HeaderResult LfsReadFileHeader(const char* szPath, LfsFileHeader* pHeader) {
 
 // Checks a path given to open, stat or list.
 BOOL LfsCheckPathLen(const char* szPathName) {
-  if (szPathName == NULL) {
+  if (szPathName == nullptr) {
     AssertMsg(FALSE, "szPathName != NULL", "LfsCheckPathLen : path string cannot be NULL\n");
     return FALSE;
   }
@@ -433,7 +433,7 @@ BOOL LfsCheckPathLen(const char* szPathName) {
     return FALSE;
   }
   const char* slash = strrchr(szPathName, '/');
-  if (slash == NULL) {
+  if (slash == nullptr) {
     SysDebugPrintf(kDbgErr, "LfsCheckPathLen : Invalid file name \"%s\"\n", szPathName);
     return FALSE;
   }
@@ -552,8 +552,8 @@ BOOL __LfsInImage(UINT32 uAddr, UINT32 uLen) {
 }
 
 const UINT8* __LfsImageBytes(UINT32 uAddr, UINT32 uLen, BOOL* pbReadable) {
-  if (pbReadable != NULL) *pbReadable = FALSE;
-  if (!__LfsInImage(uAddr, uLen)) return NULL;
+  if (pbReadable != nullptr) *pbReadable = FALSE;
+  if (!__LfsInImage(uAddr, uLen)) return nullptr;
   return LfsWindowMap(uAddr, uLen, pbReadable);
 }
 
@@ -582,8 +582,9 @@ BOOL LfsInitialize() {
     fs->bPartitionActive = FALSE;
     fs->uImageLimit = LfsWindowSize(kVolumeBase[v]);
     UINT8 hdrBytes[LFS_ROOTHEADER_SIZE];
-    const UINT8* hdr = __LfsImageRead(kVolumeBase[v], hdrBytes, sizeof(hdrBytes)) ? hdrBytes : NULL;
-    if (hdr == NULL) {
+    const UINT8* hdr =
+        __LfsImageRead(kVolumeBase[v], hdrBytes, sizeof(hdrBytes)) ? hdrBytes : nullptr;
+    if (hdr == nullptr) {
       memset(fs->bootRecord.szRootName, 0, sizeof(fs->bootRecord.szRootName));
       fs->bootRecord.nTotalSize = 0;
       fs->bootRecord.ContentsVersion = 0;
@@ -592,7 +593,7 @@ BOOL LfsInitialize() {
       fs->bootRecord.nTotalSize = Le32(hdr + LFS_TOTALSIZE_OFFSET);
       fs->bootRecord.ContentsVersion = Le32(hdr + LFS_CONTENTS_VERSION_OFFSET);
     }
-    if (hdr == NULL || strcmp(fs->bootRecord.szRootName, kRootName[v]) != 0) {
+    if (hdr == nullptr || strcmp(fs->bootRecord.szRootName, kRootName[v]) != 0) {
       SysDebugPrintf(kDbgErr, "LfsInitialize: Cannot Initialize LFS partition %c\n",
                      kPartitionLetter[v]);
       continue;
@@ -723,7 +724,7 @@ UINT32 _LfsGetContentsVersion(FmPartitionType partition) {
 // ---- Files
 // ---------------------------------------------------------------------------------------------
 BOOL LfsOpenFile(INT32* phFile, const char* szPathName) {
-  if (phFile == NULL) {
+  if (phFile == nullptr) {
     SysSetLastError(FMERR_INVALID_PARAM);
     return FALSE;
   }
@@ -772,7 +773,7 @@ BOOL LfsCloseFile(INT32 hFile) {
 }
 
 BOOL LfsReadFile(INT32 hFile, void* pBuffer, UINT32 bufLen, UINT32* pReadLen) {
-  if (pBuffer == NULL || pReadLen == NULL) {
+  if (pBuffer == nullptr || pReadLen == nullptr) {
     SysSetLastError(FMERR_INVALID_PARAM);
     return FALSE;
   }
@@ -844,7 +845,7 @@ BOOL LfsSeekFile(INT32 hFile, LfsSeekPosition position, INT32 offset) {
 }
 
 BOOL LfsTellFile(INT32 hFile, INT32* pnOffset) {
-  if (pnOffset == NULL) {
+  if (pnOffset == nullptr) {
     SysSetLastError(FMERR_INVALID_PARAM);
     return FALSE;
   }
@@ -860,7 +861,7 @@ BOOL LfsTellFile(INT32 hFile, INT32* pnOffset) {
 // ---- Directories
 // ---------------------------------------------------------------------------------------
 BOOL LfsOpenDir(INT32* phDir, const char* szPathName) {
-  if (phDir == NULL || szPathName == NULL) {
+  if (phDir == nullptr || szPathName == nullptr) {
     SysDebugPrintf(kDbgErr, "LfsOpenDir: Parameter cannot be NULL\n");
     SysSetLastError(FMERR_INVALID_PARAM);
     return FALSE;
@@ -925,7 +926,7 @@ BOOL PutEntryName(FmDirEntry* pEntry, const char* name) {
 }  // namespace
 
 BOOL LfsReadDir(INT32 hDir, FmDirEntry* pEntry) {
-  if (pEntry == NULL) {
+  if (pEntry == nullptr) {
     SysDebugPrintf(kDbgErr, "LfsReadDir: parameter cannot be NULL\n");
     SysSetLastError(FMERR_INVALID_PARAM);
     return FALSE;
@@ -998,7 +999,7 @@ BOOL LfsCloseDir(INT32 hDir) {
 }
 
 BOOL LfsReadFileStat(const char* szPathName, LfsFileInfo* pFileStat) {
-  if (szPathName == NULL || pFileStat == NULL || szPathName[0] == '\0') {
+  if (szPathName == nullptr || pFileStat == nullptr || szPathName[0] == '\0') {
     SysDebugPrintf(kDbgErr, "LfsReadFileStat: Wrong parameters. They are cannot be NULL\n");
     SysSetLastError(FMERR_INVALID_PARAM);
     return FALSE;
@@ -1014,7 +1015,7 @@ BOOL LfsReadFileStat(const char* szPathName, LfsFileInfo* pFileStat) {
     // at all is damage.
     BOOL bReadable = FALSE;
     const UINT8* host = __LfsImageBytes(addr, (UINT32)hdr.nSize, &bReadable);
-    if (host == NULL && !bReadable) {
+    if (host == nullptr && !bReadable) {
       SysSetLastError(FMERR_PANIC);
       return FALSE;
     }
@@ -1038,12 +1039,12 @@ BOOL LfsReadFileStat(const char* szPathName, LfsFileInfo* pFileStat) {
   pFileStat->size = dir.nNumSubDir + dir.nNumFile + 2;
   pFileStat->attr = 2;
   pFileStat->pBaseAddr = 0;
-  pFileStat->pHost = NULL;
+  pFileStat->pHost = nullptr;
   return TRUE;
 }
 
 BOOL LfsGetCurDir(char* szPathName) {
-  if (szPathName == NULL) {
+  if (szPathName == nullptr) {
     SysDebugPrintf(kDbgErr, "LfsGetCurDir: parameter cannot be NULL\n");
     SysSetLastError(FMERR_INVALID_PARAM);
     return FALSE;
@@ -1053,7 +1054,7 @@ BOOL LfsGetCurDir(char* szPathName) {
 }
 
 BOOL LfsChangeDir(const char* szPathName) {
-  if (szPathName == NULL || szPathName[0] == '\0') {
+  if (szPathName == nullptr || szPathName[0] == '\0') {
     SysDebugPrintf(kDbgErr, "LfsChangeDir: parameter cannot be NULL\n");
     SysSetLastError(FMERR_INVALID_PARAM);
     return FALSE;

@@ -209,4 +209,4 @@ BOOL __LfsImageRead(UINT32 uAddr, void* pDst, UINT32 uLen);
 // with their pages present now (see LfsWindowMap); NULL when the range is
 // not inside the image, cannot be read, or cannot be held present at once.
 // *pbReadable (may be NULL) is TRUE when every byte could be read.
-const UINT8* __LfsImageBytes(UINT32 uAddr, UINT32 uLen, BOOL* pbReadable = NULL);
+const UINT8* __LfsImageBytes(UINT32 uAddr, UINT32 uLen, BOOL* pbReadable = nullptr);

@@ -34,12 +34,12 @@ BOOL InOneWindow(UINT32 uAddr, UINT32 uLen) {
 
 const UINT8* MapInMemory(UINT32 uAddr, UINT32 uLen) {
   const UINT8* first = static_cast<const UINT8*>(OemMemMapToHost(uAddr));
-  if (first == NULL) return NULL;
+  if (first == nullptr) return nullptr;
   if (uLen == 0) return first;
-  if (uAddr > 0xFFFFFFFFu - (uLen - 1)) return NULL;
+  if (uAddr > 0xFFFFFFFFu - (uLen - 1)) return nullptr;
   const UINT8* last = static_cast<const UINT8*>(OemMemMapToHost(uAddr + (uLen - 1)));
   // Both ends in one region: the host block of a region is contiguous.
-  if (last == NULL || last - first != (ptrdiff_t)(uLen - 1)) return NULL;
+  if (last == nullptr || last - first != (ptrdiff_t)(uLen - 1)) return nullptr;
   return first;
 }
 
@@ -53,18 +53,18 @@ UINT32 LfsWindowSize(UINT32 uBase) {
 
 BOOL LfsWindowRead(UINT32 uAddr, void* pDst, UINT32 uLen) {
   if (uLen == 0) return TRUE;
-  if (pDst == NULL || uAddr > 0xFFFFFFFFu - (uLen - 1)) return FALSE;
+  if (pDst == nullptr || uAddr > 0xFFFFFFFFu - (uLen - 1)) return FALSE;
   return CpuLoad(uAddr, pDst, uLen) ? TRUE : FALSE;
 }
 
 const UINT8* LfsWindowMap(UINT32 uAddr, UINT32 uLen, BOOL* pbReadable) {
-  if (pbReadable != NULL) *pbReadable = FALSE;
+  if (pbReadable != nullptr) *pbReadable = FALSE;
   if (!InOneWindow(uAddr, uLen)) {
     const UINT8* p = MapInMemory(uAddr, uLen);
-    if (pbReadable != NULL) *pbReadable = p != NULL;
+    if (pbReadable != nullptr) *pbReadable = p != nullptr;
     return p;
   }
-  if (pbReadable != NULL) *pbReadable = TRUE;
+  if (pbReadable != nullptr) *pbReadable = TRUE;
   if (uLen == 0) return static_cast<const UINT8*>(OemMemMapToHost(uAddr));
   const UINT32 first = uAddr & ~(LFS_WINDOW_PAGE_SIZE - 1);
   const UINT32 last = (uAddr + (uLen - 1)) & ~(LFS_WINDOW_PAGE_SIZE - 1);
@@ -73,13 +73,13 @@ const UINT8* LfsWindowMap(UINT32 uAddr, UINT32 uLen, BOOL* pbReadable) {
   for (UINT32 p = first;; p += LFS_WINDOW_PAGE_SIZE) {
     UINT8 b;
     if (!CpuLoad(p == first ? uAddr : p, &b, 1)) {
-      if (pbReadable != NULL) *pbReadable = FALSE;
-      return NULL;
+      if (pbReadable != nullptr) *pbReadable = FALSE;
+      return nullptr;
     }
     if (p == last) break;
   }
   for (UINT32 p = first;; p += LFS_WINDOW_PAGE_SIZE) {
-    if (!OemMemMapWindowPageMapped(p)) return NULL;
+    if (!OemMemMapWindowPageMapped(p)) return nullptr;
     if (p == last) break;
   }
   return static_cast<const UINT8*>(OemMemMapToHost(uAddr));

@@ -40,7 +40,7 @@ BOOL LfsWindowRead(UINT32 uAddr, void* pDst, UINT32 uLen);
 // present at once (see above), or it is not inside one window or one
 // memory-map region. *pbReadable (may be NULL) is TRUE when every page of
 // the range could be read.
-const UINT8* LfsWindowMap(UINT32 uAddr, UINT32 uLen, BOOL* pbReadable = NULL);
+const UINT8* LfsWindowMap(UINT32 uAddr, UINT32 uLen, BOOL* pbReadable = nullptr);
 // Pages the demand pager brought into the data window since start (tests
 // and diagnostics).
 UINT32 LfsWindowFillCount();

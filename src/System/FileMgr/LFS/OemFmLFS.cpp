@@ -110,7 +110,7 @@ BOOL __OemFmLfsReadFile(INT32 hFile, void* pBuffer, UINT32 bufLen, UINT32* pRead
                         FmPartitionType partition) {
   LfsCall call(partition);
   if (!call.ok()) {
-    if (pReadLen != NULL) *pReadLen = 0;
+    if (pReadLen != nullptr) *pReadLen = 0;
     return FALSE;
   }
   return LfsReadFile(hFile, pBuffer, bufLen, pReadLen);
@@ -146,14 +146,14 @@ INT32 __OemFmLfsTellFile(INT32 hFile, FmPartitionType partition) {
 
 BOOL __OemFmLfsGetFileAttributes(const char* szPathName, FmFileAttribute* pFileAttr,
                                  FmPartitionType partition) {
-  if (pFileAttr == NULL) {
+  if (pFileAttr == nullptr) {
     SysSetLastError(FMERR_INVALID_PARAM);
     return FALSE;
   }
-  if (szPathName != NULL && strcmp(szPathName, "/") == 0) {
+  if (szPathName != nullptr && strcmp(szPathName, "/") == 0) {
     pFileAttr->fileSize = 10;
     pFileAttr->attribute = kAttrDir;
-    pFileAttr->startAddr = NULL;
+    pFileAttr->startAddr = nullptr;
     pFileAttr->allocatedSize = 0;
     pFileAttr->dt = __OemFmLfsEntryTime();
     return TRUE;
@@ -175,7 +175,7 @@ BOOL __OemFmLfsGetFileAttributes(const char* szPathName, FmFileAttribute* pFileA
   } else {
     pFileAttr->fileSize = (UINT32)info.size;
     pFileAttr->attribute = kAttrDir;
-    pFileAttr->startAddr = NULL;
+    pFileAttr->startAddr = nullptr;
     pFileAttr->allocatedSize = 0;
     pFileAttr->u64EntryUniqID = __OemFmLFSCreateUniqueID(0, (UINT32)info.size, 2);
   }
@@ -198,7 +198,7 @@ BOOL __OemFmLfsReadDir(INT32 hDir, FmDirEntry* pEntry, FmPartitionType partition
   LfsCall call(partition);
   if (!call.ok()) return FALSE;
   BOOL ok = LfsReadDir(hDir, pEntry);
-  if (pEntry == NULL) return ok;
+  if (pEntry == nullptr) return ok;
   pEntry->attribute = pEntry->type == FM_DIR_TYPE ? kAttrDir : kAttrFile;
   if (ok) pEntry->dt = __OemFmLfsEntryTime();
   return ok;
@@ -229,7 +229,7 @@ BOOL __OemFmLfsMountVolumeInMemory(const char* szMountPath, FmFsType fsType,
   (void)fsType;
   (void)pVol;
   const int v = __LfsVolumeOfPartition(partitionType);
-  if (!__OemFmLfsMountVolume(NULL, partitionType)) {
+  if (!__OemFmLfsMountVolume(nullptr, partitionType)) {
     SysDebugPrintf(kDbgErr, "__OemFmLfsMountVolumeInMemory: Cannot Mount LFS volume(%d)\n", v);
     return FALSE;
   }
@@ -238,24 +238,24 @@ BOOL __OemFmLfsMountVolumeInMemory(const char* szMountPath, FmFsType fsType,
   if (!__OemFmLfsGetVolumeStat(partitionType, &st)) return FALSE;
   const UINT32 size = (UINT32)st.allocatedSize;
   LfsCall call(partitionType);
-  void* copy = NULL;
+  void* copy = nullptr;
   UINT32 target = 0;
   if (size > 0 && size < LFS_IN_MEMORY_SIZE_MAX) {
-    copy = __LfsInImage(pFs->bootRecord.nBaseAddr, size) ? MemAlloc(size) : NULL;
-    target = copy != NULL ? OemMemMapToTarget(copy) : 0;
-    if (copy != NULL && target != 0) {
+    copy = __LfsInImage(pFs->bootRecord.nBaseAddr, size) ? MemAlloc(size) : nullptr;
+    target = copy != nullptr ? OemMemMapToTarget(copy) : 0;
+    if (copy != nullptr && target != 0) {
       // Read through the pager page by page: the image may be larger than
       // what the paging buffer can hold present at once.
       if (!__LfsImageRead(pFs->bootRecord.nBaseAddr, copy, size) ||
           !LfsChangeBaseAddress(partitionType, target))
         target = 0;
     }
-    if (copy != NULL && target == 0) {
+    if (copy != nullptr && target == 0) {
       MemFree(copy);
-      copy = NULL;
+      copy = nullptr;
     }
   }
-  if (copy == NULL) {
+  if (copy == nullptr) {
     SysDebugPrintf(kDbgErr,
                    "__OemFmLfsMountVolumeInMemory: Cannot allocate (%u) bytes in heap for LFS\n",
                    size);

@@ -51,7 +51,7 @@ RfsReturn CheckVol(int iVol, const char* op, RfsReturn badIndex = RFS_MEMORYERR)
 }  // namespace
 
 UINT32 __RfsMakeHash(const char* szName) {
-  if (!ASSERT_TEXT(szName != NULL, "__RfsMakeHash: szName is NULL.\n")) return 0;
+  if (!ASSERT_TEXT(szName != nullptr, "__RfsMakeHash: szName is NULL.\n")) return 0;
   size_t strLen = strlen(szName);
   if (strLen == 0 || strLen >= (size_t)RFS_FILE_NAME_MAX) {
     SysDebugPrintf(
@@ -88,7 +88,7 @@ static RfsReturn RfsDecomposePath(const char* absPath, int* pnDepth, char* lastN
   const char* start = path + 1;
   for (;;) {
     const char* slash = strchr(start, '/');
-    if (slash == NULL) break;
+    if (slash == nullptr) break;
     size_t n = (size_t)(slash - start);
     if (n == 0) {
       SysDebugPrintf(kDbgErr, "RfsDecomposePath: Wrong Path name: abs Name = \"%s\"\n", absPath);
@@ -123,7 +123,7 @@ static RfsReturn RfsFindSubEntry(RfsEntry* parent, const char* name, RfsEntryTyp
     return kind == RFS_ENTRY_DIR ? RFS_SUCCESS : RFS_NOTFOUND;
   }
   if (strcmp(name, "..") == 0) {
-    if (parent->pParent == NULL) {
+    if (parent->pParent == nullptr) {
       SysDebugPrintf(kDbgErr, "RfsFindSubEntry: Path in not valid\n");
       return RFS_INVALIDPATH;
     }
@@ -160,7 +160,7 @@ static RfsReturn RfsFindParentDirByPath(RfsSystem& s, const char* path, RfsEntry
   }
   RfsEntry* cur = s.pRoot;
   for (int i = 1; i < depth - 1; ++i) {
-    RfsEntry* next = NULL;
+    RfsEntry* next = nullptr;
     r = RfsFindSubEntry(cur, gRfsDecomposedPath[i].szName, RFS_ENTRY_DIR, &next);
     if (r != RFS_SUCCESS) return r;
     cur = next;
@@ -175,7 +175,7 @@ static RfsReturn RfsFindEntryByPath(RfsSystem& s, const char* path, RfsEntryType
     *ppEntry = s.pRoot;
     return RFS_SUCCESS;
   }
-  RfsEntry* parent = NULL;
+  RfsEntry* parent = nullptr;
   char last[RFS_FILE_NAME_MAX];
   RfsReturn r = RfsFindParentDirByPath(s, path, &parent, last);
   if (r != RFS_SUCCESS) return r;
@@ -210,14 +210,14 @@ static RfsReturn RfsSetNewEntry(RfsSystem& s, RfsEntry* parent, const char* name
     return RFS_MEMORYERR;
   }
   RfsEntry* e = AllocNode();
-  if (e == NULL) {
+  if (e == nullptr) {
     SysDebugPrintf(kDbgErr, "RfsSetNewEntry : Memory allocation for the \"%s\" is failed!\n", name);
     return RFS_MEMORYERR;
   }
   RfsFillNode(e, kind, parent, name);
   if (kind == RFS_ENTRY_DIR) {
     RfsEntry* dotdot = AllocNode();
-    if (dotdot == NULL) {
+    if (dotdot == nullptr) {
       SysDebugPrintf(kDbgErr,
                      "RfsSetNewEntry : Memory allocation for the \"..\" of \"%s\" is failed!\n",
                      name);
@@ -225,7 +225,7 @@ static RfsReturn RfsSetNewEntry(RfsSystem& s, RfsEntry* parent, const char* name
       return RFS_MEMORYERR;
     }
     RfsEntry* dot = AllocNode();
-    if (dot == NULL) {
+    if (dot == nullptr) {
       SysDebugPrintf(
           kDbgErr, "RfsSetNewEntry : Memory allocation for the \".\" of \"%s\" is failed!\n", name);
       FreeBlock(dotdot);
@@ -265,7 +265,7 @@ static void RfsShiftListings(RfsSystem& s, const RfsEntry* parent, int index, in
 
 static RfsReturn RfsCreateSubEntry(RfsSystem& s, RfsEntry* parent, RfsEntry* e) {
   RfsEntry** link = e->entryType == RFS_ENTRY_DIR ? &parent->pDirSon : &parent->pFileSon;
-  if (e->entryType == RFS_ENTRY_DIR && *link == NULL) {
+  if (e->entryType == RFS_ENTRY_DIR && *link == nullptr) {
     SysDebugPrintf(kDbgErr,
                    "RfsCreateSubEntry : Directory has No sub directory even \".\" or \"..\" . "
                    "Directory name:\"%s\"\n",
@@ -290,7 +290,7 @@ static RfsReturn RfsCreateSubEntry(RfsSystem& s, RfsEntry* parent, RfsEntry* e) 
 
 static RfsReturn RfsCreateEntry(RfsSystem& s, const char* path, RfsEntryType kind,
                                 RfsEntry** ppNew) {
-  RfsEntry* parent = NULL;
+  RfsEntry* parent = nullptr;
   char last[RFS_FILE_NAME_MAX];
   RfsReturn r = RfsFindParentDirByPath(s, path, &parent, last);
   if (r != RFS_SUCCESS) {
@@ -301,7 +301,7 @@ static RfsReturn RfsCreateEntry(RfsSystem& s, const char* path, RfsEntryType kin
     return r;
   }
   if (last[0] == 0 || strcmp(last, ".") == 0 || strcmp(last, "..") == 0) return RFS_INVALIDPATH;
-  RfsEntry* e = NULL;
+  RfsEntry* e = nullptr;
   r = RfsSetNewEntry(s, parent, last, kind, &e);
   if (r != RFS_SUCCESS) return r;
   r = RfsCreateSubEntry(s, parent, e);
@@ -357,7 +357,7 @@ static void RfsFreeFile(RfsSystem& s, RfsEntry* e) {
 // Frees an empty folder node with its "." and "..".
 static void RfsFreeDir(RfsSystem& s, RfsEntry* e) {
   RfsEntry* dot = e->pDirSon;
-  RfsEntry* dotdot = dot ? dot->pSibling : NULL;
+  RfsEntry* dotdot = dot ? dot->pSibling : nullptr;
   if (dotdot) FreeBlock(dotdot);
   if (dot) FreeBlock(dot);
   FreeBlock(e);
@@ -371,7 +371,7 @@ static void RfsRemoveSubAllEntry(RfsSystem& s, RfsEntry* dir) {
     RfsUnlink(f);
     RfsFreeFile(s, f);
   }
-  RfsEntry* dotdot = dir->pDirSon ? dir->pDirSon->pSibling : NULL;
+  RfsEntry* dotdot = dir->pDirSon ? dir->pDirSon->pSibling : nullptr;
   while (dotdot && dotdot->pSibling) {
     RfsEntry* sub = dotdot->pSibling;
     RfsRemoveSubAllEntry(s, sub);
@@ -409,8 +409,8 @@ RfsReturn RfsInitialize(int iVol, UINT32 uVolSize) {
   s.bUsed = TRUE;
   s.uTotalVolSize = uVolSize;
   s.uUsedVolSize = 0;
-  RfsEntry* root = NULL;
-  if (RfsSetNewEntry(s, NULL, "/", RFS_ENTRY_DIR, &root) != RFS_SUCCESS) {
+  RfsEntry* root = nullptr;
+  if (RfsSetNewEntry(s, nullptr, "/", RFS_ENTRY_DIR, &root) != RFS_SUCCESS) {
     SysDebugPrintf(kDbgErr, "RfsInitialize : Failed to create root directory.\n");
     memset(&s, 0, sizeof(s));
     return RFS_MEMORYERR;
@@ -438,7 +438,7 @@ RfsReturn RfsShutDown(int iVol) {
   if (s.pRoot) {
     RfsRemoveSubAllEntry(s, s.pRoot);
     RfsFreeDir(s, s.pRoot);
-    s.pRoot = NULL;
+    s.pRoot = nullptr;
   }
   if (s.uUsedVolSize != 0)
     SysDebugPrintf(kDbgErr,
@@ -515,7 +515,7 @@ RfsReturn RfsCreateFile(int iVol, INT32* phFile, const char* szPathName, UINT32 
   *phFile = -1;
   if (!(mode & RFS_CREATE)) return RFS_PERMISSIONERR;
   RfsSystem& s = gRfsSystem[iVol];
-  RfsEntry* e = NULL;
+  RfsEntry* e = nullptr;
   r = RfsCreateEntry(s, szPathName, RFS_ENTRY_FILE, &e);
   if (r != RFS_SUCCESS) {
     SysDebugPrintf(kDbgErr, "RfsCreateFile : Cannot Create File for \"%s\"\n", szPathName);
@@ -530,7 +530,7 @@ RfsReturn RfsOpenFile(int iVol, INT32* phFile, const char* szPathName, UINT32 mo
   if (!REQUIRE(phFile != NULL && szPathName != NULL)) return RFS_INVALIDPATH;
   *phFile = -1;
   RfsSystem& s = gRfsSystem[iVol];
-  RfsEntry* e = NULL;
+  RfsEntry* e = nullptr;
   r = RfsFindEntryByPath(s, szPathName, RFS_ENTRY_FILE, &e);
   if (r == RFS_NOTFOUND && (mode & RFS_CREATE))
     r = RfsCreateEntry(s, szPathName, RFS_ENTRY_FILE, &e);
@@ -561,7 +561,7 @@ RfsReturn RfsCloseFile(int iVol, INT32 hFile) {
 RfsReturn RfsReadFile(int iVol, INT32 hFile, void* pBuffer, UINT32 bufLen, UINT32* pReadLen) {
   RfsReturn r = CheckVol(iVol, "RfsReadFile");
   if (r != RFS_SUCCESS) return r;
-  RfsOpenEntry* o = NULL;
+  RfsOpenEntry* o = nullptr;
   r = RfsCheckOpenFile(gRfsSystem[iVol], hFile, &o);
   if (r != RFS_SUCCESS) return r;
   if (!(o->uOpenMode & RFS_READ)) return RFS_PERMISSIONERR;
@@ -572,7 +572,7 @@ RfsReturn RfsReadFile(int iVol, INT32 hFile, void* pBuffer, UINT32 bufLen, UINT3
   }
   UINT32 n = o->uCurPosition >= e->uSize ? 0 : e->uSize - o->uCurPosition;
   if (n > bufLen) n = bufLen;
-  if (n == 0 || e->pFile == NULL) return RFS_EOF;
+  if (n == 0 || e->pFile == nullptr) return RFS_EOF;
   memcpy(pBuffer, e->pFile + o->uCurPosition, n);
   if (pReadLen) *pReadLen = n;
   o->uCurPosition += n;
@@ -585,7 +585,7 @@ static RfsReturn RfsGrow(RfsSystem& s, RfsEntry* e, UINT32 newSize) {
   UINT32 growth = newSize - e->uSize;
   if ((UINT64)s.uUsedVolSize + growth > s.uTotalVolSize) return RFS_FULL;
   UINT8* p = (UINT8*)MemReAllocTraceEx(RFS_HEAP_NUMBER, e->pFile, newSize, __FILE__, __LINE__);
-  if (p == NULL) return RFS_MEMORYERR;
+  if (p == nullptr) return RFS_MEMORYERR;
   memset(p + e->uSize, 0, growth);
   e->pFile = p;
   e->uSize = newSize;
@@ -597,7 +597,7 @@ RfsReturn RfsWriteFile(int iVol, INT32 hFile, const void* pBuffer, UINT32 bufLen
   RfsReturn r = CheckVol(iVol, "RfsWriteFile");
   if (r != RFS_SUCCESS) return r;
   RfsSystem& s = gRfsSystem[iVol];
-  RfsOpenEntry* o = NULL;
+  RfsOpenEntry* o = nullptr;
   r = RfsCheckOpenFile(s, hFile, &o);
   if (r != RFS_SUCCESS) return r;
   if (!(o->uOpenMode & RFS_WRITE)) {
@@ -632,7 +632,7 @@ RfsReturn RfsSeekFile(int iVol, INT32 hFile, int position, INT32 offset) {
   RfsReturn r = CheckVol(iVol, "RfsSeekFile");
   if (r != RFS_SUCCESS) return r;
   RfsSystem& s = gRfsSystem[iVol];
-  RfsOpenEntry* o = NULL;
+  RfsOpenEntry* o = nullptr;
   r = RfsCheckOpenFile(s, hFile, &o);
   if (r != RFS_SUCCESS) return r;
   RfsEntry* e = o->pEntry;
@@ -686,7 +686,7 @@ RfsReturn RfsSeekFile(int iVol, INT32 hFile, int position, INT32 offset) {
 RfsReturn RfsTellFile(int iVol, INT32 hFile, INT32* pnOffset) {
   RfsReturn r = CheckVol(iVol, "RfsTellFile");
   if (r != RFS_SUCCESS) return r;
-  RfsOpenEntry* o = NULL;
+  RfsOpenEntry* o = nullptr;
   r = RfsCheckOpenFile(gRfsSystem[iVol], hFile, &o);
   if (r != RFS_SUCCESS) return r;
   *pnOffset = (INT32)o->uCurPosition;
@@ -697,7 +697,7 @@ RfsReturn RfsTruncateFile(int iVol, INT32 hFile, UINT32 uNewLen) {
   RfsReturn r = CheckVol(iVol, "RfsTruncateFile");
   if (r != RFS_SUCCESS) return r;
   RfsSystem& s = gRfsSystem[iVol];
-  RfsOpenEntry* o = NULL;
+  RfsOpenEntry* o = nullptr;
   r = RfsCheckOpenFile(s, hFile, &o);
   if (r != RFS_SUCCESS) return r;
   if (!(o->uOpenMode & (RFS_WRITE | RFS_TRUNCATE))) {
@@ -711,10 +711,10 @@ RfsReturn RfsTruncateFile(int iVol, INT32 hFile, UINT32 uNewLen) {
   if (uNewLen >= e->uSize) return RFS_SUCCESS;
   if (uNewLen == 0) {
     FreeBlock(e->pFile);
-    e->pFile = NULL;
+    e->pFile = nullptr;
   } else {
     UINT8* p = (UINT8*)MemReAllocTraceEx(RFS_HEAP_NUMBER, e->pFile, uNewLen, __FILE__, __LINE__);
-    if (p == NULL) {
+    if (p == nullptr) {
       SysDebugPrintf(kDbgErr, "RfsTruncateFile: Memory Reallocation failed !!\n");
       return RFS_MEMORYERR;
     }
@@ -731,7 +731,7 @@ RfsReturn RfsRemoveFile(int iVol, const char* szPathName) {
   RfsReturn r = CheckVol(iVol, "RfsRemoveFile");
   if (r != RFS_SUCCESS) return r;
   RfsSystem& s = gRfsSystem[iVol];
-  RfsEntry* e = NULL;
+  RfsEntry* e = nullptr;
   r = RfsFindEntryByPath(s, szPathName, RFS_ENTRY_FILE, &e);
   if (r != RFS_SUCCESS) return r;
   if (RfsIsFileOpen(s, e)) {
@@ -762,7 +762,7 @@ RfsReturn RfsRemoveDir(int iVol, const char* szPathName) {
   const char* name = strrchr(last, '/');
   name = name ? name + 1 : last;
   if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) return RFS_PERMISSIONERR;
-  RfsEntry* e = NULL;
+  RfsEntry* e = nullptr;
   r = RfsFindEntryByPath(s, szPathName, RFS_ENTRY_DIR, &e);
   if (r != RFS_SUCCESS) return r;
   // "." and ".." (and any path that names the root or an ancestor through
@@ -770,11 +770,12 @@ RfsReturn RfsRemoveDir(int iVol, const char* szPathName) {
   if (e == s.pRoot || strcmp(e->szName, ".") == 0 || strcmp(e->szName, "..") == 0)
     return RFS_PERMISSIONERR;
   if (RfsIsDirOpen(s, e)) return RFS_PERMISSIONERR;
-  if (e->pFileSon != NULL || (e->pDirSon && e->pDirSon->pSibling && e->pDirSon->pSibling->pSibling))
+  if (e->pFileSon != nullptr ||
+      (e->pDirSon && e->pDirSon->pSibling && e->pDirSon->pSibling->pSibling))
     return RFS_FILEEXIST;
   // A folder reached through "." or ".." may be an ancestor of an open entry.
   for (const RfsOpenEntry& o : s.pOpenDirList)
-    for (const RfsEntry* p = o.bUsed ? o.pEntry : NULL; p; p = p->pParent)
+    for (const RfsEntry* p = o.bUsed ? o.pEntry : nullptr; p; p = p->pParent)
       if (p == e) return RFS_PERMISSIONERR;
   RfsUnlinkListed(s, e);
   RfsFreeDir(s, e);
@@ -785,7 +786,7 @@ RfsReturn RfsMoveFile(int iVol, const char* szOldPathName, const char* szNewPath
   RfsReturn r = CheckVol(iVol, "RfsMoveFile");
   if (r != RFS_SUCCESS) return r;
   RfsSystem& s = gRfsSystem[iVol];
-  RfsEntry* oldE = NULL;
+  RfsEntry* oldE = nullptr;
   r = RfsFindEntryByPath(s, szOldPathName, RFS_ENTRY_FILE, &oldE);
   if (r != RFS_SUCCESS) {
     SysDebugPrintf(kDbgErr, "RfsMoveFile : Cannot Find File which you move. \"%s\"\n",
@@ -798,7 +799,7 @@ RfsReturn RfsMoveFile(int iVol, const char* szOldPathName, const char* szNewPath
         szOldPathName);
     return RFS_PERMISSIONERR;
   }
-  RfsEntry* newE = NULL;
+  RfsEntry* newE = nullptr;
   r = RfsCreateEntry(s, szNewPathName, RFS_ENTRY_FILE, &newE);
   if (r != RFS_SUCCESS) {
     SysDebugPrintf(kDbgErr, "RfsMoveFile : Cannot Create File for new path\"%s\"\n", szNewPathName);
@@ -807,7 +808,7 @@ RfsReturn RfsMoveFile(int iVol, const char* szOldPathName, const char* szNewPath
   // The data moves to the new node; the old node then goes with size 0.
   newE->pFile = oldE->pFile;
   newE->uSize = oldE->uSize;
-  oldE->pFile = NULL;
+  oldE->pFile = nullptr;
   oldE->uSize = 0;
   RfsUnlinkListed(s, oldE);
   RfsFreeFile(s, oldE);
@@ -818,7 +819,7 @@ RfsReturn RfsReadFileStat(int iVol, const char* szPathName, RfsEntry** ppFileEnt
   RfsReturn r = CheckVol(iVol, "RfsReadFileStat");
   if (r != RFS_SUCCESS) return r;
   RfsSystem& s = gRfsSystem[iVol];
-  RfsEntry* e = NULL;
+  RfsEntry* e = nullptr;
   r = strcmp(szPathName, "/") == 0 ? RFS_NOTFOUND
                                    : RfsFindEntryByPath(s, szPathName, RFS_ENTRY_FILE, &e);
   if (r == RFS_SUCCESS) {
@@ -839,10 +840,10 @@ RfsReturn RfsWriteFileStat(int iVol, const char* szPathName, UINT32 uAttribute) 
   RfsReturn r = CheckVol(iVol, "RfsWriteFileStat");
   if (r != RFS_SUCCESS) return r;
   RfsSystem& s = gRfsSystem[iVol];
-  RfsEntry* e = NULL;
+  RfsEntry* e = nullptr;
   r = RfsFindEntryByPath(s, szPathName, RFS_ENTRY_FILE, &e);
   if (r == RFS_NOTFOUND) {
-    RfsEntry* d = NULL;
+    RfsEntry* d = nullptr;
     if (RfsFindEntryByPath(s, szPathName, RFS_ENTRY_DIR, &d) == RFS_SUCCESS) return RFS_SUCCESS;
     return RFS_NOTFOUND;
   }
@@ -858,7 +859,7 @@ RfsReturn RfsWriteFileStat(int iVol, const char* szPathName, UINT32 uAttribute) 
 RfsReturn RfsCreateDir(int iVol, const char* szPathName) {
   RfsReturn r = CheckVol(iVol, "RfsCreateDir");
   if (r != RFS_SUCCESS) return r;
-  r = RfsCreateEntry(gRfsSystem[iVol], szPathName, RFS_ENTRY_DIR, NULL);
+  r = RfsCreateEntry(gRfsSystem[iVol], szPathName, RFS_ENTRY_DIR, nullptr);
   if (r != RFS_SUCCESS)
     SysDebugPrintf(kDbgErr, "RfsCreateDir : Cannot Create Directory for \"%s\"\n", szPathName);
   return r;
@@ -871,7 +872,7 @@ RfsReturn RfsOpenDir(int iVol, INT32* phDir, const char* szPathName) {
   if (r != RFS_SUCCESS) return r;
   RfsSystem& s = gRfsSystem[iVol];
   *phDir = -1;
-  RfsEntry* e = NULL;
+  RfsEntry* e = nullptr;
   r = RfsFindEntryByPath(s, szPathName, RFS_ENTRY_DIR, &e);
   if (r != RFS_SUCCESS) {
     SysDebugPrintf(kDbg, "RfsOpenDir : Cannot Find Directory for \"%s\"\n", szPathName);
@@ -919,7 +920,7 @@ RfsReturn RfsCloseDir(int iVol, INT32 hDir) {
 RfsReturn RfsRewindDir(int iVol, INT32 hDir) {
   RfsReturn r = CheckVol(iVol, "RfsRewindDir");
   if (r != RFS_SUCCESS) return r;
-  RfsOpenEntry* o = NULL;
+  RfsOpenEntry* o = nullptr;
   r = RfsCheckOpenDir(gRfsSystem[iVol], hDir, &o);
   if (r != RFS_SUCCESS) return r;
   o->uCurPosition = 0;
@@ -929,16 +930,16 @@ RfsReturn RfsRewindDir(int iVol, INT32 hDir) {
 RfsReturn RfsReadDir(int iVol, INT32 hDir, RfsEntry** ppReadEntry) {
   RfsReturn r = CheckVol(iVol, "RfsReadDir");
   if (r != RFS_SUCCESS) return r;
-  RfsOpenEntry* o = NULL;
+  RfsOpenEntry* o = nullptr;
   r = RfsCheckOpenDir(gRfsSystem[iVol], hDir, &o);
   if (r != RFS_SUCCESS) return r;
   UINT32 index = 0;
-  RfsEntry* found = NULL;
+  RfsEntry* found = nullptr;
   for (RfsEntry* e = o->pEntry->pDirSon; e && !found; e = e->pSibling, ++index)
     if (index == o->uCurPosition) found = e;
   for (RfsEntry* e = o->pEntry->pFileSon; e && !found; e = e->pSibling, ++index)
     if (index == o->uCurPosition) found = e;
-  if (found == NULL) return RFS_EOF;
+  if (found == nullptr) return RFS_EOF;
   if (found->entryType == RFS_ENTRY_FILE && !MagicOk(found)) {
     SysDebugPrintf(kDbgErr, "RfsReadDir : Entry magic code is not match. Data corrupted !\n");
     return RFS_ECCERR;

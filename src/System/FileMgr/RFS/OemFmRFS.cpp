@@ -204,7 +204,7 @@ BOOL OemFmRfsGetFileAttributes(const char* szPathName, FmFileAttribute* pFileAtt
   int v = VolumeOf(partition);
   if (v < 0) return FALSE;
   RfsLock lock;
-  RfsEntry* e = NULL;
+  RfsEntry* e = nullptr;
   RfsReturn r = RfsReadFileStat(v, szPathName, &e);
   if (r != RFS_SUCCESS) {
     pFileAttr->oldFileSize = 0;
@@ -278,7 +278,7 @@ BOOL OemFmRfsReadDir(INT32 dd, FmDirEntry* pEntry, FmPartitionType partition) {
   int v = VolumeOf(partition);
   if (v < 0) return FALSE;
   RfsLock lock;
-  RfsEntry* e = NULL;
+  RfsEntry* e = nullptr;
   RfsReturn r = RfsReadDir(v, dd, &e);
   if (r != RFS_SUCCESS) {
     pEntry->type = FM_INVALID_TYPE;

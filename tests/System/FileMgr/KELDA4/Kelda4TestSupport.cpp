@@ -114,7 +114,7 @@ std::string ToolPath(const std::string& tool) {
 void Kelda4Test::SetUp() {
   // The library takes its tables (the fast cluster index of a large file
   // opened for reading) from the platform heap, as on the handset.
-  ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, NULL));
+  ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr));
   ASSERT_EQ(0, kelda4_init());
 }
 

@@ -37,7 +37,7 @@ TEST_F(LfsBoard, DirectoryCacheKeepsRecentFoldersWithSecondChance) {
   LayImage(LFS_VOL_0, img.bytes);
   Run([&] {
     EXPECT_TRUE(__OemFmLfsInit());
-    ASSERT_TRUE(__OemFmLfsMountVolume(NULL, kPart));
+    ASSERT_TRUE(__OemFmLfsMountVolume(nullptr, kPart));
     auto open = [&](const char* p) {
       INT32 d = __OemFmLfsOpenDir(p, kPart);
       EXPECT_GE(d, 0) << p;
@@ -73,7 +73,7 @@ TEST_F(LfsBoard, ShutdownThenInitialiseServesCompressedImagesAgain) {
   LayImage(LFS_VOL_2, BuildImage("System", SampleTree()).bytes);
   Run([&] {
     EXPECT_TRUE(__OemFmLfsInit());
-    ASSERT_TRUE(__OemFmLfsMountVolume(NULL, FM_PARTITION_LFS_C));
+    ASSERT_TRUE(__OemFmLfsMountVolume(nullptr, FM_PARTITION_LFS_C));
     EXPECT_NE(gLfsCompInfo.org_length, 0u);
     EXPECT_TRUE(__OemFmLfsShutdown());
     EXPECT_EQ(gLfsCompInfo.org_length, 0u);
@@ -100,7 +100,7 @@ TEST_F(LfsBoard, WindowPagesAreFilledOnFirstTouchOnly) {
   LayImage(LFS_VOL_2, img.bytes);
   Run([&] {
     EXPECT_TRUE(__OemFmLfsInit());
-    ASSERT_TRUE(__OemFmLfsMountVolume(NULL, FM_PARTITION_LFS_C));
+    ASSERT_TRUE(__OemFmLfsMountVolume(nullptr, FM_PARTITION_LFS_C));
     const UINT32 start = LfsWindowFillCount();
     const UINT32 row = img.Row("/big.bin");
     const UINT32 at = img.bytes[row + 44] | (img.bytes[row + 45] << 8) |

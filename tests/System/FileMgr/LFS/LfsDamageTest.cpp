@@ -76,7 +76,7 @@ TEST_P(LfsDamageTest, DamagedRecordFailsAndTheRestIsServed) {
   Run([&] {
     if (d.requireReports != 0) capture::ExpectReports(ASSERTION_REQUIRE, "nDirOffset % 4 == 0");
     EXPECT_TRUE(__OemFmLfsInit());
-    ASSERT_TRUE(__OemFmLfsMountVolume(NULL, kPart));
+    ASSERT_TRUE(__OemFmLfsMountVolume(nullptr, kPart));
     capture::Reset();
     if (d.dir) {
       EXPECT_EQ(__OemFmLfsOpenDir(d.path, kPart), -1);
@@ -114,7 +114,7 @@ TEST_F(LfsBoard, NameWithoutTerminatorIsBoundedByItsField) {
   LayImage(LFS_VOL_0, img.bytes);
   Run([&] {
     EXPECT_TRUE(__OemFmLfsInit());
-    ASSERT_TRUE(__OemFmLfsMountVolume(NULL, kPart));
+    ASSERT_TRUE(__OemFmLfsMountVolume(nullptr, kPart));
     INT32 d = __OemFmLfsOpenDir("/", kPart);
     ASSERT_GE(d, 0);
     FmDirEntry e;
@@ -133,7 +133,7 @@ TEST_F(LfsBoard, UnreadableRootLeavesTheImageInactive) {
   LayImage(LFS_VOL_0, img.bytes);
   Run([&] {
     EXPECT_FALSE(__OemFmLfsInit());
-    EXPECT_FALSE(__OemFmLfsMountVolume(NULL, kPart));
+    EXPECT_FALSE(__OemFmLfsMountVolume(nullptr, kPart));
     EXPECT_EQ(SysGetLastError(), FMERR_DEVICE_ERR);
   });
 }
@@ -147,7 +147,7 @@ TEST_F(LfsBoard, DeclaredSizeBeyondTheWindowIsClipped) {
   LayImage(LFS_VOL_0, img.bytes);
   Run([&] {
     EXPECT_TRUE(__OemFmLfsInit());
-    ASSERT_TRUE(__OemFmLfsMountVolume(NULL, kPart));
+    ASSERT_TRUE(__OemFmLfsMountVolume(nullptr, kPart));
     EXPECT_EQ(__OemFmLfsOpenFile("/readme.txt", 0, kPart), -1);
     EXPECT_EQ(SysGetLastError(), FMERR_PANIC);
     INT32 h = __OemFmLfsOpenFile("/Fonts/f.fnt", 0, kPart);

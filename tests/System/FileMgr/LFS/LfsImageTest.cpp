@@ -23,7 +23,7 @@ namespace {
 // Mounts volume v through the port after initialising every image volume.
 void InitAndMount(LfsVolume v) {
   EXPECT_TRUE(__OemFmLfsInit());
-  EXPECT_TRUE(__OemFmLfsMountVolume(NULL, PartitionOf(v)));
+  EXPECT_TRUE(__OemFmLfsMountVolume(nullptr, PartitionOf(v)));
 }
 
 Bytes ReadAll(const char* path, FmPartitionType p, UINT32 chunk = 1000) {
@@ -309,7 +309,7 @@ TEST_F(LfsBoard, OpenTablesAreBoundedPerVolume) {
   LayImage(LFS_VOL_2, BuildImage("System", SampleTree()).bytes);
   Run([&] {
     InitAndMount(LFS_VOL_0);
-    EXPECT_TRUE(__OemFmLfsMountVolume(NULL, FM_PARTITION_LFS_C));
+    EXPECT_TRUE(__OemFmLfsMountVolume(nullptr, FM_PARTITION_LFS_C));
     for (int i = 0; i < LFS_OPENFILE_MAX; ++i)
       ASSERT_EQ(__OemFmLfsOpenFile("/readme.txt", 0, FM_PARTITION_LFS_A), i);
     EXPECT_EQ(__OemFmLfsOpenFile("/readme.txt", 0, FM_PARTITION_LFS_A), -1);
@@ -336,13 +336,13 @@ TEST_F(LfsBoard, WrongRootNameLeavesTheVolumeInactive) {
   LayImage(LFS_VOL_2, BuildImage("system", SampleTree()).bytes);
   Run([&] {
     EXPECT_TRUE(__OemFmLfsInit());
-    EXPECT_FALSE(__OemFmLfsMountVolume(NULL, FM_PARTITION_LFS_C));
+    EXPECT_FALSE(__OemFmLfsMountVolume(nullptr, FM_PARTITION_LFS_C));
     EXPECT_EQ(SysGetLastError(), FMERR_DEVICE_ERR);
     EXPECT_EQ(_LfsGetContentsVersion(FM_PARTITION_LFS_C), 0u);
     FmVolumeStat st;
     EXPECT_FALSE(__OemFmLfsGetVolumeStat(FM_PARTITION_LFS_C, &st));
     EXPECT_EQ(SysGetLastError(), FMERR_VOL_NOT_MOUNTED);
-    EXPECT_FALSE(__OemFmLfsMountVolume(NULL, FM_PARTITION_RFS_A));
+    EXPECT_FALSE(__OemFmLfsMountVolume(nullptr, FM_PARTITION_RFS_A));
     EXPECT_EQ(SysGetLastError(), FMERR_DEVICE_ERR);
     EXPECT_FALSE(__OemFmLfsGetVolumeStat(FM_PARTITION_KELDA4_A, &st));
     EXPECT_EQ(SysGetLastError(), FMERR_VOL_NOT_MOUNTED);

@@ -16,7 +16,7 @@ struct Sink : public CMXmlHandler {
   size_t bytes = 0;
   bool OnStartElement(const char* name, CMXmlAttribute* a, CMXmlElement* e) override {
     bytes += strlen(name) + e->m_end - e->m_start;
-    for (; a != NULL; a = a->GetNext()) bytes += strlen(a->GetName()) + strlen(a->GetValue());
+    for (; a != nullptr; a = a->GetNext()) bytes += strlen(a->GetName()) + strlen(a->GetValue());
     return TRUE;
   }
   bool OnCharacters(const char* data, CMXmlElement*, int length) override {
@@ -30,7 +30,7 @@ bool g_ready = false;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!g_ready) {
-    MemDispatch(DLL_CREATE, 0, 0, NULL);
+    MemDispatch(DLL_CREATE, 0, 0, nullptr);
     g_ready = true;
   }
   const char* doc = (const char*)data;
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     parser->SetReplacementTable(REP_ROAP_ROPAYLOAD);
     CMXmlSourceBuffer src(doc, (unsigned)size, FALSE);
     Sink sink;
-    parser->StartParse(&src, &sink, NULL);
+    parser->StartParse(&src, &sink, nullptr);
     delete ids;
     delete parser;
   }
@@ -51,19 +51,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CMWbXmlParser* parser = new CMWbXmlParser();
   CMXmlSourceBuffer src(doc, (unsigned)size, TRUE);
   Sink sink;
-  parser->StartParse(&src, &sink, NULL);
+  parser->StartParse(&src, &sink, nullptr);
   delete parser;
 #elif defined(XML_FUZZ_C14N)
   static const EMCanonicalMethod kMethods[] = {CM_C14N_COMMENT, CM_XC14N};
   for (EMCanonicalMethod m : kMethods) {
     CMXmlCanonicalizer* c = new CMXmlCanonicalizer();
-    char* out = NULL;
+    char* out = nullptr;
     int outSize = 0;
     char* copy = (char*)XmlEmAlloc((ULONG)size + 1);
-    if (copy != NULL) {
+    if (copy != nullptr) {
       memcpy(copy, doc, size);
       copy[size] = 0;
-      if (c->Canonicalize(out, outSize, copy, (int)size, NSL_UNDEFINE, m, NULL)) XmlEmFree(out);
+      if (c->Canonicalize(out, outSize, copy, (int)size, NSL_UNDEFINE, m, nullptr)) XmlEmFree(out);
       XmlEmFree(copy);
     }
     delete c;

@@ -323,7 +323,7 @@ TEST(WsConfigColors, NullTableIsRefused) {
   RunInKernel([] {
     const WsColorTable t = DistinctTable(3);
     ASSERT_TRUE(CWsColorConfig::InitGlobalColorConfig(&t));
-    EXPECT_FALSE(CWsColorConfig::InitGlobalColorConfig(NULL));
+    EXPECT_FALSE(CWsColorConfig::InitGlobalColorConfig(nullptr));
     EXPECT_EQ(t.color[28], CWsColorConfig::GetWindowColor(WS_COLOR_MAIN_BG));
   });
 }

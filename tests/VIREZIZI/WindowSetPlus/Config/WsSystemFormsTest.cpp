@@ -16,7 +16,7 @@
 namespace {
 
 std::vector<INT32> Words(const RsrcFormSeq_t* p) {
-  if (p == NULL) return {};
+  if (p == nullptr) return {};
   return std::vector<INT32>(p, p + p[1]);
 }
 std::vector<INT32> V(const WmRect& r) { return {r.x, r.y, r.w, r.h}; }
@@ -162,7 +162,7 @@ TEST(WsSystemForms, RoundTripThroughTheResourceManagerInBothOrientations) {
         }
         // The integers and the measured areas agree with the shapes.
         gConfigParams.lcd[0] = saved;
-        RsrcFormRegisterShapeCallback(NULL);
+        RsrcFormRegisterShapeCallback(nullptr);
         RsrcFormRelease(0);
         RsrcInt32Release(0);
       }));
