@@ -3,11 +3,15 @@
 // items that the default-values file and the debug dump use.
 //
 // The rows come from NvCatalogue.inc, the same list that names the id
-// constants, so a name and its id cannot drift apart. Relies on the NV
-// manager core for the RAM values and on the standard-library layer for the
-// case-insensitive comparison and bounded formatting.
+// constants, so a name and its id cannot drift apart. The id-to-name lookup
+// goes through an index sorted at compile time from the same rows, so it
+// needs no start-up work. Relies on the NV manager core for the RAM values
+// and on the standard-library layer for the case-insensitive comparison and
+// bounded formatting.
 #include "NvCatalogue.inc"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "AnsiC.h"
@@ -37,11 +41,75 @@ BOOL __OemNvConvertIntID(const char* pszName, NvIdType* pType, UINT32* pId) {
   return FALSE;
 }
 
+namespace {
+
+// One row of the id index: the row's type and id, and its position in the
+// two tables taken as one sequence (system rows first, then application
+// rows), which is the order a scan of both tables meets them.
+struct NvIdIndexEntry {
+  UINT32 type;
+  UINT32 id;
+  UINT32 pos;
+};
+
+constexpr UINT32 kNvIndexedRows = NV_SYS_TABLE_COUNT + NV_APP_TABLE_COUNT;
+
+// Orders by type, then id, then position: among rows with the same type and
+// id the first one a scan would meet sorts first.
+constexpr bool IdIndexLess(const NvIdIndexEntry& a, const NvIdIndexEntry& b) {
+  if (a.type != b.type) return a.type < b.type;
+  if (a.id != b.id) return a.id < b.id;
+  return a.pos < b.pos;
+}
+
+constexpr UINT32 CountCatalogueRows() {
+  UINT32 n = 0;
+#define NV_COUNT_ROW_(id, kind, name) ++n;
+  NV_SYS_TABLE_ROWS(NV_COUNT_ROW_)
+  NV_APP_TABLE_ROWS(NV_COUNT_ROW_)
+#undef NV_COUNT_ROW_
+  return n;
+}
+static_assert(CountCatalogueRows() == kNvIndexedRows,
+              "the catalogue rows and the table sizes disagree");
+
+constexpr std::array<NvIdIndexEntry, kNvIndexedRows> BuildIdIndex() {
+  std::array<NvIdIndexEntry, kNvIndexedRows> index{};
+  UINT32 pos = 0;
+#define NV_INDEX_ROW_(id, kind, name)                             \
+  index[pos] = NvIdIndexEntry{(UINT32)(kind), (UINT32)(id), pos}; \
+  ++pos;
+  NV_SYS_TABLE_ROWS(NV_INDEX_ROW_)
+  NV_APP_TABLE_ROWS(NV_INDEX_ROW_)
+#undef NV_INDEX_ROW_
+  std::sort(index.begin(), index.end(), IdIndexLess);
+  return index;
+}
+
+constexpr std::array<NvIdIndexEntry, kNvIndexedRows> kNvIdIndex = BuildIdIndex();
+
+}  // namespace
+
+// Same answer as scanning the system table and then the application table
+// for the first row with this id and type, found by a binary search of the
+// index; the name returned is the table row's own.
 const char* __OemNvConvertStringID(UINT32 id, NvIdType type) {
-  for (const NvStrIdType* table : {NvStrIdSysTable, NvStrIdAppTable})
-    for (const NvStrIdType* row = table; row->pszName != nullptr; ++row)
-      if (row->id == id && row->type == type) return row->pszName;
-  return nullptr;
+  const NvIdIndexEntry key{(UINT32)type, id, 0};
+  const NvIdIndexEntry* index = kNvIdIndex.data();
+  // First entry not ordered before the key (a lower bound).
+  UINT32 lo = 0;
+  UINT32 hi = kNvIndexedRows;
+  while (lo < hi) {
+    const UINT32 mid = lo + (hi - lo) / 2;
+    if (IdIndexLess(index[mid], key))
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  if (lo == kNvIndexedRows || index[lo].type != (UINT32)type || index[lo].id != id) return nullptr;
+  const UINT32 pos = index[lo].pos;
+  if (pos < (UINT32)NV_SYS_TABLE_COUNT) return NvStrIdSysTable[pos].pszName;
+  return NvStrIdAppTable[pos - (UINT32)NV_SYS_TABLE_COUNT].pszName;
 }
 
 INT32 _NvBuildTextForm(char* pszOut, UINT32 cap) {

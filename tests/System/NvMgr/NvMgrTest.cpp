@@ -396,6 +396,62 @@ TEST(NvCatalogue, NamesAndIdsConvertBothWaysWithoutRegardToCase) {
   EXPECT_EQ(NV_SI_WIDGET_MEMO_3, 353);
 }
 
+// The plain scan the id-to-name lookup must agree with: the system table,
+// then the application table, first row with the id and type.
+static const char* ScanForName(UINT32 id, NvIdType type) {
+  for (const NvStrIdType* table : {NvStrIdSysTable, NvStrIdAppTable})
+    for (const NvStrIdType* row = table; row->pszName != nullptr; ++row)
+      if (row->id == id && row->type == type) return row->pszName;
+  return nullptr;
+}
+
+TEST(NvCatalogue, IdLookupGivesTheSameRowAsAScanForEveryCatalogueEntry) {
+  size_t rows = 0;
+  for (const NvStrIdType* table : {NvStrIdSysTable, NvStrIdAppTable}) {
+    for (const NvStrIdType* row = table; row->pszName != nullptr; ++row, ++rows) {
+      // The very pointer of the row the scan meets first, not just an equal text.
+      const char* expected = ScanForName(row->id, row->type);
+      ASSERT_NE(expected, nullptr) << row->pszName;
+      EXPECT_EQ(__OemNvConvertStringID(row->id, row->type), expected) << row->pszName;
+    }
+  }
+  EXPECT_EQ(rows, size_t(NV_SYS_TABLE_COUNT + NV_APP_TABLE_COUNT));
+}
+
+TEST(NvCatalogue, IdLookupAgreesWithAScanOnIdsAndTypesWithoutARow) {
+  // Every id of every type up to past the largest item, found or not.
+  size_t notFound = 0;
+  for (UINT32 type : {0u, 1u, 2u, 3u}) {
+    for (UINT32 id = 0; id <= NVID_INT_ITEM_MAX + 64; ++id) {
+      const char* expected = ScanForName(id, (NvIdType)type);
+      notFound += expected == nullptr ? 1 : 0;
+      EXPECT_EQ(__OemNvConvertStringID(id, (NvIdType)type), expected) << type << "/" << id;
+    }
+  }
+  EXPECT_GT(notFound, size_t(0));
+  // Rows that do not exist: gaps, the long-string type (no named rows), a
+  // widget-set string that has no catalogue row, the far end of the range
+  // and types past the last one.
+  struct Miss {
+    UINT32 id;
+    UINT32 type;
+  };
+  const Miss kMissingRows[] = {
+      {500, NV_INT_TYPE},
+      {NVID_INT_ITEM_MAX + 1, NV_INT_TYPE},
+      {0, NV_LONGSTR_TYPE},
+      {NV_SI_WINSET_CUBEMENU_BITMAP_FILE, NV_STR_TYPE},
+      {0xFFFFFFFFu, NV_INT_TYPE},
+      {0xFFFFFFFFu, NV_STR_TYPE},
+      {0, 3},
+      {0, 0xFFFFFFFFu},
+  };
+  for (const Miss& m : kMissingRows) {
+    EXPECT_EQ(ScanForName(m.id, (NvIdType)m.type), nullptr) << m.type << "/" << m.id;
+    EXPECT_EQ(__OemNvConvertStringID(m.id, (NvIdType)m.type), nullptr) << m.type << "/" << m.id;
+  }
+}
+
 TEST(NvDefaults, EveryDefaultBelongsToANamedFileItemAndTheCountsHold) {
   EXPECT_EQ(_NvDefaultIntCount(), 567);
   EXPECT_EQ(_NvDefaultStringCount(), 250);
