@@ -4,7 +4,7 @@
 //
 // Relies on the window manager core, the flat interface, the
 // graphics-context interface, the graphics core, the event manager, the
-// diagnostics and the system base.
+// diagnostics, the system base and the widget-set component.
 #include "WmWinSystem.h"
 
 #include "BootMgr.h"
@@ -13,6 +13,10 @@
 #include "WmEventPrinter.h"
 #include "WmGrpInterfaceCIF.h"
 #include "WmWinCore.h"
+
+// The widget-set component's entry (WsComponent.h), declared here because
+// the widget headers' screen names clash with the window system's.
+BOOL WsDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3);
 
 namespace {
 
@@ -100,13 +104,12 @@ BOOL CreateWindowSystem() {
 HEventHandler _WmGetWinCoreEventHandler() { return gWinCoreEH; }
 
 BOOL WmDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
-  (void)param1;
-  (void)param2;
-  (void)pParam3;
   switch (action) {
+    // The widget set comes up with the window system, over its windows.
     case DLL_CREATE:
-      return CreateWindowSystem();
+      return CreateWindowSystem() && WsDispatch(DLL_CREATE, param1, param2, pParam3);
     case DLL_DELETE:
+      return WsDispatch(DLL_DELETE, param1, param2, pParam3);
     case DLL_START:
       return TRUE;
     default:

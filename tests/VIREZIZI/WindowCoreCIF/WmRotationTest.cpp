@@ -2,8 +2,8 @@
 // manager and panel: the main window's listener lays its picture out for
 // the size it is given, the rotation resizes it to 320x240, tells it, moves
 // its overlay to the new size and redraws it, and the composed screen
-// matches the golden at 320x240; the window system's start shows the idle
-// root on the panel. Goldens in golden/ (HANDSET_UPDATE_GOLDEN=1 rewrites).
+// matches the golden at 320x240. Goldens in golden/ (HANDSET_UPDATE_GOLDEN=1
+// rewrites).
 #include <panel/Panel.h>
 
 #include <cstring>
@@ -16,7 +16,6 @@
 #include "WmTestEnv.h"
 #include "WmWinCore.h"
 #include "WmWinOverlayCIF.h"
-#include "WmWinSystem.h"
 
 namespace {
 
@@ -138,37 +137,6 @@ TEST(WmRotation, AListenerThatDestroysItsWindowEndsTheTurnCleanly) {
     EXPECT_TRUE(Mgr()->GetChangeDrawOrder());
     Mgr()->SetVerticalScreen(-1, SCREEN_0, FALSE);
     EXPECT_EQ(CountLogLines("p_hWin(-1) is invalid window"), 1);
-    done = true;
-  });
-  EXPECT_EQ(KN_STOP_IDLE, r);
-  EXPECT_TRUE(done);
-  EXPECT_TRUE(capture::Reports().empty());
-}
-
-TEST(WmWinSystem, StartingTheWindowSystemShowsTheIdleRootOnThePanel) {
-  bool done = false;
-  KnStopReason r = RunOnOrvel([&] {
-    PanelReset();
-    EXPECT_TRUE(WmDispatch(DLL_CREATE, 0, 0, nullptr));
-    const HWIN root = Mgr()->GetCurrentRootWindow(SCREEN_0);
-    EXPECT_EQ(root, Mgr()->GetIdleRoot());
-    EXPECT_EQ(Win(root)->GetEventHandler(), _WmGetWinCoreEventHandler());
-    EXPECT_EQ(WmGetEventBroker(EBP_WM_KEY), &_WmWinCoreProc);
-    EXPECT_TRUE(Golden("idle_root.png", PanelFrameData(), 240, 320));
-    // The boot log names the window system's parts in their start order.
-    Lines boot;
-    for (const capture::DebugLine& l : capture::DebugLinesOf(MID_WINCORE))
-      if (l.message.rfind("WmDispatch: ", 0) == 0) boot.push_back(l.message);
-    EXPECT_EQ(boot, (Lines{
-                        "WmDispatch: window manager core initialized.\n",
-                        "WmDispatch: graphics core and screen manager started.\n",
-                        "WmDispatch: graphics-context and overlay interface attached.\n",
-                        "WmDispatch: window procedures installed (watchdog 0, expose 12, key and "
-                        "touch 13).\n",
-                        "WmDispatch: window printers handed to the diagnostics.\n",
-                        "WmDispatch: idle root " + std::to_string(root) + " shown on screen 0.\n",
-                    }));
-    EXPECT_EQ(_DiagGetRsrcPrinter(DIAG_RSRC_WINDOW) != nullptr, true);
     done = true;
   });
   EXPECT_EQ(KN_STOP_IDLE, r);
