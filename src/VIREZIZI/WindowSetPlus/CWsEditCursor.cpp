@@ -489,22 +489,30 @@ BOOL CWsEdit::InitColorInfo() {
   return TRUE;
 }
 
+namespace {
+
+// The colours an application sets and reads: the three input-box line
+// colours of the themed frames stay the editor's own.
+void CopyUserColors(WsEditColorInfo& d, const WsEditColorInfo& s) {
+  d.borderBg = s.borderBg;
+  d.borderLine = s.borderLine;
+  d.titleText = s.titleText;
+  d.inputBoxBg = s.inputBoxBg;
+  d.inputBoxLine = s.inputBoxLine;
+  d.inputText = s.inputText;
+  d.borderBgOpacity = s.borderBgOpacity;
+  d.inputBoxBgOpacity = s.inputBoxBgOpacity;
+  d.titleTextOpacity = s.titleTextOpacity;
+  d.inputTextOpacity = s.inputTextOpacity;
+}
+
+}  // namespace
+
 BOOL CWsEdit::SetColorInfo(const WsEditColorInfo* pColorInfo) {
   if (pColorInfo == nullptr) return FALSE;
   m_bSetColorByUser = TRUE;
   for (int i = 0; i < EDIT_STATE_MAX; i++) {
-    WsEditColorInfo& d = m_colorInfo[i];
-    const WsEditColorInfo& s = pColorInfo[i];
-    d.borderBg = s.borderBg;
-    d.borderLine = s.borderLine;
-    d.titleText = s.titleText;
-    d.inputBoxBg = s.inputBoxBg;
-    d.inputBoxLine = s.inputBoxLine;
-    d.inputText = s.inputText;
-    d.borderBgOpacity = s.borderBgOpacity;
-    d.inputBoxBgOpacity = s.inputBoxBgOpacity;
-    d.titleTextOpacity = s.titleTextOpacity;
-    d.inputTextOpacity = s.inputTextOpacity;
+    CopyUserColors(m_colorInfo[i], pColorInfo[i]);
   }
   return TRUE;
 }
@@ -512,18 +520,7 @@ BOOL CWsEdit::SetColorInfo(const WsEditColorInfo* pColorInfo) {
 BOOL CWsEdit::GetColorInfo(WsEditColorInfo* pColorInfo) const {
   if (pColorInfo == nullptr) return FALSE;
   for (int i = 0; i < EDIT_STATE_MAX; i++) {
-    WsEditColorInfo& d = pColorInfo[i];
-    const WsEditColorInfo& s = m_colorInfo[i];
-    d.borderBg = s.borderBg;
-    d.borderLine = s.borderLine;
-    d.titleText = s.titleText;
-    d.inputBoxBg = s.inputBoxBg;
-    d.inputBoxLine = s.inputBoxLine;
-    d.inputText = s.inputText;
-    d.borderBgOpacity = s.borderBgOpacity;
-    d.inputBoxBgOpacity = s.inputBoxBgOpacity;
-    d.titleTextOpacity = s.titleTextOpacity;
-    d.inputTextOpacity = s.inputTextOpacity;
+    CopyUserColors(pColorInfo[i], m_colorInfo[i]);
   }
   return TRUE;
 }

@@ -59,20 +59,7 @@ CWsIconList* CWsIconList::Create(HWIN hParent, INT32 style, int x, int y, int w,
   if (!WsCheckCreateRect(w, h)) return nullptr;
   if (!WsVerifyParent(hParent)) return nullptr;
   CWsIconList* p = new CWsIconList(hParent, style, WmRect{x, y, w, h});
-  if (p == nullptr) {
-    WsSetNoMemoryError();
-    return nullptr;
-  }
-  if (p->GetErrorCode() != E_SUCCESS ||
-      !WsAttachListeners(
-          p,
-          {static_cast<VEZU::CWmWindowListener*>(p), static_cast<VEZU::CWmKeyListener*>(p),
-           static_cast<VEZU::CWmFocusListener*>(p), static_cast<VEZU::CWmTouchListener*>(p)},
-          pListeners)) {
-    WsDiscardFailedWidget(p);
-    return nullptr;
-  }
-  return p;
+  return WsFinishKeyFirstCreate(p, pListeners);
 }
 
 CWsIconList* CWsIconList::CreateForm(HWIN hParent, INT32 style, INT32 did, INT32 form, INT32 item,

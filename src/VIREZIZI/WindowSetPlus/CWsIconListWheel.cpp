@@ -44,20 +44,7 @@ CWsIconListWheel* CWsIconListWheel::Create(HWIN hParent, INT32 style, int x, int
   if (!(style & ICONLIST_STYLE_WHEELLIST)) return nullptr;
   if (!WsVerifyParent(hParent)) return nullptr;
   CWsIconListWheel* p = new CWsIconListWheel(hParent, style, WmRect{x, y, w, h});
-  if (p == nullptr) {
-    WsSetNoMemoryError();
-    return nullptr;
-  }
-  if (p->GetErrorCode() != E_SUCCESS ||
-      !WsAttachListeners(
-          p,
-          {static_cast<VEZU::CWmWindowListener*>(p), static_cast<VEZU::CWmKeyListener*>(p),
-           static_cast<VEZU::CWmFocusListener*>(p), static_cast<VEZU::CWmTouchListener*>(p)},
-          pListeners)) {
-    WsDiscardFailedWidget(p);
-    return nullptr;
-  }
-  return p;
+  return WsFinishKeyFirstCreate(p, pListeners);
 }
 
 CWsIconListWheel* CWsIconListWheel::CreateForm(HWIN hParent, INT32 style, INT32 did, INT32 form,

@@ -35,20 +35,7 @@ CWsListCtrl* CWsListCtrl::Create(HWIN hWinParent, int listExStyle, int rectX, in
   if (!WsVerifyParent(hWinParent)) return nullptr;
   const WmRect rect = {rectX, rectY, rectW, rectH};
   CWsListCtrl* p = new CWsListCtrl(hWinParent, listExStyle, rect);
-  if (p == nullptr) {
-    WsSetNoMemoryError();
-    return nullptr;
-  }
-  if (p->GetErrorCode() != E_SUCCESS ||
-      !WsAttachListeners(
-          p,
-          {static_cast<VEZU::CWmWindowListener*>(p), static_cast<VEZU::CWmKeyListener*>(p),
-           static_cast<VEZU::CWmFocusListener*>(p), static_cast<VEZU::CWmTouchListener*>(p)},
-          pWinListeners)) {
-    WsDiscardFailedWidget(p);
-    return nullptr;
-  }
-  return p;
+  return WsFinishKeyFirstCreate(p, pWinListeners);
 }
 
 CWsListCtrl* CWsListCtrl::CreateForm(HWIN hWinParent, int listExStyle, int did, int form, int item,

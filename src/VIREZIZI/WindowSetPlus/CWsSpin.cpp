@@ -152,20 +152,7 @@ CWsSpin* CWsSpin::Create(HWIN hWinParent, INT32 spinStyle, int x, int y, int w,
     p = new CWsSpinItemColor(screen, hWinParent, spinStyle, rect);
   else
     p = new CWsSpin(screen, hWinParent, spinStyle, rect);
-  if (p == nullptr) {
-    WsSetNoMemoryError();
-    return nullptr;
-  }
-  if (p->GetErrorCode() != E_SUCCESS ||
-      !WsAttachListeners(
-          p,
-          {static_cast<VEZU::CWmWindowListener*>(p), static_cast<VEZU::CWmKeyListener*>(p),
-           static_cast<VEZU::CWmFocusListener*>(p), static_cast<VEZU::CWmTouchListener*>(p)},
-          pWinListeners)) {
-    WsDiscardFailedWidget(p);
-    return nullptr;
-  }
-  return p;
+  return WsFinishKeyFirstCreate(p, pWinListeners);
 }
 
 CWsSpin* CWsSpin::CreateForm(HWIN hWinParent, INT32 spinStyle, INT32 did, INT32 form, INT32 item,

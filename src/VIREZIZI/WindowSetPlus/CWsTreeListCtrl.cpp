@@ -13,20 +13,7 @@ CWsTreeListCtrl* CWsTreeListCtrl::Create(HWIN hWinParent, int listExStyle, int r
   if (!WsVerifyParent(hWinParent)) return nullptr;
   const WmRect rect = {rectX, rectY, rectW, rectH};
   CWsTreeListCtrl* p = new CWsTreeListCtrl(hWinParent, listExStyle, rect);
-  if (p == nullptr) {
-    WsSetNoMemoryError();
-    return nullptr;
-  }
-  if (p->GetErrorCode() != E_SUCCESS ||
-      !WsAttachListeners(
-          p,
-          {static_cast<VEZU::CWmWindowListener*>(p), static_cast<VEZU::CWmKeyListener*>(p),
-           static_cast<VEZU::CWmFocusListener*>(p), static_cast<VEZU::CWmTouchListener*>(p)},
-          pWinListeners)) {
-    WsDiscardFailedWidget(p);
-    return nullptr;
-  }
-  return p;
+  return WsFinishKeyFirstCreate(p, pWinListeners);
 }
 
 CWsTreeListCtrl* CWsTreeListCtrl::CreateForm(HWIN hWinParent, int listExStyle, int did, int form,

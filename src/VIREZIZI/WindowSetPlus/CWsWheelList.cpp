@@ -133,20 +133,7 @@ CWsWheelList* CWsWheelList::Create(HWIN hWinParent, INT32 style, int rectX, int 
   const WmRect rect = {rectX, rectY, rectW, rectH};
   CWsWheelList* p = IsTabStyle(style) ? new CWsWheelListTap(hWinParent, style, rect, pWinListeners)
                                       : new CWsWheelList(hWinParent, style, rect, pWinListeners);
-  if (p == nullptr) {
-    WsSetNoMemoryError();
-    return nullptr;
-  }
-  if (p->GetErrorCode() != E_SUCCESS ||
-      !WsAttachListeners(
-          p,
-          {static_cast<VEZU::CWmWindowListener*>(p), static_cast<VEZU::CWmKeyListener*>(p),
-           static_cast<VEZU::CWmFocusListener*>(p), static_cast<VEZU::CWmTouchListener*>(p)},
-          pWinListeners)) {
-    WsDiscardFailedWidget(p);
-    return nullptr;
-  }
-  return p;
+  return WsFinishKeyFirstCreate(p, pWinListeners);
 }
 
 CWsWheelList* CWsWheelList::CreateForm(HWIN hWinParent, INT32 style, INT32 did, INT32 form,

@@ -89,6 +89,27 @@ Widget* WsFinishCreate(Widget* p, WsListenerVector* pListeners) {
   return p;
 }
 
+// The same end of Create for a widget whose listeners come in the order
+// window, key, focus, touch (lists, spins, icon and wheel lists): the
+// window core calls listeners of one event in the order they were added.
+template <class Widget>
+Widget* WsFinishKeyFirstCreate(Widget* p, WsListenerVector* pListeners) {
+  if (p == nullptr) {
+    WsSetNoMemoryError();
+    return nullptr;
+  }
+  if (p->GetErrorCode() != VEZU::CWmObject::E_SUCCESS ||
+      !WsAttachListeners(
+          p,
+          {static_cast<VEZU::CWmWindowListener*>(p), static_cast<VEZU::CWmKeyListener*>(p),
+           static_cast<VEZU::CWmFocusListener*>(p), static_cast<VEZU::CWmTouchListener*>(p)},
+          pListeners)) {
+    WsDiscardFailedWidget(p);
+    return nullptr;
+  }
+  return p;
+}
+
 // The same end of Create for a widget that is only its own window listener.
 template <class Widget>
 Widget* WsFinishWindowCreate(Widget* p, WsListenerVector* pListeners) {
