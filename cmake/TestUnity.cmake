@@ -57,10 +57,8 @@ set(HANDSET_TEST_OWN_UNIT
     tests/host/nand/NandImageLazyTest.cpp
 )
 
-# Targets compiled source by source all the same: the widget tests, whose
-# sources each keep their own helpers of the same names (NewMain, Text and
-# the like) while new ones are being added.
-set(HANDSET_TEST_NO_UNITY test_virezizi_windowsetplus)
+# Targets compiled source by source all the same (none at present).
+set(HANDSET_TEST_NO_UNITY "")
 
 function(handset_test_unity targets)
   set(own "")

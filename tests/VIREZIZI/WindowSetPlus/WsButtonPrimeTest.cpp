@@ -19,10 +19,10 @@ namespace {
 
 using namespace wstest;
 
-constexpr int kX = 20, kY = 60, kW = 120, kH = 36;
+constexpr int kBpX = 20, kBpY = 60, kBpW = 120, kBpH = 36;
 
 // A full-screen main window of the library, drawn and shown.
-HWIN NewMain() {
+HWIN BpNewMain() {
   CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
                                MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
   if (m == nullptr) return -1;
@@ -31,7 +31,7 @@ HWIN NewMain() {
   return m->GetHandle();
 }
 
-std::vector<MCHAR> Text(const char* s) {
+std::vector<MCHAR> BpText(const char* s) {
   std::vector<MCHAR> t;
   for (; *s != 0; ++s) t.push_back((MCHAR)(unsigned char)*s);
   t.push_back(0);
@@ -44,7 +44,7 @@ std::vector<MCHAR> Repeat(char c, int n) {
   return t;
 }
 
-// A main window with one button at (kX, kY, kW, kH) whose notifications
+// A main window with one button at (kBpX, kBpY, kBpW, kBpH) whose notifications
 // the spy sees first; drawn and shown.
 struct OneButton {
   NotifySpy spy;
@@ -56,13 +56,13 @@ struct OneButton {
   // itself (windows of a touch screen clear transparently, so a first look
   // stays under a later one).
   explicit OneButton(const char* text = "OK", bool bDraw = true) {
-    main = NewMain();
+    main = BpNewMain();
     WsListenerVector app;
     app.push_back(&spy);
-    button = CWsPrimeButton::Create(main, kX, kY, kW, kH, &app);
+    button = CWsPrimeButton::Create(main, kBpX, kBpY, kBpW, kBpH, &app);
     if (button == nullptr) return;
     h = button->GetHandle();
-    button->SetText(Text(text).data());
+    button->SetText(BpText(text).data());
     if (bDraw) Draw();
   }
   void Draw() {
@@ -112,13 +112,13 @@ TEST(WsButtonPrime, TwentyNineCharactersAcceptedThirtyRefusedWithTheOldTextKept)
                   1u);
               EXPECT_EQ(WsLines("length of text string is 30").size(), 1u);
               // A null or empty text empties the button and answers FALSE.
-              EXPECT_FALSE(b.button->SetText(Text("").data()));
-              EXPECT_EQ(TextOf(b.button), Text(""));
+              EXPECT_FALSE(b.button->SetText(BpText("").data()));
+              EXPECT_EQ(TextOf(b.button), BpText(""));
               EXPECT_FALSE(b.button->SetReservedText(Repeat('c', 30).data()));
-              EXPECT_TRUE(b.button->SetReservedText(Text("Alt").data()));
+              EXPECT_TRUE(b.button->SetReservedText(BpText("Alt").data()));
               MCHAR r[8];
               EXPECT_TRUE(b.button->GetReservedText(r, 8));
-              EXPECT_EQ(std::vector<MCHAR>(r, r + 4), Text("Alt"));
+              EXPECT_EQ(std::vector<MCHAR>(r, r + 4), BpText("Alt"));
             }));
 }
 
@@ -151,15 +151,16 @@ TEST(WsButtonPrime, ReleaseOnTheRightAndBottomEdgesSelects) {
                 int selections;
               };
               // Window coordinates of the release; the press is in the middle.
-              const Case cases[] = {{kW, kH / 2, 1}, {kW / 2, kH, 1}, {kW, kH, 1}, {0, 0, 1},
-                                    {kW + 1, 5, 0},  {5, kH + 1, 0},  {-1, 5, 0}};
+              const Case cases[] = {{kBpW, kBpH / 2, 1}, {kBpW / 2, kBpH, 1}, {kBpW, kBpH, 1},
+                                    {0, 0, 1},           {kBpW + 1, 5, 0},    {5, kBpH + 1, 0},
+                                    {-1, 5, 0}};
               for (const Case& c : cases) {
                 b.spy.records.clear();
                 wminput::Gesture g;
-                g.Down(kX + kW / 2, kY + kH / 2);
-                g.Press(kX + kW / 2, kY + kH / 2);
+                g.Down(kBpX + kBpW / 2, kBpY + kBpH / 2);
+                g.Press(kBpX + kBpW / 2, kBpY + kBpH / 2);
                 EXPECT_TRUE(b.button->IsPressed());
-                g.Up((INT16)(kX + c.dx), (INT16)(kY + c.dy));
+                g.Up((INT16)(kBpX + c.dx), (INT16)(kBpY + c.dy));
                 EXPECT_FALSE(b.button->IsPressed());
                 EXPECT_EQ(b.Selections(), c.selections) << c.dx << "," << c.dy;
               }
@@ -174,25 +175,25 @@ TEST(WsButtonPrime, MovingToTheLeftEdgeReleasesWithoutSelecting) {
               OneButton b;
               ASSERT_NE(b.button, nullptr);
               wminput::Gesture g;
-              g.Down(kX + 30, kY + 10);
-              g.Press(kX + 30, kY + 10);
-              g.MoveTo(kX + 40, kY + 12);  // inside: still pressed
+              g.Down(kBpX + 30, kBpY + 10);
+              g.Press(kBpX + 30, kBpY + 10);
+              g.MoveTo(kBpX + 40, kBpY + 12);  // inside: still pressed
               EXPECT_TRUE(b.button->IsPressed());
-              g.MoveTo(kX + 0, kY + 12);  // x = 0 lies outside 1..w-1
+              g.MoveTo(kBpX + 0, kBpY + 12);  // x = 0 lies outside 1..w-1
               EXPECT_FALSE(b.button->IsPressed());
               EXPECT_EQ(b.Selections(), 0);
               EXPECT_EQ(WsLines("Button will be released").size(), 1u);
-              g.MoveTo(kX + 40, kY + 12);  // back inside: not pressed again
+              g.MoveTo(kBpX + 40, kBpY + 12);  // back inside: not pressed again
               EXPECT_FALSE(b.button->IsPressed());
-              g.Up(kX - 3, kY + 12);
+              g.Up(kBpX - 3, kBpY + 12);
               EXPECT_EQ(b.Selections(), 0);
               // Moving to x = w releases too.
               wminput::Gesture g2;
-              g2.Down(kX + 30, kY + 10);
-              g2.Press(kX + 30, kY + 10);
-              g2.MoveTo(kX + kW, kY + 10);
+              g2.Down(kBpX + 30, kBpY + 10);
+              g2.Press(kBpX + 30, kBpY + 10);
+              g2.MoveTo(kBpX + kBpW, kBpY + 10);
               EXPECT_FALSE(b.button->IsPressed());
-              g2.Up(kX + kW + 4, kY + 10);
+              g2.Up(kBpX + kBpW + 4, kBpY + 10);
               EXPECT_EQ(b.Selections(), 0);
             }));
 }
@@ -257,11 +258,11 @@ TEST(WsButtonPrime, SoundStylePlaysTheTouchSoundOnPressButNotOnMoves) {
                 b.button->SetWindowStyle(style);
                 AppSndRecordClear();
                 wminput::Gesture g;
-                g.Down(kX + 30, kY + 10);
-                g.Press(kX + 30, kY + 10);
-                g.MoveTo(kX + 31, kY + 11);
-                g.MoveTo(kX + 32, kY + 12);
-                g.Up(kX + 32, kY + 12);
+                g.Down(kBpX + 30, kBpY + 10);
+                g.Press(kBpX + 30, kBpY + 10);
+                g.MoveTo(kBpX + 31, kBpY + 11);
+                g.MoveTo(kBpX + 32, kBpY + 12);
+                g.Up(kBpX + 32, kBpY + 12);
                 const std::vector<AppSndRecord> s = Sounds();
                 if (style == BUTTON_STYLE_NORMAL) {
                   EXPECT_TRUE(s.empty());
@@ -311,8 +312,8 @@ TEST(WsButtonPrime, CreateRefusesAnInvalidParent) {
 // The button's rectangle on the panel.
 std::vector<COLOR> ButtonPixels() {
   std::vector<COLOR> px;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) px.push_back(PanelPixel(kX + x, kY + y));
+  for (int y = 0; y < kBpH; ++y)
+    for (int x = 0; x < kBpW; ++x) px.push_back(PanelPixel(kBpX + x, kBpY + y));
   return px;
 }
 
@@ -331,12 +332,12 @@ TEST(WsButtonPrime, NormalAndPressedLooksGolden) {
               SnapPanel("button_prime_normal");
               const std::vector<COLOR> normal = ButtonPixels();
               wminput::Gesture g;
-              g.Down(kX + 30, kY + 10);
-              g.Press(kX + 30, kY + 10);
+              g.Down(kBpX + 30, kBpY + 10);
+              g.Press(kBpX + 30, kBpY + 10);
               EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/button_prime_pressed.png"));
               SnapPanel("button_prime_pressed");
               EXPECT_NE(ButtonPixels(), normal);
-              g.Up(kX + 30, kY + 10);
+              g.Up(kBpX + 30, kBpY + 10);
               EXPECT_FALSE(b.button->IsPressed());
             }));
 }
@@ -351,9 +352,9 @@ TEST(WsButtonPrime, KeyPhoneTextTooWideEndsInTheMarkAfterNMinusTwoCharacters) {
               b.Draw();
               const HFNT font3 = WsGetFont(b.button, WS_FONT_BUTTON_3);
               b.button->SetFont(font3);
-              const std::vector<MCHAR> text = Text("Call history of this week");
+              const std::vector<MCHAR> text = BpText("Call history of this week");
               // Measured as the button's context measures: in its font.
-              const HGC ref = __WmCreateMemGC(SCREEN_0, 16, 0, 0, kW, kH, __FILE__, __LINE__);
+              const HGC ref = __WmCreateMemGC(SCREEN_0, 16, 0, 0, kBpW, kBpH, __FILE__, __LINE__);
               ASSERT_NE(ref, -1);
               WmSetFont(ref, font3);
               auto width = [&](const MCHAR* t, int count) {
@@ -363,7 +364,7 @@ TEST(WsButtonPrime, KeyPhoneTextTooWideEndsInTheMarkAfterNMinusTwoCharacters) {
               };
               // n: the first count whose width exceeds the button.
               int n = 1;
-              while (n < (int)text.size() - 1 && width(text.data(), n) <= kW) ++n;
+              while (n < (int)text.size() - 1 && width(text.data(), n) <= kBpW) ++n;
               ASSERT_GE(n, 3);
               ASSERT_LT(n, (int)text.size() - 1);
               // The first n - 2 characters and the mark, fewer characters
@@ -373,7 +374,7 @@ TEST(WsButtonPrime, KeyPhoneTextTooWideEndsInTheMarkAfterNMinusTwoCharacters) {
               for (int keep = n - 2; keep >= 1; --keep) {
                 expected.assign(text.begin(), text.begin() + keep);
                 expected.push_back(0x20AD);
-                if (3 + width(expected.data(), keep + 1) <= kW) break;
+                if (3 + width(expected.data(), keep + 1) <= kBpW) break;
               }
               expected.push_back(0);
               EXPECT_GT(width(expected.data(), (int)expected.size() - 2), 0);
@@ -397,13 +398,13 @@ TEST(WsButtonPrime, KeyPhoneTextTooWideEndsInTheMarkAfterNMinusTwoCharacters) {
               WmClearGC(ref);
               INT32 tw = 0, th = 0;
               WmGetGCTextExtent(ref, text.data(), &tw, &th);
-              WmDrawText(ref, 3, (kH - th) / 2 + 1, expected.data());
+              WmDrawText(ref, 3, (kBpH - th) / 2 + 1, expected.data());
               int differ = 0;
-              for (int y = 0; y < kH; ++y)
-                for (int x = 0; x < kW; ++x) {
+              for (int y = 0; y < kBpH; ++y)
+                for (int x = 0; x < kBpW; ++x) {
                   COLOR32 c = 0;
                   WmGetPixel(ref, x, y, &c);
-                  if ((COLOR)c != PanelPixel(kX + x, kY + y)) ++differ;
+                  if ((COLOR)c != PanelPixel(kBpX + x, kBpY + y)) ++differ;
                 }
               EXPECT_EQ(differ, 0);
               __WmDeleteGCA(ref, __FILE__, __LINE__);
@@ -417,16 +418,16 @@ TEST(WsButtonPrime, OutlineFrameIsTwoPixelsWideAllRound) {
               ASSERT_NE(b.button, nullptr);
               b.button->SetButtonOutline(0x07E0);
               b.Draw();
-              for (int i = 0; i < kW; ++i) {
-                EXPECT_EQ(PanelPixel(kX + i, kY), 0x07E0);
-                EXPECT_EQ(PanelPixel(kX + i, kY + 1), 0x07E0);
-                EXPECT_EQ(PanelPixel(kX + i, kY + kH - 1), 0x07E0);
+              for (int i = 0; i < kBpW; ++i) {
+                EXPECT_EQ(PanelPixel(kBpX + i, kBpY), 0x07E0);
+                EXPECT_EQ(PanelPixel(kBpX + i, kBpY + 1), 0x07E0);
+                EXPECT_EQ(PanelPixel(kBpX + i, kBpY + kBpH - 1), 0x07E0);
               }
-              for (int j = 0; j < kH; ++j) {
-                EXPECT_EQ(PanelPixel(kX + 1, kY + j), 0x07E0);
-                EXPECT_EQ(PanelPixel(kX + kW - 2, kY + j), 0x07E0);
+              for (int j = 0; j < kBpH; ++j) {
+                EXPECT_EQ(PanelPixel(kBpX + 1, kBpY + j), 0x07E0);
+                EXPECT_EQ(PanelPixel(kBpX + kBpW - 2, kBpY + j), 0x07E0);
               }
-              EXPECT_NE(PanelPixel(kX + 2, kY + 2), 0x07E0);
+              EXPECT_NE(PanelPixel(kBpX + 2, kBpY + 2), 0x07E0);
             }));
 }
 
@@ -443,13 +444,13 @@ TEST(WsButtonPrime, OptimizedFontKeepsTheStartFontForOneLineOrNoRoom) {
         b.button->SetWindowStyle(BUTTON_STYLE_POPUP);
         EXPECT_EQ(b.button->GetOptimizedFont(&wide), WsGetFont(b.button, WS_FONT_POPUP_SOFTKEY));
         // Several lines in a popup soft key: the second popup font.
-        b.button->SetText(Text("Save all the changed settings").data());
+        b.button->SetText(BpText("Save all the changed settings").data());
         const WmRect narrow = {0, 0, 40, 60};
         EXPECT_EQ(b.button->GetOptimizedFont(&narrow),
                   WsGetFont(b.button, WS_FONT_POPUP_SOFTKEY_02));
         // Measuring: the outline adds a pixel on every side.
         INT32 w = 0, h = 0, wo = 0, ho = 0;
-        const std::vector<MCHAR> t = Text("Go");
+        const std::vector<MCHAR> t = BpText("Go");
         EXPECT_TRUE(
             b.button->GetOptimizedFontWidthHeight(FALSE, WS_FONT_BUTTON, 0, t.data(), &w, &h));
         EXPECT_TRUE(

@@ -19,9 +19,9 @@ namespace {
 
 using namespace wstest;
 
-constexpr int kX = 10, kY = 60, kW = 200, kH = 36;
+constexpr int kCbX = 10, kCbY = 60, kCbW = 200, kCbH = 36;
 
-std::vector<MCHAR> Text(const char* s) {
+std::vector<MCHAR> CbText(const char* s) {
   std::vector<MCHAR> t;
   for (; *s != 0; ++s) t.push_back((MCHAR)(unsigned char)*s);
   t.push_back(0);
@@ -36,7 +36,7 @@ struct OneCheck {
   CWsCheckButton* check = nullptr;
   HWIN h = -1;
 
-  explicit OneCheck(const char* label, int w = kW, bool bDraw = true) {
+  explicit OneCheck(const char* label, int w = kCbW, bool bDraw = true) {
     CWsLibSetDefaultlValue();
     CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
                                  MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
@@ -44,10 +44,10 @@ struct OneCheck {
     main = m->GetHandle();
     WsListenerVector app;
     app.push_back(&spy);
-    check = CWsCheckButton::Create(main, CHECK_STYLE_NORMAL, kX, kY, w, kH, &app);
+    check = CWsCheckButton::Create(main, CHECK_STYLE_NORMAL, kCbX, kCbY, w, kCbH, &app);
     if (check == nullptr) return;
     h = check->GetHandle();
-    check->SetText(Text(label).data());
+    check->SetText(CbText(label).data());
     if (bDraw) Draw();
   }
   ~OneCheck() {
@@ -84,9 +84,9 @@ TEST(WsCheckButton, TapTogglesAndNotifiesCheckedThenUnchecked) {
         ASSERT_NE(c.check, nullptr);
         EXPECT_FALSE(c.check->GetSelect());
         AppSndRecordClear();
-        Tap(kX + 20, kY + 10);
+        Tap(kCbX + 20, kCbY + 10);
         EXPECT_TRUE(c.check->GetSelect());
-        Tap(kX + kW - 10, kY + 10);  // on the mark
+        Tap(kCbX + kCbW - 10, kCbY + 10);  // on the mark
         EXPECT_FALSE(c.check->GetSelect());
         EXPECT_EQ(c.Codes(), (std::vector<UINT16>{CHECK_NOTIFY_CHECKED, CHECK_NOTIFY_UNCHECKED}));
         EXPECT_EQ(CHECK_NOTIFY_CHECKED, 0x0401);
@@ -110,17 +110,17 @@ TEST(WsCheckButton, LiftingTheFingerAfterSlidingOffLeavesTheStateAlone) {
                 bool toggles;
               };
               const Case cases[] = {
-                  {kX + 5, kY + kH + 30, false},  // below
-                  {kX + kW + 5, kY + 5, false},   // right of it
-                  {kX + kW, kY + kH, true},       // on the corner: still inside
-                  {kX - 1, kY + 5, false},        // just left of it
+                  {kCbX + 5, kCbY + kCbH + 30, false},  // below
+                  {kCbX + kCbW + 5, kCbY + 5, false},   // right of it
+                  {kCbX + kCbW, kCbY + kCbH, true},     // on the corner: still inside
+                  {kCbX - 1, kCbY + 5, false},          // just left of it
               };
               bool expected = false;
               for (const Case& k : cases) {
                 c.spy.records.clear();
                 wminput::Gesture g;
-                g.Down(kX + 20, kY + 10);
-                g.Press(kX + 20, kY + 10);
+                g.Down(kCbX + 20, kCbY + 10);
+                g.Press(kCbX + 20, kCbY + 10);
                 g.MoveTo(k.x, k.y);
                 g.Up(k.x, k.y);
                 if (k.toggles) expected = !expected;
@@ -180,17 +180,17 @@ TEST(WsCheckButton, CreationChecks) {
 TEST(WsCheckButton, UncheckedAndCheckedLooksGolden) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              OneCheck c("Auto lock", kW, false);
+              OneCheck c("Auto lock", kCbW, false);
               ASSERT_NE(c.check, nullptr);
               CWsCheckButton* on =
-                  CWsCheckButton::Create(c.main, CHECK_STYLE_NORMAL, kX, kY + 50, kW, kH);
+                  CWsCheckButton::Create(c.main, CHECK_STYLE_NORMAL, kCbX, kCbY + 50, kCbW, kCbH);
               ASSERT_NE(on, nullptr);
-              on->SetText(Text("Key tones").data());
+              on->SetText(CbText("Key tones").data());
               on->SetSelect(TRUE);
               c.Draw();
               EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/check_looks.png"));
               SnapPanel("check_looks");
-              EXPECT_EQ(on->GetBitmapRegion().x, kW - 20 - 4);  // mark at the right, margin 4
+              EXPECT_EQ(on->GetBitmapRegion().x, kCbW - 20 - 4);  // mark at the right, margin 4
               EXPECT_EQ(on->GetBitmapRegion().w, 20);
             }));
 }
@@ -200,7 +200,7 @@ std::vector<COLOR> SlidePixels(const CWsCheckButton* c) {
   const WmRect r = c->GetSlideRect();
   std::vector<COLOR> px;
   for (int y = 0; y < r.h; ++y)
-    for (int x = 0; x < r.w; ++x) px.push_back(PanelPixel(kX + r.x + x, kY + r.y + y));
+    for (int x = 0; x < r.w; ++x) px.push_back(PanelPixel(kCbX + r.x + x, kCbY + r.y + y));
   return px;
 }
 
@@ -209,13 +209,13 @@ TEST(WsCheckButton, LabelThatDoesNotFitSlidesTwoPixelsEvery200MsWhileTouched) {
       KN_STOP_IDLE, RunWidgetRig([] {
         harness::ExpectHeapBlocksLeft();
         const char* label = "Download all messages now";
-        ASSERT_LT(Text(label).size(), 30u);
+        ASSERT_LT(CbText(label).size(), 30u);
         OneCheck c(label, 160);
         ASSERT_NE(c.check, nullptr);
         EXPECT_FALSE(c.check->IsSlideTimerRunning());  // not touched: shortened
         wminput::Gesture g;
-        g.Down(kX + 20, kY + 10);
-        g.Press(kX + 20, kY + 10);
+        g.Down(kCbX + 20, kCbY + 10);
+        g.Press(kCbX + 20, kCbY + 10);
         ASSERT_TRUE(c.check->IsSlideTimerRunning());
         const WmRect slide = c.check->GetSlideRect();
         EXPECT_EQ(slide.w, 160 - 20 - 4 - 15);  // width - mark - label start - 15
@@ -233,8 +233,8 @@ TEST(WsCheckButton, LabelThatDoesNotFitSlidesTwoPixelsEvery200MsWhileTouched) {
         ASSERT_EQ(log.size(), 5u);
         for (size_t i = 1; i < log.size(); ++i) EXPECT_EQ(log[i].tick - log[i - 1].tick, 204u) << i;
         for (const PanelUpdate& u : log) {
-          EXPECT_LE(u.x, kX + slide.x);
-          EXPECT_GE(u.x + u.w, kX + slide.x + slide.w);
+          EXPECT_LE(u.x, kCbX + slide.x);
+          EXPECT_GE(u.x + u.w, kCbX + slide.x + slide.w);
         }
         // Each frame is the one before moved 2 pixels left.
         for (size_t k = 1; k < frames.size(); ++k) {
@@ -251,7 +251,7 @@ TEST(WsCheckButton, LabelThatDoesNotFitSlidesTwoPixelsEvery200MsWhileTouched) {
         INT32 tw = 0, th = 0;
         const HGC m = __WmCreateMemGC(SCREEN_0, 16, 0, 0, 4, 4, __FILE__, __LINE__);
         WmSetFont(m, c.check->GetFont());
-        const std::vector<MCHAR> text = Text(label);
+        const std::vector<MCHAR> text = CbText(label);
         WmGetGCTextExtent(m, text.data(), &tw, &th);
         __WmDeleteGCA(m, __FILE__, __LINE__);
         INT32 previous = c.check->GetSlideTextX();
@@ -265,7 +265,7 @@ TEST(WsCheckButton, LabelThatDoesNotFitSlidesTwoPixelsEvery200MsWhileTouched) {
         EXPECT_GT(previous, -tw);
         EXPECT_LE(previous - 2, -tw);
         // Lifting the finger stops the slide: no further frames.
-        g.Up(kX + 20, kY + 10);
+        g.Up(kCbX + 20, kCbY + 10);
         EXPECT_FALSE(c.check->IsSlideTimerRunning());
         ClearPanelLog();
         AdvanceMs(1000);

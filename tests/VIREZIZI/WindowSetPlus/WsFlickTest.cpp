@@ -24,7 +24,7 @@ std::vector<int> Drain(CWsFlickAnimation& f, int limit = 5000) {
   return steps;
 }
 
-CWsFlickAnimation Screen() {
+CWsFlickAnimation FlickScreen() {
   CWsFlickAnimation f;
   f.SetSizeInfo(240, 320, 40, 53);
   return f;
@@ -32,7 +32,7 @@ CWsFlickAnimation Screen() {
 
 TEST(WsFlickModel, SlowFlickDeceleratesLinearlyThenCrawls) {
   EXPECT_EQ(KN_STOP_IDLE, RunInKernel([] {
-              CWsFlickAnimation f = Screen();
+              CWsFlickAnimation f = FlickScreen();
               EXPECT_EQ(53, f.GetAlignH());
               EXPECT_EQ(1225, f.GetMaxVelocity());
               f.InitFlickAmount(840);
@@ -66,8 +66,8 @@ TEST(WsFlickModel, SlowFlickDeceleratesLinearlyThenCrawls) {
 
 TEST(WsFlickModel, NegativeFlickMirrors) {
   EXPECT_EQ(KN_STOP_IDLE, RunInKernel([] {
-              CWsFlickAnimation up = Screen();
-              CWsFlickAnimation down = Screen();
+              CWsFlickAnimation up = FlickScreen();
+              CWsFlickAnimation down = FlickScreen();
               up.InitFlickAmount(840);
               down.InitFlickAmount(-840);
               const std::vector<int> a = Drain(up);
@@ -79,7 +79,7 @@ TEST(WsFlickModel, NegativeFlickMirrors) {
 
 TEST(WsFlickModel, FastFlicksStartAtTopSpeed) {
   EXPECT_EQ(KN_STOP_IDLE, RunInKernel([] {
-              CWsFlickAnimation f = Screen();
+              CWsFlickAnimation f = FlickScreen();
               // Between one and two top speeds: less friction.
               f.InitFlickAmount(1800);
               EXPECT_EQ(1225, f.GetVelocity());
@@ -107,7 +107,7 @@ TEST(WsFlickModel, FastFlicksStartAtTopSpeed) {
 
 TEST(WsFlickModel, ZeroStopsAndNoSizeStillEnds) {
   EXPECT_EQ(KN_STOP_IDLE, RunInKernel([] {
-              CWsFlickAnimation f = Screen();
+              CWsFlickAnimation f = FlickScreen();
               f.InitFlickAmount(600);
               f.InitFlickAmount(0);
               EXPECT_EQ(0, f.CalcNextMove());
@@ -125,7 +125,7 @@ TEST(WsFlickModel, ZeroStopsAndNoSizeStillEnds) {
 
 TEST(WsFlickModel, StartVelocityForADistance) {
   EXPECT_EQ(KN_STOP_IDLE, RunInKernel([] {
-              CWsFlickAnimation f = Screen();
+              CWsFlickAnimation f = FlickScreen();
               struct Case {
                 int dist;
                 int vel;

@@ -24,9 +24,9 @@ namespace {
 using namespace wstest;
 using namespace wslabeltest;
 
-const std::string kLong = "A label text that is far too long for its window, so it slides";
+const std::string kSlideLong = "A label text that is far too long for its window, so it slides";
 
-std::vector<PanelUpdate> UpdatesOf(const CWsLabel* l) {
+std::vector<PanelUpdate> SlideUpdatesOf(const CWsLabel* l) {
   const WmRect& a = l->GetAbsRect();
   std::vector<PanelUpdate> out;
   for (const PanelUpdate& u : PanelLog())
@@ -52,7 +52,7 @@ BOOL TimerRunning(const CWsLabel* l) {
 struct Sliding {
   HWIN main = -1;
   CWsLabel* l = nullptr;
-  explicit Sliding(INT32 style = LABEL_STYLE_SLIDE, const std::string& text = kLong) {
+  explicit Sliding(INT32 style = LABEL_STYLE_SLIDE, const std::string& text = kSlideLong) {
     main = NewMain();
     l = CWsLabel::Create(main, style, 20, 60, 120, 30);
     if (l == nullptr) return;
@@ -62,7 +62,7 @@ struct Sliding {
   }
   // Steps of one pass: the text's width and the gap after it, 4 pixels a step.
   int StepsPerPass() const {
-    const INT32 w = TextWidth(l->GetTextHandle(), kLong);
+    const INT32 w = TextWidth(l->GetTextHandle(), kSlideLong);
     return (w + WM_TEXT_SLIDE_GAP + WM_TEXT_SLIDE_STEP - 1) / WM_TEXT_SLIDE_STEP;
   }
 };
@@ -77,7 +77,7 @@ TEST(WsLabelSlide, AFocusedLabelStepsOncePerSlideSpeedWhereItStands) {
               ClearPanelLog();
               const UINT32 t0 = NowMs();
               AdvanceMs(1000);
-              const std::vector<PanelUpdate> u = UpdatesOf(s.l);
+              const std::vector<PanelUpdate> u = SlideUpdatesOf(s.l);
               ASSERT_EQ(u.size(), 5u);  // at 200, 400, ... 1000 ms
               std::set<uint64_t> hashes;
               for (size_t i = 0; i < u.size(); ++i) {
@@ -99,7 +99,7 @@ TEST(WsLabelSlide, AFocusedLabelStepsOncePerSlideSpeedWhereItStands) {
               ASSERT_TRUE(s.l->GetDrawer()->StartSlide());
               ClearPanelLog();
               AdvanceMs(500);
-              EXPECT_EQ(UpdatesOf(s.l).size(), 10u);
+              EXPECT_EQ(SlideUpdatesOf(s.l).size(), 10u);
             }));
 }
 
@@ -118,7 +118,7 @@ TEST(WsLabelSlide, APassCountStopsTheSlideAfterThatManyPasses) {
               EXPECT_FALSE(TimerRunning(s.l));
               ClearPanelLog();
               AdvanceMs(2000);
-              EXPECT_TRUE(UpdatesOf(s.l).empty());
+              EXPECT_TRUE(SlideUpdatesOf(s.l).empty());
               // The count is never reset: showing the label again does not
               // start it.
               DrawShow(s.l->GetHandle());
@@ -164,7 +164,7 @@ TEST(WsLabelSlide, FocusLeavingStopsTheSlideUnlessTheLabelSlidesUnfocused) {
               ClearPanelLog();
               AdvanceMs(200);
               EXPECT_FALSE(TimerRunning(s.l));
-              EXPECT_TRUE(UpdatesOf(s.l).empty());
+              EXPECT_TRUE(SlideUpdatesOf(s.l).empty());
 
               // SetSlide(TRUE): the unfocused label slides on.
               ASSERT_TRUE(s.l->SetSlide(TRUE));
@@ -173,7 +173,7 @@ TEST(WsLabelSlide, FocusLeavingStopsTheSlideUnlessTheLabelSlidesUnfocused) {
               ASSERT_TRUE(TimerRunning(s.l));
               ClearPanelLog();
               AdvanceMs(600);
-              EXPECT_EQ(UpdatesOf(s.l).size(), 3u);
+              EXPECT_EQ(SlideUpdatesOf(s.l).size(), 3u);
               EXPECT_TRUE(TimerRunning(s.l));
             }));
 }
@@ -185,12 +185,12 @@ TEST(WsLabelSlide, ADisplayThatIsOffKeepsTheTimerButDrawsNothing) {
               LcdSetStatus(LCD_MAIN, FALSE);
               ClearPanelLog();
               AdvanceMs(1000);
-              EXPECT_TRUE(UpdatesOf(s.l).empty());
+              EXPECT_TRUE(SlideUpdatesOf(s.l).empty());
               EXPECT_TRUE(TimerRunning(s.l));
               EXPECT_EQ(WmTextGetSlidingPosition(s.l->GetTextHandle()), 0);
               LcdSetStatus(LCD_MAIN, TRUE);
               AdvanceMs(200);
-              EXPECT_EQ(UpdatesOf(s.l).size(), 1u);
+              EXPECT_EQ(SlideUpdatesOf(s.l).size(), 1u);
               EXPECT_EQ(WmTextGetSlidingPosition(s.l->GetTextHandle()), WM_TEXT_SLIDE_STEP);
             }));
 }
@@ -202,7 +202,7 @@ TEST(WsLabelSlide, AHiddenLabelSkipsItsStepsAndSaysSo) {
               Mgr()->SetShowState(s.l->GetHandle(), WINDOW_STATE_HIDE);
               ClearPanelLog();
               AdvanceMs(400);
-              EXPECT_TRUE(UpdatesOf(s.l).empty());
+              EXPECT_TRUE(SlideUpdatesOf(s.l).empty());
               EXPECT_EQ(WsLines("This Popup is a invisible window").size(), 2u);
               EXPECT_TRUE(TimerRunning(s.l));
             }));
@@ -215,7 +215,7 @@ TEST(WsLabelSlide, ATitledLabelLetsBodyAndTitleSlideInTurn) {
                                              60, 120, 0);
               TASK_ASSERT(ASSERT_NE(l, nullptr));
               l->SetTitle(W("A title that is too long to be shown whole").data());
-              l->SetText(W(kLong).data());
+              l->SetText(W(kSlideLong).data());
               ASSERT_TRUE(Mgr()->_SetFocusWindow(l->GetHandle(), __FILE__, __LINE__));
               DrawShow(l->GetHandle());
               auto* d = static_cast<CWsTitledLabelDrawer*>(l->GetDrawer());
@@ -227,7 +227,7 @@ TEST(WsLabelSlide, ATitledLabelLetsBodyAndTitleSlideInTurn) {
               EXPECT_EQ(WmTextGetAction(title), WM_ACTION_CUT_SHORT);
               ASSERT_TRUE(TimerRunning(l));
               // One body pass, then the turn goes to the title.
-              const INT32 w = TextWidth(body, kLong);
+              const INT32 w = TextWidth(body, kSlideLong);
               const int bodySteps = (w + WM_TEXT_SLIDE_GAP + 3) / 4;
               int ticks = 0;
               while (d->GetSlideCurCount() == 0 && ticks < 400) {

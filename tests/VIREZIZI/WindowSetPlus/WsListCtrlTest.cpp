@@ -92,7 +92,7 @@ struct MakeTestItem {
 };
 using LoaderApp = LoaderAppOf<MakeTestItem>;
 
-HWIN NewMain() {
+HWIN LcNewMain() {
   CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
                                MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
   return m == nullptr ? -1 : m->GetHandle();
@@ -107,7 +107,7 @@ struct ListFixture {
     // other widget tests); the items are counted through g_liveClones.
     harness::ExpectHeapBlocksLeft();
     g_trace.clear();
-    main = NewMain();
+    main = LcNewMain();
     WsListenerVector app;
     if (pApp != nullptr) app.push_back(pApp);
     list = CWsListCtrl::Create(main, style, 0, 20, 240, 200, pApp != nullptr ? &app : nullptr);

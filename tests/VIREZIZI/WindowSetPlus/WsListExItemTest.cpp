@@ -28,8 +28,8 @@ using namespace wstest;
 
 // Module id of the test forms (no platform module uses it).
 constexpr INT32 kListExFormMid = 0x7E1;
-constexpr INT32 kListExWinForm = 1;
-constexpr INT32 kListExCellForm = 2;
+constexpr INT32 kListExItemWinForm = 1;
+constexpr INT32 kListExItemCellForm = 2;
 
 FORM_DEFINE(kListExForms1, P)
 FORM_ITEM(0, 0, 20, 240, 200)
@@ -45,8 +45,8 @@ FORM_DATA8(4, 140, -1, 41, 42, 43, 44, 45, 46)
 FORM_DATA8(5, 150, -1, 51, 52, 53, 54, 55, 56)
 FORM_DEFINE_END
 const RsrcForm_t kListExFormList[] = {FORM_FIRST,
-                                      {kListExWinForm, "LISTEX_WIN", kListExForms1_P},
-                                      {kListExCellForm, "LISTEX_CELLS", kListExForms2_P},
+                                      {kListExItemWinForm, "LISTEX_WIN", kListExForms1_P},
+                                      {kListExItemCellForm, "LISTEX_CELLS", kListExForms2_P},
                                       FORM_LAST};
 
 std::vector<MCHAR> ListExText(const char* s) {
@@ -189,14 +189,14 @@ TEST(WsListExItemFormatter, FormCellsAreReadInLineMajorOrderAndLockWidthsAndPosi
               // No form on the window yet: nothing can be read.
               CWsListExItemFormatter f;
               const int cols[MAX_LISTEX_LINE] = {2, 3, 0, 0};
-              EXPECT_FALSE(f.SetItemFormData(nullptr, cols, kListExCellForm));
-              EXPECT_FALSE(f.SetItemFormData(fx.list, nullptr, kListExCellForm));
+              EXPECT_FALSE(f.SetItemFormData(nullptr, cols, kListExItemCellForm));
+              EXPECT_FALSE(f.SetItemFormData(fx.list, nullptr, kListExItemCellForm));
               EXPECT_FALSE(f.SetItemFormData(fx.list, cols, -1));
               EXPECT_FALSE(f.ReloadItemFormData(fx.list));
               TASK_ASSERT(ASSERT_TRUE(RsrcFormWindowSetForm(fx.list->GetHandle(), kListExFormMid,
-                                                            kListExWinForm, FORM_ITEM_0)));
-              EXPECT_TRUE(f.SetItemFormData(fx.list, cols, kListExCellForm));
-              EXPECT_EQ(kListExCellForm, f.GetItemFormData());
+                                                            kListExItemWinForm, FORM_ITEM_0)));
+              EXPECT_TRUE(f.SetItemFormData(fx.list, cols, kListExItemCellForm));
+              EXPECT_EQ(kListExItemCellForm, f.GetItemFormData());
               EXPECT_EQ(2, f.GetColCnt(0));
               EXPECT_EQ(3, f.GetColCnt(1));
               // Line 0 reads items 46, 47; line 1 items 48, 49, 50.

@@ -58,7 +58,7 @@ class TagItem : public CWsListItemInterface {
   intptr_t m_tag;
 };
 
-intptr_t TagOf(CWsListItemNodeInterface* n) {
+intptr_t ItemTagOf(CWsListItemNodeInterface* n) {
   return n == nullptr || n->GetItem() == nullptr
              ? -1
              : reinterpret_cast<intptr_t>(n->GetItem()->GetAppInfo());
@@ -188,7 +188,7 @@ TEST(WsListItemTree, ChildrenStayLinkedAndDieWithTheirParent) {
                 EXPECT_FALSE(root->InsertChildItem(kids[3], 4));
                 EXPECT_TRUE(root->InsertChildItem(kids[3], 3));
                 EXPECT_EQ(4, root->GetChildItemCount());
-                for (int i = 0; i < 4; i++) EXPECT_EQ(10 + i, TagOf(root->GetChildItemNode(i)));
+                for (int i = 0; i < 4; i++) EXPECT_EQ(10 + i, ItemTagOf(root->GetChildItemNode(i)));
                 EXPECT_EQ(nullptr, root->GetChildItemNode(4));
                 EXPECT_EQ(kids[1], kids[0]->GetNextItem());
                 EXPECT_EQ(kids[0], kids[1]->GetPrevItem());

@@ -23,7 +23,7 @@ using namespace wstest;
 // The tab on the 240 x 320 screen (device coordinates).
 constexpr int kX = 8, kY = 40, kW = 224, kH = 220;
 
-KnStopReason RunRig(std::function<void()> body) {
+KnStopReason NtRunRig(std::function<void()> body) {
   return RunWidgetRig([&] {
     harness::ExpectHeapBlocksLeft();
     CWsLibSetDefaultlValue();
@@ -106,7 +106,7 @@ struct OneTab {
 };
 
 TEST(WsNotiTab, CreateBuildsThePopupOverTheWholeTab) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, NtRunRig([] {
               OneTab t;
               ASSERT_NE(t.tab, nullptr);
               EXPECT_EQ(t.tab->GetWindowType(), WINDOW_TAB);
@@ -135,7 +135,7 @@ TEST(WsNotiTab, CreateBuildsThePopupOverTheWholeTab) {
 // Without a layout form a reload puts the tab at the pop-up margins with
 // the pop-up width, keeps its height and fits the pop-up to it.
 TEST(WsNotiTab, LayoutReloadWithoutAForm) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, NtRunRig([] {
               OneTab t;
               ASSERT_NE(t.tab, nullptr);
               EXPECT_FALSE(t.tab->OnReloadLayout());
@@ -151,7 +151,7 @@ TEST(WsNotiTab, LayoutReloadWithoutAForm) {
 }
 
 TEST(WsNotiTab, CreateRefusesABadParentOrSize) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, NtRunRig([] {
               capture::ExpectReports(ASSERTION_REQUIRE, "__WsVerifyWindow(hWinParent)");
               capture::ExpectReports(ASSERTION_REQUIRE, "rectH > 0 && rectW > 0");
               EXPECT_EQ(CWsTab::Create(777, TAB_STYLE_NORMAL, 0, 0, 10, 10), nullptr);
@@ -162,7 +162,7 @@ TEST(WsNotiTab, CreateRefusesABadParentOrSize) {
 }
 
 TEST(WsNotiTab, RepeatedKindMovesToTheFrontAndCountsTwice) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, NtRunRig([] {
               OneTab t;
               ASSERT_NE(t.tab, nullptr);
               EXPECT_TRUE(t.Add(TAB_MODE_MESSAGE));
@@ -187,7 +187,7 @@ TEST(WsNotiTab, RepeatedKindMovesToTheFrontAndCountsTwice) {
 }
 
 TEST(WsNotiTab, ArgumentChecksAndHandlesThatAreNoTab) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, NtRunRig([] {
               capture::ExpectReports(ASSERTION_REQUIRE,
                                      "( tabItemMode == TAB_MODE_MISSEDCALL || tabItemMode == "
                                      "TAB_MODE_DRM_EXPIRED || tabItemMode == TAB_MODE_DRM_NEW");
@@ -223,7 +223,7 @@ TEST(WsNotiTab, ArgumentChecksAndHandlesThatAreNoTab) {
 // SelectItem takes the end value 13; it finds no order place and no
 // sub-window (nothing is read beyond the table).
 TEST(WsNotiTab, SelectingTheEndValueFindsNothing) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, NtRunRig([] {
               OneTab t;
               ASSERT_NE(t.tab, nullptr);
               ASSERT_TRUE(t.Add(TAB_MODE_EMAIL));
@@ -295,7 +295,7 @@ const DeleteCase kDeleteCases[] = {
 };
 
 TEST(WsNotiTab, DeletionChoosesTheNextSelection) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, NtRunRig([] {
               for (const DeleteCase& c : kDeleteCases) {
                 SCOPED_TRACE(c.name);
                 OneTab t;
@@ -324,7 +324,7 @@ TEST(WsNotiTab, DeletionChoosesTheNextSelection) {
 }
 
 TEST(WsNotiTab, DeleteRefusesAKindNotPresentAndAnEmptyTab) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, NtRunRig([] {
               OneTab t;
               ASSERT_NE(t.tab, nullptr);
               EXPECT_FALSE(CWsTab::DeleteItem(t.h, TAB_MODE_EMAIL));
@@ -354,7 +354,7 @@ struct KeyCase {
 TEST(WsNotiTab, KeysStepTheSelectionThroughTheEventLoop) {
   const KeyCase cases[] = {{VK_HP_RIGHT, 1},      {VK_HP_WHEEL_CW, 1}, {VK_HP_LEFT, -1},
                            {VK_HP_WHEEL_CCW, -1}, {VK_HP_UP, 0},       {VK_HP_OK, 0}};
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([&] {
+  EXPECT_EQ(KN_STOP_IDLE, NtRunRig([&] {
               for (const KeyCase& c : cases) {
                 SCOPED_TRACE(c.key);
                 OneTab t;
@@ -382,7 +382,7 @@ TEST(WsNotiTab, KeysStepTheSelectionThroughTheEventLoop) {
 }
 
 TEST(WsNotiTab, KeysStopAtTheEndsAndScrollTheStrip) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, NtRunRig([] {
               OneTab t;
               ASSERT_NE(t.tab, nullptr);
               for (int m = 0; m < TAB_MODE_MAX; ++m) ASSERT_TRUE(t.Add((WsTabItemMode)m));
@@ -431,7 +431,7 @@ TEST(WsNotiTab, TouchRegions) {
       {182, 178, TAB_REGION_CLOSE},      {222, 218, TAB_REGION_CLOSE},
       {181, 200, TAB_REGION_OUTSIDE},    {200, 219, TAB_REGION_OUTSIDE},
   };
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([&] {
+  EXPECT_EQ(KN_STOP_IDLE, NtRunRig([&] {
               OneTab t;
               ASSERT_NE(t.tab, nullptr);
               for (const RegionCase& c : cases)
@@ -458,7 +458,7 @@ TEST(WsNotiTab, TouchesChooseNotifyAndSound) {
       {"right arrow", 220, 20, TAB_MODE_MESSAGE, true, false},
       {"above the strip row", 100, 5, TAB_MODE_IM, false, false},
   };
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([&] {
+  EXPECT_EQ(KN_STOP_IDLE, NtRunRig([&] {
               for (const TouchCase& c : cases) {
                 SCOPED_TRACE(c.name);
                 OneTab t;
@@ -502,7 +502,7 @@ TEST(WsNotiTab, TouchesChooseNotifyAndSound) {
 // kind shows no sub-window: the sound and TAB_NOTIFY_ALL_ITEM_DESTROYED,
 // nothing else changes (no settling).
 TEST(WsNotiTab, CloseAreaNotifiesAllItemsDestroyed) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, NtRunRig([] {
               OneTab t;
               ASSERT_NE(t.tab, nullptr);
               ASSERT_TRUE(t.Add(TAB_MODE_EMAIL));
@@ -530,7 +530,7 @@ TEST(WsNotiTab, CloseAreaNotifiesAllItemsDestroyed) {
 // A touch after the selected kind lost its sub-window settles on the first
 // kind of the order list.
 TEST(WsNotiTab, SettlingFallsBackToTheFirstKind) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, NtRunRig([] {
               OneTab t;
               ASSERT_NE(t.tab, nullptr);
               for (WsTabItemMode m : {TAB_MODE_EMAIL, TAB_MODE_MMS}) ASSERT_TRUE(t.Add(m));
@@ -553,7 +553,7 @@ class WsNotiTabSoftKeys : public ::testing::TestWithParam<BOOL> {};
 
 TEST_P(WsNotiTabSoftKeys, SoftKeyTextsGoToThePopupButtons) {
   const BOOL bTouch = GetParam();
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([bTouch] {
+  EXPECT_EQ(KN_STOP_IDLE, NtRunRig([bTouch] {
               Mgr()->SetScreenMode(bTouch ? SCREEN_TYPE_TOUCH : SCREEN_TYPE_NORMAL);
               OneTab t;
               ASSERT_NE(t.tab, nullptr);
@@ -583,7 +583,7 @@ INSTANTIATE_TEST_SUITE_P(ScreenKinds, WsNotiTabSoftKeys, ::testing::Values(FALSE
 // leaves it with the tab, so keys to it afterwards reach only its own
 // listeners.
 TEST(WsNotiTab, SubWindowOutlivesItsTab) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, NtRunRig([] {
               OneTab t;
               ASSERT_NE(t.tab, nullptr);
               CWsSimple* s = CWsSimple::Create(t.main, 0, 280, 240, 40);
@@ -605,7 +605,7 @@ TEST(WsNotiTab, SubWindowOutlivesItsTab) {
 // ---- Goldens ---------------------------------------------------------------------------------
 
 TEST(WsNotiTab, GoldenEmpty) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, NtRunRig([] {
               OneTab t;
               ASSERT_NE(t.tab, nullptr);
               t.Draw();
@@ -617,7 +617,7 @@ TEST(WsNotiTab, GoldenEmpty) {
 // Three kinds, the middle one selected: dimmed and bright icons, both
 // arrows active, the selected sub-window under the strip, soft-key texts.
 TEST(WsNotiTab, GoldenThreeKinds) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, NtRunRig([] {
               OneTab t;
               ASSERT_NE(t.tab, nullptr);
               for (WsTabItemMode m : {TAB_MODE_EMAIL, TAB_MODE_MESSAGE, TAB_MODE_MISSEDCALL})
@@ -638,7 +638,7 @@ TEST(WsNotiTab, GoldenThreeKinds) {
 // All thirteen kinds, stepped to the end: the strip scrolled, the right
 // arrow dimmed.
 TEST(WsNotiTab, GoldenFullScrolled) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, NtRunRig([] {
               OneTab t;
               ASSERT_NE(t.tab, nullptr);
               for (int m = 0; m < TAB_MODE_MAX; ++m) ASSERT_TRUE(t.Add((WsTabItemMode)m));

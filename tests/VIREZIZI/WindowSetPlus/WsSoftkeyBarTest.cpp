@@ -27,7 +27,7 @@ using namespace wstest;
 // history (blocks that live on): each case declares them. The widget
 // profile (bitmap file names among it) is written to NV first, as the
 // handset's start does.
-KnStopReason RunRig(std::function<void()> body) {
+KnStopReason SkbRunRig(std::function<void()> body) {
   return RunWidgetRig([&] {
     harness::ExpectHeapBlocksLeft();
     CWsLibSetDefaultlValue();
@@ -55,7 +55,7 @@ std::string KeyText(CWsMainSoftkey* bar, WsSoftKey k) {
 
 // A 240 x 320 main window of the style on the default root; turned to
 // landscape when asked.
-CWsMain* NewMain(INT32 style, bool landscape = false) {
+CWsMain* SkbNewMain(INT32 style, bool landscape = false) {
   CWsMain* m =
       CWsMain::Create(hDefaultMain, SCREEN_0, style | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
   if (m != nullptr && landscape)
@@ -149,7 +149,7 @@ const GeometryCase kGeometry[] = {
 
 void ExpectGeometry(const GeometryCase& c) {
   SCOPED_TRACE(c.name);
-  CWsMain* m = NewMain(c.style, c.landscape);
+  CWsMain* m = SkbNewMain(c.style, c.landscape);
   ASSERT_NE(m, nullptr);
   CWsMainSoftkey* bar = m->GetMainSoftkeyWindow();
   ASSERT_NE(bar, nullptr);
@@ -174,15 +174,15 @@ void ExpectGeometry(const GeometryCase& c) {
 }
 
 TEST(WsSoftkeyBar, GeometryPortraitAndLandscape) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, SkbRunRig([] {
               for (const GeometryCase& c : kGeometry) ExpectGeometry(c);
             }));
 }
 
 // A bar follows its main window into landscape and back.
 TEST(WsSoftkeyBar, TurnsWithItsMainWindow) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
-              CWsMain* m = NewMain(MAIN_STYLE_SOFTKEY);
+  EXPECT_EQ(KN_STOP_IDLE, SkbRunRig([] {
+              CWsMain* m = SkbNewMain(MAIN_STYLE_SOFTKEY);
               ASSERT_NE(m, nullptr);
               CWsMainSoftkey* bar = m->GetMainSoftkeyWindow();
               ASSERT_TRUE(m->SetDisplayDirection(MAIN_DISPLAY_DIRECTION_HORIZONTAL));
@@ -198,8 +198,8 @@ TEST(WsSoftkeyBar, TurnsWithItsMainWindow) {
 }
 
 TEST(WsSoftkeyBar, CreateRefusesAParentThatIsNotAMainWindow) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
-              CWsMain* m = NewMain(MAIN_STYLE_SOFTKEY);
+  EXPECT_EQ(KN_STOP_IDLE, SkbRunRig([] {
+              CWsMain* m = SkbNewMain(MAIN_STYLE_SOFTKEY);
               ASSERT_NE(m, nullptr);
               const HWIN hBar = m->GetMainSoftkeyWindow()->GetHandle();
               EXPECT_EQ(CWsMainSoftkey::Create(hBar, MAIN_STYLE_SOFTKEY), nullptr);
@@ -270,10 +270,10 @@ const ReshapeCase kReshape[] = {
 };
 
 TEST(WsSoftkeyBar, VisibleKeySets) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, SkbRunRig([] {
               for (const ReshapeCase& c : kReshape) {
                 SCOPED_TRACE(c.name);
-                CWsMain* m = NewMain(MAIN_STYLE_SOFTKEY, c.landscape);
+                CWsMain* m = SkbNewMain(MAIN_STYLE_SOFTKEY, c.landscape);
                 ASSERT_NE(m, nullptr);
                 CWsMainSoftkey* bar = m->GetMainSoftkeyWindow();
                 bar->SetBackSoftkeyVisible(c.backKey);
@@ -301,8 +301,8 @@ TEST(WsSoftkeyBar, VisibleKeySets) {
 
 TEST(WsSoftkeyBar, BackKeyRules) {
   EXPECT_EQ(
-      KN_STOP_IDLE, RunRig([] {
-        CWsMain* m = NewMain(MAIN_STYLE_SOFTKEY);
+      KN_STOP_IDLE, SkbRunRig([] {
+        CWsMain* m = SkbNewMain(MAIN_STYLE_SOFTKEY);
         ASSERT_NE(m, nullptr);
         CWsMainSoftkey* bar = m->GetMainSoftkeyWindow();
         EXPECT_FALSE(bar->GetBackSoftkeyVisible());
@@ -346,8 +346,8 @@ TEST(WsSoftkeyBar, BackKeyRules) {
 
 TEST(WsSoftkeyBar, TextsAreBoundedBothWays) {
   EXPECT_EQ(
-      KN_STOP_IDLE, RunRig([] {
-        CWsMain* m = NewMain(MAIN_STYLE_SOFTKEY);
+      KN_STOP_IDLE, SkbRunRig([] {
+        CWsMain* m = SkbNewMain(MAIN_STYLE_SOFTKEY);
         ASSERT_NE(m, nullptr);
         CWsMainSoftkey* bar = m->GetMainSoftkeyWindow();
         const std::string t29(29, 'a'), t30(30, 'b');
@@ -375,8 +375,8 @@ TEST(WsSoftkeyBar, TextsAreBoundedBothWays) {
 }
 
 TEST(WsSoftkeyBar, WholeBarSettingsReachEveryKey) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
-              CWsMain* m = NewMain(MAIN_STYLE_SOFTKEY);
+  EXPECT_EQ(KN_STOP_IDLE, SkbRunRig([] {
+              CWsMain* m = SkbNewMain(MAIN_STYLE_SOFTKEY);
               ASSERT_NE(m, nullptr);
               CWsMainSoftkey* bar = m->GetMainSoftkeyWindow();
               EXPECT_TRUE(bar->SetMainSoftKeyBgColor(0x1234));
@@ -426,7 +426,7 @@ const LockCase kLock[] = {
 
 TEST(WsSoftkeyBar, LockFaces) {
   EXPECT_EQ(
-      KN_STOP_IDLE, RunRig([] {
+      KN_STOP_IDLE, SkbRunRig([] {
         WmBitmap icon = {};
         COLOR px[4] = {0xF800, 0xF800, 0xF800, 0xF800};
         icon.rectW = icon.rectH = 2;
@@ -434,7 +434,7 @@ TEST(WsSoftkeyBar, LockFaces) {
         icon.pBits = px;
         for (const LockCase& c : kLock) {
           SCOPED_TRACE(c.name);
-          CWsMain* m = NewMain(MAIN_STYLE_SOFTKEY);
+          CWsMain* m = SkbNewMain(MAIN_STYLE_SOFTKEY);
           ASSERT_NE(m, nullptr);
           CWsMainSoftkey* bar = m->GetMainSoftkeyWindow();
           const char* texts[4] = {"Menu", "Select", "Back", "Exit"};
@@ -479,8 +479,8 @@ TEST(WsSoftkeyBar, LockFaces) {
 // read (a long name of the full NV length among them) leaves the keys
 // without pictures rather than with the freed ones.
 TEST(WsSoftkeyBar, ThemePicturesFollowTheThemeAndAMissingFile) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
-              CWsMain* m = NewMain(MAIN_STYLE_SOFTKEY);
+  EXPECT_EQ(KN_STOP_IDLE, SkbRunRig([] {
+              CWsMain* m = SkbNewMain(MAIN_STYLE_SOFTKEY);
               ASSERT_NE(m, nullptr);
               CWsMainSoftkey* bar = m->GetMainSoftkeyWindow();
               DrawAndShow(m);
@@ -522,7 +522,7 @@ TEST(WsSoftkeyBar, ThemePicturesFollowTheThemeAndAMissingFile) {
 // With a style set the keys take their text colour and outline and their
 // background from its soft-key items before each draw.
 TEST(WsSoftkeyBar, StyleSetColoursTheKeys) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, SkbRunRig([] {
               CWsStyleSet* set = CWsStyleSet::Create("keys", WS_STYLE_BACKGROUND_NONE, nullptr,
                                                      __FILE__, __LINE__);
               ASSERT_NE(set, nullptr);
@@ -535,7 +535,7 @@ TEST(WsSoftkeyBar, StyleSetColoursTheKeys) {
               CWsStyleSet* before = manager->pCurrentStyleSet;
               manager->pCurrentStyleSet = set;
 
-              CWsMain* m = NewMain(MAIN_STYLE_SOFTKEY);
+              CWsMain* m = SkbNewMain(MAIN_STYLE_SOFTKEY);
               ASSERT_NE(m, nullptr);
               CWsMainSoftkey* bar = m->GetMainSoftkeyWindow();
               DrawAndShow(m);
@@ -575,8 +575,8 @@ void SetTexts(CWsMainSoftkey* bar) {
 }
 
 TEST(WsSoftkeyBar, GoldenPortraitFourKeys) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
-              CWsMain* m = NewMain(MAIN_STYLE_SOFTKEY | MAIN_STYLE_INDICATOR | MAIN_STYLE_TITLE);
+  EXPECT_EQ(KN_STOP_IDLE, SkbRunRig([] {
+              CWsMain* m = SkbNewMain(MAIN_STYLE_SOFTKEY | MAIN_STYLE_INDICATOR | MAIN_STYLE_TITLE);
               ASSERT_NE(m, nullptr);
               SetTexts(m->GetMainSoftkeyWindow());
               DrawAndShow(m);
@@ -591,8 +591,8 @@ TEST(WsSoftkeyBar, GoldenPortraitFourKeys) {
 
 TEST(WsSoftkeyBar, GoldenTwoKeysUseTheirOwnPictures) {
   EXPECT_EQ(
-      KN_STOP_IDLE, RunRig([] {
-        CWsMain* m = NewMain(MAIN_STYLE_SOFTKEY);
+      KN_STOP_IDLE, SkbRunRig([] {
+        CWsMain* m = SkbNewMain(MAIN_STYLE_SOFTKEY);
         ASSERT_NE(m, nullptr);
         CWsMainSoftkey* bar = m->GetMainSoftkeyWindow();
         SetTexts(bar);
@@ -605,8 +605,8 @@ TEST(WsSoftkeyBar, GoldenTwoKeysUseTheirOwnPictures) {
 }
 
 TEST(WsSoftkeyBar, GoldenLandscape) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
-              CWsMain* m = NewMain(MAIN_STYLE_SOFTKEY, true);
+  EXPECT_EQ(KN_STOP_IDLE, SkbRunRig([] {
+              CWsMain* m = SkbNewMain(MAIN_STYLE_SOFTKEY, true);
               ASSERT_NE(m, nullptr);
               CWsMainSoftkey* bar = m->GetMainSoftkeyWindow();
               SetTexts(bar);

@@ -100,8 +100,8 @@ struct Screen {
   }
 };
 
-constexpr INT16 kMidX = 90;   // inside the mid key (60..119)
-constexpr INT16 kBarY = 290;  // inside the bar (274..319)
+constexpr INT16 kMidX = 90;     // inside the mid key (60..119)
+constexpr INT16 kSkBarY = 290;  // inside the bar (274..319)
 
 // ---- Acceptance -------------------------------------------------------------------------------
 
@@ -130,8 +130,8 @@ TEST(WsSoftkey, ReleaseCountsWithin19PixelsAndNotAt20) {
                 SCOPED_TRACE(c.name);
                 s.Clear();
                 wminput::Gesture g;
-                g.Down(kMidX, kBarY);
-                g.Press(kMidX, kBarY);
+                g.Down(kMidX, kSkBarY);
+                g.Press(kMidX, kSkBarY);
                 g.Up(c.x, c.y);
                 std::vector<std::pair<UINT16, ULONG>> want = {
                     {MAIN_NOTIFY_SOFTKEY_PRESSED, VK_HP_BUTTON2}};
@@ -166,10 +166,10 @@ TEST(WsSoftkey, LongPressThenReleaseNotifiesAndSendsTheThreeKeyEvents) {
               s.Open();
               ASSERT_TRUE(s.bar->SetMainSoftkeyUserState(MAIN_MID_SOFT_KEY, 77));
               wminput::Gesture g;
-              g.Down(kMidX, kBarY);
-              g.Press(kMidX, kBarY);
-              g.LongPress(kMidX, kBarY);
-              g.Up(kMidX, kBarY);
+              g.Down(kMidX, kSkBarY);
+              g.Press(kMidX, kSkBarY);
+              g.LongPress(kMidX, kSkBarY);
+              g.Up(kMidX, kSkBarY);
               const std::vector<std::pair<UINT16, ULONG>> want = {
                   {MAIN_NOTIFY_SOFTKEY_PRESSED, VK_HP_BUTTON2},
                   {MAIN_NOTIFY_SOFTKEY_LONGPRESSED, VK_HP_BUTTON2},
@@ -198,7 +198,7 @@ TEST(WsSoftkey, ShortTapSendsPressedAndReleasedOnly) {
               s.Open();
               ASSERT_TRUE(s.bar->SetMainSoftkeyUserState(MAIN_LEFT_SOFT_KEY, -5));
               wminput::Gesture g;
-              g.Tap(30, kBarY);
+              g.Tap(30, kSkBarY);
               const std::vector<KeyHeard> keys = {{EV_KEY_PRESSED, VK_HP_BUTTON1, -5},
                                                   {EV_KEY_RELEASED, VK_HP_BUTTON1, -5}};
               EXPECT_EQ(s.keys.heard, keys);
@@ -212,7 +212,7 @@ TEST(WsSoftkey, KeyEventsSwitchedOffLeaveTheNotifications) {
               s.Open();
               ASSERT_TRUE(s.bar->SetSendKeyEventForTouchReleased(FALSE));
               wminput::Gesture g;
-              g.Tap(kMidX, kBarY);
+              g.Tap(kMidX, kSkBarY);
               const std::vector<std::pair<UINT16, ULONG>> want = {
                   {MAIN_NOTIFY_SOFTKEY_PRESSED, VK_HP_BUTTON2},
                   {MAIN_NOTIFY_SOFTKEY_RELEASE, VK_HP_BUTTON2}};
@@ -231,7 +231,7 @@ TEST(WsSoftkey, BackKeyTouchPlaysTheBackSoundAndStillReleases) {
               s.Open();
               ASSERT_TRUE(s.bar->SetBackSoftkeyVisible(TRUE));
               wminput::Gesture g;
-              g.Tap(210, kBarY);
+              g.Tap(210, kSkBarY);
               const std::vector<std::pair<UINT16, ULONG>> want = {
                   {MAIN_NOTIFY_SOFTKEY_RELEASE, VK_HP_BUTTON4}};
               EXPECT_EQ(SoftkeyNotes(s.spy), want);
@@ -253,18 +253,18 @@ TEST(WsSoftkey, ThirdKeyMappedToClearPlaysTheClearKeySound) {
               s.Open();
               ASSERT_TRUE(AmSetKeyMapping(VK_HP_BUTTON3, VK_HP_CLEAR));
               wminput::Gesture g;
-              g.Down(150, kBarY);
+              g.Down(150, kSkBarY);
               ASSERT_GE(AppSndRecordCount(), 1u);
               EXPECT_EQ(AppSndRecordAt(0)->call, APP_SND_CALL_PLAY_KEY_SOUND);
               EXPECT_EQ(AppSndRecordAt(0)->arg0, APP_SND_KEY_HP_CLEAR);
-              g.Up(150, kBarY);
+              g.Up(150, kSkBarY);
               s.Clear();
               // The mid key keeps the tool-bar sound.
               wminput::Gesture g2;
-              g2.Down(kMidX, kBarY);
+              g2.Down(kMidX, kSkBarY);
               ASSERT_GE(AppSndRecordCount(), 1u);
               EXPECT_EQ(AppSndRecordAt(0)->arg0, APP_SND_EFFECT_TOUCH_TOOL_BAR);
-              g2.Up(kMidX, kBarY);
+              g2.Up(kMidX, kSkBarY);
               ASSERT_TRUE(AmSetKeyMapping(VK_HP_BUTTON3, VK_HP_BUTTON3));
               s.Close();
             }));
@@ -334,12 +334,12 @@ TEST(WsSoftkey, GoldenPressedKey) {
               Mgr()->_DrawWindow(s.main->GetHandle(), TRUE, __FILE__, __LINE__);
               Mgr()->ShowWindow(s.main->GetHandle());
               wminput::Gesture g;
-              g.Down(kMidX, kBarY);
-              g.Press(kMidX, kBarY);
+              g.Down(kMidX, kSkBarY);
+              g.Press(kMidX, kSkBarY);
               EXPECT_TRUE(s.bar->GetSoftkey(MAIN_MID_SOFT_KEY)->IsPressed());
               EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/softkey_pressed_mid.png"));
               SnapPanel("softkey_pressed_mid");
-              g.Up(kMidX, kBarY);
+              g.Up(kMidX, kSkBarY);
               EXPECT_FALSE(s.bar->GetSoftkey(MAIN_MID_SOFT_KEY)->IsPressed());
               s.Close();
             }));

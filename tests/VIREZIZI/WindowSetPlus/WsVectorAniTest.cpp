@@ -535,7 +535,7 @@ TEST(WsVectorAni, BackgroundAnimation) {
 // ---- Keys and touches ------------------------------------------------------------------------
 
 // A key event straight to the window's key listener.
-void Key(OneFlash& f, const WmEvent& e) {
+void VaKey(OneFlash& f, const WmEvent& e) {
   static_cast<VEZU::CWmKeyListener*>(f.flash)->ProcessEvent(WindowSetState(), e);
 }
 
@@ -641,11 +641,11 @@ TEST(WsVectorAni, HeldKeyRepeatsEvery90Ms) {
               e.key.keyCode = VK_HP_LEFT;
               e.key.type = EV_KEY_LONGPRESSED;
               // Off by default.
-              Key(f, e);
+              VaKey(f, e);
               AdvanceMs(200);
               EXPECT_TRUE(f.State().keyEvents.empty());
               f.flash->EnableLongPressCallback(TRUE);
-              Key(f, e);
+              VaKey(f, e);
               AdvanceMs(455);
               const std::vector<std::vector<uint8_t>> repeats = f.State().keyEvents;
               ASSERT_EQ(repeats.size(), 5u);
@@ -657,13 +657,13 @@ TEST(WsVectorAni, HeldKeyRepeatsEvery90Ms) {
                 EXPECT_EQ(r.key.hDestWindow, f.h);
               }
               e.key.type = EV_KEY_RELEASED;
-              Key(f, e);
+              VaKey(f, e);
               AdvanceMs(300);
               EXPECT_EQ(f.State().keyEvents.size(), 6u);  // the release only
               // Keys outside the arrows and side keys do not repeat.
               e.key.type = EV_KEY_LONGPRESSED;
               e.key.keyCode = VK_HP_OK;
-              Key(f, e);
+              VaKey(f, e);
               AdvanceMs(300);
               EXPECT_EQ(f.State().keyEvents.size(), 6u);
             }));
