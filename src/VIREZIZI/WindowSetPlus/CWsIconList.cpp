@@ -65,16 +65,11 @@ CWsIconList* CWsIconList::Create(HWIN hParent, INT32 style, int x, int y, int w,
 CWsIconList* CWsIconList::CreateForm(HWIN hParent, INT32 style, INT32 did, INT32 form, INT32 item,
                                      INT32 itemForm, WsListenerVector* pListeners) {
   if (!WsVerifyParent(hParent)) return nullptr;
-  WmRect r = {0, 0, 0, 0};
-  RsrcFormMeasureWindowRect(hParent, did, form, item, &r);
-  CWsIconList* p = Create(hParent, style, r.x, r.y, r.w, r.h, pListeners);
-  if (p == nullptr) return nullptr;
-  RsrcFormWindowSetForm(p->GetHandle(), did, form, item);
-  if (itemForm != -1) {
-    p->m_itemForm = itemForm;
-    p->SetItemInfo();
-  }
-  return p;
+  return UseItemForm(WsCreateInForm(hParent, did, form, item,
+                                    [&](const WmRect& r) {
+                                      return Create(hParent, style, r.x, r.y, r.w, r.h, pListeners);
+                                    }),
+                     itemForm);
 }
 
 CWsIconList::CWsIconList(HWIN hParent, INT32 style, const WmRect& rect)

@@ -408,6 +408,18 @@ class CWsIconList : public VEZU::CWmWindow,
   int GetItemCountInClientRect() const { return m_countInClientRect; }
 
  protected:
+  // The last step of CreateForm: the item form that supplies the metrics,
+  // when one is given (-1: none). `p` is returned; null stays null.
+  template <class List>
+  static List* UseItemForm(List* p, INT32 itemForm) {
+    if (p == nullptr) return nullptr;
+    if (itemForm != -1) {
+      p->m_itemForm = itemForm;
+      p->SetItemInfo();
+    }
+    return p;
+  }
+
   BOOL Initialize(const WmRect& rect);
   BOOL Resize();
   void SetColorDefaults();
