@@ -98,60 +98,62 @@ BOOL CWsVirtualEditLayoutManager::UpdateKeypadInputStringInfo() {
   }
 }
 
-BOOL CWsVirtualEditLayoutManager::UpdateNormalKeypadInputStringInfo() {
+namespace {
+
+// The buttons whose captions each keypad kind builds from the input
+// state (the others keep their layout captions).
+bool CapNormalKey(int key) { return (key >= '0' && key <= '9') || key == WS_VE_CMD_MODECHG; }
+bool CapQwertyKey(int key) { return (key >= 'A' && key <= 'Z') || key == WS_VE_CMD_ALPHA; }
+bool CapHwrKey(int key) {
+  return key == WS_VE_CMD_MODECHG ||
+         (key >= WS_VKEY_HWR_BUTTON_AREA1 && key <= WS_VKEY_HWR_BUTTON_AREA4) ||
+         key == WS_VKEY_HWR_AREA;
+}
+bool CapSymNormalKey(int key) {
+  return key == WS_VE_SYMBOL || key == WS_VE_CMD_SYMPAGE || key == WS_VE_CMD_UPSYM ||
+         key == WS_VE_CMD_DOWNSYM;
+}
+bool CapSymQwertyKey(int key) {
+  return key == VK_HP_CLEAR || key == ' ' || (key >= '0' && key <= '9') || key == VK_HP_ENTER ||
+         key == VK_HP_RIGHTEASY || (key >= WS_VE_CMD_EMOTCHG && key <= WS_VE_CMD_RWDSYM) ||
+         (key >= WS_VE_CMD_CAPSCHG && key <= WS_VE_CMD_SYMPAGE) || key == WS_VE_CMD_ALPHA ||
+         key == WS_VE_CMD_DONE || key == WS_VE_BLANK;
+}
+
+}  // namespace
+
+void CWsVirtualEditLayoutManager::InitButtonsWhere(bool (*match)(int key),
+                                                   BOOL (CWsVirtualEditLayoutManager::*init)(int)) {
   WsVEKeypadInfo* k = m_pCurKeypadInfo;
-  for (int i = 0; i < k->nTotalButton && i < VIRTUALEDIT_KEYPAD_MAX; i++) {
-    const int key = k->buttonInfo[i].buttonEventType;
-    if ((key >= '0' && key <= '9') || key == WS_VE_CMD_MODECHG) InitNormalKeypadButtonInfo(i);
-  }
+  for (int i = 0; i < k->nTotalButton && i < VIRTUALEDIT_KEYPAD_MAX; i++)
+    if (match(k->buttonInfo[i].buttonEventType)) (this->*init)(i);
+}
+
+BOOL CWsVirtualEditLayoutManager::UpdateNormalKeypadInputStringInfo() {
+  InitButtonsWhere(CapNormalKey, &CWsVirtualEditLayoutManager::InitNormalKeypadButtonInfo);
   ApplyUserSettings();
   return TRUE;
 }
 
 BOOL CWsVirtualEditLayoutManager::UpdateQwertyKeypadInputStringInfo() {
-  WsVEKeypadInfo* k = m_pCurKeypadInfo;
-  for (int i = 0; i < k->nTotalButton && i < VIRTUALEDIT_KEYPAD_MAX; i++) {
-    const int key = k->buttonInfo[i].buttonEventType;
-    if ((key >= 'A' && key <= 'Z') || key == WS_VE_CMD_ALPHA) InitQwertyKeypadButtonInfo(i);
-  }
+  InitButtonsWhere(CapQwertyKey, &CWsVirtualEditLayoutManager::InitQwertyKeypadButtonInfo);
   ApplyUserSettings();
   return TRUE;
 }
 
 BOOL CWsVirtualEditLayoutManager::UpdateHwrKeypadInputStringInfo() {
-  WsVEKeypadInfo* k = m_pCurKeypadInfo;
-  for (int i = 0; i < k->nTotalButton && i < VIRTUALEDIT_KEYPAD_MAX; i++) {
-    const int key = k->buttonInfo[i].buttonEventType;
-    if (key == WS_VE_CMD_MODECHG ||
-        (key >= WS_VKEY_HWR_BUTTON_AREA1 && key <= WS_VKEY_HWR_BUTTON_AREA4) ||
-        key == WS_VKEY_HWR_AREA)
-      InitHwrKeypadButtonInfo(i);
-  }
+  InitButtonsWhere(CapHwrKey, &CWsVirtualEditLayoutManager::InitHwrKeypadButtonInfo);
   ApplyUserSettings();
   return TRUE;
 }
 
 BOOL CWsVirtualEditLayoutManager::UpdateSYMNormalKeypadInputStringInfo() {
-  WsVEKeypadInfo* k = m_pCurKeypadInfo;
-  for (int i = 0; i < k->nTotalButton && i < VIRTUALEDIT_KEYPAD_MAX; i++) {
-    const int key = k->buttonInfo[i].buttonEventType;
-    if (key == WS_VE_SYMBOL || key == WS_VE_CMD_SYMPAGE || key == WS_VE_CMD_UPSYM ||
-        key == WS_VE_CMD_DOWNSYM)
-      InitNormalKeypadButtonInfo(i);
-  }
+  InitButtonsWhere(CapSymNormalKey, &CWsVirtualEditLayoutManager::InitNormalKeypadButtonInfo);
   return TRUE;
 }
 
 BOOL CWsVirtualEditLayoutManager::UpdateSYMQwertyKeypadInputStringInfo() {
-  WsVEKeypadInfo* k = m_pCurKeypadInfo;
-  for (int i = 0; i < k->nTotalButton && i < VIRTUALEDIT_KEYPAD_MAX; i++) {
-    const int key = k->buttonInfo[i].buttonEventType;
-    if (key == VK_HP_CLEAR || key == ' ' || (key >= '0' && key <= '9') || key == VK_HP_ENTER ||
-        key == VK_HP_RIGHTEASY || (key >= WS_VE_CMD_EMOTCHG && key <= WS_VE_CMD_RWDSYM) ||
-        (key >= WS_VE_CMD_CAPSCHG && key <= WS_VE_CMD_SYMPAGE) || key == WS_VE_CMD_ALPHA ||
-        key == WS_VE_CMD_DONE || key == WS_VE_BLANK)
-      InitQwertyKeypadButtonInfo(i);
-  }
+  InitButtonsWhere(CapSymQwertyKey, &CWsVirtualEditLayoutManager::InitQwertyKeypadButtonInfo);
   return TRUE;
 }
 

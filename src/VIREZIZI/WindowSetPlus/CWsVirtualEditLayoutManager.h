@@ -233,6 +233,9 @@ class CWsVirtualEditLayoutManager {
   BOOL UpdateHwrKeypadInputStringInfo();
   BOOL UpdateSYMNormalKeypadInputStringInfo();
   BOOL UpdateSYMQwertyKeypadInputStringInfo();
+  // Resets, by `init`, every button of the current keypad whose event
+  // type `match` accepts.
+  void InitButtonsWhere(bool (*match)(int key), BOOL (CWsVirtualEditLayoutManager::*init)(int));
   BOOL InitNormalKeypadButtonInfo(int index);
   BOOL InitQwertyKeypadButtonInfo(int index);
   BOOL InitHwrKeypadButtonInfo(int index);
