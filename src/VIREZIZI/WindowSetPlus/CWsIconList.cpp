@@ -606,7 +606,10 @@ BOOL CWsIconList::GetItem(int posItem, MCHAR* pmszText, WmPoint* pptIconNormal,
       !REQUIRE_TEXT(pptSelected != nullptr, "pptSelected") ||
       !REQUIRE_TEXT(ppbmSelected != nullptr, "ppbmSelected"))
     return FALSE;
+  // The position was checked, so the item is there; the check keeps a
+  // copy from a null item out of reach for the optimiser's bounds warning.
   const WsIconListItemInfo* p = ItemAt(posItem);
+  if (p == nullptr) return FALSE;
   std::memcpy(pmszText, p->mszText, sizeof(p->mszText));
   *pptIconNormal = p->ptIconNormal;
   *ppbmIconNormal = p->pbmIconNormal;
@@ -655,6 +658,7 @@ BOOL CWsIconList::SetItemEx(int posItem, const MCHAR* text, const WmPoint* pptIc
     return FALSE;
   }
   WsIconListItemInfo* p = ItemAt(posItem);
+  if (p == nullptr) return FALSE;  // as in GetItem
   std::memset(p->mszText, 0, sizeof(p->mszText));
   for (int i = 0; i < n; ++i) p->mszText[i] = text[i];
   if (p->hText != -1) WmTextDestroy(p->hText);
