@@ -26,7 +26,7 @@ using wswidgettest::WidgetNewMain;
 constexpr COLOR kColors[] = {0xF800, 0x07E0, 0x001F};
 constexpr int kSceneW = 20, kSceneH = 20;
 // The window at (10, 40) of the main window, 40 x 40, the scenes at (5, 5).
-constexpr int kX = 10, kY = 40, kPos = 5;
+constexpr int kAnimationX = 10, kY = 40, kPos = 5;
 
 // Three solid scenes (the caller's pixels and bitmaps).
 struct Scenes {
@@ -75,24 +75,24 @@ class TickLog : public VEZU::CWmWindowEventAdaptor {
   bool destroyOnTick = false;
 };
 
-struct Rig {
+struct AnimationRig {
   HWIN main = -1;
   Scenes scenes;
   TickLog log;
   WsListenerVector listeners;
   CWsAnimation* ani = nullptr;
-  explicit Rig(UINT32 d0 = 100, UINT32 d1 = 500, UINT32 d2 = 300) : scenes(d0, d1, d2) {
+  explicit AnimationRig(UINT32 d0 = 100, UINT32 d1 = 500, UINT32 d2 = 300) : scenes(d0, d1, d2) {
     main = WidgetNewMain();
     listeners.push_back(&log);
-    ani = CWsAnimation::Create(main, kX, kY, 40, 40, kPos, kPos, 0x0000, 0xF81F, 3, scenes.scenes,
-                               SCREEN_0, &listeners);
+    ani = CWsAnimation::Create(main, kAnimationX, kY, 40, 40, kPos, kPos, 0x0000, 0xF81F, 3,
+                               scenes.scenes, SCREEN_0, &listeners);
   }
   // The panel at the middle of the scene.
   COLOR Shown() const {
     const WmRect& a = ani->GetAbsRect();
     return PanelPixel(a.x + kPos + kSceneW / 2, a.y + kPos + kSceneH / 2);
   }
-  ~Rig() {
+  ~AnimationRig() {
     if (main != -1 && Mgr()->IsWindowValid(main)) WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
   }
 };
@@ -100,7 +100,7 @@ struct Rig {
 TEST(WsAnimationTicks, EachSceneForItsDurationAndCloseWithTheLastRound) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              Rig r;
+              AnimationRig r;
               TASK_ASSERT(ASSERT_NE(nullptr, r.ani));
               EXPECT_EQ(3, r.ani->GetImageCount());
               EXPECT_TRUE(r.ani->SetRepeatCount(2));
@@ -139,7 +139,7 @@ TEST(WsAnimationTicks, EachSceneForItsDurationAndCloseWithTheLastRound) {
 TEST(WsAnimationTicks, ZeroDurationDrawsOneFrameAndStops) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              Rig r(0, 100, 100);
+              AnimationRig r(0, 100, 100);
               TASK_ASSERT(ASSERT_NE(nullptr, r.ani));
               EXPECT_TRUE(r.ani->Start(TRUE));
               AdvanceMs(1000);
@@ -152,7 +152,7 @@ TEST(WsAnimationTicks, ZeroDurationDrawsOneFrameAndStops) {
 TEST(WsAnimationTicks, PauseKeepsRoundsStopStartsOver) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              Rig r(100, 100, 100);
+              AnimationRig r(100, 100, 100);
               TASK_ASSERT(ASSERT_NE(nullptr, r.ani));
               EXPECT_TRUE(r.ani->SetRepeatCount(5));
               EXPECT_TRUE(r.ani->Start(TRUE));
@@ -182,7 +182,7 @@ TEST(WsAnimationTicks, PauseKeepsRoundsStopStartsOver) {
 TEST(WsAnimationTicks, NotShownWithoutTheShowFlag) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              Rig r;
+              AnimationRig r;
               TASK_ASSERT(ASSERT_NE(nullptr, r.ani));
               const COLOR before = r.Shown();
               ClearPanelLog();
@@ -198,7 +198,7 @@ TEST(WsAnimationTicks, NotShownWithoutTheShowFlag) {
 TEST(WsAnimationPlay, PlaysEverySceneAtOnceAndStops) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              Rig r;
+              AnimationRig r;
               TASK_ASSERT(ASSERT_NE(nullptr, r.ani));
               ClearPanelLog();
               const UINT32 t0 = NowMs();
@@ -218,7 +218,7 @@ TEST(WsAnimationPlay, PlaysEverySceneAtOnceAndStops) {
 TEST(WsAnimationTicks, WindowDestroyedInItsNotification) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              Rig r;
+              AnimationRig r;
               TASK_ASSERT(ASSERT_NE(nullptr, r.ani));
               const HWIN h = r.ani->GetHandle();
               EXPECT_TRUE(r.ani->Start(TRUE));

@@ -40,7 +40,7 @@ void BalloonDrawAll(HWIN hMain) {
   Mgr()->ShowWindow(hMain);
 }
 
-bool SameRect(const WmRect& a, const WmRect& b) {
+bool BalloonSameRect(const WmRect& a, const WmRect& b) {
   return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
@@ -75,7 +75,7 @@ TEST(WsBalloon, CreateChecksAndTheKeptRectangle) {
               ASSERT_NE(nullptr, b);
               EXPECT_EQ(WINDOW_POPUP, b->GetWindowType());
               EXPECT_NE(0, b->GetWindowStyle() & POPUP_STYLE_FREESIZE);
-              EXPECT_TRUE(SameRect(WmRect{17, 33, 100, 80}, b->GetWindowRect()));
+              EXPECT_TRUE(BalloonSameRect(WmRect{17, 33, 100, 80}, b->GetWindowRect()));
               EXPECT_EQ(0, b->GetBorderType());
               EXPECT_EQ(POPUP_BALLOON_TOP_LEFT, b->GetBalloonPos());
               EXPECT_EQ(0, b->GetBalloonTailPos());
@@ -124,14 +124,14 @@ TEST(WsBalloon, FrameLeavesRoomForTheTail) {
                 WmRect frame = {0, 0, 100, 80};
                 WmRect client = {-1, -1, -1, -1};
                 EXPECT_TRUE(b->DrawBitmapFrame(hGC, &frame, &client));
-                EXPECT_TRUE(SameRect(c.expect, frame));
-                EXPECT_TRUE(SameRect(c.expect, client));
+                EXPECT_TRUE(BalloonSameRect(c.expect, frame));
+                EXPECT_TRUE(BalloonSameRect(c.expect, client));
               }
               // Too small to shrink: the body only moves.
               b->SetBalloonPos(POPUP_BALLOON_TOP_MID);
               WmRect small = {0, 0, 100, 20};
               EXPECT_TRUE(b->DrawBitmapFrame(hGC, &small, nullptr));
-              EXPECT_TRUE(SameRect(WmRect{0, 10, 100, 20}, small));
+              EXPECT_TRUE(BalloonSameRect(WmRect{0, 10, 100, 20}, small));
               WmDeleteGC(hGC);
               WmManagerDestroyWindow(Mgr(), hMain, TRUE, FALSE);
             }));
@@ -189,7 +189,7 @@ TEST(WsBalloon, PlainFrameAndMissingPictures) {
               const HGC hFlat = WmCreateWindowGC(flat->GetHandle());
               WmRect frame = {0, 0, 100, 80};
               EXPECT_FALSE(flat->DrawBitmapFrame(hFlat, &frame, nullptr));
-              EXPECT_TRUE(SameRect(WmRect{0, 0, 100, 80}, frame));
+              EXPECT_TRUE(BalloonSameRect(WmRect{0, 0, 100, 80}, frame));
               WmDeleteGC(hFlat);
 
               CWsBalloonPopup* b = CWsBalloonPopup::Create(hMain, kBalloonStyle, 20, 40, 100, 80);
@@ -197,7 +197,7 @@ TEST(WsBalloon, PlainFrameAndMissingPictures) {
               const HGC hGC = WmCreateWindowGC(b->GetHandle());
               Mgr()->SetScreenMode(SCREEN_TYPE_NORMAL);
               EXPECT_FALSE(b->DrawBitmapFrame(hGC, &frame, nullptr));
-              EXPECT_TRUE(SameRect(WmRect{0, 0, 100, 80}, frame));
+              EXPECT_TRUE(BalloonSameRect(WmRect{0, 0, 100, 80}, frame));
               Mgr()->SetScreenMode(SCREEN_TYPE_TOUCH);
 
               char saved[NV_STR_LEN_MAX + 1] = {};

@@ -23,27 +23,27 @@ namespace {
 
 using namespace wstest;
 
-constexpr int kW = 100, kH = 40;
+constexpr int kButtonBitmapW = 100, kH = 40;
 
 // A full-screen main window of the library, with the widget profile
 // (bitmap file names among it) written to NV first.
-HWIN NewMain() {
+HWIN ButtonBitmapNewMain() {
   CWsLibSetDefaultlValue();
   CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
                                MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
   return m == nullptr ? -1 : m->GetHandle();
 }
 
-void DrawAndShow(HWIN h) {
+void ButtonBitmapDrawAndShow(HWIN h) {
   Mgr()->_DrawWindow(h, TRUE, __FILE__, __LINE__);
   Mgr()->ShowWindow(h);
 }
 
-void DestroyMain(HWIN main) {
+void ButtonBitmapDestroyMain(HWIN main) {
   if (main != -1 && Mgr()->IsWindowValid(main)) WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
 }
 
-std::vector<MCHAR> Text(const char* s) {
+std::vector<MCHAR> ButtonBitmapText(const char* s) {
   std::vector<MCHAR> t;
   for (; *s != 0; ++s) t.push_back((MCHAR)(unsigned char)*s);
   t.push_back(0);
@@ -52,7 +52,7 @@ std::vector<MCHAR> Text(const char* s) {
 
 // The button's four drawing steps into a w x h memory GC cleared to black;
 // its pixels, row by row.
-std::vector<COLOR> DrawnInto(CWsTouchButton* b, int w = kW, int h = kH) {
+std::vector<COLOR> DrawnInto(CWsTouchButton* b, int w = kButtonBitmapW, int h = kH) {
   const HGC g = __WmCreateMemGC(SCREEN_0, 16, 0, 0, w, h, __FILE__, __LINE__);
   EXPECT_NE(g, -1);
   if (g == -1) return {};
@@ -85,7 +85,7 @@ WmBitmap Solid(std::vector<COLOR>& px, int w, int h, COLOR c) {
 }
 
 // Columns of the pixels of colour c (min and max x), -1 when none.
-std::pair<int, int> ColumnsOf(const std::vector<COLOR>& px, COLOR c, int w = kW) {
+std::pair<int, int> ColumnsOf(const std::vector<COLOR>& px, COLOR c, int w = kButtonBitmapW) {
   int lo = -1, hi = -1;
   for (size_t i = 0; i < px.size(); ++i)
     if (px[i] == c) {
@@ -99,22 +99,25 @@ std::pair<int, int> ColumnsOf(const std::vector<COLOR>& px, COLOR c, int w = kW)
 TEST(WsButtonBitmap, NinePieceLooksGolden) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = NewMain();
+              const HWIN main = ButtonBitmapNewMain();
               ASSERT_NE(main, -1);
               CWsTouchButton* b[3] = {};
               const int ys[3] = {40, 110, 180};
               for (int i = 0; i < 3; ++i) {
-                b[i] = CWsTouchButton::Create(main, 70, ys[i], kW, kH);
+                b[i] = CWsTouchButton::Create(main, 70, ys[i], kButtonBitmapW, kH);
                 ASSERT_NE(b[i], nullptr);
                 b[i]->SetDefaultEnabled(TRUE);
                 b[i]->SetAlign(BUTTON_ALIGN_CENTER, BUTTON_ALIGN_MIDDLE);
                 b[i]->SetColor(__BUTTON_NORMAL_FG_COLOR, 0xFFFF);
                 b[i]->SetColor(BUTTON_PRESSED_FG_COLOR, 0x0000);
-                b[i]->SetText(Text(i == 0 ? "Normal" : i == 1 ? "Pressed" : "Disabled").data());
+                b[i]->SetText(ButtonBitmapText(i == 0   ? "Normal"
+                                               : i == 1 ? "Pressed"
+                                                        : "Disabled")
+                                  .data());
               }
               b[1]->SetPressed(TRUE);
               Mgr()->EnableWindow(b[2]->GetHandle(), FALSE);
-              DrawAndShow(main);
+              ButtonBitmapDrawAndShow(main);
               EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/button_ninepiece_looks.png"));
               SnapPanel("button_ninepiece_looks");
 
@@ -144,7 +147,7 @@ TEST(WsButtonBitmap, NinePieceLooksGolden) {
               // The three looks differ in their middle.
               EXPECT_NE(PanelPixel(72, ys[0] + 20), PanelPixel(72, ys[1] + 20));
               EXPECT_NE(PanelPixel(72, ys[0] + 20), PanelPixel(72, ys[2] + 20));
-              DestroyMain(main);
+              ButtonBitmapDestroyMain(main);
             }));
 }
 
@@ -190,11 +193,11 @@ TEST(WsButtonBitmap, AThemeWithoutOnePieceFallsBackToThePrimeLook) {
   EXPECT_EQ(
       KN_STOP_IDLE, RunWidgetRig([] {
         harness::ExpectHeapBlocksLeft();
-        const HWIN main = NewMain();
+        const HWIN main = ButtonBitmapNewMain();
         ASSERT_NE(main, -1);
-        CWsTouchButton* b = CWsTouchButton::Create(main, 10, 10, kW, kH);
+        CWsTouchButton* b = CWsTouchButton::Create(main, 10, 10, kButtonBitmapW, kH);
         ASSERT_NE(b, nullptr);
-        b->SetText(Text("Send").data());
+        b->SetText(ButtonBitmapText("Send").data());
         b->SetColor(__BUTTON_NORMAL_BG_COLOR, 0x3186);
         b->SetColor(__BUTTON_NORMAL_FG_COLOR, 0xFFFF);
         const std::vector<COLOR> prime = DrawnInto(b);  // default look off
@@ -209,7 +212,7 @@ TEST(WsButtonBitmap, AThemeWithoutOnePieceFallsBackToThePrimeLook) {
         // Without the normal centre piece (id 21): the prime look.
         InstallFileSystemTheme(21);
         EXPECT_TRUE(b->GetBgStyle() == BUTTON_BGSTYLE_VEZU_DEFAULT);
-        const HGC g = __WmCreateMemGC(SCREEN_0, 16, 0, 0, kW, kH, __FILE__, __LINE__);
+        const HGC g = __WmCreateMemGC(SCREEN_0, 16, 0, 0, kButtonBitmapW, kH, __FILE__, __LINE__);
         ASSERT_NE(g, -1);
         EXPECT_FALSE(b->DrawScaledButton(g));
         __WmDeleteGCA(g, __FILE__, __LINE__);
@@ -221,58 +224,59 @@ TEST(WsButtonBitmap, AThemeWithoutOnePieceFallsBackToThePrimeLook) {
         b->SetPressed(TRUE);
         EXPECT_NE(DrawnInto(b), prime);
         RsrcSetBitmapLoc(RSRC_BMP_LFS);
-        DestroyMain(main);
+        ButtonBitmapDestroyMain(main);
       }));
 }
 
 TEST(WsButtonBitmap, AutomaticallyPlacedForegroundKeepsItsMargin) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              const HWIN main = NewMain();
-              ASSERT_NE(main, -1);
-              CWsTouchButton* b = CWsTouchButton::Create(main, 10, 10, kW, kH);
-              ASSERT_NE(b, nullptr);
-              std::vector<COLOR> red, blue;
-              WmBitmap bmRed = Solid(red, 8, 8, 0xF800), bmBlue = Solid(blue, 8, 8, 0x001F);
-              const WmPoint automatic = {-1, -1};
-              b->SetBitmap(&automatic, &bmRed, &automatic, &bmRed);
-              b->SetDisableBitmap(&automatic, &bmBlue);
-              struct Case {
-                int h, v;
-                int left, top;  // where the 8 x 8 bitmap lands
-              };
-              const Case cases[] = {
-                  {BUTTON_ALIGN_RIGHT, BUTTON_ALIGN_TOP, kW - 8 - 3, 0},
-                  {BUTTON_ALIGN_LEFT, BUTTON_ALIGN_BOTTOM, 3, kH - 8},
-                  {BUTTON_ALIGN_CENTER, BUTTON_ALIGN_MIDDLE, (kW - 8) / 2, (kH - 8) / 2},
-              };
-              for (const Case& c : cases) {
-                b->SetFgBitmpAlign(c.h, c.v);
-                const std::vector<COLOR> px = DrawnInto(b);
-                EXPECT_EQ(ColumnsOf(px, 0xF800), std::make_pair(c.left, c.left + 7)) << c.h;
-                EXPECT_EQ(px[(size_t)c.top * kW + c.left], 0xF800);
-              }
-              // Pressed: centred and middle whatever the alignment fields say.
-              b->SetFgBitmpAlign(BUTTON_ALIGN_RIGHT, BUTTON_ALIGN_TOP);
-              b->SetPressed(TRUE);
-              EXPECT_EQ(ColumnsOf(DrawnInto(b), 0xF800),
-                        std::make_pair((kW - 8) / 2, (kW - 8) / 2 + 7));
-              b->SetPressed(FALSE);
-              // Disabled, right alignment: margin 0, the bitmap touches the edge.
-              Mgr()->EnableWindow(b->GetHandle(), FALSE);
-              const std::vector<COLOR> px = DrawnInto(b);
-              EXPECT_EQ(ColumnsOf(px, 0xF800).first, -1);
-              EXPECT_EQ(ColumnsOf(px, 0x001F), std::make_pair(kW - 8, kW - 1));
-              DestroyMain(main);
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        harness::ExpectHeapBlocksLeft();
+        const HWIN main = ButtonBitmapNewMain();
+        ASSERT_NE(main, -1);
+        CWsTouchButton* b = CWsTouchButton::Create(main, 10, 10, kButtonBitmapW, kH);
+        ASSERT_NE(b, nullptr);
+        std::vector<COLOR> red, blue;
+        WmBitmap bmRed = Solid(red, 8, 8, 0xF800), bmBlue = Solid(blue, 8, 8, 0x001F);
+        const WmPoint automatic = {-1, -1};
+        b->SetBitmap(&automatic, &bmRed, &automatic, &bmRed);
+        b->SetDisableBitmap(&automatic, &bmBlue);
+        struct Case {
+          int h, v;
+          int left, top;  // where the 8 x 8 bitmap lands
+        };
+        const Case cases[] = {
+            {BUTTON_ALIGN_RIGHT, BUTTON_ALIGN_TOP, kButtonBitmapW - 8 - 3, 0},
+            {BUTTON_ALIGN_LEFT, BUTTON_ALIGN_BOTTOM, 3, kH - 8},
+            {BUTTON_ALIGN_CENTER, BUTTON_ALIGN_MIDDLE, (kButtonBitmapW - 8) / 2, (kH - 8) / 2},
+        };
+        for (const Case& c : cases) {
+          b->SetFgBitmpAlign(c.h, c.v);
+          const std::vector<COLOR> px = DrawnInto(b);
+          EXPECT_EQ(ColumnsOf(px, 0xF800), std::make_pair(c.left, c.left + 7)) << c.h;
+          EXPECT_EQ(px[(size_t)c.top * kButtonBitmapW + c.left], 0xF800);
+        }
+        // Pressed: centred and middle whatever the alignment fields say.
+        b->SetFgBitmpAlign(BUTTON_ALIGN_RIGHT, BUTTON_ALIGN_TOP);
+        b->SetPressed(TRUE);
+        EXPECT_EQ(ColumnsOf(DrawnInto(b), 0xF800),
+                  std::make_pair((kButtonBitmapW - 8) / 2, (kButtonBitmapW - 8) / 2 + 7));
+        b->SetPressed(FALSE);
+        // Disabled, right alignment: margin 0, the bitmap touches the edge.
+        Mgr()->EnableWindow(b->GetHandle(), FALSE);
+        const std::vector<COLOR> px = DrawnInto(b);
+        EXPECT_EQ(ColumnsOf(px, 0xF800).first, -1);
+        EXPECT_EQ(ColumnsOf(px, 0x001F), std::make_pair(kButtonBitmapW - 8, kButtonBitmapW - 1));
+        ButtonBitmapDestroyMain(main);
+      }));
 }
 
 TEST(WsButtonBitmap, ReservedStateHidesNormalAndPressedButNotKeyFocused) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = NewMain();
+              const HWIN main = ButtonBitmapNewMain();
               ASSERT_NE(main, -1);
-              CWsTouchButton* b = CWsTouchButton::Create(main, 10, 10, kW, kH);
+              CWsTouchButton* b = CWsTouchButton::Create(main, 10, 10, kButtonBitmapW, kH);
               ASSERT_NE(b, nullptr);
               std::vector<COLOR> r, g, k;
               WmBitmap red = Solid(r, 8, 8, 0xF800), green = Solid(g, 8, 8, 0x07E0),
@@ -292,20 +296,20 @@ TEST(WsButtonBitmap, ReservedStateHidesNormalAndPressedButNotKeyFocused) {
               WmBitmap yellow = Solid(y, 8, 8, 0xFFE0);
               b->SetReservedBitmap(&at, &yellow, nullptr, nullptr);
               EXPECT_EQ(ColumnsOf(DrawnInto(b), 0xFFE0).first, 4);
-              DestroyMain(main);
+              ButtonBitmapDestroyMain(main);
             }));
 }
 
 TEST(WsButtonBitmap, FreedUserBackgroundDrawsNothingUnlessTheDefaultLookIsOn) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = NewMain();
+              const HWIN main = ButtonBitmapNewMain();
               ASSERT_NE(main, -1);
-              CWsTouchButton* b = CWsTouchButton::Create(main, 10, 10, kW, kH);
+              CWsTouchButton* b = CWsTouchButton::Create(main, 10, 10, kButtonBitmapW, kH);
               ASSERT_NE(b, nullptr);
               ASSERT_TRUE(b->SetBgStyle(BUTTON_BGSTYLE_USER_BITMAP));
               std::vector<COLOR> px;
-              WmBitmap normal = Solid(px, kW, kH, 0x07E0);
+              WmBitmap normal = Solid(px, kButtonBitmapW, kH, 0x07E0);
               WmBitmap freed = normal;
               freed.pBits = nullptr;
               b->SetBgBitmap(&normal, &freed);
@@ -314,26 +318,27 @@ TEST(WsButtonBitmap, FreedUserBackgroundDrawsNothingUnlessTheDefaultLookIsOn) {
               b->SetPressed(TRUE);
               drawn = DrawnInto(b);
               EXPECT_EQ(drawn[0], 0x0000);  // nothing drawn, the black stays
-              EXPECT_EQ(drawn[(kH / 2) * kW + 2], 0x0000);
+              EXPECT_EQ(drawn[(kH / 2) * kButtonBitmapW + 2], 0x0000);
               EXPECT_EQ(WsLines("application setting m_pbmBgNormal has been freed").size(), 1u);
               b->SetDefaultEnabled(TRUE);
               drawn = DrawnInto(b);
-              EXPECT_NE(drawn[(kH / 2) * kW + 2], 0x0000);  // the theme's pressed button
-              DestroyMain(main);
+              EXPECT_NE(drawn[(kH / 2) * kButtonBitmapW + 2],
+                        0x0000);  // the theme's pressed button
+              ButtonBitmapDestroyMain(main);
             }));
 }
 
 TEST(WsButtonBitmap, CancelledTouchReleasesWithoutSelecting) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = NewMain();
+              const HWIN main = ButtonBitmapNewMain();
               ASSERT_NE(main, -1);
               NotifySpy spy;
               WsListenerVector app;
               app.push_back(&spy);
-              CWsTouchButton* b = CWsTouchButton::Create(main, 10, 10, kW, kH, &app);
+              CWsTouchButton* b = CWsTouchButton::Create(main, 10, 10, kButtonBitmapW, kH, &app);
               ASSERT_NE(b, nullptr);
-              DrawAndShow(main);
+              ButtonBitmapDrawAndShow(main);
               wminput::Gesture g;
               g.Down(30, 20);
               g.Press(30, 20);
@@ -342,7 +347,7 @@ TEST(WsButtonBitmap, CancelledTouchReleasesWithoutSelecting) {
                                   0, nullptr);
               EXPECT_FALSE(b->IsPressed());
               for (const NotifyRecord& r : spy.records) EXPECT_NE(r.code, BUTTON_NOTIFY_SELECTED);
-              DestroyMain(main);
+              ButtonBitmapDestroyMain(main);
             }));
 }
 

@@ -69,7 +69,7 @@ struct OneCheck {
   }
 };
 
-void Tap(INT16 x, INT16 y) {
+void CheckButtonTap(INT16 x, INT16 y) {
   wminput::Gesture g;
   g.Down(x, y);
   g.Press(x, y);
@@ -84,9 +84,9 @@ TEST(WsCheckButton, TapTogglesAndNotifiesCheckedThenUnchecked) {
         ASSERT_NE(c.check, nullptr);
         EXPECT_FALSE(c.check->GetSelect());
         AppSndRecordClear();
-        Tap(kCbX + 20, kCbY + 10);
+        CheckButtonTap(kCbX + 20, kCbY + 10);
         EXPECT_TRUE(c.check->GetSelect());
-        Tap(kCbX + kCbW - 10, kCbY + 10);  // on the mark
+        CheckButtonTap(kCbX + kCbW - 10, kCbY + 10);  // on the mark
         EXPECT_FALSE(c.check->GetSelect());
         EXPECT_EQ(c.Codes(), (std::vector<UINT16>{CHECK_NOTIFY_CHECKED, CHECK_NOTIFY_UNCHECKED}));
         EXPECT_EQ(CHECK_NOTIFY_CHECKED, 0x0401);

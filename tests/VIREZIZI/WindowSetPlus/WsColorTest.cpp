@@ -27,7 +27,7 @@ Writes NvWrites() {
   return w;
 }
 
-std::string NvText(int item) {
+std::string ColorNvText(int item) {
   char buf[NV_STR_LEN_MAX + 1] = {};
   NvGetString(item, buf);
   return buf;
@@ -76,7 +76,7 @@ TEST(WsColorScheme, ValueElevenIsRefusedAndNothingChanges) {
               ASSERT_TRUE(StartResult());
               ASSERT_TRUE(CWsLibSetSystemColor(WINDOW_SYSTEM_COLOR_GREEN));
               const WsColorTable table = curWindowColorTbl;
-              const std::string folder = NvText(NV_WS_SYSTEM_BITMAP_PATH);
+              const std::string folder = ColorNvText(NV_WS_SYSTEM_BITMAP_PATH);
               const INT32 nv454 = NvGetInt(454);
               const Writes before = NvWrites();
               const WsSystemColor eleven = (WsSystemColor)11;
@@ -89,7 +89,7 @@ TEST(WsColorScheme, ValueElevenIsRefusedAndNothingChanges) {
               EXPECT_EQ(CWsLibGetSystemColorTable(), WINDOW_SYSTEM_COLOR_GREEN);
               EXPECT_EQ(CWsLibGetSystemColorBitmap(), WINDOW_SYSTEM_COLOR_GREEN);
               EXPECT_EQ(0, memcmp(&table, &curWindowColorTbl, sizeof(table)));
-              EXPECT_EQ(NvText(NV_WS_SYSTEM_BITMAP_PATH), folder);
+              EXPECT_EQ(ColorNvText(NV_WS_SYSTEM_BITMAP_PATH), folder);
               EXPECT_EQ(NvGetInt(454), nv454);
               const Writes after = NvWrites();
               for (int i = 0; i < NV_FILE_MAX; ++i) EXPECT_EQ(after.file[i], before.file[i]);
@@ -105,14 +105,14 @@ TEST(WsColorScheme, SettersRecordTheSchemeAndWriteItsFolder) {
               EXPECT_EQ(CWsLibGetSystemColorBitmap(), WINDOW_SYSTEM_COLOR_ORANGE);
               // The library's own item 206, and the resource manager's
               // current folder (189) that the bitmap reload reads.
-              EXPECT_EQ(NvText(206), "/System/Rsrc/Bmp/Orange/");
-              EXPECT_EQ(NvText(189), "/System/Rsrc/Bmp/Orange/");
+              EXPECT_EQ(ColorNvText(206), "/System/Rsrc/Bmp/Orange/");
+              EXPECT_EQ(ColorNvText(189), "/System/Rsrc/Bmp/Orange/");
               EXPECT_TRUE(CWsLibSetDefaultColorBitmap(WINDOW_SYSTEM_COLOR_PINK));
               EXPECT_EQ(CWsLibGetDefaultColorBitmap(), WINDOW_SYSTEM_COLOR_PINK);
               // 207, and the resource manager's default folder (188).
-              EXPECT_EQ(NvText(207), "/System/Rsrc/Bmp/Pink/");
-              EXPECT_EQ(NvText(188), "/System/Rsrc/Bmp/Pink/");
-              EXPECT_EQ(NvText(206), "/System/Rsrc/Bmp/Orange/");
+              EXPECT_EQ(ColorNvText(207), "/System/Rsrc/Bmp/Pink/");
+              EXPECT_EQ(ColorNvText(188), "/System/Rsrc/Bmp/Pink/");
+              EXPECT_EQ(ColorNvText(206), "/System/Rsrc/Bmp/Orange/");
               // The getters copy into a heap block of the caller, bounded by it.
               char* buf = static_cast<char*>(MemAlloc(64));
               ASSERT_NE(buf, nullptr);

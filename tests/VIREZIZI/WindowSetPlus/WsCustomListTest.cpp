@@ -25,7 +25,7 @@ namespace {
 
 using namespace wstest;
 
-std::vector<MCHAR> Text(const char* s) {
+std::vector<MCHAR> CustomListText(const char* s) {
   std::vector<MCHAR> t;
   for (; *s != 0; ++s) t.push_back((MCHAR)(unsigned char)*s);
   t.push_back(0);
@@ -34,10 +34,10 @@ std::vector<MCHAR> Text(const char* s) {
 
 // Elements of the test layout: a title (plain), three buttons (action
 // elements "call", "message", "mail") and a hidden action element.
-constexpr int kTitle = 0, kCall = 1, kMessage = 2, kHidden = 3, kMail = 4;
-constexpr int kItemH = 40, kListY = 40;
+constexpr int kCustomListTitle = 0, kCall = 1, kMessage = 2, kHidden = 3, kMail = 4;
+constexpr int kCustomListItemH = 40, kListY = 40;
 
-HWIN NewMain() {
+HWIN CustomListNewMain() {
   CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
                                MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
   if (m == nullptr) return -1;
@@ -59,7 +59,7 @@ struct CustomFixture {
                                       // core
     CWsLibSetDefaultlValue();
     Mgr()->SetScreenMode(keyOnly ? SCREEN_TYPE_NORMAL : SCREEN_TYPE_TOUCH);
-    main = NewMain();
+    main = CustomListNewMain();
     if (main != -1) Mgr()->ChangeFocusUI(main, FOCUSUI_CHANGE_BY_SLIDEDOWN, nullptr);
     WsListenerVector app;
     app.push_back(&spy);
@@ -69,16 +69,16 @@ struct CustomFixture {
     list->SetUseTransparentBgForGC(FALSE);
     view = list->GetCustomView();
     fmt = list->GetItemFormat();
-    fmt->AddElement(kTitle, WmRect{4, 2, 100, 36});
+    fmt->AddElement(kCustomListTitle, WmRect{4, 2, 100, 36});
     fmt->AddElement(kCall, WmRect{110, 4, 40, 32});
     fmt->AddElement(kMessage, WmRect{152, 4, 40, 32});
     fmt->AddElement(kHidden, WmRect{194, 4, 10, 32});
     fmt->AddElement(kMail, WmRect{196, 4, 40, 32});
     for (int id : {kCall, kMessage, kHidden, kMail}) fmt->SetActionElement(id, TRUE);
     fmt->SetShowState(kHidden, FALSE);
-    fmt->SetFontColor(kTitle, LIST_ITEM_STATE_NORMAL, 0xFFFF);
-    fmt->SetFontColor(kTitle, LIST_ITEM_STATE_SELECTED, 0x07E0);
-    fmt->SetFontColor(kTitle, LIST_ITEM_STATE_FOCUSED, 0xFFE0);
+    fmt->SetFontColor(kCustomListTitle, LIST_ITEM_STATE_NORMAL, 0xFFFF);
+    fmt->SetFontColor(kCustomListTitle, LIST_ITEM_STATE_SELECTED, 0x07E0);
+    fmt->SetFontColor(kCustomListTitle, LIST_ITEM_STATE_FOCUSED, 0xFFE0);
     for (int id : {kCall, kMessage, kMail}) {
       fmt->SetTextAlignment(id, WM_ALIGN_CENTER | WM_ALIGN_MIDDLE);
       fmt->SetFontColor(id, LIST_ITEM_STATE_NORMAL, 0xC618);
@@ -92,15 +92,15 @@ struct CustomFixture {
   }
   // An item with the title and the given action elements.
   BOOL Add(const char* title, std::initializer_list<int> actions) {
-    CWsCustomListItem item(kItemH);
+    CWsCustomListItem item(kCustomListItemH);
     item.SetItemFormat(fmt);
-    item.AddElement(kTitle, Text(title).data());
+    item.AddElement(kCustomListTitle, CustomListText(title).data());
     for (int id : actions) {
       const char* label = id == kCall      ? "Call"
                           : id == kMessage ? "Msg"
                           : id == kMail    ? "Mail"
                                            : "?";
-      item.AddElement(id, Text(label).data());
+      item.AddElement(id, CustomListText(label).data());
     }
     return list->AddItem(&item);
   }
@@ -187,12 +187,12 @@ TEST(WsCustomList, CheckListDrawsCheckBoxesGolden) {
               CustomFixture f(LISTEX_STYLE_CHECK);
               TASK_ASSERT(ASSERT_NE(nullptr, f.list));
               constexpr int kBox = 5;
-              f.fmt->AddElement(kBox, WmRect{196, 0, 40, kItemH});
+              f.fmt->AddElement(kBox, WmRect{196, 0, 40, kCustomListItemH});
               for (int i = 0; i < 3; i++) {
-                CWsCustomListItem item(kItemH);
+                CWsCustomListItem item(kCustomListItemH);
                 item.SetItemFormat(f.fmt);
                 const std::string t = "Option " + std::to_string(i + 1);
-                item.AddElement(kTitle, Text(t.c_str()).data());
+                item.AddElement(kCustomListTitle, CustomListText(t.c_str()).data());
                 item.AddCheckBox(kBox, LIST_CHECK);
                 item.SetCheckState(i == 1 ? LISTEX_CHECK_ON : LISTEX_CHECK_OFF);
                 TASK_ASSERT(ASSERT_TRUE(f.list->AddItem(&item)));
@@ -311,7 +311,7 @@ TEST(WsCustomList, BitmapsScaleIntoSmallElementsAndSitAtTheOffsetInLargeOnes) {
               f.fmt->AddElement(kLarge, WmRect{50, 0, 40, 40});
               f.fmt->SetBitmapPosition(kLarge, WmPoint{3, 5});
               f.fmt->SetBitmapPosition(kLarge, LIST_ITEM_STATE_FOCUSED, WmPoint{10, 12});
-              CWsCustomListItem item(kItemH);
+              CWsCustomListItem item(kCustomListItemH);
               item.SetItemFormat(f.fmt);
               EXPECT_TRUE(item.AddElement(kSmall, &bmp));
               EXPECT_TRUE(item.AddElement(kLarge, &bmp));
@@ -490,7 +490,7 @@ TEST(WsCustomList, TapsReportTheActionElementUnderTheFinger) {
               EXPECT_TRUE(f.view->GetTouchPressedItemElement(r.x + 150, r.y + 36, idx, id));
               EXPECT_EQ(0, idx);
               EXPECT_EQ(kCall, id);
-              EXPECT_EQ(1, f.list->GetTouchPressedItemIndex(r.x + 5, r.y + kItemH + 5));
+              EXPECT_EQ(1, f.list->GetTouchPressedItemIndex(r.x + 5, r.y + kCustomListItemH + 5));
               // Below the items: nothing, and nothing is sent.
               f.spy.records.clear();
               EXPECT_FALSE(f.view->GetTouchPressedItemElement(r.x + 5, r.y + 150, idx, id));
@@ -518,14 +518,14 @@ TEST(WsCustomList, DisabledItemsTakeTheViewsColours) {
               // A big block of text shows its colour; the colour of a
               // disabled item comes from the view, of an enabled one from
               // its property.
-              f.fmt->AddElement(9, WmRect{0, 0, 240, kItemH});
+              f.fmt->AddElement(9, WmRect{0, 0, 240, kCustomListItemH});
               f.fmt->SetFontColor(9, 0x001F);
               f.fmt->SetFont(9, WmCreateFont(40, WM_FONT_BOLD));
               const HGC gc = WmCreateWindowGC(f.list->GetHandle());
               TASK_ASSERT(ASSERT_NE(-1, gc));
               auto count = [&](COLOR want) {
                 int n = 0;
-                for (int y = 0; y < kItemH; y++)
+                for (int y = 0; y < kCustomListItemH; y++)
                   for (int x = 0; x < 60; x++) {
                     COLOR32 c = 0;
                     WmGetPixel(gc, x, y, &c);
@@ -541,11 +541,11 @@ TEST(WsCustomList, DisabledItemsTakeTheViewsColours) {
               for (const ColourCase& c : {ColourCase{TRUE, LIST_ITEM_STATE_NORMAL, 0x001F},
                                           ColourCase{FALSE, LIST_ITEM_STATE_NORMAL, 0x07E0},
                                           ColourCase{FALSE, LIST_ITEM_STATE_FOCUSED, 0xF81F}}) {
-                CWsCustomListItem item(kItemH);
+                CWsCustomListItem item(kCustomListItemH);
                 item.SetItemFormat(f.fmt);
-                item.AddElement(9, Text("MW").data());
+                item.AddElement(9, CustomListText("MW").data());
                 item.EnableItem(c.enabled);
-                WmDrawFilledRect(gc, 0x0000, 0, 0, 240, kItemH);
+                WmDrawFilledRect(gc, 0x0000, 0, 0, 240, kCustomListItemH);
                 WmRect rc{0, 0, 240, 0};
                 EXPECT_TRUE(item.DrawItem(f.list, gc, rc, c.state, 0));
                 EXPECT_GT(count(c.want), 40) << c.want;

@@ -24,14 +24,15 @@ namespace {
 using namespace wstest;
 
 constexpr COLOR kBackground = 0x0010;
-constexpr int kBarX = 230, kBarW = 10, kBarH = 320;
+constexpr int kEffectScrollFadeBarX = 230, kBarW = 10, kBarH = 320;
 
 // A 240 x 320 main window in one colour with a fade-out bar at its right
 // edge (range 0..99, 25 of 100 visible: an 80-pixel thumb), not drawn yet.
-struct Screen {
+struct EffectScrollFadeScreen {
   HWIN main = -1;
   CWsScrollControl* bar = nullptr;
-  explicit Screen(INT32 style = SCROLL_STYLE_VERTICAL | SCROLL_STYLE_FADEOUT_SCROLL) {
+  explicit EffectScrollFadeScreen(INT32 style = SCROLL_STYLE_VERTICAL |
+                                                SCROLL_STYLE_FADEOUT_SCROLL) {
     CWsMain* m =
         CWsMain::Create(hDefaultMain, SCREEN_0, MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
     if (m == nullptr) return;
@@ -40,11 +41,11 @@ struct Screen {
     Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
     Mgr()->ShowWindow(main);
     Paint();
-    bar = CWsScrollFactory::Create(main, style, kBarX, 0, kBarW, kBarH);
+    bar = CWsScrollFactory::Create(main, style, kEffectScrollFadeBarX, 0, kBarW, kBarH);
     if (bar == nullptr) return;
     bar->SetRange(0, 99, 25, 100);
   }
-  ~Screen() {
+  ~EffectScrollFadeScreen() {
     if (main != -1) WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
   }
   // The main window's picture: one colour per row, or all kBackground.
@@ -81,7 +82,7 @@ COLOR Reference(CWsScrollControl* bar, UINT32 a) {
 TEST(WsEffectScrollFade, ElevenStepsOf30MsDownToNothing) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              Screen s;
+              EffectScrollFadeScreen s;
               TASK_ASSERT(ASSERT_NE(s.bar, nullptr));
               s.bar->SetScrollColor(0xFFFF);
               s.bar->SetPos(40);
@@ -90,7 +91,7 @@ TEST(WsEffectScrollFade, ElevenStepsOf30MsDownToNothing) {
               int y = 0, h = 0;
               EXPECT_TRUE(s.bar->GetThumbPos(&y, &h));
               EXPECT_EQ(80, h);
-              const int cx = kBarX + kBarW / 2, cy = y + h / 2;
+              const int cx = kEffectScrollFadeBarX + kBarW / 2, cy = y + h / 2;
               EXPECT_EQ(Reference(s.bar, 127), PanelPixel(cx, cy));
               EXPECT_NE(kBackground, PanelPixel(cx, cy));
               ClearPanelLog();
@@ -130,7 +131,7 @@ TEST(WsEffectScrollFade, ElevenStepsOf30MsDownToNothing) {
 TEST(WsEffectScrollFade, ThumbColourKeepsItsFields) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              Screen s;
+              EffectScrollFadeScreen s;
               TASK_ASSERT(ASSERT_NE(s.bar, nullptr));
               // Green with only the top bit of its six set: each field of the
               // paint colour at the top of its own byte keeps it green; one bit
@@ -141,7 +142,7 @@ TEST(WsEffectScrollFade, ThumbColourKeepsItsFields) {
               s.DrawBar();
               int y = 0, h = 0;
               s.bar->GetThumbPos(&y, &h);
-              const COLOR c = PanelPixel(kBarX + kBarW / 2, y + h / 2);
+              const COLOR c = PanelPixel(kEffectScrollFadeBarX + kBarW / 2, y + h / 2);
               EXPECT_EQ(0, c >> 11) << std::hex << c;  // no red
               // Half of 0x20 green over no green; half of the background's blue.
               EXPECT_EQ(0x10, (c >> 5) & 0x3F) << std::hex << c;
@@ -153,7 +154,7 @@ TEST(WsEffectScrollFade, WithoutFadeInOrFadeStyle) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
               {
-                Screen s;
+                EffectScrollFadeScreen s;
                 TASK_ASSERT(ASSERT_NE(s.bar, nullptr));
                 s.DrawBar();
                 EXPECT_FALSE(s.bar->FadeOutEffect());
@@ -162,7 +163,7 @@ TEST(WsEffectScrollFade, WithoutFadeInOrFadeStyle) {
                 EXPECT_FALSE(s.bar->IsOnFadeOut());
               }
               {
-                Screen s(SCROLL_STYLE_VERTICAL);
+                EffectScrollFadeScreen s(SCROLL_STYLE_VERTICAL);
                 TASK_ASSERT(ASSERT_NE(s.bar, nullptr));
                 s.bar->SetFadeInEffect(TRUE);
                 EXPECT_TRUE(s.bar->FadeOutEffect());  // just redrawn
@@ -177,7 +178,7 @@ TEST(WsEffectScrollFade, WithoutFadeInOrFadeStyle) {
 TEST(WsEffectScrollFade, ThumbFollowsTheOverscroll) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              Screen s;
+              EffectScrollFadeScreen s;
               TASK_ASSERT(ASSERT_NE(s.bar, nullptr));
               s.Paint(true);
               s.bar->SetPos(0);
@@ -224,7 +225,7 @@ TEST(WsEffectScrollFade, ThumbFollowsTheOverscroll) {
 TEST(WsEffectScrollFade, PulledUpThumbPinsToTheBottom) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              Screen s;
+              EffectScrollFadeScreen s;
               TASK_ASSERT(ASSERT_NE(s.bar, nullptr));
               s.bar->SetPos(99);
               s.bar->SetFadeInEffect(TRUE);

@@ -209,7 +209,7 @@ TEST(WsEffectObject, DefaultsAndKindChecks) {
 // ---- Element list and captures ------------------------------------------------------------
 
 // A 16-bit bitmap over pixels the caller keeps.
-WmBitmap Bitmap16(std::vector<COLOR>& px, int w, int h) {
+WmBitmap EffectBitmap16(std::vector<COLOR>& px, int w, int h) {
   WmBitmap b;
   memset(&b, 0, sizeof(b));
   b.rectW = w;
@@ -236,7 +236,7 @@ TEST(WsEffectElements, ListOrderStartIndexAndLookUps) {
 
               std::vector<COLOR> px(8 * 4);
               for (size_t i = 0; i < px.size(); ++i) px[i] = (COLOR)(i * 0x0821);
-              WmBitmap bm = Bitmap16(px, 8, 4);
+              WmBitmap bm = EffectBitmap16(px, 8, 4);
               WsEffectElement* src = list.CreateEffectElementEx(&bm, WmRect{0, 0, 8, 4});
               WsEffectElement* dst = list.CreateEffectElementEx(&bm, WmRect{2, 1, 3, 2});
               TASK_ASSERT(ASSERT_NE(nullptr, src));
@@ -285,7 +285,7 @@ TEST(WsEffectElements, FullListRefusesMore) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               CWsEffectElement list;
               std::vector<COLOR> px(4, 0x1234);
-              WmBitmap bm = Bitmap16(px, 2, 2);
+              WmBitmap bm = EffectBitmap16(px, 2, 2);
               WsEffectElement* e = list.CreateEffectElementEx(&bm, WmRect{0, 0, 2, 2});
               TASK_ASSERT(ASSERT_NE(nullptr, e));
               for (int i = 0; i < WS_EFFECT_ELEMENT_MAX; ++i) EXPECT_TRUE(list.AddEffectElement(e));
@@ -300,7 +300,7 @@ TEST(WsEffectElements, BadCapturesLeaveNothing) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               CWsEffectElement list;
               std::vector<COLOR> px(4, 0x1234);
-              WmBitmap bm = Bitmap16(px, 2, 2);
+              WmBitmap bm = EffectBitmap16(px, 2, 2);
               const int before = LiveHeapBlocks();
               // Entirely outside the bitmap.
               EXPECT_EQ(nullptr, list.CreateEffectElementEx(&bm, WmRect{5, 5, 2, 2}));
@@ -408,7 +408,7 @@ TEST(WsEffectDump, ZeroedOrDefaultNvWritesNothing) {
                 EXPECT_FALSE(CWsLibIsEffectDumpEnabled());
                 CWsEffectElement list;
                 std::vector<COLOR> px(6 * 5, 0x4321);
-                WmBitmap bm = Bitmap16(px, 6, 5);
+                WmBitmap bm = EffectBitmap16(px, 6, 5);
                 WsEffectElement* e = list.CreateEffectElementEx(&bm, WmRect{0, 0, 6, 5});
                 TASK_ASSERT(ASSERT_NE(nullptr, e));
                 list.DeleteEffectElement(e);
@@ -424,7 +424,7 @@ TEST(WsEffectDump, DebugValueWritesRawPixelsIntoTheDebugFolder) {
               TASK_ASSERT(ASSERT_TRUE(NvSetInt(NV_SI_SYSTEM_DEBUG_STATE, WS_EFFECT_DUMP_NV_VALUE)));
               CWsEffectElement list;
               std::vector<COLOR> px = {0x0102, 0xA0B0, 0xFFFF, 0x0000, 0x1234, 0xF83F};
-              WmBitmap bm = Bitmap16(px, 3, 2);
+              WmBitmap bm = EffectBitmap16(px, 3, 2);
               WsEffectElement* e = list.CreateEffectElementEx(&bm, WmRect{0, 0, 3, 2});
               TASK_ASSERT(ASSERT_NE(nullptr, e));
               list.DeleteEffectElement(e);

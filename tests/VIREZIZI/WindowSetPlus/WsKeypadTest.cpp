@@ -19,7 +19,7 @@ namespace {
 using namespace wstest;
 using wswidgettest::WidgetNewMain;
 
-constexpr int kTop = 100;  // the keypad's y on the screen
+constexpr int kKeypadTop = 100;  // the keypad's y on the screen
 
 // A main window with an owner (a simple window whose first listener is the
 // spy) and a keypad of the layout drawn and shown below it.
@@ -33,9 +33,9 @@ struct Pad {
     main = WidgetNewMain();
     WsListenerVector app;
     app.push_back(&spy);
-    owner = CWsSimple::Create(main, 0, 0, 240, kTop, &app);
+    owner = CWsSimple::Create(main, 0, 0, 240, kKeypadTop, &app);
     if (owner == nullptr) return;
-    pad = CWsKeypad::Create(main, layout, 0, kTop, 240, h, nullptr, owner->GetHandle());
+    pad = CWsKeypad::Create(main, layout, 0, kKeypadTop, 240, h, nullptr, owner->GetHandle());
     if (pad == nullptr) return;
     Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
     Mgr()->ShowWindow(main);
@@ -58,12 +58,12 @@ TEST(WsKeypad, PressAndReleaseOnTheFifthKeyOf3x4ReportCode53) {
               ASSERT_NE(p.pad, nullptr);
               ASSERT_TRUE(p.pad->KeyEnableWindow(TRUE));
               wminput::Gesture g;
-              g.Down(85, kTop + 50);
-              g.Press(85, kTop + 50);
+              g.Down(85, kKeypadTop + 50);
+              g.Press(85, kKeypadTop + 50);
               EXPECT_EQ(p.pad->GetKeyInfo()->iCurrentButton, 4);
               EXPECT_TRUE(p.pad->GetKeyInfo()->vKeypad[4].bSelected);
               EXPECT_TRUE(p.pad->IsPressed());
-              g.Up(85, kTop + 50);
+              g.Up(85, kKeypadTop + 50);
               EXPECT_EQ(p.Keys(), (KeyList{{EV_TOUCH_PRESSED, 53}, {EV_TOUCH_RELEASED, 53}}));
               EXPECT_EQ(EV_TOUCH_PRESSED, 539);
               EXPECT_EQ(EV_TOUCH_RELEASED, 543);
@@ -79,10 +79,10 @@ TEST(WsKeypad, SlidingToAnotherKeyReportsTheSecondKeyOnRelease) {
               ASSERT_NE(p.pad, nullptr);
               p.pad->KeyEnableWindow(TRUE);
               wminput::Gesture g;
-              g.Down(85, kTop + 50);
-              g.Press(85, kTop + 50);
-              g.MoveTo(200, kTop + 150);
-              g.Up(200, kTop + 150);  // key 11 (column 2, row 3): code 60
+              g.Down(85, kKeypadTop + 50);
+              g.Press(85, kKeypadTop + 50);
+              g.MoveTo(200, kKeypadTop + 150);
+              g.Up(200, kKeypadTop + 150);  // key 11 (column 2, row 3): code 60
               EXPECT_EQ(p.Keys(), (KeyList{{EV_TOUCH_PRESSED, 53}, {EV_TOUCH_RELEASED, 60}}));
             }));
 }
@@ -121,10 +121,10 @@ TEST(WsKeypad, ADisabledKeyNeitherReportsNorHighlights) {
               p.pad->KeyEnableWindow(TRUE);
               ASSERT_TRUE(p.pad->SetButtonEnabled(4, FALSE));
               wminput::Gesture g;
-              g.Down(85, kTop + 50);
-              g.Press(85, kTop + 50);
+              g.Down(85, kKeypadTop + 50);
+              g.Press(85, kKeypadTop + 50);
               EXPECT_FALSE(p.pad->GetKeyInfo()->vKeypad[4].bSelected);
-              g.Up(85, kTop + 50);
+              g.Up(85, kKeypadTop + 50);
               EXPECT_TRUE(p.Keys().empty());
               EXPECT_FALSE(p.pad->SetButtonEnabled(12, FALSE));  // no such key in 3 x 4
             }));
@@ -136,9 +136,9 @@ TEST(WsKeypad, TouchesBeforeTheInputSwitchAreIgnored) {
               Pad p(KEYPAD_3X4);
               ASSERT_NE(p.pad, nullptr);
               wminput::Gesture g;
-              g.Down(85, kTop + 50);
-              g.Press(85, kTop + 50);
-              g.Up(85, kTop + 50);
+              g.Down(85, kKeypadTop + 50);
+              g.Press(85, kKeypadTop + 50);
+              g.Up(85, kKeypadTop + 50);
               EXPECT_TRUE(p.Keys().empty());
               EXPECT_EQ(p.pad->GetKeyInfo()->iCurrentButton, -1);
             }));
@@ -282,8 +282,8 @@ TEST(WsKeypad, Golden3x4WithTheFifthKeyPressed) {
               Mgr()->_DrawWindow(p.main, TRUE, __FILE__, __LINE__);
               Mgr()->ShowWindow(p.main);
               wminput::Gesture g;
-              g.Down(85, kTop + 50);
-              g.Press(85, kTop + 50);
+              g.Down(85, kKeypadTop + 50);
+              g.Press(85, kKeypadTop + 50);
               EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/keypad_3x4_pressed.png"));
               SnapPanel("keypad_3x4_pressed");
             }));

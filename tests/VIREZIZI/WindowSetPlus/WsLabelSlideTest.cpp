@@ -266,13 +266,13 @@ struct LookCase {
 };
 
 // 16 x 16 picture: a blue square with a white cross.
-std::vector<COLOR> Picture() {
+std::vector<COLOR> LabelSlidePicture() {
   std::vector<COLOR> px(16 * 16, 0x001F);
   for (int i = 0; i < 16; ++i) px[i * 16 + i] = px[i * 16 + 15 - i] = 0xFFFF;
   return px;
 }
 
-const LookCase kLooks[] = {
+const LookCase kLabelSlideLooks[] = {
     {"label_plain", 0, false, 40, false},
     {"label_focused_frame", LABEL_STYLE_FOCUSED, false, 40, false},
     {"label_focused_custom", LABEL_STYLE_FOCUSED, false, 40, true},
@@ -287,13 +287,13 @@ const LookCase kLooks[] = {
 
 TEST(WsLabelLook, EveryLookMatchesItsGolden) {
   EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
-              std::vector<COLOR> px = Picture();
+              std::vector<COLOR> px = LabelSlidePicture();
               WmBitmap bm = {};
               bm.rectW = 16;
               bm.rectH = 16;
               bm.bitsPerPixel = 16;
               bm.pBits = px.data();
-              for (const LookCase& c : kLooks) {
+              for (const LookCase& c : kLabelSlideLooks) {
                 SCOPED_TRACE(c.golden);
                 const HWIN main = NewMain();
                 CWsLabel* l = CWsLabel::Create(main, c.style, 20, 60, 160, c.h);

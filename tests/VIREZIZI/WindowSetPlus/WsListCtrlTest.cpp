@@ -57,11 +57,11 @@ class TestItem : public FlagItem {
 };
 
 // The application's release hook: records the index and the item's tag.
-class FreeHook : public CWsListExAppCallBackInterface {
+class ListCtrlFreeHook : public CWsListExAppCallBackInterface {
  public:
-  explicit FreeHook(BOOL bAutoDelete, int* pDeleted = nullptr)
+  explicit ListCtrlFreeHook(BOOL bAutoDelete, int* pDeleted = nullptr)
       : CWsListExAppCallBackInterface(bAutoDelete), m_pDeleted(pDeleted) {}
-  ~FreeHook() override {
+  ~ListCtrlFreeHook() override {
     if (m_pDeleted != nullptr) ++*m_pDeleted;
   }
   BOOL CallBack(int* info, void* pAppInfo) override {
@@ -90,7 +90,7 @@ class ScrollHook : public CWsListScrollFinishCallBackInterface {
 struct MakeTestItem {
   TestItem operator()(int height, intptr_t tag) const { return TestItem(height, tag); }
 };
-using LoaderApp = LoaderAppOf<MakeTestItem>;
+using ListCtrlLoaderApp = LoaderAppOf<MakeTestItem>;
 
 HWIN LcNewMain() {
   CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
@@ -208,7 +208,7 @@ TEST(WsListCtrlItems, ListKeepsClonesAndCountsHeights) {
 
 TEST(WsListCtrlItems, StoreAndCheckedListStayOffThePlatformHeap) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
-              LoaderApp app(0, 10);
+              ListCtrlLoaderApp app(0, 10);
               ListFixture f(LISTEX_STYLE_FIXED_ITEM | LISTEX_STYLE_CHECK, &app);
               TASK_ASSERT(ASSERT_NE(f.list, nullptr));
               app.list = f.list;
@@ -275,8 +275,8 @@ TEST(WsListCtrlFocus, DeletingTheFocusedItemMovesTheFocus) {
 
 TEST(WsListCtrlItems, RemovalNotifiesThenReleasesEachItem) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
-              LoaderApp app(0, 20);
-              FreeHook hook(FALSE);
+              ListCtrlLoaderApp app(0, 20);
+              ListCtrlFreeHook hook(FALSE);
               ListFixture f(0, &app);
               TASK_ASSERT(ASSERT_NE(f.list, nullptr));
               app.list = f.list;
@@ -353,11 +353,11 @@ TEST(WsListCtrlCheck, CheckListDeletesCheckedItems) {
 TEST(WsListCtrlHooks, ReplacedHookIsDeletedOnlyWithAutoDelete) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
               int freeDeleted = 0, scrollDeleted = 0;
-              FreeHook kept(FALSE, &freeDeleted);
+              ListCtrlFreeHook kept(FALSE, &freeDeleted);
               {
                 ListFixture f(0);
                 TASK_ASSERT(ASSERT_NE(f.list, nullptr));
-                EXPECT_TRUE(f.list->SetAppCallBack(new FreeHook(TRUE, &freeDeleted)));
+                EXPECT_TRUE(f.list->SetAppCallBack(new ListCtrlFreeHook(TRUE, &freeDeleted)));
                 EXPECT_TRUE(f.list->SetAppCallBack(&kept));
                 EXPECT_EQ(1, freeDeleted);
                 EXPECT_TRUE(f.list->SetAppCallBack(nullptr));
@@ -376,7 +376,7 @@ TEST(WsListCtrlHooks, ReplacedHookIsDeletedOnlyWithAutoDelete) {
 
 TEST(WsListCtrlBlock, FirstDrawAsksForTheSizeAndTheFirstBlock) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
-              LoaderApp app(20, 25);
+              ListCtrlLoaderApp app(20, 25);
               ListFixture f(LISTEX_STYLE_FIXED_ITEM, &app);
               TASK_ASSERT(ASSERT_NE(f.list, nullptr));
               app.list = f.list;
@@ -440,8 +440,8 @@ TEST(WsListCtrlBlock, BlockSizeOneToThirty) {
 
 TEST(WsListCtrlBlock, NinetyFirstStoredItemEvictsTheFirst) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
-              LoaderApp app(90, 10);
-              FreeHook hook(FALSE);
+              ListCtrlLoaderApp app(90, 10);
+              ListCtrlFreeHook hook(FALSE);
               ListFixture f(LISTEX_STYLE_FIXED_ITEM, &app);
               TASK_ASSERT(ASSERT_NE(f.list, nullptr));
               app.list = f.list;
@@ -477,7 +477,7 @@ TEST(WsListCtrlBlock, NinetyFirstStoredItemEvictsTheFirst) {
 
 TEST(WsListCtrlBlock, AddingBeyondTheLoadedRunOnlyCounts) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
-              LoaderApp app(40, 10);
+              ListCtrlLoaderApp app(40, 10);
               ListFixture f(LISTEX_STYLE_FIXED_ITEM, &app);
               TASK_ASSERT(ASSERT_NE(f.list, nullptr));
               app.list = f.list;
@@ -496,7 +496,7 @@ TEST(WsListCtrlBlock, AddingBeyondTheLoadedRunOnlyCounts) {
 
 TEST(WsListCtrlBlock, CheckedIndexesFollowDeletions) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
-              LoaderApp app(20, 10);
+              ListCtrlLoaderApp app(20, 10);
               ListFixture f(LISTEX_STYLE_FIXED_ITEM | LISTEX_STYLE_CHECK, &app);
               TASK_ASSERT(ASSERT_NE(f.list, nullptr));
               app.list = f.list;
@@ -524,7 +524,7 @@ TEST(WsListCtrlBlock, CheckedIndexesFollowDeletions) {
 
 TEST(WsListCtrlBlock, InsertRequestNearTheTopAsksDownToTheFirstItem) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
-              LoaderApp app(30, 10);
+              ListCtrlLoaderApp app(30, 10);
               ListFixture f(LISTEX_STYLE_FIXED_ITEM, &app);
               TASK_ASSERT(ASSERT_NE(f.list, nullptr));
               app.list = f.list;
@@ -543,7 +543,7 @@ TEST(WsListCtrlBlock, InsertRequestNearTheTopAsksDownToTheFirstItem) {
 
 TEST(WsListCtrlBlock, FocusRepairWrapsToTheFirstBlock) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
-              LoaderApp app(10, 10);
+              ListCtrlLoaderApp app(10, 10);
               ListFixture f(LISTEX_STYLE_FIXED_ITEM, &app);
               TASK_ASSERT(ASSERT_NE(f.list, nullptr));
               app.list = f.list;

@@ -264,35 +264,35 @@ TEST(WsListItemMemGC, PicturesOfOneWindowAtATime) {
 
 // ---- Element items -----------------------------------------------------------------------------
 
-std::vector<MCHAR> Text(const char* s) {
+std::vector<MCHAR> ListItemText(const char* s) {
   std::vector<MCHAR> t;
   for (; *s != 0; ++s) t.push_back((MCHAR)(unsigned char)*s);
   t.push_back(0);
   return t;
 }
 
-std::string Narrow(const MCHAR* t) {
+std::string ListItemNarrow(const MCHAR* t) {
   std::string s;
   for (; t != nullptr && *t != 0; ++t) s.push_back((char)*t);
   return s;
 }
 
 // Element ids of the test format: a title, a sub-title, a picture and a mark.
-constexpr int kTitle = 1, kSub = 2, kPicture = 3, kMark = 4;
-constexpr int kItemH = 48, kListW = 240;
+constexpr int kListItemTitle = 1, kSub = 2, kPicture = 3, kMark = 4;
+constexpr int kListItemItemH = 48, kListW = 240;
 
 void FillFormat(CWsListItemFormat& fmt) {
-  fmt.AddElement(kTitle, WmRect{36, 4, 150, 22});
+  fmt.AddElement(kListItemTitle, WmRect{36, 4, 150, 22});
   fmt.AddElement(kSub, WmRect{36, 26, 150, 20});
   fmt.AddElement(kPicture, WmRect{8, 14, 20, 20});
-  fmt.AddElement(kMark, WmRect{196, 0, 40, kItemH});
+  fmt.AddElement(kMark, WmRect{196, 0, 40, kListItemItemH});
 }
 
 // A 20 x 20 picture: a red square with a yellow diagonal.
-struct Picture {
+struct ListItemPicture {
   std::vector<COLOR> px = std::vector<COLOR>(400, 0xF800);
   WmBitmap bmp{};
-  Picture() {
+  ListItemPicture() {
     for (int i = 0; i < 20; i++) px[(size_t)i * 20 + (size_t)i] = 0xFFE0;
     bmp.type = WM_BITMAP_ALLOC_BY_USER;
     bmp.compressType = COMPRESS_NONE;
@@ -310,7 +310,7 @@ struct ItemCanvas {
   CWsListCtrl* list = nullptr;
   HGC gc = -1;
   int w = kListW;  // the client width, the width the views give items
-  explicit ItemCanvas(int style, int h = 3 * kItemH) {
+  explicit ItemCanvas(int style, int h = 3 * kListItemItemH) {
     CWsLibSetDefaultlValue();
     CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
                                  MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
@@ -355,9 +355,9 @@ TEST(WsListItem, ElementsNeedAFormatAKnownIdAndContent) {
         {
           CWsListItemFormat fmt;
           FillFormat(fmt);
-          Picture pic;
-          CWsListItem item(kItemH);
-          EXPECT_EQ(kItemH, item.GetItemHeight());
+          ListItemPicture pic;
+          CWsListItem item(kListItemItemH);
+          EXPECT_EQ(kListItemItemH, item.GetItemHeight());
           EXPECT_TRUE(item.IsEnabled());
           EXPECT_TRUE(item.IsFocusable());
           EXPECT_TRUE(item.IsDisplayable());
@@ -365,13 +365,13 @@ TEST(WsListItem, ElementsNeedAFormatAKnownIdAndContent) {
           EXPECT_EQ(nullptr, item.GetAppInfo());
           EXPECT_TRUE(item.IsChanged());
           // Without a format nothing can be added.
-          EXPECT_FALSE(item.AddElement(kTitle, Text("Title").data()));
+          EXPECT_FALSE(item.AddElement(kListItemTitle, ListItemText("Title").data()));
           EXPECT_EQ(-1, item.GetElement(WmPoint{40, 10}));
           EXPECT_TRUE(item.SetItemFormat(&fmt));
           EXPECT_EQ(&fmt, item.GetItemFormat());
-          EXPECT_TRUE(item.AddElement(kTitle, Text("Title").data()));
-          EXPECT_FALSE(item.AddElement(kTitle, Text("Again").data()));  // id taken
-          EXPECT_FALSE(item.AddElement(9, Text("No such").data()));     // not in the format
+          EXPECT_TRUE(item.AddElement(kListItemTitle, ListItemText("Title").data()));
+          EXPECT_FALSE(item.AddElement(kListItemTitle, ListItemText("Again").data()));  // id taken
+          EXPECT_FALSE(item.AddElement(9, ListItemText("No such").data()));  // not in the format
           EXPECT_FALSE(item.AddElement(kSub, static_cast<const MCHAR*>(nullptr)));
           EXPECT_FALSE(item.AddElement(kSub, (HTEXT)-1, (HTEXT)-1, (HTEXT)-1));
           EXPECT_FALSE(item.AddElement(kPicture, static_cast<WmBitmap*>(nullptr)));
@@ -379,22 +379,22 @@ TEST(WsListItem, ElementsNeedAFormatAKnownIdAndContent) {
           EXPECT_TRUE(item.AddElement(kPicture, &pic.bmp));
           EXPECT_TRUE(item.AddCheckBox(kMark, LIST_RADIO));
           EXPECT_EQ(ELEMENT_RADIO, item.FindItemElement(kMark)->elementType);
-          EXPECT_TRUE(item.HasElement(kTitle));
+          EXPECT_TRUE(item.HasElement(kListItemTitle));
           EXPECT_FALSE(item.HasElement(kSub));
           MCHAR* text = nullptr;
-          EXPECT_TRUE(item.GetElement(kTitle, &text));
-          EXPECT_EQ("Title", Narrow(text));
+          EXPECT_TRUE(item.GetElement(kListItemTitle, &text));
+          EXPECT_EQ("Title", ListItemNarrow(text));
           EXPECT_FALSE(item.GetElement(kPicture, &text));  // not a text
           WmBitmap *n = nullptr, *sel = &pic.bmp;
           EXPECT_TRUE(item.GetElement(kPicture, &n, &sel));
           EXPECT_EQ(&pic.bmp, n);
           EXPECT_EQ(nullptr, sel);
-          EXPECT_FALSE(item.GetElement(kTitle, &n));
+          EXPECT_FALSE(item.GetElement(kListItemTitle, &n));
           // Set replaces only what is there.
-          EXPECT_FALSE(item.SetElement(kSub, Text("Sub").data()));
-          EXPECT_TRUE(item.SetElement(kTitle, Text("New title").data()));
-          EXPECT_TRUE(item.GetElement(kTitle, &text));
-          EXPECT_EQ("New title", Narrow(text));
+          EXPECT_FALSE(item.SetElement(kSub, ListItemText("Sub").data()));
+          EXPECT_TRUE(item.SetElement(kListItemTitle, ListItemText("New title").data()));
+          EXPECT_TRUE(item.GetElement(kListItemTitle, &text));
+          EXPECT_EQ("New title", ListItemNarrow(text));
           EXPECT_TRUE(item.DeleteElement(kMark));
           EXPECT_FALSE(item.DeleteElement(kMark));
           EXPECT_EQ(kMark, item.GetElement(WmPoint{236, 48}));  // the format's, edges inclusive
@@ -426,8 +426,8 @@ TEST(WsListItem, ElementsNeedAFormatAKnownIdAndContent) {
             CWsListItem* copy = static_cast<CWsListItem*>(source->Clone());
             delete source;
             MCHAR* kept = nullptr;
-            EXPECT_TRUE(copy->GetElement(kTitle, &kept));
-            EXPECT_EQ("New title", Narrow(kept));
+            EXPECT_TRUE(copy->GetElement(kListItemTitle, &kept));
+            EXPECT_EQ("New title", ListItemNarrow(kept));
             EXPECT_EQ(&tag, copy->GetAppInfo());
             EXPECT_EQ(&fmt, copy->GetItemFormat());
             EXPECT_EQ(LISTEX_CHECK_ON, copy->GetCheckState());
@@ -436,12 +436,12 @@ TEST(WsListItem, ElementsNeedAFormatAKnownIdAndContent) {
             delete copy;
           }
           HTEXT mine = -1, theirs = -1;
-          mine = item.FindItemElement(kTitle)->elementData.text.hText[0];
-          theirs = clone->FindItemElement(kTitle)->elementData.text.hText[0];
+          mine = item.FindItemElement(kListItemTitle)->elementData.text.hText[0];
+          theirs = clone->FindItemElement(kListItemTitle)->elementData.text.hText[0];
           EXPECT_NE(mine, theirs);
           delete clone;
           // Application texts stay the application's.
-          const HTEXT app = WmTextCreate(Text("App").data(), -1, WM_SRC_DYNAMIC);
+          const HTEXT app = WmTextCreate(ListItemText("App").data(), -1, WM_SRC_DYNAMIC);
           EXPECT_TRUE(item.AddElement(kSub, app));
           EXPECT_TRUE(item.DeleteElement(kSub));
           EXPECT_TRUE(WmTextIsValid(app));
@@ -453,102 +453,102 @@ TEST(WsListItem, ElementsNeedAFormatAKnownIdAndContent) {
 
 // Builds an item of the test format with a title, a sub-title, the picture
 // and a mark of the given kind.
-void MakeItem(CWsListItem& item, CWsListItemFormat& fmt, Picture& pic, const char* title,
+void MakeItem(CWsListItem& item, CWsListItemFormat& fmt, ListItemPicture& pic, const char* title,
               const char* sub, WsCheckBoxStyle mark) {
   item.SetItemFormat(&fmt);
-  item.AddElement(kTitle, Text(title).data());
-  item.AddElement(kSub, Text(sub).data());
+  item.AddElement(kListItemTitle, ListItemText(title).data());
+  item.AddElement(kSub, ListItemText(sub).data());
   item.AddElement(kPicture, &pic.bmp);
   item.AddCheckBox(kMark, mark);
 }
 
 TEST(WsListItem, CheckItemInItsThreeStatesGolden) {
-  EXPECT_EQ(
-      KN_STOP_IDLE, RunWidgetRig([&] {
-        harness::ExpectHeapBlocksLeft();  // the main window's blocks of the window core
-        ItemCanvas c(LISTEX_STYLE_CHECK);
-        TASK_ASSERT(ASSERT_NE(-1, c.gc));
-        CWsListItemFormat fmt;
-        FillFormat(fmt);
-        Picture pic;
-        CWsListItem item(kItemH);
-        MakeItem(item, fmt, pic, "Wi-Fi", "Connected to Home", LIST_CHECK);
-        item.SetCheckState(LISTEX_CHECK_ON);
-        EXPECT_TRUE(c.Draw(item, 0, LIST_ITEM_STATE_NORMAL));
-        EXPECT_TRUE(c.Draw(item, kItemH, LIST_ITEM_STATE_SELECTED));
-        EXPECT_TRUE(c.Draw(item, 2 * kItemH, LIST_ITEM_STATE_FOCUSED));
-        EXPECT_TRUE(GcMatches(GOLDEN_DIR "/listitem_check_states.png", c.gc, c.w, 3 * kItemH));
-        EXPECT_TRUE(WsLines("missing").empty());
-      }));
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
+              harness::ExpectHeapBlocksLeft();  // the main window's blocks of the window core
+              ItemCanvas c(LISTEX_STYLE_CHECK);
+              TASK_ASSERT(ASSERT_NE(-1, c.gc));
+              CWsListItemFormat fmt;
+              FillFormat(fmt);
+              ListItemPicture pic;
+              CWsListItem item(kListItemItemH);
+              MakeItem(item, fmt, pic, "Wi-Fi", "Connected to Home", LIST_CHECK);
+              item.SetCheckState(LISTEX_CHECK_ON);
+              EXPECT_TRUE(c.Draw(item, 0, LIST_ITEM_STATE_NORMAL));
+              EXPECT_TRUE(c.Draw(item, kListItemItemH, LIST_ITEM_STATE_SELECTED));
+              EXPECT_TRUE(c.Draw(item, 2 * kListItemItemH, LIST_ITEM_STATE_FOCUSED));
+              EXPECT_TRUE(GcMatches(GOLDEN_DIR "/listitem_check_states.png", c.gc, c.w,
+                                    3 * kListItemItemH));
+              EXPECT_TRUE(WsLines("missing").empty());
+            }));
 }
 
 TEST(WsListItem, RadioItemInItsThreeStatesGolden) {
-  EXPECT_EQ(
-      KN_STOP_IDLE, RunWidgetRig([&] {
-        harness::ExpectHeapBlocksLeft();
-        ItemCanvas c(LISTEX_STYLE_RADIO);
-        TASK_ASSERT(ASSERT_NE(-1, c.gc));
-        CWsListItemFormat fmt;
-        FillFormat(fmt);
-        Picture pic;
-        CWsListItem item(kItemH);
-        MakeItem(item, fmt, pic, "Ring tone", "Marimba", LIST_RADIO);
-        item.SetCheckState(LISTEX_CHECK_ON);
-        EXPECT_TRUE(c.Draw(item, 0, LIST_ITEM_STATE_NORMAL));
-        EXPECT_TRUE(c.Draw(item, kItemH, LIST_ITEM_STATE_SELECTED));
-        EXPECT_TRUE(c.Draw(item, 2 * kItemH, LIST_ITEM_STATE_FOCUSED));
-        EXPECT_TRUE(GcMatches(GOLDEN_DIR "/listitem_radio_states.png", c.gc, c.w, 3 * kItemH));
-        // A check box is not drawn in a radio list: the item without its
-        // radio mark equals one with only a check box.
-        CWsListItem plain(kItemH);
-        MakeItem(plain, fmt, pic, "Ring tone", "Marimba", LIST_CHECK);
-        plain.SetCheckState(LISTEX_CHECK_ON);
-        WmDrawFilledRect(c.gc, c.list->GetBgColor(), 0, 0, c.w, kItemH);
-        EXPECT_TRUE(c.Draw(plain, 0, LIST_ITEM_STATE_NORMAL));
-        EXPECT_EQ(c.Px(5, 5), c.Px(216, 24));
-      }));
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
+              harness::ExpectHeapBlocksLeft();
+              ItemCanvas c(LISTEX_STYLE_RADIO);
+              TASK_ASSERT(ASSERT_NE(-1, c.gc));
+              CWsListItemFormat fmt;
+              FillFormat(fmt);
+              ListItemPicture pic;
+              CWsListItem item(kListItemItemH);
+              MakeItem(item, fmt, pic, "Ring tone", "Marimba", LIST_RADIO);
+              item.SetCheckState(LISTEX_CHECK_ON);
+              EXPECT_TRUE(c.Draw(item, 0, LIST_ITEM_STATE_NORMAL));
+              EXPECT_TRUE(c.Draw(item, kListItemItemH, LIST_ITEM_STATE_SELECTED));
+              EXPECT_TRUE(c.Draw(item, 2 * kListItemItemH, LIST_ITEM_STATE_FOCUSED));
+              EXPECT_TRUE(GcMatches(GOLDEN_DIR "/listitem_radio_states.png", c.gc, c.w,
+                                    3 * kListItemItemH));
+              // A check box is not drawn in a radio list: the item without its
+              // radio mark equals one with only a check box.
+              CWsListItem plain(kListItemItemH);
+              MakeItem(plain, fmt, pic, "Ring tone", "Marimba", LIST_CHECK);
+              plain.SetCheckState(LISTEX_CHECK_ON);
+              WmDrawFilledRect(c.gc, c.list->GetBgColor(), 0, 0, c.w, kListItemItemH);
+              EXPECT_TRUE(c.Draw(plain, 0, LIST_ITEM_STATE_NORMAL));
+              EXPECT_EQ(c.Px(5, 5), c.Px(216, 24));
+            }));
 }
 
 TEST(WsListItem, HiddenElementsDisabledItemsAndApplicationTextsGolden) {
-  EXPECT_EQ(
-      KN_STOP_IDLE, RunWidgetRig([&] {
-        harness::ExpectHeapBlocksLeft();
-        ItemCanvas c(LISTEX_STYLE_CHECK);
-        TASK_ASSERT(ASSERT_NE(-1, c.gc));
-        CWsListItemFormat fmt;
-        FillFormat(fmt);
-        Picture pic;
-        // Row 1: the sub-title and the picture hidden by the format.
-        CWsListItem a(kItemH);
-        MakeItem(a, fmt, pic, "Bluetooth", "Hidden sub-title", LIST_CHECK);
-        fmt.SetShowState(kSub, FALSE);
-        fmt.SetShowState(kPicture, FALSE);
-        EXPECT_TRUE(c.Draw(a, 0, LIST_ITEM_STATE_NORMAL));
-        fmt.SetShowState(kSub, TRUE);
-        fmt.SetShowState(kPicture, TRUE);
-        // Row 2: a disabled, part-checked item, focused.
-        CWsListItem b(kItemH);
-        MakeItem(b, fmt, pic, "Roaming", "Not available", LIST_CHECK);
-        b.EnableItem(FALSE);
-        b.SetCheckState(LISTEX_CHECK_PART_ON);
-        EXPECT_TRUE(c.Draw(b, kItemH, LIST_ITEM_STATE_FOCUSED));
-        // Row 3: application texts without a focused-state text: the
-        // focused item shows the selected text ("Selected").
-        const HTEXT hN = WmTextCreate(Text("Normal").data(), -1, WM_SRC_DYNAMIC);
-        const HTEXT hS = WmTextCreate(Text("Selected").data(), -1, WM_SRC_DYNAMIC);
-        // Application texts draw as the application set them up.
-        WmTextSetFontFgColor(hN, 0x07E0);
-        WmTextSetFontFgColor(hS, 0xFFE0);
-        WmTextSetFont(hS, c.list->GetFont());
-        CWsListItem d(kItemH);
-        d.SetItemFormat(&fmt);
-        EXPECT_TRUE(d.AddElement(kTitle, hN, hS, (HTEXT)-1));
-        EXPECT_TRUE(d.AddElement(kSub, hN));  // only a normal text: shown in every state
-        EXPECT_TRUE(c.Draw(d, 2 * kItemH, LIST_ITEM_STATE_FOCUSED));
-        EXPECT_TRUE(GcMatches(GOLDEN_DIR "/listitem_hidden_disabled.png", c.gc, c.w, 3 * kItemH));
-        WmTextDestroy(hN);
-        WmTextDestroy(hS);
-      }));
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
+              harness::ExpectHeapBlocksLeft();
+              ItemCanvas c(LISTEX_STYLE_CHECK);
+              TASK_ASSERT(ASSERT_NE(-1, c.gc));
+              CWsListItemFormat fmt;
+              FillFormat(fmt);
+              ListItemPicture pic;
+              // Row 1: the sub-title and the picture hidden by the format.
+              CWsListItem a(kListItemItemH);
+              MakeItem(a, fmt, pic, "Bluetooth", "Hidden sub-title", LIST_CHECK);
+              fmt.SetShowState(kSub, FALSE);
+              fmt.SetShowState(kPicture, FALSE);
+              EXPECT_TRUE(c.Draw(a, 0, LIST_ITEM_STATE_NORMAL));
+              fmt.SetShowState(kSub, TRUE);
+              fmt.SetShowState(kPicture, TRUE);
+              // Row 2: a disabled, part-checked item, focused.
+              CWsListItem b(kListItemItemH);
+              MakeItem(b, fmt, pic, "Roaming", "Not available", LIST_CHECK);
+              b.EnableItem(FALSE);
+              b.SetCheckState(LISTEX_CHECK_PART_ON);
+              EXPECT_TRUE(c.Draw(b, kListItemItemH, LIST_ITEM_STATE_FOCUSED));
+              // Row 3: application texts without a focused-state text: the
+              // focused item shows the selected text ("Selected").
+              const HTEXT hN = WmTextCreate(ListItemText("Normal").data(), -1, WM_SRC_DYNAMIC);
+              const HTEXT hS = WmTextCreate(ListItemText("Selected").data(), -1, WM_SRC_DYNAMIC);
+              // Application texts draw as the application set them up.
+              WmTextSetFontFgColor(hN, 0x07E0);
+              WmTextSetFontFgColor(hS, 0xFFE0);
+              WmTextSetFont(hS, c.list->GetFont());
+              CWsListItem d(kListItemItemH);
+              d.SetItemFormat(&fmt);
+              EXPECT_TRUE(d.AddElement(kListItemTitle, hN, hS, (HTEXT)-1));
+              EXPECT_TRUE(d.AddElement(kSub, hN));  // only a normal text: shown in every state
+              EXPECT_TRUE(c.Draw(d, 2 * kListItemItemH, LIST_ITEM_STATE_FOCUSED));
+              EXPECT_TRUE(GcMatches(GOLDEN_DIR "/listitem_hidden_disabled.png", c.gc, c.w,
+                                    3 * kListItemItemH));
+              WmTextDestroy(hN);
+              WmTextDestroy(hS);
+            }));
 }
 
 TEST(WsListItem, DrawingNeedsAListAContextAndAFormat) {
@@ -557,7 +557,7 @@ TEST(WsListItem, DrawingNeedsAListAContextAndAFormat) {
         harness::ExpectHeapBlocksLeft();
         ItemCanvas c(0);
         TASK_ASSERT(ASSERT_NE(-1, c.gc));
-        CWsListItem item(kItemH);
+        CWsListItem item(kListItemItemH);
         WmRect rc{0, 0, c.w, 0};
         EXPECT_FALSE(item.DrawItem(c.list, c.gc, rc, LIST_ITEM_STATE_NORMAL, 0));  // no format
         CWsListItemFormat fmt;
@@ -567,10 +567,10 @@ TEST(WsListItem, DrawingNeedsAListAContextAndAFormat) {
         EXPECT_FALSE(item.DrawItem(c.list, -1, rc, LIST_ITEM_STATE_NORMAL, 0));
         // An item without elements draws its background only.
         EXPECT_TRUE(item.DrawItem(c.list, c.gc, rc, LIST_ITEM_STATE_SELECTED, 0));
-        EXPECT_EQ(kItemH, rc.h);
+        EXPECT_EQ(kListItemItemH, rc.h);
         EXPECT_EQ(WsGetColor(c.list, WS_COLOR_LIST_FOCUS_INNER), c.Px(100, 20));
         EXPECT_EQ(CWsLibGetSysColor(184), c.Px(100, 0));  // the top bevel line
-        EXPECT_EQ(CWsColorConfig::GetWindowColor(219), c.Px(100, kItemH - 1));
+        EXPECT_EQ(CWsColorConfig::GetWindowColor(219), c.Px(100, kListItemItemH - 1));
       }));
 }
 
@@ -589,97 +589,98 @@ class Swatch : public CWsListElementInterface {
 };
 
 TEST(WsListItem, PictureCacheServesUnchangedItemsAndRedrawsChangedOnes) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
-              harness::ExpectHeapBlocksLeft();
-              ItemCanvas c(LISTEX_STYLE_CHECK);
-              TASK_ASSERT(ASSERT_NE(-1, c.gc));
-              CWsListItemMemGCManager* cache = CWsListItemMemGCManager::GetInstance();
-              const HWIN hList = c.list->GetHandle();
-              CWsListItemFormat fmt;
-              FillFormat(fmt);
-              Swatch swatch;
-              const int blocksBefore = LiveHeapBlocks();
-              {
-                CWsListItem item(kItemH);
-                item.SetItemFormat(&fmt);
-                item.AddElement(kTitle, Text("Cached").data());
-                EXPECT_TRUE(item.AddElement(kPicture, &swatch));
-                EXPECT_TRUE(c.Draw(item, 0, LIST_ITEM_STATE_NORMAL));
-                EXPECT_EQ(1, swatch.draws);
-                EXPECT_EQ(8, swatch.lastRect.x);
-                EXPECT_EQ(14, swatch.lastRect.y);
-                EXPECT_FALSE(item.IsChanged());
-                EXPECT_EQ(1, cache->GetCachedCount());
-                const HGC pic = cache->GetMemGC(hList, &item);
-                TASK_ASSERT(ASSERT_NE(-1, pic));
-                // Mark the cached picture: a draw that shows the mark came
-                // from the cache.
-                auto markCache = [&] {
-                  const HGC h = cache->GetMemGC(hList, &item);
-                  TASK_ASSERT(ASSERT_NE(-1, h));
-                  WmDrawFilledRect(h, 0xF800, 100, 30, 4, 4);
-                };
-                auto fromCache = [&] { return c.Px(101, 31) == 0xF800; };
-                markCache();
-                EXPECT_TRUE(c.Draw(item, 0, LIST_ITEM_STATE_NORMAL));
-                EXPECT_TRUE(fromCache());
-                EXPECT_EQ(1, swatch.draws);
-                // At another place the same picture is put back there.
-                EXPECT_TRUE(c.Draw(item, kItemH, LIST_ITEM_STATE_NORMAL));
-                EXPECT_EQ(0xF800, c.Px(101, kItemH + 31));
-                EXPECT_EQ(1, swatch.draws);
-                // Another state is drawn anew (and becomes the cached one).
-                EXPECT_TRUE(c.Draw(item, 0, LIST_ITEM_STATE_FOCUSED));
-                EXPECT_FALSE(fromCache());
-                EXPECT_EQ(2, swatch.draws);
-                EXPECT_EQ(LIST_ITEM_STATE_FOCUSED, item.GetCachedState());
-                // A plain (non-action) element takes the item's state.
-                EXPECT_EQ(LIST_ITEM_STATE_FOCUSED, swatch.lastState);
-                // Changes that redraw: an element, the format, the size, the
-                // flags, an explicit request.
-                struct Change {
-                  const char* what;
-                  std::function<void()> apply;
-                };
-                const std::vector<Change> changes = {
-                    {"element", [&] { item.SetElement(kTitle, Text("Changed").data()); }},
-                    {"hidden element", [&] { fmt.SetShowState(kPicture, FALSE); }},
-                    {"shown again", [&] { fmt.SetShowState(kPicture, TRUE); }},
-                    {"moved element",
-                     [&] {
-                       fmt.SetArea(kTitle, WmRect{40, 4, 140, 22});
-                     }},
-                    {"height", [&] { item.SetItemHeight(kItemH - 2); }},
-                    {"enable", [&] { item.EnableItem(FALSE); }},
-                    {"request", [&] { item.SetRedrawItem(TRUE); }},
-                    {"dropped picture", [&] { item.DeleteBitmapCache(); }},
-                };
-                for (const Change& ch : changes) {
-                  EXPECT_TRUE(c.Draw(item, 0, LIST_ITEM_STATE_FOCUSED)) << ch.what;
-                  markCache();
-                  EXPECT_TRUE(c.Draw(item, 0, LIST_ITEM_STATE_FOCUSED)) << ch.what;
-                  EXPECT_TRUE(fromCache()) << ch.what << ": unchanged";
-                  ch.apply();
-                  const int draws = swatch.draws;
-                  EXPECT_TRUE(c.Draw(item, 0, LIST_ITEM_STATE_FOCUSED)) << ch.what;
-                  EXPECT_FALSE(fromCache()) << ch.what << ": changed";
-                  EXPECT_EQ(draws + (fmt.GetShowState(kPicture) ? 1 : 0), swatch.draws) << ch.what;
-                }
-                // A wider place is drawn anew.
-                markCache();
-                EXPECT_TRUE(c.Draw(item, 0, LIST_ITEM_STATE_FOCUSED, c.w - 20));
-                EXPECT_FALSE(fromCache());
-                // The display state does not change the look.
-                markCache();
-                item.SetDisplayState(FALSE);
-                EXPECT_TRUE(c.Draw(item, 0, LIST_ITEM_STATE_FOCUSED, c.w - 20));
-                EXPECT_TRUE(fromCache());
-                EXPECT_EQ(1, cache->GetCachedCount());
-              }
-              // A deleted item takes its picture with it.
-              EXPECT_EQ(0, cache->GetCachedCount());
-              EXPECT_EQ(blocksBefore, LiveHeapBlocks());  // its texts and pictures gone
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([&] {
+        harness::ExpectHeapBlocksLeft();
+        ItemCanvas c(LISTEX_STYLE_CHECK);
+        TASK_ASSERT(ASSERT_NE(-1, c.gc));
+        CWsListItemMemGCManager* cache = CWsListItemMemGCManager::GetInstance();
+        const HWIN hList = c.list->GetHandle();
+        CWsListItemFormat fmt;
+        FillFormat(fmt);
+        Swatch swatch;
+        const int blocksBefore = LiveHeapBlocks();
+        {
+          CWsListItem item(kListItemItemH);
+          item.SetItemFormat(&fmt);
+          item.AddElement(kListItemTitle, ListItemText("Cached").data());
+          EXPECT_TRUE(item.AddElement(kPicture, &swatch));
+          EXPECT_TRUE(c.Draw(item, 0, LIST_ITEM_STATE_NORMAL));
+          EXPECT_EQ(1, swatch.draws);
+          EXPECT_EQ(8, swatch.lastRect.x);
+          EXPECT_EQ(14, swatch.lastRect.y);
+          EXPECT_FALSE(item.IsChanged());
+          EXPECT_EQ(1, cache->GetCachedCount());
+          const HGC pic = cache->GetMemGC(hList, &item);
+          TASK_ASSERT(ASSERT_NE(-1, pic));
+          // Mark the cached picture: a draw that shows the mark came
+          // from the cache.
+          auto markCache = [&] {
+            const HGC h = cache->GetMemGC(hList, &item);
+            TASK_ASSERT(ASSERT_NE(-1, h));
+            WmDrawFilledRect(h, 0xF800, 100, 30, 4, 4);
+          };
+          auto fromCache = [&] { return c.Px(101, 31) == 0xF800; };
+          markCache();
+          EXPECT_TRUE(c.Draw(item, 0, LIST_ITEM_STATE_NORMAL));
+          EXPECT_TRUE(fromCache());
+          EXPECT_EQ(1, swatch.draws);
+          // At another place the same picture is put back there.
+          EXPECT_TRUE(c.Draw(item, kListItemItemH, LIST_ITEM_STATE_NORMAL));
+          EXPECT_EQ(0xF800, c.Px(101, kListItemItemH + 31));
+          EXPECT_EQ(1, swatch.draws);
+          // Another state is drawn anew (and becomes the cached one).
+          EXPECT_TRUE(c.Draw(item, 0, LIST_ITEM_STATE_FOCUSED));
+          EXPECT_FALSE(fromCache());
+          EXPECT_EQ(2, swatch.draws);
+          EXPECT_EQ(LIST_ITEM_STATE_FOCUSED, item.GetCachedState());
+          // A plain (non-action) element takes the item's state.
+          EXPECT_EQ(LIST_ITEM_STATE_FOCUSED, swatch.lastState);
+          // Changes that redraw: an element, the format, the size, the
+          // flags, an explicit request.
+          struct Change {
+            const char* what;
+            std::function<void()> apply;
+          };
+          const std::vector<Change> changes = {
+              {"element", [&] { item.SetElement(kListItemTitle, ListItemText("Changed").data()); }},
+              {"hidden element", [&] { fmt.SetShowState(kPicture, FALSE); }},
+              {"shown again", [&] { fmt.SetShowState(kPicture, TRUE); }},
+              {"moved element",
+               [&] {
+                 fmt.SetArea(kListItemTitle, WmRect{40, 4, 140, 22});
+               }},
+              {"height", [&] { item.SetItemHeight(kListItemItemH - 2); }},
+              {"enable", [&] { item.EnableItem(FALSE); }},
+              {"request", [&] { item.SetRedrawItem(TRUE); }},
+              {"dropped picture", [&] { item.DeleteBitmapCache(); }},
+          };
+          for (const Change& ch : changes) {
+            EXPECT_TRUE(c.Draw(item, 0, LIST_ITEM_STATE_FOCUSED)) << ch.what;
+            markCache();
+            EXPECT_TRUE(c.Draw(item, 0, LIST_ITEM_STATE_FOCUSED)) << ch.what;
+            EXPECT_TRUE(fromCache()) << ch.what << ": unchanged";
+            ch.apply();
+            const int draws = swatch.draws;
+            EXPECT_TRUE(c.Draw(item, 0, LIST_ITEM_STATE_FOCUSED)) << ch.what;
+            EXPECT_FALSE(fromCache()) << ch.what << ": changed";
+            EXPECT_EQ(draws + (fmt.GetShowState(kPicture) ? 1 : 0), swatch.draws) << ch.what;
+          }
+          // A wider place is drawn anew.
+          markCache();
+          EXPECT_TRUE(c.Draw(item, 0, LIST_ITEM_STATE_FOCUSED, c.w - 20));
+          EXPECT_FALSE(fromCache());
+          // The display state does not change the look.
+          markCache();
+          item.SetDisplayState(FALSE);
+          EXPECT_TRUE(c.Draw(item, 0, LIST_ITEM_STATE_FOCUSED, c.w - 20));
+          EXPECT_TRUE(fromCache());
+          EXPECT_EQ(1, cache->GetCachedCount());
+        }
+        // A deleted item takes its picture with it.
+        EXPECT_EQ(0, cache->GetCachedCount());
+        EXPECT_EQ(blocksBefore, LiveHeapBlocks());  // its texts and pictures gone
+      }));
 }
 
 TEST(WsListItem, SeeThroughListsAreNeverServedFromTheCache) {
@@ -692,7 +693,7 @@ TEST(WsListItem, SeeThroughListsAreNeverServedFromTheCache) {
                 CWsListItemFormat fmt;
                 FillFormat(fmt);
                 Swatch swatch;
-                CWsListItem item(kItemH);
+                CWsListItem item(kListItemItemH);
                 item.SetItemFormat(&fmt);
                 item.AddElement(kPicture, &swatch);
                 EXPECT_TRUE(c.Draw(item, 0, LIST_ITEM_STATE_SELECTED));
@@ -712,7 +713,7 @@ TEST(WsListItem, TransparentBackgroundIsCheckPatterned) {
               TASK_ASSERT(ASSERT_NE(-1, c.gc));
               CWsListItemFormat fmt;
               FillFormat(fmt);
-              CWsListItem item(kItemH);
+              CWsListItem item(kListItemItemH);
               item.SetItemFormat(&fmt);
               EXPECT_TRUE(c.Draw(item, 0, LIST_ITEM_STATE_NORMAL));
               const COLOR bg = c.list->GetBgColor();
@@ -736,9 +737,9 @@ TEST(WsListItem, PicturesOfAListGoWithItsWindow) {
         CWsListItemFormat fmt;
         FillFormat(fmt);
         for (int i = 0; i < 3; i++) {
-          CWsListItem item(kItemH);
+          CWsListItem item(kListItemItemH);
           item.SetItemFormat(&fmt);
-          item.AddElement(kTitle, Text("Row").data());
+          item.AddElement(kListItemTitle, ListItemText("Row").data());
           TASK_ASSERT(ASSERT_TRUE(c.list->AddItem(&item)));
         }
         EXPECT_EQ(0, CWsListItemMemGCManager::GetInstance()->GetCachedCount());
@@ -770,7 +771,7 @@ TEST(WsListItem, OneListKeepsAtMostThirtyPictures) {
               ItemCanvas c(0);
               TASK_ASSERT(ASSERT_NE(-1, c.gc));
               CWsListItemFormat fmt;
-              fmt.AddElement(kTitle, WmRect{0, 0, 20, 4});
+              fmt.AddElement(kListItemTitle, WmRect{0, 0, 20, 4});
               std::vector<std::unique_ptr<CWsListItem>> items;
               for (int i = 0; i < 35; i++) {
                 items.emplace_back(new CWsListItem(4));

@@ -108,9 +108,9 @@ class TextItem : public FlagItem {
 };
 
 // The application's release hook: records the index and the item's tag.
-class FreeHook : public CWsListExAppCallBackInterface {
+class ListViewFreeHook : public CWsListExAppCallBackInterface {
  public:
-  FreeHook() : CWsListExAppCallBackInterface(FALSE) {}
+  ListViewFreeHook() : CWsListExAppCallBackInterface(FALSE) {}
   BOOL CallBack(int* info, void* pAppInfo) override {
     g_trace.push_back(Line("FREE", info[0], (long)reinterpret_cast<intptr_t>(pAppInfo)));
     return TRUE;
@@ -120,9 +120,9 @@ class FreeHook : public CWsListExAppCallBackInterface {
 struct MakeTextItem {
   TextItem operator()(int height, intptr_t tag) const { return TextItem(height, tag, "Item"); }
 };
-using LoaderApp = LoaderAppOf<MakeTextItem>;
+using ListViewLoaderApp = LoaderAppOf<MakeTextItem>;
 
-constexpr int kListY = 60;
+constexpr int kListViewListY = 60;
 
 // A list with a general view in a new main window; the list holds the focus.
 struct ViewFixture {
@@ -146,7 +146,7 @@ struct ViewFixture {
     WsListenerVector app;
     app.push_back(&spy);
     if (pApp != nullptr) app.push_back(pApp);
-    list = CWsListCtrl::Create(main, style, 0, kListY, 240, h, &app);
+    list = CWsListCtrl::Create(main, style, 0, kListViewListY, 240, h, &app);
     if (list == nullptr) return;
     view = new CWsListView(list);
     list->RegisterView(view);
@@ -192,8 +192,8 @@ BOOL PressKey(ViewFixture& f, UINT16 keyCode) {
 
 TEST(WsListViewBlock, FirstDrawAsksForTheSizeThenTheBlocksItShows) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
-              LoaderApp app(100, 20);
-              FreeHook hook;
+              ListViewLoaderApp app(100, 20);
+              ListViewFreeHook hook;
               ViewFixture f(LISTEX_STYLE_FIXED_ITEM, false, &app);
               TASK_ASSERT(ASSERT_NE(f.list, nullptr));
               app.list = f.list;
@@ -225,8 +225,8 @@ TEST(WsListViewBlock, FirstDrawAsksForTheSizeThenTheBlocksItShows) {
 
 TEST(WsListViewBlock, LoadingPastNinetyStoredItemsEvictsWithDestroyAndFree) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
-              LoaderApp app(200, 10);
-              FreeHook hook;
+              ListViewLoaderApp app(200, 10);
+              ListViewFreeHook hook;
               ViewFixture f(LISTEX_STYLE_FIXED_ITEM, false, &app);
               TASK_ASSERT(ASSERT_NE(f.list, nullptr));
               app.list = f.list;
@@ -262,7 +262,7 @@ TEST(WsListViewBlock, LoadingPastNinetyStoredItemsEvictsWithDestroyAndFree) {
 
 TEST(WsListViewBlock, ScrollPositionIsExactAtTheEndAndKeepsTenPixelsElsewhere) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
-              LoaderApp app(100, 20);
+              ListViewLoaderApp app(100, 20);
               ViewFixture f(LISTEX_STYLE_FIXED_ITEM | LISTEX_STYLE_NOFOCUS, true, &app);
               TASK_ASSERT(ASSERT_NE(f.list, nullptr));
               app.list = f.list;
@@ -707,7 +707,7 @@ TEST(WsListViewKeys, CentredFocusKeepsTheFocusedItemInTheMiddle) {
 
 TEST(WsListViewBlock, WrappingFromTheLastItemReloadsTheFirstBlock) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
-              LoaderApp app(50, 20);
+              ListViewLoaderApp app(50, 20);
               ViewFixture f(LISTEX_STYLE_FIXED_ITEM, true, &app);
               TASK_ASSERT(ASSERT_NE(f.list, nullptr));
               app.list = f.list;
@@ -730,7 +730,7 @@ TEST(WsListViewBlock, WrappingFromTheLastItemReloadsTheFirstBlock) {
 
 TEST(WsListViewBlock, RotationAsksForTheSizeAgainAndReloadsFromTheStart) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
-              LoaderApp app(60, 20);
+              ListViewLoaderApp app(60, 20);
               ViewFixture f(LISTEX_STYLE_FIXED_ITEM, false, &app);
               TASK_ASSERT(ASSERT_NE(f.list, nullptr));
               app.list = f.list;
@@ -762,7 +762,7 @@ TEST(WsListViewTouch, NinePixelsDoNothingTenScroll) {
               f.Fill(40);
               f.Draw();
               const int x = 100;
-              const int y0 = kListY + 150;
+              const int y0 = kListViewListY + 150;
               wminput::Gesture g;
               g.Down(x, y0);
               g.MoveTo(x, y0 - 9);
@@ -792,7 +792,7 @@ TEST(WsListViewTouch, DraggingPastTheTopStretchesAndSpringsBack) {
               f.Draw();
               AppSndRecordClear();
               const int x = 100;
-              const int y0 = kListY + 60;
+              const int y0 = kListViewListY + 60;
               wminput::Gesture g;
               g.Down(x, y0);
               g.MoveTo(x, y0 + 15);

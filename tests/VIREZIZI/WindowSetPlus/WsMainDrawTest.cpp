@@ -22,7 +22,7 @@ namespace {
 using namespace wstest;
 
 // A 16-bit bitmap over pixels the caller keeps.
-WmBitmap Bitmap16(std::vector<COLOR>& px, int w, int h) {
+WmBitmap MainDrawBitmap16(std::vector<COLOR>& px, int w, int h) {
   WmBitmap b;
   memset(&b, 0, sizeof(b));
   b.rectW = w;
@@ -85,7 +85,7 @@ TEST(WsMainBackground, PatternKindRecoloursTheGrayPicture) {
                   if ((y / 8) % 2 == 1) v /= 2;
                   px[y * 240 + x] = (COLOR)((v << 11) | (v << 5) | v);
                 }
-              const WmBitmap base = Bitmap16(px, 240, 320);
+              const WmBitmap base = MainDrawBitmap16(px, 240, 320);
               CWsStyleSet* s = CWsStyleSet::Create("pattern", WS_STYLE_BACKGROUND_PATTERN, nullptr,
                                                    __FILE__, __LINE__);
               ASSERT_NE(s, nullptr);
@@ -107,7 +107,7 @@ TEST(WsMainBackground, ImageKindPlacesThePicture) {
               for (int y = 0; y < 120; ++y)
                 for (int x = 0; x < 160; ++x)
                   px[y * 160 + x] = quarters[(y >= 60 ? 2 : 0) + (x >= 80 ? 1 : 0)];
-              const WmBitmap base = Bitmap16(px, 160, 120);
+              const WmBitmap base = MainDrawBitmap16(px, 160, 120);
               CWsStyleSet* s = CWsStyleSet::Create("image", WS_STYLE_BACKGROUND_IMAGE, nullptr,
                                                    __FILE__, __LINE__);
               ASSERT_NE(s, nullptr);
@@ -180,7 +180,7 @@ TEST(WsMainRotate, HorizontalMainIs320x240) {
               for (int y = 0; y < 120; ++y)
                 for (int x = 0; x < 160; ++x)
                   px[y * 160 + x] = quarters[(y >= 60 ? 2 : 0) + (x >= 80 ? 1 : 0)];
-              const WmBitmap base = Bitmap16(px, 160, 120);
+              const WmBitmap base = MainDrawBitmap16(px, 160, 120);
               CWsStyleSet* s = CWsStyleSet::Create("image", WS_STYLE_BACKGROUND_IMAGE, nullptr,
                                                    __FILE__, __LINE__);
               ASSERT_NE(s, nullptr);

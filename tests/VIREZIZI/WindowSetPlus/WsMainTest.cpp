@@ -50,11 +50,11 @@ class MainSpy : public NotifySpy {
   std::vector<Heard> heard;
 };
 
-CWsMain* NewMain(HWIN hRoot, INT32 style, WsListenerVector* pListeners = nullptr) {
+CWsMain* MainNewMain(HWIN hRoot, INT32 style, WsListenerVector* pListeners = nullptr) {
   return CWsMain::Create(hRoot, SCREEN_0, style, 0, 0, 240, 320, pListeners);
 }
 
-void DestroyWin(HWIN h) { EXPECT_TRUE(WmManagerDestroyWindow(Mgr(), h, TRUE, FALSE)); }
+void MainDestroyWin(HWIN h) { EXPECT_TRUE(WmManagerDestroyWindow(Mgr(), h, TRUE, FALSE)); }
 
 void DrawWin(HWIN h) { EXPECT_TRUE(Mgr()->_DrawWindow(h, TRUE, __FILE__, __LINE__)); }
 
@@ -133,7 +133,7 @@ TEST(WsMainStyle, CreatedWindowTakesTheFilteredStyleAndItsClientRectangle) {
               harness::ExpectHeapBlocksLeft();
               for (const StyleCase& c : kStyleCases) {
                 SCOPED_TRACE(c.name);
-                CWsMain* m = NewMain(hDefaultMain, c.style);
+                CWsMain* m = MainNewMain(hDefaultMain, c.style);
                 ASSERT_NE(m, nullptr);
                 // Without MAIN_STYLE_DISPLAY_DIRECTION the window takes
                 // it, wishing the vertical direction.
@@ -146,7 +146,7 @@ TEST(WsMainStyle, CreatedWindowTakesTheFilteredStyleAndItsClientRectangle) {
                 EXPECT_EQ(r.h, c.client.h);
                 EXPECT_EQ(m->GetWindowType(), WINDOW_MAIN);
                 EXPECT_STREQ(m->GetClassName(), "CWsMain");
-                DestroyWin(m->GetHandle());
+                MainDestroyWin(m->GetHandle());
               }
             }));
 }
@@ -159,19 +159,20 @@ TEST(WsMainStyle, MasksAndDirectionBitKept) {
   EXPECT_FALSE(CWsMain::IsTitleMainStyle(MAIN_STYLE_STAR_SHARP_TITLE));
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              CWsMain* m = NewMain(hDefaultMain, MAIN_STYLE_DISPLAY_DIRECTION | MAIN_STYLE_TITLE);
+              CWsMain* m =
+                  MainNewMain(hDefaultMain, MAIN_STYLE_DISPLAY_DIRECTION | MAIN_STYLE_TITLE);
               ASSERT_NE(m, nullptr);
               EXPECT_EQ(m->GetWindowStyle(), MAIN_STYLE_DISPLAY_DIRECTION | MAIN_STYLE_TITLE);
               EXPECT_EQ(m->GetDisplayDirection(), MAIN_DISPLAY_DIRECTION_NONE);
               EXPECT_TRUE(WsLines("The main style isn't MAIN_STYLE_DISPLAY_DIRECTION").empty());
-              DestroyWin(m->GetHandle());
+              MainDestroyWin(m->GetHandle());
             }));
 }
 
 TEST(WsMainSettings, RefusalsKeepTheOldValues) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              CWsMain* m = NewMain(hDefaultMain, MAIN_STYLE_DAM_BG);
+              CWsMain* m = MainNewMain(hDefaultMain, MAIN_STYLE_DAM_BG);
               ASSERT_NE(m, nullptr);
               EXPECT_FALSE(m->DecreasePopupReferenceCount());
               EXPECT_EQ(m->GetPopupReferenceCount(), 0);
@@ -202,7 +203,7 @@ TEST(WsMainSettings, RefusalsKeepTheOldValues) {
               EXPECT_FALSE(m->UnregisterPopupWindow(100));
               EXPECT_EQ(m->GetRegisteredPopupCount(), WS_MAIN_POPUP_MAX - 1);
               EXPECT_EQ(m->GetRegisteredPopup(0), 101);
-              DestroyWin(m->GetHandle());
+              MainDestroyWin(m->GetHandle());
             }));
 }
 
@@ -211,7 +212,7 @@ TEST(WsMainSettings, RefusalsKeepTheOldValues) {
 TEST(WsMainCreate, MainForPopupCoversTheScreenUnderThePriorityRoot) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              CWsMain* base = NewMain(hDefaultMain, MAIN_STYLE_NORMAL);
+              CWsMain* base = MainNewMain(hDefaultMain, MAIN_STYLE_NORMAL);
               ASSERT_NE(base, nullptr);
               const HWIN h = CWsMain::CreateMainForPopup(SCREEN_0);
               ASSERT_NE(h, -1);
@@ -241,9 +242,9 @@ TEST(WsMainCreate, MainForPopupCoversTheScreenUnderThePriorityRoot) {
                 EXPECT_EQ(CWsMain::GetNextSiblingByMainWindow(base), p);
                 EXPECT_EQ(CWsMain::GetPrevSiblingByMainWindow(p), base);
               }
-              DestroyWin(h);
+              MainDestroyWin(h);
               CWsPriorPopup::SetPriorPopupMain(SCREEN_0, -1);
-              DestroyWin(base->GetHandle());
+              MainDestroyWin(base->GetHandle());
             }));
 }
 
@@ -254,7 +255,7 @@ TEST(WsMainHide, SecondMainDrawnTellsTheFirstItIsHidden) {
               harness::ExpectHeapBlocksLeft();
               MainSpy spy1, spy2;
               WsListenerVector l1{&spy1}, l2{&spy2};
-              CWsMain* m1 = NewMain(hDefaultMain, MAIN_STYLE_NORMAL, &l1);
+              CWsMain* m1 = MainNewMain(hDefaultMain, MAIN_STYLE_NORMAL, &l1);
               ASSERT_NE(m1, nullptr);
               const HWIN h1 = m1->GetHandle();
               DrawWin(h1);
@@ -262,7 +263,7 @@ TEST(WsMainHide, SecondMainDrawnTellsTheFirstItIsHidden) {
               spy1.records.clear();
               spy1.heard.clear();
 
-              CWsMain* m2 = NewMain(hDefaultMain, MAIN_STYLE_NORMAL, &l2);
+              CWsMain* m2 = MainNewMain(hDefaultMain, MAIN_STYLE_NORMAL, &l2);
               ASSERT_NE(m2, nullptr);
               const HWIN h2 = m2->GetHandle();
               // The new main slides over the first.
@@ -297,8 +298,8 @@ TEST(WsMainHide, SecondMainDrawnTellsTheFirstItIsHidden) {
               for (const NotifyRecord& r : spy1.records) EXPECT_NE(r.code, MAIN_NOTIFY_HIDE);
               EXPECT_EQ(spy1.Count(EV_HIDE, h2), 0);
 
-              DestroyWin(h2);
-              DestroyWin(h1);
+              MainDestroyWin(h2);
+              MainDestroyWin(h1);
             }));
 }
 
@@ -307,7 +308,7 @@ TEST(WsMainHide, NoHideToADestroyedWindowNorToItself) {
               harness::ExpectHeapBlocksLeft();
               MainSpy spy1;
               WsListenerVector l1{&spy1};
-              CWsMain* m1 = NewMain(hDefaultMain, MAIN_STYLE_NORMAL, &l1);
+              CWsMain* m1 = MainNewMain(hDefaultMain, MAIN_STYLE_NORMAL, &l1);
               ASSERT_NE(m1, nullptr);
               const HWIN h1 = m1->GetHandle();
               DrawWin(h1);
@@ -315,7 +316,7 @@ TEST(WsMainHide, NoHideToADestroyedWindowNorToItself) {
               EXPECT_FALSE(m1->SendHideEvent(h1));
               for (const NotifyRecord& r : spy1.records) EXPECT_NE(r.code, MAIN_NOTIFY_HIDE);
 
-              CWsMain* m2 = NewMain(hDefaultMain, MAIN_STYLE_NORMAL);
+              CWsMain* m2 = MainNewMain(hDefaultMain, MAIN_STYLE_NORMAL);
               ASSERT_NE(m2, nullptr);
               const HWIN h2 = m2->GetHandle();
               m1->SetAlreadyDestroyed(TRUE);
@@ -324,8 +325,8 @@ TEST(WsMainHide, NoHideToADestroyedWindowNorToItself) {
               for (const NotifyRecord& r : spy1.records) EXPECT_NE(r.code, MAIN_NOTIFY_HIDE);
               EXPECT_EQ(WsLines("is Already Destroyed. Ignore EV_HIDE event").size(), 1u);
               m1->SetAlreadyDestroyed(FALSE);
-              DestroyWin(h2);
-              DestroyWin(h1);
+              MainDestroyWin(h2);
+              MainDestroyWin(h1);
             }));
 }
 
@@ -339,20 +340,20 @@ TEST(WsMainDestroy, OnlyMainOfARootPostsOneExposeAndTakesTheRoot) {
               harness::ExpectHeapBlocksLeft();
               MainSpy below;
               WsListenerVector lb{&below};
-              CWsMain* base = NewMain(hDefaultMain, MAIN_STYLE_NORMAL, &lb);
+              CWsMain* base = MainNewMain(hDefaultMain, MAIN_STYLE_NORMAL, &lb);
               ASSERT_NE(base, nullptr);
               DrawWin(base->GetHandle());
 
               const HWIN hRoot = Mgr()->CreateRootWindow(SCREEN_0);
               ASSERT_NE(hRoot, -1);
               EXPECT_EQ(Mgr()->GetCurrentRootWindow(SCREEN_0), hRoot);
-              CWsMain* app = NewMain(hRoot, MAIN_STYLE_NORMAL);
+              CWsMain* app = MainNewMain(hRoot, MAIN_STYLE_NORMAL);
               ASSERT_NE(app, nullptr);
               DrawWin(app->GetHandle());
               AdvanceMs(20);
               below.heard.clear();
 
-              DestroyWin(app->GetHandle());
+              MainDestroyWin(app->GetHandle());
               EXPECT_FALSE(Mgr()->IsWindowValid(hRoot));
               EXPECT_EQ(Mgr()->GetCurrentRootWindow(SCREEN_0), hDefaultMain);
               AdvanceMs(20);
@@ -363,7 +364,7 @@ TEST(WsMainDestroy, OnlyMainOfARootPostsOneExposeAndTakesTheRoot) {
                   EXPECT_EQ(h.param2, 0);  // an ordinary main went
                 }
               EXPECT_EQ(WsLines("send expose event. root window deleted.").size(), 1u);
-              DestroyWin(base->GetHandle());
+              MainDestroyWin(base->GetHandle());
             }));
 }
 
@@ -372,22 +373,22 @@ TEST(WsMainDestroy, OneOfTwoMainsOfARootSendsNoExpose) {
               harness::ExpectHeapBlocksLeft();
               MainSpy below, sibling;
               WsListenerVector lb{&below}, ls{&sibling};
-              CWsMain* base = NewMain(hDefaultMain, MAIN_STYLE_NORMAL, &lb);
+              CWsMain* base = MainNewMain(hDefaultMain, MAIN_STYLE_NORMAL, &lb);
               ASSERT_NE(base, nullptr);
               DrawWin(base->GetHandle());
               const HWIN hRoot = Mgr()->CreateRootWindow(SCREEN_0);
               ASSERT_NE(hRoot, -1);
-              CWsMain* first = NewMain(hRoot, MAIN_STYLE_NORMAL, &ls);
+              CWsMain* first = MainNewMain(hRoot, MAIN_STYLE_NORMAL, &ls);
               ASSERT_NE(first, nullptr);
               DrawWin(first->GetHandle());
-              CWsMain* second = NewMain(hRoot, MAIN_STYLE_NORMAL);
+              CWsMain* second = MainNewMain(hRoot, MAIN_STYLE_NORMAL);
               ASSERT_NE(second, nullptr);
               DrawWin(second->GetHandle());
               AdvanceMs(20);
               below.heard.clear();
               sibling.heard.clear();
 
-              DestroyWin(second->GetHandle());
+              MainDestroyWin(second->GetHandle());
               EXPECT_TRUE(Mgr()->IsWindowValid(hRoot));
               AdvanceMs(20);
               EXPECT_EQ(RootGoneExposes(below), 0);
@@ -396,11 +397,11 @@ TEST(WsMainDestroy, OneOfTwoMainsOfARootSendsNoExpose) {
               EXPECT_EQ(WsLines("doesn't send expose event").size(), 1u);
 
               // The last one of the root now takes the root and exposes the base.
-              DestroyWin(first->GetHandle());
+              MainDestroyWin(first->GetHandle());
               EXPECT_FALSE(Mgr()->IsWindowValid(hRoot));
               AdvanceMs(20);
               EXPECT_EQ(RootGoneExposes(below), 1);
-              DestroyWin(base->GetHandle());
+              MainDestroyWin(base->GetHandle());
             }));
 }
 
@@ -409,20 +410,20 @@ TEST(WsMainDestroy, NoExposeWhenTheWindowSaysSo) {
               harness::ExpectHeapBlocksLeft();
               MainSpy below;
               WsListenerVector lb{&below};
-              CWsMain* base = NewMain(hDefaultMain, MAIN_STYLE_NORMAL, &lb);
+              CWsMain* base = MainNewMain(hDefaultMain, MAIN_STYLE_NORMAL, &lb);
               ASSERT_NE(base, nullptr);
               DrawWin(base->GetHandle());
               const HWIN hRoot = Mgr()->CreateRootWindow(SCREEN_0);
-              CWsMain* app = NewMain(hRoot, MAIN_STYLE_NORMAL);
+              CWsMain* app = MainNewMain(hRoot, MAIN_STYLE_NORMAL);
               ASSERT_NE(app, nullptr);
               app->SetMainExposeEvent(FALSE);
               AdvanceMs(20);
               below.heard.clear();
-              DestroyWin(app->GetHandle());
+              MainDestroyWin(app->GetHandle());
               EXPECT_FALSE(Mgr()->IsWindowValid(hRoot));
               AdvanceMs(20);
               EXPECT_EQ(RootGoneExposes(below), 0);
-              DestroyWin(base->GetHandle());
+              MainDestroyWin(base->GetHandle());
             }));
 }
 
@@ -437,15 +438,15 @@ TEST(WsMainAppManager, MainsAreAnnouncedAndTheLastTakesTheApplication) {
               ASSERT_NE(hRoot, -1);
               const AmEventHandler hApp = WindowSetHandler();
               ASSERT_TRUE(AmRegisterApp(hApp, hRoot));
-              CWsMain* a = NewMain(hRoot, MAIN_STYLE_NORMAL);
-              CWsMain* b = NewMain(hRoot, MAIN_STYLE_NORMAL);
+              CWsMain* a = MainNewMain(hRoot, MAIN_STYLE_NORMAL);
+              CWsMain* b = MainNewMain(hRoot, MAIN_STYLE_NORMAL);
               ASSERT_NE(a, nullptr);
               ASSERT_NE(b, nullptr);
               EXPECT_EQ(AmGetAppMainCount(hApp), 2);
               EXPECT_EQ(AmGetAppEH(a->GetHandle()), hApp);
-              DestroyWin(b->GetHandle());
+              MainDestroyWin(b->GetHandle());
               EXPECT_EQ(AmGetAppMainCount(hApp), 1);
-              DestroyWin(a->GetHandle());
+              MainDestroyWin(a->GetHandle());
               EXPECT_EQ(AmGetAppMainCount(hApp), -1);  // the application is gone
               bool removed = false;
               for (size_t i = 0; i < AmCallCount(); ++i)
@@ -460,12 +461,12 @@ TEST(WsMainAppManager, HiddenByAnotherRootHandsTheScreenToTheTaskList) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
               AmReset();
-              CWsMain* other = NewMain(hDefaultMain, MAIN_STYLE_NORMAL);
+              CWsMain* other = MainNewMain(hDefaultMain, MAIN_STYLE_NORMAL);
               ASSERT_NE(other, nullptr);
               const HWIN hRoot = Mgr()->CreateRootWindow(SCREEN_0);
               const AmEventHandler hApp = WindowSetHandler();
               ASSERT_TRUE(AmRegisterApp(hApp, hRoot));
-              CWsMain* app = NewMain(hRoot, MAIN_STYLE_NORMAL);
+              CWsMain* app = MainNewMain(hRoot, MAIN_STYLE_NORMAL);
               ASSERT_NE(app, nullptr);
               DrawWin(app->GetHandle());
 
@@ -493,9 +494,9 @@ TEST(WsMainAppManager, HiddenByAnotherRootHandsTheScreenToTheTaskList) {
               e.hide.hSrcWindow = app->GetHandle();
               EXPECT_TRUE(app->CallFirstListener(WindowSetState(), e));
               EXPECT_EQ(AmGetMainAppTaskBitmap(hApp), shot);
-              DestroyWin(app->GetHandle());
+              MainDestroyWin(app->GetHandle());
               EXPECT_EQ(AmGetAppMainCount(hApp), -1);  // the application went, with its picture
-              DestroyWin(other->GetHandle());
+              MainDestroyWin(other->GetHandle());
               AmReset();
             }));
 }
@@ -531,12 +532,12 @@ TEST(WsMainDestroy, LeavesNoMoreThanTheCoresHistory) {
               VEZU::CWmKeyEventAdaptor keys;
               WsListenerVector l{&keys};
               const int before = LiveHeapBlocks();
-              CWsMain* m = NewMain(
+              CWsMain* m = MainNewMain(
                   hDefaultMain, MAIN_STYLE_INDICATOR | MAIN_STYLE_TITLE | MAIN_STYLE_SOFTKEY, &l);
               ASSERT_NE(m, nullptr);
               EXPECT_GT(LiveHeapBlocks(), before);
               const int windows = WindowsIn(m->GetHandle());
-              DestroyWin(m->GetHandle());
+              MainDestroyWin(m->GetHandle());
               EXPECT_EQ(LiveHeapBlocks() - before, history * windows);
             }));
 }
@@ -597,7 +598,7 @@ TEST(WsMainPhoneStatus, TypesAndScreensAndTheCallersHandlerComesBack) {
                                  INVALID_HOBJ, EM_EH_CREATE_START);
         ASSERT_NE(other, 0);
         WmSetCurrentEventHandler(other);
-        CWsMain* m = NewMain(hDefaultMain, MAIN_STYLE_INDICATOR | MAIN_STYLE_SOFTKEY);
+        CWsMain* m = MainNewMain(hDefaultMain, MAIN_STYLE_INDICATOR | MAIN_STYLE_SOFTKEY);
         WmSetCurrentEventHandler(WindowSetHandler());
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(Mgr()->GetEventHandlerByWindowHandle(m->GetHandle()), other);
@@ -629,14 +630,14 @@ TEST(WsMainPhoneStatus, TypesAndScreensAndTheCallersHandlerComesBack) {
             ReportsWith(ASSERTION_REQUIRE, "( screen > SCREEN_INVALID && screen < SCREEN_MAX )")
                 .size(),
             1u);
-        DestroyWin(m->GetHandle());
+        MainDestroyWin(m->GetHandle());
       }));
 }
 
 TEST(WsMainPhoneStatus, NothingWhilePoweringOff) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              CWsMain* m = NewMain(hDefaultMain, MAIN_STYLE_INDICATOR);
+              CWsMain* m = MainNewMain(hDefaultMain, MAIN_STYLE_INDICATOR);
               ASSERT_NE(m, nullptr);
               DrawWin(m->GetHandle());
               Mgr()->ShowWindow(m->GetHandle());
@@ -647,7 +648,7 @@ TEST(WsMainPhoneStatus, NothingWhilePoweringOff) {
                   WsLines("indicateMainPhoneStatus : _BmIsPowerOffState == TRUE : return.").size(),
                   1u);
               EXPECT_EQ(WmGetCurrentEventHandler(), WindowSetHandler());
-              DestroyWin(m->GetHandle());
+              MainDestroyWin(m->GetHandle());
             }));
 }
 
@@ -660,7 +661,7 @@ TEST(WsMainPhoneStatus, NothingWhilePoweringOff) {
 TEST(WsMainFade, DefaultFadeChecksTheRectangleInsideTheBuffer) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              CWsMain* m = NewMain(hDefaultMain, MAIN_STYLE_TITLE | MAIN_STYLE_SOFTKEY);
+              CWsMain* m = MainNewMain(hDefaultMain, MAIN_STYLE_TITLE | MAIN_STYLE_SOFTKEY);
               ASSERT_NE(m, nullptr);
               constexpr int W = 8, H = 6;
               COLOR px[W * H] = {};
@@ -678,7 +679,7 @@ TEST(WsMainFade, DefaultFadeChecksTheRectangleInsideTheBuffer) {
               CWsMain::DefaultFadeEffect(SCREEN_0, untouched, -20, -20, 10, 10, W, H,
                                          m->GetHandle(), &gray);
               for (COLOR c : untouched) EXPECT_EQ(c, 0);
-              DestroyWin(m->GetHandle());
+              MainDestroyWin(m->GetHandle());
             }));
 }
 

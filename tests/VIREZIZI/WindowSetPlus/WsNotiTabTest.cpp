@@ -21,7 +21,7 @@ namespace {
 using namespace wstest;
 
 // The tab on the 240 x 320 screen (device coordinates).
-constexpr int kX = 8, kY = 40, kW = 224, kH = 220;
+constexpr int kNotiTabX = 8, kNotiTabY = 40, kW = 224, kNotiTabH = 220;
 
 KnStopReason NtRunRig(std::function<void()> body) {
   return RunWidgetRig([&] {
@@ -48,7 +48,7 @@ struct OneTab {
     main = m->GetHandle();
     WsListenerVector app;
     app.push_back(&spy);
-    tab = CWsTab::Create(main, TAB_STYLE_NORMAL, kX, kY, kW, kH, &app);
+    tab = CWsTab::Create(main, TAB_STYLE_NORMAL, kNotiTabX, kNotiTabY, kW, kNotiTabH, &app);
     if (tab != nullptr) h = tab->GetHandle();
   }
   ~OneTab() {
@@ -118,7 +118,7 @@ TEST(WsNotiTab, CreateBuildsThePopupOverTheWholeTab) {
               EXPECT_EQ(p->GetParentWindow(), t.tab);
               EXPECT_TRUE(p->GetReservedByWindowSet());
               EXPECT_EQ(p->GetWindowRect().w, kW);
-              EXPECT_EQ(p->GetWindowRect().h, kH);
+              EXPECT_EQ(p->GetWindowRect().h, kNotiTabH);
               EXPECT_EQ(CWsTab::GetSelectItemMode(t.h), TAB_MODE_INVALID);
               EXPECT_EQ(CWsTab::GetSelectItemHandle(t.h), -1);
               EXPECT_EQ(CWsTab::GetItemCount(t.h), 0);
@@ -128,7 +128,7 @@ TEST(WsNotiTab, CreateBuildsThePopupOverTheWholeTab) {
               EXPECT_EQ(r.x, 1);
               EXPECT_EQ(r.y, 32 + 10 + 2);
               EXPECT_EQ(r.w, kW - 2);
-              EXPECT_EQ(r.h, kH - (32 + 1 + 10));
+              EXPECT_EQ(r.h, kNotiTabH - (32 + 1 + 10));
             }));
 }
 
@@ -143,10 +143,10 @@ TEST(WsNotiTab, LayoutReloadWithoutAForm) {
               EXPECT_EQ(r.x, 4);
               EXPECT_EQ(r.y, 4);
               EXPECT_EQ(r.w, 224);
-              EXPECT_EQ(r.h, kH);
+              EXPECT_EQ(r.h, kNotiTabH);
               const WmRect p = Mgr()->GetWindow(t.tab->GetPopupHandle())->GetWindowRect();
               EXPECT_EQ(p.w, 224);
-              EXPECT_EQ(p.h, kH);
+              EXPECT_EQ(p.h, kNotiTabH);
             }));
 }
 
@@ -475,9 +475,9 @@ TEST(WsNotiTab, TouchesChooseNotifyAndSound) {
                 t.spy.records.clear();
                 AppSndRecordClear();
                 wminput::Gesture g;
-                g.Down(kX + c.x, kY + c.y);
-                g.Press(kX + c.x, kY + c.y);
-                g.Up(kX + c.x, kY + c.y);
+                g.Down(kNotiTabX + c.x, kNotiTabY + c.y);
+                g.Press(kNotiTabX + c.x, kNotiTabY + c.y);
+                g.Up(kNotiTabX + c.x, kNotiTabY + c.y);
                 EXPECT_EQ(CWsTab::GetSelectItemMode(t.h), c.selected);
                 const std::vector<AppSndRecord> s = Sounds();
                 if (c.sound) {
@@ -513,9 +513,9 @@ TEST(WsNotiTab, CloseAreaNotifiesAllItemsDestroyed) {
               t.spy.records.clear();
               AppSndRecordClear();
               wminput::Gesture g;
-              g.Down(kX + 200, kY + 200);
-              g.Press(kX + 200, kY + 200);
-              g.Up(kX + 200, kY + 200);
+              g.Down(kNotiTabX + 200, kNotiTabY + 200);
+              g.Press(kNotiTabX + 200, kNotiTabY + 200);
+              g.Up(kNotiTabX + 200, kNotiTabY + 200);
               EXPECT_EQ(t.Codes(), (std::vector<UINT16>{TAB_NOTIFY_ALL_ITEM_DESTROYED}));
               const std::vector<AppSndRecord> s = Sounds();
               ASSERT_EQ(s.size(), 1u);
@@ -537,9 +537,9 @@ TEST(WsNotiTab, SettlingFallsBackToTheFirstKind) {
               t.Draw();
               ASSERT_TRUE(CWsTab::SelectItem(t.h, TAB_MODE_IM));  // no sub-window
               wminput::Gesture g;
-              g.Down(kX + 100, kY + 5);
-              g.Press(kX + 100, kY + 5);
-              g.Up(kX + 100, kY + 5);
+              g.Down(kNotiTabX + 100, kNotiTabY + 5);
+              g.Press(kNotiTabX + 100, kNotiTabY + 5);
+              g.Up(kNotiTabX + 100, kNotiTabY + 5);
               EXPECT_EQ(CWsTab::GetSelectItemMode(t.h), TAB_MODE_MMS);
               EXPECT_EQ(Mgr()->GetFocusWindow(SCREEN_0), t.subs[TAB_MODE_MMS]);
             }));

@@ -29,7 +29,7 @@ using namespace wstest;
 using namespace wslabeltest;
 
 // A key event for the label's key handlers.
-WmEvent KeyEvent(UINT16 type, UINT16 key, HWIN h) {
+WmEvent PageLabelKeyEvent(UINT16 type, UINT16 key, HWIN h) {
   WmEvent e = {};
   e.key.type = type;
   e.key.hDestWindow = h;
@@ -115,52 +115,53 @@ TEST(WsPageLabelScroll, CommandsStayWithinTheContent) {
 }
 
 TEST(WsPageLabelKeys, AKeyMovesFourFifthsOfThePageIn10MsFramesAndStopsAtTheEnd) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
-              CWsPageLabel* p = NewPage(NewMain());
-              TASK_ASSERT(ASSERT_NE(p, nullptr));
-              DrawShow(p->GetHandle());
-              ASSERT_TRUE(Mgr()->_SetFocusWindow(p->GetHandle(), __FILE__, __LINE__));
-              const HWIN h = p->GetHandle();
-              auto press = [&](UINT16 k) {
-                EXPECT_TRUE(p->KeyPressed(WindowSetState(), KeyEvent(EV_KEY_PRESSED, k, h)));
-              };
-              auto release = [&](UINT16 k) {
-                EXPECT_TRUE(p->KeyReleased(WindowSetState(), KeyEvent(EV_KEY_RELEASED, k, h)));
-              };
-              ClearPanelLog();
-              press(VK_HP_DOWN);
-              EXPECT_TRUE(p->IsFlickRunning());
-              EXPECT_EQ(p->GetEffectFrame(), 20);  // 80 of 100 pixels: the longest kind
-              AdvanceMs(300);
-              release(VK_HP_DOWN);
-              EXPECT_FALSE(p->IsFlickRunning());
-              EXPECT_EQ(p->GetPosition(), 80);  // (100 / 5) x 4
-              // The frames on the panel: at most 20, 10 ms apart.
-              std::vector<uint32_t> ticks;
-              const WmRect& a = p->GetAbsRect();
-              for (const PanelUpdate& u : PanelLog())
-                if (u.x == a.x && u.y == a.y) ticks.push_back(u.tick);
-              ASSERT_GE(ticks.size(), 2u);
-              EXPECT_LE(ticks.size(), 22u);
-              for (size_t i = 2; i < ticks.size(); ++i)
-                EXPECT_EQ(ticks[i] - ticks[i - 1], ticks[2] - ticks[1]);
-              // Further moves stop exactly at the end of the range.
-              for (int i = 0; i < 5; ++i) {
-                press(VK_HP_DOWN);
-                AdvanceMs(300);
-                release(VK_HP_DOWN);
-              }
-              EXPECT_EQ(p->GetPosition(), 300);
-              EXPECT_EQ(p->GetStartYPos(), -300);
-              EXPECT_TRUE(p->IsDisplayedAtEndPosition(FALSE));
-              for (int i = 0; i < 5; ++i) {
-                press(VK_HP_UP);
-                AdvanceMs(300);
-                release(VK_HP_UP);
-              }
-              EXPECT_EQ(p->GetPosition(), 0);
-              EXPECT_TRUE(p->IsDisplayedAtStartPosition());
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunRig([] {
+        CWsPageLabel* p = NewPage(NewMain());
+        TASK_ASSERT(ASSERT_NE(p, nullptr));
+        DrawShow(p->GetHandle());
+        ASSERT_TRUE(Mgr()->_SetFocusWindow(p->GetHandle(), __FILE__, __LINE__));
+        const HWIN h = p->GetHandle();
+        auto press = [&](UINT16 k) {
+          EXPECT_TRUE(p->KeyPressed(WindowSetState(), PageLabelKeyEvent(EV_KEY_PRESSED, k, h)));
+        };
+        auto release = [&](UINT16 k) {
+          EXPECT_TRUE(p->KeyReleased(WindowSetState(), PageLabelKeyEvent(EV_KEY_RELEASED, k, h)));
+        };
+        ClearPanelLog();
+        press(VK_HP_DOWN);
+        EXPECT_TRUE(p->IsFlickRunning());
+        EXPECT_EQ(p->GetEffectFrame(), 20);  // 80 of 100 pixels: the longest kind
+        AdvanceMs(300);
+        release(VK_HP_DOWN);
+        EXPECT_FALSE(p->IsFlickRunning());
+        EXPECT_EQ(p->GetPosition(), 80);  // (100 / 5) x 4
+        // The frames on the panel: at most 20, 10 ms apart.
+        std::vector<uint32_t> ticks;
+        const WmRect& a = p->GetAbsRect();
+        for (const PanelUpdate& u : PanelLog())
+          if (u.x == a.x && u.y == a.y) ticks.push_back(u.tick);
+        ASSERT_GE(ticks.size(), 2u);
+        EXPECT_LE(ticks.size(), 22u);
+        for (size_t i = 2; i < ticks.size(); ++i)
+          EXPECT_EQ(ticks[i] - ticks[i - 1], ticks[2] - ticks[1]);
+        // Further moves stop exactly at the end of the range.
+        for (int i = 0; i < 5; ++i) {
+          press(VK_HP_DOWN);
+          AdvanceMs(300);
+          release(VK_HP_DOWN);
+        }
+        EXPECT_EQ(p->GetPosition(), 300);
+        EXPECT_EQ(p->GetStartYPos(), -300);
+        EXPECT_TRUE(p->IsDisplayedAtEndPosition(FALSE));
+        for (int i = 0; i < 5; ++i) {
+          press(VK_HP_UP);
+          AdvanceMs(300);
+          release(VK_HP_UP);
+        }
+        EXPECT_EQ(p->GetPosition(), 0);
+        EXPECT_TRUE(p->IsDisplayedAtStartPosition());
+      }));
 }
 
 // A release that ends a flick: the flick bits set and the last step of
@@ -268,42 +269,44 @@ TEST(WsPageLabelOverscroll, AKeyBeyondEitherEndPullsAndSpringsBack) {
       {false, VK_HP_DOWN, false, FALSE}, {true, VK_HP_UP, false, FALSE},
   };
   // One rig run (the board is formatted once a process); a fresh label each case.
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([&] {
-              for (const Case& c : cases) {
-                const HWIN main = NewMain();
-                CWsPageLabel* p = NewPage(main);
-                ASSERT_NE(p, nullptr);
-                DrawShow(p->GetHandle());
-                const HWIN h = p->GetHandle();
-                if (c.atEnd) {
-                  for (int i = 0; i < 4; ++i) {
-                    p->KeyPressed(WindowSetState(), KeyEvent(EV_KEY_PRESSED, VK_HP_DOWN, h));
-                    AdvanceMs(300);
-                  }
-                  ASSERT_EQ(p->GetPosition(), 300);
-                }
-                const INT32 before = p->GetPosition();
-                EXPECT_TRUE(p->KeyPressed(WindowSetState(), KeyEvent(EV_KEY_PRESSED, c.key, h)));
-                EXPECT_EQ(CWsLibGetTensionEffect() != 0, c.pulls) << c.key;
-                if (c.pulls) {
-                  EXPECT_EQ(gTensionEffect.hWinTension, h);
-                  EXPECT_EQ(gTensionEffect.bIsDownScreen, c.downScreen);
-                  const int quarter = p->GetClientRect().h / 4;
-                  // Pulled by at most a quarter of the label (the effect's eased steps).
-                  const int pulled = gTensionEffect.tensionStartYPos;
-                  EXPECT_GT(c.downScreen ? -pulled : pulled, quarter - 4);
-                  EXPECT_LE(c.downScreen ? -pulled : pulled, quarter);
-                  EXPECT_EQ(p->GetPosition(), before);  // the content itself did not move
-                  EXPECT_FALSE(p->IsFlickRunning());
-                }
-                EXPECT_TRUE(p->KeyReleased(WindowSetState(), KeyEvent(EV_KEY_RELEASED, c.key, h)));
-                AdvanceMs(600);
-                EXPECT_FALSE(CWsLibGetTensionEffect());
-                EXPECT_EQ(gTensionEffect.tensionStartYPos, 0);
-                if (c.pulls) EXPECT_EQ(p->GetPosition(), before);
-                WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
-              }
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunRig([&] {
+        for (const Case& c : cases) {
+          const HWIN main = NewMain();
+          CWsPageLabel* p = NewPage(main);
+          ASSERT_NE(p, nullptr);
+          DrawShow(p->GetHandle());
+          const HWIN h = p->GetHandle();
+          if (c.atEnd) {
+            for (int i = 0; i < 4; ++i) {
+              p->KeyPressed(WindowSetState(), PageLabelKeyEvent(EV_KEY_PRESSED, VK_HP_DOWN, h));
+              AdvanceMs(300);
+            }
+            ASSERT_EQ(p->GetPosition(), 300);
+          }
+          const INT32 before = p->GetPosition();
+          EXPECT_TRUE(p->KeyPressed(WindowSetState(), PageLabelKeyEvent(EV_KEY_PRESSED, c.key, h)));
+          EXPECT_EQ(CWsLibGetTensionEffect() != 0, c.pulls) << c.key;
+          if (c.pulls) {
+            EXPECT_EQ(gTensionEffect.hWinTension, h);
+            EXPECT_EQ(gTensionEffect.bIsDownScreen, c.downScreen);
+            const int quarter = p->GetClientRect().h / 4;
+            // Pulled by at most a quarter of the label (the effect's eased steps).
+            const int pulled = gTensionEffect.tensionStartYPos;
+            EXPECT_GT(c.downScreen ? -pulled : pulled, quarter - 4);
+            EXPECT_LE(c.downScreen ? -pulled : pulled, quarter);
+            EXPECT_EQ(p->GetPosition(), before);  // the content itself did not move
+            EXPECT_FALSE(p->IsFlickRunning());
+          }
+          EXPECT_TRUE(
+              p->KeyReleased(WindowSetState(), PageLabelKeyEvent(EV_KEY_RELEASED, c.key, h)));
+          AdvanceMs(600);
+          EXPECT_FALSE(CWsLibGetTensionEffect());
+          EXPECT_EQ(gTensionEffect.tensionStartYPos, 0);
+          if (c.pulls) EXPECT_EQ(p->GetPosition(), before);
+          WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
+        }
+      }));
 }
 
 TEST(WsPageLabelOverscroll, ADragDownAtTheTopPullsTheContentAndTheReleaseSpringsBack) {
@@ -394,7 +397,7 @@ TEST(WsPageLabelScrollBar, TheBarFadesInWhileMovingAndOutAfterTheRelease) {
               EXPECT_EQ(p->GetPosition(), 20);
               // A key animation fades the bar out when it ends.
               const HWIN h = p->GetHandle();
-              p->KeyPressed(WindowSetState(), KeyEvent(EV_KEY_PRESSED, VK_HP_DOWN, h));
+              p->KeyPressed(WindowSetState(), PageLabelKeyEvent(EV_KEY_PRESSED, VK_HP_DOWN, h));
               EXPECT_EQ(bar->GetWindowVisibility(), WINDOW_STATE_SHOW);
               AdvanceMs(300);
               EXPECT_FALSE(p->IsFlickRunning());

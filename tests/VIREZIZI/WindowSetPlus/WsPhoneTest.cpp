@@ -14,13 +14,13 @@ namespace {
 
 using namespace wstest;
 
-std::vector<MCHAR> U(const std::string& s) {
+std::vector<MCHAR> PhoneU(const std::string& s) {
   std::vector<MCHAR> out(s.begin(), s.end());
   out.push_back(0);
   return out;
 }
 
-std::string A(const MCHAR* p) {
+std::string PhoneA(const MCHAR* p) {
   std::string s;
   while (*p) s.push_back((char)*p++);
   return s;
@@ -50,8 +50,8 @@ constexpr HyphenCase kHyphen[] = {
 void CheckHyphenTable() {
   for (const HyphenCase& c : kHyphen) {
     MCHAR out[256] = {};
-    EXPECT_EQ(CWsLibSetHyphen(out, sizeof(out), U(c.in).data()), c.result) << c.in;
-    EXPECT_EQ(A(out), c.out) << c.in;
+    EXPECT_EQ(CWsLibSetHyphen(out, sizeof(out), PhoneU(c.in).data()), c.result) << c.in;
+    EXPECT_EQ(PhoneA(out), c.out) << c.in;
   }
 }
 
@@ -62,12 +62,12 @@ TEST(WsHyphen, InputsOverOneHundredNinetySixCharactersAreRefusedUntouched) {
               // 196 digits fit: three hyphens and the terminator make 200 bytes.
               MCHAR out[512] = {};
               const std::string fits = "1" + std::string(195, '2');
-              EXPECT_TRUE(CWsLibSetHyphen(out, sizeof(out), U(fits).data()));
-              EXPECT_EQ(A(out).size(), 199u);
+              EXPECT_TRUE(CWsLibSetHyphen(out, sizeof(out), PhoneU(fits).data()));
+              EXPECT_EQ(PhoneA(out).size(), 199u);
               for (size_t n : {197u, 600u, 700u}) {
                 std::vector<MCHAR> big(512 * 2, 0x7777);
                 const std::string in = "1" + std::string(n - 1, '9');
-                EXPECT_FALSE(CWsLibSetHyphen(big.data(), (int)(big.size() * 2), U(in).data()));
+                EXPECT_FALSE(CWsLibSetHyphen(big.data(), (int)(big.size() * 2), PhoneU(in).data()));
                 EXPECT_EQ(big[0], 0x7777) << n << " characters: the result was written";
               }
               EXPECT_EQ(WsLines("CWsLibSetHyphen: input of 197 characters refused").size(), 1u);
@@ -77,18 +77,18 @@ TEST(WsHyphen, InputsOverOneHundredNinetySixCharactersAreRefusedUntouched) {
 TEST(WsHyphen, ResultThatDoesNotFitTheCallersBufferFails) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               MCHAR out[8] = {};  // 7 characters and the terminator
-              EXPECT_FALSE(CWsLibSetHyphen(out, sizeof(out), U("123456789").data()));
-              EXPECT_FALSE(CWsLibRemoveHyphen(out, sizeof(out), U("1-234-567-89").data()));
+              EXPECT_FALSE(CWsLibSetHyphen(out, sizeof(out), PhoneU("123456789").data()));
+              EXPECT_FALSE(CWsLibRemoveHyphen(out, sizeof(out), PhoneU("1-234-567-89").data()));
             }));
 }
 
 TEST(WsHyphen, RemoveDropsEveryHyphen) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               MCHAR out[64] = {};
-              EXPECT_TRUE(CWsLibRemoveHyphen(out, sizeof(out), U("1-234-567-89").data()));
-              EXPECT_EQ(A(out), "123456789");
-              EXPECT_TRUE(CWsLibRemoveHyphen(out, sizeof(out), U("--5-").data()));
-              EXPECT_EQ(A(out), "5");
+              EXPECT_TRUE(CWsLibRemoveHyphen(out, sizeof(out), PhoneU("1-234-567-89").data()));
+              EXPECT_EQ(PhoneA(out), "123456789");
+              EXPECT_TRUE(CWsLibRemoveHyphen(out, sizeof(out), PhoneU("--5-").data()));
+              EXPECT_EQ(PhoneA(out), "5");
             }));
 }
 
@@ -109,7 +109,7 @@ TEST(WsPhoneNumber, DigitsOnlyFromOneToFortyTwo) {
                   {"0123456789", TRUE},
               };
               for (const auto& c : cases)
-                EXPECT_EQ(CWsLibIsPhoneNumber(U(c.text).data()), c.result) << c.text;
+                EXPECT_EQ(CWsLibIsPhoneNumber(PhoneU(c.text).data()), c.result) << c.text;
               EXPECT_FALSE(CWsLibIsPhoneNumber(nullptr));
             }));
 }

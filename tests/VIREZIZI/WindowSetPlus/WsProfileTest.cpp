@@ -141,7 +141,7 @@ const std::pair<int, const char*> kStrings[] = {
 };
 constexpr int kStringsNotWritten[] = {212, 259};
 
-std::string NvText(int item) {
+std::string ProfileNvText(int item) {
   char buf[NV_STR_LEN_MAX + 1] = {};
   NvGetString(item, buf);
   return buf;
@@ -175,8 +175,8 @@ void ExpectPortraitProfile(INT32 lcdType) {
   for (const auto& [item, value] : kPortraitInts) EXPECT_EQ(NvGetInt(item), value) << item;
   EXPECT_EQ(NvGetInt(kLcdTypeItem), lcdType);
   for (int item : kNotWritten) EXPECT_EQ(NvGetInt(item), kUnset) << item;
-  for (const auto& [item, text] : kStrings) EXPECT_EQ(NvText(item), text) << item;
-  for (int item : kStringsNotWritten) EXPECT_EQ(NvText(item), kUnsetText) << item;
+  for (const auto& [item, text] : kStrings) EXPECT_EQ(ProfileNvText(item), text) << item;
+  for (int item : kStringsNotWritten) EXPECT_EQ(ProfileNvText(item), kUnsetText) << item;
 }
 
 TEST(WsProfile, WritesEveryItemInOrderWithThePortraitValues) {

@@ -19,10 +19,10 @@ namespace {
 
 using namespace wstest;
 
-constexpr int kX = 10, kW = 200, kH = 36;
+constexpr int kRadioButtonX = 10, kRadioButtonW = 200, kRadioButtonH = 36;
 constexpr int kY0 = 40, kStep = 45;  // y of radio button i: kY0 + i * kStep
 
-std::vector<MCHAR> Text(const char* s) {
+std::vector<MCHAR> RadioButtonText(const char* s) {
   std::vector<MCHAR> t;
   for (; *s != 0; ++s) t.push_back((MCHAR)(unsigned char)*s);
   t.push_back(0);
@@ -46,11 +46,12 @@ struct Radios {
     for (size_t i = 0; i < ids.size(); ++i) {
       WsListenerVector app;
       app.push_back(&spy);
-      CWsRadioButton* b = CWsRadioButton::Create(main, RADIO_STYLE_NORMAL, ids[i], kX,
-                                                 kY0 + (int)i * kStep, kW, kH, &app);
+      CWsRadioButton* b =
+          CWsRadioButton::Create(main, RADIO_STYLE_NORMAL, ids[i], kRadioButtonX,
+                                 kY0 + (int)i * kStep, kRadioButtonW, kRadioButtonH, &app);
       if (b == nullptr) return;
       const std::string label = "Option " + std::to_string(ids[i]);
-      b->SetText(Text(label.c_str()).data());
+      b->SetText(RadioButtonText(label.c_str()).data());
       r.push_back(b);
     }
     r[0]->SetGroup(main, 7, 0, 9, selected);
@@ -83,7 +84,7 @@ struct Radios {
   }
 };
 
-void Tap(INT16 x, INT16 y) {
+void RadioButtonTap(INT16 x, INT16 y) {
   wminput::Gesture g;
   g.Down(x, y);
   g.Press(x, y);
@@ -99,16 +100,16 @@ TEST(WsRadioButton, TapSelectsItsButtonOnlyAndNotifiesItsId) {
               Radios g({0, 1, 2}, 0);
               ASSERT_EQ(g.r.size(), 3u);
               EXPECT_EQ(g.Selected(), (Sel{true, false, false}));
-              Tap(kX + 100, kY0 + 2 * kStep + 10);
+              RadioButtonTap(kRadioButtonX + 100, kY0 + 2 * kStep + 10);
               EXPECT_EQ(g.Selected(), (Sel{false, false, true}));
               EXPECT_EQ(g.Notified(), (Notes{{2, 2}}));
               EXPECT_EQ(RADIO_NOTIFY_SELECTED, 0x1B01);
               EXPECT_EQ(Mgr()->GetFocusWindow(SCREEN_0), g.r[2]->GetHandle());
               // Tapping the selected one again keeps it and notifies again.
-              Tap(kX + 100, kY0 + 2 * kStep + 10);
+              RadioButtonTap(kRadioButtonX + 100, kY0 + 2 * kStep + 10);
               EXPECT_EQ(g.Selected(), (Sel{false, false, true}));
               EXPECT_EQ(g.Notified().size(), 2u);
-              Tap(kX + 100, kY0 + 1 * kStep + 10);
+              RadioButtonTap(kRadioButtonX + 100, kY0 + 1 * kStep + 10);
               EXPECT_EQ(g.Selected(), (Sel{false, true, false}));
             }));
 }
@@ -152,7 +153,7 @@ TEST(WsRadioButton, GroupsStayExclusiveAndApart) {
               g.r[0]->SetGroup(g.main, 7, 0, 9, 3);
               EXPECT_EQ(g.Selected(), (Sel{false, false, false, true}));
               EXPECT_EQ(g.r[3]->GetGroupID(), 7);
-              Tap(kX + 100, kY0 + 10);
+              RadioButtonTap(kRadioButtonX + 100, kY0 + 10);
               EXPECT_EQ(g.Selected(), (Sel{true, false, false, false}));
             }));
 }
@@ -202,13 +203,13 @@ TEST(WsRadioButton, LabelThatDoesNotFitSlidesTwoPixelsEvery200MsWhileTouched) {
               Radios g({0}, 0, false);
               ASSERT_EQ(g.r.size(), 1u);
               CWsRadioButton* r = g.r[0];
-              ASSERT_TRUE(r->SetText(Text("Ring louder in a pocket").data()));
-              r->SetWindowRect({kX, kY0, 150, kH});
+              ASSERT_TRUE(r->SetText(RadioButtonText("Ring louder in a pocket").data()));
+              r->SetWindowRect({kRadioButtonX, kY0, 150, kRadioButtonH});
               g.Draw();
               EXPECT_FALSE(r->IsSlideTimerRunning());
               wminput::Gesture t;
-              t.Down(kX + 60, kY0 + 10);
-              t.Press(kX + 60, kY0 + 10);
+              t.Down(kRadioButtonX + 60, kY0 + 10);
+              t.Press(kRadioButtonX + 60, kY0 + 10);
               ASSERT_TRUE(r->IsSlideTimerRunning());
               ClearPanelLog();
               for (int k = 1; k <= 4; ++k) {
@@ -219,7 +220,7 @@ TEST(WsRadioButton, LabelThatDoesNotFitSlidesTwoPixelsEvery200MsWhileTouched) {
               ASSERT_EQ(log.size(), 4u);
               for (size_t i = 1; i < log.size(); ++i)
                 EXPECT_EQ(log[i].tick - log[i - 1].tick, 204u);
-              t.Up(kX + 60, kY0 + 10);
+              t.Up(kRadioButtonX + 60, kY0 + 10);
               EXPECT_FALSE(r->IsSlideTimerRunning());
               ClearPanelLog();
               AdvanceMs(600);
@@ -241,7 +242,7 @@ TEST(WsRadioButton, FocusedButtonReportsANewLabelOnceToTheDiagnosticTool) {
               ASSERT_EQ(lines.size(), 1u);
               EXPECT_EQ(lines[0],
                         "WINSET    > ListEx:00003,\"Option 4\",\"\",\"\",\"\",\"\",\"\"\n");
-              g.r[1]->SetText(Text("Other").data());
+              g.r[1]->SetText(RadioButtonText("Other").data());
               g.Draw();
               lines = Checkpoints("ListEx");
               ASSERT_EQ(lines.size(), 2u);

@@ -30,11 +30,11 @@ using namespace wstest;
 
 const char kResetLine[] = "WsSResetWindowNV: reset the nv of windowset!";
 
-CWsMain* NewMain(INT32 style = 0) {
+CWsMain* RotateNewMain(INT32 style = 0) {
   return CWsMain::Create(SCREEN_0, style | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
 }
 
-void DestroyWin(HWIN h) { EXPECT_TRUE(WmManagerDestroyWindow(Mgr(), h, TRUE, FALSE)); }
+void RotateDestroyWin(HWIN h) { EXPECT_TRUE(WmManagerDestroyWindow(Mgr(), h, TRUE, FALSE)); }
 
 int LcdType() { return PhsGetStatus(PS_LCDTYPE_MAIN); }
 
@@ -145,7 +145,7 @@ bool IsLandscape(WsMainDisplayDirection d) { return d == H || d == HR; }
 
 void CheckRule(const RuleCase& c) {
   SCOPED_TRACE(c.name);
-  CWsMain* pMain = NewMain();
+  CWsMain* pMain = RotateNewMain();
   ASSERT_NE(pMain, nullptr);
   const HWIN h = pMain->GetHandle();
   // The screen and the main window begin in the start direction.
@@ -197,7 +197,7 @@ void CheckRule(const RuleCase& c) {
 
   EXPECT_TRUE(RsrcFreeBitmap(pBitmap));
   pMain->RemoveListener(&spy, LISTENER_TYPE_WINDOW);
-  DestroyWin(h);
+  RotateDestroyWin(h);
 }
 
 TEST(WsRotateRules, TableOfWishes) {
@@ -216,7 +216,7 @@ TEST(WsRotateRules, NoneWithoutLastDirectionAdoptsTheLcdsAndKeepsIt) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               KeepWindowCoreState();
               PhsSetStatus(PS_LCDTYPE, PHS_LCD_HORIZONTAL);  // what the LCD shows at creation
-              CWsMain* pMain = NewMain();
+              CWsMain* pMain = RotateNewMain();
               ASSERT_NE(pMain, nullptr);
               ASSERT_EQ(pMain->GetDisplayDirection(), NONE);
               ASSERT_EQ(pMain->GetLastShownDisplayDirection(), NONE);
@@ -228,7 +228,7 @@ TEST(WsRotateRules, NoneWithoutLastDirectionAdoptsTheLcdsAndKeepsIt) {
               EXPECT_TRUE(CWsRotate::ValidateDisplayDirection(pMain, SCREEN_0, TRUE, TRUE));
               EXPECT_EQ(pMain->GetLastShownDisplayDirection(), H);
               EXPECT_EQ(LcdType(), PHS_LCD_HORIZONTAL);
-              DestroyWin(pMain->GetHandle());
+              RotateDestroyWin(pMain->GetHandle());
             }));
 }
 
@@ -240,10 +240,10 @@ struct TwoMains {
 
 TwoMains LandscapeMainWithOneAbove() {
   TwoMains t;
-  t.pBelow = NewMain();
+  t.pBelow = RotateNewMain();
   if (t.pBelow == nullptr) return t;
   t.pBelow->SetDisplayDirection(H);
-  t.pAbove = NewMain();
+  t.pAbove = RotateNewMain();
   if (t.pAbove == nullptr) return t;
   EXPECT_TRUE(Mgr()->_DrawWindow(t.pAbove->GetHandle(), TRUE, __FILE__, __LINE__));
   return t;
@@ -269,8 +269,8 @@ TEST(WsRotateRules, AllAboveALandscapeMainIsShownInPortraitOnce) {
               EXPECT_EQ(LcdType(), PHS_LCD_VERTICAL);
               EXPECT_EQ(t.pAbove->GetLastShownDisplayDirection(), V);
               EXPECT_EQ(ResetLines(), resets);
-              DestroyWin(t.pAbove->GetHandle());
-              DestroyWin(t.pBelow->GetHandle());
+              RotateDestroyWin(t.pAbove->GetHandle());
+              RotateDestroyWin(t.pBelow->GetHandle());
             }));
 }
 
@@ -284,22 +284,22 @@ TEST(WsRotateRules, AllFourTakesTheLandscapeDirectionOfTheMainBehind) {
               EXPECT_EQ(LcdType(), PHS_LCD_HORIZONTAL_REVERSE);
               EXPECT_EQ(t.pAbove->GetLastShownDisplayDirection(), HR);
               EXPECT_EQ(t.pAbove->GetOrientation(), ORIENTATION_LANDSCAPE);
-              DestroyWin(t.pAbove->GetHandle());
-              DestroyWin(t.pBelow->GetHandle());
+              RotateDestroyWin(t.pAbove->GetHandle());
+              RotateDestroyWin(t.pBelow->GetHandle());
             }));
 }
 
 TEST(WsRotateRules, AllWithoutAMainBehindTakesTheLcdsDirection) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               KeepWindowCoreState();
-              CWsMain* pMain = NewMain();
+              CWsMain* pMain = RotateNewMain();
               ASSERT_NE(pMain, nullptr);
               ASSERT_TRUE(CWsRotate::SetScreenDisplayDirection(SCREEN_0, pMain, VU, TRUE, TRUE));
               EXPECT_TRUE(pMain->SetDisplayDirection(MAIN_DISPLAY_DIRECTION_ALL));
               EXPECT_EQ(WsLines("SearchBaseMain is failed(ex. First Window)").size(), 1u);
               EXPECT_EQ(LcdType(), PHS_LCD_VERTICAL_UPSIDEDOWN);
               EXPECT_EQ(pMain->GetLastShownDisplayDirection(), VU);
-              DestroyWin(pMain->GetHandle());
+              RotateDestroyWin(pMain->GetHandle());
             }));
 }
 
@@ -315,15 +315,15 @@ TEST(WsRotateRules, AllAboveAMainWithoutDirectionAnswersFalse) {
               EXPECT_FALSE(CWsRotate::ValidateDisplayDirection(t.pAbove, SCREEN_0, TRUE, TRUE));
               EXPECT_EQ(WsLines("Base Last Direction is Invalid").size(), 1u);
               EXPECT_EQ(LcdType(), lcd);
-              DestroyWin(t.pAbove->GetHandle());
-              DestroyWin(t.pBelow->GetHandle());
+              RotateDestroyWin(t.pAbove->GetHandle());
+              RotateDestroyWin(t.pBelow->GetHandle());
             }));
 }
 
 TEST(WsRotateRules, PriorityMainFollowsTheMainBehindIt) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               KeepWindowCoreState();
-              CWsMain* pBelow = NewMain();
+              CWsMain* pBelow = RotateNewMain();
               ASSERT_NE(pBelow, nullptr);
               pBelow->SetDisplayDirection(H);
               ASSERT_EQ(LcdType(), PHS_LCD_HORIZONTAL);
@@ -342,15 +342,15 @@ TEST(WsRotateRules, PriorityMainFollowsTheMainBehindIt) {
               EXPECT_TRUE(CWsRotate::ValidateDisplayDirection(pPrior, SCREEN_0, TRUE, TRUE));
               EXPECT_FALSE(CWsRotate::GetPopupRotateState());
               EXPECT_EQ(pPrior->GetLastShownDisplayDirection(), H);
-              DestroyWin(hPrior);
-              DestroyWin(pBelow->GetHandle());
+              RotateDestroyWin(hPrior);
+              RotateDestroyWin(pBelow->GetHandle());
             }));
 }
 
 TEST(WsRotateRules, PriorityMainOverAMainNeverShownDrawsItFirst) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               KeepWindowCoreState();
-              CWsMain* pBelow = NewMain();  // no wish, never validated
+              CWsMain* pBelow = RotateNewMain();  // no wish, never validated
               ASSERT_NE(pBelow, nullptr);
               ASSERT_EQ(pBelow->GetLastShownDisplayDirection(), NONE);
               const HWIN hPrior = CWsMain::CreateMainForPopup(SCREEN_0);
@@ -369,8 +369,8 @@ TEST(WsRotateRules, PriorityMainOverAMainNeverShownDrawsItFirst) {
               EXPECT_EQ(WsLines("__WsMainDrawProc").size(), 1u);
               EXPECT_FALSE(CWsRotate::GetPopupRotateState());
               EXPECT_EQ(LcdType(), PHS_LCD_VERTICAL);
-              DestroyWin(hPrior);
-              DestroyWin(pBelow->GetHandle());
+              RotateDestroyWin(hPrior);
+              RotateDestroyWin(pBelow->GetHandle());
             }));
 }
 
@@ -379,7 +379,7 @@ TEST(WsRotateRules, PriorityMainOverAMainNeverShownDrawsItFirst) {
 TEST(WsRotateBlock, BlockedRotationAnswersTrueAndChangesNothing) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               KeepWindowCoreState();
-              CWsMain* pMain = NewMain();
+              CWsMain* pMain = RotateNewMain();
               ASSERT_NE(pMain, nullptr);
               ASSERT_TRUE(CWsRotate::SetScreenDisplayDirection(SCREEN_0, pMain, V, TRUE, TRUE));
               NotifySpy spy;
@@ -404,7 +404,7 @@ TEST(WsRotateBlock, BlockedRotationAnswersTrueAndChangesNothing) {
               EXPECT_EQ(LcdType(), PHS_LCD_HORIZONTAL);
               EXPECT_EQ(Turns(spy), std::vector<ULONG>{H});
               pMain->RemoveListener(&spy, LISTENER_TYPE_WINDOW);
-              DestroyWin(pMain->GetHandle());
+              RotateDestroyWin(pMain->GetHandle());
             }));
 }
 
@@ -416,7 +416,7 @@ const char kGoDirCheck[] =
 TEST(WsRotateBlock, DirectionOutsideOneToFourIsRefused) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               KeepWindowCoreState();
-              CWsMain* pMain = NewMain();
+              CWsMain* pMain = RotateNewMain();
               ASSERT_NE(pMain, nullptr);
               capture::ExpectReports(ASSERTION_REQUIRE, kGoDirCheck);
               for (WsMainDisplayDirection d :
@@ -428,7 +428,7 @@ TEST(WsRotateBlock, DirectionOutsideOneToFourIsRefused) {
               capture::ExpectReports(ASSERTION_REQUIRE, "pWinMain != NULL");
               EXPECT_FALSE(CWsRotate::SetHorizontalScreen(nullptr, SCREEN_0, TRUE));
               EXPECT_EQ(LcdType(), PHS_LCD_VERTICAL);
-              DestroyWin(pMain->GetHandle());
+              RotateDestroyWin(pMain->GetHandle());
             }));
 }
 
@@ -437,7 +437,7 @@ TEST(WsRotateBlock, DirectionOutsideOneToFourIsRefused) {
 TEST(WsRotateMarks, HorizontalAndVerticalMainWindowSwitchEverything) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               KeepWindowCoreState();
-              CWsMain* pMain = NewMain();
+              CWsMain* pMain = RotateNewMain();
               ASSERT_NE(pMain, nullptr);
               const HWIN h = pMain->GetHandle();
               RotateSpy spy;
@@ -457,7 +457,7 @@ TEST(WsRotateMarks, HorizontalAndVerticalMainWindowSwitchEverything) {
               EXPECT_EQ(ResetLines(), resets + 2);
               EXPECT_EQ(spy.rotateStates.size(), 2u);
               pMain->RemoveListener(&spy, LISTENER_TYPE_WINDOW);
-              DestroyWin(h);
+              RotateDestroyWin(h);
             }));
 }
 
@@ -543,7 +543,7 @@ TEST(WsRotateState, LockFlagsAndSlideReadAtStart) {
 TEST(WsRotateState, OrdinaryMainIsMarkedRotatingUntilItHearsTheNewOrientation) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               KeepWindowCoreState();
-              CWsMain* pMain = NewMain();
+              CWsMain* pMain = RotateNewMain();
               ASSERT_NE(pMain, nullptr);
               ASSERT_TRUE(CWsRotate::SetScreenDisplayDirection(SCREEN_0, pMain, V, TRUE, TRUE));
               RotateSpy spy;
@@ -558,7 +558,7 @@ TEST(WsRotateState, OrdinaryMainIsMarkedRotatingUntilItHearsTheNewOrientation) {
               EXPECT_EQ(Turns(spy), std::vector<ULONG>{H});
               EXPECT_FALSE(CWsRotate::GetRotateState());
               pMain->RemoveListener(&spy, LISTENER_TYPE_WINDOW);
-              DestroyWin(pMain->GetHandle());
+              RotateDestroyWin(pMain->GetHandle());
             }));
 }
 
@@ -577,7 +577,7 @@ TEST(WsRotateState, PriorityMainIsNotMarkedRotating) {
               EXPECT_EQ(LcdType(), PHS_LCD_HORIZONTAL);
               EXPECT_EQ(spy.rotateStates, std::vector<BOOL>{FALSE});
               pPrior->RemoveListener(&spy, LISTENER_TYPE_WINDOW);
-              DestroyWin(hPrior);
+              RotateDestroyWin(hPrior);
             }));
 }
 

@@ -27,10 +27,10 @@ namespace {
 
 using namespace wstest;
 
-constexpr int kBarX = 100, kBarY = 60;  // the bar's place in its main window
+constexpr int kScrollBarX = 100, kBarY = 60;  // the bar's place in its main window
 
 // A full-screen main window of the library, drawn and shown.
-HWIN NewMain() {
+HWIN ScrollNewMain() {
   CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
                                MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
   if (m == nullptr) return -1;
@@ -48,10 +48,10 @@ struct Bar {
 
   // In a new main window, or in `inMain`.
   Bar(INT32 style, int w, int h, HWIN inMain = -1) {
-    main = inMain != -1 ? inMain : NewMain();
+    main = inMain != -1 ? inMain : ScrollNewMain();
     WsListenerVector app;
     app.push_back(&spy);
-    bar = CWsScrollFactory::Create(main, style, kBarX, kBarY, w, h, &app);
+    bar = CWsScrollFactory::Create(main, style, kScrollBarX, kBarY, w, h, &app);
     if (bar != nullptr) {
       ax = bar->GetAbsRect().x;
       ay = bar->GetAbsRect().y;
@@ -85,7 +85,7 @@ void Layout(CWsScrollControl* b) {
   b->SetThumbRect();
 }
 
-WmEvent KeyEvent(UINT16 keyCode, int param = 0) {
+WmEvent ScrollKeyEvent(UINT16 keyCode, int param = 0) {
   WmEvent e;
   std::memset(&e, 0, sizeof e);
   e.key.type = EV_KEY_PRESSED;
@@ -124,7 +124,7 @@ const RangeCase kRanges[] = {
 TEST(WsScrollRange, ThumbLengthTravelAndLastPositionFollowTheRange) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([&] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = NewMain();
+              const HWIN main = ScrollNewMain();
               for (const RangeCase& c : kRanges) {
                 SCOPED_TRACE(c.name);
                 Bar b(c.style, c.w, c.h, main);
@@ -204,35 +204,36 @@ TEST(WsScrollRange, SetPosClampsAndDoesNotRedraw) {
 // ---- Keys ------------------------------------------------------------------------------------
 
 TEST(WsScrollKeys, UpAndDownStepAndWrapAtTheEnds) {
-  EXPECT_EQ(
-      KN_STOP_IDLE, RunWidgetRig([] {
-        harness::ExpectHeapBlocksLeft();
-        Bar b(SCROLL_STYLE_VERTICAL, 10, 200);
-        TASK_ASSERT(ASSERT_NE(b.bar, nullptr));
-        b.bar->SetRange(0, 5, 2, 12);
-        b.Draw();
-        struct Step {
-          UINT16 key;
-          int want;
-        };
-        b.bar->SetPos(5);
-        const Step steps[] = {{VK_HP_DOWN, 0},  {VK_HP_UP, 5},   {VK_HP_UP, 4}, {VK_HP_RIGHT, 5},
-                              {VK_HP_RIGHT, 0}, {VK_HP_LEFT, 5}, {VK_HP_1, 5}};
-        for (const Step& s : steps) {
-          ClearPanelLog();
-          EXPECT_TRUE(b.bar->KeyPressed(WindowSetState(), KeyEvent(s.key)));
-          EXPECT_EQ(b.bar->GetPos(), s.want) << s.key;
-          if (s.key != VK_HP_1) EXPECT_FALSE(PanelLog().empty());  // redrawn and shown
-        }
-        // A key a list passed on only redraws.
-        EXPECT_TRUE(b.bar->KeyPressed(WindowSetState(), KeyEvent(VK_HP_DOWN, (int)WINDOW_LIST)));
-        EXPECT_EQ(b.bar->GetPos(), 5);
-        // A disabled bar refuses keys.
-        b.bar->SetEnable(FALSE);
-        EXPECT_FALSE(b.bar->KeyPressed(WindowSetState(), KeyEvent(VK_HP_DOWN)));
-        EXPECT_EQ(b.bar->GetPos(), 5);
-        EXPECT_TRUE(b.Codes().empty());
-      }));
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              Bar b(SCROLL_STYLE_VERTICAL, 10, 200);
+              TASK_ASSERT(ASSERT_NE(b.bar, nullptr));
+              b.bar->SetRange(0, 5, 2, 12);
+              b.Draw();
+              struct Step {
+                UINT16 key;
+                int want;
+              };
+              b.bar->SetPos(5);
+              const Step steps[] = {{VK_HP_DOWN, 0},  {VK_HP_UP, 5},    {VK_HP_UP, 4},
+                                    {VK_HP_RIGHT, 5}, {VK_HP_RIGHT, 0}, {VK_HP_LEFT, 5},
+                                    {VK_HP_1, 5}};
+              for (const Step& s : steps) {
+                ClearPanelLog();
+                EXPECT_TRUE(b.bar->KeyPressed(WindowSetState(), ScrollKeyEvent(s.key)));
+                EXPECT_EQ(b.bar->GetPos(), s.want) << s.key;
+                if (s.key != VK_HP_1) EXPECT_FALSE(PanelLog().empty());  // redrawn and shown
+              }
+              // A key a list passed on only redraws.
+              EXPECT_TRUE(b.bar->KeyPressed(WindowSetState(),
+                                            ScrollKeyEvent(VK_HP_DOWN, (int)WINDOW_LIST)));
+              EXPECT_EQ(b.bar->GetPos(), 5);
+              // A disabled bar refuses keys.
+              b.bar->SetEnable(FALSE);
+              EXPECT_FALSE(b.bar->KeyPressed(WindowSetState(), ScrollKeyEvent(VK_HP_DOWN)));
+              EXPECT_EQ(b.bar->GetPos(), 5);
+              EXPECT_TRUE(b.Codes().empty());
+            }));
 }
 
 TEST(WsScrollKeys, ABarWithoutDirectionBitsDoesNotMove) {
@@ -241,7 +242,7 @@ TEST(WsScrollKeys, ABarWithoutDirectionBitsDoesNotMove) {
               Bar b(SCROLL_STYLE_COMBOBOX, 8, 100);
               TASK_ASSERT(ASSERT_NE(b.bar, nullptr));
               b.bar->SetRange(0, 5, 2, 12);
-              EXPECT_TRUE(b.bar->KeyPressed(WindowSetState(), KeyEvent(VK_HP_DOWN)));
+              EXPECT_TRUE(b.bar->KeyPressed(WindowSetState(), ScrollKeyEvent(VK_HP_DOWN)));
               EXPECT_EQ(b.bar->GetPos(), 0);
             }));
 }
@@ -445,7 +446,7 @@ TEST(WsScrollRepeat, ALongPressOnTheThumbStartsNoRepeat) {
 TEST(WsScrollFactory, MakesAScrollBarWindowAndRefusesABadParent) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = NewMain();
+              const HWIN main = ScrollNewMain();
               CWsScrollControl* b =
                   CWsScrollFactory::Create(main, SCROLL_STYLE_VERTICAL, 230, 0, 10, 100);
               TASK_ASSERT(ASSERT_NE(b, nullptr));

@@ -40,7 +40,7 @@ void Range(CWsSlideControl* p, int min, int max, int pos) {
   p->SetPos(pos);
 }
 
-const Look kLooks[] = {
+const Look kSliderLookLooks[] = {
     {"normal", SLIDE_STYLE_NORMAL, 240, 80,
      [](CWsSlideControl* p) {
        Range(p, 0, 10, 4);
@@ -154,7 +154,7 @@ TEST_P(WsSliderLook, MatchesGolden) {
             }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, WsSliderLook, ::testing::ValuesIn(kLooks),
+INSTANTIATE_TEST_SUITE_P(Looks, WsSliderLook, ::testing::ValuesIn(kSliderLookLooks),
                          [](const ::testing::TestParamInfo<Look>& i) {
                            return std::string(i.param.name);
                          });

@@ -18,7 +18,7 @@ namespace {
 
 using namespace wstest;
 
-struct Rig {
+struct SliderRig {
   CWsMain* pMain = nullptr;
   CWsSlideControl* pSlide = nullptr;
   NotifySpy spy;
@@ -26,7 +26,7 @@ struct Rig {
 
 // A 240 x 320 main window with a slider of the style at (0, 100), the
 // slider focused, drawn and shown, with a notify spy in front.
-bool MakeSlider(Rig& r, INT32 style, int w = 240, int h = 60) {
+bool MakeSlider(SliderRig& r, INT32 style, int w = 240, int h = 60) {
   r.pMain = CWsMain::Create(hDefaultMain, SCREEN_0, MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
   if (r.pMain == nullptr) return false;
   WsListenerVector v;
@@ -44,11 +44,11 @@ bool MakeSlider(Rig& r, INT32 style, int w = 240, int h = 60) {
   return true;
 }
 
-void Destroy(Rig& r) {
+void Destroy(SliderRig& r) {
   if (r.pMain != nullptr) WmManagerDestroyWindow(Mgr(), r.pMain->GetHandle(), TRUE, FALSE);
 }
 
-int Touched(const Rig& r) {
+int Touched(const SliderRig& r) {
   int n = 0;
   for (const NotifyRecord& n1 : r.spy.records)
     if (n1.code == SLIDE_NOTIFY_TOUCHED) ++n;
@@ -58,7 +58,7 @@ int Touched(const Rig& r) {
 // A finger on the slider, in the slider's own coordinates.
 class Finger {
  public:
-  explicit Finger(const Rig& r) : a_(r.pSlide->GetAbsRect()) {}
+  explicit Finger(const SliderRig& r) : a_(r.pSlide->GetAbsRect()) {}
   void Press(int x, int y) {
     g_.Down(X(x), Y(y));
     g_.Press(X(x), Y(y));
@@ -242,7 +242,7 @@ TEST(WsSliderKeys, ColourSettingWrapsAround) {
               } cases[] = {{SLIDE_STYLE_SETTING_COLOR, 59},
                            {SLIDE_STYLE_SETTING_COLOR | SLIDE_STYLE_SETTING_ON_POPUP, 60}};
               for (const auto& c : cases) {
-                Rig r;
+                SliderRig r;
                 ASSERT_TRUE(MakeSlider(r, c.style, 240, 40));
                 ASSERT_EQ(r.pSlide->GetPos(), 0);
                 Key(EV_KEY_PRESSED, VK_HP_LEFT);
@@ -262,7 +262,7 @@ TEST(WsSliderKeys, PlainSliderStopsAtTheEnds) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               CWsLibSetDefaultlValue();         // the widgets' picture files in NV
               harness::ExpectHeapBlocksLeft();  // the window core's, of destroyed windows
-              Rig r;
+              SliderRig r;
               ASSERT_TRUE(MakeSlider(r, SLIDE_STYLE_NORMAL));
               ASSERT_TRUE(r.pSlide->SetRange(0, 3));
               Key(EV_KEY_PRESSED, VK_HP_LEFT);
@@ -284,7 +284,7 @@ TEST(WsSliderKeys, RepeatAddsStepPlusFourEvery50Ms) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               CWsLibSetDefaultlValue();         // the widgets' picture files in NV
               harness::ExpectHeapBlocksLeft();  // the window core's, of destroyed windows
-              Rig r;
+              SliderRig r;
               ASSERT_TRUE(MakeSlider(r, SLIDE_STYLE_SETTING_BRIGHTNESS, 240, 40));
               r.pSlide->SetPos(0);
               Key(EV_KEY_PRESSED, VK_HP_RIGHT);
@@ -315,7 +315,7 @@ TEST(WsSliderKeys, RepeatDownwardsAndStopsWithoutFocus) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               CWsLibSetDefaultlValue();         // the widgets' picture files in NV
               harness::ExpectHeapBlocksLeft();  // the window core's, of destroyed windows
-              Rig r;
+              SliderRig r;
               ASSERT_TRUE(MakeSlider(r, SLIDE_STYLE_SETTING_OPACITY, 240, 40));
               r.pSlide->SetPos(20);
               Key(EV_KEY_LONGPRESSED, VK_HP_LEFT);
@@ -351,7 +351,7 @@ TEST(WsSliderTouch, PressSetsThePositionAndReleaseNotifies) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               CWsLibSetDefaultlValue();         // the widgets' picture files in NV
               harness::ExpectHeapBlocksLeft();  // the window core's, of destroyed windows
-              Rig r;
+              SliderRig r;
               ASSERT_TRUE(MakeSlider(r, SLIDE_STYLE_TOUCH));
               Finger f(r);
               ASSERT_TRUE(r.pSlide->SetRange(0, 10));
@@ -382,7 +382,7 @@ TEST(WsSliderTouch, DragOffTheTrackRestoresThePressedPositionSilently) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               CWsLibSetDefaultlValue();         // the widgets' picture files in NV
               harness::ExpectHeapBlocksLeft();  // the window core's, of destroyed windows
-              Rig r;
+              SliderRig r;
               ASSERT_TRUE(MakeSlider(r, SLIDE_STYLE_TOUCH));
               Finger f(r);
               ASSERT_TRUE(r.pSlide->SetRange(0, 10));
@@ -409,7 +409,7 @@ TEST(WsSliderTouch, DraggingLeftNotifiesLevelDown) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               CWsLibSetDefaultlValue();         // the widgets' picture files in NV
               harness::ExpectHeapBlocksLeft();  // the window core's, of destroyed windows
-              Rig r;
+              SliderRig r;
               ASSERT_TRUE(MakeSlider(r, SLIDE_STYLE_TOUCH));
               Finger f(r);
               ASSERT_TRUE(r.pSlide->SetRange(0, 10));
@@ -430,7 +430,7 @@ TEST(WsSliderTouch, TransparentSliderStepsByOneAtTheEndsAndDoesNotDrag) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               CWsLibSetDefaultlValue();         // the widgets' picture files in NV
               harness::ExpectHeapBlocksLeft();  // the window core's, of destroyed windows
-              Rig r;
+              SliderRig r;
               ASSERT_TRUE(MakeSlider(r, SLIDE_STYLE_BG_TRANSPARENT));
               Finger f(r);
               ASSERT_TRUE(r.pSlide->SetRange(0, 10));
@@ -456,7 +456,7 @@ TEST(WsSliderTouch, DisabledSliderIgnoresTouches) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               CWsLibSetDefaultlValue();         // the widgets' picture files in NV
               harness::ExpectHeapBlocksLeft();  // the window core's, of destroyed windows
-              Rig r;
+              SliderRig r;
               ASSERT_TRUE(MakeSlider(r, SLIDE_STYLE_TOUCH));
               ASSERT_TRUE(r.pSlide->SetRange(0, 10));
               r.pSlide->SetEnable(FALSE);
@@ -478,7 +478,7 @@ TEST(WsSliderTouch, DragsRedrawTheMovingPartOnly) {
               harness::ExpectHeapBlocksLeft();  // the window core's, of destroyed windows
               {
                 // Brightness: bar 150 wide from x 40, rows 36..59, 11 segments of 13.
-                Rig r;
+                SliderRig r;
                 ASSERT_TRUE(MakeSlider(r, SLIDE_STYLE_LCDBRIGHTNESS));
                 ASSERT_TRUE(r.pSlide->SetRange(0, 10));
                 Finger f(r);
@@ -494,7 +494,7 @@ TEST(WsSliderTouch, DragsRedrawTheMovingPartOnly) {
               }
               {
                 // Bordered tone volume: track 160 wide from x 60, rows 40..55, 8 segments of 20.
-                Rig r;
+                SliderRig r;
                 ASSERT_TRUE(MakeSlider(r, SLIDE_STYLE_BG_BORDER | SLIDE_STYLE_TONE_VOLUME));
                 ASSERT_TRUE(r.pSlide->SetRange(0, 7));
                 Finger f(r);
@@ -518,7 +518,7 @@ TEST(WsSliderScaleMark, KeysMoveByTicksAndTheLastTickIsTheMaximum) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               CWsLibSetDefaultlValue();         // the widgets' picture files in NV
               harness::ExpectHeapBlocksLeft();  // the window core's, of destroyed windows
-              Rig r;
+              SliderRig r;
               ASSERT_TRUE(MakeSlider(r, SLIDE_STYLE_SCALE_MARK));
               ASSERT_TRUE(r.pSlide->SetRange(0, 100));
               // At index 0 the left key changes nothing and says nothing.
@@ -548,7 +548,7 @@ TEST(WsSliderScaleMark, ButtonsActOnReleaseAndSlidingOffKeepsThePosition) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               CWsLibSetDefaultlValue();         // the widgets' picture files in NV
               harness::ExpectHeapBlocksLeft();  // the window core's, of destroyed windows
-              Rig r;
+              SliderRig r;
               ASSERT_TRUE(MakeSlider(r, SLIDE_STYLE_SCALE_MARK));
               Finger f(r);
               // Range 0..10: every tick one step. Plus button at x 188..219.
@@ -580,7 +580,7 @@ TEST(WsSliderScaleMark, VerticalCountsFromTheBottom) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               CWsLibSetDefaultlValue();         // the widgets' picture files in NV
               harness::ExpectHeapBlocksLeft();  // the window core's, of destroyed windows
-              Rig r;
+              SliderRig r;
               ASSERT_TRUE(MakeSlider(r, SLIDE_STYLE_SCALE_MARK | SLIDE_STYLE_VERTICAL));
               Finger f(r);
               // The beam's top tick place (y = 36 + 2) is the maximum.
@@ -617,7 +617,7 @@ TEST(WsSliderSetting, SetRgbFindsTheHue) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               CWsLibSetDefaultlValue();         // the widgets' picture files in NV
               harness::ExpectHeapBlocksLeft();  // the window core's, of destroyed windows
-              Rig r;
+              SliderRig r;
               ASSERT_TRUE(MakeSlider(r, SLIDE_STYLE_SETTING_COLOR, 240, 40));
               EXPECT_TRUE(r.pSlide->SetSettingRGB(0xFF0000));
               EXPECT_EQ(r.pSlide->GetPos(), 59);
@@ -637,7 +637,7 @@ TEST(WsSliderSetting, IndicatorVariants) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               CWsLibSetDefaultlValue();         // the widgets' picture files in NV
               harness::ExpectHeapBlocksLeft();  // the window core's, of destroyed windows
-              Rig r;
+              SliderRig r;
               ASSERT_TRUE(MakeSlider(r, SLIDE_STYLE_SETTING_COLOR | SLIDE_STYLE_SETTING_INDICATOR,
                                      240, 40));
               const COLOR32 colours[] = {0xFFFFFF, 0x828282, 0x000000};
@@ -656,7 +656,7 @@ TEST(WsSliderSetting, ExtractedColourTakesPositionZero) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               CWsLibSetDefaultlValue();         // the widgets' picture files in NV
               harness::ExpectHeapBlocksLeft();  // the window core's, of destroyed windows
-              Rig r;
+              SliderRig r;
               ASSERT_TRUE(MakeSlider(
                   r, SLIDE_STYLE_SETTING_COLOR | SLIDE_STYLE_SETTING_EXTRACT_COLOR, 240, 40));
               EXPECT_EQ(r.pSlide->GetSettingRGB(), 0x00FFFFu);
@@ -672,7 +672,7 @@ TEST(WsSliderSetting, OpacityRunsFrom100To0InStepsOf5) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               CWsLibSetDefaultlValue();         // the widgets' picture files in NV
               harness::ExpectHeapBlocksLeft();  // the window core's, of destroyed windows
-              Rig r;
+              SliderRig r;
               ASSERT_TRUE(MakeSlider(r, SLIDE_STYLE_SETTING_OPACITY, 240, 40));
               EXPECT_EQ(r.pSlide->GetSettingOpacity(), 100);
               for (int p = 1; p <= 20; ++p) {
@@ -689,7 +689,7 @@ TEST(WsSliderSetting, BrightnessAroundTheSelectedColour) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               CWsLibSetDefaultlValue();         // the widgets' picture files in NV
               harness::ExpectHeapBlocksLeft();  // the window core's, of destroyed windows
-              Rig r;
+              SliderRig r;
               ASSERT_TRUE(MakeSlider(r, SLIDE_STYLE_SETTING_BRIGHTNESS, 240, 40));
               EXPECT_FALSE(r.pSlide->SetSettingRGB(0x3060C0));  // no hue search here
               EXPECT_EQ(r.pSlide->GetPos(), 20);
@@ -711,7 +711,7 @@ TEST(WsSliderSetting, GettersOfAnotherKindAreRefused) {
                                      "(m_pWindow->GetWindowStyle() & SLIDE_STYLE_SETTING_OPACITY)");
               capture::ExpectReports(ASSERTION_REQUIRE,
                                      "(m_pWindow->GetWindowStyle() & SLIDE_STYLE_SETTING_FONT)");
-              Rig r;
+              SliderRig r;
               ASSERT_TRUE(MakeSlider(r, SLIDE_STYLE_SETTING_COLOR, 240, 40));
               EXPECT_EQ(r.pSlide->GetSettingOpacity(), -1);
               EXPECT_EQ(r.pSlide->GetSettingFont(), -1);
@@ -729,7 +729,7 @@ TEST(WsSliderRange, EmptyRangePutsTheThumbAtTheOrigin) {
               for (INT32 style : {SLIDE_STYLE_TOUCH, SLIDE_STYLE_PROGRESS_BAR, SLIDE_STYLE_NORMAL,
                                   SLIDE_STYLE_BG_TRANSPARENT, SLIDE_STYLE_LCDBRIGHTNESS,
                                   SLIDE_STYLE_BG_BORDER | SLIDE_STYLE_TONE_VOLUME}) {
-                Rig r;
+                SliderRig r;
                 ASSERT_TRUE(MakeSlider(r, style));
                 Finger f(r);
                 ASSERT_TRUE(r.pSlide->SetRange(5, 5));
@@ -750,7 +750,7 @@ TEST(WsSliderRange, PositionOutsideTheRangeStaysOnTheTrack) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               CWsLibSetDefaultlValue();         // the widgets' picture files in NV
               harness::ExpectHeapBlocksLeft();  // the window core's, of destroyed windows
-              Rig r;
+              SliderRig r;
               ASSERT_TRUE(MakeSlider(r, SLIDE_STYLE_PROGRESS_BAR));
               ASSERT_TRUE(r.pSlide->SetRange(0, 10));
               r.pSlide->SetPos(10);

@@ -35,13 +35,13 @@ KnStopReason SkbRunRig(std::function<void()> body) {
   });
 }
 
-std::vector<MCHAR> W(const std::string& s) {
+std::vector<MCHAR> SoftkeyBarW(const std::string& s) {
   std::vector<MCHAR> w(s.begin(), s.end());
   w.push_back(0);
   return w;
 }
 
-std::string Narrow(const MCHAR* w) {
+std::string SoftkeyBarNarrow(const MCHAR* w) {
   std::string s;
   for (; *w != 0; ++w) s.push_back((char)*w);
   return s;
@@ -50,7 +50,7 @@ std::string Narrow(const MCHAR* w) {
 std::string KeyText(CWsMainSoftkey* bar, WsSoftKey k) {
   MCHAR buf[BUTTON_TEXT_LENGTH] = {};
   EXPECT_TRUE(bar->GetMainSoftKeyText(k, buf, BUTTON_TEXT_LENGTH));
-  return Narrow(buf);
+  return SoftkeyBarNarrow(buf);
 }
 
 // A 240 x 320 main window of the style on the default root; turned to
@@ -63,20 +63,20 @@ CWsMain* SkbNewMain(INT32 style, bool landscape = false) {
   return m;
 }
 
-void DestroyMain(CWsMain* m) {
+void SoftkeyBarDestroyMain(CWsMain* m) {
   if (m->GetDisplayDirection() != MAIN_DISPLAY_DIRECTION_VERTICAL)
     EXPECT_TRUE(m->SetDisplayDirection(MAIN_DISPLAY_DIRECTION_VERTICAL));
   EXPECT_TRUE(WmManagerDestroyWindow(Mgr(), m->GetHandle(), TRUE, FALSE));
 }
 
-void DrawAndShow(CWsMain* m) {
+void SoftkeyBarDrawAndShow(CWsMain* m) {
   Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
   Mgr()->ShowWindow(m->GetHandle());
 }
 
 constexpr WmRect kNone = {-1, -1, -1, -1};
 
-bool SameRect(const WmRect& a, const WmRect& b) {
+bool SoftkeyBarSameRect(const WmRect& a, const WmRect& b) {
   return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
@@ -154,15 +154,15 @@ void ExpectGeometry(const GeometryCase& c) {
   CWsMainSoftkey* bar = m->GetMainSoftkeyWindow();
   ASSERT_NE(bar, nullptr);
   EXPECT_STREQ(bar->GetClassName(), "CWsMainSoftkey");
-  EXPECT_TRUE(SameRect(bar->GetWindowRect(), c.bar)) << Str(bar->GetWindowRect());
+  EXPECT_TRUE(SoftkeyBarSameRect(bar->GetWindowRect(), c.bar)) << Str(bar->GetWindowRect());
   for (int k = 0; k < MAIN_SOFTKEY_COUNT_MAX; ++k) {
     CWsSoftkey* key = bar->GetSoftkey((WsSoftKey)k);
-    if (SameRect(c.keys[k], kNone)) {
+    if (SoftkeyBarSameRect(c.keys[k], kNone)) {
       EXPECT_EQ(key, nullptr) << "key " << k;
       continue;
     }
     ASSERT_NE(key, nullptr) << "key " << k;
-    EXPECT_TRUE(SameRect(key->GetWindowRect(), c.keys[k]))
+    EXPECT_TRUE(SoftkeyBarSameRect(key->GetWindowRect(), c.keys[k]))
         << "key " << k << " " << Str(key->GetWindowRect());
     EXPECT_EQ(key->GetSoftkeyType(), (WsSoftKey)k);
     EXPECT_EQ(key->GetKeyCode(), VK_HP_BUTTON1 + k);
@@ -170,7 +170,7 @@ void ExpectGeometry(const GeometryCase& c) {
   }
   EXPECT_EQ(bar->GetEnabledSoftkey(), 15);
   EXPECT_EQ(bar->GetSoftkeyCount(), 0);
-  DestroyMain(m);
+  SoftkeyBarDestroyMain(m);
 }
 
 TEST(WsSoftkeyBar, GeometryPortraitAndLandscape) {
@@ -186,14 +186,14 @@ TEST(WsSoftkeyBar, TurnsWithItsMainWindow) {
               ASSERT_NE(m, nullptr);
               CWsMainSoftkey* bar = m->GetMainSoftkeyWindow();
               ASSERT_TRUE(m->SetDisplayDirection(MAIN_DISPLAY_DIRECTION_HORIZONTAL));
-              EXPECT_TRUE(SameRect(bar->GetWindowRect(), {0, 194, 320, 46}));
-              EXPECT_TRUE(SameRect(bar->GetSoftkey(MAIN_RIGHT_MOST_SOFT_KEY)->GetWindowRect(),
-                                   {240, 0, 80, 46}));
+              EXPECT_TRUE(SoftkeyBarSameRect(bar->GetWindowRect(), {0, 194, 320, 46}));
+              EXPECT_TRUE(SoftkeyBarSameRect(
+                  bar->GetSoftkey(MAIN_RIGHT_MOST_SOFT_KEY)->GetWindowRect(), {240, 0, 80, 46}));
               ASSERT_TRUE(m->SetDisplayDirection(MAIN_DISPLAY_DIRECTION_VERTICAL));
-              EXPECT_TRUE(SameRect(bar->GetWindowRect(), {0, 274, 240, 46}));
-              EXPECT_TRUE(SameRect(bar->GetSoftkey(MAIN_RIGHT_MOST_SOFT_KEY)->GetWindowRect(),
-                                   {180, 0, 60, 46}));
-              DestroyMain(m);
+              EXPECT_TRUE(SoftkeyBarSameRect(bar->GetWindowRect(), {0, 274, 240, 46}));
+              EXPECT_TRUE(SoftkeyBarSameRect(
+                  bar->GetSoftkey(MAIN_RIGHT_MOST_SOFT_KEY)->GetWindowRect(), {180, 0, 60, 46}));
+              SoftkeyBarDestroyMain(m);
             }));
 }
 
@@ -207,7 +207,7 @@ TEST(WsSoftkeyBar, CreateRefusesAParentThatIsNotAMainWindow) {
               EXPECT_FALSE(CWsMainSoftkey::CalcMainSoftkeyWindowRect(
                   MAIN_STYLE_SOFTKEY, m->GetMainSoftkeyWindow(), &r));
               EXPECT_FALSE(CWsMainSoftkey::CalcMainSoftkeyWindowRect(MAIN_STYLE_NORMAL, m, &r));
-              DestroyMain(m);
+              SoftkeyBarDestroyMain(m);
             }));
 }
 
@@ -292,7 +292,7 @@ TEST(WsSoftkeyBar, VisibleKeySets) {
                 EXPECT_EQ(bar->GetEnabledSoftkey(), c.enabledAfter);
                 for (int k = 0; k < 4; ++k)
                   EXPECT_EQ(bar->GetSoftkey((WsSoftKey)k)->GetWindowRect().w, c.w[k]);
-                DestroyMain(m);
+                SoftkeyBarDestroyMain(m);
               }
             }));
 }
@@ -306,18 +306,19 @@ TEST(WsSoftkeyBar, BackKeyRules) {
         ASSERT_NE(m, nullptr);
         CWsMainSoftkey* bar = m->GetMainSoftkeyWindow();
         EXPECT_FALSE(bar->GetBackSoftkeyVisible());
-        EXPECT_TRUE(bar->SetMainSoftKeyText(MAIN_RIGHT_MOST_SOFT_KEY, W("Back").data()));
+        EXPECT_TRUE(bar->SetMainSoftKeyText(MAIN_RIGHT_MOST_SOFT_KEY, SoftkeyBarW("Back").data()));
         EXPECT_TRUE(bar->SetBackSoftkeyVisible(TRUE));
         // The fourth key's texts are the system's now.
-        EXPECT_FALSE(bar->SetMainSoftKeyText(MAIN_RIGHT_MOST_SOFT_KEY, W("Exit").data()));
+        EXPECT_FALSE(bar->SetMainSoftKeyText(MAIN_RIGHT_MOST_SOFT_KEY, SoftkeyBarW("Exit").data()));
         EXPECT_EQ(KeyText(bar, MAIN_RIGHT_MOST_SOFT_KEY), "Back");
         EXPECT_EQ(WsLines("WsSetMainSoftKeyText:  button4 can be used as BACK KEY!!!!\n").size(),
                   1u);
-        EXPECT_FALSE(bar->SetMainSoftKeyReservedText(MAIN_RIGHT_MOST_SOFT_KEY, W("Exit").data()));
+        EXPECT_FALSE(
+            bar->SetMainSoftKeyReservedText(MAIN_RIGHT_MOST_SOFT_KEY, SoftkeyBarW("Exit").data()));
         EXPECT_EQ(WsLines("SetMainSoftKeyReservedText:  button4 can be used as BACK KEY").size(),
                   1u);
         // The other keys are the application's.
-        EXPECT_TRUE(bar->SetMainSoftKeyText(MAIN_RIGHT_SOFT_KEY, W("Done").data()));
+        EXPECT_TRUE(bar->SetMainSoftKeyText(MAIN_RIGHT_SOFT_KEY, SoftkeyBarW("Done").data()));
         EXPECT_EQ(KeyText(bar, MAIN_RIGHT_SOFT_KEY), "Done");
         // Asking for the fourth key is refused with a line, and it
         // stays at the right edge.
@@ -325,8 +326,8 @@ TEST(WsSoftkeyBar, BackKeyRules) {
             bar->ReshapeSoftkey(MAIN_LEFT_SOFT_KEY_ENABLE | MAIN_RIGHT_MOST_SOFT_KEY_ENABLE));
         EXPECT_EQ(bar->GetEnabledSoftkey(), MAIN_LEFT_SOFT_KEY_ENABLE);
         EXPECT_GE(WsLines("APP should not set the fourth softkey").size(), 1u);
-        EXPECT_TRUE(
-            SameRect(bar->GetSoftkey(MAIN_RIGHT_MOST_SOFT_KEY)->GetWindowRect(), {180, 0, 60, 46}));
+        EXPECT_TRUE(SoftkeyBarSameRect(bar->GetSoftkey(MAIN_RIGHT_MOST_SOFT_KEY)->GetWindowRect(),
+                                       {180, 0, 60, 46}));
         // The default layout clears the flags and enables every key.
         bar->SetSupportExpandedBackKeyTouchArea(TRUE);
         EXPECT_TRUE(bar->EnableMainSoftKey(MAIN_MID_SOFT_KEY, FALSE));
@@ -336,9 +337,9 @@ TEST(WsSoftkeyBar, BackKeyRules) {
         EXPECT_FALSE(bar->GetSupportExpandedBackKeyTouchArea());
         EXPECT_TRUE(bar->IsMainSoftKeyEnabled(MAIN_MID_SOFT_KEY));
         EXPECT_EQ(bar->GetEnabledSoftkey(), MAIN_LEFT_SOFT_KEY_ENABLE);
-        EXPECT_TRUE(bar->SetMainSoftKeyText(MAIN_RIGHT_MOST_SOFT_KEY, W("Exit").data()));
+        EXPECT_TRUE(bar->SetMainSoftKeyText(MAIN_RIGHT_MOST_SOFT_KEY, SoftkeyBarW("Exit").data()));
         EXPECT_EQ(KeyText(bar, MAIN_RIGHT_MOST_SOFT_KEY), "Exit");
-        DestroyMain(m);
+        SoftkeyBarDestroyMain(m);
       }));
 }
 
@@ -351,26 +352,26 @@ TEST(WsSoftkeyBar, TextsAreBoundedBothWays) {
         ASSERT_NE(m, nullptr);
         CWsMainSoftkey* bar = m->GetMainSoftkeyWindow();
         const std::string t29(29, 'a'), t30(30, 'b');
-        EXPECT_TRUE(bar->SetMainSoftKeyText(MAIN_LEFT_SOFT_KEY, W(t29).data()));
-        EXPECT_FALSE(bar->SetMainSoftKeyText(MAIN_LEFT_SOFT_KEY, W(t30).data()));
+        EXPECT_TRUE(bar->SetMainSoftKeyText(MAIN_LEFT_SOFT_KEY, SoftkeyBarW(t29).data()));
+        EXPECT_FALSE(bar->SetMainSoftKeyText(MAIN_LEFT_SOFT_KEY, SoftkeyBarW(t30).data()));
         EXPECT_EQ(KeyText(bar, MAIN_LEFT_SOFT_KEY), t29);
         // A small buffer gets a cut, terminated copy and nothing past it.
         MCHAR small[6];
         for (MCHAR& c : small) c = 0x7777;
         EXPECT_TRUE(bar->GetMainSoftKeyText(MAIN_LEFT_SOFT_KEY, small, 5));
-        EXPECT_EQ(Narrow(small), "aaaa");
+        EXPECT_EQ(SoftkeyBarNarrow(small), "aaaa");
         EXPECT_EQ(small[5], 0x7777);
-        EXPECT_TRUE(bar->SetMainSoftKeyReservedText(MAIN_MID_SOFT_KEY, W("Hold").data()));
+        EXPECT_TRUE(bar->SetMainSoftKeyReservedText(MAIN_MID_SOFT_KEY, SoftkeyBarW("Hold").data()));
         EXPECT_TRUE(bar->GetMainSoftKeyReservedText(MAIN_MID_SOFT_KEY, small, 3));
-        EXPECT_EQ(Narrow(small), "Ho");
+        EXPECT_EQ(SoftkeyBarNarrow(small), "Ho");
         // A key outside 0..3 is the REQUIRE report and FALSE.
         capture::ExpectReports(ASSERTION_REQUIRE, "softkey>=0 && softkey<MAIN_SOFTKEY_COUNT_MAX");
-        EXPECT_FALSE(bar->SetMainSoftKeyText((WsSoftKey)4, W("x").data()));
+        EXPECT_FALSE(bar->SetMainSoftKeyText((WsSoftKey)4, SoftkeyBarW("x").data()));
         EXPECT_EQ(bar->GetMainSoftKeyStyle((WsSoftKey)4), MAIN_SOFTKEY_STYLE_INVALID);
         EXPECT_EQ(
             ReportsWith(ASSERTION_REQUIRE, "softkey>=0 && softkey<MAIN_SOFTKEY_COUNT_MAX").size(),
             2u);
-        DestroyMain(m);
+        SoftkeyBarDestroyMain(m);
       }));
 }
 
@@ -398,7 +399,7 @@ TEST(WsSoftkeyBar, WholeBarSettingsReachEveryKey) {
               EXPECT_TRUE(bar->SetMainSoftKeyStyle(MAIN_MID_SOFT_KEY, MAIN_SOFTKEY_STYLE_POPUP));
               EXPECT_EQ(bar->GetMainSoftKeyStyle(MAIN_MID_SOFT_KEY), MAIN_SOFTKEY_STYLE_POPUP);
               EXPECT_EQ(bar->GetMainSoftKeyShowState(), WINDOW_STATE_SHOW);
-              DestroyMain(m);
+              SoftkeyBarDestroyMain(m);
             }));
 }
 
@@ -439,18 +440,18 @@ TEST(WsSoftkeyBar, LockFaces) {
           CWsMainSoftkey* bar = m->GetMainSoftkeyWindow();
           const char* texts[4] = {"Menu", "Select", "Back", "Exit"};
           for (int k = 0; k < 4; ++k) {
-            ASSERT_TRUE(bar->SetMainSoftKeyText((WsSoftKey)k, W(texts[k]).data()));
+            ASSERT_TRUE(bar->SetMainSoftKeyText((WsSoftKey)k, SoftkeyBarW(texts[k]).data()));
             ASSERT_TRUE(bar->SetMainSoftKeyBitmap((WsSoftKey)k, nullptr, &icon, nullptr, &icon));
           }
           // Unlocked: the application's faces stay.
-          DrawAndShow(m);
+          SoftkeyBarDrawAndShow(m);
           EXPECT_EQ(KeyText(bar, MAIN_MID_SOFT_KEY), "Select");
           const size_t linesBefore = WsLines("setMainSoftkeyLockSettings\n").size();
           KeySetLockStatus(c.keyLock);
           KeySetTouchCoverLockStatus(c.touchCoverLock);
           CWsLibSetKeypadLock(1);
           ASSERT_EQ(CWsLibGetKeypadLock(), c.lock);
-          DrawAndShow(m);
+          SoftkeyBarDrawAndShow(m);
           EXPECT_EQ(WsLines("setMainSoftkeyLockSettings\n").size(), linesBefore + 1);
           for (int k = 0; k < 4; ++k) {
             EXPECT_EQ(KeyText(bar, (WsSoftKey)k), c.text[k]) << "key " << k;
@@ -468,7 +469,7 @@ TEST(WsSoftkeyBar, LockFaces) {
           KeySetLockStatus(0);
           KeySetTouchCoverLockStatus(0);
           CWsLibSetKeypadLock(WS_KEYLOCK_NONE);
-          DestroyMain(m);
+          SoftkeyBarDestroyMain(m);
         }
       }));
 }
@@ -483,7 +484,7 @@ TEST(WsSoftkeyBar, ThemePicturesFollowTheThemeAndAMissingFile) {
               CWsMain* m = SkbNewMain(MAIN_STYLE_SOFTKEY);
               ASSERT_NE(m, nullptr);
               CWsMainSoftkey* bar = m->GetMainSoftkeyWindow();
-              DrawAndShow(m);
+              SoftkeyBarDrawAndShow(m);
               const WmBitmap* black = bar->GetSoftKeyBgBitmap();
               ASSERT_NE(black, nullptr);
               ASSERT_NE(bar->GetSoftKeyContainerBgBitmap(), nullptr);
@@ -492,7 +493,7 @@ TEST(WsSoftkeyBar, ThemePicturesFollowTheThemeAndAMissingFile) {
                 EXPECT_EQ(bar->GetSoftkey((WsSoftKey)k)->GetSoftKeyBg(), black);
 
               ASSERT_TRUE(NvSetInt(NV_SI_MY_THEME_STYLE, NV_SI_MY_THEME_TYPE_WHITE));
-              DrawAndShow(m);
+              SoftkeyBarDrawAndShow(m);
               const WmBitmap* white = bar->GetSoftKeyBgBitmap();
               ASSERT_NE(white, nullptr);
               const COLOR whiteTop = static_cast<const COLOR*>(white->pBits)[0];
@@ -500,14 +501,14 @@ TEST(WsSoftkeyBar, ThemePicturesFollowTheThemeAndAMissingFile) {
               EXPECT_GT(whiteTop & 0x1F, blackTop & 0x1F);  // the white set is lighter
               // Without the theme background the white pictures are not used.
               m->SetMainThemeBgEnable(FALSE);
-              DrawAndShow(m);
+              SoftkeyBarDrawAndShow(m);
               EXPECT_EQ(static_cast<const COLOR*>(bar->GetSoftKeyBgBitmap()->pBits)[0], blackTop);
               m->SetMainThemeBgEnable(TRUE);
               ASSERT_TRUE(NvSetInt(NV_SI_MY_THEME_STYLE, 0));
 
               const std::string longName(NV_STR_LEN_MAX - 1, 'n');
               ASSERT_TRUE(NvSetString(NV_SI_WINSET_MAIN_BITMAP_FILE, longName.c_str()));
-              DrawAndShow(m);
+              SoftkeyBarDrawAndShow(m);
               EXPECT_EQ(bar->GetSoftKeyBgBitmap(), nullptr);
               EXPECT_EQ(bar->GetSoftKeyPressedBitmap(), nullptr);
               EXPECT_EQ(bar->GetSoftKeyContainerBgBitmap(), nullptr);
@@ -515,7 +516,7 @@ TEST(WsSoftkeyBar, ThemePicturesFollowTheThemeAndAMissingFile) {
                 EXPECT_EQ(bar->GetSoftkey((WsSoftKey)k)->GetSoftKeyBg(), nullptr);
                 EXPECT_EQ(bar->GetSoftkey((WsSoftKey)k)->GetPressedBg(), nullptr);
               }
-              DestroyMain(m);
+              SoftkeyBarDestroyMain(m);
             }));
 }
 
@@ -538,7 +539,7 @@ TEST(WsSoftkeyBar, StyleSetColoursTheKeys) {
               CWsMain* m = SkbNewMain(MAIN_STYLE_SOFTKEY);
               ASSERT_NE(m, nullptr);
               CWsMainSoftkey* bar = m->GetMainSoftkeyWindow();
-              DrawAndShow(m);
+              SoftkeyBarDrawAndShow(m);
               CWsSoftkey* key = bar->GetSoftkey(MAIN_LEFT_SOFT_KEY);
               EXPECT_EQ(key->GetFgColor(), RGB32toRGB555(0x20C040));
               BOOL outline = FALSE;
@@ -552,15 +553,15 @@ TEST(WsSoftkeyBar, StyleSetColoursTheKeys) {
               // exact colour when the set's background is fixed.
               EXPECT_EQ(key->GetBgColor(), RGB32toRGB555(0x3366FF));
               ASSERT_TRUE(set->SetCustomData(0, 1));
-              DrawAndShow(m);
+              SoftkeyBarDrawAndShow(m);
               EXPECT_EQ(key->GetBgColor(), RGB32toRGB565(0x3366FF));
               // Plain text style: no outline.
               CWsStyleSetItem* item = set->GetItem(WS_STYLE_SOFTKEY_TEXT);
               item->SetTextStyle(WS_TEXT_STYLE_BOLD);
-              DrawAndShow(m);
+              SoftkeyBarDrawAndShow(m);
               ASSERT_TRUE(key->GetTextOutline(&outline, &outlineColor));
               EXPECT_FALSE(outline);
-              DestroyMain(m);
+              SoftkeyBarDestroyMain(m);
               manager->pCurrentStyleSet = before;
               delete set;
             }));
@@ -571,7 +572,7 @@ TEST(WsSoftkeyBar, StyleSetColoursTheKeys) {
 void SetTexts(CWsMainSoftkey* bar) {
   const char* texts[4] = {"Menu", "Select", "Back", "Exit"};
   for (int k = 0; k < 4; ++k)
-    ASSERT_TRUE(bar->SetMainSoftKeyText((WsSoftKey)k, W(texts[k]).data()));
+    ASSERT_TRUE(bar->SetMainSoftKeyText((WsSoftKey)k, SoftkeyBarW(texts[k]).data()));
 }
 
 TEST(WsSoftkeyBar, GoldenPortraitFourKeys) {
@@ -579,13 +580,13 @@ TEST(WsSoftkeyBar, GoldenPortraitFourKeys) {
               CWsMain* m = SkbNewMain(MAIN_STYLE_SOFTKEY | MAIN_STYLE_INDICATOR | MAIN_STYLE_TITLE);
               ASSERT_NE(m, nullptr);
               SetTexts(m->GetMainSoftkeyWindow());
-              DrawAndShow(m);
+              SoftkeyBarDrawAndShow(m);
               // The theme's pictures of the four-key layout are loaded.
               EXPECT_NE(m->GetMainSoftkeyWindow()->GetSoftKeyBgBitmap(), nullptr);
               EXPECT_NE(m->GetMainSoftkeyWindow()->GetSoftKeyPressedBitmap(), nullptr);
               EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/softkey_bar_portrait.png"));
               SnapPanel("softkey_bar_portrait");
-              DestroyMain(m);
+              SoftkeyBarDestroyMain(m);
             }));
 }
 
@@ -597,10 +598,10 @@ TEST(WsSoftkeyBar, GoldenTwoKeysUseTheirOwnPictures) {
         CWsMainSoftkey* bar = m->GetMainSoftkeyWindow();
         SetTexts(bar);
         ASSERT_TRUE(bar->ReshapeSoftkey(MAIN_LEFT_SOFT_KEY_ENABLE | MAIN_RIGHT_SOFT_KEY_ENABLE));
-        DrawAndShow(m);
+        SoftkeyBarDrawAndShow(m);
         EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/softkey_bar_two_keys.png"));
         SnapPanel("softkey_bar_two_keys");
-        DestroyMain(m);
+        SoftkeyBarDestroyMain(m);
       }));
 }
 
@@ -611,11 +612,11 @@ TEST(WsSoftkeyBar, GoldenLandscape) {
               CWsMainSoftkey* bar = m->GetMainSoftkeyWindow();
               SetTexts(bar);
               ASSERT_TRUE(bar->ReshapeSoftkey(7));
-              DrawAndShow(m);
+              SoftkeyBarDrawAndShow(m);
               ASSERT_NE(m->GetMainFrameGC(), -1);
               EXPECT_TRUE(GcMatches(GOLDEN_DIR "/softkey_bar_landscape.png", m->GetMainFrameGC(),
                                     320, 240));
-              DestroyMain(m);
+              SoftkeyBarDestroyMain(m);
             }));
 }
 

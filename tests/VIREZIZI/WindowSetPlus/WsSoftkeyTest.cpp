@@ -27,7 +27,7 @@ using namespace wstest;
 // history (blocks that live on): each case declares them. The widget
 // profile (bitmap file names among it) is written to NV first, as the
 // handset's start does.
-KnStopReason RunRig(std::function<void()> body) {
+KnStopReason SoftkeyRunRig(std::function<void()> body) {
   return RunWidgetRig([&] {
     harness::ExpectHeapBlocksLeft();
     CWsLibSetDefaultlValue();
@@ -70,7 +70,7 @@ std::vector<std::pair<UINT16, ULONG>> SoftkeyNotes(const NotifySpy& spy) {
 
 // A portrait main window with soft keys (bar at y 274, keys 60 wide), a
 // focused child that records key events, and a notify spy on the main.
-struct Screen {
+struct SoftkeyScreen {
   NotifySpy spy;
   KeySpy keys;
   CWsMain* main = nullptr;
@@ -123,8 +123,8 @@ const ReleaseCase kReleases[] = {
 };
 
 TEST(WsSoftkey, ReleaseCountsWithin19PixelsAndNotAt20) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
-              Screen s;
+  EXPECT_EQ(KN_STOP_IDLE, SoftkeyRunRig([] {
+              SoftkeyScreen s;
               s.Open();
               for (const ReleaseCase& c : kReleases) {
                 SCOPED_TRACE(c.name);
@@ -144,8 +144,8 @@ TEST(WsSoftkey, ReleaseCountsWithin19PixelsAndNotAt20) {
 }
 
 TEST(WsSoftkey, AcceptedPointsOfAKey) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
-              Screen s;
+  EXPECT_EQ(KN_STOP_IDLE, SoftkeyRunRig([] {
+              SoftkeyScreen s;
               s.Open();
               const CWsSoftkey* k = s.bar->GetSoftkey(MAIN_MID_SOFT_KEY);
               EXPECT_TRUE(k->IsAcceptedPoint(-19, 10));
@@ -161,8 +161,8 @@ TEST(WsSoftkey, AcceptedPointsOfAKey) {
 // ---- Long press -------------------------------------------------------------------------------
 
 TEST(WsSoftkey, LongPressThenReleaseNotifiesAndSendsTheThreeKeyEvents) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
-              Screen s;
+  EXPECT_EQ(KN_STOP_IDLE, SoftkeyRunRig([] {
+              SoftkeyScreen s;
               s.Open();
               ASSERT_TRUE(s.bar->SetMainSoftkeyUserState(MAIN_MID_SOFT_KEY, 77));
               wminput::Gesture g;
@@ -193,8 +193,8 @@ TEST(WsSoftkey, LongPressThenReleaseNotifiesAndSendsTheThreeKeyEvents) {
 }
 
 TEST(WsSoftkey, ShortTapSendsPressedAndReleasedOnly) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
-              Screen s;
+  EXPECT_EQ(KN_STOP_IDLE, SoftkeyRunRig([] {
+              SoftkeyScreen s;
               s.Open();
               ASSERT_TRUE(s.bar->SetMainSoftkeyUserState(MAIN_LEFT_SOFT_KEY, -5));
               wminput::Gesture g;
@@ -207,8 +207,8 @@ TEST(WsSoftkey, ShortTapSendsPressedAndReleasedOnly) {
 }
 
 TEST(WsSoftkey, KeyEventsSwitchedOffLeaveTheNotifications) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
-              Screen s;
+  EXPECT_EQ(KN_STOP_IDLE, SoftkeyRunRig([] {
+              SoftkeyScreen s;
               s.Open();
               ASSERT_TRUE(s.bar->SetSendKeyEventForTouchReleased(FALSE));
               wminput::Gesture g;
@@ -226,8 +226,8 @@ TEST(WsSoftkey, KeyEventsSwitchedOffLeaveTheNotifications) {
 // ------------------------------------------------------------
 
 TEST(WsSoftkey, BackKeyTouchPlaysTheBackSoundAndStillReleases) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
-              Screen s;
+  EXPECT_EQ(KN_STOP_IDLE, SoftkeyRunRig([] {
+              SoftkeyScreen s;
               s.Open();
               ASSERT_TRUE(s.bar->SetBackSoftkeyVisible(TRUE));
               wminput::Gesture g;
@@ -248,8 +248,8 @@ TEST(WsSoftkey, BackKeyTouchPlaysTheBackSoundAndStillReleases) {
 }
 
 TEST(WsSoftkey, ThirdKeyMappedToClearPlaysTheClearKeySound) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
-              Screen s;
+  EXPECT_EQ(KN_STOP_IDLE, SoftkeyRunRig([] {
+              SoftkeyScreen s;
               s.Open();
               ASSERT_TRUE(AmSetKeyMapping(VK_HP_BUTTON3, VK_HP_CLEAR));
               wminput::Gesture g;
@@ -271,8 +271,8 @@ TEST(WsSoftkey, ThirdKeyMappedToClearPlaysTheClearKeySound) {
 }
 
 TEST(WsSoftkey, KeyReshapedAwayIgnoresItsRelease) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
-              Screen s;
+  EXPECT_EQ(KN_STOP_IDLE, SoftkeyRunRig([] {
+              SoftkeyScreen s;
               s.Open();
               CWsSoftkey* mid = s.bar->GetSoftkey(MAIN_MID_SOFT_KEY);
               ASSERT_NE(mid, nullptr);
@@ -293,8 +293,8 @@ TEST(WsSoftkey, KeyReshapedAwayIgnoresItsRelease) {
 }
 
 TEST(WsSoftkey, DisablingTheMidKeyDropsItsBitmaps) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
-              Screen s;
+  EXPECT_EQ(KN_STOP_IDLE, SoftkeyRunRig([] {
+              SoftkeyScreen s;
               s.Open();
               WmBitmap icon = {};
               COLOR px[4] = {0x07E0, 0x07E0, 0x07E0, 0x07E0};
@@ -322,8 +322,8 @@ TEST(WsSoftkey, DisablingTheMidKeyDropsItsBitmaps) {
 // ---- Pressed look ----------------------------------------------------------------------------
 
 TEST(WsSoftkey, GoldenPressedKey) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
-              Screen s;
+  EXPECT_EQ(KN_STOP_IDLE, SoftkeyRunRig([] {
+              SoftkeyScreen s;
               s.Open();
               const char* texts[4] = {"Menu", "Select", "Back", "Exit"};
               for (int k = 0; k < 4; ++k) {

@@ -24,7 +24,7 @@ namespace {
 using namespace wstest;
 using wswidgettest::WidgetNewMain;
 
-std::vector<MCHAR> Text(const std::string& s) {
+std::vector<MCHAR> SpinText(const std::string& s) {
   std::vector<MCHAR> out(s.size() + 1, 0);
   for (size_t i = 0; i < s.size(); ++i) out[i] = (MCHAR)(unsigned char)s[i];
   return out;
@@ -59,7 +59,7 @@ struct Fixture {
     spin = CWsSpin::Create(main, style, 0, y, 240, &app);
     if (spin == nullptr) return;
     h = spin->GetHandle();
-    for (const char* s : items) spin->AddTextItem(Text(s).data());
+    for (const char* s : items) spin->AddTextItem(SpinText(s).data());
   }
   void Focus() { Mgr()->_SetFocusWindow(h, __FILE__, __LINE__); }
   void Show() {
@@ -107,11 +107,11 @@ TEST(WsSpin, AFiftyFirstItemIsRefused) {
               Fixture f(SPIN_STYLE_TITLE_NONE, {});
               ASSERT_NE(f.spin, nullptr);
               for (int i = 0; i < SPIN_ITEM_NUM_MAX; ++i)
-                ASSERT_TRUE(f.spin->AddTextItem(Text("item " + std::to_string(i)).data()));
-              EXPECT_FALSE(f.spin->AddTextItem(Text("51st").data()));
-              EXPECT_FALSE(f.spin->AddItem(Text("51st").data(), nullptr, nullptr));
-              EXPECT_FALSE(f.spin->InsertTextItem(0, Text("51st").data()));
-              EXPECT_FALSE(f.spin->InsertItem(3, Text("51st").data(), nullptr, nullptr));
+                ASSERT_TRUE(f.spin->AddTextItem(SpinText("item " + std::to_string(i)).data()));
+              EXPECT_FALSE(f.spin->AddTextItem(SpinText("51st").data()));
+              EXPECT_FALSE(f.spin->AddItem(SpinText("51st").data(), nullptr, nullptr));
+              EXPECT_FALSE(f.spin->InsertTextItem(0, SpinText("51st").data()));
+              EXPECT_FALSE(f.spin->InsertItem(3, SpinText("51st").data(), nullptr, nullptr));
               EXPECT_EQ(f.spin->GetItemCount(), SPIN_ITEM_NUM_MAX);
               EXPECT_FALSE(WsLines("Exceed the maximum number of items. (Max Item: 50)").empty());
               MCHAR buf[SPIN_TEXT_SIZE] = {};
@@ -127,21 +127,21 @@ TEST(WsSpin, A151CharacterTextIsStoredAs150WithFalseOrRefused) {
         Fixture f(SPIN_STYLE_TITLE_NONE, {"short"});
         ASSERT_NE(f.spin, nullptr);
         const std::string longText(151, 'x');
-        EXPECT_FALSE(f.spin->AddItem(Text(longText).data(), nullptr, nullptr));
+        EXPECT_FALSE(f.spin->AddItem(SpinText(longText).data(), nullptr, nullptr));
         ASSERT_EQ(f.spin->GetItemCount(), 2);
         MCHAR buf[SPIN_TEXT_SIZE] = {};
         ASSERT_TRUE(f.spin->GetTextItem(1, buf));
         EXPECT_EQ(WmStrlen(buf), 150);
         // AddTextItem and InsertTextItem refuse it and add nothing.
-        EXPECT_FALSE(f.spin->AddTextItem(Text(longText).data()));
-        EXPECT_FALSE(f.spin->InsertTextItem(0, Text(longText).data()));
+        EXPECT_FALSE(f.spin->AddTextItem(SpinText(longText).data()));
+        EXPECT_FALSE(f.spin->InsertTextItem(0, SpinText(longText).data()));
         EXPECT_EQ(f.spin->GetItemCount(), 2);
         // SetTextItem cuts it too.
-        EXPECT_FALSE(f.spin->SetTextItem(0, Text(longText).data()));
+        EXPECT_FALSE(f.spin->SetTextItem(0, SpinText(longText).data()));
         ASSERT_TRUE(f.spin->GetTextItem(0, buf));
         EXPECT_EQ(WmStrlen(buf), 150);
         // 150 characters are fine.
-        EXPECT_TRUE(f.spin->AddTextItem(Text(std::string(150, 'y')).data()));
+        EXPECT_TRUE(f.spin->AddTextItem(SpinText(std::string(150, 'y')).data()));
         EXPECT_FALSE(WsLines("CWsSpin::AddItem : Exceed the maximum length of text string. (length "
                              "limit : 150)")
                          .empty());
@@ -259,7 +259,7 @@ TEST(WsSpin, ALongTextScrollsTwoPixelsEveryTwoHundredMillisecondsWhileFocused) {
               // Losing the focus stops it.
               CWsSpin* other = CWsSpin::Create(f.main, SPIN_STYLE_TITLE_NONE, 0, 200, 240);
               ASSERT_NE(other, nullptr);
-              other->AddTextItem(Text("x").data());
+              other->AddTextItem(SpinText("x").data());
               Mgr()->_SetFocusWindow(other->GetHandle(), __FILE__, __LINE__);
               EXPECT_FALSE(f.spin->IsFocused());
               // The next expiry sees the spin unfocused: the text returns
@@ -277,11 +277,11 @@ TEST(WsSpin, TitleRules) {
               harness::ExpectHeapBlocksLeft();
               Fixture none(SPIN_STYLE_TITLE_NONE, {"a"});
               ASSERT_NE(none.spin, nullptr);
-              EXPECT_FALSE(none.spin->SetTitle(Text("t").data()));
+              EXPECT_FALSE(none.spin->SetTitle(SpinText("t").data()));
               Fixture top(SPIN_STYLE_TITLE_TOP, {"a"}, 120);
               ASSERT_NE(top.spin, nullptr);
-              EXPECT_TRUE(top.spin->SetTitle(Text("Ring tone").data()));
-              EXPECT_FALSE(top.spin->SetTitle(Text(std::string(128, 't')).data()));
+              EXPECT_TRUE(top.spin->SetTitle(SpinText("Ring tone").data()));
+              EXPECT_FALSE(top.spin->SetTitle(SpinText(std::string(128, 't')).data()));
               EXPECT_EQ(SysGetLastError(), (UINT32)((3 << 16) | MID_WINSET));
               MCHAR buf[SPIN_TITLE_SIZE] = {};
               ASSERT_TRUE(top.spin->GetTitle(buf));
@@ -319,7 +319,7 @@ TEST(WsSpinCalendar, AStepReportsTheUnchangedIndexWithTheArrowMarked) {
               ASSERT_NE(s, nullptr);
               ASSERT_NE(dynamic_cast<CWsSpinCalendar*>(s), nullptr);
               probe.spin = s;
-              s->AddTextItem(Text("March 2026").data());
+              s->AddTextItem(SpinText("March 2026").data());
               Mgr()->_SetFocusWindow(s->GetHandle(), __FILE__, __LINE__);
               Stroke(VK_HP_RIGHT);
               Stroke(VK_HP_LEFT);
@@ -465,8 +465,8 @@ TEST(WsSpin, AListenerMayDestroyTheSpinWhileItSteps) {
               CWsSpin* s = CWsSpin::Create(main, SPIN_STYLE_TITLE_NONE, 0, 60, 240, &app);
               ASSERT_NE(s, nullptr);
               const HWIN h = s->GetHandle();
-              s->AddTextItem(Text("a").data());
-              s->AddTextItem(Text("b").data());
+              s->AddTextItem(SpinText("a").data());
+              s->AddTextItem(SpinText("b").data());
               Mgr()->_SetFocusWindow(h, __FILE__, __LINE__);
               Stroke(VK_HP_RIGHT);
               EXPECT_FALSE(Mgr()->IsWindowValid(h));
@@ -491,9 +491,9 @@ TEST(WsSpinGolden, LooksOfThePlainSpin) {
               for (const Row& r : rows) {
                 CWsSpin* s = CWsSpin::Create(main, r.style, 0, r.y, 240);
                 ASSERT_NE(s, nullptr);
-                s->AddTextItem(Text("Morning bells").data());
-                s->AddTextItem(Text("Chimes").data());
-                if (r.title != nullptr) s->SetTitle(Text(r.title).data());
+                s->AddTextItem(SpinText("Morning bells").data());
+                s->AddTextItem(SpinText("Chimes").data());
+                if (r.title != nullptr) s->SetTitle(SpinText(r.title).data());
                 s->SetTextColorItem(0, 0xFFE0);
                 spins.push_back(s);
               }
@@ -512,7 +512,7 @@ TEST(WsSpinGolden, LooksOfTheVariants) {
               const HWIN main = WidgetNewMain();
               CWsSpin* cal = CWsSpin::Create(main, SPIN_STYLE_TITLE_CALENDAR, 0, 10, 240);
               ASSERT_NE(cal, nullptr);
-              cal->AddTextItem(Text("March 2026").data());
+              cal->AddTextItem(SpinText("March 2026").data());
               // Window colour overrides that stand out from the theme's.
               cal->SetColorConfig(WS_COLOR_SPIN_CALENDAR_UNFOCUSED_TEXT, 0xFFE0);
               auto* col = dynamic_cast<CWsSpinItemColor*>(
@@ -525,9 +525,9 @@ TEST(WsSpinGolden, LooksOfTheVariants) {
               auto* wiz = dynamic_cast<CWsSpinSetupWizard*>(
                   CWsSpin::Create(main, SPIN_STYLE_SETUP_WIZARD, 0, 120, 240));
               ASSERT_NE(wiz, nullptr);
-              wiz->SetTitle(Text("Language").data());
-              wiz->SetTitleFocus(Text("Choose a language").data());
-              wiz->AddTextItem(Text("English").data());
+              wiz->SetTitle(SpinText("Language").data());
+              wiz->SetTitleFocus(SpinText("Choose a language").data());
+              wiz->AddTextItem(SpinText("English").data());
               wiz->SetColorConfig(WS_COLOR_EDITFIELD_FOCUS_INPUTBOX_LINE_TOP, 0x07FF);
               wiz->SetColorConfig(WS_COLOR_SPIN_UNFOCUSED_ITEM_TEXT, 0xFFE0);
               Mgr()->_SetFocusWindow(col->GetHandle(), __FILE__, __LINE__);

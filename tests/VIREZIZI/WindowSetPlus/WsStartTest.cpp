@@ -38,7 +38,7 @@ std::vector<std::string> StartTrace() {
   return out;
 }
 
-std::string NvText(int item) {
+std::string StartNvText(int item) {
   char buf[NV_STR_LEN_MAX + 1] = {};
   NvGetString(item, buf);
   return buf;
@@ -55,7 +55,7 @@ TEST(WsStart, RunsItsStepsInOrderAndLeavesEachOneDone) {
               // 4, 5: blue colour table, black bitmap folder.
               EXPECT_EQ(CWsLibGetSystemColorTable(), WINDOW_SYSTEM_COLOR_BLUE);
               EXPECT_EQ(CWsLibGetSystemColorBitmap(), WINDOW_SYSTEM_COLOR_BLACK);
-              EXPECT_EQ(NvText(NV_WS_SYSTEM_BITMAP_PATH), "/System/Rsrc/Bmp/Black/");
+              EXPECT_EQ(StartNvText(NV_WS_SYSTEM_BITMAP_PATH), "/System/Rsrc/Bmp/Black/");
               EXPECT_NE(CWsLibGetSysColor(1), 0u) << "the blue scheme's background is not black";
               // 6: the priority-popup table and the window mutex.
               EXPECT_EQ(CWsPriorPopup::GetPriorPopupMain(SCREEN_0), -1);
@@ -81,7 +81,7 @@ TEST(WsStart, FailingWindowMutexAnswersFalseAndKeepsTheEarlierSteps) {
                                 EXPECT_EQ(WsLines("window mutex creation is failed").size(), 1u);
                                 // Done: colours, bitmap folder.
                                 EXPECT_EQ(CWsLibGetSystemColorTable(), WINDOW_SYSTEM_COLOR_BLUE);
-                                EXPECT_EQ(NvText(NV_WS_SYSTEM_BITMAP_PATH),
+                                EXPECT_EQ(StartNvText(NV_WS_SYSTEM_BITMAP_PATH),
                                           "/System/Rsrc/Bmp/Black/");
                                 EXPECT_STREQ(_RsrcFormGetScreenName(0), "MID_SYSBASE");
                                 // Not done: root window, cursor.

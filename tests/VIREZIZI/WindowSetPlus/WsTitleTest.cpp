@@ -24,7 +24,7 @@ namespace {
 using namespace wstest;
 using namespace wslabeltest;
 
-CWsMain* NewMain(INT32 style) {
+CWsMain* TitleNewMain(INT32 style) {
   CWsMain* m =
       CWsMain::Create(hDefaultMain, SCREEN_0, style | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
   if (m != nullptr) gMains.push_back(m->GetHandle());
@@ -55,7 +55,7 @@ TEST(WsTitleKinds, EachMainStyleMakesItsTitleAboveTheClientArea) {
                   {MAIN_STYLE_SIMPLE_TITLE, nullptr, 0},
                   {MAIN_STYLE_SOFTKEY, nullptr, 0},
               };
-              CWsMain* m = NewMain(MAIN_STYLE_NORMAL);
+              CWsMain* m = TitleNewMain(MAIN_STYLE_NORMAL);
               TASK_ASSERT(ASSERT_NE(m, nullptr));
               for (const Case& c : cases) {
                 SCOPED_TRACE(c.style);
@@ -93,7 +93,7 @@ TEST(WsTitleKinds, EachMainStyleMakesItsTitleAboveTheClientArea) {
 
 TEST(WsTitleKinds, TheMainWindowMakesAndReplacesItsTitle) {
   EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
-              CWsMain* m = NewMain(MAIN_STYLE_TITLE | MAIN_STYLE_SOFTKEY);
+              CWsMain* m = TitleNewMain(MAIN_STYLE_TITLE | MAIN_STYLE_SOFTKEY);
               TASK_ASSERT(ASSERT_NE(m, nullptr));
               CWsMainTitle* t = m->GetMainTitleWindow();
               TASK_ASSERT(ASSERT_NE(t, nullptr));
@@ -118,7 +118,7 @@ TEST(WsTitleKinds, TheMainWindowMakesAndReplacesItsTitle) {
 
 TEST(WsTitleText, ReservedTextIsShownInPlaceOfTheTitle) {
   EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
-              CWsMain* m = NewMain(MAIN_STYLE_TITLE);
+              CWsMain* m = TitleNewMain(MAIN_STYLE_TITLE);
               TASK_ASSERT(ASSERT_NE(m, nullptr));
               CWsMainTitle* t = m->GetMainTitleWindow();
               TASK_ASSERT(ASSERT_NE(t, nullptr));
@@ -169,7 +169,7 @@ TEST(WsTitleText, ReservedTextIsShownInPlaceOfTheTitle) {
 
 TEST(WsTitleText, ALongTitleSlidesWithoutTheFocus) {
   EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
-              CWsMain* m = NewMain(MAIN_STYLE_TITLE);
+              CWsMain* m = TitleNewMain(MAIN_STYLE_TITLE);
               TASK_ASSERT(ASSERT_NE(m, nullptr));
               CWsMainTitle* t = m->GetMainTitleWindow();
               TASK_ASSERT(ASSERT_NE(t, nullptr));
@@ -196,7 +196,7 @@ TEST(WsTitleText, ALongTitleSlidesWithoutTheFocus) {
 
 TEST(WsTitleWizard, StepMarksFollowTheMainWindowsStep) {
   EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
-              CWsMain* m = NewMain(MAIN_STYLE_SETUP_WIZARD);
+              CWsMain* m = TitleNewMain(MAIN_STYLE_SETUP_WIZARD);
               TASK_ASSERT(ASSERT_NE(m, nullptr));
               auto* t = dynamic_cast<CWsWizardMainTitle*>(m->GetMainTitleWindow());
               TASK_ASSERT(ASSERT_NE(t, nullptr));
@@ -222,7 +222,7 @@ struct SpinFixture {
   NotifySpy spy;
   int ax = 0, ay = 0;
   SpinFixture() {
-    m = NewMain(MAIN_STYLE_SPIN_TITLE);
+    m = TitleNewMain(MAIN_STYLE_SPIN_TITLE);
     if (m == nullptr) return;
     m->AddWindowListener(&spy);
     t = dynamic_cast<CWsSpinMainTitle*>(m->GetMainTitleWindow());
@@ -331,7 +331,7 @@ TEST(WsTitleSpin, ArrowKeysReportOnlyWhileFocused) {
 
 TEST(WsTitleIcon, TappingThePressedIconReportsTheBitmap) {
   EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
-              CWsMain* m = NewMain(MAIN_STYLE_TITLE);
+              CWsMain* m = TitleNewMain(MAIN_STYLE_TITLE);
               TASK_ASSERT(ASSERT_NE(m, nullptr));
               NotifySpy spy;
               m->AddWindowListener(&spy);
@@ -388,7 +388,7 @@ TEST(WsTitleLook, EveryKindMatchesItsGolden) {
               };
               for (const auto& c : cases) {
                 SCOPED_TRACE(c.golden);
-                CWsMain* m = NewMain(c.style);
+                CWsMain* m = TitleNewMain(c.style);
                 TASK_ASSERT(ASSERT_NE(m, nullptr));
                 CWsMainTitle* t = m->GetMainTitleWindow();
                 TASK_ASSERT(ASSERT_NE(t, nullptr));
@@ -408,7 +408,7 @@ TEST(WsTitleLook, EveryKindMatchesItsGolden) {
 
 TEST(WsTitleLook, ADamBackgroundTitleDrawsOnlyItsText) {
   EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
-              CWsMain* m = NewMain(MAIN_STYLE_TITLE | MAIN_STYLE_DAM_BG);
+              CWsMain* m = TitleNewMain(MAIN_STYLE_TITLE | MAIN_STYLE_DAM_BG);
               TASK_ASSERT(ASSERT_NE(m, nullptr));
               CWsMainTitle* t = m->GetMainTitleWindow();
               TASK_ASSERT(ASSERT_NE(t, nullptr));

@@ -31,7 +31,7 @@ namespace {
 
 using namespace wstest;
 
-constexpr int kBarX = 0, kBarY = 10, kBarW = 240, kBarH = 200;
+constexpr int kToolBarBarX = 0, kToolBarBarY = 10, kToolBarBarW = 240, kToolBarBarH = 200;
 
 KnStopReason ToolBarRunRig(std::function<void()> body) {
   return RunWidgetRig([&] {
@@ -87,7 +87,8 @@ struct ToolBarRig {
     main = m->GetHandle();
     WsListenerVector app;
     app.push_back(&spy);
-    bar = CWsToolBar::Create(main, style, kBarX, kBarY, kBarW, kBarH, &app);
+    bar = CWsToolBar::Create(main, style, kToolBarBarX, kToolBarBarY, kToolBarBarW, kToolBarBarH,
+                             &app);
   }
   ~ToolBarRig() {
     if (main != -1 && Mgr()->IsWindowValid(main)) WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
@@ -157,8 +158,8 @@ TEST(WsToolBarCreate, ABarStartsInactiveWithItsPicturesAndTimer) {
               const WmRect r = b->GetSubWindowRect();
               EXPECT_EQ(r.x, 0);
               EXPECT_EQ(r.y, 25);
-              EXPECT_EQ(r.w, kBarW);
-              EXPECT_EQ(r.h, kBarH - 25);
+              EXPECT_EQ(r.w, kToolBarBarW);
+              EXPECT_EQ(r.h, kToolBarBarH - 25);
               EXPECT_EQ(b->FromHandle(b->GetHandle()), b);
               EXPECT_EQ(CWsToolBar::FromHandle(t.main), nullptr);
             }));
@@ -177,7 +178,7 @@ TEST(WsToolBarCreate, TheHeaderStyleMakesAHiddenSlidingLabelUnderTheStrip) {
               EXPECT_TRUE(w->GetReservedByWindowSet());
               EXPECT_NE(w->GetWindowVisibility(), WINDOW_STATE_SHOW);
               EXPECT_EQ(w->GetWindowRect().y, 25);
-              EXPECT_EQ(w->GetWindowRect().w, kBarW);
+              EXPECT_EQ(w->GetWindowRect().w, kToolBarBarW);
               EXPECT_EQ(w->GetWindowRect().h, 20);  // the header picture's height
               // The sub-windows start under the header.
               EXPECT_EQ(t.bar->GetSubWindowRect().y, 45);
@@ -621,7 +622,7 @@ TEST(WsToolBarLook, TheStripMatchesItsGoldens) {
               t.Draw();
               HGC gc = WmCreateWindowGC(b->GetHandle());
               TASK_ASSERT(ASSERT_NE(gc, -1));
-              EXPECT_TRUE(GcMatches(GOLDEN_DIR "/toolbar_inactive.png", gc, kBarW, 60));
+              EXPECT_TRUE(GcMatches(GOLDEN_DIR "/toolbar_inactive.png", gc, kToolBarBarW, 60));
               WmDeleteGC(gc);
               ASSERT_TRUE(b->SelectItem((WsToolBarItemID)3));
               b->SetItemState((WsToolBarItemID)5, TOOLBAR_HIGHLIGHT);
@@ -635,7 +636,7 @@ TEST(WsToolBarLook, TheStripMatchesItsGoldens) {
               EXPECT_EQ(b->GetShowBaseItemIndex(), 1);
               gc = WmCreateWindowGC(b->GetHandle());
               TASK_ASSERT(ASSERT_NE(gc, -1));
-              EXPECT_TRUE(GcMatches(GOLDEN_DIR "/toolbar_active.png", gc, kBarW, 60));
+              EXPECT_TRUE(GcMatches(GOLDEN_DIR "/toolbar_active.png", gc, kToolBarBarW, 60));
               WmDeleteGC(gc);
             }));
 }

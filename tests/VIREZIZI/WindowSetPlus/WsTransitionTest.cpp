@@ -26,22 +26,22 @@ namespace {
 
 using namespace wstest;
 
-constexpr int kW = 240, kH = 320;
+constexpr int kTransitionW = 240, kTransitionH = 320;
 
 // Pictures whose every pixel differs from its neighbours and from the other
 // picture's, never the capture key colour.
-COLOR Key(COLOR c) { return c == WS_EFFECT_CHROMA_KEY ? (COLOR)(c - 1) : c; }
-COLOR S(int x, int y) { return Key((COLOR)(((x * 3 + y * 517) ^ 0x1234) & 0x7FFF)); }
-COLOR T(int x, int y) { return Key((COLOR)(0x8000 | ((x * 7 + y * 1681) & 0x7FFF))); }
+COLOR TransitionKey(COLOR c) { return c == WS_EFFECT_CHROMA_KEY ? (COLOR)(c - 1) : c; }
+COLOR S(int x, int y) { return TransitionKey((COLOR)(((x * 3 + y * 517) ^ 0x1234) & 0x7FFF)); }
+COLOR T(int x, int y) { return TransitionKey((COLOR)(0x8000 | ((x * 7 + y * 1681) & 0x7FFF))); }
 
-std::vector<COLOR> Picture(COLOR (*f)(int, int)) {
-  std::vector<COLOR> px((size_t)kW * kH);
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) px[(size_t)y * kW + x] = f(x, y);
+std::vector<COLOR> TransitionPicture(COLOR (*f)(int, int)) {
+  std::vector<COLOR> px((size_t)kTransitionW * kTransitionH);
+  for (int y = 0; y < kTransitionH; ++y)
+    for (int x = 0; x < kTransitionW; ++x) px[(size_t)y * kTransitionW + x] = f(x, y);
   return px;
 }
 
-WmBitmap Bitmap16(std::vector<COLOR>& px, int w, int h, bool chroma = false) {
+WmBitmap TransitionBitmap16(std::vector<COLOR>& px, int w, int h, bool chroma = false) {
   WmBitmap b;
   std::memset(&b, 0, sizeof(b));
   b.rectW = w;
@@ -57,14 +57,16 @@ WmBitmap Bitmap16(std::vector<COLOR>& px, int w, int h, bool chroma = false) {
 void ShowOnScreen(std::vector<COLOR>& px) {
   const HGC hGC = __WmCreateScreenGC(SCREEN_0, __FILE__, __LINE__);
   TASK_ASSERT(ASSERT_NE(-1, hGC));
-  const WmBitmap b = Bitmap16(px, kW, kH);
+  const WmBitmap b = TransitionBitmap16(px, kTransitionW, kTransitionH);
   WmDrawBitmap(hGC, 0, 0, &b);
   TASK_ASSERT(ASSERT_TRUE(WmShowGC(hGC)));
   WmDeleteGC(hGC);
   ClearPanelLog();
 }
 
-uint64_t Hash(const std::vector<COLOR>& px) { return PanelHashPixels(px.data(), kW, kH, kW); }
+uint64_t Hash(const std::vector<COLOR>& px) {
+  return PanelHashPixels(px.data(), kTransitionW, kTransitionH, kTransitionW);
+}
 
 // ---- Element effects through their handles ----------------------------------------------------
 
@@ -77,7 +79,7 @@ struct Played {
 // effect of the kind, elements and handle deleted after.
 Played PlayElements(WsEffect kind, int frameCount = WS_EFFECT_DEFAULT_FRAMES) {
   Played out;
-  std::vector<COLOR> src = Picture(S), tgt = Picture(T);
+  std::vector<COLOR> src = TransitionPicture(S), tgt = TransitionPicture(T);
   ShowOnScreen(src);
   CWsEffectManager* m = CWsEffectManager::GetInstance();
   const HEffect h = m->CreateEffectHandle(kind);
@@ -86,9 +88,10 @@ Played PlayElements(WsEffect kind, int frameCount = WS_EFFECT_DEFAULT_FRAMES) {
   if (e == nullptr) return out;
   e->SetEffectFrameCount(frameCount);
   CWsEffectElement* list = e->GetEffectElementInstance();
-  WmBitmap sb = Bitmap16(src, kW, kH), tb = Bitmap16(tgt, kW, kH);
-  WsEffectElement* se = list->CreateEffectElementEx(&sb, WmRect{0, 0, kW, kH});
-  WsEffectElement* te = list->CreateEffectElementEx(&tb, WmRect{0, 0, kW, kH});
+  WmBitmap sb = TransitionBitmap16(src, kTransitionW, kTransitionH),
+           tb = TransitionBitmap16(tgt, kTransitionW, kTransitionH);
+  WsEffectElement* se = list->CreateEffectElementEx(&sb, WmRect{0, 0, kTransitionW, kTransitionH});
+  WsEffectElement* te = list->CreateEffectElementEx(&tb, WmRect{0, 0, kTransitionW, kTransitionH});
   EXPECT_TRUE(list->SetEffectElementType(se, ELEMENT_COMPONENT_0));
   EXPECT_TRUE(list->AddEffectElement(se));
   EXPECT_TRUE(list->AddEffectElement(te));
@@ -153,19 +156,20 @@ const ElementCase kElementCases[] = {
 COLOR ZoomFirst(int x, int y) {
   static std::vector<COLOR> frame;
   if (frame.empty()) {
-    frame = Picture(S);
-    const int offX = ((100 * kW - kW * 16) / 100) / 2, offY = ((100 * kH - kH * 16) / 100) / 2;
-    for (int j = 0; j < kH; ++j)
-      for (int i = 0; i < kW; ++i)
-        frame[(size_t)(j * 16 / 100 + offY) * kW + (i * 16 / 100 + offX)] = T(i, j);
+    frame = TransitionPicture(S);
+    const int offX = ((100 * kTransitionW - kTransitionW * 16) / 100) / 2,
+              offY = ((100 * kTransitionH - kTransitionH * 16) / 100) / 2;
+    for (int j = 0; j < kTransitionH; ++j)
+      for (int i = 0; i < kTransitionW; ++i)
+        frame[(size_t)(j * 16 / 100 + offY) * kTransitionW + (i * 16 / 100 + offX)] = T(i, j);
   }
-  return frame[(size_t)y * kW + x];
+  return frame[(size_t)y * kTransitionW + x];
 }
 
 std::vector<COLOR> Model(FirstFrame f) {
-  std::vector<COLOR> px((size_t)kW * kH);
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) px[(size_t)y * kW + x] = f(x, y);
+  std::vector<COLOR> px((size_t)kTransitionW * kTransitionH);
+  for (int y = 0; y < kTransitionH; ++y)
+    for (int x = 0; x < kTransitionW; ++x) px[(size_t)y * kTransitionW + x] = f(x, y);
   return px;
 }
 
@@ -174,8 +178,8 @@ void CheckFrames(const std::string& what, const std::vector<PanelUpdate>& log, s
                  bool pauses, FirstFrame first) {
   TASK_ASSERT(ASSERT_EQ(frames, log.size()) << what);
   if (first != nullptr) EXPECT_EQ(Hash(Model(first)), log.front().hash) << what << " first frame";
-  EXPECT_EQ(Hash(Picture(T)), log.back().hash) << what << " last frame";
-  EXPECT_EQ(Hash(Picture(T)), PanelHash()) << what;
+  EXPECT_EQ(Hash(TransitionPicture(T)), log.back().hash) << what << " last frame";
+  EXPECT_EQ(Hash(TransitionPicture(T)), PanelHash()) << what;
   for (size_t i = 1; i < log.size(); ++i) {
     if (pauses)
       EXPECT_GE(log[i].tick - log[i - 1].tick, 1u) << what << " pause before frame " << i;
@@ -223,55 +227,59 @@ TEST(WsTransitionElements, HandlesMakeTheClassOfTheirKind) {
 // A target smaller than the screen, standing at (0, 80): bands are cut out
 // of the target at its own coordinates and land inside its rectangle.
 TEST(WsTransitionElements, TargetAwayFromTheOriginIsCutAtItsOwnCoordinates) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              std::vector<COLOR> src = Picture(S), tgt = Picture(T);
-              const auto expectAt = [](int firstRows, int firstFrom) {
-                return [=](int x, int y) {
-                  if (y >= 80 && y < 80 + firstRows) return T(x, firstFrom + y - 80);
-                  return S(x, y);
-                };
-              };
-              struct Case {
-                WsEffect kind;
-                std::function<COLOR(int, int)> first;
-              };
-              const Case cases[] = {
-                  // 40 rows: the target's rows 120..159 at its top.
-                  {WINDOW_EFFECT_H_SLIDE_DOWN, expectAt(40, 120)},
-                  // Open from the middle of its 160 rows, 13 a side: the target's rows 67..92.
-                  {WINDOW_EFFECT_H_BARNDOOR,
-                   [](int x, int y) { return y >= 147 && y < 173 ? T(x, y - 80) : S(x, y); }},
-              };
-              for (const Case& c : cases) {
-                ShowOnScreen(src);
-                CWsEffectManager* m = CWsEffectManager::GetInstance();
-                const HEffect h = m->CreateEffectHandle(c.kind);
-                CWsEffect* e = m->GetEffectInstance(h);
-                TASK_ASSERT(ASSERT_NE(nullptr, e));
-                CWsEffectElement* list = e->GetEffectElementInstance();
-                WmBitmap sb = Bitmap16(src, kW, kH), tb = Bitmap16(tgt, kW, kH);
-                WsEffectElement* se = list->CreateEffectElementEx(&sb, WmRect{0, 0, kW, kH});
-                WsEffectElement* te = list->CreateEffectElementEx(&tb, WmRect{0, 0, kW, 160});
-                list->SetEffectElementType(se, ELEMENT_COMPONENT_0);
-                list->AddEffectElement(se);
-                list->AddEffectElement(te);
-                list->SetEffectElementStartPosition(1, WmPoint{0, 80});
-                EXPECT_TRUE(e->ShowEffect());
-                const std::vector<PanelUpdate> log = PanelLog();
-                TASK_ASSERT(ASSERT_EQ(7u, log.size()));
-                std::vector<COLOR> first((size_t)kW * kH), last((size_t)kW * kH);
-                for (int y = 0; y < kH; ++y)
-                  for (int x = 0; x < kW; ++x) {
-                    first[(size_t)y * kW + x] = c.first(x, y);
-                    last[(size_t)y * kW + x] = y >= 80 && y < 240 ? T(x, y - 80) : S(x, y);
-                  }
-                EXPECT_EQ(Hash(first), log.front().hash) << (int)c.kind;
-                EXPECT_EQ(Hash(last), log.back().hash) << (int)c.kind;
-                list->DeleteEffectElement(se);
-                list->DeleteEffectElement(te);
-                EXPECT_TRUE(m->DeleteEffectHandle(h));
-              }
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        std::vector<COLOR> src = TransitionPicture(S), tgt = TransitionPicture(T);
+        const auto expectAt = [](int firstRows, int firstFrom) {
+          return [=](int x, int y) {
+            if (y >= 80 && y < 80 + firstRows) return T(x, firstFrom + y - 80);
+            return S(x, y);
+          };
+        };
+        struct Case {
+          WsEffect kind;
+          std::function<COLOR(int, int)> first;
+        };
+        const Case cases[] = {
+            // 40 rows: the target's rows 120..159 at its top.
+            {WINDOW_EFFECT_H_SLIDE_DOWN, expectAt(40, 120)},
+            // Open from the middle of its 160 rows, 13 a side: the target's rows 67..92.
+            {WINDOW_EFFECT_H_BARNDOOR,
+             [](int x, int y) { return y >= 147 && y < 173 ? T(x, y - 80) : S(x, y); }},
+        };
+        for (const Case& c : cases) {
+          ShowOnScreen(src);
+          CWsEffectManager* m = CWsEffectManager::GetInstance();
+          const HEffect h = m->CreateEffectHandle(c.kind);
+          CWsEffect* e = m->GetEffectInstance(h);
+          TASK_ASSERT(ASSERT_NE(nullptr, e));
+          CWsEffectElement* list = e->GetEffectElementInstance();
+          WmBitmap sb = TransitionBitmap16(src, kTransitionW, kTransitionH),
+                   tb = TransitionBitmap16(tgt, kTransitionW, kTransitionH);
+          WsEffectElement* se =
+              list->CreateEffectElementEx(&sb, WmRect{0, 0, kTransitionW, kTransitionH});
+          WsEffectElement* te = list->CreateEffectElementEx(&tb, WmRect{0, 0, kTransitionW, 160});
+          list->SetEffectElementType(se, ELEMENT_COMPONENT_0);
+          list->AddEffectElement(se);
+          list->AddEffectElement(te);
+          list->SetEffectElementStartPosition(1, WmPoint{0, 80});
+          EXPECT_TRUE(e->ShowEffect());
+          const std::vector<PanelUpdate> log = PanelLog();
+          TASK_ASSERT(ASSERT_EQ(7u, log.size()));
+          std::vector<COLOR> first((size_t)kTransitionW * kTransitionH),
+              last((size_t)kTransitionW * kTransitionH);
+          for (int y = 0; y < kTransitionH; ++y)
+            for (int x = 0; x < kTransitionW; ++x) {
+              first[(size_t)y * kTransitionW + x] = c.first(x, y);
+              last[(size_t)y * kTransitionW + x] = y >= 80 && y < 240 ? T(x, y - 80) : S(x, y);
+            }
+          EXPECT_EQ(Hash(first), log.front().hash) << (int)c.kind;
+          EXPECT_EQ(Hash(last), log.back().hash) << (int)c.kind;
+          list->DeleteEffectElement(se);
+          list->DeleteEffectElement(te);
+          EXPECT_TRUE(m->DeleteEffectHandle(h));
+        }
+      }));
 }
 
 TEST(WsTransitionElements, SlideUpFrameCounts) {
@@ -284,13 +292,13 @@ TEST(WsTransitionElements, SlideUpFrameCounts) {
               p = PlayElements(WINDOW_EFFECT_H_SLIDE_UP, 7);
               EXPECT_TRUE(p.result);
               TASK_ASSERT(ASSERT_EQ(4u, p.log.size()));
-              EXPECT_EQ(Hash(Picture(T)), p.log.back().hash);
+              EXPECT_EQ(Hash(TransitionPicture(T)), p.log.back().hash);
             }));
 }
 
 TEST(WsTransitionElements, MissingPairOrPixelsPlaysNothing) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              std::vector<COLOR> src = Picture(S), tgt = Picture(T);
+              std::vector<COLOR> src = TransitionPicture(S), tgt = TransitionPicture(T);
               ShowOnScreen(src);
               CWsEffectManager* m = CWsEffectManager::GetInstance();
               const HEffect h = m->CreateEffectHandle(WINDOW_EFFECT_V_SLIDE);
@@ -299,9 +307,12 @@ TEST(WsTransitionElements, MissingPairOrPixelsPlaysNothing) {
               CWsEffectElement* list = e->GetEffectElementInstance();
               // Empty list.
               EXPECT_FALSE(e->ShowEffect());
-              WmBitmap sb = Bitmap16(src, kW, kH), tb = Bitmap16(tgt, kW, kH);
-              WsEffectElement* se = list->CreateEffectElementEx(&sb, WmRect{0, 0, kW, kH});
-              WsEffectElement* te = list->CreateEffectElementEx(&tb, WmRect{0, 0, kW, kH});
+              WmBitmap sb = TransitionBitmap16(src, kTransitionW, kTransitionH),
+                       tb = TransitionBitmap16(tgt, kTransitionW, kTransitionH);
+              WsEffectElement* se =
+                  list->CreateEffectElementEx(&sb, WmRect{0, 0, kTransitionW, kTransitionH});
+              WsEffectElement* te =
+                  list->CreateEffectElementEx(&tb, WmRect{0, 0, kTransitionW, kTransitionH});
               // No component 0: no source.
               list->AddEffectElement(se);
               list->AddEffectElement(te);
@@ -334,7 +345,8 @@ TEST(WsTransitionElements, MissingPairOrPixelsPlaysNothing) {
                                          const std::vector<COLOR>& expected) {
   if (frame >= log.size()) return ::testing::AssertionFailure() << "no frame " << frame;
   const std::string path = std::string(GOLDEN_DIR) + "/transition_" + name + ".png";
-  ::testing::AssertionResult g = golden::MatchRgb565(path, expected.data(), kW, kH);
+  ::testing::AssertionResult g =
+      golden::MatchRgb565(path, expected.data(), kTransitionW, kTransitionH);
   if (!g) return g;
   if (log[frame].hash != Hash(expected))
     return ::testing::AssertionFailure() << "frame " << frame << " is not " << path;
@@ -366,163 +378,175 @@ TEST(WsTransitionGolden, MidFramesOfSlideAndBarnDoor) {
 // ---- Keypad slide geometry ---------------------------------------------------------------------
 
 // A keypad picture whose pixels differ from both screens.
-COLOR K(int x, int y) { return Key((COLOR)(0x4000 | ((x * 11 + y * 241) & 0x3FFF))); }
+COLOR K(int x, int y) { return TransitionKey((COLOR)(0x4000 | ((x * 11 + y * 241) & 0x3FFF))); }
 
 TEST(WsTransitionKeypad, TwoElementUpSlidesScreenAndKeypadFrameByFrame) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              std::vector<COLOR> src = Picture(S);
-              std::vector<COLOR> kp((size_t)kW * 120);
-              for (int y = 0; y < 120; ++y)
-                for (int x = 0; x < kW; ++x) kp[(size_t)y * kW + x] = K(x, y);
-              ShowOnScreen(src);
-              CWsEffectManager* m = CWsEffectManager::GetInstance();
-              const HEffect h = m->CreateEffectHandle(WINDOW_EFFECT_2_ELEMENT_KEYPAD_UP);
-              CWsEffect* e = m->GetEffectInstance(h);
-              TASK_ASSERT(ASSERT_NE(nullptr, e));
-              CWsEffectElement* list = e->GetEffectElementInstance();
-              WmBitmap sb = Bitmap16(src, kW, kH), kb = Bitmap16(kp, kW, 120);
-              WsEffectElement* se = list->CreateEffectElementEx(&sb, WmRect{0, 0, kW, kH});
-              WsEffectElement* ke = list->CreateEffectElementEx(&kb, WmRect{0, 0, kW, 120});
-              list->SetEffectElementType(se, ELEMENT_COMPONENT_0);
-              list->AddEffectElement(se);
-              list->AddEffectElement(ke);
-              // The screen scrolls up 120 rows, the keypad rises 120 rows from the bottom.
-              list->SetEffectElementStartPosition(0, WmPoint{0, 120});
-              list->SetEffectElementEndPosition(0, WmPoint{0, 0});
-              list->SetEffectElementStartPosition(1, WmPoint{0, 320});
-              list->SetEffectElementEndPosition(1, WmPoint{0, 200});
-              EXPECT_TRUE(e->ShowEffect());
-              const std::vector<PanelUpdate> log = PanelLog();
-              // Step 1, 11, ... 111: the shift (10 + step, at most 120) reaches 120 last.
-              TASK_ASSERT(ASSERT_EQ(12u, log.size()));
-              std::vector<COLOR> model = src;
-              for (size_t f = 0; f < log.size(); ++f) {
-                const int step = 1 + 10 * (int)f;
-                const int shift = std::min(10 + step, 120);
-                const int kh = std::min(2 * step, 120);
-                for (int y = 0; y < kH - shift; ++y)
-                  for (int x = 0; x < kW; ++x) model[(size_t)y * kW + x] = S(x, y + shift);
-                for (int y = kH - kh; y < kH; ++y)
-                  for (int x = 0; x < kW; ++x) model[(size_t)y * kW + x] = K(x, y - (kH - kh));
-                EXPECT_EQ(Hash(model), log[f].hash) << "frame " << f;
-              }
-              EXPECT_TRUE(FrameIsGolden(log, 3, "keypad_up_3", [] {
-                std::vector<COLOR> px = Picture(S);
-                // Step 31: shift 41, keypad 62 rows.
-                for (int y = 0; y < kH; ++y)
-                  for (int x = 0; x < kW; ++x)
-                    px[(size_t)y * kW + x] = y >= 258 ? K(x, y - 258) : S(x, y + 41);
-                return px;
-              }()));
-              list->DeleteEffectElement(se);
-              list->DeleteEffectElement(ke);
-              EXPECT_TRUE(m->DeleteEffectHandle(h));
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        std::vector<COLOR> src = TransitionPicture(S);
+        std::vector<COLOR> kp((size_t)kTransitionW * 120);
+        for (int y = 0; y < 120; ++y)
+          for (int x = 0; x < kTransitionW; ++x) kp[(size_t)y * kTransitionW + x] = K(x, y);
+        ShowOnScreen(src);
+        CWsEffectManager* m = CWsEffectManager::GetInstance();
+        const HEffect h = m->CreateEffectHandle(WINDOW_EFFECT_2_ELEMENT_KEYPAD_UP);
+        CWsEffect* e = m->GetEffectInstance(h);
+        TASK_ASSERT(ASSERT_NE(nullptr, e));
+        CWsEffectElement* list = e->GetEffectElementInstance();
+        WmBitmap sb = TransitionBitmap16(src, kTransitionW, kTransitionH),
+                 kb = TransitionBitmap16(kp, kTransitionW, 120);
+        WsEffectElement* se =
+            list->CreateEffectElementEx(&sb, WmRect{0, 0, kTransitionW, kTransitionH});
+        WsEffectElement* ke = list->CreateEffectElementEx(&kb, WmRect{0, 0, kTransitionW, 120});
+        list->SetEffectElementType(se, ELEMENT_COMPONENT_0);
+        list->AddEffectElement(se);
+        list->AddEffectElement(ke);
+        // The screen scrolls up 120 rows, the keypad rises 120 rows from the bottom.
+        list->SetEffectElementStartPosition(0, WmPoint{0, 120});
+        list->SetEffectElementEndPosition(0, WmPoint{0, 0});
+        list->SetEffectElementStartPosition(1, WmPoint{0, 320});
+        list->SetEffectElementEndPosition(1, WmPoint{0, 200});
+        EXPECT_TRUE(e->ShowEffect());
+        const std::vector<PanelUpdate> log = PanelLog();
+        // Step 1, 11, ... 111: the shift (10 + step, at most 120) reaches 120 last.
+        TASK_ASSERT(ASSERT_EQ(12u, log.size()));
+        std::vector<COLOR> model = src;
+        for (size_t f = 0; f < log.size(); ++f) {
+          const int step = 1 + 10 * (int)f;
+          const int shift = std::min(10 + step, 120);
+          const int kh = std::min(2 * step, 120);
+          for (int y = 0; y < kTransitionH - shift; ++y)
+            for (int x = 0; x < kTransitionW; ++x)
+              model[(size_t)y * kTransitionW + x] = S(x, y + shift);
+          for (int y = kTransitionH - kh; y < kTransitionH; ++y)
+            for (int x = 0; x < kTransitionW; ++x)
+              model[(size_t)y * kTransitionW + x] = K(x, y - (kTransitionH - kh));
+          EXPECT_EQ(Hash(model), log[f].hash) << "frame " << f;
+        }
+        EXPECT_TRUE(FrameIsGolden(log, 3, "keypad_up_3", [] {
+          std::vector<COLOR> px = TransitionPicture(S);
+          // Step 31: shift 41, keypad 62 rows.
+          for (int y = 0; y < kTransitionH; ++y)
+            for (int x = 0; x < kTransitionW; ++x)
+              px[(size_t)y * kTransitionW + x] = y >= 258 ? K(x, y - 258) : S(x, y + 41);
+          return px;
+        }()));
+        list->DeleteEffectElement(se);
+        list->DeleteEffectElement(ke);
+        EXPECT_TRUE(m->DeleteEffectHandle(h));
+      }));
 }
 
 TEST(WsTransitionKeypad, TwoElementDownSinksTheKeypad) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              std::vector<COLOR> tgt = Picture(T);
-              std::vector<COLOR> kp((size_t)kW * 120);
-              for (int y = 0; y < 120; ++y)
-                for (int x = 0; x < kW; ++x) kp[(size_t)y * kW + x] = K(x, y);
-              std::vector<COLOR> before = Picture(S);
-              ShowOnScreen(before);
-              CWsEffectManager* m = CWsEffectManager::GetInstance();
-              const HEffect h = m->CreateEffectHandle(WINDOW_EFFECT_2_ELEMENT_KEYPAD_DOWN);
-              CWsEffect* e = m->GetEffectInstance(h);
-              TASK_ASSERT(ASSERT_NE(nullptr, e));
-              CWsEffectElement* list = e->GetEffectElementInstance();
-              WmBitmap kb = Bitmap16(kp, kW, 120), tb = Bitmap16(tgt, kW, kH);
-              WsEffectElement* ke = list->CreateEffectElementEx(&kb, WmRect{0, 0, kW, 120});
-              WsEffectElement* te = list->CreateEffectElementEx(&tb, WmRect{0, 0, kW, kH});
-              list->SetEffectElementType(ke, ELEMENT_COMPONENT_0);
-              list->AddEffectElement(ke);
-              list->AddEffectElement(te);
-              list->SetEffectElementStartPosition(0, WmPoint{0, 200});
-              list->SetEffectElementEndPosition(0, WmPoint{0, 320});
-              list->SetEffectElementStartPosition(1, WmPoint{0, 60});
-              list->SetEffectElementEndPosition(1, WmPoint{0, 60});
-              EXPECT_TRUE(e->ShowEffect());
-              const std::vector<PanelUpdate> log = PanelLog();
-              // Steps 1 .. 61: the keypad's 120 rows are gone at twice the step.
-              TASK_ASSERT(ASSERT_EQ(7u, log.size()));
-              std::vector<COLOR> model = before;
-              for (size_t f = 0; f < log.size(); ++f) {
-                const int d = 1 + 10 * (int)f;
-                const int from = 60 - d, rows = kH + d - 60;
-                for (int y = 0; y < rows && y < kH; ++y)
-                  for (int x = 0; x < kW; ++x)
-                    model[(size_t)y * kW + x] =
-                        from + y >= 0 && from + y < kH ? T(x, from + y) : (COLOR)0;
-                const int kr = std::max(120 - std::min(2 * d, 120), 1);
-                for (int y = kH - kr; y < kH; ++y)
-                  for (int x = 0; x < kW; ++x) model[(size_t)y * kW + x] = K(x, y - (kH - kr));
-                EXPECT_EQ(Hash(model), log[f].hash) << "frame " << f;
-              }
-              list->DeleteEffectElement(ke);
-              list->DeleteEffectElement(te);
-              EXPECT_TRUE(m->DeleteEffectHandle(h));
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        std::vector<COLOR> tgt = TransitionPicture(T);
+        std::vector<COLOR> kp((size_t)kTransitionW * 120);
+        for (int y = 0; y < 120; ++y)
+          for (int x = 0; x < kTransitionW; ++x) kp[(size_t)y * kTransitionW + x] = K(x, y);
+        std::vector<COLOR> before = TransitionPicture(S);
+        ShowOnScreen(before);
+        CWsEffectManager* m = CWsEffectManager::GetInstance();
+        const HEffect h = m->CreateEffectHandle(WINDOW_EFFECT_2_ELEMENT_KEYPAD_DOWN);
+        CWsEffect* e = m->GetEffectInstance(h);
+        TASK_ASSERT(ASSERT_NE(nullptr, e));
+        CWsEffectElement* list = e->GetEffectElementInstance();
+        WmBitmap kb = TransitionBitmap16(kp, kTransitionW, 120),
+                 tb = TransitionBitmap16(tgt, kTransitionW, kTransitionH);
+        WsEffectElement* ke = list->CreateEffectElementEx(&kb, WmRect{0, 0, kTransitionW, 120});
+        WsEffectElement* te =
+            list->CreateEffectElementEx(&tb, WmRect{0, 0, kTransitionW, kTransitionH});
+        list->SetEffectElementType(ke, ELEMENT_COMPONENT_0);
+        list->AddEffectElement(ke);
+        list->AddEffectElement(te);
+        list->SetEffectElementStartPosition(0, WmPoint{0, 200});
+        list->SetEffectElementEndPosition(0, WmPoint{0, 320});
+        list->SetEffectElementStartPosition(1, WmPoint{0, 60});
+        list->SetEffectElementEndPosition(1, WmPoint{0, 60});
+        EXPECT_TRUE(e->ShowEffect());
+        const std::vector<PanelUpdate> log = PanelLog();
+        // Steps 1 .. 61: the keypad's 120 rows are gone at twice the step.
+        TASK_ASSERT(ASSERT_EQ(7u, log.size()));
+        std::vector<COLOR> model = before;
+        for (size_t f = 0; f < log.size(); ++f) {
+          const int d = 1 + 10 * (int)f;
+          const int from = 60 - d, rows = kTransitionH + d - 60;
+          for (int y = 0; y < rows && y < kTransitionH; ++y)
+            for (int x = 0; x < kTransitionW; ++x)
+              model[(size_t)y * kTransitionW + x] =
+                  from + y >= 0 && from + y < kTransitionH ? T(x, from + y) : (COLOR)0;
+          const int kr = std::max(120 - std::min(2 * d, 120), 1);
+          for (int y = kTransitionH - kr; y < kTransitionH; ++y)
+            for (int x = 0; x < kTransitionW; ++x)
+              model[(size_t)y * kTransitionW + x] = K(x, y - (kTransitionH - kr));
+          EXPECT_EQ(Hash(model), log[f].hash) << "frame " << f;
+        }
+        list->DeleteEffectElement(ke);
+        list->DeleteEffectElement(te);
+        EXPECT_TRUE(m->DeleteEffectHandle(h));
+      }));
 }
 
 // Points that never meet their end condition stop at the frame cap.
 TEST(WsTransitionKeypad, ThreeElementKindsEndAndUnmetPointsStop) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              std::vector<COLOR> scr = Picture(S);
-              std::vector<COLOR> kp((size_t)kW * 120, 0x1111), ind((size_t)kW * 20, 0x2222);
-              ShowOnScreen(scr);
-              CWsEffectManager* m = CWsEffectManager::GetInstance();
-              struct Case {
-                WsEffect kind;
-                int y0[3], y1[3];  // start and end y of elements 0, 1, 2
-                bool capped;
-              };
-              const Case cases[] = {
-                  // Up: source 0 scrolls 120 (start 120 -> 0), indicator 1, keypad 2 rises.
-                  {WINDOW_EFFECT_3_ELEMENT_KEYPAD_UP, {120, 0, 320}, {0, 20, 200}, false},
-                  // Down: keypad 0 sinks, indicator 1 travels its height, target 2.
-                  {WINDOW_EFFECT_3_ELEMENT_KEYPAD_DOWN, {200, 0, 0}, {320, 20, 120}, false},
-                  // An indicator whose travel differs from its height never ends.
-                  {WINDOW_EFFECT_3_ELEMENT_KEYPAD_DOWN, {200, 0, 0}, {320, 7, 120}, true},
-              };
-              for (const Case& c : cases) {
-                ClearPanelLog();
-                const HEffect h = m->CreateEffectHandle(c.kind);
-                CWsEffect* e = m->GetEffectInstance(h);
-                TASK_ASSERT(ASSERT_NE(nullptr, e));
-                CWsEffectElement* list = e->GetEffectElementInstance();
-                const bool up = c.kind == WINDOW_EFFECT_3_ELEMENT_KEYPAD_UP;
-                WmBitmap sb = Bitmap16(scr, kW, kH), kb = Bitmap16(kp, kW, 120),
-                         ib = Bitmap16(ind, kW, 20);
-                WsEffectElement* e0 =
-                    list->CreateEffectElementEx(up ? &sb : &kb, WmRect{0, 0, kW, up ? kH : 120});
-                WsEffectElement* e1 = list->CreateEffectElementEx(&ib, WmRect{0, 0, kW, 20});
-                WsEffectElement* e2 =
-                    list->CreateEffectElementEx(up ? &kb : &sb, WmRect{0, 0, kW, up ? 120 : kH});
-                list->SetEffectElementType(e0, ELEMENT_COMPONENT_0);
-                list->AddEffectElement(e0);
-                list->AddEffectElement(e1);
-                list->AddEffectElement(e2);
-                for (int i = 0; i < 3; ++i) {
-                  list->SetEffectElementStartPosition(i, WmPoint{0, c.y0[i]});
-                  list->SetEffectElementEndPosition(i, WmPoint{0, c.y1[i]});
-                }
-                EXPECT_TRUE(e->ShowEffect());
-                const size_t n = PanelLog().size();
-                if (c.capped) {
-                  EXPECT_EQ((size_t)WS_KEYPAD_EFFECT_MAX_FRAMES, n);
-                  EXPECT_EQ(1u, WsLines("element points never meet").size());
-                } else {
-                  EXPECT_GT(n, 5u);
-                  EXPECT_LT(n, (size_t)WS_KEYPAD_EFFECT_MAX_FRAMES);
-                }
-                list->DeleteEffectElement(e0);
-                list->DeleteEffectElement(e1);
-                list->DeleteEffectElement(e2);
-                EXPECT_TRUE(m->DeleteEffectHandle(h));
-              }
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        std::vector<COLOR> scr = TransitionPicture(S);
+        std::vector<COLOR> kp((size_t)kTransitionW * 120, 0x1111),
+            ind((size_t)kTransitionW * 20, 0x2222);
+        ShowOnScreen(scr);
+        CWsEffectManager* m = CWsEffectManager::GetInstance();
+        struct Case {
+          WsEffect kind;
+          int y0[3], y1[3];  // start and end y of elements 0, 1, 2
+          bool capped;
+        };
+        const Case cases[] = {
+            // Up: source 0 scrolls 120 (start 120 -> 0), indicator 1, keypad 2 rises.
+            {WINDOW_EFFECT_3_ELEMENT_KEYPAD_UP, {120, 0, 320}, {0, 20, 200}, false},
+            // Down: keypad 0 sinks, indicator 1 travels its height, target 2.
+            {WINDOW_EFFECT_3_ELEMENT_KEYPAD_DOWN, {200, 0, 0}, {320, 20, 120}, false},
+            // An indicator whose travel differs from its height never ends.
+            {WINDOW_EFFECT_3_ELEMENT_KEYPAD_DOWN, {200, 0, 0}, {320, 7, 120}, true},
+        };
+        for (const Case& c : cases) {
+          ClearPanelLog();
+          const HEffect h = m->CreateEffectHandle(c.kind);
+          CWsEffect* e = m->GetEffectInstance(h);
+          TASK_ASSERT(ASSERT_NE(nullptr, e));
+          CWsEffectElement* list = e->GetEffectElementInstance();
+          const bool up = c.kind == WINDOW_EFFECT_3_ELEMENT_KEYPAD_UP;
+          WmBitmap sb = TransitionBitmap16(scr, kTransitionW, kTransitionH),
+                   kb = TransitionBitmap16(kp, kTransitionW, 120),
+                   ib = TransitionBitmap16(ind, kTransitionW, 20);
+          WsEffectElement* e0 = list->CreateEffectElementEx(
+              up ? &sb : &kb, WmRect{0, 0, kTransitionW, up ? kTransitionH : 120});
+          WsEffectElement* e1 = list->CreateEffectElementEx(&ib, WmRect{0, 0, kTransitionW, 20});
+          WsEffectElement* e2 = list->CreateEffectElementEx(
+              up ? &kb : &sb, WmRect{0, 0, kTransitionW, up ? 120 : kTransitionH});
+          list->SetEffectElementType(e0, ELEMENT_COMPONENT_0);
+          list->AddEffectElement(e0);
+          list->AddEffectElement(e1);
+          list->AddEffectElement(e2);
+          for (int i = 0; i < 3; ++i) {
+            list->SetEffectElementStartPosition(i, WmPoint{0, c.y0[i]});
+            list->SetEffectElementEndPosition(i, WmPoint{0, c.y1[i]});
+          }
+          EXPECT_TRUE(e->ShowEffect());
+          const size_t n = PanelLog().size();
+          if (c.capped) {
+            EXPECT_EQ((size_t)WS_KEYPAD_EFFECT_MAX_FRAMES, n);
+            EXPECT_EQ(1u, WsLines("element points never meet").size());
+          } else {
+            EXPECT_GT(n, 5u);
+            EXPECT_LT(n, (size_t)WS_KEYPAD_EFFECT_MAX_FRAMES);
+          }
+          list->DeleteEffectElement(e0);
+          list->DeleteEffectElement(e1);
+          list->DeleteEffectElement(e2);
+          EXPECT_TRUE(m->DeleteEffectHandle(h));
+        }
+      }));
 }
 
 // ---- Screen routines through the dispatcher
@@ -571,11 +595,12 @@ struct ScreenRun {
 };
 
 ScreenRun RunScreen(const std::function<BOOL(HGC, WmBitmap*, WmBitmap*, WmRect*)>& routine) {
-  std::vector<COLOR> src = Picture(S), tgt = Picture(T);
+  std::vector<COLOR> src = TransitionPicture(S), tgt = TransitionPicture(T);
   ShowOnScreen(src);
   const HGC hGC = __WmCreateScreenGC(SCREEN_0, __FILE__, __LINE__);
-  WmBitmap sb = Bitmap16(src, kW, kH, true), tb = Bitmap16(tgt, kW, kH, true);
-  WmRect r = {0, 0, kW, kH};
+  WmBitmap sb = TransitionBitmap16(src, kTransitionW, kTransitionH, true),
+           tb = TransitionBitmap16(tgt, kTransitionW, kTransitionH, true);
+  WmRect r = {0, 0, kTransitionW, kTransitionH};
   ScreenRun out;
   out.result = routine(hGC, &sb, &tb, &r);
   out.log = PanelLog();
@@ -595,7 +620,7 @@ TEST(WsTransitionScreen, DispatchedKindsFramesFirstAndLastPicture) {
                 TASK_ASSERT(ASSERT_EQ(c.frames, run.log.size()) << c.name);
                 if (c.first != nullptr)
                   EXPECT_EQ(Hash(Model(c.first)), run.log.front().hash) << c.name << " first";
-                EXPECT_EQ(Hash(Picture(T)), run.log.back().hash) << c.name << " last";
+                EXPECT_EQ(Hash(TransitionPicture(T)), run.log.back().hash) << c.name << " last";
               }
             }));
 }
@@ -607,15 +632,16 @@ TEST(WsTransitionScreen, FadeLevelsLinkedAndWhiteSlides) {
                 return CWmLibSpecialEffectsFade(g, s, t, r, EFFECT_STATUS_START);
               });
               TASK_ASSERT(ASSERT_EQ(8u, run.log.size()));
-              EXPECT_EQ(Hash(Picture(T)), run.log.back().hash);
+              EXPECT_EQ(Hash(TransitionPicture(T)), run.log.back().hash);
               // Level 0 is black.
-              EXPECT_EQ(Hash(std::vector<COLOR>((size_t)kW * kH, 0)), run.log[3].hash);
+              EXPECT_EQ(Hash(std::vector<COLOR>((size_t)kTransitionW * kTransitionH, 0)),
+                        run.log[3].hash);
               // Closing: no final picture, the last level is 52.
               run = RunScreen([](HGC g, WmBitmap* s, WmBitmap* t, WmRect* r) {
                 return CWmLibSpecialEffectsFade(g, s, t, r, EFFECT_STATUS_CLOSE);
               });
               TASK_ASSERT(ASSERT_EQ(6u, run.log.size()));
-              EXPECT_NE(Hash(Picture(T)), run.log.back().hash);
+              EXPECT_NE(Hash(TransitionPicture(T)), run.log.back().hash);
               // Linked slide, opening with status 0.
               run = RunScreen([](HGC g, WmBitmap* s, WmBitmap* t, WmRect* r) {
                 return CWmLibSpecialEffectsVSlideLinked(g, s, t, r, 0);
@@ -623,7 +649,7 @@ TEST(WsTransitionScreen, FadeLevelsLinkedAndWhiteSlides) {
               TASK_ASSERT(ASSERT_EQ(7u, run.log.size()));
               EXPECT_EQ(Hash(Model([](int x, int y) { return x == 0 ? T(239, y) : S(x - 1, y); })),
                         run.log.front().hash);
-              EXPECT_EQ(Hash(Picture(T)), run.log.back().hash);
+              EXPECT_EQ(Hash(TransitionPicture(T)), run.log.back().hash);
               // White slide, opening: 180, 220, 230, 240, then the target.
               run = RunScreen([](HGC g, WmBitmap* s, WmBitmap* t, WmRect* r) {
                 return CWmLibSpecialEffectsHWhiteSlideLinked(g, s, t, r, 0);
@@ -632,10 +658,11 @@ TEST(WsTransitionScreen, FadeLevelsLinkedAndWhiteSlides) {
               const int open[] = {180, 220, 230, 240};
               for (int i = 0; i < 4; ++i) {
                 const int p = open[i];
-                std::vector<COLOR> m((size_t)kW * kH);
-                for (int y = 0; y < kH; ++y)
-                  for (int x = 0; x < kW; ++x)
-                    m[(size_t)y * kW + x] = x < p ? T(kW - p + x, y) : (COLOR)0xFFFF;
+                std::vector<COLOR> m((size_t)kTransitionW * kTransitionH);
+                for (int y = 0; y < kTransitionH; ++y)
+                  for (int x = 0; x < kTransitionW; ++x)
+                    m[(size_t)y * kTransitionW + x] =
+                        x < p ? T(kTransitionW - p + x, y) : (COLOR)0xFFFF;
                 EXPECT_EQ(Hash(m), run.log[i].hash) << p;
               }
               // Closing: 60, 20, 10, 1, then the target.
@@ -646,13 +673,13 @@ TEST(WsTransitionScreen, FadeLevelsLinkedAndWhiteSlides) {
               const int close[] = {60, 20, 10, 1};
               for (int i = 0; i < 4; ++i) {
                 const int p = close[i];
-                std::vector<COLOR> m((size_t)kW * kH);
-                for (int y = 0; y < kH; ++y)
-                  for (int x = 0; x < kW; ++x)
-                    m[(size_t)y * kW + x] = x < p ? (COLOR)0xFFFF : T(x - p, y);
+                std::vector<COLOR> m((size_t)kTransitionW * kTransitionH);
+                for (int y = 0; y < kTransitionH; ++y)
+                  for (int x = 0; x < kTransitionW; ++x)
+                    m[(size_t)y * kTransitionW + x] = x < p ? (COLOR)0xFFFF : T(x - p, y);
                 EXPECT_EQ(Hash(m), run.log[i].hash) << p;
               }
-              EXPECT_EQ(Hash(Picture(T)), run.log.back().hash);
+              EXPECT_EQ(Hash(TransitionPicture(T)), run.log.back().hash);
             }));
 }
 
@@ -674,13 +701,13 @@ TEST(WsTransitionScreen, KindsWithoutRoutineAndScriptedEntriesDrawNothing) {
 
 TEST(WsTransitionScreen, PictureWithoutPixelsPutsTheTargetUp) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              std::vector<COLOR> src = Picture(S), tgt = Picture(T);
+              std::vector<COLOR> src = TransitionPicture(S), tgt = TransitionPicture(T);
               ShowOnScreen(src);
               const HGC hGC = __WmCreateScreenGC(SCREEN_0, __FILE__, __LINE__);
-              WmBitmap empty = Bitmap16(src, kW, kH);
+              WmBitmap empty = TransitionBitmap16(src, kTransitionW, kTransitionH);
               empty.pBits = nullptr;
-              WmBitmap tb = Bitmap16(tgt, kW, kH);
-              WmRect r = {0, 0, kW, kH};
+              WmBitmap tb = TransitionBitmap16(tgt, kTransitionW, kTransitionH);
+              WmRect r = {0, 0, kTransitionW, kTransitionH};
               EXPECT_TRUE(CWmLibSpecialEffectsVSlide(hGC, &empty, &tb, &r, 1));
               EXPECT_EQ(1u, WsLines("CWmLibSpecialEffectsVSlide: Invalid parameter!\n").size());
               EXPECT_EQ(1u, PanelLog().size());
@@ -699,7 +726,7 @@ TEST(WsTransitionScreen, RandomBlocksCoverEveryPixelOnce) {
               constexpr int w = 250, h = 330;
               std::vector<COLOR> target((size_t)w * h), out((size_t)w * h, 0);
               for (size_t i = 0; i < target.size(); ++i) target[i] = (COLOR)(i * 37 + 1);
-              WmBitmap tb = Bitmap16(target, w, h);
+              WmBitmap tb = TransitionBitmap16(target, w, h);
               const HGC hGC =
                   __WmCreateFrmbufSubGC(SCREEN_0, out.data(), w, h, 0, 0, w, h, __FILE__, __LINE__);
               TASK_ASSERT(ASSERT_NE(-1, hGC));
@@ -713,7 +740,7 @@ TEST(WsTransitionScreen, BlocksBeyondTheTableAreRefused) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               // 816 pixels wide is 51 columns of blocks: refused, nothing written past the table.
               std::vector<COLOR> wide((size_t)816 * 4, 0x1234);
-              WmBitmap b = Bitmap16(wide, 816, 4);
+              WmBitmap b = TransitionBitmap16(wide, 816, 4);
               const HGC hGC = __WmCreateScreenGC(SCREEN_0, __FILE__, __LINE__);
               ClearPanelLog();
               EXPECT_FALSE(wseffect::PlayRandomBlocks(hGC, &b, 0, 0, 0, 0, 816, 4, "test"));

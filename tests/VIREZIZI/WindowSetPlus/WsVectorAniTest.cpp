@@ -29,7 +29,7 @@ namespace {
 
 using namespace wstest;
 
-KnStopReason RunRig(std::function<void()> body) {
+KnStopReason VectorAniRunRig(std::function<void()> body) {
   return RunWidgetRig([&] {
     harness::ExpectHeapBlocksLeft();
     CWsLibSetDefaultlValue();
@@ -38,9 +38,9 @@ KnStopReason RunRig(std::function<void()> body) {
   });
 }
 
-std::u16string U(const char* s) { return std::u16string(s, s + strlen(s)); }
+std::u16string VectorAniU(const char* s) { return std::u16string(s, s + strlen(s)); }
 
-std::vector<MCHAR> W(const char* s) {
+std::vector<MCHAR> VectorAniW(const char* s) {
   std::vector<MCHAR> w(s, s + strlen(s));
   w.push_back(0);
   return w;
@@ -106,7 +106,7 @@ TEST(WsVectorAni, ContentTypeFromTheExtension) {
       {"/Media/swf", FLASH_CONTENT_TYPE_INVALID, 0},
       {"/Media.svg/readme", FLASH_CONTENT_TYPE_INVALID, 0},
   };
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([&] {
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([&] {
               for (const ExtensionCase& c : cases) {
                 SCOPED_TRACE(c.file);
                 StandInWmeReset();
@@ -135,7 +135,7 @@ TEST(WsVectorAni, ContentTypeFromTheExtension) {
 // A Flash player is told the window handle with every callback, loops,
 // plays at medium quality with transparency 0 and its theme background on.
 TEST(WsVectorAni, FlashPlayerRegistrations) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([] {
               OneFlash f;
               ASSERT_NE(f.flash, nullptr);
               const StandInWmePlayer p = f.State();
@@ -174,7 +174,7 @@ TEST(WsVectorAni, StyleBitsMakeTheCreationFlags) {
       {FLASH_STYLE_NORMAL | FLASH_STYLE_NOCHECK_FILEPATH, 0x6001},
       {FLASH_STYLE_NORMAL | FLASH_STYLE_LIST, 0x12001},
   };
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([&] {
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([&] {
               for (const FlagCase& c : cases) {
                 SCOPED_TRACE(c.style);
                 OneFlash f("/Media/a.swf", c.style);
@@ -188,7 +188,7 @@ TEST(WsVectorAni, StyleBitsMakeTheCreationFlags) {
 }
 
 TEST(WsVectorAni, RefusedPlayerOrLongNameMakesNoWindow) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([] {
               StandInWmeRefuseNextCreate();
               OneFlash refused;
               EXPECT_EQ(refused.flash, nullptr);
@@ -204,7 +204,7 @@ TEST(WsVectorAni, RefusedPlayerOrLongNameMakesNoWindow) {
 }
 
 TEST(WsVectorAni, DestructionDestroysThePlayer) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([] {
               int32_t flashPlayer = -1, svgPlayer = -1;
               {
                 OneFlash f;
@@ -255,7 +255,7 @@ TEST(WsVectorAni, FileOfTheDisplayOrientation) {
       {PHS_LCD_VERTICAL, "/Media/Ani/menu.swf", "/Media/Ani/menu.swf"},
       {PHS_LCD_HORIZONTAL, "/Media/Ani/menu.svg", "/Media/Ani/menu.svg"},
   };
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([&] {
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([&] {
               MakeFile("/Media/Ani/menu.swf");
               MakeFile("/Media/Ani/only.swf");
               MakeFile("/Media/Ani/Horizontal/menu.swf");
@@ -277,35 +277,36 @@ TEST(WsVectorAni, FileOfTheDisplayOrientation) {
 // and tells the content the LCD type on the next drawing; a rotation tells
 // it at once. SVG content refuses the reload.
 TEST(WsVectorAni, LayoutReloadAndRotationReachTheContent) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
-              MakeFile("/Media/Ani/menu.swf");
-              MakeFile("/Media/Ani/Horizontal/menu.swf");
-              OneFlash f("/Media/Ani/menu.swf");
-              ASSERT_NE(f.flash, nullptr);
-              f.Draw();
-              PhsSetStatus(PS_LCDTYPE, PHS_LCD_HORIZONTAL);
-              EXPECT_TRUE(f.flash->OnReloadLayout());
-              EXPECT_EQ(f.State().path, "/Media/Ani/Horizontal/menu.swf");
-              EXPECT_TRUE(f.State().sentEvents.empty());
-              f.Draw();
-              ASSERT_EQ(f.State().sentEvents.size(), 1u);
-              EXPECT_EQ(f.State().sentEvents[0].name, "changeLcdType");
-              EXPECT_EQ(f.State().sentEvents[0].args, (std::vector<std::u16string>{U("1")}));
-              f.Draw();  // told once
-              EXPECT_EQ(f.State().sentEvents.size(), 1u);
-              PhsSetStatus(PS_LCDTYPE, PHS_LCD_VERTICAL);
-              WmEvent e;
-              memset(&e, 0, sizeof e);
-              e.rotate.type = EV_ROTATE;
-              e.rotate.hDestWindow = f.h;
-              EXPECT_TRUE(f.flash->Rotate(WindowSetState(), e));
-              ASSERT_EQ(f.State().sentEvents.size(), 2u);
-              EXPECT_EQ(f.State().sentEvents[1].args, (std::vector<std::u16string>{U("0")}));
-              OneFlash s("/Media/Ani/menu.svg");
-              ASSERT_NE(s.flash, nullptr);
-              EXPECT_FALSE(s.flash->OnReloadLayout());
-              EXPECT_EQ(WsLines("rotate: not support!").size(), 1u);
-            }));
+  EXPECT_EQ(
+      KN_STOP_IDLE, VectorAniRunRig([] {
+        MakeFile("/Media/Ani/menu.swf");
+        MakeFile("/Media/Ani/Horizontal/menu.swf");
+        OneFlash f("/Media/Ani/menu.swf");
+        ASSERT_NE(f.flash, nullptr);
+        f.Draw();
+        PhsSetStatus(PS_LCDTYPE, PHS_LCD_HORIZONTAL);
+        EXPECT_TRUE(f.flash->OnReloadLayout());
+        EXPECT_EQ(f.State().path, "/Media/Ani/Horizontal/menu.swf");
+        EXPECT_TRUE(f.State().sentEvents.empty());
+        f.Draw();
+        ASSERT_EQ(f.State().sentEvents.size(), 1u);
+        EXPECT_EQ(f.State().sentEvents[0].name, "changeLcdType");
+        EXPECT_EQ(f.State().sentEvents[0].args, (std::vector<std::u16string>{VectorAniU("1")}));
+        f.Draw();  // told once
+        EXPECT_EQ(f.State().sentEvents.size(), 1u);
+        PhsSetStatus(PS_LCDTYPE, PHS_LCD_VERTICAL);
+        WmEvent e;
+        memset(&e, 0, sizeof e);
+        e.rotate.type = EV_ROTATE;
+        e.rotate.hDestWindow = f.h;
+        EXPECT_TRUE(f.flash->Rotate(WindowSetState(), e));
+        ASSERT_EQ(f.State().sentEvents.size(), 2u);
+        EXPECT_EQ(f.State().sentEvents[1].args, (std::vector<std::u16string>{VectorAniU("0")}));
+        OneFlash s("/Media/Ani/menu.svg");
+        ASSERT_NE(s.flash, nullptr);
+        EXPECT_FALSE(s.flash->OnReloadLayout());
+        EXPECT_EQ(WsLines("rotate: not support!").size(), 1u);
+      }));
 }
 
 // A full-screen window covers its main window's furniture.
@@ -320,7 +321,7 @@ TEST(WsVectorAni, FullScreenCoversTheFurniture) {
       {MAIN_STYLE_TITLE, -50},
       {MAIN_STYLE_NORMAL, 0},
   };
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([&] {
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([&] {
               for (const Case& c : cases) {
                 SCOPED_TRACE(c.mainStyle);
                 OneFlash f("/Media/full.swf", FLASH_STYLE_NORMAL | FLASH_STYLE_FULLSCREEN,
@@ -335,7 +336,7 @@ TEST(WsVectorAni, FullScreenCoversTheFurniture) {
 // ---- Playing -------------------------------------------------------------------------------
 
 TEST(WsVectorAni, PlayNeedsTheFocusUnlessTheStyleSaysOtherwise) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([] {
               OneFlash f;
               ASSERT_NE(f.flash, nullptr);
               EXPECT_FALSE(f.flash->Play());
@@ -357,7 +358,7 @@ TEST(WsVectorAni, PlayNeedsTheFocusUnlessTheStyleSaysOtherwise) {
 }
 
 TEST(WsVectorAni, PauseResumeStop) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([] {
               OneFlash f;
               ASSERT_NE(f.flash, nullptr);
               f.Focus();
@@ -384,7 +385,7 @@ TEST(WsVectorAni, PauseResumeStop) {
 // While a vector-animation window lives in a popup main window, only such
 // windows play: another one's Play logs and answers TRUE without playing.
 TEST(WsVectorAni, OnlyThePopupsWindowsPlay) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([] {
               OneFlash below;
               ASSERT_NE(below.flash, nullptr);
               below.Focus();
@@ -410,7 +411,7 @@ TEST(WsVectorAni, OnlyThePopupsWindowsPlay) {
 // Losing the focus pauses a playing window; the focus back plays it again
 // (without showing while it was not drawn since).
 TEST(WsVectorAni, FocusPauseAndBack) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([] {
               OneFlash f;
               ASSERT_NE(f.flash, nullptr);
               CWsSimple* other = CWsSimple::Create(f.main, 0, 230, 240, 40);
@@ -441,7 +442,7 @@ TEST(WsVectorAni, FocusPauseAndBack) {
 // adaptor on the main window: hidden, a playing window pauses; exposed, it
 // plays again (without showing, as it was not drawn since).
 TEST(WsVectorAni, MainWindowHideAndExpose) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([] {
               OneFlash f;
               ASSERT_NE(f.flash, nullptr);
               f.Focus();
@@ -469,7 +470,7 @@ TEST(WsVectorAni, MainWindowHideAndExpose) {
 // An overlay window draws through its overlay surface's context, which
 // goes with the window.
 TEST(WsVectorAni, OverlayWindowTakesTheOverlayContext) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([] {
               OneFlash f("/Media/o.swf", FLASH_STYLE_NORMAL | FLASH_STYLE_OVERLAY);
               ASSERT_NE(f.flash, nullptr);
               EXPECT_EQ(f.State().flags, 0x3001u);
@@ -485,7 +486,7 @@ TEST(WsVectorAni, OverlayWindowTakesTheOverlayContext) {
 // the window's player, played without showing; sized, paused, resumed and
 // deleted through the window, and gone with it.
 TEST(WsVectorAni, BackgroundAnimation) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([] {
               OneFlash f;
               ASSERT_NE(f.flash, nullptr);
               EXPECT_FALSE(f.flash->SetBgAnimationRect(0, 0, 10, 10));
@@ -557,7 +558,7 @@ TEST(WsVectorAni, KeysAndTouchesReachTheContent) {
       {FLASH_STYLE_NORMAL | FLASH_STYLE_LIST,
        {EV_KEY_PRESSED, EV_KEY_RELEASED, EV_TOUCH_MOVE, EV_TOUCH_RELEASED, EV_TOUCH_UI_ACTIVATED}},
   };
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([&] {
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([&] {
               for (const Case& c : cases) {
                 SCOPED_TRACE(c.style);
                 OneFlash f("/Media/k.swf", c.style);
@@ -596,7 +597,7 @@ TEST(WsVectorAni, KeysAndTouchesReachTheContent) {
 // release at its last point; the focus-mode change as the key, both framed
 // by the player's pre-pause flag.
 TEST(WsVectorAni, CancelledTouchAndFocusModeChange) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([] {
               OneFlash f;
               ASSERT_NE(f.flash, nullptr);
               WmEvent n;
@@ -631,7 +632,7 @@ TEST(WsVectorAni, CancelledTouchAndFocusModeChange) {
 // A held arrow key repeats as a key press every 90 ms while long-press
 // repeat is on, until the key is released.
 TEST(WsVectorAni, HeldKeyRepeatsEvery90Ms) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([] {
               OneFlash f;
               ASSERT_NE(f.flash, nullptr);
               f.Focus();
@@ -706,7 +707,7 @@ TEST(WsVectorAni, SettingsGoToThePlayerOfTheirKind) {
       {"frames", [](CWsFlash* f) { return f->PassFrame(3); }, nullptr, 0, FALSE,
        "WsPassFlashFrame: not support!"},
   };
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([&] {
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([&] {
               OneFlash fl("/Media/s.swf");
               OneFlash sv("/Media/s.svg");
               ASSERT_NE(fl.flash, nullptr);
@@ -784,7 +785,7 @@ TEST(WsVectorAni, InterfaceSoundsAndVibrations) {
       {"Sound", "99", false, {}},
       {"SoundLoud", "1", true, {}},  // an unknown state: nothing, handled
   };
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([&] {
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([&] {
               OneFlash f;
               ASSERT_NE(f.flash, nullptr);
               ASSERT_TRUE(f.flash->SetEventCallback(AppEventCallback));
@@ -815,7 +816,7 @@ TEST(WsVectorAni, InterfaceSoundsAndVibrations) {
 }
 
 TEST(WsVectorAni, ContentEventsAndReplies) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([] {
               OneFlash f;
               ASSERT_NE(f.flash, nullptr);
               // Without an application callback other events find no taker.
@@ -836,7 +837,7 @@ TEST(WsVectorAni, ContentEventsAndReplies) {
               StandInWmeFireEvent(f.Player(), FLASH_EVENT_GET_DATA, {"Common", "lcdType"});
               PhsSetStatus(PS_LCDTYPE, PHS_LCD_VERTICAL);
               ASSERT_EQ(f.State().returnedStrings.size(), 1u);
-              EXPECT_EQ(f.State().returnedStrings[0], U("1"));
+              EXPECT_EQ(f.State().returnedStrings[0], VectorAniU("1"));
               EXPECT_EQ(gAppEvents, 1);
             }));
 }
@@ -853,7 +854,7 @@ TEST(WsVectorAni, LaunchAndEngineNotificationsReachTheApplication) {
       {WME_FLASH_NOTIFY_ERROR_LOW, FLASH_NOTIFY_ERROR_LOW},
       {0x501, 0},
   };
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([&] {
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([&] {
               OneFlash f;
               ASSERT_NE(f.flash, nullptr);
               for (const NoteCase& n : notes) {
@@ -894,7 +895,7 @@ TEST(WsVectorAni, LaunchAndEngineNotificationsReachTheApplication) {
 // The theme's line colours: the style name, the two colours as r;g;b of
 // their NV items and the opacities; an unknown style answers nothing.
 TEST(WsVectorAni, ThemeLineColours) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([] {
               OneFlash f;
               ASSERT_NE(f.flash, nullptr);
               ASSERT_TRUE(NvSetInt(457, 0xF800));
@@ -911,10 +912,10 @@ TEST(WsVectorAni, ThemeLineColours) {
               EXPECT_EQ(StandInWmeFireEvent(f.Player(), FLASH_EVENT_GET_DATA, {"Theme"}), FALSE);
               const auto texts = f.State().returnedStrings;
               ASSERT_EQ(texts.size(), 2u);
-              EXPECT_EQ(texts[0], U("Style=green&Line_color1=248;0;0&Line_color2=0;252;0&"
-                                    "Line_opacity1=100&Line_opacity2=20"));
-              EXPECT_EQ(texts[1], U("Style=red&Line_color1=0;0;248&Line_color2=0;0;248&"
-                                    "Line_opacity1=100&Line_opacity2=100"));
+              EXPECT_EQ(texts[0], VectorAniU("Style=green&Line_color1=248;0;0&Line_color2=0;252;0&"
+                                             "Line_opacity1=100&Line_opacity2=20"));
+              EXPECT_EQ(texts[1], VectorAniU("Style=red&Line_color1=0;0;248&Line_color2=0;0;248&"
+                                             "Line_opacity1=100&Line_opacity2=100"));
             }));
 }
 
@@ -925,7 +926,7 @@ BOOL AppHttp(HWIN, const char* url) {
 }
 
 TEST(WsVectorAni, HttpRequestsGoToTheApplicationOnly) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([] {
               OneFlash f;
               ASSERT_NE(f.flash, nullptr);
               EXPECT_EQ(StandInWmeFireHttpRequest(f.Player(), "http://example.invalid/a"), TRUE);
@@ -941,24 +942,24 @@ TEST(WsVectorAni, HttpRequestsGoToTheApplicationOnly) {
 
 TEST(WsVectorAni, TextsHandedToTheContent) {
   EXPECT_EQ(
-      KN_STOP_IDLE, RunRig([] {
+      KN_STOP_IDLE, VectorAniRunRig([] {
         OneFlash f;
         ASSERT_NE(f.flash, nullptr);
         char a[] = "a", x[] = "x&y", b[] = "b", empty[] = "";
         const WsFlashMmiData entries[] = {{FLASH_CODE_LCODE, a, x}, {FLASH_CODE_LCODE, b, empty}};
         EXPECT_TRUE(f.flash->SetStringEx(FLASH_CODE_LCODE, 2, entries));
-        std::vector<MCHAR> v1 = W("50%+"), v2 = W("q");
+        std::vector<MCHAR> v1 = VectorAniW("50%+"), v2 = VectorAniW("q");
         void* values[] = {v1.data(), v2.data()};
         EXPECT_TRUE(f.flash->SetString(FLASH_CODE_PCODE, 2, values));
         EXPECT_FALSE(f.flash->SetString(FLASH_CODE_NONE, 2, values));
         EXPECT_EQ(WsLines("WsSetFlashString: codeType is Invalid!").size(), 1u);
         const StandInWmePlayer p = f.State();
         ASSERT_EQ(p.returnedStrings.size(), 3u);
-        EXPECT_EQ(p.returnedStrings[0], U("a=x%26y&b="));
-        EXPECT_EQ(p.returnedStrings[1], U("50%25%2B&q"));
-        EXPECT_EQ(p.returnedStrings[2], U(""));
+        EXPECT_EQ(p.returnedStrings[0], VectorAniU("a=x%26y&b="));
+        EXPECT_EQ(p.returnedStrings[1], VectorAniU("50%25%2B&q"));
+        EXPECT_EQ(p.returnedStrings[2], VectorAniU(""));
         // Events: the show flag only once the window was drawn.
-        std::vector<MCHAR> arg = W("7");
+        std::vector<MCHAR> arg = VectorAniW("7");
         const MCHAR* argv[] = {arg.data()};
         EXPECT_TRUE(f.flash->SendEvent("setScore", 1, argv));
         f.Draw();
@@ -966,7 +967,7 @@ TEST(WsVectorAni, TextsHandedToTheContent) {
         const StandInWmePlayer q = f.State();
         ASSERT_EQ(q.sentEvents.size(), 2u);
         EXPECT_EQ(q.sentEvents[0].name, "setScore");
-        EXPECT_EQ(q.sentEvents[0].args, (std::vector<std::u16string>{U("7")}));
+        EXPECT_EQ(q.sentEvents[0].args, (std::vector<std::u16string>{VectorAniU("7")}));
         EXPECT_EQ(q.sentEvents[0].bShow, 0);
         EXPECT_EQ(q.sentEvents[1].bShow, 1);
         // SVG content takes no texts.
@@ -981,22 +982,22 @@ TEST(WsVectorAni, TextsHandedToTheContent) {
 // The content's text field and the other texts of Flash content; SVG
 // content logs that it takes none.
 TEST(WsVectorAni, TextFieldKeysAndClipOfTheContent) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([] {
               OneFlash f;
               ASSERT_NE(f.flash, nullptr);
               EXPECT_EQ(f.flash->GetInputTextMaxLength(), 0);  // no input asked
-              StandInWmeSetDeviceText(f.Player(), 8, U("hello world"), 16);
+              StandInWmeSetDeviceText(f.Player(), 8, VectorAniU("hello world"), 16);
               EXPECT_EQ(f.flash->GetInputTextMaxLength(), 8);
               MCHAR buf[6] = {};
               EXPECT_TRUE(f.flash->GetInputText(buf, 6));
-              EXPECT_EQ(std::u16string((const char16_t*)buf), U("hello"));  // bounded
-              std::vector<MCHAR> preset = W("abc");
+              EXPECT_EQ(std::u16string((const char16_t*)buf), VectorAniU("hello"));  // bounded
+              std::vector<MCHAR> preset = VectorAniW("abc");
               EXPECT_TRUE(f.flash->InitInputText(preset.data()));
-              EXPECT_EQ(f.State().deviceText, U("abc"));
+              EXPECT_EQ(f.State().deviceText, VectorAniU("abc"));
               EXPECT_TRUE(f.flash->SetDeviceTextStrokeColor(0xF800));
               EXPECT_EQ(StandInWmeSetting(f.Player(), "DeviceTextStrokeColor"), 0xF800);
               EXPECT_TRUE(f.flash->ReturnEncodedString(preset.data()));
-              EXPECT_EQ(f.State().encodedStrings, (std::vector<std::u16string>{U("abc")}));
+              EXPECT_EQ(f.State().encodedStrings, (std::vector<std::u16string>{VectorAniU("abc")}));
               EXPECT_TRUE(f.flash->SendKeyEventByString('5'));
               EXPECT_EQ(f.State().keyChars, "5");
               EXPECT_TRUE(f.flash->SetClipRect(1, 2, 30, 40));
@@ -1023,7 +1024,7 @@ TEST(WsVectorAni, TextFieldKeysAndClipOfTheContent) {
 }
 
 TEST(WsVectorAni, Encodings) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([] {
               char out8[32];
               EXPECT_TRUE(CWsFlash::Convert2CodeByLCode("50%+", out8, sizeof out8));
               EXPECT_STREQ(out8, "50%25%2B");
@@ -1032,12 +1033,12 @@ TEST(WsVectorAni, Encodings) {
               EXPECT_TRUE(CWsFlash::ConvertLCode2UCode("\xE9@x/", out8, sizeof out8));
               EXPECT_STREQ(out8, "%e9@x%2f");
               MCHAR out16[32];
-              std::vector<MCHAR> in = W("a&b+c%d");
+              std::vector<MCHAR> in = VectorAniW("a&b+c%d");
               EXPECT_TRUE(CWsFlash::Convert2CodeByPCode(in.data(), out16, sizeof out16));
-              EXPECT_EQ(std::u16string((const char16_t*)out16), U("a%26b%2Bc%25d"));
+              EXPECT_EQ(std::u16string((const char16_t*)out16), VectorAniU("a%26b%2Bc%25d"));
               MCHAR back[32];
               EXPECT_TRUE(CWsFlash::ConvertCode2PCode(out16, back, sizeof back));
-              EXPECT_EQ(std::u16string((const char16_t*)back), U("a&b+c%d"));
+              EXPECT_EQ(std::u16string((const char16_t*)back), VectorAniU("a&b+c%d"));
               // Form encoding of UCS-2: bytes below 0x100 as %xx, others kept.
               const MCHAR wide[] = {'a', ' ', 0xE9, 0x4E2D, 0};
               EXPECT_TRUE(CWsFlash::ConvertPCode2UCode(wide, out16, sizeof out16));
@@ -1046,7 +1047,7 @@ TEST(WsVectorAni, Encodings) {
 }
 
 TEST(WsVectorAni, EncodingsRefuseShortBuffers) {
-  EXPECT_EQ(KN_STOP_IDLE, RunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VectorAniRunRig([] {
               capture::ExpectReports(ASSERTION_REQUIRE, "(outBufSize >= requiredBufSize)");
               capture::ExpectReports(ASSERTION_REQUIRE, "(outBufSize >= requiredBufSize )");
               capture::ExpectReports(ASSERTION_REQUIRE, "mszInCode");

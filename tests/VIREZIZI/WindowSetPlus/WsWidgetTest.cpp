@@ -90,7 +90,7 @@ class ProbeWidget : public VEZU::CWmWindow,
   BOOL KeyLongPressed(WmState*, const WmEvent&) override { return TRUE; }
 };
 
-WmEvent KeyEvent(HWIN h) {
+WmEvent WgtKeyEvent(HWIN h) {
   WmEvent e;
   memset(&e, 0, sizeof(e));
   e.key.type = EV_KEY_PRESSED;
@@ -100,7 +100,7 @@ WmEvent KeyEvent(HWIN h) {
   return e;
 }
 
-HWIN NewMain(INT32 style) {
+HWIN WgtNewMain(INT32 style) {
   VEZU::CWmWindow* w = new VEZU::CWmWindow(WINDOW_MAIN, SCREEN_0, hDefaultMain, "Main");
   if (w == nullptr) return -1;
   w->SetWindowRect(WmRect{0, 0, 240, 320});
@@ -118,11 +118,11 @@ TEST(WsListeners, ApplicationListenersABRunAsBAThenTheWidgetsOwn) {
               WsListenerVector app;
               app.push_back(&a);
               app.push_back(&b);
-              const HWIN main = NewMain(0);
+              const HWIN main = WgtNewMain(0);
               ProbeWidget* w = ProbeWidget::Create(main, 0, 0, 50, 20, &app);
               ASSERT_NE(w, nullptr);
               gTrace.clear();
-              w->CallFirstListener(WindowSetState(), KeyEvent(w->GetHandle()));
+              w->CallFirstListener(WindowSetState(), WgtKeyEvent(w->GetHandle()));
               EXPECT_EQ(gTrace, (std::vector<std::string>{"B", "A", "own"}));
               EXPECT_TRUE(WmManagerDestroyWindow(Mgr(), w->GetHandle(), TRUE, FALSE));
             }));
@@ -132,7 +132,7 @@ TEST(WsCreate, WidthZeroReportsAndLeavesNoBlockAndNoWindow) {
   capture::ExpectReports(ASSERTION_REQUIRE, "rectH > 0 && rectW > 0");
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = NewMain(0);
+              const HWIN main = WgtNewMain(0);
               const int blocks = LiveHeapBlocks();
               const HWIN last = Mgr()->GetLastCreatedWindowHandle();
               EXPECT_EQ(CWsSimple::Create(main, 0, 0, 0, 10), nullptr);
@@ -157,7 +157,7 @@ int BlocksLeftByAPlainWindow(HWIN parent) {
 TEST(WsCreate, FailedInitialisationLeavesNoWindowAndNoBlock) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = NewMain(0);
+              const HWIN main = WgtNewMain(0);
               BlocksLeftByAPlainWindow(main);  // the core's first-use tables
               const int history = BlocksLeftByAPlainWindow(main);
               const int blocks = LiveHeapBlocks();
@@ -172,7 +172,7 @@ TEST(WsCreate, FailedInitialisationLeavesNoWindowAndNoBlock) {
 TEST(WsPlainWindows, SimpleDeliversCreationContainerDoesNot) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = NewMain(0);
+              const HWIN main = WgtNewMain(0);
               WindowRec app("app");
               WsListenerVector listeners;
               listeners.push_back(&app);
@@ -205,7 +205,7 @@ TEST(WsPlainWindows, FormBoundWindowTakesTheFormsRectangleAgainOnReload) {
   EXPECT_EQ(
       KN_STOP_IDLE, RunWidgetRig([] {
         harness::ExpectHeapBlocksLeft();
-        const HWIN main = NewMain(0);
+        const HWIN main = WgtNewMain(0);
         WmRect expected;
         ASSERT_TRUE(RsrcFormMeasureWindowRect(main, WS_SYSTEM_FORM_MID, WS_SYSFORM_MAIN_WINDOW,
                                               WS_SYSFORM_MAIN_CLIENT, &expected));
@@ -231,7 +231,7 @@ TEST(WsPlainWindows, FormBoundWindowTakesTheFormsRectangleAgainOnReload) {
 TEST(WsPlainWindows, SimpleOnABackgroundMainPaintsTheKeyColourOpaque) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = NewMain(MAIN_STYLE_DAM_BG);
+              const HWIN main = WgtNewMain(MAIN_STYLE_DAM_BG);
               // What lies behind: the main window painted navy.
               const HGC gMain = WmCreateWindowGC(main);
               ASSERT_NE(gMain, -1);
@@ -263,7 +263,7 @@ TEST(WsPlainWindows, SimpleOnABackgroundMainPaintsTheKeyColourOpaque) {
 TEST(WsPlainWindows, SimpleOnAPlainMainTakesTheSimpleBackground) {
   EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
               harness::ExpectHeapBlocksLeft();
-              const HWIN main = NewMain(0);
+              const HWIN main = WgtNewMain(0);
               CWsSimple* s = CWsSimple::Create(main, 20, 40, 200, 100);
               ASSERT_NE(s, nullptr);
               EXPECT_EQ(s->GetBgColor(), CWsColorConfig::GetWindowColor(WS_COLOR_SIMPLE_BG));
@@ -283,7 +283,7 @@ TEST(WsRig, InjectedKeyReachesTheFocusedWidgetsListenersInOrder) {
               WsListenerVector app;
               app.push_back(&a);
               app.push_back(&b);
-              const HWIN main = NewMain(0);
+              const HWIN main = WgtNewMain(0);
               ProbeWidget* w = ProbeWidget::Create(main, 0, 0, 50, 20, &app);
               ASSERT_NE(w, nullptr);
               ASSERT_TRUE(Mgr()->_SetFocusWindow(w->GetHandle(), __FILE__, __LINE__));
@@ -303,7 +303,7 @@ TEST(WsRig, NotifySpySeesAWidgetsNotificationBeforeTheCallReturns) {
               NotifySpy spy;
               WsListenerVector app;
               app.push_back(&spy);
-              const HWIN main = NewMain(0);
+              const HWIN main = WgtNewMain(0);
               CWsSimple* s = CWsSimple::Create(main, 0, 0, 50, 20, &app);
               ASSERT_NE(s, nullptr);
               const UINT16 code = WsNotifyCode(SIMPLE_NOTIFY_BASE, 1);
