@@ -3,6 +3,8 @@ into data/System/Rsrc/Bmp/Black/WinSet/.
 
 The keypad's bitmap file WsRsrcVirtualEdit.rbm (NV string item 255,
 portrait and W_ landscape sources, the same pictures):
+  7 / 22 / 152 the keypad backgrounds (12-key, QWERTY, full-screen
+               handwriting),
   8 / 9        12-key key, other rows and top row (65 x 40),
   10 / 11      12-key command key and the clear key (45 x 40),
   12 / 13      pressed 12-key key and command key, 122 / 123 the theme-4 looks,
@@ -26,6 +28,8 @@ portrait and W_ landscape sources, the same pictures):
 The Chinese pictures WsRsrcCHN.rbm: 53 / 55 the index key, 56 / 58 the
 pinyin key (normal, selected). Magenta (FF00FF) is the chroma key."""
 import os
+
+from rbm_sources import merge_sources
 
 KEY = (255, 0, 255, 255)
 WHITE = (250, 250, 250, 255)
@@ -128,6 +132,9 @@ def draw(out_dir, write_png):
     key, top, cmd = (58, 64, 78), (74, 82, 98), (40, 44, 54)
     rim, pressed, theme4 = (120, 128, 146), (250, 190, 60), (230, 110, 170)
     pics = [
+        (7, 'vkeypad_bg_normal', 240, 160, framed(240, 160, (24, 26, 34), rim, 0)),
+        (22, 'vkeypad_bg_qwerty', 240, 160, framed(240, 160, (24, 26, 34), rim, 0)),
+        (152, 'vkeypad_bg_hwr_full', 240, 320, framed(240, 320, (236, 236, 228), rim, 0)),
         (8, 'vkeypad_key', 65, 40, framed(65, 40, key, rim)),
         (9, 'vkeypad_key_top', 65, 40, framed(65, 40, top, rim)),
         (10, 'vkeypad_cmd', 45, 40, framed(45, 40, cmd, rim)),
@@ -187,5 +194,10 @@ def draw(out_dir, write_png):
         name = 'vkeypad_chn_%s_%d' % (kind, pid)
         write_png(os.path.join(folder, name + '.png'), 24, 16, icon(kind, colour))
         lines.append('%d %s.png 16 key FF00FF' % (pid, name))
-    write_sources(folder, 'WsRsrcCHN.rbm.txt', 'Chinese keypad pictures (index and pinyin keys)',
-                  lines)
+    # The Chinese file is shared with the selection-box arrows (art_chn.py):
+    # only these ids are written.
+    own = {int(line.split()[0]): line for line in lines}
+    for prefix, orient in (('', 'portrait'), ('W_', 'landscape (the portrait pictures)')):
+        header = ['# Chinese input pictures (selection box arrows, keypad keys), %s.' % orient,
+                  '# <id> <picture> [16|32] [key RRGGBB]']
+        merge_sources(os.path.join(folder, prefix + 'WsRsrcCHN.rbm.txt'), header, own)

@@ -6,11 +6,31 @@
 #pragma once
 
 #include "SysTypes.h"
+#include "wmtext/WmImeChn.h"
 
 constexpr INT32 WM_IME_WORD_MAX = 64;  // units of a candidate, terminator included
 constexpr INT32 WM_IME_CAND_MAX = 16;  // candidates / predictions kept
 constexpr INT32 WM_IME_DICT_MAX = 32;  // words of the user dictionary
 constexpr INT32 WM_IME_QWERTY_FLAG_MAX = 16;
+
+constexpr INT32 WM_IME_CHN_SPELL_LEN = 40;  // bytes of a spelling, terminator included
+
+// The Chinese input of a state (WmImeChn.cpp): keys typed, the spellings
+// they match (one active), the tone, the candidates and their page.
+struct ImeChnState {
+  char keys[WM_IME_CHN_KEY_MAX + 2];
+  INT32 keyLen;
+  INT32 tone;
+  char spells[WM_IME_CHN_SPELL_MAX][WM_IME_CHN_SPELL_LEN];
+  INT32 spellCount;
+  INT32 activeSpell;
+  WCHAR cand[WM_IME_CHN_CAND_MAX][WM_IME_CHN_PHRASE_MAX];
+  INT32 candCount;
+  INT32 page;
+  INT32 pageMax;   // 0: WM_IME_CHN_PAGE_DEFAULT
+  BOOL bFollow;    // the candidates follow a commit
+  INT32 controls;  // phrase controls (bit 0 ambiguity, 1 auto spell, 2 multi)
+};
 
 struct ImeState {
   char lang[8];
@@ -55,4 +75,6 @@ struct ImeState {
   INT32 predCount;
   WCHAR dict[WM_IME_DICT_MAX][WM_IME_WORD_MAX];
   INT32 dictCount;
+  // Chinese input.
+  ImeChnState chn;
 };

@@ -343,8 +343,8 @@ constexpr UINT16 EDITFIELD_NOTIFY_BLOCK_SELECT_OFF = 0x090D;
 constexpr UINT16 EDITFIELD_NOTIFY_PREPROCESS_CKEY_ACCELERATOR = 0x090E;
 constexpr UINT16 EDITFIELD_NOTIFY_CLEAR_CHAR_BY_ACCELERATOR = 0x090F;
 
-// Keypad state bits written by SetVirtualKeyStateInfo.
-constexpr UINT32 VE_STATEBIT_PROCESS_VKEYEVENT = 0x0001;
+// The keypad state bits SetVirtualKeyStateInfo writes: VIRTUALEDITSTATEINFO_BIT
+// (CWsVirtualEditPad.h).
 
 constexpr int EDIT_EXTENSION_EMOTICON_MAX = 50;  // editor's own text emoticons
 constexpr int EDIT_EMOTICON_CHAR_MAX = 6;        // characters of one
@@ -455,6 +455,9 @@ class CWsEdit {
     return m_userRemainLengthCalcFunc;
   }
   void* GetImeState() const { return m_pImeState; }
+  BOOL GetHwrDisPredict() const { return m_bHwrDisPredict; }
+  void SetHwrDisPredict(BOOL b) { m_bHwrDisPredict = b; }
+  int GetBlockStart() const { return m_blockStart; }
   HTEXT GetHText() const { return m_hText; }
   void SetHText(HTEXT hText) { m_hText = hText; }
   WmRect GetDspTextRect() const { return m_dspTextRect; }
@@ -466,7 +469,14 @@ class CWsEdit {
   int GetHwrMoveCount() const { return m_nMoveCount_HWR; }
   void IncreaseHwrMoveCount() { m_nMoveCount_HWR++; }
   void InitHwrMoveCount() { m_nMoveCount_HWR = 0; }
+  // The modes a keypad returns to when it leaves handwriting.
+  WsEditInputMode GetHwrBackupMode() const { return m_hwrBackupMode; }
+  void SetHwrBackupMode(WsEditInputMode mode) { m_hwrBackupMode = mode; }
+  WsEditInputMode GetHwrBackupModeNumSym() const { return m_hwrBackUpModeNumSym; }
+  void SetHwrBackupModeNumSym(WsEditInputMode mode) { m_hwrBackUpModeNumSym = mode; }
   HWIN GetEditHandle() const { return m_hWin; }
+  // The language an editor's language change left behind (-1 none yet).
+  static int GetPreviousLanguage() { return m_previousLanguage; }
 
   // Starts the engine over the buffer with the stored settings; FALSE when
   // the stored mode is not allowed by the category.

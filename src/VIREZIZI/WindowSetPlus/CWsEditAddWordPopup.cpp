@@ -282,6 +282,10 @@ BOOL OpenAddWord(HWIN hWin, INT32 type) {
 }  // namespace
 
 BOOL WsCreateEditAreaAddWord(HWIN hWinEditArea) {
+  // The area's user dictionary is switched on first; it stays on after the
+  // popup has closed.
+  CWsEditArea* pEditArea = CWsEditArea::FromHandle(hWinEditArea);
+  if (pEditArea != nullptr) pEditArea->ProcessUDBEnabled(TRUE);
   return OpenAddWord(hWinEditArea, WINDOW_EDITAREA);
 }
 

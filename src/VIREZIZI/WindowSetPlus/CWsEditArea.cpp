@@ -670,6 +670,45 @@ BOOL CWsEditArea::InsertObject(int index, CObjectInfo* pObject) {
   return n < want ? EDITAREA_CUT_AND_INSERT_SUCCEED : EDITAREA_INSERT_SUCCEED;
 }
 
+BOOL CWsEditArea::PasteHText(HTEXT hClipText) {
+  if (hClipText == -1 || hClipText == 0 || !WmTextIsValid(hClipText)) return FALSE;
+  m_bBlock = FALSE;
+  // The text object's items in order: a run of plain characters between
+  // embedded objects is one text item; every embedded object is an item
+  // of its kind. Each is inserted at the cursor until one does not fit.
+  const MCHAR* clip = WmTextGetString(hClipText);
+  const INT32 clipLen = WmTextGetLength(hClipText);
+  int answer = EDITAREA_INSERT_FAIL;
+  INT32 runStart = 0;
+  for (INT32 i = 0; i <= clipLen; i++) {
+    // An embedded object takes one place of the text object's string.
+    HCOBJ hObj = i < clipLen ? WmTextGetObjectFromIndex(hClipText, i, nullptr, nullptr) : nullptr;
+    if (i < clipLen && hObj == nullptr) continue;
+    if (i > runStart && clip != nullptr) {
+      CObjectInfo* pRun = CObjectInfo::CreateText(&clip[runStart], i - runStart);
+      answer = pRun != nullptr ? InsertObject(EDITAREA_NO_PAGE, pRun) : EDITAREA_INSERT_FAIL;
+      delete pRun;
+      if (answer != EDITAREA_INSERT_SUCCEED) break;
+    }
+    if (hObj == nullptr) break;
+    const INT32 type = WmCObjectGetType(hObj);
+    CObjectInfo* pItem =
+        type == WM_OBJECT_TEXT
+            ? CObjectInfo::CreateText(WmCTextObjectGetText(hObj), WmCObjectGetLength(hObj))
+            : CObjectInfo::CreateObject((WmObjectType)type);
+    answer = pItem != nullptr ? InsertObject(EDITAREA_NO_PAGE, pItem) : EDITAREA_INSERT_FAIL;
+    delete pItem;
+    if (answer != EDITAREA_INSERT_SUCCEED) break;
+    runStart = i + 1;
+  }
+  if (answer == EDITAREA_INSERT_FAIL) {
+    PlayEffectSound();
+    return FALSE;
+  }
+  if (answer == EDITAREA_CUT_AND_INSERT_SUCCEED) PlayEffectSound();
+  return TRUE;
+}
+
 BOOL CWsEditArea::InsertObjectAndChangeIndicator(int index, CObjectInfo* pObject) {
   int pos = 0;
   GetCursorPosByPageConcept(&pos);
@@ -891,6 +930,56 @@ BOOL CWsEditArea::ChangeInputModeAndIndicator(WsEditInputMode mode) {
   return TRUE;
 }
 
+BOOL CWsEditArea::ChangeInputTypeAndIndicator(WsEditInputType type) {
+  if ((int)type < 0 || type >= EDIT_INPUTTYPE_MAX) return FALSE;
+  PullEngine();
+  if (!SetInputTypeByCompute(type)) return FALSE;
+  if (m_bInit && IsFocused()) {
+    ChangeIndicator();
+    ParseStateInfo(0);
+  }
+  return TRUE;
+}
+
+BOOL CWsEditArea::ChangeLetterModeAndIndicator(WsEditLetterMode mode) {
+  if ((int)mode < 0 || mode > EDIT_LETTERMODE_CAPITAL) return FALSE;
+  PullEngine();
+  // Before the first drawing the engine does not exist: the mode is kept
+  // and handed over when the engine starts.
+  if (!m_bInit || m_pImeState == nullptr)
+    m_letterMode = mode;
+  else if (!SetLetterModeByCompute(mode))
+    return FALSE;
+  if (m_bInit && IsFocused()) {
+    ChangeIndicator();
+    ParseStateInfo(0);
+  }
+  return TRUE;
+}
+
+BOOL CWsEditArea::ChangeLanguageAndIndicator(int language) {
+  if (language < LOC_KOREAN || language >= LOC_MAX) {
+    _SysSaveAssertMsg("CWsEditArea::changeLanguageAndIndicator: lanugage id is invalid!");
+    REQUIRE_TEXT(FALSE, "(language>=LOC_KOREAN&&language<LOC_MAX)");
+    return FALSE;
+  }
+  // The language left behind is kept for the way back (Thai is not), unless
+  // the change comes from the language key of a full keyboard.
+  int current = LOC_LANG_ENGLISH;
+  if (!m_IsHQLanguagePress && m_bInit && GetLanguageByCompute(&current) && current != LOC_LANG_THAI)
+    m_previousLanguage = current;
+  PullEngine();
+  if (!SetLanguageByCompute(language)) return FALSE;
+  WsEditInputMode mode = EDIT_INPUTMODE_ALPHA;
+  if (language == LOC_LANG_CHINESE_S)
+    mode = EDIT_INPUTMODE_CHINESE_Pinyin;
+  else if (language == LOC_LANG_CHINESE_T)
+    mode = EDIT_INPUTMODE_CHINESE_T_Stroke;
+  ChangeInputModeAndIndicator(mode);
+  if (m_bInit && IsFocused()) ChangeIndicator();
+  return TRUE;
+}
+
 BOOL CWsEditArea::SetLetterModeForExternalUse(int mode) {
   switch (mode) {
     case EDITAREA_LETTERMODE_NORMAL:
@@ -948,6 +1037,33 @@ BOOL CWsEditArea::SetTitleTextByCompute(MCHAR* title) {
   WmTextSetRect(m_hTitleText, &m_dspTitleRect);
   WmTextSetAlign(m_hTitleText, WM_ALIGN_LEFT | WM_ALIGN_MIDDLE);
   WmTextSetAction(m_hTitleText, GetTitleTextSlidingAction());
+  return TRUE;
+}
+
+BOOL CWsEditArea::SetTitleBitmap(WmPoint* ptNormal, WmBitmap* bmNormal, WmPoint* ptFocused,
+                                 WmBitmap* bmFocused) {
+  if (!REQUIRE_TEXT((GetWindowStyle() & EDITAREA_STYLE_TITLE_TOP) != 0,
+                    "(GetWindowStyle() & EDITAREA_STYLE_TITLE_TOP)"))
+    return FALSE;
+  m_ptNormal = ptNormal != nullptr ? *ptNormal : WmPoint{0, 0};
+  m_ptFocused = ptFocused != nullptr ? *ptFocused : WmPoint{0, 0};
+  m_pbmNormal = bmNormal;
+  m_pbmFocused = bmFocused != nullptr ? bmFocused : bmNormal;
+  return TRUE;
+}
+
+// ---- Colours and the clip text's style ----------------------------------------------------
+
+BOOL CWsEditArea::SetTextBgColor(COLOR color) {
+  SetBgColor(color);
+  if (m_hText != -1 && m_hText != 0) WmTextSetFontBgColor(m_hText, color);
+  return TRUE;
+}
+
+BOOL CWsEditArea::SetClipTextStyle(HFNT hFont, COLOR fgColor) {
+  if (m_hClipText == -1 || m_hClipText == 0 || !WmTextIsValid(m_hClipText)) return FALSE;
+  if (hFont != 0xFFFF) WmTextSetFont(m_hClipText, hFont);
+  if (fgColor != 0xFFFF) WmTextSetFontFgColor(m_hClipText, fgColor);
   return TRUE;
 }
 

@@ -42,6 +42,11 @@ constexpr INT32 EDITAREA_STYLE_SAVE_INPUTMODE = 0x00000400;
 constexpr INT32 EDITAREA_STYLE_DRAW_BORDER = 0x00002000;
 constexpr INT32 EDITAREA_STYLE_THICK_BORDER = 0x00004000;
 constexpr INT32 EDITAREA_STYLE_UC = 0x00008000;
+// The window grows and shrinks with its text (one bit, two names).
+constexpr INT32 EDITAREA_STYLE_FLEXIBLE = 0x00040000;
+constexpr INT32 EDITAREA_STYLE_NO_LF = 0x00040000;
+constexpr INT32 EDITAREA_STYLE_CHN_INPUT = 0x10000000;  // Chinese input in a full-screen editor
+constexpr INT32 EDITAREA_STYLE_LS_OPTION_MENU = 0x20000000;  // landscape option menu
 
 constexpr int EDITAREA_LENGTH_MAX = 2048;
 constexpr int EDITAREA_ONELINE_HEIGHT = 25;
@@ -56,6 +61,7 @@ constexpr int EDITAREA_TITLE_SIZE =
 constexpr UINT16 EDITAREA_NOTIFY_CLEAR_IN_EMPTY_TEXT = 0x0802;
 constexpr UINT16 EDITAREA_NOTIFY_TIMEOUT = 0x0805;
 constexpr UINT16 EDITAREA_NOTIFY_CURSOR_MOVE = 0x080C;
+constexpr UINT16 EDITAREA_NOTIFY_FLEXIBLE_LINE_CHANGED = 0x0814;
 
 // Key codes the edit area reads.
 constexpr UINT16 EDITAREA_KEY_CLEAR = 8;
@@ -194,6 +200,9 @@ class CWsEditArea : public CWsEdit,
   // 0 nothing inserted, 1 inserted, 2 inserted but cut to the room left.
   BOOL InsertObject(int index, CObjectInfo* pObject) override;
   BOOL InsertObjectAndChangeIndicator(int index, CObjectInfo* pObject);
+  // Inserts every item of a text object at the cursor, in order, until one
+  // does not fit; the error sound for a cut or a refusal (FALSE).
+  BOOL PasteHText(HTEXT hClipText);
   // The type of the object at a position (WM_OBJECT_TEXT for a character,
   // -1 beyond the text).
   int GetObjectTypeAt(int pos) const;
@@ -201,13 +210,32 @@ class CWsEditArea : public CWsEdit,
 
   // ---- Modes ----
   BOOL ChangeInputModeAndIndicator(WsEditInputMode mode) override;
+  BOOL ChangeInputTypeAndIndicator(WsEditInputType type) override;
+  BOOL ChangeLetterModeAndIndicator(WsEditLetterMode mode) override;
+  // Refuses ids outside 0..48; Chinese languages switch to their input
+  // mode, every other language to the alphabet.
+  BOOL ChangeLanguageAndIndicator(int language) override;
   BOOL SetLetterModeForExternalUse(int mode) override;
   BOOL GetLetterModeForExternalUse(int* pMode) const;
 
   // ---- Title (EDITAREA_STYLE_TITLE_TOP) ----
   BOOL SetTitleTextByCompute(MCHAR* title) override;
   BOOL GetTitleTextByCompute(MCHAR* buffer) override;
+  // Null points are (0,0); a null focused bitmap is the normal one.
+  BOOL SetTitleBitmap(WmPoint* ptNormal, WmBitmap* bmNormal, WmPoint* ptFocused,
+                      WmBitmap* bmFocused) override;
+  void GetTitleBitmaps(WmBitmap** ppbmNormal, WmBitmap** ppbmFocused) const {
+    *ppbmNormal = m_pbmNormal;
+    *ppbmFocused = m_pbmFocused;
+  }
   const WmRect& GetTitleRect() const { return m_dspTitleRect; }
+
+  // ---- Colours ----
+  // The window's background colour, also given to the whole text.
+  BOOL SetTextBgColor(COLOR color);
+  // Font and text colour of the whole clip text (0xFFFF keeps one); FALSE
+  // without a clip text.
+  BOOL SetClipTextStyle(HFNT hFont, COLOR fgColor);
 
   // ---- Guide text ----
   BOOL SetInitGuideText(MCHAR* text, BOOL bDisabledColour) override;
@@ -260,6 +288,25 @@ class CWsEditArea : public CWsEdit,
     return TRUE;
   }
   BOOL IsTensionEffectEnabled() const { return m_bEnableTensionEffect; }
+  // A selection holds text only: while selecting, the cursor does not pass
+  // images, thumbnails or page lines.
+  BOOL EnableBlockTextOnly(BOOL b) {
+    m_bEnableBlockTextOnly = b;
+    return TRUE;
+  }
+  BOOL IsBlockTextOnlyEnabled() const { return m_bEnableBlockTextOnly; }
+  // Flexible height (EDITAREA_STYLE_FLEXIBLE): the largest window height and
+  // the largest number of lines the area grows to (0: no limit of that kind;
+  // with neither the area keeps its height).
+  void SetMaximumFlexibleHeight(int height) { m_maximumFlexibleHeight = height; }
+  void SetMaximumFlexibleLineNumber(int lines) { m_maximumFlexibleLineNumber = lines; }
+  int GetMaximumFlexibleHeight() const { return m_maximumFlexibleHeight; }
+  int GetMaximumFlexibleLineNumber() const { return m_maximumFlexibleLineNumber; }
+  // The window height the text asks for.
+  int CalcFlexibleEditHeight() const;
+  // Resizes a flexible area to its text and lets its dialog, popup or
+  // simple parent lay out again (from DrawText).
+  void FlexProcess();
   BOOL IsOnMove() const { return m_bOnMove; }
   BOOL IsFocused() const;
 
@@ -346,9 +393,16 @@ class CWsEditArea : public CWsEdit,
   BOOL m_bSkipTouchRelease;
   BOOL m_bEnableTensionEffect;
   WsEditAreaScrollEffectInfo* m_pScrollEffect;
-  int m_overscroll;         // pixels the text is pulled past its start (> 0) or end (< 0)
-  mutable MCHAR* m_pWhole;  // the whole text as GetText returns it
-  COLOR m_areaColor[4][3];  // per state: box background, frame line, text
+  int m_overscroll;  // pixels the text is pulled past its start (> 0) or end (< 0)
+  BOOL m_bEnableBlockTextOnly = FALSE;
+  int m_maximumFlexibleHeight = 0;
+  int m_maximumFlexibleLineNumber = 0;
+  int m_prevTotalTextHeight = 0;
+  BOOL m_bDrawChildren = TRUE;      // FALSE while a flexible resize redraws the parents
+  WmRect m_initialWindowRect = {};  // the window at the first drawing
+  int m_topBottomBorderHeight = 0;  // window height minus text height at the first drawing
+  mutable MCHAR* m_pWhole;          // the whole text as GetText returns it
+  COLOR m_areaColor[4][3];          // per state: box background, frame line, text
   CWsTimerAdaptor* m_pCursorTimer;
   CWsTimerAdaptor* m_pEffectTimer;
   CWsTimerAdaptor* m_pAbcTimer;

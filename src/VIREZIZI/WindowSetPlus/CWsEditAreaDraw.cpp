@@ -216,7 +216,61 @@ BOOL CWsEditArea::InitBeforeFirstDrawing() {
   ResizeTextObject();
   RebuildTextObject();
   ScrollToCursor();
+  // What a flexible area grows from.
+  m_initialWindowRect = GetWindowRect();
+  m_topBottomBorderHeight = m_initialWindowRect.h - m_dspTextRect.h;
   return TRUE;
+}
+
+int CWsEditArea::CalcFlexibleEditHeight() const {
+  const int total = GetTextLinesTotalHeight();
+  const int expected = total + m_topBottomBorderHeight;
+  const int initial = m_initialWindowRect.h;
+  if (total == 0) return expected >= initial ? m_topBottomBorderHeight + 25 : initial;
+  if (m_maximumFlexibleHeight > 0 && expected >= m_maximumFlexibleHeight)
+    return m_maximumFlexibleHeight;
+  if (m_maximumFlexibleLineNumber > 0 && GetTextLineCount() >= m_maximumFlexibleLineNumber)
+    return WmTextLineGetHeight(m_hText) * m_maximumFlexibleLineNumber + m_topBottomBorderHeight;
+  return expected > initial ? expected : initial;
+}
+
+void CWsEditArea::FlexProcess() {
+  // The redraw a resize starts does not resize again.
+  if (!m_bDrawChildren) {
+    m_bDrawChildren = TRUE;
+    return;
+  }
+  if (m_maximumFlexibleHeight < 1 && m_maximumFlexibleLineNumber < 1) return;
+  if (m_maximumFlexibleHeight > 0 && m_initialWindowRect.h >= m_maximumFlexibleHeight) return;
+  const int total = GetTextLinesTotalHeight();
+  if (total == m_prevTotalTextHeight) return;
+  WmRect r = GetWindowRect();
+  r.h = CalcFlexibleEditHeight();
+  SetWindowRect(r);  // recomputes the absolute rectangle
+  Resize();
+  // The dialogs, popups and simple windows above lay their items out again.
+  BOOL bParent = FALSE;
+  for (VEZU::CWmWindow* p = GetParentWindow(); p != nullptr && p->GetWindowType() != WINDOW_MAIN;
+       p = p->GetParentWindow()) {
+    const INT32 type = p->GetWindowType();
+    if (type != WINDOW_DIALOGEX && type != WINDOW_POPUP && type != WINDOW_SIMPLE) continue;
+    bParent = TRUE;
+    WmEvent ev = {};
+    ev.resize.type = EV_RESIZE;
+    ev.resize.hDestWindow = p->GetHandle();
+    if (!p->CallFirstListener(p->GetWmState(), ev))
+      SysDebugPrintf(WS_CODE_ERR,
+                     "CWsEditArea::flexProcess : call first resize event handler fails.\n");
+  }
+  if (!bParent) return;
+  m_bDrawChildren = FALSE;
+  const HWIN hMain = EaDrawMgr()->GetMainWindowHandle(GetHandle());
+  if (EaDrawMgr()->IsWindowValid(hMain)) {
+    EaDrawMgr()->_DrawWindow(hMain, TRUE, __FILE__, __LINE__);
+    EaDrawMgr()->ShowWindow(hMain);
+  }
+  m_prevTotalTextHeight = total;
+  NotifySelf(EDITAREA_NOTIFY_FLEXIBLE_LINE_CHANGED);
 }
 
 int CWsEditArea::GetTextLinesTotalHeight() const {
@@ -330,6 +384,11 @@ BOOL CWsEditArea::DrawBorder(HGC hGC) {
     WmSetFgColor(hGC, m_areaColor[state][1]);
     WmDrawRect(hGC, b.x - 1 < 0 ? 0 : b.x - 1, b.y - 1 < 0 ? 0 : b.y - 1, b.w + 2, b.h + 2);
   }
+  // The title bitmap: the focused one while focused, at the title's corner.
+  if ((s & EDITAREA_STYLE_TITLE_TOP) != 0 && m_pbmNormal != nullptr) {
+    WmBitmap* pbm = bFocused && m_pbmFocused != nullptr ? m_pbmFocused : m_pbmNormal;
+    WmDrawBitmap(hGC, m_dspTitleRect.x, m_dspTitleRect.y, pbm);
+  }
   return TRUE;
 }
 
@@ -342,6 +401,7 @@ BOOL CWsEditArea::DrawText(HGC hGC) {
     return TRUE;
   }
   WmTextMakeInfo(m_hText);
+  if ((GetWindowStyle() & EDITAREA_STYLE_FLEXIBLE) != 0) FlexProcess();
   if (m_bCursorChange) ScrollToCursor();
   ApplyBlockRangeChange();
   const int state = !GetEnable() ? 2 : (IsFocused() ? 0 : 1);

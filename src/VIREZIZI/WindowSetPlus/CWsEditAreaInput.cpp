@@ -11,6 +11,7 @@
 
 #include "CWsEditArea.h"
 #include "CWsMain.h"
+#include "WsEditChnCommonCIF.h"
 #include "appsnd/AppSnd.h"
 #include "wmtext/WmIme.h"
 
@@ -51,8 +52,23 @@ BOOL CWsEditArea::CursorMove(int type) {
   const int pos = m_curPos;
   const int total = GetTotalLength();
   // While selecting, the cursor stays within the current page.
-  const int lo = m_bBlock ? m_curPageOffset : 0;
-  const int hi = m_bBlock ? m_curPageOffset + m_pCurPage->length : total;
+  int lo = m_bBlock ? m_curPageOffset : 0;
+  int hi = m_bBlock ? m_curPageOffset + m_pCurPage->length : total;
+  if (m_bBlock && m_bEnableBlockTextOnly) {
+    // A text-only selection stays within the run of text (characters and
+    // emoticons) around its start: images, thumbnails and page lines bound it.
+    const auto isText = [this](int at) {
+      const int kind = GetObjectTypeAt(at);
+      return kind == WM_OBJECT_TEXT || kind == WM_OBJECT_EMOTICON;
+    };
+    const int start = m_blockStart < lo ? lo : (m_blockStart > hi ? hi : m_blockStart);
+    int a = start;
+    while (a > lo && isText(a - 1)) a--;
+    int b = start;
+    while (b < hi && isText(b)) b++;
+    lo = a;
+    hi = b;
+  }
   int to = pos;
   switch (type) {
     case EDITAREA_CURSOR_MOVE_LEFT:
@@ -299,6 +315,14 @@ BOOL CWsEditArea::HandleKey(UINT16 type, UINT16 code) {
 BOOL CWsEditArea::KeyPressed(WmState* pState, const WmEvent& event) {
   (void)pState;
   if (GetWindowType() != WINDOW_EDITAREA) return FALSE;
+  // In a Chinese input mode the front end sees the key first; FALSE: it
+  // took the key.
+  if (m_inputMode == EDIT_INPUTMODE_CHINESE_Pinyin ||
+      m_inputMode == EDIT_INPUTMODE_CHINESE_S_Stroke ||
+      m_inputMode == EDIT_INPUTMODE_CHINESE_T_Stroke) {
+    WmEvent chnEvent = event;
+    if (!_WsEditChnCommonKeyProc(pState, &chnEvent)) return TRUE;
+  }
   return HandleKey(event.key.type, event.key.keyCode);
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "CWsEdit.h"
+#include "CWsEditArea.h"
 #include "CWsEditField.h"
 #include "DevTouch.h"
 #include "WmDevicePort.h"
@@ -292,6 +293,10 @@ BOOL CWsEdit::Paste() {
     TextSetBlock(m_hText, FALSE);
     SendEditNotify(EDITAREA_NOTIFY_BLOCK_SELECT_OFF, EDITFIELD_NOTIFY_BLOCK_SELECT_OFF);
   }
+  // The edit area takes its own items (CObjectInfo), not the graphics
+  // core's embedded objects: it converts the clip text itself.
+  if (GetEditWindowType() == WINDOW_EDITAREA)
+    return static_cast<CWsEditArea*>(this)->PasteHText(m_hClipText);
   int pos = 0;
   GetCursorPosByPageConcept(&pos);
   INT32 line = WmTextLineGetIndex(m_hText, pos);

@@ -44,6 +44,7 @@ CWsEditField::CWsEditField(INT32 windowType, WmScreen screen, HWIN hParent, INT3
       m_borderColor(0),
       m_mszTitleText{},
       m_hTitleFont(-1),
+      m_titleAlign((WmAlign)(WM_ALIGN_LEFT | WM_ALIGN_MIDDLE)),
       m_titleWidth(-1),
       m_bEnablePassWdTimer(FALSE),
       m_echoChar(EDITFIELD_ECHO_CHAR),
@@ -74,7 +75,6 @@ CWsEditField::CWsEditField(INT32 windowType, WmScreen screen, HWIN hParent, INT3
       m_bResizedField(FALSE),
       m_bShowCursor(TRUE),
       m_bLetterLock(FALSE),
-      m_bLongPressed(FALSE),
       m_bAcceleratorOn(FALSE),
       m_passwordClearIndex(-1),
       m_titleSlideX(0),
@@ -653,18 +653,25 @@ BOOL CWsEditField::ChangeLanguageAndIndicator(int language) {
     REQUIRE_TEXT(FALSE, "(language>=LOC_KOREAN&&language<LOC_MAX)");
     return FALSE;
   }
+  // The language left behind is kept for the way back (Thai is not), unless
+  // the change comes from the language key of a full keyboard.
+  int current = LOC_LANG_ENGLISH;
+  if (!m_IsHQLanguagePress && m_bInit && GetLanguageByCompute(&current) && current != LOC_LANG_THAI)
+    m_previousLanguage = current;
+  // A composition still open belongs to the old language: it is committed.
   if (m_line.bComposing) CommitComposition();
-  char code[EDIT_LANGUAGE_CODE_MAX + 1] = {};
-  if (ConvertLanguageID2LanguageString(code, language)) SetLanguage(code);
+  // The editor hands the language to a started engine and stores it.
+  if (!SetLanguageByCompute(language)) return FALSE;
+  WsEditInputMode mode = EDIT_INPUTMODE_ALPHA;
   if (language == LOC_LANG_CHINESE_S)
-    m_inputMode = EDIT_INPUTMODE_CHINESE_Pinyin;
+    mode = EDIT_INPUTMODE_CHINESE_Pinyin;
   else if (language == LOC_LANG_CHINESE_T)
-    m_inputMode = EDIT_INPUTMODE_CHINESE_T_Stroke;
-  else if (m_inputMode == EDIT_INPUTMODE_CHINESE_Pinyin ||
-           m_inputMode == EDIT_INPUTMODE_CHINESE_S_Stroke ||
-           m_inputMode == EDIT_INPUTMODE_CHINESE_T_Stroke)
-    m_inputMode = EDIT_INPUTMODE_ALPHA;
-  return m_bInit && IsFocused();
+    mode = EDIT_INPUTMODE_CHINESE_T_Stroke;
+  else if (m_bOnAddWord && m_inputMode == EDIT_INPUTMODE_ALPHA_SEA)
+    mode = EDIT_INPUTMODE_ALPHA_SEA;
+  ChangeInputModeAndIndicator(mode);
+  if (!m_bInit || !IsFocused()) return FALSE;
+  return ChangeIndicator();
 }
 
 BOOL CWsEditField::SetLetterModeForExternalUse(int mode) {
@@ -765,6 +772,12 @@ BOOL CWsEditField::GetTitleTextByCompute(MCHAR* buffer) {
 BOOL CWsEditField::SetTitleFont(HFNT hFont) {
   if (!REQUIRE_TEXT(hFont >= 0, "_WmVerifyFont( hFont )")) return FALSE;
   m_hTitleFont = hFont >= 26 ? 24 : hFont;
+  return TRUE;
+}
+
+BOOL CWsEditField::SetTitleTextAlign(WmAlign align) {
+  if (m_mszTitleText[0] == 0) return FALSE;
+  m_titleAlign = align;
   return TRUE;
 }
 

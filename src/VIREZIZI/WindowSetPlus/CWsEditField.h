@@ -25,6 +25,10 @@
 
 constexpr int WS_EDITFIELD_TEXT_MAX = 1024;  // UCS-2 units the field's store holds
 
+// A text alignment: WM_ALIGN_* bits (the widget set's common alignment
+// type, also declared by the list widgets).
+typedef UINT16 WmAlign;
+
 // Styles (bits of the window style word).
 constexpr INT32 EDITFIELD_STYLE_NORMAL = 0x00000001;
 constexpr INT32 EDITFIELD_STYLE_PASSWORD = 0x00000002;
@@ -244,6 +248,10 @@ class CWsEditField : public CWsEdit,
   BOOL SetTitleTextByCompute(MCHAR* title) override;
   BOOL GetTitleTextByCompute(MCHAR* buffer) override;
   BOOL SetTitleFont(HFNT hFont);
+  // Horizontal (left, centre, right) and vertical (top, middle, bottom)
+  // placement of the title text; FALSE while the field has no title text.
+  BOOL SetTitleTextAlign(WmAlign align);
+  WmAlign GetTitleTextAlign() const { return m_titleAlign; }
   BOOL SetTitleBitmap(WmPoint* ptNormal, WmBitmap* bmNormal, WmPoint* ptFocused,
                       WmBitmap* bmFocused) override;
   BOOL GetTitleBitmap(WmPoint* pptNormal, WmBitmap** pbmNormal, WmPoint* pptFocused,
@@ -431,6 +439,7 @@ class CWsEditField : public CWsEdit,
   COLOR m_borderColor;
   MCHAR m_mszTitleText[EDITFIELD_TITLE_SIZE];
   HFNT m_hTitleFont;
+  WmAlign m_titleAlign;
   int m_titleWidth;
   BOOL m_bEnablePassWdTimer;
   MCHAR m_echoChar;
@@ -462,7 +471,7 @@ class CWsEditField : public CWsEdit,
   BOOL m_bResizedField;
   BOOL m_bShowCursor;
   BOOL m_bLetterLock;
-  BOOL m_bLongPressed;
+  // The long-press flag is the editor's (CWsEdit::IsLongPressed reads it).
   BOOL m_bAcceleratorOn;
   int m_passwordClearIndex;  // the one character shown in clear, -1 none
   int m_titleSlideX;

@@ -559,8 +559,21 @@ BOOL CWsEditField::DrawTitleText(HGC hGC) {
   WmSetFont(hGC, m_hTitleFont);
   WmSetFgColor(hGC, m_fieldColor[state].titleText);
   WmSetClipRect(hGC, t.x, t.y, t.w, t.h);
-  const int y = t.y + (t.h > th ? (t.h - th) / 2 : 0);
-  WmDrawText(hGC, t.x - (bSlides ? m_titleSlideX : 0), y, m_mszTitleText);
+  // A sliding title runs from the left; otherwise it takes its alignment.
+  const INT32 align = (INT32)m_titleAlign;
+  int x = t.x;
+  if (bSlides)
+    x -= m_titleSlideX;
+  else if ((align & WM_ALIGN_CENTER) != 0)
+    x += (t.w - tw) / 2;
+  else if ((align & WM_ALIGN_RIGHT) != 0)
+    x += t.w - tw;
+  int y = t.y + (t.h > th ? (t.h - th) / 2 : 0);
+  if ((align & WM_ALIGN_TOP) != 0)
+    y = t.y;
+  else if ((align & WM_ALIGN_BOTTOM) != 0 && t.h > th)
+    y = t.y + t.h - th;
+  WmDrawText(hGC, x, y, m_mszTitleText);
   const WmRect full = GetWindowRect();
   WmSetClipRect(hGC, 0, 0, full.w, full.h);
   WmSetFont(hGC, GetFont());

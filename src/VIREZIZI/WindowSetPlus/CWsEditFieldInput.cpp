@@ -14,6 +14,7 @@
 #include "CWsEditOverlayWordCompletionWindow.h"
 #include "CWsMain.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsEditChnCommonCIF.h"
 #include "appsnd/AppSnd.h"
 #include "wmtext/WmIme.h"
 #include "wmtext/WmText.h"
@@ -259,6 +260,14 @@ BOOL CWsEditField::KeyPressed(WmState* pState, const WmEvent& event) {
   if (GetWindowType() != WINDOW_EDITFIELD) {
     SysDebugPrintf(WS_CODE_ERR, "CWsEditField::keyPressed: window type isn't EditField!\n");
     return FALSE;
+  }
+  // In a Chinese input mode the front end sees the key first; FALSE: it
+  // took the key.
+  if (m_inputMode == EDIT_INPUTMODE_CHINESE_Pinyin ||
+      m_inputMode == EDIT_INPUTMODE_CHINESE_S_Stroke ||
+      m_inputMode == EDIT_INPUTMODE_CHINESE_T_Stroke) {
+    WmEvent chnEvent = event;
+    if (!_WsEditChnCommonKeyProc(pState, &chnEvent)) return TRUE;
   }
   return HandleKey(event.key.type, event.key.keyCode);
 }

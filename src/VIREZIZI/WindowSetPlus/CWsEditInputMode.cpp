@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "CWsEdit.h"
+#include "CWsEditPageSymbolPopup.h"
 #include "CWsIndicator.h"
 #include "CWsMain.h"
 #include "NvMgr.h"
@@ -87,6 +88,12 @@ BOOL CWsEdit::SetInputModeByCompute(WsEditInputMode mode) {
   }
   // An open overlay word-completion window of T9 closes with the mode
   // change; that window hides itself when it sees the mode change.
+
+  // Symbol mode on a landscape screen without an on-screen keypad is the
+  // page symbol popup's; the mode change goes on below.
+  if (mode == EDIT_INPUTMODE_SYMBOL && !IsLinkedToVirtualKeyPad() &&
+      CWsLibIsScreenHorizontal(m_hWin))
+    CWsEditPageSymbolPopup::Create(pWindowManager->GetWindow(m_hWin));
 
   // Language adjustments for the SEA and Chinese modes.
   if (langID == LOC_LANG_THAI && m_nSEAEngMode == SEA_ENG_FROM_THAI &&
@@ -507,7 +514,6 @@ BOOL CWsEdit::SetLanguageByCompute(int langID) {
     }
   }
   if (bKnown) SetLanguage(code);
-  m_previousLanguage = langID;
   return TRUE;
 }
 

@@ -339,9 +339,29 @@ BOOL OpenMatchWord(HWIN hWin, INT32 type) {
 }  // namespace
 
 BOOL WsCreateEditFieldMatchWord(HWIN hWinEditField) {
+  // The list needs words that match the keys typed.
+  CWsEditField* pEditFieldWin = CWsEditField::FromHandle(hWinEditField);
+  if (pEditFieldWin != nullptr && !pEditFieldWin->IsMatchWordEnabled()) {
+    _SysSaveAssertMsg("The current state is not match word enabled state");
+    REQUIRE_TEXT(FALSE, "pEditFieldWin->IsMatchWordEnabled()");
+    return FALSE;
+  }
   return OpenMatchWord(hWinEditField, WINDOW_EDITFIELD);
 }
 
 BOOL WsCreateEditAreaMatchWord(HWIN hWinEditArea) {
+  // The area's list needs the predictive mode with words that match the
+  // keys typed.
+  CWsEditArea* pEditAreaWin = CWsEditArea::FromHandle(hWinEditArea);
+  if (pEditAreaWin != nullptr && pEditAreaWin->GetInputMode() != EDIT_INPUTMODE_T9) {
+    _SysSaveAssertMsg("Input mode is wrong in creation of match word list window");
+    REQUIRE_TEXT(FALSE, "pEditAreaWin->GetInputMode() == EDIT_INPUTMODE_T9");
+    return FALSE;
+  }
+  if (pEditAreaWin != nullptr && !pEditAreaWin->IsMatchWordEnabled()) {
+    _SysSaveAssertMsg("The current state is not match word enabled state");
+    REQUIRE_TEXT(FALSE, "pEditAreaWin->IsMatchWordEnabled()");
+    return FALSE;
+  }
   return OpenMatchWord(hWinEditArea, WINDOW_EDITAREA);
 }

@@ -667,15 +667,19 @@ int CWsEdit::GetRemainLengthByUnicode(HWIN, const MCHAR* pmszData, int, ULONG ca
                                       int* remainLength) {
   if (!ASSERT_TEXT(pmszData != nullptr, "pmszData")) return 0;
   if (!ASSERT_TEXT(remainLength != nullptr, "remainLength")) return 0;
-  const int entry = *remainLength;
-  const long remain = (long)capacity - 2L * TextLen(pmszData);
+  const int len = TextLen(pmszData);
+  const long remain = (long)capacity - 2L * len;
   if (remain >= 0) {
     *remainLength = (int)remain;
     return 0;
   }
-  *remainLength = entry;
-  // The excess bytes in characters, rounded away from zero.
-  return (int)(-((-remain + 1) / 2));
+  // Over the capacity: the characters that must go (the excess bytes
+  // halved, rounded up), so that the editor cuts the text down to what
+  // the capacity holds; the out value is the room left after the cut.
+  int cut = (int)((-remain + 1) / 2);
+  if (cut > len) cut = len;
+  *remainLength = (int)((long)capacity - 2L * (len - cut));
+  return cut;
 }
 
 int CWsEdit::GetRemainLengthByGSMByte(HWIN hWin, const MCHAR* pmszData, int, ULONG capacity,

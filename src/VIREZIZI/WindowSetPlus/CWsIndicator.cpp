@@ -649,5 +649,5 @@ BOOL CWsIndicator::DrawPhoneStatus(WsMainIndiType, BOOL bDraw, BOOL bShow) {
 HWIN WsGetOverlayKeypadIndicatorHandle(HWIN hWinMain) {
   const CWsMain* pMain = dynamic_cast<CWsMain*>(CWmLibGetWindow(hWinMain));
   const CWsIndicator* pBar = pMain != nullptr ? pMain->GetIndicatorWindow() : nullptr;
-  return pBar != nullptr ? pBar->GetHandleForOverlayKeypad() : -1;
+  return pBar != nullptr ? pBar->GetHandleForOverlayKeypad() : 0;
 }

@@ -201,5 +201,6 @@ class CWsIndicator : public CWsContainer {
 };
 
 // The handle of the overlay label of a main window's indicator (the
-// indicator shown over the keypad), or -1.
+// indicator shown over the keypad); 0 when hWinMain is no main window or
+// has no indicator.
 HWIN WsGetOverlayKeypadIndicatorHandle(HWIN hWinMain);

@@ -23,12 +23,16 @@ HWIN WsGetMainWindow(HWIN hWin) {
 
 BOOL WsHasMainSoftKey(HWIN hWinMain) {
   CWsMain* pMain = MainOf(hWinMain);
-  return pMain != nullptr && pMain->IsSoftkeyMainStyle();
+  return pMain != nullptr && pMain->HasMainSoftKey();
 }
 
-HWIN _WsGetTopmostAppMainWindowByZOrder(WmScreen screen) {
-  CWsMain* pMain = CWsMain::GetTopmostMainWindowByZOrder(screen, FALSE);
-  return pMain != nullptr ? pMain->GetHandle() : -1;
+HWIN _WsGetTopmostAppMainWindowByZOrder(WmScreen screen, char* szFileName, int nLine) {
+  SysDebugPrintf(WS_CODE_CASE20,
+                 "_WsGetTopmostAppMainWindowByZOrder is called by (file %s, line %d)\n", szFileName,
+                 nLine);
+  CWsMain* pMain =
+      CWsMain::GetTopmostMainWindowByZOrder(pWindowManager->GetCurrentAppRootWindow(screen));
+  return pMain != nullptr && pWindowManager->IsWindowValid(pMain) ? pMain->GetHandle() : -1;
 }
 
 BOOL WsSetMainFadeEffect(HWIN hWinMain, BOOL bFade) {

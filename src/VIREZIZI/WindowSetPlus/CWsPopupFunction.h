@@ -14,12 +14,12 @@
 HWIN WsGetMainWindow(HWIN hWin);
 // TRUE when hWinMain is a main window that shows a soft-key bar.
 BOOL WsHasMainSoftKey(HWIN hWinMain);
-// The topmost application main window of the screen, priority-popup main
-// windows excluded; -1 when none.
-HWIN _WsGetTopmostAppMainWindowByZOrder(WmScreen screen);
-inline HWIN WsGetTopmostAppMainWindowByZOrder(WmScreen screen) {
-  return _WsGetTopmostAppMainWindowByZOrder(screen);
-}
+// The topmost main window under the current application root of the
+// screen (priority-popup main windows are under their own root); -1 when
+// none. The caller's file and line are logged.
+HWIN _WsGetTopmostAppMainWindowByZOrder(WmScreen screen, char* szFileName, int nLine);
+#define WsGetTopmostAppMainWindowByZOrder(screen) \
+  _WsGetTopmostAppMainWindowByZOrder((screen), (char*)__FILE__, __LINE__)
 // The main window's fade switch; FALSE when hWinMain is no main window.
 BOOL WsSetMainFadeEffect(HWIN hWinMain, BOOL bFade);
 // Whether the popup sends an expose event to the windows below when it

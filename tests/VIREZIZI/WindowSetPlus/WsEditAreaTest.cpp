@@ -13,6 +13,7 @@
 #include "CWsDialog.h"
 #include "CWsEditArea.h"
 #include "CWsMain.h"
+#include "CWsSimple.h"
 #include "RsrcMgr.h"
 #include "WsTestRig.h"
 #include "WsWidgetTestSupport.h"
@@ -632,6 +633,199 @@ TEST(WsEditArea, LooksMatchTheGolden) {
               EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/editarea_looks.png"));
               WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
             }));
+}
+
+TEST(WsEditArea, ATextOnlySelectionStopsAtImagesAndPageLines) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              EaRig r(0);
+              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+              std::vector<MCHAR> ab = EaText(u"ab");
+              std::vector<MCHAR> cd = EaText(u"cd");
+              std::vector<MCHAR> ef = EaText(u"ef");
+              r.a->AppendText(ab.data());
+              r.a->InsertObjectAndChangeIndicator(EDITAREA_NO_PAGE,
+                                                  CObjectInfo::CreateObject(WM_OBJECT_IMAGE));
+              r.a->AppendText(cd.data());
+              r.a->InsertObjectAndChangeIndicator(EDITAREA_NO_PAGE,
+                                                  CObjectInfo::CreateObject(WM_OBJECT_PAGELINE));
+              r.a->AppendText(ef.data());
+              TASK_ASSERT(ASSERT_EQ(EaWhole(r.a), std::u16string(u"ab\uFFFCcd\uFFFCef")));
+              // Selecting from inside "cd": the run of text around the start
+              // bounds the cursor when text-only selection is on.
+              struct Move {
+                BOOL textOnly;
+                int type;
+                int expected;
+              };
+              const Move moves[] = {
+                  {TRUE, EDITAREA_CURSOR_MOVE_RIGHT_LONG, 5},
+                  {TRUE, EDITAREA_CURSOR_MOVE_LEFT_LONG, 3},
+                  {FALSE, EDITAREA_CURSOR_MOVE_RIGHT_LONG, 8},
+                  {FALSE, EDITAREA_CURSOR_MOVE_LEFT_LONG, 0},
+              };
+              for (const Move& m : moves) {
+                r.a->Unblock();
+                TASK_ASSERT(ASSERT_TRUE(r.a->SetCursorPosByCompute(4)));
+                EXPECT_TRUE(r.a->EnableBlockTextOnly(m.textOnly));
+                EXPECT_EQ(r.a->IsBlockTextOnlyEnabled(), m.textOnly);
+                TASK_ASSERT(ASSERT_TRUE(r.a->StartBlock()));
+                EXPECT_TRUE(r.a->CursorMove(m.type));
+                EXPECT_EQ(r.Cursor(), m.expected) << m.textOnly << " " << m.type;
+              }
+              // At the bound the selection goes no further.
+              r.a->Unblock();
+              r.a->SetCursorPosByCompute(4);
+              r.a->EnableBlockTextOnly(TRUE);
+              r.a->StartBlock();
+              EXPECT_TRUE(r.a->CursorMove(EDITAREA_CURSOR_MOVE_RIGHT));
+              EXPECT_FALSE(r.a->CursorMove(EDITAREA_CURSOR_MOVE_RIGHT));
+              EXPECT_EQ(r.Cursor(), 5);
+            }));
+}
+
+TEST(WsEditArea, ModesAndLanguageSetBeforeTheFirstDrawingReachTheEngine) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              const HWIN main = WidgetNewMain();
+              TASK_ASSERT(ASSERT_NE(main, -1));
+              CWsEditArea* a = CWsEditArea::Create(main, 0, 0, 40, 240, 120);
+              TASK_ASSERT(ASSERT_NE(a, nullptr));
+              EXPECT_FALSE(a->IsInitiaized());
+              // Before the engine exists the settings are kept; the answer
+              // is TRUE and the indicator is left alone.
+              EXPECT_TRUE(a->ChangeLanguageAndIndicator(LOC_LANG_MALAY));
+              EXPECT_TRUE(a->ChangeLetterModeAndIndicator(EDIT_LETTERMODE_CAPITAL));
+              EXPECT_TRUE(a->ChangeInputTypeAndIndicator(EDIT_INPUTTYPE_QWERTY));
+              EXPECT_FALSE(a->ChangeInputTypeAndIndicator(EDIT_INPUTTYPE_MAX));
+              EXPECT_FALSE(a->ChangeLetterModeAndIndicator((WsEditLetterMode)3));
+              int lang = -1;
+              EXPECT_TRUE(a->GetLanguageByCompute(&lang));
+              EXPECT_EQ(lang, LOC_LANG_MALAY);
+              // The first drawing starts the engine with them.
+              Mgr()->_SetFocusWindow(a->GetHandle(), __FILE__, __LINE__);
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              TASK_ASSERT(ASSERT_TRUE(a->IsInitiaized()));
+              EXPECT_STREQ(WmImeGetLanguage(a->GetImeState()), "ms");
+              EXPECT_EQ(a->GetLetterModeByCompute(), EDIT_LETTERMODE_CAPITAL);
+              EXPECT_EQ(WmImeGetInputKeyType(a->GetImeState()),
+                        CWsEdit::ConvertImeInputType(EDIT_INPUTTYPE_QWERTY));
+              // Simplified Chinese switches to pinyin; the language left
+              // behind is kept, Thai excepted.
+              EXPECT_TRUE(a->ChangeLanguageAndIndicator(LOC_LANG_CHINESE_S));
+              EXPECT_EQ(a->GetInputModeByCompute(), EDIT_INPUTMODE_CHINESE_Pinyin);
+              EXPECT_EQ(CWsEdit::GetPreviousLanguage(), LOC_LANG_MALAY);
+              EXPECT_TRUE(a->ChangeLanguageAndIndicator(LOC_LANG_THAI));
+              EXPECT_EQ(CWsEdit::GetPreviousLanguage(), LOC_LANG_CHINESE_S);
+              EXPECT_TRUE(a->ChangeLanguageAndIndicator(LOC_LANG_ENGLISH));
+              EXPECT_EQ(a->GetInputModeByCompute(), EDIT_INPUTMODE_ALPHA);
+              EXPECT_EQ(CWsEdit::GetPreviousLanguage(), LOC_LANG_CHINESE_S);
+              // Traditional Chinese switches to its stroke input.
+              EXPECT_TRUE(a->ChangeLanguageAndIndicator(LOC_LANG_CHINESE_T));
+              EXPECT_EQ(a->GetInputModeByCompute(), EDIT_INPUTMODE_CHINESE_T_Stroke);
+              WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
+            }));
+}
+
+TEST(WsEditArea, AFlexibleAreaGrowsWithItsLinesUpToItsMaximum) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              const HWIN main = WidgetNewMain();
+              TASK_ASSERT(ASSERT_NE(main, -1));
+              CWsSimple* simple = CWsSimple::Create(main, 0, 20, 240, 260);
+              TASK_ASSERT(ASSERT_NE(simple, nullptr));
+              NotifySpy spy;
+              WsListenerVector app;
+              app.push_back(&spy);
+              CWsEditArea* a = CWsEditArea::Create(
+                  simple->GetHandle(), EDITAREA_STYLE_FLEXIBLE | EDITAREA_STYLE_NOSCROLL, 0, 0, 240,
+                  40, &app);
+              TASK_ASSERT(ASSERT_NE(a, nullptr));
+              const HWIN h = a->GetHandle();
+              const auto flexNotes = [&] {
+                size_t n = 0;
+                for (const NotifyRecord& r : spy.records)
+                  n += r.hSrc == h && r.code == EDITAREA_NOTIFY_FLEXIBLE_LINE_CHANGED;
+                return n;
+              };
+              a->SetMaximumFlexibleLineNumber(3);
+              EXPECT_EQ(a->GetMaximumFlexibleLineNumber(), 3);
+              Mgr()->_SetFocusWindow(h, __FILE__, __LINE__);
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              TASK_ASSERT(ASSERT_TRUE(a->IsInitiaized()));
+              const int initial = a->GetWindowRect().h;
+              const int border = initial - a->GetDisplayTextRect().h;
+              EXPECT_EQ(initial, 40);
+              const size_t firstNotes = flexNotes();  // the first drawing lays it out once
+              // Each new line makes the window one line taller, up to three.
+              std::vector<MCHAR> line = EaText(u"line\u20AF");
+              int lastHeight = initial;
+              for (int lines = 2; lines <= 5; ++lines) {
+                a->AppendText(line.data());
+                Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+                const int lh = WmTextLineGetHeight(a->GetHText());
+                const int shown = lines < 3 ? lines : 3;
+                const int want = shown * lh + border > initial ? shown * lh + border : initial;
+                EXPECT_EQ(a->GetWindowRect().h, want) << lines;
+                EXPECT_EQ(a->CalcFlexibleEditHeight(), want) << lines;
+                EXPECT_GE(a->GetWindowRect().h, lastHeight) << lines;
+                lastHeight = a->GetWindowRect().h;
+                // The total text height changed: one notification each time.
+                EXPECT_EQ(flexNotes(), firstNotes + (size_t)(lines - 1)) << lines;
+              }
+              // A redraw without a change resizes nothing and says nothing.
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              EXPECT_EQ(flexNotes(), firstNotes + 4u);
+              // Emptied, it is back at its first height.
+              a->ClearText();
+              a->SetTextByComputeEx(EaText(u"").data());
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              EXPECT_EQ(a->GetTotalLength(), 0);
+              EXPECT_EQ(a->GetWindowRect().h, initial);
+              // Directly on a main window: the height follows, no note.
+              CWsEditArea* b = CWsEditArea::Create(main, EDITAREA_STYLE_FLEXIBLE, 0, 240, 240, 40);
+              TASK_ASSERT(ASSERT_NE(b, nullptr));
+              b->SetMaximumFlexibleHeight(200);
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              std::vector<MCHAR> three = EaText(u"a\u20AFb\u20AFc\u20AFd");
+              b->AppendText(three.data());
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              EXPECT_GT(b->GetWindowRect().h, 40);
+              WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
+            }));
+}
+
+TEST(WsEditArea, TheTitleBitmapFollowsTheFocus) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        harness::ExpectHeapBlocksLeft();
+        const HWIN main = WidgetNewMain();
+        TASK_ASSERT(ASSERT_NE(main, -1));
+        CWsEditArea* a = CWsEditArea::Create(main, EDITAREA_STYLE_TITLE_TOP, 0, 40, 240, 100);
+        CWsEditArea* other = CWsEditArea::Create(main, 0, 0, 200, 240, 60);
+        TASK_ASSERT(ASSERT_TRUE(a != nullptr && other != nullptr));
+        // Two 4 x 4 bitmaps of one colour each.
+        std::vector<UINT16> green(16, 0x07E0), blue(16, 0x001F);
+        WmBitmap bmNormal = {
+            WM_BITMAP_ALLOC_BY_USER, COMPRESS_NONE, 4, 4, 16, FALSE, 0, FALSE, 0, green.data()};
+        WmBitmap bmFocused = bmNormal;
+        bmFocused.pBits = blue.data();
+        capture::ExpectReports(ASSERTION_REQUIRE, "(GetWindowStyle() & EDITAREA_STYLE_TITLE_TOP)");
+        EXPECT_FALSE(other->SetTitleBitmap(nullptr, &bmNormal, nullptr, nullptr));
+        EXPECT_TRUE(a->SetTitleBitmap(nullptr, &bmNormal, nullptr, &bmFocused));
+        const auto corner = [&] {
+          Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+          Mgr()->ShowWindow(main);
+          const WmRect abs = a->GetAbsRect();
+          const WmRect& t = a->GetTitleRect();
+          return PanelPixel(abs.x + t.x + 1, abs.y + t.y + 1);
+        };
+        Mgr()->_SetFocusWindow(a->GetHandle(), __FILE__, __LINE__);
+        EXPECT_EQ(corner(), 0x001F);
+        Mgr()->_SetFocusWindow(other->GetHandle(), __FILE__, __LINE__);
+        EXPECT_EQ(corner(), 0x07E0);
+        WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
+      }));
 }
 
 }  // namespace

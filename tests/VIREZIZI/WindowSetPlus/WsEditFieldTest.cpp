@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CWsEditField.h"
@@ -867,6 +868,48 @@ TEST(WsEditField, LooksMatchTheGolden) {
         SnapPanel("editfield_looks");
         EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/editfield_looks.png"));
       }));
+}
+
+TEST(WsEditField, TheTitleTextTakesItsAlignment) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              EfRig r(EDITFIELD_STYLE_TITLE_TOP, 60, 70, false);
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              // No title text yet: nothing to align.
+              EXPECT_FALSE(r.f->SetTitleTextAlign(WM_ALIGN_RIGHT));
+              std::vector<MCHAR> title = EfText("Ab");
+              ASSERT_TRUE(r.f->SetTitleTextByCompute(title.data()));
+              // The leftmost and rightmost columns of the title rectangle
+              // where the title text draws (pixels unlike the background).
+              const auto columns = [&](WmAlign align) {
+                EXPECT_TRUE(r.f->SetTitleTextAlign(align));
+                EXPECT_EQ(r.f->GetTitleTextAlign(), align);
+                Mgr()->_DrawWindow(r.main, TRUE, __FILE__, __LINE__);
+                Mgr()->ShowWindow(r.main);
+                const WmRect abs = r.f->GetAbsRect();
+                const WmRect& t = r.f->GetTitleRect();
+                const uint16_t bg = PanelPixel(abs.x + t.x + t.w - 1, abs.y + t.y);
+                int lo = -1, hi = -1;
+                for (int x = 0; x < t.w; ++x)
+                  for (int y = 0; y < t.h; ++y)
+                    if (PanelPixel(abs.x + t.x + x, abs.y + t.y + y) != bg) {
+                      if (lo < 0) lo = x;
+                      hi = x;
+                    }
+                return std::pair<int, int>{lo, hi};
+              };
+              const auto left = columns(WM_ALIGN_LEFT | WM_ALIGN_MIDDLE);
+              const auto centre = columns(WM_ALIGN_CENTER | WM_ALIGN_MIDDLE);
+              const auto right = columns(WM_ALIGN_RIGHT | WM_ALIGN_MIDDLE);
+              const int w = r.f->GetTitleRect().w;
+              TASK_ASSERT(ASSERT_GE(left.first, 0));
+              EXPECT_LT(left.first, 3);
+              EXPECT_GT(centre.first, left.first);
+              EXPECT_LT(centre.first, right.first);
+              EXPECT_GT(right.second, w - 4);
+              // The same text width whatever the alignment.
+              EXPECT_EQ(centre.second - centre.first, left.second - left.first);
+            }));
 }
 
 }  // namespace

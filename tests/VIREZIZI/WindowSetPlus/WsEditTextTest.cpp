@@ -138,11 +138,13 @@ TEST(EdRemain, UnicodeCountsTwoBytesACharacter) {
     ULONG capacity;
     std::u16string text;
     int result;
-    int remain;  // -7: left as it was
+    int remain;
   };
+  // Over the capacity the result is the number of characters to cut
+  // (excess bytes halved, rounded up) and remain the room after the cut.
   const std::vector<Case> cases = {
-      {12, u"abcdef", 0, 0},  {20, u"abcdef", 0, 8}, {10, u"abcdef", -1, -7},
-      {9, u"abcdef", -2, -7}, {0, u"", 0, 0},        {1, u"a", -1, -7},
+      {12, u"abcdef", 0, 0}, {20, u"abcdef", 0, 8}, {10, u"abcdef", 1, 0}, {9, u"abcdef", 2, 1},
+      {0, u"", 0, 0},        {1, u"a", 1, 1},       {0, u"abc", 3, 0},
   };
   for (const Case& c : cases) {
     int remain = -7;

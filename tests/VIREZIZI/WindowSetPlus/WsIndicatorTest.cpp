@@ -126,7 +126,7 @@ TEST(WsIndicator, MainWindowMakesTheBarOfItsStyle) {
               EXPECT_EQ(lr.x, 33);
               EXPECT_EQ(lr.w, 240 - 33 - 63);
               EXPECT_EQ(WsGetOverlayKeypadIndicatorHandle(o->GetHandle()), hLabel);
-              EXPECT_EQ(WsGetOverlayKeypadIndicatorHandle(-1), -1);
+              EXPECT_EQ(WsGetOverlayKeypadIndicatorHandle(-1), 0);
               IndiDestroy(o);
 
               capture::ExpectReports(ASSERTION_REQUIRE, "rectH > 0 && rectW > 0");

@@ -27,6 +27,11 @@ enum WsSystemForm : INT32 {
   FORM_SYS_FRAME_LIST_2 = 14,
   FORM_SYS_FRAME_LIST_3 = 15,
   FORM_SYS_FRAME_LIST_5 = 17,
+  // The on-screen keypad: the simple window of the full-screen virtual edit
+  // (FORM_ITEM_0), and the keypad window (FORM_ITEM_0, or the next item for
+  // style 1) with the simple window that shows it (the third item).
+  WS_FORM_VIRTUALEDIT = 20,
+  WS_FORM_VIRTUALEDITPAD = 21,
 };
 
 // Items of WS_SYSFORM_MAIN_WINDOW (FORM_LAYOUT is the whole screen).

@@ -55,8 +55,9 @@ TEST(WsSystemForms, TablesAreTheResourceManagersFormat) {
   // Row 0 and the closing row are the invalid markers; the forms in
   // between in the order they are authored, the same in both orientations.
   const std::vector<INT32> forms = {
-      WS_SYSFORM_MAIN_WINDOW, FORM_SYS_LAYOUT_MENU,  FORM_SYS_FRAME_LIST_0, FORM_SYS_FRAME_LIST_1,
-      FORM_SYS_FRAME_LIST_2,  FORM_SYS_FRAME_LIST_3, FORM_SYS_FRAME_LIST_5};
+      WS_SYSFORM_MAIN_WINDOW, FORM_SYS_LAYOUT_MENU,  FORM_SYS_FRAME_LIST_0,
+      FORM_SYS_FRAME_LIST_1,  FORM_SYS_FRAME_LIST_2, FORM_SYS_FRAME_LIST_3,
+      FORM_SYS_FRAME_LIST_5,  WS_FORM_VIRTUALEDIT,   WS_FORM_VIRTUALEDITPAD};
   for (const RsrcForm_t* table : {SystemForm240x320, SystemForm320x240}) {
     EXPECT_EQ(INVALID_FORM_INDEX, table[0].id);
     for (size_t i = 0; i < forms.size(); ++i) EXPECT_EQ(forms[i], table[i + 1].id) << i;

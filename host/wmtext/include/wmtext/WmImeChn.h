@@ -1,0 +1,127 @@
+// The input-method engine's Chinese input (a demand-paged service on the
+// target), as the Chinese input front end of the edit widgets calls it: the
+// keys typed, the spellings (pinyin) or strokes they stand for, the pages of
+// candidate characters and phrases, the tone, and the commit of a candidate
+// into the edited text (WmIme.h).
+//
+// Pinyin keys are the phone pad's digits '2' to '9' (each standing for its
+// letters), the letters 'A' to 'Z' of a full keyboard and the syllable
+// delimiter (the apostrophe, 39). The spellings are those of the engine's
+// small built-in syllable and phrase table that begin with the keys typed;
+// one of them is active and its candidates are paged. Stroke keys are '1'
+// to '5' (horizontal, vertical, falling left, dot, turning) and '6' (any
+// stroke); the candidates are the table's characters whose stroke order
+// begins with the strokes typed. After a commit the engine offers the
+// phrases that usually follow the committed character (no keys typed).
+// Whether a state spells pinyin or strokes follows its mode word: groups
+// 0x06 and 0x07 are strokes, every other group pinyin.
+//
+// Relies on the C library only.
+#pragma once
+
+#include "SysTypes.h"
+
+constexpr INT32 WM_IME_CHN_KEY_MAX = 32;         // keys (or strokes) kept
+constexpr INT32 WM_IME_CHN_SPELL_MAX = 16;       // spellings kept
+constexpr INT32 WM_IME_CHN_CAND_MAX = 48;        // candidates kept
+constexpr INT32 WM_IME_CHN_PHRASE_MAX = 8;       // units of a candidate, terminator included
+constexpr INT32 WM_IME_CHN_PAGE_DEFAULT = 6;     // candidates a page unless set
+constexpr INT32 WM_IME_CHN_DELIMITER = 39;       // the syllable delimiter key
+constexpr INT32 WM_IME_CHN_TONE_CODE_BASE = 26;  // tone n is shown as code 26 + n
+
+// Keys of the logical-key operation (the platform's key codes).
+constexpr INT32 WM_IME_CHN_KEY_CLEAR = 8;
+constexpr INT32 WM_IME_CHN_KEY_LEFT = 193;
+constexpr INT32 WM_IME_CHN_KEY_UP = 194;
+constexpr INT32 WM_IME_CHN_KEY_DOWN = 195;
+constexpr INT32 WM_IME_CHN_KEY_RIGHT = 196;
+constexpr INT32 WM_IME_CHN_KEY_OK = 1233;
+
+// ---- Keys ----------------------------------------------------------------------------------
+// A pinyin key of the phone pad ('2' to '9'): kept when some spelling of
+// the table begins with the keys so far; 1 kept, 0 refused (nothing
+// changes). The active spelling becomes the first, the page the first.
+INT32 WmImeCHNHandleTxtInputKey(void* pState, INT32 key);
+// A letter 'A' to 'Z' of a full keyboard, or the delimiter (39): as above.
+INT32 WmImeCHNHandleQwertyInputKey(void* pState, INT32 key);
+// The delimiter (39) or a stroke key of a full keyboard in the stroke
+// modes: as the logical stroke keys below.
+INT32 WmImeCHNHandleQwertyStorkeInputKey(void* pState, INT32 key);
+// Clear: the tone if one is set, else the last key, else the follow-up
+// phrases; up / down: the previous / next page; left / right: the previous
+// / next spelling; OK: accepted without effect; in the stroke modes '1' to
+// '6' add a stroke (kept when some character matches). 1 handled, 0 not.
+INT32 WmImeCHNHandleLogicalKey(void* pState, INT32 key);
+// The syllable delimiter after the keys typed (not twice, not first).
+BOOL WmImeCPSetDelimiter(void* pState);
+// The next tone of the active spelling: none, 1, 2, 3, 4, 5, none...
+BOOL WmImeCPSetTone(void* pState);
+// The first (left key) or last (right key) spelling becomes active.
+BOOL WmImeCPSetActiveSpell(void* pState, INT32 key);
+
+// ---- What is typed -------------------------------------------------------------------------
+// 1 while keys are typed (a spelling or strokes are being entered), else 0.
+INT32 WmImeCPGetIsSpellActiveMode(void* pState);
+// Keys typed (strokes in the stroke modes), delimiters included.
+INT32 _WmImeCHNGetSpellLen(void* pState);
+INT32 _WmImeCHNGetKeyBufLen(void* pState);
+INT32 WmImeGetKeyBufferLenght(void* pState);
+// The keys typed as characters ('2'..'9', 'a'..'z', '1'..'6', 39),
+// zero-terminated; "" for a NULL state.
+const char* WmImeGetKeyBuffer(void* pState);
+// The strokes typed (stroke modes; "" in pinyin) and stroke i (0 first; 0
+// beyond the end).
+const char* _WmImeCHNGetSpellBuf(void* pState);
+INT32 _WmImeCHNnGetSpellBuf(void* pState, INT32 i);
+// The key that separates syllables (and stroke groups).
+INT32 WmImeGetCPSyllableDelimiter(void* pState);
+// The spellings, '|' between two, ' ' between the syllables of one; the
+// active one ends with its tone code (27 to 31) when a tone is set. At most
+// size - 1 bytes and a terminator are written; the length written.
+INT32 WmImeCPGetSpellBuffer(void* pState, char* pBuf, INT32 size);
+INT32 _WmImeCHNGetActiveSpell(void* pState);
+INT32 _WmImeCHNGetNumSpell(void* pState);
+INT32 WmImeGetTone(void* pState);
+
+// ---- Candidates ----------------------------------------------------------------------------
+// Candidates a page (WM_IME_CHN_PAGE_DEFAULT until set; 1 to 16).
+BOOL _WmImeCHNSetSelectPageMax(void* pState, INT32 n);
+// Candidates on the current page, the page (0 first), whether there is a
+// page before / after it.
+INT32 _WmImeCHNGetnPerPage(void* pState);
+INT32 _WmImeCHNGetCurPage(void* pState);
+BOOL _WmImeCHNCandidateCanMovePrev(void* pState);
+BOOL _WmImeCHNCandidateCanMoveNext(void* pState);
+// Candidate i of the page into size units (terminated); its length, 0 when
+// there is none.
+INT32 _WmImeCHNGetPhraseofPage(void* pState, INT32 i, WCHAR* pBuf, INT32 size);
+INT32 _WmImeCHNGetPhraseLenofPage(void* pState, INT32 i);
+// The page as one string of single characters (the first unit of each
+// candidate) and its length.
+INT32 WmImeGetSelectionBuffer(void* pState, WCHAR* pBuf, INT32 size);
+INT32 WmImeGetSelectPageLen(void* pState);
+
+// Commits: 32 enters a space; 0 to 31 the candidate of that index on the
+// page; a character (0x80 and above) itself. The keys typed are dropped
+// and the follow-up phrases of the last character offered. 1 done; 0 when
+// there is no such candidate or the text has no room for all of it
+// (nothing entered then).
+INT32 _WmImeCHNExtSpell(void* pState, INT32 value);
+
+// ---- Controls ------------------------------------------------------------------------------
+// Stroke input starts (keys, tone and candidates dropped).
+BOOL _WmImeCHNCtrlStroke(void* pState);
+// The phrase controls of the non-predictive pinyin input (kept, read back
+// with WmImeCHNGetControl: 0 ambiguity, 1 auto spell, 2 multi).
+BOOL _WmImeCHNCtrlPhAmbig(void* pState);
+BOOL _WmImeCHNCtrlAutoSpell(void* pState);
+BOOL _WmImeCHNCtrlPhMulti(void* pState);
+INT32 WmImeCHNGetControl(void* pState, INT32 which);
+// Non-predictive pinyin: the tone (0 none), the spelling by index from 1 (0:
+// the first), the key filter (a pinyin key as WmImeCHNHandleTxtInputKey,
+// clear as one key removed, up / down as the page); 1 handled.
+BOOL _WmImeCHNSetTone(void* pState, INT32 tone);
+BOOL _WmImeCHNSetSpell(void* pState, INT32 index);
+INT32 WmImeGetSpellCode(void* pState);
+INT32 _WmImeCHNCtrlSpellOpt(void* pState);
+INT32 _WmImeCHNPinyinKeyFilter(void* pState, INT32 key);

@@ -1,0 +1,771 @@
+// The edit field's flat functions (WsEditFieldCIF.h): the asserting frame
+// over CWsEditField and its abstract editor CWsEdit. The wrappers decide
+// only the checks, the fixed answers and the few conversions: the range
+// checks of input type, numeric mode and guide-text display type, the
+// byte limit type always answered, a text length of -1 read as 0, the
+// symbol mode chosen by WsUseEditFieldOldSymbol and the editor focused on
+// screen 0 for the multi-tap time-out.
+//
+// Belongs to the widget-set component; relies on the flat-function frame,
+// the window manager, the edit field and the abstract editor.
+#include "WsEditFieldCIF.h"
+
+#include "WsCifListenerHold.h"
+#include "WsDefine.h"
+
+namespace {
+
+VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstance();
+
+constexpr char kEditFieldType[] = "pEditFieldWin->GetWindowType() == WINDOW_EDITFIELD";
+// Debug lines of the deprecated functions.
+constexpr UINT32 kDeprecatedCode = SYS_DEBUG_CODE(0x200, MID_WINSET);
+
+// Step 1 of the frame: a live window.
+bool HandleValid(HWIN hWin, const char* file, int line) {
+  if (pWindowManager->IsWindowValid(hWin)) return true;
+  _SysSaveAssertMsg("hWin = %d\n", hWin);
+  _SysAssertReport(ASSERTION_REQUIRE, "ASSERTION_REQUIRE", "WmIsWindowValid(hWin)", file, line);
+  return false;
+}
+
+// Step 3 of the frame alone: the field when the window is an edit field;
+// the type report when it is a window of another kind; null without a
+// report when there is no window at all.
+CWsEditField* TypedField(HWIN hWin, const char* file, int line) {
+  VEZU::CWmWindow* pWindow = pWindowManager->GetWindow(hWin);
+  if (pWindow == nullptr) return nullptr;
+  if (pWindow->GetWindowType() != WINDOW_EDITFIELD) {
+    _SysSaveAssertMsg("handle = %d \t type = %d\n", hWin, (int)pWindow->GetWindowType());
+    _SysAssertReport(ASSERTION_REQUIRE, "ASSERTION_REQUIRE", kEditFieldType, file, line);
+    return nullptr;
+  }
+  return dynamic_cast<CWsEditField*>(pWindow);
+}
+
+// An out-pointer of the caller, reported by its parameter name when null.
+bool OutPointer(const void* p, const char* name, const char* file, int line) {
+  if (p != nullptr) return true;
+  _SysAssertReport(ASSERTION_REQUIRE, "ASSERTION_REQUIRE", name, file, line);
+  return false;
+}
+
+// The editor of an edit field or edit area, for the functions that skip the
+// type check; null for any other window.
+CWsEdit* AnyEditor(HWIN hWin) {
+  WsEditWindowInfo info = {};
+  return CWsEdit::GetEditWindowInfo(hWin, info) ? info.edit : nullptr;
+}
+
+// The live edit field of a handle, without a report (the functions that
+// check nothing).
+CWsEditField* QuietField(HWIN hWin) { return CWsEditField::FromHandle(hWin); }
+
+}  // namespace
+
+// The whole frame: handle, then type; null after the report.
+#define EF_FIELD(hWin) WS_FRAME_ASSERT(CWsEditField, (hWin), WINDOW_EDITFIELD, kEditFieldType)
+#define EF_HANDLE(hWin) HandleValid((hWin), __FILE__, __LINE__)
+#define EF_TYPED(hWin) TypedField((hWin), __FILE__, __LINE__)
+#define EF_OUT(p) OutPointer((p), #p, __FILE__, __LINE__)
+
+// ---- Creation ----------------------------------------------------------------------------------
+
+HWIN WsCreateEditField(HWIN hWinParent, int editFieldStyle, int rectX, int rectY, int rectW,
+                       int rectH, WmEventMapEntry* pEventMap) {
+  WsCIFMapListeners listeners(pEventMap);
+  CWsEditField* p =
+      CWsEditField::Create(hWinParent, editFieldStyle, rectX, rectY, rectW, rectH, listeners.Get());
+  if (p == nullptr) return -1;
+  return p->GetHandle();
+}
+
+HWIN WsCreateEditFieldForm(HWIN hWinParent, int editFieldStyle, int did, int form, int item,
+                           WmEventMapEntry* pEventMap) {
+  WmRect rect = {0, 0, 0, 0};
+  RsrcFormMeasureWindowRect(hWinParent, did, form, item, &rect);
+  const HWIN hWin =
+      WsCreateEditField(hWinParent, editFieldStyle, rect.x, rect.y, rect.w, rect.h, pEventMap);
+  if (hWin != -1) RsrcFormWindowSetForm(hWin, did, form, item);
+  return hWin;
+}
+
+// ---- Input mode, input type, language and character set ------------------------------------
+
+BOOL WsSetEditFieldInputMode(HWIN hWin, WsEditInputMode inputMode) {
+  if (!EF_HANDLE(hWin)) return FALSE;
+  CWsEdit* p = AnyEditor(hWin);
+  return p != nullptr ? p->ChangeInputModeAndIndicator(inputMode) : FALSE;
+}
+
+BOOL WsGetEditFieldInputMode(HWIN hWin, WsEditInputMode* pInputMode) {
+  if (!EF_HANDLE(hWin) || !EF_OUT(pInputMode)) return FALSE;
+  CWsEditField* p = EF_TYPED(hWin);
+  if (p == nullptr) return FALSE;
+  *pInputMode = p->GetInputModeByCompute();
+  return TRUE;
+}
+
+BOOL WsSetEditFieldInputType(HWIN hWin, WsEditInputType inputType) {
+  if (!EF_HANDLE(hWin)) return FALSE;
+  if (!REQUIRE_TEXT(!((int)inputType >= EDIT_INPUTTYPE_MAX || (int)inputType < 0),
+                    "!( inputType >= EDIT_INPUTTYPE_MAX|| inputType < 0 )"))
+    return FALSE;
+  CWsEdit* p = AnyEditor(hWin);
+  return p != nullptr ? p->ChangeInputTypeAndIndicator(inputType) : FALSE;
+}
+
+BOOL WsGetEditFieldInputType(HWIN hWin, WsEditInputType* pInputType) {
+  if (!EF_HANDLE(hWin) || !EF_OUT(pInputType)) return FALSE;
+  CWsEdit* p = AnyEditor(hWin);
+  if (p == nullptr) return FALSE;
+  *pInputType = p->GetInputTypeByCompute();
+  return TRUE;
+}
+
+BOOL WsSetEditFieldNumericModeType(HWIN hWin, WsEditNumericModeType numericMode) {
+  CWsEditField* p = EF_FIELD(hWin);
+  if (p == nullptr) return FALSE;
+  if (!REQUIRE_TEXT(!((int)numericMode >= EDIT_NUMERICMODE_MAX || (int)numericMode < 0),
+                    "!( numericMode >= EDIT_NUMERICMODE_MAX || numericMode < 0 )"))
+    return FALSE;
+  return p->SetNumericModeTypeByCompute(numericMode);
+}
+
+BOOL WsGetEditFieldNumericModeType(HWIN hWin, WsEditNumericModeType* pNumericMode) {
+  if (!EF_HANDLE(hWin) || !EF_OUT(pNumericMode)) return FALSE;
+  CWsEditField* p = EF_TYPED(hWin);
+  if (p == nullptr) return FALSE;
+  *pNumericMode = p->GetNumericModeType();
+  return TRUE;
+}
+
+BOOL WsSetEditFieldCategory(HWIN hWin, WsEditCategory category, BOOL bEnable) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->SetCategoryByCompute(category, bEnable) : FALSE;
+}
+
+BOOL WsGetEditFieldCategory(HWIN hWin, WsEditCategory* pCategory) {
+  if (!EF_HANDLE(hWin) || !EF_OUT(pCategory)) return FALSE;
+  CWsEditField* p = EF_TYPED(hWin);
+  if (p == nullptr) return FALSE;
+  *pCategory = p->GetCategory();
+  return TRUE;
+}
+
+BOOL WsSetEditFieldInputTypeCategory(HWIN hWin, WsEditInputTypeCategory inputTypeCategory,
+                                     BOOL bEnable) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->SetInputTypeCategoryByCompute(inputTypeCategory, bEnable) : FALSE;
+}
+
+BOOL WsGetEditFieldInputTypeCategory(HWIN hWin, WsEditInputTypeCategory* pInputTypeCategory) {
+  if (!EF_HANDLE(hWin) || !EF_OUT(pInputTypeCategory)) return FALSE;
+  CWsEditField* p = EF_TYPED(hWin);
+  if (p == nullptr) return FALSE;
+  *pInputTypeCategory = p->GetInputTypeCategory();
+  return TRUE;
+}
+
+BOOL WsSetEditFieldLanguage(HWIN hWin, int language) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->ChangeLanguageAndIndicator(language) : -1;
+}
+
+int WsGetEditFieldLanguage(HWIN hWin) {
+  CWsEditField* p = EF_FIELD(hWin);
+  if (p == nullptr) return -1;
+  int id = 0;
+  p->GetLanguageByCompute(&id);
+  return id;
+}
+
+BOOL WsSetEditFieldCharacterMode(HWIN hWin, WsEditCharacterMode characterMode) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->SetCharacterModeByCompute(characterMode) : FALSE;
+}
+
+BOOL WsGetEditFieldCharacterMode(HWIN hWin, WsEditCharacterMode* pCharacterMode) {
+  // A null pointer would be written through: refused like the other getters.
+  if (!EF_HANDLE(hWin) || !EF_OUT(pCharacterMode)) return FALSE;
+  CWsEditField* p = EF_TYPED(hWin);
+  if (p == nullptr) return FALSE;
+  *pCharacterMode = p->GetCharacterModeByCompute();
+  return TRUE;
+}
+
+namespace {
+// The verbose handle check of the GSM-table functions.
+bool EditFieldVerified(HWIN hWin, const char* file, int line) {
+  if (pWindowManager->VerifyWindowInstance(hWin)) return true;
+  _SysSaveAssertMsg("hWin = %d\n", hWin);
+  _SysAssertReport(ASSERTION_REQUIRE, "ASSERTION_REQUIRE", "__WsVerifyWindow(hWin)", file, line);
+  return false;
+}
+}  // namespace
+
+BOOL WsSetEditFieldGSMTableSpec(HWIN hWin, GsmLockingShiftType lockType,
+                                GsmSingleShiftType singleType) {
+  if (!EditFieldVerified(hWin, __FILE__, __LINE__)) return FALSE;
+  CWsEditField* p = EF_TYPED(hWin);
+  return p != nullptr ? p->SetGSMTableSpecByCompute(lockType, singleType) : FALSE;
+}
+
+BOOL WsGetEditFieldGSMTableSpec(HWIN hWin, GsmLockingShiftType* pLockType,
+                                GsmSingleShiftType* pSingleType) {
+  if (!EditFieldVerified(hWin, __FILE__, __LINE__)) return FALSE;
+  CWsEditField* p = EF_TYPED(hWin);
+  if (p == nullptr || !EF_OUT(pLockType) || !EF_OUT(pSingleType)) return FALSE;
+  p->GetGSMTableSpecByCompute(pLockType, pSingleType);
+  return TRUE;
+}
+
+// ---- Letter modes ------------------------------------------------------------------------------
+
+BOOL WsSetEditFieldLetterMode(HWIN hWin, WsEditFieldLetterMode letterMode) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->SetLetterModeForExternalUse(letterMode) : -1;
+}
+
+BOOL WsGetEditFieldLetterMode(HWIN hWin, WsEditFieldLetterMode* pLetterMode) {
+  CWsEditField* p = EF_FIELD(hWin);
+  if (p == nullptr) return -1;
+  int mode = EDITFIELD_LETTERMODE_NORMAL;
+  const BOOL ok = p->GetLetterModeForExternalUse(pLetterMode != nullptr ? &mode : nullptr);
+  if (ok && pLetterMode != nullptr) *pLetterMode = (WsEditFieldLetterMode)mode;
+  return ok;
+}
+
+BOOL WsSetEditFieldInputAlphabetMode(HWIN hWin, WsEditLetterMode alphabetMode) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->ChangeLetterModeAndIndicator(alphabetMode) : -1;
+}
+
+BOOL WsGetEditFieldInputAlphabetMode(HWIN hWin, WsEditLetterMode* pAlphabetMode) {
+  if (!EF_HANDLE(hWin)) return FALSE;
+  if (!ASSERT_TEXT(pAlphabetMode != nullptr, "pAlphabetMode !=NULL")) return FALSE;
+  CWsEditField* p = EF_TYPED(hWin);
+  if (p == nullptr) return FALSE;
+  *pAlphabetMode = p->GetLetterModeByCompute();
+  return TRUE;
+}
+
+BOOL WsSetEditFieldDefaultAlphaMode(HWIN hWin, WsEditFieldDefaultAlphaMode defaultAlphaMode) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->SetDefaultAlphaMode(defaultAlphaMode) : -1;
+}
+
+BOOL WsGetEditFieldDefaultAlphaMode(HWIN hWin, WsEditFieldDefaultAlphaMode* pDefaultAlphaMode) {
+  if (!EF_HANDLE(hWin) || !EF_OUT(pDefaultAlphaMode)) return FALSE;
+  CWsEditField* p = EF_TYPED(hWin);
+  if (p == nullptr) return FALSE;
+  // The default alpha mode is kept as the field's letter mode
+  // (SetDefaultAlphaMode); a getter that answers TRUE gives it back.
+  switch (p->GetLetterMode()) {
+    case EDIT_LETTERMODE_SMALL:
+      *pDefaultAlphaMode = EDITFIELD_DEFAULT_ALPHA_MODE_SMALL;
+      break;
+    case EDIT_LETTERMODE_SHIFT:
+      *pDefaultAlphaMode = EDITFIELD_DEFAULT_ALPHA_MODE_NORMAL;
+      break;
+    default:
+      *pDefaultAlphaMode = EDITFIELD_DEFAULT_ALPHA_MODE_CAPITAL;
+      break;
+  }
+  return TRUE;
+}
+
+BOOL WsSetEditFieldLetterModeLock(HWIN hWin, BOOL bLetterModeLock) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->SetLetterModeLockByCompute(bLetterModeLock) : -1;
+}
+
+BOOL WsGetEditFieldLetterModeLock(HWIN hWin) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->GetLetterModeLock() : -1;
+}
+
+// ---- Length limits -----------------------------------------------------------------------------
+
+BOOL WsSetEditFieldLimitLength(HWIN hWin, int length) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->SetLimitLengthAndInitText(length) : FALSE;
+}
+
+int WsGetEditFieldLimitLength(HWIN hWin) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->GetLimitLength() : -1;
+}
+
+int WsGetEditFieldRemainLength(HWIN hWin) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->GetRemainLength() : -1;
+}
+
+BOOL WsSetEditFieldRemainCallback(HWIN hWin, WsEditRemainLengthCalcFunc GetRemainLength,
+                                  ULONG userParam) {
+  CWsEditField* p = EF_FIELD(hWin);
+  if (p == nullptr) return -1;
+  // The editor keeps the calculator and its capacity for the readers of the
+  // editor (WsGetEditRemainUserParam); the field counts its line with them.
+  p->CWsEdit::SetUserRemainCalcCallback(GetRemainLength);
+  p->SetUserCapacity(userParam);
+  p->SetUserRemainCalcCallback(GetRemainLength, userParam);
+  return TRUE;
+}
+
+BOOL WsSetEditFieldLimitLengthType(HWIN hWin, WsEditFieldLimitLengthType) {
+  return EF_FIELD(hWin) != nullptr ? TRUE : FALSE;
+}
+
+BOOL WsGetEditFieldLimitLengthType(HWIN hWin, WsEditFieldLimitLengthType* limitLengthType) {
+  if (EF_FIELD(hWin) == nullptr) return -1;
+  if (!EF_OUT(limitLengthType)) return FALSE;
+  *limitLengthType = EDITFIELD_LIMITLENGTH_BYTE;
+  return TRUE;
+}
+
+// ---- Text
+// ----------------------------------------------------------------------------------------
+
+BOOL WsSetEditFieldText(HWIN hWin, MCHAR* mszText) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->SetTextByComputeEx(mszText) : -1;
+}
+
+BOOL WsGetEditFieldText(HWIN hWin, MCHAR* pmszTextBuf, int length) {
+  CWsEditField* p = EF_FIELD(hWin);
+  if (p == nullptr) return FALSE;
+  if (length < 0) {
+    _SysSaveAssertMsg("parameter length = %d\n", length);
+    REQUIRE_TEXT(FALSE, "length>=0");
+    return FALSE;
+  }
+  return p->GetTextByCompute(pmszTextBuf, length);
+}
+
+BOOL WsAppendEditFieldText(HWIN hWin, MCHAR* mszText) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->AppendText(mszText) : -1;
+}
+
+BOOL WsInsertEditFieldText(HWIN hWin, MCHAR* mszText) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->InsertText(mszText) : -1;
+}
+
+BOOL WsAppendEditFieldChar(HWIN hWin, MCHAR mCh) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->AppendChar(mCh) : -1;
+}
+
+BOOL WsClearEditFieldText(HWIN hWin) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->ClearText() : -1;
+}
+
+BOOL WsClearEditFieldCharAtCursorPos(HWIN hWin) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->ClearCharAtCursorPos() : -1;
+}
+
+int WsGetEditFieldTextLength(HWIN hWin) {
+  CWsEditField* p = EF_FIELD(hWin);
+  if (p == nullptr) return -1;
+  const int length = p->GetTextLength();
+  return length == -1 ? 0 : length;
+}
+
+BOOL WsSelectAllEditFieldText(HWIN hWin) { return EF_FIELD(hWin) != nullptr ? TRUE : FALSE; }
+
+BOOL WsSetEditFieldIndex(HWIN hWin) { return EF_FIELD(hWin) != nullptr ? TRUE : FALSE; }
+
+BOOL WsSetEditFieldEchoChar(HWIN hWin, MCHAR echoChar) {
+  CWsEditField* p = EF_FIELD(hWin);
+  if (p == nullptr) return FALSE;
+  if (!REQUIRE_TEXT((p->GetWindowStyle() & EDITFIELD_STYLE_PASSWORD) != 0,
+                    "(pEditFieldWin->GetWindowStyle() & EDITFIELD_STYLE_PASSWORD)"))
+    return FALSE;
+  if (!REQUIRE_TEXT(echoChar != 0, "echoChar")) return FALSE;
+  p->SetEchoChar(echoChar);
+  return TRUE;
+}
+
+BOOL WsSetEditFieldInitialText(HWIN hWin, MCHAR* pmszText) {
+  CWsEditField* p = EF_TYPED(hWin);
+  return p != nullptr ? p->SetInitGuideText(pmszText, FALSE) : FALSE;
+}
+
+BOOL WsSetEditFieldReverseText(HWIN hWin, MCHAR* text) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->SetInitGuideText(text, TRUE) : -1;
+}
+
+BOOL WsSetEditFieldSaveReverseText(HWIN, MCHAR*) { return TRUE; }
+
+BOOL WsSetEditFieldReverseTextFlag(HWIN hWin, BOOL bSetReverseText) {
+  CWsEditField* p = EF_FIELD(hWin);
+  if (p == nullptr) return -1;
+  p->enableReverseText(bSetReverseText);
+  return TRUE;
+}
+
+BOOL WsIsEditFieldReverseTextFlagSet(HWIN hWin) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->IsReverseTextFlagSet() : -1;
+}
+
+BOOL WsIsEditFieldReverseTextFlag(HWIN hWin) { return WsIsEditFieldReverseTextFlagSet(hWin); }
+
+BOOL WsSetEditFieldInitialTextDisplayType(HWIN hWin, WsEditInitGuideTextDisplayType displayType) {
+  if (!REQUIRE_TEXT(
+          ((int)displayType >= EDIT_INITGUIDETEXT_DISPLAY_FOCUSOUT) &&
+              ((int)displayType < EDIT_INITGUIDETEXT_DISPLAY_MAX),
+          "(displayType>=EDIT_INITGUIDETEXT_DISPLAY_FOCUSOUT)&&(displayType<EDIT_INITGUIDETEXT_"
+          "DISPLAY_MAX)"))
+    return FALSE;
+  if (!EF_HANDLE(hWin)) return FALSE;
+  CWsEdit* p = AnyEditor(hWin);
+  return p != nullptr ? p->SetInitGuideTextDisplayType(displayType) : FALSE;
+}
+
+WsEditInitGuideTextDisplayType WsGetEditFieldInitialTextDisplayType(HWIN hWin) {
+  if (!ASSERT_TEXT(pWindowManager->IsWindowValid(hWin), "WmIsWindowValid(hWin)"))
+    return EDIT_INITGUIDETEXT_DISPLAY_MAX;
+  CWsEdit* p = AnyEditor(hWin);
+  return p != nullptr ? p->GetInitGuideTextDisplayType() : EDIT_INITGUIDETEXT_DISPLAY_MAX;
+}
+
+HTEXT WsGetEditFieldTextObject(HWIN hWin) {
+  CWsEditField* p = QuietField(hWin);
+  return p != nullptr ? p->GetHText() : 0;
+}
+
+// ---- Cursor and composition ------------------------------------------------------------------
+
+int WsGetEditFieldCursorPos(HWIN hWin) {
+  CWsEditField* p = EF_FIELD(hWin);
+  if (p == nullptr) return -1;
+  // The field's own line holds the cursor also before its engine runs.
+  const int pos = p->GetCursorPos();
+  return pos >= 0 ? pos : 0;
+}
+
+BOOL WsSetEditFieldCursorPos(HWIN hWin, int cursorPos) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->SetCursorPosByCompute(cursorPos) : -1;
+}
+
+BOOL WsEditFieldCursorMove(HWIN hWin, WsEditFieldCursorMoveType cursorMoveType) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->MoveCursorTo(cursorMoveType) : -1;
+}
+
+BOOL WsGetEditFieldCursorPosByTouchEvent(WmEvent* pEvent, int* pCursorPos) {
+  if (!ASSERT_TEXT(pEvent != nullptr, "pEvent")) return FALSE;
+  const HWIN hWin = (HWIN)pEvent->touch.hDestWindow;
+  if (!EF_HANDLE(hWin)) return FALSE;
+  CWsEdit* p = AnyEditor(hWin);
+  return p != nullptr ? p->GetCursorPosByTouchEvent(*pEvent, pCursorPos, nullptr) : FALSE;
+}
+
+BOOL WsIsEditFieldOnCompositionInAbcMode(HWIN hWin) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->IsCompositionOnInAbcMode() : -1;
+}
+
+BOOL WsIsEditFieldOnCompositionInT9Mode(HWIN hWin) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->IsCompositionOnInT9Mode() : -1;
+}
+
+BOOL _WsGetEditFieldCompositionCharInAlphaMode(HWIN hWin, MCHAR* compositionChar) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->GetCompositionCharInAlphaMode(compositionChar) : FALSE;
+}
+
+BOOL WsGetEditFieldCompositionCharInAlphaMode(HWIN hWin, MCHAR* compositionChar) {
+  return _WsGetEditFieldCompositionCharInAlphaMode(hWin, compositionChar);
+}
+
+BOOL WsIsEditFieldLongPressed(HWIN hWin) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->IsLongPressed() : -1;
+}
+
+BOOL _WsSetEditFieldNoCursorFlag(HWIN hWin, BOOL bEnable) {
+  CWsEditField* p = EF_FIELD(hWin);
+  if (p == nullptr) return -1;
+  p->DisableCursor(bEnable);
+  return TRUE;
+}
+
+BOOL _WsSetEditFieldDrawCursorInNoFocus(HWIN hWin, BOOL bDraw) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->SetNoFocusDrawCursor(bDraw) : -1;
+}
+
+BOOL _WsEditFieldABCTimeOut(WmState*, HWIN hWin) {
+  CWsEdit* p = AnyEditor(pWindowManager->GetFocusWindow(SCREEN_0));
+  return p != nullptr ? p->ABCTimeOut(hWin) : FALSE;
+}
+
+BOOL __WsEditFieldKeyProc(HWIN hWin, WmState* pState, WmEvent* pEvent) {
+  CWsEditField* p = QuietField(hWin);
+  if (p == nullptr || pEvent == nullptr) return FALSE;
+  p->KeyProc(pState, *pEvent);
+  return TRUE;
+}
+
+// ---- Title, borders and look ------------------------------------------------------------------
+
+BOOL WsSetEditFieldTitle(HWIN hWin, MCHAR* mszTitle) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->SetTitleTextByCompute(mszTitle) : -1;
+}
+
+BOOL WsGetEditFieldTitle(HWIN hWin, MCHAR* pmszTitle) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->GetTitleTextByCompute(pmszTitle) : -1;
+}
+
+BOOL WsSetEditFieldTitleFont(HWIN hWin, HFNT hFont) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->SetTitleFont(hFont) : -1;
+}
+
+BOOL _WsSetEditFieldTitleTextAlign(HWIN hWin, WmAlign align) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->SetTitleTextAlign(align) : -1;
+}
+
+BOOL WsSetEditFieldTitleTextAlign(HWIN hWin, WmAlign align) {
+  return _WsSetEditFieldTitleTextAlign(hWin, align);
+}
+
+BOOL WsSetEditFieldLeftTitleWidth(HWIN hWin, int titleW) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->SetTitleWidthByCompute(titleW) : -1;
+}
+
+BOOL WsGetEditFieldLeftTitleWidth(HWIN hWin, int* pTitleW) {
+  CWsEditField* p = EF_FIELD(hWin);
+  if (p == nullptr) return -1;
+  if (!EF_OUT(pTitleW)) return FALSE;
+  *pTitleW = p->GetTitleWidth();
+  return TRUE;
+}
+
+BOOL WsSetEditFieldTitleBitmap(HWIN hWin, WmPoint* pptNormal, WmBitmap* pbmNormal,
+                               WmPoint* pptFocused, WmBitmap* pbmFocused) {
+  CWsEditField* p = EF_FIELD(hWin);
+  if (p == nullptr) return FALSE;
+  p->SetTitleBitmap(pptNormal, pbmNormal, pptFocused, pbmFocused);
+  return TRUE;
+}
+
+BOOL WsGetEditFieldTitleBitmap(HWIN hWin, WmPoint* pptNormal, WmBitmap** pbmNormal,
+                               WmPoint* pptFocused, WmBitmap** pbmFocused) {
+  CWsEditField* p = EF_FIELD(hWin);
+  if (p == nullptr) return FALSE;
+  p->GetTitleBitmap(pptNormal, pbmNormal, pptFocused, pbmFocused);
+  return TRUE;
+}
+
+BOOL WsSetEditFieldTitleTextSlidingAction(HWIN hWin, WmAction action) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->SetTitleTextSlidingAction(action) : -1;
+}
+
+BOOL WsGetEditFieldTitleTextSlidingAction(HWIN hWin, WmAction* pAction) {
+  CWsEditField* p = EF_FIELD(hWin);
+  if (p == nullptr) return -1;
+  if (!EF_OUT(pAction)) return FALSE;
+  *pAction = p->GetTitleTextSlidingAction();
+  return TRUE;
+}
+
+BOOL WsSetEditFieldUnfocusedBottomLine(HWIN hWin, BOOL UnfocusedBottomLine) {
+  CWsEditField* p = EF_FIELD(hWin);
+  if (p == nullptr) return -1;
+  p->SetUnfocusedBottomLine(UnfocusedBottomLine);
+  return TRUE;
+}
+
+BOOL WsSetEditFieldFocusedBottomLine(HWIN hWin, BOOL focusedBottomLine) {
+  CWsEditField* p = EF_FIELD(hWin);
+  if (p == nullptr) return -1;
+  p->SetFocusedBottomLine(focusedBottomLine);
+  return TRUE;
+}
+
+BOOL WsSetEditFieldFocusedLeftBorder(HWIN hWin, BOOL bDrawLine) {
+  CWsEditField* p = EF_FIELD(hWin);
+  if (p == nullptr) return -1;
+  p->SetFocusedLeftLine(bDrawLine);
+  return TRUE;
+}
+
+BOOL WsSetEditFieldFocusedRightBorder(HWIN hWin, BOOL bDrawLine) {
+  CWsEditField* p = EF_FIELD(hWin);
+  if (p == nullptr) return -1;
+  p->SetFocusedRightLine(bDrawLine);
+  return TRUE;
+}
+
+BOOL WsEnableEditFieldSoftKey(HWIN hWin, BOOL bEnable) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->EnableSoftKey(bEnable) : -1;
+}
+
+BOOL WsIsEditFieldSoftKeyEnabled(HWIN hWin, BOOL* pbEnable) {
+  CWsEditField* p = EF_FIELD(hWin);
+  if (p == nullptr) return -1;
+  if (!EF_OUT(pbEnable)) return FALSE;
+  *pbEnable = p->IsIndicatorEnabled();
+  return TRUE;
+}
+
+BOOL WsIsEditFieldSoftKeyIsBack(HWIN hWin) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->IsSoftKeyBack() : -1;
+}
+
+BOOL WsEnableEditFieldPasswordTimer(HWIN hWin, BOOL bEnable) {
+  CWsEditField* p = EF_FIELD(hWin);
+  if (p == nullptr) return -1;
+  p->EnablePasswordTimer(bEnable);
+  return TRUE;
+}
+
+BOOL WsIsEditFieldPasswordTimerEnabled(HWIN hWin, BOOL* pbEnable) {
+  CWsEditField* p = EF_FIELD(hWin);
+  if (p == nullptr) return -1;
+  if (!EF_OUT(pbEnable)) return FALSE;
+  *pbEnable = p->IsPasswordTimerEnabled();
+  return TRUE;
+}
+
+BOOL WsSetEditFieldHyphenatedNumericInput(HWIN hWin) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->InitHyphenatedNumericInput() : -1;
+}
+
+BOOL WsEditFieldStopItemsTimer(HWIN hWin) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->StopItemsTimer() : -1;
+}
+
+BOOL WsEditFieldRestartItemsTimer(HWIN hWin) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->RestartItemsTimer() : -1;
+}
+
+BOOL _WsSetEditFieldVirtualKeyPadEditStateInfo(HWIN hWin) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->SetVirtualKeyStateInfo() : -1;
+}
+
+BOOL WsGetEditFieldEnableCR(HWIN hEditFieldWin) {
+  CWsEditField* p = QuietField(hEditFieldWin);
+  return p != nullptr ? p->IsQwertyEnabledCR() : FALSE;
+}
+
+BOOL WsSetEditFieldEnableCR(HWIN hEditFieldWin, BOOL bUseCR) {
+  CWsEditField* p = QuietField(hEditFieldWin);
+  if (p == nullptr) return FALSE;
+  p->QwertyEnabledCR(bUseCR);
+  return TRUE;
+}
+
+// ---- Blocks and clipboard -----------------------------------------------------------------------
+
+BOOL WsCheckEditFieldBlockPos(HWIN hWin) {
+  if (!EF_HANDLE(hWin)) return FALSE;
+  CWsEdit* p = AnyEditor(hWin);
+  return p != nullptr ? p->HasCursorMovedFromBlockStartPos() : FALSE;
+}
+
+// The block and clipboard functions: the frame, then one operation of the editor.
+#define EF_EDITOR_CALL(name, call)      \
+  BOOL name(HWIN hWin) {                \
+    CWsEditField* p = EF_FIELD(hWin);   \
+    return p != nullptr ? call : FALSE; \
+  }
+EF_EDITOR_CALL(WsEditFieldIsBlocked, p->IsBlocked())
+EF_EDITOR_CALL(WsEditFieldBlock, p->StartBlock())
+EF_EDITOR_CALL(WsEditFieldUnblock, p->Unblock())
+EF_EDITOR_CALL(WsEditFieldCopy, p->Copy())
+EF_EDITOR_CALL(WsEditFieldCut, p->Cut())
+EF_EDITOR_CALL(WsEditFieldPaste, p->Paste())
+EF_EDITOR_CALL(WsEditFieldRemove, p->Remove())
+EF_EDITOR_CALL(WsEditFieldIsCliped, p->IsCliped())
+EF_EDITOR_CALL(WsEditFieldDeleteClipedText, p->DeleteClipedText())
+#undef EF_EDITOR_CALL
+
+// ---- Popups, user dictionary and symbols ------------------------------------------------------
+
+// WsCreateEditFieldAddWord and WsCreateEditFieldMatchWord live with their
+// popups (CWsEditAddWordPopup.h, CWsEditMatchWordPopup.h).
+
+BOOL WsIsEditFieldMatchWordEnabled(HWIN hWin) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->IsMatchWordEnabled() : FALSE;
+}
+
+BOOL WsEnableEditFieldUDB(HWIN hWin, BOOL bEnable) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->ProcessUDBEnabled(bEnable) : -1;
+}
+
+BOOL WsIsEditFieldUdbEnabled(HWIN hWin, BOOL* pbEnable) {
+  CWsEditField* p = EF_FIELD(hWin);
+  if (p == nullptr) return -1;
+  if (!EF_OUT(pbEnable)) return FALSE;
+  *pbEnable = p->IsUdbEnabled();
+  return TRUE;
+}
+
+BOOL WsIsEditFieldUdbUpdateEnabled(HWIN hWin) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->IsUdbUpdateEnabled() : -1;
+}
+
+BOOL WsEnableEditFieldSymbolIndex(HWIN hWin, BOOL bEnable) {
+  CWsEditField* p = EF_FIELD(hWin);
+  if (p == nullptr) return -1;
+  p->EnableSymbolIndex(bEnable);
+  return TRUE;
+}
+
+HWIN WsGetEditFieldSymbolWindow(HWIN hWin) {
+  CWsEditField* p = EF_FIELD(hWin);
+  return p != nullptr ? p->GetRefinedSymbolPopupHandle() : -1;
+}
+
+BOOL WsUseEditFieldOldSymbol(HWIN hWin, BOOL bUse) {
+  CWsEditField* p = EF_FIELD(hWin);
+  if (p == nullptr) return FALSE;
+  p->SetSymbolModeType(bUse ? EDIT_SYMBOLMODE_WITH_EDITFIELD : EDIT_SYMBOLMODE_NORMAL);
+  return TRUE;
+}
+
+BOOL WsSetEditFieldOldSymbolEmptyText(HWIN hWin) {
+  CWsEditField* p = EF_FIELD(hWin);
+  if (p == nullptr) return -1;
+  p->EnableOldSymbolTextEmpty(TRUE);
+  return TRUE;
+}
+
+BOOL WsSetEditFieldSymbolEventMap(HWIN, WmEventMapEntry*) {
+  SysDebugPrintf(kDeprecatedCode, "WsSetEditFieldSymbolEventMap(%d): this function is deprecated\n",
+                 __LINE__);
+  return TRUE;
+}
+
+BOOL WsSetEditFieldSymbolBufferChangeFlag(HWIN, BOOL) {
+  SysDebugPrintf(kDeprecatedCode,
+                 "WsSetEditFieldSymbolBufferChangeFlag(%d): this function is deprecated\n",
+                 __LINE__);
+  return TRUE;
+}

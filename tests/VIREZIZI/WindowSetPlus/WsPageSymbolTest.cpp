@@ -1,0 +1,521 @@
+// Tests of the editors' page symbol popup: opened by the symbol mode of an
+// edit field on a landscape screen (never in portrait), its pages (symbols,
+// emoticons, favourites, wrap-around, the tenth key), symbols entered by
+// keys and touches and copied back on OK, CLEAR and Cancel, disabled keys,
+// the favourites kept in NV, rotation to portrait, and a golden of the
+// open popup.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CWsEditArea.h"
+#include "CWsEditField.h"
+#include "CWsEditPageSymbolPopup.h"
+#include "CWsMain.h"
+#include "NvMgr.h"
+#include "WsTestRig.h"
+#include "WsWidgetTestSupport.h"
+#include "wmtext/WmIme.h"
+
+namespace {
+
+using namespace wstest;
+using wswidgettest::WidgetNewMain;
+
+std::vector<MCHAR> PageSymText(const std::u16string& s) {
+  std::vector<MCHAR> out(s.begin(), s.end());
+  out.push_back(0);
+  return out;
+}
+
+std::u16string PageSymEngineText(CWsEdit* e) {
+  std::u16string s;
+  const MCHAR* t = WmImeGetText(e->GetImeState());
+  for (int i = 0; t != nullptr && i < WmImeGetTextLength(e->GetImeState()); ++i)
+    s.push_back((char16_t)t[i]);
+  return s;
+}
+
+void PageSymStroke(UINT16 key) {
+  Key(EV_KEY_PRESSED, key);
+  Key(EV_KEY_RELEASED, key);
+}
+
+// A landscape main window with an edit field holding `text`; Open() puts
+// the field into symbol mode, which opens the popup.
+struct PageSymRig {
+  HWIN main = -1;
+  CWsEditField* f = nullptr;
+  HWIN h = -1;
+  NotifySpy spy;
+  explicit PageSymRig(const std::u16string& text = u"", BOOL bLandscape = TRUE,
+                      WsEditInputOption option = EDIT_INPUTOPTION_NORMAL) {
+    NvSetString(NV_EDIT_FAVORITE_SYMBOLS, "");
+    main = WidgetNewMain();
+    auto* m = static_cast<CWsMain*>(Mgr()->GetWindow(main));
+    if (m == nullptr) return;
+    if (bLandscape) m->SetDisplayDirection(MAIN_DISPLAY_DIRECTION_HORIZONTAL);
+    WsListenerVector app;
+    app.push_back(&spy);
+    f = CWsEditField::Create(main, EDITFIELD_STYLE_NORMAL, 0, 10, 200, 44, &app);
+    if (f == nullptr) return;
+    h = f->GetHandle();
+    f->SetInputOption(option);
+    Mgr()->_SetFocusWindow(h, __FILE__, __LINE__);
+    Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+    // On a touch handset the first navigation key only switches the focus
+    // look on (the window core swallows it).
+    PageSymStroke(VK_HP_UP);
+    if (!text.empty()) {
+      std::vector<MCHAR> t = PageSymText(text);
+      f->SetTextByComputeEx(t.data());
+    }
+  }
+  ~PageSymRig() {
+    if (main != -1 && Mgr()->IsWindowValid(main))
+      Mgr()->_DestroyWindow(main, 1, 0, __FILE__, __LINE__);
+  }
+  CWsEditPageSymbolPopup* Open() {
+    f->SetInputModeByCompute(EDIT_INPUTMODE_SYMBOL);
+    return f->GetPageSymbolPopup();
+  }
+  size_t Notified(UINT16 code) const {
+    size_t n = 0;
+    for (const NotifyRecord& r : spy.records)
+      if (r.code == code) ++n;
+    return n;
+  }
+  const NotifyRecord* Last(UINT16 code) const {
+    const NotifyRecord* last = nullptr;
+    for (const NotifyRecord& r : spy.records)
+      if (r.code == code) last = &r;
+    return last;
+  }
+};
+
+size_t PageSymSounds(INT32 effect) {
+  size_t n = 0;
+  for (const AppSndRecord& r : Sounds())
+    if (r.call == APP_SND_CALL_PLAY_EFFECT_SOUND && r.arg0 == effect) ++n;
+  return n;
+}
+
+std::string PageSymNv() {
+  char text[NV_STR_LEN_MAX + 1] = {};
+  NvGetString(NV_EDIT_FAVORITE_SYMBOLS, text);
+  return text;
+}
+
+// ---- Opening ----------------------------------------------------------------------------------
+
+TEST(PageSym, SymbolModeOnLandscapeOpensThePopupWithTheEditorsText) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              PageSymRig r(u"ab");
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              CWsEditPageSymbolPopup* p = r.Open();
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              EXPECT_TRUE(Mgr()->IsWindowValid(p->GetPopupWindow()));
+              EXPECT_EQ(u"ab", PageSymEngineText(p->GetSymbolEdit()));
+              EXPECT_EQ(p->GetEditWindow(), Mgr()->GetFocusWindow(SCREEN_0));
+              EXPECT_EQ(2, CWsEditPageSymbolPopup::GetSymbolRowCount());
+              EXPECT_EQ(5, CWsEditPageSymbolPopup::GetSymbolColumnCount());
+              EXPECT_EQ(9, p->GetTotalPageNumber());  // 89 entries, no favourites
+              EXPECT_EQ(p->GetPopupWindow(), r.f->GetSymbolPopupHandle());
+              EXPECT_EQ(1u, r.Notified(EDIT_NOTIFY_SYMBOL_CREATED));
+              EXPECT_EQ(EDIT_INPUTMODE_SYMBOL, p->GetSymbolEdit()->GetInputModeByCompute());
+              // A second symbol mode keeps the one popup.
+              EXPECT_EQ(p, r.Open());
+              EXPECT_EQ(1u, r.Notified(EDIT_NOTIFY_SYMBOL_CREATED));
+              PageSymStroke(VK_HP_RIGHTEASY);
+              EXPECT_EQ(nullptr, r.f->GetPageSymbolPopup());
+            }));
+}
+
+TEST(PageSym, PortraitSymbolModeOpensNothing) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              PageSymRig r(u"ab", FALSE);
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              const int windows = Mgr()->GetTotalHandleCount();
+              EXPECT_EQ(nullptr, r.Open());
+              EXPECT_EQ(windows, Mgr()->GetTotalHandleCount());
+              EXPECT_EQ(0u, r.Notified(EDIT_NOTIFY_SYMBOL_CREATED));
+            }));
+}
+
+// ---- Pages ------------------------------------------------------------------------------------
+
+TEST(PageSym, PagesShowTheirEntriesAndWrapAround) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              PageSymRig r(u"x");
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              CWsEditPageSymbolPopup* p = r.Open();
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              EXPECT_EQ(0, p->GetRealSymbolIndex(0));
+              EXPECT_EQ(9, p->GetRealSymbolIndex(9));
+              EXPECT_EQ(PAGESYMBOL_KIND_SYMBOL, p->GetCurrentPageKind());
+              PageSymStroke(VK_HP_UP);  // before page 0: the last page
+              EXPECT_EQ(8, p->GetCurrentPage());
+              EXPECT_EQ(80, p->GetRealSymbolIndex(0));
+              EXPECT_EQ(88, p->GetRealSymbolIndex(8));
+              EXPECT_EQ(-1, p->GetRealSymbolIndex(9));  // past the table: an empty key
+              EXPECT_EQ(PAGESYMBOL_KIND_EMOTICON, p->GetCurrentPageKind());
+              PageSymStroke(VK_HP_DOWN);  // after the last page: page 0
+              EXPECT_EQ(0, p->GetCurrentPage());
+              PageSymStroke(VK_HP_SYM);  // to the first emoticon page and back
+              EXPECT_EQ(5, p->GetCurrentPage());
+              EXPECT_EQ(PAGESYMBOL_KIND_EMOTICON, p->GetCurrentPageKind());
+              EXPECT_EQ(SYMBOL_NUMBER_MAX - 3, p->GetRealSymbolIndex(0));
+              PageSymStroke(VK_HP_SYM);
+              EXPECT_EQ(0, p->GetCurrentPage());
+              PageSymStroke(VK_HP_WHEEL_CW);
+              EXPECT_EQ(1, p->GetCurrentPage());
+              PageSymStroke(VK_HP_WHEEL_CCW);
+              EXPECT_EQ(0, p->GetCurrentPage());
+              PageSymStroke(VK_HP_RIGHTEASY);
+            }));
+}
+
+// ---- Entering symbols ------------------------------------------------------------------------
+
+TEST(PageSym, DigitsAndTheTenthKeyInsertAndOkCopiesBack) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              PageSymRig r(u"ab");
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              CWsEditPageSymbolPopup* p = r.Open();
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              Key(EV_KEY_PRESSED, '1');
+              EXPECT_EQ(0, p->GetCurrentKey());  // highlighted while held
+              Key(EV_KEY_RELEASED, '1');
+              EXPECT_EQ(-1, p->GetCurrentKey());
+              PageSymStroke('0');  // the tenth key: entry 9, "^"
+              EXPECT_EQ(u"ab.^", PageSymEngineText(p->GetSymbolEdit()));
+              EXPECT_EQ(u"ab", PageSymEngineText(r.f));  // the editor waits for OK
+              const NotifyRecord* k = r.Last(EDITFIELD_NOTIFY_SYMBOLBOX_KEY_PRESSED);
+              TASK_ASSERT(ASSERT_NE(k, nullptr));
+              EXPECT_EQ(58u, k->param1);
+              EXPECT_EQ(2u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_KEY_PRESSED));
+              const HWIN hPopup = p->GetPopupWindow();
+              PageSymStroke(VK_HP_LEFTEASY);
+              EXPECT_FALSE(Mgr()->IsWindowValid(hPopup));
+              EXPECT_EQ(nullptr, r.f->GetPageSymbolPopup());
+              EXPECT_EQ(u"ab.^", PageSymEngineText(r.f));
+              EXPECT_EQ(4, r.f->GetCursorPos());
+              EXPECT_EQ(r.h, Mgr()->GetFocusWindow(SCREEN_0));
+              EXPECT_FALSE(r.f->IsSymbolMode());
+              EXPECT_EQ(-1, r.f->GetSymbolPopupHandle());
+              EXPECT_EQ(1u, r.Notified(EDIT_NOTIFY_SYMBOL_SELECTED));
+              EXPECT_EQ(1u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_CLOSED));
+              // The favourites, most recent first.
+              EXPECT_EQ(":9:0", PageSymNv());
+            }));
+}
+
+TEST(PageSym, CancelAndClearOnEmptyDropTheText) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              {
+                // With text CLEAR deletes one character and the popup stays.
+                PageSymRig r(u"ab");
+                TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+                CWsEditPageSymbolPopup* p = r.Open();
+                TASK_ASSERT(ASSERT_NE(p, nullptr));
+                PageSymStroke(VK_HP_CLEAR);
+                EXPECT_EQ(u"a", PageSymEngineText(p->GetSymbolEdit()));
+                EXPECT_EQ(p, r.f->GetPageSymbolPopup());
+                PageSymStroke('2');
+                PageSymStroke(VK_HP_RIGHTEASY);  // Cancel: the editor keeps its text
+                EXPECT_EQ(nullptr, r.f->GetPageSymbolPopup());
+                EXPECT_EQ(u"ab", PageSymEngineText(r.f));
+                EXPECT_EQ(1u, r.Notified(EDIT_NOTIFY_SYMBOL_CANCELED));
+                EXPECT_EQ(1u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_CANCELED));
+                EXPECT_EQ("", PageSymNv());  // Cancel saves no favourites
+              }
+              {
+                // CLEAR on an empty popup edit cancels.
+                PageSymRig r(u"");
+                TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+                TASK_ASSERT(ASSERT_NE(r.Open(), nullptr));
+                PageSymStroke(VK_HP_CLEAR);
+                EXPECT_EQ(nullptr, r.f->GetPageSymbolPopup());
+                EXPECT_EQ(1u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_CANCELED));
+                EXPECT_EQ(r.h, Mgr()->GetFocusWindow(SCREEN_0));
+              }
+            }));
+}
+
+TEST(PageSym, DisabledKeySoundsAndItsTouchReleaseIsIgnored) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              // A file name refuses "?" (entry 4, key '5' of page 0).
+              PageSymRig r(u"", TRUE, EDIT_INPUTOPTION_FILENAME);
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              CWsEditPageSymbolPopup* p = r.Open();
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              const size_t errors = PageSymSounds(EDIT_EFFECT_SOUND_FULL);
+              PageSymStroke('5');
+              EXPECT_EQ(u"", PageSymEngineText(p->GetSymbolEdit()));
+              EXPECT_EQ(errors + 1, PageSymSounds(EDIT_EFFECT_SOUND_FULL));
+              EXPECT_EQ(-1, p->GetCurrentKey());
+              // A touch on the disabled key: its release enters nothing and
+              // makes no touch sound.
+              const VEZU::CWmWindow* pPopup = Mgr()->GetWindow(p->GetPopupWindow());
+              TASK_ASSERT(ASSERT_NE(pPopup, nullptr));
+              const WmRect k = p->GetSymbolButtonRect(4);
+              const INT16 x = (INT16)(pPopup->GetAbsRect().x + pPopup->GetClientRect().x +
+                                      p->GetKeypadRect().x + k.x + k.w / 2);
+              const INT16 y = (INT16)(pPopup->GetAbsRect().y + pPopup->GetClientRect().y +
+                                      p->GetKeypadRect().y + k.y + k.h / 2);
+              EXPECT_EQ(4, p->FindButtonIndex(x, y));
+              const size_t touches = PageSymSounds(PAGESYMBOL_EFFECT_SOUND_TOUCH);
+              WmEvent e = wminput::TouchEvent(EV_TOUCH_PRESSED, x, y).Record();
+              e.touch.hDestWindow = p->GetPopupWindow();
+              p->TouchPressed(WindowSetState(), e);
+              e.touch.type = EV_TOUCH_RELEASED;
+              EXPECT_FALSE(p->TouchReleased(WindowSetState(), e));
+              EXPECT_EQ(u"", PageSymEngineText(p->GetSymbolEdit()));
+              EXPECT_EQ(touches, PageSymSounds(PAGESYMBOL_EFFECT_SOUND_TOUCH));
+              // An enabled key touched enters its symbol, with the sound.
+              const WmRect k1 = p->GetSymbolButtonRect(1);
+              e = wminput::TouchEvent(EV_TOUCH_PRESSED, (INT16)(x - k.x + k1.x), y).Record();
+              e.touch.hDestWindow = p->GetPopupWindow();
+              p->TouchPressed(WindowSetState(), e);
+              e.touch.type = EV_TOUCH_RELEASED;
+              p->TouchReleased(WindowSetState(), e);
+              EXPECT_EQ(u",", PageSymEngineText(p->GetSymbolEdit()));
+              EXPECT_EQ(touches + 1, PageSymSounds(PAGESYMBOL_EFFECT_SOUND_TOUCH));
+              PageSymStroke(VK_HP_RIGHTEASY);
+            }));
+}
+
+// ---- Favourites ---------------------------------------------------------------------------------
+
+TEST(PageSym, StoredFavouritesSkipBadTokensAndMakeTheFirstPage) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              PageSymRig r(u"");
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              NvSetString(NV_EDIT_FAVORITE_SYMBOLS, ":1:999::2");
+              CWsEditPageSymbolPopup* p = r.Open();
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              EXPECT_EQ((std::vector<unsigned>{1, 2}),
+                        std::vector<unsigned>(p->GetPrevFavoriteSymbols().begin(),
+                                              p->GetPrevFavoriteSymbols().end()));
+              EXPECT_TRUE(p->IsFavoritePageExisting());
+              EXPECT_EQ(10, p->GetTotalPageNumber());
+              EXPECT_EQ(PAGESYMBOL_KIND_FAVORITE, p->GetCurrentPageKind());
+              EXPECT_EQ(1, p->GetRealSymbolIndex(0));
+              EXPECT_EQ(2, p->GetRealSymbolIndex(1));
+              EXPECT_EQ(-1, p->GetRealSymbolIndex(2));
+              PageSymStroke(VK_HP_DOWN);  // the numbers shift by one page
+              EXPECT_EQ(0, p->GetRealSymbolIndex(0));
+              PageSymStroke(VK_HP_UP);
+              PageSymStroke(VK_HP_UP);
+              EXPECT_EQ(9, p->GetCurrentPage());
+              EXPECT_EQ(88, p->GetRealSymbolIndex(8));
+              PageSymStroke(VK_HP_SYM);
+              EXPECT_EQ(0, p->GetCurrentPage());
+              PageSymStroke(VK_HP_SYM);
+              EXPECT_EQ(6, p->GetCurrentPage());
+              PageSymStroke(VK_HP_RIGHTEASY);
+            }));
+}
+
+TEST(PageSym, ChosenSymbolsAreStoredOnceEachMostRecentFirstAtMostTen) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              struct Case {
+                std::vector<int> chosen;
+                std::string stored;
+              } cases[] = {
+                  {{40, 3, 12}, ":12:3:40"},
+                  {{5, 7, 5}, ":5:7"},
+                  {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, ":11:10:9:8:7:6:5:4:3:2"},
+              };
+              for (const Case& c : cases) {
+                PageSymRig r(u"");
+                TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+                CWsEditPageSymbolPopup* p = r.Open();
+                TASK_ASSERT(ASSERT_NE(p, nullptr));
+                for (int i : c.chosen) p->AddSymbolIndexToFavorites(i);
+                PageSymStroke(VK_HP_OK);
+                EXPECT_EQ(c.stored, PageSymNv());
+              }
+              // The same symbol by key twice: one entry.
+              PageSymRig r(u"");
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              TASK_ASSERT(ASSERT_NE(r.Open(), nullptr));
+              PageSymStroke('3');
+              PageSymStroke('3');
+              PageSymStroke(VK_HP_OK);
+              EXPECT_EQ(u"--", PageSymEngineText(r.f));
+              EXPECT_EQ(":2", PageSymNv());
+            }));
+}
+
+// An application listener that takes the popup's edit over when the
+// popup announces itself.
+class PageSymTakeOver : public VEZU::CWmWindowEventAdaptor {
+ public:
+  BOOL Notify(WmState* pState, const WmEvent& event) override {
+    if (event.notify.nType == EDIT_NOTIFY_SYMBOL_CREATED && event.notify.pParam3 != nullptr)
+      *static_cast<BOOL*>(event.notify.pParam3) = TRUE;
+    return CWmWindowEventAdaptor::Notify(pState, event);
+  }
+};
+
+TEST(PageSym, AnApplicationThatTakesTheEditOverGetsNoTextInOrOut) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              PageSymRig r(u"ab");
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              PageSymTakeOver takeOver;
+              r.f->AddWindowListener(&takeOver);
+              CWsEditPageSymbolPopup* p = r.Open();
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              EXPECT_TRUE(p->IsUserControlledEdit());
+              EXPECT_EQ(u"", PageSymEngineText(p->GetSymbolEdit()));
+              PageSymStroke('1');
+              PageSymStroke(VK_HP_OK);
+              EXPECT_EQ(u"ab", PageSymEngineText(r.f));
+              EXPECT_EQ(1u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_CLOSED));
+              r.f->RemoveListener(&takeOver, LISTENER_TYPE_WINDOW);
+            }));
+}
+
+TEST(PageSym, AnEditAreaGetsTheSymbolAtItsCursor) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              NvSetString(NV_EDIT_FAVORITE_SYMBOLS, "");
+              const HWIN main = WidgetNewMain();
+              auto* m = static_cast<CWsMain*>(Mgr()->GetWindow(main));
+              TASK_ASSERT(ASSERT_NE(m, nullptr));
+              m->SetDisplayDirection(MAIN_DISPLAY_DIRECTION_HORIZONTAL);
+              NotifySpy spy;
+              WsListenerVector app;
+              app.push_back(&spy);
+              CWsEditArea* a =
+                  CWsEditArea::Create(main, EDITAREA_STYLE_NOINDEX, 0, 10, 300, 80, &app);
+              TASK_ASSERT(ASSERT_NE(a, nullptr));
+              Mgr()->_SetFocusWindow(a->GetHandle(), __FILE__, __LINE__);
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              PageSymStroke(VK_HP_UP);
+              std::vector<MCHAR> t = PageSymText(u"abcd");
+              a->SetTextByComputeEx(t.data());
+              a->SetCursorPosByCompute(2);
+              a->SetInputModeByCompute(EDIT_INPUTMODE_SYMBOL);
+              CWsEditPageSymbolPopup* p = a->GetPageSymbolPopup();
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              EXPECT_EQ(u"abcd", PageSymEngineText(p->GetSymbolEdit()));
+              PageSymStroke('4');  // "!"
+              PageSymStroke(VK_HP_OK);
+              EXPECT_EQ(nullptr, a->GetPageSymbolPopup());
+              EXPECT_EQ(u"ab!cd", PageSymEngineText(a));
+              int cursor = -1;
+              a->GetCursorPosByPageConcept(&cursor);
+              EXPECT_EQ(3, cursor);
+              const NotifyRecord* closed = nullptr;
+              for (const NotifyRecord& rec : spy.records)
+                if (rec.code == EDITAREA_NOTIFY_SYMBOLBOX_CLOSED) closed = &rec;
+              TASK_ASSERT(ASSERT_NE(closed, nullptr));
+              EXPECT_EQ(0u, closed->param2);  // the cursor moved
+              Mgr()->_DestroyWindow(main, 1, 0, __FILE__, __LINE__);
+            }));
+}
+
+TEST(PageSym, TouchedPageArrowsTurnThePage) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              PageSymRig r(u"");
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              CWsEditPageSymbolPopup* p = r.Open();
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              const VEZU::CWmWindow* pLabel = Mgr()->GetWindow(p->GetTitleLabel());
+              TASK_ASSERT(ASSERT_NE(pLabel, nullptr));
+              const size_t touches = PageSymSounds(PAGESYMBOL_EFFECT_SOUND_TOUCH);
+              auto tap = [&](const WmRect& arrow) {
+                const INT16 x = (INT16)(pLabel->GetAbsRect().x + arrow.x + arrow.w / 2);
+                const INT16 y = (INT16)(pLabel->GetAbsRect().y + arrow.y + arrow.h / 2);
+                WmEvent e = wminput::TouchEvent(EV_TOUCH_PRESSED, x, y).Record();
+                e.touch.hDestWindow = p->GetTitleLabel();
+                EXPECT_TRUE(p->TouchPressedForTitleLabel(WindowSetState(), e));
+                e.touch.type = EV_TOUCH_RELEASED;
+                p->TouchReleasedForTitleLabel(WindowSetState(), e);
+              };
+              TASK_ASSERT(ASSERT_GT(p->GetPageDownRect().w, 0));
+              tap(p->GetPageDownRect());
+              EXPECT_EQ(1, p->GetCurrentPage());
+              tap(p->GetPageUpRect());
+              tap(p->GetPageUpRect());
+              EXPECT_EQ(8, p->GetCurrentPage());
+              EXPECT_EQ(touches + 3, PageSymSounds(PAGESYMBOL_EFFECT_SOUND_TOUCH));
+              // A touch beside the arrows is not the label's.
+              WmEvent e =
+                  wminput::TouchEvent(EV_TOUCH_PRESSED, (INT16)(pLabel->GetAbsRect().x + 150),
+                                      (INT16)(pLabel->GetAbsRect().y + 5))
+                      .Record();
+              EXPECT_FALSE(p->TouchPressedForTitleLabel(WindowSetState(), e));
+              PageSymStroke(VK_HP_RIGHTEASY);
+            }));
+}
+
+TEST(PageSym, MissingKeyPicturesLeaveTheKeysUndrawnButUsable) {
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([] {
+        harness::ExpectHeapBlocksLeft();
+        PageSymRig r(u"");
+        TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+        NvSetString(NV_SI_WINSET_EDITSYMBOL_BITMAP_FILE, "NoSuchSymbols.rbm");
+        CWsEditPageSymbolPopup* p = r.Open();
+        TASK_ASSERT(ASSERT_NE(p, nullptr));
+        EXPECT_FALSE(WsLines("DrawSymbolKeypadButton: pbmButton Bitmap Pointer is Null").empty());
+        EXPECT_FALSE(WsLines("DrawPageMoveButtons: pbmSym5X2BG Bitmap Pointer is Null").empty());
+        PageSymStroke('1');
+        EXPECT_EQ(u".", PageSymEngineText(p->GetSymbolEdit()));
+        // A long CLEAR empties the popup's text; its release finds the text
+        // empty and cancels.
+        Key(EV_KEY_PRESSED, VK_HP_CLEAR);
+        Key(EV_KEY_LONGPRESSED, VK_HP_CLEAR);
+        EXPECT_EQ(u"", PageSymEngineText(p->GetSymbolEdit()));
+        Key(EV_KEY_RELEASED, VK_HP_CLEAR);
+        EXPECT_EQ(nullptr, r.f->GetPageSymbolPopup());
+      }));
+}
+
+// ---- Rotation and picture -------------------------------------------------------------
+
+TEST(PageSym, TurningToPortraitCancels) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              PageSymRig r(u"ab");
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              TASK_ASSERT(ASSERT_NE(r.Open(), nullptr));
+              PageSymStroke('1');
+              auto* m = static_cast<CWsMain*>(Mgr()->GetWindow(r.main));
+              m->SetDisplayDirection(MAIN_DISPLAY_DIRECTION_VERTICAL);
+              EXPECT_EQ(nullptr, r.f->GetPageSymbolPopup());
+              EXPECT_EQ(u"ab", PageSymEngineText(r.f));
+              EXPECT_EQ(1u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_CANCELED));
+            }));
+}
+
+TEST(PageSym, OpenPopupGolden) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              PageSymRig r(u"Hi");
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              CWsEditPageSymbolPopup* p = r.Open();
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              Key(EV_KEY_PRESSED, '3');  // the third key held down
+              auto* m = static_cast<CWsMain*>(Mgr()->GetWindow(r.main));
+              EXPECT_TRUE(GcMatches(GOLDEN_DIR "/PageSym_open.png", m->GetMainFrameGC(), 320, 240));
+              Key(EV_KEY_RELEASED, '3');
+              PageSymStroke(VK_HP_RIGHTEASY);
+            }));
+}
+
+}  // namespace
