@@ -1,13 +1,27 @@
 // Private interface between the files of the NV item manager: the lock, the
 // set and flush paths that run with the lock already held, the media
-// initialisation, the item-file layout helpers and the phone-lock digest.
-// Relies on NvMgr.h.
+// initialisation, the item-file layout helpers, the phone-lock digest and the
+// mapping of the large tables. Relies on NvMgr.h.
 #pragma once
+
+#include <cstddef>
 
 #include "NvMgr.h"
 #include "OsAL.h"
 
 extern HMutex hNvMutex;
+
+// Zeroed host memory for one of the manager's large tables (RAM images, text
+// buffers), which hold no pointers: mapped instead of being globals, since the
+// leak check at the end of every test process reads through all of a
+// program's globals. The table ends where an inaccessible page starts, so a
+// run past its end faults at once. Never returns NULL (the process ends with
+// a message when the host refuses the memory).
+void* _NvMapTable(size_t size, size_t align);
+template <typename T>
+T& NvTable() {
+  return *static_cast<T*>(_NvMapTable(sizeof(T), alignof(T)));
+}
 
 // Holds the NV mutex for the run of one public operation.
 struct NvLock {

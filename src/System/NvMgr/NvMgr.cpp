@@ -7,10 +7,16 @@
 // id order, then checksum and age) go to the storage seam (NvStorage.h) on a
 // flush or a write-through; the flash items are one record; the modem items
 // are read from and written to backup-block items through the same seam.
-// Relies on the system base (reports, debug print, last error), the OS layer
-// (the recursive mutex "NvMutex") and the storage seam.
+// The large images are host memory mapped for them (_NvMapTable). Relies on
+// the system base (reports, debug print, last error), the OS layer (the
+// recursive mutex "NvMutex"), the storage seam and the host's mmap.
 #include "NvMgr.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "AnsiC.h"
@@ -19,8 +25,22 @@
 #include "OsAL.h"
 
 // ---- RAM images -----------------------------------------------------------------
+void* _NvMapTable(size_t size, size_t align) {
+  const size_t page = (size_t)sysconf(_SC_PAGESIZE);
+  const size_t span = (size + page - 1) / page * page;
+  void* p =
+      mmap(nullptr, span + 2 * page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  char* base = static_cast<char*>(p);
+  if (p == MAP_FAILED || mprotect(base + page, span, PROT_READ | PROT_WRITE) != 0) {
+    std::fprintf(stderr, "NvMgr: the host refused %zu bytes for a table\n", size);
+    std::abort();
+  }
+  return base + page + (span - size) / align * align;
+}
+
 static INT32 nvIntBuf[NV_INT_ITEM_COUNT];
-static char szNvStringBuf[NV_STR_ITEM_COUNT][NV_STR_LEN_MAX];
+static char (&szNvStringBuf)[NV_STR_ITEM_COUNT][NV_STR_LEN_MAX] =
+    NvTable<char[NV_STR_ITEM_COUNT][NV_STR_LEN_MAX]>();
 static char szNvLongStringBuf[NV_LONGSTR_ITEM_COUNT][NV_LONGSTR_LEN_MAX];
 
 HMutex hNvMutex = HOBJ_NOT_CREATED;
@@ -57,7 +77,8 @@ void _NvFileRegions(int f, UINT32* pIntBytes, UINT32* pStrBytes, UINT32* pLongBy
 
 // Per-file state: the image as last written, its age counter, change mark.
 constexpr UINT32 NV_FILE_LEN_MAX = 107792;  // the system file, the largest
-static UINT8 gFileImage[NV_FILE_MAX][NV_FILE_LEN_MAX];
+static UINT8 (&gFileImage)[NV_FILE_MAX][NV_FILE_LEN_MAX] =
+    NvTable<UINT8[NV_FILE_MAX][NV_FILE_LEN_MAX]>();
 static UINT32 gFileAge[NV_FILE_MAX];
 static BOOL gFileChanged[NV_FILE_MAX];
 static BOOL gFileImageValid[NV_FILE_MAX];
@@ -273,7 +294,7 @@ static UINT32 ItemOffset(int f, NvIdType type, UINT32 id) {
 
 static BOOL FlushFileSystem() {
   BOOL ok = TRUE;
-  static UINT8 scratch[NV_FILE_LEN_MAX];
+  static UINT8(&scratch)[NV_FILE_LEN_MAX] = NvTable<UINT8[NV_FILE_LEN_MAX]>();
   for (int f = 0; f < NV_FILE_MAX; ++f) {
     if (!gFileChanged[f]) continue;
     UINT32 len = _NvFileLength(f);
@@ -657,7 +678,7 @@ BOOL NvReset(int level) {
 // ---- Media initialisation -------------------------------------------------------------
 static void LoadFile(int f) {
   UINT32 len = _NvFileLength(f);
-  static UINT8 image[NV_FILE_LEN_MAX];
+  static UINT8(&image)[NV_FILE_LEN_MAX] = NvTable<UINT8[NV_FILE_LEN_MAX]>();
   gFileAge[f] = 0;
   gFileImageValid[f] = FALSE;
   std::memset(gFileImage[f], 0, sizeof(gFileImage[f]));

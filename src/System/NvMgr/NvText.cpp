@@ -6,8 +6,9 @@
 //
 // Text files are read and written whole through the storage seam; entries
 // belong to the section that the last "#Name" line opened ("#NvId" here),
-// after the "#Version" header. Relies on the NV manager core, the catalogue
-// and the storage seam.
+// after the "#Version" header. The text buffers and entry tables are mapped
+// host memory (NvTable). Relies on the NV manager core, the catalogue and the
+// storage seam.
 #include <cstdlib>
 #include <cstring>
 
@@ -22,7 +23,7 @@ namespace {
 #define NV_TEXT_DEBUG(...) SysDebugPrintf(SYS_DEBUG_CODE(DBG_NVMGR_MEDIA, MID_NVMGR), __VA_ARGS__)
 
 constexpr UINT32 NV_TEXT_BUF_SIZE = 256 * 1024;
-char gTextBuf[NV_TEXT_BUF_SIZE];
+char (&gTextBuf)[NV_TEXT_BUF_SIZE] = NvTable<char[NV_TEXT_BUF_SIZE]>();
 
 constexpr int NV_KEY_SIZE = 51;  // key of at most 49 characters
 struct NvIntEntry {
@@ -33,8 +34,9 @@ struct NvStringEntry {
   char key[NV_KEY_SIZE];
   char value[NV_STR_LEN_MAX];
 };
-NvIntEntry NvIntEntryTable[NVID_INT_ITEM_MAX];
-NvStringEntry NvStringEntryTable[NVID_STR_ITEM_MAX];
+NvIntEntry (&NvIntEntryTable)[NVID_INT_ITEM_MAX] = NvTable<NvIntEntry[NVID_INT_ITEM_MAX]>();
+NvStringEntry (&NvStringEntryTable)[NVID_STR_ITEM_MAX] =
+    NvTable<NvStringEntry[NVID_STR_ITEM_MAX]>();
 int gIntEntryCount, gStringEntryCount;
 BOOL IsSortNvEntry;
 
@@ -202,7 +204,7 @@ const char* FilePart(const char* path) {
 
 // Copies a whole file between two target paths through the seam.
 BOOL CopyFile(const char* from, const char* to) {
-  static char buf[128 * 1024];
+  static char(&buf)[128 * 1024] = NvTable<char[128 * 1024]>();
   UINT32 len = 0;
   const NvStorageMedia* m = _NvGetStorageMedia();
   if (!m->readTextFile(from, buf, sizeof(buf), &len)) return FALSE;
@@ -421,7 +423,7 @@ INT32 NvGetDefaultFileVersion(const char* szFileName) {
   if (szFileName == nullptr) return -1;
   NvLock lock;
   char path[256];
-  static char buf[128 * 1024];
+  static char(&buf)[128 * 1024] = NvTable<char[128 * 1024]>();
   UINT32 len = 0;
   if (!PathIn(path, sizeof(path), NV_PRECONFIG_FOLDER, szFileName) ||
       !_NvGetStorageMedia()->readTextFile(path, buf, sizeof(buf), &len))

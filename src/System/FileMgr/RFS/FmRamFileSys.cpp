@@ -1,7 +1,8 @@
 // The RAM file system's core: nodes and their lists, path resolution with
 // "." and "..", creation, removal and renaming, file data in one contiguous
-// heap block per file, the open-file and open-folder slots, listings, and
-// the volume's life (initialise, shut down, format, mount).
+// heap block per file (with room to grow, see RfsGrow), the open-file and
+// open-folder slots, listings, and the volume's life (initialise, shut down,
+// format, mount).
 //
 // Every failure leaves the tree consistent and the accounting exact: a
 // creation that fails frees what it allocated; a write, seek or truncation
@@ -10,9 +11,12 @@
 // a truncation) are zero. Open files and folders are recognised by their
 // node, whatever spelling of the path opened them.
 //
-// Relies on: the memory manager (HEAP_APP), the system base's clock,
-// SysBase (reports, debug print). Callers hold the port's mutex.
+// Relies on: the memory manager (HEAP_APP, a block's size), the system
+// base's clock, SysBase (reports, debug print), AddressSanitizer's poisoning
+// interface (no-ops without it). Callers hold the port's mutex.
 #include "FmRamFileSys.h"
+
+#include <sanitizer/asan_interface.h>
 
 #include <cstdio>
 #include <cstring>
@@ -36,6 +40,18 @@ RfsEntry* AllocNode() {
   return (RfsEntry*)MemAllocTraceEx(RFS_HEAP_NUMBER, sizeof(RfsEntry), __FILE__, __LINE__);
 }
 void FreeBlock(void* p) { MemFreeTraceEx(RFS_HEAP_NUMBER, p, __FILE__, __LINE__); }
+
+// The room a file's data block has behind the file's end (see RfsGrow):
+// poisoned while the block holds the file, unpoisoned before the heap frees,
+// moves or shrinks the block.
+void RfsPoisonRoom(const RfsEntry* e) {
+  if (e->pFile != nullptr)
+    ASAN_POISON_MEMORY_REGION(e->pFile + e->uSize, _MemGetAllocSize(e->pFile) - e->uSize);
+}
+void RfsUnpoisonRoom(const RfsEntry* e) {
+  if (e->pFile != nullptr)
+    ASAN_UNPOISON_MEMORY_REGION(e->pFile + e->uSize, _MemGetAllocSize(e->pFile) - e->uSize);
+}
 
 // Checks the volume index and state. `op` names the operation in the
 // message for an unused volume.
@@ -349,6 +365,7 @@ static void RfsUnlinkListed(RfsSystem& s, RfsEntry* e) {
 }
 
 static void RfsFreeFile(RfsSystem& s, RfsEntry* e) {
+  RfsUnpoisonRoom(e);
   if (e->pFile) FreeBlock(e->pFile);
   s.uUsedVolSize -= e->uSize + RFS_ENTRY_SIZE;
   FreeBlock(e);
@@ -579,17 +596,42 @@ RfsReturn RfsReadFile(int iVol, INT32 hFile, void* pBuffer, UINT32 bufLen, UINT3
   return RFS_SUCCESS;
 }
 
-// Grows a file's data block to `newSize`, zero-filling every byte from the
-// old end; counts the growth against the volume. Nothing changes on failure.
+// Grows a file's data to `newSize`, zero-filling every byte from the old
+// end; counts the growth against the volume. Nothing changes on failure.
+// When the data block must be moved, it is given room for half as much again
+// as it holds (no more than the volume could still take, and only while the
+// heap has a free block that size), so a file written in many small pieces is
+// moved a logarithmic number of times rather than once per write; a file
+// written once gets a block of exactly its size. The room behind the file's
+// end is never part of the file: a read stops at uSize, growing zero-fills
+// it, and under AddressSanitizer it is poisoned (RfsUnpoisonRoom lifts that
+// before the block goes back to the heap or is moved).
 static RfsReturn RfsGrow(RfsSystem& s, RfsEntry* e, UINT32 newSize) {
   UINT32 growth = newSize - e->uSize;
   if ((UINT64)s.uUsedVolSize + growth > s.uTotalVolSize) return RFS_FULL;
-  UINT8* p = (UINT8*)MemReAllocTraceEx(RFS_HEAP_NUMBER, e->pFile, newSize, __FILE__, __LINE__);
-  if (p == nullptr) return RFS_MEMORYERR;
+  UINT8* p = e->pFile;
+  UINT32 cap = _MemGetAllocSize(p);
+  if (newSize > cap) {
+    UINT32 want = newSize;
+    if (cap != 0) {
+      UINT64 roomy = (UINT64)cap + cap / 2;
+      UINT64 most = (UINT64)newSize + (s.uTotalVolSize - s.uUsedVolSize - growth);
+      if (roomy > most) roomy = most;
+      if (roomy > newSize && roomy <= MemGetAvailableSizeEx(RFS_HEAP_NUMBER)) want = (UINT32)roomy;
+    }
+    RfsUnpoisonRoom(e);
+    p = (UINT8*)MemReAllocTraceEx(RFS_HEAP_NUMBER, e->pFile, want, __FILE__, __LINE__);
+    if (p == nullptr) {
+      RfsPoisonRoom(e);
+      return RFS_MEMORYERR;
+    }
+    e->pFile = p;
+  }
+  ASAN_UNPOISON_MEMORY_REGION(p + e->uSize, growth);
   memset(p + e->uSize, 0, growth);
-  e->pFile = p;
   e->uSize = newSize;
   s.uUsedVolSize += growth;
+  RfsPoisonRoom(e);
   return RFS_SUCCESS;
 }
 
@@ -709,12 +751,14 @@ RfsReturn RfsTruncateFile(int iVol, INT32 hFile, UINT32 uNewLen) {
   }
   RfsEntry* e = o->pEntry;
   if (uNewLen >= e->uSize) return RFS_SUCCESS;
+  RfsUnpoisonRoom(e);
   if (uNewLen == 0) {
     FreeBlock(e->pFile);
     e->pFile = nullptr;
   } else {
     UINT8* p = (UINT8*)MemReAllocTraceEx(RFS_HEAP_NUMBER, e->pFile, uNewLen, __FILE__, __LINE__);
     if (p == nullptr) {
+      RfsPoisonRoom(e);
       SysDebugPrintf(kDbgErr, "RfsTruncateFile: Memory Reallocation failed !!\n");
       return RFS_MEMORYERR;
     }
