@@ -86,6 +86,50 @@ TEST(FmRamVolume, EndToEndCreateWriteSeekReadListRenameRemove) {
   });
 }
 
+// A file's data block is given room to grow when it moves; the room is
+// never part of the file nor counted against the volume.
+TEST(FmRamVolume, AFileWrittenInSmallPiecesKeepsItsBytesAndTheVolumeCountsOnlyThem) {
+  RunFm([]() {
+    HFile h = FmCreateFile("/Mount/RamFile/log", 0);
+    ASSERT_NE(h, INVALID_HOBJ);
+    std::string want;
+    for (int i = 0; i < 600; ++i) {
+      char piece[7];
+      for (int k = 0; k < 7; ++k) piece[k] = (char)('a' + (i + k) % 26);
+      ASSERT_TRUE(FmWriteFile(h, piece, sizeof(piece))) << i;
+      want.append(piece, sizeof(piece));
+    }
+    EXPECT_EQ(RamUsed(), 1200u + want.size());
+    // Cut back, then grow again by seeking: the bytes between read zero,
+    // not what the file held there before.
+    ASSERT_TRUE(FmTruncateFile(h, 3000));
+    ASSERT_TRUE(FmSeekFile(h, SEEK_SET, 6000));
+    ASSERT_TRUE(FmWriteFile(h, "end", 3));
+    ASSERT_TRUE(FmCloseFile(h));
+    std::string got;
+    ASSERT_TRUE(ReadAll("/Mount/RamFile/log", &got));
+    ASSERT_EQ(got.size(), 6003u);
+    EXPECT_EQ(got.substr(0, 3000), want.substr(0, 3000));
+    EXPECT_EQ(got.substr(3000, 3000), std::string(3000, '\0'));
+    EXPECT_EQ(got.substr(6000), "end");
+    EXPECT_EQ(RamUsed(), 1200u + 6003u);
+    // The volume still takes the file up to its last free byte, and no further.
+    FmVolumeStat st;
+    int vol = -1;
+    for (int v = 0; v < FM_VOL_COUNT_MAX && vol < 0; ++v)
+      if (fileMgr.bMountVol[v] && fileMgr.systemType[v] == FM_FS_RFS) vol = v;
+    ASSERT_GE(vol, 0);
+    ASSERT_TRUE(FmGetVolumeStat(vol, &st));
+    h = FmOpenFile("/Mount/RamFile/log", FM_WRITE);
+    ASSERT_NE(h, INVALID_HOBJ);
+    ASSERT_TRUE(FmSeekFile(h, SEEK_SET, (INT32)(6003 + st.availableSize)));
+    EXPECT_FALSE(FmSeekFile(h, SEEK_SET, (INT32)(6003 + st.availableSize + 1)));
+    ASSERT_TRUE(FmCloseFile(h));
+    ASSERT_TRUE(FmGetVolumeStat(vol, &st));
+    EXPECT_EQ(st.availableSize, 0u);
+  });
+}
+
 TEST(FmRamVolume, OpenModesAppendTruncateAndSharing) {
   capture::ExpectReports(ASSERTION_REQUIRE, "bufLen <= FM_READ_WRITE_BUFFER_MAX");
   RunFm([]() {
