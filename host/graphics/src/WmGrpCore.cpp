@@ -673,6 +673,18 @@ INT32 WmGetGrpType(HGC hGC) {
   return gc != nullptr ? gc->grpType : -1;
 }
 
+HGC WmGetCurrentVGE() {
+  WmGC* gc = gVectorGC != -1 ? Gc(gVectorGC) : nullptr;
+  return gc != nullptr && gc->grpType == 1 ? gVectorGC : -1;
+}
+
+BOOL WmSetCurrentVGE(HGC hGC) {
+  GC_OR_FALSE(gc, hGC);
+  if (gc->grpType != 1) return FALSE;
+  gVectorGC = hGC;
+  return TRUE;
+}
+
 BOOL WmSelectScreen(WmScreen screen) {
   if (screen < SCREEN_0 || screen >= SCREEN_MAX) return FALSE;
   gSelectedScreen = screen;

@@ -1,11 +1,15 @@
 // Recording stand-in of the media engine's vector-animation players (see
 // paged/WmePlayer.h): a table of player records, a call log and the test
 // drivers that call the registered callbacks.
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 
+#include "graphics/WmGrpCore.h"
 #include "paged/WmePlayer.h"
 
 namespace {
@@ -21,6 +25,15 @@ std::vector<int32_t> gOrder;
 std::vector<std::string> gCalls;
 int32_t gNext = kFirstHandle;
 bool gRefuseNext = false;
+// Engine-wide state and what the players were given.
+WmBitmap* gThemeBitmap = nullptr;
+int gOverlayRegistrations = 0;
+int gPersistentCleanings = 0;
+std::map<int32_t, StandInWmeBgBitmap> gBgBitmaps;
+std::map<int32_t, std::vector<StandInWmeStreamData>> gStreams;
+// The bitmaps the engine made and has not freed, by kind (captures and
+// frames are freed through their own calls).
+std::map<WmBitmap*, bool> gBitmaps;  // true: a capture
 
 void Record(const std::string& line) { gCalls.push_back(line); }
 
@@ -151,10 +164,16 @@ int WmeSetFlashHttpRequestCallback(int32_t h, WmeHttpRequestCallback cb, uint32_
 }
 
 int WmeSetFlashGC(int32_t h, int32_t hGC) {
-  return On("WmeSetFlashGC", h, {hGC}, [&](StandInWmePlayer& p) { p.hGC = hGC; });
+  return On("WmeSetFlashGC", h, {hGC}, [&](StandInWmePlayer& p) {
+    p.hGC = hGC;
+    gInfo[h].hUserGC = hGC;
+  });
 }
 int WmeSetSvgGC(int32_t h, int32_t hGC) {
-  return On("WmeSetSvgGC", h, {hGC}, [&](StandInWmePlayer& p) { p.hGC = hGC; });
+  return On("WmeSetSvgGC", h, {hGC}, [&](StandInWmePlayer& p) {
+    p.hGC = hGC;
+    gInfo[h].hUserGC = hGC;
+  });
 }
 int WmeSetFlashRect(int32_t h, int x, int y, int w, int hgt) {
   return On("WmeSetFlashRect", h, {x, y, w, hgt}, [&](StandInWmePlayer& p) {
@@ -405,6 +424,242 @@ int WmeGetFlashFrameCount(int32_t h, int* pCount) {
   return 1;
 }
 
+// ---- Background, data, pictures and texts ---------------------------------------------
+
+int WmeSetFlashBgBitmap(int32_t h, int x, int y, WmBitmap* pBitmap) {
+  return On("WmeSetFlashBgBitmap", h, {x, y}, [&](StandInWmePlayer&) {
+    gBgBitmaps[h] = StandInWmeBgBitmap{x, y, pBitmap};
+  });
+}
+
+int WmeSetAllFlashBgThemeBitmap(WmBitmap* pBitmap) {
+  std::lock_guard<std::mutex> g(gLock);
+  Record(std::string("WmeSetAllFlashBgThemeBitmap") + (pBitmap != nullptr ? " set" : " none"));
+  gThemeBitmap = pBitmap;
+  return 1;
+}
+
+int WmeCleanFlashPersistentData() {
+  std::lock_guard<std::mutex> g(gLock);
+  Record("WmeCleanFlashPersistentData");
+  ++gPersistentCleanings;
+  return 1;
+}
+
+int WmeRegisterOverlay() {
+  std::lock_guard<std::mutex> g(gLock);
+  Record("WmeRegisterOverlay");
+  ++gOverlayRegistrations;
+  return 1;
+}
+
+int WmeReturnFlashStreamData(int32_t h, uint16_t streamID, int dataType, const void* pData,
+                             uint32_t size) {
+  std::lock_guard<std::mutex> g(gLock);
+  Record("WmeReturnFlashStreamData " + std::to_string(h) + Args({streamID, dataType, size}));
+  StandInWmePlayer* p = Live(h);
+  if (p == nullptr || p->kind != STAND_IN_WME_FLASH || (pData == nullptr && size != 0)) return 0;
+  const uint8_t* b = static_cast<const uint8_t*>(pData);
+  gStreams[h].push_back(StandInWmeStreamData{streamID, dataType, {b, b + size}});
+  return 1;
+}
+
+namespace {
+// A 16-bit bitmap of w x h black pixels in one heap block (the lock is held).
+WmBitmap* NewBitmap(int w, int hgt, bool capture) {
+  const size_t bytes = sizeof(WmBitmap) + (size_t)w * (size_t)hgt * sizeof(uint16_t);
+  WmBitmap* b = static_cast<WmBitmap*>(calloc(1, bytes));
+  if (b == nullptr) return nullptr;
+  b->type = WM_BITMAP_ALLOC_BY_USER;
+  b->compressType = COMPRESS_NONE;
+  b->rectW = w;
+  b->rectH = hgt;
+  b->bitsPerPixel = 16;
+  b->pBits = b + 1;
+  gBitmaps[b] = capture;
+  return b;
+}
+
+// The pixel (x, y) of a player's last frame; black outside it.
+uint16_t FramePixel(const WmeFlashInfo& info, int x, int y) {
+  if (info.pFrame == nullptr || x < 0 || y < 0 || x >= info.frameW || y >= info.frameH) return 0;
+  return info.pFrame[(size_t)y * (size_t)info.frameW + (size_t)x];
+}
+
+// The last frame of a live player of `kind` (the lock is held); null when
+// it has drawn none.
+const WmeFlashInfo* Frame(int32_t h, int kind) {
+  StandInWmePlayer* p = Live(h);
+  if (p == nullptr || p->kind != kind) return nullptr;
+  const WmeFlashInfo& info = gInfo[h];
+  return info.pFrame != nullptr ? &info : nullptr;
+}
+
+// The content has one frame, the one it drew last.
+WmBitmap* FrameBitmap(const char* name, int32_t h, int kind, int frameIndex) {
+  std::lock_guard<std::mutex> g(gLock);
+  Record(std::string(name) + " " + std::to_string(h) + Args({frameIndex}));
+  const WmeFlashInfo* info = Frame(h, kind);
+  if (info == nullptr || frameIndex != 0) return nullptr;
+  WmBitmap* b = NewBitmap(info->frameW, info->frameH, false);
+  if (b != nullptr) memcpy(b->pBits, info->pFrame, (size_t)info->frameW * (size_t)info->frameH * 2);
+  return b;
+}
+
+int FreeBitmap(const char* name, WmBitmap* pBitmap, bool capture) {
+  std::lock_guard<std::mutex> g(gLock);
+  Record(name);
+  auto it = gBitmaps.find(pBitmap);
+  if (it == gBitmaps.end() || it->second != capture) return 0;
+  gBitmaps.erase(it);
+  free(pBitmap);
+  return 1;
+}
+}  // namespace
+
+WmBitmap* WmeCaptureFlashBitmap(int32_t h, int x, int y, int w, int hgt) {
+  std::lock_guard<std::mutex> g(gLock);
+  Record("WmeCaptureFlashBitmap " + std::to_string(h) + Args({x, y, w, hgt}));
+  const WmeFlashInfo* info = Frame(h, STAND_IN_WME_FLASH);
+  if (info == nullptr || w <= 0 || hgt <= 0) return nullptr;
+  WmBitmap* b = NewBitmap(w, hgt, true);
+  if (b == nullptr) return nullptr;
+  uint16_t* px = static_cast<uint16_t*>(b->pBits);
+  for (int r = 0; r < hgt; ++r)
+    for (int c = 0; c < w; ++c)
+      px[(size_t)r * (size_t)w + (size_t)c] = FramePixel(*info, x + c, y + r);
+  return b;
+}
+
+WmBitmap* WmeGetFlashFrame(int32_t h, int frameIndex) {
+  return FrameBitmap("WmeGetFlashFrame", h, STAND_IN_WME_FLASH, frameIndex);
+}
+
+WmBitmap* WmeGetSvgFrame(int32_t h, int frameIndex) {
+  return FrameBitmap("WmeGetSvgFrame", h, STAND_IN_WME_SVG, frameIndex);
+}
+
+WmBitmap* WmeGetFlashRotatedFrame(int32_t h, int frameIndex, float theta, float cx, float cy) {
+  std::lock_guard<std::mutex> g(gLock);
+  Record("WmeGetFlashRotatedFrame " + std::to_string(h) +
+         Args({frameIndex, std::lround(theta), std::lround(cx), std::lround(cy)}));
+  const WmeFlashInfo* info = Frame(h, STAND_IN_WME_FLASH);
+  if (info == nullptr || frameIndex != 0) return nullptr;
+  WmBitmap* b = NewBitmap(info->frameW, info->frameH, false);
+  if (b == nullptr) return nullptr;
+  // Each output pixel takes the frame's pixel that the turn brings there
+  // (the inverse turn of its centre, nearest pixel).
+  const double rad = (double)theta * 3.14159265358979323846 / 180.0;
+  const double cs = std::cos(rad), sn = std::sin(rad);
+  uint16_t* px = static_cast<uint16_t*>(b->pBits);
+  for (int r = 0; r < info->frameH; ++r) {
+    for (int c = 0; c < info->frameW; ++c) {
+      const double dx = c + 0.5 - cx, dy = r + 0.5 - cy;
+      const double sx = cx + dx * cs + dy * sn, sy = cy - dx * sn + dy * cs;
+      px[(size_t)r * (size_t)info->frameW + (size_t)c] =
+          FramePixel(*info, (int)std::floor(sx), (int)std::floor(sy));
+    }
+  }
+  return b;
+}
+
+int WmeFreeCapturedFlashBitmap(WmBitmap* pBitmap) {
+  return FreeBitmap("WmeFreeCapturedFlashBitmap", pBitmap, true);
+}
+
+int WmeFreeFlashFrame(WmBitmap* pBitmap) { return FreeBitmap("WmeFreeFlashFrame", pBitmap, false); }
+
+int WmeConvertFlashUrlString(const char* src, char* dst, int size) {
+  if (src == nullptr || dst == nullptr || size <= 0) return 0;
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  int o = 0;
+  for (const char* p = src; *p != 0; ++p) {
+    char c = *p;
+    if (c == '+') {
+      c = ' ';
+    } else if (c == '%' && hex(p[1]) >= 0 && hex(p[2]) >= 0) {
+      c = (char)(hex(p[1]) * 16 + hex(p[2]));
+      p += 2;
+    }
+    if (o + 1 >= size) {
+      dst[0] = 0;
+      return 0;
+    }
+    dst[o++] = c;
+  }
+  dst[o] = 0;
+  return 1;
+}
+
+int WmeConvertFlashPCode2MBCS(const uint16_t* src, char* dst, int size) {
+  if (src == nullptr || dst == nullptr || size <= 0) return 0;
+  int o = 0;
+  for (const uint16_t* p = src; *p != 0; ++p) {
+    const unsigned v = *p;
+    char u[3];
+    int n;
+    if (v < 0x80) {
+      u[0] = (char)v;
+      n = 1;
+    } else if (v < 0x800) {
+      u[0] = (char)(0xC0 | (v >> 6));
+      u[1] = (char)(0x80 | (v & 0x3F));
+      n = 2;
+    } else {
+      u[0] = (char)(0xE0 | (v >> 12));
+      u[1] = (char)(0x80 | ((v >> 6) & 0x3F));
+      u[2] = (char)(0x80 | (v & 0x3F));
+      n = 3;
+    }
+    if (o + n >= size) {
+      dst[0] = 0;
+      return 0;
+    }
+    for (int i = 0; i < n; ++i) dst[o++] = u[i];
+  }
+  dst[o] = 0;
+  return 1;
+}
+
+int WmeConvertFlashMbcs2PCode(const char* src, uint16_t* dst, int size) {
+  if (src == nullptr || dst == nullptr || size <= 0) return 0;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(src);
+  int o = 0;
+  while (*p != 0) {
+    unsigned v;
+    int n;
+    if (*p < 0x80) {
+      v = *p;
+      n = 1;
+    } else if ((*p & 0xE0) == 0xC0) {
+      v = *p & 0x1Fu;
+      n = 2;
+    } else if ((*p & 0xF0) == 0xE0) {
+      v = *p & 0x0Fu;
+      n = 3;
+    } else {
+      v = 0xFFFD;  // not a sequence of UCS-2 reach
+      n = 1;
+    }
+    int i = 1;
+    for (; i < n && (p[i] & 0xC0) == 0x80; ++i) v = (v << 6) | (p[i] & 0x3Fu);
+    if (i < n) v = 0xFFFD;  // a sequence cut short
+    p += i;
+    if (o + 1 >= size) {
+      dst[0] = 0;
+      return 0;
+    }
+    dst[o++] = (uint16_t)v;
+  }
+  dst[o] = 0;
+  return 1;
+}
+
 // ---- Test side ---------------------------------------------------------------------------
 
 StandInWmePlayer StandInWmePlayerOf(int32_t h) {
@@ -507,6 +762,33 @@ void StandInWmeSetFrame(int32_t h, const std::vector<uint16_t>& pixels, int w, i
   info.frameH = hgt;
 }
 
+WmBitmap* StandInWmeThemeBitmap() {
+  std::lock_guard<std::mutex> g(gLock);
+  return gThemeBitmap;
+}
+int StandInWmeOverlayRegistrations() {
+  std::lock_guard<std::mutex> g(gLock);
+  return gOverlayRegistrations;
+}
+int StandInWmePersistentCleanings() {
+  std::lock_guard<std::mutex> g(gLock);
+  return gPersistentCleanings;
+}
+StandInWmeBgBitmap StandInWmeBgBitmapOf(int32_t h) {
+  std::lock_guard<std::mutex> g(gLock);
+  auto it = gBgBitmaps.find(h);
+  return it != gBgBitmaps.end() ? it->second : StandInWmeBgBitmap{};
+}
+std::vector<StandInWmeStreamData> StandInWmeStreamDataOf(int32_t h) {
+  std::lock_guard<std::mutex> g(gLock);
+  auto it = gStreams.find(h);
+  return it != gStreams.end() ? it->second : std::vector<StandInWmeStreamData>{};
+}
+int StandInWmeLiveBitmaps() {
+  std::lock_guard<std::mutex> g(gLock);
+  return (int)gBitmaps.size();
+}
+
 void StandInWmeRefuseNextCreate() {
   std::lock_guard<std::mutex> g(gLock);
   gRefuseNext = true;
@@ -527,4 +809,10 @@ void StandInWmeReset() {
   gCalls.clear();
   gNext = kFirstHandle;
   gRefuseNext = false;
+  gThemeBitmap = nullptr;
+  gOverlayRegistrations = gPersistentCleanings = 0;
+  gBgBitmaps.clear();
+  gStreams.clear();
+  for (auto& b : gBitmaps) free(b.first);
+  gBitmaps.clear();
 }

@@ -154,6 +154,9 @@ void LoadPinyinCandidates(ImeChnState& c) {
       continue;
     const BOOL bPhrase = strchr(row.spelling, ' ') != nullptr;
     if (c.tone != 0 && (bPhrase || row.tone != c.tone)) continue;
+    // The non-predictive input (its phrase controls set) offers single
+    // characters only.
+    if (bPhrase && c.controls != 0) continue;
     if (bPhrase) {
       AddCandidate(c, row.text, Len16(row.text));
     } else {
@@ -406,6 +409,9 @@ INT32 WmImeGetTone(void* pState) { return pState != nullptr ? St(pState)->chn.to
 
 BOOL _WmImeCHNSetSelectPageMax(void* pState, INT32 n) {
   if (pState == nullptr || n < 1 || n > 16) return FALSE;
+  // The same size again keeps the page (the non-predictive input sets it
+  // before every key).
+  if (St(pState)->chn.pageMax == n) return TRUE;
   St(pState)->chn.pageMax = n;
   St(pState)->chn.page = 0;
   return TRUE;
@@ -564,5 +570,76 @@ INT32 _WmImeCHNPinyinKeyFilter(void* pState, INT32 key) {
   if (pState == nullptr) return 0;
   if (key == WM_IME_CHN_KEY_CLEAR || key == WM_IME_CHN_KEY_UP || key == WM_IME_CHN_KEY_DOWN)
     return WmImeCHNHandleLogicalKey(pState, key);
+  if (key >= 'A' && key <= 'Z') return WmImeCHNHandleQwertyInputKey(pState, key);
   return WmImeCHNHandleTxtInputKey(pState, key);
+}
+
+INT32 _WmImeCHNStrokeKeyFilter(void* pState, INT32 key) {
+  if (pState == nullptr) return 0;
+  if ((key >= '1' && key <= '6') || key == WM_IME_CHN_KEY_CLEAR || key == WM_IME_CHN_KEY_UP ||
+      key == WM_IME_CHN_KEY_DOWN)
+    return WmImeCHNHandleLogicalKey(pState, key);
+  return 0;
+}
+
+INT32 _WmImeCHNCtrlToneOpt(void* pState) {
+  if (pState == nullptr) return 0;
+  const ImeChnState& c = St(pState)->chn;
+  if (c.keyLen == 0 || c.spellCount == 0) return 0;
+  const char* active = c.spells[c.activeSpell];
+  INT32 mask = 0;
+  for (const PinyinRow& row : kPinyin)
+    if (row.tone > 0 && strcmp(row.spelling, active) == 0) mask |= 1 << (row.tone - 1);
+  return mask;
+}
+
+INT32 __WmImeCHNGetSpell(void* pState, char* pBuf, INT32 size) {
+  if (pBuf == nullptr || size <= 0) return 0;
+  pBuf[0] = 0;
+  if (pState == nullptr) return 0;
+  const ImeChnState& c = St(pState)->chn;
+  if (c.spellCount == 0) return 0;
+  INT32 n = 0;
+  for (const char* p = c.spells[c.activeSpell]; *p != 0 && n < size - 1; p++)
+    pBuf[n++] = *p == ' ' ? '|' : *p;
+  pBuf[n] = 0;
+  return n;
+}
+
+INT32 WmImeGetSpellBuffer(void* pState, char* pBuf, INT32 size) {
+  if (pBuf == nullptr || size <= 0) return 0;
+  pBuf[0] = 0;
+  if (pState == nullptr) return 0;
+  const ImeChnState& c = St(pState)->chn;
+  INT32 n = 0;
+  auto put = [&](char ch) {
+    if (n < size - 1) pBuf[n++] = ch;
+  };
+  for (INT32 i = 0; i < c.spellCount; i++) {
+    if (i > 0) put(' ');
+    for (const char* p = c.spells[i]; *p != 0; p++) put(*p == ' ' ? '|' : *p);
+    if (i == c.activeSpell && c.tone != 0) put((char)('0' + c.tone));
+  }
+  pBuf[n] = 0;
+  return n;
+}
+
+BOOL _WmImeCHNSetUseChineseSymbol(void* pState, BOOL bUse) {
+  if (pState == nullptr) return FALSE;
+  St(pState)->chn.bChineseSymbol = bUse ? TRUE : FALSE;
+  return TRUE;
+}
+
+BOOL _WmImeCHNGetUseChineseSymbol(void* pState) {
+  return pState != nullptr && St(pState)->chn.bChineseSymbol;
+}
+
+BOOL _WmImeCHNSetActiveSpell(void* pState, INT32 index) {
+  if (pState == nullptr) return FALSE;
+  ImeChnState& c = St(pState)->chn;
+  if (index < 0 || index >= c.spellCount) return FALSE;
+  c.activeSpell = index;
+  c.tone = 0;
+  LoadPinyinCandidates(c);
+  return TRUE;
 }

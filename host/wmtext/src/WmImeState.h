@@ -27,9 +27,10 @@ struct ImeChnState {
   WCHAR cand[WM_IME_CHN_CAND_MAX][WM_IME_CHN_PHRASE_MAX];
   INT32 candCount;
   INT32 page;
-  INT32 pageMax;   // 0: WM_IME_CHN_PAGE_DEFAULT
-  BOOL bFollow;    // the candidates follow a commit
-  INT32 controls;  // phrase controls (bit 0 ambiguity, 1 auto spell, 2 multi)
+  INT32 pageMax;        // 0: WM_IME_CHN_PAGE_DEFAULT
+  BOOL bFollow;         // the candidates follow a commit
+  INT32 controls;       // phrase controls (bit 0 ambiguity, 1 auto spell, 2 multi)
+  BOOL bChineseSymbol;  // symbol entry from pinyin offers the Chinese symbols
 };
 
 struct ImeState {

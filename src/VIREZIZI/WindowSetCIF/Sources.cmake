@@ -68,4 +68,7 @@ set(WS_CIF_SOURCES
   ${WS_CIF_DIR}/WsIconListCIF.cpp
   ${WS_CIF_DIR}/WsWheelListCIF.cpp
   ${WS_CIF_DIR}/WsComboBoxCIF.cpp
+  # virtual edit and virtual edit pad functions
+  ${WS_CIF_DIR}/WsVirtualEditCIF.cpp
+  ${WS_CIF_DIR}/WsVirtualEditPadCIF.cpp
 )

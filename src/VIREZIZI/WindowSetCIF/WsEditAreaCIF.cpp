@@ -896,6 +896,13 @@ BOOL WsIsEditAreaMatchWordEnabled(HWIN hWin) {
   return pEditAreaWin->IsMatchWordEnabled();
 }
 
+BOOL WsCreateEditAreaEmoticon(HWIN hWin) {
+  CWsEditArea* pEditAreaWin = EA_AREA(hWin);
+  if (pEditAreaWin == nullptr) return FALSE;
+  pEditAreaWin->CreateEmoticonPopup();
+  return TRUE;
+}
+
 BOOL WsCreateEditAreaBmpEmoticon(HWIN hWin) {
   CWsEditArea* pEditAreaWin = EA_AREA(hWin);
   if (pEditAreaWin == nullptr) return FALSE;

@@ -219,6 +219,8 @@ BOOL WsSetEditAreaBgColor(HWIN hWin, COLOR color);
 // popups are opened by WsCreateEditAreaAddWord and WsCreateEditAreaMatchWord,
 // declared with their popups) ------------------------------------------------------------
 BOOL WsIsEditAreaMatchWordEnabled(HWIN hWin);
+// Opens the text emoticon popup (CWsEdit::CreateEmoticonPopup); TRUE.
+BOOL WsCreateEditAreaEmoticon(HWIN hWin);
 BOOL WsCreateEditAreaBmpEmoticon(HWIN hWin);
 BOOL WsEnableEditAreaBmpEmoticonIndex(HWIN hWin, BOOL bEnable);
 BOOL WsEnableEditAreaSymbolIndex(HWIN hWin, BOOL bEnable);

@@ -1,11 +1,12 @@
 // The Chinese input front end of the edit field and the edit area
 // (WsEditChnCommonCIF.h): the input method category and the method table,
 // the key dispatch of an edit window in a Chinese mode, mode switching and
-// the state queries; the key procedures of the predictive pinyin and stroke
-// methods; the selection box (where it lies, its colours, the spellings cut
-// to fit, the spelling and candidate rows); and the IME space (the label
-// window laid over the box, the room made for it and the container's key
-// hook).
+// the state queries; the key procedures of the pinyin and stroke methods,
+// predictive and not; the selection box (where it lies, its colours, the
+// spellings cut to fit, the spelling and candidate rows); the IME space (the
+// label window laid over the box, the room made for it and the container's
+// key and touch hooks); and touches on the box, through its label window or
+// passed on by the full-screen virtual edit.
 //
 // The selection state lives in the editor's settings (CWsEdit::GetSEAMode /
 // SetSEAMode); the spellings, strokes and candidates in the editor's input
@@ -34,15 +35,24 @@
 #include "WsEditFieldCIF.h"
 #include "WsLabelCIF.h"
 #include "WsScrollCIF.h"
+#include "appsnd/AppSnd.h"
 #include "graphics/WmGrpCore.h"
 #include "wmtext/WmIme.h"
 #include "wmtext/WmImeChn.h"
 
-// The window core's per-window key handlers (WmWinCore.h, whose screen
-// names clash with the resource manager's in one file).
+// The window core's per-window key and touch handlers (WmWinCore.h, whose
+// screen names clash with the resource manager's in one file).
 BOOL WmHookWindowKeyPressedHandler(HWIN hWin, WmHandleEvent handleEvent);
 BOOL WmRemoveWindowKeyPressedHandler(HWIN hWin, WmHandleEvent handleEvent);
 BOOL WmCallFirstKeyPressedHandler(WmState* pState, WmEvent* pEvent);
+BOOL WmHookWindowTouchPressedHandler(HWIN hWin, WmHandleEvent handleEvent);
+BOOL WmRemoveWindowTouchPressedHandler(HWIN hWin, WmHandleEvent handleEvent);
+BOOL WmHookWindowTouchReleasedHandler(HWIN hWin, WmHandleEvent handleEvent);
+BOOL WmRemoveWindowTouchReleasedHandler(HWIN hWin, WmHandleEvent handleEvent);
+BOOL WmCallFirstTouchPressedHandler(WmState* pState, WmEvent* pEvent);
+BOOL WmCallNextTouchPressedHandler(WmState* pState, WmEvent* pEvent);
+BOOL WmCallFirstTouchReleasedHandler(WmState* pState, WmEvent* pEvent);
+BOOL WmCallNextTouchReleasedHandler(WmState* pState, WmEvent* pEvent);
 
 namespace {
 
@@ -287,21 +297,30 @@ constexpr SChnModeEventHandler kChnPtiSs = {
 constexpr SChnModeEventHandler kChnPtiTs = {
     __WsEditChnCommon_PTI_TS_KeyPressedProc, __WsEditChnCommon_PTI_TS_KeyLongPressedProc,
     __WsEditChnCommon_PTI_TS_KeyReleasedProc, __WsDrawEditChnCommon_PTI_ST_SpellBox};
+constexpr SChnModeEventHandler kChnNptiPy = {
+    __WsEditChnCommon_NonPTI_PY_KeyPressedProc, __WsEditChnCommon_NonPTI_PY_KeyLongPressedProc,
+    __WsEditChnCommon_NonPTI_PY_KeyReleasedProc, __WsDrawEditChnCommon_NonPTI_PY_SpellBox};
+constexpr SChnModeEventHandler kChnNptiSs = {
+    __WsEditChnCommon_NonPTI_SS_KeyPressedProc, __WsEditChnCommon_NonPTI_SS_KeyLongPressedProc,
+    __WsEditChnCommon_NonPTI_SS_KeyReleasedProc, __WsDrawEditChnCommon_NonPTI_SS_SpellBox};
+constexpr SChnModeEventHandler kChnNptiTs = {
+    __WsEditChnCommon_NonPTI_TS_KeyPressedProc, __WsEditChnCommon_NonPTI_TS_KeyLongPressedProc,
+    __WsEditChnCommon_NonPTI_TS_KeyReleasedProc, __WsDrawEditChnCommon_NonPTI_ST_SpellBox};
 
 }  // namespace
 
-// The non-predictive methods and the bopomofo entry have no procedures in
-// this front end (their rows' entries are empty: the edit widget handles the
-// keys itself).
+// The bopomofo entry has no procedures in this front end (the engine's
+// table holds no bopomofo): its entries are empty and the edit widget
+// handles those keys itself.
 const SChnMethod gChnMethodTable[CIMS_MAX] = {
-    {kChnNone, kChnNone, kChnNone},     // CIMS_NPTI_PS
-    {kChnPtiPy, kChnPtiSs, kChnNone},   // CIMS_PTI_PS
-    {kChnNone, kChnNone, kChnNone},     // CIMS_NPTI_BS
-    {kChnNone, kChnPtiSs, kChnNone},    // CIMS_PTI_BS
-    {kChnNone, kChnNone, kChnNone},     // CIMS_NPTI_PST
-    {kChnPtiPy, kChnPtiSs, kChnPtiTs},  // CIMS_PTI_PST
-    {kChnNone, kChnNone, kChnNone},     // CIMS_NPTI_BST
-    {kChnNone, kChnPtiSs, kChnPtiTs},   // CIMS_PTI_BST
+    {kChnNptiPy, kChnNptiSs, kChnNone},    // CIMS_NPTI_PS
+    {kChnPtiPy, kChnPtiSs, kChnNone},      // CIMS_PTI_PS
+    {kChnNone, kChnNptiSs, kChnNone},      // CIMS_NPTI_BS
+    {kChnNone, kChnPtiSs, kChnNone},       // CIMS_PTI_BS
+    {kChnNptiPy, kChnNptiSs, kChnNptiTs},  // CIMS_NPTI_PST
+    {kChnPtiPy, kChnPtiSs, kChnPtiTs},     // CIMS_PTI_PST
+    {kChnNone, kChnNptiSs, kChnNptiTs},    // CIMS_NPTI_BST
+    {kChnNone, kChnPtiSs, kChnPtiTs},      // CIMS_PTI_BST
 };
 
 // ====================================================================================
@@ -758,7 +777,7 @@ int __WsGetEditChnCommonWordCount(WsEditInfo* pEditInfo) {
   if (!ChnLookup(pEditInfo->hWin, e)) return -1;
   void* pIme = e.pEdit->GetImeState();
   char spell[512];
-  const int spellLen = WmImeCPGetSpellBuffer(pIme, spell, (INT32)sizeof(spell));
+  const int spellLen = WmImeGetSpellBuffer(pIme, spell, (INT32)sizeof(spell));
   return (spellLen + 1) / (WmImeGetKeyBufferLenght(pIme) + 1);
 }
 
@@ -1890,19 +1909,28 @@ namespace {
 WmEventMapEntry __gEditChnLabelEventMap[] = {
     {EV_DRAW, EV_DRAW, _WsEditChnLabelDrawProc},
     {EV_DESTROY, EV_DESTROY, _WsEditChnLabelDestroyProc},
+    {EV_TOUCH_PRESSED, EV_TOUCH_PRESSED, _WsEditChnLabelTouchPressedProc},
+    {EV_TOUCH_RELEASED, EV_TOUCH_RELEASED, _WsEditChnLabelTouchReleasedProc},
     {0xFFFF, 0xFFFF, nullptr},
 };
 
 constexpr int kChnLabelStyle = 0x8000;
 
+// Hooking a container: its touch handlers (touches on the box reach the
+// label) and its key handler.
 void ChnHook(HWIN hWin) {
   hWinHooked = hWin;
+  WmHookWindowTouchPressedHandler(hWin, _WsHookEditChnCommonTouchPressedProc);
+  WmHookWindowTouchReleasedHandler(hWin, _WsHookEditChnCommonTouchReleasedProc);
   WmHookWindowKeyPressedHandler(hWin, _WsHookEditChnCommonKeyPressedProc);
 }
 
 void ChnUnhook(HWIN hWin) {
-  if (getManager->IsWindowValid(hWin))
+  if (getManager->IsWindowValid(hWin)) {
+    WmRemoveWindowTouchPressedHandler(hWin, _WsHookEditChnCommonTouchPressedProc);
+    WmRemoveWindowTouchReleasedHandler(hWin, _WsHookEditChnCommonTouchReleasedProc);
     WmRemoveWindowKeyPressedHandler(hWin, _WsHookEditChnCommonKeyPressedProc);
+  }
   hWinHooked = -1;
 }
 
@@ -2204,4 +2232,1219 @@ BOOL _WsHookEditChnCommonKeyPressedProc(WmState* pState, WmEvent* pEvent) {
                    "_WsHookEditChnCommonKeyPressedProc: to fail to pass the keyReleased event to "
                    "other window\n");
   return bResult;
+}
+
+// ====================================================================================
+// Mode procedures: non-predictive pinyin and stroke (simplified and traditional)
+// ====================================================================================
+
+namespace {
+
+// The landscape keyboard's keys as the non-predictive stroke method reads
+// them.
+UINT16 ChnLandscapeStroke(UINT16 key) {
+  switch (key) {
+    case VK_HP_LEFT:
+      return VK_HP_RIGHT;
+    case VK_HP_RIGHT:
+      return VK_HP_DOWN;
+    case VK_HP_ENTER:
+      return VK_HP_OK;
+    case VK_HP_POINT:
+      return VK_HP_UP;
+    case VK_HP_COMMA:
+      return VK_HP_LEFT;
+    default:
+      return key;
+  }
+}
+
+// ... and as the non-predictive pinyin method reads them.
+UINT16 ChnLandscapePinyin(UINT16 key, BOOL bSelect, BOOL bIndex) {
+  switch (key) {
+    case VK_HP_SPACE:
+      return '#';
+    case '#':
+      return 'Z';
+    case '*':
+      return 'S';
+    case '0':
+      return bSelect && bIndex ? VK_HP_CLEAR : VK_HP_OK;
+    case VK_HP_ENTER:
+      return VK_HP_OK;
+    case '1':
+      return bIndex ? key : 'E';
+    case VK_HP_CAPSLOCK:
+      return '*';
+    default:
+      return key;
+  }
+}
+
+// Start of every non-predictive release: the page size is the box's.
+void ChnNptiPage(HWIN hWinEdit, void* pIme) {
+  _WmImeCHNSetSelectPageMax(pIme, ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_MAX));
+}
+
+// The character of `index` in the page's selection buffer; 0 when the page
+// is shorter.
+MCHAR ChnNptiCharAt(void* pIme, int index) {
+  MCHAR buf[kChnPhraseMax];
+  const int len = WmImeGetSelectionBuffer(pIme, buf, kChnPhraseMax);
+  return index >= 0 && index < len ? buf[index] : 0;
+}
+
+// Commits a single character of the page; FALSE (error sound) when the
+// text has no room or there is no such character.
+BOOL ChnNptiCommit(const ChnEdit& e, void* pIme, int index) {
+  const MCHAR c = ChnNptiCharAt(pIme, index);
+  if (c == 0) return FALSE;
+  if (ChnRemainLength(e) == 0) {
+    WsRegisterEditSoundCallBack(e.hWin);
+    return FALSE;
+  }
+  return _WmImeCHNExtSpell(pIme, c) != 0;
+}
+
+// Everything typed in non-predictive pinyin dropped.
+void ChnNptiDropPinyin(void* pIme) {
+  while (WmImeGetKeyBufferLenght(pIme) > 0) {
+    _WmImeCHNSetTone(pIme, 0);
+    _WmImeCHNCtrlSpellOpt(pIme);
+    _WmImeCHNSetSpell(pIme, 0);
+    if (_WmImeCHNPinyinKeyFilter(pIme, VK_HP_CLEAR) == 0) break;
+  }
+}
+
+// Every stroke entered dropped.
+void ChnNptiDropStrokes(void* pIme) {
+  while (WmImeGetKeyBufferLenght(pIme) > 0)
+    if (_WmImeCHNStrokeKeyFilter(pIme, VK_HP_CLEAR) == 0) break;
+}
+
+// The selection state cleared, the box left as it is: selection, index
+// digits off, highlight 0.
+void ChnNptiSelectOff(CWsEdit* p) {
+  ChnSet(p, SEAM_bCHNCharSelectMode, 0);
+  ChnSet(p, SEAM_bDrawSpellIndex, 0);
+  ChnSet(p, SEAM_nChnSelectionBoxX, 0);
+}
+
+// Spelling (or strokes) going on: box and focus on, no selection.
+void ChnNptiSpelling(CWsEdit* p) {
+  ChnSet(p, SEAM_bDrawSelectionBox, 1);
+  ChnSet(p, SEAM_bFocusSelectionList, 1);
+  ChnNptiSelectOff(p);
+}
+
+// VK_HP_DOWN with the focus in the text: into the box when the cursor is
+// on the last line (always for an edit field), as the predictive methods.
+BOOL ChnNptiDownFromText(const ChnEdit& e) {
+  CWsEdit* p = e.pEdit;
+  ChnSpellRange0(p);
+  if (e.type == WINDOW_EDITFIELD || WsEditAreaCursorIsInLastLine(e.hWin)) {
+    ChnSet(p, SEAM_bFocusSelectionList, 1);
+    ChnSet(p, SEAM_bCHNCharSelectMode, 0);
+    ChnSet(p, SEAM_bDrawSpellIndex, 0);
+    ChnSet(p, SEAM_nChnSelectionBoxX, 0);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The keys both non-predictive methods treat alike: OK in the box, the
+// symbol key, and the right soft key. *pHandled FALSE for other keys.
+BOOL ChnNptiCommonKeys(const ChnEdit& e, void* pIme, UINT16 key, BOOL bStroke, BOOL* pHandled) {
+  CWsEdit* p = e.pEdit;
+  const BOOL bBox = ChnGet(p, SEAM_bDrawSelectionBox) != 0;
+  const BOOL bFocus = ChnGet(p, SEAM_bFocusSelectionList) != 0;
+  const BOOL bSelect = ChnGet(p, SEAM_bCHNCharSelectMode) != 0;
+  *pHandled = TRUE;
+  switch (key) {
+    case VK_HP_OK:
+      if (!bFocus) return FALSE;
+      if (!bSelect) {
+        ChnSet(p, SEAM_bCHNCharSelectMode, 1);
+        ChnSet(p, SEAM_bDrawSpellIndex, 1);
+        ChnSet(p, SEAM_nChnSelectionBoxX, 0);
+        return FALSE;
+      }
+      if (!ChnNptiCommit(e, pIme, ChnGet(p, SEAM_nChnSelectionBoxX))) return FALSE;
+      ChnNptiSelectOff(p);
+      ChnSpellRange0(p);
+      return TRUE;
+    case VK_HP_SYM:
+      // The symbol popup marks the symbol key it took in the older editor
+      // description, which this editor does not keep: nothing to undo.
+      return FALSE;
+    case VK_HP_RIGHTEASY:
+      if (!bBox) return TRUE;
+      ChnResetSelection(p, TRUE, 0);
+      ChnSpellRange0(p);
+      if (bStroke)
+        ChnNptiDropStrokes(pIme);
+      else
+        ChnNptiDropPinyin(pIme);
+      return FALSE;
+    default:
+      *pHandled = FALSE;
+      return TRUE;
+  }
+}
+
+// The highlight one to the left (index digits on); FALSE.
+BOOL ChnNptiLeft(CWsEdit* p) {
+  const int x = ChnGet(p, SEAM_nChnSelectionBoxX);
+  if (x > 0) ChnSet(p, SEAM_nChnSelectionBoxX, x - 1);
+  ChnSet(p, SEAM_bDrawSpellIndex, 1);
+  return FALSE;
+}
+
+// The common start of the non-predictive releases (VK_HP_SYM goes on
+// without room instead of VK_HP_COMPOSITION_END).
+BOOL ChnNptiReleaseStart(const ChnEdit& e, UINT16 key, BOOL* pResult) {
+  CWsEdit* p = e.pEdit;
+  if (p->IsLongPressed() || key == kChnNoKey) {
+    p->SetLongPressed(FALSE);
+    *pResult = FALSE;
+    return FALSE;
+  }
+  if (ChnRemainLength(e) == 0 && key != VK_HP_CLEAR && key != '#' && key != VK_HP_LEFT &&
+      key != VK_HP_RIGHT && key != VK_HP_UP && key != VK_HP_DOWN && key != VK_HP_SYM &&
+      key != VK_HP_SIDEUP && key != VK_HP_SIDEDOWN && key != VK_HP_RIGHTEASY) {
+    WsRegisterEditSoundCallBack(e.hWin);
+    *pResult = FALSE;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL __WsEditChnCommon_NonPTI_PY_KeyPressedProc(WmState* pState, WmEvent* pEvent) {
+  return __WsEditChnCommonKeyPressed(pState, pEvent);
+}
+BOOL __WsEditChnCommon_NonPTI_SS_KeyPressedProc(WmState* pState, WmEvent* pEvent) {
+  return __WsEditChnCommonKeyPressed(pState, pEvent);
+}
+BOOL __WsEditChnCommon_NonPTI_TS_KeyPressedProc(WmState* pState, WmEvent* pEvent) {
+  return __WsEditChnCommonKeyPressed(pState, pEvent);
+}
+
+BOOL __WsEditChnCommon_NonPTI_SS_KeyLongPressedProc(WmState* pState, WmEvent* pEvent) {
+  (void)pState;
+  ChnEdit e;
+  void* pIme = nullptr;
+  if (!ChnProcStart(pEvent, e, &pIme)) return FALSE;
+  CWsEdit* p = e.pEdit;
+  const UINT16 key = pEvent->key.keyCode;
+  if (ChnIsDigit(key)) {
+    ChnNptiDropStrokes(pIme);
+    return TRUE;
+  }
+  if (key == VK_HP_CLEAR) {
+    if (WmImeGetKeyBufferLenght(pIme) > 0) {
+      ChnNptiDropStrokes(pIme);
+      ChnSet(p, SEAM_bCHNCharSelectMode, 0);
+    } else {
+      ChnSet(p, SEAM_bCHNCharSelectMode, 0);
+      if (ChnGet(p, SEAM_bDrawSelectionBox) == 0) return TRUE;
+    }
+    ChnSet(p, SEAM_bDrawSpellIndex, 0);
+    ChnSet(p, SEAM_nChnSelectionBoxX, 0);
+  }
+  return TRUE;
+}
+
+BOOL __WsEditChnCommon_NonPTI_SS_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
+  (void)pState;
+  ChnEdit e;
+  void* pIme = nullptr;
+  if (!ChnProcStart(pEvent, e, &pIme)) return FALSE;
+  CWsEdit* p = e.pEdit;
+  UINT16 key = pEvent->key.keyCode;
+  BOOL bResult = TRUE;
+  if (!ChnNptiReleaseStart(e, key, &bResult)) return bResult;
+  ChnNptiPage(e.hWin, pIme);
+  if (ChnLandscape()) key = ChnLandscapeStroke(key);
+  const BOOL bBox = ChnGet(p, SEAM_bDrawSelectionBox) != 0;
+  const BOOL bFocus = ChnGet(p, SEAM_bFocusSelectionList) != 0;
+  const BOOL bSelect = ChnGet(p, SEAM_bCHNCharSelectMode) != 0;
+  const BOOL bIndex = ChnGet(p, SEAM_bDrawSpellIndex) != 0;
+  if (key >= '1' && key <= '7' && bSelect && bIndex) {
+    if (ChnNptiCommit(e, pIme, key - '1')) {
+      ChnSet(p, SEAM_bDrawSpellIndex, 0);
+      ChnSet(p, SEAM_nChnSelectionBoxX, 0);
+    }
+    return TRUE;
+  }
+  if (key >= '1' && key <= '6') {
+    _WmImeCHNStrokeKeyFilter(pIme, key);
+    ChnNptiSpelling(p);
+    return FALSE;
+  }
+  switch (key) {
+    case VK_HP_CLEAR:
+      if (!bFocus) return TRUE;
+      if (bSelect) {
+        ChnNptiSelectOff(p);
+        return FALSE;
+      }
+      if (WmImeGetKeyBufferLenght(pIme) > 0) {
+        _WmImeCHNStrokeKeyFilter(pIme, VK_HP_CLEAR);
+        if (WmImeGetKeyBufferLenght(pIme) == 0) {
+          ChnSet(p, SEAM_bDrawSelectionBox, 1);
+          ChnNptiSelectOff(p);
+        }
+        return FALSE;
+      }
+      if (bBox) {
+        ChnSet(p, SEAM_bCHNCharSelectMode, 0);
+        ChnSet(p, SEAM_nChnSelectionBoxX, 0);
+      }
+      return TRUE;
+    case VK_HP_LEFT:
+      if (bFocus && bSelect) return ChnNptiLeft(p);
+      return TRUE;
+    case VK_HP_UP:
+      if (!bBox || !bFocus) return TRUE;
+      if (_WmImeCHNCandidateCanMovePrev(pIme)) {
+        _WmImeCHNStrokeKeyFilter(pIme, VK_HP_UP);
+        ChnSet(p, SEAM_nChnSelectionBoxX, 0);
+        if (ChnLandscape() && bSelect) ChnSet(p, SEAM_bDrawSpellIndex, 1);
+      } else if (ChnLandscape()) {
+        if (bSelect) {
+          ChnNptiSelectOff(p);
+        } else {
+          ChnSet(p, SEAM_bFocusSelectionList, 0);
+          ChnNptiSelectOff(p);
+        }
+      } else {
+        ChnNptiDropStrokes(pIme);
+        ChnResetSelection(p, TRUE, 0);
+        ChnSpellRange0(p);
+      }
+      return FALSE;
+    case VK_HP_RIGHT:
+      if (!bFocus) return TRUE;
+      if (bSelect) {
+        const int x = ChnGet(p, SEAM_nChnSelectionBoxX);
+        if (x < WmImeGetSelectPageLen(pIme) - 1) ChnSet(p, SEAM_nChnSelectionBoxX, x + 1);
+      } else {
+        ChnSet(p, SEAM_bCHNCharSelectMode, 1);
+        ChnSet(p, SEAM_nChnSelectionBoxX, WmImeGetSelectPageLen(pIme) == 1 ? 0 : 1);
+      }
+      ChnSet(p, SEAM_bDrawSpellIndex, 1);
+      return FALSE;
+    case VK_HP_DOWN:
+      if (!bFocus) return ChnNptiDownFromText(e);
+      if (bBox && _WmImeCHNCandidateCanMoveNext(pIme)) {
+        _WmImeCHNStrokeKeyFilter(pIme, VK_HP_DOWN);
+        ChnSet(p, SEAM_nChnSelectionBoxX, 0);
+        ChnSet(p, SEAM_bCHNCharSelectMode, 1);
+        if (ChnLandscape()) ChnSet(p, SEAM_bDrawSpellIndex, 1);
+      }
+      return FALSE;
+    default:
+      break;
+  }
+  BOOL bHandled = FALSE;
+  bResult = ChnNptiCommonKeys(e, pIme, key, TRUE, &bHandled);
+  return bHandled ? bResult : TRUE;
+}
+
+BOOL __WsEditChnCommon_NonPTI_TS_KeyLongPressedProc(WmState* pState, WmEvent* pEvent) {
+  return __WsEditChnCommon_NonPTI_SS_KeyLongPressedProc(pState, pEvent);
+}
+
+BOOL __WsEditChnCommon_NonPTI_TS_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
+  return __WsEditChnCommon_NonPTI_SS_KeyReleasedProc(pState, pEvent);
+}
+
+BOOL __WsEditChnCommon_NonPTI_PY_KeyLongPressedProc(WmState* pState, WmEvent* pEvent) {
+  (void)pState;
+  ChnEdit e;
+  void* pIme = nullptr;
+  if (!ChnProcStart(pEvent, e, &pIme)) return FALSE;
+  CWsEdit* p = e.pEdit;
+  const UINT16 key = pEvent->key.keyCode;
+  if (key == VK_HP_CLEAR) {
+    ChnSet(p, SEAM_nDrawSpellIndex, 0);
+    if (WmImeGetKeyBufferLenght(pIme) > 0) {
+      ChnNptiDropPinyin(pIme);
+      ChnSet(p, SEAM_bCHNCharSelectMode, 0);
+    } else {
+      ChnSet(p, SEAM_bCHNCharSelectMode, 0);
+      if (ChnGet(p, SEAM_bDrawSelectionBox) == 0) return TRUE;
+    }
+    ChnSet(p, SEAM_bDrawSpellIndex, 0);
+    ChnSet(p, SEAM_nChnSelectionBoxX, 0);
+    return TRUE;
+  }
+  if (ChnIsDigit(key)) {
+    ChnSet(p, SEAM_bCHNCharSelectMode, 0);
+    ChnSet(p, SEAM_nDrawSpellIndex, 0);
+    return TRUE;
+  }
+  if ((key == VK_HP_LEFT || key == VK_HP_RIGHT) && WmImeGetKeyBufferLenght(pIme) > 0) {
+    WsEditInfo info{};
+    info.hWin = e.hWin;
+    _WmImeCHNSetSpell(pIme, key == VK_HP_LEFT ? 1 : __WsGetEditChnCommonWordCount(&info));
+    ChnSet(p, SEAM_nDrawSpellIndex, 0);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+namespace {
+
+// '*' in non-predictive pinyin: the next tone the active spelling allows,
+// the same spelling found again among the rebuilt ones.
+void ChnNptiNextTone(CWsEdit* p, void* pIme) {
+  const int mask = _WmImeCHNCtrlToneOpt(pIme);
+  const int current = WmImeGetTone(pIme);
+  int tone = current;
+  if (mask != 0) {
+    tone = 0;
+    for (int t = current + 1; t <= 5; t++)
+      if ((mask & (1 << (t - 1))) != 0) {
+        tone = t;
+        break;
+      }
+  }
+  char saved[128];
+  __WmImeCHNGetSpell(pIme, saved, (INT32)sizeof(saved));
+  _WmImeCHNSetTone(pIme, tone);
+  int n = 0;
+  if (tone != current && WmImeGetKeyBufferLenght(pIme) > 0) {
+    _WmImeCHNCtrlSpellOpt(pIme);
+    _WmImeCHNSetSpell(pIme, 1);
+    char now[128];
+    __WmImeCHNGetSpell(pIme, now, (INT32)sizeof(now));
+    while (strcmp(now, saved) != 0) {
+      if (!_WmImeCHNSetSpell(pIme, n + 2)) {
+        n = 0;
+        _WmImeCHNSetSpell(pIme, 1);
+        break;
+      }
+      n++;
+      __WmImeCHNGetSpell(pIme, now, (INT32)sizeof(now));
+    }
+  }
+  ChnSet(p, SEAM_nDrawSpellIndex, n);
+  _WmImeCHNSetTone(pIme, tone);
+}
+
+// A phonetic key of non-predictive pinyin.
+BOOL ChnNptiPinyinKey(CWsEdit* p, void* pIme, UINT16 key) {
+  int index = WmImeGetSpellCode(pIme);
+  if (_WmImeCHNPinyinKeyFilter(pIme, key) != 0) {
+    _WmImeCHNSetTone(pIme, 0);
+    _WmImeCHNCtrlSpellOpt(pIme);
+    index = 0;
+  }
+  _WmImeCHNSetSpell(pIme, index);
+  ChnNptiSpelling(p);
+  ChnSpellRange0(p);
+  return FALSE;
+}
+
+}  // namespace
+
+BOOL __WsEditChnCommon_NonPTI_PY_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
+  (void)pState;
+  ChnEdit e;
+  void* pIme = nullptr;
+  if (!ChnProcStart(pEvent, e, &pIme)) return FALSE;
+  CWsEdit* p = e.pEdit;
+  UINT16 key = pEvent->key.keyCode;
+  BOOL bResult = TRUE;
+  if (!ChnNptiReleaseStart(e, key, &bResult)) return bResult;
+  ChnNptiPage(e.hWin, pIme);
+  const BOOL bSelect = ChnGet(p, SEAM_bCHNCharSelectMode) != 0;
+  const BOOL bIndex = ChnGet(p, SEAM_bDrawSpellIndex) != 0;
+  if (ChnLandscape()) key = ChnLandscapePinyin(key, bSelect, bIndex);
+  const BOOL bBox = ChnGet(p, SEAM_bDrawSelectionBox) != 0;
+  const BOOL bFocus = ChnGet(p, SEAM_bFocusSelectionList) != 0;
+  const BOOL bTyped = WmImeGetKeyBufferLenght(pIme) > 0;
+  if (key >= '1' && key <= '7' && bSelect && bIndex) {
+    if (ChnNptiCommit(e, pIme, key - '1')) {
+      ChnSet(p, SEAM_bDrawSpellIndex, 0);
+      ChnSet(p, SEAM_nChnSelectionBoxX, 0);
+      ChnSpellRange0(p);
+    }
+    return TRUE;
+  }
+  if (key == '1' && !bIndex) {
+    // Symbol entry from pinyin: the edit window goes to alpha with the
+    // engine's Chinese symbols, and the box stays as it is.
+    ChnSet(p, SEAM_bInputSymbolInPY, 1);
+    _WmImeCHNSetUseChineseSymbol(pIme, TRUE);
+    WsSetEditChnCommonInputMode(e.hWin, EDIT_INPUTMODE_ALPHA, FALSE);
+    return TRUE;
+  }
+  if (key >= '2' && key <= '9' && !(bSelect && bIndex)) return ChnNptiPinyinKey(p, pIme, key);
+  switch (key) {
+    case '*':
+      if (!bTyped) return TRUE;
+      ChnNptiNextTone(p, pIme);
+      return FALSE;
+    case VK_HP_CLEAR:
+      if (!bFocus) return TRUE;
+      if (bSelect) {
+        ChnNptiSelectOff(p);
+        return FALSE;
+      }
+      ChnSpellRange0(p);
+      ChnSet(p, SEAM_nDrawSpellIndex, 0);
+      if (!bTyped) {
+        if (bBox) ChnNptiSelectOff(p);
+        return TRUE;
+      }
+      {
+        const int tone = WmImeGetTone(pIme);
+        _WmImeCHNSetTone(pIme, 0);
+        _WmImeCHNCtrlSpellOpt(pIme);
+        _WmImeCHNSetSpell(pIme, 0);
+        if (tone == 0) _WmImeCHNPinyinKeyFilter(pIme, VK_HP_CLEAR);
+      }
+      if (WmImeGetKeyBufferLenght(pIme) == 0) {
+        ChnSet(p, SEAM_bDrawSelectionBox, 1);
+        ChnNptiSelectOff(p);
+      }
+      return FALSE;
+    case VK_HP_LEFT:
+    case VK_HP_RIGHT: {
+      if (bFocus && bSelect) {
+        if (key == VK_HP_LEFT) return ChnNptiLeft(p);
+        const int x = ChnGet(p, SEAM_nChnSelectionBoxX);
+        if (x < WmImeGetSelectPageLen(pIme) - 1 && x < 6) ChnSet(p, SEAM_nChnSelectionBoxX, x + 1);
+        ChnSet(p, SEAM_bDrawSpellIndex, 1);
+        return FALSE;
+      }
+      if (!bTyped) {
+        if (key == VK_HP_LEFT || ChnCursorPos(e) != ChnTextLength(e)) return TRUE;
+        if (ChnRemainLength(e) == 0) {
+          WsRegisterEditSoundCallBack(e.hWin);
+          return FALSE;
+        }
+        _WmImeCHNExtSpell(pIme, VK_HP_SPACE);
+        return TRUE;
+      }
+      if (!bFocus) return TRUE;
+      WsEditInfo info{};
+      info.hWin = e.hWin;
+      const int count = __WsGetEditChnCommonWordCount(&info);
+      const int index = WmImeGetSpellCode(pIme);
+      const int drawn = ChnGet(p, SEAM_nDrawSpellIndex);
+      if (key == VK_HP_LEFT) {
+        if (index - 1 >= 1) {
+          _WmImeCHNSetSpell(pIme, index - 1);
+          if (index == drawn + 1) ChnSet(p, SEAM_nDrawSpellIndex, 0);
+        }
+      } else if (index + 1 <= count) {
+        _WmImeCHNSetSpell(pIme, index + 1);
+        if (index == 5 && WmImeGetKeyBufferLenght(pIme) >= 3 && count > 5)
+          ChnSet(p, SEAM_nDrawSpellIndex, 5);
+      }
+      return FALSE;
+    }
+    case VK_HP_UP:
+    case VK_HP_DOWN:
+      if (key == VK_HP_DOWN && !bFocus) return bBox ? ChnNptiDownFromText(e) : TRUE;
+      if (!bBox || !bFocus) return TRUE;
+      if (key == VK_HP_UP ? _WmImeCHNCandidateCanMovePrev(pIme)
+                          : _WmImeCHNCandidateCanMoveNext(pIme)) {
+        _WmImeCHNPinyinKeyFilter(pIme, key);
+        ChnSet(p, SEAM_nChnSelectionBoxX, 0);
+        if (ChnLandscape() && bSelect) ChnSet(p, SEAM_bDrawSpellIndex, 1);
+      }
+      return FALSE;
+    default:
+      break;
+  }
+  BOOL bHandled = FALSE;
+  bResult = ChnNptiCommonKeys(e, pIme, key, FALSE, &bHandled);
+  if (bHandled) return bResult;
+  if (ChnLandscape() && !bSelect && key != '#' && key != VK_HP_FN)
+    return ChnNptiPinyinKey(p, pIme, key);
+  return TRUE;
+}
+
+// ====================================================================================
+// Selection box: the non-predictive spelling boxes
+// ====================================================================================
+
+namespace {
+
+// The candidate row of the non-predictive methods: the page's single
+// characters, up to CHAR_MAX and to the first space, stopping at the right
+// margin; index digits below; the highlight outlined.
+void ChnNptiDrawCandidates(HGC hGC, const ChnEdit& e, void* pIme, const WmRect& box, COLOR crCharFg,
+                           COLOR crSelRect, COLOR crIndex, BOOL bToRightMargin) {
+  CWsEdit* p = e.pEdit;
+  const HWIN h = e.hWin;
+  MCHAR buf[kChnPhraseMax];
+  int len = WmImeGetSelectionBuffer(pIme, buf, kChnPhraseMax);
+  const int charMax = ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_MAX);
+  if (len > charMax) len = charMax;
+  const BOOL bSelect = ChnGet(p, SEAM_bCHNCharSelectMode) != 0;
+  const BOOL bIndex = ChnGet(p, SEAM_bDrawSpellIndex) != 0;
+  const int highlight = ChnGet(p, SEAM_nChnSelectionBoxX);
+  const INT32 right =
+      box.x + box.w - ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_BOX_RIGHT_MARGIN);
+  const INT32 y = box.y + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_START_Y) +
+                  ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_BOX_HEIGHT);
+  const INT32 indexY = box.y + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_INDEX_START_Y);
+  INT32 x = box.x + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_START_X);
+  const HFNT hChar = ChnFont(h, WS_FONT_EDITCOMMON_SEL_BOX_CHAR);
+  for (int i = 0; i < len && buf[i] != ' '; i++) {
+    const MCHAR ch[2] = {buf[i], 0};
+    WmSetFont(hGC, hChar);
+    INT32 w = 0, th = 0;
+    WmGetGCTextExtentN(hGC, ch, 1, &w, &th);
+    if (bToRightMargin && x + w > right) break;
+    WmSetFgColor(hGC, crCharFg);
+    WmDrawText(hGC, x, y, ch);
+    if (bSelect && i == highlight) {
+      WmSetFgColor(hGC, crSelRect);
+      WmDrawRect(hGC, x - 1, y - 1, w + 2, th + 2);
+    }
+    if (bIndex) {
+      const MCHAR digit[2] = {(MCHAR)('1' + i), 0};
+      WmSetFont(hGC, ChnFont(h, WS_FONT_EDITCOMMON_SEL_BOX_INDEX));
+      WmSetFgColor(hGC, crIndex);
+      WmDrawText(hGC, x + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_INDEX_START_X), indexY, digit);
+    }
+    x += w + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_GAP);
+  }
+}
+
+// The spelling row of the non-predictive phonetic methods: the engine's
+// spellings cut to fit, the selected one underlined, a bopomofo tone drawn
+// after its node.
+void ChnNptiDrawSpellings(HGC hGC, const ChnEdit& e, void* pIme, const WmRect& box, COLOR crSpellFg,
+                          BOOL bPinyinText) {
+  CWsEdit* p = e.pEdit;
+  const HWIN h = e.hWin;
+  char bytes[SELBOX_SPELL_CODE_MAX * 2];
+  const int spellLen = WmImeGetSpellBuffer(pIme, bytes, (INT32)sizeof(bytes));
+  if (spellLen <= 0) return;
+  static MCHAR spell[SELBOX_SPELL_CODE_MAX * 2];
+  for (int i = 0; i <= spellLen; i++) spell[i] = (unsigned char)bytes[i];
+  static SpellInfo info;
+  memset(&info, 0, sizeof(info));
+  info.chDelimiter = '|';
+  info.chDelimiterBar = ' ';
+  info.chToneStart = '1';
+  info.chToneEnd = '5';
+  info.nIndexStart = ChnGet(p, SEAM_nSpellIndexStart);
+  info.nIndexEnd = ChnGet(p, SEAM_nSpellIndexEnd);
+  const int selected = WmImeGetSpellCode(pIme) - 1;
+  if (!__ParseWsEditChnCommonSpell(hGC, pIme, spell, spellLen, selected, box, &info, bPinyinText))
+    return;
+  ChnSet(p, SEAM_nSpellIndexStart, info.nIndexStart);
+  ChnSet(p, SEAM_nSpellIndexEnd, info.nIndexEnd);
+  INT32 x = box.x + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_CHAR_START_X);
+  const INT32 y = box.y + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_CHAR_START_Y);
+  const COLOR crLine = CWsColorConfig::GetWindowColor(
+      ChnGet(p, SEAM_bCHNCharSelectMode) != 0 ? WS_COLOR_EDIT_CHN_SELBOX_CS_SPELL_SEL_LINE
+                                              : WS_COLOR_EDIT_CHN_SELBOX_SPELL_SEL_LINE);
+  WmSetFont(hGC, ChnFont(h, WS_FONT_EDITCOMMON_SEL_BOX_SPELL));
+  for (int i = 0; i < info.nCount; i++) {
+    const tagSpellNodeInfo& n = info.SpellNode[i];
+    int len = 0;
+    while (n.mszSpellCode[len] != 0) len++;
+    INT32 w = 0, th = 0;
+    WmGetGCTextExtentN(hGC, n.mszSpellCode, len, &w, &th);
+    WmSetFgColor(hGC, crSpellFg);
+    WmDrawText(hGC, x, y, n.mszSpellCode);
+    if (i + info.nIndexStart == selected) {
+      WmSetFgColor(hGC, crLine);
+      WmDrawLine(hGC, x, y + th - 2, x + w, y + th - 2);
+    }
+    if (!bPinyinText && n.nTone >= 0) w += ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_TONE_WIDTH);
+    x += w + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_GAP);
+  }
+}
+
+BOOL ChnNptiPhoneticBox(HWIN hWinEdit, BOOL bPinyinText) {
+  ChnEdit e;
+  if (!ChnLookup(hWinEdit, e)) return FALSE;
+  CWsEdit* p = e.pEdit;
+  void* pIme = p->GetImeState();
+  ChnNptiPage(hWinEdit, pIme);
+  WmRect box{0, 0, 0, 0};
+  const HGC hGC = __WsDrawEditChnCommonSelectionBox(hWinEdit, &box);
+  if (hGC < 0) return FALSE;
+  COLOR crSpellBg, crSpellFg, crPage, crCharBg, crCharFg, crSelRect, crSelChar, crIndex;
+  __WsGetEditChnCommonSelectionBoxColor(ChnGet(p, SEAM_bCHNCharSelectMode) != 0, &crSpellBg,
+                                        &crSpellFg, &crPage, &crCharBg, &crCharFg, &crSelRect,
+                                        &crSelChar, &crIndex);
+  ChnNptiDrawSpellings(hGC, e, pIme, box, crSpellFg, bPinyinText);
+  __WsEditCommonDrawCHNIndexListPage(hGC, hWinEdit, _WmImeCHNGetCurPage(pIme),
+                                     _WmImeCHNCandidateCanMoveNext(pIme) ? 2 : 1, &box);
+  __WsDrawEditChnCommonSpellBoxLRArrow(hGC, hWinEdit, &box);
+  ChnNptiDrawCandidates(hGC, e, pIme, box, crCharFg, crSelRect, crIndex, TRUE);
+  // These boxes are always shown at once.
+  WmShowGC(hGC);
+  WmDeleteGC(hGC);
+  if (ChnGet(p, SEAM_hGCSelBox) == (int)hGC) ChnSet(p, SEAM_hGCSelBox, -1);
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL __WsDrawEditChnCommon_NonPTI_PY_SpellBox(HWIN hWinEdit) {
+  return ChnNptiPhoneticBox(hWinEdit, TRUE);
+}
+
+BOOL __WsDrawEditChnCommon_NonPTI_BPMF_SpellBox(HWIN hWinEdit) {
+  return ChnNptiPhoneticBox(hWinEdit, FALSE);
+}
+
+BOOL __WsDrawEditChnCommon_NonPTI_SS_SpellBox(HWIN hWinEdit) {
+  ChnEdit e;
+  if (!ChnLookup(hWinEdit, e)) return FALSE;
+  CWsEdit* p = e.pEdit;
+  void* pIme = p->GetImeState();
+  ChnNptiPage(hWinEdit, pIme);
+  WmRect box{0, 0, 0, 0};
+  const HGC hGC = __WsDrawEditChnCommonSelectionBox(hWinEdit, &box);
+  if (hGC < 0) return FALSE;
+  COLOR crSpellBg, crSpellFg, crPage, crCharBg, crCharFg, crSelRect, crSelChar, crIndex;
+  __WsGetEditChnCommonSelectionBoxColor(ChnGet(p, SEAM_bCHNCharSelectMode) != 0, &crSpellBg,
+                                        &crSpellFg, &crPage, &crCharBg, &crCharFg, &crSelRect,
+                                        &crSelChar, &crIndex);
+  const char* keys = WmImeGetKeyBuffer(pIme);
+  const int count = (int)strlen(keys);
+  if (count > 0) {
+    static const MCHAR kGlyph[7] = {0, 0x4E00, 0x4E28, 0x4E3F, 0x4E36, 0x4E5B, 0xFE56};
+    const int strokeMax = ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_STROKE_MAX);
+    const int gap = ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_STROKE_GAP);
+    INT32 x = box.x + ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_CHAR_START_X);
+    const INT32 y =
+        box.y + ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_CHAR_START_Y) - 3;
+    int first = 0;
+    if (count > strokeMax) {
+      // The leading strokes give way to the left arrow; the last 7 follow.
+      WmBitmap* pLeft = ChnBitmap(22);
+      const INT32 ax = box.x + ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_ARROW_LEFT_MARGIN);
+      if (pLeft != nullptr) {
+        WmDrawBitmap(hGC, ax, y, pLeft);
+        x = ax + pLeft->rectW + gap;
+        RsrcFreeBitmap(pLeft);
+      }
+      first = count - 7;
+    }
+    WmSetFont(hGC, ChnLandscape() ? ChnFont(hWinEdit, WS_FONT_EDITCOMMON_SEL_BOX_SPELL)
+                                  : ChnFont(hWinEdit, 19));
+    WmSetFgColor(hGC, crSpellFg);
+    for (int i = first; i < count; i++) {
+      const char s = keys[i];
+      if (s < '1' || s > '6') continue;
+      const MCHAR glyph[2] = {kGlyph[s - '0'], 0};
+      INT32 w = 0, th = 0;
+      WmGetGCTextExtentN(hGC, glyph, 1, &w, &th);
+      WmDrawText(hGC, x, s == '6' ? y + 2 : y, glyph);
+      x += w + gap;
+    }
+  }
+  __WsEditCommonDrawCHNIndexListPage(hGC, hWinEdit, _WmImeCHNGetCurPage(pIme),
+                                     _WmImeCHNCandidateCanMoveNext(pIme) ? 2 : 1, &box);
+  if (getManager->GetFocusWindow(SCREEN_0) == hWinEdit)
+    __WsDrawEditChnCommonSpellBoxLRArrow(hGC, hWinEdit, &box);
+  ChnNptiDrawCandidates(hGC, e, pIme, box, crCharFg, crSelRect, crIndex, FALSE);
+  ChnFinishGC(p, hGC);
+  return TRUE;
+}
+
+BOOL __WsDrawEditChnCommon_NonPTI_ST_SpellBox(HWIN hWinEdit) {
+  return __WsDrawEditChnCommon_NonPTI_SS_SpellBox(hWinEdit);
+}
+
+// ====================================================================================
+// Touch on the selection box: the label window's route and the container's hooks
+// ====================================================================================
+
+BOOL __WsEditChnUtil_IsInRect(WmRect* pRect, int pointX, int pointY) {
+  if (!ASSERT_TEXT(pRect != nullptr, "pRect")) return FALSE;
+  return pRect->x <= pointX && pointX <= pRect->x + pRect->w && pRect->y <= pointY &&
+         pointY <= pRect->y + pRect->h;
+}
+
+namespace {
+
+// Whether a point lies on the item at (x, y) of text size w x h, items
+// `gap` apart.
+BOOL ChnOnItem(INT32 x, INT32 y, INT32 w, INT32 h, int gap, int px, int py) {
+  WmRect r{x - gap / 2 + 2, y - 1, gap + w - 4, h + 2};
+  return __WsEditChnUtil_IsInRect(&r, px, py);
+}
+
+// The spelling row laid out again as drawn: the node under the point (-1:
+// none) and the first node's x. FALSE when nothing is spelled.
+BOOL ChnSpellHit(HGC hGC, const ChnEdit& e, void* pIme, const WmRect& box, int px, int py,
+                 int* pHit, INT32* pFirstX) {
+  CWsEdit* p = e.pEdit;
+  const HWIN h = e.hWin;
+  char bytes[SELBOX_SPELL_CODE_MAX * 2];
+  const int spellLen = WmImeCPGetSpellBuffer(pIme, bytes, (INT32)sizeof(bytes));
+  if (spellLen <= 0) return FALSE;
+  static MCHAR spell[SELBOX_SPELL_CODE_MAX * 2];
+  for (int i = 0; i <= spellLen; i++) spell[i] = (unsigned char)bytes[i];
+  static SpellInfo info;
+  memset(&info, 0, sizeof(info));
+  info.chDelimiter = ' ';
+  info.chDelimiterBar = '|';
+  info.chToneStart = 27;
+  info.chToneEnd = 31;
+  info.nIndexStart = ChnGet(p, SEAM_nSpellIndexStart);
+  info.nIndexEnd = ChnGet(p, SEAM_nSpellIndexEnd);
+  if (!__ParseWsEditChnCommonSpell(hGC, pIme, spell, spellLen, _WmImeCHNGetActiveSpell(pIme), box,
+                                   &info, TRUE))
+    return FALSE;
+  ChnSet(p, SEAM_nSpellIndexStart, info.nIndexStart);
+  ChnSet(p, SEAM_nSpellIndexEnd, info.nIndexEnd);
+  const int gap = ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_GAP);
+  INT32 x = box.x + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_CHAR_START_X);
+  const INT32 y = box.y + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_CHAR_START_Y);
+  *pFirstX = x;
+  *pHit = -1;
+  WmSetFont(hGC, ChnFont(h, WS_FONT_EDITCOMMON_SEL_BOX_SPELL));
+  const MCHAR dot[2] = {SELBOX_SPELL_CHAR_DELIMITER, 0};
+  INT32 dotW = 0, dotH = 0;
+  WmGetGCTextExtentN(hGC, dot, 1, &dotW, &dotH);
+  for (int i = 0; i < info.nCount; i++) {
+    const tagSpellNodeInfo& n = info.SpellNode[i];
+    int len = 0;
+    while (n.mszSpellCode[len] != 0) len++;
+    INT32 w = 0, th = 0;
+    WmGetGCTextExtentN(hGC, n.mszSpellCode, len, &w, &th);
+    if (*pHit < 0 && ChnOnItem(x, y, w, th, gap, px, py)) *pHit = i;
+    x += w + gap + (n.bDelimter ? dotW : 0);
+  }
+  if (*pHit >= 0)
+    SysDebugPrintf(kChnDebug, "__WsVENavigateSpellListBox: selected index is %d\n", *pHit);
+  return TRUE;
+}
+
+// The candidate row laid out again as drawn: the candidate under the point
+// (-1: none) and the first candidate's x.
+void ChnCandidateHit(HGC hGC, const ChnEdit& e, void* pIme, const WmRect& box, int px, int py,
+                     int* pHit, INT32* pFirstX) {
+  const HWIN h = e.hWin;
+  const int gap = ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_GAP);
+  INT32 x = box.x + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_START_X);
+  const INT32 y = box.y + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_BOX_HEIGHT) +
+                  ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_START_Y);
+  *pFirstX = x;
+  *pHit = -1;
+  WmSetFont(hGC, ChnFont(h, WS_FONT_EDITCOMMON_SEL_BOX_CHAR));
+  const int per = _WmImeCHNGetnPerPage(pIme);
+  for (int i = 0; i < per; i++) {
+    MCHAR phrase[kChnPhraseMax];
+    const int len = _WmImeCHNGetPhraseofPage(pIme, i, phrase, kChnPhraseMax);
+    if (len <= 0) continue;
+    INT32 w = 0, th = 0;
+    WmGetGCTextExtentN(hGC, phrase, len, &w, &th);
+    if (ChnOnItem(x, y, w, th, gap, px, py)) {
+      *pHit = i;
+      break;
+    }
+    x += w + gap;
+  }
+  if (*pHit >= 0)
+    SysDebugPrintf(kChnDebug, "__WsVKeyNavigateCandidateCharListBox: selected index is %d\n",
+                   *pHit);
+}
+
+// The context the hit tests measure with (the box repainted as a side
+// effect, as when drawing), deleted after.
+HGC ChnTouchGC(const ChnEdit& e, WmRect* pBox, const char* failure) {
+  const HGC hGC = __WsDrawEditChnCommonSelectionBox(e.hWin, pBox);
+  if (hGC < 0) SysDebugPrintf(kChnDebug, "%s", failure);
+  return hGC;
+}
+
+void ChnTouchGCDone(CWsEdit* p, HGC hGC) {
+  if (ChnGet(p, SEAM_hGCSelBox) == (int)hGC) return;  // kept for a caller
+  WmDeleteGC(hGC);
+}
+
+}  // namespace
+
+BOOL _WsEditChnLabelCommonDoKeyProc(WmState* pState, WmTouchEvent* pEvent, HWIN hWinEdit, int key,
+                                    int nKeyEventType) {
+  (void)pEvent;
+  if (!ASSERT_TEXT(pState != nullptr, "pState")) return FALSE;
+  if (!getManager->IsWindowValid(hWinEdit)) {
+    _SysSaveAssertMsg("_WsEditChnLabelCommonDoKeyProc: hWinEditField is invalid!\n");
+    REQUIRE_TEXT(FALSE, "WmIsWindowValid(hWinEdit)");
+    return FALSE;
+  }
+  ChnEdit e;
+  if (!ChnLookup(hWinEdit, e)) return FALSE;
+  WmEvent ev;
+  memset(&ev, 0, sizeof(ev));
+  ev.key.type = (UINT16)nKeyEventType;
+  ev.key.hDestWindow = hWinEdit;
+  ev.key.keyCode = (UINT16)key;
+  SysDebugPrintf(kChnDebug, " _WsEditChnLabelCommonDoKeyProc): [%s %s hWin: %d]\n", "edit",
+                 e.type == WINDOW_EDITAREA ? "WINDOW_EDITAREA" : "WINDOW_EDITFIELD", (int)hWinEdit);
+  const BOOL bKeypad = e.pEdit->IsLinkedToVirtualKeyPad();
+  if (bKeypad) _WsSetEditVirtualKeypadKeyEventFlag(hWinEdit, TRUE);
+  if (e.type == WINDOW_EDITAREA)
+    __WsEditAreaKeyProc(hWinEdit, pState, &ev);
+  else
+    __WsEditFieldKeyProc(hWinEdit, pState, &ev);
+  if (bKeypad && getManager->IsWindowValid(hWinEdit))
+    _WsSetEditVirtualKeypadKeyEventFlag(hWinEdit, FALSE);
+  return TRUE;
+}
+
+BOOL __WsEditChnLabelNavigateSpellListBox(WmState* pState, WmTouchEvent* pTouchEvent, HWIN hWinEdit,
+                                          WmRect* prcSelectionBox) {
+  if (!ASSERT_TEXT(pTouchEvent != nullptr, "pTouchEvent")) return FALSE;
+  if (!ASSERT_TEXT(prcSelectionBox != nullptr, "prcSelectionBox")) return FALSE;
+  if (pTouchEvent->type == EV_TOUCH_PRESSED) return TRUE;
+  ChnEdit e;
+  if (!ChnLookup(hWinEdit, e)) return FALSE;
+  CWsEdit* p = e.pEdit;
+  void* pIme = p->GetImeState();
+  WmRect box{0, 0, 0, 0};
+  const HGC hGC = ChnTouchGC(
+      e, &box,
+      "__WsVENavigateSpellListBox: hGC(__WsDrawEditChnCommonSelectionBox) == INVALID_HOBJ\n");
+  if (hGC < 0) return FALSE;
+  int hit = -1;
+  INT32 firstX = 0;
+  const int px = pTouchEvent->rectX + prcSelectionBox->x;
+  const int py = pTouchEvent->rectY;
+  const BOOL bSpelled = ChnSpellHit(hGC, e, pIme, *prcSelectionBox, px, py, &hit, &firstX);
+  ChnTouchGCDone(p, hGC);
+  if (!bSpelled) {
+    SysDebugPrintf(kChnDebug, "__WsVENavigateSpellListBox: WmImeGetSpellCode(pImeState) <= 0\n");
+    return FALSE;
+  }
+  if (px < firstX) {
+    _WsEditChnLabelCommonDoKeyProc(pState, pTouchEvent, hWinEdit, VK_HP_LEFT, EV_KEY_RELEASED);
+    return TRUE;
+  }
+  if (px > prcSelectionBox->x + prcSelectionBox->w - (firstX - prcSelectionBox->x)) {
+    _WsEditChnLabelCommonDoKeyProc(pState, pTouchEvent, hWinEdit, VK_HP_RIGHT, EV_KEY_RELEASED);
+    return TRUE;
+  }
+  if (hit < 0) return FALSE;
+  const int start = ChnGet(p, SEAM_nSpellIndexStart);
+  if (hit + start != _WmImeCHNGetActiveSpell(pIme)) {
+    _WmImeCHNSetActiveSpell(pIme, start);
+    if (hit == 0) {
+      WmImeCHNHandleLogicalKey(pIme, VK_HP_RIGHT);
+      WmImeCHNHandleLogicalKey(pIme, VK_HP_LEFT);
+    }
+    for (int i = 0; i < hit; i++) WmImeCHNHandleLogicalKey(pIme, VK_HP_RIGHT);
+  }
+  getManager->_DrawWindow(hWinEdit, TRUE, __FILE__, __LINE__);
+  return TRUE;
+}
+
+BOOL __WsEditChnLabelNavigateCandidateCharListBox(WmState* pState, WmTouchEvent* pTouchEvent,
+                                                  HWIN hWinEdit, WmRect* prcSelectionBox) {
+  if (!ASSERT_TEXT(pTouchEvent != nullptr, "pTouchEvent")) return FALSE;
+  if (!ASSERT_TEXT(prcSelectionBox != nullptr, "prcSelectionBox")) return FALSE;
+  ChnEdit e;
+  if (!ChnLookup(hWinEdit, e)) return FALSE;
+  CWsEdit* p = e.pEdit;
+  void* pIme = p->GetImeState();
+  if (!ASSERT_TEXT(pIme != nullptr, "pImeState")) return FALSE;
+  WmRect box{0, 0, 0, 0};
+  const HGC hGC = ChnTouchGC(e, &box,
+                             "__WsVKeyNavigateCandidateCharListBox: "
+                             "hGC(__WsDrawEditChnCommonSelectionBox) == INVALID_HOBJ\n");
+  if (hGC < 0) return FALSE;
+  int hit = -1;
+  INT32 firstX = 0;
+  const int px = pTouchEvent->rectX + prcSelectionBox->x;
+  const int py = pTouchEvent->rectY;
+  ChnCandidateHit(hGC, e, pIme, *prcSelectionBox, px, py, &hit, &firstX);
+  ChnTouchGCDone(p, hGC);
+  if (pTouchEvent->type == EV_TOUCH_PRESSED) {
+    if (hit >= 0) {
+      ChnSet(p, SEAM_nChnSelectionBoxX, hit);
+      WsDrawEditChnCommonSpellBox(hWinEdit);
+    }
+    return TRUE;
+  }
+  if (px < firstX) {
+    _WsEditChnLabelCommonDoKeyProc(pState, pTouchEvent, hWinEdit, VK_HP_UP, EV_KEY_RELEASED);
+    return TRUE;
+  }
+  if (px > prcSelectionBox->x + prcSelectionBox->w - (firstX - prcSelectionBox->x)) {
+    _WsEditChnLabelCommonDoKeyProc(pState, pTouchEvent, hWinEdit, VK_HP_DOWN, EV_KEY_RELEASED);
+    return TRUE;
+  }
+  if (hit < 0) return FALSE;
+  ChnSet(p, SEAM_bFocusSelectionList, 1);
+  if (ChnGet(p, SEAM_bCHNCharSelectMode) == 0) {
+    ChnSet(p, SEAM_nChnSelectionBoxX, hit);
+    ChnSet(p, SEAM_bDrawSelectionBox, 1);
+    ChnSet(p, SEAM_bCHNCharSelectMode, 1);
+    WsDrawEditChnCommonSpellBox(hWinEdit);
+  }
+  _WsEditChnLabelCommonDoKeyProc(pState, pTouchEvent, hWinEdit, VK_HP_OK, EV_KEY_RELEASED);
+  return TRUE;
+}
+
+BOOL _WsEditChnLabelNavigateSelectionBox(WmState* pState, WmEvent* pEvent) {
+  if (!ASSERT_TEXT(pEvent != nullptr, "pEvent")) return FALSE;
+  WmTouchEvent* pTouchEvent = &pEvent->touch;
+  const HWIN hLabel = pTouchEvent->hDestWindow;
+  if (!ChnVerify(hLabel, "__WsVerifyWindow(hWinChnLabel)", "hDestWindow = %d\n")) return FALSE;
+  const HWIN hWinEdit = getManager->GetParentWindowHandle(1, hLabel);
+  if (!ChnVerify(hWinEdit, "__WsVerifyWindow(hWinEdit)", "hDest = %d\n")) return FALSE;
+  WmRect box{0, 0, 0, 0};
+  if (!WsGetEditChnCommonSelectionBoxRect(hWinEdit, &box)) {
+    SysDebugPrintf(kChnDebug,
+                   "_WsEditChnLabelNavigateSelectionBox: WmGetWindowClientRect failed\n");
+    return FALSE;
+  }
+  SysDebugPrintf(kChnDebug,
+                 "_WsEditChnLabelNavigateSelectionBox: rcSelectionBox=(%d, %d, %d, %d)\n",
+                 (int)box.x, (int)box.y, (int)box.w, (int)box.h);
+  // Handwriting candidates (a recognition other than pinyin) are not laid
+  // out by this front end: the touch is not taken.
+  ChnEdit e;
+  if (!ChnLookup(hWinEdit, e) || ChnIsHwrType(e.pEdit->GetInputType())) return FALSE;
+  const int labelY = pTouchEvent->rectY;
+  WmTouchEvent touch = *pTouchEvent;
+  touch.rectY = (INT16)(labelY + box.y);
+  if (labelY < ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_BOX_HEIGHT))
+    return __WsEditChnLabelNavigateSpellListBox(pState, &touch, hWinEdit, &box);
+  return __WsEditChnLabelNavigateCandidateCharListBox(pState, &touch, hWinEdit, &box);
+}
+
+BOOL _WsEditChnLabelTouchPressedProc(WmState* pState, WmEvent* pEvent) {
+  __AppSndPlayEffectSound(46, nullptr, nullptr, TRUE);
+  return _WsEditChnLabelNavigateSelectionBox(pState, pEvent);
+}
+
+BOOL _WsEditChnLabelTouchReleasedProc(WmState* pState, WmEvent* pEvent) {
+  return _WsEditChnLabelNavigateSelectionBox(pState, pEvent);
+}
+
+namespace {
+
+// The container's touch hook: a touch on the box (the label's rectangle)
+// goes to the label's procedure with y made relative to the label; any
+// other touch to the container's own handlers.
+BOOL ChnHookTouch(WmState* pState, WmEvent* pEvent, BOOL bPressed) {
+  if (pEvent == nullptr) return FALSE;
+  const HWIN hWinCur = pEvent->touch.hDestWindow;
+  if (!ChnVerify(hWinCur, "__WsVerifyWindow(hWinCur)", "hWinCur = %d\n")) return FALSE;
+  const HWIN hWinFocus = getManager->GetFocusWindow(SCREEN_0);
+  if (!ChnVerify(hWinFocus, "__WsVerifyWindow(hWinFocus)", "hWinFocus = %d\n")) return FALSE;
+  ChnEdit e;
+  if (!ChnLookup(hWinFocus, e)) {
+    const BOOL bNext = bPressed ? WmCallNextTouchPressedHandler(pState, pEvent)
+                                : WmCallNextTouchReleasedHandler(pState, pEvent);
+    if (!bNext)
+      SysDebugPrintf(kChnDebug, bPressed ? "_WsHookEditChnCommonTouchPressedProc: to fail to pass "
+                                           "the touchpressed event to other window\n"
+                                         : "_WsHookEditChnCommonTouchReleasedProc: to fail to "
+                                           "pass the touchreleased event to other window\n");
+    return bNext;
+  }
+  VEZU::CWmWindow* pParent = ChnParentOf(e);
+  const HWIN hContainer =
+      ChnTypeOf(pParent) == WINDOW_POPUP || pParent == nullptr ? hWinCur : pParent->GetHandle();
+  const HWIN hLabel = (HWIN)ChnGet(e.pEdit, SEAM_hWinChnLabel);
+  VEZU::CWmWindow* pCur = getManager->GetWindow(hWinCur);
+  VEZU::CWmWindow* pLabel = getManager->GetWindow(hLabel);
+  if (WsIsDrawCHNInputBox(hWinFocus) && pLabel != nullptr && pCur != nullptr) {
+    WmRect la = pLabel->GetAbsRect();
+    const int x = pEvent->touch.rectX + pCur->GetAbsRect().x;
+    const int y = pEvent->touch.rectY + pCur->GetAbsRect().y;
+    if (__WsEditChnUtil_IsInRect(&la, x, y)) {
+      WmEvent ev = *pEvent;
+      ev.touch.hDestWindow = hLabel;
+      ev.touch.rectX = (INT16)(x - la.x);
+      ev.touch.rectY = (INT16)(y - la.y);
+      ChnUnhook(hContainer);
+      const BOOL bResult = bPressed ? _WsEditChnLabelTouchPressedProc(pState, &ev)
+                                    : _WsEditChnLabelTouchReleasedProc(pState, &ev);
+      if (getManager->IsWindowValid(hContainer)) ChnHook(hContainer);
+      SysDebugPrintf(kChnDebug, "_WsHookEditChnCommonTouchPressedProc: Bingo~~~\n");
+      return bResult;
+    }
+  }
+  ChnUnhook(hContainer);
+  const BOOL bResult = bPressed ? WmCallFirstTouchPressedHandler(pState, pEvent)
+                                : WmCallFirstTouchReleasedHandler(pState, pEvent);
+  if (getManager->IsWindowValid(hContainer)) ChnHook(hContainer);
+  if (!bResult)
+    SysDebugPrintf(kChnDebug, bPressed ? "__WsHookDialogExKeyPressedProc: to fail to pass the "
+                                         "keypressed event to other window\n"
+                                       : "__WsHookDialogExKeyReleasedProc: to fail to pass the "
+                                         "keyReleased event to other window\n");
+  return bResult;
+}
+
+}  // namespace
+
+BOOL _WsHookEditChnCommonTouchPressedProc(WmState* pState, WmEvent* pEvent) {
+  return ChnHookTouch(pState, pEvent, TRUE);
+}
+
+BOOL _WsHookEditChnCommonTouchReleasedProc(WmState* pState, WmEvent* pEvent) {
+  return ChnHookTouch(pState, pEvent, FALSE);
+}
+
+// ====================================================================================
+// Touch on the selection box: the full-screen virtual edit's route
+// ====================================================================================
+
+BOOL __WsVEpadCHNCommonDoKeyProc(WmState* pState, WmTouchEvent* pEvent, HWIN hWinEdit, int key,
+                                 int nKeyEventType) {
+  (void)pEvent;
+  if (!ASSERT_TEXT(pState != nullptr, "pState")) return FALSE;
+  if (!ChnVerify(hWinEdit, "__WsVerifyWindow(hWinDestEdit)", "hWinDestEdit = %d\n")) return FALSE;
+  ChnEdit e;
+  if (!ChnLookup(hWinEdit, e)) return FALSE;
+  WmEvent ev;
+  memset(&ev, 0, sizeof(ev));
+  ev.key.type = (UINT16)nKeyEventType;
+  ev.key.hDestWindow = hWinEdit;
+  ev.key.keyCode = (UINT16)key;
+  SysDebugPrintf(kChnDebug, " __WsVEpadCHNCommonDoKeyProc): [%s %s hWin: %d]\n", "edit",
+                 e.type == WINDOW_EDITAREA ? "WINDOW_EDITAREA" : "WINDOW_EDITFIELD", (int)hWinEdit);
+  _WsSetEditVirtualKeypadKeyEventFlag(hWinEdit, TRUE);
+  if (e.type == WINDOW_EDITAREA)
+    __WsEditAreaKeyProc(hWinEdit, pState, &ev);
+  else
+    __WsEditFieldKeyProc(hWinEdit, pState, &ev);
+  if (getManager->IsWindowValid(hWinEdit)) _WsSetEditVirtualKeypadKeyEventFlag(hWinEdit, FALSE);
+  return TRUE;
+}
+
+BOOL __WsVENavigateSpellListBox(WmState* pState, WmTouchEvent* pTouchEvent, HWIN hWinEdit,
+                                WmRect* prcSelectionBox) {
+  if (!ASSERT_TEXT(pTouchEvent != nullptr, "pTouchEvent")) return FALSE;
+  if (!ASSERT_TEXT(prcSelectionBox != nullptr, "prcSelectionBox")) return FALSE;
+  if (pTouchEvent->type == EV_TOUCH_PRESSED) return TRUE;
+  ChnEdit e;
+  if (!ChnLookup(hWinEdit, e)) return FALSE;
+  CWsEdit* p = e.pEdit;
+  void* pIme = p->GetImeState();
+  WmRect box{0, 0, 0, 0};
+  const HGC hGC = ChnTouchGC(
+      e, &box,
+      "__WsVENavigateSpellListBox: hGC(__WsDrawEditChnCommonSelectionBox) == INVALID_HOBJ\n");
+  if (hGC < 0) return FALSE;
+  int hit = -1;
+  INT32 firstX = 0;
+  const int px = pTouchEvent->rectX;
+  const int py = pTouchEvent->rectY;
+  const BOOL bSpelled = ChnSpellHit(hGC, e, pIme, *prcSelectionBox, px, py, &hit, &firstX);
+  ChnTouchGCDone(p, hGC);
+  if (!bSpelled) {
+    SysDebugPrintf(kChnDebug, "__WsVENavigateSpellListBox: WmImeGetSpellCode(pImeState) <= 0\n");
+    return FALSE;
+  }
+  if (px < firstX) {
+    __WsVEpadCHNCommonDoKeyProc(pState, pTouchEvent, hWinEdit, VK_HP_LEFT, EV_KEY_RELEASED);
+    return TRUE;
+  }
+  if (px > prcSelectionBox->x + prcSelectionBox->w - (firstX - prcSelectionBox->x)) {
+    __WsVEpadCHNCommonDoKeyProc(pState, pTouchEvent, hWinEdit, VK_HP_RIGHT, EV_KEY_RELEASED);
+    return TRUE;
+  }
+  if (hit < 0) return FALSE;
+  const int start = ChnGet(p, SEAM_nSpellIndexStart);
+  if (hit + start != _WmImeCHNGetActiveSpell(pIme)) {
+    _WmImeCHNSetActiveSpell(pIme, start);
+    if (hit == 0) {
+      WmImeCHNHandleLogicalKey(pIme, VK_HP_RIGHT);
+      WmImeCHNHandleLogicalKey(pIme, VK_HP_LEFT);
+    }
+    for (int i = 0; i < hit; i++) WmImeCHNHandleLogicalKey(pIme, VK_HP_RIGHT);
+  }
+  getManager->_DrawWindow(hWinEdit, TRUE, __FILE__, __LINE__);
+  return TRUE;
+}
+
+BOOL __WsVENavigateCandidateCharListBox(WmState* pState, WmTouchEvent* pTouchEvent, HWIN hWinEdit,
+                                        WmRect* prcSelectionBox) {
+  if (!ASSERT_TEXT(pTouchEvent != nullptr, "pTouchEvent")) return FALSE;
+  if (!ASSERT_TEXT(prcSelectionBox != nullptr, "prcSelectionBox")) return FALSE;
+  ChnEdit e;
+  if (!ChnLookup(hWinEdit, e)) return FALSE;
+  CWsEdit* p = e.pEdit;
+  void* pIme = p->GetImeState();
+  if (!ASSERT_TEXT(pIme != nullptr, "pImeState")) return FALSE;
+  WmRect box{0, 0, 0, 0};
+  const HGC hGC = ChnTouchGC(e, &box,
+                             "__WsVKeyNavigateCandidateCharListBox: "
+                             "hGC(__WsDrawEditChnCommonSelectionBox) == INVALID_HOBJ\n");
+  if (hGC < 0) return FALSE;
+  int hit = -1;
+  INT32 firstX = 0;
+  const int px = pTouchEvent->rectX;
+  const int py = pTouchEvent->rectY;
+  ChnCandidateHit(hGC, e, pIme, *prcSelectionBox, px, py, &hit, &firstX);
+  ChnTouchGCDone(p, hGC);
+  if (pTouchEvent->type == EV_TOUCH_PRESSED) {
+    // The press is remembered: a touch completes only on the candidate it
+    // began on, and a drag pages.
+    ChnSet(p, SEAM_nChnSelBoxCharIndex, hit);
+    ChnSet(p, SEAM_rectChnSelBoxX, px);
+    if (hit >= 0) {
+      ChnSet(p, SEAM_nChnSelectionBoxX, hit);
+      WsDrawEditChnCommonSpellBox(hWinEdit);
+    }
+    return TRUE;
+  }
+  auto send = [&](int key) {
+    __WsVEpadCHNCommonDoKeyProc(pState, pTouchEvent, hWinEdit, key, EV_KEY_RELEASED);
+    return TRUE;
+  };
+  if (px < firstX) return send(VK_HP_UP);
+  if (px > prcSelectionBox->x + prcSelectionBox->w - (firstX - prcSelectionBox->x))
+    return send(VK_HP_DOWN);
+  if (hit >= 0 && hit == ChnGet(p, SEAM_nChnSelBoxCharIndex)) {
+    ChnSet(p, SEAM_bFocusSelectionList, 1);
+    if (ChnGet(p, SEAM_bCHNCharSelectMode) == 0) {
+      ChnSet(p, SEAM_nChnSelectionBoxX, hit);
+      ChnSet(p, SEAM_bDrawSelectionBox, 1);
+      ChnSet(p, SEAM_bCHNCharSelectMode, 1);
+      WsDrawEditChnCommonSpellBox(hWinEdit);
+    }
+    return send(VK_HP_OK);
+  }
+  const int pressX = ChnGet(p, SEAM_rectChnSelBoxX);
+  if (px == pressX) return FALSE;
+  return send(px > pressX ? VK_HP_DOWN : VK_HP_UP);
+}
+
+BOOL _WsVENavigateSelectionBox(WmState* pState, WmEvent* pEvent, HWIN hWinEdit) {
+  if (!ASSERT_TEXT(pEvent != nullptr, "pEvent")) return FALSE;
+  if (!ChnVerify(hWinEdit)) return FALSE;
+  ChnEdit e;
+  if (!ChnLookup(hWinEdit, e)) return FALSE;
+  WmRect box{0, 0, 0, 0};
+  if (!WsGetEditChnCommonSelectionBoxRect(hWinEdit, &box)) {
+    SysDebugPrintf(kChnDebug,
+                   "_WsVKeyNavigateSelectionBox: WsGetEditChnCommonSelectionBoxRect failed\n");
+    return FALSE;
+  }
+  // The box relative to the edit window, in whose coordinates the touch is.
+  box.y -= e.pWin->GetAbsRect().y;
+  SysDebugPrintf(kChnDebug, "_WsVKeyNavigateSelectionBox: rcSelectionBox=(%d, %d, %d, %d)\n",
+                 (int)box.x, (int)box.y, (int)box.w, (int)box.h);
+  // Handwriting candidates are not laid out by this front end.
+  if (ChnIsHwrType(e.pEdit->GetInputType())) return FALSE;
+  WmTouchEvent* pTouch = &pEvent->touch;
+  if (pTouch->rectY < box.y + ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_BOX_HEIGHT))
+    return __WsVENavigateSpellListBox(pState, pTouch, hWinEdit, &box);
+  return __WsVENavigateCandidateCharListBox(pState, pTouch, hWinEdit, &box);
 }

@@ -111,7 +111,7 @@ int _WsEditRMenuTimeout(int value);
 HWIN WsCreateEditChinesePanel(HWIN hWinEdit);
 BOOL __WsEditCommonDisplay_CHN_CLBDraw(WmState* pState, WmEvent* pEvent);
 
-// ---- Mode procedures (predictive pinyin and stroke) ----
+// ---- Mode procedures (pinyin and stroke, predictive and not) ----
 BOOL __WsEditChnCommon_PTI_PY_KeyPressedProc(WmState* pState, WmEvent* pEvent);
 BOOL __WsEditChnCommon_PTI_PY_KeyLongPressedProc(WmState* pState, WmEvent* pEvent);
 BOOL __WsEditChnCommon_PTI_PY_KeyReleasedProc(WmState* pState, WmEvent* pEvent);
@@ -121,6 +121,15 @@ BOOL __WsEditChnCommon_PTI_SS_KeyReleasedProc(WmState* pState, WmEvent* pEvent);
 BOOL __WsEditChnCommon_PTI_TS_KeyPressedProc(WmState* pState, WmEvent* pEvent);
 BOOL __WsEditChnCommon_PTI_TS_KeyLongPressedProc(WmState* pState, WmEvent* pEvent);
 BOOL __WsEditChnCommon_PTI_TS_KeyReleasedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditChnCommon_NonPTI_PY_KeyPressedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditChnCommon_NonPTI_PY_KeyLongPressedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditChnCommon_NonPTI_PY_KeyReleasedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditChnCommon_NonPTI_SS_KeyPressedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditChnCommon_NonPTI_SS_KeyLongPressedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditChnCommon_NonPTI_SS_KeyReleasedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditChnCommon_NonPTI_TS_KeyPressedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditChnCommon_NonPTI_TS_KeyLongPressedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditChnCommon_NonPTI_TS_KeyReleasedProc(WmState* pState, WmEvent* pEvent);
 
 // ---- Selection box geometry and drawing ----
 int WsGetEditChnCommonSelBoxHeight();
@@ -143,6 +152,10 @@ BOOL __WsEditCommonDrawCHNIndexListPage(HGC hGC, HWIN hWinEdit, int nCurrentPage
 BOOL __WsDrawEditChnCommon_PTI_PY_SpellBox(HWIN hWinEdit);
 BOOL __WsDrawEditChnCommon_PTI_SS_SpellBox(HWIN hWinEdit);
 BOOL __WsDrawEditChnCommon_PTI_ST_SpellBox(HWIN hWinEdit);
+BOOL __WsDrawEditChnCommon_NonPTI_PY_SpellBox(HWIN hWinEdit);
+BOOL __WsDrawEditChnCommon_NonPTI_BPMF_SpellBox(HWIN hWinEdit);
+BOOL __WsDrawEditChnCommon_NonPTI_SS_SpellBox(HWIN hWinEdit);
+BOOL __WsDrawEditChnCommon_NonPTI_ST_SpellBox(HWIN hWinEdit);
 
 // ---- IME space, label window and container hooks ----
 BOOL WsSetEditChnCommonIMESpace(HWIN hWinEdit, BOOL bFocused, BOOL bDraw);
@@ -150,3 +163,24 @@ BOOL WsDeleteEditChnCommonIMESpace(HWIN hWinEdit, BOOL bShow);
 BOOL _WsEditChnLabelDrawProc(WmState* pState, WmEvent* pEvent);
 BOOL _WsEditChnLabelDestroyProc(WmState* pState, WmEvent* pEvent);
 BOOL _WsHookEditChnCommonKeyPressedProc(WmState* pState, WmEvent* pEvent);
+BOOL _WsHookEditChnCommonTouchPressedProc(WmState* pState, WmEvent* pEvent);
+BOOL _WsHookEditChnCommonTouchReleasedProc(WmState* pState, WmEvent* pEvent);
+
+// ---- Touch on the selection box ----
+BOOL __WsEditChnUtil_IsInRect(WmRect* pRect, int pointX, int pointY);
+BOOL _WsEditChnLabelTouchPressedProc(WmState* pState, WmEvent* pEvent);
+BOOL _WsEditChnLabelTouchReleasedProc(WmState* pState, WmEvent* pEvent);
+BOOL _WsEditChnLabelNavigateSelectionBox(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditChnLabelNavigateSpellListBox(WmState* pState, WmTouchEvent* pTouchEvent, HWIN hWinEdit,
+                                          WmRect* prcSelectionBox);
+BOOL __WsEditChnLabelNavigateCandidateCharListBox(WmState* pState, WmTouchEvent* pTouchEvent,
+                                                  HWIN hWinEdit, WmRect* prcSelectionBox);
+BOOL _WsEditChnLabelCommonDoKeyProc(WmState* pState, WmTouchEvent* pEvent, HWIN hWinEdit, int key,
+                                    int nKeyEventType);
+BOOL _WsVENavigateSelectionBox(WmState* pState, WmEvent* pEvent, HWIN hWinEdit);
+BOOL __WsVENavigateSpellListBox(WmState* pState, WmTouchEvent* pTouchEvent, HWIN hWinEdit,
+                                WmRect* prcSelectionBox);
+BOOL __WsVENavigateCandidateCharListBox(WmState* pState, WmTouchEvent* pTouchEvent, HWIN hWinEdit,
+                                        WmRect* prcSelectionBox);
+BOOL __WsVEpadCHNCommonDoKeyProc(WmState* pState, WmTouchEvent* pEvent, HWIN hWinEdit, int key,
+                                 int nKeyEventType);

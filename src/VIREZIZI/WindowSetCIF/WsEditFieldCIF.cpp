@@ -10,6 +10,8 @@
 // the window manager, the edit field and the abstract editor.
 #include "WsEditFieldCIF.h"
 
+#include "CWsEditBoxOldSymbolPopup.h"
+#include "CWsEditEmoticonPopup.h"
 #include "WsCifListenerHold.h"
 #include "WsDefine.h"
 
@@ -754,6 +756,29 @@ BOOL WsSetEditFieldOldSymbolEmptyText(HWIN hWin) {
   CWsEditField* p = EF_FIELD(hWin);
   if (p == nullptr) return -1;
   p->EnableOldSymbolTextEmpty(TRUE);
+  return TRUE;
+}
+
+BOOL WsSetEditFieldOldSymbolLimitLength(HWIN hWin, int limitLength) {
+  CWsEditField* p = EF_FIELD(hWin);
+  if (p == nullptr) return -1;
+  const HWIN hPopup = p->GetSymbolPopupHandle();
+  if (hPopup == -1 || !VEZU::CWmWindowManager::GetInstance()->IsWindowValid(hPopup)) return FALSE;
+  // The popup window is the old symbol popup's only while that one is open.
+  CWsEditBoxOldSymbolPopup* pPopup = CWsEditBoxOldSymbolPopup::GetInstance();
+  if (pPopup == nullptr || pPopup->GetPopupWindow() != hPopup) return FALSE;
+  return pPopup->SetOldSymbolLimitLength(limitLength);
+}
+
+BOOL WsCreateEditFieldEmoticon(HWIN hWin) {
+  CWsEditField* pEditFieldWin = EF_FIELD(hWin);
+  if (pEditFieldWin == nullptr) return FALSE;
+  if (!pEditFieldWin->IsInitiaized()) {
+    _SysSaveAssertMsg("WsCreateEditFieldEmoticon:EditInfo is not initialized");
+    REQUIRE_TEXT(FALSE, "pEditFieldWin->IsInitiaized()");
+    return FALSE;
+  }
+  CWsEditEmoticonPopup::Create(pEditFieldWin);
   return TRUE;
 }
 

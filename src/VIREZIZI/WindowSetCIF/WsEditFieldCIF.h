@@ -204,6 +204,10 @@ HWIN WsGetEditFieldSymbolWindow(HWIN hWin);
 // FALSE on failure.
 BOOL WsUseEditFieldOldSymbol(HWIN hWin, BOOL bUse);
 BOOL WsSetEditFieldOldSymbolEmptyText(HWIN hWin);
+// The limit of the old symbol popup's own field; FALSE without an open popup.
+BOOL WsSetEditFieldOldSymbolLimitLength(HWIN hWin, int limitLength);
+// Opens the text emoticon popup; the editor must be initialised.
+BOOL WsCreateEditFieldEmoticon(HWIN hWin);
 // Deprecated: a debug line that says so; TRUE.
 BOOL WsSetEditFieldSymbolEventMap(HWIN hWin, WmEventMapEntry* pSymbolEventMap);
 BOOL WsSetEditFieldSymbolBufferChangeFlag(HWIN hWin, BOOL bEnable);

@@ -191,6 +191,11 @@ BOOL WsSetFlashVideoWinHandle(HWIN hFlashWin, HWIN hVideoWin) {
   return p != nullptr ? p->SetVideoWinHandle(hVideoWin) : FALSE;
 }
 
+BOOL WsSetFlashBgBitmap(HWIN hWin, int rectX, int rectY, WmBitmap* pbmBg) {
+  CWsFlash* p = FlashOf(hWin);
+  return p != nullptr ? p->SetFlashBgBitmap(rectX, rectY, pbmBg) : FALSE;
+}
+
 // ---- Sound ----
 
 BOOL WsEnableFlashSound(HWIN hWin, BOOL bEnable) {
@@ -231,6 +236,15 @@ BOOL WsMuteFlashSound(HWIN hWin, BOOL bMute) {
   return p != nullptr ? p->MuteSound(bMute) : FALSE;
 }
 
+BOOL WsSetFlashSoundPath(HWIN hWin, SndOutDevPath path) {
+  CWsFlash* p = FlashOf(hWin);
+  return p != nullptr ? p->SetSoundPath(path) : FALSE;
+}
+BOOL WsGetFlashSoundPath(HWIN hWin, SndOutDevPath* pPath) {
+  CWsFlash* p = FlashOf(hWin);
+  return p != nullptr ? p->GetSoundPath(pPath) : FALSE;
+}
+
 // ---- The content's text field ----
 
 BOOL WsInitFlashInputText(HWIN hWin, MCHAR* pmszText) {
@@ -251,6 +265,14 @@ int WsGetFlashInputTextMaxLength(HWIN hWin) {
 BOOL WsSendFlashEventEx(HWIN hWin, char* pszEvent, USHORT argc, MCHAR** argv, BOOL bShow) {
   CWsFlash* p = FlashOf(hWin);
   return p != nullptr ? p->SendEventEx(pszEvent, argc, argv, bShow) : FALSE;
+}
+BOOL WsSendFlashAsyncEventEx(HWIN hWin, char* pszEvent, USHORT argc, MCHAR** argv, BOOL bShow) {
+  CWsFlash* p = FlashOf(hWin);
+  return p != nullptr ? p->SendAsyncEventEx(pszEvent, argc, argv, bShow) : FALSE;
+}
+BOOL WsReturnFlashStreamData(HWIN hWin, WsFlashStreamData* pStreamData) {
+  CWsFlash* p = FlashOf(hWin);
+  return p != nullptr ? p->ReturnStreamData(pStreamData) : FALSE;
 }
 BOOL WsSendFlashKeyEvent(HWIN hWin, WmEvent* pEvent) {
   CWsFlash* p = FlashOf(hWin);
@@ -386,7 +408,60 @@ BOOL WsConvertFlashPCode2UCode(MCHAR* mszInCode, MCHAR* pmszOutCode, int outBufS
   return CWsFlash::ConvertPCode2UCode(mszInCode, pmszOutCode, outBufSize);
 }
 
+BOOL WsConvertFlashUrlCode2LCode(char* pSrcString, char* pDestString, int outBufSize) {
+  return CWsFlash::ConvertUrlCode2LCode(pSrcString, pDestString, outBufSize);
+}
+BOOL WsConvertFlashPCode2MBCS(char* pszOutText, int outBufSize, MCHAR* pmszInText) {
+  return CWsFlash::ConvertPCode2MBCS(pszOutText, outBufSize, pmszInText);
+}
+BOOL WsConvertFlashMBCS2PCode(MCHAR* pmszOutText, int outBufSize, char* pszInText) {
+  return CWsFlash::ConvertMBCS2PCode(pmszOutText, outBufSize, pszInText);
+}
+
+// ---- Engine-wide ----
+
+BOOL WsSetFlashTestMode(BOOL bOn) { return CWsFlash::SetTestMode(bOn); }
+BOOL WsRegisterFlashOverlay() {
+  SysDebugPrintf(MID_FLASH, "WsRegisterFlashOverlay: register flash overlay\n");
+  WmeRegisterOverlay();
+  return TRUE;
+}
+BOOL WsSetFlashBgThemeBitmap(WmBitmap* pbmTheme) {
+  return WmeSetAllFlashBgThemeBitmap(pbmTheme) != 0;
+}
+BOOL WsCleanFlashPersistentData() { return WmeCleanFlashPersistentData() != 0; }
+
 // ---- Images ----
+
+WmBitmap* WsGetFlashImage(HWIN hWin, int rectX, int rectY, int rectW, int rectH) {
+  CWsFlash* p = FlashOf(hWin);
+  return p != nullptr ? p->GetImage(rectX, rectY, rectW, rectH) : nullptr;
+}
+WmBitmap* WsCaptureFlashBitmap(HWIN hWin, int rectX, int rectY, int rectW, int rectH) {
+  CWsFlash* p = FlashOf(hWin);
+  return p != nullptr ? p->CaptureBitmap(rectX, rectY, rectW, rectH) : nullptr;
+}
+WmBitmap* WsCaptureFlashBgBitmap(HWIN hWin) {
+  CWsFlash* p = FlashOf(hWin);
+  return p != nullptr ? p->CaptureBgBitmap() : nullptr;
+}
+WmBitmap* WsGetFlashFrame(HWIN hWin, int frameIndex) {
+  CWsFlash* p = FlashOf(hWin);
+  return p != nullptr ? p->GetFrame(frameIndex) : nullptr;
+}
+WmBitmap* WsGetFlashRotatedFrame(HWIN hWin, int frameIndex, float theta, float centerX,
+                                 float centerY) {
+  CWsFlash* p = FlashOf(hWin);
+  return p != nullptr ? p->GetRotatedFrame(frameIndex, theta, centerX, centerY) : nullptr;
+}
+BOOL WsFreeCapturedFlashBitmap(WmBitmap* pbmBitmap) {
+  if (!REQUIRE_TEXT(pbmBitmap != nullptr, "pbmBitmap")) return FALSE;
+  return WmeFreeCapturedFlashBitmap(pbmBitmap) != 0;
+}
+BOOL WsFreeFlashFrame(WmBitmap* pbmBitmap) {
+  if (!REQUIRE_TEXT(pbmBitmap != nullptr, "pbmBitmap")) return FALSE;
+  return WmeFreeFlashFrame(pbmBitmap) != 0;
+}
 
 BOOL WsFreeFlashImage(WmBitmap* pbmImage) {
   if (!REQUIRE_TEXT(pbmImage != nullptr, "pbmImage")) return FALSE;

@@ -9,7 +9,8 @@
 // A function on a window answers its failure value (FALSE, 0 or null;
 // -1 for the player handle) without a report when the handle is not a
 // live flash window. The layout-form switch reports a dead handle and a
-// window of another kind; a null image to free is reported.
+// window of another kind; a null image to free is reported. The engine-wide
+// functions work without a window.
 //
 // Belongs to the widget-set component; relies on the flash window, the
 // window manager core, the graphics core and the flat-function frame.
@@ -64,6 +65,7 @@ BOOL WsSetFlashDeviceTextStrokeColor(HWIN hWin, COLOR color);
 BOOL WsEnableFlashThemeBgBitmap(HWIN hWin, BOOL bEnable);
 BOOL WsSetFlashProtoAccount(HWIN hWin, int hProtoAccount);
 BOOL WsSetFlashVideoWinHandle(HWIN hFlashWin, HWIN hVideoWin);
+BOOL WsSetFlashBgBitmap(HWIN hWin, int rectX, int rectY, WmBitmap* pbmBg);
 
 // ---- Sound ----
 BOOL WsEnableFlashSound(HWIN hWin, BOOL bEnable);
@@ -75,6 +77,8 @@ BOOL WsGetFlashInterrupt(HWIN hWin, BOOL* pbInterrupt);
 BOOL WsSetFlashVolumeLevel(HWIN hWin, int level);
 BOOL WsGetFlashVolumeLevel(HWIN hWin, int* pLevel);
 BOOL WsMuteFlashSound(HWIN hWin, BOOL bMute);
+BOOL WsSetFlashSoundPath(HWIN hWin, SndOutDevPath path);
+BOOL WsGetFlashSoundPath(HWIN hWin, SndOutDevPath* pPath);
 
 // ---- The content's text field ----
 BOOL WsInitFlashInputText(HWIN hWin, MCHAR* pmszText);
@@ -84,6 +88,9 @@ int WsGetFlashInputTextMaxLength(HWIN hWin);
 
 // ---- Events and callbacks ----
 BOOL WsSendFlashEventEx(HWIN hWin, char* pszEvent, USHORT argc, MCHAR** argv, BOOL bShow);
+// The event runs later; FALSE when it could not be handed to the engine.
+BOOL WsSendFlashAsyncEventEx(HWIN hWin, char* pszEvent, USHORT argc, MCHAR** argv, BOOL bShow);
+BOOL WsReturnFlashStreamData(HWIN hWin, WsFlashStreamData* pStreamData);
 BOOL WsSendFlashKeyEvent(HWIN hWin, WmEvent* pEvent);
 BOOL WsSendFlashKeyEventByString(HWIN hWin, char keyCode);
 BOOL WsSetFlashEventCallback(HWIN hWin, void* callback);
@@ -120,11 +127,39 @@ BOOL WsConvert2FlashCodeByPCode(MCHAR* mszInCode, MCHAR* pmszOutCode, int outBuf
 BOOL WsConvertFlashCode2PCode(MCHAR* mszInCode, MCHAR* pmszOutCode, int outBufSize);
 BOOL WsConvertFlashLCode2UCode(char* szInCode, char* pszOutCode, int outBufSize);
 BOOL WsConvertFlashPCode2UCode(MCHAR* mszInCode, MCHAR* pmszOutCode, int outBufSize);
+BOOL WsConvertFlashUrlCode2LCode(char* pSrcString, char* pDestString, int outBufSize);
+BOOL WsConvertFlashPCode2MBCS(char* pszOutText, int outBufSize, MCHAR* pmszInText);
+BOOL WsConvertFlashMBCS2PCode(MCHAR* pmszOutText, int outBufSize, char* pszInText);
+
+// ---- Engine-wide (no window) ----
+// The content test mode, kept across restarts; FALSE when it could not be
+// written.
+BOOL WsSetFlashTestMode(BOOL bOn);
+// Composes the players' overlay on the screen (logged); TRUE.
+BOOL WsRegisterFlashOverlay();
+// The theme background of every flash window; the engine's answer.
+BOOL WsSetFlashBgThemeBitmap(WmBitmap* pbmTheme);
+// Forgets what contents kept between runs; the engine's answer.
+BOOL WsCleanFlashPersistentData();
 
 // ---- Images ----
 // Frees an image the flash window gave; a null image is the REQUIRE
 // "pbmImage" (FALSE).
 BOOL WsFreeFlashImage(WmBitmap* pbmImage);
+// Pictures of the content (null on failure): a part of the window's
+// picture (free with WsFreeFlashImage), a part of the current frame and
+// the background animation's picture (free with WsFreeCapturedFlashBitmap),
+// a frame and a turned frame (free with WsFreeFlashFrame).
+WmBitmap* WsGetFlashImage(HWIN hWin, int rectX, int rectY, int rectW, int rectH);
+WmBitmap* WsCaptureFlashBitmap(HWIN hWin, int rectX, int rectY, int rectW, int rectH);
+WmBitmap* WsCaptureFlashBgBitmap(HWIN hWin);
+WmBitmap* WsGetFlashFrame(HWIN hWin, int frameIndex);
+WmBitmap* WsGetFlashRotatedFrame(HWIN hWin, int frameIndex, float theta, float centerX,
+                                 float centerY);
+// A null bitmap is the REQUIRE "pbmBitmap" (FALSE); FALSE too for a bitmap
+// the engine did not hand out (or that was freed already).
+BOOL WsFreeCapturedFlashBitmap(WmBitmap* pbmBitmap);
+BOOL WsFreeFlashFrame(WmBitmap* pbmBitmap);
 
 // ---- Old list and popup contents: nothing done, 1 answered ----
 BOOL WsSendFlashString(HWIN hWin, MCHAR* pmszText);

@@ -46,6 +46,8 @@
 #include "WsTabCIF.h"
 #include "WsToolBarCIF.h"
 #include "WsVgEffectCIF.h"
+#include "WsVirtualEditCIF.h"
+#include "WsVirtualEditPadCIF.h"
 #include "WsWheelListCIF.h"
 #include "WsWinSetFunction.h"
 

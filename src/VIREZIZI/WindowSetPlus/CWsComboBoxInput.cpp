@@ -6,10 +6,12 @@
 // Relies on the widget conventions, the main window, the popup, the
 // extended list, the graphics core and the application sound service.
 #include <cstring>
+#include <vector>
 
 #include "CWsComboBox.h"
 #include "CWsListEx.h"
 #include "CWsMain.h"
+#include "CWsVirtualEdit.h"
 #include "CWsWinSetEffect.h"
 #include "SysBase.h"
 #include "WmGrpInterfaceCIF.h"
@@ -264,13 +266,47 @@ BOOL CWsComboBox::ShowVirtualEdit(BOOL bShow, BOOL bSaved, BOOL) {
       pWindowManager->_DestroyWindow(m_hWinVirtualMain, 1, 0, __FILE__, __LINE__);
     m_hWinVirtualMain = -1;
     m_hWinVirtualEdit = -1;
-    // The full-screen editor window is not part of this build: the box
-    // stays as it is, with the focus, and reports the failure.
-    SysDebugPrintf(kComboCodeError, "showVirtualEdit: WsCreateVirtualEdit() is failed!\n");
-    return FALSE;
+    CWsMain* pMain = CWsMain::Create(
+        SCREEN_0, MAIN_STYLE_DISPLAY_DIRECTION | MAIN_STYLE_INDICATOR | MAIN_STYLE_SOFTKEY, 0, 0,
+        CWsLibGetScreenWidth(SCREEN_0), CWsLibGetScreenHeight(SCREEN_0), nullptr, -1);
+    if (pMain == nullptr) {
+      SysDebugPrintf(kComboCodeError, "showVirtualEdit: WsCreateMain() is failed!\n");
+      return FALSE;
+    }
+    m_hWinVirtualMain = pMain->GetHandle();
+    pMain->SetDisplayDirection(MAIN_DISPLAY_DIRECTION_AUTO);
+    pWindowManager->_SetFocusWindow(m_hWinVirtualMain, __FILE__, __LINE__);
+    delete m_pComboBoxVirtualEditEventAdaptor;
+    m_pComboBoxVirtualEditEventAdaptor = new CWsComboBoxVirtualEditEventAdaptor(this);
+    const WmRect& client = pMain->GetClientRect();
+    WsListenerVector listeners = {m_pComboBoxVirtualEditEventAdaptor};
+    CWsVirtualEdit* pVe =
+        CWsVirtualEdit::Create(m_hWinVirtualMain, 1, 0, 0, client.w, client.h, &listeners);
+    if (pVe == nullptr) {
+      SysDebugPrintf(kComboCodeError, "showVirtualEdit: WsCreateVirtualEdit() is failed!\n");
+      pWindowManager->_DestroyWindow(m_hWinVirtualMain, 1, 0, __FILE__, __LINE__);
+      m_hWinVirtualMain = -1;
+      pWindowManager->_SetFocusWindow(hSelf, __FILE__, __LINE__);
+      return FALSE;
+    }
+    m_hWinVirtualEdit = pVe->GetHandle();
+    pVe->SetWmState((WmState*)(intptr_t)hSelf);
+    if (CWsEdit* pEdit = pVe->GetEdit()) pEdit->SetLimitLengthAndInitText(m_nTextMaxLength);
+    pVe->SetEditWindowText(m_mszText);
+    pWindowManager->_SetFocusWindow(m_hWinVirtualEdit, __FILE__, __LINE__);
+    return RedrawAndShow(m_hWinVirtualMain);
   }
   if (!ComboLive(m_hWinVirtualEdit)) return FALSE;
-  (void)bSaved;
+  if (bSaved) {
+    // The edited text selects the item it names and becomes the box's text.
+    CWsVirtualEdit* pVe =
+        dynamic_cast<CWsVirtualEdit*>(pWindowManager->GetWindow(m_hWinVirtualEdit));
+    std::vector<MCHAR> text(2048 + 1, 0);
+    if (pVe != nullptr && pVe->GetEditWindowText(text.data(), (int)text.size())) {
+      if (GetItemCount() > 0) SetCurSelItem(FindItemForText(text.data()));
+      SetText(text.data());
+    }
+  }
   pWindowManager->_DestroyWindow(m_hWinVirtualMain, 1, 0, __FILE__, __LINE__);
   m_hWinVirtualMain = -1;
   m_hWinVirtualEdit = -1;

@@ -12,6 +12,7 @@
 
 #include "CWsComboBox.h"
 #include "CWsEditAddWordPopup.h"
+#include "CWsEditEmoticonPopup.h"
 #include "CWsEditOverlayWordCompletionWindow.h"
 #include "CWsListEx.h"
 #include "CWsMain.h"
@@ -189,9 +190,8 @@ CWsEditEmoticonPopup* CWsEdit::CreateEmoticonPopup() {
     REQUIRE_TEXT(FALSE, "m_bInit");
     return nullptr;
   }
-  // The emoticon popup is created by its own class, which registers itself
-  // with SetPopupInstance(ID_EMOTICON_POPUP, ...).
-  return m_pEmoticonPopup;
+  // The popup registers itself with SetPopupInstance(ID_EMOTICON_POPUP).
+  return CWsEditEmoticonPopup::Create(pWindowManager->GetWindow(m_hWin));
 }
 
 BOOL CWsEdit::IsSymbolInvalid(const MCHAR* pmszSymbols, MCHAR* pmszFound) {

@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "WsEditChnCommonCIF.h"
 #include "appsnd/AppSnd.h"
 #include "wmtext/WmIme.h"
 #include "wmtext/WmText.h"
@@ -968,6 +969,10 @@ BOOL CWsEditArea::ChangeLanguageAndIndicator(int language) {
   int current = LOC_LANG_ENGLISH;
   if (!m_IsHQLanguagePress && m_bInit && GetLanguageByCompute(&current) && current != LOC_LANG_THAI)
     m_previousLanguage = current;
+  // A Chinese spelling is dropped and the front end's box closed.
+  if (WsIsDrawCHNInputBox(GetHandle())) WsDeleteEditChnCommonIMESpace(GetHandle(), FALSE);
+  WsClearEditChnCommonAllSpellCode(GetHandle());
+  WsSetCHNInputInit(GetHandle());
   PullEngine();
   if (!SetLanguageByCompute(language)) return FALSE;
   WsEditInputMode mode = EDIT_INPUTMODE_ALPHA;

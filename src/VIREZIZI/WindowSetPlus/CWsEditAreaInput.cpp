@@ -344,6 +344,9 @@ BOOL CWsEditArea::FocusIn(WmState* pState, const WmEvent& event) {
 }
 
 BOOL CWsEditArea::FocusOut(WmState* pState, const WmEvent& event) {
+  // The Chinese front end drops what is typed and closes its box.
+  if (WsIsDrawCHNInputBox(GetHandle())) WsDeleteEditChnCommonIMESpace(GetHandle(), FALSE);
+  WsClearEditChnCommonAllSpellCode(GetHandle());
   DeleteTimer(m_pCursorTimer);
   m_bLongPressed = FALSE;
   m_bOnMove = FALSE;

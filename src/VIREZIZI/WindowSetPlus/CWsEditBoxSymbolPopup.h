@@ -1,13 +1,27 @@
-// CWsEditBoxSymbolPopup: the keypad handset's symbol popup, which shows
-// nine symbols a page on the keys 1 to 9 below the editor's own text.
-// This file holds the page navigation the box, old and emoticon popups
-// share: the pages lie in a grid of two columns on a 128- or 240-pixel
-// wide screen (five pages) and of three columns on other widths.
+// CWsEditBoxSymbolPopup: the keypad handset's symbol popup. It lies over
+// the lower part of the main window, shows the editor's own text object
+// in a band at its top, and below it a keypad-shaped grid with nine
+// symbols a page on the keys 1 to 9; "#" enters a space, the navigation
+// keys turn the page, OK keeps the text and Cancel restores it.
 //
-// Relies on the key codes of the window system.
+// Also holds what the box, old and emoticon popups share: the page
+// navigation (two columns of pages on a 128- or 240-pixel wide screen,
+// three on other widths), the symbol grid drawing (KTSymbolBgDraw,
+// KTSymbolFgDraw), the listener adaptor that forwards the popup window's
+// key, focus and window events to its popup, and the text band
+// (CWsEditTextBandPopup) that the box and emoticon popups borrow from
+// the editor while they are open.
+//
+// Relies on the popup widget, the abstract editor and its edit field and
+// edit area, the editors' symbol table, the NV items and the window
+// bitmaps of the editor symbol file.
 #pragma once
 
+#include "CWsEdit.h"
+#include "CWsEditSymbolCharManager.h"
 #include "WsWidget.h"
+
+class CWsIndicator;
 
 constexpr int BOXSYMBOL_KEYS_PER_PAGE = 9;
 constexpr int BOXSYMBOL_SYMBOL_COUNT = 53;
@@ -16,11 +30,224 @@ constexpr int BOXSYMBOL_PAGE_COUNT =
     (BOXSYMBOL_SYMBOL_COUNT + BOXSYMBOL_KEYS_PER_PAGE - 1) / BOXSYMBOL_KEYS_PER_PAGE;
 constexpr int BOXSYMBOL_NARROW_PAGE_COUNT = 5;  // pages reachable on a two-column screen
 
-class CWsEditBoxSymbolPopup {
+constexpr INT32 BOXSYMBOL_POPUP_STYLE = 0x8004;  // normal | two buttons
+constexpr int BOXSYMBOL_STR_OK = 72;
+constexpr int BOXSYMBOL_STR_CANCEL = 74;
+constexpr int BOXSYMBOL_DISGUISE_FONT = 24;  // the text band's font
+constexpr int BOXSYMBOL_GRID_FONT = 26;      // the symbols of the grid
+constexpr UINT32 BOXSYMBOL_CURSOR_MS = 600;
+constexpr UINT32 BOXSYMBOL_NO_GC_ERROR = 131113;
+constexpr UINT16 EDITAREA_NOTIFY_SYMBOLBOX_CREATED = 0x080A;
+
+// Pictures of the editor symbol bitmap file (NV string item 236).
+constexpr INT32 BOXSYMBOL_BMP_PAGE_TILE = 18;  // the current page's place in the grid
+constexpr INT32 BOXSYMBOL_BMP_GRID_BG = 21;    // the grid of all pages
+
+// Layout values of the grid that the shape table does not carry.
+constexpr int BOXSYMBOL_NUM_BG_ROW = 3;  // pages side by side in the grid picture
+constexpr int BOXSYMBOL_BG_RECT_TOP_MARGIN = 0;
+constexpr int BOXSYMBOL_CHAR_WIDTH = 6;  // tile width not used by the cells
+constexpr int BOXSYMBOL_CHAR_HEIGHT = 3;
+constexpr int BOXSYMBOL_CHAR_LEFT_MARGIN = 4;
+constexpr int BOXSYMBOL_CHAR_TOP_MARGIN = 1;
+constexpr COLOR BOXSYMBOL_COLOR_FG = 0x0000;         // an enabled symbol
+constexpr COLOR BOXSYMBOL_COLOR_DISABLED = 0xA514;   // a symbol the editor refuses
+constexpr COLOR BOXSYMBOL_COLOR_BAND_LINE = 0x8410;  // the line under the text band
+constexpr COLOR BOXSYMBOL_COLOR_TEXT_BOX = 0xFFFF;   // the text box behind the text
+
+// ---- The popups' common event interface and adaptor ----------------------------------------
+
+// What the adaptor of a keypad popup calls; each handler answers as a
+// listener does (TRUE: consumed).
+class CWsEditKeypadPopupBase : public VEZU::CWmObject {
  public:
+  MEM_DECLARE_OPERATORS()
+  ~CWsEditKeypadPopupBase() override {}
+  virtual BOOL KeyPressed(WmState* pState, const WmEvent& event) = 0;
+  virtual BOOL KeyReleased(WmState* pState, const WmEvent& event) = 0;
+  virtual BOOL KeyLongPressed(WmState* pState, const WmEvent& event) = 0;
+  virtual BOOL FocusIn(WmState* pState, const WmEvent& event) = 0;
+  virtual BOOL FocusOut(WmState* pState, const WmEvent& event) = 0;
+  virtual BOOL Draw(WmState* pState, const WmEvent& event) = 0;
+  virtual BOOL Show(WmState* pState, const WmEvent& event);
+  HWIN GetPopupWindow() const { return m_hPopupWin; }
+
+ protected:
+  // Adds the adaptor to the popup window as window, key and focus
+  // listener; FALSE (the caller destroys the window) when one fails.
+  BOOL AttachAdaptor(VEZU::CWmWindow* pPopup);
+  // Takes the adaptor off the popup window (when it is still there) and
+  // frees it.
+  void DetachAdaptor();
+
+  HWIN m_hPopupWin = -1;
+  class CWsEditKeypadPopupEventAdaptor* m_pAdaptor = nullptr;
+};
+
+// One object that is at once a window, key, focus and touch adaptor of a
+// popup window; the touch part overrides nothing (the popups take no
+// touch).
+class CWsEditKeypadPopupEventAdaptor : public VEZU::CWmWindowEventAdaptor,
+                                       public VEZU::CWmKeyEventAdaptor,
+                                       public VEZU::CWmFocusEventAdaptor,
+                                       public VEZU::CWmTouchEventAdaptor {
+ public:
+  MEM_DECLARE_OPERATORS()
+  explicit CWsEditKeypadPopupEventAdaptor(CWsEditKeypadPopupBase* p) : m_popupInf(p) {}
+  ~CWsEditKeypadPopupEventAdaptor() override {}
+  BOOL KeyPressed(WmState* pState, const WmEvent& event) override {
+    return m_popupInf->KeyPressed(pState, event);
+  }
+  BOOL KeyReleased(WmState* pState, const WmEvent& event) override {
+    return m_popupInf->KeyReleased(pState, event);
+  }
+  BOOL KeyLongPressed(WmState* pState, const WmEvent& event) override {
+    return m_popupInf->KeyLongPressed(pState, event);
+  }
+  BOOL FocusIn(WmState* pState, const WmEvent& event) override {
+    return m_popupInf->FocusIn(pState, event);
+  }
+  BOOL FocusOut(WmState* pState, const WmEvent& event) override {
+    return m_popupInf->FocusOut(pState, event);
+  }
+  BOOL Draw(WmState* pState, const WmEvent& event) override {
+    return m_popupInf->Draw(pState, event);
+  }
+  BOOL Show(WmState* pState, const WmEvent& event) override {
+    return m_popupInf->Show(pState, event);
+  }
+
+  CWsEditKeypadPopupBase* m_popupInf;
+};
+
+// ---- The text band the box and emoticon popups borrow ----------------------------------------
+
+// The editor's own text object shown in a band at the top of the popup:
+// opening saves the text object's rectangle, wrap and alignment, a copy
+// of the text the popup shows and the cursor, and puts the editor into
+// symbol mode; OK keeps what was typed, Cancel puts the copy back;
+// closing always gives the text object and the input mode back.
+class CWsEditTextBandPopup : public CWsEditKeypadPopupBase {
+ public:
+  ~CWsEditTextBandPopup() override;
+
+  const WsEditWindowInfo& GetParentEdit() const { return m_parentEdit; }
+  int GetCurrentPage() const { return m_nCurrentSymbolPage; }
+  const WmRect& GetTextRect() const { return m_dspTextRect; }
+  const WmRect& GetSymbolBoxRect() const { return m_dspSymbolBoxRect; }
+  BOOL IsLongPressForClear() const { return m_bLongPressForClear; }
+
+ protected:
+  // Steps shared by both initialisations: the editor looked up and put
+  // into symbol mode, its text object taken, the copy saved.
+  BOOL BeginBand(VEZU::CWmWindow* pParentEditWin);
+  // The band's rectangles inside the popup's client area (band height h).
+  void LayoutBand(const WmRect& client, int bandH);
+  // The text object moved into the band (no wrap, left / middle).
+  void MoveTextIntoBand();
+  // The text object, the symbol mode and the editor's record given back.
+  void EndBand(WsEditPopupID id);
+
+  // The current run of text the popup shows: the whole text of an edit
+  // field, the current run of an edit area (both in engine offsets).
+  void CurrentRun(int* pStart, int* pEnd) const;
+  // The editor's text object and cursor refreshed from its engine.
+  void ParseParent();
+  // Clears the run (long clear); TRUE when something went.
+  BOOL ClearRun();
+  // Puts the saved copy back (Cancel).
+  void RestoreText();
+  // Releases and destroys the popup window, gives the editor the focus
+  // back and sends the closed or cancelled notification; bCursorKept is
+  // the edit area's parameter.
+  void FinishClose(BOOL bOk, WsEditPopupID id, UINT16 areaCode, UINT16 fieldCode);
+
+  // Draws the text box and the text (and the cursor) into hGC.
+  void DrawTextBand(HGC hGC, COLOR boxColor);
+  void StartCursorTimer(const char* name);
+  void StopCursorTimer();
+  static void CursorTimeout(HTimer hTimer, ULONG param);
+
+  BOOL IsParentValid() const;
+  BOOL IsArea() const { return m_parentEdit.type == WINDOW_EDITAREA; }
+  // The key-pressed notification to the editor.
+  void NotifyKeyPressed(UINT16 code, const char* where);
+
+  WsEditWindowInfo m_parentEdit{};
+  int m_nSymbolRowCount = 3;
+  int m_nSymbolColumnCount = 3;
+  int m_nCurrentSymbolPage = 0;
+  HTEXT m_hTextEdit = -1;
+  WmRect m_dspTextRect{};
+  WmRect m_dspTextBorderRect{};
+  WmRect m_dspTextBoxRect{};
+  WmRect m_dspSymbolBoxRect{};
+  WmRect m_dspScrollbarRect{};
+  HTimer m_hCursorTimer = -1;
+  BOOL m_bShowCursor = FALSE;
+  BOOL m_bEnableSymbolIndex = FALSE;
+  WmRect m_backupTextRect{};
+  INT32 m_backupWrap = 0;
+  INT32 m_backupAlign = 0;
+  MCHAR* m_hBackupText = nullptr;  // the copy (heap), terminated
+  int m_hBackupCursorPos = 0;
+  int m_backupStart = 0;
+  int m_backupLength = 0;
+  BOOL m_bDspTextObjectOnly = FALSE;
+  BOOL m_bLongPressForClear = FALSE;
+  BOOL m_bBandTaken = FALSE;
+};
+
+class CWsEditBoxSymbolPopup : public CWsEditTextBandPopup {
+ public:
+  // The live popup re-initialised for the editor, or a new one; null when
+  // it could not be opened.
+  static CWsEditBoxSymbolPopup* Create(VEZU::CWmWindow* pParentEditWin);
+  static CWsEditBoxSymbolPopup* GetInstance() { return m_pInstance; }
+
   // The page a navigation key leads to from nCurrentSymbolPage: right and
   // left step through the pages, down (and the side key 191) and up (192)
   // move a row; any other key keeps the page.
   static int SetCurrentSymbolPage(int lcdWidth, int code, int totalPageNumber,
                                   int nCurrentSymbolPage);
+  // The grid of all pages (bitmap 21 at the rectangle's top left); FALSE
+  // without the picture.
+  static BOOL KTSymbolBgDraw(HGC hGC, WmRect bgRect, HWIN hWinParentEdit);
+  // The current page's tile (bitmap 18) and its nine symbols, the refused
+  // ones dimmed.
+  static BOOL KTSymbolFgDraw(HGC hGC, int pageNum, WmRect bgRect, HWIN hWinParentEdit,
+                             const int* parentEditSymbolDisabledInfo);
+  static BOOL HookSymbolEventListeners(VEZU::CWmWindow* pEditFieldWindow,
+                                       VEZU::CWmWindow* pPopupWindow);
+
+  BOOL Initialize(int style, const WmRect& rcWin, VEZU::CWmWindow* pParentEditWin);
+  void Destroy();
+  void ReleaseResource();
+  // The symbol entry of a key: clear, "#" (space), 1 to 9, left, right.
+  BOOL ProcessKeyEvent(int code, BOOL bLongPress);
+  BOOL OKSymbolPopup();
+  BOOL CancelSymbolPopup();
+  BOOL SetIndicatorRemainByte();
+
+  BOOL KeyPressed(WmState* pState, const WmEvent& event) override;
+  BOOL KeyReleased(WmState* pState, const WmEvent& event) override;
+  BOOL KeyLongPressed(WmState* pState, const WmEvent& event) override;
+  BOOL FocusIn(WmState* pState, const WmEvent& event) override;
+  BOOL FocusOut(WmState* pState, const WmEvent& event) override;
+  BOOL Draw(WmState* pState, const WmEvent& event) override;
+  BOOL Show(WmState* pState, const WmEvent& event) override;
+
+  const int* GetDisabledInfo() const { return m_pbSymbolDisabledInfo; }
+
+ private:
+  ~CWsEditBoxSymbolPopup() override;
+  // The page on this screen after a navigation key.
+  BOOL TurnPage(int code);
+
+  int m_pbSymbolDisabledInfo[SYMBOL_CHARINFO_MAX] = {};
+  static CWsEditBoxSymbolPopup* m_pInstance;
 };
+
+// The popup rectangle the box and old symbol popups share: across the
+// main window, above its bottom edge.
+WmRect WsEditBoxSymbolPopupRect(VEZU::CWmWindow* pMain);

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "WmGrpInterfaceCIF.h"
+#include "WsEditChnCommonCIF.h"
 #include "appsnd/AppSnd.h"
 #include "wmtext/WmIme.h"
 #include "wmtext/WmText.h"
@@ -658,8 +659,12 @@ BOOL CWsEditField::ChangeLanguageAndIndicator(int language) {
   int current = LOC_LANG_ENGLISH;
   if (!m_IsHQLanguagePress && m_bInit && GetLanguageByCompute(&current) && current != LOC_LANG_THAI)
     m_previousLanguage = current;
-  // A composition still open belongs to the old language: it is committed.
+  // A composition still open belongs to the old language: it is committed;
+  // a Chinese spelling is dropped and the front end's box closed.
   if (m_line.bComposing) CommitComposition();
+  if (WsIsDrawCHNInputBox(GetHandle())) WsDeleteEditChnCommonIMESpace(GetHandle(), FALSE);
+  WsClearEditChnCommonAllSpellCode(GetHandle());
+  WsSetCHNInputInit(GetHandle());
   // The editor hands the language to a started engine and stores it.
   if (!SetLanguageByCompute(language)) return FALSE;
   WsEditInputMode mode = EDIT_INPUTMODE_ALPHA;

@@ -393,18 +393,25 @@ BOOL CWsEditField::FocusOut(WmState* pState, const WmEvent& event) {
   // The word-completion overlay goes unless the focus moves into it (its
   // add-word field).
   const HWIN hOverlay = GetOverlayWordCompletionWindow();
-  if (hOverlay != -1 && EfInMgr()->IsWindowValid(hOverlay) &&
-      EfInMgr()->GetParentWindowHandle(1, event.focus.hPairWindow) != hOverlay) {
+  const BOOL bIntoOverlay =
+      hOverlay != -1 && EfInMgr()->IsWindowValid(hOverlay) &&
+      EfInMgr()->GetParentWindowHandle(1, event.focus.hPairWindow) == hOverlay;
+  if (hOverlay != -1 && EfInMgr()->IsWindowValid(hOverlay) && !bIntoOverlay) {
     SetOverlayWordCompletionWindow(-1);
     EfInMgr()->_DestroyWindow(hOverlay, 1, 0, __FILE__, __LINE__);
   }
+  // The Chinese front end drops what is typed and closes its box.
+  if (WsIsDrawCHNInputBox(GetHandle())) WsDeleteEditChnCommonIMESpace(GetHandle(), FALSE);
+  WsClearEditChnCommonAllSpellCode(GetHandle());
   DeleteTimer(m_pTitleTimer);
   DeleteTimer(m_pCursorTimer);
   m_titleSlideX = 0;
   m_scrollEffectType = EDITFIELD_SCROLL_EFFECT_MAX;
   m_bLongPressed = FALSE;
   m_bAcceleratorOn = FALSE;
-  if (m_line.bComposing) CommitComposition();
+  // A word being composed stays open while the focus is in the overlay (a
+  // finger on its candidate list): the word chosen there replaces it.
+  if (m_line.bComposing && !bIntoOverlay) CommitComposition();
   if (m_pPasswordTimer != nullptr) DeleteTimer(m_pPasswordTimer);
   m_passwordClearIndex = -1;
   RebuildDisplayText();

@@ -17,14 +17,18 @@
 
 #include <cstring>
 
+#include "CWsEditAddWordButtonEventAdaptor.h"
+#include "CWsEditAddWordEditFieldEventAdaptor.h"
 #include "CWsEditArea.h"
 #include "CWsEditField.h"
 #include "CWsEditOWCEventAdaptor.h"
+#include "CWsEditOWCSpinEventAdaptor.h"
 #include "CWsLabel.h"
 #include "CWsListEx.h"
 #include "CWsMain.h"
 #include "CWsSpin.h"
 #include "CWsTouchButton.h"
+#include "CWsVirtualEditPad.h"
 #include "CWsWinSet.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
@@ -103,6 +107,9 @@ CWsEditOverlayWordCompletionWindow::CWsEditOverlayWordCompletionWindow(WmScreen 
   m_showWords = OWC_SHOW_WORDS;
   m_enabledSoftkey = MAIN_SOFTKEY_BUTTONALL_INVISIBLE;
   m_pKeyHook = nullptr;
+  m_pEditOWCSpinEventAdaptor = nullptr;
+  m_pEditOWCAddWordButtonEventAdaptor = nullptr;
+  m_pEditOWCAddWordEditFieldEventAdaptor = nullptr;
   SetClassName("CWsEditOverlayWordCompletionWindow");
 }
 
@@ -117,6 +124,16 @@ CWsEditOverlayWordCompletionWindow::~CWsEditOverlayWordCompletionWindow() {
   m_pEditOWCListEventAdaptor = nullptr;
   if (m_pKeyHook != nullptr) m_pKeyHook->Release();
   m_pKeyHook = nullptr;
+  if (m_pEditOWCSpinEventAdaptor != nullptr)
+    pWindowManager->DeleteDeferred(m_pEditOWCSpinEventAdaptor, INVALID_HOBJ);
+  m_pEditOWCSpinEventAdaptor = nullptr;
+  if (m_pEditOWCAddWordButtonEventAdaptor != nullptr)
+    m_pEditOWCAddWordButtonEventAdaptor->Release();
+  m_pEditOWCAddWordButtonEventAdaptor = nullptr;
+  // The add-word field has gone by now (with the form or as a child).
+  if (m_pEditOWCAddWordEditFieldEventAdaptor != nullptr)
+    pWindowManager->DeleteDeferred(m_pEditOWCAddWordEditFieldEventAdaptor, INVALID_HOBJ);
+  m_pEditOWCAddWordEditFieldEventAdaptor = nullptr;
   if (m_hWordCompWinTimer != -1) WmDeleteTimer(m_hWordCompWinTimer);
   m_hWordCompWinTimer = -1;
 }
@@ -369,6 +386,13 @@ BOOL CWsEditOverlayWordCompletionWindow::CreateSpin() {
   pSpin->SetReservedByWindowSet(TRUE);
   pSpin->SetBgColor(TOOLTIP_OVERLAY_CLEAR_COLOR);
   m_hWinWordCompSpin = m_hWinLoadList = pSpin->GetHandle();
+  // The spin's choices and touches reach the overlay through its listener.
+  if (m_pEditOWCSpinEventAdaptor == nullptr)
+    m_pEditOWCSpinEventAdaptor = new CWsEditOWCSpinEventAdaptor(this);
+  if (m_pEditOWCSpinEventAdaptor != nullptr) {
+    pSpin->AddWindowListener(static_cast<VEZU::CWmWindowListener*>(m_pEditOWCSpinEventAdaptor));
+    pSpin->AddTouchListener(static_cast<VEZU::CWmTouchListener*>(m_pEditOWCSpinEventAdaptor));
+  }
   return TRUE;
 }
 
@@ -548,7 +572,17 @@ void CWsEditOverlayWordCompletionWindow::Destroy() {
   if (VEZU::CWmWindow* pList = pWindowManager->GetWindow(m_hWinWordCompList))
     pList->RemoveListener(m_pEditOWCListEventAdaptor, LISTENER_TYPE_TOUCH);
   DestroyChild(m_hWinWordCompList);
+  // The spin lets go of its listener before either goes.
+  if (VEZU::CWmWindow* pSpin = pWindowManager->GetWindow(m_hWinWordCompSpin)) {
+    pSpin->RemoveListener(static_cast<VEZU::CWmWindowListener*>(m_pEditOWCSpinEventAdaptor),
+                          LISTENER_TYPE_WINDOW);
+    pSpin->RemoveListener(static_cast<VEZU::CWmTouchListener*>(m_pEditOWCSpinEventAdaptor),
+                          LISTENER_TYPE_TOUCH);
+  }
   DestroyChild(m_hWinWordCompSpin);
+  if (m_pEditOWCSpinEventAdaptor != nullptr)
+    pWindowManager->DeleteDeferred(m_pEditOWCSpinEventAdaptor, INVALID_HOBJ);
+  m_pEditOWCSpinEventAdaptor = nullptr;
   DestroyChild(m_hWinWordCompComboBox);
   m_hWinLoadList = -1;
   if (m_pEditOWCListEventAdaptor != nullptr) m_pEditOWCListEventAdaptor->Release();
@@ -817,6 +851,15 @@ BOOL CWsEditOverlayWordCompletionWindow::CreateAddWord() {
     pField->SetLetterModeByCompute(EDIT_LETTERMODE_SMALL);
     pField->SetCharacterModeByCompute(pEdit->GetCharacterMode());
     pField->SetOnOverlayAddWord(TRUE);
+    // The field's keys and drawing reach the overlay through its listener.
+    if (m_pEditOWCAddWordEditFieldEventAdaptor == nullptr)
+      m_pEditOWCAddWordEditFieldEventAdaptor = new CWsEditAddWordEditFieldEventAdaptor(this);
+    if (m_pEditOWCAddWordEditFieldEventAdaptor != nullptr) {
+      pField->AddKeyListener(
+          static_cast<VEZU::CWmKeyListener*>(m_pEditOWCAddWordEditFieldEventAdaptor));
+      pField->AddWindowListener(
+          static_cast<VEZU::CWmWindowListener*>(m_pEditOWCAddWordEditFieldEventAdaptor));
+    }
     const int wordLen = WmImeGetWordLen(m_pImeState);
     if (wordLen > 0) {
       auto* word = static_cast<MCHAR*>(MemCalloc(wordLen + 1, sizeof(MCHAR)));
@@ -865,6 +908,10 @@ void CWsEditOverlayWordCompletionWindow::CreateAddWordButtons() {
     p->SetBgBitmap(m_pbmAddWordNormalButton, m_pbmAddWordPressedButton);
     p->SetText(RsrcLoadString(b.text));
     p->SetAlign(1, 4);
+    if (m_pEditOWCAddWordButtonEventAdaptor == nullptr)
+      m_pEditOWCAddWordButtonEventAdaptor = new CWsEditAddWordButtonEventAdaptor(this);
+    if (m_pEditOWCAddWordButtonEventAdaptor != nullptr)
+      p->AddTouchListener(m_pEditOWCAddWordButtonEventAdaptor);
   }
   RemoveHook();
 }
@@ -905,9 +952,17 @@ BOOL CWsEditOverlayWordCompletionWindow::DestroyAddWord() {
   return TRUE;
 }
 
-void CWsEditOverlayWordCompletionWindow::GiveKeypadBack() {
+BOOL CWsEditOverlayWordCompletionWindow::GiveKeypadBack() {
   // The keypad that drove the add-word field edits the editor again.
-  (void)m_bBackUpCR;
+  CWsEdit* pEdit = m_parentEdit.pEdit;
+  auto* pPad = pEdit != nullptr ? dynamic_cast<CWsVirtualEditPad*>(
+                                      pWindowManager->GetWindow(pEdit->GetVirtualKeypadWindow()))
+                                : nullptr;
+  if (pPad == nullptr) return FALSE;
+  pPad->SetEditWindow(m_hWinParentEdit);
+  pPad->SetVEState(VE_STATE_EDIT);
+  pPad->EnableCR(m_bBackUpCR);
+  return TRUE;
 }
 
 void CWsEditOverlayWordCompletionWindow::AddWordtoUDB() {

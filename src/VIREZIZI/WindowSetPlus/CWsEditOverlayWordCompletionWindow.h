@@ -11,7 +11,9 @@
 // The edit field and the edit area create it from their key handling
 // (Create) and reload it on the next key (Reload); it never deletes itself.
 // The candidate list's touch handling is its list adaptor
-// (CWsEditOWCEventAdaptor.h).
+// (CWsEditOWCEventAdaptor.h); the spin's, the add-word buttons' and the
+// add-word field's are CWsEditOWCSpinEventAdaptor.h,
+// CWsEditAddWordButtonEventAdaptor.h and CWsEditAddWordEditFieldEventAdaptor.h.
 //
 // Relies on the tooltip (overlay plane, touch blocking), the list, spin,
 // label, touch-button and soft-key widgets, the abstract editor and its
@@ -173,6 +175,9 @@ class CWsEditOverlayWordCompletionWindow : public CWsToolTip,
   // Chooses candidate `index` (the add-word row opens the form) as the keys
   // and the list adaptor do; FALSE when the editor is of another type.
   BOOL CommitItem(int index);
+  // The on-screen keypad that drove the add-word field edits the editor
+  // again, with its line-break setting back. FALSE when the keypad is gone.
+  BOOL GiveKeypadBack();
 
  private:
   BOOL LoadCandidates();
@@ -181,9 +186,6 @@ class CWsEditOverlayWordCompletionWindow : public CWsToolTip,
   void FreeListBitmaps();
   void FreeAddWordBitmaps();
   BOOL KeyMoveRow(UINT16 key);
-  // The on-screen keypad that drove the add-word field edits the editor
-  // again, with its line-break setting back.
-  void GiveKeypadBack();
   BOOL ReparseEditor();
 
  protected:

@@ -17,6 +17,7 @@
 #include "DevPhoneStatus.h"
 #include "FileMgr.h"
 #include "MemMgr.h"
+#include "Registry.h"
 #include "WmGrpInterfaceCIF.h"
 #include "WmWinOverlayCIF.h"
 
@@ -229,7 +230,35 @@ BOOL CWsFlash::Initialize(const char* szFilename, void* renderCallback) {
     SysDebugPrintf(WS_CODE_ERR, "initialize: file name is invalid or too long!\n");
     return FALSE;
   }
-  memcpy(m_szFilename, szFilename, strlen(szFilename) + 1);
+  // The content test mode of the registry file; in test mode a file of the
+  // same name in the test folder stands in for the content.
+  const HReg hReg = RegLoad(FLASH_TEST_CASE_FILE, REG_LOAD_READ);
+  if (hReg == -1) {
+    SysDebugPrintf(WS_CODE_INFO, "CWsFlash::Initialize : can't fild FlashTestCase.ini file\n");
+    m_contentTestMode = FALSE;
+  } else {
+    INT32 mode = 0;
+    if (!RegGetInt(hReg, "FLASH_TEST_CASE", "FLASH_TEST_MODE", &mode)) mode = 0;
+    m_contentTestMode = mode != 0;
+    RegUnload(hReg);
+  }
+  const char* path = szFilename;
+  char szNewFilePath[FLASH_FILENAME_SIZE + 32];
+  if (m_contentTestMode) {
+    const char* slash = strrchr(szFilename, '/');
+    const int n = snprintf(szNewFilePath, sizeof szNewFilePath, "%s/%s", FLASH_TEST_CONTENT_DIR,
+                           slash != nullptr ? slash + 1 : szFilename);
+    if (FileExists(szNewFilePath)) {
+      SysDebugPrintf(WS_CODE_INFO, "initialize: szNewFilePath = \"%s\"\n", szNewFilePath);
+      if (n >= FLASH_FILENAME_SIZE) {
+        SysDebugPrintf(WS_CODE_ERR, "initialize: szNewFilePath length [%s] is too long !\n",
+                       szNewFilePath);
+        return FALSE;
+      }
+      path = szNewFilePath;
+    }
+  }
+  memcpy(m_szFilename, path, strlen(path) + 1);
   m_hPlayer = -1;
   m_hPlayerGC = -1;
   m_hWinInputPopup = m_hWinInputEditField = m_hWinOldFocus = -1;
@@ -671,6 +700,108 @@ BOOL CWsFlash::EnableThemeBgBitmap(BOOL b) {
   return TRUE;
 }
 
+BOOL CWsFlash::SetFlashBgBitmap(int x, int y, WmBitmap* pBitmap) {
+  if (m_contentType == FLASH_CONTENT_TYPE_FLASH)
+    return WmeSetFlashBgBitmap(m_hPlayer, x, y, pBitmap) != 0;
+  if (m_contentType == FLASH_CONTENT_TYPE_SVG)
+    SysDebugPrintf(WS_CODE_INFO, "WsSetFlashBgBitmap: not support! \n");
+  else
+    LogInvalid("WsSetFlashBgBitmap", m_contentType);
+  return FALSE;
+}
+
+BOOL CWsFlash::SetSoundPath(SndOutDevPath path) {
+  if (m_contentType == FLASH_CONTENT_TYPE_FLASH) {
+    if (WmeSetFlashSoundPath(m_hPlayer, path)) return TRUE;
+    SysDebugPrintf(WS_CODE_ERR, "WsSetFlashSoundPath: SetSoundPath is failed! [%d]\n",
+                   (int)GetHandle());
+    return FALSE;
+  }
+  if (m_contentType != FLASH_CONTENT_TYPE_SVG) LogInvalid("WsSetFlashSoundPath", m_contentType);
+  return FALSE;
+}
+
+BOOL CWsFlash::GetSoundPath(SndOutDevPath* pPath) {
+  if (m_contentType == FLASH_CONTENT_TYPE_FLASH) {
+    int path = 0;
+    if (pPath != nullptr && WmeGetFlashSoundPath(m_hPlayer, &path)) {
+      *pPath = path;
+      return TRUE;
+    }
+    SysDebugPrintf(WS_CODE_ERR, "WsSetFlashAudioVolumeLevel: GetSoundPath is failed! [%d]\n",
+                   (int)GetHandle());
+    return FALSE;
+  }
+  if (m_contentType != FLASH_CONTENT_TYPE_SVG) LogInvalid("WsGetFlashSoundPath", m_contentType);
+  return FALSE;
+}
+
+WmBitmap* CWsFlash::GetImage(int x, int y, int w, int h) {
+  WmeFlashInfo* pInfo = nullptr;
+  if (m_contentType == FLASH_CONTENT_TYPE_FLASH)
+    pInfo = WmeGetFlashInfo(m_hPlayer);
+  else if (m_contentType == FLASH_CONTENT_TYPE_SVG)
+    pInfo = WmeGetSvgInfo(m_hPlayer);
+  else
+    LogInvalid("WsGetFlashImage", m_contentType);
+  if (pInfo == nullptr) return nullptr;
+  return WmCaptureBitmapEx(pInfo->hUserGC, x, y, w, h);
+}
+
+BOOL CWsFlash::FreeImage(WmBitmap* pBitmap) { return pBitmap != nullptr && _WmFreeBitmap(pBitmap); }
+
+WmBitmap* CWsFlash::CaptureBitmap(int x, int y, int w, int h) {
+  if (m_contentType == FLASH_CONTENT_TYPE_FLASH) {
+    WmBitmap* pBitmap = WmeCaptureFlashBitmap(m_hPlayer, x, y, w, h);
+    if (pBitmap == nullptr)
+      SysDebugPrintf(WS_CODE_ERR, "captureBitmap: WmCaptureBitmap is failed! [%d]\n",
+                     (int)GetHandle());
+    return pBitmap;
+  }
+  if (m_contentType == FLASH_CONTENT_TYPE_SVG)
+    SysDebugPrintf(WS_CODE_INFO, "captureBitmap: not support! \n");
+  else
+    LogInvalid("captureBitmap", m_contentType);
+  return nullptr;
+}
+
+WmBitmap* CWsFlash::GetFrame(int frameIndex) {
+  WmBitmap* pBitmap = nullptr;
+  if (m_contentType == FLASH_CONTENT_TYPE_FLASH) {
+    pBitmap = WmeGetFlashFrame(m_hPlayer, frameIndex);
+    if (pBitmap == nullptr) SysDebugPrintf(WS_CODE_ERR, "getFrame: WmeGetFlashFrame is failed!\n");
+  } else if (m_contentType == FLASH_CONTENT_TYPE_SVG) {
+    pBitmap = WmeGetSvgFrame(m_hPlayer, frameIndex);
+    if (pBitmap == nullptr) SysDebugPrintf(WS_CODE_ERR, "getFrame: WmeGetSvgFrame is failed! \n");
+  } else {
+    LogInvalid("getFrame", m_contentType);
+  }
+  return pBitmap;
+}
+
+WmBitmap* CWsFlash::GetRotatedFrame(int frameIndex, float theta, float centerX, float centerY) {
+  if (m_contentType == FLASH_CONTENT_TYPE_FLASH)
+    return WmeGetFlashRotatedFrame(m_hPlayer, frameIndex, theta, centerX, centerY);
+  if (m_contentType == FLASH_CONTENT_TYPE_SVG)
+    SysDebugPrintf(WS_CODE_INFO, "getRotatedFrame: not support! \n");
+  else
+    LogInvalid("getRotatedFrame", m_contentType);
+  return nullptr;
+}
+
+BOOL CWsFlash::SetTestMode(BOOL bOn) {
+  m_contentTestMode = bOn;
+  const HReg hReg = RegLoad(FLASH_TEST_CASE_FILE, REG_LOAD_WRITE);
+  if (hReg == -1) {
+    SysDebugPrintf(WS_CODE_ERR, "CWsFlash::SetTestMode : Fail to create hReg!!\n");
+    return FALSE;
+  }
+  const BOOL bOk =
+      RegSetInt(hReg, "FLASH_TEST_CASE", "FLASH_TEST_MODE", bOn ? 1 : 0) && RegFlush(hReg);
+  RegUnload(hReg);
+  return bOk;
+}
+
 namespace {
 // A log text that may name the window's handle ("%d"); none when empty.
 void LogText(const char* log, int hWin) {
@@ -793,6 +924,17 @@ BOOL CWsFlash::PauseBgAnimation() {
 BOOL CWsFlash::ResumeBgAnimation() {
   const HFLASH hBg = BgPlayer();
   return hBg != -1 && WmePlayFlashByShowFlag(hBg, 1);
+}
+
+WmBitmap* CWsFlash::CaptureBgBitmap() {
+  const HFLASH hBg = BgPlayer();
+  if (hBg == -1) {
+    SysDebugPrintf(WS_CODE_ERR, "WsCaptureFlashBgAnimation : there is no bg animation! \n");
+    return nullptr;
+  }
+  int w = 0, h = 0;
+  if (!WmeGetFlashDimension(hBg, &w, &h)) return nullptr;
+  return WmeCaptureFlashBitmap(hBg, 0, 0, w, h);
 }
 
 // ---- Window listeners ----------------------------------------------------------------------

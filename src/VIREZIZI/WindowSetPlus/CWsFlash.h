@@ -6,6 +6,10 @@
 // playing only while the window can be seen and holds the focus (or plays
 // without it, FLASH_STYLE_NOFOCUS_ANIMATION). While a vector-animation
 // window lives in a popup main window, only such windows play.
+// It also hands out pictures of the content (parts of the window's picture
+// or of the current frame, frames, turned frames) and keeps the content
+// test mode (a registry file; in test mode a file of the same name in the
+// test folder stands in for the content).
 //
 // The content's side of the exchange (CWsFlashExchange.cpp): the engine's
 // callbacks (content events, engine notifications, HTTP requests), the
@@ -73,6 +77,22 @@ enum WsFlashSoftkeyType : INT32 {
   FLASH_INPUT_RIGHT_SOFTKEY = 2,
 };
 
+// Data for one of the content's streams.
+enum WsFlashDataType : INT32 {
+  FLASH_DATA_IMG_BMP = 0,
+  FLASH_DATA_IMG_WMBMP = 1,
+};
+struct WsFlashStreamData {
+  WsFlashDataType dataType;
+  ULONG dataSize;
+  void* pStreamData;
+  USHORT streamID;
+};
+
+// The sound output device a player's sound goes to (the sound driver's
+// path number).
+typedef INT32 SndOutDevPath;
+
 // Content event types.
 enum WsFlashEventType : UINT16 {
   FLASH_EVENT_SET_DATA = 0,
@@ -124,6 +144,11 @@ constexpr UINT16 FLASH_NOTIFY_ERROR_MEDIUM = SET_WINSET_NOTIFY_BASE(FLASH_NOTIFY
 constexpr UINT16 FLASH_NOTIFY_ERROR_LOW = SET_WINSET_NOTIFY_BASE(FLASH_NOTIFY_BASE) + 11;
 
 constexpr int FLASH_FILENAME_SIZE = 256;
+// The registry file of the content test mode (integer FLASH_TEST_MODE of
+// section FLASH_TEST_CASE) and the folder whose files replace the contents
+// in test mode.
+constexpr const char* FLASH_TEST_CASE_FILE = "/FlashTestCase.ini";
+constexpr const char* FLASH_TEST_CONTENT_DIR = "/Media/Other files";
 // Repeat period of a held key or touch.
 constexpr UINT32 FLASH_LONG_PRESS_PERIOD_MS = 90;
 
@@ -198,6 +223,22 @@ class CWsFlash : public VEZU::CWmWindow,
   BOOL RegisterOverlay();
   BOOL UnregisterOverlay();
   BOOL EnableThemeBgBitmap(BOOL b);
+  // The picture under a Flash content at (x, y) of the player's rectangle
+  // (the caller keeps it alive while the player uses it).
+  BOOL SetFlashBgBitmap(int x, int y, WmBitmap* pBitmap);
+  BOOL SetSoundPath(SndOutDevPath path);
+  BOOL GetSoundPath(SndOutDevPath* pPath);
+  // Pictures: a part of the player's context (free with FreeImage), a part
+  // of the current frame (free with WmeFreeCapturedFlashBitmap), a frame
+  // and a turned frame (free with WmeFreeFlashFrame); null on failure.
+  WmBitmap* GetImage(int x, int y, int w, int h);
+  static BOOL FreeImage(WmBitmap* pBitmap);
+  WmBitmap* CaptureBitmap(int x, int y, int w, int h);
+  WmBitmap* GetFrame(int frameIndex);
+  WmBitmap* GetRotatedFrame(int frameIndex, float theta, float centerX, float centerY);
+  // The content test mode, kept in the registry file FLASH_TEST_CASE_FILE.
+  static BOOL SetTestMode(BOOL bOn);
+  static BOOL GetTestMode() { return m_contentTestMode; }
 #define WS_FLASH_SETTER_DECL_(name, flash, svg, log) BOOL Set##name(int value);
   WS_FLASH_SETTINGS(WS_FLASH_SETTER_DECL_)
 #undef WS_FLASH_SETTER_DECL_
@@ -211,6 +252,9 @@ class CWsFlash : public VEZU::CWmWindow,
   BOOL SetBgAnimationRect(int x, int y, int w, int h);
   BOOL PauseBgAnimation();
   BOOL ResumeBgAnimation();
+  // The background player's whole picture (free with
+  // WmeFreeCapturedFlashBitmap); null without a background animation.
+  WmBitmap* CaptureBgBitmap();
 
   // ---- Geometry ----
   BOOL SetRect(int x, int y, int w, int h, BOOL bForceChange);
@@ -241,6 +285,11 @@ class CWsFlash : public VEZU::CWmWindow,
   BOOL SetStringEx(WsFlashCodeType codeType, USHORT argc, const WsFlashMmiData* argv);
   BOOL SendEvent(const char* name, USHORT argc, const MCHAR* const* argv);
   BOOL SendEventEx(const char* name, USHORT argc, const MCHAR* const* argv, BOOL bShow);
+  // The event runs later: a record with copies of the name and arguments
+  // goes to the media engine's handler ("GWESME"); FALSE (nothing kept)
+  // when it cannot be sent.
+  BOOL SendAsyncEventEx(const char* name, USHORT argc, const MCHAR* const* argv, BOOL bShow);
+  BOOL ReturnStreamData(const WsFlashStreamData* pData);
   BOOL SendKeyEvent(const WmEvent* pEvent);
   BOOL SendKeyEventByString(char c);
   BOOL ReturnEncodedString(const MCHAR* text);
@@ -261,6 +310,11 @@ class CWsFlash : public VEZU::CWmWindow,
   static BOOL ConvertCode2PCode(const MCHAR* in, MCHAR* out, int outBufSize);
   static BOOL ConvertLCode2UCode(const char* in, char* out, int outBufSize);
   static BOOL ConvertPCode2UCode(const MCHAR* in, MCHAR* out, int outBufSize);
+  // Through the media engine: a URL-coded text decoded; UCS-2 to the
+  // contents' multibyte code and back (sizes in the output's characters).
+  static BOOL ConvertUrlCode2LCode(const char* in, char* out, int outBufSize);
+  static BOOL ConvertPCode2MBCS(char* out, int outBufSize, const MCHAR* in);
+  static BOOL ConvertMBCS2PCode(MCHAR* out, int outBufSize, const char* in);
 
   // ---- Listeners ----
   BOOL OnReloadLayout() override;

@@ -626,6 +626,68 @@ BOOL CWsFlash::SendEventEx(const char* name, USHORT argc, const MCHAR* const* ar
   return r != 0;
 }
 
+BOOL CWsFlash::SendAsyncEventEx(const char* name, USHORT argc, const MCHAR* const* argv,
+                                BOOL bShow) {
+  const HWIN hMain = pWindowManager->GetMainWindowHandle(GetHandle());
+  if (!pWindowManager->IsWindowValid(hMain)) {
+    SysDebugPrintf(WS_CODE_ERR, "WsSendFlashAsyncEventEx: WsGetMainWindow is failed! [%d, %d]\n",
+                   (int)GetHandle(), (int)hMain);
+    return FALSE;
+  }
+  if (name == nullptr || (argc > 0 && argv == nullptr)) return FALSE;
+  // One block: the record, the argument table, the arguments, the name.
+  size_t bytes = sizeof(WmeFlashAsyncEventData) + (size_t)argc * sizeof(uint16_t*);
+  for (USHORT i = 0; i < argc; ++i)
+    bytes += (size_t)(argv[i] != nullptr ? Len16(argv[i]) + 1 : 1) * sizeof(MCHAR);
+  bytes += strlen(name) + 1;
+  UINT8* block = static_cast<UINT8*>(MemAlloc((UINT32)bytes));
+  if (block == nullptr) return FALSE;
+  WmeFlashAsyncEventData* pData = reinterpret_cast<WmeFlashAsyncEventData*>(block);
+  UINT8* next = block + sizeof(WmeFlashAsyncEventData);
+  pData->hPlayer = m_hPlayer;
+  pData->argc = argc;
+  pData->argv = reinterpret_cast<uint16_t**>(next);
+  next += (size_t)argc * sizeof(uint16_t*);
+  for (USHORT i = 0; i < argc; ++i) {
+    const int n = argv[i] != nullptr ? Len16(argv[i]) : 0;
+    uint16_t* copy = reinterpret_cast<uint16_t*>(next);
+    if (n > 0) memcpy(copy, argv[i], (size_t)n * sizeof(MCHAR));
+    copy[n] = 0;
+    pData->argv[i] = copy;
+    next += (size_t)(n + 1) * sizeof(MCHAR);
+  }
+  pData->pszEvent = reinterpret_cast<char*>(next);
+  memcpy(pData->pszEvent, name, strlen(name) + 1);
+  pData->bShow = bShow;
+  pData->bVisibleState = pWindowManager->IsVisibleWindow(hMain);
+  pData->bDrawState = m_bDraw;
+  WmEvent e;
+  memset(&e, 0, sizeof e);
+  e.notify.type = EV_NOTIFY;
+  e.notify.id = WmGetNextEventID();
+  e.notify.hDestEventHandler = WmGetEventHandlerByName("GWESME");
+  e.notify.nType = WME_FLASH_NOTIFY_SEND_EVENT_ASYNC;
+  e.notify.pParam3 = pData;
+  // The receiver frees the record; one that never left is freed here.
+  if (!WmIsEventHandlerValid(e.notify.hDestEventHandler) || !WmSendEvent(&e)) {
+    SysDebugPrintf(WS_CODE_ERR, "WsSendFlashAsyncEventEx: the event could not be sent! [%d]\n",
+                   (int)GetHandle());
+    MemFree(block);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CWsFlash::ReturnStreamData(const WsFlashStreamData* pData) {
+  if (m_contentType != FLASH_CONTENT_TYPE_FLASH) {
+    SysDebugPrintf(WS_CODE_INFO, "WsReturnFlashStreamData: not support! \n");
+    return FALSE;
+  }
+  if (pData == nullptr) return FALSE;
+  return WmeReturnFlashStreamData(m_hPlayer, pData->streamID, pData->dataType, pData->pStreamData,
+                                  (uint32_t)pData->dataSize) != 0;
+}
+
 // ---- Encodings (sizes in bytes) ----------------------------------------------------------------
 
 BOOL CWsFlash::Convert2CodeByLCode(const char* in, char* out, int outBufSize) {
@@ -687,4 +749,24 @@ BOOL CWsFlash::ConvertLCode2UCode(const char* in, char* out, int outBufSize) {
 BOOL CWsFlash::ConvertPCode2UCode(const MCHAR* in, MCHAR* out, int outBufSize) {
   if (!ConvertArgsOk(in, out, outBufSize, 6, 2, kFormNames)) return FALSE;
   return FormEncode(in, out, outBufSize / 2);
+}
+
+BOOL CWsFlash::ConvertUrlCode2LCode(const char* in, char* out, int outBufSize) {
+  if (!REQUIRE_TEXT(in != nullptr, "pSrcString") || !REQUIRE_TEXT(out != nullptr, "pDestString"))
+    return FALSE;
+  if (WmeConvertFlashUrlString(in, out, outBufSize) == 0) {
+    SysDebugPrintf(WS_CODE_ERR, "WsConvertFlashUrlCode2LCode failed!\n");
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The engine's answer is passed back: a text that did not fit is not
+// reported as converted.
+BOOL CWsFlash::ConvertPCode2MBCS(char* out, int outBufSize, const MCHAR* in) {
+  return WmeConvertFlashPCode2MBCS(in, out, outBufSize) != 0;
+}
+
+BOOL CWsFlash::ConvertMBCS2PCode(MCHAR* out, int outBufSize, const char* in) {
+  return WmeConvertFlashMbcs2PCode(in, out, outBufSize) != 0;
 }

@@ -1,11 +1,17 @@
-// The layout-to-module mapping of the on-screen keypads
-// (CWsVirtualEditModuleManager.h): one table per input type, indexed by
-// the layout sub type. A sub type past its table is the ASSERT report "0"
-// and falls back to the family's first module (the handwriting families
-// fall back to the box handwriting multi-tap module).
+// The input-module manager of the on-screen keypads
+// (CWsVirtualEditModuleManager.h): the layout-to-module mapping (one table
+// per input type, indexed by the layout sub type; a sub type past its table
+// is the ASSERT report "0" and falls back to the family's first module, the
+// handwriting families to the box handwriting multi-tap module), the module
+// objects, and the start, switch and hand-over of the module in force.
 //
-// Relies on the system checks.
+// Relies on the keypad window, its layout manager, the keypad modules, the
+// abstract editor, the window manager and the system checks.
 #include "CWsVirtualEditModuleManager.h"
+
+#include "CWsVirtualEditLayoutManager.h"
+#include "CWsVirtualEditNormalModule.h"
+#include "CWsVirtualEditPad.h"
 
 namespace {
 
@@ -80,4 +86,286 @@ WsVEModuleType CWsVirtualEditModuleManager::GetModuleType(WsEditInputType inputT
       REQUIRE_TEXT(FALSE, "inputType>=EDIT_INPUTTYPE_NORMAL && inputType<EDIT_INPUTTYPE_MAX");
       return VE_MODULE_NORMAL_MTAP;
   }
+}
+
+// ---- Module interface ---------------------------------------------------------------------
+
+CWsVirtualEditModule::CWsVirtualEditModule(CWsVirtualEditPad* pVirtualEditPad)
+    : m_pVirtualEditPad(pVirtualEditPad),
+      m_pLayoutManager(pVirtualEditPad->GetLayoutManager()),
+      m_pModuleManager(pVirtualEditPad->GetModuleManager()),
+      m_hWinEdit(-1),
+      m_editInfo{} {}
+
+void CWsVirtualEditModule::InitKeypadDrawVariablesBeforeKeyTouch(WsVEModuleEventInfo* pInfo) {
+  pInfo->bDrawKeypad = FALSE;
+  pInfo->bDrawEdit = FALSE;
+  pInfo->bDrawMain = FALSE;
+  pInfo->bDrawPrevButton = FALSE;
+  pInfo->bResetSelectFlag = FALSE;
+}
+
+// ---- Module objects -----------------------------------------------------------------------
+
+CWsVirtualEditModuleManager::~CWsVirtualEditModuleManager() {
+  delete m_pNormalMTapModule;
+  delete m_pNormalAmbigModule;
+  delete m_pNormalNumModule;
+  delete m_pNormalSymModule;
+  delete m_pNormalPinyinModule;
+  delete m_pNormalStrokeModule;
+}
+
+namespace {
+
+template <typename T>
+CWsVirtualEditModule* MgrModuleOf(T*& pModule, CWsVirtualEditPad* pPad) {
+  if (pModule == nullptr) {
+    pModule = new T(pPad);
+    if (pModule == nullptr) {
+      SysSetLastError(0x20029);
+      SysDebugPrintf(WS_CODE_INFO, "CWsVirtualEditModuleManager::getModule : no memory\n");
+    }
+  }
+  return pModule;
+}
+
+}  // namespace
+
+CWsVirtualEditModule* CWsVirtualEditModuleManager::GetModule(WsVEModuleType moduleType) {
+  switch (moduleType) {
+    case VE_MODULE_NORMAL_MTAP:
+      return MgrModuleOf(m_pNormalMTapModule, m_pVirtualEditPad);
+    case VE_MODULE_NORMAL_AMBIG:
+      return MgrModuleOf(m_pNormalAmbigModule, m_pVirtualEditPad);
+    case VE_MODULE_NORMAL_NUMERIC:
+      return MgrModuleOf(m_pNormalNumModule, m_pVirtualEditPad);
+    case VE_MODULE_NORMAL_SYMBOL:
+      return MgrModuleOf(m_pNormalSymModule, m_pVirtualEditPad);
+    case VE_MODULE_CHN_Pinyin:
+      return MgrModuleOf(m_pNormalPinyinModule, m_pVirtualEditPad);
+    case VE_MODULE_CHN_Sstroke:
+    case VE_MODULE_CHN_Tstroke:
+      return MgrModuleOf(m_pNormalStrokeModule, m_pVirtualEditPad);
+    case VE_MODULE_QWERTY_PINYIN:
+    case VE_MODULE_QWERTY_STROKE:
+      return nullptr;
+    default:
+      if ((int)moduleType >= VE_MODULE_MAX) {
+        _SysSaveAssertMsg("CWsVirtualEditModuleManager::getModule : invalid moduleType = %d\n",
+                          (int)moduleType);
+        REQUIRE_TEXT(FALSE, "moduleType>=VE_MODULE_NORMAL_MTAP && moduleType<VE_MODULE_MAX");
+        return nullptr;
+      }
+      // The QWERTY and handwriting module classes are not part of this
+      // library yet: their layouts have no module.
+      SysDebugPrintf(WS_CODE_INFO,
+                     "CWsVirtualEditModuleManager::getModule : no module for moduleType = %d\n",
+                     (int)moduleType);
+      return nullptr;
+  }
+}
+
+int CWsVirtualEditModuleManager::GetCurrentModuleType() const {
+  const int moduleType =
+      GetModuleType(m_pVirtualEditPad->GetInputType(), m_pVirtualEditPad->GetLayoutSubType());
+  ASSERT_TEXT(moduleType != VE_MODULE_MAX, "moduleType != VE_MODULE_MAX");
+  return moduleType;
+}
+
+CWsVirtualEditModule* CWsVirtualEditModuleManager::GetCurrentModule() {
+  return GetModule((WsVEModuleType)GetCurrentModuleType());
+}
+
+// ---- Start, switch, hand-over -------------------------------------------------------------
+
+BOOL CWsVirtualEditModuleManager::DoInit() {
+  CWsVirtualEditPad* pad = m_pVirtualEditPad;
+  CWsVirtualEditLayoutManager* pLayout = pad->GetLayoutManager();
+  CWsVirtualEditModule* pCurModule = GetCurrentModule();
+  if (pCurModule == nullptr) {
+    _SysSaveAssertMsg("CWsVirtualEditModuleManager::doInit : CurModule is NULL!\n");
+    REQUIRE_TEXT(FALSE, "pCurModule");
+    return FALSE;
+  }
+  const WsEditInputType inputType = pad->GetInputType();
+  if (pad->IsInitialized()) {
+    switch (inputType) {
+      case EDIT_INPUTTYPE_NORMAL:
+        pLayout->UpdateNormalMultipTapSymbols();
+        if (pad->GetSymbolType() == EDIT_SYMBOLMODE_TEXTEMOTICON)
+          pLayout->UpdateNormalSymbolTextEmoticons();
+        else
+          pLayout->UpdateNormalSymbols();
+        break;
+      case EDIT_INPUTTYPE_QWERTY:
+        pLayout->UpdateQwertyMultipTapSymbols();
+        pLayout->UpdateQwertySymbolTextEmoticons();
+        break;
+      case EDIT_INPUTTYPE_HWR:
+      case EDIT_INPUTTYPE_HWR_CONTINUOUS:
+      case EDIT_INPUTTYPE_HWR_FULLSCREEN:
+        pLayout->UpdateHwrMultipTapSymbols();
+        break;
+      default:
+        break;
+    }
+  }
+  VEZU::CWmWindowManager* pWinManager = VEZU::CWmWindowManager::GetInstance();
+  const HWIN hWinEdit = pWinManager->IsWindowValid(pad->GetUDBEditWindow())
+                            ? pad->GetUDBEditWindow()
+                            : pad->GetEditWindow();
+  WsEditWindowInfo info = {};
+  if (!CWsEdit::GetEditWindowInfo(hWinEdit, info)) info = {};
+  pCurModule->BindEditWindow(hWinEdit, info);
+
+  const BOOL bResult = pCurModule->Init();
+  WsVEKeypadInfo* k = pLayout->GetKeypadInfo();
+  if (bResult) {
+    k->type = GetCurrentModuleType();
+    k->bIsTypingEffect = FALSE;
+  }
+  CWsEdit* pEdit = info.pEdit;
+  if (inputType == EDIT_INPUTTYPE_QWERTY && pad->GetInputMode() == EDIT_INPUTMODE_SYMBOL &&
+      pEdit != nullptr && pEdit->IsEnabledTextEmoticon() &&
+      pad->GetSymbolType() == EDIT_SYMBOLMODE_TEXTEMOTICON) {
+    k->iCurrrentSYMPage = 2;
+    pLayout->UpdateSYMQwertyKeypadInputStringInfo();
+  }
+  return bResult;
+}
+
+BOOL CWsVirtualEditModuleManager::DoDraw(HGC hGC) {
+  if (!WmVerifyGC(hGC)) {
+    _SysSaveAssertMsg("CWsVirtualEditModuleManager::doDraw : Invalid GC = %d\n", (int)hGC);
+    REQUIRE_TEXT(FALSE, "WmVerifyGC(hGC)");
+    return FALSE;
+  }
+  CWsVirtualEditModule* pCurModule = GetCurrentModule();
+  if (pCurModule == nullptr) {
+    _SysSaveAssertMsg("CWsVirtualEditModuleManager::doDraw : CurModule is NULL!\n");
+    REQUIRE_TEXT(FALSE, "pCurModule");
+    return FALSE;
+  }
+  return pCurModule->Draw(hGC);
+}
+
+#define MGR_CURRENT_MODULE_OR_FAIL(op)                                               \
+  CWsVirtualEditModule* pCurModule = GetCurrentModule();                             \
+  if (pCurModule == nullptr) {                                                       \
+    _SysSaveAssertMsg("CWsVirtualEditModuleManager::" op " : CurModule is NULL!\n"); \
+    REQUIRE_TEXT(FALSE, "pCurModule");                                               \
+    return FALSE;                                                                    \
+  }
+
+BOOL CWsVirtualEditModuleManager::DoTouchPressed(WmState* pState, const WmEvent& event) {
+  MGR_CURRENT_MODULE_OR_FAIL("doTouchPressed")
+  return pCurModule->TouchPressed(pState, event);
+}
+
+BOOL CWsVirtualEditModuleManager::DoTouchReleased(WmState* pState, const WmEvent& event) {
+  MGR_CURRENT_MODULE_OR_FAIL("doTouchReleased")
+  return pCurModule->TouchReleased(pState, event);
+}
+
+BOOL CWsVirtualEditModuleManager::DoTouchLongPressed(WmState* pState, const WmEvent& event) {
+  MGR_CURRENT_MODULE_OR_FAIL("doTouchLongPressed")
+  return pCurModule->TouchLongPressed(pState, event);
+}
+
+BOOL CWsVirtualEditModuleManager::DoTouchMoved(WmState* pState, const WmEvent& event) {
+  MGR_CURRENT_MODULE_OR_FAIL("doTouchMoved")
+  return pCurModule->TouchMoved(pState, event);
+}
+
+BOOL CWsVirtualEditModuleManager::DoTerminate() {
+  const int moduleType = GetCurrentModuleType();
+  MGR_CURRENT_MODULE_OR_FAIL("doTerminate")
+  if (!pCurModule->Terminate()) return FALSE;
+  m_pVirtualEditPad->GetLayoutManager()->GetKeypadInfo()->previousType = moduleType;
+  return TRUE;
+}
+
+#undef MGR_CURRENT_MODULE_OR_FAIL
+
+BOOL CWsVirtualEditModuleManager::ChangeModule(WsEditInputType inputType, int layoutSubType) {
+  if (!((int)inputType > -1 && inputType < EDIT_INPUTTYPE_MAX)) {
+    _SysSaveAssertMsg("CWsVirtualEditModuleManager::changeModule :invalid inputType = %d \n",
+                      (int)inputType);
+    REQUIRE_TEXT(FALSE, "(inputType>-1 && inputType<EDIT_INPUTTYPE_MAX)");
+    return FALSE;
+  }
+  CWsVirtualEditPad* pad = m_pVirtualEditPad;
+  if (!pad->IsInitialized()) return FALSE;
+  const int previousType = GetCurrentModuleType();
+  if (!DoTerminate()) return FALSE;
+  pad->SetInputType(inputType);
+  pad->SetLayoutSubType(layoutSubType);
+  if (!DoInit()) return FALSE;
+  WsVEKeypadInfo* k = pad->GetLayoutManager()->GetKeypadInfo();
+  k->previousType = previousType;
+  k->type = GetCurrentModuleType();
+  return TRUE;
+}
+
+// ---- Reverse table ------------------------------------------------------------------------
+
+BOOL CWsVirtualEditModuleManager::GetLayoutInfo(WsVEModuleType moduleType,
+                                                WsEditInputType* pInputType, int* pSubType) {
+  if (!ASSERT_TEXT(pInputType != nullptr, "pInputType")) return FALSE;
+  if (!ASSERT_TEXT(pSubType != nullptr, "pSubType")) return FALSE;
+  struct Row {
+    WsEditInputType inputType;
+    int subType;
+  };
+  static const Row kRows[] = {
+      {EDIT_INPUTTYPE_NORMAL, 0},
+      {EDIT_INPUTTYPE_NORMAL, 1},
+      {EDIT_INPUTTYPE_NORMAL, 2},
+      {EDIT_INPUTTYPE_NORMAL, 3},
+      {EDIT_INPUTTYPE_QWERTY, 0},
+      {EDIT_INPUTTYPE_QWERTY, 1},
+      {EDIT_INPUTTYPE_QWERTY, 2},
+      {EDIT_INPUTTYPE_QWERTY, 3},
+      {EDIT_INPUTTYPE_MAX, -1},
+      {EDIT_INPUTTYPE_HWR, 1},
+      {EDIT_INPUTTYPE_HWR, 0},
+      {EDIT_INPUTTYPE_HWR, 7},
+      {EDIT_INPUTTYPE_HWR, 8},
+      {EDIT_INPUTTYPE_HWR_CONTINUOUS, 7},
+      {EDIT_INPUTTYPE_HWR_CONTINUOUS, 7},
+      {EDIT_INPUTTYPE_HWR_CONTINUOUS, 7},
+      {EDIT_INPUTTYPE_HWR_CONTINUOUS, 7},
+      {EDIT_INPUTTYPE_NORMAL, 5},
+      {EDIT_INPUTTYPE_NORMAL, 6},
+      {EDIT_INPUTTYPE_NORMAL, 7},
+      {EDIT_INPUTTYPE_QWERTY, 5},
+      {EDIT_INPUTTYPE_QWERTY, 6},
+  };
+  const int t = (int)moduleType;
+  if (t < 0 || t >= (int)(sizeof(kRows) / sizeof(kRows[0])) || kRows[t].subType < 0) {
+    ASSERT_TEXT(FALSE, "0");
+    return TRUE;
+  }
+  *pInputType = kRows[t].inputType;
+  *pSubType = kRows[t].subType;
+  return TRUE;
+}
+
+int CWsVirtualEditModuleManager::GetLayoutSubTypeByModuleType(int moduleType) {
+  ASSERT_TEXT(moduleType < VE_MODULE_MAX && moduleType > -1,
+              "(moduleType <VE_MODULE_MAX) && (moduleType>-1)");
+  WsEditInputType inputType = EDIT_INPUTTYPE_NORMAL;
+  int subType = 0;
+  GetLayoutInfo((WsVEModuleType)moduleType, &inputType, &subType);
+  return subType;
+}
+
+WsEditInputType CWsVirtualEditModuleManager::GetInputTypeByModuleType(int moduleType) {
+  ASSERT_TEXT(moduleType < VE_MODULE_MAX && moduleType > -1,
+              "(moduleType <VE_MODULE_MAX) && (moduleType>-1)");
+  WsEditInputType inputType = EDIT_INPUTTYPE_NORMAL;
+  int subType = 0;
+  GetLayoutInfo((WsVEModuleType)moduleType, &inputType, &subType);
+  return inputType;
 }

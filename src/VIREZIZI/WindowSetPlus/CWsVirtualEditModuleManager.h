@@ -1,14 +1,26 @@
 // CWsVirtualEditModuleManager: the input-module manager of an on-screen
-// keypad. This holds the mapping from the pad's layout (input type and
-// layout sub type) to the module type (WsVEModuleType) that both the
-// modules and the keypad's layout manager follow.
+// keypad. It maps the pad's layout (input type and layout sub type) to the
+// module type (WsVEModuleType) that both the modules and the keypad's
+// layout manager follow, owns one object of each module class (made on
+// first use), starts and leaves modules when the pad changes layout and
+// hands the pad's drawing and keypad touches to the module in force. The
+// module type in force is never stored here: it is recomputed from the
+// pad on every call.
 //
-// Relies on the editor enumerations (CWsEdit.h) and the system checks.
+// Relies on the editor enumerations (CWsEdit.h), the module interface, the
+// keypad window and its layout manager, and the system checks.
 #pragma once
 
 #include "CWsEdit.h"
+#include "CWsVirtualEditModule.h"
 
 class CWsVirtualEditPad;
+class CWsVirtualEditNormalMTapModule;
+class CWsVirtualEditNormalAmbigModule;
+class CWsVirtualEditNormalNumModule;
+class CWsVirtualEditNormalSymModule;
+class CWsVirtualEditNormalPinyinModule;
+class CWsVirtualEditNormalStrokeModule;
 
 enum WsVEModuleType : UINT8 {
   VE_MODULE_NORMAL_MTAP = 0,
@@ -59,6 +71,8 @@ class CWsVirtualEditModuleManager {
  public:
   MEM_DECLARE_OPERATORS()
   explicit CWsVirtualEditModuleManager(CWsVirtualEditPad* pPad) : m_pVirtualEditPad(pPad) {}
+  // Deletes every module that was made.
+  ~CWsVirtualEditModuleManager();
   CWsVirtualEditPad* GetVirtualEditPad() const { return m_pVirtualEditPad; }
 
   // The module type of a layout; an input type without modules is the
@@ -70,6 +84,44 @@ class CWsVirtualEditModuleManager {
   WsVEModuleType GetHWRContModuleType(int subType) const;
   WsVEModuleType GetHWRFullScreenModuleType(int subType) const;
 
+  // GetModuleType of the pad's input type and layout sub type.
+  int GetCurrentModuleType() const;
+  // The module object of a type, made on first request; null for the
+  // QWERTY Chinese types and for an invalid type.
+  CWsVirtualEditModule* GetModule(WsVEModuleType moduleType);
+  CWsVirtualEditModule* GetCurrentModule();
+
+  // Starts the module in force: the layout's character tables refreshed,
+  // the module bound to the pad's edit window (the add-word field while
+  // it is open) and its Init run.
+  BOOL DoInit();
+  BOOL DoDraw(HGC hGC);
+  BOOL DoTouchPressed(WmState* pState, const WmEvent& event);
+  BOOL DoTouchReleased(WmState* pState, const WmEvent& event);
+  BOOL DoTouchLongPressed(WmState* pState, const WmEvent& event);
+  BOOL DoTouchMoved(WmState* pState, const WmEvent& event);
+  // Leaves the module in force; on success the keypad record's previous
+  // type becomes its type.
+  BOOL DoTerminate();
+  // Leaves the module in force and starts the one of the new layout,
+  // which the pad takes. FALSE (nothing changed) for an invalid input
+  // type, a pad not yet initialised or a module that would not leave.
+  BOOL ChangeModule(WsEditInputType inputType, int layoutSubType);
+
+  // The layout of a module type (reverse table); types without a row are
+  // the ASSERT report "0" with the outputs untouched.
+  BOOL GetLayoutInfo(WsVEModuleType moduleType, WsEditInputType* pInputType, int* pSubType);
+  int GetLayoutSubTypeByModuleType(int moduleType);
+  WsEditInputType GetInputTypeByModuleType(int moduleType);
+
  private:
   CWsVirtualEditPad* m_pVirtualEditPad;
+  // One object per module class; the QWERTY and handwriting module
+  // classes join these when they are built.
+  CWsVirtualEditNormalMTapModule* m_pNormalMTapModule = nullptr;
+  CWsVirtualEditNormalAmbigModule* m_pNormalAmbigModule = nullptr;
+  CWsVirtualEditNormalNumModule* m_pNormalNumModule = nullptr;
+  CWsVirtualEditNormalSymModule* m_pNormalSymModule = nullptr;
+  CWsVirtualEditNormalPinyinModule* m_pNormalPinyinModule = nullptr;
+  CWsVirtualEditNormalStrokeModule* m_pNormalStrokeModule = nullptr;
 };

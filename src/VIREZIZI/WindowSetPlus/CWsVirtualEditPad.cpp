@@ -300,6 +300,8 @@ BOOL CWsVirtualEditPad::Destroy(WmState*, const WmEvent&) {
     }
     pEdit->SetOverlayWordCompletionWindow(-1);
   }
+  // The navigation pad lives on the main window: it goes with the pad.
+  DestroyEditNaviPad();
   if (GetWindowType() == WINDOW_VIRTUALEDITPAD) ReleaseEditor();
   // Open menus live on the main window: they let go of the pad's adaptors
   // and go with it.
@@ -348,6 +350,7 @@ CWsVirtualEditPad::~CWsVirtualEditPad() {
   for (HWIN h : {m_hWinMainSimple, m_hWinModeMenuBox, m_hWinLangMenuBox, m_hWinLayoutMenuBox})
     if (h != -1 && pWindowManager->IsWindowValid(h))
       pWindowManager->_DestroyWindow(h, 1, 0, __FILE__, __LINE__);
+  DestroyEditNaviPad();
   if (CWsEditExitMessageBox* pExit = GetExitMessageBox()) {
     pExit->Destroy();
     delete pExit;
@@ -388,6 +391,7 @@ BOOL CWsVirtualEditPad::SetEditWindow(HWIN hWinEdit) {
     return TRUE;
   }
   m_editInfo.pEdit->SetVirtualKeypadWindow(GetHandle(), TRUE);
+  MoveEditNaviPadTo(hWinEdit);
   if (!pNew->AddWindowListener(
           static_cast<VEZU::CWmWindowEventAdaptor*>(m_pAdaptorForExternalEdit)) ||
       !pNew->AddFocusListener(
@@ -465,10 +469,15 @@ BOOL CWsVirtualEditPad::SetInputModeAndAlphabetMode(WsEditInputType inputType, i
     if (bResult) {
       m_inputMode = (WsEditInputMode)inputMode;
       pEdit->SetHwrBackupMode((WsEditInputMode)inputMode);
-      // The module of the new layout is started by the module manager's
-      // ChangeModule, which takes the input type and sub type into the pad.
+      // The module of the new layout starts; the manager takes the input
+      // type and sub type into the pad.
+      m_pModuleManager->ChangeModule(inputType, subType);
       m_inputType = inputType;
     }
+  } else if (m_bInit && (inputType != m_inputType || subType != m_layoutSubType)) {
+    // The mode stays but the layout does not (a first draw in numeric mode,
+    // a layout change in the same mode): its module starts all the same.
+    m_pModuleManager->ChangeModule(inputType, subType);
   }
   if (bResult && (shiftMode & 0xFFFF) != 0xFFFF) {
     bResult = pEdit->ChangeLetterModeAndIndicator((WsEditLetterMode)shiftMode);
@@ -510,6 +519,8 @@ BOOL CWsVirtualEditPad::SetInputTypeByCompute(WsEditInputType inputType) {
   }
   CWsEdit* pEdit = target.pEdit;
   BOOL bResult = pEdit->ChangeInputTypeAndIndicator(inputType);
+  // The navigation pad belongs to the old layout.
+  DestroyEditNaviPad();
   WmImeSetInputKeyType(m_pVirtualEditIMEState, CWsEdit::ConvertImeInputType(inputType));
   if (m_virtualEditState != VE_STATE_ADDWORD && m_inputType != EDIT_INPUTTYPE_QWERTY)
     m_backUpInputType = m_inputType;
@@ -604,9 +615,8 @@ BOOL CWsVirtualEditPad::SetCharacterModeByCompute(WsEditCharacterMode mode) {
   if (!CWsEdit::GetEditWindowInfo(m_hWinEdit, m_editInfo)) return FALSE;
   if (!m_editInfo.pEdit->SetCharacterModeByCompute(mode)) return FALSE;
   if (!ASSERT_TEXT(m_pLayoutManager != nullptr, "m_pLayoutManager")) return FALSE;
-  // The module of the current layout restarts with the new character set
-  // (the module manager's DoInit).
-  return TRUE;
+  // The module of the current layout restarts with the new character set.
+  return m_pModuleManager->DoInit();
 }
 
 int CWsVirtualEditPad::GetInputTypeCount() const {

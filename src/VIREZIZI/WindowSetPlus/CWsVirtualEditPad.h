@@ -329,6 +329,11 @@ class CWsVirtualEditPad : public VEZU::CWmWindow,
   BOOL CreateExitMsgBox();
   // Re-parses the edit-area state bits and rebuilds the handwriting labels.
   BOOL RefreshHwrArea();
+  // The cursor-move key: brings up the navigation pad above the keypad, or
+  // toggles it once it exists. FALSE without a linked editor or when the
+  // strip cannot be made (CWsEditNaviPad.cpp).
+  BOOL CreateEditNaviPad();
+  HWIN GetEditNaviPadWindow() const { return m_hWinEditNaviPad; }
 
  protected:
   BOOL Initialize(INT32 style, const WmRect& rect);
@@ -349,6 +354,10 @@ class CWsVirtualEditPad : public VEZU::CWmWindow,
   void RefreshButtonLabel(int index);
   void RebuildLabels(int buttonIndex, BOOL bArea);
   BOOL ParseStateBits(BOOL bArea);
+  // The navigation pad released from the window set and destroyed; moved
+  // to another editor (CWsEditNaviPad.cpp).
+  void DestroyEditNaviPad();
+  void MoveEditNaviPadTo(HWIN hWinEdit);
 
   HWIN m_hWinEdit;
   HWIN m_hWinUDBEdit;

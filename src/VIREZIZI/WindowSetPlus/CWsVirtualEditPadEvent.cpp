@@ -14,6 +14,7 @@
 #include "CWsMain.h"
 #include "CWsMenuBox.h"
 #include "CWsVirtualEditLayoutManager.h"
+#include "CWsVirtualEditModuleManager.h"
 #include "CWsVirtualEditPad.h"
 #include "CWsWinSet.h"
 #include "NvItemIds.h"
@@ -184,8 +185,13 @@ BOOL CWsVirtualEditPad::DrawForMainSimple(WmState*, const WmEvent&) {
   } else {
     DrawKeypadBG(hGC);
   }
-  // The keys themselves are drawn by the input module of the layout (the
-  // module manager's DoDraw).
+  // The keys themselves are drawn by the input module of the layout.
+  if (!WmVerifyGC(hGC)) {
+    _SysSaveAssertMsg("CWsVirtualEditPad::drawKeypad - invalid GC handler= %d\n", (int)hGC);
+    REQUIRE_TEXT(FALSE, "WmVerifyGC(hGC)");
+  } else {
+    m_pModuleManager->DoDraw(hGC);
+  }
   WmDeleteGC(hGC);
   return TRUE;
 }
@@ -197,7 +203,7 @@ BOOL CWsVirtualEditPad::IsInsideKeypad(int x, int y) const {
          y < m_keypadRect.y + m_keypadRect.h;
 }
 
-BOOL CWsVirtualEditPad::TouchPressedForMainSimple(WmState*, const WmEvent& event) {
+BOOL CWsVirtualEditPad::TouchPressedForMainSimple(WmState* pState, const WmEvent& event) {
   if (!IsInsideKeypad(event.touch.rectX, event.touch.rectY)) return FALSE;
   m_bPressed = TRUE;
   if (m_bFirstTouchEvent) {
@@ -223,17 +229,18 @@ BOOL CWsVirtualEditPad::TouchPressedForMainSimple(WmState*, const WmEvent& event
       }
     }
   }
-  // The input module of the layout takes the touch (the module manager's
-  // DoTouchPressed).
+  // The input module of the layout takes the touch.
+  return m_pModuleManager->DoTouchPressed(pState, event);
+}
+
+BOOL CWsVirtualEditPad::TouchLongPressedForMainSimple(WmState* pState, const WmEvent& event) {
+  // Inside the keypad the input module takes it.
+  if (IsInsideKeypad(event.touch.rectX, event.touch.rectY))
+    m_pModuleManager->DoTouchLongPressed(pState, event);
   return TRUE;
 }
 
-BOOL CWsVirtualEditPad::TouchLongPressedForMainSimple(WmState*, const WmEvent&) {
-  // Inside the keypad the module manager's DoTouchLongPressed takes it.
-  return TRUE;
-}
-
-BOOL CWsVirtualEditPad::TouchReleasedForMainSimple(WmState*, const WmEvent& event) {
+BOOL CWsVirtualEditPad::TouchReleasedForMainSimple(WmState* pState, const WmEvent& event) {
   m_bSkipTouchReleased = FALSE;
   if (!IsInsideKeypad(event.touch.rectX, event.touch.rectY)) {
     if (!m_bPressed) {
@@ -244,20 +251,41 @@ BOOL CWsVirtualEditPad::TouchReleasedForMainSimple(WmState*, const WmEvent& even
     // The press began on the keypad: the module still sees the release.
     m_bExceptionalReleaseRegion = TRUE;
   }
-  // The input module of the layout takes the release here (the module
-  // manager's DoTouchReleased).
+  // The input module of the layout takes the release; it may close the pad
+  // (and with it this object) on the way.
+  const HWIN hSelf = GetHandle();
+  const BOOL bResult = m_pModuleManager->DoTouchReleased(pState, event);
+  if (bResult && !pWindowManager->IsWindowValid(hSelf)) return TRUE;
   m_bPressed = FALSE;
   m_bExceptionalReleaseRegion = FALSE;
-  return TRUE;
+  return bResult;
 }
 
-BOOL CWsVirtualEditPad::TouchMovedForMainSimple(WmState*, const WmEvent& event) {
+BOOL CWsVirtualEditPad::TouchMovedForMainSimple(WmState* pState, const WmEvent& event) {
   m_bSkipTouchReleased = FALSE;
-  if (m_pLayoutManager->FindButtonIndexByXY(event.touch.startX, event.touch.startY) < 0)
+  // The layout manager finds buttons by screen point.
+  const VEZU::CWmWindow* pSimple = pWindowManager->GetWindow(m_hWinMainSimple);
+  const WmRect origin = pSimple != nullptr ? pSimple->GetAbsRect() : WmRect{0, 0, 0, 0};
+  if (m_pLayoutManager->FindButtonIndexByXY(event.touch.startX + origin.x,
+                                            event.touch.startY + origin.y) < 0)
     return FALSE;
-  // The input module of the layout takes the gesture (the module manager's
-  // DoTouchMoved).
-  return TRUE;
+  if (m_inputType == EDIT_INPUTTYPE_HWR || m_inputType == EDIT_INPUTTYPE_HWR_CONTINUOUS) {
+    // Ink: the stroke goes on while the pen is inside the keypad.
+    if (!IsInsideKeypad(event.touch.rectX, event.touch.rectY)) return FALSE;
+    if (!m_pModuleManager->DoTouchMoved(pState, event)) return FALSE;
+    m_bPressed = TRUE;
+    return TRUE;
+  }
+  // The other layouts get the gesture with its current and start points
+  // exchanged, twice.
+  WmEvent swapped = event;
+  swapped.touch.rectX = event.touch.startX;
+  swapped.touch.rectY = event.touch.startY;
+  swapped.touch.startX = event.touch.rectX;
+  swapped.touch.startY = event.touch.rectY;
+  const BOOL bFirst = m_pModuleManager->DoTouchMoved(pState, swapped);
+  const BOOL bSecond = m_pModuleManager->DoTouchMoved(pState, swapped);
+  return bFirst && bSecond;
 }
 
 BOOL CWsVirtualEditPad::TouchDoublePressedForMainSimple(WmState* pState, const WmEvent& event) {
@@ -313,8 +341,8 @@ BOOL CWsVirtualEditPad::NotifyForEdit(WmState* pState, const WmEvent& event) {
           WmClearGCRectArea(hGC, m_keypadRect.x, m_keypadRect.y, m_keypadRect.w, m_keypadRect.h);
           DrawKeypadBG(hGC);
         }
-        // The keys are drawn by the input module (the module manager's
-        // DoDraw).
+        // The keys are drawn by the input module.
+        m_pModuleManager->DoDraw(hGC);
         WmShowGCRectArea(hGC, m_keypadRect.x, m_keypadRect.y, m_keypadRect.w, m_keypadRect.h);
         if (GetWindowType() == WINDOW_VIRTUALEDIT) RefreshMainSoftKey();
       } else if (m_inputType == EDIT_INPUTTYPE_NORMAL && EvIsT9Mode(m_inputMode)) {

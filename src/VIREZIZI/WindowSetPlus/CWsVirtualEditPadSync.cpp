@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "CWsVirtualEditLayoutManager.h"
+#include "CWsVirtualEditModuleManager.h"
 #include "CWsVirtualEditPad.h"
 #include "CWsWinSet.h"
 #include "wmtext/WmIme.h"
@@ -84,7 +85,8 @@ BOOL CWsVirtualEditPad::EditInit() {
     pEdit->SetInputMode(mode);
   }
   SetInputModeAndAlphabetMode(m_inputType, mode, pEdit->GetLetterMode());
-  // The module of the layout is then started by the module manager (DoInit).
+  // The module of the layout starts.
+  m_pModuleManager->DoInit();
   return TRUE;
 }
 

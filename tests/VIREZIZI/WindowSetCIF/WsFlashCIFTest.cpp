@@ -16,6 +16,7 @@
 
 #include "CWsMain.h"
 #include "CWsSimple.h"
+#include "Registry.h"
 #include "WsAnimationCIF.h"
 #include "WsFlashCIF.h"
 #include "WsSystemForms.h"
@@ -42,6 +43,14 @@ HWIN FlashCifNewMain() {
   Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
   Mgr()->ShowWindow(m->GetHandle());
   return m->GetHandle();
+}
+
+// The log lines of one module that hold `text`.
+std::vector<std::string> FlashCifLines(int module, const std::string& text) {
+  std::vector<std::string> out;
+  for (const capture::DebugLine& l : capture::DebugLines())
+    if (l.module == module && l.message.find(text) != std::string::npos) out.push_back(l.message);
+  return out;
 }
 
 void FlashCifDestroy(HWIN h) { EXPECT_TRUE(WmManagerDestroyWindow(Mgr(), h, TRUE, FALSE)); }
@@ -104,6 +113,8 @@ TEST(FlashCif, EveryWindowFunctionRefusesADeadHandleAndAnotherKindQuietly) {
     MCHAR* argv[1] = {text};
     WmEvent ev;
     std::memset(&ev, 0, sizeof ev);
+    UINT8 bytes[4] = {1, 2, 3, 4};
+    WsFlashStreamData stream = {FLASH_DATA_IMG_BMP, 4, bytes, 9};
     const std::vector<FlashCifRow> rows = {
         FLASHCIF_ROW(0, WsPlayFlash(h)),
         FLASHCIF_ROW(0, WsStopFlash(h)),
@@ -167,6 +178,16 @@ TEST(FlashCif, EveryWindowFunctionRefusesADeadHandleAndAnotherKindQuietly) {
         FLASHCIF_ROW(0, WsPauseFlashBgAnimation(h)),
         FLASHCIF_ROW(0, WsResumeFlashBgAnimation(h)),
         FLASHCIF_ROW(0, WsUnregisterFlashOverlay(h)),
+        FLASHCIF_ROW(0, WsSetFlashBgBitmap(h, 0, 0, nullptr)),
+        FLASHCIF_ROW(0, WsSetFlashSoundPath(h, 2)),
+        FLASHCIF_ROW(0, WsGetFlashSoundPath(h, &i)),
+        FLASHCIF_ROW(0, WsSendFlashAsyncEventEx(h, (char*)"go", 1, argv, TRUE)),
+        FLASHCIF_ROW(0, WsReturnFlashStreamData(h, &stream)),
+        FLASHCIF_ROW(0, WsGetFlashImage(h, 0, 0, 4, 4)),
+        FLASHCIF_ROW(0, WsCaptureFlashBitmap(h, 0, 0, 4, 4)),
+        FLASHCIF_ROW(0, WsCaptureFlashBgBitmap(h)),
+        FLASHCIF_ROW(0, WsGetFlashFrame(h, 0)),
+        FLASHCIF_ROW(0, WsGetFlashRotatedFrame(h, 0, 90.0f, 2.0f, 2.0f)),
         FLASHCIF_ROW(0, WsStartAnimation(h, TRUE)),
         FLASHCIF_ROW(0, WsStopAnimation(h)),
         FLASHCIF_ROW(0, WsPauseAnimation(h)),
@@ -335,6 +356,148 @@ TEST(FlashCif, TheApplyFormSwitchReportsAndLeavesAHiddenWindowAlone) {
     EXPECT_FALSE(WsFreeFlashImage(nullptr));
     EXPECT_EQ(ReportsWith(ASSERTION_REQUIRE, "pbmImage").size(), 1u);
 
+    FlashCifDestroy(hMain);
+    done = true;
+  });
+  EXPECT_EQ(KN_STOP_IDLE, r);
+  EXPECT_TRUE(done);
+}
+
+// Pictures of the content and their frees, the content's data and sound
+// path, the asynchronous event without the engine's handler, and the
+// functions of the whole engine.
+TEST(FlashCif, PicturesDataAndTheEngineWideFunctions) {
+  bool done = false;
+  KnStopReason r = FlashCifRun([&] {
+    StandInWmeReset();
+    gSysDebugConfig.diagnoseInfo[MID_FLASH].debugCases = 0xFFFF;
+    const HWIN hMain = FlashCifNewMain();
+    ASSERT_NE(hMain, -1);
+    char swf[] = "/flash/clock.swf";
+    const HWIN h = WsCreateFlash(hMain, FLASH_STYLE_NORMAL, 0, 20, 100, 80, swf, nullptr, nullptr);
+    ASSERT_NE(h, -1);
+    const HFLASH hPlayer = WsGetFlashPlayerHandle(h);
+    std::vector<uint16_t> frame(16);
+    for (int i = 0; i < 16; ++i) frame[i] = (uint16_t)(i + 1);
+    StandInWmeSetFrame(hPlayer, frame, 4, 4);
+
+    // A part of the frame, the frame, the turned frame; each freed by its
+    // own function only, once.
+    WmBitmap* pPart = WsCaptureFlashBitmap(h, 1, 2, 2, 2);
+    ASSERT_NE(pPart, nullptr);
+    const uint16_t* px = static_cast<const uint16_t*>(pPart->pBits);
+    EXPECT_EQ(pPart->rectW, 2);
+    EXPECT_EQ(px[0], 10);  // (1, 2)
+    EXPECT_EQ(px[3], 15);  // (2, 3)
+    WmBitmap* pFrame = WsGetFlashFrame(h, 0);
+    ASSERT_NE(pFrame, nullptr);
+    EXPECT_EQ(std::memcmp(pFrame->pBits, frame.data(), 32), 0);
+    EXPECT_EQ(WsGetFlashFrame(h, 1), nullptr);
+    WmBitmap* pTurned = WsGetFlashRotatedFrame(h, 0, 180.0f, 2.0f, 2.0f);
+    ASSERT_NE(pTurned, nullptr);
+    EXPECT_EQ(static_cast<const uint16_t*>(pTurned->pBits)[0], 16);
+    EXPECT_FALSE(WsFreeFlashFrame(pPart));
+    EXPECT_FALSE(WsFreeCapturedFlashBitmap(pFrame));
+    EXPECT_TRUE(WsFreeCapturedFlashBitmap(pPart));
+    EXPECT_TRUE(WsFreeFlashFrame(pFrame));
+    EXPECT_TRUE(WsFreeFlashFrame(pTurned));
+    EXPECT_FALSE(WsFreeFlashFrame(pTurned));
+    EXPECT_EQ(StandInWmeLiveBitmaps(), 0);
+    capture::ExpectReports(ASSERTION_REQUIRE, "pbmBitmap");
+    capture::Reset();
+    EXPECT_FALSE(WsFreeCapturedFlashBitmap(nullptr));
+    EXPECT_FALSE(WsFreeFlashFrame(nullptr));
+    EXPECT_EQ(ReportsWith(ASSERTION_REQUIRE, "pbmBitmap").size(), 2u);
+    // The window's own picture, freed as an image.
+    WmBitmap* pImage = WsGetFlashImage(h, 0, 0, 8, 6);
+    ASSERT_NE(pImage, nullptr);
+    EXPECT_EQ(pImage->rectW, 8);
+    EXPECT_EQ(pImage->rectH, 6);
+    EXPECT_TRUE(WsFreeFlashImage(pImage));
+    // No background animation: nothing to capture.
+    EXPECT_EQ(WsCaptureFlashBgBitmap(h), nullptr);
+    EXPECT_EQ(WsLines("WsCaptureFlashBgAnimation : there is no bg animation! \n").size(), 1u);
+
+    // Background picture, stream data and sound path reach the player.
+    WmBitmap bg;
+    std::memset(&bg, 0, sizeof bg);
+    EXPECT_TRUE(WsSetFlashBgBitmap(h, 3, 4, &bg));
+    EXPECT_EQ(StandInWmeBgBitmapOf(hPlayer).pBitmap, &bg);
+    EXPECT_EQ(StandInWmeBgBitmapOf(hPlayer).y, 4);
+    UINT8 bytes[3] = {7, 8, 9};
+    WsFlashStreamData stream = {FLASH_DATA_IMG_WMBMP, 3, bytes, 12};
+    EXPECT_TRUE(WsReturnFlashStreamData(h, &stream));
+    const std::vector<StandInWmeStreamData> got = StandInWmeStreamDataOf(hPlayer);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].streamID, 12);
+    EXPECT_EQ(got[0].dataType, FLASH_DATA_IMG_WMBMP);
+    EXPECT_EQ(got[0].data, std::vector<uint8_t>({7, 8, 9}));
+    EXPECT_FALSE(WsReturnFlashStreamData(h, nullptr));
+    SndOutDevPath path = 0;
+    EXPECT_TRUE(WsSetFlashSoundPath(h, 3));
+    EXPECT_TRUE(WsGetFlashSoundPath(h, &path));
+    EXPECT_EQ(path, 3);
+
+    // No engine handler to take the asynchronous event: FALSE, the record
+    // freed.
+    MCHAR arg[] = {'a', 'b', 0};
+    MCHAR* argv[1] = {arg};
+    const int blocks = LiveHeapBlocks();
+    EXPECT_FALSE(WsSendFlashAsyncEventEx(h, (char*)"tick", 1, argv, TRUE));
+    EXPECT_EQ(LiveHeapBlocks(), blocks);
+
+    // The whole engine.
+    capture::Reset();
+    EXPECT_TRUE(WsRegisterFlashOverlay());
+    EXPECT_EQ(StandInWmeOverlayRegistrations(), 1);
+    EXPECT_EQ(FlashCifLines(MID_FLASH, "WsRegisterFlashOverlay: register flash overlay\n").size(),
+              1u);
+    EXPECT_TRUE(WsSetFlashBgThemeBitmap(&bg));
+    EXPECT_EQ(StandInWmeThemeBitmap(), &bg);
+    EXPECT_TRUE(WsCleanFlashPersistentData());
+    EXPECT_EQ(StandInWmePersistentCleanings(), 1);
+
+    FlashCifDestroy(hMain);
+    done = true;
+  });
+  EXPECT_EQ(KN_STOP_IDLE, r);
+  EXPECT_TRUE(done);
+}
+
+TEST(FlashCif, TheEngineConversionsAndTheTestMode) {
+  bool done = false;
+  KnStopReason r = FlashCifRun([&] {
+    // URL code: "%xx" bytes and "+" spaces; a text that does not fit fails
+    // with its line.
+    char out8[16];
+    char url[] = "a%26b+c%E9";
+    EXPECT_TRUE(WsConvertFlashUrlCode2LCode(url, out8, sizeof out8));
+    EXPECT_STREQ(out8, "a&b c\xE9");
+    EXPECT_FALSE(WsConvertFlashUrlCode2LCode(url, out8, 4));
+    EXPECT_EQ(WsLines("WsConvertFlashUrlCode2LCode failed!\n").size(), 1u);
+    // UCS-2 to the multibyte code and back; short buffers are refused.
+    MCHAR wide[] = {'h', 0xE9, 0x4E2D, 0};
+    EXPECT_TRUE(WsConvertFlashPCode2MBCS(out8, sizeof out8, wide));
+    EXPECT_STREQ(out8, "h\xC3\xA9\xE4\xB8\xAD");
+    MCHAR back[8];
+    EXPECT_TRUE(WsConvertFlashMBCS2PCode(back, 8, out8));
+    EXPECT_EQ(std::memcmp(back, wide, sizeof wide), 0);
+    EXPECT_FALSE(WsConvertFlashMBCS2PCode(back, 3, out8));
+    EXPECT_FALSE(WsConvertFlashPCode2MBCS(out8, 5, wide));
+    EXPECT_STREQ(out8, "");  // nothing half-converted is left
+
+    // The test mode survives in its file and is read at creation.
+    RegDispatch(DLL_CREATE, 0, 0, nullptr);
+    EXPECT_TRUE(WsSetFlashTestMode(TRUE));
+    EXPECT_TRUE(CWsFlash::GetTestMode());
+    const HWIN hMain = FlashCifNewMain();
+    ASSERT_NE(hMain, -1);
+    char swf[] = "/flash/clock.swf";
+    EXPECT_NE(WsCreateFlash(hMain, FLASH_STYLE_NORMAL, 0, 20, 100, 80, swf, nullptr, nullptr), -1);
+    EXPECT_TRUE(CWsFlash::GetTestMode());
+    EXPECT_TRUE(WsSetFlashTestMode(FALSE));
+    EXPECT_NE(WsCreateFlash(hMain, FLASH_STYLE_NORMAL, 0, 20, 100, 80, swf, nullptr, nullptr), -1);
+    EXPECT_FALSE(CWsFlash::GetTestMode());
     FlashCifDestroy(hMain);
     done = true;
   });

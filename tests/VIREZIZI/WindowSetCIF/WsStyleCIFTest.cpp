@@ -2,8 +2,9 @@
 // records read as the objects they are, the null-pointer refusals of every
 // set and item function, the item defaults and range checks, the current
 // set's fallback to the prime set, the per-window sets that are not kept;
-// the effect handles and their elements with their log lines, and the
-// overscroll forwarders.
+// the effect handles and their elements with their log lines, the
+// overscroll forwarders, and the icon effects with a handle (their checks,
+// context, timer, settings and table limit).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,8 +19,10 @@
 #include "StyleSet/WsStyleSetCIF.h"
 #include "StyleSet/WsStyleSetItemCIF.h"
 #include "StyleSet/WsStyleSetManagerCIF.h"
+#include "WmGrpInterfaceCIF.h"
 #include "WsEffectCIF.h"
 #include "WsTestRig.h"
+#include "WsVgEffectCIF.h"
 #include "WsVgEffectDacpCIF.h"
 #include "WsVgEffectZa5CIF.h"
 
@@ -41,6 +44,14 @@ long long StyleCifNumber(T v) {
     return (long long)reinterpret_cast<std::intptr_t>(v);
   else
     return (long long)v;
+}
+
+// The log lines of the icon effects (MID_VGE) that hold `text`.
+std::vector<std::string> StyleCifVgLines(const std::string& text) {
+  std::vector<std::string> out;
+  for (const capture::DebugLine& l : capture::DebugLines())
+    if (l.module == MID_VGE && l.message.find(text) != std::string::npos) out.push_back(l.message);
+  return out;
 }
 
 struct StyleCifRow {
@@ -399,6 +410,167 @@ TEST(StyleCif, IconEffectDrawingsAndBackEndsAreEmptyHere) {
         STYLECIF_ROW(_WsTerminateVgEffectDacp()),
     };
     for (const StyleCifRow& row : backEnd) EXPECT_EQ(row.fn(), 0) << row.call;
+    EXPECT_TRUE(WmManagerDestroyWindow(Mgr(), pMain->GetHandle(), TRUE, FALSE));
+    done = true;
+  });
+  EXPECT_EQ(KN_STOP_IDLE, r);
+  EXPECT_TRUE(done);
+}
+
+// Every function of an effect refuses a handle that names no live effect
+// with its report; the handle check itself reports nothing.
+TEST(StyleCif, IconEffectFunctionsRefuseADeadHandle) {
+  bool done = false;
+  KnStopReason r = StyleCifRun([&] {
+    gSysDebugConfig.diagnoseInfo[MID_VGE].debugCases = 0xFFFF;
+    capture::ExpectReports(ASSERTION_REQUIRE, "WsVerifyVgEffect(hVgAni)");
+    capture::ExpectReports(ASSERTION_REQUIRE, "WmVerifyGC(hGC)");
+    capture::Reset();
+    for (HVGANI h : {-1, 0, 29, 30}) EXPECT_FALSE(WsVerifyVgEffect(h)) << h;
+    EXPECT_TRUE(capture::Reports().empty());
+    EXPECT_EQ(_WsGetVgEffectInfo(3), nullptr);
+    EXPECT_EQ(StyleCifVgLines("_WsGetVgEffectInfo: Invalid handle! [3]\n").size(), 1u);
+    const std::vector<StyleCifRow> rows = {
+        STYLECIF_ROW(WsDestroyVgEffect(3)),
+        STYLECIF_ROW(WsPlayVgEffect(3, TRUE)),
+        STYLECIF_ROW(WsPauseVgEffect(3)),
+        STYLECIF_ROW(WsDrawVgEffect(3)),
+        STYLECIF_ROW(WsShowVgEffect(3)),
+        STYLECIF_ROW(WsSetVgEffectIcon(3, 1, nullptr)),
+        STYLECIF_ROW(WsSetVgEffectDefaultIcon(3, 1, nullptr)),
+        STYLECIF_ROW(WsSetVgEffectType(3, 1)),
+        STYLECIF_ROW(WsSetVgEffectTransition(3, 1)),
+        STYLECIF_ROW(WsSetVgEffectAnimation(3, TRUE)),
+        STYLECIF_ROW(WsSelectVgEffectIcon(3, 1)),
+        STYLECIF_ROW(WsSetVgEffectIconColor(3, 0xFF0000, TRUE)),
+        STYLECIF_ROW(WsSetVgEffectCircleColor(3, 0xFF0000, TRUE)),
+        STYLECIF_ROW(WsRotateVgEffectIcon(3, TRUE)),
+    };
+    for (const StyleCifRow& row : rows) EXPECT_EQ(row.fn(), 0) << row.call;
+    EXPECT_EQ(ReportsWith(ASSERTION_REQUIRE, "WsVerifyVgEffect(hVgAni)").size(), rows.size());
+    EXPECT_EQ(WsCreateVgEffect(-1, VG_EFFECT_STYLE_DACP_ALERT, 0, 0, 10, 10), -1);
+    EXPECT_EQ(ReportsWith(ASSERTION_REQUIRE, "WmVerifyGC(hGC)").size(), 1u);
+    done = true;
+  });
+  EXPECT_EQ(KN_STOP_IDLE, r);
+  EXPECT_TRUE(done);
+}
+
+// An effect's life: its context in vector mode, its timer (a navigation
+// effect draws nothing, so its first tick does not start the timer again),
+// its settings through the back end or the "Invalid style" lines, the
+// current vector context given back on destruction, and the 31st effect.
+TEST(StyleCif, IconEffectsLiveOnTheirContextAndTimer) {
+  bool done = false;
+  KnStopReason r = StyleCifRun([&] {
+    gSysDebugConfig.diagnoseInfo[MID_VGE].debugCases = 0xFFFF;
+    CWsMain* pMain = CWsMain::Create(hDefaultMain, SCREEN_0, MAIN_STYLE_NORMAL, 0, 0, 240, 320);
+    ASSERT_NE(pMain, nullptr);
+    const HGC hGC = pMain->GetMainFrameGC();
+    const HGC hOther = WmCreateWindowGC(pMain->GetHandle());
+    ASSERT_TRUE(WmVerifyGC(hGC));
+    ASSERT_TRUE(WmVerifyGC(hOther));
+
+    const HVGANI hNav = WsCreateVgEffect(hGC, VG_EFFECT_STYLE_DACP_NAVIGATION, 0, 0, 10, 10);
+    ASSERT_EQ(hNav, 0);
+    EXPECT_EQ(WmGetGrpType(hGC), 1);
+    EXPECT_EQ(StyleCifVgLines("WsCreateVgEffect: Effect is created. [0, 3]\n").size(), 1u);
+    const WsVgEffectInfo* pNav = _WsGetVgEffectInfo(hNav);
+    ASSERT_NE(pNav, nullptr);
+    EXPECT_EQ(pNav->hVgAni, 0);
+    EXPECT_EQ(pNav->hGC, hGC);
+    EXPECT_EQ(pNav->timerInterval, 50u);
+    EXPECT_TRUE(WmVerifyTimer(pNav->hTimer));
+
+    // Playing starts the timer although nothing is drawn; the first tick
+    // ends it.
+    EXPECT_FALSE(WsPlayVgEffect(hNav, TRUE));
+    EXPECT_TRUE(WmIsTimerActive(pNav->hTimer));
+    EXPECT_EQ(StyleCifVgLines("WsPlayVgEffect: Effect is playing. [0]\n").size(), 1u);
+    AdvanceMs(60);
+    EXPECT_FALSE(WmIsTimerActive(pNav->hTimer));
+    EXPECT_TRUE(WsDrawVgEffect(hNav));
+    EXPECT_TRUE(WsShowVgEffect(hNav));
+    // Settings of the navigation style: the back end's answer (FALSE here)
+    // or TRUE, each with its line.
+    struct Setting {
+      const char* line;
+      std::function<BOOL()> call;
+      BOOL answer;
+    };
+    const Setting navigation[] = {
+        {"WsSetVgEffectIcon: Set icon [0, 2]\n", [&] { return WsSetVgEffectIcon(0, 2, nullptr); },
+         TRUE},
+        {"WsSetVgEffectDefaultIcon: Set default icon [0, 2]\n",
+         [&] { return WsSetVgEffectDefaultIcon(0, 2, nullptr); }, TRUE},
+        {"WsSetVgEffectType: Set effect [0, 4]\n", [&] { return WsSetVgEffectType(0, 4); }, FALSE},
+        {"WsSetVgEffectTransition: Set transition [0, 5]\n",
+         [&] { return WsSetVgEffectTransition(0, 5); }, TRUE},
+        {"WsSetVgEffectAnimation: Set DaCP animation on(1)/off(0) [0, 1]\n",
+         [&] { return WsSetVgEffectAnimation(0, TRUE); }, TRUE},
+        {"WsSelectVgEffectIcon: Select icon [0, 6]\n", [&] { return WsSelectVgEffectIcon(0, 6); },
+         FALSE},
+        {"WsSetVgEffectIconColor: Change icon Color [0, 4278190335, 1]\n",
+         [&] { return WsSetVgEffectIconColor(0, 0xFF0000FF, TRUE); }, FALSE},
+        {"WsSetVgEffectCircleColor: Change circle effect Color [0, 255, 0]\n",
+         [&] { return WsSetVgEffectCircleColor(0, 0xFF, FALSE); }, FALSE},
+        {"WsPauseVgEffect: Effect is paused. [0]\n", [&] { return WsPauseVgEffect(0); }, TRUE},
+    };
+    for (const Setting& s : navigation) {
+      EXPECT_EQ(s.call(), s.answer) << s.line;
+      EXPECT_EQ(StyleCifVgLines(s.line).size(), 1u) << s.line;
+    }
+    EXPECT_FALSE(WsRotateVgEffectIcon(0, TRUE));
+    EXPECT_TRUE(pNav->bPause);
+
+    // A circle effect on the other context: no back end for its settings.
+    const HVGANI hCircle = WsCreateVgEffect(hOther, VG_EFFECT_STYLE_ZA5_CIRCLE, 0, 0, 10, 10);
+    ASSERT_EQ(hCircle, 1);
+    EXPECT_EQ(WmGetCurrentVGE(), hOther);
+    EXPECT_FALSE(WsSetVgEffectIcon(hCircle, 2, nullptr));
+    EXPECT_FALSE(WsRotateVgEffectIcon(hCircle, TRUE));
+    EXPECT_FALSE(WsPauseVgEffect(hCircle));
+    for (const char* line :
+         {"WsSetVgEffectIcon: Invalid style [1]\n", "WsRotateVgEffectIcon: Invalid style [1]\n",
+          "WsPauseVgEffect: Invalid style [1]\n"})
+      EXPECT_EQ(WsLines(line).size(), 1u) << line;
+    EXPECT_FALSE(WsPlayVgEffect(hCircle, FALSE));
+    AdvanceMs(60);
+    EXPECT_EQ(StyleCifVgLines("__WsVgEffectTimerCallback: Invalid style [1]\n").size(), 1u);
+
+    // Destruction makes the effect's context current, ends vector mode
+    // there and gives the current context back.
+    ASSERT_TRUE(WmSetCurrentVGE(hGC));
+    EXPECT_TRUE(WsDestroyVgEffect(hCircle));
+    EXPECT_EQ(WmGetGrpType(hOther), 0);
+    EXPECT_EQ(WmGetCurrentVGE(), hGC);
+    EXPECT_FALSE(WsVerifyVgEffect(hCircle));
+    EXPECT_EQ(StyleCifVgLines("WsDestroyVgEffect: Effect is destroyed. [1]\n").size(), 1u);
+    // A context taken out of vector mode cannot be made current: the
+    // effect stays.
+    ASSERT_TRUE(WmSetGrpType(hGC, 0));
+    EXPECT_FALSE(WsDestroyVgEffect(hNav));
+    EXPECT_EQ(StyleCifVgLines("WsDestroyVgEffect: MakeCurrent is failed! [0]\n").size(), 1u);
+    EXPECT_TRUE(WsVerifyVgEffect(hNav));
+    ASSERT_TRUE(WmSetGrpType(hGC, 1));
+    EXPECT_TRUE(WsDestroyVgEffect(hNav));
+    EXPECT_EQ(WmGetCurrentVGE(), -1);
+
+    // Thirty effects at most; the lowest free handle is taken again.
+    std::vector<HVGANI> all;
+    for (int i = 0; i < WS_VG_EFFECT_MAX; ++i)
+      all.push_back(WsCreateVgEffect(hGC, VG_EFFECT_STYLE_DACP_ALERT, 0, 0, 1, 1));
+    EXPECT_EQ(all.front(), 0);
+    EXPECT_EQ(all.back(), 29);
+    EXPECT_EQ(WsCreateVgEffect(hGC, VG_EFFECT_STYLE_DACP_ALERT, 0, 0, 1, 1), -1);
+    EXPECT_EQ(WsLines("WsCreateVgEffect: HVGANI handle overflow!\n").size(), 1u);
+    EXPECT_TRUE(WsDestroyVgEffect(7));
+    EXPECT_EQ(WmGetGrpType(hGC), 1);  // the others on it still draw in vector mode
+    EXPECT_EQ(WsCreateVgEffect(hGC, VG_EFFECT_STYLE_DACP_ALERT, 0, 0, 1, 1), 7);
+    for (HVGANI h : all) EXPECT_TRUE(WsDestroyVgEffect(h)) << h;
+    EXPECT_EQ(WmGetGrpType(hGC), 0);
+
+    WmDeleteGC(hOther);
     EXPECT_TRUE(WmManagerDestroyWindow(Mgr(), pMain->GetHandle(), TRUE, FALSE));
     done = true;
   });

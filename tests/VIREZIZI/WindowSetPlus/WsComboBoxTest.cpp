@@ -15,6 +15,7 @@
 #include "CWsEditField.h"
 #include "CWsListEx.h"
 #include "CWsMain.h"
+#include "CWsVirtualEdit.h"
 #include "WsTestRig.h"
 
 namespace {
@@ -623,10 +624,10 @@ TEST(WsComboBox, LongTextSlidesWhileFocused) {
             }));
 }
 
-// On a touch screen an editable box opens the full-screen virtual edit,
-// which this build does not have: the touch reports the failure and the
-// box keeps its text and the focus.
-TEST(WsComboBox, MissingVirtualEditLeavesTheBoxAsItWas) {
+// On a touch screen a touch on an editable box's text opens the full-screen
+// virtual edit with the box's text; accepting there brings the edited text
+// back, selects the item it names and returns the focus to the box.
+TEST(WsComboBox, TouchOpensTheVirtualEditAndAcceptBringsTheTextBack) {
   EXPECT_EQ(KN_STOP_IDLE, ComboRunRig(TRUE, [] {
               ComboFixture f(COMBOBOX_STYLE_DROP_DOWN | COMBOBOX_STYLE_LIST_FRAME, 0, 80, 200, 42,
                              {"a", "b"});
@@ -635,12 +636,23 @@ TEST(WsComboBox, MissingVirtualEditLeavesTheBoxAsItWas) {
               f.Focus();
               const WmRect text = f.box->GetEditWinRect();
               f.Tap(text.x + 3, text.y + 3);
-              EXPECT_EQ(1u, WsLines("showVirtualEdit: WsCreateVirtualEdit() is failed!").size());
-              EXPECT_EQ(-1, f.box->GetEditHandle());
+              EXPECT_TRUE(WsLines("showVirtualEdit: WsCreateVirtualEdit() is failed!").empty());
+              CWsVirtualEdit* ve =
+                  dynamic_cast<CWsVirtualEdit*>(Mgr()->GetWindow(f.box->GetEditHandle()));
+              ASSERT_NE(nullptr, ve);
               EXPECT_FALSE(f.box->GetDropState());
-              EXPECT_TRUE(f.Codes().empty());
+              MCHAR buf[8] = {};
+              EXPECT_TRUE(ve->GetEditWindowText(buf, 8));
+              EXPECT_EQ("b", ComboS(buf));
+              EXPECT_EQ(ve->GetEditWindow(), Mgr()->GetFocusWindow(SCREEN_0));
+              // The user types "a" and accepts.
+              const MCHAR typed[] = {'a', 0};
+              ve->SetEditWindowText(const_cast<MCHAR*>(typed));
+              f.Press(1482);
+              EXPECT_EQ(-1, f.box->GetEditHandle());
+              EXPECT_EQ("a", ComboS(f.box->PeekText()));
+              EXPECT_EQ(0, f.box->GetCurSelItemIndex());
               EXPECT_EQ(f.box->GetHandle(), Mgr()->GetFocusWindow(SCREEN_0));
-              EXPECT_EQ("b", ComboS(f.box->PeekText()));
               EXPECT_FALSE(f.box->ShowVirtualEdit(FALSE, TRUE, TRUE));
             }));
 }

@@ -1,12 +1,87 @@
 // Tests of the keypad handset's symbol popups: the page navigation they
-// share on the two-column (240-pixel) and three-column (other) screens.
+// share on the two-column (240-pixel) and three-column (other) screens;
+// the box popup (symbols entered into the editor's own text, disabled
+// symbols, OK, Cancel, the clear key after a long clear, long "#") and the
+// old popup (its own field, copied back on OK, its limit set by the flat
+// function), with a golden of each.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "CWsEditArea.h"
+#include "CWsEditBoxOldSymbolPopup.h"
 #include "CWsEditBoxSymbolPopup.h"
+#include "CWsEditField.h"
+#include "CWsMain.h"
+#include "WsEditFieldCIF.h"
+#include "WsTestRig.h"
+#include "WsWidgetTestSupport.h"
+#include "wmtext/WmIme.h"
 
 namespace {
+
+using namespace wstest;
+using wswidgettest::WidgetNewMain;
+
+std::u16string SymPopText(CWsEdit* e) {
+  std::u16string s;
+  const MCHAR* t = WmImeGetText(e->GetImeState());
+  for (int i = 0; t != nullptr && i < WmImeGetTextLength(e->GetImeState()); ++i)
+    s.push_back((char16_t)t[i]);
+  return s;
+}
+
+void SymPopStroke(UINT16 key) {
+  Key(EV_KEY_PRESSED, key);
+  Key(EV_KEY_RELEASED, key);
+}
+
+size_t SymPopSounds() {
+  size_t n = 0;
+  for (const AppSndRecord& r : Sounds())
+    if (r.call == APP_SND_CALL_PLAY_EFFECT_SOUND && r.arg0 == EDIT_EFFECT_SOUND_FULL) ++n;
+  return n;
+}
+
+// A portrait main window with a focused, drawn edit field holding `text`.
+struct SymPopRig {
+  HWIN main = -1;
+  CWsEditField* f = nullptr;
+  HWIN h = -1;
+  NotifySpy spy;
+  explicit SymPopRig(const std::u16string& text = u"",
+                     WsEditInputOption option = EDIT_INPUTOPTION_NORMAL) {
+    main = WidgetNewMain();
+    WsListenerVector app;
+    app.push_back(&spy);
+    f = CWsEditField::Create(main, EDITFIELD_STYLE_NORMAL, 0, 10, 200, 44, &app);
+    if (f == nullptr) return;
+    h = f->GetHandle();
+    f->SetInputOption(option);
+    Mgr()->_SetFocusWindow(h, __FILE__, __LINE__);
+    Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+    // On a touch handset the first navigation key only switches the focus
+    // look on (the window core swallows it).
+    Key(EV_KEY_PRESSED, VK_HP_UP);
+    Key(EV_KEY_RELEASED, VK_HP_UP);
+    if (!text.empty()) {
+      std::vector<MCHAR> t(text.begin(), text.end());
+      t.push_back(0);
+      f->SetTextByComputeEx(t.data());
+    }
+  }
+  ~SymPopRig() {
+    if (main != -1 && Mgr()->IsWindowValid(main))
+      Mgr()->_DestroyWindow(main, 1, 0, __FILE__, __LINE__);
+  }
+  size_t Notified(UINT16 code) const {
+    size_t n = 0;
+    for (const NotifyRecord& r : spy.records)
+      if (r.code == code) ++n;
+    return n;
+  }
+};
 
 struct SymPopMove {
   int width;
@@ -66,6 +141,213 @@ TEST(SymPop, TheNarrowScreenNeverShowsTheSixthPage) {
     page =
         CWsEditBoxSymbolPopup::SetCurrentSymbolPage(240, VK_HP_RIGHT, BOXSYMBOL_PAGE_COUNT, page);
   EXPECT_EQ(0, page);
+}
+
+// ---- Box popup ------------------------------------------------------------------------------
+
+TEST(SymPop, BoxPopupEntersSymbolsOfThePageAndOkKeepsThem) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              SymPopRig r(u"ab");
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              CWsEditBoxSymbolPopup* p = CWsEditBoxSymbolPopup::Create(r.f);
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              EXPECT_EQ(p, CWsEditBoxSymbolPopup::GetInstance());
+              EXPECT_EQ(1u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_CREATED));
+              EXPECT_EQ(p->GetPopupWindow(), r.f->GetSymbolPopupHandle());
+              EXPECT_EQ(p->GetPopupWindow(), Mgr()->GetFocusWindow(SCREEN_0));
+              EXPECT_EQ(EDIT_INPUTMODE_SYMBOL, r.f->GetInputModeByCompute());
+              SymPopStroke('1');          // page 0, key 1: "."
+              SymPopStroke('#');          // a space
+              SymPopStroke(VK_HP_RIGHT);  // page 1
+              EXPECT_EQ(1, p->GetCurrentPage());
+              SymPopStroke('1');  // page 1, key 1: "^"
+              EXPECT_EQ(u"ab. ^", SymPopText(r.f));
+              EXPECT_EQ(3u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_KEY_PRESSED));
+              SymPopStroke(VK_HP_LEFTEASY);
+              EXPECT_EQ(nullptr, CWsEditBoxSymbolPopup::GetInstance());
+              EXPECT_EQ(-1, r.f->GetSymbolPopupHandle());
+              EXPECT_EQ(nullptr, r.f->GetPopupInstance(ID_SYMBOL_POPUP));
+              EXPECT_FALSE(r.f->IsSymbolMode());
+              EXPECT_EQ(u"ab. ^", SymPopText(r.f));
+              EXPECT_EQ(1u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_CLOSED));
+              EXPECT_EQ(r.h, Mgr()->GetFocusWindow(SCREEN_0));
+            }));
+}
+
+TEST(SymPop, CancellingTheBoxPopupRestoresTextAndCursorExactly) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              SymPopRig r(u"hello");
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              r.f->SetCursorPosByCompute(2);
+              CWsEditBoxSymbolPopup* p = CWsEditBoxSymbolPopup::Create(r.f);
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              SymPopStroke('3');  // "-" at the cursor
+              SymPopStroke(VK_HP_CLEAR);
+              SymPopStroke(VK_HP_CLEAR);
+              SymPopStroke('2');
+              EXPECT_EQ(u"h,llo", SymPopText(r.f));
+              SymPopStroke(VK_HP_RIGHTEASY);
+              EXPECT_EQ(nullptr, CWsEditBoxSymbolPopup::GetInstance());
+              EXPECT_EQ(u"hello", SymPopText(r.f));
+              EXPECT_EQ(2, WmImeGetCursorPos(r.f->GetImeState()));
+              EXPECT_EQ(1u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_CANCELED));
+              EXPECT_EQ(0u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_CLOSED));
+            }));
+}
+
+TEST(SymPop, ClearAfterALongClearStaysOpenAndTheNextOneCancels) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              SymPopRig r(u"xy");
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              CWsEditBoxSymbolPopup* p = CWsEditBoxSymbolPopup::Create(r.f);
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              Key(EV_KEY_PRESSED, VK_HP_CLEAR);
+              Key(EV_KEY_LONGPRESSED, VK_HP_CLEAR);
+              EXPECT_EQ(u"", SymPopText(r.f));
+              EXPECT_TRUE(p->IsLongPressForClear());
+              Key(EV_KEY_RELEASED, VK_HP_CLEAR);
+              EXPECT_EQ(p, CWsEditBoxSymbolPopup::GetInstance());
+              SymPopStroke(VK_HP_CLEAR);
+              EXPECT_EQ(nullptr, CWsEditBoxSymbolPopup::GetInstance());
+              EXPECT_EQ(u"xy", SymPopText(r.f));  // cancelled: the text is back
+              EXPECT_EQ(1u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_CANCELED));
+            }));
+}
+
+TEST(SymPop, RefusedSymbolsSoundAndEnterNothingAndALongHashCloses) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              SymPopRig r(u"f", EDIT_INPUTOPTION_FILENAME);
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              CWsEditBoxSymbolPopup* p = CWsEditBoxSymbolPopup::Create(r.f);
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              EXPECT_TRUE(p->GetDisabledInfo()[4]);  // "?" in a file name
+              const size_t before = SymPopSounds();
+              SymPopStroke('5');
+              EXPECT_EQ(before + 1, SymPopSounds());
+              EXPECT_EQ(u"f", SymPopText(r.f));
+              SymPopStroke('1');
+              EXPECT_EQ(u"f.", SymPopText(r.f));
+              Key(EV_KEY_PRESSED, '#');
+              Key(EV_KEY_LONGPRESSED, '#');
+              EXPECT_EQ(nullptr, CWsEditBoxSymbolPopup::GetInstance());
+              EXPECT_EQ(u"f.", SymPopText(r.f));
+              EXPECT_EQ(1u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_CLOSED));
+              Key(EV_KEY_RELEASED, '#');
+            }));
+}
+
+TEST(SymPop, ASecondCreateServesTheNewEditorWithTheOnePopup) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              SymPopRig r(u"one");
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              CWsEditField* g =
+                  CWsEditField::Create(r.main, EDITFIELD_STYLE_NORMAL, 0, 60, 200, 44);
+              TASK_ASSERT(ASSERT_NE(g, nullptr));
+              MCHAR two[] = {'t', 'w', 'o', 0};
+              g->SetTextByComputeEx(two);
+              TASK_ASSERT(ASSERT_NE(CWsEditBoxSymbolPopup::Create(r.f), nullptr));
+              SymPopStroke('1');
+              CWsEditBoxSymbolPopup* p = CWsEditBoxSymbolPopup::Create(g);
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              // The first editor got its text object and mode back.
+              EXPECT_FALSE(r.f->IsSymbolMode());
+              EXPECT_EQ(-1, r.f->GetSymbolPopupHandle());
+              EXPECT_EQ(u"one.", SymPopText(r.f));
+              EXPECT_TRUE(g->IsSymbolMode());
+              SymPopStroke('2');
+              EXPECT_EQ(u"two,", SymPopText(g));
+              SymPopStroke(VK_HP_OK);
+              EXPECT_EQ(nullptr, CWsEditBoxSymbolPopup::GetInstance());
+            }));
+}
+
+TEST(SymPop, BoxPopupGolden) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              SymPopRig r(u"Hi");
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              TASK_ASSERT(ASSERT_NE(CWsEditBoxSymbolPopup::Create(r.f), nullptr));
+              SymPopStroke(VK_HP_DOWN);  // page 2
+              SymPopStroke('4');
+              auto* m = static_cast<CWsMain*>(Mgr()->GetWindow(r.main));
+              EXPECT_TRUE(GcMatches(GOLDEN_DIR "/SymPop_box.png", m->GetMainFrameGC(), 240, 320));
+              SymPopStroke(VK_HP_RIGHTEASY);
+            }));
+}
+
+// ---- Old popup ------------------------------------------------------------------------------
+
+TEST(SymPop, OldPopupEditsItsOwnFieldAndOkCopiesTheTextBack) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              SymPopRig r(u"ab");
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              // No popup yet: the limit has nothing to go to.
+              EXPECT_FALSE(WsSetEditFieldOldSymbolLimitLength(r.h, 3));
+              CWsEditBoxOldSymbolPopup* p = CWsEditBoxOldSymbolPopup::Create(r.f);
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              TASK_ASSERT(ASSERT_NE(p->GetSymbolEditField(), nullptr));
+              EXPECT_EQ(EDIT_SYMBOLMODE_WITH_EDITFIELD, r.f->GetSymbolModeType());
+              EXPECT_EQ(u"ab", SymPopText(p->GetSymbolEditField()));
+              SymPopStroke('1');
+              SymPopStroke('#');
+              EXPECT_EQ(u"ab. ", SymPopText(p->GetSymbolEditField()));
+              EXPECT_EQ(u"ab", SymPopText(r.f));  // the editor waits for OK
+              EXPECT_EQ(2u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_KEY_PRESSED));
+              // The flat function limits the open popup's field at once.
+              EXPECT_TRUE(WsSetEditFieldOldSymbolLimitLength(r.h, 5));
+              EXPECT_EQ(5, p->GetOldSymbolLimitLength());
+              SymPopStroke('2');
+              SymPopStroke('3');
+              EXPECT_EQ(u"ab. ,", SymPopText(p->GetSymbolEditField()));
+              SymPopStroke(VK_HP_LEFTEASY);
+              EXPECT_EQ(nullptr, CWsEditBoxOldSymbolPopup::GetInstance());
+              EXPECT_EQ(u"ab. ,", SymPopText(r.f));
+              EXPECT_FALSE(r.f->IsSymbolMode());
+              EXPECT_EQ(1u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_CLOSED));
+              // Cancel leaves the editor's text alone.
+              p = CWsEditBoxOldSymbolPopup::Create(r.f);
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              EXPECT_EQ(-1, p->GetOldSymbolLimitLength());
+              SymPopStroke('1');
+              SymPopStroke(VK_HP_RIGHTEASY);
+              EXPECT_EQ(u"ab. ,", SymPopText(r.f));
+              EXPECT_EQ(1u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_CANCELED));
+            }));
+}
+
+TEST(SymPop, OldPopupWithEmptyTextInsertsAtTheEditorsCursor) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              SymPopRig r(u"ab");
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              r.f->EnableOldSymbolTextEmpty(TRUE);
+              r.f->SetCursorPosByCompute(1);
+              CWsEditBoxOldSymbolPopup* p = CWsEditBoxOldSymbolPopup::Create(r.f);
+              TASK_ASSERT(ASSERT_NE(p, nullptr));
+              EXPECT_EQ(u"", SymPopText(p->GetSymbolEditField()));
+              SymPopStroke('2');
+              SymPopStroke(VK_HP_OK);
+              EXPECT_EQ(u"a,b", SymPopText(r.f));
+            }));
+}
+
+TEST(SymPop, OldPopupGolden) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              SymPopRig r(u"Hi");
+              TASK_ASSERT(ASSERT_NE(r.f, nullptr));
+              TASK_ASSERT(ASSERT_NE(CWsEditBoxOldSymbolPopup::Create(r.f), nullptr));
+              SymPopStroke('9');
+              auto* m = static_cast<CWsMain*>(Mgr()->GetWindow(r.main));
+              EXPECT_TRUE(GcMatches(GOLDEN_DIR "/SymPop_old.png", m->GetMainFrameGC(), 240, 320));
+              SymPopStroke(VK_HP_RIGHTEASY);
+            }));
 }
 
 }  // namespace

@@ -182,7 +182,8 @@ TEST(VePad, GoldenKeypadUnderALinkedField) {
               rig.field->SetTextByComputeEx(t.data());
               rig.Draw();
               Mgr()->ShowWindow(rig.main);
-              EXPECT_TRUE(rig.pad->IsFirstDrawingBackground());
+              // The input module drew every key and took the request back.
+              EXPECT_FALSE(rig.pad->IsFirstDrawingBackground());
               SnapPanel("vepad_linked_field");
               EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/vepad_linked_field.png"));
             }));
@@ -289,6 +290,8 @@ TEST(VePad, TouchesCountOnlyStrictlyInsideTheKeypad) {
   EXPECT_EQ(KN_STOP_IDLE, VePadRunRig([] {
               VePadRig rig(0);
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
+              // Drawn: the input module has its keys, each inside point is on one.
+              rig.Draw();
               CWsVirtualEditPad* pad = rig.pad;
               const HWIN simple = pad->GetMainSimpleWindow();
               ASSERT_EQ(pad->GetKeypadRect().y, 30);  // 240 x 160 below the strip
@@ -326,6 +329,7 @@ TEST(VePad, TheFirstTouchKeepsTheTextAsItWas) {
               std::vector<MCHAR> t = VePadText("before");
               rig.field->SetTextByComputeEx(t.data());
               EXPECT_EQ(rig.pad->GetCompareText(), nullptr);
+              rig.Draw();
               const HWIN simple = rig.pad->GetMainSimpleWindow();
               WmEvent press = VePadTouch(simple, EV_TOUCH_PRESSED, 50, 50);
               EXPECT_TRUE(rig.pad->TouchPressedForMainSimple(WindowSetState(), press));
@@ -537,6 +541,8 @@ TEST(VePad, LayoutMenuSwitchesToHandwritingAndBack) {
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               rig.field->SetInputTypeCategory(0x09);
               rig.Draw();
+              // The handwriting layouts have no input module in this library.
+              capture::ExpectReports(ASSERTION_REQUIRE, "pCurModule");
               CWsVirtualEditPad* pad = rig.pad;
               for (int item : {2, 3, 0}) {
                 SCOPED_TRACE(item);
@@ -623,6 +629,8 @@ TEST(VePad, LandscapeBringsUpTheQwertyLayout) {
               const HWIN main = wswidgettest::WidgetNewMain();
               TASK_ASSERT(ASSERT_NE(main, -1));
               Mgr()->GetWindow(main)->SetOrientation(ORIENTATION_LANDSCAPE);
+              // The QWERTY layouts have no input module in this library.
+              capture::ExpectReports(ASSERTION_REQUIRE, "pCurModule");
               CWsEditField* field =
                   CWsEditField::Create(main, EDITFIELD_STYLE_NORMAL, 0, 0, 320, 40);
               CWsVirtualEditPad* pad =

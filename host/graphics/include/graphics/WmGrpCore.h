@@ -408,6 +408,12 @@ BOOL WmGetClipRect(HGC hGC, WmRect* pRect);
 // FALSE for other values.
 BOOL WmSetGrpType(HGC hGC, INT32 type);
 INT32 WmGetGrpType(HGC hGC);  // -1 for a bad handle
+// The vector context the vector layer draws with (what
+// __WmGrpGetVectorTarget reports): the GC switched into vector mode last,
+// or the one made current since; -1 when none. WmSetCurrentVGE makes a GC
+// in vector mode current (FALSE for a bad GC or one in raster mode).
+HGC WmGetCurrentVGE();
+BOOL WmSetCurrentVGE(HGC hGC);
 // Where the GC switched into vector mode last (WmSetGrpType(hGC, 1)) draws,
 // for the vector layer (openvg/VG.h): its buffer (NULL when it draws
 // nowhere), format and row length in pixels, the buffer position of its

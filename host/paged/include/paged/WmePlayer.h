@@ -13,8 +13,14 @@
 // the callbacks the window registered, refuse the next creation, and read
 // a player's record and the call log.
 //
-// Plain C++ types, so system code and tests include it alike. Relies on
-// nothing beyond the standard library.
+// The engine-wide calls (overlay registration, theme background, content
+// data kept between runs) and the pictures the players hand out (16-bit
+// bitmap records of the graphics core, freed through the engine) are
+// recorded the same way.
+//
+// Plain C++ types, so system code and tests include it alike (bitmaps are
+// named by their record's tag only). Relies on the standard library; the
+// stand-in also on the graphics core's bitmap record.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +28,8 @@
 #include <vector>
 
 #include "paged/PagedServices.h"
+
+struct tagWMBITMAP;  // graphics/WmGrpCore.h
 
 // What the engine passes to the window's notify and event callbacks.
 struct WmePlayerEvent {
@@ -163,7 +171,8 @@ int WmeGetFlashPerfTestStatus();
   X(FlashVolumeLevel)            \
   X(FlashImgDrawState)           \
   X(FlashProtoAccount)           \
-  X(FlashVideoWinHandle)
+  X(FlashVideoWinHandle)         \
+  X(FlashSoundPath)
 // clang-format on
 #define WME_STAND_IN_SETTER_(name)    \
   int WmeSet##name(int32_t h, int v); \
@@ -181,6 +190,57 @@ int WmeGetSvgPlayState(int32_t h, int* pState);
 int WmeGetFlashDimension(int32_t h, int* pW, int* pH);
 int WmeGetSvgDimension(int32_t h, int* pW, int* pH);
 int WmeGetFlashFrameCount(int32_t h, int* pCount);
+
+// ---- Background, data, pictures and texts ------------------------------------------
+// The picture under the player's content at (x, y) of its rectangle (the
+// engine keeps the pointer; the caller keeps the bitmap alive).
+int WmeSetFlashBgBitmap(int32_t h, int x, int y, tagWMBITMAP* pBitmap);
+// The theme background of every Flash player (null: none); non-zero.
+int WmeSetAllFlashBgThemeBitmap(tagWMBITMAP* pBitmap);
+// Forgets what contents kept between runs (their shared objects); non-zero.
+int WmeCleanFlashPersistentData();
+// Composes the overlay surface of the players on the screen; non-zero.
+int WmeRegisterOverlay();
+// Data for one of the content's streams (dataType 0 a BMP file image, 1 a
+// WmBitmap); the engine copies `size` bytes. Non-zero when the player
+// exists and data is given.
+int WmeReturnFlashStreamData(int32_t h, uint16_t streamID, int dataType, const void* pData,
+                             uint32_t size);
+// Pictures of the player's last frame (16-bit bitmaps of the engine): the
+// (x, y, w, h) part of it (what lies outside the frame is black; null for
+// an empty rectangle or no frame), the frame of an index (null past the
+// content's frames or before the first frame), and that frame turned by
+// theta degrees about (cx, cy) (the parts that turn in from outside are
+// black). Freed with WmeFreeCapturedFlashBitmap / WmeFreeFlashFrame.
+tagWMBITMAP* WmeCaptureFlashBitmap(int32_t h, int x, int y, int w, int hgt);
+tagWMBITMAP* WmeGetFlashFrame(int32_t h, int frameIndex);
+tagWMBITMAP* WmeGetSvgFrame(int32_t h, int frameIndex);
+tagWMBITMAP* WmeGetFlashRotatedFrame(int32_t h, int frameIndex, float theta, float cx, float cy);
+// 0 for a bitmap the engine did not make (or made and freed already).
+int WmeFreeCapturedFlashBitmap(tagWMBITMAP* pBitmap);
+int WmeFreeFlashFrame(tagWMBITMAP* pBitmap);
+// Text conversions (source, destination, size of the destination in its
+// characters with the terminator); non-zero when the whole text fitted.
+// A URL-coded 8-bit text decoded ("%xx" a byte, "+" a space); UCS-2 to the
+// contents' multibyte code (UTF-8) and back.
+int WmeConvertFlashUrlString(const char* src, char* dst, int size);
+int WmeConvertFlashPCode2MBCS(const uint16_t* src, char* dst, int size);
+int WmeConvertFlashMbcs2PCode(const char* src, uint16_t* dst, int size);
+
+// What a window sends the engine for an event to run later (an EV_NOTIFY,
+// nType WME_FLASH_NOTIFY_SEND_EVENT_ASYNC, pParam3 this record): one block
+// of the platform heap holding the copies of the name and the arguments;
+// the receiver frees it with MemFree.
+constexpr uint16_t WME_FLASH_NOTIFY_SEND_EVENT_ASYNC = 0x516;
+struct WmeFlashAsyncEventData {
+  int32_t hPlayer;
+  char* pszEvent;
+  uint16_t argc;
+  uint16_t** argv;
+  int32_t bShow;
+  int32_t bVisibleState;  // the main window was visible
+  int32_t bDrawState;     // the window had been drawn
+};
 
 // ---- Test side ----------------------------------------------------------------------------
 enum StandInWmeKind { STAND_IN_WME_FLASH = 1, STAND_IN_WME_SVG = 2 };
@@ -245,6 +305,24 @@ void StandInWmeSetDeviceText(int32_t h, int maxLength, const std::u16string& tex
 // an empty frame (w or h 0, or fewer pixels than w x h) clears it. Nothing
 // for an unknown or destroyed player.
 void StandInWmeSetFrame(int32_t h, const std::vector<uint16_t>& pixels, int w, int hgt);
+// The engine-wide state: the theme background, overlay registrations and
+// persistent-data cleanings so far; the players' background pictures and
+// stream data; the engine's bitmaps not freed yet.
+tagWMBITMAP* StandInWmeThemeBitmap();
+int StandInWmeOverlayRegistrations();
+int StandInWmePersistentCleanings();
+struct StandInWmeBgBitmap {
+  int x = 0, y = 0;
+  tagWMBITMAP* pBitmap = nullptr;
+};
+StandInWmeBgBitmap StandInWmeBgBitmapOf(int32_t h);
+struct StandInWmeStreamData {
+  uint16_t streamID;
+  int dataType;
+  std::vector<uint8_t> data;
+};
+std::vector<StandInWmeStreamData> StandInWmeStreamDataOf(int32_t h);
+int StandInWmeLiveBitmaps();
 // The next WmeCreateFlash / WmeCreateSVG answers -1.
 void StandInWmeRefuseNextCreate();
 std::vector<std::string> StandInWmeCalls();

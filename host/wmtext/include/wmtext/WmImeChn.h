@@ -84,7 +84,8 @@ INT32 _WmImeCHNGetNumSpell(void* pState);
 INT32 WmImeGetTone(void* pState);
 
 // ---- Candidates ----------------------------------------------------------------------------
-// Candidates a page (WM_IME_CHN_PAGE_DEFAULT until set; 1 to 16).
+// Candidates a page (WM_IME_CHN_PAGE_DEFAULT until set; 1 to 16); a new
+// size starts at the first page, the same size keeps the page.
 BOOL _WmImeCHNSetSelectPageMax(void* pState, INT32 n);
 // Candidates on the current page, the page (0 first), whether there is a
 // page before / after it.
@@ -112,16 +113,39 @@ INT32 _WmImeCHNExtSpell(void* pState, INT32 value);
 // Stroke input starts (keys, tone and candidates dropped).
 BOOL _WmImeCHNCtrlStroke(void* pState);
 // The phrase controls of the non-predictive pinyin input (kept, read back
-// with WmImeCHNGetControl: 0 ambiguity, 1 auto spell, 2 multi).
+// with WmImeCHNGetControl: 0 ambiguity, 1 auto spell, 2 multi). Once one
+// is set the pinyin candidates are single characters (no phrases).
 BOOL _WmImeCHNCtrlPhAmbig(void* pState);
 BOOL _WmImeCHNCtrlAutoSpell(void* pState);
 BOOL _WmImeCHNCtrlPhMulti(void* pState);
 INT32 WmImeCHNGetControl(void* pState, INT32 which);
 // Non-predictive pinyin: the tone (0 none), the spelling by index from 1 (0:
 // the first), the key filter (a pinyin key as WmImeCHNHandleTxtInputKey,
-// clear as one key removed, up / down as the page); 1 handled.
+// a letter as WmImeCHNHandleQwertyInputKey, clear as one key removed, up /
+// down as the page); 1 handled.
 BOOL _WmImeCHNSetTone(void* pState, INT32 tone);
 BOOL _WmImeCHNSetSpell(void* pState, INT32 index);
 INT32 WmImeGetSpellCode(void* pState);
 INT32 _WmImeCHNCtrlSpellOpt(void* pState);
 INT32 _WmImeCHNPinyinKeyFilter(void* pState, INT32 key);
+
+// ---- Non-predictive input --------------------------------------------------------------------
+// Stroke keys of the non-predictive stroke input: '1' to '6' add a stroke,
+// clear removes the last one, up / down turn the page; 1 handled.
+INT32 _WmImeCHNStrokeKeyFilter(void* pState, INT32 key);
+// The tones the active spelling allows: bit k set allows tone k + 1 (0
+// when nothing is typed).
+INT32 _WmImeCHNCtrlToneOpt(void* pState);
+// The active spelling (syllables separated by '|') into size bytes; its
+// length.
+INT32 __WmImeCHNGetSpell(void* pState, char* pBuf, INT32 size);
+// The spellings of the non-predictive input: ' ' between two, '|' between
+// the syllables of one; the active one ends with its tone digit ('1' to
+// '5') when a tone is set. At most size - 1 bytes and a terminator; the
+// length written.
+INT32 WmImeGetSpellBuffer(void* pState, char* pBuf, INT32 size);
+// Whether symbol entry started from pinyin offers the Chinese symbols.
+BOOL _WmImeCHNSetUseChineseSymbol(void* pState, BOOL bUse);
+BOOL _WmImeCHNGetUseChineseSymbol(void* pState);
+// The active spelling by index (0 first); FALSE beyond the spellings.
+BOOL _WmImeCHNSetActiveSpell(void* pState, INT32 index);

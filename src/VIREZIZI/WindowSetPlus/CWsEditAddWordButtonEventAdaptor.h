@@ -1,0 +1,36 @@
+// CWsEditAddWordButtonEventAdaptor: the touch listener on the OK and Back
+// buttons of the overlay word completion window's add-word form
+// (CWsEditOverlayWordCompletionWindow.h, horizontal screen). OK puts the
+// field's word into the editor and the user dictionary; both close the form
+// and hide the overlay, and the editor gets the focus back.
+//
+// One object serves both buttons. It is a shared object of the window core
+// (auto delete, counted by the listener lists that hold it): the overlay
+// keeps one count and lets go of it with Release, so that a button that
+// outlives the overlay's clean-up still holds a live listener, which then
+// passes every event on.
+//
+// Relies on the window manager core's pass-through adaptors and the
+// application sound service.
+#pragma once
+
+#include "WsWidget.h"
+
+class CWsEditOverlayWordCompletionWindow;
+
+// Effect sound of a touched on-screen key.
+constexpr INT32 OWC_SOUND_TOUCH_KEY_VIRTUAL = 72;
+
+class CWsEditAddWordButtonEventAdaptor : public VEZU::CWmTouchEventAdaptor, public VEZU::CWmObject {
+ public:
+  MEM_DECLARE_OPERATORS()
+  explicit CWsEditAddWordButtonEventAdaptor(CWsEditOverlayWordCompletionWindow* pOwner);
+  // The owner's count goes; the listener forgets its owner.
+  void Release();
+  BOOL TouchPressed(WmState* pState, const WmEvent& event) override;
+  BOOL TouchReleased(WmState* pState, const WmEvent& event) override;
+  BOOL TouchMoved(WmState* pState, const WmEvent& event) override;
+
+ private:
+  CWsEditOverlayWordCompletionWindow* m_pEditOWCW;
+};

@@ -1,0 +1,385 @@
+// The keypad handset's text emoticon popup (CWsEditEmoticonPopup.h):
+// opening over the main window with the editor's text in the band, the
+// keys that enter an emoticon or turn the page (the scroll bar follows),
+// the title with the remaining length, and closing with OK or Cancel.
+//
+// Relies on the popup and scroll bar widgets, the text band of the box
+// symbol popup, the edit field and edit area, the editors' symbol table,
+// the input-method engine, the NV items and the window bitmaps of the
+// editor symbol file.
+#include "CWsEditEmoticonPopup.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "CWsEditArea.h"
+#include "CWsEditField.h"
+#include "CWsEditPageSymbolPopup.h"
+#include "CWsEditPopupCommon.h"
+#include "CWsPopup.h"
+#include "CWsScrollControl.h"
+#include "CWsScrollFactory.h"
+#include "NvMgr.h"
+#include "RsrcMgr.h"
+#include "WmGrpInterfaceCIF.h"
+#include "wmtext/WmIme.h"
+#include "wmtext/WmText.h"
+
+CWsEditEmoticonPopup* CWsEditEmoticonPopup::m_pInstance = nullptr;
+
+namespace {
+
+VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstance();
+
+HFNT EmoFont(INT32 id) {
+  const HFNT f = CWsFontConfig::GetGlobalFont(id);
+  return WmGetFontMaxHeight(f) > 0 ? f : WmGetDefaultFont();
+}
+
+BOOL EmoHasFocus(HWIN hWin) {
+  const VEZU::CWmWindow* pWin = pWindowManager->GetWindow(hWin);
+  return pWin != nullptr && pWindowManager->GetFocusWindow(pWin->GetDestinationScreen()) == hWin;
+}
+
+int EmoLen(const MCHAR* s) {
+  int n = 0;
+  while (s != nullptr && s[n] != 0) ++n;
+  return n;
+}
+
+// The band: font 24's height and the margins round it.
+int EmoBandHeight(const VEZU::CWmWindow* pWin) {
+  return WmGetFontMaxHeight(EmoFont(BOXSYMBOL_DISGUISE_FONT)) +
+         WsGetShape(pWin, WS_SHAPE_EDITFIELD_ON_POPUP_TEXT_TOP_MARGIN) +
+         WsGetShape(pWin, WS_SHAPE_EDITFIELD_ON_POPUP_TOP_MARGIN) +
+         WsGetShape(pWin, WS_SHAPE_EDITFIELD_ON_POPUP_TEXT_BOTTOM_MARGIN) +
+         WsGetShape(pWin, WS_SHAPE_EDITFIELD_ON_POPUP_BOTTOM_MARGIN);
+}
+
+void EmoRedraw(HWIN hPopup) {
+  if (!pWindowManager->IsWindowValid(hPopup)) return;
+  pWindowManager->_DrawWindow(hPopup, TRUE, __FILE__, __LINE__);
+  pWindowManager->ShowWindow(hPopup);
+}
+
+}  // namespace
+
+CWsEditEmoticonPopup* CWsEditEmoticonPopup::Create(VEZU::CWmWindow* pParentEditWin) {
+  if (!REQUIRE_TEXT(pParentEditWin != nullptr, "pParentEditWin != NULL")) return nullptr;
+  VEZU::CWmWindow* pMain = WsEditPopupMainWindow(pParentEditWin);
+  if (pMain == nullptr) return nullptr;
+  const int h = WsGetShape(pMain, WS_SHAPE_EDITFIELD_BASE_RECT_HEIGHT) > 0
+                    ? EMOTICON_SYMBOL_HEIGHT + EmoBandHeight(pMain) -
+                          WsGetShape(pMain, WS_SHAPE_EDITFIELD_BASE_RECT_HEIGHT)
+                    : EMOTICON_SYMBOL_HEIGHT + EmoBandHeight(pMain);
+  const WmRect rect =
+      WsEditPopupBottomRect(pMain, WsGetShape(pMain, WS_SHAPE_EDITAREA_SYMBOL_WIDTH), h);
+  // One popup at a time: the live one gives way to the new editor's.
+  if (m_pInstance != nullptr) m_pInstance->Destroy();
+  auto* p = new CWsEditEmoticonPopup();
+  if (p == nullptr) {
+    WsSetNoMemoryError();
+    return nullptr;
+  }
+  m_pInstance = p;
+  if (!p->initialize(EMOTICON_POPUP_STYLE, rect, pParentEditWin)) {
+    p->Destroy();
+    return nullptr;
+  }
+  return p;
+}
+
+CWsEditEmoticonPopup::~CWsEditEmoticonPopup() {
+  if (m_pInstance == this) m_pInstance = nullptr;
+}
+
+BOOL CWsEditEmoticonPopup::initialize(int style, const WmRect& rcWin,
+                                      VEZU::CWmWindow* pParentEditWin) {
+  if (!BeginBand(pParentEditWin)) return FALSE;
+  CWsEdit* pEdit = m_parentEdit.edit;
+  const HWIN hParent = pParentEditWin->GetHandle();
+  const HWIN hMain = pWindowManager->GetMainWindowHandle(hParent);
+  CWsPopup* pPopup = CWsPopup::Create(hMain, style, rcWin.x, rcWin.y, rcWin.w, rcWin.h);
+  if (pPopup == nullptr) {
+    SysDebugPrintf(WS_CODE_INFO,
+                   "CWsEditEmoticonPopup::initialize: popup window of list creation failed.");
+    return FALSE;
+  }
+  m_hPopupWin = pPopup->GetHandle();
+  if (!AttachAdaptor(pPopup)) return FALSE;
+  pPopup->SetButtonText(0, RsrcLoadString(BOXSYMBOL_STR_OK));
+  pPopup->SetButtonText(2, RsrcLoadString(BOXSYMBOL_STR_CANCEL));
+
+  // The band across the top, the scroll bar at the right below it, the
+  // emoticons left of the bar.
+  const WmRect client = pPopup->GetClientRect();
+  LayoutBand(client, EmoBandHeight(pPopup));
+  const int barW = WsGetShape(pPopup, WS_SHAPE_SCROLL_THUMB_WIDTH);
+  const WmRect& b = m_dspTextBorderRect;
+  m_dspScrollbarRect = {b.w - barW, b.h, barW, client.h - b.h};
+  m_dspSymbolBoxRect = {2, b.h, b.w - barW - 4, client.h - b.h};
+  const WmRect& s = m_dspScrollbarRect;
+  m_pSymbolScroll =
+      CWsScrollFactory::Create(m_hPopupWin, EMOTICON_SCROLL_STYLE, s.x, s.y, s.w, s.h);
+  if (m_pSymbolScroll == nullptr) {
+    NEVER_GET_HERE();
+    return FALSE;
+  }
+  m_pSymbolScroll->SetRange(0, EMOTICON_PAGE_COUNT - 1, 1, EMOTICON_PAGE_COUNT);
+  m_pSymbolScroll->SetPos(0);
+  MoveTextIntoBand();
+
+  pEdit->SetSymbolModeType(EDIT_SYMBOLMODE_TEXTEMOTICON);
+  pEdit->SetSymbolPopupHandle(m_hPopupWin);
+  pEdit->SetPopupInstance(ID_EMOTICON_POPUP, this);
+  pEdit->ChangeIndicator();
+  SetTitle();
+  pWindowManager->_SetFocusWindow(m_hPopupWin, __FILE__, __LINE__);
+  pPopup->SetDoClipping(FALSE);
+  pPopup->SetReservedByWindowSet(TRUE);
+  EmoRedraw(m_hPopupWin);
+  return TRUE;
+}
+
+void CWsEditEmoticonPopup::Destroy() {
+  if (VEZU::CWmWindow* pPopup = pWindowManager->GetWindow(m_hPopupWin)) {
+    static_cast<CWsPopup*>(pPopup)->SetReservedByWindowSet(FALSE);
+    DetachAdaptor();
+    pWindowManager->_DestroyWindow(m_hPopupWin, 1, 0, __FILE__, __LINE__);
+    m_hPopupWin = -1;
+  }
+  EndBand(ID_EMOTICON_POPUP);
+  ReleaseResource();
+}
+
+void CWsEditEmoticonPopup::ReleaseResource() {
+  DetachAdaptor();
+  StopCursorTimer();
+  // The scroll bar went with the popup window.
+  m_pSymbolScroll = nullptr;
+  MemFree(m_hBackupText);
+  m_hBackupText = nullptr;
+  if (m_pInstance == this) m_pInstance = nullptr;
+  delete this;
+}
+
+BOOL CWsEditEmoticonPopup::OKSymbolPopup() {
+  m_pSymbolScroll = nullptr;
+  FinishClose(TRUE, ID_EMOTICON_POPUP, EDITAREA_NOTIFY_SYMBOLBOX_CLOSED,
+              EDITFIELD_NOTIFY_SYMBOLBOX_CLOSED);
+  ReleaseResource();
+  return TRUE;
+}
+
+BOOL CWsEditEmoticonPopup::CancelSymbolPopup() {
+  m_pSymbolScroll = nullptr;
+  RestoreText();
+  FinishClose(FALSE, ID_EMOTICON_POPUP, EDITAREA_NOTIFY_SYMBOLBOX_CANCELED,
+              EDITFIELD_NOTIFY_SYMBOLBOX_CANCELED);
+  ReleaseResource();
+  return TRUE;
+}
+
+const MCHAR* CWsEditEmoticonPopup::EmoticonOfKey(int code) const {
+  if (code < '1' || code > '9') return nullptr;
+  const int index = m_nCurrentSymbolPage * EMOTICON_PER_PAGE + (code - '1');
+  if (index < 0 || index >= SYMBOL_TEXTEMOTICON_MAX) return nullptr;
+  return CWsEditSymbolCharManager::m_defaultTextEmoticon[index];
+}
+
+BOOL CWsEditEmoticonPopup::ProcessKeyEvent(int code, BOOL bLongPress) {
+  CWsEdit* pEdit = m_parentEdit.edit;
+  if (pEdit == nullptr) return FALSE;
+  ASSERT_TEXT(pEdit->GetInputModeByCompute() == EDIT_INPUTMODE_SYMBOL,
+              "m_parentEdit.edit->GetInputModeByCompute() == EDIT_INPUTMODE_SYMBOL");
+  if (!pEdit->IsInitialized() || bLongPress || pEdit->GetImeState() == nullptr) return FALSE;
+  void* ime = pEdit->GetImeState();
+  WmImeResetStateInfo(ime);
+  if (code == VK_HP_CLEAR) {
+    WmImeClearCharAtCursor(ime);
+  } else if (code == '#') {
+    const MCHAR space = ' ';
+    if (WmImeInsertText(ime, &space, 1) != 1) CWsEdit::PlayEffectSound();
+  } else if (code >= '1' && code <= '9') {
+    const MCHAR* emoticon = EmoticonOfKey(code);
+    const int n = EmoLen(emoticon);
+    const int room = WmImeGetMaxLength(ime) - WmImeGetTextLength(ime);
+    if (n > 0 && room >= n) {
+      WmImeInsertText(ime, emoticon, n);
+    } else {
+      // The text is full: what fits of the emoticon goes in.
+      CWsEdit::PlayEffectSound();
+      if (n > 0 && room >= 1 && room <= 5) WmImeInsertText(ime, emoticon, room);
+    }
+  } else if (code == VK_HP_LEFT || code == VK_HP_RIGHT) {
+    WmImeMoveCursor(ime, code == VK_HP_LEFT ? IME_CURSOR_LEFT : IME_CURSOR_RIGHT);
+    ParseParent();
+    return TRUE;
+  } else {
+    return FALSE;
+  }
+  ParseParent();
+  NotifyKeyPressed((UINT16)code,
+                   "CWsEditEmoticonPopup::processKeyEvent: Window Type is not Editor!\n");
+  return TRUE;
+}
+
+BOOL CWsEditEmoticonPopup::KeyPressed(WmState*, const WmEvent&) {
+  // Keys act when released.
+  return TRUE;
+}
+
+BOOL CWsEditEmoticonPopup::KeyReleased(WmState*, const WmEvent& event) {
+  const UINT16 code = event.key.keyCode;
+  switch (code) {
+    case VK_HP_CLEAR: {
+      int start = 0, end = 0;
+      CurrentRun(&start, &end);
+      if (end > start) break;
+      if (m_bLongPressForClear) {
+        m_bLongPressForClear = FALSE;
+        return TRUE;
+      }
+      return CancelSymbolPopup();
+    }
+    case VK_HP_WHEEL_CW:
+    case VK_HP_DOWN:
+    case VK_HP_WHEEL_CCW:
+    case VK_HP_UP: {
+      const BOOL bNext = code == VK_HP_WHEEL_CW || code == VK_HP_DOWN;
+      m_nCurrentSymbolPage =
+          (m_nCurrentSymbolPage + (bNext ? 1 : EMOTICON_PAGE_COUNT - 1)) % EMOTICON_PAGE_COUNT;
+      if (m_pSymbolScroll != nullptr) m_pSymbolScroll->SetPos(m_nCurrentSymbolPage);
+      EmoRedraw(m_hPopupWin);
+      return TRUE;
+    }
+    case VK_HP_LEFTEASY:
+    case VK_HP_OK:
+      return OKSymbolPopup();
+    case VK_HP_RIGHTEASY:
+      return CancelSymbolPopup();
+    default:
+      break;
+  }
+  // The emoticon keys, "#", clear and the cursor keys enter through the
+  // popup: the engine's own symbol group would take a digit for itself.
+  if (!ProcessKeyEvent(code, FALSE)) {
+    SysDebugPrintf(WS_CODE_INFO,
+                   "CWsEditEmoticonPopup::keyReleased : call first resize event handler fails.\n");
+    return FALSE;
+  }
+  SetTitle();
+  EmoRedraw(m_hPopupWin);
+  return TRUE;
+}
+
+BOOL CWsEditEmoticonPopup::KeyLongPressed(WmState*, const WmEvent& event) {
+  const UINT16 code = event.key.keyCode;
+  CWsEdit* pEdit = m_parentEdit.edit;
+  if (code == VK_HP_CLEAR) {
+    ClearRun();
+    m_bLongPressForClear = TRUE;
+  } else if (code == '#') {
+    return OKSymbolPopup();
+  } else if ((code == VK_HP_LEFT || code == VK_HP_RIGHT) && pEdit != nullptr &&
+             pEdit->IsInitialized()) {
+    int start = 0, end = 0;
+    CurrentRun(&start, &end);
+    WmImeSetCursorPos(pEdit->GetImeState(), code == VK_HP_LEFT ? start : end);
+    ParseParent();
+  } else {
+    SysDebugPrintf(WS_CODE_INFO,
+                   "CWsEditEmoticonPopup::keyLongPressed : call first resize event handler "
+                   "fails.\n");
+  }
+  SetTitle();
+  EmoRedraw(m_hPopupWin);
+  return TRUE;
+}
+
+BOOL CWsEditEmoticonPopup::FocusIn(WmState*, const WmEvent& event) {
+  const HWIN hWin = event.focus.hDestWindow;
+  if (!pWindowManager->IsWindowValid(hWin)) {
+    _SysSaveAssertMsg("CWsEditEmoticonPopup::focusIn : hWin = %d\n", (int)hWin);
+    REQUIRE_TEXT(FALSE, "getManager->IsWindowValid(hWin)");
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CWsEditEmoticonPopup::FocusOut(WmState*, const WmEvent&) {
+  StopCursorTimer();
+  return TRUE;
+}
+
+void CWsEditEmoticonPopup::SetTitle() {
+  auto* pPopup = static_cast<CWsPopup*>(pWindowManager->GetWindow(m_hPopupWin));
+  if (pPopup == nullptr) return;
+  char title[32] = "Emoticon";
+  if (m_bEnableSymbolIndex && IsParentValid()) {
+    m_parentEdit.edit->ComputeRemainLength();
+    std::snprintf(title, sizeof(title), "Emoticon(%d)", m_parentEdit.edit->GetRemainLength());
+  }
+  MCHAR wide[32] = {};
+  WmConvert2PCode(wide, (INT32)sizeof(wide), title);
+  pPopup->SetTitle(wide);
+}
+
+BOOL CWsEditEmoticonPopup::DrawEmoticons(HGC hGC) {
+  char file[NV_STR_LEN_MAX + 1] = {};
+  NvGetString(NV_SI_WINSET_EDITSYMBOL_BITMAP_FILE, file);
+  WmBitmap* index[EMOTICON_INDEX_BITMAPS] = {};
+  BOOL bMissing = FALSE;
+  for (int i = 0; i < EMOTICON_INDEX_BITMAPS; ++i) {
+    index[i] = _RsrcLoadWindowBitmap(file, i);
+    if (index[i] == nullptr) bMissing = TRUE;
+  }
+  if (!bMissing) {
+    const VEZU::CWmWindow* pPopup = pWindowManager->GetWindow(m_hPopupWin);
+    const WmRect& box = m_dspSymbolBoxRect;
+    const int cellW = box.w / 3;
+    const int cellH = box.h / 3;
+    WmSetFont(hGC, EmoFont(BOXSYMBOL_GRID_FONT));
+    WmSetFgColor(hGC,
+                 pPopup != nullptr ? WsGetColor(pPopup, WS_COLOR_EDITAREA_FG) : BOXSYMBOL_COLOR_FG);
+    for (int k = 0; k < EMOTICON_PER_PAGE; ++k) {
+      const int cx = box.x + (k % 3) * cellW;
+      const int cy = box.y + (k / 3) * cellH;
+      WmBitmap* pbm = index[k];
+      WmDrawBitmap(hGC, cx + 5 - EMOTICON_INDEX_LEFT_MARGIN, cy + 5 - EMOTICON_INDEX_TOP_MARGIN,
+                   pbm);
+      const MCHAR* emoticon = EmoticonOfKey('1' + k);
+      if (emoticon != nullptr)
+        WmDrawText(hGC, cx + pbm->rectW + 10 - EMOTICON_TEXT_LEFT_MARGIN,
+                   cy + 7 - EMOTICON_TEXT_TOP_MARGIN, emoticon);
+    }
+  } else {
+    SysDebugPrintf(WS_CODE_INFO, "CWsEditEmoticonPopup::draw: Bitmap Pointer is Null\n");
+  }
+  for (WmBitmap* pbm : index)
+    if (pbm != nullptr) RsrcFreeBitmap(pbm);
+  return !bMissing;
+}
+
+BOOL CWsEditEmoticonPopup::Draw(WmState* pState, const WmEvent& event) {
+  VEZU::CWmWindow* pPopup = pWindowManager->GetWindow(m_hPopupWin);
+  if (pPopup == nullptr || !IsParentValid()) return FALSE;
+  SetTitle();
+  const BOOL result = pPopup->CallNextListener(pState, event);
+  const HGC hGC = WmCreateClientGC(m_hPopupWin);
+  if (hGC == -1) {
+    SysDebugPrintf(WS_CODE_INFO, "CWsEditEmoticonPopup::draw: can't create GC\n");
+    SysSetLastError(BOXSYMBOL_NO_GC_ERROR);
+    return FALSE;
+  }
+  const WmRect& b = m_dspTextBorderRect;
+  WmDrawFilledRect(hGC, WsGetColor(pPopup, WS_COLOR_EDITFIELD_FOCUS_BORDER_BG), b.x, b.y, b.w, b.h);
+  m_bShowCursor = FALSE;
+  DrawTextBand(hGC, BOXSYMBOL_COLOR_TEXT_BOX);
+  DrawEmoticons(hGC);
+  WmDeleteGC(hGC);
+  if (m_pSymbolScroll != nullptr)
+    pWindowManager->_DrawWindow(m_pSymbolScroll->GetHandle(), TRUE, __FILE__, __LINE__);
+  if (EmoHasFocus(m_hPopupWin)) StartCursorTimer("TEXTEMOTICONBOX_CURSOR_TIMER");
+  return result;
+}

@@ -1,0 +1,59 @@
+// CWsEditEmoticonPopup: the keypad handset's text emoticon popup. Like the
+// box symbol popup it shows the editor's own text object in a band at its
+// top; below it the keys 1 to 9 offer the nine emoticons of a page (":-)"
+// and its kin, four pages of the symbol table's 36), with a scroll bar at
+// the right that shows the page. OK keeps the text, Cancel restores it.
+//
+// Relies on the popup and scroll bar widgets, the text band of the box
+// symbol popup (CWsEditBoxSymbolPopup.h), the editors' symbol table, the
+// input-method engine and the window bitmaps of the editor symbol file.
+#pragma once
+
+#include "CWsEditBoxSymbolPopup.h"
+
+class CWsScrollControl;
+
+constexpr INT32 EMOTICON_POPUP_STYLE = 0x24;  // normal with title | two buttons
+constexpr int EMOTICON_PAGE_COUNT = 4;
+constexpr int EMOTICON_PER_PAGE = 9;
+constexpr int EMOTICON_INDEX_BITMAPS = 18;   // key-number pictures 0 to 17
+constexpr int EMOTICON_SYMBOL_HEIGHT = 190;  // the popup less its text band
+constexpr int EMOTICON_INDEX_LEFT_MARGIN = 3;
+constexpr int EMOTICON_INDEX_TOP_MARGIN = 2;
+constexpr int EMOTICON_TEXT_LEFT_MARGIN = 6;
+constexpr int EMOTICON_TEXT_TOP_MARGIN = 4;
+constexpr INT32 EMOTICON_SCROLL_STYLE = 2;
+
+class CWsEditEmoticonPopup : public CWsEditTextBandPopup {
+ public:
+  // The live popup re-initialised for the editor, or a new one; null when
+  // it could not be opened.
+  static CWsEditEmoticonPopup* Create(VEZU::CWmWindow* pParentEditWin);
+  static CWsEditEmoticonPopup* GetInstance() { return m_pInstance; }
+
+  BOOL initialize(int style, const WmRect& rcWin, VEZU::CWmWindow* pParentEditWin);
+  void Destroy();
+  void ReleaseResource();
+  BOOL OKSymbolPopup();
+  BOOL CancelSymbolPopup();
+  // The emoticon entry of a key: clear, "#" (space), 1 to 9, left, right.
+  BOOL ProcessKeyEvent(int code, BOOL bLongPress);
+  // The emoticon text on a key ('1' to '9') of the current page; null.
+  const MCHAR* EmoticonOfKey(int code) const;
+  CWsScrollControl* GetScroll() const { return m_pSymbolScroll; }
+
+  BOOL KeyPressed(WmState* pState, const WmEvent& event) override;
+  BOOL KeyReleased(WmState* pState, const WmEvent& event) override;
+  BOOL KeyLongPressed(WmState* pState, const WmEvent& event) override;
+  BOOL FocusIn(WmState* pState, const WmEvent& event) override;
+  BOOL FocusOut(WmState* pState, const WmEvent& event) override;
+  BOOL Draw(WmState* pState, const WmEvent& event) override;
+
+ private:
+  ~CWsEditEmoticonPopup() override;
+  void SetTitle();
+  BOOL DrawEmoticons(HGC hGC);
+
+  CWsScrollControl* m_pSymbolScroll = nullptr;
+  static CWsEditEmoticonPopup* m_pInstance;
+};
