@@ -4,40 +4,18 @@
 // tasks draw. The frame is host memory mapped at start-up, not a global.
 #include "panel/Panel.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <mutex>
 
 #include "kernel/Kernel.h"
+#include "kernel/KnMemory.h"
 
 namespace {
 
-// Zeroed host memory of `size` bytes for a large table that holds no pointers
-// to the heap, mapped instead of being a global: the leak check at the end of
-// every test process reads through all of a program's globals. The table ends
-// where an inaccessible page starts, so a run past its end faults at once.
-// The process ends with a message when the host refuses the memory.
-void* MapTable(size_t size, size_t align, const char* who) {
-  const size_t page = (size_t)sysconf(_SC_PAGESIZE);
-  const size_t span = (size + page - 1) / page * page;
-  void* p =
-      mmap(nullptr, span + 2 * page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  char* base = static_cast<char*>(p);
-  if (p == MAP_FAILED || mprotect(base + page, span, PROT_READ | PROT_WRITE) != 0) {
-    std::fprintf(stderr, "%s: the host refused %zu bytes\n", who, size);
-    std::abort();
-  }
-  return base + page + (span - size) / align * align;
-}
-
 std::mutex gPanelLock;
 uint16_t (&gFrame)[PANEL_PIXELS] = *static_cast<uint16_t (*)[PANEL_PIXELS]>(
-    MapTable(sizeof(uint16_t[PANEL_PIXELS]), alignof(uint16_t), "panel frame"));
+    KnMapZeroedTable(sizeof(uint16_t[PANEL_PIXELS]), alignof(uint16_t), "panel frame"));
 PanelState gState = PANEL_ON;
 int gBacklight = 0;
 PanelDriverState gDriver;

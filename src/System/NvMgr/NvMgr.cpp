@@ -9,33 +9,20 @@
 // are read from and written to backup-block items through the same seam.
 // The large images are host memory mapped for them (_NvMapTable). Relies on
 // the system base (reports, debug print, last error), the OS layer (the
-// recursive mutex "NvMutex"), the storage seam and the host's mmap.
+// recursive mutex "NvMutex"), the storage seam and the host kernel's table memory.
 #include "NvMgr.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "AnsiC.h"
 #include "NvInternal.h"
 #include "NvStorage.h"
 #include "OsAL.h"
+#include "kernel/KnMemory.h"
 
 // ---- RAM images -----------------------------------------------------------------
 void* _NvMapTable(size_t size, size_t align) {
-  const size_t page = (size_t)sysconf(_SC_PAGESIZE);
-  const size_t span = (size + page - 1) / page * page;
-  void* p =
-      mmap(nullptr, span + 2 * page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  char* base = static_cast<char*>(p);
-  if (p == MAP_FAILED || mprotect(base + page, span, PROT_READ | PROT_WRITE) != 0) {
-    std::fprintf(stderr, "NvMgr: the host refused %zu bytes for a table\n", size);
-    std::abort();
-  }
-  return base + page + (span - size) / align * align;
+  return KnMapZeroedTable(size, align, "NvMgr table");
 }
 
 static INT32 nvIntBuf[NV_INT_ITEM_COUNT];

@@ -9,17 +9,13 @@
 //
 // The super-block buffer is host memory mapped at start-up, not a global.
 // Relies on the raw NAND access (NandFlash.h), the standard-library layer's
-// bounded memory functions, the system base's assertions and the host's mmap.
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
+// bounded memory functions, the system base's assertions and the host kernel's table memory.
 #include <cstring>
 
 #include "AcString.h"
 #include "DaderFlash.h"
 #include "NandFlash.h"
+#include "kernel/KnMemory.h"
 
 UINT32 DADER_BOOT_SIZE = 0;
 UINT32 DADER_APP_CODE_START = 0x20000;
@@ -30,26 +26,8 @@ namespace {
 
 constexpr UINT32 kDbgErr = SYS_DEBUG_CODE(DEBUG_ERR, MID_FLASH);
 
-// Zeroed host memory of `size` bytes for a large table that holds no pointers
-// to the heap, mapped instead of being a global: the leak check at the end of
-// every test process reads through all of a program's globals. The table ends
-// where an inaccessible page starts, so a run past its end faults at once.
-// The process ends with a message when the host refuses the memory.
-void* MapTable(size_t size, size_t align, const char* who) {
-  const size_t page = (size_t)sysconf(_SC_PAGESIZE);
-  const size_t span = (size + page - 1) / page * page;
-  void* p =
-      mmap(nullptr, span + 2 * page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  char* base = static_cast<char*>(p);
-  if (p == MAP_FAILED || mprotect(base + page, span, PROT_READ | PROT_WRITE) != 0) {
-    std::fprintf(stderr, "%s: the host refused %zu bytes\n", who, size);
-    std::abort();
-  }
-  return base + page + (span - size) / align * align;
-}
-
 UINT8* const gFotaReadPageBuffer =
-    static_cast<UINT8*>(MapTable(DADER_SBLK_BUFFER_SIZE, 8, "FOTA super-block buffer"));
+    static_cast<UINT8*>(KnMapZeroedTable(DADER_SBLK_BUFFER_SIZE, 8, "FOTA super-block buffer"));
 
 // The whole range [uOffset, uOffset + uLength) inside the code image.
 BOOL OffsetValid(const char* szWho, UINT32 addr, UINT32 size) {

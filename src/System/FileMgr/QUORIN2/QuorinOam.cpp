@@ -13,38 +13,16 @@
 // records, which point into the pool or at globals), not a global.
 #include "QuorinOam.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "OsAL.h"
 #include "SysBase.h"
 #include "kernel/Kernel.h"
+#include "kernel/KnMemory.h"
 
 namespace {
 
-// Zeroed host memory of `size` bytes for a large table that holds no pointers
-// to the heap, mapped instead of being a global: the leak check at the end of
-// every test process reads through all of a program's globals. The table ends
-// where an inaccessible page starts, so a run past its end faults at once.
-// The process ends with a message when the host refuses the memory.
-void* MapTable(size_t size, size_t align, const char* who) {
-  const size_t page = (size_t)sysconf(_SC_PAGESIZE);
-  const size_t span = (size + page - 1) / page * page;
-  void* p =
-      mmap(nullptr, span + 2 * page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  char* base = static_cast<char*>(p);
-  if (p == MAP_FAILED || mprotect(base + page, span, PROT_READ | PROT_WRITE) != 0) {
-    std::fprintf(stderr, "%s: the host refused %zu bytes\n", who, size);
-    std::abort();
-  }
-  return base + page + (span - size) / align * align;
-}
-
-UINT8* const gOamPool = static_cast<UINT8*>(MapTable(OAM_POOL_SIZE, 8, "OAM pool"));
+UINT8* const gOamPool = static_cast<UINT8*>(KnMapZeroedTable(OAM_POOL_SIZE, 8, "OAM pool"));
 UINT32 gOamPoolUsed;
 
 struct OamSm {
