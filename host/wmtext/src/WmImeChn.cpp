@@ -252,6 +252,29 @@ void DropKeys(ImeChnState& c) {
   c.bFollow = FALSE;
 }
 
+// Writes the spellings of the key sequence into pBuf (size bytes, always
+// terminated; what does not fit is cut) and gives the length: the
+// spellings apart by sep, a space inside a spelling written as spaceAs,
+// and a tone, when there is one, after the active spelling as
+// toneBase + tone.
+INT32 PutSpells(void* pState, char* pBuf, INT32 size, char sep, char spaceAs, char toneBase) {
+  if (pBuf == nullptr || size <= 0) return 0;
+  pBuf[0] = 0;
+  if (pState == nullptr) return 0;
+  const ImeChnState& c = St(pState)->chn;
+  INT32 n = 0;
+  auto put = [&](char ch) {
+    if (n < size - 1) pBuf[n++] = ch;
+  };
+  for (INT32 i = 0; i < c.spellCount; i++) {
+    if (i > 0) put(sep);
+    for (const char* p = c.spells[i]; *p != 0; p++) put(*p == ' ' ? spaceAs : *p);
+    if (i == c.activeSpell && c.tone != 0) put((char)(toneBase + c.tone));
+  }
+  pBuf[n] = 0;
+  return n;
+}
+
 }  // namespace
 
 INT32 WmImeCHNHandleTxtInputKey(void* pState, INT32 key) {
@@ -382,21 +405,7 @@ INT32 _WmImeCHNnGetSpellBuf(void* pState, INT32 i) {
 INT32 WmImeGetCPSyllableDelimiter(void*) { return WM_IME_CHN_DELIMITER; }
 
 INT32 WmImeCPGetSpellBuffer(void* pState, char* pBuf, INT32 size) {
-  if (pBuf == nullptr || size <= 0) return 0;
-  pBuf[0] = 0;
-  if (pState == nullptr) return 0;
-  const ImeChnState& c = St(pState)->chn;
-  INT32 n = 0;
-  auto put = [&](char ch) {
-    if (n < size - 1) pBuf[n++] = ch;
-  };
-  for (INT32 i = 0; i < c.spellCount; i++) {
-    if (i > 0) put('|');
-    for (const char* p = c.spells[i]; *p != 0; p++) put(*p);
-    if (i == c.activeSpell && c.tone != 0) put((char)(WM_IME_CHN_TONE_CODE_BASE + c.tone));
-  }
-  pBuf[n] = 0;
-  return n;
+  return PutSpells(pState, pBuf, size, '|', ' ', (char)WM_IME_CHN_TONE_CODE_BASE);
 }
 
 INT32 _WmImeCHNGetActiveSpell(void* pState) {
@@ -607,21 +616,7 @@ INT32 __WmImeCHNGetSpell(void* pState, char* pBuf, INT32 size) {
 }
 
 INT32 WmImeGetSpellBuffer(void* pState, char* pBuf, INT32 size) {
-  if (pBuf == nullptr || size <= 0) return 0;
-  pBuf[0] = 0;
-  if (pState == nullptr) return 0;
-  const ImeChnState& c = St(pState)->chn;
-  INT32 n = 0;
-  auto put = [&](char ch) {
-    if (n < size - 1) pBuf[n++] = ch;
-  };
-  for (INT32 i = 0; i < c.spellCount; i++) {
-    if (i > 0) put(' ');
-    for (const char* p = c.spells[i]; *p != 0; p++) put(*p == ' ' ? '|' : *p);
-    if (i == c.activeSpell && c.tone != 0) put((char)('0' + c.tone));
-  }
-  pBuf[n] = 0;
-  return n;
+  return PutSpells(pState, pBuf, size, ' ', '|', '0');
 }
 
 BOOL _WmImeCHNSetUseChineseSymbol(void* pState, BOOL bUse) {

@@ -1,11 +1,11 @@
 // The flat functions of the animation window (WsAnimationCIF.h).
 //
 // Belongs to the widget-set component; relies on the animation window,
-// the window manager core and the flat-function frame.
+// the window manager core, the flat-function frame and the controls'
+// shared create pieces.
 #include "WsAnimationCIF.h"
 
-#include "WsCifListenerHold.h"
-#include "WsFunctionFrame.h"
+#include "WsControlCIFCommon.h"
 
 namespace {
 VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstance();
@@ -22,17 +22,6 @@ BOOL CheckCreate(HWIN hWinParent, int w, int h, int sceneCount, const void* pSce
 }
 
 HWIN HandleOf(const CWsAnimation* p) { return p != nullptr ? p->GetHandle() : -1; }
-
-// The form frame: the item's rectangle under the parent, `create` there,
-// then the form bound to the new window.
-template <class Create>
-HWIN CreateInForm(HWIN hWinParent, int did, int form, int item, Create create) {
-  WmRect rect = {0, 0, 0, 0};
-  RsrcFormMeasureWindowRect(hWinParent, did, form, item, &rect);
-  const HWIN hWin = create(rect);
-  if (hWin != -1) RsrcFormWindowSetForm(hWin, did, form, item);
-  return hWin;
-}
 
 CWsAnimation* AnimationOf(HWIN hWin) { return WsFrameQuietWindow<CWsAnimation>(hWin); }
 }  // namespace
@@ -68,7 +57,7 @@ HWIN WsCreateAnimationEx(HWIN hWinParent, int x, int y, int w, int h, COLOR bgCo
 HWIN WsCreateAnimationForm(HWIN hWinParent, int did, int form, int item, int posX, int posY,
                            COLOR bgColor, COLOR chromakeyColor, int sceneCount, WsAniScene* pScenes,
                            WmEventMapEntry* pEventMap) {
-  return CreateInForm(hWinParent, did, form, item, [&](const WmRect& r) {
+  return WsControlCifCreateForm(hWinParent, did, form, item, [&](const WmRect& r) {
     return WsCreateAnimation(hWinParent, r.x, r.y, r.w, r.h, posX, posY, bgColor, chromakeyColor,
                              sceneCount, pScenes, pEventMap);
   });
@@ -77,7 +66,7 @@ HWIN WsCreateAnimationForm(HWIN hWinParent, int did, int form, int item, int pos
 HWIN WsCreateAnimationExForm(HWIN hWinParent, int did, int form, int item, COLOR bgColor,
                              COLOR chromakeyColor, int sceneCount, WsAniSceneEx* pScenesEx,
                              int screen, WmEventMapEntry* pEventMap) {
-  return CreateInForm(hWinParent, did, form, item, [&](const WmRect& r) {
+  return WsControlCifCreateForm(hWinParent, did, form, item, [&](const WmRect& r) {
     return WsCreateAnimationEx(hWinParent, r.x, r.y, r.w, r.h, bgColor, chromakeyColor, sceneCount,
                                pScenesEx, screen, pEventMap);
   });

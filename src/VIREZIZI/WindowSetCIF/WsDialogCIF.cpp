@@ -1,6 +1,6 @@
 // The dialog's flat functions (WsDialogCIF.h) and what the two dialog files
 // share: the event-map split, the check of a dialog handle, the create
-// checks and the data-exchange adaptor.
+// checks, the long-key timer and the data-exchange adaptor.
 //
 // Belongs to the widget set's flat function interface; relies on the
 // flat-function frame, the scrolling dialog, the resource manager's forms
@@ -18,11 +18,7 @@ constexpr UINT32 DIALOG_CIF_CODE = SYS_DEBUG_CODE(0, MID_EXCEPTION);
 
 // The callback kinds of each listener group, each list ending with WM_EVENT_END.
 constexpr INT8 kDialogGroups[3][WS_DIALOG_EVENTMAP_SLOTS] = {
-    {WM_EVENT_KEYPRESSED, WM_EVENT_KEYRELEASED, WM_EVENT_KEYLONGPRESSED, WM_EVENT_FOCUS,
-     WM_EVENT_NOTIFY, WM_EVENT_TOUCHIND, WM_EVENT_TOUCHPRESS, WM_EVENT_TOUCHLONGPRESS,
-     WM_EVENT_TOUCHDBPRESS, WM_EVENT_TOUCHRELEASE, WM_EVENT_TOUCHMOVE, WM_EVENT_TOUCHFOCUSIN,
-     WM_EVENT_TOUCHFOCUSOUT, WM_EVENT_TOUCHFLICK, WM_EVENT_TOUCHFLICKHOLD, WM_EVENT_TOUCH_DRAG,
-     WM_EVENT_TOUCH_DROP, WM_EVENT_END},
+    {WS_DIALOG_INPUT_GROUP},
     {WM_EVENT_TOUCH_DROP, WM_EVENT_DRAW, WM_EVENT_RESIZE, WM_EVENT_ROTATE, WM_EVENT_EXPOSE,
      WM_EVENT_HIDE, WM_EVENT_END},
     {WM_EVENT_KEYPRESSED, WM_EVENT_END},
@@ -76,6 +72,13 @@ BOOL WsDialogSplitEventMap(const WmEventMapEntry* pEventMap,
     resultEventMap[g][slot] = *end;
   }
   return TRUE;
+}
+
+HTimer WsDialogLongKeyPressedTimerOf(CWsDialogEx* pDialog) {
+  if (pDialog == nullptr) return 0;
+  // No timer runs while no key is held.
+  CWsTimerAdaptor* pTimer = pDialog->GetLongKeyPressedTimer();
+  return pTimer != nullptr ? pTimer->GetTimerHandle() : 0;
 }
 
 CWsDialogEx* WsDialogCheckWindow(HWIN hWinDialog, const char* savedFormat, const char* typeText,
@@ -246,11 +249,7 @@ HWIN WsGetDialogLastItem(HWIN hWinDialog) {
 }
 
 HTimer WsGetDialogLongKeyPressedTimer(HWIN hWinDialog) {
-  CWsDialogEx* pDialog = DIALOG_CHECK(hWinDialog);
-  if (pDialog == nullptr) return 0;
-  // No timer runs while no key is held.
-  CWsTimerAdaptor* pTimer = pDialog->GetLongKeyPressedTimer();
-  return pTimer != nullptr ? pTimer->GetTimerHandle() : 0;
+  return WsDialogLongKeyPressedTimerOf(DIALOG_CHECK(hWinDialog));
 }
 
 void WsSetDialogLongKeyPressedTimer(HWIN hWinDialog, HTimer /*hTimer*/) {

@@ -74,6 +74,14 @@ void WsSetDialogLongKeyPressedTimer(HWIN hWinDialog, HTimer hTimer);
 // ---- Event-map split ----
 // Slots of each group's map, the terminator included.
 constexpr int WS_DIALOG_EVENTMAP_SLOTS = 27;
+// Group 0 of both dialog kinds' group tables: the input callbacks.
+#define WS_DIALOG_INPUT_GROUP                                                                    \
+  WM_EVENT_KEYPRESSED, WM_EVENT_KEYRELEASED, WM_EVENT_KEYLONGPRESSED, WM_EVENT_FOCUS,            \
+      WM_EVENT_NOTIFY, WM_EVENT_TOUCHIND, WM_EVENT_TOUCHPRESS, WM_EVENT_TOUCHLONGPRESS,          \
+      WM_EVENT_TOUCHDBPRESS, WM_EVENT_TOUCHRELEASE, WM_EVENT_TOUCHMOVE, WM_EVENT_TOUCHFOCUSIN,   \
+      WM_EVENT_TOUCHFOCUSOUT, WM_EVENT_TOUCHFLICK, WM_EVENT_TOUCHFLICKHOLD, WM_EVENT_TOUCH_DRAG, \
+      WM_EVENT_TOUCH_DROP, WM_EVENT_END
+
 // Splits the application's map into the dialog's three groups: 0 the
 // listeners hooked into the dialog and its items, 1 those set on the dialog
 // window, 2 those of linked sub-items. FALSE for a null map.
@@ -109,5 +117,8 @@ HWIN WsDialogCreateFrame(WmEventMapEntry* pEventMap, const INT8 (*groups)[WS_DIA
 // text `typeText`) naming file and line, and null.
 CWsDialogEx* WsDialogCheckWindow(HWIN hWinDialog, const char* savedFormat, const char* typeText,
                                  const char* file, int line);
+// The handle of the long-key timer of pDialog (null allowed); 0 when
+// there is none.
+HTimer WsDialogLongKeyPressedTimerOf(CWsDialogEx* pDialog);
 // The create functions' checks: a live parent instance, a size not below 0.
 BOOL WsDialogCheckCreate(HWIN hWinParent, int rectW, int rectH, const char* file, int line);

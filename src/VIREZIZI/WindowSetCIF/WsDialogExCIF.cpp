@@ -13,11 +13,7 @@ constexpr UINT32 DIALOGEX_CIF_CODE = SYS_DEBUG_CODE(0, MID_EXCEPTION);
 
 // The callback kinds of each listener group, each list ending with WM_EVENT_END.
 constexpr INT8 kDialogExGroups[3][WS_DIALOG_EVENTMAP_SLOTS] = {
-    {WM_EVENT_KEYPRESSED, WM_EVENT_KEYRELEASED, WM_EVENT_KEYLONGPRESSED, WM_EVENT_FOCUS,
-     WM_EVENT_NOTIFY, WM_EVENT_TOUCHIND, WM_EVENT_TOUCHPRESS, WM_EVENT_TOUCHLONGPRESS,
-     WM_EVENT_TOUCHDBPRESS, WM_EVENT_TOUCHRELEASE, WM_EVENT_TOUCHMOVE, WM_EVENT_TOUCHFOCUSIN,
-     WM_EVENT_TOUCHFOCUSOUT, WM_EVENT_TOUCHFLICK, WM_EVENT_TOUCHFLICKHOLD, WM_EVENT_TOUCH_DRAG,
-     WM_EVENT_TOUCH_DROP, WM_EVENT_END},
+    {WS_DIALOG_INPUT_GROUP},
     {WM_EVENT_TOUCH_DROP, WM_EVENT_DRAW, WM_EVENT_RESIZE, WM_EVENT_ROTATE, WM_EVENT_EXPOSE,
      WM_EVENT_HIDE, WM_EVENT_DESTROY, WM_EVENT_END},
     {WM_EVENT_KEYPRESSED, WM_EVENT_END},
@@ -173,11 +169,7 @@ BOOL WsIsDialogExFocusItemWindowClipped(HWIN hWinDialog) {
 BOOL WsSetDialogExPassHookHandler(HWIN /*hWin*/, BOOL /*bPass*/) { return TRUE; }
 
 HTimer WsGetDialogExLongKeyPressedTimer(HWIN hWinDialog) {
-  CWsDialogEx* pDialog = DIALOGEX_CHECK(hWinDialog);
-  if (pDialog == nullptr) return 0;
-  // No timer runs while no key is held.
-  CWsTimerAdaptor* pTimer = pDialog->GetLongKeyPressedTimer();
-  return pTimer != nullptr ? pTimer->GetTimerHandle() : 0;
+  return WsDialogLongKeyPressedTimerOf(DIALOGEX_CHECK(hWinDialog));
 }
 
 void WsSetDialogExLongKeyPressedTimer(HWIN hWinDialog, HTimer /*hTimer*/) {

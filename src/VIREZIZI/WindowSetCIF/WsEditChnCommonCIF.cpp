@@ -269,6 +269,27 @@ BOOL ChnCommitIndex(const ChnEdit& e, void* pIme, int index) {
   return _WmImeCHNExtSpell(pIme, index) != 0;
 }
 
+// A long CLEAR while something is spelled: the index digits off, the
+// release to come swallowed, and the candidate choice left or, outside
+// it, all the spelling dropped.
+void ChnLongClear(CWsEdit* p, void* pIme) {
+  ChnSet(p, SEAM_nDrawSpellIndex, 0);
+  p->SetLongPressed(TRUE);
+  if (ChnGet(p, SEAM_bCHNCharSelectMode) != 0)
+    ChnSet(p, SEAM_bCHNCharSelectMode, 0);
+  else
+    ChnClearAllSpelling(pIme);
+}
+
+// The width of a spelling node's text in hGC's font, its height into *pH.
+INT32 ChnNodeExtent(HGC hGC, const tagSpellNodeInfo& n, INT32* pH) {
+  int len = 0;
+  while (n.mszSpellCode[len] != 0) len++;
+  INT32 w = 0;
+  WmGetGCTextExtentN(hGC, n.mszSpellCode, len, &w, pH);
+  return w;
+}
+
 BOOL ChnProcStart(WmEvent* pEvent, ChnEdit& e, void** ppIme) {
   if (!ASSERT_TEXT(pEvent != nullptr, "pEvent")) return FALSE;
   const HWIN hWinEdit = pEvent->key.hDestWindow;
@@ -455,11 +476,12 @@ BOOL _WsEditChnCommonKeySecondProc(WmState* pState, WmEvent* pEvent, BOOL bOldLo
   return bResult;
 }
 
-BOOL WsIsEditChnCommonInputModeActive(HWIN hWinEdit, int nKeyType, int nKeyCode) {
-  (void)nKeyType;
-  if (!ChnVerify(hWinEdit)) return FALSE;
-  ChnEdit e;
-  if (!ChnLookup(hWinEdit, e)) return FALSE;
+namespace {
+
+// Whether the edit's style lets the front end see its keys: not a
+// read-only area, not a field without cursor, and its Chinese input not
+// left to a full-screen editor.
+BOOL ChnStyleTakesKeys(const ChnEdit& e) {
   const INT32 style = e.pWin->GetWindowStyle();
   if (e.type == WINDOW_EDITAREA &&
       (style & (EDITAREA_STYLE_READONLY | EDITAREA_STYLE_CHN_INPUT)) != 0)
@@ -467,6 +489,16 @@ BOOL WsIsEditChnCommonInputModeActive(HWIN hWinEdit, int nKeyType, int nKeyCode)
   if (e.type == WINDOW_EDITFIELD &&
       (style & (EDITFIELD_STYLE_NOCURSOR | EDITFIELD_STYLE_CHN_INPUT)) != 0)
     return FALSE;
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL WsIsEditChnCommonInputModeActive(HWIN hWinEdit, int nKeyType, int nKeyCode) {
+  (void)nKeyType;
+  if (!ChnVerify(hWinEdit)) return FALSE;
+  ChnEdit e;
+  if (!ChnLookup(hWinEdit, e) || !ChnStyleTakesKeys(e)) return FALSE;
   CWsEdit* p = e.pEdit;
   if (nKeyCode == VK_HP_OK)
     return ChnGet(p, SEAM_bDrawSelectionBox) != 0 && ChnGet(p, SEAM_bFocusSelectionList) == 0;
@@ -648,6 +680,11 @@ BOOL WsSetCHNInputInit(HWIN hWinEdit) {
   return TRUE;
 }
 
+namespace {
+// Defined with the non-predictive pinyin procedures below.
+void ChnNptiDropPinyin(void* pIme);
+}  // namespace
+
 BOOL WsClearEditChnCommonAllSpellCode(HWIN hWinEdit) {
   ChnEdit e;
   if (!ChnLookup(hWinEdit, e)) return TRUE;
@@ -661,12 +698,7 @@ BOOL WsClearEditChnCommonAllSpellCode(HWIN hWinEdit) {
       if (ChnIsPredictive()) {
         ChnClearAllSpelling(pIme);
       } else {
-        while (WmImeGetKeyBufferLenght(pIme) > 0) {
-          _WmImeCHNSetTone(pIme, 0);
-          _WmImeCHNCtrlSpellOpt(pIme);
-          _WmImeCHNSetSpell(pIme, 0);
-          if (_WmImeCHNPinyinKeyFilter(pIme, VK_HP_CLEAR) == 0) break;
-        }
+        ChnNptiDropPinyin(pIme);
       }
       break;
     case EDIT_INPUTMODE_CHINESE_S_Stroke:
@@ -719,14 +751,7 @@ BOOL _WsEnabledEditChnCommonDrawing(HWIN hWinEdit, BOOL bFocused) {
 BOOL WsIsEditKeyProcess(HWIN hWinEdit, int nKeyCode) {
   if (!ChnVerify(hWinEdit)) return FALSE;
   ChnEdit e;
-  if (!ChnLookup(hWinEdit, e)) return FALSE;
-  const INT32 style = e.pWin->GetWindowStyle();
-  if (e.type == WINDOW_EDITAREA &&
-      (style & (EDITAREA_STYLE_READONLY | EDITAREA_STYLE_CHN_INPUT)) != 0)
-    return FALSE;
-  if (e.type == WINDOW_EDITFIELD &&
-      (style & (EDITFIELD_STYLE_NOCURSOR | EDITFIELD_STYLE_CHN_INPUT)) != 0)
-    return FALSE;
+  if (!ChnLookup(hWinEdit, e) || !ChnStyleTakesKeys(e)) return FALSE;
   CWsEdit* p = e.pEdit;
   void* pIme = p->GetImeState();
   const BOOL bUpDown = nKeyCode == VK_HP_UP || nKeyCode == VK_HP_DOWN;
@@ -854,12 +879,7 @@ BOOL __WsEditChnCommon_PTI_PY_KeyLongPressedProc(WmState* pState, WmEvent* pEven
   const UINT16 key = pEvent->key.keyCode;
   const BOOL bSpelled = _WmImeCHNGetSpellLen(pIme) > 0;
   if (key == VK_HP_CLEAR && bSpelled) {
-    ChnSet(p, SEAM_nDrawSpellIndex, 0);
-    p->SetLongPressed(TRUE);
-    if (ChnGet(p, SEAM_bCHNCharSelectMode) != 0)
-      ChnSet(p, SEAM_bCHNCharSelectMode, 0);
-    else
-      ChnClearAllSpelling(pIme);
+    ChnLongClear(p, pIme);
     return FALSE;
   }
   if (key == VK_HP_CLEAR || key == '*') {
@@ -954,6 +974,16 @@ void ChnAfterCommit(CWsEdit* p) {
   ChnSet(p, SEAM_bDrawSpellIndex, 0);
   ChnSpellRange0(p);
   ChnSet(p, SEAM_nChnSelectionBoxX, -1);
+}
+
+// An index digit's commit: candidate `index` of the page committed and
+// the selection ended. TRUE (nothing done) for an index past the page,
+// FALSE when the text has no room for the candidate.
+BOOL ChnCommitOnPage(const ChnEdit& e, void* pIme, int index) {
+  if (index > _WmImeCHNGetnPerPage(pIme) - 1) return TRUE;
+  if (!ChnCommitIndex(e, pIme, index)) return FALSE;
+  ChnAfterCommit(e.pEdit);
+  return TRUE;
 }
 
 // Keys both predictive methods treat alike: up, the other down and right
@@ -1106,11 +1136,7 @@ BOOL __WsEditChnCommon_PTI_PY_KeyReleasedProc(WmState* pState, WmEvent* pEvent) 
   if (key >= '1' && key <= '9') {
     if (bSelect && bIndex) {
       if (key >= '8') return FALSE;
-      const int index = key - '1';
-      if (index > _WmImeCHNGetnPerPage(pIme) - 1) return TRUE;
-      if (!ChnCommitIndex(e, pIme, index)) return FALSE;
-      ChnAfterCommit(p);
-      return TRUE;
+      return ChnCommitOnPage(e, pIme, key - '1');
     }
     if (key == '1') return TRUE;
     spellingOn(WmImeCHNHandleTxtInputKey(pIme, key));
@@ -1187,12 +1213,7 @@ BOOL __WsEditChnCommon_PTI_SS_KeyLongPressedProc(WmState* pState, WmEvent* pEven
     return TRUE;
   }
   if (key == VK_HP_CLEAR && _WmImeCHNGetSpellLen(pIme) > 0) {
-    ChnSet(p, SEAM_nDrawSpellIndex, 0);
-    p->SetLongPressed(TRUE);
-    if (ChnGet(p, SEAM_bCHNCharSelectMode) != 0)
-      ChnSet(p, SEAM_bCHNCharSelectMode, 0);
-    else
-      ChnClearAllSpelling(pIme);
+    ChnLongClear(p, pIme);
     return FALSE;
   }
   if (key == VK_HP_CLEAR || key == '*') ChnSet(p, SEAM_bCHNCharSelectMode, 0);
@@ -1226,11 +1247,7 @@ BOOL __WsEditChnCommon_PTI_SS_KeyReleasedProc(WmState* pState, WmEvent* pEvent) 
   }
   if (ChnIsDigit(key) && key != '0') {
     if (bSelect && bIndex && key <= '7') {
-      const int index = key - '1';
-      if (index > _WmImeCHNGetnPerPage(pIme) - 1) return TRUE;
-      if (!ChnCommitIndex(e, pIme, index)) return FALSE;
-      ChnAfterCommit(p);
-      return TRUE;
+      return ChnCommitOnPage(e, pIme, key - '1');
     }
     if (key >= '7' || (bSelect && bIndex)) return TRUE;
     WmImeCHNHandleLogicalKey(pIme, key);
@@ -1694,6 +1711,85 @@ namespace {
 
 // The context kept for a caller that shows the box later, or shown and
 // deleted now.
+void ChnNptiPage(HWIN hWinEdit, void* pIme);
+
+// The predictive methods' spelling row laid out in box from the engine's
+// spellings, starting at the edit's remembered range, which then takes the
+// layout's range; null when nothing is spelled or the layout fails. The
+// layout is kept until the next call.
+const SpellInfo* ChnPtiSpellLayout(HGC hGC, CWsEdit* p, void* pIme, const WmRect& box) {
+  char bytes[SELBOX_SPELL_CODE_MAX * 2];
+  const int spellLen = WmImeCPGetSpellBuffer(pIme, bytes, (INT32)sizeof(bytes));
+  if (spellLen <= 0) return nullptr;
+  static MCHAR spell[SELBOX_SPELL_CODE_MAX * 2];
+  for (int i = 0; i <= spellLen; i++) spell[i] = (unsigned char)bytes[i];
+  static SpellInfo info;
+  memset(&info, 0, sizeof(info));
+  info.chDelimiter = ' ';
+  info.chDelimiterBar = '|';
+  info.chToneStart = 27;
+  info.chToneEnd = 31;
+  info.nIndexStart = ChnGet(p, SEAM_nSpellIndexStart);
+  info.nIndexEnd = ChnGet(p, SEAM_nSpellIndexEnd);
+  if (!__ParseWsEditChnCommonSpell(hGC, pIme, spell, spellLen, _WmImeCHNGetActiveSpell(pIme), box,
+                                   &info, TRUE))
+    return nullptr;
+  ChnSet(p, SEAM_nSpellIndexStart, info.nIndexStart);
+  ChnSet(p, SEAM_nSpellIndexEnd, info.nIndexEnd);
+  return &info;
+}
+
+// The page marks of a selection box: the page list, and the left/right
+// arrows (with bArrowsOnFocus only while the edit has the focus).
+void ChnDrawPageMarks(HGC hGC, HWIN hWinEdit, void* pIme, WmRect* pBox, BOOL bArrowsOnFocus) {
+  __WsEditCommonDrawCHNIndexListPage(hGC, hWinEdit, _WmImeCHNGetCurPage(pIme),
+                                     _WmImeCHNCandidateCanMoveNext(pIme) ? 2 : 1, pBox);
+  if (!bArrowsOnFocus || getManager->GetFocusWindow(SCREEN_0) == hWinEdit)
+    __WsDrawEditChnCommonSpellBoxLRArrow(hGC, hWinEdit, pBox);
+}
+
+// The glyphs of the stroke keys '1'..'6' (index 0 unused).
+constexpr MCHAR kChnStrokeGlyph[7] = {0, 0x4E00, 0x4E28, 0x4E3F, 0x4E36, 0x4E5B, 0xFE56};
+
+// Draws the glyph of stroke key s (a one-character text) at (x, y), the
+// sixth 2 lower; its width.
+INT32 ChnDrawStroke(HGC hGC, INT32 x, INT32 y, int s, const MCHAR* glyph) {
+  INT32 w = 0, th = 0;
+  WmGetGCTextExtentN(hGC, glyph, 1, &w, &th);
+  WmDrawText(hGC, x, s == '6' ? y + 2 : y, glyph);
+  return w;
+}
+
+// Looks the edit of hWinEdit up into e and opens its selection box for
+// drawing, the box into *pBox: the box's GC, or -1 when the edit or the GC
+// is missing. bNptiPage first brings the non-predictive methods' candidate
+// page up to date.
+HGC ChnOpenBox(HWIN hWinEdit, ChnEdit& e, WmRect* pBox, BOOL bNptiPage) {
+  if (!ChnLookup(hWinEdit, e)) return -1;
+  if (bNptiPage) ChnNptiPage(hWinEdit, e.pEdit->GetImeState());
+  return __WsDrawEditChnCommonSelectionBox(hWinEdit, pBox);
+}
+
+// The selection box's colours in p's mode (choosing a candidate or not).
+struct ChnBoxColors {
+  COLOR crSpellBg = 0;
+  COLOR crSpellFg = 0;
+  COLOR crPage = 0;
+  COLOR crCharBg = 0;
+  COLOR crCharFg = 0;
+  COLOR crSelRect = 0;
+  COLOR crSelChar = 0;
+  COLOR crIndex = 0;
+};
+
+ChnBoxColors ChnBoxColorsOf(CWsEdit* p) {
+  ChnBoxColors c;
+  __WsGetEditChnCommonSelectionBoxColor(ChnGet(p, SEAM_bCHNCharSelectMode) != 0, &c.crSpellBg,
+                                        &c.crSpellFg, &c.crPage, &c.crCharBg, &c.crCharFg,
+                                        &c.crSelRect, &c.crSelChar, &c.crIndex);
+  return c;
+}
+
 void ChnFinishGC(CWsEdit* p, HGC hGC) {
   if (ChnGet(p, SEAM_bShowSelBox) == 1) {
     ChnSet(p, SEAM_hGCSelBox, (int)hGC);
@@ -1704,23 +1800,51 @@ void ChnFinishGC(CWsEdit* p, HGC hGC) {
   if (ChnGet(p, SEAM_hGCSelBox) == (int)hGC) ChnSet(p, SEAM_hGCSelBox, -1);
 }
 
+// The layout and state of a box's candidate row: choosing or not, index
+// digits shown or not, the highlighted candidate, the right margin, the
+// text and digit rows' y, the first candidate's x and the text font.
+struct ChnCandRow {
+  BOOL bSelect;
+  BOOL bIndex;
+  int highlight;
+  INT32 right;
+  INT32 y;
+  INT32 indexY;
+  INT32 x;
+  HFNT hChar;
+};
+
+ChnCandRow ChnCandRowOf(const ChnEdit& e, const WmRect& box) {
+  CWsEdit* p = e.pEdit;
+  const HWIN h = e.hWin;
+  return ChnCandRow{
+      ChnGet(p, SEAM_bCHNCharSelectMode) != 0,
+      ChnGet(p, SEAM_bDrawSpellIndex) != 0,
+      ChnGet(p, SEAM_nChnSelectionBoxX),
+      box.x + box.w - ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_BOX_RIGHT_MARGIN),
+      box.y + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_START_Y) +
+          ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_BOX_HEIGHT),
+      box.y + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_INDEX_START_Y),
+      box.x + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_START_X),
+      ChnFont(h, WS_FONT_EDITCOMMON_SEL_BOX_CHAR)};
+}
+
+// The index digit of candidate i (shown as i + 1) below the candidate at x.
+void ChnDrawIndexDigit(HGC hGC, HWIN h, int i, INT32 x, INT32 indexY, COLOR crIndex) {
+  const MCHAR digit[2] = {(MCHAR)('1' + i), 0};
+  WmSetFont(hGC, ChnFont(h, WS_FONT_EDITCOMMON_SEL_BOX_INDEX));
+  WmSetFgColor(hGC, crIndex);
+  WmDrawText(hGC, x + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_INDEX_START_X), indexY, digit);
+}
+
 // The candidate row of the predictive methods: phrases from the box's
 // left, the highlight filled behind its text, index digits below.
 void ChnDrawCandidates(HGC hGC, const ChnEdit& e, void* pIme, const WmRect& box, COLOR crSelRect,
                        COLOR crSelChar, COLOR crText, COLOR crIndex, BOOL bSingleCut) {
   CWsEdit* p = e.pEdit;
   const HWIN h = e.hWin;
-  const BOOL bSelect = ChnGet(p, SEAM_bCHNCharSelectMode) != 0;
-  const BOOL bIndex = ChnGet(p, SEAM_bDrawSpellIndex) != 0;
-  const int highlight = ChnGet(p, SEAM_nChnSelectionBoxX);
   const int per = _WmImeCHNGetnPerPage(pIme);
-  const INT32 right =
-      box.x + box.w - ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_BOX_RIGHT_MARGIN);
-  const INT32 y = box.y + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_START_Y) +
-                  ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_BOX_HEIGHT);
-  const INT32 indexY = box.y + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_INDEX_START_Y);
-  INT32 x = box.x + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_START_X);
-  const HFNT hChar = ChnFont(h, WS_FONT_EDITCOMMON_SEL_BOX_CHAR);
+  auto [bSelect, bIndex, highlight, right, y, indexY, x, hChar] = ChnCandRowOf(e, box);
   for (int i = 0; i < per; i++) {
     MCHAR phrase[kChnPhraseMax];
     int len = _WmImeCHNGetPhraseofPage(pIme, i, phrase, kChnPhraseMax);
@@ -1761,12 +1885,7 @@ void ChnDrawCandidates(HGC hGC, const ChnEdit& e, void* pIme, const WmRect& box,
       }
       WmDrawText(hGC, x, y, phrase);
     }
-    if (bIndex) {
-      const MCHAR digit[2] = {(MCHAR)('1' + i), 0};
-      WmSetFont(hGC, ChnFont(h, WS_FONT_EDITCOMMON_SEL_BOX_INDEX));
-      WmSetFgColor(hGC, crIndex);
-      WmDrawText(hGC, x + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_INDEX_START_X), indexY, digit);
-    }
+    if (bIndex) ChnDrawIndexDigit(hGC, h, i, x, indexY, crIndex);
     x += w + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_GAP);
   }
 }
@@ -1775,57 +1894,35 @@ void ChnDrawCandidates(HGC hGC, const ChnEdit& e, void* pIme, const WmRect& box,
 
 BOOL __WsDrawEditChnCommon_PTI_PY_SpellBox(HWIN hWinEdit) {
   ChnEdit e;
-  if (!ChnLookup(hWinEdit, e)) return FALSE;
+  WmRect box{0, 0, 0, 0};
+  const HGC hGC = ChnOpenBox(hWinEdit, e, &box, FALSE);
+  if (hGC < 0) return FALSE;
   CWsEdit* p = e.pEdit;
   void* pIme = p->GetImeState();
-  WmRect box{0, 0, 0, 0};
-  const HGC hGC = __WsDrawEditChnCommonSelectionBox(hWinEdit, &box);
-  if (hGC < 0) return FALSE;
-  const BOOL bSelect = ChnGet(p, SEAM_bCHNCharSelectMode) != 0;
-  COLOR crSpellBg, crSpellFg, crPage, crCharBg, crCharFg, crSelRect, crSelChar, crIndex;
-  __WsGetEditChnCommonSelectionBoxColor(bSelect, &crSpellBg, &crSpellFg, &crPage, &crCharBg,
-                                        &crCharFg, &crSelRect, &crSelChar, &crIndex);
-  char bytes[SELBOX_SPELL_CODE_MAX * 2];
-  const int spellLen = WmImeCPGetSpellBuffer(pIme, bytes, (INT32)sizeof(bytes));
-  if (spellLen > 0) {
-    static MCHAR spell[SELBOX_SPELL_CODE_MAX * 2];
-    for (int i = 0; i <= spellLen; i++) spell[i] = (unsigned char)bytes[i];
-    static SpellInfo info;
-    memset(&info, 0, sizeof(info));
-    info.chDelimiter = ' ';
-    info.chDelimiterBar = '|';
-    info.chToneStart = 27;
-    info.chToneEnd = 31;
-    info.nIndexStart = ChnGet(p, SEAM_nSpellIndexStart);
-    info.nIndexEnd = ChnGet(p, SEAM_nSpellIndexEnd);
-    const int active = _WmImeCHNGetActiveSpell(pIme);
-    if (__ParseWsEditChnCommonSpell(hGC, pIme, spell, spellLen, active, box, &info, TRUE)) {
-      ChnSet(p, SEAM_nSpellIndexStart, info.nIndexStart);
-      ChnSet(p, SEAM_nSpellIndexEnd, info.nIndexEnd);
-      INT32 x = box.x + ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_CHAR_START_X);
-      const INT32 y = box.y + ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_CHAR_START_Y);
-      WmSetFont(hGC, ChnFont(hWinEdit, WS_FONT_EDITCOMMON_SEL_BOX_SPELL));
-      const MCHAR dot[2] = {SELBOX_SPELL_CHAR_DELIMITER, 0};
-      INT32 dotW = 0, dotH = 0;
-      WmGetGCTextExtentN(hGC, dot, 1, &dotW, &dotH);
-      for (int i = 0; i < info.nCount; i++) {
-        const tagSpellNodeInfo& n = info.SpellNode[i];
-        INT32 w = 0, th = 0;
-        int len = 0;
-        while (n.mszSpellCode[len] != 0) len++;
-        WmGetGCTextExtentN(hGC, n.mszSpellCode, len, &w, &th);
-        if (i + info.nIndexStart == active)
-          WmDrawFilledRect(hGC, crSelRect, x - 1, y - 1, w + 2, th + 2);
-        WmSetFgColor(hGC, crSelChar);
-        WmDrawText(hGC, x, y, n.mszSpellCode);
-        x += w + ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_GAP) +
-             (n.bDelimter ? dotW : 0);
-      }
+  const auto [crSpellBg, crSpellFg, crPage, crCharBg, crCharFg, crSelRect, crSelChar, crIndex] =
+      ChnBoxColorsOf(p);
+  const int active = _WmImeCHNGetActiveSpell(pIme);
+  if (const SpellInfo* pInfo = ChnPtiSpellLayout(hGC, p, pIme, box)) {
+    const SpellInfo& info = *pInfo;
+    INT32 x = box.x + ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_CHAR_START_X);
+    const INT32 y = box.y + ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_CHAR_START_Y);
+    WmSetFont(hGC, ChnFont(hWinEdit, WS_FONT_EDITCOMMON_SEL_BOX_SPELL));
+    const MCHAR dot[2] = {SELBOX_SPELL_CHAR_DELIMITER, 0};
+    INT32 dotW = 0, dotH = 0;
+    WmGetGCTextExtentN(hGC, dot, 1, &dotW, &dotH);
+    for (int i = 0; i < info.nCount; i++) {
+      const tagSpellNodeInfo& n = info.SpellNode[i];
+      INT32 th = 0;
+      INT32 w = ChnNodeExtent(hGC, n, &th);
+      if (i + info.nIndexStart == active)
+        WmDrawFilledRect(hGC, crSelRect, x - 1, y - 1, w + 2, th + 2);
+      WmSetFgColor(hGC, crSelChar);
+      WmDrawText(hGC, x, y, n.mszSpellCode);
+      x += w + ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_GAP) +
+           (n.bDelimter ? dotW : 0);
     }
   }
-  __WsEditCommonDrawCHNIndexListPage(hGC, hWinEdit, _WmImeCHNGetCurPage(pIme),
-                                     _WmImeCHNCandidateCanMoveNext(pIme) ? 2 : 1, &box);
-  __WsDrawEditChnCommonSpellBoxLRArrow(hGC, hWinEdit, &box);
+  ChnDrawPageMarks(hGC, hWinEdit, pIme, &box, FALSE);
   ChnDrawCandidates(hGC, e, pIme, box, crSelRect, crSelChar, crSelChar, crIndex, FALSE);
   ChnFinishGC(p, hGC);
   return TRUE;
@@ -1833,19 +1930,15 @@ BOOL __WsDrawEditChnCommon_PTI_PY_SpellBox(HWIN hWinEdit) {
 
 BOOL __WsDrawEditChnCommon_PTI_SS_SpellBox(HWIN hWinEdit) {
   ChnEdit e;
-  if (!ChnLookup(hWinEdit, e)) return FALSE;
+  WmRect box{0, 0, 0, 0};
+  const HGC hGC = ChnOpenBox(hWinEdit, e, &box, FALSE);
+  if (hGC < 0) return FALSE;
   CWsEdit* p = e.pEdit;
   void* pIme = p->GetImeState();
-  WmRect box{0, 0, 0, 0};
-  const HGC hGC = __WsDrawEditChnCommonSelectionBox(hWinEdit, &box);
-  if (hGC < 0) return FALSE;
-  const BOOL bSelect = ChnGet(p, SEAM_bCHNCharSelectMode) != 0;
-  COLOR crSpellBg, crSpellFg, crPage, crCharBg, crCharFg, crSelRect, crSelChar, crIndex;
-  __WsGetEditChnCommonSelectionBoxColor(bSelect, &crSpellBg, &crSpellFg, &crPage, &crCharBg,
-                                        &crCharFg, &crSelRect, &crSelChar, &crIndex);
+  const auto [crSpellBg, crSpellFg, crPage, crCharBg, crCharFg, crSelRect, crSelChar, crIndex] =
+      ChnBoxColorsOf(p);
   const int count = _WmImeCHNGetSpellLen(pIme);
   if (count > 0) {
-    static const MCHAR kGlyph[7] = {0, 0x4E00, 0x4E28, 0x4E3F, 0x4E36, 0x4E5B, 0xFE56};
     const int strokeMax = ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_STROKE_MAX);
     const int gap = ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_STROKE_GAP);
     INT32 x = box.x + ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_CHAR_START_X);
@@ -1873,19 +1966,13 @@ BOOL __WsDrawEditChnCommon_PTI_SS_SpellBox(HWIN hWinEdit) {
       if (s == delimiter)
         glyph[0] = SELBOX_SPELL_CHAR_DELIMITER;
       else if (s >= '1' && s <= '6')
-        glyph[0] = kGlyph[s - '0'];
+        glyph[0] = kChnStrokeGlyph[s - '0'];
       else
         continue;
-      INT32 w = 0, th = 0;
-      WmGetGCTextExtentN(hGC, glyph, 1, &w, &th);
-      WmDrawText(hGC, x, s == '6' ? y + 2 : y, glyph);
-      x += w + gap;
+      x += ChnDrawStroke(hGC, x, y, s, glyph) + gap;
     }
   }
-  __WsEditCommonDrawCHNIndexListPage(hGC, hWinEdit, _WmImeCHNGetCurPage(pIme),
-                                     _WmImeCHNCandidateCanMoveNext(pIme) ? 2 : 1, &box);
-  if (getManager->GetFocusWindow(SCREEN_0) == hWinEdit)
-    __WsDrawEditChnCommonSpellBoxLRArrow(hGC, hWinEdit, &box);
+  ChnDrawPageMarks(hGC, hWinEdit, pIme, &box, TRUE);
   if (_WmImeCHNGetnPerPage(pIme) == 1) {
     // A page of one: filled in the character colour when highlighted.
     ChnDrawCandidates(hGC, e, pIme, box, crSelChar, crSpellFg, crSelChar, crIndex, TRUE);
@@ -2782,22 +2869,12 @@ namespace {
 // margin; index digits below; the highlight outlined.
 void ChnNptiDrawCandidates(HGC hGC, const ChnEdit& e, void* pIme, const WmRect& box, COLOR crCharFg,
                            COLOR crSelRect, COLOR crIndex, BOOL bToRightMargin) {
-  CWsEdit* p = e.pEdit;
   const HWIN h = e.hWin;
   MCHAR buf[kChnPhraseMax];
   int len = WmImeGetSelectionBuffer(pIme, buf, kChnPhraseMax);
   const int charMax = ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_MAX);
   if (len > charMax) len = charMax;
-  const BOOL bSelect = ChnGet(p, SEAM_bCHNCharSelectMode) != 0;
-  const BOOL bIndex = ChnGet(p, SEAM_bDrawSpellIndex) != 0;
-  const int highlight = ChnGet(p, SEAM_nChnSelectionBoxX);
-  const INT32 right =
-      box.x + box.w - ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_BOX_RIGHT_MARGIN);
-  const INT32 y = box.y + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_START_Y) +
-                  ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_BOX_HEIGHT);
-  const INT32 indexY = box.y + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_INDEX_START_Y);
-  INT32 x = box.x + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_START_X);
-  const HFNT hChar = ChnFont(h, WS_FONT_EDITCOMMON_SEL_BOX_CHAR);
+  auto [bSelect, bIndex, highlight, right, y, indexY, x, hChar] = ChnCandRowOf(e, box);
   for (int i = 0; i < len && buf[i] != ' '; i++) {
     const MCHAR ch[2] = {buf[i], 0};
     WmSetFont(hGC, hChar);
@@ -2810,12 +2887,7 @@ void ChnNptiDrawCandidates(HGC hGC, const ChnEdit& e, void* pIme, const WmRect& 
       WmSetFgColor(hGC, crSelRect);
       WmDrawRect(hGC, x - 1, y - 1, w + 2, th + 2);
     }
-    if (bIndex) {
-      const MCHAR digit[2] = {(MCHAR)('1' + i), 0};
-      WmSetFont(hGC, ChnFont(h, WS_FONT_EDITCOMMON_SEL_BOX_INDEX));
-      WmSetFgColor(hGC, crIndex);
-      WmDrawText(hGC, x + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_INDEX_START_X), indexY, digit);
-    }
+    if (bIndex) ChnDrawIndexDigit(hGC, h, i, x, indexY, crIndex);
     x += w + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_GAP);
   }
 }
@@ -2853,10 +2925,8 @@ void ChnNptiDrawSpellings(HGC hGC, const ChnEdit& e, void* pIme, const WmRect& b
   WmSetFont(hGC, ChnFont(h, WS_FONT_EDITCOMMON_SEL_BOX_SPELL));
   for (int i = 0; i < info.nCount; i++) {
     const tagSpellNodeInfo& n = info.SpellNode[i];
-    int len = 0;
-    while (n.mszSpellCode[len] != 0) len++;
-    INT32 w = 0, th = 0;
-    WmGetGCTextExtentN(hGC, n.mszSpellCode, len, &w, &th);
+    INT32 th = 0;
+    INT32 w = ChnNodeExtent(hGC, n, &th);
     WmSetFgColor(hGC, crSpellFg);
     WmDrawText(hGC, x, y, n.mszSpellCode);
     if (i + info.nIndexStart == selected) {
@@ -2870,21 +2940,15 @@ void ChnNptiDrawSpellings(HGC hGC, const ChnEdit& e, void* pIme, const WmRect& b
 
 BOOL ChnNptiPhoneticBox(HWIN hWinEdit, BOOL bPinyinText) {
   ChnEdit e;
-  if (!ChnLookup(hWinEdit, e)) return FALSE;
+  WmRect box{0, 0, 0, 0};
+  const HGC hGC = ChnOpenBox(hWinEdit, e, &box, TRUE);
+  if (hGC < 0) return FALSE;
   CWsEdit* p = e.pEdit;
   void* pIme = p->GetImeState();
-  ChnNptiPage(hWinEdit, pIme);
-  WmRect box{0, 0, 0, 0};
-  const HGC hGC = __WsDrawEditChnCommonSelectionBox(hWinEdit, &box);
-  if (hGC < 0) return FALSE;
-  COLOR crSpellBg, crSpellFg, crPage, crCharBg, crCharFg, crSelRect, crSelChar, crIndex;
-  __WsGetEditChnCommonSelectionBoxColor(ChnGet(p, SEAM_bCHNCharSelectMode) != 0, &crSpellBg,
-                                        &crSpellFg, &crPage, &crCharBg, &crCharFg, &crSelRect,
-                                        &crSelChar, &crIndex);
+  const auto [crSpellBg, crSpellFg, crPage, crCharBg, crCharFg, crSelRect, crSelChar, crIndex] =
+      ChnBoxColorsOf(p);
   ChnNptiDrawSpellings(hGC, e, pIme, box, crSpellFg, bPinyinText);
-  __WsEditCommonDrawCHNIndexListPage(hGC, hWinEdit, _WmImeCHNGetCurPage(pIme),
-                                     _WmImeCHNCandidateCanMoveNext(pIme) ? 2 : 1, &box);
-  __WsDrawEditChnCommonSpellBoxLRArrow(hGC, hWinEdit, &box);
+  ChnDrawPageMarks(hGC, hWinEdit, pIme, &box, FALSE);
   ChnNptiDrawCandidates(hGC, e, pIme, box, crCharFg, crSelRect, crIndex, TRUE);
   // These boxes are always shown at once.
   WmShowGC(hGC);
@@ -2905,21 +2969,16 @@ BOOL __WsDrawEditChnCommon_NonPTI_BPMF_SpellBox(HWIN hWinEdit) {
 
 BOOL __WsDrawEditChnCommon_NonPTI_SS_SpellBox(HWIN hWinEdit) {
   ChnEdit e;
-  if (!ChnLookup(hWinEdit, e)) return FALSE;
+  WmRect box{0, 0, 0, 0};
+  const HGC hGC = ChnOpenBox(hWinEdit, e, &box, TRUE);
+  if (hGC < 0) return FALSE;
   CWsEdit* p = e.pEdit;
   void* pIme = p->GetImeState();
-  ChnNptiPage(hWinEdit, pIme);
-  WmRect box{0, 0, 0, 0};
-  const HGC hGC = __WsDrawEditChnCommonSelectionBox(hWinEdit, &box);
-  if (hGC < 0) return FALSE;
-  COLOR crSpellBg, crSpellFg, crPage, crCharBg, crCharFg, crSelRect, crSelChar, crIndex;
-  __WsGetEditChnCommonSelectionBoxColor(ChnGet(p, SEAM_bCHNCharSelectMode) != 0, &crSpellBg,
-                                        &crSpellFg, &crPage, &crCharBg, &crCharFg, &crSelRect,
-                                        &crSelChar, &crIndex);
+  const auto [crSpellBg, crSpellFg, crPage, crCharBg, crCharFg, crSelRect, crSelChar, crIndex] =
+      ChnBoxColorsOf(p);
   const char* keys = WmImeGetKeyBuffer(pIme);
   const int count = (int)strlen(keys);
   if (count > 0) {
-    static const MCHAR kGlyph[7] = {0, 0x4E00, 0x4E28, 0x4E3F, 0x4E36, 0x4E5B, 0xFE56};
     const int strokeMax = ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_STROKE_MAX);
     const int gap = ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_STROKE_GAP);
     INT32 x = box.x + ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_CHAR_START_X);
@@ -2943,17 +3002,11 @@ BOOL __WsDrawEditChnCommon_NonPTI_SS_SpellBox(HWIN hWinEdit) {
     for (int i = first; i < count; i++) {
       const char s = keys[i];
       if (s < '1' || s > '6') continue;
-      const MCHAR glyph[2] = {kGlyph[s - '0'], 0};
-      INT32 w = 0, th = 0;
-      WmGetGCTextExtentN(hGC, glyph, 1, &w, &th);
-      WmDrawText(hGC, x, s == '6' ? y + 2 : y, glyph);
-      x += w + gap;
+      const MCHAR glyph[2] = {kChnStrokeGlyph[s - '0'], 0};
+      x += ChnDrawStroke(hGC, x, y, s, glyph) + gap;
     }
   }
-  __WsEditCommonDrawCHNIndexListPage(hGC, hWinEdit, _WmImeCHNGetCurPage(pIme),
-                                     _WmImeCHNCandidateCanMoveNext(pIme) ? 2 : 1, &box);
-  if (getManager->GetFocusWindow(SCREEN_0) == hWinEdit)
-    __WsDrawEditChnCommonSpellBoxLRArrow(hGC, hWinEdit, &box);
+  ChnDrawPageMarks(hGC, hWinEdit, pIme, &box, TRUE);
   ChnNptiDrawCandidates(hGC, e, pIme, box, crCharFg, crSelRect, crIndex, FALSE);
   ChnFinishGC(p, hGC);
   return TRUE;
@@ -2988,24 +3041,9 @@ BOOL ChnSpellHit(HGC hGC, const ChnEdit& e, void* pIme, const WmRect& box, int p
                  int* pHit, INT32* pFirstX) {
   CWsEdit* p = e.pEdit;
   const HWIN h = e.hWin;
-  char bytes[SELBOX_SPELL_CODE_MAX * 2];
-  const int spellLen = WmImeCPGetSpellBuffer(pIme, bytes, (INT32)sizeof(bytes));
-  if (spellLen <= 0) return FALSE;
-  static MCHAR spell[SELBOX_SPELL_CODE_MAX * 2];
-  for (int i = 0; i <= spellLen; i++) spell[i] = (unsigned char)bytes[i];
-  static SpellInfo info;
-  memset(&info, 0, sizeof(info));
-  info.chDelimiter = ' ';
-  info.chDelimiterBar = '|';
-  info.chToneStart = 27;
-  info.chToneEnd = 31;
-  info.nIndexStart = ChnGet(p, SEAM_nSpellIndexStart);
-  info.nIndexEnd = ChnGet(p, SEAM_nSpellIndexEnd);
-  if (!__ParseWsEditChnCommonSpell(hGC, pIme, spell, spellLen, _WmImeCHNGetActiveSpell(pIme), box,
-                                   &info, TRUE))
-    return FALSE;
-  ChnSet(p, SEAM_nSpellIndexStart, info.nIndexStart);
-  ChnSet(p, SEAM_nSpellIndexEnd, info.nIndexEnd);
+  const SpellInfo* pInfo = ChnPtiSpellLayout(hGC, p, pIme, box);
+  if (pInfo == nullptr) return FALSE;
+  const SpellInfo& info = *pInfo;
   const int gap = ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_GAP);
   INT32 x = box.x + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_CHAR_START_X);
   const INT32 y = box.y + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_CHAR_START_Y);
@@ -3017,10 +3055,8 @@ BOOL ChnSpellHit(HGC hGC, const ChnEdit& e, void* pIme, const WmRect& box, int p
   WmGetGCTextExtentN(hGC, dot, 1, &dotW, &dotH);
   for (int i = 0; i < info.nCount; i++) {
     const tagSpellNodeInfo& n = info.SpellNode[i];
-    int len = 0;
-    while (n.mszSpellCode[len] != 0) len++;
-    INT32 w = 0, th = 0;
-    WmGetGCTextExtentN(hGC, n.mszSpellCode, len, &w, &th);
+    INT32 th = 0;
+    INT32 w = ChnNodeExtent(hGC, n, &th);
     if (*pHit < 0 && ChnOnItem(x, y, w, th, gap, px, py)) *pHit = i;
     x += w + gap + (n.bDelimter ? dotW : 0);
   }
@@ -3072,6 +3108,32 @@ void ChnTouchGCDone(CWsEdit* p, HGC hGC) {
   WmDeleteGC(hGC);
 }
 
+// Sends a key event (key, nKeyEventType) straight to the key procedure of
+// edit hWinEdit, marked as coming from the virtual keypad while it runs:
+// always with bAlwaysKeypad, else when the edit is linked to the keypad.
+// who names the sender in the trace.
+BOOL ChnSendKey(WmState* pState, HWIN hWinEdit, int key, int nKeyEventType, BOOL bAlwaysKeypad,
+                const char* who) {
+  ChnEdit e;
+  if (!ChnLookup(hWinEdit, e)) return FALSE;
+  WmEvent ev;
+  memset(&ev, 0, sizeof(ev));
+  ev.key.type = (UINT16)nKeyEventType;
+  ev.key.hDestWindow = hWinEdit;
+  ev.key.keyCode = (UINT16)key;
+  SysDebugPrintf(kChnDebug, " %s): [%s %s hWin: %d]\n", who, "edit",
+                 e.type == WINDOW_EDITAREA ? "WINDOW_EDITAREA" : "WINDOW_EDITFIELD", (int)hWinEdit);
+  const BOOL bKeypad = bAlwaysKeypad || e.pEdit->IsLinkedToVirtualKeyPad();
+  if (bKeypad) _WsSetEditVirtualKeypadKeyEventFlag(hWinEdit, TRUE);
+  if (e.type == WINDOW_EDITAREA)
+    __WsEditAreaKeyProc(hWinEdit, pState, &ev);
+  else
+    __WsEditFieldKeyProc(hWinEdit, pState, &ev);
+  if (bKeypad && getManager->IsWindowValid(hWinEdit))
+    _WsSetEditVirtualKeypadKeyEventFlag(hWinEdit, FALSE);
+  return TRUE;
+}
+
 }  // namespace
 
 BOOL _WsEditChnLabelCommonDoKeyProc(WmState* pState, WmTouchEvent* pEvent, HWIN hWinEdit, int key,
@@ -3083,30 +3145,20 @@ BOOL _WsEditChnLabelCommonDoKeyProc(WmState* pState, WmTouchEvent* pEvent, HWIN 
     REQUIRE_TEXT(FALSE, "WmIsWindowValid(hWinEdit)");
     return FALSE;
   }
-  ChnEdit e;
-  if (!ChnLookup(hWinEdit, e)) return FALSE;
-  WmEvent ev;
-  memset(&ev, 0, sizeof(ev));
-  ev.key.type = (UINT16)nKeyEventType;
-  ev.key.hDestWindow = hWinEdit;
-  ev.key.keyCode = (UINT16)key;
-  SysDebugPrintf(kChnDebug, " _WsEditChnLabelCommonDoKeyProc): [%s %s hWin: %d]\n", "edit",
-                 e.type == WINDOW_EDITAREA ? "WINDOW_EDITAREA" : "WINDOW_EDITFIELD", (int)hWinEdit);
-  const BOOL bKeypad = e.pEdit->IsLinkedToVirtualKeyPad();
-  if (bKeypad) _WsSetEditVirtualKeypadKeyEventFlag(hWinEdit, TRUE);
-  if (e.type == WINDOW_EDITAREA)
-    __WsEditAreaKeyProc(hWinEdit, pState, &ev);
-  else
-    __WsEditFieldKeyProc(hWinEdit, pState, &ev);
-  if (bKeypad && getManager->IsWindowValid(hWinEdit))
-    _WsSetEditVirtualKeypadKeyEventFlag(hWinEdit, FALSE);
-  return TRUE;
+  return ChnSendKey(pState, hWinEdit, key, nKeyEventType, FALSE, "_WsEditChnLabelCommonDoKeyProc");
 }
 
-BOOL __WsEditChnLabelNavigateSpellListBox(WmState* pState, WmTouchEvent* pTouchEvent, HWIN hWinEdit,
-                                          WmRect* prcSelectionBox) {
-  if (!ASSERT_TEXT(pTouchEvent != nullptr, "pTouchEvent")) return FALSE;
-  if (!ASSERT_TEXT(prcSelectionBox != nullptr, "prcSelectionBox")) return FALSE;
+namespace {
+
+// Sends one logical key to the edit behind the selection box.
+using ChnDoKeyFn = BOOL (*)(WmState*, WmTouchEvent*, HWIN, int, int);
+
+// A touch on the spell row, shared by the label's route and the virtual
+// edit's: the ends of the row page the spellings with left/right, a
+// spelling makes that spelling the active one. xOffset turns the touch's x
+// into the row's coordinates.
+BOOL ChnNavigateSpellRow(WmState* pState, WmTouchEvent* pTouchEvent, HWIN hWinEdit,
+                         WmRect* prcSelectionBox, int xOffset, ChnDoKeyFn doKey) {
   if (pTouchEvent->type == EV_TOUCH_PRESSED) return TRUE;
   ChnEdit e;
   if (!ChnLookup(hWinEdit, e)) return FALSE;
@@ -3119,7 +3171,7 @@ BOOL __WsEditChnLabelNavigateSpellListBox(WmState* pState, WmTouchEvent* pTouchE
   if (hGC < 0) return FALSE;
   int hit = -1;
   INT32 firstX = 0;
-  const int px = pTouchEvent->rectX + prcSelectionBox->x;
+  const int px = pTouchEvent->rectX + xOffset;
   const int py = pTouchEvent->rectY;
   const BOOL bSpelled = ChnSpellHit(hGC, e, pIme, *prcSelectionBox, px, py, &hit, &firstX);
   ChnTouchGCDone(p, hGC);
@@ -3128,11 +3180,11 @@ BOOL __WsEditChnLabelNavigateSpellListBox(WmState* pState, WmTouchEvent* pTouchE
     return FALSE;
   }
   if (px < firstX) {
-    _WsEditChnLabelCommonDoKeyProc(pState, pTouchEvent, hWinEdit, VK_HP_LEFT, EV_KEY_RELEASED);
+    doKey(pState, pTouchEvent, hWinEdit, VK_HP_LEFT, EV_KEY_RELEASED);
     return TRUE;
   }
   if (px > prcSelectionBox->x + prcSelectionBox->w - (firstX - prcSelectionBox->x)) {
-    _WsEditChnLabelCommonDoKeyProc(pState, pTouchEvent, hWinEdit, VK_HP_RIGHT, EV_KEY_RELEASED);
+    doKey(pState, pTouchEvent, hWinEdit, VK_HP_RIGHT, EV_KEY_RELEASED);
     return TRUE;
   }
   if (hit < 0) return FALSE;
@@ -3149,11 +3201,11 @@ BOOL __WsEditChnLabelNavigateSpellListBox(WmState* pState, WmTouchEvent* pTouchE
   return TRUE;
 }
 
-BOOL __WsEditChnLabelNavigateCandidateCharListBox(WmState* pState, WmTouchEvent* pTouchEvent,
-                                                  HWIN hWinEdit, WmRect* prcSelectionBox) {
-  if (!ASSERT_TEXT(pTouchEvent != nullptr, "pTouchEvent")) return FALSE;
-  if (!ASSERT_TEXT(prcSelectionBox != nullptr, "prcSelectionBox")) return FALSE;
-  ChnEdit e;
+// The hit test of a touch on the candidate row, shared by both routes:
+// looks the edit up and gives the candidate under (px, py) (-1 for none)
+// and the x where the first candidate begins.
+BOOL ChnCandidateTouch(HWIN hWinEdit, const WmRect& rcSelectionBox, int px, int py, ChnEdit& e,
+                       int* pHit, INT32* pFirstX) {
   if (!ChnLookup(hWinEdit, e)) return FALSE;
   CWsEdit* p = e.pEdit;
   void* pIme = p->GetImeState();
@@ -3163,12 +3215,44 @@ BOOL __WsEditChnLabelNavigateCandidateCharListBox(WmState* pState, WmTouchEvent*
                              "__WsVKeyNavigateCandidateCharListBox: "
                              "hGC(__WsDrawEditChnCommonSelectionBox) == INVALID_HOBJ\n");
   if (hGC < 0) return FALSE;
+  ChnCandidateHit(hGC, e, pIme, rcSelectionBox, px, py, pHit, pFirstX);
+  ChnTouchGCDone(p, hGC);
+  return TRUE;
+}
+
+// Focuses the candidate row on candidate hit, entering candidate selection
+// first when the row was not in it.
+void ChnFocusCandidate(CWsEdit* p, HWIN hWinEdit, int hit) {
+  ChnSet(p, SEAM_bFocusSelectionList, 1);
+  if (ChnGet(p, SEAM_bCHNCharSelectMode) == 0) {
+    ChnSet(p, SEAM_nChnSelectionBoxX, hit);
+    ChnSet(p, SEAM_bDrawSelectionBox, 1);
+    ChnSet(p, SEAM_bCHNCharSelectMode, 1);
+    WsDrawEditChnCommonSpellBox(hWinEdit);
+  }
+}
+
+}  // namespace
+
+BOOL __WsEditChnLabelNavigateSpellListBox(WmState* pState, WmTouchEvent* pTouchEvent, HWIN hWinEdit,
+                                          WmRect* prcSelectionBox) {
+  if (!ASSERT_TEXT(pTouchEvent != nullptr, "pTouchEvent")) return FALSE;
+  if (!ASSERT_TEXT(prcSelectionBox != nullptr, "prcSelectionBox")) return FALSE;
+  return ChnNavigateSpellRow(pState, pTouchEvent, hWinEdit, prcSelectionBox, prcSelectionBox->x,
+                             _WsEditChnLabelCommonDoKeyProc);
+}
+
+BOOL __WsEditChnLabelNavigateCandidateCharListBox(WmState* pState, WmTouchEvent* pTouchEvent,
+                                                  HWIN hWinEdit, WmRect* prcSelectionBox) {
+  if (!ASSERT_TEXT(pTouchEvent != nullptr, "pTouchEvent")) return FALSE;
+  if (!ASSERT_TEXT(prcSelectionBox != nullptr, "prcSelectionBox")) return FALSE;
+  ChnEdit e;
   int hit = -1;
   INT32 firstX = 0;
   const int px = pTouchEvent->rectX + prcSelectionBox->x;
-  const int py = pTouchEvent->rectY;
-  ChnCandidateHit(hGC, e, pIme, *prcSelectionBox, px, py, &hit, &firstX);
-  ChnTouchGCDone(p, hGC);
+  if (!ChnCandidateTouch(hWinEdit, *prcSelectionBox, px, pTouchEvent->rectY, e, &hit, &firstX))
+    return FALSE;
+  CWsEdit* p = e.pEdit;
   if (pTouchEvent->type == EV_TOUCH_PRESSED) {
     if (hit >= 0) {
       ChnSet(p, SEAM_nChnSelectionBoxX, hit);
@@ -3185,13 +3269,7 @@ BOOL __WsEditChnLabelNavigateCandidateCharListBox(WmState* pState, WmTouchEvent*
     return TRUE;
   }
   if (hit < 0) return FALSE;
-  ChnSet(p, SEAM_bFocusSelectionList, 1);
-  if (ChnGet(p, SEAM_bCHNCharSelectMode) == 0) {
-    ChnSet(p, SEAM_nChnSelectionBoxX, hit);
-    ChnSet(p, SEAM_bDrawSelectionBox, 1);
-    ChnSet(p, SEAM_bCHNCharSelectMode, 1);
-    WsDrawEditChnCommonSpellBox(hWinEdit);
-  }
+  ChnFocusCandidate(p, hWinEdit, hit);
   _WsEditChnLabelCommonDoKeyProc(pState, pTouchEvent, hWinEdit, VK_HP_OK, EV_KEY_RELEASED);
   return TRUE;
 }
@@ -3309,68 +3387,15 @@ BOOL __WsVEpadCHNCommonDoKeyProc(WmState* pState, WmTouchEvent* pEvent, HWIN hWi
   (void)pEvent;
   if (!ASSERT_TEXT(pState != nullptr, "pState")) return FALSE;
   if (!ChnVerify(hWinEdit, "__WsVerifyWindow(hWinDestEdit)", "hWinDestEdit = %d\n")) return FALSE;
-  ChnEdit e;
-  if (!ChnLookup(hWinEdit, e)) return FALSE;
-  WmEvent ev;
-  memset(&ev, 0, sizeof(ev));
-  ev.key.type = (UINT16)nKeyEventType;
-  ev.key.hDestWindow = hWinEdit;
-  ev.key.keyCode = (UINT16)key;
-  SysDebugPrintf(kChnDebug, " __WsVEpadCHNCommonDoKeyProc): [%s %s hWin: %d]\n", "edit",
-                 e.type == WINDOW_EDITAREA ? "WINDOW_EDITAREA" : "WINDOW_EDITFIELD", (int)hWinEdit);
-  _WsSetEditVirtualKeypadKeyEventFlag(hWinEdit, TRUE);
-  if (e.type == WINDOW_EDITAREA)
-    __WsEditAreaKeyProc(hWinEdit, pState, &ev);
-  else
-    __WsEditFieldKeyProc(hWinEdit, pState, &ev);
-  if (getManager->IsWindowValid(hWinEdit)) _WsSetEditVirtualKeypadKeyEventFlag(hWinEdit, FALSE);
-  return TRUE;
+  return ChnSendKey(pState, hWinEdit, key, nKeyEventType, TRUE, "__WsVEpadCHNCommonDoKeyProc");
 }
 
 BOOL __WsVENavigateSpellListBox(WmState* pState, WmTouchEvent* pTouchEvent, HWIN hWinEdit,
                                 WmRect* prcSelectionBox) {
   if (!ASSERT_TEXT(pTouchEvent != nullptr, "pTouchEvent")) return FALSE;
   if (!ASSERT_TEXT(prcSelectionBox != nullptr, "prcSelectionBox")) return FALSE;
-  if (pTouchEvent->type == EV_TOUCH_PRESSED) return TRUE;
-  ChnEdit e;
-  if (!ChnLookup(hWinEdit, e)) return FALSE;
-  CWsEdit* p = e.pEdit;
-  void* pIme = p->GetImeState();
-  WmRect box{0, 0, 0, 0};
-  const HGC hGC = ChnTouchGC(
-      e, &box,
-      "__WsVENavigateSpellListBox: hGC(__WsDrawEditChnCommonSelectionBox) == INVALID_HOBJ\n");
-  if (hGC < 0) return FALSE;
-  int hit = -1;
-  INT32 firstX = 0;
-  const int px = pTouchEvent->rectX;
-  const int py = pTouchEvent->rectY;
-  const BOOL bSpelled = ChnSpellHit(hGC, e, pIme, *prcSelectionBox, px, py, &hit, &firstX);
-  ChnTouchGCDone(p, hGC);
-  if (!bSpelled) {
-    SysDebugPrintf(kChnDebug, "__WsVENavigateSpellListBox: WmImeGetSpellCode(pImeState) <= 0\n");
-    return FALSE;
-  }
-  if (px < firstX) {
-    __WsVEpadCHNCommonDoKeyProc(pState, pTouchEvent, hWinEdit, VK_HP_LEFT, EV_KEY_RELEASED);
-    return TRUE;
-  }
-  if (px > prcSelectionBox->x + prcSelectionBox->w - (firstX - prcSelectionBox->x)) {
-    __WsVEpadCHNCommonDoKeyProc(pState, pTouchEvent, hWinEdit, VK_HP_RIGHT, EV_KEY_RELEASED);
-    return TRUE;
-  }
-  if (hit < 0) return FALSE;
-  const int start = ChnGet(p, SEAM_nSpellIndexStart);
-  if (hit + start != _WmImeCHNGetActiveSpell(pIme)) {
-    _WmImeCHNSetActiveSpell(pIme, start);
-    if (hit == 0) {
-      WmImeCHNHandleLogicalKey(pIme, VK_HP_RIGHT);
-      WmImeCHNHandleLogicalKey(pIme, VK_HP_LEFT);
-    }
-    for (int i = 0; i < hit; i++) WmImeCHNHandleLogicalKey(pIme, VK_HP_RIGHT);
-  }
-  getManager->_DrawWindow(hWinEdit, TRUE, __FILE__, __LINE__);
-  return TRUE;
+  return ChnNavigateSpellRow(pState, pTouchEvent, hWinEdit, prcSelectionBox, 0,
+                             __WsVEpadCHNCommonDoKeyProc);
 }
 
 BOOL __WsVENavigateCandidateCharListBox(WmState* pState, WmTouchEvent* pTouchEvent, HWIN hWinEdit,
@@ -3378,21 +3403,12 @@ BOOL __WsVENavigateCandidateCharListBox(WmState* pState, WmTouchEvent* pTouchEve
   if (!ASSERT_TEXT(pTouchEvent != nullptr, "pTouchEvent")) return FALSE;
   if (!ASSERT_TEXT(prcSelectionBox != nullptr, "prcSelectionBox")) return FALSE;
   ChnEdit e;
-  if (!ChnLookup(hWinEdit, e)) return FALSE;
-  CWsEdit* p = e.pEdit;
-  void* pIme = p->GetImeState();
-  if (!ASSERT_TEXT(pIme != nullptr, "pImeState")) return FALSE;
-  WmRect box{0, 0, 0, 0};
-  const HGC hGC = ChnTouchGC(e, &box,
-                             "__WsVKeyNavigateCandidateCharListBox: "
-                             "hGC(__WsDrawEditChnCommonSelectionBox) == INVALID_HOBJ\n");
-  if (hGC < 0) return FALSE;
   int hit = -1;
   INT32 firstX = 0;
   const int px = pTouchEvent->rectX;
-  const int py = pTouchEvent->rectY;
-  ChnCandidateHit(hGC, e, pIme, *prcSelectionBox, px, py, &hit, &firstX);
-  ChnTouchGCDone(p, hGC);
+  if (!ChnCandidateTouch(hWinEdit, *prcSelectionBox, px, pTouchEvent->rectY, e, &hit, &firstX))
+    return FALSE;
+  CWsEdit* p = e.pEdit;
   if (pTouchEvent->type == EV_TOUCH_PRESSED) {
     // The press is remembered: a touch completes only on the candidate it
     // began on, and a drag pages.
@@ -3412,13 +3428,7 @@ BOOL __WsVENavigateCandidateCharListBox(WmState* pState, WmTouchEvent* pTouchEve
   if (px > prcSelectionBox->x + prcSelectionBox->w - (firstX - prcSelectionBox->x))
     return send(VK_HP_DOWN);
   if (hit >= 0 && hit == ChnGet(p, SEAM_nChnSelBoxCharIndex)) {
-    ChnSet(p, SEAM_bFocusSelectionList, 1);
-    if (ChnGet(p, SEAM_bCHNCharSelectMode) == 0) {
-      ChnSet(p, SEAM_nChnSelectionBoxX, hit);
-      ChnSet(p, SEAM_bDrawSelectionBox, 1);
-      ChnSet(p, SEAM_bCHNCharSelectMode, 1);
-      WsDrawEditChnCommonSpellBox(hWinEdit);
-    }
+    ChnFocusCandidate(p, hWinEdit, hit);
     return send(VK_HP_OK);
   }
   const int pressX = ChnGet(p, SEAM_rectChnSelBoxX);

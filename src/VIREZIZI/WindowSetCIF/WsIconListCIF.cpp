@@ -95,11 +95,8 @@ BOOL WsAddIconListItemEx(HWIN hWin, MCHAR* mszText, WmPoint* pptIconNormal, WmBi
   // The protection and lock marks are not drawn by this list.
   (void)pbmDRM;
   (void)pbmLock;
-  CWsIconList* p = WsFrameQuietWindow<CWsIconList>(hWin);
-  return p != nullptr
-             ? p->AddItemEx(mszText, pptIconNormal, pbmIconNormal, pptIconSelected, pbmIconSelected,
-                            pptNormal, pbmNormal, pptSelected, pbmSelected)
-             : FALSE;
+  return WsAddIconListItem(hWin, mszText, pptIconNormal, pbmIconNormal, pptIconSelected,
+                           pbmIconSelected, pptNormal, pbmNormal, pptSelected, pbmSelected);
 }
 
 BOOL WsInsertIconListItem(HWIN hWin, int posItem, MCHAR* mszText, WmPoint* pptIconNormal,

@@ -17,18 +17,6 @@ VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstan
 
 }  // namespace
 
-CWsEditAddWordButtonEventAdaptor::CWsEditAddWordButtonEventAdaptor(
-    CWsEditOverlayWordCompletionWindow* pOwner)
-    : m_pEditOWCW(pOwner) {
-  SetAutoDelete(TRUE);
-  IncreaseCount();
-}
-
-void CWsEditAddWordButtonEventAdaptor::Release() {
-  m_pEditOWCW = nullptr;
-  if (DecreaseCount() <= 0) pWindowManager->DeleteDeferred(this, INVALID_HOBJ);
-}
-
 BOOL CWsEditAddWordButtonEventAdaptor::TouchPressed(WmState* pState, const WmEvent& event) {
   if (m_pEditOWCW == nullptr) return VEZU::CWmTouchEventAdaptor::TouchPressed(pState, event);
   if (!pWindowManager->IsWindowValid(event.touch.hDestWindow)) return FALSE;

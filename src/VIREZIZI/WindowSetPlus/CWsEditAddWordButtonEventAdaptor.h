@@ -10,27 +10,21 @@
 // outlives the overlay's clean-up still holds a live listener, which then
 // passes every event on.
 //
-// Relies on the window manager core's pass-through adaptors and the
-// application sound service.
+// Relies on the overlay's shared listener part (CWsEditOWCEventAdaptor.h)
+// and the application sound service.
 #pragma once
 
+#include "CWsEditOWCEventAdaptor.h"
 #include "WsWidget.h"
-
-class CWsEditOverlayWordCompletionWindow;
 
 // Effect sound of a touched on-screen key.
 constexpr INT32 OWC_SOUND_TOUCH_KEY_VIRTUAL = 72;
 
-class CWsEditAddWordButtonEventAdaptor : public VEZU::CWmTouchEventAdaptor, public VEZU::CWmObject {
+class CWsEditAddWordButtonEventAdaptor
+    : public CWsEditOWCSharedAdaptor<VEZU::CWmTouchEventAdaptor> {
  public:
-  MEM_DECLARE_OPERATORS()
-  explicit CWsEditAddWordButtonEventAdaptor(CWsEditOverlayWordCompletionWindow* pOwner);
-  // The owner's count goes; the listener forgets its owner.
-  void Release();
+  using CWsEditOWCSharedAdaptor::CWsEditOWCSharedAdaptor;
   BOOL TouchPressed(WmState* pState, const WmEvent& event) override;
   BOOL TouchReleased(WmState* pState, const WmEvent& event) override;
   BOOL TouchMoved(WmState* pState, const WmEvent& event) override;
-
- private:
-  CWsEditOverlayWordCompletionWindow* m_pEditOWCW;
 };

@@ -42,19 +42,8 @@ CWsEditBoxOldSymbolPopup* CWsEditBoxOldSymbolPopup::Create(VEZU::CWmWindow* pPar
   if (!REQUIRE_TEXT(pParentEditWin != nullptr, "pParentEditWin != NULL")) return nullptr;
   VEZU::CWmWindow* pMain = WsEditPopupMainWindow(pParentEditWin);
   if (pMain == nullptr) return nullptr;
-  const WmRect rect = WsEditBoxSymbolPopupRect(pMain);
-  if (m_pInstance != nullptr) m_pInstance->Destroy();
-  auto* p = new CWsEditBoxOldSymbolPopup();
-  if (p == nullptr) {
-    WsSetNoMemoryError();
-    return nullptr;
-  }
-  m_pInstance = p;
-  if (!p->Initialize(BOXSYMBOL_POPUP_STYLE, rect, pParentEditWin)) {
-    p->Destroy();
-    return nullptr;
-  }
-  return p;
+  return WsEditOpenKeypadPopup(m_pInstance, BOXSYMBOL_POPUP_STYLE, WsEditBoxSymbolPopupRect(pMain),
+                               pParentEditWin);
 }
 
 CWsEditBoxOldSymbolPopup::~CWsEditBoxOldSymbolPopup() {
@@ -88,15 +77,9 @@ BOOL CWsEditBoxOldSymbolPopup::Initialize(int style, const WmRect& rcWin,
   m_nSymbolRowCount = m_nSymbolColumnCount = 3;
   m_nCurrentSymbolPage = 0;
 
-  const HWIN hMain = pWindowManager->GetMainWindowHandle(hParent);
-  CWsPopup* pPopup = CWsPopup::Create(hMain, style, rcWin.x, rcWin.y, rcWin.w, rcWin.h);
-  if (pPopup == nullptr) {
-    SysDebugPrintf(WS_CODE_INFO,
-                   "CWsEditBoxOldSymbolPopup::initialize: popup window creation failed.");
-    return FALSE;
-  }
-  m_hPopupWin = pPopup->GetHandle();
-  if (!AttachAdaptor(pPopup)) return FALSE;
+  CWsPopup* pPopup = OpenPopupWindow(
+      hParent, style, rcWin, "CWsEditBoxOldSymbolPopup::initialize: popup window creation failed.");
+  if (pPopup == nullptr) return FALSE;
   if (m_parentEdit.type == WINDOW_EDITFIELD)
     CWsEditBoxSymbolPopup::HookSymbolEventListeners(pParentEditWin, pPopup);
   pPopup->SetButtonText(0, RsrcLoadString(BOXSYMBOL_STR_OK));
@@ -159,22 +142,12 @@ BOOL CWsEditBoxOldSymbolPopup::Initialize(int style, const WmRect& rcWin,
 }
 
 void CWsEditBoxOldSymbolPopup::Destroy() {
-  if (VEZU::CWmWindow* pPopup = pWindowManager->GetWindow(m_hPopupWin)) {
-    static_cast<CWsPopup*>(pPopup)->SetReservedByWindowSet(FALSE);
-    DetachAdaptor();
-    // The field is a child of the popup window and goes with it.
-    pWindowManager->_DestroyWindow(m_hPopupWin, 1, 0, __FILE__, __LINE__);
-  }
-  m_hPopupWin = -1;
+  // The field is a child of the popup window and goes with it.
+  DestroyPopupWindow();
   m_pSymbolEditField = nullptr;
   if (IsParentValid()) {
     CWsEdit* pParent = m_parentEdit.edit;
-    pParent->SetSymbolMode(FALSE);
-    if (pParent->IsInitialized())
-      WmImeChangeMode(pParent->GetImeState(),
-                      pParent->GetBackupModeForSymbol() == EDIT_INPUTMODE_NUMERIC
-                          ? (UINT16)EDIT_INPUTMODE_NUMERIC
-                          : WM_IME_MODE_LAST);
+    WsEditLeaveSymbolMode(pParent);
     pParent->SetSymbolPopupHandle(-1);
     if (pParent->GetPopupInstance(ID_OLD_SYMBOL_POPUP) == this)
       pParent->DeletePopupInstance(ID_OLD_SYMBOL_POPUP);
@@ -230,22 +203,6 @@ BOOL CWsEditBoxOldSymbolPopup::CopyBack() {
   return TRUE;
 }
 
-void CWsEditBoxOldSymbolPopup::NotifyKeyPressed(UINT16 code) {
-  if (!IsParentValid()) return;
-  const INT32 type = m_parentEdit.window->GetWindowType();
-  if (type != WINDOW_EDITAREA && type != WINDOW_EDITFIELD) {
-    SysDebugPrintf(WS_CODE_INFO,
-                   "CWsEditBoxOldSymbolPopup::keyReleased: Window Type is not Editor!\n");
-    NEVER_GET_HERE();
-    return;
-  }
-  const HWIN hParent = m_parentEdit.window->GetHandle();
-  pWindowManager->NotifyWindow(hParent, hParent,
-                               type == WINDOW_EDITAREA ? EDITAREA_NOTIFY_SYMBOLBOX_KEY_PRESSED
-                                                       : EDITFIELD_NOTIFY_SYMBOLBOX_KEY_PRESSED,
-                               code, 0, nullptr);
-}
-
 BOOL CWsEditBoxOldSymbolPopup::KeyPressed(WmState* pState, const WmEvent& event) {
   const UINT16 code = event.key.keyCode;
   if ((code >= '1' && code <= '9') || code == '#' || code == VK_HP_CLEAR ||
@@ -265,11 +222,9 @@ BOOL CWsEditBoxOldSymbolPopup::KeyReleased(WmState* pState, const WmEvent& event
       MCHAR space[2] = {' ', 0};
       f->InsertText(space);
     } else {
-      const int index = m_nCurrentSymbolPage * BOXSYMBOL_KEYS_PER_PAGE + (code - '1');
-      const MCHAR* symbol = index < BOXSYMBOL_SYMBOL_COUNT
-                                ? CWsEditSymbolCharManager::GetSymbolCharInfo()[index].symbolString
-                                : nullptr;
-      if (symbol == nullptr || symbol[0] == 0 || m_pbSymbolDisabledInfo[index]) {
+      const MCHAR* symbol =
+          CWsEditBoxSymbolPopup::SymbolOfKey(m_nCurrentSymbolPage, code, m_pbSymbolDisabledInfo);
+      if (symbol == nullptr) {
         CWsEdit::PlayEffectSound();
         return TRUE;
       }
@@ -277,7 +232,8 @@ BOOL CWsEditBoxOldSymbolPopup::KeyReleased(WmState* pState, const WmEvent& event
       f->InsertText(one);
     }
     OldSymRedraw(m_hPopupWin);
-    NotifyKeyPressed(code);
+    NotifyKeyPressed(m_parentEdit, code,
+                     "CWsEditBoxOldSymbolPopup::keyReleased: Window Type is not Editor!\n");
     return TRUE;
   }
   if (code == VK_HP_CLEAR) {

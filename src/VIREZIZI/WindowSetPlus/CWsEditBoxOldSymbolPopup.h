@@ -45,7 +45,6 @@ class CWsEditBoxOldSymbolPopup : public CWsEditKeypadPopupBase {
   // the focus and the notification.
   void Close(UINT16 areaCode, UINT16 fieldCode);
   BOOL CopyBack();
-  void NotifyKeyPressed(UINT16 code);
 
   CWsEditField* m_pSymbolEditField = nullptr;
   int m_symbolLimitLength = -1;

@@ -26,18 +26,6 @@ namespace {
 
 VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstance();
 
-// A configured font, or the default one when the id names no loaded font.
-HFNT BoxSymFont(INT32 id) {
-  const HFNT f = CWsFontConfig::GetGlobalFont(id);
-  return WmGetFontMaxHeight(f) > 0 ? f : WmGetDefaultFont();
-}
-
-// The window has the focus of its screen.
-BOOL BoxSymHasFocus(HWIN hWin) {
-  const VEZU::CWmWindow* pWin = pWindowManager->GetWindow(hWin);
-  return pWin != nullptr && pWindowManager->GetFocusWindow(pWin->GetDestinationScreen()) == hWin;
-}
-
 void BoxSymNoGc(const char* line) {
   SysDebugPrintf(WS_CODE_INFO, "%s", line);
   SysSetLastError(BOXSYMBOL_NO_GC_ERROR);
@@ -58,6 +46,27 @@ BOOL CWsEditKeypadPopupBase::AttachAdaptor(VEZU::CWmWindow* pPopup) {
   return pPopup->AddWindowListener(static_cast<VEZU::CWmWindowListener*>(m_pAdaptor)) &&
          pPopup->AddKeyListener(static_cast<VEZU::CWmKeyListener*>(m_pAdaptor)) &&
          pPopup->AddFocusListener(static_cast<VEZU::CWmFocusListener*>(m_pAdaptor));
+}
+
+CWsPopup* CWsEditKeypadPopupBase::OpenPopupWindow(HWIN hParent, int style, const WmRect& rcWin,
+                                                  const char* failure) {
+  const HWIN hMain = pWindowManager->GetMainWindowHandle(hParent);
+  CWsPopup* pPopup = CWsPopup::Create(hMain, style, rcWin.x, rcWin.y, rcWin.w, rcWin.h);
+  if (pPopup == nullptr) {
+    SysDebugPrintf(WS_CODE_INFO, "%s", failure);
+    return nullptr;
+  }
+  m_hPopupWin = pPopup->GetHandle();
+  return AttachAdaptor(pPopup) ? pPopup : nullptr;
+}
+
+void CWsEditKeypadPopupBase::DestroyPopupWindow() {
+  if (VEZU::CWmWindow* pPopup = pWindowManager->GetWindow(m_hPopupWin)) {
+    static_cast<CWsPopup*>(pPopup)->SetReservedByWindowSet(FALSE);
+    DetachAdaptor();
+    pWindowManager->_DestroyWindow(m_hPopupWin, 1, 0, __FILE__, __LINE__);
+  }
+  m_hPopupWin = -1;
 }
 
 void CWsEditKeypadPopupBase::DetachAdaptor() {
@@ -158,22 +167,10 @@ BOOL CWsEditTextBandPopup::BeginBand(VEZU::CWmWindow* pParentEditWin) {
 }
 
 void CWsEditTextBandPopup::LayoutBand(const WmRect& client, int bandH) {
-  const VEZU::CWmWindow* pPopup = pWindowManager->GetWindow(m_hPopupWin);
-  auto shape = [&](INT32 id) { return pPopup != nullptr ? WsGetShape(pPopup, id) : 0; };
   m_dspTextBorderRect = {0, 0, client.w, bandH};
-  const WmRect& b = m_dspTextBorderRect;
-  const int boxL = shape(WS_SHAPE_EDITFIELD_ON_POPUP_LEFT_MARGIN);
-  const int boxT = shape(WS_SHAPE_EDITFIELD_ON_POPUP_TOP_MARGIN);
-  m_dspTextBoxRect = {b.x + boxL, b.y + boxT,
-                      b.w - boxL - shape(WS_SHAPE_EDITFIELD_ON_POPUP_RIGHT_MARGIN),
-                      b.h - boxT - shape(WS_SHAPE_EDITFIELD_ON_POPUP_BOTTOM_MARGIN)};
-  const WmRect& x = m_dspTextBoxRect;
-  const int textL = shape(WS_SHAPE_EDITFIELD_ON_POPUP_TEXT_LEFT_MARGIN);
-  const int textT = shape(WS_SHAPE_EDITFIELD_ON_POPUP_TEXT_TOP_MARGIN);
-  m_dspTextRect = {x.x + textL, x.y + textT,
-                   x.w - textL - shape(WS_SHAPE_EDITFIELD_ON_POPUP_TEXT_RIGHT_MARGIN),
-                   x.h - textT - shape(WS_SHAPE_EDITFIELD_ON_POPUP_TEXT_BOTTOM_MARGIN)};
-  m_dspSymbolBoxRect = {0, b.h, client.w, client.h - b.h};
+  WsEditPopupBandRects(pWindowManager->GetWindow(m_hPopupWin), m_dspTextBorderRect,
+                       &m_dspTextBoxRect, &m_dspTextRect);
+  m_dspSymbolBoxRect = {0, bandH, client.w, client.h - bandH};
 }
 
 void CWsEditTextBandPopup::MoveTextIntoBand() {
@@ -182,7 +179,7 @@ void CWsEditTextBandPopup::MoveTextIntoBand() {
   WmTextSetWrap(m_hTextEdit, 0);
   WmTextSetAlign(m_hTextEdit, WM_ALIGN_LEFT | WM_ALIGN_MIDDLE);
   WmTextSetDisplayFontDisguiseFlag(m_hTextEdit, TRUE);
-  WmTextSetDisguiseFont(m_hTextEdit, BoxSymFont(BOXSYMBOL_DISGUISE_FONT));
+  WmTextSetDisguiseFont(m_hTextEdit, WsEditPopupFont(BOXSYMBOL_DISGUISE_FONT));
   WmTextMakeInfo(m_hTextEdit);
   if (m_parentEdit.edit != nullptr && m_parentEdit.edit->IsInitialized()) {
     const int cursor = WmImeGetCursorPos(m_parentEdit.edit->GetImeState());
@@ -208,11 +205,7 @@ void CWsEditTextBandPopup::EndBand(WsEditPopupID id) {
     WmTextSetWrap(m_hTextEdit, m_backupWrap);
     WmTextMakeInfo(m_hTextEdit);
   }
-  pEdit->SetSymbolMode(FALSE);
-  if (pEdit->IsInitialized())
-    WmImeChangeMode(pEdit->GetImeState(), pEdit->GetBackupModeForSymbol() == EDIT_INPUTMODE_NUMERIC
-                                              ? (UINT16)EDIT_INPUTMODE_NUMERIC
-                                              : WM_IME_MODE_LAST);
+  WsEditLeaveSymbolMode(pEdit);
   pEdit->SetSymbolModeType(EDIT_SYMBOLMODE_NORMAL);
   pEdit->SetSymbolPopupHandle(-1);
   if (pEdit->GetPopupInstance(id) == this) pEdit->DeletePopupInstance(id);
@@ -225,6 +218,13 @@ void CWsEditTextBandPopup::EndBand(WsEditPopupID id) {
     WmTextSetWrap(m_hTextEdit, m_backupWrap);
     WmTextMakeInfo(m_hTextEdit);
   }
+}
+
+void CWsEditTextBandPopup::ReleaseBand() {
+  DetachAdaptor();
+  StopCursorTimer();
+  MemFree(m_hBackupText);
+  m_hBackupText = nullptr;
 }
 
 BOOL CWsEditTextBandPopup::ClearRun() {
@@ -276,12 +276,7 @@ void CWsEditTextBandPopup::FinishClose(BOOL bOk, WsEditPopupID id, UINT16 areaCo
   if (bParent && m_parentEdit.edit->IsInitialized())
     cursor = WmImeGetCursorPos(m_parentEdit.edit->GetImeState());
   const BOOL bCursorKept = bArea && cursor == m_hBackupCursorPos;
-  if (VEZU::CWmWindow* pPopup = pWindowManager->GetWindow(m_hPopupWin)) {
-    static_cast<CWsPopup*>(pPopup)->SetReservedByWindowSet(FALSE);
-    DetachAdaptor();
-    pWindowManager->_DestroyWindow(m_hPopupWin, 1, 0, __FILE__, __LINE__);
-  }
-  m_hPopupWin = -1;
+  DestroyPopupWindow();
   EndBand(id);
   if (!bParent) return;
   pWindowManager->_SetFocusWindow(hParent, __FILE__, __LINE__);
@@ -333,7 +328,7 @@ void CWsEditTextBandPopup::CursorTimeout(HTimer hTimer, ULONG param) {
   auto* p = reinterpret_cast<CWsEditTextBandPopup*>(param);
   if (p == nullptr || p->m_hCursorTimer != hTimer) return;
   const HWIN hPopup = p->m_hPopupWin;
-  if (!pWindowManager->IsWindowValid(hPopup) || !BoxSymHasFocus(hPopup)) {
+  if (!pWindowManager->IsWindowValid(hPopup) || !WsEditPopupHasFocus(hPopup)) {
     p->StopCursorTimer();
     return;
   }
@@ -351,15 +346,17 @@ void CWsEditTextBandPopup::CursorTimeout(HTimer hTimer, ULONG param) {
   WmStartTimer(hTimer, BOXSYMBOL_CURSOR_MS, &CWsEditTextBandPopup::CursorTimeout, param);
 }
 
-void CWsEditTextBandPopup::NotifyKeyPressed(UINT16 code, const char* where) {
-  if (!IsParentValid()) return;
-  const INT32 type = m_parentEdit.window->GetWindowType();
+void CWsEditKeypadPopupBase::NotifyKeyPressed(const WsEditWindowInfo& parent, UINT16 code,
+                                              const char* where) {
+  if (parent.window == nullptr || !pWindowManager->IsWindowValid(parent.window->GetHandle()))
+    return;
+  const INT32 type = parent.window->GetWindowType();
   if (type != WINDOW_EDITAREA && type != WINDOW_EDITFIELD) {
     SysDebugPrintf(WS_CODE_INFO, "%s", where);
     NEVER_GET_HERE();
     return;
   }
-  const HWIN hParent = m_parentEdit.window->GetHandle();
+  const HWIN hParent = parent.window->GetHandle();
   pWindowManager->NotifyWindow(hParent, hParent,
                                type == WINDOW_EDITAREA ? EDITAREA_NOTIFY_SYMBOLBOX_KEY_PRESSED
                                                        : EDITFIELD_NOTIFY_SYMBOLBOX_KEY_PRESSED,
@@ -384,26 +381,20 @@ CWsEditBoxSymbolPopup* CWsEditBoxSymbolPopup::Create(VEZU::CWmWindow* pParentEdi
   if (!REQUIRE_TEXT(pParentEditWin != nullptr, "pParentEditWin != NULL")) return nullptr;
   VEZU::CWmWindow* pMain = WsEditPopupMainWindow(pParentEditWin);
   if (pMain == nullptr) return nullptr;
-  const WmRect rect = WsEditBoxSymbolPopupRect(pMain);
-  if (m_pInstance != nullptr) {
-    // One popup at a time: the live one serves the new editor.
-    m_pInstance->Destroy();
-  }
-  auto* p = new CWsEditBoxSymbolPopup();
-  if (p == nullptr) {
-    WsSetNoMemoryError();
-    return nullptr;
-  }
-  m_pInstance = p;
-  if (!p->Initialize(BOXSYMBOL_POPUP_STYLE, rect, pParentEditWin)) {
-    p->Destroy();
-    return nullptr;
-  }
-  return p;
+  return WsEditOpenKeypadPopup(m_pInstance, BOXSYMBOL_POPUP_STYLE, WsEditBoxSymbolPopupRect(pMain),
+                               pParentEditWin);
 }
 
 CWsEditBoxSymbolPopup::~CWsEditBoxSymbolPopup() {
   if (m_pInstance == this) m_pInstance = nullptr;
+}
+
+const MCHAR* CWsEditBoxSymbolPopup::SymbolOfKey(int page, int code, const int* disabled) {
+  const int index = page * BOXSYMBOL_KEYS_PER_PAGE + (code - '1');
+  const MCHAR* symbol = index < BOXSYMBOL_SYMBOL_COUNT
+                            ? CWsEditSymbolCharManager::GetSymbolCharInfo()[index].symbolString
+                            : nullptr;
+  return symbol == nullptr || symbol[0] == 0 || disabled[index] ? nullptr : symbol;
 }
 
 BOOL CWsEditBoxSymbolPopup::HookSymbolEventListeners(VEZU::CWmWindow* pEditFieldWindow,
@@ -429,15 +420,9 @@ BOOL CWsEditBoxSymbolPopup::Initialize(int style, const WmRect& rcWin,
   CWsEdit* pEdit = m_parentEdit.edit;
   const HWIN hParent = pParentEditWin->GetHandle();
 
-  const HWIN hMain = pWindowManager->GetMainWindowHandle(hParent);
-  CWsPopup* pPopup = CWsPopup::Create(hMain, style, rcWin.x, rcWin.y, rcWin.w, rcWin.h);
-  if (pPopup == nullptr) {
-    SysDebugPrintf(WS_CODE_INFO,
-                   "CWsEditBoxSymbolPopup::initialize: popup window creation failed.");
-    return FALSE;
-  }
-  m_hPopupWin = pPopup->GetHandle();
-  if (!AttachAdaptor(pPopup)) return FALSE;
+  CWsPopup* pPopup = OpenPopupWindow(
+      hParent, style, rcWin, "CWsEditBoxSymbolPopup::initialize: popup window creation failed.");
+  if (pPopup == nullptr) return FALSE;
   if (m_parentEdit.type == WINDOW_EDITFIELD) HookSymbolEventListeners(pParentEditWin, pPopup);
   pPopup->SetButtonText(0, RsrcLoadString(BOXSYMBOL_STR_OK));
   pPopup->SetButtonText(2, RsrcLoadString(BOXSYMBOL_STR_CANCEL));
@@ -463,21 +448,13 @@ BOOL CWsEditBoxSymbolPopup::Initialize(int style, const WmRect& rcWin,
 }
 
 void CWsEditBoxSymbolPopup::Destroy() {
-  if (VEZU::CWmWindow* pPopup = pWindowManager->GetWindow(m_hPopupWin)) {
-    static_cast<CWsPopup*>(pPopup)->SetReservedByWindowSet(FALSE);
-    DetachAdaptor();
-    pWindowManager->_DestroyWindow(m_hPopupWin, 1, 0, __FILE__, __LINE__);
-    m_hPopupWin = -1;
-  }
+  DestroyPopupWindow();
   EndBand(ID_SYMBOL_POPUP);
   ReleaseResource();
 }
 
 void CWsEditBoxSymbolPopup::ReleaseResource() {
-  DetachAdaptor();
-  StopCursorTimer();
-  MemFree(m_hBackupText);
-  m_hBackupText = nullptr;
+  ReleaseBand();
   if (m_pInstance == this) m_pInstance = nullptr;
   delete this;
 }
@@ -536,7 +513,7 @@ BOOL BoxSymIsNavigation(UINT16 code) {
 
 }  // namespace
 
-BOOL CWsEditBoxSymbolPopup::ProcessKeyEvent(int code, BOOL bLongPress) {
+BOOL CWsEditTextBandPopup::ProcessBandKey(int code, BOOL bLongPress, const char* where) {
   CWsEdit* pEdit = m_parentEdit.edit;
   if (pEdit == nullptr) return FALSE;
   ASSERT_TEXT(pEdit->GetInputModeByCompute() == EDIT_INPUTMODE_SYMBOL,
@@ -550,15 +527,7 @@ BOOL CWsEditBoxSymbolPopup::ProcessKeyEvent(int code, BOOL bLongPress) {
     const MCHAR space = ' ';
     if (WmImeInsertText(ime, &space, 1) != 1) CWsEdit::PlayEffectSound();
   } else if (code >= '1' && code <= '9') {
-    const int index = m_nCurrentSymbolPage * BOXSYMBOL_KEYS_PER_PAGE + (code - '1');
-    const MCHAR* symbol = index < BOXSYMBOL_SYMBOL_COUNT
-                              ? CWsEditSymbolCharManager::GetSymbolCharInfo()[index].symbolString
-                              : nullptr;
-    if (symbol == nullptr || symbol[0] == 0 || m_pbSymbolDisabledInfo[index]) {
-      CWsEdit::PlayEffectSound();
-    } else if (WmImeInsertText(ime, symbol, 1) != 1) {
-      CWsEdit::PlayEffectSound();
-    }
+    EnterDigitKey(ime, code);
   } else if (code == VK_HP_LEFT || code == VK_HP_RIGHT) {
     WmImeMoveCursor(ime, code == VK_HP_LEFT ? IME_CURSOR_LEFT : IME_CURSOR_RIGHT);
     ParseParent();
@@ -567,9 +536,22 @@ BOOL CWsEditBoxSymbolPopup::ProcessKeyEvent(int code, BOOL bLongPress) {
     return FALSE;
   }
   ParseParent();
-  NotifyKeyPressed((UINT16)code,
-                   "CWsEditBoxSymbolPopup::processKeyEvent: Window Type is not Editor!\n");
+  NotifyKeyPressed(m_parentEdit, (UINT16)code, where);
   return TRUE;
+}
+
+void CWsEditBoxSymbolPopup::EnterDigitKey(void* ime, int code) {
+  const MCHAR* symbol = SymbolOfKey(m_nCurrentSymbolPage, code, m_pbSymbolDisabledInfo);
+  if (symbol == nullptr) {
+    CWsEdit::PlayEffectSound();
+  } else if (WmImeInsertText(ime, symbol, 1) != 1) {
+    CWsEdit::PlayEffectSound();
+  }
+}
+
+BOOL CWsEditBoxSymbolPopup::ProcessKeyEvent(int code, BOOL bLongPress) {
+  return ProcessBandKey(code, bLongPress,
+                        "CWsEditBoxSymbolPopup::processKeyEvent: Window Type is not Editor!\n");
 }
 
 BOOL CWsEditBoxSymbolPopup::OKSymbolPopup() {
@@ -694,7 +676,7 @@ BOOL CWsEditBoxSymbolPopup::Draw(WmState* pState, const WmEvent& event) {
   DrawTextBand(hGC, BOXSYMBOL_COLOR_TEXT_BOX);
   WmDeleteGC(hGC);
   m_bDspTextObjectOnly = FALSE;
-  if (BoxSymHasFocus(m_hPopupWin)) {
+  if (WsEditPopupHasFocus(m_hPopupWin)) {
     SetIndicatorRemainByte();
     StartCursorTimer("SYMBOLBOX_CURSOR_TIMER");
   } else {
@@ -747,7 +729,7 @@ BOOL CWsEditBoxSymbolPopup::KTSymbolFgDraw(HGC hGC, int pageNum, WmRect bgRect, 
   WmDrawBitmap(hGC, x, y, pbmTile);
   const int cellW = (tileW - BOXSYMBOL_CHAR_WIDTH) / 3;
   const int cellH = (tileH - BOXSYMBOL_CHAR_HEIGHT) / 3;
-  WmSetFont(hGC, BoxSymFont(BOXSYMBOL_GRID_FONT));
+  WmSetFont(hGC, WsEditPopupFont(BOXSYMBOL_GRID_FONT));
   const WsEditSymbolStringInfo* table = CWsEditSymbolCharManager::GetSymbolCharInfo();
   for (int k = 0; k < BOXSYMBOL_KEYS_PER_PAGE; ++k) {
     const int index = pageNum * BOXSYMBOL_KEYS_PER_PAGE + k;

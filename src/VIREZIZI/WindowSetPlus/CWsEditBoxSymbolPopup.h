@@ -22,6 +22,7 @@
 #include "WsWidget.h"
 
 class CWsIndicator;
+class CWsPopup;
 
 constexpr int BOXSYMBOL_KEYS_PER_PAGE = 9;
 constexpr int BOXSYMBOL_SYMBOL_COUNT = 53;
@@ -76,6 +77,15 @@ class CWsEditKeypadPopupBase : public VEZU::CWmObject {
   // Adds the adaptor to the popup window as window, key and focus
   // listener; FALSE (the caller destroys the window) when one fails.
   BOOL AttachAdaptor(VEZU::CWmWindow* pPopup);
+  // A popup window of style over the main window of hParent (m_hPopupWin)
+  // with the adaptor attached; null when no window could be made (failure
+  // is printed) or the adaptor could not be attached.
+  CWsPopup* OpenPopupWindow(HWIN hParent, int style, const WmRect& rcWin, const char* failure);
+  // The popup window, given back by the widget set, goes with its adaptor.
+  void DestroyPopupWindow();
+  // The key-pressed notification of the symbol box to its editor (when it
+  // is still there); `where` is printed when the window is no editor.
+  static void NotifyKeyPressed(const WsEditWindowInfo& parent, UINT16 code, const char* where);
   // Takes the adaptor off the popup window (when it is still there) and
   // frees it.
   void DetachAdaptor();
@@ -147,6 +157,8 @@ class CWsEditTextBandPopup : public CWsEditKeypadPopupBase {
   void MoveTextIntoBand();
   // The text object, the symbol mode and the editor's record given back.
   void EndBand(WsEditPopupID id);
+  // What both clean-ups free: the adaptor, the cursor timer and the copy.
+  void ReleaseBand();
 
   // The current run of text the popup shows: the whole text of an edit
   // field, the current run of an edit area (both in engine offsets).
@@ -170,8 +182,13 @@ class CWsEditTextBandPopup : public CWsEditKeypadPopupBase {
 
   BOOL IsParentValid() const;
   BOOL IsArea() const { return m_parentEdit.type == WINDOW_EDITAREA; }
-  // The key-pressed notification to the editor.
-  void NotifyKeyPressed(UINT16 code, const char* where);
+  // A short key entered into the editor's text: clear, "#" (a space), the
+  // keys 1 to 9 (EnterDigitKey), left and right; FALSE for any other key,
+  // a long press or an editor without engine. `where` is printed when the
+  // editor is not one.
+  BOOL ProcessBandKey(int code, BOOL bLongPress, const char* where);
+  // What a key from '1' to '9' of the current page enters into `ime`.
+  virtual void EnterDigitKey(void* ime, int code) = 0;
 
   WsEditWindowInfo m_parentEdit{};
   int m_nSymbolRowCount = 3;
@@ -217,6 +234,9 @@ class CWsEditBoxSymbolPopup : public CWsEditTextBandPopup {
   // ones dimmed.
   static BOOL KTSymbolFgDraw(HGC hGC, int pageNum, WmRect bgRect, HWIN hWinParentEdit,
                              const int* parentEditSymbolDisabledInfo);
+  // The symbol on a key ('1' to '9') of a page; null for an empty place or
+  // a symbol the editor refuses (disabled).
+  static const MCHAR* SymbolOfKey(int page, int code, const int* disabled);
   static BOOL HookSymbolEventListeners(VEZU::CWmWindow* pEditFieldWindow,
                                        VEZU::CWmWindow* pPopupWindow);
 
@@ -243,6 +263,9 @@ class CWsEditBoxSymbolPopup : public CWsEditTextBandPopup {
   ~CWsEditBoxSymbolPopup() override;
   // The page on this screen after a navigation key.
   BOOL TurnPage(int code);
+  // The key's symbol of the page (one character); a sound for an empty,
+  // refused or unfitting one.
+  void EnterDigitKey(void* ime, int code) override;
 
   int m_pbSymbolDisabledInfo[SYMBOL_CHARINFO_MAX] = {};
   static CWsEditBoxSymbolPopup* m_pInstance;

@@ -31,16 +31,6 @@ namespace {
 
 VEZU::CWmWindowManager* const pWindowManager = VEZU::CWmWindowManager::GetInstance();
 
-HFNT EmoFont(INT32 id) {
-  const HFNT f = CWsFontConfig::GetGlobalFont(id);
-  return WmGetFontMaxHeight(f) > 0 ? f : WmGetDefaultFont();
-}
-
-BOOL EmoHasFocus(HWIN hWin) {
-  const VEZU::CWmWindow* pWin = pWindowManager->GetWindow(hWin);
-  return pWin != nullptr && pWindowManager->GetFocusWindow(pWin->GetDestinationScreen()) == hWin;
-}
-
 int EmoLen(const MCHAR* s) {
   int n = 0;
   while (s != nullptr && s[n] != 0) ++n;
@@ -49,7 +39,7 @@ int EmoLen(const MCHAR* s) {
 
 // The band: font 24's height and the margins round it.
 int EmoBandHeight(const VEZU::CWmWindow* pWin) {
-  return WmGetFontMaxHeight(EmoFont(BOXSYMBOL_DISGUISE_FONT)) +
+  return WmGetFontMaxHeight(WsEditPopupFont(BOXSYMBOL_DISGUISE_FONT)) +
          WsGetShape(pWin, WS_SHAPE_EDITFIELD_ON_POPUP_TEXT_TOP_MARGIN) +
          WsGetShape(pWin, WS_SHAPE_EDITFIELD_ON_POPUP_TOP_MARGIN) +
          WsGetShape(pWin, WS_SHAPE_EDITFIELD_ON_POPUP_TEXT_BOTTOM_MARGIN) +
@@ -98,15 +88,10 @@ BOOL CWsEditEmoticonPopup::initialize(int style, const WmRect& rcWin,
   if (!BeginBand(pParentEditWin)) return FALSE;
   CWsEdit* pEdit = m_parentEdit.edit;
   const HWIN hParent = pParentEditWin->GetHandle();
-  const HWIN hMain = pWindowManager->GetMainWindowHandle(hParent);
-  CWsPopup* pPopup = CWsPopup::Create(hMain, style, rcWin.x, rcWin.y, rcWin.w, rcWin.h);
-  if (pPopup == nullptr) {
-    SysDebugPrintf(WS_CODE_INFO,
-                   "CWsEditEmoticonPopup::initialize: popup window of list creation failed.");
-    return FALSE;
-  }
-  m_hPopupWin = pPopup->GetHandle();
-  if (!AttachAdaptor(pPopup)) return FALSE;
+  CWsPopup* pPopup =
+      OpenPopupWindow(hParent, style, rcWin,
+                      "CWsEditEmoticonPopup::initialize: popup window of list creation failed.");
+  if (pPopup == nullptr) return FALSE;
   pPopup->SetButtonText(0, RsrcLoadString(BOXSYMBOL_STR_OK));
   pPopup->SetButtonText(2, RsrcLoadString(BOXSYMBOL_STR_CANCEL));
 
@@ -142,23 +127,15 @@ BOOL CWsEditEmoticonPopup::initialize(int style, const WmRect& rcWin,
 }
 
 void CWsEditEmoticonPopup::Destroy() {
-  if (VEZU::CWmWindow* pPopup = pWindowManager->GetWindow(m_hPopupWin)) {
-    static_cast<CWsPopup*>(pPopup)->SetReservedByWindowSet(FALSE);
-    DetachAdaptor();
-    pWindowManager->_DestroyWindow(m_hPopupWin, 1, 0, __FILE__, __LINE__);
-    m_hPopupWin = -1;
-  }
+  DestroyPopupWindow();
   EndBand(ID_EMOTICON_POPUP);
   ReleaseResource();
 }
 
 void CWsEditEmoticonPopup::ReleaseResource() {
-  DetachAdaptor();
-  StopCursorTimer();
+  ReleaseBand();
   // The scroll bar went with the popup window.
   m_pSymbolScroll = nullptr;
-  MemFree(m_hBackupText);
-  m_hBackupText = nullptr;
   if (m_pInstance == this) m_pInstance = nullptr;
   delete this;
 }
@@ -187,41 +164,22 @@ const MCHAR* CWsEditEmoticonPopup::EmoticonOfKey(int code) const {
   return CWsEditSymbolCharManager::m_defaultTextEmoticon[index];
 }
 
-BOOL CWsEditEmoticonPopup::ProcessKeyEvent(int code, BOOL bLongPress) {
-  CWsEdit* pEdit = m_parentEdit.edit;
-  if (pEdit == nullptr) return FALSE;
-  ASSERT_TEXT(pEdit->GetInputModeByCompute() == EDIT_INPUTMODE_SYMBOL,
-              "m_parentEdit.edit->GetInputModeByCompute() == EDIT_INPUTMODE_SYMBOL");
-  if (!pEdit->IsInitialized() || bLongPress || pEdit->GetImeState() == nullptr) return FALSE;
-  void* ime = pEdit->GetImeState();
-  WmImeResetStateInfo(ime);
-  if (code == VK_HP_CLEAR) {
-    WmImeClearCharAtCursor(ime);
-  } else if (code == '#') {
-    const MCHAR space = ' ';
-    if (WmImeInsertText(ime, &space, 1) != 1) CWsEdit::PlayEffectSound();
-  } else if (code >= '1' && code <= '9') {
-    const MCHAR* emoticon = EmoticonOfKey(code);
-    const int n = EmoLen(emoticon);
-    const int room = WmImeGetMaxLength(ime) - WmImeGetTextLength(ime);
-    if (n > 0 && room >= n) {
-      WmImeInsertText(ime, emoticon, n);
-    } else {
-      // The text is full: what fits of the emoticon goes in.
-      CWsEdit::PlayEffectSound();
-      if (n > 0 && room >= 1 && room <= 5) WmImeInsertText(ime, emoticon, room);
-    }
-  } else if (code == VK_HP_LEFT || code == VK_HP_RIGHT) {
-    WmImeMoveCursor(ime, code == VK_HP_LEFT ? IME_CURSOR_LEFT : IME_CURSOR_RIGHT);
-    ParseParent();
-    return TRUE;
+void CWsEditEmoticonPopup::EnterDigitKey(void* ime, int code) {
+  const MCHAR* emoticon = EmoticonOfKey(code);
+  const int n = EmoLen(emoticon);
+  const int room = WmImeGetMaxLength(ime) - WmImeGetTextLength(ime);
+  if (n > 0 && room >= n) {
+    WmImeInsertText(ime, emoticon, n);
   } else {
-    return FALSE;
+    // The text is full: what fits of the emoticon goes in.
+    CWsEdit::PlayEffectSound();
+    if (n > 0 && room >= 1 && room <= 5) WmImeInsertText(ime, emoticon, room);
   }
-  ParseParent();
-  NotifyKeyPressed((UINT16)code,
-                   "CWsEditEmoticonPopup::processKeyEvent: Window Type is not Editor!\n");
-  return TRUE;
+}
+
+BOOL CWsEditEmoticonPopup::ProcessKeyEvent(int code, BOOL bLongPress) {
+  return ProcessBandKey(code, bLongPress,
+                        "CWsEditEmoticonPopup::processKeyEvent: Window Type is not Editor!\n");
 }
 
 BOOL CWsEditEmoticonPopup::KeyPressed(WmState*, const WmEvent&) {
@@ -339,7 +297,7 @@ BOOL CWsEditEmoticonPopup::DrawEmoticons(HGC hGC) {
     const WmRect& box = m_dspSymbolBoxRect;
     const int cellW = box.w / 3;
     const int cellH = box.h / 3;
-    WmSetFont(hGC, EmoFont(BOXSYMBOL_GRID_FONT));
+    WmSetFont(hGC, WsEditPopupFont(BOXSYMBOL_GRID_FONT));
     WmSetFgColor(hGC,
                  pPopup != nullptr ? WsGetColor(pPopup, WS_COLOR_EDITAREA_FG) : BOXSYMBOL_COLOR_FG);
     for (int k = 0; k < EMOTICON_PER_PAGE; ++k) {
@@ -380,6 +338,6 @@ BOOL CWsEditEmoticonPopup::Draw(WmState* pState, const WmEvent& event) {
   WmDeleteGC(hGC);
   if (m_pSymbolScroll != nullptr)
     pWindowManager->_DrawWindow(m_pSymbolScroll->GetHandle(), TRUE, __FILE__, __LINE__);
-  if (EmoHasFocus(m_hPopupWin)) StartCursorTimer("TEXTEMOTICONBOX_CURSOR_TIMER");
+  if (WsEditPopupHasFocus(m_hPopupWin)) StartCursorTimer("TEXTEMOTICONBOX_CURSOR_TIMER");
   return result;
 }

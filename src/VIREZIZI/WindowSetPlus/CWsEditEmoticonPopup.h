@@ -52,6 +52,8 @@ class CWsEditEmoticonPopup : public CWsEditTextBandPopup {
  private:
   ~CWsEditEmoticonPopup() override;
   void SetTitle();
+  // The key's emoticon of the page; a full text takes what fits of it.
+  void EnterDigitKey(void* ime, int code) override;
   BOOL DrawEmoticons(HGC hGC);
 
   CWsScrollControl* m_pSymbolScroll = nullptr;

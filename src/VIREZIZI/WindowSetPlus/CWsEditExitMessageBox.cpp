@@ -1,10 +1,11 @@
 // The exit question of the virtual edit pad (CWsEditExitMessageBox.h):
 // the yes/no message box over the main window, its keys and its closing.
 //
-// Relies on the message box widget, the abstract editor and the string
-// resources.
+// Relies on the message box widget, the abstract editor, the editor popups'
+// shared steps (CWsEditPopupCommon.h) and the string resources.
 #include "CWsEditExitMessageBox.h"
 
+#include "CWsEditPopupCommon.h"
 #include "CWsMessageBox.h"
 #include "CWsVirtualEditPad.h"
 #include "RsrcMgr.h"
@@ -45,18 +46,7 @@ CWsEditExitMessageBox* CWsEditExitMessageBox::Create(VEZU::CWmWindow* pEditWin) 
     pOld->Destroy();
     delete pOld;
   }
-  auto* p = new CWsEditExitMessageBox(pEditWin);
-  if (p == nullptr) {
-    WsSetNoMemoryError();
-    return nullptr;
-  }
-  if (p->GetErrorCode() != E_SUCCESS) {
-    p->Destroy();
-    delete p;
-    return nullptr;
-  }
-  m_pInstance = p;
-  return p;
+  return WsEditKeepDestroyablePopup(m_pInstance, new CWsEditExitMessageBox(pEditWin));
 }
 
 CWsEditExitMessageBox::CWsEditExitMessageBox(VEZU::CWmWindow* pEditWin) {

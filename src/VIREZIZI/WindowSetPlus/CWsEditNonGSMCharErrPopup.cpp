@@ -41,18 +41,8 @@ CWsEditNonGSMCharErrPopup* CWsEditNonGSMCharErrPopup::Create(VEZU::CWmWindow* pE
       WsGetShape(pEditor, WS_SHAPE_EDITCOMMON_NONGSM_POPUP_LEFT_MARGIN),
       c.y + c.h - h - WsGetShape(pEditor, WS_SHAPE_EDITCOMMON_NONGSM_POPUP_BOTTOM_MARGIN),
       WsGetShape(pEditor, WS_SHAPE_EDITCOMMON_NONGSM_POPUP_WIDTH), h};
-  auto* p = new CWsEditNonGSMCharErrPopup(NONGSM_POPUP_STYLE, rect, pEditor);
-  if (p == nullptr) {
-    WsSetNoMemoryError();
-    return nullptr;
-  }
-  if (p->GetErrorCode() != E_SUCCESS) {
-    p->Destroy();
-    delete p;
-    return nullptr;
-  }
-  m_pInstance = p;
-  return p;
+  return WsEditKeepDestroyablePopup(
+      m_pInstance, new CWsEditNonGSMCharErrPopup(NONGSM_POPUP_STYLE, rect, pEditor));
 }
 
 CWsEditNonGSMCharErrPopup::CWsEditNonGSMCharErrPopup(int style, const WmRect& rect,

@@ -17,38 +17,7 @@ CWsListEx* OwcList(CWsEditOverlayWordCompletionWindow* p) {
                                                                : nullptr;
 }
 
-template <class Adaptor>
-void OwcShare(Adaptor* p) {
-  p->SetAutoDelete(TRUE);
-  p->IncreaseCount();
-}
-
-template <class Adaptor>
-void OwcRelease(Adaptor* p) {
-  if (p->DecreaseCount() <= 0) pWindowManager->DeleteDeferred(p, INVALID_HOBJ);
-}
-
 }  // namespace
-
-CWsEditOWCListEventAdaptor::CWsEditOWCListEventAdaptor(CWsEditOverlayWordCompletionWindow* pOwner)
-    : m_pEditOWCW(pOwner) {
-  OwcShare(this);
-}
-
-void CWsEditOWCListEventAdaptor::Release() {
-  m_pEditOWCW = nullptr;
-  OwcRelease(this);
-}
-
-CWsEditOWCKeyHookAdaptor::CWsEditOWCKeyHookAdaptor(CWsEditOverlayWordCompletionWindow* pOwner)
-    : m_pEditOWCW(pOwner) {
-  OwcShare(this);
-}
-
-void CWsEditOWCKeyHookAdaptor::Release() {
-  m_pEditOWCW = nullptr;
-  OwcRelease(this);
-}
 
 BOOL CWsEditOWCListEventAdaptor::TouchPressed(WmState* pState, const WmEvent& event) {
   if (m_pEditOWCW == nullptr) return VEZU::CWmTouchEventAdaptor::TouchPressed(pState, event);

@@ -19,32 +19,43 @@
 
 class CWsEditOverlayWordCompletionWindow;
 
-class CWsEditOWCListEventAdaptor : public VEZU::CWmTouchEventAdaptor, public VEZU::CWmObject {
+// The shared part of the overlay's listeners: the pass-through adaptor of
+// their kind, the pointer back to the overlay and the count the overlay
+// keeps (taken on creation, given back with Release).
+template <class EventAdaptor>
+class CWsEditOWCSharedAdaptor : public EventAdaptor, public VEZU::CWmObject {
  public:
   MEM_DECLARE_OPERATORS()
-  explicit CWsEditOWCListEventAdaptor(CWsEditOverlayWordCompletionWindow* pOwner);
+  explicit CWsEditOWCSharedAdaptor(CWsEditOverlayWordCompletionWindow* pOwner)
+      : m_pEditOWCW(pOwner) {
+    this->SetAutoDelete(TRUE);
+    this->IncreaseCount();
+  }
   // The owner's count goes; the listener forgets its owner.
-  void Release();
+  void Release() {
+    m_pEditOWCW = nullptr;
+    if (this->DecreaseCount() <= 0)
+      VEZU::CWmWindowManager::GetInstance()->DeleteDeferred(this, INVALID_HOBJ);
+  }
+
+ protected:
+  CWsEditOverlayWordCompletionWindow* m_pEditOWCW;
+};
+
+class CWsEditOWCListEventAdaptor : public CWsEditOWCSharedAdaptor<VEZU::CWmTouchEventAdaptor> {
+ public:
+  using CWsEditOWCSharedAdaptor::CWsEditOWCSharedAdaptor;
   BOOL TouchPressed(WmState* pState, const WmEvent& event) override;
   BOOL TouchReleased(WmState* pState, const WmEvent& event) override;
   BOOL TouchMoved(WmState* pState, const WmEvent& event) override;
-
- private:
-  CWsEditOverlayWordCompletionWindow* m_pEditOWCW;
 };
 
 // Forwards the keys of the windows it is hooked into to the overlay's key
 // handlers; the overlay passes the keys it does not take on.
-class CWsEditOWCKeyHookAdaptor : public VEZU::CWmKeyEventAdaptor, public VEZU::CWmObject {
+class CWsEditOWCKeyHookAdaptor : public CWsEditOWCSharedAdaptor<VEZU::CWmKeyEventAdaptor> {
  public:
-  MEM_DECLARE_OPERATORS()
-  explicit CWsEditOWCKeyHookAdaptor(CWsEditOverlayWordCompletionWindow* pOwner);
-  // The owner's count goes; the listener forgets its owner.
-  void Release();
+  using CWsEditOWCSharedAdaptor::CWsEditOWCSharedAdaptor;
   BOOL KeyPressed(WmState* pState, const WmEvent& event) override;
   BOOL KeyReleased(WmState* pState, const WmEvent& event) override;
   BOOL KeyLongPressed(WmState* pState, const WmEvent& event) override;
-
- private:
-  CWsEditOverlayWordCompletionWindow* m_pEditOWCW;
 };

@@ -65,13 +65,6 @@ int PsKeyOfCode(UINT16 code) {
 
 UINT16 PsCodeOfKey(int key) { return key == 9 ? (UINT16)'0' : (UINT16)('1' + key); }
 
-// A configured font, or the graphics core's default one when the id names
-// no loaded font (text is measured and drawn in the same font then).
-HFNT PsFont(INT32 id) {
-  const HFNT f = CWsFontConfig::GetGlobalFont(id);
-  return WmGetFontMaxHeight(f) > 0 ? f : WmGetDefaultFont();
-}
-
 void PsNoGc(const char* line) {
   SysDebugPrintf(WS_CODE_INFO, "%s", line);
   SysSetLastError(kPageSymbolNoGcError);
@@ -283,7 +276,7 @@ BOOL CWsEditPageSymbolPopup::Initialize(const WmRect& rect, VEZU::CWmWindow* pPa
 
   // 6. The rectangles of the client area.
   auto shape = [&](INT32 id) { return WsGetShape(pPopup, id); };
-  const HFNT hSymbolFont = PsFont(WS_FONT_EDITFIELD_SYMBOL);
+  const HFNT hSymbolFont = WsEditPopupFont(WS_FONT_EDITFIELD_SYMBOL);
   const int borderH = shape(WS_SHAPE_EDITFIELD_ON_POPUP_TEXT_TOP_MARGIN) +
                       WmGetFontMaxHeight(hSymbolFont) +
                       shape(WS_SHAPE_EDITFIELD_ON_POPUP_TOP_MARGIN) +
@@ -291,17 +284,7 @@ BOOL CWsEditPageSymbolPopup::Initialize(const WmRect& rect, VEZU::CWmWindow* pPa
                       shape(WS_SHAPE_EDITFIELD_ON_POPUP_BOTTOM_MARGIN);
   m_dspTextBorderRect = {0, titleH, client.w, borderH};
   const WmRect& b = m_dspTextBorderRect;
-  const int boxL = shape(WS_SHAPE_EDITFIELD_ON_POPUP_LEFT_MARGIN);
-  const int boxT = shape(WS_SHAPE_EDITFIELD_ON_POPUP_TOP_MARGIN);
-  m_dspTextBoxRect = {b.x + boxL, b.y + boxT,
-                      b.w - boxL - shape(WS_SHAPE_EDITFIELD_ON_POPUP_RIGHT_MARGIN),
-                      b.h - boxT - shape(WS_SHAPE_EDITFIELD_ON_POPUP_BOTTOM_MARGIN)};
-  const WmRect& x = m_dspTextBoxRect;
-  const int textL = shape(WS_SHAPE_EDITFIELD_ON_POPUP_TEXT_LEFT_MARGIN);
-  const int textT = shape(WS_SHAPE_EDITFIELD_ON_POPUP_TEXT_TOP_MARGIN);
-  m_dspTextRect = {x.x + textL, x.y + textT,
-                   x.w - textL - shape(WS_SHAPE_EDITFIELD_ON_POPUP_TEXT_RIGHT_MARGIN),
-                   x.h - textT - shape(WS_SHAPE_EDITFIELD_ON_POPUP_TEXT_BOTTOM_MARGIN)};
+  WsEditPopupBandRects(pPopup, b, &m_dspTextBoxRect, &m_dspTextRect);
   m_dspSymbolBoxRect = {2, b.h, b.w - 4, client.h - b.h};
 
   // 7. The pages.
@@ -395,12 +378,7 @@ BOOL CWsEditPageSymbolPopup::Resize() {
 void CWsEditPageSymbolPopup::Destroy() {
   if (IsParentValid()) {
     CWsEdit* pParent = m_parentEdit.edit;
-    pParent->SetSymbolMode(FALSE);
-    if (pParent->IsInitialized())
-      WmImeChangeMode(pParent->GetImeState(),
-                      pParent->GetBackupModeForSymbol() == EDIT_INPUTMODE_NUMERIC
-                          ? (UINT16)EDIT_INPUTMODE_NUMERIC
-                          : WM_IME_MODE_LAST);
+    WsEditLeaveSymbolMode(pParent);
     pParent->SetSymbolModeType(EDIT_SYMBOLMODE_NORMAL);
     pParent->SetSymbolPopupHandle(-1);
     if (pParent->GetPageSymbolPopup() == this) pParent->DeletePopupInstance(ID_PAGE_SYMBOL_POPUP);
@@ -611,7 +589,7 @@ BOOL CWsEditPageSymbolPopup::DrawSymbolKeypadButton(HGC hGC, int key) {
                   : key == 6 ? "7"
                   : key == 7 ? "8"
                              : "9");
-  const HFNT hTitleFont = PsFont(WS_FONT_EDITCOMMON_SYMBOL_KEYPAD_TITLE);
+  const HFNT hTitleFont = WsEditPopupFont(WS_FONT_EDITCOMMON_SYMBOL_KEYPAD_TITLE);
   WmSetFont(hGC, hTitleFont);
   WmSetFgColor(hGC, WsGetColor(pPopup, bSelected   ? WS_COLOR_VE_SELECTED_BUTTON_TITLE_TEXT
                                        : bDisabled ? WS_COLOR_VE_DISABLED_BUTTON_TITLE_TEXT
@@ -630,8 +608,8 @@ BOOL CWsEditPageSymbolPopup::DrawSymbolKeypadButton(HGC hGC, int key) {
     text[n] = symbol[n];
     ++n;
   }
-  WmSetFont(hGC, PsFont(n == 1 ? WS_FONT_EDITCOMMON_SYMBOL_KEYPAD_STRING
-                               : WS_FONT_EDITCOMMON_SYMBOL_KEYPAD_EMOTICON_STRING));
+  WmSetFont(hGC, WsEditPopupFont(n == 1 ? WS_FONT_EDITCOMMON_SYMBOL_KEYPAD_STRING
+                                        : WS_FONT_EDITCOMMON_SYMBOL_KEYPAD_EMOTICON_STRING));
   WmSetFgColor(hGC, WsGetColor(pPopup, bSelected   ? WS_COLOR_VE_SELECTED_BUTTON_INPUT_TEXT
                                        : bDisabled ? WS_COLOR_VE_DISABLED_BUTTON_INPUT_TEXT
                                                    : WS_COLOR_VE_UNSELECTED_BUTTON_INPUT_TEXT));

@@ -39,21 +39,8 @@ CWsVirtualEdit* CWsVirtualEdit::Create(HWIN hWinParent, int style, int rectX, in
                                        int rectH, WsListenerVector* pWinListeners) {
   if (!WsVerifyParent(hWinParent)) return nullptr;
   const WmRect rect = {rectX, rectY, rectW, rectH};
-  CWsVirtualEdit* p = new CWsVirtualEdit(CWmLibGetScreen(hWinParent), hWinParent, style, rect);
-  if (p == nullptr) {
-    WsSetNoMemoryError();
-    return nullptr;
-  }
-  if (p->GetErrorCode() != VEZU::CWmObject::E_SUCCESS ||
-      !WsAttachListeners(
-          p,
-          {static_cast<VEZU::CWmKeyListener*>(p), static_cast<VEZU::CWmFocusListener*>(p),
-           static_cast<VEZU::CWmWindowListener*>(p)},
-          pWinListeners)) {
-    WsDiscardFailedWidget(p);
-    return nullptr;
-  }
-  return p;
+  return FinishCreate(new CWsVirtualEdit(CWmLibGetScreen(hWinParent), hWinParent, style, rect),
+                      pWinListeners);
 }
 
 CWsVirtualEdit* CWsVirtualEdit::CreateInForm(HWIN hWinParent, int virtualEditStyle, int did,
@@ -182,11 +169,7 @@ BOOL CWsVirtualEdit::Resize() {
     m_keypadRect.h = client.h - editH - ctrlH;
     if (VeIsFullScreenHwr(m_inputType)) m_editWinRect.h = client.h - ctrlH;
   }
-  SetLeftBorder(0);
-  SetRightBorder(0);
-  SetTopBorder(0);
-  SetBottomBorder(0);
-  AdjustClientRect();
+  DropBorders();
   return TRUE;
 }
 
@@ -215,15 +198,7 @@ BOOL CWsVirtualEdit::Destroy(WmState* pState, const WmEvent& event) {
   // go while the adaptors can still be taken off them.
   const BOOL bResult = CWsVirtualEditPad::Destroy(pState, event);
   DestroyEditor();
-  VEZU::CWmWindow* pUdb = pWindowManager->GetWindow(m_hWinUDBEdit);
-  if (pUdb != nullptr && m_pVirtualEditEventAdaptorForUDBEdit != nullptr) {
-    pUdb->RemoveListener(
-        static_cast<VEZU::CWmWindowEventAdaptor*>(m_pVirtualEditEventAdaptorForUDBEdit),
-        LISTENER_TYPE_WINDOW);
-    pUdb->RemoveListener(
-        static_cast<VEZU::CWmKeyEventAdaptor*>(m_pVirtualEditEventAdaptorForUDBEdit),
-        LISTENER_TYPE_KEY);
-  }
+  DetachUdbAdaptor();
   for (HWIN* ph : {&m_hWinUDBEdit, &m_hWinUDBEditSimple, &m_hWinEditSimple}) {
     if (*ph != -1 && pWindowManager->IsWindowValid(*ph))
       pWindowManager->_DestroyWindow(*ph, 1, 0, __FILE__, __LINE__);
@@ -544,8 +519,7 @@ BOOL CWsVirtualEdit::RefreshMainSoftKey() {
 
 // ---- Keeping in step ----------------------------------------------------------------------
 
-BOOL CWsVirtualEdit::EditAreaInit() {
-  if (!CWsVirtualEditPad::EditAreaInit()) return FALSE;
+BOOL CWsVirtualEdit::TakeEditorModes() {
   CWsEdit* pEdit = GetEdit();
   if (pEdit == nullptr) return FALSE;
   m_inputTypeCategory = pEdit->GetInputTypeCategory();
@@ -554,14 +528,12 @@ BOOL CWsVirtualEdit::EditAreaInit() {
   return TRUE;
 }
 
+BOOL CWsVirtualEdit::EditAreaInit() {
+  return CWsVirtualEditPad::EditAreaInit() && TakeEditorModes();
+}
+
 BOOL CWsVirtualEdit::EditFieldInit() {
-  if (!CWsVirtualEditPad::EditFieldInit()) return FALSE;
-  CWsEdit* pEdit = GetEdit();
-  if (pEdit == nullptr) return FALSE;
-  m_inputTypeCategory = pEdit->GetInputTypeCategory();
-  m_smartLetterMode = pEdit->GetSmartLetterMode();
-  m_bLetterModeLock = pEdit->GetLetterModeLock();
-  return TRUE;
+  return CWsVirtualEditPad::EditFieldInit() && TakeEditorModes();
 }
 
 BOOL CWsVirtualEdit::EditAreaParseStateBits() {

@@ -14,6 +14,8 @@
 // manager's forms and strings and the input-method engine.
 #pragma once
 
+#include <optional>
+
 #include "CWsVirtualEditPad.h"
 
 class CWsVirtualEdit;
@@ -152,15 +154,25 @@ class CWsVirtualEdit : public CWsVirtualEditPad {
 
  private:
   BOOL InitializeVirtualEdit();
+  // The editor's input type category, smart letter mode and letter mode
+  // lock, taken over once it is set up. FALSE without an editor.
+  BOOL TakeEditorModes();
   // Hangs the editor adaptor on a new editor and registers the virtual
   // edit with it; a failed hook destroys the editor.
   BOOL AttachEditor(HWIN hWinEdit);
   void DestroyEditor();
   // The add-word frame goes, the editor frame is shown again.
   void CloseUdbFrame();
+  // Takes the add-word adaptor off the add-word field while it is a window.
+  void DetachUdbAdaptor();
   // Full-screen handwriting: a touch on the editor goes to the module.
   BOOL IsMenuOpen() const;
   BOOL IsInsideEditRect(int x, int y) const;
+  // The editor's own handling when the touch is not ink for the module
+  // (FALSE while a menu is open); nothing when the module takes it.
+  std::optional<BOOL> PassEditTouch(WmState* pState, const WmEvent& event);
+  // Ink has begun: the editor's cursor stays hidden until the stroke ends.
+  void HoldInk();
   void RedrawMain();
   BOOL ForwardToChnLabel(const WmEvent& event);
 

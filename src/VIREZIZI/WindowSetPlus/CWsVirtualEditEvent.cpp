@@ -220,53 +220,49 @@ BOOL CWsVirtualEdit::DrawForEdit(WmState* pState, const WmEvent& event) {
 
 // ---- Touches on the editor ----------------------------------------------------------------
 
-BOOL CWsVirtualEdit::TouchPressedForEdit(WmState* pState, const WmEvent& event) {
+std::optional<BOOL> CWsVirtualEdit::PassEditTouch(WmState* pState, const WmEvent& event) {
   VEZU::CWmWindow* pEditWin = pWindowManager->GetWindow(m_hWinEdit);
   if (pEditWin == nullptr) return FALSE;
   if (m_inputType != EDIT_INPUTTYPE_HWR_FULLSCREEN)
     return pEditWin->CallNextListener(pState, event);
   if (IsMenuOpen()) return FALSE;
+  return std::nullopt;
+}
+
+void CWsVirtualEdit::HoldInk() {
+  if (CWsEdit* pEdit = GetEdit()) pEdit->DisableCursor(TRUE);
+  m_bPressed = TRUE;
+}
+
+BOOL CWsVirtualEdit::TouchPressedForEdit(WmState* pState, const WmEvent& event) {
+  if (const std::optional<BOOL> passed = PassEditTouch(pState, event)) return *passed;
   // The ink goes to the full-screen handwriting module; the editor's
   // cursor stays hidden meanwhile.
   if (IsInsideEditRect(event.touch.rectX, event.touch.rectY) &&
       m_pModuleManager->DoTouchPressed(pState, event)) {
-    if (CWsEdit* pEdit = GetEdit()) pEdit->DisableCursor(TRUE);
-    m_bPressed = TRUE;
+    HoldInk();
   }
   return TRUE;
 }
 
 BOOL CWsVirtualEdit::TouchLongPressedForEdit(WmState* pState, const WmEvent& event) {
-  VEZU::CWmWindow* pEditWin = pWindowManager->GetWindow(m_hWinEdit);
-  if (pEditWin == nullptr) return FALSE;
-  if (m_inputType != EDIT_INPUTTYPE_HWR_FULLSCREEN)
-    return pEditWin->CallNextListener(pState, event);
-  if (IsMenuOpen()) return FALSE;
+  if (const std::optional<BOOL> passed = PassEditTouch(pState, event)) return *passed;
   if (IsInsideEditRect(event.touch.rectX, event.touch.rectY))
     m_pModuleManager->DoTouchLongPressed(pState, event);
   return TRUE;
 }
 
 BOOL CWsVirtualEdit::TouchMovedForEdit(WmState* pState, const WmEvent& event) {
-  VEZU::CWmWindow* pEditWin = pWindowManager->GetWindow(m_hWinEdit);
-  if (pEditWin == nullptr) return FALSE;
-  if (m_inputType != EDIT_INPUTTYPE_HWR_FULLSCREEN)
-    return pEditWin->CallNextListener(pState, event);
-  if (IsMenuOpen()) return FALSE;
+  if (const std::optional<BOOL> passed = PassEditTouch(pState, event)) return *passed;
   if (IsInsideEditRect(event.touch.rectX, event.touch.rectY) &&
       m_pModuleManager->DoTouchMoved(pState, event)) {
-    if (CWsEdit* pEdit = GetEdit()) pEdit->DisableCursor(TRUE);
-    m_bPressed = TRUE;
+    HoldInk();
   }
   return TRUE;
 }
 
 BOOL CWsVirtualEdit::TouchReleasedForEdit(WmState* pState, const WmEvent& event) {
-  VEZU::CWmWindow* pEditWin = pWindowManager->GetWindow(m_hWinEdit);
-  if (pEditWin == nullptr) return FALSE;
-  if (m_inputType != EDIT_INPUTTYPE_HWR_FULLSCREEN)
-    return pEditWin->CallNextListener(pState, event);
-  if (IsMenuOpen()) return FALSE;
+  if (const std::optional<BOOL> passed = PassEditTouch(pState, event)) return *passed;
   if (IsInsideEditRect(event.touch.rectX, event.touch.rectY)) {
     const BOOL bResult = m_pModuleManager->DoTouchReleased(pState, event);
     m_bPressed = FALSE;
@@ -283,11 +279,8 @@ BOOL CWsVirtualEdit::TouchReleasedForEdit(WmState* pState, const WmEvent& event)
   return FALSE;
 }
 
+// A double press is handled as a press, with the same routing.
 BOOL CWsVirtualEdit::TouchDoublePressedForEdit(WmState* pState, const WmEvent& event) {
-  VEZU::CWmWindow* pEditWin = pWindowManager->GetWindow(m_hWinEdit);
-  if (pEditWin == nullptr) return FALSE;
-  if (m_inputType != EDIT_INPUTTYPE_HWR_FULLSCREEN)
-    return pEditWin->CallNextListener(pState, event);
   return TouchPressedForEdit(pState, event);
 }
 
@@ -338,29 +331,8 @@ BOOL CWsVirtualEdit::TouchReleasedForEditSimple(WmState*, const WmEvent& event) 
 // ---- Focus --------------------------------------------------------------------------------
 
 BOOL CWsVirtualEdit::FocusIn(WmState*, const WmEvent&) {
-  HWIN hTarget = -1;
-  switch (m_virtualEditState) {
-    case VE_STATE_MODECHG:
-      hTarget = m_hWinModeMenuBox;
-      break;
-    case VE_STATE_LANGCHG:
-      hTarget = m_hWinLangMenuBox;
-      break;
-    case VE_STATE_ADDWORD:
-      hTarget = m_hWinUDBEdit;
-      break;
-    case VE_STATE_INPUT_TYPECHG:
-    case VE_STATE_LAYOUTCHG:
-      break;
-    default:
-      hTarget = m_hWinEdit;
-      break;
-  }
-  if (hTarget != -1 && pWindowManager->IsWindowValid(hTarget))
-    pWindowManager->_SetFocusWindow(hTarget, __FILE__, __LINE__);
-  const HWIN hFocus = pWindowManager->GetFocusWindow(CWmLibGetScreen(GetHandle()));
-  if ((hFocus == -1 || hFocus == GetHandle()) && pWindowManager->IsWindowValid(m_hWinEdit))
-    pWindowManager->_SetFocusWindow(m_hWinEdit, __FILE__, __LINE__);
+  FocusStateWindow();
+  FocusEditorIfUnheld();
   return TRUE;
 }
 
@@ -441,7 +413,7 @@ BOOL CWsVirtualEdit::CreateUdbEditWindow() {
   return TRUE;
 }
 
-void CWsVirtualEdit::CloseUdbFrame() {
+void CWsVirtualEdit::DetachUdbAdaptor() {
   VEZU::CWmWindow* pUdb = pWindowManager->GetWindow(m_hWinUDBEdit);
   if (pUdb != nullptr && m_pVirtualEditEventAdaptorForUDBEdit != nullptr) {
     pUdb->RemoveListener(
@@ -451,6 +423,10 @@ void CWsVirtualEdit::CloseUdbFrame() {
         static_cast<VEZU::CWmKeyEventAdaptor*>(m_pVirtualEditEventAdaptorForUDBEdit),
         LISTENER_TYPE_KEY);
   }
+}
+
+void CWsVirtualEdit::CloseUdbFrame() {
+  DetachUdbAdaptor();
   if (pWindowManager->IsWindowValid(m_hWinUDBEditSimple))
     pWindowManager->_DestroyWindow(m_hWinUDBEditSimple, 1, 0, __FILE__, __LINE__);
   m_hWinUDBEditSimple = -1;

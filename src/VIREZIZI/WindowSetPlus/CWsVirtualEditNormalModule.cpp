@@ -187,6 +187,25 @@ void NmShowButton(CWsVirtualEditPad* pad, HGC hGC, const WsVEButtonInfo& b) {
   WmShowGCRectArea(hGC, rc.x, rc.y + pad->GetKeypadRect().y, rc.w, rc.h);
 }
 
+// A GC on the keypad's simple window; without one the touch step (named by
+// pWho in the debug line) fails with the no-memory error.
+BOOL NmKeypadGC(CWsVirtualEditPad* pad, const char* pWho, HGC* phGC) {
+  if (NmCreateGC(pad->GetMainSimpleWindow(), phGC)) return TRUE;
+  SysDebugPrintf(WS_CODE_INFO, "CWsVirtualEditNormalModule::%s - can't create GC\n", pWho);
+  SysSetLastError(0x20029);
+  return FALSE;
+}
+
+// A key's sound: the password sound when it types into a password field.
+void NmKeySound(CWsVirtualEditPad* pad, HWIN hWinDest, int key) {
+  const VEZU::CWmWindow* pDest = pWinManager->GetWindow(hWinDest);
+  if (pDest != nullptr && pDest->GetWindowType() == WINDOW_EDITFIELD &&
+      (pDest->GetWindowStyle() & EDITFIELD_STYLE_PASSWORD) != 0)
+    pad->SetPasswordSoundEffect(key);
+  else
+    pad->SetNormalSoundEffect(key);
+}
+
 }  // namespace
 
 BOOL CWsVirtualEditNormalModule::CallFirstTouchPressedProc(const WmEvent& event) {
@@ -201,12 +220,7 @@ BOOL CWsVirtualEditNormalModule::CallFirstTouchPressedProc(const WmEvent& event)
   if (info->keyIndex == -1) return FALSE;
   if (!NmPreTouch(m_pVirtualEditPad, info, event)) return FALSE;
   HGC hGC = 0;
-  if (!NmCreateGC(m_pVirtualEditPad->GetMainSimpleWindow(), &hGC)) {
-    SysDebugPrintf(WS_CODE_INFO,
-                   "CWsVirtualEditNormalModule::callFirstTouchPressedProc - can't create GC\n");
-    SysSetLastError(0x20029);
-    return FALSE;
-  }
+  if (!NmKeypadGC(m_pVirtualEditPad, "callFirstTouchPressedProc", &hGC)) return FALSE;
   const int cur = m_pKeypadInfo->iCurrentButton;
   if (info->keyIndex != cur && NmIsValidButton(cur) && m_pButtonInfo[cur].bSelected) {
     if (m_pVirtualEditPad->GetInputMode() == EDIT_INPUTMODE_ALPHA) {
@@ -229,14 +243,7 @@ BOOL CWsVirtualEditNormalModule::CallNextTouchPressedProc(BOOL bDraw) {
   if (b.bDisabled) return FALSE;
   info->hWinDestEdit = HasValidUdbEdit() ? m_pVirtualEditPad->GetUDBEditWindow()
                                          : m_pVirtualEditPad->GetEditWindow();
-  if (b.index < 16) {
-    const VEZU::CWmWindow* pDest = pWinManager->GetWindow(info->hWinDestEdit);
-    if (pDest != nullptr && pDest->GetWindowType() == WINDOW_EDITFIELD &&
-        (pDest->GetWindowStyle() & EDITFIELD_STYLE_PASSWORD) != 0)
-      m_pVirtualEditPad->SetPasswordSoundEffect(key);
-    else
-      m_pVirtualEditPad->SetNormalSoundEffect(key);
-  }
+  if (b.index < 16) NmKeySound(m_pVirtualEditPad, info->hWinDestEdit, key);
   if (bDraw) {
     HGC hGC = 0;
     if (NmCreateGC(m_pVirtualEditPad->GetMainSimpleWindow(), &hGC)) {
@@ -377,12 +384,7 @@ BOOL CWsVirtualEditNormalModule::CallNextTouchReleasedProc(HWIN hWinMain) {
     m_pLayoutManager->UpdateNormalButtonInputStringInfo(key);
   }
   HGC hGC = 0;
-  if (!NmCreateGC(m_pVirtualEditPad->GetMainSimpleWindow(), &hGC)) {
-    SysDebugPrintf(WS_CODE_INFO,
-                   "CWsVirtualEditNormalModule::callNextTouchReleasedProc - can't create GC\n");
-    SysSetLastError(0x20029);
-    return FALSE;
-  }
+  if (!NmKeypadGC(m_pVirtualEditPad, "callNextTouchReleasedProc", &hGC)) return FALSE;
   const BOOL bModeButton =
       mode == EDIT_INPUTMODE_T9 ||
       (m_pVirtualEditPad->GetLanguageID() == LOC_LANG_VIETNAMESE && NmIsAlpha(mode));
@@ -438,21 +440,9 @@ BOOL CWsVirtualEditNormalModule::CallNextTouchLongPressedProc() {
   WsVEModuleEventInfo* info = m_pModuleEventInfo;
   const int key = info->keyIndex;
   WsVEButtonInfo& b = m_pButtonInfo[key];
-  if (b.index < 16 && !b.bDisabled) {
-    const VEZU::CWmWindow* pDest = pWinManager->GetWindow(info->hWinDestEdit);
-    if (pDest != nullptr && pDest->GetWindowType() == WINDOW_EDITFIELD &&
-        (pDest->GetWindowStyle() & EDITFIELD_STYLE_PASSWORD) != 0)
-      m_pVirtualEditPad->SetPasswordSoundEffect(key);
-    else
-      m_pVirtualEditPad->SetNormalSoundEffect(key);
-  }
+  if (b.index < 16 && !b.bDisabled) NmKeySound(m_pVirtualEditPad, info->hWinDestEdit, key);
   HGC hGC = 0;
-  if (!NmCreateGC(m_pVirtualEditPad->GetMainSimpleWindow(), &hGC)) {
-    SysDebugPrintf(WS_CODE_INFO,
-                   "CWsVirtualEditNormalModule::callNextTouchLongPressedProc - can't create GC\n");
-    SysSetLastError(0x20029);
-    return FALSE;
-  }
+  if (!NmKeypadGC(m_pVirtualEditPad, "callNextTouchLongPressedProc", &hGC)) return FALSE;
   if (m_pVirtualEditPad->GetInputMode() == EDIT_INPUTMODE_T9) {
     m_pLayoutManager->DrawNormalQwertyButton(hGC, kModeButton);
     NmShowButton(m_pVirtualEditPad, hGC, m_pButtonInfo[kModeButton]);

@@ -90,22 +90,9 @@ CWsVirtualEditPad* CWsVirtualEditPad::Create(HWIN hWinParent, int style, int rec
                                              WsListenerVector* pWinListeners) {
   if (!WsVerifyParent(hWinParent)) return nullptr;
   const WmRect rect = {rectX, rectY, rectW, rectH};
-  CWsVirtualEditPad* p = new CWsVirtualEditPad(WINDOW_VIRTUALEDITPAD, CWmLibGetScreen(hWinParent),
-                                               hWinParent, style, rect);
-  if (p == nullptr) {
-    WsSetNoMemoryError();
-    return nullptr;
-  }
-  if (p->GetErrorCode() != VEZU::CWmObject::E_SUCCESS ||
-      !WsAttachListeners(
-          p,
-          {static_cast<VEZU::CWmKeyListener*>(p), static_cast<VEZU::CWmFocusListener*>(p),
-           static_cast<VEZU::CWmWindowListener*>(p)},
-          pWinListeners)) {
-    WsDiscardFailedWidget(p);
-    return nullptr;
-  }
-  return p;
+  return FinishCreate(new CWsVirtualEditPad(WINDOW_VIRTUALEDITPAD, CWmLibGetScreen(hWinParent),
+                                            hWinParent, style, rect),
+                      pWinListeners);
 }
 
 CWsVirtualEditPad* CWsVirtualEditPad::CreateInForm(HWIN hWinParent, int virtualEditPadStyle,
@@ -242,6 +229,14 @@ BOOL CWsVirtualEditPad::Initialize(INT32 style, const WmRect& rect) {
   return TRUE;
 }
 
+void CWsVirtualEditPad::DropBorders() {
+  SetLeftBorder(0);
+  SetRightBorder(0);
+  SetTopBorder(0);
+  SetBottomBorder(0);
+  AdjustClientRect();
+}
+
 BOOL CWsVirtualEditPad::Resize() {
   const WmRect& rc = GetWindowRect();
   m_keypadRect = WmRect{0, 0, rc.w, rc.h};
@@ -250,11 +245,7 @@ BOOL CWsVirtualEditPad::Resize() {
     m_keypadRect.y += strip;
     m_keypadRect.h -= strip;
   }
-  SetLeftBorder(0);
-  SetRightBorder(0);
-  SetTopBorder(0);
-  SetBottomBorder(0);
-  AdjustClientRect();
+  DropBorders();
   return TRUE;
 }
 
@@ -264,6 +255,14 @@ BOOL CWsVirtualEditPad::OnReloadLayout() {
   WmRect rc = {0, 0, 0, 0};
   if (RsrcFormWindowGetRect(GetHandle(), &rc)) SetWindowRect(rc);
   return TRUE;
+}
+
+void CWsVirtualEditPad::DetachEditAdaptor(VEZU::CWmWindow* pEditWin) {
+  if (m_pAdaptorForExternalEdit == nullptr) return;
+  pEditWin->RemoveListener(static_cast<VEZU::CWmWindowEventAdaptor*>(m_pAdaptorForExternalEdit),
+                           LISTENER_TYPE_WINDOW);
+  pEditWin->RemoveListener(static_cast<VEZU::CWmFocusEventAdaptor*>(m_pAdaptorForExternalEdit),
+                           LISTENER_TYPE_FOCUS);
 }
 
 void CWsVirtualEditPad::ReleaseEditor() {
@@ -279,12 +278,7 @@ void CWsVirtualEditPad::ReleaseEditor() {
       CWsEditArea* pArea = static_cast<CWsEditArea*>(info.pEdit);
       pArea->SetCursorPosByCompute(pArea->CWsEdit::GetCursorPos());
     }
-    if (m_pAdaptorForExternalEdit != nullptr) {
-      pEditWin->RemoveListener(static_cast<VEZU::CWmWindowEventAdaptor*>(m_pAdaptorForExternalEdit),
-                               LISTENER_TYPE_WINDOW);
-      pEditWin->RemoveListener(static_cast<VEZU::CWmFocusEventAdaptor*>(m_pAdaptorForExternalEdit),
-                               LISTENER_TYPE_FOCUS);
-    }
+    DetachEditAdaptor(pEditWin);
   }
   m_hWinEdit = -1;
   m_editInfo = {};
@@ -331,12 +325,7 @@ BOOL CWsVirtualEditPad::DestroyForEdit(WmState*, const WmEvent&) {
   // The editor goes first: the pad's adaptor leaves its lists now, while the
   // editor is still a window, and the pad forgets it.
   VEZU::CWmWindow* pEditWin = pWindowManager->GetWindow(m_hWinEdit);
-  if (pEditWin != nullptr && m_pAdaptorForExternalEdit != nullptr) {
-    pEditWin->RemoveListener(static_cast<VEZU::CWmWindowEventAdaptor*>(m_pAdaptorForExternalEdit),
-                             LISTENER_TYPE_WINDOW);
-    pEditWin->RemoveListener(static_cast<VEZU::CWmFocusEventAdaptor*>(m_pAdaptorForExternalEdit),
-                             LISTENER_TYPE_FOCUS);
-  }
+  if (pEditWin != nullptr) DetachEditAdaptor(pEditWin);
   m_hWinEdit = -1;
   m_editInfo = {};
   return TRUE;

@@ -336,10 +336,40 @@ class CWsVirtualEditPad : public VEZU::CWmWindow,
   HWIN GetEditNaviPadWindow() const { return m_hWinEditNaviPad; }
 
  protected:
+  // The end of Create for the pad and the full-screen edit, with the rules of
+  // WsFinishCreate; their listeners go on in the order key, focus, window.
+  template <class Pad>
+  static Pad* FinishCreate(Pad* p, WsListenerVector* pWinListeners) {
+    if (p == nullptr) {
+      WsSetNoMemoryError();
+      return nullptr;
+    }
+    if (p->GetErrorCode() != VEZU::CWmObject::E_SUCCESS ||
+        !WsAttachListeners(
+            p,
+            {static_cast<VEZU::CWmKeyListener*>(p), static_cast<VEZU::CWmFocusListener*>(p),
+             static_cast<VEZU::CWmWindowListener*>(p)},
+            pWinListeners)) {
+      WsDiscardFailedWidget(p);
+      return nullptr;
+    }
+    return p;
+  }
+
   BOOL Initialize(INT32 style, const WmRect& rect);
+  // The window the state wants focused (a menu, the add-word field or the
+  // editor), when it is valid.
+  void FocusStateWindow();
+  // The editor, when the focus is on the pad or nowhere.
+  void FocusEditorIfUnheld();
   // Unregisters the pad from a linked editor that is still a window, hands
   // the engine's cursor back and takes the pad's adaptor off it.
   void ReleaseEditor();
+  // No borders: the client area is the whole window.
+  void DropBorders();
+  // Takes the pad's adaptor, when there is one, off the editor's window and
+  // focus listeners.
+  void DetachEditAdaptor(VEZU::CWmWindow* pEditWin);
   // The add-word field when it is a valid window, else the linked editor.
   HWIN TargetEditWindow() const;
   // VE_STATE_ADDWORD when an add-word field is open or the editor is an

@@ -418,7 +418,7 @@ BOOL CWsVirtualEditPad::FocusOutForEdit(WmState* pState, const WmEvent& event) {
   return TRUE;
 }
 
-BOOL CWsVirtualEditPad::FocusIn(WmState*, const WmEvent&) {
+void CWsVirtualEditPad::FocusStateWindow() {
   HWIN hTarget = -1;
   switch (m_virtualEditState) {
     case VE_STATE_MODECHG:
@@ -439,15 +439,23 @@ BOOL CWsVirtualEditPad::FocusIn(WmState*, const WmEvent&) {
   }
   if (hTarget != -1 && pWindowManager->IsWindowValid(hTarget))
     pWindowManager->_SetFocusWindow(hTarget, __FILE__, __LINE__);
-  // An open exit question comes before all of them.
-  CWsEditExitMessageBox* pExit = GetExitMessageBox();
-  if (pExit != nullptr && pWindowManager->IsWindowValid(pExit->GetExitMessageBox()))
-    pWindowManager->_SetFocusWindow(pExit->GetExitMessageBox(), __FILE__, __LINE__);
+}
+
+void CWsVirtualEditPad::FocusEditorIfUnheld() {
   // The pad never keeps the focus: unless another window holds it, the
   // editor takes it.
   const HWIN hFocus = pWindowManager->GetFocusWindow(CWmLibGetScreen(GetHandle()));
   if ((hFocus == -1 || hFocus == GetHandle()) && pWindowManager->IsWindowValid(m_hWinEdit))
     pWindowManager->_SetFocusWindow(m_hWinEdit, __FILE__, __LINE__);
+}
+
+BOOL CWsVirtualEditPad::FocusIn(WmState*, const WmEvent&) {
+  FocusStateWindow();
+  // An open exit question comes before all of them.
+  CWsEditExitMessageBox* pExit = GetExitMessageBox();
+  if (pExit != nullptr && pWindowManager->IsWindowValid(pExit->GetExitMessageBox()))
+    pWindowManager->_SetFocusWindow(pExit->GetExitMessageBox(), __FILE__, __LINE__);
+  FocusEditorIfUnheld();
   return TRUE;
 }
 

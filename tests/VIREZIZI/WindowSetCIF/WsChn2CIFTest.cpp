@@ -9,6 +9,7 @@
 
 #include "CWsEditField.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsCifTestSupport.h"
 #include "WsConfig.h"
 #include "WsEditChnCommonCIF.h"
 #include "WsEditFieldCIF.h"
@@ -21,46 +22,21 @@
 namespace {
 
 using namespace wstest;
+using namespace wsciftest;
+
+// Sets the category, then gives the mode: the category must be in place
+// before the main window and its field are made.
+WsEditInputMode Chn2CifWithCategory(ChnInputMethodCategory category, WsEditInputMode mode) {
+  WsSetEditChnCommonInputMethod(category);
+  return mode;
+}
 
 // A main window with one focused edit field in a Chinese mode, under a
 // non-predictive category.
-struct Chn2CifRig {
-  HWIN main = -1;
-  HWIN field = -1;
-  CWsEditField* edit = nullptr;
-  explicit Chn2CifRig(WsEditInputMode mode, ChnInputMethodCategory category = CIMS_NPTI_PST) {
-    WsSetEditChnCommonInputMethod(category);
-    main = wswidgettest::WidgetNewMain();
-    field = WsCreateEditField(main, EDITFIELD_STYLE_NORMAL, 0, 10, 240, 44, nullptr);
-    if (field == -1) return;
-    edit = CWsEditField::FromHandle(field);
-    Mgr()->_SetFocusWindow(field, __FILE__, __LINE__);
-    Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
-    WsSetEditChnCommonInputMode(field, mode, FALSE);
-  }
-  ~Chn2CifRig() {
-    if (main != -1 && Mgr()->IsWindowValid(main)) WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
-  }
-  int Sea(WsEditSEAMode m) const {
-    INT32 v = 0;
-    memcpy(&v, edit->GetSEAMode(m), sizeof(v));
-    return v;
-  }
-  void* Ime() const { return edit->GetImeState(); }
+struct Chn2CifRig : WsCifChnRig {
+  explicit Chn2CifRig(WsEditInputMode mode, ChnInputMethodCategory category = CIMS_NPTI_PST)
+      : WsCifChnRig(Chn2CifWithCategory(category, mode)) {}
 };
-
-void Chn2CifTap(UINT16 key) {
-  Key(EV_KEY_PRESSED, key);
-  Key(EV_KEY_RELEASED, key);
-}
-
-std::u16string Chn2CifText(HWIN field) {
-  MCHAR buf[64] = {};
-  WsGetEditFieldText(field, buf, 63);
-  std::u16string out;
-  for (int i = 0; buf[i] != 0; i++) out += (char16_t)buf[i];
-  return out;
-}
 
 // The page as the non-predictive methods see it: one character each.
 std::u16string Chn2CifPage(void* ime) {
@@ -102,70 +78,70 @@ TEST(Chn2Cif, NonPredictiveStrokesPageSelectCommitAndLeaveTheBox) {
               TASK_ASSERT(ASSERT_NE(r.edit, nullptr));
               // '1' opens the box; ten characters begin with a horizontal
               // stroke, the page holds the box's seven.
-              Chn2CifTap('1');
+              WsCifTap('1');
               EXPECT_TRUE(WsIsDrawCHNInputBox(r.field));
               EXPECT_EQ(r.Sea(SEAM_bFocusSelectionList), 1);
               EXPECT_TRUE(Mgr()->IsWindowValid((HWIN)r.Sea(SEAM_hWinChnLabel)));
               EXPECT_EQ(Chn2CifPage(r.Ime()), u"一二十三大土工");
               // Down turns the page and starts selection at its first
               // character; up turns it back (the page stays put across keys).
-              Chn2CifTap(VK_HP_DOWN);
+              WsCifTap(VK_HP_DOWN);
               EXPECT_EQ(_WmImeCHNGetCurPage(r.Ime()), 1);
               EXPECT_EQ(Chn2CifPage(r.Ime()), u"天木王");
               EXPECT_EQ(r.Sea(SEAM_bCHNCharSelectMode), 1);
               EXPECT_EQ(r.Sea(SEAM_nChnSelectionBoxX), 0);
-              Chn2CifTap(VK_HP_RIGHT);
-              Chn2CifTap(VK_HP_RIGHT);
-              Chn2CifTap(VK_HP_RIGHT);  // stops at the page's last character
+              WsCifTap(VK_HP_RIGHT);
+              WsCifTap(VK_HP_RIGHT);
+              WsCifTap(VK_HP_RIGHT);  // stops at the page's last character
               EXPECT_EQ(r.Sea(SEAM_nChnSelectionBoxX), 2);
-              Chn2CifTap(VK_HP_UP);
+              WsCifTap(VK_HP_UP);
               EXPECT_EQ(_WmImeCHNGetCurPage(r.Ime()), 0);
               EXPECT_EQ(r.Sea(SEAM_nChnSelectionBoxX), 0);
               // Clear leaves selection, then takes one stroke a press; with
               // the last stroke gone the box stays open for the next one.
-              Chn2CifTap(VK_HP_CLEAR);
+              WsCifTap(VK_HP_CLEAR);
               EXPECT_EQ(r.Sea(SEAM_bCHNCharSelectMode), 0);
-              Chn2CifTap('2');
+              WsCifTap('2');
               EXPECT_EQ(std::string(WmImeGetKeyBuffer(r.Ime())), "12");
               EXPECT_EQ(Chn2CifPage(r.Ime()), u"十土工木");
-              Chn2CifTap(VK_HP_CLEAR);
-              Chn2CifTap(VK_HP_CLEAR);
+              WsCifTap(VK_HP_CLEAR);
+              WsCifTap(VK_HP_CLEAR);
               EXPECT_EQ(WmImeGetKeyBufferLenght(r.Ime()), 0);
               EXPECT_TRUE(WsIsDrawCHNInputBox(r.field));
               // Strokes, OK (selection at 0), right, OK: the character of
               // the highlight is entered and the box waits.
-              Chn2CifTap('2');
-              Chn2CifTap('5');
+              WsCifTap('2');
+              WsCifTap('5');
               EXPECT_EQ(Chn2CifPage(r.Ime()), u"口山日中水");
-              Chn2CifTap(VK_HP_OK);
+              WsCifTap(VK_HP_OK);
               EXPECT_EQ(r.Sea(SEAM_bCHNCharSelectMode), 1);
               EXPECT_EQ(r.Sea(SEAM_bDrawSpellIndex), 1);
               EXPECT_EQ(r.Sea(SEAM_nChnSelectionBoxX), 0);
-              Chn2CifTap(VK_HP_RIGHT);
-              Chn2CifTap(VK_HP_OK);
-              EXPECT_EQ(Chn2CifText(r.field), u"山");
+              WsCifTap(VK_HP_RIGHT);
+              WsCifTap(VK_HP_OK);
+              EXPECT_EQ(WsCifFieldText(r.field), u"山");
               EXPECT_EQ(r.Sea(SEAM_bCHNCharSelectMode), 0);
               // An index digit commits the character of that place.
-              Chn2CifTap('2');
-              Chn2CifTap('5');
-              Chn2CifTap(VK_HP_OK);
-              Chn2CifTap('4');
-              EXPECT_EQ(Chn2CifText(r.field), u"山中");
+              WsCifTap('2');
+              WsCifTap('5');
+              WsCifTap(VK_HP_OK);
+              WsCifTap('4');
+              EXPECT_EQ(WsCifFieldText(r.field), u"山中");
               // Up on the first page drops the strokes and closes the box.
-              Chn2CifTap('2');
+              WsCifTap('2');
               EXPECT_TRUE(WsIsDrawCHNInputBox(r.field));
-              Chn2CifTap(VK_HP_UP);
+              WsCifTap(VK_HP_UP);
               EXPECT_EQ(WmImeGetKeyBufferLenght(r.Ime()), 0);
               EXPECT_FALSE(WsIsDrawCHNInputBox(r.field));
               EXPECT_FALSE(Mgr()->IsWindowValid((HWIN)r.Sea(SEAM_hWinChnLabel)));
               // The right soft key does the same; a long press of a digit
               // drops the strokes too.
-              Chn2CifTap('4');
-              Chn2CifTap(VK_HP_RIGHTEASY);
+              WsCifTap('4');
+              WsCifTap(VK_HP_RIGHTEASY);
               EXPECT_FALSE(WsIsDrawCHNInputBox(r.field));
               EXPECT_EQ(WmImeGetKeyBufferLenght(r.Ime()), 0);
-              EXPECT_EQ(Chn2CifText(r.field), u"山中");
-              Chn2CifTap('4');
+              EXPECT_EQ(WsCifFieldText(r.field), u"山中");
+              WsCifTap('4');
               Key(EV_KEY_PRESSED, '5');
               Key(EV_KEY_LONGPRESSED, '5');
               EXPECT_EQ(WmImeGetKeyBufferLenght(r.Ime()), 0);
@@ -184,54 +160,54 @@ TEST(Chn2Cif, NonPredictivePinyinSpellingsTonesAndSingleCharacters) {
               // controls when pinyin starts.
               EXPECT_EQ(WmImeCHNGetControl(r.Ime(), 0), 1);
               EXPECT_EQ(WmImeCHNGetControl(r.Ime(), 1), 1);
-              Chn2CifTap('6');
-              Chn2CifTap('4');
+              WsCifTap('6');
+              WsCifTap('4');
               EXPECT_TRUE(WsIsDrawCHNInputBox(r.field));
               EXPECT_EQ(Chn2CifSpellings(r.Ime()), "mi ni");
               EXPECT_EQ(WmImeGetSpellCode(r.Ime()), 1);
               EXPECT_EQ(Chn2CifPage(r.Ime()), u"米");
               // Right chooses the next spelling, not beyond the last.
-              Chn2CifTap(VK_HP_RIGHT);
-              Chn2CifTap(VK_HP_RIGHT);
+              WsCifTap(VK_HP_RIGHT);
+              WsCifTap(VK_HP_RIGHT);
               EXPECT_EQ(WmImeGetSpellCode(r.Ime()), 2);
               EXPECT_EQ(Chn2CifPage(r.Ime()), u"你");
-              Chn2CifTap(VK_HP_LEFT);
+              WsCifTap(VK_HP_LEFT);
               EXPECT_EQ(WmImeGetSpellCode(r.Ime()), 1);
-              Chn2CifTap(VK_HP_RIGHT);
+              WsCifTap(VK_HP_RIGHT);
               // '*' gives the next tone the spelling allows ("ni" only the
               // third) and keeps "ni" active; once more: no tone.
-              Chn2CifTap('*');
+              WsCifTap('*');
               EXPECT_EQ(WmImeGetTone(r.Ime()), 3);
               EXPECT_EQ(WmImeGetSpellCode(r.Ime()), 2);
               EXPECT_EQ(r.Sea(SEAM_nDrawSpellIndex), 1);
               EXPECT_EQ(Chn2CifSpellings(r.Ime()), "mi ni3");
-              Chn2CifTap('*');
+              WsCifTap('*');
               EXPECT_EQ(WmImeGetTone(r.Ime()), 0);
               // Clear with a tone takes the tone only; without, one key.
-              Chn2CifTap('*');
-              Chn2CifTap(VK_HP_CLEAR);
+              WsCifTap('*');
+              WsCifTap(VK_HP_CLEAR);
               EXPECT_EQ(WmImeGetTone(r.Ime()), 0);
               EXPECT_EQ(WmImeGetKeyBufferLenght(r.Ime()), 2);
-              Chn2CifTap(VK_HP_CLEAR);
+              WsCifTap(VK_HP_CLEAR);
               EXPECT_EQ(WmImeGetKeyBufferLenght(r.Ime()), 1);
               EXPECT_TRUE(WsIsDrawCHNInputBox(r.field));
               // "zhong": seven single characters fill one page of seven;
               // OK selects the first, an index digit commits.
-              Chn2CifTap(VK_HP_CLEAR);
-              for (UINT16 k : {'9', '4', '6', '6', '4'}) Chn2CifTap(k);
+              WsCifTap(VK_HP_CLEAR);
+              for (UINT16 k : {'9', '4', '6', '6', '4'}) WsCifTap(k);
               EXPECT_EQ(Chn2CifSpellings(r.Ime()), "zhong");
               EXPECT_EQ(Chn2CifPage(r.Ime()), u"中钟重众种");
-              Chn2CifTap(VK_HP_OK);
+              WsCifTap(VK_HP_OK);
               EXPECT_EQ(r.Sea(SEAM_nChnSelectionBoxX), 0);
-              Chn2CifTap('3');
-              EXPECT_EQ(Chn2CifText(r.field), u"重");
+              WsCifTap('3');
+              EXPECT_EQ(WsCifFieldText(r.field), u"重");
               EXPECT_EQ(WmImeGetKeyBufferLenght(r.Ime()), 0);
               // With nothing typed, right at the end of the text enters a
               // space (left to the editor as well).
-              Chn2CifTap(VK_HP_RIGHTEASY);
+              WsCifTap(VK_HP_RIGHTEASY);
               EXPECT_FALSE(WsIsDrawCHNInputBox(r.field));
               Key(EV_KEY_RELEASED, VK_HP_RIGHT);
-              EXPECT_EQ(Chn2CifText(r.field).substr(0, 2), u"重 ");
+              EXPECT_EQ(WsCifFieldText(r.field).substr(0, 2), u"重 ");
               done = true;
             }));
   EXPECT_TRUE(done);
@@ -243,7 +219,7 @@ TEST(Chn2Cif, OneInNonPredictivePinyinStartsSymbolEntryInAlpha) {
               harness::ExpectHeapBlocksLeft();  // the edit field's engine and lists
               Chn2CifRig r(EDIT_INPUTMODE_CHINESE_Pinyin, CIMS_NPTI_PS);
               TASK_ASSERT(ASSERT_NE(r.edit, nullptr));
-              Chn2CifTap('1');
+              WsCifTap('1');
               EXPECT_EQ(r.edit->GetInputMode(), EDIT_INPUTMODE_ALPHA);
               EXPECT_EQ(r.Sea(SEAM_bInputSymbolInPY), 1);
               EXPECT_TRUE(_WmImeCHNGetUseChineseSymbol(r.Ime()));
@@ -305,8 +281,8 @@ TEST(Chn2Cif, FocusOutAndALanguageChangeDropTheSpellingAndCloseTheBox) {
               const HWIN other =
                   WsCreateEditField(r.main, EDITFIELD_STYLE_NORMAL, 0, 60, 240, 44, nullptr);
               TASK_ASSERT(ASSERT_NE(other, -1));
-              Chn2CifTap('6');
-              Chn2CifTap('4');
+              WsCifTap('6');
+              WsCifTap('4');
               TASK_ASSERT(ASSERT_TRUE(WsIsDrawCHNInputBox(r.field)));
               // The focus moves to the other field: nothing typed is kept,
               // the box and its label are gone.
@@ -314,11 +290,11 @@ TEST(Chn2Cif, FocusOutAndALanguageChangeDropTheSpellingAndCloseTheBox) {
               EXPECT_FALSE(WsIsDrawCHNInputBox(r.field));
               EXPECT_EQ(WsCheckEditChnCommonChnSpellcode(r.field), 0);
               EXPECT_FALSE(Mgr()->IsWindowValid((HWIN)r.Sea(SEAM_hWinChnLabel)));
-              EXPECT_EQ(Chn2CifText(r.field), u"");
+              EXPECT_EQ(WsCifFieldText(r.field), u"");
               // Back, typed again, then the language changes: the same.
               Mgr()->_SetFocusWindow(r.field, __FILE__, __LINE__);
-              Chn2CifTap('6');
-              Chn2CifTap('4');
+              WsCifTap('6');
+              WsCifTap('4');
               TASK_ASSERT(ASSERT_TRUE(WsIsDrawCHNInputBox(r.field)));
               EXPECT_TRUE(r.edit->ChangeLanguageAndIndicator(LOC_LANG_ENGLISH));
               EXPECT_FALSE(WsIsDrawCHNInputBox(r.field));
@@ -337,8 +313,8 @@ TEST(Chn2Cif, TouchesOnTheBoxChooseSpellingsPageAndCommitCandidates) {
               harness::ExpectHeapBlocksLeft();  // the edit field's engine and lists
               Chn2CifRig r(EDIT_INPUTMODE_CHINESE_Pinyin, CIMS_PTI_PST);
               TASK_ASSERT(ASSERT_NE(r.edit, nullptr));
-              Chn2CifTap('6');
-              Chn2CifTap('4');
+              WsCifTap('6');
+              WsCifTap('4');
               const HWIN label = (HWIN)r.Sea(SEAM_hWinChnLabel);
               TASK_ASSERT(ASSERT_TRUE(Mgr()->IsWindowValid(label)));
               const int gap =
@@ -373,9 +349,9 @@ TEST(Chn2Cif, TouchesOnTheBoxChooseSpellingsPageAndCommitCandidates) {
               EXPECT_EQ(_WmImeCHNGetActiveSpell(r.Ime()), 0);
               // "zhong": seven candidates, six a page. A release right of
               // the row turns the page, one left of it turns it back.
-              Chn2CifTap(VK_HP_CLEAR);
-              Chn2CifTap(VK_HP_CLEAR);
-              for (UINT16 k : {'9', '4', '6', '6', '4'}) Chn2CifTap(k);
+              WsCifTap(VK_HP_CLEAR);
+              WsCifTap(VK_HP_CLEAR);
+              for (UINT16 k : {'9', '4', '6', '6', '4'}) WsCifTap(k);
               TASK_ASSERT(ASSERT_TRUE(Mgr()->IsWindowValid(label)));
               const int candY = rowH + charY + 2;
               EXPECT_TRUE(Chn2CifTouchLabel(label, EV_TOUCH_RELEASED, 238, candY));
@@ -387,7 +363,7 @@ TEST(Chn2Cif, TouchesOnTheBoxChooseSpellingsPageAndCommitCandidates) {
               EXPECT_TRUE(Chn2CifTouchLabel(label, EV_TOUCH_PRESSED, charX + 1, candY));
               EXPECT_EQ(r.Sea(SEAM_nChnSelectionBoxX), 0);
               EXPECT_TRUE(Chn2CifTouchLabel(label, EV_TOUCH_RELEASED, charX + 1, candY));
-              EXPECT_EQ(Chn2CifText(r.field), u"中");
+              EXPECT_EQ(WsCifFieldText(r.field), u"中");
               // Between the spellings and below the last candidate nothing
               // is touched: not taken.
               EXPECT_FALSE(Chn2CifTouchLabel(label, EV_TOUCH_RELEASED, 150, candY));
@@ -402,8 +378,8 @@ TEST(Chn2Cif, TheContainerHookGivesTouchesOnTheBoxToTheLabel) {
               harness::ExpectHeapBlocksLeft();  // the edit field's engine and lists
               Chn2CifRig r(EDIT_INPUTMODE_CHINESE_Pinyin, CIMS_PTI_PST);
               TASK_ASSERT(ASSERT_NE(r.edit, nullptr));
-              Chn2CifTap('6');
-              Chn2CifTap('4');
+              WsCifTap('6');
+              WsCifTap('4');
               WmRect box{0, 0, 0, 0};
               TASK_ASSERT(ASSERT_TRUE(WsGetEditChnCommonSelectionBoxRect(r.field, &box)));
               // A point on the first candidate, in the main window's
@@ -429,7 +405,7 @@ TEST(Chn2Cif, TheContainerHookGivesTouchesOnTheBoxToTheLabel) {
               EXPECT_EQ(r.Sea(SEAM_nChnSelectionBoxX), 0);
               ev.touch.type = EV_TOUCH_RELEASED;
               EXPECT_TRUE(_WsHookEditChnCommonTouchReleasedProc(WindowSetState(), &ev));
-              EXPECT_EQ(Chn2CifText(r.field), u"米");
+              EXPECT_EQ(WsCifFieldText(r.field), u"米");
               done = true;
             }));
   EXPECT_TRUE(done);
@@ -441,7 +417,7 @@ TEST(Chn2Cif, TheVirtualEditRouteSelectsOnlyWherePressedAndADragPages) {
               harness::ExpectHeapBlocksLeft();  // the edit field's engine and lists
               Chn2CifRig r(EDIT_INPUTMODE_CHINESE_Pinyin, CIMS_PTI_PST);
               TASK_ASSERT(ASSERT_NE(r.edit, nullptr));
-              for (UINT16 k : {'9', '4', '6', '6', '4'}) Chn2CifTap(k);
+              for (UINT16 k : {'9', '4', '6', '6', '4'}) WsCifTap(k);
               WmRect box{0, 0, 0, 0};
               TASK_ASSERT(ASSERT_TRUE(WsGetEditChnCommonSelectionBoxRect(r.field, &box)));
               // Points in the edit window's coordinates, on the candidate row.
@@ -469,7 +445,7 @@ TEST(Chn2Cif, TheVirtualEditRouteSelectsOnlyWherePressedAndADragPages) {
               EXPECT_EQ(r.Sea(SEAM_rectChnSelBoxX), first);
               EXPECT_TRUE(touch(EV_TOUCH_RELEASED, 150));
               EXPECT_EQ(_WmImeCHNGetCurPage(r.Ime()), 1);
-              EXPECT_EQ(Chn2CifText(r.field), u"");
+              EXPECT_EQ(WsCifFieldText(r.field), u"");
               // The last page holds one candidate: released where pressed,
               // off it, the touch is not taken.
               EXPECT_TRUE(touch(EV_TOUCH_PRESSED, 150));
@@ -482,7 +458,7 @@ TEST(Chn2Cif, TheVirtualEditRouteSelectsOnlyWherePressedAndADragPages) {
               // Pressed and released on the first candidate: entered.
               EXPECT_TRUE(touch(EV_TOUCH_PRESSED, first));
               EXPECT_TRUE(touch(EV_TOUCH_RELEASED, first));
-              EXPECT_EQ(Chn2CifText(r.field), u"中");
+              EXPECT_EQ(WsCifFieldText(r.field), u"中");
               done = true;
             }));
   EXPECT_TRUE(done);

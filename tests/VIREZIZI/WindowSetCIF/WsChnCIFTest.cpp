@@ -14,6 +14,7 @@
 #include "CWsEditArea.h"
 #include "CWsEditField.h"
 #include "CWsSimple.h"
+#include "WsCifTestSupport.h"
 #include "WsDialogExCIF.h"
 #include "WsEditAreaCIF.h"
 #include "WsEditChnCommonCIF.h"
@@ -27,46 +28,14 @@
 namespace {
 
 using namespace wstest;
+using namespace wsciftest;
 
 const char kChnCifVerify[] = "__WsVerifyWindow(hWinEdit)";
 
 // A main window with one focused edit field in pinyin (or another mode).
-struct ChnCifRig {
-  HWIN main = -1;
-  HWIN field = -1;
-  CWsEditField* edit = nullptr;
-  explicit ChnCifRig(WsEditInputMode mode = EDIT_INPUTMODE_CHINESE_Pinyin) {
-    main = wswidgettest::WidgetNewMain();
-    field = WsCreateEditField(main, EDITFIELD_STYLE_NORMAL, 0, 10, 240, 44, nullptr);
-    if (field == -1) return;
-    edit = CWsEditField::FromHandle(field);
-    Mgr()->_SetFocusWindow(field, __FILE__, __LINE__);
-    Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
-    WsSetEditChnCommonInputMode(field, mode, FALSE);
-  }
-  ~ChnCifRig() {
-    if (main != -1 && Mgr()->IsWindowValid(main)) WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
-  }
-  int Sea(WsEditSEAMode m) const {
-    INT32 v = 0;
-    memcpy(&v, edit->GetSEAMode(m), sizeof(v));
-    return v;
-  }
-  void* Ime() const { return edit->GetImeState(); }
+struct ChnCifRig : WsCifChnRig {
+  explicit ChnCifRig(WsEditInputMode mode = EDIT_INPUTMODE_CHINESE_Pinyin) : WsCifChnRig(mode) {}
 };
-
-void ChnCifTap(UINT16 key) {
-  Key(EV_KEY_PRESSED, key);
-  Key(EV_KEY_RELEASED, key);
-}
-
-std::u16string ChnCifText(HWIN field) {
-  MCHAR buf[64] = {};
-  WsGetEditFieldText(field, buf, 63);
-  std::u16string out;
-  for (int i = 0; buf[i] != 0; i++) out += (char16_t)buf[i];
-  return out;
-}
 
 std::string ChnCifSpellings(void* ime) {
   char buf[256];
@@ -94,58 +63,58 @@ TEST(ChnCif, PinyinKeysSpellSelectAndCommitThroughTheEditField) {
               EXPECT_FALSE(WsIsDrawCHNInputBox(r.field));
               // '2', '6', '4' spell "ang": the box opens with the focus in it
               // and its label window laid over it.
-              ChnCifTap('2');
-              ChnCifTap('6');
-              ChnCifTap('4');
+              WsCifTap('2');
+              WsCifTap('6');
+              WsCifTap('4');
               EXPECT_EQ(ChnCifSpellings(r.Ime()), "ang");
               EXPECT_EQ(WsCheckEditChnCommonChnSpellcode(r.field), 3);
               EXPECT_TRUE(WsIsDrawCHNInputBox(r.field));
               EXPECT_EQ(r.Sea(SEAM_bFocusSelectionList), 1);
               const HWIN label = (HWIN)r.Sea(SEAM_hWinChnLabel);
               EXPECT_TRUE(Mgr()->IsWindowValid(label));
-              EXPECT_EQ(ChnCifText(r.field), u"");
+              EXPECT_EQ(WsCifFieldText(r.field), u"");
               // OK enters selection with no highlight, right highlights the
               // first candidate, OK commits it.
-              ChnCifTap(VK_HP_OK);
+              WsCifTap(VK_HP_OK);
               EXPECT_TRUE(WsIsEditChnCommonSelectChar(r.field));
               EXPECT_EQ(r.Sea(SEAM_nChnSelectionBoxX), -1);
-              ChnCifTap(VK_HP_RIGHT);
+              WsCifTap(VK_HP_RIGHT);
               EXPECT_EQ(r.Sea(SEAM_nChnSelectionBoxX), 0);
-              ChnCifTap(VK_HP_OK);
-              EXPECT_EQ(ChnCifText(r.field), u"昂");
+              WsCifTap(VK_HP_OK);
+              EXPECT_EQ(WsCifFieldText(r.field), u"昂");
               EXPECT_FALSE(WsIsEditChnCommonSelectChar(r.field));
               EXPECT_EQ(WsCheckEditChnCommonChnSpellcode(r.field), 0);
               // '6', '4' match "mi" and "ni"; right makes the next spelling
               // active, the index digits commit a phrase of it, and the
               // follow-up characters wait in the box.
-              ChnCifTap('6');
-              ChnCifTap('4');
+              WsCifTap('6');
+              WsCifTap('4');
               EXPECT_EQ(ChnCifSpellings(r.Ime()), "mi|ni");
               EXPECT_EQ(ChnCifCandidate(r.Ime(), 0), u"米");
-              ChnCifTap(VK_HP_RIGHT);
+              WsCifTap(VK_HP_RIGHT);
               EXPECT_EQ(_WmImeCHNGetActiveSpell(r.Ime()), 1);
               EXPECT_EQ(ChnCifCandidate(r.Ime(), 1), u"你好");
-              ChnCifTap('0');
+              WsCifTap('0');
               EXPECT_EQ(r.Sea(SEAM_bDrawSpellIndex), 1);
-              ChnCifTap('8');  // beyond the digits that select: consumed, nothing
-              EXPECT_EQ(ChnCifText(r.field), u"昂");
-              ChnCifTap('2');
-              EXPECT_EQ(ChnCifText(r.field), u"昂你好");
+              WsCifTap('8');  // beyond the digits that select: consumed, nothing
+              EXPECT_EQ(WsCifFieldText(r.field), u"昂");
+              WsCifTap('2');
+              EXPECT_EQ(WsCifFieldText(r.field), u"昂你好");
               EXPECT_TRUE(WsIsDrawCHNInputBox(r.field));
-              ChnCifTap('6');
-              ChnCifTap('4');
-              ChnCifTap(VK_HP_RIGHT);
-              ChnCifTap('0');
-              ChnCifTap('1');
-              EXPECT_EQ(ChnCifText(r.field), u"昂你好你");
+              WsCifTap('6');
+              WsCifTap('4');
+              WsCifTap(VK_HP_RIGHT);
+              WsCifTap('0');
+              WsCifTap('1');
+              EXPECT_EQ(WsCifFieldText(r.field), u"昂你好你");
               EXPECT_EQ(ChnCifCandidate(r.Ime(), 0), u"好");  // what follows 你
               // The right soft key drops what is waiting and closes the box;
               // its label goes with it.
-              ChnCifTap(VK_HP_RIGHTEASY);
+              WsCifTap(VK_HP_RIGHTEASY);
               EXPECT_FALSE(WsIsDrawCHNInputBox(r.field));
               EXPECT_FALSE(Mgr()->IsWindowValid(label));
               EXPECT_EQ(r.Sea(SEAM_hWinChnLabel), -1);
-              EXPECT_EQ(ChnCifText(r.field), u"昂你好你");
+              EXPECT_EQ(WsCifFieldText(r.field), u"昂你好你");
               done = true;
             }));
   EXPECT_TRUE(done);
@@ -157,38 +126,38 @@ TEST(ChnCif, ClearTonesPagesAndModeSwitchKeepTheBoxInStep) {
               harness::ExpectHeapBlocksLeft();  // the edit field's engine and lists
               ChnCifRig r;
               TASK_ASSERT(ASSERT_NE(r.edit, nullptr));
-              for (UINT16 k : {'9', '4', '6', '6', '4'}) ChnCifTap(k);
+              for (UINT16 k : {'9', '4', '6', '6', '4'}) WsCifTap(k);
               EXPECT_EQ(ChnCifSpellings(r.Ime()), "zhong");
               // Seven candidates: a page of six, down turns to the next.
               EXPECT_EQ(_WmImeCHNGetnPerPage(r.Ime()), 6);
               EXPECT_TRUE(_WmImeCHNCandidateCanMoveNext(r.Ime()));
-              ChnCifTap(VK_HP_DOWN);
+              WsCifTap(VK_HP_DOWN);
               EXPECT_EQ(_WmImeCHNGetCurPage(r.Ime()), 1);
-              ChnCifTap(VK_HP_UP);
+              WsCifTap(VK_HP_UP);
               EXPECT_EQ(_WmImeCHNGetCurPage(r.Ime()), 0);
               // '*' sets the tone (passed on), the candidates follow it.
-              ChnCifTap('*');
+              WsCifTap('*');
               EXPECT_EQ(WmImeGetTone(r.Ime()), 1);
               EXPECT_EQ(ChnCifSpellings(r.Ime()), std::string("zhong") + char(27));
               EXPECT_EQ(ChnCifCandidate(r.Ime(), 0), u"中");
               EXPECT_EQ(_WmImeCHNGetnPerPage(r.Ime()), 2);
               // A key that no spelling continues is refused; the box stays.
-              ChnCifTap('2');
+              WsCifTap('2');
               EXPECT_EQ(WsCheckEditChnCommonChnSpellcode(r.field), 5);
               // Clear takes the tone first, then one key a press; a long
               // press drops the rest and its release is ignored.
-              ChnCifTap(VK_HP_CLEAR);
+              WsCifTap(VK_HP_CLEAR);
               EXPECT_EQ(WmImeGetTone(r.Ime()), 0);
-              ChnCifTap(VK_HP_CLEAR);
+              WsCifTap(VK_HP_CLEAR);
               EXPECT_EQ(WsCheckEditChnCommonChnSpellcode(r.field), 4);
               Key(EV_KEY_PRESSED, VK_HP_CLEAR);
               Key(EV_KEY_LONGPRESSED, VK_HP_CLEAR);
               Key(EV_KEY_RELEASED, VK_HP_CLEAR);
               EXPECT_EQ(WsCheckEditChnCommonChnSpellcode(r.field), 0);
-              EXPECT_EQ(ChnCifText(r.field), u"");
+              EXPECT_EQ(WsCifFieldText(r.field), u"");
               EXPECT_TRUE(WsIsDrawCHNInputBox(r.field));
               // Switching the mode closes the box.
-              ChnCifTap('4');
+              WsCifTap('4');
               EXPECT_TRUE(WsIsDrawCHNInputBox(r.field));
               EXPECT_EQ(WsSetEditChnCommonInputMode(r.field, EDIT_INPUTMODE_ALPHA, FALSE), TRUE);
               EXPECT_FALSE(WsIsDrawCHNInputBox(r.field));
@@ -218,12 +187,12 @@ TEST(ChnCif, AFullTextRefusesDigitsAndUpWithTheBoxClosedIsLeftToTheEditor) {
               WsSetEditFieldRemainCallback(r.field, CWsEdit::GetRemainLengthByUnicode, 10);
               ASSERT_EQ(WsGetEditFieldRemainLength(r.field), 0);
               const size_t soundsBefore = Sounds().size();
-              ChnCifTap('4');
-              ChnCifTap('5');  // another digit than the last: refused too
+              WsCifTap('4');
+              WsCifTap('5');  // another digit than the last: refused too
               EXPECT_EQ(Sounds().size(), soundsBefore + 2);
               EXPECT_EQ(WsCheckEditChnCommonChnSpellcode(r.field), 0);
               EXPECT_FALSE(WsIsDrawCHNInputBox(r.field));
-              EXPECT_EQ(ChnCifText(r.field), u"abcde");
+              EXPECT_EQ(WsCifFieldText(r.field), u"abcde");
               done = true;
             }));
   EXPECT_TRUE(done);
@@ -245,7 +214,7 @@ TEST(ChnCif, TheImeSpaceShrinksATallEditAreaOnceAndClosingGivesItBack) {
         // Closed: nothing to make room for.
         EXPECT_EQ(WsSetEditChnCommonIMESpace(area, TRUE, FALSE), FALSE);
         EXPECT_EQ(w->GetWindowRect().h, 150);
-        ChnCifTap('6');
+        WsCifTap('6');
         EXPECT_TRUE(WsIsDrawCHNInputBox(area));
         EXPECT_EQ(w->GetWindowRect().h, 150 - H);
         // The box lies across the bottom of the main window's client
@@ -270,12 +239,12 @@ TEST(ChnCif, TheImeSpaceShrinksATallEditAreaOnceAndClosingGivesItBack) {
         EXPECT_EQ(hLabel2, hLabel);
         EXPECT_EQ(w->GetWindowRect().h, 150 - H);
         // Closing gives the height back and takes the label away.
-        ChnCifTap(VK_HP_RIGHTEASY);
+        WsCifTap(VK_HP_RIGHTEASY);
         EXPECT_FALSE(WsIsDrawCHNInputBox(area));
         EXPECT_EQ(w->GetWindowRect().h, 150);
         EXPECT_FALSE(Mgr()->IsWindowValid(hLabel));
         // The label destroyed from outside closes the space as well.
-        ChnCifTap('6');
+        WsCifTap('6');
         memcpy(&hLabel, pArea->GetSEAMode(SEAM_hWinChnLabel), sizeof(hLabel));
         TASK_ASSERT(ASSERT_TRUE(Mgr()->IsWindowValid(hLabel)));
         EXPECT_EQ(w->GetWindowRect().h, 150 - H);
@@ -306,11 +275,11 @@ TEST(ChnCif, AFieldInALabelOfASimpleWindowMovesUpAndClosingPutsItBack) {
               WsSetEditChnCommonInputMode(field, EDIT_INPUTMODE_CHINESE_Pinyin, FALSE);
               VEZU::CWmWindow* f = Mgr()->GetWindow(field);
               const int H = WsGetEditChnCommonSelBoxHeight();
-              ChnCifTap('9');
+              WsCifTap('9');
               EXPECT_TRUE(WsIsDrawCHNInputBox(field));
               EXPECT_EQ(f->GetWindowRect().y, 8 - H);
               EXPECT_EQ(simple->GetWindowRect().h, 200 - H);
-              ChnCifTap(VK_HP_RIGHTEASY);
+              WsCifTap(VK_HP_RIGHTEASY);
               EXPECT_FALSE(WsIsDrawCHNInputBox(field));
               EXPECT_EQ(f->GetWindowRect().y, 8);
               EXPECT_EQ(simple->GetWindowRect().h, 200);
@@ -343,7 +312,7 @@ TEST(ChnCif, TheKeyQueriesAndTheSecondLookDecideByModeAndState) {
               EXPECT_EQ(second(EV_KEY_RELEASED, '#', &p1, &p2, &key4), TRUE);
               EXPECT_EQ(key4, VK_HP_SPACE);
               // Spelling: every key but the soft keys, arrows and side keys.
-              ChnCifTap('6');
+              WsCifTap('6');
               EXPECT_TRUE(WsIsEditChnCommonSpellActiveMode(r.field));
               struct Taken {
                 UINT16 key;
@@ -361,9 +330,9 @@ TEST(ChnCif, TheKeyQueriesAndTheSecondLookDecideByModeAndState) {
               EXPECT_EQ(second(EV_KEY_RELEASED, '#', &p1, &p2, &key4), TRUE);
               EXPECT_EQ(key4, '#');
               // OK from the text with the box open: the front end takes it.
-              ChnCifTap(VK_HP_OK);
-              ChnCifTap(VK_HP_OK);  // the highlight is none: nothing committed
-              EXPECT_EQ(ChnCifText(r.field), u"");
+              WsCifTap(VK_HP_OK);
+              WsCifTap(VK_HP_OK);  // the highlight is none: nothing committed
+              EXPECT_EQ(WsCifFieldText(r.field), u"");
               INT32 inText = 0;  // the focus back in the text, the box open
               r.edit->SetSEAMode(SEAM_bFocusSelectionList, &inText);
               EXPECT_TRUE(WsIsEditChnCommonInputModeActive(r.field, 0, VK_HP_OK));
@@ -420,14 +389,14 @@ TEST(ChnCif, ADialogScrollsTheEditAboveTheBoxAndBackWhenItCloses) {
         const int dialogH = Mgr()->GetWindow(dialog)->GetWindowRect().h;
         const int missing = lowBefore.y + lowBefore.h + WsGetEditChnCommonSelBoxHeight() - dialogH;
         ASSERT_GT(missing, 0);
-        ChnCifTap('4');
+        WsCifTap('4');
         EXPECT_TRUE(WsIsDrawCHNInputBox(low));
         // Every item scrolled up by what was missing; the edit keeps
         // its height.
         EXPECT_EQ(t->GetWindowRect().y, topBefore.y - missing);
         EXPECT_EQ(l->GetWindowRect().y, lowBefore.y - missing);
         EXPECT_EQ(l->GetWindowRect().h, lowBefore.h);
-        ChnCifTap(VK_HP_RIGHTEASY);
+        WsCifTap(VK_HP_RIGHTEASY);
         EXPECT_FALSE(WsIsDrawCHNInputBox(low));
         EXPECT_EQ(t->GetWindowRect().y, topBefore.y);
         EXPECT_EQ(l->GetWindowRect().y, lowBefore.y);
@@ -443,22 +412,22 @@ TEST(ChnCif, KeyboardLettersAndTheDelimiterSpellAPhrase) {
               harness::ExpectHeapBlocksLeft();  // the edit field's engine and lists
               ChnCifRig r;
               TASK_ASSERT(ASSERT_NE(r.edit, nullptr));
-              for (UINT16 k : {'Z', 'H', 'O', 'N', 'G'}) ChnCifTap(k);
+              for (UINT16 k : {'Z', 'H', 'O', 'N', 'G'}) WsCifTap(k);
               EXPECT_EQ(ChnCifSpellings(r.Ime()), "zhong");
               // The delimiter only after a spelling, and only where a
               // syllable ends.
-              ChnCifTap('#');
+              WsCifTap('#');
               EXPECT_EQ(WsCheckEditChnCommonChnSpellcode(r.field), 6);
-              for (UINT16 k : {'G', 'U', 'O'}) ChnCifTap(k);
+              for (UINT16 k : {'G', 'U', 'O'}) WsCifTap(k);
               EXPECT_EQ(ChnCifSpellings(r.Ime()), "zhong guo");
               EXPECT_EQ(ChnCifCandidate(r.Ime(), 0), u"中国");
               EXPECT_EQ(_WmImeCHNGetnPerPage(r.Ime()), 1);
               // A letter that no spelling continues is refused.
-              ChnCifTap('X');
+              WsCifTap('X');
               EXPECT_EQ(WsCheckEditChnCommonChnSpellcode(r.field), 9);
-              ChnCifTap('0');
-              ChnCifTap('1');
-              EXPECT_EQ(ChnCifText(r.field), u"中国");
+              WsCifTap('0');
+              WsCifTap('1');
+              EXPECT_EQ(WsCifFieldText(r.field), u"中国");
               // Nothing spelled: '#' is left to the editor.
               EXPECT_EQ(WsCheckEditChnCommonChnSpellcode(r.field), 0);
               EXPECT_EQ(WmImeCPSetDelimiter(r.Ime()), FALSE);
@@ -474,24 +443,24 @@ TEST(ChnCif, StrokeKeysMatchCharactersAndZeroTogglesSelection) {
               ChnCifRig r(EDIT_INPUTMODE_CHINESE_S_Stroke);
               TASK_ASSERT(ASSERT_NE(r.edit, nullptr));
               ASSERT_EQ(r.edit->GetInputMode(), EDIT_INPUTMODE_CHINESE_S_Stroke);
-              for (UINT16 k : {'2', '5', '1'}) ChnCifTap(k);
+              for (UINT16 k : {'2', '5', '1'}) WsCifTap(k);
               EXPECT_TRUE(WsIsDrawCHNInputBox(r.field));
               EXPECT_EQ(std::string(_WmImeCHNGetSpellBuf(r.Ime())), "251");
               EXPECT_EQ(ChnCifCandidate(r.Ime(), 0), u"口");
               EXPECT_EQ(ChnCifCandidate(r.Ime(), 1), u"日");
               EXPECT_EQ(ChnCifCandidate(r.Ime(), 2), u"中");
               // '0' twice: back where it was.
-              ChnCifTap('0');
+              WsCifTap('0');
               EXPECT_EQ(r.Sea(SEAM_bCHNCharSelectMode), 1);
-              ChnCifTap('0');
+              WsCifTap('0');
               EXPECT_EQ(r.Sea(SEAM_bCHNCharSelectMode), 0);
               EXPECT_EQ(r.Sea(SEAM_bDrawSpellIndex), 0);
               // The wildcard '6' matches any stroke; a digit commits.
-              ChnCifTap('6');
+              WsCifTap('6');
               EXPECT_EQ(ChnCifCandidate(r.Ime(), 0), u"日");
-              ChnCifTap('0');
-              ChnCifTap('2');
-              EXPECT_EQ(ChnCifText(r.field), u"中");
+              WsCifTap('0');
+              WsCifTap('2');
+              EXPECT_EQ(WsCifFieldText(r.field), u"中");
               done = true;
             }));
   EXPECT_TRUE(done);
@@ -643,10 +612,10 @@ TEST(ChnCif, TheSelectionBoxShowsSpellingsCandidatesAndTheHighlight) {
               TASK_ASSERT(ASSERT_NE(r.edit, nullptr));
               // Spellings "mi" and "ni", the second active; its candidates
               // with their index digits, the phrase highlighted.
-              for (UINT16 k : {(UINT16)'6', (UINT16)'4', (UINT16)VK_HP_RIGHT}) ChnCifTap(k);
-              ChnCifTap(VK_HP_OK);  // selection with the index digits
-              ChnCifTap(VK_HP_RIGHT);
-              ChnCifTap(VK_HP_RIGHT);
+              for (UINT16 k : {(UINT16)'6', (UINT16)'4', (UINT16)VK_HP_RIGHT}) WsCifTap(k);
+              WsCifTap(VK_HP_OK);  // selection with the index digits
+              WsCifTap(VK_HP_RIGHT);
+              WsCifTap(VK_HP_RIGHT);
               EXPECT_EQ(ChnCifSpellings(r.Ime()), "mi|ni");
               EXPECT_EQ(r.Sea(SEAM_nChnSelectionBoxX), 1);
               WmRect box{0, 0, 0, 0};

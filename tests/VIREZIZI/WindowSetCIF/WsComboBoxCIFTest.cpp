@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "WsCifTestSupport.h"
 #include "WsComboBoxCIF.h"
 #include "WsTestRig.h"
 #include "WsWidgetTestSupport.h"
@@ -16,16 +17,11 @@
 namespace {
 
 using namespace wstest;
-
-struct ComboCifCall {
-  const char* name;
-  std::function<long(HWIN)> call;
-  long failure;
-};
+using namespace wsciftest;
 
 // Every function of the table but the create functions, called with the
 // handle given and empty arguments, and its answer for a refused handle.
-std::vector<ComboCifCall> ComboCifCalls() {
+std::vector<WsCifCall> ComboCifCalls() {
   return {
       {"WsSetComboBoxBgBitmap", [](HWIN h) { return (long)WsSetComboBoxBgBitmap(h, {}, {}); },
        FALSE},
@@ -185,27 +181,17 @@ constexpr int kComboCifStyle = COMBOBOX_STYLE_DROP_DOWN_LIST | COMBOBOX_STYLE_LI
 std::u16string ComboCifText(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 MCHAR* ComboCifM(std::u16string& s) { return reinterpret_cast<MCHAR*>(s.data()); }
 
-KnStopReason ComboCifRig(std::function<void(HWIN main)> body) {
-  return RunWidgetRig([&] {
-    harness::ExpectHeapBlocksLeft();
-    const HWIN main = wswidgettest::WidgetNewMain();
-    ASSERT_NE(main, -1);
-    body(main);
-    if (Mgr()->IsWindowValid(main)) Mgr()->_DestroyWindow(main, TRUE, 0, __FILE__, __LINE__);
-  });
-}
-
 }  // namespace
 
 TEST(ComboCif, EveryFunctionRefusesADeadHandleAndAnotherKindQuietly) {
   bool done = false;
-  EXPECT_EQ(KN_STOP_IDLE, ComboCifRig([&](HWIN main) {
+  EXPECT_EQ(KN_STOP_IDLE, WsCifMainRig([&](HWIN main) {
               const HWIN box = WsCreateComboBox(main, kComboCifStyle, 4, 0, 80, 200, 42, nullptr);
               ASSERT_NE(box, -1);
               capture::Reset();
-              const std::vector<ComboCifCall> calls = ComboCifCalls();
+              const std::vector<WsCifCall> calls = ComboCifCalls();
               EXPECT_EQ(calls.size(), 88u);
-              for (const ComboCifCall& c : calls)
+              for (const WsCifCall& c : calls)
                 for (HWIN bad : {(HWIN)-1, (HWIN)998, main})
                   EXPECT_EQ(c.call(bad), c.failure) << c.name << " " << bad;
               EXPECT_TRUE(capture::Reports().empty());
@@ -221,7 +207,7 @@ TEST(ComboCif, EveryFunctionRefusesADeadHandleAndAnotherKindQuietly) {
 
 TEST(ComboCif, AFailedCreationSaysSoAndFreesTheListenersOfItsMap) {
   bool done = false;
-  EXPECT_EQ(KN_STOP_IDLE, ComboCifRig([&](HWIN main) {
+  EXPECT_EQ(KN_STOP_IDLE, WsCifMainRig([&](HWIN main) {
               // The widget reports the dead parent itself.
               capture::ExpectReports(ASSERTION_REQUIRE, "__WsVerifyWindow(hWinParent)");
               EXPECT_EQ(WsCreateComboBox(998, kComboCifStyle, 4, 0, 80, 200, 42, nullptr), -1);
@@ -248,7 +234,7 @@ TEST(ComboCif, AFailedCreationSaysSoAndFreesTheListenersOfItsMap) {
 
 TEST(ComboCif, ItemsTextAndProgressGoThroughByHandle) {
   bool done = false;
-  EXPECT_EQ(KN_STOP_IDLE, ComboCifRig([&](HWIN main) {
+  EXPECT_EQ(KN_STOP_IDLE, WsCifMainRig([&](HWIN main) {
               const HWIN box = WsCreateComboBox(
                   main, kComboCifStyle | COMBOBOX_STYLE_PROGRESS | COMBOBOX_STYLE_TITLE_LEFT, 4, 0,
                   80, 200, 42, nullptr);

@@ -11,12 +11,14 @@
 
 #include "CWsMain.h"
 #include "CWsRotate.h"
+#include "WsCifTestSupport.h"
 #include "WsEventHandler.h"
 #include "WsTestRig.h"
 
 namespace {
 
 using namespace wstest;
+using namespace wsciftest;
 
 TEST(WsComponentEventHandler, TheNotifyTableIsLookedUpByTypeOnly) {
   const int types[] = {-1, 30, 69, 70, 533, 768, 768, 132, 133, 150, 151, 11, 26, 73, 74, -1};
@@ -44,17 +46,9 @@ WmEvent WsComponentNotice(UINT16 type, UINT16 nType, UINT16 nSubType) {
   return e;
 }
 
-KnStopReason WsComponentEhRig(std::function<void()> body) {
-  return RunWidgetRig([&] {
-    harness::ExpectHeapBlocksLeft();
-    CWsLibSetDefaultlValue();
-    body();
-  });
-}
-
 TEST(WsComponentEventHandler, TheGroupIsMadeOnceBesideAnExistingHandler) {
   bool done = false;
-  KnStopReason r = WsComponentEhRig([&] {
+  KnStopReason r = WsCifDefaultsRun([&] {
     ASSERT_EQ(WmGetEHGroupByName("VEZU"), -1);
     const HEventHandler existing = WmGetEventHandlerByName("WindowSet");
     ASSERT_NE(existing, -1);
@@ -76,7 +70,7 @@ TEST(WsComponentEventHandler, TheGroupIsMadeOnceBesideAnExistingHandler) {
 
 TEST(WsComponentEventHandler, NoticesReachTheirRowAndUnknownOnesAreAccepted) {
   bool done = false;
-  KnStopReason r = WsComponentEhRig([&] {
+  KnStopReason r = WsCifDefaultsRun([&] {
     WmState* state = WindowSetState();
     WmEvent unknown = WsComponentNotice(EV_NOTIFY, 999, 0);
     EXPECT_TRUE(VEZUWinsetNotify(state, &unknown));

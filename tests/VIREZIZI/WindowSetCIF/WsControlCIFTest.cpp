@@ -19,6 +19,7 @@
 #include "CWsSimple.h"
 #include "WsButtonCIF.h"
 #include "WsCheckCIF.h"
+#include "WsCifTestSupport.h"
 #include "WsProgressCIF.h"
 #include "WsRadioCIF.h"
 #include "WsScrollCIF.h"
@@ -31,15 +32,7 @@
 namespace {
 
 using namespace wstest;
-
-KnStopReason CtlCifRun(const std::function<void()>& body) {
-  return RunWidgetRig([&] {
-    // The window core keeps the blocks of its first windows (tree nodes).
-    harness::ExpectHeapBlocksLeft();
-    CWsLibSetDefaultlValue();
-    body();
-  });
-}
+using namespace wsciftest;
 
 HWIN CtlCifNewMain() {
   CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0, MAIN_STYLE_NORMAL, 0, 0, 240, 320);
@@ -53,17 +46,6 @@ int CtlCifChildCount(HWIN hWin) {
        h = Mgr()->GetNextWindowHandle(WINDOWTREE_CREATE_ORDER, h))
     ++n;
   return n;
-}
-
-void CtlCifDestroy(HWIN h) { EXPECT_TRUE(WmManagerDestroyWindow(Mgr(), h, TRUE, FALSE)); }
-
-// Any answer as a number (pointers by their address).
-template <class T>
-long long CtlCifNumber(T v) {
-  if constexpr (std::is_pointer_v<T>)
-    return (long long)reinterpret_cast<std::intptr_t>(v);
-  else
-    return (long long)v;
 }
 
 const MCHAR kCtlCifHello[] = {'H', 'e', 'l', 'l', 'o', 0};
@@ -82,14 +64,14 @@ struct CtlCifRefusal {
   long long failure;
 };
 
-#define CTLCIF_ROW(failure, call)                              \
-  CtlCifRefusal {                                              \
-    #call, [&](HWIN h) { return CtlCifNumber(call); }, failure \
+#define CTLCIF_ROW(failure, call)                             \
+  CtlCifRefusal {                                             \
+    #call, [&](HWIN h) { return WsCifNumber(call); }, failure \
   }
 
 TEST(CtlCif, EveryFunctionRefusesADeadHandleAndAnotherKindQuietly) {
   bool done = false;
-  KnStopReason r = CtlCifRun([&] {
+  KnStopReason r = WsCifDefaultsRun([&] {
     CWsSimple* pSimple = CWsSimple::Create(hDefaultMain, 0, 0, 100, 80);
     ASSERT_NE(pSimple, nullptr);
     int i1 = 7, i2 = 7;
@@ -273,7 +255,7 @@ TEST(CtlCif, EveryFunctionRefusesADeadHandleAndAnotherKindQuietly) {
     EXPECT_EQ(i1, 7);
     EXPECT_EQ(i2, 7);
     EXPECT_TRUE(capture::Reports().empty());
-    CtlCifDestroy(pSimple->GetHandle());
+    WsCifDestroyLive(pSimple->GetHandle());
     done = true;
   });
   EXPECT_EQ(KN_STOP_IDLE, r);
@@ -354,7 +336,7 @@ std::vector<CtlCifCreator> CtlCifCreators() {
 
 TEST(CtlCif, CreateFunctionsMakeTheirWidgetByRectangleAndFormOrGiveMinusOneWithTheirLine) {
   bool done = false;
-  KnStopReason r = CtlCifRun([&] {
+  KnStopReason r = WsCifDefaultsRun([&] {
     const HWIN hMain = CtlCifNewMain();
     ASSERT_NE(hMain, -1);
     // What the widgets and the form look-up report for the refused cases.
@@ -376,14 +358,14 @@ TEST(CtlCif, CreateFunctionsMakeTheirWidgetByRectangleAndFormOrGiveMinusOneWithT
       EXPECT_EQ(Mgr()->GetParentWindowHandle(WINDOWTREE_CREATE_ORDER, h), hMain);
       EXPECT_EQ(w->GetWindowRect().x, 10);
       EXPECT_EQ(w->GetWindowRect().w, 100);
-      CtlCifDestroy(h);
+      WsCifDestroyLive(h);
       // In the main window's client item: the form bound to the widget.
       const HWIN hForm =
           c.byForm(hMain, WS_SYSTEM_FORM_MID, WS_SYSFORM_MAIN_WINDOW, WS_SYSFORM_MAIN_CLIENT);
       ASSERT_NE(hForm, -1);
       EXPECT_TRUE(RsrcFormWindowHasForm(hForm));
       EXPECT_EQ(Mgr()->GetWindow(hForm)->GetWindowRect().w, 240);
-      CtlCifDestroy(hForm);
+      WsCifDestroyLive(hForm);
       // A creation the widget refuses: no window, the function's line, -1.
       const int children = CtlCifChildCount(hMain);
       if (c.refused) {
@@ -416,7 +398,7 @@ TEST(CtlCif, CreateFunctionsMakeTheirWidgetByRectangleAndFormOrGiveMinusOneWithT
     ASSERT_NE(hButton, -1);
     EXPECT_GT(Mgr()->GetWindow(hButton)->GetListenerCount(LISTENER_TYPE_KEY), 1);
     EXPECT_GT(Mgr()->GetWindow(hButton)->GetListenerCount(LISTENER_TYPE_TOUCH), 1);
-    CtlCifDestroy(hMain);
+    WsCifDestroyLive(hMain);
     done = true;
   });
   EXPECT_EQ(KN_STOP_IDLE, r);
@@ -425,7 +407,7 @@ TEST(CtlCif, CreateFunctionsMakeTheirWidgetByRectangleAndFormOrGiveMinusOneWithT
 
 TEST(CtlCif, SpinCreationChecksParentAndWidthInOrderAndTakesItsOwnHeight) {
   bool done = false;
-  KnStopReason r = CtlCifRun([&] {
+  KnStopReason r = WsCifDefaultsRun([&] {
     const HWIN hMain = CtlCifNewMain();
     ASSERT_NE(hMain, -1);
     const HWIN h = WsCreateSpin(hMain, SPIN_STYLE_TITLE_LEFT, 5, 40, 200, nullptr);
@@ -433,18 +415,18 @@ TEST(CtlCif, SpinCreationChecksParentAndWidthInOrderAndTakesItsOwnHeight) {
     EXPECT_EQ(Mgr()->GetWindow(h)->GetWindowType(), WINDOW_SPIN);
     EXPECT_EQ(Mgr()->GetWindow(h)->GetWindowRect().h,
               CWsSpin::StyleHeight(hMain, SPIN_STYLE_TITLE_LEFT));
-    CtlCifDestroy(h);
+    WsCifDestroyLive(h);
     // The colour style makes a colour spin.
     const HWIN hColor =
         WsCreateSpin(hMain, SPIN_STYLE_ITEM_COLOR | SPIN_STYLE_TITLE_LEFT, 5, 40, 200, nullptr);
     EXPECT_NE(dynamic_cast<CWsSpinItemColor*>(Mgr()->GetWindow(hColor)), nullptr);
-    CtlCifDestroy(hColor);
+    WsCifDestroyLive(hColor);
     // In a form.
     const HWIN hForm = WsCreateSpinForm(hMain, SPIN_STYLE_TITLE_LEFT, WS_SYSTEM_FORM_MID,
                                         WS_SYSFORM_MAIN_WINDOW, WS_SYSFORM_MAIN_CLIENT, nullptr);
     ASSERT_NE(hForm, -1);
     EXPECT_TRUE(RsrcFormWindowHasForm(hForm));
-    CtlCifDestroy(hForm);
+    WsCifDestroyLive(hForm);
 
     struct Case {
       HWIN parent;
@@ -470,7 +452,7 @@ TEST(CtlCif, SpinCreationChecksParentAndWidthInOrderAndTakesItsOwnHeight) {
       if (c.message[0] == 0) EXPECT_NE(reports[0].file.find("WsSpinCIF.cpp"), std::string::npos);
       EXPECT_EQ(CtlCifChildCount(hMain), before);
     }
-    CtlCifDestroy(hMain);
+    WsCifDestroyLive(hMain);
     done = true;
   });
   EXPECT_EQ(KN_STOP_IDLE, r);
@@ -481,7 +463,7 @@ TEST(CtlCif, SpinCreationChecksParentAndWidthInOrderAndTakesItsOwnHeight) {
 
 TEST(CtlCif, ButtonCheckAndRadioFunctionsReachTheirWidget) {
   bool done = false;
-  KnStopReason r = CtlCifRun([&] {
+  KnStopReason r = WsCifDefaultsRun([&] {
     const HWIN hMain = CtlCifNewMain();
     ASSERT_NE(hMain, -1);
     const HWIN hButton = WsCreateButton(hMain, BUTTON_STYLE_NORMAL, 0, 40, 100, 30, nullptr);
@@ -543,7 +525,7 @@ TEST(CtlCif, ButtonCheckAndRadioFunctionsReachTheirWidget) {
     // A radio button is no parent of radio buttons.
     EXPECT_FALSE(WsSetRadioGroup(hRadio[0], 1, 0, 2, 1));
 
-    CtlCifDestroy(hMain);
+    WsCifDestroyLive(hMain);
     done = true;
   });
   EXPECT_EQ(KN_STOP_IDLE, r);
@@ -552,7 +534,7 @@ TEST(CtlCif, ButtonCheckAndRadioFunctionsReachTheirWidget) {
 
 TEST(CtlCif, SpinItemsAndColourItemsGoThroughTheRightSpinClass) {
   bool done = false;
-  KnStopReason r = CtlCifRun([&] {
+  KnStopReason r = WsCifDefaultsRun([&] {
     const HWIN hMain = CtlCifNewMain();
     ASSERT_NE(hMain, -1);
     const HWIN hSpin = WsCreateSpin(hMain, SPIN_STYLE_TITLE_LEFT, 0, 40, 200, nullptr);
@@ -604,7 +586,7 @@ TEST(CtlCif, SpinItemsAndColourItemsGoThroughTheRightSpinClass) {
     EXPECT_TRUE(WsSelectSpinItem(hColor, 0));
     EXPECT_EQ(WsGetSelectedSpinItemColor(hColor), 0x07E0);
 
-    CtlCifDestroy(hMain);
+    WsCifDestroyLive(hMain);
     done = true;
   });
   EXPECT_EQ(KN_STOP_IDLE, r);
@@ -613,7 +595,7 @@ TEST(CtlCif, SpinItemsAndColourItemsGoThroughTheRightSpinClass) {
 
 TEST(CtlCif, SlideProgressScrollAndTabFunctionsReachTheirWidget) {
   bool done = false;
-  KnStopReason r = CtlCifRun([&] {
+  KnStopReason r = WsCifDefaultsRun([&] {
     const HWIN hMain = CtlCifNewMain();
     ASSERT_NE(hMain, -1);
     const HWIN hSlide = WsCreateSlide(hMain, 0, 0, 40, 200, 40, nullptr);
@@ -665,7 +647,7 @@ TEST(CtlCif, SlideProgressScrollAndTabFunctionsReachTheirWidget) {
     EXPECT_TRUE(WsDeleteAllTabItems(hTab));
     EXPECT_EQ(WsGetTabItemCount(hTab), 0);
 
-    CtlCifDestroy(hMain);
+    WsCifDestroyLive(hMain);
     done = true;
   });
   EXPECT_EQ(KN_STOP_IDLE, r);

@@ -16,6 +16,7 @@
 #include "CWsEditField.h"
 #include "CWsIconListWheel.h"
 #include "RsrcMgr.h"
+#include "WsCifTestSupport.h"
 #include "WsComboBoxCIF.h"
 #include "WsDialogExCIF.h"
 #include "WsEditChnCommonCIF.h"
@@ -27,6 +28,7 @@
 namespace {
 
 using namespace wstest;
+using namespace wsciftest;
 
 struct DialogCifCall {
   const char* name;
@@ -162,16 +164,6 @@ constexpr const char* kDialogCifInvalid = "pgManager->IsWindowValid(hWinDialog)"
 constexpr const char* kDialogCifType = "pDialogWin->GetWindowType() == WINDOW_DIALOG";
 constexpr const char* kDialogCifExType = "pDialogWin->GetWindowType() == WINDOW_DIALOGEX";
 
-KnStopReason DialogCifRig(std::function<void(HWIN main)> body) {
-  return RunWidgetRig([&] {
-    harness::ExpectHeapBlocksLeft();
-    const HWIN main = wswidgettest::WidgetNewMain();
-    ASSERT_NE(main, -1);
-    body(main);
-    if (Mgr()->IsWindowValid(main)) Mgr()->_DestroyWindow(main, TRUE, 0, __FILE__, __LINE__);
-  });
-}
-
 HWIN DialogCifCheckItem(HWIN dialog) {
   CWsCheckButton* c = CWsCheckButton::Create(dialog, 0, 0, 0, 240, 40);
   return c != nullptr ? c->GetHandle() : -1;
@@ -214,7 +206,7 @@ int DialogCifTop(HWIN h) { return Mgr()->GetWindow(h)->GetWindowRect().y; }
 
 TEST(DialogCif, EveryCheckedFunctionReportsADeadHandleAndAnotherKindOnce) {
   bool done = false;
-  EXPECT_EQ(KN_STOP_IDLE, DialogCifRig([&](HWIN main) {
+  EXPECT_EQ(KN_STOP_IDLE, WsCifMainRig([&](HWIN main) {
               capture::ExpectReports(ASSERTION_REQUIRE, kDialogCifInvalid);
               capture::ExpectReports(ASSERTION_REQUIRE, "pDialogWin->GetWindowType()");
               const std::vector<DialogCifCall> calls = DialogCifCalls();
@@ -270,7 +262,7 @@ TEST(DialogCif, EveryCheckedFunctionReportsADeadHandleAndAnotherKindOnce) {
 TEST(DialogCif, CreationChecksAndTheSplitOfTheEventMap) {
   bool done = false;
   EXPECT_EQ(
-      KN_STOP_IDLE, DialogCifRig([&](HWIN main) {
+      KN_STOP_IDLE, WsCifMainRig([&](HWIN main) {
         // A size of 0 is a dialog; a size below 0 and a dead parent are not.
         const HWIN empty = WsCreateDialogEx(main, DIALOGEX_STYLE_NORMAL, 0, 40, 0, 0, nullptr);
         EXPECT_NE(empty, -1);
@@ -336,7 +328,7 @@ TEST(DialogCif, CreationChecksAndTheSplitOfTheEventMap) {
 
 TEST(DialogCif, ItemsFocusAndTheSharedDataExchangeAcrossBothFamilies) {
   bool done = false;
-  EXPECT_EQ(KN_STOP_IDLE, DialogCifRig([&](HWIN main) {
+  EXPECT_EQ(KN_STOP_IDLE, WsCifMainRig([&](HWIN main) {
               WmEventMapEntry map[] = {{EV_KEY_PRESSED, EV_KEY_PRESSED, DialogCifOnKey},
                                        {0xFFFF, 0, nullptr}};
               const HWIN a = WsCreateDialogEx(main, DIALOGEX_STYLE_SCROLL, 0, 40, 240, 100, map);
@@ -423,7 +415,7 @@ TEST(DialogCif, ItemsFocusAndTheSharedDataExchangeAcrossBothFamilies) {
 
 TEST(DialogCif, AResourceDialogAndTheChineseBoxHoldingTheScroll) {
   bool done = false;
-  EXPECT_EQ(KN_STOP_IDLE, DialogCifRig([&](HWIN main) {
+  EXPECT_EQ(KN_STOP_IDLE, WsCifMainRig([&](HWIN main) {
               DlgDialog* res = RsrcLoadDialog("/System/Rsrc/Dialog/DialogTest.dlg", 1);
               ASSERT_NE(res, nullptr);
               const HWIN h =
@@ -486,7 +478,7 @@ TEST(DialogCif, AResourceDialogAndTheChineseBoxHoldingTheScroll) {
 TEST(DialogCif, FormsPlaceAndBindTheWindowsOfEveryFamily) {
   bool done = false;
   EXPECT_EQ(
-      KN_STOP_IDLE, DialogCifRig([&](HWIN main) {
+      KN_STOP_IDLE, WsCifMainRig([&](HWIN main) {
         FORM_INIT(kDialogCifMid, kDialogCifLayouts, kDialogCifLayouts);
         DlgDialog* res = RsrcLoadDialog("/System/Rsrc/Dialog/DialogTest.dlg", 1);
         ASSERT_NE(res, nullptr);

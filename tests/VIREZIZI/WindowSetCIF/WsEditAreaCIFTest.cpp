@@ -20,6 +20,7 @@
 #include "CWsSimple.h"
 #include "Config/WsSystemForms.h"
 #include "DevKeypad.h"
+#include "WsCifTestSupport.h"
 #include "WsEditAreaCIF.h"
 #include "WsTestRig.h"
 #include "WsWidgetTestSupport.h"
@@ -28,6 +29,7 @@
 namespace {
 
 using namespace wstest;
+using namespace wsciftest;
 
 constexpr char kEditAreaCifType[] = "pEditAreaWin->GetWindowType() == WINDOW_EDITAREA";
 constexpr HWIN kEditAreaCifDead = 998;  // in range, no window
@@ -104,17 +106,9 @@ struct EditAreaCifRow {
   EditAreaCifFrame frame;
 };
 
-template <class T>
-long long EditAreaCifNum(T v) {
-  if constexpr (std::is_pointer_v<T>)
-    return (long long)reinterpret_cast<std::intptr_t>(v);
-  else
-    return (long long)v;
-}
-
-#define EDITAREACIF_ROW(fail, frame, name, ...)                                       \
-  EditAreaCifRow {                                                                    \
-    #name, [](HWIN h) { return EditAreaCifNum(name(h, ##__VA_ARGS__)); }, fail, frame \
+#define EDITAREACIF_ROW(fail, frame, name, ...)                                    \
+  EditAreaCifRow {                                                                 \
+    #name, [](HWIN h) { return WsCifNumber(name(h, ##__VA_ARGS__)); }, fail, frame \
   }
 
 std::vector<EditAreaCifRow> EditAreaCifRows() {
@@ -196,8 +190,7 @@ std::vector<EditAreaCifRow> EditAreaCifRows() {
                        touch = WmEvent{};
                        touch.touch.type = EV_TOUCH_RELEASED;
                        touch.touch.hDestWindow = h;
-                       return EditAreaCifNum(
-                           WsGetEditAreaCursorPosByTouchEvent(&touch, &i, nullptr));
+                       return WsCifNumber(WsGetEditAreaCursorPosByTouchEvent(&touch, &i, nullptr));
                      },
                      0, F::kEditor},
       EDITAREACIF_ROW(0, F::kArea, WsEditAreaGetTotalEditedLinesHeight),

@@ -13,6 +13,7 @@
 
 #include "CWsSimple.h"
 #include "RsrcMgr.h"
+#include "WsCifTestSupport.h"
 #include "WsEditTimeCIF.h"
 #include "WsTestRig.h"
 #include "WsWidgetTestSupport.h"
@@ -20,13 +21,7 @@
 namespace {
 
 using namespace wstest;
-
-std::vector<MCHAR> TimeCifWide(const std::string& s) {
-  std::vector<MCHAR> t;
-  for (char ch : s) t.push_back((MCHAR)(unsigned char)ch);
-  t.push_back(0);
-  return t;
-}
+using namespace wsciftest;
 
 std::string TimeCifStr(const MCHAR* p) {
   std::string s;
@@ -230,7 +225,7 @@ TEST(TimeCif, ValuesRangesTitleAndPositionsAreDrivenByHandle) {
         EXPECT_EQ(2001, lo);
         EXPECT_EQ(2020, hi);
 
-        std::vector<MCHAR> title = TimeCifWide("Birthday");
+        std::vector<MCHAR> title = WsCifWide("Birthday");
         MCHAR back[EDITTIME_TITLE_SIZE] = {};
         EXPECT_TRUE(WsSetEditTimeTitle(h, title.data()));
         EXPECT_TRUE(WsGetEditTimeTitle(h, back));

@@ -18,6 +18,7 @@
 #include "CWsSimple.h"
 #include "Registry.h"
 #include "WsAnimationCIF.h"
+#include "WsCifTestSupport.h"
 #include "WsFlashCIF.h"
 #include "WsSystemForms.h"
 #include "WsTestRig.h"
@@ -26,15 +27,7 @@
 namespace {
 
 using namespace wstest;
-
-KnStopReason FlashCifRun(const std::function<void()>& body) {
-  return RunWidgetRig([&] {
-    // Main windows leave the window core's records and posted events behind.
-    harness::ExpectHeapBlocksLeft();
-    CWsLibSetDefaultlValue();
-    body();
-  });
-}
+using namespace wsciftest;
 
 // A shown full-screen main window to put the windows in.
 HWIN FlashCifNewMain() {
@@ -51,16 +44,6 @@ std::vector<std::string> FlashCifLines(int module, const std::string& text) {
   for (const capture::DebugLine& l : capture::DebugLines())
     if (l.module == module && l.message.find(text) != std::string::npos) out.push_back(l.message);
   return out;
-}
-
-void FlashCifDestroy(HWIN h) { EXPECT_TRUE(WmManagerDestroyWindow(Mgr(), h, TRUE, FALSE)); }
-
-template <class T>
-long long FlashCifNumber(T v) {
-  if constexpr (std::is_pointer_v<T>)
-    return (long long)reinterpret_cast<std::intptr_t>(v);
-  else
-    return (long long)v;
 }
 
 char kFlashCifFile[] = "/flash/clock.svg";
@@ -92,14 +75,14 @@ struct FlashCifRow {
   long long answer;
 };
 
-#define FLASHCIF_ROW(answer, call)                              \
-  FlashCifRow {                                                 \
-    #call, [&](HWIN h) { return FlashCifNumber(call); }, answer \
+#define FLASHCIF_ROW(answer, call)                           \
+  FlashCifRow {                                              \
+    #call, [&](HWIN h) { return WsCifNumber(call); }, answer \
   }
 
 TEST(FlashCif, EveryWindowFunctionRefusesADeadHandleAndAnotherKindQuietly) {
   bool done = false;
-  KnStopReason r = FlashCifRun([&] {
+  KnStopReason r = WsCifDefaultsRun([&] {
     CWsSimple* pSimple = CWsSimple::Create(hDefaultMain, 0, 0, 100, 80);
     ASSERT_NE(pSimple, nullptr);
     int i = 7;
@@ -225,7 +208,7 @@ TEST(FlashCif, EveryWindowFunctionRefusesADeadHandleAndAnotherKindQuietly) {
     EXPECT_EQ(ps, FLASH_STATE_PAUSE);
     EXPECT_EQ(rect.w, 3);
     EXPECT_EQ(text[0], 'x');
-    FlashCifDestroy(pSimple->GetHandle());
+    WsCifDestroyLive(pSimple->GetHandle());
     done = true;
   });
   EXPECT_EQ(KN_STOP_IDLE, r);
@@ -238,7 +221,7 @@ TEST(FlashCif, EveryWindowFunctionRefusesADeadHandleAndAnotherKindQuietly) {
 
 TEST(FlashCif, CreationTypedReadsAndTheFailureLines) {
   bool done = false;
-  KnStopReason r = FlashCifRun([&] {
+  KnStopReason r = WsCifDefaultsRun([&] {
     const HWIN hMain = FlashCifNewMain();
     ASSERT_NE(hMain, -1);
     const HWIN h =
@@ -297,7 +280,7 @@ TEST(FlashCif, CreationTypedReadsAndTheFailureLines) {
     EXPECT_EQ(WsLines("WsCreateFlash: Create is failed!\n").size(), 4u);
     EXPECT_EQ(WsLines("WsCreateFlashForm: Create is failed!\n").size(), 1u);
 
-    FlashCifDestroy(hMain);
+    WsCifDestroyLive(hMain);
     done = true;
   });
   EXPECT_EQ(KN_STOP_IDLE, r);
@@ -306,7 +289,7 @@ TEST(FlashCif, CreationTypedReadsAndTheFailureLines) {
 
 TEST(FlashCif, TheApplyFormSwitchReportsAndLeavesAHiddenWindowAlone) {
   bool done = false;
-  KnStopReason r = FlashCifRun([&] {
+  KnStopReason r = WsCifDefaultsRun([&] {
     const HWIN hMain = FlashCifNewMain();
     ASSERT_NE(hMain, -1);
     const HWIN h =
@@ -356,7 +339,7 @@ TEST(FlashCif, TheApplyFormSwitchReportsAndLeavesAHiddenWindowAlone) {
     EXPECT_FALSE(WsFreeFlashImage(nullptr));
     EXPECT_EQ(ReportsWith(ASSERTION_REQUIRE, "pbmImage").size(), 1u);
 
-    FlashCifDestroy(hMain);
+    WsCifDestroyLive(hMain);
     done = true;
   });
   EXPECT_EQ(KN_STOP_IDLE, r);
@@ -368,7 +351,7 @@ TEST(FlashCif, TheApplyFormSwitchReportsAndLeavesAHiddenWindowAlone) {
 // functions of the whole engine.
 TEST(FlashCif, PicturesDataAndTheEngineWideFunctions) {
   bool done = false;
-  KnStopReason r = FlashCifRun([&] {
+  KnStopReason r = WsCifDefaultsRun([&] {
     StandInWmeReset();
     gSysDebugConfig.diagnoseInfo[MID_FLASH].debugCases = 0xFFFF;
     const HWIN hMain = FlashCifNewMain();
@@ -457,7 +440,7 @@ TEST(FlashCif, PicturesDataAndTheEngineWideFunctions) {
     EXPECT_TRUE(WsCleanFlashPersistentData());
     EXPECT_EQ(StandInWmePersistentCleanings(), 1);
 
-    FlashCifDestroy(hMain);
+    WsCifDestroyLive(hMain);
     done = true;
   });
   EXPECT_EQ(KN_STOP_IDLE, r);
@@ -466,7 +449,7 @@ TEST(FlashCif, PicturesDataAndTheEngineWideFunctions) {
 
 TEST(FlashCif, TheEngineConversionsAndTheTestMode) {
   bool done = false;
-  KnStopReason r = FlashCifRun([&] {
+  KnStopReason r = WsCifDefaultsRun([&] {
     // URL code: "%xx" bytes and "+" spaces; a text that does not fit fails
     // with its line.
     char out8[16];
@@ -498,7 +481,7 @@ TEST(FlashCif, TheEngineConversionsAndTheTestMode) {
     EXPECT_TRUE(WsSetFlashTestMode(FALSE));
     EXPECT_NE(WsCreateFlash(hMain, FLASH_STYLE_NORMAL, 0, 20, 100, 80, swf, nullptr, nullptr), -1);
     EXPECT_FALSE(CWsFlash::GetTestMode());
-    FlashCifDestroy(hMain);
+    WsCifDestroyLive(hMain);
     done = true;
   });
   EXPECT_EQ(KN_STOP_IDLE, r);
@@ -509,7 +492,7 @@ TEST(FlashCif, TheEngineConversionsAndTheTestMode) {
 
 TEST(FlashCif, AnimationCreationChecksComeInTheirOrder) {
   bool done = false;
-  KnStopReason r = FlashCifRun([&] {
+  KnStopReason r = WsCifDefaultsRun([&] {
     const HWIN hMain = FlashCifNewMain();
     ASSERT_NE(hMain, -1);
     FlashCifScenes s;
@@ -550,7 +533,7 @@ TEST(FlashCif, AnimationCreationChecksComeInTheirOrder) {
     capture::Reset();
     WsCreateAnimation(hMain, 0, 0, 0, 0, 0, 0, 0, 0xF81F, 3, s.scenes, nullptr);
     EXPECT_TRUE(ReportsWith(ASSERTION_REQUIRE, kSize).empty());
-    FlashCifDestroy(hMain);
+    WsCifDestroyLive(hMain);
     done = true;
   });
   EXPECT_EQ(KN_STOP_IDLE, r);
@@ -559,7 +542,7 @@ TEST(FlashCif, AnimationCreationChecksComeInTheirOrder) {
 
 TEST(FlashCif, AnimationsMadeByHandleAndInFormsPlayAndStop) {
   bool done = false;
-  KnStopReason r = FlashCifRun([&] {
+  KnStopReason r = WsCifDefaultsRun([&] {
     const HWIN hMain = FlashCifNewMain();
     ASSERT_NE(hMain, -1);
     FlashCifScenes s;
@@ -593,7 +576,7 @@ TEST(FlashCif, AnimationsMadeByHandleAndInFormsPlayAndStop) {
     EXPECT_TRUE(RsrcFormWindowHasForm(hForm));
     EXPECT_EQ(Mgr()->GetWindow(hForm)->GetWindowType(), WINDOW_ANIMATION);
 
-    FlashCifDestroy(hMain);
+    WsCifDestroyLive(hMain);
     done = true;
   });
   EXPECT_EQ(KN_STOP_IDLE, r);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CWsMain.h"
+#include "WsCifTestSupport.h"
 #include "WsIconListCIF.h"
 #include "WsTestRig.h"
 #include "WsWidgetTestSupport.h"
@@ -20,16 +21,11 @@
 namespace {
 
 using namespace wstest;
-
-struct IconCifCall {
-  const char* name;
-  std::function<long(HWIN)> call;
-  long failure;
-};
+using namespace wsciftest;
 
 // Every function of the table but the create functions, called with the
 // handle given and empty arguments, and its answer for a refused handle.
-std::vector<IconCifCall> IconCifCalls() {
+std::vector<WsCifCall> IconCifCalls() {
   return {
       {"WsAddIconListItem",
        [](HWIN h) { return (long)WsAddIconListItem(h, {}, {}, {}, {}, {}, {}, {}, {}, {}); },
@@ -214,28 +210,18 @@ const std::vector<std::string> kIconCifWheelOnly = {
 std::u16string IconCifText(const char* s) { return std::u16string(s, s + strlen(s)); }
 MCHAR* IconCifM(std::u16string& s) { return reinterpret_cast<MCHAR*>(s.data()); }
 
-KnStopReason IconCifRig(std::function<void(HWIN main)> body) {
-  return RunWidgetRig([&] {
-    harness::ExpectHeapBlocksLeft();
-    const HWIN main = wswidgettest::WidgetNewMain();
-    ASSERT_NE(main, -1);
-    body(main);
-    if (Mgr()->IsWindowValid(main)) Mgr()->_DestroyWindow(main, TRUE, 0, __FILE__, __LINE__);
-  });
-}
-
 }  // namespace
 
 TEST(IconCif, EveryFunctionRefusesADeadHandleAndAnotherKindQuietly) {
   bool done = false;
-  EXPECT_EQ(KN_STOP_IDLE, IconCifRig([&](HWIN main) {
+  EXPECT_EQ(KN_STOP_IDLE, WsCifMainRig([&](HWIN main) {
               const HWIN list =
                   WsCreateIconList(main, ICONLIST_STYLE_ICON, 0, 40, 240, 200, nullptr);
               ASSERT_NE(list, -1);
               capture::Reset();
-              const std::vector<IconCifCall> calls = IconCifCalls();
+              const std::vector<WsCifCall> calls = IconCifCalls();
               EXPECT_EQ(calls.size(), 90u);
-              for (const IconCifCall& c : calls) {
+              for (const WsCifCall& c : calls) {
                 // A handle out of range, a dead one, and the main window.
                 for (HWIN bad : {(HWIN)-1, (HWIN)998, main})
                   EXPECT_EQ(c.call(bad), c.failure) << c.name << " " << bad;
@@ -251,7 +237,7 @@ TEST(IconCif, EveryFunctionRefusesADeadHandleAndAnotherKindQuietly) {
 
 TEST(IconCif, CreationChecksParentStyleAndSizeInThisOrder) {
   bool done = false;
-  EXPECT_EQ(KN_STOP_IDLE, IconCifRig([&](HWIN main) {
+  EXPECT_EQ(KN_STOP_IDLE, WsCifMainRig([&](HWIN main) {
               capture::ExpectReports(ASSERTION_REQUIRE);
               struct Refused {
                 HWIN parent;
@@ -302,7 +288,7 @@ TEST(IconCif, CreationChecksParentStyleAndSizeInThisOrder) {
 
 TEST(IconCif, ItemsAndSettingsGoThroughToTheListAndBack) {
   bool done = false;
-  EXPECT_EQ(KN_STOP_IDLE, IconCifRig([&](HWIN main) {
+  EXPECT_EQ(KN_STOP_IDLE, WsCifMainRig([&](HWIN main) {
               const HWIN h = WsCreateIconList(main, ICONLIST_STYLE_CHECK, 0, 40, 240, 200, nullptr);
               ASSERT_NE(h, -1);
               CWsIconList* list = dynamic_cast<CWsIconList*>(Mgr()->GetWindow(h));
@@ -388,7 +374,7 @@ TEST(IconCif, ItemsAndSettingsGoThroughToTheListAndBack) {
 
 TEST(IconCif, TheWheelFormTakesItsOwnItemSizeAndArrowStyle) {
   bool done = false;
-  EXPECT_EQ(KN_STOP_IDLE, IconCifRig([&](HWIN main) {
+  EXPECT_EQ(KN_STOP_IDLE, WsCifMainRig([&](HWIN main) {
               const HWIN wheel =
                   WsCreateIconList(main, ICONLIST_STYLE_WHEELLIST, 0, 40, 240, 100, nullptr);
               const HWIN grid =

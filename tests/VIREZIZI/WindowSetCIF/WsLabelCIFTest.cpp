@@ -16,6 +16,7 @@
 
 #include "CWsMain.h"
 #include "CWsSimple.h"
+#include "WsCifTestSupport.h"
 #include "WsIndicatorCIF.h"
 #include "WsKeypadCIF.h"
 #include "WsLabelCIF.h"
@@ -26,30 +27,11 @@
 namespace {
 
 using namespace wstest;
-
-KnStopReason LabelCifRun(const std::function<void()>& body) {
-  return RunWidgetRig([&] {
-    // The window core keeps the blocks of its first windows (tree nodes).
-    harness::ExpectHeapBlocksLeft();
-    CWsLibSetDefaultlValue();
-    body();
-  });
-}
+using namespace wsciftest;
 
 HWIN LabelCifNewMain(INT32 style) {
   CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0, style, 0, 0, 240, 320);
   return m != nullptr ? m->GetHandle() : -1;
-}
-
-void LabelCifDestroy(HWIN h) { EXPECT_TRUE(WmManagerDestroyWindow(Mgr(), h, TRUE, FALSE)); }
-
-// Any answer as a number (pointers by their address).
-template <class T>
-long long LabelCifNumber(T v) {
-  if constexpr (std::is_pointer_v<T>)
-    return (long long)reinterpret_cast<std::intptr_t>(v);
-  else
-    return (long long)v;
 }
 
 const MCHAR kLabelCifText[] = {'T', 'h', 'e', ' ', 'q', 'u', 'i', 'c', 'k', ' ', 'b', 'r', 'o',
@@ -63,14 +45,14 @@ struct LabelCifRefusal {
   long long failure;
 };
 
-#define LABELCIF_ROW(failure, call)                              \
-  LabelCifRefusal {                                              \
-    #call, [&](HWIN h) { return LabelCifNumber(call); }, failure \
+#define LABELCIF_ROW(failure, call)                           \
+  LabelCifRefusal {                                           \
+    #call, [&](HWIN h) { return WsCifNumber(call); }, failure \
   }
 
 TEST(LabelCif, EveryFunctionRefusesADeadHandleAndAnotherKindQuietly) {
   bool done = false;
-  KnStopReason r = LabelCifRun([&] {
+  KnStopReason r = WsCifDefaultsRun([&] {
     CWsSimple* pSimple = CWsSimple::Create(hDefaultMain, 0, 0, 100, 80);
     ASSERT_NE(pSimple, nullptr);
     int i = 7;
@@ -236,7 +218,7 @@ TEST(LabelCif, EveryFunctionRefusesADeadHandleAndAnotherKindQuietly) {
     EXPECT_TRUE(capture::Reports().empty());
     WsCreateMainIndicator();
     WsDestroyMainIndicator();
-    LabelCifDestroy(pSimple->GetHandle());
+    WsCifDestroyLive(pSimple->GetHandle());
     done = true;
   });
   EXPECT_EQ(KN_STOP_IDLE, r);
@@ -247,7 +229,7 @@ TEST(LabelCif, EveryFunctionRefusesADeadHandleAndAnotherKindQuietly) {
 
 TEST(LabelCif, CreationChoosesThePageLabelByStyleAndPicturesFollowTheScrollPageBit) {
   bool done = false;
-  KnStopReason r = LabelCifRun([&] {
+  KnStopReason r = WsCifDefaultsRun([&] {
     const HWIN hMain = LabelCifNewMain(MAIN_STYLE_NORMAL);
     ASSERT_NE(hMain, -1);
     static WmBitmap bmA = {};
@@ -292,7 +274,7 @@ TEST(LabelCif, CreationChoosesThePageLabelByStyleAndPicturesFollowTheScrollPageB
                 40);
       // The page-label functions work on both page labels.
       EXPECT_EQ(WsIsLabelDisplayedAtStartPosition(h), c.page ? TRUE : FALSE);
-      LabelCifDestroy(h);
+      WsCifDestroyLive(h);
     }
 
     // In a form: the client item of the main window, the form bound.
@@ -300,7 +282,7 @@ TEST(LabelCif, CreationChoosesThePageLabelByStyleAndPicturesFollowTheScrollPageB
                                          WS_SYSFORM_MAIN_WINDOW, WS_SYSFORM_MAIN_CLIENT, nullptr);
     ASSERT_NE(hForm, -1);
     EXPECT_TRUE(RsrcFormWindowHasForm(hForm));
-    LabelCifDestroy(hForm);
+    WsCifDestroyLive(hForm);
     // A failed creation in a form is the ASSERT report, and -1.
     capture::Reset();
     capture::ExpectReports(ASSERTION_REQUIRE, "");
@@ -309,7 +291,7 @@ TEST(LabelCif, CreationChoosesThePageLabelByStyleAndPicturesFollowTheScrollPageB
                                 WS_SYSFORM_MAIN_WINDOW, WS_SYSFORM_MAIN_CLIENT, nullptr),
               -1);
     EXPECT_EQ(capture::ReportsOfKind(ASSERTION_ASSERT).size(), 1u);
-    LabelCifDestroy(hMain);
+    WsCifDestroyLive(hMain);
     done = true;
   });
   EXPECT_EQ(KN_STOP_IDLE, r);
@@ -318,7 +300,7 @@ TEST(LabelCif, CreationChoosesThePageLabelByStyleAndPicturesFollowTheScrollPageB
 
 TEST(LabelCif, TextHeightMeasuresTheWrappedTextAndRefusesANullText) {
   bool done = false;
-  KnStopReason r = LabelCifRun([&] {
+  KnStopReason r = WsCifDefaultsRun([&] {
     const HFNT hFont = WmGetDefaultFont();
     const int lineH = WmGetFontMaxHeight(hFont);
     ASSERT_GT(lineH, 0);
@@ -349,7 +331,7 @@ TEST(LabelCif, TextHeightMeasuresTheWrappedTextAndRefusesANullText) {
 
 TEST(LabelCif, ReadersAnswerThroughPointersInTheFlatTypes) {
   bool done = false;
-  KnStopReason r = LabelCifRun([&] {
+  KnStopReason r = WsCifDefaultsRun([&] {
     const HWIN hMain = LabelCifNewMain(MAIN_STYLE_NORMAL);
     ASSERT_NE(hMain, -1);
     const HWIN h = WsCreateLabel(hMain, LABEL_STYLE_NONE, 0, 40, 200, 60, nullptr);
@@ -400,7 +382,7 @@ TEST(LabelCif, ReadersAnswerThroughPointersInTheFlatTypes) {
     EXPECT_EQ(ptOut.x, 3);
     EXPECT_EQ(ptOut.y, 4);
 
-    LabelCifDestroy(hMain);
+    WsCifDestroyLive(hMain);
     done = true;
   });
   EXPECT_EQ(KN_STOP_IDLE, r);
@@ -411,7 +393,7 @@ TEST(LabelCif, ReadersAnswerThroughPointersInTheFlatTypes) {
 
 TEST(LabelCif, ToolBarAndKeypadAreMadeAndDrivenByHandleAndFailWithTheirAnswers) {
   bool done = false;
-  KnStopReason r = LabelCifRun([&] {
+  KnStopReason r = WsCifDefaultsRun([&] {
     const HWIN hMain = LabelCifNewMain(MAIN_STYLE_NORMAL);
     ASSERT_NE(hMain, -1);
     const HWIN hBar = WsCreateToolBar(hMain, TOOLBAR_STYLE_NORMAL, 0, 40, 240, 40, nullptr);
@@ -454,7 +436,7 @@ TEST(LabelCif, ToolBarAndKeypadAreMadeAndDrivenByHandleAndFailWithTheirAnswers) 
     ASSERT_GT(hKeypadForm, 0);
     EXPECT_TRUE(RsrcFormWindowHasForm(hKeypadForm));
 
-    LabelCifDestroy(hMain);
+    WsCifDestroyLive(hMain);
     done = true;
   });
   EXPECT_EQ(KN_STOP_IDLE, r);
@@ -465,7 +447,7 @@ TEST(LabelCif, ToolBarAndKeypadAreMadeAndDrivenByHandleAndFailWithTheirAnswers) 
 
 TEST(LabelCif, IndicatorIconColourNeedsAMainWindowAndPassesOverAMissingIndicator) {
   bool done = false;
-  KnStopReason r = LabelCifRun([&] {
+  KnStopReason r = WsCifDefaultsRun([&] {
     const HWIN hBare = LabelCifNewMain(MAIN_STYLE_NORMAL);
     const HWIN hIndi = LabelCifNewMain(MAIN_STYLE_INDICATOR);
     ASSERT_NE(hBare, -1);
@@ -483,8 +465,8 @@ TEST(LabelCif, IndicatorIconColourNeedsAMainWindowAndPassesOverAMissingIndicator
     EXPECT_EQ(WsGetOverlayKeypadIndicatorHandle(hIndi),
               pIndiMain->GetIndicatorWindow()->GetHandleForOverlayKeypad());
 
-    LabelCifDestroy(hBare);
-    LabelCifDestroy(hIndi);
+    WsCifDestroyLive(hBare);
+    WsCifDestroyLive(hIndi);
     done = true;
   });
   EXPECT_EQ(KN_STOP_IDLE, r);

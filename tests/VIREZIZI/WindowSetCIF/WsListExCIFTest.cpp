@@ -15,6 +15,7 @@
 #include "CWsMenu.h"
 #include "CWsSimple.h"
 #include "RsrcMgr.h"
+#include "WsCifTestSupport.h"
 #include "WsListExCIF.h"
 #include "WsTestRig.h"
 #include "WsWidgetTestSupport.h"
@@ -22,13 +23,7 @@
 namespace {
 
 using namespace wstest;
-
-std::vector<MCHAR> ListExCifWide(const std::string& s) {
-  std::vector<MCHAR> t;
-  for (char ch : s) t.push_back((MCHAR)(unsigned char)ch);
-  t.push_back(0);
-  return t;
-}
+using namespace wsciftest;
 
 std::string ListExCifStr(const MCHAR* p) {
   if (p == nullptr) return "<null>";
@@ -41,7 +36,7 @@ std::string ListExCifStr(const MCHAR* p) {
 struct ListExCifCells {
   std::vector<MCHAR> text;
   MCHAR* cells[MAX_LISTEX_LINE][MAX_LISTEX_COLUMN] = {};
-  explicit ListExCifCells(const std::string& name) : text(ListExCifWide(name)) {
+  explicit ListExCifCells(const std::string& name) : text(WsCifWide(name)) {
     cells[0][0] = text.data();
   }
 };
@@ -444,7 +439,7 @@ TEST(ListExCif, DepthAddressesTheListByPositionAndTheTreeByPath) {
               EXPECT_EQ(5, WsGetListExAllItemCount(f.list));
 
               // Per-item operations reach the addressed item of each widget.
-              std::vector<MCHAR> z = ListExCifWide("Z");
+              std::vector<MCHAR> z = WsCifWide("Z");
               EXPECT_TRUE(WsSetListExTextItem(f.list, z.data(), 0, 0, ONE_DEPTH, 2));
               EXPECT_TRUE(WsSetListExTextItem(f.tree, z.data(), 0, 0, TWO_DEPTH, 3, 1));
               MCHAR buf[8] = {};

@@ -15,6 +15,7 @@
 
 #include "CWsRotate.h"
 #include "CWsSimple.h"
+#include "WsCifTestSupport.h"
 #include "WsMainCIF.h"
 #include "WsSystemForms.h"
 #include "WsTestRig.h"
@@ -22,32 +23,13 @@
 namespace {
 
 using namespace wstest;
-
-KnStopReason MainCifRun(const std::function<void()>& body) {
-  return RunWidgetRig([&] {
-    // Main windows leave the window core's records and posted events behind.
-    harness::ExpectHeapBlocksLeft();
-    CWsLibSetDefaultlValue();
-    body();
-  });
-}
+using namespace wsciftest;
 
 HWIN MainCifNewMain(INT32 style) {
   return WsCreateMainEx(hDefaultMain, 0, 0, 240, 320, style, SCREEN_0, nullptr);
 }
 
-void MainCifDestroy(HWIN h) { EXPECT_TRUE(WmManagerDestroyWindow(Mgr(), h, TRUE, FALSE)); }
-
 CWsMain* MainCifObject(HWIN h) { return dynamic_cast<CWsMain*>(Mgr()->GetWindow(h)); }
-
-// Any answer as a number (pointers by their address).
-template <class T>
-long long MainCifNumber(T v) {
-  if constexpr (std::is_pointer_v<T>)
-    return (long long)reinterpret_cast<std::intptr_t>(v);
-  else
-    return (long long)v;
-}
 
 const MCHAR kMainCifHello[] = {'H', 'e', 'l', 'l', 'o', 0};
 
@@ -60,14 +42,14 @@ struct MainCifRefusal {
   bool bar;  // works on a bar: a main window without bars refuses it too
 };
 
-#define MAINCIF_ROW(failure, bar, call)                              \
-  MainCifRefusal {                                                   \
-    #call, [&](HWIN h) { return MainCifNumber(call); }, failure, bar \
+#define MAINCIF_ROW(failure, bar, call)                            \
+  MainCifRefusal {                                                 \
+    #call, [&](HWIN h) { return WsCifNumber(call); }, failure, bar \
   }
 
 TEST(MainCif, EveryFunctionRefusesADeadHandleAnotherKindAndAMissingBarQuietly) {
   bool done = false;
-  KnStopReason r = MainCifRun([&] {
+  KnStopReason r = WsCifDefaultsRun([&] {
     CWsSimple* pSimple = CWsSimple::Create(hDefaultMain, 0, 0, 100, 80);
     ASSERT_NE(pSimple, nullptr);
     const HWIN hBare = MainCifNewMain(MAIN_STYLE_NORMAL);
@@ -196,8 +178,8 @@ TEST(MainCif, EveryFunctionRefusesADeadHandleAnotherKindAndAMissingBarQuietly) {
     EXPECT_EQ(d, MAIN_DISPLAY_DIRECTION_QWERTY);
     EXPECT_EQ(text[0], 'x');
     EXPECT_EQ(pb1, nullptr);
-    MainCifDestroy(hBare);
-    MainCifDestroy(pSimple->GetHandle());
+    WsCifDestroyLive(hBare);
+    WsCifDestroyLive(pSimple->GetHandle());
     done = true;
   });
   EXPECT_EQ(KN_STOP_IDLE, r);
@@ -216,7 +198,7 @@ BOOL MainCifOnCreate(WmState*, WmEvent*) {
 
 TEST(MainCif, CreationChecksTheSizeAndPlacesTheWindowUnderItsRoot) {
   bool done = false;
-  KnStopReason r = MainCifRun([&] {
+  KnStopReason r = WsCifDefaultsRun([&] {
     capture::ExpectReports(ASSERTION_REQUIRE, "rectH > 0 && rectW > 0");
     // A size below 1 in either direction: reported once, nothing made.
     struct Size {
@@ -278,7 +260,7 @@ TEST(MainCif, CreationChecksTheSizeAndPlacesTheWindowUnderItsRoot) {
               -1);
     EXPECT_EQ(ReportsWith(ASSERTION_REQUIRE, "rectH > 0 && rectW > 0").size(), 2u);
 
-    for (HWIN h : {hForm, hPrior, hEx, hTiny}) MainCifDestroy(h);
+    for (HWIN h : {hForm, hPrior, hEx, hTiny}) WsCifDestroyLive(h);
     done = true;
   });
   EXPECT_EQ(KN_STOP_IDLE, r);
@@ -289,7 +271,7 @@ TEST(MainCif, CreationChecksTheSizeAndPlacesTheWindowUnderItsRoot) {
 
 TEST(MainCif, DirectionBlendingFlagsAndLookUps) {
   bool done = false;
-  KnStopReason r = MainCifRun([&] {
+  KnStopReason r = WsCifDefaultsRun([&] {
     const HWIN h1 = MainCifNewMain(MAIN_STYLE_NORMAL | MAIN_STYLE_DISPLAY_DIRECTION);
     const HWIN h2 = MainCifNewMain(MAIN_STYLE_NORMAL);
     ASSERT_NE(h1, -1);
@@ -381,9 +363,9 @@ TEST(MainCif, DirectionBlendingFlagsAndLookUps) {
     EXPECT_TRUE(WsSetMainUpdateAfterRotation(-1, TRUE));
     EXPECT_TRUE(WsGetMainUpdateAfterRotation(-1));
 
-    MainCifDestroy(hPrior);
-    MainCifDestroy(h2);
-    MainCifDestroy(h1);
+    WsCifDestroyLive(hPrior);
+    WsCifDestroyLive(h2);
+    WsCifDestroyLive(h1);
     done = true;
   });
   EXPECT_EQ(KN_STOP_IDLE, r);
@@ -394,7 +376,7 @@ TEST(MainCif, DirectionBlendingFlagsAndLookUps) {
 
 TEST(MainCif, TitleTextSlideSpeedsAndTheSpinTitle) {
   bool done = false;
-  KnStopReason r = MainCifRun([&] {
+  KnStopReason r = WsCifDefaultsRun([&] {
     const HWIN hTitle = MainCifNewMain(MAIN_STYLE_TITLE);
     ASSERT_NE(hTitle, -1);
     CWsMainTitle* pTitle = MainCifObject(hTitle)->GetMainTitleWindow();
@@ -455,7 +437,7 @@ TEST(MainCif, TitleTextSlideSpeedsAndTheSpinTitle) {
                   .size(),
               1u);
 
-    for (HWIN h : {hDam, hSpin, hTitle}) MainCifDestroy(h);
+    for (HWIN h : {hDam, hSpin, hTitle}) WsCifDestroyLive(h);
     done = true;
   });
   EXPECT_EQ(KN_STOP_IDLE, r);
@@ -466,7 +448,7 @@ TEST(MainCif, TitleTextSlideSpeedsAndTheSpinTitle) {
 
 TEST(MainCif, SoftKeysAndTheIndicatorStyleByte) {
   bool done = false;
-  KnStopReason r = MainCifRun([&] {
+  KnStopReason r = WsCifDefaultsRun([&] {
     const HWIN h = MainCifNewMain(MAIN_STYLE_SOFTKEY | MAIN_STYLE_INDICATOR);
     ASSERT_NE(h, -1);
     CWsMain* pMain = MainCifObject(h);
@@ -506,7 +488,7 @@ TEST(MainCif, SoftKeysAndTheIndicatorStyleByte) {
     EXPECT_TRUE(WsGetMainIndicatorBgColor(h, &c));
     EXPECT_EQ(c, pBar->GetBgColor());
 
-    MainCifDestroy(h);
+    WsCifDestroyLive(h);
     done = true;
   });
   EXPECT_EQ(KN_STOP_IDLE, r);

@@ -16,6 +16,7 @@
 
 #include "CWsMain.h"
 #include "CWsWinSet.h"
+#include "WsCifTestSupport.h"
 #include "WsMenuBoxCIF.h"
 #include "WsMenuCIF.h"
 #include "WsTestRig.h"
@@ -23,59 +24,12 @@
 namespace {
 
 using namespace wstest;
-
-KnStopReason MenuCifRun(std::function<void()> body) {
-  return RunWidgetRig([&] {
-    harness::ExpectHeapBlocksLeft();
-    CWsLibSetDefaultlValue();
-    body();
-  });
-}
-
-// A shown application main window with soft keys on screen 0.
-HWIN MenuCifNewMain() {
-  CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
-                               MAIN_STYLE_SOFTKEY | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
-  if (m == nullptr) return -1;
-  Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
-  Mgr()->ShowWindow(m->GetHandle());
-  AdvanceMs(10);
-  return m->GetHandle();
-}
-
-void MenuCifDestroy(HWIN h) {
-  if (h != -1 && Mgr()->IsWindowValid(h)) WmManagerDestroyWindow(Mgr(), h, TRUE, FALSE);
-}
-
-std::vector<MCHAR> MenuCifW(const std::string& s) {
-  std::vector<MCHAR> w(s.begin(), s.end());
-  w.push_back(0);
-  return w;
-}
-
-std::string MenuCifA(const MCHAR* w) {
-  std::string s;
-  for (; w != nullptr && *w != 0; ++w) s += (char)*w;
-  return s;
-}
+using namespace wsciftest;
 
 void MenuCifPress(UINT16 key) {
   Key(EV_KEY_PRESSED, key);
   Key(EV_KEY_RELEASED, key);
   AdvanceMs(20);
-}
-
-// Calls f with the handle and every other argument zero (null, FALSE, 0)
-// and gives its answer as a number.
-template <class R, class... A>
-std::function<long long(HWIN)> MenuCifCall(R (*f)(HWIN, A...)) {
-  return [f](HWIN h) -> long long {
-    const R r = f(h, A{}...);
-    if constexpr (std::is_pointer_v<R>)
-      return (long long)reinterpret_cast<std::intptr_t>(r);
-    else
-      return (long long)r;
-  };
 }
 
 struct MenuCifRow {
@@ -84,7 +38,7 @@ struct MenuCifRow {
   long long answer;
 };
 #define MENU_CIF_ROW(f, answer) \
-  { #f, MenuCifCall(f), answer }
+  { #f, WsCifZeroCall(f), answer }
 
 // Notifications the event map's callback heard, with their first
 // parameter.
@@ -116,8 +70,8 @@ MenuItem gMenuCifBoxHeader[2] = {{0, -1, nullptr, nullptr, 0},
 // Every menu function refuses a dead handle and a menu box, every menu-box
 // function a dead handle and a menu, with its failure value and no report.
 TEST(MenuCifFrame, DeadHandlesAndOtherKindsGetTheFailureValue) {
-  EXPECT_EQ(KN_STOP_IDLE, MenuCifRun([] {
-              const HWIN hMain = MenuCifNewMain();
+  EXPECT_EQ(KN_STOP_IDLE, WsCifDefaultsRun([] {
+              const HWIN hMain = WsCifNewSoftKeyMain();
               TASK_ASSERT(ASSERT_NE(hMain, -1));
               MenuCifItems menuItems;
               const HWIN hMenu = WsCreateMenu(hMain, menuItems.items, -1, -1, nullptr);
@@ -227,16 +181,16 @@ TEST(MenuCifFrame, DeadHandlesAndOtherKindsGetTheFailureValue) {
               // The box and the menu are untouched.
               EXPECT_EQ(WsGetMenuItemCount(hMenu), 4);
               EXPECT_EQ(WsGetMenuBoxItemCount(hBox), 0);
-              MenuCifDestroy(hBox);
-              MenuCifDestroy(hMain);
+              WsCifDestroy(hBox);
+              WsCifDestroy(hMain);
             }));
 }
 
 // The older menu's functions answer their fixed value for a live menu too
 // and change nothing.
 TEST(MenuCifFixed, TheOlderMenusFunctionsAnswerTheirFixedValue) {
-  EXPECT_EQ(KN_STOP_IDLE, MenuCifRun([] {
-              const HWIN hMain = MenuCifNewMain();
+  EXPECT_EQ(KN_STOP_IDLE, WsCifDefaultsRun([] {
+              const HWIN hMain = WsCifNewSoftKeyMain();
               TASK_ASSERT(ASSERT_NE(hMain, -1));
               MenuCifItems menuItems;
               const HWIN hMenu = WsCreateMenu(hMain, menuItems.items, -1, -1, nullptr);
@@ -281,13 +235,13 @@ TEST(MenuCifFixed, TheOlderMenusFunctionsAnswerTheirFixedValue) {
               EXPECT_TRUE(WsGetMenuItemRect(hMenu, 0, &rc));
               EXPECT_EQ(rc.x, 1);
               EXPECT_EQ(rc.w, 3);
-              auto title = MenuCifW("Options");
+              auto title = WsCifW("Options");
               EXPECT_TRUE(WsSetMenuTitle(hMenu, title.data()));
               EXPECT_TRUE(WsSetSubMenuZoomedItem(hMenu, title.data(), 0));
               EXPECT_EQ(WsGetMenuItemCount(hMenu), 4);
               EXPECT_TRUE(capture::Reports().empty());
               EXPECT_TRUE(capture::DebugLines().empty());
-              MenuCifDestroy(hMain);
+              WsCifDestroy(hMain);
             }));
 }
 
@@ -295,8 +249,8 @@ TEST(MenuCifFixed, TheOlderMenusFunctionsAnswerTheirFixedValue) {
 // check marks set and cleared wherever the item stands, a choice heard by
 // the event map's callback; a parent that is no window gives 0.
 TEST(MenuCifMenu, CreatedCheckedUncheckedAndChosenByHandle) {
-  EXPECT_EQ(KN_STOP_IDLE, MenuCifRun([] {
-              const HWIN hMain = MenuCifNewMain();
+  EXPECT_EQ(KN_STOP_IDLE, WsCifDefaultsRun([] {
+              const HWIN hMain = WsCifNewSoftKeyMain();
               TASK_ASSERT(ASSERT_NE(hMain, -1));
               MenuCifItems menuItems;
               gMenuCifHeard.clear();
@@ -356,7 +310,7 @@ TEST(MenuCifMenu, CreatedCheckedUncheckedAndChosenByHandle) {
               const int before = LiveHeapBlocks();
               EXPECT_EQ(WsCreateMenu(998, menuItems.items, -1, -1, gMenuCifMap), 0);
               EXPECT_EQ(LiveHeapBlocks(), before) << "adaptors left behind";
-              MenuCifDestroy(hMain);
+              WsCifDestroy(hMain);
             }));
 }
 
@@ -366,84 +320,83 @@ TEST(MenuCifMenu, CreatedCheckedUncheckedAndChosenByHandle) {
 // map's callback; a parent that is no window gives -1 after the widget's
 // report and the print, with no adaptor left behind.
 TEST(MenuCifMenuBox, CreatedFilledConfiguredAndChosenByHandle) {
-  EXPECT_EQ(KN_STOP_IDLE, MenuCifRun([] {
-              const HWIN hMain = MenuCifNewMain();
-              TASK_ASSERT(ASSERT_NE(hMain, -1));
-              const HWIN h = WsCreateMenuBox(hMain, MENUBOX_STYLE_NORMAL, gMenuCifBoxHeader,
-                                             MENUBOX_ALIGN_LEFT, gMenuCifMap);
-              TASK_ASSERT(ASSERT_NE(h, -1));
-              auto* b = dynamic_cast<CWsMenuBox*>(Mgr()->GetWindow(h));
-              TASK_ASSERT(ASSERT_NE(b, nullptr));
-              for (int i = 0; i < 3; ++i)
-                EXPECT_TRUE(
-                    WsAddMenuBoxTextItem(h, MenuCifW("Item " + std::to_string(i)).data(), 200 + i));
-              EXPECT_TRUE(WsInsertMenuBoxTextItem(h, 0, MenuCifW("First").data(), 199));
-              EXPECT_EQ(WsGetMenuBoxItemCount(h), 4);
-              MCHAR text[MENUBOX_MAX_TEXT_LEN] = {};
-              EXPECT_TRUE(WsGetMenuBoxTextItem(h, 0, text));
-              EXPECT_EQ(MenuCifA(text), "First");
-              EXPECT_EQ(WsGetMenuBoxPositionByCommand(h, 201), 2);
-              EXPECT_TRUE(WsDeleteMenuBoxItem(h, 0));
-              EXPECT_EQ(WsGetMenuBoxItemCount(h), 3);
+  EXPECT_EQ(
+      KN_STOP_IDLE, WsCifDefaultsRun([] {
+        const HWIN hMain = WsCifNewSoftKeyMain();
+        TASK_ASSERT(ASSERT_NE(hMain, -1));
+        const HWIN h = WsCreateMenuBox(hMain, MENUBOX_STYLE_NORMAL, gMenuCifBoxHeader,
+                                       MENUBOX_ALIGN_LEFT, gMenuCifMap);
+        TASK_ASSERT(ASSERT_NE(h, -1));
+        auto* b = dynamic_cast<CWsMenuBox*>(Mgr()->GetWindow(h));
+        TASK_ASSERT(ASSERT_NE(b, nullptr));
+        for (int i = 0; i < 3; ++i)
+          EXPECT_TRUE(WsAddMenuBoxTextItem(h, WsCifW("Item " + std::to_string(i)).data(), 200 + i));
+        EXPECT_TRUE(WsInsertMenuBoxTextItem(h, 0, WsCifW("First").data(), 199));
+        EXPECT_EQ(WsGetMenuBoxItemCount(h), 4);
+        MCHAR text[MENUBOX_MAX_TEXT_LEN] = {};
+        EXPECT_TRUE(WsGetMenuBoxTextItem(h, 0, text));
+        EXPECT_EQ(WsCifA(text), "First");
+        EXPECT_EQ(WsGetMenuBoxPositionByCommand(h, 201), 2);
+        EXPECT_TRUE(WsDeleteMenuBoxItem(h, 0));
+        EXPECT_EQ(WsGetMenuBoxItemCount(h), 3);
 
-              // Configuration bits: the answer is the configuration before.
-              const int start = b->GetConfiguration();
-              EXPECT_EQ(WsSetMenuBoxConfiguration(h, MENUBOX_CONFIG_HIDE_SECONDARY_MENU_ICON, TRUE),
-                        start);
-              EXPECT_EQ(b->GetConfiguration(), start | 0x20);
-              EXPECT_EQ(
-                  WsSetMenuBoxConfiguration(h, MENUBOX_CONFIG_HIDE_SECONDARY_MENU_ICON, FALSE),
+        // Configuration bits: the answer is the configuration before.
+        const int start = b->GetConfiguration();
+        EXPECT_EQ(WsSetMenuBoxConfiguration(h, MENUBOX_CONFIG_HIDE_SECONDARY_MENU_ICON, TRUE),
+                  start);
+        EXPECT_EQ(b->GetConfiguration(), start | 0x20);
+        EXPECT_EQ(WsSetMenuBoxConfiguration(h, MENUBOX_CONFIG_HIDE_SECONDARY_MENU_ICON, FALSE),
                   start | 0x20);
-              EXPECT_EQ(b->GetConfiguration(), start & ~0x20);
+        EXPECT_EQ(b->GetConfiguration(), start & ~0x20);
 
-              // The cascade and separator flags come through the out-parameter.
-              BOOL flag = TRUE;
-              EXPECT_TRUE(WsIsMenuBoxItemCascaded(h, 1, &flag));
-              EXPECT_FALSE(flag);
-              EXPECT_TRUE(WsCascadeMenuBoxItem(h, 1, TRUE));
-              EXPECT_TRUE(WsIsMenuBoxItemCascaded(h, 1, &flag));
-              EXPECT_TRUE(flag);
-              EXPECT_FALSE(WsIsMenuBoxItemCascaded(h, 1, nullptr));
-              EXPECT_TRUE(WsSeparateMenuBoxItem(h, 2, TRUE));
-              EXPECT_TRUE(WsIsMenuBoxItemSeparated(h, 2, &flag));
-              EXPECT_TRUE(flag);
-              EXPECT_TRUE(WsSetMenuBoxTitlePosition(h, MENUBOX_TITLE_POSTION_BOTTOM));
-              EXPECT_EQ(WsGetMenuBoxTitlePosition(h), MENUBOX_TITLE_POSTION_BOTTOM);
-              EXPECT_TRUE(WsSetMenuBoxRadio(h, TRUE));
-              flag = FALSE;
-              EXPECT_TRUE(WsGetMenuBoxRadio(h, &flag));
-              EXPECT_TRUE(flag);
-              EXPECT_TRUE(WsSetMenuBoxItemRadio(h, 2));
-              EXPECT_EQ(WsGetRadioSetMenuBoxItemIndex(h), 2);
-              EXPECT_TRUE(WsGetMenuBoxRestoreSoftKey(h, nullptr));
+        // The cascade and separator flags come through the out-parameter.
+        BOOL flag = TRUE;
+        EXPECT_TRUE(WsIsMenuBoxItemCascaded(h, 1, &flag));
+        EXPECT_FALSE(flag);
+        EXPECT_TRUE(WsCascadeMenuBoxItem(h, 1, TRUE));
+        EXPECT_TRUE(WsIsMenuBoxItemCascaded(h, 1, &flag));
+        EXPECT_TRUE(flag);
+        EXPECT_FALSE(WsIsMenuBoxItemCascaded(h, 1, nullptr));
+        EXPECT_TRUE(WsSeparateMenuBoxItem(h, 2, TRUE));
+        EXPECT_TRUE(WsIsMenuBoxItemSeparated(h, 2, &flag));
+        EXPECT_TRUE(flag);
+        EXPECT_TRUE(WsSetMenuBoxTitlePosition(h, MENUBOX_TITLE_POSTION_BOTTOM));
+        EXPECT_EQ(WsGetMenuBoxTitlePosition(h), MENUBOX_TITLE_POSTION_BOTTOM);
+        EXPECT_TRUE(WsSetMenuBoxRadio(h, TRUE));
+        flag = FALSE;
+        EXPECT_TRUE(WsGetMenuBoxRadio(h, &flag));
+        EXPECT_TRUE(flag);
+        EXPECT_TRUE(WsSetMenuBoxItemRadio(h, 2));
+        EXPECT_EQ(WsGetRadioSetMenuBoxItemIndex(h), 2);
+        EXPECT_TRUE(WsGetMenuBoxRestoreSoftKey(h, nullptr));
 
-              // Shown, focused on the first item, OK chooses it.
-              gMenuCifHeard.clear();
-              EXPECT_TRUE(WsSelectMenuBoxItem(h, 0));
-              EXPECT_EQ(WsGetSelectedMenuBoxItemIndex(h), 0);
-              EXPECT_FALSE(WsGetMenuboxShowMenuStatus(h));
-              EXPECT_TRUE(WsShowMenuBox(h));
-              EXPECT_TRUE(WsGetMenuboxShowMenuStatus(h));
-              if (!Mgr()->IsFocusUIState()) Key(EV_KEY_PRESSED, VK_HP_UP);
-              EXPECT_EQ(WsGetSelectedMenuBoxItemIndex(h), 0);
-              MenuCifPress(VK_HP_OK);
-              std::vector<ULONG> chosen;
-              for (const MenuCifHeard& n : gMenuCifHeard)
-                if (n.code == MENUBOX_NOTIFY_ITEM_SELECTED) chosen.push_back(n.param1);
-              EXPECT_EQ(chosen, (std::vector<ULONG>{200}));
-              if (Mgr()->IsWindowValid(h)) EXPECT_TRUE(WsHideMenuBox(h));
-              AdvanceMs(10);
+        // Shown, focused on the first item, OK chooses it.
+        gMenuCifHeard.clear();
+        EXPECT_TRUE(WsSelectMenuBoxItem(h, 0));
+        EXPECT_EQ(WsGetSelectedMenuBoxItemIndex(h), 0);
+        EXPECT_FALSE(WsGetMenuboxShowMenuStatus(h));
+        EXPECT_TRUE(WsShowMenuBox(h));
+        EXPECT_TRUE(WsGetMenuboxShowMenuStatus(h));
+        if (!Mgr()->IsFocusUIState()) Key(EV_KEY_PRESSED, VK_HP_UP);
+        EXPECT_EQ(WsGetSelectedMenuBoxItemIndex(h), 0);
+        MenuCifPress(VK_HP_OK);
+        std::vector<ULONG> chosen;
+        for (const MenuCifHeard& n : gMenuCifHeard)
+          if (n.code == MENUBOX_NOTIFY_ITEM_SELECTED) chosen.push_back(n.param1);
+        EXPECT_EQ(chosen, (std::vector<ULONG>{200}));
+        if (Mgr()->IsWindowValid(h)) EXPECT_TRUE(WsHideMenuBox(h));
+        AdvanceMs(10);
 
-              // A parent that is no window.
-              capture::ExpectReports(ASSERTION_REQUIRE, "__WsVerifyWindow(hWinParent)");
-              capture::Reset();
-              const int before = LiveHeapBlocks();
-              EXPECT_EQ(WsCreateMenuBox(998, MENUBOX_STYLE_NORMAL, gMenuCifBoxHeader,
-                                        MENUBOX_ALIGN_LEFT, gMenuCifMap),
-                        -1);
-              EXPECT_EQ(LiveHeapBlocks(), before) << "adaptors left behind";
-              EXPECT_EQ(capture::Reports().size(), 1u);
-              EXPECT_EQ(WsLines("WsCreateMenuBox: Create is failed!\n").size(), 1u);
-              MenuCifDestroy(hMain);
-            }));
+        // A parent that is no window.
+        capture::ExpectReports(ASSERTION_REQUIRE, "__WsVerifyWindow(hWinParent)");
+        capture::Reset();
+        const int before = LiveHeapBlocks();
+        EXPECT_EQ(WsCreateMenuBox(998, MENUBOX_STYLE_NORMAL, gMenuCifBoxHeader, MENUBOX_ALIGN_LEFT,
+                                  gMenuCifMap),
+                  -1);
+        EXPECT_EQ(LiveHeapBlocks(), before) << "adaptors left behind";
+        EXPECT_EQ(capture::Reports().size(), 1u);
+        EXPECT_EQ(WsLines("WsCreateMenuBox: Create is failed!\n").size(), 1u);
+        WsCifDestroy(hMain);
+      }));
 }

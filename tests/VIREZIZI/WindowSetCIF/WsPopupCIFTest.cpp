@@ -17,6 +17,7 @@
 
 #include "CWsMain.h"
 #include "CWsWinSet.h"
+#include "WsCifTestSupport.h"
 #include "WsMessageBoxCIF.h"
 #include "WsPopupCIF.h"
 #include "WsSystemForms.h"
@@ -25,59 +26,7 @@
 namespace {
 
 using namespace wstest;
-
-KnStopReason PopupCifRun(std::function<void()> body) {
-  return RunWidgetRig([&] {
-    harness::ExpectHeapBlocksLeft();
-    CWsLibSetDefaultlValue();
-    body();
-  });
-}
-
-// A shown application main window with soft keys on screen 0.
-HWIN PopupCifNewMain() {
-  CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
-                               MAIN_STYLE_SOFTKEY | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
-  if (m == nullptr) return -1;
-  Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
-  Mgr()->ShowWindow(m->GetHandle());
-  AdvanceMs(10);
-  return m->GetHandle();
-}
-
-void PopupCifDestroy(HWIN h) {
-  if (h != -1 && Mgr()->IsWindowValid(h)) WmManagerDestroyWindow(Mgr(), h, TRUE, FALSE);
-}
-
-std::vector<MCHAR> PopupCifW(const std::string& s) {
-  std::vector<MCHAR> w(s.begin(), s.end());
-  w.push_back(0);
-  return w;
-}
-
-std::string PopupCifA(const MCHAR* w) {
-  std::string s;
-  for (; w != nullptr && *w != 0; ++w) s += (char)*w;
-  return s;
-}
-
-// Calls f with the handle and every other argument zero (null, FALSE, 0)
-// and gives its answer as a number (0 for a function without one).
-template <class R, class... A>
-std::function<long long(HWIN)> PopupCifCall(R (*f)(HWIN, A...)) {
-  return [f](HWIN h) -> long long {
-    if constexpr (std::is_void_v<R>) {
-      f(h, A{}...);
-      return 0;
-    } else {
-      const R r = f(h, A{}...);
-      if constexpr (std::is_pointer_v<R>)
-        return (long long)reinterpret_cast<std::intptr_t>(r);
-      else
-        return (long long)r;
-    }
-  };
-}
+using namespace wsciftest;
 
 struct PopupCifRow {
   const char* name;
@@ -85,7 +34,7 @@ struct PopupCifRow {
   long long failure;
 };
 #define POPUP_CIF_ROW(f, failure) \
-  { #f, PopupCifCall(f), failure }
+  { #f, WsCifZeroCall(f), failure }
 
 // Notifications the event map's callback saw, and whether a modal message
 // box ran when each came.
@@ -105,8 +54,8 @@ WmEventMapEntry gPopupCifMap[] = {{EV_NOTIFY, EV_NOTIFY, PopupCifOnNotify}, {0xF
 // the same with one report of the failed look-up (a plain popup is no
 // message box for the checked cast).
 TEST(PopupCifFrame, DeadHandlesAndOtherKindsGetTheFailureValue) {
-  EXPECT_EQ(KN_STOP_IDLE, PopupCifRun([] {
-              const HWIN hMain = PopupCifNewMain();
+  EXPECT_EQ(KN_STOP_IDLE, WsCifDefaultsRun([] {
+              const HWIN hMain = WsCifNewSoftKeyMain();
               TASK_ASSERT(ASSERT_NE(hMain, -1));
               const std::vector<PopupCifRow> popupRows = {
                   POPUP_CIF_ROW(WsSetPopupBitmap, 0),
@@ -206,7 +155,7 @@ TEST(PopupCifFrame, DeadHandlesAndOtherKindsGetTheFailureValue) {
               capture::Reset();
               EXPECT_FALSE(WsSetPriorMessageBoxMainExposeEvent(hPopup, TRUE));
               EXPECT_TRUE(capture::Reports().empty());
-              PopupCifDestroy(hMain);
+              WsCifDestroy(hMain);
             }));
 }
 
@@ -216,8 +165,8 @@ TEST(PopupCifFrame, DeadHandlesAndOtherKindsGetTheFailureValue) {
 // get the new window's notifications.
 TEST(PopupCifCreate, SizeCheckBalloonBitPriorFormAndEventMap) {
   EXPECT_EQ(
-      KN_STOP_IDLE, PopupCifRun([] {
-        const HWIN hMain = PopupCifNewMain();
+      KN_STOP_IDLE, WsCifDefaultsRun([] {
+        const HWIN hMain = WsCifNewSoftKeyMain();
         TASK_ASSERT(ASSERT_NE(hMain, -1));
         capture::ExpectReports(ASSERTION_REQUIRE, "rectH > 0 && rectW > 0");
         struct Size {
@@ -240,7 +189,7 @@ TEST(PopupCifCreate, SizeCheckBalloonBitPriorFormAndEventMap) {
         // became adaptors, and none of them is left behind.
         capture::ExpectReports(ASSERTION_REQUIRE, "__WsVerifyWindow(hWinParent)");
         capture::ExpectReports(ASSERTION_REQUIRE, "pWinManager->VerifyWindowInstance(hWinParent)");
-        auto text = PopupCifW("x");
+        auto text = WsCifW("x");
         const int before = LiveHeapBlocks();
         EXPECT_EQ(WsCreatePopup(998, POPUP_STYLE_BUTTON_ONE, 0, 0, 10, 10, gPopupCifMap), -1);
         EXPECT_EQ(WsCreateMessageBox(998, MESSAGEBOX_STYLE_OK, MESSAGEBOX_ICON_NONE, 0, nullptr,
@@ -251,7 +200,7 @@ TEST(PopupCifCreate, SizeCheckBalloonBitPriorFormAndEventMap) {
         // The smallest size is made.
         const HWIN hTiny = WsCreatePopup(hMain, POPUP_STYLE_BUTTON_ONE, 0, 0, 1, 1, nullptr);
         EXPECT_NE(hTiny, -1);
-        PopupCifDestroy(hTiny);
+        WsCifDestroy(hTiny);
 
         // Balloon or plain by the style bit.
         const HWIN hBalloon = WsCreatePopup(hMain, POPUP_STYLE_BUTTON_NONE | POPUP_STYLE_BALLOON,
@@ -266,8 +215,8 @@ TEST(PopupCifCreate, SizeCheckBalloonBitPriorFormAndEventMap) {
         EXPECT_EQ(pBalloon->GetBalloonPos(), POPUP_BALLOON_RIGHT_MID);
         EXPECT_EQ(pBalloon->GetBalloonTailPos(), 17);
         EXPECT_TRUE(WsSetPopupBalloonPos(hPlain, POPUP_BALLOON_RIGHT_MID));
-        PopupCifDestroy(hBalloon);
-        PopupCifDestroy(hPlain);
+        WsCifDestroy(hBalloon);
+        WsCifDestroy(hPlain);
 
         // A prior popup in a form: bound when made; a form that cannot
         // be measured makes nothing.
@@ -286,7 +235,7 @@ TEST(PopupCifCreate, SizeCheckBalloonBitPriorFormAndEventMap) {
         EXPECT_EQ(
             dynamic_cast<CWsPriorPopup*>(Mgr()->GetWindow(hPrior))->GetPriorPopupMainExposeEvent(),
             POPUP_EXPOSE_NONE);
-        PopupCifDestroy(hPrior);
+        WsCifDestroy(hPrior);
         AdvanceMs(10);
         capture::ExpectReports(ASSERTION_REQUIRE, "iForm is in the table");
         capture::Reset();
@@ -309,8 +258,8 @@ TEST(PopupCifCreate, SizeCheckBalloonBitPriorFormAndEventMap) {
         Key(EV_KEY_RELEASED, VK_HP_LEFTEASY);
         AdvanceMs(10);
         EXPECT_EQ(gPopupCifNotified, (std::vector<UINT16>{POPUP_NOTIFY_LEFT}));
-        PopupCifDestroy(hMapped);
-        PopupCifDestroy(hMain);
+        WsCifDestroy(hMapped);
+        WsCifDestroy(hMain);
       }));
 }
 
@@ -318,8 +267,8 @@ TEST(PopupCifCreate, SizeCheckBalloonBitPriorFormAndEventMap) {
 // flat functions, flags are stored with TRUE as the answer, and a null
 // out-pointer is refused.
 TEST(PopupCifOperations, APopupDrivenByHandle) {
-  EXPECT_EQ(KN_STOP_IDLE, PopupCifRun([] {
-              const HWIN hMain = PopupCifNewMain();
+  EXPECT_EQ(KN_STOP_IDLE, WsCifDefaultsRun([] {
+              const HWIN hMain = WsCifNewSoftKeyMain();
               TASK_ASSERT(ASSERT_NE(hMain, -1));
               const HWIN h =
                   WsCreatePopup(hMain, POPUP_STYLE_BUTTON_TWO, 10, 60, 200, 140, nullptr);
@@ -327,17 +276,17 @@ TEST(PopupCifOperations, APopupDrivenByHandle) {
               auto* p = dynamic_cast<CWsPopup*>(Mgr()->GetWindow(h));
               TASK_ASSERT(ASSERT_NE(p, nullptr));
 
-              auto title = PopupCifW("Delete all?");
+              auto title = WsCifW("Delete all?");
               EXPECT_TRUE(WsSetPopupTitle(h, title.data()));
               MCHAR back[64] = {};
               EXPECT_TRUE(WsGetPopupTitle(h, back));
-              EXPECT_EQ(PopupCifA(back), "Delete all?");
+              EXPECT_EQ(WsCifA(back), "Delete all?");
 
-              auto yes = PopupCifW("Yes");
+              auto yes = WsCifW("Yes");
               EXPECT_TRUE(WsSetPopupButtonText(h, POPUP_BUTTON_LEFT, yes.data()));
               MCHAR button[POPUP_BUTTON_TEXT_LENGTH] = {};
               EXPECT_TRUE(WsGetPopupButtonText(h, POPUP_BUTTON_LEFT, button));
-              EXPECT_EQ(PopupCifA(button), "Yes");
+              EXPECT_EQ(WsCifA(button), "Yes");
               EXPECT_NE(WsGetPopupButtonWindow(h, POPUP_BUTTON_LEFT), 0);
 
               // Flag getters: the flag stored, TRUE answered, whatever the flag.
@@ -388,8 +337,8 @@ TEST(PopupCifOperations, APopupDrivenByHandle) {
               AdvanceMs(10);
               EXPECT_EQ(WsIsTopPopup(h), CWsPopup::IsTopPopup(h));
               EXPECT_TRUE(WsIsTopPopup(h));
-              PopupCifDestroy(h);
-              PopupCifDestroy(hMain);
+              WsCifDestroy(h);
+              WsCifDestroy(hMain);
             }));
 }
 
@@ -399,10 +348,10 @@ TEST(PopupCifOperations, APopupDrivenByHandle) {
 // only the low 8 bits of a button number count.
 TEST(PopupCifMessageBox, CreatedAndDrivenByHandle) {
   EXPECT_EQ(
-      KN_STOP_IDLE, PopupCifRun([] {
-        const HWIN hMain = PopupCifNewMain();
+      KN_STOP_IDLE, WsCifDefaultsRun([] {
+        const HWIN hMain = WsCifNewSoftKeyMain();
         TASK_ASSERT(ASSERT_NE(hMain, -1));
-        auto text = PopupCifW("Saved");
+        auto text = WsCifW("Saved");
         EXPECT_FALSE(WsExistMessageBox(hMain));
         const HWIN h = WsCreateMessageBox(hMain, MESSAGEBOX_STYLE_YESNOCANCEL, MESSAGEBOX_ICON_NONE,
                                           0, nullptr, text.data(), gPopupCifMap);
@@ -451,16 +400,16 @@ TEST(PopupCifMessageBox, CreatedAndDrivenByHandle) {
         }
 
         // Button 0x101 is the middle button.
-        auto mid = PopupCifW("Later");
+        auto mid = WsCifW("Later");
         EXPECT_TRUE(WsSetMessageBoxButtonText(h, 0x101, mid.data()));
         MCHAR back[POPUP_BUTTON_TEXT_LENGTH] = {};
         EXPECT_TRUE(WsGetPopupButtonText(h, POPUP_BUTTON_MID, back));
-        EXPECT_EQ(PopupCifA(back), "Later");
+        EXPECT_EQ(WsCifA(back), "Later");
 
         // The new text, and the box's notification through the map.
-        auto longer = PopupCifW("Saved to the memory card");
+        auto longer = WsCifW("Saved to the memory card");
         EXPECT_TRUE(WsSetMessageBoxText(h, longer.data()));
-        EXPECT_EQ(PopupCifA(p->GetText()), "Saved to the memory card");
+        EXPECT_EQ(WsCifA(p->GetText()), "Saved to the memory card");
         gPopupCifNotified.clear();
         Mgr()->_DrawWindow(h, TRUE, __FILE__, __LINE__);
         Mgr()->ShowWindow(h);
@@ -470,18 +419,18 @@ TEST(PopupCifMessageBox, CreatedAndDrivenByHandle) {
         Key(EV_KEY_RELEASED, VK_HP_RIGHTEASY);
         AdvanceMs(10);
         EXPECT_EQ(gPopupCifNotified, (std::vector<UINT16>{MESSAGEBOX_NOTIFY_RIGHT}));
-        PopupCifDestroy(h);
+        WsCifDestroy(h);
 
         // The prior boxes of a screen.
-        auto b1 = PopupCifW("OK");
+        auto b1 = WsCifW("OK");
         const HWIN hPrior =
             WsCreatePriorMessageBoxExByScreen(SCREEN_0, MESSAGEBOX_ICON_NONE, 0, nullptr,
                                               text.data(), b1.data(), nullptr, nullptr, nullptr);
         TASK_ASSERT(ASSERT_NE(hPrior, -1));
         EXPECT_EQ(Mgr()->GetWindow(hPrior)->GetWindowType(), WINDOW_MESSAGEBOX);
-        PopupCifDestroy(hPrior);
+        WsCifDestroy(hPrior);
         AdvanceMs(10);
-        PopupCifDestroy(hMain);
+        WsCifDestroy(hMain);
       }));
 }
 
@@ -489,10 +438,10 @@ TEST(PopupCifMessageBox, CreatedAndDrivenByHandle) {
 // of another box whose time-out falls inside the run); the code that ended
 // the run is the answer; -1 when the box cannot be made.
 TEST(PopupCifMessageBox, ModalRunAndItsFlag) {
-  EXPECT_EQ(KN_STOP_IDLE, PopupCifRun([] {
-              const HWIN hMain = PopupCifNewMain();
+  EXPECT_EQ(KN_STOP_IDLE, WsCifDefaultsRun([] {
+              const HWIN hMain = WsCifNewSoftKeyMain();
               TASK_ASSERT(ASSERT_NE(hMain, -1));
-              auto text = PopupCifW("Wait");
+              auto text = WsCifW("Wait");
               const HWIN hOther =
                   WsCreateMessageBox(hMain, MESSAGEBOX_STYLE_OK, MESSAGEBOX_ICON_NONE, 400, nullptr,
                                      text.data(), gPopupCifMap);
@@ -508,16 +457,16 @@ TEST(PopupCifMessageBox, ModalRunAndItsFlag) {
               EXPECT_FALSE(WsGetModalMessageBox(SCREEN_0));
               EXPECT_EQ(gPopupCifNotified, (std::vector<UINT16>{MESSAGEBOX_NOTIFY_CLOSE}));
               EXPECT_EQ(gPopupCifModalSeen, (std::vector<BOOL>{TRUE}));
-              PopupCifDestroy(hOther);
+              WsCifDestroy(hOther);
               AdvanceMs(10);
 
               capture::ExpectReports(ASSERTION_REQUIRE);
-              auto b1 = PopupCifW("OK");
+              auto b1 = WsCifW("OK");
               EXPECT_EQ(WsCreateModalMessageBoxEx(999, MESSAGEBOX_ICON_NONE, 0, nullptr,
                                                   text.data(), b1.data(), nullptr, nullptr),
                         -1);
               EXPECT_FALSE(WsGetModalMessageBox(SCREEN_0));
-              PopupCifDestroy(hMain);
+              WsCifDestroy(hMain);
             }));
 }
 
@@ -526,7 +475,7 @@ TEST(PopupCifMessageBox, ModalRunAndItsFlag) {
 // module alone) and answer their fixed value whatever the arguments.
 TEST(PopupCifRetired, NoticesAndFixedAnswers) {
   EXPECT_EQ(
-      KN_STOP_IDLE, PopupCifRun([] {
+      KN_STOP_IDLE, WsCifDefaultsRun([] {
         struct Row {
           const char* name;
           std::function<long long()> call;
@@ -617,7 +566,7 @@ TEST(PopupCifRetired, NoticesAndFixedAnswers) {
 // updates (off unless switched on), and the prior main window's expose
 // handler for a dead and a live window.
 TEST(PopupCifWindowless, ShapesTableRendererHooksAndPriorMainExpose) {
-  EXPECT_EQ(KN_STOP_IDLE, PopupCifRun([] {
+  EXPECT_EQ(KN_STOP_IDLE, WsCifDefaultsRun([] {
               EXPECT_EQ(WsGetPopupShapeconfig(-1, WS_SHAPE_GLOBAL_POPUP_WIDTH, (WsMainScreenMode)1),
                         CWsShapeConfig::GetGlobalShapeByScreenMode(WS_SHAPE_GLOBAL_POPUP_WIDTH, 1));
               EXPECT_NE(WsGetPopupShapeconfig(-1, WS_SHAPE_GLOBAL_POPUP_WIDTH, (WsMainScreenMode)0),
@@ -649,7 +598,7 @@ TEST(PopupCifWindowless, ShapesTableRendererHooksAndPriorMainExpose) {
               e.expose.hDestWindow = 998;
               EXPECT_TRUE(__WsPriorMainExpose(WindowSetState(), &e));
               EXPECT_EQ(WsLines("__WsPriorMainExpose:Prior popup main is not VALID \n").size(), 1u);
-              const HWIN hMain = PopupCifNewMain();
+              const HWIN hMain = WsCifNewSoftKeyMain();
               TASK_ASSERT(ASSERT_NE(hMain, -1));
               capture::Reset();
               ClearPanelLog();
@@ -660,6 +609,6 @@ TEST(PopupCifWindowless, ShapesTableRendererHooksAndPriorMainExpose) {
                             .size(),
                         1u);
               EXPECT_FALSE(PanelLog().empty());
-              PopupCifDestroy(hMain);
+              WsCifDestroy(hMain);
             }));
 }

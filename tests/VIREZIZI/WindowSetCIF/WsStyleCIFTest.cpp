@@ -20,6 +20,7 @@
 #include "StyleSet/WsStyleSetItemCIF.h"
 #include "StyleSet/WsStyleSetManagerCIF.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsCifTestSupport.h"
 #include "WsEffectCIF.h"
 #include "WsTestRig.h"
 #include "WsVgEffectCIF.h"
@@ -29,6 +30,7 @@
 namespace {
 
 using namespace wstest;
+using namespace wsciftest;
 
 KnStopReason StyleCifRun(const std::function<void()>& body) {
   return RunWidgetRig([&] {
@@ -36,14 +38,6 @@ KnStopReason StyleCifRun(const std::function<void()>& body) {
     harness::ExpectHeapBlocksLeft();
     body();
   });
-}
-
-template <class T>
-long long StyleCifNumber(T v) {
-  if constexpr (std::is_pointer_v<T>)
-    return (long long)reinterpret_cast<std::intptr_t>(v);
-  else
-    return (long long)v;
 }
 
 // The log lines of the icon effects (MID_VGE) that hold `text`.
@@ -58,9 +52,9 @@ struct StyleCifRow {
   const char* call;
   std::function<long long()> fn;
 };
-#define STYLECIF_ROW(call)                        \
-  StyleCifRow {                                   \
-    #call, [&]() { return StyleCifNumber(call); } \
+#define STYLECIF_ROW(call)                     \
+  StyleCifRow {                                \
+    #call, [&]() { return WsCifNumber(call); } \
   }
 
 // ---- Items -----------------------------------------------------------------------------------
@@ -289,9 +283,9 @@ TEST(StyleCif, EffectHandlesAndElementsLogWhatTheyDo) {
            " WsSetElementEndPosition - pEndPosEffect is null. \n)"},
           {[&] { return (long long)WsShowEffect(bad); },
            " WsShowEffect - pShowEffect is null. \n)"},
-          {[&] { return StyleCifNumber(WsCreateEffectElement(bad, hDefaultMain, &rect)); },
+          {[&] { return WsCifNumber(WsCreateEffectElement(bad, hDefaultMain, &rect)); },
            " WsCreateEffectElement - pEffectElement is null. \n)"},
-          {[&] { return StyleCifNumber(WsCreateEffectElementEx(bad, nullptr, &rect)); },
+          {[&] { return WsCifNumber(WsCreateEffectElementEx(bad, nullptr, &rect)); },
            " WsCreateEffectElementBitmap - pEffectElement is NULL. \n)"},
           {[&] { return (long long)WsDeleteEffectElement(bad, &element); },
            " WsDeleteEffectElement : o_pEffectElement is NULL, return FALSE\n)"},

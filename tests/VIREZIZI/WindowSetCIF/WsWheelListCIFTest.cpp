@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CWsSimple.h"
+#include "WsCifTestSupport.h"
 #include "WsTestRig.h"
 #include "WsWheelListCIF.h"
 #include "WsWidgetTestSupport.h"
@@ -19,17 +20,12 @@
 namespace {
 
 using namespace wstest;
-
-struct WheelCifCall {
-  const char* name;
-  std::function<long(HWIN)> call;
-  long failure;
-};
+using namespace wsciftest;
 
 // Every function of the table but the create functions and the callbacks,
 // called with the handle given and empty arguments, and its answer for a
 // refused handle.
-std::vector<WheelCifCall> WheelCifCalls() {
+std::vector<WsCifCall> WheelCifCalls() {
   return {
       {"WsAddWheelListItem", [](HWIN h) { return (long)WsAddWheelListItem(h, {}, {}); }, FALSE},
       {"WsInsertWheelListItem", [](HWIN h) { return (long)WsInsertWheelListItem(h, {}, {}, {}); },
@@ -115,16 +111,6 @@ BOOL WheelCifOnKey(WmState*, WmEvent*) {
   return TRUE;
 }
 
-KnStopReason WheelCifRig(std::function<void(HWIN main)> body) {
-  return RunWidgetRig([&] {
-    harness::ExpectHeapBlocksLeft();
-    const HWIN main = wswidgettest::WidgetNewMain();
-    ASSERT_NE(main, -1);
-    body(main);
-    if (Mgr()->IsWindowValid(main)) Mgr()->_DestroyWindow(main, TRUE, 0, __FILE__, __LINE__);
-  });
-}
-
 // A page for the wheel list: a simple window child of it.
 HWIN WheelCifPage(HWIN wheel) {
   const WmRect c = Mgr()->GetWindow(wheel)->GetClientRect();
@@ -139,13 +125,13 @@ std::u16string WheelCifText(const std::string& s) { return std::u16string(s.begi
 TEST(WheelCif, EveryFunctionRefusesADeadHandleAndAnotherKindQuietly) {
   bool done = false;
   EXPECT_EQ(
-      KN_STOP_IDLE, WheelCifRig([&](HWIN main) {
+      KN_STOP_IDLE, WsCifMainRig([&](HWIN main) {
         const HWIN wheel = WsCreateWheelList(main, WHEELLIST_STYLE_NORMAL, 0, 0, 240, 280, nullptr);
         ASSERT_NE(wheel, -1);
         capture::Reset();
-        const std::vector<WheelCifCall> calls = WheelCifCalls();
+        const std::vector<WsCifCall> calls = WheelCifCalls();
         EXPECT_EQ(calls.size(), 39u);
-        for (const WheelCifCall& c : calls) {
+        for (const WsCifCall& c : calls) {
           for (HWIN bad : {(HWIN)-1, (HWIN)998, main})
             EXPECT_EQ(c.call(bad), c.failure) << c.name << " " << bad;
           if (std::find(kWheelCifTabOnly.begin(), kWheelCifTabOnly.end(), c.name) !=
@@ -170,7 +156,7 @@ TEST(WheelCif, EveryFunctionRefusesADeadHandleAndAnotherKindQuietly) {
 TEST(WheelCif, PagesSettingsAndTheApplicationsMapGoThroughByHandle) {
   bool done = false;
   EXPECT_EQ(
-      KN_STOP_IDLE, WheelCifRig([&](HWIN main) {
+      KN_STOP_IDLE, WsCifMainRig([&](HWIN main) {
         const WmEventMapEntry map[] = {{EV_KEY_PRESSED, EV_KEY_PRESSED, WheelCifOnKey},
                                        {0xFFFF, 0, nullptr}};
         // The map's listeners join the wheel list itself at creation.
@@ -214,7 +200,7 @@ TEST(WheelCif, PagesSettingsAndTheApplicationsMapGoThroughByHandle) {
 
 TEST(WheelCif, TheTabStylesTakeTheirOwnSettings) {
   bool done = false;
-  EXPECT_EQ(KN_STOP_IDLE, WheelCifRig([&](HWIN main) {
+  EXPECT_EQ(KN_STOP_IDLE, WsCifMainRig([&](HWIN main) {
               const HWIN wheel =
                   WsCreateWheelList(main, WHEELLIST_STYLE_TAB_TEXT, 0, 0, 240, 280, nullptr);
               ASSERT_NE(wheel, -1);

@@ -15,6 +15,7 @@
 #include "CWsScrollControl.h"
 #include "WsEditAreaCIF.h"
 #include "WsEditFieldCIF.h"
+#include "WsSymbolPopupTestSupport.h"
 #include "WsTestRig.h"
 #include "WsWidgetTestSupport.h"
 #include "wmtext/WmIme.h"
@@ -22,64 +23,17 @@
 namespace {
 
 using namespace wstest;
+using namespace wssymtest;
 using wswidgettest::WidgetNewMain;
-
-std::u16string EmoText(CWsEdit* e) {
-  std::u16string s;
-  const MCHAR* t = WmImeGetText(e->GetImeState());
-  for (int i = 0; t != nullptr && i < WmImeGetTextLength(e->GetImeState()); ++i)
-    s.push_back((char16_t)t[i]);
-  return s;
-}
-
-void EmoStroke(UINT16 key) {
-  Key(EV_KEY_PRESSED, key);
-  Key(EV_KEY_RELEASED, key);
-}
-
-size_t EmoSounds() {
-  size_t n = 0;
-  for (const AppSndRecord& r : Sounds())
-    if (r.call == APP_SND_CALL_PLAY_EFFECT_SOUND && r.arg0 == EDIT_EFFECT_SOUND_FULL) ++n;
-  return n;
-}
 
 // A main window with a focused, drawn edit field holding `text` within
 // `limit` characters.
-struct EmoRig {
-  HWIN main = -1;
-  CWsEditField* f = nullptr;
-  HWIN h = -1;
-  NotifySpy spy;
+struct EmoRig : SymFieldRig {
   explicit EmoRig(const std::u16string& text = u"", int limit = 0) {
     main = WidgetNewMain();
-    WsListenerVector app;
-    app.push_back(&spy);
-    f = CWsEditField::Create(main, EDITFIELD_STYLE_NORMAL, 0, 10, 200, 44, &app);
-    if (f == nullptr) return;
-    h = f->GetHandle();
+    if (!MakeField()) return;
     if (limit > 0) f->SetLimitLengthAndInitText(limit);
-    Mgr()->_SetFocusWindow(h, __FILE__, __LINE__);
-    Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
-    // On a touch handset the first navigation key only switches the focus
-    // look on (the window core swallows it).
-    Key(EV_KEY_PRESSED, VK_HP_UP);
-    Key(EV_KEY_RELEASED, VK_HP_UP);
-    if (!text.empty()) {
-      std::vector<MCHAR> t(text.begin(), text.end());
-      t.push_back(0);
-      f->SetTextByComputeEx(t.data());
-    }
-  }
-  ~EmoRig() {
-    if (main != -1 && Mgr()->IsWindowValid(main))
-      Mgr()->_DestroyWindow(main, 1, 0, __FILE__, __LINE__);
-  }
-  size_t Notified(UINT16 code) const {
-    size_t n = 0;
-    for (const NotifyRecord& r : spy.records)
-      if (r.code == code) ++n;
-    return n;
+    FocusWithText(text);
   }
 };
 
@@ -96,25 +50,25 @@ TEST(Emo, KeysEnterTheEmoticonsOfThePageAndOkKeepsThem) {
               EXPECT_EQ(EDIT_INPUTMODE_SYMBOL, r.f->GetInputModeByCompute());
               EXPECT_EQ(p->GetPopupWindow(), Mgr()->GetFocusWindow(SCREEN_0));
               EXPECT_EQ(0u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_CREATED));  // none for it
-              EmoStroke('#');
-              EmoStroke('1');  // ":-)"
+              SymStroke('#');
+              SymStroke('1');  // ":-)"
               // Up from the first page goes round to the last; the bar follows.
-              EmoStroke(VK_HP_UP);
+              SymStroke(VK_HP_UP);
               EXPECT_EQ(3, p->GetCurrentPage());
               TASK_ASSERT(ASSERT_NE(p->GetScroll(), nullptr));
               EXPECT_EQ(3, p->GetScroll()->GetPos());
-              EmoStroke('9');  // entry 35: ":-Q"
-              EmoStroke(VK_HP_DOWN);
+              SymStroke('9');  // entry 35: ":-Q"
+              SymStroke(VK_HP_DOWN);
               EXPECT_EQ(0, p->GetCurrentPage());
               EXPECT_EQ(0, p->GetScroll()->GetPos());
-              EXPECT_EQ(u"Hi :-):-Q", EmoText(r.f));
+              EXPECT_EQ(u"Hi :-):-Q", SymEngineText(r.f));
               EXPECT_EQ(3u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_KEY_PRESSED));
-              EmoStroke(VK_HP_LEFTEASY);
+              SymStroke(VK_HP_LEFTEASY);
               EXPECT_EQ(nullptr, CWsEditEmoticonPopup::GetInstance());
               EXPECT_EQ(nullptr, r.f->GetPopupInstance(ID_EMOTICON_POPUP));
               EXPECT_FALSE(r.f->IsSymbolMode());
               EXPECT_EQ(EDIT_SYMBOLMODE_NORMAL, r.f->GetSymbolModeType());
-              EXPECT_EQ(u"Hi :-):-Q", EmoText(r.f));
+              EXPECT_EQ(u"Hi :-):-Q", SymEngineText(r.f));
               EXPECT_EQ(1u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_CLOSED));
               EXPECT_EQ(r.h, Mgr()->GetFocusWindow(SCREEN_0));
             }));
@@ -126,20 +80,20 @@ TEST(Emo, AFullTextTakesWhatFitsOfTheEmoticonWithTheSound) {
               EmoRig r(u"abcde", 8);  // three characters of room
               TASK_ASSERT(ASSERT_NE(r.f, nullptr));
               TASK_ASSERT(ASSERT_TRUE(WsCreateEditFieldEmoticon(r.h)));
-              const size_t before = EmoSounds();
-              EmoStroke('2');  // ":-))" needs four
-              EXPECT_EQ(u"abcde:-)", EmoText(r.f));
-              EXPECT_EQ(before + 1, EmoSounds());
-              EmoStroke('1');  // no room at all
-              EXPECT_EQ(u"abcde:-)", EmoText(r.f));
-              EXPECT_EQ(before + 2, EmoSounds());
+              const size_t before = SymSounds(EDIT_EFFECT_SOUND_FULL);
+              SymStroke('2');  // ":-))" needs four
+              EXPECT_EQ(u"abcde:-)", SymEngineText(r.f));
+              EXPECT_EQ(before + 1, SymSounds(EDIT_EFFECT_SOUND_FULL));
+              SymStroke('1');  // no room at all
+              EXPECT_EQ(u"abcde:-)", SymEngineText(r.f));
+              EXPECT_EQ(before + 2, SymSounds(EDIT_EFFECT_SOUND_FULL));
               // A long "#" confirms like OK.
               Key(EV_KEY_PRESSED, '#');
               Key(EV_KEY_LONGPRESSED, '#');
               EXPECT_EQ(nullptr, CWsEditEmoticonPopup::GetInstance());
               EXPECT_EQ(1u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_CLOSED));
               Key(EV_KEY_RELEASED, '#');
-              EXPECT_EQ(u"abcde:-)", EmoText(r.f));
+              EXPECT_EQ(u"abcde:-)", SymEngineText(r.f));
             }));
 }
 
@@ -150,15 +104,15 @@ TEST(Emo, CancelRestoresTheTextAndTheCursor) {
               TASK_ASSERT(ASSERT_NE(r.f, nullptr));
               r.f->SetCursorPosByCompute(3);
               TASK_ASSERT(ASSERT_TRUE(WsCreateEditFieldEmoticon(r.h)));
-              EmoStroke('5');
+              SymStroke('5');
               Key(EV_KEY_PRESSED, VK_HP_LEFT);
               Key(EV_KEY_LONGPRESSED, VK_HP_LEFT);  // to the start
               Key(EV_KEY_RELEASED, VK_HP_LEFT);
-              EmoStroke('1');
-              EXPECT_EQ(u":-)hel:-Dlo", EmoText(r.f));
-              EmoStroke(VK_HP_RIGHTEASY);
+              SymStroke('1');
+              EXPECT_EQ(u":-)hel:-Dlo", SymEngineText(r.f));
+              SymStroke(VK_HP_RIGHTEASY);
               EXPECT_EQ(nullptr, CWsEditEmoticonPopup::GetInstance());
-              EXPECT_EQ(u"hello", EmoText(r.f));
+              EXPECT_EQ(u"hello", SymEngineText(r.f));
               EXPECT_EQ(3, WmImeGetCursorPos(r.f->GetImeState()));
               EXPECT_EQ(1u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_CANCELED));
             }));
@@ -192,11 +146,11 @@ TEST(Emo, FlatFunctionsOpenItForAnInitialisedFieldAndForAnArea) {
               CWsEditEmoticonPopup* p = CWsEditEmoticonPopup::GetInstance();
               TASK_ASSERT(ASSERT_NE(p, nullptr));
               EXPECT_EQ(p, a->GetPopupInstance(ID_EMOTICON_POPUP));
-              EmoStroke('3');
-              EXPECT_EQ(u":->", EmoText(a));
-              EmoStroke(VK_HP_OK);
+              SymStroke('3');
+              EXPECT_EQ(u":->", SymEngineText(a));
+              SymStroke(VK_HP_OK);
               EXPECT_EQ(nullptr, CWsEditEmoticonPopup::GetInstance());
-              EXPECT_EQ(u":->", EmoText(a));
+              EXPECT_EQ(u":->", SymEngineText(a));
               EXPECT_FALSE(a->IsSymbolMode());
               Mgr()->_DestroyWindow(main, 1, 0, __FILE__, __LINE__);
             }));
@@ -208,10 +162,10 @@ TEST(Emo, OpenPopupGolden) {
               EmoRig r(u"Hi");
               TASK_ASSERT(ASSERT_NE(r.f, nullptr));
               TASK_ASSERT(ASSERT_TRUE(WsCreateEditFieldEmoticon(r.h)));
-              EmoStroke('1');
+              SymStroke('1');
               auto* m = static_cast<CWsMain*>(Mgr()->GetWindow(r.main));
               EXPECT_TRUE(GcMatches(GOLDEN_DIR "/Emo_open.png", m->GetMainFrameGC(), 240, 320));
-              EmoStroke(VK_HP_RIGHTEASY);
+              SymStroke(VK_HP_RIGHTEASY);
             }));
 }
 

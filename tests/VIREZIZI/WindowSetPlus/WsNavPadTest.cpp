@@ -22,19 +22,13 @@
 #include "CWsVirtualEditPad.h"
 #include "CWsWinSet.h"
 #include "WsTestRig.h"
+#include "WsVeTestSupport.h"
 #include "WsWidgetTestSupport.h"
 
 namespace {
 
 using namespace wstest;
-
-KnStopReason NavPadRunRig(std::function<void()> body) {
-  return RunWidgetRig([&] {
-    // The main window's tree lists outlive the body.
-    harness::ExpectHeapBlocksLeft();
-    body();
-  });
-}
+using namespace vetest;
 
 // A line feed is kept as U+20AF inside an editor.
 std::vector<MCHAR> NavPadText(const std::string& s) {
@@ -98,6 +92,15 @@ struct NavPadRig {
   CWsEditNaviPad* Navi() const {
     return dynamic_cast<CWsEditNaviPad*>(Mgr()->GetWindow(pad->GetEditNaviPadWindow()));
   }
+  // The rig checked and the keypad's navigation pad opened; the run stops
+  // when either fails.
+  CWsEditNaviPad* OpenNavi() {
+    TASK_ASSERT(ASSERT_TRUE(Ok()));
+    TASK_ASSERT(ASSERT_TRUE(pad->CreateEditNaviPad()));
+    CWsEditNaviPad* navi = Navi();
+    TASK_ASSERT(ASSERT_NE(navi, nullptr));
+    return navi;
+  }
   // The centre of a button on the screen.
   WmPoint ButtonCentre(CWsEditNaviPad* navi, int index) const {
     VEZU::CWmWindow* b = Mgr()->GetWindow(navi->GetButtonWindow(index));
@@ -123,7 +126,7 @@ int NavPadSoundCount(AppSndCall call, INT32 arg0) {
 }
 
 TEST(NavPad, CreateWithoutARectangleSpansTheClientAreaWithFourBitmapButtons) {
-  EXPECT_EQ(KN_STOP_IDLE, NavPadRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               NavPadRig rig;
               TASK_ASSERT(ASSERT_TRUE(rig.Ok()));
               CWsEditNaviPad* navi = CWsEditNaviPad::Create(
@@ -188,12 +191,9 @@ TEST(NavPad, CreateWithoutARectangleSpansTheClientAreaWithFourBitmapButtons) {
 // pre-move notification; the edit field has no line moves.
 TEST(NavPad, EachButtonMovesTheCursorOfItsEditorByTapAndLongPress) {
   EXPECT_EQ(
-      KN_STOP_IDLE, NavPadRunRig([] {
+      KN_STOP_IDLE, VeRunRig([] {
         NavPadRig rig;
-        TASK_ASSERT(ASSERT_TRUE(rig.Ok()));
-        TASK_ASSERT(ASSERT_TRUE(rig.pad->CreateEditNaviPad()));
-        CWsEditNaviPad* navi = rig.Navi();
-        TASK_ASSERT(ASSERT_NE(navi, nullptr));
+        CWsEditNaviPad* navi = rig.OpenNavi();
         struct Case {
           bool area;
           int button;
@@ -271,12 +271,9 @@ TEST(NavPad, EachButtonMovesTheCursorOfItsEditorByTapAndLongPress) {
 // press sounds and shows the pressed look, the release moves the cursor,
 // and every long-press event gives one long move (no repeat of its own).
 TEST(NavPad, TouchesOnTheScreenPressMoveAndRepeatNothingOnTheirOwn) {
-  EXPECT_EQ(KN_STOP_IDLE, NavPadRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               NavPadRig rig;
-              TASK_ASSERT(ASSERT_TRUE(rig.Ok()));
-              TASK_ASSERT(ASSERT_TRUE(rig.pad->CreateEditNaviPad()));
-              CWsEditNaviPad* navi = rig.Navi();
-              TASK_ASSERT(ASSERT_NE(navi, nullptr));
+              CWsEditNaviPad* navi = rig.OpenNavi();
               rig.area->SetCursorPosByCompute(3);
               const WmPoint p = rig.ButtonCentre(navi, EDIT_NAVIPAD_BUTTON_RIGHT);
               auto* button = static_cast<CWsTouchButton*>(
@@ -307,12 +304,9 @@ TEST(NavPad, TouchesOnTheScreenPressMoveAndRepeatNothingOnTheirOwn) {
 
 TEST(NavPad, TouchesOnOtherWindowsAndAGoneEditorAreReportedAndMoveNothing) {
   EXPECT_EQ(
-      KN_STOP_IDLE, NavPadRunRig([] {
+      KN_STOP_IDLE, VeRunRig([] {
         NavPadRig rig;
-        TASK_ASSERT(ASSERT_TRUE(rig.Ok()));
-        TASK_ASSERT(ASSERT_TRUE(rig.pad->CreateEditNaviPad()));
-        CWsEditNaviPad* navi = rig.Navi();
-        TASK_ASSERT(ASSERT_NE(navi, nullptr));
+        CWsEditNaviPad* navi = rig.OpenNavi();
         // No window at all.
         capture::ExpectReports(ASSERTION_REQUIRE, "getManager->IsWindowValid(hWinNaviButton)");
         WmEvent gone = NavPadTouch(9999, EV_TOUCH_PRESSED);
@@ -352,7 +346,7 @@ TEST(NavPad, TouchesOnOtherWindowsAndAGoneEditorAreReportedAndMoveNothing) {
 // the keypad, the next ones toggle it; a touch outside hides it and the key
 // shows it again where SetPosition put it.
 TEST(NavPad, KeypadKeyTogglesAndATouchOutsideHidesTheStrip) {
-  EXPECT_EQ(KN_STOP_IDLE, NavPadRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               NavPadRig rig;
               TASK_ASSERT(ASSERT_TRUE(rig.Ok()));
               EXPECT_EQ(rig.pad->GetEditNaviPadWindow(), -1);
@@ -396,7 +390,7 @@ TEST(NavPad, KeypadKeyTogglesAndATouchOutsideHidesTheStrip) {
 }
 
 TEST(NavPad, ReloadCutsTheStripInQuartersLeavingTheRemainderUncovered) {
-  EXPECT_EQ(KN_STOP_IDLE, NavPadRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               NavPadRig rig;
               TASK_ASSERT(ASSERT_TRUE(rig.Ok()));
               CWsEditNaviPad* navi = CWsEditNaviPad::Create(
@@ -420,12 +414,9 @@ TEST(NavPad, ReloadCutsTheStripInQuartersLeavingTheRemainderUncovered) {
 // The keypad moves the strip to its next editor, and the strip goes with a
 // layout change and with the keypad.
 TEST(NavPad, KeypadHandsTheStripOnAndTakesItAwayWithALayoutChangeOrItself) {
-  EXPECT_EQ(KN_STOP_IDLE, NavPadRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               NavPadRig rig;
-              TASK_ASSERT(ASSERT_TRUE(rig.Ok()));
-              TASK_ASSERT(ASSERT_TRUE(rig.pad->CreateEditNaviPad()));
-              CWsEditNaviPad* navi = rig.Navi();
-              TASK_ASSERT(ASSERT_NE(navi, nullptr));
+              CWsEditNaviPad* navi = rig.OpenNavi();
               EXPECT_TRUE(rig.pad->SetEditWindow(rig.field->GetHandle()));
               EXPECT_EQ(navi->GetParentEditWindow(), rig.field->GetHandle());
               EXPECT_EQ(navi->GetParentEditInfo().pEdit, static_cast<CWsEdit*>(rig.field));
@@ -447,12 +438,9 @@ TEST(NavPad, KeypadHandsTheStripOnAndTakesItAwayWithALayoutChangeOrItself) {
 }
 
 TEST(NavPad, GoldenStripAboveTheKeypad) {
-  EXPECT_EQ(KN_STOP_IDLE, NavPadRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               NavPadRig rig;
-              TASK_ASSERT(ASSERT_TRUE(rig.Ok()));
-              TASK_ASSERT(ASSERT_TRUE(rig.pad->CreateEditNaviPad()));
-              CWsEditNaviPad* navi = rig.Navi();
-              TASK_ASSERT(ASSERT_NE(navi, nullptr));
+              CWsEditNaviPad* navi = rig.OpenNavi();
               // The up button held down.
               const WmPoint p = rig.ButtonCentre(navi, EDIT_NAVIPAD_BUTTON_UP);
               Touch(wminput::TouchEvent(EV_TOUCH_IND, p.x, p.y));

@@ -14,6 +14,7 @@
 #include "CWsEditPageSymbolPopup.h"
 #include "CWsMain.h"
 #include "NvMgr.h"
+#include "WsSymbolPopupTestSupport.h"
 #include "WsTestRig.h"
 #include "WsWidgetTestSupport.h"
 #include "wmtext/WmIme.h"
@@ -21,34 +22,12 @@
 namespace {
 
 using namespace wstest;
+using namespace wssymtest;
 using wswidgettest::WidgetNewMain;
-
-std::vector<MCHAR> PageSymText(const std::u16string& s) {
-  std::vector<MCHAR> out(s.begin(), s.end());
-  out.push_back(0);
-  return out;
-}
-
-std::u16string PageSymEngineText(CWsEdit* e) {
-  std::u16string s;
-  const MCHAR* t = WmImeGetText(e->GetImeState());
-  for (int i = 0; t != nullptr && i < WmImeGetTextLength(e->GetImeState()); ++i)
-    s.push_back((char16_t)t[i]);
-  return s;
-}
-
-void PageSymStroke(UINT16 key) {
-  Key(EV_KEY_PRESSED, key);
-  Key(EV_KEY_RELEASED, key);
-}
 
 // A landscape main window with an edit field holding `text`; Open() puts
 // the field into symbol mode, which opens the popup.
-struct PageSymRig {
-  HWIN main = -1;
-  CWsEditField* f = nullptr;
-  HWIN h = -1;
-  NotifySpy spy;
+struct PageSymRig : SymFieldRig {
   explicit PageSymRig(const std::u16string& text = u"", BOOL bLandscape = TRUE,
                       WsEditInputOption option = EDIT_INPUTOPTION_NORMAL) {
     NvSetString(NV_EDIT_FAVORITE_SYMBOLS, "");
@@ -56,35 +35,13 @@ struct PageSymRig {
     auto* m = static_cast<CWsMain*>(Mgr()->GetWindow(main));
     if (m == nullptr) return;
     if (bLandscape) m->SetDisplayDirection(MAIN_DISPLAY_DIRECTION_HORIZONTAL);
-    WsListenerVector app;
-    app.push_back(&spy);
-    f = CWsEditField::Create(main, EDITFIELD_STYLE_NORMAL, 0, 10, 200, 44, &app);
-    if (f == nullptr) return;
-    h = f->GetHandle();
+    if (!MakeField()) return;
     f->SetInputOption(option);
-    Mgr()->_SetFocusWindow(h, __FILE__, __LINE__);
-    Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
-    // On a touch handset the first navigation key only switches the focus
-    // look on (the window core swallows it).
-    PageSymStroke(VK_HP_UP);
-    if (!text.empty()) {
-      std::vector<MCHAR> t = PageSymText(text);
-      f->SetTextByComputeEx(t.data());
-    }
-  }
-  ~PageSymRig() {
-    if (main != -1 && Mgr()->IsWindowValid(main))
-      Mgr()->_DestroyWindow(main, 1, 0, __FILE__, __LINE__);
+    FocusWithText(text);
   }
   CWsEditPageSymbolPopup* Open() {
     f->SetInputModeByCompute(EDIT_INPUTMODE_SYMBOL);
     return f->GetPageSymbolPopup();
-  }
-  size_t Notified(UINT16 code) const {
-    size_t n = 0;
-    for (const NotifyRecord& r : spy.records)
-      if (r.code == code) ++n;
-    return n;
   }
   const NotifyRecord* Last(UINT16 code) const {
     const NotifyRecord* last = nullptr;
@@ -93,13 +50,6 @@ struct PageSymRig {
     return last;
   }
 };
-
-size_t PageSymSounds(INT32 effect) {
-  size_t n = 0;
-  for (const AppSndRecord& r : Sounds())
-    if (r.call == APP_SND_CALL_PLAY_EFFECT_SOUND && r.arg0 == effect) ++n;
-  return n;
-}
 
 std::string PageSymNv() {
   char text[NV_STR_LEN_MAX + 1] = {};
@@ -117,7 +67,7 @@ TEST(PageSym, SymbolModeOnLandscapeOpensThePopupWithTheEditorsText) {
               CWsEditPageSymbolPopup* p = r.Open();
               TASK_ASSERT(ASSERT_NE(p, nullptr));
               EXPECT_TRUE(Mgr()->IsWindowValid(p->GetPopupWindow()));
-              EXPECT_EQ(u"ab", PageSymEngineText(p->GetSymbolEdit()));
+              EXPECT_EQ(u"ab", SymEngineText(p->GetSymbolEdit()));
               EXPECT_EQ(p->GetEditWindow(), Mgr()->GetFocusWindow(SCREEN_0));
               EXPECT_EQ(2, CWsEditPageSymbolPopup::GetSymbolRowCount());
               EXPECT_EQ(5, CWsEditPageSymbolPopup::GetSymbolColumnCount());
@@ -128,7 +78,7 @@ TEST(PageSym, SymbolModeOnLandscapeOpensThePopupWithTheEditorsText) {
               // A second symbol mode keeps the one popup.
               EXPECT_EQ(p, r.Open());
               EXPECT_EQ(1u, r.Notified(EDIT_NOTIFY_SYMBOL_CREATED));
-              PageSymStroke(VK_HP_RIGHTEASY);
+              SymStroke(VK_HP_RIGHTEASY);
               EXPECT_EQ(nullptr, r.f->GetPageSymbolPopup());
             }));
 }
@@ -157,25 +107,25 @@ TEST(PageSym, PagesShowTheirEntriesAndWrapAround) {
               EXPECT_EQ(0, p->GetRealSymbolIndex(0));
               EXPECT_EQ(9, p->GetRealSymbolIndex(9));
               EXPECT_EQ(PAGESYMBOL_KIND_SYMBOL, p->GetCurrentPageKind());
-              PageSymStroke(VK_HP_UP);  // before page 0: the last page
+              SymStroke(VK_HP_UP);  // before page 0: the last page
               EXPECT_EQ(8, p->GetCurrentPage());
               EXPECT_EQ(80, p->GetRealSymbolIndex(0));
               EXPECT_EQ(88, p->GetRealSymbolIndex(8));
               EXPECT_EQ(-1, p->GetRealSymbolIndex(9));  // past the table: an empty key
               EXPECT_EQ(PAGESYMBOL_KIND_EMOTICON, p->GetCurrentPageKind());
-              PageSymStroke(VK_HP_DOWN);  // after the last page: page 0
+              SymStroke(VK_HP_DOWN);  // after the last page: page 0
               EXPECT_EQ(0, p->GetCurrentPage());
-              PageSymStroke(VK_HP_SYM);  // to the first emoticon page and back
+              SymStroke(VK_HP_SYM);  // to the first emoticon page and back
               EXPECT_EQ(5, p->GetCurrentPage());
               EXPECT_EQ(PAGESYMBOL_KIND_EMOTICON, p->GetCurrentPageKind());
               EXPECT_EQ(SYMBOL_NUMBER_MAX - 3, p->GetRealSymbolIndex(0));
-              PageSymStroke(VK_HP_SYM);
+              SymStroke(VK_HP_SYM);
               EXPECT_EQ(0, p->GetCurrentPage());
-              PageSymStroke(VK_HP_WHEEL_CW);
+              SymStroke(VK_HP_WHEEL_CW);
               EXPECT_EQ(1, p->GetCurrentPage());
-              PageSymStroke(VK_HP_WHEEL_CCW);
+              SymStroke(VK_HP_WHEEL_CCW);
               EXPECT_EQ(0, p->GetCurrentPage());
-              PageSymStroke(VK_HP_RIGHTEASY);
+              SymStroke(VK_HP_RIGHTEASY);
             }));
 }
 
@@ -192,18 +142,18 @@ TEST(PageSym, DigitsAndTheTenthKeyInsertAndOkCopiesBack) {
               EXPECT_EQ(0, p->GetCurrentKey());  // highlighted while held
               Key(EV_KEY_RELEASED, '1');
               EXPECT_EQ(-1, p->GetCurrentKey());
-              PageSymStroke('0');  // the tenth key: entry 9, "^"
-              EXPECT_EQ(u"ab.^", PageSymEngineText(p->GetSymbolEdit()));
-              EXPECT_EQ(u"ab", PageSymEngineText(r.f));  // the editor waits for OK
+              SymStroke('0');  // the tenth key: entry 9, "^"
+              EXPECT_EQ(u"ab.^", SymEngineText(p->GetSymbolEdit()));
+              EXPECT_EQ(u"ab", SymEngineText(r.f));  // the editor waits for OK
               const NotifyRecord* k = r.Last(EDITFIELD_NOTIFY_SYMBOLBOX_KEY_PRESSED);
               TASK_ASSERT(ASSERT_NE(k, nullptr));
               EXPECT_EQ(58u, k->param1);
               EXPECT_EQ(2u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_KEY_PRESSED));
               const HWIN hPopup = p->GetPopupWindow();
-              PageSymStroke(VK_HP_LEFTEASY);
+              SymStroke(VK_HP_LEFTEASY);
               EXPECT_FALSE(Mgr()->IsWindowValid(hPopup));
               EXPECT_EQ(nullptr, r.f->GetPageSymbolPopup());
-              EXPECT_EQ(u"ab.^", PageSymEngineText(r.f));
+              EXPECT_EQ(u"ab.^", SymEngineText(r.f));
               EXPECT_EQ(4, r.f->GetCursorPos());
               EXPECT_EQ(r.h, Mgr()->GetFocusWindow(SCREEN_0));
               EXPECT_FALSE(r.f->IsSymbolMode());
@@ -224,13 +174,13 @@ TEST(PageSym, CancelAndClearOnEmptyDropTheText) {
                 TASK_ASSERT(ASSERT_NE(r.f, nullptr));
                 CWsEditPageSymbolPopup* p = r.Open();
                 TASK_ASSERT(ASSERT_NE(p, nullptr));
-                PageSymStroke(VK_HP_CLEAR);
-                EXPECT_EQ(u"a", PageSymEngineText(p->GetSymbolEdit()));
+                SymStroke(VK_HP_CLEAR);
+                EXPECT_EQ(u"a", SymEngineText(p->GetSymbolEdit()));
                 EXPECT_EQ(p, r.f->GetPageSymbolPopup());
-                PageSymStroke('2');
-                PageSymStroke(VK_HP_RIGHTEASY);  // Cancel: the editor keeps its text
+                SymStroke('2');
+                SymStroke(VK_HP_RIGHTEASY);  // Cancel: the editor keeps its text
                 EXPECT_EQ(nullptr, r.f->GetPageSymbolPopup());
-                EXPECT_EQ(u"ab", PageSymEngineText(r.f));
+                EXPECT_EQ(u"ab", SymEngineText(r.f));
                 EXPECT_EQ(1u, r.Notified(EDIT_NOTIFY_SYMBOL_CANCELED));
                 EXPECT_EQ(1u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_CANCELED));
                 EXPECT_EQ("", PageSymNv());  // Cancel saves no favourites
@@ -240,7 +190,7 @@ TEST(PageSym, CancelAndClearOnEmptyDropTheText) {
                 PageSymRig r(u"");
                 TASK_ASSERT(ASSERT_NE(r.f, nullptr));
                 TASK_ASSERT(ASSERT_NE(r.Open(), nullptr));
-                PageSymStroke(VK_HP_CLEAR);
+                SymStroke(VK_HP_CLEAR);
                 EXPECT_EQ(nullptr, r.f->GetPageSymbolPopup());
                 EXPECT_EQ(1u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_CANCELED));
                 EXPECT_EQ(r.h, Mgr()->GetFocusWindow(SCREEN_0));
@@ -256,10 +206,10 @@ TEST(PageSym, DisabledKeySoundsAndItsTouchReleaseIsIgnored) {
               TASK_ASSERT(ASSERT_NE(r.f, nullptr));
               CWsEditPageSymbolPopup* p = r.Open();
               TASK_ASSERT(ASSERT_NE(p, nullptr));
-              const size_t errors = PageSymSounds(EDIT_EFFECT_SOUND_FULL);
-              PageSymStroke('5');
-              EXPECT_EQ(u"", PageSymEngineText(p->GetSymbolEdit()));
-              EXPECT_EQ(errors + 1, PageSymSounds(EDIT_EFFECT_SOUND_FULL));
+              const size_t errors = SymSounds(EDIT_EFFECT_SOUND_FULL);
+              SymStroke('5');
+              EXPECT_EQ(u"", SymEngineText(p->GetSymbolEdit()));
+              EXPECT_EQ(errors + 1, SymSounds(EDIT_EFFECT_SOUND_FULL));
               EXPECT_EQ(-1, p->GetCurrentKey());
               // A touch on the disabled key: its release enters nothing and
               // makes no touch sound.
@@ -271,14 +221,14 @@ TEST(PageSym, DisabledKeySoundsAndItsTouchReleaseIsIgnored) {
               const INT16 y = (INT16)(pPopup->GetAbsRect().y + pPopup->GetClientRect().y +
                                       p->GetKeypadRect().y + k.y + k.h / 2);
               EXPECT_EQ(4, p->FindButtonIndex(x, y));
-              const size_t touches = PageSymSounds(PAGESYMBOL_EFFECT_SOUND_TOUCH);
+              const size_t touches = SymSounds(PAGESYMBOL_EFFECT_SOUND_TOUCH);
               WmEvent e = wminput::TouchEvent(EV_TOUCH_PRESSED, x, y).Record();
               e.touch.hDestWindow = p->GetPopupWindow();
               p->TouchPressed(WindowSetState(), e);
               e.touch.type = EV_TOUCH_RELEASED;
               EXPECT_FALSE(p->TouchReleased(WindowSetState(), e));
-              EXPECT_EQ(u"", PageSymEngineText(p->GetSymbolEdit()));
-              EXPECT_EQ(touches, PageSymSounds(PAGESYMBOL_EFFECT_SOUND_TOUCH));
+              EXPECT_EQ(u"", SymEngineText(p->GetSymbolEdit()));
+              EXPECT_EQ(touches, SymSounds(PAGESYMBOL_EFFECT_SOUND_TOUCH));
               // An enabled key touched enters its symbol, with the sound.
               const WmRect k1 = p->GetSymbolButtonRect(1);
               e = wminput::TouchEvent(EV_TOUCH_PRESSED, (INT16)(x - k.x + k1.x), y).Record();
@@ -286,9 +236,9 @@ TEST(PageSym, DisabledKeySoundsAndItsTouchReleaseIsIgnored) {
               p->TouchPressed(WindowSetState(), e);
               e.touch.type = EV_TOUCH_RELEASED;
               p->TouchReleased(WindowSetState(), e);
-              EXPECT_EQ(u",", PageSymEngineText(p->GetSymbolEdit()));
-              EXPECT_EQ(touches + 1, PageSymSounds(PAGESYMBOL_EFFECT_SOUND_TOUCH));
-              PageSymStroke(VK_HP_RIGHTEASY);
+              EXPECT_EQ(u",", SymEngineText(p->GetSymbolEdit()));
+              EXPECT_EQ(touches + 1, SymSounds(PAGESYMBOL_EFFECT_SOUND_TOUCH));
+              SymStroke(VK_HP_RIGHTEASY);
             }));
 }
 
@@ -311,17 +261,17 @@ TEST(PageSym, StoredFavouritesSkipBadTokensAndMakeTheFirstPage) {
               EXPECT_EQ(1, p->GetRealSymbolIndex(0));
               EXPECT_EQ(2, p->GetRealSymbolIndex(1));
               EXPECT_EQ(-1, p->GetRealSymbolIndex(2));
-              PageSymStroke(VK_HP_DOWN);  // the numbers shift by one page
+              SymStroke(VK_HP_DOWN);  // the numbers shift by one page
               EXPECT_EQ(0, p->GetRealSymbolIndex(0));
-              PageSymStroke(VK_HP_UP);
-              PageSymStroke(VK_HP_UP);
+              SymStroke(VK_HP_UP);
+              SymStroke(VK_HP_UP);
               EXPECT_EQ(9, p->GetCurrentPage());
               EXPECT_EQ(88, p->GetRealSymbolIndex(8));
-              PageSymStroke(VK_HP_SYM);
+              SymStroke(VK_HP_SYM);
               EXPECT_EQ(0, p->GetCurrentPage());
-              PageSymStroke(VK_HP_SYM);
+              SymStroke(VK_HP_SYM);
               EXPECT_EQ(6, p->GetCurrentPage());
-              PageSymStroke(VK_HP_RIGHTEASY);
+              SymStroke(VK_HP_RIGHTEASY);
             }));
 }
 
@@ -342,17 +292,17 @@ TEST(PageSym, ChosenSymbolsAreStoredOnceEachMostRecentFirstAtMostTen) {
                 CWsEditPageSymbolPopup* p = r.Open();
                 TASK_ASSERT(ASSERT_NE(p, nullptr));
                 for (int i : c.chosen) p->AddSymbolIndexToFavorites(i);
-                PageSymStroke(VK_HP_OK);
+                SymStroke(VK_HP_OK);
                 EXPECT_EQ(c.stored, PageSymNv());
               }
               // The same symbol by key twice: one entry.
               PageSymRig r(u"");
               TASK_ASSERT(ASSERT_NE(r.f, nullptr));
               TASK_ASSERT(ASSERT_NE(r.Open(), nullptr));
-              PageSymStroke('3');
-              PageSymStroke('3');
-              PageSymStroke(VK_HP_OK);
-              EXPECT_EQ(u"--", PageSymEngineText(r.f));
+              SymStroke('3');
+              SymStroke('3');
+              SymStroke(VK_HP_OK);
+              EXPECT_EQ(u"--", SymEngineText(r.f));
               EXPECT_EQ(":2", PageSymNv());
             }));
 }
@@ -378,10 +328,10 @@ TEST(PageSym, AnApplicationThatTakesTheEditOverGetsNoTextInOrOut) {
               CWsEditPageSymbolPopup* p = r.Open();
               TASK_ASSERT(ASSERT_NE(p, nullptr));
               EXPECT_TRUE(p->IsUserControlledEdit());
-              EXPECT_EQ(u"", PageSymEngineText(p->GetSymbolEdit()));
-              PageSymStroke('1');
-              PageSymStroke(VK_HP_OK);
-              EXPECT_EQ(u"ab", PageSymEngineText(r.f));
+              EXPECT_EQ(u"", SymEngineText(p->GetSymbolEdit()));
+              SymStroke('1');
+              SymStroke(VK_HP_OK);
+              EXPECT_EQ(u"ab", SymEngineText(r.f));
               EXPECT_EQ(1u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_CLOSED));
               r.f->RemoveListener(&takeOver, LISTENER_TYPE_WINDOW);
             }));
@@ -403,18 +353,18 @@ TEST(PageSym, AnEditAreaGetsTheSymbolAtItsCursor) {
               TASK_ASSERT(ASSERT_NE(a, nullptr));
               Mgr()->_SetFocusWindow(a->GetHandle(), __FILE__, __LINE__);
               Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
-              PageSymStroke(VK_HP_UP);
-              std::vector<MCHAR> t = PageSymText(u"abcd");
+              SymStroke(VK_HP_UP);
+              std::vector<MCHAR> t = SymText(u"abcd");
               a->SetTextByComputeEx(t.data());
               a->SetCursorPosByCompute(2);
               a->SetInputModeByCompute(EDIT_INPUTMODE_SYMBOL);
               CWsEditPageSymbolPopup* p = a->GetPageSymbolPopup();
               TASK_ASSERT(ASSERT_NE(p, nullptr));
-              EXPECT_EQ(u"abcd", PageSymEngineText(p->GetSymbolEdit()));
-              PageSymStroke('4');  // "!"
-              PageSymStroke(VK_HP_OK);
+              EXPECT_EQ(u"abcd", SymEngineText(p->GetSymbolEdit()));
+              SymStroke('4');  // "!"
+              SymStroke(VK_HP_OK);
               EXPECT_EQ(nullptr, a->GetPageSymbolPopup());
-              EXPECT_EQ(u"ab!cd", PageSymEngineText(a));
+              EXPECT_EQ(u"ab!cd", SymEngineText(a));
               int cursor = -1;
               a->GetCursorPosByPageConcept(&cursor);
               EXPECT_EQ(3, cursor);
@@ -436,7 +386,7 @@ TEST(PageSym, TouchedPageArrowsTurnThePage) {
               TASK_ASSERT(ASSERT_NE(p, nullptr));
               const VEZU::CWmWindow* pLabel = Mgr()->GetWindow(p->GetTitleLabel());
               TASK_ASSERT(ASSERT_NE(pLabel, nullptr));
-              const size_t touches = PageSymSounds(PAGESYMBOL_EFFECT_SOUND_TOUCH);
+              const size_t touches = SymSounds(PAGESYMBOL_EFFECT_SOUND_TOUCH);
               auto tap = [&](const WmRect& arrow) {
                 const INT16 x = (INT16)(pLabel->GetAbsRect().x + arrow.x + arrow.w / 2);
                 const INT16 y = (INT16)(pLabel->GetAbsRect().y + arrow.y + arrow.h / 2);
@@ -452,14 +402,14 @@ TEST(PageSym, TouchedPageArrowsTurnThePage) {
               tap(p->GetPageUpRect());
               tap(p->GetPageUpRect());
               EXPECT_EQ(8, p->GetCurrentPage());
-              EXPECT_EQ(touches + 3, PageSymSounds(PAGESYMBOL_EFFECT_SOUND_TOUCH));
+              EXPECT_EQ(touches + 3, SymSounds(PAGESYMBOL_EFFECT_SOUND_TOUCH));
               // A touch beside the arrows is not the label's.
               WmEvent e =
                   wminput::TouchEvent(EV_TOUCH_PRESSED, (INT16)(pLabel->GetAbsRect().x + 150),
                                       (INT16)(pLabel->GetAbsRect().y + 5))
                       .Record();
               EXPECT_FALSE(p->TouchPressedForTitleLabel(WindowSetState(), e));
-              PageSymStroke(VK_HP_RIGHTEASY);
+              SymStroke(VK_HP_RIGHTEASY);
             }));
 }
 
@@ -474,13 +424,13 @@ TEST(PageSym, MissingKeyPicturesLeaveTheKeysUndrawnButUsable) {
         TASK_ASSERT(ASSERT_NE(p, nullptr));
         EXPECT_FALSE(WsLines("DrawSymbolKeypadButton: pbmButton Bitmap Pointer is Null").empty());
         EXPECT_FALSE(WsLines("DrawPageMoveButtons: pbmSym5X2BG Bitmap Pointer is Null").empty());
-        PageSymStroke('1');
-        EXPECT_EQ(u".", PageSymEngineText(p->GetSymbolEdit()));
+        SymStroke('1');
+        EXPECT_EQ(u".", SymEngineText(p->GetSymbolEdit()));
         // A long CLEAR empties the popup's text; its release finds the text
         // empty and cancels.
         Key(EV_KEY_PRESSED, VK_HP_CLEAR);
         Key(EV_KEY_LONGPRESSED, VK_HP_CLEAR);
-        EXPECT_EQ(u"", PageSymEngineText(p->GetSymbolEdit()));
+        EXPECT_EQ(u"", SymEngineText(p->GetSymbolEdit()));
         Key(EV_KEY_RELEASED, VK_HP_CLEAR);
         EXPECT_EQ(nullptr, r.f->GetPageSymbolPopup());
       }));
@@ -494,11 +444,11 @@ TEST(PageSym, TurningToPortraitCancels) {
               PageSymRig r(u"ab");
               TASK_ASSERT(ASSERT_NE(r.f, nullptr));
               TASK_ASSERT(ASSERT_NE(r.Open(), nullptr));
-              PageSymStroke('1');
+              SymStroke('1');
               auto* m = static_cast<CWsMain*>(Mgr()->GetWindow(r.main));
               m->SetDisplayDirection(MAIN_DISPLAY_DIRECTION_VERTICAL);
               EXPECT_EQ(nullptr, r.f->GetPageSymbolPopup());
-              EXPECT_EQ(u"ab", PageSymEngineText(r.f));
+              EXPECT_EQ(u"ab", SymEngineText(r.f));
               EXPECT_EQ(1u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_CANCELED));
             }));
 }
@@ -514,7 +464,7 @@ TEST(PageSym, OpenPopupGolden) {
               auto* m = static_cast<CWsMain*>(Mgr()->GetWindow(r.main));
               EXPECT_TRUE(GcMatches(GOLDEN_DIR "/PageSym_open.png", m->GetMainFrameGC(), 320, 240));
               Key(EV_KEY_RELEASED, '3');
-              PageSymStroke(VK_HP_RIGHTEASY);
+              SymStroke(VK_HP_RIGHTEASY);
             }));
 }
 

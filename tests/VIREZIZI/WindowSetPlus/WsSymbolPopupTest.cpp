@@ -15,6 +15,7 @@
 #include "CWsEditField.h"
 #include "CWsMain.h"
 #include "WsEditFieldCIF.h"
+#include "WsSymbolPopupTestSupport.h"
 #include "WsTestRig.h"
 #include "WsWidgetTestSupport.h"
 #include "wmtext/WmIme.h"
@@ -22,64 +23,17 @@
 namespace {
 
 using namespace wstest;
+using namespace wssymtest;
 using wswidgettest::WidgetNewMain;
 
-std::u16string SymPopText(CWsEdit* e) {
-  std::u16string s;
-  const MCHAR* t = WmImeGetText(e->GetImeState());
-  for (int i = 0; t != nullptr && i < WmImeGetTextLength(e->GetImeState()); ++i)
-    s.push_back((char16_t)t[i]);
-  return s;
-}
-
-void SymPopStroke(UINT16 key) {
-  Key(EV_KEY_PRESSED, key);
-  Key(EV_KEY_RELEASED, key);
-}
-
-size_t SymPopSounds() {
-  size_t n = 0;
-  for (const AppSndRecord& r : Sounds())
-    if (r.call == APP_SND_CALL_PLAY_EFFECT_SOUND && r.arg0 == EDIT_EFFECT_SOUND_FULL) ++n;
-  return n;
-}
-
 // A portrait main window with a focused, drawn edit field holding `text`.
-struct SymPopRig {
-  HWIN main = -1;
-  CWsEditField* f = nullptr;
-  HWIN h = -1;
-  NotifySpy spy;
+struct SymPopRig : SymFieldRig {
   explicit SymPopRig(const std::u16string& text = u"",
                      WsEditInputOption option = EDIT_INPUTOPTION_NORMAL) {
     main = WidgetNewMain();
-    WsListenerVector app;
-    app.push_back(&spy);
-    f = CWsEditField::Create(main, EDITFIELD_STYLE_NORMAL, 0, 10, 200, 44, &app);
-    if (f == nullptr) return;
-    h = f->GetHandle();
+    if (!MakeField()) return;
     f->SetInputOption(option);
-    Mgr()->_SetFocusWindow(h, __FILE__, __LINE__);
-    Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
-    // On a touch handset the first navigation key only switches the focus
-    // look on (the window core swallows it).
-    Key(EV_KEY_PRESSED, VK_HP_UP);
-    Key(EV_KEY_RELEASED, VK_HP_UP);
-    if (!text.empty()) {
-      std::vector<MCHAR> t(text.begin(), text.end());
-      t.push_back(0);
-      f->SetTextByComputeEx(t.data());
-    }
-  }
-  ~SymPopRig() {
-    if (main != -1 && Mgr()->IsWindowValid(main))
-      Mgr()->_DestroyWindow(main, 1, 0, __FILE__, __LINE__);
-  }
-  size_t Notified(UINT16 code) const {
-    size_t n = 0;
-    for (const NotifyRecord& r : spy.records)
-      if (r.code == code) ++n;
-    return n;
+    FocusWithText(text);
   }
 };
 
@@ -157,19 +111,19 @@ TEST(SymPop, BoxPopupEntersSymbolsOfThePageAndOkKeepsThem) {
               EXPECT_EQ(p->GetPopupWindow(), r.f->GetSymbolPopupHandle());
               EXPECT_EQ(p->GetPopupWindow(), Mgr()->GetFocusWindow(SCREEN_0));
               EXPECT_EQ(EDIT_INPUTMODE_SYMBOL, r.f->GetInputModeByCompute());
-              SymPopStroke('1');          // page 0, key 1: "."
-              SymPopStroke('#');          // a space
-              SymPopStroke(VK_HP_RIGHT);  // page 1
+              SymStroke('1');          // page 0, key 1: "."
+              SymStroke('#');          // a space
+              SymStroke(VK_HP_RIGHT);  // page 1
               EXPECT_EQ(1, p->GetCurrentPage());
-              SymPopStroke('1');  // page 1, key 1: "^"
-              EXPECT_EQ(u"ab. ^", SymPopText(r.f));
+              SymStroke('1');  // page 1, key 1: "^"
+              EXPECT_EQ(u"ab. ^", SymEngineText(r.f));
               EXPECT_EQ(3u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_KEY_PRESSED));
-              SymPopStroke(VK_HP_LEFTEASY);
+              SymStroke(VK_HP_LEFTEASY);
               EXPECT_EQ(nullptr, CWsEditBoxSymbolPopup::GetInstance());
               EXPECT_EQ(-1, r.f->GetSymbolPopupHandle());
               EXPECT_EQ(nullptr, r.f->GetPopupInstance(ID_SYMBOL_POPUP));
               EXPECT_FALSE(r.f->IsSymbolMode());
-              EXPECT_EQ(u"ab. ^", SymPopText(r.f));
+              EXPECT_EQ(u"ab. ^", SymEngineText(r.f));
               EXPECT_EQ(1u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_CLOSED));
               EXPECT_EQ(r.h, Mgr()->GetFocusWindow(SCREEN_0));
             }));
@@ -183,14 +137,14 @@ TEST(SymPop, CancellingTheBoxPopupRestoresTextAndCursorExactly) {
               r.f->SetCursorPosByCompute(2);
               CWsEditBoxSymbolPopup* p = CWsEditBoxSymbolPopup::Create(r.f);
               TASK_ASSERT(ASSERT_NE(p, nullptr));
-              SymPopStroke('3');  // "-" at the cursor
-              SymPopStroke(VK_HP_CLEAR);
-              SymPopStroke(VK_HP_CLEAR);
-              SymPopStroke('2');
-              EXPECT_EQ(u"h,llo", SymPopText(r.f));
-              SymPopStroke(VK_HP_RIGHTEASY);
+              SymStroke('3');  // "-" at the cursor
+              SymStroke(VK_HP_CLEAR);
+              SymStroke(VK_HP_CLEAR);
+              SymStroke('2');
+              EXPECT_EQ(u"h,llo", SymEngineText(r.f));
+              SymStroke(VK_HP_RIGHTEASY);
               EXPECT_EQ(nullptr, CWsEditBoxSymbolPopup::GetInstance());
-              EXPECT_EQ(u"hello", SymPopText(r.f));
+              EXPECT_EQ(u"hello", SymEngineText(r.f));
               EXPECT_EQ(2, WmImeGetCursorPos(r.f->GetImeState()));
               EXPECT_EQ(1u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_CANCELED));
               EXPECT_EQ(0u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_CLOSED));
@@ -206,13 +160,13 @@ TEST(SymPop, ClearAfterALongClearStaysOpenAndTheNextOneCancels) {
               TASK_ASSERT(ASSERT_NE(p, nullptr));
               Key(EV_KEY_PRESSED, VK_HP_CLEAR);
               Key(EV_KEY_LONGPRESSED, VK_HP_CLEAR);
-              EXPECT_EQ(u"", SymPopText(r.f));
+              EXPECT_EQ(u"", SymEngineText(r.f));
               EXPECT_TRUE(p->IsLongPressForClear());
               Key(EV_KEY_RELEASED, VK_HP_CLEAR);
               EXPECT_EQ(p, CWsEditBoxSymbolPopup::GetInstance());
-              SymPopStroke(VK_HP_CLEAR);
+              SymStroke(VK_HP_CLEAR);
               EXPECT_EQ(nullptr, CWsEditBoxSymbolPopup::GetInstance());
-              EXPECT_EQ(u"xy", SymPopText(r.f));  // cancelled: the text is back
+              EXPECT_EQ(u"xy", SymEngineText(r.f));  // cancelled: the text is back
               EXPECT_EQ(1u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_CANCELED));
             }));
 }
@@ -225,16 +179,16 @@ TEST(SymPop, RefusedSymbolsSoundAndEnterNothingAndALongHashCloses) {
               CWsEditBoxSymbolPopup* p = CWsEditBoxSymbolPopup::Create(r.f);
               TASK_ASSERT(ASSERT_NE(p, nullptr));
               EXPECT_TRUE(p->GetDisabledInfo()[4]);  // "?" in a file name
-              const size_t before = SymPopSounds();
-              SymPopStroke('5');
-              EXPECT_EQ(before + 1, SymPopSounds());
-              EXPECT_EQ(u"f", SymPopText(r.f));
-              SymPopStroke('1');
-              EXPECT_EQ(u"f.", SymPopText(r.f));
+              const size_t before = SymSounds(EDIT_EFFECT_SOUND_FULL);
+              SymStroke('5');
+              EXPECT_EQ(before + 1, SymSounds(EDIT_EFFECT_SOUND_FULL));
+              EXPECT_EQ(u"f", SymEngineText(r.f));
+              SymStroke('1');
+              EXPECT_EQ(u"f.", SymEngineText(r.f));
               Key(EV_KEY_PRESSED, '#');
               Key(EV_KEY_LONGPRESSED, '#');
               EXPECT_EQ(nullptr, CWsEditBoxSymbolPopup::GetInstance());
-              EXPECT_EQ(u"f.", SymPopText(r.f));
+              EXPECT_EQ(u"f.", SymEngineText(r.f));
               EXPECT_EQ(1u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_CLOSED));
               Key(EV_KEY_RELEASED, '#');
             }));
@@ -251,17 +205,17 @@ TEST(SymPop, ASecondCreateServesTheNewEditorWithTheOnePopup) {
               MCHAR two[] = {'t', 'w', 'o', 0};
               g->SetTextByComputeEx(two);
               TASK_ASSERT(ASSERT_NE(CWsEditBoxSymbolPopup::Create(r.f), nullptr));
-              SymPopStroke('1');
+              SymStroke('1');
               CWsEditBoxSymbolPopup* p = CWsEditBoxSymbolPopup::Create(g);
               TASK_ASSERT(ASSERT_NE(p, nullptr));
               // The first editor got its text object and mode back.
               EXPECT_FALSE(r.f->IsSymbolMode());
               EXPECT_EQ(-1, r.f->GetSymbolPopupHandle());
-              EXPECT_EQ(u"one.", SymPopText(r.f));
+              EXPECT_EQ(u"one.", SymEngineText(r.f));
               EXPECT_TRUE(g->IsSymbolMode());
-              SymPopStroke('2');
-              EXPECT_EQ(u"two,", SymPopText(g));
-              SymPopStroke(VK_HP_OK);
+              SymStroke('2');
+              EXPECT_EQ(u"two,", SymEngineText(g));
+              SymStroke(VK_HP_OK);
               EXPECT_EQ(nullptr, CWsEditBoxSymbolPopup::GetInstance());
             }));
 }
@@ -272,11 +226,11 @@ TEST(SymPop, BoxPopupGolden) {
               SymPopRig r(u"Hi");
               TASK_ASSERT(ASSERT_NE(r.f, nullptr));
               TASK_ASSERT(ASSERT_NE(CWsEditBoxSymbolPopup::Create(r.f), nullptr));
-              SymPopStroke(VK_HP_DOWN);  // page 2
-              SymPopStroke('4');
+              SymStroke(VK_HP_DOWN);  // page 2
+              SymStroke('4');
               auto* m = static_cast<CWsMain*>(Mgr()->GetWindow(r.main));
               EXPECT_TRUE(GcMatches(GOLDEN_DIR "/SymPop_box.png", m->GetMainFrameGC(), 240, 320));
-              SymPopStroke(VK_HP_RIGHTEASY);
+              SymStroke(VK_HP_RIGHTEASY);
             }));
 }
 
@@ -293,30 +247,30 @@ TEST(SymPop, OldPopupEditsItsOwnFieldAndOkCopiesTheTextBack) {
               TASK_ASSERT(ASSERT_NE(p, nullptr));
               TASK_ASSERT(ASSERT_NE(p->GetSymbolEditField(), nullptr));
               EXPECT_EQ(EDIT_SYMBOLMODE_WITH_EDITFIELD, r.f->GetSymbolModeType());
-              EXPECT_EQ(u"ab", SymPopText(p->GetSymbolEditField()));
-              SymPopStroke('1');
-              SymPopStroke('#');
-              EXPECT_EQ(u"ab. ", SymPopText(p->GetSymbolEditField()));
-              EXPECT_EQ(u"ab", SymPopText(r.f));  // the editor waits for OK
+              EXPECT_EQ(u"ab", SymEngineText(p->GetSymbolEditField()));
+              SymStroke('1');
+              SymStroke('#');
+              EXPECT_EQ(u"ab. ", SymEngineText(p->GetSymbolEditField()));
+              EXPECT_EQ(u"ab", SymEngineText(r.f));  // the editor waits for OK
               EXPECT_EQ(2u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_KEY_PRESSED));
               // The flat function limits the open popup's field at once.
               EXPECT_TRUE(WsSetEditFieldOldSymbolLimitLength(r.h, 5));
               EXPECT_EQ(5, p->GetOldSymbolLimitLength());
-              SymPopStroke('2');
-              SymPopStroke('3');
-              EXPECT_EQ(u"ab. ,", SymPopText(p->GetSymbolEditField()));
-              SymPopStroke(VK_HP_LEFTEASY);
+              SymStroke('2');
+              SymStroke('3');
+              EXPECT_EQ(u"ab. ,", SymEngineText(p->GetSymbolEditField()));
+              SymStroke(VK_HP_LEFTEASY);
               EXPECT_EQ(nullptr, CWsEditBoxOldSymbolPopup::GetInstance());
-              EXPECT_EQ(u"ab. ,", SymPopText(r.f));
+              EXPECT_EQ(u"ab. ,", SymEngineText(r.f));
               EXPECT_FALSE(r.f->IsSymbolMode());
               EXPECT_EQ(1u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_CLOSED));
               // Cancel leaves the editor's text alone.
               p = CWsEditBoxOldSymbolPopup::Create(r.f);
               TASK_ASSERT(ASSERT_NE(p, nullptr));
               EXPECT_EQ(-1, p->GetOldSymbolLimitLength());
-              SymPopStroke('1');
-              SymPopStroke(VK_HP_RIGHTEASY);
-              EXPECT_EQ(u"ab. ,", SymPopText(r.f));
+              SymStroke('1');
+              SymStroke(VK_HP_RIGHTEASY);
+              EXPECT_EQ(u"ab. ,", SymEngineText(r.f));
               EXPECT_EQ(1u, r.Notified(EDITFIELD_NOTIFY_SYMBOLBOX_CANCELED));
             }));
 }
@@ -330,10 +284,10 @@ TEST(SymPop, OldPopupWithEmptyTextInsertsAtTheEditorsCursor) {
               r.f->SetCursorPosByCompute(1);
               CWsEditBoxOldSymbolPopup* p = CWsEditBoxOldSymbolPopup::Create(r.f);
               TASK_ASSERT(ASSERT_NE(p, nullptr));
-              EXPECT_EQ(u"", SymPopText(p->GetSymbolEditField()));
-              SymPopStroke('2');
-              SymPopStroke(VK_HP_OK);
-              EXPECT_EQ(u"a,b", SymPopText(r.f));
+              EXPECT_EQ(u"", SymEngineText(p->GetSymbolEditField()));
+              SymStroke('2');
+              SymStroke(VK_HP_OK);
+              EXPECT_EQ(u"a,b", SymEngineText(r.f));
             }));
 }
 
@@ -343,10 +297,10 @@ TEST(SymPop, OldPopupGolden) {
               SymPopRig r(u"Hi");
               TASK_ASSERT(ASSERT_NE(r.f, nullptr));
               TASK_ASSERT(ASSERT_NE(CWsEditBoxOldSymbolPopup::Create(r.f), nullptr));
-              SymPopStroke('9');
+              SymStroke('9');
               auto* m = static_cast<CWsMain*>(Mgr()->GetWindow(r.main));
               EXPECT_TRUE(GcMatches(GOLDEN_DIR "/SymPop_old.png", m->GetMainFrameGC(), 240, 320));
-              SymPopStroke(VK_HP_RIGHTEASY);
+              SymStroke(VK_HP_RIGHTEASY);
             }));
 }
 

@@ -19,30 +19,13 @@
 #include "CWsVirtualEdit.h"
 #include "CWsWinSet.h"
 #include "WsTestRig.h"
+#include "WsVeTestSupport.h"
 #include "WsWidgetTestSupport.h"
 
 namespace {
 
 using namespace wstest;
-
-KnStopReason VeFullRunRig(std::function<void()> body) {
-  return RunWidgetRig([&] {
-    harness::ExpectHeapBlocksLeft();
-    body();
-  });
-}
-
-std::vector<MCHAR> VeFullText(const std::string& s) {
-  std::vector<MCHAR> w(s.begin(), s.end());
-  w.push_back(0);
-  return w;
-}
-
-std::string VeFullAscii(const MCHAR* p) {
-  std::string s;
-  for (int i = 0; p != nullptr && p[i] != 0; i++) s.push_back((char)p[i]);
-  return s;
-}
+using namespace vetest;
 
 // The owner's main window as a combo box makes it (indicator and soft
 // keys, no title), the virtual edit over its client area, a spy on the
@@ -86,24 +69,12 @@ struct VeFullRig {
   std::string Text() {
     std::vector<MCHAR> buf((size_t)ve->GetEditWindowTextLength() + 1, 0);
     ve->GetEditWindowText(buf.data(), (int)buf.size());
-    return VeFullAscii(buf.data());
+    return VeAscii(buf.data());
   }
 };
 
-WmEvent VeFullTouch(HWIN hWin, UINT16 type, int x, int y) {
-  WmEvent e = {};
-  e.touch.type = type;
-  e.touch.tType = type;
-  e.touch.hDestWindow = hWin;
-  e.touch.rectX = (INT16)x;
-  e.touch.rectY = (INT16)y;
-  e.touch.startX = (INT16)x;
-  e.touch.startY = (INT16)y;
-  return e;
-}
-
 TEST(VeFull, CreationBuildsFrameEditorAndKeypadBelowIt) {
-  EXPECT_EQ(KN_STOP_IDLE, VeFullRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VeFullRig rig;
               TASK_ASSERT(ASSERT_NE(rig.ve, nullptr));
               CWsVirtualEdit* ve = rig.ve;
@@ -137,11 +108,11 @@ TEST(VeFull, CreationBuildsFrameEditorAndKeypadBelowIt) {
 }
 
 TEST(VeFull, TextSetByTheOwnerIsReadBack) {
-  EXPECT_EQ(KN_STOP_IDLE, VeFullRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VeFullRig rig;
               TASK_ASSERT(ASSERT_NE(rig.ve, nullptr));
               EXPECT_EQ(rig.ve->GetEditWindowTextLength(), 0);
-              std::vector<MCHAR> t = VeFullText("Hello");
+              std::vector<MCHAR> t = VeText("Hello");
               EXPECT_TRUE(rig.ve->SetEditWindowText(t.data()));
               EXPECT_EQ(rig.ve->GetEditWindowTextLength(), 5);
               EXPECT_EQ(rig.Text(), "Hello");
@@ -150,7 +121,7 @@ TEST(VeFull, TextSetByTheOwnerIsReadBack) {
               // A buffer too small for the text gets what fits, terminated.
               MCHAR small[4] = {1, 1, 1, 1};
               EXPECT_TRUE(rig.ve->GetEditWindowText(small, 4));
-              EXPECT_EQ(VeFullAscii(small), "Hel");
+              EXPECT_EQ(VeAscii(small), "Hel");
               // A refused replacement keeps the editor and its text.
               capture::ExpectReports(ASSERTION_REQUIRE, "( rectW <= m_editWinRect.w)");
               EXPECT_FALSE(rig.ve->SetEditWindow(WINDOW_EDITFIELD, 0, -1, -1, 1000, -1));
@@ -159,7 +130,7 @@ TEST(VeFull, TextSetByTheOwnerIsReadBack) {
 }
 
 TEST(VeFull, SoftKeysAcceptAndCancel) {
-  EXPECT_EQ(KN_STOP_IDLE, VeFullRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VeFullRig rig;
               TASK_ASSERT(ASSERT_NE(rig.ve, nullptr));
               rig.Draw();
@@ -172,7 +143,7 @@ TEST(VeFull, SoftKeysAcceptAndCancel) {
               EXPECT_EQ(rig.spy->records.back().hSrc, edit);
               // Cancel before the keypad was touched: no question, even
               // after the text changed.
-              std::vector<MCHAR> t = VeFullText("abc");
+              std::vector<MCHAR> t = VeText("abc");
               rig.ve->SetEditWindowText(t.data());
               Key(EV_KEY_PRESSED, 1227);
               EXPECT_EQ(rig.Count(VEDIT_NOTIFY_CANCELED), 1);
@@ -182,13 +153,13 @@ TEST(VeFull, SoftKeysAcceptAndCancel) {
               const WmRect& k = rig.ve->GetKeypadRect();
               rig.ve->TouchPressedForMainSimple(
                   WindowSetState(),
-                  VeFullTouch(rig.ve->GetMainSimpleWindow(), EV_TOUCH_PRESSED, k.x + 10, k.y + 10));
+                  VeTouch(rig.ve->GetMainSimpleWindow(), EV_TOUCH_PRESSED, k.x + 10, k.y + 10));
               ASSERT_NE(rig.ve->GetCompareText(), nullptr);
-              EXPECT_EQ(VeFullAscii(rig.ve->GetCompareText()), "abc");
+              EXPECT_EQ(VeAscii(rig.ve->GetCompareText()), "abc");
               // Unchanged text: no question.
               Key(EV_KEY_PRESSED, 1227);
               EXPECT_EQ(rig.Count(VEDIT_NOTIFY_CANCELED), 2);
-              t = VeFullText("abcd");
+              t = VeText("abcd");
               rig.ve->SetEditWindowText(t.data());
               Mgr()->_SetFocusWindow(edit, __FILE__, __LINE__);
               Key(EV_KEY_PRESSED, 1227);
@@ -212,7 +183,7 @@ TEST(VeFull, SoftKeysAcceptAndCancel) {
 }
 
 TEST(VeFull, AListenerMayDestroyTheWindowOnAccept) {
-  EXPECT_EQ(KN_STOP_IDLE, VeFullRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VeFullRig rig;
               TASK_ASSERT(ASSERT_NE(rig.ve, nullptr));
               rig.Draw();
@@ -238,7 +209,7 @@ TEST(VeFull, AListenerMayDestroyTheWindowOnAccept) {
 }
 
 TEST(VeFull, ReplacingTheEditorChecksItsRectangle) {
-  EXPECT_EQ(KN_STOP_IDLE, VeFullRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VeFullRig rig;
               TASK_ASSERT(ASSERT_NE(rig.ve, nullptr));
               CWsVirtualEdit* ve = rig.ve;
@@ -280,14 +251,14 @@ TEST(VeFull, ReplacingTheEditorChecksItsRectangle) {
               EXPECT_TRUE(RsrcFormWindowGetRect(field->GetHandle(), &formRect));
               EXPECT_EQ(field->GetWindowRect().w, formRect.w);
               // The text functions follow the new editor.
-              std::vector<MCHAR> t = VeFullText("pw");
+              std::vector<MCHAR> t = VeText("pw");
               EXPECT_TRUE(ve->SetEditWindowText(t.data()));
               EXPECT_EQ(rig.Text(), "pw");
             }));
 }
 
 TEST(VeFull, SoftKeyBarShowsDoneAndTheLanguage) {
-  EXPECT_EQ(KN_STOP_IDLE, VeFullRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VeFullRig rig;
               TASK_ASSERT(ASSERT_NE(rig.ve, nullptr));
               rig.Draw();
@@ -296,10 +267,10 @@ TEST(VeFull, SoftKeyBarShowsDoneAndTheLanguage) {
               EXPECT_TRUE(rig.ve->RefreshMainSoftKey());
               MCHAR text[16] = {};
               EXPECT_TRUE(bar->GetMainSoftKeyText(MAIN_LEFT_SOFT_KEY, text, 16));
-              EXPECT_EQ(VeFullAscii(text), "Done");
+              EXPECT_EQ(VeAscii(text), "Done");
               EXPECT_TRUE(bar->IsMainSoftKeyEnabled(MAIN_LEFT_SOFT_KEY));
               EXPECT_TRUE(bar->GetMainSoftKeyText(MAIN_RIGHT_SOFT_KEY, text, 16));
-              EXPECT_EQ(VeFullAscii(text), "Eng");
+              EXPECT_EQ(VeAscii(text), "Eng");
               EXPECT_TRUE(bar->IsMainSoftKeyEnabled(MAIN_RIGHT_SOFT_KEY));
               // In the add-word state the language key is off.
               rig.ve->SetVEState(VE_STATE_ADDWORD);
@@ -315,10 +286,10 @@ TEST(VeFull, SoftKeyBarShowsDoneAndTheLanguage) {
 }
 
 TEST(VeFull, AddWordFieldOpensAndReturnsToEditing) {
-  EXPECT_EQ(KN_STOP_IDLE, VeFullRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VeFullRig rig;
               TASK_ASSERT(ASSERT_NE(rig.ve, nullptr));
-              std::vector<MCHAR> t = VeFullText("see ");
+              std::vector<MCHAR> t = VeText("see ");
               rig.ve->SetEditWindowText(t.data());
               rig.Draw();
               CWsVirtualEdit* ve = rig.ve;
@@ -348,7 +319,7 @@ TEST(VeFull, AddWordFieldOpensAndReturnsToEditing) {
               udb = CWsEditField::FromHandle(ve->GetUDBEditWindow());
               TASK_ASSERT(ASSERT_NE(udb, nullptr));
               rig.Draw();
-              std::vector<MCHAR> w = VeFullText("word");
+              std::vector<MCHAR> w = VeText("word");
               udb->SetTextByComputeEx(w.data());
               EXPECT_TRUE(ve->UDBEditOKPressed());
               EXPECT_EQ(rig.Text(), "see word");
@@ -371,7 +342,7 @@ TEST(VeFull, AddWordFieldOpensAndReturnsToEditing) {
 }
 
 TEST(VeFull, FullScreenHandwritingGivesTheEditorTheWholeHeight) {
-  EXPECT_EQ(KN_STOP_IDLE, VeFullRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VeFullRig rig;
               TASK_ASSERT(ASSERT_NE(rig.ve, nullptr));
               CWsVirtualEdit* ve = rig.ve;
@@ -392,10 +363,10 @@ TEST(VeFull, FullScreenHandwritingGivesTheEditorTheWholeHeight) {
 }
 
 TEST(VeFull, GoldenFullScreenEdit) {
-  EXPECT_EQ(KN_STOP_IDLE, VeFullRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VeFullRig rig;
               TASK_ASSERT(ASSERT_NE(rig.ve, nullptr));
-              std::vector<MCHAR> t = VeFullText("Meet at noon");
+              std::vector<MCHAR> t = VeText("Meet at noon");
               rig.ve->SetEditWindowText(t.data());
               rig.Draw();
               rig.ve->RefreshMainSoftKey();

@@ -21,18 +21,13 @@
 #include "CWsVirtualEditPad.h"
 #include "CWsWinSet.h"
 #include "WsTestRig.h"
+#include "WsVeTestSupport.h"
 #include "WsWidgetTestSupport.h"
 
 namespace {
 
 using namespace wstest;
-
-KnStopReason VeModRunRig(std::function<void()> body) {
-  return RunWidgetRig([&] {
-    harness::ExpectHeapBlocksLeft();
-    body();
-  });
-}
+using namespace vetest;
 
 // How many reports of the kind have exactly this expression.
 size_t VeModReports(int kind, const std::string& text) {
@@ -40,12 +35,6 @@ size_t VeModReports(int kind, const std::string& text) {
   for (const capture::Report& r : capture::ReportsOfKind(kind))
     if (r.expression == text) n++;
   return n;
-}
-
-std::string VeModAscii(const MCHAR* p) {
-  std::string s;
-  for (int i = 0; p != nullptr && p[i] != 0; i++) s.push_back((char)p[i]);
-  return s;
 }
 
 // A main window with an edit field at the top and a keypad of the given
@@ -109,14 +98,14 @@ struct VeModRig {
     Press(b);
     return Release(b);
   }
-  std::string Text() { return VeModAscii(field->GetText()); }
+  std::string Text() { return VeAscii(field->GetText()); }
   BOOL Mode(WsEditInputMode mode) {
     return pad->SetInputModeAndAlphabetMode(EDIT_INPUTTYPE_NORMAL, mode, 0xFFFF);
   }
 };
 
 TEST(VeMod, LayoutsMapToModulesWithTheirFallbacks) {
-  EXPECT_EQ(KN_STOP_IDLE, VeModRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VeModRig rig;
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               CWsVirtualEditModuleManager* m = rig.Mm();
@@ -168,7 +157,7 @@ TEST(VeMod, LayoutsMapToModulesWithTheirFallbacks) {
 }
 
 TEST(VeMod, ModuleObjectsAreMadeOnceAndShared) {
-  EXPECT_EQ(KN_STOP_IDLE, VeModRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VeModRig rig;
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               CWsVirtualEditModuleManager* m = rig.Mm();
@@ -188,31 +177,31 @@ TEST(VeMod, ModuleObjectsAreMadeOnceAndShared) {
 }
 
 TEST(VeMod, TheFirstDrawStartsTheModuleOfTheLayout) {
-  EXPECT_EQ(
-      KN_STOP_IDLE, VeModRunRig([] {
-        VeModRig rig;
-        TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
-        ASSERT_TRUE(rig.pad->IsInitialized());
-        WsVEKeypadInfo* k = rig.Keys();
-        EXPECT_EQ(k->type, VE_MODULE_NORMAL_MTAP);
-        EXPECT_EQ(k->nTotalButton, 16);
-        EXPECT_EQ(rig.Mm()->GetCurrentModule()->GetEditWindow(), rig.field->GetHandle());
-        const WsVEButtonInfo& two = k->buttonInfo[rig.Button('2')];
-        EXPECT_EQ(VeModAscii(two.mszTitleChar), "2");
-        EXPECT_EQ(VeModAscii(two.mszInputChar), "abc");
-        EXPECT_EQ(VeModAscii(k->buttonInfo[rig.Button(WS_VE_CMD_MODECHG)].mszInputChar), "abc");
-        const WsVEButtonInfo& t9 = k->buttonInfo[rig.Button(WS_VE_CMD_T9)];
-        EXPECT_EQ(VeModAscii(t9.mszInputChar), "T9");
-        EXPECT_EQ(t9.veSysbmpID, VE_SYSBMP_ID_NORMAL_OFF_BUTTON);
-        EXPECT_EQ(k->buttonInfo[rig.Button(' ')].veSysbmpID, VE_SYSBMP_ID_NORMAL_SPACE);
-        EXPECT_EQ(k->buttonInfo[rig.Button(VK_HP_CLEAR)].veSysbmpID, VE_SYSBMP_ID_NORMAL_CLEAR);
-        // The keys were drawn: the full drawing request is done.
-        EXPECT_FALSE(rig.pad->IsFirstDrawingBackground());
-      }));
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
+              VeModRig rig;
+              TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
+              ASSERT_TRUE(rig.pad->IsInitialized());
+              WsVEKeypadInfo* k = rig.Keys();
+              EXPECT_EQ(k->type, VE_MODULE_NORMAL_MTAP);
+              EXPECT_EQ(k->nTotalButton, 16);
+              EXPECT_EQ(rig.Mm()->GetCurrentModule()->GetEditWindow(), rig.field->GetHandle());
+              const WsVEButtonInfo& two = k->buttonInfo[rig.Button('2')];
+              EXPECT_EQ(VeAscii(two.mszTitleChar), "2");
+              EXPECT_EQ(VeAscii(two.mszInputChar), "abc");
+              EXPECT_EQ(VeAscii(k->buttonInfo[rig.Button(WS_VE_CMD_MODECHG)].mszInputChar), "abc");
+              const WsVEButtonInfo& t9 = k->buttonInfo[rig.Button(WS_VE_CMD_T9)];
+              EXPECT_EQ(VeAscii(t9.mszInputChar), "T9");
+              EXPECT_EQ(t9.veSysbmpID, VE_SYSBMP_ID_NORMAL_OFF_BUTTON);
+              EXPECT_EQ(k->buttonInfo[rig.Button(' ')].veSysbmpID, VE_SYSBMP_ID_NORMAL_SPACE);
+              EXPECT_EQ(k->buttonInfo[rig.Button(VK_HP_CLEAR)].veSysbmpID,
+                        VE_SYSBMP_ID_NORMAL_CLEAR);
+              // The keys were drawn: the full drawing request is done.
+              EXPECT_FALSE(rig.pad->IsFirstDrawingBackground());
+            }));
 }
 
 TEST(VeMod, GoldenPadWithItsKeys) {
-  EXPECT_EQ(KN_STOP_IDLE, VeModRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VeModRig rig;
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               Mgr()->ShowWindow(rig.main);
@@ -222,7 +211,7 @@ TEST(VeMod, GoldenPadWithItsKeys) {
 }
 
 TEST(VeMod, ModeSwitchesChangeTheModule) {
-  EXPECT_EQ(KN_STOP_IDLE, VeModRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VeModRig rig;
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               WsVEKeypadInfo* k = rig.Keys();
@@ -247,15 +236,15 @@ TEST(VeMod, ModeSwitchesChangeTheModule) {
               rig.field->SetNumericModeType(EDIT_NUMERICMODE_PHONENUM);
               rig.pad->EditRefresh();
               rig.Mode(EDIT_INPUTMODE_NUMERIC);
-              EXPECT_EQ(VeModAscii(k->buttonInfo[rig.Button('0')].mszTitleChar), "0 +");
-              EXPECT_EQ(VeModAscii(k->buttonInfo[rig.Button('5')].mszInputChar), "");
-              EXPECT_EQ(VeModAscii(k->buttonInfo[rig.Button('*')].mszInputChar), "*");
-              EXPECT_EQ(VeModAscii(k->buttonInfo[rig.Button('#')].mszInputChar), "#");
+              EXPECT_EQ(VeAscii(k->buttonInfo[rig.Button('0')].mszTitleChar), "0 +");
+              EXPECT_EQ(VeAscii(k->buttonInfo[rig.Button('5')].mszInputChar), "");
+              EXPECT_EQ(VeAscii(k->buttonInfo[rig.Button('*')].mszInputChar), "*");
+              EXPECT_EQ(VeAscii(k->buttonInfo[rig.Button('#')].mszInputChar), "#");
             }));
 }
 
 TEST(VeMod, ChangeModuleWaitsForTheFirstDraw) {
-  EXPECT_EQ(KN_STOP_IDLE, VeModRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               HWIN main = wswidgettest::WidgetNewMain();
               CWsVirtualEditPad* pad =
                   CWsVirtualEditPad::CreateInForm(main, 1, 0, WS_FORM_VIRTUALEDITPAD, 0);
@@ -270,7 +259,7 @@ TEST(VeMod, ChangeModuleWaitsForTheFirstDraw) {
 }
 
 TEST(VeMod, MultiTapKeysReachTheEditor) {
-  EXPECT_EQ(KN_STOP_IDLE, VeModRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VeModRig rig;
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               WsVEKeypadInfo* k = rig.Keys();
@@ -298,7 +287,7 @@ TEST(VeMod, MultiTapKeysReachTheEditor) {
 }
 
 TEST(VeMod, TheT9KeySwitchesBetweenMultiTapAndPredictive) {
-  EXPECT_EQ(KN_STOP_IDLE, VeModRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VeModRig rig;
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               WsVEKeypadInfo* k = rig.Keys();
@@ -309,8 +298,7 @@ TEST(VeMod, TheT9KeySwitchesBetweenMultiTapAndPredictive) {
               const WsVEButtonInfo& t9 = k->buttonInfo[rig.Button(WS_VE_CMD_T9)];
               EXPECT_EQ(t9.veSysbmpID, VE_SYSBMP_ID_NORMAL_ON_BUTTON);
               EXPECT_FALSE(t9.bDisabled);
-              EXPECT_EQ(VeModAscii(k->buttonInfo[rig.Button(WS_VE_CMD_MODECHG)].mszInputChar),
-                        "T9ab");
+              EXPECT_EQ(VeAscii(k->buttonInfo[rig.Button(WS_VE_CMD_MODECHG)].mszInputChar), "T9ab");
               EXPECT_TRUE(rig.Tap(WS_VE_CMD_T9));
               EXPECT_EQ(rig.pad->GetInputMode(), EDIT_INPUTMODE_ALPHA);
               EXPECT_EQ(k->type, VE_MODULE_NORMAL_MTAP);
@@ -325,7 +313,7 @@ TEST(VeMod, TheT9KeySwitchesBetweenMultiTapAndPredictive) {
 }
 
 TEST(VeMod, ALongSpaceTypesNoLineFeedIntoAField) {
-  EXPECT_EQ(KN_STOP_IDLE, VeModRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VeModRig rig;
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               const int space = rig.Button(' ');
@@ -338,12 +326,12 @@ TEST(VeMod, ALongSpaceTypesNoLineFeedIntoAField) {
 }
 
 TEST(VeMod, UrlLayoutTypesFragments) {
-  EXPECT_EQ(KN_STOP_IDLE, VeModRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VeModRig rig(2);
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               WsVEKeypadInfo* k = rig.Keys();
-              EXPECT_EQ(VeModAscii(k->buttonInfo[rig.Button(' ')].mszTitleChar), ".com");
-              EXPECT_EQ(VeModAscii(k->buttonInfo[rig.Button(WS_VE_CMD_T9)].mszTitleChar), "www.");
+              EXPECT_EQ(VeAscii(k->buttonInfo[rig.Button(' ')].mszTitleChar), ".com");
+              EXPECT_EQ(VeAscii(k->buttonInfo[rig.Button(WS_VE_CMD_T9)].mszTitleChar), "www.");
               EXPECT_TRUE(rig.Tap(WS_VE_CMD_T9));
               EXPECT_TRUE(rig.Tap(' '));
               EXPECT_EQ(rig.Text(), "www..com");
@@ -352,7 +340,7 @@ TEST(VeMod, UrlLayoutTypesFragments) {
 }
 
 TEST(VeMod, NumberPadStarAndDtmfPause) {
-  EXPECT_EQ(KN_STOP_IDLE, VeModRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VeModRig rig;
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               rig.field->SetNumericModeType(EDIT_NUMERICMODE_DTMF);
@@ -361,7 +349,7 @@ TEST(VeMod, NumberPadStarAndDtmfPause) {
               ASSERT_EQ(rig.pad->GetNumericModeType(), EDIT_NUMERICMODE_DTMF);
               WsVEKeypadInfo* k = rig.Keys();
               const int star = rig.Button('*');
-              EXPECT_EQ(VeModAscii(k->buttonInfo[star].mszInputChar), "* P");
+              EXPECT_EQ(VeAscii(k->buttonInfo[star].mszInputChar), "* P");
               EXPECT_TRUE(rig.Tap('7'));
               EXPECT_TRUE(rig.Tap('*'));
               EXPECT_EQ(rig.Text(), "7*");
@@ -375,15 +363,15 @@ TEST(VeMod, NumberPadStarAndDtmfPause) {
 }
 
 TEST(VeMod, SymbolPagesRunIntoTheEmoticons) {
-  EXPECT_EQ(KN_STOP_IDLE, VeModRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VeModRig rig;
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               ASSERT_TRUE(rig.Mode(EDIT_INPUTMODE_SYMBOL));
               WsVEKeypadInfo* k = rig.Keys();
               const int page = rig.Button(WS_VE_CMD_SYMPAGE);
-              EXPECT_EQ(VeModAscii(k->buttonInfo[page].mszInputChar), "1/10");
+              EXPECT_EQ(VeAscii(k->buttonInfo[page].mszInputChar), "1/10");
               // The first symbol key types its symbol.
-              const std::string first = VeModAscii(k->buttonInfo[0].mszTitleChar);
+              const std::string first = VeAscii(k->buttonInfo[0].mszTitleChar);
               EXPECT_TRUE(rig.Release(0));
               EXPECT_EQ(rig.Text(), first.substr(0, 1));
               const int pages = k->nSYMPage;
@@ -395,10 +383,9 @@ TEST(VeMod, SymbolPagesRunIntoTheEmoticons) {
               EXPECT_TRUE(rig.Tap(WS_VE_CMD_DOWNSYM));
               EXPECT_EQ(rig.pad->GetSymbolType(), EDIT_SYMBOLMODE_TEXTEMOTICON);
               EXPECT_EQ(k->iCurrrentSYMPage, 0);
-              EXPECT_EQ(VeModAscii(k->buttonInfo[rig.Button(WS_VE_CMD_SYMPAGE)].mszInputChar),
-                        "7/10");
+              EXPECT_EQ(VeAscii(k->buttonInfo[rig.Button(WS_VE_CMD_SYMPAGE)].mszInputChar), "7/10");
               // An emoticon key types the whole emoticon.
-              const std::string smile = VeModAscii(k->buttonInfo[0].mszTitleChar);
+              const std::string smile = VeAscii(k->buttonInfo[0].mszTitleChar);
               EXPECT_GT(smile.size(), 1u);
               MCHAR empty[1] = {0};
               rig.field->SetTextByComputeEx(empty);
@@ -412,7 +399,7 @@ TEST(VeMod, SymbolPagesRunIntoTheEmoticons) {
 }
 
 TEST(VeMod, TheStoredLineFeedSymbolNeverEntersAField) {
-  EXPECT_EQ(KN_STOP_IDLE, VeModRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VeModRig rig;
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               ASSERT_TRUE(rig.Mode(EDIT_INPUTMODE_SYMBOL));
@@ -429,13 +416,13 @@ TEST(VeMod, TheStoredLineFeedSymbolNeverEntersAField) {
 }
 
 TEST(VeMod, PinyinCaptionsAndKeys) {
-  EXPECT_EQ(KN_STOP_IDLE, VeModRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VeModRig rig;
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               ASSERT_TRUE(rig.Mode(EDIT_INPUTMODE_CHINESE_Pinyin));
               WsVEKeypadInfo* k = rig.Keys();
               EXPECT_EQ(k->type, VE_MODULE_CHN_Pinyin);
-              EXPECT_EQ(VeModAscii(k->buttonInfo[rig.Button('*')].mszInputChar), "Tone");
+              EXPECT_EQ(VeAscii(k->buttonInfo[rig.Button('*')].mszInputChar), "Tone");
               EXPECT_EQ(k->buttonInfo[rig.Button('#')].veSysbmpID, VE_SYSBMP_ID_NORMAL_SPACE_ENTER);
               const WsVEButtonInfo& mode = k->buttonInfo[rig.Button(WS_VE_CMD_MODECHG)];
               EXPECT_EQ(mode.mszInputChar[0], 0x62FC);
@@ -460,7 +447,7 @@ struct VeModAnswerer : VEZU::CWmWindowEventAdaptor {
 };
 
 TEST(VeMod, TheListenersAnswerBeforeEveryTouch) {
-  EXPECT_EQ(KN_STOP_IDLE, VeModRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               struct Case {
                 WsVEButtonActionType answer;
                 BOOL pressed, released;

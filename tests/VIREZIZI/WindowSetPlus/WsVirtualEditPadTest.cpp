@@ -21,44 +21,14 @@
 #include "CWsVirtualEditPad.h"
 #include "CWsWinSet.h"
 #include "WsTestRig.h"
+#include "WsVeTestSupport.h"
 #include "WsWidgetTestSupport.h"
 #include "wmtext/WmIme.h"
 
 namespace {
 
 using namespace wstest;
-
-KnStopReason VePadRunRig(std::function<void()> body) {
-  return RunWidgetRig([&] {
-    // The main window's tree lists outlive the body.
-    harness::ExpectHeapBlocksLeft();
-    body();
-  });
-}
-
-std::vector<MCHAR> VePadText(const std::string& s) {
-  std::vector<MCHAR> w(s.begin(), s.end());
-  w.push_back(0);
-  return w;
-}
-
-std::string VePadAscii(const MCHAR* p) {
-  std::string s;
-  for (int i = 0; p != nullptr && p[i] != 0; i++) s.push_back((char)p[i]);
-  return s;
-}
-
-WmEvent VePadTouch(HWIN hWin, UINT16 type, int x, int y) {
-  WmEvent e = {};
-  e.touch.type = type;
-  e.touch.tType = type;
-  e.touch.hDestWindow = hWin;
-  e.touch.rectX = (INT16)x;
-  e.touch.rectY = (INT16)y;
-  e.touch.startX = (INT16)x;
-  e.touch.startY = (INT16)y;
-  return e;
-}
+using namespace vetest;
 
 WmEvent VePadNotify(HWIN hWin, UINT16 code, ULONG param1) {
   WmEvent e = {};
@@ -96,7 +66,7 @@ struct VePadRig {
 };
 
 TEST(VePad, CreateInTheFormPlacesThePadByItsStyle) {
-  EXPECT_EQ(KN_STOP_IDLE, VePadRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               struct Case {
                 int style;
                 int height, keypadY;
@@ -131,7 +101,7 @@ TEST(VePad, CreateInTheFormPlacesThePadByItsStyle) {
 }
 
 TEST(VePad, LinkingMovesThePadFromOneEditorToTheNext) {
-  EXPECT_EQ(KN_STOP_IDLE, VePadRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VePadRig rig(0, false);
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               EXPECT_TRUE(rig.pad->SetEditWindow(rig.field->GetHandle()));
@@ -153,7 +123,7 @@ TEST(VePad, LinkingMovesThePadFromOneEditorToTheNext) {
 }
 
 TEST(VePad, FirstDrawTakesTheEditorsInputState) {
-  EXPECT_EQ(KN_STOP_IDLE, VePadRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VePadRig rig(1, false);
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               rig.field->SetCategory(0x63);
@@ -175,10 +145,10 @@ TEST(VePad, FirstDrawTakesTheEditorsInputState) {
 }
 
 TEST(VePad, GoldenKeypadUnderALinkedField) {
-  EXPECT_EQ(KN_STOP_IDLE, VePadRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VePadRig rig(1);
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
-              std::vector<MCHAR> t = VePadText("Hello");
+              std::vector<MCHAR> t = VeText("Hello");
               rig.field->SetTextByComputeEx(t.data());
               rig.Draw();
               Mgr()->ShowWindow(rig.main);
@@ -190,7 +160,7 @@ TEST(VePad, GoldenKeypadUnderALinkedField) {
 }
 
 TEST(VePad, ModeSwitchKeepsPadAndEditorInStep) {
-  EXPECT_EQ(KN_STOP_IDLE, VePadRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VePadRig rig(1);
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               rig.Draw();
@@ -226,7 +196,7 @@ TEST(VePad, ModeSwitchKeepsPadAndEditorInStep) {
 }
 
 TEST(VePad, SwitchesWithoutALinkedEditorAreRefused) {
-  EXPECT_EQ(KN_STOP_IDLE, VePadRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VePadRig rig(1, false);
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               capture::ExpectReports(ASSERTION_REQUIRE, "pWinManager->IsWindowValid(hWinEdit)");
@@ -242,7 +212,7 @@ TEST(VePad, SwitchesWithoutALinkedEditorAreRefused) {
 }
 
 TEST(VePad, StateBitsBringThePadInStepWithTheEditor) {
-  EXPECT_EQ(KN_STOP_IDLE, VePadRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VePadRig rig(1);
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               rig.Draw();
@@ -287,7 +257,7 @@ TEST(VePad, StateBitsBringThePadInStepWithTheEditor) {
 }
 
 TEST(VePad, TouchesCountOnlyStrictlyInsideTheKeypad) {
-  EXPECT_EQ(KN_STOP_IDLE, VePadRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VePadRig rig(0);
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               // Drawn: the input module has its keys, each inside point is on one.
@@ -302,20 +272,20 @@ TEST(VePad, TouchesCountOnlyStrictlyInsideTheKeypad) {
                            {100, 30, false}, {100, 31, true}, {100, 189, true}, {100, 190, false}};
               for (const Case& c : cases) {
                 SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-                WmEvent press = VePadTouch(simple, EV_TOUCH_PRESSED, c.x, c.y);
+                WmEvent press = VeTouch(simple, EV_TOUCH_PRESSED, c.x, c.y);
                 EXPECT_EQ(pad->TouchPressedForMainSimple(WindowSetState(), press),
                           c.inside ? TRUE : FALSE);
                 EXPECT_EQ(pad->IsTouchPressed(), c.inside ? TRUE : FALSE);
-                WmEvent release = VePadTouch(simple, EV_TOUCH_RELEASED, c.x, c.y);
+                WmEvent release = VeTouch(simple, EV_TOUCH_RELEASED, c.x, c.y);
                 pad->TouchReleasedForMainSimple(WindowSetState(), release);
                 EXPECT_FALSE(pad->IsTouchPressed());
                 EXPECT_FALSE(pad->IsExceptionalReleaseRegion());
               }
               // A release outside with no press pending is not the pad's.
-              WmEvent away = VePadTouch(simple, EV_TOUCH_RELEASED, 100, 10);
+              WmEvent away = VeTouch(simple, EV_TOUCH_RELEASED, 100, 10);
               EXPECT_FALSE(pad->TouchReleasedForMainSimple(WindowSetState(), away));
               // One that ends a press on the keypad still is.
-              WmEvent press = VePadTouch(simple, EV_TOUCH_PRESSED, 100, 100);
+              WmEvent press = VeTouch(simple, EV_TOUCH_PRESSED, 100, 100);
               EXPECT_TRUE(pad->TouchPressedForMainSimple(WindowSetState(), press));
               EXPECT_TRUE(pad->TouchReleasedForMainSimple(WindowSetState(), away));
               EXPECT_FALSE(pad->IsTouchPressed());
@@ -323,26 +293,26 @@ TEST(VePad, TouchesCountOnlyStrictlyInsideTheKeypad) {
 }
 
 TEST(VePad, TheFirstTouchKeepsTheTextAsItWas) {
-  EXPECT_EQ(KN_STOP_IDLE, VePadRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VePadRig rig(1);
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
-              std::vector<MCHAR> t = VePadText("before");
+              std::vector<MCHAR> t = VeText("before");
               rig.field->SetTextByComputeEx(t.data());
               EXPECT_EQ(rig.pad->GetCompareText(), nullptr);
               rig.Draw();
               const HWIN simple = rig.pad->GetMainSimpleWindow();
-              WmEvent press = VePadTouch(simple, EV_TOUCH_PRESSED, 50, 50);
+              WmEvent press = VeTouch(simple, EV_TOUCH_PRESSED, 50, 50);
               EXPECT_TRUE(rig.pad->TouchPressedForMainSimple(WindowSetState(), press));
-              EXPECT_EQ(VePadAscii(rig.pad->GetCompareText()), "before");
-              std::vector<MCHAR> t2 = VePadText("after");
+              EXPECT_EQ(VeAscii(rig.pad->GetCompareText()), "before");
+              std::vector<MCHAR> t2 = VeText("after");
               rig.field->SetTextByComputeEx(t2.data());
               EXPECT_TRUE(rig.pad->TouchPressedForMainSimple(WindowSetState(), press));
-              EXPECT_EQ(VePadAscii(rig.pad->GetCompareText()), "before");
+              EXPECT_EQ(VeAscii(rig.pad->GetCompareText()), "before");
             }));
 }
 
 TEST(VePad, KeysReachTheEditorAsKeypadKeys) {
-  EXPECT_EQ(KN_STOP_IDLE, VePadRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VePadRig rig(1);
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               rig.Draw();
@@ -357,19 +327,19 @@ TEST(VePad, KeysReachTheEditorAsKeypadKeys) {
                 EXPECT_FALSE(rig.pad->SendEventToEditWindow(h, WindowSetState(), e));
                 EXPECT_FALSE(rig.field->IsVirtualKeypadKeyEvent());
               }
-              EXPECT_EQ(VePadAscii(rig.field->GetText()), "5");
+              EXPECT_EQ(VeAscii(rig.field->GetText()), "5");
               // A key for no editor is dropped.
               capture::ExpectReports(ASSERTION_REQUIRE, "pWinManager->IsWindowValid(hWinDestEdit)");
               WmEvent e = {};
               e.key.type = EV_KEY_PRESSED;
               e.key.keyCode = '6';
               EXPECT_FALSE(rig.pad->SendEventToEditWindow(-1, WindowSetState(), e));
-              EXPECT_EQ(VePadAscii(rig.field->GetText()), "5");
+              EXPECT_EQ(VeAscii(rig.field->GetText()), "5");
             }));
 }
 
 TEST(VePad, ThePadHandsItsFocusOn) {
-  EXPECT_EQ(KN_STOP_IDLE, VePadRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VePadRig rig(1);
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               rig.Draw();
@@ -388,7 +358,7 @@ TEST(VePad, ThePadHandsItsFocusOn) {
 }
 
 TEST(VePad, ModeMenuOffersWhatTheEditorAllows) {
-  EXPECT_EQ(KN_STOP_IDLE, VePadRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               struct Case {
                 UINT32 category;
                 WsEditInputMode mode;
@@ -421,7 +391,7 @@ TEST(VePad, ModeMenuOffersWhatTheEditorAllows) {
 }
 
 TEST(VePad, ModeMenuSelectionSwitchesAndCloses) {
-  EXPECT_EQ(KN_STOP_IDLE, VePadRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VePadRig rig(1);
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               rig.field->SetCategory(0x63);
@@ -463,7 +433,7 @@ TEST(VePad, ModeMenuSelectionSwitchesAndCloses) {
 
 TEST(VePad, LayoutMenuOffersHandwritingOnlyWhereAllowed) {
   EXPECT_EQ(
-      KN_STOP_IDLE, VePadRunRig([] {
+      KN_STOP_IDLE, VeRunRig([] {
         struct Case {
           UINT32 category, inputTypeCategory;
           int items;
@@ -490,7 +460,7 @@ TEST(VePad, LayoutMenuOffersHandwritingOnlyWhereAllowed) {
 }
 
 TEST(VePad, EditorNotificationsReachThePadAndItsApplication) {
-  EXPECT_EQ(KN_STOP_IDLE, VePadRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VePadRig rig(1);
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               rig.Draw();
@@ -536,7 +506,7 @@ TEST(VePad, EditorNotificationsReachThePadAndItsApplication) {
 }
 
 TEST(VePad, LayoutMenuSwitchesToHandwritingAndBack) {
-  EXPECT_EQ(KN_STOP_IDLE, VePadRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VePadRig rig(1);
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               rig.field->SetInputTypeCategory(0x09);
@@ -564,7 +534,7 @@ TEST(VePad, LayoutMenuSwitchesToHandwritingAndBack) {
 }
 
 TEST(VePad, LanguageKeyAndItsCaption) {
-  EXPECT_EQ(KN_STOP_IDLE, VePadRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VePadRig rig(1);
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               rig.field->SetCategory(0x20);
@@ -576,7 +546,7 @@ TEST(VePad, LanguageKeyAndItsCaption) {
               EXPECT_TRUE(letters.pad->IsLanguageSoftKeyEnabled());
               MCHAR caption[8] = {};
               EXPECT_TRUE(letters.pad->GetLocalInputLanguageStringForSEAsia(caption, TRUE));
-              EXPECT_EQ(VePadAscii(caption), "Eng");
+              EXPECT_EQ(VeAscii(caption), "Eng");
               // The language table offers its rows and nothing else.
               EXPECT_EQ(CWsVirtualEditPad::GetLanguageID(LOC_LANG_THAI), LOC_LANG_THAI);
               EXPECT_EQ(CWsVirtualEditPad::GetLanguageID(LOC_LANG_GERMAN), LOC_LANG_MAX);
@@ -586,7 +556,7 @@ TEST(VePad, LanguageKeyAndItsCaption) {
 }
 
 TEST(VePad, TheExitQuestionAndOverlayGoWithThePad) {
-  EXPECT_EQ(KN_STOP_IDLE, VePadRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VePadRig rig(1);
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               rig.Draw();
@@ -625,7 +595,7 @@ TEST(VePad, TheExitQuestionAndOverlayGoWithThePad) {
 }
 
 TEST(VePad, LandscapeBringsUpTheQwertyLayout) {
-  EXPECT_EQ(KN_STOP_IDLE, VePadRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               const HWIN main = wswidgettest::WidgetNewMain();
               TASK_ASSERT(ASSERT_NE(main, -1));
               Mgr()->GetWindow(main)->SetOrientation(ORIENTATION_LANDSCAPE);
@@ -650,7 +620,7 @@ TEST(VePad, LandscapeBringsUpTheQwertyLayout) {
 }
 
 TEST(VePad, EditorFocusChangesReachThePad) {
-  EXPECT_EQ(KN_STOP_IDLE, VePadRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               VePadRig rig(1, false);
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               CWsEditArea* area = CWsEditArea::Create(rig.main, 0, 0, 80, 240, 60);
@@ -686,7 +656,7 @@ TEST(VePad, EditorFocusChangesReachThePad) {
 }
 
 TEST(VePad, PadAndEditorMayGoInEitherOrder) {
-  EXPECT_EQ(KN_STOP_IDLE, VePadRunRig([] {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
               // 0: the editor first, 1: the pad first, 2: both with the main window.
               for (int order : {0, 1, 2}) {
                 for (bool padFromCreate : {true, false}) {

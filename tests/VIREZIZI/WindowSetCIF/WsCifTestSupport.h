@@ -1,0 +1,174 @@
+// Shared pieces of the flat-function tests of the widget set: the table row
+// of a flat function called with a given handle, the rig that runs a body
+// beside a fresh main window, the rig that writes the library's profile
+// first, a shown main window with soft keys, and the edit field the Chinese
+// input tests type into.
+//
+// Relies on the widget test rig (WsTestRig.h), the widget main window
+// (WsWidgetTestSupport.h), the edit field and its flat functions.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "CWsEditField.h"
+#include "CWsMain.h"
+#include "CWsWinSet.h"
+#include "WsEditChnCommonCIF.h"
+#include "WsEditFieldCIF.h"
+#include "WsTestRig.h"
+#include "WsWidgetTestSupport.h"
+
+namespace wsciftest {
+
+// One flat function called with the handle given and empty arguments, and
+// its answer for a refused handle.
+struct WsCifCall {
+  const char* name;
+  std::function<long(HWIN)> call;
+  long failure;
+};
+
+// Runs body on the widget rig beside a fresh widget main window, which it
+// destroys afterwards if the body left it; heap blocks may be left behind.
+inline KnStopReason WsCifMainRig(std::function<void(HWIN main)> body) {
+  return wstest::RunWidgetRig([&] {
+    harness::ExpectHeapBlocksLeft();
+    const HWIN main = wswidgettest::WidgetNewMain();
+    ASSERT_NE(main, -1);
+    body(main);
+    if (wstest::Mgr()->IsWindowValid(main))
+      wstest::Mgr()->_DestroyWindow(main, TRUE, 0, __FILE__, __LINE__);
+  });
+}
+
+// Runs body on the widget rig after writing the library's profile; heap
+// blocks may be left behind (the window core keeps the records of its first
+// windows, and main windows leave posted events).
+inline KnStopReason WsCifDefaultsRun(const std::function<void()>& body) {
+  return wstest::RunWidgetRig([&] {
+    harness::ExpectHeapBlocksLeft();
+    CWsLibSetDefaultlValue();
+    body();
+  });
+}
+
+// A shown application main window with soft keys on screen 0.
+inline HWIN WsCifNewSoftKeyMain() {
+  CWsMain* m = CWsMain::Create(hDefaultMain, SCREEN_0,
+                               MAIN_STYLE_SOFTKEY | MAIN_STYLE_DISPLAY_DIRECTION, 0, 0, 240, 320);
+  if (m == nullptr) return -1;
+  wstest::Mgr()->_DrawWindow(m->GetHandle(), TRUE, __FILE__, __LINE__);
+  wstest::Mgr()->ShowWindow(m->GetHandle());
+  wstest::AdvanceMs(10);
+  return m->GetHandle();
+}
+
+// Destroys a window if it is still there.
+inline void WsCifDestroy(HWIN h) {
+  if (h != -1 && wstest::Mgr()->IsWindowValid(h))
+    WmManagerDestroyWindow(wstest::Mgr(), h, TRUE, FALSE);
+}
+
+// Destroys a window that must be there.
+inline void WsCifDestroyLive(HWIN h) {
+  EXPECT_TRUE(WmManagerDestroyWindow(wstest::Mgr(), h, TRUE, FALSE));
+}
+
+// Any answer as a number (pointers by their address).
+template <class T>
+long long WsCifNumber(T v) {
+  if constexpr (std::is_pointer_v<T>)
+    return (long long)reinterpret_cast<std::intptr_t>(v);
+  else
+    return (long long)v;
+}
+
+// A zero-ended wide copy of an ASCII text.
+inline std::vector<MCHAR> WsCifW(const std::string& s) {
+  std::vector<MCHAR> w(s.begin(), s.end());
+  w.push_back(0);
+  return w;
+}
+
+// A zero-ended wide copy of a text, byte by byte.
+inline std::vector<MCHAR> WsCifWide(const std::string& s) {
+  std::vector<MCHAR> t;
+  for (char ch : s) t.push_back((MCHAR)(unsigned char)ch);
+  t.push_back(0);
+  return t;
+}
+
+// The ASCII text of a zero-ended wide text (empty for none).
+inline std::string WsCifA(const MCHAR* w) {
+  std::string s;
+  for (; w != nullptr && *w != 0; ++w) s += (char)*w;
+  return s;
+}
+
+// Calls f with the handle and every other argument zero (null, FALSE, 0)
+// and gives its answer as a number (0 for a function without one).
+template <class R, class... A>
+std::function<long long(HWIN)> WsCifZeroCall(R (*f)(HWIN, A...)) {
+  return [f](HWIN h) -> long long {
+    if constexpr (std::is_void_v<R>) {
+      f(h, A{}...);
+      return 0;
+    } else {
+      const R r = f(h, A{}...);
+      if constexpr (std::is_pointer_v<R>)
+        return (long long)reinterpret_cast<std::intptr_t>(r);
+      else
+        return (long long)r;
+    }
+  };
+}
+
+// A main window with one focused edit field in the input mode given.
+struct WsCifChnRig {
+  HWIN main = -1;
+  HWIN field = -1;
+  CWsEditField* edit = nullptr;
+  explicit WsCifChnRig(WsEditInputMode mode) {
+    main = wswidgettest::WidgetNewMain();
+    field = WsCreateEditField(main, EDITFIELD_STYLE_NORMAL, 0, 10, 240, 44, nullptr);
+    if (field == -1) return;
+    edit = CWsEditField::FromHandle(field);
+    wstest::Mgr()->_SetFocusWindow(field, __FILE__, __LINE__);
+    wstest::Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+    WsSetEditChnCommonInputMode(field, mode, FALSE);
+  }
+  ~WsCifChnRig() {
+    if (main != -1 && wstest::Mgr()->IsWindowValid(main))
+      WmManagerDestroyWindow(wstest::Mgr(), main, TRUE, FALSE);
+  }
+  WsCifChnRig(const WsCifChnRig&) = delete;
+  WsCifChnRig& operator=(const WsCifChnRig&) = delete;
+  int Sea(WsEditSEAMode m) const {
+    INT32 v = 0;
+    memcpy(&v, edit->GetSEAMode(m), sizeof(v));
+    return v;
+  }
+  void* Ime() const { return edit->GetImeState(); }
+};
+
+// A key pressed and released.
+inline void WsCifTap(UINT16 key) {
+  wstest::Key(EV_KEY_PRESSED, key);
+  wstest::Key(EV_KEY_RELEASED, key);
+}
+
+// The edit field's text (at most 63 characters).
+inline std::u16string WsCifFieldText(HWIN field) {
+  MCHAR buf[64] = {};
+  WsGetEditFieldText(field, buf, 63);
+  std::u16string out;
+  for (int i = 0; buf[i] != 0; i++) out += (char16_t)buf[i];
+  return out;
+}
+
+}  // namespace wsciftest
