@@ -59,7 +59,7 @@ BOOL WsDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3);
 // An entry with no function behind it.
 typedef void (*WsTableSlot)();
 
-#define WS_TABLE_MEMBER_FILLED_(entry, function) decltype(&function) entry;
+#define WS_TABLE_MEMBER_FILLED_(entry, function) decltype(&::function) entry;
 #define WS_TABLE_MEMBER_SLOT_(entry, ...) WsTableSlot entry;
 struct EGWESWinSet {
   WS_FUNCTION_TABLE(WS_TABLE_MEMBER_FILLED_, WS_TABLE_MEMBER_SLOT_, WS_TABLE_MEMBER_SLOT_)

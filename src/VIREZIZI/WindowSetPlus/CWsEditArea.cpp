@@ -932,7 +932,7 @@ BOOL CWsEditArea::ChangeInputModeAndIndicator(WsEditInputMode mode) {
 }
 
 BOOL CWsEditArea::ChangeInputTypeAndIndicator(WsEditInputType type) {
-  if ((int)type < 0 || type >= EDIT_INPUTTYPE_MAX) return FALSE;
+  if ((unsigned)type >= (unsigned)EDIT_INPUTTYPE_MAX) return FALSE;
   PullEngine();
   if (!SetInputTypeByCompute(type)) return FALSE;
   if (m_bInit && IsFocused()) {
@@ -943,7 +943,7 @@ BOOL CWsEditArea::ChangeInputTypeAndIndicator(WsEditInputType type) {
 }
 
 BOOL CWsEditArea::ChangeLetterModeAndIndicator(WsEditLetterMode mode) {
-  if ((int)mode < 0 || mode > EDIT_LETTERMODE_CAPITAL) return FALSE;
+  if ((unsigned)mode > (unsigned)EDIT_LETTERMODE_CAPITAL) return FALSE;
   PullEngine();
   // Before the first drawing the engine does not exist: the mode is kept
   // and handed over when the engine starts.

@@ -315,7 +315,7 @@ BOOL CWsEdit::SetLanguage(const char* szLang) {
 int CWsEdit::GetLanguage() const {
   int id = LOC_LANG_ENGLISH;
   char code[10] = {};
-  strncpy(code, m_language, EDIT_LANGUAGE_CODE_MAX);
+  memcpy(code, m_language, strnlen(m_language, EDIT_LANGUAGE_CODE_MAX));
   ConvertLanguageString2LanguageID(code, &id);
   return id;
 }
@@ -868,8 +868,8 @@ CWsIndicator* CWsEdit::GetIndicator() {
 BOOL CWsEdit::SetIndicatorRemainByte(int remain) {
   CWsIndicator* pIndicator = GetIndicator();
   if (pIndicator == nullptr) return FALSE;
-  char text[10] = {};
-  MCHAR mszText[10] = {};
+  char text[12] = {};
+  MCHAR mszText[12] = {};
   if (remain >= 0) snprintf(text, sizeof(text), "%d", remain);
   WmConvert2PCode(mszText, (INT32)sizeof(mszText), text);
   return pIndicator->SetSRemainByte(m_hWin, mszText);

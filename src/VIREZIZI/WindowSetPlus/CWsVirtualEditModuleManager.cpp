@@ -289,7 +289,7 @@ BOOL CWsVirtualEditModuleManager::DoTerminate() {
 #undef MGR_CURRENT_MODULE_OR_FAIL
 
 BOOL CWsVirtualEditModuleManager::ChangeModule(WsEditInputType inputType, int layoutSubType) {
-  if (!((int)inputType > -1 && inputType < EDIT_INPUTTYPE_MAX)) {
+  if ((unsigned)inputType >= (unsigned)EDIT_INPUTTYPE_MAX) {
     _SysSaveAssertMsg("CWsVirtualEditModuleManager::changeModule :invalid inputType = %d \n",
                       (int)inputType);
     REQUIRE_TEXT(FALSE, "(inputType>-1 && inputType<EDIT_INPUTTYPE_MAX)");
