@@ -563,8 +563,8 @@ BOOL BdModemNimbSimGenRecReadFileRsp(InterTaskMsg_t* msg) {
   __ModemNimbSimReleasePending(index);
   if (fileID == SIM_EFILE_ECC) {
     const UINT8* raw = Payload(msg, SIM_GEN_REC_DATA_HEADER);
-    bool ok = raw != nullptr &&
-              static_cast<UINT32>(raw[1]) * raw[2] <= msg->dataLength - SIM_GEN_REC_DATA_HEADER;
+    bool ok = raw != nullptr && static_cast<UINT32>(raw[1]) * raw[2] <=
+                                    UINT32{msg->dataLength} - SIM_GEN_REC_DATA_HEADER;
     ModemNimbSimHandleInitEccRsp(ok ? msg : nullptr, TRUE);
   }
   return TRUE;

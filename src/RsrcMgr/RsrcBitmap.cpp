@@ -67,12 +67,12 @@ void ReadFolder(BOOL bCurBitmapPath, char* out) {
       bCurBitmapPath ? NV_SI_SKIN_COLOR_USED_BITMAP_PATH : NV_SI_SKIN_COLOR_BASE_BITMAP_PATH, out);
 }
 
-// The landscape name of a file in landscape, else the name itself.
+// The landscape name of a file in landscape, else the name itself. A
+// landscape name longer than `out` holds names no file: the name itself is
+// given then, never a cut name that could name another file.
 void OrientedName(const char* szFileName, char* out, size_t size) {
-  if (__RsrcIsLandscape())
-    std::snprintf(out, size, "W_%s", szFileName);
-  else
-    std::snprintf(out, size, "%s", szFileName);
+  if (__RsrcIsLandscape() && std::snprintf(out, size, "W_%s", szFileName) < (int)size) return;
+  std::snprintf(out, size, "%s", szFileName);
 }
 
 INT32 SlotIndexOf(const WmBitmap* pbm) {
@@ -109,21 +109,28 @@ const UINT8* CheckedRecord(const RsrcView& v, UINT32 r, RecordHeader* hdr) {
 // ---- Files in the image -----------------------------------------------------------------
 
 // Resolves a file of the current or default folder to its cached entry;
-// NULL when it cannot be found.
+// NULL when it cannot be found. A path longer than the path buffer is not
+// looked up: cut short, it could name another file or cache entry.
 static const RsrcPath* __RsrcGetAddressByPath(const char* szFileName, RsrcBmpType rsrcBmpType,
                                               BOOL bCurBitmapPath) {
   char folder[NV_STR_LEN_MAX];
   ReadFolder(bCurBitmapPath, folder);
   char path[RSRC_PATH_MAX];
   RsrcPath* cache;
+  int len;
   if (rsrcBmpType == RSRC_BMP_APP || rsrcBmpType == RSRC_BMP_SYS) {
-    std::snprintf(path, sizeof(path), "%s%s", folder, szFileName);
+    len = std::snprintf(path, sizeof(path), "%s%s", folder, szFileName);
     cache = pRsrcMgr->bitmapPath;
   } else if (rsrcBmpType == RSRC_BMP_WIN) {
-    std::snprintf(path, sizeof(path), "%s%s%s", folder, "WinSet/", szFileName);
+    len = std::snprintf(path, sizeof(path), "%s%s%s", folder, "WinSet/", szFileName);
     cache = pRsrcMgr->winBitmapPath;
   } else {
     SysDebugPrintf(RSRC_CODE_LOG, "__RsrcGetAddressByPath: bitmap type error!!n");
+    return nullptr;
+  }
+  if (len < 0 || (size_t)len >= sizeof(path)) {
+    SysDebugPrintf(RSRC_CODE_LOG, "__RsrcGetAddressByPath: path of [%s] is too long.\n",
+                   szFileName);
     return nullptr;
   }
   for (int i = 0; i < RSRC_BITMAP_PATH_CACHE; ++i) {
@@ -387,8 +394,10 @@ WmBitmap* RsrcLoadBitmapByIndex(const char* szFileName, INT32 bitmapID, INT32 iB
   WmBitmap* pbm = nullptr;
   if (pRsrcMgr->curBmpLoc == RSRC_BMP_FS) {
     char path[RSRC_PATH_MAX];
-    std::snprintf(path, sizeof(path), "%s%s", RSRC_THEME_FOLDER, szFileName);
-    pbm = __RsrcLoadBitmapInFS(path, szFileName, bitmapID, RSRC_BMP_APP);
+    // A path cut short could open another file: a name too long is not found.
+    if (std::snprintf(path, sizeof(path), "%s%s", RSRC_THEME_FOLDER, szFileName) <
+        (int)sizeof(path))
+      pbm = __RsrcLoadBitmapInFS(path, szFileName, bitmapID, RSRC_BMP_APP);
   } else {
     char n[RSRC_PATH_MAX];
     OrientedName(szFileName, n, sizeof(n));
@@ -420,8 +429,9 @@ WmBitmap* _RsrcLoadWindowBitmap(const char* szFileName, INT32 bitmapID) {
   const RsrcBmpType k = RSRC_BMP_WIN;
   if (pRsrcMgr->curBmpLoc == RSRC_BMP_FS) {
     char path[RSRC_PATH_MAX];
-    std::snprintf(path, sizeof(path), "%sWinSet/%s", RSRC_THEME_FOLDER, szFileName);
-    pbm = __RsrcLoadBitmapInFS(path, szFileName, bitmapID, k);
+    if (std::snprintf(path, sizeof(path), "%sWinSet/%s", RSRC_THEME_FOLDER, szFileName) <
+        (int)sizeof(path))
+      pbm = __RsrcLoadBitmapInFS(path, szFileName, bitmapID, k);
   } else {
     if (__RsrcIsLandscape()) {
       char n[RSRC_PATH_MAX];

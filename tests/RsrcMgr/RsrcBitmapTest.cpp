@@ -4,13 +4,15 @@
 // as fallback, drawn into a graphics context and compared with a golden
 // picture; the file road from the theme folder; freeing (the count lowered
 // only by a real free); the slot table's bounds; rotation re-pointing
-// loaded slots; the file's bitmap count; the loading mode.
+// loaded slots; the file's bitmap count; the loading mode; names whose
+// path or landscape name would pass the path limit (never looked up cut).
 //
 // Goldens live in golden/ beside this file; HANDSET_UPDATE_GOLDEN=1
 // rewrites them (look at every one before keeping it).
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Capture.h"
@@ -18,6 +20,10 @@
 #include "FileMgr.h"
 #include "Golden.h"
 #include "Harness.h"
+#include "LfsImage.h"
+#include "NvItemIds.h"
+#include "NvMgr.h"
+#include "RsrcCompile.h"
 #include "RsrcTestEnv.h"
 #include "graphics/WmGrpCore.h"
 
@@ -112,6 +118,81 @@ TEST_F(RsrcBoard, LandscapeOnlyFileIsFoundInLandscapeOnly) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->rectW, 160);
     EXPECT_TRUE(RsrcFreeBitmap(b));
+  });
+}
+
+// Five folders of 40 characters under "/System/" and a 42-character file
+// name make a path of exactly 255 characters, the longest the path buffer
+// holds. One character more in the name is not found, although the path
+// cut to the buffer would name that file. The same on the file road, under
+// the theme folder, four characters longer than "/System/" (so the file's
+// name there is four characters shorter).
+TEST_F(RsrcBoard, NameWhosePathPassesTheLimitIsNotFound) {
+  const std::string dir(40, 'd');
+  const std::string kept = std::string(38, 'n') + ".rbm";
+  rsrcc::BitmapRecord r;
+  r.id = 1;
+  r.w = 2;
+  r.h = 2;
+  r.pixels.assign(8, 0x11);
+  lfsimage::Node folder = lfsimage::Dir(dir, {lfsimage::File(kept, rsrcc::EncodeBitmaps({r}))});
+  for (int i = 0; i < 4; ++i) folder = lfsimage::Dir(dir, {folder});
+  LayImages(lfsimage::BuildImage("System", lfsimage::Dir("", {folder})).bytes,
+            BuildImage("SystemQVX"));
+  Run([&] {
+    std::string path = "/System/";
+    for (int i = 0; i < 5; ++i) path += dir + "/";
+    TASK_ASSERT(ASSERT_EQ(path.size() + kept.size(), size_t(RSRC_PATH_MAX - 1)));
+    _NvTestOverrideString(NV_SI_SKIN_COLOR_USED_BITMAP_PATH, path.c_str());
+    _NvTestOverrideString(NV_SI_SKIN_COLOR_BASE_BITMAP_PATH, path.c_str());
+    PhsSetStatus(PS_LCDTYPE, PHS_LCD_VERTICAL);
+    WmBitmap* b = RsrcLoadBitmap(kept.c_str(), 1);
+    TASK_ASSERT(ASSERT_NE(b, nullptr));
+    EXPECT_EQ(b->rectW, 2);
+    EXPECT_TRUE(RsrcFreeBitmap(b));
+    EXPECT_EQ(RsrcLoadBitmap((kept + "x").c_str(), 1), nullptr);
+    // The file road: the same folders under the theme folder of the RAM
+    // volume, the name given with its folders.
+    std::string name;
+    for (int i = 0; i < 5; ++i) {
+      name += dir + "/";
+      TASK_ASSERT(ASSERT_TRUE(FmCreateDir((RSRC_THEME_FOLDER + name).c_str())));
+    }
+    name += kept.substr(4);
+    TASK_ASSERT(ASSERT_EQ(std::strlen(RSRC_THEME_FOLDER) + name.size(), size_t(RSRC_PATH_MAX - 1)));
+    WriteRamFile(RSRC_THEME_FOLDER + name, rsrcc::EncodeBitmaps({r}));
+    TASK_ASSERT(ASSERT_TRUE(RsrcSetBitmapLoc(RSRC_BMP_FS)));
+    b = RsrcLoadBitmap(name.c_str(), 1);
+    TASK_ASSERT(ASSERT_NE(b, nullptr));
+    EXPECT_EQ(SlotOf(b).bmpLoc, RSRC_BMP_FS);
+    EXPECT_TRUE(RsrcFreeBitmap(b));
+    EXPECT_EQ(RsrcLoadBitmap((name + "x").c_str(), 1), nullptr);
+    EXPECT_TRUE(RsrcSetBitmapLoc(RSRC_BMP_LFS));
+    EXPECT_EQ(_RsrcGetManager()->bitmapTotalCnt, 0);
+  });
+}
+
+std::vector<std::string> gAsked;
+BOOL RecordAsked(const char* szFileName, INT32, INT32*) {
+  gAsked.push_back(szFileName);
+  return FALSE;
+}
+
+// In landscape the theme is asked for the "W_" name, then the name. A
+// name whose "W_" name does not fit the name buffer has no landscape
+// variant: it is asked for as itself, never as a cut "W_" name.
+TEST_F(RsrcBoard, LandscapeNameTooLongIsAskedForAsItself) {
+  Run([] {
+    RsrcRegisterFucntion(0, reinterpret_cast<void*>(&RecordAsked));
+    RsrcEnableThemeBitmap(TRUE);
+    PhsSetStatus(PS_LCDTYPE, PHS_LCD_HORIZONTAL);
+    const std::string fits(RSRC_PATH_MAX - 3, 'a');  // "W_" and the name fill the buffer
+    const std::string over(RSRC_PATH_MAX - 2, 'b');
+    EXPECT_EQ(RsrcLoadBitmap(fits.c_str(), 1), nullptr);
+    EXPECT_EQ(RsrcLoadBitmap(over.c_str(), 1), nullptr);
+    EXPECT_EQ(gAsked, (std::vector<std::string>{"W_" + fits, fits, over, over}));
+    RsrcEnableThemeBitmap(FALSE);
+    RsrcRegisterFucntion(0, nullptr);
   });
 }
 

@@ -396,6 +396,7 @@ Bytes FrameHeader(const std::string& name) {
 
 Bytes FrameFile(const std::string& name, const Bytes& body) {
   Bytes f = FrameHeader(name);
+  f.reserve(f.size() + body.size());
   f.insert(f.end(), body.begin(), body.end());
   return f;
 }
@@ -539,6 +540,7 @@ Bytes EncodeLz32(const std::vector<uint16_t>& pixels) {
   const uint32_t L = uint32_t(match.size()), F = uint32_t(lits.size());
   Bytes b = {uint8_t((L >> 8) & 0x7F), uint8_t(L), uint8_t(L >> 15), 0,
              uint8_t((F >> 8) & 0x7F), uint8_t(F), uint8_t(F >> 15), 0};
+  b.reserve(b.size() + match.size() + lits.size() + flags.size());
   b.insert(b.end(), match.begin(), match.end());
   b.insert(b.end(), lits.begin(), lits.end());
   b.insert(b.end(), flags.begin(), flags.end());

@@ -43,6 +43,14 @@ struct Reader {
     return p[at++];
   }
   bool Has(size_t k) const { return ok && at + k <= n; }
+  // Copies the next k octets; false, with nothing copied, when fewer are
+  // left.
+  bool Take(UInt8* out, size_t k) {
+    if (!Has(k)) return false;
+    std::memcpy(out, p + at, k);
+    at += k;
+    return true;
+  }
 };
 
 // An address field: digit count, type of address, semi-octets.
@@ -94,9 +102,8 @@ bool ReadSca(Reader& r, SmsAddress_t* a) {
 // A time stamp: semi-octets (units first) become BCD bytes with the tens
 // in the high nibble; the zone becomes signed quarter hours.
 bool ReadTime(Reader& r, SmsAbsTime_t* t) {
-  if (!r.Has(7)) return false;
   UInt8 f[7];
-  for (UInt8& b : f) b = r.Get();
+  if (!r.Take(f, sizeof f)) return false;
   auto swap = [](UInt8 b) { return static_cast<UInt8>((b << 4) | (b >> 4)); };
   t->years = swap(f[0]);
   t->months = swap(f[1]);
@@ -347,7 +354,8 @@ Result_t SMS_AddCellBroadcastChnlReq(UInt8 clientID, const UInt16* list, UInt8 c
   gCbChannels.clear();
   for (UInt8 i = 0; list != nullptr && i < count && i < SMS_CB_CHANNEL_MAX; ++i) {
     gCbChannels.push_back(list[i]);
-    ids += (i > 0 ? "," : "") + std::to_string(list[i]);
+    if (i > 0) ids += ',';
+    ids += std::to_string(list[i]);
   }
   simnet::Log("SMS_AddCellBroadcastChnlReq %u %s", static_cast<unsigned>(clientID), ids.c_str());
   return RESULT_OK;

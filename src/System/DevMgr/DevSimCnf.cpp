@@ -327,7 +327,7 @@ BOOL Decode(Kind k, SimFileData* d, UINT16 fileID, const UINT8* p, UINT32 n) {
       return SimUtilDecodeTrustedCertInfo(&d->rawFile, p, n);
     case K_SST_UST: {
       SimDeviceContext* ctx = SimGetDeviceContext();
-      const UINT8 t = ctx != nullptr ? ctx->simOpenData.cardType : SIM_CARD_TYPE_UNKNOWN;
+      const UINT8 t = ctx != nullptr ? ctx->simOpenData.cardType : UINT8{SIM_CARD_TYPE_UNKNOWN};
       if (t == SIM_CARD_TYPE_GSM) return SimUtilDecodeSST(&d->sst, p, n);
       if (t == SIM_CARD_TYPE_USIM) return SimUtilDecodeUST(&d->ust, p, n);
       return FALSE;

@@ -107,10 +107,6 @@ CallSpy SetCallSpy(CallSpy spy) {
 }  // namespace VEZU::cif
 
 // ---- Generated entries ---------------------------------------------------------------
-// Retired entries and the forwarders that drop the caller's location take
-// arguments they do not use.
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wunused-parameter"
 
 #define WM_CIF_CHECK_TESTED(fail) \
   if (VEZU::cif::TESTED(hWin) == nullptr) return fail;
@@ -152,8 +148,6 @@ WM_CIF_RETIRED_LIST(WM_CIF_DEFINE_RETIRED)
   ret(name) params { return value; }
 WM_CIF_STUB_LIST(WM_CIF_DEFINE_STUB)
 #undef WM_CIF_DEFINE_STUB
-
-#pragma clang diagnostic pop
 
 // ---- Written-out entries ------------------------------------------------------------
 

@@ -39,6 +39,10 @@
 // WmDestroyRootWindow can be both a function and the macro that adds the
 // caller's location.
 //
+// Parameters that an entry does not use (those of the retired entries and
+// stubs, the caller's location dropped by some forwarders) are left
+// unnamed, the name kept in a comment.
+//
 // Relies on the window manager core (members named in the rows).
 #pragma once
 
@@ -100,7 +104,7 @@ inline constexpr BOOL (CWmWindowManager::*kIsWindowValidByHandle)(HWIN) const =
     WM_CIF_M(CreatePriorRootWindow), (screen), RET_FWD)                                           \
   X(BOOL, WmDestroyRootWindow, (HWIN hWin), MANAGER, FALSE, WM_CIF_M(DestroyRootWindow), (hWin),  \
     RET_FWD)                                                                                      \
-  X(BOOL, _WmDestroyRootWindow, (HWIN hWin, const char* file, int line), MANAGER, FALSE,          \
+  X(BOOL, _WmDestroyRootWindow, (HWIN hWin, const char* /*file*/, int /*line*/), MANAGER, FALSE,  \
     WM_CIF_M(DestroyRootWindow), (hWin), RET_FWD)                                                 \
   X(BOOL, _WmDestroyWindow,                                                                       \
     (HWIN hWin, BOOL bWinset, BOOL bInternal, const char* file, int line), MANAGER, FALSE,        \
@@ -160,7 +164,7 @@ inline constexpr BOOL (CWmWindowManager::*kIsWindowValidByHandle)(HWIN) const =
   X(BOOL, WmIsTopMostVisibleWindow, (HWIN hWin), MANAGER, FALSE,                                  \
     WM_CIF_M(IsTopMostVisibleWindow), (hWin), RET_FWD)                                            \
   /* show, draw, hide, resize, notify */                                                          \
-  X(BOOL, _WmShowWindow, (HWIN hWin, const char* file, int line), MANAGER, FALSE,                 \
+  X(BOOL, _WmShowWindow, (HWIN hWin, const char* /*file*/, int /*line*/), MANAGER, FALSE,         \
     WM_CIF_M(ShowWindow), (hWin), RET_FWD)                                                        \
   X(BOOL, WmShowWindowRectArea, (HWIN hWin, INT32 x, INT32 y, INT32 w, INT32 h), MANAGER, FALSE,  \
     WM_CIF_M(ShowWindowRectArea), (hWin, WmRect{x, y, w, h}), RET_FWD)                            \
@@ -361,45 +365,50 @@ inline constexpr BOOL (CWmWindowManager::*kIsWindowValidByHandle)(HWIN) const =
 
 #define WM_CIF_RETIRED_LIST(X)                                                                    \
   X(HWIN, _WmCreateWindow,                                                                        \
-    (WmCreateStruct* pCreate, WmState* pState, WmEventMapEntry* pMap, const char* file,           \
-     int line),                                                                                   \
+    (WmCreateStruct* /*pCreate*/, WmState* /*pState*/, WmEventMapEntry* /*pMap*/,                 \
+     const char* /*file*/, int line),                                                             \
     -1, line, WM_CIF_DEPRECATED)                                                                  \
-  X(BOOL, WmIsChildWindow, (HWIN hWin, HWIN hChild), FALSE, hWin, WM_CIF_DEPRECATED)              \
+  X(BOOL, WmIsChildWindow, (HWIN hWin, HWIN /*hChild*/), FALSE, hWin, WM_CIF_DEPRECATED)          \
   X(BOOL, WmSetFakeFocusWindow, (HWIN hWin), FALSE, hWin, WM_CIF_DEPRECATED)                      \
   X(HWIN, WmGetFakeFocusWindow, (WmScreen screen), FALSE, screen, WM_CIF_DEPRECATED)              \
   X(BOOL, _WmBlockExpose, (BOOL bBlock), FALSE, bBlock, WM_CIF_DEPRECATED)                        \
-  X(BOOL, _WmWinGetWindowAbsRect_Old, (HWIN hWin, WmRect* pRect), FALSE, hWin, WM_CIF_DEPRECATED) \
-  X(BOOL, _WmSetWindowInfo, (HWIN hWin, void* pInfo), FALSE, hWin, WM_CIF_DEPRECATED)             \
-  X(BOOL, _WmSetWindowTbl, (void* pTbl), FALSE, 0, WM_CIF_DEPRECATED)                             \
+  X(BOOL, _WmWinGetWindowAbsRect_Old, (HWIN hWin, WmRect* /*pRect*/), FALSE, hWin,                \
+    WM_CIF_DEPRECATED)                                                                            \
+  X(BOOL, _WmSetWindowInfo, (HWIN hWin, void* /*pInfo*/), FALSE, hWin, WM_CIF_DEPRECATED)         \
+  X(BOOL, _WmSetWindowTbl, (void* /*pTbl*/), FALSE, 0, WM_CIF_DEPRECATED)                         \
   X(BOOL, _WmInitializeWindow, (HWIN hWin), FALSE, hWin, WM_CIF_DEPRECATED)                       \
-  X(BOOL, _WmAttachChild2Parent, (HWIN hChild, HWIN hParent), FALSE, hChild, WM_CIF_DEPRECATED)   \
+  X(BOOL, _WmAttachChild2Parent, (HWIN hChild, HWIN /*hParent*/), FALSE, hChild,                  \
+    WM_CIF_DEPRECATED)                                                                            \
   X(BOOL, __WmRestoreFrameBuffer, (WmScreen screen), FALSE, screen, WM_CIF_DEPRECATED)            \
-  X(BOOL, _WmConnectCallback, (HWIN hWin, WmEventMapEntry* pMap), FALSE, hWin,                    \
+  X(BOOL, _WmConnectCallback, (HWIN hWin, WmEventMapEntry* /*pMap*/), FALSE, hWin,                \
     WM_CIF_DEPRECATED)                                                                            \
   X(BOOL, _WmRaiseWindow2Top, (HWIN hWin), FALSE, hWin, WM_CIF_DEPRECATED)                        \
-  X(BOOL, _WmSetWindowClipRect, (HWIN hWin, WmRect* pRect), FALSE, hWin, WM_CIF_DEPRECATED)       \
+  X(BOOL, _WmSetWindowClipRect, (HWIN hWin, WmRect* /*pRect*/), FALSE, hWin, WM_CIF_DEPRECATED)   \
   X(BOOL, _WmReleaseWindowClipRect, (HWIN hWin), FALSE, hWin, WM_CIF_DEPRECATED)                  \
   X(HWIN, _WmGetOldFocusWindow, (WmScreen screen), FALSE, screen, WM_CIF_DEPRECATED)              \
   X(int, _WmGetFocusChangeInfoIndex, (int itemPos), FALSE, itemPos, WM_CIF_DEPRECATED)            \
-  X(BOOL, _WmSetWindowChangeZOrder, (HWIN hWin, BOOL bChange), FALSE, hWin, WM_CIF_DEPRECATED)    \
-  X(BOOL, __WmSetWindowBgBitmapRecursive, (HWIN hWin, WmBitmap* pBitmap), FALSE, hWin,            \
+  X(BOOL, _WmSetWindowChangeZOrder, (HWIN hWin, BOOL /*bChange*/), FALSE, hWin,                   \
     WM_CIF_DEPRECATED)                                                                            \
-  X(BOOL, WmSetWindowAlphablendingMode, (HWIN hWin, BOOL bMode), FALSE, hWin, WM_CIF_DEPRECATED)  \
+  X(BOOL, __WmSetWindowBgBitmapRecursive, (HWIN hWin, WmBitmap* /*pBitmap*/), FALSE, hWin,        \
+    WM_CIF_DEPRECATED)                                                                            \
+  X(BOOL, WmSetWindowAlphablendingMode, (HWIN hWin, BOOL /*bMode*/), FALSE, hWin,                 \
+    WM_CIF_DEPRECATED)                                                                            \
   X(BOOL, WmGetWindowAlphablendingMode, (HWIN hWin), FALSE, hWin, WM_CIF_DEPRECATED)              \
   X(BOOL, WmGetWindowDrawnState, (HWIN hWin), FALSE, hWin, WM_CIF_DEPRECATED)                     \
   X(BOOL, WmRestoreFocusWindow, (WmScreen screen), FALSE, screen, WM_CIF_DEPRECATED)              \
-  X(BOOL, WmGetKeyEventCallback, (WmHandleEvent* pCallback), FALSE, 0, WM_CIF_DEPRECATED)         \
-  X(BOOL, WmSetWindowShowRecursive, (HWIN hWin, BOOL bRecursive), FALSE, hWin,                    \
+  X(BOOL, WmGetKeyEventCallback, (WmHandleEvent* /*pCallback*/), FALSE, 0, WM_CIF_DEPRECATED)     \
+  X(BOOL, WmSetWindowShowRecursive, (HWIN hWin, BOOL /*bRecursive*/), FALSE, hWin,                \
     WM_CIF_DEPRECATED)                                                                            \
   X(BOOL, WmGetWindowShowRecursive, (HWIN hWin), FALSE, hWin, WM_CIF_DEPRECATED)                  \
-  X(BOOL, WmIsVisibleRect, (HWIN hWin, WmRect* pRect), FALSE, hWin, WM_CIF_DEPRECATED)            \
+  X(BOOL, WmIsVisibleRect, (HWIN hWin, WmRect* /*pRect*/), FALSE, hWin, WM_CIF_DEPRECATED)        \
   X(BOOL, WmIsVisibleWindow3, (HWIN hWin), FALSE, hWin, WM_CIF_DEPRECATED)                        \
   X(BOOL, WmIsWindowEditable, (HWIN hWin), FALSE, hWin, WM_CIF_DEPRECATED)                        \
-  X(BOOL, WmSetWindowEditable, (HWIN hWin, BOOL bEditable), FALSE, hWin, WM_CIF_DEPRECATED)       \
+  X(BOOL, WmSetWindowEditable, (HWIN hWin, BOOL /*bEditable*/), FALSE, hWin, WM_CIF_DEPRECATED)   \
   X(BOOL, _WmIsVisibleWindowExposeEvent, (HWIN hWin), FALSE, hWin, WM_CIF_DEPRECATED)             \
-  X(BOOL, WmSetWindowDragEvent, (HWIN hWin, BOOL bDrag), FALSE, hWin, WM_CIF_DEPRECATED)          \
+  X(BOOL, WmSetWindowDragEvent, (HWIN hWin, BOOL /*bDrag*/), FALSE, hWin, WM_CIF_DEPRECATED)      \
   X(BOOL, WmInitTouchArea, (), FALSE, 0, WM_CIF_DEPRECATED)                                       \
-  X(BOOL, WmCheckTouchArea, (WmScreen screen, int x, int y), FALSE, screen, WM_CIF_DEPRECATED)    \
+  X(BOOL, WmCheckTouchArea, (WmScreen screen, int /*x*/, int /*y*/), FALSE, screen,               \
+    WM_CIF_DEPRECATED)                                                                            \
   X(int, WmGetWindowX, (HWIN hWin), 0, hWin, WM_CIF_DEPRECATED)                                   \
   X(int, WmGetWindowY, (HWIN hWin), 0, hWin, WM_CIF_DEPRECATED)                                   \
   X(int, WmGetWindowWidth, (HWIN hWin), 0, hWin, WM_CIF_DEPRECATED)                               \
@@ -408,23 +417,23 @@ inline constexpr BOOL (CWmWindowManager::*kIsWindowValidByHandle)(HWIN) const =
   X(void*, _WmGetWindowInfo, (HWIN hWin), nullptr, hWin, WM_CIF_DEPRECATED)                       \
   X(HWIN, WmGetRootWindowByEventHandler, (HEventHandler hEH), -1, hEH, WM_CIF_DEPRECATED)         \
   X(HWIN, WmGetPrevFocusWindow, (WmScreen screen), -1, screen, WM_CIF_DEPRECATED)                 \
-  X(BOOL, _WmSetWindowEventHandler, (HWIN hWin, HEventHandler hEH), TRUE, hWin,                   \
+  X(BOOL, _WmSetWindowEventHandler, (HWIN hWin, HEventHandler /*hEH*/), TRUE, hWin,               \
     WM_CIF_DEPRECATED)                                                                            \
-  X(BOOL, _WmSetWindowEventHandlerRecursive, (HWIN hWin, HEventHandler hEH), TRUE, hWin,          \
+  X(BOOL, _WmSetWindowEventHandlerRecursive, (HWIN hWin, HEventHandler /*hEH*/), TRUE, hWin,      \
     WM_CIF_DEPRECATED)                                                                            \
-  X(BOOL, _WmHookNormalEventHandler, (HWIN hWin, WmHandleEvent handleEvent), TRUE, hWin,          \
+  X(BOOL, _WmHookNormalEventHandler, (HWIN hWin, WmHandleEvent /*handleEvent*/), TRUE, hWin,      \
     WM_CIF_DEPRECATED)                                                                            \
-  X(BOOL, _WmSetNormalEventHandler, (HWIN hWin, WmHandleEvent handleEvent), TRUE, hWin,           \
+  X(BOOL, _WmSetNormalEventHandler, (HWIN hWin, WmHandleEvent /*handleEvent*/), TRUE, hWin,       \
     WM_CIF_DEPRECATED)                                                                            \
-  X(BOOL, _WmInsertNormalEventHandler, (HWIN hWin, WmHandleEvent handleEvent), TRUE, hWin,        \
+  X(BOOL, _WmInsertNormalEventHandler, (HWIN hWin, WmHandleEvent /*handleEvent*/), TRUE, hWin,    \
     WM_CIF_DONT_CALL)                                                                             \
-  X(BOOL, _WmRemoveKeyPressedHandler, (HWIN hWin, WmHandleEvent handleEvent), TRUE, hWin,         \
+  X(BOOL, _WmRemoveKeyPressedHandler, (HWIN hWin, WmHandleEvent /*handleEvent*/), TRUE, hWin,     \
     WM_CIF_DONT_CALL)
 
 #define WM_CIF_STUB_LIST(X)                                                                       \
-  X(BOOL, WmRefreshTvOutDisplayByWindow, (HWIN hWin), TRUE)                                       \
-  X(BOOL, WmSetTvOutSystemType, (WmScreen screen), TRUE)                                          \
-  X(BOOL, WmResizeAllWindow, (WmScreen screen, BOOL bShow), TRUE)
+  X(BOOL, WmRefreshTvOutDisplayByWindow, (HWIN /*hWin*/), TRUE)                                   \
+  X(BOOL, WmSetTvOutSystemType, (WmScreen /*screen*/), TRUE)                                      \
+  X(BOOL, WmResizeAllWindow, (WmScreen /*screen*/, BOOL /*bShow*/), TRUE)
 
 #define WM_CIF_CUSTOM_LIST(X)                                                                     \
   X(const char*, _WmGetWindowName, (HWIN hWin), SILENT, nullptr, WM_CIF_NO_MEMBER)                \

@@ -19,7 +19,7 @@ void AtLevel(int level) {
 }
 
 std::string CalledAt(int line) {
-  return "\"" + std::string(__FILE__) + "\":" + std::to_string(line);
+  return std::string("\"").append(__FILE__).append("\":").append(std::to_string(line));
 }
 
 TEST(AcDestSize, ArraysPassTheirExtentPointersPassFour) {

@@ -103,7 +103,7 @@ TEST(DbPort, RmdirRemovesATreeAndUnlinkPrefixOnlyMatchingFiles) {
 // and records what is removed: nothing may be.
 namespace longname {
 
-const std::string kDir = "/" + std::string(199, 'd');
+const std::string kDir = std::string("/").append(199, 'd');
 const std::string kName(100, 'n');
 std::vector<std::string> gRemoved;
 bool gListed = false;

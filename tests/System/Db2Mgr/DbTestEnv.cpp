@@ -128,7 +128,8 @@ std::string KitRows(iSQL* db, const char* sql) {
   while ((rc = iSQL_Step(st)) == DBKIT_ROW) {
     for (int i = 0; i < iSQL_ColumnCount(st); i++) {
       const char* t = iSQL_ColumnText(st, i);
-      out += (i ? "|" : "") + std::string(t ? t : "");
+      if (i) out += '|';
+      out += t ? t : "";
     }
     out += "\n";
   }
@@ -152,7 +153,8 @@ std::string HostRows(const std::string& file, const char* sql) {
     while (sqlite3_step(st) == SQLITE_ROW) {
       for (int i = 0; i < sqlite3_column_count(st); i++) {
         const unsigned char* t = sqlite3_column_text(st, i);
-        out += (i ? "|" : "") + std::string(t ? reinterpret_cast<const char*>(t) : "");
+        if (i) out += '|';
+        out += t ? reinterpret_cast<const char*>(t) : "";
       }
       out += "\n";
     }

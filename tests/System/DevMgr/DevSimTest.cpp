@@ -8,6 +8,7 @@
 #include <simmodem/SimModem.h>
 #include <simmodem/SimNet.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -80,7 +81,7 @@ SimPinData Pin(UINT8 type, const char* code) {
   SimPinData p;
   std::memset(&p, 0, sizeof p);
   p.pinType = type;
-  std::strncpy(p.szChvCode, code, sizeof p.szChvCode - 1);
+  std::snprintf(p.szChvCode, sizeof p.szChvCode, "%s", code);
   return p;
 }
 
@@ -460,6 +461,7 @@ Bytes Packet(UINT32 cls, UINT32 api, const Bytes& body, UINT32 claim = 0xFFFFFFF
   SimPut32(p.data(), cls);
   SimPut32(p.data() + 4, api);
   SimPut32(p.data() + 8, claim == 0xFFFFFFFF ? static_cast<UINT32>(body.size()) : claim);
+  p.reserve(p.size() + body.size());
   p.insert(p.end(), body.begin(), body.end());
   return p;
 }

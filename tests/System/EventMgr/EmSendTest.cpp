@@ -266,7 +266,7 @@ struct LoopLog {
 LoopLog g_loopLog;
 
 BOOL LogBroker(WmEvent* pEvent, BOOL*, BOOL*) {
-  g_loopLog.lines.push_back("B" + std::to_string(pEvent->any.type));
+  g_loopLog.lines.push_back(std::string("B").append(std::to_string(pEvent->any.type)));
   return TRUE;
 }
 
@@ -279,7 +279,7 @@ TEST(EmMainLoop, ProcessesEventsWithBrokersFirstUntilPowerOff) {
     SpawnTask("Orvel", 10061, [&] {
       h = CreateRecorder("Main", &rec);
       rec.onEvent = [](WmEvent* e) {
-        g_loopLog.lines.push_back("M" + std::to_string(e->any.type));
+        g_loopLog.lines.push_back(std::string("M").append(std::to_string(e->any.type)));
         return TRUE;
       };
       WmSetEventBroker(EBP_TAPI, LogBroker);

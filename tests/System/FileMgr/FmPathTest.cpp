@@ -23,7 +23,8 @@ TEST(FmPathRules, TableOfPathChecks) {
   std::string card10 = "/Mount/Mmc/1/2/3/4/5/6/7/8/9";
   std::string name235 = "/User/" + Repeat('n', 235);
   std::string name236 = "/User/" + Repeat('n', 236);
-  std::string longDir = "/" + Repeat('d', 200) + "/" + Repeat('e', 60) + "/x";
+  std::string longDir =
+      std::string("/").append(Repeat('d', 200)).append("/").append(Repeat('e', 60)) + "/x";
   const PathCase cases[] = {
       {"/", FM_DIR_TYPE, true, 0},
       {"/", FM_FILE_TYPE, false, FMERR_INVALID_PATH},
@@ -194,7 +195,7 @@ TEST(FmSymLink, LongestLinkResolvesAndTableLimits) {
 
 TEST(FmSymLink, ResolutionThatWouldBeCutIsNotMade) {
   RunFm([]() {
-    std::string real = "/" + std::string(200, 'r');
+    std::string real = std::string("/").append(200, 'r');
     ASSERT_TRUE(FmCreateSymLink(real.c_str(), "/S"));
     char out[FM_FILEPATH_LEN_MAX];
     std::string fits = "/S/" + std::string(40, 'f');

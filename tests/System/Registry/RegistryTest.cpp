@@ -62,7 +62,7 @@ std::string Dump(HReg h) {
   std::string out;
   char sec[REG_NAME_LEN_MAX], key[REG_NAME_LEN_MAX], val[REG_VALUE_LEN_MAX];
   for (int s = 0; RegEnumSection(h, s, sec, sizeof(sec)); ++s) {
-    out += "[" + std::string(sec) + "]";
+    out.append("[").append(sec).append("]");
     for (int k = 0; RegEnumKey(h, sec, k, key, sizeof(key)); ++k) {
       EXPECT_TRUE(RegGetString(h, sec, key, val, sizeof(val)));
       out += std::string(key) + "=" + val + ";";
@@ -284,7 +284,7 @@ TEST(Registry, FullEntryTableIsAnError) {
     HReg h = Load("/big.ini", REG_LOAD_WRITE);
     int stored = 0;
     for (int i = 0; i < REG_ENTRY_MAX + 10; ++i) {
-      std::string key = "k" + std::to_string(i);
+      std::string key = std::string("k").append(std::to_string(i));
       if (!RegSetString(h, "s", key.c_str(), "v")) {
         EXPECT_EQ(SysGetLastError(), REGERR_TABLE_FULL);
         break;

@@ -38,8 +38,8 @@ std::vector<OpenDirRec> gOpenDirs;
 
 std::string Strip(const char* p) {
   std::string s = p != nullptr ? p : "";
-  if (s.rfind("/a", 0) == 0) s = s.substr(2);
-  if (s.empty()) s = "/";
+  if (s.rfind("/a", 0) == 0) s.erase(0, 2);
+  if (s.empty()) s.push_back('/');
   if (s.size() > 1 && s.back() == '/') s.pop_back();
   return s;
 }

@@ -121,7 +121,7 @@ class SysCrashScreen : public ::testing::Test {
   static std::string Lines(int first, int last) {
     std::string s;
     for (int i = first; i <= last; ++i) {
-      char line[16];
+      char line[24];  // a line break, "Line " and any int
       std::snprintf(line, sizeof line, "%sLine %02d", i > first ? "\n" : "", i);
       s += line;
     }

@@ -129,7 +129,7 @@ struct Generator {
     for (unsigned i = 0; i < n; i++) t += kPieces[R(18)];
     // "]]>" may not appear in character data, nor form where this text
     // meets the next one.
-    for (size_t k; (k = t.find("]]>")) != std::string::npos;) t.insert(k + 2, " ");
+    for (size_t k; (k = t.find("]]>")) != std::string::npos;) t.insert(t.begin() + k + 2, ' ');
     if (t.ends_with("]]")) t += " ";
     return t;
   }
@@ -230,7 +230,8 @@ struct MappedRecorder : Recorder {
   bool OnStartElement(const char* name, CMXmlAttribute* a, CMXmlElement*) override {
     std::string e = "S " + Esc(name);
     for (; a != nullptr; a = a->GetNext()) {
-      e += " " + Esc(a->GetName()) + "=" + Esc(NormaliseAttrValue(a->GetValue()));
+      e.append(" ").append(Esc(a->GetName())).append("=");
+      e += Esc(NormaliseAttrValue(a->GetValue()));
     }
     events.push_back(e);
     return TRUE;

@@ -272,12 +272,12 @@ TEST(XmlGenPeer, GeneratedDocumentsReparseInExpatAndLibxml2) {
     std::vector<std::string> open;
     int elements = 0;
     auto startElement = [&](bool empty) {
-      std::string name = "e" + std::to_string(elements++);
+      std::string name = std::string("e").append(std::to_string(elements++));
       CMXmlAttribute* attrs = nullptr;
       std::string ev = "S " + name;
       unsigned na = rnd(3);
       for (unsigned i = 0; i < na; i++) {
-        std::string an = "a" + std::to_string(i);
+        std::string an = std::string("a").append(std::to_string(i));
         const char* v = kValues[rnd(6)];
         CMXmlAttribute* a = new CMXmlAttribute(an.c_str(), v);
         if (attrs == nullptr) {

@@ -54,7 +54,8 @@ bool Recorder::OnComment(const char* text, CMXmlElement*) {
 }
 bool Recorder::OnStartElement(const char* name, CMXmlAttribute* a, CMXmlElement*) {
   std::string e = "S " + Esc(name);
-  for (; a != nullptr; a = a->GetNext()) e += " " + Esc(a->GetName()) + "=" + Esc(a->GetValue());
+  for (; a != nullptr; a = a->GetNext())
+    e.append(" ").append(Esc(a->GetName())).append("=").append(Esc(a->GetValue()));
   events.push_back(e);
   return TRUE;
 }
@@ -142,7 +143,7 @@ ParseResult ExpatEvents(const std::string& doc) {
       [](void* u, const XML_Char* name, const XML_Char** atts) {
         std::string e = "S " + Esc(name);
         for (int i = 0; atts[i] != nullptr; i += 2)
-          e += " " + Esc(atts[i]) + "=" + Esc(atts[i + 1]);
+          e.append(" ").append(Esc(atts[i])).append("=").append(Esc(atts[i + 1]));
         ((ExpatCtx*)u)->events.push_back(e);
       },
       [](void* u, const XML_Char* name) { ((ExpatCtx*)u)->events.push_back("E " + Esc(name)); });
@@ -193,7 +194,8 @@ ParseResult Libxml2Events(const std::string& doc) {
   sax.startElement = [](void* u, const xmlChar* name, const xmlChar** atts) {
     std::string e = "S " + Esc((const char*)name);
     for (int i = 0; atts != nullptr && atts[i] != nullptr; i += 2) {
-      e += " " + Esc((const char*)atts[i]) + "=" + Esc((const char*)atts[i + 1]);
+      e.append(" ").append(Esc((const char*)atts[i])).append("=");
+      e += Esc((const char*)atts[i + 1]);
     }
     ((std::vector<std::string>*)u)->push_back(e);
   };

@@ -72,8 +72,8 @@ std::vector<INT64> Words(A&&... a) {
 }
 
 template <class R, class... P, size_t... I>
-Outcome RunWith(R (*fn)(P...), HWIN h, std::function<std::vector<INT64>(P...)> expect,
-                std::index_sequence<I...>) {
+Outcome RunWith(R (*fn)(P...), [[maybe_unused]] HWIN h,
+                std::function<std::vector<INT64>(P...)> expect, std::index_sequence<I...>) {
   std::tuple<P...> args{ArgFor<P>(I, h)...};
   Outcome o;
   if (expect) {
@@ -120,8 +120,6 @@ const void* Tag<nullptr>() {
   return nullptr;
 }
 
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wunused-parameter"
 std::vector<Entry> Table() {
   std::vector<Entry> t;
 #define FORWARD(ret, name, params, check, fail, member, args, result)               \
@@ -161,7 +159,6 @@ std::vector<Entry> Table() {
   WM_CALLBACK_KIND_LIST(CALLBACK_KIND)
   return t;
 }
-#pragma clang diagnostic pop
 
 int NewReports(size_t before, int kind, const char* text) {
   std::vector<capture::Report> all = capture::Reports();
@@ -190,41 +187,51 @@ void CheckEntry(const Entry& e, HWIN h, bool liveHandle) {
                                        e.check == Check::ASSERTED);
   if (failing) {
     EXPECT_TRUE(Calls().empty()) << "a call went on past the handle test";
-    if (e.check == Check::TESTED)
+    if (e.check == Check::TESTED) {
       EXPECT_EQ(1, NewReports(reports, ASSERTION_REQUIRE, "pgManager->VerifyWindowInstance(hWin)"));
-    else if (e.check == Check::ASSERTED)
+    } else if (e.check == Check::ASSERTED) {
       EXPECT_EQ(1, NewReports(reports, ASSERTION_ASSERT, "pgManager->VerifyWindowInstance(hWin)"));
-    else
+    } else {
       EXPECT_EQ(0, NewReports(reports, 0, ""));
-    if (o.hasResult) EXPECT_EQ(e.value, o.result);
+    }
+    if (o.hasResult) {
+      EXPECT_EQ(e.value, o.result);
+    }
     return;
   }
   EXPECT_EQ(0, NewReports(reports, 0, "")) << "an undeclared report";
   if (e.member != nullptr) {
     ASSERT_FALSE(Calls().empty()) << "no manager call";
     EXPECT_EQ(e.member, Calls()[0].member) << "another manager member was called";
-    if (o.hasWords) EXPECT_EQ(o.words, Calls()[0].words);
+    if (o.hasWords) {
+      EXPECT_EQ(o.words, Calls()[0].words);
+    }
   } else {
     EXPECT_TRUE(Calls().empty());
   }
   switch (e.result) {
     case Result::RET_FWD:
-      if (o.hasResult) EXPECT_EQ(kCanned, o.result) << "the manager's answer was not returned";
+      if (o.hasResult) {
+        EXPECT_EQ(kCanned, o.result) << "the manager's answer was not returned";
+      }
       break;
     case Result::RET_TRUE:
       EXPECT_EQ(TRUE, o.result);
       break;
     case Result::FIXED:
       // The value of a row behind a handle test is its failure value.
-      if (o.hasResult && !liveHandle) EXPECT_EQ(e.value, o.result);
+      if (o.hasResult && !liveHandle) {
+        EXPECT_EQ(e.value, o.result);
+      }
       break;
     case Result::RET_VOID:
     case Result::ANY:
       break;
   }
-  if (e.check == Check::RETIRED)
+  if (e.check == Check::RETIRED) {
     EXPECT_TRUE(HasLineSince(lines, e.name + " : Don't Call this function."))
         << "no retirement trace";
+  }
 }
 
 // The interface as documented, written down apart from the rows: name,
@@ -578,7 +585,9 @@ TEST(WmFlatTable, RowsMatchTheDocumentedInterface) {
     seen.insert(e.name);
     const Documented& d = it->second;
     EXPECT_EQ(d.check, CheckName(e.check));
-    if (d.value != "*") EXPECT_EQ(std::stoll(d.value), e.value);
+    if (d.value != "*") {
+      EXPECT_EQ(std::stoll(d.value), e.value);
+    }
     EXPECT_EQ(d.member, MemberName(e.memberText));
   }
   for (const auto& [name, d] : documented) EXPECT_TRUE(seen.count(name)) << "no row: " << name;

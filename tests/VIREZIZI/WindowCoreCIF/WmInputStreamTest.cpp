@@ -261,9 +261,11 @@ TEST(WmFocusWatchdog, NoFocusForLongIsRecoveredWithADebugLineOnly) {
     EXPECT_EQ(Win(s.main)->GetCurrentFocusedWindow(), s.a);  // the latest focus is back
     EXPECT_EQ(CountLogLines("There have been no focus while 50 events processed"), 1);
     EXPECT_EQ(CountLogLines("focus recovered to"), 1);
-    for (const capture::DebugLine& l : capture::DebugLinesOf(MID_WINCORE))
-      if (l.message.find("There have been no focus") != std::string::npos)
+    for (const capture::DebugLine& l : capture::DebugLinesOf(MID_WINCORE)) {
+      if (l.message.find("There have been no focus") != std::string::npos) {
         EXPECT_EQ((l.code >> 16) & DEBUG_ERR, 0u) << "reported at debug level only";
+      }
+    }
     done = true;
   });
   EXPECT_EQ(KN_STOP_IDLE, r);

@@ -177,7 +177,10 @@ BOOL RecTouchListener::Run(const char* what, WmState* pState, const WmEvent& eve
   std::string line = name_ + ":" + what;
   const UINT16 t = event.touch.type;
   if (t != EV_TOUCH_FOCUS_IN && t != EV_TOUCH_FOCUS_OUT)
-    line += " " + std::to_string(event.touch.rectX) + "," + std::to_string(event.touch.rectY);
+    line.append(" ")
+        .append(std::to_string(event.touch.rectX))
+        .append(",")
+        .append(std::to_string(event.touch.rectY));
   Trace().push_back(line);
   if (action_) return action_(pState, event);
   return VEZU::CallNextInner(VEZU::DestWindowOf(event), pState, event);

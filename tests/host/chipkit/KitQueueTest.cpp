@@ -73,11 +73,12 @@ TEST_P(KitQueueReceiverOrder, PostsServeWaitingReceiversInTheQueuesOrder) {
   EXPECT_EQ(KN_STOP_IDLE, RunInKernel([&] {
               gQueue = OSQUEUE_CreateDebug(4, sizeof(UInt32), GetParam().mode, __FILE__, __LINE__);
               for (int prio : {60, 40, 50}) {
-                tasks.Start(("R" + std::to_string(prio)).c_str(), prio, [&order, prio] {
-                  UInt32 v = 0;
-                  OSQUEUE_PendDebug(gQueue, &v, TICKS_FOREVER, __FILE__, __LINE__);
-                  order += std::to_string(prio) + ":" + std::to_string(v) + " ";
-                });
+                tasks.Start(std::string("R").append(std::to_string(prio)).c_str(), prio,
+                            [&order, prio] {
+                              UInt32 v = 0;
+                              OSQUEUE_PendDebug(gQueue, &v, TICKS_FOREVER, __FILE__, __LINE__);
+                              order += std::to_string(prio) + ":" + std::to_string(v) + " ";
+                            });
                 KnSleep(1);  // arrive one after the other
               }
               EXPECT_EQ(3u, OSQUEUE_GetWaitingReceivers(gQueue));

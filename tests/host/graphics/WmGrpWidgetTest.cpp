@@ -242,8 +242,9 @@ TEST(WmGrpWidget, CompressedRoundTripsAtBothDepths) {
         EXPECT_EQ(d->colorChromakey, 0x1234u);
         EXPECT_EQ(std::memcmp(d->pBits, bytes.data(), bytes.size()), 0)
             << p.w << "x" << p.h << "x" << p.bpp << " type " << t;
-        if (p.kind == 0 && bytes.size() > 64)
+        if (p.kind == 0 && bytes.size() > 64) {
           EXPECT_LT(WmGrpGetCompressedSize(c), (INT32)bytes.size() / 4);  // flat pictures shrink
+        }
         _WmFreeBitmap(d);
         _WmFreeBitmap(c);
       }

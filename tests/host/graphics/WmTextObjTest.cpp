@@ -254,7 +254,9 @@ TEST(WmTextObj, SlidesMoveOneStepPerDisplayAndReportPasses) {
     INT32 steps = 0, result = 0;
     for (; steps < 1000 && result != 2; ++steps) {
       result = WmTextChange(g, t);
-      if (result == 1) EXPECT_EQ(WmTextGetSlidingPosition(t), (steps + 1) * WM_TEXT_SLIDE_STEP);
+      if (result == 1) {
+        EXPECT_EQ(WmTextGetSlidingPosition(t), (steps + 1) * WM_TEXT_SLIDE_STEP);
+      }
     }
     EXPECT_EQ(steps, (period + WM_TEXT_SLIDE_STEP - 1) / WM_TEXT_SLIDE_STEP);
     EXPECT_EQ(WmTextGetSlidingPosition(t), steps * WM_TEXT_SLIDE_STEP - period);

@@ -8,7 +8,7 @@ namespace {
 Marks* gMarks = nullptr;
 KnTimer* gTimer = nullptr;
 
-void MarkTimer(unsigned long id) { gMarks->Add("T" + std::to_string(id)); }
+void MarkTimer(unsigned long id) { gMarks->Add(std::string("T").append(std::to_string(id))); }
 void MarkInject(void* arg) { gMarks->Add(static_cast<const char*>(arg)); }
 
 class KnTimerTest : public ::testing::Test {
@@ -47,13 +47,13 @@ TEST_F(KnTimerTest, EqualDeadlinesFireInArmingOrder) {
 }
 
 void RestartOwnTimer(unsigned long id) {
-  gMarks->Add("R" + std::to_string(id));
+  gMarks->Add(std::string("R").append(std::to_string(id)));
   KnControlTimer(gTimer, false);
   KnResetTimer(gTimer, RestartOwnTimer, 7, 0, true);
 }
 
 void DeleteOwnTimer(unsigned long id) {
-  gMarks->Add("D" + std::to_string(id));
+  gMarks->Add(std::string("D").append(std::to_string(id)));
   KnControlTimer(gTimer, false);
   EXPECT_EQ(KN_SUCCESS, KnDeleteTimer(gTimer));
   gTimer = nullptr;

@@ -65,8 +65,11 @@ TEST(NandImage, LongRunsWithErasedPagesInsideLoadPageForPage) {
   };
   {
     NandChip c(g);
-    for (uint32_t p = first; p < first + count; ++p)
-      if (!erasedInside(p)) ASSERT_TRUE(c.Program(p, 0, row(p).data(), g.PageBytes()));
+    for (uint32_t p = first; p < first + count; ++p) {
+      if (!erasedInside(p)) {
+        ASSERT_TRUE(c.Program(p, 0, row(p).data(), g.PageBytes()));
+      }
+    }
     c.AttachFile(path);
     ASSERT_TRUE(c.Save());
   }

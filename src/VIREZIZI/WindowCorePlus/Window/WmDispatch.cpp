@@ -186,7 +186,7 @@ BOOL CWmWindowManager::DispatchEventProc(WmEvent* pEvent, BOOL* pbFiltered, BOOL
   if (touch) {
     // Each screen's touches are clamped to that screen's own size (a
     // touch of the second screen is not cut to the first one's).
-    int s = pEvent->touch.screen < SYS_LCD_COUNT ? pEvent->touch.screen : SCREEN_0;
+    int s = pEvent->touch.screen < SYS_LCD_COUNT ? pEvent->touch.screen : int{SCREEN_0};
     pEvent->touch.rectX = Clamp(pEvent->touch.rectX, SysGetLcdWidth(s));
     pEvent->touch.rectY = Clamp(pEvent->touch.rectY, SysGetLcdHeight(s));
   }

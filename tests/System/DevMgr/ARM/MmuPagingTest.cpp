@@ -107,6 +107,7 @@ Bytes RawCodeImage(const Bytes& paged) {
   constexpr UINT32 kStore = 0x60000;
   const UINT32 pages = (UINT32)(paged.size() / kPage);
   Bytes im(kStore, 0xFF);
+  im.reserve(im.size() + paged.size());
   im.insert(im.end(), paged.begin(), paged.end());
   const UINT32 hdr = DADER_APP_CODE_START;
   std::memcpy(im.data() + hdr, "IMGH", 4);
