@@ -45,6 +45,8 @@ struct TextRec {
   std::vector<MCHAR> text;        // terminated
   std::vector<WmCObject*> objAt;  // per character, NULL when not an object
   std::vector<COLOR> fgAt;        // per character foreground colour
+  std::vector<HFNT> fontAt;       // per character font, 0: the text's font
+  std::vector<INT8> modeAt;       // per character font mode, -1: the text's mode
   INT32 srcType = WM_SRC_UNKNOW;
   WmRect rect{0, 0, 0, 0};
   HFNT hFont = 0;
@@ -106,9 +108,23 @@ void FreeCObj(WmCObject* o) {
   MemFree(o);
 }
 
+// The font character i is drawn in: its own font unless the disguise
+// font covers the whole text, else f (the text's font).
+HFNT FontAt(const TextRec* t, HFNT f, INT32 i) {
+  if (i < 0 || i >= (INT32)t->fontAt.size() || t->fontAt[i] == 0) return f;
+  if (t->disguise && t->disguiseFont != 0) return f;
+  return ResolveFont(t->fontAt[i]);
+}
+
+INT32 ModeAt(const TextRec* t, INT32 i) {
+  if (i < 0 || i >= (INT32)t->modeAt.size() || t->modeAt[i] < 0) return t->fontMode;
+  return t->modeAt[i];
+}
+
 // Width of character i of the text (an embedded text object is its
 // characters; other objects and line feeds take none).
 INT32 CharW(const TextRec* t, HFNT f, INT32 i) {
+  f = FontAt(t, f, i);
   const WmCObject* o = t->objAt[i];
   if (o != nullptr) {
     if (o->type != WM_OBJECT_TEXT || o->hidden) return 0;
@@ -160,7 +176,10 @@ void Layout(TextRec* t) {
   t->dirty = false;
   t->layoutWidth = fullWidth;
   t->layoutFont = f;
+  // Every line is as high as the tallest font the text uses.
   t->lineH = WmGetFontMaxHeight(f);
+  for (INT32 i = 0; i < (INT32)t->fontAt.size(); ++i)
+    if (t->fontAt[i] != 0) t->lineH = std::max(t->lineH, WmGetFontMaxHeight(FontAt(t, f, i)));
   t->lines.clear();
   const INT32 n = Len(t);
   const bool wrap = t->wrap != WM_WRAP_NONE && fullWidth > 0;
@@ -324,17 +343,25 @@ INT32 GlyphsWidth(const std::vector<Glyph>& g) {
 void DrawGlyphs(WmGC* gc, HGC hGC, const TextRec* t, HFNT f, INT32 x, INT32 y,
                 const std::vector<Glyph>& g) {
   const bool disguised = t->disguise && t->disguiseFgSet;
-  const INT32 lh = WmGetFontMaxHeight(f);
+  const INT32 lh = std::max(WmGetFontMaxHeight(f), t->lineH);
   const bool blockOn = t->block && t->rangeLen > 0;
   INT32 pen = x;
   if (t->fontMode == WM_FONT_MODE_BG) WmDrawFilledRect(hGC, t->bg, x, y, GlyphsWidth(g), lh);
   for (const Glyph& gl : g) {
     // The mark (no index) takes the colour of the whole text.
     const COLOR fg = disguised ? t->disguiseFg : gl.index >= 0 ? t->fgAt[gl.index] : t->fg;
+    const INT32 mode = gl.index >= 0 ? ModeAt(t, gl.index) : t->fontMode;
+    // A character in a smaller font than the line's stands on its bottom.
+    const HFNT gf = gl.index >= 0 ? FontAt(t, f, gl.index) : f;
+    const INT32 gh = WmGetFontMaxHeight(gf);
+    const INT32 gy = y + (lh > gh ? lh - gh : 0);
     const bool inBlock =
         blockOn && gl.index >= t->rangeStart && gl.index < t->rangeStart + t->rangeLen;
-    if (inBlock) WmDrawFilledRect(hGC, fg, pen, y, gl.width, lh);
-    const UINT32 rgb = Expand565(inBlock ? t->bg : fg);
+    const bool reverse = inBlock != (mode == WM_FONT_MODE_REVERSE);
+    if (mode == WM_FONT_MODE_BG && t->fontMode != WM_FONT_MODE_BG)
+      WmDrawFilledRect(hGC, t->bg, pen, y, gl.width, lh);
+    if (reverse) WmDrawFilledRect(hGC, fg, pen, y, gl.width, lh);
+    const UINT32 rgb = Expand565(reverse ? t->bg : fg);
     const MCHAR* run = nullptr;
     INT32 count = 0;
     if (gl.obj != nullptr) {
@@ -347,14 +374,19 @@ void DrawGlyphs(WmGC* gc, HGC hGC, const TextRec* t, HFNT f, INT32 x, INT32 y,
       count = 1;
     }
     if (run != nullptr && count > 0) {
-      if (t->fontMode == WM_FONT_MODE_OUTLINE) {
+      if (mode == WM_FONT_MODE_OUTLINE) {
         const UINT32 o = Expand565(t->outline);
         for (INT32 dy = -1; dy <= 1; ++dy)
           for (INT32 dx = -1; dx <= 1; ++dx)
-            if (dx != 0 || dy != 0) DrawRunFont(gc, f, pen + dx, y + dy, run, count, o);
+            if (dx != 0 || dy != 0) DrawRunFont(gc, gf, pen + dx, gy + dy, run, count, o);
       }
-      DrawRunFont(gc, f, pen, y, run, count, rgb);
+      DrawRunFont(gc, gf, pen, gy, run, count, rgb);
     }
+    const COLOR lineColour = reverse ? t->bg : fg;
+    if (mode == WM_FONT_MODE_UNDERLINE)
+      WmDrawFilledRect(hGC, lineColour, pen, y + lh - 1, gl.width, 1);
+    if (mode == WM_FONT_MODE_STRIKETHROUGH)
+      WmDrawFilledRect(hGC, lineColour, pen, gy + gh / 2, gl.width, 1);
     if (t->hcursor && gl.index == t->cur) WmDrawFilledRect(hGC, fg, pen, y + lh - 1, gl.width, 1);
     pen += gl.width;
   }
@@ -488,6 +520,8 @@ void SetText(TextRec* t, const MCHAR* text, INT32 length) {
     for (INT32 i = 0; (length < 0 || i < length) && text[i] != 0; ++i) t->text.push_back(text[i]);
   t->objAt.assign(t->text.size(), nullptr);
   t->fgAt.assign(t->text.size(), t->fg);
+  t->fontAt.assign(t->text.size(), 0);
+  t->modeAt.assign(t->text.size(), -1);
   t->text.push_back(0);
   t->cur = std::min(t->cur, Len(t));
   t->rangeStart = t->rangeLen = 0;
@@ -555,6 +589,8 @@ HTEXT WmTextCreateCopyText(HTEXT hText, INT32 start, INT32 length) {
   for (INT32 i = 0; i < length; ++i) {
     if (src->objAt[start + i] != nullptr) t->objAt[i] = WmCObjectCopyCreate(src->objAt[start + i]);
     t->fgAt[i] = src->fgAt[start + i];
+    t->fontAt[i] = src->fontAt[start + i];
+    t->modeAt[i] = src->modeAt[start + i];
   }
   return h;
 }
@@ -949,9 +985,37 @@ BOOL WmTextSetFontOutlineColor(HTEXT hText, COLOR color) {
 
 BOOL WmTextSetFontMode(HTEXT hText, INT32 mode) {
   TEXT_OR(t, hText, FALSE);
-  if (mode < WM_FONT_MODE_NORMAL || mode > WM_FONT_MODE_BG) return FALSE;
+  if (mode < WM_FONT_MODE_NORMAL || mode > WM_FONT_MODE_REVERSE) return FALSE;
   t->fontMode = mode;
   return TRUE;
+}
+
+BOOL WmTextSetRangeFont(HTEXT hText, INT32 start, INT32 length, HFNT hFont) {
+  TEXT_OR(t, hText, FALSE);
+  if (start < 0 || length < 0 || start + length > Len(t)) return FALSE;
+  std::fill(t->fontAt.begin() + start, t->fontAt.begin() + start + length, hFont);
+  Changed(t);
+  return TRUE;
+}
+
+HFNT WmTextGetFontAt(HTEXT hText, INT32 index) {
+  TEXT_OR(t, hText, 0);
+  if (index < 0 || index >= Len(t) || t->fontAt[index] == 0) return t->hFont;
+  return t->fontAt[index];
+}
+
+BOOL WmTextSetRangeFontMode(HTEXT hText, INT32 start, INT32 length, INT32 mode) {
+  TEXT_OR(t, hText, FALSE);
+  if (start < 0 || length < 0 || start + length > Len(t)) return FALSE;
+  if (mode != -1 && (mode < WM_FONT_MODE_NORMAL || mode > WM_FONT_MODE_REVERSE)) return FALSE;
+  std::fill(t->modeAt.begin() + start, t->modeAt.begin() + start + length, (INT8)mode);
+  return TRUE;
+}
+
+INT32 WmTextGetFontModeAt(HTEXT hText, INT32 index) {
+  TEXT_OR(t, hText, -1);
+  if (index < 0 || index > Len(t)) return -1;
+  return ModeAt(t, index);
 }
 
 INT32 WmTextGetFontMode(HTEXT hText) {
@@ -1055,6 +1119,8 @@ BOOL WmTextInsertObject(HTEXT hText, INT32 index, HCOBJ hObj) {
   t->text.insert(t->text.begin() + index, WM_TEXT_OBJECT_CHAR);
   t->objAt.insert(t->objAt.begin() + index, hObj);
   t->fgAt.insert(t->fgAt.begin() + index, index > 0 ? t->fgAt[index - 1] : t->fg);
+  t->fontAt.insert(t->fontAt.begin() + index, index > 0 ? t->fontAt[index - 1] : 0);
+  t->modeAt.insert(t->modeAt.begin() + index, index > 0 ? t->modeAt[index - 1] : (INT8)-1);
   if (t->cur >= index) ++t->cur;
   Changed(t);
   return TRUE;

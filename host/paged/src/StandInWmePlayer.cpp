@@ -39,7 +39,10 @@ void Record(const std::string& line) { gCalls.push_back(line); }
 
 std::string Args(std::initializer_list<long long> values) {
   std::string s;
-  for (long long v : values) s += " " + std::to_string(v);
+  for (long long v : values) {
+    s += ' ';
+    s += std::to_string(v);
+  }
   return s;
 }
 
@@ -336,6 +339,33 @@ int WmeGetFlashDeviceText(int32_t h, uint16_t* buf, int size, uint32_t* pStyle) 
 
 int WmeSetFlashDeviceTextStrokeColor(int32_t h, uint32_t color) {
   return Store("WmeSetFlashDeviceTextStrokeColor", "DeviceTextStrokeColor", h, (int)color);
+}
+
+int WmeSetFlashDeviceText(int32_t h, const uint16_t* text) {
+  return On("WmeSetFlashDeviceText", h, {}, [&](StandInWmePlayer& p) {
+    p.deviceText = text != nullptr ? Text16(text) : std::u16string();
+    ++p.deviceTextAnswers;
+  });
+}
+
+int WmeCancelFlashDeviceText(int32_t h) {
+  return On("WmeCancelFlashDeviceText", h, {}, [&](StandInWmePlayer& p) { ++p.deviceTextCancels; });
+}
+
+int WmeGetFlashDeviceTitleTextLength(int32_t h) {
+  std::lock_guard<std::mutex> g(gLock);
+  StandInWmePlayer* p = Live(h);
+  return p != nullptr ? (int)p->deviceTitle.size() : 0;
+}
+
+int WmeGetFlashDeviceTitleText(int32_t h, uint16_t* buf, int size) {
+  std::lock_guard<std::mutex> g(gLock);
+  StandInWmePlayer* p = Live(h);
+  if (p == nullptr || buf == nullptr || size <= 0) return 0;
+  int n = 0;
+  for (; n < size - 1 && n < (int)p->deviceTitle.size(); ++n) buf[n] = p->deviceTitle[n];
+  buf[n] = 0;
+  return 1;
 }
 
 namespace {
@@ -743,6 +773,12 @@ void StandInWmeSetDeviceText(int32_t h, int maxLength, const std::u16string& tex
   p->deviceTextMax = maxLength;
   p->deviceText = text;
   p->deviceTextStyle = style;
+}
+
+void StandInWmeSetDeviceTitle(int32_t h, const std::u16string& title) {
+  std::lock_guard<std::mutex> g(gLock);
+  StandInWmePlayer* p = Live(h);
+  if (p != nullptr) p->deviceTitle = title;
 }
 
 void StandInWmeSetFrame(int32_t h, const std::vector<uint16_t>& pixels, int w, int hgt) {

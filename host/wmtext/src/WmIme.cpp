@@ -101,6 +101,7 @@ void* WmImeCreate(INT32 /*workSize*/) {
 
 BOOL WmImeDestroy(void* pState) {
   if (pState == nullptr) return FALSE;
+  WmImeHwrRelease(pState);
   MemFreeTraceMultiHeap(pState, __FILE__, __LINE__);
   return TRUE;
 }

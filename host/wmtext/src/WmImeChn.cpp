@@ -1,18 +1,23 @@
 // The input-method engine's Chinese input (WmImeChn.h): the keys typed, the
-// spellings and strokes they match in a small built-in table, the candidate
-// pages, the tone, and the commit into the edited buffer.
+// spellings (pinyin or bopomofo) and strokes they match in small built-in
+// tables, the candidate pages, the tone, the commit into the edited buffer,
+// and the user phrase dictionary.
 //
-// The table is deliberately small (a few dozen common syllables, phrases
-// and characters): it gives the front end real spellings and candidates to
-// show and choose without a dictionary service.
+// The tables are deliberately small (a few dozen common syllables, phrases
+// and characters each): they give the front end real spellings and
+// candidates to show and choose without a dictionary service. The user
+// phrase dictionary is one file-static list for every state, spelt from
+// the reading table of the text engine.
 //
-// Relies on the C library and the engine's editing (WmIme.h).
+// Relies on the C library, the engine's editing (WmIme.h) and the text
+// engine's readings (WmText.h).
 #include "wmtext/WmImeChn.h"
 
 #include <cstring>
 
 #include "WmImeState.h"
 #include "wmtext/WmIme.h"
+#include "wmtext/WmText.h"
 
 namespace {
 
@@ -47,6 +52,126 @@ constexpr PinyinRow kPinyin[] = {
     {"ni hao", 0, u"你好"}, {"xie xie", 0, u"谢谢"},   {"shou ji", 0, u"手机"},
     {"wo men", 0, u"我们"}, {"dian hua", 0, u"电话"},
 };
+
+// Bopomofo syllables and phrases (spelt with the bopomofo letters; the
+// tone 0 marks a phrase), traditional characters.
+struct BpmfRow {
+  const char16_t* spelling;
+  INT32 tone;
+  const char16_t* text;
+};
+
+constexpr BpmfRow kBopomofo[] = {
+    {u"ㄅㄚ", 1, u"八巴"},
+    {u"ㄅㄚ", 3, u"把"},
+    {u"ㄅㄚ", 4, u"爸"},
+    {u"ㄆㄚ", 4, u"怕"},
+    {u"ㄇㄚ", 1, u"媽"},
+    {u"ㄇㄚ", 3, u"馬"},
+    {u"ㄇㄚ", 5, u"嗎"},
+    {u"ㄅㄨ", 4, u"不布"},
+    {u"ㄇㄣ", 2, u"門"},
+    {u"ㄇㄣ", 5, u"們"},
+    {u"ㄈㄣ", 1, u"分"},
+    {u"ㄉㄚ", 4, u"大"},
+    {u"ㄉㄜ", 5, u"的"},
+    {u"ㄊㄚ", 1, u"他她它"},
+    {u"ㄋㄧ", 3, u"你"},
+    {u"ㄌㄞ", 2, u"來"},
+    {u"ㄉㄧㄢ", 4, u"電店"},
+    {u"ㄍㄜ", 4, u"個"},
+    {u"ㄎㄜ", 3, u"可"},
+    {u"ㄍㄨㄛ", 2, u"國"},
+    {u"ㄏㄨㄚ", 4, u"話"},
+    {u"ㄏㄠ", 3, u"好"},
+    {u"ㄏㄠ", 4, u"號"},
+    {u"ㄐㄧ", 1, u"機"},
+    {u"ㄑㄧ", 4, u"氣"},
+    {u"ㄒㄧㄝ", 4, u"謝"},
+    {u"ㄒㄧㄣ", 1, u"心"},
+    {u"ㄓㄨㄥ", 1, u"中鐘"},
+    {u"ㄓㄨㄥ", 4, u"重眾"},
+    {u"ㄕ", 4, u"是事市"},
+    {u"ㄕ", 2, u"時十"},
+    {u"ㄕㄡ", 3, u"手"},
+    {u"ㄖㄣ", 2, u"人"},
+    {u"ㄗㄞ", 4, u"在再"},
+    {u"ㄙㄢ", 1, u"三"},
+    {u"ㄞ", 4, u"愛"},
+    {u"ㄢ", 1, u"安"},
+    {u"ㄦ", 2, u"兒"},
+    {u"ㄧ", 1, u"一"},
+    {u"ㄧㄡ", 3, u"有友"},
+    {u"ㄨㄛ", 3, u"我"},
+    {u"ㄨㄣ", 2, u"文"},
+    {u"ㄨㄣ", 4, u"問"},
+    {u"ㄩ", 3, u"雨"},
+    {u"ㄋㄧ ㄏㄠ", 0, u"你好"},
+    {u"ㄓㄨㄥ ㄍㄨㄛ", 0, u"中國"},
+    {u"ㄓㄨㄥ ㄨㄣ", 0, u"中文"},
+    {u"ㄒㄧㄝ ㄒㄧㄝ", 0, u"謝謝"},
+    {u"ㄕㄡ ㄐㄧ", 0, u"手機"},
+    {u"ㄨㄛ ㄇㄣ", 0, u"我們"},
+    {u"ㄉㄧㄢ ㄏㄨㄚ", 0, u"電話"},
+    {u"ㄊㄚ ㄇㄣ", 0, u"他們"},
+};
+constexpr INT32 kBpmfRows = (INT32)(sizeof(kBopomofo) / sizeof(kBopomofo[0]));
+
+// The keys of the 37 bopomofo letters U+3105 (b) to U+3129 (yu).
+constexpr char kBpmfKeys[] = "1111222233344455556667777888899999000";
+static_assert(sizeof(kBpmfKeys) == 38);
+
+// The engine's one-byte code of a bopomofo letter (0 for another
+// character) and the key of a code.
+unsigned char BpmfCode(char16_t ch) {
+  if (ch < 0x3105 || ch > 0x3129) return 0;
+  const int u = ch - 0x3105;
+  return (unsigned char)(u < 21 ? 192 + u : 149 + (u - 21));
+}
+
+char KeyOfBpmfCode(unsigned char code) {
+  if (code >= 192 && code <= 212) return kBpmfKeys[code - 192];
+  if (code >= 149 && code <= 164) return kBpmfKeys[21 + code - 149];
+  return 0;
+}
+
+// The bopomofo rows with their spellings in the engine's codes, made once.
+const PinyinRow* BpmfRows() {
+  static char spellings[kBpmfRows][WM_IME_CHN_SPELL_LEN];
+  static PinyinRow rows[kBpmfRows];
+  static bool bMade = false;
+  if (!bMade) {
+    for (INT32 i = 0; i < kBpmfRows; i++) {
+      INT32 n = 0;
+      for (const char16_t* p = kBopomofo[i].spelling; *p != 0 && n < WM_IME_CHN_SPELL_LEN - 1; p++)
+        spellings[i][n++] = *p == u' ' ? ' ' : (char)BpmfCode(*p);
+      spellings[i][n] = 0;
+      rows[i] = PinyinRow{spellings[i], kBopomofo[i].tone, kBopomofo[i].text};
+    }
+    bMade = true;
+  }
+  return rows;
+}
+
+// The user phrase dictionary: each phrase with its pinyin spelling.
+struct UdbRow {
+  WCHAR text[WM_IME_CHN_PHRASE_MAX];
+  char spelling[WM_IME_CHN_SPELL_LEN];
+};
+UdbRow gUdb[WM_IME_UDB_MAX];
+INT32 gUdbCount = 0;
+
+BOOL SameText(const WCHAR* a, const WCHAR* b) {
+  INT32 k = 0;
+  while (a[k] != 0 && a[k] == b[k]) k++;
+  return a[k] == b[k];
+}
+
+INT32 FindUdb(const WCHAR* text) {
+  for (INT32 i = 0; i < gUdbCount; i++)
+    if (SameText(gUdb[i].text, text)) return i;
+  return -1;
+}
 
 // A character and its stroke order ('1' horizontal, '2' vertical, '3'
 // falling left, '4' dot or falling right, '5' turning).
@@ -84,10 +209,24 @@ BOOL IsStrokeState(const ImeState* s) {
   return group == 0x06 || group == 0x07;
 }
 
+BOOL IsBpmfState(const ImeState* s) {
+  return !IsStrokeState(s) && s->cpInputMode == WM_IME_CP_MODE_BOPOMOFO;
+}
+
+// The phonetic table of the state: its rows and their number.
+const PinyinRow* RowsOf(const ImeState* s, INT32* pCount) {
+  if (IsBpmfState(s)) {
+    *pCount = kBpmfRows;
+    return BpmfRows();
+  }
+  *pCount = (INT32)(sizeof(kPinyin) / sizeof(kPinyin[0]));
+  return kPinyin;
+}
+
 // How many characters of `spelling` the keys cover (spaces between
 // syllables included), -1 when they do not match its start. A delimiter
 // key must meet a syllable boundary; a boundary may be passed without one.
-INT32 MatchSpelling(const char* keys, INT32 keyLen, const char* spelling) {
+INT32 MatchSpelling(const char* keys, INT32 keyLen, const char* spelling, BOOL bBpmf) {
   const INT32 len = (INT32)strlen(spelling);
   INT32 j = 0;
   for (INT32 i = 0; i < keyLen; i++) {
@@ -101,7 +240,9 @@ INT32 MatchSpelling(const char* keys, INT32 keyLen, const char* spelling) {
     if (spelling[j] == ' ') j++;
     if (j >= len) return -1;
     const char c = spelling[j];
-    if (k >= '2' && k <= '9') {
+    if (bBpmf) {
+      if (KeyOfBpmfCode((unsigned char)c) != k) return -1;
+    } else if (k >= '2' && k <= '9') {
       if (KeyOfLetter(c) != k) return -1;
     } else if (k != c) {
       return -1;
@@ -135,6 +276,13 @@ void AddCandidate(ImeChnState& c, const char16_t* text, INT32 n) {
   c.candCount++;
 }
 
+void AddCandidate(ImeChnState& c, const WCHAR* text, INT32 n) {
+  char16_t copy[WM_IME_CHN_PHRASE_MAX];
+  if (n <= 0 || n >= WM_IME_CHN_PHRASE_MAX) return;
+  for (INT32 k = 0; k < n; k++) copy[k] = (char16_t)text[k];
+  AddCandidate(c, copy, n);
+}
+
 INT32 Len16(const char16_t* p) {
   INT32 n = 0;
   while (p[n] != 0) n++;
@@ -142,14 +290,27 @@ INT32 Len16(const char16_t* p) {
 }
 
 // Candidates of the active spelling under the tone (a phrase only without
-// a tone).
-void LoadPinyinCandidates(ImeChnState& c) {
+// a tone): the user's phrases first (pinyin), then the table's.
+void LoadPinyinCandidates(ImeState* s) {
+  ImeChnState& c = s->chn;
   c.candCount = 0;
   c.page = 0;
   if (c.spellCount == 0) return;
+  const BOOL bBpmf = IsBpmfState(s);
   const char* active = c.spells[c.activeSpell];
-  for (const PinyinRow& row : kPinyin) {
-    const INT32 n = MatchSpelling(c.keys, c.keyLen, row.spelling);
+  if (!bBpmf && c.tone == 0 && c.controls == 0) {
+    for (INT32 i = 0; i < gUdbCount; i++) {
+      if (strcmp(gUdb[i].spelling, active) != 0) continue;
+      INT32 n = 0;
+      while (gUdb[i].text[n] != 0) n++;
+      AddCandidate(c, gUdb[i].text, n);
+    }
+  }
+  INT32 rowCount = 0;
+  const PinyinRow* rows = RowsOf(s, &rowCount);
+  for (INT32 r = 0; r < rowCount; r++) {
+    const PinyinRow& row = rows[r];
+    const INT32 n = MatchSpelling(c.keys, c.keyLen, row.spelling, bBpmf);
     if (n < 0 || (INT32)strlen(active) != n || strncmp(active, row.spelling, (size_t)n) != 0)
       continue;
     const BOOL bPhrase = strchr(row.spelling, ' ') != nullptr;
@@ -165,13 +326,20 @@ void LoadPinyinCandidates(ImeChnState& c) {
   }
 }
 
-// The spellings the keys match: the covered start of every table row,
-// complete ones first, each once.
-INT32 CollectSpellings(const char* keys, INT32 keyLen, char (*out)[WM_IME_CHN_SPELL_LEN]) {
+// The spellings the keys match: the covered start of every table row
+// (and of every user phrase in pinyin), complete ones first, each once.
+INT32 CollectSpellings(const ImeState* s, const char* keys, INT32 keyLen,
+                       char (*out)[WM_IME_CHN_SPELL_LEN]) {
+  const BOOL bBpmf = IsBpmfState(s);
+  INT32 rowCount = 0;
+  const PinyinRow* rows = RowsOf(s, &rowCount);
+  const INT32 udb = bBpmf ? 0 : gUdbCount;
   INT32 count = 0;
   for (int pass = 0; pass < 2; pass++) {
-    for (const PinyinRow& row : kPinyin) {
-      const INT32 n = MatchSpelling(keys, keyLen, row.spelling);
+    for (INT32 r = 0; r < rowCount + udb; r++) {
+      const char* spelling = r < rowCount ? rows[r].spelling : gUdb[r - rowCount].spelling;
+      const PinyinRow row{spelling, 0, nullptr};
+      const INT32 n = MatchSpelling(keys, keyLen, row.spelling, bBpmf);
       if (n <= 0) continue;
       const BOOL bWhole = n == (INT32)strlen(row.spelling);
       if (bWhole != (pass == 0)) continue;
@@ -189,7 +357,9 @@ INT32 CollectSpellings(const char* keys, INT32 keyLen, char (*out)[WM_IME_CHN_SP
   return count;
 }
 
-void Rebuild(ImeChnState& c, BOOL bStroke) {
+void Rebuild(ImeState* s) {
+  ImeChnState& c = s->chn;
+  const BOOL bStroke = IsStrokeState(s);
   c.candCount = 0;
   c.page = 0;
   if (c.keyLen == 0) {
@@ -205,9 +375,9 @@ void Rebuild(ImeChnState& c, BOOL bStroke) {
           AddCandidate(c, &row.ch, 1);
     return;
   }
-  c.spellCount = CollectSpellings(c.keys, c.keyLen, c.spells);
+  c.spellCount = CollectSpellings(s, c.keys, c.keyLen, c.spells);
   if (c.activeSpell >= c.spellCount) c.activeSpell = 0;
-  LoadPinyinCandidates(c);
+  LoadPinyinCandidates(s);
 }
 
 // Keeps `key` when the table still matches with it.
@@ -221,16 +391,16 @@ INT32 PushKey(ImeState* s, char key) {
   c.keys[c.keyLen] = key;
   c.keys[c.keyLen + 1] = 0;
   if (!bStroke && key != WM_IME_CHN_DELIMITER &&
-      CollectSpellings(c.keys, c.keyLen + 1, c.spells) == 0) {
+      CollectSpellings(s, c.keys, c.keyLen + 1, c.spells) == 0) {
     c.keys[c.keyLen] = 0;
-    Rebuild(c, bStroke);  // the spellings of the keys kept
+    Rebuild(s);  // the spellings of the keys kept
     return 0;
   }
   c.keyLen++;
   c.tone = 0;
   c.activeSpell = 0;
   c.bFollow = FALSE;
-  Rebuild(c, bStroke);
+  Rebuild(s);
   return 1;
 }
 
@@ -257,7 +427,7 @@ void DropKeys(ImeChnState& c) {
 // spellings apart by sep, a space inside a spelling written as spaceAs,
 // and a tone, when there is one, after the active spelling as
 // toneBase + tone.
-INT32 PutSpells(void* pState, char* pBuf, INT32 size, char sep, char spaceAs, char toneBase) {
+INT32 PutSpells(void* pState, char* pBuf, INT32 size, char sep, char spaceAs, INT32 toneBase) {
   if (pBuf == nullptr || size <= 0) return 0;
   pBuf[0] = 0;
   if (pState == nullptr) return 0;
@@ -278,14 +448,16 @@ INT32 PutSpells(void* pState, char* pBuf, INT32 size, char sep, char spaceAs, ch
 }  // namespace
 
 INT32 WmImeCHNHandleTxtInputKey(void* pState, INT32 key) {
-  if (pState == nullptr || key < '2' || key > '9') return 0;
+  if (pState == nullptr) return 0;
+  const INT32 first = IsBpmfState(St(pState)) ? '0' : '2';
+  if (key < first || key > '9') return 0;
   return PushKey(St(pState), (char)key);
 }
 
 INT32 WmImeCHNHandleQwertyInputKey(void* pState, INT32 key) {
   if (pState == nullptr) return 0;
   if (key == WM_IME_CHN_DELIMITER) return WmImeCPSetDelimiter(pState) ? 1 : 0;
-  if (key < 'A' || key > 'Z') return 0;
+  if (key < 'A' || key > 'Z' || IsBpmfState(St(pState))) return 0;
   return PushKey(St(pState), (char)(key - 'A' + 'a'));
 }
 
@@ -305,12 +477,12 @@ INT32 WmImeCHNHandleLogicalKey(void* pState, INT32 key) {
       if (c.keyLen > 0) {
         if (c.tone != 0) {
           c.tone = 0;
-          LoadPinyinCandidates(c);
+          LoadPinyinCandidates(s);
           return 1;
         }
         c.keys[--c.keyLen] = 0;
         c.activeSpell = 0;
-        Rebuild(c, bStroke);
+        Rebuild(s);
         return 1;
       }
       if (c.candCount > 0) {
@@ -332,7 +504,7 @@ INT32 WmImeCHNHandleLogicalKey(void* pState, INT32 key) {
       if (bStroke || next < 0 || next >= c.spellCount) return 0;
       c.activeSpell = next;
       c.tone = 0;
-      LoadPinyinCandidates(c);
+      LoadPinyinCandidates(s);
       return 1;
     }
     case WM_IME_CHN_KEY_OK:
@@ -345,10 +517,10 @@ INT32 WmImeCHNHandleLogicalKey(void* pState, INT32 key) {
     c.keys[c.keyLen++] = (char)key;
     c.keys[c.keyLen] = 0;
     c.bFollow = FALSE;
-    Rebuild(c, TRUE);
+    Rebuild(s);
     if (c.candCount == 0) {  // no character starts so: the stroke is refused
       c.keys[--c.keyLen] = 0;
-      Rebuild(c, TRUE);
+      Rebuild(s);
       return 0;
     }
     return 1;
@@ -363,20 +535,22 @@ BOOL WmImeCPSetDelimiter(void* pState) {
 
 BOOL WmImeCPSetTone(void* pState) {
   if (pState == nullptr) return FALSE;
-  ImeChnState& c = St(pState)->chn;
+  ImeState* s = St(pState);
+  ImeChnState& c = s->chn;
   if (c.keyLen == 0 || IsStrokeState(St(pState))) return FALSE;
   c.tone = (c.tone + 1) % 6;
-  LoadPinyinCandidates(c);
+  LoadPinyinCandidates(s);
   return TRUE;
 }
 
 BOOL WmImeCPSetActiveSpell(void* pState, INT32 key) {
   if (pState == nullptr) return FALSE;
-  ImeChnState& c = St(pState)->chn;
+  ImeState* s = St(pState);
+  ImeChnState& c = s->chn;
   if (c.spellCount == 0) return FALSE;
   c.activeSpell = key == WM_IME_CHN_KEY_LEFT ? 0 : c.spellCount - 1;
   c.tone = 0;
-  LoadPinyinCandidates(c);
+  LoadPinyinCandidates(s);
   return TRUE;
 }
 
@@ -405,7 +579,9 @@ INT32 _WmImeCHNnGetSpellBuf(void* pState, INT32 i) {
 INT32 WmImeGetCPSyllableDelimiter(void*) { return WM_IME_CHN_DELIMITER; }
 
 INT32 WmImeCPGetSpellBuffer(void* pState, char* pBuf, INT32 size) {
-  return PutSpells(pState, pBuf, size, '|', ' ', (char)WM_IME_CHN_TONE_CODE_BASE);
+  // Bopomofo shows its tone as the digit, pinyin as the tone code.
+  const BOOL bBpmf = pState != nullptr && IsBpmfState(St(pState));
+  return PutSpells(pState, pBuf, size, '|', ' ', bBpmf ? '0' : WM_IME_CHN_TONE_CODE_BASE);
 }
 
 INT32 _WmImeCHNGetActiveSpell(void* pState) {
@@ -519,7 +695,13 @@ INT32 _WmImeCHNExtSpell(void* pState, INT32 value) {
 
 BOOL _WmImeCHNCtrlStroke(void* pState) {
   if (pState == nullptr) return FALSE;
-  DropKeys(St(pState)->chn);
+  ImeChnState& c = St(pState)->chn;
+  DropKeys(c);
+  // A dictionary edit ends with the reset unless it is to be kept.
+  if (!c.bUdbKeep) {
+    c.bUdbEdit = FALSE;
+    c.udbStaged[0] = 0;
+  }
   return TRUE;
 }
 
@@ -548,19 +730,21 @@ INT32 WmImeCHNGetControl(void* pState, INT32 which) {
 
 BOOL _WmImeCHNSetTone(void* pState, INT32 tone) {
   if (pState == nullptr || tone < 0 || tone > 5) return FALSE;
-  ImeChnState& c = St(pState)->chn;
+  ImeState* s = St(pState);
+  ImeChnState& c = s->chn;
   c.tone = c.keyLen > 0 ? tone : 0;
-  LoadPinyinCandidates(c);
+  LoadPinyinCandidates(s);
   return TRUE;
 }
 
 BOOL _WmImeCHNSetSpell(void* pState, INT32 index) {
   if (pState == nullptr) return FALSE;
-  ImeChnState& c = St(pState)->chn;
+  ImeState* s = St(pState);
+  ImeChnState& c = s->chn;
   const INT32 i = index <= 0 ? 0 : index - 1;
   if (i >= c.spellCount && !(i == 0 && c.spellCount == 0)) return FALSE;
   c.activeSpell = i;
-  LoadPinyinCandidates(c);
+  LoadPinyinCandidates(s);
   return TRUE;
 }
 
@@ -571,7 +755,7 @@ INT32 WmImeGetSpellCode(void* pState) {
 INT32 _WmImeCHNCtrlSpellOpt(void* pState) {
   if (pState == nullptr) return 0;
   ImeState* s = St(pState);
-  Rebuild(s->chn, IsStrokeState(s));
+  Rebuild(s);
   return s->chn.spellCount;
 }
 
@@ -597,8 +781,10 @@ INT32 _WmImeCHNCtrlToneOpt(void* pState) {
   if (c.keyLen == 0 || c.spellCount == 0) return 0;
   const char* active = c.spells[c.activeSpell];
   INT32 mask = 0;
-  for (const PinyinRow& row : kPinyin)
-    if (row.tone > 0 && strcmp(row.spelling, active) == 0) mask |= 1 << (row.tone - 1);
+  INT32 rowCount = 0;
+  const PinyinRow* rows = RowsOf(St(pState), &rowCount);
+  for (INT32 r = 0; r < rowCount; r++)
+    if (rows[r].tone > 0 && strcmp(rows[r].spelling, active) == 0) mask |= 1 << (rows[r].tone - 1);
   return mask;
 }
 
@@ -631,10 +817,125 @@ BOOL _WmImeCHNGetUseChineseSymbol(void* pState) {
 
 BOOL _WmImeCHNSetActiveSpell(void* pState, INT32 index) {
   if (pState == nullptr) return FALSE;
-  ImeChnState& c = St(pState)->chn;
+  ImeState* s = St(pState);
+  ImeChnState& c = s->chn;
   if (index < 0 || index >= c.spellCount) return FALSE;
   c.activeSpell = index;
   c.tone = 0;
-  LoadPinyinCandidates(c);
+  LoadPinyinCandidates(s);
   return TRUE;
+}
+
+// ---- User phrase dictionary -----------------------------------------------------------------
+
+BOOL WmImeCPIsUDBEditActive(void* pState) { return pState != nullptr && St(pState)->chn.bUdbEdit; }
+
+INT32 _WmImeCHNGetUdbValue(void* pState) { return pState != nullptr ? gUdbCount : 0; }
+
+BOOL WmImeStartCPUdbEdit(void* pState) {
+  if (pState == nullptr) return FALSE;
+  ImeChnState& c = St(pState)->chn;
+  c.bUdbEdit = TRUE;
+  c.udbStaged[0] = 0;
+  return TRUE;
+}
+
+BOOL WmImeT9CPNoClearUDBbit(void* pState, INT32 bKeep) {
+  if (pState == nullptr) return FALSE;
+  St(pState)->chn.bUdbKeep = bKeep != 0;
+  return TRUE;
+}
+
+BOOL WmImeSaveCPUdbEntry(void* pState, const WCHAR* pText, INT32 length) {
+  if (pState == nullptr || pText == nullptr) return FALSE;
+  ImeChnState& c = St(pState)->chn;
+  if (!c.bUdbEdit || length <= 0 || length > WM_IME_CHN_PHRASE_MAX - 1) return FALSE;
+  // The phrase is spelt from the readings of its characters; a character
+  // without one cannot be looked up later, so the phrase is refused.
+  char spelling[WM_IME_CHN_SPELL_LEN];
+  INT32 n = 0;
+  for (INT32 i = 0; i < length; i++) {
+    if (pText[i] == 0) return FALSE;
+    const char* syllable = WmImeGetSpelling(pText[i]);
+    if (syllable == nullptr) return FALSE;
+    const INT32 len = (INT32)strlen(syllable);
+    if (n + len + (i > 0 ? 1 : 0) > WM_IME_CHN_SPELL_LEN - 1) return FALSE;
+    if (i > 0) spelling[n++] = ' ';
+    memcpy(&spelling[n], syllable, (size_t)len);
+    n += len;
+  }
+  spelling[n] = 0;
+  for (INT32 i = 0; i < length; i++) c.udbStaged[i] = pText[i];
+  c.udbStaged[length] = 0;
+  return TRUE;
+}
+
+INT32 WmImeCPWriteCUdbData(void* pState) {
+  if (pState == nullptr) return 0;
+  ImeChnState& c = St(pState)->chn;
+  c.bUdbEdit = FALSE;
+  if (c.udbStaged[0] == 0) return 0;
+  WCHAR text[WM_IME_CHN_PHRASE_MAX];
+  memcpy(text, c.udbStaged, sizeof(text));
+  c.udbStaged[0] = 0;
+  if (FindUdb(text) >= 0) return gUdbCount;
+  if (gUdbCount >= WM_IME_UDB_MAX) return 0;
+  UdbRow& row = gUdb[gUdbCount];
+  memcpy(row.text, text, sizeof(row.text));
+  INT32 n = 0;
+  for (INT32 i = 0; text[i] != 0; i++) {
+    const char* syllable = WmImeGetSpelling(text[i]);
+    if (i > 0) row.spelling[n++] = ' ';
+    const INT32 len = (INT32)strlen(syllable);
+    memcpy(&row.spelling[n], syllable, (size_t)len);
+    n += len;
+  }
+  row.spelling[n] = 0;
+  return ++gUdbCount;
+}
+
+BOOL WmImeCancelCPUdbEdit(void* pState) {
+  if (pState == nullptr) return FALSE;
+  ImeChnState& c = St(pState)->chn;
+  c.bUdbEdit = FALSE;
+  c.udbStaged[0] = 0;
+  return TRUE;
+}
+
+BOOL WmImeUdbSetCurSelectionPos(void* pState, INT32 pos) {
+  if (pState == nullptr) return FALSE;
+  ImeChnState& c = St(pState)->chn;
+  const INT32 n = PageIndex(c, pos);
+  if (n < 0) return FALSE;
+  memcpy(c.udbChosen, c.cand[n], sizeof(c.udbChosen));
+  return TRUE;
+}
+
+INT32 WmImeUdbDeleteEntry(void* pState) {
+  if (pState == nullptr) return -1;
+  ImeState* s = St(pState);
+  ImeChnState& c = s->chn;
+  if (c.udbChosen[0] == 0) return -1;
+  const INT32 at = FindUdb(c.udbChosen);
+  c.udbChosen[0] = 0;
+  if (at < 0) return 1;
+  for (INT32 i = at; i + 1 < gUdbCount; i++) gUdb[i] = gUdb[i + 1];
+  gUdbCount--;
+  const INT32 page = c.page;
+  LoadPinyinCandidates(s);
+  if (page * PageMax(c) < c.candCount) c.page = page;
+  return 0;
+}
+
+INT32 WmImeUdbGetEntry(INT32 i, WCHAR* pBuf, INT32 size) {
+  if (pBuf == nullptr || size <= 0) return 0;
+  pBuf[0] = 0;
+  if (i < 0 || i >= gUdbCount) return 0;
+  INT32 k = 0;
+  while (k < size - 1 && gUdb[i].text[k] != 0) {
+    pBuf[k] = gUdb[i].text[k];
+    k++;
+  }
+  pBuf[k] = 0;
+  return k;
 }

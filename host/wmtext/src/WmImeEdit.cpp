@@ -532,6 +532,9 @@ INT32 MultiTap(ImeState* s, INT32 key, BOOL bLong) {
 }  // namespace
 
 INT32 WmImeProcessKeyEventWithKeyCode(void* pState, INT32 key, BOOL bLong) {
+  // Key 0 is the handwriting pen lifted (WmHwrInk.cpp); it needs no buffer.
+  if (key == 0) return WmImeHwrPenUp(pState);
+  if (WmImeHwrEnterChar(pState, key) != 0) return 1;
   if (pState == nullptr || St(pState)->buffer == nullptr) return 0;
   ImeState* s = St(pState);
   switch (key) {

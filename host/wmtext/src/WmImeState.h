@@ -31,6 +31,13 @@ struct ImeChnState {
   BOOL bFollow;         // the candidates follow a commit
   INT32 controls;       // phrase controls (bit 0 ambiguity, 1 auto spell, 2 multi)
   BOOL bChineseSymbol;  // symbol entry from pinyin offers the Chinese symbols
+  // User phrase dictionary: an edit running on this state, whether a reset
+  // of the Chinese input keeps it, the phrase staged for writing and the
+  // candidate chosen for deletion.
+  BOOL bUdbEdit;
+  BOOL bUdbKeep;
+  WCHAR udbStaged[WM_IME_CHN_PHRASE_MAX];
+  WCHAR udbChosen[WM_IME_CHN_PHRASE_MAX];
 };
 
 struct ImeState {
@@ -78,4 +85,6 @@ struct ImeState {
   INT32 dictCount;
   // Chinese input.
   ImeChnState chn;
+  // Handwriting (WmHwrInk.cpp), made on first use.
+  struct ImeHwrState* hwr;
 };

@@ -19,6 +19,8 @@ set(WS_CIF_SOURCES
   # flash and animation windows
   ${WS_CIF_DIR}/WsAnimationCIF.cpp
   ${WS_CIF_DIR}/WsFlashCIF.cpp
+  # simple window
+  ${WS_CIF_DIR}/WsSimpleCIF.cpp
   # style sets, their items and manager
   ${WS_CIF_DIR}/StyleSet/WsStyleSetTypeCIF.cpp
   ${WS_CIF_DIR}/StyleSet/WsStyleSetCIF.cpp
@@ -35,6 +37,8 @@ set(WS_CIF_SOURCES
   ${WS_CIF_DIR}/WsDialogCIF.cpp
   ${WS_CIF_DIR}/WsDialogExCIF.cpp
   ${WS_CIF_DIR}/WsEditChnCommonCIF.cpp
+  # Chinese input front end: user phrases, input-mode and option menus, full-screen editor
+  ${WS_CIF_DIR}/WsEditChnPhraseCIF.cpp
   # edit area: its creation, modes, limits, text, cursor, pages, blocks and popups
   ${WS_CIF_DIR}/WsEditAreaCIF.cpp
   # edit field, the functions of either editor with the saved input mode, older keypad stubs, line breaks

@@ -115,3 +115,24 @@ BOOL WsGetButtonColor(HWIN hWin, WsButtonColorType type, COLOR* color) {
 }
 
 BOOL _WsSetSoftKeyIconColor(HWIN, COLOR) { return TRUE; }
+
+HFNT WsGetButtonOptimizedFont(MCHAR* pmszText, int areaW, BOOL, HWIN) {
+  if (pmszText == nullptr || pmszText[0] == 0) return WS_FONT_BUTTON;
+  INT32 length = 0;
+  while (pmszText[length] != 0) ++length;
+  const INT32 budget = areaW - CWsShapeConfig::GetGlobalShape(WS_SHAPE_BUTTON_OPTIMIZE_FONT_GAP);
+  // A configured font that is no open font measures as the default font,
+  // as a graphics context draws it.
+  auto widthIn = [&](INT32 id) {
+    HFNT font = (HFNT)CWsFontConfig::GetGlobalFont(id);
+    if (WmGetFontMaxHeight(font) <= 0) font = WmGetDefaultFont();
+    INT32 w = 0, h = 0;
+    if (!WmGetTextExtentN(font, pmszText, length, &w, &h)) return (INT32)0x7FFFFFFF;
+    return w;
+  };
+  const INT32 first = widthIn(WS_FONT_BUTTON);
+  if (first == 0 || first <= budget) return WS_FONT_BUTTON;
+  for (INT32 id : {(INT32)WS_FONT_BUTTON_1, (INT32)WS_FONT_BUTTON_2})
+    if (widthIn(id) <= budget) return id;
+  return WS_FONT_BUTTON_3;
+}

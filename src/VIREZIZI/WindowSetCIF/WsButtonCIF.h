@@ -56,3 +56,10 @@ BOOL WsGetButtonColor(HWIN hWin, WsButtonColorType type, COLOR* color);
 
 // Soft-key icons take no colour of their own here: does nothing, TRUE.
 BOOL _WsSetSoftKeyIconColor(HWIN hButtonWin, COLOR fontColor);
+
+// The largest of the button fonts WS_FONT_BUTTON, WS_FONT_BUTTON_1 and
+// WS_FONT_BUTTON_2 in which the text fits areaW less the gap
+// WS_SHAPE_BUTTON_OPTIMIZE_FONT_GAP, else WS_FONT_BUTTON_3: a font id of
+// the font table, not a font handle. An empty (or null) text gives
+// WS_FONT_BUTTON. bBold and hWin are not used.
+HFNT WsGetButtonOptimizedFont(MCHAR* pmszText, int areaW, BOOL bBold, HWIN hWin);

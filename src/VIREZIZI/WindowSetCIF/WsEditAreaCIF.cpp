@@ -880,7 +880,117 @@ BOOL WsSetEditAreaClipTextStyle(HWIN hWin, HFNT hFont, COLOR fgColor) {
   return pEditAreaWin->SetClipTextStyle(hFont, fgColor);
 }
 
-// ---- Colours --------------------------------------------------------------------------------
+// ---- Objects: finding them, the current one and its focus ------------------------------------
+
+CObjectInfo* WsFindEditAreaObject(HWIN hWin, int index, WmObjectType type, int* pObjectOffset) {
+  CWsEditArea* pEditAreaWin = EA_AREA(hWin);
+  if (pEditAreaWin == nullptr) return nullptr;
+  return pEditAreaWin->FindObject(index, type, pObjectOffset);
+}
+
+CObjectInfo* WsFindEditAreaObjectInPage(HWIN hWin, int pageNum, int index, WmObjectType type,
+                                        int* pObjectOffset) {
+  CWsEditArea* pEditAreaWin = EA_AREA(hWin);
+  if (pEditAreaWin == nullptr) return nullptr;
+  return pEditAreaWin->FindObjectInPage(pageNum, index, type, pObjectOffset);
+}
+
+CObjectInfo* WsGetEditAreaCurrentObject(HWIN hWin, WmObjectType* pType) {
+  CWsEditArea* pEditAreaWin = EA_AREA(hWin);
+  if (pEditAreaWin == nullptr) return nullptr;
+  int type = WM_MAX_OBJECT;
+  CObjectInfo* pObj = pEditAreaWin->GetCurrentObject(&type);
+  if (pType != nullptr) *pType = (WmObjectType)type;
+  return pObj;
+}
+
+int WsGetEditAreaCurrentObjectOffset(HWIN hWin) {
+  CWsEditArea* pEditAreaWin = EA_AREA(hWin);
+  if (pEditAreaWin == nullptr) return -1;
+  return pEditAreaWin->GetCurrentObjectOffset();
+}
+
+BOOL WsEditAreaSetFocusObject(HWIN hWin, int curPos, BOOL bSelect) {
+  CWsEditArea* pEditAreaWin = EA_AREA(hWin);
+  if (pEditAreaWin == nullptr) return FALSE;
+  return pEditAreaWin->SetFocusObject(curPos, bSelect);
+}
+
+BOOL WsEditAreaIsObjectFocused(HWIN hWin, int curPos) {
+  CWsEditArea* pEditAreaWin = EA_AREA(hWin);
+  if (pEditAreaWin == nullptr) return FALSE;
+  return pEditAreaWin->IsObjectFocused(curPos);
+}
+
+// ---- The message composer's dashboard -------------------------------------------------------
+
+BOOL WsSetEditAreaUCRemainByteText(HWIN hWin, MCHAR* pText) {
+  CWsEditArea* pEditAreaWin = EA_AREA(hWin);
+  if (pEditAreaWin == nullptr) return FALSE;
+  return pEditAreaWin->SetUCRemainByteText(pText);
+}
+
+BOOL WsGetEditAreaUCRemainByteText(HWIN hWin, MCHAR* pText, int strLength) {
+  CWsEditArea* pEditAreaWin = EA_AREA(hWin);
+  if (pEditAreaWin == nullptr) return FALSE;
+  return pEditAreaWin->GetUCRemainByteText(pText, strLength);
+}
+
+BOOL WsEnableEditAreaDrawUCRemainByteTextFlag(HWIN hWin, BOOL bEnable) {
+  CWsEditArea* pEditAreaWin = EA_AREA(hWin);
+  if (pEditAreaWin == nullptr) return FALSE;
+  return pEditAreaWin->EnableUCRemainByteTextDraw(bEnable);
+}
+
+BOOL WsIsEditAreaDrawUCRemainByteTextFlagEnabled(HWIN hWin) {
+  CWsEditArea* pEditAreaWin = EA_AREA(hWin);
+  if (pEditAreaWin == nullptr) return FALSE;
+  return pEditAreaWin->IsUCRemainByteTextDrawEnabled();
+}
+
+BOOL WsSetEditAreaUCAttatchBitmap(HWIN hWin, WmBitmap* pbmAttatch, WmPoint* pptAttatch) {
+  CWsEditArea* pEditAreaWin = EA_AREA(hWin);
+  if (pEditAreaWin == nullptr) return FALSE;
+  return pEditAreaWin->SetUCAttatchBitmap(pbmAttatch, pptAttatch);
+}
+
+BOOL WsSetEditAreaUCMessageBitmap(HWIN hWin, WmBitmap* pbmMessage, WmPoint* pptMessage) {
+  CWsEditArea* pEditAreaWin = EA_AREA(hWin);
+  if (pEditAreaWin == nullptr) return FALSE;
+  return pEditAreaWin->SetUCMessageBitmap(pbmMessage, pptMessage);
+}
+
+// ---- Fonts and colours ------------------------------------------------------------------------
+
+BOOL WsSetEditAreaFont(HWIN hWin, HFNT hFont) {
+  CWsEditArea* pEditAreaWin = EA_AREA(hWin);
+  if (pEditAreaWin == nullptr) return FALSE;
+  return pEditAreaWin->SetTextFont(hFont);
+}
+
+BOOL WsSetEditAreaFontMode(HWIN hWin, WmFontMode fontMode) {
+  CWsEditArea* pEditAreaWin = EA_AREA(hWin);
+  if (pEditAreaWin == nullptr) return FALSE;
+  return pEditAreaWin->SetTextFontMode(fontMode);
+}
+
+BOOL WsSetEditAreaFontColor(HWIN hWin, COLOR color) {
+  CWsEditArea* pEditAreaWin = EA_AREA(hWin);
+  if (pEditAreaWin == nullptr) return FALSE;
+  return pEditAreaWin->SetTextFontColor(color);
+}
+
+BOOL WsSetEditAreaPageFont(HWIN hWin, HFNT hFont, int pageNum) {
+  CWsEditArea* pEditAreaWin = EA_AREA(hWin);
+  if (pEditAreaWin == nullptr) return FALSE;
+  return pEditAreaWin->SetPageFont(hFont, pageNum);
+}
+
+BOOL WsSetEditAreaPageFontColor(HWIN hWin, COLOR color, int pageNum) {
+  CWsEditArea* pEditAreaWin = EA_AREA(hWin);
+  if (pEditAreaWin == nullptr) return FALSE;
+  return pEditAreaWin->SetPageFontColor(color, pageNum);
+}
 
 BOOL WsSetEditAreaBgColor(HWIN hWin, COLOR color) {
   CWsEditArea* pEditAreaWin = EA_AREA(hWin);

@@ -177,6 +177,32 @@ int WsGetEditAreaPageNumber(HWIN hWin);
 // ---- Objects ----------------------------------------------------------------------------------
 // The edit area takes the object over when the call reaches it.
 BOOL WsEditAreaInsertObject(HWIN hWin, int index, CObjectInfo* pObject);
+// The index-th (from 0) object of a kind in the whole text, or counted
+// from a page's start (0xFFFF: the current page; an object beyond the
+// page gives NULL and offset 0), with its offset; NULL on failure.
+CObjectInfo* WsFindEditAreaObject(HWIN hWin, int index, WmObjectType type, int* pObjectOffset);
+CObjectInfo* WsFindEditAreaObjectInPage(HWIN hWin, int pageNum, int index, WmObjectType type,
+                                        int* pObjectOffset);
+// The object at or before the cursor and its kind (WM_MAX_OBJECT when
+// there is none); NULL on failure.
+CObjectInfo* WsGetEditAreaCurrentObject(HWIN hWin, WmObjectType* pType);
+int WsGetEditAreaCurrentObjectOffset(HWIN hWin);  // -1: no current object
+// Moves the cursor (0xFFFF: stays) and focuses (bSelect) or unfocuses its
+// object.
+BOOL WsEditAreaSetFocusObject(HWIN hWin, int curPos, BOOL bSelect);
+BOOL WsEditAreaIsObjectFocused(HWIN hWin, int curPos);
+
+// ---- The message composer's dashboard -------------------------------------------------------
+// An application text shown instead of the remaining count (at most 20
+// characters kept, EDITAREA_UC_BYTE_TEXT_LENGTH); the getter copies at most
+// min(strLength, 20) characters and a terminator.
+BOOL WsSetEditAreaUCRemainByteText(HWIN hWin, MCHAR* pText);
+BOOL WsGetEditAreaUCRemainByteText(HWIN hWin, MCHAR* pText, int strLength);
+BOOL WsEnableEditAreaDrawUCRemainByteTextFlag(HWIN hWin, BOOL bEnable);
+BOOL WsIsEditAreaDrawUCRemainByteTextFlagEnabled(HWIN hWin);
+// The bitmaps are kept, not owned; a null point keeps the place.
+BOOL WsSetEditAreaUCAttatchBitmap(HWIN hWin, WmBitmap* pbmAttatch, WmPoint* pptAttatch);
+BOOL WsSetEditAreaUCMessageBitmap(HWIN hWin, WmBitmap* pbmMessage, WmPoint* pptMessage);
 
 // ---- Title and soft keys ----------------------------------------------------------------------
 BOOL WsSetEditAreaTitle(HWIN hWin, MCHAR* mszTitle);
@@ -211,7 +237,16 @@ BOOL WsEditAreaPasteEx(HWIN hWin, HTEXT hClipText);
 // Font and colour of the whole clip text (0xFFFF keeps one).
 BOOL WsSetEditAreaClipTextStyle(HWIN hWin, HFNT hFont, COLOR fgColor);
 
-// ---- Colours ----------------------------------------------------------------------------------
+// ---- Fonts and colours ------------------------------------------------------------------------
+// A font, font mode or text colour for the selection, or without one for
+// what is typed next at the cursor (a mode outside WmFontMode is refused).
+BOOL WsSetEditAreaFont(HWIN hWin, HFNT hFont);
+BOOL WsSetEditAreaFontMode(HWIN hWin, WmFontMode fontMode);
+BOOL WsSetEditAreaFontColor(HWIN hWin, COLOR color);
+// The font or text colour of a whole page's text (0xFFFF: the current
+// page); FALSE for a page that does not exist.
+BOOL WsSetEditAreaPageFont(HWIN hWin, HFNT hFont, int pageNum);
+BOOL WsSetEditAreaPageFontColor(HWIN hWin, COLOR color, int pageNum);
 // The window's background and the background of all the text.
 BOOL WsSetEditAreaBgColor(HWIN hWin, COLOR color);
 

@@ -1,8 +1,8 @@
 // The Chinese input front end of the edit field and the edit area
 // (WsEditChnCommonCIF.h): the input method category and the method table,
 // the key dispatch of an edit window in a Chinese mode, mode switching and
-// the state queries; the key procedures of the pinyin and stroke methods,
-// predictive and not; the selection box (where it lies, its colours, the
+// the state queries; the key procedures of the pinyin, bopomofo and stroke
+// methods, predictive and not; the selection box (where it lies, its colours, the
 // spellings cut to fit, the spelling and candidate rows); the IME space (the
 // label window laid over the box, the room made for it and the container's
 // key and touch hooks); and touches on the box, through its label window or
@@ -32,6 +32,7 @@
 #include "WsConfig.h"
 #include "WsDefine.h"
 #include "WsEditAreaCIF.h"
+#include "WsEditChnPhraseCIF.h"
 #include "WsEditFieldCIF.h"
 #include "WsLabelCIF.h"
 #include "WsScrollCIF.h"
@@ -159,6 +160,19 @@ void ChnSpellRange0(CWsEdit* p) {
 void ChnClearAllSpelling(void* pIme) {
   while (_WmImeCHNGetSpellLen(pIme) > 0)
     if (WmImeCHNHandleLogicalKey(pIme, VK_HP_CLEAR) == 0) break;
+}
+
+// The engine spells what the method types: pinyin or bopomofo (the
+// category is global and may change between two keys); what it spelt the
+// other way is dropped first.
+void ChnPhonetic(void* pIme, BOOL bBpmf) {
+  const INT32 want = bBpmf ? WM_IME_CP_MODE_BOPOMOFO : WM_IME_CP_MODE_PINYIN;
+  if (pIme == nullptr || WmImeCPGetInputMode(pIme) == want) return;
+  while (WmImeGetKeyBufferLenght(pIme) > 0) {
+    _WmImeCHNSetTone(pIme, 0);
+    if (WmImeCHNHandleLogicalKey(pIme, VK_HP_CLEAR) == 0) break;
+  }
+  WmImeCPSetInputMode(pIme, want);
 }
 
 HWIN ChnMainOf(HWIN hWin) { return getManager->GetMainWindowHandle(hWin); }
@@ -327,21 +341,24 @@ constexpr SChnModeEventHandler kChnNptiSs = {
 constexpr SChnModeEventHandler kChnNptiTs = {
     __WsEditChnCommon_NonPTI_TS_KeyPressedProc, __WsEditChnCommon_NonPTI_TS_KeyLongPressedProc,
     __WsEditChnCommon_NonPTI_TS_KeyReleasedProc, __WsDrawEditChnCommon_NonPTI_ST_SpellBox};
+constexpr SChnModeEventHandler kChnPtiBpmf = {
+    __WsEditChnCommon_PTI_BPMF_KeyPressedProc, __WsEditChnCommon_PTI_BPMF_KeyLongPressedProc,
+    __WsEditChnCommon_PTI_BPMF_KeyReleasedProc, __WsDrawEditChnCommon_PTI_BPMF_SpellBox};
+constexpr SChnModeEventHandler kChnNptiBpmf = {
+    __WsEditChnCommon_NonPTI_BPMF_KeyPressedProc, __WsEditChnCommon_NonPTI_BPMF_KeyLongPressedProc,
+    __WsEditChnCommon_NonPTI_BPMF_KeyReleasedProc, __WsDrawEditChnCommon_NonPTI_BPMF_SpellBox};
 
 }  // namespace
 
-// The bopomofo entry has no procedures in this front end (the engine's
-// table holds no bopomofo): its entries are empty and the edit widget
-// handles those keys itself.
 const SChnMethod gChnMethodTable[CIMS_MAX] = {
-    {kChnNptiPy, kChnNptiSs, kChnNone},    // CIMS_NPTI_PS
-    {kChnPtiPy, kChnPtiSs, kChnNone},      // CIMS_PTI_PS
-    {kChnNone, kChnNptiSs, kChnNone},      // CIMS_NPTI_BS
-    {kChnNone, kChnPtiSs, kChnNone},       // CIMS_PTI_BS
-    {kChnNptiPy, kChnNptiSs, kChnNptiTs},  // CIMS_NPTI_PST
-    {kChnPtiPy, kChnPtiSs, kChnPtiTs},     // CIMS_PTI_PST
-    {kChnNone, kChnNptiSs, kChnNptiTs},    // CIMS_NPTI_BST
-    {kChnNone, kChnPtiSs, kChnPtiTs},      // CIMS_PTI_BST
+    {kChnNptiPy, kChnNptiSs, kChnNone},      // CIMS_NPTI_PS
+    {kChnPtiPy, kChnPtiSs, kChnNone},        // CIMS_PTI_PS
+    {kChnNptiBpmf, kChnNptiSs, kChnNone},    // CIMS_NPTI_BS
+    {kChnPtiBpmf, kChnPtiSs, kChnNone},      // CIMS_PTI_BS
+    {kChnNptiPy, kChnNptiSs, kChnNptiTs},    // CIMS_NPTI_PST
+    {kChnPtiPy, kChnPtiSs, kChnPtiTs},       // CIMS_PTI_PST
+    {kChnNptiBpmf, kChnNptiSs, kChnNptiTs},  // CIMS_NPTI_BST
+    {kChnPtiBpmf, kChnPtiSs, kChnPtiTs},     // CIMS_PTI_BST
 };
 
 // ====================================================================================
@@ -431,7 +448,11 @@ BOOL _WsEditChnCommonKeySecondProc(WmState* pState, WmEvent* pEvent, BOOL bOldLo
     if (pbParam1 != nullptr) *pbParam1 = TRUE;
     if (pbParam2 != nullptr) *pbParam2 = FALSE;
   };
-  if (type == EV_KEY_LONGPRESSED && !bOldLongPress) {
+  if (type == EV_KEY_PRESSED && key == VK_HP_OK &&
+      (e.pWin->GetWindowStyle() &
+       (e.type == WINDOW_EDITAREA ? EDITAREA_STYLE_CHN_INPUT : EDITFIELD_STYLE_CHN_INPUT)) != 0) {
+    WsCreateEditChnCommonFSEditArea(hWinEdit);
+  } else if (type == EV_KEY_LONGPRESSED && !bOldLongPress) {
     if (key == '#' && ChnGet(p, SEAM_fEnableSymbolMode) != 0 && !p->IsBlocked()) {
       if (!p->IsLinkedToVirtualKeyPad() && getManager->IsWindowValid(p->GetVirtualKeypadWindow())) {
         WsClearEditChnCommonAllSpellCode(hWinEdit);
@@ -875,6 +896,7 @@ BOOL __WsEditChnCommon_PTI_PY_KeyLongPressedProc(WmState* pState, WmEvent* pEven
   ChnEdit e;
   void* pIme = nullptr;
   if (!ChnProcStart(pEvent, e, &pIme)) return FALSE;
+  // Shared by the bopomofo methods: the engine keeps the entry it has.
   CWsEdit* p = e.pEdit;
   const UINT16 key = pEvent->key.keyCode;
   const BOOL bSpelled = _WmImeCHNGetSpellLen(pIme) > 0;
@@ -1101,6 +1123,7 @@ BOOL __WsEditChnCommon_PTI_PY_KeyReleasedProc(WmState* pState, WmEvent* pEvent) 
   ChnEdit e;
   void* pIme = nullptr;
   if (!ChnProcStart(pEvent, e, &pIme)) return FALSE;
+  ChnPhonetic(pIme, FALSE);
   CWsEdit* p = e.pEdit;
   UINT16 key = pEvent->key.keyCode;
   BOOL bResult = TRUE;
@@ -1309,6 +1332,97 @@ BOOL __WsEditChnCommon_PTI_TS_KeyLongPressedProc(WmState* pState, WmEvent* pEven
 
 BOOL __WsEditChnCommon_PTI_TS_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
   return __WsEditChnCommon_PTI_SS_KeyReleasedProc(pState, pEvent);
+}
+
+// ====================================================================================
+// Mode procedures: predictive bopomofo
+// ====================================================================================
+
+BOOL __WsEditChnCommon_PTI_BPMF_KeyPressedProc(WmState* pState, WmEvent* pEvent) {
+  return __WsEditChnCommonKeyPressed(pState, pEvent);
+}
+
+BOOL __WsEditChnCommon_PTI_BPMF_KeyLongPressedProc(WmState* pState, WmEvent* pEvent) {
+  return __WsEditChnCommon_PTI_PY_KeyLongPressedProc(pState, pEvent);
+}
+
+BOOL __WsEditChnCommon_PTI_BPMF_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
+  (void)pState;
+  ChnEdit e;
+  void* pIme = nullptr;
+  if (!ChnProcStart(pEvent, e, &pIme)) return FALSE;
+  ChnPhonetic(pIme, TRUE);
+  CWsEdit* p = e.pEdit;
+  const UINT16 key = pEvent->key.keyCode;
+  BOOL bResult = TRUE;
+  if (!ChnReleaseStart(e, key, FALSE, &bResult)) return bResult;
+  const BOOL bBox = ChnGet(p, SEAM_bDrawSelectionBox) != 0;
+  const BOOL bSelect = ChnGet(p, SEAM_bCHNCharSelectMode) != 0;
+  const BOOL bIndex = ChnGet(p, SEAM_bDrawSpellIndex) != 0;
+  const BOOL bSpelled = _WmImeCHNGetSpellLen(pIme) > 0;
+  if (key == VK_HP_RIGHTEASY) {
+    if (!bBox) return TRUE;
+    ChnResetSelection(p, TRUE, 0);
+    ChnSpellRange0(p);
+    ChnClearAllSpelling(pIme);
+    return FALSE;
+  }
+  if (ChnIsDigit(key)) {
+    if (bSelect && bIndex) {
+      if (key >= '1' && key <= '7') return ChnCommitOnPage(e, pIme, key - '1');
+      if (key != '0') return TRUE;
+      // '0' enters a space while candidates are chosen by their index.
+      if (ChnRemainLength(e) == 0) {
+        WsRegisterEditSoundCallBack(e.hWin);
+        return FALSE;
+      }
+      _WmImeCHNExtSpell(pIme, VK_HP_SPACE);
+      ChnAfterCommit(p);
+      return TRUE;
+    }
+    // Every digit is a bopomofo key.
+    WmImeCHNHandleTxtInputKey(pIme, key);
+    ChnSet(p, SEAM_bDrawSelectionBox, 1);
+    ChnSet(p, SEAM_bFocusSelectionList, 1);
+    ChnSet(p, SEAM_bCHNCharSelectMode, 0);
+    ChnSet(p, SEAM_bDrawSpellIndex, 0);
+    ChnSet(p, SEAM_nChnSelectionBoxX, -1);
+    ChnSpellRange0(p);
+    return FALSE;
+  }
+  switch (key) {
+    case VK_HP_CAPSLOCK:
+      ChnResetSelection(p, TRUE, 0);
+      p->ChangeInputModeAndIndicator(EDIT_INPUTMODE_CHINESE_S_Stroke);
+      if (WsGetSavedT9ModeForSEA()) WsSetSavedT9ModeForSEA(1);
+      return FALSE;
+    case '*':
+      WmImeCPSetTone(pIme);
+      return TRUE;
+    case '#':
+      if (!bSpelled) return TRUE;
+      WmImeCPSetDelimiter(pIme);
+      return FALSE;
+    case VK_HP_LEFT:
+      if (ChnGet(p, SEAM_bFocusSelectionList) == 0) return TRUE;
+      if (bSelect) {
+        const int x = ChnGet(p, SEAM_nChnSelectionBoxX);
+        if (x > 0) ChnSet(p, SEAM_nChnSelectionBoxX, x - 1);
+        ChnSet(p, SEAM_bDrawSpellIndex, 1);
+        return FALSE;
+      }
+      if (WmImeCPGetIsSpellActiveMode(pIme) != 0) {
+        WmImeCHNHandleLogicalKey(pIme, VK_HP_LEFT);
+        return FALSE;
+      }
+      return TRUE;
+    default:
+      break;
+  }
+  if (key >= 'A' && key <= 'Z') return TRUE;
+  BOOL bHandled = FALSE;
+  bResult = ChnPtiCommonKeys(e, pIme, key, FALSE, &bHandled);
+  return bHandled ? bResult : TRUE;
 }
 
 // ====================================================================================
@@ -1545,10 +1659,13 @@ BOOL __ParseWsEditChnCommonSpell(HGC hGC, void* pImeState, MCHAR* pszSpell, int 
         n.mszSpellCode[k++] = c;
       } else if (c >= info.chToneStart && c <= info.chToneEnd && bLetter) {
         n.nTone = c;
+        // Bopomofo tone marks of tones 1 to 5.
+        static const MCHAR kBpmfTone[5] = {0x02C9, 0x02CA, 0x02C7, 0x02CB, 0x02D9};
+        const int tone = c - info.chToneStart;
         if (bPinyinMode)
           n.mszSpellCode[k++] = c;
         else
-          n.mszSpellCode[k++] = (MCHAR)(0x02C9 + (c - info.chToneStart));
+          n.mszSpellCode[k++] = tone >= 0 && tone < 5 ? kBpmfTone[tone] : c;
       } else if (bPinyinMode) {
         n.mszSpellCode[k++] = c;
         bLetter = TRUE;
@@ -1717,7 +1834,8 @@ void ChnNptiPage(HWIN hWinEdit, void* pIme);
 // spellings, starting at the edit's remembered range, which then takes the
 // layout's range; null when nothing is spelled or the layout fails. The
 // layout is kept until the next call.
-const SpellInfo* ChnPtiSpellLayout(HGC hGC, CWsEdit* p, void* pIme, const WmRect& box) {
+const SpellInfo* ChnPtiSpellLayout(HGC hGC, CWsEdit* p, void* pIme, const WmRect& box,
+                                   BOOL bPinyinText = TRUE) {
   char bytes[SELBOX_SPELL_CODE_MAX * 2];
   const int spellLen = WmImeCPGetSpellBuffer(pIme, bytes, (INT32)sizeof(bytes));
   if (spellLen <= 0) return nullptr;
@@ -1727,12 +1845,12 @@ const SpellInfo* ChnPtiSpellLayout(HGC hGC, CWsEdit* p, void* pIme, const WmRect
   memset(&info, 0, sizeof(info));
   info.chDelimiter = ' ';
   info.chDelimiterBar = '|';
-  info.chToneStart = 27;
-  info.chToneEnd = 31;
+  info.chToneStart = bPinyinText ? 27 : '1';
+  info.chToneEnd = bPinyinText ? 31 : '5';
   info.nIndexStart = ChnGet(p, SEAM_nSpellIndexStart);
   info.nIndexEnd = ChnGet(p, SEAM_nSpellIndexEnd);
   if (!__ParseWsEditChnCommonSpell(hGC, pIme, spell, spellLen, _WmImeCHNGetActiveSpell(pIme), box,
-                                   &info, TRUE))
+                                   &info, bPinyinText))
     return nullptr;
   ChnSet(p, SEAM_nSpellIndexStart, info.nIndexStart);
   ChnSet(p, SEAM_nSpellIndexEnd, info.nIndexEnd);
@@ -1840,7 +1958,8 @@ void ChnDrawIndexDigit(HGC hGC, HWIN h, int i, INT32 x, INT32 indexY, COLOR crIn
 // The candidate row of the predictive methods: phrases from the box's
 // left, the highlight filled behind its text, index digits below.
 void ChnDrawCandidates(HGC hGC, const ChnEdit& e, void* pIme, const WmRect& box, COLOR crSelRect,
-                       COLOR crSelChar, COLOR crText, COLOR crIndex, BOOL bSingleCut) {
+                       COLOR crSelChar, COLOR crText, COLOR crIndex, BOOL bSingleCut,
+                       BOOL bOutline = FALSE) {
   CWsEdit* p = e.pEdit;
   const HWIN h = e.hWin;
   const int per = _WmImeCHNGetnPerPage(pIme);
@@ -1866,6 +1985,14 @@ void ChnDrawCandidates(HGC hGC, const ChnEdit& e, void* pIme, const WmRect& box,
       phrase[len++] = 0x20AD;
       phrase[len] = 0;
       WmGetGCTextExtentN(hGC, phrase, len, &w, &th);
+      WmSetFgColor(hGC, crText);
+      WmDrawText(hGC, x, y, phrase);
+      if (bHigh) {
+        WmSetFgColor(hGC, crSelRect);
+        WmDrawRect(hGC, x - 1, y - 1, w + 2, th + 2);
+      }
+    } else if (bOutline) {
+      // The highlight outlined around text in the row's own colour.
       WmSetFgColor(hGC, crText);
       WmDrawText(hGC, x, y, phrase);
       if (bHigh) {
@@ -1985,6 +2112,48 @@ BOOL __WsDrawEditChnCommon_PTI_SS_SpellBox(HWIN hWinEdit) {
 
 BOOL __WsDrawEditChnCommon_PTI_ST_SpellBox(HWIN hWinEdit) {
   return __WsDrawEditChnCommon_PTI_SS_SpellBox(hWinEdit);
+}
+
+BOOL __WsDrawEditChnCommon_PTI_BPMF_SpellBox(HWIN hWinEdit) {
+  ChnEdit e;
+  WmRect box{0, 0, 0, 0};
+  const HGC hGC = ChnOpenBox(hWinEdit, e, &box, FALSE);
+  if (hGC < 0) return FALSE;
+  CWsEdit* p = e.pEdit;
+  void* pIme = p->GetImeState();
+  const auto [crSpellBg, crSpellFg, crPage, crCharBg, crCharFg, crSelRect, crSelChar, crIndex] =
+      ChnBoxColorsOf(p);
+  const int active = _WmImeCHNGetActiveSpell(pIme);
+  if (const SpellInfo* pInfo = ChnPtiSpellLayout(hGC, p, pIme, box, FALSE)) {
+    const SpellInfo& info = *pInfo;
+    INT32 x = box.x + ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_CHAR_START_X);
+    const INT32 y = box.y + ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_CHAR_START_Y);
+    const COLOR crLine = CWsColorConfig::GetWindowColor(
+        ChnGet(p, SEAM_bCHNCharSelectMode) != 0 ? WS_COLOR_EDIT_CHN_SELBOX_CS_SPELL_SEL_LINE
+                                                : WS_COLOR_EDIT_CHN_SELBOX_SPELL_SEL_LINE);
+    WmSetFont(hGC, ChnFont(hWinEdit, WS_FONT_EDITCOMMON_SEL_BOX_SPELL));
+    const MCHAR dot[2] = {SELBOX_SPELL_CHAR_DELIMITER, 0};
+    INT32 dotW = 0, dotH = 0;
+    WmGetGCTextExtentN(hGC, dot, 1, &dotW, &dotH);
+    for (int i = 0; i < info.nCount; i++) {
+      const tagSpellNodeInfo& n = info.SpellNode[i];
+      INT32 th = 0;
+      const INT32 w = ChnNodeExtent(hGC, n, &th);
+      WmSetFgColor(hGC, crSpellFg);
+      WmDrawText(hGC, x, y, n.mszSpellCode);
+      // The active spelling is underlined.
+      if (i + info.nIndexStart == active) {
+        WmSetFgColor(hGC, crLine);
+        WmDrawLine(hGC, x, y + th - 2, x + w, y + th - 2);
+      }
+      x += w + ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_GAP) +
+           (n.bDelimter ? dotW : 0);
+    }
+  }
+  ChnDrawPageMarks(hGC, hWinEdit, pIme, &box, FALSE);
+  ChnDrawCandidates(hGC, e, pIme, box, crSelRect, crSelChar, crCharFg, crIndex, FALSE, TRUE);
+  ChnFinishGC(p, hGC);
+  return TRUE;
 }
 
 // ====================================================================================
@@ -2738,11 +2907,17 @@ BOOL ChnNptiPinyinKey(CWsEdit* p, void* pIme, UINT16 key) {
 
 }  // namespace
 
-BOOL __WsEditChnCommon_NonPTI_PY_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
-  (void)pState;
+namespace {
+
+// The release of the non-predictive phonetic methods: pinyin, or bopomofo
+// (bBpmf), whose keys are all ten digits, whose '0' enters a space while
+// candidates are chosen by their index, and whose up and down page by the
+// engine's page number.
+BOOL ChnNptiPhoneticRelease(WmEvent* pEvent, BOOL bBpmf) {
   ChnEdit e;
   void* pIme = nullptr;
   if (!ChnProcStart(pEvent, e, &pIme)) return FALSE;
+  ChnPhonetic(pIme, bBpmf);
   CWsEdit* p = e.pEdit;
   UINT16 key = pEvent->key.keyCode;
   BOOL bResult = TRUE;
@@ -2750,7 +2925,7 @@ BOOL __WsEditChnCommon_NonPTI_PY_KeyReleasedProc(WmState* pState, WmEvent* pEven
   ChnNptiPage(e.hWin, pIme);
   const BOOL bSelect = ChnGet(p, SEAM_bCHNCharSelectMode) != 0;
   const BOOL bIndex = ChnGet(p, SEAM_bDrawSpellIndex) != 0;
-  if (ChnLandscape()) key = ChnLandscapePinyin(key, bSelect, bIndex);
+  if (ChnLandscape() && !bBpmf) key = ChnLandscapePinyin(key, bSelect, bIndex);
   const BOOL bBox = ChnGet(p, SEAM_bDrawSelectionBox) != 0;
   const BOOL bFocus = ChnGet(p, SEAM_bFocusSelectionList) != 0;
   const BOOL bTyped = WmImeGetKeyBufferLenght(pIme) > 0;
@@ -2761,6 +2936,36 @@ BOOL __WsEditChnCommon_NonPTI_PY_KeyReleasedProc(WmState* pState, WmEvent* pEven
       ChnSpellRange0(p);
     }
     return TRUE;
+  }
+  if (bBpmf && ChnIsDigit(key)) {
+    if (!(bSelect && bIndex)) return ChnNptiPinyinKey(p, pIme, key);
+    if (key != '0') return TRUE;
+    if (ChnRemainLength(e) == 0) {
+      WsRegisterEditSoundCallBack(e.hWin);
+      return FALSE;
+    }
+    _WmImeCHNExtSpell(pIme, VK_HP_SPACE);
+    ChnNptiSelectOff(p);
+    ChnSpellRange0(p);
+    return TRUE;
+  }
+  if (bBpmf && key == VK_HP_UP && bBox && bFocus && _WmImeCHNGetCurPage(pIme) < 1) {
+    // The first page: as up in the non-predictive stroke method.
+    if (ChnLandscape()) {
+      if (!bSelect) ChnSet(p, SEAM_bFocusSelectionList, 0);
+      ChnNptiSelectOff(p);
+    } else {
+      ChnNptiDropPinyin(pIme);
+      ChnResetSelection(p, TRUE, 0);
+      ChnSpellRange0(p);
+    }
+    return FALSE;
+  }
+  if (bBpmf && key == VK_HP_DOWN && bBox && bFocus) {
+    _WmImeCHNPinyinKeyFilter(pIme, key);
+    ChnSet(p, SEAM_nChnSelectionBoxX, 0);
+    if (ChnLandscape() && bSelect) ChnSet(p, SEAM_bDrawSpellIndex, 1);
+    return FALSE;
   }
   if (key == '1' && !bIndex) {
     // Symbol entry from pinyin: the edit window goes to alpha with the
@@ -2856,6 +3061,26 @@ BOOL __WsEditChnCommon_NonPTI_PY_KeyReleasedProc(WmState* pState, WmEvent* pEven
   if (ChnLandscape() && !bSelect && key != '#' && key != VK_HP_FN)
     return ChnNptiPinyinKey(p, pIme, key);
   return TRUE;
+}
+
+}  // namespace
+
+BOOL __WsEditChnCommon_NonPTI_PY_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
+  (void)pState;
+  return ChnNptiPhoneticRelease(pEvent, FALSE);
+}
+
+BOOL __WsEditChnCommon_NonPTI_BPMF_KeyPressedProc(WmState* pState, WmEvent* pEvent) {
+  return __WsEditChnCommonKeyPressed(pState, pEvent);
+}
+
+BOOL __WsEditChnCommon_NonPTI_BPMF_KeyLongPressedProc(WmState* pState, WmEvent* pEvent) {
+  return __WsEditChnCommon_PTI_PY_KeyLongPressedProc(pState, pEvent);
+}
+
+BOOL __WsEditChnCommon_NonPTI_BPMF_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
+  (void)pState;
+  return ChnNptiPhoneticRelease(pEvent, TRUE);
 }
 
 // ====================================================================================

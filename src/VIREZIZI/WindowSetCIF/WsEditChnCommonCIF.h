@@ -1,5 +1,5 @@
-// The Chinese input front end of the edit field and the edit area: pinyin
-// and stroke input in the editor's three Chinese modes. It turns the keys
+// The Chinese input front end of the edit field and the edit area: pinyin,
+// bopomofo and stroke input in the editor's three Chinese modes. It turns the keys
 // of an edit window into operations of the editor's input-method engine,
 // keeps the selection state in the editor's South-East-Asian and Chinese
 // settings, draws the selection box (a spelling row and a candidate row)
@@ -111,7 +111,7 @@ int _WsEditRMenuTimeout(int value);
 HWIN WsCreateEditChinesePanel(HWIN hWinEdit);
 BOOL __WsEditCommonDisplay_CHN_CLBDraw(WmState* pState, WmEvent* pEvent);
 
-// ---- Mode procedures (pinyin and stroke, predictive and not) ----
+// ---- Mode procedures (pinyin, bopomofo and stroke, predictive and not) ----
 BOOL __WsEditChnCommon_PTI_PY_KeyPressedProc(WmState* pState, WmEvent* pEvent);
 BOOL __WsEditChnCommon_PTI_PY_KeyLongPressedProc(WmState* pState, WmEvent* pEvent);
 BOOL __WsEditChnCommon_PTI_PY_KeyReleasedProc(WmState* pState, WmEvent* pEvent);
@@ -130,6 +130,12 @@ BOOL __WsEditChnCommon_NonPTI_SS_KeyReleasedProc(WmState* pState, WmEvent* pEven
 BOOL __WsEditChnCommon_NonPTI_TS_KeyPressedProc(WmState* pState, WmEvent* pEvent);
 BOOL __WsEditChnCommon_NonPTI_TS_KeyLongPressedProc(WmState* pState, WmEvent* pEvent);
 BOOL __WsEditChnCommon_NonPTI_TS_KeyReleasedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditChnCommon_PTI_BPMF_KeyPressedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditChnCommon_PTI_BPMF_KeyLongPressedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditChnCommon_PTI_BPMF_KeyReleasedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditChnCommon_NonPTI_BPMF_KeyPressedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditChnCommon_NonPTI_BPMF_KeyLongPressedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditChnCommon_NonPTI_BPMF_KeyReleasedProc(WmState* pState, WmEvent* pEvent);
 
 // ---- Selection box geometry and drawing ----
 int WsGetEditChnCommonSelBoxHeight();
@@ -152,6 +158,7 @@ BOOL __WsEditCommonDrawCHNIndexListPage(HGC hGC, HWIN hWinEdit, int nCurrentPage
 BOOL __WsDrawEditChnCommon_PTI_PY_SpellBox(HWIN hWinEdit);
 BOOL __WsDrawEditChnCommon_PTI_SS_SpellBox(HWIN hWinEdit);
 BOOL __WsDrawEditChnCommon_PTI_ST_SpellBox(HWIN hWinEdit);
+BOOL __WsDrawEditChnCommon_PTI_BPMF_SpellBox(HWIN hWinEdit);
 BOOL __WsDrawEditChnCommon_NonPTI_PY_SpellBox(HWIN hWinEdit);
 BOOL __WsDrawEditChnCommon_NonPTI_BPMF_SpellBox(HWIN hWinEdit);
 BOOL __WsDrawEditChnCommon_NonPTI_SS_SpellBox(HWIN hWinEdit);

@@ -259,6 +259,30 @@ int WsGetFlashInputTextMaxLength(HWIN hWin) {
   CWsFlash* p = FlashOf(hWin);
   return p != nullptr ? p->GetInputTextMaxLength() : 0;
 }
+BOOL WsCreateFlashInputPopup(HWIN hWin) {
+  CWsFlash* p = FlashOf(hWin);
+  return p != nullptr ? p->CreateInputPopup() : FALSE;
+}
+BOOL WsSetFlashInputPopupTitle(HWIN hWin, MCHAR* pmszText) {
+  CWsFlash* p = FlashOf(hWin);
+  return p != nullptr ? p->SetInputPopupTitle(pmszText) : FALSE;
+}
+BOOL WsSetFlashInputMainTitle(HWIN hWin, MCHAR* pmszText) {
+  CWsFlash* p = FlashOf(hWin);
+  return p != nullptr ? p->SetInputMainTitle(pmszText) : FALSE;
+}
+BOOL WsSetFlashInputSoftKeyText(HWIN hWin, WsFlashSoftkeyType type, MCHAR* pmszText) {
+  CWsFlash* p = FlashOf(hWin);
+  return p != nullptr ? p->SetInputSoftKeyText(type, pmszText) : FALSE;
+}
+BOOL WsDrawFlashInputPopup(HWIN hWin) {
+  CWsFlash* p = FlashOf(hWin);
+  return p != nullptr ? p->DrawInputPopup() : FALSE;
+}
+BOOL WsShowFlashInputPopup(HWIN hWin) {
+  CWsFlash* p = FlashOf(hWin);
+  return p != nullptr ? p->ShowInputPopup() : FALSE;
+}
 
 // ---- Events and callbacks ----
 

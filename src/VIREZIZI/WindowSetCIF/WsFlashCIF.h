@@ -85,6 +85,17 @@ BOOL WsInitFlashInputText(HWIN hWin, MCHAR* pmszText);
 BOOL WsGetFlashInputText(HWIN hWin, MCHAR* pmszOutText, int outBufSize);
 // 0 when hWin is no flash window.
 int WsGetFlashInputTextMaxLength(HWIN hWin);
+// The text-input popup for the content's request for text: opened (with
+// the main window's title and soft keys), its title, the main window's
+// title while it is up, the text of a soft key; drawing and showing the
+// main window with it. The setters answer TRUE, doing nothing, when no
+// popup is open.
+BOOL WsCreateFlashInputPopup(HWIN hWin);
+BOOL WsSetFlashInputPopupTitle(HWIN hWin, MCHAR* pmszText);
+BOOL WsSetFlashInputMainTitle(HWIN hWin, MCHAR* pmszText);
+BOOL WsSetFlashInputSoftKeyText(HWIN hWin, WsFlashSoftkeyType type, MCHAR* pmszText);
+BOOL WsDrawFlashInputPopup(HWIN hWin);
+BOOL WsShowFlashInputPopup(HWIN hWin);
 
 // ---- Events and callbacks ----
 BOOL WsSendFlashEventEx(HWIN hWin, char* pszEvent, USHORT argc, MCHAR** argv, BOOL bShow);

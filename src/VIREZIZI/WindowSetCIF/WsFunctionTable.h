@@ -41,6 +41,7 @@
 #include "WsProgressCIF.h"
 #include "WsRadioCIF.h"
 #include "WsScrollCIF.h"
+#include "WsSimpleCIF.h"
 #include "WsSlideCIF.h"
 #include "WsSpinCIF.h"
 #include "WsTabCIF.h"

@@ -318,8 +318,30 @@ constexpr WmAction WM_ACTION_SLIDING_LEFT = 2;
 constexpr WmAction WM_ACTION_SLIDING_LEFTRIGHT = 3;
 constexpr WmAction WM_ACTION_SLIDING_UP = 4;
 
-// Handwriting recognition mode of a keypad (the handwriting modules).
+// Handwriting recognition mode of a keypad (the handwriting modules): the
+// recogniser an editor runs (CWsEditHwr.cpp).
 typedef INT32 WsKeypadHwrRecogMode;
+enum : INT32 {
+  KEYPAD_HWR_RECOG_CHAR = 0,
+  KEYPAD_HWR_RECOG_SENTENCE = 1,
+  KEYPAD_HWR_RECOG_CURSIVE = 2,
+  KEYPAD_HWR_RECOG_NUM_SYM = 3,
+  KEYPAD_HWR_RECOG_NUMBER = 4,
+  KEYPAD_HWR_RECOG_ONLY_SYMBOL = 5,
+  KEYPAD_HWR_RECOG_SINGLE_NUMBER = 6,
+  KEYPAD_HWR_RECOG_SINGLE_SYMBOL = 7,
+  KEYPAD_HWR_RECOG_SINGLE_NUMBER_SYMBOL = 8,
+  KEYPAD_HWR_RECOG_SIMP_CHN = 9,
+  KEYPAD_HWR_RECOG_TRAD_CHN = 10,
+  KEYPAD_HWR_RECOG_PINYIN = 11,
+  KEYPAD_HWR_RECOG_SINGLE_SIMP_CHN = 12,
+  KEYPAD_HWR_RECOG_SINGLE_TRAD_CHN = 13,
+  KEYPAD_HWR_RECOG_SINGLE_PINYIN = 14,
+  KEYPAD_HWR_RECOG_THAI = 15,
+  KEYPAD_HWR_RECOG_SINGLE_THAI = 16,
+  KEYPAD_HWR_RECOG_VIETNAMESE = 17,
+  KEYPAD_HWR_RECOG_SINGLE_VIETNAMESE = 18,
+};
 // One continuous handwriting result.
 struct WsHwrContResult {
   UINT16 nCand;
@@ -474,6 +496,61 @@ class CWsEdit {
   void SetHwrBackupMode(WsEditInputMode mode) { m_hwrBackupMode = mode; }
   WsEditInputMode GetHwrBackupModeNumSym() const { return m_hwrBackUpModeNumSym; }
   void SetHwrBackupModeNumSym(WsEditInputMode mode) { m_hwrBackUpModeNumSym = mode; }
+
+  // ================= Handwriting (CWsEditHwr.cpp) =================
+  // Starts handwriting for the editor on its keypad (recogniser, engine
+  // timer, canvas); FALSE without a keypad window.
+  BOOL HwrInit();
+  // The first drawing after HwrInit: the engine's pen on the canvas.
+  BOOL HwrDraw();
+  // Ink of a touch on a writing area (the engine draws and keeps it).
+  BOOL HwrTouchPressed(WmState* pState, const WmEvent& event, BOOL bShow);
+  BOOL HwrTouchMoved(WmState* pState, const WmEvent& event);
+  // Ends the stroke; imeRecogMode is the engine mode to recognise with
+  // (-1 keeps the engine's, 0xFFFF the one of the recognition mode).
+  BOOL HwrTouchReleased(WmState* pState, const WmEvent& event, int imeRecogMode);
+  BOOL HwrTouchLongPressed(WmState* pState, const WmEvent& event);
+  BOOL HwrTerminate();
+  // The engine's recognition timer: recognises for the editor of hDestWin
+  // (or of the keypad hDestWin stands for).
+  static BOOL HwrTimeOut(HTimer hTimer, ULONG hDestWin);
+  // Recognises the ink and enters the characters as keys of the editor.
+  BOOL HwrRecogNApply();
+  // Simplified Chinese continuous recognition's corrections of a character.
+  MCHAR HwrRecogNPostProc(unsigned short c);
+  // Shows the rectangle spanned by two ink points, 6 pixels wider on
+  // every side, clipped at 0.
+  BOOL HwrOptimalShowGCRectArea(HGC hGC, int x1, int y1, int x2, int y2);
+  // The largest and smallest y of the ink points 0 to count - 3.
+  void SetHwrLowerInkYCord();
+  void SetHwrUpperInkYCord();
+  int GetHwrLowerInkYCord() const { return m_hwrLowerYCord; }
+  int GetHwrUpperInkYCord() const { return m_hwrUpperYCord; }
+  WsKeypadHwrRecogMode GetHwrRecogMode() const { return m_hwrRecogMode; }
+  void SetHwrRecogMode(WsKeypadHwrRecogMode mode) { m_hwrRecogMode = mode; }
+  int GetHwrRecogLanguage() const { return m_hwrRecogLangID; }
+  void SetHwrRecogLanguage(int langID) { m_hwrRecogLangID = langID; }
+  BOOL IsHwrInitialized() const { return m_bHWRInitState; }
+  void SetHwrInitialized(BOOL b) { m_bHWRInitState = b; }
+  BOOL IsHwrAmbigEnabled() const { return m_bHwrAmbigEnabled; }
+  void SetHwrAmbigEnabled(BOOL b) { m_bHwrAmbigEnabled = b; }
+  int GetNonGSMCharsCount() const { return m_cntNonGSMChars; }
+  void SetNonGSMCharsCount(int count) { m_cntNonGSMChars = count; }
+  BOOL IsEnabledNonGSMErrorPopup() const { return m_bEnableNonGsm; }
+  BOOL GetbHwrDisPredict() const { return m_bHwrDisPredict; }
+  void SetbHwrDisPredict(BOOL b) { m_bHwrDisPredict = b; }
+  const MCHAR* GetHwrSingleChar() const { return m_hwrSingleChar; }
+  const WsHwrContResult* GetHwrContChar() const { return m_hwrContChar; }
+  int GetnHwrCandResults() const { return m_nHwrCandResults; }
+  int GetnHwrContCharResults() const { return m_nHwrContCharResults; }
+  MCHAR* GetHwrSelectedCandiChar() { return m_hwrSelectedCandiChar; }
+  int GetHwrCharCount() const { return m_cntHwrChars; }
+  const MCHAR* GetHwrNonGSMChar() const { return m_hwrNonGSMChar; }
+  int GetConvertCharKeyCode() const { return m_convertCharKeyCode; }
+  const WmRect& GetHwrCanvasRect() const { return m_hwrCanvasRect; }
+  BOOL IsHWRNewRegion() const { return m_bHWRNewRegion; }
+  HTimer GetHwrBlockTimer() const { return m_hTimerBlock; }
+  void SetHwrBlockTimer(HTimer hTimer) { m_hTimerBlock = hTimer; }
   HWIN GetEditHandle() const { return m_hWin; }
   // The language an editor's language change left behind (-1 none yet).
   static int GetPreviousLanguage() { return m_previousLanguage; }

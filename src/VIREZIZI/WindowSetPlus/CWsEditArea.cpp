@@ -53,6 +53,18 @@ CObjectInfo* CObjectInfo::CreateObject(WmObjectType type) {
   if (p == nullptr) return nullptr;
   p->m_type = type;
   p->m_length = 1;
+  p->m_bFocusable = type == WM_OBJECT_IMAGE || type == WM_OBJECT_THUMBNAIL;
+  return p;
+}
+
+CObjectInfo* CObjectInfo::CreateCopy(const CObjectInfo& other) {
+  CObjectInfo* p = other.m_type == WM_OBJECT_TEXT ? CreateText(other.m_pText, other.m_length)
+                                                  : CreateObject(other.m_type);
+  if (p == nullptr) return nullptr;
+  p->m_style = other.m_style;
+  p->m_userParam = other.m_userParam;
+  p->m_bFocusable = other.m_bFocusable;
+  p->m_bFocused = other.m_bFocused;
   return p;
 }
 
@@ -181,7 +193,10 @@ WsEditAreaPage* CWsEditArea::CreatePage(int limit) {
   if (p == nullptr) return nullptr;
   p->pmszData = (MCHAR*)MemCalloc((size_t)limit + 1, sizeof(MCHAR));
   p->pObjTypes = (UINT8*)MemCalloc((size_t)limit + 1, sizeof(UINT8));
-  if (p->pmszData == nullptr || p->pObjTypes == nullptr) {
+  p->pStyles = (WsEditAreaCharStyle*)MemCalloc((size_t)limit + 1, sizeof(WsEditAreaCharStyle));
+  p->ppObjects = (CObjectInfo**)MemCalloc((size_t)limit + 1, sizeof(CObjectInfo*));
+  if (p->pmszData == nullptr || p->pObjTypes == nullptr || p->pStyles == nullptr ||
+      p->ppObjects == nullptr) {
     DestroyPage(p);
     return nullptr;
   }
@@ -194,6 +209,11 @@ void CWsEditArea::DestroyPage(WsEditAreaPage* pPage) {
   if (pPage == nullptr) return;
   if (pPage->pmszData != nullptr) MemFree(pPage->pmszData);
   if (pPage->pObjTypes != nullptr) MemFree(pPage->pObjTypes);
+  if (pPage->pStyles != nullptr) MemFree(pPage->pStyles);
+  if (pPage->ppObjects != nullptr) {
+    for (int i = 0; i < pPage->nbItems; i++) delete pPage->ppObjects[i];
+    MemFree(pPage->ppObjects);
+  }
   MemFree(pPage);
 }
 
@@ -243,6 +263,7 @@ BOOL CWsEditArea::DeletePage(int pageNum) {
     m_pCurPage = nullptr;
     m_pmszData = nullptr;
   }
+  KeepPageObjects(p, 0);
   DestroyPage(p);
   memmove(&m_pPages[pageNum], &m_pPages[pageNum + 1],
           (size_t)(m_pageCount - pageNum - 1) * sizeof(WsEditAreaPage*));
@@ -405,7 +426,7 @@ void CWsEditArea::RecomputeRemain() {
       if (cut <= 0 || p->length == 0) break;
       const int n = cut > p->length ? p->length : cut;
       p->length -= n;
-      p->nbItems = EaCountObjects(p->pmszData, p->length);
+      KeepPageObjects(p, EaCountObjects(p->pmszData, p->length));
       p->pmszData[p->length] = 0;
     }
   } else {
@@ -427,6 +448,7 @@ void CWsEditArea::RebuildTextObject() {
       if (p->pmszData[k] != WM_TEXT_OBJECT_CHAR) plain[n++] = p->pmszData[k];
   }
   plain[n] = 0;
+  // The styles belong to the characters: a text laid out again takes them.
   WmTextInit(m_hText, plain, n, WM_SRC_DYNAMIC);
   MemFree(plain);
   // The objects go back where their U+FFFC stand, in text order.
@@ -436,12 +458,15 @@ void CWsEditArea::RebuildTextObject() {
     int ordinal = 0;
     for (int k = 0; k < p->length; k++, pos++) {
       if (p->pmszData[k] != WM_TEXT_OBJECT_CHAR) continue;
+      const CObjectInfo* pObj = p->ppObjects[ordinal];
       HCOBJ h = WmCObjectCreate(p->pObjTypes[ordinal++]);
+      if (h != nullptr && pObj != nullptr) WmCObjectSetFocus(h, pObj->IsFocused());
       if (h != nullptr && !WmTextInsertObject(m_hText, pos, h)) WmCObjectDestroy(h);
     }
   }
   int cursor = m_curPos > total ? total : m_curPos;
   WmTextSetCurIndex(m_hText, cursor < 0 ? 0 : cursor);
+  ApplyTextStyles(TRUE);
   m_bCursorChange = TRUE;
 }
 
@@ -454,6 +479,24 @@ void CWsEditArea::PullEngine() {
   if (length < 0 || length > p->limitLength || cursor < 0 || cursor > length) return;
   const BOOL bLength = length != p->length;
   if (bLength) {
+    // The characters' styles follow the change: what the engine inserted
+    // ends at its cursor and takes the style typed there; what it deleted
+    // went from just at the cursor.
+    if (length > p->length) {
+      const int d = length - p->length;
+      int at = cursor - d;
+      if (at < 0) at = 0;
+      const WsEditAreaCharStyle style = StyleForInsert(p, at);
+      memmove(&p->pStyles[at + d], &p->pStyles[at],
+              (size_t)(p->length - at > 0 ? p->length - at : 0) * sizeof(WsEditAreaCharStyle));
+      for (int i = at; i < at + d; i++) p->pStyles[i] = style;
+      m_bPendingStyle = FALSE;
+    } else {
+      const int d = p->length - length;
+      const int at = cursor < length ? cursor : length;
+      memmove(&p->pStyles[at], &p->pStyles[at + d],
+              (size_t)(length - at) * sizeof(WsEditAreaCharStyle));
+    }
     // Objects the engine deleted went from just at the cursor (a clear
     // key deletes before it, the cursor then stands where they were).
     const int now = EaCountObjects(p->pmszData, length);
@@ -461,6 +504,7 @@ void CWsEditArea::PullEngine() {
       const int at = EaCountObjects(p->pmszData, cursor);
       const int gone = p->nbItems - now;
       memmove(&p->pObjTypes[at], &p->pObjTypes[at + gone], (size_t)(p->nbItems - at - gone));
+      DropPageObjects(p, at, at + gone);
     }
     p->nbItems = now;
     p->length = length;
@@ -582,6 +626,7 @@ BOOL CWsEditArea::SetLimitLengthAndInitText(int length) {
     // The single page starts again, empty, with the new limit.
     WsEditAreaPage* p = CreatePage(length);
     if (p == nullptr) return FALSE;
+    KeepPageObjects(m_pPages[0], 0);
     DestroyPage(m_pPages[0]);
     m_pPages[0] = p;
     m_pCurPage = nullptr;
@@ -598,7 +643,7 @@ BOOL CWsEditArea::SetLimitLengthAndInitText(int length) {
 }
 
 int CWsEditArea::InsertIntoPage(WsEditAreaPage* p, int at, const MCHAR* text, int n,
-                                WmObjectType type) {
+                                WmObjectType type, const CObjectInfo* pItem) {
   int room = p->limitLength - p->length;
   if (p == m_pCurPage && m_userRemainLengthCalcFunc != nullptr && m_remainLength < room)
     room = m_remainLength;
@@ -607,6 +652,20 @@ int CWsEditArea::InsertIntoPage(WsEditAreaPage* p, int at, const MCHAR* text, in
   if (at < 0) at = 0;
   if (at > p->length) at = p->length;
   const int ordinal = EaCountObjects(p->pmszData, at);
+  if (type != WM_OBJECT_TEXT) n = 1;
+  const WsEditAreaCharStyle style =
+      pItem != nullptr && pItem->GetStyle().flags != 0 ? pItem->GetStyle() : StyleForInsert(p, at);
+  CObjectInfo* pCopy = nullptr;
+  if (type != WM_OBJECT_TEXT) {
+    pCopy = pItem != nullptr ? CObjectInfo::CreateCopy(*pItem) : CObjectInfo::CreateObject(type);
+    if (pCopy == nullptr) return 0;
+    pCopy->SetFocus(FALSE);
+  }
+  if (m_bPendingStyle && m_pendingPos == GetPageOffset(GetPageIndex(p)) + at)
+    m_bPendingStyle = FALSE;
+  memmove(&p->pStyles[at + n], &p->pStyles[at],
+          (size_t)(p->length - at) * sizeof(WsEditAreaCharStyle));
+  for (int i = at; i < at + n; i++) p->pStyles[i] = style;
   memmove(&p->pmszData[at + n], &p->pmszData[at], (size_t)(p->length - at) * sizeof(MCHAR));
   if (type == WM_OBJECT_TEXT) {
     memcpy(&p->pmszData[at], text, (size_t)n * sizeof(MCHAR));
@@ -617,6 +676,9 @@ int CWsEditArea::InsertIntoPage(WsEditAreaPage* p, int at, const MCHAR* text, in
     n = 1;
     memmove(&p->pObjTypes[ordinal + 1], &p->pObjTypes[ordinal], (size_t)(p->nbItems - ordinal));
     p->pObjTypes[ordinal] = (UINT8)type;
+    memmove(&p->ppObjects[ordinal + 1], &p->ppObjects[ordinal],
+            (size_t)(p->nbItems - ordinal) * sizeof(CObjectInfo*));
+    p->ppObjects[ordinal] = pCopy;
     p->pmszData[at] = WM_TEXT_OBJECT_CHAR;
     p->nbItems++;
   }
@@ -660,7 +722,8 @@ BOOL CWsEditArea::InsertObject(int index, CObjectInfo* pObject) {
   WsEditAreaPage* p = m_pCurPage;
   const int at = index - m_curPageOffset;
   const int want = pObject->GetType() == WM_OBJECT_TEXT ? pObject->GetLength() : 1;
-  const int n = InsertIntoPage(p, at, pObject->GetText(), want, pObject->GetType());
+  UnfocusCurObject();
+  const int n = InsertIntoPage(p, at, pObject->GetText(), want, pObject->GetType(), pObject);
   if (n == 0) return EDITAREA_INSERT_FAIL;
   RecomputeRemain();
   const int cursorInPage =
@@ -668,6 +731,7 @@ BOOL CWsEditArea::InsertObject(int index, CObjectInfo* pObject) {
                 : (pos - m_curPageOffset > at ? pos - m_curPageOffset + n : pos - m_curPageOffset);
   HandPageToEngine(cursorInPage);
   RebuildTextObject();
+  SetCurTextObject();
   return n < want ? EDITAREA_CUT_AND_INSERT_SUCCEED : EDITAREA_INSERT_SUCCEED;
 }
 
@@ -800,8 +864,9 @@ BOOL CWsEditArea::SetTextByComputeEx(MCHAR* text) {
   WsEditAreaPage* p = m_pPages[0];
   if (m_pCurPage != p) SetCurPage(0);
   p->length = 0;
-  p->nbItems = 0;
+  KeepPageObjects(p, 0);
   p->pmszData[0] = 0;
+  m_pCurObject = nullptr;
   m_bBlock = FALSE;
   RecomputeRemain();
   const int n = WmStrlen(text);
@@ -817,8 +882,9 @@ BOOL CWsEditArea::ClearText() {
   if (m_bInit && m_pImeState != nullptr) WmImeResetStateInfo(m_pImeState);
   if (m_pCurPage == nullptr) return TRUE;
   m_pCurPage->length = 0;
-  m_pCurPage->nbItems = 0;
+  KeepPageObjects(m_pCurPage, 0);
   m_pCurPage->pmszData[0] = 0;
+  m_pCurObject = nullptr;
   m_bBlock = FALSE;
   RecomputeRemain();
   HandPageToEngine(0);
@@ -849,7 +915,10 @@ BOOL CWsEditArea::DeleteText(int start, int end) {
       const int o0 = EaCountObjects(p->pmszData, s);
       const int o1 = EaCountObjects(p->pmszData, e);
       memmove(&p->pObjTypes[o0], &p->pObjTypes[o1], (size_t)(p->nbItems - o1));
+      DropPageObjects(p, o0, o1);
       p->nbItems -= o1 - o0;
+      memmove(&p->pStyles[s], &p->pStyles[e],
+              (size_t)(p->length - e) * sizeof(WsEditAreaCharStyle));
       memmove(&p->pmszData[s], &p->pmszData[e], (size_t)(p->length - e + 1) * sizeof(MCHAR));
       p->length -= e - s;
     }
@@ -860,6 +929,7 @@ BOOL CWsEditArea::DeleteText(int start, int end) {
   else if (cursor > start)
     cursor = start;
   m_bBlock = FALSE;
+  m_pCurObject = nullptr;
   m_curPageOffset = GetPageOffset(m_curPageNum);
   RecomputeRemain();
   // The cursor goes to the page that now holds it.
@@ -909,8 +979,6 @@ int CWsEditArea::GetTextLength() {
   if (m_pCurPage == nullptr) return 0;
   return m_pCurPage->length - m_pCurPage->nbItems;
 }
-
-BOOL CWsEditArea::SetCurTextObject() { return m_pCurPage != nullptr; }
 
 // ---- Modes ------------------------------------------------------------------------------------
 
@@ -1129,6 +1197,8 @@ BOOL CWsEditArea::SetCursorPosByPageConcept(int pos) {
     SaveCurPage();
     SetCurPage(GetPageNum(pos));
   }
+  // What was to be typed at another place is not typed here.
+  if (pos != m_pendingPos) m_bPendingStyle = FALSE;
   if (!ASSERT_TEXT(pos - m_curPageOffset >= 0, "FALSE")) return FALSE;
   HandPageToEngine(pos - m_curPageOffset);
   if (m_hText != -1) WmTextSetCurIndex(m_hText, m_curPos);
@@ -1137,7 +1207,12 @@ BOOL CWsEditArea::SetCursorPosByPageConcept(int pos) {
 }
 
 BOOL CWsEditArea::SetCursorPosByCompute(int pos) {
+  if (m_bInit) UnfocusCurObject();
   if (!SetCursorPosByPageConcept(pos)) return FALSE;
+  if (m_bInit) {
+    SetCurObject();
+    if (m_pCurObject == nullptr || !m_pCurObject->IsFocused()) SetCurTextObject();
+  }
   if (m_bInit) ScrollToCursor();
   return TRUE;
 }

@@ -12,7 +12,10 @@
 //
 // CWsEditArea.cpp holds creation, the pages, the text operations and the
 // state synchronisation with the engine; CWsEditAreaDraw.cpp the layout,
-// drawing and scrolling; CWsEditAreaInput.cpp the keys and touches.
+// drawing and scrolling; CWsEditAreaInput.cpp the keys and touches;
+// CWsEditAreaStyle.cpp the fonts, font modes and colours of ranges;
+// CWsEditAreaObject.cpp the objects in the text and their focus;
+// CWsEditAreaDashboard.cpp the message composer's counters.
 //
 // Relies on the abstract editor, the edit field's common notification
 // codes, the widget conventions (WsWidget.h), the timer adaptor, the
@@ -39,9 +42,13 @@ constexpr INT32 EDITAREA_STYLE_READONLY = 0x00000080;
 constexpr INT32 EDITAREA_STYLE_MMS = 0x00000100;
 constexpr INT32 EDITAREA_STYLE_CRSKIP = 0x00000200;  // no line-break symbol in the symbol choosers
 constexpr INT32 EDITAREA_STYLE_SAVE_INPUTMODE = 0x00000400;
+// The composer's dashboard uses the window font.
+constexpr INT32 EDITAREA_STYLE_DEFINE_FONT = 0x00001000;
 constexpr INT32 EDITAREA_STYLE_DRAW_BORDER = 0x00002000;
 constexpr INT32 EDITAREA_STYLE_THICK_BORDER = 0x00004000;
 constexpr INT32 EDITAREA_STYLE_UC = 0x00008000;
+// The composer's dashboard moves to a left column on a horizontal screen.
+constexpr INT32 EDITAREA_STYLE_UC_AUTOROTATE = 0x00010000;
 // The window grows and shrinks with its text (one bit, two names).
 constexpr INT32 EDITAREA_STYLE_FLEXIBLE = 0x00040000;
 constexpr INT32 EDITAREA_STYLE_NO_LF = 0x00040000;
@@ -54,6 +61,8 @@ constexpr UINT32 EDITAREA_CURSOR_PERIOD = 600;
 constexpr UINT32 EDITAREA_SCROLLEFFECT_PERIOD = 150;
 constexpr int EDITAREA_SCROLLFRAME_MAX = 5;
 constexpr int EDITAREA_NO_PAGE = 0xFFFF;
+constexpr int EDITAREA_UC_BYTE_TEXT_LENGTH = 20;  // the composer's own remaining text
+constexpr int EDITAREA_UC_PAGE_NUMBER_MAX = 15;   // the largest page number shown
 constexpr int EDITAREA_TITLE_SIZE =
     128;  // 127 characters and the terminator  // "the last page" / "none" / "the cursor"
 
@@ -96,14 +105,47 @@ enum WsEditAreaScrollEffectType : UINT8 {
   EDITAREA_SCROLL_EFFECT_MAX = 4,
 };
 
+// The kind GetCurrentObject reports when there is no current object.
+constexpr int WM_MAX_OBJECT = 5;
+
+// Font modes an application gives a range of the text.
+enum WmFontMode : int {
+  WM_FONTMODE_NORMAL = 0,
+  WM_FONTMODE_UNDERLINE = 1,
+  WM_FONTMODE_STRIKETHROUGH = 2,
+  WM_FONTMODE_REVERSE = 3,
+  WM_FONTMODE_OUTLINE = 4,
+  WM_FONTMODE_MAX = 5,
+};
+
+// What a character of the text carries besides its code: its own font,
+// font mode and text colour, each only when its flag is set (otherwise the
+// text object's, which follow the window and its state).
+constexpr UINT8 EDITAREA_STYLE_HAS_FONT = 0x01;
+constexpr UINT8 EDITAREA_STYLE_HAS_MODE = 0x02;
+constexpr UINT8 EDITAREA_STYLE_HAS_COLOR = 0x04;
+struct WsEditAreaCharStyle {
+  HFNT hFont;
+  COLOR color;
+  UINT8 fontMode;  // a WmFontMode
+  UINT8 flags;     // EDITAREA_STYLE_HAS_...
+  bool operator==(const WsEditAreaCharStyle& o) const {
+    return flags == o.flags && ((flags & EDITAREA_STYLE_HAS_FONT) == 0 || hFont == o.hFont) &&
+           ((flags & EDITAREA_STYLE_HAS_MODE) == 0 || fontMode == o.fontMode) &&
+           ((flags & EDITAREA_STYLE_HAS_COLOR) == 0 || color == o.color);
+  }
+};
+
 // One page of the text.
 struct WsEditAreaPage {
-  int limitLength;   // never 0
-  int length;        // characters, objects counted
-  int nbItems;       // objects held as U+FFFC
-  int remainLength;  // saved when the page stops being current
-  MCHAR* pmszData;   // limitLength + 1 characters, owned
-  UINT8* pObjTypes;  // the WmObjectType of each U+FFFC in text order, owned
+  int limitLength;                // never 0
+  int length;                     // characters, objects counted
+  int nbItems;                    // objects held as U+FFFC
+  int remainLength;               // saved when the page stops being current
+  MCHAR* pmszData;                // limitLength + 1 characters, owned
+  UINT8* pObjTypes;               // the WmObjectType of each U+FFFC in text order, owned
+  WsEditAreaCharStyle* pStyles;   // per character, limitLength + 1 entries, owned
+  class CObjectInfo** ppObjects;  // the object of each U+FFFC in text order, owned
 };
 
 // Drag-scroll bookkeeping.
@@ -123,17 +165,52 @@ class CObjectInfo {
   // A text item over a copy of n characters (n < 0: to the terminator);
   // null when memory runs out.
   static CObjectInfo* CreateText(const MCHAR* text, int n);
+  // An object of another kind; images and thumbnails can take the focus.
   static CObjectInfo* CreateObject(WmObjectType type);
+  // A copy with the same kind, text, style, user parameter and focus state.
+  static CObjectInfo* CreateCopy(const CObjectInfo& other);
   ~CObjectInfo();
+  void SetUserParam(ULONG param) { m_userParam = param; }
+  ULONG GetUserParam() const { return m_userParam; }
+  void SetFocusable(BOOL b) { m_bFocusable = b; }
+  BOOL IsFocusable() const { return m_bFocusable; }
+  // The object's answer: FALSE when it cannot take the focus.
+  BOOL SetFocus(BOOL b) {
+    if (b && !m_bFocusable) return FALSE;
+    m_bFocused = b;
+    return TRUE;
+  }
+  BOOL IsFocused() const { return m_bFocused; }
   WmObjectType GetType() const { return m_type; }
   const MCHAR* GetText() const { return m_pText; }
   int GetLength() const { return m_length; }
+  // The item's own font, font mode (a WmFontMode) and text colour; an item
+  // without them takes what is typed at the place it goes to.
+  void SetFont(HFNT hFont) {
+    m_style.hFont = hFont;
+    m_style.flags |= EDITAREA_STYLE_HAS_FONT;
+  }
+  BOOL SetFontMode(int mode) {
+    if (mode < WM_FONTMODE_NORMAL || mode >= WM_FONTMODE_MAX) return FALSE;
+    m_style.fontMode = (UINT8)mode;
+    m_style.flags |= EDITAREA_STYLE_HAS_MODE;
+    return TRUE;
+  }
+  void SetFgColor(COLOR color) {
+    m_style.color = color;
+    m_style.flags |= EDITAREA_STYLE_HAS_COLOR;
+  }
+  const WsEditAreaCharStyle& GetStyle() const { return m_style; }
 
  private:
-  CObjectInfo() : m_type(WM_OBJECT_TEXT), m_pText(nullptr), m_length(0) {}
+  CObjectInfo() : m_type(WM_OBJECT_TEXT), m_pText(nullptr), m_length(0), m_style{} {}
   WmObjectType m_type;
   MCHAR* m_pText;
   int m_length;
+  WsEditAreaCharStyle m_style;
+  ULONG m_userParam = 0;
+  BOOL m_bFocusable = FALSE;
+  BOOL m_bFocused = FALSE;
 };
 
 class CWsEditArea : public CWsEdit,
@@ -206,7 +283,33 @@ class CWsEditArea : public CWsEdit,
   // The type of the object at a position (WM_OBJECT_TEXT for a character,
   // -1 beyond the text).
   int GetObjectTypeAt(int pos) const;
+
+  // ---- Objects in the text (CWsEditAreaObject.cpp) ----
+  // The object (image, thumbnail, page line, emoticon) at a position of the
+  // whole text, null at a character or beyond the text.
+  CObjectInfo* GetObjectAt(int pos) const;
+  // The index-th (from 0) object of a kind in the whole text and its
+  // position; null (and the position untouched) when there is none.
+  CObjectInfo* FindObject(int index, int kind, int* pObjectOffset) const;
+  // The same counted from a page's start: null and 0 when the object found
+  // lies outside the page, else the object and its position in the page.
+  CObjectInfo* FindObjectInPage(int pageNum, int index, int kind, int* pObjectOffset) const;
+  // The current object and its kind (WM_MAX_OBJECT when there is none; a
+  // character of text is no object here).
+  CObjectInfo* GetCurrentObject(int* pType) const;
+  int GetCurrentObjectOffset() const { return m_pCurObject != nullptr ? m_curObjectPos : -1; }
+  CObjectInfo* GetCurObject() const { return m_pCurObject; }
+  // The object at the cursor becomes current.
+  BOOL SetCurObject();
+  // The object before the cursor becomes current (at 0 the one at 0); after
+  // an object, unless at the end, the one at the cursor.
   BOOL SetCurTextObject() override;
+  // Moves the cursor (0xFFFF: stays) and makes its object current; with
+  // bSelect a focusable object takes the focus, else a focused one loses it.
+  BOOL SetFocusObject(int pos, BOOL bSelect);
+  BOOL IsObjectFocused(int pos) const;
+  // Copies (bCut: cuts) the focused current object to the clip text.
+  BOOL CopyObject(BOOL bCut) override;
 
   // ---- Modes ----
   BOOL ChangeInputModeAndIndicator(WsEditInputMode mode) override;
@@ -229,6 +332,45 @@ class CWsEditArea : public CWsEdit,
     *ppbmFocused = m_pbmFocused;
   }
   const WmRect& GetTitleRect() const { return m_dspTitleRect; }
+
+  // ---- Fonts and colours of ranges (CWsEditAreaStyle.cpp) ----
+  // A font, a font mode (WmFontMode) or a text colour for the selection, or
+  // without one for what is typed next at the cursor (the text stays as it
+  // is). A mode outside WmFontMode is refused.
+  BOOL SetTextFont(HFNT hFont);
+  BOOL SetTextFontMode(int fontMode);
+  BOOL SetTextFontColor(COLOR color);
+  // The same for the whole text of a page (0xFFFF: the current page);
+  // FALSE for a page that does not exist.
+  BOOL SetPageFont(HFNT hFont, int pageNum);
+  BOOL SetPageFontColor(COLOR color, int pageNum);
+  // What the character at a position carries (FALSE beyond the text).
+  BOOL GetCharStyleAt(int pos, WsEditAreaCharStyle* pStyle) const;
+
+  // ---- The message composer's dashboard (CWsEditAreaDashboard.cpp) ----
+  // An application text shown instead of the remaining count (at most 20
+  // characters are kept; the caller's string is left as it is).
+  BOOL SetUCRemainByteText(const MCHAR* pText);
+  // At most min(length, 20) characters and a terminator.
+  BOOL GetUCRemainByteText(MCHAR* pText, int length) const;
+  BOOL EnableUCRemainByteTextDraw(BOOL b) {
+    m_bDrawUCByteText = b;
+    return TRUE;
+  }
+  BOOL IsUCRemainByteTextDrawEnabled() const { return m_bDrawUCByteText; }
+  // The bitmap is kept (not owned); the point only when given.
+  BOOL SetUCAttatchBitmap(WmBitmap* pbm, const WmPoint* ppt);
+  BOOL SetUCMessageBitmap(WmBitmap* pbm, const WmPoint* ppt);
+  // The main window's indicator shows the remaining count, or the
+  // application's text of 1 to 9 characters while that is enabled.
+  BOOL SetIndicatorRemainByte(int remain);
+  // The dashboard strip (and its rotated column): page counter,
+  // attachment icon and, rotated, the remaining count.
+  BOOL DrawUCDashboard(HGC hGC);
+  BOOL DrawUCDashboardWhenRotated(HGC hGC);
+  // The text the page counter shows ("%d / %d" of the current page and
+  // the pages, or the application's number).
+  void MakePageCounterText(char* out, size_t size, BOOL bSpaced);
 
   // ---- Colours ----
   // The window's background colour, also given to the whole text.
@@ -362,13 +504,36 @@ class CWsEditArea : public CWsEdit,
   // cursor) into the page and the text object.
   void PullEngine();
   // Inserts into a page at a position of the page; the characters taken.
-  int InsertIntoPage(WsEditAreaPage* pPage, int at, const MCHAR* text, int n, WmObjectType type);
+  // An item's own style (flags set) goes to its characters, else the style
+  // typed at the place.
+  // An object other than text is stored as a copy of pItem (of its kind
+  // when pItem is null).
+  int InsertIntoPage(WsEditAreaPage* pPage, int at, const MCHAR* text, int n, WmObjectType type,
+                     const CObjectInfo* pItem = nullptr);
+  int GetPageIndex(const WsEditAreaPage* pPage) const;
+  // Keeps a page's first `keep` objects and frees the others.
+  void KeepPageObjects(WsEditAreaPage* pPage, int keep);
+  // Frees objects [from, to) of a page's list and closes the gap.
+  void DropPageObjects(WsEditAreaPage* pPage, int from, int to);
+  // A focused current object loses the focus.
+  void UnfocusCurObject();
   BOOL DropSelectionBefore(int index);
   BOOL HandleKey(UINT16 type, UINT16 code);
   void Redraw();
   void DeleteTimer(CWsTimerAdaptor*& pTimer);
   BOOL StartTimer(CWsTimerAdaptor*& pTimer, const char* name, UINT32 period);
   int CursorLine() const;
+  // The style new characters take at a position of a page: the one set for
+  // what is typed next at that place, else that of the character before
+  // (at a page's start the one after), else none.
+  WsEditAreaCharStyle StyleForInsert(const WsEditAreaPage* p, int at) const;
+  // Applies a change to every character of [start, end) of the whole text.
+  void ChangeStyles(int start, int end, UINT8 flag, const WsEditAreaCharStyle& value);
+  // Gives the text object the characters' fonts and modes (unless
+  // bFonts is FALSE) and, with bColours, their colours over the text's own.
+  void ApplyTextStyles(BOOL bColours, BOOL bFonts = TRUE);
+  // What is typed next at the cursor, from SetTextFont* without a selection.
+  BOOL ChangePendingStyle(UINT8 flag, const WsEditAreaCharStyle& value);
 
   WmRect m_dspScrollRect;
   WmRect m_dspTextBoxRect;
@@ -398,11 +563,22 @@ class CWsEditArea : public CWsEdit,
   int m_maximumFlexibleHeight = 0;
   int m_maximumFlexibleLineNumber = 0;
   int m_prevTotalTextHeight = 0;
-  BOOL m_bDrawChildren = TRUE;      // FALSE while a flexible resize redraws the parents
-  WmRect m_initialWindowRect = {};  // the window at the first drawing
-  int m_topBottomBorderHeight = 0;  // window height minus text height at the first drawing
-  mutable MCHAR* m_pWhole;          // the whole text as GetText returns it
-  COLOR m_areaColor[4][3];          // per state: box background, frame line, text
+  BOOL m_bDrawChildren = TRUE;             // FALSE while a flexible resize redraws the parents
+  WmRect m_initialWindowRect = {};         // the window at the first drawing
+  int m_topBottomBorderHeight = 0;         // window height minus text height at the first drawing
+  mutable MCHAR* m_pWhole;                 // the whole text as GetText returns it
+  COLOR m_areaColor[4][3];                 // per state: box background, frame line, text
+  WmBitmap* m_pbmAttatchBitmap = nullptr;  // the dashboard's attachment icon (not owned)
+  WmBitmap* m_pbmMessageBitmap = nullptr;  // kept only
+  WmPoint m_ptAttatch = {-1, 0};           // x -1: placed by the dashboard
+  WmPoint m_ptMessage = {-1, 0};
+  BOOL m_bDrawUCByteText = FALSE;
+  MCHAR m_mszUCByteText[EDITAREA_UC_BYTE_TEXT_LENGTH + 1] = {};
+  CObjectInfo* m_pCurObject = nullptr;      // the object at or before the cursor, null at text
+  int m_curObjectPos = 0;                   // where m_pCurObject stands
+  WsEditAreaCharStyle m_pendingStyle = {};  // what is typed next at m_pendingPos
+  BOOL m_bPendingStyle = FALSE;
+  int m_pendingPos = 0;
   CWsTimerAdaptor* m_pCursorTimer;
   CWsTimerAdaptor* m_pEffectTimer;
   CWsTimerAdaptor* m_pAbcTimer;

@@ -40,6 +40,8 @@ constexpr int kEaUcTextLeft[2] = {5, 5};
 constexpr int kEaUcTextRight[2] = {6, 6};
 constexpr int kEaUcTextTop[2] = {3, 3};
 constexpr int kEaUcTextBottom[2] = {2, 2};
+constexpr int kEaUcIndexRectHeight[2] = {26, 26};
+constexpr int kEaUcIndexRectWidth[2] = {34, 40};
 constexpr int kEaThumbWidth = 4;
 constexpr int kEaTitleX = 7;
 constexpr int kEaTitleY = 7;
@@ -148,6 +150,16 @@ BOOL CWsEditArea::SetEditInitialRect() {
   } else {
     const int m = EaShape(kEaUcBorderMargin);
     box = {m, EaShape(kEaUcBorderTopMargin), W - 2 * m, H - EaShape(kEaUcBorderTopMargin) - m};
+    // The composer's dashboard: a column on the left of a rotating one on a
+    // horizontal screen, else a strip below the box.
+    if ((s & (EDITAREA_STYLE_INDEX | EDITAREA_STYLE_PAGENUMBER)) != 0) {
+      if ((s & EDITAREA_STYLE_UC_AUTOROTATE) != 0 && EaLandscape()) {
+        box.x += EaShape(kEaUcIndexRectWidth);
+        box.w -= EaShape(kEaUcIndexRectWidth);
+      } else {
+        box.h -= EaShape(kEaUcIndexRectHeight);
+      }
+    }
   }
   WmRect text = {};
   if ((s & EDITAREA_STYLE_UC) != 0) {
@@ -172,6 +184,13 @@ BOOL CWsEditArea::SetEditInitialRect() {
     m_bScrollDraw = TRUE;
   } else {
     m_dspScrollRect = {W - kEaThumbWidth, 0, kEaThumbWidth, H};
+    // Without touch screen the bar stops above the index strip.
+    if (!bTouch && (s & (EDITAREA_STYLE_INDEX | EDITAREA_STYLE_PAGENUMBER)) != 0) {
+      if ((s & EDITAREA_STYLE_UC) != 0)
+        m_dspScrollRect.h -= EaShape(kEaUcIndexRectHeight);
+      else if ((s & EDITAREA_STYLE_THICK_BORDER) != 0)
+        m_dspScrollRect.h -= EaShape(kEaThickIndexHeight);
+    }
     // With the tension effect the fading bar floats over the box.
     if (!m_bEnableTensionEffect) {
       box.w -= kEaThumbWidth;
@@ -405,7 +424,14 @@ BOOL CWsEditArea::DrawText(HGC hGC) {
   if (m_bCursorChange) ScrollToCursor();
   ApplyBlockRangeChange();
   const int state = !GetEnable() ? 2 : (IsFocused() ? 0 : 1);
+  // The state's text colour for the whole text, then the characters' own
+  // colours over it (a disabled area shows all its text alike).
+  INT32 rangeStart = 0, rangeLength = 0;
+  WmTextGetRange(m_hText, &rangeStart, &rangeLength);
+  WmTextSetRange(m_hText, 0, 0);
   WmTextSetFontFgColor(m_hText, m_areaColor[state][2]);
+  WmTextSetRange(m_hText, rangeStart, rangeLength);
+  if (state != 2) ApplyTextStyles(TRUE, FALSE);
   WmTextSetFontBgColor(m_hText, state == 0 ? GetBgColor() : m_areaColor[state][0]);
   WmRect r = m_dspTextRect;
   if (m_overscroll != 0) {
@@ -489,12 +515,22 @@ BOOL CWsEditArea::Draw(WmState* pState, const WmEvent& event) {
   const BOOL bFocused = IsFocused();
   DrawBorder(hGC);
   m_bDrawBorder = TRUE;
+  const INT32 style = GetWindowStyle();
+  if (!EaDrawMgr()->IsTouchScreen() && (style & EDITAREA_STYLE_UC) != 0 &&
+      (style & (EDITAREA_STYLE_INDEX | EDITAREA_STYLE_PAGENUMBER)) != 0) {
+    if ((style & EDITAREA_STYLE_UC_AUTOROTATE) != 0)
+      DrawUCDashboardWhenRotated(hGC);
+    else
+      DrawUCDashboard(hGC);
+    WmSetFont(hGC, GetFont());
+  }
   if (bFocused)
     SetIndicatorRemainByte((GetWindowStyle() & EDITAREA_STYLE_INDEX) != 0 ? m_remainLength : -1);
   DrawText(hGC);
   DeleteTimer(m_pCursorTimer);
-  if (bFocused && (GetWindowStyle() & EDITAREA_STYLE_READONLY) == 0 && !TextIsBlock(m_hText) &&
-      m_overscroll == 0) {
+  const BOOL bObjectFocused = m_pCurObject != nullptr && m_pCurObject->IsFocused();
+  if (bFocused && !bObjectFocused && (GetWindowStyle() & EDITAREA_STYLE_READONLY) == 0 &&
+      !TextIsBlock(m_hText) && m_overscroll == 0) {
     if (!IsCursorDisabled()) DrawAreaCursor(hGC);
     m_bShowCursor = FALSE;  // the next tick hides it
     StartTimer(m_pCursorTimer, "EDITAREA_CURSOR_TIMER", EDITAREA_CURSOR_PERIOD);

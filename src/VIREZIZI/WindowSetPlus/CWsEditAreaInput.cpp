@@ -49,6 +49,20 @@ BOOL CWsEditArea::CursorMove(int type) {
   PullEngine();
   if (m_pCurPage == nullptr || m_hText == -1) return FALSE;
   WmTextMakeInfo(m_hText);
+  // A focused object first loses the focus; left and right then only put
+  // the cursor before or after it.
+  if (m_pCurObject != nullptr && m_pCurObject->IsFocusable() && m_pCurObject->IsFocused()) {
+    const int at = m_curObjectPos;
+    UnfocusCurObject();
+    if (type == EDITAREA_CURSOR_MOVE_LEFT || type == EDITAREA_CURSOR_MOVE_RIGHT) {
+      SetCursorPosByPageConcept(type == EDITAREA_CURSOR_MOVE_LEFT ? at : at + 1);
+      SetCurTextObject();
+      FixBlockingOnAndOffWhenCursorMoved();
+      ScrollToCursor();
+      return TRUE;
+    }
+  }
+  if (m_pCurObject == nullptr) SetCurTextObject();
   const int pos = m_curPos;
   const int total = GetTotalLength();
   // While selecting, the cursor stays within the current page.
@@ -137,6 +151,24 @@ BOOL CWsEditArea::CursorMove(int type) {
   if (to < lo) to = lo;
   if (to > hi) to = hi;
   if (!SetCursorPosByPageConcept(to)) return FALSE;
+  SetCurObject();
+  // Stepping over an image, thumbnail or page line: it becomes current and
+  // takes the focus when it can and no selection runs; the cursor stands
+  // before it (left) or after it (right).
+  int over = -1;
+  if (type == EDITAREA_CURSOR_MOVE_LEFT && to == pos - 1) over = to;
+  if (type == EDITAREA_CURSOR_MOVE_RIGHT && to == pos + 1) over = pos;
+  CObjectInfo* pOver = over >= 0 ? GetObjectAt(over) : nullptr;
+  if (pOver != nullptr && pOver->GetType() != WM_OBJECT_EMOTICON) {
+    m_pCurObject = pOver;
+    m_curObjectPos = over;
+    if (!m_bBlock && pOver->IsFocusable()) {
+      pOver->SetFocus(TRUE);
+      RebuildTextObject();
+    }
+  } else if (m_pCurObject == nullptr || !m_pCurObject->IsFocused()) {
+    SetCurTextObject();
+  }
   FixBlockingOnAndOffWhenCursorMoved();
   ScrollToCursor();
   return TRUE;
@@ -150,6 +182,9 @@ BOOL CWsEditArea::ClearKey(int code, int type, BOOL* pConsumed) {
   PullEngine();
   if (m_pCurPage == nullptr) return FALSE;
   const int pos = m_curPos;
+  // While an object has the focus only a held clear key is handled.
+  if (m_pCurObject != nullptr && m_pCurObject->IsFocused() && type != EV_KEY_LONGPRESSED)
+    return FALSE;
   if (type == EV_KEY_RELEASED) {
     if (m_bBlock && m_blockStart != pos) {
       DeleteText(m_blockStart, pos);
@@ -180,7 +215,7 @@ BOOL CWsEditArea::ClearKey(int code, int type, BOOL* pConsumed) {
       ParseStateInfo(0);
     }
     if (m_pCurPage->length != 0) DeleteText(m_curPageOffset, m_curPageOffset + m_pCurPage->length);
-    m_pCurPage->nbItems = 0;
+    KeepPageObjects(m_pCurPage, 0);
     return TRUE;
   }
   return FALSE;
@@ -237,6 +272,8 @@ BOOL CWsEditArea::HandleKey(UINT16 type, UINT16 code) {
   BOOL bChanged = FALSE;
   BOOL bChar = FALSE;
   const BOOL bReadOnly = (GetWindowStyle() & EDITAREA_STYLE_READONLY) != 0;
+  // While an object has the focus the characters do not reach the engine.
+  const BOOL bObjectFocused = m_pCurObject != nullptr && m_pCurObject->IsFocused();
   if (type == EV_KEY_RELEASED) {
     if (m_bLongPressed) {
       m_bLongPressed = FALSE;
@@ -258,7 +295,7 @@ BOOL CWsEditArea::HandleKey(UINT16 type, UINT16 code) {
                        : code == EDITAREA_KEY_UP    ? EDITAREA_CURSOR_MOVE_UP
                                                     : EDITAREA_CURSOR_MOVE_DOWN;
       bChanged = MoveCursorTo(move);
-    } else {
+    } else if (!bObjectFocused) {
       if (m_bBlock) {
         // A character replaces the selection.
         const int pos = m_curPos;
@@ -293,7 +330,8 @@ BOOL CWsEditArea::HandleKey(UINT16 type, UINT16 code) {
                        : code == EDITAREA_KEY_UP    ? EDITAREA_CURSOR_MOVE_UP_LONG
                                                     : EDITAREA_CURSOR_MOVE_DOWN_LONG;
       bChanged = MoveCursorTo(move);
-    } else if (m_pImeState != nullptr && WmImeProcessKeyEventWithKeyCode(m_pImeState, code, TRUE)) {
+    } else if (!bObjectFocused && m_pImeState != nullptr &&
+               WmImeProcessKeyEventWithKeyCode(m_pImeState, code, TRUE)) {
       ParseStateInfo(0);
       bChanged = TRUE;
       bChar = TRUE;
@@ -427,11 +465,21 @@ BOOL CWsEditArea::TouchReleased(WmState*, const WmEvent& event) {
     m_bBlock = FALSE;
     if (m_hText != -1) TextSetBlock(m_hText, FALSE);
   }
-  if (SetCursorPosByCompute(index)) Redraw();
+  if (SetCursorPosByCompute(index)) {
+    // A touched thumbnail that can take the focus takes it.
+    CObjectInfo* pTouched = objectType == WM_OBJECT_THUMBNAIL ? GetObjectAt(index) : nullptr;
+    if (pTouched != nullptr && pTouched->IsFocusable() && !m_bBlock) {
+      pTouched->SetFocus(TRUE);
+      m_pCurObject = pTouched;
+      m_curObjectPos = index;
+      RebuildTextObject();
+    }
+    Redraw();
+  }
   if (!EaInMgr()->IsWindowValid(hWin)) return TRUE;
-  BOOL bSelecting = m_bBlock;
+  BOOL bFocusOrSelecting = m_pCurObject != nullptr ? m_pCurObject->IsFocused() : m_bBlock;
   NotifySelf(EDITAREA_NOTIFY_CURSOR_MOVE, (ULONG)m_curPos,
-             objectType == WM_OBJECT_THUMBNAIL ? 3 : 0, &bSelecting);
+             objectType == WM_OBJECT_THUMBNAIL ? 3 : 0, &bFocusOrSelecting);
   return TRUE;
 }
 
@@ -458,7 +506,12 @@ BOOL CWsEditArea::TouchMoved(WmState*, const WmEvent& event) {
   return TRUE;
 }
 
-BOOL CWsEditArea::TouchDoublePressed(WmState*, const WmEvent&) { return TRUE; }
+BOOL CWsEditArea::TouchDoublePressed(WmState*, const WmEvent&) {
+  if (CWsLibIsScreenHorizontal(SCREEN_0) || m_bOnVirtualKeypad) return TRUE;
+  __AppSndPlayEffectSound(APP_SND_EFFECT_TOUCH_DOUBLE_CLICK, nullptr, nullptr, TRUE);
+  // A focused object keeps the double touch from going further.
+  return m_pCurObject != nullptr && m_pCurObject->IsFocused() ? FALSE : TRUE;
+}
 BOOL CWsEditArea::TouchFlicked(WmState*, const WmEvent&) { return TRUE; }
 BOOL CWsEditArea::TouchLongPressed(WmState*, const WmEvent&) { return TRUE; }
 BOOL CWsEditArea::TouchFocusIn(WmState*, const WmEvent&) { return TRUE; }

@@ -34,11 +34,14 @@ COLOR CursorColor(HTEXT hText) {
   return color;
 }
 
-// The cursor rectangle's start: the text object's current rectangle with
+// The cursor rectangle's start: the text object's current rectangle, which
+// is relative to where the text is shown, moved to the text rectangle, with
 // its top kept inside the text rectangle; FALSE when there is none.
 BOOL CursorStart(const WmRect& textRect, HTEXT hText, WmRect* pRect) {
   if (!ASSERT_TEXT(LiveText(hText), "WmTextIsValid(hText)")) return FALSE;
   if (!WmTextGetCurRect(hText, pRect) || pRect->h == 0) return FALSE;
+  pRect->x += textRect.x;
+  pRect->y += textRect.y;
   if (pRect->y < textRect.y) {
     pRect->h -= textRect.y - pRect->y;
     pRect->y = textRect.y;

@@ -29,11 +29,24 @@ CWsVirtualEditPad* ExitBoxPad(HWIN hEdit) {
 
 }  // namespace
 
+CWsExitMessageBoxEditEventAdaptor::CWsExitMessageBoxEditEventAdaptor(CWsEditExitMessageBox* p)
+    : m_messageboxInf(p) {
+  SetAutoDelete(TRUE);
+  IncreaseCount();
+}
+
+void CWsExitMessageBoxEditEventAdaptor::Release() {
+  m_messageboxInf = nullptr;
+  if (DecreaseCount() <= 0) pWindowManager->DeleteDeferred(this, INVALID_HOBJ);
+}
+
 BOOL CWsExitMessageBoxEditEventAdaptor::KeyPressed(WmState* pState, const WmEvent& event) {
+  if (m_messageboxInf == nullptr) return VEZU::CWmKeyEventAdaptor::KeyPressed(pState, event);
   return m_messageboxInf->KeyPressedForExitMessageBox(pState, event);
 }
 
 BOOL CWsExitMessageBoxEditEventAdaptor::KeyReleased(WmState* pState, const WmEvent& event) {
+  if (m_messageboxInf == nullptr) return VEZU::CWmKeyEventAdaptor::KeyReleased(pState, event);
   return m_messageboxInf->KeyReleasedForExitMessageBox(pState, event);
 }
 
@@ -96,7 +109,9 @@ void CWsEditExitMessageBox::Destroy() {
     pWindowManager->_DestroyWindow(m_hMessageBoxWin, 1, 0, __FILE__, __LINE__);
   }
   m_hMessageBoxWin = -1;
-  delete m_pExitMessageBoxEditEventAdaptor;
+  // The adaptor goes now unless a box that is being destroyed (with its
+  // main window) still lists it: that box's list frees it.
+  if (m_pExitMessageBoxEditEventAdaptor != nullptr) m_pExitMessageBoxEditEventAdaptor->Release();
   m_pExitMessageBoxEditEventAdaptor = nullptr;
   if (m_pInstance == this) m_pInstance = nullptr;
 }

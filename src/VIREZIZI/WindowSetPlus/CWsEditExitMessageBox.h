@@ -15,13 +15,20 @@ class CWsEditExitMessageBox;
 constexpr int EXITMESSAGEBOX_STR_TEXT = 1102;
 constexpr UINT16 EXITMESSAGEBOX_VEDIT_NOTIFY_CANCELED = 0x2B02;  // VEDIT_NOTIFY_CANCELED
 
-// Key listener of the question's message box.
-class CWsExitMessageBoxEditEventAdaptor : public VEZU::CWmKeyEventAdaptor {
+// Key listener of the question's message box. It is a counted listener of
+// the window core, shared by the question and the box's key list: the
+// question lets go of its count with Release, and the box's list frees it
+// when the box window goes. A box destroyed with its main window before the
+// question closes thus never holds a freed listener; once released, the
+// listener passes every key on.
+class CWsExitMessageBoxEditEventAdaptor : public VEZU::CWmKeyEventAdaptor, public VEZU::CWmObject {
  public:
   MEM_DECLARE_OPERATORS()
-  explicit CWsExitMessageBoxEditEventAdaptor(CWsEditExitMessageBox* p) : m_messageboxInf(p) {}
+  explicit CWsExitMessageBoxEditEventAdaptor(CWsEditExitMessageBox* p);
   BOOL KeyPressed(WmState* pState, const WmEvent& event) override;
   BOOL KeyReleased(WmState* pState, const WmEvent& event) override;
+  // The question's count goes and the listener forgets the question.
+  void Release();
 
  private:
   CWsEditExitMessageBox* m_messageboxInf;

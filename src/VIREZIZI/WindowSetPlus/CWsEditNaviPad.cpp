@@ -214,6 +214,8 @@ void CWsEditNaviPad::ReleaseResource() {
   m_pNaviPadButtonEventAdaptor = nullptr;
   if (m_pBgBmp != nullptr) _WmFreeBitmap(m_pBgBmp);
   m_pBgBmp = nullptr;
+  if (m_pbmUnderStrip != nullptr) _WmFreeBitmap(m_pbmUnderStrip);
+  m_pbmUnderStrip = nullptr;
   m_hGCNaviPad = -1;
 }
 
@@ -231,6 +233,7 @@ BOOL CWsEditNaviPad::SetPosition(WmRect rcEditNaviPad) {
 BOOL CWsEditNaviPad::Reload() {
   const HWIN hWin = GetHandle();
   if (hWin == -1 || !pWindowManager->IsWindowValid(hWin)) return FALSE;
+  RestoreMainAreaUnderStrip();
   SetWindowRect(m_bgLabelRect);
   // Each button is a quarter of the strip; a remainder of the width stays
   // uncovered at the right end.
@@ -243,16 +246,61 @@ BOOL CWsEditNaviPad::Reload() {
   WmRefreshOverlayWindow(hWin);
   pWindowManager->SetShowState(hWin, WINDOW_STATE_SHOW);
   RedrawAndShow();
+  // The buttons drew into the main window's frame: the main window is shown
+  // too, as when the strip first comes up.
+  const HWIN hMain = pWindowManager->GetMainWindowHandle(hWin);
+  if (pWindowManager->IsWindowValid(hMain)) pWindowManager->ShowWindow(hMain);
   return TRUE;
 }
 
 BOOL CWsEditNaviPad::Hide() {
   pWindowManager->SetShowState(GetHandle(), WINDOW_STATE_HIDE);
+  // The window core keeps the overlay of a hidden window that is not a main
+  // window on the screen: the strip's overlay leaves the screen's overlay
+  // list here, and its next draw puts it back.
+  if (IsToolTipOverlayCreated()) {
+    __WmStopOverlayWindow(GetHandle());
+    SetFirstDrawn(FALSE);
+  }
   const HWIN hMain = pWindowManager->IsWindowValid(m_hWinParentEdit)
                          ? pWindowManager->GetMainWindowHandle(m_hWinParentEdit)
                          : pWindowManager->GetMainWindowHandle(GetHandle());
-  if (pWindowManager->IsWindowValid(hMain)) pWindowManager->ShowWindow(hMain);
+  // The arrow buttons drew into the main window's frame: what lay there
+  // before comes back, and the main window's windows draw again over it.
+  RestoreMainAreaUnderStrip();
+  if (pWindowManager->IsWindowValid(hMain)) {
+    pWindowManager->_DrawWindow(hMain, TRUE, __FILE__, __LINE__);
+    pWindowManager->ShowWindow(hMain);
+  }
   return TRUE;
+}
+
+void CWsEditNaviPad::SaveMainAreaUnderStrip() {
+  if (m_pbmUnderStrip != nullptr) return;
+  const HWIN hMain = pWindowManager->GetMainWindowHandle(GetHandle());
+  VEZU::CWmWindow* pMain = pWindowManager->GetWindow(hMain);
+  if (pMain == nullptr) return;
+  const HGC hGC = __WmCreateWindowGC(hMain, __FILE__, __LINE__);
+  if (hGC == -1) return;
+  const WmRect& a = GetAbsRect();
+  const WmRect& m = pMain->GetAbsRect();
+  m_rcUnderStrip = WmRect{a.x - m.x, a.y - m.y, a.w, a.h};
+  m_pbmUnderStrip = WmCaptureBitmapEx(hGC, m_rcUnderStrip.x, m_rcUnderStrip.y, m_rcUnderStrip.w,
+                                      m_rcUnderStrip.h);
+  __WmDeleteGC(hGC, FALSE, __FILE__, __LINE__);
+}
+
+void CWsEditNaviPad::RestoreMainAreaUnderStrip() {
+  if (m_pbmUnderStrip == nullptr) return;
+  const HWIN hMain = pWindowManager->GetMainWindowHandle(GetHandle());
+  const HGC hGC =
+      pWindowManager->IsWindowValid(hMain) ? __WmCreateWindowGC(hMain, __FILE__, __LINE__) : -1;
+  if (hGC != -1) {
+    WmDrawBitmap(hGC, m_rcUnderStrip.x, m_rcUnderStrip.y, m_pbmUnderStrip);
+    __WmDeleteGC(hGC, FALSE, __FILE__, __LINE__);
+  }
+  _WmFreeBitmap(m_pbmUnderStrip);
+  m_pbmUnderStrip = nullptr;
 }
 
 void CWsEditNaviPad::RedrawAndShow() {
@@ -263,6 +311,8 @@ void CWsEditNaviPad::RedrawAndShow() {
 // ---- Listener operations --------------------------------------------------------------------
 
 BOOL CWsEditNaviPad::Draw(WmState* pState, const WmEvent& event) {
+  // The buttons draw next, into the main window's frame.
+  SaveMainAreaUnderStrip();
   HandleToolTipTouchBlock();
   CreateToolTipOverlayGC();
   m_hGCNaviPad = GetOverlayGC();
@@ -412,7 +462,8 @@ BOOL CWsVirtualEditPad::CreateEditNaviPad() {
   }
   // The cursor-move key toggles the strip.
   if (pNavi->GetWindowVisibility() == WINDOW_STATE_SHOW) {
-    pWindowManager->SetShowState(m_hWinEditNaviPad, WINDOW_STATE_HIDE);
+    // Hidden as by a touch outside, so that its buttons leave the panel.
+    pNavi->Hide();
     pWindowManager->ShowWindow(GetHandle());
     return TRUE;
   }

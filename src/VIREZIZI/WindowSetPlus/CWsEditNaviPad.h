@@ -143,6 +143,11 @@ class CWsEditNaviPad : public CWsToolTip {
   // handler in the report for an editor of another kind.
   void MoveParentEditCursor(int button, BOOL bLong, const char* szHandler);
   void RedrawAndShow();
+  // What the main window's frame held under the strip before the strip and
+  // its buttons first drew there: kept while the strip is shown, put back
+  // (and freed) when it goes.
+  void SaveMainAreaUnderStrip();
+  void RestoreMainAreaUnderStrip();
 
   CWsEditNaviPadButtonEventAdaptor* m_pNaviPadButtonEventAdaptor;
   WsEditWindowInfo m_parentEdit;
@@ -156,4 +161,8 @@ class CWsEditNaviPad : public CWsToolTip {
   // The editor's handle: the editor object is looked up again through it
   // before each move, so a pad that outlives its editor moves nothing.
   HWIN m_hWinParentEdit;
+  // The main window's frame under the strip (SaveMainAreaUnderStrip) and
+  // where it lies in the main window; null while nothing is kept.
+  WmBitmap* m_pbmUnderStrip = nullptr;
+  WmRect m_rcUnderStrip = {0, 0, 0, 0};
 };

@@ -862,7 +862,9 @@ BOOL CWsEditOverlayWordCompletionWindow::CreateAddWord() {
     }
     const int wordLen = WmImeGetWordLen(m_pImeState);
     if (wordLen > 0) {
-      auto* word = static_cast<MCHAR*>(MemCalloc(wordLen + 1, sizeof(MCHAR)));
+      // The match word may be longer than the keys typed so far (a completed
+      // word): the whole word, up to the field's limit, is taken.
+      auto* word = static_cast<MCHAR*>(MemCalloc(OWC_ADDWORD_TEXT_MAX + 1, sizeof(MCHAR)));
       if (word == nullptr) {
         WsSetNoMemoryError();
         SysDebugPrintf(WS_CODE_INFO,
@@ -870,8 +872,8 @@ BOOL CWsEditOverlayWordCompletionWindow::CreateAddWord() {
         return FALSE;
       }
       const int current = WmImeGetWordCount(m_pImeState);  // from 1; 0 none
-      WmImeGetMatchWord(m_pImeState, current > 0 ? current - 1 : 0, word, wordLen + 1);
-      word[wordLen] = 0;
+      WmImeGetMatchWord(m_pImeState, current > 0 ? current - 1 : 0, word, OWC_ADDWORD_TEXT_MAX + 1);
+      word[OWC_ADDWORD_TEXT_MAX] = 0;
       pField->SetTextByCompute(word);
       MemFree(word);
     }

@@ -145,6 +145,10 @@ CWsFlash::~CWsFlash() { TearDown(); }
 // (the destroy event), or at the latest with the object; a second call
 // finds nothing left.
 void CWsFlash::TearDown() {
+  // An open text-input popup goes first and the main window gets its own
+  // style back.
+  if (m_bChangeMainStyle || m_hWinInputPopup != -1 || m_pmszInputText != nullptr)
+    CloseInputPopup(FALSE, FALSE);
   delete m_pEditFieldEventAdaptor;
   m_pEditFieldEventAdaptor = nullptr;
   if (m_bCountedInPopup) {

@@ -15,7 +15,11 @@
 // callbacks (content events, engine notifications, HTTP requests), the
 // FLASH_NOTIFY_* notifications to the application, interface sounds and
 // vibrations, the replies the window makes itself, texts and events handed
-// to the content and their encodings.
+// to the content and their encodings. The text-input popup
+// (CWsFlashInputPopup.cpp) asks the user for the text of one of the
+// content's text fields: an edit field in a popup at the foot of the
+// window, with the main window's title and soft keys borrowed while it is
+// up.
 //
 // Relies on the widget conventions (WsWidget.h), the timer adaptor, the
 // main window, the file manager (file look-ups), the phone status (LCD
@@ -178,6 +182,7 @@ constexpr UINT32 FLASH_LONG_PRESS_PERIOD_MS = 90;
   X(PlayState, WmeGetFlashPlayState, WmeGetSvgPlayState, "")
 
 class CWsFlashWindowEventAdaptor;
+class CWsFlashEditFieldEventAdaptor;
 
 class CWsFlash : public VEZU::CWmWindow,
                  public VEZU::CWmKeyListener,
@@ -297,6 +302,26 @@ class CWsFlash : public VEZU::CWmWindow,
   // its text with the terminator in a buffer of `size` characters, stroke
   // colour.
   BOOL InitInputText(const MCHAR* text);
+  // ---- Text-input popup (CWsFlashInputPopup.cpp; Flash only) ----
+  // Opens the popup for the content's pending request for text: the main
+  // window gets a title and soft keys (its style is restored when the
+  // popup closes), the popup's edit field holds the content's text within
+  // its limit and takes the focus. FALSE without a main window, for SVG,
+  // while a popup is already open, or when the content asks for no text.
+  BOOL CreateInputPopup();
+  BOOL SetInputPopupTitle(const MCHAR* text);
+  BOOL SetInputMainTitle(const MCHAR* text);
+  BOOL SetInputSoftKeyText(WsFlashSoftkeyType type, const MCHAR* text);
+  BOOL DrawInputPopup();
+  BOOL ShowInputPopup();
+  HWIN GetInputPopup() const { return m_hWinInputPopup; }
+  HWIN GetInputEditField() const { return m_hWinInputEditField; }
+  // Keys of the popup's edit field: the left soft key and the centre key
+  // hand the text to the content, the right soft key cancels; the others
+  // go on to the field.
+  BOOL EditFieldKeyPressed(WmState* pState, const WmEvent& event);
+  // The popup or its field is being destroyed: the window forgets it.
+  void InputWindowDestroyed(HWIN hWin);
   int GetInputTextMaxLength();
   BOOL GetInputText(MCHAR* buf, int size);
   BOOL SetDeviceTextStrokeColor(COLOR color);
@@ -369,9 +394,15 @@ class CWsFlash : public VEZU::CWmWindow,
   void SendContentEvent(const char* name, int lcdType);
   BOOL NotifyApp(UINT16 code, ULONG param1, ULONG param2, void* pParam3);
   BOOL MainVisible() const;
+  BOOL SetInputPopupInfo();
+  // Takes the popup down (the main window's style back, the text freed,
+  // the focus back where it was); bNotify: the application hears how it
+  // ended.
+  void CloseInputPopup(BOOL bComplete, BOOL bNotify);
+  void RestoreMainStyle();
 
   HFLASH m_hPlayer;
-  VEZU::CWmKeyListener* m_pEditFieldEventAdaptor;
+  CWsFlashEditFieldEventAdaptor* m_pEditFieldEventAdaptor;
   CWsFlashWindowEventAdaptor* m_pFlashWindowEventAdaptor;
   void* m_pRenderCallback;
   WsFlashContentType m_contentType;
@@ -418,6 +449,24 @@ class CWsFlashWindowEventAdaptor : public VEZU::CWmWindowEventAdaptor {
   explicit CWsFlashWindowEventAdaptor(CWsFlash* pFlash) : m_pFlash(pFlash) {}
   BOOL Expose(WmState* pState, const WmEvent& event) override;
   BOOL Hide(WmState* pState, const WmEvent& event) override;
+
+ private:
+  CWsFlash* m_pFlash;
+};
+
+// Hands the keys of the text-input popup and its edit field to the window
+// (it sits first among their key listeners) and leaves either window when
+// it is destroyed.
+class CWsFlashEditFieldEventAdaptor : public VEZU::CWmKeyEventAdaptor,
+                                      public VEZU::CWmWindowEventAdaptor {
+ public:
+  MEM_DECLARE_OPERATORS()
+  explicit CWsFlashEditFieldEventAdaptor(CWsFlash* pFlash) : m_pFlash(pFlash) {}
+  BOOL KeyPressed(WmState* pState, const WmEvent& event) override;
+  BOOL Destroy(WmState* pState, const WmEvent& event) override;
+  // Adds itself to / removes itself from a window's key and window lists.
+  BOOL Attach(VEZU::CWmWindow* pWin);
+  void Detach(VEZU::CWmWindow* pWin);
 
  private:
   CWsFlash* m_pFlash;

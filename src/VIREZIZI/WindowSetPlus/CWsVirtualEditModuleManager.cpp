@@ -9,9 +9,11 @@
 // abstract editor, the window manager and the system checks.
 #include "CWsVirtualEditModuleManager.h"
 
+#include "CWsVirtualEditHwr1BoxModule.h"
 #include "CWsVirtualEditLayoutManager.h"
 #include "CWsVirtualEditNormalModule.h"
 #include "CWsVirtualEditPad.h"
+#include "CWsVirtualEditQwertyModule.h"
 
 namespace {
 
@@ -114,6 +116,14 @@ CWsVirtualEditModuleManager::~CWsVirtualEditModuleManager() {
   delete m_pNormalSymModule;
   delete m_pNormalPinyinModule;
   delete m_pNormalStrokeModule;
+  delete m_pQwertyMTapModule;
+  delete m_pQwertyAmbigModule;
+  delete m_pQwertyNumModule;
+  delete m_pQwertySymModule;
+  delete m_pQwertyEmoticonModule;
+  delete m_pHwr1BoxModule;
+  delete m_pHwr4BoxModule;
+  delete m_pHwrFullScreenModule;
 }
 
 namespace {
@@ -142,6 +152,46 @@ CWsVirtualEditModule* CWsVirtualEditModuleManager::GetModule(WsVEModuleType modu
       return MgrModuleOf(m_pNormalNumModule, m_pVirtualEditPad);
     case VE_MODULE_NORMAL_SYMBOL:
       return MgrModuleOf(m_pNormalSymModule, m_pVirtualEditPad);
+    case VE_MODULE_QWERTY_MTAP:
+      return MgrModuleOf(m_pQwertyMTapModule, m_pVirtualEditPad);
+    case VE_MODULE_QWERTY_AMBIG:
+      return MgrModuleOf(m_pQwertyAmbigModule, m_pVirtualEditPad);
+    case VE_MODULE_QWERTY_NUMERIC:
+      return MgrModuleOf(m_pQwertyNumModule, m_pVirtualEditPad);
+    case VE_MODULE_QWERTY_SYMBOL:
+      return MgrModuleOf(m_pQwertySymModule, m_pVirtualEditPad);
+    case VE_MODULE_QWERTY_TEXT_EMOTICONS:
+      return MgrModuleOf(m_pQwertyEmoticonModule, m_pVirtualEditPad);
+    case VE_MODULE_HWR_CONT_AMBIG:
+    case VE_MODULE_HWR_CONT_MTAP:
+    case VE_MODULE_HWR_CONT_NUMERIC:
+    case VE_MODULE_HWR_CONT_SYMBOL:
+    case VE_MODULE_HWR_CONT_PINYIN:
+    case VE_MODULE_HWR_CONT_SSTROKE:
+    case VE_MODULE_HWR_CONT_TSTROKE:
+    case VE_MODULE_HWR_CONT_THAI:
+    case VE_MODULE_HWR_CONT_VIETNAMESE:
+      return MgrModuleOf(m_pHwr1BoxModule, m_pVirtualEditPad);
+    case VE_MODULE_HWR_FULLSCREEN_PINYIN:
+    case VE_MODULE_HWR_FULLSCREEN_SSTROKE:
+    case VE_MODULE_HWR_FULLSCREEN_TSTROKE:
+    case VE_MODULE_HWR_FULLSCREEN_THAI:
+    case VE_MODULE_HWR_FULLSCREEN_VIETNAMESE:
+    case VE_MODULE_HWR_FULLSCREEN_AMBIG:
+    case VE_MODULE_HWR_FULLSCREEN_MTAP:
+    case VE_MODULE_HWR_FULLSCREEN_NUMERIC:
+    case VE_MODULE_HWR_FULLSCREEN_SYMBOL:
+      return MgrModuleOf(m_pHwrFullScreenModule, m_pVirtualEditPad);
+    case VE_MODULE_HWR_AMBIG:
+    case VE_MODULE_HWR_MTAP:
+    case VE_MODULE_HWR_NUMERIC:
+    case VE_MODULE_HWR_SYMBOL:
+    case VE_MODULE_HWR_PINYIN:
+    case VE_MODULE_HWR_SSTROKE:
+    case VE_MODULE_HWR_TSTROKE:
+    case VE_MODULE_HWR_THAI:
+    case VE_MODULE_HWR_VIETNAMESE:
+      return MgrModuleOf(m_pHwr4BoxModule, m_pVirtualEditPad);
     case VE_MODULE_CHN_Pinyin:
       return MgrModuleOf(m_pNormalPinyinModule, m_pVirtualEditPad);
     case VE_MODULE_CHN_Sstroke:
@@ -157,8 +207,8 @@ CWsVirtualEditModule* CWsVirtualEditModuleManager::GetModule(WsVEModuleType modu
         REQUIRE_TEXT(FALSE, "moduleType>=VE_MODULE_NORMAL_MTAP && moduleType<VE_MODULE_MAX");
         return nullptr;
       }
-      // The QWERTY and handwriting module classes are not part of this
-      // library yet: their layouts have no module.
+      // Every type below VE_MODULE_MAX has a row above; kept for a type
+      // added to the enumeration without a module.
       SysDebugPrintf(WS_CODE_INFO,
                      "CWsVirtualEditModuleManager::getModule : no module for moduleType = %d\n",
                      (int)moduleType);

@@ -21,6 +21,14 @@ class CWsVirtualEditNormalNumModule;
 class CWsVirtualEditNormalSymModule;
 class CWsVirtualEditNormalPinyinModule;
 class CWsVirtualEditNormalStrokeModule;
+class CWsVirtualEditQwertyMTapModule;
+class CWsVirtualEditQwertyAmbigModule;
+class CWsVirtualEditQwertyNumModule;
+class CWsVirtualEditQwertySymModule;
+class CWsVirtualEditQwertyEmoticonModule;
+class CWsVirtualEditHwr1BoxModule;
+class CWsVirtualEditHwr4BoxModule;
+class CWsVirtualEditHwrFullScreenModule;
 
 enum WsVEModuleType : UINT8 {
   VE_MODULE_NORMAL_MTAP = 0,
@@ -116,12 +124,19 @@ class CWsVirtualEditModuleManager {
 
  private:
   CWsVirtualEditPad* m_pVirtualEditPad;
-  // One object per module class; the QWERTY and handwriting module
-  // classes join these when they are built.
+  // One object per module class.
   CWsVirtualEditNormalMTapModule* m_pNormalMTapModule = nullptr;
   CWsVirtualEditNormalAmbigModule* m_pNormalAmbigModule = nullptr;
   CWsVirtualEditNormalNumModule* m_pNormalNumModule = nullptr;
   CWsVirtualEditNormalSymModule* m_pNormalSymModule = nullptr;
   CWsVirtualEditNormalPinyinModule* m_pNormalPinyinModule = nullptr;
   CWsVirtualEditNormalStrokeModule* m_pNormalStrokeModule = nullptr;
+  CWsVirtualEditQwertyMTapModule* m_pQwertyMTapModule = nullptr;
+  CWsVirtualEditQwertyAmbigModule* m_pQwertyAmbigModule = nullptr;
+  CWsVirtualEditQwertyNumModule* m_pQwertyNumModule = nullptr;
+  CWsVirtualEditQwertySymModule* m_pQwertySymModule = nullptr;
+  CWsVirtualEditQwertyEmoticonModule* m_pQwertyEmoticonModule = nullptr;
+  CWsVirtualEditHwr1BoxModule* m_pHwr1BoxModule = nullptr;
+  CWsVirtualEditHwr4BoxModule* m_pHwr4BoxModule = nullptr;
+  CWsVirtualEditHwrFullScreenModule* m_pHwrFullScreenModule = nullptr;
 };

@@ -149,7 +149,8 @@ BOOL CWsVirtualEditPad::DrawKeypadBG(HGC hGC) {
       NEVER_GET_HERE();
       return FALSE;
   }
-  char file[64] = {};
+  // The setting is a whole NV string: up to NV_STR_LEN_MAX characters.
+  char file[NV_STR_LEN_MAX + 1] = {};
   NvGetString(NV_SI_WINSET_VIRTUALEDIT_BITMAP_FILE, file);
   WmBitmap* pbm = _RsrcLoadWindowBitmap(file, bitmapID);
   if (pbm == nullptr) {
@@ -172,7 +173,7 @@ BOOL CWsVirtualEditPad::DrawForMainSimple(WmState*, const WmEvent&) {
     return FALSE;
   }
   if (m_inputType == EDIT_INPUTTYPE_HWR_FULLSCREEN) {
-    char file[64] = {};
+    char file[NV_STR_LEN_MAX + 1] = {};
     NvGetString(NV_SI_WINSET_VIRTUALEDIT_BITMAP_FILE, file);
     WmBitmap* pbm = _RsrcLoadWindowBitmap(file, 152);
     if (pbm == nullptr) {

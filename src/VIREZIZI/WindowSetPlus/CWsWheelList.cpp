@@ -9,6 +9,7 @@
 // the application sound service.
 #include "CWsWheelList.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "CWsEditField.h"
@@ -774,6 +775,17 @@ BOOL CWsWheelList::copyUserEventListenerList(WsListenerVector* pList) {
       if (pTarget != nullptr) pTarget->RemoveListeners(m_pUserEventListeners, FALSE);
     }
     RemoveListeners(m_pUserEventListeners, FALSE);
+    // A counted listener of the earlier copy (made from an event map) that
+    // no list holds any more is freed, unless the new list brings it again;
+    // the application's own listeners stay its own.
+    const WsListenerVector& old = *m_pUserEventListeners;
+    for (auto it = old.begin(); it != old.end(); ++it) {
+      if (std::find(old.begin(), it, *it) != it ||
+          std::find(pList->begin(), pList->end(), *it) != pList->end())
+        continue;
+      VEZU::CWmObject* pObj = VEZU::CWmWindowEvent::CastCIFListenerToCWmObject(*it);
+      if (pObj != nullptr && pObj->GetCount() <= 0) pManager->DeleteDeferred(pObj, INVALID_HOBJ);
+    }
     m_pUserEventListeners = nullptr;
   }
   m_userListenerStore.assign(pList->begin(), pList->end());

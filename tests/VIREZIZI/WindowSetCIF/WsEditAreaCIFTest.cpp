@@ -5,7 +5,8 @@
 // handle and in a layout form, the range checks, fixed answers and
 // conversions of the wrappers, pages, text and cursor driven through
 // handles, the GSM test of the text, the popups and the user dictionary,
-// and the hooks of the input front end.
+// the hooks of the input front end, fonts, modes and colours of ranges and
+// pages, objects found and focused, and the composer's remaining text.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -252,6 +253,23 @@ std::vector<EditAreaCifRow> EditAreaCifRows() {
       EDITAREACIF_ROW(0, F::kArea, WsIsEditAreaBlockTextOnlyEnabled),
       EDITAREACIF_ROW(0, F::kArea, WsSetEditAreaClipTextStyle, 3, 0x1234),
       EDITAREACIF_ROW(0, F::kArea, WsSetEditAreaBgColor, 0x1234),
+      EDITAREACIF_ROW(0, F::kArea, WsSetEditAreaFont, 3),
+      EDITAREACIF_ROW(0, F::kArea, WsSetEditAreaFontMode, WM_FONTMODE_UNDERLINE),
+      EDITAREACIF_ROW(0, F::kArea, WsSetEditAreaFontColor, 0xF800),
+      EDITAREACIF_ROW(0, F::kArea, WsSetEditAreaPageFont, 3, 0xFFFF),
+      EDITAREACIF_ROW(0, F::kArea, WsSetEditAreaPageFontColor, 0xF800, 0xFFFF),
+      EDITAREACIF_ROW(0, F::kArea, WsFindEditAreaObject, 0, WM_OBJECT_IMAGE, &i),
+      EDITAREACIF_ROW(0, F::kArea, WsFindEditAreaObjectInPage, 0, 0, WM_OBJECT_IMAGE, &i),
+      EDITAREACIF_ROW(0, F::kArea, WsGetEditAreaCurrentObject, nullptr),
+      EDITAREACIF_ROW(-1, F::kArea, WsGetEditAreaCurrentObjectOffset),
+      EDITAREACIF_ROW(0, F::kArea, WsEditAreaSetFocusObject, 0, TRUE),
+      EDITAREACIF_ROW(0, F::kArea, WsEditAreaIsObjectFocused, 0),
+      EDITAREACIF_ROW(0, F::kArea, WsSetEditAreaUCRemainByteText, text),
+      EDITAREACIF_ROW(0, F::kArea, WsGetEditAreaUCRemainByteText, buf, 8),
+      EDITAREACIF_ROW(0, F::kArea, WsEnableEditAreaDrawUCRemainByteTextFlag, TRUE),
+      EDITAREACIF_ROW(0, F::kArea, WsIsEditAreaDrawUCRemainByteTextFlagEnabled),
+      EDITAREACIF_ROW(0, F::kArea, WsSetEditAreaUCAttatchBitmap, nullptr, nullptr),
+      EDITAREACIF_ROW(0, F::kArea, WsSetEditAreaUCMessageBitmap, nullptr, nullptr),
       EDITAREACIF_ROW(0, F::kArea, WsSetEditAreaInputType, EDIT_INPUTTYPE_NORMAL),
       EDITAREACIF_ROW(0, F::kArea, WsSetEditAreaLanguage, LOC_LANG_ENGLISH),
       EDITAREACIF_ROW(0, F::kArea, WsSetEditAreaInputAlphabetMode, EDIT_LETTERMODE_SMALL),
@@ -810,6 +828,93 @@ TEST(EditAreaCif, ModesLanguageTitleBitmapAndColoursReachTheArea) {
               EXPECT_EQ(WmTextGetFont(clip), 3);
               EXPECT_TRUE(WsEditAreaPaste(r.h));
               EXPECT_EQ(EditAreaCifWhole(r.h), u"abxyzzxyzz");
+            }));
+}
+
+TEST(EditAreaCif, FontsModesAndColoursGoToTheSelectionOrToWhatIsTypedNext) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              EditAreaCifRig r;
+              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+              const HFNT big = WmCreateFont(24, WM_FONT_BOLD);
+              TASK_ASSERT(ASSERT_NE(big, 0));
+              std::vector<MCHAR> plain = EditAreaCifText(u"plain ");
+              std::vector<MCHAR> red = EditAreaCifText(u"red");
+              EXPECT_TRUE(WsAppendEditAreaText(r.h, plain.data()));
+              // No selection: the text stays, what comes next at the cursor
+              // takes the colour and the mode.
+              EXPECT_TRUE(WsSetEditAreaFontColor(r.h, 0xF800));
+              EXPECT_TRUE(WsSetEditAreaFontMode(r.h, WM_FONTMODE_UNDERLINE));
+              EXPECT_FALSE(WsSetEditAreaFontMode(r.h, (WmFontMode)WM_FONTMODE_MAX));
+              EXPECT_TRUE(WsInsertEditAreaText(r.h, red.data()));
+              EXPECT_EQ(EditAreaCifWhole(r.h), u"plain red");
+              const HTEXT hText = WsGetEditAreaTextComponent(r.h);
+              COLOR colour = 0;
+              EXPECT_TRUE(WmTextGetFontFgColor(hText, 0, &colour));
+              EXPECT_NE(colour, 0xF800);
+              for (int i = 6; i < 9; i++) {
+                EXPECT_TRUE(WmTextGetFontFgColor(hText, i, &colour));
+                EXPECT_EQ(colour, 0xF800) << i;
+                EXPECT_EQ(WmTextGetFontModeAt(hText, i), WM_FONT_MODE_UNDERLINE) << i;
+              }
+              EXPECT_EQ(WmTextGetFontModeAt(hText, 5), WM_FONT_MODE_NORMAL);
+              // A selection takes the font; the rest keeps the window's.
+              EXPECT_TRUE(WsSetEditAreaCursorPos(r.h, 0));
+              EXPECT_TRUE(WsEditAreaBlock(r.h));
+              EXPECT_TRUE(WsSetEditAreaCursorPos(r.h, 5));
+              EXPECT_TRUE(WsSetEditAreaFont(r.h, big));
+              EXPECT_EQ(WmTextGetFontAt(hText, 4), big);
+              EXPECT_NE(WmTextGetFontAt(hText, 5), big);
+              // Pages: 0xFFFF is the current page; a missing page is refused.
+              EXPECT_TRUE(WsSetEditAreaPageFontColor(r.h, 0x001F, 0xFFFF));
+              EXPECT_TRUE(WmTextGetFontFgColor(hText, 0, &colour));
+              EXPECT_EQ(colour, 0x001F);
+              EXPECT_FALSE(WsSetEditAreaPageFont(r.h, big, 5));
+              EXPECT_FALSE(WsSetEditAreaPageFontColor(r.h, 0x001F, 5));
+              EXPECT_TRUE(WsSetEditAreaPageFont(r.h, big, 0));
+              EXPECT_EQ(WmTextGetFontAt(hText, 8), big);
+            }));
+}
+
+TEST(EditAreaCif, ObjectsAndTheComposersTextByHandle) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              EditAreaCifRig r;
+              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+              std::vector<MCHAR> ab = EditAreaCifText(u"ab");
+              EXPECT_TRUE(WsAppendEditAreaText(r.h, ab.data()));
+              CObjectInfo* pImage = CObjectInfo::CreateObject(WM_OBJECT_IMAGE);
+              pImage->SetUserParam(7);
+              EXPECT_TRUE(WsEditAreaInsertObject(r.h, 1, pImage));  // taken over
+              int offset = -1;
+              CObjectInfo* found = WsFindEditAreaObject(r.h, 0, WM_OBJECT_IMAGE, &offset);
+              TASK_ASSERT(ASSERT_NE(found, nullptr));
+              EXPECT_EQ(found->GetUserParam(), 7u);
+              EXPECT_EQ(offset, 1);
+              EXPECT_EQ(WsFindEditAreaObjectInPage(r.h, 0xFFFF, 0, WM_OBJECT_IMAGE, &offset),
+                        found);
+              EXPECT_EQ(WsFindEditAreaObject(r.h, 0, WM_OBJECT_THUMBNAIL, &offset), nullptr);
+              // Focus by position; the current object and its offset follow.
+              EXPECT_TRUE(WsEditAreaSetFocusObject(r.h, 1, TRUE));
+              EXPECT_TRUE(WsEditAreaIsObjectFocused(r.h, 1));
+              WmObjectType type = WM_OBJECT_TEXT;
+              EXPECT_EQ(WsGetEditAreaCurrentObject(r.h, &type), found);
+              EXPECT_EQ(type, WM_OBJECT_IMAGE);
+              EXPECT_EQ(WsGetEditAreaCurrentObject(r.h, nullptr), found);
+              EXPECT_EQ(WsGetEditAreaCurrentObjectOffset(r.h), 1);
+              EXPECT_TRUE(WsSetEditAreaCursorPos(r.h, 0));
+              EXPECT_EQ(WsGetEditAreaCurrentObject(r.h, &type), nullptr);
+              EXPECT_EQ(type, (WmObjectType)WM_MAX_OBJECT);
+              EXPECT_EQ(WsGetEditAreaCurrentObjectOffset(r.h), -1);
+              // The composer's own remaining text.
+              std::vector<MCHAR> left = EditAreaCifText(u"3 SMS");
+              EXPECT_TRUE(WsSetEditAreaUCRemainByteText(r.h, left.data()));
+              MCHAR got[8] = {};
+              EXPECT_TRUE(WsGetEditAreaUCRemainByteText(r.h, got, 3));
+              EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(got)), u"3 S");
+              EXPECT_FALSE(WsIsEditAreaDrawUCRemainByteTextFlagEnabled(r.h));
+              EXPECT_TRUE(WsEnableEditAreaDrawUCRemainByteTextFlag(r.h, TRUE));
+              EXPECT_TRUE(WsIsEditAreaDrawUCRemainByteTextFlagEnabled(r.h));
             }));
 }
 

@@ -143,6 +143,12 @@ TEST(FlashCif, EveryWindowFunctionRefusesADeadHandleAndAnotherKindQuietly) {
         FLASHCIF_ROW(0, WsInitFlashInputText(h, text)),
         FLASHCIF_ROW(0, WsGetFlashInputText(h, text, 8)),
         FLASHCIF_ROW(0, WsGetFlashInputTextMaxLength(h)),
+        FLASHCIF_ROW(0, WsCreateFlashInputPopup(h)),
+        FLASHCIF_ROW(0, WsSetFlashInputPopupTitle(h, text)),
+        FLASHCIF_ROW(0, WsSetFlashInputMainTitle(h, text)),
+        FLASHCIF_ROW(0, WsSetFlashInputSoftKeyText(h, FLASH_INPUT_LEFT_SOFTKEY, text)),
+        FLASHCIF_ROW(0, WsDrawFlashInputPopup(h)),
+        FLASHCIF_ROW(0, WsShowFlashInputPopup(h)),
         FLASHCIF_ROW(0, WsSendFlashEventEx(h, (char*)"go", 1, argv, TRUE)),
         FLASHCIF_ROW(0, WsSendFlashKeyEvent(h, &ev)),
         FLASHCIF_ROW(0, WsSendFlashKeyEventByString(h, 'a')),
@@ -237,7 +243,9 @@ TEST(FlashCif, CreationTypedReadsAndTheFailureLines) {
     WsFlashPlayState ps = FALSH_STATE_END;
     const BOOL bState = WsGetFlashPlayState(h, &ps);
     EXPECT_EQ(bState, pFlash->GetPlayState(&state));
-    if (bState) EXPECT_EQ((int)ps, state);
+    if (bState) {
+      EXPECT_EQ((int)ps, state);
+    }
     EXPECT_TRUE(WsSetFlashShowState(h, TRUE));
     BOOL shown = FALSE;
     EXPECT_TRUE(WsGetFlashShowState(h, &shown));

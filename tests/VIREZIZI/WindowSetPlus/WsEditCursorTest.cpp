@@ -192,7 +192,10 @@ TEST(EdCursor, CursorRectangleStaysInsideTheTextRectangle) {
         WmRect cur = {};
         ASSERT_TRUE(WmTextGetCurRect(h, &cur));
         ASSERT_GT(cur.h, 0);
-        const int x = cur.x - 1;  // the cursor stands one pixel left
+        // The text object's cursor is relative to where the text is shown;
+        // the cursor stands one pixel left of it.
+        const int x = area.x + cur.x - 1;
+        const int y = area.y + cur.y;
         struct Case {
           const char* name;
           WmRect textRect;
@@ -201,39 +204,71 @@ TEST(EdCursor, CursorRectangleStaysInsideTheTextRectangle) {
           int cursorH;
         };
         const std::vector<Case> cases = {
-            {"inside", {0, cur.y, 400, cur.h}, TRUE, x, cur.h},
-            {"one left of the edge", {x - 10, cur.y, 11, cur.h}, TRUE, x, cur.h},
-            {"on the edge moves left", {x - 10, cur.y, 10, cur.h}, TRUE, x - 1, cur.h},
-            {"one beyond the edge", {x - 10, cur.y, 9, cur.h}, FALSE, 0, 0},
-            {"cut at the bottom", {0, cur.y, 400, 3}, TRUE, x, 3},
-            {"left edge holds it", {x + 5, cur.y, 100, cur.h}, TRUE, x + 5, cur.h},
+            {"inside", {area.x, area.y, 400, cur.h}, TRUE, x, cur.h},
+            {"one left of the edge", {area.x, area.y, x + 1 - area.x, cur.h}, TRUE, x, cur.h},
+            {"on the edge moves left", {area.x, area.y, x - area.x, cur.h}, TRUE, x - 1, cur.h},
+            {"one beyond the edge", {area.x, area.y, x - 1 - area.x, cur.h}, FALSE, 0, 0},
+            {"cut at the bottom", {area.x, area.y, 400, 3}, TRUE, x, 3},
         };
         for (const Case& c : cases) {
           WmRect out = {};
           EXPECT_EQ(CWsEdit::DrawCursor(-1, c.textRect, h, &out, FALSE), c.result) << c.name;
           if (!c.result) continue;
           EXPECT_EQ(out.x, c.cursorX) << c.name;
+          EXPECT_EQ(out.y, y) << c.name;
           EXPECT_EQ(out.w, 2) << c.name;
           EXPECT_EQ(out.h, c.cursorH) << c.name;
         }
+        // At the text's start the left edge holds it.
+        WmTextSetCurIndex(h, 0);
+        WmRect out = {};
+        EXPECT_TRUE(CWsEdit::DrawCursor(-1, area, h, &out, FALSE));
+        EXPECT_EQ(out.x, area.x);
+        WmTextSetCurIndex(h, 3);
         // With a block the cursor stands at the block's end.
         WmTextSetRange(h, 0, 3);
         WmTextSetBlock(h, TRUE);
-        WmRect out = {};
-        EXPECT_TRUE(CWsEdit::DrawCursor(-1, WmRect{0, cur.y, 400, cur.h}, h, &out, FALSE));
-        EXPECT_EQ(out.x, cur.x + cur.w);
+        EXPECT_TRUE(CWsEdit::DrawCursor(-1, area, h, &out, FALSE));
+        EXPECT_EQ(out.x, area.x + cur.x + cur.w);
         // The composition underline spans the composed characters.
         WmTextSetBlock(h, FALSE);
         INT32 w = 0;
         INT32 hh = 0;
         WmTextGetRangeRect(h, 1, 2, &w, &hh);
-        EXPECT_TRUE(CWsEdit::DrawKoreanCursor(-1, WmRect{0, cur.y, 400, cur.h}, h, 2, &out, FALSE));
-        EXPECT_EQ(out.x, cur.x - w);
+        EXPECT_TRUE(CWsEdit::DrawKoreanCursor(-1, area, h, 2, &out, FALSE));
+        EXPECT_EQ(out.x, area.x + cur.x - w);
         EXPECT_EQ(out.w, w % 2 != 0 ? w - 1 : w);
         EXPECT_EQ(out.h, 2);
         EXPECT_FALSE(CWsEdit::DrawCursor(-1, area, -1, &out, FALSE));
         WmTextDestroy(h);
       }));
+}
+
+// The text shown away from the window's origin: the cursor is drawn where
+// the text object shows its cursor, in the graphics context's coordinates.
+TEST(EdCursor, TheCursorIsDrawnWhereTheTextShowsIt) {
+  EXPECT_EQ(KN_STOP_IDLE, EdRunRig([] {
+              const std::u16string text = u"abcdef";
+              const HTEXT h = _WmTextCreate(reinterpret_cast<const MCHAR*>(text.c_str()), 6,
+                                            WM_SRC_UNKNOW, __FILE__, __LINE__);
+              for (const WmRect& at : {WmRect{0, 0, 200, 30}, WmRect{37, 52, 160, 30}}) {
+                WmTextSetRect(h, &at);
+                WmTextSetCurIndex(h, 4);
+                WmTextMakeInfo(h);
+                WmRect cur = {};
+                ASSERT_TRUE(WmTextGetCurRect(h, &cur));
+                INT32 w = 0;
+                INT32 hh = 0;
+                ASSERT_TRUE(WmTextGetRangeRect(h, 0, 4, &w, &hh));
+                WmRect out = {};
+                EXPECT_TRUE(CWsEdit::DrawCursor(-1, at, h, &out, FALSE)) << at.x;
+                // One pixel left of the fifth character, on the text's line.
+                EXPECT_EQ(out.x, at.x + w - 1) << at.x;
+                EXPECT_EQ(out.y, at.y) << at.x;
+                EXPECT_EQ(out.h, cur.h) << at.x;
+              }
+              WmTextDestroy(h);
+            }));
 }
 
 // Answers the accelerator's pre-process notification and records when the

@@ -6,8 +6,8 @@
 // editor that has gone, hiding on a touch outside and showing again through
 // the keypad's cursor-move key, the quarter layout of Reload, the keypad's
 // hand-over to another editor and the strip's end with a layout change or
-// the keypad, and a golden of the strip over the keypad
-// (golden/navpad_*.png).
+// the keypad, and goldens of the strip over the keypad and of the panel
+// once a touch outside has hidden it (golden/navpad_*.png).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -434,6 +434,31 @@ TEST(NavPad, KeypadHandsTheStripOnAndTakesItAwayWithALayoutChangeOrItself) {
               rig.pad = nullptr;
               EXPECT_FALSE(Mgr()->IsWindowValid(hNavi));
               EXPECT_FALSE(Mgr()->IsWindowValid(hButton));
+            }));
+}
+
+// A touch outside hides the strip and takes it off the panel: the arrows
+// are no longer drawn over the main window; the keypad's key brings them
+// back and takes them away again.
+TEST(NavPad, ATouchOutsideTakesTheStripOffThePanel) {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
+              NavPadRig rig;
+              CWsEditNaviPad* navi = rig.OpenNavi();
+              const WmRect fr = rig.field->GetAbsRect();
+              Touch(wminput::TouchEvent(EV_TOUCH_IND, fr.x + 10, fr.y + 10));
+              Touch(wminput::TouchEvent(EV_TOUCH_PRESSED, fr.x + 10, fr.y + 10));
+              Touch(wminput::TouchEvent(EV_TOUCH_RELEASED, fr.x + 10, fr.y + 10));
+              EXPECT_EQ(navi->GetWindowVisibility(), WINDOW_STATE_HIDE);
+              SnapPanel("navpad_hidden");
+              EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/navpad_hidden.png"));
+              EXPECT_TRUE(rig.pad->CreateEditNaviPad());
+              EXPECT_EQ(navi->GetWindowVisibility(), WINDOW_STATE_SHOW);
+              SnapPanel("navpad_shown_again");
+              EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/navpad_shown_again.png"));
+              // The key hides it the same way.
+              EXPECT_TRUE(rig.pad->CreateEditNaviPad());
+              EXPECT_EQ(navi->GetWindowVisibility(), WINDOW_STATE_HIDE);
+              EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/navpad_hidden.png"));
             }));
 }
 

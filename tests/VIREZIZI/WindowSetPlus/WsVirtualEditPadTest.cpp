@@ -20,6 +20,8 @@
 #include "CWsVirtualEditLayoutManager.h"
 #include "CWsVirtualEditPad.h"
 #include "CWsWinSet.h"
+#include "NvItemIds.h"
+#include "NvMgr.h"
 #include "WsTestRig.h"
 #include "WsVeTestSupport.h"
 #include "WsWidgetTestSupport.h"
@@ -599,8 +601,6 @@ TEST(VePad, LandscapeBringsUpTheQwertyLayout) {
               const HWIN main = wswidgettest::WidgetNewMain();
               TASK_ASSERT(ASSERT_NE(main, -1));
               Mgr()->GetWindow(main)->SetOrientation(ORIENTATION_LANDSCAPE);
-              // The QWERTY layouts have no input module in this library.
-              capture::ExpectReports(ASSERTION_REQUIRE, "pCurModule");
               CWsEditField* field =
                   CWsEditField::Create(main, EDITFIELD_STYLE_NORMAL, 0, 0, 320, 40);
               CWsVirtualEditPad* pad =
@@ -615,6 +615,8 @@ TEST(VePad, LandscapeBringsUpTheQwertyLayout) {
               EXPECT_TRUE(pad->EditInit());
               EXPECT_EQ(pad->GetInputType(), EDIT_INPUTTYPE_QWERTY);
               EXPECT_EQ(field->GetInputType(), EDIT_INPUTTYPE_QWERTY);
+              // The QWERTY letters' module is in force.
+              EXPECT_EQ(pad->GetLayoutManager()->GetKeypadInfo()->type, VE_MODULE_QWERTY_MTAP);
               WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
             }));
 }
@@ -692,3 +694,17 @@ TEST(VePad, PadAndEditorMayGoInEitherOrder) {
 }
 
 }  // namespace
+
+// The keypad's bitmap file setting is read whole, however long (an NV
+// string holds up to NV_STR_LEN_MAX characters): a name no file has only
+// leaves the keypad without its background.
+TEST(VePad, ALongBitmapFileSettingIsReadWhole) {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
+              const std::string name = std::string(NV_STR_LEN_MAX - 1, 'k');
+              _NvTestOverrideString(NV_SI_WINSET_VIRTUALEDIT_BITMAP_FILE, name.c_str());
+              VePadRig rig(1);
+              TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
+              rig.Draw();
+              EXPECT_TRUE(rig.pad->IsInitialized());
+            }));
+}

@@ -388,9 +388,9 @@ TEST(WcwOverlay, AddWordButtonsStoreOrDropTheWord) {
                 wminput::Gesture g;
                 g.Tap((INT16)(a.x + a.w / 2), (INT16)(a.y + a.h / 2));
                 AdvanceMs(10);
-                // The field's word goes in cut to the editor's room (here the
-                // composed word's length); Back leaves the text alone.
-                EXPECT_EQ("hel", r.EngineText()) << ok;
+                // The field's word (the current candidate) replaces the
+                // composed word; Back leaves the text alone.
+                EXPECT_EQ(ok ? "hello" : "hel", r.EngineText()) << ok;
                 EXPECT_EQ(words + (ok ? 1 : 0), WmImeGetDictionaryCount(r.Ime())) << ok;
                 EXPECT_EQ(-1, o->GetAddWordEditField());
                 EXPECT_EQ(WINDOW_STATE_HIDE,

@@ -531,6 +531,66 @@ TEST(WmTextObj, RangeColoursDrawPerCharacter) {
   });
 }
 
+// Fonts and font modes of ranges: a taller font makes the line that tall
+// and the other characters stand on its bottom; underline and reverse
+// draw per character; bad ranges and modes are refused; copies keep them.
+TEST(WmTextObj, RangeFontsAndModesDrawPerCharacter) {
+  RunCore([] {
+    const HFNT f = WmGetDefaultFont();
+    const HFNT big = WmCreateFont(24, WM_FONT_BOLD);
+    ASSERT_NE(big, 0);
+    const INT32 h = WmGetFontMaxHeight(f), bh = WmGetFontMaxHeight(big);
+    ASSERT_GT(bh, h);
+    const std::u16string s = U("abcdef");
+    const HTEXT t = Make(s, 160, bh, WM_WRAP_NONE);
+    WmTextSetFontFgColor(t, kWhite);
+    WmTextSetFontBgColor(t, kBlack);
+    EXPECT_EQ(WmTextLineGetHeight(t), h);
+    // Refused: beyond the text, a negative start, a mode the text lacks.
+    EXPECT_FALSE(WmTextSetRangeFont(t, 5, 2, big));
+    EXPECT_FALSE(WmTextSetRangeFont(t, -1, 1, big));
+    EXPECT_FALSE(WmTextSetRangeFontMode(t, 0, 1, 9));
+    EXPECT_EQ(WmTextGetFontModeAt(t, 0), WM_FONT_MODE_NORMAL);
+    ASSERT_TRUE(WmTextSetRangeFont(t, 0, 2, big));
+    ASSERT_TRUE(WmTextSetRangeFontMode(t, 2, 2, WM_FONT_MODE_UNDERLINE));
+    ASSERT_TRUE(WmTextSetRangeFontMode(t, 4, 2, WM_FONT_MODE_REVERSE));
+    EXPECT_TRUE(WmTextMakeInfo(t));
+    EXPECT_EQ(WmTextLineGetHeight(t), bh);
+    EXPECT_EQ(WmTextGetFontAt(t, 1), big);
+    EXPECT_EQ(WmTextGetFontAt(t, 2), f);
+    EXPECT_EQ(WmTextGetFontModeAt(t, 3), WM_FONT_MODE_UNDERLINE);
+    EXPECT_EQ(WmTextGetFontModeAt(t, 99), -1);
+    const HGC got = MemGC(160, bh), ref = MemGC(160, bh);
+    ASSERT_TRUE(WmTextDisplay(got, 0, 0, 160, bh, t));
+    INT32 bw = 0, dummy = 0;
+    ASSERT_TRUE(WmGetTextExtentN(big, M(s), 2, &bw, &dummy));
+    WmSetFont(ref, big);
+    WmDrawTextN(ref, 0, 0, M(s), 2);
+    WmSetFont(ref, f);
+    const INT32 uw = Width(f, s, 2, 2), rw = Width(f, s, 4, 2);
+    WmDrawTextN(ref, bw, bh - h, M(s) + 2, 2);
+    WmDrawFilledRect(ref, kWhite, bw, bh - 1, uw, 1);
+    WmDrawFilledRect(ref, kWhite, bw + uw, 0, rw, bh);
+    WmSetFgColor(ref, kBlack);
+    WmDrawTextN(ref, bw + uw, bh - h, M(s) + 4, 2);
+    EXPECT_EQ(Pixels(got, 160, bh), Pixels(ref, 160, bh));
+    // A copy keeps them; a font of 0 and a mode of -1 give a range back.
+    const HTEXT c = WmTextCreateCopyText(t, 1, 4);
+    ASSERT_NE(c, -1);
+    EXPECT_EQ(WmTextGetFontAt(c, 0), big);
+    EXPECT_EQ(WmTextGetFontModeAt(c, 3), WM_FONT_MODE_REVERSE);
+    EXPECT_TRUE(WmTextSetRangeFont(t, 0, 6, 0));
+    EXPECT_TRUE(WmTextSetRangeFontMode(t, 0, 6, -1));
+    EXPECT_TRUE(WmTextMakeInfo(t));
+    EXPECT_EQ(WmTextLineGetHeight(t), h);
+    EXPECT_EQ(WmTextGetFontModeAt(t, 4), WM_FONT_MODE_NORMAL);
+    __WmDeleteGCA(got, __FILE__, __LINE__);
+    __WmDeleteGCA(ref, __FILE__, __LINE__);
+    WmTextDestroy(c);
+    WmTextDestroy(t);
+  });
+}
+
 TEST(WmTextObj, AFullTableIsAFailedCreate) {
   RunCore([] {
     std::vector<HTEXT> all;

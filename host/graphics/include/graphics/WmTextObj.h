@@ -17,8 +17,9 @@
 //   that does not fit; WM_WRAP_WORDWRAP breaks after the last space that
 //   lets the line fit, and like WM_WRAP_WRAP inside a word longer than the
 //   line. A line holds at least one character. Every line is as high as
-//   the font (WmGetFontMaxHeight). Widths are the font's advances (the
-//   same as WmGetTextExtent), so layout follows the font metrics exactly.
+//   the tallest font the text uses (WmGetFontMaxHeight). Widths are each
+//   character's font's advances (the same as WmGetTextExtent), so layout
+//   follows the font metrics exactly.
 // - Actions, for a text that does not fit its rectangle (WmTextIsActionOn
 //   is TRUE then): cut short draws a line wider than the rectangle as its
 //   first n - 2 characters and the mark U+20AD, n the smallest character
@@ -84,12 +85,16 @@ enum WmTextAction : INT32 {
   WM_ACTION_SLIDE_BACK_FORTH = 3,
   WM_ACTION_SLIDE_UP = 4,
 };
-// Font modes: plain, with a one-pixel outline in the outline colour, or on
-// the background colour.
+// Font modes: plain, with a one-pixel outline in the outline colour, on
+// the background colour, underlined, struck through, or reversed
+// (background colour on the foreground colour).
 enum WmTextFontMode : INT32 {
   WM_FONT_MODE_NORMAL = 0,
   WM_FONT_MODE_OUTLINE = 1,
   WM_FONT_MODE_BG = 2,
+  WM_FONT_MODE_UNDERLINE = 3,
+  WM_FONT_MODE_STRIKETHROUGH = 4,
+  WM_FONT_MODE_REVERSE = 5,
 };
 enum WmScrollDir : INT32 {
   WM_SCROLL_UP = 0,
@@ -215,6 +220,14 @@ BOOL WmTextSetFontBgColor(HTEXT hText, COLOR color);
 BOOL WmTextSetFontOutlineColor(HTEXT hText, COLOR color);
 BOOL WmTextSetFontMode(HTEXT hText, INT32 mode);
 INT32 WmTextGetFontMode(HTEXT hText);
+// Fonts and font modes of ranges of characters (a font of 0 and a mode of
+// -1 give the range back to the text's own). A range in a font taller
+// than the text's makes every line that tall; smaller characters stand on
+// the line's bottom. A new text drops them.
+BOOL WmTextSetRangeFont(HTEXT hText, INT32 start, INT32 length, HFNT hFont);
+HFNT WmTextGetFontAt(HTEXT hText, INT32 index);  // the text's font beyond the text
+BOOL WmTextSetRangeFontMode(HTEXT hText, INT32 start, INT32 length, INT32 mode);
+INT32 WmTextGetFontModeAt(HTEXT hText, INT32 index);  // -1 for a bad handle or index
 BOOL WmTextSetDisplayFontDisguiseFlag(HTEXT hText, BOOL bOn);
 BOOL WmTextIsSetDisplayFontDisguiseFlag(HTEXT hText);
 BOOL WmTextSetDisguiseFont(HTEXT hText, HFNT hFont);

@@ -141,6 +141,14 @@ int WmeInitFlashDeviceText(int32_t h, const uint16_t* text);
 int WmeGetFlashDeviceTextMaxLength(int32_t h);
 int WmeGetFlashDeviceText(int32_t h, uint16_t* buf, int size, uint32_t* pStyle);
 int WmeSetFlashDeviceTextStrokeColor(int32_t h, uint32_t color);
+// The user's answer to the content's request for text: the field takes
+// the text; or the request is cancelled and the field keeps its text. The
+// title the content gives its request: its length in characters (0 for
+// none) and its text (at most size - 1 characters and the terminator).
+int WmeSetFlashDeviceText(int32_t h, const uint16_t* text);
+int WmeCancelFlashDeviceText(int32_t h);
+int WmeGetFlashDeviceTitleTextLength(int32_t h);
+int WmeGetFlashDeviceTitleText(int32_t h, uint16_t* buf, int size);
 // The clipping rectangle of the player's drawing.
 int WmeSetFlashClipRect(int32_t h, int x, int y, int w, int hgt);
 int WmeGetFlashClipRect(int32_t h, int* pX, int* pY, int* pW, int* pH);
@@ -281,6 +289,9 @@ struct StandInWmePlayer {
   std::u16string deviceText;
   int deviceTextMax = 0;
   uint32_t deviceTextStyle = 0;
+  std::u16string deviceTitle;
+  int deviceTextAnswers = 0;  // WmeSetFlashDeviceText calls
+  int deviceTextCancels = 0;  // WmeCancelFlashDeviceText calls
   int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
 };
 
@@ -300,6 +311,8 @@ int StandInWmeFireNotify(int32_t h, uint16_t type, uint32_t param1);
 int StandInWmeFireHttpRequest(int32_t h, const char* url);
 // The content's text field: its limit, text and style flags.
 void StandInWmeSetDeviceText(int32_t h, int maxLength, const std::u16string& text, uint32_t style);
+// The title of the content's request for text (empty: none).
+void StandInWmeSetDeviceTitle(int32_t h, const std::u16string& title);
 // The content draws a frame: w x h RGB565 pixels (copied) become the
 // player's last frame in its information record (pFrame, frameW, frameH);
 // an empty frame (w or h 0, or fewer pixels than w x h) clears it. Nothing

@@ -248,3 +248,6 @@ const char* WmImeHwrGetEuroLanguage(void* pState);
 // state or table.
 BOOL WmImeGetXT9MultipTapSymbols(void* pState, WCHAR (*pUpper)[WM_IME_MTAP_CHAR_MAX],
                                  WCHAR (*pLower)[WM_IME_MTAP_CHAR_MAX]);
+
+// The handwriting recogniser of a state.
+#include "wmtext/WmImeHwr.h"

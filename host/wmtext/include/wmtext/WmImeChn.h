@@ -14,7 +14,22 @@
 // begins with the strokes typed. After a commit the engine offers the
 // phrases that usually follow the committed character (no keys typed).
 // Whether a state spells pinyin or strokes follows its mode word: groups
-// 0x06 and 0x07 are strokes, every other group pinyin.
+// 0x06 and 0x07 are strokes, every other group phonetic: pinyin, or
+// bopomofo while the state's Chinese input mode (WmImeCPSetInputMode) is
+// WM_IME_CP_MODE_BOPOMOFO.
+//
+// Bopomofo keys are the digits '0' to '9', each standing for its symbols:
+// '1' the labials b p m f, '2' d t n l, '3' g k h, '4' j q x, '5' zh ch sh
+// r, '6' z c s, '7' the vowels a o e eh, '8' ai ei ao ou, '9' an en ang eng
+// er, '0' the medials i u yu. Bopomofo spellings are written in the
+// engine's one-byte codes: the initials U+3105 to U+3119 as 192 to 212,
+// the finals and medials U+311A to U+3129 as 149 to 164.
+//
+// The user phrase dictionary is one for all states (the user's own
+// phrases, kept while the engine runs): a phrase is saved through a
+// dictionary edit of a state and offered first among the pinyin
+// candidates of its spelling, which the engine makes from the readings of
+// its characters.
 //
 // Relies on the C library only.
 #pragma once
@@ -24,10 +39,14 @@
 constexpr INT32 WM_IME_CHN_KEY_MAX = 32;         // keys (or strokes) kept
 constexpr INT32 WM_IME_CHN_SPELL_MAX = 16;       // spellings kept
 constexpr INT32 WM_IME_CHN_CAND_MAX = 48;        // candidates kept
-constexpr INT32 WM_IME_CHN_PHRASE_MAX = 8;       // units of a candidate, terminator included
+constexpr INT32 WM_IME_CHN_PHRASE_MAX = 16;      // units of a candidate, terminator included
 constexpr INT32 WM_IME_CHN_PAGE_DEFAULT = 6;     // candidates a page unless set
 constexpr INT32 WM_IME_CHN_DELIMITER = 39;       // the syllable delimiter key
 constexpr INT32 WM_IME_CHN_TONE_CODE_BASE = 26;  // tone n is shown as code 26 + n
+constexpr INT32 WM_IME_CP_MODE_PINYIN = 0;       // Chinese input modes (WmImeCPSetInputMode)
+constexpr INT32 WM_IME_CP_MODE_BOPOMOFO = 1;
+constexpr INT32 WM_IME_CP_MODE_STROKE = 2;
+constexpr INT32 WM_IME_UDB_MAX = 32;  // phrases of the user phrase dictionary
 
 // Keys of the logical-key operation (the platform's key codes).
 constexpr INT32 WM_IME_CHN_KEY_CLEAR = 8;
@@ -38,11 +57,13 @@ constexpr INT32 WM_IME_CHN_KEY_RIGHT = 196;
 constexpr INT32 WM_IME_CHN_KEY_OK = 1233;
 
 // ---- Keys ----------------------------------------------------------------------------------
-// A pinyin key of the phone pad ('2' to '9'): kept when some spelling of
-// the table begins with the keys so far; 1 kept, 0 refused (nothing
-// changes). The active spelling becomes the first, the page the first.
+// A pinyin key of the phone pad ('2' to '9'; in bopomofo '0' to '9'): kept
+// when some spelling of the table begins with the keys so far; 1 kept, 0
+// refused (nothing changes). The active spelling becomes the first, the
+// page the first.
 INT32 WmImeCHNHandleTxtInputKey(void* pState, INT32 key);
-// A letter 'A' to 'Z' of a full keyboard, or the delimiter (39): as above.
+// A letter 'A' to 'Z' of a full keyboard (pinyin only), or the delimiter
+// (39): as above.
 INT32 WmImeCHNHandleQwertyInputKey(void* pState, INT32 key);
 // The delimiter (39) or a stroke key of a full keyboard in the stroke
 // modes: as the logical stroke keys below.
@@ -76,8 +97,9 @@ INT32 _WmImeCHNnGetSpellBuf(void* pState, INT32 i);
 // The key that separates syllables (and stroke groups).
 INT32 WmImeGetCPSyllableDelimiter(void* pState);
 // The spellings, '|' between two, ' ' between the syllables of one; the
-// active one ends with its tone code (27 to 31) when a tone is set. At most
-// size - 1 bytes and a terminator are written; the length written.
+// active one ends with its tone code (27 to 31; in bopomofo the digit '1'
+// to '5') when a tone is set. At most size - 1 bytes and a terminator are
+// written; the length written.
 INT32 WmImeCPGetSpellBuffer(void* pState, char* pBuf, INT32 size);
 INT32 _WmImeCHNGetActiveSpell(void* pState);
 INT32 _WmImeCHNGetNumSpell(void* pState);
@@ -149,3 +171,37 @@ BOOL _WmImeCHNSetUseChineseSymbol(void* pState, BOOL bUse);
 BOOL _WmImeCHNGetUseChineseSymbol(void* pState);
 // The active spelling by index (0 first); FALSE beyond the spellings.
 BOOL _WmImeCHNSetActiveSpell(void* pState, INT32 index);
+
+// ---- User phrase dictionary --------------------------------------------------------------------
+// Whether a dictionary edit runs on the state.
+BOOL WmImeCPIsUDBEditActive(void* pState);
+// Phrases in the dictionary (0 for a NULL state).
+INT32 _WmImeCHNGetUdbValue(void* pState);
+// Starts a dictionary edit (a phrase staged before is dropped).
+BOOL WmImeStartCPUdbEdit(void* pState);
+// 1: a reset of the state's Chinese input (_WmImeCHNCtrlStroke, as when
+// the user changes between pinyin and strokes) keeps the edit running; 0:
+// such a reset cancels it.
+BOOL WmImeT9CPNoClearUDBbit(void* pState, INT32 bKeep);
+// Stages the phrase for writing: FALSE (nothing staged) without an edit,
+// for an empty phrase, one over WM_IME_CHN_PHRASE_MAX - 1 units, or one with
+// a character whose reading the engine does not know.
+BOOL WmImeSaveCPUdbEntry(void* pState, const WCHAR* pText, INT32 length);
+// Writes the staged phrase into the dictionary and ends the edit: the
+// dictionary's phrase count (a phrase already there counts as written), 0
+// when nothing was staged or the dictionary is full.
+INT32 WmImeCPWriteCUdbData(void* pState);
+// Ends the edit without writing.
+BOOL WmImeCancelCPUdbEdit(void* pState);
+// Chooses the candidate of the current page that WmImeUdbDeleteEntry
+// removes (the phrase itself is remembered, so that a page that changes in
+// between does not change what is removed); FALSE, the choice kept, when
+// the page has none there.
+BOOL WmImeUdbSetCurSelectionPos(void* pState, INT32 pos);
+// Removes the chosen phrase from the dictionary (the choice is used up)
+// and offers the candidates again: 0 removed; 1 when it is no user phrase;
+// -1 when none was chosen.
+INT32 WmImeUdbDeleteEntry(void* pState);
+// Phrase i of the dictionary (0 first) into size units; its length, 0 when
+// there is none.
+INT32 WmImeUdbGetEntry(INT32 i, WCHAR* pBuf, INT32 size);

@@ -1,0 +1,229 @@
+// The message composer's counters of the edit area (CWsEditArea.h): the
+// application's own remaining text and the attachment and message
+// bitmaps, the remaining count the main window's indicator shows, and the
+// dashboard a composer (EDITAREA_STYLE_UC with INDEX or PAGENUMBER) draws
+// on a handset without touch screen: a strip below the box with the page
+// counter and the attachment icon, or, rotating with the screen
+// (EDITAREA_STYLE_UC_AUTOROTATE), a column on the left that also shows the
+// remaining count.
+//
+// Part of the widget library's edit area; relies on the abstract editor's
+// indicator link, the font configuration, the widget library's screen
+// queries, the graphics core's drawing and the text helpers.
+#include <cstdio>
+
+#include "CWsEditArea.h"
+#include "CWsIndicator.h"
+#include "Config/WsConfig.h"
+#include "WsSysBitmap.h"
+#include "wmtext/WmText.h"
+
+namespace {
+
+constexpr INT32 kEaDashFont = 19;  // the dashboard's font in the font configuration
+
+// Dashboard colours, focused and not: the strip, the remaining count, the
+// page counter; the line that closes the strip with DRAW_BORDER.
+constexpr COLOR kEaDashRect[2] = {0xDEFB, 0xEF7D};
+constexpr COLOR kEaDashIndexText[2] = {0x0000, 0x8410};
+constexpr COLOR kEaDashPageText[2] = {0x3A6B, 0x8410};
+constexpr COLOR kEaDashBorderLine = 0x9CF3;
+
+// Dashboard shapes (portrait, landscape).
+constexpr int kEaDashStripHeight[2] = {26, 26};
+constexpr int kEaDashColumnWidth[2] = {34, 40};
+constexpr int kEaDashItemHeight[2] = {22, 30};
+constexpr int kEaDashBoxTopMargin[2] = {4, 4};
+constexpr int kEaDashPageLeft[2] = {7, 7};
+constexpr int kEaDashPageBitmap[2] = {7, 7};
+constexpr int kEaDashTextLeft[2] = {5, 5};
+constexpr int kEaDashTextRight[2] = {6, 6};
+constexpr int kEaDashTextBottom[2] = {2, 2};
+constexpr int kEaDashBorderMargin[2] = {3, 7};
+
+BOOL EaDashHorizontal() { return CWsLibGetScreenWidth(SCREEN_0) > CWsLibGetScreenHeight(SCREEN_0); }
+
+int EaDash(const int (&v)[2]) { return v[EaDashHorizontal() ? 1 : 0]; }
+
+int EaDashTextWidth(HGC hGC, const MCHAR* text) {
+  INT32 w = 0, h = 0;
+  if (!WmGetGCTextExtent(hGC, text, &w, &h)) return 0;
+  return w;
+}
+
+int EaDashTextHeight(HGC hGC) {
+  static const MCHAR kProbe[2] = {'0', 0};
+  INT32 w = 0, h = 0;
+  if (!WmGetGCTextExtent(hGC, kProbe, &w, &h)) return 0;
+  return h;
+}
+
+void EaDashToMchar(MCHAR* out, int size, const char* in) {
+  int i = 0;
+  for (; i < size - 1 && in[i] != 0; i++) out[i] = (MCHAR)(unsigned char)in[i];
+  out[i] = 0;
+}
+
+}  // namespace
+
+BOOL CWsEditArea::SetUCRemainByteText(const MCHAR* pText) {
+  if (!ASSERT_TEXT(pText != nullptr, "pText")) return FALSE;
+  int n = 0;
+  while (n < EDITAREA_UC_BYTE_TEXT_LENGTH && pText[n] != 0) {
+    m_mszUCByteText[n] = pText[n];
+    n++;
+  }
+  m_mszUCByteText[n] = 0;
+  return TRUE;
+}
+
+BOOL CWsEditArea::GetUCRemainByteText(MCHAR* pText, int length) const {
+  if (pText == nullptr || length < 0) return FALSE;
+  const int max = length < EDITAREA_UC_BYTE_TEXT_LENGTH ? length : EDITAREA_UC_BYTE_TEXT_LENGTH;
+  int n = 0;
+  while (n < max && m_mszUCByteText[n] != 0) {
+    pText[n] = m_mszUCByteText[n];
+    n++;
+  }
+  pText[n] = 0;
+  return TRUE;
+}
+
+BOOL CWsEditArea::SetUCAttatchBitmap(WmBitmap* pbm, const WmPoint* ppt) {
+  m_pbmAttatchBitmap = pbm;
+  if (ppt != nullptr) m_ptAttatch = *ppt;
+  return TRUE;
+}
+
+BOOL CWsEditArea::SetUCMessageBitmap(WmBitmap* pbm, const WmPoint* ppt) {
+  m_pbmMessageBitmap = pbm;
+  if (ppt != nullptr) m_ptMessage = *ppt;
+  return TRUE;
+}
+
+BOOL CWsEditArea::SetIndicatorRemainByte(int remain) {
+  CWsIndicator* pIndicator = GetIndicator();
+  if (pIndicator == nullptr) return FALSE;
+  if (m_bDrawUCByteText && remain != -1) {
+    // Only a short text fits the indicator's count.
+    static const MCHAR kEmpty[1] = {0};
+    const int n = WmStrlen(m_mszUCByteText);
+    return pIndicator->SetSRemainByte(GetHandle(), n >= 1 && n <= 9 ? m_mszUCByteText : kEmpty);
+  }
+  return CWsEdit::SetIndicatorRemainByte(remain);
+}
+
+void CWsEditArea::MakePageCounterText(char* out, size_t size, BOOL bSpaced) {
+  if (m_iSMSPageNumber > EDITAREA_UC_PAGE_NUMBER_MAX)
+    m_iSMSPageNumber = EDITAREA_UC_PAGE_NUMBER_MAX;
+  if (m_bSMSPageNumber) {
+    snprintf(out, size, "%d", m_iSMSPageNumber);
+    return;
+  }
+  MakePageLineNumberInfo();
+  snprintf(out, size, bSpaced ? "%d / %d" : "%d/%d", m_curPageNum + 1, m_totalPageNum);
+}
+
+BOOL CWsEditArea::DrawUCDashboard(HGC hGC) {
+  const INT32 s = GetWindowStyle();
+  const int f = IsFocused() ? 0 : 1;
+  WmSetFont(hGC, (s & EDITAREA_STYLE_DEFINE_FONT) != 0 ? GetFont()
+                                                       : CWsFontConfig::GetGlobalFont(kEaDashFont));
+  const WmRect wr = GetWindowRect();
+  const int sh = EaDash(kEaDashStripHeight);
+  const int sy = wr.h - sh;
+  WmDrawFilledRect(hGC, kEaDashRect[f], 0, sy, wr.w, sh);
+  if ((s & EDITAREA_STYLE_DRAW_BORDER) != 0)
+    WmDrawFilledRect(hGC, kEaDashBorderLine, 0, wr.h - 1, wr.w, 1);
+  if ((s & EDITAREA_STYLE_PAGENUMBER) != 0) {
+    char text[24] = {};
+    MCHAR msz[24] = {};
+    MakePageCounterText(text, sizeof(text), TRUE);
+    EaDashToMchar(msz, 24, text);
+    // The page icon, when the handset has one, stands before the counter,
+    // centred in the strip (an odd pixel goes below).
+    int iconW = 0;
+    if (gpbmPageNumber != nullptr) {
+      iconW = gpbmPageNumber->rectW;
+      WmDrawBitmap(hGC, EaDash(kEaDashPageBitmap), sy + (sh - gpbmPageNumber->rectH) / 2,
+                   gpbmPageNumber);
+    }
+    WmSetFgColor(hGC, kEaDashPageText[f]);
+    WmDrawText(hGC, EaDash(kEaDashPageLeft) + EaDash(kEaDashPageBitmap) + iconW,
+               sy + EaDash(kEaDashBoxTopMargin), msz);
+  }
+  if (m_pbmAttatchBitmap != nullptr) {
+    const WmBitmap* pbm = m_pbmAttatchBitmap;
+    const int x = m_ptAttatch.x != -1 ? m_ptAttatch.x : wr.w * 3 / 4 - pbm->rectW;
+    const int y = m_ptAttatch.x != -1 ? m_ptAttatch.y : sy + (sh - pbm->rectH + 1) / 2;
+    WmDrawBitmap(hGC, x, y, pbm);
+  }
+  return TRUE;
+}
+
+BOOL CWsEditArea::DrawUCDashboardWhenRotated(HGC hGC) {
+  const INT32 s = GetWindowStyle();
+  const int f = IsFocused() ? 0 : 1;
+  WmSetFont(hGC, (s & EDITAREA_STYLE_DEFINE_FONT) != 0 ? GetFont()
+                                                       : CWsFontConfig::GetGlobalFont(kEaDashFont));
+  // The remaining count: the application's text, else the number.
+  MCHAR remain[EDITAREA_UC_BYTE_TEXT_LENGTH + 1] = {};
+  if (m_bDrawUCByteText) {
+    GetUCRemainByteText(remain, EDITAREA_UC_BYTE_TEXT_LENGTH);
+  } else {
+    char text[16] = {};
+    snprintf(text, sizeof(text), "%d", m_remainLength < 0 ? 0 : m_remainLength);
+    EaDashToMchar(remain, EDITAREA_UC_BYTE_TEXT_LENGTH + 1, text);
+  }
+  char pageText[24] = {};
+  MCHAR page[24] = {};
+  const WmRect wr = GetWindowRect();
+  const WmRect& box = m_dspTextBoxRect;
+  if (EaDashHorizontal()) {
+    const int cw = EaDash(kEaDashColumnWidth);
+    const int cx = box.x - cw;
+    const int margin = EaDash(kEaDashBorderMargin);
+    WmDrawFilledRect(hGC, kEaDashRect[f], cx, box.y, cw, box.h);
+    WmSetFgColor(hGC, kEaDashIndexText[f]);
+    WmDrawText(hGC, cx + (cw - EaDashTextWidth(hGC, remain) - margin) / 2,
+               box.y + box.h - EaDash(kEaDashTextBottom) - EaDashTextHeight(hGC), remain);
+    if ((s & EDITAREA_STYLE_PAGENUMBER) != 0) {
+      MakePageCounterText(pageText, sizeof(pageText), FALSE);
+      EaDashToMchar(page, 24, pageText);
+      WmSetFgColor(hGC, kEaDashPageText[f]);
+      WmDrawText(hGC, cx + (cw - EaDashTextWidth(hGC, page) - margin) / 2,
+                 box.y + EaDash(kEaDashTextBottom), page);
+    }
+    if (m_pbmAttatchBitmap != nullptr) {
+      const WmBitmap* pbm = m_pbmAttatchBitmap;
+      const int x = m_ptAttatch.x != -1 ? m_ptAttatch.x : cx + (cw - pbm->rectW - margin) / 2;
+      const int y =
+          m_ptAttatch.x != -1 ? m_ptAttatch.y : box.y + (box.h - EaDash(kEaDashItemHeight)) / 2;
+      WmDrawBitmap(hGC, x, y, pbm);
+    }
+    return TRUE;
+  }
+  const int sh = EaDash(kEaDashStripHeight);
+  const int sy = wr.h - sh;
+  const int ty = sy + EaDash(kEaDashBoxTopMargin);
+  WmDrawFilledRect(hGC, kEaDashRect[f], 0, sy, wr.w, sh);
+  if ((s & EDITAREA_STYLE_DRAW_BORDER) != 0)
+    WmDrawFilledRect(hGC, kEaDashBorderLine, 0, wr.h - 1, wr.w, 1);
+  if ((s & EDITAREA_STYLE_INDEX) != 0) {
+    WmSetFgColor(hGC, kEaDashIndexText[f]);
+    WmDrawText(hGC, wr.w - EaDash(kEaDashTextRight) - EaDashTextWidth(hGC, remain), ty, remain);
+  }
+  if ((s & EDITAREA_STYLE_PAGENUMBER) != 0) {
+    MakePageCounterText(pageText, sizeof(pageText), TRUE);
+    EaDashToMchar(page, 24, pageText);
+    WmSetFgColor(hGC, kEaDashPageText[f]);
+    WmDrawText(hGC, EaDash(kEaDashTextLeft) + EaDash(kEaDashPageLeft), ty, page);
+  }
+  if (m_pbmAttatchBitmap != nullptr) {
+    const WmBitmap* pbm = m_pbmAttatchBitmap;
+    const int x = m_ptAttatch.x != -1 ? m_ptAttatch.x : wr.w / 2 - pbm->rectW / 2;
+    const int y = m_ptAttatch.x != -1 ? m_ptAttatch.y : sy + (sh - pbm->rectH + 1) / 2;
+    WmDrawBitmap(hGC, x, y, pbm);
+  }
+  return TRUE;
+}
