@@ -19,6 +19,7 @@
 
 #include "WmHwrState.h"
 #include "wmtext/WmIme.h"
+#include "wmtext/WmImeChn.h"
 
 namespace {
 
@@ -351,69 +352,84 @@ INT32 RecognizeContinuous(void* pState, void* pResult, INT32 caps, const HwrProf
 
 BOOL IsChineseLanguage(INT32 langID) { return langID == 31 || langID == 32; }
 
+// What each kind of writing may be read as, the same for a single character
+// and for continuous writing.
+constexpr HwrProfile kLatinProfile{kLetter | kDigit | kSymbol, kLetter, FALSE};
+constexpr HwrProfile kChineseProfile{kChinese | kLetter | kDigit | kSymbol, kChinese, FALSE};
+constexpr HwrProfile kNumberProfile{kDigit, kDigit, FALSE};
+constexpr HwrProfile kSymbolProfile{kSymbol, kSymbol, FALSE};
+constexpr HwrProfile kNumSymProfile{kDigit | kSymbol, kDigit, FALSE};
+constexpr HwrProfile kPinyinProfile{kLetter, kLetter, TRUE};
+constexpr HwrProfile kSimpChnProfile{kChinese | kDigit | kSymbol, kChinese, FALSE};
+// The templates hold no Thai letters: Thai writing gives its digits and
+// symbols only.
+constexpr HwrProfile kThaiProfile = kNumSymProfile;
+// Vietnamese is written in Latin letters (the tone marks are not
+// recognised).
+constexpr HwrProfile kVietnameseProfile = kLatinProfile;
+
+// The text's language: Chinese characters first for a Chinese language,
+// else Latin letters.
+const HwrProfile& LanguageProfile(INT32 langID) {
+  return IsChineseLanguage(langID) ? kChineseProfile : kLatinProfile;
+}
+
 }  // namespace
 
 // ---- Single characters --------------------------------------------------------------------------
 
 INT32 WmImeHwrRecognizeSingleChar(void* pState, void* pResult, INT32 caps, INT32 langID) {
-  const HwrProfile prof = IsChineseLanguage(langID)
-                              ? HwrProfile{kChinese | kLetter | kDigit | kSymbol, kChinese, FALSE}
-                              : HwrProfile{kLetter | kDigit | kSymbol, kLetter, FALSE};
-  return RecognizeSingle(pState, pResult, caps, prof);
+  return RecognizeSingle(pState, pResult, caps, LanguageProfile(langID));
 }
 INT32 WmImeHwrRecognizeSingleNumber(void* pState, void* pResult, INT32 caps) {
-  return RecognizeSingle(pState, pResult, caps, HwrProfile{kDigit, kDigit, FALSE});
+  return RecognizeSingle(pState, pResult, caps, kNumberProfile);
 }
 INT32 WmImeHwrRecognizeSingleSymbol(void* pState, void* pResult, INT32 caps) {
-  return RecognizeSingle(pState, pResult, caps, HwrProfile{kSymbol, kSymbol, FALSE});
+  return RecognizeSingle(pState, pResult, caps, kSymbolProfile);
 }
 INT32 WmImeHwrRecognizeSingleNumSym(void* pState, void* pResult, INT32 caps) {
-  return RecognizeSingle(pState, pResult, caps, HwrProfile{kDigit | kSymbol, kDigit, FALSE});
+  return RecognizeSingle(pState, pResult, caps, kNumSymProfile);
 }
 INT32 WmImeHwrRecognizeSinglePinyin(void* pState, void* pResult, INT32 caps) {
-  return RecognizeSingle(pState, pResult, caps, HwrProfile{kLetter, kLetter, TRUE});
+  return RecognizeSingle(pState, pResult, caps, kPinyinProfile);
 }
 INT32 WmImeHwrRecognizeSingleSimpChn(void* pState, void* pResult, INT32 caps) {
-  return RecognizeSingle(pState, pResult, caps,
-                         HwrProfile{kChinese | kDigit | kSymbol, kChinese, FALSE});
+  return RecognizeSingle(pState, pResult, caps, kSimpChnProfile);
 }
-// The templates hold no Thai letters: Thai writing gives its digits and
-// symbols only.
 INT32 WmImeHwrRecognizeSingleThai(void* pState, void* pResult, INT32 caps) {
-  return RecognizeSingle(pState, pResult, caps, HwrProfile{kDigit | kSymbol, kDigit, FALSE});
+  return RecognizeSingle(pState, pResult, caps, kThaiProfile);
 }
-// Vietnamese is written in Latin letters (the tone marks are not
-// recognised).
 INT32 WmImeHwrRecognizeSingleVietnamese(void* pState, void* pResult, INT32 caps) {
-  return RecognizeSingle(pState, pResult, caps,
-                         HwrProfile{kLetter | kDigit | kSymbol, kLetter, FALSE});
+  return RecognizeSingle(pState, pResult, caps, kVietnameseProfile);
 }
 
 // ---- Continuous writing -------------------------------------------------------------------------
 
 INT32 WmImeHwrRecognizeSentence(void* pState, void* pResult, INT32 caps, INT32 langID) {
-  const HwrProfile prof = IsChineseLanguage(langID)
-                              ? HwrProfile{kChinese | kLetter | kDigit | kSymbol, kChinese, FALSE}
-                              : HwrProfile{kLetter | kDigit | kSymbol, kLetter, FALSE};
-  return RecognizeContinuous(pState, pResult, caps, prof);
+  return RecognizeContinuous(pState, pResult, caps, LanguageProfile(langID));
 }
 INT32 WmImeHwrRecognizeNumbers(void* pState, void* pResult, INT32 caps) {
-  return RecognizeContinuous(pState, pResult, caps, HwrProfile{kDigit, kDigit, FALSE});
+  return RecognizeContinuous(pState, pResult, caps, kNumberProfile);
 }
 INT32 WmImeHwrRecognizeSymbols(void* pState, void* pResult, INT32 caps) {
-  return RecognizeContinuous(pState, pResult, caps, HwrProfile{kSymbol, kSymbol, FALSE});
+  return RecognizeContinuous(pState, pResult, caps, kSymbolProfile);
 }
 INT32 WmImeHwrRecognizePinyin(void* pState, void* pResult, INT32 caps) {
-  return RecognizeContinuous(pState, pResult, caps, HwrProfile{kLetter, kLetter, TRUE});
+  return RecognizeContinuous(pState, pResult, caps, kPinyinProfile);
 }
 INT32 WmImeHwrRecognizeSimpChn(void* pState, void* pResult, INT32 caps) {
-  return RecognizeContinuous(pState, pResult, caps,
-                             HwrProfile{kChinese | kDigit | kSymbol, kChinese, FALSE});
+  return RecognizeContinuous(pState, pResult, caps, kSimpChnProfile);
 }
 INT32 WmImeHwrRecognizeThai(void* pState, void* pResult, INT32 caps) {
-  return RecognizeContinuous(pState, pResult, caps, HwrProfile{kDigit | kSymbol, kDigit, FALSE});
+  return RecognizeContinuous(pState, pResult, caps, kThaiProfile);
 }
 INT32 WmImeHwrRecognizeVietnamese(void* pState, void* pResult, INT32 caps) {
-  return RecognizeContinuous(pState, pResult, caps,
-                             HwrProfile{kLetter | kDigit | kSymbol, kLetter, FALSE});
+  return RecognizeContinuous(pState, pResult, caps, kVietnameseProfile);
+}
+
+INT32 WmImeHwrChnGetPhrase(void* pState, INT32 i, WCHAR* pBuf, INT32 size) {
+  if (pState == nullptr || pBuf == nullptr || size < 1) return 0;
+  pBuf[0] = 0;
+  if (i < 0 || i >= _WmImeCHNGetnPerPage(pState)) return 0;
+  return _WmImeCHNGetPhraseofPage(pState, i, pBuf, size);
 }

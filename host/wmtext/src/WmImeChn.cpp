@@ -832,13 +832,16 @@ BOOL WmImeCPIsUDBEditActive(void* pState) { return pState != nullptr && St(pStat
 
 INT32 _WmImeCHNGetUdbValue(void* pState) { return pState != nullptr ? gUdbCount : 0; }
 
-BOOL WmImeStartCPUdbEdit(void* pState) {
+// Opens or closes the user-phrase edit; either way nothing is staged.
+static BOOL ChnUdbEditSet(void* pState, BOOL bOn) {
   if (pState == nullptr) return FALSE;
   ImeChnState& c = St(pState)->chn;
-  c.bUdbEdit = TRUE;
+  c.bUdbEdit = bOn;
   c.udbStaged[0] = 0;
   return TRUE;
 }
+
+BOOL WmImeStartCPUdbEdit(void* pState) { return ChnUdbEditSet(pState, TRUE); }
 
 BOOL WmImeT9CPNoClearUDBbit(void* pState, INT32 bKeep) {
   if (pState == nullptr) return FALSE;
@@ -894,13 +897,7 @@ INT32 WmImeCPWriteCUdbData(void* pState) {
   return ++gUdbCount;
 }
 
-BOOL WmImeCancelCPUdbEdit(void* pState) {
-  if (pState == nullptr) return FALSE;
-  ImeChnState& c = St(pState)->chn;
-  c.bUdbEdit = FALSE;
-  c.udbStaged[0] = 0;
-  return TRUE;
-}
+BOOL WmImeCancelCPUdbEdit(void* pState) { return ChnUdbEditSet(pState, FALSE); }
 
 BOOL WmImeUdbSetCurSelectionPos(void* pState, INT32 pos) {
   if (pState == nullptr) return FALSE;

@@ -5,8 +5,10 @@
 // methods, predictive and not; the selection box (where it lies, its colours, the
 // spellings cut to fit, the spelling and candidate rows); the IME space (the
 // label window laid over the box, the room made for it and the container's
-// key and touch hooks); and touches on the box, through its label window or
-// passed on by the full-screen virtual edit.
+// key and touch hooks); touches on the box, through its label window or
+// passed on by the full-screen virtual edit; and, for the handwriting input
+// types, the list of the recogniser's candidates (or of the phrases
+// predicted after one was chosen) with its own key procedures.
 //
 // The selection state lives in the editor's settings (CWsEdit::GetSEAMode /
 // SetSEAMode); the spellings, strokes and candidates in the editor's input
@@ -32,6 +34,7 @@
 #include "WsConfig.h"
 #include "WsDefine.h"
 #include "WsEditAreaCIF.h"
+#include "WsEditChnEdit.h"
 #include "WsEditChnPhraseCIF.h"
 #include "WsEditFieldCIF.h"
 #include "WsLabelCIF.h"
@@ -79,23 +82,14 @@ constexpr int kChnPhraseMax = 256;
 
 // ---- Small helpers -------------------------------------------------------------------
 
-// The REQUIRE report of a handle that is no live window; FALSE then.
-BOOL ChnVerify(HWIN hWin, const char* expression = "__WsVerifyWindow(hWinEdit)",
-               const char* format = "hWinEdit = %d\n") {
+}  // namespace
+
+BOOL ChnVerify(HWIN hWin, const char* expression, const char* format) {
   if (getManager->VerifyWindowInstance(hWin)) return TRUE;
   _SysSaveAssertMsg(format, (int)hWin);
   REQUIRE_TEXT(FALSE, expression);
   return FALSE;
 }
-
-// The edit window behind hWin: its window, type and editor; FALSE for
-// other windows.
-struct ChnEdit {
-  HWIN hWin = -1;
-  VEZU::CWmWindow* pWin = nullptr;
-  INT32 type = 0;
-  CWsEdit* pEdit = nullptr;
-};
 
 BOOL ChnLookup(HWIN hWin, ChnEdit& e) {
   WsEditWindowInfo info;
@@ -107,6 +101,8 @@ BOOL ChnLookup(HWIN hWin, ChnEdit& e) {
   e.pEdit = info.pEdit;
   return TRUE;
 }
+
+namespace {
 
 int ChnGet(CWsEdit* p, WsEditSEAMode mode) {
   const UINT8* a = p->GetSEAMode(mode);
@@ -141,6 +137,12 @@ BOOL ChnIsHwrType(WsEditInputType type) {
 }
 
 BOOL ChnIsDigit(int key) { return key >= '0' && key <= '9'; }
+
+// Handwriting (defined with the handwriting procedures below): whether the
+// editor's candidates are the handwriting list, and the box drawer of a
+// handwriting input type.
+BOOL ChnHwrUsesList(CWsEdit* p);
+const SChnModeEventHandler* ChnHwrDrawHandlerOf(CWsEdit* p);
 
 // The selection state back to "closed" in one go: focus, box, selection,
 // index digits, highlight.
@@ -998,6 +1000,22 @@ void ChnAfterCommit(CWsEdit* p) {
   ChnSet(p, SEAM_nChnSelectionBoxX, -1);
 }
 
+// VK_HP_DOWN with the focus in the text: into the box when the cursor is
+// on the last line (always for an edit field), the highlight on
+// `highlight`; TRUE (the text's own key) otherwise.
+BOOL ChnDownFromText(const ChnEdit& e, int highlight) {
+  CWsEdit* p = e.pEdit;
+  ChnSpellRange0(p);
+  if (e.type == WINDOW_EDITFIELD || WsEditAreaCursorIsInLastLine(e.hWin)) {
+    ChnSet(p, SEAM_bFocusSelectionList, 1);
+    ChnSet(p, SEAM_bCHNCharSelectMode, 0);
+    ChnSet(p, SEAM_bDrawSpellIndex, 0);
+    ChnSet(p, SEAM_nChnSelectionBoxX, highlight);
+    return FALSE;
+  }
+  return TRUE;
+}
+
 // An index digit's commit: candidate `index` of the page committed and
 // the selection ended. TRUE (nothing done) for an index past the page,
 // FALSE when the text has no room for the candidate.
@@ -1034,15 +1052,7 @@ BOOL ChnPtiCommonKeys(const ChnEdit& e, void* pIme, UINT16 key, BOOL bStroke, BO
         if (!ChnLandscape() && bSelect) ChnSet(p, SEAM_bDrawSpellIndex, 1);
         return FALSE;
       }
-      ChnSpellRange0(p);
-      if (e.type == WINDOW_EDITFIELD || WsEditAreaCursorIsInLastLine(e.hWin)) {
-        ChnSet(p, SEAM_bFocusSelectionList, 1);
-        ChnSet(p, SEAM_bCHNCharSelectMode, 0);
-        ChnSet(p, SEAM_bDrawSpellIndex, 0);
-        ChnSet(p, SEAM_nChnSelectionBoxX, -1);
-        return FALSE;
-      }
-      return TRUE;
+      return ChnDownFromText(e, -1);
     case VK_HP_RIGHT: {
       const int per = _WmImeCHNGetnPerPage(pIme);
       const int x = ChnGet(p, SEAM_nChnSelectionBoxX);
@@ -1116,19 +1126,18 @@ BOOL ChnPtiCommonKeys(const ChnEdit& e, void* pIme, UINT16 key, BOOL bStroke, BO
   }
 }
 
-}  // namespace
-
-BOOL __WsEditChnCommon_PTI_PY_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
-  (void)pState;
+// The release of a predictive phonetic method: pinyin (letters and the
+// hard keyboard's keys as well) or bopomofo, whose digits all spell.
+BOOL ChnPtiPhoneticRelease(WmEvent* pEvent, BOOL bBpmf) {
   ChnEdit e;
   void* pIme = nullptr;
   if (!ChnProcStart(pEvent, e, &pIme)) return FALSE;
-  ChnPhonetic(pIme, FALSE);
+  ChnPhonetic(pIme, bBpmf);
   CWsEdit* p = e.pEdit;
   UINT16 key = pEvent->key.keyCode;
   BOOL bResult = TRUE;
-  if (!ChnReleaseStart(e, key, TRUE, &bResult)) return bResult;
-  if (p->GetInputType() == EDIT_INPUTTYPE_HARD_QWERTY) key = ChnHardQwertyPinyin(key);
+  if (!ChnReleaseStart(e, key, !bBpmf, &bResult)) return bResult;
+  if (!bBpmf && p->GetInputType() == EDIT_INPUTTYPE_HARD_QWERTY) key = ChnHardQwertyPinyin(key);
   const BOOL bBox = ChnGet(p, SEAM_bDrawSelectionBox) != 0;
   const BOOL bSelect = ChnGet(p, SEAM_bCHNCharSelectMode) != 0;
   const BOOL bIndex = ChnGet(p, SEAM_bDrawSpellIndex) != 0;
@@ -1147,16 +1156,39 @@ BOOL __WsEditChnCommon_PTI_PY_KeyReleasedProc(WmState* pState, WmEvent* pEvent) 
     ChnClearAllSpelling(pIme);
     return FALSE;
   }
-  if (key >= 'A' && key <= 'Z') {
+  if (bBpmf && ChnIsDigit(key)) {
+    if (bSelect && bIndex) {
+      if (key >= '1' && key <= '7') return ChnCommitOnPage(e, pIme, key - '1');
+      if (key != '0') return TRUE;
+      // '0' enters a space while candidates are chosen by their index.
+      if (ChnRemainLength(e) == 0) {
+        WsRegisterEditSoundCallBack(e.hWin);
+        return FALSE;
+      }
+      _WmImeCHNExtSpell(pIme, VK_HP_SPACE);
+      ChnAfterCommit(p);
+      return TRUE;
+    }
+    // Every digit is a bopomofo key.
+    WmImeCHNHandleTxtInputKey(pIme, key);
+    ChnSet(p, SEAM_bDrawSelectionBox, 1);
+    ChnSet(p, SEAM_bFocusSelectionList, 1);
+    ChnSet(p, SEAM_bCHNCharSelectMode, 0);
+    ChnSet(p, SEAM_bDrawSpellIndex, 0);
+    ChnSet(p, SEAM_nChnSelectionBoxX, -1);
+    ChnSpellRange0(p);
+    return FALSE;
+  }
+  if (!bBpmf && key >= 'A' && key <= 'Z') {
     if (bSelect && bIndex) return FALSE;
     spellingOn(WmImeCHNHandleQwertyInputKey(pIme, key));
     return FALSE;
   }
-  if (key == WM_IME_CHN_DELIMITER) {
+  if (!bBpmf && key == WM_IME_CHN_DELIMITER) {
     if (bSpelled) WmImeCHNHandleQwertyInputKey(pIme, WM_IME_CHN_DELIMITER);
     return TRUE;
   }
-  if (key >= '1' && key <= '9') {
+  if (!bBpmf && key >= '1' && key <= '9') {
     if (bSelect && bIndex) {
       if (key >= '8') return FALSE;
       return ChnCommitOnPage(e, pIme, key - '1');
@@ -1165,6 +1197,8 @@ BOOL __WsEditChnCommon_PTI_PY_KeyReleasedProc(WmState* pState, WmEvent* pEvent) 
     spellingOn(WmImeCHNHandleTxtInputKey(pIme, key));
     return FALSE;
   }
+  // Pinyin's hard keyboard has no selection list to move through.
+  const auto qwerty = [&] { return !bBpmf && p->GetInputType() == EDIT_INPUTTYPE_HARD_QWERTY; };
   switch (key) {
     case VK_HP_CAPSLOCK:
       ChnResetSelection(p, TRUE, 0);
@@ -1172,13 +1206,13 @@ BOOL __WsEditChnCommon_PTI_PY_KeyReleasedProc(WmState* pState, WmEvent* pEvent) 
       if (WsGetSavedT9ModeForSEA()) WsSetSavedT9ModeForSEA(1);
       return FALSE;
     case '*':
-      if (bSpelled) WmImeCPSetTone(pIme);
+      if (bBpmf || bSpelled) WmImeCPSetTone(pIme);
       return TRUE;
     case '#':
       if (!bSpelled) return TRUE;
       WmImeCPSetDelimiter(pIme);
       return FALSE;
-    case '0':
+    case '0':  // pinyin only: bopomofo took every digit above
       if (bSelect) {
         ChnSet(p, SEAM_bCHNCharSelectMode, 0);
         ChnSet(p, SEAM_bDrawSpellIndex, 0);
@@ -1194,9 +1228,7 @@ BOOL __WsEditChnCommon_PTI_PY_KeyReleasedProc(WmState* pState, WmEvent* pEvent) 
       }
       return FALSE;
     case VK_HP_LEFT:
-      if (p->GetInputType() == EDIT_INPUTTYPE_HARD_QWERTY ||
-          ChnGet(p, SEAM_bFocusSelectionList) == 0)
-        return TRUE;
+      if (qwerty() || ChnGet(p, SEAM_bFocusSelectionList) == 0) return TRUE;
       if (bSelect) {
         const int x = ChnGet(p, SEAM_nChnSelectionBoxX);
         if (x > 0) ChnSet(p, SEAM_nChnSelectionBoxX, x - 1);
@@ -1209,14 +1241,23 @@ BOOL __WsEditChnCommon_PTI_PY_KeyReleasedProc(WmState* pState, WmEvent* pEvent) 
       }
       return TRUE;
     case VK_HP_RIGHT:
-      if (p->GetInputType() == EDIT_INPUTTYPE_HARD_QWERTY) return TRUE;
+      if (qwerty()) return TRUE;
       break;
     default:
       break;
   }
+  // Bopomofo takes no letters (pinyin's were spelt above).
+  if (key >= 'A' && key <= 'Z') return TRUE;
   BOOL bHandled = FALSE;
   bResult = ChnPtiCommonKeys(e, pIme, key, FALSE, &bHandled);
   return bHandled ? bResult : TRUE;
+}
+
+}  // namespace
+
+BOOL __WsEditChnCommon_PTI_PY_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
+  (void)pState;
+  return ChnPtiPhoneticRelease(pEvent, FALSE);
 }
 
 // ====================================================================================
@@ -1348,81 +1389,7 @@ BOOL __WsEditChnCommon_PTI_BPMF_KeyLongPressedProc(WmState* pState, WmEvent* pEv
 
 BOOL __WsEditChnCommon_PTI_BPMF_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
   (void)pState;
-  ChnEdit e;
-  void* pIme = nullptr;
-  if (!ChnProcStart(pEvent, e, &pIme)) return FALSE;
-  ChnPhonetic(pIme, TRUE);
-  CWsEdit* p = e.pEdit;
-  const UINT16 key = pEvent->key.keyCode;
-  BOOL bResult = TRUE;
-  if (!ChnReleaseStart(e, key, FALSE, &bResult)) return bResult;
-  const BOOL bBox = ChnGet(p, SEAM_bDrawSelectionBox) != 0;
-  const BOOL bSelect = ChnGet(p, SEAM_bCHNCharSelectMode) != 0;
-  const BOOL bIndex = ChnGet(p, SEAM_bDrawSpellIndex) != 0;
-  const BOOL bSpelled = _WmImeCHNGetSpellLen(pIme) > 0;
-  if (key == VK_HP_RIGHTEASY) {
-    if (!bBox) return TRUE;
-    ChnResetSelection(p, TRUE, 0);
-    ChnSpellRange0(p);
-    ChnClearAllSpelling(pIme);
-    return FALSE;
-  }
-  if (ChnIsDigit(key)) {
-    if (bSelect && bIndex) {
-      if (key >= '1' && key <= '7') return ChnCommitOnPage(e, pIme, key - '1');
-      if (key != '0') return TRUE;
-      // '0' enters a space while candidates are chosen by their index.
-      if (ChnRemainLength(e) == 0) {
-        WsRegisterEditSoundCallBack(e.hWin);
-        return FALSE;
-      }
-      _WmImeCHNExtSpell(pIme, VK_HP_SPACE);
-      ChnAfterCommit(p);
-      return TRUE;
-    }
-    // Every digit is a bopomofo key.
-    WmImeCHNHandleTxtInputKey(pIme, key);
-    ChnSet(p, SEAM_bDrawSelectionBox, 1);
-    ChnSet(p, SEAM_bFocusSelectionList, 1);
-    ChnSet(p, SEAM_bCHNCharSelectMode, 0);
-    ChnSet(p, SEAM_bDrawSpellIndex, 0);
-    ChnSet(p, SEAM_nChnSelectionBoxX, -1);
-    ChnSpellRange0(p);
-    return FALSE;
-  }
-  switch (key) {
-    case VK_HP_CAPSLOCK:
-      ChnResetSelection(p, TRUE, 0);
-      p->ChangeInputModeAndIndicator(EDIT_INPUTMODE_CHINESE_S_Stroke);
-      if (WsGetSavedT9ModeForSEA()) WsSetSavedT9ModeForSEA(1);
-      return FALSE;
-    case '*':
-      WmImeCPSetTone(pIme);
-      return TRUE;
-    case '#':
-      if (!bSpelled) return TRUE;
-      WmImeCPSetDelimiter(pIme);
-      return FALSE;
-    case VK_HP_LEFT:
-      if (ChnGet(p, SEAM_bFocusSelectionList) == 0) return TRUE;
-      if (bSelect) {
-        const int x = ChnGet(p, SEAM_nChnSelectionBoxX);
-        if (x > 0) ChnSet(p, SEAM_nChnSelectionBoxX, x - 1);
-        ChnSet(p, SEAM_bDrawSpellIndex, 1);
-        return FALSE;
-      }
-      if (WmImeCPGetIsSpellActiveMode(pIme) != 0) {
-        WmImeCHNHandleLogicalKey(pIme, VK_HP_LEFT);
-        return FALSE;
-      }
-      return TRUE;
-    default:
-      break;
-  }
-  if (key >= 'A' && key <= 'Z') return TRUE;
-  BOOL bHandled = FALSE;
-  bResult = ChnPtiCommonKeys(e, pIme, key, FALSE, &bHandled);
-  return bHandled ? bResult : TRUE;
+  return ChnPtiPhoneticRelease(pEvent, TRUE);
 }
 
 // ====================================================================================
@@ -1487,9 +1454,9 @@ BOOL WsDrawEditChnCommonSpellBox(HWIN hWinEdit) {
   if (!ChnLookup(hWinEdit, e)) return FALSE;
   CWsEdit* p = e.pEdit;
   if (ChnGet(p, SEAM_bDrawSelectionBox) == 0) return FALSE;
-  // Handwriting candidates have their own boxes, not drawn here.
-  if (ChnIsHwrType(p->GetInputType())) return FALSE;
-  const SChnModeEventHandler* h = ChnHandlerOf(p);
+  // The handwriting input types draw with the handwriting procedures.
+  const SChnModeEventHandler* h =
+      ChnIsHwrType(p->GetInputType()) ? ChnHwrDrawHandlerOf(p) : ChnHandlerOf(p);
   if (h == nullptr || h->m_DrawSpellBoxProc == nullptr) return FALSE;
   return h->m_DrawSpellBoxProc(hWinEdit);
 }
@@ -2017,9 +1984,10 @@ void ChnDrawCandidates(HGC hGC, const ChnEdit& e, void* pIme, const WmRect& box,
   }
 }
 
-}  // namespace
-
-BOOL __WsDrawEditChnCommon_PTI_PY_SpellBox(HWIN hWinEdit) {
+// The predictive phonetic methods' box: the spelling row (pinyin's
+// active spelling on a filled cell, bopomofo's underlined in the spelling
+// colour), the page marks and the candidates.
+BOOL ChnPtiPhoneticSpellBox(HWIN hWinEdit, BOOL bBpmf) {
   ChnEdit e;
   WmRect box{0, 0, 0, 0};
   const HGC hGC = ChnOpenBox(hWinEdit, e, &box, FALSE);
@@ -2029,10 +1997,15 @@ BOOL __WsDrawEditChnCommon_PTI_PY_SpellBox(HWIN hWinEdit) {
   const auto [crSpellBg, crSpellFg, crPage, crCharBg, crCharFg, crSelRect, crSelChar, crIndex] =
       ChnBoxColorsOf(p);
   const int active = _WmImeCHNGetActiveSpell(pIme);
-  if (const SpellInfo* pInfo = ChnPtiSpellLayout(hGC, p, pIme, box)) {
+  if (const SpellInfo* pInfo = ChnPtiSpellLayout(hGC, p, pIme, box, !bBpmf)) {
     const SpellInfo& info = *pInfo;
     INT32 x = box.x + ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_CHAR_START_X);
     const INT32 y = box.y + ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_CHAR_START_Y);
+    const COLOR crLine =
+        bBpmf ? CWsColorConfig::GetWindowColor(ChnGet(p, SEAM_bCHNCharSelectMode) != 0
+                                                   ? WS_COLOR_EDIT_CHN_SELBOX_CS_SPELL_SEL_LINE
+                                                   : WS_COLOR_EDIT_CHN_SELBOX_SPELL_SEL_LINE)
+              : 0;
     WmSetFont(hGC, ChnFont(hWinEdit, WS_FONT_EDITCOMMON_SEL_BOX_SPELL));
     const MCHAR dot[2] = {SELBOX_SPELL_CHAR_DELIMITER, 0};
     INT32 dotW = 0, dotH = 0;
@@ -2040,19 +2013,30 @@ BOOL __WsDrawEditChnCommon_PTI_PY_SpellBox(HWIN hWinEdit) {
     for (int i = 0; i < info.nCount; i++) {
       const tagSpellNodeInfo& n = info.SpellNode[i];
       INT32 th = 0;
-      INT32 w = ChnNodeExtent(hGC, n, &th);
-      if (i + info.nIndexStart == active)
-        WmDrawFilledRect(hGC, crSelRect, x - 1, y - 1, w + 2, th + 2);
-      WmSetFgColor(hGC, crSelChar);
+      const INT32 w = ChnNodeExtent(hGC, n, &th);
+      const BOOL bActive = i + info.nIndexStart == active;
+      if (!bBpmf && bActive) WmDrawFilledRect(hGC, crSelRect, x - 1, y - 1, w + 2, th + 2);
+      WmSetFgColor(hGC, bBpmf ? crSpellFg : crSelChar);
       WmDrawText(hGC, x, y, n.mszSpellCode);
+      if (bBpmf && bActive) {
+        WmSetFgColor(hGC, crLine);
+        WmDrawLine(hGC, x, y + th - 2, x + w, y + th - 2);
+      }
       x += w + ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_GAP) +
            (n.bDelimter ? dotW : 0);
     }
   }
   ChnDrawPageMarks(hGC, hWinEdit, pIme, &box, FALSE);
-  ChnDrawCandidates(hGC, e, pIme, box, crSelRect, crSelChar, crSelChar, crIndex, FALSE);
+  ChnDrawCandidates(hGC, e, pIme, box, crSelRect, crSelChar, bBpmf ? crCharFg : crSelChar, crIndex,
+                    FALSE, bBpmf);
   ChnFinishGC(p, hGC);
   return TRUE;
+}
+
+}  // namespace
+
+BOOL __WsDrawEditChnCommon_PTI_PY_SpellBox(HWIN hWinEdit) {
+  return ChnPtiPhoneticSpellBox(hWinEdit, FALSE);
 }
 
 BOOL __WsDrawEditChnCommon_PTI_SS_SpellBox(HWIN hWinEdit) {
@@ -2115,45 +2099,7 @@ BOOL __WsDrawEditChnCommon_PTI_ST_SpellBox(HWIN hWinEdit) {
 }
 
 BOOL __WsDrawEditChnCommon_PTI_BPMF_SpellBox(HWIN hWinEdit) {
-  ChnEdit e;
-  WmRect box{0, 0, 0, 0};
-  const HGC hGC = ChnOpenBox(hWinEdit, e, &box, FALSE);
-  if (hGC < 0) return FALSE;
-  CWsEdit* p = e.pEdit;
-  void* pIme = p->GetImeState();
-  const auto [crSpellBg, crSpellFg, crPage, crCharBg, crCharFg, crSelRect, crSelChar, crIndex] =
-      ChnBoxColorsOf(p);
-  const int active = _WmImeCHNGetActiveSpell(pIme);
-  if (const SpellInfo* pInfo = ChnPtiSpellLayout(hGC, p, pIme, box, FALSE)) {
-    const SpellInfo& info = *pInfo;
-    INT32 x = box.x + ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_CHAR_START_X);
-    const INT32 y = box.y + ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_CHAR_START_Y);
-    const COLOR crLine = CWsColorConfig::GetWindowColor(
-        ChnGet(p, SEAM_bCHNCharSelectMode) != 0 ? WS_COLOR_EDIT_CHN_SELBOX_CS_SPELL_SEL_LINE
-                                                : WS_COLOR_EDIT_CHN_SELBOX_SPELL_SEL_LINE);
-    WmSetFont(hGC, ChnFont(hWinEdit, WS_FONT_EDITCOMMON_SEL_BOX_SPELL));
-    const MCHAR dot[2] = {SELBOX_SPELL_CHAR_DELIMITER, 0};
-    INT32 dotW = 0, dotH = 0;
-    WmGetGCTextExtentN(hGC, dot, 1, &dotW, &dotH);
-    for (int i = 0; i < info.nCount; i++) {
-      const tagSpellNodeInfo& n = info.SpellNode[i];
-      INT32 th = 0;
-      const INT32 w = ChnNodeExtent(hGC, n, &th);
-      WmSetFgColor(hGC, crSpellFg);
-      WmDrawText(hGC, x, y, n.mszSpellCode);
-      // The active spelling is underlined.
-      if (i + info.nIndexStart == active) {
-        WmSetFgColor(hGC, crLine);
-        WmDrawLine(hGC, x, y + th - 2, x + w, y + th - 2);
-      }
-      x += w + ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_GAP) +
-           (n.bDelimter ? dotW : 0);
-    }
-  }
-  ChnDrawPageMarks(hGC, hWinEdit, pIme, &box, FALSE);
-  ChnDrawCandidates(hGC, e, pIme, box, crSelRect, crSelChar, crCharFg, crIndex, FALSE, TRUE);
-  ChnFinishGC(p, hGC);
-  return TRUE;
+  return ChnPtiPhoneticSpellBox(hWinEdit, TRUE);
 }
 
 // ====================================================================================
@@ -2593,21 +2539,6 @@ void ChnNptiSpelling(CWsEdit* p) {
   ChnNptiSelectOff(p);
 }
 
-// VK_HP_DOWN with the focus in the text: into the box when the cursor is
-// on the last line (always for an edit field), as the predictive methods.
-BOOL ChnNptiDownFromText(const ChnEdit& e) {
-  CWsEdit* p = e.pEdit;
-  ChnSpellRange0(p);
-  if (e.type == WINDOW_EDITFIELD || WsEditAreaCursorIsInLastLine(e.hWin)) {
-    ChnSet(p, SEAM_bFocusSelectionList, 1);
-    ChnSet(p, SEAM_bCHNCharSelectMode, 0);
-    ChnSet(p, SEAM_bDrawSpellIndex, 0);
-    ChnSet(p, SEAM_nChnSelectionBoxX, 0);
-    return FALSE;
-  }
-  return TRUE;
-}
-
 // The keys both non-predictive methods treat alike: OK in the box, the
 // symbol key, and the right soft key. *pHandled FALSE for other keys.
 BOOL ChnNptiCommonKeys(const ChnEdit& e, void* pIme, UINT16 key, BOOL bStroke, BOOL* pHandled) {
@@ -2793,7 +2724,7 @@ BOOL __WsEditChnCommon_NonPTI_SS_KeyReleasedProc(WmState* pState, WmEvent* pEven
       ChnSet(p, SEAM_bDrawSpellIndex, 1);
       return FALSE;
     case VK_HP_DOWN:
-      if (!bFocus) return ChnNptiDownFromText(e);
+      if (!bFocus) return ChnDownFromText(e, 0);
       if (bBox && _WmImeCHNCandidateCanMoveNext(pIme)) {
         _WmImeCHNStrokeKeyFilter(pIme, VK_HP_DOWN);
         ChnSet(p, SEAM_nChnSelectionBoxX, 0);
@@ -3043,7 +2974,7 @@ BOOL ChnNptiPhoneticRelease(WmEvent* pEvent, BOOL bBpmf) {
     }
     case VK_HP_UP:
     case VK_HP_DOWN:
-      if (key == VK_HP_DOWN && !bFocus) return bBox ? ChnNptiDownFromText(e) : TRUE;
+      if (key == VK_HP_DOWN && !bFocus) return bBox ? ChnDownFromText(e, 0) : TRUE;
       if (!bBox || !bFocus) return TRUE;
       if (key == VK_HP_UP ? _WmImeCHNCandidateCanMovePrev(pIme)
                           : _WmImeCHNCandidateCanMoveNext(pIme)) {
@@ -3515,13 +3446,17 @@ BOOL _WsEditChnLabelNavigateSelectionBox(WmState* pState, WmEvent* pEvent) {
   SysDebugPrintf(kChnDebug,
                  "_WsEditChnLabelNavigateSelectionBox: rcSelectionBox=(%d, %d, %d, %d)\n",
                  (int)box.x, (int)box.y, (int)box.w, (int)box.h);
-  // Handwriting candidates (a recognition other than pinyin) are not laid
-  // out by this front end: the touch is not taken.
   ChnEdit e;
-  if (!ChnLookup(hWinEdit, e) || ChnIsHwrType(e.pEdit->GetInputType())) return FALSE;
+  if (!ChnLookup(hWinEdit, e)) return FALSE;
   const int labelY = pTouchEvent->rectY;
   WmTouchEvent touch = *pTouchEvent;
   touch.rectY = (INT16)(labelY + box.y);
+  // Handwriting candidates (a recognition other than pinyin) fill the
+  // whole box; their list takes the point in the box's coordinates.
+  if (ChnHwrUsesList(e.pEdit)) {
+    touch.rectX = (INT16)(touch.rectX + box.x);
+    return __WsVENavigateHwrCandidateCharListBox(pState, &touch, hWinEdit, &box);
+  }
   if (labelY < ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_BOX_HEIGHT))
     return __WsEditChnLabelNavigateSpellListBox(pState, &touch, hWinEdit, &box);
   return __WsEditChnLabelNavigateCandidateCharListBox(pState, &touch, hWinEdit, &box);
@@ -3676,10 +3611,627 @@ BOOL _WsVENavigateSelectionBox(WmState* pState, WmEvent* pEvent, HWIN hWinEdit) 
   box.y -= e.pWin->GetAbsRect().y;
   SysDebugPrintf(kChnDebug, "_WsVKeyNavigateSelectionBox: rcSelectionBox=(%d, %d, %d, %d)\n",
                  (int)box.x, (int)box.y, (int)box.w, (int)box.h);
-  // Handwriting candidates are not laid out by this front end.
-  if (ChnIsHwrType(e.pEdit->GetInputType())) return FALSE;
   WmTouchEvent* pTouch = &pEvent->touch;
+  // Handwriting candidates fill the whole box; a point above or below it
+  // is not for them and is ignored.
+  if (ChnHwrUsesList(e.pEdit)) {
+    if (pTouch->rectY < box.y || pTouch->rectY > box.y + box.h) return TRUE;
+    return __WsVENavigateHwrCandidateCharListBox(pState, pTouch, hWinEdit, &box);
+  }
   if (pTouch->rectY < box.y + ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_BOX_HEIGHT))
     return __WsVENavigateSpellListBox(pState, pTouch, hWinEdit, &box);
   return __WsVENavigateCandidateCharListBox(pState, pTouch, hWinEdit, &box);
+}
+
+// ====================================================================================
+// Handwriting: the recogniser's candidates and the predicted phrases
+// ====================================================================================
+
+namespace {
+
+constexpr int kHwrItemTextMax = 64;
+constexpr int kHwrItemMax = 64;
+constexpr int kHwrSelectedMax = 10;  // characters of m_hwrSelectedCandiChar
+
+BOOL ChnHwrIsPinyinRecog(WsKeypadHwrRecogMode mode) {
+  return mode == KEYPAD_HWR_RECOG_PINYIN || mode == KEYPAD_HWR_RECOG_SINGLE_PINYIN;
+}
+
+BOOL ChnHwrIsVietnamese(WsKeypadHwrRecogMode mode) {
+  return mode == KEYPAD_HWR_RECOG_VIETNAMESE || mode == KEYPAD_HWR_RECOG_SINGLE_VIETNAMESE;
+}
+
+BOOL ChnHwrIsSimpChn(WsKeypadHwrRecogMode mode) {
+  return mode == KEYPAD_HWR_RECOG_SIMP_CHN || mode == KEYPAD_HWR_RECOG_SINGLE_SIMP_CHN;
+}
+
+// The candidate list of the handwriting input types lays out the
+// recogniser's candidates (a recognition other than pinyin; the pinyin
+// recognition spells as the keypad does).
+BOOL ChnHwrUsesList(CWsEdit* p) {
+  return ChnIsHwrType(p->GetInputType()) && !ChnHwrIsPinyinRecog(p->GetHwrRecogMode());
+}
+
+// The key procedures of the recogniser the editor runs.
+const SChnModeEventHandler* ChnHwrKeyHandlerOf(CWsEdit* p) {
+  switch (p->GetHwrRecogMode()) {
+    case KEYPAD_HWR_RECOG_SIMP_CHN:
+    case KEYPAD_HWR_RECOG_SINGLE_SIMP_CHN:
+      return &gHwrChnMethodTable.m_Hwr_S_Stroke;
+    case KEYPAD_HWR_RECOG_THAI:
+    case KEYPAD_HWR_RECOG_SINGLE_THAI:
+      return &gHwrChnMethodTable.m_Hwr_Thai;
+    case KEYPAD_HWR_RECOG_VIETNAMESE:
+    case KEYPAD_HWR_RECOG_SINGLE_VIETNAMESE:
+      return &gHwrChnMethodTable.m_Hwr_Vietnamese;
+    default:
+      return &gHwrChnMethodTable.m_Hwr_Eng;
+  }
+}
+
+// The box drawer of a handwriting input type, by the editor's input mode
+// (and for the letter modes by the recogniser); null for none.
+const SChnModeEventHandler* ChnHwrDrawHandlerOf(CWsEdit* p) {
+  const WsKeypadHwrRecogMode recog = p->GetHwrRecogMode();
+  switch (p->GetInputMode()) {
+    case EDIT_INPUTMODE_CHINESE_Pinyin:
+      return ChnHwrIsPinyinRecog(recog) ? &gHwrChnMethodTable.m_Hwr_PY_BPMF
+                                        : &gHwrChnMethodTable.m_Hwr_S_Stroke;
+    case EDIT_INPUTMODE_CHINESE_S_Stroke:
+      return &gHwrChnMethodTable.m_Hwr_S_Stroke;
+    case EDIT_INPUTMODE_CHINESE_T_Stroke:
+      return &gHwrChnMethodTable.m_Hwr_T_Stroke;
+    case EDIT_INPUTMODE_ALPHA:
+    case EDIT_INPUTMODE_NUMERIC:
+    case EDIT_INPUTMODE_SYMBOL:
+      if (recog == KEYPAD_HWR_RECOG_THAI || recog == KEYPAD_HWR_RECOG_SINGLE_THAI)
+        return &gHwrChnMethodTable.m_Hwr_Thai;
+      if (ChnHwrIsVietnamese(recog)) return &gHwrChnMethodTable.m_Hwr_Vietnamese;
+      return &gHwrChnMethodTable.m_Hwr_Eng;
+    default:
+      return nullptr;
+  }
+}
+
+// The text of candidate i of the recognition: one character (single
+// character input) or the i-th candidate of every written character
+// (continuous input). Its length; 0 when there is none.
+int ChnHwrCandidateText(CWsEdit* p, int i, MCHAR* pBuf, int size) {
+  pBuf[0] = 0;
+  if (i < 0 || i >= p->GetnHwrCandResults() || size < 2) return 0;
+  int len = 0;
+  if (p->GetInputType() == EDIT_INPUTTYPE_HWR) {
+    if (i < 10 && p->GetHwrSingleChar()[i] != 0) pBuf[len++] = p->GetHwrSingleChar()[i];
+  } else {
+    const WsHwrContResult* cont = p->GetHwrContChar();
+    const int chars = p->GetnHwrContCharResults();
+    for (int k = 0; k < chars && k < 11 && len < size - 1; k++)
+      if (i < 10 && i < cont[k].nCand && cont[k].cand[i] != 0) pBuf[len++] = cont[k].cand[i];
+  }
+  pBuf[len] = 0;
+  return len;
+}
+
+// One item of the handwriting list as laid out: its text, where it is, its
+// text size and the width of the hit cell.
+struct ChnHwrItem {
+  MCHAR text[kHwrItemTextMax];
+  int len;
+  INT32 x;
+  INT32 y;
+  INT32 w;
+  INT32 h;
+  INT32 cellW;
+  BOOL bCut;  // a single phrase cut to fit, ending in the ellipsis mark
+};
+
+// Lays the handwriting list out in box as drawn: the predicted phrases
+// while the editor shows them, else the recognition's candidates in cells
+// of HWR_CAND_CELL_WIDTH. bPredict answers which. The item count.
+int ChnHwrLayout(HGC hGC, const ChnEdit& e, void* pIme, const WmRect& box, ChnHwrItem* items,
+                 BOOL bPhrasesAllowed, BOOL* pbPredict) {
+  CWsEdit* p = e.pEdit;
+  const HWIN h = e.hWin;
+  const INT32 startX = box.x + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_CHAR_START_X);
+  INT32 x = startX;
+  INT32 y = box.y + ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_SPELL_CHAR_START_Y);
+  const INT32 rowH = ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_BOX_HEIGHT);
+  const int gap = ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_GAP);
+  const INT32 right =
+      box.x + box.w - ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_BOX_RIGHT_MARGIN);
+  WmSetFont(hGC, ChnFont(h, WS_FONT_EDITCOMMON_SEL_BOX_CHAR));
+  int n = 0;
+  const BOOL bPredict = bPhrasesAllowed && p->GetbHwrDisPredict();
+  if (pbPredict != nullptr) *pbPredict = bPredict;
+  if (bPredict) {
+    const int max = 2 * ChnShape(h, WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_MAX);
+    for (int i = 0; i < max && n < kHwrItemMax; i++) {
+      ChnHwrItem& it = items[n];
+      it.len = WmImeHwrChnGetPhrase(pIme, i, it.text, kHwrItemTextMax - 1);
+      if (it.len <= 0) continue;
+      WmGetGCTextExtentN(hGC, it.text, it.len, &it.w, &it.h);
+      it.bCut = FALSE;
+      n++;
+    }
+    if (n == 1 && x + items[0].w >= right) {
+      // A single phrase too wide: its longest fitting prefix less one
+      // character, and the ellipsis mark.
+      ChnHwrItem& it = items[0];
+      while (it.len > 1) {
+        WmGetGCTextExtentN(hGC, it.text, it.len, &it.w, &it.h);
+        if (x + it.w < right) break;
+        it.len--;
+      }
+      if (it.len > 1) it.len--;
+      it.text[it.len++] = 0x20AD;
+      it.text[it.len] = 0;
+      it.bCut = TRUE;
+      WmGetGCTextExtentN(hGC, it.text, it.len, &it.w, &it.h);
+    }
+    for (int i = 0; i < n; i++) {
+      ChnHwrItem& it = items[i];
+      if (n > 1 && x != startX && x + it.w > box.x + box.w - 30) {
+        x = startX;
+        y += rowH;
+      }
+      it.x = x;
+      it.y = y;
+      it.cellW = it.w;
+      x += it.w + gap;
+    }
+    return n;
+  }
+  const int count = p->GetnHwrCandResults();
+  for (int i = 0; i < count && n < kHwrItemMax; i++) {
+    ChnHwrItem& it = items[n];
+    it.len = ChnHwrCandidateText(p, i, it.text, kHwrItemTextMax);
+    if (it.len <= 0) continue;
+    WmGetGCTextExtentN(hGC, it.text, it.len, &it.w, &it.h);
+    it.bCut = FALSE;
+    if (x != startX && x + HWR_CAND_CELL_WIDTH > right) {
+      x = startX;
+      y += rowH;
+    }
+    it.x = x;
+    it.y = y;
+    it.cellW = HWR_CAND_CELL_WIDTH;
+    x += HWR_CAND_CELL_WIDTH + gap;
+    n++;
+  }
+  return n;
+}
+
+// Draws the handwriting list; bPhrases: the predicted phrases may be
+// shown (not for Thai).
+BOOL ChnHwrDrawBox(HWIN hWinEdit, BOOL bPhrases) {
+  if (!ChnVerify(hWinEdit)) return FALSE;
+  ChnEdit e;
+  WmRect box{0, 0, 0, 0};
+  const HGC hGC = ChnOpenBox(hWinEdit, e, &box, FALSE);
+  if (hGC < 0) return FALSE;
+  CWsEdit* p = e.pEdit;
+  void* pIme = p->GetImeState();
+  const ChnBoxColors c = ChnBoxColorsOf(p);
+  if (bPhrases && pIme != nullptr) ChnDrawPageMarks(hGC, hWinEdit, pIme, &box, FALSE);
+  static ChnHwrItem items[kHwrItemMax];
+  BOOL bPredict = FALSE;
+  const int n = ChnHwrLayout(hGC, e, pIme, box, items, bPhrases && pIme != nullptr, &bPredict);
+  const BOOL bSelect = ChnGet(p, SEAM_bCHNCharSelectMode) != 0;
+  const int highlight = ChnGet(p, SEAM_nChnSelectionBoxX);
+  BOOL bTurnPredict = FALSE;
+  for (int i = 0; i < n; i++) {
+    const ChnHwrItem& it = items[i];
+    const BOOL bHigh = bSelect && i == highlight;
+    WmSetFgColor(hGC, c.crSelChar);
+    if (bPredict && n == 1) {
+      if (!it.bCut) {
+        if (bHigh) {
+          WmDrawFilledRect(hGC, c.crSelChar, it.x - 1, it.y - 1, it.w + 2, it.h + 2);
+          WmSetFgColor(hGC, c.crSpellFg);
+        }
+        WmDrawText(hGC, it.x, it.y, it.text);
+      } else {
+        WmDrawText(hGC, it.x, it.y, it.text);
+        if (bHigh) {
+          WmSetFgColor(hGC, c.crSelRect);
+          WmDrawRect(hGC, it.x - 1, it.y - 1, it.w + 2, it.h + 2);
+        }
+      }
+      continue;
+    }
+    if (bHigh) {
+      WmDrawFilledRect(hGC, c.crSelRect, it.x - 1, it.y - 1, (bPredict ? it.w : it.cellW) + 2,
+                       it.h + 2);
+      if (!bPredict) bTurnPredict = TRUE;
+    }
+    WmSetFgColor(hGC, c.crSelChar);
+    WmDrawText(hGC, it.x, it.y, it.text);
+  }
+  // A recognition candidate chosen: the row goes on with the phrases that
+  // follow it.
+  if (bTurnPredict && bPhrases) p->SetbHwrDisPredict(TRUE);
+  ChnFinishGC(p, hGC);
+  return TRUE;
+}
+
+// The text of item `index` of the list as shown now (for entering the
+// highlighted one); its length.
+int ChnHwrItemText(const ChnEdit& e, void* pIme, int index, MCHAR* pBuf, int size) {
+  CWsEdit* p = e.pEdit;
+  pBuf[0] = 0;
+  if (index < 0) return 0;
+  if (p->GetbHwrDisPredict() && pIme != nullptr) {
+    // The phrases the engine has (as the layout skips empty ones).
+    MCHAR tmp[kHwrItemTextMax];
+    int seen = 0;
+    const int max = 2 * ChnShape(e.hWin, WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_MAX);
+    for (int i = 0; i < max; i++) {
+      const int len = WmImeHwrChnGetPhrase(pIme, i, tmp, kHwrItemTextMax - 1);
+      if (len <= 0) continue;
+      if (seen++ == index) {
+        const int n = len < size - 1 ? len : size - 1;
+        memcpy(pBuf, tmp, sizeof(MCHAR) * n);
+        pBuf[n] = 0;
+        return n;
+      }
+    }
+    return 0;
+  }
+  int seen = 0;
+  for (int i = 0; i < p->GetnHwrCandResults(); i++) {
+    MCHAR tmp[kHwrItemTextMax];
+    const int len = ChnHwrCandidateText(p, i, tmp, kHwrItemTextMax);
+    if (len <= 0) continue;
+    if (seen++ == index) {
+      const int n = len < size - 1 ? len : size - 1;
+      memcpy(pBuf, tmp, sizeof(MCHAR) * n);
+      pBuf[n] = 0;
+      return n;
+    }
+  }
+  return 0;
+}
+
+// Items the list shows now.
+int ChnHwrItemCount(const ChnEdit& e, void* pIme) {
+  MCHAR tmp[kHwrItemTextMax];
+  int n = 0;
+  while (n < kHwrItemMax && ChnHwrItemText(e, pIme, n, tmp, kHwrItemTextMax) > 0) n++;
+  return n;
+}
+
+// Copies text into the editor's chosen candidate (cleared first; at most
+// its 10 characters).
+void ChnHwrSetSelected(CWsEdit* p, const MCHAR* text, int len) {
+  MCHAR* sel = p->GetHwrSelectedCandiChar();
+  memset(sel, 0, sizeof(MCHAR) * (kHwrSelectedMax + 1));
+  const int n = len < kHwrSelectedMax ? len : kHwrSelectedMax;
+  if (n > 0) memcpy(sel, text, sizeof(MCHAR) * n);
+}
+
+// The release procedure shared by the handwriting methods.
+BOOL ChnHwrRelease(WmEvent* pEvent) {
+  ChnEdit e;
+  void* pIme = nullptr;
+  if (!ChnProcStart(pEvent, e, &pIme)) return FALSE;
+  CWsEdit* p = e.pEdit;
+  const UINT16 key = pEvent->key.keyCode;
+  if (p->IsLongPressed() || key == kChnNoKey) {
+    p->SetLongPressed(FALSE);
+    return FALSE;
+  }
+  // Every handled release keeps the box or opens it.
+  ChnSet(p, SEAM_bDrawSelectionBox, 1);
+  const BOOL bFocus = ChnGet(p, SEAM_bFocusSelectionList) != 0;
+  const BOOL bSelect = ChnGet(p, SEAM_bCHNCharSelectMode) != 0;
+  const int highlight = ChnGet(p, SEAM_nChnSelectionBoxX);
+  switch (key) {
+    case VK_HP_CLEAR:
+      if (!bFocus) return TRUE;
+      if (bSelect) {
+        ChnSet(p, SEAM_bCHNCharSelectMode, 0);
+        ChnSet(p, SEAM_nChnSelectionBoxX, -1);
+        return FALSE;
+      }
+      if (_WmImeCHNGetSpellLen(pIme) > 0) {
+        ChnSpellRange0(p);
+        WmImeCHNHandleLogicalKey(pIme, VK_HP_CLEAR);
+        if (_WmImeCHNGetSpellLen(pIme) > 0) return FALSE;
+        ChnSet(p, SEAM_bDrawSelectionBox, 1);
+        ChnSet(p, SEAM_bCHNCharSelectMode, 0);
+        ChnSet(p, SEAM_bDrawSpellIndex, 0);
+        ChnSet(p, SEAM_nChnSelectionBoxX, -1);
+        return FALSE;
+      }
+      ChnSet(p, SEAM_bCHNCharSelectMode, 0);
+      ChnSet(p, SEAM_bDrawSpellIndex, 0);
+      ChnSpellRange0(p);
+      ChnSet(p, SEAM_nChnSelectionBoxX, -1);
+      return TRUE;
+    case VK_HP_LEFT:
+    case VK_HP_RIGHT: {
+      const BOOL bLeft = key == VK_HP_LEFT;
+      if (bFocus && bSelect) {
+        if (bLeft && highlight > 0) ChnSet(p, SEAM_nChnSelectionBoxX, highlight - 1);
+        if (!bLeft && highlight < ChnHwrItemCount(e, pIme) - 1)
+          ChnSet(p, SEAM_nChnSelectionBoxX, highlight + 1);
+        ChnSet(p, SEAM_bDrawSpellIndex, 1);
+        return FALSE;
+      }
+      if (bFocus && WmImeCPGetIsSpellActiveMode(pIme) != 0) {
+        WmImeCHNHandleLogicalKey(pIme, key);
+        return FALSE;
+      }
+      if (bLeft) return TRUE;
+      if (ChnCursorPos(e) != ChnTextLength(e)) return TRUE;
+      if (ChnRemainLength(e) == 0) {
+        WsRegisterEditSoundCallBack(e.hWin);
+        return FALSE;
+      }
+      _WmImeCHNExtSpell(pIme, 32);
+      return TRUE;
+    }
+    case VK_HP_UP:
+      if (!bFocus) return TRUE;
+      if (_WmImeCHNGetCurPage(pIme) > 0) {
+        ChnSet(p, SEAM_nChnSelectionBoxX, -1);
+        WmImeCHNHandleLogicalKey(pIme, VK_HP_UP);
+      }
+      return FALSE;
+    case VK_HP_DOWN:
+      if (bFocus) {
+        if (_WmImeCHNCandidateCanMoveNext(pIme)) {
+          ChnSet(p, SEAM_nChnSelectionBoxX, -1);
+          WmImeCHNHandleLogicalKey(pIme, VK_HP_DOWN);
+        }
+        return FALSE;
+      }
+      return ChnDownFromText(e, -1);
+    case VK_HP_RIGHTEASY:
+      ChnResetSelection(p, TRUE, -1);
+      ChnSpellRange0(p);
+      ChnClearAllSpelling(pIme);
+      return FALSE;
+    case VK_HP_OK:
+      if (bFocus && bSelect) {
+        MCHAR text[kHwrItemTextMax];
+        const int len = ChnHwrItemText(e, pIme, highlight, text, kHwrItemTextMax);
+        if (ChnRemainLength(e) >= 0 && ChnRemainLength(e) < len) {
+          WsRegisterEditSoundCallBack(e.hWin);
+          return FALSE;
+        }
+        // The editor's handwriting processing enters the chosen candidate.
+        if (len > 0) ChnHwrSetSelected(p, text, len);
+        ChnSet(p, SEAM_bCHNCharSelectMode, 0);
+        ChnSet(p, SEAM_bDrawSpellIndex, 0);
+        ChnSpellRange0(p);
+        ChnSet(p, SEAM_nChnSelectionBoxX, -1);
+        return TRUE;
+      }
+      if (bFocus) {
+        ChnSet(p, SEAM_bCHNCharSelectMode, 1);
+        ChnSet(p, SEAM_bDrawSpellIndex, 1);
+        ChnSet(p, SEAM_nChnSelectionBoxX, -1);
+        return FALSE;
+      }
+      ChnResetSelection(p, TRUE, -1);
+      return FALSE;
+    default:
+      return TRUE;
+  }
+}
+
+// The long-press procedure shared by the handwriting methods.
+BOOL ChnHwrLongPress(WmEvent* pEvent) {
+  ChnEdit e;
+  void* pIme = nullptr;
+  if (!ChnProcStart(pEvent, e, &pIme)) return FALSE;
+  CWsEdit* p = e.pEdit;
+  const UINT16 key = pEvent->key.keyCode;
+  const BOOL bSpelled = _WmImeCHNGetSpellLen(pIme) > 0;
+  if (key == VK_HP_CLEAR) {
+    if (bSpelled)
+      ChnLongClear(p, pIme);
+    else
+      ChnSet(p, SEAM_bCHNCharSelectMode, 0);
+    return TRUE;
+  }
+  if (key == VK_HP_LEFT || key == VK_HP_RIGHT) {
+    if (!bSpelled) return TRUE;
+    WmImeCPSetActiveSpell(pIme, key);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL __WsEditHwrChnCommonKeyReleased(WmState* pState, WmEvent* pEvent) {
+  (void)pState;
+  return ChnHwrRelease(pEvent);
+}
+
+BOOL __WsEditHwrChnCommon_TH_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
+  (void)pState;
+  return ChnHwrRelease(pEvent);
+}
+
+BOOL __WsEditHwrChnCommonKeyLongPressed(WmState* pState, WmEvent* pEvent) {
+  (void)pState;
+  return ChnHwrLongPress(pEvent);
+}
+
+BOOL __WsEditHwrChnCommon_TH_KeyLongPressedProc(WmState* pState, WmEvent* pEvent) {
+  (void)pState;
+  return ChnHwrLongPress(pEvent);
+}
+
+BOOL __WsDrawEditHwrChnCommonCandidateBox(HWIN hWinEdit) { return ChnHwrDrawBox(hWinEdit, TRUE); }
+
+BOOL __WsDrawEditHwrChnCommon_TH_CandidateBox(HWIN hWinEdit) {
+  return ChnHwrDrawBox(hWinEdit, FALSE);
+}
+
+BOOL __WsEditHwrChnCommon_SS_KeyPressedProc(WmState* pState, WmEvent* pEvent) {
+  return __WsEditChnCommonKeyPressed(pState, pEvent);
+}
+BOOL __WsEditHwrChnCommon_TS_KeyPressedProc(WmState* pState, WmEvent* pEvent) {
+  return __WsEditChnCommonKeyPressed(pState, pEvent);
+}
+BOOL __WsEditHwrChnCommon_Eng_KeyPressedProc(WmState* pState, WmEvent* pEvent) {
+  return __WsEditChnCommonKeyPressed(pState, pEvent);
+}
+BOOL __WsEditHwrChnCommon_TH_KeyPressedProc(WmState* pState, WmEvent* pEvent) {
+  return __WsEditChnCommonKeyPressed(pState, pEvent);
+}
+BOOL __WsEditHwrChnCommon_VI_KeyPressedProc(WmState* pState, WmEvent* pEvent) {
+  return __WsEditChnCommonKeyPressed(pState, pEvent);
+}
+BOOL __WsEditHwrChnCommon_SS_KeyLongPressedProc(WmState* pState, WmEvent* pEvent) {
+  return __WsEditHwrChnCommonKeyLongPressed(pState, pEvent);
+}
+BOOL __WsEditHwrChnCommon_TS_KeyLongPressedProc(WmState* pState, WmEvent* pEvent) {
+  return __WsEditHwrChnCommonKeyLongPressed(pState, pEvent);
+}
+BOOL __WsEditHwrChnCommon_Eng_KeyLongPressedProc(WmState* pState, WmEvent* pEvent) {
+  return __WsEditHwrChnCommonKeyLongPressed(pState, pEvent);
+}
+BOOL __WsEditHwrChnCommon_VI_KeyLongPressedProc(WmState* pState, WmEvent* pEvent) {
+  return __WsEditHwrChnCommonKeyLongPressed(pState, pEvent);
+}
+BOOL __WsEditHwrChnCommon_SS_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
+  return __WsEditHwrChnCommonKeyReleased(pState, pEvent);
+}
+BOOL __WsEditHwrChnCommon_TS_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
+  return __WsEditHwrChnCommonKeyReleased(pState, pEvent);
+}
+BOOL __WsEditHwrChnCommon_Eng_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
+  return __WsEditHwrChnCommonKeyReleased(pState, pEvent);
+}
+BOOL __WsEditHwrChnCommon_VI_KeyReleasedProc(WmState* pState, WmEvent* pEvent) {
+  return __WsEditHwrChnCommonKeyReleased(pState, pEvent);
+}
+BOOL __WsDrawEditHwrChnCommon_SS_CandidateBox(HWIN hWinEdit) {
+  return __WsDrawEditHwrChnCommonCandidateBox(hWinEdit);
+}
+BOOL __WsDrawEditHwrChnCommon_TS_CandidateBox(HWIN hWinEdit) {
+  return __WsDrawEditHwrChnCommonCandidateBox(hWinEdit);
+}
+BOOL __WsDrawEditHwrChnCommon_Eng_CandidateBox(HWIN hWinEdit) {
+  return __WsDrawEditHwrChnCommonCandidateBox(hWinEdit);
+}
+BOOL __WsDrawEditHwrChnCommon_VI_CandidateBox(HWIN hWinEdit) {
+  return __WsDrawEditHwrChnCommonCandidateBox(hWinEdit);
+}
+
+const SHwrChnMethod gHwrChnMethodTable = {
+    {__WsEditChnCommon_PTI_PY_KeyPressedProc, __WsEditChnCommon_PTI_PY_KeyLongPressedProc,
+     __WsEditChnCommon_PTI_PY_KeyReleasedProc, __WsDrawEditChnCommon_PTI_PY_SpellBox},
+    {__WsEditHwrChnCommon_SS_KeyPressedProc, __WsEditHwrChnCommon_SS_KeyLongPressedProc,
+     __WsEditHwrChnCommon_SS_KeyReleasedProc, __WsDrawEditHwrChnCommon_SS_CandidateBox},
+    {__WsEditHwrChnCommon_TS_KeyPressedProc, __WsEditHwrChnCommon_TS_KeyLongPressedProc,
+     __WsEditHwrChnCommon_TS_KeyReleasedProc, __WsDrawEditHwrChnCommon_TS_CandidateBox},
+    {__WsEditHwrChnCommon_Eng_KeyPressedProc, __WsEditHwrChnCommon_Eng_KeyLongPressedProc,
+     __WsEditHwrChnCommon_Eng_KeyReleasedProc, __WsDrawEditHwrChnCommon_Eng_CandidateBox},
+    {__WsEditHwrChnCommon_TH_KeyPressedProc, __WsEditHwrChnCommon_TH_KeyLongPressedProc,
+     __WsEditHwrChnCommon_TH_KeyReleasedProc, __WsDrawEditHwrChnCommon_TH_CandidateBox},
+    {__WsEditHwrChnCommon_VI_KeyPressedProc, __WsEditHwrChnCommon_VI_KeyLongPressedProc,
+     __WsEditHwrChnCommon_VI_KeyReleasedProc, __WsDrawEditHwrChnCommon_VI_CandidateBox},
+};
+
+BOOL _WsEditHwrChnCommonKeyProc(WmState* pState, WmEvent* pEvent) {
+  if (!ASSERT_TEXT(pEvent != nullptr, "pEvent")) return FALSE;
+  const HWIN hWinEdit = pEvent->key.hDestWindow;
+  if (!ChnVerify(hWinEdit)) return FALSE;
+  ChnEdit e;
+  if (!ChnLookup(hWinEdit, e)) return FALSE;
+  CWsEdit* p = e.pEdit;
+  const UINT16 type = pEvent->key.type;
+  const UINT16 key = pEvent->key.keyCode;
+  const WsKeypadHwrRecogMode recog = p->GetHwrRecogMode();
+  const BOOL bVietnamese = ChnHwrIsVietnamese(recog);
+  if (type == EV_KEY_RELEASED && p->GetUserRemainCalcCallback() != nullptr)
+    ChnSet(p, SEAM_nPrevKeyCode, key);
+  const SChnModeEventHandler* h = ChnHwrKeyHandlerOf(p);
+  const BOOL bBoxBefore = ChnGet(p, SEAM_bDrawSelectionBox) != 0;
+  if (type == EV_KEY_RELEASED && !bVietnamese) {
+    if (!bBoxBefore && (key == VK_HP_UP || key == VK_HP_DOWN)) return TRUE;
+    if (e.type == WINDOW_EDITAREA && (key == VK_HP_LEFT || key == VK_HP_RIGHT) && p->IsBlocked() &&
+        ChnGet(p, SEAM_bFocusSelectionList) == 0)
+      return TRUE;
+  }
+  if (type == EV_KEY_PRESSED && h->m_KeyPressedProc != nullptr)
+    h->m_KeyPressedProc(pState, pEvent);
+  else if (type == EV_KEY_RELEASED && h->m_KeyReleasedProc != nullptr)
+    h->m_KeyReleasedProc(pState, pEvent);
+  else if (type == EV_KEY_LONGPRESSED && h->m_KeyLongPressedProc != nullptr)
+    h->m_KeyLongPressedProc(pState, pEvent);
+  if (!getManager->IsWindowValid(hWinEdit)) return TRUE;
+  const BOOL bBoxNow = ChnGet(p, SEAM_bDrawSelectionBox) != 0;
+  if (bBoxNow != bBoxBefore) {
+    if (bBoxNow)
+      WsSetEditChnCommonIMESpace(hWinEdit, TRUE, FALSE);
+    else if (ChnGet(p, SEAM_bInputSymbolInPY) == 0)
+      WsDeleteEditChnCommonIMESpace(hWinEdit, FALSE);
+  }
+  // Predicted phrases only follow the simplified Chinese recognition: any
+  // other recogniser gets no room for them.
+  if (ChnIsHwrType(p->GetInputType()) && p->GetbHwrDisPredict() && !ChnHwrIsSimpChn(recog) &&
+      bBoxNow)
+    WsDeleteEditChnCommonIMESpace(hWinEdit, FALSE);
+  if ((type == EV_KEY_RELEASED || type == EV_KEY_LONGPRESSED) &&
+      _WsEnabledEditChnCommonDrawing(hWinEdit, TRUE)) {
+    const HWIN hMain = ChnMainOf(hWinEdit);
+    if (!ChnLandscape() && e.type == WINDOW_EDITAREA && p->IsLinkedToVirtualKeyPad() &&
+        getManager->IsWindowValid(p->GetVirtualKeypadWindow()))
+      getManager->_DrawWindow(hWinEdit, TRUE, __FILE__, __LINE__);
+    else if (getManager->IsWindowValid(hMain))
+      getManager->_DrawWindow(hMain, TRUE, __FILE__, __LINE__);
+    if (getManager->IsWindowValid(hMain)) getManager->ShowWindow(hMain);
+  }
+  return TRUE;
+}
+
+BOOL __WsVENavigateHwrCandidateCharListBox(WmState* pState, WmTouchEvent* pTouchEvent,
+                                           HWIN hWinEdit, WmRect* prcSelectionBox) {
+  if (!ASSERT_TEXT(pTouchEvent != nullptr, "pTouchEvent")) return FALSE;
+  if (!ASSERT_TEXT(prcSelectionBox != nullptr, "prcSelectionBox")) return FALSE;
+  ChnEdit e;
+  if (!ChnLookup(hWinEdit, e)) return FALSE;
+  CWsEdit* p = e.pEdit;
+  void* pIme = p->GetImeState();
+  if (!ASSERT_TEXT(pIme != nullptr, "pImeState")) return FALSE;
+  WmRect gcBox{0, 0, 0, 0};
+  const HGC hGC = ChnTouchGC(e, &gcBox,
+                             "__WsVENavigateHwrCandidateCharListBox: "
+                             "hGC(__WsDrawEditChnCommonSelectionBox) == INVALID_HOBJ\n");
+  if (hGC < 0) return FALSE;
+  static ChnHwrItem items[kHwrItemMax];
+  const int n = ChnHwrLayout(hGC, e, pIme, *prcSelectionBox, items, TRUE, nullptr);
+  ChnTouchGCDone(p, hGC);
+  const int px = pTouchEvent->rectX;
+  const int py = pTouchEvent->rectY;
+  const int gap = ChnShape(hWinEdit, WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_GAP);
+  int hit = -1;
+  for (int i = 0; i < n && hit < 0; i++)
+    if (ChnOnItem(items[i].x, items[i].y, items[i].cellW, items[i].h, gap, px, py)) hit = i;
+  if (hit >= 0)
+    SysDebugPrintf(kChnDebug, "__WsVENavigateHwrCandidateCharListBox: selected index is %d\n", hit);
+  // The touched item's whole text (a phrase cut to fit included).
+  MCHAR text[kHwrItemTextMax];
+  const int len = ChnHwrItemText(e, pIme, hit, text, kHwrItemTextMax);
+  ChnHwrSetSelected(p, text, len);
+  if (pTouchEvent->type == EV_TOUCH_PRESSED) {
+    ChnSet(p, SEAM_nChnSelBoxCharIndex, hit);
+    ChnSet(p, SEAM_rectChnSelBoxX, px);
+    if (hit >= 0) {
+      ChnSet(p, SEAM_nChnSelectionBoxX, hit);
+      WsDrawEditChnCommonSpellBox(hWinEdit);
+    }
+    return TRUE;
+  }
+  if (hit < 0 || hit != ChnGet(p, SEAM_nChnSelBoxCharIndex)) return FALSE;
+  ChnFocusCandidate(p, hWinEdit, hit);
+  __WsVEpadCHNCommonDoKeyProc(pState, pTouchEvent, hWinEdit, VK_HP_OK, EV_KEY_RELEASED);
+  return TRUE;
 }

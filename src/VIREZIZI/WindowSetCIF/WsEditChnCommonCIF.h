@@ -191,3 +191,47 @@ BOOL __WsVENavigateCandidateCharListBox(WmState* pState, WmTouchEvent* pTouchEve
                                         WmRect* prcSelectionBox);
 BOOL __WsVEpadCHNCommonDoKeyProc(WmState* pState, WmTouchEvent* pEvent, HWIN hWinEdit, int key,
                                  int nKeyEventType);
+BOOL __WsVENavigateHwrCandidateCharListBox(WmState* pState, WmTouchEvent* pTouchEvent,
+                                           HWIN hWinEdit, WmRect* prcSelectionBox);
+
+// ---- Handwriting: candidates of the recogniser and predicted phrases ----
+// The handwriting procedures, one set per recogniser family; the pinyin
+// recognition uses the predictive pinyin set.
+struct tagHwrChnMethod {
+  SChnModeEventHandler m_Hwr_PY_BPMF;
+  SChnModeEventHandler m_Hwr_S_Stroke;
+  SChnModeEventHandler m_Hwr_T_Stroke;
+  SChnModeEventHandler m_Hwr_Eng;
+  SChnModeEventHandler m_Hwr_Thai;
+  SChnModeEventHandler m_Hwr_Vietnamese;
+};
+typedef tagHwrChnMethod SHwrChnMethod;
+extern const SHwrChnMethod gHwrChnMethodTable;
+
+// Width of one recognition candidate's cell in the candidate list.
+constexpr int HWR_CAND_CELL_WIDTH = 25;
+
+BOOL _WsEditHwrChnCommonKeyProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditHwrChnCommonKeyLongPressed(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditHwrChnCommonKeyReleased(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditHwrChnCommon_TH_KeyLongPressedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditHwrChnCommon_TH_KeyReleasedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsDrawEditHwrChnCommonCandidateBox(HWIN hWinEdit);
+BOOL __WsDrawEditHwrChnCommon_TH_CandidateBox(HWIN hWinEdit);
+BOOL __WsEditHwrChnCommon_SS_KeyPressedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditHwrChnCommon_TS_KeyPressedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditHwrChnCommon_Eng_KeyPressedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditHwrChnCommon_TH_KeyPressedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditHwrChnCommon_VI_KeyPressedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditHwrChnCommon_SS_KeyLongPressedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditHwrChnCommon_TS_KeyLongPressedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditHwrChnCommon_Eng_KeyLongPressedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditHwrChnCommon_VI_KeyLongPressedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditHwrChnCommon_SS_KeyReleasedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditHwrChnCommon_TS_KeyReleasedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditHwrChnCommon_Eng_KeyReleasedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsEditHwrChnCommon_VI_KeyReleasedProc(WmState* pState, WmEvent* pEvent);
+BOOL __WsDrawEditHwrChnCommon_SS_CandidateBox(HWIN hWinEdit);
+BOOL __WsDrawEditHwrChnCommon_TS_CandidateBox(HWIN hWinEdit);
+BOOL __WsDrawEditHwrChnCommon_Eng_CandidateBox(HWIN hWinEdit);
+BOOL __WsDrawEditHwrChnCommon_VI_CandidateBox(HWIN hWinEdit);

@@ -34,6 +34,7 @@
 #include "SysConfig.h"
 #include "WsConfig.h"
 #include "WsEditAreaCIF.h"
+#include "WsEditChnEdit.h"
 #include "WsEditDeprecated.h"
 #include "WsEditFieldCIF.h"
 #include "WsEditSymbolPopupCIF.h"
@@ -115,36 +116,14 @@ WmBitmap* gpbmSK_Back = nullptr;
 WmBitmap* gpbmSK_BackFC = nullptr;
 WmBitmap* gpbmFSTitle = nullptr;
 
-BOOL ChnPhVerify(HWIN hWin, const char* expression, const char* format) {
-  if (chnPhManager->VerifyWindowInstance(hWin)) return TRUE;
-  _SysSaveAssertMsg(format, (int)hWin);
-  REQUIRE_TEXT(FALSE, expression);
-  return FALSE;
+// The edit window behind hWin (edit field or edit area), when it is live.
+BOOL ChnPhLookup(HWIN hWin, ChnEdit& e) {
+  return chnPhManager->IsWindowValid(hWin) && ChnLookup(hWin, e);
 }
 
-// The edit window behind hWin (edit field or edit area).
-struct ChnPhEdit {
-  HWIN hWin = -1;
-  VEZU::CWmWindow* pWin = nullptr;
-  INT32 type = 0;
-  CWsEdit* pEdit = nullptr;
-};
+BOOL ChnPhIsArea(const ChnEdit& e) { return e.type == WINDOW_EDITAREA; }
 
-BOOL ChnPhLookup(HWIN hWin, ChnPhEdit& e) {
-  WsEditWindowInfo info;
-  if (!chnPhManager->IsWindowValid(hWin)) return FALSE;
-  if (!CWsEdit::GetEditWindowInfo(hWin, info) || info.pEdit == nullptr) return FALSE;
-  if (info.windowType != WINDOW_EDITAREA && info.windowType != WINDOW_EDITFIELD) return FALSE;
-  e.hWin = hWin;
-  e.pWin = info.pWindow;
-  e.type = info.windowType;
-  e.pEdit = info.pEdit;
-  return TRUE;
-}
-
-BOOL ChnPhIsArea(const ChnPhEdit& e) { return e.type == WINDOW_EDITAREA; }
-
-WsEditChnMenuInfo* ChnPhInfo(const ChnPhEdit& e) {
+WsEditChnMenuInfo* ChnPhInfo(const ChnEdit& e) {
   ChnPhEditRec* pFree = nullptr;
   for (ChnPhEditRec& r : gChnPhRecs) {
     if (r.hWin == e.hWin && r.pEdit == e.pEdit) return &r.info;
@@ -231,7 +210,7 @@ void ChnPhRedraw(HWIN hWinEdit, BOOL bMain) {
   ChnPhShow(hMain);
 }
 
-WsEditCategory ChnPhCategory(const ChnPhEdit& e) {
+WsEditCategory ChnPhCategory(const ChnEdit& e) {
   WsEditCategory category = 0;
   if (ChnPhIsArea(e))
     WsGetEditAreaCategory(e.hWin, &category);
@@ -240,7 +219,7 @@ WsEditCategory ChnPhCategory(const ChnPhEdit& e) {
   return category;
 }
 
-int ChnPhLanguage(const ChnPhEdit& e) {
+int ChnPhLanguage(const ChnEdit& e) {
   return ChnPhIsArea(e) ? WsGetEditAreaLanguage(e.hWin) : WsGetEditFieldLanguage(e.hWin);
 }
 
@@ -266,7 +245,7 @@ void ChnPhNotifySelf(HWIN hWin, UINT16 code) {
 
 // The text of an edit window into a new buffer (the caller frees it with
 // delete[]); null when no memory is left.
-MCHAR* ChnPhText(const ChnPhEdit& e) {
+MCHAR* ChnPhText(const ChnEdit& e) {
   const int limit =
       ChnPhIsArea(e) ? WsGetEditAreaLimitLength(e.hWin) : WsGetEditFieldLimitLength(e.hWin);
   const int size = (limit > 0 ? limit : 0) + 1;
@@ -284,7 +263,7 @@ MCHAR* ChnPhText(const ChnPhEdit& e) {
 }  // namespace
 
 WsEditChnMenuInfo* __WsGetEditChnCommonMenuInfo(HWIN hWinEdit) {
-  ChnPhEdit e;
+  ChnEdit e;
   if (!ChnPhLookup(hWinEdit, e)) return nullptr;
   return ChnPhInfo(e);
 }
@@ -310,9 +289,9 @@ WmEventMapEntry __gAddNewPhraseEventMap[] = {
 
 // The checks both dictionary operations start with: live windows, the main
 // window the edit's own, the edit a field or an area.
-BOOL ChnPhUdbStart(HWIN hWinMain, HWIN hWinEdit, ChnPhEdit& e) {
-  if (!ChnPhVerify(hWinMain, "__WsVerifyWindow(hWinMain)", "hWinMain = %d\n")) return FALSE;
-  if (!ChnPhVerify(hWinEdit, "__WsVerifyWindow(hWinEdit)", "hWinEdit = %d\n")) return FALSE;
+BOOL ChnPhUdbStart(HWIN hWinMain, HWIN hWinEdit, ChnEdit& e) {
+  if (!ChnVerify(hWinMain, "__WsVerifyWindow(hWinMain)", "hWinMain = %d\n")) return FALSE;
+  if (!ChnVerify(hWinEdit, "__WsVerifyWindow(hWinEdit)", "hWinEdit = %d\n")) return FALSE;
   if (!ChnPhLookup(hWinEdit, e)) return FALSE;
   return ChnPhMainOf(hWinEdit) == hWinMain;
 }
@@ -332,7 +311,7 @@ HWIN __WsGetEditChnCommonAddNewPhraseField() {
 }
 
 BOOL WsCreateEditChnCommonAddtoUDB(HWIN hWinMain, HWIN hWinEdit) {
-  ChnPhEdit e;
+  ChnEdit e;
   if (!ChnPhUdbStart(hWinMain, hWinEdit, e)) return FALSE;
   WsEditChnMenuInfo* pInfo = ChnPhInfo(e);
   pInfo->bActiveEditUDB = TRUE;
@@ -376,7 +355,7 @@ BOOL WsCreateEditChnCommonAddtoUDB(HWIN hWinMain, HWIN hWinEdit) {
   ChnPhFocus(hField);
   ChnPhDraw(hWinMain);
   WsSetEditChnCommonInputMode(hField, mode, FALSE);
-  ChnPhEdit f;
+  ChnEdit f;
   void* pIme = ChnPhLookup(hField, f) ? f.pEdit->GetImeState() : nullptr;
   if (WmImeCPIsUDBEditActive(pIme))
     SysDebugPrintf(kChnPhDebug, "WsCreateEditChnCommonAddtoUDB :  T9CPIsUDBEditActive TRUE \n");
@@ -417,7 +396,7 @@ void ChnPhSavePhrase(HWIN hField, void* pIme) {
                               ChnPhStr(385), ChnPhStr(72), nullptr, nullptr);
     if (NvGetInt(kChnPhNvKeypadVolume) != -1)
       __AppSndPlayEffectSound(kChnPhSavedSound, nullptr, nullptr, TRUE);
-    ChnPhEdit pre;
+    ChnEdit pre;
     if (ChnPhLookup(stANPInfo.hWinPreEdit, pre)) {
       const int room = ChnPhIsArea(pre) ? WsGetEditAreaRemainLength(pre.hWin)
                                         : WsGetEditFieldRemainLength(pre.hWin);
@@ -436,7 +415,7 @@ void ChnPhSavePhrase(HWIN hField, void* pIme) {
 }
 
 // The popup's field and its engine state from a key event of the field.
-BOOL ChnPhPhraseField(WmEvent* pEvent, ChnPhEdit& f) {
+BOOL ChnPhPhraseField(WmEvent* pEvent, ChnEdit& f) {
   if (pEvent == nullptr) return FALSE;
   return ChnPhLookup(pEvent->key.hDestWindow, f);
 }
@@ -449,7 +428,7 @@ BOOL ChnPhNext(WmState* pState, WmEvent* pEvent) {
 }  // namespace
 
 BOOL WsEditCommonAddNewPhraseKeyPressed(WmState* pState, WmEvent* pEvent) {
-  ChnPhEdit f;
+  ChnEdit f;
   if (!ChnPhPhraseField(pEvent, f)) return TRUE;
   const UINT16 key = pEvent->key.keyCode;
   if (pEvent->key.type == EV_KEY_LONGPRESSED && key != VK_HP_CLEAR) return TRUE;
@@ -482,7 +461,7 @@ BOOL WsEditCommonAddNewPhraseKeyPressed(WmState* pState, WmEvent* pEvent) {
 }
 
 BOOL WsEditCommonAddNewPhraseLongPressed(WmState* pState, WmEvent* pEvent) {
-  ChnPhEdit f;
+  ChnEdit f;
   if (!ChnPhPhraseField(pEvent, f)) return TRUE;
   const UINT16 key = pEvent->key.keyCode;
   if (key == '*') {
@@ -495,7 +474,7 @@ BOOL WsEditCommonAddNewPhraseLongPressed(WmState* pState, WmEvent* pEvent) {
 }
 
 BOOL WsEditCommonAddNewPhraseKeyReleased(WmState* pState, WmEvent* pEvent) {
-  ChnPhEdit f;
+  ChnEdit f;
   if (!ChnPhPhraseField(pEvent, f)) return TRUE;
   const UINT16 key = pEvent->key.keyCode;
   if (key == '*' && stANPInfo.bLongStar) {
@@ -518,7 +497,7 @@ BOOL WsEditCommonAddNewPhraseDestroyed(WmState* pState, WmEvent* pEvent) {
 }
 
 BOOL WsDeleteEditChnCommonFromUDB(HWIN hWinMain, HWIN hWinEdit) {
-  ChnPhEdit e;
+  ChnEdit e;
   if (!ChnPhUdbStart(hWinMain, hWinEdit, e)) return FALSE;
   void* pIme = e.pEdit->GetImeState();
   if (!WsIsDrawCHNInputBox(hWinEdit) || !WsIsEditChnCommonSelectChar(hWinEdit) || pIme == nullptr)
@@ -602,10 +581,10 @@ int ChnPhModeItem(WsEditInputMode mode) {
 
 // The menu box of a notify or key event, and the edit window it belongs
 // to; FALSE when either is gone.
-BOOL ChnPhMenuAndEdit(WmEvent* pEvent, HWIN* phMenu, ChnPhEdit& e) {
+BOOL ChnPhMenuAndEdit(WmEvent* pEvent, HWIN* phMenu, ChnEdit& e) {
   if (pEvent == nullptr) return FALSE;
   const HWIN hMenu = pEvent->notify.hDestWindow;
-  if (!ChnPhVerify(hMenu, "__WsVerifyWindow(hWinMenu)", "hWinMenu = %d\n")) return FALSE;
+  if (!ChnVerify(hMenu, "__WsVerifyWindow(hWinMenu)", "hWinMenu = %d\n")) return FALSE;
   VEZU::CWmWindow* pMenu = chnPhManager->GetWindow(hMenu);
   if (!ASSERT_TEXT(pMenu->GetWindowType() == WINDOW_MENUBOX,
                    "pMenuBoxInfo->type == WINDOW_MENUBOX"))
@@ -615,7 +594,7 @@ BOOL ChnPhMenuAndEdit(WmEvent* pEvent, HWIN* phMenu, ChnPhEdit& e) {
 }
 
 // The symbol popup of the edit closed before the mode leaves symbol.
-void ChnPhCloseSymbolPopup(const ChnPhEdit& e) {
+void ChnPhCloseSymbolPopup(const ChnEdit& e) {
   if (MCHAR* text = WsGetEditTextData(e.hWin)) WsEditConvertSymbolChartoCR(text);
   ChnPhDestroy(e.pEdit->GetSymbolPopupHandle());
   e.pEdit->SetSymbolPopupHandle(-1);
@@ -635,7 +614,7 @@ void ChnPhSea(CWsEdit* p, WsEditSEAMode mode, int value) {
 }  // namespace
 
 BOOL _WsCreateEditChnInputModeMenu(HWIN hWinEdit) {
-  ChnPhEdit e;
+  ChnEdit e;
   if (!ChnPhLookup(hWinEdit, e)) return FALSE;
   const BOOL bArea = ChnPhIsArea(e);
   ChnPhNotifySelf(
@@ -691,7 +670,7 @@ BOOL _WsCreateEditChnInputModeMenu(HWIN hWinEdit) {
 BOOL WsEditChnCommonLangMenuNotify(WmState* pState, WmEvent* pEvent) {
   (void)pState;
   HWIN hMenu = -1;
-  ChnPhEdit e;
+  ChnEdit e;
   if (!ChnPhMenuAndEdit(pEvent, &hMenu, e)) return FALSE;
   const UINT16 code = pEvent->notify.nType;
   if (code != MENUBOX_NOTIFY_ITEM_SELECTED && code != MENUBOX_NOTIFY_CLOSE) return TRUE;
@@ -783,7 +762,7 @@ BOOL WsEditChnCommonLangMenuNotify(WmState* pState, WmEvent* pEvent) {
 
 BOOL WsEditChnCommonLangMenuKeyPressed(WmState* pState, WmEvent* pEvent) {
   HWIN hMenu = -1;
-  ChnPhEdit e;
+  ChnEdit e;
   if (!ChnPhMenuAndEdit(pEvent, &hMenu, e)) return FALSE;
   VEZU::CWmWindow* pMenu = chnPhManager->GetWindow(hMenu);
   if (pMenu != nullptr) pMenu->CallNextListener(pState, *pEvent);
@@ -817,8 +796,8 @@ void ChnPhPressKey(HWIN hWinEdit, UINT16 key) {
 }  // namespace
 
 HWIN WsCreateEditChnCommonLSOpMenuBox(HWIN hWinEdit) {
-  if (!ChnPhVerify(hWinEdit, "__WsVerifyWindow(hWinEdit)", "hWinEdit = %d\n")) return -1;
-  ChnPhEdit e;
+  if (!ChnVerify(hWinEdit, "__WsVerifyWindow(hWinEdit)", "hWinEdit = %d\n")) return -1;
+  ChnEdit e;
   if (!ChnPhLookup(hWinEdit, e)) return -1;
   const INT32 style = e.pWin->GetWindowStyle();
   if ((style & (ChnPhIsArea(e) ? EDITAREA_STYLE_LS_OPTION_MENU : EDITFIELD_STYLE_LS_OPTION_MENU)) ==
@@ -850,7 +829,7 @@ BOOL __WsEditChnCommonLSOptionMenuNotify(WmState* pState, WmEvent* pEvent) {
   (void)pState;
   if (pEvent == nullptr) return FALSE;
   const HWIN hMenu = pEvent->notify.hDestWindow;
-  ChnPhEdit e;
+  ChnEdit e;
   if (!ChnPhLookup(__WsGetEditChnCommonOwnerEdit(hMenu), e)) {
     WsHideMenuBox(hMenu);
     return FALSE;
@@ -956,8 +935,8 @@ void ChnPhCloseFullScreen(HWIN hArea, HWIN hOwner) {
 }  // namespace
 
 HWIN WsCreateEditChnCommonFSEditArea(HWIN hWinSrcEdit) {
-  if (!ChnPhVerify(hWinSrcEdit, "__WsVerifyWindow(hWinSrcEdit)", "hWinSrcEdit = %d\n")) return -1;
-  ChnPhEdit src;
+  if (!ChnVerify(hWinSrcEdit, "__WsVerifyWindow(hWinSrcEdit)", "hWinSrcEdit = %d\n")) return -1;
+  ChnEdit src;
   if (!ChnPhLookup(hWinSrcEdit, src)) {
     SysDebugPrintf(kChnPhDebug, "WsCreateEditChnCommonFSEditArea: invalid window type !\n");
     return -1;
@@ -1045,10 +1024,10 @@ HWIN WsCreateEditChnCommonFSEditArea(HWIN hWinSrcEdit) {
 BOOL __AttachedEditAreaKeyPressed(WmState* pState, WmEvent* pEvent) {
   if (pEvent == nullptr) return FALSE;
   const HWIN hArea = pEvent->key.hDestWindow;
-  if (!ChnPhVerify(hArea, "__WsVerifyWindow(hWinAttachedEditArea)", "hWinAttachedEditArea = %d\n"))
+  if (!ChnVerify(hArea, "__WsVerifyWindow(hWinAttachedEditArea)", "hWinAttachedEditArea = %d\n"))
     return FALSE;
   const HWIN hOwner = __WsGetEditChnCommonOwnerEdit(hArea);
-  ChnPhEdit owner;
+  ChnEdit owner;
   if (!ChnPhLookup(hOwner, owner)) {
     SysDebugPrintf(kChnPhDebug, "__AttachedEditAreaKeyPressed: invalid main window\n");
     return FALSE;
@@ -1080,7 +1059,7 @@ BOOL __AttachedEditAreaKeyPressed(WmState* pState, WmEvent* pEvent) {
       SysDebugPrintf(kChnPhDebug, "__AttachedEditAreaKeyPressed: create option menu failed\n");
       return FALSE;
     }
-    ChnPhEdit area;
+    ChnEdit area;
     ChnPhLookup(hArea, area);
     ChnPhInfo(area)->hWinCrnRM = hMenu;
     const int language = WsGetEditAreaLanguage(hArea);
@@ -1111,7 +1090,7 @@ BOOL _AttachedEditAreaOptionMenuNotify(WmState* pState, WmEvent* pEvent) {
   const HWIN hMenu = pEvent->notify.hDestWindow;
   const HWIN hArea = __WsGetEditChnCommonOwnerEdit(hMenu);
   const HWIN hOwner = __WsGetEditChnCommonOwnerEdit(hArea);
-  ChnPhEdit owner;
+  ChnEdit owner;
   if (!ChnPhLookup(hOwner, owner)) {
     WsHideMenuBox(hMenu);
     ChnPhDestroy(ChnPhMainOf(hMenu));
@@ -1190,8 +1169,8 @@ BOOL ChnPhSubMenu(int nPosition, HWIN hWinMenuBox, WmEventMapEntry* pMap, const 
                    "__WsVerifyWindow(hWinMenuBox)"))
     return FALSE;
   const HWIN hMain = ChnPhMainOf(hWinMenuBox);
-  if (!ChnPhVerify(hMain, "__WsVerifyWindow(hWinMain)", "hWinMain = %d\n")) return FALSE;
-  ChnPhEdit area;
+  if (!ChnVerify(hMain, "__WsVerifyWindow(hWinMain)", "hWinMain = %d\n")) return FALSE;
+  ChnEdit area;
   if (!ChnPhLookup(__WsGetEditChnCommonOwnerEdit(hWinMenuBox), area)) return FALSE;
   WsEditChnMenuInfo* pInfo = ChnPhInfo(area);
   const HWIN hSub = WsCreateMenuBox(hMain, 2, nullptr, MENUBOX_ALIGN_CENTER, pMap);
@@ -1229,7 +1208,7 @@ BOOL ChnPhSubMenuNotify(WmEvent* pEvent, BOOL bLanguage) {
   if (o == nullptr) return TRUE;
   const HWIN hPrimary = o->hPrimary;
   const HWIN hArea = o->hOwner;
-  ChnPhEdit area;
+  ChnEdit area;
   if (!ChnPhLookup(hArea, area)) return TRUE;
   WsEditChnMenuInfo* pInfo = ChnPhInfo(area);
   const UINT16 code = pEvent->notify.nType;
@@ -1308,7 +1287,7 @@ BOOL __WsCreateEditChnCommonChangeMethodSubMenuBox(int nPosition, HWIN hWinMenuB
   static const char kWho[] = "__WsCreateEditChnCommonChangeMethodSubMenuBox";
   return ChnPhSubMenu(
       nPosition, hWinMenuBox, __gAEChangeMethodSubMenuEventMap, kWho,
-      [](HWIN hSub, const ChnPhEdit& area) {
+      [](HWIN hSub, const ChnEdit& area) {
         if (WsGetEditAreaLanguage(area.hWin) != LOC_LANG_CHINESE_S) return TRUE;
         const WsEditCategory category = ChnPhCategory(area);
         if ((category & 0x04) != 0 &&
@@ -1329,7 +1308,7 @@ BOOL __WsCreateEditChnCommonChangeLangSubMenuBox(int nPosition, HWIN hWinMenuBox
   static const char kWho[] = "__WsCreateEditChnCommonChangeLangSubMenuBox";
   return ChnPhSubMenu(
       nPosition, hWinMenuBox, __gAEChangeLangSubMenuEventMap, kWho,
-      [](HWIN hSub, const ChnPhEdit& area) {
+      [](HWIN hSub, const ChnEdit& area) {
         if (!ChnPhAddItem(hSub, 1801, IDM_WS_T9_ENG,
                           "__WsCreateEditChnCommonChangeLangSubMenuBox: WsAddMenuBoxTextItem() for "
                           "IDM_WS_T9_ENG failed! (LastError %d)\n"))
@@ -1372,16 +1351,15 @@ BOOL __AEChangeMethodSubMenuNotify(WmState* pState, WmEvent* pEvent) {
 
 BOOL __WsCopyEditChnCommonAttachedEditToOwner(HWIN hWinAttachedEdit, HWIN hWinOwnerEdit,
                                               BOOL bCopyAlways, BOOL bCopyMode) {
-  if (!ChnPhVerify(hWinAttachedEdit, "__WsVerifyWindow(hWinAttachedEdit)",
-                   "hWinAttachedEdit = %d\n"))
+  if (!ChnVerify(hWinAttachedEdit, "__WsVerifyWindow(hWinAttachedEdit)", "hWinAttachedEdit = %d\n"))
     return FALSE;
-  if (!ChnPhVerify(hWinOwnerEdit, "__WsVerifyWindow(hWinOwnerEdit)", "hWinOwnerEdit = %d\n"))
+  if (!ChnVerify(hWinOwnerEdit, "__WsVerifyWindow(hWinOwnerEdit)", "hWinOwnerEdit = %d\n"))
     return FALSE;
-  ChnPhEdit area;
+  ChnEdit area;
   if (!ASSERT_TEXT(ChnPhLookup(hWinAttachedEdit, area) && ChnPhIsArea(area),
                    "pAttachedEditAreaInfo"))
     return FALSE;
-  ChnPhEdit owner;
+  ChnEdit owner;
   if (__WsGetEditChnCommonOwnerEdit(hWinAttachedEdit) != hWinOwnerEdit ||
       !ChnPhLookup(hWinOwnerEdit, owner))
     return FALSE;
@@ -1437,7 +1415,7 @@ BOOL __WsCopyEditChnCommonAttachedEditToOwner(HWIN hWinAttachedEdit, HWIN hWinOw
 BOOL __AttachedMainRotateProc(WmState* pState, WmEvent* pEvent) {
   if (pEvent == nullptr) return FALSE;
   const HWIN hMain = pEvent->rotate.hDestWindow;
-  if (!ChnPhVerify(hMain, "__WsVerifyWindow(hDestWindow)", "hDestWindow = %d\n")) return FALSE;
+  if (!ChnVerify(hMain, "__WsVerifyWindow(hDestWindow)", "hDestWindow = %d\n")) return FALSE;
   VEZU::CWmWindow* pMain = chnPhManager->GetWindow(hMain);
   HWIN hArea = -1;
   if (!gConfigParams.lcd[0].bHorizontal && pMain->GetWindowType() == WINDOW_MAIN) {
@@ -1452,7 +1430,7 @@ BOOL __AttachedMainRotateProc(WmState* pState, WmEvent* pEvent) {
     } else if (focusType == WINDOW_POPUP) {
       // The area's own symbol popup: closed, the focus back on the area.
       for (const ChnPhOwner& o : gChnPhOwners) {
-        ChnPhEdit a;
+        ChnEdit a;
         if (o.hWin == -1 || !ChnPhLookup(o.hWin, a) || a.pEdit->GetSymbolPopupHandle() != hFocus)
           continue;
         if (MCHAR* text = WsGetEditTextData(a.hWin)) WsEditConvertSymbolChartoCR(text);
@@ -1466,7 +1444,7 @@ BOOL __AttachedMainRotateProc(WmState* pState, WmEvent* pEvent) {
   }
   if (hArea == -1) return pMain->CallNextListener(pState, *pEvent);
   const HWIN hOwner = __WsGetEditChnCommonOwnerEdit(hArea);
-  ChnPhEdit owner;
+  ChnEdit owner;
   if (ChnPhLookup(hOwner, owner)) {
     __WsCopyEditChnCommonAttachedEditToOwner(hArea, hOwner, TRUE, TRUE);
     ChnPhInfo(owner)->hWinAttachedEditArea = -1;
@@ -1490,8 +1468,7 @@ BOOL __AttachedMainExposeProc(WmState* pState, WmEvent* pEvent) {
 }
 
 BOOL __AttachedLaunchVirtualKeypad(HWIN hWinEditOrg) {
-  if (!ChnPhVerify(hWinEditOrg, "__WsVerifyWindow(hWinEditOrg)", "hWinEditOrg = %d\n"))
-    return FALSE;
+  if (!ChnVerify(hWinEditOrg, "__WsVerifyWindow(hWinEditOrg)", "hWinEditOrg = %d\n")) return FALSE;
   VEZU::CWmWindow* pWindow = chnPhManager->GetWindow(hWinEditOrg);
   if (!ASSERT_TEXT(pWindow != nullptr, "pWindow")) return FALSE;
   const INT32 type = pWindow->GetWindowType();
@@ -1500,7 +1477,7 @@ BOOL __AttachedLaunchVirtualKeypad(HWIN hWinEditOrg) {
     ASSERT_TEXT(FALSE, "pWindow->type == WINDOW_EDITFIELD || pWindow->type == WINDOW_EDITAREA");
     return FALSE;
   }
-  ChnPhEdit e;
+  ChnEdit e;
   if (!ChnPhLookup(hWinEditOrg, e)) return FALSE;
   const BOOL bArea = ChnPhIsArea(e);
   if (bArea && e.pEdit->IsLinkedToVirtualKeyPad()) {

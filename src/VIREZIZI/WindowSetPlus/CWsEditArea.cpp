@@ -598,19 +598,26 @@ const MCHAR* CWsEditArea::GetText() const {
   return p;
 }
 
-int CWsEditArea::GetObjectTypeAt(int pos) const {
-  if (pos < 0) return -1;
+const WsEditAreaPage* CWsEditArea::PageAtPos(int pos, int* pAt) const {
+  if (pos < 0) return nullptr;
   int offset = 0;
   for (int i = 0; i < m_pageCount; i++) {
     const WsEditAreaPage* p = m_pPages[i];
     if (pos < offset + p->length) {
-      const int at = pos - offset;
-      if (p->pmszData[at] != WM_TEXT_OBJECT_CHAR) return WM_OBJECT_TEXT;
-      return p->pObjTypes[EaCountObjects(p->pmszData, at)];
+      *pAt = pos - offset;
+      return p;
     }
     offset += p->length;
   }
-  return -1;
+  return nullptr;
+}
+
+int CWsEditArea::GetObjectTypeAt(int pos) const {
+  int at = 0;
+  const WsEditAreaPage* p = PageAtPos(pos, &at);
+  if (p == nullptr) return -1;
+  if (p->pmszData[at] != WM_TEXT_OBJECT_CHAR) return WM_OBJECT_TEXT;
+  return p->pObjTypes[EaCountObjects(p->pmszData, at)];
 }
 
 BOOL CWsEditArea::SetLimitLengthAndInitText(int length) {

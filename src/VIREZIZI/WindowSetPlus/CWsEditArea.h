@@ -534,6 +534,17 @@ class CWsEditArea : public CWsEdit,
   void ApplyTextStyles(BOOL bColours, BOOL bFonts = TRUE);
   // What is typed next at the cursor, from SetTextFont* without a selection.
   BOOL ChangePendingStyle(UINT8 flag, const WsEditAreaCharStyle& value);
+  // A change of the selection's characters (given to the text object, with
+  // their colours when bColours), else of what is typed next at the cursor;
+  // FALSE without a current page. A font change has the cursor placed
+  // again: the lines may have changed their height.
+  BOOL ChangeBlockStyle(UINT8 flag, const WsEditAreaCharStyle& value, BOOL bColours);
+  // A change of every character of a page (EDITAREA_NO_PAGE: the current
+  // one), given to the text object; FALSE for no such page.
+  BOOL ChangePageStyle(int pageNum, UINT8 flag, const WsEditAreaCharStyle& value, BOOL bColours);
+  // The page holding a position of the whole text, and the position in
+  // that page in *pAt; null for a negative position or one beyond the text.
+  const WsEditAreaPage* PageAtPos(int pos, int* pAt) const;
 
   WmRect m_dspScrollRect;
   WmRect m_dspTextBoxRect;

@@ -64,6 +64,14 @@ void EaDashToMchar(MCHAR* out, int size, const char* in) {
   out[i] = 0;
 }
 
+// One of the dashboard's icons: its bitmap, and its place when one is given
+// (else the place it had).
+BOOL EaDashSetIcon(WmBitmap** ppbmIcon, WmPoint* pptIcon, WmBitmap* pbm, const WmPoint* ppt) {
+  *ppbmIcon = pbm;
+  if (ppt != nullptr) *pptIcon = *ppt;
+  return TRUE;
+}
+
 }  // namespace
 
 BOOL CWsEditArea::SetUCRemainByteText(const MCHAR* pText) {
@@ -90,15 +98,11 @@ BOOL CWsEditArea::GetUCRemainByteText(MCHAR* pText, int length) const {
 }
 
 BOOL CWsEditArea::SetUCAttatchBitmap(WmBitmap* pbm, const WmPoint* ppt) {
-  m_pbmAttatchBitmap = pbm;
-  if (ppt != nullptr) m_ptAttatch = *ppt;
-  return TRUE;
+  return EaDashSetIcon(&m_pbmAttatchBitmap, &m_ptAttatch, pbm, ppt);
 }
 
 BOOL CWsEditArea::SetUCMessageBitmap(WmBitmap* pbm, const WmPoint* ppt) {
-  m_pbmMessageBitmap = pbm;
-  if (ppt != nullptr) m_ptMessage = *ppt;
-  return TRUE;
+  return EaDashSetIcon(&m_pbmMessageBitmap, &m_ptMessage, pbm, ppt);
 }
 
 BOOL CWsEditArea::SetIndicatorRemainByte(int remain) {

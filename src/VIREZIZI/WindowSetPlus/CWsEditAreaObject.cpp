@@ -40,21 +40,13 @@ void CWsEditArea::UnfocusCurObject() {
 }
 
 CObjectInfo* CWsEditArea::GetObjectAt(int pos) const {
-  if (pos < 0) return nullptr;
-  int offset = 0;
-  for (int i = 0; i < m_pageCount; i++) {
-    const WsEditAreaPage* p = m_pPages[i];
-    if (pos < offset + p->length) {
-      const int at = pos - offset;
-      if (p->pmszData[at] != WM_TEXT_OBJECT_CHAR) return nullptr;
-      int ordinal = 0;
-      for (int k = 0; k < at; k++)
-        if (p->pmszData[k] == WM_TEXT_OBJECT_CHAR) ordinal++;
-      return ordinal < p->nbItems ? p->ppObjects[ordinal] : nullptr;
-    }
-    offset += p->length;
-  }
-  return nullptr;
+  int at = 0;
+  const WsEditAreaPage* p = PageAtPos(pos, &at);
+  if (p == nullptr || p->pmszData[at] != WM_TEXT_OBJECT_CHAR) return nullptr;
+  int ordinal = 0;
+  for (int k = 0; k < at; k++)
+    if (p->pmszData[k] == WM_TEXT_OBJECT_CHAR) ordinal++;
+  return ordinal < p->nbItems ? p->ppObjects[ordinal] : nullptr;
 }
 
 CObjectInfo* CWsEditArea::FindObject(int index, int kind, int* pObjectOffset) const {

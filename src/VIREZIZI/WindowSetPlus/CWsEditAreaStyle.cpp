@@ -111,18 +111,34 @@ BOOL CWsEditArea::ChangePendingStyle(UINT8 flag, const WsEditAreaCharStyle& valu
   return TRUE;
 }
 
-BOOL CWsEditArea::SetTextFont(HFNT hFont) {
+BOOL CWsEditArea::ChangeBlockStyle(UINT8 flag, const WsEditAreaCharStyle& value, BOOL bColours) {
   PullEngine();
   if (m_pCurPage == nullptr) return FALSE;
+  int start = 0, length = 0;
+  if (!GetBlockRange(&start, &length)) return ChangePendingStyle(flag, value);
+  ChangeStyles(start, start + length, flag, value);
+  ApplyTextStyles(bColours);
+  // The lines may have changed their height.
+  if (flag == EDITAREA_STYLE_HAS_FONT) m_bCursorChange = TRUE;
+  return TRUE;
+}
+
+BOOL CWsEditArea::ChangePageStyle(int pageNum, UINT8 flag, const WsEditAreaCharStyle& value,
+                                  BOOL bColours) {
+  PullEngine();
+  if (pageNum == EDITAREA_NO_PAGE) pageNum = m_curPageNum;
+  const WsEditAreaPage* p = GetPage(pageNum);
+  if (p == nullptr) return FALSE;
+  const int offset = GetPageOffset(pageNum);
+  ChangeStyles(offset, offset + p->length, flag, value);
+  ApplyTextStyles(bColours);
+  return TRUE;
+}
+
+BOOL CWsEditArea::SetTextFont(HFNT hFont) {
   WsEditAreaCharStyle v = {};
   v.hFont = hFont;
-  int start = 0, length = 0;
-  if (!GetBlockRange(&start, &length)) return ChangePendingStyle(EDITAREA_STYLE_HAS_FONT, v);
-  ChangeStyles(start, start + length, EDITAREA_STYLE_HAS_FONT, v);
-  ApplyTextStyles(FALSE);
-  // The lines may have changed their height.
-  m_bCursorChange = TRUE;
-  return TRUE;
+  return ChangeBlockStyle(EDITAREA_STYLE_HAS_FONT, v, FALSE);
 }
 
 BOOL CWsEditArea::SetTextFontMode(int fontMode) {
@@ -131,39 +147,21 @@ BOOL CWsEditArea::SetTextFontMode(int fontMode) {
                    fontMode);
     return FALSE;
   }
-  PullEngine();
-  if (m_pCurPage == nullptr) return FALSE;
   WsEditAreaCharStyle v = {};
   v.fontMode = (UINT8)fontMode;
-  int start = 0, length = 0;
-  if (!GetBlockRange(&start, &length)) return ChangePendingStyle(EDITAREA_STYLE_HAS_MODE, v);
-  ChangeStyles(start, start + length, EDITAREA_STYLE_HAS_MODE, v);
-  ApplyTextStyles(FALSE);
-  return TRUE;
+  return ChangeBlockStyle(EDITAREA_STYLE_HAS_MODE, v, FALSE);
 }
 
 BOOL CWsEditArea::SetTextFontColor(COLOR color) {
-  PullEngine();
-  if (m_pCurPage == nullptr) return FALSE;
   WsEditAreaCharStyle v = {};
   v.color = color;
-  int start = 0, length = 0;
-  if (!GetBlockRange(&start, &length)) return ChangePendingStyle(EDITAREA_STYLE_HAS_COLOR, v);
-  ChangeStyles(start, start + length, EDITAREA_STYLE_HAS_COLOR, v);
-  ApplyTextStyles(TRUE);
-  return TRUE;
+  return ChangeBlockStyle(EDITAREA_STYLE_HAS_COLOR, v, TRUE);
 }
 
 BOOL CWsEditArea::SetPageFont(HFNT hFont, int pageNum) {
-  PullEngine();
-  if (pageNum == EDITAREA_NO_PAGE) pageNum = m_curPageNum;
-  const WsEditAreaPage* p = GetPage(pageNum);
-  if (p == nullptr) return FALSE;
   WsEditAreaCharStyle v = {};
   v.hFont = hFont;
-  const int offset = GetPageOffset(pageNum);
-  ChangeStyles(offset, offset + p->length, EDITAREA_STYLE_HAS_FONT, v);
-  ApplyTextStyles(FALSE);
+  if (!ChangePageStyle(pageNum, EDITAREA_STYLE_HAS_FONT, v, FALSE)) return FALSE;
   if (m_bInit && m_hText != -1 && m_hText != 0) {
     // Laid out again: from the top, then back to the cursor.
     WmTextMakeInfo(m_hText);
@@ -175,29 +173,17 @@ BOOL CWsEditArea::SetPageFont(HFNT hFont, int pageNum) {
 }
 
 BOOL CWsEditArea::SetPageFontColor(COLOR color, int pageNum) {
-  PullEngine();
-  if (pageNum == EDITAREA_NO_PAGE) pageNum = m_curPageNum;
-  const WsEditAreaPage* p = GetPage(pageNum);
-  if (p == nullptr) return FALSE;
   WsEditAreaCharStyle v = {};
   v.color = color;
-  const int offset = GetPageOffset(pageNum);
-  ChangeStyles(offset, offset + p->length, EDITAREA_STYLE_HAS_COLOR, v);
-  ApplyTextStyles(TRUE);
-  return TRUE;
+  return ChangePageStyle(pageNum, EDITAREA_STYLE_HAS_COLOR, v, TRUE);
 }
 
 BOOL CWsEditArea::GetCharStyleAt(int pos, WsEditAreaCharStyle* pStyle) const {
   if (pStyle == nullptr || pos < 0) return FALSE;
   const_cast<CWsEditArea*>(this)->PullEngine();
-  int offset = 0;
-  for (int i = 0; i < m_pageCount; i++) {
-    const WsEditAreaPage* p = m_pPages[i];
-    if (pos < offset + p->length) {
-      *pStyle = p->pStyles[pos - offset];
-      return TRUE;
-    }
-    offset += p->length;
-  }
-  return FALSE;
+  int at = 0;
+  const WsEditAreaPage* p = PageAtPos(pos, &at);
+  if (p == nullptr) return FALSE;
+  *pStyle = p->pStyles[at];
+  return TRUE;
 }

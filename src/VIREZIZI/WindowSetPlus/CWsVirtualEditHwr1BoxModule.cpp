@@ -21,24 +21,6 @@ VEZU::CWmWindowManager* const pWinManager = VEZU::CWmWindowManager::GetInstance(
 constexpr int kSymbolAreaShift = 94;  // the symbol recogniser's area below the writing area
 constexpr int kWritingAreaMargin = 30;
 
-BOOL HwrCreateGC(HWIN hWin, HGC* phGC) {
-  *phGC = WmCreateClientGC(hWin);
-  return *phGC != 0 && *phGC != (HGC)-1;
-}
-
-void HwrPut(MCHAR* pDest, const char* text) {
-  int i = 0;
-  for (; text[i] != 0 && i < VIRTUALEDIT_BUTTONCHAR_MAX - 1; i++)
-    pDest[i] = (MCHAR)(unsigned char)text[i];
-  pDest[i] = 0;
-}
-
-void HwrPutChars(MCHAR* pDest, std::initializer_list<MCHAR> chars) {
-  int i = 0;
-  for (MCHAR c : chars) pDest[i++] = c;
-  pDest[i] = 0;
-}
-
 }  // namespace
 
 // ---- Shared steps -------------------------------------------------------------------------------
@@ -168,25 +150,25 @@ BOOL CWsVirtualEditHwr1BoxModule::InitLayout(BOOL bFourBox, BOOL bWritingAreas) 
         b.veSysbmpID = VE_SYSBMP_ID_NONE;
         const BOOL bAlpha = mode == EDIT_INPUTMODE_ALPHA || mode == EDIT_INPUTMODE_ALPHA_SEA;
         if (bFourBox && language == LOC_LANG_KOREAN) {
-          HwrPutChars(b.mszInputChar, {0x1100, 0x1102, 0x1103});
+          VeModulePutChars(b.mszInputChar, {0x1100, 0x1102, 0x1103});
         } else if (bAlpha) {
           if (bThai)
-            HwrPutChars(b.mszInputChar, {0x0E17});
+            VeModulePutChars(b.mszInputChar, {0x0E17});
           else if (language == LOC_LANG_KOREAN)
-            HwrPutChars(b.mszInputChar, {0x1100, 0x1102, 0x1103});
+            VeModulePutChars(b.mszInputChar, {0x1100, 0x1102, 0x1103});
           else
-            HwrPut(b.mszInputChar, pad->GetLetterMode() == EDIT_LETTERMODE_SMALL   ? "abc"
-                                   : pad->GetLetterMode() == EDIT_LETTERMODE_SHIFT ? "Abc"
-                                                                                   : "ABC");
+            VeModulePut(b.mszInputChar, pad->GetLetterMode() == EDIT_LETTERMODE_SMALL   ? "abc"
+                                        : pad->GetLetterMode() == EDIT_LETTERMODE_SHIFT ? "Abc"
+                                                                                        : "ABC");
         } else if (mode == EDIT_INPUTMODE_CHINESE_Pinyin) {
-          HwrPutChars(b.mszInputChar, {0x62FC, 0x97F3});
+          VeModulePutChars(b.mszInputChar, {0x62FC, 0x97F3});
         } else if (mode == EDIT_INPUTMODE_CHINESE_S_Stroke ||
                    mode == EDIT_INPUTMODE_CHINESE_T_Stroke) {
-          HwrPutChars(b.mszInputChar, {0x7B14, 0x753B});
+          VeModulePutChars(b.mszInputChar, {0x7B14, 0x753B});
         } else if (!bFourBox && mode == EDIT_INPUTMODE_NUMERIC) {
-          HwrPut(b.mszInputChar, "123");
+          VeModulePut(b.mszInputChar, "123");
         } else if (!bFourBox && mode == EDIT_INPUTMODE_SYMBOL) {
-          HwrPut(b.mszInputChar, "SYM");
+          VeModulePut(b.mszInputChar, "SYM");
         }
         break;
       }
@@ -264,7 +246,7 @@ BOOL CWsVirtualEditHwr1BoxModule::TouchPressed(WmState* pState, const WmEvent& e
     m_pLayoutManager->UpdateHwrButtonInputStringInfo(key);
   }
   HGC hGC = 0;
-  if (!HwrCreateGC(m_pVirtualEditPad->GetMainSimpleWindow(), &hGC)) {
+  if (!VeModuleCreateGC(m_pVirtualEditPad->GetMainSimpleWindow(), &hGC)) {
     SysDebugPrintf(WS_CODE_INFO, "CWsVirtualEditHwr1BoxModule::TouchPressed : can't create GC\n");
     SysSetLastError(0x20029);
     return FALSE;
@@ -377,7 +359,7 @@ BOOL CWsVirtualEditHwr1BoxModule::TouchReleased(WmState* pState, const WmEvent& 
   // A control key may have closed the keypad (a layout change rebuilds it).
   if (!pWinManager->IsWindowValid(hPad)) return TRUE;
   HGC hGC = 0;
-  if (!HwrCreateGC(m_pVirtualEditPad->GetMainSimpleWindow(), &hGC)) {
+  if (!VeModuleCreateGC(m_pVirtualEditPad->GetMainSimpleWindow(), &hGC)) {
     SysDebugPrintf(WS_CODE_INFO, "CWsVirtualEditHwr1BoxModule::touchReleased : can't create GC\n");
     SysSetLastError(0x20029);
     return FALSE;

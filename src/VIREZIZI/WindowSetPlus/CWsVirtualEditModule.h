@@ -13,12 +13,15 @@
 // and graphics types.
 #pragma once
 
+#include <initializer_list>
+
 #include "CWsEdit.h"
 #include "WsWidget.h"
 
 class CWsVirtualEditPad;
 class CWsVirtualEditLayoutManager;
 class CWsVirtualEditModuleManager;
+struct tagVIRTUALEDITKEYPADINFO;
 
 // Notifications the modules send to the pad window (its listeners answer
 // the pre-touch one through the action slot given as the third parameter).
@@ -76,9 +79,51 @@ class CWsVirtualEditModule {
  protected:
   ~CWsVirtualEditModule() = default;
 
+  // The event-info record of the keypad and QWERTY modules: a fresh one
+  // with no key, no destination and nothing to draw, or null (with the
+  // no-memory error) when it could not be allocated; pClassName names the
+  // module in the debug line.
+  WsVEModuleEventInfo* NewModuleEventInfo(const char* pClassName);
+  static void FreeModuleEventInfo(WsVEModuleEventInfo* pInfo);
+  // The checks before a module draws its keypad's buttons: a valid GC and
+  // a keypad with a sane number of buttons (pClassName names the module in
+  // the assertion messages).
+  static BOOL CanDrawKeypad(HGC hGC, const tagVIRTUALEDITKEYPADINFO* pKeypadInfo,
+                            const char* pClassName);
+  // Whether the pad has a live add-word field.
+  BOOL HasValidUdbEdit() const;
+
   CWsVirtualEditPad* m_pVirtualEditPad;
   CWsVirtualEditLayoutManager* m_pLayoutManager;
   CWsVirtualEditModuleManager* m_pModuleManager;
   HWIN m_hWinEdit;
   WsEditWindowInfo m_editInfo;
 };
+
+// ---- Steps the keypad, QWERTY and handwriting modules share ----
+
+// A client GC on a window; FALSE when none could be made.
+BOOL VeModuleCreateGC(HWIN hWin, HGC* phGC);
+// A GC on the keypad's simple window; without one the touch step fails
+// with the no-memory error and the debug line
+// "<pModule>::<pWho> <pSep> can't create GC".
+BOOL VeModuleKeypadGC(CWsVirtualEditPad* pad, const char* pModule, const char* pSep,
+                      const char* pWho, HGC* phGC);
+// A button caption from ASCII text (cut to the caption size) or from
+// characters.
+void VeModulePut(MCHAR* pDest, const char* text);
+void VeModulePutChars(MCHAR* pDest, std::initializer_list<MCHAR> chars);
+// The button under a touch. Touches reach the keypad's simple window in its
+// own coordinates; the layout manager finds buttons by screen point.
+int VeModuleFindButton(CWsVirtualEditPad* pad, CWsVirtualEditLayoutManager* pLayout,
+                       const WmEvent& event);
+// The edit window a release or long press types into: the editor when it
+// has the focus of the pad's screen, else the add-word field when that has
+// it; -1 (with the messages given) otherwise.
+HWIN VeModuleDestination(CWsVirtualEditPad* pad, const char* pEditInvalid, const char* pUdbInvalid,
+                         const char* pNotFocused);
+// A notification of the pad window to its listeners about a button.
+void VeModuleNotify(CWsVirtualEditPad* pad, UINT16 code, int keyIndex);
+// A key's sound: the password sound when it types into a password field,
+// else the QWERTY or the 12-key sound.
+void VeModuleKeySound(CWsVirtualEditPad* pad, HWIN hWinDest, int key, BOOL bQwerty);

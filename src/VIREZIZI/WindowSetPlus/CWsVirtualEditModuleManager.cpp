@@ -9,11 +9,14 @@
 // abstract editor, the window manager and the system checks.
 #include "CWsVirtualEditModuleManager.h"
 
+#include "CWsEditField.h"
 #include "CWsVirtualEditHwr1BoxModule.h"
 #include "CWsVirtualEditLayoutManager.h"
 #include "CWsVirtualEditNormalModule.h"
 #include "CWsVirtualEditPad.h"
 #include "CWsVirtualEditQwertyModule.h"
+#include "CWsWinSet.h"
+#include "WmGrpInterfaceCIF.h"
 
 namespace {
 
@@ -105,6 +108,128 @@ void CWsVirtualEditModule::InitKeypadDrawVariablesBeforeKeyTouch(WsVEModuleEvent
   pInfo->bDrawMain = FALSE;
   pInfo->bDrawPrevButton = FALSE;
   pInfo->bResetSelectFlag = FALSE;
+}
+
+WsVEModuleEventInfo* CWsVirtualEditModule::NewModuleEventInfo(const char* pClassName) {
+  auto* pInfo = static_cast<WsVEModuleEventInfo*>(
+      MemCallocTraceEx(HEAP_APP, 1, sizeof(WsVEModuleEventInfo), __FILE__, __LINE__));
+  if (pInfo == nullptr) {
+    // Without its record the module answers every touch with FALSE.
+    SysSetLastError(0x20029);
+    SysDebugPrintf(WS_CODE_INFO, "%s::%s : Information pointer of constructor window is invalid!\n",
+                   pClassName, pClassName);
+    return nullptr;
+  }
+  pInfo->keyIndex = -1;
+  pInfo->prevIndex = -1;
+  pInfo->hWinDestEdit = -1;
+  InitKeypadDrawVariablesBeforeKeyTouch(pInfo);
+  pInfo->buttonActionType = VE_BUTTON_TOUCH_ACTION_CONTINUE;
+  return pInfo;
+}
+
+void CWsVirtualEditModule::FreeModuleEventInfo(WsVEModuleEventInfo* pInfo) {
+  if (pInfo != nullptr) MemFreeTraceMultiHeap(pInfo, __FILE__, __LINE__);
+}
+
+BOOL CWsVirtualEditModule::CanDrawKeypad(HGC hGC, const WsVEKeypadInfo* pKeypadInfo,
+                                         const char* pClassName) {
+  if (!WmVerifyGC(hGC)) {
+    _SysSaveAssertMsg("%s::draw : invalid GC handler = %d\n", pClassName, (int)hGC);
+    REQUIRE_TEXT(FALSE, "WmVerifyGC(hGC)");
+    return FALSE;
+  }
+  if (pKeypadInfo == nullptr) return FALSE;
+  if (pKeypadInfo->nTotalButton > VIRTUALEDIT_KEYPAD_MAX) {
+    _SysSaveAssertMsg("%s::draw : invalid button count\n", pClassName);
+    REQUIRE_TEXT(FALSE, "m_pKeypadInfo->nTotalButton<VIRTUALEDIT_KEYPAD_MAX+1");
+    return FALSE;
+  }
+  return pKeypadInfo->nTotalButton > 0;
+}
+
+BOOL CWsVirtualEditModule::HasValidUdbEdit() const {
+  return VEZU::CWmWindowManager::GetInstance()->IsWindowValid(
+      m_pVirtualEditPad->GetUDBEditWindow());
+}
+
+// ---- Steps the modules share --------------------------------------------------------------
+
+BOOL VeModuleCreateGC(HWIN hWin, HGC* phGC) {
+  *phGC = WmCreateClientGC(hWin);
+  return *phGC != 0 && *phGC != (HGC)-1;
+}
+
+BOOL VeModuleKeypadGC(CWsVirtualEditPad* pad, const char* pModule, const char* pSep,
+                      const char* pWho, HGC* phGC) {
+  if (VeModuleCreateGC(pad->GetMainSimpleWindow(), phGC)) return TRUE;
+  SysDebugPrintf(WS_CODE_INFO, "%s::%s %s can't create GC\n", pModule, pWho, pSep);
+  SysSetLastError(0x20029);
+  return FALSE;
+}
+
+void VeModulePut(MCHAR* pDest, const char* text) {
+  int i = 0;
+  for (; text[i] != 0 && i < VIRTUALEDIT_BUTTONCHAR_MAX - 1; i++)
+    pDest[i] = (MCHAR)(unsigned char)text[i];
+  pDest[i] = 0;
+}
+
+void VeModulePutChars(MCHAR* pDest, std::initializer_list<MCHAR> chars) {
+  int i = 0;
+  for (MCHAR c : chars) pDest[i++] = c;
+  pDest[i] = 0;
+}
+
+int VeModuleFindButton(CWsVirtualEditPad* pad, CWsVirtualEditLayoutManager* pLayout,
+                       const WmEvent& event) {
+  VEZU::CWmWindowManager* pWinManager = VEZU::CWmWindowManager::GetInstance();
+  WmEvent e = event;
+  if (const VEZU::CWmWindow* pSimple = pWinManager->GetWindow(pad->GetMainSimpleWindow())) {
+    e.touch.rectX = (INT16)(e.touch.rectX + pSimple->GetAbsRect().x);
+    e.touch.rectY = (INT16)(e.touch.rectY + pSimple->GetAbsRect().y);
+  }
+  return pLayout->FindButtonIndexByTocuhEvent(e);
+}
+
+HWIN VeModuleDestination(CWsVirtualEditPad* pad, const char* pEditInvalid, const char* pUdbInvalid,
+                         const char* pNotFocused) {
+  VEZU::CWmWindowManager* pWinManager = VEZU::CWmWindowManager::GetInstance();
+  const HWIN hFocus = pWinManager->GetFocusWindow(CWmLibGetScreen(pad->GetHandle()));
+  if (hFocus == pad->GetEditWindow() && hFocus != -1) {
+    if (!pWinManager->IsWindowValid(pad->GetEditWindow())) {
+      _SysSaveAssertMsg("%s", pEditInvalid);
+      REQUIRE_TEXT(FALSE, "pWinManager->IsWindowValid(m_pVirtualEditPad->GetEditWindow())");
+      return -1;
+    }
+    return pad->GetEditWindow();
+  }
+  if (hFocus != pad->GetUDBEditWindow() || hFocus == -1) {
+    SysDebugPrintf(WS_CODE_INFO, "%s", pNotFocused);
+    return -1;
+  }
+  if (!pWinManager->IsWindowValid(pad->GetUDBEditWindow())) {
+    _SysSaveAssertMsg("%s", pUdbInvalid);
+    REQUIRE_TEXT(FALSE, "pWinManager->IsWindowValid(m_pVirtualEditPad->GetUDBEditWindow())");
+    return -1;
+  }
+  return pad->GetUDBEditWindow();
+}
+
+void VeModuleNotify(CWsVirtualEditPad* pad, UINT16 code, int keyIndex) {
+  VEZU::CWmWindowManager::GetInstance()->NotifyWindow(pad->GetHandle(), pad->GetHandle(), code,
+                                                      (ULONG)keyIndex, 0, nullptr);
+}
+
+void VeModuleKeySound(CWsVirtualEditPad* pad, HWIN hWinDest, int key, BOOL bQwerty) {
+  const VEZU::CWmWindow* pDest = VEZU::CWmWindowManager::GetInstance()->GetWindow(hWinDest);
+  if (pDest != nullptr && pDest->GetWindowType() == WINDOW_EDITFIELD &&
+      (pDest->GetWindowStyle() & EDITFIELD_STYLE_PASSWORD) != 0)
+    pad->SetPasswordSoundEffect(key);
+  else if (bQwerty)
+    pad->SetQwertySoundEffect(key);
+  else
+    pad->SetNormalSoundEffect(key);
 }
 
 // ---- Module objects -----------------------------------------------------------------------

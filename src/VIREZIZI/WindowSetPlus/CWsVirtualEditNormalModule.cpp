@@ -31,24 +31,6 @@ BOOL NmIsAlpha(int mode) {
   return mode == EDIT_INPUTMODE_ALPHA || mode == EDIT_INPUTMODE_ALPHA_SEA;
 }
 
-BOOL NmCreateGC(HWIN hWin, HGC* phGC) {
-  *phGC = WmCreateClientGC(hWin);
-  return *phGC != 0 && *phGC != (HGC)-1;
-}
-
-void NmPut(MCHAR* pDest, const char* text) {
-  int i = 0;
-  for (; text[i] != 0 && i < VIRTUALEDIT_BUTTONCHAR_MAX - 1; i++)
-    pDest[i] = (MCHAR)(unsigned char)text[i];
-  pDest[i] = 0;
-}
-
-void NmPutChars(MCHAR* pDest, std::initializer_list<MCHAR> chars) {
-  int i = 0;
-  for (MCHAR c : chars) pDest[i++] = c;
-  pDest[i] = 0;
-}
-
 }  // namespace
 
 // ---- Construction -------------------------------------------------------------------------
@@ -57,43 +39,16 @@ CWsVirtualEditNormalModule::CWsVirtualEditNormalModule(CWsVirtualEditPad* pVirtu
     : CWsVirtualEditModule(pVirtualEditPad),
       m_pKeypadInfo(m_pLayoutManager != nullptr ? m_pLayoutManager->GetKeypadInfo() : nullptr),
       m_pButtonInfo(m_pKeypadInfo != nullptr ? m_pKeypadInfo->buttonInfo : nullptr),
-      m_pModuleEventInfo(nullptr) {
-  m_pModuleEventInfo = static_cast<WsVEModuleEventInfo*>(
-      MemCallocTraceEx(HEAP_APP, 1, sizeof(WsVEModuleEventInfo), __FILE__, __LINE__));
-  if (m_pModuleEventInfo == nullptr) {
-    SysSetLastError(0x20029);
-    SysDebugPrintf(
-        WS_CODE_INFO,
-        "CWsVirtualEditNormalModule::CWsVirtualEditNormalModule : Information pointer of "
-        "constructor window is invalid!\n");
-    return;
-  }
-  m_pModuleEventInfo->keyIndex = -1;
-  m_pModuleEventInfo->prevIndex = -1;
-  m_pModuleEventInfo->hWinDestEdit = -1;
-  InitKeypadDrawVariablesBeforeKeyTouch(m_pModuleEventInfo);
-  m_pModuleEventInfo->buttonActionType = VE_BUTTON_TOUCH_ACTION_CONTINUE;
-}
+      m_pModuleEventInfo(NewModuleEventInfo("CWsVirtualEditNormalModule")) {}
 
 CWsVirtualEditNormalModule::~CWsVirtualEditNormalModule() {
-  if (m_pModuleEventInfo != nullptr) MemFreeTraceMultiHeap(m_pModuleEventInfo, __FILE__, __LINE__);
+  FreeModuleEventInfo(m_pModuleEventInfo);
 }
 
 // ---- Drawing ------------------------------------------------------------------------------
 
 BOOL CWsVirtualEditNormalModule::Draw(HGC hGC) {
-  if (!WmVerifyGC(hGC)) {
-    _SysSaveAssertMsg("CWsVirtualEditNormalModule::draw : invalid GC handler = %d\n", (int)hGC);
-    REQUIRE_TEXT(FALSE, "WmVerifyGC(hGC)");
-    return FALSE;
-  }
-  if (m_pKeypadInfo == nullptr) return FALSE;
-  if (m_pKeypadInfo->nTotalButton > VIRTUALEDIT_KEYPAD_MAX) {
-    _SysSaveAssertMsg("CWsVirtualEditNormalModule::draw : invalid button count\n");
-    REQUIRE_TEXT(FALSE, "m_pKeypadInfo->nTotalButton<VIRTUALEDIT_KEYPAD_MAX+1");
-    return FALSE;
-  }
-  if (m_pKeypadInfo->nTotalButton <= 0) return FALSE;
+  if (!CanDrawKeypad(hGC, m_pKeypadInfo, "CWsVirtualEditNormalModule")) return FALSE;
   if (m_pVirtualEditPad->IsFirstDrawingBackground()) {
     for (int i = 0; i < m_pKeypadInfo->nTotalButton; i++)
       m_pLayoutManager->DrawNormalQwertyButton(hGC, i);
@@ -119,10 +74,6 @@ BOOL CWsVirtualEditNormalModule::IsLatinCaptions() const {
   if (m_pVirtualEditPad->GetLanguageID() != LOC_LANG_THAI) return TRUE;
   CWsEdit* pEdit = m_editInfo.pEdit;
   return pEdit != nullptr && *pEdit->GetSEAMode(SEAM_nSEAEngMode) != 0;
-}
-
-BOOL CWsVirtualEditNormalModule::HasValidUdbEdit() const {
-  return pWinManager->IsWindowValid(m_pVirtualEditPad->GetUDBEditWindow());
 }
 
 BOOL CWsVirtualEditNormalModule::IsDestEditField() const {
@@ -155,18 +106,6 @@ BOOL CWsVirtualEditNormalModule::DrawsKeyOnPress(const WsVEButtonInfo& b, BOOL b
 
 namespace {
 
-// The button under a touch. Touches reach the keypad's simple window in its
-// own coordinates; the layout manager finds buttons by screen point.
-int NmFindButton(CWsVirtualEditPad* pad, CWsVirtualEditLayoutManager* pLayout,
-                 const WmEvent& event) {
-  WmEvent e = event;
-  if (const VEZU::CWmWindow* pSimple = pWinManager->GetWindow(pad->GetMainSimpleWindow())) {
-    e.touch.rectX = (INT16)(e.touch.rectX + pSimple->GetAbsRect().x);
-    e.touch.rectY = (INT16)(e.touch.rectY + pSimple->GetAbsRect().y);
-  }
-  return pLayout->FindButtonIndexByTocuhEvent(e);
-}
-
 // Asks the pad's listeners about a touch; FALSE when they break it off or
 // the pad is no window.
 BOOL NmPreTouch(CWsVirtualEditPad* pad, WsVEModuleEventInfo* info, const WmEvent& event) {
@@ -178,10 +117,6 @@ BOOL NmPreTouch(CWsVirtualEditPad* pad, WsVEModuleEventInfo* info, const WmEvent
   return info->buttonActionType != VE_BUTTON_TOUCH_ACTION_BREAK;
 }
 
-void NmNotify(CWsVirtualEditPad* pad, UINT16 code, int keyIndex) {
-  pWinManager->NotifyWindow(pad->GetHandle(), pad->GetHandle(), code, (ULONG)keyIndex, 0, nullptr);
-}
-
 void NmShowButton(CWsVirtualEditPad* pad, HGC hGC, const WsVEButtonInfo& b) {
   const WmRect& rc = b.rcSelected;
   WmShowGCRectArea(hGC, rc.x, rc.y + pad->GetKeypadRect().y, rc.w, rc.h);
@@ -190,20 +125,12 @@ void NmShowButton(CWsVirtualEditPad* pad, HGC hGC, const WsVEButtonInfo& b) {
 // A GC on the keypad's simple window; without one the touch step (named by
 // pWho in the debug line) fails with the no-memory error.
 BOOL NmKeypadGC(CWsVirtualEditPad* pad, const char* pWho, HGC* phGC) {
-  if (NmCreateGC(pad->GetMainSimpleWindow(), phGC)) return TRUE;
-  SysDebugPrintf(WS_CODE_INFO, "CWsVirtualEditNormalModule::%s - can't create GC\n", pWho);
-  SysSetLastError(0x20029);
-  return FALSE;
+  return VeModuleKeypadGC(pad, "CWsVirtualEditNormalModule", "-", pWho, phGC);
 }
 
-// A key's sound: the password sound when it types into a password field.
+// A key's 12-key sound (the password sound in a password field).
 void NmKeySound(CWsVirtualEditPad* pad, HWIN hWinDest, int key) {
-  const VEZU::CWmWindow* pDest = pWinManager->GetWindow(hWinDest);
-  if (pDest != nullptr && pDest->GetWindowType() == WINDOW_EDITFIELD &&
-      (pDest->GetWindowStyle() & EDITFIELD_STYLE_PASSWORD) != 0)
-    pad->SetPasswordSoundEffect(key);
-  else
-    pad->SetNormalSoundEffect(key);
+  VeModuleKeySound(pad, hWinDest, key, FALSE);
 }
 
 }  // namespace
@@ -212,7 +139,7 @@ BOOL CWsVirtualEditNormalModule::CallFirstTouchPressedProc(const WmEvent& event)
   WsVEModuleEventInfo* info = m_pModuleEventInfo;
   if (info == nullptr || m_pKeypadInfo == nullptr) return FALSE;
   InitKeypadDrawVariablesBeforeKeyTouch(info);
-  info->keyIndex = NmFindButton(m_pVirtualEditPad, m_pLayoutManager, event);
+  info->keyIndex = VeModuleFindButton(m_pVirtualEditPad, m_pLayoutManager, event);
   SysDebugPrintf(WS_CODE_INFO,
                  "CWsVirtualEditNormalModule::callFirstTouchPressedProc - key=%d, curButton=%d, "
                  "prevButton=%d\n",
@@ -246,7 +173,7 @@ BOOL CWsVirtualEditNormalModule::CallNextTouchPressedProc(BOOL bDraw) {
   if (b.index < 16) NmKeySound(m_pVirtualEditPad, info->hWinDestEdit, key);
   if (bDraw) {
     HGC hGC = 0;
-    if (NmCreateGC(m_pVirtualEditPad->GetMainSimpleWindow(), &hGC)) {
+    if (VeModuleCreateGC(m_pVirtualEditPad->GetMainSimpleWindow(), &hGC)) {
       m_pLayoutManager->DrawNormalQwertyButton(hGC, key);
       NmShowButton(m_pVirtualEditPad, hGC, b);
       const int language = m_pVirtualEditPad->GetLanguageID();
@@ -258,41 +185,9 @@ BOOL CWsVirtualEditNormalModule::CallNextTouchPressedProc(BOOL bDraw) {
       WmDeleteGC(hGC);
     }
   }
-  NmNotify(m_pVirtualEditPad, VKEYPAD_NOTIFY_TOUCH_PRESS, key);
+  VeModuleNotify(m_pVirtualEditPad, VKEYPAD_NOTIFY_TOUCH_PRESS, key);
   return TRUE;
 }
-
-// ---- Destination of a release or long press -----------------------------------------------
-
-namespace {
-
-// The edit window a release or long press types into: the editor when it
-// has the focus of the pad's screen, else the add-word field when that has
-// it; -1 (with the messages given) otherwise.
-HWIN NmDestination(CWsVirtualEditPad* pad, const char* pEditInvalid, const char* pUdbInvalid,
-                   const char* pNotFocused) {
-  const HWIN hFocus = pWinManager->GetFocusWindow(CWmLibGetScreen(pad->GetHandle()));
-  if (hFocus == pad->GetEditWindow() && hFocus != -1) {
-    if (!pWinManager->IsWindowValid(pad->GetEditWindow())) {
-      _SysSaveAssertMsg("%s", pEditInvalid);
-      REQUIRE_TEXT(FALSE, "pWinManager->IsWindowValid(m_pVirtualEditPad->GetEditWindow())");
-      return -1;
-    }
-    return pad->GetEditWindow();
-  }
-  if (hFocus != pad->GetUDBEditWindow() || hFocus == -1) {
-    SysDebugPrintf(WS_CODE_INFO, "%s", pNotFocused);
-    return -1;
-  }
-  if (!pWinManager->IsWindowValid(pad->GetUDBEditWindow())) {
-    _SysSaveAssertMsg("%s", pUdbInvalid);
-    REQUIRE_TEXT(FALSE, "pWinManager->IsWindowValid(m_pVirtualEditPad->GetUDBEditWindow())");
-    return -1;
-  }
-  return pad->GetUDBEditWindow();
-}
-
-}  // namespace
 
 // ---- Release ------------------------------------------------------------------------------
 
@@ -303,14 +198,14 @@ BOOL CWsVirtualEditNormalModule::CallFirstTouchReleasedProc(const WmEvent& event
   InitKeypadDrawVariablesBeforeKeyTouch(info);
   info->keyIndex = m_pVirtualEditPad->IsExceptionalReleaseRegion()
                        ? k->iCurrentButton
-                       : NmFindButton(m_pVirtualEditPad, m_pLayoutManager, event);
+                       : VeModuleFindButton(m_pVirtualEditPad, m_pLayoutManager, event);
   SysDebugPrintf(WS_CODE_INFO,
                  "CWsVirtualEditNormalModule::callFirstTouchReleasedProc - key=%d, curButton=%d, "
                  "prevButton=%d\n",
                  info->keyIndex, k->iCurrentButton, k->iPreviousButton);
   if (!NmIsValidButton(info->keyIndex)) return FALSE;
   if (!NmPreTouch(m_pVirtualEditPad, info, event)) return FALSE;
-  info->hWinDestEdit = NmDestination(
+  info->hWinDestEdit = VeModuleDestination(
       m_pVirtualEditPad,
       "CWsVirtualEditNormalModule::callFirstTouchReleasedProc - hWinEdit is invalid. \n",
       "CWsVirtualEditNormalModule::callFirstTouchReleasedProc - hWinUDBEdit is invalid. \n",
@@ -330,7 +225,7 @@ BOOL CWsVirtualEditNormalModule::CallFirstTouchReleasedProc(const WmEvent& event
   };
   if (b.bDisabled || b.buttonEventType == WS_VE_CMD_SYMPAGE) {
     if (key == cur) {
-      NmNotify(m_pVirtualEditPad, VKEYPAD_NOTIFY_TOUCH_RELEASE, key);
+      VeModuleNotify(m_pVirtualEditPad, VKEYPAD_NOTIFY_TOUCH_RELEASE, key);
       return FALSE;
     }
     info->prevIndex = cur;
@@ -411,7 +306,7 @@ BOOL CWsVirtualEditNormalModule::CallNextTouchReleasedProc(HWIN hWinMain) {
     if (bPrev) NmShowButton(m_pVirtualEditPad, hGC, m_pButtonInfo[info->prevIndex]);
   }
   WmDeleteGC(hGC);
-  NmNotify(m_pVirtualEditPad, VKEYPAD_NOTIFY_TOUCH_RELEASE, key);
+  VeModuleNotify(m_pVirtualEditPad, VKEYPAD_NOTIFY_TOUCH_RELEASE, key);
   return TRUE;
 }
 
@@ -421,14 +316,14 @@ BOOL CWsVirtualEditNormalModule::CallFirstTouchLongPressedProc(const WmEvent& ev
   WsVEModuleEventInfo* info = m_pModuleEventInfo;
   if (info == nullptr || m_pKeypadInfo == nullptr) return FALSE;
   InitKeypadDrawVariablesBeforeKeyTouch(info);
-  info->keyIndex = NmFindButton(m_pVirtualEditPad, m_pLayoutManager, event);
+  info->keyIndex = VeModuleFindButton(m_pVirtualEditPad, m_pLayoutManager, event);
   if (info->keyIndex == -1) return FALSE;
   if (!NmPreTouch(m_pVirtualEditPad, info, event)) return FALSE;
   if (m_pButtonInfo[info->keyIndex].bDisabled) {
-    NmNotify(m_pVirtualEditPad, VKEYPAD_NOTIFY_TOUCH_LONGPRESS, info->keyIndex);
+    VeModuleNotify(m_pVirtualEditPad, VKEYPAD_NOTIFY_TOUCH_LONGPRESS, info->keyIndex);
     return FALSE;
   }
-  info->hWinDestEdit = NmDestination(
+  info->hWinDestEdit = VeModuleDestination(
       m_pVirtualEditPad,
       "CWsVirtualEditNormalModule::callFirstTouchLongPressedProc - hWinEdit is invalid!\n",
       "CWsVirtualEditNormalModule::callFirstTouchLongPressedProc - hWinUDBEdit is invalid!\n",
@@ -450,7 +345,7 @@ BOOL CWsVirtualEditNormalModule::CallNextTouchLongPressedProc() {
   m_pLayoutManager->DrawNormalQwertyButton(hGC, key);
   NmShowButton(m_pVirtualEditPad, hGC, b);
   WmDeleteGC(hGC);
-  NmNotify(m_pVirtualEditPad, VKEYPAD_NOTIFY_TOUCH_LONGPRESS, key);
+  VeModuleNotify(m_pVirtualEditPad, VKEYPAD_NOTIFY_TOUCH_LONGPRESS, key);
   return TRUE;
 }
 
@@ -586,32 +481,32 @@ void CWsVirtualEditNormalModule::ModeCaption(MCHAR* pDest, BOOL bFull, BOOL bAlp
     case EDIT_INPUTMODE_ALPHA:
     case EDIT_INPUTMODE_ALPHA_SEA:
       if (bThai)
-        NmPutChars(pDest, {0x0E17});
+        VeModulePutChars(pDest, {0x0E17});
       else if (bKorean && bAlphaKorean)
-        NmPutChars(pDest, {0x1100, 0x1102, 0x1103});
+        VeModulePutChars(pDest, {0x1100, 0x1102, 0x1103});
       else
-        NmPut(pDest, kAlpha[letter]);
+        VeModulePut(pDest, kAlpha[letter]);
       break;
     case EDIT_INPUTMODE_T9:
     case EDIT_INPUTMODE_T9_SEA:
       if (bThai)
-        NmPutChars(pDest, {'T', '9', ' ', 0x0E17});
+        VeModulePutChars(pDest, {'T', '9', ' ', 0x0E17});
       else if (bKorean && bT9Korean)
-        NmPutChars(pDest, {0x1100, 0x1102, 0x1103});
+        VeModulePutChars(pDest, {0x1100, 0x1102, 0x1103});
       else
-        NmPut(pDest, kT9[letter]);
+        VeModulePut(pDest, kT9[letter]);
       break;
     case EDIT_INPUTMODE_CHINESE_Pinyin:
-      if (bFull) NmPutChars(pDest, {0x62FC, 0x97F3});
+      if (bFull) VeModulePutChars(pDest, {0x62FC, 0x97F3});
       break;
     case EDIT_INPUTMODE_CHINESE_S_Stroke:
-      if (bFull) NmPutChars(pDest, {0x7B14, 0x753B});
+      if (bFull) VeModulePutChars(pDest, {0x7B14, 0x753B});
       break;
     case EDIT_INPUTMODE_NUMERIC:
-      NmPut(pDest, "123");
+      VeModulePut(pDest, "123");
       break;
     case EDIT_INPUTMODE_SYMBOL:
-      NmPut(pDest, "SYM");
+      VeModulePut(pDest, "SYM");
       break;
     default:
       break;
@@ -628,7 +523,7 @@ void CWsVirtualEditNormalModule::CaptionLetterPad(WsVEButtonInfo& b, LetterPadKi
   if (key >= '0' && key <= '9') {
     const BOOL bThaiVowel1 =
         kind == kMTap && pad->GetThaiInputType() == EDIT_THAI_INPUTTYPE_VOWEL1 && key == '0';
-    if (!bThaiVowel1) NmPutChars(b.mszTitleChar, {(MCHAR)key});
+    if (!bThaiVowel1) VeModulePutChars(b.mszTitleChar, {(MCHAR)key});
     b.veSysbmpID = VE_SYSBMP_ID_NONE;
     if (kind == kAmbig && key == '0') {
       CWsEdit* pEdit = m_editInfo.pEdit;
@@ -647,7 +542,7 @@ void CWsVirtualEditNormalModule::CaptionLetterPad(WsVEButtonInfo& b, LetterPadKi
       break;
     case ' ':
       if (bUrl) {
-        NmPut(b.mszTitleChar, ".com");
+        VeModulePut(b.mszTitleChar, ".com");
         b.veSysbmpID = VE_SYSBMP_ID_NONE;
       } else {
         b.veSysbmpID = VE_SYSBMP_ID_NORMAL_SPACE;
@@ -658,9 +553,9 @@ void CWsVirtualEditNormalModule::CaptionLetterPad(WsVEButtonInfo& b, LetterPadKi
       break;
     case '*':
       if (kind == kPinyin) {
-        NmPut(b.mszInputChar, "Tone");
+        VeModulePut(b.mszInputChar, "Tone");
       } else if (kind == kStroke) {
-        NmPut(b.mszInputChar, "*");
+        VeModulePut(b.mszInputChar, "*");
         b.bDisabled = TRUE;
       }
       break;
@@ -671,17 +566,17 @@ void CWsVirtualEditNormalModule::CaptionLetterPad(WsVEButtonInfo& b, LetterPadKi
     case WS_VE_CMD_T9: {
       const BOOL bThaiConsonant = pad->GetThaiInputType() == EDIT_THAI_INPUTTYPE_CONSONANT;
       if (bUrl && !bChn) {
-        NmPut(b.mszTitleChar, "www.");
+        VeModulePut(b.mszTitleChar, "www.");
         b.veSysbmpID = VE_SYSBMP_ID_NONE;
         break;
       }
       if (bLatin)
-        NmPut(b.mszInputChar, "T9");
+        VeModulePut(b.mszInputChar, "T9");
       else if (kind == kMTap && !bThaiConsonant)
-        NmPut(b.mszInputChar, "T");
+        VeModulePut(b.mszInputChar, "T");
       else {
-        if (!bChn) NmPut(b.mszTitleChar, "*");
-        NmPutChars(b.mszInputChar, {0x0E31, 0x0E34, 0x0E35});
+        if (!bChn) VeModulePut(b.mszTitleChar, "*");
+        VeModulePutChars(b.mszInputChar, {0x0E31, 0x0E34, 0x0E35});
       }
       if (kind == kAmbig) {
         const BOOL bOn = (category & 0x01) != 0;
@@ -700,7 +595,7 @@ void CWsVirtualEditNormalModule::CaptionLetterPad(WsVEButtonInfo& b, LetterPadKi
       break;
     }
     case WS_VE_CMD_ALPHA:
-      NmPut(b.mszInputChar, "Shift");
+      VeModulePut(b.mszInputChar, "Shift");
       if (pad->IsLetterModeLocked()) b.bDisabled = TRUE;
       break;
     case WS_VE_CMD_CURSORMOVE:

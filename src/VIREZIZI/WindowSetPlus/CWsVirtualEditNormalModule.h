@@ -24,8 +24,6 @@ class CWsVirtualEditNormalModule : public CWsVirtualEditModule {
   explicit CWsVirtualEditNormalModule(CWsVirtualEditPad* pVirtualEditPad);
 
   BOOL Draw(HGC hGC) override;
-  BOOL TouchMoved(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL Terminate() override { return TRUE; }
 
   WsVEModuleEventInfo* GetModuleEventInfo() const { return m_pModuleEventInfo; }
 
@@ -86,7 +84,6 @@ class CWsVirtualEditNormalModule : public CWsVirtualEditModule {
                           const char* pClass);
   BOOL IsUrlLayout() const;
   BOOL IsLatinCaptions() const;
-  BOOL HasValidUdbEdit() const;
   BOOL IsDestEditField() const;
 
   WsVEKeypadInfo* m_pKeypadInfo;

@@ -12,13 +12,6 @@
 
 namespace {
 constexpr const char* kNumName = "CWsVirtualEditNormalNumModule";
-
-void NumPut(MCHAR* pDest, const char* text) {
-  int i = 0;
-  for (; text[i] != 0 && i < VIRTUALEDIT_BUTTONCHAR_MAX - 1; i++)
-    pDest[i] = (MCHAR)(unsigned char)text[i];
-  pDest[i] = 0;
-}
 }  // namespace
 
 BOOL CWsVirtualEditNormalNumModule::Init() {
@@ -38,7 +31,7 @@ void CWsVirtualEditNormalNumModule::Caption(WsVEButtonInfo& b, int i) {
   b.veSysbmpID = VE_SYSBMP_ID_NONE;
   if (key >= '0' && key <= '9') {
     if (key == '0' && numeric != EDIT_NUMERICMODE_NORMAL) {
-      NumPut(b.mszTitleChar, "0 +");
+      VeModulePut(b.mszTitleChar, "0 +");
     } else {
       b.mszTitleChar[0] = (MCHAR)key;
       b.mszTitleChar[1] = 0;
@@ -50,13 +43,13 @@ void CWsVirtualEditNormalNumModule::Caption(WsVEButtonInfo& b, int i) {
       b.veSysbmpID = VE_SYSBMP_ID_NORMAL_CLEAR;
       break;
     case '#':
-      NumPut(b.mszInputChar, "#");
+      VeModulePut(b.mszInputChar, "#");
       break;
     case '*':
-      NumPut(b.mszInputChar, numeric == EDIT_NUMERICMODE_DTMF ? "* P" : "*");
+      VeModulePut(b.mszInputChar, numeric == EDIT_NUMERICMODE_DTMF ? "* P" : "*");
       break;
     case WS_VE_SYS_DEFINE:
-      NumPut(b.mszTitleChar, "P");
+      VeModulePut(b.mszTitleChar, "P");
       if (numeric == EDIT_NUMERICMODE_NORMAL) b.bDisabled = TRUE;
       break;
     case WS_VE_CMD_MODECHG:
@@ -64,7 +57,7 @@ void CWsVirtualEditNormalNumModule::Caption(WsVEButtonInfo& b, int i) {
       if (pad->GetCategoryCount() <= 1) b.bDisabled = TRUE;
       break;
     case WS_VE_CMD_T9:
-      NumPut(b.mszInputChar, "T9");
+      VeModulePut(b.mszInputChar, "T9");
       b.veSysbmpID = VE_SYSBMP_ID_NORMAL_OFF_BUTTON;
       b.bDisabled = TRUE;
       break;

@@ -35,77 +35,15 @@ BOOL QwIsLetter(int key) { return key >= 'A' && key <= 'Z'; }
 BOOL QwIsDigit(int key) { return key >= '0' && key <= '9'; }
 BOOL QwIsAlphaOrT9(int mode) { return mode == EDIT_INPUTMODE_ALPHA || mode == EDIT_INPUTMODE_T9; }
 
-BOOL QwCreateGC(HWIN hWin, HGC* phGC) {
-  *phGC = WmCreateClientGC(hWin);
-  return *phGC != 0 && *phGC != (HGC)-1;
-}
-
 // A GC on the keypad's simple window; without one the touch step (named by
 // pWho in the debug line) fails with the no-memory error.
 BOOL QwKeypadGC(CWsVirtualEditPad* pad, const char* pWho, HGC* phGC) {
-  if (QwCreateGC(pad->GetMainSimpleWindow(), phGC)) return TRUE;
-  SysDebugPrintf(WS_CODE_INFO, "CWsVirtualEditQwertyModule::%s : can't create GC\n", pWho);
-  SysSetLastError(0x20029);
-  return FALSE;
+  return VeModuleKeypadGC(pad, "CWsVirtualEditQwertyModule", ":", pWho, phGC);
 }
 
-void QwPut(MCHAR* pDest, const char* text) {
-  int i = 0;
-  for (; text[i] != 0 && i < VIRTUALEDIT_BUTTONCHAR_MAX - 1; i++)
-    pDest[i] = (MCHAR)(unsigned char)text[i];
-  pDest[i] = 0;
-}
-
-void QwNotify(CWsVirtualEditPad* pad, UINT16 code, int keyIndex) {
-  pWinManager->NotifyWindow(pad->GetHandle(), pad->GetHandle(), code, (ULONG)keyIndex, 0, nullptr);
-}
-
-// The button under a touch. Touches reach the keypad's simple window in its
-// own coordinates; the layout manager finds buttons by screen point.
-int QwFindButton(CWsVirtualEditPad* pad, CWsVirtualEditLayoutManager* pLayout,
-                 const WmEvent& event) {
-  WmEvent e = event;
-  if (const VEZU::CWmWindow* pSimple = pWinManager->GetWindow(pad->GetMainSimpleWindow())) {
-    e.touch.rectX = (INT16)(e.touch.rectX + pSimple->GetAbsRect().x);
-    e.touch.rectY = (INT16)(e.touch.rectY + pSimple->GetAbsRect().y);
-  }
-  return pLayout->FindButtonIndexByTocuhEvent(e);
-}
-
-// The edit window a release or long press types into: the editor when it
-// has the focus of the pad's screen, else the add-word field when that has
-// it; -1 (with the messages given) otherwise.
-HWIN QwDestination(CWsVirtualEditPad* pad, const char* pEditInvalid, const char* pUdbInvalid,
-                   const char* pNotFocused) {
-  const HWIN hFocus = pWinManager->GetFocusWindow(CWmLibGetScreen(pad->GetHandle()));
-  if (hFocus == pad->GetEditWindow() && hFocus != -1) {
-    if (!pWinManager->IsWindowValid(pad->GetEditWindow())) {
-      _SysSaveAssertMsg("%s", pEditInvalid);
-      REQUIRE_TEXT(FALSE, "pWinManager->IsWindowValid(m_pVirtualEditPad->GetEditWindow())");
-      return -1;
-    }
-    return pad->GetEditWindow();
-  }
-  if (hFocus != pad->GetUDBEditWindow() || hFocus == -1) {
-    SysDebugPrintf(WS_CODE_INFO, "%s", pNotFocused);
-    return -1;
-  }
-  if (!pWinManager->IsWindowValid(pad->GetUDBEditWindow())) {
-    _SysSaveAssertMsg("%s", pUdbInvalid);
-    REQUIRE_TEXT(FALSE, "pWinManager->IsWindowValid(m_pVirtualEditPad->GetUDBEditWindow())");
-    return -1;
-  }
-  return pad->GetUDBEditWindow();
-}
-
-// A key's sound: the password sound when it types into a password field.
+// A key's QWERTY sound (the password sound in a password field).
 void QwKeySound(CWsVirtualEditPad* pad, HWIN hWinDest, int key) {
-  const VEZU::CWmWindow* pDest = pWinManager->GetWindow(hWinDest);
-  if (pDest != nullptr && pDest->GetWindowType() == WINDOW_EDITFIELD &&
-      (pDest->GetWindowStyle() & EDITFIELD_STYLE_PASSWORD) != 0)
-    pad->SetPasswordSoundEffect(key);
-  else
-    pad->SetQwertySoundEffect(key);
+  VeModuleKeySound(pad, hWinDest, key, TRUE);
 }
 
 }  // namespace
@@ -118,27 +56,10 @@ CWsVirtualEditQwertyModule::CWsVirtualEditQwertyModule(CWsVirtualEditPad* pVirtu
       m_kind(kind),
       m_pKeypadInfo(m_pLayoutManager != nullptr ? m_pLayoutManager->GetKeypadInfo() : nullptr),
       m_pButtonInfo(m_pKeypadInfo != nullptr ? m_pKeypadInfo->buttonInfo : nullptr),
-      m_pModuleEventInfo(nullptr) {
-  m_pModuleEventInfo = static_cast<WsVEModuleEventInfo*>(
-      MemCallocTraceEx(HEAP_APP, 1, sizeof(WsVEModuleEventInfo), __FILE__, __LINE__));
-  if (m_pModuleEventInfo == nullptr) {
-    // Without its record the module answers every touch with FALSE.
-    SysSetLastError(0x20029);
-    SysDebugPrintf(
-        WS_CODE_INFO,
-        "CWsVirtualEditQwertyModule::CWsVirtualEditQwertyModule : Information pointer of "
-        "constructor window is invalid!\n");
-    return;
-  }
-  m_pModuleEventInfo->keyIndex = -1;
-  m_pModuleEventInfo->prevIndex = -1;
-  m_pModuleEventInfo->hWinDestEdit = -1;
-  InitKeypadDrawVariablesBeforeKeyTouch(m_pModuleEventInfo);
-  m_pModuleEventInfo->buttonActionType = VE_BUTTON_TOUCH_ACTION_CONTINUE;
-}
+      m_pModuleEventInfo(NewModuleEventInfo("CWsVirtualEditQwertyModule")) {}
 
 CWsVirtualEditQwertyModule::~CWsVirtualEditQwertyModule() {
-  if (m_pModuleEventInfo != nullptr) MemFreeTraceMultiHeap(m_pModuleEventInfo, __FILE__, __LINE__);
+  FreeModuleEventInfo(m_pModuleEventInfo);
 }
 
 const char* CWsVirtualEditQwertyModule::ClassName() const {
@@ -159,18 +80,7 @@ const char* CWsVirtualEditQwertyModule::ClassName() const {
 // ---- Drawing ------------------------------------------------------------------------------
 
 BOOL CWsVirtualEditQwertyModule::Draw(HGC hGC) {
-  if (!WmVerifyGC(hGC)) {
-    _SysSaveAssertMsg("CWsVirtualEditQwertyModule::draw : invalid GC handler = %d\n", (int)hGC);
-    REQUIRE_TEXT(FALSE, "WmVerifyGC(hGC)");
-    return FALSE;
-  }
-  if (m_pKeypadInfo == nullptr) return FALSE;
-  if (m_pKeypadInfo->nTotalButton > VIRTUALEDIT_KEYPAD_MAX) {
-    _SysSaveAssertMsg("CWsVirtualEditQwertyModule::draw : invalid button count\n");
-    REQUIRE_TEXT(FALSE, "m_pKeypadInfo->nTotalButton<VIRTUALEDIT_KEYPAD_MAX+1");
-    return FALSE;
-  }
-  if (m_pKeypadInfo->nTotalButton <= 0) return FALSE;
+  if (!CanDrawKeypad(hGC, m_pKeypadInfo, "CWsVirtualEditQwertyModule")) return FALSE;
   if (m_pVirtualEditPad->IsFirstDrawingBackground()) {
     for (int i = 0; i < m_pKeypadInfo->nTotalButton; i++)
       m_pLayoutManager->DrawNormalQwertyButton(hGC, i);
@@ -201,10 +111,6 @@ void CWsVirtualEditQwertyModule::ShowPressedArea(HGC hGC, int index) {
 }
 
 // ---- Checks -------------------------------------------------------------------------------
-
-BOOL CWsVirtualEditQwertyModule::HasValidUdbEdit() const {
-  return pWinManager->IsWindowValid(m_pVirtualEditPad->GetUDBEditWindow());
-}
 
 CWsEdit* CWsVirtualEditQwertyModule::Editor() const {
   WsEditWindowInfo info = {};
@@ -271,7 +177,7 @@ BOOL CWsVirtualEditQwertyModule::CallFirstTouchPressedProc(const WmEvent& event)
   if (info == nullptr || m_pKeypadInfo == nullptr) return FALSE;
   WsVEKeypadInfo* k = m_pKeypadInfo;
   InitKeypadDrawVariablesBeforeKeyTouch(info);
-  info->keyIndex = QwFindButton(m_pVirtualEditPad, m_pLayoutManager, event);
+  info->keyIndex = VeModuleFindButton(m_pVirtualEditPad, m_pLayoutManager, event);
   SysDebugPrintf(WS_CODE_INFO,
                  "CWsVirtualEditQwertyModule::callFirstTouchPressedProc : key=%d, curButton=%d, "
                  "prevButton=%d\n",
@@ -305,13 +211,13 @@ BOOL CWsVirtualEditQwertyModule::CallNextTouchPressedProc(BOOL bDraw) {
   if (b.index < kQwFeedbackKeys) QwKeySound(m_pVirtualEditPad, info->hWinDestEdit, key);
   if (bDraw) {
     HGC hGC = 0;
-    if (QwCreateGC(m_pVirtualEditPad->GetMainSimpleWindow(), &hGC)) {
+    if (VeModuleCreateGC(m_pVirtualEditPad->GetMainSimpleWindow(), &hGC)) {
       m_pLayoutManager->DrawQwertyTypingEffect(hGC, key);
       ShowPressedArea(hGC, key);
       WmDeleteGC(hGC);
     }
   }
-  QwNotify(m_pVirtualEditPad, VKEYPAD_NOTIFY_TOUCH_PRESS, key);
+  VeModuleNotify(m_pVirtualEditPad, VKEYPAD_NOTIFY_TOUCH_PRESS, key);
   return TRUE;
 }
 
@@ -348,13 +254,13 @@ BOOL CWsVirtualEditQwertyModule::CallFirstTouchReleasedProc(const WmEvent& event
   InitKeypadDrawVariablesBeforeKeyTouch(info);
   info->keyIndex = m_pVirtualEditPad->IsExceptionalReleaseRegion()
                        ? k->iCurrentButton
-                       : QwFindButton(m_pVirtualEditPad, m_pLayoutManager, event);
+                       : VeModuleFindButton(m_pVirtualEditPad, m_pLayoutManager, event);
   SysDebugPrintf(WS_CODE_INFO,
                  "CWsVirtualEditQwertyModule::callFirstTouchReleasedProc : key=%d, curButton=%d, "
                  "prevButton=%d\n",
                  info->keyIndex, k->iCurrentButton, k->iPreviousButton);
   if (!QwIsButton(info->keyIndex)) return FALSE;
-  info->hWinDestEdit = QwDestination(
+  info->hWinDestEdit = VeModuleDestination(
       m_pVirtualEditPad,
       "CWsVirtualEditQwertyModule::callFirstTouchReleasedProc : hWinEdit is invalid!\n",
       "CWsVirtualEditQwertyModule::callFirstTouchReleasedProc : hWinUDBEdit is invalid!\n",
@@ -365,7 +271,7 @@ BOOL CWsVirtualEditQwertyModule::CallFirstTouchReleasedProc(const WmEvent& event
   const int cur = k->iCurrentButton;
   if (m_pButtonInfo[key].bDisabled) {
     if (key == cur) {
-      QwNotify(m_pVirtualEditPad, VKEYPAD_NOTIFY_TOUCH_RELEASE, key);
+      VeModuleNotify(m_pVirtualEditPad, VKEYPAD_NOTIFY_TOUCH_RELEASE, key);
       return FALSE;
     }
     info->prevIndex = cur;
@@ -423,7 +329,7 @@ BOOL CWsVirtualEditQwertyModule::CallNextTouchReleasedProc() {
     if (bPrev) ShowButton(hGC, info->prevIndex);
   }
   WmDeleteGC(hGC);
-  QwNotify(m_pVirtualEditPad, VKEYPAD_NOTIFY_TOUCH_RELEASE, key);
+  VeModuleNotify(m_pVirtualEditPad, VKEYPAD_NOTIFY_TOUCH_RELEASE, key);
   return TRUE;
 }
 
@@ -435,16 +341,16 @@ BOOL CWsVirtualEditQwertyModule::CallFirstTouchLongPressedProc(const WmEvent& ev
   InitKeypadDrawVariablesBeforeKeyTouch(info);
   info->keyIndex = m_pVirtualEditPad->IsExceptionalReleaseRegion()
                        ? m_pKeypadInfo->iCurrentButton
-                       : QwFindButton(m_pVirtualEditPad, m_pLayoutManager, event);
+                       : VeModuleFindButton(m_pVirtualEditPad, m_pLayoutManager, event);
   if (!QwIsButton(info->keyIndex)) return FALSE;
-  info->hWinDestEdit = QwDestination(
+  info->hWinDestEdit = VeModuleDestination(
       m_pVirtualEditPad,
       "CWsVirtualEditQwertyModule::callFirstTouchLongPressedProc : hWinEdit is invalid!\n",
       "CWsVirtualEditQwertyModule::callFirstTouchLongPressedProc : hWinUDBEdit is invalid!\n",
       "CWsVirtualEditQwertyModule::callFirstTouchLongPressedProc : edit widget is not focused!\n");
   if (info->hWinDestEdit == -1) return FALSE;
   if (m_pButtonInfo[info->keyIndex].bDisabled) {
-    QwNotify(m_pVirtualEditPad, VKEYPAD_NOTIFY_TOUCH_LONGPRESS, info->keyIndex);
+    VeModuleNotify(m_pVirtualEditPad, VKEYPAD_NOTIFY_TOUCH_LONGPRESS, info->keyIndex);
     return FALSE;
   }
   return TakeCurrentButton();
@@ -483,7 +389,7 @@ BOOL CWsVirtualEditQwertyModule::CallNextTouchLongPressedProc() {
   }
   ShowPressedArea(hGC, key);
   WmDeleteGC(hGC);
-  QwNotify(m_pVirtualEditPad, VKEYPAD_NOTIFY_TOUCH_LONGPRESS, key);
+  VeModuleNotify(m_pVirtualEditPad, VKEYPAD_NOTIFY_TOUCH_LONGPRESS, key);
   return TRUE;
 }
 
@@ -875,7 +781,7 @@ void CWsVirtualEditQwertyModule::CaptionPage(WsVEButtonInfo& b) {
   char text[16];
   snprintf(text, sizeof(text), "%d/%d", page, total);
   b.mszTitleChar[0] = 0;
-  QwPut(b.mszInputChar, text);
+  VeModulePut(b.mszInputChar, text);
   b.veSysbmpID = VE_SYSBMP_ID_NONE;
   b.bDisabled = FALSE;
 }

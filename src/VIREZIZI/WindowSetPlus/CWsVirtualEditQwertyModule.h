@@ -27,8 +27,6 @@
 class CWsVirtualEditQwertyModule : public CWsVirtualEditModule {
  public:
   BOOL Draw(HGC hGC) override;
-  BOOL TouchMoved(WmState*, const WmEvent&) override { return TRUE; }
-  BOOL Terminate() override { return TRUE; }
 
   WsVEModuleEventInfo* GetModuleEventInfo() const { return m_pModuleEventInfo; }
 
@@ -96,7 +94,6 @@ class CWsVirtualEditQwertyModule : public CWsVirtualEditModule {
   // ---- Checks ----
   // The keys a press draws with the typing balloon.
   BOOL DrawsKeyOnPress(const WsVEButtonInfo& b) const;
-  BOOL HasValidUdbEdit() const;
   BOOL EditorHasTextEmoticons() const;
   // The editor of the module's edit window (null when it is gone).
   CWsEdit* Editor() const;

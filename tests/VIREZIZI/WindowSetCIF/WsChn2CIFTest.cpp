@@ -9,6 +9,7 @@
 
 #include "CWsEditField.h"
 #include "WmGrpInterfaceCIF.h"
+#include "WsChnTestSupport.h"
 #include "WsCifTestSupport.h"
 #include "WsConfig.h"
 #include "WsEditChnCommonCIF.h"
@@ -24,18 +25,11 @@ namespace {
 using namespace wstest;
 using namespace wsciftest;
 
-// Sets the category, then gives the mode: the category must be in place
-// before the main window and its field are made.
-WsEditInputMode Chn2CifWithCategory(ChnInputMethodCategory category, WsEditInputMode mode) {
-  WsSetEditChnCommonInputMethod(category);
-  return mode;
-}
-
 // A main window with one focused edit field in a Chinese mode, under a
 // non-predictive category.
-struct Chn2CifRig : WsCifChnRig {
+struct Chn2CifRig : WsChnCategoryRig {
   explicit Chn2CifRig(WsEditInputMode mode, ChnInputMethodCategory category = CIMS_NPTI_PST)
-      : WsCifChnRig(Chn2CifWithCategory(category, mode)) {}
+      : WsChnCategoryRig(mode, category) {}
 };
 
 // The page as the non-predictive methods see it: one character each.
@@ -54,19 +48,6 @@ std::string Chn2CifSpellings(void* ime) {
 }
 
 const INT32 kChn2CifNoHighlight = -1;
-
-// A touch on the box's label window at (x, y) in the label's coordinates,
-// pressed or released, through the label's own procedures.
-BOOL Chn2CifTouchLabel(HWIN label, UINT16 type, int x, int y) {
-  WmEvent ev;
-  memset(&ev, 0, sizeof(ev));
-  ev.touch.type = type;
-  ev.touch.hDestWindow = label;
-  ev.touch.rectX = (INT16)x;
-  ev.touch.rectY = (INT16)y;
-  return type == EV_TOUCH_PRESSED ? _WsEditChnLabelTouchPressedProc(WindowSetState(), &ev)
-                                  : _WsEditChnLabelTouchReleasedProc(WindowSetState(), &ev);
-}
 
 }  // namespace
 
@@ -340,12 +321,12 @@ TEST(Chn2Cif, TouchesOnTheBoxChooseSpellingsPageAndCommitCandidates) {
               WmDeleteGC(hGC);
               TASK_ASSERT(ASSERT_GT(w, 0));
               const int niX = spellX + w + gap + 2;
-              EXPECT_TRUE(Chn2CifTouchLabel(label, EV_TOUCH_PRESSED, niX, spellY + 2));
+              EXPECT_TRUE(WsChnTouchLabel(label, EV_TOUCH_PRESSED, niX, spellY + 2));
               EXPECT_EQ(_WmImeCHNGetActiveSpell(r.Ime()), 0);
-              EXPECT_TRUE(Chn2CifTouchLabel(label, EV_TOUCH_RELEASED, niX, spellY + 2));
+              EXPECT_TRUE(WsChnTouchLabel(label, EV_TOUCH_RELEASED, niX, spellY + 2));
               EXPECT_EQ(_WmImeCHNGetActiveSpell(r.Ime()), 1);
               // Back to the first by touching it.
-              EXPECT_TRUE(Chn2CifTouchLabel(label, EV_TOUCH_RELEASED, spellX + 1, spellY + 2));
+              EXPECT_TRUE(WsChnTouchLabel(label, EV_TOUCH_RELEASED, spellX + 1, spellY + 2));
               EXPECT_EQ(_WmImeCHNGetActiveSpell(r.Ime()), 0);
               // "zhong": seven candidates, six a page. A release right of
               // the row turns the page, one left of it turns it back.
@@ -354,19 +335,19 @@ TEST(Chn2Cif, TouchesOnTheBoxChooseSpellingsPageAndCommitCandidates) {
               for (UINT16 k : {'9', '4', '6', '6', '4'}) WsCifTap(k);
               TASK_ASSERT(ASSERT_TRUE(Mgr()->IsWindowValid(label)));
               const int candY = rowH + charY + 2;
-              EXPECT_TRUE(Chn2CifTouchLabel(label, EV_TOUCH_RELEASED, 238, candY));
+              EXPECT_TRUE(WsChnTouchLabel(label, EV_TOUCH_RELEASED, 238, candY));
               EXPECT_EQ(_WmImeCHNGetCurPage(r.Ime()), 1);
-              EXPECT_TRUE(Chn2CifTouchLabel(label, EV_TOUCH_RELEASED, 1, candY));
+              EXPECT_TRUE(WsChnTouchLabel(label, EV_TOUCH_RELEASED, 1, candY));
               EXPECT_EQ(_WmImeCHNGetCurPage(r.Ime()), 0);
               // Pressing the first candidate highlights it; releasing on it
               // commits it.
-              EXPECT_TRUE(Chn2CifTouchLabel(label, EV_TOUCH_PRESSED, charX + 1, candY));
+              EXPECT_TRUE(WsChnTouchLabel(label, EV_TOUCH_PRESSED, charX + 1, candY));
               EXPECT_EQ(r.Sea(SEAM_nChnSelectionBoxX), 0);
-              EXPECT_TRUE(Chn2CifTouchLabel(label, EV_TOUCH_RELEASED, charX + 1, candY));
+              EXPECT_TRUE(WsChnTouchLabel(label, EV_TOUCH_RELEASED, charX + 1, candY));
               EXPECT_EQ(WsCifFieldText(r.field), u"中");
               // Between the spellings and below the last candidate nothing
               // is touched: not taken.
-              EXPECT_FALSE(Chn2CifTouchLabel(label, EV_TOUCH_RELEASED, 150, candY));
+              EXPECT_FALSE(WsChnTouchLabel(label, EV_TOUCH_RELEASED, 150, candY));
               done = true;
             }));
   EXPECT_TRUE(done);
@@ -429,15 +410,7 @@ TEST(Chn2Cif, TheVirtualEditRouteSelectsOnlyWherePressedAndADragPages) {
               const int first =
                   box.x +
                   CWsShapeConfig::GetGlobalShape(WS_SHAPE_EDITCOMMON_CHN_SELBOX_CHAR_START_X) + 1;
-              auto touch = [&](UINT16 type, int x) {
-                WmEvent ev;
-                memset(&ev, 0, sizeof(ev));
-                ev.touch.type = type;
-                ev.touch.hDestWindow = r.field;
-                ev.touch.rectX = (INT16)x;
-                ev.touch.rectY = (INT16)y;
-                return _WsVENavigateSelectionBox(WindowSetState(), &ev, r.field);
-              };
+              auto touch = [&](UINT16 type, int x) { return WsChnTouchBox(r.field, type, x, y); };
               // Pressed on the first candidate, released further right: the
               // next page, nothing entered.
               EXPECT_TRUE(touch(EV_TOUCH_PRESSED, first));

@@ -16,6 +16,7 @@
 #include "CWsMessageBox.h"
 #include "WmGrpInterfaceCIF.h"
 #include "WmInput.h"
+#include "WsChnTestSupport.h"
 #include "WsCifTestSupport.h"
 #include "WsConfig.h"
 #include "WsEditAreaCIF.h"
@@ -34,15 +35,9 @@ namespace {
 using namespace wstest;
 using namespace wsciftest;
 
-// Sets the category before the rig's field is made, then gives the mode.
-WsEditInputMode Chn3CifWithCategory(ChnInputMethodCategory category, WsEditInputMode mode) {
-  WsSetEditChnCommonInputMethod(category);
-  return mode;
-}
-
-struct Chn3CifRig : WsCifChnRig {
+struct Chn3CifRig : WsChnCategoryRig {
   explicit Chn3CifRig(WsEditInputMode mode, ChnInputMethodCategory category = CIMS_PTI_PST)
-      : WsCifChnRig(Chn3CifWithCategory(category, mode)) {}
+      : WsChnCategoryRig(mode, category) {}
 };
 
 std::u16string Chn3CifWide(const MCHAR* w) {

@@ -90,6 +90,17 @@ struct EditAreaCifRig {
   }
 };
 
+// One case's run on a started edit area, the heap expected back as it was
+// at its end.
+KnStopReason EditAreaCifRun(const std::function<void(EditAreaCifRig& r)>& body) {
+  return RunWidgetRig([&] {
+    harness::ExpectHeapBlocksLeft();
+    EditAreaCifRig r;
+    TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+    body(r);
+  });
+}
+
 // ---- The frame ----------------------------------------------------------------------------
 
 enum class EditAreaCifFrame {
@@ -375,10 +386,7 @@ TEST(EditAreaCifFrame, EditorOnlyFunctionsServeAnEditFieldAndTheRestRefuseIt) {
 // ---- Creation -------------------------------------------------------------------------------
 
 TEST(EditAreaCif, CreationByHandleAndInAForm) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              EditAreaCifRig r;
-              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, EditAreaCifRun([](EditAreaCifRig& r) {
               EXPECT_EQ(r.a->GetWindowType(), WINDOW_EDITAREA);
               EXPECT_EQ(r.a->GetWindowRect().y, 40);
               // The map's callback listens in front of the area's own.
@@ -418,10 +426,7 @@ TEST(EditAreaCif, CreationByHandleAndInAForm) {
 
 TEST(EditAreaCif, RangeChecksFixedAnswersAndConversions) {
   EXPECT_EQ(
-      KN_STOP_IDLE, RunWidgetRig([] {
-        harness::ExpectHeapBlocksLeft();
-        EditAreaCifRig r;
-        TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+      KN_STOP_IDLE, EditAreaCifRun([](EditAreaCifRig& r) {
         // Numeric mode: 0 to 4.
         const char* kNumeric = "!( numericMode >= EDIT_NUMERICMODE_MAX || numericMode < 0 )";
         capture::ExpectReports(ASSERTION_REQUIRE, kNumeric);
@@ -533,10 +538,7 @@ TEST(EditAreaCif, RangeChecksFixedAnswersAndConversions) {
 // ---- Pages, text and cursor through handles ----------------------------------------------
 
 TEST(EditAreaCif, PagesTextAndCursorDrivenByHandle) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              EditAreaCifRig r;
-              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, EditAreaCifRun([](EditAreaCifRig& r) {
               std::vector<MCHAR> hello = EditAreaCifText(u"hello");
               std::vector<MCHAR> abc = EditAreaCifText(u"abc");
               std::vector<MCHAR> xy = EditAreaCifText(u"xy");
@@ -601,10 +603,7 @@ TEST(EditAreaCif, PagesTextAndCursorDrivenByHandle) {
 
 TEST(EditAreaCif, TheGsmTestReadsEveryPageUnderTheEditorsTables) {
   EXPECT_EQ(
-      KN_STOP_IDLE, RunWidgetRig([] {
-        harness::ExpectHeapBlocksLeft();
-        EditAreaCifRig r;
-        TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+      KN_STOP_IDLE, EditAreaCifRun([](EditAreaCifRig& r) {
         EXPECT_TRUE(WsIsEditAreaAllGSMText(r.h));  // empty
         // Default table, an extension character, the stored line break
         // and an object are all fine.
@@ -638,10 +637,7 @@ TEST(EditAreaCif, TheGsmTestReadsEveryPageUnderTheEditorsTables) {
 // ---- Popups and the user dictionary ------------------------------------------------------
 
 TEST(EditAreaCif, PopupsCheckTheEditorsStateFirst) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              EditAreaCifRig r;
-              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, EditAreaCifRun([](EditAreaCifRig& r) {
               // Match words: the T9 mode is asked for before the words are.
               const char* kT9 = "pEditAreaWin->GetInputMode() == EDIT_INPUTMODE_T9";
               const char* kWords = "pEditAreaWin->IsMatchWordEnabled()";
@@ -683,10 +679,7 @@ TEST(EditAreaCif, PopupsCheckTheEditorsStateFirst) {
 
 TEST(EditAreaCif, FrontEndHooksReachTheFocusedArea) {
   EXPECT_EQ(
-      KN_STOP_IDLE, RunWidgetRig([] {
-        harness::ExpectHeapBlocksLeft();
-        EditAreaCifRig r;
-        TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+      KN_STOP_IDLE, EditAreaCifRun([](EditAreaCifRig& r) {
         TASK_ASSERT(ASSERT_TRUE(WsSetEditAreaInputMode(r.h, EDIT_INPUTMODE_NUMERIC)));
         // A key handed over by a hook is typed as if it came in.
         WmEvent key = {};
@@ -740,10 +733,7 @@ TEST(EditAreaCif, FrontEndHooksReachTheFocusedArea) {
 // ---- Modes, language, title bitmap, colours and pasting through handles -------------------
 
 TEST(EditAreaCif, ModesLanguageTitleBitmapAndColoursReachTheArea) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              EditAreaCifRig r;
-              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, EditAreaCifRun([](EditAreaCifRig& r) {
               TASK_ASSERT(ASSERT_TRUE(r.a->IsInitiaized()));
               // Input type: 0 to 6, checked by the wrapper; the engine follows.
               const char* kType = "!( inputType >= EDIT_INPUTTYPE_MAX|| inputType < 0 )";
@@ -832,10 +822,7 @@ TEST(EditAreaCif, ModesLanguageTitleBitmapAndColoursReachTheArea) {
 }
 
 TEST(EditAreaCif, FontsModesAndColoursGoToTheSelectionOrToWhatIsTypedNext) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              EditAreaCifRig r;
-              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, EditAreaCifRun([](EditAreaCifRig& r) {
               const HFNT big = WmCreateFont(24, WM_FONT_BOLD);
               TASK_ASSERT(ASSERT_NE(big, 0));
               std::vector<MCHAR> plain = EditAreaCifText(u"plain ");
@@ -877,10 +864,7 @@ TEST(EditAreaCif, FontsModesAndColoursGoToTheSelectionOrToWhatIsTypedNext) {
 }
 
 TEST(EditAreaCif, ObjectsAndTheComposersTextByHandle) {
-  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
-              harness::ExpectHeapBlocksLeft();
-              EditAreaCifRig r;
-              TASK_ASSERT(ASSERT_NE(r.a, nullptr));
+  EXPECT_EQ(KN_STOP_IDLE, EditAreaCifRun([](EditAreaCifRig& r) {
               std::vector<MCHAR> ab = EditAreaCifText(u"ab");
               EXPECT_TRUE(WsAppendEditAreaText(r.h, ab.data()));
               CObjectInfo* pImage = CObjectInfo::CreateObject(WM_OBJECT_IMAGE);

@@ -12,30 +12,15 @@
 #include <vector>
 
 #include "CWsEditArea.h"
+#include "WsEditAreaTestSupport.h"
 #include "WsTestRig.h"
 #include "WsWidgetTestSupport.h"
 
 namespace {
 
 using namespace wstest;
+using namespace eatest;
 using wswidgettest::WidgetNewMain;
-
-std::vector<MCHAR> Area3Text(const std::u16string& s) {
-  std::vector<MCHAR> out(s.size() + 1, 0);
-  for (size_t i = 0; i < s.size(); ++i) out[i] = (MCHAR)s[i];
-  return out;
-}
-
-std::u16string Area3Whole(const CWsEditArea* a) {
-  std::u16string out;
-  for (const MCHAR* t = a->GetText(); *t != 0; ++t) out += (char16_t)*t;
-  return out;
-}
-
-void Area3Stroke(UINT16 key) {
-  Key(EV_KEY_PRESSED, key);
-  Key(EV_KEY_RELEASED, key);
-}
 
 // A main window with a focused, drawn edit area holding `text`, the cursor
 // at its end, typing digits.
@@ -50,7 +35,7 @@ struct Area3Rig {
     Mgr()->_SetFocusWindow(a->GetHandle(), __FILE__, __LINE__);
     Draw();
     a->ChangeInputModeAndIndicator(EDIT_INPUTMODE_NUMERIC);
-    std::vector<MCHAR> t = Area3Text(text);
+    std::vector<MCHAR> t = EaText(text);
     if (!text.empty()) a->AppendText(t.data());
     hText = a->GetHText();
   }
@@ -90,10 +75,10 @@ TEST(Area3Styles, WithoutASelectionOnlyWhatIsTypedNextTakesTheStyle) {
               }
               EXPECT_EQ(WmTextLineGetHeight(r.hText), plainLine);
               // Typed through the engine: both styles, and the line grows.
-              Area3Stroke('1');
-              Area3Stroke('2');
+              EaStroke('1');
+              EaStroke('2');
               r.Draw();
-              EXPECT_EQ(Area3Whole(r.a), u"abc12");
+              EXPECT_EQ(EaWhole(r.a), u"abc12");
               for (int i = 3; i < 5; i++) {
                 EXPECT_EQ(WmTextGetFontAt(r.hText, i), big) << i;
                 EXPECT_EQ(r.Colour(i), kArea3Red) << i;
@@ -105,8 +90,8 @@ TEST(Area3Styles, WithoutASelectionOnlyWhatIsTypedNextTakesTheStyle) {
               // Typed inside the plain text: the style of the character
               // before it, not the one set for the end.
               EXPECT_TRUE(r.a->SetCursorPosByCompute(1));
-              Area3Stroke('7');
-              EXPECT_EQ(Area3Whole(r.a), u"a7bc12");
+              EaStroke('7');
+              EXPECT_EQ(EaWhole(r.a), u"a7bc12");
               EXPECT_FALSE(r.Has(1, EDITAREA_STYLE_HAS_FONT));
               EXPECT_TRUE(r.Has(4, EDITAREA_STYLE_HAS_FONT));  // "1" moved on with its style
               // A style set at one place is dropped when the cursor leaves
@@ -114,15 +99,15 @@ TEST(Area3Styles, WithoutASelectionOnlyWhatIsTypedNextTakesTheStyle) {
               EXPECT_TRUE(r.a->SetTextFontColor(kArea3Blue));
               EXPECT_TRUE(r.a->SetCursorPosByCompute(0));
               EXPECT_TRUE(r.a->SetCursorPosByCompute(2));
-              Area3Stroke('8');
-              EXPECT_EQ(Area3Whole(r.a), u"a78bc12");
+              EaStroke('8');
+              EXPECT_EQ(EaWhole(r.a), u"a78bc12");
               EXPECT_FALSE(r.Has(2, EDITAREA_STYLE_HAS_COLOR));
               EXPECT_TRUE(r.a->SetCursorPosByCompute(0));
               // Inserted text at the cursor takes a style set there.
               EXPECT_TRUE(r.a->SetTextFontMode(WM_FONTMODE_STRIKETHROUGH));
-              std::vector<MCHAR> xy = Area3Text(u"xy");
+              std::vector<MCHAR> xy = EaText(u"xy");
               EXPECT_TRUE(r.a->InsertText(xy.data()));
-              EXPECT_EQ(Area3Whole(r.a), u"xya78bc12");
+              EXPECT_EQ(EaWhole(r.a), u"xya78bc12");
               EXPECT_EQ(WmTextGetFontModeAt(r.hText, 0), WM_FONT_MODE_STRIKETHROUGH);
               EXPECT_EQ(WmTextGetFontModeAt(r.hText, 1), WM_FONT_MODE_STRIKETHROUGH);
               EXPECT_EQ(WmTextGetFontModeAt(r.hText, 2), WM_FONT_MODE_NORMAL);
@@ -153,24 +138,24 @@ TEST(Area3Styles, ASelectionKeepsItsStylesWhileTheTextAroundItChanges) {
               r.a->Unblock();
               // Inserted before it, deleted before it, typed and cleared by
               // keys before it: the styles stay on "world".
-              std::vector<MCHAR> big = Area3Text(u">> ");
+              std::vector<MCHAR> big = EaText(u">> ");
               EXPECT_TRUE(r.a->InsertTextByOffset(big.data(), 0));
-              EXPECT_EQ(Area3Whole(r.a), u">> hello world");
+              EXPECT_EQ(EaWhole(r.a), u">> hello world");
               EXPECT_TRUE(r.a->DeleteText(0, 1));
-              EXPECT_EQ(Area3Whole(r.a), u"> hello world");
+              EXPECT_EQ(EaWhole(r.a), u"> hello world");
               EXPECT_TRUE(r.a->SetCursorPosByCompute(7));
-              Area3Stroke('5');
-              Area3Stroke('5');
-              Area3Stroke(EDITAREA_KEY_CLEAR);
+              EaStroke('5');
+              EaStroke('5');
+              EaStroke(EDITAREA_KEY_CLEAR);
               r.Draw();
-              EXPECT_EQ(Area3Whole(r.a), u"> hello5 world");
+              EXPECT_EQ(EaWhole(r.a), u"> hello5 world");
               for (int i = 0; i < 14; i++) {
                 const bool in = i >= 9;
                 EXPECT_EQ(r.Colour(i) == kArea3Red, in) << i;
                 EXPECT_EQ(WmTextGetFontModeAt(r.hText, i) == WM_FONT_MODE_REVERSE, in) << i;
               }
               // Text replaced as a whole starts with no styles.
-              std::vector<MCHAR> fresh = Area3Text(u"fresh");
+              std::vector<MCHAR> fresh = EaText(u"fresh");
               EXPECT_TRUE(r.a->SetTextByComputeEx(fresh.data()));
               for (int i = 0; i < 5; i++) EXPECT_FALSE(r.Has(i, EDITAREA_STYLE_HAS_COLOR)) << i;
             }));
@@ -183,7 +168,7 @@ TEST(Area3Styles, APageStyleReachesOnlyItsPage) {
               TASK_ASSERT(ASSERT_NE(r.a, nullptr));
               const HFNT big = WmCreateFont(24, WM_FONT_BOLD);
               TASK_ASSERT(ASSERT_TRUE(r.a->AppendNewPage(TRUE)));
-              std::vector<MCHAR> second = Area3Text(u"second");
+              std::vector<MCHAR> second = EaText(u"second");
               EXPECT_TRUE(r.a->AppendText(second.data()));
               EXPECT_EQ(r.a->GetCurPage(), 1);
               // 0xFFFF is the current page; pages that do not exist are refused.
@@ -201,8 +186,8 @@ TEST(Area3Styles, APageStyleReachesOnlyItsPage) {
               // made current and typed into keeps them.
               EXPECT_TRUE(r.a->SetCursorPosByCompute(5 - 1));
               EXPECT_EQ(r.a->GetCurPage(), 0);
-              Area3Stroke('3');
-              EXPECT_EQ(Area3Whole(r.a), u"firs3tsecond");
+              EaStroke('3');
+              EXPECT_EQ(EaWhole(r.a), u"firs3tsecond");
               EXPECT_EQ(WmTextGetFontAt(r.hText, 4), big);
               EXPECT_EQ(r.Colour(7), kArea3Blue);
               EXPECT_EQ(WmTextLineGetHeight(r.hText), WmGetFontMaxHeight(big));
@@ -241,7 +226,7 @@ TEST(Area3Styles, LooksMatchTheGolden) {
                 if (p.font != 0) a->SetTextFont(p.font);
                 a->SetTextFontMode(p.mode);
                 a->SetTextFontColor(p.colour);
-                std::vector<MCHAR> t = Area3Text(p.text);
+                std::vector<MCHAR> t = EaText(p.text);
                 EXPECT_TRUE(a->InsertText(t.data()));
                 if (p.font != 0) a->SetTextFont(a->GetFont());
               }
@@ -276,7 +261,7 @@ struct Area3ObjectRig : Area3Rig {
     a->InsertObjectAndChangeIndicator(EDITAREA_NO_PAGE, img2);
   }
   void Put(const std::u16string& s) {
-    std::vector<MCHAR> t = Area3Text(s);
+    std::vector<MCHAR> t = EaText(s);
     a->InsertText(t.data());
   }
 };
@@ -286,7 +271,7 @@ TEST(Area3Objects, ObjectsAreFoundByKindInTheTextAndInTheirPage) {
               harness::ExpectHeapBlocksLeft();
               Area3ObjectRig r;
               TASK_ASSERT(ASSERT_NE(r.a, nullptr));
-              EXPECT_EQ(Area3Whole(r.a), u"ab\uFFFCcd\uFFFCef\uFFFC\uFFFC");
+              EXPECT_EQ(EaWhole(r.a), u"ab\uFFFCcd\uFFFCef\uFFFC\uFFFC");
               struct Row {
                 int page, index, kind;
                 ULONG param;  // 0: none found
@@ -376,11 +361,11 @@ TEST(Area3Objects, TheCurrentObjectFollowsTheCursorAndTakesTheFocus) {
               EXPECT_FALSE(r.a->CopyObject(TRUE));
               EXPECT_TRUE(r.a->SetFocusObject(5, TRUE));
               EXPECT_TRUE(r.a->CopyObject(TRUE));
-              EXPECT_EQ(Area3Whole(r.a), u"ab\uFFFCcdef\uFFFC\uFFFC");
+              EXPECT_EQ(EaWhole(r.a), u"ab\uFFFCcdef\uFFFC\uFFFC");
               EXPECT_TRUE(r.a->IsCliped());
               EXPECT_TRUE(r.a->SetCursorPosByCompute(0));
               EXPECT_TRUE(r.a->Paste());
-              EXPECT_EQ(Area3Whole(r.a), u"\uFFFCab\uFFFCcdef\uFFFC\uFFFC");
+              EXPECT_EQ(EaWhole(r.a), u"\uFFFCab\uFFFCcdef\uFFFC\uFFFC");
               EXPECT_EQ(r.a->GetObjectTypeAt(0), WM_OBJECT_THUMBNAIL);
             }));
 }
@@ -391,7 +376,7 @@ TEST(Area3Composer, TheRemainingTextKeepsTwentyCharactersAndLeavesTheCallersStri
         harness::ExpectHeapBlocksLeft();
         Area3Rig r(u"", EDITAREA_STYLE_UC | EDITAREA_STYLE_INDEX);
         TASK_ASSERT(ASSERT_NE(r.a, nullptr));
-        std::vector<MCHAR> longText = Area3Text(u"abcdefghijklmnopqrstuvwxy");  // 25
+        std::vector<MCHAR> longText = EaText(u"abcdefghijklmnopqrstuvwxy");  // 25
         EXPECT_TRUE(r.a->SetUCRemainByteText(longText.data()));
         EXPECT_EQ(longText[24], (MCHAR)'y');  // the caller's string stays whole
         MCHAR out[32];
@@ -435,7 +420,7 @@ TEST(Area3Composer, DashboardsMatchTheGolden) {
               TASK_ASSERT(ASSERT_TRUE(a && b && c));
               // The box leaves the strip below it.
               EXPECT_EQ(a->GetTextBoxRect().y + a->GetTextBoxRect().h, 90 - 3 - 26);
-              std::vector<MCHAR> ta = Area3Text(u"Two pages");
+              std::vector<MCHAR> ta = EaText(u"Two pages");
               a->AppendText(ta.data());
               a->AppendNewPage(TRUE);
               a->AppendText(ta.data());
@@ -448,12 +433,12 @@ TEST(Area3Composer, DashboardsMatchTheGolden) {
               clip.pBits = kArea3Clip;
               a->SetUCAttatchBitmap(&clip, nullptr);
               EXPECT_TRUE(b->SetPageNumber(20));
-              std::vector<MCHAR> tb = Area3Text(u"Numbered");
+              std::vector<MCHAR> tb = EaText(u"Numbered");
               b->AppendText(tb.data());
-              std::vector<MCHAR> mine = Area3Text(u"12 left");
+              std::vector<MCHAR> mine = EaText(u"12 left");
               c->SetUCRemainByteText(mine.data());
               c->EnableUCRemainByteTextDraw(TRUE);
-              std::vector<MCHAR> tc = Area3Text(u"Rotating");
+              std::vector<MCHAR> tc = EaText(u"Rotating");
               c->AppendText(tc.data());
               Mgr()->_SetFocusWindow(a->GetHandle(), __FILE__, __LINE__);
               Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
@@ -473,7 +458,7 @@ TEST(Area3Objects, CursorKeysFocusTheObjectTheyStepOver) {
               TASK_ASSERT(ASSERT_NE(r.a, nullptr));
               r.a->InsertObjectAndChangeIndicator(EDITAREA_NO_PAGE,
                                                   CObjectInfo::CreateObject(WM_OBJECT_IMAGE));
-              std::vector<MCHAR> cd = Area3Text(u"cd");
+              std::vector<MCHAR> cd = EaText(u"cd");
               r.a->InsertText(cd.data());
               const auto cursor = [&r] {
                 int pos = -1;
@@ -487,9 +472,9 @@ TEST(Area3Objects, CursorKeysFocusTheObjectTheyStepOver) {
               EXPECT_TRUE(r.a->IsObjectFocused(2));
               // A released clear key and a character key leave a focused
               // object alone.
-              Area3Stroke(EDITAREA_KEY_CLEAR);
-              Area3Stroke('5');
-              EXPECT_EQ(Area3Whole(r.a), u"ab\uFFFCcd");
+              EaStroke(EDITAREA_KEY_CLEAR);
+              EaStroke('5');
+              EXPECT_EQ(EaWhole(r.a), u"ab\uFFFCcd");
               EXPECT_TRUE(r.a->IsObjectFocused(2));
               // The next right only takes the focus away.
               EXPECT_TRUE(r.a->MoveCursorTo(EDITAREA_CURSOR_MOVE_RIGHT));

@@ -15,6 +15,7 @@
 #include "CWsMain.h"
 #include "CWsSimple.h"
 #include "RsrcMgr.h"
+#include "WsEditAreaTestSupport.h"
 #include "WsTestRig.h"
 #include "WsWidgetTestSupport.h"
 #include "wmtext/WmIme.h"
@@ -22,24 +23,8 @@
 namespace {
 
 using namespace wstest;
+using namespace eatest;
 using wswidgettest::WidgetNewMain;
-
-std::vector<MCHAR> EaText(const std::u16string& s) {
-  std::vector<MCHAR> out(s.size() + 1, 0);
-  for (size_t i = 0; i < s.size(); ++i) out[i] = (MCHAR)s[i];
-  return out;
-}
-
-std::u16string EaWhole(const CWsEditArea* a) {
-  std::u16string out;
-  for (const MCHAR* t = a->GetText(); *t != 0; ++t) out += (char16_t)*t;
-  return out;
-}
-
-void EaStroke(UINT16 key) {
-  Key(EV_KEY_PRESSED, key);
-  Key(EV_KEY_RELEASED, key);
-}
 
 // An application listener that can veto a cursor move.
 class EaVeto : public VEZU::CWmWindowEventAdaptor {

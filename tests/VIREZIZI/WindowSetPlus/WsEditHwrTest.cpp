@@ -17,6 +17,7 @@
 #include "CWsVirtualEditLayoutManager.h"
 #include "CWsVirtualEditPad.h"
 #include "CWsWinSet.h"
+#include "WsHwrTestSupport.h"
 #include "WsTestRig.h"
 #include "WsVeTestSupport.h"
 #include "WsWidgetTestSupport.h"
@@ -26,16 +27,13 @@ namespace {
 
 using namespace wstest;
 using namespace vetest;
+using namespace hwrtest;
 
-struct HwrPt {
-  int x, y;
-};
-using HwrStroke = std::vector<HwrPt>;
 using HwrGlyph = std::vector<HwrStroke>;
 
 // Shapes as a hand writes them, in a 100 x 100 box.
-const HwrGlyph kHwrC = {{{88, 14}, {50, 2}, {12, 26}, {11, 74}, {52, 98}, {90, 84}}};
-const HwrGlyph kHwrV = {{{2, 1}, {49, 99}, {98, 2}}};
+const HwrGlyph kHwrC = {kHwrStrokeC};
+const HwrGlyph kHwrV = {kHwrStrokeV};
 const HwrGlyph kHwrZ = {{{6, 2}, {94, 1}, {4, 98}, {96, 99}}};
 const HwrGlyph kHwrZero = {{{50, 1},
                             {21, 10},
@@ -48,35 +46,13 @@ const HwrGlyph kHwrZero = {{{50, 1},
                             {97, 36},
                             {79, 11},
                             {50, 2}}};
-const HwrGlyph kHwrSeven = {{{4, 2}, {96, 1}, {36, 99}}};
+const HwrGlyph kHwrSeven = {kHwrStrokeSeven};
 const HwrGlyph kHwrTen = {{{0, 46}, {100, 44}}, {{51, 0}, {49, 100}}};   // 十
 const HwrGlyph kHwrPerson = {{{50, 1}, {1, 99}}, {{46, 40}, {99, 99}}};  // 人
 
-// A main window with an edit field at the top and a keypad below it,
-// linked to the field, that allows the handwriting layouts.
-struct HwrRig {
-  HWIN main = -1;
-  CWsEditField* field = nullptr;
-  CWsVirtualEditPad* pad = nullptr;
-
-  HwrRig() {
-    main = wswidgettest::WidgetNewMain();
-    if (main == -1) return;
-    field = CWsEditField::Create(main, EDITFIELD_STYLE_NORMAL, 0, 30, 240, 44);
-    pad = CWsVirtualEditPad::CreateInForm(main, 1, 0, WS_FORM_VIRTUALEDITPAD, 0);
-    if (field == nullptr || pad == nullptr) return;
-    Mgr()->_SetFocusWindow(field->GetHandle(), __FILE__, __LINE__);
-    pad->SetEditWindow(field->GetHandle());
-    field->SetInputTypeCategory(0x09);
-    Draw();
-  }
-  ~HwrRig() {
-    if (main != -1 && Mgr()->IsWindowValid(main)) WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
-  }
-  void Draw() {
-    Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
-    Mgr()->ShowWindow(main);
-  }
+// The handwriting rig with the editor's handwriting started on the keypad
+// and strokes handed to the editor's own touch handlers.
+struct HwrRig : HwrPadRig {
   // Puts the keypad in a handwriting layout and starts the editor's
   // handwriting on it.
   BOOL Start(WsEditInputType type, WsEditInputMode mode) {
@@ -92,20 +68,13 @@ struct HwrRig {
   // press, moves about every 4 pixels, a release per stroke.
   void Write(const HwrGlyph& glyph, int x, int y, int size, int releaseMode = -1) {
     for (const HwrStroke& s : glyph) {
-      auto at = [&](double px, double py) {
-        return HwrPt{x + (int)(px * size / 100.0), y + (int)(py * size / 100.0)};
-      };
-      HwrPt p = at(s[0].x, s[0].y);
-      field->HwrTouchPressed(WindowSetState(), VeTouch(Ink(), EV_TOUCH_PRESSED, p.x, p.y), TRUE);
-      for (size_t i = 1; i < s.size(); i++) {
-        const int steps = 6;
-        for (int k = 1; k <= steps; k++) {
-          const double t = (double)k / steps;
-          p = at(s[i - 1].x + t * (s[i].x - s[i - 1].x), s[i - 1].y + t * (s[i].y - s[i - 1].y));
-          field->HwrTouchMoved(WindowSetState(), VeTouch(Ink(), EV_TOUCH_MOVE, p.x, p.y));
-        }
-      }
-      field->HwrTouchReleased(WindowSetState(), VeTouch(Ink(), EV_TOUCH_RELEASED, p.x, p.y),
+      const std::vector<HwrPt> pts = HwrTrace(s, x, y, size);
+      field->HwrTouchPressed(WindowSetState(), VeTouch(Ink(), EV_TOUCH_PRESSED, pts[0].x, pts[0].y),
+                             TRUE);
+      for (size_t i = 1; i < pts.size(); i++)
+        field->HwrTouchMoved(WindowSetState(), VeTouch(Ink(), EV_TOUCH_MOVE, pts[i].x, pts[i].y));
+      field->HwrTouchReleased(WindowSetState(),
+                              VeTouch(Ink(), EV_TOUCH_RELEASED, pts.back().x, pts.back().y),
                               releaseMode);
     }
   }
@@ -114,9 +83,6 @@ struct HwrRig {
     const WmRect& c = field->GetHwrCanvasRect();
     Write(glyph, c.x + 8 + n * 60, c.y + 20, 48, releaseMode);
   }
-  // Lets the engine's recognition time pass.
-  void Wait() { AdvanceMs(WM_IME_HWR_RECOG_TIME_MS + 20); }
-  std::string Text() { return VeAscii(field->GetText()); }
 };
 
 size_t HwrNotifies(const NotifySpy& spy, UINT16 code) {

@@ -1,12 +1,18 @@
 // Shared pieces of the full-screen virtual edit, keypad, keypad module and
 // navigation pad tests: the widget-rig run they all use, ASCII to UCS-2 text
-// and back, and a touch event aimed at one window.
+// and back, a touch event aimed at one window, a keypad's button by its key
+// code, and a run through a layout's input modes.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "CWsVirtualEditLayoutManager.h"
+#include "CWsVirtualEditPad.h"
 #include "WsTestRig.h"
 
 namespace vetest {
@@ -45,6 +51,37 @@ inline WmEvent VeTouch(HWIN hWin, UINT16 type, int x, int y) {
   e.touch.startX = (INT16)x;
   e.touch.startY = (INT16)y;
   return e;
+}
+
+// The first button of the keypad whose key code is `key` (-1 none).
+inline int VeButton(const WsVEKeypadInfo* keys, int key) {
+  for (int i = 0; i < keys->nTotalButton; i++)
+    if (keys->buttonInfo[i].buttonEventType == key) return i;
+  return -1;
+}
+
+// An input mode of a keypad layout, the layout sub-type and the module it
+// selects.
+struct VeModeCase {
+  WsEditInputMode mode;
+  int sub;
+  WsVEModuleType module;
+};
+
+// Switches the rig's keypad through the modes in turn (rig.Mode): each
+// selects its sub-type and module and notes the module before it
+// (`previous` for the first) as the previous one.
+template <class Rig>
+void VeExpectModeSwitches(Rig& rig, std::initializer_list<VeModeCase> cases, int previous) {
+  WsVEKeypadInfo* k = rig.Keys();
+  for (const VeModeCase& c : cases) {
+    SCOPED_TRACE(c.mode);
+    EXPECT_TRUE(rig.Mode(c.mode));
+    EXPECT_EQ(rig.pad->GetLayoutSubType(), c.sub);
+    EXPECT_EQ(k->type, c.module);
+    EXPECT_EQ(k->previousType, previous);
+    previous = c.module;
+  }
 }
 
 }  // namespace vetest

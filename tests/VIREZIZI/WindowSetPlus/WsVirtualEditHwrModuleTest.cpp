@@ -20,6 +20,7 @@
 #include "CWsVirtualEditModuleManager.h"
 #include "CWsVirtualEditPad.h"
 #include "CWsWinSet.h"
+#include "WsHwrTestSupport.h"
 #include "WsTestRig.h"
 #include "WsVeTestSupport.h"
 #include "WsWidgetTestSupport.h"
@@ -29,53 +30,17 @@ namespace {
 
 using namespace wstest;
 using namespace vetest;
+using namespace hwrtest;
 
-struct HwrModPt {
-  int x, y;
-};
-// A stroke in a 100 x 100 box.
-using HwrModStroke = std::vector<HwrModPt>;
-
-const HwrModStroke kHwrModC = {{88, 14}, {50, 2}, {12, 26}, {11, 74}, {52, 98}, {90, 84}};
-const HwrModStroke kHwrModV = {{2, 1}, {49, 99}, {98, 2}};
-const HwrModStroke kHwrModSeven = {{4, 2}, {96, 1}, {36, 99}};
-
-// A main window with an edit field and a keypad linked to it that allows
-// the handwriting layouts; touches go through the keypad's listeners.
-struct HwrModRig {
-  HWIN main = -1;
-  CWsEditField* field = nullptr;
-  CWsVirtualEditPad* pad = nullptr;
-
-  HwrModRig() {
-    main = wswidgettest::WidgetNewMain();
-    if (main == -1) return;
-    field = CWsEditField::Create(main, EDITFIELD_STYLE_NORMAL, 0, 30, 240, 44);
-    pad = CWsVirtualEditPad::CreateInForm(main, 1, 0, WS_FORM_VIRTUALEDITPAD, 0);
-    if (field == nullptr || pad == nullptr) return;
-    Mgr()->_SetFocusWindow(field->GetHandle(), __FILE__, __LINE__);
-    pad->SetEditWindow(field->GetHandle());
-    field->SetInputTypeCategory(0x09);
-    Draw();
-  }
-  ~HwrModRig() {
-    if (main != -1 && Mgr()->IsWindowValid(main)) WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
-  }
-  void Draw() {
-    Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
-    Mgr()->ShowWindow(main);
-  }
+// The handwriting rig with touches going through the keypad's listeners.
+struct HwrModRig : HwrPadRig {
   BOOL Layout(WsEditInputType type, WsEditInputMode mode) {
     pad->SetInputModeAndAlphabetMode(type, mode, 0xFFFF);
     Draw();
     return pad->GetInputType() == type;
   }
   WsVEKeypadInfo* Keys() { return pad->GetLayoutManager()->GetKeypadInfo(); }
-  int Button(int key) {
-    for (int i = 0; i < Keys()->nTotalButton; i++)
-      if (Keys()->buttonInfo[i].buttonEventType == key) return i;
-    return -1;
-  }
+  int Button(int key) { return VeButton(Keys(), key); }
   // A button's rectangle in the keypad's simple window.
   WmRect Rect(int key) {
     const WmRect& rc = Keys()->buttonInfo[Button(key)].rcUnSelected;
@@ -90,25 +55,19 @@ struct HwrModRig {
   }
   // Writes a stroke into the box (x, y, size) of the keypad; release: lift
   // the pen at the end.
-  void Stroke(const HwrModStroke& s, int x, int y, int size, bool release = true) {
-    auto at = [&](double px, double py) {
-      return HwrModPt{x + (int)(px * size / 100.0), y + (int)(py * size / 100.0)};
-    };
-    const HwrModPt p0 = at(s[0].x, s[0].y);
+  void Stroke(const HwrStroke& s, int x, int y, int size, bool release = true) {
+    const std::vector<HwrPt> pts = HwrTrace(s, x, y, size);
+    const HwrPt p0 = pts[0];
     pad->TouchPressedForMainSimple(WindowSetState(), At(EV_TOUCH_PRESSED, p0.x, p0.y, p0.x, p0.y));
-    HwrModPt p = p0;
-    for (size_t i = 1; i < s.size(); i++)
-      for (int k = 1; k <= 6; k++) {
-        const double t = k / 6.0;
-        p = at(s[i - 1].x + t * (s[i].x - s[i - 1].x), s[i - 1].y + t * (s[i].y - s[i - 1].y));
-        pad->TouchMovedForMainSimple(WindowSetState(), At(EV_TOUCH_MOVE, p.x, p.y, p0.x, p0.y));
-      }
+    for (size_t i = 1; i < pts.size(); i++)
+      pad->TouchMovedForMainSimple(WindowSetState(),
+                                   At(EV_TOUCH_MOVE, pts[i].x, pts[i].y, p0.x, p0.y));
     if (release)
-      pad->TouchReleasedForMainSimple(WindowSetState(),
-                                      At(EV_TOUCH_RELEASED, p.x, p.y, p0.x, p0.y));
+      pad->TouchReleasedForMainSimple(
+          WindowSetState(), At(EV_TOUCH_RELEASED, pts.back().x, pts.back().y, p0.x, p0.y));
   }
   // Writes a stroke into a button's area, with a margin.
-  void WriteIn(int key, const HwrModStroke& s, int slot = 0) {
+  void WriteIn(int key, const HwrStroke& s, int slot = 0) {
     const WmRect r = Rect(key);
     const int size = (r.h < 60 ? r.h : 60) - 16;
     Stroke(s, r.x + 8 + slot * (size + 12), r.y + 8, size);
@@ -119,8 +78,6 @@ struct HwrModRig {
     pad->TouchPressedForMainSimple(WindowSetState(), At(EV_TOUCH_PRESSED, x, y, x, y));
     return pad->TouchReleasedForMainSimple(WindowSetState(), At(EV_TOUCH_RELEASED, x, y, x, y));
   }
-  void Wait() { AdvanceMs(WM_IME_HWR_RECOG_TIME_MS + 20); }
-  std::string Text() { return VeAscii(field->GetText()); }
   std::string Caption(int key) { return VeAscii(Keys()->buttonInfo[Button(key)].mszInputChar); }
 };
 
@@ -170,8 +127,8 @@ TEST(HwrMod, OneBoxLayoutCaptionsAreaAndWriting) {
         EXPECT_EQ(y, area.y);
         EXPECT_EQ(w, area.w);
         EXPECT_EQ(h, area.h);
-        rig.WriteIn(WS_VKEY_HWR_AREA, kHwrModC, 0);
-        rig.WriteIn(WS_VKEY_HWR_AREA, kHwrModV, 1);
+        rig.WriteIn(WS_VKEY_HWR_AREA, kHwrStrokeC, 0);
+        rig.WriteIn(WS_VKEY_HWR_AREA, kHwrStrokeV, 1);
         EXPECT_EQ(rig.Text(), "");
         rig.Wait();
         EXPECT_EQ(rig.Text(), "cv");
@@ -181,7 +138,7 @@ TEST(HwrMod, OneBoxLayoutCaptionsAreaAndWriting) {
         // Number input: the caption follows, and the same shape is a digit.
         TASK_ASSERT(ASSERT_TRUE(rig.Layout(EDIT_INPUTTYPE_HWR_CONTINUOUS, EDIT_INPUTMODE_NUMERIC)));
         EXPECT_EQ(rig.Caption(WS_VE_CMD_MODECHG), "123");
-        rig.WriteIn(WS_VKEY_HWR_AREA, kHwrModSeven, 0);
+        rig.WriteIn(WS_VKEY_HWR_AREA, kHwrStrokeSeven, 0);
         rig.Wait();
         EXPECT_EQ(rig.Text(), "c7");
       }));
@@ -195,13 +152,13 @@ TEST(HwrMod, FourBoxesRecognisePerBoxAndAtOnceOnABoxChange) {
               EXPECT_EQ(rig.Keys()->type, VE_MODULE_HWR_MTAP);
               CWsEditField* f = rig.field;
               void* ime = f->GetImeState();
-              rig.WriteIn(WS_VKEY_HWR_BUTTON_AREA1, kHwrModC);
+              rig.WriteIn(WS_VKEY_HWR_BUTTON_AREA1, kHwrStrokeC);
               EXPECT_EQ(f->GetHwrRecogMode(), KEYPAD_HWR_RECOG_CHAR);
               EXPECT_TRUE(WmImeHwrIsTimerPending(ime));
               EXPECT_EQ(rig.Text(), "");
               // The pen goes into box 4 before the time is up: box 1 now.
               const WmRect b4 = rig.Rect(WS_VKEY_HWR_BUTTON_AREA4);
-              rig.Stroke(kHwrModSeven, b4.x + 8, b4.y + 8, b4.h - 16, false);
+              rig.Stroke(kHwrStrokeSeven, b4.x + 8, b4.y + 8, b4.h - 16, false);
               EXPECT_EQ(rig.Text(), "c");
               EXPECT_EQ(f->GetHwrRecogMode(), KEYPAD_HWR_RECOG_SINGLE_NUMBER_SYMBOL);
               EXPECT_EQ(WmImeHwrGetRecognizationMode(ime), WMHWR_SINGLE_NUMBER_SYMBOL);
@@ -211,7 +168,7 @@ TEST(HwrMod, FourBoxesRecognisePerBoxAndAtOnceOnABoxChange) {
               rig.Wait();
               EXPECT_EQ(rig.Text(), "c7");
               // Back in box 1 after the wait: nothing pending, nothing early.
-              rig.WriteIn(WS_VKEY_HWR_BUTTON_AREA1, kHwrModV);
+              rig.WriteIn(WS_VKEY_HWR_BUTTON_AREA1, kHwrStrokeV);
               EXPECT_EQ(f->GetHwrRecogMode(), KEYPAD_HWR_RECOG_CHAR);
               EXPECT_EQ(rig.Text(), "c7");
               rig.Wait();
@@ -226,12 +183,12 @@ TEST(HwrMod, NumberInputInkOnlyInTheLastBox) {
               TASK_ASSERT(ASSERT_TRUE(rig.Layout(EDIT_INPUTTYPE_HWR, EDIT_INPUTMODE_NUMERIC)));
               void* ime = rig.field->GetImeState();
               const WmRect b1 = rig.Rect(WS_VKEY_HWR_BUTTON_AREA1);
-              rig.Stroke(kHwrModSeven, b1.x + 8, b1.y + 8, b1.h - 16, false);
+              rig.Stroke(kHwrStrokeSeven, b1.x + 8, b1.y + 8, b1.h - 16, false);
               // The press and the release's closing point only: the moves are no ink.
               EXPECT_EQ(WmImeHwrGetInkCount(ime), 1);
               WmImeHWRModuleInit(ime);
               const WmRect b4 = rig.Rect(WS_VKEY_HWR_BUTTON_AREA4);
-              rig.Stroke(kHwrModSeven, b4.x + 8, b4.y + 8, b4.h - 16, true);
+              rig.Stroke(kHwrStrokeSeven, b4.x + 8, b4.y + 8, b4.h - 16, true);
               EXPECT_GT(WmImeHwrGetInkCount(ime), 10);
               rig.Wait();
               EXPECT_EQ(rig.Text(), "7");
@@ -282,7 +239,7 @@ TEST(HwrMod, FullScreenInkIsWrittenOverTheEditor) {
         CWsVirtualEditModule* mod = rig.pad->GetModuleManager()->GetCurrentModule();
         TASK_ASSERT(ASSERT_NE(mod, nullptr));
         const HWIN hEdit = f->GetHandle();
-        const HwrModPt pts[] = {{10, 4}, {20, 34}, {30, 4}};  // a V over the field
+        const HwrPt pts[] = {{10, 4}, {20, 34}, {30, 4}};  // a V over the field
         mod->TouchPressed(WindowSetState(), VeTouch(hEdit, EV_TOUCH_PRESSED, 10, 4));
         for (int i = 1; i < 3; i++)
           for (int k = 1; k <= 5; k++) {
@@ -300,50 +257,50 @@ TEST(HwrMod, FullScreenInkIsWrittenOverTheEditor) {
 }
 
 TEST(HwrMod, FullScreenVirtualEditTurnsInkOverItsEditorIntoText) {
-  EXPECT_EQ(
-      KN_STOP_IDLE, VeRunRig([] {
-        CWsLibSetDefaultlValue();
-        CWsMain* m = CWsMain::Create(
-            hDefaultMain, SCREEN_0,
-            MAIN_STYLE_DISPLAY_DIRECTION | MAIN_STYLE_INDICATOR | MAIN_STYLE_SOFTKEY, 0, 0, 240,
-            320);
-        TASK_ASSERT(ASSERT_NE(m, nullptr));
-        const HWIN main = m->GetHandle();
-        const WmRect& client = m->GetClientRect();
-        CWsVirtualEdit* ve = CWsVirtualEdit::Create(main, 1, 0, 0, client.w, client.h, nullptr);
-        TASK_ASSERT(ASSERT_NE(ve, nullptr));
-        const HWIN hEdit = ve->GetEditWindow();
-        Mgr()->_SetFocusWindow(hEdit, __FILE__, __LINE__);
-        CWsEditArea* area = CWsEditArea::FromHandle(hEdit);
-        TASK_ASSERT(ASSERT_NE(area, nullptr));
-        area->SetInputTypeCategory(0x09);
-        Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
-        ve->SetInputModeAndAlphabetMode(EDIT_INPUTTYPE_HWR_FULLSCREEN, EDIT_INPUTMODE_ALPHA,
-                                        0xFFFF);
-        TASK_ASSERT(ASSERT_EQ(ve->GetInputType(), EDIT_INPUTTYPE_HWR_FULLSCREEN));
-        Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
-        Mgr()->ShowWindow(main);
-        // A V over the editor, in the editor's coordinates: ink, not keys.
-        const WmRect& r = ve->GetEditWinRect();
-        const HwrModPt pts[] = {{r.x + 20, r.y + 8}, {r.x + 40, r.y + 50}, {r.x + 60, r.y + 8}};
-        ve->TouchPressedForEdit(WindowSetState(),
-                                VeTouch(hEdit, EV_TOUCH_PRESSED, pts[0].x, pts[0].y));
-        for (int i = 1; i < 3; i++)
-          for (int k = 1; k <= 6; k++)
-            ve->TouchMovedForEdit(
-                WindowSetState(),
-                VeTouch(hEdit, EV_TOUCH_MOVE, pts[i - 1].x + k * (pts[i].x - pts[i - 1].x) / 6,
-                        pts[i - 1].y + k * (pts[i].y - pts[i - 1].y) / 6));
-        ve->TouchReleasedForEdit(WindowSetState(),
-                                 VeTouch(hEdit, EV_TOUCH_RELEASED, pts[2].x, pts[2].y));
-        EXPECT_GT(WmImeHwrGetInkCount(area->GetImeState()), 10);
-        AdvanceMs(WM_IME_HWR_RECOG_TIME_MS + 20);
-        std::vector<MCHAR> buf((size_t)ve->GetEditWindowTextLength() + 1, 0);
-        ve->GetEditWindowText(buf.data(), (int)buf.size());
-        const std::string text = VeAscii(buf.data());
-        EXPECT_TRUE(text == "v" || text == "V") << text;
-        WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
-      }));
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
+              CWsLibSetDefaultlValue();
+              CWsMain* m = CWsMain::Create(
+                  hDefaultMain, SCREEN_0,
+                  MAIN_STYLE_DISPLAY_DIRECTION | MAIN_STYLE_INDICATOR | MAIN_STYLE_SOFTKEY, 0, 0,
+                  240, 320);
+              TASK_ASSERT(ASSERT_NE(m, nullptr));
+              const HWIN main = m->GetHandle();
+              const WmRect& client = m->GetClientRect();
+              CWsVirtualEdit* ve =
+                  CWsVirtualEdit::Create(main, 1, 0, 0, client.w, client.h, nullptr);
+              TASK_ASSERT(ASSERT_NE(ve, nullptr));
+              const HWIN hEdit = ve->GetEditWindow();
+              Mgr()->_SetFocusWindow(hEdit, __FILE__, __LINE__);
+              CWsEditArea* area = CWsEditArea::FromHandle(hEdit);
+              TASK_ASSERT(ASSERT_NE(area, nullptr));
+              area->SetInputTypeCategory(0x09);
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              ve->SetInputModeAndAlphabetMode(EDIT_INPUTTYPE_HWR_FULLSCREEN, EDIT_INPUTMODE_ALPHA,
+                                              0xFFFF);
+              TASK_ASSERT(ASSERT_EQ(ve->GetInputType(), EDIT_INPUTTYPE_HWR_FULLSCREEN));
+              Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
+              Mgr()->ShowWindow(main);
+              // A V over the editor, in the editor's coordinates: ink, not keys.
+              const WmRect& r = ve->GetEditWinRect();
+              const HwrPt pts[] = {{r.x + 20, r.y + 8}, {r.x + 40, r.y + 50}, {r.x + 60, r.y + 8}};
+              ve->TouchPressedForEdit(WindowSetState(),
+                                      VeTouch(hEdit, EV_TOUCH_PRESSED, pts[0].x, pts[0].y));
+              for (int i = 1; i < 3; i++)
+                for (int k = 1; k <= 6; k++)
+                  ve->TouchMovedForEdit(WindowSetState(),
+                                        VeTouch(hEdit, EV_TOUCH_MOVE,
+                                                pts[i - 1].x + k * (pts[i].x - pts[i - 1].x) / 6,
+                                                pts[i - 1].y + k * (pts[i].y - pts[i - 1].y) / 6));
+              ve->TouchReleasedForEdit(WindowSetState(),
+                                       VeTouch(hEdit, EV_TOUCH_RELEASED, pts[2].x, pts[2].y));
+              EXPECT_GT(WmImeHwrGetInkCount(area->GetImeState()), 10);
+              AdvanceMs(WM_IME_HWR_RECOG_TIME_MS + 20);
+              std::vector<MCHAR> buf((size_t)ve->GetEditWindowTextLength() + 1, 0);
+              ve->GetEditWindowText(buf.data(), (int)buf.size());
+              const std::string text = VeAscii(buf.data());
+              EXPECT_TRUE(text == "v" || text == "V") << text;
+              WmManagerDestroyWindow(Mgr(), main, TRUE, FALSE);
+            }));
 }
 
 TEST(HwrMod, FourBoxKeypad) {
@@ -351,7 +308,7 @@ TEST(HwrMod, FourBoxKeypad) {
               HwrModRig rig;
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               TASK_ASSERT(ASSERT_TRUE(rig.Layout(EDIT_INPUTTYPE_HWR, EDIT_INPUTMODE_ALPHA)));
-              rig.WriteIn(WS_VKEY_HWR_BUTTON_AREA2, kHwrModV);
+              rig.WriteIn(WS_VKEY_HWR_BUTTON_AREA2, kHwrStrokeV);
               SnapPanel("hwr_four_boxes");
               EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/hwr_four_boxes.png"));
               rig.Wait();

@@ -61,24 +61,12 @@ struct VeModRig {
   WsVEKeypadInfo* Keys() { return pad->GetLayoutManager()->GetKeypadInfo(); }
   CWsVirtualEditModuleManager* Mm() { return pad->GetModuleManager(); }
   // The button whose key code is `key` (-1 none).
-  int Button(int key) {
-    for (int i = 0; i < Keys()->nTotalButton; i++)
-      if (Keys()->buttonInfo[i].buttonEventType == key) return i;
-    return -1;
-  }
+  int Button(int key) { return VeButton(Keys(), key); }
   // A touch at the middle of a button, in the simple window's coordinates.
   WmEvent Touch(UINT16 type, int button) {
     const WmRect& rc = Keys()->buttonInfo[button].rcUnSelected;
     const WmRect& k = pad->GetKeypadRect();
-    WmEvent e = {};
-    e.touch.type = type;
-    e.touch.tType = type;
-    e.touch.hDestWindow = pad->GetMainSimpleWindow();
-    e.touch.rectX = (INT16)(k.x + rc.x + rc.w / 2);
-    e.touch.rectY = (INT16)(k.y + rc.y + rc.h / 2);
-    e.touch.startX = e.touch.rectX;
-    e.touch.startY = e.touch.rectY;
-    return e;
+    return VeTouch(pad->GetMainSimpleWindow(), type, k.x + rc.x + rc.w / 2, k.y + rc.y + rc.h / 2);
   }
   BOOL Press(int button) {
     WmEvent e = Touch(EV_TOUCH_PRESSED, button);
@@ -215,23 +203,12 @@ TEST(VeMod, ModeSwitchesChangeTheModule) {
               VeModRig rig;
               TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
               WsVEKeypadInfo* k = rig.Keys();
-              struct Case {
-                WsEditInputMode mode;
-                int sub;
-                WsVEModuleType module;
-              } cases[] = {{EDIT_INPUTMODE_T9, 1, VE_MODULE_NORMAL_AMBIG},
-                           {EDIT_INPUTMODE_NUMERIC, 2, VE_MODULE_NORMAL_NUMERIC},
-                           {EDIT_INPUTMODE_SYMBOL, 3, VE_MODULE_NORMAL_SYMBOL},
-                           {EDIT_INPUTMODE_ALPHA, 0, VE_MODULE_NORMAL_MTAP}};
-              int previous = VE_MODULE_NORMAL_MTAP;
-              for (const Case& c : cases) {
-                SCOPED_TRACE(c.mode);
-                EXPECT_TRUE(rig.Mode(c.mode));
-                EXPECT_EQ(rig.pad->GetLayoutSubType(), c.sub);
-                EXPECT_EQ(k->type, c.module);
-                EXPECT_EQ(k->previousType, previous);
-                previous = c.module;
-              }
+              VeExpectModeSwitches(rig,
+                                   {{EDIT_INPUTMODE_T9, 1, VE_MODULE_NORMAL_AMBIG},
+                                    {EDIT_INPUTMODE_NUMERIC, 2, VE_MODULE_NORMAL_NUMERIC},
+                                    {EDIT_INPUTMODE_SYMBOL, 3, VE_MODULE_NORMAL_SYMBOL},
+                                    {EDIT_INPUTMODE_ALPHA, 0, VE_MODULE_NORMAL_MTAP}},
+                                   VE_MODULE_NORMAL_MTAP);
               // The number pad: digits titled, '0 +' in phone-number mode.
               rig.field->SetNumericModeType(EDIT_NUMERICMODE_PHONENUM);
               rig.pad->EditRefresh();

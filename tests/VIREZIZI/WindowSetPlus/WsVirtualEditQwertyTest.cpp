@@ -79,11 +79,7 @@ struct QwertyRig {
   WsVEButtonInfo& Key(int button) { return Keys()->buttonInfo[button]; }
   CWsVirtualEditModuleManager* Mm() { return pad->GetModuleManager(); }
   // The first button whose key code is `key` (-1 none).
-  int Button(int key) {
-    for (int i = 0; i < Keys()->nTotalButton; i++)
-      if (Keys()->buttonInfo[i].buttonEventType == key) return i;
-    return -1;
-  }
+  int Button(int key) { return VeButton(Keys(), key); }
   // A touch at the middle of a button, in the simple window's coordinates.
   WmEvent Touch(UINT16 type, int button) {
     const WmRect& rc = Keys()->buttonInfo[button].rcUnSelected;
@@ -150,23 +146,12 @@ TEST(Qwerty, TheQwertyLayoutsStartTheirModules) {
               WsVEKeypadInfo* k = rig.Keys();
               EXPECT_EQ(k->type, VE_MODULE_QWERTY_MTAP);
               EXPECT_EQ(k->nTotalButton, 39);
-              struct Case {
-                WsEditInputMode mode;
-                int sub;
-                WsVEModuleType module;
-              } cases[] = {{EDIT_INPUTMODE_T9, 1, VE_MODULE_QWERTY_AMBIG},
-                           {EDIT_INPUTMODE_NUMERIC, 2, VE_MODULE_QWERTY_NUMERIC},
-                           {EDIT_INPUTMODE_SYMBOL, 3, VE_MODULE_QWERTY_SYMBOL},
-                           {EDIT_INPUTMODE_ALPHA, 0, VE_MODULE_QWERTY_MTAP}};
-              int previous = VE_MODULE_QWERTY_MTAP;
-              for (const Case& c : cases) {
-                SCOPED_TRACE(c.mode);
-                EXPECT_TRUE(rig.Mode(c.mode));
-                EXPECT_EQ(rig.pad->GetLayoutSubType(), c.sub);
-                EXPECT_EQ(k->type, c.module);
-                EXPECT_EQ(k->previousType, previous);
-                previous = c.module;
-              }
+              VeExpectModeSwitches(rig,
+                                   {{EDIT_INPUTMODE_T9, 1, VE_MODULE_QWERTY_AMBIG},
+                                    {EDIT_INPUTMODE_NUMERIC, 2, VE_MODULE_QWERTY_NUMERIC},
+                                    {EDIT_INPUTMODE_SYMBOL, 3, VE_MODULE_QWERTY_SYMBOL},
+                                    {EDIT_INPUTMODE_ALPHA, 0, VE_MODULE_QWERTY_MTAP}},
+                                   VE_MODULE_QWERTY_MTAP);
               // One object per module; the text-emoticon module only on
               // request, and a class of its own.
               CWsVirtualEditModuleManager* m = rig.Mm();

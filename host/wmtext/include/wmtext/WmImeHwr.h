@@ -136,6 +136,13 @@ BOOL WmImeHwrIsCharEntry(void* pState);
 // not one.
 INT32 WmImeHwrEnterChar(void* pState, INT32 key);
 
+// ---- Phrases predicted after a handwritten Chinese character ---------------------------------
+// Once a recognised candidate was entered the engine offers the phrases
+// that follow it as its candidate page (the follow-up phrases of the last
+// character entered). Phrase i of them into pBuf (size units, terminated);
+// its length, 0 when there is no such phrase, for a NULL state or buffer.
+INT32 WmImeHwrChnGetPhrase(void* pState, INT32 i, WCHAR* pBuf, INT32 size);
+
 // ---- GSM forms of recognised characters -----------------------------------------------------
 // 1 with the GSM 7-bit form of a character the default alphabet lacks in
 // *pOut (a Latin letter with a diacritic becomes its base letter), 0 when
