@@ -150,18 +150,67 @@ std::vector<std::string> ShardCases(int index, int count) {
 // (HANDSET_HUGE_SEGMENTS=0 in the environment leaves it out, to compare).
 bool collapseSegments = true;
 
+// Copies `bytes` bytes (a multiple of 8) word by word, leaving the
+// destination's zero words untouched (it is fresh zeroed memory). Out of
+// AddressSanitizer's sight on purpose: it reads the globals' red zones too.
+__attribute__((no_sanitize("address"))) void CopyNonZeroWords(uintptr_t to, uintptr_t from,
+                                                              size_t bytes) {
+  auto* dst = reinterpret_cast<volatile uint64_t*>(to);
+  const auto* src = reinterpret_cast<const volatile uint64_t*>(from);
+  for (size_t i = 0; i < bytes / sizeof(uint64_t); ++i)
+    if (const uint64_t w = src[i]; w != 0) dst[i] = w;
+}
+
+// Moves the pages [begin, end) of a writable segment into anonymous memory
+// that may use huge pages: the initialised data of a segment is a private
+// mapping of the program file, which the kernel keeps in 4 KB pages, and a
+// forked case's first look at each of them (LeakSanitizer reads every
+// global at the end of each case) is dear where mappings are (virtual
+// machines with shadow page tables). The contents stay byte for byte the
+// same, at the same addresses; nothing else runs meanwhile (the runner is
+// the only thread). On any failure the segment stays as it was.
+void MoveToHugeAnonymousPages(uintptr_t begin, uintptr_t end) {
+  constexpr uintptr_t kHuge = 2u << 20;
+  const size_t length = end - begin;
+  void* area = mmap(nullptr, length + kHuge, PROT_READ | PROT_WRITE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (area == MAP_FAILED) return;
+  const uintptr_t areaBegin = reinterpret_cast<uintptr_t>(area);
+  // The copy sits at the segment's own offset within 2 MB, so its huge
+  // pages line up with the segment's after the move.
+  uintptr_t copy = (areaBegin & ~(kHuge - 1)) + (begin & (kHuge - 1));
+  if (copy < areaBegin) copy += kHuge;
+  if (copy > areaBegin) munmap(area, copy - areaBegin);
+  const uintptr_t areaEnd = areaBegin + length + kHuge;
+  if (areaEnd > copy + length)
+    munmap(reinterpret_cast<void*>(copy + length), areaEnd - (copy + length));
+  madvise(reinterpret_cast<void*>(copy), length, MADV_HUGEPAGE);
+  CopyNonZeroWords(copy, begin, length);
+  if (mremap(reinterpret_cast<void*>(copy), length, length, MREMAP_MAYMOVE | MREMAP_FIXED,
+             reinterpret_cast<void*>(begin)) == MAP_FAILED)
+    munmap(reinterpret_cast<void*>(copy), length);
+}
+
 // Readies the program's writable segments (data and bss, most of it the
-// sanitizer runtime's own tables) before the cases are forked: huge pages
-// where they cover whole 2 MB, and every page mapped now, once. A forked
-// case inherits the mappings, so LeakSanitizer's scan at the end of each
-// case, which reads all of these segments, takes no page fault for them
-// (without this each case faulted in over a thousand pages, a large part of
-// its cost where a fault is dear, as on virtual machines). Memory contents
-// are the same either way.
+// sanitizer runtime's own tables and AddressSanitizer's descriptions of
+// the globals) before the cases are forked: huge pages where they cover
+// whole 2 MB, and every page mapped now, once. A forked case inherits the
+// mappings, so LeakSanitizer's scan at the end of each case, which reads
+// all of these segments, takes no page fault for them (without this each
+// case faulted in over a thousand pages, a large part of its cost where a
+// fault is dear, as on virtual machines). Memory contents are the same
+// either way. Segments the loader makes read-only after relocation are
+// left where they are.
 int PrepareWritableSegments(dl_phdr_info* info, size_t, void*) {
   if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') return 0;  // the program only
   constexpr uintptr_t kHuge = 2u << 20;
   const uintptr_t kPage = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  uintptr_t relroBegin = 0, relroEnd = 0;
+  for (int j = 0; j < info->dlpi_phnum; ++j)
+    if (info->dlpi_phdr[j].p_type == PT_GNU_RELRO) {
+      relroBegin = info->dlpi_addr + info->dlpi_phdr[j].p_vaddr;
+      relroEnd = relroBegin + info->dlpi_phdr[j].p_memsz;
+    }
   for (int j = 0; j < info->dlpi_phnum; ++j) {
     const ElfW(Phdr)& ph = info->dlpi_phdr[j];
     if (ph.p_type != PT_LOAD || (ph.p_flags & PF_W) == 0) continue;
@@ -169,15 +218,15 @@ int PrepareWritableSegments(dl_phdr_info* info, size_t, void*) {
     const uintptr_t last = first + ph.p_memsz;
     const uintptr_t begin = (first + kHuge - 1) & ~(kHuge - 1);
     const uintptr_t end = last & ~(kHuge - 1);
-    if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
     const uintptr_t pageBegin = first & ~(kPage - 1);
     const uintptr_t pageEnd = (last + kPage - 1) & ~(kPage - 1);
+    const bool relro = pageBegin < relroEnd && relroBegin < pageEnd;
+    if (collapseSegments && !relro && begin < end) MoveToHugeAnonymousPages(pageBegin, pageEnd);
+    if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
     // Whole huge pages made now: a forked case inherits them as such, and
-    // its first look at them (the leak scan reads every global) costs one
-    // mapping per 2 MB instead of 512 where that is dear (on virtual
-    // machines with shadow page tables). File-backed parts (initialised
-    // data) and kernels without MADV_COLLAPSE refuse it: they keep their
-    // pages, nothing else changes.
+    // its first look at them costs one mapping per 2 MB instead of 512
+    // where that is dear. Kernels without MADV_COLLAPSE refuse it: the
+    // pages stay as they are, nothing else changes.
     if (collapseSegments)
       for (uintptr_t a = begin; a < end; a += kHuge)
         madvise(reinterpret_cast<void*>(a), kHuge, kCollapse);

@@ -127,6 +127,7 @@ CWsEditArea::~CWsEditArea() {
   DeleteTimer(m_pCursorTimer);
   DeleteTimer(m_pEffectTimer);
   DeleteTimer(m_pAbcTimer);
+  ReleaseScrollBar();
   // The engine must not keep a page buffer that goes now.
   m_pmszData = nullptr;
   for (int i = 0; i < m_pageCount; i++) DestroyPage(m_pPages[i]);

@@ -15,7 +15,8 @@
 // drawing and scrolling; CWsEditAreaInput.cpp the keys and touches;
 // CWsEditAreaStyle.cpp the fonts, font modes and colours of ranges;
 // CWsEditAreaObject.cpp the objects in the text and their focus;
-// CWsEditAreaDashboard.cpp the message composer's counters.
+// CWsEditAreaDashboard.cpp the message composer's counters;
+// CWsEditAreaScroll.cpp the scroll bar window and its notifications.
 //
 // Relies on the abstract editor, the edit field's common notification
 // codes, the widget conventions (WsWidget.h), the timer adaptor, the
@@ -59,6 +60,10 @@ constexpr int EDITAREA_LENGTH_MAX = 2048;
 constexpr int EDITAREA_ONELINE_HEIGHT = 25;
 constexpr UINT32 EDITAREA_CURSOR_PERIOD = 600;
 constexpr UINT32 EDITAREA_SCROLLEFFECT_PERIOD = 150;
+// How long a handwritten character stays selected (ms): simplified Chinese
+// recognition, which offers look-alikes to choose from, and the others.
+constexpr UINT32 EDIT_TIMEOUT_HWR_STOKE_BLOCK = 2500;
+constexpr UINT32 EDIT_TIMEOUT_HWR_BLOCK = 2000;
 constexpr int EDITAREA_SCROLLFRAME_MAX = 5;
 constexpr int EDITAREA_NO_PAGE = 0xFFFF;
 constexpr int EDITAREA_UC_BYTE_TEXT_LENGTH = 20;  // the composer's own remaining text
@@ -147,6 +152,9 @@ struct WsEditAreaPage {
   WsEditAreaCharStyle* pStyles;   // per character, limitLength + 1 entries, owned
   class CObjectInfo** ppObjects;  // the object of each U+FFFC in text order, owned
 };
+
+class CWsEditAreaScrollEventAdaptor;
+class CWsScrollControl;
 
 // Drag-scroll bookkeeping.
 struct WsEditAreaScrollEffectInfo {
@@ -406,7 +414,19 @@ class CWsEditArea : public CWsEdit,
   BOOL DrawBorder(HGC hGC);
   BOOL DrawText(HGC hGC);
   BOOL DrawAreaCursor(HGC hGC);
-  BOOL DrawScrollBar(HGC hGC);
+  // ---- The scroll bar window (CWsEditAreaScroll.cpp) ----
+  // Gives the bar the text's range and position (FALSE without a bar) and
+  // shows or hides it; m_bScrollDraw then says whether it must be redrawn.
+  BOOL DrawScrollBar();
+  // The bar's notifications, from its listener adaptor: line and page
+  // steps and the dragged thumb's position scroll the text.
+  BOOL NotifyForScroll(WmState* pState, const WmEvent& event);
+  // After the bar drew itself: a fade-out due after a drag starts.
+  void ScrollBarDrawn();
+  // Hides the bar at once (focus lost, rotation).
+  void HideScrollBar();
+  // The bar, null when there is none (NOSCROLL) or it is gone.
+  CWsScrollControl* GetScrollControl() const;
   BOOL ScrollMove(int y);
   BOOL MoveScrollByTouchMove(int dy);
   BOOL RestartCursorTimer();
@@ -462,6 +482,14 @@ class CWsEditArea : public CWsEdit,
   BOOL GetCursorPosByTouchEvent(const WmEvent& event, int* pPos, WmObjectType* pType) override;
   BOOL KeyProc(WmState* pState, const WmEvent& event) { return KeyPressed(pState, event); }
   BOOL ProcessKeyEvent(WmState* pState, const WmEvent& event) { return KeyPressed(pState, event); }
+
+  // ---- Handwriting keys (CWsEditAreaHwr.cpp) ----
+  // A key in a handwriting input type: a character the recogniser
+  // delivers or a key of the handwriting keypad; TRUE when handled.
+  BOOL HwrKeyProc(WmState* pState, const WmEvent& event);
+  // "HwrBlockTimer": the selection of the character just written ends
+  // (the parameter is the edit area's handle).
+  static void HwrBlockTimeout(HTimer hTimer, ULONG hWin);
 
   BOOL KeyPressed(WmState* pState, const WmEvent& event) override;
   BOOL KeyReleased(WmState* pState, const WmEvent& event) override;
@@ -554,6 +582,10 @@ class CWsEditArea : public CWsEdit,
   int m_prevScrollPosMax;
   BOOL m_bScrollDraw;
   WsEditAreaScrollEffectType m_scrollEffectType;
+  CWsEditAreaScrollEventAdaptor* m_pEditAreaScrollEventAdaptor = nullptr;  // on the bar, owned
+  BOOL m_bScrollFadeDue = FALSE;  // the bar shown for a drag fades out after its next drawing
+  BOOL CreateScrollBar();
+  void ReleaseScrollBar();
   int m_iSMSPageNumber;
   BOOL m_bSMSPageNumber;
   BOOL m_bPaging;

@@ -1,9 +1,10 @@
 // The edit area's layout, drawing and scrolling (CWsEditArea.h): the
 // input box, text and scroll-bar rectangles per style, the colours per
 // state, the box with its frame, the word-wrapped text from the first
-// displayed line, the blinking cursor, the scroll bar, scrolling to a
-// position, and the finger scroll with its overscroll ("tension") frames
-// that spring back on a timer.
+// displayed line, the blinking cursor, scrolling to a position, and the
+// finger scroll with its overscroll ("tension") frames that spring back on
+// a timer. The scroll bar window is made and moved by the layout and drawn
+// after the area (CWsEditAreaScroll.cpp keeps it).
 //
 // Relies on the abstract editor's cursor drawing, the widget conventions,
 // the window core, the graphics core's drawing and text objects and the
@@ -12,6 +13,7 @@
 
 #include "CWsEditArea.h"
 #include "CWsMain.h"
+#include "CWsScrollControl.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
 #include "WmGrpInterfaceCIF.h"
@@ -47,8 +49,7 @@ constexpr int kEaTitleX = 7;
 constexpr int kEaTitleY = 7;
 constexpr int kEaTitleMargin = 1;
 constexpr int kEaTitleHeight = 28;
-constexpr COLOR kEaTitleText[2] = {
-    0x0000, 0x8410};  // focused, not focused  // the scroll bar outside the box
+constexpr COLOR kEaTitleText[2] = {0x0000, 0x8410};  // focused, not focused
 
 int EaShape(const int (&v)[2]) { return v[EaLandscape() ? 1 : 0]; }
 
@@ -59,8 +60,6 @@ constexpr COLOR kEaColors[4][3] = {
     {0xE71C, 0xBDF7, 0x8410},  // disabled
     {0xCE7F, 0x3A6B, 0x0000},  // selected
 };
-constexpr COLOR kEaScrollTrack = 0xDEFB;
-constexpr COLOR kEaScrollThumb = 0x6B4D;
 
 // Overscroll steps: the pixels a drag past the end pulls the text and the
 // frames it takes to spring back.
@@ -113,6 +112,13 @@ BOOL CWsEditArea::InitColorInfo() {
 BOOL CWsEditArea::Resize() {
   if (!SetEditClientRect() || !SetEditInitialRect()) return FALSE;
   if (!m_bSetColorByUser) InitColorInfo();
+  // The scroll bar window: made once, then moved with the layout.
+  if (CWsScrollControl* pBar = GetScrollControl()) {
+    pBar->SetWindowRect(m_dspScrollRect);
+    pBar->AdjustAbsClientRect();
+  } else if (m_hWinScroll == -1 && (GetWindowStyle() & EDITAREA_STYLE_NOSCROLL) == 0) {
+    CreateScrollBar();
+  }
   ResizeTextObject();
   m_bResized = TRUE;
   return TRUE;
@@ -380,7 +386,11 @@ void CWsEditArea::Redraw() {
   const HWIN hWin = GetHandle();
   if (!EaDrawMgr()->IsWindowValid(hWin)) return;
   EaDrawMgr()->_DrawWindow(hWin, FALSE, __FILE__, __LINE__);
-  EaDrawMgr()->ShowWindow(hWin);
+  // The bar lies over the area: drawn after it when its thumb changed.
+  CWsScrollControl* pBar = GetScrollControl();
+  if (m_bScrollDraw && pBar != nullptr && pBar->GetWindowVisibility() == WINDOW_STATE_SHOW)
+    EaDrawMgr()->_DrawWindow(m_hWinScroll, FALSE, __FILE__, __LINE__);
+  if (EaDrawMgr()->IsWindowValid(hWin)) EaDrawMgr()->ShowWindow(hWin);
 }
 
 BOOL CWsEditArea::DrawBorder(HGC hGC) {
@@ -471,39 +481,16 @@ BOOL CWsEditArea::DrawAreaCursor(HGC hGC) {
   return TRUE;
 }
 
-BOOL CWsEditArea::DrawScrollBar(HGC hGC) {
-  if ((GetWindowStyle() & EDITAREA_STYLE_NOSCROLL) != 0) return FALSE;
-  const int total = GetTextLinesTotalHeight();
-  const int visible = m_dspTextRect.h;
-  const WmRect& s = m_dspScrollRect;
-  if (total <= visible) {
-    // The text fits: no bar; the fading bar of the tension effect hides.
-    m_prevScrollPos = m_prevScrollPosMax = 0;
-    if (!m_bEnableTensionEffect) WmDrawFilledRect(hGC, kEaScrollTrack, s.x, s.y, s.w, s.h);
-    return TRUE;
-  }
-  const int max = total - visible;
-  int pos = GetScrollY();
-  if (pos < 0) pos = 0;
-  if (pos > max) pos = max;
-  m_bScrollDraw = m_bEnableTensionEffect || max != m_prevScrollPosMax || pos != m_prevScrollPos;
-  m_prevScrollPos = pos;
-  m_prevScrollPosMax = max;
-  if (!m_bEnableTensionEffect || m_bOnMove || m_overscroll != 0 || IsFocused())
-    WmDrawFilledRect(hGC, kEaScrollTrack, s.x, s.y, s.w, s.h);
-  int thumb = s.h * visible / total;
-  if (thumb < 6) thumb = 6;
-  const int ty = s.y + (s.h - thumb) * pos / max;
-  WmDrawFilledRect(hGC, kEaScrollThumb, s.x, ty, s.w, thumb);
-  return TRUE;
-}
-
 BOOL CWsEditArea::Draw(WmState* pState, const WmEvent& event) {
   if (!m_bInit && !InitBeforeFirstDrawing()) return FALSE;
   PullEngine();
   if (m_bResized) {
     ResizeTextObject();
     ScrollToCursor();
+    if (CWsScrollControl* pBar = GetScrollControl()) {
+      pBar->SetWindowRect(m_dspScrollRect);
+      pBar->AdjustAbsClientRect();
+    }
   }
   const HGC hGC = WmCreateWindowGC(GetHandle());
   if (hGC == -1) {
@@ -535,8 +522,8 @@ BOOL CWsEditArea::Draw(WmState* pState, const WmEvent& event) {
     m_bShowCursor = FALSE;  // the next tick hides it
     StartTimer(m_pCursorTimer, "EDITAREA_CURSOR_TIMER", EDITAREA_CURSOR_PERIOD);
   }
-  DrawScrollBar(hGC);
   WmDeleteGC(hGC);
+  DrawScrollBar();
   if (!CallNextListener(pState, event)) {
     SysDebugPrintf(WS_CODE_ERR,
                    "CWsEditArea::draw: something wrong in calling callNextListener.\n");
@@ -606,6 +593,7 @@ BOOL CWsEditArea::Resize(WmState* pState, const WmEvent& event) {
 }
 
 BOOL CWsEditArea::Rotate(WmState* pState, const WmEvent& event) {
+  if (m_bEnableTensionEffect) HideScrollBar();
   if (EaDrawMgr()->IsTouchScreen())
     m_inputType = EaLandscape() ? EDIT_INPUTTYPE_HARD_QWERTY : EDIT_INPUTTYPE_NORMAL;
   Resize();

@@ -353,6 +353,15 @@ BOOL CWsEditArea::HandleKey(UINT16 type, UINT16 code) {
 BOOL CWsEditArea::KeyPressed(WmState* pState, const WmEvent& event) {
   (void)pState;
   if (GetWindowType() != WINDOW_EDITAREA) return FALSE;
+  // Handwriting: recognised characters and the handwriting keypad's keys
+  // have their own processing; the clear key and the arrows edit as usual,
+  // and pinyin recognition spells through the Chinese front end.
+  const UINT16 code = event.key.keyCode;
+  if ((m_inputType == EDIT_INPUTTYPE_HWR || m_inputType == EDIT_INPUTTYPE_HWR_CONTINUOUS ||
+       m_inputType == EDIT_INPUTTYPE_HWR_FULLSCREEN) &&
+      code != EDITAREA_KEY_CLEAR && !EaIsMoveKey(code) &&
+      m_hwrRecogMode != KEYPAD_HWR_RECOG_PINYIN && m_hwrRecogMode != KEYPAD_HWR_RECOG_SINGLE_PINYIN)
+    return HwrKeyProc(pState, event);
   // In a Chinese input mode the front end sees the key first; FALSE: it
   // took the key.
   if (m_inputMode == EDIT_INPUTMODE_CHINESE_Pinyin ||

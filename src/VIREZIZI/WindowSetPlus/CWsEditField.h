@@ -335,6 +335,9 @@ class CWsEditField : public CWsEdit,
                                 WmObjectType* pObjectType) override;
   BOOL KeyProc(WmState* pState, const WmEvent& event) { return KeyPressed(pState, event); }
   BOOL ProcessKeyEvent(WmState* pState, const WmEvent& event) { return KeyPressed(pState, event); }
+  // A key in a handwriting input type: a character the recogniser
+  // delivers or a key of the handwriting keypad (CWsEditFieldHwr.cpp).
+  BOOL HwrKeyProc(WmState* pState, const WmEvent& event);
 
   // Listener handlers.
   BOOL KeyPressed(WmState* pState, const WmEvent& event) override;

@@ -261,6 +261,16 @@ BOOL CWsEditField::KeyPressed(WmState* pState, const WmEvent& event) {
     SysDebugPrintf(WS_CODE_ERR, "CWsEditField::keyPressed: window type isn't EditField!\n");
     return FALSE;
   }
+  // Handwriting: recognised characters and the handwriting keypad's keys
+  // have their own processing; the clear key and the arrows edit as usual.
+  const UINT16 code = event.key.keyCode;
+  if ((m_inputType == EDIT_INPUTTYPE_HWR || m_inputType == EDIT_INPUTTYPE_HWR_CONTINUOUS ||
+       m_inputType == EDIT_INPUTTYPE_HWR_FULLSCREEN) &&
+      code != EDITFIELD_KEY_CLEAR && code != EDITFIELD_KEY_LEFT && code != EDITFIELD_KEY_RIGHT &&
+      code != EDITFIELD_KEY_UP && code != EDITFIELD_KEY_DOWN) {
+    if (m_bInit && !IsValidKeyCode(code)) return TRUE;
+    return HwrKeyProc(pState, event);
+  }
   // In a Chinese input mode the front end sees the key first; FALSE: it
   // took the key.
   if (m_inputMode == EDIT_INPUTMODE_CHINESE_Pinyin ||
