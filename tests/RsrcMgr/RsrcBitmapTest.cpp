@@ -315,10 +315,11 @@ TEST_F(RsrcBoard, RotationRepointsLoadedSlots) {
 TEST_F(RsrcBoard, BitmapCountOfAFile) {
   capture::ExpectReports(ASSERTION_REQUIRE, "szFileName != NULL");
   Run([] {
-    // Signal, battery, title bar, the indicator's two backgrounds and the
+    // Signal, battery, title bar, the indicator's two backgrounds, the
+    // full-screen Chinese editor's title picture and four soft keys and the
     // combo box's two tab-band backgrounds; the landscape file has the
     // wider six of them.
-    EXPECT_EQ(RsrcGetBitmapRsrcCount("System.rbm"), 7);
+    EXPECT_EQ(RsrcGetBitmapRsrcCount("System.rbm"), 12);
     EXPECT_EQ(RsrcGetBitmapRsrcCount("W_System.rbm"), 6);
     EXPECT_EQ(RsrcGetBitmapRsrcCount("None.rbm"), 0);
     EXPECT_EQ(RsrcGetBitmapRsrcCount(nullptr), 0);

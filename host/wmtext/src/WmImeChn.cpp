@@ -17,6 +17,7 @@
 
 #include "WmImeState.h"
 #include "wmtext/WmIme.h"
+#include "wmtext/WmImeHwr.h"
 #include "wmtext/WmText.h"
 
 namespace {
@@ -195,8 +196,8 @@ struct FollowRow {
 };
 
 constexpr FollowRow kFollow[] = {
-    {u'中', u"国文心"}, {u'你', u"好们"}, {u'我', u"们的"},
-    {u'手', u"机"},     {u'电', u"话"},   {u'谢', u"谢"},
+    {u'中', u"国文心"}, {u'你', u"好们"},   {u'我', u"们的"}, {u'手', u"机"},   {u'电', u"话"},
+    {u'谢', u"谢"},     {u'十', u"分月年"}, {u'千', u"万米"}, {u'大', u"家学"},
 };
 
 char KeyOfLetter(char c) {
@@ -281,6 +282,16 @@ void AddCandidate(ImeChnState& c, const WCHAR* text, INT32 n) {
   if (n <= 0 || n >= WM_IME_CHN_PHRASE_MAX) return;
   for (INT32 k = 0; k < n; k++) copy[k] = (char16_t)text[k];
   AddCandidate(c, copy, n);
+}
+
+// Offers the follow-up phrases of ch as the candidate page (none: an
+// empty page).
+void LoadFollowUps(ImeChnState& c, WCHAR ch) {
+  for (const FollowRow& row : kFollow) {
+    if ((WCHAR)row.ch != ch) continue;
+    for (INT32 k = 0; row.next[k] != 0; k++) AddCandidate(c, &row.next[k], 1);
+    c.bFollow = TRUE;
+  }
 }
 
 INT32 Len16(const char16_t* p) {
@@ -685,12 +696,18 @@ INT32 _WmImeCHNExtSpell(void* pState, INT32 value) {
   DropKeys(c);
   if (value == ' ') return 1;
   // The follow-up phrases of the last character entered.
-  for (const FollowRow& row : kFollow) {
-    if ((WCHAR)row.ch != text[len - 1]) continue;
-    for (INT32 k = 0; row.next[k] != 0; k++) AddCandidate(c, &row.next[k], 1);
-    c.bFollow = TRUE;
-  }
+  LoadFollowUps(c, text[len - 1]);
   return 1;
+}
+
+BOOL WmImeHwrChnExplicitSymbol(void* pState, const WCHAR* pText) {
+  if (pState == nullptr || pText == nullptr || pText[0] == 0) return FALSE;
+  INT32 len = 0;
+  while (pText[len] != 0) len++;
+  ImeChnState& c = St(pState)->chn;
+  DropKeys(c);
+  LoadFollowUps(c, pText[len - 1]);
+  return TRUE;
 }
 
 BOOL _WmImeCHNCtrlStroke(void* pState) {

@@ -411,6 +411,9 @@ class CWsEditArea : public CWsEdit,
   BOOL InitColorInfo() override;
   BOOL InitBeforeFirstDrawing();
   BOOL ResizeTextObject();
+  // Makes room in the text rectangle for the word-completion strip that
+  // opens or stays over the area (the text object takes the new height).
+  BOOL ResizeTextRectForWordCompletion();
   BOOL DrawBorder(HGC hGC);
   BOOL DrawText(HGC hGC);
   BOOL DrawAreaCursor(HGC hGC);
@@ -583,7 +586,8 @@ class CWsEditArea : public CWsEdit,
   BOOL m_bScrollDraw;
   WsEditAreaScrollEffectType m_scrollEffectType;
   CWsEditAreaScrollEventAdaptor* m_pEditAreaScrollEventAdaptor = nullptr;  // on the bar, owned
-  BOOL m_bScrollFadeDue = FALSE;  // the bar shown for a drag fades out after its next drawing
+  BOOL m_bScrollFadeDue = FALSE;    // the bar shown for a drag fades out after its next drawing
+  BOOL m_bScrollTouchHeld = FALSE;  // a finger is down on the area: its bar stays seen
   BOOL CreateScrollBar();
   void ReleaseScrollBar();
   int m_iSMSPageNumber;

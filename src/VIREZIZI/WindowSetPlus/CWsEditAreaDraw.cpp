@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "CWsEditArea.h"
+#include "CWsEditWordCompletionWindow.h"
 #include "CWsMain.h"
 #include "CWsScrollControl.h"
 #include "NvItemIds.h"
@@ -220,6 +221,33 @@ BOOL CWsEditArea::ResizeTextObject() {
   WmTextSetRect(m_hText, &m_dspTextRect);
   WmTextSetFont(m_hText, GetFont());
   WmTextMakeInfo(m_hText);
+  return TRUE;
+}
+
+BOOL CWsEditArea::ResizeTextRectForWordCompletion() {
+  if (m_hText == -1 || m_hText == 0) return FALSE;
+  const int labelY = WsGetShape(this, WS_SHAPE_VIRTUALEDIT_WORDCOMP_LABEL_Y);
+  const int labelH = WsGetShape(this, WS_SHAPE_VIRTUALEDIT_WORDCOMP_LABEL_H);
+  WmRect& t = m_dspTextRect;
+  // A shrink that would leave no line is not made: the text keeps its
+  // rectangle (a strip that stays does not shrink it again and again).
+  auto shrink = [&t](int by) {
+    if (t.h - by < 1) return;
+    t.h -= by;
+  };
+  if (CWsEditWordCompletionWindow::GetInstance() == nullptr && t.y + t.h > labelY)
+    shrink(labelH - EaShape(kEaTextTopMargin));
+  // The cursor at the end of a line whose next line would lie under the
+  // strip: one strip's height more.
+  WmTextSetRect(m_hText, &t);
+  WmTextMakeInfo(m_hText);
+  WmRect c = {};
+  if (WmTextGetCurRect(m_hText, &c) && c.h > 0 && t.w - c.x <= 4 && labelY < t.y + c.y + 2 * c.h &&
+      t.y + t.h > labelY) {
+    shrink(labelH);
+    WmTextSetRect(m_hText, &t);
+    WmTextMakeInfo(m_hText);
+  }
   return TRUE;
 }
 

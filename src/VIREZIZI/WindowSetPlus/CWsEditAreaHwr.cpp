@@ -4,21 +4,28 @@
 // area) or a key of the handwriting keypad. A recognised character is
 // entered as it is, stays selected for a moment ("HwrBlockTimer") so that
 // the Chinese front end can offer its look-alikes, and a candidate chosen
-// in the front end's box replaces it. Characters outside the GSM alphabet
-// open the warning popup once the recognition is entered.
+// in the front end's box replaces it; in simplified Chinese the engine then
+// offers the phrases that follow it. Characters outside the GSM alphabet
+// open the warning popup once the recognition is entered. In predictive
+// text the word-completion strip opens, follows and closes with the
+// engine's words, the text making room for it.
 //
 // Relies on the abstract editor's handwriting state, the input engine,
 // the text object, the event manager's timers, the Chinese front end's
-// handwriting key procedure and the non-GSM warning popup.
+// handwriting key procedure, the word-completion strip, the main window's
+// soft keys and the non-GSM warning popup.
 #include <cstring>
 
 #include "CWsEditArea.h"
 #include "CWsEditNonGSMCharErrPopup.h"
 #include "CWsEditWordCompletionWindow.h"
+#include "CWsMain.h"
+#include "WmGrpInterfaceCIF.h"
 #include "WsEditAreaCIF.h"
 #include "WsEditCIF.h"
 #include "WsEditChnCommonCIF.h"
 #include "wmtext/WmIme.h"
+#include "wmtext/WmImeHwr.h"
 #include "wmtext/WmText.h"
 
 namespace {
@@ -47,6 +54,37 @@ void EaHwrKillTimer(HTimer& hTimer) {
   WmCancelTimer(hTimer);
   WmDeleteTimer(hTimer);
   hTimer = -1;
+}
+
+// Predictive text after a handwriting key: the strip opens, is refilled or
+// closes with the engine's words; after a change a strip with its
+// background is shown with the main window's editing soft keys.
+void EaHwrFollowWordCompletion(CWsEditArea* pArea, UINT16 key, BOOL bChanged) {
+  void* pIme = pArea->GetImeState();
+  const WsEditInputMode mode = pArea->GetInputMode();
+  const WsEditInputType type = pArea->GetInputType();
+  CWsEditWordCompletionWindow* pStrip = CWsEditWordCompletionWindow::GetInstance();
+  if (WmImeGetWordCounts(pIme) == 0) {
+    if (pStrip != nullptr && pStrip->NeedToDestroy()) pStrip->Destroy();
+    if (key == VK_HP_SPACE && WmImeGetNumberPredictedWords(pIme) > 0)
+      CWsEditWordCompletionWindow::Create(pArea, pIme, VK_HP_SPACE);
+  } else if (CWsEditWordCompletionWindow::NeedToCreate(pIme, mode, type, key)) {
+    CWsEditWordCompletionWindow::Create(pArea, pIme, key);
+  } else if (pStrip != nullptr) {
+    if (pStrip->NeedToDestroy())
+      pStrip->Destroy();
+    else
+      pStrip->Reload(type);
+  }
+  if (!bChanged || mode == EDIT_INPUTMODE_SYMBOL) return;
+  pStrip = CWsEditWordCompletionWindow::GetInstance();
+  if (pStrip == nullptr || !pStrip->IsDrawingBackground()) return;
+  const WmRect show = pStrip->GetShowRect();
+  if (show.h <= 0) return;
+  const HWIN hWin = pArea->GetHandle();
+  if (CWsMain* pMain = CWsMain::GetMainWindow(EaHwrMgr()->GetMainWindowHandle(hWin)))
+    pMain->ShowMainSoftKeyForEdit();
+  WmShowScreenRectArea(SCREEN_0, show.x, show.y, show.w, show.h);
 }
 
 }  // namespace
@@ -109,6 +147,10 @@ BOOL CWsEditArea::HwrKeyProc(WmState* pState, const WmEvent& event) {
            m_hwrSelectedCandiChar[n] != 0)
       n++;
     bResult = n > 0 && WmImeInsertText(m_pImeState, m_hwrSelectedCandiChar, n) > 0;
+    // Simplified Chinese: the engine offers the phrases that follow the
+    // candidate, which the front end's box shows next.
+    if (bResult && EaHwrIsSimpChn(recog))
+      bResult = WmImeHwrChnExplicitSymbol(m_pImeState, m_hwrSelectedCandiChar);
     // The candidate arrives whole, not one character per key: nothing more
     // is pending after it.
     m_cntHwrChars = n > 0 ? 1 : 0;
@@ -169,8 +211,20 @@ BOOL CWsEditArea::HwrKeyProc(WmState* pState, const WmEvent& event) {
       if (IsLinkedToVirtualKeyPad()) SetVirtualKeyStateInfo();
     }
   }
-  if (CWsEditWordCompletionWindow* pWordComp = CWsEditWordCompletionWindow::GetInstance())
+  // The word-completion strip: the text makes room for one that opens or
+  // stays, and has its whole rectangle back when it goes.
+  BOOL bRoomForStrip = FALSE;
+  if (CWsEditWordCompletionWindow* pWordComp = CWsEditWordCompletionWindow::GetInstance()) {
     pWordComp->SetKeyCode(key);
+    if (!pWordComp->NeedToDestroy()) {
+      bRoomForStrip = ResizeTextRectForWordCompletion();
+    } else {
+      SetEditInitialRect();
+      m_bResized = TRUE;
+    }
+  } else if (CWsEditWordCompletionWindow::NeedToCreate(m_pImeState, mode, m_inputType, key)) {
+    bRoomForStrip = ResizeTextRectForWordCompletion();
+  }
 
   // The character just written stays selected until the block timer ends,
   // a candidate replaces it or a touch ends it; several characters written
@@ -225,6 +279,21 @@ BOOL CWsEditArea::HwrKeyProc(WmState* pState, const WmEvent& event) {
     if (!EaHwrMgr()->IsWindowValid(hWin)) return TRUE;
   }
 
+  // Predictive text: the strip offers the completions of the word, or the
+  // words predicted after a space.
+  if ((mode == EDIT_INPUTMODE_T9 || mode == EDIT_INPUTMODE_T9_SEA) && m_pImeState != nullptr) {
+    EaHwrFollowWordCompletion(this, key, bChanged);
+    if (!EaHwrMgr()->IsWindowValid(hWin)) return TRUE;
+    if (bRoomForStrip && CWsEditWordCompletionWindow::GetInstance() == nullptr) {
+      // Room was made for a strip that did not open: the text takes its
+      // whole rectangle back.
+      SetEditInitialRect();
+      m_bResized = TRUE;
+      Redraw();
+      if (!EaHwrMgr()->IsWindowValid(hWin)) return TRUE;
+    }
+  }
+
   // The Chinese front end follows the written character (its candidates,
   // the chosen one, predicted phrases).
   const BOOL bHandOff = EaHwrIsChineseMode(mode) ||
@@ -255,8 +324,18 @@ void CWsEditArea::HwrBlockTimeout(HTimer hTimer, ULONG hWinParam) {
   pArea = FromHandle(hWin);  // the notice of the ended selection may close it
   if (pArea == nullptr) return;
   if (pArea->m_inputType == EDIT_INPUTTYPE_HWR && pArea->m_bDrawSelectionBox) {
-    // The front end's box turns to the phrases that follow the character.
+    // The front end's box turns to the phrases that follow the character
+    // before the cursor.
     pArea->m_bHwrDisPredict = TRUE;
+    MCHAR before[2] = {0, 0};
+    const HTEXT hText = pArea->m_hText;
+    const int pos = pArea->m_curPos;
+    if (hText != -1 && pos > 0 && pos <= WmTextGetLength(hText)) {
+      const MCHAR* pWhole = WmTextGetString(hText);
+      if (pWhole != nullptr) before[0] = pWhole[pos - 1];
+    }
+    if (pArea->m_pImeState != nullptr && before[0] != 0)
+      WmImeHwrChnExplicitSymbol(pArea->m_pImeState, before);
     WsDrawEditChnCommonSpellBox(hWin);
   } else {
     WsDeleteEditChnCommonIMESpace(hWin, FALSE);

@@ -2,7 +2,8 @@
 // key passes, characters through the input engine, the clear key, cursor
 // movement over lines and across pages (a selection stays within its
 // page), scrolling of a read-only edit area, the multi-tap time-out,
-// focus changes, and touches that place the cursor or drag the text.
+// focus changes, and touches that place the cursor or drag the text (the
+// scroll bar seen while a finger is on a touch screen's area).
 //
 // Relies on the abstract editor, the widget conventions, the window core,
 // the graphics core's text objects, the input engine and the application
@@ -11,6 +12,7 @@
 
 #include "CWsEditArea.h"
 #include "CWsMain.h"
+#include "CWsScrollControl.h"
 #include "WsEditChnCommonCIF.h"
 #include "appsnd/AppSnd.h"
 #include "wmtext/WmIme.h"
@@ -395,6 +397,8 @@ BOOL CWsEditArea::FocusOut(WmState* pState, const WmEvent& event) {
   if (WsIsDrawCHNInputBox(GetHandle())) WsDeleteEditChnCommonIMESpace(GetHandle(), FALSE);
   WsClearEditChnCommonAllSpellCode(GetHandle());
   DeleteTimer(m_pCursorTimer);
+  // With the tension effect the bar is seen only while the area is touched.
+  if (m_bEnableTensionEffect) HideScrollBar();
   m_bLongPressed = FALSE;
   m_bOnMove = FALSE;
   if (m_bInit && m_pImeState != nullptr && WmImeGetWordLen(m_pImeState) > 0) {
@@ -444,6 +448,31 @@ BOOL CWsEditArea::TouchPressed(WmState*, const WmEvent& event) {
     m_pScrollEffect->prevY = -1;
     m_pScrollEffect->currentY = event.touch.rectY;
   }
+  if (!m_bEnableTensionEffect) return TRUE;
+  // A finger on text that springs back only stops it (the release lets it
+  // go on).
+  if (m_pEffectTimer != nullptr && m_pEffectTimer->IsTimerActive()) {
+    DeleteTimer(m_pEffectTimer);
+    return TRUE;
+  }
+  // The bar shows where the text stands while the finger is down.
+  CWsScrollControl* pBar = GetScrollControl();
+  if ((GetWindowStyle() & EDITAREA_STYLE_NOSCROLL) != 0 || pBar == nullptr || !IsFocused())
+    return TRUE;
+  pBar->FadeOutTimerRelease();
+  m_bScrollFadeDue = FALSE;
+  if (GetTextLinesTotalHeight() <= m_dspTextRect.h) {
+    m_bScrollTouchHeld = FALSE;
+    HideScrollBar();
+    return TRUE;
+  }
+  m_bScrollTouchHeld = TRUE;
+  EaInMgr()->SetShowState(m_hWinScroll, WINDOW_STATE_SHOW);
+  pBar->SetFadeInEffect(TRUE);
+  if (GetIsVisible()) {
+    m_bScrollDraw = TRUE;
+    Redraw();
+  }
   return TRUE;
 }
 
@@ -451,6 +480,13 @@ BOOL CWsEditArea::TouchReleased(WmState*, const WmEvent& event) {
   const HWIN hWin = GetHandle();
   const BOOL bWasMoving = m_bOnMove;
   m_bOnMove = FALSE;
+  // The bar shown since the press fades out after the next drawing; a
+  // release that draws nothing else draws the area for it.
+  const BOOL bBarHeld = m_bScrollTouchHeld;
+  m_bScrollTouchHeld = FALSE;
+  auto letBarFade = [&]() {
+    if (bBarHeld && EaInMgr()->IsWindowValid(hWin)) Redraw();
+  };
   if (m_pScrollEffect != nullptr) m_pScrollEffect->prevY = m_pScrollEffect->currentY = -1;
   if (m_overscroll != 0)
     StartTimer(m_pEffectTimer, "EDITAREA_SCROLLEFFECT_TIMER", EDITAREA_SCROLLEFFECT_PERIOD);
@@ -466,10 +502,16 @@ BOOL CWsEditArea::TouchReleased(WmState*, const WmEvent& event) {
   }
   const WmRect& b = m_dspTextBoxRect;
   const int x = event.touch.rectX, y = event.touch.rectY;
-  if (x < b.x || x >= b.x + b.w || y < b.y || y >= b.y + b.h) return TRUE;
+  if (x < b.x || x >= b.x + b.w || y < b.y || y >= b.y + b.h) {
+    letBarFade();
+    return TRUE;
+  }
   int index = -1;
   WmObjectType objectType = WM_OBJECT_TEXT;
-  if (!GetCursorPosByTouchEvent(event, &index, &objectType)) return TRUE;
+  if (!GetCursorPosByTouchEvent(event, &index, &objectType)) {
+    letBarFade();
+    return TRUE;
+  }
   if (m_bBlock) {
     m_bBlock = FALSE;
     if (m_hText != -1) TextSetBlock(m_hText, FALSE);
@@ -484,6 +526,8 @@ BOOL CWsEditArea::TouchReleased(WmState*, const WmEvent& event) {
       RebuildTextObject();
     }
     Redraw();
+  } else {
+    letBarFade();
   }
   if (!EaInMgr()->IsWindowValid(hWin)) return TRUE;
   BOOL bFocusOrSelecting = m_pCurObject != nullptr ? m_pCurObject->IsFocused() : m_bBlock;

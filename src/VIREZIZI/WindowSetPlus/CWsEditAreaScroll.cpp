@@ -4,9 +4,10 @@
 // CWsEditAreaScrollEventAdaptor as its window listener. The edit area
 // gives it the text's range and position after every drawing and decides
 // when it is seen:
-// - with the tension effect (touch screens) it is hidden except while the
-//   text is dragged or pulled past an end; after the drag it is drawn once
-//   more at the final position and fades out;
+// - with the tension effect (touch screens) it is hidden except while a
+//   finger is on the text (from the press, CWsEditAreaInput.cpp) or the
+//   text is pulled past an end; after the touch it is drawn once more at
+//   the final position and fades out;
 // - without it the bar is shown while the text is taller than its
 //   rectangle;
 // - a text that fits hides it in both cases (a bar without range would
@@ -136,8 +137,8 @@ BOOL CWsEditArea::DrawScrollBar() {
     if (!bShown) m_bScrollDraw = TRUE;
     return TRUE;
   }
-  if ((m_bOnMove || m_overscroll != 0) && IsFocused()) {
-    // Dragged or pulled: the bar is seen at full strength.
+  if ((m_bOnMove || m_bScrollTouchHeld || m_overscroll != 0) && IsFocused()) {
+    // Touched, dragged or pulled: the bar is seen at full strength.
     pBar->FadeOutTimerRelease();
     if (!bShown) EaScrMgr()->SetShowState(m_hWinScroll, WINDOW_STATE_SHOW);
     pBar->SetFadeInEffect(TRUE);
@@ -166,6 +167,7 @@ void CWsEditArea::ScrollBarDrawn() {
 
 void CWsEditArea::HideScrollBar() {
   m_bScrollFadeDue = FALSE;
+  m_bScrollTouchHeld = FALSE;
   CWsScrollControl* pBar = GetScrollControl();
   if (pBar == nullptr) return;
   pBar->FadeOutTimerRelease();

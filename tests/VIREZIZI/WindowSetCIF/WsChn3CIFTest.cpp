@@ -6,14 +6,18 @@
 // phrase dictionary they rely on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "CWsEditArea.h"
 #include "CWsEditField.h"
+#include "CWsMain.h"
+#include "CWsMainSoftkey.h"
 #include "CWsMenuBox.h"
 #include "CWsMessageBox.h"
+#include "CWsSoftkey.h"
 #include "WmGrpInterfaceCIF.h"
 #include "WmInput.h"
 #include "WsChnTestSupport.h"
@@ -23,6 +27,7 @@
 #include "WsEditChnCommonCIF.h"
 #include "WsEditChnPhraseCIF.h"
 #include "WsEditFieldCIF.h"
+#include "WsMainCIF.h"
 #include "WsMenuBoxCIF.h"
 #include "WsTestRig.h"
 #include "WsWidgetTestSupport.h"
@@ -749,6 +754,76 @@ TEST(Chn3Cif, FullScreenOptionMenuAndItsMethodSubMenu) {
         Key(EV_KEY_PRESSED, VK_HP_END);
         EXPECT_FALSE(Mgr()->IsWindowValid(fsMain));
         EXPECT_EQ(__WsGetEditChnCommonMenuInfo(s.field)->hWinAttachedEditArea, -1);
+        done = true;
+      }));
+  EXPECT_TRUE(done);
+}
+
+// The full-screen editor's title and soft keys carry the system's
+// pictures: "Option" and "Back", each with a focused form of its own that
+// fits its key and shows while a finger is on the key. The touches leave
+// the text as it is.
+TEST(Chn3Cif, FullScreenSoftKeysShowTheirPicturesAndTheirFocusedForms) {
+  bool done = false;
+  EXPECT_EQ(
+      KN_STOP_IDLE, RunWidgetRig([&] {
+        harness::ExpectHeapBlocksLeft();  // the editor's soft-key bitmaps are kept
+        CWsLibSetDefaultlValue();
+        Chn3CifStyled s(EDITFIELD_STYLE_CHN_INPUT);
+        auto abc = WsCifW("abc");
+        WsSetEditFieldText(s.field, abc.data());
+        const HWIN area = WsCreateEditChnCommonFSEditArea(s.field);
+        TASK_ASSERT(ASSERT_NE(area, -1));
+        const HWIN fsMain = Mgr()->GetMainWindowHandle(area);
+        CWsMain* pMain = WsFrameLookupWindow<CWsMain>(fsMain);
+        TASK_ASSERT(ASSERT_NE(pMain, nullptr));
+        CWsMainSoftkey* bar = pMain->GetMainSoftkeyWindow();
+        TASK_ASSERT(ASSERT_NE(bar, nullptr));
+        std::vector<const WmBitmap*> seen;
+        for (WsSoftKey k : {MAIN_LEFT_SOFT_KEY, MAIN_RIGHT_SOFT_KEY}) {
+          SCOPED_TRACE((int)k);
+          WmPoint pn{-1, -1}, pp{-1, -1};
+          WmBitmap *normal = nullptr, *focused = nullptr;
+          TASK_ASSERT(ASSERT_TRUE(WsGetMainSoftkeyBitmap(fsMain, k, &pn, &normal, &pp, &focused)));
+          const WmRect key = bar->GetSoftkey(k)->GetWindowRect();
+          for (const WmBitmap* b : {normal, focused}) {
+            TASK_ASSERT(ASSERT_TRUE(b != nullptr && b->pBits != nullptr));
+            EXPECT_LE(b->rectW, key.w);
+            EXPECT_LE(b->rectH, key.h);
+            seen.push_back(b);
+          }
+          // Both forms are drawn from the key's top-left corner.
+          EXPECT_TRUE(pn.x == 0 && pn.y == 0 && pp.x == 0 && pp.y == 0);
+        }
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end());
+        struct Case {
+          WsSoftKey key;
+          const char* golden;
+        };
+        const Case cases[] = {
+            {MAIN_LEFT_SOFT_KEY, "chn3_fullscreen_option_focused"},
+            {MAIN_RIGHT_SOFT_KEY, "chn3_fullscreen_back_focused"},
+        };
+        for (const Case& c : cases) {
+          SCOPED_TRACE(c.golden);
+          const WmRect r = bar->GetSoftkey(c.key)->GetAbsRect();
+          const INT16 x = (INT16)(r.x + r.w / 2), y = (INT16)(r.y + r.h / 2);
+          wminput::Gesture g;
+          g.Down(x, y);
+          g.Press(x, y);
+          EXPECT_TRUE(bar->GetSoftkey(c.key)->IsPressed());
+          AdvanceMs(10);
+          SnapPanel(c.golden);
+          EXPECT_TRUE(PanelMatches(GOLDEN_DIR "/" + std::string(c.golden) + ".png"));
+          g.Up(x, y);
+          EXPECT_FALSE(bar->GetSoftkey(c.key)->IsPressed());
+        }
+        MCHAR text[8] = {};
+        WsGetEditAreaText(area, text, 7);
+        EXPECT_EQ(Chn3CifWide(text), u"abc");
+        Key(EV_KEY_PRESSED, VK_HP_END);
+        EXPECT_FALSE(Mgr()->IsWindowValid(fsMain));
         done = true;
       }));
   EXPECT_TRUE(done);

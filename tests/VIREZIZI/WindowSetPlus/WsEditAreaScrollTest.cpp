@@ -2,9 +2,10 @@
 // layout (none with NOSCROLL), moved when the area is laid out again; its
 // range and position following the text as it grows, shrinks and scrolls;
 // the bar's notifications scrolling the text through the edit area's
-// adaptor; when the bar is seen (with the tension effect only while the
-// text is dragged, fading afterwards; without it while the text is taller
-// than its rectangle); and the bar going with its edit area.
+// adaptor; when the bar is seen (with the tension effect only while a
+// finger is on the text, fading afterwards, and not after the focus went;
+// without it while the text is taller than its rectangle); and the bar
+// going with its edit area.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -96,6 +97,17 @@ struct ScrRig {
     r.touch.rectY = 20;
     r.touch.bMoved = TRUE;
     a->TouchReleased(WindowSetState(), r);
+  }
+  // A finger put down and lifted without moving, at y of the area.
+  void Touch(UINT16 type, int y) {
+    WmEvent e = wminput::TouchEvent(type, 100, (INT16)(40 + y)).Record();
+    e.touch.hDestWindow = h;
+    e.touch.rectX = 100;
+    e.touch.rectY = (INT16)y;
+    if (type == EV_TOUCH_PRESSED)
+      a->TouchPressed(WindowSetState(), e);
+    else
+      a->TouchReleased(WindowSetState(), e);
   }
   // A notification as the bar sends it: to itself.
   void BarNotify(UINT16 code, ULONG param1 = 0) {
@@ -315,7 +327,7 @@ TEST(WsEditAreaScroll, WithTheTensionEffectADragShowsTheBarThenItFades) {
               r.Drag(20);
               EXPECT_FALSE(r.Shown());
               r.Release();
-              // Losing the focus hides a shown bar at the next drawing.
+              // Losing the focus hides a shown bar at once.
               r.Append(10);
               r.a->ScrollMove(0);
               r.Drag(20);
@@ -324,6 +336,7 @@ TEST(WsEditAreaScroll, WithTheTensionEffectADragShowsTheBarThenItFades) {
                   CWsEditArea::Create(r.main, EDITAREA_STYLE_NOSCROLL, 0, 200, 240, 40);
               TASK_ASSERT(ASSERT_NE(other, nullptr));
               Mgr()->_SetFocusWindow(other->GetHandle(), __FILE__, __LINE__);
+              EXPECT_FALSE(r.Shown());
               r.Draw();
               EXPECT_FALSE(r.Shown());
               Mgr()->_SetFocusWindow(r.h, __FILE__, __LINE__);
@@ -336,6 +349,57 @@ TEST(WsEditAreaScroll, WithTheTensionEffectADragShowsTheBarThenItFades) {
               rot.rotate.type = EV_ROTATE;
               rot.rotate.hDestWindow = r.h;
               r.a->Rotate(WindowSetState(), rot);
+              EXPECT_FALSE(r.Shown());
+            }));
+}
+
+// With the tension effect a finger put on the area shows the bar where the
+// text stands until it lifts (also when it lifts outside the box); the bar
+// then fades out. Text that fits shows none; a finger on text springing
+// back holds it until the release.
+TEST(WsEditAreaScroll, APressShowsTheBarUntilTheFingerLifts) {
+  EXPECT_EQ(KN_STOP_IDLE, RunWidgetRig([] {
+              harness::ExpectHeapBlocksLeft();
+              ScrRig r(10);
+              TASK_ASSERT(ASSERT_NE(r.Bar(), nullptr));
+              r.a->ScrollMove(25);
+              r.Draw();
+              TASK_ASSERT(ASSERT_FALSE(r.Shown()));
+              for (int releaseY : {50, 150}) {
+                SCOPED_TRACE(releaseY);
+                r.Touch(EV_TOUCH_PRESSED, 50);
+                EXPECT_TRUE(r.Shown());
+                EXPECT_EQ(r.Bar()->GetPos(), 25);
+                // Drawings and time while the finger is down keep it.
+                r.Draw();
+                AdvanceMs(1000);
+                EXPECT_TRUE(r.Shown());
+                EXPECT_FALSE(r.Bar()->IsOnFadeOut());
+                r.Touch(EV_TOUCH_RELEASED, releaseY);
+                EXPECT_TRUE(r.Bar()->IsOnFadeOut());
+                AdvanceMs(1000);
+                EXPECT_FALSE(r.Shown());
+              }
+              // Pulled past the start and let go: a finger put down holds the
+              // text where it is; lifted, it springs back.
+              r.a->ScrollMove(0);
+              r.Drag(-30);
+              r.Release();
+              AdvanceMs(EDITAREA_SCROLLEFFECT_PERIOD + 10);
+              const int pulled = r.a->GetOverscroll();
+              TASK_ASSERT(ASSERT_GT(pulled, 0));
+              r.Touch(EV_TOUCH_PRESSED, 50);
+              AdvanceMs(1000);
+              EXPECT_EQ(r.a->GetOverscroll(), pulled);
+              r.Release();
+              AdvanceMs(2000);
+              EXPECT_EQ(r.a->GetOverscroll(), 0);
+              // Text that fits: nothing to show.
+              EXPECT_TRUE(r.a->ClearText());
+              r.Draw();
+              r.Touch(EV_TOUCH_PRESSED, 50);
+              EXPECT_FALSE(r.Shown());
+              r.Touch(EV_TOUCH_RELEASED, 50);
               EXPECT_FALSE(r.Shown());
             }));
 }

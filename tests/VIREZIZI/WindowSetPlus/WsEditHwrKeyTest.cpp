@@ -9,12 +9,15 @@
 // keys the keypad did not send, and the non-GSM warning.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CWsEditArea.h"
 #include "CWsEditField.h"
 #include "CWsEditNonGSMCharErrPopup.h"
+#include "CWsEditWordCompletionWindow.h"
 #include "CWsMain.h"
 #include "CWsVirtualEditPad.h"
 #include "WsConfig.h"
@@ -24,7 +27,9 @@
 #include "WsTestRig.h"
 #include "WsVeTestSupport.h"
 #include "WsWidgetTestSupport.h"
+#include "graphics/WmTextObj.h"
 #include "wmtext/WmIme.h"
+#include "wmtext/WmImeHwr.h"
 
 namespace {
 
@@ -50,6 +55,18 @@ BOOL HwrKeyDeliver(CWsEdit* pEdit, VEZU::CWmWindow* pWin, UINT16 type, UINT16 ke
   if (bFromPad && Mgr()->IsWindowValid(pWin->GetHandle()))
     pEdit->SetVirtualKeypadKeyEventFlag(FALSE);
   return b;
+}
+
+// The phrases the engine offers after a handwritten Chinese character, one
+// after the other.
+std::u16string HwrKeyPhrases(void* pIme) {
+  std::u16string all;
+  for (INT32 i = 0; i < 8; i++) {
+    WCHAR buf[16] = {};
+    if (WmImeHwrChnGetPhrase(pIme, i, buf, 16) > 0)
+      for (int k = 0; buf[k] != 0; k++) all += (char16_t)buf[k];
+  }
+  return all;
 }
 
 size_t HwrKeyNotified(const NotifySpy& spy, UINT16 code) {
@@ -161,6 +178,7 @@ TEST(HwrKey, AWrittenCharacterStaysSelectedUntilTheBlockTimerEnds) {
               EXPECT_EQ(rig.Notified(EDITAREA_NOTIFY_BLOCK_SELECT_OFF), 1u);
               // The box turns to the phrases that follow the character.
               EXPECT_TRUE(rig.area->GetHwrDisPredict());
+              EXPECT_EQ(HwrKeyPhrases(rig.area->GetImeState()), u"分月年");
               EXPECT_EQ(eatest::EaWhole(rig.area), std::u16string(1, (char16_t)kHwrKeyTen));
             }));
 }
@@ -200,8 +218,10 @@ TEST(HwrKey, ALookAlikeTouchedInTheBoxReplacesTheWrittenCharacter) {
         EXPECT_EQ(rig.area->GetCursorPos(), 3);
         EXPECT_FALSE(rig.area->IsBlocked());
         EXPECT_EQ(rig.area->GetHwrBlockTimer(), -1);
-        // The front end ended its choice.
+        // The front end ended its choice; the phrases offered next follow
+        // the look-alike.
         EXPECT_EQ(*rig.area->GetSEAMode(SEAM_bCHNCharSelectMode), 0);
+        EXPECT_EQ(HwrKeyPhrases(rig.area->GetImeState()), u"万米");
         AdvanceMs(3000);
         EXPECT_EQ(eatest::EaWhole(rig.area), want);
       }));
@@ -213,12 +233,12 @@ struct HwrKeyPlainArea {
   HwrKeySpy spy;
   HWIN main = -1;
   CWsEditArea* area = nullptr;
-  HwrKeyPlainArea(BOOL bDraw = TRUE) {
+  explicit HwrKeyPlainArea(BOOL bDraw = TRUE, int height = 120, int width = 240) {
     main = wswidgettest::WidgetNewMain();
     if (main == -1) return;
     WsListenerVector app;
     app.push_back(&spy);
-    area = CWsEditArea::Create(main, 0, 0, 40, 240, 120, &app);
+    area = CWsEditArea::Create(main, 0, 0, 40, width, height, &app);
     if (area == nullptr) return;
     Mgr()->_SetFocusWindow(area->GetHandle(), __FILE__, __LINE__);
     if (bDraw) Mgr()->_DrawWindow(main, TRUE, __FILE__, __LINE__);
@@ -231,6 +251,22 @@ struct HwrKeyPlainArea {
   HwrKeyPlainArea& operator=(const HwrKeyPlainArea&) = delete;
   BOOL Deliver(UINT16 key, UINT16 type = EV_KEY_RELEASED) {
     return HwrKeyDeliver(area, area, type, key, FALSE);
+  }
+  // The height of the text rectangle and of the text object's.
+  std::pair<int, int> TextHeights() const {
+    WmRect t = {};
+    WmTextGetRect(area->GetHText(), &t);
+    return {area->GetTextRectHeight(), t.h};
+  }
+};
+
+// Words for the engine's candidates or predictions.
+struct HwrKeyWords {
+  std::vector<std::vector<MCHAR>> text;
+  std::vector<const WCHAR*> ptrs;
+  explicit HwrKeyWords(std::initializer_list<const char16_t*> words) {
+    for (const char16_t* w : words) text.push_back(eatest::EaText(w));
+    for (const std::vector<MCHAR>& t : text) ptrs.push_back(t.data());
   }
 };
 
@@ -373,6 +409,114 @@ TEST(HwrKey, ACandidateOfSeveralCharactersIsEnteredAndDrawnWhole) {
               // Nothing is left pending (the non-GSM warning waits for that).
               EXPECT_EQ(r.area->GetHwrCharCount(), 0);
               EXPECT_GE(r.spy.draws, 1);
+              // The phrases offered next follow its last character.
+              EXPECT_EQ(HwrKeyPhrases(r.area->GetImeState()), u"万米");
+            }));
+}
+
+// Predictive text: a space with predicted words opens the word-completion
+// strip over the area and the text makes room for it (never below a line);
+// the next key closes it and the text has its whole rectangle back.
+TEST(HwrKey, ASpaceWithPredictionsOpensTheStripAndTheTextMakesRoom) {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
+              struct Case {
+                const char* name;
+                int height;  // of the area; the text's is 6 less
+                int roomH;   // the text's with the strip
+              } cases[] = {
+                  {"the strip less the top margin", 120, 114 - 46 + 3},
+                  {"too low to give room", 40, 34},
+              };
+              for (const Case& c : cases) {
+                SCOPED_TRACE(c.name);
+                HwrKeyPlainArea r(TRUE, c.height);
+                TASK_ASSERT(ASSERT_NE(r.area, nullptr));
+                r.area->ChangeInputModeAndIndicator(EDIT_INPUTMODE_T9);
+                r.area->SetHwrRecogMode(KEYPAD_HWR_RECOG_SENTENCE);
+                const int h0 = c.height - 6;
+                TASK_ASSERT(ASSERT_EQ(r.TextHeights(), std::make_pair(h0, h0)));
+                HwrKeyWords next({u"is", u"was"});
+                WmImeTestSetPredictions(r.area->GetImeState(), next.ptrs.data(), 2);
+                EXPECT_TRUE(r.Deliver(' '));
+                CWsEditWordCompletionWindow* strip = CWsEditWordCompletionWindow::GetInstance();
+                TASK_ASSERT(ASSERT_NE(strip, nullptr));
+                EXPECT_EQ(strip->GetParentEditHandle(), r.area->GetHandle());
+                EXPECT_EQ(strip->GetKeyCode(), ' ');
+                EXPECT_EQ(strip->GetTotalWords(), 2);
+                EXPECT_EQ(r.TextHeights(), std::make_pair(c.roomH, c.roomH));
+                // A digit: entered, the strip closes, the text gets its room back.
+                EXPECT_TRUE(r.Deliver('5'));
+                EXPECT_EQ(eatest::EaWhole(r.area), u" 5");
+                EXPECT_EQ(CWsEditWordCompletionWindow::GetInstance(), nullptr);
+                EXPECT_EQ(r.TextHeights(), std::make_pair(h0, h0));
+              }
+            }));
+}
+
+// A predictive edit area holding "12", composed as a word with the given
+// completions.
+struct HwrKeyWordArea : HwrKeyPlainArea {
+  HwrKeyWords words{u"123", u"124", u"1256"};
+  explicit HwrKeyWordArea(int width = 240) : HwrKeyPlainArea(TRUE, 120, width) {
+    if (area == nullptr) return;
+    area->ChangeInputModeAndIndicator(EDIT_INPUTMODE_T9);
+    area->SetHwrRecogMode(KEYPAD_HWR_RECOG_SENTENCE);
+    Deliver('1');
+    Deliver('2');
+    WmImeTestSetComposition(area->GetImeState(), 2);
+    WmImeTestSetCandidates(area->GetImeState(), words.ptrs.data(), 3, 0);
+  }
+};
+
+// A word being composed: the strip opens with its completions, stays (and
+// is refilled) while there are some without taking more room, and a word
+// without completions opens none and leaves the text its whole rectangle.
+TEST(HwrKey, TheStripFollowsTheEnginesCompletions) {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
+              int endX = 0;  // the cursor after "12"
+              {
+                HwrKeyWordArea r;
+                TASK_ASSERT(ASSERT_NE(r.area, nullptr));
+                void* ime = r.area->GetImeState();
+                TASK_ASSERT(ASSERT_EQ(eatest::EaWhole(r.area), u"12"));
+                WmRect c = {};
+                TASK_ASSERT(ASSERT_TRUE(WmTextGetCurRect(r.area->GetHText(), &c)));
+                endX = c.x;
+                const std::pair<int, int> whole = {114, 114};
+                TASK_ASSERT(ASSERT_EQ(r.TextHeights(), whole));
+                // A letter in predictive mode enters nothing but follows the word.
+                EXPECT_TRUE(r.Deliver('a'));
+                CWsEditWordCompletionWindow* strip = CWsEditWordCompletionWindow::GetInstance();
+                TASK_ASSERT(ASSERT_NE(strip, nullptr));
+                EXPECT_EQ(strip->GetKeyCode(), 'a');
+                EXPECT_EQ(strip->GetTotalWords(), 3);
+                const std::pair<int, int> room = {114 - 46 + 3, 114 - 46 + 3};
+                EXPECT_EQ(r.TextHeights(), room);
+                EXPECT_TRUE(r.Deliver('b'));
+                EXPECT_EQ(CWsEditWordCompletionWindow::GetInstance(), strip);
+                EXPECT_EQ(strip->GetKeyCode(), 'b');
+                EXPECT_EQ(r.TextHeights(), room);
+                strip->Destroy();
+                // No completions of the word: no strip, no room taken.
+                WmImeTestSetCandidates(ime, nullptr, 0, 0);
+                EXPECT_TRUE(r.Deliver('c'));
+                EXPECT_EQ(CWsEditWordCompletionWindow::GetInstance(), nullptr);
+                EXPECT_EQ(r.TextHeights(), whole);
+                EXPECT_EQ(eatest::EaWhole(r.area), u"12");
+              }
+              // An area just wide enough for "12": the cursor ends the line and
+              // the next one would lie under the strip, which takes a strip's
+              // height more.
+              HwrKeyWordArea n(endX + 2 + 10);
+              TASK_ASSERT(ASSERT_NE(n.area, nullptr));
+              WmRect c = {};
+              WmTextGetCurRect(n.area->GetHText(), &c);
+              TASK_ASSERT(ASSERT_EQ(c.y, 0));
+              TASK_ASSERT(ASSERT_EQ(n.area->GetDisplayTextRect().w - c.x, 2));
+              EXPECT_TRUE(n.Deliver('a'));
+              TASK_ASSERT(ASSERT_NE(CWsEditWordCompletionWindow::GetInstance(), nullptr));
+              EXPECT_EQ(n.TextHeights(), std::make_pair(114 - 46 + 3 - 46, 114 - 46 + 3 - 46));
+              CWsEditWordCompletionWindow::GetInstance()->Destroy();
             }));
 }
 

@@ -142,6 +142,12 @@ INT32 WmImeHwrEnterChar(void* pState, INT32 key);
 // character entered). Phrase i of them into pBuf (size units, terminated);
 // its length, 0 when there is no such phrase, for a NULL state or buffer.
 INT32 WmImeHwrChnGetPhrase(void* pState, INT32 i, WCHAR* pBuf, INT32 size);
+// The editor entered pText (terminated) from handwriting, or its cursor
+// stands after it: the engine forgets what was spelled and offers the
+// phrases that follow its last character as the candidate page (an empty
+// page when none follow). The text is not inserted. FALSE for a NULL
+// state and a NULL or empty text, else TRUE.
+BOOL WmImeHwrChnExplicitSymbol(void* pState, const WCHAR* pText);
 
 // ---- GSM forms of recognised characters -----------------------------------------------------
 // 1 with the GSM 7-bit form of a character the default alphabet lacks in
