@@ -414,6 +414,12 @@ class CWsEditArea : public CWsEdit,
   // Makes room in the text rectangle for the word-completion strip that
   // opens or stays over the area (the text object takes the new height).
   BOOL ResizeTextRectForWordCompletion();
+  // Draws the area again after the word-completion strip over it closed:
+  // a text rectangle the strip left too small gets its layout back, the
+  // text is reparsed, the keypad's keys follow; bStripOutsideText says
+  // whether the strip lay (partly) outside the text rectangle, so that the
+  // frame and the scroll bar under it are drawn again.
+  BOOL DrawForCompletionWin(BOOL bStripOutsideText);
   BOOL DrawBorder(HGC hGC);
   BOOL DrawText(HGC hGC);
   BOOL DrawAreaCursor(HGC hGC);

@@ -50,6 +50,10 @@ constexpr int kEaTitleX = 7;
 constexpr int kEaTitleY = 7;
 constexpr int kEaTitleMargin = 1;
 constexpr int kEaTitleHeight = 28;
+// Below these the text rectangle that a word-completion strip left behind
+// is too small to type into: the layout is made again when the strip goes.
+constexpr int kEaWordCompMinTextHeight = 69;         // EDIT_INPUTTYPE_NORMAL
+constexpr int kEaWordCompMinTextWidth = 157;         // EDIT_INPUTTYPE_QWERTY
 constexpr COLOR kEaTitleText[2] = {0x0000, 0x8410};  // focused, not focused
 
 int EaShape(const int (&v)[2]) { return v[EaLandscape() ? 1 : 0]; }
@@ -248,6 +252,32 @@ BOOL CWsEditArea::ResizeTextRectForWordCompletion() {
     WmTextSetRect(m_hText, &t);
     WmTextMakeInfo(m_hText);
   }
+  return TRUE;
+}
+
+BOOL CWsEditArea::DrawForCompletionWin(BOOL bStripOutsideText) {
+  const HWIN hWin = GetHandle();
+  if (!EaDrawMgr()->IsWindowValid(hWin)) return FALSE;
+  // A text rectangle the strip left too small for the keypad's input type
+  // gets the layout back.
+  if ((m_inputType == EDIT_INPUTTYPE_NORMAL && m_dspTextRect.h < kEaWordCompMinTextHeight) ||
+      (m_inputType == EDIT_INPUTTYPE_QWERTY && m_dspTextRect.w < kEaWordCompMinTextWidth)) {
+    SetEditInitialRect();
+    m_bResized = TRUE;
+  }
+  ParseStateInfo(0);
+  if (IsLinkedToVirtualKeyPad()) SetVirtualKeyStateInfo();
+  // The frame, and the bar over it, are drawn again where the strip lay
+  // outside the text.
+  m_bDrawBorder = bStripOutsideText;
+  if ((bStripOutsideText || m_bScrollDraw) && GetScrollControl() != nullptr) {
+    EaDrawMgr()->_DrawWindow(m_hWinScroll, FALSE, __FILE__, __LINE__);
+    EaDrawMgr()->ShowWindow(m_hWinScroll);
+  }
+  Redraw();
+  if (!EaDrawMgr()->IsWindowValid(hWin)) return TRUE;
+  if (m_bOnVirtualKeypad && EaDrawMgr()->IsWindowValid(m_hWinVirtualKeypad))
+    EaDrawMgr()->ShowWindow(m_hWinVirtualKeypad);
   return TRUE;
 }
 

@@ -11,6 +11,8 @@
 #include <cstring>
 
 #include "CWsEditArea.h"
+#include "CWsEditOverlayWordCompletionWindow.h"
+#include "CWsEditWordCompletionWindow.h"
 #include "CWsMain.h"
 #include "CWsScrollControl.h"
 #include "WsEditChnCommonCIF.h"
@@ -447,6 +449,35 @@ BOOL CWsEditArea::TouchPressed(WmState*, const WmEvent& event) {
   if (m_pScrollEffect != nullptr) {
     m_pScrollEffect->prevY = -1;
     m_pScrollEffect->currentY = event.touch.rectY;
+  }
+  const HWIN hWin = GetHandle();
+  if (IsFocused() && WsIsDrawCHNInputBox(hWin)) {
+    // A press on the text while the Chinese front end's box is open only
+    // cancels what is being spelt and closes the box.
+    WsDeleteEditChnCommonIMESpace(hWin, TRUE);
+    WsClearEditChnCommonAllSpellCode(hWin);
+    m_bDrawSelectionBox = FALSE;
+    m_bCHNCharSelectMode = FALSE;
+    m_bDrawSpellIndex = FALSE;
+    return TRUE;
+  }
+  if (IsFocused()) {
+    // A press closes the word-completion strip; the edit area it lay over
+    // is drawn again without it.
+    if (CWsEditWordCompletionWindow* pStrip = CWsEditWordCompletionWindow::GetInstance()) {
+      auto* pUnder =
+          dynamic_cast<CWsEditArea*>(EaInMgr()->GetWindow(pStrip->GetParentEditHandle()));
+      const BOOL bOutside =
+          pUnder != nullptr && pStrip->IsOutOfTextArea(pUnder->GetDisplayTextRect());
+      const HWIN hUnder = pUnder != nullptr ? pUnder->GetHandle() : -1;
+      pStrip->Destroy();
+      if (pUnder != nullptr && EaInMgr()->IsWindowValid(hUnder))
+        pUnder->DrawForCompletionWin(bOutside);
+      if (!EaInMgr()->IsWindowValid(hWin)) return TRUE;
+    }
+    if (auto* pOverlay =
+            dynamic_cast<CWsEditOverlayWordCompletionWindow*>(EaInMgr()->GetWindow(m_hWinWordComp)))
+      pOverlay->Reload(0);
   }
   if (!m_bEnableTensionEffect) return TRUE;
   // A finger on text that springs back only stops it (the release lets it

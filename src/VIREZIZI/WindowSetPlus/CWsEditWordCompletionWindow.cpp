@@ -128,7 +128,11 @@ CWsEditWordCompletionWindow::~CWsEditWordCompletionWindow() {
 
 CWsEditWordCompletionWindow* CWsEditWordCompletionWindow::Create(VEZU::CWmWindow* pWinEdit,
                                                                  void* pImeState, int keyCode) {
-  if (m_pInstance != nullptr) m_pInstance->Destroy();
+  // A strip that takes the place of the live one over the same editor
+  // finds the room that one had.
+  if (m_pInstance != nullptr)
+    m_pInstance->Close(pWinEdit != nullptr &&
+                       m_pInstance->m_hWinParentEdit == pWinEdit->GetHandle());
   auto* p = new CWsEditWordCompletionWindow(WORDCOMP_LABEL_STYLE, pImeState, keyCode, pWinEdit);
   if (p == nullptr) {
     WsSetNoMemoryError();
@@ -357,14 +361,11 @@ BOOL CWsEditWordCompletionWindow::NotifyForComboBox(WmState* pState, const WmEve
       WmImeSelectWord(m_pImeState, index, m_keyCode);
     const BOOL bArea = m_parentEdit.type == WINDOW_EDITAREA;
     auto* pArea = bArea ? static_cast<CWsEditArea*>(m_parentEdit.pEditObject) : nullptr;
+    const BOOL bOutside = pArea != nullptr && IsOutOfTextArea(pArea->GetDisplayTextRect());
     Destroy();
     // The edit area takes the engine's new text and is drawn without the
     // strip.
-    if (pArea != nullptr) {
-      pArea->ParseStateInfo(0);
-      pWindowManager->CallDrawWindowNoChangeZOrder(pArea->GetHandle(), FALSE, TRUE);
-      pWindowManager->ShowWindow(pArea->GetHandle());
-    }
+    if (pArea != nullptr) pArea->DrawForCompletionWin(bOutside);
     return TRUE;
   }
   // The add-word item opens the full-screen editor's user-dictionary entry;
@@ -432,13 +433,19 @@ void CWsEditWordCompletionWindow::CreateTimer() {
 
 void CWsEditWordCompletionWindow::TimeOut(HTimer hTimer, ULONG hWin) {
   if (hTimer == -1 || !pWindowManager->IsWindowValid((HWIN)hWin)) return;
-  if (m_pInstance != nullptr) m_pInstance->Destroy();
   VEZU::CWmWindow* pWin = pWindowManager->GetWindow((HWIN)hWin);
-  if (pWin == nullptr || pWin->GetWindowType() != WINDOW_EDITAREA) return;
+  auto* pArea = pWin != nullptr && pWin->GetWindowType() == WINDOW_EDITAREA
+                    ? static_cast<CWsEditArea*>(pWin)
+                    : nullptr;
+  BOOL bOutside = FALSE;
+  if (m_pInstance != nullptr) {
+    if (pArea != nullptr) bOutside = m_pInstance->IsOutOfTextArea(pArea->GetDisplayTextRect());
+    m_pInstance->Destroy();
+  }
+  if (pArea == nullptr || !pWindowManager->IsWindowValid((HWIN)hWin)) return;
   if (pWindowManager->GetFocusWindow(pWin->GetDestinationScreen()) != (HWIN)hWin) return;
-  static_cast<CWsEditArea*>(pWin)->ParseStateInfo(0);
-  pWindowManager->CallDrawWindowNoChangeZOrder((HWIN)hWin, FALSE, TRUE);
-  pWindowManager->ShowWindow((HWIN)hWin);
+  pArea->DrawForCompletionWin(bOutside);
+  if (!pWindowManager->IsWindowValid((HWIN)hWin)) return;
   CWsMain* pMain = CWsMain::GetMainWindow(pWindowManager->GetMainWindowHandle((HWIN)hWin));
   if (pMain != nullptr && pMain->HasMainSoftKey() && pMain->GetMainSoftkeyWindow() != nullptr) {
     const HWIN hBar = pMain->GetMainSoftkeyWindow()->GetHandle();
@@ -475,7 +482,9 @@ void CWsEditWordCompletionWindow::Release() {
   DeleteTimer();
 }
 
-void CWsEditWordCompletionWindow::Destroy() {
+void CWsEditWordCompletionWindow::Destroy() { Close(FALSE); }
+
+void CWsEditWordCompletionWindow::Close(BOOL bKeepEditorRoom) {
   if (m_pInstance == nullptr || m_pInstance != this) return;
   if (!pWindowManager->IsWindowValid(m_hWinParentEdit)) {
     // The editor went with its children; what is left is the timer.
@@ -494,6 +503,16 @@ void CWsEditWordCompletionWindow::Destroy() {
           pArea->SetResized(TRUE);
           pArea->SetCursorChanaged(TRUE);
         }
+      } else if (!bKeepEditorRoom &&
+                 (type == EDIT_INPUTTYPE_HWR || type == EDIT_INPUTTYPE_HWR_CONTINUOUS ||
+                  type == EDIT_INPUTTYPE_HWR_FULLSCREEN)) {
+        // The handwriting area shrank its text for the strip: it gets its
+        // whole rectangle back however the strip closes (also on its own
+        // timer or by a touch), not only at the next key.
+        pArea->SetEditInitialRect();
+        pArea->ResizeTextObject();
+        pArea->SetResized(TRUE);
+        pArea->SetCursorChanaged(TRUE);
       }
     }
   }

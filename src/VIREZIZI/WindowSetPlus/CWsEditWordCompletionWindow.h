@@ -100,6 +100,9 @@ class CWsEditWordCompletionWindow : public VEZU::CWmObject {
   // N: the engine's prediction count after space, else its candidate count.
   int CountWords() const;
   BOOL LoadWords();
+  // Destroy; bKeepEditorRoom: a new strip takes this one's place over the
+  // same editor, whose text keeps the room made for it.
+  void Close(BOOL bKeepEditorRoom);
   // Releases the windows, text, listeners, bitmaps and timer.
   void Release();
   void DeleteTimer();

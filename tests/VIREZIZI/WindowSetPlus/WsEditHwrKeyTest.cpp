@@ -9,6 +9,7 @@
 // keys the keypad did not send, and the non-GSM warning.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -699,3 +700,116 @@ TEST(HwrKey, TheAreaWarnsOfConvertedCharactersOnceTheRecognitionIsIn) {
 }
 
 }  // namespace
+
+// A press on the text while the Chinese front end's box shows look-alikes
+// only closes the box: the written character stays, nothing else moves.
+TEST(HwrKey, APressOnTheTextClosesTheChineseBox) {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
+              HwrKeyAreaRig rig;
+              TASK_ASSERT(ASSERT_NE(rig.pad, nullptr));
+              TASK_ASSERT(ASSERT_TRUE(rig.StartChinese()));
+              rig.Write(kHwrKeyTenGlyph);
+              AdvanceMs(WM_IME_HWR_RECOG_TIME_MS + 20);
+              TASK_ASSERT(ASSERT_TRUE(WsIsDrawCHNInputBox(rig.h)));
+              const HWIN label = *reinterpret_cast<HWIN*>(rig.area->GetSEAMode(SEAM_hWinChnLabel));
+              EXPECT_TRUE(Mgr()->IsWindowValid(label));
+              rig.area->TouchPressed(WindowSetState(), VeTouch(rig.h, EV_TOUCH_PRESSED, 20, 10));
+              EXPECT_FALSE(WsIsDrawCHNInputBox(rig.h));
+              EXPECT_EQ(*rig.area->GetSEAMode(SEAM_bDrawSelectionBox), 0);
+              EXPECT_EQ(*rig.area->GetSEAMode(SEAM_bCHNCharSelectMode), 0);
+              EXPECT_EQ(*rig.area->GetSEAMode(SEAM_bDrawSpellIndex), 0);
+              EXPECT_FALSE(Mgr()->IsWindowValid(label));
+              EXPECT_EQ(eatest::EaWhole(rig.area), std::u16string(1, (char16_t)kHwrKeyTen));
+            }));
+}
+
+// The strip over a handwriting area closes by a press on the text or by
+// its own timer: either way the area is drawn again and its text has the
+// whole rectangle back. A strip that takes the place of another (the
+// words predicted after a space) keeps the room.
+TEST(HwrKey, TheTextGetsItsRoomBackHoweverTheStripCloses) {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
+              struct Case {
+                const char* name;
+                std::function<void(HwrKeyWordArea&)> close;
+              } cases[] = {
+                  {"a press on the text",
+                   [](HwrKeyWordArea& r) {
+                     r.area->TouchPressed(WindowSetState(),
+                                          VeTouch(r.area->GetHandle(), EV_TOUCH_PRESSED, 20, 10));
+                   }},
+                  {"the strip's timer", [](HwrKeyWordArea&) { AdvanceMs(10100); }},
+              };
+              const std::pair<int, int> whole = {114, 114}, room = {114 - 46 + 3, 114 - 46 + 3};
+              for (const Case& c : cases) {
+                SCOPED_TRACE(c.name);
+                HwrKeyWordArea r;
+                TASK_ASSERT(ASSERT_NE(r.area, nullptr));
+                EXPECT_TRUE(r.Deliver('a'));
+                CWsEditWordCompletionWindow* strip = CWsEditWordCompletionWindow::GetInstance();
+                TASK_ASSERT(ASSERT_NE(strip, nullptr));
+                const HWIN label = strip->GetLabel();
+                EXPECT_EQ(r.TextHeights(), room);
+                AdvanceMs(10);
+                const int draws = r.spy.draws;
+                c.close(r);
+                EXPECT_EQ(CWsEditWordCompletionWindow::GetInstance(), nullptr);
+                EXPECT_FALSE(Mgr()->IsWindowValid(label));
+                EXPECT_EQ(r.TextHeights(), whole);
+                EXPECT_GT(r.spy.draws, draws);
+                EXPECT_EQ(eatest::EaWhole(r.area), u"12");
+              }
+              // The completions' strip replaced by the predictions' strip.
+              HwrKeyWordArea r;
+              TASK_ASSERT(ASSERT_NE(r.area, nullptr));
+              EXPECT_TRUE(r.Deliver('a'));
+              CWsEditWordCompletionWindow* first = CWsEditWordCompletionWindow::GetInstance();
+              TASK_ASSERT(ASSERT_NE(first, nullptr));
+              HwrKeyWords next({u"is", u"was"});
+              WmImeTestSetCandidates(r.area->GetImeState(), nullptr, 0, 0);
+              WmImeTestSetPredictions(r.area->GetImeState(), next.ptrs.data(), 2);
+              CWsEditWordCompletionWindow* second =
+                  CWsEditWordCompletionWindow::Create(r.area, r.area->GetImeState(), VK_HP_SPACE);
+              TASK_ASSERT(ASSERT_NE(second, nullptr));
+              EXPECT_EQ(CWsEditWordCompletionWindow::GetInstance(), second);
+              EXPECT_EQ(r.TextHeights(), room);
+              second->Destroy();
+              EXPECT_EQ(r.TextHeights(), whole);
+            }));
+}
+
+// Drawn again for a closed strip, an area whose text the strip left too
+// small for the keypad's input type (less than 69 high on the phone keypad,
+// less than 157 wide on the QWERTY one) gets its layout back; any other
+// keeps its rectangle.
+TEST(HwrKey, AnAreaDrawnForAClosedStripGetsItsLayoutBackWhenTooSmall) {
+  EXPECT_EQ(KN_STOP_IDLE, VeRunRig([] {
+              struct Case {
+                WsEditInputType type;
+                int width, height;
+                bool back;
+              } cases[] = {
+                  {EDIT_INPUTTYPE_NORMAL, 240, 110, true},   // 104 - 43 = 61 high
+                  {EDIT_INPUTTYPE_NORMAL, 240, 130, false},  // 124 - 43 = 81 high
+                  {EDIT_INPUTTYPE_QWERTY, 160, 130, true},   // 150 wide
+                  {EDIT_INPUTTYPE_QWERTY, 170, 130, false},  // 160 wide
+                  {EDIT_INPUTTYPE_HWR_CONTINUOUS, 240, 110, false},
+              };
+              for (const Case& c : cases) {
+                SCOPED_TRACE(::testing::Message()
+                             << (int)c.type << " " << c.width << "x" << c.height);
+                HwrKeyPlainArea r(TRUE, c.height, c.width);
+                TASK_ASSERT(ASSERT_NE(r.area, nullptr));
+                r.area->SetInputTypeByCompute(c.type);
+                const int h0 = c.height - 6;
+                TASK_ASSERT(ASSERT_TRUE(r.area->ResizeTextRectForWordCompletion()));
+                const int shrunk = h0 - 46 + 3;
+                TASK_ASSERT(ASSERT_EQ(r.TextHeights(), std::make_pair(shrunk, shrunk)));
+                const int draws = r.spy.draws;
+                EXPECT_TRUE(r.area->DrawForCompletionWin(TRUE));
+                EXPECT_GT(r.spy.draws, draws);
+                const int want = c.back ? h0 : shrunk;
+                EXPECT_EQ(r.TextHeights(), std::make_pair(want, want));
+              }
+            }));
+}
