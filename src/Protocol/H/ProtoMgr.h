@@ -1,0 +1,103 @@
+// Public interface of the protocol manager: the component's function table
+// and dispatch entry, protocol client registration and the queries over
+// the client table that other services and applications call.
+//
+// Applications and the network services register as protocol clients, name
+// the data account they want and ask the manager to start or stop its
+// bearer; the manager tells every client what happens to its bearer through
+// its event handler or callback. The manager's last error is a bare
+// ProtoError number (no module id in the high half).
+#pragma once
+
+#include "ProtoDef.h"
+#include "SysBase.h"
+
+struct ProtoAccountInfo;
+struct ProtoAccountName;
+struct ProtoDefaultWlanInfo;
+
+// The function table, slots in their fixed order. A slot whose operation
+// is not part of this build stays NULL.
+struct EProtoMgr {
+  UINT32 (*AddRef)();
+  UINT32 (*Release)();
+  BOOL (*Dispatch)(UINT32 action, ULONG param1, ULONG param2, void* pParam3);
+  HProtocol (*RegisterClientByEventHandler)(UINT8 eventClass, const char* szEventHandlerName,
+                                            const char* szAppName);
+  HProtocol (*RegisterClient)(UINT8 eventClass, ProtoNetworkCallback callback,
+                              const char* szAppName);
+  BOOL (*UnregisterClient)(HProtocol hProtocol);
+  HProtocol (*RegisterClientByEventHandlerEx)(UINT8 eventClass, const char* szEventHandlerName,
+                                              const char* szAppName);
+  HProtocol (*RegisterClientEx)(UINT8 eventClass, ProtoNetworkCallback callback,
+                                const char* szAppName);
+  BOOL (*SetClientRegEx)(HProtocol hProtocol, BOOL bEx);
+  BOOL (*SetClientEventClassEx)(HProtocol hProtocol, UINT8 eventClass, BOOL bGetEvent);
+  BOOL (*StartNetwork)(HProtocol hProtocol);
+  BOOL (*StartNetworkByAccount)(HProtoAccount hProtoAccount);
+  BOOL (*StopNetwork)(HProtocol hProtocol);
+  BOOL (*StopNetworkByAccount)(HProtoAccount hProtoAccount);
+  BOOL (*SetNetworkInfo)(HProtocol hProtocol, HProtoAccount hProtoAccount);
+  ProtoNetInfo* (*GetNetworkInfo)(HProtocol hProtocol);
+  ProtoNetInfo* (*GetNetworkInfoEx)(HProtocol hProtocol, HProtoAccount* pHProtoAccount);
+  BOOL (*GetNetworkStateByOpMode)(ProtoOpMode opMode, ProtoState* pProtoState);
+  BOOL (*SetInactiveTime)(HProtoAccount hProtoAccount, ProtoInactiveType type, UINT32* pTimeout);
+  BOOL (*EnumerateActiveAccountHandles)(HProtoAccount* pHBuf, int bufLen, int* pHCount);
+  BOOL(*EnumerateHandlesByAccount)
+  (HProtoAccount hProtoAccount, HProtocol* pHBuf, int bufLen, int* pHCount);
+  BOOL (*BindAccount)(HProtocol hProtocol, HProtoAccount hProtoAccount);
+  BOOL (*UnbindAccount)(HProtocol hProtocol, HProtoAccount hProtoAccount);
+  BOOL (*IsDataCallPossible)(ProtoOpMode opMode);
+  BOOL (*GetStatInfo)(ProtoOpMode opMode, ProtoStatInfo* pStatInfo);
+  BOOL (*ResetStatInfo)(ProtoOpMode opMode, ProtoStatType statType);
+  HProtoAccount (*CreateAccount)(ProtoNetInfo* pNetInfo);
+  BOOL (*DeleteAccount)(HProtoAccount hProtoAccount);
+  BOOL (*SetAccount)(HProtoAccount hProtoAccount, ProtoNetInfo* pNetInfo);
+  BOOL (*GetAccount)(HProtoAccount hProtoAccount, ProtoNetInfo* pNetInfo);
+  BOOL (*GetAccountHandleByName)(HProtoAccount* pHProtoAccount, const char* szName);
+  BOOL (*EnumerateAccountInfo)(ProtoAccountInfo* pBuf, int bufLen, int* pCount);
+  BOOL (*EnumerateAccountHandles)(HProtoAccount* pBuf, int bufLen, int* pCount);
+  BOOL (*EnumerateAccountNames)(ProtoAccountName* pBuf, int bufLen, int* pCount);
+  BOOL (*RestartAccountInfo)();
+  BOOL (*SetPreferredAccount)(HProtoAccount hProtoAccount);
+  BOOL (*GetPreferredAccount)(HProtoAccount* pHProtoAccount);
+  BOOL (*GetAccountStatus)(HProtoAccount hProtoAccount, BOOL* pbInService, BOOL* pbDefault);
+  BOOL (*IsFreeAccount)(HProtoAccount hProtoAccount);
+  BOOL (*GetDefaultWlanInfo)(ProtoDefaultWlanInfo* pDefaultWlanInfo);
+};
+
+// Component entry: DLL_CREATE builds the component, DLL_DELETE takes it
+// down, DLL_PRECONFIG runs the account conversions of the pre-configuration
+// step.
+BOOL ProtoDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3);
+
+// ---- Clients ---------------------------------------------------------------------------------
+// Each returns the new client handle, or -1 with the last error set.
+HProtocol ProtoRegisterClientByEventHandler(UINT8 eventClass, const char* szEventHandlerName,
+                                            const char* szAppName);
+HProtocol ProtoRegisterClient(UINT8 eventClass, ProtoNetworkCallback callback,
+                              const char* szAppName);
+// As above, and the client is special: its bearer may be taken away for a
+// normal client.
+HProtocol ProtoRegisterClientByEventHandlerEx(UINT8 eventClass, const char* szEventHandlerName,
+                                              const char* szAppName);
+HProtocol ProtoRegisterClientEx(UINT8 eventClass, ProtoNetworkCallback callback,
+                                const char* szAppName);
+BOOL ProtoUnregisterClient(HProtocol hProtocol);
+BOOL ProtoSetClientRegEx(HProtocol hProtocol, BOOL bEx);
+BOOL ProtoSetClientRegType(HProtocol hProtocol, ProtoRegisterClass registerClass, BOOL bSet);
+BOOL ProtoSetClientEventClassEx(HProtocol hProtocol, UINT8 eventClass, BOOL bGetEvent);
+
+// ---- Queries ---------------------------------------------------------------------------------
+BOOL ProtoEnumerateActiveAccountHandles(HProtoAccount* pHBuf, int bufLen, int* pHCount);
+BOOL ProtoEnumerateHandlesByAccount(HProtoAccount hProtoAccount, HProtocol* pHBuf, int bufLen,
+                                    int* pHCount);
+BOOL ProtoEnumerateActiveAccountHandlesByOpMode(HProtoAccount* pHBuf, int bufLen, int* pHCount,
+                                                ProtoOpMode opMode);
+// The bearer service flag of the account's context (FALSE for a negative
+// account or an account without context).
+BOOL __ProtoGetContextServiceState(HProtoAccount hProtoAccount);
+// The registered clients that hold a registration-class flag, in handle
+// order, at most bufLen.
+BOOL __ProtoEnumerateHandlesByRegType(HProtocol* pBuf, int bufLen, int* pCount,
+                                      ProtoRegisterClass registerClass);

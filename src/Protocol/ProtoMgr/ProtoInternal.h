@@ -1,0 +1,144 @@
+// Private declarations of the protocol manager: the component object with
+// its client table and bearer contexts, and the queries its files share.
+#pragma once
+
+#include "EventMgr.h"
+#include "OemProtoMgr.h"
+#include "ProtoMgr.h"
+
+// Debug case bits of MID_PROTOMGR.
+constexpr UINT32 DBG_PROTO_ERR = DEBUG_ERR;
+constexpr UINT32 DBG_PROTO_INFO = DEBUG_INFO;
+#define PROTO_DEBUG_ERR SYS_DEBUG_CODE(DBG_PROTO_ERR, MID_PROTOMGR)
+#define PROTO_DEBUG_INFO SYS_DEBUG_CODE(DBG_PROTO_INFO, MID_PROTOMGR)
+
+// ---- Clients ---------------------------------------------------------------------------------
+enum ProtoClientState : UINT8 {
+  PROTO_CLIENT_STATE_NULL = 0,     // slot free
+  PROTO_CLIENT_STATE_OPENING = 1,  // its start request is running
+  PROTO_CLIENT_STATE_USED = 2,     // its bearer is up
+  PROTO_CLIENT_STATE_CLOSING = 3,  // never set
+  PROTO_CLIENT_STATE_CLOSED = 4,   // registered, no bearer requested
+};
+
+struct ProtoClientRegTypeInfo {
+  BOOL bNormal;
+  BOOL bLowerPriority;
+  BOOL bGeneral;
+  BOOL bActiveSyncAO;
+};
+
+struct ProtoClientInfo {
+  ProtoClientState clientState;
+  UINT8 eventClass;  // ProtoEventClass bits
+  INT32 contextInfoIndex;
+  HProtoAccount hProtoAccount;
+  HEventHandler hEventHandler;  // -1 when the client uses a callback
+  ProtoNetworkCallback callback;
+  DID did;  // -1: unregistered while its bearer start was still open
+  char szAppName[PROTO_APP_NAME_SIZE];
+  BOOL bBound[PROTO_CLIENT_COUNT_MAX];
+  HProtoAccount hBoundProtoAccount;
+  INT32 boundContextInfoIndex;
+  BOOL bSpecial;
+  ProtoClientRegTypeInfo clientRegTypeInfo;
+};
+
+// ---- Bearer contexts -------------------------------------------------------------------------
+enum ProtoContextState : UINT8 {
+  PROTO_CONTEXT_STATE_NULL = 0,
+  PROTO_CONTEXT_STATE_USED = 1,
+  PROTO_CONTEXT_STATE_CLOSING = 2,
+};
+
+struct ProtoContextInfo {
+  ProtoContextState contextState;
+  ProtoState protoState;
+  HProtoAccount hProtoAccount;
+  INT32 contextID;
+  BOOL bServiced;
+  HTimer hContextTimer;
+  UINT16 protoError;    // a ProtoError
+  INT16 suspendReason;  // a ProtoSuspendReason
+  UINT32 lastStartTime;
+  UINT32 lastStopTime;
+  UINT32 lastSentDataSize;
+  UINT32 lastRcvdDataSize;
+  BOOL bInactiveData;
+  UINT32 inactiveDataLastTime;
+  BOOL bInactiveSocket;
+  UINT32 inactiveSocketLastTime;
+  ProtoNetInfo netInfo;
+  ProtoNetworkStatusInfo netStatusInfo;
+  ProtoDhcpState protoDhcpState;
+};
+
+// ---- The component -----------------------------------------------------------------------------
+struct TProtoMgr {
+  EProtoMgr* pVtblEProtoMgr;
+  ULONG sb;
+  UINT32 refCount;
+  HMutex hMutex;
+  HEventHandler hProtoEH;
+  HEventHandler hProtoIndEH;
+  ProtoClientInfo clientInfo[PROTO_CLIENT_COUNT_MAX];
+  ProtoContextInfo contextInfo[PROTO_CONTEXT_COUNT_MAX];
+  HProtocol hLastCreatedCII;
+  HTimer hInactiveTimer;
+  HObj hRegStatInfo;          // HReg of the statistics file
+  ProtoStatInfo statInfo[2];  // [0] packet, [1] circuit
+  UINT32 networkStartTime;
+  UINT32 networkStopTime;
+  HProtocol hDefaultProtocol;
+  HProtocol hPendingProtocol;
+  HObj hRegProtoAccount;      // HReg of the system account file
+  HObj hRegProtoAccountUser;  // HReg of the user account file
+  UINT32 nUseCsd;
+  UINT32 nUsePsd;
+  UINT32 nUseWlan;
+  ProtoIpcfgInfo wlanIpInfo;
+  ProtoIpcfgInfo pdgIpInfo;
+  HProtocol hWlanProtocol;
+  ProtoDefaultWlanInfo defaultWlanInfo;
+};
+
+// The one instance.
+extern TProtoMgr* pProtoMgr;
+
+// ---- Shared inside the protocol manager -------------------------------------------------------
+// Records the reason of a failure as a bare ProtoError number.
+inline void __ProtoSetLastError(ProtoError error) { SysSetLastError((UINT32)error); }
+
+// Fresh client slot (creation and unregistration); the registration-class
+// flags are left alone.
+void __ProtoResetClientInfo(ProtoClientInfo* pClient);
+// Returns a context to its stopped, unassigned state; the account and the
+// start and stop times are kept.
+void __ProtoInitContextInfo(int contextIndex);
+
+BOOL __ProtoIsValidHandle(HProtocol hProtocol);
+BOOL __ProtoIsRegistered(HProtocol hProtocol);
+// Context index of a client: -1 for a free slot or a client without
+// context; the handle -1 is a REQUIRE failure.
+int __ProtoGetContextIndexByHandle(HProtocol hProtocol);
+// Modem context id of a client's context, -1 none.
+INT32 __ProtoGetContextIDByHandle(HProtocol hProtocol);
+// Lowest client handle whose context is contextIndex, -1 none.
+HProtocol __ProtoGetFirstHandleByContextIndex(int contextIndex);
+// Context of an account: the first registered client with the bearer or
+// WLAN bit whose account it is and whose context is set; -1 none.
+int __ProtoGetContextIndexByAccount(HProtoAccount hProtoAccount);
+// As above, and the context is assigned (a start request is running).
+int __ProtoGetStartingContextIndexByAccount(HProtoAccount hProtoAccount);
+// Another client of the same context that is OPENING or USED, -1 none; a
+// client without context sets error 34.
+HProtocol __ProtoGetOtherActiveHandle(HProtocol hProtocol);
+// Special clients in handle order; returns their number.
+int __ProtoGetSpecialClients(HProtocol* pBuf, int bufLen);
+BOOL __ProtoIsSpecialClientExist();
+
+// Writes the manager's handlers, every client slot and every context to
+// the log under the debug code.
+void _ProtoPrintAllProtoInfo(UINT32 code);
+// Printer of the protocol event group: one line per event.
+void _ProtoPrintEventInfo(UINT32 code, const WmEvent* pEvent);

@@ -1,0 +1,41 @@
+// Test environment of the protocol manager (see ProtoTestEnv.h).
+#include "ProtoTestEnv.h"
+
+#include "MemMgr.h"
+#include "NvMgr.h"
+
+namespace prototest {
+
+std::vector<ProtoEvent> gCallbackEvents;
+
+void RecordingCallback(ProtoEvent* pEvent) { gCallbackEvents.push_back(*pEvent); }
+
+void RunProto(std::function<void()> body, bool bCreate) {
+  capture::Install();
+  RunInKernel([&] {
+    evplatform::BootEventPlatform();
+    evplatform::ResolveNoOwnData();
+    TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
+    NvDispatch(DLL_CREATE, 0, 0, nullptr);
+    HTask t = evplatform::SpawnTask("Orvel", 10061, [&] {
+      if (bCreate) TASK_ASSERT(ASSERT_TRUE(ProtoDispatch(DLL_CREATE, 0, 0, nullptr)));
+      body();
+    });
+    TASK_ASSERT(ASSERT_NE(t, INVALID_HOBJ));
+  });
+}
+
+void PlaceOnContext(HProtocol h, int contextIndex, HProtoAccount hAccount, ProtoState state,
+                    INT32 contextID) {
+  ProtoClientInfo& c = pProtoMgr->clientInfo[h];
+  c.contextInfoIndex = contextIndex;
+  c.hProtoAccount = hAccount;
+  ProtoContextInfo& ctx = pProtoMgr->contextInfo[contextIndex];
+  ctx.contextState = PROTO_CONTEXT_STATE_USED;
+  ctx.hProtoAccount = hAccount;
+  ctx.protoState = state;
+  ctx.contextID = contextID;
+  ctx.bServiced = state != PROTO_STATE_STOPPED;
+}
+
+}  // namespace prototest
