@@ -515,7 +515,15 @@ struct ProtoStatInfo {
   BOOL bContinuous;
 };
 
-// One data account as the bearers use it.
+// ---- Data accounts ------------------------------------------------------------------------
+constexpr INT32 PROTO_ACCOUNT_VERSION_NUM = 11;           // layout version of the account files
+constexpr UINT32 PROTO_ACCOUNT_HANDLE_LIMIT = 0xFFFFFFE;  // user handles wrap below this
+constexpr int PROTO_GATEWAY_ADDR_SIZE = 519;
+constexpr int PROTO_PROXY_ADDR_SIZE = 519;
+constexpr int PROTO_HOME_URL_SIZE = 513;
+
+// One data account as the bearers use it. The IPv4 kinds of address hold
+// their value in `ipv4`, the access point and dial number their text.
 struct ProtoNetInfo {
   BOOL bState;  // run state of a bearer using the record; FALSE when read from a file
   ProtoOpMode opMode;
@@ -533,9 +541,9 @@ struct ProtoNetInfo {
   ProtoNetQosInfo qosInfo;
   ProtoNapAuthInfo authInfo;
   ProtoAppType protoAppType;
-  char szGatewayAddr[519];  // WAP gateway: address, colon and port
-  char szProxyAddr[519];    // HTTP proxy: address, colon and port
-  char szHomeURL[513];
+  char szGatewayAddr[PROTO_GATEWAY_ADDR_SIZE];  // WAP gateway: address, colon and port
+  char szProxyAddr[PROTO_PROXY_ADDR_SIZE];      // HTTP proxy: address, colon and port
+  char szHomeURL[PROTO_HOME_URL_SIZE];
   BOOL bSecureConnection;
   BOOL bInactiveData;
   UINT32 inactiveDataTime;
@@ -545,6 +553,27 @@ struct ProtoNetInfo {
   Address defaultGateway;
   char szAccountName[PROTO_ACCOUNT_NAME_SIZE];
   char szAppName[PROTO_APP_NAME_SIZE];
+};
+
+// The short description of an account that enumeration returns.
+struct ProtoAccountInfo {
+  HProtoAccount hProtoAccount;
+  BOOL bDefault;
+  BOOL bChargeFree;
+  BOOL bVisible;
+  ProtoAppType protoAppType;
+  char szAccountName[PROTO_ACCOUNT_NAME_SIZE];
+};
+
+// One "Account%d" section of an account file in memory.
+struct ProtoAccountInfoEx {
+  BOOL bActive;
+  ProtoAccountInfo accountInfo;
+  ProtoNetInfo netInfo;
+};
+
+struct ProtoAccountName {
+  char szAccountName[PROTO_ACCOUNT_NAME_SIZE];
 };
 
 // WLAN address set-up (the PDG tunnel has the same form).

@@ -12,10 +12,6 @@
 #include "ProtoDef.h"
 #include "SysBase.h"
 
-struct ProtoAccountInfo;
-struct ProtoAccountName;
-struct ProtoDefaultWlanInfo;
-
 // The function table, slots in their fixed order. A slot whose operation
 // is not part of this build stays NULL.
 struct EProtoMgr {
@@ -101,3 +97,44 @@ BOOL __ProtoGetContextServiceState(HProtoAccount hProtoAccount);
 // order, at most bufLen.
 BOOL __ProtoEnumerateHandlesByRegType(HProtocol* pBuf, int bufLen, int* pCount,
                                       ProtoRegisterClass registerClass);
+
+// ---- Data accounts ---------------------------------------------------------------------------
+// Accounts below 30 live in the system file "/Registry/ProtoAccount.ini",
+// the others in the user file "/Registry/ProtoAccountUser.ini". Failures
+// return FALSE (or -1) with the last error 2 (bad argument, no such
+// account), 42 (the user file is full) or 44 (a file cannot be created);
+// a call on a file that is not loaded fails with a log line and leaves the
+// last error alone. Every change is flushed at once.
+
+// Adds a user account named by pNetInfo->szAccountName (unique among the
+// user accounts) and returns its handle.
+HProtoAccount ProtoCreateAccount(ProtoNetInfo* pNetInfo);
+// Frees the account's section; a default account is kept. Deleting the
+// preferred account clears the preference.
+BOOL ProtoDeleteAccount(HProtoAccount hProtoAccount);
+// Replaces the account's settings and name; its flags and handle stay.
+BOOL ProtoSetAccount(HProtoAccount hProtoAccount, ProtoNetInfo* pNetInfo);
+BOOL ProtoGetAccount(HProtoAccount hProtoAccount, ProtoNetInfo* pNetInfo);
+// Whether a bearer of the account is in service, and whether the account
+// is a default one.
+BOOL ProtoGetAccountStatus(HProtoAccount hProtoAccount, BOOL* pbInService, BOOL* pbDefault);
+// The account's "charge free" flag; FALSE also on failure.
+BOOL ProtoIsFreeAccount(HProtoAccount hProtoAccount);
+// The active accounts, system ones first, at most bufLen and at most 20.
+BOOL ProtoEnumerateAccountInfo(ProtoAccountInfo* pBuf, int bufLen, int* pCount);
+BOOL ProtoEnumerateAccountHandles(HProtoAccount* pBuf, int bufLen, int* pCount);
+BOOL ProtoEnumerateAccountNames(ProtoAccountName* pBuf, int bufLen, int* pCount);
+// The first account with exactly this name, user accounts first.
+BOOL ProtoGetAccountHandleByName(HProtoAccount* pHProtoAccount, const char* szName);
+BOOL ProtoSetPreferredAccount(HProtoAccount hProtoAccount);
+BOOL ProtoGetPreferredAccount(HProtoAccount* pHProtoAccount);
+BOOL ProtoSetAutoIPRegFile(BOOL bEnable);
+BOOL ProtoGetAutoIPRegFile(BOOL* pbEnable);
+// Closes the account files and opens them again.
+BOOL ProtoRestartAccountInfo();
+// Loads both account files, creating a missing one and recreating one of
+// another layout version; the protocol manager's handler runs it when it is
+// created.
+BOOL __ProtoStartupAccountInfo();
+// Unloads both account files.
+BOOL __ProtoCleanupAccountInfo();

@@ -42,6 +42,9 @@ BOOL __ProtoHandleCreate(WmState*, WmEvent*) {
   NvSetString(NV_SI_SSL_CERT_FILE2, PROTO_SSL_MY_CERT_FILE);
   NvSetString(NV_SI_SSL_CERT_FILE3, PROTO_SSL_PCA_CERT_FILE);
   NvSetString(NV_SI_SSL_CERT_FILE4, PROTO_SSL_PCA_CERT_FILE);
+  // A file that cannot be loaded leaves its accounts unavailable and is
+  // logged; the manager still runs.
+  __ProtoStartupAccountInfo();
 
   pProtoMgr->hProtoIndEH = __WmCreateEventHandler(
       EHN_PROTOIND, reinterpret_cast<WmState*>(pProtoMgr), __gProtoIndEventMap, _WmGetSysEHGroup(),
@@ -54,6 +57,7 @@ BOOL __ProtoHandleCreate(WmState*, WmEvent*) {
 }
 
 BOOL __ProtoHandleDestroy(WmState*, WmEvent*) {
+  __ProtoCleanupAccountInfo();
   if (WmIsEventHandlerValid(pProtoMgr->hProtoIndEH)) WmDeleteEventHandler(pProtoMgr->hProtoIndEH);
   pProtoMgr->hProtoIndEH = INVALID_HOBJ;
   return TRUE;
@@ -82,6 +86,19 @@ void __ProtoFillVtbl() {
   protoMgrVtbl.SetClientEventClassEx = ProtoSetClientEventClassEx;
   protoMgrVtbl.EnumerateActiveAccountHandles = ProtoEnumerateActiveAccountHandles;
   protoMgrVtbl.EnumerateHandlesByAccount = ProtoEnumerateHandlesByAccount;
+  protoMgrVtbl.CreateAccount = ProtoCreateAccount;
+  protoMgrVtbl.DeleteAccount = ProtoDeleteAccount;
+  protoMgrVtbl.SetAccount = ProtoSetAccount;
+  protoMgrVtbl.GetAccount = ProtoGetAccount;
+  protoMgrVtbl.GetAccountHandleByName = ProtoGetAccountHandleByName;
+  protoMgrVtbl.EnumerateAccountInfo = ProtoEnumerateAccountInfo;
+  protoMgrVtbl.EnumerateAccountHandles = ProtoEnumerateAccountHandles;
+  protoMgrVtbl.EnumerateAccountNames = ProtoEnumerateAccountNames;
+  protoMgrVtbl.RestartAccountInfo = ProtoRestartAccountInfo;
+  protoMgrVtbl.SetPreferredAccount = ProtoSetPreferredAccount;
+  protoMgrVtbl.GetPreferredAccount = ProtoGetPreferredAccount;
+  protoMgrVtbl.GetAccountStatus = ProtoGetAccountStatus;
+  protoMgrVtbl.IsFreeAccount = ProtoIsFreeAccount;
   pProtoMgr->pVtblEProtoMgr = &protoMgrVtbl;
 }
 
@@ -185,8 +202,9 @@ BOOL ProtoDispatch(UINT32 action, ULONG param1, ULONG, void*) {
       return __ProtoDelete();
     case DLL_PRECONFIG:
       if (param1 == 0 || param1 == 1) {
-        // The account files are built by the data-account service, which
-        // this build does not hold: the conversion did not take place.
+        // The conversions of the operator accounts from the customisation
+        // files are not part of this build: the conversion did not take
+        // place.
         SysDebugPrintf(PROTO_DEBUG_ERR, "ProtoDispatch: account conversion(%lu) unavailable.\n",
                        param1);
         return FALSE;

@@ -1,8 +1,10 @@
 // Test environment of the protocol manager (see ProtoTestEnv.h).
 #include "ProtoTestEnv.h"
 
+#include "FileMgr.h"
 #include "MemMgr.h"
 #include "NvMgr.h"
+#include "Registry.h"
 
 namespace prototest {
 
@@ -20,6 +22,30 @@ void RunProto(std::function<void()> body, bool bCreate) {
     HTask t = evplatform::SpawnTask("Orvel", 10061, [&] {
       if (bCreate) TASK_ASSERT(ASSERT_TRUE(ProtoDispatch(DLL_CREATE, 0, 0, nullptr)));
       body();
+    });
+    TASK_ASSERT(ASSERT_NE(t, INVALID_HOBJ));
+  });
+}
+
+void RunProtoWithFiles(std::function<void()> setup, std::function<void()> body) {
+  capture::Install();
+  RunInKernel([&] {
+    evplatform::BootEventPlatform();
+    evplatform::ResolveNoOwnData();
+    TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
+    NvDispatch(DLL_CREATE, 0, 0, nullptr);
+    HTask t = evplatform::SpawnTask("Orvel", 10061, [&] {
+      TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
+      int vol = -1;
+      TASK_ASSERT(ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
+      TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/Registry")));
+      TASK_ASSERT(ASSERT_TRUE(RegDispatch(DLL_CREATE, 0, 0, nullptr)));
+      harness::ExpectHeapBlocksLeft("FmRamFileSys.cpp");  // the RAM volume holds its files there
+      setup();
+      TASK_ASSERT(ASSERT_TRUE(ProtoDispatch(DLL_CREATE, 0, 0, nullptr)));
+      body();
+      // The account files go with the manager's handler.
+      TASK_ASSERT(ASSERT_TRUE(ProtoDispatch(DLL_DELETE, 0, 0, nullptr)));
     });
     TASK_ASSERT(ASSERT_NE(t, INVALID_HOBJ));
   });

@@ -17,6 +17,11 @@ namespace prototest {
 // (asserted to succeed when bCreate).
 void RunProto(std::function<void()> body, bool bCreate = true);
 
+// As RunProto, with the file manager on a RAM volume at "/", the folder
+// "/Registry" and the registry service; `setup` runs before the component
+// is created (to place account files).
+void RunProtoWithFiles(std::function<void()> setup, std::function<void()> body);
+
 // A callback that records the events it is given.
 void RecordingCallback(ProtoEvent* pEvent);
 extern std::vector<ProtoEvent> gCallbackEvents;

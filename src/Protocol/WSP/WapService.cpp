@@ -1,0 +1,64 @@
+// The WAP service component: its object and function table, registered
+// under CID_WAP, and the dispatch entry the start-up task calls to build
+// and take it down.
+//
+// The stack's layers (WTP, WSP sessions, WTLS) and the SMS bearer's handler
+// "WdpOverSms" belong to services this build does not hold yet: creation
+// and deletion here cover the component, the mutex "WSP" and the timer
+// pool, and the table slots of those services stay NULL (the address
+// conversion is the one slot filled).
+#include <cstring>
+
+#include "WapDef.h"
+#include "WspPdu.h"
+
+TWAP wapEx = {nullptr, 0, 0, INVALID_HOBJ, INVALID_HOBJ};
+
+namespace {
+
+EWAP wapVtbl;
+
+UINT32 __WapAddRef() { return ++wapEx.refCount; }
+UINT32 __WapRelease() { return --wapEx.refCount; }
+
+BOOL __WapConstruct() {
+  std::memset(&wapVtbl, 0, sizeof wapVtbl);
+  wapVtbl.AddRef = __WapAddRef;
+  wapVtbl.Release = __WapRelease;
+  wapVtbl.Dispatch = WapDispatch;
+  wapVtbl.LGetAddrPort = WspLGetAddrPort;
+  wapEx.pVtblEWAP = &wapVtbl;
+  return SysRegisterClass(0, CID_WAP, &wapEx);
+}
+
+BOOL __WapDestruct() { return SysUnregisterClass(0, CID_WAP); }
+
+BOOL __WapCreate() {
+  wapEx.hMutex = OsCreateMutexEx("WSP", MID_WSP);
+  if (wapEx.hMutex == INVALID_HOBJ) return FALSE;
+  for (TimerTable& t : WapTimerTable) t.status = WAP_TIMER_FREE;
+  return __WapConstruct();
+}
+
+BOOL __WapDelete() {
+  if (wapEx.hMutex != INVALID_HOBJ) {
+    if (!OsDeleteMutex(wapEx.hMutex)) return FALSE;
+    // Forgotten once deleted, so that a second delete or a new create does
+    // not act on a handle that may by then be another object's.
+    wapEx.hMutex = INVALID_HOBJ;
+  }
+  return __WapDestruct();
+}
+
+}  // namespace
+
+BOOL WapDispatch(UINT32 action, ULONG, ULONG, void*) {
+  switch (action) {
+    case DLL_CREATE:
+      return __WapCreate();
+    case DLL_DELETE:
+      return __WapDelete();
+    default:
+      return FALSE;
+  }
+}

@@ -1,0 +1,81 @@
+// The WAP service component: what DLL_CREATE builds (class entry and table,
+// the mutex "WSP", a cleared timer pool), DLL_DELETE and a second creation,
+// the reference count, and the actions it refuses.
+#include "WapTestEnv.h"
+
+using namespace waptest;
+
+namespace {
+
+TEST(WapComponent, CreateRegistersTheTableAndTheMutex) {
+  // A row left running before the component exists is cleared by create.
+  WapTimerTable[5].status = WAP_TIMER_RUNNING;
+  RunWap([] {
+    EWAP* vt = static_cast<EWAP*>(SysGetInterface(CID_WAP));
+    TASK_ASSERT(ASSERT_NE(vt, nullptr));
+    EXPECT_EQ(vt, wapEx.pVtblEWAP);
+    EXPECT_EQ(vt->Dispatch, &WapDispatch);
+    // The services behind the other slots are not in this build.
+    EXPECT_EQ(vt->SConnect, nullptr);
+    EXPECT_EQ(vt->SDecodeMultipart, nullptr);
+    TASK_ASSERT(ASSERT_NE(vt->LGetAddrPort, nullptr));
+    Socket s = vt->LGetAddrPort("10.1.2.3:9201");
+    EXPECT_EQ(s.address.ipv4, 0x0A010203u);
+    EXPECT_EQ(s.port, 9201);
+
+    UINT32 before = wapEx.refCount;
+    EXPECT_EQ(vt->AddRef(), before + 1);
+    EXPECT_EQ(vt->AddRef(), before + 2);
+    EXPECT_EQ(vt->Release(), before + 1);
+
+    EXPECT_NE(wapEx.hMutex, INVALID_HOBJ);
+    EXPECT_EQ(OsGetMutexByName("WSP"), wapEx.hMutex);
+    for (const TimerTable& t : WapTimerTable) EXPECT_EQ(t.status, WAP_TIMER_FREE);
+  });
+}
+
+TEST(WapComponent, DeleteUnregistersAndCreateWorksAgain) {
+  RunWap([] {
+    EXPECT_TRUE(WapDispatch(DLL_DELETE, 0, 0, nullptr));
+    EXPECT_EQ(SysGetInterface(CID_WAP), nullptr);
+    EXPECT_EQ(OsGetMutexByName("WSP"), INVALID_HOBJ);
+    EXPECT_EQ(wapEx.hMutex, INVALID_HOBJ);
+
+    EXPECT_TRUE(WapDispatch(DLL_CREATE, 0, 0, nullptr));
+    EXPECT_NE(SysGetInterface(CID_WAP), nullptr);
+    EXPECT_NE(wapEx.hMutex, INVALID_HOBJ);
+    EXPECT_EQ(OsGetMutexByName("WSP"), wapEx.hMutex);
+  });
+}
+
+TEST(WapComponent, OtherActionsAreRefusedAndChangeNothing) {
+  RunWap([] {
+    HMutex hMutex = wapEx.hMutex;
+    WapTimerTable[2].status = WAP_TIMER_RUNNING;
+    for (UINT32 action : {2u, 3u, 0xFFFFFFFFu}) {
+      EXPECT_FALSE(WapDispatch(action, 0, 0, nullptr)) << action;
+      EXPECT_EQ(wapEx.hMutex, hMutex);
+      EXPECT_NE(SysGetInterface(CID_WAP), nullptr);
+      EXPECT_EQ(WapTimerTable[2].status, WAP_TIMER_RUNNING);
+    }
+    WapTimerTable[2].status = WAP_TIMER_FREE;
+  });
+}
+
+TEST(WapComponent, FatalErrorOnlyWritesItsTwoLines) {
+  RunWap([] {
+    // Lets the stack's debug lines through to the capture.
+    gSysDebugConfig.diagnoseInfo[MID_WDP].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    capture::Reset();
+    const UINT8 data[2] = {1, 2};
+    WapFatalError(-1, data, 2);
+    std::vector<std::string> lines;
+    for (const capture::DebugLine& l : capture::DebugLinesOf(MID_WDP)) lines.push_back(l.message);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Unrecoverable Protocol Error.\n",
+                                               "Shutting down system.\n"}));
+    EXPECT_TRUE(capture::Reports().empty());
+  });
+}
+
+}  // namespace
