@@ -224,6 +224,43 @@ int Db2QueryRecordCount(const char* format, ...) {
   return value;
 }
 
+int Db2QueryEx(const char* format, ...) {
+  if (format == nullptr) return -1;
+  char text[DB2_QUERY_SIZE];
+  va_list ap;
+  va_start(ap, format);
+  int n = std::vsnprintf(text, sizeof text, format, ap);
+  va_end(ap);
+  // A statement cut at the buffer's end would run as different SQL.
+  if (n < 0 || n >= (int)sizeof text) return -1;
+  int rc = Run(text, true);
+  if (rc >= 0) return rc;
+  Db2Rollback();
+  return -1;
+}
+
+int Db2CheckTable(const char* name) {
+  if (name == nullptr || *name == '\0') return 0;
+  std::string sql = "select count(*) from sqlite_master where type = 'table' and name = '";
+  for (const char* p = name; *p != '\0'; p++) {
+    sql += *p;
+    if (*p == '\'') sql += '\'';  // apostrophes doubled inside the literal
+  }
+  sql += "' collate nocase";
+  int n = Run(sql, true);
+  TaskState* me = Find(KnCurrentTask());
+  bool found = n == 1 && me != nullptr && !me->rows.empty() && !me->rows[0].null[0] &&
+               std::atoi(me->rows[0].text[0].c_str()) > 0;
+  Db2ClearRow();
+  return found ? 1 : 0;
+}
+
+int Db2GetRecordCount(const char* name) {
+  if (name == nullptr || *name == '\0') return -1;
+  int n = Db2QueryRecordCount("select count(*) from %s", name);
+  return n < 0 ? -1 : n;
+}
+
 int Db2GetNextRow() {
   TaskState* me = Find(KnCurrentTask());
   if (me == nullptr || me->next + 1 >= (int)me->rows.size()) return -1;

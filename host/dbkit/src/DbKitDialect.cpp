@@ -196,6 +196,13 @@ bool DbKitTranslate(const char* sql, bool hints, char** out) {
         continue;
       }
     }
+    // "3or": the engine would read the digits and the word as one bad token.
+    if (!after && w.size() > 2 && WordIs(w.substr(w.size() - 2), "or") &&
+        w.find_first_not_of("0123456789") == w.size() - 2) {
+      r += w.substr(0, w.size() - 2) + " " + w.substr(w.size() - 2);
+      first = false;
+      continue;
+    }
     if (WordIs(w, "systables")) {
       r += "(SELECT name AS tablename FROM sqlite_master WHERE type = 'table')";
       first = false;

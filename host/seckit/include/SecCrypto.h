@@ -5,6 +5,9 @@
 // buffer that must hold the output.
 #pragma once
 
+#include <openssl/md5.h>
+#include <openssl/sha.h>
+
 #include <cstddef>
 
 #include "SysTypes.h"
@@ -31,6 +34,15 @@ int SecCrGetHashSize(UINT32* pSize, int algo);
 // One-shot digest of in into out (room for the digest's size); *pOutLen
 // gets the digest length.
 int SecCrHash(UINT8* out, UINT32* pOutLen, const UINT8* in, UINT32 inLen, int algo);
+
+// Streaming digests over a caller's context, which may be copied to finish
+// a digest while the original keeps running. mode 0 starts the context, 1
+// adds in, 2 finishes it into *ppOut (16 bytes for MD5, 20 for SHA-1) and
+// sets *pOutLen.
+enum : int { SEC_HASH_INIT = 0, SEC_HASH_UPDATE = 1, SEC_HASH_FINAL = 2 };
+int SecCrMD5(UINT8** ppOut, UINT32* pOutLen, MD5_CTX* ctx, const UINT8* in, UINT32 inLen, int mode);
+int SecCrSHA1(UINT8** ppOut, UINT32* pOutLen, SHA_CTX* ctx, const UINT8* in, UINT32 inLen,
+              int mode);
 
 // HMAC of data under secret.
 int SecCrHMAC(UINT8** ppOut, UINT32* pOutLen, const UINT8* secret, UINT32 secretLen,

@@ -1,4 +1,7 @@
 // Digests, HMAC, P_hash and random numbers over libcrypto.
+// The streaming digests keep their state in the plain, copyable MD5 and
+// SHA-1 contexts, whose functions libcrypto marks as deprecated.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include "SecCrypto.h"
 
 #include <openssl/evp.h>
@@ -134,4 +137,48 @@ int SecCrGenerateRandomNumber(UINT8** ppBuf, UINT32 len) {
     return -1;
   }
   return 0;
+}
+
+namespace {
+
+template <typename Ctx>
+int __SecStream(UINT8** ppOut, UINT32* pOutLen, Ctx* ctx, const UINT8* in, UINT32 inLen, int mode,
+                UINT32 size, int (*init)(Ctx*), int (*update)(Ctx*, const void*, size_t),
+                int (*final)(unsigned char*, Ctx*)) {
+  if (ctx == nullptr) return -1;
+  switch (mode) {
+    case SEC_HASH_INIT:
+      return init(ctx) == 1 ? 0 : -1;
+    case SEC_HASH_UPDATE:
+      if (in == nullptr && inLen != 0) return -1;
+      if (inLen == 0) return 0;
+      return update(ctx, in, inLen) == 1 ? 0 : -1;
+    case SEC_HASH_FINAL: {
+      if (pOutLen == nullptr) return -1;
+      bool allocated = false;
+      if (!__SecTakeOutput(ppOut, size, &allocated)) return -1;
+      if (final(*ppOut, ctx) != 1) {
+        __SecDropOutput(ppOut, allocated);
+        return -1;
+      }
+      *pOutLen = size;
+      return 0;
+    }
+    default:
+      return -1;
+  }
+}
+
+}  // namespace
+
+int SecCrMD5(UINT8** ppOut, UINT32* pOutLen, MD5_CTX* ctx, const UINT8* in, UINT32 inLen,
+             int mode) {
+  return __SecStream(ppOut, pOutLen, ctx, in, inLen, mode, MD5_DIGEST_LENGTH, MD5_Init, MD5_Update,
+                     MD5_Final);
+}
+
+int SecCrSHA1(UINT8** ppOut, UINT32* pOutLen, SHA_CTX* ctx, const UINT8* in, UINT32 inLen,
+              int mode) {
+  return __SecStream(ppOut, pOutLen, ctx, in, inLen, mode, SHA_DIGEST_LENGTH, SHA1_Init,
+                     SHA1_Update, SHA1_Final);
 }

@@ -80,6 +80,30 @@ HProtocol ProtoRegisterClientByEventHandlerEx(UINT8 eventClass, const char* szEv
 HProtocol ProtoRegisterClientEx(UINT8 eventClass, ProtoNetworkCallback callback,
                                 const char* szAppName);
 BOOL ProtoUnregisterClient(HProtocol hProtocol);
+
+// ---- Bearer start and stop ------------------------------------------------------------------
+// Binds a client to an account and the context that serves it (-1: the
+// client loses both). FALSE with the last error 2 (bad handle), 43 (client
+// without the bearer class), 34 (no context free) or that of reading the
+// account.
+BOOL ProtoSetNetworkInfo(HProtocol hProtocol, HProtoAccount hProtoAccount);
+// Start and stop of the client's bearer: TRUE when the request was accepted
+// or its effect was already there; the outcome arrives as bearer events.
+// FALSE with the last error 33 (bad handle), 43 (no bearer class or not
+// registered), 34 (no context), 22 (circuit data), 31 (no bearer free), 4
+// (operating mode not available) or when the port refused the request.
+BOOL ProtoStartNetwork(HProtocol hProtocol);
+BOOL ProtoStopNetwork(HProtocol hProtocol);
+// The same for an account (system services): every client of the
+// account's context is told the bearer is starting (stopping). FALSE with
+// the last error 33 (account below 1), 34 (no context or account), 22, 31.
+BOOL ProtoStartNetworkByAccount(HProtoAccount hProtoAccount);
+BOOL ProtoStopNetworkByAccount(HProtoAccount hProtoAccount);
+// Called when a data connection ends: TRUE when the phone was already
+// stopping the context (or the context id is unknown), FALSE when the
+// network ended it. A context whose start is still requested is held to be
+// stopped once its start is answered.
+BOOL ProtoIsNetworkStopped(INT32 contextID);
 BOOL ProtoSetClientRegEx(HProtocol hProtocol, BOOL bEx);
 BOOL ProtoSetClientRegType(HProtocol hProtocol, ProtoRegisterClass registerClass, BOOL bSet);
 BOOL ProtoSetClientEventClassEx(HProtocol hProtocol, UINT8 eventClass, BOOL bGetEvent);

@@ -13,6 +13,26 @@
 #include "ProtoDef.h"
 #include "SysBase.h"
 
+// ---- Addresses ----------------------------------------------------------
+
+// TRUE for the bearers whose address is a telephone number (MSISDN) rather
+// than an IP address.
+inline bool WapIsMsisdnBearer(UINT8 type) {
+  switch (type) {
+    case GSM_USSD_MSISDN:
+    case GSM_SMS_MSISDN:
+    case IS136_GUTSRDATA_MSISDN:
+    case IS95CDMA_SMS_MSISDN:
+    case IDEN_SMS_MSISDN:
+    case PAGER_FLEX_MSISDN:
+    case PHS_SMS_MSISDN:
+    case TETRA_SDS_MSISDN:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // ---- Buffers ------------------------------------------------------------
 
 constexpr int WAP_BUFFER_SIZE = 1350;  // bytes of one pool buffer

@@ -99,6 +99,23 @@ BOOL __ProtoContains(const HObj* pBuf, int count, HObj value) {
   return FALSE;
 }
 
+// Context of the first bearer or WLAN client on the account; with
+// bUsedOnly, only a context that is in use counts.
+int __ProtoFindContextIndexByAccount(HProtoAccount hProtoAccount, bool bUsedOnly) {
+  for (HProtocol h = 0; h < PROTO_CLIENT_COUNT_MAX; ++h) {
+    const ProtoClientInfo* c = __ProtoClient(h);
+    if (c->clientState == PROTO_CLIENT_STATE_NULL) continue;
+    if ((c->eventClass & (PROTO_EVENT_CLASS_BEARER | PROTO_EVENT_CLASS_WLAN)) == 0) continue;
+    if (c->hProtoAccount != hProtoAccount) continue;
+    if (c->contextInfoIndex < 0 || c->contextInfoIndex >= PROTO_CONTEXT_COUNT_MAX) continue;
+    if (bUsedOnly &&
+        pProtoMgr->contextInfo[c->contextInfoIndex].contextState != PROTO_CONTEXT_STATE_USED)
+      continue;
+    return c->contextInfoIndex;
+  }
+  return PROTO_INVALID_CONTEXT_INDEX;
+}
+
 }  // namespace
 
 // ---- Slots
@@ -247,29 +264,11 @@ HProtocol __ProtoGetFirstHandleByContextIndex(int contextIndex) {
 }
 
 int __ProtoGetContextIndexByAccount(HProtoAccount hProtoAccount) {
-  for (HProtocol h = 0; h < PROTO_CLIENT_COUNT_MAX; ++h) {
-    const ProtoClientInfo* c = __ProtoClient(h);
-    if (c->clientState == PROTO_CLIENT_STATE_NULL) continue;
-    if ((c->eventClass & (PROTO_EVENT_CLASS_BEARER | PROTO_EVENT_CLASS_WLAN)) == 0) continue;
-    if (c->hProtoAccount != hProtoAccount) continue;
-    if (c->contextInfoIndex < 0 || c->contextInfoIndex >= PROTO_CONTEXT_COUNT_MAX) continue;
-    return c->contextInfoIndex;
-  }
-  return PROTO_INVALID_CONTEXT_INDEX;
+  return __ProtoFindContextIndexByAccount(hProtoAccount, false);
 }
 
 int __ProtoGetStartingContextIndexByAccount(HProtoAccount hProtoAccount) {
-  for (HProtocol h = 0; h < PROTO_CLIENT_COUNT_MAX; ++h) {
-    const ProtoClientInfo* c = __ProtoClient(h);
-    if (c->clientState == PROTO_CLIENT_STATE_NULL) continue;
-    if ((c->eventClass & (PROTO_EVENT_CLASS_BEARER | PROTO_EVENT_CLASS_WLAN)) == 0) continue;
-    if (c->hProtoAccount != hProtoAccount) continue;
-    if (c->contextInfoIndex < 0 || c->contextInfoIndex >= PROTO_CONTEXT_COUNT_MAX) continue;
-    if (pProtoMgr->contextInfo[c->contextInfoIndex].contextState != PROTO_CONTEXT_STATE_USED)
-      continue;
-    return c->contextInfoIndex;
-  }
-  return PROTO_INVALID_CONTEXT_INDEX;
+  return __ProtoFindContextIndexByAccount(hProtoAccount, true);
 }
 
 HProtocol __ProtoGetOtherActiveHandle(HProtocol hProtocol) {

@@ -142,3 +142,22 @@ BOOL __ProtoIsSpecialClientExist();
 void _ProtoPrintAllProtoInfo(UINT32 code);
 // Printer of the protocol event group: one line per event.
 void _ProtoPrintEventInfo(UINT32 code, const WmEvent* pEvent);
+
+// ---- Bearers -------------------------------------------------------------------------------
+// Use counts of the bearers by operating mode; a count stays within 0 and
+// its maximum.
+void __ProtoIncreaseUseCount(ProtoOpMode opMode);
+void __ProtoDecreaseUseCount(ProtoOpMode opMode);
+// Sends one bearer event to a client (callback or event handler); param is
+// the client's account.
+void __ProtoSendClientEvent(HProtocol h, UINT16 type, INT32 event, INT32 errorCode);
+// The same to every registered client of a context.
+void __ProtoSendContextEvent(int contextIndex, UINT16 type, INT32 event, INT32 errorCode);
+// Context that serves an account: -1 none.
+int __ProtoChooseContext(const ProtoNetInfo& account);
+// Start and stop of a context's bearer through the port.
+BOOL __ProtoStartNetworkInternal(int contextIndex);
+BOOL __ProtoStopNetworkInternal(int contextIndex);
+// Expiry of a context's guard timer; param is the event the guarded
+// request waits for (PROTO_BEARER_STARTED: the start).
+void __ProtoGuardTimerExpired(HTimer hTimer, ULONG param);

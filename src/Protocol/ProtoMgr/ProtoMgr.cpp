@@ -99,6 +99,11 @@ void __ProtoFillVtbl() {
   protoMgrVtbl.GetPreferredAccount = ProtoGetPreferredAccount;
   protoMgrVtbl.GetAccountStatus = ProtoGetAccountStatus;
   protoMgrVtbl.IsFreeAccount = ProtoIsFreeAccount;
+  protoMgrVtbl.StartNetwork = ProtoStartNetwork;
+  protoMgrVtbl.StopNetwork = ProtoStopNetwork;
+  protoMgrVtbl.StartNetworkByAccount = ProtoStartNetworkByAccount;
+  protoMgrVtbl.StopNetworkByAccount = ProtoStopNetworkByAccount;
+  protoMgrVtbl.SetNetworkInfo = ProtoSetNetworkInfo;
   pProtoMgr->pVtblEProtoMgr = &protoMgrVtbl;
 }
 
@@ -166,6 +171,11 @@ BOOL __ProtoCreate() {
 
 BOOL __ProtoDelete() {
   TProtoMgr* p = pProtoMgr;
+  // Guard timers of running requests go with the component.
+  for (ProtoContextInfo& ctx : p->contextInfo) {
+    if (ctx.hContextTimer != INVALID_HOBJ) WmDeleteTimer(ctx.hContextTimer);
+    ctx.hContextTimer = INVALID_HOBJ;
+  }
   if (WmIsEventHandlerValid(p->hProtoEH)) {
     if (!WmStopEventHandler(p->hProtoEH)) {
       SysDebugPrintf(PROTO_DEBUG_ERR, "ProtoDispatch: Failed to stop event handler(%d).\n",

@@ -47,22 +47,6 @@ BOOL __WspParsePort(const char* p, Port* pPort) {
   return TRUE;
 }
 
-bool __WspIsMsisdnBearer(ProtoNBA type) {
-  switch (type) {
-    case GSM_USSD_MSISDN:
-    case GSM_SMS_MSISDN:
-    case IS136_GUTSRDATA_MSISDN:
-    case IS95CDMA_SMS_MSISDN:
-    case IDEN_SMS_MSISDN:
-    case PAGER_FLEX_MSISDN:
-    case PHS_SMS_MSISDN:
-    case TETRA_SDS_MSISDN:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool __WspIsIpv4Bearer(ProtoNBA type) {
   return type == ANY_ANY_IPV4 || (type >= IS95CDMA_CSD_IPV4 && type <= PDC_PACKET_IPV4) ||
          type == IDEN_CSD_IPV4 || type == IDEN_PACKET_IPV4 || type == PHS_CSD_IPV4 ||
@@ -208,7 +192,7 @@ Socket WspLGetMSISDNPort(const char* address) {
 WspResult WspLMakeSendAddress(Socket* serverSocket, const char* serverAddr, Socket* clientSocket,
                               const char* clientAddr, ProtoNBA addressType) {
   if (serverSocket == nullptr || clientSocket == nullptr) return WSP_RESULT_WRONG_PARAM;
-  if (__WspIsMsisdnBearer(addressType)) {
+  if (WapIsMsisdnBearer(addressType)) {
     *serverSocket = WspLGetMSISDNPort(serverAddr);
     *clientSocket = WspLGetMSISDNPort(clientAddr);
     return WSP_RESULT_NO_ERROR;

@@ -17,8 +17,6 @@ namespace {
 constexpr const char* SYS_FILE = "/Registry/ProtoAccount.ini";
 constexpr const char* USER_FILE = "/Registry/ProtoAccountUser.ini";
 
-void NoSetup() {}
-
 // A record with every stored field set, and the fields the files do not
 // keep set too.
 ProtoNetInfo FullRecord(const char* name) {

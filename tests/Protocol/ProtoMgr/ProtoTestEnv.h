@@ -21,6 +21,8 @@ void RunProto(std::function<void()> body, bool bCreate = true);
 // "/Registry" and the registry service; `setup` runs before the component
 // is created (to place account files).
 void RunProtoWithFiles(std::function<void()> setup, std::function<void()> body);
+// The set-up step of a run that needs none.
+inline void NoSetup() {}
 
 // A callback that records the events it is given.
 void RecordingCallback(ProtoEvent* pEvent);

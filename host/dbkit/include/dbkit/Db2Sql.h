@@ -21,6 +21,7 @@
 constexpr const char* DB2_DATABASE_PATH = "/DB2/phonedb_data";
 constexpr const char* DB2_VERSION_TABLE = "sysdb2_version";
 constexpr int DB2_QUERY_TEXT_MAX = 10240;  // longest statement text
+constexpr int DB2_QUERY_SIZE = 5600;       // longest text of a Db2QueryEx format
 
 // Component entry: action 0 creates the layer (connects the calling task
 // to the phone database), 1 deletes it (stops the full-text service's
@@ -47,6 +48,15 @@ void Db2ResetQueryLog(int connection);
 int Db2Query(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The one value of a count (or one-column) select; negative: failure.
 int Db2QueryRecordCount(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Db2Query in the callers' form: the format may produce at most
+// DB2_QUERY_SIZE - 1 bytes (a longer text is refused, never cut); -1 on
+// failure, after the transaction was rolled back; else as Db2Query.
+int Db2QueryEx(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// 1 when the phone database has a table of that name (as the engine
+// compares table names: ignoring ASCII case), else 0.
+int Db2CheckTable(const char* name);
+// Rows of the table, -1 on failure (no such table, a refused name).
+int Db2GetRecordCount(const char* name);
 // Steps to the next row of the last select; negative when there is none.
 int Db2GetNextRow();
 // Column of the current row as text (from 0); NULL for SQL NULL or no row.

@@ -9,7 +9,9 @@
 //   catalogue "systables" lists the tables by "tablename"; the functions
 //   substring(text, start from 0, length), uppercase(text) and
 //   DATE_FORMAT(date, format) ("%Y" year, "%M" two-digit month, "%D"
-//   two-digit day, "%%" a percent sign) are known.
+//   two-digit day, "%%" a percent sign) are known; a number written
+//   straight before the word "or" ("a = 3or a = 7") is read as the number
+//   and the word.
 // - Column kinds. The declared SQL type of a column fixes how its value is
 //   handed over: tinyint (1 byte), smallint (2), int (4), bigint (8), all
 //   signed little-endian; char(N) (N bytes, no terminator), varchar(N)

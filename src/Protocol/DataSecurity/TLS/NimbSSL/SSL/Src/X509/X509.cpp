@@ -41,6 +41,17 @@ X509Result __X509Enter(const UINT8** ppContent, UINT32* pContentLen, UINT32* pCo
   return X509_RESULT_NO_ERROR;
 }
 
+// Reads the header of a SEQUENCE and gives its content, then makes the
+// structure it decodes into unless the caller passed one.
+template <typename T>
+X509Result __X509EnterNew(T** ppOut, const UINT8** ppContent, UINT32* pContentLen,
+                          UINT32* pConsumed, const UINT8* bytes, UINT32 len) {
+  X509Result r = __X509Enter(ppContent, pContentLen, pConsumed, bytes, len, ASN1_SEQUENCE);
+  if (r != X509_RESULT_NO_ERROR) return r;
+  if (*ppOut == nullptr && (*ppOut = __X509New<T>()) == nullptr) return X509_RESULT_INTERNAL_ERROR;
+  return X509_RESULT_NO_ERROR;
+}
+
 // Decodes an object identifier (copied). One that is not in the table
 // leaves *ppOid empty but is still stepped over.
 X509Result __X509TakeOid(ASN1ObjectIdentifier** ppOid, UINT32* pConsumed, const UINT8* bytes,
@@ -80,10 +91,8 @@ X509Result X509DecodeAlgorithmIdentifier(X509AlgorithmIdentifier** ppAlgo, UINT3
   const UINT8* content = nullptr;
   UINT32 contentLen = 0;
   UINT32 consumed = 0;
-  X509Result r = __X509Enter(&content, &contentLen, &consumed, bytes, len, ASN1_SEQUENCE);
+  X509Result r = __X509EnterNew(ppAlgo, &content, &contentLen, &consumed, bytes, len);
   if (r != X509_RESULT_NO_ERROR) return r;
-  if (*ppAlgo == nullptr && (*ppAlgo = __X509New<X509AlgorithmIdentifier>()) == nullptr)
-    return X509_RESULT_INTERNAL_ERROR;
   UINT32 used = 0;
   r = __X509TakeOid(&(*ppAlgo)->pAlgorithm, &used, content, contentLen);
   if (r == X509_RESULT_NO_ERROR && used < contentLen) {
@@ -182,10 +191,8 @@ X509Result X509DecodeValidity(X509Validity** ppValidity, UINT32* pConsumed, cons
   const UINT8* content = nullptr;
   UINT32 contentLen = 0;
   UINT32 consumed = 0;
-  X509Result r = __X509Enter(&content, &contentLen, &consumed, bytes, len, ASN1_SEQUENCE);
+  X509Result r = __X509EnterNew(ppValidity, &content, &contentLen, &consumed, bytes, len);
   if (r != X509_RESULT_NO_ERROR) return r;
-  if (*ppValidity == nullptr && (*ppValidity = __X509New<X509Validity>()) == nullptr)
-    return X509_RESULT_INTERNAL_ERROR;
   UINT32 used = 0;
   r = X509DecodeTime(&(*ppValidity)->pNotBefore, &used, content, contentLen);
   UINT32 afterLen = 0;
@@ -205,10 +212,8 @@ X509Result X509DecodePublicKeyInfo(X509SubjectPublicKeyInfo** ppInfo, UINT32* pC
   const UINT8* content = nullptr;
   UINT32 contentLen = 0;
   UINT32 consumed = 0;
-  X509Result r = __X509Enter(&content, &contentLen, &consumed, bytes, len, ASN1_SEQUENCE);
+  X509Result r = __X509EnterNew(ppInfo, &content, &contentLen, &consumed, bytes, len);
   if (r != X509_RESULT_NO_ERROR) return r;
-  if (*ppInfo == nullptr && (*ppInfo = __X509New<X509SubjectPublicKeyInfo>()) == nullptr)
-    return X509_RESULT_INTERNAL_ERROR;
   UINT32 used = 0;
   r = X509DecodeAlgorithmIdentifier(&(*ppInfo)->pAlgoId, &used, content, contentLen);
   UINT32 keyLen = 0;

@@ -1,0 +1,358 @@
+// The organizer's record store (see OrgStore.h): table creation with its
+// indexes and serial pool, the row reads and scans, writes under pool
+// serials, single, set and whole-table deletes, and the quoting of texts.
+//
+// Relies on the SQL layer (dbkit) and the system base's string functions.
+#include "OrgStore.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "AcNumber.h"
+#include "AcPrintf.h"
+#include "AcString.h"
+
+namespace {
+
+void TraceFail(const OrgStoreTable* t, const char* op, const char* sql) {
+  SysDebugPrintf(ORG_DBG_FAIL, "Org%s%s: %s failed! (LastError %d) \n", op, t->family,
+                 sql != nullptr ? sql : "", (int)SysGetLastError());
+}
+
+}  // namespace
+
+void OrgQuoteText(char* dst, UINT32 dstSize, const char* src) {
+  if (dst == nullptr || src == nullptr || dstSize == 0) return;
+  UINT32 o = 0;
+  for (const char* p = src; *p != '\0'; p++) {
+    UINT32 need = *p == '\'' ? 2 : 1;
+    // A quote is never split from its double: that would open a literal.
+    if (o + need >= dstSize) break;
+    dst[o++] = *p;
+    if (*p == '\'') dst[o++] = '\'';
+  }
+  dst[o] = '\0';
+}
+
+BOOL OrgStoreIsOpened(const OrgStoreTable* t) {
+  if (!REQUIRE(t != nullptr)) return FALSE;
+  return Db2CheckTable(t->name) == 1 ? TRUE : FALSE;
+}
+
+BOOL OrgStoreOpen(const OrgStoreTable* t) {
+  if (!REQUIRE(t != nullptr)) return FALSE;
+  if (Db2CheckTable(t->name) == 1) return TRUE;
+  if (Db2QueryEx("%s", t->createTable) == -1) {
+    TraceFail(t, "Open", t->createTable);
+    return FALSE;
+  }
+  for (int i = 0; i < t->indexCount; i++) {
+    if (Db2QueryEx("%s", t->createIndex[i]) == -1) {
+      TraceFail(t, "Open", t->createIndex[i]);
+      return FALSE;
+    }
+  }
+  if (EDBMakeSerial(t->name, 0, t->lastSerial) == 0) {
+    TraceFail(t, "Open", "EDBMakeSerial");
+    return FALSE;
+  }
+  Db2ClearRow();
+  Db2Commit();
+  SysDebugPrintf(ORG_DBG_DB, "OrgOpen%sTable: %s created\n", t->family, t->name);
+  return TRUE;
+}
+
+int OrgStoreGetCount(const OrgStoreTable* t) {
+  if (!REQUIRE(t != nullptr)) return -1;
+  if (!OrgStoreOpen(t)) {
+    SysDebugPrintf(ORG_DBG_FAIL,
+                   "OrgGet%sRecordCount: OrgOpen%sTable(%s) failed! (LastError %d) \n", t->family,
+                   t->family, t->name, (int)SysGetLastError());
+    return -1;
+  }
+  return Db2GetRecordCount(t->name);
+}
+
+BOOL OrgStoreReadByIndex(const OrgStoreTable* t, int index, void* record) {
+  if (!REQUIRE(t != nullptr)) return FALSE;
+  if (!REQUIRE_TEXT(index != ORG_INVALID_INDEX, "index != ORG_INVALID_INDEX")) return FALSE;
+  if (!REQUIRE_TEXT(record != nullptr, "record != NULL")) return FALSE;
+  if (!OrgStoreOpen(t)) return FALSE;
+  int rows = Db2QueryEx("select * from %s where %s = %d", t->name, t->indexColumn, index);
+  if (rows == -1) return FALSE;
+  if (rows == 0 || Db2GetNextRow() < 0) {
+    Db2ClearRow();
+    return FALSE;
+  }
+  t->readRow(record);
+  Db2ClearRow();
+  return TRUE;
+}
+
+namespace {
+
+// Offset 0 runs `sql` and reads its first row; a later offset reads the
+// next row of that result. No row: the result is released and FALSE.
+BOOL ReadScanRow(const OrgStoreTable* t, void* record, int nOffset, const char* sql) {
+  if (!REQUIRE(t != nullptr && record != nullptr)) return FALSE;
+  if (!REQUIRE(nOffset >= 0)) return FALSE;
+  if (nOffset == 0) {
+    if (!OrgStoreOpen(t)) return FALSE;
+    int rows = Db2QueryEx("%s", sql);
+    if (rows <= 0) {
+      Db2ClearRow();
+      return FALSE;
+    }
+  }
+  if (Db2GetNextRow() < 0) {
+    Db2ClearRow();
+    return FALSE;
+  }
+  t->readRow(record);
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL OrgStoreReadNext(const OrgStoreTable* t, void* record, int nOffset) {
+  char sql[256] = "";
+  if (t != nullptr) std::snprintf(sql, sizeof sql, "select * from %s", t->name);
+  return ReadScanRow(t, record, nOffset, sql);
+}
+
+BOOL OrgStoreReadNextByMonthKey(const OrgStoreTable* t, void* record, int nOffset, int key) {
+  if (!REQUIRE(t != nullptr && t->monthKeyIndex != nullptr)) return FALSE;
+  char sql[256];
+  std::snprintf(sql, sizeof sql, "select * from %s iscan %s where %s = %d", t->name,
+                t->monthKeyIndex, t->monthKeyColumn, key);
+  return ReadScanRow(t, record, nOffset, sql);
+}
+
+namespace {
+
+void CloseCursor(OrgAlarmCursor* c) {
+  if (c->handle != -1) Db2StmtDestroy(c->handle);
+  c->handle = -1;
+  c->fields = nullptr;
+  c->rows = 0;
+  Db2Commit();
+}
+
+}  // namespace
+
+BOOL OrgStoreReadNextByAlarmKey(const OrgStoreTable* t, OrgAlarmCursor* c, void* record,
+                                int nOffset, int key) {
+  if (!REQUIRE(t != nullptr && c != nullptr && t->alarmColumn != nullptr)) return FALSE;
+  if (nOffset == -1) {
+    SysDebugPrintf(ORG_DBG_DB, "OrgReadNext%sRecordByAlarmKey: nOffset = -1. \n", t->family);
+    CloseCursor(c);
+    return FALSE;
+  }
+  if (!REQUIRE(nOffset >= -1)) return FALSE;
+  if (!REQUIRE(record != nullptr)) return FALSE;
+  if (nOffset == 0) {
+    if (c->handle != -1) Db2StmtDestroy(c->handle);
+    c->handle = -1;
+    if (!OrgStoreOpen(t)) return FALSE;
+    c->handle = Db2StmtCreate("select * from %s where %s = %d", t->name, t->alarmColumn, key);
+    if (c->handle == -1) {
+      Db2Commit();
+      return FALSE;
+    }
+    c->fields = Db2StmtGetBindResFields(c->handle);
+    if (c->fields == nullptr) {
+      SysDebugPrintf(ORG_DBG_FAIL,
+                     "OrgReadNext%sRecordByAlarmKey : Db2StmtGetBindResFields Error\n", t->family);
+      CloseCursor(c);
+      return FALSE;
+    }
+    c->rows = Db2StmtExecute(c->handle);
+    if (c->rows < 0) {
+      SysDebugPrintf(ORG_DBG_FAIL, "OrgReadNext%sRecordByAlarmKey: Execute failed\n", t->family);
+      CloseCursor(c);
+      return FALSE;
+    }
+  }
+  if (c->handle == -1) return FALSE;
+  // The layer numbers fetched rows from 0; negative means none.
+  if (Db2StmtGetNextRow(c->handle) >= 0 && nOffset < c->rows) {
+    t->readBound(record, c->fields, Db2StmtGetResCount(c->handle));
+    return TRUE;
+  }
+  CloseCursor(c);
+  return FALSE;
+}
+
+void OrgBoundInt(const Db2Bind& f, int* out, bool isIndex) {
+  if (out == nullptr) return;
+  if (f.pIsNull != nullptr && *f.pIsNull != 0) {
+    if (isIndex) *out = ORG_INVALID_INDEX;
+    return;
+  }
+  switch (f.bufferType) {
+    case DBKIT_BUF_TINY:
+      *out = *static_cast<const int8_t*>(f.pBuffer);
+      break;
+    case DBKIT_BUF_SHORT:
+      *out = *static_cast<const int16_t*>(f.pBuffer);
+      break;
+    case DBKIT_BUF_LONG:
+      *out = *static_cast<const int32_t*>(f.pBuffer);
+      break;
+    case DBKIT_BUF_LONGLONG:
+      *out = (int)*static_cast<const int64_t*>(f.pBuffer);
+      break;
+    case DBKIT_BUF_STRING:
+      *out = AcAtoi(static_cast<const char*>(f.pBuffer));
+      break;
+    default:
+      NEVER_GET_HERE();
+      break;
+  }
+}
+
+void OrgBoundText(const Db2Bind& f, char* out, UINT32 size) {
+  if (out == nullptr || size == 0) return;
+  if (f.pIsNull != nullptr && *f.pIsNull != 0) return;
+  UINT32 len = f.pLength != nullptr ? (UINT32)*f.pLength : 0;
+  if (len == 0) return;
+  if (len > f.bufferLength) len = (UINT32)f.bufferLength;
+  if (len > size - 1) len = size - 1;
+  std::memcpy(out, f.pBuffer, len);
+  out[len] = '\0';
+}
+
+int OrgStoreAdd(const OrgStoreTable* t, OrgRowWriter insert, const void* record) {
+  if (!REQUIRE(t != nullptr && insert != nullptr && record != nullptr)) return -1;
+  if (!OrgStoreOpen(t)) return -1;
+  int index = EDBNextSerial(t->name);
+  if (index < 0) {
+    TraceFail(t, "Add", "EDBNextSerial");
+    return -1;
+  }
+  if (insert(t, index, record) == -1) {
+    TraceFail(t, "Add", "INSERT");
+    // The serial is free again: no row holds it.
+    EDBReturnSerial(t->name, index);
+    Db2Commit();
+    return -1;
+  }
+  Db2Commit();
+  OrgStoreNotify(t, ORG_CHANGE_ADD, index, record);
+  return index;
+}
+
+BOOL OrgStoreUpdate(const OrgStoreTable* t, OrgRowWriter update, int index, const void* record) {
+  if (!REQUIRE(t != nullptr && update != nullptr && record != nullptr)) return FALSE;
+  if (!OrgStoreOpen(t)) return FALSE;
+  if (update(t, index, record) == -1) {
+    TraceFail(t, "Update", "UPDATE");
+    return FALSE;
+  }
+  Db2Commit();
+  OrgStoreNotify(t, ORG_CHANGE_UPDATE, index, record);
+  return TRUE;
+}
+
+BOOL OrgStoreDelete(const OrgStoreTable* t, int index) {
+  if (!REQUIRE(t != nullptr)) return FALSE;
+  if (!REQUIRE_TEXT(index != ORG_INVALID_INDEX, "index != ORG_INVALID_INDEX")) return FALSE;
+  if (!OrgStoreOpen(t)) return FALSE;
+  if (Db2QueryEx("delete from %s where %s=%d", t->name, t->indexColumn, index) == -1) {
+    TraceFail(t, "Delete", "delete");
+    return FALSE;
+  }
+  if (EDBReturnSerial(t->name, index) == 0) {
+    TraceFail(t, "Delete", "EDBReturnSerial");
+    return FALSE;
+  }
+  Db2Commit();
+  if (t->deleteAlarm != nullptr) t->deleteAlarm(index);
+  OrgStoreNotify(t, ORG_CHANGE_DELETE, index, nullptr);
+  return TRUE;
+}
+
+BOOL OrgStoreBuildDeleteClause(const OrgStoreTable* t, int** indexes, int count, char* buf,
+                               UINT32 bufSize) {
+  if (!REQUIRE(t != nullptr && indexes != nullptr && count > 0 && buf != nullptr)) return FALSE;
+  for (int i = 0; i < count; i++)
+    if (!REQUIRE(indexes[i] != nullptr)) return FALSE;
+  if (AcSprintfSEx(buf, bufSize, __FILE__, __LINE__, "%s = %d", t->indexColumn, *indexes[0]) < 0)
+    return FALSE;
+  for (int i = 1; i < count; i++) {
+    char term[ORG_DELETE_TERM_SIZE];
+    // No blank before "or": the layer reads a number up to its first
+    // non-digit.
+    if (AcSprintfSEx(term, sizeof term, __FILE__, __LINE__, "or %s = %d", t->indexColumn,
+                     *indexes[i]) < 0)
+      return FALSE;
+    // A term that does not fit fails the whole set: a shortened clause
+    // would delete fewer rows than the serials given back to the pool.
+    if (std::strlen(buf) + std::strlen(term) >= bufSize) {
+      SysDebugPrintf(ORG_DBG_FAIL, "OrgDelete%sRecordSet: %d indexes do not fit the clause\n",
+                     t->family, count);
+      return FALSE;
+    }
+    AcStrcatSEx(buf, bufSize, term, __FILE__, __LINE__);
+  }
+  return TRUE;
+}
+
+BOOL OrgStoreDeleteSet(const OrgStoreTable* t, int** indexes, int count) {
+  if (!REQUIRE(t != nullptr && indexes != nullptr && count > 0)) return FALSE;
+  char clause[ORG_DELETE_CLAUSE_SIZE];
+  if (!OrgStoreBuildDeleteClause(t, indexes, count, clause, sizeof clause)) return FALSE;
+  if (!OrgStoreOpen(t)) return FALSE;
+  if (t->deleteAlarm != nullptr)
+    for (int i = 0; i < count; i++) t->deleteAlarm(*indexes[i]);
+  if (Db2QueryEx("delete from %s where %s", t->name, clause) == -1) {
+    SysDebugPrintf(ORG_DBG_FAIL, "OrgDelete%sRecordSet: delete where %s failed! (LastError %d) \n",
+                   t->family, clause, (int)SysGetLastError());
+    return FALSE;
+  }
+  for (int i = 0; i < count; i++) {
+    if (EDBReturnSerial(t->name, *indexes[i]) == 0) {
+      TraceFail(t, "DeleteSet", "EDBReturnSerial");
+      return FALSE;
+    }
+  }
+  Db2Commit();
+  for (int i = 0; i < count; i++) OrgStoreNotify(t, ORG_CHANGE_DELETE, *indexes[i], nullptr);
+  return TRUE;
+}
+
+BOOL OrgStoreDeleteAll(const OrgStoreTable* t) {
+  if (!REQUIRE(t != nullptr)) return FALSE;
+  if (Db2CheckTable(t->name) == 1 && Db2QueryEx("drop table %s", t->name) == -1) {
+    TraceFail(t, "DeleteAll", "drop table");
+    return FALSE;
+  }
+  EDBDestroySerial(t->name);
+  Db2Commit();
+  OrgStoreNotify(t, ORG_CHANGE_DELETE_ALL, 0, nullptr);
+  return TRUE;
+}
+
+BOOL OrgStoreGetAllIndex(const OrgStoreTable* t, int* indexes, int* count) {
+  if (!REQUIRE(t != nullptr && indexes != nullptr && count != nullptr)) return FALSE;
+  int total = OrgStoreGetCount(t);
+  if (total < 0) return FALSE;
+  if (total == 0) {
+    *count = 0;
+    return TRUE;
+  }
+  int rows = Db2QueryEx("select %s from %s", t->indexColumn, t->name);
+  if (rows < 0) return FALSE;
+  int n = 0;
+  // The caller's array holds the family's limit: never write past it.
+  while (n < rows && n <= t->lastSerial) {
+    if (Db2GetNextRow() < 0) {
+      Db2ClearRow();
+      return FALSE;
+    }
+    indexes[n++] = AcAtoi(Db2GetColumn(0));
+  }
+  Db2ClearRow();
+  *count = n;
+  return TRUE;
+}

@@ -1,0 +1,503 @@
+// Bearer start and stop: binding clients to accounts and contexts, the use
+// counts of the bearers, and the start and stop requests handed to the
+// protocol-manager port. The answers of the bearer layer are processed by
+// the network event engine.
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "ProtoInternal.h"
+
+namespace {
+
+bool HasBearerClass(UINT8 eventClass) {
+  return (eventClass & PROTO_EVENT_CLASS_BEARER) != 0 || eventClass == PROTO_EVENT_CLASS_WLAN;
+}
+
+UINT32* UseCount(ProtoOpMode opMode, UINT32* pMax) {
+  switch (opMode) {
+    case OP_MODE_PS:
+      *pMax = PROTO_PSD_COUNT_MAX;
+      return &pProtoMgr->nUsePsd;
+    case OP_MODE_CS:
+      *pMax = PROTO_CSD_COUNT_MAX;
+      return &pProtoMgr->nUseCsd;
+    case OP_MODE_WLAN:
+      *pMax = PROTO_WLAN_COUNT_MAX;
+      return &pProtoMgr->nUseWlan;
+    default:
+      return NULL;
+  }
+}
+
+bool SameText(const char* a, const char* b, size_t size) { return std::strncmp(a, b, size) == 0; }
+
+const char* Apn(const ProtoNetInfo& n) { return reinterpret_cast<const char*>(n.napAddr.apn); }
+
+constexpr ULONG PROTO_START_DEFAULT_TIMEOUT = 65000;  // ms
+constexpr ULONG PROTO_STOP_DEFAULT_TIMEOUT = 120000;  // ms
+
+void DeleteContextTimer(ProtoContextInfo& ctx) {
+  if (ctx.hContextTimer == INVALID_HOBJ) return;
+  OsAcquireMutex(pProtoMgr->hMutex);
+  WmDeleteTimer(ctx.hContextTimer);
+  ctx.hContextTimer = INVALID_HOBJ;
+  OsReleaseMutex(pProtoMgr->hMutex);
+}
+
+// Replaces the context's guard timer by a new one named after the request
+// and the context; FALSE (logged) when it cannot be created or started.
+BOOL StartContextTimer(int i, const char* szKind, ULONG timeout, UINT16 guarded) {
+  ProtoContextInfo& ctx = pProtoMgr->contextInfo[i];
+  DeleteContextTimer(ctx);
+  char szName[24];
+  std::snprintf(szName, sizeof szName, "%s%d", szKind, i);
+  OsAcquireMutex(pProtoMgr->hMutex);
+  HTimer h = WmCreateTimer(szName);
+  BOOL ok = h != INVALID_HOBJ && WmStartTimer(h, timeout, __ProtoGuardTimerExpired, guarded);
+  if (!ok && h != INVALID_HOBJ) WmDeleteTimer(h);
+  ctx.hContextTimer = ok ? h : INVALID_HOBJ;
+  OsReleaseMutex(pProtoMgr->hMutex);
+  if (!ok) SysDebugPrintf(PROTO_DEBUG_ERR, "%s: timer not started\n", szName);
+  return ok;
+}
+
+}  // namespace
+
+void __ProtoGuardTimerExpired(HTimer hTimer, ULONG param) {
+  int i = -1;
+  for (int k = 0; k < PROTO_CONTEXT_COUNT_MAX; ++k)
+    if (pProtoMgr->contextInfo[k].hContextTimer == hTimer) i = k;
+  if (i < 0) {
+    WmDeleteTimer(hTimer);
+    return;
+  }
+  ProtoContextInfo& ctx = pProtoMgr->contextInfo[i];
+  DeleteContextTimer(ctx);
+  switch (param) {
+    case PROTO_BEARER_STARTED:  // the start was not answered in time
+      ctx.protoError = PROTO_ERROR_TIMEOUT;
+      __ProtoStopNetworkInternal(i);
+      break;
+    default:
+      // The stop and suspend guards end in the bearer-event processing,
+      // which takes them over; here the timer is only cleared.
+      SysDebugPrintf(PROTO_DEBUG_ERR, "__ProtoGuardTimerExpired: context %d guard 0x%lX\n", i,
+                     param);
+      break;
+  }
+}
+
+void __ProtoIncreaseUseCount(ProtoOpMode opMode) {
+  UINT32 max = 0;
+  UINT32* p = UseCount(opMode, &max);
+  if (p != NULL && *p < max) ++*p;
+}
+
+void __ProtoDecreaseUseCount(ProtoOpMode opMode) {
+  UINT32 max = 0;
+  UINT32* p = UseCount(opMode, &max);
+  if (p != NULL && *p > 0) --*p;
+}
+
+void __ProtoSendClientEvent(HProtocol h, UINT16 type, INT32 event, INT32 errorCode) {
+  ProtoClientInfo& c = pProtoMgr->clientInfo[h];
+  WmEvent ev;
+  std::memset(&ev, 0, sizeof ev);
+  ProtoEvent* e = reinterpret_cast<ProtoEvent*>(&ev);
+  e->type = type;
+  e->id = 0;
+  e->hDestEventHandler = c.hEventHandler;
+  e->hSocket = INVALID_HOBJ;
+  e->event = event;
+  e->errorCode = errorCode;
+  e->param = (UINT32)c.hProtoAccount;
+  e->hProtocol = h;
+  if (c.callback != NULL)
+    c.callback(e);
+  else if (c.hEventHandler != INVALID_HOBJ)
+    WmSendEvent(&ev);
+}
+
+void __ProtoSendContextEvent(int contextIndex, UINT16 type, INT32 event, INT32 errorCode) {
+  for (HProtocol h = 0; h < PROTO_CLIENT_COUNT_MAX; ++h)
+    if (__ProtoIsRegistered(h) && pProtoMgr->clientInfo[h].contextInfoIndex == contextIndex)
+      __ProtoSendClientEvent(h, type, event, errorCode);
+}
+
+int __ProtoChooseContext(const ProtoNetInfo& account) {
+  if (account.szAccountName[0] == '\0') return -1;
+  if (account.opMode == OP_MODE_WLAN) return PROTO_WLAN_CONTEXT_INDEX;
+  for (int i = 0; i < PROTO_WLAN_CONTEXT_INDEX; ++i) {
+    const ProtoContextInfo& ctx = pProtoMgr->contextInfo[i];
+    if (SameText(ctx.netInfo.szAccountName, account.szAccountName, PROTO_ACCOUNT_NAME_SIZE))
+      return i;
+    // The complete start parameters include the access point name, so two
+    // records that differ in it never match on the rest.
+    if (ctx.contextState != PROTO_CONTEXT_STATE_NULL && ctx.netInfo.opMode == account.opMode &&
+        ctx.netInfo.protoType == account.protoType &&
+        SameText(Apn(ctx.netInfo), Apn(account), PROTO_APN_SIZE))
+      return i;
+  }
+  for (int i = 0; i < PROTO_WLAN_CONTEXT_INDEX; ++i)
+    if (pProtoMgr->contextInfo[i].contextState == PROTO_CONTEXT_STATE_NULL) return i;
+  return -1;
+}
+
+BOOL ProtoSetNetworkInfo(HProtocol hProtocol, HProtoAccount hProtoAccount) {
+  if (!__ProtoIsValidHandle(hProtocol)) {
+    __ProtoSetLastError(PROTO_ERROR_INVALID_PARAM);
+    return FALSE;
+  }
+  ProtoClientInfo& c = pProtoMgr->clientInfo[hProtocol];
+  if (hProtoAccount == PROTO_ACCOUNT_HANDLE_INVALID) {
+    c.hProtoAccount = PROTO_ACCOUNT_HANDLE_INVALID;
+    c.contextInfoIndex = -1;
+    return TRUE;
+  }
+  if (!HasBearerClass(c.eventClass)) {
+    __ProtoSetLastError(PROTO_ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  ProtoNetInfo account;
+  if (!ProtoGetAccount(hProtoAccount, &account)) return FALSE;
+  int i = __ProtoChooseContext(account);
+  if (i < 0) {
+    __ProtoSetLastError(PROTO_ERROR_INVALID_CONTEXT);
+    return FALSE;
+  }
+  ProtoContextInfo& ctx = pProtoMgr->contextInfo[i];
+  if (!(i == PROTO_WLAN_CONTEXT_INDEX && ctx.contextState == PROTO_CONTEXT_STATE_USED &&
+        ctx.netInfo.opMode == OP_MODE_WLAN)) {
+    ctx.contextState = PROTO_CONTEXT_STATE_USED;
+    ctx.hProtoAccount = hProtoAccount;
+    if (ctx.protoState == PROTO_STATE_STOPPED) {
+      ctx.netInfo = account;
+      ProtoGprsQosInfo& q = ctx.netInfo.qosInfo.qosInfoUnion.gprsQosInfo;
+      q.precedClass = q.delayClass = q.relClass = q.peakThroughput = q.meanThroughput = 0;
+    }
+  }
+  c.contextInfoIndex = i;
+  c.hProtoAccount = hProtoAccount;
+  return TRUE;
+}
+
+BOOL ProtoIsNetworkStopped(INT32 contextID) {
+  for (ProtoContextInfo& ctx : pProtoMgr->contextInfo) {
+    if (ctx.contextID != contextID || contextID == PROTO_INVALID_CONTEXT_ID) continue;
+    switch (ctx.protoState) {
+      case PROTO_STATE_STARTREQ:
+        ctx.protoState = PROTO_STATE_STOPHOLD;
+        return TRUE;
+      case PROTO_STATE_STARTHOLD:
+        ctx.protoState = PROTO_STATE_STOPPING;
+        return TRUE;
+      case PROTO_STATE_STARTING:
+      case PROTO_STATE_STARTED:
+      case PROTO_STATE_SUSPENDED:
+        return FALSE;
+      default:
+        return TRUE;
+    }
+  }
+  return TRUE;
+}
+
+// The start table: TRUE when the context's start is already under way (or
+// answered), after its action.
+BOOL __ProtoIsStartUnderWay(int i) {
+  ProtoContextInfo& ctx = pProtoMgr->contextInfo[i];
+  switch (ctx.protoState) {
+    case PROTO_STATE_STOPPED:
+      return FALSE;
+    case PROTO_STATE_STARTED:
+    case PROTO_STATE_SUSPENDED:
+      __ProtoSendContextEvent(i, PROTO_BEARER_STARTED, PROTO_BEARER_STARTED, PROTO_ERROR_NONE);
+      return TRUE;
+    case PROTO_STATE_STOPPING:
+      ctx.protoState = PROTO_STATE_STARTHOLD;
+      return TRUE;
+    case PROTO_STATE_STOPHOLD:
+      __ProtoSendContextEvent(i, PROTO_BEARER_STOPPED, 1, PROTO_ERROR_MODEM_IN_USE);
+      return TRUE;
+    default:  // STARTREQ, STARTING, STARTHOLD: waiting for the bearer layer
+      return TRUE;
+  }
+}
+
+BOOL __ProtoStartNetworkInternal(int i) {
+  ProtoContextInfo& ctx = pProtoMgr->contextInfo[i];
+  ProtoNetInfo& n = ctx.netInfo;
+  if (ctx.protoState == PROTO_STATE_STOPHOLD ||
+      (ctx.protoState == PROTO_STATE_SUSPENDED && ctx.suspendReason == PROTO_SUSPEND_GPRS_HOLD)) {
+    __ProtoSendContextEvent(i, PROTO_BEARER_STOPPED, 1, PROTO_ERROR_MODEM_IN_USE);
+    __ProtoDecreaseUseCount(n.opMode);
+    return TRUE;
+  }
+  if (__ProtoIsStartUnderWay(i)) {
+    __ProtoDecreaseUseCount(n.opMode);
+    return TRUE;
+  }
+  ProtoStartNetworkInfo s;
+  std::memset(&s, 0, sizeof s);
+  s.napAddr = n.napAddr;
+  s.napDialNumber = n.napDialNumber;
+  s.hProtoAccount = ctx.hProtoAccount;
+  s.bStaticIpAddr = n.bStaticIpAddr;
+  if (n.bStaticIpAddr) {
+    s.bValidLocalAddr = TRUE;
+    s.localAddr = n.localAddr.ipv4;
+  }
+  s.bStaticDnsAddr = n.bStaticDnsAddr;
+  if (n.bStaticDnsAddr) {
+    s.bValidDnsAddr1 = s.bValidDnsAddr2 = TRUE;
+    s.dnsAddr1 = n.dnsAddr[0].ipv4;
+    s.dnsAddr2 = n.dnsAddr[1].ipv4;
+  }
+  s.qosInfo = n.qosInfo;
+  s.authInfo = n.authInfo;
+  if (n.opMode == OP_MODE_PS || n.opMode == OP_MODE_CS) {
+    ctx.protoState = PROTO_STATE_STARTREQ;
+    ctx.bServiced = TRUE;
+    if (!OemProtoStartNetwork(n.opMode, n.protoType, &s)) {
+      __ProtoDecreaseUseCount(n.opMode);
+      ctx.protoState = PROTO_STATE_STOPPED;
+      ctx.bServiced = FALSE;
+      return FALSE;
+    }
+    if (pProtoMgr->nUseCsd + pProtoMgr->nUsePsd == 1) {
+      for (HProtocol h = 0; h < PROTO_CLIENT_COUNT_MAX; ++h) {
+        ProtoClientInfo& c = pProtoMgr->clientInfo[h];
+        if (__ProtoIsRegistered(h) && (c.eventClass & PROTO_EVENT_CLASS_MODEM) != 0) {
+          __ProtoSendClientEvent(h, PROTO_DATACALL_SERVICE, 1, PROTO_ERROR_NONE);
+        }
+      }
+    }
+    StartContextTimer(i, "ProtoStartTimer", PROTO_START_DEFAULT_TIMEOUT, PROTO_BEARER_STARTED);
+    return TRUE;
+  }
+  if (n.opMode == OP_MODE_WLAN) {
+    // The WLAN bearer's address set-up is not available in this build: the
+    // start is refused and nothing is left counted.
+    SysDebugPrintf(PROTO_DEBUG_ERR, "ProtoStartNetwork: WLAN bearer not available\n");
+    __ProtoDecreaseUseCount(n.opMode);
+    ctx.protoState = PROTO_STATE_STOPPED;
+    __ProtoSetLastError(PROTO_ERROR_INVALID_OP_MODE);
+    return FALSE;
+  }
+  NEVER_GET_HERE();
+  __ProtoSetLastError(PROTO_ERROR_INVALID_OP_MODE);
+  return FALSE;
+}
+
+BOOL ProtoStartNetwork(HProtocol hProtocol) {
+  if (!__ProtoIsValidHandle(hProtocol)) {
+    __ProtoSetLastError(PROTO_ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  UINT32 n = pProtoMgr->nUseCsd + pProtoMgr->nUsePsd;
+  ProtoClientInfo& c = pProtoMgr->clientInfo[hProtocol];
+  if (!HasBearerClass(c.eventClass) || !__ProtoIsRegistered(hProtocol)) {
+    __ProtoSetLastError(PROTO_ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  c.clientState = PROTO_CLIENT_STATE_OPENING;
+  int i = c.contextInfoIndex;
+  if (i < 0 || i >= PROTO_CONTEXT_COUNT_MAX) {
+    c.clientState = PROTO_CLIENT_STATE_CLOSED;
+    __ProtoSetLastError(PROTO_ERROR_INVALID_CONTEXT);
+    return FALSE;
+  }
+  ProtoContextInfo& ctx = pProtoMgr->contextInfo[i];
+  if (ctx.protoState == PROTO_STATE_STARTED || ctx.protoState == PROTO_STATE_SUSPENDED) {
+    c.clientState = PROTO_CLIENT_STATE_USED;
+    __ProtoSendClientEvent(hProtocol, PROTO_BEARER_STARTED, PROTO_BEARER_STARTED, PROTO_ERROR_NONE);
+    return TRUE;
+  }
+  if (__ProtoIsStartUnderWay(i)) {
+    if (ctx.protoState == PROTO_STATE_STARTING) c.clientState = PROTO_CLIENT_STATE_USED;
+    return TRUE;
+  }
+  ProtoOpMode mode = ctx.netInfo.opMode;
+  if (i == PROTO_WLAN_CONTEXT_INDEX && pProtoMgr->nUseWlan == 1) {
+    __ProtoSendClientEvent(hProtocol, PROTO_BEARER_STARTED, PROTO_BEARER_STARTED, PROTO_ERROR_NONE);
+    return TRUE;
+  }
+  if (n >= 3 && mode != OP_MODE_WLAN) {
+    ProtoError refusal = PROTO_ERROR_MAX_CONNECTIONS;
+    HProtocol special[PROTO_CLIENT_COUNT_MAX];
+    int nSpecial = __ProtoGetSpecialClients(special, PROTO_CLIENT_COUNT_MAX);
+    if (c.bSpecial) {
+      c.clientState = PROTO_CLIENT_STATE_CLOSED;
+      __ProtoSetLastError(refusal);
+      for (int k = 0; k < nSpecial; ++k) {
+        ProtoClientState st = pProtoMgr->clientInfo[special[k]].clientState;
+        if (st != PROTO_CLIENT_STATE_OPENING && st != PROTO_CLIENT_STATE_USED)
+          __ProtoSendClientEvent(special[k], PROTO_BEARER_UNAVAILABLE, PROTO_BEARER_UNAVAILABLE,
+                                 refusal);
+      }
+      return FALSE;
+    }
+    bool otherNormalActive = false;
+    for (HProtocol h = 0; h < PROTO_CLIENT_COUNT_MAX; ++h) {
+      const ProtoClientInfo& o = pProtoMgr->clientInfo[h];
+      if (h != hProtocol && __ProtoIsRegistered(h) && !o.bSpecial &&
+          (o.clientState == PROTO_CLIENT_STATE_USED || o.clientState == PROTO_CLIENT_STATE_OPENING))
+        otherNormalActive = true;
+    }
+    if (nSpecial == 0 || otherNormalActive) {
+      c.clientState = PROTO_CLIENT_STATE_CLOSED;
+      __ProtoSetLastError(refusal);
+      return FALSE;
+    }
+    for (int k = 0; k < nSpecial; ++k)
+      __ProtoSendClientEvent(special[k], PROTO_BEARER_UNAVAILABLE, PROTO_BEARER_UNAVAILABLE,
+                             refusal);
+    pProtoMgr->hPendingProtocol = hProtocol;
+    return TRUE;
+  }
+  if (mode == OP_MODE_CS) {
+    // Refused like every other start: the client is left without a bearer.
+    c.clientState = PROTO_CLIENT_STATE_CLOSED;
+    __ProtoSetLastError(PROTO_ERROR_NOT_SUPPORT_3GCSD);
+    return FALSE;
+  }
+  if ((mode == OP_MODE_PS && pProtoMgr->nUsePsd >= PROTO_PSD_COUNT_MAX) ||
+      (mode == OP_MODE_WLAN && pProtoMgr->nUseWlan >= PROTO_WLAN_COUNT_MAX)) {
+    c.clientState = PROTO_CLIENT_STATE_CLOSED;
+    __ProtoSetLastError(PROTO_ERROR_MAX_CONNECTIONS);
+    return FALSE;
+  }
+  __ProtoIncreaseUseCount(mode);
+  return __ProtoStartNetworkInternal(i);
+}
+
+BOOL __ProtoStopNetworkInternal(int i) {
+  if (!REQUIRE(i >= 0 && i < PROTO_CONTEXT_COUNT_MAX)) return FALSE;
+  ProtoContextInfo& ctx = pProtoMgr->contextInfo[i];
+  switch (ctx.protoState) {
+    case PROTO_STATE_STOPPED:
+      __ProtoSendContextEvent(i, PROTO_BEARER_STOPPED, 1, PROTO_ERROR_NONE);
+      return TRUE;
+    case PROTO_STATE_STARTREQ:
+      if (i != PROTO_WLAN_CONTEXT_INDEX) {
+        ctx.protoState = PROTO_STATE_STOPHOLD;
+        return TRUE;
+      }
+      ctx.protoState = PROTO_STATE_STARTED;
+      break;
+    case PROTO_STATE_STARTHOLD:
+      ctx.protoState = PROTO_STATE_STOPPING;
+      return TRUE;
+    case PROTO_STATE_STOPPING:
+    case PROTO_STATE_STOPHOLD:
+      return TRUE;
+    default:  // STARTING, STARTED, SUSPENDED
+      break;
+  }
+  ProtoOpMode mode = ctx.netInfo.opMode;
+  if (mode != OP_MODE_PS && mode != OP_MODE_CS && mode != OP_MODE_WLAN) {
+    NEVER_GET_HERE();
+    __ProtoSetLastError(PROTO_ERROR_INVALID_OP_MODE);
+    return FALSE;
+  }
+  ctx.protoState = PROTO_STATE_STOPPING;
+  if (!OemProtoStopNetwork(mode, ctx.netInfo.protoType, ctx.contextID)) {
+    __ProtoDecreaseUseCount(mode);
+    ctx.protoState = PROTO_STATE_STOPPED;
+    return FALSE;
+  }
+  StartContextTimer(i, "ProtoStopTimer", PROTO_STOP_DEFAULT_TIMEOUT, PROTO_BEARER_STOPPED);
+  return TRUE;
+}
+
+BOOL ProtoStopNetwork(HProtocol hProtocol) {
+  if (!__ProtoIsValidHandle(hProtocol)) {
+    __ProtoSetLastError(PROTO_ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  ProtoClientInfo& c = pProtoMgr->clientInfo[hProtocol];
+  if (!HasBearerClass(c.eventClass)) {
+    __ProtoSetLastError(PROTO_ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  int i = c.contextInfoIndex;
+  if (i < 0 || i >= PROTO_CONTEXT_COUNT_MAX) {
+    __ProtoSetLastError(PROTO_ERROR_INVALID_CONTEXT);
+    return FALSE;
+  }
+  if (c.clientState == PROTO_CLIENT_STATE_USED || c.clientState == PROTO_CLIENT_STATE_CLOSING)
+    c.clientState = PROTO_CLIENT_STATE_CLOSED;
+  if (pProtoMgr->contextInfo[i].protoState == PROTO_STATE_STOPPED) {
+    if (pProtoMgr->hPendingProtocol == hProtocol) {
+      c.clientState = PROTO_CLIENT_STATE_CLOSED;
+      pProtoMgr->hPendingProtocol = INVALID_HOBJ;
+    }
+    __ProtoSendClientEvent(hProtocol, PROTO_BEARER_STOPPED, 1, PROTO_ERROR_NONE);
+    return TRUE;
+  }
+  if (__ProtoGetOtherActiveHandle(hProtocol) != INVALID_HOBJ) {
+    __ProtoSendClientEvent(hProtocol, PROTO_BEARER_STOPPED, 1, PROTO_ERROR_NONE);
+    c.hProtoAccount = PROTO_ACCOUNT_HANDLE_INVALID;
+    c.contextInfoIndex = -1;
+    return TRUE;
+  }
+  return __ProtoStopNetworkInternal(i);
+}
+
+BOOL ProtoStartNetworkByAccount(HProtoAccount hProtoAccount) {
+  if (hProtoAccount < 1) {
+    __ProtoSetLastError(PROTO_ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  ProtoNetInfo account;
+  int i = ProtoGetAccount(hProtoAccount, &account) ? __ProtoChooseContext(account) : -1;
+  if (i < 0) {
+    __ProtoSetLastError(PROTO_ERROR_INVALID_CONTEXT);
+    return FALSE;
+  }
+  ProtoContextInfo& ctx = pProtoMgr->contextInfo[i];
+  if (ctx.protoState == PROTO_STATE_STARTED) {
+    __ProtoSendContextEvent(i, PROTO_BEARER_STARTED, PROTO_BEARER_STARTED, PROTO_ERROR_NONE);
+    return TRUE;
+  }
+  if (pProtoMgr->nUseCsd + pProtoMgr->nUsePsd >= 3 && account.opMode != OP_MODE_WLAN) {
+    __ProtoSetLastError(PROTO_ERROR_MAX_CONNECTIONS);
+    return FALSE;
+  }
+  if (account.opMode == OP_MODE_CS) {
+    __ProtoSetLastError(PROTO_ERROR_NOT_SUPPORT_3GCSD);
+    return FALSE;
+  }
+  if (account.opMode == OP_MODE_PS) {
+    if (pProtoMgr->nUsePsd >= PROTO_PSD_COUNT_MAX) {
+      __ProtoSetLastError(PROTO_ERROR_MAX_CONNECTIONS);
+      return FALSE;
+    }
+    __ProtoIncreaseUseCount(OP_MODE_PS);
+  }
+  if (ctx.protoState == PROTO_STATE_STOPPED) ctx.netInfo = account;
+  ctx.contextState = PROTO_CONTEXT_STATE_USED;
+  ctx.hProtoAccount = hProtoAccount;
+  if (!__ProtoStartNetworkInternal(i)) return FALSE;
+  __ProtoSendContextEvent(i, PROTO_BEARER_STARTING, PROTO_BEARER_STARTING, PROTO_ERROR_NONE);
+  return TRUE;
+}
+
+BOOL ProtoStopNetworkByAccount(HProtoAccount hProtoAccount) {
+  if (hProtoAccount < 1) {
+    __ProtoSetLastError(PROTO_ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  int i = __ProtoGetContextIndexByAccount(hProtoAccount);
+  for (int k = 0; i < 0 && k < PROTO_WLAN_CONTEXT_INDEX; ++k)
+    if (pProtoMgr->contextInfo[k].hProtoAccount == hProtoAccount) i = k;
+  if (i < 0) {
+    __ProtoSetLastError(PROTO_ERROR_INVALID_CONTEXT);
+    return FALSE;
+  }
+  if (!__ProtoStopNetworkInternal(i)) return FALSE;
+  __ProtoSendContextEvent(i, PROTO_BEARER_STOPPING, PROTO_BEARER_STOPPING, PROTO_ERROR_NONE);
+  return TRUE;
+}

@@ -1,0 +1,90 @@
+// Tests of the whole-store open over seven families of the tests' own
+// shape, one per kind, reached through slot 40 of the function table.
+#include <string>
+#include <vector>
+
+#include "OrgTestEnv.h"
+
+namespace {
+
+using namespace orgtest;
+
+struct Families {
+  std::vector<std::string> names, creates;
+  std::vector<OrgStoreTable> tables;
+  explicit Families(int brokenKind) {
+    names.resize(7);
+    creates.resize(7);
+    tables.resize(7, kTestTable);
+    for (int k = 0; k < 7; k++) {
+      names[(size_t)k] = "OrgOpenTest" + std::to_string(k);
+      creates[(size_t)k] = k == brokenKind ? "create tabel broken (x int)"
+                                           : "create table " + names[(size_t)k] + " (ts_index int)";
+      OrgStoreTable& t = tables[(size_t)k];
+      t.name = names[(size_t)k].c_str();
+      t.createTable = creates[(size_t)k].c_str();
+      t.indexCount = 0;
+      t.createIndex = nullptr;
+      OrgStoreSetFamilyTable((OrgType)k, &t);
+    }
+  }
+};
+
+int Lines(const char* text, int module) {
+  int n = 0;
+  for (const capture::DebugLine& l : capture::DebugLinesOf(module))
+    n += l.message.find(text) != std::string::npos;
+  return n;
+}
+
+// Lets the organizer's and the failure lines through to the capture.
+void ShowOrgLines() {
+  gSysDebugConfig.diagnoseInfo[MID_ORGSVC].debugCases = 0xFFFF;
+  gSysDebugConfig.diagnoseInfo[MID_EXCEPTION].debugCases = 0xFFFF;
+  _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+}
+
+void OpenThroughTable() {
+  ShowOrgLines();
+  TASK_ASSERT(ASSERT_TRUE(OrgSvcDispatch(DLL_CREATE, 0, 0, nullptr)));
+  OrgSvcFn fn = OrgSvcGetSlot(ORG_SLOT_OrgOpenTable);
+  TASK_ASSERT(ASSERT_EQ(reinterpret_cast<OrgSvcFn>(&OrgOpenTable), fn));
+  fn();
+}
+
+TEST(OrgOpenTableAll, EmptyDatabaseGetsAllSevenTables) {
+  RunOrg([]() {
+    Families f(-1);
+    OpenThroughTable();
+    for (int k = 0; k < 7; k++) EXPECT_TRUE(OrgStoreIsOpened(&f.tables[(size_t)k])) << k;
+    EXPECT_EQ(7, Lines("() on success.", MID_ORGSVC));
+    EXPECT_EQ(0, Lines("OrgOpenTable:", MID_EXCEPTION));
+  });
+}
+
+TEST(OrgOpenTableAll, MemoFailureKeepsTheFirstThreeAndStops) {
+  RunOrg([]() {
+    Families f(ORG_TYPE_MEMO);
+    OpenThroughTable();
+    // Order: schedule, anniversary, task, then memo fails.
+    for (OrgType k : {ORG_TYPE_SCH, ORG_TYPE_ANNIV, ORG_TYPE_TODO})
+      EXPECT_TRUE(OrgStoreIsOpened(&f.tables[k])) << (int)k;
+    for (OrgType k : {ORG_TYPE_MEMO, ORG_TYPE_HOLIDAY, ORG_TYPE_IMPORTANT, ORG_TYPE_PRIVATE})
+      EXPECT_FALSE(OrgStoreIsOpened(&f.tables[k])) << (int)k;
+    EXPECT_EQ(1, Lines("OrgOpenTable: OrgOpenMemoTable() failed! (LastError", MID_EXCEPTION));
+    EXPECT_EQ(3, Lines("() on success.", MID_ORGSVC));
+  });
+}
+
+TEST(OrgOpenTableAll, MissingFamilyCountsAsFailure) {
+  RunOrg([]() {
+    Families f(-1);
+    OrgStoreSetFamilyTable(ORG_TYPE_SCH, nullptr);
+    ShowOrgLines();
+    OrgOpenTable();
+    EXPECT_EQ(1, Lines("OrgOpenTable: OrgOpenSchTable() failed!", MID_EXCEPTION));
+    EXPECT_FALSE(OrgStoreIsOpened(&f.tables[ORG_TYPE_ANNIV]));
+  });
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// Test environment of the organizer (see OrgTestEnv.h).
+#include "OrgTestEnv.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "AcNumber.h"
+#include "Bml.h"
+#include "EventMgr.h"
+#include "FileMgr.h"
+#include "FmKelda4.h"
+#include "MemMgr.h"
+#include "OemMemMap.h"
+#include "OsAL.h"
+#include "SysBase.h"
+#include "nand/NandChip.h"
+#include "sc_default_main.h"
+
+// The file manager's write protection of "/SystemFS".
+extern BOOL bSystemFsWriteProtection;
+
+namespace orgtest {
+namespace {
+
+BOOL NoOwnData(DID, ULONG* pSb) {
+  *pSb = 0;
+  return TRUE;
+}
+
+// The NAND chip with a small partition table whose file-system partition
+// carries the main FAT volume.
+std::unique_ptr<hostnand::NandChip> gChip;
+constexpr UINT32 kPartBlocks = 200;
+
+bool BringUpVolume() {
+  hostnand::NandGeometry g;
+  if (!hostnand::GeometryForDeviceCode(0xF1, &g)) return false;
+  gChip = std::make_unique<hostnand::NandChip>(g);
+  hostnand::NandSetBoardChip(gChip.get());
+  INT32 r = BML_Init();
+  if (r != BML_SUCCESS && r != BML_ALREADY_INITIALIZED) return false;
+  QUORINPartI p;
+  std::memset(&p, 0xFF, sizeof(p));
+  std::memcpy(p.aSig, "QRNPARTI", 8);
+  p.nVer = 0x11000;
+  p.nNumOfPartEntry = 0;
+  p.stPEntry[p.nNumOfPartEntry++] = {0, 0x22, 0, 2};
+  p.stPEntry[p.nNumOfPartEntry++] = {3, 0x02, 2, 2};
+  p.stPEntry[p.nNumOfPartEntry++] = {8, 0x01, 4, kPartBlocks};
+  if (BML_Format(0, &p, BML_INIT_FORMAT) != BML_SUCCESS || BML_Open(0) != BML_SUCCESS ||
+      kelda4_pdev_nand_quorin_stl_format() != 0)
+    return false;
+  // The file manager starts over a partition not formatted yet: the FAT
+  // port reports that it cannot mount it until the format.
+  capture::ExpectReports(ASSERTION_ASSERT, "OemFmKelda4Init failed.");
+  capture::ExpectReports(ASSERTION_ASSERT, "statOk");
+  if (!OemFmKelda4Register() || !FmDispatch(DLL_CREATE, 0, 0, nullptr)) return false;
+  if (!FmFormatVolume(FM_FS_KELDA4, FM_PARTITION_KELDA4_A)) return false;
+  int vol = -1;
+  return FmMountVolume("/", "/a", FM_FS_KELDA4, FM_PARTITION_KELDA4_A, &vol) != FALSE;
+}
+
+const char* const kTestIndexes[] = {
+    "create index OrgStoreTestMonthIdx on OrgStoreTestTable(ts_month)",
+    "create index OrgStoreTestAlarmIdx on OrgStoreTestTable(ts_alarm)",
+};
+
+void ReadTestRow(void* record) {
+  TestRec* r = static_cast<TestRec*>(record);
+  r->index = AcAtoi(Db2GetColumn(0));
+  r->monthKey = AcAtoi(Db2GetColumn(1));
+  r->alarmOn = AcAtoi(Db2GetColumn(2));
+  const char* s = Db2GetColumn(3);
+  std::snprintf(r->szSummary, sizeof r->szSummary, "%s", s != nullptr ? s : "");
+}
+
+void ReadTestBound(void* record, const Db2Bind* f, int count) {
+  TestRec* r = static_cast<TestRec*>(record);
+  if (count < 4) return;
+  OrgBoundInt(f[0], &r->index, true);
+  OrgBoundInt(f[1], &r->monthKey);
+  OrgBoundInt(f[2], &r->alarmOn);
+  OrgBoundText(f[3], r->szSummary, sizeof r->szSummary);
+}
+
+OrgValidStr gTestValidData;
+
+int InsertTest(const OrgStoreTable* t, int index, const void* record) {
+  const TestRec* r = static_cast<const TestRec*>(record);
+  std::memset(&gTestValidData, 0, sizeof gTestValidData);
+  OrgQuoteText(gTestValidData.szSummary, sizeof gTestValidData.szSummary, r->szSummary);
+  return Db2QueryEx("insert into %s values (%d, %d, %d, '%s')", t->name, index, r->monthKey,
+                    r->alarmOn, gTestValidData.szSummary);
+}
+
+int UpdateTest(const OrgStoreTable* t, int index, const void* record) {
+  const TestRec* r = static_cast<const TestRec*>(record);
+  std::memset(&gTestValidData, 0, sizeof gTestValidData);
+  OrgQuoteText(gTestValidData.szSummary, sizeof gTestValidData.szSummary, r->szSummary);
+  return Db2QueryEx(
+      "update %s set ts_index=%d, ts_month=%d, ts_alarm=%d, ts_summary='%s' where %s=%d", t->name,
+      index, r->monthKey, r->alarmOn, gTestValidData.szSummary, t->indexColumn, index);
+}
+
+WmEventMapEntry kMap[] = {{0xFFFF, 0xFFFF, nullptr}};
+
+}  // namespace
+
+const OrgStoreTable kTestTable = {
+    "OrgStoreTestTable",
+    "StoreTest",
+    ORG_TYPE_SCH,
+    "ts_index",
+    "create table OrgStoreTestTable (ts_index int primary key, ts_month int, ts_alarm int, "
+    "ts_summary varchar(300))",
+    kTestIndexes,
+    2,
+    19,
+    "OrgStoreTestMonthIdx",
+    "ts_month",
+    "ts_alarm",
+    1,
+    nullptr,
+    nullptr,
+    ReadTestRow,
+    ReadTestBound,
+};
+OrgAlarmCursor gTestAlarmCursor;
+
+TestRec Rec(int monthKey, int alarmOn, const char* summary) {
+  TestRec r{};
+  r.index = ORG_INVALID_INDEX;
+  r.monthKey = monthKey;
+  r.alarmOn = alarmOn;
+  std::snprintf(r.szSummary, sizeof r.szSummary, "%s", summary);
+  return r;
+}
+
+int AddRec(const TestRec& r) { return OrgStoreAdd(&kTestTable, InsertTest, &r); }
+int UpdateRec(int index, const TestRec& r) {
+  return OrgStoreUpdate(&kTestTable, UpdateTest, index, &r);
+}
+
+KnStopReason RunOrg(std::function<void()> body) {
+  capture::Install();
+  capture::SetReportPolicy(capture::ReportPolicy::Return);
+  return RunInKernel([&]() {
+    SysDispatch(DLL_CREATE, 0, 0, nullptr);
+    __OsSetOsInitilized();
+    TASK_ASSERT(ASSERT_TRUE(
+        OsDispatch(DLL_CREATE, 0, 0, reinterpret_cast<void*>(&_WmSendTimerEventCallback))));
+    TASK_ASSERT(ASSERT_NE(
+        OsCreateTaskEx("TestMain", 10050, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN, 0, nullptr),
+        INVALID_HOBJ));
+    TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
+    TASK_ASSERT(ASSERT_TRUE(EmDispatch(DLL_CREATE, 0, 0, nullptr)));
+    _SysSetDllSbResolver(NoOwnData);
+    TASK_ASSERT(ASSERT_TRUE(OemMemMapInit()));
+    TASK_ASSERT(ASSERT_TRUE(BringUpVolume()));
+    bSystemFsWriteProtection = FALSE;
+    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/DB2")));
+    TASK_ASSERT(ASSERT_TRUE(_Db2MgrBindPlatform()));
+    TASK_ASSERT(ASSERT_EQ(1, Db2Dispatch(DLL_CREATE, 0, 0, nullptr)));
+    HEventHandler eh =
+        WmCreateEventHandler("OrgTest", nullptr, kMap, INVALID_HOBJ, EM_EH_CREATE_START);
+    TASK_ASSERT(ASSERT_NE(eh, INVALID_HOBJ));
+    WmSetCurrentEventHandler(eh);
+    harness::MarkHeapBaseline();
+    body();
+  });
+}
+
+std::string Rows(const char* sql) {
+  iSQL* db = Db2GetHandle();
+  int err = 0;
+  iSQL_STMT* st = db != nullptr ? iSQL_Prepare(db, sql, &err) : nullptr;
+  if (st == nullptr) return "<error " + std::to_string(err) + ">";
+  std::string out;
+  while (iSQL_Step(st) == DBKIT_ROW) {
+    for (int c = 0; c < iSQL_ColumnCount(st); c++) {
+      const char* t = iSQL_ColumnText(st, c);
+      out += (c ? "|" : "") + std::string(t != nullptr ? t : "<null>");
+    }
+    out += "\n";
+  }
+  iSQL_Finalize(st);
+  Db2Commit();
+  return out;
+}
+
+bool ExportDatabase(const std::string& hostPath) {
+  Db2Commit();
+  HFile h = FmOpenFile(DB2_DATABASE_PATH, FM_READ);
+  if (h == INVALID_HOBJ) return false;
+  FILE* f = std::fopen(hostPath.c_str(), "wb");
+  bool ok = f != nullptr;
+  char buf[4096];
+  UINT32 got = 0;
+  while (ok && FmReadFile(h, buf, sizeof buf, &got) && got > 0)
+    ok = std::fwrite(buf, 1, got, f) == got;
+  if (f != nullptr) std::fclose(f);
+  FmCloseFile(h);
+  return ok;
+}
+
+}  // namespace orgtest

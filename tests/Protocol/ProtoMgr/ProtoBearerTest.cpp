@@ -1,0 +1,355 @@
+// Bearer start and stop in the protocol manager: binding clients to
+// accounts and the context that serves them (shared by access point), the
+// start handed to the port and the simulated modem, sharing a running
+// bearer, the refusals as a table, the stop of a shared and of the last
+// client, a stop the modem refuses, and the hold states.
+#include <cstring>
+
+#include "ProtoTestEnv.h"
+#include "simmodem/DataConnApi.h"
+
+using namespace prototest;
+
+namespace {
+
+// Lets ms of virtual time pass in steps of a second, handling what reaches
+// the task.
+void Pass(int ms) {
+  for (int t = 0; t < ms; t += 1000) {
+    OsSleep(1000);
+    evplatform::DrainEvents();
+  }
+}
+
+WmEventMapEntry gUserMap[] = {{0, 0, nullptr}};
+int gUserState;
+
+HProtoAccount MakeAccount(const char* name, const char* apn, ProtoOpMode mode = OP_MODE_PS,
+                          ProtoType type = PROTO_TYPE_IP) {
+  ProtoNetInfo n;
+  std::memset(&n, 0, sizeof n);
+  n.opMode = mode;
+  n.protoType = type;
+  std::strcpy(reinterpret_cast<char*>(n.napAddr.apn), apn);
+  n.qosInfo.qosInfoUnion.gprsQosInfo.precedClass = 2;
+  n.qosInfo.qosInfoUnion.gprsQosInfo.meanThroughput = 9;
+  std::strcpy(n.szAccountName, name);
+  HProtoAccount h = ProtoCreateAccount(&n);
+  EXPECT_NE(h, PROTO_ACCOUNT_HANDLE_INVALID) << name;
+  return h;
+}
+
+HProtocol Client(UINT8 eventClass = PROTO_EVENT_CLASS_BEARER) {
+  return ProtoRegisterClient(eventClass, RecordingCallback, "App");
+}
+
+int CountEvents(HProtocol h, UINT16 type) {
+  int n = 0;
+  for (const ProtoEvent& e : gCallbackEvents)
+    if (e.hProtocol == h && e.type == type) ++n;
+  return n;
+}
+
+void RunBearer(std::function<void()> body) {
+  RunProtoWithFiles(NoSetup, [&] {
+    SimDataReset();
+    gCallbackEvents.clear();
+    // Requests come from an event handler of the task, which owns the
+    // guard timers.
+    HEventHandler user = __WmCreateEventHandler(
+        "BearerUser", reinterpret_cast<WmState*>(&gUserState), gUserMap, _WmGetSysEHGroup(),
+        EM_EH_CREATE_START, DID_ORVEL_BUILT_IN, FALSE, NULL);
+    TASK_ASSERT(ASSERT_NE(user, INVALID_HOBJ));
+    WmSetCurrentEventHandler(user);
+    TASK_ASSERT(ASSERT_TRUE(_OsStartSoftTimerDriver()));
+    body();
+  });
+}
+
+TEST(ProtoBearer, AccountsShareContextByAccessPoint) {
+  RunBearer([] {
+    HProtoAccount web = MakeAccount("Web", "internet");
+    HProtoAccount mms = MakeAccount("Mms", "internet");
+    HProtoAccount other = MakeAccount("Other", "wap.example");
+    HProtocol a = Client(), b = Client(), c = Client();
+    ASSERT_TRUE(ProtoSetNetworkInfo(a, web));
+    // The context takes the account with the subscribed packet QoS.
+    const ProtoContextInfo& ctx = pProtoMgr->contextInfo[0];
+    EXPECT_STREQ(ctx.netInfo.szAccountName, "Web");
+    EXPECT_EQ(ctx.hProtoAccount, web);
+    EXPECT_EQ(ctx.netInfo.qosInfo.qosInfoUnion.gprsQosInfo.precedClass, 0u);
+    EXPECT_EQ(ctx.netInfo.qosInfo.qosInfoUnion.gprsQosInfo.meanThroughput, 0u);
+    ASSERT_TRUE(ProtoSetNetworkInfo(b, mms));
+    ASSERT_TRUE(ProtoSetNetworkInfo(c, other));
+    EXPECT_EQ(__ProtoGetContextIndexByHandle(a), 0);
+    EXPECT_EQ(__ProtoGetContextIndexByHandle(b), 0);
+    EXPECT_EQ(__ProtoGetContextIndexByHandle(c), 1);
+    // A stopped context takes the latest account bound to it.
+    EXPECT_STREQ(ctx.netInfo.szAccountName, "Mms");
+    EXPECT_EQ(ctx.hProtoAccount, mms);
+    // Unbinding leaves the client without account and context.
+    EXPECT_TRUE(ProtoSetNetworkInfo(c, PROTO_ACCOUNT_HANDLE_INVALID));
+    EXPECT_EQ(__ProtoGetContextIndexByHandle(c), -1);
+  });
+}
+
+TEST(ProtoBearer, SetNetworkInfoRefusals) {
+  RunBearer([] {
+    HProtoAccount acc[4] = {MakeAccount("A", "a"), MakeAccount("B", "b"), MakeAccount("C", "c"),
+                            MakeAccount("D", "d")};
+    HProtocol h = Client();
+    HProtocol modemOnly = Client(PROTO_EVENT_CLASS_MODEM);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(ProtoSetNetworkInfo(Client(), acc[i]));
+    const struct {
+      const char* name;
+      HProtocol h;
+      HProtoAccount account;
+      ProtoError error;
+    } kCases[] = {
+        {"handle", PROTO_CLIENT_COUNT_MAX, acc[0], PROTO_ERROR_INVALID_PARAM},
+        {"class", modemOnly, acc[0], PROTO_ERROR_ACCESS_DENIED},
+        {"no such account", h, 999, PROTO_ERROR_INVALID_PARAM},
+        {"modem contexts full", h, acc[3], PROTO_ERROR_INVALID_CONTEXT},
+    };
+    for (const auto& c : kCases) {
+      SysSetLastError(0);
+      EXPECT_FALSE(ProtoSetNetworkInfo(c.h, c.account)) << c.name;
+      EXPECT_EQ(SysGetLastError(), (UINT32)c.error) << c.name;
+    }
+  });
+}
+
+TEST(ProtoBearer, StartHandsRequestToModemAndSharesRunningBearer) {
+  RunBearer([] {
+    HProtoAccount web = MakeAccount("Web", "internet");
+    HProtoAccount mms = MakeAccount("Mms", "internet");
+    HProtocol a = Client(PROTO_EVENT_CLASS_BEARER | PROTO_EVENT_CLASS_MODEM);
+    HProtocol b = Client();
+    ASSERT_TRUE(ProtoSetNetworkInfo(a, web));
+    ASSERT_TRUE(ProtoSetNetworkInfo(b, mms));
+    EXPECT_TRUE(ProtoStartNetwork(a));
+    const ProtoContextInfo& ctx = pProtoMgr->contextInfo[0];
+    EXPECT_EQ(ctx.protoState, PROTO_STATE_STARTREQ);
+    EXPECT_TRUE(ctx.bServiced);
+    EXPECT_EQ(pProtoMgr->nUsePsd, 1u);
+    EXPECT_EQ(pProtoMgr->clientInfo[a].clientState, PROTO_CLIENT_STATE_OPENING);
+    GPRSContext_t acct;
+    ASSERT_TRUE(SimDataGetAccount(1, &acct));
+    EXPECT_STREQ(acct.apn, "internet");
+    EXPECT_EQ(SimDataGetConnState(1), 1);
+    EXPECT_EQ(CountEvents(a, PROTO_DATACALL_SERVICE), 1);  // the first modem bearer
+    EXPECT_EQ(CountEvents(b, PROTO_DATACALL_SERVICE), 0);
+    // While the request runs a second start waits with it.
+    EXPECT_TRUE(ProtoStartNetwork(b));
+    EXPECT_EQ(pProtoMgr->nUsePsd, 1u);
+    EXPECT_FALSE(SimDataGetAccount(2, nullptr));
+    // Once up (the bearer layer's answer, set by hand), a start is answered at once.
+    PlaceOnContext(a, 0, web, PROTO_STATE_STARTED, 1);
+    gCallbackEvents.clear();
+    EXPECT_TRUE(ProtoStartNetwork(b));
+    EXPECT_EQ(pProtoMgr->clientInfo[b].clientState, PROTO_CLIENT_STATE_USED);
+    ASSERT_EQ(CountEvents(b, PROTO_BEARER_STARTED), 1);
+    EXPECT_EQ(gCallbackEvents[0].param, (UINT32)mms);
+    EXPECT_EQ(CountEvents(a, PROTO_BEARER_STARTED), 0);
+    EXPECT_EQ(pProtoMgr->nUsePsd, 1u);
+  });
+}
+
+TEST(ProtoBearer, StartRefusals) {
+  RunBearer([] {
+    HProtoAccount csd = MakeAccount("Csd", "", OP_MODE_CS, PROTO_TYPE_PPP);
+    HProtoAccount web = MakeAccount("Web", "internet");
+    HProtocol circuit = Client(), bare = Client(), full = Client();
+    HProtocol modemOnly = Client(PROTO_EVENT_CLASS_MODEM);
+    ASSERT_TRUE(ProtoSetNetworkInfo(circuit, csd));
+    ASSERT_TRUE(ProtoSetNetworkInfo(full, web));
+    const struct {
+      const char* name;
+      HProtocol h;
+      UINT32 nUsePsd;
+      ProtoError error;
+      ProtoClientState after;
+    } kCases[] = {
+        {"handle", PROTO_CLIENT_COUNT_MAX, 0, PROTO_ERROR_INVALID_HANDLE, PROTO_CLIENT_STATE_NULL},
+        {"class", modemOnly, 0, PROTO_ERROR_ACCESS_DENIED, PROTO_CLIENT_STATE_CLOSED},
+        {"no context", bare, 0, PROTO_ERROR_INVALID_CONTEXT, PROTO_CLIENT_STATE_CLOSED},
+        {"circuit", circuit, 0, PROTO_ERROR_NOT_SUPPORT_3GCSD, PROTO_CLIENT_STATE_CLOSED},
+        {"three bearers", full, 3, PROTO_ERROR_MAX_CONNECTIONS, PROTO_CLIENT_STATE_CLOSED},
+    };
+    for (const auto& c : kCases) {
+      pProtoMgr->nUsePsd = c.nUsePsd;
+      SysSetLastError(0);
+      EXPECT_FALSE(ProtoStartNetwork(c.h)) << c.name;
+      EXPECT_EQ(SysGetLastError(), (UINT32)c.error) << c.name;
+      if (c.h < PROTO_CLIENT_COUNT_MAX)
+        EXPECT_EQ(pProtoMgr->clientInfo[c.h].clientState, c.after) << c.name;
+      EXPECT_EQ(pProtoMgr->nUsePsd, c.nUsePsd) << c.name;
+    }
+    EXPECT_FALSE(SimDataGetAccount(1, nullptr));  // nothing reached the modem
+  });
+}
+
+TEST(ProtoBearer, FullBearerMakesNormalClientPendingBehindSpecialOne) {
+  RunBearer([] {
+    HProtoAccount web = MakeAccount("Web", "internet");
+    HProtocol normal = Client();
+    HProtocol special = ProtoRegisterClientEx(PROTO_EVENT_CLASS_BEARER, RecordingCallback, "Sync");
+    ASSERT_NE(special, INVALID_HOBJ);
+    ASSERT_TRUE(ProtoSetNetworkInfo(normal, web));
+    pProtoMgr->nUsePsd = 3;
+    EXPECT_TRUE(ProtoStartNetwork(normal));
+    EXPECT_EQ(pProtoMgr->hPendingProtocol, normal);
+    ASSERT_EQ(CountEvents(special, PROTO_BEARER_UNAVAILABLE), 1);
+    EXPECT_EQ(gCallbackEvents[0].errorCode, PROTO_ERROR_MAX_CONNECTIONS);
+    EXPECT_FALSE(SimDataGetAccount(1, nullptr));
+  });
+}
+
+TEST(ProtoBearer, StopOfSharedClientKeepsBearerAndLastStopTakesItDown) {
+  RunBearer([] {
+    HProtoAccount web = MakeAccount("Web", "internet");
+    HProtocol a = Client(), b = Client();
+    ASSERT_TRUE(ProtoSetNetworkInfo(a, web));
+    ASSERT_TRUE(ProtoSetNetworkInfo(b, web));
+    ASSERT_TRUE(ProtoStartNetwork(a));
+    PlaceOnContext(a, 0, web, PROTO_STATE_STARTED, 1);  // the bearer came up
+    ASSERT_TRUE(ProtoStartNetwork(b));
+    pProtoMgr->clientInfo[a].clientState = PROTO_CLIENT_STATE_USED;
+    gCallbackEvents.clear();
+    EXPECT_TRUE(ProtoStopNetwork(a));
+    ASSERT_EQ(CountEvents(a, PROTO_BEARER_STOPPED), 1);
+    EXPECT_EQ(CountEvents(b, PROTO_BEARER_STOPPED), 0);
+    EXPECT_EQ(__ProtoGetContextIndexByHandle(a), -1);
+    EXPECT_EQ(pProtoMgr->contextInfo[0].protoState, PROTO_STATE_STARTED);
+    EXPECT_EQ(SimDataGetConnState(1), 1);
+    // The last client takes the bearer down.
+    EXPECT_TRUE(ProtoStopNetwork(b));
+    EXPECT_EQ(pProtoMgr->contextInfo[0].protoState, PROTO_STATE_STOPPING);
+    EXPECT_EQ(SimDataGetConnState(1), 2);
+    // A start while stopping is held and made after the stop.
+    EXPECT_TRUE(ProtoStartNetwork(b));
+    EXPECT_EQ(pProtoMgr->contextInfo[0].protoState, PROTO_STATE_STARTHOLD);
+    // A stop then drops the pending restart.
+    EXPECT_TRUE(ProtoStopNetwork(b));
+    EXPECT_EQ(pProtoMgr->contextInfo[0].protoState, PROTO_STATE_STOPPING);
+  });
+}
+
+TEST(ProtoBearer, StopRefusedByModemReturnsContextToStopped) {
+  RunBearer([] {
+    HProtoAccount web = MakeAccount("Web", "internet");
+    HProtocol a = Client();
+    ASSERT_TRUE(ProtoSetNetworkInfo(a, web));
+    ASSERT_TRUE(ProtoStartNetwork(a));
+    PlaceOnContext(a, 0, web, PROTO_STATE_STARTED, 1);
+    SimDataSetShutdownResult(RESULT_ERROR);
+    EXPECT_FALSE(ProtoStopNetwork(a));
+    EXPECT_EQ(pProtoMgr->contextInfo[0].protoState, PROTO_STATE_STOPPED);
+    EXPECT_EQ(pProtoMgr->nUsePsd, 0u);
+    // A stop on a stopped context answers the client alone.
+    gCallbackEvents.clear();
+    EXPECT_TRUE(ProtoStopNetwork(a));
+    EXPECT_EQ(CountEvents(a, PROTO_BEARER_STOPPED), 1);
+  });
+}
+
+TEST(ProtoBearer, StopDuringStartRequestIsHeld) {
+  RunBearer([] {
+    HProtoAccount web = MakeAccount("Web", "internet");
+    HProtocol a = Client();
+    ASSERT_TRUE(ProtoSetNetworkInfo(a, web));
+    ASSERT_TRUE(ProtoStartNetwork(a));
+    EXPECT_TRUE(ProtoStopNetwork(a));
+    EXPECT_EQ(pProtoMgr->contextInfo[0].protoState, PROTO_STATE_STOPHOLD);
+    EXPECT_EQ(SimDataGetConnState(1), 1);  // stopped once the start is answered
+    // A start on the held context is refused with "modem in use".
+    gCallbackEvents.clear();
+    EXPECT_TRUE(ProtoStartNetwork(a));
+    ASSERT_EQ(CountEvents(a, PROTO_BEARER_STOPPED), 1);
+    EXPECT_EQ(gCallbackEvents[0].errorCode, PROTO_ERROR_MODEM_IN_USE);
+  });
+}
+
+TEST(ProtoBearer, UnansweredStartIsStoppedByItsGuardTimer) {
+  RunBearer([] {
+    HProtoAccount web = MakeAccount("Web", "internet");
+    HProtocol a = Client();
+    ASSERT_TRUE(ProtoSetNetworkInfo(a, web));
+    ASSERT_TRUE(ProtoStartNetwork(a));
+    ProtoContextInfo& ctx = pProtoMgr->contextInfo[0];
+    ctx.protoState = PROTO_STATE_STARTING;  // the start request was accepted
+    ctx.contextID = 1;
+    HTimer startTimer = ctx.hContextTimer;
+    ASSERT_NE(startTimer, INVALID_HOBJ);
+    Pass(60000);
+    EXPECT_EQ(ctx.protoState, PROTO_STATE_STARTING);
+    EXPECT_EQ(SimDataGetConnState(1), 1);
+    Pass(10000);  // 65 s are up
+    EXPECT_EQ(ctx.protoError, PROTO_ERROR_TIMEOUT);
+    EXPECT_EQ(ctx.protoState, PROTO_STATE_STOPPING);
+    EXPECT_EQ(SimDataGetConnState(1), 2);
+    // The stop is guarded in its turn.
+    EXPECT_NE(ctx.hContextTimer, INVALID_HOBJ);
+  });
+}
+
+TEST(ProtoBearer, StartAndStopByAccountTellEveryClientOfTheContext) {
+  RunBearer([] {
+    HProtoAccount web = MakeAccount("Web", "internet");
+    HProtoAccount csd = MakeAccount("Csd", "", OP_MODE_CS, PROTO_TYPE_PPP);
+    HProtocol a = Client(), b = Client();
+    ASSERT_TRUE(ProtoSetNetworkInfo(a, web));
+    ASSERT_TRUE(ProtoSetNetworkInfo(b, web));
+    const struct {
+      HProtoAccount h;
+      ProtoError error;
+    } kRefusals[] = {{0, PROTO_ERROR_INVALID_HANDLE},
+                     {999, PROTO_ERROR_INVALID_CONTEXT},
+                     {csd, PROTO_ERROR_NOT_SUPPORT_3GCSD}};
+    for (const auto& c : kRefusals) {
+      EXPECT_FALSE(ProtoStartNetworkByAccount(c.h)) << c.h;
+      EXPECT_EQ(SysGetLastError(), (UINT32)c.error) << c.h;
+    }
+    EXPECT_TRUE(ProtoStartNetworkByAccount(web));
+    EXPECT_EQ(pProtoMgr->contextInfo[0].protoState, PROTO_STATE_STARTREQ);
+    EXPECT_EQ(pProtoMgr->nUsePsd, 1u);
+    EXPECT_EQ(CountEvents(a, PROTO_BEARER_STARTING), 1);
+    EXPECT_EQ(CountEvents(b, PROTO_BEARER_STARTING), 1);
+    PlaceOnContext(a, 0, web, PROTO_STATE_STARTED, 1);
+    EXPECT_TRUE(ProtoStopNetworkByAccount(web));
+    EXPECT_EQ(pProtoMgr->contextInfo[0].protoState, PROTO_STATE_STOPPING);
+    EXPECT_EQ(SimDataGetConnState(1), 2);
+    EXPECT_EQ(CountEvents(a, PROTO_BEARER_STOPPING), 1);
+    EXPECT_EQ(CountEvents(b, PROTO_BEARER_STOPPING), 1);
+    EXPECT_FALSE(ProtoStopNetworkByAccount(0));
+    EXPECT_EQ(SysGetLastError(), (UINT32)PROTO_ERROR_INVALID_HANDLE);
+  });
+}
+
+TEST(ProtoBearer, IsNetworkStoppedByState) {
+  const struct {
+    ProtoState state;
+    BOOL stopped;
+    ProtoState after;
+  } kCases[] = {
+      {PROTO_STATE_STOPPED, TRUE, PROTO_STATE_STOPPED},
+      {PROTO_STATE_STOPPING, TRUE, PROTO_STATE_STOPPING},
+      {PROTO_STATE_STOPHOLD, TRUE, PROTO_STATE_STOPHOLD},
+      {PROTO_STATE_STARTREQ, TRUE, PROTO_STATE_STOPHOLD},
+      {PROTO_STATE_STARTHOLD, TRUE, PROTO_STATE_STOPPING},
+      {PROTO_STATE_STARTING, FALSE, PROTO_STATE_STARTING},
+      {PROTO_STATE_STARTED, FALSE, PROTO_STATE_STARTED},
+      {PROTO_STATE_SUSPENDED, FALSE, PROTO_STATE_SUSPENDED},
+  };
+  RunProto([&] {
+    HProtocol h = Client();
+    for (const auto& c : kCases) {
+      PlaceOnContext(h, 1, 40, c.state, 5);
+      EXPECT_EQ(ProtoIsNetworkStopped(5), c.stopped) << (int)c.state;
+      EXPECT_EQ(pProtoMgr->contextInfo[1].protoState, c.after) << (int)c.state;
+    }
+    EXPECT_TRUE(ProtoIsNetworkStopped(9));  // unknown context id
+  });
+}
+
+}  // namespace

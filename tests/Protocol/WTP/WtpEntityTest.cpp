@@ -1,0 +1,252 @@
+// The transaction tables: initiator TIDs and their wrap, the address rule
+// that tells whether two transport addresses are one peer, finding a
+// transaction (with the stand-by index for unknown TIDs), the searches for
+// free records, and the release of a transaction with its timer, stored
+// data, reassembly and segmentation records, run on the WAP service's
+// buffers and timers in virtual time.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "Capture.h"
+#include "EventPlatform.h"
+#include "Harness.h"
+#include "MemMgr.h"
+#include "WtpInternal.h"
+
+namespace {
+
+WmEventMapEntry gWtpUserMap[] = {{0, 0, nullptr}};
+int gWtpUserState;
+
+// The platform up to the event manager, the WAP service created, the
+// soft-timer carrier started, a current event handler that owns the WAP
+// timers and the transaction tables set up, with body run in "Orvel".
+void RunWtpEntity(std::function<void()> body) {
+  capture::Install();
+  RunInKernel([&] {
+    evplatform::BootEventPlatform();
+    evplatform::ResolveNoOwnData();
+    TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
+    HTask t = evplatform::SpawnTask("Orvel", 10061, [&] {
+      TASK_ASSERT(ASSERT_TRUE(WapDispatch(DLL_CREATE, 0, 0, nullptr)));
+      TASK_ASSERT(ASSERT_TRUE(_OsStartSoftTimerDriver()));
+      HEventHandler h = __WmCreateEventHandler(
+          "WtpUser", reinterpret_cast<WmState*>(&gWtpUserState), gWtpUserMap, _WmGetSysEHGroup(),
+          EM_EH_CREATE_START, DID_ORVEL_BUILT_IN, FALSE, NULL);
+      TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+      WmSetCurrentEventHandler(h);
+      WtpInitialize();
+      body();
+    });
+    TASK_ASSERT(ASSERT_NE(t, INVALID_HOBJ));
+  });
+}
+
+Socket WtpIpEnd(IPV4Addr addr, Port port, ProtoNBA type = ANY_ANY_IPV4) {
+  Socket s = {};
+  s.type = type;
+  s.address.ipv4 = addr;
+  s.port = port;
+  return s;
+}
+
+Socket WtpNumberEnd(const char* number, Port port, ProtoNBA type = GSM_SMS_MSISDN) {
+  Socket s = {};
+  s.type = type;
+  std::strncpy(reinterpret_cast<char*>(s.address.msisdn), number, PROTO_MSISDN_ADDR_SIZE - 1);
+  s.port = port;
+  return s;
+}
+
+void WtpTimerNoop(TimerId, UINT32) {}
+
+TEST(WtpTid, InitiatorTidsStartAtOneAndWrapToZero) {
+  mGenTid = 0;
+  EXPECT_EQ(WtpNextTid(), 1);
+  EXPECT_EQ(WtpNextTid(), 2);
+  mGenTid = 0x7FFE;
+  EXPECT_EQ(WtpNextTid(), 0x7FFF);
+  EXPECT_EQ(WtpNextTid(), 0);  // never a TID with bit 15 set
+  EXPECT_EQ(WtpNextTid(), 1);
+}
+
+TEST(WtpAddressRule, SocketsAreEqualByTheirKind) {
+  struct Case {
+    const char* name;
+    Socket a;
+    Socket b;
+    BOOL equal;
+  };
+  const Case cases[] = {
+      {"same ipv4", WtpIpEnd(0x0A000001, 9201), WtpIpEnd(0x0A000001, 9201), TRUE},
+      {"other port", WtpIpEnd(0x0A000001, 9201), WtpIpEnd(0x0A000001, 9200), FALSE},
+      {"other address", WtpIpEnd(0x0A000001, 9201), WtpIpEnd(0x0A000002, 9201), FALSE},
+      {"other kind", WtpIpEnd(1, 9201), WtpIpEnd(1, 9201, GSM_GPRS_IPV4), FALSE},
+      {"gprs ipv4", WtpIpEnd(1, 9201, GSM_GPRS_IPV4), WtpIpEnd(1, 9201, GSM_GPRS_IPV4), TRUE},
+      {"same number", WtpNumberEnd("+4912345", 2948), WtpNumberEnd("+4912345", 2948), TRUE},
+      {"other number", WtpNumberEnd("+4912345", 2948), WtpNumberEnd("+4912346", 2948), FALSE},
+      {"number other port", WtpNumberEnd("+4912345", 2948), WtpNumberEnd("+4912345", 2949), FALSE},
+      {"ipv6", WtpIpEnd(1, 1, ANY_ANY_IPV6), WtpIpEnd(1, 1, ANY_ANY_IPV6), FALSE},
+      {"service code", WtpIpEnd(1, 1, GSM_USSD_SERVICECODE), WtpIpEnd(1, 1, GSM_USSD_SERVICECODE),
+       FALSE},
+      {"any psd", WtpIpEnd(1, 1, ANY_PSD_IPV4), WtpIpEnd(1, 1, ANY_PSD_IPV4), FALSE},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WtpFindAddressEqual(&c.a, &c.b), c.equal) << c.name;
+    EXPECT_EQ(WtpFindAddressEqual(&c.b, &c.a), c.equal) << c.name;
+  }
+}
+
+TEST(WtpTables, TransactionsAreFoundByTidAndBothEnds) {
+  RunWtpEntity([] {
+    const Socket local = WtpIpEnd(0x0A000001, 49152);
+    const Socket peer = WtpIpEnd(0x0A000063, 9201);
+    INT16 iTr = 99;
+    for (int i = 0; i < WTP_MAX_TRANSACTION; ++i) {
+      EXPECT_TRUE(WtpFindNotUsedTr(&iTr));
+      EXPECT_EQ(iTr, i);
+      aWtp[i].fUsed = TRUE;
+      aWtp[i].trId = static_cast<TransactionId>(i + 1);
+      aWtp[i].sourceSocket = local;
+      aWtp[i].destSocket = peer;
+    }
+    // A thirteenth transaction has no entity.
+    EXPECT_FALSE(WtpFindNotUsedTr(&iTr));
+
+    EXPECT_TRUE(WtpFindTr(5, local, peer, &iTr));
+    EXPECT_EQ(iTr, 4);
+    // An unknown TID on the same ends: a stand-by index, but not found.
+    EXPECT_FALSE(WtpFindTr(0x100, local, peer, &iTr));
+    EXPECT_EQ(iTr, 0);
+    // Another peer: nothing.
+    EXPECT_FALSE(WtpFindTr(5, local, WtpIpEnd(0x0A000064, 9201), &iTr));
+    EXPECT_EQ(iTr, -1);
+
+    aWtp[7].timerId = 3;
+    EXPECT_TRUE(WtpFindTrWTimerId(3, &iTr));
+    EXPECT_EQ(iTr, 7);
+    aWtp[7].fUsed = FALSE;
+    EXPECT_FALSE(WtpFindTrWTimerId(3, &iTr));
+    EXPECT_TRUE(WtpFindNotUsedTr(&iTr));
+    EXPECT_EQ(iTr, 7);
+
+    // Queue slots are found by the entity's two ends.
+    queue[2].fUsed = TRUE;
+    queue[2].sourceSocket = local;
+    queue[2].destSocket = peer;
+    INT16 iQueue = -1;
+    EXPECT_TRUE(WtpFindQueue(4, &iQueue));
+    EXPECT_EQ(iQueue, 2);
+    queue[2].destSocket.port = 9200;
+    EXPECT_FALSE(WtpFindQueue(4, &iQueue));
+  });
+}
+
+TEST(WtpTables, ReleasingATransactionFreesAllItHolds) {
+  RunWtpEntity([] {
+    WtpEntity& e = aWtp[3];
+    e.fUsed = TRUE;
+    e.packetGroupSize = 2;
+    e.state = WTPSTATE_INIT_RESULT_WAIT;
+    e.trId = 42;
+    e.timerId = WapSetTimer(1000, WtpTimerNoop);
+    TASK_ASSERT(ASSERT_GE(e.timerId, 0));
+    e.pData = static_cast<UINT8*>(MemAlloc(20));
+    e.length = 20;
+    // Invoke data held back in a receive buffer.
+    e.pInvokeData = WapAllocateBuffer(&gWAPRcvBuffersPool);
+    e.invokeDataLen = 10;
+    e.fBuf = TRUE;
+
+    // Two reassembly records of this transaction (one in a receive buffer,
+    // one a heap copy) and one of another.
+    INT16 iReasm = -1;
+    TASK_ASSERT(ASSERT_TRUE(WtpFindNotUsedReasm(&iReasm)));
+    aReasmPdu[iReasm] = {TRUE, 3, 1, WapAllocateBuffer(&gWAPRcvBuffersPool), 100, 4, TRUE, 5};
+    TASK_ASSERT(ASSERT_TRUE(WtpFindNotUsedReasm(&iReasm)));
+    aReasmPdu[iReasm] = {TRUE, 3, 2, static_cast<UINT8*>(MemAlloc(50)), 50, 4, FALSE, 5};
+    UINT8* otherData = static_cast<UINT8*>(MemAlloc(8));
+    aReasmPdu[2] = {TRUE, 4, 1, otherData, 8, 4, FALSE, 5};
+    // A segmentation record with a running timer.
+    aSegPdu[5].fUsed = TRUE;
+    aSegPdu[5].iTr = 3;
+    aSegPdu[5].timerId = WapSetTimer(2000, WtpTimerNoop);
+    TASK_ASSERT(ASSERT_GE(aSegPdu[5].timerId, 0));
+    INT16 iSeg = -1;
+    EXPECT_TRUE(WtpFindSeg(3, &iSeg));
+    EXPECT_EQ(iSeg, 5);
+    EXPECT_TRUE(WtpFindSegWTimerId(aSegPdu[5].timerId, &iSeg));
+
+    WtpAbortTransaction(3);
+    EXPECT_FALSE(e.fUsed);
+    EXPECT_EQ(e.timerId, -1);
+    EXPECT_EQ(e.packetGroupSize, -1);
+    EXPECT_EQ(e.pData, nullptr);
+    EXPECT_EQ(e.length, 0u);
+    EXPECT_EQ(e.pInvokeData, nullptr);
+    EXPECT_EQ(e.invokeDataLen, 0u);
+    // The state, TID and ends stay for late PDUs.
+    EXPECT_EQ(e.state, WTPSTATE_INIT_RESULT_WAIT);
+    EXPECT_EQ(e.trId, 42);
+    EXPECT_FALSE(aReasmPdu[0].fUsed);
+    EXPECT_FALSE(aReasmPdu[1].fUsed);
+    EXPECT_TRUE(aReasmPdu[2].fUsed);
+    EXPECT_FALSE(aSegPdu[5].fUsed);
+    EXPECT_EQ(aSegPdu[5].timerId, -1);
+    // Both timers stopped and both receive buffers back in their pool.
+    for (const TimerTable& t : WapTimerTable) EXPECT_EQ(t.status, WAP_TIMER_FREE);
+    UINT8* buffers[WAP_BUFFER_COUNT];
+    for (UINT8*& b : buffers) {
+      b = WapAllocateBuffer(&gWAPRcvBuffersPool);
+      EXPECT_NE(b, nullptr);
+    }
+    for (UINT8* b : buffers) WapFreeBuffer(b, &gWAPRcvBuffersPool);
+
+    // A second release changes nothing more.
+    WtpAbortTransaction(3);
+    EXPECT_TRUE(aReasmPdu[2].fUsed);
+    EXPECT_EQ(aReasmPdu[2].pData, otherData);
+    WtpAbortTransaction(WTP_MAX_TRANSACTION);  // no such handle: ignored
+    MemFree(otherData);
+  });
+}
+
+TEST(WtpTables, InitialisationResetsEveryRecord) {
+  RunWtpEntity([] {
+    aWtp[0].fUsed = TRUE;
+    aWtp[0].lastPsn = 3;
+    aSegPdu[11].fUsed = TRUE;
+    queue[11].fUsed = TRUE;
+    aReasmPdu[254].fUsed = TRUE;
+    WtpInitialize();
+    // The protocol constants hold their values from the start.
+    EXPECT_EQ(RCR_MAX, 6);
+    EXPECT_EQ(AEC_MAX, 6);
+    EXPECT_EQ(INTV_S_A, 1000u);
+    EXPECT_EQ(INTV_B_R, 8000u);
+    EXPECT_EQ(INTV_L_R, 9000u);
+    EXPECT_EQ(INTV_G_R, 15000u);
+    EXPECT_EQ(INTV_W, 40000u);
+    for (const WtpEntity& e : aWtp) {
+      EXPECT_FALSE(e.fUsed);
+      EXPECT_TRUE(e.fUseSAR);
+      EXPECT_EQ(e.timerId, -1);
+      EXPECT_EQ(e.lastPsn, 254);
+      EXPECT_EQ(e.groupBytes, 4038u);
+      EXPECT_EQ(e.packetGroupSize, -1);
+    }
+    INT16 i = -1;
+    EXPECT_TRUE(WtpFindNotUsedSeg(&i));
+    EXPECT_FALSE(aSegPdu[11].fUsed);
+    EXPECT_FALSE(queue[11].fUsed);
+    EXPECT_EQ(queue[11].timerId, -1);
+    EXPECT_FALSE(aReasmPdu[254].fUsed);
+    for (ReassemblePdu& r : aReasmPdu) r.fUsed = TRUE;
+    EXPECT_FALSE(WtpFindNotUsedReasm(&i));
+    WtpInitialize();
+  });
+}
+
+}  // namespace
