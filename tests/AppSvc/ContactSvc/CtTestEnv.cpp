@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "../AppSvcTestVolume.h"
 #include "Bml.h"
 #include "CtSvc.h"
 #include "DevSIM.h"
@@ -44,38 +45,6 @@ BOOL NoOwnData(DID, ULONG* pSb) {
 
 BOOL Ignore(WmState*, WmEvent*) { return TRUE; }
 
-// The NAND chip with a small partition table whose file-system partition
-// carries the main FAT volume.
-std::unique_ptr<hostnand::NandChip> gChip;
-constexpr UINT32 kPartBlocks = 200;
-
-bool BringUpVolume() {
-  hostnand::NandGeometry g;
-  if (!hostnand::GeometryForDeviceCode(0xF1, &g)) return false;
-  gChip = std::make_unique<hostnand::NandChip>(g);
-  hostnand::NandSetBoardChip(gChip.get());
-  INT32 r = BML_Init();
-  if (r != BML_SUCCESS && r != BML_ALREADY_INITIALIZED) return false;
-  QUORINPartI p;
-  std::memset(&p, 0xFF, sizeof(p));
-  std::memcpy(p.aSig, "QRNPARTI", 8);
-  p.nVer = 0x11000;
-  p.nNumOfPartEntry = 0;
-  p.stPEntry[p.nNumOfPartEntry++] = {0, 0x22, 0, 2};
-  p.stPEntry[p.nNumOfPartEntry++] = {3, 0x02, 2, 2};
-  p.stPEntry[p.nNumOfPartEntry++] = {8, 0x01, 4, kPartBlocks};
-  if (BML_Format(0, &p, BML_INIT_FORMAT) != BML_SUCCESS || BML_Open(0) != BML_SUCCESS ||
-      kelda4_pdev_nand_quorin_stl_format() != 0)
-    return false;
-  // The file manager starts over a partition not formatted yet: the FAT
-  // port reports that it cannot mount it until the format.
-  capture::ExpectReports(ASSERTION_ASSERT, "OemFmKelda4Init failed.");
-  capture::ExpectReports(ASSERTION_ASSERT, "statOk");
-  if (!OemFmKelda4Register() || !FmDispatch(DLL_CREATE, 0, 0, nullptr)) return false;
-  if (!FmFormatVolume(FM_FS_KELDA4, FM_PARTITION_KELDA4_A)) return false;
-  int vol = -1;
-  return FmMountVolume("/", "/a", FM_FS_KELDA4, FM_PARTITION_KELDA4_A, &vol) != FALSE;
-}
 WmEventMapEntry kMap[] = {{0x0000, 0xFFFF, Ignore}, {0xFFFF, 0xFFFF, nullptr}};
 
 // ---- SIM phonebook stand-in ----
@@ -338,7 +307,7 @@ KnStopReason RunCt(std::function<void()> body, Options options) {
     TASK_ASSERT(ASSERT_TRUE(EmDispatch(DLL_CREATE, 0, 0, nullptr)));
     _SysSetDllSbResolver(NoOwnData);
     TASK_ASSERT(ASSERT_TRUE(OemMemMapInit()));
-    TASK_ASSERT(ASSERT_TRUE(BringUpVolume()));
+    TASK_ASSERT(ASSERT_TRUE(appsvctest::BringUpVolume()));
     TASK_ASSERT(ASSERT_TRUE(RegDispatch(DLL_CREATE, 0, 0, nullptr)));
     // The factory files under "/SystemFS" are laid down by the tests as the
     // factory image would hold them.

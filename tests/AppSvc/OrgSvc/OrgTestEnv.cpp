@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "../AppSvcTestVolume.h"
 #include "AcNumber.h"
 #include "Bml.h"
 #include "EventMgr.h"
@@ -26,39 +27,6 @@ namespace {
 BOOL NoOwnData(DID, ULONG* pSb) {
   *pSb = 0;
   return TRUE;
-}
-
-// The NAND chip with a small partition table whose file-system partition
-// carries the main FAT volume.
-std::unique_ptr<hostnand::NandChip> gChip;
-constexpr UINT32 kPartBlocks = 200;
-
-bool BringUpVolume() {
-  hostnand::NandGeometry g;
-  if (!hostnand::GeometryForDeviceCode(0xF1, &g)) return false;
-  gChip = std::make_unique<hostnand::NandChip>(g);
-  hostnand::NandSetBoardChip(gChip.get());
-  INT32 r = BML_Init();
-  if (r != BML_SUCCESS && r != BML_ALREADY_INITIALIZED) return false;
-  QUORINPartI p;
-  std::memset(&p, 0xFF, sizeof(p));
-  std::memcpy(p.aSig, "QRNPARTI", 8);
-  p.nVer = 0x11000;
-  p.nNumOfPartEntry = 0;
-  p.stPEntry[p.nNumOfPartEntry++] = {0, 0x22, 0, 2};
-  p.stPEntry[p.nNumOfPartEntry++] = {3, 0x02, 2, 2};
-  p.stPEntry[p.nNumOfPartEntry++] = {8, 0x01, 4, kPartBlocks};
-  if (BML_Format(0, &p, BML_INIT_FORMAT) != BML_SUCCESS || BML_Open(0) != BML_SUCCESS ||
-      kelda4_pdev_nand_quorin_stl_format() != 0)
-    return false;
-  // The file manager starts over a partition not formatted yet: the FAT
-  // port reports that it cannot mount it until the format.
-  capture::ExpectReports(ASSERTION_ASSERT, "OemFmKelda4Init failed.");
-  capture::ExpectReports(ASSERTION_ASSERT, "statOk");
-  if (!OemFmKelda4Register() || !FmDispatch(DLL_CREATE, 0, 0, nullptr)) return false;
-  if (!FmFormatVolume(FM_FS_KELDA4, FM_PARTITION_KELDA4_A)) return false;
-  int vol = -1;
-  return FmMountVolume("/", "/a", FM_FS_KELDA4, FM_PARTITION_KELDA4_A, &vol) != FALSE;
 }
 
 const char* const kTestIndexes[] = {
@@ -157,7 +125,7 @@ KnStopReason RunOrg(std::function<void()> body) {
     TASK_ASSERT(ASSERT_TRUE(EmDispatch(DLL_CREATE, 0, 0, nullptr)));
     _SysSetDllSbResolver(NoOwnData);
     TASK_ASSERT(ASSERT_TRUE(OemMemMapInit()));
-    TASK_ASSERT(ASSERT_TRUE(BringUpVolume()));
+    TASK_ASSERT(ASSERT_TRUE(appsvctest::BringUpVolume()));
     bSystemFsWriteProtection = FALSE;
     TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/DB2")));
     TASK_ASSERT(ASSERT_TRUE(_Db2MgrBindPlatform()));

@@ -1,0 +1,49 @@
+// The main FAT volume the application services' tests keep their
+// databases on: a NAND chip of the host with a small partition table whose
+// file-system partition (200 blocks) carries the volume, formatted and
+// mounted at "/a" through the file manager. Run inside the test's kernel
+// task; the chip stays until the next bring-up in the process.
+#pragma once
+
+#include <cstring>
+#include <memory>
+
+#include "Bml.h"
+#include "Capture.h"
+#include "FileMgr.h"
+#include "FmKelda4.h"
+#include "nand/NandChip.h"
+#include "sc_default_main.h"
+
+namespace appsvctest {
+
+inline bool BringUpVolume() {
+  hostnand::NandGeometry g;
+  if (!hostnand::GeometryForDeviceCode(0xF1, &g)) return false;
+  static std::unique_ptr<hostnand::NandChip> chip;
+  chip = std::make_unique<hostnand::NandChip>(g);
+  hostnand::NandSetBoardChip(chip.get());
+  INT32 r = BML_Init();
+  if (r != BML_SUCCESS && r != BML_ALREADY_INITIALIZED) return false;
+  QUORINPartI p;
+  std::memset(&p, 0xFF, sizeof(p));
+  std::memcpy(p.aSig, "QRNPARTI", 8);
+  p.nVer = 0x11000;
+  p.nNumOfPartEntry = 0;
+  p.stPEntry[p.nNumOfPartEntry++] = {0, 0x22, 0, 2};
+  p.stPEntry[p.nNumOfPartEntry++] = {3, 0x02, 2, 2};
+  p.stPEntry[p.nNumOfPartEntry++] = {8, 0x01, 4, 200};
+  if (BML_Format(0, &p, BML_INIT_FORMAT) != BML_SUCCESS || BML_Open(0) != BML_SUCCESS ||
+      kelda4_pdev_nand_quorin_stl_format() != 0)
+    return false;
+  // The file manager starts over a partition not formatted yet: the FAT
+  // port reports that it cannot mount it until the format.
+  capture::ExpectReports(ASSERTION_ASSERT, "OemFmKelda4Init failed.");
+  capture::ExpectReports(ASSERTION_ASSERT, "statOk");
+  if (!OemFmKelda4Register() || !FmDispatch(DLL_CREATE, 0, 0, nullptr)) return false;
+  if (!FmFormatVolume(FM_FS_KELDA4, FM_PARTITION_KELDA4_A)) return false;
+  int vol = -1;
+  return FmMountVolume("/", "/a", FM_FS_KELDA4, FM_PARTITION_KELDA4_A, &vol) != FALSE;
+}
+
+}  // namespace appsvctest
