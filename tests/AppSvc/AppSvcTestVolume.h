@@ -1,17 +1,22 @@
 // The main FAT volume the application services' tests keep their
 // databases on: a NAND chip of the host with a small partition table whose
 // file-system partition (200 blocks) carries the volume, formatted and
-// mounted at "/a" through the file manager. Run inside the test's kernel
+// mounted at "/a" through the file manager, and two looks at the database
+// kept on it. Run inside the test's kernel
 // task; the chip stays until the next bring-up in the process.
 #pragma once
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "Bml.h"
 #include "Capture.h"
 #include "FileMgr.h"
 #include "FmKelda4.h"
+#include "dbkit/Db2Sql.h"
+#include "dbkit/DbKit.h"
 #include "nand/NandChip.h"
 #include "sc_default_main.h"
 
@@ -44,6 +49,43 @@ inline bool BringUpVolume() {
   if (!FmFormatVolume(FM_FS_KELDA4, FM_PARTITION_KELDA4_A)) return false;
   int vol = -1;
   return FmMountVolume("/", "/a", FM_FS_KELDA4, FM_PARTITION_KELDA4_A, &vol) != FALSE;
+}
+
+// Rows of a statement on the layer's connection, one line a row, columns
+// joined by '|' (NULL as "<null>"), or "<error N>".
+inline std::string Rows(const char* sql) {
+  iSQL* db = Db2GetHandle();
+  int err = 0;
+  iSQL_STMT* st = db != nullptr ? iSQL_Prepare(db, sql, &err) : nullptr;
+  if (st == nullptr) return "<error " + std::to_string(err) + ">";
+  std::string out;
+  while (iSQL_Step(st) == DBKIT_ROW) {
+    for (int c = 0; c < iSQL_ColumnCount(st); c++) {
+      const char* t = iSQL_ColumnText(st, c);
+      out += (c ? "|" : "") + std::string(t != nullptr ? t : "<null>");
+    }
+    out += "\n";
+  }
+  iSQL_Finalize(st);
+  Db2Commit();
+  return out;
+}
+
+// Copies the database file (committed first) to a host file for outside
+// programs; false when it cannot.
+inline bool ExportDatabase(const std::string& hostPath) {
+  Db2Commit();
+  HFile h = FmOpenFile(DB2_DATABASE_PATH, FM_READ);
+  if (h == INVALID_HOBJ) return false;
+  FILE* f = std::fopen(hostPath.c_str(), "wb");
+  bool ok = f != nullptr;
+  char buf[4096];
+  UINT32 got = 0;
+  while (ok && FmReadFile(h, buf, sizeof buf, &got) && got > 0)
+    ok = std::fwrite(buf, 1, got, f) == got;
+  if (f != nullptr) std::fclose(f);
+  FmCloseFile(h);
+  return ok;
 }
 
 }  // namespace appsvctest

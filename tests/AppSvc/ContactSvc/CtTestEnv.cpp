@@ -385,24 +385,6 @@ void InsertSimCard(const SimNetCard& card) {
 
 UINT32 AppHeapFree() { return MemGetAvailableSizeEx(HEAP_APP); }
 
-std::string Rows(const char* sql) {
-  iSQL* db = Db2GetHandle();
-  int err = 0;
-  iSQL_STMT* st = db != nullptr ? iSQL_Prepare(db, sql, &err) : nullptr;
-  if (st == nullptr) return "<error " + std::to_string(err) + ">";
-  std::string out;
-  while (iSQL_Step(st) == DBKIT_ROW) {
-    for (int c = 0; c < iSQL_ColumnCount(st); c++) {
-      const char* t = iSQL_ColumnText(st, c);
-      out += (c ? "|" : "") + std::string(t != nullptr ? t : "<null>");
-    }
-    out += "\n";
-  }
-  iSQL_Finalize(st);
-  Db2Commit();
-  return out;
-}
-
 std::string Value(const char* sql) {
   int n = Db2Query("%s", sql);
   std::string v = "<none>";
@@ -430,21 +412,6 @@ bool WriteBytes(const char* path, const std::string& bytes) {
   if (h == INVALID_HOBJ) return false;
   bool ok = bytes.empty() || FmWriteFile(h, bytes.data(), (UINT32)bytes.size());
   return FmCloseFile(h) && ok;
-}
-
-bool ExportDatabase(const std::string& hostPath) {
-  Db2Commit();
-  HFile h = FmOpenFile(DB2_DATABASE_PATH, FM_READ);
-  if (h == INVALID_HOBJ) return false;
-  FILE* f = std::fopen(hostPath.c_str(), "wb");
-  bool ok = f != nullptr;
-  char buf[4096];
-  UINT32 got = 0;
-  while (ok && FmReadFile(h, buf, sizeof buf, &got) && got > 0)
-    ok = std::fwrite(buf, 1, got, f) == got;
-  if (f != nullptr) std::fclose(f);
-  FmCloseFile(h);
-  return ok;
 }
 
 }  // namespace cttest

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "../AppSvcTestVolume.h"
 #include "Capture.h"
 #include "CtDbApi.h"
 #include "CtSvcPorts.h"
@@ -110,7 +111,7 @@ UINT32 AppHeapFree();
 
 // Rows of a statement on the layer's connection, one line a row, columns
 // joined by '|' (NULL as "<null>"); the transaction is committed.
-std::string Rows(const char* sql);
+using appsvctest::Rows;
 // One value of a statement.
 std::string Value(const char* sql);
 
@@ -132,6 +133,6 @@ BOOL RecordCallback(const CtRecord* a, const CtRecord* b, CtManipulateType type)
 // Writes a file through the file manager (inside a run).
 bool WriteBytes(const char* path, const std::string& bytes);
 // The database file copied to a host file (inside a run).
-bool ExportDatabase(const std::string& hostPath);
+using appsvctest::ExportDatabase;
 
 }  // namespace cttest

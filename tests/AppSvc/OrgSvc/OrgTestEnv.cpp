@@ -139,37 +139,4 @@ KnStopReason RunOrg(std::function<void()> body) {
   });
 }
 
-std::string Rows(const char* sql) {
-  iSQL* db = Db2GetHandle();
-  int err = 0;
-  iSQL_STMT* st = db != nullptr ? iSQL_Prepare(db, sql, &err) : nullptr;
-  if (st == nullptr) return "<error " + std::to_string(err) + ">";
-  std::string out;
-  while (iSQL_Step(st) == DBKIT_ROW) {
-    for (int c = 0; c < iSQL_ColumnCount(st); c++) {
-      const char* t = iSQL_ColumnText(st, c);
-      out += (c ? "|" : "") + std::string(t != nullptr ? t : "<null>");
-    }
-    out += "\n";
-  }
-  iSQL_Finalize(st);
-  Db2Commit();
-  return out;
-}
-
-bool ExportDatabase(const std::string& hostPath) {
-  Db2Commit();
-  HFile h = FmOpenFile(DB2_DATABASE_PATH, FM_READ);
-  if (h == INVALID_HOBJ) return false;
-  FILE* f = std::fopen(hostPath.c_str(), "wb");
-  bool ok = f != nullptr;
-  char buf[4096];
-  UINT32 got = 0;
-  while (ok && FmReadFile(h, buf, sizeof buf, &got) && got > 0)
-    ok = std::fwrite(buf, 1, got, f) == got;
-  if (f != nullptr) std::fclose(f);
-  FmCloseFile(h);
-  return ok;
-}
-
 }  // namespace orgtest

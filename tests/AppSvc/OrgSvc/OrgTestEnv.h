@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../AppSvcTestVolume.h"
 #include "Capture.h"
 #include "Harness.h"
 #include "OrgStore.h"
@@ -33,9 +34,9 @@ int UpdateRec(int index, const TestRec& r);
 
 // Rows of a statement, one line a row, columns joined by '|' (NULL as
 // "<null>"); the transaction is committed.
-std::string Rows(const char* sql);
+using appsvctest::Rows;
 
 // Copies the database file to a host file for the sqlite3 program.
-bool ExportDatabase(const std::string& hostPath);
+using appsvctest::ExportDatabase;
 
 }  // namespace orgtest
