@@ -1,10 +1,12 @@
-// The main FAT volume the application services' tests keep their
-// databases on: a NAND chip of the host with a small partition table whose
-// file-system partition (200 blocks) carries the volume, formatted and
-// mounted at "/a" through the file manager, and two looks at the database
-// kept on it. Run inside the test's kernel
-// task; the chip stays until the next bring-up in the process.
+// What the application services' tests stand on: the platform under the
+// services, the main FAT volume their databases live on (a NAND chip of the
+// host with a small partition table whose file-system partition, 200
+// blocks, carries the volume, formatted and mounted at "/a" through the
+// file manager), and two looks at the database kept on it. Run inside the
+// test's kernel task; the chip stays until the next bring-up in the process.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
@@ -13,14 +15,52 @@
 
 #include "Bml.h"
 #include "Capture.h"
+#include "EventMgr.h"
 #include "FileMgr.h"
 #include "FmKelda4.h"
+#include "MemMgr.h"
+#include "OemMemMap.h"
+#include "OsAL.h"
+#include "SysBase.h"
 #include "dbkit/Db2Sql.h"
 #include "dbkit/DbKit.h"
 #include "nand/NandChip.h"
 #include "sc_default_main.h"
 
 namespace appsvctest {
+
+// Every module's code is built in: none has data of its own to relocate.
+inline BOOL NoOwnData(DID, ULONG* pSb) {
+  *pSb = 0;
+  return TRUE;
+}
+
+// The platform under the services, in the order the start-up brings it up:
+// system base, OS layer (timers reach the event manager), a main task,
+// memory and event managers, the memory map. Reports the step that failed.
+inline bool BringUpPlatform() {
+  SysDispatch(DLL_CREATE, 0, 0, nullptr);
+  __OsSetOsInitilized();
+  if (!OsDispatch(DLL_CREATE, 0, 0, reinterpret_cast<void*>(&_WmSendTimerEventCallback))) {
+    ADD_FAILURE() << "OsDispatch(DLL_CREATE) failed";
+    return false;
+  }
+  if (OsCreateTaskEx("TestMain", 10050, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN, 0, nullptr) ==
+      INVALID_HOBJ) {
+    ADD_FAILURE() << "the main task was not created";
+    return false;
+  }
+  if (!MemDispatch(DLL_CREATE, 0, 0, nullptr) || !EmDispatch(DLL_CREATE, 0, 0, nullptr)) {
+    ADD_FAILURE() << "the memory or event manager was not created";
+    return false;
+  }
+  _SysSetDllSbResolver(NoOwnData);
+  if (!OemMemMapInit()) {
+    ADD_FAILURE() << "OemMemMapInit failed";
+    return false;
+  }
+  return true;
+}
 
 inline bool BringUpVolume() {
   hostnand::NandGeometry g;

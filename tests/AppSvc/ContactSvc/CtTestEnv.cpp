@@ -38,11 +38,6 @@ SimStub gSim;
 NeighbourStub gNb;
 CallbackLog gLog;
 
-BOOL NoOwnData(DID, ULONG* pSb) {
-  *pSb = 0;
-  return TRUE;
-}
-
 BOOL Ignore(WmState*, WmEvent*) { return TRUE; }
 
 WmEventMapEntry kMap[] = {{0x0000, 0xFFFF, Ignore}, {0xFFFF, 0xFFFF, nullptr}};
@@ -296,17 +291,7 @@ KnStopReason RunCt(std::function<void()> body, Options options) {
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   return RunInKernel([&]() {
-    SysDispatch(DLL_CREATE, 0, 0, nullptr);
-    __OsSetOsInitilized();
-    TASK_ASSERT(ASSERT_TRUE(
-        OsDispatch(DLL_CREATE, 0, 0, reinterpret_cast<void*>(&_WmSendTimerEventCallback))));
-    TASK_ASSERT(ASSERT_NE(
-        OsCreateTaskEx("TestMain", 10050, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN, 0, nullptr),
-        INVALID_HOBJ));
-    TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
-    TASK_ASSERT(ASSERT_TRUE(EmDispatch(DLL_CREATE, 0, 0, nullptr)));
-    _SysSetDllSbResolver(NoOwnData);
-    TASK_ASSERT(ASSERT_TRUE(OemMemMapInit()));
+    TASK_ASSERT(ASSERT_TRUE(appsvctest::BringUpPlatform()));
     TASK_ASSERT(ASSERT_TRUE(appsvctest::BringUpVolume()));
     TASK_ASSERT(ASSERT_TRUE(RegDispatch(DLL_CREATE, 0, 0, nullptr)));
     // The factory files under "/SystemFS" are laid down by the tests as the

@@ -24,11 +24,6 @@ extern BOOL bSystemFsWriteProtection;
 namespace orgtest {
 namespace {
 
-BOOL NoOwnData(DID, ULONG* pSb) {
-  *pSb = 0;
-  return TRUE;
-}
-
 const char* const kTestIndexes[] = {
     "create index OrgStoreTestMonthIdx on OrgStoreTestTable(ts_month)",
     "create index OrgStoreTestAlarmIdx on OrgStoreTestTable(ts_alarm)",
@@ -114,17 +109,7 @@ KnStopReason RunOrg(std::function<void()> body) {
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   return RunInKernel([&]() {
-    SysDispatch(DLL_CREATE, 0, 0, nullptr);
-    __OsSetOsInitilized();
-    TASK_ASSERT(ASSERT_TRUE(
-        OsDispatch(DLL_CREATE, 0, 0, reinterpret_cast<void*>(&_WmSendTimerEventCallback))));
-    TASK_ASSERT(ASSERT_NE(
-        OsCreateTaskEx("TestMain", 10050, nullptr, 0, nullptr, DID_ORVEL_BUILT_IN, 0, nullptr),
-        INVALID_HOBJ));
-    TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
-    TASK_ASSERT(ASSERT_TRUE(EmDispatch(DLL_CREATE, 0, 0, nullptr)));
-    _SysSetDllSbResolver(NoOwnData);
-    TASK_ASSERT(ASSERT_TRUE(OemMemMapInit()));
+    TASK_ASSERT(ASSERT_TRUE(appsvctest::BringUpPlatform()));
     TASK_ASSERT(ASSERT_TRUE(appsvctest::BringUpVolume()));
     bSystemFsWriteProtection = FALSE;
     TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/DB2")));
