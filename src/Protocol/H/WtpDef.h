@@ -230,9 +230,16 @@ UINT32 WtpNtohl(UINT32 value);
 // ---- Management settings --------------------------------------------------
 
 // The handset's own transport parameters announced in option TPIs. Each
-// setter switches its option on and keeps the value in network order.
+// setter switches its option on and keeps the value in network order; only
+// the total message size can be switched off again. The settings hold
+// until the handset is reset.
 void WtpSetMaxRcvUnit(UINT32 maxRcvUnit);
 void WtpSetMaxGroupSize(UINT32 maxGroupSize);
+// Segmented messages carry a total-message-size option while on.
+void WtpOnTotalMsgSize();
+void WtpOffTotalMsgSize();
+// Group acknowledgements carry a delay-transmission-time option.
+void WtpSetDelayTransTime(UINT16 delayTransTime);
 
 // ---- Transactions ---------------------------------------------------------
 
@@ -303,3 +310,23 @@ enum AbortCode : UINT8 {
 // Sets up the transaction layer's tables; called once by the WAP service
 // when it is created.
 void WtpInitialize();
+
+// ---- TID verification and the peer's limits -------------------------------
+
+// TRUE when a class 1 or 2 Invoke from the initiator sourceSocket with the
+// TID transactionId (bit 15 clear) may be accepted at once; FALSE when the
+// responder must first verify the TID (always so with fTidNew TRUE, which
+// also makes the initiator's next TIDs count from 0). The first Invoke of
+// an initiator the cache does not know is accepted. destSocket is not used.
+BOOL WtpTestTid(Socket sourceSocket, Socket destSocket, TransactionId transactionId, BOOL fTidNew);
+
+// *pValue receives the peer's value of the OptTpiType type recorded for the
+// transaction iTr, or WTP_OPT_VALUE_NONE when the peer sent none.
+constexpr UINT32 WTP_OPT_VALUE_NONE = 0xFFFFFFFF;
+void WtpGetOptTpiValue(UINT16 iTr, UINT8 type, UINT32* pValue);
+// 0 when length octets may go to the peer of iTr under its option of the
+// type optTpiType. Otherwise the transaction is released and the result is
+// WTP_ERR_TOO_LARGE.
+UINT32 WtpCheckSend(UINT16 iTr, UINT32 length, UINT8 optTpiType);
+// Reads the peer's maximum group; the transaction's group size is kept.
+void WtpCalculateGroupBytes(UINT16 iTr, UINT32 length);

@@ -8,6 +8,9 @@ extern BOOL mfMaxRcvUnit;
 extern UINT8 maMaxRcvUnit[4];
 extern BOOL mfMaxGroupSize;
 extern UINT8 maMaxGroupSize[4];
+extern BOOL mfOnTotalMsgSize;
+extern BOOL mfDelayTransTime;
+extern UINT16 mDelayTransTime;
 
 constexpr UINT32 WTP_DEBUG_ERR = SYS_DEBUG_CODE(DEBUG_ERR, MID_WTP);
 constexpr UINT32 WTP_DEBUG_INFO = SYS_DEBUG_CODE(DEBUG_INFO, MID_WTP);
@@ -96,7 +99,21 @@ typedef struct _Queue {
   UINT16 iTr;
 } Queue;
 
+// The last accepted TID of one initiator.
+typedef struct _TransactionCache {
+  BOOL fUsed;
+  Socket sourceSocket;    // the initiator's address and port
+  TransactionId lastTid;  // bit 15 clear
+  UINT32 time;            // not written: every entry stays equally old
+} TransactionCache;
+
+constexpr int WTP_TID_CACHE_COUNT = 3;  // initiators whose last TID is kept
+// The largest step a new TID may take past the last one; a TID further
+// behind than this counts as a wrap of the initiator's TIDs.
+constexpr UINT16 WTP_TID_WINDOW = 0x4000;
+
 extern WtpEntity aWtp[WTP_MAX_TRANSACTION];
+extern TransactionCache aTc[WTP_TID_CACHE_COUNT];
 extern SegmentedPdu aSegPdu[WTP_MAX_SEGPDU];
 extern ReassemblePdu aReasmPdu[WTP_MAX_REASMPDU];
 extern Queue queue[WTP_MAX_QUEUE];
