@@ -103,54 +103,6 @@ INT32 WapKillTimer(TimerId timerID);
 // Expiry callback of every WAP timer.
 void WapTimerProc(HTimer hTimer, ULONG param);
 
-// ---- The component ------------------------------------------------------
-
-// Slots whose services are not part of this build stay NULL.
-typedef void (*WapServiceSlot)();
-
-typedef struct _EWAP {
-  UINT32 (*AddRef)();
-  UINT32 (*Release)();
-  BOOL (*Dispatch)(UINT32 action, ULONG param1, ULONG param2, void* pParam3);
-  WapServiceSlot SConnectEx;
-  WapServiceSlot SConnect;
-  WapServiceSlot SDisconnect;
-  WapServiceSlot SSuspend;
-  WapServiceSlot SResume;
-  WapServiceSlot SResumeRes;
-  WapServiceSlot SMethodInvoke;
-  WapServiceSlot SMethodResultRes;
-  WapServiceSlot SMethodAbort;
-  WapServiceSlot SConfirmedPush;
-  WapServiceSlot SConfirmedPushRes;
-  WapServiceSlot SPushAbort;
-  WapServiceSlot SGetDefCapability;
-  WapServiceSlot SUnitMethodInvoke;
-  WapServiceSlot SUnitPush;
-  WapServiceSlot SUnitMethodAbort;
-  WapServiceSlot SUnitDisconnect;
-  WapServiceSlot SUnitPushInit;
-  WapServiceSlot SGetSecurityParam;
-  WapServiceSlot SSetSecurityParam;
-  Socket (*LGetAddrPort)(const char* address);
-  WapServiceSlot SEncodeMultipart;
-  WapServiceSlot SDecodeMultipart;
-} EWAP;
-
-typedef struct _TWAP {
-  EWAP* pVtblEWAP;
-  ULONG sb;  // the module's static base
-  UINT32 refCount;
-  HEventHandler ghWdp;  // not used
-  HMutex hMutex;        // "WSP": created and deleted with the component
-} TWAP;
-
-extern TWAP wapEx;
-
-// DLL_CREATE builds the component and registers it under CID_WAP;
-// DLL_DELETE takes it down; any other action returns FALSE.
-BOOL WapDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3);
-
 // ---- Session service results --------------------------------------------
 
 typedef INT16 WspResult;
@@ -169,3 +121,247 @@ enum : INT16 {
   WSP_RESULT_CAPABILITY_UNABLE = -3011,
   WSP_RESULT_UAGENT_NOT_ALLOWED = -3012,
 };
+
+// ---- Session service types ----------------------------------------------
+
+// A session: the index 0 or 1 of the session table.
+typedef UINT32 SessionHandle;
+typedef UINT32 SessionId;  // the server's id of a session
+constexpr UINT32 WSP_MAX_SESSION = 2;
+
+// Abort and disconnect reasons: the WTP abort codes 0 to 9 passed up from
+// the transaction layer, and the session layer's own reasons. The same
+// numbers go down to the transaction layer as its abort codes.
+typedef UINT8 Reason;
+enum ReasonResult : UINT8 {
+  REASON_WTP_UNKNOWN = 0,
+  REASON_WTP_PROTO_ERR = 1,
+  REASON_WTP_INVALID_TID = 2,
+  REASON_WTP_NOT_IMPLEMENTED_CL2 = 3,
+  REASON_WTP_NOT_IMPLEMENTED_SAR = 4,
+  REASON_WTP_NOT_IMPLEMENTEDU_ACK = 5,
+  REASON_WTP_VERSIONONE = 6,
+  REASON_WTP_CAPTEMP_EXCEED = 7,
+  REASON_WTP_NO_RESPONSE = 8,
+  REASON_WTP_MESSAGE_TOO_LARGE = 9,
+  REASON_PROTOERR = 0xE0,
+  REASON_DISCONNECT = 0xE1,
+  REASON_SUSPEND = 0xE2,
+  REASON_RESUME = 0xE3,
+  REASON_CONGESTION = 0xE4,
+  REASON_CONNECTERR = 0xE5,
+  REASON_MRUEXCEEDED = 0xE6,
+  REASON_MOREXCEEDED = 0xE7,
+  REASON_PEERREQ = 0xE8,
+  REASON_NETERR = 0xE9,
+  REASON_USERREQ = 0xEA,
+  REASON_USERRFS = 0xEB,
+  REASON_PND = 0xEC,
+  REASON_USERDCR = 0xED,
+  REASON_USERDCU = 0xEE,
+};
+
+// The methods a session or a connectionless request can invoke: their
+// PDU types.
+enum WspMethod : UINT8 {
+  METHOD_GET = 0x40,
+  METHOD_OPTIONS = 0x41,
+  METHOD_HEAD = 0x42,
+  METHOD_DELETE = 0x43,
+  METHOD_TRACE = 0x44,
+  METHOD_POST = 0x60,
+  METHOD_PUT = 0x61,
+};
+
+// Protocol options of a session's capabilities.
+enum WspCapabilityOptions : UINT8 {
+  WSP_CAPABILITY_OPTION_CONFIRMED_PUSH_FLAG = 0x80,
+  WSP_CAPABILITY_OPTION_PUSH_FLAG = 0x40,
+  WSP_CAPABILITY_OPTION_RESUME_FLAG = 0x20,
+  WSP_CAPABILITY_OPTION_ACKHEADER_FLAG = 0x10,
+};
+
+// The capabilities of a session: what the user asks for at connect, then
+// what the server accepted. The three texts belong to the record when their
+// lengths are not 0 (heap blocks, MemFree).
+typedef struct _Capabilities {
+  // Alternate addresses: "a.b.c.d:port" entries separated by blanks.
+  char* pAddressAliases;
+  UINT32 addressAliasesLen;
+  // Header code pages and extended methods: entries of a name, a blank,
+  // the code as one character and a blank.
+  char* pHeaderCodePage;
+  UINT32 headerCodePageLen;
+  char* pExtendedMethod;
+  UINT32 extendedMethodLen;
+  UINT8 MOPR;             // maximum outstanding push requests
+  UINT8 MOMR;             // maximum outstanding method requests
+  UINT8 protocolOptions;  // WspCapabilityOptions
+  UINT32 serverSDUSize;   // largest SDU the server may receive from us
+  UINT32 clientSDUSize;   // largest SDU we accept from the server
+} Capabilities;
+
+// The user's upcalls, called with the user's module as the caller module.
+// Headers, bodies and address texts handed up belong to the user (MemFree).
+// Slots the stack never calls keep the plain form.
+typedef WspResult (*PWAESUPCALL)(SessionHandle sessionHandle);
+typedef WspResult (*PWAESCONNECTCNF)(SessionHandle sessionHandle, char* serverHeaders,
+                                     Capabilities* pNegotiated);
+typedef WspResult (*PWAESDISCONNECTIND)(SessionHandle sessionHandle, Reason reason,
+                                        UINT8 fRedirectSecurity, char* redirectAddr,
+                                        char* errorHeaders, UINT8* pErrorBody, UINT32 errorBodyLen);
+typedef WspResult (*PWAESSUSPENDIND)(SessionHandle sessionHandle, Reason reason);
+typedef WspResult (*PWAESRESUMECNF)(SessionHandle sessionHandle, char* serverHeaders);
+typedef WspResult (*PWAESMETHODINVOKECNF)(SessionHandle sessionHandle, TransactionId transactionId);
+typedef WspResult (*PWAESMETHODRESULTIND)(SessionHandle sessionHandle, TransactionId transactionId,
+                                          UINT8 status, char* headers, UINT8* pBody,
+                                          UINT32 bodyLen);
+typedef WspResult (*PWAESMETHODABORTIND)(SessionHandle sessionHandle, TransactionId transactionId,
+                                         Reason reason);
+typedef WspResult (*PWAESPUSHABORTIND)(SessionHandle sessionHandle, TransactionId pushId,
+                                       Reason reason);
+typedef WspResult (*PWAESNOTIFYIND)(SessionHandle sessionHandle, UINT32 iTransaction, UINT8 notify,
+                                    INT32 totalSize, INT32 currentSize, char* headers);
+
+typedef struct _WAP_CALLBACK {
+  PWAESUPCALL fWaeSConnectInd;  // not called
+  PWAESCONNECTCNF fWaeSConnectCnf;
+  PWAESDISCONNECTIND fWaeSDisconnectInd;
+  PWAESSUSPENDIND fWaeSSuspendInd;
+  PWAESUPCALL fWaeSResumeInd;  // not called
+  PWAESRESUMECNF fWaeSResumeCnf;
+  PWAESUPCALL fWaeSMethodInvokeInd;  // not called
+  PWAESMETHODINVOKECNF fWaeSMethodInvokeCnf;
+  PWAESMETHODRESULTIND fWaeSMethodResultInd;
+  PWAESUPCALL fWaeSMethodResultCnf;  // not called
+  PWAESMETHODABORTIND fWaeSMethodAbortInd;
+  PWAESUPCALL fWaeSUnitMethodAbortInd;  // connectionless requests have their own
+  PWAESUPCALL fWaeSPushInd;             // session pushes go to the push service
+  PWAESUPCALL fWaeSConfirmedPushInd;    // as fWaeSPushInd
+  PWAESUPCALL fWaeSConfirmedPushCnf;    // not called
+  PWAESPUSHABORTIND fWaeSPushAbortInd;
+  PWAESUPCALL fWaeSExceptionInd;  // not called
+  PWAESNOTIFYIND fWaeSNotifyInd;
+} WAP_CALLBACK;
+
+// The result and abort callbacks of one connectionless request: the
+// source and destination address texts, the bearer type, the request's tid,
+// then the reply's status, headers and body, or the abort reason.
+typedef WspResult (*PWAESUNITMETHODRESULTIND)(char* sourceAddr, char* destAddr, UINT8 addressType,
+                                              UINT8 transactionId, UINT8 status, char* headers,
+                                              UINT8* pBody, UINT32 bodyLen);
+typedef WspResult (*PWAESUNITMETHODABORTIND)(UINT8 transactionId, Reason reason);
+
+// One part of a multipart body, linked in body order.
+typedef struct tagMultipartEntry {
+  char* headers;  // header text, "Name: value" lines
+  UINT8* pData;   // body bytes (heap), NULL when dataLen is 0
+  UINT32 dataLen;
+  struct tagMultipartEntry* pNext;
+} MultipartEntry;
+
+// A multipart body of at most this many parts is encoded.
+constexpr UINT32 WSP_MULTIPART_MAX_ENTRY = 8;
+
+// Invokes a method on a connected (or connecting, or resuming) session.
+// On success the WTP transaction handle, which names the method in every
+// later upcall, goes to *pClientTransactionId and the request body (a heap
+// block) passes to the session layer; on failure it stays the caller's.
+WspResult WspSMethodInvoke(SessionHandle sessionHandle, TransactionId* pClientTransactionId,
+                           UINT8 method, const char* requestURI, const char* requestHeaders,
+                           UINT8* pRequestBody, UINT32 requestBodyLen);
+// Acknowledges a method result the user has taken, with acknowledgement
+// headers when the session negotiated them.
+WspResult WspSMethodResultRes(SessionHandle sessionHandle, TransactionId clientTransactionId,
+                              const char* pResAckHeaders);
+WspResult WspSMethodAbort(SessionHandle sessionHandle, TransactionId transactionId);
+
+// A new heap copy of the default capabilities (its texts copied too); the
+// caller owns it. NULL when the heap has no room.
+Capabilities* WspSGetDefCapability();
+// The default takes over the record's values and texts.
+void WspSSetDefCapability(const Capabilities* pCapa);
+
+// Encodes a list of parts into a new heap block (MemFree) and sets
+// *pEncodedLen; NULL for more than WSP_MULTIPART_MAX_ENTRY parts or when
+// the heap has no room.
+UINT8* WspSEncodeMultipart(const MultipartEntry* first, UINT32* pEncodedLen);
+// Decodes dataLen bytes of a multipart body into a new list that the caller
+// owns with its texts and blocks; NULL for no parts, and for a body whose
+// lengths run past its end or whose headers do not decode.
+MultipartEntry* WspSDecodeMultipart(const UINT8* multipartData, UINT32 dataLen);
+
+// ---- Services below the session layer ---------------------------------
+
+// The transaction layer's primitives and the datagram layer's socket
+// release as the session layer calls them. The layers below register them
+// when they start (WspLSetLowerLayer, NULL slots for what they do not
+// offer); until a slot is registered the session layer gets the answer of a
+// missing service: nothing is sent, TrInvoke gives WTP_ERR_WDP, TrResultRes
+// and TrAbort WTP_ERR_NOT_FOUND, SockUnloadEx FALSE.
+//
+// TrInvoke takes the data on success (0) and leaves it with the caller on
+// failure; so does TrResultRes. TransactionId values here are transaction
+// handles (0 to 11).
+typedef struct _WspLowerLayer {
+  UINT32(*TrInvoke)
+  (Socket sourceSocket, Socket destSocket, BOOL fAck, UINT8* pUserData, UINT32 length, BOOL fBuf,
+   UINT8 classType, TransactionId* pTransactionId, INT32 index);
+  UINT32 (*TrResultRes)(UINT8* pExitInfo, UINT32 length, BOOL fBuf, TransactionId iTr);
+  UINT32 (*TrAbort)(UINT8 abortCode, TransactionId iTr);
+  BOOL (*SockUnloadEx)(INT32 index);
+} WspLowerLayer;
+
+// Copies the table; NULL forgets every slot.
+void WspLSetLowerLayer(const WspLowerLayer* ops);
+
+// ---- The component ------------------------------------------------------
+
+// Slots whose services are not part of this build stay NULL.
+typedef void (*WapServiceSlot)();
+
+typedef struct _EWAP {
+  UINT32 (*AddRef)();
+  UINT32 (*Release)();
+  BOOL (*Dispatch)(UINT32 action, ULONG param1, ULONG param2, void* pParam3);
+  WapServiceSlot SConnectEx;
+  WapServiceSlot SConnect;
+  WapServiceSlot SDisconnect;
+  WapServiceSlot SSuspend;
+  WapServiceSlot SResume;
+  WapServiceSlot SResumeRes;
+  WspResult (*SMethodInvoke)(SessionHandle sessionHandle, TransactionId* pClientTransactionId,
+                             UINT8 method, const char* requestURI, const char* requestHeaders,
+                             UINT8* pRequestBody, UINT32 requestBodyLen);
+  WspResult (*SMethodResultRes)(SessionHandle sessionHandle, TransactionId clientTransactionId,
+                                const char* pResAckHeaders);
+  WspResult (*SMethodAbort)(SessionHandle sessionHandle, TransactionId transactionId);
+  WapServiceSlot SConfirmedPush;
+  WapServiceSlot SConfirmedPushRes;
+  WapServiceSlot SPushAbort;
+  Capabilities* (*SGetDefCapability)();
+  WapServiceSlot SUnitMethodInvoke;
+  WapServiceSlot SUnitPush;
+  WapServiceSlot SUnitMethodAbort;
+  WapServiceSlot SUnitDisconnect;
+  WapServiceSlot SUnitPushInit;
+  WapServiceSlot SGetSecurityParam;
+  WapServiceSlot SSetSecurityParam;
+  Socket (*LGetAddrPort)(const char* address);
+  UINT8* (*SEncodeMultipart)(const MultipartEntry* first, UINT32* pEncodedLen);
+  MultipartEntry* (*SDecodeMultipart)(const UINT8* multipartData, UINT32 dataLen);
+} EWAP;
+
+typedef struct _TWAP {
+  EWAP* pVtblEWAP;
+  ULONG sb;  // the module's static base
+  UINT32 refCount;
+  HEventHandler ghWdp;  // not used
+  HMutex hMutex;        // "WSP": created and deleted with the component
+} TWAP;
+
+extern TWAP wapEx;
+
+// DLL_CREATE builds the component and registers it under CID_WAP;
+// DLL_DELETE takes it down; any other action returns FALSE.
+BOOL WapDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3);

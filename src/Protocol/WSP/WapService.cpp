@@ -2,15 +2,15 @@
 // under CID_WAP, and the dispatch entry the start-up task calls to build
 // and take it down.
 //
-// The stack's layers (WTP, WSP sessions, WTLS) and the SMS bearer's handler
-// "WdpOverSms" belong to services this build does not hold yet: creation
-// and deletion here cover the component, the mutex "WSP" and the timer
-// pool, and the table slots of those services stay NULL (the address
-// conversion is the one slot filled).
+// Creation sets up the session layer's tables. WTP's tables are set up by
+// WtpInitialize, which lies in the transaction layer's library above this
+// one; WTLS and the SMS bearer's handler "WdpOverSms" belong to services
+// this build does not hold yet. The table slots of services not built stay
+// NULL.
 #include <cstring>
 
 #include "WapDef.h"
-#include "WspPdu.h"
+#include "WspSession.h"
 
 TWAP wapEx = {nullptr, 0, 0, INVALID_HOBJ, INVALID_HOBJ};
 
@@ -27,6 +27,8 @@ BOOL __WapConstruct() {
   wapVtbl.Release = __WapRelease;
   wapVtbl.Dispatch = WapDispatch;
   wapVtbl.LGetAddrPort = WspLGetAddrPort;
+  wapVtbl.SEncodeMultipart = WspSEncodeMultipart;
+  wapVtbl.SDecodeMultipart = WspSDecodeMultipart;
   wapEx.pVtblEWAP = &wapVtbl;
   return SysRegisterClass(0, CID_WAP, &wapEx);
 }
@@ -36,6 +38,7 @@ BOOL __WapDestruct() { return SysUnregisterClass(0, CID_WAP); }
 BOOL __WapCreate() {
   wapEx.hMutex = OsCreateMutexEx("WSP", MID_WSP);
   if (wapEx.hMutex == INVALID_HOBJ) return FALSE;
+  WspLInitialize();
   for (TimerTable& t : WapTimerTable) t.status = WAP_TIMER_FREE;
   return __WapConstruct();
 }

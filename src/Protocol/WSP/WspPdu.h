@@ -1,7 +1,8 @@
 // The session layer's wire helpers: PDU types, the placement of built PDUs
-// at the end of a send-pool buffer, the uintvar codec, the conversion
-// between address strings and transport addresses, and the redirect
-// address list. Multi-octet integers on the wire are big-endian.
+// at the end of a send-pool buffer, the builders of the PDUs this client
+// sends, the uintvar codec, the conversion between address strings and
+// transport addresses, and the redirect address list. Multi-octet integers
+// on the wire are big-endian.
 #pragma once
 
 #include "ProtoDef.h"
@@ -50,6 +51,33 @@ UINT8* WspLAllocateMemory(UINT32 length, BOOL* pMemType);
 // current - dataLength + WAP_BUFFER_SIZE: where a PDU of dataLength bytes
 // starts in a pool buffer whose data area starts at current.
 UINT8* WspLGetStartPointer(UINT8* current, UINT32 dataLength);
+
+// ---- PDU builders -------------------------------------------------------
+//
+// Each builds its PDU where WspLAllocateMemory places it: at the end of a
+// send-pool buffer up to WAP_BUFFER_SIZE bytes (the fBuf of the PDU towards
+// WTP is then TRUE), on the heap above. data NULL when there is no place.
+// Header texts are "Name: value" lines; NULL or empty gives no headers.
+
+// Suspend and Disconnect: the type and the session's sessionId as uintvar;
+// data NULL for a session handle of 2 or more.
+EncodedPData WspLMakeSuspendPDU(SessionHandle sessionHandle);
+EncodedPData WspLEncodeDisconnectPDU(SessionHandle sessionHandle);
+// Resume: the type, the sessionId, no capabilities (one octet 0) and the
+// encoded clientHeaders.
+EncodedPData WspLMakeResumePDU(SessionHandle sessionHandle, const char* clientHeaders);
+// A method request: Get, Options, Head, Delete and Trace with the URI and
+// the headers; Post and Put with the URI, the headers with the content type
+// first and the body. With fTId the octet tId goes in front (connectionless
+// requests). data NULL for any other method code. The body stays the
+// caller's; version is not used.
+EncodedPData WspLEncodeMethodPDU(UINT8 method, const char* headers, const char* requestURI,
+                                 const UINT8* pRequestBody, UINT32 requestBodyLen, UINT8 tId,
+                                 BOOL fTId, UINT8 version);
+// A Reply: status, the headers with the content type first and length
+// bytes of pUserData, which is freed (a heap block) in every case.
+EncodedPData WspLEncodeMethodReplyPDU(UINT8 status, const char* headers, UINT8* pUserData,
+                                      UINT32 length, UINT8 tId, BOOL fTId);
 
 // ---- Uintvar ------------------------------------------------------------
 

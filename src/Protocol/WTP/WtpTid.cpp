@@ -39,8 +39,7 @@ int WtpFindCacheEntry(const Socket& sourceSocket, TransactionId transactionId, b
 
 }  // namespace
 
-BOOL WtpTestTid(Socket sourceSocket, Socket destSocket, TransactionId transactionId,
-                BOOL fTidNew) {
+BOOL WtpTestTid(Socket sourceSocket, Socket destSocket, TransactionId transactionId, BOOL fTidNew) {
   (void)destSocket;
   if (!REQUIRE_TEXT(fTidNew == TRUE || fTidNew == FALSE, "fTidNew == TRUE || fTidNew ==FALSE"))
     return FALSE;

@@ -17,7 +17,8 @@ TEST(WapComponent, CreateRegistersTheTableAndTheMutex) {
     EXPECT_EQ(vt->Dispatch, &WapDispatch);
     // The services behind the other slots are not in this build.
     EXPECT_EQ(vt->SConnect, nullptr);
-    EXPECT_EQ(vt->SDecodeMultipart, nullptr);
+    EXPECT_EQ(vt->SEncodeMultipart, &WspSEncodeMultipart);
+    EXPECT_EQ(vt->SDecodeMultipart, &WspSDecodeMultipart);
     TASK_ASSERT(ASSERT_NE(vt->LGetAddrPort, nullptr));
     Socket s = vt->LGetAddrPort("10.1.2.3:9201");
     EXPECT_EQ(s.address.ipv4, 0x0A010203u);

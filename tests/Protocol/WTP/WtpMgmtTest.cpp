@@ -59,9 +59,9 @@ TEST_F(WtpMgmtTest, TidsAreAcceptedWithinTheWindowAndAfterAWrap) {
   const WtpTidStep steps[] = {
       {0, 0x1234, FALSE, TRUE, 0x1234},  // a new initiator: at once
       {0, 0x1235, FALSE, TRUE, 0x1235},
-      {0, 0x1235, FALSE, TRUE, 0x1235},  // equal
+      {0, 0x1235, FALSE, TRUE, 0x1235},   // equal
       {0, 0x1200, FALSE, FALSE, 0x1235},  // behind: verified, cache kept
-      {0, 0x5235, FALSE, TRUE, 0x5235},  // exactly the window ahead
+      {0, 0x5235, FALSE, TRUE, 0x5235},   // exactly the window ahead
       {0, 0x1236, FALSE, FALSE, 0x5235},  // 16,383 behind: refused
       {0, 0x1235, FALSE, TRUE, 0x1235},   // 16,384 behind: a wrap
       {1, 0x0010, FALSE, TRUE, 0x0010},
@@ -121,8 +121,7 @@ TEST_F(WtpMgmtTest, SettingsSwitchTheirOptionsOn) {
   EXPECT_TRUE(Logged("WtpSetDelayTransTime: DelayTime = 300\n"));
   WtpSetMaxRcvUnit(0x01020304);
   EXPECT_TRUE(mfMaxRcvUnit);
-  EXPECT_EQ(std::vector<UINT8>(maMaxRcvUnit, maMaxRcvUnit + 4),
-            (std::vector<UINT8>{1, 2, 3, 4}));
+  EXPECT_EQ(std::vector<UINT8>(maMaxRcvUnit, maMaxRcvUnit + 4), (std::vector<UINT8>{1, 2, 3, 4}));
   WtpSetMaxGroupSize(4038);
   EXPECT_TRUE(mfMaxGroupSize);
   EXPECT_EQ(std::vector<UINT8>(maMaxGroupSize, maMaxGroupSize + 4),
@@ -153,8 +152,8 @@ TEST_F(WtpMgmtTest, PeerOptionsReadAsBigEndianNumbers) {
   const Case cases[] = {
       {OTPI_TYPE_MRU, 0x40},
       {OTPI_TYPE_MG, 4038},
-      {OTPI_TYPE_TMS, 0x01020304},  // the first of its type
-      {OTPI_TYPE_DTT, WTP_OPT_VALUE_NONE},  // wider than 32 bits: no limit
+      {OTPI_TYPE_TMS, 0x01020304},             // the first of its type
+      {OTPI_TYPE_DTT, WTP_OPT_VALUE_NONE},     // wider than 32 bits: no limit
       {OTPI_TYPE_CURTID, WTP_OPT_VALUE_NONE},  // not sent
   };
   for (const Case& c : cases) {
