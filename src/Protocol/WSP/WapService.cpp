@@ -27,6 +27,7 @@ BOOL __WapConstruct() {
   wapVtbl.Release = __WapRelease;
   wapVtbl.Dispatch = WapDispatch;
   wapVtbl.LGetAddrPort = WspLGetAddrPort;
+  wapVtbl.SGetDefCapability = WspSGetDefCapability;
   wapVtbl.SEncodeMultipart = WspSEncodeMultipart;
   wapVtbl.SDecodeMultipart = WspSDecodeMultipart;
   wapEx.pVtblEWAP = &wapVtbl;

@@ -1,6 +1,6 @@
 // The session table of the session layer: the two sessions, the checks and
-// searches over them, and the set-up of the session layer's tables when the
-// WAP service is created.
+// searches over them, and the set-up of the session layer's tables and
+// default capabilities when the WAP service is created.
 #include "WspSession.h"
 
 #include <cstring>
@@ -38,4 +38,5 @@ void WspLInitialize() {
     s.status = SESSION_NULL;
     std::memset(s.transactionList, WSP_TRLIST_EMPTY, sizeof s.transactionList);
   }
+  WspLSetDefaultCapability();
 }

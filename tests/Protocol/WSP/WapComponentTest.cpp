@@ -2,6 +2,7 @@
 // the mutex "WSP", a cleared timer pool), DLL_DELETE and a second creation,
 // the reference count, and the actions it refuses.
 #include "WapTestEnv.h"
+#include "WspSession.h"
 
 using namespace waptest;
 
@@ -17,6 +18,7 @@ TEST(WapComponent, CreateRegistersTheTableAndTheMutex) {
     EXPECT_EQ(vt->Dispatch, &WapDispatch);
     // The services behind the other slots are not in this build.
     EXPECT_EQ(vt->SConnect, nullptr);
+    EXPECT_EQ(vt->SGetDefCapability, &WspSGetDefCapability);
     EXPECT_EQ(vt->SEncodeMultipart, &WspSEncodeMultipart);
     EXPECT_EQ(vt->SDecodeMultipart, &WspSDecodeMultipart);
     TASK_ASSERT(ASSERT_NE(vt->LGetAddrPort, nullptr));
@@ -32,6 +34,13 @@ TEST(WapComponent, CreateRegistersTheTableAndTheMutex) {
     EXPECT_NE(wapEx.hMutex, INVALID_HOBJ);
     EXPECT_EQ(OsGetMutexByName("WSP"), wapEx.hMutex);
     for (const TimerTable& t : WapTimerTable) EXPECT_EQ(t.status, WAP_TIMER_FREE);
+    // The session layer is set up: free sessions and the defaults.
+    for (const SessionState& ss : sessionState) {
+      EXPECT_EQ(ss.status, SESSION_NULL);
+      EXPECT_EQ(ss.transactionList[7], WSP_TRLIST_EMPTY);
+    }
+    EXPECT_EQ(defCapability.MOMR, 6);
+    EXPECT_EQ(defCapability.clientSDUSize, 344250u);
   });
 }
 

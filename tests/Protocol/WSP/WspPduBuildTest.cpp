@@ -119,9 +119,9 @@ TEST_F(WspPduBuildTest, MethodRequestsAreLaidOutByTheirKind) {
     SCOPED_TRACE(c.name);
     const UINT8* body = reinterpret_cast<const UINT8*>(c.body);
     const UINT32 bodyLen = c.body != nullptr ? static_cast<UINT32>(std::strlen(c.body)) : 0;
-    EXPECT_EQ(Take(WspLEncodeMethodPDU(c.method, c.headers, "/a.wml", body, bodyLen, 0x21, c.fTId,
-                                       0x10)),
-              c.wire);
+    EXPECT_EQ(
+        Take(WspLEncodeMethodPDU(c.method, c.headers, "/a.wml", body, bodyLen, 0x21, c.fTId, 0x10)),
+        c.wire);
   }
   // A body given with length 0 adds nothing; a missing URI is an empty one.
   EXPECT_EQ(Take(WspLEncodeMethodPDU(METHOD_POST, nullptr, nullptr,
@@ -135,8 +135,8 @@ TEST_F(WspPduBuildTest, MethodRequestsAreLaidOutByTheirKind) {
 TEST_F(WspPduBuildTest, AMethodOfOneBufferStaysInThePoolAndALargerOneGoesToTheHeap) {
   // 0x40, a two-octet URI length and the URI: exactly one buffer.
   const std::string fits(WAP_BUFFER_SIZE - 3, 'u');
-  EncodedPData pdu = WspLEncodeMethodPDU(METHOD_GET, nullptr, fits.c_str(), nullptr, 0, 0, FALSE,
-                                         0);
+  EncodedPData pdu =
+      WspLEncodeMethodPDU(METHOD_GET, nullptr, fits.c_str(), nullptr, 0, 0, FALSE, 0);
   ASSERT_NE(pdu.data, nullptr);
   EXPECT_EQ(pdu.length, static_cast<UINT32>(WAP_BUFFER_SIZE));
   EXPECT_EQ(pdu.data, gWAPSendBuffersPool.buffer[0].data);
@@ -284,12 +284,9 @@ TEST_F(WspMultipartTest, CutOrAlteredBodiesAreRefusedWithoutLeaks) {
   // body does not hold; a uintvar that never ends; headers that do not
   // decode (a field code above the known ones).
   const PduBytes altered[] = {
-      {0x01, 0x05, 0x00, 0x83},
-      {0x01, 0x01, 0x04, 0x83, 'a', 'b', 'c'},
-      {0x03, 0x01, 0x01, 0x83, 'a'},
-      {0x01, 0x81, 0x80, 0x80, 0x80, 0x80, 0x00},
-      {0x01, 0x02, 0x00, 0x83, 0xFF},
-      {0x81},
+      {0x01, 0x05, 0x00, 0x83},       {0x01, 0x01, 0x04, 0x83, 'a', 'b', 'c'},
+      {0x03, 0x01, 0x01, 0x83, 'a'},  {0x01, 0x81, 0x80, 0x80, 0x80, 0x80, 0x00},
+      {0x01, 0x02, 0x00, 0x83, 0xFF}, {0x81},
   };
   for (const PduBytes& b : altered) EXPECT_EQ(Decode(b), nullptr) << b.size();
   EXPECT_EQ(WspSDecodeMultipart(nullptr, 4), nullptr);
