@@ -27,6 +27,9 @@ BOOL __WapConstruct() {
   wapVtbl.Release = __WapRelease;
   wapVtbl.Dispatch = WapDispatch;
   wapVtbl.LGetAddrPort = WspLGetAddrPort;
+  wapVtbl.SMethodInvoke = WspSMethodInvoke;
+  wapVtbl.SMethodResultRes = WspSMethodResultRes;
+  wapVtbl.SMethodAbort = WspSMethodAbort;
   wapVtbl.SGetDefCapability = WspSGetDefCapability;
   wapVtbl.SEncodeMultipart = WspSEncodeMultipart;
   wapVtbl.SDecodeMultipart = WspSDecodeMultipart;

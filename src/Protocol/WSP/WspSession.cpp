@@ -1,6 +1,7 @@
 // The session table of the session layer: the two sessions, the checks and
-// searches over them, and the set-up of the session layer's tables and
-// default capabilities when the WAP service is created.
+// searches over them, the set-up of the session layer's tables and default
+// capabilities when the WAP service is created, and the local teardown and
+// suspend of a session that a failed send or a lost transaction calls for.
 #include "WspSession.h"
 
 #include <cstring>
@@ -38,5 +39,106 @@ void WspLInitialize() {
     s.status = SESSION_NULL;
     std::memset(s.transactionList, WSP_TRLIST_EMPTY, sizeof s.transactionList);
   }
+  WspLInitTransactionTables();
   WspLSetDefaultCapability();
+}
+
+// ---- Local teardown and suspend -------------------------------------------
+
+namespace {
+
+constexpr UINT32 WSP_SE_DEBUG_INFO = SYS_DEBUG_CODE(DEBUG_INFO, MID_WSP);
+
+bool __WspResumeNegotiated(SessionHandle sessionHandle) {
+  return (capabilities[sessionHandle].protocolOptions & WSP_CAPABILITY_OPTION_RESUME_FLAG) != 0;
+}
+
+// Ends the transaction of the connect or the resume slot: its WTP
+// transaction aborted with abortReason, the session's methods and pushes
+// with othersReason, its entry released and the slot emptied.
+void __WspDropSlotTransaction(SessionHandle sessionHandle, UINT8 slot, Reason abortReason,
+                              Reason othersReason) {
+  SessionState& s = sessionState[sessionHandle];
+  const UINT8 i = s.transactionList[slot];
+  if (i < WSP_MAX_TRANSACTION) WspLWtpTrAbort(abortReason, transactionState[i].transactionId);
+  WspLTerminateTransaction(sessionHandle, othersReason);
+  if (i < WSP_MAX_TRANSACTION) {
+    transactionState[i].transactionType = WSP_TR_NULL;
+    transactionState[i].transactionStatus = TRANSACTION_NULL;
+  }
+  s.transactionList[slot] = WSP_TRLIST_EMPTY;
+}
+
+// The session back to SESSION_NULL: its capability texts freed, its WDP
+// socket released, its protocol client forgotten, and the user told.
+void __WspTearDown(SessionHandle sessionHandle, Reason indicated) {
+  SessionState& s = sessionState[sessionHandle];
+  s.status = SESSION_NULL;
+  ClearCapability(sessionHandle);
+  WspLWdpSockUnloadEx(s.hWdpSocket);
+  s.hProtocol = INVALID_HOBJ;
+  __WspCallDisconnectInd(sessionHandle, indicated, 0, nullptr, nullptr, nullptr, 0);
+}
+
+void __WspSuspended(SessionHandle sessionHandle) {
+  sessionState[sessionHandle].status = SESSION_SUSPENDED;
+  __WspCallSuspendInd(sessionHandle, REASON_SUSPEND);
+}
+
+}  // namespace
+
+void WspLDisconnectSession(SessionHandle sessionHandle, Reason reason) {
+  if (!WspLCheckParam(sessionHandle)) return;
+  SysDebugPrintf(WSP_SE_DEBUG_INFO, "WspLDisconnectSession: session %u, reason 0x%X\n",
+                 static_cast<unsigned>(sessionHandle), static_cast<unsigned>(reason));
+  switch (sessionState[sessionHandle].status) {
+    case SESSION_CONNECTING:
+    case SESSION_CONNECTING_2:
+      __WspDropSlotTransaction(sessionHandle, WSP_TRLIST_CONNECT, REASON_DISCONNECT,
+                               REASON_DISCONNECT);
+      __WspTearDown(sessionHandle, REASON_DISCONNECT);
+      break;
+    case SESSION_RESUMING:
+    case SESSION_RESUMING_2:
+      __WspDropSlotTransaction(sessionHandle, WSP_TRLIST_RESUME, REASON_DISCONNECT,
+                               REASON_DISCONNECT);
+      __WspTearDown(sessionHandle, REASON_DISCONNECT);
+      break;
+    case SESSION_CONNECTED:
+      WspLTerminateTransaction(sessionHandle, REASON_DISCONNECT);
+      __WspTearDown(sessionHandle, REASON_DISCONNECT);
+      break;
+    case SESSION_SUSPENDED:
+    case SESSION_TERMINATING:
+      __WspTearDown(sessionHandle, REASON_DISCONNECT);
+      break;
+    default:  // SESSION_NULL
+      break;
+  }
+}
+
+void WspLSuspendSession(Reason reason, SessionHandle sessionHandle) {
+  (void)reason;
+  if (!WspLCheckParam(sessionHandle)) return;
+  switch (sessionState[sessionHandle].status) {
+    case SESSION_CONNECTING:
+      __WspDropSlotTransaction(sessionHandle, WSP_TRLIST_CONNECT, REASON_SUSPEND, REASON_SUSPEND);
+      __WspTearDown(sessionHandle, REASON_SUSPEND);
+      break;
+    case SESSION_CONNECTED:
+      if (__WspResumeNegotiated(sessionHandle)) {
+        WspLTerminateTransaction(sessionHandle, REASON_SUSPEND);
+        __WspSuspended(sessionHandle);
+      } else {
+        WspLTerminateTransaction(sessionHandle, REASON_DISCONNECT);
+        __WspTearDown(sessionHandle, REASON_DISCONNECT);
+      }
+      break;
+    case SESSION_RESUMING:
+      __WspDropSlotTransaction(sessionHandle, WSP_TRLIST_RESUME, REASON_DISCONNECT, REASON_SUSPEND);
+      __WspSuspended(sessionHandle);
+      break;
+    default:
+      break;
+  }
 }

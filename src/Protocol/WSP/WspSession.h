@@ -1,5 +1,8 @@
 // State the session layer's sources share: the two sessions, their
-// capability records and the default one, and the operations on them.
+// capability records and the default one, the transaction tables through
+// which every WTP transaction of a session is found by its handle, the
+// connectionless requests in progress, the calls down to the layers below,
+// the upcalls to a session's user, and the operations on these tables.
 //
 // All of it runs in the task that drives the WAP stack; nothing here takes
 // a lock. A tid in the session layer is the WTP transaction handle.
@@ -99,3 +102,120 @@ EncodedPData WspLEncodeCapability(SessionHandle sessionHandle, BOOL isServer,
 // Text lengths of the record count the characters without the NUL.
 Capabilities WspLDecodeCapability(SessionHandle sessionHandle, BOOL isServer,
                                   const UINT8* encodedCapability, UINT32 encodedCapabilityLen);
+
+// ---- Transactions -----------------------------------------------------------
+
+enum WspTransactionType : UINT32 {
+  WSP_TR_CONNECT = 1,
+  WSP_TR_METHOD = 2,
+  WSP_TR_RESUME = 3,
+  WSP_TR_PUSH = 4,
+  WSP_TR_NULL = 5,  // free entry
+};
+
+enum MethodStateType : UINT32 {
+  METHOD_NULL = 64,
+  METHOD_HOLDING = 65,
+  METHOD_REQUESTING = 66,
+  METHOD_PROCESSING = 67,
+  METHOD_REPLYING = 68,
+  METHOD_WAITING = 69,
+  METHOD_COMPLETING = 70,
+  TRANSACTION_NULL = 71,
+  PUSH_RECEIVING = 130,
+  NO_TRANSACTION = 255,
+};
+
+constexpr int WSP_MAX_TRANSACTION = 6;  // session transactions over both sessions
+constexpr int WSP_MAX_CLESS_TRANSACTION = 6;
+
+typedef struct _TransactionState {
+  UINT32 transactionType;       // WspTransactionType
+  TransactionId transactionId;  // the WTP transaction handle
+  UINT32 transactionStatus;     // MethodStateType
+  UINT32 sessionHandle;
+  INT32 messageSize;  // body size of a segmented result; 0 unknown, -1 none
+  INT32 headerSize;   // offset of the body in the first segment
+} TransactionState;
+
+extern TransactionState transactionState[WSP_MAX_TRANSACTION];
+
+typedef struct _CLessTransactionState {
+  TimerId timerId;
+  UINT8 transactionId;  // the tid octet of the connectionless PDU
+  UINT8 state;          // 1 waiting for the reply, 0 free
+  UINT8 type;
+  PWAESUNITMETHODRESULTIND pResultInd;
+  PWAESUNITMETHODABORTIND pAbortInd;
+} CLessTransactionState;
+
+extern CLessTransactionState cLessTransactionState[WSP_MAX_CLESS_TRANSACTION];
+
+// Frees every transaction entry and every connectionless entry.
+void WspLInitTransactionTables();
+// Linear searches in index order; the first match wins.
+BOOL WspLTIDMap(TransactionId transactionId, UINT32* pITransaction);
+BOOL WspLFindEmptyTransactionTable(UINT32* pIndex);
+// The first empty method-or-push slot (2 to 7) of the session's list.
+BOOL WspLFindEmptyTransactionList(SessionHandle sessionHandle, UINT32* pITrList);
+// The slot (2 to 7) of the entry's session that holds the entry.
+BOOL WspLFindTransactionListByI(UINT32 iTransaction, UINT32* pITrList);
+// Frees the entry and empties its slot; WSP_RESULT_UNABLE when no slot of
+// its session holds it.
+WspResult WspLClearTransactionTable(SessionHandle sessionHandle, UINT32 iTransaction);
+
+// A WTP result for a method transaction.
+WspResult WspLMethodResultInd(TransactionId transactionId, const UINT8* pPDUTypeData,
+                              UINT32 PDUTypeDataLen);
+// Aborts a method: the WTP transaction with the reason, then the user.
+WspResult WspLMethodAbort(Reason reason, TransactionId transactionId);
+// Aborts every method and push of the session (slots 2 to 7).
+WspResult WspLTerminateTransaction(SessionHandle sessionHandle, Reason reason);
+// What a WTP send result means to the session: 1 sent; a message too large
+// for WTP makes the session act by the origin from (0 disconnect, 1 method
+// invoke, 2 result response, 3 local disconnect, 4 resume) and gives -1 for
+// origin 0, else 0; any other failure gives 0.
+INT32 WspLCheckFatalError(SessionHandle sessionHandle, UINT32 wtpResult, INT32 from);
+
+// Aborts a confirmed push of the session when the session ends.
+WspResult WspLPushAbort(SessionHandle sessionHandle, Reason reason, TransactionId pushId);
+
+// ---- Session teardown ---------------------------------------------------
+
+// Tears a session down locally by its state, telling the user with
+// S-Disconnect.ind; no Disconnect PDU is sent. reason is only logged.
+void WspLDisconnectSession(SessionHandle sessionHandle, Reason reason);
+// Suspends a session locally where resume was negotiated, else tears it
+// down; reason is not used.
+void WspLSuspendSession(Reason reason, SessionHandle sessionHandle);
+
+// ---- Calls down and up ----------------------------------------------------
+
+// The lower layers' services through the registered table (see
+// WspLowerLayer in WapDef.h).
+UINT32 WspLWtpTrInvoke(Socket sourceSocket, Socket destSocket, BOOL fAck, UINT8* pUserData,
+                       UINT32 length, BOOL fBuf, UINT8 classType, TransactionId* pTransactionId,
+                       INT32 index);
+UINT32 WspLWtpTrResultRes(UINT8* pExitInfo, UINT32 length, BOOL fBuf, TransactionId iTr);
+UINT32 WspLWtpTrAbort(UINT8 abortCode, TransactionId iTr);
+BOOL WspLWdpSockUnloadEx(INT32 index);
+
+// Upcalls to a session's user: each runs with the session's module pushed
+// as the caller module, only when that module's static base is 0, and gives
+// the upcall's result (0 when none was made).
+WspResult __WspCallDisconnectInd(SessionHandle sessionHandle, Reason reason,
+                                 UINT8 fRedirectSecurity, char* redirectAddr, char* errorHeaders,
+                                 UINT8* pErrorBody, UINT32 errorBodyLen);
+WspResult __WspCallSuspendInd(SessionHandle sessionHandle, Reason reason);
+// Headers and body go to the user; when no upcall is made they are freed.
+WspResult __WspCallMethodResultInd(SessionHandle sessionHandle, TransactionId transactionId,
+                                   UINT8 status, char* headers, UINT8* pBody, UINT32 bodyLen);
+WspResult __WspCallMethodAbortInd(SessionHandle sessionHandle, TransactionId transactionId,
+                                  Reason reason);
+
+// Frees a PDU or exit data built for sending: a send-pool buffer back to
+// the pool (fBuf TRUE), else the heap block.
+void WspLFreeSendMemory(UINT8* pData, BOOL fBuf);
+// TRUE when the header text has a "User-Agent:" line (in any case): the
+// stack sends its own.
+BOOL WspLHasUserAgent(const char* headers);

@@ -18,6 +18,9 @@ TEST(WapComponent, CreateRegistersTheTableAndTheMutex) {
     EXPECT_EQ(vt->Dispatch, &WapDispatch);
     // The services behind the other slots are not in this build.
     EXPECT_EQ(vt->SConnect, nullptr);
+    EXPECT_EQ(vt->SMethodInvoke, &WspSMethodInvoke);
+    EXPECT_EQ(vt->SMethodResultRes, &WspSMethodResultRes);
+    EXPECT_EQ(vt->SMethodAbort, &WspSMethodAbort);
     EXPECT_EQ(vt->SGetDefCapability, &WspSGetDefCapability);
     EXPECT_EQ(vt->SEncodeMultipart, &WspSEncodeMultipart);
     EXPECT_EQ(vt->SDecodeMultipart, &WspSDecodeMultipart);

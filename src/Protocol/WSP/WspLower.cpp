@@ -1,0 +1,43 @@
+// The session layer's calls down: the transaction layer's primitives and
+// the datagram layer's socket release, through the table the layers below
+// register (WspLowerLayer in WapDef.h). A slot nobody registered gives the
+// answer of a missing service, so the session layer fails its operation
+// the way it fails when the layer below refuses.
+#include "WspSession.h"
+#include "WtpDef.h"
+
+namespace {
+
+WspLowerLayer gWspLower;
+
+}  // namespace
+
+void WspLSetLowerLayer(const WspLowerLayer* ops) {
+  if (ops != nullptr)
+    gWspLower = *ops;
+  else
+    gWspLower = WspLowerLayer{};
+}
+
+UINT32 WspLWtpTrInvoke(Socket sourceSocket, Socket destSocket, BOOL fAck, UINT8* pUserData,
+                       UINT32 length, BOOL fBuf, UINT8 classType, TransactionId* pTransactionId,
+                       INT32 index) {
+  if (gWspLower.TrInvoke == nullptr) return WTP_ERR_WDP;
+  return gWspLower.TrInvoke(sourceSocket, destSocket, fAck, pUserData, length, fBuf, classType,
+                            pTransactionId, index);
+}
+
+UINT32 WspLWtpTrResultRes(UINT8* pExitInfo, UINT32 length, BOOL fBuf, TransactionId iTr) {
+  if (gWspLower.TrResultRes == nullptr) return WTP_ERR_NOT_FOUND;
+  return gWspLower.TrResultRes(pExitInfo, length, fBuf, iTr);
+}
+
+UINT32 WspLWtpTrAbort(UINT8 abortCode, TransactionId iTr) {
+  if (gWspLower.TrAbort == nullptr) return WTP_ERR_NOT_FOUND;
+  return gWspLower.TrAbort(abortCode, iTr);
+}
+
+BOOL WspLWdpSockUnloadEx(INT32 index) {
+  if (gWspLower.SockUnloadEx == nullptr) return FALSE;
+  return gWspLower.SockUnloadEx(index);
+}
