@@ -268,9 +268,9 @@ bool __WspReadParameter(Rd* r, std::string* out) {
     if (!__WspReadValue(r, &v)) return false;
     UINT32 x = 0;
     if (v.kind == VKind::Text) {
-      if (v.n > 0) *out += "=" + __WspValText(v);
+      if (v.n > 0) out->append("=").append(__WspValText(v));
     } else if (__WspValInteger(v, &x)) {
-      *out += "=" + __WspDecimalText(x);
+      out->append("=").append(__WspDecimalText(x));
     }
     return true;
   }
@@ -642,7 +642,7 @@ bool __WspDecodeValue(UINT8 code, const Val& v, UINT32 contentsLength, std::stri
       return true;
     case 0x32:  // Accept-Application
       if (v.kind == VKind::Short && v.octet == 0x80)
-        *out = "*";
+        out->assign(1, '*');  // not from a literal: GCC 12 misreads that as an overlap
       else if (__WspValInteger(v, &x))
         *out = __WspDecimalText(x);
       else

@@ -32,7 +32,9 @@ class WspCapabilityTest : public ::testing::Test {
   void TearDown() override {
     ClearCapability(0);
     ClearCapability(1);
-    if (!HasFatalFailure()) EXPECT_EQ(Live(), baseline_) << "heap blocks left";
+    if (!HasFatalFailure()) {
+      EXPECT_EQ(Live(), baseline_) << "heap blocks left";
+    }
   }
   static int Live() {
     return MemTestLeakWalk([](const MemLiveBlock*, void*) -> BOOL { return TRUE; }, nullptr);

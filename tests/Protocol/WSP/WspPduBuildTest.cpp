@@ -27,7 +27,9 @@ class WspPduBuildTest : public ::testing::Test {
     baseline_ = Live();
   }
   void TearDown() override {
-    if (!HasFatalFailure()) EXPECT_EQ(Live(), baseline_) << "heap blocks left";
+    if (!HasFatalFailure()) {
+      EXPECT_EQ(Live(), baseline_) << "heap blocks left";
+    }
   }
   static int Live() {
     return MemTestLeakWalk([](const MemLiveBlock*, void*) -> BOOL { return TRUE; }, nullptr);

@@ -32,7 +32,9 @@ class WtpCodecTest : public ::testing::Test {
     std::memset(buf_, 0xEE, sizeof(buf_));
   }
   void TearDown() override {
-    if (!HasFatalFailure()) EXPECT_EQ(LiveBlocks(), baseline_) << "heap blocks left";
+    if (!HasFatalFailure()) {
+      EXPECT_EQ(LiveBlocks(), baseline_) << "heap blocks left";
+    }
   }
   static int LiveBlocks() {
     return MemTestLeakWalk([](const MemLiveBlock*, void*) -> BOOL { return TRUE; }, nullptr);
@@ -439,7 +441,9 @@ TEST_F(WtpCodecTest, SingleTpisDecodeIntoTheirRecords) {
     EXPECT_EQ(t.tpiSubType, c.subType);
     EXPECT_EQ(all.totalTpiType, c.set);
     ASSERT_EQ(t.dataLen, c.data.size());
-    if (!c.data.empty()) EXPECT_EQ(WtpBytes(t.pData, t.pData + t.dataLen), c.data);
+    if (!c.data.empty()) {
+      EXPECT_EQ(WtpBytes(t.pData, t.pData + t.dataLen), c.data);
+    }
     WtpFreeAllTpi(&all);
   }
 }
