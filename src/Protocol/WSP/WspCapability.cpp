@@ -22,16 +22,10 @@ constexpr UINT8 WSP_ADDR_BEARER_FLAG = 0x80;
 constexpr UINT8 WSP_ADDR_PORT_FLAG = 0x40;
 constexpr UINT8 WSP_ADDR_LEN_MASK = 0x3F;
 
-void* __WspCapaAlloc(UINT32 size) {
-  void* p = MemAlloc(size);
-  if (p == nullptr) WapFatalError(0, "WSP Memory Alloc Failed", 24);
-  return p;
-}
-
 // A text of length characters in a new block with its NUL; NULL for none.
 char* __WspCapaCopyText(const char* text, UINT32 length) {
   if (length == 0 || text == nullptr) return nullptr;
-  char* copy = static_cast<char*>(__WspCapaAlloc(length + 1));
+  char* copy = static_cast<char*>(WspLMemAlloc(length + 1));
   if (copy == nullptr) return nullptr;
   std::memcpy(copy, text, length);
   copy[length] = '\0';
@@ -42,6 +36,13 @@ void __WspCapaFreeText(char** pText, UINT32* pLength) {
   if (*pLength != 0 && *pText != nullptr) MemFree(*pText);
   *pText = nullptr;
   *pLength = 0;
+}
+
+// The three texts a record owns.
+void __WspCapaFreeTexts(Capabilities* c) {
+  __WspCapaFreeText(&c->pAddressAliases, &c->addressAliasesLen);
+  __WspCapaFreeText(&c->pHeaderCodePage, &c->headerCodePageLen);
+  __WspCapaFreeText(&c->pExtendedMethod, &c->extendedMethodLen);
 }
 
 // The offer being built: a heap block that grows as capabilities go in.
@@ -57,7 +58,7 @@ bool __WspCapaRoom(WspCapaOut* out, UINT32 n) {
   if (out->length + n <= out->size) return true;
   UINT32 grown = out->size * 2;
   while (grown < out->length + n) grown *= 2;
-  auto* bigger = static_cast<UINT8*>(__WspCapaAlloc(grown));
+  auto* bigger = static_cast<UINT8*>(WspLMemAlloc(grown));
   if (bigger == nullptr) {
     out->failed = true;
     return false;
@@ -134,7 +135,7 @@ void WspLEncodeCapaAliases(WspCapaOut* out, SessionHandle sessionHandle, const C
   const Port clientPort = sessionState[sessionHandle].clientSocket.port;
   // Up to 9 octets per address: flags and length, bearer, port, address.
   const UINT32 room = (c->addressAliasesLen / 2 + 1) * 9;
-  auto* value = static_cast<UINT8*>(__WspCapaAlloc(room));
+  auto* value = static_cast<UINT8*>(WspLMemAlloc(room));
   if (value == nullptr) {
     out->failed = true;
     MemFree(text);
@@ -194,7 +195,7 @@ void WspLEncodeCapaOptionsFlag(WspCapaOut* out, Capabilities* c) {
 void __WspCapaPutCodeList(WspCapaOut* out, UINT8 id, const char* text, UINT32 length,
                           bool withNames) {
   if (length == 0 || text == nullptr) return;
-  auto* value = static_cast<UINT8*>(__WspCapaAlloc(length + 1));
+  auto* value = static_cast<UINT8*>(WspLMemAlloc(length + 1));
   if (value == nullptr) {
     out->failed = true;
     return;
@@ -279,7 +280,7 @@ bool __WspCapaDecodeCodeList(const UINT8* value, UINT32 valueLen, char** pText, 
     cur += nameLen + 2;
   }
   if (need == 0) return true;
-  char* text = static_cast<char*>(__WspCapaAlloc(need + 1));
+  char* text = static_cast<char*>(WspLMemAlloc(need + 1));
   if (text == nullptr) return false;
   UINT32 n = 0;
   for (UINT32 cur = 0; cur < valueLen;) {
@@ -309,7 +310,7 @@ bool __WspCapaDecodeAliases(SessionHandle sessionHandle, const UINT8* value, UIN
   *pTextLen = 0;
   // "255.255.255.255:65535" and a blank for every 5 octets at least.
   const UINT32 need = (valueLen / 5 + 1) * 22 + 1;
-  char* text = static_cast<char*>(__WspCapaAlloc(need));
+  char* text = static_cast<char*>(WspLMemAlloc(need));
   if (text == nullptr) return false;
   UINT32 n = 0;
   for (UINT32 cur = 0; cur < valueLen;) {
@@ -367,9 +368,7 @@ void __WspCapaReplaceText(char** pText, UINT32* pLength, bool built, char* text,
 }  // namespace
 
 void WspLSetDefaultCapability() {
-  __WspCapaFreeText(&defCapability.pAddressAliases, &defCapability.addressAliasesLen);
-  __WspCapaFreeText(&defCapability.pHeaderCodePage, &defCapability.headerCodePageLen);
-  __WspCapaFreeText(&defCapability.pExtendedMethod, &defCapability.extendedMethodLen);
+  __WspCapaFreeTexts(&defCapability);
   defCapability.MOPR = WSP_DEF_MOPR;
   defCapability.MOMR = WSP_DEF_MOMR;
   defCapability.protocolOptions = WSP_DEF_PROTOCOL_OPTIONS;
@@ -379,17 +378,14 @@ void WspLSetDefaultCapability() {
 
 void ClearCapability(UINT32 iCapability) {
   if (iCapability >= WSP_MAX_SESSION) return;
-  Capabilities& c = capabilities[iCapability];
-  __WspCapaFreeText(&c.pAddressAliases, &c.addressAliasesLen);
-  __WspCapaFreeText(&c.pHeaderCodePage, &c.headerCodePageLen);
-  __WspCapaFreeText(&c.pExtendedMethod, &c.extendedMethodLen);
+  __WspCapaFreeTexts(&capabilities[iCapability]);
 }
 
 EncodedPData WspLEncodeCapability(SessionHandle sessionHandle, BOOL isServer,
                                   Capabilities* pRequestedCapabilities) {
   EncodedPData result = {nullptr, 0};
   if (!WspLCheckParam(sessionHandle) || pRequestedCapabilities == nullptr) return result;
-  WspCapaOut out = {static_cast<UINT8*>(__WspCapaAlloc(WSP_CAPA_BLOCK)), 0, WSP_CAPA_BLOCK, false};
+  WspCapaOut out = {static_cast<UINT8*>(WspLMemAlloc(WSP_CAPA_BLOCK)), 0, WSP_CAPA_BLOCK, false};
   if (out.data == nullptr) return result;
   Capabilities* c = pRequestedCapabilities;
   if (isServer) {
@@ -481,7 +477,7 @@ Capabilities WspLDecodeCapability(SessionHandle sessionHandle, BOOL isServer,
 }
 
 Capabilities* WspSGetDefCapability() {
-  auto* copy = static_cast<Capabilities*>(__WspCapaAlloc(sizeof(Capabilities)));
+  auto* copy = static_cast<Capabilities*>(WspLMemAlloc(sizeof(Capabilities)));
   if (copy == nullptr) return nullptr;
   *copy = defCapability;
   copy->pAddressAliases =
@@ -504,8 +500,6 @@ Capabilities* WspSGetDefCapability() {
 
 void WspSSetDefCapability(const Capabilities* pCapa) {
   if (pCapa == nullptr) return;
-  __WspCapaFreeText(&defCapability.pAddressAliases, &defCapability.addressAliasesLen);
-  __WspCapaFreeText(&defCapability.pHeaderCodePage, &defCapability.headerCodePageLen);
-  __WspCapaFreeText(&defCapability.pExtendedMethod, &defCapability.extendedMethodLen);
+  __WspCapaFreeTexts(&defCapability);
   defCapability = *pCapa;
 }

@@ -61,9 +61,8 @@ WspResult __WspMethodReply(UINT32 iTransaction, const UINT8* pdu, UINT32 length)
   }
   UINT8* body = nullptr;
   if (bodyLen != 0) {
-    body = static_cast<UINT8*>(MemAlloc(bodyLen));
+    body = static_cast<UINT8*>(WspLMemAlloc(bodyLen));
     if (body == nullptr) {
-      WapFatalError(0, "WSP Memory Alloc Failed", 24);
       if (headers != nullptr) MemFree(headers);
       WspLMethodAbort(REASON_CONGESTION, tid);
       return WSP_RESULT_NO_MEMORY;

@@ -17,12 +17,6 @@ constexpr UINT32 WSP_MP_DEBUG_ERR = SYS_DEBUG_CODE(DEBUG_ERR, MID_WSP);
 constexpr INT32 WSP_MP_SESSION = 255;
 constexpr INT32 WSP_MP_TRANSACTION = 71;
 
-void* __WspMpAlloc(UINT32 size) {
-  void* p = MemAlloc(size);
-  if (p == nullptr) WapFatalError(0, "WSP Memory Alloc Failed", 24);
-  return p;
-}
-
 void __WspMpFreeList(MultipartEntry* first) {
   while (first != nullptr) {
     MultipartEntry* next = first->pNext;
@@ -62,7 +56,7 @@ UINT8* WspSEncodeMultipart(const MultipartEntry* first, UINT32* pEncodedLen) {
              headersLen[i] + e->dataLen;
   }
   UINT8* out = nullptr;
-  if (total <= 0xFFFFFFFFull) out = static_cast<UINT8*>(__WspMpAlloc(static_cast<UINT32>(total)));
+  if (total <= 0xFFFFFFFFull) out = static_cast<UINT8*>(WspLMemAlloc(static_cast<UINT32>(total)));
   if (out != nullptr) {
     UINT32 at = 0;
     __WspMpPut(out, &at, countField.data, countField.length);
@@ -100,7 +94,7 @@ MultipartEntry* WspSDecodeMultipart(const UINT8* multipartData, UINT32 dataLen) 
       __WspMpFreeList(first);
       return nullptr;
     }
-    auto* e = static_cast<MultipartEntry*>(__WspMpAlloc(sizeof(MultipartEntry)));
+    auto* e = static_cast<MultipartEntry*>(WspLMemAlloc(sizeof(MultipartEntry)));
     if (e == nullptr) {
       __WspMpFreeList(first);
       return nullptr;
@@ -122,7 +116,7 @@ MultipartEntry* WspSDecodeMultipart(const UINT8* multipartData, UINT32 dataLen) 
     if (bodyLen == 0) {
       SysDebugPrintf(WSP_MP_DEBUG_INFO, "WspSDecodeMultipart: Body size is 0 \n");
     } else {
-      e->pData = static_cast<UINT8*>(__WspMpAlloc(bodyLen));
+      e->pData = static_cast<UINT8*>(WspLMemAlloc(bodyLen));
       if (e->pData == nullptr) {
         __WspMpFreeList(first);
         return nullptr;

@@ -19,12 +19,6 @@ constexpr UINT32 WSP_ADDR_LIST_START = 255;  // first block of a redirect list
 
 constexpr UINT32 WSP_DEBUG_ERR = SYS_DEBUG_CODE(DEBUG_ERR, MID_WSP);
 
-void* __WspAlloc(UINT32 size) {
-  void* p = MemAlloc(size);
-  if (p == nullptr) WapFatalError(0, "WSP Memory Alloc Failed", 24);
-  return p;
-}
-
 // A decimal number of 1 to maxDigits digits that ends at end; FALSE for an
 // empty field, other characters or a value above maxValue.
 BOOL __WspParseDecimal(const char* p, const char* end, int maxDigits, UINT32 maxValue,
@@ -60,6 +54,12 @@ void __WspFormatIpv4(char* out, UINT32 size, IPV4Addr a, Port port) {
 }
 
 }  // namespace
+
+void* WspLMemAlloc(UINT32 size) {
+  void* p = MemAlloc(size);
+  if (p == nullptr) WapFatalError(0, "WSP Memory Alloc Failed", 24);
+  return p;
+}
 
 // ---- PDU placement ------------------------------------------------------
 
@@ -207,7 +207,7 @@ WspResult WspLMakeSendAddress(Socket* serverSocket, const char* serverAddr, Sock
 
 char* WspLMakeAddress(const Socket* socket) {
   if (socket == nullptr) return nullptr;
-  char* text = static_cast<char*>(__WspAlloc(WSP_IPV4_TEXT_SIZE));
+  char* text = static_cast<char*>(WspLMemAlloc(WSP_IPV4_TEXT_SIZE));
   if (text == nullptr) return nullptr;
   __WspFormatIpv4(text, WSP_IPV4_TEXT_SIZE, socket->address.ipv4, socket->port);
   return text;
@@ -215,7 +215,7 @@ char* WspLMakeAddress(const Socket* socket) {
 
 char* WspLMakeMSISDNAddress(const Socket* socket) {
   if (socket == nullptr) return nullptr;
-  char* text = static_cast<char*>(__WspAlloc(WSP_MSISDN_TEXT_SIZE));
+  char* text = static_cast<char*>(WspLMemAlloc(WSP_MSISDN_TEXT_SIZE));
   if (text == nullptr) return nullptr;
   // The number is read only within its field, terminated or not.
   int n = static_cast<int>(strnlen(reinterpret_cast<const char*>(socket->address.msisdn),
@@ -229,7 +229,7 @@ char* WspLMakeMSISDNAddress(const Socket* socket) {
 char* WspLDecodeAddr(const UINT8* pPDUTypeData, UINT32 dataLen) {
   if (pPDUTypeData == nullptr && dataLen != 0) return nullptr;
   UINT32 capacity = WSP_ADDR_LIST_START;
-  char* text = static_cast<char*>(__WspAlloc(capacity));
+  char* text = static_cast<char*>(WspLMemAlloc(capacity));
   if (text == nullptr) return nullptr;
   text[0] = '\0';
   UINT32 used = 0;

@@ -79,6 +79,10 @@ EncodedPData WspLEncodeMethodPDU(UINT8 method, const char* headers, const char* 
 EncodedPData WspLEncodeMethodReplyPDU(UINT8 status, const char* headers, UINT8* pUserData,
                                       UINT32 length, UINT8 tId, BOOL fTId);
 
+// A heap block of size bytes for the session layer; a failure is reported
+// through WapFatalError ("WSP Memory Alloc Failed") and gives NULL.
+void* WspLMemAlloc(UINT32 size);
+
 // ---- Uintvar ------------------------------------------------------------
 
 EncodedData WspLEncodeUintvar(UINT32 integer);
