@@ -23,6 +23,20 @@ void __WspCountMethodEnd(SessionHandle sessionHandle) {
   if (sessionState[sessionHandle].cMethod > 0) --sessionState[sessionHandle].cMethod;
 }
 
+// The method a user primitive names: a method entry of the session, which
+// carries methods. Only methods are the user's to answer or abort; the
+// session's other transactions end with the session operations.
+WspResult __WspFindUserMethod(SessionHandle sessionHandle, TransactionId tid,
+                              UINT32* pITransaction) {
+  if (!WspLCheckParam(sessionHandle)) return WSP_RESULT_WRONG_PARAM;
+  if (!WspLTIDMap(tid, pITransaction)) return WSP_RESULT_UNABLE;
+  const TransactionState& t = transactionState[*pITransaction];
+  if (t.sessionHandle != sessionHandle || !__WspSessionCarriesMethods(sessionHandle))
+    return WSP_RESULT_NO_SESSION;
+  if (t.transactionType != WSP_TR_METHOD) return WSP_RESULT_UNABLE;
+  return WSP_RESULT_NO_ERROR;
+}
+
 // Ends a method with a reason: the entry and its slot released, the WTP
 // transaction aborted and the user told.
 WspResult __WspEndMethod(UINT32 iTransaction, Reason reason) {
@@ -153,13 +167,10 @@ WspResult WspLMethodResultInd(TransactionId transactionId, const UINT8* pPDUType
 
 WspResult WspSMethodResultRes(SessionHandle sessionHandle, TransactionId clientTransactionId,
                               const char* pResAckHeaders) {
-  if (!WspLCheckParam(sessionHandle)) return WSP_RESULT_WRONG_PARAM;
   UINT32 iTransaction = 0;
-  if (!WspLTIDMap(clientTransactionId, &iTransaction)) return WSP_RESULT_UNABLE;
-  const TransactionState& t = transactionState[iTransaction];
-  if (t.sessionHandle != sessionHandle || !__WspSessionCarriesMethods(sessionHandle))
-    return WSP_RESULT_NO_SESSION;
-  if (t.transactionType != WSP_TR_METHOD || t.transactionStatus != METHOD_COMPLETING)
+  const WspResult found = __WspFindUserMethod(sessionHandle, clientTransactionId, &iTransaction);
+  if (found != WSP_RESULT_NO_ERROR) return found;
+  if (transactionState[iTransaction].transactionStatus != METHOD_COMPLETING)
     return WSP_RESULT_UNABLE;
 
   UINT8* exit = nullptr;
@@ -195,16 +206,10 @@ WspResult WspSMethodResultRes(SessionHandle sessionHandle, TransactionId clientT
 }
 
 WspResult WspSMethodAbort(SessionHandle sessionHandle, TransactionId transactionId) {
-  if (!WspLCheckParam(sessionHandle)) return WSP_RESULT_WRONG_PARAM;
   UINT32 iTransaction = 0;
-  if (!WspLTIDMap(transactionId, &iTransaction)) return WSP_RESULT_UNABLE;
-  const TransactionState& t = transactionState[iTransaction];
-  if (t.sessionHandle != sessionHandle || !__WspSessionCarriesMethods(sessionHandle))
-    return WSP_RESULT_NO_SESSION;
-  // Only a method is the user's to abort here; the session's other
-  // transactions end with the session operations.
-  if (t.transactionType != WSP_TR_METHOD || t.transactionStatus == METHOD_NULL)
-    return WSP_RESULT_UNABLE;
+  const WspResult found = __WspFindUserMethod(sessionHandle, transactionId, &iTransaction);
+  if (found != WSP_RESULT_NO_ERROR) return found;
+  if (transactionState[iTransaction].transactionStatus == METHOD_NULL) return WSP_RESULT_UNABLE;
   WspLWtpTrAbort(REASON_PEERREQ, transactionId);
   __WspCountMethodEnd(sessionHandle);
   if (WspLClearTransactionTable(sessionHandle, iTransaction) != WSP_RESULT_NO_ERROR)
