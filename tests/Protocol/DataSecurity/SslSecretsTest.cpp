@@ -7,6 +7,7 @@
 
 #include "SecCrypto.h"
 #include "SecTestEnv.h"
+#include "SslConnection.h"
 #include "SslSecrets.h"
 
 namespace {

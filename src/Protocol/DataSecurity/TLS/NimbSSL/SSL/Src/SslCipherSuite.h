@@ -4,6 +4,7 @@
 #pragma once
 
 #include "SecCrypto.h"
+#include "SslError.h"
 #include "SysTypes.h"
 
 typedef UINT16 SslCipherSuiteID;
@@ -31,11 +32,6 @@ enum : UINT32 {
 };
 
 enum SslCipherType : UINT8 { SSL_CIPHER_STREAM = 0, SSL_CIPHER_BLOCK = 1 };
-
-// SSL results: 255 success, failures are alert descriptions.
-enum : UINT8 {
-  SSL_ERROR_NO_ERROR = 255,
-};
 
 struct SSLCipherSuite {
   SecBulkCipherEnum bulkCipherAlgo;

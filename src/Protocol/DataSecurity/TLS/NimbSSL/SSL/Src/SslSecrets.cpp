@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MemMgr.h"
+#include "SslConnection.h"
 #include "SysBase.h"
 
 namespace {

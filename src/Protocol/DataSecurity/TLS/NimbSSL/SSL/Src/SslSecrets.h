@@ -10,8 +10,6 @@
 
 enum : UINT16 { VER_SSLv3 = 0x0300, VER_TLSv1 = 0x0301 };
 
-enum : UINT8 { SSL_ERROR_INTERNAL_ERROR = 80 };
-
 // Which direction a MAC or Finished is for: the client side sends with the
 // client write secret and the write sequence number, the server side is
 // checked with the server write secret and the read sequence number.
@@ -92,27 +90,6 @@ struct SSLMethod {
   SslCreateMasterSecretFn pfnCreateMasterSecret;
   SslCreateKeysFn pfnCreateKeys;
   SslPRFFn pfnPRF;  // TLS 1.0 only
-};
-
-// The parts of a connection record the secrets and MACs work on.
-struct SSLConnectionState {
-  UINT16 uVersion;  // VER_SSLv3 or VER_TLSv1
-  const SSLMethod* pMethod;
-  UINT32 uRSeqNumHigh;
-  UINT32 uRSeqNumLow;
-  UINT32 uWSeqNumHigh;
-  UINT32 uWSeqNumLow;
-  UINT8 aClntRandom[SSL_RANDOM_SIZE];
-  UINT8 aSrvrRandom[SSL_RANDOM_SIZE];
-  UINT16 cipherSuiteId;
-  UINT8 clntAuthMethod;
-  SSLSecurityParameters* pPendSecParams;  // negotiated, not yet active
-  SSLSecurityParameters* pReadSecParams;
-  SSLSecurityParameters* pWriteSecParams;
-  SSLSecurityParameters currSecParams;
-  SSLKeyInfo* pKeyInfo;
-  SHA_CTX sha1Ctx;  // running handshake digests
-  MD5_CTX md5Ctx;
 };
 
 const SSLMethod* SslGetMethod(UINT16 version);

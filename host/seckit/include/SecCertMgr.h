@@ -1,0 +1,101 @@
+// The certificate manager of the security services: decoding of server
+// certificates, chain validation against the trusted roots, the
+// certificates the user accepted (kept by thumbprint), the user's own
+// certificates with their private keys, and the question to the user.
+// Every call returns 0 on success unless it says otherwise. Blocks the
+// manager hands out are platform-heap blocks freed by its own free calls.
+//
+// The host keeps the trusted roots, the user certificates and the accepted
+// thumbprints in memory; the CmHost* calls below set them up.
+#pragma once
+
+#include "SecCrypto.h"
+#include "SysTypes.h"
+
+// A decoded certificate of the manager.
+typedef struct CmCertificate CmCertificate;
+
+// Chain order list of certificates, the peer's first.
+struct CmCertList {
+  CmCertificate* pCert;
+  CmCertList* pNext;
+};
+
+// Results of CmValidateCert.
+enum : int {
+  CM_CERT_VALID = 0,
+  CM_CERT_INVALID = 1,
+  CM_CERT_UNKNOWN_ISSUER = 63,    // no trusted root found for the chain
+  CM_CERT_UNTRUSTED_ROOT = 67,    // the chain ends in a self-signed certificate not trusted
+  CM_CERT_EXPIRED = 71,           // outside its validity period
+};
+
+// Key types of CmGetPublicKey.
+enum : int { CM_KEY_TYPE_RSA = 1, CM_KEY_TYPE_DSA = 2, CM_KEY_TYPE_EC = 4 };
+
+// Applications that keep accepted certificates.
+enum : int { CM_APP_SSL = 3, CM_APP_WTLS = 4 };
+
+constexpr UINT32 CM_USER_CERT_SIZE_MAX = 2048;
+constexpr UINT32 CM_USER_KEY_SIZE_MAX = 1200;
+
+// One DER certificate or private key of a user chain.
+struct CmChainEntry {
+  UINT16 uLen;
+  UINT8* pBytes;
+};
+
+struct CmUserChain {
+  UINT16 uCount;
+  CmChainEntry* pEntries;
+};
+
+// Brackets every use by a client.
+int CmWpkiInit();
+int CmWpkiClean();
+
+// Decodes a DER certificate; bAlloc 1 allocates *ppCert.
+int CmDecodeCertificate(const UINT8* der, UINT32 len, CmCertificate** ppCert, int bAlloc);
+void CmFreeCertificate(CmCertificate* pCert, int bFree);
+// The certificate's public key: returns its key type (CM_KEY_TYPE_*), or -1
+// when the key cannot be had. For RSA, *ppKey gets a SecRSAPublicKey whose
+// blocks the caller frees (SecCrFreeRSAPublicKey); for other types *ppKey
+// stays empty.
+int CmGetPublicKey(const CmCertificate* pCert, SecRSAPublicKey** ppKey);
+// The DER bytes of a decoded certificate.
+const UINT8* CmGetCertificateBytes(const CmCertificate* pCert, UINT32* pLen);
+
+// Validates a chain, the peer's certificate first, against the trusted
+// roots at the host's validation time: CM_CERT_*.
+int CmValidateCert(const CmCertList* pChain);
+// 0 when the user accepted this certificate before (for any application).
+int CmCheckCertAcceptedByUser(const CmCertificate* pCert);
+// Keeps the user's acceptance of pCert for application app.
+int CmCertStoreThumbPrint(const CmCertificate* pCert, int app);
+
+// The user certificate certId: the DER certificates in *pUserChain and their
+// private keys, in the same order, in *pDeviceChain.
+int CmGetUserCertChain(UINT32 certId, CmUserChain** ppUserChain, CmUserChain** ppDeviceChain);
+void CmFreeUserDevCertChain(CmUserChain** ppUserChain, CmUserChain** ppDeviceChain);
+
+// Asks the user about a certificate (target -1, kind 1, param, one
+// question); the answer comes back as an event of the asking service.
+int CertMgrSendEvent(int target, int kind, ULONG param, int count);
+
+// ---- Host set-up --------------------------------------------------------------------------
+// Forgets roots, user certificates, thumbprints and questions; the
+// validation time goes back to the wall clock.
+void CmHostReset();
+// Adds a trusted root (DER); 0 on success.
+int CmHostAddTrustedRoot(const UINT8* der, UINT32 len);
+// Validates at this Unix time instead of the wall clock (0: wall clock).
+void CmHostSetValidationTime(INT64 unixSeconds);
+// Registers user certificate certId: one or more certificates with their
+// private keys (DER), each within CM_USER_CERT_SIZE_MAX / CM_USER_KEY_SIZE_MAX.
+int CmHostAddUserCert(UINT32 certId, const UINT8* certDer, UINT32 certLen, const UINT8* keyDer,
+                      UINT32 keyLen);
+// Questions asked with CertMgrSendEvent, oldest first; count returned.
+int CmHostQuestionCount();
+ULONG CmHostQuestionParam(int i);
+// Number of CmWpkiInit calls not matched by CmWpkiClean.
+int CmHostWpkiUsers();

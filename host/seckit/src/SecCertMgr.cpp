@@ -1,0 +1,341 @@
+// The certificate manager over libcrypto's X.509 decoder and chain
+// verifier, with its trust store, user certificates and accepted
+// thumbprints kept in memory.
+#include "SecCertMgr.h"
+
+#include <openssl/evp.h>
+#include <openssl/sha.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
+
+#include <array>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "MemMgr.h"
+
+struct CmCertificate {
+  X509* x509;
+  UINT8* pDer;
+  UINT32 uDerLen;
+};
+
+namespace {
+
+typedef std::vector<UINT8> Bytes;
+typedef std::array<UINT8, SHA_DIGEST_LENGTH> Thumbprint;
+
+struct UserCert {
+  Bytes cert;
+  Bytes key;
+};
+
+struct CmState {
+  std::vector<Bytes> roots;
+  std::map<UINT32, std::vector<UserCert>> userCerts;
+  std::set<Thumbprint> accepted;
+  std::vector<ULONG> questions;
+  INT64 validationTime = 0;
+  int wpkiUsers = 0;
+};
+
+std::mutex gCmLock;
+
+CmState& __CmState() {
+  static CmState* s = new CmState();  // outlives every static destructor
+  return *s;
+}
+
+Thumbprint __CmThumbprint(const CmCertificate* pCert) {
+  Thumbprint t{};
+  SHA1(pCert->pDer, pCert->uDerLen, t.data());
+  return t;
+}
+
+int __CmMapVerifyError(int err) {
+  switch (err) {
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
+      return CM_CERT_UNKNOWN_ISSUER;
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+      return CM_CERT_UNTRUSTED_ROOT;
+    case X509_V_ERR_CERT_HAS_EXPIRED:
+    case X509_V_ERR_CERT_NOT_YET_VALID:
+      return CM_CERT_EXPIRED;
+    default:
+      return CM_CERT_INVALID;
+  }
+}
+
+UINT8* __CmCopy(const UINT8* p, size_t n) {
+  UINT8* out = static_cast<UINT8*>(MemAlloc(n == 0 ? 1 : n));
+  if (out != nullptr && n != 0) memcpy(out, p, n);
+  return out;
+}
+
+void __CmFreeChain(CmUserChain** pp) {
+  if (pp == nullptr || *pp == nullptr) return;
+  for (UINT16 i = 0; i < (*pp)->uCount; ++i)
+    if ((*pp)->pEntries[i].pBytes != nullptr) MemFree((*pp)->pEntries[i].pBytes);
+  if ((*pp)->pEntries != nullptr) MemFree((*pp)->pEntries);
+  MemFree(*pp);
+  *pp = nullptr;
+}
+
+CmUserChain* __CmNewChain(size_t count) {
+  CmUserChain* c = static_cast<CmUserChain*>(MemCalloc(1, sizeof(CmUserChain)));
+  if (c == nullptr) return nullptr;
+  c->pEntries = static_cast<CmChainEntry*>(MemCalloc(count, sizeof(CmChainEntry)));
+  if (c->pEntries == nullptr) {
+    MemFree(c);
+    return nullptr;
+  }
+  return c;
+}
+
+bool __CmAddEntry(CmUserChain* c, const Bytes& b) {
+  CmChainEntry& e = c->pEntries[c->uCount];
+  e.pBytes = __CmCopy(b.data(), b.size());
+  if (e.pBytes == nullptr) return false;
+  e.uLen = static_cast<UINT16>(b.size());
+  c->uCount++;
+  return true;
+}
+
+}  // namespace
+
+int CmWpkiInit() {
+  std::lock_guard<std::mutex> lk(gCmLock);
+  __CmState().wpkiUsers++;
+  return 0;
+}
+
+int CmWpkiClean() {
+  std::lock_guard<std::mutex> lk(gCmLock);
+  if (__CmState().wpkiUsers == 0) return -1;
+  __CmState().wpkiUsers--;
+  return 0;
+}
+
+int CmDecodeCertificate(const UINT8* der, UINT32 len, CmCertificate** ppCert, int bAlloc) {
+  if (der == nullptr || len == 0 || ppCert == nullptr) return -1;
+  const unsigned char* p = der;
+  X509* x = d2i_X509(nullptr, &p, static_cast<long>(len));
+  // The certificate must fill the bytes given.
+  if (x == nullptr || p != der + len) {
+    X509_free(x);
+    return -1;
+  }
+  CmCertificate* c = bAlloc || *ppCert == nullptr
+                         ? static_cast<CmCertificate*>(MemCalloc(1, sizeof(CmCertificate)))
+                         : *ppCert;
+  UINT8* copy = c == nullptr ? nullptr : __CmCopy(der, len);
+  if (copy == nullptr) {
+    if (c != nullptr && c != *ppCert) MemFree(c);
+    X509_free(x);
+    return -1;
+  }
+  c->x509 = x;
+  c->pDer = copy;
+  c->uDerLen = len;
+  *ppCert = c;
+  return 0;
+}
+
+void CmFreeCertificate(CmCertificate* pCert, int bFree) {
+  if (pCert == nullptr) return;
+  X509_free(pCert->x509);
+  pCert->x509 = nullptr;
+  if (pCert->pDer != nullptr) MemFree(pCert->pDer);
+  pCert->pDer = nullptr;
+  if (bFree) MemFree(pCert);
+}
+
+const UINT8* CmGetCertificateBytes(const CmCertificate* pCert, UINT32* pLen) {
+  if (pCert == nullptr) return nullptr;
+  if (pLen != nullptr) *pLen = pCert->uDerLen;
+  return pCert->pDer;
+}
+
+int CmGetPublicKey(const CmCertificate* pCert, SecRSAPublicKey** ppKey) {
+  if (pCert == nullptr || ppKey == nullptr) return -1;
+  EVP_PKEY* pkey = X509_get0_pubkey(pCert->x509);
+  if (pkey == nullptr) return -1;
+  switch (EVP_PKEY_get_base_id(pkey)) {
+    case EVP_PKEY_RSA: {
+      BIGNUM* n = nullptr;
+      BIGNUM* e = nullptr;
+      SecRSAPublicKey* k = nullptr;
+      bool ok = EVP_PKEY_get_bn_param(pkey, "n", &n) == 1 &&
+                EVP_PKEY_get_bn_param(pkey, "e", &e) == 1 &&
+                (k = static_cast<SecRSAPublicKey*>(MemCalloc(1, sizeof *k))) != nullptr;
+      if (ok) {
+        int nLen = BN_num_bytes(n);
+        int eLen = BN_num_bytes(e);
+        k->pModulus = static_cast<UINT8*>(MemAlloc(nLen));
+        k->pExponent = static_cast<UINT8*>(MemAlloc(eLen));
+        ok = k->pModulus != nullptr && k->pExponent != nullptr && nLen <= 0xFFFF;
+        if (ok) {
+          BN_bn2bin(n, k->pModulus);
+          BN_bn2bin(e, k->pExponent);
+          k->uModulusSize = static_cast<UINT16>(nLen);
+          k->uExponentSize = static_cast<UINT16>(eLen);
+        }
+      }
+      BN_free(n);
+      BN_free(e);
+      if (!ok) {
+        SecCrFreeRSAPublicKey(&k);
+        return -1;
+      }
+      *ppKey = k;
+      return CM_KEY_TYPE_RSA;
+    }
+    case EVP_PKEY_DSA:
+      return CM_KEY_TYPE_DSA;
+    case EVP_PKEY_EC:
+      return CM_KEY_TYPE_EC;
+    default:
+      return -1;
+  }
+}
+
+int CmValidateCert(const CmCertList* pChain) {
+  if (pChain == nullptr || pChain->pCert == nullptr) return CM_CERT_INVALID;
+  std::vector<Bytes> roots;
+  INT64 when;
+  {
+    std::lock_guard<std::mutex> lk(gCmLock);
+    roots = __CmState().roots;
+    when = __CmState().validationTime;
+  }
+  X509_STORE* store = X509_STORE_new();
+  STACK_OF(X509)* untrusted = sk_X509_new_null();
+  X509_STORE_CTX* ctx = X509_STORE_CTX_new();
+  int result = CM_CERT_INVALID;
+  if (store != nullptr && untrusted != nullptr && ctx != nullptr) {
+    for (const Bytes& r : roots) {
+      const unsigned char* p = r.data();
+      X509* x = d2i_X509(nullptr, &p, static_cast<long>(r.size()));
+      if (x != nullptr) X509_STORE_add_cert(store, x);
+      X509_free(x);
+    }
+    for (const CmCertList* n = pChain->pNext; n != nullptr; n = n->pNext)
+      if (n->pCert != nullptr) sk_X509_push(untrusted, n->pCert->x509);
+    if (X509_STORE_CTX_init(ctx, store, pChain->pCert->x509, untrusted) == 1) {
+      if (when != 0) X509_STORE_CTX_set_time(ctx, 0, static_cast<time_t>(when));
+      result = X509_verify_cert(ctx) == 1 ? CM_CERT_VALID
+                                          : __CmMapVerifyError(X509_STORE_CTX_get_error(ctx));
+    }
+  }
+  X509_STORE_CTX_free(ctx);
+  sk_X509_free(untrusted);
+  X509_STORE_free(store);
+  return result;
+}
+
+int CmCheckCertAcceptedByUser(const CmCertificate* pCert) {
+  if (pCert == nullptr) return -1;
+  Thumbprint t = __CmThumbprint(pCert);
+  std::lock_guard<std::mutex> lk(gCmLock);
+  return __CmState().accepted.count(t) != 0 ? 0 : -1;
+}
+
+int CmCertStoreThumbPrint(const CmCertificate* pCert, int app) {
+  if (pCert == nullptr || (app != CM_APP_SSL && app != CM_APP_WTLS)) return -1;
+  Thumbprint t = __CmThumbprint(pCert);
+  std::lock_guard<std::mutex> lk(gCmLock);
+  __CmState().accepted.insert(t);
+  return 0;
+}
+
+int CmGetUserCertChain(UINT32 certId, CmUserChain** ppUserChain, CmUserChain** ppDeviceChain) {
+  if (ppUserChain == nullptr || ppDeviceChain == nullptr) return -1;
+  *ppUserChain = nullptr;
+  *ppDeviceChain = nullptr;
+  std::vector<UserCert> certs;
+  {
+    std::lock_guard<std::mutex> lk(gCmLock);
+    auto it = __CmState().userCerts.find(certId);
+    if (it == __CmState().userCerts.end()) return -1;
+    certs = it->second;
+  }
+  CmUserChain* user = __CmNewChain(certs.size());
+  CmUserChain* device = __CmNewChain(certs.size());
+  bool ok = user != nullptr && device != nullptr;
+  for (size_t i = 0; ok && i < certs.size(); ++i)
+    ok = __CmAddEntry(user, certs[i].cert) && __CmAddEntry(device, certs[i].key);
+  if (!ok) {
+    __CmFreeChain(&user);
+    __CmFreeChain(&device);
+    return -1;
+  }
+  *ppUserChain = user;
+  *ppDeviceChain = device;
+  return 0;
+}
+
+void CmFreeUserDevCertChain(CmUserChain** ppUserChain, CmUserChain** ppDeviceChain) {
+  __CmFreeChain(ppUserChain);
+  __CmFreeChain(ppDeviceChain);
+}
+
+int CertMgrSendEvent(int target, int kind, ULONG param, int count) {
+  if (target != -1 || kind != 1 || count != 1) return -1;
+  std::lock_guard<std::mutex> lk(gCmLock);
+  __CmState().questions.push_back(param);
+  return 0;
+}
+
+void CmHostReset() {
+  std::lock_guard<std::mutex> lk(gCmLock);
+  __CmState() = CmState();
+}
+
+int CmHostAddTrustedRoot(const UINT8* der, UINT32 len) {
+  if (der == nullptr || len == 0) return -1;
+  const unsigned char* p = der;
+  X509* x = d2i_X509(nullptr, &p, static_cast<long>(len));
+  if (x == nullptr) return -1;
+  X509_free(x);
+  std::lock_guard<std::mutex> lk(gCmLock);
+  __CmState().roots.emplace_back(der, der + len);
+  return 0;
+}
+
+void CmHostSetValidationTime(INT64 unixSeconds) {
+  std::lock_guard<std::mutex> lk(gCmLock);
+  __CmState().validationTime = unixSeconds;
+}
+
+int CmHostAddUserCert(UINT32 certId, const UINT8* certDer, UINT32 certLen, const UINT8* keyDer,
+                      UINT32 keyLen) {
+  if (certDer == nullptr || keyDer == nullptr || certLen == 0 || keyLen == 0 ||
+      certLen > CM_USER_CERT_SIZE_MAX || keyLen > CM_USER_KEY_SIZE_MAX)
+    return -1;
+  std::lock_guard<std::mutex> lk(gCmLock);
+  __CmState().userCerts[certId].push_back(
+      {Bytes(certDer, certDer + certLen), Bytes(keyDer, keyDer + keyLen)});
+  return 0;
+}
+
+int CmHostQuestionCount() {
+  std::lock_guard<std::mutex> lk(gCmLock);
+  return static_cast<int>(__CmState().questions.size());
+}
+
+ULONG CmHostQuestionParam(int i) {
+  std::lock_guard<std::mutex> lk(gCmLock);
+  const std::vector<ULONG>& q = __CmState().questions;
+  return i >= 0 && static_cast<size_t>(i) < q.size() ? q[i] : 0;
+}
+
+int CmHostWpkiUsers() {
+  std::lock_guard<std::mutex> lk(gCmLock);
+  return __CmState().wpkiUsers;
+}
