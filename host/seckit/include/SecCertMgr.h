@@ -25,9 +25,9 @@ struct CmCertList {
 enum : int {
   CM_CERT_VALID = 0,
   CM_CERT_INVALID = 1,
-  CM_CERT_UNKNOWN_ISSUER = 63,    // no trusted root found for the chain
-  CM_CERT_UNTRUSTED_ROOT = 67,    // the chain ends in a self-signed certificate not trusted
-  CM_CERT_EXPIRED = 71,           // outside its validity period
+  CM_CERT_UNKNOWN_ISSUER = 63,  // no trusted root found for the chain
+  CM_CERT_UNTRUSTED_ROOT = 67,  // the chain ends in a self-signed certificate not trusted
+  CM_CERT_EXPIRED = 71,         // outside its validity period
 };
 
 // Key types of CmGetPublicKey.

@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -18,14 +19,25 @@ struct SecCipherContext {
 
 namespace {
 
+OSSL_PROVIDER* gpDefaultProvider = nullptr;
+OSSL_PROVIDER* gpLegacyProvider = nullptr;
+
+// Providers loaded by name hold a reference of their own, which libcrypto's
+// clean-up at exit does not drop.
+void __SecUnloadProviders() {
+  if (gpLegacyProvider != nullptr) OSSL_PROVIDER_unload(gpLegacyProvider);
+  if (gpDefaultProvider != nullptr) OSSL_PROVIDER_unload(gpDefaultProvider);
+  gpLegacyProvider = gpDefaultProvider = nullptr;
+}
+
 bool __SecLoadProviders() {
   static std::once_flag once;
-  static bool loaded = false;
   std::call_once(once, [] {
-    loaded = OSSL_PROVIDER_load(nullptr, "default") != nullptr &&
-             OSSL_PROVIDER_load(nullptr, "legacy") != nullptr;
+    gpDefaultProvider = OSSL_PROVIDER_load(nullptr, "default");
+    gpLegacyProvider = OSSL_PROVIDER_load(nullptr, "legacy");
+    std::atexit(__SecUnloadProviders);
   });
-  return loaded;
+  return gpDefaultProvider != nullptr && gpLegacyProvider != nullptr;
 }
 
 const char* __SecCipherName(int cipher) {
@@ -46,8 +58,8 @@ const char* __SecCipherName(int cipher) {
 
 }  // namespace
 
-int SecCrEvpInit(SecCipherCtx* pCtx, const UINT8* key, UINT32 keyLen, const UINT8* iv,
-                 UINT32 ivLen, BOOL encrypt, int cipher) {
+int SecCrEvpInit(SecCipherCtx* pCtx, const UINT8* key, UINT32 keyLen, const UINT8* iv, UINT32 ivLen,
+                 BOOL encrypt, int cipher) {
   const char* name = __SecCipherName(cipher);
   if (pCtx == nullptr || key == nullptr || name == nullptr || !__SecLoadProviders()) return -1;
   *pCtx = nullptr;
@@ -95,8 +107,7 @@ int SecCrEvpUpdate(SecCipherCtx ctx, UINT8** ppOut, UINT32* pOutLen, const UINT8
     allocated = true;
   }
   int outLen = 0;
-  if (inLen != 0 &&
-      EVP_CipherUpdate(ctx->evp, *ppOut, &outLen, in, static_cast<int>(inLen)) != 1) {
+  if (inLen != 0 && EVP_CipherUpdate(ctx->evp, *ppOut, &outLen, in, static_cast<int>(inLen)) != 1) {
     if (allocated) {
       MemFree(*ppOut);
       *ppOut = nullptr;

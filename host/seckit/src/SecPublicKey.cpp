@@ -217,8 +217,7 @@ int SecCrGenerateDHKeyFromParam(SecDHPrivateKey** ppPrKey, SecDHPublicKey** ppPu
 }
 
 int SecCrComputeDHPreMasterSecret(UINT8** ppOut, UINT32* pOutLen, const SecDHPrivateKey* prKey,
-                                  const SecDHPublicKey* peerPubKey,
-                                  const SecDHParameters* params) {
+                                  const SecDHPublicKey* peerPubKey, const SecDHParameters* params) {
   if (ppOut == nullptr || pOutLen == nullptr || prKey == nullptr || peerPubKey == nullptr)
     return -1;
   DH* dh = __SecDh(params);
@@ -291,8 +290,8 @@ int SecCrGenerateECKey(SecECPrivateKey** ppPrKey, SecECPublicKey** ppPubKey,
             __SecBnOut(EC_KEY_get0_private_key(key), &pr->pKey, &pr->uSize, params->uFieldSize);
   if (ok) {
     const EC_GROUP* group = EC_KEY_get0_group(key);
-    size_t n = EC_POINT_point2oct(group, EC_KEY_get0_public_key(key),
-                                  POINT_CONVERSION_UNCOMPRESSED, nullptr, 0, nullptr);
+    size_t n = EC_POINT_point2oct(group, EC_KEY_get0_public_key(key), POINT_CONVERSION_UNCOMPRESSED,
+                                  nullptr, 0, nullptr);
     pub->pPoint = static_cast<UINT8*>(MemAlloc(n));
     ok = pub->pPoint != nullptr &&
          EC_POINT_point2oct(group, EC_KEY_get0_public_key(key), POINT_CONVERSION_UNCOMPRESSED,
@@ -311,8 +310,7 @@ int SecCrGenerateECKey(SecECPrivateKey** ppPrKey, SecECPublicKey** ppPubKey,
 }
 
 int SecCrComputeECPreMasterSecret(UINT8** ppOut, UINT32* pOutLen, const SecECPrivateKey* prKey,
-                                  const SecECPublicKey* peerPubKey,
-                                  const SecECParameters* params) {
+                                  const SecECPublicKey* peerPubKey, const SecECParameters* params) {
   if (ppOut == nullptr || pOutLen == nullptr) return -1;
   EC_KEY* key = __SecEcKey(params);
   if (key == nullptr) return -1;

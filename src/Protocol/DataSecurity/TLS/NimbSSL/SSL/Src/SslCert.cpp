@@ -27,8 +27,7 @@ UINT8* __SslCopyBytes(const UINT8* p, UINT32 n) {
 
 // Reads a 2-byte length and that many bytes at *pPos into a copy; false when
 // they do not fit the len bytes.
-bool __SslTakeNumber16(const UINT8* bytes, UINT32 len, UINT32* pPos, UINT8** ppOut,
-                       UINT16* pSize) {
+bool __SslTakeNumber16(const UINT8* bytes, UINT32 len, UINT32* pPos, UINT8** ppOut, UINT16* pSize) {
   if (*pPos > len || len - *pPos < 2) return false;
   UINT16 n = SslNtoHCtoS(bytes + *pPos);
   if (len - *pPos - 2 < n) return false;
@@ -199,8 +198,8 @@ SSLResult SslDecodePuKeyFromBytes(SSLPublicKey** ppKey, const UINT8* pBytes, UIN
       if (params == nullptr || y == nullptr)
         r = SSL_ERROR_INTERNAL_ERROR;
       else if (!__SslTakeNumber16(pBytes, len, &pos, &params->pP, &params->uPSize) ||
-               !__SslTakeNumber16(pBytes, len, &pos, &params->pG, &params->uGSize) ||
-               pos >= len || !__SslTakeNumber16(pBytes, len, &pos, &y->pY, &y->uYSize))
+               !__SslTakeNumber16(pBytes, len, &pos, &params->pG, &params->uGSize) || pos >= len ||
+               !__SslTakeNumber16(pBytes, len, &pos, &y->pY, &y->uYSize))
         r = SSL_ERROR_ILLEGAL_PARAMETER;
       break;
     }
@@ -242,8 +241,7 @@ SSLResult SslDecodePuKeyFromBytes(SSLPublicKey** ppKey, const UINT8* pBytes, UIN
   return __SslStore(SSL_ERROR_NO_ERROR);
 }
 
-SSLResult SslExtractPrKey(SSLPrivateKey** ppKey, const UINT8* pBytes, UINT32 len,
-                          UINT16 keyType) {
+SSLResult SslExtractPrKey(SSLPrivateKey** ppKey, const UINT8* pBytes, UINT32 len, UINT16 keyType) {
   if (!ASSERT_TEXT(pBytes != nullptr, "pBytes != NULL") ||
       !ASSERT_TEXT(ppKey != nullptr, "ppKey != NULL"))
     return __SslStore(SSL_ERROR_INTERNAL_ERROR);

@@ -86,8 +86,7 @@ UINT16 SslGetSignType(const SSLCertificate* pCert);
 SSLResult SslExtractPuKeyFromCertManager(SSLPublicKey** ppKey, const SSLCertificate* pCert);
 SSLResult SslDecodePuKeyFromBytes(SSLPublicKey** ppKey, const UINT8* pBytes, UINT32 len,
                                   UINT16 keyType);
-SSLResult SslExtractPrKey(SSLPrivateKey** ppKey, const UINT8* pBytes, UINT32 len,
-                          UINT16 keyType);
+SSLResult SslExtractPrKey(SSLPrivateKey** ppKey, const UINT8* pBytes, UINT32 len, UINT16 keyType);
 
 // The 48-byte premaster secret: the ClientHello version and 46 random bytes.
 // *ppSecret is allocated when empty.

@@ -16,14 +16,14 @@
 struct SSLSysInfo;
 
 // ---- Limits -------------------------------------------------------------------------------
-constexpr int gConnectionPoolSize = 6;               // connection records, one per SSL client
-constexpr UINT32 SSL_BUFFER_DEF_SIZE = 5120;         // send and receive buffers, growth step
-constexpr UINT32 SSL_DEFAULT_WAIT_TIME = 30;         // seconds a connection may idle
-constexpr UINT32 SSL_CONN_TIMER_MS = 30000;          // period of the idle check
-constexpr UINT32 SSL_CLOSE_TIMER_MS = 1000;          // delay of a scheduled close
-constexpr UINT32 SSL_SESSION_TIMER_MS = 7200000;     // the session check, 2 hours
-constexpr UINT32 SSL_SESSION_LIFE_TIME = 720;        // seconds a session stays resumable
-constexpr int SSL_MAX_HSRESUMPTION_INFO = 10;        // resumption cache entries
+constexpr int gConnectionPoolSize = 6;            // connection records, one per SSL client
+constexpr UINT32 SSL_BUFFER_DEF_SIZE = 5120;      // send and receive buffers, growth step
+constexpr UINT32 SSL_DEFAULT_WAIT_TIME = 30;      // seconds a connection may idle
+constexpr UINT32 SSL_CONN_TIMER_MS = 30000;       // period of the idle check
+constexpr UINT32 SSL_CLOSE_TIMER_MS = 1000;       // delay of a scheduled close
+constexpr UINT32 SSL_SESSION_TIMER_MS = 7200000;  // the session check, 2 hours
+constexpr UINT32 SSL_SESSION_LIFE_TIME = 720;     // seconds a session stays resumable
+constexpr int SSL_MAX_HSRESUMPTION_INFO = 10;     // resumption cache entries
 constexpr int SSL_SESSION_ID_SIZE_MAX = 32;
 constexpr int SSL_FINISHED_COPY_SIZE = 40;
 
@@ -93,9 +93,9 @@ struct SSLSession {
   UINT16 uVersion;
   UINT8 sessIdSize;
   UINT8 aSessId[SSL_SESSION_ID_SIZE_MAX];
-  SSLCertificate* pSelfCert;    // own certificate list
-  SSLCertificate* pPeerCert;    // server certificate
-  SSLPublicKey* pPeerPuKey;     // server key
+  SSLCertificate* pSelfCert;  // own certificate list
+  SSLCertificate* pPeerCert;  // server certificate
+  SSLPublicKey* pPeerPuKey;   // server key
   SSLSecurityParameters* pSecParams;
   BOOL bResumable;
   UINT16 uUsedCounter;

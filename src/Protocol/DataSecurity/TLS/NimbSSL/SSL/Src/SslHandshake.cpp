@@ -288,8 +288,7 @@ SSLResult SslGetFinishedVerifyData(UINT8** ppOut, UINT16* pLen, int side,
                             ? pConn->aSentFinishedPlaintext
                             : pConn->aReceivedFinishedPlaintext;
     UINT16 n = pConn->uVersion == VER_SSLv3 ? 40 : 16;
-    if (SslHandleFinishedSeed(nullptr, nullptr, copy, n, SSL_HASH_ADD, pConn) !=
-        SSL_ERROR_NO_ERROR)
+    if (SslHandleFinishedSeed(nullptr, nullptr, copy, n, SSL_HASH_ADD, pConn) != SSL_ERROR_NO_ERROR)
       return __SslDone(SSL_ERROR_INTERNAL_ERROR);
   }
   return __SslDone(pConn->pMethod->pfnGetSeedOfFinished(ppOut, pLen, side, pConn));
@@ -306,7 +305,8 @@ SSLResult SslDecodeServerDone(UINT8* pBody, UINT32* pLen, SSLConnectionState* pC
 
 SSLResult SslEncodeClientHello(UINT8* pBody, UINT32* pLen, SSLConnectionState* pConn) {
   if (!__SslArgsOk(pBody, pLen, pConn)) return __SslDone(SSL_ERROR_INTERNAL_ERROR);
-  bool resume = pConn->handshakeType == SSL_ABBRIVIATED_HANDSHAKE_TYPE && pConn->pSession != nullptr;
+  bool resume =
+      pConn->handshakeType == SSL_ABBRIVIATED_HANDSHAKE_TYPE && pConn->pSession != nullptr;
   UINT8 sidLen = resume ? pConn->pSession->sessIdSize : 0;
   bool one = (pConn->flags & SSL_F_SPECIFIED_CIPHER) != 0;
   UINT32 need = 2 + SSL_RANDOM_SIZE + 1 + sidLen + 2 + (one ? 2 : 12) + 2;
@@ -453,10 +453,10 @@ SSLResult SslDecodeServerKeyX(UINT8* pBody, UINT32* pLen, SSLConnectionState* pC
   if (!__SslArgsOk(pBody, pLen, pConn)) return __SslDone(SSL_ERROR_INTERNAL_ERROR);
   if (pConn->pSession == nullptr) return __SslDone(SSL_ERROR_INTERNAL_ERROR);
   UINT32 mask = __SslMask(pConn);
-  UINT16 type = (mask & SSL_kRSA) != 0                              ? SSL_RSA_KEY_TYPE
+  UINT16 type = (mask & SSL_kRSA) != 0                           ? SSL_RSA_KEY_TYPE
                 : (mask & (SSL_kDHr | SSL_kDHd | SSL_kEDH)) != 0 ? SSL_DH_KEY_TYPE
-                : (mask & SSL_kECDH) != 0                          ? SSL_ECDH_KEY_TYPE
-                                                                   : 0;
+                : (mask & SSL_kECDH) != 0                        ? SSL_ECDH_KEY_TYPE
+                                                                 : 0;
   if (type == 0) return __SslDone(SSL_ERROR_INTERNAL_ERROR);
   UINT32 len = *pLen;
   SSLPublicKey* key = nullptr;
@@ -490,9 +490,8 @@ SSLResult SslDecodeServerKeyX(UINT8* pBody, UINT32* pLen, SSLConnectionState* pC
            SecCrSHA1(nullptr, nullptr, &sha1, part.p, part.n, SEC_HASH_UPDATE) == 0;
     ok = ok && SecCrMD5(&pMd5, &n, &md5, nullptr, 0, SEC_HASH_FINAL) == 0 &&
          SecCrSHA1(&pSha1, &n, &sha1, nullptr, 0, SEC_HASH_FINAL) == 0;
-    if (!ok ||
-        SecCrRSAVerify(digest, sizeof digest, pBody + paramsLen + 2, len - paramsLen - 2,
-                       certKey->u.pRsa) != 0)
+    if (!ok || SecCrRSAVerify(digest, sizeof digest, pBody + paramsLen + 2, len - paramsLen - 2,
+                              certKey->u.pRsa) != 0)
       r = SSL_ERROR_DECRYPT_ERROR;
   }
   if (r != SSL_ERROR_NO_ERROR) {
@@ -674,10 +673,9 @@ SSLResult SslEncodeClientKeyX(UINT8* pBody, UINT32* pLen, SSLConnectionState* pC
   } else {
     r = SSL_ERROR_INTERNAL_ERROR;
   }
-  if (r == SSL_ERROR_NO_ERROR &&
-      pConn->pMethod->pfnCreateMasterSecret(pConn->pPendSecParams->masterSecret, pre,
-                                            static_cast<UINT16>(preLen),
-                                            pConn) != SSL_ERROR_NO_ERROR)
+  if (r == SSL_ERROR_NO_ERROR && pConn->pMethod->pfnCreateMasterSecret(
+                                     pConn->pPendSecParams->masterSecret, pre,
+                                     static_cast<UINT16>(preLen), pConn) != SSL_ERROR_NO_ERROR)
     r = SSL_ERROR_INTERNAL_ERROR;
   if (pre != nullptr) {
     memset(pre, 0, preLen);

@@ -39,7 +39,7 @@ enum : UINT8 {
 };
 
 constexpr UINT32 SSL_HANDSHAKE_HEADER_SIZE = 4;
-constexpr UINT32 SSL_CERT_ID_NONE = 0;                // no certificate wanted: close
+constexpr UINT32 SSL_CERT_ID_NONE = 0;               // no certificate wanted: close
 constexpr UINT32 SSL_CERT_ID_PROCEED = 0xFFFFFFFFu;  // go on without a certificate
 
 // A step handler: an encoder writes the body at pBody (*pLen: room on

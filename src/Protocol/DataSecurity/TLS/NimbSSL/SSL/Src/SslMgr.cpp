@@ -196,20 +196,20 @@ SSLResult SslSendNextFlight(SSLConnectionState* pConn) {
 int SslProcessAlert(SSLResult error, SSLConnectionState* pConn) {
   if (!REQUIRE_TEXT(pConn != nullptr, "pCurrentConnection != NULL")) return 0;
   UINT16 saved = pConn->connectionState & SSL_MASK_RECORD_STATE;
-  pConn->connectionState = static_cast<UINT16>(
-      (pConn->connectionState & ~SSL_MASK_RECORD_STATE) | (SSL_RECORD_STATE_ALERT << 8));
+  pConn->connectionState = static_cast<UINT16>((pConn->connectionState & ~SSL_MASK_RECORD_STATE) |
+                                               (SSL_RECORD_STATE_ALERT << 8));
   if (pConn->alertLocation == SSL_LOCAL_ALERT) {
     pConn->alert.alertDesc = error;
-    pConn->alert.alertLevel =
-        error == SSL_ERROR_CLOSE_NOTIFY || error == SSL_ERROR_NO_CERTIFICATE ? SSL_ALT_LEVEL_WARNING
-                                                                             : SSL_ALT_LEVEL_FATAL;
+    pConn->alert.alertLevel = error == SSL_ERROR_CLOSE_NOTIFY || error == SSL_ERROR_NO_CERTIFICATE
+                                  ? SSL_ALT_LEVEL_WARNING
+                                  : SSL_ALT_LEVEL_FATAL;
   }
   SslCallbackMgr(SSL_CB_TYPE_ALERT, nullptr, 0, error, pConn);
   if (pConn->alertLocation == SSL_LOCAL_ALERT || error == SSL_ERROR_CLOSE_NOTIFY) {
     pConn->alert.alertDesc = error;
-    pConn->alert.alertLevel =
-        error == SSL_ERROR_CLOSE_NOTIFY || error == SSL_ERROR_NO_CERTIFICATE ? SSL_ALT_LEVEL_WARNING
-                                                                             : SSL_ALT_LEVEL_FATAL;
+    pConn->alert.alertLevel = error == SSL_ERROR_CLOSE_NOTIFY || error == SSL_ERROR_NO_CERTIFICATE
+                                  ? SSL_ALT_LEVEL_WARNING
+                                  : SSL_ALT_LEVEL_FATAL;
     if (__SslEncodeIntoSendBuffer(pConn) == SSL_ERROR_NO_ERROR) SslFlushSendBuffer(pConn);
     pConn->uSGarbageLen = pConn->uSDataLen = 0;
     pConn->uSFreeLen = pConn->uSTotalLen;

@@ -331,8 +331,8 @@ SSLResult SslDecodeRecords(UINT8* pData, UINT32* pLen, SSLConnectionState* pConn
     bool decrypted = false;
     // Records of kinds TLS 1.0 does not know are stepped over; under
     // protection they still count in the sequence.
-    if (version == VER_TLSv1 && (type < SSL_CONTENT_CHANGE_CIPHER_SPEC ||
-                                 type > SSL_CONTENT_APPLICATION_DATA)) {
+    if (version == VER_TLSv1 &&
+        (type < SSL_CONTENT_CHANGE_CIPHER_SPEC || type > SSL_CONTENT_APPLICATION_DATA)) {
       if (encrypted) SslSetSeqNum(SSL_SEQ_NUM_READ | SSL_SEQ_NUM_INCREMENT, pConn);
       pos += recLen;
       *pLen = pos;
@@ -348,8 +348,7 @@ SSLResult SslDecodeRecords(UINT8* pData, UINT32* pLen, SSLConnectionState* pConn
         SslSetSeqNum(SSL_SEQ_NUM_READ | SSL_SEQ_NUM_INCREMENT, pConn);
         decrypted = true;
       }
-      if (plainLen > 0 && body[0] == SSL_HT_HELLO_REQUEST &&
-          (!encrypted || decrypted)) {
+      if (plainLen > 0 && body[0] == SSL_HT_HELLO_REQUEST && (!encrypted || decrypted)) {
         if (!encrypted) SslSetSeqNum(SSL_SEQ_NUM_READ | SSL_SEQ_NUM_INCREMENT, pConn);
         pos += recLen;
         *pLen = pos;
@@ -364,9 +363,8 @@ SSLResult SslDecodeRecords(UINT8* pData, UINT32* pLen, SSLConnectionState* pConn
       UINT8* out = nullptr;
       if (type == SSL_CONTENT_APPLICATION_DATA) {
         // Decrypted application data is kept behind what is still unread.
-        UINT8* grown = static_cast<UINT8*>(
-            ksys_mem_realloc(pConn->pRecvAppData, pConn->uRecvAppDataLen,
-                             pConn->uRecvAppDataLen + bodyLen));
+        UINT8* grown = static_cast<UINT8*>(ksys_mem_realloc(
+            pConn->pRecvAppData, pConn->uRecvAppDataLen, pConn->uRecvAppDataLen + bodyLen));
         if (grown == nullptr) return SslSetError(SSL_ERROR_INTERNAL_ERROR);
         pConn->pRecvAppData = grown;
         out = grown + pConn->uRecvAppDataLen;

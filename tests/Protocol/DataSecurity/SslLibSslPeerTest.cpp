@@ -1,0 +1,134 @@
+// The SSL client against libssl as an in-process TLS 1.0 server over memory
+// buffers: full and abbreviated handshakes, application data both ways and
+// the close notify, judged by the server's own verdicts.
+#include "SslTestEnv.h"
+
+using namespace ssltest;
+
+namespace {
+
+struct PeerCerts {
+  Cert ca = MakeCert("Test Root", 1024, nullptr);
+  Cert server = MakeCert("server.test", 1024, &ca);
+  ~PeerCerts() {
+    FreeCert(&server);
+    FreeCert(&ca);
+  }
+};
+
+TEST(SslLibSslPeer, FullHandshakeThenDataBothWaysAndCloseNotify) {
+  PeerCerts certs;
+  RunSsl([&] {
+    CmHostAddTrustedRoot(certs.ca.der.data(), static_cast<UINT32>(certs.ca.der.size()));
+    RegisterClient(0, 1);
+    LibSslPeer peer(certs.server);
+    SSLConnectionState* c = Connect(VER_TLSv1);
+    TASK_ASSERT(ASSERT_NE(c, nullptr));
+    TASK_ASSERT(ASSERT_EQ(Drive(c, &peer), SSL_ERROR_NO_ERROR));
+    EXPECT_TRUE(peer.HandshakeDone());
+    EXPECT_EQ(c->connectionState, 0x6500);  // application data, both key sets, committed
+    EXPECT_EQ(c->cipherSuiteId, 0x002F);
+    EXPECT_EQ(c->certStatus, SSL_CERT_STATUS_SUCCESS);
+    EXPECT_EQ(gSeen.commits, 1);
+    EXPECT_EQ(c->handshakeType, SSL_FULL_HANDSHAKE_TYPE);
+
+    // Two records of the client's, one read by the server.
+    Wire wire = SendAppData(c, "GET / HTTP/1.0\r\n");
+    Wire second = SendAppData(c, "\r\n");
+    wire.insert(wire.end(), second.begin(), second.end());
+    peer.Feed(wire);
+    EXPECT_EQ(peer.Read(), "GET / HTTP/1.0\r\n\r\n");
+
+    // The server's answer arrives as two records in one read.
+    Wire answer = peer.Write("HTTP/1.0 200 OK\r\n");
+    Wire more = peer.Write(std::string(3000, 'x'));
+    answer.insert(answer.end(), more.begin(), more.end());
+    TASK_ASSERT(ASSERT_EQ(Receive(c, answer), SSL_ERROR_NO_ERROR));
+    EXPECT_EQ(std::string(gSeen.appData.begin(), gSeen.appData.end()),
+              "HTTP/1.0 200 OK\r\n" + std::string(3000, 'x'));
+    EXPECT_EQ(c->uRecvAppDataLen, 17u + 3000u);
+
+    // A local close notify reaches the server as such and closes the socket.
+    c->alertLocation = SSL_LOCAL_ALERT;
+    EXPECT_EQ(SslProcessAlert(SSL_ERROR_CLOSE_NOTIFY, c), 0);
+    peer.Feed(TakeSent());
+    EXPECT_TRUE(peer.GotCloseNotify());
+    EXPECT_EQ(gSeen.closed, std::vector<HSocket>{1});
+    EXPECT_FALSE(SslFindConnection(nullptr, 1));
+  });
+}
+
+TEST(SslLibSslPeer, SecondConnectionToTheSameServerResumesItsSession) {
+  PeerCerts certs;
+  RunSsl([&] {
+    CmHostAddTrustedRoot(certs.ca.der.data(), static_cast<UINT32>(certs.ca.der.size()));
+    RegisterClient(0, 1);
+    LibSslPeer first(certs.server);
+    SSLConnectionState* c = Connect(VER_TLSv1);
+    TASK_ASSERT(ASSERT_EQ(Drive(c, &first), SSL_ERROR_NO_ERROR));
+    UINT8 sid[32];
+    memcpy(sid, c->pSession->aSessId, 32);
+    UINT8 sidLen = c->pSession->sessIdSize;
+    EXPECT_GT(sidLen, 0);
+    EXPECT_TRUE(SslCloseConnectionImmediate(1, 0));
+
+    // The same address and port: the ClientHello offers the cached id and
+    // the server takes it.
+    RegisterClient(0, 1);
+    LibSslPeer second(certs.server, first.Ctx());
+    c = Connect(VER_TLSv1);
+    TASK_ASSERT(ASSERT_NE(c, nullptr));
+    EXPECT_EQ(c->handshakeType, SSL_ABBRIVIATED_HANDSHAKE_TYPE);
+    TASK_ASSERT(ASSERT_EQ(Drive(c, &second), SSL_ERROR_NO_ERROR));
+    EXPECT_TRUE(second.SessionReused());
+    EXPECT_EQ(c->handshakeType, SSL_ABBRIVIATED_HANDSHAKE_TYPE);
+    EXPECT_EQ(c->pSession->sessIdSize, sidLen);
+    EXPECT_EQ(memcmp(c->pSession->aSessId, sid, sidLen), 0);
+    second.Feed(SendAppData(c, "again"));
+    EXPECT_EQ(second.Read(), "again");
+    EXPECT_TRUE(SslCloseConnectionImmediate(1, 0));
+
+    // Another port of the same address starts afresh.
+    RegisterClient(0, 1);
+    LibSslPeer third(certs.server, first.Ctx());
+    c = Connect(VER_TLSv1, 0xFFFF, 0, 8443);
+    TASK_ASSERT(ASSERT_NE(c, nullptr));
+    EXPECT_EQ(c->handshakeType, SSL_FULL_HANDSHAKE_TYPE);
+    TASK_ASSERT(ASSERT_EQ(Drive(c, &third), SSL_ERROR_NO_ERROR));
+    EXPECT_FALSE(third.SessionReused());
+  });
+}
+
+TEST(SslLibSslPeer, UntrustedServerWaitsForTheUserAndGoesOnWhenAccepted) {
+  PeerCerts certs;
+  RunSsl([&] {
+    RegisterClient(0, 1);
+    LibSslPeer peer(certs.server);
+    SSLConnectionState* c = Connect(VER_TLSv1);
+    // No trusted root: the user is asked with unknown CA and the client
+    // holds its flight.
+    TASK_ASSERT(ASSERT_EQ(Drive(c, &peer), SSL_ERROR_NO_ERROR));
+    EXPECT_EQ(gSeen.verifyErrors, std::vector<UINT32>{SSL_ERROR_UNKNOWN_CA});
+    EXPECT_EQ(c->certStatus, SSL_CERT_STATUS_UNKNOWN);
+    EXPECT_TRUE(c->bCertActiveTimer);
+    EXPECT_FALSE(peer.HandshakeDone());
+    // The user accepts: the thumbprint is kept and the flight goes out.
+    c->certStatus = SSL_CERT_STATUS_SUCCESS;
+    CmCertStoreThumbPrint(c->pSession->pPeerCert->u.pCm, CM_APP_SSL);
+    SslCallbackMgr(SSL_CB_TYPE_VERIFY_CERT, nullptr, 0, SSL_ERROR_NO_ERROR, c);
+    TASK_ASSERT(ASSERT_EQ(Drive(c, &peer), SSL_ERROR_NO_ERROR));
+    EXPECT_TRUE(peer.HandshakeDone());
+    EXPECT_TRUE(SslCloseConnectionImmediate(1, 0));
+
+    // Next time (another port, so no resumption) the accepted certificate
+    // passes without a question.
+    RegisterClient(0, 1);
+    LibSslPeer again(certs.server);
+    c = Connect(VER_TLSv1, 0xFFFF, 0, 444);
+    TASK_ASSERT(ASSERT_EQ(Drive(c, &again), SSL_ERROR_NO_ERROR));
+    EXPECT_TRUE(again.HandshakeDone());
+    EXPECT_EQ(gSeen.verifyErrors.size(), 1u);
+  });
+}
+
+}  // namespace

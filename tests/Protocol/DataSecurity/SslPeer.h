@@ -1,0 +1,60 @@
+// Server peers of the SSL client's tests and the certificates they use,
+// made with libssl and libcrypto. This header names none of their types,
+// so it can sit beside the client's own ASN.1 declarations.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ssltest {
+
+typedef std::vector<unsigned char> Wire;
+
+// A key pair and certificate.
+struct Cert {
+  void* key = nullptr;   // EVP_PKEY
+  void* x509 = nullptr;  // X509
+  Wire der;
+  Wire keyDer;  // PKCS #1 RSAPrivateKey
+};
+// An RSA key of bits and a certificate for it, signed by issuer (self-signed
+// when null), valid from notBefore to notAfter seconds around now.
+Cert MakeCert(const char* cn, int bits, const Cert* issuer, long notBefore = -86400,
+              long notAfter = 86400L * 3650);
+void FreeCert(Cert* c);
+
+// A peer (SSL 3.0 / TLS 1.0 server) fed by the driver.
+class Peer {
+ public:
+  virtual ~Peer() = default;
+  // Takes the bytes the client sent; returns the bytes the server answers.
+  virtual Wire Feed(const Wire& fromClient) = 0;
+  virtual bool HandshakeDone() const = 0;
+};
+
+// TLS 1.0 over libssl as the server (AES128-SHA, the one suite of the six
+// libssl still speaks), with its session cache.
+class LibSslPeer : public Peer {
+ public:
+  explicit LibSslPeer(const Cert& server, void* sharedCtx = nullptr);
+  ~LibSslPeer() override;
+  Wire Feed(const Wire& fromClient) override;
+  bool HandshakeDone() const override;
+  // Application data the server read, and a write of its own.
+  std::string Read();
+  Wire Write(const std::string& text);
+  bool SessionReused() const;
+  // 1 once the client's close notify arrived.
+  bool GotCloseNotify();
+  void* Ctx() const { return ctx_; }
+
+ private:
+  Wire Drain();
+  void* ctx_ = nullptr;
+  bool ownCtx_ = false;
+  void* ssl_ = nullptr;
+  void* in_ = nullptr;
+  void* out_ = nullptr;
+};
+
+}  // namespace ssltest
