@@ -57,4 +57,32 @@ class LibSslPeer : public Peer {
   void* out_ = nullptr;
 };
 
+// A server of SSL 3.0 or TLS 1.0 written here from libcrypto's digests,
+// HMAC, ciphers and RSA for the suites and version libssl no longer speaks:
+// RSA key exchange with one of 0x0004, 0x0005, 0x0008, 0x0009, 0x000A,
+// 0x002F. With tempKeyBits it sends a ServerKeyExchange with a temporary RSA
+// key of that size signed by the certificate's key (the export suite's
+// rule for certificate keys above 512 bits). Any fault it finds in the
+// client's bytes ends it with Failed() and a reason.
+class ScratchPeer : public Peer {
+ public:
+  ScratchPeer(const Cert& server, unsigned version, unsigned suite, int tempKeyBits = 0);
+  ~ScratchPeer() override;
+  Wire Feed(const Wire& fromClient) override;
+  bool HandshakeDone() const override { return done_; }
+  bool Failed() const { return !why_.empty(); }
+  const std::string& Why() const { return why_; }
+  std::string Read();  // application data received so far
+  Wire Write(const std::string& text);
+  // The session id the server gave.
+  const Wire& SessionId() const { return sid_; }
+
+ private:
+  struct Impl;
+  Impl* p_;
+  bool done_ = false;
+  std::string why_;
+  Wire sid_;
+};
+
 }  // namespace ssltest

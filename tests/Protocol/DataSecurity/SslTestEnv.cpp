@@ -34,7 +34,8 @@ void OnAlert(HSocket, _tagCallbackParams* p) {
   gSeen.alerts.push_back(static_cast<int>(p->errorCode));
 }
 void OnAppData(HSocket, _tagCallbackParams* p) {
-  if (p->pData != nullptr) gSeen.appData.insert(gSeen.appData.end(), p->pData, p->pData + p->dataLen);
+  if (p->pData != nullptr)
+    gSeen.appData.insert(gSeen.appData.end(), p->pData, p->pData + p->dataLen);
 }
 void OnCommit(HSocket, _tagCallbackParams*) { ++gSeen.commits; }
 void OnVerify(HSocket, _tagCallbackParams* p) { gSeen.verifyErrors.push_back(p->errorCode); }
@@ -71,7 +72,8 @@ void RunSsl(std::function<void()> body) {
       body();
       // Whatever the body left open goes, as at the last unregistration.
       for (int i = 0; i < SSL_MAX_ENTITY; ++i)
-        if (gSsl.sslEntity[i].Status != SSL_STATUS_NULL) SslUnregisterClientEx(gSsl.sslEntity[i].hSocket);
+        if (gSsl.sslEntity[i].Status != SSL_STATUS_NULL)
+          SslUnregisterClientEx(gSsl.sslEntity[i].hSocket);
       SslCloseAllConnections();
       _SslSysSetSocketOps(nullptr);
     });
@@ -84,7 +86,7 @@ void RegisterClient(int entity, HSocket sock) {
   memset(&e.SysInfo, 0, sizeof e.SysInfo);
   SslInitSession(static_cast<UINT16>(entity));
   e.hSocket = sock;
-  e.SysInfo.callBacks = {OnHandshake, OnAlert, OnAppData, OnCommit, OnVerify,
+  e.SysInfo.callBacks = {OnHandshake, OnAlert, OnAppData,   OnCommit, OnVerify,
                          nullptr,     nullptr, OnTerminate, nullptr};
   e.SysInfo.hTimer = ksys_create_timer("SSLTLSSession");
   e.SysInfo.hConnTimer = ksys_create_timer("SSLTLSConnection");

@@ -17,8 +17,8 @@
 #include "SslConnection.h"
 #include "SslHandshake.h"
 #include "SslMgr.h"
-#include "SslRecord.h"
 #include "SslPeer.h"
+#include "SslRecord.h"
 #include "SslSys.h"
 
 namespace ssltest {
@@ -35,9 +35,9 @@ struct Seen {
   std::vector<UINT32> verifyErrors;
   std::vector<UINT32> terminateErrors;
   int commits = 0;
-  Wire appData;                   // plaintext handed to the application-data callback
-  Wire sent;                      // every byte the client sent
-  std::vector<HSocket> closed;     // sockets closed
+  Wire appData;                 // plaintext handed to the application-data callback
+  Wire sent;                    // every byte the client sent
+  std::vector<HSocket> closed;  // sockets closed
 };
 extern Seen gSeen;
 
