@@ -19,7 +19,9 @@ struct ScratchCerts {
   }
 };
 
-void Trust(const Cert& ca) { CmHostAddTrustedRoot(ca.der.data(), static_cast<UINT32>(ca.der.size())); }
+void Trust(const Cert& ca) {
+  CmHostAddTrustedRoot(ca.der.data(), static_cast<UINT32>(ca.der.size()));
+}
 
 TEST(SslScratchPeer, EverySuiteUnderBothVersionsCarriesDataBothWays) {
   ScratchCerts certs;
