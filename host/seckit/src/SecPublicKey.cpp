@@ -12,6 +12,7 @@
 #include <openssl/rsa.h>
 
 #include <cstring>
+#include <initializer_list>
 
 #include "MemMgr.h"
 #include "SecCrypto.h"

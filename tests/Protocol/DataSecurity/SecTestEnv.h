@@ -33,8 +33,9 @@ class SecTest : public ::testing::Test {
     baselineBlocks_ = LiveBlocks();
   }
   void TearDown() override {
-    if (!HasFatalFailure())
+    if (!HasFatalFailure()) {
       EXPECT_EQ(LiveBlocks(), baselineBlocks_) << "platform-heap blocks left by the test";
+    }
   }
   static int LiveBlocks() {
     return MemTestLeakWalk([](const MemLiveBlock*, void*) -> BOOL { return TRUE; }, nullptr);

@@ -29,7 +29,9 @@ TEST_F(SecTest, SuitesAreFoundOnlyWhenSupported) {
     SSLCipherSuite suite;
     memset(&suite, 0, sizeof(suite));
     EXPECT_EQ(SslSetCipherSuite(&suite, c.id), c.index >= 0 ? TRUE : FALSE) << c.id;
-    if (c.index >= 0) EXPECT_EQ(suite.cipherSuiteID, c.id);
+    if (c.index >= 0) {
+      EXPECT_EQ(suite.cipherSuiteID, c.id);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 // it): server handshake messages, key-exchange parameters, private keys and
 // records; and the record layer's limits and refusals as a table.
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 #include "SslTestEnv.h"
@@ -84,9 +85,8 @@ TEST(SslDecoderFuzz, KeyParametersAndPrivateKeysSurviveEveryCutAndAlteration) {
       Wire bytes;
       UINT16 type;
     };
-    const Case cases[] = {{"rsa", rsa, SSL_RSA_KEY_TYPE},
-                          {"dh", dh, SSL_DH_KEY_TYPE},
-                          {"ec", ec, SSL_ECDH_KEY_TYPE}};
+    const Case cases[] = {
+        {"rsa", rsa, SSL_RSA_KEY_TYPE}, {"dh", dh, SSL_DH_KEY_TYPE}, {"ec", ec, SSL_ECDH_KEY_TYPE}};
     for (const Case& k : cases) {
       SCOPED_TRACE(k.name);
       Torture(k.bytes, [&](UINT8* p, UINT32 n) {

@@ -145,6 +145,7 @@ bool LibSslPeer::GotCloseNotify() {
 #include <openssl/rand.h>
 
 #include <cstring>
+#include <initializer_list>
 
 namespace ssltest {
 

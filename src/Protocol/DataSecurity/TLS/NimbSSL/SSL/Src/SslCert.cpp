@@ -4,6 +4,7 @@
 #include "SslCert.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "Asn1.h"
 #include "MemMgr.h"

@@ -432,7 +432,8 @@ UINT8 SslV3CreateSecretBlock(UINT8* pOut, UINT16 outLen, const UINT8* pSecret, U
     __SslAppend(&outer, sha, len);
     UINT8 md5[kMd5Size];
     if (!__SslDigest(outer, SEC_MAC_MD5, md5, &len)) return SSL_ERROR_INTERNAL_ERROR;
-    UINT16 take = static_cast<UINT16>(outLen - done < kMd5Size ? outLen - done : kMd5Size);
+    UINT32 left = static_cast<UINT32>(outLen - done);
+    UINT16 take = static_cast<UINT16>(left < kMd5Size ? left : kMd5Size);
     memcpy(pOut + done, md5, take);
     done = static_cast<UINT16>(done + take);
   }
