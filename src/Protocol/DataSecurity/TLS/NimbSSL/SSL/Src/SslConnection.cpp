@@ -22,10 +22,7 @@ void __SslReleaseRecord(SSLConnectionState* c) {
   ksys_mem_free(&c->pSendBuffer, c->uSTotalLen);
   ksys_mem_free(&c->pRecvBuffer, c->uRTotalLen);
   ksys_mem_free(&c->pRecvAppData, c->uRecvAppDataLen);
-  if (c->pPendSecParams != nullptr && c->pPendSecParams != &c->aPendSecParams &&
-      (c->pSession == nullptr || c->pSession->pSecParams != c->pPendSecParams))
-    ksys_mem_free(&c->pPendSecParams, sizeof(SSLSecurityParameters));
-  c->pPendSecParams = nullptr;
+  SslFreePendingParams(c);
   SslFreeKeyInfo(&c->pKeyInfo);
   SecCrEvpFree(&c->srvrWrite);
   SecCrEvpFree(&c->clntWrite);
@@ -46,6 +43,14 @@ bool __SslSamePeer(const Socket& a, const Socket* b) {
 }
 
 }  // namespace
+
+void SslFreePendingParams(SSLConnectionState* pConn) {
+  if (pConn == nullptr) return;
+  if (pConn->pPendSecParams != nullptr && pConn->pPendSecParams != &pConn->aPendSecParams &&
+      (pConn->pSession == nullptr || pConn->pSession->pSecParams != pConn->pPendSecParams))
+    ksys_mem_free(&pConn->pPendSecParams, sizeof(SSLSecurityParameters));
+  pConn->pPendSecParams = nullptr;
+}
 
 void SslInitAllConnections() {
   __SslFreePool();
@@ -390,9 +395,7 @@ SSLResult __SslLoadHSResInfo(SSLConnectionState* pConn, int index) {
       static_cast<SSLSecurityParameters*>(ksys_mem_alloc(sizeof(SSLSecurityParameters)));
   if (params == nullptr) return SSL_ERROR_INTERNAL_ERROR;
   *params = r.secParams;
-  if (pConn->pPendSecParams != nullptr && pConn->pPendSecParams != &pConn->aPendSecParams &&
-      pConn->pPendSecParams != s->pSecParams)
-    ksys_mem_free(&pConn->pPendSecParams, sizeof(SSLSecurityParameters));
+  SslFreePendingParams(pConn);
   pConn->pPendSecParams = params;
   s->peerAddr.type = r.session.peerAddr.type;
   s->peerAddr.address.ipv4 = r.session.peerAddr.address.ipv4;

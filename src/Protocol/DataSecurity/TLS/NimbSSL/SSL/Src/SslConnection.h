@@ -188,6 +188,9 @@ BOOL SslCloseConnection(SSLConnectionState** ppConn, int mode, UINT16 entityInde
 BOOL SslCloseConnectionImmediate(HSocket sock, UINT16 entityIndex);
 void SslCloseAllConnections();
 UINT32 SslSetConnWaitTime(SSLConnectionState* pConn, UINT32 seconds);
+// Frees the connection's pending security parameters unless they are its
+// session's, and clears the pointer.
+void SslFreePendingParams(SSLConnectionState* pConn);
 // Stops and restarts a connection's idle clock.
 void SslStopIdleClock(SSLConnectionState* pConn);
 void SslStartIdleClock(SSLConnectionState* pConn);

@@ -59,13 +59,6 @@ SSLSecurityParameters* __SslNewParams() {
   return p;
 }
 
-void __SslDropPending(SSLConnectionState* c) {
-  if (c->pPendSecParams != nullptr && c->pPendSecParams != &c->aPendSecParams &&
-      (c->pSession == nullptr || c->pSession->pSecParams != c->pPendSecParams))
-    ksys_mem_free(&c->pPendSecParams, sizeof(SSLSecurityParameters));
-  c->pPendSecParams = nullptr;
-}
-
 // Appends one certificate record to a chain.
 void __SslAppendCert(SSLCertificate** ppHead, SSLCertificate* c) {
   SSLCertificate** pp = ppHead;
@@ -363,7 +356,7 @@ SSLResult SslDecodeServerHello(UINT8* pBody, UINT32* pLen, SSLConnectionState* p
     pConn->handshakeType = SSL_FULL_HANDSHAKE_TYPE;
     SslEntity* e = __SslEntityOf(pConn);
     if (e == nullptr) return __SslDone(SSL_ERROR_INTERNAL_ERROR);
-    __SslDropPending(pConn);
+    SslFreePendingParams(pConn);
     SslInvalidateSession(&e->aSession);
     e->Status = SSL_STATUS_SETTING;
     if (!SslSetupNewSession(pConn, pConn->hSession)) return __SslDone(SSL_ERROR_INTERNAL_ERROR);

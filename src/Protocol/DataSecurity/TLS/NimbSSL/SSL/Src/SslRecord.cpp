@@ -23,6 +23,16 @@ void __SslSetRecordState(SSLConnectionState* c, UINT16 rs) {
       static_cast<UINT16>((c->connectionState & ~SSL_MASK_RECORD_STATE) | (rs << 8));
 }
 
+// Room for n more bytes behind the unread application data; null when the
+// heap is out.
+UINT8* __SslGrowAppData(SSLConnectionState* c, UINT32 n) {
+  UINT8* grown = static_cast<UINT8*>(
+      ksys_mem_realloc(c->pRecvAppData, c->uRecvAppDataLen, c->uRecvAppDataLen + n));
+  if (grown == nullptr) return nullptr;
+  c->pRecvAppData = grown;
+  return grown + c->uRecvAppDataLen;
+}
+
 // MAC and block sizes of the parameters of a direction.
 UINT32 __SslMacSize(const SSLSecurityParameters* p) { return p->cipherSuite.hashSize / 8u; }
 UINT32 __SslBlockSize(const SSLSecurityParameters* p) {
@@ -363,22 +373,16 @@ SSLResult SslDecodeRecords(UINT8* pData, UINT32* pLen, SSLConnectionState* pConn
       UINT8* out = nullptr;
       if (type == SSL_CONTENT_APPLICATION_DATA) {
         // Decrypted application data is kept behind what is still unread.
-        UINT8* grown = static_cast<UINT8*>(ksys_mem_realloc(
-            pConn->pRecvAppData, pConn->uRecvAppDataLen, pConn->uRecvAppDataLen + bodyLen));
-        if (grown == nullptr) return SslSetError(SSL_ERROR_INTERNAL_ERROR);
-        pConn->pRecvAppData = grown;
-        out = grown + pConn->uRecvAppDataLen;
+        if ((out = __SslGrowAppData(pConn, bodyLen)) == nullptr)
+          return SslSetError(SSL_ERROR_INTERNAL_ERROR);
       }
       SSLResult r = SslDecryptRecord(&out, &plainLen, rec, recLen, pConn);
       if (r != SSL_ERROR_NO_ERROR) return r;
       plain = out;
     } else if (type == SSL_CONTENT_APPLICATION_DATA && plainLen > 0) {
-      UINT8* grown = static_cast<UINT8*>(ksys_mem_realloc(
-          pConn->pRecvAppData, pConn->uRecvAppDataLen, pConn->uRecvAppDataLen + plainLen));
-      if (grown == nullptr) return SslSetError(SSL_ERROR_INTERNAL_ERROR);
-      pConn->pRecvAppData = grown;
-      memcpy(grown + pConn->uRecvAppDataLen, body, plainLen);
-      plain = grown + pConn->uRecvAppDataLen;
+      if ((plain = __SslGrowAppData(pConn, plainLen)) == nullptr)
+        return SslSetError(SSL_ERROR_INTERNAL_ERROR);
+      memcpy(plain, body, plainLen);
     }
     if (!decrypted) {
       if (type == SSL_CONTENT_CHANGE_CIPHER_SPEC)
