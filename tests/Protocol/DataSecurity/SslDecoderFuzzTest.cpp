@@ -74,6 +74,36 @@ TEST(SslDecoderFuzz, ServerMessagesSurviveEveryCutAndAlteration) {
   });
 }
 
+// A ServerHello may only pick what the ClientHello offered: the one suite a
+// connection asked for, and the null compression method.
+TEST(SslDecoderFuzz, ServerHelloOutsideTheOfferIsRefused) {
+  RunSsl([&] {
+    RegisterClient(0, 1);
+    struct Case {
+      const char* name;
+      UINT16 asked;
+      UINT16 chosen;
+      UINT8 compression;
+      SSLResult expected;
+    };
+    const Case cases[] = {
+        {"the suite asked for", 0x002F, 0x002F, 0, SSL_ERROR_NO_ERROR},
+        {"another suite than asked", 0x002F, 0x0004, 0, SSL_ERROR_ILLEGAL_PARAMETER},
+        {"a compression not offered", 0xFFFF, 0x002F, 1, SSL_ERROR_ILLEGAL_PARAMETER},
+    };
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.name);
+      SSLConnectionState* c = Connect(VER_TLSv1, k.asked);
+      TASK_ASSERT(ASSERT_NE(c, nullptr));
+      Wire hello = Join(
+          {Be16(0x0301), Wire(32, 0x11), Wire{4, 1, 2, 3, 4}, Be16(k.chosen), Wire{k.compression}});
+      UINT32 n = static_cast<UINT32>(hello.size());
+      c->connectionState = SSL_STATE_INITIAL;
+      EXPECT_EQ(SslDecodeServerHello(hello.data(), &n, c), k.expected);
+    }
+  });
+}
+
 TEST(SslDecoderFuzz, KeyParametersAndPrivateKeysSurviveEveryCutAndAlteration) {
   FuzzCerts certs;
   RunSsl([&] {

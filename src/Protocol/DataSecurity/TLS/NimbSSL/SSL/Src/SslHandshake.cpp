@@ -371,12 +371,18 @@ SSLResult SslDecodeServerHello(UINT8* pBody, UINT32* pLen, SSLConnectionState* p
     return __SslDone(SSL_ERROR_INTERNAL_ERROR);
   UINT16 suite = SslNtoHCtoS(pBody + pos);
   pos += 2;
+  // The server must pick one of the suites the hello offered: with one suite
+  // asked for, any other is a downgrade the client never agreed to.
+  if ((pConn->flags & SSL_F_SPECIFIED_CIPHER) != 0 && suite != pConn->cipherSuiteId)
+    return __SslDone(SSL_ERROR_ILLEGAL_PARAMETER);
   if (!SslSetCipherSuite(&pConn->pPendSecParams->cipherSuite, suite))
     return __SslDone(SSL_ERROR_HANDSHAKE_FAILURE);
   pConn->cipherSuiteId = suite;
   UINT32 mask = pConn->pPendSecParams->cipherSuite.algoMask;
   if ((mask & (SSL_aNULL | SSL_kEDH)) != 0) pConn->flags |= SSL_F_REQUIRED_SRVR_KEYX;
   if ((mask & SSL_aNULL) == 0) pConn->flags |= SSL_F_VERIFY_SRVR_CERT;
+  // Only the null compression method is offered.
+  if (pBody[pos] != 0) return __SslDone(SSL_ERROR_ILLEGAL_PARAMETER);
   pConn->pPendSecParams->cipherSuite.compAlgo = pBody[pos++];
   if (pos != len) return __SslDone(SSL_ERROR_ILLEGAL_PARAMETER);
   return __SslDone(SSL_ERROR_NO_ERROR);
