@@ -17,6 +17,7 @@ UInt32 gAcm = 0, gAcmMax = 0;
 SIMAccess_t gAcmResult = SIMACCESS_SUCCESS;
 std::vector<SIMSMSMesg_t>* gSms;
 bool gFailNextWrite = false;
+SIMType_t gSimType = SIMTYPE_NORMAL_SIM;
 
 std::vector<SIMSMSMesg_t>& Sms() {
   if (gSms == nullptr) gSms = new std::vector<SIMSMSMesg_t>();
@@ -76,7 +77,9 @@ void SimNetSendSpn(SIMAccess_t result, UInt8 flag1, UInt8 flag2, const char* nam
 }
 
 Boolean SIM_IsPinOK() { return gPinOk; }
-SIMType_t SIM_GetSIMType() { return SIMTYPE_NORMAL_SIM; }
+SIMType_t SIM_GetSIMType() { return gSimType; }
+Boolean SIM_IsTestSIM() { return gSimType == SIMTYPE_TEST_SIM; }
+void SimNetSetSimType(SIMType_t type) { gSimType = type; }
 void SIM_GetHomePlmn(PLMN_t* plmn) {
   if (plmn != nullptr) *plmn = gHome;
 }

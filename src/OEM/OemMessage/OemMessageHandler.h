@@ -59,40 +59,39 @@ constexpr const char* VAZIZEZ_TASK_NAME = "VAZIZEZ";
   ROW(MSG_SIM_PIN_ATTEMPT_RSP, BdModemNimbSimPinAttemptRsp, "modem SIM adaptation")                \
   ROW(MSG_SIM_SEEK_REC_RSP, BdModemNimbSimSearchFileRsp, "modem SIM adaptation")                   \
   ROW(MSG_SIM_GEN_REC_DATA_RSP, BdModemNimbSimGenRecReadFileRsp, "modem SIM adaptation")           \
-  LATER(MSG_SATK_EVENT_DISPLAY_TEXT, BdModemNimbSatEventDisplayText,                               \
-        "modem SIM toolkit adaptation")                                                            \
-  LATER(MSG_SATK_EVENT_GET_INKEY, BdModemNimbSatEventGetInkey, "modem SIM toolkit adaptation")     \
-  LATER(MSG_SATK_EVENT_GET_INPUT, BdModemNimbSatEventGetInput, "modem SIM toolkit adaptation")     \
-  LATER(MSG_SATK_EVENT_PLAY_TONE, BdModemNimbSatEventPlayTone, "modem SIM toolkit adaptation")     \
-  LATER(MSG_SATK_EVENT_SETUP_MENU, BdModemNimbSatEventSetupMenu, "modem SIM toolkit adaptation")   \
-  LATER(MSG_SATK_EVENT_SELECT_ITEM, BdModemNimbSatEventSelectItem, "modem SIM toolkit adaptation") \
-  LATER(MSG_SATK_EVENT_SEND_SS, BdModemNimbSatEventSendSS, "modem SIM toolkit adaptation")         \
-  LATER(MSG_SATK_EVENT_SEND_USSD, BdModemNimbSatEventSendUSSD, "modem SIM toolkit adaptation")     \
-  LATER(MSG_SATK_EVENT_SETUP_CALL, BdModemNimbSatEventSetupCall, "modem SIM toolkit adaptation")   \
-  LATER(MSG_SATK_EVENT_MENU_SELECTION, BdModemNimbSatEventMenuSelection,                           \
-        "modem SIM toolkit adaptation")                                                            \
-  LATER(MSG_SATK_EVENT_SEND_DTMF, BdModemNimbSatEventSendDTMF, "modem SIM toolkit adaptation")     \
-  LATER(MSG_SATK_EVENT_REFRESH, BdModemNimbSatEventRefresh, "modem SIM toolkit adaptation")        \
-  LATER(MSG_SATK_EVENT_SEND_SHORT_MSG, BdModemNimbSatEventSendShortMsg,                            \
-        "modem SIM toolkit adaptation")                                                            \
-  LATER(MSG_SATK_EVENT_STK_SESSION_END, BdModemNimbSatEventSTKSessionEnd,                          \
-        "modem SIM toolkit adaptation")                                                            \
-  LATER(MSG_SATK_EVENT_LAUNCH_BROWSER, BdModemNimbSatEventLaunchBrowser,                           \
-        "modem SIM toolkit adaptation")                                                            \
-  LATER(MSG_SATK_EVENT_IDLEMODE_TEXT, BdModemNimbSatEventIdlemodeText,                             \
-        "modem SIM toolkit adaptation")                                                            \
-  LATER(MSG_SATK_EVENT_PROV_LOCAL_LANG, BdModemNimbSatEventProvLocalLang,                          \
-        "modem SIM toolkit adaptation")                                                            \
-  LATER(MSG_STK_CALL_CONTROL_SETUP_RSP, BdModemNimbSatEventCallControlSetupRsp,                    \
-        "modem SIM toolkit adaptation")                                                            \
-  LATER(MSG_STK_CALL_CONTROL_SS_RSP, BdModemNimbSatEventCallControlSsRsp,                          \
-        "modem SIM toolkit adaptation")                                                            \
-  LATER(MSG_STK_CALL_CONTROL_USSD_RSP, BdModemNimbSatEventCallControlUssdRsp,                      \
-        "modem SIM toolkit adaptation")                                                            \
-  LATER(MSG_STK_CALL_CONTROL_SMS_RSP, BdModemNimbSatEventCallControlSmsRsp,                        \
-        "modem SIM toolkit adaptation")                                                            \
-  LATER(MSG_SIM_MMI_SETUP_EVENT_IND, BdModemNimbSatEventSetupEventList,                            \
-        "modem SIM toolkit adaptation")                                                            \
+  ROW(MSG_SATK_EVENT_DISPLAY_TEXT, BdModemNimbSatEventDisplayText, "modem SIM toolkit adaptation") \
+  ROW(MSG_SATK_EVENT_GET_INKEY, BdModemNimbSatEventGetInkey, "modem SIM toolkit adaptation")       \
+  ROW(MSG_SATK_EVENT_GET_INPUT, BdModemNimbSatEventGetInput, "modem SIM toolkit adaptation")       \
+  ROW(MSG_SATK_EVENT_PLAY_TONE, BdModemNimbSatEventPlayTone, "modem SIM toolkit adaptation")       \
+  ROW(MSG_SATK_EVENT_SETUP_MENU, BdModemNimbSatEventSetupMenu, "modem SIM toolkit adaptation")     \
+  ROW(MSG_SATK_EVENT_SELECT_ITEM, BdModemNimbSatEventSelectItem, "modem SIM toolkit adaptation")   \
+  ROW(MSG_SATK_EVENT_SEND_SS, BdModemNimbSatEventSendSS, "modem SIM toolkit adaptation")           \
+  ROW(MSG_SATK_EVENT_SEND_USSD, BdModemNimbSatEventSendUSSD, "modem SIM toolkit adaptation")       \
+  ROW(MSG_SATK_EVENT_SETUP_CALL, BdModemNimbSatEventSetupCall, "modem SIM toolkit adaptation")     \
+  ROW(MSG_SATK_EVENT_MENU_SELECTION, BdModemNimbSatEventMenuSelection,                             \
+      "modem SIM toolkit adaptation")                                                              \
+  ROW(MSG_SATK_EVENT_SEND_DTMF, BdModemNimbSatEventSendDTMF, "modem SIM toolkit adaptation")       \
+  ROW(MSG_SATK_EVENT_REFRESH, BdModemNimbSatEventRefresh, "modem SIM toolkit adaptation")          \
+  ROW(MSG_SATK_EVENT_SEND_SHORT_MSG, BdModemNimbSatEventSendShortMsg,                              \
+      "modem SIM toolkit adaptation")                                                              \
+  ROW(MSG_SATK_EVENT_STK_SESSION_END, BdModemNimbSatEventSTKSessionEnd,                            \
+      "modem SIM toolkit adaptation")                                                              \
+  ROW(MSG_SATK_EVENT_LAUNCH_BROWSER, BdModemNimbSatEventLaunchBrowser,                             \
+      "modem SIM toolkit adaptation")                                                              \
+  ROW(MSG_SATK_EVENT_IDLEMODE_TEXT, BdModemNimbSatEventIdlemodeText,                               \
+      "modem SIM toolkit adaptation")                                                              \
+  ROW(MSG_SATK_EVENT_PROV_LOCAL_LANG, BdModemNimbSatEventProvLocalLang,                            \
+      "modem SIM toolkit adaptation")                                                              \
+  ROW(MSG_STK_CALL_CONTROL_SETUP_RSP, BdModemNimbSatEventCallControlSetupRsp,                      \
+      "modem SIM toolkit adaptation")                                                              \
+  ROW(MSG_STK_CALL_CONTROL_SS_RSP, BdModemNimbSatEventCallControlSsRsp,                            \
+      "modem SIM toolkit adaptation")                                                              \
+  ROW(MSG_STK_CALL_CONTROL_USSD_RSP, BdModemNimbSatEventCallControlUssdRsp,                        \
+      "modem SIM toolkit adaptation")                                                              \
+  ROW(MSG_STK_CALL_CONTROL_SMS_RSP, BdModemNimbSatEventCallControlSmsRsp,                          \
+      "modem SIM toolkit adaptation")                                                              \
+  ROW(MSG_SIM_MMI_SETUP_EVENT_IND, BdModemNimbSatEventSetupEventList,                              \
+      "modem SIM toolkit adaptation")                                                              \
   ROW(MSG_REG_GSM_IND, BdModemNimbNwRegGSMInd, "network adaptation")                               \
   ROW(MSG_REG_GPRS_IND, BdModemNimbNwRegGSMInd, "network adaptation")                              \
   ROW(MSG_DATE_TIMEZONE_IND, BdModemNimbNwUpdateNITZInfoInd, "network adaptation")                 \

@@ -7,6 +7,7 @@
 #include "ModemNimbNetText.h"
 #include "ModemNimbNetwork.h"
 #include "ModemNimbSS.h"
+#include "ModemNimbSat.h"
 #include "ModemNimbSim.h"
 #include "OemDevKeypad.h"
 #include "OemMessageHandler.h"

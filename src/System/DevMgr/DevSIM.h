@@ -8,10 +8,18 @@
 // in their own task through the SIM event broker. Synchronous getters read
 // the card data cached when the card was opened.
 //
+// Its second face is the SIM toolkit device (DevSimAtk.h): one toolkit
+// client gets the card's proactive commands as records and answers them;
+// its sessions and active-session stack are members of the same object.
+//
 // Files: DevSimECOM.cpp (component), DevSIM.cpp (sessions, requests,
 // getters), DevSimCnf.cpp (confirmations, caches, events, the per-file
-// decoder and encoder maps), DevSimPacket.cpp (packet form of requests and
-// confirmations). The modem side is src/ModemNimb (ModemNimbSim.h).
+// decoder and encoder maps, the toolkit's event path), DevSimPacket.cpp
+// (packet form of requests, confirmations and toolkit records, the
+// toolkit's power handling), DevSimAtk.cpp (toolkit sessions, responses and
+// envelopes). The modem side is src/ModemNimb (ModemNimbSim.h,
+// ModemNimbSat.h); the toolkit's board port is src/OEM/OemDev
+// (OemDevSimAtk.h).
 //
 // The session table and the caches are written on the OEM message task
 // (confirmations) and on the clients' tasks (requests) without a lock; the
@@ -22,6 +30,7 @@
 #pragma once
 
 #include "DevFrame.h"
+#include "DevSimAtkRecords.h"
 #include "DevSimRecords.h"
 #include "DevSimUtil.h"
 #include "EventMgr.h"
@@ -79,6 +88,33 @@ struct SimDeviceContext {
   SimRatInfo RatInfo;
 };
 
+// ---- SIM toolkit sessions ----------------------------------------------------------------------
+constexpr int SIMATK_SESSION_MAX = 32;    // toolkit sessions, and slots of the active stack
+constexpr HSIM SIMATK_OPEN_SESSION = 10;  // the session that tells the SIM port of the toolkit
+
+// Call-control capabilities of the card, summed in ccCapaInfo.
+enum SimAtkCallControlCapaType : UINT32 {
+  SIMATK_CC_CAPA_VOICE = 1,
+  SIMATK_CC_CAPA_SS = 2,
+  SIMATK_CC_CAPA_USSD = 4,
+  SIMATK_CC_CAPA_SMS = 8,
+};
+
+struct SimAtkSessionInfo {
+  BOOL bValid;
+  HSimAtk hSimAtk;
+  BOOL bBusy;  // kept 0: the kit holds the pending command
+  HEventHandler currentEventHandler;
+  SimAtkCallback callbackFunctionName;
+  DID did;
+};
+
+struct SimAtkDeviceContext {
+  SimAtkSessionInfo simAtkSession[SIMATK_SESSION_MAX];
+  UINT8 atkSessionCount;  // opens not closed (a reused session counts again)
+  UINT32 ccCapaInfo;
+};
+
 struct EDevSIM {
   SysAddRefFn AddRef;
   SysReleaseFn Release;
@@ -126,13 +162,20 @@ struct EDevSIM {
 };
 static_assert(sizeof(EDevSIM) == 43 * sizeof(void*), "EDevSIM has 43 slots");
 
-// The SIM object: its table pointer and sb, then its context, then the
-// reference count (the one device whose count follows its state).
+// The SIM object: its table pointer and sb, then its two contexts, then the
+// reference count (the one device whose count follows its state), then the
+// toolkit's active-session stack: hSimAtkActive receives the commands,
+// hSimAtk holds the opened handles bottom up (-1 a free slot), curIndex is
+// the top slot.
 struct TDevSIM {
   const EDevSIM* pVtblEDevSIM;
   ULONG sb;
   SimDeviceContext simDeviceCxt;
+  SimAtkDeviceContext simAtkDeviceCtx;
   UINT32 refCount;
+  HSimAtk hSimAtkActive;
+  HSimAtk hSimAtk[SIMATK_SESSION_MAX];
+  UINT8 curIndex;
 };
 
 extern TDevSIM devSIM;
@@ -232,6 +275,15 @@ void __SimCallback(HSIM hSim, UINT8 eventType, UINT8 eventStatus, void* pData, U
 BOOL __SimSendEvent(HEventHandler hDestEventHandler, const SimCallbackEvent* pSimCbEvent);
 BOOL _SimFilterEvent(WmEvent* pEvent, BOOL* pbFiltered, BOOL* pbResult);
 void _SimPrintEventInfo(UINT32 code, const WmEvent* pEvent);
+// The toolkit's event path: the board port's callback (event types 49 to
+// 88, the status cut to one byte), the hand-over to the active session,
+// the event (or the session's callback at once), and the toolkit broker.
+void SimAtkInternalCallback(UINT32 eventType, UINT32 eventStatus, const void* pData,
+                            UINT32 dataLen);
+void __SimAtkCallback(SimAtkEventType eventType, SimAtkEventStatus eventStatus, const void* pData,
+                      UINT32 dataLen);
+BOOL __SimAtkSendEvent(HEventHandler hDestEventHandler, const SimAtkCallbackEvent* pSimAtkCbEvent);
+BOOL _SimAtkFilterEvent(WmEvent* pEvent, BOOL* pbFiltered, BOOL* pbResult);
 BOOL __SimDecodeFile(SimFileData* pStructuredData, UINT16 fileID, const UINT8* pEncodedData,
                      UINT32 dataLen);
 BOOL __SimEncodeFile(UINT8* pEncodedData, UINT32 encodedDataLen, UINT16 fileID,
@@ -240,10 +292,103 @@ BOOL __SimEncodeFile(UINT8* pEncodedData, UINT32 encodedDataLen, UINT16 fileID,
 // ---- Packet link (DevSimPacket.cpp) -------------------------------------------------------------
 constexpr UINT32 SIM_PACKET_HEADER_SIZE = 12;
 constexpr UINT32 SIM_PACKET_CLASS_SIM = 0;
+constexpr UINT32 SIM_PACKET_CLASS_SIMATK = 1;  // any class but 0
+
+// API ids of the SIM toolkit class: the card's commands and the control
+// confirmations (to the client), the terminal responses and the envelopes
+// (to the card). Ids without a name have no function behind them.
+enum OemSimAtkApiID : UINT32 {
+  OEM_SIMATK_API_ID_DISPLAY_TEXT_IND = 1,
+  OEM_SIMATK_API_ID_GET_INKEY_IND = 2,
+  OEM_SIMATK_API_ID_GET_INPUT_IND = 3,
+  OEM_SIMATK_API_ID_PLAY_TONE_IND = 5,
+  OEM_SIMATK_API_ID_REFRESH_IND = 7,
+  OEM_SIMATK_API_ID_SETUP_MENU_IND = 8,
+  OEM_SIMATK_API_ID_SELECT_ITEM_IND = 9,
+  OEM_SIMATK_API_ID_SEND_SMS_IND = 10,
+  OEM_SIMATK_API_ID_SEND_SS_IND = 11,
+  OEM_SIMATK_API_ID_SEND_USSD_IND = 12,
+  OEM_SIMATK_API_ID_SETUP_CALL_IND = 13,
+  OEM_SIMATK_API_ID_PROVIDE_LOCAL_INFO_IND = 15,
+  OEM_SIMATK_API_ID_SETUP_EVENT_LIST_IND = 16,
+  OEM_SIMATK_API_ID_PERFORM_CARD_APDU_IND = 17,
+  OEM_SIMATK_API_ID_SETUP_IDLE_MODE_TEXT_IND = 22,
+  OEM_SIMATK_API_ID_RUN_AT_COMMAND_IND = 23,
+  OEM_SIMATK_API_ID_SEND_DTMF_IND = 24,
+  OEM_SIMATK_API_ID_LANGUAGE_NOTIFICATION_IND = 25,
+  OEM_SIMATK_API_ID_LAUNCH_BROWSER_IND = 26,
+  OEM_SIMATK_API_ID_OPEN_CSB_CHANNEL_IND = 27,
+  OEM_SIMATK_API_ID_OPEN_GPRS_CHANNEL_IND = 28,
+  OEM_SIMATK_API_ID_OPEN_LOCAL_LINK_CHANNEL_IND = 29,
+  OEM_SIMATK_API_ID_CLOSE_CHANNEL_IND = 30,
+  OEM_SIMATK_API_ID_OPEN_CHANNEL_IND = 31,
+  OEM_SIMATK_API_ID_RECEIVE_DATA_IND = 32,
+  OEM_SIMATK_API_ID_SEND_DATA_IND = 33,
+  OEM_SIMATK_API_ID_GET_CHANNEL_STATUS_IND = 34,
+  OEM_SIMATK_API_ID_END_PROACTIVE_COMMAND_IND = 35,
+  OEM_SIMATK_API_ID_CALL_CONTROL_CNF = 36,
+  OEM_SIMATK_API_ID_MO_SMS_CONTROL_CNF = 37,
+  OEM_SIMATK_API_ID_DISPLAY_TEXT_RSP = 41,
+  OEM_SIMATK_API_ID_GET_INKEY_RSP = 42,
+  OEM_SIMATK_API_ID_GET_INPUT_RSP = 43,
+  OEM_SIMATK_API_ID_PLAY_TONE_RSP = 45,
+  OEM_SIMATK_API_ID_REFRESH_RSP = 47,
+  OEM_SIMATK_API_ID_SETUP_MENU_RSP = 48,
+  OEM_SIMATK_API_ID_SELECT_ITEM_RSP = 49,
+  OEM_SIMATK_API_ID_SEND_SMS_RSP = 50,
+  OEM_SIMATK_API_ID_SEND_SS_RSP = 51,
+  OEM_SIMATK_API_ID_SEND_USSD_RSP = 52,
+  OEM_SIMATK_API_ID_SETUP_CALL_RSP = 53,
+  OEM_SIMATK_API_ID_PROVIDE_LOCAL_INFO_RSP = 55,
+  OEM_SIMATK_API_ID_PERF_CARD_APDU_RSP = 57,
+  OEM_SIMATK_API_ID_POWER_ON_CARD_RSP = 59,
+  OEM_SIMATK_API_ID_GET_RDR_STATUS_RSP = 60,
+  OEM_SIMATK_API_ID_TIMER_MGMT_RSP = 61,
+  OEM_SIMATK_API_ID_SETUP_IDLE_MODE_TEXT_RSP = 62,
+  OEM_SIMATK_API_ID_RUN_AT_CMD_RSP = 63,
+  OEM_SIMATK_API_ID_SEND_DTMF_RSP = 64,
+  OEM_SIMATK_API_ID_LANG_NOTIFICATION_RSP = 65,
+  OEM_SIMATK_API_ID_LAUNCH_BROWSER_RSP = 66,
+  OEM_SIMATK_API_ID_OPEN_CHANNEL_RSP = 67,
+  OEM_SIMATK_API_ID_CLOSE_CHANNEL_RSP = 68,
+  OEM_SIMATK_API_ID_SEND_DATA_RSP = 70,
+  OEM_SIMATK_API_ID_GET_CHANNEL_STATUS_RSP = 71,
+  OEM_SIMATK_API_ID_SMS_CB_DOWNLOAD_REQ = 72,
+  OEM_SIMATK_API_ID_SMS_PP_DOWNLOAD_REQ = 73,
+  OEM_SIMATK_API_ID_MENU_SELECTION_REQ = 74,
+  OEM_SIMATK_API_ID_CALL_CONTROL_REQ = 75,
+  OEM_SIMATK_API_ID_MO_SMS_CONTROL_REQ = 77,
+  OEM_SIMATK_API_ID_TIMER_EXPIRATION_EVENT_REQ = 78,
+  OEM_SIMATK_API_ID_EVENT_DOWNLOAD_REQ = 79,
+};
+
+// Records of the smart-card channel of the Java security and trust
+// services; the channel has no implementation here.
+enum eJSR177_UiccPacketType : UINT32 {
+  JSR177_UICC_REGISTER = 0,
+  JSR177_UICC_CANCEL_REG = 1,
+  JSR177_UICC_SEND_CH_DATA = 2,
+  JSR177_UICC_RCV_CH_DATA = 3,
+  JSR177_UICC_EXCH_CH_DATA = 4,
+  JSR177_UICC_SMART_CARD_RESET = 5,
+  JSR177_UICC_REQUEST_CAS_APPLET = 6,
+  JSR177_UICC_GET_ATR = 7,
+  JSR177_UICC_MANAGE_CH = 8,
+  JSR177_UICC_CB = 9,
+};
 // Demultiplexes one packet (header and body, `packetLen` bytes in all).
 BOOL __SimPacketReceiveCallback(const UINT8* packet, UINT32 packetLen);
 BOOL __SimSendPacket(UINT32 packetClass, UINT32 apiId, UINT32 dataLen, const void* pData);
+// A SIM toolkit packet, after the power handling its record asks for.
+BOOL __SimAtkSendPacket(UINT32 packetClass, UINT32 apiId, UINT32 dataLen, const void* pData);
 BOOL __SimJsr177SendPacket(const void* packet);
 void __SimRegisterPacketReceiveCallback(void (*callback)(const UINT8* packet));
 void __Jsr177Packet_ReceiveCallback(const UINT8* buffer);
+// FALSE when the command asks not to tell the user (REFRESH, SET UP MENU,
+// SET UP IDLE MODE TEXT, the control confirmations, and the commands whose
+// alpha identifier is present and empty); TRUE otherwise, also when
+// pCommand is NULL.
+BOOL __SimAtkIsUserIndicationRequired(UINT32 eventType, const void* pCommand);
+// The toolkit event type of a packet's API id (0 for ids of no command).
+SimAtkEventType __SimAtkEventTypeOfApiId(UINT32 apiId);
 void __SimAtkHandlePowerMode(UINT32 eventType, BOOL bUserIndReq);

@@ -3,7 +3,10 @@
 // device's caches, becomes a heap block the client owns, and is sent as one
 // SIM event to the session's event handler; the SIM event broker runs the
 // client's callback in the client's task. Also the per-file decoder and
-// encoder maps between raw elementary-file bytes and the decoded records.
+// encoder maps between raw elementary-file bytes and the decoded records,
+// and the SIM toolkit's event path: each command record the toolkit's
+// board port hands over is copied for the active toolkit session and given
+// to its callback at once, or sent as a toolkit event to its handler.
 //
 // The adaptation's data block is freed by the port after this returns, so
 // nothing here keeps a pointer into it; every length the confirmation
@@ -16,6 +19,7 @@
 
 #include "DevClk.h"
 #include "DevSIM.h"
+#include "DevSimAtk.h"
 #include "DllMgr.h"
 #include "MemMgr.h"
 
@@ -30,6 +34,18 @@ struct WmSimEvent {
   SimCallbackEvent simEvent;
 };
 static_assert(sizeof(WmSimEvent) <= EM_EVENT_SIZE, "the SIM event fits the event record");
+
+// The toolkit view: the same place, the toolkit's event record.
+struct WmSimAtkEvent {
+  WM_EVENT_HEADER;
+  SimAtkCallbackEvent simAtkEvent;
+};
+static_assert(sizeof(WmSimAtkEvent) <= EM_EVENT_SIZE, "the toolkit event fits the event record");
+static_assert(offsetof(WmSimAtkEvent, simAtkEvent) == offsetof(WmSimEvent, simEvent) &&
+                  offsetof(SimAtkCallbackEvent, pData) == offsetof(SimCallbackEvent, pData) &&
+                  offsetof(SimAtkCallbackEvent, dataLen) == offsetof(SimCallbackEvent, dataLen) &&
+                  offsetof(SimAtkCallbackEvent, did) == offsetof(SimCallbackEvent, did),
+              "the toolkit's event record has the SIM event record's layout");
 
 // ---- Decoder and encoder maps -----------------------------------------------------------------
 enum Kind : UINT8 {
@@ -717,7 +733,7 @@ BOOL _SimFilterEvent(WmEvent* pEvent, BOOL* pbFiltered, BOOL* pbResult) {
   SimDeviceContext* ctx = SimGetDeviceContext();
   if (ctx != nullptr) ctx->simPrintInfo.bEventQueued = TRUE;
   _SimPrintEventInfo(SIM_CODE, pEvent);
-  if (type == SIMATK_EVENT_START) return TRUE;  // the SIM toolkit's broker is not in this image
+  if (type == SIMATK_EVENT_START) return _SimAtkFilterEvent(pEvent, pbFiltered, pbResult);
   if (type != SIM_EVENT_START) {
     SysDebugPrintf(SIM_CODE, "_SimFilterEvent: received unknown event type %d\n", type);
     return TRUE;
@@ -745,6 +761,13 @@ void _SimPrintEventInfo(UINT32 code, const WmEvent* pEvent) {
   const UINT16 type = pEvent->any.type;
   if (type != SIM_EVENT_START && type != SIMATK_EVENT_START) {
     SysDebugPrintf(code, "_SimPrintEventInfo: invalid event type %#x\n", type);
+    return;
+  }
+  if (type == SIMATK_EVENT_START) {
+    const WmSimAtkEvent* ae = reinterpret_cast<const WmSimAtkEvent*>(pEvent);
+    SysDebugPrintf(code, "SIM toolkit event %#x to %d: type %u status %u len %u\n", type,
+                   static_cast<int>(ae->hDestEventHandler), ae->simAtkEvent.eventType,
+                   ae->simAtkEvent.eventStatus, static_cast<unsigned>(ae->simAtkEvent.dataLen));
     return;
   }
   const WmSimEvent* se = reinterpret_cast<const WmSimEvent*>(pEvent);
@@ -775,4 +798,84 @@ BOOL __SimEncodeFile(UINT8* pEncodedData, UINT32 encodedDataLen, UINT16 fileID,
     return FALSE;
   }
   return Encode(k, pEncodedData, encodedDataLen, pStructuredData);
+}
+
+// ---- The SIM toolkit's event path ---------------------------------------------------------------
+
+void SimAtkInternalCallback(UINT32 eventType, UINT32 eventStatus, const void* pData,
+                            UINT32 dataLen) {
+  if (eventType < SIMATK_EVENT_DISPLAY_TEXT_IND || eventType > SIMATK_EVENT_EVENT_DOWNLOAD_CNF) {
+    SysDebugPrintf(SIM_CODE, "SimAtkInternalCallback: event type %u dropped\n",
+                   static_cast<unsigned>(eventType));
+    return;
+  }
+  __SimAtkCallback(static_cast<SimAtkEventType>(eventType),
+                   static_cast<SimAtkEventStatus>(static_cast<UINT8>(eventStatus)), pData, dataLen);
+}
+
+void __SimAtkCallback(SimAtkEventType eventType, SimAtkEventStatus eventStatus, const void* pData,
+                      UINT32 dataLen) {
+  SimAtkSessionInfo* s = SimAtkGetSession(devSIM.hSimAtkActive);
+  if (s == nullptr) {
+    SysDebugPrintf(SIM_CODE,
+                   "__SimAtkCallback: Fail due to __SimAtkGetSession, Event Type %d, Status %d, "
+                   "Active Handle %d \n",
+                   eventType, eventStatus, static_cast<int>(devSIM.hSimAtkActive));
+    return;
+  }
+  SimAtkCallbackEvent ev;
+  std::memset(&ev, 0, sizeof ev);
+  ev.eventStatus = eventStatus;
+  ev.eventType = eventType;
+  ev.callback = s->callbackFunctionName;
+  ev.did = s->did;
+  if (pData != nullptr && dataLen > 0) {
+    ev.pData = static_cast<UINT8*>(Copy(pData, dataLen));
+    if (ev.pData == nullptr) {
+      SysDebugPrintf(SIM_CODE, "__SimAtkCallback: no memory for the event's data\n");
+      return;
+    }
+    ev.dataLen = dataLen;
+  }
+  if (!__SimAtkSendEvent(s->currentEventHandler, &ev) && ev.pData != nullptr) MemFree(ev.pData);
+}
+
+BOOL __SimAtkSendEvent(HEventHandler hDest, const SimAtkCallbackEvent* pSimAtkCbEvent) {
+  if (pSimAtkCbEvent == nullptr) return FALSE;
+  if (pSimAtkCbEvent->callback != nullptr) {
+    pSimAtkCbEvent->callback(pSimAtkCbEvent->eventType, pSimAtkCbEvent->eventStatus,
+                             pSimAtkCbEvent->pData, pSimAtkCbEvent->dataLen);
+    return TRUE;
+  }
+  if (hDest == -1) return FALSE;
+  WmEvent e;
+  std::memset(&e, 0, sizeof e);
+  WmSimAtkEvent* ae = reinterpret_cast<WmSimAtkEvent*>(&e);
+  ae->type = SIMATK_EVENT_START;
+  ae->hDestEventHandler = hDest;
+  ae->simAtkEvent = *pSimAtkCbEvent;
+  return WmSendEvent(&e);
+}
+
+BOOL _SimAtkFilterEvent(WmEvent* pEvent, BOOL* pbFiltered, BOOL* pbResult) {
+  *pbFiltered = FALSE;
+  if (pEvent == nullptr) return TRUE;
+  SimAtkCallbackEvent* ev = &reinterpret_cast<WmSimAtkEvent*>(pEvent)->simAtkEvent;
+  if (ev->callback == nullptr) return TRUE;  // the handler's event map takes it
+  _OsPushCallerDID(ev->did);
+  ULONG sb = 0;
+  bool called = false;
+  if (!DllLdtGetSB(ev->did, &sb)) {
+    SysDebugPrintf(SIM_CODE, "_SimAtkFilterEvent: no static base of module %d\n",
+                   static_cast<int>(ev->did));
+  } else if (sb == 0) {
+    ev->callback(ev->eventType, ev->eventStatus, ev->pData, ev->dataLen);
+    called = true;
+  }
+  CHECK_TEXT(_OsPopCallerDID() == ev->did, "_OsPopCallerDID() == pSimAtkCbEvent->did");
+  // The copy belongs to the callback; one that is not called cannot free it.
+  if (!called && ev->pData != nullptr) MemFree(ev->pData);
+  *pbFiltered = TRUE;
+  *pbResult = TRUE;
+  return TRUE;
 }

@@ -1,17 +1,17 @@
 // The SIM device's component (DevFrame.h): the object devSIM, its table
 // EDevSIM filled at create time, AddRef, Release and SimDispatch with the
-// create-time steps (context cleared, the SIM event broker, the modem SIM
+// create-time steps (contexts cleared and the toolkit's session stack
+// freed, the SIM event broker, the modem SIM port, the SIM toolkit's board
 // port, the SIM event printer).
 //
-// The SIM toolkit port that the create would also start belongs to the SIM
-// toolkit device, which this image does not hold.
-//
-// Relies on the device frame, the event manager and the modem SIM port.
+// Relies on the device frame, the event manager, the modem SIM port and
+// the SIM toolkit's board port.
 #include <cstring>
 
 #include "DevSIM.h"
 #include "ModemNimbSim.h"
 #include "ModemNimbSimDevice.h"
+#include "OemDevSimAtk.h"
 #include "WmEventPrinter.h"
 
 TDevSIM devSIM;
@@ -46,8 +46,13 @@ const ModemNimbSimDeviceOps kSimDeviceOps = {OpsGetImsiMccMnc, OpsIsSmsStorageOf
 
 BOOL SimInit(ULONG, ULONG, void*) {
   std::memset(&devSIM.simDeviceCxt, 0, sizeof devSIM.simDeviceCxt);
+  std::memset(&devSIM.simAtkDeviceCtx, 0, sizeof devSIM.simAtkDeviceCtx);
+  devSIM.hSimAtkActive = -1;
+  for (HSimAtk& h : devSIM.hSimAtk) h = -1;
+  devSIM.curIndex = 0;
   WmSetEventBroker(EBP_SIM, _SimFilterEvent);
   if (!OemSimInit()) return FALSE;
+  if (!OemSimAtkInit()) return FALSE;
   WmSetEventPrinter(EVGRP_SIM, _SimPrintEventInfo);
   return TRUE;
 }

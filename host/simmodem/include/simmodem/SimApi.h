@@ -45,6 +45,8 @@ enum SIMType_t : UInt8 {
 // The PIN of the card is verified (or not needed).
 Boolean SIM_IsPinOK();
 SIMType_t SIM_GetSIMType();
+// The inserted card is a test card.
+Boolean SIM_IsTestSIM();
 // The home network of the card's IMSI, raw coding.
 void SIM_GetHomePlmn(PLMN_t* plmn);
 

@@ -1,5 +1,5 @@
 // The simulated GSM network and SIM behind the baseband's client interface
-// (CcApi.h, SsApi.h, MsApi.h, SmsApi.h, SimApi.h, AtApi.h): what a test or
+// (CcApi.h, SsApi.h, MsApi.h, SmsApi.h, SimApi.h, AtApi.h, SatkApi.h): what a test or
 // the host program scripts, and what the model recorded.
 //
 // The model answers requests at once with their Result_t and sends what
@@ -33,6 +33,7 @@
 #include "simmodem/AtApi.h"
 #include "simmodem/CcApi.h"
 #include "simmodem/MsApi.h"
+#include "simmodem/SatkApi.h"
 #include "simmodem/SimApi.h"
 #include "simmodem/SimFileApi.h"
 #include "simmodem/SmsApi.h"
@@ -52,6 +53,8 @@ void SimNetBroadcastRaw(MsgType_t msgType, const void* payload, UInt16 length, U
 // ------------------------------------------------------------------------------------- The card's
 // home network from its IMSI ("21404", "310260").
 void SimNetSetSim(const char* homeMccMnc, bool pinOk = true);
+// What SIM_GetSIMType and SIM_IsTestSIM answer (a normal card by default).
+void SimNetSetSimType(SIMType_t type);
 void SimNetSetAcm(UInt32 acm, UInt32 acmMax, SIMAccess_t result = SIMACCESS_SUCCESS);
 // SMS records of the card (0: no SMS storage); records start free.
 void SimNetSetSimSmsCapacity(UInt8 records);
@@ -241,3 +244,55 @@ std::vector<UInt16> SimNetCbChannels();
 // ---- AT command task ---------------------------------------------------------------------------
 // Payloads of the messages posted to the AT command task, in order.
 std::vector<std::vector<UInt8>> SimNetAtMessages();
+
+// ---- SIM toolkit (SatkApi.h) ----------------------------------------------------------------
+// A proactive command of the card: the record, with copies of its texts,
+// goes into the kit heap and its toolkit message is broadcast after
+// `afterMs`. The caller's record and texts are not kept.
+void SimNetSatkCommand(const DisplayText_t& cmd, UInt32 afterMs);
+void SimNetSatkCommand(const GetInkey_t& cmd, UInt32 afterMs);
+void SimNetSatkCommand(const GetInput_t& cmd, UInt32 afterMs);
+void SimNetSatkCommand(const PlayTone_t& cmd, UInt32 afterMs);
+void SimNetSatkCommand(const SetupMenu_t& cmd, UInt32 afterMs);
+void SimNetSatkCommand(const SelectItem_t& cmd, UInt32 afterMs);
+void SimNetSatkCommand(const SendSs_t& cmd, UInt32 afterMs);
+void SimNetSatkCommand(const SendUssd_t& cmd, UInt32 afterMs);
+void SimNetSatkCommand(const SetupCall_t& cmd, UInt32 afterMs);
+void SimNetSatkCommand(const SendMOSMS_t& cmd, UInt32 afterMs);
+void SimNetSatkCommand(const SendStkDtmf_t& cmd, UInt32 afterMs);
+void SimNetSatkCommand(const Refresh_t& cmd, UInt32 afterMs);
+void SimNetSatkCommand(const LaunchBrowserReq_t& cmd, UInt32 afterMs);
+void SimNetSatkCommand(const IdleModeText_t& cmd, UInt32 afterMs);
+// PROVIDE LOCAL INFORMATION (language), the end of the proactive session,
+// and the event list of SET UP EVENT LIST (TS 11.14 bit mask, bit n for
+// event n) as MSG_SIM_MMI_SETUP_EVENT_IND.
+void SimNetSatkProvideLanguage(UInt32 afterMs);
+void SimNetSatkSessionEnd(UInt32 afterMs);
+void SimNetSatkSetupEventList(UInt16 eventMask, UInt32 afterMs);
+
+// Every SATKCmdResp the kit was given, in order.
+struct SimNetSatkResponse {
+  UInt8 clientID = 0;
+  SATK_EVENTS_t event = SATK_EVENT_DISPLAY_TEXT;
+  UInt8 result1 = 0, result2 = 0;
+  bool hasText = false;  // a text was passed
+  std::vector<UInt8> text;
+  Unicode_t textType = UNICODE_GSM;
+  UInt8 menuID = 0;
+};
+std::vector<SimNetSatkResponse> SimNetSatkResponses();
+
+// How the card answers the next call-control and MO short-message control
+// envelopes: the result, a number that replaces the requested one ("" keeps
+// it, set-up only), an alpha identifier (empty: none), and the delay.
+struct SimNetSatkControl {
+  StkCallControlResult_t result = STK_CC_ALLOWED_NO_MOD;
+  std::string number;
+  std::vector<UInt8> alpha;
+  UInt32 afterMs = 100;
+};
+void SimNetSatkSetControl(const SimNetSatkControl& control);
+// The voice bearer capabilities and repeat indicator of the call family
+// (MNCC_GetVoiceBC1/2, MNCC_GetBCRepeatInd); an empty one is absent.
+// Default: BC1 {0xA0}, no BC2, repeat 0.
+void SimNetSetVoiceBcs(const std::vector<UInt8>& bc1, const std::vector<UInt8>& bc2, UInt8 repeat);
