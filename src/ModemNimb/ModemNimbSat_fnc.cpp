@@ -10,8 +10,6 @@
 // Relies on the OEM message task (client id, reply callback), the kit's
 // toolkit, SIM and network calls, the SIM utilities' BCD codec and the
 // toolkit device's board port.
-#include "ModemNimbSat.h"
-
 #include <simmodem/MsApi.h>
 #include <simmodem/SimApi.h>
 #include <simmodem/SimFileApi.h>
@@ -21,6 +19,7 @@
 #include "DevSIM.h"
 #include "MemMgr.h"
 #include "ModemNimb.h"
+#include "ModemNimbSat.h"
 #include "OemDevSimAtk.h"
 
 UINT8 getInputDCS = 0;
@@ -28,8 +27,8 @@ BOOL bRequestedIconDisplay = FALSE;
 
 namespace {
 
-constexpr UINT8 kSpnReadClient = 26;    // client tag of the service-provider-name read
-constexpr UINT16 kEfSpn = 0x6F46;       // EF SPN
+constexpr UINT8 kSpnReadClient = 26;      // client tag of the service-provider-name read
+constexpr UINT16 kEfSpn = 0x6F46;         // EF SPN
 constexpr UINT32 kUcs2PrefixLimit = 128;  // a UCS2 text this long gets no type byte
 
 template <typename T>
@@ -86,8 +85,8 @@ void AlphaPrefixOrFix(SimAtkAlphaIdentifier& a, const SATKString_t& s) {
     return;
   }
   SetDcs(a.dcs, s.unicode_type);
-  a.stringLen = static_cast<UINT8>(
-      PrefixUcs2(reinterpret_cast<UINT8*>(a.string), SIMATK_ALPHA_ID_MAX, s));
+  a.stringLen =
+      static_cast<UINT8>(PrefixUcs2(reinterpret_cast<UINT8*>(a.string), SIMATK_ALPHA_ID_MAX, s));
 }
 
 // A menu title: the prefix rule for UCS2; else copied up to its length or
@@ -95,8 +94,8 @@ void AlphaPrefixOrFix(SimAtkAlphaIdentifier& a, const SATKString_t& s) {
 void Title(SimAtkAlphaIdentifier& a, const SATKString_t& s, bool stopAtZero) {
   SetDcs(a.dcs, s.unicode_type);
   if (IsUcs2(s.unicode_type)) {
-    a.stringLen = static_cast<UINT8>(
-        PrefixUcs2(reinterpret_cast<UINT8*>(a.string), SIMATK_ALPHA_ID_MAX, s));
+    a.stringLen =
+        static_cast<UINT8>(PrefixUcs2(reinterpret_cast<UINT8*>(a.string), SIMATK_ALPHA_ID_MAX, s));
     return;
   }
   UINT32 n = Min<UINT32>(KitLen(s), SIMATK_ALPHA_ID_MAX);
@@ -111,8 +110,8 @@ void Title(SimAtkAlphaIdentifier& a, const SATKString_t& s, bool stopAtZero) {
 void IconOf(SimAtkIconIdentifier& i, const SATKIcon_t& k, bool marksResponse = true) {
   i.bPresent = k.IsExist ? TRUE : FALSE;
   if (!k.IsExist) return;
-  i.iconQualifier =
-      k.IsSelfExplanatory ? SIMATK_ICON_QUALI_SELF_EXPLANATORY : SIMATK_ICON_QUALI_NOT_SELF_EXPLANATORY;
+  i.iconQualifier = k.IsSelfExplanatory ? SIMATK_ICON_QUALI_SELF_EXPLANATORY
+                                        : SIMATK_ICON_QUALI_NOT_SELF_EXPLANATORY;
   // The image itself is not fetched.
   i.iconInfo.width = 0;
   i.iconInfo.height = 0;
@@ -199,7 +198,8 @@ void CcResult(UINT8 ccResult, bool sms, SimAtkEventStatus* status, UINT8* result
     return;
   }
   *status = ccResult == STK_CC_TOOLKIT_BUSY ? SIMATK_CARD_BUSY : SIMATK_ERROR;
-  *result = sms ? UINT8{SIMATK_MO_SMS_CONTROL_R_NOT_ALLOWED} : UINT8{SIMATK_CALL_CONTROL_R_RESERVED};
+  *result =
+      sms ? UINT8{SIMATK_MO_SMS_CONTROL_R_NOT_ALLOWED} : UINT8{SIMATK_CALL_CONTROL_R_RESERVED};
 }
 
 void CcAlpha(SimAtkAlphaIdentifier& a, Boolean valid, UINT8 len, const UINT8* bytes) {
@@ -228,8 +228,8 @@ void BcdAddress(SimAtkAddress& a, UINT8 toa, const UINT8* bcd, UINT8 bytes) {
   a.ton = static_cast<SimTypeOfNumber>(TonOf(toa));
   a.npi = static_cast<SimNumberingPlanIdent>(NpiOf(toa));
   a.bBcdFormat = FALSE;
-  a.diallingNumberLen =
-      static_cast<UINT8>(__SimUtilBcd2Digit(a.diallingNumber, bcd, Min<UINT8>(bytes, SATK_SCA_SIZE)));
+  a.diallingNumberLen = static_cast<UINT8>(
+      __SimUtilBcd2Digit(a.diallingNumber, bcd, Min<UINT8>(bytes, SATK_SCA_SIZE)));
 }
 
 template <typename Msg>
@@ -748,15 +748,15 @@ BOOL BdModemNimbSatEventRefresh(InterTaskMsg_t* msg) {
   SimAtkRefreshIndData r;
   Start(r, 0, SIMATK_CMD_TYPE_REFRESH);
   r.commandDetail.u.cqRefresh = static_cast<SimAtkCmdQualiRefresh>(k->refreshType);
-  const UINT8 count = Min<UINT8>(Min<UINT8>(k->number_of_file, SATK_REFRESH_FILE_MAX),
-                                 SIMATK_FILE_LIST_MAX);
+  const UINT8 count =
+      Min<UINT8>(Min<UINT8>(k->number_of_file, SATK_REFRESH_FILE_MAX), SIMATK_FILE_LIST_MAX);
   r.fileList.fileIdCount = count;
   bool spnAsked = false;
   for (UINT8 i = 0; i < count; ++i) {
     const UINT8 len = k->changed_file[i].path_len;
     // The changed file ends its path; a path without one names no file.
     const UINT16 id = len >= 1 && len <= SATK_FILE_PATH_MAX ? k->changed_file[i].file_path[len - 1]
-                                                           : UINT16{SIM_EFILE_INVALID};
+                                                            : UINT16{SIM_EFILE_INVALID};
     r.fileList.fileId[i] = static_cast<SimFileID>(id);
     if (id == kEfSpn && !spnAsked) {
       spnAsked = true;
@@ -820,7 +820,8 @@ BOOL BdModemNimbSatEventLaunchBrowser(InterTaskMsg_t* msg) {
   std::memcpy(r->URL.string, k->url, url);
   const UINT8 bearers =
       Min<UINT8>(Min<UINT8>(k->bearer_length, SATK_BEARER_SIZE), SIMATK_BEARER_LIST_MAX);
-  for (UINT8 i = 0; i < bearers; ++i) r->bearer.bearerList[i] = static_cast<SimAtkBearerType>(k->bearer[i]);
+  for (UINT8 i = 0; i < bearers; ++i)
+    r->bearer.bearerList[i] = static_cast<SimAtkBearerType>(k->bearer[i]);
   const UINT8 refs =
       Min<UINT8>(Min<UINT8>(k->prov_length, SATK_PROV_FILE_MAX), SIMATK_PROVISIONING_REF_MAX);
   r->provisioningRefCount = refs;
@@ -902,8 +903,8 @@ BOOL BdModemNimbSatEventCallControlSetupRsp(InterTaskMsg_t* msg) {
   r.bAddressPresent = TRUE;
   SimAtkAddress& a = r.u.address;
   a.ton = static_cast<SimTypeOfNumber>(k->ton <= 5 ? k->ton : 0);
-  const bool npiKept = k->npi == 0 || k->npi == 1 || k->npi == 3 || k->npi == 4 || k->npi == 8 ||
-                       k->npi == 9;
+  const bool npiKept =
+      k->npi == 0 || k->npi == 1 || k->npi == 3 || k->npi == 4 || k->npi == 8 || k->npi == 9;
   a.npi = static_cast<SimNumberingPlanIdent>(npiKept ? k->npi : 0);
   const UINT8 n = static_cast<UINT8>(strnlen(k->number, sizeof k->number));
   a.diallingNumberLen = n;
@@ -1114,7 +1115,8 @@ BOOL ModemNimbSimAtkSendCallControlReq(const SimAtkCallControlReqData* p) {
     const UINT8 n = Min<UINT8>(s.stringLen, SIMATK_SS_STRING_MAX);
     UINT8* bcd = static_cast<UINT8*>(MemAlloc(SIMATK_SS_STRING_MAX / 2 + 1));
     if (bcd == nullptr) return FALSE;
-    const UINT32 bytes = __ModemNimbStk_SsString2Bcd(s.string, n, bcd, SIMATK_SS_STRING_MAX / 2 + 1);
+    const UINT32 bytes =
+        __ModemNimbStk_SsString2Bcd(s.string, n, bcd, SIMATK_SS_STRING_MAX / 2 + 1);
     char text[SIMATK_SS_STRING_MAX + 1];
     std::memcpy(text, s.string, n);
     text[n] = 0;
@@ -1152,7 +1154,8 @@ BOOL ModemNimbSimAtkSendMoSmsControlReq(const SimAtkMoSmsControlReqData* p) {
     scBytes = __ModemNimbStk_Digit2Bcd(a1.diallingNumber, n1, sc, sizeof sc);
   }
   const SimAtkAddress& a2 = p->address2;
-  if (a2.npi == 5 || a2.npi == 6) SysDebugPrintf(MODEMNIMB_DEBUG, "ModemNimbSat  ::NPI Value is wrong..!!");
+  if (a2.npi == 5 || a2.npi == 6)
+    SysDebugPrintf(MODEMNIMB_DEBUG, "ModemNimbSat  ::NPI Value is wrong..!!");
   const UINT32 destBytes = __ModemNimbStk_Digit2Bcd(
       a2.diallingNumber, Min<UINT8>(a2.diallingNumberLen, SIMATK_ADDRESS_MAX), dest, sizeof dest);
   SATK_SendCcSmsReq(vaziZez_client_id, TypeByte(a1), static_cast<UINT8>(scBytes), sc, TypeByte(a2),

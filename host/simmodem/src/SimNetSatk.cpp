@@ -95,7 +95,7 @@ void CopyAlpha(const std::vector<UInt8>& alpha, Boolean* valid, UInt8* len, UInt
   *valid = !alpha.empty();
   size_t n = alpha.size() < STK_CC_ALPHA_SIZE ? alpha.size() : STK_CC_ALPHA_SIZE;
   *len = static_cast<UInt8>(n);
-  std::memcpy(out, alpha.data(), n);
+  if (n > 0) std::memcpy(out, alpha.data(), n);
 }
 
 // The control result goes to the requester after the scripted delay.
@@ -211,7 +211,8 @@ void SimNetSatkProvideLanguage(UInt32 afterMs) {
 
 void SimNetSatkSessionEnd(UInt32 afterMs) {
   SATK_EventData_t ev{};
-  simnet::After(afterMs, [ev] { simnet::Broadcast(MSG_SATK_EVENT_STK_SESSION_END, &ev, sizeof ev); });
+  simnet::After(afterMs,
+                [ev] { simnet::Broadcast(MSG_SATK_EVENT_STK_SESSION_END, &ev, sizeof ev); });
 }
 
 void SimNetSatkSetupEventList(UInt16 eventMask, UInt32 afterMs) {
@@ -223,8 +224,7 @@ std::vector<SimNetSatkResponse> SimNetSatkResponses() { return S().responses; }
 
 void SimNetSatkSetControl(const SimNetSatkControl& control) { S().control = control; }
 
-void SimNetSetVoiceBcs(const std::vector<UInt8>& bc1, const std::vector<UInt8>& bc2,
-                       UInt8 repeat) {
+void SimNetSetVoiceBcs(const std::vector<UInt8>& bc1, const std::vector<UInt8>& bc2, UInt8 repeat) {
   S().bc1 = bc1;
   S().bc2 = bc2;
   S().repeat = repeat;
@@ -266,8 +266,8 @@ Result_t SATK_SendCcSetupReq(UInt8 clientID, UInt8 ton, UInt8 npi, const char* n
                              UInt8 bcRepeat, Boolean simtk_orig) {
   if (number == nullptr || bc1 == nullptr || bc2 == nullptr || subaddr == nullptr)
     return RESULT_ERROR;
-  const UInt8 subLen = subaddr->len < STK_CC_SUBADDR_SEND_MAX ? subaddr->len
-                                                               : UInt8{STK_CC_SUBADDR_SEND_MAX};
+  const UInt8 subLen =
+      subaddr->len < STK_CC_SUBADDR_SEND_MAX ? subaddr->len : UInt8{STK_CC_SUBADDR_SEND_MAX};
   simnet::Log("SATK_SendCcSetupReq %u ton %u npi %u %s bc1 %s sub %s bc2 %s rpt %u orig %d",
               clientID, ton, npi, number, Hex(bc1, STK_CC_BC_SIZE).c_str(),
               Hex(subaddr->data, subLen).c_str(), Hex(bc2, STK_CC_BC_SIZE).c_str(), bcRepeat,
@@ -305,8 +305,8 @@ Result_t SATK_SendCcSsReq(UInt8 clientID, UInt8 tonNpi, UInt8 length, const UInt
 Result_t SATK_SendCcUssdReq(UInt8 clientID, UInt8 dcs, UInt8 length, const UInt8* data,
                             Boolean simtk_orig) {
   if (data == nullptr && length > 0) return RESULT_ERROR;
-  simnet::Log("SATK_SendCcUssdReq %u dcs %02X %s orig %d", clientID, dcs,
-              Hex(data, length).c_str(), simtk_orig ? 1 : 0);
+  simnet::Log("SATK_SendCcUssdReq %u dcs %02X %s orig %d", clientID, dcs, Hex(data, length).c_str(),
+              simtk_orig ? 1 : 0);
   StkCallControlUssdRsp_t rsp{};
   rsp.cc_result = S().control.result;
   rsp.ussd_data_dcs = dcs;

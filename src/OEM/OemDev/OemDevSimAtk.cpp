@@ -19,8 +19,8 @@ OemSimAtkCallbackFunc gpOemSimAtkCallbackFunc = nullptr;
 
 namespace {
 
-constexpr UINT32 kInitialCapabilities = SIMATK_CC_CAPA_VOICE | SIMATK_CC_CAPA_SS |
-                                        SIMATK_CC_CAPA_USSD;
+constexpr UINT32 kInitialCapabilities =
+    SIMATK_CC_CAPA_VOICE | SIMATK_CC_CAPA_SS | SIMATK_CC_CAPA_USSD;
 
 // Hands a record to the client; `power`: wake the application processor as
 // the command asks first.
@@ -267,11 +267,11 @@ BOOL OemSimAtkMenuSelectionCnf(const SimAtkMenuSelectionCnfData* pMenuSelectionC
 
 // ---- Terminal responses -------------------------------------------------------------------------
 
-#define OEMSIMATK_RESULT_ONLY_(name, Rec, param, modem)              \
-  BOOL name(const Rec* param) {                                     \
-    if (!Given(param != nullptr, #param "!= NULL")) return FALSE;   \
-    modem(SimAtkResultWord(param->result));                         \
-    return TRUE;                                                    \
+#define OEMSIMATK_RESULT_ONLY_(name, Rec, param, modem)           \
+  BOOL name(const Rec* param) {                                   \
+    if (!Given(param != nullptr, #param "!= NULL")) return FALSE; \
+    modem(SimAtkResultWord(param->result));                       \
+    return TRUE;                                                  \
   }
 OEMSIMATK_RESULT_ONLY_(OemSimAtkSendDisplayTextRsp, SimAtkDisplayTextRspData, pDisplayTextRspData,
                        ModemNimbSimAtkSendDisplayTextRsp)
@@ -332,8 +332,7 @@ BOOL OemSimAtkSendSetupCallRsp(const SimAtkSetupCallRspData* pSetupCallRspData) 
     // read whatever the requested action's type says.
     const auto& u = pSetupCallRspData->ccRequestedAction.ccAddString.u;
     const UINT8* raw = reinterpret_cast<const UINT8*>(&u);
-    static_assert(offsetof(SimAtkAddress, diallingNumberLen) ==
-                      offsetof(SimAtkSsString, stringLen),
+    static_assert(offsetof(SimAtkAddress, diallingNumberLen) == offsetof(SimAtkSsString, stringLen),
                   "the address and SS string lengths share their byte");
     const UINT8 numberLen = raw[offsetof(SimAtkAddress, diallingNumberLen)];
     const UINT8 ussdLen = raw[offsetof(SimAtkUssdString, ussdStringLen)];
@@ -348,8 +347,7 @@ BOOL OemSimAtkSendSetupCallRsp(const SimAtkSetupCallRspData* pSetupCallRspData) 
 
 BOOL OemSimAtkSendProvideLocalInfoRsp(
     const SimAtkProvideLocalInfoRspData* pProvideLocalInfoRspData) {
-  if (!Given(pProvideLocalInfoRspData != nullptr, "pProvideLocalInfoRspData!= NULL"))
-    return FALSE;
+  if (!Given(pProvideLocalInfoRspData != nullptr, "pProvideLocalInfoRspData!= NULL")) return FALSE;
   ModemNimbSimAtkSendProvideLocalInfoRsp(pProvideLocalInfoRspData);
   return TRUE;
 }
@@ -365,10 +363,10 @@ BOOL OemSimAtkSendSetupEventListRsp(const SimAtkSetupEventListRspData* pSetupEve
   return TRUE;
 }
 
-#define OEMSIMATK_NOT_SUPPORTED_(name, Rec)       \
-  BOOL name(const Rec* pRspData) {               \
-    (void)pRspData;                              \
-    return NotSupported(#name, __LINE__);        \
+#define OEMSIMATK_NOT_SUPPORTED_(name, Rec) \
+  BOOL name(const Rec* pRspData) {          \
+    (void)pRspData;                         \
+    return NotSupported(#name, __LINE__);   \
   }
 OEMSIMATK_NOT_SUPPORTED_(OemSimAtkSendOpenChannelRsp, SimAtkOpenChannelRspData)
 OEMSIMATK_NOT_SUPPORTED_(OemSimAtkSendCloseChannelRsp, SimAtkCloseChannelRspData)
@@ -409,13 +407,15 @@ BOOL OemSimAtkSendEventDownloadReq(const SimAtkEventDownloadReqData* pEventDownl
   return TRUE;
 }
 
-BOOL OemSimAtkSendSmsPpDownloadReq(const SimAtkSmsPpDataDownloadReqData* pSmsPpDataDownloadReqData) {
+BOOL OemSimAtkSendSmsPpDownloadReq(
+    const SimAtkSmsPpDataDownloadReqData* pSmsPpDataDownloadReqData) {
   (void)pSmsPpDataDownloadReqData;
   SysDebugPrintf(SIM_CODE, "SEND_SMS_PP_DOWNLOAD Not implemented!\n");
   return TRUE;
 }
 
-BOOL OemSimAtkSendSmsCbDownloadReq(const SimAtkSmsCbDataDownloadReqData* pSmsCbDataDownloadReqData) {
+BOOL OemSimAtkSendSmsCbDownloadReq(
+    const SimAtkSmsCbDataDownloadReqData* pSmsCbDataDownloadReqData) {
   (void)pSmsCbDataDownloadReqData;
   SysDebugPrintf(SIM_CODE, "SEND_SMS_CB_DOWNLOAD Not implemented!\n");
   return TRUE;

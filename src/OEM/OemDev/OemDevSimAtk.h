@@ -40,7 +40,8 @@ BOOL OemSimAtkInjectSendSmsInd(const SimAtkSendSmsIndData* pSendSmsIndData);
 BOOL OemSimAtkInjectSendSsInd(const SimAtkSendSsIndData* pSendSsIndData);
 BOOL OemSimAtkInjectSendUssdInd(const SimAtkSendUssdIndData* pSendUssdIndData);
 BOOL OemSimAtkInjectSetupCallInd(const SimAtkSetupCallIndData* pSetupCallIndData);
-BOOL OemSimAtkInjectProvideLocalInfoInd(const SimAtkProvideLocalInfoIndData* pProvideLocalInfoIndData);
+BOOL OemSimAtkInjectProvideLocalInfoInd(
+    const SimAtkProvideLocalInfoIndData* pProvideLocalInfoIndData);
 BOOL OemSimAtkInjectSetupEventListInd(const SimAtkSetupEventListIndData* pSetupEventListIndData);
 BOOL OemSimAtkInjectPerformCardApduInd(const SimAtkPerformCardApduIndData* pPerformCardApduIndData);
 BOOL OemSimAtkInjectSetupIdleModeTextInd(
@@ -81,18 +82,21 @@ BOOL OemSimAtkSendSmsRsp(const SimAtkSendSmsRspData* pSendSmsRspData);
 BOOL OemSimAtkSendSsRsp(const SimAtkSendSsRspData* pSendSsRspData);
 BOOL OemSimAtkSendUssdRsp(const SimAtkSendUssdRspData* pSendUssdRspData);
 BOOL OemSimAtkSendSetupCallRsp(const SimAtkSetupCallRspData* pSetupCallRspData);
-BOOL OemSimAtkSendProvideLocalInfoRsp(const SimAtkProvideLocalInfoRspData* pProvideLocalInfoRspData);
+BOOL OemSimAtkSendProvideLocalInfoRsp(
+    const SimAtkProvideLocalInfoRspData* pProvideLocalInfoRspData);
 BOOL OemSimAtkSendSetupIdleModeTextRsp(
     const SimAtkSetupIdleModeTextRspData* pSetupIdleModeTextRspData);
 BOOL OemSimAtkSendSendDtmfRsp(const SimAtkSendDtmfRspData* pSendDtmfRspData);
-BOOL OemSimAtkSendLangNotificationRsp(const SimAtkLangNotificationRspData* pLangNotificationRspData);
+BOOL OemSimAtkSendLangNotificationRsp(
+    const SimAtkLangNotificationRspData* pLangNotificationRspData);
 BOOL OemSimAtkSendLaunchBrowserRsp(const SimAtkLaunchBrowserRspData* pLaunchBrowserRspData);
 BOOL OemSimAtkSendSetupEventListRsp(const SimAtkSetupEventListRspData* pSetupEventListRspData);
 BOOL OemSimAtkSendOpenChannelRsp(const SimAtkOpenChannelRspData* pOpenChannelRspData);
 BOOL OemSimAtkSendCloseChannelRsp(const SimAtkCloseChannelRspData* pCloseChannelRspData);
 BOOL OemSimAtkSendRecvDataRsp(const SimAtkRcvDataRspData* pRcvDataRspData);
 BOOL OemSimAtkSendSendDataRsp(const SimAtkSendDataRspData* pSendDataRspData);
-BOOL OemSimAtkSendGetChannelStatusRsp(const SimAtkGetChannelStatusRspData* pGetChannelStatusRspData);
+BOOL OemSimAtkSendGetChannelStatusRsp(
+    const SimAtkGetChannelStatusRspData* pGetChannelStatusRspData);
 BOOL OemSimAtkSendRunAtCmdRsp(const SimAtkRunAtCmdRspData* pRunAtCmdRspData);
 BOOL OemSimAtkSendTimerMgmtRsp(const SimAtkTimerMgmtRspData* pTimerMgmtRspData);
 BOOL OemSimAtkSendGetRdrStatusRsp(const SimAtkGetRdrStatusRspData* pGetRdrStatusRspData);

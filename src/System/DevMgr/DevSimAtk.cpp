@@ -90,7 +90,8 @@ HSimAtk SimAtkOpen(SimAtkCallback callback) {
   SimAtkSessionInfo* s = __SimAtkCreateNewSession(callback);
   if (s == nullptr) return -1;
   ++ctx->atkSessionCount;
-  SysDebugPrintf(SIM_CODE, "SimAtkOpen: The Session is Opened with Handle = %d, EH = %d, Did = %d \n",
+  SysDebugPrintf(SIM_CODE,
+                 "SimAtkOpen: The Session is Opened with Handle = %d, EH = %d, Did = %d \n",
                  static_cast<int>(s->hSimAtk), static_cast<int>(s->currentEventHandler),
                  static_cast<int>(s->did));
   PushActive(s->hSimAtk);
@@ -141,69 +142,69 @@ BOOL SimAtkCheckCallControlCapability(UINT32 capability) {
 
 // (client function, record, parameter, board function): checked, passed to
 // the board, and logged with "<function>: <done>" when the board took it.
-#define SIMATK_CLIENT_RESPONSES(X)                                                                 \
-  X(SimAtkSendDisplayTextRsp, SimAtkDisplayTextRspData, pDisplayTextRspData,                       \
-    OemSimAtkSendDisplayTextRsp)                                                                   \
-  X(SimAtkSendGetIntKeyRsp, SimAtkGetInKeyRspData, pGetInKeyRspData, OemSimAtkSendGetInKeyRsp)     \
-  X(SimAtkSendGetInputRsp, SimAtkGetInputRspData, pGetInputRspData, OemSimAtkSendGetInputRsp)      \
-  X(SimAtkSendPlayToneRsp, SimAtkPlayToneRspData, pPlayToneRspData, OemSimAtkSendPlayToneRsp)      \
-  X(SimAtkSendRefreshRsp, SimAtkRefreshRspData, pRefreshRspData, OemSimAtkSendRefreshRsp)          \
-  X(SimAtkSendSetupMenuRsp, SimAtkSetupMenuRspData, pSetupMenuRspData, OemSimAtkSendSetupMenuRsp)  \
-  X(SimAtkSendSelectItemRsp, SimAtkSelectItemRspData, pSelectItemRspData,                          \
-    OemSimAtkSendSelectItemRsp)                                                                    \
-  X(SimAtkSendSendSmsRsp, SimAtkSendSmsRspData, pSendSmsRspData, OemSimAtkSendSmsRsp)              \
-  X(SimAtkSendSendSsRsp, SimAtkSendSsRspData, pSendSsRspData, OemSimAtkSendSsRsp)                  \
-  X(SimAtkSendSendUssdRsp, SimAtkSendUssdRspData, pSendUssdRspData, OemSimAtkSendUssdRsp)          \
-  X(SimAtkSendSetupCallRsp, SimAtkSetupCallRspData, pSetupCallRspData, OemSimAtkSendSetupCallRsp)  \
-  X(SimAtkSendProvideLocalInfoRsp, SimAtkProvideLocalInfoRspData, pProvideLocalInfoRspData,        \
-    OemSimAtkSendProvideLocalInfoRsp)                                                              \
-  X(SimAtkSendSetupIdleModeTextRsp, SimAtkSetupIdleModeTextRspData, pSetupIdleModeTextRspData,     \
-    OemSimAtkSendSetupIdleModeTextRsp)                                                             \
-  X(SimAtkSendSendDtmfRsp, SimAtkSendDtmfRspData, pSendDtmfRspData, OemSimAtkSendSendDtmfRsp)      \
-  X(SimAtkSendLangNotificationRsp, SimAtkLangNotificationRspData, pLangNotificationRspData,        \
-    OemSimAtkSendLangNotificationRsp)                                                              \
-  X(SimAtkSendLaunchBrowserRsp, SimAtkLaunchBrowserRspData, pLaunchBrowserRspData,                 \
-    OemSimAtkSendLaunchBrowserRsp)                                                                 \
-  X(SimAtkSendSetupEventListRsp, SimAtkSetupEventListRspData, pSetupEventListRspData,              \
-    OemSimAtkSendSetupEventListRsp)                                                                \
-  X(SimAtkSendOpenChannelRsp, SimAtkOpenChannelRspData, pOpenChannelRspData,                       \
-    OemSimAtkSendOpenChannelRsp)                                                                   \
-  X(SimAtkSendCloseChannelRsp, SimAtkCloseChannelRspData, pCloseChannelRspData,                    \
-    OemSimAtkSendCloseChannelRsp)                                                                  \
-  X(SimAtkSendRecvDataRsp, SimAtkRcvDataRspData, pRcvDataRspData, OemSimAtkSendRecvDataRsp)        \
-  X(SimAtkSendSendDataRsp, SimAtkSendDataRspData, pSendDataRspData, OemSimAtkSendSendDataRsp)      \
-  X(SimAtkSendGetChannelStatusRsp, SimAtkGetChannelStatusRspData, pGetChannelStatusRspData,        \
-    OemSimAtkSendGetChannelStatusRsp)                                                              \
-  X(SimAtkSendRunAtCmdRsp, SimAtkRunAtCmdRspData, pRunAtCmdRspData, OemSimAtkSendRunAtCmdRsp)      \
-  X(SimAtkSendGetRdrStatusRsp, SimAtkGetRdrStatusRspData, pGetRdrStatusRspData,                    \
-    OemSimAtkSendGetRdrStatusRsp)                                                                  \
-  X(SimAtkSendPowerOnCardRsp, SimAtkPowerOnCardRspData, pPowerOnCardRspData,                       \
-    OemSimAtkSendPowerOnCardRsp)                                                                   \
-  X(SimAtkSendPerfCardApduRsp, SimAtkPerfCardApduRspData, pPerfCardApduRspData,                    \
+#define SIMATK_CLIENT_RESPONSES(X)                                                                \
+  X(SimAtkSendDisplayTextRsp, SimAtkDisplayTextRspData, pDisplayTextRspData,                      \
+    OemSimAtkSendDisplayTextRsp)                                                                  \
+  X(SimAtkSendGetIntKeyRsp, SimAtkGetInKeyRspData, pGetInKeyRspData, OemSimAtkSendGetInKeyRsp)    \
+  X(SimAtkSendGetInputRsp, SimAtkGetInputRspData, pGetInputRspData, OemSimAtkSendGetInputRsp)     \
+  X(SimAtkSendPlayToneRsp, SimAtkPlayToneRspData, pPlayToneRspData, OemSimAtkSendPlayToneRsp)     \
+  X(SimAtkSendRefreshRsp, SimAtkRefreshRspData, pRefreshRspData, OemSimAtkSendRefreshRsp)         \
+  X(SimAtkSendSetupMenuRsp, SimAtkSetupMenuRspData, pSetupMenuRspData, OemSimAtkSendSetupMenuRsp) \
+  X(SimAtkSendSelectItemRsp, SimAtkSelectItemRspData, pSelectItemRspData,                         \
+    OemSimAtkSendSelectItemRsp)                                                                   \
+  X(SimAtkSendSendSmsRsp, SimAtkSendSmsRspData, pSendSmsRspData, OemSimAtkSendSmsRsp)             \
+  X(SimAtkSendSendSsRsp, SimAtkSendSsRspData, pSendSsRspData, OemSimAtkSendSsRsp)                 \
+  X(SimAtkSendSendUssdRsp, SimAtkSendUssdRspData, pSendUssdRspData, OemSimAtkSendUssdRsp)         \
+  X(SimAtkSendSetupCallRsp, SimAtkSetupCallRspData, pSetupCallRspData, OemSimAtkSendSetupCallRsp) \
+  X(SimAtkSendProvideLocalInfoRsp, SimAtkProvideLocalInfoRspData, pProvideLocalInfoRspData,       \
+    OemSimAtkSendProvideLocalInfoRsp)                                                             \
+  X(SimAtkSendSetupIdleModeTextRsp, SimAtkSetupIdleModeTextRspData, pSetupIdleModeTextRspData,    \
+    OemSimAtkSendSetupIdleModeTextRsp)                                                            \
+  X(SimAtkSendSendDtmfRsp, SimAtkSendDtmfRspData, pSendDtmfRspData, OemSimAtkSendSendDtmfRsp)     \
+  X(SimAtkSendLangNotificationRsp, SimAtkLangNotificationRspData, pLangNotificationRspData,       \
+    OemSimAtkSendLangNotificationRsp)                                                             \
+  X(SimAtkSendLaunchBrowserRsp, SimAtkLaunchBrowserRspData, pLaunchBrowserRspData,                \
+    OemSimAtkSendLaunchBrowserRsp)                                                                \
+  X(SimAtkSendSetupEventListRsp, SimAtkSetupEventListRspData, pSetupEventListRspData,             \
+    OemSimAtkSendSetupEventListRsp)                                                               \
+  X(SimAtkSendOpenChannelRsp, SimAtkOpenChannelRspData, pOpenChannelRspData,                      \
+    OemSimAtkSendOpenChannelRsp)                                                                  \
+  X(SimAtkSendCloseChannelRsp, SimAtkCloseChannelRspData, pCloseChannelRspData,                   \
+    OemSimAtkSendCloseChannelRsp)                                                                 \
+  X(SimAtkSendRecvDataRsp, SimAtkRcvDataRspData, pRcvDataRspData, OemSimAtkSendRecvDataRsp)       \
+  X(SimAtkSendSendDataRsp, SimAtkSendDataRspData, pSendDataRspData, OemSimAtkSendSendDataRsp)     \
+  X(SimAtkSendGetChannelStatusRsp, SimAtkGetChannelStatusRspData, pGetChannelStatusRspData,       \
+    OemSimAtkSendGetChannelStatusRsp)                                                             \
+  X(SimAtkSendRunAtCmdRsp, SimAtkRunAtCmdRspData, pRunAtCmdRspData, OemSimAtkSendRunAtCmdRsp)     \
+  X(SimAtkSendGetRdrStatusRsp, SimAtkGetRdrStatusRspData, pGetRdrStatusRspData,                   \
+    OemSimAtkSendGetRdrStatusRsp)                                                                 \
+  X(SimAtkSendPowerOnCardRsp, SimAtkPowerOnCardRspData, pPowerOnCardRspData,                      \
+    OemSimAtkSendPowerOnCardRsp)                                                                  \
+  X(SimAtkSendPerfCardApduRsp, SimAtkPerfCardApduRspData, pPerfCardApduRspData,                   \
     OemSimAtkSendPerfCardApduRsp)
 
-#define SIMATK_CLIENT_ENVELOPES(X)                                                                 \
-  X(SimAtkSendMenuSelectionReq, SimAtkMenuSelectionReqData, pMenuSelectionReqData,                 \
-    OemSimAtkSendMenuSelectionReq)                                                                 \
-  X(SimAtkSendCallControlReq, SimAtkCallControlReqData, pCallControlReqData,                       \
-    OemSimAtkSendCallControlReq)                                                                   \
-  X(SimAtkSendMoSmsControlReq, SimAtkMoSmsControlReqData, pMoSmsControlReqData,                    \
-    OemSimAtkSendMoSmsControlReq)                                                                  \
-  X(SimAtkSendEventDownloadReq, SimAtkEventDownloadReqData, pEventDownloadReqData,                 \
-    OemSimAtkSendEventDownloadReq)                                                                 \
-  X(SimAtkSendSmsPpDownloadReq, SimAtkSmsPpDataDownloadReqData, pSmsPpDataDownloadReqData,         \
-    OemSimAtkSendSmsPpDownloadReq)                                                                 \
-  X(SimAtkSendSmsCbDownloadReq, SimAtkSmsCbDataDownloadReqData, pSmsCbDataDownloadReqData,         \
-    OemSimAtkSendSmsCbDownloadReq)                                                                 \
-  X(SimAtkSendTimerExpirationEventReq, SimAtkTimerExpirationEventReqData,                          \
+#define SIMATK_CLIENT_ENVELOPES(X)                                                         \
+  X(SimAtkSendMenuSelectionReq, SimAtkMenuSelectionReqData, pMenuSelectionReqData,         \
+    OemSimAtkSendMenuSelectionReq)                                                         \
+  X(SimAtkSendCallControlReq, SimAtkCallControlReqData, pCallControlReqData,               \
+    OemSimAtkSendCallControlReq)                                                           \
+  X(SimAtkSendMoSmsControlReq, SimAtkMoSmsControlReqData, pMoSmsControlReqData,            \
+    OemSimAtkSendMoSmsControlReq)                                                          \
+  X(SimAtkSendEventDownloadReq, SimAtkEventDownloadReqData, pEventDownloadReqData,         \
+    OemSimAtkSendEventDownloadReq)                                                         \
+  X(SimAtkSendSmsPpDownloadReq, SimAtkSmsPpDataDownloadReqData, pSmsPpDataDownloadReqData, \
+    OemSimAtkSendSmsPpDownloadReq)                                                         \
+  X(SimAtkSendSmsCbDownloadReq, SimAtkSmsCbDataDownloadReqData, pSmsCbDataDownloadReqData, \
+    OemSimAtkSendSmsCbDownloadReq)                                                         \
+  X(SimAtkSendTimerExpirationEventReq, SimAtkTimerExpirationEventReqData,                  \
     pTimerExpirationEventReqData, OemSimAtkSendTimerExpirationEventReq)
 
-#define SIMATK_DEFINE_PASSED_(name, Rec, param, board, done)                     \
-  BOOL name(HSimAtk hSimAtk, const Rec* param) {                                \
-    if (!Checked(hSimAtk, param != nullptr, #param "!=NULL")) return FALSE;     \
-    if (!board(param)) return FALSE;                                            \
-    SysDebugPrintf(SIM_CODE, #name done);                                       \
-    return TRUE;                                                                \
+#define SIMATK_DEFINE_PASSED_(name, Rec, param, board, done)                \
+  BOOL name(HSimAtk hSimAtk, const Rec* param) {                            \
+    if (!Checked(hSimAtk, param != nullptr, #param "!=NULL")) return FALSE; \
+    if (!board(param)) return FALSE;                                        \
+    SysDebugPrintf(SIM_CODE, #name done);                                   \
+    return TRUE;                                                            \
   }
 #define SIMATK_DEFINE_RESPONSE_(name, Rec, param, board) \
   SIMATK_DEFINE_PASSED_(name, Rec, param, board, ": Response was sent \n")
@@ -226,10 +227,10 @@ BOOL SimAtkSendTimerMgmtRsp(HSimAtk hSimAtk, const SimAtkTimerMgmtRspData* pTime
 }
 
 // Commands of these kinds never reach the client: nothing is answered.
-#define SIMATK_DEFINE_REFUSED_(name, Rec, param)                            \
-  BOOL name(HSimAtk hSimAtk, const Rec* param) {                           \
-    Checked(hSimAtk, param != nullptr, #param "!=NULL");                   \
-    return FALSE;                                                          \
+#define SIMATK_DEFINE_REFUSED_(name, Rec, param)         \
+  BOOL name(HSimAtk hSimAtk, const Rec* param) {         \
+    Checked(hSimAtk, param != nullptr, #param "!=NULL"); \
+    return FALSE;                                        \
   }
 SIMATK_DEFINE_REFUSED_(SimAtkSendMoreTimeRsp, SimAtkMoreTimeRspData, pMoreTimeRspData)
 SIMATK_DEFINE_REFUSED_(SimAtkSendPollIntervalRsp, SimAtkPollIntervalRspData, pPollIntervalRspData)
@@ -257,8 +258,7 @@ BOOL SimAtkSendProvideDateTimeZoneInfoRsp() {
   SysDebugPrintf(SIM_CODE,
                  "SimAtkSendProvideDateTimeZoneInfoRsp: %02u-%02u-%02u %02u:%02u:%02u zone %d\n",
                  rsp.dateTimeZone.year, rsp.dateTimeZone.month, rsp.dateTimeZone.day,
-                 rsp.dateTimeZone.hour, rsp.dateTimeZone.minute, rsp.dateTimeZone.second,
-                 quarters);
+                 rsp.dateTimeZone.hour, rsp.dateTimeZone.minute, rsp.dateTimeZone.second, quarters);
   if (!OemSimAtkSendProvideLocalInfoRsp(&rsp)) return FALSE;
   SysDebugPrintf(SIM_CODE, "SimAtkSendProvideLocInformationRsp: Response was sent \n");
   return TRUE;

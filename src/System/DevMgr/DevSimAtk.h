@@ -55,8 +55,8 @@ BOOL SimAtkSendProvideLocalInfoRsp(HSimAtk hSimAtk,
 // Builds a PROVIDE LOCAL INFORMATION response with the local date, time and
 // time zone of the time manager.
 BOOL SimAtkSendProvideDateTimeZoneInfoRsp();
-BOOL SimAtkSendSetupIdleModeTextRsp(HSimAtk hSimAtk,
-                                    const SimAtkSetupIdleModeTextRspData* pSetupIdleModeTextRspData);
+BOOL SimAtkSendSetupIdleModeTextRsp(
+    HSimAtk hSimAtk, const SimAtkSetupIdleModeTextRspData* pSetupIdleModeTextRspData);
 BOOL SimAtkSendSendDtmfRsp(HSimAtk hSimAtk, const SimAtkSendDtmfRspData* pSendDtmfRspData);
 BOOL SimAtkSendLangNotificationRsp(HSimAtk hSimAtk,
                                    const SimAtkLangNotificationRspData* pLangNotificationRspData);
@@ -74,14 +74,18 @@ BOOL SimAtkSendGetChannelStatusRsp(HSimAtk hSimAtk,
                                    const SimAtkGetChannelStatusRspData* pGetChannelStatusRspData);
 BOOL SimAtkSendRunAtCmdRsp(HSimAtk hSimAtk, const SimAtkRunAtCmdRspData* pRunAtCmdRspData);
 BOOL SimAtkSendTimerMgmtRsp(HSimAtk hSimAtk, const SimAtkTimerMgmtRspData* pTimerMgmtRspData);
-BOOL SimAtkSendGetRdrStatusRsp(HSimAtk hSimAtk, const SimAtkGetRdrStatusRspData* pGetRdrStatusRspData);
+BOOL SimAtkSendGetRdrStatusRsp(HSimAtk hSimAtk,
+                               const SimAtkGetRdrStatusRspData* pGetRdrStatusRspData);
 BOOL SimAtkSendPowerOnCardRsp(HSimAtk hSimAtk, const SimAtkPowerOnCardRspData* pPowerOnCardRspData);
-BOOL SimAtkSendPerfCardApduRsp(HSimAtk hSimAtk, const SimAtkPerfCardApduRspData* pPerfCardApduRspData);
+BOOL SimAtkSendPerfCardApduRsp(HSimAtk hSimAtk,
+                               const SimAtkPerfCardApduRspData* pPerfCardApduRspData);
 // Commands that never reach the client: the checks only, FALSE.
 BOOL SimAtkSendMoreTimeRsp(HSimAtk hSimAtk, const SimAtkMoreTimeRspData* pMoreTimeRspData);
-BOOL SimAtkSendPollIntervalRsp(HSimAtk hSimAtk, const SimAtkPollIntervalRspData* pPollIntervalRspData);
+BOOL SimAtkSendPollIntervalRsp(HSimAtk hSimAtk,
+                               const SimAtkPollIntervalRspData* pPollIntervalRspData);
 BOOL SimAtkSendPollingOffRsp(HSimAtk hSimAtk, const SimAtkPollingOffRspData* pPollingOffRspData);
-BOOL SimAtkSendPowerOffCardRsp(HSimAtk hSimAtk, const SimAtkPowerOffCardRspData* pPowerOffCardRspData);
+BOOL SimAtkSendPowerOffCardRsp(HSimAtk hSimAtk,
+                               const SimAtkPowerOffCardRspData* pPowerOffCardRspData);
 
 // ---- Envelopes ----------------------------------------------------------------------------------
 BOOL SimAtkSendMenuSelectionReq(HSimAtk hSimAtk,

@@ -28,46 +28,46 @@ typedef HObj HSimAtk;
 // What the client is told, and the record handed with each.
 enum SimAtkEventType : UINT8 {
   SIMATK_EVENT_BEGIN = 48,
-  SIMATK_EVENT_DISPLAY_TEXT_IND = 49,            // SimAtkDisplayTextIndData
-  SIMATK_EVENT_GET_IN_KEY_IND = 50,              // SimAtkGetInKeyIndData
-  SIMATK_EVENT_GET_INPUT_IND = 51,               // SimAtkGetInputIndData
-  SIMATK_EVENT_PLAY_TONE_IND = 52,               // SimAtkPlayToneIndData
-  SIMATK_EVENT_POLL_INTERVAL_IND = 53,           // SimAtkPollIntervalIndData (never sent)
-  SIMATK_EVENT_REFRESH_IND = 54,                 // SimAtkRefreshIndData
-  SIMATK_EVENT_SETUP_MENU_IND = 55,              // SimAtkSetupMenuIndData
-  SIMATK_EVENT_SELECT_ITEM_IND = 56,             // SimAtkSelectItemIndData
-  SIMATK_EVENT_SEND_SMS_IND = 57,                // SimAtkSendSmsIndData
-  SIMATK_EVENT_SEND_SS_IND = 58,                 // SimAtkSendSsIndData
-  SIMATK_EVENT_SEND_USSD_IND = 59,               // SimAtkSendUssdIndData
-  SIMATK_EVENT_SETUP_CALL_IND = 60,              // SimAtkSetupCallIndData
-  SIMATK_EVENT_POLLING_OFF_IND = 61,             // SimAtkPollingOffIndData (never sent)
-  SIMATK_EVENT_PROVIDE_LOCAL_INFO_IND = 62,      // SimAtkProvideLocalInfoIndData
-  SIMATK_EVENT_SETUP_EVENT_LIST_IND = 63,        // SimAtkSetupEventListIndData
-  SIMATK_EVENT_PERFORM_CARD_APDU_IND = 64,       // SimAtkPerformCardApduIndData
-  SIMATK_EVENT_POWER_OFF_CARD_IND = 65,          // (never sent)
-  SIMATK_EVENT_POWER_ON_CARD_IND = 66,           // (never sent)
-  SIMATK_EVENT_GET_READER_STATUS_IND = 67,       // (never sent)
-  SIMATK_EVENT_TIMER_MANAGEMENT_IND = 68,        // (never sent)
-  SIMATK_EVENT_SETUP_IDLE_MODE_TEXT_IND = 69,    // SimAtkSetupIdleModeTextIndData
-  SIMATK_EVENT_RUN_AT_COMMAND_IND = 70,          // SimAtkRunAtCommandIndData
-  SIMATK_EVENT_SEND_DTMF_IND = 71,               // SimAtkSendDtmfCommandIndData
-  SIMATK_EVENT_LANGUAGE_NOTIFICATION_IND = 72,   // SimAtkLanguageNotificationIndData
-  SIMATK_EVENT_LAUNCH_BROWSER_IND = 73,          // SimAtkLaunchBrowserIndData
+  SIMATK_EVENT_DISPLAY_TEXT_IND = 49,             // SimAtkDisplayTextIndData
+  SIMATK_EVENT_GET_IN_KEY_IND = 50,               // SimAtkGetInKeyIndData
+  SIMATK_EVENT_GET_INPUT_IND = 51,                // SimAtkGetInputIndData
+  SIMATK_EVENT_PLAY_TONE_IND = 52,                // SimAtkPlayToneIndData
+  SIMATK_EVENT_POLL_INTERVAL_IND = 53,            // SimAtkPollIntervalIndData (never sent)
+  SIMATK_EVENT_REFRESH_IND = 54,                  // SimAtkRefreshIndData
+  SIMATK_EVENT_SETUP_MENU_IND = 55,               // SimAtkSetupMenuIndData
+  SIMATK_EVENT_SELECT_ITEM_IND = 56,              // SimAtkSelectItemIndData
+  SIMATK_EVENT_SEND_SMS_IND = 57,                 // SimAtkSendSmsIndData
+  SIMATK_EVENT_SEND_SS_IND = 58,                  // SimAtkSendSsIndData
+  SIMATK_EVENT_SEND_USSD_IND = 59,                // SimAtkSendUssdIndData
+  SIMATK_EVENT_SETUP_CALL_IND = 60,               // SimAtkSetupCallIndData
+  SIMATK_EVENT_POLLING_OFF_IND = 61,              // SimAtkPollingOffIndData (never sent)
+  SIMATK_EVENT_PROVIDE_LOCAL_INFO_IND = 62,       // SimAtkProvideLocalInfoIndData
+  SIMATK_EVENT_SETUP_EVENT_LIST_IND = 63,         // SimAtkSetupEventListIndData
+  SIMATK_EVENT_PERFORM_CARD_APDU_IND = 64,        // SimAtkPerformCardApduIndData
+  SIMATK_EVENT_POWER_OFF_CARD_IND = 65,           // (never sent)
+  SIMATK_EVENT_POWER_ON_CARD_IND = 66,            // (never sent)
+  SIMATK_EVENT_GET_READER_STATUS_IND = 67,        // (never sent)
+  SIMATK_EVENT_TIMER_MANAGEMENT_IND = 68,         // (never sent)
+  SIMATK_EVENT_SETUP_IDLE_MODE_TEXT_IND = 69,     // SimAtkSetupIdleModeTextIndData
+  SIMATK_EVENT_RUN_AT_COMMAND_IND = 70,           // SimAtkRunAtCommandIndData
+  SIMATK_EVENT_SEND_DTMF_IND = 71,                // SimAtkSendDtmfCommandIndData
+  SIMATK_EVENT_LANGUAGE_NOTIFICATION_IND = 72,    // SimAtkLanguageNotificationIndData
+  SIMATK_EVENT_LAUNCH_BROWSER_IND = 73,           // SimAtkLaunchBrowserIndData
   SIMATK_EVENT_OPEN_CHANNEL_LOCAL_LINK_IND = 74,  // SimAtkOpenChannelLocalLinkIndData
-  SIMATK_EVENT_OPEN_CHANNEL_IND = 75,            // SimAtkOpenChannelIndData
-  SIMATK_EVENT_OPEN_CHANNEL_CSB_IND = 76,        // SimAtkOpenChannelCsbIndData
-  SIMATK_EVENT_OPEN_CHANNEL_GPRS_IND = 77,       // SimAtkOpenChannelGprsIndData
-  SIMATK_EVENT_CLOSE_CHANNEL_IND = 78,           // SimAtkCloseChannelIndData
-  SIMATK_EVENT_RECEIVE_DATA_IND = 79,            // SimAtkReceiveDataIndData
-  SIMATK_EVENT_SEND_DATA_IND = 80,               // SimAtkSendDataIndData
-  SIMATK_EVENT_GET_CHANNEL_STATUS_IND = 81,      // SimAtkGetChannelStatusIndData
-  SIMATK_EVENT_END_PRAOCTIVE_SESSION_IND = 82,   // SimAtkEndProactiveSessionIndData
-  SIMATK_EVENT_SMS_PP_DATA_DOWNLOAD_CNF = 83,    // (never sent)
-  SIMATK_EVENT_SMS_CB_DATA_DOWNLOAD_CNF = 84,    // (never sent)
-  SIMATK_EVENT_MENU_SELECTION_CNF = 85,          // SimAtkMenuSelectionCnfData
-  SIMATK_EVENT_CALL_CONTROL_CNF = 86,            // SimAtkCallControlCnfData
-  SIMATK_EVENT_MO_SMS_CONTROL_CNF = 87,          // SimAtkMoSmsControlCnfData
-  SIMATK_EVENT_EVENT_DOWNLOAD_CNF = 88,          // (never sent)
+  SIMATK_EVENT_OPEN_CHANNEL_IND = 75,             // SimAtkOpenChannelIndData
+  SIMATK_EVENT_OPEN_CHANNEL_CSB_IND = 76,         // SimAtkOpenChannelCsbIndData
+  SIMATK_EVENT_OPEN_CHANNEL_GPRS_IND = 77,        // SimAtkOpenChannelGprsIndData
+  SIMATK_EVENT_CLOSE_CHANNEL_IND = 78,            // SimAtkCloseChannelIndData
+  SIMATK_EVENT_RECEIVE_DATA_IND = 79,             // SimAtkReceiveDataIndData
+  SIMATK_EVENT_SEND_DATA_IND = 80,                // SimAtkSendDataIndData
+  SIMATK_EVENT_GET_CHANNEL_STATUS_IND = 81,       // SimAtkGetChannelStatusIndData
+  SIMATK_EVENT_END_PRAOCTIVE_SESSION_IND = 82,    // SimAtkEndProactiveSessionIndData
+  SIMATK_EVENT_SMS_PP_DATA_DOWNLOAD_CNF = 83,     // (never sent)
+  SIMATK_EVENT_SMS_CB_DATA_DOWNLOAD_CNF = 84,     // (never sent)
+  SIMATK_EVENT_MENU_SELECTION_CNF = 85,           // SimAtkMenuSelectionCnfData
+  SIMATK_EVENT_CALL_CONTROL_CNF = 86,             // SimAtkCallControlCnfData
+  SIMATK_EVENT_MO_SMS_CONTROL_CNF = 87,           // SimAtkMoSmsControlCnfData
+  SIMATK_EVENT_EVENT_DOWNLOAD_CNF = 88,           // (never sent)
   SIMATK_EVENT_END = 89,
 };
 
@@ -83,8 +83,9 @@ enum SimAtkEventStatus : UINT8 {
   SIMATK_INVALID_PARAM = 8,
 };
 
-// ---- Command details ------------------------------------------------------------------------------
-// Type of command (TS 11.14), and the end of a proactive session.
+// ---- Command details
+// ------------------------------------------------------------------------------ Type of command
+// (TS 11.14), and the end of a proactive session.
 enum SimAtkCommandType : UINT8 {
   SIMATK_CMD_TYPE_REFRESH = 1,
   SIMATK_CMD_TYPE_MORE_TIME = 2,
@@ -343,7 +344,7 @@ struct SimAtkIconIdentifierList {
   UINT8 iconIdentifierList[50];
 };
 
-constexpr int SIMATK_MENU_ITEM_MAX = 40;      // items of a menu or selection
+constexpr int SIMATK_MENU_ITEM_MAX = 40;       // items of a menu or selection
 constexpr int SIMATK_MENU_ITEM_TEXT_MAX = 46;  // bytes of an item's text
 struct SimAtkMenuItem {
   BOOL bValid;
@@ -580,8 +581,8 @@ struct SimAtkBearerDescription {
       UINT8 dataRate, bearerService, connectionElement;
     } bearerParametersCsd;
     struct {
-      UINT8 precedenceClass, delayClass, reliabilityClass, peakThroughputClass,
-          meanThroughputClass, dataProtocolType;
+      UINT8 precedenceClass, delayClass, reliabilityClass, peakThroughputClass, meanThroughputClass,
+          dataProtocolType;
     } bearerParametersGprs;
     struct {
       UINT8 serviceIdentifier;
@@ -622,7 +623,11 @@ enum SimAtkChannelStatusType : UINT8 {
   SIMATK_LINK_NOT_ESTABLISHED_OR_PDP_CTX_NOT_ACTIVATED = 0,
   SIMATK_LINK_ESTABLISHED_OR_PDP_CTX_ACTIVATED = 1,
 };
-enum SimAtkTcpState : UINT8 { SIMATK_TCP_CLOSED = 0, SIMATK_TCP_LISTEN = 1, SIMATK_TCP_ESTABLISHED = 2 };
+enum SimAtkTcpState : UINT8 {
+  SIMATK_TCP_CLOSED = 0,
+  SIMATK_TCP_LISTEN = 1,
+  SIMATK_TCP_ESTABLISHED = 2
+};
 enum SimAtkChannelStatusAddInfo : UINT8 {
   SIMATK_NO_FURTHER_INFO_CAN_BE_GIVEN = 0,
   SIMATK_LINK_DROPED = 5,
@@ -821,8 +826,8 @@ struct SimAtkImmediateResponse {
 };
 
 // ---- Proactive commands -----------------------------------------------------------------------
-#define SIMATK_COMMAND_HEAD                \
-  SimAtkCommandDetail commandDetail;       \
+#define SIMATK_COMMAND_HEAD          \
+  SimAtkCommandDetail commandDetail; \
   SimAtkDeviceIdentities deviceIdentities
 
 struct SimAtkDisplayTextIndData {
@@ -1302,8 +1307,8 @@ struct SimAtkTimerExpirationEventReqData {
 
 // Event-download records; each begins with the event list and the device
 // identities.
-#define SIMATK_EVENT_HEAD        \
-  SimAtkEventList eventList;     \
+#define SIMATK_EVENT_HEAD    \
+  SimAtkEventList eventList; \
   SimAtkDeviceIdentities deviceIdentities
 
 struct SimAtkTransactionIdentifier {

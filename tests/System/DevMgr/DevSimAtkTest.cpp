@@ -47,7 +47,9 @@ void Keep(std::vector<Got>& into, SimAtkEventType t, SimAtkEventStatus s, UINT8*
   }
   into.push_back(g);
 }
-void Callback(SimAtkEventType t, SimAtkEventStatus s, UINT8* p, UINT32 n) { Keep(gGot, t, s, p, n); }
+void Callback(SimAtkEventType t, SimAtkEventStatus s, UINT8* p, UINT32 n) {
+  Keep(gGot, t, s, p, n);
+}
 void OtherCallback(SimAtkEventType t, SimAtkEventStatus s, UINT8* p, UINT32 n) {
   Keep(gOther, t, s, p, n);
 }
@@ -87,7 +89,8 @@ void Boot(bool nv = false) {
   if (nv) TASK_ASSERT(ASSERT_TRUE(NvDispatch(DLL_CREATE, 0, 0, nullptr)));
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
-  for (int m : {MID_SIM, MID_TAPI, MID_BOOTMGR}) gSysDebugConfig.diagnoseInfo[m].debugCases = 0xFFFF;
+  for (int m : {MID_SIM, MID_TAPI, MID_BOOTMGR})
+    gSysDebugConfig.diagnoseInfo[m].debugCases = 0xFFFF;
   static WmEventHandler desc = {"AtkTest", nullptr, nullptr};
   HEHGroup g = WmCreateEHGroup("AtkTestGroup", &desc);
   TASK_ASSERT(ASSERT_NE(g, INVALID_HOBJ));
@@ -200,7 +203,7 @@ TEST(DevSimAtk, CommandReachesTheActiveCallbackAsACopyTheClientOwns) {
 
     SimAtkOpen(Callback);
     EXPECT_TRUE(OemSimAtkInjectDisplayTextInd(&cmd));
-    std::memset(&cmd, 0, sizeof cmd);  // the caller's record is not kept
+    std::memset(&cmd, 0, sizeof cmd);         // the caller's record is not kept
     TASK_ASSERT(ASSERT_EQ(1u, gGot.size()));  // at once, on this task
     EXPECT_EQ(SIMATK_EVENT_DISPLAY_TEXT_IND, gGot[0].type);
     EXPECT_EQ(SIMATK_SUCCESS, gGot[0].status);
@@ -265,6 +268,46 @@ TEST(DevSimAtk, ToolkitBrokerRunsAnEventsCallbackAndFreesWhatItCannotDeliver) {
     v->ev.callback = nullptr;
     EXPECT_TRUE(_SimFilterEvent(&e, &filtered, &result));
     EXPECT_FALSE(filtered);
+  });
+}
+
+// ---- From the card to the client and back ------------------------------------------------------
+
+TEST(DevSimAtk, CardsMenuReachesAnEventClientWhoseAnswerAndSelectionReachTheCard) {
+  RunInKernel([] {
+    Boot();
+    const HSimAtk h = SimAtkOpen(nullptr);  // events on this task's handler
+    std::string news = "News", sport = "Sport";
+    SetupMenu_t menu{};
+    menu.items.listSize = 2;
+    menu.items.pItemIdList[0] = 1;
+    menu.items.pItemList[0] = {reinterpret_cast<UInt8*>(news.data()), 4, UNICODE_GSM};
+    menu.items.pItemIdList[1] = 2;
+    menu.items.pItemList[1] = {reinterpret_cast<UInt8*>(sport.data()), 5, UNICODE_GSM};
+    SimNetSatkCommand(menu, 10);
+    KnSleep(100);
+    EXPECT_TRUE(gEvents.empty());  // handed over on the OEM message task, received here
+    devtest::DrainEvents();
+    TASK_ASSERT(ASSERT_EQ(1u, gEvents.size()));
+    EXPECT_EQ(SIMATK_EVENT_SETUP_MENU_IND, gEvents[0].type);
+    const auto got = As<SimAtkSetupMenuIndData>(gEvents[0]);
+    EXPECT_EQ(2, got.menuItemCount);
+    EXPECT_EQ(0, std::memcmp(got.menuItem[1].text, "Sport", 5));
+
+    SimAtkSetupMenuRspData ok{};
+    EXPECT_TRUE(SimAtkSendSetupMenuRsp(h, &ok));
+    SimAtkMenuSelectionReqData pick{};
+    pick.itemIdentifier = got.menuItem[1].itemId;
+    EXPECT_TRUE(SimAtkSendMenuSelectionReq(h, &pick));
+    const auto rsp = SimNetSatkResponses();
+    TASK_ASSERT(ASSERT_EQ(2u, rsp.size()));
+    EXPECT_EQ(SATK_EVENT_SETUP_MENU, rsp[0].event);
+    EXPECT_EQ(SATK_Result_CmdSuccess, rsp[0].result1);
+    EXPECT_EQ(SATK_EVENT_MENU_SELECTION, rsp[1].event);
+    EXPECT_EQ(2, rsp[1].menuID);
+    EXPECT_EQ(vaziZez_client_id, rsp[1].clientID);
+    EXPECT_EQ(1, Lines("SimAtkSendSetupMenuRsp: Response was sent"));
+    EXPECT_EQ(1, Lines("SimAtkSendMenuSelectionReq: just Requested"));
   });
 }
 
@@ -385,8 +428,8 @@ TEST(DevSimAtk, ResponsesTheCardCannotTakeAreRefusedBeforeTheKit) {
       r.ccRequestedAction.ccAddString.ccStringType = SIMATK_CC_VOICE;
       r.ccRequestedAction.ccAddString.u.voiceString.diallingNumberLen = numberLen;
       // The USSD string's length byte, whatever the action's type says.
-      reinterpret_cast<UINT8*>(&r.ccRequestedAction.ccAddString.u)[offsetof(
-          SimAtkUssdString, ussdStringLen)] = ussdLen;
+      reinterpret_cast<UINT8*>(
+          &r.ccRequestedAction.ccAddString.u)[offsetof(SimAtkUssdString, ussdStringLen)] = ussdLen;
       return SimAtkSendSetupCallRsp(h, &r);
     };
     struct Case {
@@ -406,8 +449,7 @@ TEST(DevSimAtk, ResponsesTheCardCannotTakeAreRefusedBeforeTheKit) {
         // The kit has no selection to answer: its refusal comes back.
         {"SELECT ITEM item 0", [&] { return select(FALSE, 0); }, FALSE, true},
         {"SET UP CALL other info with no string", [&] { return call(TRUE, 0, 0); }, FALSE, false},
-        {"SET UP CALL other info with a USSD length", [&] { return call(TRUE, 0, 5); }, TRUE,
-         true},
+        {"SET UP CALL other info with a USSD length", [&] { return call(TRUE, 0, 5); }, TRUE, true},
         {"SET UP CALL", [&] { return call(FALSE, 0, 0); }, TRUE, true},
     };
     size_t kit = SimNetSatkResponses().size();
@@ -579,8 +621,8 @@ TEST(DevSimAtk, ToolkitPacketsReachTheBoardPortOnlyWithTheirRecordsSize) {
     EXPECT_EQ(1, Lines("OemBmSetAwakeInd: iCPU 2, LCD is 4"));
     // A short body is not read as the command's record.
     OemBmSleep(BM_CPU_APP);
-    EXPECT_TRUE(__SimAtkSendPacket(SIM_PACKET_CLASS_SIMATK, OEM_SIMATK_API_ID_SEND_SMS_IND, 4,
-                                   &silent));
+    EXPECT_TRUE(
+        __SimAtkSendPacket(SIM_PACKET_CLASS_SIMATK, OEM_SIMATK_API_ID_SEND_SMS_IND, 4, &silent));
     EXPECT_EQ(1, Lines("OemBmSetAwakeInd: iCPU 2, LCD is 2"));
   });
 }

@@ -212,7 +212,7 @@ constexpr int SATK_BEARER_SIZE = 8;
 constexpr int SATK_PROV_FILE_MAX = 4;
 constexpr int SATK_PROV_FILE_SIZE = 64;
 struct LaunchBrowserReq_t {
-  UInt8 browser_action;  // TS 11.14 LAUNCH BROWSER qualifier
+  UInt8 browser_action;     // TS 11.14 LAUNCH BROWSER qualifier
   char url[SATK_URL_SIZE];  // zero-terminated
   UInt8 bearer_length;
   UInt8 bearer[SATK_BEARER_SIZE];
