@@ -187,7 +187,7 @@ bool OnNetwork51503() {
 constexpr char kLanguages[16][3] = {"de", "en", "it", "fr", "es", "nl", "sv", "da",
                                     "pt", "fi", "no", "gr", "tr", "hu", "po", "xu"};
 const char* LanguageLetters(UINT8 language) {
-  return kLanguages[language < 16 ? language : SIMATK_LP_LANG_UNSPECIFIED];
+  return kLanguages[language < 16 ? language : UINT8{SIMATK_LP_LANG_UNSPECIFIED}];
 }
 
 // ---- Call-control results ---------------------------------------------------------------------
@@ -209,6 +209,19 @@ void CcAlpha(SimAtkAlphaIdentifier& a, Boolean valid, UINT8 len, const UINT8* by
   const UINT32 n = Min<UINT32>(Min<UINT32>(len, STK_CC_ALPHA_SIZE), SIMATK_ALPHA_ID_MAX);
   a.stringLen = static_cast<UINT8>(n);
   std::memcpy(a.string, bytes, n);
+}
+
+// A cleared call-control confirmation with the card's result and its
+// alpha identifier.
+template <typename Rsp>
+SimAtkCallControlCnfData CallControlCnf(const Rsp& k) {
+  SimAtkCallControlCnfData r;
+  std::memset(&r, 0, sizeof r);
+  UINT8 result;
+  CcResult(k.cc_result, false, &r.eventStatus, &result);
+  r.callControlResult = static_cast<SimAtkCallControlResult>(result);
+  CcAlpha(r.alphaIdentifier, k.alpha_id_valid, k.alpha_id_len, k.alpha_id);
+  return r;
 }
 
 // Bytes of `from` up to its first 0 byte, at most the field's 30.
@@ -480,6 +493,28 @@ BOOL BdModemNimbSatEventDisplayText(InterTaskMsg_t* msg) {
   return OemSimAtkInjectDisplayTextInd(&r);
 }
 
+namespace {
+// What the user may type for each of the kit's input kinds: the character
+// set (GET INKEY also yes or no), the alphabet (0 none, 1 SMS default,
+// 2 UCS2), and for GET INPUT whether the alphabet is a full set.
+struct InputKind {
+  SimAtkInKeyType inKeyType;
+  UINT8 alphabet;
+  BOOL inKeyAlphabetSet;
+  BOOL inputAlphabetSet;
+};
+constexpr InputKind kInputKinds[] = {
+    {SIMATK_INKEY_TYPE_YES_NO_REQUESTED, 0, FALSE, FALSE},       // yes or no
+    {SIMATK_INKEY_TYPE_CHARACTER_SET_ENABLED, 1, FALSE, FALSE},  // digits
+    {SIMATK_INKEY_TYPE_CHARACTER_SET_ENABLED, 1, TRUE, TRUE},    // SMS default alphabet
+    {SIMATK_INKEY_TYPE_CHARACTER_SET_ENABLED, 2, TRUE, TRUE},    // UCS2
+    {SIMATK_INKEY_TYPE_CHARACTER_SET_ENABLED, 2, TRUE, FALSE},   // digits in UCS2
+};
+const InputKind* InputKindOf(UINT8 kitKind) {
+  return kitKind < sizeof kInputKinds / sizeof kInputKinds[0] ? &kInputKinds[kitKind] : nullptr;
+}
+}  // namespace
+
 BOOL BdModemNimbSatEventGetInkey(InterTaskMsg_t* msg) {
   SATK_EventData_t* p = Payload(msg, SATK_EVENT_GET_INKEY, true, "GetInkey");
   if (p == nullptr) return FALSE;
@@ -488,30 +523,10 @@ BOOL BdModemNimbSatEventGetInkey(InterTaskMsg_t* msg) {
   Start(r, 0, SIMATK_CMD_TYPE_GET_INKEY);
   auto& q = r.commandDetail.u.cqGetInKey;
   q.bHelpInfoAvailable = k->isHelpAvailable ? TRUE : FALSE;
-  switch (k->inKeyType) {
-    case SATK_INKEY_YES_NO:
-      q.inKeyType = SIMATK_INKEY_TYPE_YES_NO_REQUESTED;
-      q.bUsingAlphabetSet = FALSE;
-      q.alphabetType = static_cast<SimAtkUserInputAlphabetType>(0);
-      break;
-    case SATK_INKEY_DIGITS:
-      q.inKeyType = SIMATK_INKEY_TYPE_CHARACTER_SET_ENABLED;
-      q.bUsingAlphabetSet = FALSE;
-      q.alphabetType = SIMATK_USER_INPUT_ALPHABET_TYPE_SMS_DEFAULT;
-      break;
-    case SATK_INKEY_SMS_DEFAULT:
-      q.inKeyType = SIMATK_INKEY_TYPE_CHARACTER_SET_ENABLED;
-      q.bUsingAlphabetSet = TRUE;
-      q.alphabetType = SIMATK_USER_INPUT_ALPHABET_TYPE_SMS_DEFAULT;
-      break;
-    case SATK_INKEY_UCS2:
-    case SATK_INKEY_DIGITS_UCS2:
-      q.inKeyType = SIMATK_INKEY_TYPE_CHARACTER_SET_ENABLED;
-      q.bUsingAlphabetSet = TRUE;
-      q.alphabetType = SIMATK_USER_INPUT_ALPHABET_TYPE_UCS2;
-      break;
-    default:
-      break;
+  if (const InputKind* kind = InputKindOf(k->inKeyType)) {
+    q.inKeyType = kind->inKeyType;
+    q.bUsingAlphabetSet = kind->inKeyAlphabetSet;
+    q.alphabetType = static_cast<SimAtkUserInputAlphabetType>(kind->alphabet);
   }
   TextOf(r.text, k->stkStr);
   IconOf(r.iconId, k->icon);
@@ -525,32 +540,11 @@ BOOL BdModemNimbSatEventGetInput(InterTaskMsg_t* msg) {
   SimAtkGetInputIndData r;
   Start(r, 0xFF, SIMATK_CMD_TYPE_GET_INPUT);
   auto& q = r.commandDetail.u.cqGetInput;
-  getInputDCS = k->isPacked ? 0 : 1;
-  switch (k->inPutType) {
-    case SATK_INKEY_YES_NO:
-      q.bUsingAlphabetSet = FALSE;
-      q.alphabetType = static_cast<SimAtkUserInputAlphabetType>(0);
-      break;
-    case SATK_INKEY_DIGITS:
-      q.bUsingAlphabetSet = FALSE;
-      q.alphabetType = SIMATK_USER_INPUT_ALPHABET_TYPE_SMS_DEFAULT;
-      break;
-    case SATK_INKEY_SMS_DEFAULT:
-      q.bUsingAlphabetSet = TRUE;
-      q.alphabetType = SIMATK_USER_INPUT_ALPHABET_TYPE_SMS_DEFAULT;
-      break;
-    case SATK_INKEY_UCS2:
-      q.bUsingAlphabetSet = TRUE;
-      q.alphabetType = SIMATK_USER_INPUT_ALPHABET_TYPE_UCS2;
-      getInputDCS = 2;
-      break;
-    case SATK_INKEY_DIGITS_UCS2:
-      q.bUsingAlphabetSet = FALSE;
-      q.alphabetType = SIMATK_USER_INPUT_ALPHABET_TYPE_UCS2;
-      getInputDCS = 2;
-      break;
-    default:
-      break;
+  const bool ucs2 = k->inPutType == SATK_INKEY_UCS2 || k->inPutType == SATK_INKEY_DIGITS_UCS2;
+  getInputDCS = ucs2 ? 2 : k->isPacked ? 0 : 1;
+  if (const InputKind* kind = InputKindOf(k->inPutType)) {
+    q.bUsingAlphabetSet = kind->inputAlphabetSet;
+    q.alphabetType = static_cast<SimAtkUserInputAlphabetType>(kind->alphabet);
   }
   q.bMeEchoUserInput = k->isEcho ? TRUE : FALSE;
   q.bUserInputUnpackedFormat = k->isPacked ? FALSE : TRUE;
@@ -895,11 +889,7 @@ BOOL BdModemNimbSatEventSetupEventList(InterTaskMsg_t* msg) {
 BOOL BdModemNimbSatEventCallControlSetupRsp(InterTaskMsg_t* msg) {
   const StkCallControlSetupRsp_t* k = ControlPayload<StkCallControlSetupRsp_t>(msg, "CcSetupRsp");
   if (k == nullptr) return FALSE;
-  SimAtkCallControlCnfData r;
-  std::memset(&r, 0, sizeof r);
-  UINT8 result;
-  CcResult(k->cc_result, false, &r.eventStatus, &result);
-  r.callControlResult = static_cast<SimAtkCallControlResult>(result);
+  SimAtkCallControlCnfData r = CallControlCnf(*k);
   r.bAddressPresent = TRUE;
   SimAtkAddress& a = r.u.address;
   a.ton = static_cast<SimTypeOfNumber>(k->ton <= 5 ? k->ton : 0);
@@ -914,7 +904,6 @@ BOOL BdModemNimbSatEventCallControlSetupRsp(InterTaskMsg_t* msg) {
   r.ccp1.dataLen = UpToZero(r.ccp1.data, k->bc1, sizeof k->bc1);
   r.subAddress.subAddressLen =
       UpToZero(r.subAddress.subAddress, k->subaddr_data, sizeof k->subaddr_data);
-  CcAlpha(r.alphaIdentifier, k->alpha_id_valid, k->alpha_id_len, k->alpha_id);
   r.bcRepeatIndicator = static_cast<SimAtkBcRepeatIndicator>(k->bc_repeat);
   r.ccp2.dataLen = UpToZero(r.ccp2.data, k->bc2, sizeof k->bc2);
   return OemSimAtkSendCallControlCnf(&r);
@@ -923,28 +912,19 @@ BOOL BdModemNimbSatEventCallControlSetupRsp(InterTaskMsg_t* msg) {
 BOOL BdModemNimbSatEventCallControlSsRsp(InterTaskMsg_t* msg) {
   const StkCallControlSsRsp_t* k = ControlPayload<StkCallControlSsRsp_t>(msg, "CcSsRsp");
   if (k == nullptr) return FALSE;
-  SimAtkCallControlCnfData r;
-  std::memset(&r, 0, sizeof r);
-  UINT8 result;
-  CcResult(k->cc_result, false, &r.eventStatus, &result);
-  r.callControlResult = static_cast<SimAtkCallControlResult>(result);
+  SimAtkCallControlCnfData r = CallControlCnf(*k);
   r.bSsStringPresent = TRUE;
   r.u.ssString.ton = static_cast<SimTypeOfNumber>(TonOf(k->ton_npi));
   r.u.ssString.npi = static_cast<SimNumberingPlanIdent>(NpiOf(k->ton_npi));
   r.u.ssString.stringLen = static_cast<UINT8>(
       __SimUtilBcd2Digit(r.u.ssString.string, k->ss_data, Min<UINT8>(k->ss_len, STK_CC_SS_SIZE)));
-  CcAlpha(r.alphaIdentifier, k->alpha_id_valid, k->alpha_id_len, k->alpha_id);
   return OemSimAtkSendCallControlCnf(&r);
 }
 
 BOOL BdModemNimbSatEventCallControlUssdRsp(InterTaskMsg_t* msg) {
   const StkCallControlUssdRsp_t* k = ControlPayload<StkCallControlUssdRsp_t>(msg, "CcUssdRsp");
   if (k == nullptr) return FALSE;
-  SimAtkCallControlCnfData r;
-  std::memset(&r, 0, sizeof r);
-  UINT8 result;
-  CcResult(k->cc_result, false, &r.eventStatus, &result);
-  r.callControlResult = static_cast<SimAtkCallControlResult>(result);
+  SimAtkCallControlCnfData r = CallControlCnf(*k);
   r.bUssdStringPresent = TRUE;
   r.u.ussdString.dcs.alphabetFormat =
       static_cast<SimAtkAlphabetFormat>((k->ussd_data_dcs >> 2) & 0x3);
@@ -952,7 +932,6 @@ BOOL BdModemNimbSatEventCallControlUssdRsp(InterTaskMsg_t* msg) {
   const UINT8 n = Min<UINT8>(k->ussd_len, STK_CC_USSD_SIZE);
   r.u.ussdString.ussdStringLen = n;
   std::memcpy(r.u.ussdString.ussdString, k->ussd_data, n);
-  CcAlpha(r.alphaIdentifier, k->alpha_id_valid, k->alpha_id_len, k->alpha_id);
   return OemSimAtkSendCallControlCnf(&r);
 }
 
@@ -1098,9 +1077,9 @@ BOOL ModemNimbSimAtkSendCallControlReq(const SimAtkCallControlReqData* p) {
     if (MNCC_GetVoiceBC1(tmp)) std::memcpy(bc1, tmp, sizeof bc1);
     if (MNCC_GetVoiceBC2(tmp)) std::memcpy(bc2, tmp, sizeof bc2);
     const UINT8 repeat = MNCC_GetBCRepeatInd();
-    const UINT8 ton = a.ton <= 4 ? a.ton : UINT8{5};
+    const UINT8 ton = a.ton <= 4 ? UINT8{a.ton} : UINT8{5};
     const bool npiKept = a.npi == 1 || a.npi == 3 || a.npi == 4 || a.npi == 8 || a.npi == 9;
-    const UINT8 npi = npiKept ? a.npi : UINT8{0};
+    const UINT8 npi = npiKept ? UINT8{a.npi} : UINT8{0};
     char digits[SIMATK_ADDRESS_MAX + 1];
     const UINT8 n = Min<UINT8>(a.diallingNumberLen, SIMATK_ADDRESS_MAX);
     std::memcpy(digits, a.diallingNumber, n);

@@ -77,7 +77,8 @@ SimAtkResult Result(UINT8 gen, UINT8 me = 0) {
 
 int DebugLinesWith(const std::string& part) {
   int n = 0;
-  for (const capture::DebugLine& l : capture::DebugLines()) n += l.message.find(part) != std::string::npos;
+  for (const capture::DebugLine& l : capture::DebugLines())
+    n += l.message.find(part) != std::string::npos;
   return n;
 }
 
@@ -148,7 +149,9 @@ TEST(ModemNimbSat, PlayToneTonesDurationsAndTheAlphaCodingFix) {
                         {19, SIMATK_TONE_TYPE_NOT_IN_USE}};
   RunInKernel([&] {
     Boot();
-    std::string text = "A\x80" "B";
+    std::string text =
+        "A\x80"
+        "B";
     for (const Case& c : tones) {
       PlayTone_t k{};
       k.stkStr = Str(text);
@@ -179,13 +182,11 @@ TEST(ModemNimbSat, DurationsTakeTheLargestUnitTheirValueNeeds) {
     SimAtkTimeUnit unit;
     UINT8 interval;
   };
-  const Case cases[] = {{0, SIMATK_TIME_UNIT_TENTHS_OF_SECONDS, 0},
-                        {25599, SIMATK_TIME_UNIT_TENTHS_OF_SECONDS, 255},
-                        {25600, SIMATK_TIME_UNIT_SECONDS, 25},
-                        {255999, SIMATK_TIME_UNIT_SECONDS, 255},
-                        {256000, SIMATK_TIME_UNIT_MINUTES, 4},
-                        {15359999, SIMATK_TIME_UNIT_MINUTES, 255},
-                        {20000000, SIMATK_TIME_UNIT_MINUTES, 255}};
+  const Case cases[] = {
+      {0, SIMATK_TIME_UNIT_TENTHS_OF_SECONDS, 0}, {25599, SIMATK_TIME_UNIT_TENTHS_OF_SECONDS, 255},
+      {25600, SIMATK_TIME_UNIT_SECONDS, 25},      {255999, SIMATK_TIME_UNIT_SECONDS, 255},
+      {256000, SIMATK_TIME_UNIT_MINUTES, 4},      {15359999, SIMATK_TIME_UNIT_MINUTES, 255},
+      {20000000, SIMATK_TIME_UNIT_MINUTES, 255}};
   for (const Case& c : cases) {
     SimAtkDuration d{};
     __ModemNimbStkGetDuration(c.ms, &d);
@@ -196,9 +197,12 @@ TEST(ModemNimbSat, DurationsTakeTheLargestUnitTheirValueNeeds) {
 
 TEST(ModemNimbSat, AlphabetsAndTheCardsCodingOfAlphaIdentifiers) {
   const std::pair<UINT8, SimAtkAlphabetFormat> alphabets[] = {
-      {UNICODE_GSM, SIMATK_ALPHABET_FROMAT_8BIT_DATA}, {UNICODE_UCS1, SIMATK_ALPHABET_FROMAT_8BIT_DATA},
-      {UNICODE_80, SIMATK_ALPHABET_FROMAT_UCS2},       {UNICODE_81, SIMATK_ALPHABET_FROMAT_UCS2},
-      {UNICODE_82, SIMATK_ALPHABET_FROMAT_UCS2},       {UNICODE_UCS2, SIMATK_ALPHABET_FROMAT_UCS2},
+      {UNICODE_GSM, SIMATK_ALPHABET_FROMAT_8BIT_DATA},
+      {UNICODE_UCS1, SIMATK_ALPHABET_FROMAT_8BIT_DATA},
+      {UNICODE_80, SIMATK_ALPHABET_FROMAT_UCS2},
+      {UNICODE_81, SIMATK_ALPHABET_FROMAT_UCS2},
+      {UNICODE_82, SIMATK_ALPHABET_FROMAT_UCS2},
+      {UNICODE_UCS2, SIMATK_ALPHABET_FROMAT_UCS2},
       {UNICODE_RESERVED, SIMATK_ALPHABET_FROMAT_RESERVED}};
   for (const auto& [type, format] : alphabets)
     EXPECT_EQ(format, __ModemNimbStkGetAlphabetFormat(type)) << static_cast<int>(type);
@@ -243,7 +247,8 @@ TEST(ModemNimbSat, SetupMenuTitlesItemsAndTheRemovalOfTheMenu) {
     EXPECT_EQ(3, r.menuItemCount);
     EXPECT_TRUE(r.menuItem[0].bValid);
     EXPECT_EQ(5, r.menuItem[0].itemId);
-    EXPECT_EQ("One", Text(reinterpret_cast<const char*>(r.menuItem[0].text), r.menuItem[0].textLen));
+    EXPECT_EQ("One",
+              Text(reinterpret_cast<const char*>(r.menuItem[0].text), r.menuItem[0].textLen));
     EXPECT_EQ(SIMATK_MENU_ITEM_TEXT_MAX, r.menuItem[1].textLen);  // cut to the item's room
     EXPECT_EQ(SIMATK_MENU_ITEM_TEXT_MAX, r.menuItem[2].textLen);  // a long UCS2 item is not copied
     EXPECT_EQ(0xFF, r.menuItem[2].text[0]);
@@ -314,11 +319,12 @@ TEST(ModemNimbSat, GetInkeyAndGetInputKindsAndTheCodingOfTheirAnswers) {
       BOOL alphabetSet;
       UINT8 alphabet;
     };
-    const Kind inkeys[] = {{SATK_INKEY_YES_NO, SIMATK_INKEY_TYPE_YES_NO_REQUESTED, FALSE, 0},
-                           {SATK_INKEY_DIGITS, SIMATK_INKEY_TYPE_CHARACTER_SET_ENABLED, FALSE, 1},
-                           {SATK_INKEY_SMS_DEFAULT, SIMATK_INKEY_TYPE_CHARACTER_SET_ENABLED, TRUE, 1},
-                           {SATK_INKEY_UCS2, SIMATK_INKEY_TYPE_CHARACTER_SET_ENABLED, TRUE, 2},
-                           {SATK_INKEY_DIGITS_UCS2, SIMATK_INKEY_TYPE_CHARACTER_SET_ENABLED, TRUE, 2}};
+    const Kind inkeys[] = {
+        {SATK_INKEY_YES_NO, SIMATK_INKEY_TYPE_YES_NO_REQUESTED, FALSE, 0},
+        {SATK_INKEY_DIGITS, SIMATK_INKEY_TYPE_CHARACTER_SET_ENABLED, FALSE, 1},
+        {SATK_INKEY_SMS_DEFAULT, SIMATK_INKEY_TYPE_CHARACTER_SET_ENABLED, TRUE, 1},
+        {SATK_INKEY_UCS2, SIMATK_INKEY_TYPE_CHARACTER_SET_ENABLED, TRUE, 2},
+        {SATK_INKEY_DIGITS_UCS2, SIMATK_INKEY_TYPE_CHARACTER_SET_ENABLED, TRUE, 2}};
     for (const Kind& c : inkeys) {
       GetInkey_t k{};
       k.inKeyType = c.kit;
@@ -437,7 +443,9 @@ TEST(ModemNimbSat, HandedOverRecordsAreReleasedAndConvertedFirst) {
 
     const auto s = As<SimAtkSendSsIndData>(gCmds[0]);
     EXPECT_TRUE(s.alphaId.bPresent);
-    EXPECT_EQ(std::string("\x80" "ab"), Text(s.alphaId.string, s.alphaId.stringLen));
+    EXPECT_EQ(std::string("\x80"
+                          "ab"),
+              Text(s.alphaId.string, s.alphaId.stringLen));
     EXPECT_EQ("**21*12#", Text(s.ssString.string, s.ssString.stringLen));
     EXPECT_EQ(1, s.ssString.ton);
 
@@ -528,7 +536,9 @@ TEST(ModemNimbSat, BrowserIdleTextDtmfAndLanguageCommands) {
     const auto p = As<SimAtkProvideLocalInfoIndData>(gCmds[3]);
     EXPECT_EQ(SIMATK_CMD_QUALI_PROVIDE_LANGUAGE_SETTING, p.commandDetail.u.cqProvideLocalInfo);
     const std::pair<SimAtkLangaugeType, const char*> languages[] = {
-        {SIMATK_LP_ENGLISH, "en"}, {SIMATK_LP_GREEK, "gr"}, {SIMATK_LP_POLISH, "po"},
+        {SIMATK_LP_ENGLISH, "en"},
+        {SIMATK_LP_GREEK, "gr"},
+        {SIMATK_LP_POLISH, "po"},
         {static_cast<SimAtkLangaugeType>(20), "xu"}};
     for (const auto& [language, letters] : languages) {
       SimAtkProvideLocalInfoRspData rsp{};
@@ -544,17 +554,16 @@ TEST(ModemNimbSat, BrowserIdleTextDtmfAndLanguageCommands) {
 
 TEST(ModemNimbSat, ResultsAndAdditionalInformationMapToTheKitsCodes) {
   const std::pair<UINT8, UINT8> general[] = {
-      {0, 0},   {1, 0},   {2, 0},   {3, 3},   {4, 4},   {5, 5},   {6, 20},  {15, 20},
-      {16, 10}, {17, 11}, {18, 12}, {19, 13}, {20, 14}, {21, 20}, {32, 20}, {33, 21},
-      {34, 22}, {35, 23}, {36, 20}, {37, 25}, {38, 26}, {39, 20}, {47, 20}, {48, 30},
-      {49, 31}, {50, 32}, {51, 33}, {52, 52}, {53, 20}, {54, 36}, {55, 37}, {56, 20},
-      {57, 39}, {58, 20}, {255, 20}};
+      {0, 0},   {1, 0},   {2, 0},   {3, 3},   {4, 4},   {5, 5},   {6, 20},  {15, 20}, {16, 10},
+      {17, 11}, {18, 12}, {19, 13}, {20, 14}, {21, 20}, {32, 20}, {33, 21}, {34, 22}, {35, 23},
+      {36, 20}, {37, 25}, {38, 26}, {39, 20}, {47, 20}, {48, 30}, {49, 31}, {50, 32}, {51, 33},
+      {52, 52}, {53, 20}, {54, 36}, {55, 37}, {56, 20}, {57, 39}, {58, 20}, {255, 20}};
   for (const auto& [gen, r1] : general) {
     UINT8 a = 0xEE, b = 0xEE;
     __ModemNimbgetStkResult(SimAtkResultWord(Result(gen)), &a, &b);
     EXPECT_EQ(r1, a) << static_cast<int>(gen);
   }
-  const std::pair<UINT8, UINT8> additional[] = {{0, 0},   {4, 4},  {5, 72},  {6, 6},    {9, 9},
+  const std::pair<UINT8, UINT8> additional[] = {{0, 0},   {4, 4},   {5, 72},    {6, 6},   {9, 9},
                                                 {10, 72}, {71, 72}, {145, 145}, {255, 72}};
   for (const auto& [me, r2] : additional) {
     UINT8 a = 0, b = 0;
@@ -581,7 +590,8 @@ TEST(ModemNimbSat, UssdAndSetupCallResponsesOverrideTheirCodes) {
     for (const Case& c : calls) {
       ModemNimbSimAtkSendSetupCallRsp(SimAtkResultWord(Result(c.gen, c.me)));
       EXPECT_EQ(SATK_EVENT_SETUP_CALL, LastResponse().event);
-      EXPECT_EQ(c.r1, LastResponse().result1) << static_cast<int>(c.gen) << "/" << static_cast<int>(c.me);
+      EXPECT_EQ(c.r1, LastResponse().result1)
+          << static_cast<int>(c.gen) << "/" << static_cast<int>(c.me);
     }
   });
 }
@@ -596,7 +606,7 @@ TEST(ModemNimbSat, CallControlOfACallGoesWithTheVoiceCapabilitiesAndComesBackCon
     SimNetSatkSetControl(control);
     SimAtkCallControlReqData req{};
     req.bAddressPresent = TRUE;
-    req.u.address.ton = static_cast<SimTypeOfNumber>(6);  // beyond 4: sent as 5
+    req.u.address.ton = static_cast<SimTypeOfNumber>(6);        // beyond 4: sent as 5
     req.u.address.npi = static_cast<SimNumberingPlanIdent>(2);  // not a plan kept: 0
     req.u.address.diallingNumberLen = 5;
     std::memcpy(req.u.address.diallingNumber, "12345", 5);
@@ -607,9 +617,9 @@ TEST(ModemNimbSat, CallControlOfACallGoesWithTheVoiceCapabilitiesAndComesBackCon
     TASK_ASSERT(ASSERT_EQ(1u, lines.size()));
     std::string sub;
     for (int i = 0; i < STK_CC_SUBADDR_SEND_MAX; ++i) sub += "21";  // cut to 19 bytes
-    EXPECT_EQ("SATK_SendCcSetupReq " + std::to_string(vaziZez_client_id) + " ton 5 npi 0 12345 bc1 A0" +
-                  std::string(30, '0') + " sub " + sub + " bc2 " + std::string(32, '0') +
-                  " rpt 0 orig 1",
+    EXPECT_EQ("SATK_SendCcSetupReq " + std::to_string(vaziZez_client_id) +
+                  " ton 5 npi 0 12345 bc1 A0" + std::string(30, '0') + " sub " + sub + " bc2 " +
+                  std::string(32, '0') + " rpt 0 orig 1",
               lines[0]);
     EXPECT_EQ(1u, ModemLines("MNCC_ResetVoiceBCs").size());
     WaitMs(300);
@@ -687,9 +697,11 @@ TEST(ModemNimbSat, CallControlOfSsAndUssdStringsAndOfShortMessages) {
     EXPECT_EQ("*100#", Text(u.u.ussdString.ussdString, u.u.ussdString.ussdStringLen));
 
     SimAtkMoSmsControlReqData sms{};
-    sms.address1 = {static_cast<SimTypeOfNumber>(1), static_cast<SimNumberingPlanIdent>(1), 4, TRUE, {}};
+    sms.address1 = {
+        static_cast<SimTypeOfNumber>(1), static_cast<SimNumberingPlanIdent>(1), 4, TRUE, {}};
     std::memcpy(sms.address1.diallingNumber, "\x94\x71", 2);
-    sms.address2 = {static_cast<SimTypeOfNumber>(0), static_cast<SimNumberingPlanIdent>(5), 5, FALSE, {}};
+    sms.address2 = {
+        static_cast<SimTypeOfNumber>(0), static_cast<SimNumberingPlanIdent>(5), 5, FALSE, {}};
     std::memcpy(sms.address2.diallingNumber, "12*4#", 5);
     ModemNimbSimAtkSendMoSmsControlReq(&sms);
     EXPECT_EQ("SATK_SendCcSmsReq " + id + " sc 91 9471 dest 85 214AFB orig 0",
@@ -739,12 +751,11 @@ TEST(ModemNimbSat, EventDownloadsAndTheCardsEventList) {
       if (l.compare(0, 10, "SATK_SendU") == 0 || l.compare(0, 10, "SATK_SendI") == 0 ||
           l.compare(0, 10, "SATK_SendL") == 0 || l.compare(0, 10, "SATK_SendB") == 0)
         sent.push_back(l);
-    EXPECT_EQ((std::vector<std::string>{"SATK_SendUserActivityEvent", "SATK_SendIdleScreenAvaiEvent",
-                                        "SATK_SendLangSelectEvent 656E",
-                                        "SATK_SendLangSelectEvent 0000",
-                                        "SATK_SendBrowserTermEvent 1",
-                                        "SATK_SendBrowserTermEvent 0"}),
-              sent);
+    EXPECT_EQ(
+        (std::vector<std::string>{"SATK_SendUserActivityEvent", "SATK_SendIdleScreenAvaiEvent",
+                                  "SATK_SendLangSelectEvent 656E", "SATK_SendLangSelectEvent 0000",
+                                  "SATK_SendBrowserTermEvent 1", "SATK_SendBrowserTermEvent 0"}),
+        sent);
 
     SimNetSatkSetupEventList(0x01B0, 10);
     SimNetSatkSetupEventList(0x0001, 20);
@@ -752,7 +763,8 @@ TEST(ModemNimbSat, EventDownloadsAndTheCardsEventList) {
     TASK_ASSERT(ASSERT_EQ(2u, gCmds.size()));
     const auto e = As<SimAtkSetupEventListIndData>(gCmds[0]);
     EXPECT_EQ(SIMATK_CMD_TYPE_SETUP_EVENT_LIST, e.commandDetail.commandType);
-    EXPECT_EQ((Bytes{4, 5, 7, 8}), Bytes(e.eventList.list, e.eventList.list + e.eventList.eventListCount));
+    EXPECT_EQ((Bytes{4, 5, 7, 8}),
+              Bytes(e.eventList.list, e.eventList.list + e.eventList.eventListCount));
     EXPECT_EQ(0, As<SimAtkSetupEventListIndData>(gCmds[1]).eventList.eventListCount);
   });
 }
@@ -777,7 +789,8 @@ TEST(ModemNimbSat, MenuSelectionMessageAnswersTheKitAndEndsTheSessionOfATestCard
     TASK_ASSERT(ASSERT_EQ(2u, gCmds.size()));
     for (const Cmd& c : gCmds) {
       EXPECT_EQ(SIMATK_EVENT_END_PRAOCTIVE_SESSION_IND, c.type);
-      EXPECT_EQ(SIMATK_CMD_TYPE_END_PROACTIVE_SESSION, As<SimAtkEndProactiveSessionIndData>(c).commandType);
+      EXPECT_EQ(SIMATK_CMD_TYPE_END_PROACTIVE_SESSION,
+                As<SimAtkEndProactiveSessionIndData>(c).commandType);
     }
     // The client's own menu selection goes with the task's client id.
     EXPECT_TRUE(ModemNimbSimAtkSendMenuSelectionReq(&sel));

@@ -562,6 +562,21 @@ void* Copy(const void* p, UINT32 n) {
   return c;
 }
 
+// Runs a client's callback when its module is linked into the image
+// (static base 0); a loaded module's code is not called from here. TRUE
+// when the callback ran.
+template <typename F>
+bool CallInBuiltInModule(DID did, const char* broker, F call) {
+  ULONG sb = 0;
+  if (!DllLdtGetSB(did, &sb)) {
+    SysDebugPrintf(SIM_CODE, "%s: no static base of module %d\n", broker, static_cast<int>(did));
+    return false;
+  }
+  if (sb != 0) return false;
+  call();
+  return true;
+}
+
 }  // namespace
 
 void SimInternalCallback(HSIM hSim, UINT8 eventType, UINT8 eventStatus, void* pData,
@@ -743,13 +758,9 @@ BOOL _SimFilterEvent(WmEvent* pEvent, BOOL* pbFiltered, BOOL* pbResult) {
   if (ev->callback == nullptr) return TRUE;
   _OsPushCallerDID(ev->did);
   __WmReportEhfStart(pEvent, reinterpret_cast<const void*>(ev->callback));
-  ULONG sb = 0;
-  if (!DllLdtGetSB(ev->did, &sb)) {
-    SysDebugPrintf(SIM_CODE, "_SimFilterEvent: no static base of module %d\n",
-                   static_cast<int>(ev->did));
-  } else if (sb == 0) {
+  CallInBuiltInModule(ev->did, "_SimFilterEvent", [ev] {
     ev->callback(ev->eventStatus, ev->eventType, ev->pData, ev->dataLen);
-  }
+  });
   __WmReportEhfEnd(se->id, reinterpret_cast<const void*>(ev->callback));
   CHECK_TEXT(_OsPopCallerDID() == ev->did, "_OsPopCallerDID() == pSimCbEvent->did");
   *pbFiltered = TRUE;
@@ -863,15 +874,9 @@ BOOL _SimAtkFilterEvent(WmEvent* pEvent, BOOL* pbFiltered, BOOL* pbResult) {
   SimAtkCallbackEvent* ev = &reinterpret_cast<WmSimAtkEvent*>(pEvent)->simAtkEvent;
   if (ev->callback == nullptr) return TRUE;  // the handler's event map takes it
   _OsPushCallerDID(ev->did);
-  ULONG sb = 0;
-  bool called = false;
-  if (!DllLdtGetSB(ev->did, &sb)) {
-    SysDebugPrintf(SIM_CODE, "_SimAtkFilterEvent: no static base of module %d\n",
-                   static_cast<int>(ev->did));
-  } else if (sb == 0) {
+  const bool called = CallInBuiltInModule(ev->did, "_SimAtkFilterEvent", [ev] {
     ev->callback(ev->eventType, ev->eventStatus, ev->pData, ev->dataLen);
-    called = true;
-  }
+  });
   CHECK_TEXT(_OsPopCallerDID() == ev->did, "_OsPopCallerDID() == pSimAtkCbEvent->did");
   // The copy belongs to the callback; one that is not called cannot free it.
   if (!called && ev->pData != nullptr) MemFree(ev->pData);

@@ -365,7 +365,9 @@ TEST(DevSimAtk, InjectionsRefuseRecordsTheClientCannotUse) {
     int passed = 0;
     for (const auto& [c, r] : cases) {
       EXPECT_EQ(c.result, r) << c.what;
-      if (*c.line != 0) EXPECT_GE(Lines(c.line), 1) << c.what;
+      if (*c.line != 0) {
+        EXPECT_GE(Lines(c.line), 1) << c.what;
+      }
       passed += r ? 1 : 0;
     }
     EXPECT_EQ(static_cast<size_t>(passed), gGot.size());  // exactly the accepted ones arrived
@@ -581,11 +583,11 @@ TEST(DevSimAtk, ACommandWakesTheSleepingProcessorWithTheDisplayOnlyWhenTheUserIs
 // ---- Toolkit packets ----------------------------------------------------------------------------
 
 Bytes Packet(UINT32 api, const void* body, UINT32 len) {
-  Bytes p(SIM_PACKET_HEADER_SIZE);
+  Bytes p(SIM_PACKET_HEADER_SIZE + len);
   SimPut32(p.data(), SIM_PACKET_CLASS_SIMATK);
   SimPut32(p.data() + 4, api);
   SimPut32(p.data() + 8, len);
-  p.insert(p.end(), static_cast<const UINT8*>(body), static_cast<const UINT8*>(body) + len);
+  std::memcpy(p.data() + SIM_PACKET_HEADER_SIZE, body, len);
   return p;
 }
 
