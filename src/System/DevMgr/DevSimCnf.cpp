@@ -758,11 +758,13 @@ BOOL _SimFilterEvent(WmEvent* pEvent, BOOL* pbFiltered, BOOL* pbResult) {
   if (ev->callback == nullptr) return TRUE;
   _OsPushCallerDID(ev->did);
   __WmReportEhfStart(pEvent, reinterpret_cast<const void*>(ev->callback));
-  CallInBuiltInModule(ev->did, "_SimFilterEvent", [ev] {
+  const bool called = CallInBuiltInModule(ev->did, "_SimFilterEvent", [ev] {
     ev->callback(ev->eventStatus, ev->eventType, ev->pData, ev->dataLen);
   });
   __WmReportEhfEnd(se->id, reinterpret_cast<const void*>(ev->callback));
   CHECK_TEXT(_OsPopCallerDID() == ev->did, "_OsPopCallerDID() == pSimCbEvent->did");
+  // The data belongs to the callback; one that is not called cannot free it.
+  if (!called && ev->pData != nullptr) MemFree(ev->pData);
   *pbFiltered = TRUE;
   *pbResult = TRUE;
   return TRUE;

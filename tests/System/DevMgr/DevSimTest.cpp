@@ -454,6 +454,31 @@ TEST(DevSim, ConfirmationForAnOutOfRangeHandleIsDroppedWithItsReport) {
   });
 }
 
+TEST(DevSim, EventOfAModuleWithoutAStaticBaseIsConsumedAndItsDataReleased) {
+  RunInKernel([] {
+    BootSim(nullptr, false);
+    WmEvent e;
+    std::memset(&e, 0, sizeof e);
+    e.any.type = SIM_EVENT_START;
+    SimCallbackEvent ev{};
+    ev.eventType = SIM_EVENT_SIM_OPEN;
+    ev.callback = Callback;
+    ev.did = 0x7777;  // not loaded: no static base, its code is not called
+    ev.pData = MemAlloc(16);
+    ev.dataLen = 16;
+    struct View {  // the SIM event right after the destination handle
+      WM_EVENT_HEADER;
+      SimCallbackEvent simEvent;
+    };
+    reinterpret_cast<View*>(&e)->simEvent = ev;
+    BOOL filtered = FALSE, result = FALSE;
+    EXPECT_TRUE(_SimFilterEvent(&e, &filtered, &result));
+    EXPECT_TRUE(filtered);
+    EXPECT_TRUE(gGot.empty());
+    // The heap check at the end of the body finds the data block freed.
+  });
+}
+
 // ---- Packet link --------------------------------------------------------------------------------
 
 Bytes Packet(UINT32 cls, UINT32 api, const Bytes& body, UINT32 claim = 0xFFFFFFFF) {
