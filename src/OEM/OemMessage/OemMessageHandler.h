@@ -165,27 +165,27 @@ constexpr const char* VAZIZEZ_TASK_NAME = "VAZIZEZ";
   ROW(MSG_KEY_RELEASE_IND, PlatMsgKeyReleaseIndHandler, "keypad device port")                      \
   ROW(MSG_KEY_LONGPRESS_IND, PlatMsgKeyLongPressIndHandler, "keypad device port")                  \
   ROW(0xE175, PlatMsgFlipSlideIndHandler, "keypad device port")                                    \
-  LATER(0xC000, OemZOZESocketEventInd, "socket port")                                              \
-  LATER(0xC001, OemZOZESocketEventInd, "socket port")                                              \
-  LATER(0xC002, OemZOZESocketEventInd, "socket port")                                              \
-  LATER(0xC003, OemZOZESocketEventInd, "socket port")                                              \
-  LATER(0xC004, OemZOZESocketEventInd, "socket port")                                              \
-  LATER(0xC005, OemZOZESocketEventInd, "socket port")                                              \
-  LATER(0xC006, OemZOZESocketEventInd, "socket port")                                              \
-  LATER(0xC007, OemZOZESocketEventInd, "socket port")                                              \
-  LATER(0xC008, OemZOZESocketEventInd, "socket port")                                              \
+  ROW(0xC000, OemZOZESocketEventInd, "socket port")                                                \
+  ROW(0xC001, OemZOZESocketEventInd, "socket port")                                                \
+  ROW(0xC002, OemZOZESocketEventInd, "socket port")                                                \
+  ROW(0xC003, OemZOZESocketEventInd, "socket port")                                                \
+  ROW(0xC004, OemZOZESocketEventInd, "socket port")                                                \
+  ROW(0xC005, OemZOZESocketEventInd, "socket port")                                                \
+  ROW(0xC006, OemZOZESocketEventInd, "socket port")                                                \
+  ROW(0xC007, OemZOZESocketEventInd, "socket port")                                                \
+  ROW(0xC008, OemZOZESocketEventInd, "socket port")                                                \
   LATER(MSG_DEV_EVENT_IND, OemDevDetectInd, "phone-status device port")                            \
   LATER(MSG_BATT_MEA_IND, OemDevBattInd, "phone-status device port")                               \
   LATER(MSG_DEV_PTP_IND, OemPtpEventInd, "PictBridge device port")                                 \
   LATER(MSG_AUDIO_EXTDEV_IND, OemDevAudioExtInd, "sound device port")                              \
-  LATER(MSG_DC_REPORT_CALL_STATUS, OemDCReportCallStatus, "protocol-manager port")                 \
-  LATER(MSG_DC_REPORT_CALL_STATUS, OemDCReportCallStatus, "protocol-manager port")                 \
-  LATER(MSG_DATA_RESUME_IND, OemZOZEProtoDataResumeInd, "protocol-manager port")                   \
-  LATER(MSG_DATA_SUSPEND_IND, OemZOZEProtoDataSuspendInd, "protocol-manager port")                 \
-  LATER(MSG_DATACALL_STATUS_IND, OemZVDCStatusInd, "protocol-manager port")                        \
-  LATER(MSG_DATACALL_CONNECTED_IND, OemZVDCConnectedInd, "protocol-manager port")                  \
-  LATER(MSG_DATACALL_RELEASE_IND, OemZVDCReleaseInd, "protocol-manager port")                      \
-  LATER(MSG_DATACALL_ECDC_IND, OemZVDCECDCInd, "protocol-manager port")
+  ROW(MSG_DC_REPORT_CALL_STATUS, OemDCReportCallStatus, "protocol-manager port")                   \
+  ROW(MSG_DC_REPORT_CALL_STATUS, OemDCReportCallStatus, "protocol-manager port")                   \
+  ROW(MSG_DATA_RESUME_IND, OemZOZEProtoDataResumeInd, "protocol-manager port")                     \
+  ROW(MSG_DATA_SUSPEND_IND, OemZOZEProtoDataSuspendInd, "protocol-manager port")                   \
+  ROW(MSG_DATACALL_STATUS_IND, OemZVDCStatusInd, "protocol-manager port")                          \
+  ROW(MSG_DATACALL_CONNECTED_IND, OemZVDCConnectedInd, "protocol-manager port")                    \
+  ROW(MSG_DATACALL_RELEASE_IND, OemZVDCReleaseInd, "protocol-manager port")                        \
+  ROW(MSG_DATACALL_ECDC_IND, OemZVDCECDCInd, "protocol-manager port")
 
 constexpr int VAZIZEZ_MESSAGE_TABLE_ROWS = 117;  // rows of the whole table
 

@@ -11,6 +11,8 @@
 #include "ModemNimbSim.h"
 #include "OemDevKeypad.h"
 #include "OemMessageHandler.h"
+#include "OemProtoMgr.h"
+#include "OemSocket.h"
 
 #define VZ_COUNT_(...) +1
 static_assert(0 VAZIZEZ_MESSAGE_ROWS(VZ_COUNT_, VZ_COUNT_) == VAZIZEZ_MESSAGE_TABLE_ROWS,

@@ -498,6 +498,13 @@ struct ProtoDataCallInfo {
   INT32 nUseCsd;  // circuit bearers in use
 };
 
+// Kinds of WLAN link the WLAN bearer runs on.
+enum ProtoWlanMode : UINT8 {
+  PROTO_WLAN_MODE_NONE = 0,
+  PROTO_WLAN_MODE_INFRA = 1,
+  PROTO_WLAN_MODE_ADHOC = 2,
+};
+
 struct ProtoModemServiceInfo {
   INT32 devType;  // a PhoneStatusDevType of the phone-status device
   ProtoOpMode opMode;

@@ -104,6 +104,123 @@ BOOL ProtoStopNetworkByAccount(HProtoAccount hProtoAccount);
 // network ended it. A context whose start is still requested is held to be
 // stopped once its start is answered.
 BOOL ProtoIsNetworkStopped(INT32 contextID);
+// The account record of the client's context, refreshed from the account
+// (NULL with the last error 33, 43 or 34); the Ex form also gives the
+// context's account.
+ProtoNetInfo* ProtoGetNetworkInfo(HProtocol hProtocol);
+ProtoNetInfo* ProtoGetNetworkInfoEx(HProtocol hProtocol, HProtoAccount* pHProtoAccount);
+// Lets a client listen to the bearer of another account (error 2, or 15
+// when no context serves the account), and stops it.
+BOOL ProtoBindAccount(HProtocol hProtocol, HProtoAccount hProtoAccount);
+BOOL ProtoUnbindAccount(HProtocol hProtocol, HProtoAccount hProtoAccount);
+// The context index (0 to 3) and the modem context id of a client's
+// bearer, -1 none.
+int __ProtoGetIndexByHandle(HProtocol hProtocol);
+INT32 __ProtoGetContextIDByHandle(HProtocol hProtocol);
+// State of the client's context: STARTED, SUSPENDED, STOPPING.
+BOOL __ProtoIsNetworkConnected(HProtocol hProtocol);
+BOOL __ProtoIsNetworkSuspended(HProtocol hProtocol);
+BOOL __ProtoIsNetworkStopping(HProtocol hProtocol);
+// The context of an index is stopped by the bearer layer (the telephony
+// adaptation calls it directly).
+BOOL __ProtoStopNetworkInternal(int contextInfoIndex);
+
+// ---- Indications of the telephony adaptation -----------------------------------------------
+// Each posts a PROTO_NETWORK_EVENT to "ProtoMgr"; FALSE when the report was
+// dropped.
+BOOL __ProtoStartReqNetworkInd(ProtoOpMode opMode, ProtoType protoType, HProtoAccount hProtoAccount,
+                               INT32 contextID, ProtoError protoError);
+BOOL __ProtoStartNetworkCnf(ProtoOpMode opMode, ProtoType protoType, INT32 contextID,
+                            ProtoError protoError, ProtoStartNetworkInfo* pInfo);
+BOOL __ProtoStartNetworkInd(ProtoOpMode opMode, ProtoType protoType, INT32 contextID,
+                            ProtoError protoError);
+BOOL __ProtoStopNetworkCnf(ProtoOpMode opMode, ProtoType protoType, INT32 contextID,
+                           ProtoError protoError);
+BOOL __ProtoStopNetworkInd(ProtoOpMode opMode, ProtoType protoType, INT32 contextID,
+                           ProtoError protoError);
+BOOL __ProtoSuspendNetworkInd(ProtoOpMode opMode, ProtoType protoType, INT32 contextID,
+                              ProtoSuspendReason suspendReason);
+BOOL __ProtoResumeNetworkInd(ProtoOpMode opMode, ProtoType protoType, INT32 contextID,
+                             ProtoSuspendReason suspendReason);
+BOOL __ProtoUpdateNetStatusInd(ProtoOpMode opMode, ProtoType protoType, INT32 contextID,
+                               const ProtoNetworkStatusInfo* pNetStatusInfo);
+BOOL __ProtoDsNetworkInd(int appId, int ifaceId, int netState);
+BOOL __ProtoReceiveModemServiceInd(ProtoModemServiceInfo* pServiceInfo);
+BOOL __ProtoStopWlanCnf(int contextIndex, ProtoError protoError);
+void __ProtoChangeDhcpState(int contextIndex, ProtoDhcpState state);
+ProtoDhcpState __ProtoGetDhcpState(int contextIndex);
+// Modem-class clients are told an event (PROTO_DATACALL_SERVICE and the
+// events of demand-paged services).
+void __ProtoNotifyModemEvent(ProtoEvent* pProtoEvent);
+
+// ---- Statistics, inactivity and link status --------------------------------------------------
+enum ProtoUserConfig : UINT8 {
+  PROTO_CONFIG_LOCALIP = 0,
+  PROTO_CONFIG_REMOTEIP = 1,
+  PROTO_CONFIG_DNSSVR1 = 2,
+  PROTO_CONFIG_DNSSVR2 = 3,
+  PROTO_CONFIG_MOBILEIP = 4,
+  PROTO_CONFIG_USERID = 5,
+  PROTO_CONFIG_PASSWORD = 6,
+  PROTO_CONFIG_SCRIPT = 7,
+  PROTO_CONFIG_AUTH = 8,
+  PROTO_CONFIG_TELNUMBER = 9,
+  PROTO_CONFIG_DIALTIMEOUT = 10,
+};
+BOOL ProtoGetStatInfo(ProtoOpMode opMode, ProtoStatInfo* pStatInfo);
+BOOL ProtoResetStatInfo(ProtoOpMode opMode, ProtoStatType statType);
+BOOL ProtoGetDataCallInfo(ProtoDataCallInfo* pCallInfo);
+BOOL ProtoGetNetStatusInfo(HProtocol hProtocol, ProtoNetworkStatusInfo* pNetStatusInfo);
+BOOL ProtoSetInactiveTime(HProtoAccount hProtoAccount, ProtoInactiveType type, UINT32* pTimeout);
+void __ProtoSetInactiveSocketTimeStatusByHProtocol(HProtocol hProtocol, BOOL bEnabled);
+// A running context's addresses (65-byte Address), user name, password and
+// authentication type, as the socket service reads and writes them.
+BOOL __ProtoGetUserConfig(int contextInfoIndex, ProtoUserConfig userConfig, void* pOptVal,
+                          int* pOptLen);
+BOOL __ProtoSetUserConfig(int contextInfoIndex, ProtoUserConfig userConfig, const void* pOptVal,
+                          int optLen);
+BOOL __ProtoSendData(ProtoOpMode opMode, ProtoType protoType, INT32 contextID, const void* pData,
+                     UINT32 dataLen);
+BOOL __ProtoReceiveDataInd(ProtoOpMode opMode, ProtoType protoType, INT32 contextID,
+                           const void* pData, UINT32 dataLen);
+
+// ---- Bearer queries and controls ----------------------------------------------------------------
+BOOL ProtoIsDataCallPossible(ProtoOpMode opMode);
+BOOL ProtoGetNetworkStateByOpMode(ProtoOpMode opMode, ProtoState* pProtoState);
+BOOL ProtoSetNetworkQosInfo(HProtocol hProtocol, const ProtoGprsQosInfo* pQosSetInfo);
+BOOL ProtoSetContextShared(HProtocol hProtocol);
+BOOL ProtoStopRrcConnection(HProtocol hProtocol);
+BOOL ProtoStopNetworkByACL(void* pACLInfo);
+BOOL ProtoSetPsSvcCtrlOpt(ProtoPsCtrlOpt psOpt, BOOL bSet);
+BOOL ProtoSetDataRoamingStatus(BOOL bStatus);
+
+// ---- "ProtoInd" routes
+// ----------------------------------------------------------------------------- The services above
+// the protocol manager that "ProtoInd" hands their events to attach their entries here when they
+// are created; an entry left NULL drops its events (logged).
+struct ProtoIndSocketRoutes {
+  void (*dnsResponse)(HSocket hSocket, INT32 event, INT32 errorCode, UINT32 param);
+  void (*dnsRequest)(void* pDnsEntity);
+};
+struct ProtoIndServiceRoutes {
+  void (*httpInitialize)();
+  void (*httpEvent)(HSocket hSocket, INT32 event, INT32 errorCode);
+  void (*httpAddChunkEvent)(UINT32 param);
+  void (*httpAsyncRequest)(UINT32 index, UINT32 ipv4, UINT32 requestID);
+  void (*httpNotifyEvent)(HSocket hSocket, UINT32 param, INT32 errorCode);
+  void (*wdpInitialize)();
+  void (*wdpRecvEx)(HSocket hSocket);
+  void (*wdpPushRecv)();
+  void (*wdpPushSockInit)(HProtocol hProtocol);
+  void (*wdpPushSockUnload)();
+  BOOL (*sslSocketEvent)(void* pState, WmEvent* pEvent);
+  void (*pushBearerStartNotify)(const ProtoEvent* pEvent);
+  void (*pushBearerStopNotify)(const ProtoEvent* pEvent);
+};
+void _ProtoIndAttachSocket(const ProtoIndSocketRoutes* pRoutes);
+// Each service fills the entries it owns; the others stay as they are.
+void _ProtoIndAttachService(const ProtoIndServiceRoutes* pRoutes);
+
 BOOL ProtoSetClientRegEx(HProtocol hProtocol, BOOL bEx);
 BOOL ProtoSetClientRegType(HProtocol hProtocol, ProtoRegisterClass registerClass, BOOL bSet);
 BOOL ProtoSetClientEventClassEx(HProtocol hProtocol, UINT8 eventClass, BOOL bGetEvent);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "DevPhoneStatus.h"
+#include "NvMgr.h"
 #include "ProtoInternal.h"
 
 namespace {
@@ -35,9 +37,6 @@ bool SameText(const char* a, const char* b, size_t size) { return std::strncmp(a
 
 const char* Apn(const ProtoNetInfo& n) { return reinterpret_cast<const char*>(n.napAddr.apn); }
 
-constexpr ULONG PROTO_START_DEFAULT_TIMEOUT = 65000;  // ms
-constexpr ULONG PROTO_STOP_DEFAULT_TIMEOUT = 120000;  // ms
-
 void DeleteContextTimer(ProtoContextInfo& ctx) {
   if (ctx.hContextTimer == INVALID_HOBJ) return;
   OsAcquireMutex(pProtoMgr->hMutex);
@@ -45,6 +44,11 @@ void DeleteContextTimer(ProtoContextInfo& ctx) {
   ctx.hContextTimer = INVALID_HOBJ;
   OsReleaseMutex(pProtoMgr->hMutex);
 }
+
+UINT32 gbCurrRoamingStatus = 0;
+
+// A phone status item, 0 while the phone-status device is not there.
+int Status(int item) { return PhsGetStatus(item); }
 
 // Replaces the context's guard timer by a new one named after the request
 // and the context; FALSE (logged) when it cannot be created or started.
@@ -65,6 +69,33 @@ BOOL StartContextTimer(int i, const char* szKind, ULONG timeout, UINT16 guarded)
 
 }  // namespace
 
+void __ProtoDeleteContextTimer(int i) {
+  if (i >= 0 && i < PROTO_CONTEXT_COUNT_MAX) DeleteContextTimer(pProtoMgr->contextInfo[i]);
+}
+
+BOOL __ProtoRestartStopGuard(int i) {
+  ProtoContextInfo& ctx = pProtoMgr->contextInfo[i];
+  if (ctx.hContextTimer == INVALID_HOBJ) return FALSE;
+  if (WmStartTimer(ctx.hContextTimer, PROTO_STOP_TIMEOUT_BY_NO_SERVICE, __ProtoGuardTimerExpired,
+                   PROTO_BEARER_STOPPED))
+    return TRUE;
+  DeleteContextTimer(ctx);
+  return FALSE;
+}
+
+void __ProtoStartSuspendGuard(int i, ULONG timeout) {
+  StartContextTimer(i, "ProtoSuspendTimer", timeout, PROTO_BEARER_SUSPEND);
+}
+
+UINT32 __ProtoGetRoamingStatus() { return gbCurrRoamingStatus; }
+
+BOOL ProtoSetDataRoamingStatus(BOOL bStatus) {
+  if (bStatus) gbCurrRoamingStatus |= 0x10;
+  return TRUE;
+}
+
+void __ProtoSetRoamingReported() { gbCurrRoamingStatus |= 0x01; }
+
 void __ProtoGuardTimerExpired(HTimer hTimer, ULONG param) {
   int i = -1;
   for (int k = 0; k < PROTO_CONTEXT_COUNT_MAX; ++k)
@@ -80,9 +111,18 @@ void __ProtoGuardTimerExpired(HTimer hTimer, ULONG param) {
       ctx.protoError = PROTO_ERROR_TIMEOUT;
       __ProtoStopNetworkInternal(i);
       break;
+    case PROTO_BEARER_STOPPED:  // the bearer layer did not confirm the stop
+      if (pProtoMgr->hProtoEH != INVALID_HOBJ && WmIsEventHandlerValid(pProtoMgr->hProtoEH))
+        __ProtoStopNetworkCnf(ctx.netInfo.opMode, ctx.netInfo.protoType, ctx.contextID,
+                              PROTO_ERROR_TIMEOUT);
+      break;
+    case PROTO_BEARER_SUSPEND:  // the bearer stayed suspended too long
+      __ProtoSendContextEvent(i, PROTO_BEARER_STOPPING, PROTO_BEARER_STOPPING, PROTO_ERROR_TIMEOUT);
+      ctx.protoState = PROTO_STATE_STARTED;
+      ctx.suspendReason = PROTO_SUSPEND_NONE;
+      __ProtoStopNetworkInternal(i);
+      break;
     default:
-      // The stop and suspend guards end in the bearer-event processing,
-      // which takes them over; here the timer is only cleared.
       SysDebugPrintf(PROTO_DEBUG_ERR, "__ProtoGuardTimerExpired: context %d guard 0x%lX\n", i,
                      param);
       break;
@@ -99,31 +139,6 @@ void __ProtoDecreaseUseCount(ProtoOpMode opMode) {
   UINT32 max = 0;
   UINT32* p = UseCount(opMode, &max);
   if (p != NULL && *p > 0) --*p;
-}
-
-void __ProtoSendClientEvent(HProtocol h, UINT16 type, INT32 event, INT32 errorCode) {
-  ProtoClientInfo& c = pProtoMgr->clientInfo[h];
-  WmEvent ev;
-  std::memset(&ev, 0, sizeof ev);
-  ProtoEvent* e = reinterpret_cast<ProtoEvent*>(&ev);
-  e->type = type;
-  e->id = 0;
-  e->hDestEventHandler = c.hEventHandler;
-  e->hSocket = INVALID_HOBJ;
-  e->event = event;
-  e->errorCode = errorCode;
-  e->param = (UINT32)c.hProtoAccount;
-  e->hProtocol = h;
-  if (c.callback != NULL)
-    c.callback(e);
-  else if (c.hEventHandler != INVALID_HOBJ)
-    WmSendEvent(&ev);
-}
-
-void __ProtoSendContextEvent(int contextIndex, UINT16 type, INT32 event, INT32 errorCode) {
-  for (HProtocol h = 0; h < PROTO_CLIENT_COUNT_MAX; ++h)
-    if (__ProtoIsRegistered(h) && pProtoMgr->clientInfo[h].contextInfoIndex == contextIndex)
-      __ProtoSendClientEvent(h, type, event, errorCode);
 }
 
 int __ProtoChooseContext(const ProtoNetInfo& account) {
@@ -229,6 +244,12 @@ BOOL __ProtoIsStartUnderWay(int i) {
 BOOL __ProtoStartNetworkInternal(int i) {
   ProtoContextInfo& ctx = pProtoMgr->contextInfo[i];
   ProtoNetInfo& n = ctx.netInfo;
+  bool wlan = n.opMode == OP_MODE_WLAN;
+  if ((gbCurrRoamingStatus & 0x10) != 0 && Status(PS_ROAMING) == 1 && !wlan) {
+    __ProtoSendContextEvent(i, PROTO_BEARER_STOPPED, 1, PROTO_ERROR_DATA_ROAMING_OFF);
+    __ProtoDecreaseUseCount(n.opMode);
+    return TRUE;
+  }
   if (ctx.protoState == PROTO_STATE_STOPHOLD ||
       (ctx.protoState == PROTO_STATE_SUSPENDED && ctx.suspendReason == PROTO_SUSPEND_GPRS_HOLD)) {
     __ProtoSendContextEvent(i, PROTO_BEARER_STOPPED, 1, PROTO_ERROR_MODEM_IN_USE);
@@ -236,6 +257,15 @@ BOOL __ProtoStartNetworkInternal(int i) {
     return TRUE;
   }
   if (__ProtoIsStartUnderWay(i)) {
+    __ProtoDecreaseUseCount(n.opMode);
+    return TRUE;
+  }
+  int svc = Status(PS_SVCTYPE);
+  if (!wlan && svc <= 3) {  // none, no service, emergency or searching
+    INT32 err = PROTO_ERROR_NO_SERVICE;
+    if (NvGetInt(NV_SI_OFFLINE) == 1) err = PROTO_ERROR_SI_OFFLINE;
+    if (Status(PS_SIMMODE) == 1) err = PROTO_ERROR_NOSIM;
+    __ProtoSendContextEvent(i, PROTO_BEARER_STOPPED, 1, err);
     __ProtoDecreaseUseCount(n.opMode);
     return TRUE;
   }
@@ -324,8 +354,10 @@ BOOL ProtoStartNetwork(HProtocol hProtocol) {
     __ProtoSendClientEvent(hProtocol, PROTO_BEARER_STARTED, PROTO_BEARER_STARTED, PROTO_ERROR_NONE);
     return TRUE;
   }
-  if (n >= 3 && mode != OP_MODE_WLAN) {
-    ProtoError refusal = PROTO_ERROR_MAX_CONNECTIONS;
+  int svc = Status(PS_SVCTYPE);
+  bool in3G = svc == 7 || svc == 8;
+  if ((n >= 3 && mode != OP_MODE_WLAN) || (n >= 1 && in3G)) {
+    ProtoError refusal = in3G ? PROTO_ERROR_ACTIVE_CONNECTIONS : PROTO_ERROR_MAX_CONNECTIONS;
     HProtocol special[PROTO_CLIENT_COUNT_MAX];
     int nSpecial = __ProtoGetSpecialClients(special, PROTO_CLIENT_COUNT_MAX);
     if (c.bSpecial) {
@@ -462,8 +494,11 @@ BOOL ProtoStartNetworkByAccount(HProtoAccount hProtoAccount) {
     __ProtoSendContextEvent(i, PROTO_BEARER_STARTED, PROTO_BEARER_STARTED, PROTO_ERROR_NONE);
     return TRUE;
   }
-  if (pProtoMgr->nUseCsd + pProtoMgr->nUsePsd >= 3 && account.opMode != OP_MODE_WLAN) {
-    __ProtoSetLastError(PROTO_ERROR_MAX_CONNECTIONS);
+  UINT32 inUse = pProtoMgr->nUseCsd + pProtoMgr->nUsePsd;
+  int svc = Status(PS_SVCTYPE);
+  bool in3G = svc == 7 || svc == 8;
+  if ((inUse >= 3 && account.opMode != OP_MODE_WLAN) || (inUse >= 1 && in3G)) {
+    __ProtoSetLastError(in3G ? PROTO_ERROR_ACTIVE_CONNECTIONS : PROTO_ERROR_MAX_CONNECTIONS);
     return FALSE;
   }
   if (account.opMode == OP_MODE_CS) {

@@ -159,5 +159,48 @@ int __ProtoChooseContext(const ProtoNetInfo& account);
 BOOL __ProtoStartNetworkInternal(int contextIndex);
 BOOL __ProtoStopNetworkInternal(int contextIndex);
 // Expiry of a context's guard timer; param is the event the guarded
-// request waits for (PROTO_BEARER_STARTED: the start).
+// request waits for (PROTO_BEARER_STARTED the start, PROTO_BEARER_STOPPED
+// the stop, PROTO_BEARER_SUSPEND a suspension).
 void __ProtoGuardTimerExpired(HTimer hTimer, ULONG param);
+void __ProtoDeleteContextTimer(int contextIndex);
+// The stop guard of a context restarted for 5 s (a lost link or service);
+// FALSE, and the timer deleted, when it cannot be restarted.
+BOOL __ProtoRestartStopGuard(int contextIndex);
+void __ProtoStartSuspendGuard(int contextIndex, ULONG timeout);
+
+constexpr ULONG PROTO_START_DEFAULT_TIMEOUT = 65000;        // ms
+constexpr ULONG PROTO_START_WLAN_DEFAULT_TIMEOUT = 120000;  // ms
+constexpr ULONG PROTO_STOP_DEFAULT_TIMEOUT = 120000;        // ms
+constexpr ULONG PROTO_STOP_TIMEOUT_BY_NO_SERVICE = 5000;    // ms
+constexpr ULONG PROTO_SUSPEND_DEFAULT_TIMEOUT = 65000;      // ms
+constexpr ULONG PROTO_SUSPEND_GPRSHOLD_TIMEOUT = 125000;    // ms
+
+// ---- Network event engine ------------------------------------------------------------------
+constexpr INT32 PROTO_PACKET_ID_STARTREQNETWORKIND = 5;
+constexpr INT32 PROTO_PACKET_ID_STARTNETWORKCNF = 6;
+constexpr INT32 PROTO_PACKET_ID_STARTNETWORKIND = 7;
+constexpr INT32 PROTO_PACKET_ID_STOPNETWORKCNF = 8;
+constexpr INT32 PROTO_PACKET_ID_STOPNETWORKIND = 9;
+constexpr INT32 PROTO_PACKET_ID_SUSPENDNETWORKIND = 10;
+constexpr INT32 PROTO_PACKET_ID_RESUMENETWORKIND = 11;
+constexpr INT32 PROTO_PACKET_ID_UPDATENETSTATUSIND = 12;
+constexpr INT32 PROTO_PACKET_ID_DSNETWORKIND = 15;
+
+// Runs one PROTO_NETWORK_EVENT in "ProtoMgr".
+void __ProtoHandleNetworkEvent(const ProtoNetworkEvent& n);
+// The context ends: initialised, its clients told PROTO_BEARER_STOPPED and
+// left without context, the special clients told the bearer is available
+// (unless a client waits for it).
+void __ProtoEndContext(int contextIndex, INT32 event, INT32 errorCode);
+void __ProtoNotifySpecialClients(UINT16 type, INT32 errorCode, HProtocol skip, BOOL bSkipActive);
+void __ProtoNotifyAlwaysOnClients(INT32 errorCode);
+// The roaming flag word (0x01 roaming reported, 0x10 data roaming off).
+UINT32 __ProtoGetRoamingStatus();
+
+// ---- Statistics and link status ------------------------------------------------------------
+void __ProtoStartStatInfo();
+void __ProtoEndStatInfo();
+void __ProtoStartBookkeeping(int contextIndex);
+void __ProtoStopBookkeeping(int contextIndex);
+void __ProtoUpdateStatInfo(int contextIndex, ProtoOpMode opMode, BOOL bClean);
+void __ProtoSetDefaultLinkRates(int contextIndex);

@@ -9,7 +9,9 @@
 #include <cstring>
 
 #include "AnsiC.h"
+#include "DllMgr.h"
 #include "NvMgr.h"
+#include "OemSocket.h"
 #include "ProtoInternal.h"
 #include "WmEventPrinter.h"
 
@@ -27,13 +29,106 @@ constexpr const char* PROTO_SSL_PCA_CERT_FILE = "/Security/Certs/pca-cert.der";
 UINT32 __ProtoAddRef() { return ++pProtoMgr->refCount; }
 UINT32 __ProtoRelease() { return --pProtoMgr->refCount; }
 
-BOOL __ProtoIndHandleLifeCycle(WmState*, WmEvent*) { return TRUE; }
+ProtoIndSocketRoutes gSocketRoutes;
+ProtoIndServiceRoutes gServiceRoutes;
 
-// "ProtoInd" routes the socket, name-resolution and secure-transport events
-// of the network services; until those services are present it takes only
-// its life-cycle events.
+void __ProtoIndDropped(const char* szRoute) {
+  SysDebugPrintf(PROTO_DEBUG_INFO, "ProtoIndHandleEvent: no %s, event dropped\n", szRoute);
+}
+
+// A finished look-up of the socket port: the requester's callback runs
+// under its module and the slot is freed.
+void __ProtoIndDnsAnswer(const ProtoEvent* e) {
+  HDnsTr reqID = -1;
+  DID did = INVALID_DID;
+  SocketHostInfo* pInfo = NULL;
+  SocketDnsCallback cb = NULL;
+  int slot = __OemSocketDnsGetEntityInfo(e, &reqID, &did, &pInfo, &cb);
+  if (slot < 0) return;
+  _OsPushCallerDID(did);
+  ULONG sb = 1;
+  if (cb != NULL && _DllLdtGetSB(did, &sb) && sb == 0)
+    cb(reqID, (INT8)(e->errorCode & 0xFF), pInfo);
+  CHECK(_OsPopCallerDID() == did);
+  __OemSocketDnsResetEntity(slot);
+}
+
+BOOL __ProtoIndHandleEvent(WmState* pState, WmEvent* pEvent) {
+  const ProtoEvent* e = reinterpret_cast<const ProtoEvent*>(pEvent);
+  const ProtoIndServiceRoutes& r = gServiceRoutes;
+  switch (pEvent->any.type) {
+    case EV_CREATE:
+      if (r.httpInitialize != NULL) r.httpInitialize();
+      if (r.wdpInitialize != NULL) r.wdpInitialize();
+      if (r.sslSocketEvent != NULL) r.sslSocketEvent(pState, pEvent);
+      break;
+    case PROTO_BEARER_STARTED:
+      if (r.pushBearerStartNotify != NULL) r.pushBearerStartNotify(e);
+      break;
+    case PROTO_BEARER_STOPPED:
+      if (r.pushBearerStopNotify != NULL) r.pushBearerStopNotify(e);
+      break;
+    case PROTO_SOCKET_ASYNC:
+      if (e->event == SOCKET_EVENT_CLOSE) OemSocketClose(e->hSocket);
+      break;
+    case PROTO_HTTP_ASYNC:
+      if (r.httpEvent != NULL)
+        r.httpEvent(e->hSocket, e->event, e->errorCode);
+      else
+        __ProtoIndDropped("HTTP client");
+      break;
+    case PROTO_WAP_ASYNC:
+      if ((e->event & SOCKET_EVENT_READ) && r.wdpRecvEx != NULL) r.wdpRecvEx(e->hSocket);
+      break;
+    case PROTO_DNS_ASYNC:
+      if (e->event == SOCKET_DNS_EVENT_REQUEST) {
+        if (gSocketRoutes.dnsRequest != NULL)
+          gSocketRoutes.dnsRequest(reinterpret_cast<void*>((uintptr_t)e->param));
+      } else if (gSocketRoutes.dnsResponse != NULL) {
+        gSocketRoutes.dnsResponse(
+            e->hSocket, e->event, e->errorCode,
+            e->param != DNS_RESULT_IP_DIRECT ? DNS_RESULT_WIN_SOCK : e->param);
+      } else {
+        __ProtoIndDropped("socket service");
+      }
+      break;
+    case PROTO_HTTP_ADDCHUNK:
+      if (r.httpAddChunkEvent != NULL) r.httpAddChunkEvent(e->param);
+      break;
+    case PROTO_WAP_PUSH_ASYNC:
+      if ((e->event & SOCKET_EVENT_READ) && r.wdpPushRecv != NULL) r.wdpPushRecv();
+      break;
+    case PROTO_IP_PUSH_ASYNC:
+      if (e->event == PROTO_BEARER_STARTED && r.wdpPushSockInit != NULL)
+        r.wdpPushSockInit((HProtocol)e->param);
+      else if (e->event == PROTO_BEARER_STOPPING && r.wdpPushSockUnload != NULL)
+        r.wdpPushSockUnload();
+      break;
+    case PROTO_DNS_REQUEST:
+      __ProtoIndDnsAnswer(e);
+      break;
+    case PROTO_HTTP_ASYNC_REQUEST:
+      if (r.httpAsyncRequest != NULL) {
+        const UINT32* w = &e->param;
+        r.httpAsyncRequest(w[0], w[1], w[2]);
+      }
+      break;
+    case PROTO_SSL_ASYNC:
+    case PROTO_WTLS_EVT:
+      if (r.sslSocketEvent != NULL) r.sslSocketEvent(pState, pEvent);
+      break;
+    case PROTO_SSL_CERT_EVT:
+      if (r.httpNotifyEvent != NULL) r.httpNotifyEvent(e->hSocket, e->param, e->errorCode);
+      break;
+    default:
+      break;
+  }
+  return TRUE;
+}
+
+// "ProtoInd" hands the network services' events to their entries.
 WmEventMapEntry __gProtoIndEventMap[] = {
-    {EV_CREATE, EV_STOP, __ProtoIndHandleLifeCycle},
+    {0x0000, 0xFFFF, __ProtoIndHandleEvent},
     {0, 0, nullptr},
 };
 
@@ -42,6 +137,7 @@ BOOL __ProtoHandleCreate(WmState*, WmEvent*) {
   NvSetString(NV_SI_SSL_CERT_FILE2, PROTO_SSL_MY_CERT_FILE);
   NvSetString(NV_SI_SSL_CERT_FILE3, PROTO_SSL_PCA_CERT_FILE);
   NvSetString(NV_SI_SSL_CERT_FILE4, PROTO_SSL_PCA_CERT_FILE);
+  __ProtoStartStatInfo();
   // A file that cannot be loaded leaves its accounts unavailable and is
   // logged; the manager still runs.
   __ProtoStartupAccountInfo();
@@ -57,6 +153,7 @@ BOOL __ProtoHandleCreate(WmState*, WmEvent*) {
 }
 
 BOOL __ProtoHandleDestroy(WmState*, WmEvent*) {
+  __ProtoEndStatInfo();
   __ProtoCleanupAccountInfo();
   if (WmIsEventHandlerValid(pProtoMgr->hProtoIndEH)) WmDeleteEventHandler(pProtoMgr->hProtoIndEH);
   pProtoMgr->hProtoIndEH = INVALID_HOBJ;
@@ -65,11 +162,39 @@ BOOL __ProtoHandleDestroy(WmState*, WmEvent*) {
 
 BOOL __ProtoHandleStartStop(WmState*, WmEvent*) { return TRUE; }
 
+BOOL __ProtoHandleNetwork(WmState*, WmEvent* pEvent) {
+  __ProtoHandleNetworkEvent(*reinterpret_cast<const ProtoNetworkEvent*>(pEvent));
+  return TRUE;
+}
+
+// The WLAN link events belong to the WLAN bearer, which this build does not
+// start; the IMS events are accepted and ignored.
+BOOL __ProtoHandleIgnored(WmState*, WmEvent*) { return TRUE; }
+
+// Everything else is the socket stack's, through the socket port.
+BOOL __ProtoHandleSocketPort(WmState*, WmEvent* pEvent) {
+  OemSocketHandleEvent(pEvent);
+  return TRUE;
+}
+
 WmEventMapEntry __gProtoEventMap[] = {
     {EV_CREATE, EV_CREATE, __ProtoHandleCreate},
     {EV_DESTROY, EV_DESTROY, __ProtoHandleDestroy},
     {EV_START, EV_STOP, __ProtoHandleStartStop},
+    {PROTO_NETWORK_EVENT, PROTO_NETWORK_EVENT, __ProtoHandleNetwork},
+    {PROTO_WLAN_EVENT, PROTO_WLAN_EVENT, __ProtoHandleIgnored},
+    {PROTO_NDSIP_EVENT, PROTO_NDSIP_EVENT, __ProtoHandleIgnored},
+    {0x0000, 0xFFFF, __ProtoHandleSocketPort},
     {0, 0, nullptr},
+};
+
+// What the ports of the telephony adaptation call of the manager.
+const OemProtoMgrReports kOemReports = {
+    __ProtoStartReqNetworkInd, __ProtoStartNetworkCnf,        __ProtoStopNetworkCnf,
+    __ProtoStopNetworkInd,     __ProtoSuspendNetworkInd,      __ProtoResumeNetworkInd,
+    __ProtoDsNetworkInd,       __ProtoReceiveModemServiceInd, __ProtoStopWlanCnf,
+    __ProtoChangeDhcpState,    ProtoIsNetworkStopped,         __ProtoGetContextIDByHandle,
+    __ProtoIsNetworkConnected, __ProtoIsNetworkSuspended,     ProtoGetNetworkInfo,
 };
 
 void __ProtoFillVtbl() {
@@ -104,6 +229,15 @@ void __ProtoFillVtbl() {
   protoMgrVtbl.StartNetworkByAccount = ProtoStartNetworkByAccount;
   protoMgrVtbl.StopNetworkByAccount = ProtoStopNetworkByAccount;
   protoMgrVtbl.SetNetworkInfo = ProtoSetNetworkInfo;
+  protoMgrVtbl.GetNetworkInfo = ProtoGetNetworkInfo;
+  protoMgrVtbl.GetNetworkInfoEx = ProtoGetNetworkInfoEx;
+  protoMgrVtbl.GetNetworkStateByOpMode = ProtoGetNetworkStateByOpMode;
+  protoMgrVtbl.SetInactiveTime = ProtoSetInactiveTime;
+  protoMgrVtbl.BindAccount = ProtoBindAccount;
+  protoMgrVtbl.UnbindAccount = ProtoUnbindAccount;
+  protoMgrVtbl.IsDataCallPossible = ProtoIsDataCallPossible;
+  protoMgrVtbl.GetStatInfo = ProtoGetStatInfo;
+  protoMgrVtbl.ResetStatInfo = ProtoResetStatInfo;
   pProtoMgr->pVtblEProtoMgr = &protoMgrVtbl;
 }
 
@@ -164,6 +298,7 @@ BOOL __ProtoCreate() {
     return FALSE;
   }
   WmSetEventPrinter(EVGRP_PROTO, _ProtoPrintEventInfo);
+  OemProtoSetMgrReports(&kOemReports);
 
   __ProtoFillVtbl();
   return SysRegisterClass(0, CID_PROTOMGR, p);
@@ -189,6 +324,7 @@ BOOL __ProtoDelete() {
     }
   }
   p->hProtoEH = INVALID_HOBJ;
+  OemProtoSetMgrReports(NULL);
   BOOL result = __OemProtoMgrCleanup();
   if (result) result = SysUnregisterClass(0, CID_PROTOMGR);
   // The mutex goes with the component, so that building it again does not
@@ -203,6 +339,35 @@ BOOL __ProtoDelete() {
 }  // namespace
 
 TProtoMgr* pProtoMgr = &protoMgr;
+
+void _ProtoIndAttachSocket(const ProtoIndSocketRoutes* pRoutes) {
+  if (pRoutes != NULL)
+    gSocketRoutes = *pRoutes;
+  else
+    gSocketRoutes = ProtoIndSocketRoutes{};
+}
+
+void _ProtoIndAttachService(const ProtoIndServiceRoutes* pRoutes) {
+  if (pRoutes == NULL) return;
+  // Each service fills only its own entries.
+  auto take = [](auto& dst, auto src) {
+    if (src != NULL) dst = src;
+  };
+  ProtoIndServiceRoutes& r = gServiceRoutes;
+  take(r.httpInitialize, pRoutes->httpInitialize);
+  take(r.httpEvent, pRoutes->httpEvent);
+  take(r.httpAddChunkEvent, pRoutes->httpAddChunkEvent);
+  take(r.httpAsyncRequest, pRoutes->httpAsyncRequest);
+  take(r.httpNotifyEvent, pRoutes->httpNotifyEvent);
+  take(r.wdpInitialize, pRoutes->wdpInitialize);
+  take(r.wdpRecvEx, pRoutes->wdpRecvEx);
+  take(r.wdpPushRecv, pRoutes->wdpPushRecv);
+  take(r.wdpPushSockInit, pRoutes->wdpPushSockInit);
+  take(r.wdpPushSockUnload, pRoutes->wdpPushSockUnload);
+  take(r.sslSocketEvent, pRoutes->sslSocketEvent);
+  take(r.pushBearerStartNotify, pRoutes->pushBearerStartNotify);
+  take(r.pushBearerStopNotify, pRoutes->pushBearerStopNotify);
+}
 
 BOOL ProtoDispatch(UINT32 action, ULONG param1, ULONG, void*) {
   switch (action) {

@@ -27,11 +27,23 @@ struct StopCnf {
 std::vector<StartReq> gStartReqs;
 std::vector<StopCnf> gStopCnfs;
 
-void OnStartReq(ProtoOpMode m, ProtoType t, HProtoAccount h, INT32 id, ProtoError e) {
+BOOL OnStartReq(ProtoOpMode m, ProtoType t, HProtoAccount h, INT32 id, ProtoError e) {
   gStartReqs.push_back({m, t, h, id, e});
+  return TRUE;
 }
-void OnStopCnf(ProtoOpMode, ProtoType, INT32 id, ProtoError e) { gStopCnfs.push_back({id, e}); }
-const OemProtoMgrReports kReports = {OnStartReq, OnStopCnf};
+BOOL OnStopCnf(ProtoOpMode, ProtoType, INT32 id, ProtoError e) {
+  gStopCnfs.push_back({id, e});
+  return TRUE;
+}
+OemProtoMgrReports MakeReports() {
+  OemProtoMgrReports r{};
+  r.startReqNetworkInd = OnStartReq;
+  r.stopNetworkCnf = OnStopCnf;
+  return r;
+}
+const OemProtoMgrReports kReports = MakeReports();
+WmEventMapEntry gNoMap[] = {{0, 0, nullptr}};
+int gNoState;
 
 // Runs body with a fresh modem and the reports registered.
 void RunPort(std::function<void()> body) {
@@ -41,6 +53,10 @@ void RunPort(std::function<void()> body) {
         gStartReqs.clear();
         gStopCnfs.clear();
         OemProtoSetMgrReports(&kReports);
+        // The port reports only while the manager's handler exists.
+        __WmCreateEventHandler(EHN_PROTO, reinterpret_cast<WmState*>(&gNoState), gNoMap,
+                               _WmGetSysEHGroup(), EM_EH_CREATE_START, DID_ORVEL_BUILT_IN, FALSE,
+                               NULL);
         body();
         OemProtoSetMgrReports(NULL);
       },
@@ -138,7 +154,7 @@ TEST(OemProtoBearer, QosProfileFollowsTrafficClass) {
 }
 
 TEST(OemProtoBearer, FailedStartsAreReportedWithoutContext) {
-  enum Setup { NONE, SLOTS_FULL, SETUP_REFUSED };
+  enum Setup { NONE, SLOTS_FULL, SETUP_REFUSED, CREATE_REFUSED };
   const struct {
     const char* name;
     ProtoOpMode mode;
@@ -153,7 +169,7 @@ TEST(OemProtoBearer, FailedStartsAreReportedWithoutContext) {
       {"circuit ip", OP_MODE_CS, PROTO_TYPE_IP, NONE, RESULT_OK, PROTO_ERROR_INVALID_PROTO_TYPE},
       {"slots full", OP_MODE_PS, PROTO_TYPE_IP, SLOTS_FULL, RESULT_OK,
        PROTO_ERROR_INVALID_CONTEXT_ID},
-      {"circuit account", OP_MODE_CS, PROTO_TYPE_PPP, NONE, RESULT_OK,
+      {"account refused", OP_MODE_CS, PROTO_TYPE_PPP, CREATE_REFUSED, RESULT_ERROR,
        PROTO_ERROR_INVALID_CONTEXT_ID},
       {"wrong apn", OP_MODE_PS, PROTO_TYPE_IP, SETUP_REFUSED, (Result_t)75,
        PROTO_ERROR_INVALID_APN},
@@ -172,6 +188,7 @@ TEST(OemProtoBearer, FailedStartsAreReportedWithoutContext) {
       if (c.setup == SLOTS_FULL)
         for (UInt8 id = 1; id <= DATA_MAX_ACCT; ++id) DATA_CreateGPRSDataAcct(id, &filler);
       if (c.setup == SETUP_REFUSED) SimDataSetSetupResult(c.cause);
+      if (c.setup == CREATE_REFUSED) SimDataSetCreateResult(c.cause);
       ProtoStartNetworkInfo s = PacketStart();
       EXPECT_TRUE(OemProtoStartNetwork(c.mode, c.type, &s)) << c.name;
       ASSERT_EQ(gStartReqs.size(), 1u) << c.name;

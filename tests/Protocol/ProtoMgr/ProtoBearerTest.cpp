@@ -5,6 +5,8 @@
 // client, a stop the modem refuses, and the hold states.
 #include <cstring>
 
+#include "DevPhoneStatus.h"
+#include "OemMessageHandler.h"
 #include "ProtoTestEnv.h"
 #include "simmodem/DataConnApi.h"
 
@@ -54,6 +56,10 @@ void RunBearer(std::function<void()> body) {
   RunProtoWithFiles(NoSetup, [&] {
     SimDataReset();
     gCallbackEvents.clear();
+    PhsSetStatus(PS_SVCTYPE, 5);  // 2.5G service
+    // The modem's data-connection reports reach the port through the OEM
+    // message task.
+    VaziZezTask_Run();
     // Requests come from an event handler of the task, which owns the
     // guard timers.
     HEventHandler user = __WmCreateEventHandler(
@@ -275,21 +281,24 @@ TEST(ProtoBearer, UnansweredStartIsStoppedByItsGuardTimer) {
     HProtoAccount web = MakeAccount("Web", "internet");
     HProtocol a = Client();
     ASSERT_TRUE(ProtoSetNetworkInfo(a, web));
+    SimDataSetup silent;
+    silent.connectMs = 0;  // the network accepts the request and never answers
+    SimDataScriptNextSetup(silent);
     ASSERT_TRUE(ProtoStartNetwork(a));
     ProtoContextInfo& ctx = pProtoMgr->contextInfo[0];
-    ctx.protoState = PROTO_STATE_STARTING;  // the start request was accepted
-    ctx.contextID = 1;
     HTimer startTimer = ctx.hContextTimer;
     ASSERT_NE(startTimer, INVALID_HOBJ);
     Pass(60000);
     EXPECT_EQ(ctx.protoState, PROTO_STATE_STARTING);
     EXPECT_EQ(SimDataGetConnState(1), 1);
-    Pass(10000);  // 65 s are up
-    EXPECT_EQ(ctx.protoError, PROTO_ERROR_TIMEOUT);
-    EXPECT_EQ(ctx.protoState, PROTO_STATE_STOPPING);
-    EXPECT_EQ(SimDataGetConnState(1), 2);
-    // The stop is guarded in its turn.
-    EXPECT_NE(ctx.hContextTimer, INVALID_HOBJ);
+    Pass(10000);  // 65 s are up: the context is stopped, and the modem confirms it
+    EXPECT_EQ(ctx.protoState, PROTO_STATE_STOPPED);
+    EXPECT_EQ(SimDataGetConnState(1), 0);
+    ASSERT_FALSE(gCallbackEvents.empty());
+    const ProtoEvent& last = gCallbackEvents.back();
+    EXPECT_EQ(last.type, PROTO_BEARER_STOPPED);
+    EXPECT_EQ(last.errorCode, PROTO_ERROR_TIMEOUT);
+    EXPECT_EQ(pProtoMgr->nUsePsd, 0u);
   });
 }
 

@@ -1,0 +1,416 @@
+// The host side of the TCP/IP stack stand-in (TcpIpHost.h): the host's BSD
+// sockets, non-blocking, and the poller thread.
+//
+// The poller waits in poll() on every watched descriptor and an event
+// descriptor that wakes it when the watches or the quiet deadlines change.
+// A descriptor that becomes ready loses the watch of the bits reported (so a
+// level-triggered condition is reported once until the kit side arms it
+// again) and the ready hook is called with no lock held.
+#include "TcpIpHost.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace tcpip {
+
+namespace {
+
+int KitErr(int e) {
+  switch (e) {
+    case 0:
+      return kOk;
+    case EAGAIN:
+      return kWouldBlock;
+    case EINPROGRESS:
+      return kInProgress;
+    case EALREADY:
+      return kAlready;
+    case EISCONN:
+      return kIsConn;
+    case ENOTCONN:
+      return kNotConn;
+    case ECONNREFUSED:
+      return kConnRefused;
+    case ECONNRESET:
+      return kConnReset;
+    case ECONNABORTED:
+      return kConnAborted;
+    case ETIMEDOUT:
+      return kTimedOut;
+    case EPIPE:
+      return kPipe;
+    case EMSGSIZE:
+      return kMsgSize;
+    case EDESTADDRREQ:
+      return kDestAddrReq;
+    case ENOPROTOOPT:
+      return kNoProtoOpt;
+    case EBADF:
+      return kBadF;
+    case ENOMEM:
+      return kNoMem;
+    case ENOBUFS:
+      return kNoBufs;
+    case EADDRNOTAVAIL:
+    case ENETUNREACH:
+    case EHOSTUNREACH:
+      return kAddrNotAvail;
+    case EADDRINUSE:
+      return kAddrInUse;
+    case EAFNOSUPPORT:
+      return kAfNoSupport;
+    case EOPNOTSUPP:
+      return kOpNotSupp;
+    default:
+      return kInval;
+  }
+}
+
+sockaddr_in MakeAddr(uint32_t ip, uint16_t port) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(ip);
+  return a;
+}
+
+struct Watch {
+  int fd;
+  bool in;
+  bool out;
+};
+
+std::mutex gLock;
+std::map<int, Watch> gWatches;
+std::map<int, uint64_t> gQuiet;
+ReadyHook gReadyHook = nullptr;
+QuietHook gQuietHook = nullptr;
+int gWakeFd = -1;
+bool gStarted = false;
+
+void Wake() {
+  uint64_t one = 1;
+  if (gWakeFd >= 0) (void)!write(gWakeFd, &one, sizeof one);
+}
+
+void PollerLoop() {
+  for (;;) {
+    std::vector<pollfd> fds;
+    std::vector<int> keys;
+    int timeout = -1;
+    {
+      std::lock_guard<std::mutex> lk(gLock);
+      fds.push_back({gWakeFd, POLLIN, 0});
+      keys.push_back(-1);
+      for (const auto& [key, w] : gWatches) {
+        short ev = 0;
+        if (w.in) ev |= POLLIN | POLLRDHUP;
+        if (w.out) ev |= POLLOUT;
+        if (ev == 0) continue;
+        fds.push_back({w.fd, ev, 0});
+        keys.push_back(key);
+      }
+      uint64_t now = HostNowMs();
+      for (const auto& [key, at] : gQuiet) {
+        int left = at <= now ? 0 : static_cast<int>(at - now);
+        if (timeout < 0 || left < timeout) timeout = left;
+      }
+    }
+    int n = poll(fds.data(), fds.size(), timeout);
+    if (n < 0 && errno != EINTR) return;
+    std::vector<std::pair<int, unsigned>> ready;
+    std::vector<int> quiet;
+    {
+      std::lock_guard<std::mutex> lk(gLock);
+      if (fds[0].revents & POLLIN) {
+        uint64_t v;
+        (void)!read(gWakeFd, &v, sizeof v);
+      }
+      for (size_t i = 1; i < fds.size(); ++i) {
+        short re = fds[i].revents;
+        if (re == 0) continue;
+        auto it = gWatches.find(keys[i]);
+        if (it == gWatches.end() || it->second.fd != fds[i].fd) continue;
+        unsigned bits = 0;
+        if (re & POLLIN) bits |= kReadyIn;
+        if (re & POLLOUT) bits |= kReadyOut;
+        if (re & (POLLRDHUP | POLLHUP)) bits |= kReadyHup;
+        if (re & (POLLERR | POLLNVAL)) bits |= kReadyErr;
+        // Reported conditions stay quiet until the kit side arms them again.
+        if (bits & (kReadyIn | kReadyHup | kReadyErr)) it->second.in = false;
+        if (bits & (kReadyOut | kReadyErr)) it->second.out = false;
+        ready.emplace_back(keys[i], bits);
+      }
+      uint64_t now = HostNowMs();
+      for (auto it = gQuiet.begin(); it != gQuiet.end();) {
+        if (it->second <= now) {
+          quiet.push_back(it->first);
+          it = gQuiet.erase(it);
+        } else {
+          ++it;
+        }
+      }
+    }
+    for (auto& [key, bits] : ready)
+      if (gReadyHook != nullptr) gReadyHook(key, bits);
+    for (int key : quiet)
+      if (gQuietHook != nullptr) gQuietHook(key);
+  }
+}
+
+void StartPollerLocked() {
+  if (gStarted) return;
+  gStarted = true;
+  gWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  std::thread(PollerLoop).detach();
+}
+
+}  // namespace
+
+uint64_t HostNowMs() {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
+
+int HostSocket(bool stream, int* err) {
+  int fd = socket(AF_INET, (stream ? SOCK_STREAM : SOCK_DGRAM) | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) *err = KitErr(errno);
+  return fd;
+}
+
+void HostClose(int fd) {
+  {
+    std::lock_guard<std::mutex> lk(gLock);
+    for (auto it = gWatches.begin(); it != gWatches.end();)
+      it = it->second.fd == fd ? gWatches.erase(it) : std::next(it);
+  }
+  Wake();
+  close(fd);
+}
+
+void HostAbort(int fd) { shutdown(fd, SHUT_RDWR); }
+
+int HostBind(int fd, uint32_t ip, uint16_t port) {
+  sockaddr_in a = MakeAddr(ip, port);
+  return bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 ? kOk : KitErr(errno);
+}
+
+int HostConnect(int fd, uint32_t ip, uint16_t port) {
+  sockaddr_in a = MakeAddr(ip, port);
+  return connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 ? kOk : KitErr(errno);
+}
+
+int HostListen(int fd, int backlog) { return listen(fd, backlog) == 0 ? kOk : KitErr(errno); }
+
+int HostAccept(int fd, uint32_t* ip, uint16_t* port, int* err) {
+  sockaddr_in a{};
+  socklen_t len = sizeof a;
+  int n = accept4(fd, reinterpret_cast<sockaddr*>(&a), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+  if (n < 0) {
+    *err = KitErr(errno);
+    return -1;
+  }
+  *ip = ntohl(a.sin_addr.s_addr);
+  *port = ntohs(a.sin_port);
+  return n;
+}
+
+long HostSend(int fd, const void* buf, long len, int* err) {
+  ssize_t n = send(fd, buf, static_cast<size_t>(len), MSG_NOSIGNAL | MSG_DONTWAIT);
+  if (n < 0) *err = KitErr(errno);
+  return n;
+}
+
+long HostSendTo(int fd, const void* buf, long len, uint32_t ip, uint16_t port, int* err) {
+  sockaddr_in a = MakeAddr(ip, port);
+  ssize_t n = sendto(fd, buf, static_cast<size_t>(len), MSG_NOSIGNAL | MSG_DONTWAIT,
+                     reinterpret_cast<sockaddr*>(&a), sizeof a);
+  if (n < 0) *err = KitErr(errno);
+  return n;
+}
+
+long HostRecv(int fd, void* buf, long len, int* err) {
+  ssize_t n = recv(fd, buf, static_cast<size_t>(len), MSG_DONTWAIT);
+  if (n < 0) *err = KitErr(errno);
+  return n;
+}
+
+long HostRecvFrom(int fd, void* buf, long len, uint32_t* ip, uint16_t* port, int* err) {
+  sockaddr_in a{};
+  socklen_t alen = sizeof a;
+  ssize_t n = recvfrom(fd, buf, static_cast<size_t>(len), MSG_DONTWAIT,
+                       reinterpret_cast<sockaddr*>(&a), &alen);
+  if (n < 0) {
+    *err = KitErr(errno);
+    return n;
+  }
+  *ip = ntohl(a.sin_addr.s_addr);
+  *port = ntohs(a.sin_port);
+  return n;
+}
+
+int HostSockName(int fd, uint32_t* ip, uint16_t* port) {
+  sockaddr_in a{};
+  socklen_t len = sizeof a;
+  if (getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) return KitErr(errno);
+  *ip = ntohl(a.sin_addr.s_addr);
+  *port = ntohs(a.sin_port);
+  return kOk;
+}
+
+int HostPeerName(int fd, uint32_t* ip, uint16_t* port) {
+  sockaddr_in a{};
+  socklen_t len = sizeof a;
+  if (getpeername(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) return KitErr(errno);
+  *ip = ntohl(a.sin_addr.s_addr);
+  *port = ntohs(a.sin_port);
+  return kOk;
+}
+
+long HostPending(int fd) {
+  int n = 0;
+  return ioctl(fd, FIONREAD, &n) == 0 ? n : 0;
+}
+
+int HostPendingError(int fd) {
+  int e = 0;
+  socklen_t len = sizeof e;
+  if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &e, &len) != 0) return KitErr(errno);
+  return KitErr(e);
+}
+
+int HostSetOpt(int fd, HostOpt opt, int a, int b) {
+  int r = 0;
+  switch (opt) {
+    case kOptReuseAddr:
+      r = setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &a, sizeof a);
+      break;
+    case kOptKeepAlive:
+      r = setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &a, sizeof a);
+      break;
+    case kOptLinger: {
+      struct linger l = {a, b};
+      r = setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+      break;
+    }
+    case kOptNoDelay:
+      r = setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &a, sizeof a);
+      break;
+    case kOptSndBuf:
+      r = setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &a, sizeof a);
+      break;
+    case kOptRcvBuf:
+      r = setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &a, sizeof a);
+      break;
+    default:
+      return kNoProtoOpt;
+  }
+  return r == 0 ? kOk : KitErr(errno);
+}
+
+int HostGetOpt(int fd, HostOpt opt, int* a, int* b) {
+  socklen_t len = sizeof(int);
+  int r = 0;
+  switch (opt) {
+    case kOptReuseAddr:
+      r = getsockopt(fd, SOL_SOCKET, SO_REUSEADDR, a, &len);
+      break;
+    case kOptKeepAlive:
+      r = getsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, a, &len);
+      break;
+    case kOptLinger: {
+      struct linger l {};
+      len = sizeof l;
+      r = getsockopt(fd, SOL_SOCKET, SO_LINGER, &l, &len);
+      *a = l.l_onoff;
+      if (b != nullptr) *b = l.l_linger;
+      break;
+    }
+    case kOptNoDelay:
+      r = getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, a, &len);
+      break;
+    case kOptSndBuf:
+      r = getsockopt(fd, SOL_SOCKET, SO_SNDBUF, a, &len);
+      break;
+    case kOptRcvBuf:
+      r = getsockopt(fd, SOL_SOCKET, SO_RCVBUF, a, &len);
+      break;
+    default:
+      return kNoProtoOpt;
+  }
+  return r == 0 ? kOk : KitErr(errno);
+}
+
+unsigned HostPollNow(int fd, bool in, bool out) {
+  pollfd p{fd, static_cast<short>((in ? POLLIN | POLLRDHUP : 0) | (out ? POLLOUT : 0)), 0};
+  if (poll(&p, 1, 0) <= 0) return 0;
+  unsigned bits = 0;
+  if (p.revents & POLLIN) bits |= kReadyIn;
+  if (p.revents & POLLOUT) bits |= kReadyOut;
+  if (p.revents & (POLLRDHUP | POLLHUP)) bits |= kReadyHup;
+  if (p.revents & (POLLERR | POLLNVAL)) bits |= kReadyErr;
+  return bits;
+}
+
+void HostSetReadyHook(ReadyHook hook) {
+  std::lock_guard<std::mutex> lk(gLock);
+  gReadyHook = hook;
+}
+
+void HostSetQuietHook(QuietHook hook) {
+  std::lock_guard<std::mutex> lk(gLock);
+  gQuietHook = hook;
+}
+
+void HostWatch(int key, int fd, bool in, bool out) {
+  {
+    std::lock_guard<std::mutex> lk(gLock);
+    StartPollerLocked();
+    auto it = gWatches.find(key);
+    if (it == gWatches.end() || it->second.fd != fd) {
+      gWatches[key] = Watch{fd, in, out};
+    } else {
+      it->second.in = it->second.in || in;
+      it->second.out = it->second.out || out;
+    }
+  }
+  Wake();
+}
+
+void HostUnwatch(int key) {
+  {
+    std::lock_guard<std::mutex> lk(gLock);
+    gWatches.erase(key);
+  }
+  Wake();
+}
+
+void HostSetQuietDeadline(int key, uint64_t atMs) {
+  {
+    std::lock_guard<std::mutex> lk(gLock);
+    StartPollerLocked();
+    if (atMs == 0)
+      gQuiet.erase(key);
+    else
+      gQuiet[key] = atMs;
+  }
+  Wake();
+}
+
+}  // namespace tcpip

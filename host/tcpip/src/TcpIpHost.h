@@ -1,0 +1,104 @@
+// The host side of the TCP/IP stack stand-in: thin calls over the host's
+// BSD sockets and the poller thread that watches them. Kept apart from the
+// kit's names (TcpIpApi.h), which clash with the host's socket headers;
+// addresses here are IPv4 in host order and ports in host order, and errors
+// are the kit's error numbers (HostErr, the same values as T_E...).
+//
+// The poller is a host thread, not a kernel task: it never calls system or
+// kernel code other than through the ready hook, which may only record and
+// inject (KnInject).
+#pragma once
+
+#include <cstdint>
+
+namespace tcpip {
+
+enum HostErr : int {
+  kOk = 0,
+  kNoBufs = 1,
+  kTimedOut = 2,
+  kIsConn = 3,
+  kOpNotSupp = 4,
+  kConnAborted = 5,
+  kWouldBlock = 6,
+  kConnRefused = 7,
+  kConnReset = 8,
+  kNotConn = 9,
+  kAlready = 10,
+  kInval = 11,
+  kMsgSize = 12,
+  kPipe = 13,
+  kDestAddrReq = 14,
+  kShutdown = 15,
+  kNoProtoOpt = 16,
+  kBadF = 17,
+  kNoMem = 18,
+  kAddrNotAvail = 19,
+  kAddrInUse = 20,
+  kAfNoSupport = 21,
+  kInProgress = 22,
+};
+
+// Readiness bits the poller reports.
+constexpr unsigned kReadyIn = 1;    // data, a connection to accept, or end of input
+constexpr unsigned kReadyOut = 2;   // room to send, or a connect finished
+constexpr unsigned kReadyHup = 4;   // the peer closed its side
+constexpr unsigned kReadyErr = 8;   // an error is pending (HostPendingError)
+
+// Options the stand-in hands to the host (the kit numbers mapped by the
+// kit side).
+enum HostOpt : int {
+  kOptReuseAddr,
+  kOptKeepAlive,
+  kOptLinger,  // value: onoff, seconds
+  kOptNoDelay,
+  kOptSndBuf,
+  kOptRcvBuf,
+  kOptSndTimeo,  // milliseconds (kept by the kit side; the host socket is non-blocking)
+  kOptRcvTimeo,
+};
+
+// New non-blocking socket; -1 and *err on failure.
+int HostSocket(bool stream, int* err);
+void HostClose(int fd);
+// Ends both directions without closing the descriptor.
+void HostAbort(int fd);
+int HostBind(int fd, uint32_t ip, uint16_t port);
+// 0 connected, else the error (kInProgress while under way).
+int HostConnect(int fd, uint32_t ip, uint16_t port);
+int HostListen(int fd, int backlog);
+// New descriptor (non-blocking) and the peer, or -1 and *err.
+int HostAccept(int fd, uint32_t* ip, uint16_t* port, int* err);
+// Bytes, or -1 and *err.
+long HostSend(int fd, const void* buf, long len, int* err);
+long HostSendTo(int fd, const void* buf, long len, uint32_t ip, uint16_t port, int* err);
+long HostRecv(int fd, void* buf, long len, int* err);
+long HostRecvFrom(int fd, void* buf, long len, uint32_t* ip, uint16_t* port, int* err);
+int HostSockName(int fd, uint32_t* ip, uint16_t* port);
+int HostPeerName(int fd, uint32_t* ip, uint16_t* port);
+// Bytes waiting to be received (0 when none or on error).
+long HostPending(int fd);
+// The socket's pending error as a kit error (0 none); reading clears it.
+int HostPendingError(int fd);
+int HostSetOpt(int fd, HostOpt opt, int a, int b);
+int HostGetOpt(int fd, HostOpt opt, int* a, int* b);
+// Readiness now, without waiting: kReadyIn / kReadyOut / kReadyHup / kReadyErr.
+unsigned HostPollNow(int fd, bool in, bool out);
+
+// ---- Poller ----------------------------------------------------------------------------------
+// Called on the poller thread for a watched descriptor that became ready;
+// the watch for the reported bits is off until armed again.
+typedef void (*ReadyHook)(int key, unsigned ready);
+void HostSetReadyHook(ReadyHook hook);
+// Arms the watch of fd under `key` for input and/or output (added to what
+// is armed already); a report disarms the bits it reports.
+void HostWatch(int key, int fd, bool in, bool out);
+void HostUnwatch(int key);
+// A real-time moment (milliseconds of the host's steady clock) at which the
+// poller calls the quiet hook with the key; 0 cancels.
+typedef void (*QuietHook)(int key);
+void HostSetQuietHook(QuietHook hook);
+void HostSetQuietDeadline(int key, uint64_t atMs);
+uint64_t HostNowMs();
+
+}  // namespace tcpip
