@@ -40,10 +40,10 @@ enum HostErr : int {
 };
 
 // Readiness bits the poller reports.
-constexpr unsigned kReadyIn = 1;    // data, a connection to accept, or end of input
-constexpr unsigned kReadyOut = 2;   // room to send, or a connect finished
-constexpr unsigned kReadyHup = 4;   // the peer closed its side
-constexpr unsigned kReadyErr = 8;   // an error is pending (HostPendingError)
+constexpr unsigned kReadyIn = 1;   // data, a connection to accept, or end of input
+constexpr unsigned kReadyOut = 2;  // room to send, or a connect finished
+constexpr unsigned kReadyHup = 4;  // the peer closed its side
+constexpr unsigned kReadyErr = 8;  // an error is pending (HostPendingError)
 
 // Options the stand-in hands to the host (the kit numbers mapped by the
 // kit side).

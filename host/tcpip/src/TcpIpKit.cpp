@@ -217,6 +217,8 @@ void Collect(int i, std::vector<Signal>* out, int* holdDelta) {
     if (p & kReadyIn) emit(SOCK_SIG_ACCEPTED, 0);
     return;
   }
+  // An unconnected stream socket polls as hung up: nothing to report.
+  if (k.type == SOCK_STREAM && !k.connected) return;
   if (p & (kReadyIn | kReadyHup | kReadyErr)) {
     long waiting = HostPending(k.fd);
     if (waiting > 0) emit(SOCK_SIG_READABLE, 0);
@@ -324,6 +326,19 @@ void WriteAddr(uint32_t ip, uint16_t port, struct sockaddr* addr, int* len) {
 }
 
 bool Loopback(uint32_t ip) { return (ip & 0xFF000000) == kLoopbackNet; }
+
+// After a receive: data left behind is reported at once (the stack task
+// signals it without waiting for the poller), else the poller watches for
+// more. Table lock held; TRUE when the stack task must be woken (after the
+// lock is released: the task may run at once and takes the lock).
+bool RearmInput(Sock& k, int key) {
+  if (HostPending(k.fd) > 0) {
+    k.pending |= kReadyIn;
+    return true;
+  }
+  HostWatch(key, k.fd, true, false);
+  return false;
+}
 
 void Count(const Sock& k, long sent, long received) {
   if (k.context < 0) return;
@@ -470,34 +485,52 @@ int t_accept(int s, struct sockaddr* addr, int* addrLen) {
 
 int t_recv(int s, char* buf, int len, int flags) {
   (void)flags;
-  std::lock_guard<std::mutex> lk(gMu);
-  Sock* k = Find(s);
-  if (k == nullptr) return -1;
-  if (k->aborted) return Fail(k, T_ECONNABORTED);
-  if (k->type == SOCK_STREAM && !k->connected) return Fail(k, T_ENOTCONN);
-  int err = 0;
-  long n = HostRecv(k->fd, buf, len, &err);
-  HostWatch(s - kFirstDesc, k->fd, true, false);
-  if (n < 0) return Fail(k, err);
-  Count(*k, 0, n);
-  return static_cast<int>(n);
+  bool wake = false;
+  int result = -1;
+  {
+    std::lock_guard<std::mutex> lk(gMu);
+    Sock* k = Find(s);
+    if (k == nullptr) return -1;
+    if (k->aborted) return Fail(k, T_ECONNABORTED);
+    if (k->type == SOCK_STREAM && !k->connected) return Fail(k, T_ENOTCONN);
+    int err = 0;
+    long n = HostRecv(k->fd, buf, len, &err);
+    wake = RearmInput(*k, s - kFirstDesc);
+    if (n < 0) {
+      Fail(k, err);
+    } else {
+      Count(*k, 0, n);
+      result = static_cast<int>(n);
+    }
+  }
+  if (wake) Wake();
+  return result;
 }
 
 int t_recvfrom(int s, char* buf, int len, int flags, struct sockaddr* from, int* fromLen) {
   (void)flags;
-  std::lock_guard<std::mutex> lk(gMu);
-  Sock* k = Find(s);
-  if (k == nullptr) return -1;
-  if (k->aborted) return Fail(k, T_ECONNABORTED);
-  uint32_t ip = 0;
-  uint16_t port = 0;
-  int err = 0;
-  long n = HostRecvFrom(k->fd, buf, len, &ip, &port, &err);
-  HostWatch(s - kFirstDesc, k->fd, true, false);
-  if (n < 0) return Fail(k, err);
-  WriteAddr(ip, port, from, fromLen);
-  Count(*k, 0, n);
-  return static_cast<int>(n);
+  bool wake = false;
+  int result = -1;
+  {
+    std::lock_guard<std::mutex> lk(gMu);
+    Sock* k = Find(s);
+    if (k == nullptr) return -1;
+    if (k->aborted) return Fail(k, T_ECONNABORTED);
+    uint32_t ip = 0;
+    uint16_t port = 0;
+    int err = 0;
+    long n = HostRecvFrom(k->fd, buf, len, &ip, &port, &err);
+    wake = RearmInput(*k, s - kFirstDesc);
+    if (n < 0) {
+      Fail(k, err);
+    } else {
+      WriteAddr(ip, port, from, fromLen);
+      Count(*k, 0, n);
+      result = static_cast<int>(n);
+    }
+  }
+  if (wake) Wake();
+  return result;
 }
 
 int capi_send(int s, const char* buf, int len, int flags) {
@@ -527,8 +560,7 @@ int capi_send(int s, const char* buf, int len, int flags) {
   return static_cast<int>(n);
 }
 
-int capi_sendto(int s, const char* buf, int len, int flags, const struct sockaddr* to,
-                int toLen) {
+int capi_sendto(int s, const char* buf, int len, int flags, const struct sockaddr* to, int toLen) {
   (void)flags;
   int hold = 0;
   long n = -1;
@@ -580,9 +612,11 @@ int t_select(int width, t_fd_set* readSet, t_fd_set* writeSet, t_fd_set* exceptS
           long d = sets[n]->fd_array[j];
           Sock* k = Find(static_cast<int>(d));
           if (k == nullptr) continue;
-          unsigned bits = HostPollNow(k->fd, n == 0, n == 1);
+          // A stream socket counts only once it is connected (or listens).
+          bool live = k->type == SOCK_DGRAM || k->connected || k->listening;
+          unsigned bits = live ? HostPollNow(k->fd, n == 0, n == 1) : 0;
           bool hit = n == 0   ? (bits & (kReadyIn | kReadyHup)) != 0
-                     : n == 1 ? (bits & kReadyOut) != 0 && !k->connecting
+                     : n == 1 ? (bits & kReadyOut) != 0
                               : (bits & kReadyErr) != 0;
           if (hit) ready[n].fd_array[ready[n].fd_count++] = d;
         }
@@ -647,7 +681,8 @@ int t_setsockopt(int s, int level, int optName, void* optVal, int optLen) {
           std::memcpy(&cb, optVal, sizeof cb);
         k->signal = cb;
         if (cb != nullptr) {
-          HostWatch(i, k->fd, true, false);
+          if (k->type == SOCK_DGRAM || k->connected || k->listening)
+            HostWatch(i, k->fd, true, false);
           if (k->type == SOCK_DGRAM) {
             k->pending |= kSoftWritable;
             wake = true;

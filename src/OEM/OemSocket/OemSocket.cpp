@@ -78,7 +78,8 @@ int RxData(int sockDesc) {
 
 // Posts a socket message to the OEM message task.
 void PostSocketMsg(UINT16 id, int sockDesc, int mask, int slot, int error) {
-  InterTaskMsg_t* msg = AllocInterTaskMsgFromHeapDbg(static_cast<MsgType_t>(id), OEM_SOCKET_MSG_LEN, __FILE__, __LINE__);
+  InterTaskMsg_t* msg = AllocInterTaskMsgFromHeapDbg(static_cast<MsgType_t>(id), OEM_SOCKET_MSG_LEN,
+                                                     __FILE__, __LINE__);
   if (msg == NULL) {
     SysDebugPrintf(OEMSOCK_ERR, "OemSocket: no message for 0x%04X\n", id);
     return;
@@ -175,14 +176,18 @@ const OemSocketService* _OemSocketRegisteredService() { return gpService; }
 
 UINT32 __ConvertSocketErrorZAzu2NIMB(int stackError, int sockDesc) {
   static const UINT8 kMap[24] = {
-      SOCKERR_UNDEFINED,    SOCKERR_OUT_OF_MEMORY,         SOCKERR_TIMEOUT,
-      SOCKERR_IS_CONNECTED, SOCKERR_NOT_SUPPORTED,         SOCKERR_CONN_ABORTED,
-      SOCKERR_WOULDBLOCK,   SOCKERR_CONN_REFUSED,          SOCKERR_CONN_RESET,
-      SOCKERR_NOT_CONNECTED, SOCKERR_IN_PROGRESS,          SOCKERR_INVALID_PARAM,
-      SOCKERR_MSG_SIZE,     SOCKERR_INVALID_STATE,         SOCKERR_DESTADDR_REQU,
-      SOCKERR_CONN_RESET,   SOCKERR_INVALID_PARAM,         SOCKERR_INTERNAL,
-      SOCKERR_OUT_OF_MEMORY, SOCKERR_HOST_UNREACH,         SOCKERR_ALREADY_USED,
-      SOCKERR_FAMILY_NOT_SUPPORTED, SOCKERR_WOULDBLOCK,    SOCKERR_INTERNAL,
+      SOCKERR_UNDEFINED,     SOCKERR_OUT_OF_MEMORY,
+      SOCKERR_TIMEOUT,       SOCKERR_IS_CONNECTED,
+      SOCKERR_NOT_SUPPORTED, SOCKERR_CONN_ABORTED,
+      SOCKERR_WOULDBLOCK,    SOCKERR_CONN_REFUSED,
+      SOCKERR_CONN_RESET,    SOCKERR_NOT_CONNECTED,
+      SOCKERR_IN_PROGRESS,   SOCKERR_INVALID_PARAM,
+      SOCKERR_MSG_SIZE,      SOCKERR_INVALID_STATE,
+      SOCKERR_DESTADDR_REQU, SOCKERR_CONN_RESET,
+      SOCKERR_INVALID_PARAM, SOCKERR_INTERNAL,
+      SOCKERR_OUT_OF_MEMORY, SOCKERR_HOST_UNREACH,
+      SOCKERR_ALREADY_USED,  SOCKERR_FAMILY_NOT_SUPPORTED,
+      SOCKERR_WOULDBLOCK,    SOCKERR_INTERNAL,
   };
   UINT32 code = 0;
   if (stackError >= 0 && stackError < 23)

@@ -46,12 +46,14 @@ constexpr UINT16 MSG_OEM_SOCKET_CONNECT_IND = 0xC004;
 constexpr UINT16 MSG_OEM_SOCKET_CLOSE_IND = 0xC006;
 constexpr UINT16 OEM_SOCKET_MSG_LEN = 84;
 
-// ---- Start and end -------------------------------------------------------------------------------
+// ---- Start and end
+// -------------------------------------------------------------------------------
 BOOL OemSocketInit();
 BOOL OemSocketCleanup();
 
-// ---- Sockets ---------------------------------------------------------------------------------------
-// Refused: a socket needs a protocol handle (-1, last error unchanged).
+// ---- Sockets
+// --------------------------------------------------------------------------------------- Refused:
+// a socket needs a protocol handle (-1, last error unchanged).
 int OemSocketCreate(int af, int type, int protocol);
 // A stack socket on the client's data context: the descriptor or -1.
 int OemSocketCreateEx(int af, int type, int protocol, HProtocol hProtocol);
@@ -88,8 +90,9 @@ BOOL OemSocketCheckUsed(int index);
 INT32 OemSocketGetContext(int index);
 HSocket OemSocketGetNIMBSocket(int index);
 
-// ---- Events ----------------------------------------------------------------------------------------
-// Sends a port event for a stack descriptor to "ProtoMgr": 1 when queued.
+// ---- Events
+// ---------------------------------------------------------------------------------------- Sends a
+// port event for a stack descriptor to "ProtoMgr": 1 when queued.
 int OemSocketEventCallBack(int sockDesc, int event, int stackError);
 // The protocol manager hands back each PROTO_SOCKET_ASYNC event: delivered
 // to the socket's owner; 1 when delivered.
@@ -102,7 +105,8 @@ void _OemZOZESocketCallback(long socket, int signal, int error);
 // A stack error number as a socket error code.
 UINT32 __ConvertSocketErrorZAzu2NIMB(int stackError, int sockDesc);
 
-// ---- Host-name look-up -------------------------------------------------------------------------------
+// ---- Host-name look-up
+// -------------------------------------------------------------------------------
 constexpr int DNS_MAX_REQ = 5;
 
 struct SocketDNSEntity {

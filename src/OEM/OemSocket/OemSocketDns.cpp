@@ -72,10 +72,9 @@ int StartLookup(int i, const char* szHostName, INT32 context) {
   TSocket* s = Service();
   SocketDNSEntity& e = gDnsEntity[i];
   e.protoEvent.type = PROTO_DNS_REQUEST;
-  e.protoEvent.hDestEventHandler =
-      s != NULL && s->hDnsSock >= 0 && s->hDnsSock < SOCKET_MAX
-          ? s->sockInfo[s->hDnsSock].hEventHandler
-          : INVALID_HOBJ;
+  e.protoEvent.hDestEventHandler = s != NULL && s->hDnsSock >= 0 && s->hDnsSock < SOCKET_MAX
+                                       ? s->sockInfo[s->hDnsSock].hEventHandler
+                                       : INVALID_HOBJ;
   e.protoEvent.event = 6;
   e.protoEvent.hSocket = -1;
   e.protoEvent.errorCode = 0;

@@ -90,7 +90,7 @@ struct SocketInfo {
   int refSockDesc;  // the partner entry of a secure pair, -1 none
   HEventHandler hEventHandler;
   SocketEventCallback eventInd;
-  int message;  // its low 16 bits are the type of the socket's events
+  int message;   // its low 16 bits are the type of the socket's events
   int protocol;  // SOCKET_PROTO_*, -1 when free
   HProtocol hProtocol;
   DID did;
@@ -112,7 +112,7 @@ struct SockSetOptExInfo {
   INT32 eventMask;         // SOCKET_EVENT_* the owner selected
   INT32 bufReady;          // the stack can take more data
   INT32 isConnected;
-  INT32 closePending;      // stack error of a close held until the data is read, 0 none
+  INT32 closePending;  // stack error of a close held until the data is read, 0 none
 };
 
 // ---- Name resolution ----------------------------------------------------------------------------
@@ -152,7 +152,8 @@ constexpr UINT32 DNS_RESULT_IP_DIRECT = 3;
 constexpr INT32 SOCKET_DNS_EVENT_REQUEST = 17;
 constexpr INT32 SOCKET_DNS_EVENT_RESPONSE = 18;
 
-// ---- The service object --------------------------------------------------------------------------
+// ---- The service object
+// --------------------------------------------------------------------------
 struct ESocket;
 
 struct TSocket {
@@ -177,7 +178,8 @@ struct TSocket {
   DID did;
 };
 
-// ---- Records of the interface ---------------------------------------------------------------------
+// ---- Records of the interface
+// ---------------------------------------------------------------------
 constexpr int SOCKET_FD_SETSIZE = 64;
 struct SocketFdSet {
   UINT32 socketCount;

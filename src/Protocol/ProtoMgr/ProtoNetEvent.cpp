@@ -129,8 +129,8 @@ void __ProtoNotifySpecialClients(UINT16 type, INT32 errorCode, HProtocol skip, B
   for (HProtocol h = 0; h < PROTO_CLIENT_COUNT_MAX; ++h) {
     ProtoClientInfo& c = pProtoMgr->clientInfo[h];
     if (!__ProtoIsRegistered(h) || !c.bSpecial || h == skip) continue;
-    if (bSkipActive && (c.clientState == PROTO_CLIENT_STATE_OPENING ||
-                        c.clientState == PROTO_CLIENT_STATE_USED))
+    if (bSkipActive &&
+        (c.clientState == PROTO_CLIENT_STATE_OPENING || c.clientState == PROTO_CLIENT_STATE_USED))
       continue;
     ProtoEvent e = MakeEvent(type, type, errorCode);
     e.param = (UINT32)c.hProtoAccount;
@@ -167,9 +167,8 @@ void __ProtoNotifyAlwaysOnClients(INT32 errorCode) {
 
 // ---- Indications of the telephony adaptation ---------------------------------------------------
 
-BOOL __ProtoStartReqNetworkInd(ProtoOpMode opMode, ProtoType protoType,
-                               HProtoAccount hProtoAccount, INT32 contextID,
-                               ProtoError protoError) {
+BOOL __ProtoStartReqNetworkInd(ProtoOpMode opMode, ProtoType protoType, HProtoAccount hProtoAccount,
+                               INT32 contextID, ProtoError protoError) {
   if (opMode == OP_MODE_WLAN)
     hProtoAccount = pProtoMgr->contextInfo[PROTO_WLAN_CONTEXT_INDEX].hProtoAccount;
   Post(PROTO_PACKET_ID_STARTREQNETWORKIND, opMode, protoType, contextID, hProtoAccount, protoError,
@@ -280,7 +279,8 @@ ProtoDhcpState __ProtoGetDhcpState(int contextIndex) {
   return pProtoMgr->contextInfo[contextIndex].protoDhcpState;
 }
 
-// ---- Bearer queries of the ports and the socket service ------------------------------------------
+// ---- Bearer queries of the ports and the socket service
+// ------------------------------------------
 
 namespace {
 ProtoContextInfo* ClientContext(HProtocol h) {
@@ -308,7 +308,8 @@ BOOL __ProtoIsNetworkStopping(HProtocol h) {
   return ctx != NULL && ctx->protoState == PROTO_STATE_STOPPING;
 }
 
-// ---- The engine ------------------------------------------------------------------------------------
+// ---- The engine
+// ------------------------------------------------------------------------------------
 
 namespace {
 
@@ -316,8 +317,7 @@ namespace {
 // was still open.
 void FreeHeldClients(int i) {
   for (ProtoClientInfo& c : pProtoMgr->clientInfo) {
-    if (c.clientState == PROTO_CLIENT_STATE_NULL || c.did != INVALID_DID ||
-        c.contextInfoIndex != i)
+    if (c.clientState == PROTO_CLIENT_STATE_NULL || c.did != INVALID_DID || c.contextInfoIndex != i)
       continue;
     ProtoClientRegTypeInfo keep = c.clientRegTypeInfo;
     __ProtoResetClientInfo(&c);
@@ -417,7 +417,7 @@ void OnStartConfirm(const ProtoNetworkEvent& n) {
   ProtoContextInfo* ctx = ContextByID(n.contextID, &i);
   if (ctx == NULL) return;
   INT32 stopEvent = n.event == PROTO_PACKET_ID_STARTNETWORKCNF ? PROTO_INITIATED_BY_MOBILE
-                                                                 : PROTO_INITIATED_NETWORK;
+                                                               : PROTO_INITIATED_NETWORK;
   if (n.protoError != PROTO_ERROR_NONE) {
     if (ctx->protoState != PROTO_STATE_STARTING && ctx->protoState != PROTO_STATE_STOPPING) return;
     GiveBackUseCount(i);
@@ -428,9 +428,9 @@ void OnStartConfirm(const ProtoNetworkEvent& n) {
       __ProtoStopNetworkInternal(i);
       return;
     }
-    __ProtoEndContext(i, stopEvent,
-                      n.protoError == PROTO_ERROR_INVALID_ADDRESS ? PROTO_ERROR_NETWORK_FAILURE
-                                                                  : n.protoError);
+    __ProtoEndContext(
+        i, stopEvent,
+        n.protoError == PROTO_ERROR_INVALID_ADDRESS ? PROTO_ERROR_NETWORK_FAILURE : n.protoError);
     return;
   }
   if (ctx->protoState != PROTO_STATE_STARTING) return;

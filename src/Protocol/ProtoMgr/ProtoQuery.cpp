@@ -180,7 +180,7 @@ BOOL ProtoStopNetworkByACL(void*) { return TRUE; }
 BOOL ProtoSetPsSvcCtrlOpt(ProtoPsCtrlOpt psOpt, BOOL bSet) {
   if (psOpt != PROTO_PS_CONTROL_OPT_OFFLINEMODE && psOpt != PROTO_PS_CONTROL_OPT_FDN) return FALSE;
   if (bSet) return TRUE;
-  __ProtoNotifyAlwaysOnClients(psOpt == PROTO_PS_CONTROL_OPT_OFFLINEMODE ? PROTO_ERROR_FLIGHTMODE_OFF
-                                                                         : PROTO_ERROR_FDN_OFF);
+  __ProtoNotifyAlwaysOnClients(
+      psOpt == PROTO_PS_CONTROL_OPT_OFFLINEMODE ? PROTO_ERROR_FLIGHTMODE_OFF : PROTO_ERROR_FDN_OFF);
   return TRUE;
 }

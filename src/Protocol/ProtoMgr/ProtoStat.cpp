@@ -31,7 +31,9 @@ UINT32* Field(ProtoStatInfo& s, int k) {
 }
 
 int ModeIndex(ProtoOpMode m) { return m == OP_MODE_PS ? 0 : m == OP_MODE_CS ? 1 : -1; }
-const char* Section(int m) { return m == 0 ? PROTO_REG_STAT_SECTION_PS : PROTO_REG_STAT_SECTION_CS; }
+const char* Section(int m) {
+  return m == 0 ? PROTO_REG_STAT_SECTION_PS : PROTO_REG_STAT_SECTION_CS;
+}
 
 void Save(int m) {
   HObj h = pProtoMgr->hRegStatInfo;
@@ -138,8 +140,8 @@ void __ProtoUpdateStatInfo(int i, ProtoOpMode opMode, BOOL bClean) {
   if (bClean) {
     bool stopSet = pProtoMgr->networkStopTime != 0;
     if (stopSet)
-      s.totalCallDuration += m == 0 ? pProtoMgr->networkStopTime - pProtoMgr->networkStartTime
-                                    : s.lastCallDuration;
+      s.totalCallDuration +=
+          m == 0 ? pProtoMgr->networkStopTime - pProtoMgr->networkStartTime : s.lastCallDuration;
     s.totalSentDataSize += s.lastSentDataSize;
     s.totalRcvdDataSize += s.lastRcvdDataSize;
     Save(m);
@@ -398,7 +400,8 @@ ProtoContextInfo* ByID(INT32 contextID) {
 }
 
 void ReloadDataCountdown(ProtoContextInfo& c) {
-  if (c.bInactiveData && c.netInfo.bInactiveData) c.inactiveDataLastTime = c.netInfo.inactiveDataTime;
+  if (c.bInactiveData && c.netInfo.bInactiveData)
+    c.inactiveDataLastTime = c.netInfo.inactiveDataTime;
 }
 
 }  // namespace
@@ -412,11 +415,11 @@ BOOL __ProtoSendData(ProtoOpMode opMode, ProtoType protoType, INT32 contextID, c
   }
   if (opMode != OP_MODE_PS && opMode != OP_MODE_CS) return FALSE;
   ProtoState s = c->protoState;
-  bool counts = protoType == PROTO_TYPE_IP    ? s == PROTO_STATE_STARTED || s == PROTO_STATE_STOPPING
-                : protoType == PROTO_TYPE_PPP ? s == PROTO_STATE_STARTING ||
-                                                    s == PROTO_STATE_STARTED ||
-                                                    s == PROTO_STATE_STOPPING
-                                              : false;
+  bool counts =
+      protoType == PROTO_TYPE_IP ? s == PROTO_STATE_STARTED || s == PROTO_STATE_STOPPING
+      : protoType == PROTO_TYPE_PPP
+          ? s == PROTO_STATE_STARTING || s == PROTO_STATE_STARTED || s == PROTO_STATE_STOPPING
+          : false;
   if (!counts) return FALSE;
   c->lastSentDataSize += dataLen;
   ReloadDataCountdown(*c);

@@ -9,6 +9,7 @@
 #include "OemMessageHandler.h"
 #include "ProtoTestEnv.h"
 #include "simmodem/DataConnApi.h"
+#include "simmodem/SimNet.h"
 
 using namespace prototest;
 
@@ -362,3 +363,66 @@ TEST(ProtoBearer, IsNetworkStoppedByState) {
 }
 
 }  // namespace
+
+// Lets ms of virtual time pass in steps of 50 ms, so that the main task
+// handles its events as they come, as its event loop does.
+static void BearerStep(int ms) {
+  for (int t = 0; t < ms; t += 50) {
+    OsSleep(50);
+    evplatform::DrainEvents();
+  }
+}
+
+// The whole road of a bearer through the modem's data-connection reports:
+// the start request accepted, the connection confirmed with its address and
+// name server, a suspension of the packet bearers and its resumption, and
+// the network dropping the context.
+TEST(ProtoBearer, ModemReportsDriveTheBearerThroughItsStates) {
+  RunBearer([] {
+    HProtoAccount web = MakeAccount("Web", "internet");
+    HProtocol a = Client(PROTO_EVENT_CLASS_BEARER | PROTO_EVENT_CLASS_MODEM);
+    ASSERT_TRUE(ProtoSetNetworkInfo(a, web));
+    SimDataSetup up;
+    up.srcIP = 0x0A000002;  // 10.0.0.2 given to the phone
+    up.priDns = 0x0A000001;
+    SimDataScriptNextSetup(up);
+    ASSERT_TRUE(ProtoStartNetwork(a));
+    const ProtoContextInfo& ctx = pProtoMgr->contextInfo[0];
+    BearerStep(1000);
+    EXPECT_EQ(ctx.protoState, PROTO_STATE_STARTED);
+    EXPECT_EQ(ctx.contextID, 1);
+    EXPECT_EQ(ctx.netInfo.localAddr.ipv4, 0x0A000002u);
+    EXPECT_EQ(ctx.netInfo.dnsAddr[0].ipv4, 0x0A000001u);
+    EXPECT_EQ(ctx.netStatusInfo.serviceType, PROTO_NETWORK_2_5G);
+    EXPECT_EQ(pProtoMgr->clientInfo[a].clientState, PROTO_CLIENT_STATE_USED);
+    EXPECT_EQ(CountEvents(a, PROTO_BEARER_STARTED), 1);
+    EXPECT_TRUE(__ProtoIsNetworkConnected(a));
+    EXPECT_EQ(__ProtoGetContextIDByHandle(a), 1);
+    ProtoNetInfo* info = ProtoGetNetworkInfo(a);
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->bState);
+    EXPECT_STREQ(info->szAccountName, "Web");
+
+    SimNetBroadcastRaw(MSG_DATA_SUSPEND_IND, "", 0, 10);
+    BearerStep(1000);
+    EXPECT_EQ(ctx.protoState, PROTO_STATE_SUSPENDED);
+    EXPECT_EQ(ctx.suspendReason, PROTO_SUSPEND_GPRS_HOLD);
+    EXPECT_EQ(CountEvents(a, PROTO_BEARER_SUSPEND), 1);
+    SimNetBroadcastRaw(MSG_DATA_RESUME_IND, "", 0, 10);
+    BearerStep(1000);
+    EXPECT_EQ(ctx.protoState, PROTO_STATE_STARTED);
+    EXPECT_EQ(CountEvents(a, PROTO_BEARER_RESUME), 1);
+
+    SimDataDrop(1, 86, 10);  // network failure
+    BearerStep(1000);
+    EXPECT_EQ(ctx.protoState, PROTO_STATE_STOPPED);
+    EXPECT_EQ(pProtoMgr->nUsePsd, 0u);
+    ASSERT_FALSE(gCallbackEvents.empty());
+    const ProtoEvent& last = gCallbackEvents.back();
+    EXPECT_EQ(last.type, PROTO_BEARER_STOPPED);
+    EXPECT_EQ(last.event, PROTO_INITIATED_NETWORK);
+    EXPECT_EQ(last.errorCode, PROTO_ERROR_NETWORK_FAILURE);
+    EXPECT_FALSE(SimDataGetAccount(1, nullptr));  // the port deleted the baseband account
+    EXPECT_EQ(pProtoMgr->clientInfo[a].contextInfoIndex, -1);
+  });
+}

@@ -43,7 +43,8 @@ constexpr int SOCK_DGRAM = 2;
 constexpr int SOL_SOCKET = 0xFFFF;
 constexpr int IPPROTO_TCP = 6;
 
-// ---- Options (t_setsockopt / t_getsockopt) -------------------------------------------------------
+// ---- Options (t_setsockopt / t_getsockopt)
+// -------------------------------------------------------
 constexpr int SO_ACCEPTCONN = 0x0002;  // get: 1 on a listening socket
 constexpr int SO_REUSEADDR = 0x0004;
 constexpr int SO_KEEPALIVE = 0x0008;
@@ -53,12 +54,12 @@ constexpr int SO_SNDBUF = 0x1001;
 constexpr int SO_RCVBUF = 0x1002;
 constexpr int SO_SNDTIMEO = 0x1005;
 constexpr int SO_RCVTIMEO = 0x1006;
-constexpr int SO_ERROR = 0x1007;   // get: the pending error, cleared by the read
-constexpr int SO_TYPE = 0x1008;    // get: SOCK_STREAM or SOCK_DGRAM
-constexpr int SO_MAXMSG = 0x1010;  // get: the largest datagram
-constexpr int SO_RXDATA = 0x1011;  // get: bytes waiting to be received
-constexpr int SO_NBIO = 0x1013;    // set: non-blocking (no value needed)
-constexpr int SO_SIGNAL = 0x1017;  // set: a SockSignalCallback (NULL removes it)
+constexpr int SO_ERROR = 0x1007;    // get: the pending error, cleared by the read
+constexpr int SO_TYPE = 0x1008;     // get: SOCK_STREAM or SOCK_DGRAM
+constexpr int SO_MAXMSG = 0x1010;   // get: the largest datagram
+constexpr int SO_RXDATA = 0x1011;   // get: bytes waiting to be received
+constexpr int SO_NBIO = 0x1013;     // set: non-blocking (no value needed)
+constexpr int SO_SIGNAL = 0x1017;   // set: a SockSignalCallback (NULL removes it)
 constexpr int SO_CONTEXT = 0x1018;  // set: the data account (bearer context) the socket uses
 
 // ---- Signals --------------------------------------------------------------------------------
@@ -96,7 +97,8 @@ constexpr int T_EADDRINUSE = 20;
 constexpr int T_EAFNOSUPPORT = 21;
 constexpr int T_EINPROGRESS = 22;
 
-// ---- Addresses (network byte order inside) -------------------------------------------------------
+// ---- Addresses (network byte order inside)
+// -------------------------------------------------------
 struct in_addr {
   UInt32 s_addr;
 };
@@ -137,8 +139,7 @@ int capi_send(int s, const char* buf, int len, int flags);
 int capi_sendto(int s, const char* buf, int len, int flags, const struct sockaddr* to, int toLen);
 // Waits up to timeoutMs (0: poll) until a descriptor of the sets is ready;
 // each given set is reduced to its ready descriptors. Returns their number.
-int t_select(int width, t_fd_set* readSet, t_fd_set* writeSet, t_fd_set* exceptSet,
-             long timeoutMs);
+int t_select(int width, t_fd_set* readSet, t_fd_set* writeSet, t_fd_set* exceptSet, long timeoutMs);
 int t_socketclose(int s);
 int t_setsockopt(int s, int level, int optName, void* optVal, int optLen);
 int t_getsockopt(int s, int level, int optName, void* optVal, int* optLen);

@@ -32,8 +32,8 @@ void SetQuietPeriod(uint32_t ms);
 
 // What the stack saw.
 uint32_t LastSelectTimeoutMs();
-int OpenSockets();      // descriptors allocated and not closed
-int LookupsStarted();   // in_reshostAsync calls that were accepted
+int OpenSockets();        // descriptors allocated and not closed
+int LookupsStarted();     // in_reshostAsync calls that were accepted
 int LastLookupContext();  // the context of the last accepted look-up
 // Bytes the stack sent and received on a data account (SO_CONTEXT).
 uint64_t SentBytes(int context);

@@ -1,0 +1,80 @@
+// The loopback peer of the socket tests (LoopbackPeer.h).
+#include "LoopbackPeer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace sockpeer {
+
+namespace {
+
+int ListenOn(uint16_t* port) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  listen(fd, 4);
+  socklen_t len = sizeof a;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  *port = ntohs(a.sin_port);
+  return fd;
+}
+
+}  // namespace
+
+LoopbackPeer::LoopbackPeer(Mode mode, std::string payload) : mode_(mode), payload_(payload) {
+  listenFd_ = ListenOn(&port_);
+  thread_ = std::thread([this] { Run(); });
+}
+
+LoopbackPeer::~LoopbackPeer() {
+  stop_ = true;
+  shutdown(listenFd_, SHUT_RDWR);
+  thread_.join();
+  close(listenFd_);
+}
+
+std::string LoopbackPeer::Received() const { return std::string(received_, receivedLen_.load()); }
+
+void LoopbackPeer::Run() {
+  pollfd p{listenFd_, POLLIN, 0};
+  // Bounded: ten seconds for the connection to come.
+  if (poll(&p, 1, 10000) <= 0 || stop_) return;
+  int fd = accept(listenFd_, nullptr, nullptr);
+  if (fd < 0) return;
+  if (mode_ == SEND_AND_CLOSE) {
+    (void)!write(fd, payload_.data(), payload_.size());
+    close(fd);
+    return;
+  }
+  for (int rounds = 0; rounds < 1000 && !stop_; ++rounds) {
+    pollfd q{fd, POLLIN, 0};
+    if (poll(&q, 1, 10) <= 0) continue;
+    char buf[512];
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) break;
+    size_t at = receivedLen_.load();
+    size_t room = sizeof received_ - at;
+    size_t take = static_cast<size_t>(n) < room ? static_cast<size_t>(n) : room;
+    std::memcpy(received_ + at, buf, take);
+    receivedLen_ = at + take;
+    (void)!write(fd, buf, static_cast<size_t>(n));
+    if (std::memchr(buf, '!', static_cast<size_t>(n)) != nullptr) break;  // "bye!" ends the echo
+  }
+  close(fd);
+}
+
+uint16_t ClosedPort() {
+  uint16_t port = 0;
+  int fd = ListenOn(&port);
+  close(fd);
+  return port;
+}
+
+}  // namespace sockpeer

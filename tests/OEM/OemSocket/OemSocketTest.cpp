@@ -1,0 +1,350 @@
+// The socket port over the TCP/IP stack stand-in with peers on the host's
+// loopback network. A socket table of the test stands in for the socket
+// service; the protocol manager runs for real, so every event takes its
+// two hops (stack signal -> OEM message task or "ProtoMgr" -> the port ->
+// the owner's handler).
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Capture.h"
+#include "EventPlatform.h"
+#include "Harness.h"
+#include "LoopbackPeer.h"
+#include "MemMgr.h"
+#include "NvMgr.h"
+#include "OemMessageHandler.h"
+#include "OemSocket.h"
+#include "ProtoInternal.h"
+#include "tcpip/TcpIpControl.h"
+
+namespace {
+
+TSocket gTable;
+SockSetOptExInfo gEx[SOCKET_MAX];
+std::vector<ProtoSocketEvent> gOwnerEvents;
+int gOwnerState;
+constexpr UINT16 kOwnerMessage = PROTO_SOCKET_USER;
+constexpr HProtocol kBearer = 0;
+
+BOOL SockFind(int desc, int* pIndex) {
+  if (desc == -1) return FALSE;
+  for (int i = 0; i < SOCKET_MAX; ++i) {
+    if (gTable.sockInfo[i].sockDesc != desc) continue;
+    *pIndex = i;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL SockRecord(WmState*, WmEvent* pEvent) {
+  gOwnerEvents.push_back(*reinterpret_cast<ProtoSocketEvent*>(pEvent));
+  return TRUE;
+}
+WmEventMapEntry gOwnerMap[] = {{kOwnerMessage, kOwnerMessage, SockRecord}, {0, 0, nullptr}};
+
+const OemSocketService kService = {&gTable, gEx, SockFind, nullptr};
+
+HEventHandler gOwner = INVALID_HOBJ;
+
+// Platform, protocol manager with one client on a running packet context
+// (id 1), the OEM message task, the test's socket table and the port.
+void RunSocket(std::function<void()> body) {
+  capture::Install();
+  RunInKernel([&] {
+    evplatform::BootEventPlatform();
+    evplatform::ResolveNoOwnData();
+    TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
+    NvDispatch(DLL_CREATE, 0, 0, nullptr);
+    HTask t = evplatform::SpawnTask("Orvel", 10061, [&] {
+      TASK_ASSERT(ASSERT_TRUE(ProtoDispatch(DLL_CREATE, 0, 0, nullptr)));
+      HProtocol h = ProtoRegisterClient(PROTO_EVENT_CLASS_BEARER, [](ProtoEvent*) {}, "Sock");
+      TASK_ASSERT(ASSERT_EQ(h, kBearer));
+      ProtoClientInfo& c = pProtoMgr->clientInfo[h];
+      c.contextInfoIndex = 0;
+      ProtoContextInfo& ctx = pProtoMgr->contextInfo[0];
+      ctx.contextState = PROTO_CONTEXT_STATE_USED;
+      ctx.protoState = PROTO_STATE_STARTED;
+      ctx.contextID = 1;
+      VaziZezTask_Run();
+      gOwner = __WmCreateEventHandler("SockOwner", reinterpret_cast<WmState*>(&gOwnerState),
+                                      gOwnerMap, _WmGetSysEHGroup(), EM_EH_CREATE_START,
+                                      DID_ORVEL_BUILT_IN, FALSE, NULL);
+      std::memset(&gTable, 0, sizeof gTable);
+      for (SocketInfo& s : gTable.sockInfo) s.sockDesc = -1;
+      gTable.hDnsSock = -1;
+      OemSocketSetService(&kService);
+      TASK_ASSERT(ASSERT_TRUE(OemSocketInit()));
+      gOwnerEvents.clear();
+      evplatform::DrainEvents();
+      body();
+      OemSocketSetService(nullptr);
+    });
+    TASK_ASSERT(ASSERT_NE(t, INVALID_HOBJ));
+  });
+}
+
+// A TCP socket of the port in entry `slot`, its events to the owner.
+int OpenTcp(int slot = 0) {
+  int d = OemSocketCreateEx(0, SOCKET_TYPE_STREAM, SOCKET_PROTO_TCP, kBearer);
+  EXPECT_NE(d, -1);
+  SocketInfo& s = gTable.sockInfo[slot];
+  s.sockState = SOCKET_STATE_USED;
+  s.sockDesc = d;
+  s.protocol = SOCKET_PROTO_TCP;
+  s.hEventHandler = gOwner;
+  s.message = kOwnerMessage;
+  s.hProtocol = kBearer;
+  return d;
+}
+
+Socket Loopback(UINT16 port) {
+  Socket a;
+  std::memset(&a, 0, sizeof a);
+  a.type = ANY_ANY_IPV4;
+  a.address.ipv4 = 0x7F000001;
+  a.port = port;
+  return a;
+}
+
+// Lets the system run until the owner has `n` events (at most about 5 s of
+// time, which passes in real time while a socket waits on its peer).
+bool WaitEvents(size_t n) {
+  for (int i = 0; i < 500 && gOwnerEvents.size() < n; ++i) {
+    OsSleep(10);
+    evplatform::DrainEvents();
+  }
+  return gOwnerEvents.size() >= n;
+}
+
+void Settle(int ms) {
+  for (int i = 0; i < ms / 10; ++i) {
+    OsSleep(10);
+    evplatform::DrainEvents();
+  }
+}
+
+std::vector<INT32> Kinds() {
+  std::vector<INT32> k;
+  for (const ProtoSocketEvent& e : gOwnerEvents) k.push_back(e.event);
+  return k;
+}
+
+TEST(OemSocket, ConnectSendAndReceiveReachTheOwner) {
+  sockpeer::LoopbackPeer peer(sockpeer::LoopbackPeer::ECHO);
+  RunSocket([&] {
+    int d = OpenTcp();
+    ASSERT_TRUE(OemSocketAsyncSelect(d, kOwnerMessage, NULL,
+                                     SOCKET_EVENT_CONNECT | SOCKET_EVENT_WRITE | SOCKET_EVENT_READ |
+                                         SOCKET_EVENT_CLOSE));
+    EXPECT_FALSE(OemSocketConnect(d, Loopback(peer.Port())));
+    EXPECT_EQ(SysGetLastError(), 0x10030u);  // under way
+    ASSERT_TRUE(WaitEvents(2));
+    EXPECT_EQ(Kinds(), (std::vector<INT32>{SOCKET_EVENT_CONNECT, SOCKET_EVENT_WRITE}));
+    EXPECT_EQ(gOwnerEvents[0].type, kOwnerMessage);
+    EXPECT_EQ(gOwnerEvents[0].hSocket, 0);  // the socket's handle, not the descriptor
+    EXPECT_EQ(gOwnerEvents[0].errorCode, 0);
+    // Connect and write are one-shot; read and close stay selected.
+    EXPECT_EQ(gEx[0].eventMask, SOCKET_EVENT_READ | SOCKET_EVENT_CLOSE);
+    EXPECT_EQ(gEx[0].isConnected, 1);
+
+    EXPECT_EQ(OemSocketSend(d, "hello", 5, 0), 5);
+    ASSERT_TRUE(WaitEvents(3));
+    EXPECT_EQ(gOwnerEvents[2].event, SOCKET_EVENT_READ);
+    char buf[32] = {};
+    EXPECT_EQ(OemSocketRecv(d, buf, sizeof buf), 5);
+    EXPECT_STREQ(buf, "hello");
+    EXPECT_EQ(OemSocketRecv(d, buf, sizeof buf), -1);
+    EXPECT_EQ(SysGetLastError(), 0x10030u);  // nothing waits
+
+    EXPECT_EQ(OemSocketSend(d, buf, 0, 0), -1);  // nothing to send counts as would-block
+    EXPECT_EQ(SysGetLastError(), 0x10030u);
+
+    EXPECT_EQ(OemSocketSend(d, "bye!", 4, 0), 4);  // the peer echoes and closes
+    ASSERT_TRUE(WaitEvents(4));
+    EXPECT_EQ(gOwnerEvents[3].event, SOCKET_EVENT_READ);
+    // The close waits for the echoed bytes to be read.
+    EXPECT_EQ(OemSocketRecv(d, buf, sizeof buf), 4);
+    ASSERT_TRUE(WaitEvents(5));
+    EXPECT_EQ(gOwnerEvents[4].event, SOCKET_EVENT_CLOSE);
+    EXPECT_EQ(peer.Received(), "hellobye!");
+
+    EXPECT_TRUE(OemSocketClose(d));
+    EXPECT_EQ(tcpip::OpenSockets(), 0);
+    EXPECT_EQ(tcpip::SentBytes(1), 9u);
+    EXPECT_EQ(tcpip::ReceivedBytes(1), 9u);
+  });
+}
+
+TEST(OemSocket, CloseWaitsUntilTheLastByteIsRead) {
+  sockpeer::LoopbackPeer peer(sockpeer::LoopbackPeer::SEND_AND_CLOSE, std::string(100, 'x'));
+  RunSocket([&] {
+    int d = OpenTcp();
+    OemSocketAsyncSelect(d, kOwnerMessage, NULL, SOCKET_EVENT_READ | SOCKET_EVENT_CLOSE);
+    OemSocketConnect(d, Loopback(peer.Port()));
+    ASSERT_TRUE(WaitEvents(1));
+    Settle(300);  // the peer's close has arrived meanwhile
+    ASSERT_EQ(Kinds(), (std::vector<INT32>{SOCKET_EVENT_READ}));
+    EXPECT_NE(gEx[0].closePending, 0);
+    char buf[60];
+    EXPECT_EQ(OemSocketRecv(d, buf, 60), 60);
+    Settle(50);
+    // Data is still waiting: a read event again, no close yet.
+    ASSERT_EQ(Kinds(), (std::vector<INT32>{SOCKET_EVENT_READ, SOCKET_EVENT_READ}));
+    EXPECT_EQ(OemSocketRecv(d, buf, 60), 40);
+    ASSERT_TRUE(WaitEvents(3));
+    EXPECT_EQ(gOwnerEvents[2].event, SOCKET_EVENT_CLOSE);
+    EXPECT_EQ(gOwnerEvents[2].errorCode, 0x180030);  // the peer ended the connection
+    OemSocketClose(d);
+  });
+}
+
+TEST(OemSocket, RefusedConnectReachesTheOwnerAsClose) {
+  UINT16 port = sockpeer::ClosedPort();
+  RunSocket([&] {
+    int d = OpenTcp();
+    OemSocketAsyncSelect(d, kOwnerMessage, NULL, SOCKET_EVENT_CONNECT | SOCKET_EVENT_CLOSE);
+    EXPECT_FALSE(OemSocketConnect(d, Loopback(port)));
+    ASSERT_TRUE(WaitEvents(1));
+    EXPECT_EQ(gOwnerEvents[0].event, SOCKET_EVENT_CLOSE);
+    EXPECT_EQ(gOwnerEvents[0].errorCode, 0x190030);  // refused
+    OemSocketClose(d);
+  });
+}
+
+TEST(OemSocket, OutsideAddressesAreNeverReached) {
+  RunSocket([] {
+    int d = OpenTcp();
+    Socket outside = Loopback(80);
+    outside.address.ipv4 = 0x0A000001;  // 10.0.0.1
+    EXPECT_FALSE(OemSocketConnect(d, outside));
+    EXPECT_EQ(SysGetLastError(), 0xC0030u);  // host unreachable
+    OemSocketClose(d);
+  });
+}
+
+TEST(OemSocket, RefusalsSetTheirCodes) {
+  RunSocket([] {
+    char buf[4];
+    UINT32 arg = 0;
+    const struct {
+      const char* what;
+      std::function<bool()> call;
+      UINT32 code;
+    } kCases[] = {
+        {"send on unknown", [&] { return OemSocketSend(999, buf, 1, 0) == -1; }, 0x80030},
+        {"recv on unknown", [&] { return OemSocketRecv(999, buf, 1) == -1; }, 0x80030},
+        {"close unknown", [&] { return !OemSocketClose(999); }, 0x80030},
+        {"connect unknown", [&] { return !OemSocketConnect(999, Loopback(1)); }, 0x80030},
+        {"ioctl unknown", [&] { return !OemSocketIoctl(999, SOCKET_FIONREAD, &arg); }, 0x40030},
+        {"no bearer", [&] { return OemSocketCreateEx(0, 0, 6, 5) == -1; }, 0xA0030},
+    };
+    for (const auto& c : kCases) {
+      SysSetLastError(0);
+      EXPECT_TRUE(c.call()) << c.what;
+      EXPECT_EQ(SysGetLastError(), c.code) << c.what;
+    }
+    int d = OpenTcp();
+    const struct {
+      int cmd;
+      UINT32* pArg;
+      UINT32 code;
+    } kIoctl[] = {{SOCKET_FIONREAD, nullptr, 0xB0030},
+                  {SOCKET_SIOCATMARK, &arg, 0x70030},
+                  {SOCKET_FIONWRITE, &arg, 0xB0030}};
+    for (const auto& c : kIoctl) {
+      EXPECT_FALSE(OemSocketIoctl(d, c.cmd, c.pArg));
+      EXPECT_EQ(SysGetLastError(), c.code) << c.cmd;
+    }
+    EXPECT_EQ(OemSocketSend(d, buf, 1, 0), -1);
+    EXPECT_EQ(SysGetLastError(), 0xA0030u);  // not connected
+    int v = 1;
+    const struct {
+      int name;
+      bool ok;
+    } kSet[] = {{SOCKET_IP_TTL, false},      {SOCKET_SO_DONTLINGER, false},
+                {SOCKET_SO_TYPE, false},     {SOCKET_SO_SSLVERSION, false},
+                {SOCKET_SO_KEEPALIVE, true}, {SOCKET_SO_PROTOBEARER, true}};
+    for (const auto& c : kSet)
+      EXPECT_EQ(OemSocketSetSockOpt(d, SOCKET_SOL_SOCKET, c.name, &v, sizeof v) == TRUE, c.ok)
+          << c.name;
+    int type = 0, len = sizeof type;
+    EXPECT_TRUE(OemSocketGetSockOpt(d, SOCKET_SOL_SOCKET, SOCKET_SO_TYPE, &type, &len));
+    EXPECT_EQ(type, 1);  // the stack's stream type
+    EXPECT_FALSE(OemSocketSelect(0, nullptr, nullptr, nullptr, nullptr) != -1);
+    OemSocketClose(d);
+  });
+}
+
+TEST(OemSocket, SelectConvertsTimeoutAndSets) {
+  RunSocket([] {
+    int d = OpenTcp();
+    const struct {
+      int sec, usec;
+      UINT32 ms;
+    } kCases[] = {{0, 500, 1}, {2, 2500, 2002}, {1, 0, 1000}, {0, 0, 0}, {0, 1000, 1}};
+    for (const auto& c : kCases) {
+      SocketFdSet w{};
+      w.socketCount = 1;
+      w.hSocket[0] = d;
+      SocketTimeval tv{c.sec, c.usec};
+      // An unconnected stream socket is never ready: the select runs to its
+      // time-out, so only the short ones are waited for.
+      if (c.ms <= 1) {
+        EXPECT_EQ(OemSocketSelect(0, nullptr, &w, nullptr, &tv), 0);
+        EXPECT_EQ(w.socketCount, 0u);
+      } else {
+        SocketFdSet r{};
+        r.socketCount = 1;
+        r.hSocket[0] = -1;  // skipped
+        OemSocketSelect(0, &r, nullptr, nullptr, &tv);
+      }
+      EXPECT_EQ(tcpip::LastSelectTimeoutMs(), c.ms) << c.sec << "s " << c.usec << "us";
+    }
+    OemSocketClose(d);
+  });
+}
+
+TEST(OemSocket, LookUpsUseFiveSlotsAndAnswerThroughTheirEvent) {
+  RunSocket([] {
+    tcpip::AddHost("peer.test", 0x7F000001);
+    tcpip::SetResolverDelay(50);
+    // The answer goes to the handler of the entry the socket service lends.
+    gTable.hDnsSock = 3;
+    gTable.sockInfo[3].hEventHandler = gOwner;
+    gTable.dnsReqID = 7;
+    EXPECT_EQ(OemSocketGetHostByName("peer.test", 5), 0);  // a bearer without context
+    EXPECT_FALSE(__OemSocketDnsCheckEmptyEntity());
+    EXPECT_EQ(tcpip::LookupsStarted(), 0);
+    const char* names[5] = {"peer.test", "nowhere.test", "a.test", "b.test", "c.test"};
+    for (const char* n : names) EXPECT_EQ(OemSocketGetHostByName(n, kBearer), 1) << n;
+    EXPECT_TRUE(__OemSocketDnsCheckEmptyEntity());
+    EXPECT_EQ(OemSocketGetHostByName("d.test", kBearer), 0);  // the sixth
+    EXPECT_EQ(tcpip::LastLookupContext(), 1);
+    Settle(200);
+    // The answers are PROTO_DNS_REQUEST events; the owner's map takes only
+    // its own message, so the slots are looked at directly.
+    const SocketDNSEntity* found = _OemSocketDnsEntity(0);
+    const SocketDNSEntity* missing = _OemSocketDnsEntity(1);
+    EXPECT_EQ(found->resultHostInfo.addrCount, 1);
+    EXPECT_EQ(found->resultHostInfo.addr[0], 0x7F000001u);
+    EXPECT_EQ(found->dnsReqID, 7);
+    EXPECT_EQ(missing->resultHostInfo.addrCount, 0);
+    EXPECT_EQ(missing->protoEvent.errorCode, SOCKET_DNS_ERROR_NOTFOUND);
+    for (int i = 0; i < DNS_MAX_REQ; ++i) __OemSocketDnsResetEntity(i);
+    EXPECT_FALSE(__OemSocketDnsCheckEmptyEntity());
+  });
+}
+
+TEST(OemSocket, StackErrorsMapToSocketCodes) {
+  RunSocket([] {
+    const UINT32 kCodes[24] = {0,        0x20030,  0x60030,  0x160030, 0x70030,  0x1A0030,
+                               0x10030,  0x190030, 0x180030, 0xA0030,  0x50030,  0xB0030,
+                               0x170030, 0x100030, 0x150030, 0x180030, 0xB0030,  0x40030,
+                               0x20030,  0xC0030,  0x140030, 0x130030, 0x10030,  0x40030};
+    for (int e = 0; e < 24; ++e) EXPECT_EQ(__ConvertSocketErrorZAzu2NIMB(e, 0), kCodes[e]) << e;
+    EXPECT_EQ(__ConvertSocketErrorZAzu2NIMB(40, 0), 0x40030u);
+  });
+}
+
+}  // namespace
