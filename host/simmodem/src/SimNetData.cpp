@@ -108,7 +108,8 @@ Result_t DATA_DeleteDataAcct(UInt8 acctId) {
 }
 
 UInt8 DATA_GetAcctType(UInt8 acctId) {
-  return ValidId(acctId) && gAcct[acctId].bUsed ? gAcct[acctId].type : DATA_ACCOUNT_NONE;
+  return ValidId(acctId) && gAcct[acctId].bUsed ? gAcct[acctId].type
+                                                : static_cast<UInt8>(DATA_ACCOUNT_NONE);
 }
 
 UInt32 DATA_GetPrimaryDnsAddr(UInt8 acctId) { return ValidId(acctId) ? gAcct[acctId].priDns : 0; }

@@ -576,7 +576,7 @@ BOOL OemDCReportCallStatus(InterTaskMsg_t* msg) {
   SysDebugPrintf(OEMPROTO_DEBUG, "OemDCReportCallStatus: account(%u) status(%u)\n", r.acctId,
                  r.status);
   bool pc = r.acctId == OEMPROTO_PC_CONTEXT;
-  UINT8 type = pc ? DATA_ACCOUNT_NONE : DATA_GetAcctType(r.acctId);
+  UINT8 type = pc ? static_cast<UINT8>(DATA_ACCOUNT_NONE) : DATA_GetAcctType(r.acctId);
   switch (r.status) {
     case DC_STATUS_CONNECTING:
       if (pc) PcConnection(PSV_PCB_CONNECTING);

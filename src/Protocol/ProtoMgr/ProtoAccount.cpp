@@ -48,7 +48,8 @@ void __GetText(HReg h, const char* szSection, const char* szKey, char* pBuf, siz
 }
 
 void __SectionName(int index, char (&szSection)[16]) {
-  std::snprintf(szSection, sizeof szSection, "Account%d", index);
+  // Account indexes are small; the bound keeps the name inside its buffer.
+  std::snprintf(szSection, sizeof szSection, "Account%u", static_cast<unsigned>(index) % 100000u);
 }
 
 // The loaded file of an account handle, -1 (logged) when it is not loaded.
@@ -98,7 +99,11 @@ void __RevealPasswd(const char* szStored, char* pOut, size_t size) {
   for (size_t i = PASSWD_TAG_LEN; bTagged && i < len; ++i)
     if (__HexDigit(szStored[i]) < 0) bTagged = false;
   if (!bTagged) {
-    std::snprintf(pOut, size, "%s", szStored);
+    size_t n = size == 0 ? 0 : strnlen(szStored, size - 1);
+    if (size != 0) {
+      std::memcpy(pOut, szStored, n);
+      pOut[n] = '\0';
+    }
     return;
   }
   size_t n = 0;

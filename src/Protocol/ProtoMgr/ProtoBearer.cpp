@@ -444,21 +444,28 @@ BOOL __ProtoStopNetworkInternal(int i) {
   return TRUE;
 }
 
-BOOL ProtoStopNetwork(HProtocol hProtocol) {
+int __ProtoCheckedContextIndex(HProtocol hProtocol) {
   if (!__ProtoIsValidHandle(hProtocol)) {
     __ProtoSetLastError(PROTO_ERROR_INVALID_HANDLE);
-    return FALSE;
+    return -1;
   }
   ProtoClientInfo& c = pProtoMgr->clientInfo[hProtocol];
   if (!HasBearerClass(c.eventClass)) {
     __ProtoSetLastError(PROTO_ERROR_ACCESS_DENIED);
-    return FALSE;
+    return -1;
   }
   int i = c.contextInfoIndex;
   if (i < 0 || i >= PROTO_CONTEXT_COUNT_MAX) {
     __ProtoSetLastError(PROTO_ERROR_INVALID_CONTEXT);
-    return FALSE;
+    return -1;
   }
+  return i;
+}
+
+BOOL ProtoStopNetwork(HProtocol hProtocol) {
+  int i = __ProtoCheckedContextIndex(hProtocol);
+  if (i < 0) return FALSE;
+  ProtoClientInfo& c = pProtoMgr->clientInfo[hProtocol];
   if (c.clientState == PROTO_CLIENT_STATE_USED || c.clientState == PROTO_CLIENT_STATE_CLOSING)
     c.clientState = PROTO_CLIENT_STATE_CLOSED;
   if (pProtoMgr->contextInfo[i].protoState == PROTO_STATE_STOPPED) {

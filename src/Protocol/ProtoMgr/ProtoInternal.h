@@ -155,6 +155,10 @@ void __ProtoSendClientEvent(HProtocol h, UINT16 type, INT32 event, INT32 errorCo
 void __ProtoSendContextEvent(int contextIndex, UINT16 type, INT32 event, INT32 errorCode);
 // Context that serves an account: -1 none.
 int __ProtoChooseContext(const ProtoNetInfo& account);
+// The context index of a client's bearer after the checks of the bearer
+// calls: -1 with the last error 33 (bad handle), 43 (no bearer class) or
+// 34 (no context).
+int __ProtoCheckedContextIndex(HProtocol hProtocol);
 // Start and stop of a context's bearer through the port.
 BOOL __ProtoStartNetworkInternal(int contextIndex);
 BOOL __ProtoStopNetworkInternal(int contextIndex);

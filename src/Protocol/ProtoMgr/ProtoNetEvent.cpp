@@ -428,9 +428,10 @@ void OnStartConfirm(const ProtoNetworkEvent& n) {
       __ProtoStopNetworkInternal(i);
       return;
     }
-    __ProtoEndContext(
-        i, stopEvent,
-        n.protoError == PROTO_ERROR_INVALID_ADDRESS ? PROTO_ERROR_NETWORK_FAILURE : n.protoError);
+    __ProtoEndContext(i, stopEvent,
+                      n.protoError == PROTO_ERROR_INVALID_ADDRESS
+                          ? (INT32)PROTO_ERROR_NETWORK_FAILURE
+                          : (INT32)n.protoError);
     return;
   }
   if (ctx->protoState != PROTO_STATE_STARTING) return;
@@ -472,8 +473,8 @@ void OnStop(const ProtoNetworkEvent& n) {
   }
   INT32 error = n.protoError;
   if (ctx->protoError != PROTO_ERROR_NONE)
-    error = ctx->protoDhcpState == PROTO_DHCP_STATE_CHANGED ? PROTO_ERROR_WLAN_ADDR_CHANGED
-                                                            : ctx->protoError;
+    error = ctx->protoDhcpState == PROTO_DHCP_STATE_CHANGED ? (INT32)PROTO_ERROR_WLAN_ADDR_CHANGED
+                                                            : (INT32)ctx->protoError;
   bool boundByOther = false;
   for (const ProtoClientInfo& c : pProtoMgr->clientInfo)
     if (c.clientState != PROTO_CLIENT_STATE_NULL && c.boundContextInfoIndex == i &&

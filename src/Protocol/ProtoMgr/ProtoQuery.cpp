@@ -8,14 +8,6 @@
 #include "DevPhoneStatus.h"
 #include "ProtoInternal.h"
 
-namespace {
-
-bool HasBearerClass(UINT8 eventClass) {
-  return (eventClass & PROTO_EVENT_CLASS_BEARER) != 0 || eventClass == PROTO_EVENT_CLASS_WLAN;
-}
-
-}  // namespace
-
 int __ProtoGetIndexByHandle(HProtocol hProtocol) {
   if (!REQUIRE(hProtocol != INVALID_HOBJ)) return -1;
   if (!__ProtoIsValidHandle(hProtocol) || !__ProtoIsRegistered(hProtocol)) return -1;
@@ -24,20 +16,9 @@ int __ProtoGetIndexByHandle(HProtocol hProtocol) {
 }
 
 ProtoNetInfo* ProtoGetNetworkInfoEx(HProtocol hProtocol, HProtoAccount* pHProtoAccount) {
-  if (!__ProtoIsValidHandle(hProtocol)) {
-    __ProtoSetLastError(PROTO_ERROR_INVALID_HANDLE);
-    return NULL;
-  }
+  int i = __ProtoCheckedContextIndex(hProtocol);
+  if (i < 0) return NULL;
   ProtoClientInfo& c = pProtoMgr->clientInfo[hProtocol];
-  if (!HasBearerClass(c.eventClass)) {
-    __ProtoSetLastError(PROTO_ERROR_ACCESS_DENIED);
-    return NULL;
-  }
-  int i = c.contextInfoIndex;
-  if (i < 0 || i >= PROTO_CONTEXT_COUNT_MAX) {
-    __ProtoSetLastError(PROTO_ERROR_INVALID_CONTEXT);
-    return NULL;
-  }
   ProtoContextInfo& ctx = pProtoMgr->contextInfo[i];
   ProtoNetInfo& n = ctx.netInfo;
   n.bState = ctx.protoState == PROTO_STATE_STARTED || ctx.protoState == PROTO_STATE_SUSPENDED;

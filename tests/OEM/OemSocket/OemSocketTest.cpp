@@ -58,7 +58,8 @@ void RunSocket(std::function<void()> body) {
     NvDispatch(DLL_CREATE, 0, 0, nullptr);
     HTask t = evplatform::SpawnTask("Orvel", 10061, [&] {
       TASK_ASSERT(ASSERT_TRUE(ProtoDispatch(DLL_CREATE, 0, 0, nullptr)));
-      HProtocol h = ProtoRegisterClient(PROTO_EVENT_CLASS_BEARER, [](ProtoEvent*) {}, "Sock");
+      HProtocol h = ProtoRegisterClient(
+          PROTO_EVENT_CLASS_BEARER, [](ProtoEvent*) {}, "Sock");
       TASK_ASSERT(ASSERT_EQ(h, kBearer));
       ProtoClientInfo& c = pProtoMgr->clientInfo[h];
       c.contextInfoIndex = 0;
@@ -134,9 +135,9 @@ TEST(OemSocket, ConnectSendAndReceiveReachTheOwner) {
   sockpeer::LoopbackPeer peer(sockpeer::LoopbackPeer::ECHO);
   RunSocket([&] {
     int d = OpenTcp();
-    ASSERT_TRUE(OemSocketAsyncSelect(d, kOwnerMessage, NULL,
-                                     SOCKET_EVENT_CONNECT | SOCKET_EVENT_WRITE | SOCKET_EVENT_READ |
-                                         SOCKET_EVENT_CLOSE));
+    ASSERT_TRUE(OemSocketAsyncSelect(
+        d, kOwnerMessage, NULL,
+        SOCKET_EVENT_CONNECT | SOCKET_EVENT_WRITE | SOCKET_EVENT_READ | SOCKET_EVENT_CLOSE));
     EXPECT_FALSE(OemSocketConnect(d, Loopback(peer.Port())));
     EXPECT_EQ(SysGetLastError(), 0x10030u);  // under way
     ASSERT_TRUE(WaitEvents(2));
@@ -338,10 +339,10 @@ TEST(OemSocket, LookUpsUseFiveSlotsAndAnswerThroughTheirEvent) {
 
 TEST(OemSocket, StackErrorsMapToSocketCodes) {
   RunSocket([] {
-    const UINT32 kCodes[24] = {0,        0x20030,  0x60030,  0x160030, 0x70030,  0x1A0030,
-                               0x10030,  0x190030, 0x180030, 0xA0030,  0x50030,  0xB0030,
-                               0x170030, 0x100030, 0x150030, 0x180030, 0xB0030,  0x40030,
-                               0x20030,  0xC0030,  0x140030, 0x130030, 0x10030,  0x40030};
+    const UINT32 kCodes[24] = {0,        0x20030,  0x60030,  0x160030, 0x70030, 0x1A0030,
+                               0x10030,  0x190030, 0x180030, 0xA0030,  0x50030, 0xB0030,
+                               0x170030, 0x100030, 0x150030, 0x180030, 0xB0030, 0x40030,
+                               0x20030,  0xC0030,  0x140030, 0x130030, 0x10030, 0x40030};
     for (int e = 0; e < 24; ++e) EXPECT_EQ(__ConvertSocketErrorZAzu2NIMB(e, 0), kCodes[e]) << e;
     EXPECT_EQ(__ConvertSocketErrorZAzu2NIMB(40, 0), 0x40030u);
   });

@@ -196,7 +196,9 @@ TEST(OemProtoBearer, FailedStartsAreReportedWithoutContext) {
       EXPECT_EQ(gStartReqs[0].error, c.error) << c.name;
       EXPECT_EQ(gStartReqs[0].hAccount, 31) << c.name;
       // No account is left behind by a failed start.
-      if (c.setup != SLOTS_FULL) EXPECT_FALSE(SimDataGetAccount(1, nullptr)) << c.name;
+      if (c.setup != SLOTS_FULL) {
+        EXPECT_FALSE(SimDataGetAccount(1, nullptr)) << c.name;
+      }
     }
   });
 }

@@ -188,8 +188,9 @@ TEST(ProtoBearer, StartRefusals) {
       SysSetLastError(0);
       EXPECT_FALSE(ProtoStartNetwork(c.h)) << c.name;
       EXPECT_EQ(SysGetLastError(), (UINT32)c.error) << c.name;
-      if (c.h < PROTO_CLIENT_COUNT_MAX)
+      if (c.h < PROTO_CLIENT_COUNT_MAX) {
         EXPECT_EQ(pProtoMgr->clientInfo[c.h].clientState, c.after) << c.name;
+      }
       EXPECT_EQ(pProtoMgr->nUsePsd, c.nUsePsd) << c.name;
     }
     EXPECT_FALSE(SimDataGetAccount(1, nullptr));  // nothing reached the modem

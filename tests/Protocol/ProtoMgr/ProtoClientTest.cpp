@@ -160,7 +160,9 @@ TEST_P(ProtoUnregisterByState, FreesTheSlotUnlessAnAnswerIsOwed) {
       EXPECT_EQ(ProtoRegisterClient(PROTO_EVENT_CLASS_BEARER, RecordingCallback, "Next"), 0);
     }
     // A running bearer is left to run.
-    if (u.bOnContext) EXPECT_EQ(pProtoMgr->contextInfo[1].protoState, u.state);
+    if (u.bOnContext) {
+      EXPECT_EQ(pProtoMgr->contextInfo[1].protoState, u.state);
+    }
   });
 }
 
