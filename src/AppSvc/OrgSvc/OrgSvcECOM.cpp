@@ -9,11 +9,17 @@
 // Relies on the system base's class registry and last error.
 #include <cstring>
 
+#include "OrgCalendar.h"
 #include "OrgStore.h"
 
 namespace {
 
 EOrgSvc orgsvcVtbl;
+
+template <typename Fn>
+void SetSlot(int n, Fn* fn) {
+  orgsvcVtbl.slot[n - 3] = reinterpret_cast<OrgSvcFn>(fn);
+}
 
 UINT32 __OrgSvcAddRef() { return (UINT32)++orgsvc.refCount; }
 UINT32 __OrgSvcRelease() { return (UINT32)--orgsvc.refCount; }
@@ -23,7 +29,12 @@ BOOL __OrgSvcConstruct() {
   orgsvcVtbl.AddRef = __OrgSvcAddRef;
   orgsvcVtbl.Release = __OrgSvcRelease;
   orgsvcVtbl.Dispatch = OrgSvcDispatch;
-  orgsvcVtbl.slot[ORG_SLOT_OrgOpenTable - 3] = reinterpret_cast<OrgSvcFn>(&OrgOpenTable);
+  SetSlot(ORG_SLOT_OrgGetMonthDayCnt, &OrgGetMonthDayCnt);
+  SetSlot(ORG_SLOT_OrgConvertTmDateTimeToLocal, &OrgConvertTmDateTimeToLocal);
+  SetSlot(ORG_SLOT_OrgOpenTable, &OrgOpenTable);
+  SetSlot(ORG_SLOT_OrgSchGetNthWeekNthDay, &OrgSchGetNthWeekNthDay);
+  SetSlot(ORG_SLOT_OrgLoadGetCalendar, &OrgLoadGetCalendar);
+  SetSlot(ORG_SLOT_OrgGetDatePostion, &OrgGetDatePostion);
   orgsvc.pVtblEOrgSvc = &orgsvcVtbl;
   return SysRegisterClass(nullptr, CID_ORGSVC, &orgsvc);
 }

@@ -30,20 +30,6 @@ struct Families {
   }
 };
 
-int Lines(const char* text, int module) {
-  int n = 0;
-  for (const capture::DebugLine& l : capture::DebugLinesOf(module))
-    n += l.message.find(text) != std::string::npos;
-  return n;
-}
-
-// Lets the organizer's and the failure lines through to the capture.
-void ShowOrgLines() {
-  gSysDebugConfig.diagnoseInfo[MID_ORGSVC].debugCases = 0xFFFF;
-  gSysDebugConfig.diagnoseInfo[MID_EXCEPTION].debugCases = 0xFFFF;
-  _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
-}
-
 void OpenThroughTable() {
   ShowOrgLines();
   TASK_ASSERT(ASSERT_TRUE(OrgSvcDispatch(DLL_CREATE, 0, 0, nullptr)));

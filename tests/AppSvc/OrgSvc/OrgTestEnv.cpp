@@ -9,12 +9,17 @@
 #include "AcNumber.h"
 #include "Bml.h"
 #include "EventMgr.h"
+#include "EventPlatform.h"
 #include "FileMgr.h"
 #include "FmKelda4.h"
 #include "MemMgr.h"
+#include "NvMgr.h"
 #include "OemMemMap.h"
+#include "OemTimeMgr.h"
 #include "OsAL.h"
 #include "SysBase.h"
+#include "TimeMgr.h"
+#include "board/BoardRtc.h"
 #include "nand/NandChip.h"
 #include "sc_default_main.h"
 
@@ -105,11 +110,54 @@ int UpdateRec(int index, const TestRec& r) {
   return OrgStoreUpdate(&kTestTable, UpdateTest, index, &r);
 }
 
+void SetZone(int timezoneMinutes, int dstMinutes) {
+  _NvTestOverrideInt(NV_SI_DT_TIMEZONE, timezoneMinutes);
+  _NvTestOverrideInt(NV_SI_DT_DAYLIGHTSAVING, dstMinutes);
+}
+
+ULONG Secs(int year, int month, int day, int hour, int minute, int second) {
+  TmDateTime dt = {year, month, day, hour, minute, second};
+  return TmDateTimeToSeconds(&dt);
+}
+
+void SetLocalNow(int year, int month, int day, int hour, int minute, int second) {
+  TmDateTime dt = {year, month, day, hour, minute, second};
+  TmSetLocalTime(&dt);
+}
+
+void PassMinutes(int minutes) {
+  for (int i = 0; i < minutes; ++i) {
+    OsSleep(61440);
+    TmProcessAlarm(0);
+    evplatform::DrainEvents();
+  }
+}
+
+void ShowOrgLines() {
+  gSysDebugConfig.diagnoseInfo[MID_ORGSVC].debugCases = 0xFFFF;
+  gSysDebugConfig.diagnoseInfo[MID_EXCEPTION].debugCases = 0xFFFF;
+  _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+}
+
+int Lines(const char* text, int module) {
+  int n = 0;
+  for (const capture::DebugLine& l : capture::DebugLinesOf(module))
+    n += l.message.find(text) != std::string::npos;
+  return n;
+}
+
 KnStopReason RunOrg(std::function<void()> body) {
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
+  BoardRtcReset();
+  BoardRtcSetSeconds((uint32_t)Secs(2009, 5, 1, 8, 0, 0));
   return RunInKernel([&]() {
+    for (int item : {(int)NV_SI_DT_TIMEZONE, (int)NV_SI_DT_DAYLIGHTSAVING, (int)NV_SI_ADM_GCF_STATE,
+                     (int)NV_SI_ADM_ORG_WEEK_START_SUN})
+      _NvTestOverrideInt(item, 0);
     TASK_ASSERT(ASSERT_TRUE(appsvctest::BringUpPlatform()));
+    TASK_ASSERT(ASSERT_TRUE(TmDispatch(DLL_CREATE, 0, 0, nullptr)));
+    OemTmInstallPort();
     TASK_ASSERT(ASSERT_TRUE(appsvctest::BringUpVolume()));
     bSystemFsWriteProtection = FALSE;
     TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/DB2")));

@@ -1,8 +1,12 @@
 // Test environment of the organizer: the platform (system base, OS layer,
-// memory and event managers), the main FAT volume on a NAND chip model
+// memory and event managers, the time manager with its port over the
+// board's real-time clock), the main FAT volume on a NAND chip model
 // mounted at "/", the SQL layer bound to it, and a small record family of
 // the tests' own ("OrgStoreTestTable") that runs through the record store
 // as the organizer's families do. Assertion reports return to the caller.
+// The time zone, daylight saving and the organizer's NV items are test
+// overrides (0 unless a test sets them); the clock starts at
+// 2009-05-01 08:00:00 UTC.
 #pragma once
 
 #include <functional>
@@ -18,6 +22,20 @@ namespace orgtest {
 
 // Runs the body on the test task with everything up.
 KnStopReason RunOrg(std::function<void()> body);
+
+// Time zone and daylight-saving offsets in minutes (NV overrides).
+void SetZone(int timezoneMinutes, int dstMinutes = 0);
+// Sets the clock so that local time is the given one.
+void SetLocalNow(int year, int month, int day, int hour, int minute, int second = 0);
+// Seconds of a date-time.
+ULONG Secs(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+// Lets `minutes` of virtual time pass one minute at a time, polling the
+// time manager's alarm and processing the events of the test task.
+void PassMinutes(int minutes);
+// Lets the organizer's and the failure lines through to the capture.
+void ShowOrgLines();
+// Number of captured lines of a module that contain `text`.
+int Lines(const char* text, int module);
 
 // The tests' family: index, month key, alarm flag and a summary text.
 struct TestRec {
