@@ -267,6 +267,13 @@ int Db2GetNextRow() {
   return ++me->next;
 }
 
+int Db2SeekRow(int origin, int row) {
+  TaskState* me = Find(KnCurrentTask());
+  if (origin != 0 || me == nullptr || row < 0 || row >= (int)me->rows.size()) return -1;
+  me->next = row - 1;
+  return 0;
+}
+
 const char* Db2GetColumn(int position) {
   TaskState* me = Find(KnCurrentTask());
   if (me == nullptr || me->next < 0 || me->next >= (int)me->rows.size()) return nullptr;

@@ -178,6 +178,13 @@ INT32 WmConvertLatinCode2PCodeN(WCHAR* pDest, INT32 size, const char* szLatin, I
   return k;
 }
 
+BOOL _WmLngIsCodeRange(WCHAR c) {
+  if (c == '\t' || c == '\n' || c == '\r') return TRUE;
+  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return FALSE;
+  if (c >= 0xD800 && c <= 0xDFFF) return FALSE;
+  return c < 0xFFFD ? TRUE : FALSE;
+}
+
 BOOL WmIsupper(WCHAR c) {
   if (c >= 'A' && c <= 'Z') return TRUE;
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return TRUE;

@@ -84,6 +84,8 @@ int OrgGetPassedDays(int year, int month, int day) {
 
 int _OrgPassedDaysUnchecked(int year, int month, int day) { return PassedDays(year, month, day); }
 
+int _OrgWeekday(int year, int month, int day) { return WeekdayOf(year, month, day); }
+
 BOOL OrgSchGetNthWeekNthDay(int year, int month, int* pDay, int weekCount, int weekday) {
   if (!REQUIRE(pDay != NULL)) return FALSE;
   int length = OrgGetMonthDayCnt(year, month);

@@ -6,6 +6,7 @@
 #include "OrgStore.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "AcNumber.h"
@@ -76,7 +77,8 @@ int OrgStoreGetCount(const OrgStoreTable* t) {
 BOOL OrgStoreReadByIndex(const OrgStoreTable* t, int index, void* record) {
   if (!REQUIRE(t != nullptr)) return FALSE;
   if (!REQUIRE_TEXT(index != ORG_INVALID_INDEX, "index != ORG_INVALID_INDEX")) return FALSE;
-  if (!REQUIRE_TEXT(record != nullptr, "record != NULL")) return FALSE;
+  if (!REQUIRE_TEXT(record != nullptr, t->recordArg != nullptr ? t->recordArg : "record != NULL"))
+    return FALSE;
   if (!OrgStoreOpen(t)) return FALSE;
   int rows = Db2QueryEx("select * from %s where %s = %d", t->name, t->indexColumn, index);
   if (rows == -1) return FALSE;
@@ -89,11 +91,7 @@ BOOL OrgStoreReadByIndex(const OrgStoreTable* t, int index, void* record) {
   return TRUE;
 }
 
-namespace {
-
-// Offset 0 runs `sql` and reads its first row; a later offset reads the
-// next row of that result. No row: the result is released and FALSE.
-BOOL ReadScanRow(const OrgStoreTable* t, void* record, int nOffset, const char* sql) {
+BOOL OrgStoreReadNextQuery(const OrgStoreTable* t, void* record, int nOffset, const char* sql) {
   if (!REQUIRE(t != nullptr && record != nullptr)) return FALSE;
   if (!REQUIRE(nOffset >= 0)) return FALSE;
   if (nOffset == 0) {
@@ -112,12 +110,10 @@ BOOL ReadScanRow(const OrgStoreTable* t, void* record, int nOffset, const char* 
   return TRUE;
 }
 
-}  // namespace
-
 BOOL OrgStoreReadNext(const OrgStoreTable* t, void* record, int nOffset) {
   char sql[256] = "";
   if (t != nullptr) std::snprintf(sql, sizeof sql, "select * from %s", t->name);
-  return ReadScanRow(t, record, nOffset, sql);
+  return OrgStoreReadNextQuery(t, record, nOffset, sql);
 }
 
 BOOL OrgStoreReadNextByMonthKey(const OrgStoreTable* t, void* record, int nOffset, int key) {
@@ -125,7 +121,15 @@ BOOL OrgStoreReadNextByMonthKey(const OrgStoreTable* t, void* record, int nOffse
   char sql[256];
   std::snprintf(sql, sizeof sql, "select * from %s iscan %s where %s = %d", t->name,
                 t->monthKeyIndex, t->monthKeyColumn, key);
-  return ReadScanRow(t, record, nOffset, sql);
+  return OrgStoreReadNextQuery(t, record, nOffset, sql);
+}
+
+BOOL OrgStoreReadNextByColumn(const OrgStoreTable* t, void* record, int nOffset, const char* column,
+                              int key) {
+  if (!REQUIRE(t != nullptr && column != nullptr)) return FALSE;
+  char sql[256];
+  std::snprintf(sql, sizeof sql, "select * from %s where %s = %d", t->name, column, key);
+  return OrgStoreReadNextQuery(t, record, nOffset, sql);
 }
 
 namespace {
@@ -211,6 +215,46 @@ void OrgBoundInt(const Db2Bind& f, int* out, bool isIndex) {
   }
 }
 
+BOOL OrgBoundSeconds(const Db2Bind& f, ULONG* out) {
+  if (out == nullptr) return FALSE;
+  if (f.pIsNull != nullptr && *f.pIsNull != 0) return FALSE;
+  switch (f.bufferType) {
+    case DBKIT_BUF_LONG:
+      *out = (UINT32) * static_cast<const int32_t*>(f.pBuffer);
+      break;
+    case DBKIT_BUF_LONGLONG:
+      *out = (ULONG)(UINT32) * static_cast<const int64_t*>(f.pBuffer);
+      break;
+    case DBKIT_BUF_STRING:
+      *out = (ULONG)(UINT32)std::strtoul(static_cast<const char*>(f.pBuffer), nullptr, 10);
+      break;
+    default: {
+      int v = 0;
+      OrgBoundInt(f, &v);
+      *out = (UINT32)v;
+      break;
+    }
+  }
+  return TRUE;
+}
+
+int OrgColInt(int column) {
+  const char* t = Db2GetColumn(column);
+  return t != nullptr ? AcAtoi(t) : 0;
+}
+
+ULONG OrgColSeconds(int column) {
+  // Seconds since 1900 pass 2^31 in 1968: read unsigned, not with AcAtoi.
+  const char* t = Db2GetColumn(column);
+  return t != nullptr ? (ULONG)(UINT32)std::strtoul(t, nullptr, 10) : 0;
+}
+
+void OrgColText(int column, char* out, UINT32 size) {
+  if (out == nullptr || size == 0) return;
+  const char* t = Db2GetColumn(column);
+  AcStrcpyCchEx(out, size, t != nullptr ? t : "", __FILE__, __LINE__);
+}
+
 void OrgBoundText(const Db2Bind& f, char* out, UINT32 size) {
   if (out == nullptr || size == 0) return;
   if (f.pIsNull != nullptr && *f.pIsNull != 0) return;
@@ -222,7 +266,7 @@ void OrgBoundText(const Db2Bind& f, char* out, UINT32 size) {
   out[len] = '\0';
 }
 
-int OrgStoreAdd(const OrgStoreTable* t, OrgRowWriter insert, const void* record) {
+int OrgStoreAddRow(const OrgStoreTable* t, OrgRowWriter insert, const void* record) {
   if (!REQUIRE(t != nullptr && insert != nullptr && record != nullptr)) return -1;
   if (!OrgStoreOpen(t)) return -1;
   int index = EDBNextSerial(t->name);
@@ -231,30 +275,44 @@ int OrgStoreAdd(const OrgStoreTable* t, OrgRowWriter insert, const void* record)
     return -1;
   }
   if (insert(t, index, record) == -1) {
-    TraceFail(t, "Add", "INSERT");
+    SysDebugPrintf(ORG_DBG_FAIL,
+                   "OrgAdd%sRecord : 'insert into %s values...' Failed .(Last Error: 0x%X)\n",
+                   t->family, t->name, (unsigned)SysGetLastError());
     // The serial is free again: no row holds it.
     EDBReturnSerial(t->name, index);
     Db2Commit();
     return -1;
   }
   Db2Commit();
-  OrgStoreNotify(t, ORG_CHANGE_ADD, index, record);
   return index;
 }
 
-BOOL OrgStoreUpdate(const OrgStoreTable* t, OrgRowWriter update, int index, const void* record) {
+int OrgStoreAdd(const OrgStoreTable* t, OrgRowWriter insert, const void* record) {
+  int index = OrgStoreAddRow(t, insert, record);
+  if (index >= 0) OrgStoreNotify(t, ORG_CHANGE_ADD, index, record);
+  return index;
+}
+
+BOOL OrgStoreUpdateRow(const OrgStoreTable* t, OrgRowWriter update, int index, const void* record) {
   if (!REQUIRE(t != nullptr && update != nullptr && record != nullptr)) return FALSE;
   if (!OrgStoreOpen(t)) return FALSE;
   if (update(t, index, record) == -1) {
-    TraceFail(t, "Update", "UPDATE");
+    SysDebugPrintf(ORG_DBG_FAIL,
+                   "OrgUpdate%sRecord : 'update %s set...' Failed .(Last Error: 0x%X)\n", t->family,
+                   t->name, (unsigned)SysGetLastError());
     return FALSE;
   }
   Db2Commit();
+  return TRUE;
+}
+
+BOOL OrgStoreUpdate(const OrgStoreTable* t, OrgRowWriter update, int index, const void* record) {
+  if (!OrgStoreUpdateRow(t, update, index, record)) return FALSE;
   OrgStoreNotify(t, ORG_CHANGE_UPDATE, index, record);
   return TRUE;
 }
 
-BOOL OrgStoreDelete(const OrgStoreTable* t, int index) {
+BOOL OrgStoreDeleteRow(const OrgStoreTable* t, int index, void (*onRowGone)(int index)) {
   if (!REQUIRE(t != nullptr)) return FALSE;
   if (!REQUIRE_TEXT(index != ORG_INVALID_INDEX, "index != ORG_INVALID_INDEX")) return FALSE;
   if (!OrgStoreOpen(t)) return FALSE;
@@ -262,11 +320,17 @@ BOOL OrgStoreDelete(const OrgStoreTable* t, int index) {
     TraceFail(t, "Delete", "delete");
     return FALSE;
   }
+  if (onRowGone != nullptr) onRowGone(index);
   if (EDBReturnSerial(t->name, index) == 0) {
     TraceFail(t, "Delete", "EDBReturnSerial");
     return FALSE;
   }
   Db2Commit();
+  return TRUE;
+}
+
+BOOL OrgStoreDelete(const OrgStoreTable* t, int index) {
+  if (!OrgStoreDeleteRow(t, index, nullptr)) return FALSE;
   if (t->deleteAlarm != nullptr) t->deleteAlarm(index);
   OrgStoreNotify(t, ORG_CHANGE_DELETE, index, nullptr);
   return TRUE;
@@ -298,7 +362,7 @@ BOOL OrgStoreBuildDeleteClause(const OrgStoreTable* t, int** indexes, int count,
   return TRUE;
 }
 
-BOOL OrgStoreDeleteSet(const OrgStoreTable* t, int** indexes, int count) {
+BOOL OrgStoreDeleteSetRows(const OrgStoreTable* t, int** indexes, int count) {
   if (!REQUIRE(t != nullptr && indexes != nullptr && count > 0)) return FALSE;
   char clause[ORG_DELETE_CLAUSE_SIZE];
   if (!OrgStoreBuildDeleteClause(t, indexes, count, clause, sizeof clause)) return FALSE;
@@ -317,18 +381,40 @@ BOOL OrgStoreDeleteSet(const OrgStoreTable* t, int** indexes, int count) {
     }
   }
   Db2Commit();
+  return TRUE;
+}
+
+BOOL OrgStoreDeleteSet(const OrgStoreTable* t, int** indexes, int count) {
+  if (!OrgStoreDeleteSetRows(t, indexes, count)) return FALSE;
   for (int i = 0; i < count; i++) OrgStoreNotify(t, ORG_CHANGE_DELETE, *indexes[i], nullptr);
   return TRUE;
 }
 
-BOOL OrgStoreDeleteAll(const OrgStoreTable* t) {
-  if (!REQUIRE(t != nullptr)) return FALSE;
-  if (Db2CheckTable(t->name) == 1 && Db2QueryEx("drop table %s", t->name) == -1) {
-    TraceFail(t, "DeleteAll", "drop table");
+BOOL OrgStoreDropTable(const OrgStoreTable* t, const char* dropFormat) {
+  if (!REQUIRE(t != nullptr && dropFormat != nullptr)) return FALSE;
+  if (Db2CheckTable(t->name) != 1) {
+    // Nothing to drop; a pool left behind goes too.
+    EDBDestroySerial(t->name);
+    Db2Commit();
+    return TRUE;
+  }
+  if (Db2QueryEx(dropFormat, t->name) == -1) {
+    SysDebugPrintf(ORG_DBG_FAIL,
+                   "OrgDeleteAll%sRecords : Delete Table Failed. (Last Error: 0x%X)\n", t->family,
+                   (unsigned)SysGetLastError());
     return FALSE;
   }
-  EDBDestroySerial(t->name);
+  if (EDBDestroySerial(t->name) == 0) {
+    TraceFail(t, "DeleteAll", "EDBDestroySerial");
+    Db2Commit();
+    return FALSE;
+  }
   Db2Commit();
+  return TRUE;
+}
+
+BOOL OrgStoreDeleteAll(const OrgStoreTable* t) {
+  if (!OrgStoreDropTable(t, "drop table %s")) return FALSE;
   OrgStoreNotify(t, ORG_CHANGE_DELETE_ALL, 0, nullptr);
   return TRUE;
 }

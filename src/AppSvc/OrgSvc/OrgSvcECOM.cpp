@@ -9,8 +9,61 @@
 // Relies on the system base's class registry and last error.
 #include <cstring>
 
+#include "OrgAlarm.h"
 #include "OrgCalendar.h"
+#include "OrgRecord.h"
 #include "OrgStore.h"
+
+// The operations behind the table's slots, each under its own name (the
+// three first slots and the two empty ones aside).
+// clang-format off
+#define ORG_SVC_FILLED_SLOTS(X) \
+  X(OrgRegisterAlarmCallback) X(OrgRegisterSetAlarmIndicatorCallback) X(OrgConfirmAlarm) \
+  X(OrgInitAlarm) X(OrgIsAlarmRegistered) X(OrgDeleteAllEventAlarms) X(OrgGetActiveAlarmCount) \
+  X(OrgOpenAnnivTable) X(OrgCloseAnnivTable) X(OrgReadAnnivRecordByIndex) \
+  X(OrgReadNextAnnivRecord) X(OrgReadFirstAnnivRecord) X(OrgReadFirstAnnivRecordByMonthKey) \
+  X(OrgReadNextAnnivRecordByMonthKey) X(OrgReadFirstAnnivRecordByAlarmKey) \
+  X(OrgReadNextAnnivRecordByAlarmKey) X(OrgAddAnnivRecord) X(OrgUpdateAnnivRecord) \
+  X(OrgDeleteAnnivRecord) X(OrgDeleteAnnivRecordSet) X(OrgDeleteAllAnnivRecords) \
+  X(OrgIsAnnivTableOpened) X(OrgGetAnnivRecordCount) \
+  X(OrgGetMonthDayCnt) X(OrgConvertTmDateTimeToLocal) \
+  X(OrgOpenMemoTable) X(OrgCloseMemoTable) X(OrgReadMemoRecordByIndex) X(OrgReadNextMemoRecord) \
+  X(OrgReadFirstMemoRecord) X(OrgAddMemoRecord) X(OrgUpdateMemoRecord) X(OrgDeleteMemoRecord) \
+  X(OrgDeleteMemoRecordSet) X(OrgDeleteAllMemoRecords) X(OrgIsMemoTableOpened) \
+  X(OrgGetMemoRecordCount) \
+  X(OrgOpenTable) \
+  X(OrgOpenSchTable) X(OrgCloseSchTable) X(OrgReadSchRecordByIndex) X(OrgReadNextSchRecord) \
+  X(OrgReadFirstSchRecord) X(OrgReadFirstSchRecordByMonthKey) X(OrgReadNextSchRecordByMonthKey) \
+  X(OrgReadFirstSchRecordByAlarmKey) X(OrgReadNextSchRecordByAlarmKey) X(OrgAddSchRecord) \
+  X(OrgUpdateSchRecord) X(OrgDeleteSchRecord) X(OrgDeleteSchRecordSet) X(OrgDeleteAllSchRecords) \
+  X(OrgDeleteAllSchRecords2) X(OrgGetSchRecordCount) X(OrgIsSchTableOpened) \
+  X(OrgGetSchRecordMonthKey) X(OrgReadSchRecordByGlobalUniqueID) X(OrgSchGetNthWeekNthDay) \
+  X(OrgOpenImportantTable) X(OrgCloseImportantTable) X(OrgReadImportantRecordByIndex) \
+  X(OrgReadNextImportantRecord) X(OrgReadFirstImportantRecord) \
+  X(OrgReadFirstImportantRecordByMonthKey) X(OrgReadNextImportantRecordByMonthKey) \
+  X(OrgReadFirstImportantRecordByAlarmKey) X(OrgReadNextImportantRecordByAlarmKey) \
+  X(OrgAddImportantRecord) X(OrgUpdateImportantRecord) X(OrgDeleteImportantRecord) \
+  X(OrgDeleteImportantRecordSet) X(OrgDeleteAllImportantRecords) X(OrgGetImportantRecordCount) \
+  X(OrgGetImportantRecordMonthKey) X(OrgIsImportantTableOpened) \
+  X(OrgOpenPrivateTable) X(OrgClosePrivateTable) X(OrgReadPrivateRecordByIndex) \
+  X(OrgReadNextPrivateRecord) X(OrgReadFirstPrivateRecord) X(OrgReadFirstPrivateRecordByMonthKey) \
+  X(OrgReadNextPrivateRecordByMonthKey) X(OrgReadFirstPrivateRecordByAlarmKey) \
+  X(OrgReadNextPrivateRecordByAlarmKey) X(OrgAddPrivateRecord) X(OrgUpdatePrivateRecord) \
+  X(OrgDeletePrivateRecord) X(OrgDeletePrivateRecordSet) X(OrgDeleteAllPrivateRecords) \
+  X(OrgGetPrivateRecordCount) X(OrgGetPrivateRecordMonthKey) X(OrgIsPrivateTableOpened) \
+  X(OrgOpenTodoTable) X(OrgCloseTodoTable) X(OrgReadTodoRecordByIndex) X(OrgReadNextTodoRecord) \
+  X(OrgReadFirstTodoRecord) X(OrgReadTodoRecordByGlobalUniqueID) X(OrgAddTodoRecord) \
+  X(OrgUpdateTodoRecord) X(OrgDeleteTodoRecord) X(OrgDeleteTodoRecordSet) \
+  X(OrgDeleteAllTodoRecords) X(OrgIsTodoTableOpened) X(OrgGetTodoRecordCount) \
+  X(OrgOpenHolidayTable) X(OrgCloseHolidayTable) X(OrgReadHolidayRecordByIndex) \
+  X(OrgReadNextHolidayRecord) X(OrgReadFirstHolidayRecord) X(OrgReadFirstHolidayRecordByMonthKey) \
+  X(OrgReadNextHolidayRecordByMonthKey) X(OrgAddHolidayRecord) X(OrgUpdateHolidayRecord) \
+  X(OrgDeleteHolidayRecord) X(OrgDeleteAllHolidayRecords) X(OrgDeleteHolidayRecordSet) \
+  X(OrgIsHolidayTableOpened) X(OrgGetHolidayRecordCount) \
+  X(OrgCreateAlarmAgentList) X(OrgDestroyAlarmAgentList) X(OrgAddAlarmAgentEvent) \
+  X(OrgDeleteAlarmAgentEvent) X(OrgDeleteAlarmAgentEventNode) X(OrgGetAlarmEventNodeCount) \
+  X(OrgLoadGetCalendar) X(OrgGetDatePostion)
+// clang-format on
 
 namespace {
 
@@ -29,12 +82,16 @@ BOOL __OrgSvcConstruct() {
   orgsvcVtbl.AddRef = __OrgSvcAddRef;
   orgsvcVtbl.Release = __OrgSvcRelease;
   orgsvcVtbl.Dispatch = OrgSvcDispatch;
-  SetSlot(ORG_SLOT_OrgGetMonthDayCnt, &OrgGetMonthDayCnt);
-  SetSlot(ORG_SLOT_OrgConvertTmDateTimeToLocal, &OrgConvertTmDateTimeToLocal);
-  SetSlot(ORG_SLOT_OrgOpenTable, &OrgOpenTable);
-  SetSlot(ORG_SLOT_OrgSchGetNthWeekNthDay, &OrgSchGetNthWeekNthDay);
-  SetSlot(ORG_SLOT_OrgLoadGetCalendar, &OrgLoadGetCalendar);
-  SetSlot(ORG_SLOT_OrgGetDatePostion, &OrgGetDatePostion);
+#define ORG_SET_SLOT_(name) SetSlot(ORG_SLOT_##name, &name);
+  ORG_SVC_FILLED_SLOTS(ORG_SET_SLOT_)
+#undef ORG_SET_SLOT_
+  OrgStoreSetFamilyTable(ORG_TYPE_SCH, _OrgSchTable());
+  OrgStoreSetFamilyTable(ORG_TYPE_ANNIV, _OrgAnnivTable());
+  OrgStoreSetFamilyTable(ORG_TYPE_HOLIDAY, _OrgHolidayTable());
+  OrgStoreSetFamilyTable(ORG_TYPE_IMPORTANT, _OrgImportantTable());
+  OrgStoreSetFamilyTable(ORG_TYPE_PRIVATE, _OrgPrivateTable());
+  OrgStoreSetFamilyTable(ORG_TYPE_TODO, _OrgTodoTable());
+  OrgStoreSetFamilyTable(ORG_TYPE_MEMO, _OrgMemoTable());
   orgsvc.pVtblEOrgSvc = &orgsvcVtbl;
   return SysRegisterClass(nullptr, CID_ORGSVC, &orgsvc);
 }

@@ -7,6 +7,7 @@
 
 #include "DevPhoneStatus.h"
 #include "HostTools.h"
+#include "OrgSyncLog.h"
 #include "OrgTestEnv.h"
 
 namespace {
@@ -237,32 +238,8 @@ TEST(OrgStoreDeletes, SingleDeleteFreesItsSerial) {
 }
 
 // The change notifications, by PC-suite state.
-struct Seen {
-  std::vector<std::string> log;
-};
-Seen gSeen;
-void SyncCb(OrgType kind, int index, const void* rec, int op) {
-  gSeen.log.push_back("cb " + std::to_string(kind) + " " + std::to_string(index) + " " +
-                      (rec ? "rec" : "null") + " " + std::to_string(op));
-}
-int SmlLoad() { return 0; }
-void SmlAdd(int k, int i, int, int) {
-  gSeen.log.push_back("add " + std::to_string(k) + " " + std::to_string(i));
-}
-void SmlRep(int k, int i, int, int) {
-  gSeen.log.push_back("rep " + std::to_string(k) + " " + std::to_string(i));
-}
-void SmlDel(int k, int i, int, int) {
-  gSeen.log.push_back("del " + std::to_string(k) + " " + std::to_string(i));
-}
-void SmlDelAll(int k, int) { gSeen.log.push_back("delall " + std::to_string(k)); }
-void SmlSave() { gSeen.log.push_back("save"); }
-
-void InstallSync() {
-  OrgSyncMLOps ops{SmlLoad, SmlAdd, SmlRep, SmlDel, SmlDelAll, SmlSave};
-  OrgSvcSetSyncMLOps(&ops);
-  gOrgSyncResultCallback = SyncCb;
-}
+void InstallSync() { synclog::Install(); }
+const std::vector<std::string>& SeenLog() { return synclog::Log(); }
 
 TEST(OrgStoreNotify, OfflineChangesGoToTheChangeLogOnly) {
   RunOrg([]() {
@@ -273,7 +250,7 @@ TEST(OrgStoreNotify, OfflineChangesGoToTheChangeLogOnly) {
     OrgStoreDeleteAll(T);
     EXPECT_EQ((std::vector<std::string>{"add 1 0", "save", "rep 1 0", "save", "del 1 0", "save",
                                         "delall 1", "save"}),
-              gSeen.log);
+              SeenLog());
   });
 }
 
@@ -288,7 +265,7 @@ TEST(OrgStoreNotify, ConnectedSuiteAlsoGetsTheCallback) {
     EXPECT_EQ((std::vector<std::string>{"add 1 0", "save", "cb 0 0 rec 0", "add 1 1", "save",
                                         "cb 0 1 rec 0", "del 1 0", "save", "cb 0 0 null 2",
                                         "del 1 1", "save", "cb 0 1 null 2"}),
-              gSeen.log);
+              SeenLog());
   });
 }
 
@@ -299,7 +276,7 @@ TEST(OrgStoreNotify, SyncModeGoesToTheCallbackOnly) {
     int i = AddRec(Rec(1, 0, "a"));
     OrgStoreDeleteAll(T);
     EXPECT_EQ(0, i);
-    EXPECT_EQ((std::vector<std::string>{"cb 0 0 rec 0", "cb 0 0 null 3"}), gSeen.log);
+    EXPECT_EQ((std::vector<std::string>{"cb 0 0 rec 0", "cb 0 0 null 3"}), SeenLog());
   });
 }
 

@@ -93,6 +93,8 @@ const OrgStoreTable kTestTable = {
     nullptr,
     ReadTestRow,
     ReadTestBound,
+    ORG_NOTIFY_CHANGE_LOG,
+    nullptr,
 };
 OrgAlarmCursor gTestAlarmCursor;
 
@@ -156,6 +158,7 @@ KnStopReason RunOrg(std::function<void()> body) {
                      (int)NV_SI_ADM_ORG_WEEK_START_SUN})
       _NvTestOverrideInt(item, 0);
     TASK_ASSERT(ASSERT_TRUE(appsvctest::BringUpPlatform()));
+    TASK_ASSERT(ASSERT_TRUE(_OsStartSoftTimerDriver()));
     TASK_ASSERT(ASSERT_TRUE(TmDispatch(DLL_CREATE, 0, 0, nullptr)));
     OemTmInstallPort();
     TASK_ASSERT(ASSERT_TRUE(appsvctest::BringUpVolume()));

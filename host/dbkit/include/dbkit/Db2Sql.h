@@ -59,6 +59,10 @@ int Db2CheckTable(const char* name);
 int Db2GetRecordCount(const char* name);
 // Steps to the next row of the last select; negative when there is none.
 int Db2GetNextRow();
+// Moves the cursor of the last select so that the next Db2GetNextRow gives
+// row `row` (from 0); origin 0 counts from the first row, the only origin
+// taken. 0, or -1 when there is no such row.
+int Db2SeekRow(int origin, int row);
 // Column of the current row as text (from 0); NULL for SQL NULL or no row.
 const char* Db2GetColumn(int position);
 void Db2ClearRow();

@@ -37,6 +37,11 @@ INT32 WmGetPCodeSizefromKSC5601(const char* szKsc);
 INT32 WmConvertKSC56012PcodeN(WCHAR* pDest, const char* szKsc, INT32 n);
 // The first n ISO-8859-1 characters as UCS-2 into `size` bytes.
 INT32 WmConvertLatinCode2PCodeN(WCHAR* pDest, INT32 size, const char* szLatin, INT32 n);
+// TRUE when the fonts of the input languages can show the character:
+// printable characters and tab, line feed and carriage return; not the
+// other control characters, the surrogate halves, U+FFFD (a character the
+// conversions could not take) and the non-characters U+FFFE and U+FFFF.
+BOOL _WmLngIsCodeRange(WCHAR c);
 // Character classes and case of UCS-2 characters (Latin, Greek, Cyrillic).
 BOOL WmIsalpha(WCHAR c);
 BOOL WmIsupper(WCHAR c);

@@ -69,6 +69,11 @@ BOOL _OrgIsDateTimeValid(int year, int month, int day, int hour, int minute, int
 int OrgGetPassedDays(int year, int month, int day);
 // The same count for any year, month and day, unchecked.
 int _OrgPassedDaysUnchecked(int year, int month, int day);
+// The weekday of a date (0 Sunday), for any year.
+int _OrgWeekday(int year, int month, int day);
+// The bit of a weekday (0 Sunday) in the weekday mask of the repeats; 0
+// outside 0 to 6.
+UINT32 OrgWeekdayBit(int weekday);
 
 // Solar to lunar and back. A day of a leap month is reported under the
 // number of the month it follows; a lunar month number always means the

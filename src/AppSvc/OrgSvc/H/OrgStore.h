@@ -67,9 +67,53 @@ struct OrgSyncMLOps {
   void (*smlupdateNotifyDeleteItem)(int mapKind, int item, int a, int b);
   void (*smlupdateNotifyDeleteAllItem)(int mapKind, int a);
   void (*smlupdateSaveMapTable)();
+  // The end-of-wipe message of a kind (142 calendar, 143 task, 144 memo).
+  void (*smlSendMessage)(int message, int a, int b);
 };
 // Installs the change-log functions (copied; NULL removes them).
 void OrgSvcSetSyncMLOps(const OrgSyncMLOps* ops);
+// The end-of-wipe messages.
+constexpr int ORG_SML_MSG_CALENDAR_WIPED = 142;
+constexpr int ORG_SML_MSG_TASK_WIPED = 143;
+constexpr int ORG_SML_MSG_MEMO_WIPED = 144;
+// Sends one when the change log is installed.
+void OrgSmlSendMessage(int message);
+
+// The ActiveSync engine's change hooks, outside the organizer: 1 is
+// success. Without them every hook answers 0 (failure).
+struct OrgActiveSyncOps {
+  int (*AS_CalSvc_DeviceAdd)(int index);
+  int (*AS_CalSvc_DeviceUpdate)(int index);
+  int (*AS_CalSvc_DeviceDelete)(int index, int a);
+  int (*AS_CalSvc_Cleanup)();
+  int (*AS_TaskSvc_DeviceAdd)(int index);
+  int (*AS_TaskSvc_DeviceUpdate)(int index);
+  int (*AS_TaskSvc_DeviceDelete)(int index, int a);
+  int (*AS_TaskSvc_Cleanup)();
+};
+void OrgSvcSetActiveSyncOps(const OrgActiveSyncOps* ops);
+// The installed hooks (all null when none are).
+const OrgActiveSyncOps& OrgActiveSync();
+
+// The PC suite's state (phone status of PHS_NET_APP_BRAMLINK).
+BOOL OrgIsPcSuiteSyncMode();
+BOOL OrgIsPcSuiteConnected();
+// Calls the sync-result callback when one is registered.
+void OrgSyncCallback(OrgType kind, int index, const void* record, int op);
+// Logs one change (or a wipe) of a map kind in the SyncML change log when
+// its map table is usable.
+void OrgLogChange(int mapKind, OrgChangeOp op, int index);
+
+// Who hears of a family's changes.
+enum OrgNotifyRule : int {
+  // In sync mode the callback; otherwise the change log and, while the PC
+  // suite is connected, the callback.
+  ORG_NOTIFY_CHANGE_LOG = 0,
+  // The callback, in sync mode or while connected; no change log.
+  ORG_NOTIFY_SYNC_OR_CONNECTED = 1,
+  // The callback while connected and not in sync mode; no change log.
+  ORG_NOTIFY_CONNECTED = 2,
+};
 
 struct OrgStoreTable;
 // Fills a record from the current row of the SQL layer (Db2GetColumn).
@@ -95,11 +139,14 @@ struct OrgStoreTable {
   const char* alarmColumn;  // alarm-on column (NULL: none)
   int mapKind;              // SyncML map kind, 0: none
   // Family hooks run around a change (NULL: none): the ActiveSync hook
-  // (result only traced) and the alarm removal of a deleted record.
+  // (its result is only traced, by the hook) and the alarm removal of a
+  // deleted record.
   int (*activeSync)(OrgChangeOp op, int index);
   void (*deleteAlarm)(int index);
   OrgRowReader readRow;
   OrgBoundReader readBound;
+  OrgNotifyRule notifyRule;  // who hears of changes
+  const char* recordArg;     // the record argument's check text ("pSchRecord != NULL")
 };
 
 // The kept statement of a family's alarm-key scan.
@@ -115,6 +162,12 @@ int OrgStoreGetCount(const OrgStoreTable* t);
 BOOL OrgStoreReadByIndex(const OrgStoreTable* t, int index, void* record);
 BOOL OrgStoreReadNext(const OrgStoreTable* t, void* record, int nOffset);
 BOOL OrgStoreReadNextByMonthKey(const OrgStoreTable* t, void* record, int nOffset, int key);
+// The scan of a query of the family's own (offset 0 runs it, a later
+// offset reads the next row of its result), and of the rows whose column
+// equals key.
+BOOL OrgStoreReadNextQuery(const OrgStoreTable* t, void* record, int nOffset, const char* sql);
+BOOL OrgStoreReadNextByColumn(const OrgStoreTable* t, void* record, int nOffset, const char* column,
+                              int key);
 BOOL OrgStoreReadNextByAlarmKey(const OrgStoreTable* t, OrgAlarmCursor* c, void* record,
                                 int nOffset, int key);
 // Adds a record under the pool's next serial: the new index, -1 on failure
@@ -125,6 +178,24 @@ BOOL OrgStoreUpdate(const OrgStoreTable* t, OrgRowWriter update, int index, cons
 BOOL OrgStoreDelete(const OrgStoreTable* t, int index);
 BOOL OrgStoreDeleteSet(const OrgStoreTable* t, int** indexes, int count);
 BOOL OrgStoreDeleteAll(const OrgStoreTable* t);
+
+// The same steps without the notification, for families that report
+// their changes in their own order.
+int OrgStoreAddRow(const OrgStoreTable* t, OrgRowWriter insert, const void* record);
+BOOL OrgStoreUpdateRow(const OrgStoreTable* t, OrgRowWriter update, int index, const void* record);
+// Deletes the row, runs onRowGone (may be NULL) once the DELETE ran, gives
+// the serial back and commits. FALSE when the statement fails, or, with
+// the row already gone, when the serial cannot be given back.
+BOOL OrgStoreDeleteRow(const OrgStoreTable* t, int index, void (*onRowGone)(int index));
+// The set delete up to its commit: the alarms of every index (deleteAlarm),
+// the DELETE with the built clause, the serials.
+BOOL OrgStoreDeleteSetRows(const OrgStoreTable* t, int** indexes, int count);
+// Drops the table (dropFormat: "drop table %s" or the like) and its pool;
+// a missing table counts as dropped. FALSE when the drop or the pool's
+// destruction fails.
+BOOL OrgStoreDropTable(const OrgStoreTable* t, const char* dropFormat);
+// The notification without the ActiveSync hook: the family's rule.
+void OrgStoreNotifySync(const OrgStoreTable* t, OrgChangeOp op, int index, const void* record);
 BOOL OrgStoreGetAllIndex(const OrgStoreTable* t, int* indexes, int* count);
 // Builds the WHERE clause of a set delete into buf (bufSize bytes); FALSE
 // when a term does not fit (nothing may then be deleted).
@@ -137,6 +208,25 @@ void OrgStoreNotify(const OrgStoreTable* t, OrgChangeOp op, int index, const voi
 // field as it is, except the index column, which gives -1.
 void OrgBoundInt(const Db2Bind& f, int* out, bool isIndex = false);
 void OrgBoundText(const Db2Bind& f, char* out, UINT32 size);
+// A seconds column (bigint, 0 to 2^32 - 1); FALSE (out untouched) for
+// NULL.
+BOOL OrgBoundSeconds(const Db2Bind& f, ULONG* out);
+
+// Columns of the current row of the SQL layer: an integer (AcAtoi; 0 for
+// SQL NULL), seconds (unsigned; 0 for NULL) and a text copied into `size`
+// bytes (empty for NULL).
+int OrgColInt(int column);
+ULONG OrgColSeconds(int column);
+void OrgColText(int column, char* out, UINT32 size);
+
+// The seven families' own tables.
+const OrgStoreTable* _OrgSchTable();
+const OrgStoreTable* _OrgAnnivTable();
+const OrgStoreTable* _OrgHolidayTable();
+const OrgStoreTable* _OrgImportantTable();
+const OrgStoreTable* _OrgPrivateTable();
+const OrgStoreTable* _OrgTodoTable();
+const OrgStoreTable* _OrgMemoTable();
 
 // The families' tables by kind (ORG_TYPE_SCH .. ORG_TYPE_MEMO): each family
 // hands its table over when the service is built, so that OrgOpenTable can
