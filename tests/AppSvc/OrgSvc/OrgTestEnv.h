@@ -36,6 +36,8 @@ void PassMinutes(int minutes);
 void ShowOrgLines();
 // Number of captured lines of a module that contain `text`.
 int Lines(const char* text, int module);
+// The last error an organizer failure stores.
+inline UINT32 Err(OrgError e) { return ((UINT32)e << 16) | MID_ORGSVC; }
 
 // The tests' family: index, month key, alarm flag and a summary text.
 struct TestRec {
