@@ -2,9 +2,9 @@
 // function table, the reference count, the dispatch entry and the error
 // codes with their last-error form.
 //
-// The table is filled at construction with the operations that exist; the
-// record families, alarms and conversions fill their slots here as they
-// are added. Slots 77 and 95 stay empty for good.
+// The table is filled at construction, every slot with the operation of
+// its name; slots 77 and 95 stay empty for good. Construction also hands
+// the record families' tables to the whole-store open.
 //
 // Relies on the system base's class registry and last error.
 #include <cstring>
@@ -13,6 +13,7 @@
 #include "OrgCalendar.h"
 #include "OrgRecord.h"
 #include "OrgStore.h"
+#include "OrgVCal.h"
 
 // The operations behind the table's slots, each under its own name (the
 // three first slots and the two empty ones aside).
@@ -60,6 +61,13 @@
   X(OrgReadNextHolidayRecordByMonthKey) X(OrgAddHolidayRecord) X(OrgUpdateHolidayRecord) \
   X(OrgDeleteHolidayRecord) X(OrgDeleteAllHolidayRecords) X(OrgDeleteHolidayRecordSet) \
   X(OrgIsHolidayTableOpened) X(OrgGetHolidayRecordCount) \
+  X(OrgConvertVCal2OrgRecord) X(OrgFreeOrgRecord) X(OrgConvertTodoRecord2VCal) \
+  X(OrgConvertSchRecord2VCal) X(OrgConvertAnnivRecord2VCal) X(OrgConvertHolidayRecord2VCal) \
+  X(OrgConvertImportantRecord2VCal) X(OrgConvertPrivateRecord2VCal) X(OrgFreeVCal) \
+  X(OrgGetTreeTypeVCal) X(OrgConvertVCal2VCalWithNoParam) X(OrgSetTodoRemindTickNUnit) \
+  X(OrgConvertRecord2VNote) X(OrgConvertVNote2OrgRecord) X(OrgFreeOrgMemoRecord) \
+  X(OrgStartSync) X(OrgStopSync) X(OrgRegisterSyncCallback) X(OrgRegisterIrDAResultCallback) \
+  X(OrgAddOrgRecordViaIrDA) X(OrgAddOrgRecordViaBT) \
   X(OrgCreateAlarmAgentList) X(OrgDestroyAlarmAgentList) X(OrgAddAlarmAgentEvent) \
   X(OrgDeleteAlarmAgentEvent) X(OrgDeleteAlarmAgentEventNode) X(OrgGetAlarmEventNodeCount) \
   X(OrgLoadGetCalendar) X(OrgGetDatePostion)

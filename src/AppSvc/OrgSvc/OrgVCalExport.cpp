@@ -1,0 +1,381 @@
+// vCalendar export (see OrgVCal.h): a calendar tree with one event or task
+// component per record, its properties in the record kind's order, 1.0
+// repeat rules and AALARM/DALARM reminders or 2.0 FREQ= rules and a VALARM
+// component, then the codec's text.
+//
+// Relies on the vCalendar codec, the calendar's UTC conversions and the NV
+// item of the week's first day.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "AcPrintf.h"
+#include "MemMgr.h"
+#include "NvMgr.h"
+#include "OrgEvent.h"
+#include "OrgVCal.h"
+#include "OrgVCalTree.h"
+
+namespace {
+
+constexpr const char* kDayCodes[7] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+
+// The 2.0 week start: Sunday when the NV item says so.
+const char* WeekStart() { return NvGetInt(NV_SI_ADM_ORG_WEEK_START_SUN) == 1 ? "SU" : "MO"; }
+
+// The day code of a weekday number; the start's weekday for a number
+// outside 0 to 6 (a record never read back through its rule).
+const char* DayCode(int weekday, const TmDateTime& start) {
+  if (weekday < 0 || weekday > 6) weekday = _OrgWeekday(start.year, start.month, start.day);
+  return kDayCodes[weekday];
+}
+
+std::string Cut(std::string s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
+
+std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* fmt, ...) {
+  char buf[128];
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(buf, sizeof buf, fmt, ap);
+  va_end(ap);
+  return buf;
+}
+
+// The repeat end of a 1.0 rule: the end date at 23:59:59 local, as a UTC
+// date at midnight.
+std::string RepeatEnd(const TmDate& end) {
+  TmDate d = end;
+  _OrgConvertTmDateTo0Zone(&d);
+  return Format("%04d%02d%02dT000000Z", d.year, d.month, d.day);
+}
+
+// The rule of an event; `dayList` writes the weekly days of 1.0 rules
+// (schedules only).
+std::string EventRule(const OrgEventTiming& e, OrgVCalVer version, bool dayList, size_t cut10) {
+  int i = e.repeatInterval;
+  if (version == ORG_VCAL_VER_2_0) {
+    const char* w = WeekStart();
+    std::string r;
+    switch (e.repeatTerm) {
+      case ORG_REPEAT_EVERY_DAY:
+        r = e.repeatExceptWeekends == 1
+                ? Format("FREQ=DAILY;INTERVAL=%d;BYDAY=MO,TU,WE,TH,FR;WKST=%s", i, w)
+                : Format("FREQ=DAILY;INTERVAL=%d;WKST=%s", i, w);
+        break;
+      case ORG_REPEAT_EVERY_WEEK:
+        r = Format("FREQ=WEEKLY;INTERVAL=%d;BYDAY=%s;WKST=%s", i,
+                   DayCode(e.repeatDayCount, e.start), w);
+        break;
+      case ORG_REPEAT_EVERY_MONTH:
+        r = e.repeatByDate == 1
+                ? Format("FREQ=MONTHLY;INTERVAL=%d;BYMONTHDAY=%d;WKST=%s", i, e.repeatDayCount, w)
+                : Format("FREQ=MONTHLY;INTERVAL=%d;BYDAY=%s;BYSETPOS=%d;WKST=%s", i,
+                         DayCode(e.repeatDayCount, e.start), (int)e.repeatWeekCount, w);
+        break;
+      default:  // yearly, on the start's day and month
+        r = Format("FREQ=YEARLY;INTERVAL=%d;BYMONTHDAY=%d;BYMONTH=%d;WKST=%s", i, e.start.day,
+                   e.start.month, w);
+        break;
+    }
+    return Cut(r, 54);
+  }
+  std::string end = RepeatEnd(e.repeatEndDate);
+  std::string r;
+  switch (e.repeatTerm) {
+    case ORG_REPEAT_EVERY_DAY:
+      r = Format("D%d ", i) + end;
+      break;
+    case ORG_REPEAT_EVERY_WEEK: {
+      std::string days;
+      static const UINT32 kBits[7] = {ORG_REPEAT_TYPE_SUN, ORG_REPEAT_TYPE_MON, ORG_REPEAT_TYPE_TUE,
+                                      ORG_REPEAT_TYPE_WED, ORG_REPEAT_TYPE_THU, ORG_REPEAT_TYPE_FRI,
+                                      ORG_REPEAT_TYPE_SAT};
+      for (int d = 0; dayList && d < 7; d++)
+        if ((UINT32)e.repeatType & kBits[d]) days += std::string(kDayCodes[d]) + " ";
+      r = Format("W%d ", i) + days + end;
+      break;
+    }
+    case ORG_REPEAT_EVERY_MONTH:
+      r = Format(e.repeatByDate == 1 ? "MD%d " : "MP%d ", i) + end;
+      break;
+    default:
+      r = "YM1 " + end;
+      break;
+  }
+  return Cut(r, cut10);
+}
+
+// The reminder of an event or an anniversary: AALARM and DALARM (1.0) or a
+// VALARM component after the event (2.0).
+bool AddReminder(VTree* event, const TmDateTime& instant, OrgVCalVer version) {
+  std::string at = OrgVCalUtcInstant(instant);
+  if (version != ORG_VCAL_VER_2_0)
+    return OrgVCalAddProperty(event, VCAL_TYPE_AALARM, at) != nullptr &&
+           OrgVCalAddProperty(event, VCAL_TYPE_DALARM, at) != nullptr;
+  auto* alarm = static_cast<VTree*>(OrgVCalAlloc(sizeof(VTree)));
+  if (alarm == nullptr) return false;
+  alarm->treeType = VCAL_TREE_VALARM;
+  alarm->pNext = event->pNext;
+  event->pNext = alarm;
+  VObject* trigger = OrgVCalAddProperty(alarm, VCAL_TYPE_TRIGGER, at);
+  return trigger != nullptr && OrgVCalAddParam(trigger, VCAL_PARAM_VALUE, VCAL_VALUE_DATE_TIME) &&
+         OrgVCalAddProperty(alarm, VCAL_TYPE_ACTION, "DISPLAY") != nullptr;
+}
+
+std::string LastModified(ULONG seconds) { return OrgVCalLocalInstant(OrgDateTimeOf(seconds)); }
+
+// Schedules and the important and private events share everything up to
+// their categories.
+template <typename R>
+bool EventProperties(VTree* t, const R& r, OrgVCalVer version, bool schedule) {
+  OrgEventTiming e = OrgEventTimingOf(r);
+  if (!OrgVCalAddText(t, VCAL_TYPE_SUMMARY, r.szSummary) ||
+      !OrgVCalAddText(t, VCAL_TYPE_DESCRIPTION, r.szDescription))
+    return false;
+  if (r.szLocation[0] != '\0' && !OrgVCalAddText(t, VCAL_TYPE_LOCATION, r.szLocation)) return false;
+  if (!OrgVCalAddProperty(t, VCAL_TYPE_DTSTART, OrgVCalUtcInstant(r.startDateTime)) ||
+      !OrgVCalAddProperty(t, VCAL_TYPE_DTEND, OrgVCalUtcInstant(r.endDateTime)) ||
+      !OrgVCalAddProperty(t, VCAL_TYPE_LAST_MODIFIED, LastModified(r.lastModifiedTime)))
+    return false;
+  if (r.repeatTerm != ORG_REPEAT_NONE &&
+      !OrgVCalAddProperty(t, VCAL_TYPE_RRULE, EventRule(e, version, schedule, schedule ? 43 : 22)))
+    return false;
+  if (r.remindTick != -1) {
+    TmDateTime instant{};
+    __OrgConvertRemindTickToDateTime(r.remindTick, r.remindTickUnit, r.startDateTime, &instant);
+    if (!AddReminder(t, instant, version)) return false;
+  }
+  return true;
+}
+
+// The anniversaries' and holidays' day: from midnight to the next, or to
+// 23:59 on the last day of the range.
+template <typename R>
+bool DayProperties(VTree* t, const R& r) {
+  TmDateTime start = {r.dateTime.year, r.dateTime.month, r.dateTime.day, 0, 0, 0};
+  TmDateTime end = start.year == 2030 && start.month == 12 && start.day == 31
+                       ? TmDateTime{2030, 12, 31, 23, 59, 0}
+                       : OrgDateTimeOf(OrgSeconds(start) + 86400);
+  return OrgVCalAddText(t, VCAL_TYPE_SUMMARY, r.szSummary) &&
+         OrgVCalAddText(t, VCAL_TYPE_DESCRIPTION, r.szDescription) &&
+         OrgVCalAddProperty(t, VCAL_TYPE_DTSTART, OrgVCalLocalInstant(start)) &&
+         OrgVCalAddProperty(t, VCAL_TYPE_DTEND, OrgVCalLocalInstant(end)) &&
+         OrgVCalAddProperty(t, VCAL_TYPE_LAST_MODIFIED, LastModified(r.lastModifiedTime));
+}
+
+template <typename R>
+bool YearlyRule(VTree* t, const R& r, OrgVCalVer version) {
+  if (r.bRepeat != 1) return true;
+  std::string rule = version == ORG_VCAL_VER_2_0
+                         ? Format("FREQ=YEARLY;INTERVAL=1;BYMONTHDAY=%d;BYMONTH=%d;WKST=%s",
+                                  r.dateTime.day, r.dateTime.month, WeekStart())
+                         : std::string("YM1 #0");
+  return OrgVCalAddProperty(t, VCAL_TYPE_RRULE, rule) != nullptr;
+}
+
+// The common steps: the calendar with its inner component, the record's
+// properties, the codec's text.
+template <typename Fill>
+BOOL Convert(char** pszVCal, int componentType, const char* name, const char* encoderName,
+             Fill fill) {
+  auto* calendar = static_cast<VTree*>(OrgVCalAlloc(sizeof(VTree)));
+  auto* inner = static_cast<VTree*>(OrgVCalAlloc(sizeof(VTree)));
+  bool ok = calendar != nullptr && inner != nullptr;
+  if (ok) {
+    calendar->treeType = VCAL_TREE_VCALENDAR;
+    inner->treeType = componentType;
+    calendar->pNext = inner;
+    ok = fill(inner);
+  } else if (inner != nullptr) {
+    MemFree(inner);
+  }
+  if (!ok) {
+    SysDebugPrintf(ORG_DBG_FAIL, "%s:MemAlloc Failed\n", name);
+    VCalFreeVTreeMemory(calendar);
+    return FALSE;
+  }
+  *pszVCal = VCalEncode(calendar, 0);
+  if (*pszVCal == nullptr) {
+    SysDebugPrintf(ORG_DBG_FAIL, "%s:VCalEncode MemAlloc Failed\n", encoderName);
+    SysDebugPrintf(ORG_DBG_FAIL, "%s:MemAlloc Failed\n", name);
+    VCalFreeVTreeMemory(calendar);
+    return FALSE;
+  }
+  VCalFreeVTreeMemory(calendar);
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL __OrgConvertRemindTickToDateTime(int tick, OrgSchRemindTickUnit unit, TmDateTime start,
+                                      TmDateTime* pOut) {
+  if (!REQUIRE(pOut != NULL)) return FALSE;
+  long lead = 0;
+  switch (unit) {
+    case ORG_SCH_TIME_UNIT_MIN:
+      lead = 60L * tick;
+      break;
+    case ORG_SCH_TIME_UNIT_HOUR:
+      lead = 3600L * tick;
+      break;
+    case ORG_SCH_TIME_UNIT_DAY:
+      lead = 86400L * tick;
+      break;
+    case ORG_SCH_TIME_UNIT_WEEK:
+      lead = 604800L * tick;
+      break;
+    case ORG_SCH_TIME_UNIT_MONTH:
+      lead = 28L * 86400 * tick;
+      break;
+    default:
+      break;
+  }
+  long s = (long)OrgSeconds(start);
+  *pOut = lead > s ? start : OrgDateTimeOf((ULONG)(s - lead));
+  return TRUE;
+}
+
+BOOL __OrgConvertAnnivRemindTickToDateTime(int tick, OrgAnnivRemindTickUnit unit, TmDateTime date,
+                                           TmDateTime* pOut) {
+  if (!REQUIRE(pOut != NULL)) return FALSE;
+  long lead = unit == ORG_ANNIV_TIME_UNIT_DAY     ? 86400L * tick
+              : unit == ORG_ANNIV_TIME_UNIT_WEEK  ? 604800L * tick
+              : unit == ORG_ANNIV_TIME_UNIT_MONTH ? 28L * 86400 * tick
+                                                  : 0;
+  long s = (long)OrgSeconds(date);
+  *pOut = lead > s ? date : OrgDateTimeOf((ULONG)(s - lead));
+  return TRUE;
+}
+
+BOOL _OrgConvertSchRecord2VTree(VTree* pEvent, const OrgSch* pRecord, OrgVCalVer version) {
+  if (!REQUIRE(pEvent != NULL && pRecord != NULL)) return FALSE;
+  return EventProperties(pEvent, *pRecord, version, true) &&
+                 OrgVCalAddProperty(pEvent, VCAL_TYPE_CATEGORIES, "MEETING") &&
+                 (pRecord->setHoliday != 1 ||
+                  OrgVCalAddProperty(pEvent, VCAL_TYPE_X_CORVANE_HOLIDAY, "TRUE"))
+             ? TRUE
+             : FALSE;
+}
+
+BOOL _OrgConvertImportantRecord2VTree(VTree* pEvent, const OrgImportant* pRecord,
+                                      OrgVCalVer version) {
+  if (!REQUIRE(pEvent != NULL && pRecord != NULL)) return FALSE;
+  return EventProperties(pEvent, *pRecord, version, false) &&
+                 OrgVCalAddProperty(pEvent, VCAL_TYPE_CATEGORIES, "IMPORTANT")
+             ? TRUE
+             : FALSE;
+}
+
+BOOL _OrgConvertPrivateRecord2VTree(VTree* pEvent, const OrgPrivate* pRecord, OrgVCalVer version) {
+  if (!REQUIRE(pEvent != NULL && pRecord != NULL)) return FALSE;
+  return EventProperties(pEvent, *pRecord, version, false) &&
+                 OrgVCalAddProperty(pEvent, VCAL_TYPE_CATEGORIES, "PRIVATE")
+             ? TRUE
+             : FALSE;
+}
+
+BOOL _OrgConvertAnnivRecord2VTree(VTree* pEvent, const OrgAnniv* pRecord, OrgVCalVer version) {
+  if (!REQUIRE(pEvent != NULL && pRecord != NULL)) return FALSE;
+  const OrgAnniv& r = *pRecord;
+  if (!DayProperties(pEvent, r) || !YearlyRule(pEvent, r, version)) return FALSE;
+  if (r.remindTick != -1) {
+    TmDateTime instant{};
+    __OrgConvertAnnivRemindTickToDateTime(r.remindTick, r.remindTickUnit, r.dateTime, &instant);
+    if (!AddReminder(pEvent, instant, version)) return FALSE;
+  }
+  if (r.setHoliday == 1 && !OrgVCalAddProperty(pEvent, VCAL_TYPE_X_CORVANE_HOLIDAY, "TRUE"))
+    return FALSE;
+  return OrgVCalAddProperty(pEvent, VCAL_TYPE_CATEGORIES, "ANNIVERSARY") ? TRUE : FALSE;
+}
+
+BOOL _OrgConvertHolidayRecord2VTree(VTree* pEvent, const OrgHoliday* pRecord, OrgVCalVer version) {
+  if (!REQUIRE(pEvent != NULL && pRecord != NULL)) return FALSE;
+  return DayProperties(pEvent, *pRecord) && YearlyRule(pEvent, *pRecord, version) &&
+                 OrgVCalAddProperty(pEvent, VCAL_TYPE_CATEGORIES, "HOLIDAY")
+             ? TRUE
+             : FALSE;
+}
+
+BOOL _OrgConvertTodoRecord2VTree() { return TRUE; }
+
+BOOL OrgConvertSchRecord2VCal(const OrgSch* pSchRecord, char** pszVCal, OrgVCalVer version) {
+  if (!REQUIRE_TEXT(pSchRecord != NULL, "pSchRecord")) return FALSE;
+  if (!REQUIRE_TEXT(pszVCal != NULL, "pszVCal")) return FALSE;
+  return Convert(pszVCal, VCAL_TREE_VEVENT, "OrgConvertSchRecord2VCal", "OrgConvertSchRecord2VCal",
+                 [&](VTree* t) { return _OrgConvertSchRecord2VTree(t, pSchRecord, version); });
+}
+
+BOOL OrgConvertImportantRecord2VCal(const OrgImportant* pImportantRecord, char** pszVCal,
+                                    OrgVCalVer version) {
+  if (!REQUIRE_TEXT(pImportantRecord != NULL, "pImportantRecord")) return FALSE;
+  if (!REQUIRE_TEXT(pszVCal != NULL, "pszVCal")) return FALSE;
+  return Convert(
+      pszVCal, VCAL_TREE_VEVENT, "OrgConvertImportantRecord2VCal", "OrgConvertImportantRecord2VCal",
+      [&](VTree* t) { return _OrgConvertImportantRecord2VTree(t, pImportantRecord, version); });
+}
+
+BOOL OrgConvertPrivateRecord2VCal(const OrgPrivate* pPrivateRecord, char** pszVCal,
+                                  OrgVCalVer version) {
+  if (!REQUIRE_TEXT(pPrivateRecord != NULL, "pPrivateRecord")) return FALSE;
+  if (!REQUIRE_TEXT(pszVCal != NULL, "pszVCal")) return FALSE;
+  return Convert(
+      pszVCal, VCAL_TREE_VEVENT, "OrgConvertPrivateRecord2VCal", "OrgConvertPrivateRecord2VCal",
+      [&](VTree* t) { return _OrgConvertPrivateRecord2VTree(t, pPrivateRecord, version); });
+}
+
+BOOL OrgConvertAnnivRecord2VCal(const OrgAnniv* pAnnivRecord, char** pszVCal, OrgVCalVer version) {
+  if (!REQUIRE_TEXT(pAnnivRecord != NULL, "pAnnivRecord")) return FALSE;
+  if (!REQUIRE_TEXT(pszVCal != NULL, "pszVCal")) return FALSE;
+  return Convert(pszVCal, VCAL_TREE_VEVENT, "OrgConvertAnnivRecord2VCal",
+                 "OrgConvertAnnivRecord2VCal",
+                 [&](VTree* t) { return _OrgConvertAnnivRecord2VTree(t, pAnnivRecord, version); });
+}
+
+BOOL OrgConvertHolidayRecord2VCal(const OrgHoliday* pHolidayRecord, char** pszVCal,
+                                  OrgVCalVer version) {
+  if (!REQUIRE_TEXT(pHolidayRecord != NULL, "pHolidayRecord")) return FALSE;
+  if (!REQUIRE_TEXT(pszVCal != NULL, "pszVCal")) return FALSE;
+  return Convert(
+      pszVCal, VCAL_TREE_VEVENT, "OrgConvertAnnivRecord2VCal", "OrgConvertHoidayRecord2VCal",
+      [&](VTree* t) { return _OrgConvertHolidayRecord2VTree(t, pHolidayRecord, version); });
+}
+
+BOOL OrgConvertTodoRecord2VCal(const OrgTodo* pTodoRecord, char** pszVCal, OrgVCalVer) {
+  if (!REQUIRE_TEXT(pTodoRecord != NULL, "pTodoRecord")) return FALSE;
+  if (!REQUIRE_TEXT(pszVCal != NULL, "pszVCal")) return FALSE;
+  const OrgTodo& r = *pTodoRecord;
+  return Convert(
+      pszVCal, VCAL_TREE_VTODO, "OrgConvertTodoRecord2VCal", "OrgConvertTodoRecord2VCal",
+      [&](VTree* t) {
+        if (r.szSummary[0] != '\0' && !OrgVCalAddText(t, VCAL_TYPE_SUMMARY, r.szSummary))
+          return false;
+        if (r.szDescription[0] != '\0' &&
+            !OrgVCalAddText(t, VCAL_TYPE_DESCRIPTION, r.szDescription))
+          return false;
+        std::string start =
+            Format("%04d%02d%02dT000000", r.startDate.year, r.startDate.month, r.startDate.day);
+        // The due date's year is padded with blanks, as written.
+        std::string due =
+            Format("%4d%02d%02dT000000", r.dueDate.year, r.dueDate.month, r.dueDate.day);
+        if (!OrgVCalAddProperty(t, VCAL_TYPE_DTSTART, start) ||
+            !OrgVCalAddProperty(t, VCAL_TYPE_DUE, due))
+          return false;
+        if (r.remindTick != -1) {
+          std::string at = OrgVCalUtcInstant(r.alarmTodoDateTime);
+          if (!OrgVCalAddProperty(t, VCAL_TYPE_AALARM, at) ||
+              !OrgVCalAddProperty(t, VCAL_TYPE_DALARM, at))
+            return false;
+        }
+        return OrgVCalAddProperty(t, VCAL_TYPE_PRIORITY, Cut(Format("%d", r.priority), 1)) &&
+               OrgVCalAddProperty(t, VCAL_TYPE_STATUS, r.bStatus ? "COMPLETED" : "NEEDS ACTION") &&
+               OrgVCalAddProperty(t, VCAL_TYPE_CATEGORIES, "TASK") &&
+               OrgVCalAddProperty(t, VCAL_TYPE_LAST_MODIFIED, LastModified(r.lastModifiedTime));
+      });
+}
+
+BOOL OrgFreeVCal(char* pszVCal) {
+  if (pszVCal == nullptr) return FALSE;
+  MemFree(pszVCal);
+  return TRUE;
+}
