@@ -102,7 +102,8 @@ inline std::string Rows(const char* sql) {
   while (iSQL_Step(st) == DBKIT_ROW) {
     for (int c = 0; c < iSQL_ColumnCount(st); c++) {
       const char* t = iSQL_ColumnText(st, c);
-      out += (c ? "|" : "") + std::string(t != nullptr ? t : "<null>");
+      if (c > 0) out += '|';
+      out += t != nullptr ? t : "<null>";
     }
     out += "\n";
   }

@@ -350,12 +350,7 @@ int OrgUpdateSchRecord(int index, const OrgSch* pSchRecord) {
   return 1;
 }
 
-BOOL OrgDeleteSchRecord(int index) {
-  if (!OrgStoreDeleteRow(T(), index, NotifyRowGone)) return FALSE;
-  _OrgDeleteAlarmTimer(ORG_TYPE_SCH, index);
-  OrgStoreNotifySync(T(), ORG_CHANGE_DELETE, index, nullptr);
-  return TRUE;
-}
+BOOL OrgDeleteSchRecord(int index) { return OrgStoreDeleteAfter(T(), index, NotifyRowGone); }
 
 BOOL OrgDeleteSchRecordSet(int** ppIndexes, int count) {
   if (!Open("OrgDeleteSchRecordSet")) return FALSE;

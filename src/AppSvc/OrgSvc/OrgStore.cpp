@@ -187,54 +187,49 @@ BOOL OrgStoreReadNextByAlarmKey(const OrgStoreTable* t, OrgAlarmCursor* c, void*
   return FALSE;
 }
 
-void OrgBoundInt(const Db2Bind& f, int* out, bool isIndex) {
-  if (out == nullptr) return;
-  if (f.pIsNull != nullptr && *f.pIsNull != 0) {
-    if (isIndex) *out = ORG_INVALID_INDEX;
-    return;
-  }
+namespace {
+
+// The value of a bound column; false for SQL NULL.
+bool BoundValue(const Db2Bind& f, int64_t* v) {
+  if (f.pIsNull != nullptr && *f.pIsNull != 0) return false;
   switch (f.bufferType) {
     case DBKIT_BUF_TINY:
-      *out = *static_cast<const int8_t*>(f.pBuffer);
-      break;
+      *v = *static_cast<const int8_t*>(f.pBuffer);
+      return true;
     case DBKIT_BUF_SHORT:
-      *out = *static_cast<const int16_t*>(f.pBuffer);
-      break;
+      *v = *static_cast<const int16_t*>(f.pBuffer);
+      return true;
     case DBKIT_BUF_LONG:
-      *out = *static_cast<const int32_t*>(f.pBuffer);
-      break;
+      *v = *static_cast<const int32_t*>(f.pBuffer);
+      return true;
     case DBKIT_BUF_LONGLONG:
-      *out = (int)*static_cast<const int64_t*>(f.pBuffer);
-      break;
+      *v = *static_cast<const int64_t*>(f.pBuffer);
+      return true;
     case DBKIT_BUF_STRING:
-      *out = AcAtoi(static_cast<const char*>(f.pBuffer));
-      break;
+      *v = std::strtoll(static_cast<const char*>(f.pBuffer), nullptr, 10);
+      return true;
     default:
       NEVER_GET_HERE();
-      break;
+      return false;
   }
 }
 
+}  // namespace
+
+void OrgBoundInt(const Db2Bind& f, int* out, bool isIndex) {
+  if (out == nullptr) return;
+  int64_t v = 0;
+  if (BoundValue(f, &v))
+    *out = (int)v;
+  else if (isIndex && f.pIsNull != nullptr && *f.pIsNull != 0)
+    *out = ORG_INVALID_INDEX;
+}
+
 BOOL OrgBoundSeconds(const Db2Bind& f, ULONG* out) {
-  if (out == nullptr) return FALSE;
-  if (f.pIsNull != nullptr && *f.pIsNull != 0) return FALSE;
-  switch (f.bufferType) {
-    case DBKIT_BUF_LONG:
-      *out = (UINT32) * static_cast<const int32_t*>(f.pBuffer);
-      break;
-    case DBKIT_BUF_LONGLONG:
-      *out = (ULONG)(UINT32) * static_cast<const int64_t*>(f.pBuffer);
-      break;
-    case DBKIT_BUF_STRING:
-      *out = (ULONG)(UINT32)std::strtoul(static_cast<const char*>(f.pBuffer), nullptr, 10);
-      break;
-    default: {
-      int v = 0;
-      OrgBoundInt(f, &v);
-      *out = (UINT32)v;
-      break;
-    }
-  }
+  int64_t v = 0;
+  if (out == nullptr || !BoundValue(f, &v)) return FALSE;
+  // Seconds since 1900 pass 2^31 in 1968: kept unsigned.
+  *out = (ULONG)(UINT32)v;
   return TRUE;
 }
 
@@ -333,6 +328,13 @@ BOOL OrgStoreDelete(const OrgStoreTable* t, int index) {
   if (!OrgStoreDeleteRow(t, index, nullptr)) return FALSE;
   if (t->deleteAlarm != nullptr) t->deleteAlarm(index);
   OrgStoreNotify(t, ORG_CHANGE_DELETE, index, nullptr);
+  return TRUE;
+}
+
+BOOL OrgStoreDeleteAfter(const OrgStoreTable* t, int index, void (*onRowGone)(int index)) {
+  if (!OrgStoreDeleteRow(t, index, onRowGone)) return FALSE;
+  if (t->deleteAlarm != nullptr) t->deleteAlarm(index);
+  OrgStoreNotifySync(t, ORG_CHANGE_DELETE, index, nullptr);
   return TRUE;
 }
 

@@ -348,12 +348,7 @@ int OrgUpdateTodoRecord(int index, const OrgTodo* pTodoRecord) {
   return 1;
 }
 
-BOOL OrgDeleteTodoRecord(int index) {
-  if (!OrgStoreDeleteRow(T(), index, RowGone)) return FALSE;
-  _OrgDeleteAlarmTimer(ORG_TYPE_TODO, index);
-  OrgStoreNotifySync(T(), ORG_CHANGE_DELETE, index, nullptr);
-  return TRUE;
-}
+BOOL OrgDeleteTodoRecord(int index) { return OrgStoreDeleteAfter(T(), index, RowGone); }
 
 BOOL OrgDeleteTodoRecordSet(int** ppIndexes, int count) {
   if (!OrgStoreDeleteSetRows(T(), ppIndexes, count)) return FALSE;

@@ -283,18 +283,35 @@ bool ReadReminder(const VObject* o, Reminder* rem, const char* failTrace) {
   return true;
 }
 
+// The properties every kind reads alike: its summary, description and
+// reminder candidates. 1 when o was one of them, 0 when not, -1 when its
+// reading failed.
+template <typename R>
+int ReadShared(Reading* rd, const VObject* o, R* r, Reminder* rem, const char* failTrace) {
+  switch (o->property) {
+    case VCAL_TYPE_SUMMARY:
+      ReadText(rd, o, r->szSummary, sizeof r->szSummary, 100, 300);
+      return 1;
+    case VCAL_TYPE_DESCRIPTION:
+      ReadText(rd, o, r->szDescription, sizeof r->szDescription, 100, 300);
+      return 1;
+    case VCAL_TYPE_AALARM:
+    case VCAL_TYPE_DALARM:
+      return ReadReminder(o, rem, failTrace) ? 1 : -1;
+    default:
+      return 0;
+  }
+}
+
 BOOL _OrgConvertVObject2SchRecord(const VObject* first, OrgSch* s, OrgVCalVer version) {
   static const char* const kFail = "_OrgConvertVObject2SchRecord: OrgConvertTmDateTimeToLocal\n";
   Reading rd{version};
   Reminder rem;
   for (const VObject* o = first; o != nullptr; o = o->pSibling) {
+    int shared = ReadShared(&rd, o, s, &rem, kFail);
+    if (shared < 0) return FALSE;
+    if (shared > 0) continue;
     switch (o->property) {
-      case VCAL_TYPE_SUMMARY:
-        ReadText(&rd, o, s->szSummary, sizeof s->szSummary, 100, 300);
-        break;
-      case VCAL_TYPE_DESCRIPTION:
-        ReadText(&rd, o, s->szDescription, sizeof s->szDescription, 100, 300);
-        break;
       case VCAL_TYPE_LOCATION:
         ReadText(&rd, o, s->szLocation, sizeof s->szLocation, 15, 45);
         break;
@@ -324,10 +341,6 @@ BOOL _OrgConvertVObject2SchRecord(const VObject* first, OrgSch* s, OrgVCalVer ve
         __OrgParseSchRepeatanceDayCount(rule, version, s);
         break;
       }
-      case VCAL_TYPE_AALARM:
-      case VCAL_TYPE_DALARM:
-        if (!ReadReminder(o, &rem, kFail)) return FALSE;
-        break;
       case VCAL_TYPE_X_CORVANE_HOLIDAY:
         if (std::strcmp(Value(o), "TRUE") == 0) s->setHoliday = 1;
         break;
@@ -356,13 +369,10 @@ BOOL _OrgConvertVObject2AnnivRecord(const VObject* first, OrgAnniv* a, OrgVCalVe
   Reading rd{version};
   Reminder rem;
   for (const VObject* o = first; o != nullptr; o = o->pSibling) {
+    int shared = ReadShared(&rd, o, a, &rem, kFail);
+    if (shared < 0) return FALSE;
+    if (shared > 0) continue;
     switch (o->property) {
-      case VCAL_TYPE_SUMMARY:
-        ReadText(&rd, o, a->szSummary, sizeof a->szSummary, 100, 300);
-        break;
-      case VCAL_TYPE_DESCRIPTION:
-        ReadText(&rd, o, a->szDescription, sizeof a->szDescription, 100, 300);
-        break;
       case VCAL_TYPE_DTSTART:
         if (!ReadInstant(Value(o), &a->dateTime, kFail)) return FALSE;
         break;
@@ -371,10 +381,6 @@ BOOL _OrgConvertVObject2AnnivRecord(const VObject* first, OrgAnniv* a, OrgVCalVe
         break;
       case VCAL_TYPE_RRULE:
         if (__OrgParseAnnivRepeatanceRule(Value(o), version)) a->bRepeat = 1;
-        break;
-      case VCAL_TYPE_AALARM:
-      case VCAL_TYPE_DALARM:
-        if (!ReadReminder(o, &rem, kFail)) return FALSE;
         break;
       case VCAL_TYPE_X_CORVANE_HOLIDAY:
         if (std::strcmp(Value(o), "TRUE") == 0) a->setHoliday = 1;
@@ -398,13 +404,10 @@ BOOL _OrgConvertVObject2TodoRecord(const VObject* first, OrgTodo* t, OrgVCalVer 
   Reminder rem;
   bool hasStart = false;
   for (const VObject* o = first; o != nullptr; o = o->pSibling) {
+    int shared = ReadShared(&rd, o, t, &rem, kFail);
+    if (shared < 0) return FALSE;
+    if (shared > 0) continue;
     switch (o->property) {
-      case VCAL_TYPE_SUMMARY:
-        ReadText(&rd, o, t->szSummary, sizeof t->szSummary, 100, 300);
-        break;
-      case VCAL_TYPE_DESCRIPTION:
-        ReadText(&rd, o, t->szDescription, sizeof t->szDescription, 100, 300);
-        break;
       case VCAL_TYPE_DTSTART:
       case VCAL_TYPE_DUE: {
         TmDateTime d{};
@@ -434,10 +437,6 @@ BOOL _OrgConvertVObject2TodoRecord(const VObject* first, OrgTodo* t, OrgVCalVer 
         break;
       case VCAL_TYPE_LAST_MODIFIED:
         t->lastModifiedTime = (UINT32)SecondsOf(Value(o));
-        break;
-      case VCAL_TYPE_AALARM:
-      case VCAL_TYPE_DALARM:
-        if (!ReadReminder(o, &rem, kFail)) return FALSE;
         break;
       default:
         break;

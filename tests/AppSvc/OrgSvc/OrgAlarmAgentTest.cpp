@@ -20,8 +20,12 @@ std::string Walk() {
   for (OrgAlarmAgentLinkedListNode* n = l->pHead; n != nullptr; n = n->pNext) {
     fwd += std::to_string(n->value) + "(" + std::to_string(n->cnt) + ") ";
     sum += n->cnt;
-    if (n->pNext != nullptr) EXPECT_LT(n->value, n->pNext->value);
-    if (n->pNext == nullptr) EXPECT_EQ(l->pTail, n);
+    if (n->pNext != nullptr) {
+      EXPECT_LT(n->value, n->pNext->value);
+    }
+    if (n->pNext == nullptr) {
+      EXPECT_EQ(l->pTail, n);
+    }
   }
   for (OrgAlarmAgentLinkedListNode* n = l->pTail; n != nullptr; n = n->pPrev)
     back = std::to_string(n->value) + "(" + std::to_string(n->cnt) + ") " + back;

@@ -192,7 +192,9 @@ std::vector<Tick> RunRebuild(int restartAfter = -1) {
     if (evplatform::DrainEvents() == 0) continue;
     const OrgAlarmState& s = _OrgGetAlarmState();
     ticks.push_back({s.initState, (int)s.initKind, s.initPosition});
-    if ((int)ticks.size() == restartAfter) EXPECT_TRUE(OrgInitAlarm());
+    if ((int)ticks.size() == restartAfter) {
+      EXPECT_TRUE(OrgInitAlarm());
+    }
   }
   return ticks;
 }
@@ -267,8 +269,9 @@ TEST(OrgAlarmArm, ServiceTableReachesTheAlarmOperations) {
               OrgSvcGetSlot(ORG_SLOT_OrgGetAlarmEventNodeCount));
     // Every slot but the two empty ones is filled.
     for (int n = 0; n < ORG_SVC_SLOT_COUNT; n++)
-      if (n != ORG_SLOT_EMPTY77 && n != ORG_SLOT_EMPTY95 && n < ORG_SLOT_OrgConvertVCal2OrgRecord)
+      if (n != ORG_SLOT_EMPTY77 && n != ORG_SLOT_EMPTY95) {
         EXPECT_NE(nullptr, OrgSvcGetSlot(n)) << n;
+      }
   });
 }
 

@@ -414,7 +414,9 @@ TEST(OrgAlarmCompute, EventRemindersByRepeatRule) {
       BOOL ok = __OrgComputeSchAlarmTime(e.start, e.term, e.tick, e.unit, e.end, e.interval,
                                          e.byDate, e.exceptWeekends, e.mask, &due, &last);
       EXPECT_EQ(c.ok, ok) << c.name;
-      if (ok && c.ok) EXPECT_EQ(Text(c.due), Text(OrgDateTimeOf(due))) << c.name;
+      if (ok && c.ok) {
+        EXPECT_EQ(Text(c.due), Text(OrgDateTimeOf(due))) << c.name;
+      }
     }
   });
 }

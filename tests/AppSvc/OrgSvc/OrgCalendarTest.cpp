@@ -194,7 +194,9 @@ TEST(OrgCalendarWeeks, NthWeekdayOfAMonth) {
       int day = -7;
       EXPECT_EQ(c.ok, OrgSchGetNthWeekNthDay(c.y, c.m, &day, c.week, c.weekday))
           << c.y << "-" << c.m << " " << c.week << " " << c.weekday;
-      if (c.ok) EXPECT_EQ(c.day, day);
+      if (c.ok) {
+        EXPECT_EQ(c.day, day);
+      }
     }
   });
 }

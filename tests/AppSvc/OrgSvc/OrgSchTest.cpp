@@ -87,10 +87,8 @@ TEST(OrgSchRows, EdgeOfTheRangeIsStoredLocalWhenUtcWouldPassIt) {
       std::string stored =
           Rows(("select sch_start_datetime from OrgSchTable where sch_index = " + std::to_string(i))
                    .c_str());
-      if (zone == 540)
-        EXPECT_EQ(std::to_string(Secs(2030, 12, 31, 11, 0, 0)) + "\n", stored);
-      else
-        EXPECT_EQ(std::to_string(Secs(2030, 12, 31, 20, 0, 0)) + "\n", stored);
+      ULONG expected = zone == 540 ? Secs(2030, 12, 31, 11, 0, 0) : Secs(2030, 12, 31, 20, 0, 0);
+      EXPECT_EQ(std::to_string(expected) + "\n", stored);
     }
   });
 }

@@ -338,8 +338,12 @@ TEST(OrgVCalImport, RepeatRulesOfBothVersions) {
       EXPECT_EQ(c.interval, s->repeatInterval) << c.rule;
       EXPECT_EQ(c.byDate, s->repeatByDate) << c.rule;
       EXPECT_EQ(c.weekCount, (int)s->repeatWeekCount) << c.rule;
-      if (c.dayCount >= 0) EXPECT_EQ(c.dayCount, s->repeatDayCount) << c.rule;
-      if (c.mask >= 0) EXPECT_EQ(c.mask, s->repeatType) << c.rule;
+      if (c.dayCount >= 0) {
+        EXPECT_EQ(c.dayCount, s->repeatDayCount) << c.rule;
+      }
+      if (c.mask >= 0) {
+        EXPECT_EQ(c.mask, s->repeatType) << c.rule;
+      }
       EXPECT_EQ(c.end.year, s->repeatEndDate.year) << c.rule;
       EXPECT_EQ(c.end.month, s->repeatEndDate.month) << c.rule;
       EXPECT_EQ(c.end.day, s->repeatEndDate.day) << c.rule;
@@ -414,7 +418,9 @@ TEST(OrgVCalImport, ReminderLeads) {
       OrgSchRemindTickUnit unit = ORG_SCH_TIME_UNIT_MONTH;
       __OrgSetSchRemindTickNUnit(&tick, &unit, {2009, 5, 2, 9, 0, 0}, c.alarm);
       EXPECT_EQ(c.tick, tick) << c.alarm.day << " " << c.alarm.hour;
-      if (c.tick != -1) EXPECT_EQ(c.unit, unit) << c.alarm.day << " " << c.alarm.hour;
+      if (c.tick != -1) {
+        EXPECT_EQ(c.unit, unit) << c.alarm.day << " " << c.alarm.hour;
+      }
     }
     int tick = 0;
     OrgAnnivRemindTickUnit au{};

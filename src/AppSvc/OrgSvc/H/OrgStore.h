@@ -187,6 +187,9 @@ BOOL OrgStoreUpdateRow(const OrgStoreTable* t, OrgRowWriter update, int index, c
 // the serial back and commits. FALSE when the statement fails, or, with
 // the row already gone, when the serial cannot be given back.
 BOOL OrgStoreDeleteRow(const OrgStoreTable* t, int index, void (*onRowGone)(int index));
+// The single delete of a family that tells ActiveSync and the callback in
+// onRowGone: the row, the alarm (deleteAlarm), then the family's rule.
+BOOL OrgStoreDeleteAfter(const OrgStoreTable* t, int index, void (*onRowGone)(int index));
 // The set delete up to its commit: the alarms of every index (deleteAlarm),
 // the DELETE with the built clause, the serials.
 BOOL OrgStoreDeleteSetRows(const OrgStoreTable* t, int** indexes, int count);
