@@ -2,9 +2,9 @@
 // Korean lunisolar calendar of the host's ICU library: for every lunar year
 // from 1899 to 2030, one code a month (1 a 29-day month, 2 a 30-day month,
 // 3 to 6 a month followed by its leap month: 29+29, 29+30, 30+29, 30+30).
-// Not part of the build:
-//   g++ -std=c++20 -o /tmp/orglunar OrgLunarTableGen.cpp -licui18n -licuuc
-//   /tmp/orglunar > ../OrgLunarTable.inc
+// Not part of the build (needs libicu-dev); from the top of the tree:
+//   g++ -std=c++20 -o /tmp/orglunar tools/orglunar/OrgLunarTableGen.cpp -licui18n -licuuc
+//   /tmp/orglunar > src/AppSvc/OrgSvc/OrgLunarTable.inc
 #include <unicode/ucal.h>
 
 #include <cstdio>
