@@ -1,0 +1,157 @@
+// The trace of the driver kit and the models of DrvKit.h: AT and log
+// routing, the sleep manager, the PMU's cable readings over the board's
+// charger model, the UART speed and the accelerometer.
+//
+// A mutex guards the trace because tests may read it from the host thread.
+#include "drvkit/DrvKit.h"
+
+#include <board/Board.h>
+#include <board/BoardPower.h>
+
+#include <cstdio>
+#include <mutex>
+#include <set>
+
+#include "DrvKitInternal.h"
+
+namespace {
+
+std::mutex gLock;
+std::vector<std::string>& Trace() {
+  static auto* trace = new std::vector<std::string>();
+  return *trace;
+}
+
+struct State {
+  uint8_t atcDevice = 0;
+  uint8_t logIoDevice = 0;
+  std::string defaultAt = "UART";
+  std::string defaultLog = "UART";
+  uint8_t nextSleepId = 0;
+  std::set<uint8_t> sleepDisabled;
+  int uartBaud = 0;
+  bool accelAwake = false;
+  int16_t ax = 0, ay = 0, az = 0;
+};
+State& S() {
+  static auto* s = new State();
+  return *s;
+}
+
+}  // namespace
+
+std::string DrvKitFormat(const char* format, ...) {
+  char line[256];
+  va_list ap;
+  va_start(ap, format);
+  std::vsnprintf(line, sizeof line, format, ap);
+  va_end(ap);
+  return line;
+}
+
+void DrvKitRecord(const std::string& line) {
+  std::lock_guard<std::mutex> lk(gLock);
+  Trace().push_back(line);
+}
+
+std::vector<std::string> DrvKitCalls() {
+  std::lock_guard<std::mutex> lk(gLock);
+  return Trace();
+}
+
+std::vector<std::string> DrvKitCallsWith(const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const std::string& line : DrvKitCalls())
+    if (line.compare(0, prefix.size(), prefix) == 0) out.push_back(line);
+  return out;
+}
+
+void DrvKitClearCalls() {
+  std::lock_guard<std::mutex> lk(gLock);
+  Trace().clear();
+}
+
+void DrvKitReset() {
+  DrvKitClearCalls();
+  S() = State();
+  DrvKitSetBtNaConnected(false);
+  UsbKitReset();
+  VibeKitReset();
+}
+
+void ATC_ConfigSerialDevForATC(uint8_t device) {
+  S().atcDevice = device;
+  DrvKitRecord(DrvKitFormat("atc-dev %u", device));
+}
+uint8_t DrvKitAtcDevice() { return S().atcDevice; }
+
+void LOGIO_SelectLogIO(uint8_t device) {
+  S().logIoDevice = device;
+  DrvKitRecord(DrvKitFormat("logio %u", device));
+}
+uint8_t DrvKitLogIoDevice() { return S().logIoDevice; }
+
+const char* SYSPARM_GetDefaultATDevice() { return S().defaultAt.c_str(); }
+const char* SYSPARM_GetDefaultLogPort() { return S().defaultLog.c_str(); }
+void DrvKitSetDefaultPorts(const char* atDevice, const char* logPort) {
+  S().defaultAt = atDevice;
+  S().defaultLog = logPort;
+}
+
+uint8_t SLEEP_AllocId() {
+  uint8_t id = S().nextSleepId++;
+  DrvKitRecord(DrvKitFormat("sleep-alloc %u", id));
+  return id;
+}
+void SLEEP_EnableDeepSleep(uint8_t id) {
+  S().sleepDisabled.erase(id);
+  DrvKitRecord(DrvKitFormat("sleep-enable %u", id));
+}
+void SLEEP_DisableDeepSleep(uint8_t id) {
+  S().sleepDisabled.insert(id);
+  DrvKitRecord(DrvKitFormat("sleep-disable %u", id));
+}
+bool DrvKitDeepSleepAllowed() { return S().sleepDisabled.empty(); }
+
+bool PMU_IsUsbPlugIn() { return BoardIsUsbChargerPlugged(); }
+bool PMU_IsWallPlugIn() { return BoardIsChargerPlugged() && !BoardIsUsbChargerPlugged(); }
+bool IsUSBChargerPlugged() { return BoardIsUsbChargerPlugged(); }
+
+void PMU_ClientPowerDown() { BoardPmuPowerDown("PMU_ClientPowerDown"); }
+void SYS_ProcessPowerDownReq() {
+  DrvKitRecord("power-down-req");
+  BoardPowerOff("SYS_ProcessPowerDownReq");
+}
+
+void UART_SetBaudRate(int port, int code) {
+  S().uartBaud = code;
+  DrvKitRecord(DrvKitFormat("uart-baud %d %d", port, code));
+}
+int DrvKitUartBaudCode() { return S().uartBaud; }
+void SERIAL_Trace(const char* text) { DrvKitRecord(std::string("serial-trace ") + text); }
+
+void SMB380_Wakeup() {
+  S().accelAwake = true;
+  DrvKitRecord("accel-wake");
+}
+void SMB380_Sleep() {
+  S().accelAwake = false;
+  DrvKitRecord("accel-sleep");
+}
+void SMB380_ReadXYZ(int16_t* x, int16_t* y, int16_t* z) {
+  *x = S().ax;
+  *y = S().ay;
+  *z = S().az;
+}
+void DrvKitSetAcceleration(int16_t x, int16_t y, int16_t z) {
+  S().ax = x;
+  S().ay = y;
+  S().az = z;
+}
+bool DrvKitAccelAwake() { return S().accelAwake; }
+
+namespace {
+bool gBtNaConnected = false;
+}
+int OemBluetoothNaIsConnected() { return gBtNaConnected ? 1 : 0; }
+void DrvKitSetBtNaConnected(bool connected) { gBtNaConnected = connected; }
