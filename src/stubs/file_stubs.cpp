@@ -8,9 +8,9 @@
 
 #include <chipkit/ChipKit.h>
 #include <drm/DrmFiles.h>
+#include <strings.h>
 
 #include <cstring>
-#include <strings.h>
 
 FS_FILE g_fpFileBuff = FS_NULL;
 INT32 g_nFileBuffDataSize = 0;
@@ -33,7 +33,8 @@ Semaphore_t gBuffLock = nullptr;
 class BuffLock {
  public:
   BuffLock() {
-    if (gBuffLock == nullptr) gBuffLock = OSSEMAPHORE_CreateDebug(1, OSSUSPEND_FIFO, __FILE__, __LINE__);
+    if (gBuffLock == nullptr)
+      gBuffLock = OSSEMAPHORE_CreateDebug(1, OSSUSPEND_FIFO, __FILE__, __LINE__);
     OSSEMAPHORE_ObtainDebug(gBuffLock, TICKS_FOREVER, __FILE__, __LINE__);
   }
   ~BuffLock() { OSSEMAPHORE_ReleaseDebug(gBuffLock, __FILE__, __LINE__); }
@@ -65,14 +66,15 @@ bool IsRecordingName(const char* name) {
 // Writes the held bytes of the buffered stream; caller holds the lock.
 int FlushLocked(FS_FILE stream) {
   if (stream != g_fpFileBuff) {
-    FS_LOG("  BuffeingMode error: file point mismatch(0x%X!=0x%X) or data buffer is "
-                   "null(0x%X)\n",
-                   (unsigned)stream, (unsigned)g_fpFileBuff, 1u);
+    FS_LOG(
+        "  BuffeingMode error: file point mismatch(0x%X!=0x%X) or data buffer is "
+        "null(0x%X)\n",
+        (unsigned)stream, (unsigned)g_fpFileBuff, 1u);
     return 0;
   }
   if (g_nFileBuffDataSize > 0 && !FmWriteFile(stream, g_FileBuff, (UINT32)g_nFileBuffDataSize)) {
     FS_LOG("  BuffeingMode error: file system write fail((0x%X, fp=0x%X, data=%d)\n", 0u,
-                   (unsigned)stream, (int)g_nFileBuffDataSize);
+           (unsigned)stream, (int)g_nFileBuffDataSize);
     return -1;
   }
   g_nFileBuffDataSize = 0;
@@ -219,8 +221,9 @@ int FS_MakeDir(const char* name) { return FmCreateDir(name) ? 0 : -1; }
 int FS_GetStatus(const char* name, FS_STAT_t* stat) {
   FmFileAttribute attr{};
   if (stat == nullptr || !FmGetFileAttributes(name, &attr)) return 2;
-  stat->fs_mode = (attr.attribute & FM_ATTRIBUTE_READONLY) != 0 ? FS_S_IREAD
-                                                                : (UINT16)(FS_S_IREAD | FS_S_IWRITE);
+  stat->fs_mode = (attr.attribute & FM_ATTRIBUTE_READONLY) != 0
+                      ? FS_S_IREAD
+                      : (UINT16)(FS_S_IREAD | FS_S_IWRITE);
   stat->fs_size = attr.fileSize;
   stat->fs_atime = stat->fs_mtime = stat->fs_ctime = 0;
   return 0;
@@ -270,8 +273,8 @@ BOOL FS_GetFileDone(HDir handle) {
 
 UINT32 FS_GetFreeSpace(const char* volume) {
   FlushAny();
-  const char* path = volume != nullptr && std::strncmp(volume, "Mount", 5) == 0 ? "/Mount/Mmc"
-                                                                                 : "/Media";
+  const char* path =
+      volume != nullptr && std::strncmp(volume, "Mount", 5) == 0 ? "/Mount/Mmc" : "/Media";
   FmQuotaStat stat{};
   if (!FmGetQuotaStat(path, FM_DIR_TYPE, &stat)) return 0;
   return (UINT32)(stat.availableSize & 0xFFFFFFFFu);
@@ -289,8 +292,8 @@ int FS_VmcsGetExtFromDrmFile(const char* path) {
   static const struct {
     const char* ext;
     int code;
-  } kTypes[] = {{"mp3", 2},  {"aac", 3},   {"mp4", 4}, {"3gp", 5}, {"3gpp", 5}, {"amr", 6},
-                {"mpeg4", 7}, {"3ga", 8}, {"m4a", 9}, {"wav", 11}};
+  } kTypes[] = {{"mp3", 2}, {"aac", 3},   {"mp4", 4}, {"3gp", 5}, {"3gpp", 5},
+                {"amr", 6}, {"mpeg4", 7}, {"3ga", 8}, {"m4a", 9}, {"wav", 11}};
   for (const auto& t : kTypes)
     if (strcasecmp(ext, t.ext) == 0) return t.code;
   return 0;
@@ -314,24 +317,24 @@ int FS_BuffeingMode_Open(FS_FILE stream, BOOL bForceReset) {
 int FS_BuffeingMode_Write(FS_FILE stream, const void* data, INT32 length) {
   if (data == nullptr || length < 0) {
     FS_LOG("  BuffeingMode error: input data is not available(0x%X, %d)\n",
-                   data == nullptr ? 0u : 1u, (int)length);
+           data == nullptr ? 0u : 1u, (int)length);
     return -1;
   }
   BuffLock lock;
   if (g_fpFileBuff == FS_NULL) {
-    FS_LOG("  BuffeingMode error: no open or file read mode(0x%X)\n",
-                   (unsigned)stream);
+    FS_LOG("  BuffeingMode error: no open or file read mode(0x%X)\n", (unsigned)stream);
     return -1;
   }
   if (stream != g_fpFileBuff) {
-    FS_LOG("  BuffeingMode error: file point mismatch(0x%X!=0x%X) or data buffer is "
-                   "null(0x%X)\n",
-                   (unsigned)stream, (unsigned)g_fpFileBuff, 1u);
+    FS_LOG(
+        "  BuffeingMode error: file point mismatch(0x%X!=0x%X) or data buffer is "
+        "null(0x%X)\n",
+        (unsigned)stream, (unsigned)g_fpFileBuff, 1u);
     return -1;
   }
   if ((UINT32)g_nFileBuffDataSize + (UINT32)length > FS_WRITE_BUFFER_SIZE) {
-    FS_LOG("  BuffeingMode error: input data overflow(%d, %d, max=%d)\n",
-                   (int)g_nFileBuffDataSize, (int)length, (int)FS_WRITE_BUFFER_SIZE);
+    FS_LOG("  BuffeingMode error: input data overflow(%d, %d, max=%d)\n", (int)g_nFileBuffDataSize,
+           (int)length, (int)FS_WRITE_BUFFER_SIZE);
     return -1;
   }
   std::memcpy(g_FileBuff + g_nFileBuffDataSize, data, (size_t)length);

@@ -11,8 +11,8 @@
 // queries and the close), so reads always see what was written. A lock keeps
 // buffer updates of different tasks from interleaving.
 //
-// Messages go to the kit's log under the id "FS". Failure values follow the stdio-like contract of each function (see
-// below); calls without a stream are "ASSERTION_REQUIRE" reports.
+// Messages go to the kit's log under the id "FS". Failure values follow the stdio-like contract of
+// each function (see below); calls without a stream are "ASSERTION_REQUIRE" reports.
 //
 // Relies on the file manager, the DRM service's file calls, the chip kit
 // (the buffer's lock) and the system base.
@@ -43,8 +43,8 @@ struct dirent {
 };
 
 // Write buffer state.
-extern FS_FILE g_fpFileBuff;        // the buffered stream, FS_NULL when none
-extern INT32 g_nFileBuffDataSize;   // bytes held
+extern FS_FILE g_fpFileBuff;       // the buffered stream, FS_NULL when none
+extern INT32 g_nFileBuffDataSize;  // bytes held
 extern UINT8 g_FileBuff[FS_WRITE_BUFFER_SIZE];
 extern UINT32 record_totalwriteCnt;  // bytes written through FS_Write
 
@@ -62,11 +62,11 @@ INT32 FS_Write(const void* ptr, UINT32 size, UINT32 count, FS_FILE stream);
 int FS_Seek(FS_FILE stream, INT32 offset, int origin);  // 0, 2 on failure
 INT32 FS_Tell(FS_FILE stream);                          // -1 on failure
 int FS_Rewind(FS_FILE stream);                          // 0, -1 on failure
-int FS_Eof(FS_FILE stream);  // TRUE at the end, FALSE before it, -1 on failure
-int FS_Remove(const char* name);                     // 0, 2 on failure
+int FS_Eof(FS_FILE stream);       // TRUE at the end, FALSE before it, -1 on failure
+int FS_Remove(const char* name);  // 0, 2 on failure
 int FS_Rename(const char* oldName, const char* newName);  // 0, 2 on failure
-int FS_MakeDir(const char* name);                    // 0, -1 on failure
-int FS_GetStatus(const char* name, FS_STAT_t* stat);  // 0, 2 when absent
+int FS_MakeDir(const char* name);                         // 0, -1 on failure
+int FS_GetStatus(const char* name, FS_STAT_t* stat);      // 0, 2 when absent
 // The directory handle with the first entry in `info`, or FS_NULL.
 HDir FS_GetFileFirst(dirent* info, const char* pattern);
 BOOL FS_GetFileNext(HDir handle, dirent* info);  // FALSE at the end (closed)

@@ -8,6 +8,7 @@
 #include <board/BoardRtc.h>
 #include <chipkit/ChipKit.h>
 #include <drvkit/DrvKit.h>
+#include <simmodem/MsApi.h>
 
 #include "BootMgr.h"
 #include "DriverNV.h"
@@ -97,10 +98,11 @@ void CORVANE_RTC_INIT() {
 void SetToGpioLowPower() {
   static const struct {
     UINT32 reg, value;
-  } kLowPower[] = {{IOTR0_REG, 0xA0006000u},   {IOTR1_REG, 0x9522A618u},  {IOTR2_REG, 0x22000A80u},
-                   {IOTR3_REG, 0x2200u},       {GPOR0_REG, 0x01100000u},  {GPOR1_REG, 0},
-                   {GPIPS0_REG, 0x333D7F80u},  {GPIPS1_REG, 0x01A6A000u}, {GPIPEN0_REG, 0x8FC0CF4Fu},
-                   {GPIPEN1_REG, 0xFEDFDFFFu}, {GPIPUD1_REG, 0xFEDFDFFFu}, {GPIPUD0_REG, 0x4F4Fu}};
+  } kLowPower[] = {
+      {IOTR0_REG, 0xA0006000u},   {IOTR1_REG, 0x9522A618u},   {IOTR2_REG, 0x22000A80u},
+      {IOTR3_REG, 0x2200u},       {GPOR0_REG, 0x01100000u},   {GPOR1_REG, 0},
+      {GPIPS0_REG, 0x333D7F80u},  {GPIPS1_REG, 0x01A6A000u},  {GPIPEN0_REG, 0x8FC0CF4Fu},
+      {GPIPEN1_REG, 0xFEDFDFFFu}, {GPIPUD1_REG, 0xFEDFDFFFu}, {GPIPUD0_REG, 0x4F4Fu}};
   for (const auto& r : kLowPower) BoardRegWrite32(r.reg, r.value);
 }
 

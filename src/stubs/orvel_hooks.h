@@ -92,8 +92,8 @@ void HxMp3EndReq();
 void MVMp3Init();
 void MVMp3End();
 void MVMP3GetTime();
-BOOL CC_MuteDTMFTone();               // FALSE
-BOOL SYSINFO_CallModeInfo();          // TRUE
-BOOL SYSINFO_CallConnectModeInfo();   // TRUE
-void SYS_ModemUp();                   // logs "SYS_ModemUp:Modem UP"
-void SYS_ModemDown();                 // logs "SYS_ModemDown:Modem Down"
+BOOL CC_MuteDTMFTone();              // FALSE
+BOOL SYSINFO_CallModeInfo();         // TRUE
+BOOL SYSINFO_CallConnectModeInfo();  // TRUE
+void SYS_ModemUp();                  // logs "SYS_ModemUp:Modem UP"
+void SYS_ModemDown();                // logs "SYS_ModemDown:Modem Down"

@@ -4,15 +4,15 @@
 // failure values of calls without a stream, directory listing, status,
 // free space per volume, the media type of protected files, and the buffer
 // calls' refusals.
+#include <chipkit/ChipKit.h>
 #include <drm/DrmFiles.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "BoardGlueTestSupport.h"
 #include "Capture.h"
-#include <chipkit/ChipKit.h>
-#include <algorithm>
 #include "Harness.h"
 #include "file_stubs.h"
 
@@ -122,8 +122,8 @@ TEST(FileStubs, ReadsSeeksTellsAndEndOfFile) {
     EXPECT_EQ(0, FS_Close(f));
     std::vector<std::string> lines;
     for (const KitLogLine& l : KitLogLines()) lines.push_back(l.text);
-    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(),
-                                     "FS_Read warning: read bytes is zero\n"));
+    EXPECT_NE(lines.end(),
+              std::find(lines.begin(), lines.end(), "FS_Read warning: read bytes is zero\n"));
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(),
                                      "FS_Read Error: read buffer pointer is NULL\n"));
   });

@@ -3,8 +3,9 @@
 // hide their header.
 #include "drm/DrmFiles.h"
 
-#include <cstring>
 #include <strings.h>
+
+#include <cstring>
 
 namespace {
 
@@ -98,6 +99,7 @@ BOOL DrmWriteProtectedFile(const char* szPathName, const char* ext, const void* 
   std::strncpy(header + 4, ext, 12);
   HFile h = FmOpenFile(szPathName, FM_CREATE | FM_WRITE | FM_TRUNCATE);
   if (h == INVALID_HOBJ) return FALSE;
-  BOOL ok = FmWriteFile(h, header, sizeof header) && (length == 0 || FmWriteFile(h, content, length));
+  BOOL ok =
+      FmWriteFile(h, header, sizeof header) && (length == 0 || FmWriteFile(h, content, length));
   return FmCloseFile(h) && ok;
 }

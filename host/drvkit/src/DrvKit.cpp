@@ -118,10 +118,6 @@ bool PMU_IsWallPlugIn() { return BoardIsChargerPlugged() && !BoardIsUsbChargerPl
 bool IsUSBChargerPlugged() { return BoardIsUsbChargerPlugged(); }
 
 void PMU_ClientPowerDown() { BoardPmuPowerDown("PMU_ClientPowerDown"); }
-void SYS_ProcessPowerDownReq() {
-  DrvKitRecord("power-down-req");
-  BoardPowerOff("SYS_ProcessPowerDownReq");
-}
 
 void UART_SetBaudRate(int port, int code) {
   S().uartBaud = code;

@@ -266,8 +266,6 @@ UInt8 SIM_GetGID2(UInt8* out, UInt8 max) { return CopyOut(C().cfg.gid2, out, max
 UInt8 SIM_GetGID2Len() { return static_cast<UInt8>(C().cfg.gid2.size()); }
 const UInt8* SIM_GetSPN() { return C().cfg.spn.size() >= 16 ? C().cfg.spn.data() : nullptr; }
 
-void ATCommandInit() { simnet::Log("ATCommandInit"); }
-
 // ---- File requests ------------------------------------------------------------------------------
 
 Result_t SIM_SendEFileInfoReq(UInt8 clientID, UInt16 efile, UInt16 dfile, UInt8 pathLen,

@@ -15,7 +15,16 @@ UINT8 winAndlogging = 0;
 UINT8 uart_baud_rate = 0;
 DriverNvRecord gDriverNvRecord;
 
+namespace {
+
+// The file lives on the main volume: before the file manager is up there is
+// nothing to open (the built-in values stay in force).
+bool FileSystemUp() { return SysGetModuleStatus(MID_FILEMGR) == SYS_MODULE_STATUS_INITIALIZED; }
+
+}  // namespace
+
 void DriverNvRead() {
+  if (!FileSystemUp()) return;
   FS_FILE f = FS_Open(DRIVER_NV_FILE, "r");
   if (f == FS_NULL) {
     f = FS_Open(DRIVER_NV_FILE, "w+");
@@ -39,6 +48,7 @@ void DriverNvRead() {
 }
 
 BOOL DriverNvWrite() {
+  if (!FileSystemUp()) return FALSE;
   FS_FILE f = FS_Open(DRIVER_NV_FILE, "r+");
   if (f == FS_NULL) return FALSE;
   gDriverNvRecord.AtcFlag = AtcFlag;

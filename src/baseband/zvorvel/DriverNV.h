@@ -8,7 +8,8 @@
 // image. DriverNvRead loads it once at power-on (creating it with the
 // defaults when missing); DriverNvWrite rewrites it in place whenever the
 // USB mode selection, the AT-channel start-up or the engineering menu
-// changes a value. Both go through the baseband's file interface.
+// changes a value. Both go through the baseband's file interface, and do
+// nothing (FALSE) before the file manager is initialised.
 //
 // Relies on the baseband file interface (file_stubs.h).
 #pragma once

@@ -67,6 +67,7 @@ TEST(DevFrame, BuiltDevicesNameTheirDispatchEntry) {
   EXPECT_EQ(&KeyDispatch, gDevFrame[DEV_FRAME_KEYPAD].dispatch);
   EXPECT_EQ(&FlipDispatch, gDevFrame[DEV_FRAME_FLIP].dispatch);
   EXPECT_EQ(&SimDispatch, gDevFrame[DEV_FRAME_SIM].dispatch);
+  EXPECT_EQ(&UsbDispatch, gDevFrame[DEV_FRAME_USB].dispatch);
 }
 
 // ---- One table of cases over the built devices' dispatch entries ----------------------
@@ -172,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BuiltDevice{DEV_FRAME_CLOCK, 5}, BuiltDevice{DEV_FRAME_LED, 2},
                       BuiltDevice{DEV_FRAME_PHONESTATUS, 20}, BuiltDevice{DEV_FRAME_LCD, 4},
                       BuiltDevice{DEV_FRAME_KEYPAD, 4}, BuiltDevice{DEV_FRAME_FLIP, 4},
-                      BuiltDevice{DEV_FRAME_UART, 5}),
+                      BuiltDevice{DEV_FRAME_UART, 5}, BuiltDevice{DEV_FRAME_USB, 3}),
     [](const ::testing::TestParamInfo<BuiltDevice>& info) {
       return std::string(gDevFrame[info.param.id].name);
     });
@@ -183,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DevFrame, EveryBuiltDeviceIsInTheDispatchCases) {
   int built = 0;
   for (const DevFrameRow& row : gDevFrame) built += row.dispatch != nullptr;
-  EXPECT_EQ(8, built);
+  EXPECT_EQ(9, built);
 }
 
 // A flat function keeps working on the static object after delete.

@@ -52,8 +52,6 @@ bool PMU_IsWallPlugIn();
 bool IsUSBChargerPlugged();
 // "pmu-power-down" and the board's power-off.
 [[noreturn]] void PMU_ClientPowerDown();
-// The baseband's power-down request ("power-down-req"), ending the run.
-[[noreturn]] void SYS_ProcessPowerDownReq();
 
 // ---- Debug UART -----------------------------------------------------------------------------
 // Sets UART A's baud-rate code ("uart-baud N"); 0 until set.

@@ -7,12 +7,11 @@
 // memory card's mass-storage export.
 //
 // The adapter starts (enumerates) once it is given a vendor id, a class mode
-// or an MTP or PTP function, and stops at JusbAdapter_ShutDown. Writes are kept per pipe so tests read what a
-// computer or printer would receive; reads return the bytes a test queued
-// for that pipe. Every call is a line of the shared trace (DrvKit.h).
-// Calls never block and run in the caller's context; the "events" the kit
-// reports (read and write completions, class requests) are delivered by
-// the test calling the registered handler, as the kit's USB task would.
+// or an MTP or PTP function, and stops at JusbAdapter_ShutDown. Writes are kept per pipe so tests
+// read what a computer or printer would receive; reads return the bytes a test queued for that
+// pipe. Every call is a line of the shared trace (DrvKit.h). Calls never block and run in the
+// caller's context; the "events" the kit reports (read and write completions, class requests) are
+// delivered by the test calling the registered handler, as the kit's USB task would.
 //
 // Relies on DrvKit.h.
 #pragma once

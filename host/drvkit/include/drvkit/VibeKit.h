@@ -18,8 +18,8 @@ constexpr int VIBE_E_FAIL = -4;
 constexpr int VIBE_MAX_MAGNITUDE = 10000;
 constexpr int VIBE_REPEAT_COUNT_INFINITE = 255;
 
-int VibeKit_OpenDevice(int* hDevice);                    // "vibe-open"
-int VibeKit_SetStrength(int hDevice, int strength);      // "vibe-strength N"
+int VibeKit_OpenDevice(int* hDevice);                // "vibe-open"
+int VibeKit_SetStrength(int hDevice, int strength);  // "vibe-strength N"
 // "vibe-sweep DURATION MAGNITUDE style=S attack=A fade=F"
 int VibeKit_PlayMagSweep(int hDevice, int durationMs, int magnitude, int style, int attack,
                          int fade, int* hEffect);

@@ -162,7 +162,8 @@ UInt8 SIM_GetGID2(UInt8* out, UInt8 max);
 UInt8 SIM_GetGID2Len();
 // The 16 raw bytes of EF SPN, NULL when the card has none.
 const UInt8* SIM_GetSPN();
-// The AT command interpreter's start after a SIM detection.
+// The AT channel's start after a SIM detection: the board glue's
+// (Zoze_driver_usb), which the SIM start-up calls.
 void ATCommandInit();
 
 // ---- File requests ----------------------------------------------------------------------------
