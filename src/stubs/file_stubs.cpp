@@ -63,13 +63,20 @@ bool IsRecordingName(const char* name) {
   return dot != nullptr && (strcasecmp(dot, ".mp4") == 0 || strcasecmp(dot, ".3gp") == 0);
 }
 
+void LogMismatch(FS_FILE stream) {
+  FS_LOG("  BuffeingMode error: file point mismatch(0x%X!=0x%X) or data buffer is null(0x%X)\n",
+         (unsigned)stream, (unsigned)g_fpFileBuff, 1u);
+}
+
+void CopyName(dirent* info, const FmDirEntry& entry) {
+  std::strncpy(info->d_name, entry.szName, sizeof info->d_name - 1);
+  info->d_name[sizeof info->d_name - 1] = 0;
+}
+
 // Writes the held bytes of the buffered stream; caller holds the lock.
 int FlushLocked(FS_FILE stream) {
   if (stream != g_fpFileBuff) {
-    FS_LOG(
-        "  BuffeingMode error: file point mismatch(0x%X!=0x%X) or data buffer is "
-        "null(0x%X)\n",
-        (unsigned)stream, (unsigned)g_fpFileBuff, 1u);
+    LogMismatch(stream);
     return 0;
   }
   if (g_nFileBuffDataSize > 0 && !FmWriteFile(stream, g_FileBuff, (UINT32)g_nFileBuffDataSize)) {
@@ -240,8 +247,7 @@ HDir FS_GetFileFirst(dirent* info, const char* pattern) {
   }
   info->d_attrib = entry.attribute;
   info->d_size = (entry.attribute & FM_ATTRIBUTE_DIR) != 0 ? 0 : entry.fileSize;
-  std::strncpy(info->d_name, entry.szName, sizeof info->d_name - 1);
-  info->d_name[sizeof info->d_name - 1] = 0;
+  CopyName(info, entry);
   return h;
 }
 
@@ -261,8 +267,7 @@ BOOL FS_GetFileNext(HDir handle, dirent* info) {
     info->d_attrib = 0;
     info->d_size = entry.fileSize;
   }
-  std::strncpy(info->d_name, entry.szName, sizeof info->d_name - 1);
-  info->d_name[sizeof info->d_name - 1] = 0;
+  CopyName(info, entry);
   return TRUE;
 }
 
@@ -326,10 +331,7 @@ int FS_BuffeingMode_Write(FS_FILE stream, const void* data, INT32 length) {
     return -1;
   }
   if (stream != g_fpFileBuff) {
-    FS_LOG(
-        "  BuffeingMode error: file point mismatch(0x%X!=0x%X) or data buffer is "
-        "null(0x%X)\n",
-        (unsigned)stream, (unsigned)g_fpFileBuff, 1u);
+    LogMismatch(stream);
     return -1;
   }
   if ((UINT32)g_nFileBuffDataSize + (UINT32)length > FS_WRITE_BUFFER_SIZE) {

@@ -96,7 +96,9 @@ BOOL Drm2GetRealExtFromDrmFile(const char* szPathName, char* szExt, int maxLen) 
 BOOL DrmWriteProtectedFile(const char* szPathName, const char* ext, const void* content,
                            UINT32 length) {
   char header[DRM_HEADER_SIZE] = {'D', 'C', 'F', '1'};
-  std::strncpy(header + 4, ext, 12);
+  // The extension fills at most the header's 12 bytes, NUL-padded.
+  size_t n = ext == nullptr ? 0 : std::strlen(ext);
+  std::memcpy(header + 4, ext, n < 12 ? n : 12);
   HFile h = FmOpenFile(szPathName, FM_CREATE | FM_WRITE | FM_TRUNCATE);
   if (h == INVALID_HOBJ) return FALSE;
   BOOL ok =

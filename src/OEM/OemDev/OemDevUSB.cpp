@@ -10,9 +10,9 @@
 #include <chipkit/ChipKit.h>
 #include <drvkit/DrvKit.h>
 #include <drvkit/UsbKit.h>
+#include <strings.h>
 
 #include <cstring>
-#include <strings.h>
 
 #include "DriverNV.h"
 #include "NvItemIds.h"
@@ -25,10 +25,8 @@
 OemUsbModeEnum OemUsbMode = OEM_DEFAULT;
 UsbPacketType gUsbSvcPacket = USB_PACKET_NONE;
 const SUsbSvcPath sUsbSvcPath[] = {
-    {USB_PACKET_COMMCONNECTION, USB_DPATH_AP},
-    {USB_PACKET_WSSSYNC, USB_DPATH_AP},
-    {USB_PACKET_NMEA, USB_DPATH_AP},
-    {USB_PACKET_PCBROWSING, USB_DPATH_CP},
+    {USB_PACKET_COMMCONNECTION, USB_DPATH_AP}, {USB_PACKET_WSSSYNC, USB_DPATH_AP},
+    {USB_PACKET_NMEA, USB_DPATH_AP},           {USB_PACKET_PCBROWSING, USB_DPATH_CP},
     {USB_PACKET_NONE, USB_DPATH_DEFAULT},
 };
 SUsbNimbRx sUsbNimbRx = {USB_START_FLAG_S, FALSE, 0, 0, USB_PACKET_NONE};
@@ -50,7 +48,9 @@ UINT8 gUsbTxBuffer[USB_PACKET_LEN_MAX + 5];
 Timer_t gMtpCtrlTimer = nullptr;
 Timer_t gMtpDataTimer = nullptr;
 
-Timer_t& TimerOf(int endpoint) { return endpoint == MTP_CONTROL_EP ? gMtpCtrlTimer : gMtpDataTimer; }
+Timer_t& TimerOf(int endpoint) {
+  return endpoint == MTP_CONTROL_EP ? gMtpCtrlTimer : gMtpDataTimer;
+}
 
 void DestroyTimer(Timer_t& timer) {
   if (timer == nullptr) return;
@@ -75,7 +75,9 @@ void Defer(int endpoint) {
   if (ASSERT_TEXT(timer != nullptr, "OSTIMER_Create")) OSTIMER_Start(timer);
 }
 
-UINT32 RingUsed() { return (UINT32)((usb_rx_inp - usb_rx_outp + USB_RX_BUF_SIZE) % USB_RX_BUF_SIZE); }
+UINT32 RingUsed() {
+  return (UINT32)((usb_rx_inp - usb_rx_outp + USB_RX_BUF_SIZE) % USB_RX_BUF_SIZE);
+}
 UINT8 RingAt(UINT32 offset) { return usb_rx_buf[(usb_rx_outp + offset) % USB_RX_BUF_SIZE]; }
 void RingConsume(UINT32 n) { usb_rx_outp = (int)((usb_rx_outp + n) % USB_RX_BUF_SIZE); }
 
@@ -184,8 +186,7 @@ BOOL OemUsbSvcOpen(UsbPacketType ePacket) {
     return FALSE;
   }
   if (gUsbSvcPacket != USB_PACKET_NONE)
-    SysDebugPrintf(USB_CODE,
-                   "OemUsbSvcOpen: [WARNING] Not closed service[%d:%d] but open again!\n",
+    SysDebugPrintf(USB_CODE, "OemUsbSvcOpen: [WARNING] Not closed service[%d:%d] but open again!\n",
                    gUsbSvcPacket, ePacket);
   gUsbSvcPacket = ePacket;
   return TRUE;
@@ -361,10 +362,10 @@ void __UsbProcessRxData() {
 EUsbDataPath _UsbCheckDataPath(const UINT8* pPacket) {
   for (const SUsbSvcPath* p = sUsbSvcPath; p->ePacketType != USB_PACKET_NONE; ++p)
     if (p->ePacketType == gUsbSvcPacket) return p->eDataPath;
-  EUsbDataPath path = sUsbNimbRx.state != USB_START_FLAG_S ||
-                              (pPacket != nullptr && pPacket[0] == USB_START_FLAG)
-                          ? USB_DPATH_AP
-                          : USB_DPATH_CP;
+  EUsbDataPath path =
+      sUsbNimbRx.state != USB_START_FLAG_S || (pPacket != nullptr && pPacket[0] == USB_START_FLAG)
+          ? USB_DPATH_AP
+          : USB_DPATH_CP;
   SysDebugPrintf(USB_CODE, "_UsbCheckDataPath: [TRACE] NIMB or RAW. path [%d]!!\n", path);
   return path;
 }

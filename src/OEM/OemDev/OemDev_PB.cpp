@@ -29,8 +29,7 @@ BOOL OemPtpEventInd(InterTaskMsg_t* inMsg) {
     case OEM_PTP_DATA:
       // PTP containers for the responder of PictBridge printing, which this
       // image does not hold yet: nothing reads them.
-      SysDebugPrintf(MID_USB, "OemPtpEventInd: PTP data(%u) without a responder\n",
-                     (unsigned)type);
+      SysDebugPrintf(MID_USB, "OemPtpEventInd: PTP data(%u) without a responder\n", (unsigned)type);
       break;
     case OEM_USB_PTP_DRIVER:
       JUsbAdapter_OpenPtp();
@@ -47,4 +46,3 @@ BOOL OemPtpEventInd(InterTaskMsg_t* inMsg) {
   }
   return TRUE;
 }
-

@@ -20,7 +20,6 @@ enum PTPUSBEvent : UINT32 {
   OEM_USB_DATA_IND = 5,
 };
 
-
 // Posts message 0xE005 with `dataType` to the OEM message task.
 BOOL PTPSendMessageToOemTask(UINT32 dataType);
 // Handler of 0xE005 on the OEM message task.

@@ -210,9 +210,12 @@ UINT32 OemMtpIfSendData(const UINT8* buffer, UINT32 size) {
   if (size > OEMMTP_IF_SEND_MAXBUFFER_SIZE) {
     SysDebugPrintf(MTP_CODE, "OemMtpIfSendData: [WARNING!!] Send size is Big[%ld]\n", (long)size);
     gQmMtpSendIndex.bQueueUsed = 1;
-    for (UINT32 at = OEMMTP_IF_SEND_MAXBUFFER_SIZE; at < size; at += OEMMTP_IF_SEND_MAXBUFFER_SIZE) {
-      UINT32 n = size - at < OEMMTP_IF_SEND_MAXBUFFER_SIZE ? size - at : OEMMTP_IF_SEND_MAXBUFFER_SIZE;
-      auto* node = static_cast<SendNode*>(MemKernelAllocTrace(sizeof(SendNode), __FILE__, __LINE__));
+    for (UINT32 at = OEMMTP_IF_SEND_MAXBUFFER_SIZE; at < size;
+         at += OEMMTP_IF_SEND_MAXBUFFER_SIZE) {
+      UINT32 n =
+          size - at < OEMMTP_IF_SEND_MAXBUFFER_SIZE ? size - at : OEMMTP_IF_SEND_MAXBUFFER_SIZE;
+      auto* node =
+          static_cast<SendNode*>(MemKernelAllocTrace(sizeof(SendNode), __FILE__, __LINE__));
       UINT8* copy = node != nullptr ? Alloc(n) : nullptr;
       if (!ASSERT_TEXT(copy != nullptr, "pSendNode != NULL")) {
         if (node != nullptr) MemKernelFreeTrace(node, __FILE__, __LINE__);

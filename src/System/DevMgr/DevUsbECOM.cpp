@@ -36,6 +36,5 @@ UINT32 __UsbAddRef() { return ++devUsb.refCount; }
 UINT32 __UsbRelease() { return --devUsb.refCount; }
 
 BOOL UsbDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
-  return _DevDispatch(DEV_FRAME_USB, &kUsbOps, action, param1, param2, pParam3, __FILE__,
-                      __LINE__);
+  return _DevDispatch(DEV_FRAME_USB, &kUsbOps, action, param1, param2, pParam3, __FILE__, __LINE__);
 }

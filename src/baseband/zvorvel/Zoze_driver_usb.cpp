@@ -188,7 +188,9 @@ void ZozeUsbSelectPTPUSB() {
   JUsbAdapter_SetSerialNumber("0,");
 }
 
-void ZozeUsbSelectLoggingUSB(BOOL log_visible) { JUsbAdapter_ShowLoggingInterface(log_visible != FALSE); }
+void ZozeUsbSelectLoggingUSB(BOOL log_visible) {
+  JUsbAdapter_ShowLoggingInterface(log_visible != FALSE);
+}
 
 void CORVANE_USB_INIT() {
   JusbAdapter_ShutDown();

@@ -19,8 +19,8 @@
 #include "DriverNV.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
-#include "SysConfig.h"
 #include "OemDevUSB.h"
+#include "SysConfig.h"
 #include "Zoze_driver_usb.h"
 #include "orvel_hooks.h"
 #include "zoze_mtp_if.h"
@@ -64,7 +64,7 @@ void BootUsb() {
   TASK_ASSERT(ASSERT_TRUE(PhsDispatch(DLL_CREATE, 0, 0, nullptr)));
   TASK_ASSERT(ASSERT_TRUE(UsbDispatch(DLL_CREATE, 0, 0, nullptr)));
   devtest::MountRamVolumeWithDebugFolder();
-  DriverNvRead();  // the settings file the mode selection rewrites
+  DriverNvRead();                   // the settings file the mode selection rewrites
   harness::ExpectHeapBlocksLeft();  // the file stays on the RAM volume
   BoardSetChargerPlugged(true, true);
   BootingUsbStartStatus = FALSE;
@@ -197,9 +197,15 @@ TEST(DevUsb, SettingsChoicesBecomeModeAndAskPairs) {
     BOOL bAuto;
     int nv, sel, main, ask;
   } cases[] = {
-      {TRUE, 2, 0, 2, 1},   {TRUE, 7, 0, 0, 1},          {FALSE, 0, DEFAULT_USB, 0, 1},
-      {FALSE, 0, VTP_USB, 4, 1}, {FALSE, 0, ASK_DEFAULT_USB, 1, 0}, {FALSE, 0, ASK_MTP_USB, 1, 2},
-      {FALSE, 0, ASK_VTP_USB, 1, 4}, {FALSE, 0, MAX_USB, 0, 1},    {FALSE, 0, 12, 0, 1},
+      {TRUE, 2, 0, 2, 1},
+      {TRUE, 7, 0, 0, 1},
+      {FALSE, 0, DEFAULT_USB, 0, 1},
+      {FALSE, 0, VTP_USB, 4, 1},
+      {FALSE, 0, ASK_DEFAULT_USB, 1, 0},
+      {FALSE, 0, ASK_MTP_USB, 1, 2},
+      {FALSE, 0, ASK_VTP_USB, 1, 4},
+      {FALSE, 0, MAX_USB, 0, 1},
+      {FALSE, 0, 12, 0, 1},
   };
   RunInKernel([&] {
     BootUsb();
