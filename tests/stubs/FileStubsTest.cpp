@@ -199,7 +199,9 @@ TEST(FileStubs, DirectoryListingStatusRemoveRenameAndMakeDir) {
     }
     EXPECT_EQ("a.amr", files);
     HDir sub = FS_GetFileFirst(&d, "/Media/Rec/Sub");
-    if (sub != FS_NULL) EXPECT_TRUE(FS_GetFileDone(sub));
+    if (sub != FS_NULL) {
+      EXPECT_TRUE(FS_GetFileDone(sub));
+    }
     EXPECT_EQ(FS_NULL, FS_GetFileFirst(&d, "/Media/None"));
 
     FS_STAT_t st{};
