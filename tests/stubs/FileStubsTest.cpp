@@ -191,10 +191,11 @@ TEST(FileStubs, DirectoryListingStatusRemoveRenameAndMakeDir) {
         files += e.name;
       } else {
         EXPECT_EQ(0u, e.size) << e.name;
-        if (i == 0)
+        if (i == 0) {
           EXPECT_NE(0u, e.attrib & FM_ATTRIBUTE_DIR);
-        else
+        } else {
           EXPECT_EQ(2u, e.attrib) << e.name;
+        }
       }
     }
     EXPECT_EQ("a.amr", files);
