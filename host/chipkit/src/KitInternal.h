@@ -74,6 +74,13 @@ CanWait HowMayWait(const Masked& m, Ticks_t timeout, const char* call);
 // A new waiter record for the calling task (its private semaphore made).
 Waiter* NewWaiter(void* data, const char* objectName);
 void DeleteWaiter(Waiter* w);
+// Detaches every waiter record of `task` from it before the task is
+// deleted: the lists that still hold them drop them as they would a
+// terminated task's, without reading the freed task.
+void OrphanWaitersOf(KnTask* task);
+// Hands every kit mutex that `task` holds to its first waiter (or frees
+// it): the task is being destroyed.
+void ReleaseMutexesOf(KnTask* task);
 
 // Blocks the calling task on its waiter record (already in the list); call
 // with interrupts unmasked. `idle`: a message loop waiting for input.

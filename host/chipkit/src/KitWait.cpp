@@ -13,8 +13,18 @@ namespace kit {
 
 namespace {
 std::atomic<uint64_t> gSeq{0};
+// Every waiter record not yet deleted (guarded by the interrupt mask), so
+// that a task deleted in its wait can be detached from its records.
+std::vector<Waiter*>* gWaiters;
 
-bool Ended(const Waiter* w) { return KnTaskGetState(w->task) == KN_TASK_TERMINATED; }
+std::vector<Waiter*>& Waiters() {
+  if (gWaiters == nullptr) gWaiters = new std::vector<Waiter*>();
+  return *gWaiters;
+}
+
+bool Ended(const Waiter* w) {
+  return w->task == nullptr || KnTaskGetState(w->task) == KN_TASK_TERMINATED;
+}
 }  // namespace
 
 uint64_t NextSeq() { return ++gSeq; }
@@ -75,12 +85,26 @@ Waiter* NewWaiter(void* data, const char* objectName) {
   w->seq = NextSeq();
   w->data = data;
   w->wake = KnCreateSemaphore(objectName, 0);
+  Masked m;
+  Waiters().push_back(w);
   return w;
 }
 
 void DeleteWaiter(Waiter* w) {
+  {
+    Masked m;
+    std::vector<Waiter*>& all = Waiters();
+    auto it = std::find(all.begin(), all.end(), w);
+    if (it != all.end()) all.erase(it);
+  }
   if (w->wake != nullptr) KnDeleteSemaphore(w->wake);
   delete w;
+}
+
+void OrphanWaitersOf(KnTask* task) {
+  Masked m;
+  for (Waiter* w : Waiters())
+    if (w->task == task) w->task = nullptr;
 }
 
 KnStatus Sleep(Waiter* w, Ticks_t timeout, bool idle) {

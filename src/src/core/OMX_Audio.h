@@ -1,0 +1,169 @@
+// The OpenMAX IL audio domain as the framework uses it: codings, the audio
+// port definition and port format, the PCM and AMR parameters, and the
+// volume, mute and channel-volume configurations.
+#pragma once
+
+#include "OMX_Types.h"
+
+typedef enum OMX_AUDIO_CODINGTYPE {
+  OMX_AUDIO_CodingUnused = 0,
+  OMX_AUDIO_CodingAutoDetect = 1,
+  OMX_AUDIO_CodingPCM = 2,
+  OMX_AUDIO_CodingADPCM = 3,
+  OMX_AUDIO_CodingAMR = 4,
+  OMX_AUDIO_CodingGSMFR = 5,
+  OMX_AUDIO_CodingGSMEFR = 6,
+  OMX_AUDIO_CodingGSMHR = 7,
+  OMX_AUDIO_CodingPDCFR = 8,
+  OMX_AUDIO_CodingPDCEFR = 9,
+  OMX_AUDIO_CodingPDCHR = 10,
+  OMX_AUDIO_CodingTDMAFR = 11,
+  OMX_AUDIO_CodingTDMAEFR = 12,
+  OMX_AUDIO_CodingQCELP8 = 13,
+  OMX_AUDIO_CodingQCELP13 = 14,
+  OMX_AUDIO_CodingEVRC = 15,
+  OMX_AUDIO_CodingSMV = 16,
+  OMX_AUDIO_CodingG711 = 17,
+  OMX_AUDIO_CodingG723 = 18,
+  OMX_AUDIO_CodingG726 = 19,
+  OMX_AUDIO_CodingG729 = 20,
+  OMX_AUDIO_CodingAAC = 21,
+  OMX_AUDIO_CodingMP3 = 22,
+  OMX_AUDIO_CodingSBC = 23,
+  OMX_AUDIO_CodingVORBIS = 24,
+  OMX_AUDIO_CodingWMA = 25,
+  OMX_AUDIO_CodingRA = 26,
+  OMX_AUDIO_CodingMIDI = 27,
+  OMX_AUDIO_CodingMax = 0x7FFFFFFF
+} OMX_AUDIO_CODINGTYPE;
+
+typedef struct OMX_AUDIO_PORTDEFINITIONTYPE {
+  OMX_STRING cMIMEType;
+  OMX_NATIVE_DEVICETYPE pNativeRender;
+  OMX_BOOL bFlagErrorConcealment;
+  OMX_AUDIO_CODINGTYPE eEncoding;
+} OMX_AUDIO_PORTDEFINITIONTYPE;
+
+typedef struct OMX_AUDIO_PARAM_PORTFORMATTYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_U32 nIndex;
+  OMX_AUDIO_CODINGTYPE eEncoding;
+} OMX_AUDIO_PARAM_PORTFORMATTYPE;
+
+constexpr OMX_U32 OMX_AUDIO_MAXCHANNELS = 16;
+
+typedef enum OMX_AUDIO_PCMMODETYPE {
+  OMX_AUDIO_PCMModeLinear = 0,
+  OMX_AUDIO_PCMModeALaw,
+  OMX_AUDIO_PCMModeMULaw,
+  OMX_AUDIO_PCMModeMax = 0x7FFFFFFF
+} OMX_AUDIO_PCMMODETYPE;
+
+typedef enum OMX_AUDIO_CHANNELTYPE {
+  OMX_AUDIO_ChannelNone = 0x0,
+  OMX_AUDIO_ChannelLF = 0x1,
+  OMX_AUDIO_ChannelRF = 0x2,
+  OMX_AUDIO_ChannelCF = 0x3,
+  OMX_AUDIO_ChannelLS = 0x4,
+  OMX_AUDIO_ChannelRS = 0x5,
+  OMX_AUDIO_ChannelLFE = 0x6,
+  OMX_AUDIO_ChannelCS = 0x7,
+  OMX_AUDIO_ChannelLR = 0x8,
+  OMX_AUDIO_ChannelRR = 0x9,
+  OMX_AUDIO_ChannelMax = 0x7FFFFFFF
+} OMX_AUDIO_CHANNELTYPE;
+
+typedef struct OMX_AUDIO_PARAM_PCMMODETYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_U32 nChannels;
+  OMX_NUMERICALDATATYPE eNumData;
+  OMX_ENDIANTYPE eEndian;
+  OMX_BOOL bInterleaved;
+  OMX_U32 nBitPerSample;
+  OMX_U32 nSamplingRate;
+  OMX_AUDIO_PCMMODETYPE ePCMMode;
+  OMX_AUDIO_CHANNELTYPE eChannelMapping[OMX_AUDIO_MAXCHANNELS];
+} OMX_AUDIO_PARAM_PCMMODETYPE;
+
+typedef enum OMX_AUDIO_AMRFRAMEFORMATTYPE {
+  OMX_AUDIO_AMRFrameFormatConformance = 0,
+  OMX_AUDIO_AMRFrameFormatIF1,
+  OMX_AUDIO_AMRFrameFormatIF2,
+  OMX_AUDIO_AMRFrameFormatFSF,
+  OMX_AUDIO_AMRFrameFormatRTPPayload,
+  OMX_AUDIO_AMRFrameFormatITU,
+  OMX_AUDIO_AMRFrameFormatMax = 0x7FFFFFFF
+} OMX_AUDIO_AMRFRAMEFORMATTYPE;
+
+// Band modes: 0 unused, 1 to 8 narrow band (4.75 to 12.2 kbit/s), 9 to 17
+// wide band (6.6 to 23.85 kbit/s).
+typedef enum OMX_AUDIO_AMRBANDMODETYPE {
+  OMX_AUDIO_AMRBandModeUnused = 0,
+  OMX_AUDIO_AMRBandModeNB0,
+  OMX_AUDIO_AMRBandModeNB1,
+  OMX_AUDIO_AMRBandModeNB2,
+  OMX_AUDIO_AMRBandModeNB3,
+  OMX_AUDIO_AMRBandModeNB4,
+  OMX_AUDIO_AMRBandModeNB5,
+  OMX_AUDIO_AMRBandModeNB6,
+  OMX_AUDIO_AMRBandModeNB7,
+  OMX_AUDIO_AMRBandModeWB0,
+  OMX_AUDIO_AMRBandModeWB1,
+  OMX_AUDIO_AMRBandModeWB2,
+  OMX_AUDIO_AMRBandModeWB3,
+  OMX_AUDIO_AMRBandModeWB4,
+  OMX_AUDIO_AMRBandModeWB5,
+  OMX_AUDIO_AMRBandModeWB6,
+  OMX_AUDIO_AMRBandModeWB7,
+  OMX_AUDIO_AMRBandModeWB8,
+  OMX_AUDIO_AMRBandModeMax = 0x7FFFFFFF
+} OMX_AUDIO_AMRBANDMODETYPE;
+
+typedef enum OMX_AUDIO_AMRDTXMODETYPE {
+  OMX_AUDIO_AMRDTXModeOff = 0,
+  OMX_AUDIO_AMRDTXModeOnVAD1,
+  OMX_AUDIO_AMRDTXModeOnVAD2,
+  OMX_AUDIO_AMRDTXModeOnAuto,
+  OMX_AUDIO_AMRDTXasEFR,
+  OMX_AUDIO_AMRDTXModeMax = 0x7FFFFFFF
+} OMX_AUDIO_AMRDTXMODETYPE;
+
+typedef struct OMX_AUDIO_PARAM_AMRTYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_U32 nChannels;
+  OMX_U32 nBitRate;
+  OMX_AUDIO_AMRBANDMODETYPE eAMRBandMode;
+  OMX_AUDIO_AMRDTXMODETYPE eAMRDTXMode;
+  OMX_AUDIO_AMRFRAMEFORMATTYPE eAMRFrameFormat;
+} OMX_AUDIO_PARAM_AMRTYPE;
+
+typedef struct OMX_AUDIO_CONFIG_VOLUMETYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_BOOL bLinear;
+  OMX_BS32 sVolume;
+} OMX_AUDIO_CONFIG_VOLUMETYPE;
+
+typedef struct OMX_AUDIO_CONFIG_MUTETYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_BOOL bMute;
+} OMX_AUDIO_CONFIG_MUTETYPE;
+
+typedef struct OMX_AUDIO_CONFIG_CHANNELVOLUMETYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_U32 nChannel;
+  OMX_BOOL bLinear;
+  OMX_BS32 sVolume;
+  OMX_BOOL bIsMIDI;
+} OMX_AUDIO_CONFIG_CHANNELVOLUMETYPE;
