@@ -91,6 +91,18 @@ const char* OmxErrorText(OMX_U32 error) {
       return "PortUnpopulated";
     case OMX_ErrorDynamicResourcesUnavailable:
       return "DynamicResourcesUnavailable";
+    case OMX_ErrorStreamCorrupt:
+      return "StreamCorrupt";
+    case OMX_ErrorComponentNotFound:
+      return "ComponentNotFound";
+    case OMX_ErrorInvalidComponent:
+      return "InvalidComponent";
+    case OMX_ErrorPortsNotCompatible:
+      return "PortsNotCompatible";
+    case OMX_ErrorUnsupportedIndex:
+      return "UnsupportedIndex";
+    case OMX_ErrorNoMore:
+      return "NoMore";
     default:
       return "?";
   }

@@ -1,0 +1,529 @@
+// The container demuxer base (SVXContainerDemuxer.h): its ports and
+// parameters, positions and seek modes, extra data, the stop, and the
+// scheduling loop that fills the output buffers from the reader's frames,
+// with end of stream on both outputs.
+//
+// Relies on the root component, the bases' buffer queueing and the OS layer.
+#include "SVXContainerDemuxer.h"
+
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+constexpr OMX_U32 kNoPort = 0xFFFFFFFFu;
+
+SVXContainerDemuxerPrivate* Priv(OMX_HANDLETYPE h) {
+  return static_cast<SVXContainerDemuxerPrivate*>(SVXRootPriv(h));
+}
+
+SVXDemuxPort* Port(SVXContainerDemuxerPrivate* p, OMX_U32 i) {
+  return static_cast<SVXDemuxPort*>(p->pPorts[i]);
+}
+
+void SetPort(SVXDemuxPort* port, OMX_U32 index, OMX_DIRTYPE dir, OMX_PORTDOMAINTYPE domain,
+             OMX_U32 kind) {
+  OMX_PARAM_PORTDEFINITIONTYPE& def = port->sPortDef;
+  def.nSize = sizeof(OMX_PARAM_PORTDEFINITIONTYPE);
+  def.nPortIndex = index;
+  def.eDir = dir;
+  def.eDomain = domain;
+  def.bEnabled = OMX_TRUE;
+  def.nBufferCountActual = 1;
+  def.nBufferCountMin = 1;
+  def.nBufferSize = 0;
+  if (domain == OMX_PortDomainOther) def.format.other.eFormat = OMX_OTHER_FormatTime;
+  port->nStreamKind = kind;
+  port->bStart = 1;
+}
+
+bool PortArg(OMX_U32 index) { return index == OMX_ALL || index < SVX_DEMUX_PORTS; }
+
+// The output port that is not `port`.
+OMX_U32 OtherOutput(OMX_U32 port) {
+  return port == SVX_DEMUX_AUDIO_PORT ? SVX_DEMUX_VIDEO_PORT : SVX_DEMUX_AUDIO_PORT;
+}
+
+// Returns a buffer in hand unchanged and reports the error.
+OMX_ERRORTYPE ErrorExit(OMX_HANDLETYPE h, SVXContainerDemuxerPrivate* p, OMX_ERRORTYPE err) {
+  if (p->pCurrentBuffer != nullptr) {
+    OMX_BUFFERHEADERTYPE* hdr = p->pCurrentBuffer;
+    p->pCurrentBuffer = nullptr;
+    SVXRootFillBufferDone(h, hdr);
+  }
+  SVXRootSendEvent(h, OMX_EventError, err, 0, nullptr);
+  return err;
+}
+
+OMX_BUFFERHEADERTYPE* TakeOldest(SVXRootPort* port) {
+  if (port->hBufferQueue == nullptr || SVX_OSAL_QueueSize(port->hBufferQueue) == 0) return nullptr;
+  OMX_BUFFERHEADERTYPE* hdr = nullptr;
+  if (SVX_OSAL_QueueRemove(port->hBufferQueue, &hdr) != OMX_ErrorNone) return nullptr;
+  return hdr;
+}
+
+void ResetFrameState(SVXContainerDemuxerPrivate* p) {
+  p->bNeedFrame = 1;
+  p->nFramePortIndex = kNoPort;
+  p->eFrameDomain = OMX_PortDomainAudio;
+  p->pFrame = nullptr;
+  p->bEndOfStream = 0;
+  p->pCurrentBuffer = nullptr;
+  p->nSeekTarget = 0;
+  p->eSeekMode = OMX_TIME_SeekModeFast;
+}
+
+// The state procedures of Executing and Pause; `executing` runs the
+// scheduling as buffers arrive.
+OMX_ERRORTYPE BufferProc(OMX_HANDLETYPE h, SVXCompMsg* msg, bool executing) {
+  SVXContainerDemuxerPrivate* p = Priv(h);
+  OMX_U32 type = msg->type & 0xFFu;
+  if (type == SVX_MSG_SetState && msg->param == OMX_StateIdle) {
+    SVXContainerDemuxerStop(h);
+    return executing ? p->pRootExecutingProc(h, msg) : p->pRootPausedProc(h, msg);
+  }
+  if ((type == SVX_MSG_EmptyBuf || type == SVX_MSG_FillBuf) && msg->param < SVX_DEMUX_PORTS) {
+    SVXRootPort* port = p->pPorts[msg->param];
+    SVXBaseQueueBuffer(h, port, msg->param, msg->pBuffer, type == SVX_MSG_FillBuf);
+    if (!executing) return OMX_ErrorNone;
+    return type == SVX_MSG_EmptyBuf ? SVXContainerDemuxerInputBufferAvailable(h, msg->param)
+                                    : SVXContainerDemuxerOutputBufferAvailable(h, msg->param);
+  }
+  if (executing) return p->pRootExecutingProc(h, msg);
+  OMX_ERRORTYPE err = p->pRootPausedProc(h, msg);
+  if (type == SVX_MSG_SetState && msg->param == OMX_StateExecuting &&
+      p->state_ == OMX_StateExecuting) {
+    for (OMX_U32 i : {SVX_DEMUX_AUDIO_PORT, SVX_DEMUX_VIDEO_PORT}) {
+      SVXRootPort* port = p->pPorts[i];
+      if (port->hBufferQueue != nullptr && SVX_OSAL_QueueSize(port->hBufferQueue) > 0)
+        SVXContainerDemuxerOutputBufferAvailable(h, i);
+    }
+    SVXContainerDemuxerInputBufferAvailable(h, SVX_DEMUX_CLOCK_PORT);
+  }
+  return err;
+}
+
+}  // namespace
+
+// ---- Hooks of the base -----------------------------------------------------------------------
+
+OMX_ERRORTYPE SVXContainerDemuxerSeekTimePos(OMX_HANDLETYPE, OMX_TIME_CONFIG_TIMESTAMPTYPE*) {
+  return OMX_ErrorNotImplemented;
+}
+OMX_ERRORTYPE SVXContainerDemuxerContentSupportInfo(OMX_HANDLETYPE, OMX_U32*,
+                                                    OMX_AUDIO_CONTENT_SUPPORT_INFO*,
+                                                    OMX_VIDEO_CONTENT_SUPPORT_INFO*) {
+  return OMX_ErrorNotImplemented;
+}
+OMX_ERRORTYPE SVXContainerDemuxerDetectFormat(OMX_HANDLETYPE) { return OMX_ErrorNotImplemented; }
+OMX_ERRORTYPE SVXContainerDemuxerClose(OMX_HANDLETYPE) { return OMX_ErrorNotImplemented; }
+OMX_ERRORTYPE SVXContainerDemuxerGetNextFrame(OMX_HANDLETYPE) { return OMX_ErrorNotImplemented; }
+OMX_ERRORTYPE SVXContainerDemuxerFillThisBuffer(OMX_HANDLETYPE, OMX_BUFFERHEADERTYPE*) {
+  return OMX_ErrorNotImplemented;
+}
+
+// ---- Creation -----------------------------------------------------------------------------------
+
+OMX_ERRORTYPE SVXContainerDemuxerPrivateInit(OMX_HANDLETYPE h) {
+  SVXContainerDemuxerPrivate* p = Priv(h);
+  SetPort(Port(p, 0), 0, OMX_DirOutput, OMX_PortDomainAudio, SVX_DEMUX_STREAM_AUDIO);
+  SetPort(Port(p, 1), 1, OMX_DirOutput, OMX_PortDomainVideo, SVX_DEMUX_STREAM_VIDEO);
+  SetPort(Port(p, 2), 2, OMX_DirInput, OMX_PortDomainOther, SVX_DEMUX_STREAM_CLOCK);
+  p->pAudioPort = Port(p, 0);
+  p->pVideoPort = Port(p, 1);
+  p->pClockPort = Port(p, 2);
+  p->sContentURI.nSize = sizeof(OMX_PARAM_CONTENTURITYPE);
+  std::memset(p->sContentURI.contentURI, 0, sizeof p->sContentURI.contentURI);
+  ResetFrameState(p);
+  return OMX_ErrorNone;
+}
+
+OMX_ERRORTYPE SVXContainerDemuxerCreate(OMX_HANDLETYPE h) {
+  if (h == nullptr) return OMX_ErrorBadParameter;
+  OMX_COMPONENTTYPE* comp = static_cast<OMX_COMPONENTTYPE*>(h);
+  if (comp->pComponentPrivate == nullptr) {
+    comp->pComponentPrivate = OMX_OSAL_Malloc(sizeof(SVXContainerDemuxerPrivate));
+    if (comp->pComponentPrivate == nullptr) return OMX_ErrorInsufficientResources;
+  }
+  OMX_ERRORTYPE err = SVXRootCompCreate(h);
+  if (err != OMX_ErrorNone) return err;
+  SVXContainerDemuxerPrivate* p = Priv(h);
+  err = SVXBaseMakePorts(p, SVX_DEMUX_PORTS, static_cast<OMX_U32>(sizeof(SVXDemuxPort)));
+  if (err != OMX_ErrorNone) return err;
+  SVXContainerDemuxerPrivateInit(h);
+  p->pRootGetParameter = comp->GetParameter;
+  p->pRootSetParameter = comp->SetParameter;
+  p->pRootGetConfig = comp->GetConfig;
+  p->pRootSetConfig = comp->SetConfig;
+  comp->GetParameter = SVXContainerDemuxerGetParameter;
+  comp->SetParameter = SVXContainerDemuxerSetParameter;
+  comp->GetConfig = SVXContainerDemuxerGetConfig;
+  comp->SetConfig = SVXContainerDemuxerSetConfig;
+  p->pRootIdleProc = p->pIdleProc;
+  p->pRootExecutingProc = p->pExecutingProc;
+  p->pRootPausedProc = p->pPausedProc;
+  p->pIdleProc = SVXContainerDemuxerIdleProc;
+  p->pExecutingProc = SVXContainerDemuxerExecutingProc;
+  p->pPausedProc = SVXContainerDemuxerPausedProc;
+  p->pSeekTimePos = SVXContainerDemuxerSeekTimePos;
+  p->pContentSupportInfo = SVXContainerDemuxerContentSupportInfo;
+  p->pDetectFormat = SVXContainerDemuxerDetectFormat;
+  p->pClose = SVXContainerDemuxerClose;
+  p->pGetNextFrame = SVXContainerDemuxerGetNextFrame;
+  p->pFillThisBuffer = SVXContainerDemuxerFillThisBuffer;
+  p->pFillExtraData = SVXContainerDemuxerFillExtraData;
+  return OMX_ErrorNone;
+}
+
+OMX_ERRORTYPE SVXContainerDemuxerPrivateDeinit(OMX_HANDLETYPE h) {
+  SVXBaseFreePortsAndRoles(SVXRootPriv(h));
+  return OMX_ErrorNone;
+}
+
+OMX_ERRORTYPE SVXContainerDemuxerDestroy(OMX_HANDLETYPE h) {
+  SVXContainerDemuxerPrivateDeinit(h);
+  SVXRootCompDestroy(h);
+  return OMX_ErrorNone;
+}
+
+// ---- Parameters
+// ----------------------------------------------------------------------------------
+
+OMX_ERRORTYPE SVXContainerDemuxerGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR v) {
+  SVXContainerDemuxerPrivate* p = Priv(h);
+  if (p->state_ == OMX_StateInvalid) return OMX_ErrorIncorrectStateOperation;
+  if (v == nullptr) return OMX_ErrorBadParameter;
+  switch (static_cast<OMX_U32>(nIndex)) {
+    case OMX_IndexParamAudioInit:
+    case OMX_IndexParamVideoInit:
+    case OMX_IndexParamOtherInit: {
+      OMX_PORT_PARAM_TYPE* ports = static_cast<OMX_PORT_PARAM_TYPE*>(v);
+      ports->nPorts = 1;
+      ports->nStartPortNumber = nIndex == OMX_IndexParamAudioInit   ? SVX_DEMUX_AUDIO_PORT
+                                : nIndex == OMX_IndexParamVideoInit ? SVX_DEMUX_VIDEO_PORT
+                                                                    : SVX_DEMUX_CLOCK_PORT;
+      return OMX_ErrorNone;
+    }
+    case OMX_IndexParamNumAvailableStreams:
+    case OMX_IndexParamActiveStream: {
+      OMX_PARAM_U32TYPE* u = static_cast<OMX_PARAM_U32TYPE*>(v);
+      if (u->nPortIndex > SVX_DEMUX_VIDEO_PORT) return OMX_ErrorBadPortIndex;
+      SVXDemuxPort* port = Port(p, u->nPortIndex);
+      u->nU32 = nIndex == OMX_IndexParamNumAvailableStreams ? port->nNumAvailableStreams
+                                                            : port->nActiveStream;
+      return OMX_ErrorNone;
+    }
+    case OMX_IndexParamContentURI:
+      std::memcpy(v, &p->sContentURI, sizeof(OMX_PARAM_CONTENTURITYPE));
+      return OMX_ErrorNone;
+    case OMX_IndexParamPortDefinition: {
+      OMX_PARAM_PORTDEFINITIONTYPE* def = static_cast<OMX_PARAM_PORTDEFINITIONTYPE*>(v);
+      if (def->nPortIndex >= SVX_DEMUX_PORTS) return OMX_ErrorBadPortIndex;
+      std::memcpy(def, &p->pPorts[def->nPortIndex]->sPortDef, sizeof *def);
+      return OMX_ErrorNone;
+    }
+    case OMX_IndexParamCompBufferSupplier: {
+      OMX_PARAM_BUFFERSUPPLIERTYPE* s = static_cast<OMX_PARAM_BUFFERSUPPLIERTYPE*>(v);
+      if (s->nPortIndex >= SVX_DEMUX_PORTS) return OMX_ErrorBadPortIndex;
+      s->eBufferSupplier = p->pSuppliers[s->nPortIndex]->eBufferSupplier;
+      return OMX_ErrorNone;
+    }
+    case OMX_IndexParamAudioPortFormat: {
+      OMX_AUDIO_PARAM_PORTFORMATTYPE* f = static_cast<OMX_AUDIO_PARAM_PORTFORMATTYPE*>(v);
+      if (f->nPortIndex != SVX_DEMUX_AUDIO_PORT) return OMX_ErrorBadPortIndex;
+      if (f->nIndex > 0) return OMX_ErrorNoMore;
+      f->eEncoding = p->pAudioPort->eEncoding;
+      return OMX_ErrorNone;
+    }
+    case OMX_IndexParamVideoPortFormat: {
+      OMX_VIDEO_PARAM_PORTFORMATTYPE* f = static_cast<OMX_VIDEO_PARAM_PORTFORMATTYPE*>(v);
+      if (f->nPortIndex != SVX_DEMUX_VIDEO_PORT) return OMX_ErrorBadPortIndex;
+      if (f->nIndex > 0) return OMX_ErrorNoMore;
+      f->eCompressionFormat = p->pVideoPort->eCompressionFormat;
+      f->eColorFormat = p->pVideoPort->eColorFormat;
+      f->xFramerate = p->pVideoPort->xFramerate;
+      return OMX_ErrorNone;
+    }
+    case OMX_IndexParamOtherPortFormat: {
+      OMX_OTHER_PARAM_PORTFORMATTYPE* f = static_cast<OMX_OTHER_PARAM_PORTFORMATTYPE*>(v);
+      if (f->nPortIndex != SVX_DEMUX_CLOCK_PORT) return OMX_ErrorBadPortIndex;
+      if (f->nIndex > 0) return OMX_ErrorNoMore;
+      f->eFormat = OMX_OTHER_FormatTime;
+      return OMX_ErrorNone;
+    }
+    default:
+      return p->pRootGetParameter(h, nIndex, v);
+  }
+}
+
+OMX_ERRORTYPE SVXContainerDemuxerSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR v) {
+  SVXContainerDemuxerPrivate* p = Priv(h);
+  if (p->state_ != OMX_StateLoaded) return OMX_ErrorIncorrectStateOperation;
+  if (v == nullptr) return OMX_ErrorBadParameter;
+  switch (static_cast<OMX_U32>(nIndex)) {
+    case OMX_IndexParamContentURI:
+      if (p->nextState_ != OMX_StateLoaded) return OMX_ErrorIncorrectStateOperation;
+      std::memcpy(&p->sContentURI, v, sizeof(OMX_PARAM_CONTENTURITYPE));
+      // The URI stays a string whatever the caller put in its last byte.
+      p->sContentURI.contentURI[OMX_CONTENTURI_SIZE - 1] = '\0';
+      return OMX_ErrorNone;
+    case OMX_IndexParamPortDefinition: {
+      OMX_PARAM_PORTDEFINITIONTYPE* def = static_cast<OMX_PARAM_PORTDEFINITIONTYPE*>(v);
+      if (def->nPortIndex >= SVX_DEMUX_PORTS) return OMX_ErrorBadPortIndex;
+      std::memcpy(&p->pPorts[def->nPortIndex]->sPortDef, def, sizeof *def);
+      return OMX_ErrorNone;
+    }
+    case OMX_IndexParamCompBufferSupplier: {
+      OMX_PARAM_BUFFERSUPPLIERTYPE* s = static_cast<OMX_PARAM_BUFFERSUPPLIERTYPE*>(v);
+      if (s->nPortIndex >= SVX_DEMUX_PORTS) return OMX_ErrorBadPortIndex;
+      p->pSuppliers[s->nPortIndex]->eBufferSupplier = s->eBufferSupplier;
+      return OMX_ErrorNone;
+    }
+    case OMX_IndexParamAudioPortFormat: {
+      OMX_AUDIO_PARAM_PORTFORMATTYPE* f = static_cast<OMX_AUDIO_PARAM_PORTFORMATTYPE*>(v);
+      if (f->nPortIndex != SVX_DEMUX_AUDIO_PORT) return OMX_ErrorBadPortIndex;
+      if (f->nIndex > 0) return OMX_ErrorNoMore;
+      return f->eEncoding == p->pAudioPort->eEncoding ? OMX_ErrorNone : OMX_ErrorBadParameter;
+    }
+    case OMX_IndexParamVideoPortFormat: {
+      OMX_VIDEO_PARAM_PORTFORMATTYPE* f = static_cast<OMX_VIDEO_PARAM_PORTFORMATTYPE*>(v);
+      if (f->nPortIndex != SVX_DEMUX_VIDEO_PORT) return OMX_ErrorBadPortIndex;
+      if (f->nIndex > 0) return OMX_ErrorNoMore;
+      SVXDemuxPort* port = p->pVideoPort;
+      return f->eCompressionFormat == port->eCompressionFormat &&
+                     f->eColorFormat == port->eColorFormat && f->xFramerate == port->xFramerate
+                 ? OMX_ErrorNone
+                 : OMX_ErrorBadParameter;
+    }
+    case OMX_IndexParamOtherPortFormat: {
+      OMX_OTHER_PARAM_PORTFORMATTYPE* f = static_cast<OMX_OTHER_PARAM_PORTFORMATTYPE*>(v);
+      if (f->nPortIndex != SVX_DEMUX_CLOCK_PORT) return OMX_ErrorBadPortIndex;
+      if (f->nIndex > 0) return OMX_ErrorNoMore;
+      return f->eFormat == OMX_OTHER_FormatTime ? OMX_ErrorNone : OMX_ErrorBadParameter;
+    }
+    default:
+      return p->pRootSetParameter(h, nIndex, v);
+  }
+}
+
+OMX_ERRORTYPE SVXContainerDemuxerGetConfig(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR v) {
+  SVXContainerDemuxerPrivate* p = Priv(h);
+  if (v == nullptr) return OMX_ErrorBadParameter;
+  switch (static_cast<OMX_U32>(nIndex)) {
+    case OMX_IndexConfigTimePosition: {
+      OMX_TIME_CONFIG_TIMESTAMPTYPE* t = static_cast<OMX_TIME_CONFIG_TIMESTAMPTYPE*>(v);
+      if (!PortArg(t->nPortIndex)) return OMX_ErrorBadPortIndex;
+      t->nTimestamp = p->pClockPort->nLastTimeStamp;
+      return OMX_ErrorNone;
+    }
+    case OMX_IndexConfigTimeSeekMode:
+      static_cast<OMX_TIME_CONFIG_SEEKMODETYPE*>(v)->eType = p->eSeekMode;
+      return OMX_ErrorNone;
+    case OMX_IndexConfigContentSupportInfo: {
+      OMX_CONFIG_CONTENTSUPPORTINFOZV* c = static_cast<OMX_CONFIG_CONTENTSUPPORTINFOZV*>(v);
+      if (c->nPortIndex != OMX_ALL && c->nPortIndex > SVX_DEMUX_VIDEO_PORT)
+        return OMX_ErrorBadPortIndex;
+      return p->pContentSupportInfo(h, &c->nFlag, &c->audio, &c->video);
+    }
+    default:
+      return p->pRootGetConfig(h, nIndex, v);
+  }
+}
+
+OMX_ERRORTYPE SVXContainerDemuxerSetConfig(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR v) {
+  SVXContainerDemuxerPrivate* p = Priv(h);
+  if (v == nullptr) return OMX_ErrorBadParameter;
+  switch (static_cast<OMX_U32>(nIndex)) {
+    case OMX_IndexConfigTimePosition: {
+      OMX_TIME_CONFIG_TIMESTAMPTYPE* t = static_cast<OMX_TIME_CONFIG_TIMESTAMPTYPE*>(v);
+      if (!PortArg(t->nPortIndex)) return OMX_ErrorBadPortIndex;
+      if (p->state_ != OMX_StateExecuting && p->state_ != OMX_StatePause) return OMX_ErrorNone;
+      OMX_ERRORTYPE err = p->pSeekTimePos(h, t);
+      if (err != OMX_ErrorNone) return err;
+      p->nSeekTarget = t->nTimestamp;
+      p->bNeedFrame = 1;
+      p->bEndOfStream = 0;
+      p->pAudioPort->bEosDelivered = 0;
+      p->pVideoPort->bEosDelivered = 0;
+      return OMX_ErrorNone;
+    }
+    case OMX_IndexConfigTimeSeekMode: {
+      OMX_TIME_SEEKMODETYPE mode = static_cast<OMX_TIME_CONFIG_SEEKMODETYPE*>(v)->eType;
+      p->eSeekMode = mode;
+      OMX_U32 start = mode == OMX_TIME_SeekModeFast || mode == OMX_TIME_SeekModeAccurate ? 1 : 0;
+      p->pAudioPort->bStart = start;
+      p->pVideoPort->bStart = start;
+      return OMX_ErrorNone;
+    }
+    default:
+      return p->pRootSetConfig(h, nIndex, v);
+  }
+}
+
+// ---- Buffers
+// ----------------------------------------------------------------------------------------
+
+OMX_ERRORTYPE SVXContainerDemuxerFillExtraData(OMX_BUFFERHEADERTYPE* pBuffer, OMX_U32 eType,
+                                               OMX_U32 nDataSize, const OMX_U8* pData) {
+  if (pBuffer == nullptr || pBuffer->pBuffer == nullptr) return OMX_ErrorBadParameter;
+  uintptr_t base = reinterpret_cast<uintptr_t>(pBuffer->pBuffer);
+  uintptr_t end = base + pBuffer->nOffset + pBuffer->nFilledLen;
+  uintptr_t at = (end + 3u) & ~static_cast<uintptr_t>(3u);
+  uint64_t need = static_cast<uint64_t>(at - base) + sizeof(OMX_OTHER_EXTRADATATYPE) + nDataSize;
+  if (need > pBuffer->nAllocLen) return OMX_ErrorUnderflow;
+  OMX_U8* record = reinterpret_cast<OMX_U8*>(at);
+  OMX_U32 words[3] = {pBuffer->nOutputPortIndex, eType, nDataSize};
+  std::memcpy(record + offsetof(OMX_OTHER_EXTRADATATYPE, nPortIndex), &words[0], 4);
+  std::memcpy(record + offsetof(OMX_OTHER_EXTRADATATYPE, eType), &words[1], 4);
+  std::memcpy(record + offsetof(OMX_OTHER_EXTRADATATYPE, nDataSize), &words[2], 4);
+  if (pData != nullptr && nDataSize > 0)
+    std::memcpy(record + offsetof(OMX_OTHER_EXTRADATATYPE, data), pData, nDataSize);
+  pBuffer->nFlags |= OMX_BUFFERFLAG_EXTRADATA;
+  return OMX_ErrorNone;
+}
+
+OMX_ERRORTYPE SVXContainerDemuxerStop(OMX_HANDLETYPE h) {
+  SVXContainerDemuxerPrivate* p = Priv(h);
+  if (p->pClose(h) != OMX_ErrorNone)
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXContainerDemuxerIdleProc: close failed\r\n");
+  for (OMX_U32 i = 0; i < SVX_DEMUX_PORTS; ++i) {
+    SVXDemuxPort* port = Port(p, i);
+    port->nLastTimeStamp = 0;
+    port->bStart = 0;
+    port->nNumAvailableStreams = 0;
+    port->nActiveStream = 0;
+    port->bEosDelivered = 0;
+  }
+  ResetFrameState(p);
+  return OMX_ErrorNone;
+}
+
+OMX_ERRORTYPE SVXContainerDemuxerInputBufferAvailable(OMX_HANDLETYPE h, OMX_U32 port) {
+  SVXContainerDemuxerPrivate* p = Priv(h);
+  if (port != SVX_DEMUX_CLOCK_PORT) return OMX_ErrorNone;
+  OMX_BUFFERHEADERTYPE* hdr = TakeOldest(p->pClockPort);
+  if (hdr == nullptr) return OMX_ErrorNone;
+  SVXRootEmptyBufferDone(h, hdr);
+  SVXRootSendEvent(h, OMX_EventError, OMX_ErrorUndefined, 0, nullptr);
+  return OMX_ErrorUndefined;
+}
+
+OMX_ERRORTYPE SVXContainerDemuxerOutputBufferAvailable(OMX_HANDLETYPE h, OMX_U32 requested) {
+  SVXContainerDemuxerPrivate* p = Priv(h);
+  for (;;) {
+    // 1. A new frame when the last one went out.
+    if (p->bNeedFrame) {
+      OMX_ERRORTYPE err = p->pGetNextFrame(h);
+      if (err != OMX_ErrorNone) return ErrorExit(h, p, err);
+      if (p->nFramePortIndex <= SVX_DEMUX_VIDEO_PORT)
+        p->eFrameDomain = p->pPorts[p->nFramePortIndex]->sPortDef.eDomain;
+    }
+    OMX_U32 at = p->nFramePortIndex;
+    if (at > SVX_DEMUX_VIDEO_PORT) return ErrorExit(h, p, OMX_ErrorUndefined);
+    // 2. Where it goes; after the end, only markers.
+    bool marker = false;
+    if (!p->bEndOfStream) {
+      if (!Port(p, at)->sPortDef.bEnabled) {
+        if (at == requested) return ErrorExit(h, p, OMX_ErrorNotReady);
+        p->bNeedFrame = 1;  // dropped: nobody takes this stream
+        continue;
+      }
+    } else if (Port(p, at)->bEosDelivered) {
+      at = OtherOutput(at);
+      marker = true;
+      if (!Port(p, at)->sPortDef.bEnabled) {
+        Port(p, at)->bEosDelivered = 1;
+        return OMX_ErrorNone;
+      }
+    }
+    SVXDemuxPort* port = Port(p, at);
+    // 3. A buffer to fill; without one the frame waits for the next.
+    if (p->pCurrentBuffer == nullptr) {
+      OMX_BUFFERHEADERTYPE* hdr = TakeOldest(port);
+      if (hdr == nullptr) {
+        p->bNeedFrame = 0;
+        return OMX_ErrorNone;
+      }
+      hdr->nFlags = 0;
+      hdr->nOffset = 0;
+      hdr->nFilledLen = 0;
+      p->pCurrentBuffer = hdr;
+    }
+    OMX_BUFFERHEADERTYPE* hdr = p->pCurrentBuffer;
+    // 4.
+    p->bNeedFrame = 1;
+    // 5. The frame, or the end-of-stream marker.
+    if (marker) {
+      hdr->nFlags = OMX_BUFFERFLAG_EOS;
+      if (port->bStart) {
+        hdr->nFlags |= OMX_BUFFERFLAG_STARTTIME;
+        port->bStart = 0;
+      }
+    } else {
+      OMX_ERRORTYPE err = p->pFillThisBuffer(h, hdr);
+      if (err != OMX_ErrorNone) return ErrorExit(h, p, err);
+      port->nLastTimeStamp = hdr->nTimeStamp;
+      if (hdr->nTimeStamp > p->pClockPort->nLastTimeStamp)
+        p->pClockPort->nLastTimeStamp = hdr->nTimeStamp;
+      if (port->bStart) {
+        if (p->eSeekMode == OMX_TIME_SeekModeFast || hdr->nTimeStamp >= p->nSeekTarget) {
+          hdr->nFlags |= OMX_BUFFERFLAG_STARTTIME;
+          port->bStart = 0;
+        } else {
+          hdr->nFlags |= OMX_BUFFERFLAG_DECODEONLY;
+        }
+      }
+      if (!(hdr->nFlags & OMX_BUFFERFLAG_ENDOFFRAME)) continue;  // the next piece, same buffer
+    }
+    // 6. End of stream.
+    if (hdr->nFlags & OMX_BUFFERFLAG_EOS) {
+      OMX_OSAL_Trace(OMX_TRACE_STATE, "SVXContainerDemuxerOutputBufferAvailable: port %d eos\r\n",
+                     at);
+      if (hdr->nFilledLen == 0 && (hdr->nFlags & OMX_BUFFERFLAG_STARTTIME) &&
+          hdr->nTimeStamp == 0) {
+        hdr->nTimeStamp = p->nSeekTarget;
+        OMX_OSAL_Trace(OMX_TRACE_ERROR,
+                       "SVXContainerDemuxerOutputBufferAvailable: reset port %d pts to %d ms\r\n",
+                       at, static_cast<int>(p->nSeekTarget / 1000));
+      }
+      SVXRootSendEvent(h, OMX_EventBufferFlag, hdr->nOutputPortIndex, hdr->nFlags, nullptr);
+    }
+    // 7. A mark for this component ends here.
+    if (hdr->hMarkTargetComponent == h) {
+      SVXRootSendEvent(h, OMX_EventMark, 0, 0, hdr->pMarkData);
+      hdr->hMarkTargetComponent = nullptr;
+      hdr->pMarkData = nullptr;
+    }
+    // 8. Out it goes.
+    p->pCurrentBuffer = nullptr;
+    SVXRootFillBufferDone(h, hdr);
+    port->bEosDelivered = p->bEndOfStream;
+    if (p->bEndOfStream) {
+      SVXDemuxPort* other = Port(p, OtherOutput(at));
+      if (!other->sPortDef.bEnabled || other->bEosDelivered) {
+        p->bNeedFrame = 0;
+        return OMX_ErrorNone;
+      }
+    }
+  }
+}
+
+// ---- State procedures
+// ---------------------------------------------------------------------------------
+
+OMX_ERRORTYPE SVXContainerDemuxerIdleProc(OMX_HANDLETYPE h, SVXCompMsg* msg) {
+  SVXContainerDemuxerPrivate* p = Priv(h);
+  OMX_ERRORTYPE err = p->pRootIdleProc(h, msg);
+  if ((msg->type & 0xFFu) == SVX_MSG_SetState && msg->param == OMX_StateExecuting &&
+      p->pDetectFormat(h) != OMX_ErrorNone)
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXContainerDemuxerIdleProc: detectFormat failed\r\n");
+  return err;
+}
+
+OMX_ERRORTYPE SVXContainerDemuxerExecutingProc(OMX_HANDLETYPE h, SVXCompMsg* msg) {
+  return BufferProc(h, msg, true);
+}
+
+OMX_ERRORTYPE SVXContainerDemuxerPausedProc(OMX_HANDLETYPE h, SVXCompMsg* msg) {
+  return BufferProc(h, msg, false);
+}
