@@ -59,7 +59,7 @@ typedef enum OMX_TIME_SEEKMODETYPE {
 typedef struct OMX_TIME_MEDIATIMETYPE {
   OMX_U32 nSize;
   OMX_VERSIONTYPE nVersion;
-  OMX_U32 nClientPrivate;
+  OMX_PTR nClientPrivate;  // pointer-wide here: it carries a request's pClientPrivate
   OMX_TIME_UPDATETYPE eUpdateType;
   OMX_TICKS nMediaTimestamp;
   OMX_TICKS nOffset;

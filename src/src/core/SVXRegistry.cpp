@@ -6,6 +6,7 @@
 // component is not part of this image carry no create function.
 //
 // Relies on the components' create functions.
+#include "SVXClockComp.h"
 #include "SVXCore.h"
 
 const char* const cpRoles[SVX_ROLE_COUNT] = {
@@ -78,7 +79,7 @@ SVXCompRegInfo cpInfo[SVX_REGISTRY_ROWS] = {
     {"OMX.zoze.audio_renderer",          nullptr,            P, R, 1, {38}},
     {"OMX.zoze.container_muxer.mp4",     nullptr,            P, R, 2, {16, 27}},
     {"OMX.zoze.image_decoder",           nullptr,            P, D, 5, {9, 32, 33, 34, 35}},
-    {"OMX.zoze.clock.binary",            nullptr,            P, D, 1, {17}},
+    {"OMX.zoze.clock.binary",            SVXClockCompCreate, P, D, 1, {17}},
     {"OMX.zoze.container_demuxer.asf",   nullptr,            P, R, 1, {10}},
     {"OMX.zoze.image_reader",            nullptr,            P, D, 1, {19}},
     {"OMX.zoze.audio_encoder",           nullptr,            P, D, 1, {37}},

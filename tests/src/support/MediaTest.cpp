@@ -110,6 +110,11 @@ const char* OmxErrorText(OMX_U32 error) {
 
 CallbackLog::CallbackLog() : callbacks_{Event, Empty, Fill} {}
 
+void CallbackLog::Add(std::string line) {
+  if (stamp_) line += "@" + std::to_string(KnGetTicks());
+  lines_.push_back(std::move(line));
+}
+
 std::string CallbackLog::Name(OMX_BUFFERHEADERTYPE* hdr) const {
   auto it = labels_.find(hdr);
   return it != labels_.end() ? it->second : "hdr";
@@ -141,7 +146,7 @@ OMX_ERRORTYPE CallbackLog::Event(OMX_HANDLETYPE h, OMX_PTR app, OMX_EVENTTYPE e,
              ")";
       break;
   }
-  log->lines_.push_back(text);
+  log->Add(text);
   return OMX_ErrorNone;
 }
 
@@ -149,7 +154,7 @@ OMX_ERRORTYPE CallbackLog::Empty(OMX_HANDLETYPE h, OMX_PTR app, OMX_BUFFERHEADER
   CallbackLog* log = static_cast<CallbackLog*>(app);
   log->lastComponent = h;
   log->emptied.push_back(hdr);
-  log->lines_.push_back("EmptyBufferDone(" + log->Name(hdr) + ")");
+  log->Add("EmptyBufferDone(" + log->Name(hdr) + ")");
   return OMX_ErrorNone;
 }
 
@@ -157,6 +162,6 @@ OMX_ERRORTYPE CallbackLog::Fill(OMX_HANDLETYPE h, OMX_PTR app, OMX_BUFFERHEADERT
   CallbackLog* log = static_cast<CallbackLog*>(app);
   log->lastComponent = h;
   log->filled.push_back(hdr);
-  log->lines_.push_back("FillBufferDone(" + log->Name(hdr) + ")");
+  log->Add("FillBufferDone(" + log->Name(hdr) + ")");
   return OMX_ErrorNone;
 }

@@ -44,6 +44,8 @@ class CallbackLog {
   void Label(OMX_BUFFERHEADERTYPE* hdr, const std::string& label) { labels_[hdr] = label; }
   const std::vector<std::string>& Lines() const { return lines_; }
   void Clear() { lines_.clear(); }
+  // Adds "@<tick>" to every line from now on.
+  void StampTicks(bool on) { stamp_ = on; }
   // Headers returned, in order.
   std::vector<OMX_BUFFERHEADERTYPE*> emptied;
   std::vector<OMX_BUFFERHEADERTYPE*> filled;
@@ -59,7 +61,9 @@ class CallbackLog {
 
   OMX_CALLBACKTYPE callbacks_;
   std::map<OMX_BUFFERHEADERTYPE*, std::string> labels_;
+  void Add(std::string line);
   std::vector<std::string> lines_;
+  bool stamp_ = false;
 };
 
 using Lines = std::vector<std::string>;
