@@ -309,7 +309,9 @@ TEST(BaseComp, PortDefinitionReadsFollowTheKind) {
       def.nPortIndex = c.port;
       EXPECT_EQ(c.get, OMX_GetParameter(h, OMX_IndexParamPortDefinition, &def))
           << static_cast<int>(c.kind) << " port " << c.port;
-      if (c.get == OMX_ErrorNone) EXPECT_EQ(16u, def.nBufferSize);
+      if (c.get == OMX_ErrorNone) {
+        EXPECT_EQ(16u, def.nBufferSize);
+      }
       if (c.state == OMX_StateIdle) {
         Stop(h, bufs);
       } else {

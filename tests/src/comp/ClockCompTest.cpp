@@ -36,7 +36,9 @@ struct ClockRig {
         OMX_BUFFERHEADERTYPE* hdr = nullptr;
         EXPECT_EQ(OMX_ErrorNone,
                   OMX_AllocateBuffer(h, &hdr, port, nullptr, sizeof(OMX_TIME_MEDIATIMETYPE)));
-        log.Label(hdr, "p" + std::to_string(port) + "." + std::to_string(n));
+        char label[16];
+        std::snprintf(label, sizeof label, "p%u.%u", port, n);
+        log.Label(hdr, label);
         bufs[port].push_back(hdr);
       }
     }

@@ -111,7 +111,10 @@ const char* OmxErrorText(OMX_U32 error) {
 CallbackLog::CallbackLog() : callbacks_{Event, Empty, Fill} {}
 
 void CallbackLog::Add(std::string line) {
-  if (stamp_) line += "@" + std::to_string(KnGetTicks());
+  if (stamp_) {
+    line += '@';
+    line += std::to_string(KnGetTicks());
+  }
   lines_.push_back(std::move(line));
 }
 

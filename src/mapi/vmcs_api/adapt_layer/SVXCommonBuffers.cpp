@@ -20,7 +20,17 @@ SVXCommonHdrNode* Find(SVXCommonHdrNode* first, OMX_U8 direction, OMX_U32 id) {
   return nullptr;
 }
 
-SVXCommonPhyBufItem* Append(SVXCommonPhyBufItem** list, SVXCommonPhyBufItem* item) {
+// A new idle item over `data`, appended at the tail; null without memory.
+SVXCommonPhyBufItem* NewItem(SVXCommonPhyBufItem** list, OMX_U32 id, OMX_U8* data, OMX_U32 size,
+                             OMX_U8 kind) {
+  SVXCommonPhyBufItem* item =
+      static_cast<SVXCommonPhyBufItem*>(OMX_OSAL_Malloc(sizeof(SVXCommonPhyBufItem)));
+  if (item == nullptr) return nullptr;
+  item->id = id;
+  item->pData = data;
+  item->nSize = size;
+  item->kind = kind;
+  item->state = SVX_PHYBUF_IDLE;
   SVXCommonPhyBufItem** at = list;
   while (*at != nullptr) at = &(*at)->next;
   *at = item;
@@ -112,37 +122,18 @@ OMX_BUFFERHEADERTYPE* SVXCommonHdrQueueSearchBufHdr(SVXCommonHdrNode* first, OMX
 SVXCommonPhyBufItem* SVXCommonAppendPhyBufItem(SVXCommonPhyBufItem** list, OMX_U32 id, OMX_U32 size,
                                                OMX_U8 kind) {
   OMX_ASSERT(size != 0);
-  SVXCommonPhyBufItem* item =
-      static_cast<SVXCommonPhyBufItem*>(OMX_OSAL_Malloc(sizeof(SVXCommonPhyBufItem)));
-  if (item == nullptr) return nullptr;
-  if (kind >= SVX_PHYBUF_KIND_STATIC) {
-    OMX_OSAL_Free(item);
-    return nullptr;
-  }
-  item->pData = static_cast<OMX_U8*>(OMX_OSAL_Malloc(size));
-  if (item->pData == nullptr) {
-    OMX_OSAL_Free(item);
-    return nullptr;
-  }
-  item->id = id;
-  item->nSize = size;
-  item->kind = kind;
-  item->state = SVX_PHYBUF_IDLE;
-  return Append(list, item);
+  if (kind >= SVX_PHYBUF_KIND_STATIC) return nullptr;
+  OMX_U8* data = static_cast<OMX_U8*>(OMX_OSAL_Malloc(size));
+  if (data == nullptr) return nullptr;
+  SVXCommonPhyBufItem* item = NewItem(list, id, data, size, kind);
+  if (item == nullptr) OMX_OSAL_Free(data);
+  return item;
 }
 
 SVXCommonPhyBufItem* SVXCommonAppendStaticPhyBufItem(SVXCommonPhyBufItem** list, OMX_U32 id,
                                                      OMX_U8* data, OMX_U32 size) {
   if (data == nullptr) return nullptr;
-  SVXCommonPhyBufItem* item =
-      static_cast<SVXCommonPhyBufItem*>(OMX_OSAL_Malloc(sizeof(SVXCommonPhyBufItem)));
-  if (item == nullptr) return nullptr;
-  item->id = id;
-  item->pData = data;
-  item->nSize = size;
-  item->kind = SVX_PHYBUF_KIND_STATIC;
-  item->state = SVX_PHYBUF_IDLE;
-  return Append(list, item);
+  return NewItem(list, id, data, size, SVX_PHYBUF_KIND_STATIC);
 }
 
 void SVXCommonPhyBufQueueClean(SVXCommonPhyBufItem** list) {

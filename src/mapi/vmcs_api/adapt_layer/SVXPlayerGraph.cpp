@@ -11,6 +11,7 @@
 // Relies on the adaptation task loop, the OpenMAX core and the OS layer.
 #include <cctype>
 #include <cstring>
+#include <initializer_list>
 
 #include "SVXPlayerInternal.h"
 
@@ -442,7 +443,7 @@ OMX_ERRORTYPE SVXPlayerFlushCompDataBuffer(SVXPlayerData_t* p, OMX_U8 slot) {
   }
   // A component without an enabled port has nothing to flush and no
   // completion to wait for.
-  p->slots[slot].fPending = sent ? SVX_PLAYER_PENDING_FLUSH : p->slots[slot].fPending;
+  if (sent) p->slots[slot].fPending = SVX_PLAYER_PENDING_FLUSH;
   return OMX_ErrorNone;
 }
 

@@ -9,6 +9,7 @@
 // OpenMAX core and the OS layer.
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "SVXPlayerInternal.h"
 

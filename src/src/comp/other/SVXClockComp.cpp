@@ -385,18 +385,9 @@ OMX_ERRORTYPE SVXClockCompGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, O
     case OMX_IndexParamOtherInit:
       std::memcpy(v, &p->sPortParam, sizeof(OMX_PORT_PARAM_TYPE));
       return OMX_ErrorNone;
-    case OMX_IndexParamPortDefinition: {
-      OMX_PARAM_PORTDEFINITIONTYPE* def = static_cast<OMX_PARAM_PORTDEFINITIONTYPE*>(v);
-      if (def->nPortIndex >= SVX_CLOCK_PORTS) return OMX_ErrorBadPortIndex;
-      std::memcpy(def, &p->pPorts[def->nPortIndex]->sPortDef, sizeof *def);
-      return OMX_ErrorNone;
-    }
-    case OMX_IndexParamCompBufferSupplier: {
-      OMX_PARAM_BUFFERSUPPLIERTYPE* s = static_cast<OMX_PARAM_BUFFERSUPPLIERTYPE*>(v);
-      if (s->nPortIndex >= SVX_CLOCK_PORTS) return OMX_ErrorBadPortIndex;
-      s->eBufferSupplier = p->pSuppliers[s->nPortIndex]->eBufferSupplier;
-      return OMX_ErrorNone;
-    }
+    case OMX_IndexParamPortDefinition:
+    case OMX_IndexParamCompBufferSupplier:
+      return SVXBasePortParameter(p, nIndex, v, false, SVX_CLOCK_PORTS);
     case OMX_IndexParamOtherPortFormat: {
       OMX_OTHER_PARAM_PORTFORMATTYPE* f = static_cast<OMX_OTHER_PARAM_PORTFORMATTYPE*>(v);
       if (f->nPortIndex >= SVX_CLOCK_PORTS) return OMX_ErrorBadPortIndex;
@@ -413,18 +404,9 @@ OMX_ERRORTYPE SVXClockCompSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, O
   SVXClockPrivate* p = Priv(h);
   if (v == nullptr) return OMX_ErrorBadParameter;
   switch (static_cast<OMX_U32>(nIndex)) {
-    case OMX_IndexParamPortDefinition: {
-      OMX_PARAM_PORTDEFINITIONTYPE* def = static_cast<OMX_PARAM_PORTDEFINITIONTYPE*>(v);
-      if (def->nPortIndex >= SVX_CLOCK_PORTS) return OMX_ErrorBadPortIndex;
-      std::memcpy(&p->pPorts[def->nPortIndex]->sPortDef, def, sizeof *def);
-      return OMX_ErrorNone;
-    }
-    case OMX_IndexParamCompBufferSupplier: {
-      OMX_PARAM_BUFFERSUPPLIERTYPE* s = static_cast<OMX_PARAM_BUFFERSUPPLIERTYPE*>(v);
-      if (s->nPortIndex >= SVX_CLOCK_PORTS) return OMX_ErrorBadPortIndex;
-      p->pSuppliers[s->nPortIndex]->eBufferSupplier = s->eBufferSupplier;
-      return OMX_ErrorNone;
-    }
+    case OMX_IndexParamPortDefinition:
+    case OMX_IndexParamCompBufferSupplier:
+      return SVXBasePortParameter(p, nIndex, v, true, SVX_CLOCK_PORTS);
     case OMX_IndexParamOtherPortFormat: {
       OMX_OTHER_PARAM_PORTFORMATTYPE* f = static_cast<OMX_OTHER_PARAM_PORTFORMATTYPE*>(v);
       if (f->nPortIndex >= SVX_CLOCK_PORTS) return OMX_ErrorBadPortIndex;

@@ -198,12 +198,8 @@ OMX_ERRORTYPE GetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR param
       std::memcpy(def, &port->sPortDef, sizeof(OMX_PARAM_PORTDEFINITIONTYPE));
       return OMX_ErrorNone;
     }
-    case OMX_IndexParamCompBufferSupplier: {
-      OMX_PARAM_BUFFERSUPPLIERTYPE* s = static_cast<OMX_PARAM_BUFFERSUPPLIERTYPE*>(param);
-      if (s->nPortIndex >= PortCount(kind)) return OMX_ErrorBadPortIndex;
-      s->eBufferSupplier = p->pSuppliers[s->nPortIndex]->eBufferSupplier;
-      return OMX_ErrorNone;
-    }
+    case OMX_IndexParamCompBufferSupplier:
+      return SVXBasePortParameter(p, nIndex, param, false, PortCount(kind));
     default:
       return ViewOf(h, kind).rootTable->GetParameter(h, nIndex, param);
   }
@@ -223,12 +219,8 @@ OMX_ERRORTYPE SetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR param
       std::memcpy(&port->sPortDef, def, sizeof(OMX_PARAM_PORTDEFINITIONTYPE));
       return OMX_ErrorNone;
     }
-    case OMX_IndexParamCompBufferSupplier: {
-      OMX_PARAM_BUFFERSUPPLIERTYPE* s = static_cast<OMX_PARAM_BUFFERSUPPLIERTYPE*>(param);
-      if (s->nPortIndex >= PortCount(kind)) return OMX_ErrorBadPortIndex;
-      p->pSuppliers[s->nPortIndex]->eBufferSupplier = s->eBufferSupplier;
-      return OMX_ErrorNone;
-    }
+    case OMX_IndexParamCompBufferSupplier:
+      return SVXBasePortParameter(p, nIndex, param, true, PortCount(kind));
     default:
       return ViewOf(h, kind).rootTable->SetParameter(h, nIndex, param);
   }
@@ -343,6 +335,35 @@ OMX_ERRORTYPE StateProc(OMX_HANDLETYPE h, SVXCompMsg* msg, Kind kind, bool execu
 }
 
 }  // namespace
+
+OMX_ERRORTYPE SVXBasePortParameter(SVXRootPrivate* p, OMX_INDEXTYPE nIndex, OMX_PTR v, bool set,
+                                   OMX_U32 count) {
+  switch (static_cast<OMX_U32>(nIndex)) {
+    case OMX_IndexParamPortDefinition: {
+      auto* def = static_cast<OMX_PARAM_PORTDEFINITIONTYPE*>(v);
+      if (def->nPortIndex >= count) return OMX_ErrorBadPortIndex;
+      OMX_PARAM_PORTDEFINITIONTYPE& own = p->pPorts[def->nPortIndex]->sPortDef;
+      if (set) {
+        own = *def;
+      } else {
+        *def = own;
+      }
+      return OMX_ErrorNone;
+    }
+    case OMX_IndexParamCompBufferSupplier: {
+      auto* s = static_cast<OMX_PARAM_BUFFERSUPPLIERTYPE*>(v);
+      if (s->nPortIndex >= count) return OMX_ErrorBadPortIndex;
+      if (set) {
+        p->pSuppliers[s->nPortIndex]->eBufferSupplier = s->eBufferSupplier;
+      } else {
+        s->eBufferSupplier = p->pSuppliers[s->nPortIndex]->eBufferSupplier;
+      }
+      return OMX_ErrorNone;
+    }
+    default:
+      return OMX_ErrorUnsupportedIndex;
+  }
+}
 
 void SVXBaseFreePortsAndRoles(SVXRootPrivate* p) {
   if (p->pPorts != nullptr) {

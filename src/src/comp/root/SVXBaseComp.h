@@ -86,6 +86,11 @@ OMX_ERRORTYPE SVXFilterPausedProc(OMX_HANDLETYPE hComponent, SVXCompMsg* msg);
 // Makes `count` zeroed port records (of the private record's port record
 // size, at least minRecordSize) and as many supplier records.
 OMX_ERRORTYPE SVXBaseMakePorts(SVXRootPrivate* priv, OMX_U32 count, OMX_U32 minRecordSize);
+// The port definition and buffer supplier of ports 0 to count - 1, read
+// (set false) or written whole; OMX_ErrorBadPortIndex beyond them, and
+// OMX_ErrorUnsupportedIndex for any other index (the caller's to handle).
+OMX_ERRORTYPE SVXBasePortParameter(SVXRootPrivate* priv, OMX_INDEXTYPE nIndex, OMX_PTR p, bool set,
+                                   OMX_U32 count);
 // Frees the port records with their array, the supplier records with their
 // array and the role records with their array (each pointer set to null).
 void SVXBaseFreePortsAndRoles(SVXRootPrivate* priv);

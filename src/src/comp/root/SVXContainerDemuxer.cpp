@@ -8,10 +8,18 @@
 
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
 constexpr OMX_U32 kNoPort = 0xFFFFFFFFu;
+
+// A port format request names `port` and its only entry, 0.
+template <typename Format>
+OMX_ERRORTYPE CheckEntry(const Format* f, OMX_U32 port) {
+  if (f->nPortIndex != port) return OMX_ErrorBadPortIndex;
+  return f->nIndex > 0 ? OMX_ErrorNoMore : OMX_ErrorNone;
+}
 
 SVXContainerDemuxerPrivate* Priv(OMX_HANDLETYPE h) {
   return static_cast<SVXContainerDemuxerPrivate*>(SVXRootPriv(h));
@@ -216,29 +224,18 @@ OMX_ERRORTYPE SVXContainerDemuxerGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nI
     case OMX_IndexParamContentURI:
       std::memcpy(v, &p->sContentURI, sizeof(OMX_PARAM_CONTENTURITYPE));
       return OMX_ErrorNone;
-    case OMX_IndexParamPortDefinition: {
-      OMX_PARAM_PORTDEFINITIONTYPE* def = static_cast<OMX_PARAM_PORTDEFINITIONTYPE*>(v);
-      if (def->nPortIndex >= SVX_DEMUX_PORTS) return OMX_ErrorBadPortIndex;
-      std::memcpy(def, &p->pPorts[def->nPortIndex]->sPortDef, sizeof *def);
-      return OMX_ErrorNone;
-    }
-    case OMX_IndexParamCompBufferSupplier: {
-      OMX_PARAM_BUFFERSUPPLIERTYPE* s = static_cast<OMX_PARAM_BUFFERSUPPLIERTYPE*>(v);
-      if (s->nPortIndex >= SVX_DEMUX_PORTS) return OMX_ErrorBadPortIndex;
-      s->eBufferSupplier = p->pSuppliers[s->nPortIndex]->eBufferSupplier;
-      return OMX_ErrorNone;
-    }
+    case OMX_IndexParamPortDefinition:
+    case OMX_IndexParamCompBufferSupplier:
+      return SVXBasePortParameter(p, nIndex, v, false, SVX_DEMUX_PORTS);
     case OMX_IndexParamAudioPortFormat: {
       OMX_AUDIO_PARAM_PORTFORMATTYPE* f = static_cast<OMX_AUDIO_PARAM_PORTFORMATTYPE*>(v);
-      if (f->nPortIndex != SVX_DEMUX_AUDIO_PORT) return OMX_ErrorBadPortIndex;
-      if (f->nIndex > 0) return OMX_ErrorNoMore;
+      if (OMX_ERRORTYPE err = CheckEntry(f, SVX_DEMUX_AUDIO_PORT); err != OMX_ErrorNone) return err;
       f->eEncoding = p->pAudioPort->eEncoding;
       return OMX_ErrorNone;
     }
     case OMX_IndexParamVideoPortFormat: {
       OMX_VIDEO_PARAM_PORTFORMATTYPE* f = static_cast<OMX_VIDEO_PARAM_PORTFORMATTYPE*>(v);
-      if (f->nPortIndex != SVX_DEMUX_VIDEO_PORT) return OMX_ErrorBadPortIndex;
-      if (f->nIndex > 0) return OMX_ErrorNoMore;
+      if (OMX_ERRORTYPE err = CheckEntry(f, SVX_DEMUX_VIDEO_PORT); err != OMX_ErrorNone) return err;
       f->eCompressionFormat = p->pVideoPort->eCompressionFormat;
       f->eColorFormat = p->pVideoPort->eColorFormat;
       f->xFramerate = p->pVideoPort->xFramerate;
@@ -246,8 +243,7 @@ OMX_ERRORTYPE SVXContainerDemuxerGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nI
     }
     case OMX_IndexParamOtherPortFormat: {
       OMX_OTHER_PARAM_PORTFORMATTYPE* f = static_cast<OMX_OTHER_PARAM_PORTFORMATTYPE*>(v);
-      if (f->nPortIndex != SVX_DEMUX_CLOCK_PORT) return OMX_ErrorBadPortIndex;
-      if (f->nIndex > 0) return OMX_ErrorNoMore;
+      if (OMX_ERRORTYPE err = CheckEntry(f, SVX_DEMUX_CLOCK_PORT); err != OMX_ErrorNone) return err;
       f->eFormat = OMX_OTHER_FormatTime;
       return OMX_ErrorNone;
     }
@@ -267,28 +263,17 @@ OMX_ERRORTYPE SVXContainerDemuxerSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nI
       // The URI stays a string whatever the caller put in its last byte.
       p->sContentURI.contentURI[OMX_CONTENTURI_SIZE - 1] = '\0';
       return OMX_ErrorNone;
-    case OMX_IndexParamPortDefinition: {
-      OMX_PARAM_PORTDEFINITIONTYPE* def = static_cast<OMX_PARAM_PORTDEFINITIONTYPE*>(v);
-      if (def->nPortIndex >= SVX_DEMUX_PORTS) return OMX_ErrorBadPortIndex;
-      std::memcpy(&p->pPorts[def->nPortIndex]->sPortDef, def, sizeof *def);
-      return OMX_ErrorNone;
-    }
-    case OMX_IndexParamCompBufferSupplier: {
-      OMX_PARAM_BUFFERSUPPLIERTYPE* s = static_cast<OMX_PARAM_BUFFERSUPPLIERTYPE*>(v);
-      if (s->nPortIndex >= SVX_DEMUX_PORTS) return OMX_ErrorBadPortIndex;
-      p->pSuppliers[s->nPortIndex]->eBufferSupplier = s->eBufferSupplier;
-      return OMX_ErrorNone;
-    }
+    case OMX_IndexParamPortDefinition:
+    case OMX_IndexParamCompBufferSupplier:
+      return SVXBasePortParameter(p, nIndex, v, true, SVX_DEMUX_PORTS);
     case OMX_IndexParamAudioPortFormat: {
       OMX_AUDIO_PARAM_PORTFORMATTYPE* f = static_cast<OMX_AUDIO_PARAM_PORTFORMATTYPE*>(v);
-      if (f->nPortIndex != SVX_DEMUX_AUDIO_PORT) return OMX_ErrorBadPortIndex;
-      if (f->nIndex > 0) return OMX_ErrorNoMore;
+      if (OMX_ERRORTYPE err = CheckEntry(f, SVX_DEMUX_AUDIO_PORT); err != OMX_ErrorNone) return err;
       return f->eEncoding == p->pAudioPort->eEncoding ? OMX_ErrorNone : OMX_ErrorBadParameter;
     }
     case OMX_IndexParamVideoPortFormat: {
       OMX_VIDEO_PARAM_PORTFORMATTYPE* f = static_cast<OMX_VIDEO_PARAM_PORTFORMATTYPE*>(v);
-      if (f->nPortIndex != SVX_DEMUX_VIDEO_PORT) return OMX_ErrorBadPortIndex;
-      if (f->nIndex > 0) return OMX_ErrorNoMore;
+      if (OMX_ERRORTYPE err = CheckEntry(f, SVX_DEMUX_VIDEO_PORT); err != OMX_ErrorNone) return err;
       SVXDemuxPort* port = p->pVideoPort;
       return f->eCompressionFormat == port->eCompressionFormat &&
                      f->eColorFormat == port->eColorFormat && f->xFramerate == port->xFramerate
@@ -297,8 +282,7 @@ OMX_ERRORTYPE SVXContainerDemuxerSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nI
     }
     case OMX_IndexParamOtherPortFormat: {
       OMX_OTHER_PARAM_PORTFORMATTYPE* f = static_cast<OMX_OTHER_PARAM_PORTFORMATTYPE*>(v);
-      if (f->nPortIndex != SVX_DEMUX_CLOCK_PORT) return OMX_ErrorBadPortIndex;
-      if (f->nIndex > 0) return OMX_ErrorNoMore;
+      if (OMX_ERRORTYPE err = CheckEntry(f, SVX_DEMUX_CLOCK_PORT); err != OMX_ErrorNone) return err;
       return f->eFormat == OMX_OTHER_FormatTime ? OMX_ErrorNone : OMX_ErrorBadParameter;
     }
     default:

@@ -281,43 +281,85 @@ OMX_ERRORTYPE SVXRootIdle2Loaded(OMX_HANDLETYPE hComponent) {
   return OMX_ErrorNone;
 }
 
-OMX_ERRORTYPE SVXRootLoadedProc(OMX_HANDLETYPE hComponent, SVXCompMsg* msg) {
-  SVXRootPrivate* p = SVXRootPriv(hComponent);
-  if (ToInvalid(hComponent, p, msg)) return OMX_ErrorNone;
+namespace {
+
+// What a state command does, by current and target state.
+enum class Act : OMX_U8 {
+  Same,          // error OMX_ErrorSameState
+  Wrong,         // error OMX_ErrorIncorrectStateTransition
+  Move,          // the new state, completed (the next state stays)
+  MoveBoth,      // the new state and next state, completed
+  ToIdle,        // every port flushed, then Idle, completed
+  LoadedToIdle,  // completes once every enabled port is populated
+  IdleToLoaded,  // pending disables, then completes once every port is empty
+};
+
+constexpr Act S = Act::Same, W = Act::Wrong, M = Act::Move, B = Act::MoveBoth, I = Act::ToIdle;
+// Rows: the current state; columns: the target (Loaded, Idle, Executing,
+// Pause, WaitForResources).
+constexpr Act kStateActs[5][5] = {
+    /* Loaded */ {S, Act::LoadedToIdle, W, W, M},
+    /* Idle */ {Act::IdleToLoaded, S, B, M, W},
+    /* Executing */ {W, I, S, M, W},
+    /* Pause */ {W, I, M, S, W},
+    /* WaitForResources */ {M, W, W, W, S},
+};
+
+void StateCommand(OMX_HANDLETYPE h, SVXRootPrivate* p, OMX_U32 target) {
+  if (target < OMX_StateLoaded || target > OMX_StateWaitForResources) {
+    Error(h, OMX_ErrorIncorrectStateTransition);
+    return;
+  }
+  OMX_STATETYPE to = static_cast<OMX_STATETYPE>(target);
+  switch (kStateActs[p->state_ - OMX_StateLoaded][to - OMX_StateLoaded]) {
+    case Act::Same:
+      Error(h, OMX_ErrorSameState);
+      break;
+    case Act::Wrong:
+      Error(h, OMX_ErrorIncorrectStateTransition);
+      break;
+    case Act::Move:
+      p->state_ = to;
+      Complete(h, to);
+      break;
+    case Act::MoveBoth:
+      p->state_ = to;
+      p->nextState_ = to;
+      Complete(h, to);
+      break;
+    case Act::ToIdle:
+      ToIdle(h, p, p->state_ == OMX_StateExecuting ? "executing" : "paused");
+      break;
+    case Act::LoadedToIdle:
+      OMX_OSAL_Trace(0, "\r\n request transition from loaded to idle \r\n");
+      SVXRootLoaded2Idle(h);
+      break;
+    case Act::IdleToLoaded:
+      CompleteDisables(h, p, OMX_ALL, Check::Buffers);
+      OMX_OSAL_Trace(0, "\r\n request transition from idle to loaded\r\n");
+      SVXRootIdle2Loaded(h);
+      break;
+  }
+}
+
+// Loaded's handling of everything but the state commands.
+void LoadedMessage(OMX_HANDLETYPE h, SVXRootPrivate* p, SVXCompMsg* msg) {
   OMX_U32 port = msg->param;
   switch (msg->type & 0xFFu) {
-    case SVX_MSG_SetState:
-      switch (msg->param) {
-        case OMX_StateLoaded:
-          Error(hComponent, OMX_ErrorSameState);
-          break;
-        case OMX_StateIdle:
-          OMX_OSAL_Trace(0, "\r\n request transition from loaded to idle \r\n");
-          SVXRootLoaded2Idle(hComponent);
-          break;
-        case OMX_StateWaitForResources:
-          p->state_ = OMX_StateWaitForResources;
-          Complete(hComponent, OMX_StateWaitForResources);
-          break;
-        default:
-          Error(hComponent, OMX_ErrorIncorrectStateTransition);
-          break;
-      }
-      break;
     case SVX_MSG_FlushPort:
-      FlushAndComplete(hComponent, p, port);
+      FlushAndComplete(h, p, port);
       break;
     case SVX_MSG_PortDisable:
-      CompleteDisables(hComponent, p, port, Check::None);
+      CompleteDisables(h, p, port, Check::None);
       break;
     case SVX_MSG_PortEnable:
-      CompleteEnables(hComponent, p, port, Check::None);
+      CompleteEnables(h, p, port, Check::None);
       break;
     case SVX_MSG_PortPopulated:
       OMX_OSAL_Trace(
           0, "\r\n port %d populated, check component state transition from loaded to idle \r\n",
           port);
-      SVXRootLoaded2Idle(hComponent);
+      SVXRootLoaded2Idle(h);
       break;
     case SVX_MSG_PortUnpopulated:
       OMX_OSAL_Trace(0, "\r\n port %d unpopulated, ignored\r\n", port);
@@ -325,106 +367,27 @@ OMX_ERRORTYPE SVXRootLoadedProc(OMX_HANDLETYPE hComponent, SVXCompMsg* msg) {
     default:
       break;  // marks and buffers are dropped in Loaded
   }
-  return OMX_ErrorNone;
 }
 
-OMX_ERRORTYPE SVXRootIdleProc(OMX_HANDLETYPE hComponent, SVXCompMsg* msg) {
-  SVXRootPrivate* p = SVXRootPriv(hComponent);
-  if (ToInvalid(hComponent, p, msg)) return OMX_ErrorNone;
-  if ((msg->type & 0xFFu) != SVX_MSG_SetState) {
-    PortMessage(hComponent, p, msg);
-    return OMX_ErrorNone;
-  }
-  switch (msg->param) {
-    case OMX_StateLoaded:
-      CompleteDisables(hComponent, p, OMX_ALL, Check::Buffers);
-      OMX_OSAL_Trace(0, "\r\n request transition from idle to loaded\r\n");
-      SVXRootIdle2Loaded(hComponent);
-      break;
-    case OMX_StateIdle:
-      Error(hComponent, OMX_ErrorSameState);
-      break;
-    case OMX_StateExecuting:
-      p->state_ = OMX_StateExecuting;
-      p->nextState_ = OMX_StateExecuting;
-      Complete(hComponent, OMX_StateExecuting);
-      break;
-    case OMX_StatePause:
-      p->state_ = OMX_StatePause;
-      Complete(hComponent, OMX_StatePause);
-      break;
-    default:
-      Error(hComponent, OMX_ErrorIncorrectStateTransition);
-      break;
+// Every state procedure of the root: Invalid from any state, the state
+// commands by the table, the other messages by the state.
+OMX_ERRORTYPE Proc(OMX_HANDLETYPE h, SVXCompMsg* msg) {
+  SVXRootPrivate* p = SVXRootPriv(h);
+  if (ToInvalid(h, p, msg)) return OMX_ErrorNone;
+  if ((msg->type & 0xFFu) == SVX_MSG_SetState) {
+    StateCommand(h, p, msg->param);
+  } else if (p->state_ == OMX_StateLoaded) {
+    LoadedMessage(h, p, msg);
+  } else if (p->state_ != OMX_StateWaitForResources) {
+    PortMessage(h, p, msg);  // WaitForResources ignores them
   }
   return OMX_ErrorNone;
 }
 
-OMX_ERRORTYPE SVXRootExecutingProc(OMX_HANDLETYPE hComponent, SVXCompMsg* msg) {
-  SVXRootPrivate* p = SVXRootPriv(hComponent);
-  if (ToInvalid(hComponent, p, msg)) return OMX_ErrorNone;
-  if ((msg->type & 0xFFu) != SVX_MSG_SetState) {
-    PortMessage(hComponent, p, msg);
-    return OMX_ErrorNone;
-  }
-  switch (msg->param) {
-    case OMX_StateIdle:
-      ToIdle(hComponent, p, "executing");
-      break;
-    case OMX_StateExecuting:
-      Error(hComponent, OMX_ErrorSameState);
-      break;
-    case OMX_StatePause:
-      p->state_ = OMX_StatePause;
-      Complete(hComponent, OMX_StatePause);
-      break;
-    default:
-      Error(hComponent, OMX_ErrorIncorrectStateTransition);
-      break;
-  }
-  return OMX_ErrorNone;
-}
+}  // namespace
 
-OMX_ERRORTYPE SVXRootPausedProc(OMX_HANDLETYPE hComponent, SVXCompMsg* msg) {
-  SVXRootPrivate* p = SVXRootPriv(hComponent);
-  if (ToInvalid(hComponent, p, msg)) return OMX_ErrorNone;
-  if ((msg->type & 0xFFu) != SVX_MSG_SetState) {
-    PortMessage(hComponent, p, msg);
-    return OMX_ErrorNone;
-  }
-  switch (msg->param) {
-    case OMX_StateIdle:
-      ToIdle(hComponent, p, "paused");
-      break;
-    case OMX_StateExecuting:
-      p->state_ = OMX_StateExecuting;
-      Complete(hComponent, OMX_StateExecuting);
-      break;
-    case OMX_StatePause:
-      Error(hComponent, OMX_ErrorSameState);
-      break;
-    default:
-      Error(hComponent, OMX_ErrorIncorrectStateTransition);
-      break;
-  }
-  return OMX_ErrorNone;
-}
-
-OMX_ERRORTYPE SVXRootWaitForRsrcProc(OMX_HANDLETYPE hComponent, SVXCompMsg* msg) {
-  SVXRootPrivate* p = SVXRootPriv(hComponent);
-  if (ToInvalid(hComponent, p, msg)) return OMX_ErrorNone;
-  if ((msg->type & 0xFFu) != SVX_MSG_SetState) return OMX_ErrorNone;  // everything else ignored
-  switch (msg->param) {
-    case OMX_StateLoaded:
-      p->state_ = OMX_StateLoaded;
-      Complete(hComponent, OMX_StateLoaded);
-      break;
-    case OMX_StateWaitForResources:
-      Error(hComponent, OMX_ErrorSameState);
-      break;
-    default:
-      Error(hComponent, OMX_ErrorIncorrectStateTransition);
-      break;
-  }
-  return OMX_ErrorNone;
-}
+OMX_ERRORTYPE SVXRootLoadedProc(OMX_HANDLETYPE h, SVXCompMsg* msg) { return Proc(h, msg); }
+OMX_ERRORTYPE SVXRootIdleProc(OMX_HANDLETYPE h, SVXCompMsg* msg) { return Proc(h, msg); }
+OMX_ERRORTYPE SVXRootExecutingProc(OMX_HANDLETYPE h, SVXCompMsg* msg) { return Proc(h, msg); }
+OMX_ERRORTYPE SVXRootPausedProc(OMX_HANDLETYPE h, SVXCompMsg* msg) { return Proc(h, msg); }
+OMX_ERRORTYPE SVXRootWaitForRsrcProc(OMX_HANDLETYPE h, SVXCompMsg* msg) { return Proc(h, msg); }
