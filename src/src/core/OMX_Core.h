@@ -50,7 +50,6 @@ typedef enum OMX_ERRORTYPE : OMX_U32 {
   OMX_ErrorContentPipeCreationFailed = 0x80001022,
   OMX_ErrorSeperateTablesUsed = 0x80001023,
   OMX_ErrorTunnelingUnsupported = 0x80001024,
-  OMX_ErrorKhronosExtensions = 0x8F000000,
   OMX_ErrorVendorStartUnused = 0x90000000,
   OMX_ErrorMax = 0x7FFFFFFF
 } OMX_ERRORTYPE;

@@ -177,7 +177,6 @@ typedef enum OMX_INDEXTYPE {
   OMX_IndexConfigTimePosition,
   OMX_IndexConfigTimeSeekMode,
 
-  OMX_IndexKhronosExtensions = 0x6F000000,
   OMX_IndexVendorStartUnused = 0x7F000000,
   OMX_IndexMax = 0x7FFFFFFF
 } OMX_INDEXTYPE;
