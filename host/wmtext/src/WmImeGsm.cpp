@@ -1,7 +1,9 @@
 // The input-method engine's store sizes (WmIme.h): GSM 7-bit code units of
 // a text under the national locking and single shift tables of the GSM
-// alphabet, the byte size of a text as a SIM alpha field, and the
-// conversion of a text to the characters GSM 7-bit can carry.
+// alphabet, the byte size of a text as a SIM alpha field, the conversion
+// of a text to the characters GSM 7-bit can carry, and the conversions
+// between UCS-2 and the SIM alpha identifiers (default alphabet and the
+// UCS-2 forms).
 //
 // Tables: the default alphabet and its extension table; the Turkish
 // locking shift table; the Turkish, Spanish and Portuguese single shift
@@ -169,6 +171,127 @@ INT32 WmImeChangeUniToGSMCode(WCHAR* pDest, INT32 size, const WCHAR* pSrc, INT32
   if (pSrc != nullptr)
     for (; n < size && (length < 0 || n < length) && pSrc[n] != 0; n++)
       pDest[n] = GsmReplacement(pSrc[n], lockType, singleType);
+  pDest[n] = 0;
+  return n;
+}
+
+// ---- The GSM default alphabet as SIM alpha identifiers carry it -------------------------------
+
+namespace {
+
+constexpr UINT8 kEscape = 0x1B;
+// Codes of the default extension table, in the order of kDefaultExt.
+constexpr UINT8 kDefaultExtCodes[] = {0x0A, 0x14, 0x28, 0x29, 0x2F, 0x3C, 0x3D, 0x3E, 0x40, 0x65};
+static_assert(sizeof kDefaultExtCodes == sizeof kDefaultExt / sizeof kDefaultExt[0]);
+
+// The default-alphabet code of c (-1 none); *pExt is set for an extension character.
+INT32 GsmCode(WCHAR c, BOOL* pExt) {
+  *pExt = FALSE;
+  if (c == kNo) return -1;
+  for (INT32 code = 0; code < 128; code++)
+    if (kDefault[code] == c) return code;
+  for (size_t i = 0; i < sizeof kDefaultExtCodes; i++)
+    if (kDefaultExt[i] == c) {
+      *pExt = TRUE;
+      return kDefaultExtCodes[i];
+    }
+  return -1;
+}
+
+// The character of a default-alphabet code, or of an extension code after the escape.
+WCHAR GsmChar(UINT8 code, BOOL ext) {
+  if (ext) {
+    for (size_t i = 0; i < sizeof kDefaultExtCodes; i++)
+      if (kDefaultExtCodes[i] == code) return kDefaultExt[i];
+    // An unknown extension code shows the default character (TS 23.038).
+  }
+  const WCHAR c = kDefault[code & 0x7F];
+  return c == kNo ? (WCHAR)0x0020 : c;
+}
+
+// Appends one unit when room is left (units of the destination, the last for the terminator).
+bool PutUnit(WCHAR* pDest, INT32 units, INT32* n, WCHAR c) {
+  if (*n + 1 >= units) return false;
+  pDest[(*n)++] = c;
+  return true;
+}
+
+}  // namespace
+
+INT32 WmGetGSMCodeSize(const WCHAR* pText) {
+  if (pText == nullptr) return 0;
+  INT32 size = 0;
+  for (INT32 i = 0; pText[i] != 0; i++) {
+    BOOL ext = FALSE;
+    if (GsmCode(pText[i], &ext) < 0) return -1;
+    size += ext ? 2 : 1;
+  }
+  return size;
+}
+
+INT32 WmConvertPCode2GSM(UINT8* pDest, INT32 size, const WCHAR* pSrc, INT32 count) {
+  if (pDest == nullptr || size <= 0) return 0;
+  INT32 n = 0;
+  for (INT32 i = 0; pSrc != nullptr && (count < 0 || i < count) && pSrc[i] != 0; i++) {
+    BOOL ext = FALSE;
+    INT32 code = GsmCode(pSrc[i], &ext);
+    if (code < 0) code = 0x3F;  // '?'
+    const INT32 need = ext ? 2 : 1;
+    if (n + need > size - 1) break;
+    if (ext) pDest[n++] = kEscape;
+    pDest[n++] = (UINT8)code;
+  }
+  pDest[n] = 0;
+  return n;
+}
+
+INT32 WmConvertGSM2PCode(WCHAR* pDest, INT32 size, const UINT8* pSrc, INT32 len) {
+  const INT32 units = size / 2;
+  if (pDest == nullptr || units <= 0) return 0;
+  INT32 n = 0;
+  for (INT32 i = 0; pSrc != nullptr && i < len && pSrc[i] != 0xFF; i++) {
+    BOOL ext = FALSE;
+    UINT8 code = pSrc[i] & 0x7F;
+    if (code == kEscape && i + 1 < len && pSrc[i + 1] != 0xFF) {
+      ext = TRUE;
+      code = pSrc[++i] & 0x7F;
+    }
+    if (!PutUnit(pDest, units, &n, GsmChar(code, ext))) break;
+  }
+  pDest[n] = 0;
+  return n;
+}
+
+INT32 WmConvertSIMCode2PCode(WCHAR* pDest, INT32 size, const UINT8* pSrc, INT32 len) {
+  const INT32 units = size / 2;
+  if (pDest == nullptr || units <= 0) return 0;
+  pDest[0] = 0;
+  if (pSrc == nullptr || len <= 0) return 0;
+  INT32 n = 0;
+  if (pSrc[0] == 0x80) {
+    for (INT32 i = 1; i + 1 < len; i += 2) {
+      const WCHAR c = (WCHAR)(pSrc[i] << 8 | pSrc[i + 1]);
+      if (c == 0xFFFF || !PutUnit(pDest, units, &n, c)) break;
+    }
+  } else if ((pSrc[0] == 0x81 && len >= 3) || (pSrc[0] == 0x82 && len >= 4)) {
+    const INT32 count = pSrc[1];
+    const WCHAR base = pSrc[0] == 0x81 ? (WCHAR)(pSrc[2] << 7) : (WCHAR)(pSrc[2] << 8 | pSrc[3]);
+    INT32 i = pSrc[0] == 0x81 ? 3 : 4;
+    for (INT32 k = 0; k < count && i < len; k++, i++) {
+      const UINT8 b = pSrc[i];
+      WCHAR c;
+      if (b & 0x80) {
+        c = (WCHAR)(base + (b & 0x7F));
+      } else if (b == kEscape && i + 1 < len) {
+        c = GsmChar(pSrc[++i] & 0x7F, TRUE);
+      } else {
+        c = GsmChar(b, FALSE);
+      }
+      if (!PutUnit(pDest, units, &n, c)) break;
+    }
+  } else {
+    return WmConvertGSM2PCode(pDest, size, pSrc, len);
+  }
   pDest[n] = 0;
   return n;
 }

@@ -201,6 +201,20 @@ BOOL WmGSMIsGsmChar(WCHAR c, INT32 lockType, INT32 singleType);
 // 0x80 followed by two bytes a character. N: the first n characters.
 INT32 WmGetSimCodeSize(const WCHAR* pText);
 INT32 WmGetSimCodeSizeN(const WCHAR* pText, INT32 n);
+// The GSM default alphabet of TS 23.038 as SIM alpha identifiers carry it
+// (one code a byte, an extension character as the escape 0x1B and its
+// code). Size: bytes of the default-alphabet form, -1 when a character has
+// no code. PCode2GSM: at most `count` characters (-1 all) into `size`
+// bytes, the terminator included, a character without a code as '?' and
+// never half an escape pair; the bytes written. GSM2PCode: `len` bytes (a
+// 0xFF ends them) into `size` bytes of UCS-2; the units written.
+// SIMCode2PCode: an alpha identifier of `len` bytes in one of the UCS-2
+// forms 0x80, 0x81 and 0x82 of TS 11.11 annex B, or else in the default
+// alphabet; the units written.
+INT32 WmGetGSMCodeSize(const WCHAR* pText);
+INT32 WmConvertPCode2GSM(UINT8* pDest, INT32 size, const WCHAR* pSrc, INT32 count);
+INT32 WmConvertGSM2PCode(WCHAR* pDest, INT32 size, const UINT8* pSrc, INT32 len);
+INT32 WmConvertSIMCode2PCode(WCHAR* pDest, INT32 size, const UINT8* pSrc, INT32 len);
 // The text as it can be sent in GSM 7-bit: characters with a code stay,
 // Latin letters with a diacritic the tables lack become their base letter,
 // everything else '?'. At most `size` units written plus the terminator;
