@@ -160,11 +160,11 @@ UINT32 Count(const char* table, const char* condition) {
 // (and the operation finished) when none is left.
 BOOL SimChainNext(HDB h, int file) {
   CtDbBlkOpHandle* e = Entry(h);
-  CtSimState* st = CtSimGetStateInfo();
+  CtSimStateInfo* st = CtSimGetStateInfo();
   if (st != nullptr && st->simInfo[file].pSimRecordInfo != nullptr) {
-    const CtSimFileInfo& info = st->simInfo[file];
+    const CtSimInfo& info = st->simInfo[file];
     for (int i = (int)e->cursor; i < info.recordCount; i++) {
-      if (info.pSimRecordInfo[i].bInUse == 0) continue;
+      if (info.pSimRecordInfo[i].bUsed == 0) continue;
       e->cursor = (UINT32)i + 1;
       DeleteWithCallback(h, i, file == CT_SIM_FDN ? CT_RECORD_TYPE_FDN : CT_RECORD_TYPE_ADN);
       return TRUE;

@@ -756,11 +756,11 @@ BOOL SubmitSimUpdate(int key, CtRecord* r, BOOL ex) {
     ok = CtSimRequest(4, r->index, sim) != 0;
   } else {
     if (ex) {
-      CtSimState* st = CtSimGetStateInfo();
+      CtSimStateInfo* st = CtSimGetStateInfo();
       int file = r->recordType == CT_RECORD_TYPE_FDN ? CT_SIM_FDN : CT_SIM_ADN;
       BOOL occupied = st != nullptr && st->simInfo[file].pSimRecordInfo != nullptr &&
                       r->index >= 0 && r->index < st->simInfo[file].recordCount &&
-                      st->simInfo[file].pSimRecordInfo[r->index].bInUse == 1;
+                      st->simInfo[file].pSimRecordInfo[r->index].bUsed == 1;
       if (occupied) {
         if (r->recordType != CT_RECORD_TYPE_FDN) __CtDbCtSetChangedGrpInfo(key, r);
         gCtSvcInfo.simWriteFlag = 1;

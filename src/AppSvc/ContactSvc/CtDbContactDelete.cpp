@@ -171,8 +171,7 @@ BOOL CtDbCtDeleteOnlyPhoneSide(int key) {
     return FALSE;
   }
   if (!DeletePhone(key, DELETE_PHONE_SIDE)) {
-    if (gCtSvcInfo.notifyCallback != nullptr)
-      gCtSvcInfo.notifyCallback(gCtSvcInfo.pNotifyUserData, CT_DB_OP_CT_DELETE_FAIL);
+    CtDbReportSimResult(CT_DB_OP_CT_DELETE_FAIL);
     SysDebugPrintf(CT_ERR, "CtDBCtDelete(): _CtDbDeletePhone() ERROR\n");
     return FALSE;
   }

@@ -200,10 +200,10 @@ BOOL _CtDbCtGetRecord(int key, CtRecordType type, CtRecord* r) {
   if (!CtDbInitCtRecord(r))
     SysDebugPrintf(CT_ERR, "_CtDbCtGetRecord(): CtDbInitCtRecord failed.\n");
   if (type == CT_RECORD_TYPE_SDN) {
-    CtSimState* st = CtSimGetStateInfo();
-    if (st == nullptr || !st->bValid) return FALSE;
-    const CtSimFileInfo& sdn = st->simInfo[CT_SIM_SDN];
-    if (key >= sdn.recordCount || sdn.pSimRecordInfo == nullptr || !sdn.pSimRecordInfo[key].bInUse)
+    CtSimStateInfo* st = CtSimGetStateInfo();
+    if (st == nullptr || st->memLoadingStatus != CT_LOAD_MEMORY_SUCCESS) return FALSE;
+    const CtSimInfo& sdn = st->simInfo[CT_SIM_SDN];
+    if (key >= sdn.recordCount || sdn.pSimRecordInfo == nullptr || !sdn.pSimRecordInfo[key].bUsed)
       return FALSE;
     std::memset(r, 0, sizeof *r);
     CtCopy(r->szFirstName, 151, sdn.pSimRecordInfo[key].szName);

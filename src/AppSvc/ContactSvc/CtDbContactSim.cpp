@@ -43,8 +43,8 @@ void PutKeyUcs2(unsigned char* img, int off, const char* name) {
 }
 
 BOOL LoadingFinished() {
-  CtSimState* st = CtSimGetStateInfo();
-  return st == nullptr || st->loadingStatus != CT_LOAD_MEMORY_INITIALIZE;
+  CtSimStateInfo* st = CtSimGetStateInfo();
+  return st == nullptr || st->memLoadingStatus != CT_LOAD_MEMORY_INITIALIZE;
 }
 
 // Fills a contact row image from a SIM record (GSM column set or USIM).
@@ -457,10 +457,10 @@ BOOL ReadAdn(int i, CtSimRecord* sim, CtRecord* rec) {
 // The records in use of a batch: from `start` up to the 50th in use or
 // the last index; *end receives the last index walked.
 template <typename Fn>
-void WalkBatch(const CtSimFileInfo& adn, int start, int* end, Fn each) {
+void WalkBatch(const CtSimInfo& adn, int start, int* end, Fn each) {
   int used = 0, i = start;
   for (; i < adn.recordCount; i++) {
-    if (adn.pSimRecordInfo[i].bInUse == 0) continue;
+    if (adn.pSimRecordInfo[i].bUsed == 0) continue;
     each(i);
     if (++used == kBatch) break;
   }
@@ -468,9 +468,9 @@ void WalkBatch(const CtSimFileInfo& adn, int start, int* end, Fn each) {
 }
 
 BOOL __CtAddAdnRecords2PhoneLineTable(int startIndex) {
-  CtSimState* st = CtSimGetStateInfo();
+  CtSimStateInfo* st = CtSimGetStateInfo();
   if (st == nullptr || st->simInfo[CT_SIM_ADN].pSimRecordInfo == nullptr) return FALSE;
-  const CtSimFileInfo& adn = st->simInfo[CT_SIM_ADN];
+  const CtSimInfo& adn = st->simInfo[CT_SIM_ADN];
   auto* sim = static_cast<CtSimRecord*>(CT_ALLOC(sizeof(CtSimRecord)));
   auto* rec = static_cast<CtRecord*>(CT_ALLOC(sizeof(CtRecord)));
   if (sim == nullptr || rec == nullptr) {
@@ -520,7 +520,7 @@ BOOL __CtAddAdnRecords2PhoneLineTable(int startIndex) {
 }
 
 BOOL __CtAddAdnRecords2OtherApp(int startIndex) {
-  CtSimState* st = CtSimGetStateInfo();
+  CtSimStateInfo* st = CtSimGetStateInfo();
   if (st == nullptr || st->simInfo[CT_SIM_ADN].pSimRecordInfo == nullptr) return FALSE;
   auto* sim = static_cast<CtSimRecord*>(CT_ALLOC(sizeof(CtSimRecord)));
   auto* rec = static_cast<CtRecord*>(CT_ALLOC(sizeof(CtRecord)));
@@ -551,17 +551,17 @@ struct Chain {
 };
 
 void Tick(const Chain& c, HTimer hTimer, ULONG lastIndex) {
-  CtSimState* st = CtSimGetStateInfo();
+  CtSimStateInfo* st = CtSimGetStateInfo();
   if (st == nullptr || CtSimGetSimLoadingStatus() != CT_LOAD_MEMORY_SUCCESS ||
       st->simInfo[CT_SIM_ADN].pSimRecordInfo == nullptr) {
     SysDebugPrintf(CT_CODE, c.stopLine, (int)lastIndex);
     WmDeleteTimer(hTimer);
     return;
   }
-  const CtSimFileInfo& adn = st->simInfo[CT_SIM_ADN];
+  const CtSimInfo& adn = st->simInfo[CT_SIM_ADN];
   int s = (int)lastIndex + 1, used = 0;
   for (int i = s; i < adn.recordCount; i++) {
-    if (adn.pSimRecordInfo[i].bInUse != 0) used++;
+    if (adn.pSimRecordInfo[i].bUsed != 0) used++;
     if (used == kBatch) {
       c.batch(s);
       if (i + 1 < adn.recordCount) {
@@ -596,14 +596,14 @@ void _CtRefreshOtherAppOpTimeOut(HTimer hTimer, ULONG lastIndex) {
 }
 
 BOOL StartChain(const Chain& c) {
-  CtSimState* st = CtSimGetStateInfo();
+  CtSimStateInfo* st = CtSimGetStateInfo();
   if (!CtIsRecordAccessable(CT_RECORD_TYPE_ADN) || st == nullptr ||
       st->simInfo[CT_SIM_ADN].pSimRecordInfo == nullptr)
     return FALSE;
-  const CtSimFileInfo& adn = st->simInfo[CT_SIM_ADN];
+  const CtSimInfo& adn = st->simInfo[CT_SIM_ADN];
   int used = 0;
   for (int i = 0; i < adn.recordCount; i++) {
-    if (adn.pSimRecordInfo[i].bInUse != 0) used++;
+    if (adn.pSimRecordInfo[i].bUsed != 0) used++;
     if (used == kBatch) {
       c.batch(0);
       if (i + 1 < adn.recordCount) {
@@ -652,7 +652,7 @@ BOOL CtDbAddAdnRecords2OtherApp() {
       CT_TIME,
       "CtDbAddAdnRecords2OtherApp: delete from phoneline where devtype = 1 time=%d rc=%d\n",
       (int)(TmGetElapsedTime() - gCtSimAccessTime), 0);
-  CtSimState* st = CtSimGetStateInfo();
+  CtSimStateInfo* st = CtSimGetStateInfo();
   if (st == nullptr || st->simInfo[CT_SIM_ADN].pSimRecordInfo == nullptr) return FALSE;
   StartChain(kOtherAppChain);
   return TRUE;

@@ -147,18 +147,21 @@ BOOL DeleteAllPhoneGroups() {
 }
 
 BOOL DeleteAllSimGroups() {
-  CtSimState* st = CtSimGetStateInfo();
-  UINT8 buffer[sizeof(CtSimGroupNameRecord)] = {};
-  if (st != nullptr && st->pGroupData != nullptr &&
-      st->simInfo[CT_SIM_ADN].pSimRecordInfo != nullptr) {
-    const CtSimFileInfo& adn = st->simInfo[CT_SIM_ADN];
-    for (int i = 0; i < adn.recordCount; i++)
-      if (adn.pSimRecordInfo[i].bInUse && st->pGroupData[i].count > 0) {
-        CtSimRequest(36, i, buffer);
-        return TRUE;
+  CtSimStateInfo* st = CtSimGetStateInfo();
+  if (st != nullptr && st->simInfo[CT_SIM_ADN].pSimRecordInfo != nullptr) {
+    const CtSimInfo& adn = st->simInfo[CT_SIM_ADN];
+    for (int i = 0; i < adn.recordCount && i < CT_SIM_ADN_RECORD_MAX; i++) {
+      const CtSimA8Record* a8 = st->usimSetInfo.a8Record[i];
+      if (adn.pSimRecordInfo[i].bUsed && a8 != nullptr && a8->groupCount > 0) {
+        st->receivedCommand = CT_DELETE_GRP_RECORD;
+        return CtSimRequest(CT_DELETE_GRP_RECORD, i, nullptr);
       }
+    }
+    const CtSimXasInfo& gas = st->usimCommonInfo.gasInfo;
+    for (int i = 0; i < gas.recordCnt && i < CT_SIM_XAS_RECORD_MAX; i++)
+      if (gas.entry[i].bUsed) return CtSimRequest(CT_DELETE_GAS_ENTRY, i, nullptr);
   }
-  CtSimRequest(35, 0, buffer);
+  CtSimCallbackNotify(CT_DB_OP_SUCCESS);
   return TRUE;
 }
 
@@ -220,14 +223,14 @@ BOOL CtDbGrpAdd(CtGroupRecord* g) {
   if (g->devtype == CT_USE_TYPE_SIM) {
     gCtSvcInfo.simWriteFlag = 0;
     int idx = CtSimGetFirstGrpIdx();
-    if (idx < 0) {
+    if (idx < 0 || idx >= CtSimGetStatusType(CT_SIM_STATUS_MAX_GAS_CNT)) {
       SysDebugPrintf(CT_ERR, "CtDbGrpAdd(): CtSimGetFirstGrpIdx() Error \n");
       return FALSE;
     }
     g->index = idx;
-    CtSimGroupNameRecord rec{};
-    rec.bInUse = 1;
-    rec.group = idx;
+    CtSimXasRecord rec{};
+    rec.bUsed = 1;
+    rec.index = idx;
     CtCopy(rec.szName, sizeof rec.szName, g->szName);
     return CtSimRequest(26, idx, &rec) != 0;
   }
@@ -264,9 +267,9 @@ BOOL CtDbGrpUpdate(int key, CtDeviceType devtype, CtGroupRecord* g) {
   }
   gCtSvcInfo.simWriteFlag = 1;
   gCtSvcInfo.simGroupInWork = g->index;
-  CtSimGroupNameRecord rec{};
-  rec.bInUse = 1;
-  rec.group = key;
+  CtSimXasRecord rec{};
+  rec.bUsed = 1;
+  rec.index = key;
   CtCopy(rec.szName, sizeof rec.szName, g->szName);
   return CtSimRequest(26, key, &rec) != 0;
 }
@@ -391,10 +394,10 @@ BOOL CtDBGrpGetRecord(int key, CtDeviceType devtype, CtGroupRecord* g) {
 
 BOOL _CtDbGetGroupRecord(int key, CtDeviceType devtype, CtGroupRecord* g) {
   if (devtype == CT_USE_TYPE_SIM) {
-    CtSimState* st = CtSimGetStateInfo();
-    if (st == nullptr || !st->bValid) return FALSE;
-    return key >= 0 && key < st->groupNameCount && st->pGroupNameInUse != nullptr &&
-           st->pGroupNameInUse[key] == 1;
+    CtSimStateInfo* st = CtSimGetStateInfo();
+    if (st == nullptr || st->memLoadingStatus != CT_LOAD_MEMORY_SUCCESS) return FALSE;
+    const CtSimXasInfo& gas = st->usimCommonInfo.gasInfo;
+    return key >= 0 && key < gas.recordCnt && key < CT_SIM_XAS_RECORD_MAX && gas.entry[key].bUsed;
   }
   int rc = Db2Query("select * from groups where id=%d and devtype=%d", key, (int)devtype);
   if (rc < 0) {
@@ -652,7 +655,7 @@ void FinishChange(int key, int devtype, CtDbNotifyCallback cb, void* user, BOOL 
 
 // The first SIM position whose mark is one of a or b; -1 when none.
 int FirstMarkedSim(UINT8 a, UINT8 b) {
-  CtSimState* st = CtSimGetStateInfo();
+  CtSimStateInfo* st = CtSimGetStateInfo();
   if (st == nullptr) return -1;
   int n = st->simInfo[CT_SIM_ADN].recordCount;
   for (int i = 0; i < n && i < CT_RECORD_CNT_MAX; i++)
@@ -833,7 +836,8 @@ BOOL CtDbGrpDeleteCtMemberAll(int key, CtDeviceType devtype) {
   Db2Commit();
   gCtSvcInfo.simGroupInWork = key;
   gCtSvcInfo.singleContact = 0;
-  CtSimEventHandler(28, 0);
+  const int first = FirstMarkedSim(CT_MARK_LEAVE, CT_MARK_LEAVE);
+  if (first >= 0) CtSimEventHandler(28, first);
   return TRUE;
 }
 

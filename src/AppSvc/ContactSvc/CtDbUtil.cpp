@@ -131,11 +131,12 @@ int CtConvertSimType2PhoneType(const char* szLabel) {
 
 void CtConvertSim2Phone(CtRecord* r, const CtSimRecord* s) {
   std::memset(r, 0, sizeof *r);
-  CtCopyUtf8(r->szFirstName, 151, s->szName);
-  CtCopyUtf8(r->szDisplayName, 151, s->szName);
-  CtCopyUtf8(r->szLFDisplayName, 151, s->szName);
-  if (!CtIsEmpty(s->szNumber) || s->bInternational == 1) {
-    SimNumber(r->phoneInfo[0].szNumber, s->szNumber, s->bInternational);
+  const _tagXDN& x = s->xdnRecord;
+  CtCopyUtf8(r->szFirstName, 151, x.szName);
+  CtCopyUtf8(r->szDisplayName, 151, x.szName);
+  CtCopyUtf8(r->szLFDisplayName, 151, x.szName);
+  if (!CtIsEmpty(x.szPhoneNumber) || x.bInternational == 1) {
+    SimNumber(r->phoneInfo[0].szNumber, x.szPhoneNumber, x.bInternational);
     r->defaultPhoneIndex = 0;
     r->phoneInfo[0].phoneType = CT_PHONE_MOBILE_PRIVATE;
     SysDebugPrintf(CT_CODE, "CtConvertSim2Phone:Phone exist (%s)\n", r->phoneInfo[0].szNumber);
@@ -154,17 +155,18 @@ void CtConvertSim2Phone(CtRecord* r, const CtSimRecord* s) {
     for (int& t : r->postalType) t = -1;
     SysDebugPrintf(CT_CODE, "CtConvertSim2Phone:CT_SIM_CARD_TYPE_GSM\n");
   } else {
-    if (s->bEmail == 1) CtCopyUtf8(r->szEMail[0], 301, s->szEmail);
-    if (s->bSecondName == 1) CtCopyUtf8(r->szNickName, 151, s->szSecondName);
+    if (s->emailRecord.bUsed == 1) CtCopyUtf8(r->szEMail[0], 301, s->emailRecord.szText);
+    if (s->sneRecord.bUsed == 1) CtCopyUtf8(r->szNickName, 151, s->sneRecord.szText);
     int next = CtIsEmpty(r->phoneInfo[0].szNumber) ? 0 : 1;
     for (int k = 0; k < 4 && next < 5; k++) {
-      const CtSimAnr& a = s->anr[k];
-      if (a.bPresent == 1) {
+      const CtSimAnrRecord& a = s->anrRecord[k];
+      if (a.bUsed == 1 && !CtIsEmpty(a.szNumber)) {
         r->defaultPhoneIndex = 0;
-        SimNumber(r->phoneInfo[next].szNumber, a.szNumber, a.bInternational);
-        r->phoneInfo[next].usimPhoneType = a.typeIndex;
+        SimNumber(r->phoneInfo[next].szNumber, a.szNumber,
+                  a.szNumber[0] == '+' ? 0 : a.bInternational);
+        r->phoneInfo[next].usimPhoneType = a.aasIndex;
         char label[256];
-        CtSimGetPhoneTypeInfo(a.typeIndex, label);
+        CtSimGetPhoneTypeInfo(a.aasIndex, label);
         r->phoneInfo[next].phoneType = (CtPhoneType)CtConvertSimType2PhoneType(label);
         next++;
       } else {
@@ -172,10 +174,7 @@ void CtConvertSim2Phone(CtRecord* r, const CtSimRecord* s) {
         r->phoneInfo[next].usimPhoneType = -1;
       }
     }
-    for (int g = 0; g < 10; g++) {
-      r->bJoinGroup[g] = s->bJoinGroup[g];
-      r->bChangeGroup[g] = s->bChangeGroup[g];
-    }
+    for (int g = 0; g < 10; g++) r->bJoinGroup[g] = s->grpRecord.bMember[g] ? 1 : 0;
     for (CtPhoneInfo& p : r->phoneInfo)
       if (CtIsEmpty(p.szNumber)) {
         p.phoneType = CT_PHONE_INVALID;
@@ -191,17 +190,17 @@ void CtConvertSim2Phone(CtRecord* r, const CtSimRecord* s) {
   r->index = s->index;
   r->memoryType = CT_USE_TYPE_SIM;
   r->defaultGroupIndex = -1;
-  switch (s->fileKind) {
-    case 0:
+  switch (x.simFileID) {
+    case CT_SIM_ADN:
       r->recordType = CT_RECORD_TYPE_ADN;
       break;
-    case 1:
+    case CT_SIM_FDN:
       r->recordType = CT_RECORD_TYPE_FDN;
       break;
-    case 2:
+    case CT_SIM_SDN:
       r->recordType = CT_RECORD_TYPE_SDN;
       break;
-    case 3:
+    case CT_SIM_MSISDN:
       r->recordType = CT_RECORD_TYPE_MSISDN;
       break;
     default:
@@ -210,41 +209,46 @@ void CtConvertSim2Phone(CtRecord* r, const CtSimRecord* s) {
 }
 
 BOOL CtConvertPhone2Sim(CtSimRecord* s, const CtRecord* r) {
-  std::memset(s, 0, sizeof *s);
-  s->fileKind = r->recordType == CT_RECORD_TYPE_FDN ? 1 : 0;
-  CtCopy(s->szName, 121, r->szDisplayName);
+  CtSimClearRecord(s);
+  _tagXDN& x = s->xdnRecord;
+  x.simFileID = r->recordType == CT_RECORD_TYPE_FDN ? CT_SIM_FDN : CT_SIM_ADN;
+  CtCopy(x.szName, 121, r->szDisplayName);
   if (!CtIsEmpty(r->phoneInfo[0].szNumber)) {
-    PhoneNumberToSim(r->phoneInfo[0].szNumber, s->szNumber, &s->bInternational);
-    s->bInUse = 1;
+    PhoneNumberToSim(r->phoneInfo[0].szNumber, x.szPhoneNumber, &x.bInternational);
+    x.bUsed = 1;
   }
   for (int i = 0; i < 2; i++)
     if (!CtIsEmpty(r->szEMail[i])) {
-      s->bEmail = 1;
-      CtCopy(s->szEmail, 769, r->szEMail[i]);
+      s->emailRecord.bUsed = 1;
+      CtCopy(s->emailRecord.szText, sizeof s->emailRecord.szText, r->szEMail[i]);
       break;
     }
   if (!CtIsEmpty(r->szNickName)) {
-    s->bSecondName = 1;
-    CtCopy(s->szSecondName, 769, r->szNickName);
+    s->sneRecord.bUsed = 1;
+    CtCopy(s->sneRecord.szText, sizeof s->sneRecord.szText, r->szNickName);
   }
   for (int k = 1; k < 5; k++) {
+    CtSimAnrRecord& a = s->anrRecord[k - 1];
+    a.aasIndex = -1;
+    a.extIndex = -1;
+    a.recordIndex = -1;
     if (CtIsEmpty(r->phoneInfo[k].szNumber)) continue;
-    CtSimAnr& a = s->anr[k - 1];
     PhoneNumberToSim(r->phoneInfo[k].szNumber, a.szNumber, &a.bInternational);
-    a.typeIndex = -1;
-    a.bPresent = 1;
+    a.aasIndex = r->phoneInfo[k].usimPhoneType;
+    a.bUsed = 1;
   }
   for (int g = 0; g < 10; g++) {
-    s->bJoinGroup[g] = r->bJoinGroup[g];
-    s->bChangeGroup[g] = r->bChangeGroup[g];
+    s->grpRecord.bMember[g] = r->bJoinGroup[g] ? 1 : 0;
+    s->grpRecord.count += s->grpRecord.bMember[g];
   }
   s->index = r->index;
-  s->extIndex = -1;
-  CtSimState* st = CtSimGetStateInfo();
-  if (st != nullptr && CtSimExistCtRecord(s->fileKind, r->index)) {
-    const CtSimFileInfo& f = st->simInfo[s->fileKind];
-    if (f.pSimRecordInfo != nullptr && r->index >= 0 && r->index < f.recordCount)
-      s->extIndex = f.pSimRecordInfo[r->index].extIndex;
+  x.index = r->index;
+  x.extIndex = -1;
+  CtSimStateInfo* st = CtSimGetStateInfo();
+  if (st != nullptr && r->index >= 0 && r->index < st->simInfo[x.simFileID].recordCount &&
+      CtSimExistCtRecord(x.simFileID, r->index)) {
+    const CtSimInfo& f = st->simInfo[x.simFileID];
+    if (f.pSimRecordInfo != nullptr) x.extIndex = f.pSimRecordInfo[r->index].extIndex;
   }
   return TRUE;
 }
@@ -702,11 +706,11 @@ int CtDbCtGetFreePhoneIndex(CtDeviceType type) {
 
 int CtDbCtGetFreeIndex(CtDeviceType type) {
   ASSERT_TEXT(type == CT_USE_TYPE_SIM, "type == CT_USE_TYPE_SIM");
-  CtSimState* st = CtSimGetStateInfo();
+  CtSimStateInfo* st = CtSimGetStateInfo();
   if (st == nullptr || st->simInfo[CT_SIM_ADN].pSimRecordInfo == nullptr) return -1;
-  const CtSimFileInfo& adn = st->simInfo[CT_SIM_ADN];
+  const CtSimInfo& adn = st->simInfo[CT_SIM_ADN];
   for (int i = 0; i < adn.recordCount; i++)
-    if (adn.pSimRecordInfo[i].bInUse == 0) return i;
+    if (adn.pSimRecordInfo[i].bUsed == 0) return i;
   return -1;
 }
 
@@ -736,10 +740,10 @@ BOOL CtDbCtUnfillPhoneUsedIdx(char* pCheck) {
 namespace {
 
 BOOL FillSim(char* pCheck, BOOL fill) {
-  CtSimState* st = CtSimGetStateInfo();
+  CtSimStateInfo* st = CtSimGetStateInfo();
   if (pCheck == nullptr) return FALSE;
   if (st == nullptr || st->simInfo[CT_SIM_ADN].pSimRecordInfo == nullptr) return TRUE;
-  const CtSimFileInfo& adn = st->simInfo[CT_SIM_ADN];
+  const CtSimInfo& adn = st->simInfo[CT_SIM_ADN];
   int count = adn.recordCount;
   if (fill)
     ASSERT_TEXT(count <= CT_RECORD_CNT_MAX,
@@ -748,7 +752,7 @@ BOOL FillSim(char* pCheck, BOOL fill) {
     ASSERT_TEXT(count <= CT_RECORD_CNT_MAX, "pSimState->simInfo[0].recordCount<=CT_RECORD_CNT_MAX");
   if (count > CT_RECORD_CNT_MAX) count = CT_RECORD_CNT_MAX;
   for (int i = 0; i < count; i++) {
-    if (adn.pSimRecordInfo[i].bInUse == 0) continue;
+    if (adn.pSimRecordInfo[i].bUsed == 0) continue;
     if (fill && (pCheck[i] & 0x0F) == 0) pCheck[i] |= 1;
     if (!fill) pCheck[i] = (char)(pCheck[i] & 0xF0);
   }
@@ -837,7 +841,7 @@ int CtDbCtCheckAllPhoneRecord(CtCheckedIndex* list, int count, BOOL bUsed) {
 BOOL CtDbCtCheckAllSimRecord(CtCheckedIndex* list, int count, BOOL bUsed, CtRecordType type) {
   if (!ASSERT_TEXT(list != nullptr, "pCheckedArray != NULL")) return FALSE;
   std::memset(list, 0, sizeof(CtCheckedIndex) * (size_t)(count > 0 ? count : 0));
-  CtSimState* st = CtSimGetStateInfo();
+  CtSimStateInfo* st = CtSimGetStateInfo();
   const BOOL adn = type == CT_RECORD_TYPE_ADN;
   int total =
       CtSimGetStatusType(adn ? CT_SIM_STATUS_MAX_RECORD_CNT : CT_SIM_STATUS_MAX_FDN_RECORD_CNT);
@@ -845,11 +849,11 @@ BOOL CtDbCtCheckAllSimRecord(CtCheckedIndex* list, int count, BOOL bUsed, CtReco
                  "CtDbCtCheckAllSimRecord: Current SIM record count =%d, DB sim record cnt=%d \n",
                  total, count);
   if (st == nullptr) return TRUE;
-  const CtSimFileInfo& f = st->simInfo[adn ? CT_SIM_ADN : CT_SIM_FDN];
+  const CtSimInfo& f = st->simInfo[adn ? CT_SIM_ADN : CT_SIM_FDN];
   if (f.pSimRecordInfo == nullptr) return TRUE;
   int n = 0;
   for (int i = 0; i < total && i < f.recordCount && n < count; i++)
-    if (f.pSimRecordInfo[i].bInUse != 0)
+    if (f.pSimRecordInfo[i].bUsed != 0)
       list[n++] = CtCheckedIndex{(INT16)f.pSimRecordInfo[i].index,
                                  adn ? CT_RECORD_TYPE_ADN : CT_RECORD_TYPE_FDN, bUsed};
   return TRUE;

@@ -1,6 +1,7 @@
 // Private pieces of the contacts service shared by its files: the service
 // state (record counts, speed-dial cache, group working data, statement
-// buffer, before-image record, SIM-write flag), the quotation record, the
+// buffer, before-image record, SIM-write flag, the SIM phonebook's state
+// record), the quotation record, the
 // debug codes, the statement builder and runner, the registry access order
 // and small text helpers.
 //
@@ -58,10 +59,10 @@ struct CtSvcInfo {
   char szQuery[CT_QUERY_SIZE];
   CtRecord beforeImage;
   int fdnOnly;
-  CtDbNotifyCallback notifyCallback;
-  void* pNotifyUserData;
   UINT8 simWriteFlag;
   int startupWord;
+  BOOL bEnabledFDN;         // fixed dialling on, as CtSimIsFdnMode last read it
+  CtSimStateInfo simState;  // the SIM phonebook's state (pCtSimState)
 };
 extern CtSvcInfo gCtSvcInfo;
 extern CtAnnivCallback gCtAnnivCallback;

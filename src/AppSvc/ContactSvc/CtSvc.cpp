@@ -2,8 +2,8 @@
 // the change-callback registries and synchronisation slots; the settings
 // and flags of "CtSet.ini" and the synchronisation switch; the SIM card's
 // identity and the stores' accessibility; the own contact card and its
-// vCard mirror, the own number; the SIM phonebook's change digests; the
-// Bluetooth print record; the widget events.
+// vCard mirror, the own number; the Bluetooth print record; the widget
+// events.
 //
 // Relies on the registry, the file manager, the phone status, the time
 // manager, the SIM device (its ICCID) and the service's neighbours
@@ -42,14 +42,14 @@ BOOL bSimChanged = FALSE;
 // ---- Notify callback and registries ----
 
 BOOL CtDbRegisterNotifyCb(CtDbNotifyCallback callback, void* pUserData) {
-  gCtSvcInfo.notifyCallback = callback;
-  gCtSvcInfo.pNotifyUserData = pUserData;
+  pCtSimState->pfnCtDbNotifyCb = callback;
+  pCtSimState->pCtDbNotifyUserData = pUserData;
   return TRUE;
 }
 
 void CtDbReportSimResult(CtDbOpRet result) {
-  if (gCtSvcInfo.notifyCallback != nullptr)
-    gCtSvcInfo.notifyCallback(gCtSvcInfo.pNotifyUserData, result);
+  if (pCtSimState->pfnCtDbNotifyCb != nullptr)
+    pCtSimState->pfnCtDbNotifyCb(pCtSimState->pCtDbNotifyUserData, result);
 }
 
 BOOL CtRegisterCtInfoManipulateCallback(CtSyncCtInfoWithAppsCallback callback) {
@@ -121,7 +121,9 @@ BOOL CtRegisterSyncCallback(CtSyncStateCallback stateCallback,
   return TRUE;
 }
 
-void _CtSetLastError() {}
+void _CtSetLastError(int code) {
+  if (code != 0) SysSetLastError(((UINT32)code << 16) | MID_CTSVC);
+}
 
 void CtCallCtCallbacks(const CtRecord* pRecord, const CtRecord* pOther, CtManipulateType type) {
   for (int i = 0; i < gCtSyncCtInfoWithAppsCallbackCnt && i < CT_CALLBACK_MAX; i++) {
@@ -466,26 +468,6 @@ BOOL CtIsRecordAccessable(CtRecordType type) {
   }
 }
 
-// ---- SIM phonebook digests ----
-
-void _CtSvcResetSHA1() {
-  HReg h = CtRegLoad(CT_SET_FILE);
-  if (h == INVALID_HOBJ) return;
-  for (const char* k :
-       {"siminfo adn0", "usim a8record0", "usim anr0", "usim email0", "usim secondname0"})
-    RegSetInt(h, "sectionThree", k, 0);
-  RegSetInt(h, "sectionThree", "dirty bit", 1);
-  CtRegFlushUnload(h);
-}
-
-BOOL _CtSvcWasSHA1Changed() {
-  HReg h = CtRegLoad(CT_SET_FILE);
-  if (h == INVALID_HOBJ) return FALSE;
-  int dirty = CtRegGetInt(h, "sectionThree", "dirty bit", 1);
-  RegUnload(h);
-  return dirty != 0;
-}
-
 // ---- Own contact card ----
 
 namespace {
@@ -710,7 +692,7 @@ BOOL _CtSvcGetOwnNumberInIniFile(_tagXDN* p) {
   CtRegGetString(h, "sectionFour", "ownnumbername", p->szName, 121);
   CtRegGetString(h, "sectionFour", "ownnumbernumber", p->szPhoneNumber, 42);
   CtRegGetString(h, "sectionFour", "ownnumbernumberInternational", intl, sizeof intl);
-  if (intl[0] == '+' || p->szPhoneNumber[0] != '\0') p->bInUse = 1;
+  if (intl[0] == '+' || p->szPhoneNumber[0] != '\0') p->bUsed = 1;
   if (intl[0] == '+') p->bInternational = 1;
   if (!RegUnload(h)) {
     SysDebugPrintf(CT_CODE, "_CtSvcGetOwnNumberInIniFile: RegUnload() failed for creating\n");
@@ -724,7 +706,7 @@ BOOL _CtSvcGetOwnNumberInIniFile(_tagXDN* p) {
   return TRUE;
 }
 
-BOOL _CtSvcSetOwnNumberInIniFile(_tagXDN* p) {
+BOOL _CtSvcSetOwnNumberInIniFile(const _tagXDN* p) {
   if (!REQUIRE_TEXT(p != nullptr, "pSimXdnRecord")) return FALSE;
   HReg h = CtRegLoad(CT_OWN_NUMBER_FILE);
   if (h == INVALID_HOBJ) {

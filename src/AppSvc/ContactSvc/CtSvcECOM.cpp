@@ -104,7 +104,7 @@ BOOL CtSvcStart() {
 }
 
 BOOL CtSvcStop() {
-  CtSimClose();
+  CtSimReleaseData();
   return TRUE;
 }
 

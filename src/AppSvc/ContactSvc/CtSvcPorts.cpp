@@ -1,6 +1,6 @@
 // The contacts service's seams to its neighbours (see CtSvcPorts.h): the
-// SIM phonebook's table and the other neighbours' table, and the flat
-// functions that go through them with the answers of a missing service.
+// neighbours' table and the flat functions that go through it with the
+// answers of a missing service.
 //
 // Relies on the system base and the graphics core (bitmap release).
 #include "CtSvcPorts.h"
@@ -11,17 +11,9 @@
 
 namespace {
 
-CtSimPhonebookOps gSim;
 CtSvcNeighbourOps gNb;
 
 }  // namespace
-
-void CtSimSetPhonebookOps(const CtSimPhonebookOps* ops) {
-  if (ops != nullptr)
-    gSim = *ops;
-  else
-    gSim = CtSimPhonebookOps{};
-}
 
 void CtSvcSetNeighbourOps(const CtSvcNeighbourOps* ops) {
   if (ops != nullptr)
@@ -29,68 +21,6 @@ void CtSvcSetNeighbourOps(const CtSvcNeighbourOps* ops) {
   else
     gNb = CtSvcNeighbourOps{};
 }
-
-// ---- SIM phonebook ----
-
-CtSimState* CtSimGetStateInfo() { return gSim.GetStateInfo ? gSim.GetStateInfo() : nullptr; }
-BOOL CtSimGetRecord(int fileId, int index, CtSimRecord* out) {
-  return gSim.GetRecord ? gSim.GetRecord(fileId, index, out) : FALSE;
-}
-void CtSimFillSimRecord(CtSimRecord* out, const CtRecord* record, int index) {
-  if (gSim.FillSimRecord)
-    gSim.FillSimRecord(out, record, index);
-  else if (out != nullptr)
-    std::memset(out, 0, sizeof *out);
-}
-void CtSimReplaceRecord(CtSimRecord* out, const CtRecord* record, int index) {
-  if (gSim.ReplaceRecord)
-    gSim.ReplaceRecord(out, record, index);
-  else if (out != nullptr)
-    std::memset(out, 0, sizeof *out);
-}
-int CtSimRequest(int command, int index, void* data) {
-  return gSim.Request ? gSim.Request(command, index, data) : 0;
-}
-int CtSimEventHandler(int event, int index) {
-  return gSim.EventHandler ? gSim.EventHandler(event, index) : 0;
-}
-BOOL CtSimLoadData() { return gSim.LoadData ? gSim.LoadData() : FALSE; }
-BOOL CtSimClose() { return gSim.Close ? gSim.Close() : TRUE; }
-BOOL CtSimIsEnabled(int file) { return gSim.IsEnabled ? gSim.IsEnabled(file) : FALSE; }
-BOOL CtSimIsFdnMode() { return gSim.IsFdnMode ? gSim.IsFdnMode() : FALSE; }
-BOOL CtSimIsAccessableAlways(int fileId) {
-  if (fileId != CT_SIM_ADN && fileId != CT_SIM_FDN) {
-    NEVER_GET_HERE();
-    return FALSE;
-  }
-  return gSim.IsAccessableAlways ? gSim.IsAccessableAlways(fileId) : FALSE;
-}
-int CtSimGetCardType() { return gSim.GetCardType ? gSim.GetCardType() : 0; }
-int CtSimGetSimLoadingStatus() {
-  return gSim.GetSimLoadingStatus ? gSim.GetSimLoadingStatus() : CT_LOAD_SIM_MEMORY_FAIL;
-}
-int CtSimGetStatusType(int type) {
-  if (!REQUIRE_TEXT(type > CT_SIM_STATUS_NONE && type < CT_SIM_STATUS_MAX,
-                    "statusType > CT_SIM_STATUS_NONE && statusType < CT_SIM_STATUS_MAX"))
-    return 0;
-  return gSim.GetStatusType ? gSim.GetStatusType(type) : 0;
-}
-int CtSimGetFreeIndex(int fileId) { return gSim.GetFreeIndex ? gSim.GetFreeIndex(fileId) : -1; }
-int CtSimGetFirstGrpIdx() { return gSim.GetFirstGrpIdx ? gSim.GetFirstGrpIdx() : -1; }
-BOOL CtSimExistCtRecord(int fileId, int index) {
-  return gSim.ExistCtRecord ? gSim.ExistCtRecord(fileId, index) : FALSE;
-}
-BOOL CtSimGetPhoneTypeInfo(int index, char label[256]) {
-  if (gSim.GetPhoneTypeInfo) return gSim.GetPhoneTypeInfo(index, label);
-  if (label != nullptr) label[0] = '\0';
-  return FALSE;
-}
-void _CtDbRestoreAdnRecords2DB() {
-  if (gSim.RestoreAdnRecords2DB) gSim.RestoreAdnRecords2DB();
-}
-// Placed in the service's function table only.
-BOOL CtSimCheckCphsInfoNumSupportted() { return FALSE; }
-BOOL CtSimReadRecord() { return FALSE; }
 
 // ---- Other neighbours ----
 

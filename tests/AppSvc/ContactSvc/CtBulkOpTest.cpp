@@ -1,16 +1,17 @@
 // Bulk operations: three open at most, steps every 50 ms on the caller's
 // timer, phone batches of five, SIM chains driven by the SIM phonebook's
-// answers (played by the recording stand-in, which answers through the
-// database's notify callback), copies to a SIM that fills up, stop and
-// resume, selections.
+// answers (the simulated card's, through the database's notify callback),
+// copies to a SIM that fills up, stop and resume, selections.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "CtSimCard.h"
 #include "CtTestEnv.h"
 #include "EventMgr.h"
+#include "simmodem/SimModem.h"
 
 using namespace cttest;
 
@@ -49,7 +50,7 @@ int AddPhones(int n) {
   return n;
 }
 
-// A SIM contact at position `i`: in the stand-in's cache and in the table.
+// A SIM contact at position `i`: on the card, in its cache and in the table.
 void AddSim(int i, const char* name, const char* number) {
   Sim().SetAdn(i, name, number);
   CtRecord r = Phone(name, {number});
@@ -60,21 +61,18 @@ void AddSim(int i, const char* name, const char* number) {
   EXPECT_TRUE(CtDbCtAddSim(&r));
 }
 
-// The SIM phonebook answers the last request: a delete (6) empties the
-// cache entry and the row, a write (3) fills the entry; then the notify
-// callback hears `result`.
-void Answer(CtDbOpRet result = CT_DB_OP_SUCCESS) {
-  ASSERT_FALSE(Sim().requests.empty());
-  const SimStub::Request q = Sim().requests.back();
-  if (result == CT_DB_OP_SUCCESS) {
-    if (q.command == 6) {
-      Sim().adn[(size_t)q.index].bInUse = 0;
-      EXPECT_TRUE(CtDbCtDeleteSim(q.index, CT_RECORD_TYPE_ADN));
-    } else if (q.command == 3) {
-      Sim().adn[(size_t)q.index].bInUse = 1;
-    }
-  }
-  CtDbReportSimResult(result);
+// Makes the card's ADN file refuse (or take again) every update.
+void AdnUpdates(bool allowed) {
+  SetRecordFile(kEfAdn, 28, SimNetFile(kEfAdn), 1, allowed ? 1 : 15);
+}
+
+// Runs until the card has been asked to write a record.
+bool UntilCardWrite() {
+  return SimRunUntil([] {
+    for (const std::string& l : SimModemCalls())
+      if (l.rfind("SIM_SendLinearEFileUpdateReq", 0) == 0) return true;
+    return false;
+  });
 }
 
 int Count(const char* where) {
@@ -124,7 +122,7 @@ TEST(CtBulkOp, EmptyPhonebookFinishesAtTheFirstStep) {
 
 TEST(CtBulkOp, DeleteAllTakesPhonesInFivesThenTheSimByItsAnswers) {
   RunCt([]() {
-    Sim().Install();
+    Sim().Install(12);
     AddPhones(12);
     AddSim(2, "S2", "0221");
     AddSim(5, "S5", "0551");
@@ -137,25 +135,14 @@ TEST(CtBulkOp, DeleteAllTakesPhonesInFivesThenTheSimByItsAnswers) {
     EXPECT_EQ(3u, st->simTrs);
     EXPECT_EQ(15u, st->totalTrs);
     CtDbBulkOpExec(h);
-    for (int k = 0; k < 50 && Sim().requests.empty(); k++) RunEvents(1);
+    TASK_ASSERT(ASSERT_TRUE(SimRunUntil([] { return gProgress.Last() == CT_DB_OP_FINISHED; })));
     // Three phone steps of 5, 5 and 2; the third starts the SIM chain.
     TASK_ASSERT(ASSERT_GE(gProgress.calls.size(), 3u));
     EXPECT_EQ(5u, gProgress.calls[0].curTrs);
     EXPECT_EQ(10u, gProgress.calls[1].curTrs);
     EXPECT_EQ(12u, gProgress.calls[2].curTrs);
-    EXPECT_EQ(3u, gProgress.calls.size());
-    EXPECT_EQ(0, Count("devtype=0"));
-    TASK_ASSERT(ASSERT_EQ(1u, Sim().requests.size()));
-    EXPECT_EQ(6, Sim().requests[0].command);
-    EXPECT_EQ(2, Sim().requests[0].index);
-    Answer();
-    EXPECT_EQ(5, Sim().requests.back().index);
-    Answer();
-    EXPECT_EQ(9, Sim().requests.back().index);
-    Answer();
-    EXPECT_EQ(3u, Sim().requests.size());
-    EXPECT_EQ(CT_DB_OP_FINISHED, gProgress.Last());
     EXPECT_EQ(15u, gProgress.calls.back().curTrs);
+    for (int n : {3, 6, 10}) EXPECT_EQ(Bytes(28, 0xFF), Record(kEfAdn, 28, n)) << n;
     EXPECT_EQ(0, Count("1=1"));
     EXPECT_TRUE(CtDbBulkOpClose(h));
   });
@@ -163,21 +150,19 @@ TEST(CtBulkOp, DeleteAllTakesPhonesInFivesThenTheSimByItsAnswers) {
 
 TEST(CtBulkOp, FailedSimAnswerEndsTheOperation) {
   RunCt([]() {
-    Sim().Install();
+    Sim().Install(5);
     AddSim(1, "S1", "011");
     AddSim(3, "S3", "033");
+    AdnUpdates(false);
     CtDbBulkOpInit();
     gProgress = {};
     HDB h = CtDbBulkOpOpen(DB_BO_CT_DELETE_SIM, OnProgress, &gProgress);
     EXPECT_EQ(2u, CtDbBulkOpGetInfo(h)->totalTrs);
     CtDbBulkOpExec(h);
-    RunEvents(3);
-    TASK_ASSERT(ASSERT_EQ(1u, Sim().requests.size()));
-    Answer(CT_DB_OP_CT_DELETE_FAIL);
+    TASK_ASSERT(ASSERT_TRUE(SimRunUntil([] { return gProgress.Last() == CT_DB_OP_FAIL; })));
+    SimRunQuiet();
     EXPECT_EQ(CT_DB_OP_FAIL, gProgress.Last());
-    EXPECT_EQ(1u, Sim().requests.size());
-    RunEvents(3);
-    EXPECT_EQ(1u, Sim().requests.size());
+    EXPECT_EQ(Xdn("S3", "033"), Record(kEfAdn, 28, 4)) << "no second delete";
     EXPECT_EQ(2, Count("devtype=1"));
     EXPECT_TRUE(CtDbBulkOpClose(h));
   });
@@ -185,9 +170,10 @@ TEST(CtBulkOp, FailedSimAnswerEndsTheOperation) {
 
 TEST(CtBulkOp, CopyAllToSimFindsNoKeysInFixedDiallingMode) {
   RunCt([]() {
-    Sim().Install();
-    Sim().fdnMode = TRUE;
+    Sim().fdn = true;
+    Sim().Install(5);
     AddPhones(3);
+    const Bytes before = SimNetFile(kEfAdn);
     CtDbBulkOpInit();
     for (CtDbBlkOpReq req : {DB_BO_COPY_ALL_TO_SIM, DB_BO_COPY_ALL_TO_PHONE}) {
       gProgress = {};
@@ -198,7 +184,7 @@ TEST(CtBulkOp, CopyAllToSimFindsNoKeysInFixedDiallingMode) {
       EXPECT_EQ(CT_DB_OP_FINISHED, gProgress.Last());
       EXPECT_TRUE(CtDbBulkOpClose(h));
     }
-    EXPECT_TRUE(Sim().requests.empty());
+    EXPECT_EQ(before, SimNetFile(kEfAdn));
   });
 }
 
@@ -215,29 +201,20 @@ TEST(CtBulkOp, CopyToASimWithRoomForTwoOfFiveFinishesWithTwo) {
     HDB h = CtDbBulkOpOpen(DB_BO_COPY_SOME_TO_SIM, OnProgress, &gProgress);
     TASK_ASSERT(ASSERT_TRUE(CtDbBulkOpSetThumb(h, keys, 5)));
     CtDbBulkOpExec(h);
-    RunEvents(3);
-    TASK_ASSERT(ASSERT_EQ(1u, Sim().requests.size()));
-    EXPECT_EQ(3, Sim().requests[0].command);
-    EXPECT_EQ(2, Sim().requests[0].index);
-    EXPECT_STREQ("P0", Sim().requests[0].record.szName);
-    Answer();
-    EXPECT_EQ(CT_DB_OP_PROCESSING, gProgress.Last());
-    TASK_ASSERT(ASSERT_EQ(2u, Sim().requests.size()));
-    EXPECT_EQ(3, Sim().requests[1].index);
-    Answer();
-    EXPECT_EQ(CT_DB_OP_FINISHED, gProgress.Last());
+    TASK_ASSERT(ASSERT_TRUE(SimRunUntil([] { return gProgress.Last() == CT_DB_OP_FINISHED; })));
     EXPECT_EQ(2u, gProgress.calls.back().simTrs);
     EXPECT_EQ(2u, gProgress.calls.back().curTrs);
-    RunEvents(3);
-    EXPECT_EQ(2u, Sim().requests.size());
+    EXPECT_EQ(Xdn("P0", "0300100"), Record(kEfAdn, 28, 3));
+    EXPECT_EQ(Xdn("P1", "0300101"), Record(kEfAdn, 28, 4));
     EXPECT_EQ(5, Count("devtype=0"));
+    EXPECT_EQ(4, Count("devtype=1"));
     EXPECT_TRUE(CtDbBulkOpClose(h));
   });
 }
 
 TEST(CtBulkOp, StopHoldsTheCopyChainAndResumeGoesOn) {
   RunCt([]() {
-    Sim().Install();
+    Sim().Install(5);
     AddPhones(3);
     int keys[3] = {0, 1, 2};
     CtDbBulkOpInit();
@@ -246,28 +223,22 @@ TEST(CtBulkOp, StopHoldsTheCopyChainAndResumeGoesOn) {
     TASK_ASSERT(ASSERT_TRUE(CtDbBulkOpSetThumb(h, keys, 3)));
     EXPECT_FALSE(CtDbBulkOpStop(h));  // not processing yet
     CtDbBulkOpExec(h);
-    RunEvents(3);
-    TASK_ASSERT(ASSERT_EQ(1u, Sim().requests.size()));
+    TASK_ASSERT(ASSERT_TRUE(UntilCardWrite()));
     EXPECT_TRUE(CtDbBulkOpStop(h));
     EXPECT_EQ(CT_DB_OP_STOPPED, CtDbBulkOpGetInfo(h)->state);
-    Answer();
-    // Counted, but no next copy and no callback.
+    SimRunQuiet();
+    // The card's answer is counted, but no next copy and no callback.
     EXPECT_EQ(1u, CtDbBulkOpGetInfo(h)->simTrs);
-    EXPECT_EQ(1u, Sim().requests.size());
+    EXPECT_EQ(Xdn("P0", "0300100"), Record(kEfAdn, 28, 1));
+    EXPECT_EQ(Bytes(28, 0xFF), Record(kEfAdn, 28, 2));
     EXPECT_TRUE(gProgress.calls.empty());
-    RunEvents(3);
-    EXPECT_EQ(1u, Sim().requests.size());
     EXPECT_FALSE(CtDbBulkOpResume(h + 1));
     TASK_ASSERT(ASSERT_TRUE(CtDbBulkOpResume(h)));
     EXPECT_FALSE(CtDbBulkOpResume(h));
-    RunEvents(3);
-    TASK_ASSERT(ASSERT_EQ(2u, Sim().requests.size()));
-    EXPECT_STREQ("P1", Sim().requests[1].record.szName);
-    Answer();
-    Answer();
-    EXPECT_EQ(3u, Sim().requests.size());
-    EXPECT_EQ(CT_DB_OP_FINISHED, gProgress.Last());
+    TASK_ASSERT(ASSERT_TRUE(SimRunUntil([] { return gProgress.Last() == CT_DB_OP_FINISHED; })));
     EXPECT_EQ(3u, gProgress.calls.back().simTrs);
+    EXPECT_EQ(Xdn("P1", "0300101"), Record(kEfAdn, 28, 2));
+    EXPECT_EQ(Xdn("P2", "0300102"), Record(kEfAdn, 28, 3));
     EXPECT_TRUE(CtDbBulkOpClose(h));
   });
 }
@@ -305,7 +276,7 @@ TEST(CtBulkOp, SelectedPhoneContactsGoOneAStep) {
 
 TEST(CtBulkOp, MixedDeleteTakesPhonesThenTheSimSelection) {
   RunCt([]() {
-    Sim().Install();
+    Sim().Install(8);
     AddPhones(3);
     AddSim(4, "S4", "044");
     AddSim(6, "S6", "066");
@@ -318,15 +289,11 @@ TEST(CtBulkOp, MixedDeleteTakesPhonesThenTheSimSelection) {
     TASK_ASSERT(ASSERT_TRUE(CtDbBulkOpSetThumbSIM(h, sims, 2)));
     EXPECT_EQ(4u, CtDbBulkOpGetInfo(h)->totalTrs);
     CtDbBulkOpExec(h);
-    for (int k = 0; k < 10 && Sim().requests.empty(); k++) RunEvents(1);
+    TASK_ASSERT(ASSERT_TRUE(SimRunUntil([] { return gProgress.Last() == CT_DB_OP_FINISHED; })));
     EXPECT_EQ("1\n", Rows("select id from contact where devtype=0"));
-    TASK_ASSERT(ASSERT_EQ(1u, Sim().requests.size()));
-    EXPECT_EQ(6, Sim().requests[0].index);
-    Answer();
-    EXPECT_EQ(4, Sim().requests.back().index);
-    Answer();
-    EXPECT_EQ(CT_DB_OP_FINISHED, gProgress.Last());
     EXPECT_EQ(0, Count("devtype=1"));
+    EXPECT_EQ(Bytes(28, 0xFF), Record(kEfAdn, 28, 5));
+    EXPECT_EQ(Bytes(28, 0xFF), Record(kEfAdn, 28, 7));
     EXPECT_TRUE(CtDbBulkOpClose(h));
   });
 }
@@ -338,35 +305,33 @@ TEST(CtBulkOp, MoveToTheSimDeletesThePhoneContactAfterTheAnswer) {
     int keys[2] = {0, 1};
     CtDbBulkOpInit();
     gProgress = {};
+    AdnUpdates(false);
     HDB h = CtDbBulkOpOpen(DB_BO_MOVE_SOME_TO_SIM, OnProgress, &gProgress);
     TASK_ASSERT(ASSERT_TRUE(CtDbBulkOpSetThumb(h, keys, 2)));
     CtDbBulkOpExec(h);
-    RunEvents(3);
-    TASK_ASSERT(ASSERT_EQ(1u, Sim().requests.size()));
+    TASK_ASSERT(ASSERT_TRUE(UntilCardWrite()));
     EXPECT_EQ(2, Count("devtype=0"));  // the source stays until the SIM answers
-    Answer(CT_DB_OP_CT_ADD_FAIL);
-    EXPECT_EQ(CT_DB_OP_FAIL, gProgress.Last());
+    TASK_ASSERT(ASSERT_TRUE(SimRunUntil([] { return gProgress.Last() == CT_DB_OP_FAIL; })));
     EXPECT_EQ(2, Count("devtype=0"));
     EXPECT_TRUE(CtDbBulkOpClose(h));
 
+    AdnUpdates(true);
     gProgress = {};
     h = CtDbBulkOpOpen(DB_BO_MOVE_SOME_TO_SIM, OnProgress, &gProgress);
     TASK_ASSERT(ASSERT_TRUE(CtDbBulkOpSetThumb(h, keys, 2)));
     CtDbBulkOpExec(h);
-    RunEvents(3);
-    Answer();
-    EXPECT_EQ("1\n", Rows("select id from contact where devtype=0"));
-    Answer();
-    EXPECT_EQ(CT_DB_OP_FINISHED, gProgress.Last());
+    TASK_ASSERT(ASSERT_TRUE(SimRunUntil([] { return gProgress.Last() == CT_DB_OP_FINISHED; })));
     EXPECT_EQ(2u, gProgress.calls.back().phoneTrs);
     EXPECT_EQ(0, Count("devtype=0"));
+    EXPECT_EQ("0|P0\n1|P1\n", Rows("select id, display_name from contact order by id"));
+    EXPECT_EQ(Xdn("P1", "0300101"), Record(kEfAdn, 28, 2));
     EXPECT_TRUE(CtDbBulkOpClose(h));
   });
 }
 
 TEST(CtBulkOp, MoveFromSimWhoseCopyFailsLeavesTheSimContact) {
   RunCt([]() {
-    Sim().Install();
+    Sim().Install(8);
     AddSim(1, "S1", "011");
     AddSim(2, "S2", "022");
     int keys[2] = {7, 2};  // no SIM contact at 7: its copy fails
@@ -375,16 +340,12 @@ TEST(CtBulkOp, MoveFromSimWhoseCopyFailsLeavesTheSimContact) {
     HDB h = CtDbBulkOpOpen(DB_BO_MOVE_SOME_TO_PHONE, OnProgress, &gProgress);
     TASK_ASSERT(ASSERT_TRUE(CtDbBulkOpSetThumb(h, keys, 2)));
     CtDbBulkOpExec(h);
-    RunEvents(3);
-    // Key 7 counted as done without a delete; key 2 copied and its delete asked.
-    TASK_ASSERT(ASSERT_EQ(1u, Sim().requests.size()));
-    EXPECT_EQ(6, Sim().requests[0].command);
-    EXPECT_EQ(2, Sim().requests[0].index);
-    EXPECT_EQ(1u, CtDbBulkOpGetInfo(h)->simTrs);
-    Answer();
-    EXPECT_EQ(CT_DB_OP_FINISHED, gProgress.Last());
+    // Key 7 counted as done without a delete; key 2 copied and deleted.
+    TASK_ASSERT(ASSERT_TRUE(SimRunUntil([] { return gProgress.Last() == CT_DB_OP_FINISHED; })));
     EXPECT_EQ("S2\n", Rows("select display_name from contact where devtype=0"));
     EXPECT_EQ("S1\n", Rows("select display_name from contact where devtype=1"));
+    EXPECT_EQ(Xdn("S1", "011"), Record(kEfAdn, 28, 2));
+    EXPECT_EQ(Bytes(28, 0xFF), Record(kEfAdn, 28, 3));
     EXPECT_TRUE(CtDbBulkOpClose(h));
   });
 }

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <string>
 
+#include "CtSimCard.h"
 #include "CtTestEnv.h"
+#include "simmodem/SimModem.h"
 
 using namespace cttest;
 
@@ -288,24 +290,27 @@ TEST(CtContact, DeleteExOfMissingContactCallsBackWithFailure) {
 
 TEST(CtContact, SimTypesAreHandedToTheSimPhonebook) {
   RunCt([]() {
-    Sim().Install();
+    Sim().Install(10);
     CtRecord r = Phone("Sim", {"12345"});
     r.recordType = CT_RECORD_TYPE_ADN;
     r.index = 4;
     EXPECT_TRUE(CtDbCtAdd(&r));
-    ASSERT_EQ(1u, Sim().requests.size());
-    EXPECT_EQ(3, Sim().requests[0].command);
-    EXPECT_EQ(4, Sim().requests[0].index);
-    EXPECT_STREQ("12345", Sim().requests[0].record.szNumber);
+    // The row follows once the card has taken the record.
     EXPECT_EQ("0", Value("select count(*) from contact"));
+    SimRunQuiet();
+    EXPECT_EQ(Xdn("Sim", "12345"), Record(kEfAdn, 28, 5));
+    EXPECT_EQ("4|1|Sim|12345\n", Rows("select id, devtype, display_name, ph_num0 from contact"));
     EXPECT_TRUE(CtDbCtDeleteEx(4, CT_RECORD_TYPE_ADN, nullptr, nullptr));
-    EXPECT_EQ(6, Sim().requests.back().command);
+    SimRunQuiet();
+    EXPECT_EQ(Bytes(28, 0xFF), Record(kEfAdn, 28, 5));
+    EXPECT_EQ("0", Value("select count(*) from contact"));
     // Service-dialling numbers are never deleted: the call reports that it
     // should not get there and answers TRUE.
     capture::ExpectReports(ASSERTION_NEVER_GET_HERE, "NEVER_GET_HERE");
-    const size_t before = Sim().requests.size();
+    const size_t before = SimModemCalls().size();
     EXPECT_TRUE(CtDbCtDeleteEx(2, CT_RECORD_TYPE_SDN, nullptr, nullptr));
-    EXPECT_EQ(before, Sim().requests.size());
+    SimRunQuiet();
+    EXPECT_EQ(before, SimModemCalls().size());
   });
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "CtSimCard.h"
 #include "CtTestEnv.h"
 
 using namespace cttest;
@@ -34,35 +35,31 @@ TEST(CtCopyMove, PhoneToSimTakesTheFreeEntriesAndLeavesThePhoneContact) {
     CtRecord b = Phone("Bert", {"0501"});
     TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&b)));
     int keys[2] = {a.index, b.index};
-    EXPECT_TRUE(CtDbCtCopyPhone2Sim(keys, 2, CT_RECORD_TYPE_PHONE, CT_RECORD_TYPE_ADN));
-    TASK_ASSERT(ASSERT_EQ(2u, Sim().requests.size()));
-    EXPECT_EQ(3, Sim().requests[0].command) << "write a new entry";
-    EXPECT_EQ(1, Sim().requests[0].index) << "the first free ADN entry";
-    EXPECT_STREQ("Anna", Sim().requests[0].record.szName);
-    EXPECT_STREQ("0401", Sim().requests[0].record.szNumber);
-    // The stand-in's cache has not changed: the free entry is asked anew.
-    EXPECT_EQ(1, Sim().requests[1].index);
-    EXPECT_STREQ("Bert", Sim().requests[1].record.szName);
+    // One write runs at a time: the second copy is refused while the card
+    // has not taken the first.
+    EXPECT_FALSE(CtDbCtCopyPhone2Sim(keys, 2, CT_RECORD_TYPE_PHONE, CT_RECORD_TYPE_ADN));
+    SimRunQuiet();
+    EXPECT_EQ(Xdn("Anna", "0401"), Record(kEfAdn, 28, 2)) << "the first free ADN entry";
+    EXPECT_EQ(Bytes(28, 0xFF), Record(kEfAdn, 28, 3));
+    EXPECT_TRUE(CtDbCtCopyPhone2Sim(keys + 1, 1, CT_RECORD_TYPE_PHONE, CT_RECORD_TYPE_ADN));
+    SimRunQuiet();
+    EXPECT_EQ(Xdn("Bert", "0501"), Record(kEfAdn, 28, 3));
     EXPECT_EQ("Anna|0405|anna@mail.test\n", Rows("select display_name, ph_num4, email0 from "
                                                  "contact where devtype=0 order by id limit 1"))
         << "the phone contact stays as it was";
+    EXPECT_EQ("1|Anna\n2|Bert\n",
+              Rows("select id, display_name from contact where devtype=1 order by id"));
 
-    Sim().requests.clear();
     EXPECT_TRUE(CtDbCtCopyPhone2Sim(keys, 1, CT_RECORD_TYPE_PHONE, CT_RECORD_TYPE_FDN));
-    TASK_ASSERT(ASSERT_EQ(1u, Sim().requests.size()));
-    EXPECT_EQ(0, Sim().requests[0].index) << "the first free FDN entry";
+    SimRunQuiet();
+    EXPECT_EQ(Xdn("Anna", "0401"), Record(kEfFdn, 28, 1)) << "the first free FDN entry";
 
-    for (int i = 0; i < 4; i++) Sim().SetAdn(i, "Full", "09");
-    Sim().requests.clear();
+    Sim().SetAdn(3, "Full", "09");
+    const Bytes before = SimNetFile(kEfAdn);
     EXPECT_FALSE(CtDbCtCopyPhone2Sim(keys, 2, CT_RECORD_TYPE_PHONE, CT_RECORD_TYPE_ADN))
         << "a full SIM file";
-    EXPECT_TRUE(Sim().requests.empty()) << "nothing is asked of a full SIM";
-    Sim().SetAdn(3, "Full", "09");
-    Sim().adn[3].bInUse = 0;
-    Sim().accept = 0;
-    EXPECT_FALSE(CtDbCtCopyPhone2Sim(keys, 2, CT_RECORD_TYPE_PHONE, CT_RECORD_TYPE_ADN))
-        << "a refused write";
-    EXPECT_EQ(1u, Sim().requests.size());
+    SimRunQuiet();
+    EXPECT_EQ(before, SimNetFile(kEfAdn)) << "nothing is asked of a full SIM";
   });
 }
 

@@ -32,6 +32,17 @@ CtRecord SimRecord(int index, const char* name, std::initializer_list<const char
   return r;
 }
 
+// The SIM copy of a phone contact: the display name as its only name, the
+// first number only.
+CtRecord SimCopy(const CtRecord& a) {
+  CtRecord sim = a;
+  sim.recordType = CT_RECORD_TYPE_ADN;
+  std::strcpy(sim.szFirstName, "Ann Lee");
+  sim.szLastName[0] = '\0';
+  sim.phoneInfo[1].szNumber[0] = '\0';
+  return sim;
+}
+
 TEST(CtDuplicate, SameContactRuleAcrossStoresAndCardKinds) {
   RunCt([]() {
     Sim().Install();
@@ -49,14 +60,16 @@ TEST(CtDuplicate, SameContactRuleAcrossStoresAndCardKinds) {
     std::strcpy(fdn.szDisplayName, "Ann");
     EXPECT_FALSE(__CtDbCtIsSameRecord(&a, &fdn)) << "the display name must be equal";
 
-    CtRecord sim = a;
-    sim.recordType = CT_RECORD_TYPE_ADN;
-    std::strcpy(sim.szFirstName, "Ann Lee");
-    sim.szLastName[0] = '\0';
-    sim.phoneInfo[1].szNumber[0] = '\0';
-    Sim().cardType = 0;
+    CtRecord sim = SimCopy(a);
     EXPECT_TRUE(__CtDbCtIsSameRecord(&a, &sim)) << "a GSM card keeps slot 0 only";
-    Sim().cardType = 1;
+  });
+}
+
+TEST(CtDuplicate, SameContactRuleOfAUsimCopyTakesEveryNumberAndTheNickname) {
+  RunCt([]() {
+    Sim().InstallUsim(10);
+    CtRecord a = Named("Ann", "Lee", "Ann Lee", {"0401", "0402"});
+    CtRecord sim = SimCopy(a);
     EXPECT_FALSE(__CtDbCtIsSameRecord(&a, &sim)) << "a USIM copy must carry slot 1 too";
     std::strcpy(sim.phoneInfo[1].szNumber, "0402");
     EXPECT_TRUE(__CtDbCtIsSameRecord(&a, &sim));
@@ -117,8 +130,7 @@ TEST(CtDuplicate, NumberRuleMatchesFullTextsAndUpdateModeNeverReports) {
 
 TEST(CtDuplicate, CopyCheckByNameAndByNumber) {
   RunCt([]() {
-    Sim().Install();
-    Sim().cardType = 0;
+    Sim().Install(10);
     CtRecord p = Named("Ann", "Lee", "", {"0401"});
     TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&p)));
     // Not on the SIM yet: the record comes back for the copy.

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "CtTestEnv.h"
+#include "simmodem/SimModem.h"
 
 using namespace cttest;
 
@@ -130,7 +131,9 @@ TEST(CtFill, SampleAddStoresNamesUnchangedAndTellsNobody) {
     sim.recordType = CT_RECORD_TYPE_ADN;
     EXPECT_TRUE(CtDbCtAddDummy(&sim));
     EXPECT_EQ("0", Value("select count(*) from contact"));
-    EXPECT_TRUE(Sim().requests.empty()) << "a SIM sample is not handed on";
+    EXPECT_EQ(CT_LOAD_MEMORY_INITIALIZE, CtSimGetStateInfo()->memLoadingStatus)
+        << "a SIM sample is not handed on: the SIM phonebook was never started";
+    EXPECT_TRUE(SimModemCalls().empty());
 
     CtRecord r;
     __CtDummyRecordStruct(2, &r);

@@ -132,7 +132,7 @@ TEST(CtLookup, FoundSlotBecomesTheDefaultNumberAndSimRowsNeedAReadableCard) {
     EXPECT_EQ(3, out.defaultVCallIndex);
     TASK_ASSERT(ASSERT_TRUE(ByPhone("44556677", &out)));
     EXPECT_EQ(CT_RECORD_TYPE_ADN, out.recordType);
-    Sim().accessible = FALSE;
+    CtSimGetStateInfo()->simInfo[CT_SIM_ADN].bInvalidbutRWallowed = FALSE;  // unreadable now
     EXPECT_FALSE(ByPhone("44556677", &out));
   });
 }

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "CtSimCard.h"
 #include "CtTestEnv.h"
 #include "EventMgr.h"
+#include "simmodem/SimModem.h"
 
 using namespace cttest;
 
@@ -152,7 +154,8 @@ TEST(CtMembership, CountersOfSingleJoinsAndLeavesAndTheDefaultGroup) {
 
 TEST(CtMembership, SimGroupsAreChangedByTheSimPhonebook) {
   RunCt([]() {
-    Sim().Install(10, 0, 0);
+    Sim().InstallUsim(10);
+    Sim().SetAdn(4, "Simon", "01");
     CtRecord s = Phone("Simon", {"01"});
     std::strcpy(s.szFirstName, "Simon");
     s.recordType = CT_RECORD_TYPE_ADN;
@@ -164,29 +167,28 @@ TEST(CtMembership, SimGroupsAreChangedByTheSimPhonebook) {
     Db2Commit();
     static UINT8 marks[CT_RECORD_CNT_MAX];
     std::memset(marks, 0, sizeof marks);
+    const size_t calls = SimModemCalls().size();
     EXPECT_FALSE(CtDbGrpChangeCtMemberEx(3, CT_USE_TYPE_SIM, marks, Record, nullptr))
         << "no marked SIM contact";
-    EXPECT_TRUE(Sim().events.empty()) << "and nothing started";
+    EXPECT_EQ(calls, SimModemCalls().size()) << "and nothing asked of the card";
     marks[4] = CT_MARK_JOIN;
+    gResults.clear();
     TASK_ASSERT(ASSERT_TRUE(CtDbGrpChangeCtMemberEx(3, CT_USE_TYPE_SIM, marks, Record, nullptr)));
-    TASK_ASSERT(ASSERT_EQ(1u, Sim().events.size()));
-    EXPECT_EQ(28, Sim().events[0].first);
-    EXPECT_EQ(4, Sim().events[0].second);
-    // The card is written; the SIM phonebook brings the table in line.
-    int join[10] = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
-    EXPECT_TRUE(CtDbGrpUpdateCtMemberSim(3, 4, join));
+    SimRunQuiet();
+    // The card's group record of the contact names group 3 (id 4); the
+    // table follows it.
+    EXPECT_EQ(Bytes({4, 0, 0, 0, 0, 0, 0, 0, 0, 0}), cttest::Record(kUsimGrp, 10, 5));
     EXPECT_EQ("1|1\n", Rows("select (select group3 from contact where id=4 and devtype=1), "
                             "(select members from groups where id=3 and devtype=1)"));
+    EXPECT_EQ(std::vector<CtDbOpRet>{CT_DB_OP_SUCCESS}, gResults);
+    int join[10] = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
     EXPECT_TRUE(CtDbGrpUpdateCtMemberSim(3, 4, join)) << "a second call finds the column set";
     EXPECT_EQ("1", Value("select members from groups where id=3 and devtype=1"));
-    EXPECT_TRUE(CtDbGrpDeleteCtMemberSim(4, join));
+    EXPECT_TRUE(CtDbGrpDeleteCtMember(4, 3, CT_USE_TYPE_SIM));
+    SimRunQuiet();
+    EXPECT_EQ(Bytes(10, 0x00), cttest::Record(kUsimGrp, 10, 5));
     EXPECT_EQ("0|0\n", Rows("select (select group3 from contact where id=4 and devtype=1), "
                             "(select members from groups where id=3 and devtype=1)"));
-    Sim().events.clear();
-    EXPECT_TRUE(CtDbGrpDeleteCtMember(4, 3, CT_USE_TYPE_SIM));
-    TASK_ASSERT(ASSERT_EQ(1u, Sim().events.size()));
-    EXPECT_EQ(28, Sim().events[0].first);
-    EXPECT_EQ(4, Sim().events[0].second);
   });
 }
 

@@ -369,10 +369,9 @@ TEST(CtPicture, MotionDialReadsTheContactsNumberAndPicture) {
 TEST(CtPicture, QuickSearchHooksFollowTheSimLoading) {
   RunCt([]() {
     Sim().Install(5, 0, 0);
-    Sim().loadingStatus = CT_LOAD_MEMORY_SUCCESS;
     EXPECT_TRUE(CtSvcAddAdnRecords2QsData());
     EXPECT_TRUE(CtSvcDeleteAllAdnRecordInQsData());
-    Sim().loadingStatus = CT_LOAD_MEMORY_INITIALIZE;
+    CtSimGetStateInfo()->memLoadingStatus = CT_LOAD_MEMORY_INITIALIZE;  // a reload runs
     EXPECT_FALSE(CtSvcAddAdnRecords2QsData());
     EXPECT_FALSE(CtSvcDeleteAllAdnRecordInQsData());
   });

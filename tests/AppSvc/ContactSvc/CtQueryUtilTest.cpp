@@ -74,7 +74,7 @@ TEST(CtQueryUtil, SimCheckTableAndCheckedIndexListsStopAtTheCount) {
     Sim().SetAdn(1, "One", "01");
     Sim().SetAdn(3, "Three", "03");
     Sim().SetAdn(4, "Four", "04");
-    Sim().adn[3].index = 33;  // the record's index on the card
+    CtSimGetStateInfo()->simInfo[CT_SIM_ADN].pSimRecordInfo[3].index = 33;  // its index on the card
     static char check[CT_RECORD_CNT_MAX];
     std::memset(check, 0, sizeof check);
     check[3] = 0x20;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "CtSimCard.h"
 #include "CtTestEnv.h"
 #include "DevPhoneStatus.h"
 #include "DevSIM.h"
@@ -126,9 +127,11 @@ TEST(CtSettings, SyncSlotsFirstRegistrationStaysAndSyncSwitches) {
   RunCt([]() {
     EXPECT_TRUE(CtSvcDispatch(DLL_CREATE, 0, 0, nullptr));
     EXPECT_FALSE(CtSvcDispatch(CTSVC_DISPATCH_START, 0, 0, nullptr));
-    Sim().Install();
+    Sim().Install(5);
     EXPECT_TRUE(CtSvcDispatch(CTSVC_DISPATCH_MSISDN_LOADING_START, 0, 0, nullptr));
-    EXPECT_EQ(51, Sim().requests.back().command);
+    SimRunQuiet();
+    // The card has no MSISDN file: the own number comes from its ini file.
+    EXPECT_EQ(1, CtSimGetStateInfo()->simInfo[CT_SIM_MSISDN].recordCount);
     EXPECT_FALSE(CtRegisterSyncCallback(StateOk, ResultOk));
     EXPECT_FALSE(CtEndSync());
     EXPECT_TRUE(CtStartSync());

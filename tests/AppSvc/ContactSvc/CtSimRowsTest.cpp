@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "CtSimCard.h"
 #include "CtTestEnv.h"
 #include "DevPhoneStatus.h"
 #include "EventMgr.h"
@@ -68,8 +69,7 @@ TEST(CtSimRows, FdnRowGoesIntoItsTableColumnByName) {
 
 TEST(CtSimRows, UsimRowTakesEveryNumberAndEmailTypesFromTheAddresses) {
   RunCt([]() {
-    Sim().Install();
-    Sim().cardType = 1;
+    Sim().InstallUsim(20);
     CtRecord r = SimRecord(0, "Usim", {"111", "222"}, CT_RECORD_TYPE_ADN);
     std::strcpy(r.szEMail[2], "u@sim");
     r.emailType[2] = 1;
@@ -83,9 +83,8 @@ TEST(CtSimRows, UsimRowTakesEveryNumberAndEmailTypesFromTheAddresses) {
 
 TEST(CtSimRows, LoadingInProgressNotesGroupsAndTellsNobody) {
   RunCt([]() {
-    Sim().Install();
-    Sim().cardType = 1;
-    Sim().state.loadingStatus = CT_LOAD_MEMORY_INITIALIZE;
+    Sim().InstallUsim(20);
+    CtSimGetStateInfo()->memLoadingStatus = CT_LOAD_MEMORY_INITIALIZE;
     Callbacks().calls.clear();
     CtRegisterCtInfoManipulateCallback(RecordCallback);
     EXPECT_GE(Db2Query("insert into groups (id, devtype, name) values (4, 1, 'sim')"), 0);
@@ -127,8 +126,7 @@ TEST(CtSimRows, UpdateAndDeleteOfSimRows) {
 
 TEST(CtSimRows, BatchOfUsimRecordsIsOneInsert) {
   RunCt([]() {
-    Sim().Install();
-    Sim().cardType = 1;
+    Sim().InstallUsim(60);
     int idx[50];
     for (int i = 0; i < 50; i++) {
       Sim().SetAdn(i, ("N" + std::to_string(i)).c_str(), ("0100" + std::to_string(i)).c_str());
@@ -161,14 +159,20 @@ TEST(CtSimRows, PhoneLinesOfSimContactsAreRebuiltFiftyInUseATick) {
 
 TEST(CtSimRows, ReloadRoutineEmptiesSimSideAndAnswersByCardKind) {
   RunCt([]() {
-    Sim().Install();
+    Sim().Install(10);
     CtRecord r = SimRecord(1, "S", {"1"}, CT_RECORD_TYPE_ADN);
     TASK_ASSERT(ASSERT_TRUE(CtDbCtAddSim(&r)));
     EXPECT_EQ(1, CtSvcReloadSimRoutine());
     EXPECT_EQ("0|0\n",
               Rows("select (select count(*) from contact), (select count(*) from phoneline)"));
-    Sim().enabledAdn = FALSE;
-    Sim().enabledFdn = FALSE;
+  });
+}
+
+TEST(CtSimRows, ReloadRoutineOfACardWithoutAdnOrFdnAnswersMinusOne) {
+  RunCt([]() {
+    SimNetCard card = GsmCard();
+    card.sst = {0x03, 0x00, 0xFF};  // no ADN, no FDN service
+    InsertSimCard(card);
     EXPECT_EQ(-1, CtSvcReloadSimRoutine());
   });
 }
@@ -176,7 +180,7 @@ TEST(CtSimRows, ReloadRoutineEmptiesSimSideAndAnswersByCardKind) {
 TEST(CtStartup, InitRepairsTablesAddsPreloadedEntriesAndDefaultGroups) {
   RunCt(
       []() {
-        Sim().Install();
+        InsertSimCard(GsmCard());
         // Heading line, then "2<TAB>name<TAB>number<TAB>readonly<TAB>speed" and a second entry.
         std::u16string text = u"Name\tNumber\tRO\tSD\n2\tHelp\t112\t1\t3\n\tInfo\t0800\t0\t1\n";
         std::string bytes(reinterpret_cast<const char*>(text.data()), text.size() * 2);
@@ -192,10 +196,14 @@ TEST(CtStartup, InitRepairsTablesAddsPreloadedEntriesAndDefaultGroups) {
                   Rows("select id, name from groups order by id"));
         EXPECT_EQ(1, _CtGetDefaultContactFlag());
         EXPECT_EQ(1, CtGetDefaultGroupFlag());
-        EXPECT_EQ(1, Sim().loads);
+        // The SIM phonebook was started and loads the card.
+        EXPECT_TRUE(
+            SimRunUntil([] { return CtSimGetSimLoadingStatus() == CT_LOAD_MEMORY_SUCCESS; }));
+        SimRunQuiet();
         EXPECT_EQ(0, NvGetInt(NV_SI_CT_VIEW_ORDER));
         // A second start adds nothing again.
         EXPECT_TRUE(CtDbInit());
+        SimRunQuiet();
         EXPECT_EQ("2", Value("select count(*) from contact"));
       },
       Options{false});
@@ -203,11 +211,13 @@ TEST(CtStartup, InitRepairsTablesAddsPreloadedEntriesAndDefaultGroups) {
 
 TEST(CtStartup, NoSimModeDropsSimSlotsAndTellsBluetooth) {
   RunCt([]() {
-    Sim().Install();
+    InsertSimCard(GsmCard());
     PhsSetStatus(PS_SIMMODE, 1);
     TASK_ASSERT(ASSERT_TRUE(CtDbSdAddRecord(2, CT_RECORD_TYPE_ADN, 2, 0)));
     EXPECT_TRUE(CtDbInit());
-    EXPECT_EQ(0, Sim().loads);
+    SimRunQuiet();
+    // The phonebook was not started: no file of the card was asked.
+    EXPECT_EQ(nullptr, CtSimGetStateInfo()->simInfo[CT_SIM_ADN].pSimRecordInfo);
     EXPECT_EQ(1, Neighbours().bluetoothCalls);
     EXPECT_EQ("0", Value("select count(*) from speeddial"));
   });
@@ -215,31 +225,53 @@ TEST(CtStartup, NoSimModeDropsSimSlotsAndTellsBluetooth) {
 
 TEST(CtConvert, SimToPhoneForGsmAndUsimCards) {
   RunCt([]() {
-    Sim().Install();
-    CtSimRecord s{};
+    Sim().Install(4);
+    CtSimRecord s;
+    CtSimClearRecord(&s);
     s.index = 7;
-    s.bInUse = 1;
-    s.bInternational = 1;
-    s.fileKind = 0;
-    std::strcpy(s.szName, "Sim");
+    s.xdnRecord.bUsed = 1;
+    s.xdnRecord.bInternational = 1;
+    s.xdnRecord.simFileID = CT_SIM_ADN;
+    std::strcpy(s.xdnRecord.szName, "Sim");
     CtRecord r;
     CtConvertSim2Phone(&r, &s);
     EXPECT_STREQ("+", r.phoneInfo[0].szNumber);
     EXPECT_EQ(CT_RECORD_TYPE_ADN, r.recordType);
     EXPECT_EQ(-1, r.emailType[0]);
-    Sim().cardType = 1;
-    std::strcpy(s.szNumber, "123");
-    s.bInternational = 0;
-    s.anr[1] = CtSimAnr{1, 0, "456", 0};
-    s.anr[3] = CtSimAnr{1, 3, "789", 1};
-    s.bEmail = 1;
-    std::strcpy(s.szEmail, "e@x");
+  });
+}
+
+TEST(CtConvert, UsimNumbersTakeTheirTypeLabelsAndTheEmail) {
+  RunCt([]() {
+    Sim().InstallUsim(4);
+    // The card's number types as loaded from its AAS file.
+    CtSimXasInfo& aas = CtSimGetStateInfo()->usimCommonInfo.aasInfo;
+    aas.entry[0] = CtSimXasRecord{1, 0, "Home"};
+    CtSimRecord s;
+    CtSimClearRecord(&s);
+    s.index = 2;
+    s.xdnRecord.bUsed = 1;
+    s.xdnRecord.simFileID = CT_SIM_ADN;
+    std::strcpy(s.xdnRecord.szName, "Sim");
+    std::strcpy(s.xdnRecord.szPhoneNumber, "123");
+    s.anrRecord[1].bUsed = 1;
+    s.anrRecord[1].aasIndex = 0;
+    std::strcpy(s.anrRecord[1].szNumber, "456");
+    s.anrRecord[3].bUsed = 1;
+    s.anrRecord[3].aasIndex = 3;
+    s.anrRecord[3].bInternational = 1;
+    std::strcpy(s.anrRecord[3].szNumber, "789");
+    s.emailRecord.bUsed = 1;
+    std::strcpy(s.emailRecord.szText, "e@x");
+    s.grpRecord.bMember[4] = 1;
+    CtRecord r;
     CtConvertSim2Phone(&r, &s);
     EXPECT_STREQ("456", r.phoneInfo[1].szNumber);
     EXPECT_EQ(CT_PHONE_FIXEDLINE_PRIVATE, r.phoneInfo[1].phoneType);  // label "Home"
     EXPECT_STREQ("+789", r.phoneInfo[2].szNumber);
-    EXPECT_EQ(CT_PHONE_MOBILE_PRIVATE, r.phoneInfo[2].phoneType);  // unknown label
+    EXPECT_EQ(CT_PHONE_ETC, r.phoneInfo[2].phoneType);  // the default label "Other"
     EXPECT_STREQ("e@x", r.szEMail[0]);
+    EXPECT_EQ(1, r.bJoinGroup[4]);
     EXPECT_EQ(CT_PHONE_INVALID, CtConvertSimType2PhoneType("Mobile"));
     EXPECT_EQ(CT_PHONE_MOBILE_PRIVATE, CtConvertSimType2PhoneType(""));
   });

@@ -55,7 +55,7 @@ TEST(CtSpeedDial, FreeSlotSkipsUsableSlotsAndTakesSimSlotsWithoutCard) {
     for (int id = 1; id <= 17; id++)
       TASK_ASSERT(ASSERT_TRUE(CtDbSdAddRecord(id, id == 3 ? 1 : 0, id, 0)));
     EXPECT_EQ(-1, CtDbSdGetFreeIndex());
-    Sim().accessible = FALSE;
+    CtSimGetStateInfo()->simInfo[CT_SIM_ADN].bInvalidbutRWallowed = FALSE;  // unreadable now
     EXPECT_EQ(3, CtDbSdGetFreeIndex());
     EXPECT_TRUE(CtDbSdIsEmpty(3));
     EXPECT_FALSE(CtDbSdIsEmpty(4));

@@ -9,6 +9,7 @@
 
 #include "../AppSvcTestVolume.h"
 #include "Bml.h"
+#include "CtSimCard.h"
 #include "CtSvc.h"
 #include "DevSIM.h"
 #include "EventMgr.h"
@@ -34,82 +35,13 @@ extern BOOL bSystemFsWriteProtection;
 namespace cttest {
 namespace {
 
-SimStub gSim;
+SimBook gSim;
 NeighbourStub gNb;
 CallbackLog gLog;
 
 BOOL Ignore(WmState*, WmEvent*) { return TRUE; }
 
 WmEventMapEntry kMap[] = {{0x0000, 0xFFFF, Ignore}, {0xFFFF, 0xFFFF, nullptr}};
-
-// ---- SIM phonebook stand-in ----
-
-CtSimState* StGetState() { return &gSim.state; }
-BOOL StGetRecord(int file, int index, CtSimRecord* out) {
-  const std::vector<CtSimRecord>& v = file == CT_SIM_FDN ? gSim.fdnRecords : gSim.adnRecords;
-  if (index < 0 || index >= (int)v.size()) return FALSE;
-  *out = v[(size_t)index];
-  return TRUE;
-}
-void StFill(CtSimRecord* out, const CtRecord* r, int index) {
-  std::memset(out, 0, sizeof *out);
-  out->index = index;
-  out->bInUse = 1;
-  std::snprintf(out->szName, sizeof out->szName, "%.120s", r->szDisplayName);
-  std::snprintf(out->szNumber, sizeof out->szNumber, "%.41s", r->phoneInfo[0].szNumber);
-}
-int StRequest(int command, int index, void* data) {
-  SimStub::Request q{command, index, {}};
-  if (data != nullptr && (command == 3 || command == 4 || command == 5 || command == 6 ||
-                          command == 7 || command == 50))
-    q.record = *static_cast<CtSimRecord*>(data);
-  gSim.requests.push_back(q);
-  return gSim.accept;
-}
-int StEvent(int event, int index) {
-  gSim.events.push_back({event, index});
-  return gSim.accept;
-}
-BOOL StLoad() {
-  gSim.loads++;
-  return TRUE;
-}
-BOOL StEnabled(int file) { return file == 0 ? gSim.enabledAdn : gSim.enabledFdn; }
-BOOL StFdnMode() { return gSim.fdnMode; }
-BOOL StAccessible(int) { return gSim.accessible; }
-int StCardType() { return gSim.cardType; }
-int StLoading() { return gSim.loadingStatus; }
-int StStatus(int type) {
-  if (type == CT_SIM_STATUS_MAX_RECORD_CNT) return (int)gSim.adn.size();
-  if (type == CT_SIM_STATUS_MAX_FDN_RECORD_CNT) return (int)gSim.fdn.size();
-  if (type == CT_SIM_STATUS_USED_RECORD_CNT) {
-    int n = 0;
-    for (const _tagXDN& x : gSim.adn) n += x.bInUse != 0;
-    return n;
-  }
-  return 0;
-}
-int StFree(int file) {
-  std::vector<_tagXDN>& v = file == CT_SIM_FDN ? gSim.fdn : gSim.adn;
-  for (size_t i = 0; i < v.size(); i++)
-    if (!v[i].bInUse) return (int)i;
-  return -1;
-}
-int StFirstGroup() { return gSim.freeGroup; }
-BOOL StExist(int file, int index) {
-  std::vector<_tagXDN>& v = file == CT_SIM_FDN ? gSim.fdn : gSim.adn;
-  return index >= 0 && index < (int)v.size() && v[(size_t)index].bInUse;
-}
-BOOL StLabel(int index, char label[256]) {
-  static const char* const kLabels[] = {"Home", "Mobile", "Fax", "Unknown label"};
-  if (index < 0 || index > 3) {
-    label[0] = '\0';
-    return FALSE;
-  }
-  std::snprintf(label, 256, "%s", kLabels[index]);
-  return TRUE;
-}
-void StRestore() { gSim.restores++; }
 
 // ---- Other neighbours ----
 
@@ -167,96 +99,113 @@ BOOL NbDuplicated(const char* path) {
   return gNb.takenPaths.count(path) != 0 || FmGetFileAttributes(path, &attr);
 }
 
-// The contacts module's string file (module 8, "Contact") as the resource
-// compiler makes it, handed to the resource manager as the file it maps
-// from the "/SystemQVX" image (the contacts tests run without the image
-// volumes): the strings of the default groups and of a nameless contact.
-std::vector<UINT8> gContactStrings;
+// The string files the contacts tests use, as the resource compiler makes
+// them, handed to the resource manager as the files it maps from the
+// "/SystemQVX" image (the contacts tests run without the image volumes):
+// of the contacts module (8, "Contact") the strings of the default groups
+// and of a nameless contact; of module 0 the default label of a SIM
+// number type.
+std::vector<UINT8> gContactStrings, gSystemStrings;
 constexpr INT32 kContactModule = 8;
 
-bool InstallContactStrings() {
+bool InstallStrings(INT32 module, const std::vector<std::pair<int, const char*>>& strings,
+                    std::vector<UINT8>* bytes) {
   rsrcc::StringLanguage english;
   english.lang = 1;
-  english.strings.assign(0x6F, "");
-  english.strings[0x51] = kNoNameFile;
-  english.strings[0x6C] = kGroupFamily;
-  english.strings[0x6D] = kGroupFriends;
-  english.strings[0x6E] = kGroupColleagues;
-  gContactStrings = rsrcc::EncodeStrings({english});
+  int count = 0;
+  for (const auto& s : strings) count = std::max(count, s.first + 1);
+  english.strings.assign((size_t)count, "");
+  for (const auto& s : strings) english.strings[(size_t)s.first] = s.second;
+  *bytes = rsrcc::EncodeStrings({english});
   for (int i = 0; i < RSRC_STRING_PATH_MAX && rIDNamesTable[i].rID != -1; i++) {
-    if (rIDNamesTable[i].rID != (kContactModule << 16)) continue;
+    if (rIDNamesTable[i].rID != (module << 16)) continue;
     RsrcPath& file = _RsrcGetManager()->stringPath[i];
     file.bUsed = TRUE;
     std::snprintf(file.szFileName, sizeof file.szFileName, "%s", rIDNamesTable[i].szRsrName);
-    file.addr = gContactStrings.data();
-    file.size = (UINT32)gContactStrings.size();
+    file.addr = bytes->data();
+    file.size = (UINT32)bytes->size();
     return true;
   }
   return false;
 }
 
+bool InstallContactStrings() {
+  return InstallStrings(kContactModule,
+                        {{0x51, kNoNameFile},
+                         {0x6C, kGroupFamily},
+                         {0x6D, kGroupFriends},
+                         {0x6E, kGroupColleagues}},
+                        &gContactStrings) &&
+         InstallStrings(0, {{1037, kSimTypeLabel}}, &gSystemStrings);
+}
+
 }  // namespace
 
-SimStub& Sim() { return gSim; }
+SimBook& Sim() { return gSim; }
 NeighbourStub& Neighbours() { return gNb; }
 CallbackLog& Callbacks() { return gLog; }
 
-void SimStub::Install(int n, int f, int s) {
-  adn.assign((size_t)n, _tagXDN{});
-  fdn.assign((size_t)f, _tagXDN{});
-  sdn.assign((size_t)s, _tagXDN{});
-  adnRecords.assign((size_t)n, CtSimRecord{});
-  fdnRecords.assign((size_t)f, CtSimRecord{});
-  state.bValid = 1;
-  state.loadingStatus = CT_LOAD_MEMORY_SUCCESS;
-  state.simInfo[CT_SIM_ADN] = {(INT16)n, adn.data()};
-  state.simInfo[CT_SIM_FDN] = {(INT16)f, fdn.data()};
-  state.simInfo[CT_SIM_SDN] = {(INT16)s, sdn.data()};
-  CtSimPhonebookOps ops{};
-  ops.GetStateInfo = StGetState;
-  ops.GetRecord = StGetRecord;
-  ops.FillSimRecord = StFill;
-  ops.ReplaceRecord = StFill;
-  ops.Request = StRequest;
-  ops.EventHandler = StEvent;
-  ops.LoadData = StLoad;
-  ops.IsEnabled = StEnabled;
-  ops.IsFdnMode = StFdnMode;
-  ops.IsAccessableAlways = StAccessible;
-  ops.GetCardType = StCardType;
-  ops.GetSimLoadingStatus = StLoading;
-  ops.GetStatusType = StStatus;
-  ops.GetFreeIndex = StFree;
-  ops.GetFirstGrpIdx = StFirstGroup;
-  ops.ExistCtRecord = StExist;
-  ops.GetPhoneTypeInfo = StLabel;
-  ops.RestoreAdnRecords2DB = StRestore;
-  CtSimSetPhonebookOps(&ops);
-}
+namespace {
 
-void SimStub::SetAdn(int index, const char* name, const char* number) {
-  _tagXDN& x = adn[(size_t)index];
+// Puts a 28-byte record into a card file and the loaded cache.
+void PutRecord(UInt16 efid, int file, int index, const char* name, const char* number) {
+  Bytes f = SimNetFile(efid);
+  Bytes r = Xdn(name, number);
+  if ((size_t)(index + 1) * 28 <= f.size()) {
+    std::copy(r.begin(), r.end(), f.begin() + (long)index * 28);
+    SetRecordFile(efid, 28, f);
+  }
+  CtSimInfo& info = CtSimGetStateInfo()->simInfo[file];
+  if (info.pSimRecordInfo == nullptr || index >= info.recordCount) return;
+  _tagXDN& x = info.pSimRecordInfo[index];
   x = _tagXDN{};
-  x.bInUse = 1;
+  x.bUsed = 1;
   x.index = index;
+  x.extIndex = -1;
+  x.simFileID = (INT8)file;
   std::snprintf(x.szName, sizeof x.szName, "%s", name);
   std::snprintf(x.szPhoneNumber, sizeof x.szPhoneNumber, "%s", number);
-  CtSimRecord& r = adnRecords[(size_t)index];
-  r = CtSimRecord{};
-  r.index = index;
-  r.bInUse = 1;
-  r.fileKind = 0;
-  std::snprintf(r.szName, sizeof r.szName, "%s", name);
-  std::snprintf(r.szNumber, sizeof r.szNumber, "%s", number);
 }
 
-void SimStub::SetSdn(int index, const char* name, const char* number) {
-  _tagXDN& x = sdn[(size_t)index];
-  x = _tagXDN{};
-  x.bInUse = 1;
-  x.index = index;
-  std::snprintf(x.szName, sizeof x.szName, "%s", name);
-  std::snprintf(x.szPhoneNumber, sizeof x.szPhoneNumber, "%s", number);
+}  // namespace
+
+void SimBook::Install(int n, int f, int s) {
+  SimNetCard card = GsmCard(0x01, s > 0);
+  card.fdn = fdn;
+  InsertSimCard(card);
+  SetRecordFile(kEfAdn, 28, File(n, 28));
+  SetRecordFile(kEfFdn, 28, File(f, 28));
+  if (s > 0) SetRecordFile(kEfSdn, 28, File(s, 28), 1, 15);
+  TASK_ASSERT(ASSERT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook()));
+}
+
+void SimBook::InstallUsim(int n) {
+  InsertSimCard(Usim());
+  SetRecordFile(kEfPbr, 64,
+                File(1, 64,
+                     {Pbr({{0xC0, kUsimAdn, 1},
+                           {0xC4, kUsimAnr, 2},
+                           {0xCA, kUsimEmail, 3},
+                           {0xC3, kUsimSne, 4},
+                           {0xC6, kUsimGrp, 5}},
+                          {}, {{0xC8, kUsimGas, 6}, {0xC7, kUsimAas, 7}})}));
+  SetRecordFile(kUsimAdn, 28, File(n, 28));
+  SetRecordFile(kUsimAnr, 15, File(n, 15));
+  SetRecordFile(kUsimEmail, 30, File(n, 30));
+  SetRecordFile(kUsimSne, 20, File(n, 20));
+  SetRecordFile(kUsimGrp, 10, File(n, 10, {}, 0x00));
+  SetRecordFile(kUsimGas, 20, File(10, 20));
+  SetRecordFile(kUsimAas, 20, File(10, 20));
+  TASK_ASSERT(ASSERT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook()));
+}
+
+void SimBook::SetAdn(int index, const char* name, const char* number) {
+  PutRecord(CtSimGetCardType() == SIM_CARD_TYPE_USIM ? kUsimAdn : kEfAdn, CT_SIM_ADN, index, name,
+            number);
+}
+
+void SimBook::SetSdn(int index, const char* name, const char* number) {
+  PutRecord(kEfSdn, CT_SIM_SDN, index, name, number);
 }
 
 void NeighbourStub::Install() {
@@ -324,6 +273,8 @@ KnStopReason RunCt(std::function<void()> body, Options options) {
     // blocks for the run.
     harness::MarkHeapBaseline();
     body();
+    // The SIM phonebook keeps its caches for the life of the service.
+    CtSimReleaseData();
   });
 }
 

@@ -7,13 +7,13 @@
 // owner), the resource manager with the contacts module's string file,
 // and the contact tables made.
 //
-// The SIM device is the real one: a test that needs a card starts it with
-// the host's simulated card in the slot (InsertSimCard); without that the
-// device is not created and answers as on a phone without one. The SIM
-// phonebook and the neighbours that have no subsystem here are recording
-// stand-ins registered through the service's seams: they record every
-// request and answer from their fields. Assertion reports return to the
-// caller.
+// The SIM device and the SIM phonebook are the real ones: a test that needs
+// a card starts the device with the host's simulated card in the slot
+// (InsertSimCard, SimBook); without that the device is not created and
+// answers as on a phone without one. The neighbours that have no subsystem
+// here are recording stand-ins registered through the service's seam: they
+// record every call and answer from their fields. Assertion reports return
+// to the caller.
 #pragma once
 
 #include <functional>
@@ -32,34 +32,27 @@
 
 namespace cttest {
 
-// The SIM phonebook stand-in: a card with an ADN, FDN and SDN cache.
-struct SimStub {
-  struct Request {
-    int command;
-    int index;
-    CtSimRecord record;  // copy of a record handed over (zero otherwise)
-  };
-  CtSimState state{};
-  std::vector<_tagXDN> adn, fdn, sdn;
-  std::vector<CtSimRecord> adnRecords, fdnRecords;
-  std::vector<Request> requests;
-  std::vector<std::pair<int, int>> events;
-  int loads = 0, restores = 0;
-  int cardType = 0;        // 0 GSM, 1 USIM
-  BOOL accessible = TRUE;  // ADN and FDN reachable
-  BOOL fdnMode = FALSE;
-  BOOL enabledAdn = TRUE, enabledFdn = FALSE;
-  int accept = 1;  // answer of every request
-  int loadingStatus = CT_LOAD_MEMORY_SUCCESS;
-  int freeGroup = 0;
-
-  // Makes the caches (n ADN, f FDN, s SDN entries) and installs the stub.
+// The SIM phonebook over the host's simulated card: a test inserts a card
+// and loads its phonebook (Install, InstallUsim), then puts records into
+// the card and the loaded cache as if the card had held them when it was
+// loaded (SetAdn, SetSdn).
+struct SimBook {
+  bool fdn = false;  // fixed dialling on for the card inserted next
+  // A GSM card with n ADN, f FDN and s SDN records of 28 bytes (no SDN
+  // service when s is 0), empty, inserted and its phonebook loaded.
   void Install(int n = 250, int f = 10, int s = 10);
-  // Puts a record into the ADN cache at `index` (in use).
+  // A USIM whose one phonebook set has n ADN records with EMAIL, SNE, ANR
+  // and GRP files linked by record number and GAS and AAS files of 10
+  // records, inserted and loaded.
+  void InstallUsim(int n = 250);
+  // Puts a record into the card and the cache at `index` (in use).
   void SetAdn(int index, const char* name, const char* number);
   void SetSdn(int index, const char* name, const char* number);
 };
-SimStub& Sim();
+SimBook& Sim();
+// Card file ids of the USIM that InstallUsim makes.
+constexpr UInt16 kUsimAdn = 0x4F3A, kUsimEmail = 0x4F50, kUsimSne = 0x4F51, kUsimAnr = 0x4F40,
+                 kUsimGrp = 0x4F26, kUsimGas = 0x4F4C, kUsimAas = 0x4F4D;
 
 // The stand-in of the neighbours that have no subsystem here.
 struct NeighbourStub {
@@ -88,13 +81,15 @@ struct Options {
 // Runs the body on the test task with everything up.
 KnStopReason RunCt(std::function<void()> body, Options options = {});
 
-// The contacts module's strings as the resource manager hands them out
-// (English): the names of the default groups and the file name of a
-// contact without a display name.
+// The strings as the resource manager hands them out (English): the names
+// of the default groups and the file name of a contact without a display
+// name (contacts module), the default label of a SIM number type.
 constexpr const char* kGroupFamily = "Family";
 constexpr const char* kGroupFriends = "Friends";
 constexpr const char* kGroupColleagues = "Colleagues";
 constexpr const char* kNoNameFile = "No name";
+// Module 0's default label of a SIM number type.
+constexpr const char* kSimTypeLabel = "Other";
 
 // Starts the SIM device and the OEM message task that brings it the
 // baseband's SIM indications, puts `card` (the host's simulated card) in

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CtSimCard.h"
 #include "CtTestEnv.h"
 #include "MemMgr.h"
 #include "NvMgr.h"
@@ -179,20 +180,25 @@ TEST(CtGroup, SelectionJoinsLeavesAndRecounts) {
 
 TEST(CtGroup, SimGroupsGoThroughTheSimPhonebook) {
   RunCt([]() {
-    Sim().Install();
-    Sim().freeGroup = 2;
+    Sim().InstallUsim(5);
+    // The card's first two group names are in use.
+    CtSimXasInfo& gas = CtSimGetStateInfo()->usimCommonInfo.gasInfo;
+    gas.entry[0].bUsed = gas.entry[1].bUsed = 1;
     CtGroupRecord g{};
     g.devtype = CT_USE_TYPE_SIM;
     std::strcpy(g.szName, "Card group");
     TASK_ASSERT(ASSERT_TRUE(CtDbGrpAdd(&g)));
-    EXPECT_EQ(26, Sim().requests.back().command);
-    EXPECT_EQ(2, Sim().requests.back().index);
-    EXPECT_EQ("0", Value("select count(*) from groups"));
+    EXPECT_EQ(2, g.index);
+    EXPECT_EQ("0", Value("select count(*) from groups")) << "the row follows the card's answer";
+    SimRunQuiet();
+    EXPECT_EQ(Text("Card group", 20), Record(kUsimGas, 20, 3));
+    EXPECT_EQ("2|1|Card group\n", Rows("select id, devtype, name from groups"));
+    g.index = 5;
     std::strcpy(g.szName, "A name of twenty-five chs");
     TASK_ASSERT(ASSERT_TRUE(CtDbGrpAddSim(&g)));
-    EXPECT_EQ("A name of twenty-fiv\n", Rows("select name from groups where devtype=1"));
+    EXPECT_EQ("A name of twenty-fiv\n", Rows("select name from groups where id=5"));
     TASK_ASSERT(ASSERT_TRUE(CtDbGrpDeleteSim(&g)));
-    EXPECT_EQ("0", Value("select count(*) from groups"));
+    EXPECT_EQ("1", Value("select count(*) from groups"));
   });
 }
 

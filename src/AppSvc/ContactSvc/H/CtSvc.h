@@ -340,6 +340,12 @@ enum CtSvcDispatchType : UINT32 {
   CTSVC_DISPATCH_MSISDN_LOADING_START = 0x11101003,
 };
 
+// The SIM phonebook's record callback (CtSim.h), named by the table below.
+enum CtSimFileID : INT8;
+enum CtSimAccessStatus : INT8;
+typedef INT32 (*CtSimRecordCallback)(CtSimFileID fileID, CtSimAccessStatus status, INT32 index,
+                                     void* pData, BOOL bResult);
+
 // The function table: AddRef, Release, Dispatch, then 32 empty slots, the
 // own card, vCard, device type, synchronisation, date and SIM phonebook
 // entries, 6 more empty slots in between, and the thumbnail entries.
@@ -364,7 +370,7 @@ struct ECtSvc {
   UINT32 (*CtDateToDays)(const TmDate* pDate);
   BOOL (*CtDaysToDate)(UINT32 days, TmDate* pDate);
   BOOL (*CtSimClose)();
-  BOOL (*CtSimReadRecord)();
+  BOOL (*CtSimReadRecord)(int fileID, INT32 index, CtSimRecordCallback callback);
   BOOL (*CtSetThumbNailBitmap)();
   void* (*CtGetThumbNailBitmap)();
   BOOL (*CtRemoveThumbNailFile)();
@@ -412,7 +418,8 @@ BOOL CtRegisterCtInfoManipulateCallback(CtSyncCtInfoWithAppsCallback callback);
 BOOL CtUnregisterCtInfoManipulateCallback(CtSyncCtInfoWithAppsCallback callback);
 BOOL CtRegisterCtSdInfoManipulateCallback(CtSyncSdInfoWithBuddyCallback callback);
 BOOL CtRegisterSyncCallback(CtSyncStateCallback stateCallback, CtSyncResultCallback resultCallback);
-void _CtSetLastError();
+// Stores the service's last error (code << 16 | the module); 0 stores nothing.
+void _CtSetLastError(int code = 0);
 
 // ---- Settings of "CtSet.ini" ------------------------------------------------------------
 BOOL CtSetDefaultGroupFlag();
