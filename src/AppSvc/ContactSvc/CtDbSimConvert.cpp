@@ -278,8 +278,8 @@ void CtSimReplaceRecord(CtSimRecord* out, const CtRecord* c, int index) {
   out->emailRecord.szText[0] = '\0';
   for (CtSimAnrRecord& a : out->anrRecord) a.szNumber[0] = '\0';
   std::memset(&out->grpRecord, 0, sizeof out->grpRecord);
-  const int limit = x.extIndex >= 0 || ExtensionFree(file) ? 2 * CT_SIM_NUMBER_LEN_MAX
-                                                           : CT_SIM_NUMBER_LEN_MAX;
+  const int limit =
+      x.extIndex >= 0 || ExtensionFree(file) ? 2 * CT_SIM_NUMBER_LEN_MAX : CT_SIM_NUMBER_LEN_MAX;
   CtCopyUtf8(x.szName, NameBytes(file) + 1, c->szDisplayName);
   x.bUsed = x.szName[0] != '\0' ? 1 : 0;
   if (!CtIsEmpty(c->phoneInfo[0].szNumber)) {

@@ -49,7 +49,8 @@ int FirstUsedXas(const CtSimXasInfo& x, int from) {
 
 void RecountXas(CtSimXasInfo& x) {
   x.usedCount = 0;
-  for (int i = 0; i < x.recordCnt && i < CT_SIM_XAS_RECORD_MAX; i++) x.usedCount += x.entry[i].bUsed ? 1 : 0;
+  for (int i = 0; i < x.recordCnt && i < CT_SIM_XAS_RECORD_MAX; i++)
+    x.usedCount += x.entry[i].bUsed ? 1 : 0;
 }
 
 BOOL BulkStopped() {
@@ -69,8 +70,9 @@ void GroupRecord(CtSimRecord* r, int index) {
   r->index = index;
   r->xdnRecord.index = index;
   r->xdnRecord.simFileID = CT_SIM_ADN;
-  const CtSimA8Record* a8 =
-      index >= 0 && index < CT_SIM_ADN_RECORD_MAX ? pCtSimState->usimSetInfo.a8Record[index] : nullptr;
+  const CtSimA8Record* a8 = index >= 0 && index < CT_SIM_ADN_RECORD_MAX
+                                ? pCtSimState->usimSetInfo.a8Record[index]
+                                : nullptr;
   if (a8 != nullptr) std::memcpy(r->grpRecord.bMember, a8->bMember, sizeof r->grpRecord.bMember);
 }
 
@@ -199,7 +201,8 @@ BOOL WriteDone(CtSimFileID file, int index, const CtSimRecord* written) {
     CtSimCallbackNotify(CT_DB_OP_SUCCESS);
     return TRUE;
   }
-  CtSimA8Record* a8 = index >= 0 && index < CT_SIM_ADN_RECORD_MAX ? st.usimSetInfo.a8Record[index] : nullptr;
+  CtSimA8Record* a8 =
+      index >= 0 && index < CT_SIM_ADN_RECORD_MAX ? st.usimSetInfo.a8Record[index] : nullptr;
   if (a8 == nullptr) {
     SysDebugPrintf(CT_SIM_CODE,
                    "__CtSimRecordCallback: pCtSimState->usimSetInfo.a8Record[index] == NULL please "
@@ -264,9 +267,9 @@ void XasWriteDone(CtSimFileID file, int index, const CtSimXasRecord* e) {
     g.index = index;
     g.devtype = CT_USE_TYPE_SIM;
     CtCopyUtf8(g.szName, sizeof g.szName, e->szName);
-    if (__CtSimSyncNotify(gCtSvcInfo.simWriteFlag ? CT_SIM_OP_UPDATE_GRPRECORD
-                                                  : CT_SIM_OP_ADD_GRPRECORD,
-                          &g, 0, nullptr) != -1)
+    if (__CtSimSyncNotify(
+            gCtSvcInfo.simWriteFlag ? CT_SIM_OP_UPDATE_GRPRECORD : CT_SIM_OP_ADD_GRPRECORD, &g, 0,
+            nullptr) != -1)
       return;
   }
   CtSimCallbackNotify(CT_DB_OP_SUCCESS);
@@ -484,7 +487,8 @@ BOOL CtSimLoadUsimAdnRecord(int fileID, int index, const CtSimRecord* r) {
   }
   CtSimInfo& f = st.simInfo[fileID];
   const BOOL inCache = f.pSimRecordInfo != nullptr && index >= 0 && index < f.recordCount;
-  const BOOL usim = fileID == CT_SIM_ADN && CtSimIsUsim() && index >= 0 && index < CT_SIM_ADN_RECORD_MAX;
+  const BOOL usim =
+      fileID == CT_SIM_ADN && CtSimIsUsim() && index >= 0 && index < CT_SIM_ADN_RECORD_MAX;
   CtUsimSetInfo& u = st.usimSetInfo;
   if (!r->xdnRecord.bUsed) {
     if (!usim) return TRUE;
@@ -497,7 +501,8 @@ BOOL CtSimLoadUsimAdnRecord(int fileID, int index, const CtSimRecord* r) {
       for (int k = 0; k < CT_SIM_ANR_FILE_MAX; k++) {
         const INT32 ri = r->anrRecord[k].recordIndex;
         if (ri >= 0 && ri < CT_SIM_ADN_RECORD_MAX)
-          u.anrAasIndex[k][ri] = r->anrRecord[k].szNumber[0] != '\0' ? r->anrRecord[k].aasIndex : -1;
+          u.anrAasIndex[k][ri] =
+              r->anrRecord[k].szNumber[0] != '\0' ? r->anrRecord[k].aasIndex : -1;
       }
     } else {
       a8->groupCount = r->grpRecord.count;
@@ -534,7 +539,8 @@ BOOL CtSimLoadUsimAdnRecord(int fileID, int index, const CtSimRecord* r) {
     for (int t = 0; t < 2; t++) {
       const INT32 ri = texts[t]->recordIndex;
       if (ri < 0 || ri >= CT_SIM_ADN_RECORD_MAX) continue;
-      if (!CtSimSetUsimText(&slots[t][ri], texts[t]->szText, (int)std::strlen(texts[t]->szText) + 1)) {
+      if (!CtSimSetUsimText(&slots[t][ri], texts[t]->szText,
+                            (int)std::strlen(texts[t]->szText) + 1)) {
         SysDebugPrintf(CT_SIM_CODE, "CtSimLoadUsimAdnRecord: MemAlloc Failed\n");
         return FALSE;
       }
@@ -556,10 +562,12 @@ BOOL CtSimLoadUsimAdnRecord(int fileID, int index, const CtSimRecord* r) {
           "CtSimUnloadUsimXdnRecord : pCtSimState->simInfo[simFileID].pSimRecordInfo[index]."
           "extIndex(%d),  pCtSimState->simInfo[fileID].extInfo.recordCount(%d)\n",
           (int)ext, (int)e.recordCount);
-      if (ASSERT_TEXT(ext < e.recordCount, "extIndex < extInfo.recordCount")) e.pbRecordArray[ext] = 1;
+      if (ASSERT_TEXT(ext < e.recordCount, "extIndex < extInfo.recordCount"))
+        e.pbRecordArray[ext] = 1;
     }
     e.usedCount = 0;
-    for (INT32 i = 0; e.pbRecordArray != nullptr && i < e.recordCount; i++) e.usedCount += e.pbRecordArray[i];
+    for (INT32 i = 0; e.pbRecordArray != nullptr && i < e.recordCount; i++)
+      e.usedCount += e.pbRecordArray[i];
   }
   f.curIndex = (INT16)index;
   return TRUE;
@@ -648,7 +656,8 @@ BOOL _CtSimEditStep(int command, int index, BOOL* pResult) {
   *pResult = TRUE;
   switch (command) {
     case CT_REPLACE_SIM_RECORD: {
-      const int file = gCtSimSharedContact.recordType == CT_RECORD_TYPE_FDN ? CT_SIM_FDN : CT_SIM_ADN;
+      const int file =
+          gCtSimSharedContact.recordType == CT_RECORD_TYPE_FDN ? CT_SIM_FDN : CT_SIM_ADN;
       const int at = gCtSimSharedContact.index;
       CtSimRecord r;
       if (gCtSimSharedRecord.xdnRecord.bUsed)

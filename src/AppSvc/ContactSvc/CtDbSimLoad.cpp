@@ -80,16 +80,18 @@ void AdnSearchDone(int e, const void* data, BOOL bSuccess) {
       const INT32 from = !bSuccess && v == 0 ? 0 : start;
       const INT32 to = !bSuccess && v == 0 ? adn.recordCount : end;
       for (INT32 i = from; i < to && i < adn.recordCount; i++)
-        adn.pSimRecordInfo[i].bUsed = bSuccess && i - start < CT_SIM_FILE_RECORD_MAX && empty[i - start] ? 0 : 1;
+        adn.pSimRecordInfo[i].bUsed =
+            bSuccess && i - start < CT_SIM_FILE_RECORD_MAX && empty[i - start] ? 0 : 1;
     }
   } else {
     const int p = CtSimPresentIndexOf(e);
     if (p >= 0)
       for (INT32 i = 0; i < CT_SIM_ADN_RECORD_MAX; i++)
-        st.usimSetInfo.recordPresent[p][i] =
-            bSuccess && i >= start && i < end && i - start < CT_SIM_FILE_RECORD_MAX && empty[i - start]
-                ? 0
-                : 1;
+        st.usimSetInfo.recordPresent[p][i] = bSuccess && i >= start && i < end &&
+                                                     i - start < CT_SIM_FILE_RECORD_MAX &&
+                                                     empty[i - start]
+                                                 ? 0
+                                                 : 1;
   }
   if (e == CT_SIM_ENTRY_ADN && gSearchSet + 1 < st.phonebookSetCount) {
     gSearchSet++;
@@ -224,8 +226,9 @@ BOOL InfoStored(int file) {
     } else if (st.bSdnEnabled) {
       CtSimRequest(CT_GET_EXT3_INFO, 0, nullptr);
     } else {
-      _CtSimEndLoading(CT_SIM_ADN, "BmSetPowerSaveMode TRUE : CT_GET_FDN_INFO, CT_GET_ADN_INFO, "
-                                   "CT_GET_MSISDN_INFO\n");
+      _CtSimEndLoading(CT_SIM_ADN,
+                       "BmSetPowerSaveMode TRUE : CT_GET_FDN_INFO, CT_GET_ADN_INFO, "
+                       "CT_GET_MSISDN_INFO\n");
     }
     return TRUE;
   }
@@ -243,7 +246,8 @@ BOOL InfoStored(int file) {
     return CtSimRequest(CT_SEARCH_GAS_RECORD, 0, nullptr);
   if (st.usimCommonInfo.aasInfo.bPresent && st.usimCommonInfo.aasInfo.recordCnt > 0)
     return CtSimRequest(CT_SEARCH_AAS_RECORD, 0, nullptr);
-  if (st.usimCommonInfo.ext1RecordCount > 0) return CtSimRequest(CT_PREPARE_EXT1_RECORD, 0, nullptr);
+  if (st.usimCommonInfo.ext1RecordCount > 0)
+    return CtSimRequest(CT_PREPARE_EXT1_RECORD, 0, nullptr);
   return CtSimRequest(CT_SEARCH_ADN_RECORD, CT_SIM_ENTRY_ADN, nullptr);
 }
 
@@ -308,7 +312,8 @@ BOOL XasPass(int file, int nextCommand) {
   if (file == CT_SIM_GAS && st.usimCommonInfo.aasInfo.bPresent &&
       st.usimCommonInfo.aasInfo.recordCnt > 0)
     return CtSimRequest(CT_SEARCH_AAS_RECORD, 0, nullptr);
-  if (st.usimCommonInfo.ext1RecordCount > 0) return CtSimRequest(CT_PREPARE_EXT1_RECORD, 0, nullptr);
+  if (st.usimCommonInfo.ext1RecordCount > 0)
+    return CtSimRequest(CT_PREPARE_EXT1_RECORD, 0, nullptr);
   return CtSimRequest(CT_SEARCH_ADN_RECORD, CT_SIM_ENTRY_ADN, nullptr);
 }
 
@@ -359,11 +364,14 @@ void TakeUsimDescription(const CtSimFileInfo* infos) {
       adnCount *= sets;
     }
     for (int k = 0; k < CT_SIM_ANR_FILE_MAX; k++)
-      if (CtSimLinkType(CtSimAnrEntry(k)) == SIM_PBOOK_LINK_BY_RECORD) u.anrFileInfo[k].recordCnt *= sets;
-    if (CtSimLinkType(CT_SIM_ENTRY_SNE) == SIM_PBOOK_LINK_BY_RECORD) u.sneFileInfo.recordCnt *= sets;
+      if (CtSimLinkType(CtSimAnrEntry(k)) == SIM_PBOOK_LINK_BY_RECORD)
+        u.anrFileInfo[k].recordCnt *= sets;
+    if (CtSimLinkType(CT_SIM_ENTRY_SNE) == SIM_PBOOK_LINK_BY_RECORD)
+      u.sneFileInfo.recordCnt *= sets;
     if (CtSimLinkType(CT_SIM_ENTRY_EMAIL) == SIM_PBOOK_LINK_BY_RECORD)
       u.emailFileInfo.recordCnt *= sets;
-    if (CtSimLinkType(CT_SIM_ENTRY_GRP) == SIM_PBOOK_LINK_BY_RECORD) u.grpFileInfo.recordCnt *= sets;
+    if (CtSimLinkType(CT_SIM_ENTRY_GRP) == SIM_PBOOK_LINK_BY_RECORD)
+      u.grpFileInfo.recordCnt *= sets;
   }
   if (adnCount > CT_SIM_ADN_RECORD_MAX) adnCount = CT_SIM_ADN_RECORD_MAX;
   st.simInfo[CT_SIM_ADN].recordCount = (INT16)adnCount;
@@ -412,15 +420,17 @@ void XasRead(CtSimFileID file, INT32 index, const CtSimXasRecord* e) {
   CtSimXasInfo& x = file == CT_SIM_GAS ? st.usimCommonInfo.gasInfo : st.usimCommonInfo.aasInfo;
   if (e != nullptr && index >= 0 && index < CT_SIM_XAS_RECORD_MAX) x.entry[index] = *e;
   x.usedCount = 0;
-  for (INT32 i = 0; i < x.recordCnt && i < CT_SIM_XAS_RECORD_MAX; i++) x.usedCount += x.entry[i].bUsed ? 1 : 0;
+  for (INT32 i = 0; i < x.recordCnt && i < CT_SIM_XAS_RECORD_MAX; i++)
+    x.usedCount += x.entry[i].bUsed ? 1 : 0;
   if (file == CT_SIM_GAS && e != nullptr && e->bUsed) {
     CtGroupRecord g;
     std::memset(&g, 0, sizeof g);
     g.index = index;
     g.devtype = CT_USE_TYPE_SIM;
     CtCopyUtf8(g.szName, sizeof g.szName, e->szName);
-    __CtSimSyncNotify(gCtSvcInfo.simWriteFlag ? CT_SIM_OP_UPDATE_GRPRECORD : CT_SIM_OP_ADD_GRPRECORD,
-                      &g, 0, nullptr);
+    __CtSimSyncNotify(
+        gCtSvcInfo.simWriteFlag ? CT_SIM_OP_UPDATE_GRPRECORD : CT_SIM_OP_ADD_GRPRECORD, &g, 0,
+        nullptr);
   }
   if (file == CT_SIM_AAS && st.receivedCommand == CT_READ_NEW_AAS_RECORD)
     CtSimCallbackNotify(CT_DB_OP_SUCCESS);
@@ -440,7 +450,8 @@ INT32 __CtSimFileCallback(CtSimFileID fileID, CtSimFileInfo* pInfo, BOOL bSucces
   CtSimStateInfo& st = *pCtSimState;
   st.bSimResponded = TRUE;
   if (ReloadInstead()) return FALSE;
-  const BOOL reload = st.receivedCommand == CT_RELOAD_ADN_INFO || st.receivedCommand == CT_RELOAD_FDN_INFO;
+  const BOOL reload =
+      st.receivedCommand == CT_RELOAD_ADN_INFO || st.receivedCommand == CT_RELOAD_FDN_INFO;
   if (!bSuccess || pInfo == nullptr) {
     if (reload) {
       if (fileID == CT_SIM_FDN) CtSimReloadData(CT_SIM_ADN, FALSE);
@@ -483,11 +494,12 @@ INT32 __CtSimFileCallback(CtSimFileID fileID, CtSimFileInfo* pInfo, BOOL bSucces
   };
   if (reload) {
     if (fileID == CT_SIM_ADN || fileID == CT_SIM_FDN) copyInfo(fileID);
-    SysDebugPrintf(CT_SIM_CODE,
-                   fileID == CT_SIM_ADN
-                       ? "__CtSimFileCallback: CT_GET_ADN_INFO bInvalidbutRWallowed = %d, fileID=%d\n"
-                       : "__CtSimFileCallback: CT_GET_FDN_INFO bInvalidbutRWallowed = %d, fileID=%d\n",
-                   (int)fi.bEnable, fileID);
+    SysDebugPrintf(
+        CT_SIM_CODE,
+        fileID == CT_SIM_ADN
+            ? "__CtSimFileCallback: CT_GET_ADN_INFO bInvalidbutRWallowed = %d, fileID=%d\n"
+            : "__CtSimFileCallback: CT_GET_FDN_INFO bInvalidbutRWallowed = %d, fileID=%d\n",
+        (int)fi.bEnable, fileID);
     CtSimEventHandler(st.receivedCommand, 0);
     return TRUE;
   }
@@ -510,7 +522,8 @@ INT32 __CtSimFileCallback(CtSimFileID fileID, CtSimFileInfo* pInfo, BOOL bSucces
       f.acUpdate = fi.acUpdate;
       if (fi.recordLen < 1 || fi.recordCnt < 1) {
         st.bSdnEnabled = FALSE;
-        _CtSimEndLoading(CT_SIM_SDN, "BmSetPowerSaveMode TRUE : __CtSimFileCallback : CT_SIM_SDN !!!!\n");
+        _CtSimEndLoading(CT_SIM_SDN,
+                         "BmSetPowerSaveMode TRUE : __CtSimFileCallback : CT_SIM_SDN !!!!\n");
         return TRUE;
       }
       break;
@@ -529,7 +542,8 @@ INT32 __CtSimFileCallback(CtSimFileID fileID, CtSimFileInfo* pInfo, BOOL bSucces
     case CT_SIM_GAS:
     case CT_SIM_AAS: {
       st.receivedCommand = fileID == CT_SIM_GAS ? CT_GET_GAS_INFO : CT_GET_AAS_INFO;
-      CtSimXasInfo& x = fileID == CT_SIM_GAS ? st.usimCommonInfo.gasInfo : st.usimCommonInfo.aasInfo;
+      CtSimXasInfo& x =
+          fileID == CT_SIM_GAS ? st.usimCommonInfo.gasInfo : st.usimCommonInfo.aasInfo;
       std::memset(&x, 0, sizeof x);
       x.fileInfo = fi;
       x.recordLen = fi.recordLen;
@@ -541,7 +555,8 @@ INT32 __CtSimFileCallback(CtSimFileID fileID, CtSimFileInfo* pInfo, BOOL bSucces
     }
     case CT_SIM_PBR:
       st.receivedCommand = CT_GET_PBR_INFO;
-      st.usimCommonInfo.adnFileCount = fi.recordCnt > CT_SIM_PBR_SET_MAX ? CT_SIM_PBR_SET_MAX : fi.recordCnt;
+      st.usimCommonInfo.adnFileCount =
+          fi.recordCnt > CT_SIM_PBR_SET_MAX ? CT_SIM_PBR_SET_MAX : fi.recordCnt;
       break;
     case CT_SIM_EXT1:
     case CT_SIM_EXT2:
@@ -563,7 +578,8 @@ INT32 __CtSimFileCallback(CtSimFileID fileID, CtSimFileInfo* pInfo, BOOL bSucces
       e.bUsed = fi.recordCnt > 0;
       if (fi.recordCnt > 0) {
         e.pbRecordArray = static_cast<INT32*>(CT_ALLOC(sizeof(INT32) * (size_t)fi.recordCnt));
-        if (e.pbRecordArray != nullptr) std::memset(e.pbRecordArray, 0, sizeof(INT32) * (size_t)fi.recordCnt);
+        if (e.pbRecordArray != nullptr)
+          std::memset(e.pbRecordArray, 0, sizeof(INT32) * (size_t)fi.recordCnt);
       }
       if (fileID == CT_SIM_EXT1) st.usimCommonInfo.ext1RecordCount = (INT16)fi.recordCnt;
       break;
@@ -579,9 +595,10 @@ INT32 __CtSimFileCallback(CtSimFileID fileID, CtSimFileInfo* pInfo, BOOL bSucces
 INT32 __CtSimRecordCallback(CtSimFileID fileID, CtSimAccessStatus accessStatus, INT32 index,
                             void* pData, BOOL bSuccess) {
   CtSimStateInfo& st = *pCtSimState;
-  SysDebugPrintf(CT_SIM_CODE,
-                 "__CtSimRecordCallback: fileID (%d), accessStatus (%d), index (%d), bSuccess (%d)\n",
-                 fileID, accessStatus, (int)index, bSuccess);
+  SysDebugPrintf(
+      CT_SIM_CODE,
+      "__CtSimRecordCallback: fileID (%d), accessStatus (%d), index (%d), bSuccess (%d)\n", fileID,
+      accessStatus, (int)index, bSuccess);
   st.bSimResponded = TRUE;
   if (ReloadInstead()) return FALSE;
   if (bSuccess != TRUE) {
@@ -611,7 +628,7 @@ INT32 __CtSimRecordCallback(CtSimFileID fileID, CtSimAccessStatus accessStatus, 
           return TRUE;
         case CT_SIM_AAS:
           CtSimEventHandler(st.receivedCommand == CT_READ_NEW_AAS_RECORD ? CT_READ_NEW_AAS_RECORD
-                                                                        : CT_READ_AAS_RECORD,
+                                                                         : CT_READ_AAS_RECORD,
                             index);
           return TRUE;
         case CT_SIM_EXT1:
@@ -623,7 +640,8 @@ INT32 __CtSimRecordCallback(CtSimFileID fileID, CtSimAccessStatus accessStatus, 
     }
     // A failed card access of a loading or edit step. While loading runs the
     // phonebook is unusable; a failed edit leaves the loaded phonebook as it is.
-    if (st.memLoadingStatus == CT_LOAD_MEMORY_INITIALIZE) st.memLoadingStatus = CT_LOAD_SIM_MEMORY_FAIL;
+    if (st.memLoadingStatus == CT_LOAD_MEMORY_INITIALIZE)
+      st.memLoadingStatus = CT_LOAD_SIM_MEMORY_FAIL;
     SysDebugPrintf(CT_SIM_CODE,
                    "__CtSimRecordCallback: Invalid access Status (%d), fileID (%d), index (%d), "
                    "bSuccess (%d)\n",
@@ -705,15 +723,16 @@ INT32 __CtSimRecordCallback(CtSimFileID fileID, CtSimAccessStatus accessStatus, 
 
 BOOL CtSimEventHandler(int command, int index) {
   CtSimStateInfo& st = *pCtSimState;
-  SysDebugPrintf(CT_SIM_CODE, "CtSimEventHandler: receivedCommand (%d), recordIndex (%d)\n", command,
-                 index);
+  SysDebugPrintf(CT_SIM_CODE, "CtSimEventHandler: receivedCommand (%d), recordIndex (%d)\n",
+                 command, index);
   BOOL result = TRUE;
   if (_CtSimEditStep(command, index, &result)) return result;
   switch (command) {
     case CT_OPEN_SIM_FILE:
     case CT_READ_ADN_RECORD: {
       const INT32 next = NextOfPass(CT_SIM_ADN, index);
-      if (command == CT_READ_ADN_RECORD && next >= 0) return CtSimRequest(CT_READ_ADN_RECORD, next, nullptr);
+      if (command == CT_READ_ADN_RECORD && next >= 0)
+        return CtSimRequest(CT_READ_ADN_RECORD, next, nullptr);
       _CtSimEndAdnPass();
       return TRUE;
     }
@@ -778,9 +797,11 @@ BOOL CtSimEventHandler(int command, int index) {
       if (st.phonebookSetCount == 0) st.phonebookSetCount = 1;
       st.bUsedPhonebookSet2 =
           st.usimCommonInfo.adnFileCount > 1 && gCtPbrInfo[1].entry[CT_SIM_ENTRY_ADN].bPresent;
-      if (gCtPbrInfo[0].entry[CT_SIM_ENTRY_GAS].bPresent) return CtSimRequest(CT_GET_GAS_INFO, 0, nullptr);
+      if (gCtPbrInfo[0].entry[CT_SIM_ENTRY_GAS].bPresent)
+        return CtSimRequest(CT_GET_GAS_INFO, 0, nullptr);
       std::memset(&st.usimCommonInfo.gasInfo, 0, sizeof st.usimCommonInfo.gasInfo);
-      if (gCtPbrInfo[0].entry[CT_SIM_ENTRY_AAS].bPresent) return CtSimRequest(CT_GET_AAS_INFO, 0, nullptr);
+      if (gCtPbrInfo[0].entry[CT_SIM_ENTRY_AAS].bPresent)
+        return CtSimRequest(CT_GET_AAS_INFO, 0, nullptr);
       std::memset(&st.usimCommonInfo.aasInfo, 0, sizeof st.usimCommonInfo.aasInfo);
       return CtSimRequest(CT_GET_ADN_INFO, 0, nullptr);
     case CT_READ_GAS_RECORD:
@@ -840,7 +861,8 @@ BOOL CtSimEventHandler(int command, int index) {
     case CT_READ_NEW_AAS_RECORD:
       return TRUE;
     default:
-      SysDebugPrintf(CT_SIM_CODE, "CtSimEventHandler SysNeverGetHere receivedCommand=%d\n", command);
+      SysDebugPrintf(CT_SIM_CODE, "CtSimEventHandler SysNeverGetHere receivedCommand=%d\n",
+                     command);
       NEVER_GET_HERE();
       return TRUE;
   }

@@ -4,7 +4,9 @@
 // of the digests of the A8 records and of the additional-number, e-mail
 // and second-name texts, with the "dirty bit" that says whether the
 // fingerprint was written (or reset) since the last comparison. Only when
-// the fingerprint differs is the database copy of the SIM rebuilt.
+// the fingerprint differs is the database copy of the SIM rebuilt. A reset
+// (another card) or a missing key stores -1, which no digest byte equals:
+// the next phonebook is always copied, whatever its digest.
 //
 // Relies on the registry, the security service's SHA-1 and the phonebook
 // state.
@@ -20,6 +22,7 @@ constexpr const char* kAdnKey = "siminfo adn0";
 constexpr const char* kUsimKeys[4] = {"usim a8record0", "usim anr0", "usim email0",
                                       "usim secondname0"};
 constexpr const char* kDirtyKey = "dirty bit";
+constexpr INT32 kNoDigest = -1;
 
 // The platform's digest of `length` bytes.
 void SHA1(const UINT8* data, UINT32 length, UINT8 digest[20]) {
@@ -44,11 +47,18 @@ Fingerprint Compute() {
   const CtSimStateInfo& st = *pCtSimState;
   const CtSimInfo& adn = st.simInfo[CT_SIM_ADN];
   UINT8 d[20] = {};
-  if (adn.pSimRecordInfo == nullptr)
-    SysDebugPrintf(CT_SIM_CODE, "pCtSimState->simInfo[CT_SIM_ADN].pSimRecordInfo  is NULL!!!!!!!!\n");
-  else
-    SHA1(reinterpret_cast<const UINT8*>(adn.pSimRecordInfo),
-         (UINT32)(adn.recordCount > 0 ? adn.recordCount : 0) * (UINT32)sizeof(_tagXDN), d);
+  // No cache or no records: the digest of zero bytes.
+  static const UINT8 kNothing = 0;
+  const UINT8* bytes = &kNothing;
+  UINT32 length = 0;
+  if (adn.pSimRecordInfo == nullptr) {
+    SysDebugPrintf(CT_SIM_CODE,
+                   "pCtSimState->simInfo[CT_SIM_ADN].pSimRecordInfo  is NULL!!!!!!!!\n");
+  } else {
+    bytes = reinterpret_cast<const UINT8*>(adn.pSimRecordInfo);
+    length = (UINT32)(adn.recordCount > 0 ? adn.recordCount : 0) * (UINT32)sizeof(_tagXDN);
+  }
+  SHA1(bytes, length, d);
   Fingerprint f{d[0], 0, 0, 0, 0};
   if (!CtSimIsUsim()) return f;
   const CtUsimSetInfo& u = st.usimSetInfo;
@@ -115,9 +125,9 @@ BOOL _CtSvcIsSameSHA1() {
   const Fingerprint f = Compute();
   HReg h = Open("_CtSvcIsSameSHA1");
   if (h == INVALID_HOBJ) return FALSE;
-  const INT32 adn = Get(h, kAdnKey, 0);
+  const INT32 adn = Get(h, kAdnKey, kNoDigest);
   INT32 usim[4];
-  for (int k = 0; k < 4; k++) usim[k] = Get(h, kUsimKeys[k], 0);
+  for (int k = 0; k < 4; k++) usim[k] = Get(h, kUsimKeys[k], kNoDigest);
   RegSetInt(h, kSection, kDirtyKey, 0);
   if (!RegFlush(h)) {
     RegUnload(h);
@@ -144,7 +154,8 @@ BOOL _CtSvcIsSameSHA1() {
     }
   }
   if (!same)
-    SysDebugPrintf(CT_SIM_CODE, "_CtSvcIsSameSHA1: pCtSimState->simInfo[CT_SIM_ADN].recordCount(%d)\n",
+    SysDebugPrintf(CT_SIM_CODE,
+                   "_CtSvcIsSameSHA1: pCtSimState->simInfo[CT_SIM_ADN].recordCount(%d)\n",
                    (int)pCtSimState->simInfo[CT_SIM_ADN].recordCount);
   return same;
 }
@@ -158,8 +169,8 @@ BOOL CtSvcSetSHA1() {
 BOOL _CtSvcResetSHA1() {
   HReg h = Open("_CtSvcResetSHA1");
   if (h == INVALID_HOBJ) return FALSE;
-  RegSetInt(h, kSection, kAdnKey, 0);
-  for (const char* k : kUsimKeys) RegSetInt(h, kSection, k, 0);
+  RegSetInt(h, kSection, kAdnKey, kNoDigest);
+  for (const char* k : kUsimKeys) RegSetInt(h, kSection, k, kNoDigest);
   RegSetInt(h, kSection, kDirtyKey, 1);
   if (!RegFlush(h)) {
     RegUnload(h);

@@ -116,7 +116,8 @@ void CtSimReleaseData() {
   CtSimStateInfo& st = *pCtSimState;
   for (int f = 0; f < CT_SIM_INFO_MAX; f++) {
     CtSimFreeCache(f);
-    if (st.simInfo[f].extInfo.pbRecordArray != nullptr) CT_FREE(st.simInfo[f].extInfo.pbRecordArray);
+    if (st.simInfo[f].extInfo.pbRecordArray != nullptr)
+      CT_FREE(st.simInfo[f].extInfo.pbRecordArray);
   }
   CtSimFreeUsimSetInfo();
   std::memset(&st, 0, sizeof st);
@@ -175,8 +176,8 @@ BOOL CtSimGetStatus(CtSimStatus* s) {
     s->maxGasCnt = u.gasInfo.recordCnt;
     s->usedGasCnt = UsedXas(u.gasInfo);
     s->gasMaxLenth = u.gasInfo.recordLen;
-    s->maxGrpCntPerRecord =
-        u.gasInfo.recordCnt < u.grpFileInfo.recordLen ? u.gasInfo.recordCnt : u.grpFileInfo.recordLen;
+    s->maxGrpCntPerRecord = u.gasInfo.recordCnt < u.grpFileInfo.recordLen ? u.gasInfo.recordCnt
+                                                                          : u.grpFileInfo.recordLen;
   }
   if (u.aasInfo.bPresent) {
     s->maxAssCnt = u.aasInfo.recordCnt;
@@ -294,8 +295,9 @@ BOOL CtSimExistCtRecord(int fileID, int index) {
 }
 
 int CtSimGetExtFreeIndex(int simFileId) {
-  if (!REQUIRE_TEXT(simFileId == CT_SIM_ADN || simFileId == CT_SIM_FDN || simFileId == CT_SIM_SDN,
-                    "simFileId == CT_SIM_ADN || simFileId == CT_SIM_FDN || simFileId == CT_SIM_SDN"))
+  if (!REQUIRE_TEXT(
+          simFileId == CT_SIM_ADN || simFileId == CT_SIM_FDN || simFileId == CT_SIM_SDN,
+          "simFileId == CT_SIM_ADN || simFileId == CT_SIM_FDN || simFileId == CT_SIM_SDN"))
     return -1;
   const CtSimExtInfo& e = pCtSimState->simInfo[simFileId].extInfo;
   if (!REQUIRE_TEXT(e.recordCount > 0, "pCtSimState->simInfo[simFileId].extInfo.recordCount>0"))

@@ -95,8 +95,8 @@ UINT8* __CtSimConvMCHAR2Alpha4SIM(UINT8* szAlpha4SIM, INT32* pLength, INT32 size
     pos = 4;
   } else {
     const INT32 len = (sizeOutput - 1) / 2 >= count ? 2 * count + 1
-                      : (sizeOutput % 2 == 1)        ? sizeOutput
-                                                     : sizeOutput - 1;
+                      : (sizeOutput % 2 == 1)       ? sizeOutput
+                                                    : sizeOutput - 1;
     szAlpha4SIM[0] = 0x80;
     const INT32 chars = (len - 1) / 2;
     for (INT32 i = 0; i < chars; i++) {

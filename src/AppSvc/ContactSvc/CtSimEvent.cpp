@@ -66,7 +66,8 @@ void OnFileInfo(UINT8 status, const SimFileInfo* p) {
     if (cb != nullptr) cb(file, &gCtSimFileInfo[file], FALSE);
     return;
   }
-  SysDebugPrintf(CT_SIM_CODE, "CtSimEventCallback: pInfo->bEnable == TRUE pInfo->recordCount = %d\n",
+  SysDebugPrintf(CT_SIM_CODE,
+                 "CtSimEventCallback: pInfo->bEnable == TRUE pInfo->recordCount = %d\n",
                  (int)info.recordCount);
   CtSimFileInfo fi;
   std::memset(&fi, 0, sizeof fi);
@@ -156,11 +157,13 @@ void OnDialNumber(const SimReadFileCnfData* cnf) {
   x.simFileID = file;
   x.extIndex = -1;
   if (dn.alphaId_len != 0)
-    _CtSimDecodeAlpha(reinterpret_cast<const UINT8*>(dn.szAlphaID), (INT32)dn.alphaId_len,
-                      x.szName, sizeof x.szName);
+    _CtSimDecodeAlpha(reinterpret_cast<const UINT8*>(dn.szAlphaID), (INT32)dn.alphaId_len, x.szName,
+                      sizeof x.szName);
   const int n = dn.diallingnumLen >= 1 && dn.diallingnumLen <= 20 ? (int)dn.diallingnumLen : 41;
-  for (int i = 0; i < n && i < 20 && dn.diallingNum[i] != '\0'; i++) x.szPhoneNumber[i] = dn.diallingNum[i];
-  if (dn.typeOfNumber == SIM_TON_INTERNATIONAL && !__CtSimConv2InternationalSString(x.szPhoneNumber))
+  for (int i = 0; i < n && i < 20 && dn.diallingNum[i] != '\0'; i++)
+    x.szPhoneNumber[i] = dn.diallingNum[i];
+  if (dn.typeOfNumber == SIM_TON_INTERNATIONAL &&
+      !__CtSimConv2InternationalSString(x.szPhoneNumber))
     x.bInternational = TRUE;
   const BOOL number = x.szPhoneNumber[0] != '\0';
   if (file == CT_SIM_FDN) {
@@ -214,8 +217,8 @@ void OnDialNumber(const SimReadFileCnfData* cnf) {
         x.extIndex = id - 1;
         follow = TRUE;
       } else if (hasId) {
-        SysDebugPrintf(CT_SIM_CODE, "CtSimEventCallback: CT_SIM_MSISDN simNumInfo.ext1RecordId= %d !!!!\n",
-                       id);
+        SysDebugPrintf(CT_SIM_CODE,
+                       "CtSimEventCallback: CT_SIM_MSISDN simNumInfo.ext1RecordId= %d !!!!\n", id);
       }
       break;
     }
@@ -247,7 +250,8 @@ void OnExtension(const SimReadFileCnfData* cnf) {
     std::snprintf(joined, sizeof joined, "%s%s", x.szPhoneNumber, digits);
     CtSimCopy(x.szPhoneNumber, 42, joined);
     if (file == CT_SIM_FDN) {
-      if (ext < 0 || ext >= gCtSimFileInfo[CT_SIM_EXT2].recordCnt || ext >= CT_SIM_FILE_RECORD_MAX) {
+      if (ext < 0 || ext >= gCtSimFileInfo[CT_SIM_EXT2].recordCnt ||
+          ext >= CT_SIM_FILE_RECORD_MAX) {
         NEVER_GET_HERE();
         x.extIndex = -1;
       } else {
@@ -255,7 +259,8 @@ void OnExtension(const SimReadFileCnfData* cnf) {
       }
     } else if (file == CT_SIM_MSISDN) {
       if (gCtSimFileInfo[CT_SIM_EXT5].recordCnt > 0) {
-        if (ext < 0 || ext >= gCtSimFileInfo[CT_SIM_EXT5].recordCnt || ext >= CT_SIM_FILE_RECORD_MAX) {
+        if (ext < 0 || ext >= gCtSimFileInfo[CT_SIM_EXT5].recordCnt ||
+            ext >= CT_SIM_FILE_RECORD_MAX) {
           NEVER_GET_HERE();
           x.extIndex = -1;
         } else {
@@ -332,7 +337,8 @@ void OnXas(const SimReadFileCnfData* cnf) {
                       e.szName, sizeof e.szName);
   if (e.szName[0] == '\0') e.bUsed = FALSE;
   if (file == CT_SIM_AAS)
-    SysDebugPrintf(CT_SIM_CODE, "CtSimEventCallback: CT_SIM_AAS xasRecord.szName=%s, gCtCurrentIndex=%d, \n",
+    SysDebugPrintf(CT_SIM_CODE,
+                   "CtSimEventCallback: CT_SIM_AAS xasRecord.szName=%s, gCtCurrentIndex=%d, \n",
                    e.szName, (int)index);
   INT32*& table = file == CT_SIM_GAS ? gpbCtIsUsedGroup : gpbCtIsUsedPhoneType;
   const INT32 count = gCtSimFileInfo[file].recordCnt;
@@ -542,7 +548,8 @@ void EnsureUsageTable(int file) {
 void MarkUsage(int file, INT32 index, INT32 value) {
   EnsureUsageTable(file);
   INT32* table = file == CT_SIM_GAS ? gpbCtIsUsedGroup : gpbCtIsUsedPhoneType;
-  if (table != nullptr && index >= 0 && index < gCtSimFileInfo[file].recordCnt) table[index] = value;
+  if (table != nullptr && index >= 0 && index < gCtSimFileInfo[file].recordCnt)
+    table[index] = value;
 }
 
 void FinishInsert(CtSimFileID file, INT32 index) {
@@ -683,9 +690,10 @@ void OnUpdate(UINT8 status) {
   const CtSimFileID file = gCtSimFileID;
   const INT32 index = gCtCurrentIndex;
   if (status != SIM_OK) {
-    SysDebugPrintf(CT_SIM_CODE,
-                   "\t__CtSimCallbackFunc: SIM_EVENT_UPDATE_FILE gCtUsimAdnIndex=%d,eventStatus=%s\n",
-                   (int)gCtUsimAdnIndex, CtSimStatusName(status));
+    SysDebugPrintf(
+        CT_SIM_CODE,
+        "\t__CtSimCallbackFunc: SIM_EVENT_UPDATE_FILE gCtUsimAdnIndex=%d,eventStatus=%s\n",
+        (int)gCtUsimAdnIndex, CtSimStatusName(status));
     gbCtNoErrorSIM = FALSE;
     gCtUsimAdnIndex = CT_SIM_ENTRY_ADN;
     if (gCtSimRecordCallback != nullptr)
@@ -709,7 +717,8 @@ void OnUpdate(UINT8 status) {
 }  // namespace
 
 void _CtSimTellSync(INT32 index, int code) {
-  SysDebugPrintf(CT_SIM_CODE, "CtSimEventCallback CT_CALLBACK_INSERT_SIM_RECORD: gbCtSvcWriteChangeLog=%d\n",
+  SysDebugPrintf(CT_SIM_CODE,
+                 "CtSimEventCallback CT_CALLBACK_INSERT_SIM_RECORD: gbCtSvcWriteChangeLog=%d\n",
                  gbCtSvcWriteChangeLog);
   if (gbCtSvcWriteChangeLog || gpCtSyncResultCallback == nullptr) return;
   gCtSimSyncResultCallback = gpCtSyncResultCallback;

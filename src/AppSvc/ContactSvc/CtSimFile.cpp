@@ -50,11 +50,13 @@ struct SetFiles {
   int entryType;
   UINT16 id[CT_SIM_PBR_SET_MAX];
 };
-#define CT_SET_IDS_(n)                                                                       \
-  {SIM_EFILE_TELECOM_PHONEBOOK_##n, SIM_EFILE_TELECOM_PHONEBOOK_##n##1,                      \
-   SIM_EFILE_TELECOM_PHONEBOOK_##n##2, SIM_EFILE_TELECOM_PHONEBOOK_##n##3,                   \
-   SIM_EFILE_TELECOM_PHONEBOOK_##n##4, SIM_EFILE_TELECOM_PHONEBOOK_##n##5,                   \
-   SIM_EFILE_TELECOM_PHONEBOOK_##n##6, SIM_EFILE_TELECOM_PHONEBOOK_##n##7}
+#define CT_SET_IDS_(n)                                                          \
+  {                                                                             \
+    SIM_EFILE_TELECOM_PHONEBOOK_##n, SIM_EFILE_TELECOM_PHONEBOOK_##n##1,        \
+        SIM_EFILE_TELECOM_PHONEBOOK_##n##2, SIM_EFILE_TELECOM_PHONEBOOK_##n##3, \
+        SIM_EFILE_TELECOM_PHONEBOOK_##n##4, SIM_EFILE_TELECOM_PHONEBOOK_##n##5, \
+        SIM_EFILE_TELECOM_PHONEBOOK_##n##6, SIM_EFILE_TELECOM_PHONEBOOK_##n##7  \
+  }
 const SetFiles kSetFiles[] = {
     {CT_SIM_ENTRY_ADN, CT_SET_IDS_(ADN)},     {CT_SIM_ENTRY_IAP, CT_SET_IDS_(IAP)},
     {CT_SIM_ENTRY_PBC, CT_SET_IDS_(PBC)},     {CT_SIM_ENTRY_GRP, CT_SET_IDS_(GRP)},
@@ -78,12 +80,12 @@ const char* const kFileNames[CT_SIM_FILE_COUNT] = {
     "CT_SIM_EXT3", "CT_SIM_HIDDEN_KEY", "CT_SIM_GRP",  "CT_SIM_GCF_PBC", "CT_SIM_GCF_CC",
     "CT_SIM_PBC",  "CT_SIM_IAP",        "CT_SIM_EXT5"};
 const char* const kEntryNames[CT_SIM_ENTRY_COUNT] = {
-    "CT_SIM_ENTRY_ADN",      "CT_SIM_ENTRY_IAP",       "CT_SIM_ENTRY_PBC",
-    "CT_SIM_ENTRY_GRP",      "CT_SIM_ENTRY_UID",       "CT_SIM_ENTRY_ANR",
-    "CT_SIM_ENTRY_ANRA",     "CT_SIM_ENTRY_ANRB",      "CT_SIM_ENTRY_ANRC",
-    "CT_SIM_ENTRY_SNE",      "CT_SIM_ENTRY_EMAIL",     "CT_SIM_ENTRY_EXT1",
-    "CT_SIM_ENTRY_EXT1_ANR", "CT_SIM_ENTRY_EXT1_ANRA", "CT_SIM_ENTRY_EXT1_ANRB",
-    "CT_SIM_ENTRY_EXT1_ANRC", "CT_SIM_ENTRY_AAS",      "CT_SIM_ENTRY_GAS",
+    "CT_SIM_ENTRY_ADN",       "CT_SIM_ENTRY_IAP",       "CT_SIM_ENTRY_PBC",
+    "CT_SIM_ENTRY_GRP",       "CT_SIM_ENTRY_UID",       "CT_SIM_ENTRY_ANR",
+    "CT_SIM_ENTRY_ANRA",      "CT_SIM_ENTRY_ANRB",      "CT_SIM_ENTRY_ANRC",
+    "CT_SIM_ENTRY_SNE",       "CT_SIM_ENTRY_EMAIL",     "CT_SIM_ENTRY_EXT1",
+    "CT_SIM_ENTRY_EXT1_ANR",  "CT_SIM_ENTRY_EXT1_ANRA", "CT_SIM_ENTRY_EXT1_ANRB",
+    "CT_SIM_ENTRY_EXT1_ANRC", "CT_SIM_ENTRY_AAS",       "CT_SIM_ENTRY_GAS",
     "CT_SIM_ENTRY_CCP1"};
 
 struct StatusName {
@@ -469,10 +471,10 @@ UINT16 __CtGetSimRecordFileID(int fileID, int entryType, INT32* pRecordIndex,
       id = SIM_EFILE_TELECOM_PHONEBOOK_EXT1;
       break;
     default:
-      SysDebugPrintf(CT_SIM_CODE, "__CtGetSimRecordFileID: index=%d adnRecordIndex=%d\n",
-                     entryType, (int)adnRecordNumber);
-      _SysSaveAssertMsg("__CtGetSimRecordFileID: Invalid index (%d) adnRecordIndex (%d)",
-                        entryType, (int)adnRecordNumber);
+      SysDebugPrintf(CT_SIM_CODE, "__CtGetSimRecordFileID: index=%d adnRecordIndex=%d\n", entryType,
+                     (int)adnRecordNumber);
+      _SysSaveAssertMsg("__CtGetSimRecordFileID: Invalid index (%d) adnRecordIndex (%d)", entryType,
+                        (int)adnRecordNumber);
       NEVER_GET_HERE();
       break;
   }

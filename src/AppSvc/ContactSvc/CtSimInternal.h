@@ -28,7 +28,7 @@ struct CtPbrInfo {
   INT32 entryCount;
   INT32 anrCount;
   INT32 iapCount;
-  INT8 iapOrder[8];  // CtSimEntryType of each IAP-linked file, in PBR order
+  INT8 iapOrder[8];      // CtSimEntryType of each IAP-linked file, in PBR order
   CtPbrEntry entry[20];  // per CtSimEntryType
 };
 
@@ -72,7 +72,7 @@ void CtSimResetAccessState();
 void CtSimResetExtTables(BOOL iapRows, BOOL ext5);
 
 // ---- Shared records of the phonebook's chains -------------------------------------------------
-extern CtRecord gCtSimSharedContact;   // the shared contact record
+extern CtRecord gCtSimSharedContact;    // the shared contact record
 extern CtSimRecord gCtSimSharedRecord;  // the shared SIM record
 
 // ---- Helpers -----------------------------------------------------------------------------------
@@ -80,8 +80,7 @@ BOOL CtSimIsUsim();
 // Service n (from 1) of the card's SIM or USIM service table.
 BOOL CtSimSstService(int n);
 BOOL CtSimUstService(int n);
-constexpr int CT_SST_ADN = 2, CT_SST_FDN = 3, CT_SST_MSISDN = 9, CT_SST_EXT1 = 10,
-              CT_SST_SDN = 18;
+constexpr int CT_SST_ADN = 2, CT_SST_FDN = 3, CT_SST_MSISDN = 9, CT_SST_EXT1 = 10, CT_SST_SDN = 18;
 constexpr int CT_UST_LOCAL_PB = 1, CT_UST_FDN = 2, CT_UST_SDN = 4, CT_UST_MSISDN = 21,
               CT_UST_EXT5 = 44;
 // ADN records of one phonebook set.

@@ -82,8 +82,8 @@ INT32 _CtGetExt1Index(int entryType, INT32 adnIndex) {
 
 BOOL __CtUSimGetExt1Index(int entryType, INT32 adnIndex, INT32* pExt1Index) {
   const CtUsimCommonInfo& u = pCtSimState->usimCommonInfo;
-  const INT32 count = u.ext1RecordCount < CT_SIM_FILE_RECORD_MAX ? u.ext1RecordCount
-                                                                  : CT_SIM_FILE_RECORD_MAX;
+  const INT32 count =
+      u.ext1RecordCount < CT_SIM_FILE_RECORD_MAX ? u.ext1RecordCount : CT_SIM_FILE_RECORD_MAX;
   INT32 found = _CtGetExt1Index(entryType, adnIndex);
   INT32 i = 0;
   if (found < 0)
@@ -158,9 +158,8 @@ BOOL CtSimReadRecord(int fileID, INT32 index, CtSimRecordCallback callback) {
     if (fileID == CT_SIM_MSISDN)
       ext = gCtSimFileInfo[CT_SIM_EXT5].recordCnt > 0 ? CT_SIM_EXT5 : CT_SIM_EXT1;
     id = __CtGetSimFileID(ext, record);
-    req->dataLen = fileID == CT_SIM_MSISDN && ext == CT_SIM_EXT1
-                       ? 13
-                       : (UINT32)gCtSimFileInfo[ext].recordLen;
+    req->dataLen =
+        fileID == CT_SIM_MSISDN && ext == CT_SIM_EXT1 ? 13 : (UINT32)gCtSimFileInfo[ext].recordLen;
   } else {
     switch (fileID) {
       case CT_SIM_ADN:
@@ -300,10 +299,11 @@ INT32 CtSimGetEmptyRecordIndex(int fileID) {
     case CT_SIM_FDN: {
       const CtSimInfo& f = st.simInfo[fileID];
       if (f.pSimRecordInfo == nullptr) return -1;
-      const INT32 count = fileID == CT_SIM_ADN ? f.recordCount
-                                               : (gCtSimFileInfo[CT_SIM_FDN].recordCnt < f.recordCount
-                                                      ? gCtSimFileInfo[CT_SIM_FDN].recordCnt
-                                                      : f.recordCount);
+      const INT32 count = fileID == CT_SIM_ADN
+                              ? f.recordCount
+                              : (gCtSimFileInfo[CT_SIM_FDN].recordCnt < f.recordCount
+                                     ? gCtSimFileInfo[CT_SIM_FDN].recordCnt
+                                     : f.recordCount);
       for (INT32 i = 0; i < count; i++)
         if (f.pSimRecordInfo[i].bUsed != 1) return i;
       return -1;
@@ -402,8 +402,8 @@ BOOL FillUsimDelete(SimUpdateFileReqData* req, INT32 index) {
     case CT_SIM_ENTRY_EMAIL:
       if (CtSimIsIapLinked(e)) {
         const int pos = CtSimIapPositionOf(e);
-        record = pos >= 0 && index < CT_SIM_ADN_RECORD_MAX ? gCtUsimIapRecordNumber[index][pos] + 1
-                                                           : 0;
+        record =
+            pos >= 0 && index < CT_SIM_ADN_RECORD_MAX ? gCtUsimIapRecordNumber[index][pos] + 1 : 0;
         if (record <= 0) return FALSE;
       }
       break;
@@ -412,8 +412,8 @@ BOOL FillUsimDelete(SimUpdateFileReqData* req, INT32 index) {
     case CT_SIM_ENTRY_EXT1_ANRA:
     case CT_SIM_ENTRY_EXT1_ANRB:
     case CT_SIM_ENTRY_EXT1_ANRC: {
-      const int owner =
-          e == CT_SIM_ENTRY_EXT1 ? CT_SIM_ENTRY_ADN : CT_SIM_ENTRY_ANR + (e - CT_SIM_ENTRY_EXT1_ANR);
+      const int owner = e == CT_SIM_ENTRY_EXT1 ? CT_SIM_ENTRY_ADN
+                                               : CT_SIM_ENTRY_ANR + (e - CT_SIM_ENTRY_EXT1_ANR);
       const INT32 ext = _CtGetExt1Index(owner, gCtCurrentIndex);
       if (ext < 0) return FALSE;
       record = ext + 1;

@@ -262,10 +262,11 @@ void DecodeIap(INT32 x, const SimPBookIAPInfo& iap) {
   const int set = CtSimSetOfRecord(&n);
   for (int i = 0; i < set0.iapCount && i < CT_SIM_IAP_FILE_MAX; i++) {
     int number = iap.entryRecordNumber[i] == 0xFF ? 0 : iap.entryRecordNumber[i];
-    SysDebugPrintf(CT_SIM_CODE,
-                   "CtSimEventCallback: SIM_EVENT_READ_FILE CT_SIM_ENTRY_IAP currentIndex(%d) i(%d) "
-                   "simIapInfo.entryRecordNumber[i]=%d\n",
-                   (int)x, i, number);
+    SysDebugPrintf(
+        CT_SIM_CODE,
+        "CtSimEventCallback: SIM_EVENT_READ_FILE CT_SIM_ENTRY_IAP currentIndex(%d) i(%d) "
+        "simIapInfo.entryRecordNumber[i]=%d\n",
+        (int)x, i, number);
     const int e = set0.iapOrder[i];
     INT32 f = number - 1;
     if (TwoSets() && set > 0 && set < CT_SIM_PBR_SET_MAX && !gCtPbrInfo[set].entry[e].bShared)
@@ -322,7 +323,8 @@ BOOL NextRead(int e, INT32 x, int* pEntry, INT32* pRecord) {
   INT32 from = x + 1;
   for (; pos < (int)(sizeof kReadOrder / sizeof kReadOrder[0]); pos++) {
     const int t = kReadOrder[pos];
-    const BOOL usable = t == CT_SIM_ENTRY_ADN || (InUse(t) && !(t == CT_SIM_ENTRY_IAP && gCtDontUseIapFile));
+    const BOOL usable =
+        t == CT_SIM_ENTRY_ADN || (InUse(t) && !(t == CT_SIM_ENTRY_IAP && gCtDontUseIapFile));
     if (usable)
       for (INT32 y = from; y < count; y++) {
         if (Readable(t, y)) {
@@ -476,7 +478,8 @@ void _CtSimReadPbrRecord(INT32 r, const SimPBookPBRInfo& pbr) {
     st.phonebookSetCount = r + 1;
   }
   gCtPbrInfo[r] = d;
-  if (gCtSimRecordCallback != nullptr) gCtSimRecordCallback(CT_SIM_PBR, CT_CALLBACK_READ_SIM_RECORD, r, &gCtPbrInfo[r], TRUE);
+  if (gCtSimRecordCallback != nullptr)
+    gCtSimRecordCallback(CT_SIM_PBR, CT_CALLBACK_READ_SIM_RECORD, r, &gCtPbrInfo[r], TRUE);
 }
 
 // ---- Information pass ----

@@ -243,9 +243,10 @@ BOOL FillUsim(SimUpdateFileReqData* req, INT32 index, INT32* pRecord) {
       if (longer) {
         const INT32 ext = UsimExtension(e, index, &a.extIndex);
         if (ext < 0)
-          SysDebugPrintf(CT_SIM_CODE,
-                         "__CtWriteSimRecord: gCtUsimAdnIndex=%d anrType=%d index=%d ext1Index=%d\n",
-                         e, e - CT_SIM_ENTRY_ANR, (int)index, (int)ext);
+          SysDebugPrintf(
+              CT_SIM_CODE,
+              "__CtWriteSimRecord: gCtUsimAdnIndex=%d anrType=%d index=%d ext1Index=%d\n", e,
+              e - CT_SIM_ENTRY_ANR, (int)index, (int)ext);
         else
           anr.ext1RecordID = (UINT8)(ext + 1);
       } else if (a.extIndex >= 0) {
@@ -266,8 +267,8 @@ BOOL FillUsim(SimUpdateFileReqData* req, INT32 index, INT32* pRecord) {
       const BOOL linked = CtSimIsIapLinked(e);
       const int alphaLen = (int)gCtUsimAdnFileInfo[e].recordLen - (linked ? 2 : 0);
       UINT8 alpha[CT_SIM_XAS_NAME_SIZE + 2];
-      const int len = _CtSimEncodeAlpha(t.szText, sizeof t.szText,
-                                        Min(alphaLen, CT_SIM_XAS_NAME_SIZE), alpha);
+      const int len =
+          _CtSimEncodeAlpha(t.szText, sizeof t.szText, Min(alphaLen, CT_SIM_XAS_NAME_SIZE), alpha);
       UINT8 sfi = 0, adnRecord = 0;
       AdnReference(index, &sfi, &adnRecord);
       if (email) {
@@ -328,7 +329,8 @@ BOOL FillUsim(SimUpdateFileReqData* req, INT32 index, INT32* pRecord) {
           u->owner = gCtCurrentIndex;
           CtSimCopy(u->szDigits, sizeof u->szDigits, number + CT_SIM_NUMBER_LEN_MAX);
         }
-        if (adn && gCtCurrentIndex < CT_SIM_ADN_RECORD_MAX) gCtUsedExt1Index[gCtCurrentIndex] = extIndex;
+        if (adn && gCtCurrentIndex < CT_SIM_ADN_RECORD_MAX)
+          gCtUsedExt1Index[gCtCurrentIndex] = extIndex;
       } else {
         req->fileData.ext1.recType = 0xFF;
         if (u != nullptr) {
@@ -347,13 +349,15 @@ BOOL FillUsim(SimUpdateFileReqData* req, INT32 index, INT32* pRecord) {
       return FALSE;
   }
   req->fileID = __CtGetSimRecordFileID(CT_SIM_ADN, e, pRecord, index + 1);
-  req->dataLen = (UINT32)gCtUsimAdnFileInfo[e >= CT_SIM_ENTRY_EXT1 ? CT_SIM_ENTRY_EXT1 : e].recordLen;
+  req->dataLen =
+      (UINT32)gCtUsimAdnFileInfo[e >= CT_SIM_ENTRY_EXT1 ? CT_SIM_ENTRY_EXT1 : e].recordLen;
   if (e == CT_SIM_ENTRY_ANR || e == CT_SIM_ENTRY_ANRA || e == CT_SIM_ENTRY_ANRB ||
       e == CT_SIM_ENTRY_ANRC)
     req->fileData.anr.fileID = req->fileID;
   if (e == CT_SIM_ENTRY_SNE) req->fileData.sne.fileID = req->fileID;
   if (e == CT_SIM_ENTRY_EMAIL) req->fileData.email.fileID = req->fileID;
-  SysDebugPrintf(CT_SIM_CODE, "__CtWriteSimRecord: SimUpdateFile index=%d,entryType=%s,simFileID=%s\n",
+  SysDebugPrintf(CT_SIM_CODE,
+                 "__CtWriteSimRecord: SimUpdateFile index=%d,entryType=%s,simFileID=%s\n",
                  (int)index, CtSimEntryName(e), CtSimSimFileName(req->fileID));
   return TRUE;
 }
@@ -428,9 +432,8 @@ BOOL __CtWriteSimRecord(int fileID, INT32 index, const void* pRecord,
     x.bInternational = intl;
     SimDialingNumberInfo& dn = req->fileData.adn;
     FillDialNumber(&dn, &x, NameLength(gCtSimFileInfo[fileID].recordLen), number, intl);
-    dn.ext1RecordId = std::strlen(number) <= CT_SIM_NUMBER_LEN_MAX
-                          ? kNoExt
-                          : ChooseExtension(fileID, index, &x);
+    dn.ext1RecordId =
+        std::strlen(number) <= CT_SIM_NUMBER_LEN_MAX ? kNoExt : ChooseExtension(fileID, index, &x);
     x.bUsed = 1;
     x.index = index;
     req->fileID = __CtGetSimFileID(fileID, record);

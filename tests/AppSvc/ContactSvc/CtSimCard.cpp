@@ -2,10 +2,12 @@
 #include "CtSimCard.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "EventMgr.h"
 #include "TimeMgr.h"
+#include "simmodem/SimModem.h"
 
 namespace cttest {
 
@@ -112,7 +114,8 @@ Bytes Text(const std::string& text, int len, bool typeTwo, UInt8 sfi, UInt8 adnR
 Bytes File(int count, int len, const std::vector<Bytes>& records, UInt8 fill) {
   Bytes f((size_t)(count * len), fill);
   for (size_t i = 0; i < records.size() && (int)i < count; i++)
-    std::copy(records[i].begin(), records[i].begin() + std::min<size_t>(records[i].size(), (size_t)len),
+    std::copy(records[i].begin(),
+              records[i].begin() + std::min<size_t>(records[i].size(), (size_t)len),
               f.begin() + (long)(i * (size_t)len));
   return f;
 }
@@ -164,6 +167,41 @@ SimNetCard GsmCard(UInt8 iccidLast, bool sdn) {
                                 "214040123456789");
   card.sst = {0xFF, 0x3F, 0xFF, 0x00, (UInt8)(sdn ? 0x3C : 0x00)};
   return card;
+}
+
+namespace {
+std::vector<std::string> RecordCalls(const char* request, size_t from) {
+  std::vector<std::string> out;
+  const std::vector<std::string> calls = SimModemCalls();
+  for (size_t i = from; i < calls.size(); i++) {
+    const std::string& l = calls[i];
+    if (l.rfind(request, 0) != 0) continue;
+    const size_t rec = l.find(" rec ");
+    if (rec == std::string::npos) continue;
+    const size_t efid = l.rfind(' ', rec - 1);
+    out.push_back(l.substr(efid + 1, rec - efid - 1) + l.substr(rec, l.find(" len", rec) - rec));
+  }
+  return out;
+}
+}  // namespace
+
+std::vector<std::string> RecordReads(size_t from) {
+  return RecordCalls("SIM_SendRecordEFileReadReq", from);
+}
+std::vector<std::string> RecordUpdates(size_t from) {
+  return RecordCalls("SIM_SendLinearEFileUpdateReq", from);
+}
+
+std::vector<std::string> ReadsOf(std::initializer_list<UInt16> files, size_t from) {
+  std::vector<std::string> out;
+  for (const std::string& r : RecordReads(from)) {
+    for (UInt16 f : files) {
+      char id[8];
+      std::snprintf(id, sizeof id, "%04X ", f);
+      if (r.rfind(id, 0) == 0) out.push_back(r);
+    }
+  }
+  return out;
 }
 
 bool SimRunUntil(const std::function<bool()>& done, int maxMs) {

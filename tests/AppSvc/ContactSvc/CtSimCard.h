@@ -72,6 +72,14 @@ SimNetCard Usim(UInt8 iccidLast = 0x01);
 // and (when `sdn`) SDN and EXT3.
 SimNetCard GsmCard(UInt8 iccidLast = 0x01, bool sdn = false);
 
+// ---- What the card was asked --------------------------------------------------------------
+// The record reads and the record updates asked of the card from call
+// `from` of SimModemCalls() on, as "4F3A rec 5" (file id, record number).
+std::vector<std::string> RecordReads(size_t from = 0);
+std::vector<std::string> RecordUpdates(size_t from = 0);
+// The record reads of the given files only.
+std::vector<std::string> ReadsOf(std::initializer_list<UInt16> files, size_t from = 0);
+
 // ---- Running -------------------------------------------------------------------------------
 // Processes the task's events until `done` holds or `maxMs` of virtual
 // time passed; whether `done` held.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CtSimCard.h"
+#include "TimeMgr.h"
 #include "simmodem/SimModem.h"
 
 using namespace cttest;
@@ -14,12 +15,13 @@ namespace {
 TEST(CtSimLoad, GsmCardLoadsAdnWithItsExtensionAndMirrorsTheRecords) {
   RunCt([]() {
     InsertSimCard(GsmCard());
-    SetRecordFile(kEfAdn, 28,
-                  File(5, 28, {Xdn("Anna", "0123"), {}, Xdn("Long", "12345678901234567890", 28, false, 1)}));
+    SetRecordFile(
+        kEfAdn, 28,
+        File(5, 28, {Xdn("Anna", "0123"), {}, Xdn("Long", "12345678901234567890", 28, false, 1)}));
     SetRecordFile(kEfExt1, 13, File(3, 13, {Ext("4567")}));
     EXPECT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook());
     const CtSimInfo& adn = CtSimGetStateInfo()->simInfo[CT_SIM_ADN];
-    ASSERT_EQ(5, adn.recordCount);
+    TASK_ASSERT(ASSERT_EQ(5, adn.recordCount));
     EXPECT_STREQ("Anna", adn.pSimRecordInfo[0].szName);
     EXPECT_STREQ("123456789012345678904567", adn.pSimRecordInfo[2].szPhoneNumber);
     EXPECT_EQ("0|Anna\n2|Long\n", Rows("select id, display_name from contact order by id"));
@@ -30,35 +32,19 @@ TEST(CtSimLoad, GsmCardLoadsAdnWithItsExtensionAndMirrorsTheRecords) {
 
 namespace {
 
-// The record reads of one card file as "efid rec n" lines, in order.
-std::vector<std::string> ReadsOf(std::initializer_list<UInt16> files) {
-  std::vector<std::string> out;
-  for (const std::string& l : SimModemCalls()) {
-    if (l.rfind("SIM_SendRecordEFileReadReq", 0) != 0) continue;
-    for (UInt16 f : files) {
-      char id[8];
-      std::snprintf(id, sizeof id, " %04X ", f);
-      const size_t at = l.find(id);
-      if (at == std::string::npos) continue;
-      const size_t rec = l.find("rec ", at);
-      out.push_back(std::string(id + 1, 4) + " " + l.substr(rec, l.find(" len") - rec));
-    }
-  }
-  return out;
-}
-
 TEST(CtSimLoad, UsimReadsOnlyUsedAdnRecordsAndTheirLinkedRecordsInEntryOrder) {
   RunCt([]() {
     InsertSimCard(Usim());
     constexpr UInt16 adn = 0x4F3A, iap = 0x4F25, anr = 0x4F40, email = 0x4F50;
-    SetRecordFile(kEfPbr, 64,
-                  File(1, 64,
-                       {Pbr({{0xC0, adn, 1}, {0xC1, iap, 2}, {0xC4, anr, 3}},
-                            {{0xCA, email, 4}}, {})}));
+    SetRecordFile(
+        kEfPbr, 64,
+        File(1, 64,
+             {Pbr({{0xC0, adn, 1}, {0xC1, iap, 2}, {0xC4, anr, 3}}, {{0xCA, email, 4}}, {})}));
     SetRecordFile(adn, 28, File(8, 28, {Xdn("Anna", "0100"), {}, {}, {}, {}, Xdn("Bert", "0105")}));
     SetRecordFile(iap, 1, File(8, 1, {{0x02}, {}, {}, {}, {}, {0x01}}));
-    SetRecordFile(anr, 15, File(8, 15, {Anr(0, "1111"), {}, {}, {}, {}, Anr(0, "5555")}));
-    SetRecordFile(email, 22, File(3, 22, {Text("b@x", 22, true, 1, 6), Text("a@x", 22, true, 1, 1)}));
+    SetRecordFile(anr, 15, File(8, 15, {Anr(0, "1111", 15, true), {}, {}, {}, {}, Anr(0, "5555")}));
+    SetRecordFile(email, 22,
+                  File(3, 22, {Text("b@x", 22, true, 1, 6), Text("a@x", 22, true, 1, 1)}));
     EXPECT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook());
     EXPECT_EQ((std::vector<std::string>{"4F3A rec 1", "4F3A rec 6", "4F25 rec 1", "4F25 rec 6",
                                         "4F40 rec 1", "4F40 rec 6", "4F50 rec 2", "4F50 rec 1"}),
@@ -69,8 +55,105 @@ TEST(CtSimLoad, UsimReadsOnlyUsedAdnRecordsAndTheirLinkedRecordsInEntryOrder) {
     EXPECT_STREQ("5555", r.anrRecord[0].szNumber);
     EXPECT_STREQ("b@x", r.emailRecord.szText);
     EXPECT_EQ(0, r.emailRecord.recordIndex);
-    EXPECT_EQ("Anna|1111|a@x\nBert|5555|b@x\n",
+    EXPECT_EQ("Anna|+1111|a@x\nBert|5555|b@x\n",
               Rows("select display_name, ph_num1, email0 from contact order by id"));
+  });
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CtSimLoad, UsimSkipsTheEmailAnIapRowDoesNotName) {
+  RunCt([]() {
+    InsertSimCard(Usim());
+    constexpr UInt16 adn = 0x4F3A, iap = 0x4F25, sne = 0x4F51, email = 0x4F50;
+    // Second names and e-mails are linked through the IAP; ADN record 1
+    // has a second name and no e-mail.
+    SetRecordFile(
+        kEfPbr, 64,
+        File(1, 64,
+             {Pbr({{0xC0, adn, 1}, {0xC1, iap, 2}}, {{0xC3, sne, 4}, {0xCA, email, 3}}, {})}));
+    SetRecordFile(adn, 28, File(4, 28, {Xdn("None", "01"), Xdn("Mail", "02")}));
+    SetRecordFile(iap, 2, File(4, 2, {{0x01, 0xFF}, {0xFF, 0x02}}));
+    SetRecordFile(sne, 22, File(2, 22, {Text("Nick", 22, true, 1, 1)}));
+    SetRecordFile(email, 22, File(2, 22, {{}, Text("m@x", 22, true, 1, 2)}));
+    EXPECT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook());
+    EXPECT_EQ((std::vector<std::string>{"4F3A rec 1", "4F3A rec 2", "4F25 rec 1", "4F25 rec 2",
+                                        "4F51 rec 1", "4F50 rec 2"}),
+              ReadsOf({adn, iap, sne, email}));
+    EXPECT_EQ("None|Nick|\nMail||m@x\n",
+              Rows("select display_name, nick_name, email0 from contact order by id"));
+  });
+}
+
+TEST(CtSimLoad, UsimWithoutIapLinkedFilesNeverReadsTheIap) {
+  RunCt([]() {
+    InsertSimCard(Usim());
+    constexpr UInt16 adn = 0x4F3A, iap = 0x4F25, sne = 0x4F51;
+    // An IAP file, but no file linked through it.
+    SetRecordFile(kEfPbr, 64,
+                  File(1, 64, {Pbr({{0xC0, adn, 1}, {0xC1, iap, 2}, {0xC3, sne, 4}}, {}, {})}));
+    SetRecordFile(adn, 28, File(3, 28, {Xdn("Anna", "01")}));
+    SetRecordFile(iap, 1, File(3, 1));
+    SetRecordFile(sne, 20, File(3, 20, {Text("Ann", 20)}));
+    EXPECT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook());
+    EXPECT_TRUE(ReadsOf({iap}).empty());
+    EXPECT_EQ((std::vector<std::string>{"4F51 rec 1"}), ReadsOf({sne}));
+  });
+}
+
+TEST(CtSimLoad, UsimRecordsLongerThanTheSearchPatternAreFound) {
+  RunCt([]() {
+    InsertSimCard(Usim());
+    constexpr UInt16 adn = 0x4F3A;
+    SetRecordFile(kEfPbr, 64, File(1, 64, {Pbr({{0xC0, adn, 1}}, {}, {})}));
+    // 64-byte records: the search pattern holds their first 50 bytes.
+    const char* name = "Fifty bytes of name: more than the search pattern";
+    SetRecordFile(adn, 64, File(3, 64, {{}, Xdn(name, "0102", 64)}));
+    EXPECT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook());
+    // The reading starts at record 1 and then goes to the used records only.
+    EXPECT_EQ((std::vector<std::string>{"4F3A rec 1", "4F3A rec 2"}), ReadsOf({adn}));
+    CtSimRecord r;
+    TASK_ASSERT(ASSERT_TRUE(CtSimGetRecord(CT_SIM_ADN, 1, &r)));
+    EXPECT_EQ(std::string(name, 40), r.xdnRecord.szName) << "an alpha identifier holds 40 bytes";
+    EXPECT_EQ(0, CtSimGetStateInfo()->simInfo[CT_SIM_ADN].pSimRecordInfo[2].bUsed);
+    EXPECT_EQ("1", Value("select count(*) from contact"));
+  });
+}
+
+TEST(CtSimLoad, ChangedUsimPhonebookIsCopiedFiftyRecordsATick) {
+  RunCt([]() {
+    InsertSimCard(Usim());
+    constexpr UInt16 adn = 0x4F3A;
+    SetRecordFile(kEfPbr, 64, File(1, 64, {Pbr({{0xC0, adn, 1}}, {}, {})}));
+    std::vector<Bytes> records;
+    for (int i = 0; i < 120; i++) {
+      char name[8];
+      std::snprintf(name, sizeof name, "N%03d", i);
+      records.push_back(Xdn(name, "0" + std::to_string(100 + i)));
+    }
+    SetRecordFile(adn, 28, File(130, 28, records));
+    CtSimLoadData();
+    std::vector<std::string> counts;
+    std::string last = "0";
+    const ULONG start = TmGetElapsedTime();
+    std::vector<ULONG> at;
+    EXPECT_TRUE(SimRunUntil([&] {
+      const std::string n = Value("select count(*) from contact");
+      if (n != last) {
+        counts.push_back(n);
+        at.push_back(TmGetElapsedTime() - start);
+        last = n;
+      }
+      return CtSimGetStateInfo()->memLoadingStatus != CT_LOAD_MEMORY_INITIALIZE;
+    }));
+    EXPECT_EQ((std::vector<std::string>{"50", "100", "120"}), counts);
+    TASK_ASSERT(ASSERT_EQ(3u, at.size()));
+    EXPECT_LT(at[0], at[1]) << "the second batch on a later tick";
+    EXPECT_LT(at[1], at[2]);
+    SimRunQuiet();
+    EXPECT_EQ("N000|N119\n", Rows("select min(display_name), max(display_name) from contact"));
   });
 }
 

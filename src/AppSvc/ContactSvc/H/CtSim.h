@@ -28,8 +28,8 @@
 constexpr int CT_SIM_FILE_RECORD_MAX = 254;  // records of one file
 constexpr int CT_SIM_PBR_SET_MAX = 8;        // phonebook sets of a USIM
 constexpr int CT_SIM_ADN_RECORD_MAX = CT_SIM_FILE_RECORD_MAX * CT_SIM_PBR_SET_MAX;  // 2032
-constexpr int CT_SIM_IAP_FILE_MAX = 6;  // type 2 files of one set
-constexpr int CT_SIM_ANR_FILE_MAX = 4;  // ANR, ANRA, ANRB, ANRC
+constexpr int CT_SIM_IAP_FILE_MAX = 6;     // type 2 files of one set
+constexpr int CT_SIM_ANR_FILE_MAX = 4;     // ANR, ANRA, ANRB, ANRC
 constexpr int CT_SIM_XAS_RECORD_MAX = 10;  // GAS and AAS records kept
 constexpr int CT_SIM_GROUP_MAX = 10;       // groups one contact joins
 constexpr int CT_SIM_NUMBER_LEN_MAX = 20;  // digits of a record without extension
@@ -329,8 +329,8 @@ struct CtSimStatus {
       usedAnrCCnt, anrCMaxLength, maxEmailCnt, usedEmailCnt, emailMaxLength, maxSneCnt, usedSneCnt,
       sneMaxLength, maxExtCnt, usedExtCnt, maxFdnExtCnt, usedFdnExtCnt, maxMsisdnExtCnt,
       usedMsisdnExtCnt, maxGasCnt, usedGasCnt, gasMaxLenth, maxGrpCntPerRecord, maxAssCnt,
-      usedAssCnt, assMaxLength, usedAnr1Cnt, usedAnrA1Cnt, usedAnrB1Cnt, usedAnrC1Cnt,
-      usedSne1Cnt, usedEmail1Cnt, bUsedPhonebookSet2;
+      usedAssCnt, assMaxLength, usedAnr1Cnt, usedAnrA1Cnt, usedAnrB1Cnt, usedAnrC1Cnt, usedSne1Cnt,
+      usedEmail1Cnt, bUsedPhonebookSet2;
 };
 static_assert(sizeof(CtSimStatus) == 46 * 4);
 

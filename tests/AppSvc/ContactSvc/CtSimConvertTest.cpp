@@ -1,0 +1,99 @@
+// SIM record conversion: the SIM record built from a contact for a new or
+// a replaced card record, its name and number cut to what the card can
+// hold (an extension record free or already owned), the international
+// flag in place of the '+', and the record rebuilt from the cache.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "CtSimCard.h"
+
+using namespace cttest;
+
+namespace {
+
+const std::string k30 = "123456789012345678901234567890";
+
+TEST(CtSimConvert, NamesAndNumbersAreCutToWhatTheCardHolds) {
+  RunCt([]() {
+    InsertSimCard(GsmCard());
+    // ADN record 0 owns the only extension record; FDN records hold 46 name bytes.
+    SetRecordFile(kEfAdn, 28, File(4, 28, {Xdn("Owner", "11111111111111111111", 28, false, 1)}));
+    SetRecordFile(kEfExt1, 13, File(1, 13, {Ext("22")}));
+    SetRecordFile(kEfFdn, 60, File(2, 60));
+    TASK_ASSERT(ASSERT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook()));
+    const std::string longName(130, 'n');
+    CtSimRecord s;
+    // A new record: the first number of the five that is not empty, no
+    // extension record left.
+    CtRecord c = Phone(longName.c_str(), {"", "", ("+" + k30).c_str()});
+    c.recordType = CT_RECORD_TYPE_ADN;
+    CtSimFillSimRecord(&s, &c, 2);
+    EXPECT_EQ(std::string(42, 'n'), s.xdnRecord.szName) << "14 alpha bytes, three a character";
+    EXPECT_EQ(k30.substr(0, 20), s.xdnRecord.szPhoneNumber);
+    EXPECT_EQ(1, s.xdnRecord.bInternational);
+    EXPECT_EQ(1, s.xdnRecord.bUsed);
+    EXPECT_EQ(CT_SIM_ADN, s.xdnRecord.simFileID);
+    EXPECT_EQ(-1, s.xdnRecord.extIndex);
+    // The owner of the extension record keeps it: up to 40 digits.
+    CtRecord o = Phone("Owner", {k30.c_str(), "0999"});
+    o.recordType = CT_RECORD_TYPE_ADN;
+    CtSimReplaceRecord(&s, &o, 0);
+    EXPECT_EQ(k30, s.xdnRecord.szPhoneNumber);
+    EXPECT_EQ(0, s.xdnRecord.extIndex);
+    // A replacement takes the first number slot only.
+    CtRecord second = Phone("Second", {"", "0999"});
+    second.recordType = CT_RECORD_TYPE_ADN;
+    CtSimReplaceRecord(&s, &second, 0);
+    EXPECT_STREQ("", s.xdnRecord.szPhoneNumber);
+    EXPECT_STREQ("Second", s.xdnRecord.szName);
+    CtSimFillSimRecord(&s, &second, 0);
+    EXPECT_STREQ("0999", s.xdnRecord.szPhoneNumber);
+    // Longer records: the whole record text of 120 bytes.
+    CtRecord f = Phone(longName.c_str(), {"112"});
+    f.recordType = CT_RECORD_TYPE_FDN;
+    CtSimFillSimRecord(&s, &f, 1);
+    EXPECT_EQ(std::string(120, 'n'), s.xdnRecord.szName);
+    EXPECT_EQ(CT_SIM_FDN, s.xdnRecord.simFileID);
+    // UTF-8 is cut before a character that does not fit whole.
+    CtRecord u = Phone(std::string(21, 'a').append("\xC3\xAB\xC3\xAB").c_str(), {"1"});
+    u.recordType = CT_RECORD_TYPE_ADN;
+    CtSimFillSimRecord(&s, &u, 3);
+    EXPECT_EQ(std::string(21, 'a') + "\xC3\xAB\xC3\xAB", s.xdnRecord.szName);
+    CtRecord w = Phone(std::string(41, 'a').append("\xC3\xAB").c_str(), {"1"});
+    w.recordType = CT_RECORD_TYPE_ADN;
+    CtSimFillSimRecord(&s, &w, 3);
+    EXPECT_EQ(std::string(41, 'a'), s.xdnRecord.szName);
+  });
+}
+
+TEST(CtSimConvert, UsimRecordFromTheCacheCarriesItsLinkedParts) {
+  RunCt([]() {
+    Sim().InstallUsim(6);
+    CtRecord c = Phone("Anna", {"+4930123", "0170"});
+    c.recordType = CT_RECORD_TYPE_ADN;
+    c.index = 2;
+    std::strcpy(c.szNickName, "Ann");
+    std::strcpy(c.szEMail[1], "a@x");
+    c.bJoinGroup[0] = 1;
+    TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&c)));
+    SimRunQuiet();
+    CtSimRecord r;
+    TASK_ASSERT(ASSERT_TRUE(CtSimGetRecord(CT_SIM_ADN, 2, &r)));
+    EXPECT_STREQ("Anna", r.xdnRecord.szName);
+    EXPECT_STREQ("4930123", r.xdnRecord.szPhoneNumber);
+    EXPECT_EQ(1, r.xdnRecord.bInternational);
+    EXPECT_STREQ("0170", r.anrRecord[0].szNumber);
+    EXPECT_EQ(1, r.anrRecord[0].bLinkByRecord);
+    EXPECT_EQ(2, r.anrRecord[0].recordIndex);
+    EXPECT_STREQ("Ann", r.sneRecord.szText);
+    EXPECT_STREQ("a@x", r.emailRecord.szText) << "the first e-mail that is not empty";
+    EXPECT_EQ(1, r.grpRecord.count);
+    EXPECT_EQ(1, r.grpRecord.bMember[0]);
+    EXPECT_FALSE(CtSimGetRecord(CT_SIM_ADN, 6, &r)) << "beyond the file";
+    EXPECT_EQ(0, r.xdnRecord.bUsed);
+  });
+}
+
+}  // namespace
