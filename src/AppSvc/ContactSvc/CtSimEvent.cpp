@@ -10,7 +10,6 @@
 //
 // Relies on the card access, the coding, the USIM entries, the phonebook
 // state and requests, and the SIM device.
-#include <cstdio>
 #include <cstring>
 
 #include "CtSimInternal.h"
@@ -246,9 +245,7 @@ void OnExtension(const SimReadFileCnfData* cnf) {
   if (e.bUsed && e.extensionLen > 0) {
     char digits[23] = {};
     std::memcpy(digits, e.extension, e.extensionLen < 22 ? e.extensionLen : 22);
-    char joined[64];
-    std::snprintf(joined, sizeof joined, "%s%s", x.szPhoneNumber, digits);
-    CtSimCopy(x.szPhoneNumber, 42, joined);
+    CtSimAppendDigits(x.szPhoneNumber, digits);
     if (file == CT_SIM_FDN) {
       if (ext < 0 || ext >= gCtSimFileInfo[CT_SIM_EXT2].recordCnt ||
           ext >= CT_SIM_FILE_RECORD_MAX) {

@@ -127,6 +127,11 @@ void CtSimCopy(char* dest, int size, const char* src) {
   dest[n] = '\0';
 }
 
+void CtSimAppendDigits(char* number, const char* digits) {
+  const size_t len = strnlen(number, 41);
+  CtSimCopy(number + len, (int)(42 - len), digits);
+}
+
 void CtSimResetExtTables(BOOL iapRows, BOOL ext5) {
   if (iapRows) std::memset(gCtUsimIapRecordNumber, 0xFF, sizeof gCtUsimIapRecordNumber);
   std::memset(gCtUsedExt1Index, 0xFF, sizeof gCtUsedExt1Index);

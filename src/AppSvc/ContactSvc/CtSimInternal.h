@@ -102,6 +102,8 @@ const char* CtSimSimFileName(UINT32 simFileID);
 const char* CtSimStatusName(int status);
 // Bounded copy of a C text.
 void CtSimCopy(char* dest, int size, const char* src);
+// Appends extension digits to a record number (at most 41 characters).
+void CtSimAppendDigits(char* number, const char* digits);
 // The EXT1 usage entry of the state for an EXT1 record (NULL outside).
 CtSimExt1Entry* CtSimExt1At(INT32 index);
 // The ANR entry type of slot k (0..3) and back.

@@ -115,9 +115,7 @@ void AppendExt1(char* number, INT32 ext, int entryType, INT32 owner) {
   if (u == nullptr || !u->bUsed || u->szDigits[0] == '\0') return;
   u->owner = owner;
   u->entryType = entryType;
-  char joined[42];
-  std::snprintf(joined, sizeof joined, "%s%s", number, u->szDigits);
-  CtSimCopy(number, 42, joined);
+  CtSimAppendDigits(number, u->szDigits);
 }
 
 // Decodes a dialling number of a record (name, number, international).

@@ -43,8 +43,8 @@ void RunUntil(CtDbOpState state, int maxTicks = 50) {
 
 int AddPhones(int n) {
   for (int i = 0; i < n; i++) {
-    CtRecord r =
-        Phone(("P" + std::to_string(i)).c_str(), {("0300" + std::to_string(100 + i)).c_str()});
+    CtRecord r = Phone(std::string("P").append(std::to_string(i)).c_str(),
+                       {std::string("0300").append(std::to_string(100 + i)).c_str()});
     EXPECT_TRUE(CtDbCtAdd(&r));
   }
   return n;

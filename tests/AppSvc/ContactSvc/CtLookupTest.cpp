@@ -184,7 +184,7 @@ TEST(CtLookup, FdnWildcardPrefixAndIdentityRules) {
 TEST(CtLookup, CountsAndThePhonebookCountText) {
   RunCt([]() {
     Sim().Install(40);
-    for (int k = 0; k < 12; k++) Add(("C" + std::to_string(k)).c_str(), {"1"});
+    for (int k = 0; k < 12; k++) Add(std::string("C").append(std::to_string(k)).c_str(), {"1"});
     Sim().SetAdn(0, "S", "2");
     EXPECT_EQ(12, CtDbCtGetCnt(VIEW_IN_PHONE));
     EXPECT_EQ(1, CtDbCtGetCnt(VIEW_IN_SIM));

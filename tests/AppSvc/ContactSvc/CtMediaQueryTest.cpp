@@ -40,7 +40,7 @@ TEST(CtMediaQuery, FirstContactWithAPictureAndTheCounts) {
   RunCt([]() {
     const char* pic = "/User/It's 100%.jpg";
     for (int i = 0; i < 10; i++)
-      AddWith(("C" + std::to_string(i)).c_str(), (i == 4 || i == 9) ? pic : "", "",
+      AddWith(std::string("C").append(std::to_string(i)).c_str(), (i == 4 || i == 9) ? pic : "", "",
               i == 9 ? pic : "");
     EXPECT_GE(Db2Query("insert into groups (id, devtype, name, image, ringtone, vibration) values "
                        "(2, 0, 'g', '%s', "
@@ -105,7 +105,8 @@ TEST(CtMediaQuery, WindowEndsTwentyEightDaysLaterAndHoldsThirtyAtMost) {
     std::memset(info, 0, sizeof info);
     EXPECT_EQ(1, CtDbGetNTouchBirthdayContacts(info));
     EXPECT_STREQ("Last", info[0].szDisplayName);
-    for (int i = 0; i < 35; i++) AddBorn(("M" + std::to_string(i)).c_str(), 1999, 3, 2 + i % 20);
+    for (int i = 0; i < 35; i++)
+      AddBorn(std::string("M").append(std::to_string(i)).c_str(), 1999, 3, 2 + i % 20);
     EXPECT_EQ(30, CtDbGetNTouchBirthdayContacts(info));
     for (int i = 1; i < 30; i++)
       EXPECT_LE(info[i - 1].date.month * 100 + info[i - 1].date.day,

@@ -187,9 +187,10 @@ TEST(CtPicture, CallerPictureChecksInOrder) {
       capture::Reset();
       const UINT32 heapFree = AppHeapFree();
       EXPECT_EQ(c.ok, CtSvcGetAvailbleCallerID(c.file)) << c.file;
-      if (!c.ok)
+      if (!c.ok) {
         EXPECT_NE(std::string::npos, LastCtLine().find(c.refusal))
             << c.file << ": " << LastCtLine();
+      }
       EXPECT_EQ(heapFree, AppHeapFree()) << c.file << ": the trial bitmap is released";
       EXPECT_TRUE(FmRemoveFile(c.file)) << c.file;
     }

@@ -16,24 +16,33 @@ namespace {
 
 struct AlphaCase {
   const char* name;
-  const char* text;     // UTF-8
-  int alphaLen;         // bytes the card holds
-  Bytes alpha;          // the coded bytes
-  const char* kept;     // the record's text afterwards
+  const char* text;  // UTF-8
+  int alphaLen;      // bytes the card holds
+  Bytes alpha;       // the coded bytes
+  const char* kept;  // the record's text afterwards
 };
 
 TEST(CtSimCoding, NamesTakeTheShortestFormTheCardCanHoldAndKeepWhatItHolds) {
   const AlphaCase cases[] = {
       {"empty", "", 14, {}, ""},
-      {"default alphabet", "Anna@home", 14, {'A', 'n', 'n', 'a', 0x00, 'h', 'o', 'm', 'e'},
+      {"default alphabet",
+       "Anna@home",
+       14,
+       {'A', 'n', 'n', 'a', 0x00, 'h', 'o', 'm', 'e'},
        "Anna@home"},
       // Z and o are default-alphabet codes, e-diaeresis is not: one block of
       // 128 from U+0080.
       {"one Latin-1 letter", "Zo\xC3\xAB", 14, {0x81, 0x03, 0x01, 0x5A, 0x6F, 0xEB}, "Zo\xC3\xAB"},
-      {"Cyrillic block", "\xD0\x9F\xD1\x80\xD0\xB8", 14, {0x81, 0x03, 0x08, 0x9F, 0xC0, 0xB8},
+      {"Cyrillic block",
+       "\xD0\x9F\xD1\x80\xD0\xB8",
+       14,
+       {0x81, 0x03, 0x08, 0x9F, 0xC0, 0xB8},
        "\xD0\x9F\xD1\x80\xD0\xB8"},
       // U+0460 and U+0490 lie in two blocks of 128 but 48 apart: base U+0460.
-      {"two blocks, short span", "\xD1\xA0\xD2\x90", 14, {0x82, 0x02, 0x04, 0x60, 0x80, 0xB0},
+      {"two blocks, short span",
+       "\xD1\xA0\xD2\x90",
+       14,
+       {0x82, 0x02, 0x04, 0x60, 0x80, 0xB0},
        "\xD1\xA0\xD2\x90"},
       // Greek and Cyrillic small letters span more than 127: two bytes a
       // character, six of them in 13 of the 14 bytes.
@@ -42,13 +51,25 @@ TEST(CtSimCoding, NamesTakeTheShortestFormTheCardCanHoldAndKeepWhatItHolds) {
        14,
        {0x80, 0x03, 0xB1, 0x03, 0xB2, 0x03, 0xB3, 0x04, 0x30, 0x04, 0x31, 0x04, 0x32},
        "\xCE\xB1\xCE\xB2\xCE\xB3\xD0\xB0\xD0\xB1\xD0\xB2"},
-      {"default alphabet cut", "ABCDEFGHIJKLMNOPQRST", 14,
-       {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N'}, "ABCDEFGHIJKLMN"},
+      {"default alphabet cut",
+       "ABCDEFGHIJKLMNOPQRST",
+       14,
+       {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N'},
+       "ABCDEFGHIJKLMN"},
       // The euro sign is the escape 0x1B and 0x65: it would need bytes 14
       // and 15, so the name ends before it.
-      {"escape pair not split", "ABCDEFGHIJKLM\xE2\x82\xAC", 14,
-       {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M'}, "ABCDEFGHIJKLM"},
-      {"escape pair that fits", "A\xE2\x82\xAC" "B", 14, {'A', 0x1B, 0x65, 'B'}, "A\xE2\x82\xAC" "B"},
+      {"escape pair not split",
+       "ABCDEFGHIJKLM\xE2\x82\xAC",
+       14,
+       {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M'},
+       "ABCDEFGHIJKLM"},
+      {"escape pair that fits",
+       "A\xE2\x82\xAC"
+       "B",
+       14,
+       {'A', 0x1B, 0x65, 'B'},
+       "A\xE2\x82\xAC"
+       "B"},
       // The grave accent has no default-alphabet code: UCS-2, so that it is
       // not lost.
       {"grave accent", "a`b", 14, {0x81, 0x03, 0x00, 'a', 0xE0, 'b'}, "a`b"},
@@ -79,9 +100,15 @@ TEST(CtSimCoding, CardTextsDecodeInEveryFormUpToTheirFiller) {
     const char* text;
   } cases[] = {
       {"default alphabet with filler", {'B', 'o', 0x00, 0xFF, 0xFF}, "Bo@"},
-      {"escape", {0x1B, 0x65, '5'}, "\xE2\x82\xAC" "5"},
+      {"escape",
+       {0x1B, 0x65, '5'},
+       "\xE2\x82\xAC"
+       "5"},
       {"0x80 with filler", {0x80, 0x00, 0x41, 0x04, 0x10, 0xFF, 0xFF}, "A\xD0\x90"},
-      {"0x81 count shorter than the bytes", {0x81, 0x02, 0x08, 0x90, 0x41, 0x91}, "\xD0\x90" "A"},
+      {"0x81 count shorter than the bytes",
+       {0x81, 0x02, 0x08, 0x90, 0x41, 0x91},
+       "\xD0\x90"
+       "A"},
       {"0x82", {0x82, 0x01, 0x20, 0xAC, 0x80}, "\xE2\x82\xAC"},
       {"nothing", {0xFF, 0xFF}, ""},
   };
@@ -103,10 +130,14 @@ TEST(CtSimCoding, PlusBecomesTheInternationalTypeAndReturnsInServiceStrings) {
     const char* out;
     bool intl;
   } cases[] = {
-      {"+123", true, "123", true},      {"0123", true, "0123", false},
-      {"12+3", false, "12+3", false},   {"**21*+123#", true, "**21*123#", true},
-      {"**21*123#", true, "**21*123#", false}, {"*#06#", true, "*#06#", false},
-      {"*+21#", false, "*+21#", false}, {"**21*+12+3#", false, "**21*+12+3#", false},
+      {"+123", true, "123", true},
+      {"0123", true, "0123", false},
+      {"12+3", false, "12+3", false},
+      {"**21*+123#", true, "**21*123#", true},
+      {"**21*123#", true, "**21*123#", false},
+      {"*#06#", true, "*#06#", false},
+      {"*+21#", false, "*+21#", false},
+      {"**21*+12+3#", false, "**21*+12+3#", false},
   };
   RunCt(
       [&]() {
@@ -117,7 +148,9 @@ TEST(CtSimCoding, PlusBecomesTheInternationalTypeAndReturnsInServiceStrings) {
           EXPECT_EQ(c.valid, __CtSimConv2ValidPhoneNumber(number, sizeof number, &intl) == TRUE)
               << c.in;
           EXPECT_STREQ(c.out, number) << c.in;
-          if (c.valid) EXPECT_EQ(c.intl, intl == TRUE) << c.in;
+          if (c.valid) {
+            EXPECT_EQ(c.intl, intl == TRUE) << c.in;
+          }
         }
         // Reading: a service string of an international record gets its '+'
         // back before the number part; a plain number keeps the flag instead.

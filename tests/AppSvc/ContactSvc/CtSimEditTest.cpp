@@ -52,7 +52,8 @@ TEST(CtSimEdit, DeleteAllTakesTheUsedRecordsInTurnAndAnEmptyFileEndsAtOnce) {
     EXPECT_EQ(std::vector<int>{CT_DB_OP_SUCCESS}, DbResults());
     EXPECT_EQ(0, CtSimGetStateInfo()->bDeleteAllSim);
     EXPECT_EQ("0", Value("select count(*) from contact"));
-    EXPECT_EQ(9, CtSimGetStateInfo()->simInfo[CT_SIM_ADN].recordCount) << "the file keeps its records";
+    EXPECT_EQ(9, CtSimGetStateInfo()->simInfo[CT_SIM_ADN].recordCount)
+        << "the file keeps its records";
     EXPECT_EQ(0, CtSimGetStatusType(CT_SIM_STATUS_USED_RECORD_CNT));
     // Nothing left to delete.
     DbResults().clear();
@@ -139,7 +140,8 @@ TEST(CtSimEdit, NumberTypeIsRemovedFromItsNumbersBeforeItsName) {
 TEST(CtSimEdit, MemberChangeWritesEveryMarkedRecordThenReportsOnce) {
   RunCt([]() {
     UsimWithGroupsAndTypes();
-    SetRecordFile(kUsimAdn, 28, File(3, 28, {Xdn("Anna", "0100"), Xdn("Bert", "0200"), Xdn("Cleo", "0300")}));
+    SetRecordFile(kUsimAdn, 28,
+                  File(3, 28, {Xdn("Anna", "0100"), Xdn("Bert", "0200"), Xdn("Cleo", "0300")}));
     CtSimReleaseData();
     TASK_ASSERT(ASSERT_EQ(CT_LOAD_MEMORY_SUCCESS, LoadPhonebook()));
     static UINT8 marks[CT_RECORD_CNT_MAX];
@@ -148,7 +150,8 @@ TEST(CtSimEdit, MemberChangeWritesEveryMarkedRecordThenReportsOnce) {
     marks[2] = CT_MARK_JOIN;   // Cleo joins it
     DbResults().clear();
     const size_t mark = SimModemCalls().size();
-    TASK_ASSERT(ASSERT_TRUE(CtDbGrpChangeCtMemberEx(0, CT_USE_TYPE_SIM, marks, RecordDbResult, nullptr)));
+    TASK_ASSERT(
+        ASSERT_TRUE(CtDbGrpChangeCtMemberEx(0, CT_USE_TYPE_SIM, marks, RecordDbResult, nullptr)));
     SimRunQuiet();
     EXPECT_EQ((std::vector<std::string>{"4F26 rec 1", "4F26 rec 3"}), RecordUpdates(mark));
     EXPECT_EQ(Bytes({0, 0, 0, 0}), Record(kUsimGrp, 4, 1));

@@ -19,8 +19,9 @@ const std::string k18 = "123456789012345678";
 TEST(CtSimEvent, ExtensionRecordsAreReadOnlyForNumbersThatContinue) {
   RunCt([]() {
     InsertSimCard(GsmCard());
-    SetRecordFile(kEfAdn, 28,
-                  File(3, 28, {Xdn("Zero", "0101", 28, false, 0), Xdn("Three", k20, 28, false, 3)}));
+    SetRecordFile(
+        kEfAdn, 28,
+        File(3, 28, {Xdn("Zero", "0101", 28, false, 0), Xdn("Three", k20, 28, false, 3)}));
     SetRecordFile(kEfExt1, 13, File(4, 13, {Ext("77"), {}, Ext("55")}));
     SetRecordFile(kEfMsisdn, 28,
                   File(2, 28, {Xdn("Short", k18, 28, false, 2), Xdn("Long", k20, 28, true, 1)}));

@@ -20,7 +20,8 @@ TEST(CtSimFile, RecordsBeyondTheFirstPhonebookSetLieInTheSecondSetsFiles) {
   RunCt([]() {
     InsertSimCard(Usim());
     constexpr UInt16 adn1 = 0x4F3A, adn2 = 0x4F3B;
-    SetRecordFile(kEfPbr, 64, File(2, 64, {Pbr({{0xC0, adn1, 1}}, {}, {}), Pbr({{0xC0, adn2, 2}}, {}, {})}));
+    SetRecordFile(kEfPbr, 64,
+                  File(2, 64, {Pbr({{0xC0, adn1, 1}}, {}, {}), Pbr({{0xC0, adn2, 2}}, {}, {})}));
     SetRecordFile(adn1, 28, File(254, 28, {Xdn("First", "01")}));
     std::vector<Bytes> second(46);
     second[45] = Xdn("Second", "02");

@@ -131,7 +131,7 @@ TEST(CtSimLoad, ChangedUsimPhonebookIsCopiedFiftyRecordsATick) {
     for (int i = 0; i < 120; i++) {
       char name[8];
       std::snprintf(name, sizeof name, "N%03d", i);
-      records.push_back(Xdn(name, "0" + std::to_string(100 + i)));
+      records.push_back(Xdn(name, std::string("0").append(std::to_string(100 + i))));
     }
     SetRecordFile(adn, 28, File(130, 28, records));
     CtSimLoadData();

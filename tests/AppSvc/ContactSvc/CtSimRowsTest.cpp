@@ -129,7 +129,8 @@ TEST(CtSimRows, BatchOfUsimRecordsIsOneInsert) {
     Sim().InstallUsim(60);
     int idx[50];
     for (int i = 0; i < 50; i++) {
-      Sim().SetAdn(i, ("N" + std::to_string(i)).c_str(), ("0100" + std::to_string(i)).c_str());
+      Sim().SetAdn(i, std::string("N").append(std::to_string(i)).c_str(),
+                   std::string("0100").append(std::to_string(i)).c_str());
       idx[i] = i;
     }
     TASK_ASSERT(ASSERT_TRUE(_CtDbCtAddAdnInUsimRecords(idx, 50)));
@@ -149,7 +150,8 @@ TEST(CtSimRows, PhoneLinesOfSimContactsAreRebuiltFiftyInUseATick) {
   RunCt([]() {
     Sim().Install(250);
     for (int i = 0; i < 250; i += 2)
-      if (i / 2 < 120) Sim().SetAdn(i, "S", ("7" + std::to_string(1000 + i)).c_str());
+      if (i / 2 < 120)
+        Sim().SetAdn(i, "S", std::string("7").append(std::to_string(1000 + i)).c_str());
     TASK_ASSERT(ASSERT_TRUE(_CtDbAddAdnRecords2PhoneLineTable()));
     EXPECT_EQ("50", Value("select count(*) from phoneline where devtype=1"));
     RunEvents(3);

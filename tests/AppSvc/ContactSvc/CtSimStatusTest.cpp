@@ -45,7 +45,9 @@ TEST(CtSimStatus, UsimCountsOnlyUsedEntriesOfEveryFile) {
     InsertSimCard(Usim());
     SetRecordFile(kEfPbr, 64,
                   File(1, 64,
-                       {Pbr({{0xC0, kUsimAdn, 1}, {0xC4, kUsimAnr, 2}, {0xCA, kUsimEmail, 3},
+                       {Pbr({{0xC0, kUsimAdn, 1},
+                             {0xC4, kUsimAnr, 2},
+                             {0xCA, kUsimEmail, 3},
                              {0xC6, kUsimGrp, 5}},
                             {}, {{0xC8, kUsimGas, 6}, {0xC7, kUsimAas, 7}})}));
     SetRecordFile(kUsimAdn, 40, File(6, 40, {Xdn("Anna", "01", 40), Xdn("Bert", "02", 40)}));

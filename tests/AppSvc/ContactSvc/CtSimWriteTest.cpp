@@ -146,8 +146,9 @@ TEST(CtSimWrite, LinkedEmailBeyondItsFileFailsWithoutAskingTheCard) {
   RunCt([]() {
     InsertSimCard(Usim());
     constexpr UInt16 iap = 0x4F25;
-    SetRecordFile(kEfPbr, 64,
-                  File(1, 64, {Pbr({{0xC0, kUsimAdn, 1}, {0xC1, iap, 2}}, {{0xCA, kUsimEmail, 3}}, {})}));
+    SetRecordFile(
+        kEfPbr, 64,
+        File(1, 64, {Pbr({{0xC0, kUsimAdn, 1}, {0xC1, iap, 2}}, {{0xCA, kUsimEmail, 3}}, {})}));
     SetRecordFile(kUsimAdn, 28, File(4, 28));
     SetRecordFile(iap, 1, File(4, 1));
     SetRecordFile(kUsimEmail, 22, File(2, 22));
