@@ -7,6 +7,8 @@
 // Relies on CtSim.h, the service's private header and the SIM device.
 #pragma once
 
+#include <cstring>
+
 #include "CtInternal.h"
 #include "CtSim.h"
 #include "DevSIM.h"
@@ -104,6 +106,22 @@ const char* CtSimStatusName(int status);
 void CtSimCopy(char* dest, int size, const char* src);
 // Appends extension digits to a record number (at most 41 characters).
 void CtSimAppendDigits(char* number, const char* digits);
+// A cleared SIM device request for one record of a linear fixed file
+// (absolute record mode); NULL, with the log line "<fn>:MemAlloc Failed"
+// and gbCtNoErrorSIM cleared, when memory is short. Freed with CT_FREE.
+template <typename Request>
+Request* CtSimNewRecordRequest(const char* fn) {
+  auto* req = static_cast<Request*>(CT_ALLOC(sizeof(Request)));
+  if (req == nullptr) {
+    SysDebugPrintf(CT_SIM_CODE, "%s:MemAlloc Failed\n", fn);
+    gbCtNoErrorSIM = FALSE;
+    return nullptr;
+  }
+  std::memset(req, 0, sizeof *req);
+  req->fileType = SIM_FTYPE_LINEAR_FIXED;
+  req->recordMode = SIM_RECORD_ABSOLUTE;
+  return req;
+}
 // The EXT1 usage entry of the state for an EXT1 record (NULL outside).
 CtSimExt1Entry* CtSimExt1At(INT32 index);
 // The ANR entry type of slot k (0..3) and back.

@@ -130,15 +130,8 @@ BOOL CtSimReadRecord(int fileID, INT32 index, CtSimRecordCallback callback) {
   gCtSimRecordCallback = callback;
   gCtSimFileID = (CtSimFileID)fileID;
   gCtCurrentIndex = index;
-  auto* req = static_cast<SimReadFileReqData*>(CT_ALLOC(sizeof(SimReadFileReqData)));
-  if (req == nullptr) {
-    SysDebugPrintf(CT_SIM_CODE, "CtSimReadRecord:MemAlloc Failed\n");
-    gbCtNoErrorSIM = FALSE;
-    return FALSE;
-  }
-  std::memset(req, 0, sizeof *req);
-  req->fileType = SIM_FTYPE_LINEAR_FIXED;
-  req->recordMode = SIM_RECORD_ABSOLUTE;
+  auto* req = CtSimNewRecordRequest<SimReadFileReqData>("CtSimReadRecord");
+  if (req == nullptr) return FALSE;
   INT32 record = index + 1;
   UINT16 id = SIM_EFILE_INVALID;
   const BOOL usim = CtSimIsUsim();
@@ -484,15 +477,8 @@ BOOL CtSimDeleteRecord(int fileID, INT32 index, CtSimRecordCallback callback) {
     gCtCurrentIndex = index;
   }
   if (!REQUIRE_TEXT(ghCtSIM != INVALID_HOBJ, "ghCtSIM!=INVALID_HOBJ")) return FALSE;
-  auto* req = static_cast<SimUpdateFileReqData*>(CT_ALLOC(sizeof(SimUpdateFileReqData)));
-  if (req == nullptr) {
-    SysDebugPrintf(CT_SIM_CODE, "CtSimDeleteRecord:MemAlloc Failed\n");
-    gbCtNoErrorSIM = FALSE;
-    return FALSE;
-  }
-  std::memset(req, 0, sizeof *req);
-  req->fileType = SIM_FTYPE_LINEAR_FIXED;
-  req->recordMode = SIM_RECORD_ABSOLUTE;
+  auto* req = CtSimNewRecordRequest<SimUpdateFileReqData>("CtSimDeleteRecord");
+  if (req == nullptr) return FALSE;
   req->recordIndex = (UINT32)index + 1;
   BOOL filled = TRUE;
   const BOOL usim = CtSimIsUsim();

@@ -385,15 +385,8 @@ BOOL __CtWriteSimRecord(int fileID, INT32 index, const void* pRecord,
   if (!REQUIRE_TEXT(pRecord != nullptr, "ppRecord")) return FALSE;
   if (!REQUIRE_TEXT(ghCtSIM != INVALID_HOBJ, "ghCtSIM!=INVALID_HOBJ")) return FALSE;
   if (callback != nullptr) gCtSimRecordCallback = callback;
-  auto* req = static_cast<SimUpdateFileReqData*>(CT_ALLOC(sizeof(SimUpdateFileReqData)));
-  if (req == nullptr) {
-    SysDebugPrintf(CT_SIM_CODE, "__CtWriteSimRecord:MemAlloc Failed\n");
-    gbCtNoErrorSIM = FALSE;
-    return FALSE;
-  }
-  std::memset(req, 0, sizeof *req);
-  req->fileType = SIM_FTYPE_LINEAR_FIXED;
-  req->recordMode = SIM_RECORD_ABSOLUTE;
+  auto* req = CtSimNewRecordRequest<SimUpdateFileReqData>("__CtWriteSimRecord");
+  if (req == nullptr) return FALSE;
   INT32 record = index + 1;
   BOOL filled = TRUE;
   const BOOL usim = CtSimIsUsim();
