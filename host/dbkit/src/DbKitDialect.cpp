@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "DbKitInternal.h"
 #include "dbkit/DbKitRecord.h"
@@ -137,11 +138,208 @@ void FnDateFormat(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_text(ctx, out.data(), (int)out.size(), SQLITE_TRANSIENT);
 }
 
+// ---- Derived tables with column names, and ROWNUM ----
+//
+// "( SELECT e1, e2 FROM ... ) AS t(a, b)": the engine takes no column list
+// after the name of a derived table, so the names move into its select
+// list ("e1 AS a, e2 AS b"), where the derived table's own ORDER BY may use
+// them too. "ROWNUM", the position of a row in its select's output from 1,
+// becomes the engine's ROW_NUMBER() over that select's ORDER BY.
+
+// Positions of the words of g outside quotes and brackets.
+struct TopWord {
+  size_t at;
+  std::string w;
+};
+std::vector<TopWord> TopLevelWords(const std::string& g) {
+  std::vector<TopWord> out;
+  int depth = 0;
+  size_t i = 0;
+  while (i < g.size()) {
+    char c = g[i];
+    if (c == '\'' || c == '"') {
+      std::string skip;
+      if (!CopyQuoted(g.c_str(), &i, &skip)) break;
+      continue;
+    }
+    if (c == '(') depth++;
+    if (c == ')') depth--;
+    if (IsWordChar(c) && (i == 0 || !IsWordChar(g[i - 1]))) {
+      size_t at = i;
+      std::string w = ReadWord(g.c_str(), &i);
+      if (depth == 0) out.push_back({at, w});
+      continue;
+    }
+    i++;
+  }
+  return out;
+}
+
+// The select list items of g (a SELECT at its top level) split at the
+// commas outside brackets; false when g is no such select.
+bool SelectItems(const std::string& g, size_t* listStart, size_t* listEnd,
+                 std::vector<std::string>* items) {
+  std::vector<TopWord> words = TopLevelWords(g);
+  if (words.empty() || !WordIs(words[0].w, "select")) return false;
+  size_t k = 1;
+  *listStart = words[0].at + words[0].w.size();
+  if (k < words.size() && (WordIs(words[k].w, "distinct") || WordIs(words[k].w, "all"))) {
+    *listStart = words[k].at + words[k].w.size();
+    k++;
+  }
+  *listEnd = std::string::npos;
+  for (; k < words.size(); k++)
+    if (WordIs(words[k].w, "from")) {
+      *listEnd = words[k].at;
+      break;
+    }
+  if (*listEnd == std::string::npos) return false;
+  int depth = 0;
+  std::string cur;
+  for (size_t i = *listStart; i < *listEnd; i++) {
+    char c = g[i];
+    if (c == '\'' || c == '"') {
+      std::string q;
+      if (!CopyQuoted(g.c_str(), &i, &q)) return false;
+      cur += q;
+      i--;
+      continue;
+    }
+    if (c == '(') depth++;
+    if (c == ')') depth--;
+    if (c == ',' && depth == 0) {
+      items->push_back(cur);
+      cur.clear();
+      continue;
+    }
+    cur += c;
+  }
+  items->push_back(cur);
+  return true;
+}
+
+std::string Trim(const std::string& t) {
+  size_t a = t.find_first_not_of(" \t\r\n");
+  size_t b = t.find_last_not_of(" \t\r\n");
+  return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
+}
+
+// Replaces the top-level ROWNUM words of the select g.
+std::string ReplaceRownum(const std::string& g) {
+  std::vector<TopWord> words = TopLevelWords(g);
+  std::string order;
+  for (size_t k = 0; k + 1 < words.size(); k++) {
+    if (!WordIs(words[k].w, "order") || !WordIs(words[k + 1].w, "by")) continue;
+    size_t from = words[k + 1].at + 2, to = g.size();
+    for (size_t j = k + 2; j < words.size(); j++)
+      if (WordIs(words[j].w, "limit")) {
+        to = words[j].at;
+        break;
+      }
+    order = Trim(g.substr(from, to - from));
+  }
+  std::string out;
+  size_t last = 0;
+  for (const TopWord& t : words) {
+    if (!WordIs(t.w, "rownum")) continue;
+    out += g.substr(last, t.at - last);
+    out += order.empty() ? "ROW_NUMBER() OVER ()" : "ROW_NUMBER() OVER (ORDER BY " + order + ")";
+    last = t.at + t.w.size();
+  }
+  return last == 0 ? g : out + g.substr(last);
+}
+
+// Rewrites sql from *i up to the bracket that closes the group (or the
+// end); *i is left after that bracket, *closed tells whether there was one.
+std::string RewriteGroup(const std::string& sql, size_t* i, bool* closed) {
+  std::string g;
+  *closed = false;
+  while (*i < sql.size()) {
+    char c = sql[*i];
+    if (c == '\'' || c == '"') {
+      if (!CopyQuoted(sql.c_str(), i, &g)) {
+        g += sql.substr(*i);
+        *i = sql.size();
+      }
+      continue;
+    }
+    if (c == ')') {
+      (*i)++;
+      *closed = true;
+      break;
+    }
+    if (c != '(') {
+      g += c;
+      (*i)++;
+      continue;
+    }
+    (*i)++;
+    bool innerClosed = false;
+    std::string inner = RewriteGroup(sql, i, &innerClosed);
+    // "AS name (a, b, ...)" after the group?
+    size_t j = *i;
+    SkipBlanks(sql.c_str(), &j);
+    std::string as = ReadWord(sql.c_str(), &j);
+    bool named = false;
+    if (WordIs(as, "as")) {
+      SkipBlanks(sql.c_str(), &j);
+      std::string name = ReadWord(sql.c_str(), &j);
+      SkipBlanks(sql.c_str(), &j);
+      size_t close = sql.find(')', j);
+      std::vector<std::string> items;
+      size_t ls = 0, le = 0;
+      if (!name.empty() && j < sql.size() && sql[j] == '(' && close != std::string::npos &&
+          SelectItems(inner, &ls, &le, &items)) {
+        std::vector<std::string> cols;
+        std::string list = sql.substr(j + 1, close - j - 1), cur;
+        for (char ch : list + ",") {
+          if (ch != ',') {
+            cur += ch;
+            continue;
+          }
+          cols.push_back(Trim(cur));
+          cur.clear();
+        }
+        bool plain = cols.size() == items.size();
+        for (const std::string& col : cols) {
+          size_t k = 0;
+          plain = plain && !col.empty() && ReadWord(col.c_str(), &k) == col;
+        }
+        if (plain) {
+          std::string listText;
+          for (size_t k = 0; k < items.size(); k++)
+            listText += (k ? ", " : " ") + Trim(items[k]) + " AS " + cols[k];
+          g += "(" + inner.substr(0, ls) + listText + " " + inner.substr(le) + ") AS " + name;
+          *i = close + 1;
+          named = true;
+        }
+      }
+    }
+    if (!named) g += "(" + inner + (innerClosed ? ")" : "");
+  }
+  return ReplaceRownum(g);
+}
+
+// The whole statement through RewriteGroup; a stray ")" at the top ends
+// a group early and is kept as it was.
+std::string RewriteDerived(const char* sql) {
+  std::string in(sql), out;
+  size_t i = 0;
+  while (i < in.size()) {
+    bool closed = false;
+    out += RewriteGroup(in, &i, &closed);
+    if (closed) out += ')';
+  }
+  return out;
+}
+
 }  // namespace
 
-bool DbKitTranslate(const char* sql, bool hints, char** out) {
+bool DbKitTranslate(const char* sqlIn, bool hints, char** out) {
   *out = nullptr;
-  if (sql == nullptr) return false;
+  if (sqlIn == nullptr) return false;
+  const std::string shaped = RewriteDerived(sqlIn);
+  const char* sql = shaped.c_str();
   std::string r;
   size_t i = 0;
   bool first = true;  // the next word is the first of a statement

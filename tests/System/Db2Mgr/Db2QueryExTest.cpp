@@ -69,6 +69,38 @@ TEST(Db2QueryEx, FailureAndOverlongTextRunNothing) {
   EXPECT_EQ(KN_STOP_IDLE, why);
 }
 
+TEST(Db2QueryEx, DerivedTableColumnNamesAndRownumFollowTheOrder) {
+  KnStopReason why = RunDb({}, [] {
+    TASK_ASSERT(ASSERT_TRUE(FiveRows()));
+    EXPECT_EQ(1, Db2QueryEx("insert into item values (3, 'item 3b')"));
+    // The position of id 4 in the order "id desc", from 0: 5 comes first.
+    EXPECT_EQ(1, Db2QueryEx("select t.idx from ( SELECT ROWNUM - 1, id FROM item ORDER BY id "
+                            "desc) AS t(idx, id)  WHERE t.id = 4"));
+    ASSERT_GE(Db2GetNextRow(), 0);
+    EXPECT_STREQ("1", Db2GetColumn(0));
+    Db2ClearRow();
+    // An ORDER BY inside the derived table may use the names it gets
+    // outside; the grouping keeps one row per label prefix.
+    EXPECT_EQ(2, Db2QueryEx("select f1, f2 from (select id, max(label) from item where id > 1 "
+                            "group by id order by f2 desc limit 1, 2 ) as item(f1,f2) "));
+    ASSERT_GE(Db2GetNextRow(), 0);
+    EXPECT_STREQ("4", Db2GetColumn(0));
+    EXPECT_STREQ("item 4", Db2GetColumn(1));
+    ASSERT_GE(Db2GetNextRow(), 0);
+    EXPECT_STREQ("3", Db2GetColumn(0));
+    EXPECT_STREQ("item 3b", Db2GetColumn(1));
+    Db2ClearRow();
+    // Quoted text that looks like the forms is left alone.
+    EXPECT_EQ(1, Db2QueryEx("insert into item values (8, '(select a) as t(x) rownum')"));
+    EXPECT_EQ(1, Db2QueryEx("select label from item where id = 8"));
+    ASSERT_GE(Db2GetNextRow(), 0);
+    EXPECT_STREQ("(select a) as t(x) rownum", Db2GetColumn(0));
+    Db2ClearRow();
+    EXPECT_TRUE(Db2Dispatch(1, 0, 0, nullptr));
+  });
+  EXPECT_EQ(KN_STOP_IDLE, why);
+}
+
 TEST(Db2CheckTable, FindsTablesAsTheEngineNamesThem) {
   KnStopReason why = RunDb({}, [] {
     TASK_ASSERT(ASSERT_TRUE(FiveRows()));

@@ -11,7 +11,9 @@
 //   DATE_FORMAT(date, format) ("%Y" year, "%M" two-digit month, "%D"
 //   two-digit day, "%%" a percent sign) are known; a number written
 //   straight before the word "or" ("a = 3or a = 7") is read as the number
-//   and the word.
+//   and the word; a derived table may name its columns
+//   ("(select ...) AS t(a, b)") and a select may number its output rows with
+//   ROWNUM (from 1, in the order of its ORDER BY).
 // - Column kinds. The declared SQL type of a column fixes how its value is
 //   handed over: tinyint (1 byte), smallint (2), int (4), bigint (8), all
 //   signed little-endian; char(N) (N bytes, no terminator), varchar(N)

@@ -1,0 +1,214 @@
+// Tests of the SQL-backed content handler over the tests' table "ctest":
+// the statement texts of each request kind, inserts with and without an
+// ID, long texts bound and short ones escaped (judged by the sqlite3
+// program on the exported file), reads of every column kind with bound
+// condition arguments, counts, the position of a row by ID, the ID-list
+// limits, updates that match nothing, a list insert that fails part-way,
+// and texts that would convert arguments.
+#include <string>
+
+#include "ContentTestEnv.h"
+#include "HostTools.h"
+
+namespace {
+
+using namespace contenttest;
+
+CContentInput Row(int id, const char* name, int score) {
+  CContentInput in;
+  if (id >= 0) in.SetInt("id", id);
+  in.SetString("name", name);
+  in.SetInt("score", score);
+  return in;
+}
+
+TEST(ContentDb2Handler, StatementTexts) {
+  RunContent([]() {
+    TestDbHandler h;
+    ContentStringList cols = {"id", "name"};
+    ContentString where = "logtype = 3", order = "sorttime desc";
+    CContentFilter f(&cols, &where, nullptr, &order);
+    h.SetFilter(CContentURI(kDbURI), &f);
+    EXPECT_EQ("SELECT id, name FROM ctest WHERE logtype = 3 ORDER BY sorttime desc",
+              h.__CreateQuery(CONTENT_DB_QUERY_TYPE_SELECT, nullptr, -1));
+    CContentFilter hinted;
+    hinted.SetHint("ctest_idx");
+    h.SetFilter(CContentURI(kDbURI), &hinted);
+    EXPECT_EQ("SELECT * FROM ctest ISCAN ctest_idx ",
+              h.__CreateQuery(CONTENT_DB_QUERY_TYPE_SELECT, nullptr, -1));
+    CContentInput in = Row(-1, "a", 1);
+    h.sequence = "ctest_seq";
+    EXPECT_EQ("INSERT INTO ctest ( id, name, score ) VALUES( ctest_seq.nextval, 'a', 1 )",
+              h.__CreateQuery(CONTENT_DB_QUERY_TYPE_INSERT, &in, -1));
+    EXPECT_EQ("UPDATE ctest SET name = 'a', score = 1 WHERE id = 7",
+              h.__CreateQuery(CONTENT_DB_QUERY_TYPE_UPDATE, &in, 7));
+    EXPECT_EQ("UPDATE ctest SET name = 'a', score = 1 ",
+              h.__CreateQuery(CONTENT_DB_QUERY_TYPE_UPDATE, &in, -1));
+    EXPECT_EQ("DELETE FROM ctest ", h.__CreateQuery(CONTENT_DB_QUERY_TYPE_DELETE, nullptr, -1));
+    // A statement longer than the layer's buffer is not made.
+    std::string big(CONTENT_DB_STATEMENT_SIZE, 'x');
+    CContentInput huge;
+    huge.SetInt(big.c_str(), 1);
+    EXPECT_EQ("", h.__CreateQuery(CONTENT_DB_QUERY_TYPE_UPDATE, &huge, 7));
+  });
+}
+
+TEST(ContentDb2Handler, InsertWithTheIdReturnsItWithoutOneNeedsASequence) {
+  RunContent([]() {
+    MakeTestTable();
+    IContentMgr* m = CContentMgr::Instance();
+    CContentInput a = Row(12, "ann", 1);
+    EXPECT_EQ(12, m->Insert(kDbURI, a));
+    CContentInput b = Row(-1, "bob", 2);
+    ShowLines();
+    EXPECT_EQ(-1, m->Insert(kDbURI, b));
+    EXPECT_EQ(1, Lines("Insert Failed(No Primary Key)"));
+    EXPECT_EQ("12|ann|1\n", Rows("select id, name, score from ctest"));
+  });
+}
+
+TEST(ContentDb2Handler, LongTextsAreBoundShortOnesEscapedAndBothComeBackAsGiven) {
+  hosttools::TempDir dir("content");
+  const std::string file = dir.Path("phonedb");
+  const std::string longName = std::string(150, '\'') + std::string(150, '%');
+  RunContent([&]() {
+    MakeTestTable();
+    IContentMgr* m = CContentMgr::Instance();
+    CContentInput a = Row(1, "O'Brien 100%", 5);
+    EXPECT_EQ(1, m->Insert(kDbURI, a));
+    CContentInput b = Row(2, longName.c_str(), 6);
+    std::vector<WCHAR> wide = {0x4F60, 0x597D, 'x', 0};
+    b.SetNString("wide", wide.data());
+    EXPECT_EQ(2, m->Insert(kDbURI, b));
+    ContentVector<CContent> rows;
+    ContentString order = "id";
+    CContentFilter f(nullptr, nullptr, nullptr, &order);
+    TASK_ASSERT(ASSERT_TRUE(m->GetContent(kDbURI, &f, rows)));
+    TASK_ASSERT(ASSERT_EQ(2u, rows.size()));
+    ContentString name;
+    EXPECT_TRUE(rows[0].GetString(1, name));
+    EXPECT_EQ("O'Brien 100%", name);
+    EXPECT_TRUE(rows[1].GetString(1, name));
+    EXPECT_EQ(longName, name.c_str());
+    const WCHAR* w = rows[1].GetNString(4);
+    TASK_ASSERT(ASSERT_NE(nullptr, w));
+    EXPECT_EQ(0x4F60, w[0]);
+    EXPECT_EQ('x', w[2]);
+    EXPECT_EQ(0, w[3]);
+    TASK_ASSERT(ASSERT_TRUE(ExportDatabase(file)));
+  });
+  hosttools::CmdResult r =
+      hosttools::RunCmd("sqlite3 " + file + " \"select id, length(name), name from ctest order by id;\"");
+  EXPECT_EQ(0, r.status) << r.out;
+  EXPECT_EQ("1|12|O'Brien 100%\n2|300|" + longName + "\n", r.out);
+}
+
+TEST(ContentDb2Handler, ReadsEveryKindWithBoundArgumentsAndFindsPositionsById) {
+  RunContent([]() {
+    MakeTestTable();
+    TASK_ASSERT(ASSERT_EQ(1, Db2QueryEx("insert into ctest values (3, 'c', 7, '2009-03-07 18:05:09', "
+                                        "'wide')")));
+    TASK_ASSERT(ASSERT_EQ(1, Db2QueryEx("insert into ctest values (4, 'd', 7, NULL, NULL)")));
+    TASK_ASSERT(ASSERT_EQ(1, Db2QueryEx("insert into ctest values (5, 'e', 8, NULL, NULL)")));
+    Db2Commit();
+    IContentMgr* m = CContentMgr::Instance();
+    std::vector<WCHAR> c = W("c"), d = W("d");
+    ContentString where = "name = ? or name = ?", order = "id desc";
+    ContentNStringList args = {c.data(), d.data()};
+    CContentFilter f(nullptr, &where, &args, &order);
+    EXPECT_EQ(2, m->GetContentCount(kDbURI, &f));
+    ContentVector<CContent> rows;
+    TASK_ASSERT(ASSERT_TRUE(m->GetContent(kDbURI, &f, rows)));
+    TASK_ASSERT(ASSERT_EQ(2u, rows.size()));
+    int id = 0;
+    EXPECT_TRUE(rows[0].GetInt(0, id));
+    EXPECT_EQ(4, id);
+    TmDateTime t{};
+    EXPECT_FALSE(rows[0].GetDateTime(3, t));  // NULL
+    EXPECT_TRUE(rows[1].GetDateTime(3, t));
+    EXPECT_EQ(2009, t.year);
+    EXPECT_EQ(9, t.second);
+    // Positions by ID in the filtered order (no bound arguments there).
+    TestDbHandler h;
+    ContentString seven = "score = 7";
+    CContentFilter byScore(nullptr, &seven, nullptr, &order);
+    h.SetFilter(CContentURI(kDbURI), &byScore);
+    EXPECT_EQ(0, h.GetIndexWithID(4));
+    EXPECT_EQ(1, h.GetIndexWithID(3));
+    EXPECT_EQ(-1, h.GetIndexWithID(5));
+    CContentFilter all(nullptr, nullptr, nullptr, &order);
+    h.SetFilter(CContentURI(kDbURI), &all);
+    EXPECT_EQ(0, h.GetIndexWithID(5));
+  });
+}
+
+TEST(ContentDb2Handler, CountsOfEmptyAndBrokenQueries) {
+  RunContent([]() {
+    MakeTestTable();
+    IContentMgr* m = CContentMgr::Instance();
+    EXPECT_EQ(0, m->GetContentCount(kDbURI, nullptr));
+    ContentString broken = "nosuchcolumn = 1";
+    CContentFilter f(nullptr, &broken);
+    capture::ExpectReports(ASSERTION_CHECK, "ret >=0");
+    EXPECT_EQ(-1, m->GetContentCount(kDbURI, &f));
+    ContentVector<CContent> rows;
+    EXPECT_FALSE(m->GetContent(kDbURI, nullptr, rows));
+  });
+}
+
+TEST(ContentDb2Handler, IdListsBelowFiftyAndUpdatesThatMatchNothing) {
+  RunContent([]() {
+    MakeTestTable();
+    IContentMgr* m = CContentMgr::Instance();
+    for (int i = 1; i <= 50; i++) {
+      CContentInput in = Row(i, "n", i);
+      TASK_ASSERT(ASSERT_EQ(i, m->Insert(kDbURI, in)));
+    }
+    ContentVector<int> ids;
+    for (int i = 1; i <= 49; i++) ids.push_back(i);
+    EXPECT_TRUE(m->Delete(kDbURI, ids));
+    EXPECT_EQ("1\n", Rows("select count(*) from ctest"));
+    ids.push_back(50);
+    capture::ExpectReports(ASSERTION_REQUIRE, "vcIDs.size() < 50");
+    EXPECT_FALSE(m->Delete(kDbURI, ids));
+    EXPECT_FALSE(m->Delete(kDbURI, ContentVector<int>()));
+    CContentInput change;
+    change.SetInt("score", 0);
+    EXPECT_FALSE(m->Update(kDbURI, change, 7));
+    EXPECT_TRUE(m->Update(kDbURI, change, 50));
+    EXPECT_EQ("50|0\n", Rows("select id, score from ctest"));
+  });
+}
+
+TEST(ContentDb2Handler, AListInsertThatFailsPartWayLeavesNoRow) {
+  RunContent([]() {
+    MakeTestTable();
+    IContentMgr* m = CContentMgr::Instance();
+    ContentVector<CContentInput> inputs;
+    inputs.push_back(Row(1, "a", 1));
+    inputs.push_back(Row(2, "b", 2));
+    inputs.push_back(Row(1, "again", 3));  // the primary key refuses it
+    EXPECT_FALSE(m->Insert(kDbURI, inputs));
+    EXPECT_EQ("0\n", Rows("select count(*) from ctest"));
+    inputs.pop_back();
+    EXPECT_TRUE(m->Insert(kDbURI, inputs));
+    EXPECT_EQ("1|a\n2|b\n", Rows("select id, name from ctest order by id"));
+  });
+}
+
+TEST(ContentDb2Handler, AConditionWithASinglePercentNeverReachesTheLayer) {
+  RunContent([]() {
+    MakeTestTable();
+    CContentInput a = Row(1, "50% off", 1);
+    CContentMgr::Instance()->Insert(kDbURI, a);
+    ContentString bad = "name like '%s'", good = "name like '%%off'";
+    CContentFilter f(nullptr, &bad), g(nullptr, &good);
+    capture::ExpectReports(ASSERTION_CHECK, "ret >=0");
+    EXPECT_EQ(-1, CContentMgr::Instance()->GetContentCount(kDbURI, &f));
+    EXPECT_EQ(1, CContentMgr::Instance()->GetContentCount(kDbURI, &g));
+    EXPECT_FALSE(ContentIsPlainFormat("a % b"));
+    EXPECT_TRUE(ContentIsPlainFormat("a %% b"));
+  });
+}
+
+}  // namespace
