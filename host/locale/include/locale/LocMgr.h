@@ -1,12 +1,14 @@
-// The locale manager's answers the resource manager needs: the current
-// language id, the id the string files carry for their language blocks.
-// A demand-paged service on the target; here the least of it: the phone's
-// language NV item (NV_SI_LOCALE_LANGUAGE) and the default time format
-// (NV_SI_LOCALE_TIME_FORMAT).
+// The locale manager's answers the resource manager and the log need: the
+// current language id, the id the string files carry for their language
+// blocks; the default date and time formats and the text of a date and
+// time in a format. A demand-paged service on the target; here the least
+// of it: the phone's language NV item (NV_SI_LOCALE_LANGUAGE) and the
+// default formats (NV_SI_LOCALE_DATE_FORMAT, NV_SI_LOCALE_TIME_FORMAT).
 //
 // Relies on the NV manager.
 #pragma once
 
+#include "SysCalendar.h"
 #include "SysTypes.h"
 
 // Language ids of the string files.
@@ -31,3 +33,32 @@ enum LocTimeFormat : INT32 {
 // The user's default time format: the NV item NV_SI_LOCALE_TIME_FORMAT;
 // LOC_TF_2H2m for a value that is no time format.
 LocTimeFormat LocGetDefaultTimeFormat();
+
+// Date formats (LocDateFormat), below 0x1000 so that a date format and a
+// time format add up to one format word. Digits give the width of a part:
+// 4Y "2009", 2Y "09", 2M "03", 3M "Mar", 2D "07", D "7".
+enum LocDateFormat : INT32 {
+  LOC_DF_NONE = 0,
+  LOC_DF_3MD4Y = 0x001,   // "Mar 7, 2009"
+  LOC_DF_4YD3M = 0x002,   // "2009 7 Mar"
+  LOC_DF_4Y3MD = 0x003,   // "2009 Mar 7"
+  LOC_DF_2D2M4Y = 0x004,  // "07/03/2009"
+  LOC_DF_2M2D2Y = 0x005,  // "03/07/09"
+  LOC_DF_2Y2D2M = 0x006,  // "09/07/03"
+  LOC_DF_2Y2M2D = 0x007,  // "09/03/07"
+  LOC_DF_2D2M2Y = 0x008,  // "07/03/09"
+  LOC_DF_3MD = 0x009,     // "Mar 7"
+  LOC_DF_D3M = 0x00A,     // "7 Mar"
+};
+
+// The user's default date format: the NV item NV_SI_LOCALE_DATE_FORMAT;
+// LOC_DF_2D2M4Y for a value that is no date format.
+LocDateFormat LocGetDefaultDateFormat();
+
+// The text of a date and time in a format word (a date format plus a time
+// format; either part may be absent): the date, one space and the time
+// ("18:05", "06:05 PM", "06:05P", "6:05 PM", "6:05P"). reserved is 0.
+// FALSE for a NULL argument, a format word without a known part, or a
+// buffer too small (then emptied).
+BOOL LocGetDateTimeFormatEx(const TmDateTime* pDateTime, INT32 format, INT32 reserved, char* pBuf,
+                            INT32 bufSize);

@@ -4,11 +4,12 @@
 //
 // Relies on the system base (checks, debug print, saved messages), the
 // standard-library layer's number readers and the text copies.
+#include "Content.h"
+
 #include <cstdlib>
 #include <cstring>
 
 #include "AcNumber.h"
-#include "Content.h"
 
 ContentColumnData ContentCopyColumn(const ContentColumnData& data) {
   ContentColumnData d = data;
@@ -65,6 +66,17 @@ UINT32 ReadUnsigned(const char* text) {
   return v;
 }
 
+// The text as a decimal number with an optional sign: the signed columns
+// keep their negative values (-1 for "none" is common in the stores).
+INT32 ReadSigned(const char* text) {
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') p++;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') p++;
+  const UINT32 v = ReadUnsigned(p);
+  return negative ? (INT32)(0u - v) : (INT32)v;
+}
+
 int Digits(const char* text, size_t from, size_t n) {
   char part[8] = {0};
   size_t len = std::strlen(text);
@@ -85,22 +97,22 @@ int CContent::AddFieldData(ContentColumnType type, const char* text) {
   }
   switch (type) {
     case CONTENT_COLUMN_TYPE_BOOL:
-      d.bVal = (BOOL)ReadUnsigned(text);
+      d.bVal = (BOOL)ReadSigned(text);
       break;
     case CONTENT_COLUMN_TYPE_INT32:
-      d.i32Val = (INT32)ReadUnsigned(text);
+      d.i32Val = ReadSigned(text);
       break;
     case CONTENT_COLUMN_TYPE_INT:
-      d.iVal = (int)ReadUnsigned(text);
+      d.iVal = (int)ReadSigned(text);
       break;
     case CONTENT_COLUMN_TYPE_UINT32:
       d.ui32Val = ReadUnsigned(text);
       break;
     case CONTENT_COLUMN_TYPE_INT8:
-      d.i8Val = (INT8)ReadUnsigned(text);
+      d.i8Val = (INT8)ReadSigned(text);
       break;
     case CONTENT_COLUMN_TYPE_INT16:
-      d.i16Val = (INT16)ReadUnsigned(text);
+      d.i16Val = (INT16)ReadSigned(text);
       break;
     case CONTENT_COLUMN_TYPE_INT64:
       d.i64Val = std::strtoll(text, nullptr, 10);
@@ -159,17 +171,17 @@ const ContentColumnData* CContent::Column(const char* getter, int index, Content
 
 // Each getter: the value of a column of its type; a null column gives its
 // (zero) value and FALSE.
-#define CONTENT_GETTER_(Name, T, field, TYPE)                                                 \
-  BOOL CContent::Get##Name(int index, T& out) const {                                         \
-    const ContentColumnData* d =                                                              \
-        Column("Get" #Name, index, CONTENT_COLUMN_TYPE_##TYPE, "data.type == CONTENT_COLUMN_TYPE_" #TYPE); \
-    if (d == nullptr) return FALSE;                                                           \
-    out = d->field;                                                                           \
-    if (d->bNull) {                                                                           \
-      SysDebugPrintf(CONTENT_DBG_GET, "CContent::Get:" #Name " data is NULL\n");              \
-      return FALSE;                                                                           \
-    }                                                                                         \
-    return TRUE;                                                                              \
+#define CONTENT_GETTER_(Name, T, field, TYPE)                                           \
+  BOOL CContent::Get##Name(int index, T& out) const {                                   \
+    const ContentColumnData* d = Column("Get" #Name, index, CONTENT_COLUMN_TYPE_##TYPE, \
+                                        "data.type == CONTENT_COLUMN_TYPE_" #TYPE);     \
+    if (d == nullptr) return FALSE;                                                     \
+    out = d->field;                                                                     \
+    if (d->bNull) {                                                                     \
+      SysDebugPrintf(CONTENT_DBG_GET, "CContent::Get:" #Name " data is NULL\n");        \
+      return FALSE;                                                                     \
+    }                                                                                   \
+    return TRUE;                                                                        \
   }
 CONTENT_GETTER_(Bool, BOOL, bVal, BOOL)
 CONTENT_GETTER_(Int8, INT8, i8Val, INT8)

@@ -14,8 +14,9 @@ BOOL CContentBlock::Create(int start, int count, IContentHandler* handler) {
   if (!ASSERT_TEXT(handler != nullptr, "pHandler")) return FALSE;
   m_vcContents.clear();
   if (!handler->GetContents(start, count, m_vcContents)) {
-    SysDebugPrintf(CONTENT_DBG_FAIL, "CContentBlock::Create: create( startindex(%d) count(%d) FAILED\n",
-                   start, count);
+    SysDebugPrintf(CONTENT_DBG_FAIL,
+                   "CContentBlock::Create: create( startindex(%d) count(%d) FAILED\n", start,
+                   count);
     m_vcContents.clear();
     return FALSE;
   }
@@ -107,8 +108,8 @@ CContentBlock* CContentContainer::__CreateBlock(int index) {
   if (b == nullptr) return nullptr;
   const int start = index - index % m_nBlockSize;
   if (!b->Create(start, m_nBlockSize, m_pHandler)) {
-    SysDebugPrintf(CONTENT_DBG_FAIL, "CContentContainer::__CreateBlock:  pBlock->Create Failed (%d)\n",
-                   index);
+    SysDebugPrintf(CONTENT_DBG_FAIL,
+                   "CContentContainer::__CreateBlock:  pBlock->Create Failed (%d)\n", index);
     delete b;
     return nullptr;
   }

@@ -229,7 +229,8 @@ ContentString CContentDb2MgrBaseHandler::__CreateQuery(ContentDBQueryType type,
       if (id != -1)
         return Fit(ContentFormat("UPDATE %s SET %s WHERE %s = %d", table.c_str(), setList.c_str(),
                                  GetIDColumnName().c_str(), id));
-      if (where.empty()) return Fit(ContentFormat("UPDATE %s SET %s ", table.c_str(), setList.c_str()));
+      if (where.empty())
+        return Fit(ContentFormat("UPDATE %s SET %s ", table.c_str(), setList.c_str()));
       return Fit(ContentFormat("UPDATE %s SET %s WHERE %s", table.c_str(), setList.c_str(),
                                where.c_str()));
     }
@@ -409,7 +410,8 @@ int CContentDb2MgrBaseHandler::GetIndexWithID(int id) {
   if (CHECK_TEXT(rows >= 0, "nRow >=0")) {
     const char* t = rows > 0 && Db2GetNextRow() >= 0 ? Db2GetColumn(0) : nullptr;
     if (t == nullptr)
-      SysDebugPrintf(CONTENT_DBG_FAIL, "CContentDb2MgrBaseHandler::GetIndexWithID: Record Not Found");
+      SysDebugPrintf(CONTENT_DBG_FAIL,
+                     "CContentDb2MgrBaseHandler::GetIndexWithID: Record Not Found");
     else
       index = AcAtoi(t);
   }
@@ -453,7 +455,8 @@ int CContentDb2MgrBaseHandler::GetContentID(CContentInput& input) {
 
 int CContentDb2MgrBaseHandler::Insert(CContentInput& input) {
   ContentString sql = __CreateQuery(CONTENT_DB_QUERY_TYPE_INSERT, &input, -1);
-  hDb2Stmt h = sql.empty() ? -1 : ContentStmtCreateText("CContentDb2MgrBaseHandler::Insert", sql.c_str());
+  hDb2Stmt h =
+      sql.empty() ? -1 : ContentStmtCreateText("CContentDb2MgrBaseHandler::Insert", sql.c_str());
   if (h < 0) {
     SysDebugPrintf(CONTENT_DBG_FAIL, "CContentDb2MgrBaseHandler::Insert:  insert Content failed\n");
     return -1;

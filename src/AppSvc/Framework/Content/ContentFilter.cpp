@@ -75,7 +75,8 @@ BOOL CContentFilter::SetColumnNames(const ContentStringList& columns) {
 }
 
 BOOL CContentFilter::SetWhere(const ContentString& where) {
-  if (!REQUIRE_TEXT(where.size() < (size_t)m_FilterMaxLength, "strWhere.size() < m_FilterMaxLength"))
+  if (!REQUIRE_TEXT(where.size() < (size_t)m_FilterMaxLength,
+                    "strWhere.size() < m_FilterMaxLength"))
     return FALSE;
   m_strWhere = where;
   return TRUE;
@@ -87,7 +88,8 @@ BOOL CContentFilter::SetWhereArg(const ContentNStringList& args) {
     return FALSE;
   FreeArgs();
   for (WCHAR* a : args) {
-    if (!REQUIRE_TEXT(WmStrlen(a) < m_FilterMaxLength, "WmStrlen(vcWhereArg[i]) < m_FilterMaxLength"))
+    if (!REQUIRE_TEXT(WmStrlen(a) < m_FilterMaxLength,
+                      "WmStrlen(vcWhereArg[i]) < m_FilterMaxLength"))
       return FALSE;
     m_vcWhereArg.push_back(ContentNStrDup(a));
   }

@@ -43,8 +43,8 @@ BOOL CContentList::GetAt(int index, CContent& out) {
   const int count = m_pContentContainer->GetCount();
   SysDebugPrintf(CONTENT_DBG_TRACE, "CContentList::GetAt\tcount(%d), index(%d)\n", count, index);
   if (index < 0 || index >= count) {
-    SysDebugPrintf(CONTENT_DBG_FAIL,
-                   "CContentList::GetAt - index invalid count(%d), index(%d)\n", count, index);
+    SysDebugPrintf(CONTENT_DBG_FAIL, "CContentList::GetAt - index invalid count(%d), index(%d)\n",
+                   count, index);
     return FALSE;
   }
   out.Init();
@@ -137,7 +137,8 @@ BOOL CContentListIterator::__GetAt(int index, CContent& out) {
 }
 
 BOOL CContentListIterator::GetCurrent(CContent& out) {
-  SysDebugPrintf(CONTENT_DBG_TRACE, "CContentListIterator::GetCurrent: count(%d), current pos(%d)\n",
+  SysDebugPrintf(CONTENT_DBG_TRACE,
+                 "CContentListIterator::GetCurrent: count(%d), current pos(%d)\n",
                  m_pContentContainer->GetCount(), m_nCurPos);
   if (!IsValid()) return FALSE;
   if (m_pContentContainer->GetCount() == 0) {

@@ -9,11 +9,12 @@
 //
 // Relies on the value types, the lists of ContentList.h and the system
 // base.
+#include "ContentMgr.h"
+
 #include <cstdarg>
 #include <cstdio>
 
 #include "ContentList.h"
-#include "ContentMgr.h"
 
 ContentString ContentFormat(const char* format, ...) {
   if (format == nullptr) return ContentString();

@@ -49,8 +49,10 @@ BOOL CContentURI::IsValid(const ContentString& uri) {
 ContentString CContentURI::GetSubURI(int pos, int n) const {
   const int tokens = GetURICount();
   int count = n;
-  if (pos < 0 || pos > tokens) count = 0;
-  else if (pos + n > tokens) count = tokens - pos;
+  if (pos < 0 || pos > tokens)
+    count = 0;
+  else if (pos + n > tokens)
+    count = tokens - pos;
   ContentString s;
   for (int k = 0; k < count; k++) {
     if (k > 0) s += '/';

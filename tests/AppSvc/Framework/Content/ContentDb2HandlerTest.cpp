@@ -97,8 +97,8 @@ TEST(ContentDb2Handler, LongTextsAreBoundShortOnesEscapedAndBothComeBackAsGiven)
     EXPECT_EQ(0, w[3]);
     TASK_ASSERT(ASSERT_TRUE(ExportDatabase(file)));
   });
-  hosttools::CmdResult r =
-      hosttools::RunCmd("sqlite3 " + file + " \"select id, length(name), name from ctest order by id;\"");
+  hosttools::CmdResult r = hosttools::RunCmd(
+      "sqlite3 " + file + " \"select id, length(name), name from ctest order by id;\"");
   EXPECT_EQ(0, r.status) << r.out;
   EXPECT_EQ("1|12|O'Brien 100%\n2|300|" + longName + "\n", r.out);
 }
@@ -106,8 +106,9 @@ TEST(ContentDb2Handler, LongTextsAreBoundShortOnesEscapedAndBothComeBackAsGiven)
 TEST(ContentDb2Handler, ReadsEveryKindWithBoundArgumentsAndFindsPositionsById) {
   RunContent([]() {
     MakeTestTable();
-    TASK_ASSERT(ASSERT_EQ(1, Db2QueryEx("insert into ctest values (3, 'c', 7, '2009-03-07 18:05:09', "
-                                        "'wide')")));
+    TASK_ASSERT(
+        ASSERT_EQ(1, Db2QueryEx("insert into ctest values (3, 'c', 7, '2009-03-07 18:05:09', "
+                                "'wide')")));
     TASK_ASSERT(ASSERT_EQ(1, Db2QueryEx("insert into ctest values (4, 'd', 7, NULL, NULL)")));
     TASK_ASSERT(ASSERT_EQ(1, Db2QueryEx("insert into ctest values (5, 'e', 8, NULL, NULL)")));
     Db2Commit();

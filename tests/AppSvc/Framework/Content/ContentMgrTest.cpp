@@ -65,8 +65,7 @@ TEST(ContentMgr, RequestsRunThroughTheHandlerAndTellObservers) {
     // id -1 is refused before any handler is made.
     EXPECT_FALSE(m->Update(kMemURI, change, -1));
     EXPECT_FALSE(m->Delete(kMemURI, -1));
-    EXPECT_EQ((std::vector<std::string>{"0 test/mem 9", "1 test/mem 9", "2 test/mem -1"}),
-              o.heard);
+    EXPECT_EQ((std::vector<std::string>{"0 test/mem 9", "1 test/mem 9", "2 test/mem -1"}), o.heard);
     EXPECT_TRUE(m->UnregisterObserver(kMemURI, &o));
   });
 }

@@ -85,8 +85,9 @@ class MemHandler : public IContentHandler {
     BOOL any = FALSE;
     std::vector<MemRow> s = Selected(m_filter);
     for (MemRow& r : gMem.rows) {
-      bool hit = id == -1 ? std::any_of(s.begin(), s.end(), [&](const MemRow& x) { return x.id == r.id; })
-                          : r.id == id;
+      bool hit =
+          id == -1 ? std::any_of(s.begin(), s.end(), [&](const MemRow& x) { return x.id == r.id; })
+                   : r.id == id;
       if (!hit) continue;
       r.score = IntOf(input, "score", r.score);
       any = TRUE;

@@ -44,11 +44,11 @@ struct MemStore {
   std::vector<MemRow> rows;
   int blockSize = 5;
   int blockCount = 20;
-  int reads = 0;                     // windowed reads served
-  std::vector<int> readStarts;       // their first positions
-  std::vector<int> deleted;          // ids deleted through a handler
-  bool withColumns = true;           // handlers name columns (id, name, score)
-  void Fill(int n);                  // ids 1..n, name "row<id>", score id % 3
+  int reads = 0;                // windowed reads served
+  std::vector<int> readStarts;  // their first positions
+  std::vector<int> deleted;     // ids deleted through a handler
+  bool withColumns = true;      // handlers name columns (id, name, score)
+  void Fill(int n);             // ids 1..n, name "row<id>", score id % 3
 };
 MemStore& Mem();
 

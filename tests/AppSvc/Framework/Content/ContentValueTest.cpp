@@ -18,9 +18,15 @@ TEST(ContentURI, ValidityRules) {
       bool valid;
     };
     const Case cases[] = {
-        {"", true},           {"u", true},          {"ulog/log", true},
-        {"abc/d", true},      {"ab/c", false},      {"ulog//log", false},
-        {"ulog/log/", false}, {"/ulog", false},     {std::string(256, 'a'), true},
+        {"", true},
+        {"u", true},
+        {"ulog/log", true},
+        {"abc/d", true},
+        {"ab/c", false},
+        {"ulog//log", false},
+        {"ulog/log/", false},
+        {"/ulog", false},
+        {std::string(256, 'a'), true},
         {std::string(257, 'a'), false},
     };
     for (const Case& c : cases)
@@ -150,7 +156,8 @@ TEST(Content, DatabaseTextsBecomeTypedValues) {
     row.AddFieldData(CContent::CONTENT_COLUMN_TYPE_DOUBLE, "-1.5e2");
     row.AddFieldData(CContent::CONTENT_COLUMN_TYPE_STRING, "text");
     row.AddFieldData(CContent::CONTENT_COLUMN_TYPE_UINT32, nullptr);
-    EXPECT_EQ(7, row.GetCount());
+    row.AddFieldData(CContent::CONTENT_COLUMN_TYPE_INT, "-1");
+    EXPECT_EQ(8, row.GetCount());
     TmDateTime t{};
     ASSERT_TRUE(row.GetDateTime(0, t));
     EXPECT_EQ((std::vector<int>{2009, 3, 7, 18, 5, 9}),
@@ -174,10 +181,13 @@ TEST(Content, DatabaseTextsBecomeTypedValues) {
     UINT32 u = 99;
     EXPECT_FALSE(row.GetUInt32(6, u));
     EXPECT_EQ(0u, u);
+    // A signed column keeps its sign ("none" is -1 in the stores).
+    EXPECT_TRUE(row.GetInt(7, i));
+    EXPECT_EQ(-1, i);
     // Copies are deep; assignment appends.
     CContent copy(row);
     copy = row;
-    EXPECT_EQ(14, copy.GetCount());
+    EXPECT_EQ(16, copy.GetCount());
   });
 }
 

@@ -1,0 +1,143 @@
+// Tests of the distinct and duplicate managers through the flat functions:
+// adding and merging by counterpart, person ids across log types, the
+// per-type limit and its evictions, the full history under each condensed
+// entry with its own limit, temporary entries, and the changes told to the
+// call-log application.
+#include <cstring>
+#include <string>
+
+#include "UlogTestEnv.h"
+
+namespace {
+
+using namespace ulogtest;
+
+TEST(UlogDistinct, RepeatedNumberMergesAndOtherTypesShareThePerson) {
+  RunUlog([]() {
+    UlogInfo a = Add(Call(ULOG_LOG_TERMINATED, "+4401234567890", 1000, 1060));
+    UlogInfo b = Add(Call(ULOG_LOG_TERMINATED, "01234567890", 2000, 2030));
+    UlogInfo c = Add(Call(ULOG_LOG_ORIGINATED, "1234567890", 3000, 3010));
+    EXPECT_EQ(a.nDbIndex, b.nDbIndex);
+    EXPECT_EQ(2, b.nSnCount);
+    EXPECT_EQ(2000u, b.tmStart);
+    EXPECT_NE(b.nDbIndex, c.nDbIndex);
+    EXPECT_EQ(a.nPersonID, c.nPersonID);
+    EXPECT_EQ("1|1|2|+4401234567890|34567890\n2|0|1|1234567890|34567890\n",
+              Rows("select clogdbindex, logtype, sncount, lognumber, basicnumber from "
+                   "UlogDistinctDbTable order by clogdbindex"));
+    // The full history holds each call under its condensed entry.
+    EXPECT_EQ("1|1|1\n2|1|1\n3|0|2\n",
+              Rows("select clogdbindex, logtype, parentid from UlogDuplDbTable order by "
+                   "clogdbindex"));
+    EXPECT_EQ(2, b.nSnDbLastIndex);
+    // The merge told an update and an add.
+    EXPECT_EQ(4, Refreshes());
+  });
+}
+
+TEST(UlogDistinct, ThirtyFirstCounterpartEvictsTheOldestOfItsTypeOnly) {
+  RunUlog([]() {
+    Add(Call(ULOG_LOG_ORIGINATED, "7000"));
+    for (int i = 0; i < 30; i++) Add(Call(ULOG_LOG_MISSED, std::to_string(100 + i).c_str()));
+    EXPECT_EQ(30, UlogGetCallLogCountEx(ULOG_LOG_MISSED));
+    // A known number still evicts the oldest first, then merges.
+    UlogInfo again = Add(Call(ULOG_LOG_MISSED, "115"));
+    EXPECT_EQ(2, again.nSnCount);
+    EXPECT_EQ("29|101\n", Rows("select count(*), min(lognumber) from UlogDistinctDbTable where "
+                              "logtype = 2"));
+    // The merge left room: the next counterpart fills it.
+    Add(Call(ULOG_LOG_MISSED, "999"));
+    EXPECT_EQ("30|101\n", Rows("select count(*), min(lognumber) from UlogDistinctDbTable where "
+                              "logtype = 2"));
+    EXPECT_EQ(1, UlogGetCallLogCountEx(ULOG_LOG_ORIGINATED));
+    // The evicted entry took its history with it.
+    EXPECT_EQ("0|1\n", Rows("select sum(lognumber = '100'), sum(lognumber = '101') from "
+                            "UlogDuplDbTable"));
+    // A temporary entry is added even with the type full.
+    UlogInfo t = Call(ULOG_LOG_MISSED, "555");
+    t.bTemporary = TRUE;
+    t = Add(t);
+    EXPECT_EQ(0, t.hLog);
+    EXPECT_EQ(1, t.nSnCount);
+    EXPECT_EQ(31, UlogGetCallLogCountEx(ULOG_LOG_MISSED));
+  });
+}
+
+TEST(UlogDistinct, CountStopsAtThirtyAndNoNumberIsOneCounterpart) {
+  RunUlog([]() {
+    UlogInfo r;
+    for (int i = 0; i < 31; i++) r = Add(Call(ULOG_LOG_TERMINATED, "0123456789"));
+    EXPECT_EQ(30, r.nSnCount);
+    // The history keeps 30 under the entry: the oldest of the type goes.
+    EXPECT_EQ("30|2\n", Rows("select count(*), min(sortindex) from UlogDuplDbTable"));
+    UlogInfo a = Add(Call(ULOG_LOG_MISSED, ""));
+    UlogInfo b = Add(Call(ULOG_LOG_MISSED, ""));
+    EXPECT_EQ(a.nDbIndex, b.nDbIndex);
+    EXPECT_EQ(2, b.nSnCount);
+  });
+}
+
+TEST(UlogDistinct, MessageOfALinkedContactCarriesItsDefaultNumber) {
+  RunUlog([]() {
+    const int key = AddContact("Ann", {"+447700900123", "0207"});
+    UlogInfo m = Msg(ULOG_LOG_RECEIVED_MSG, "12345");
+    m.nCtIndex = key;
+    m.iStorageType = ULOG_STORAGE_PHONE;
+    m = Add(m);
+    EXPECT_STREQ("+447700900123", m.szNumber);
+    EXPECT_EQ("+447700900123|00900123\n",
+              Rows("select lognumber, basicnumber from UlogDistinctDbTable"));
+    EXPECT_EQ(1u, UlogGetRcvMsgCounter());
+  });
+}
+
+TEST(UlogDistinct, UpdatesOfAllMatchingEntriesAndVoiceMailNames) {
+  RunUlog([]() {
+    Add(Call(ULOG_LOG_ORIGINATED, "+4412345678"));
+    Add(Call(ULOG_LOG_MISSED, "012345678"));
+    Add(Call(ULOG_LOG_MISSED, "999"));
+    UlogInfo named = Call(ULOG_LOG_ORIGINATED, "12345678");
+    std::strcpy(named.szName, "Ann");
+    EXPECT_TRUE(UlogSetAllCallLogInfo(ULOG_UPDATE_NAME, &named));
+    EXPECT_EQ("+4412345678|Ann\n012345678|Ann\n999|\n",
+              Rows("select lognumber, logname from UlogDistinctDbTable order by clogdbindex"));
+    UlogMBDNInfo mb{};
+    std::strcpy(mb.szAddress, "999");
+    const WCHAR vm[] = {'V', 'M', 0};
+    std::memcpy(mb.mszAlphaID, vm, sizeof vm);
+    EXPECT_FALSE(IUlogSvcDistinctMgr::Instance()->UpdateNameByVoicemail(mb));
+    EXPECT_TRUE(IUlogSvcDuplMgr::Instance()->UpdateNameByVoicemail(ULOG_LOG_MISSED, mb));
+    mb.bUsed = TRUE;
+    EXPECT_TRUE(UlogUpdateCallLogNameByVoicemail(&mb));
+    EXPECT_TRUE(IUlogSvcDuplMgr::Instance()->UpdateNameByVoicemail(mb));
+    EXPECT_EQ("VM|-1|-1\n", Rows("select logname, storagetype, ctindex from UlogDistinctDbTable "
+                                "where lognumber = '999'"));
+    EXPECT_EQ("VM|-1\n", Rows("select logname, phonetype from UlogDuplDbTable "
+                             "where lognumber = '999'"));
+    ShowLines();
+    EXPECT_FALSE(IUlogSvcDistinctMgr::Instance()->Delete(12345));
+    EXPECT_EQ(1, Lines("CUlogSvcDistinctMgr::Delete: !ptr.IsValidPtr() failed."));
+  });
+}
+
+TEST(UlogDuplicate, ToolbarStatusOfOneHistoryEntryOnly) {
+  RunUlog([]() {
+    UlogInfo m = Call(ULOG_LOG_MISSED, "111");
+    m.bToolbarOn = TRUE;
+    Add(m);
+    Add(m);
+    CUlogPtr<CUlog> h(IUlogSvcDuplMgr::Instance()->GetUlogByUniqueID(1));
+    TASK_ASSERT(ASSERT_TRUE(h.IsValidPtr()));
+    EXPECT_TRUE(IUlogSvcDuplMgr::Instance()->UpdateToolbarStatus(*h, FALSE));
+    EXPECT_EQ("1|0\n2|1\n", Rows("select clogdbindex, istoolbaron from UlogDuplDbTable"));
+    EXPECT_EQ("1\n", Rows("select istoolbaron from UlogDistinctDbTable"));
+    int n = 0;
+    EXPECT_TRUE(UlogGetDuplLogToolbarOnCount(ULOG_LOG_MISSED, &n));
+    EXPECT_EQ(1, n);
+    // Marking every missed call read reaches the history too.
+    EXPECT_TRUE(UlogSetAllUnreadMissedStatus(FALSE));
+    EXPECT_EQ("0\n", Rows("select sum(istoolbaron) from UlogDuplDbTable"));
+  });
+}
+
+}  // namespace
