@@ -61,8 +61,11 @@ constexpr const char* kProperties[VCARD_PROPERTY_COUNT] = {"ADR",
                                                            "X-PHONETIC-FIRST-NAME",
                                                            "X-PHONETIC-LAST-NAME",
                                                            "X-SPOUSE",
-                                                           "X-WAB-GENDER"};
-static_assert(sizeof kProperties / sizeof kProperties[0] == 48);
+                                                           "X-WAB-GENDER",
+                                                           // after the alphabetical ones: the call
+                                                           // history's date and time
+                                                           "X-IRMC-CALL-DATETIME"};
+static_assert(sizeof kProperties / sizeof kProperties[0] == VCARD_PROPERTY_COUNT);
 
 constexpr Code kParams[] = {{"CHARSET", VCARD_PARAM_CHARSET},   {"CONTEXT", VCARD_PARAM_CONTEXT},
                             {"ENCODING", VCARD_PARAM_ENCODING}, {"LANGUAGE", VCARD_PARAM_LANGUAGE},

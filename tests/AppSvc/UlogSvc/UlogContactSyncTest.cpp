@@ -12,8 +12,9 @@ namespace {
 using namespace ulogtest;
 
 std::string Names() {
-  return Rows("select lognumber, logname, ctindex, storagetype, phonetype, callerid from "
-              "UlogDistinctDbTable order by clogdbindex");
+  return Rows(
+      "select lognumber, logname, ctindex, storagetype, phonetype, callerid from "
+      "UlogDistinctDbTable order by clogdbindex");
 }
 
 TEST(UlogContactSync, AddedAndDeletedContactsRenameTheirEntries) {
@@ -22,18 +23,21 @@ TEST(UlogContactSync, AddedAndDeletedContactsRenameTheirEntries) {
     Add(Call(ULOG_LOG_MISSED, "0207946000"));
     Add(Msg(ULOG_LOG_RECEIVED_MSG, ""));  // neither number nor e-mail: never matched
     const int ann = AddContact("Ann", {"07700900123"}, "", "/User/ann.jpg");
-    EXPECT_EQ("+447700900123|Ann|" + std::to_string(ann) + "|0|0|/User/ann.jpg\n"
-              "0207946000||-1|-1|-1|\n||-1|-1|-1|\n",
+    EXPECT_EQ("+447700900123|Ann|" + std::to_string(ann) +
+                  "|0|0|/User/ann.jpg\n"
+                  "0207946000||-1|-1|-1|\n||-1|-1|-1|\n",
               Names());
     // A second contact with the same number: deleting Ann hands it over.
     const int bob = AddContact("Bob", {"447700900123"});
     EXPECT_TRUE(CtDbCtDelete(ann, CT_RECORD_TYPE_PHONE));
-    EXPECT_EQ("+447700900123|Bob|" + std::to_string(bob) + "|0|0|\n"
-              "0207946000||-1|-1|-1|\n||-1|-1|-1|\n",
+    EXPECT_EQ("+447700900123|Bob|" + std::to_string(bob) +
+                  "|0|0|\n"
+                  "0207946000||-1|-1|-1|\n||-1|-1|-1|\n",
               Names());
     EXPECT_TRUE(CtDbCtDelete(bob, CT_RECORD_TYPE_PHONE));
-    EXPECT_EQ("+447700900123||" + std::to_string(bob) + "|-1|-1|\n"
-              "0207946000||-1|-1|-1|\n||-1|-1|-1|\n",
+    EXPECT_EQ("+447700900123||" + std::to_string(bob) +
+                  "|-1|-1|\n"
+                  "0207946000||-1|-1|-1|\n||-1|-1|-1|\n",
               Names());
     EXPECT_LE(3, Refreshes());
   });

@@ -22,7 +22,8 @@ std::string Numbers(IUlogLogList* list) {
   std::string s;
   if (list == nullptr) return "<null>";
   IUlogIterator<CUlog>* it = list->GetIterator();
-  for (it->First(); !it->IsDone(); it->Next()) s += std::string(it->GetCurItem()->GetNumber()) + " ";
+  for (it->First(); !it->IsDone(); it->Next())
+    s += std::string(it->GetCurItem()->GetNumber()) + " ";
   it->Release();
   list->Release();
   return s;
@@ -49,10 +50,10 @@ TEST(UlogDbMgr, WindowsNewestFirstAndPastTheEnd) {
 
 TEST(UlogDbMgr, PersonsAreRepresentedByTheirNewestEntry) {
   RunUlog([]() {
-    Add(Call(ULOG_LOG_ORIGINATED, "111"));       // person 1, a call
-    Add(Msg(ULOG_LOG_SENT_MSG, "222"));          // person 2, a message only
-    Add(Msg(ULOG_LOG_RECEIVED_MSG, "111"));      // person 1's newest is a message
-    Add(Call(ULOG_LOG_MISSED, ""));              // person 3, no number
+    Add(Call(ULOG_LOG_ORIGINATED, "111"));   // person 1, a call
+    Add(Msg(ULOG_LOG_SENT_MSG, "222"));      // person 2, a message only
+    Add(Msg(ULOG_LOG_RECEIVED_MSG, "111"));  // person 1's newest is a message
+    Add(Call(ULOG_LOG_MISSED, ""));          // person 3, no number
     EXPECT_EQ(" 111 222 ", Numbers(Db()->GetUlogsByPerson(0, 10, ULOG_DB_TABLE_DISTINCT)));
     EXPECT_EQ(" 111 ", Numbers(Db()->GetCallLogsByPerson(0, 10, ULOG_DB_TABLE_DISTINCT)));
     EXPECT_EQ("111 222 ", Numbers(Db()->GetMsgLogsByPerson(0, 10, ULOG_DB_TABLE_DISTINCT)));
@@ -106,11 +107,11 @@ TEST(UlogContentDbMgr, UrisPickTheirTables) {
       const char* uri;
       UlogDbTableType table;
     };
-    for (const Case& c : {Case{"ulog/log", ULOG_DB_TABLE_DISTINCT},
-                          Case{"ulog/log/distinct/temp", ULOG_DB_TABLE_DISTINCT},
-                          Case{"ulog/log/dupl", ULOG_DB_TABLE_DUPL},
-                          Case{"ulog/log/dupl/temp", ULOG_DB_TABLE_DUPL},
-                          Case{"ulog/log/duplx", ULOG_DB_TABLE_DISTINCT}})
+    for (const Case& c :
+         {Case{"ulog/log", ULOG_DB_TABLE_DISTINCT},
+          Case{"ulog/log/distinct/temp", ULOG_DB_TABLE_DISTINCT},
+          Case{"ulog/log/dupl", ULOG_DB_TABLE_DUPL}, Case{"ulog/log/dupl/temp", ULOG_DB_TABLE_DUPL},
+          Case{"ulog/log/duplx", ULOG_DB_TABLE_DISTINCT}})
       EXPECT_EQ(c.table, CUlogContentFrmwkDbMgr::GetDbTableType(CContentURI(c.uri))) << c.uri;
     Add(Call(ULOG_LOG_ORIGINATED, "111"));
     Add(Call(ULOG_LOG_ORIGINATED, "111"));
@@ -125,7 +126,8 @@ TEST(UlogContentDbMgr, LikeNumbersApostrophesAndEmptyTypes) {
     Add(Call(ULOG_LOG_TERMINATED, "5550"));
     Add(Call(ULOG_LOG_ORIGINATED, "777"));
     Add(Msg(ULOG_LOG_SENT_MSG, "it's%me"));
-    EXPECT_EQ("5550 0815551234 ", Numbers(Db()->GetAllUlogByLikeNumber("555", ULOG_DB_TABLE_DISTINCT)));
+    EXPECT_EQ("5550 0815551234 ",
+              Numbers(Db()->GetAllUlogByLikeNumber("555", ULOG_DB_TABLE_DISTINCT)));
     // Its own "%" is a wildcard of the pattern; its apostrophe is a character.
     EXPECT_EQ("it's%me ", Numbers(Db()->GetAllUlogByLikeNumber("'%", ULOG_DB_TABLE_DISTINCT)));
     CUlogPtr<CUlog> e(Db()->GetUlogByNumber(ULOG_LOG_SENT_MSG, "it's%me", ULOG_DB_TABLE_DISTINCT));

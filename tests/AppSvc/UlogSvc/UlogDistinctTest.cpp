@@ -44,11 +44,11 @@ TEST(UlogDistinct, ThirtyFirstCounterpartEvictsTheOldestOfItsTypeOnly) {
     UlogInfo again = Add(Call(ULOG_LOG_MISSED, "115"));
     EXPECT_EQ(2, again.nSnCount);
     EXPECT_EQ("29|101\n", Rows("select count(*), min(lognumber) from UlogDistinctDbTable where "
-                              "logtype = 2"));
+                               "logtype = 2"));
     // The merge left room: the next counterpart fills it.
     Add(Call(ULOG_LOG_MISSED, "999"));
     EXPECT_EQ("30|101\n", Rows("select count(*), min(lognumber) from UlogDistinctDbTable where "
-                              "logtype = 2"));
+                               "logtype = 2"));
     EXPECT_EQ(1, UlogGetCallLogCountEx(ULOG_LOG_ORIGINATED));
     // The evicted entry took its history with it.
     EXPECT_EQ("0|1\n", Rows("select sum(lognumber = '100'), sum(lognumber = '101') from "
@@ -111,9 +111,9 @@ TEST(UlogDistinct, UpdatesOfAllMatchingEntriesAndVoiceMailNames) {
     EXPECT_TRUE(UlogUpdateCallLogNameByVoicemail(&mb));
     EXPECT_TRUE(IUlogSvcDuplMgr::Instance()->UpdateNameByVoicemail(mb));
     EXPECT_EQ("VM|-1|-1\n", Rows("select logname, storagetype, ctindex from UlogDistinctDbTable "
-                                "where lognumber = '999'"));
+                                 "where lognumber = '999'"));
     EXPECT_EQ("VM|-1\n", Rows("select logname, phonetype from UlogDuplDbTable "
-                             "where lognumber = '999'"));
+                              "where lognumber = '999'"));
     ShowLines();
     EXPECT_FALSE(IUlogSvcDistinctMgr::Instance()->Delete(12345));
     EXPECT_EQ(1, Lines("CUlogSvcDistinctMgr::Delete: !ptr.IsValidPtr() failed."));

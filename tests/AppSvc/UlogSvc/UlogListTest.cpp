@@ -30,8 +30,8 @@ TEST(UlogFilter, ConditionsAndOrdersAsText) {
     CContentFilter cf = copy.GetContentFilter();
     EXPECT_EQ("parentid = 17", cf.GetWhere());
     EXPECT_EQ("", cf.GetOrderBy());
-    EXPECT_EQ("logtype", CUlogSvcFilterMgr::Instance()->GetFieldName(ULOG_DB_LOG_TYPE,
-                                                                     ULOG_DB_TABLE_DUPL));
+    EXPECT_EQ("logtype",
+              CUlogSvcFilterMgr::Instance()->GetFieldName(ULOG_DB_LOG_TYPE, ULOG_DB_TABLE_DUPL));
   });
 }
 

@@ -44,13 +44,14 @@ TEST(UlogTable, Sqlite3FindsBothTablesWithTheirIndexes) {
       "UlogDuplDbTable|UlogDuplIndexSortIdx\n"
       "UlogDuplDbTable|UlogDuplOpenDbIndex\n",
       idx.out);
-  hosttools::CmdResult cols =
-      hosttools::RunCmd("sqlite3 " + file + " \"select name, lower(type), pk from "
-                                            "pragma_table_info('UlogDuplDbTable') where cid in "
-                                            "(0, 6, 20, 29, 33);\"");
-  EXPECT_EQ("clogdbindex|int|1\nstarttime|bigint|0\naliasaddress|varchar(129)|0\n"
-            "dummystring|nvarchar(51)|0\nemailaddress|varchar(301)|0\n",
-            cols.out);
+  hosttools::CmdResult cols = hosttools::RunCmd("sqlite3 " + file +
+                                                " \"select name, lower(type), pk from "
+                                                "pragma_table_info('UlogDuplDbTable') where cid in "
+                                                "(0, 6, 20, 29, 33);\"");
+  EXPECT_EQ(
+      "clogdbindex|int|1\nstarttime|bigint|0\naliasaddress|varchar(129)|0\n"
+      "dummystring|nvarchar(51)|0\nemailaddress|varchar(301)|0\n",
+      cols.out);
 }
 
 TEST(UlogTable, UniqueIdsFollowTheLargestAndTextsRoundTrip) {
@@ -75,7 +76,8 @@ TEST(UlogTable, UniqueIdsFollowTheLargestAndTextsRoundTrip) {
               Rows("select clogdbindex, lognumber, basicnumber, logname, callerid from "
                    "UlogDistinctDbTable where clogdbindex = 7"));
     // Read back through the row record, and through a whole-entry update.
-    TASK_ASSERT(ASSERT_EQ(1, Db2QueryEx("select * from UlogDistinctDbTable where clogdbindex = 7")));
+    TASK_ASSERT(
+        ASSERT_EQ(1, Db2QueryEx("select * from UlogDistinctDbTable where clogdbindex = 7")));
     CUlogSvcDataSet set;
     TASK_ASSERT(ASSERT_TRUE(db.GetNextRecord(set)));
     Db2ClearRow();

@@ -1,10 +1,9 @@
 // Test environment of the unified log (see UlogTestEnv.h).
 #include "UlogTestEnv.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-
-#include <algorithm>
 
 #include "DevSIM.h"
 #include "EventMgr.h"

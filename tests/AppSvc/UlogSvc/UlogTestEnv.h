@@ -18,9 +18,9 @@
 #include "CtDbApi.h"
 #include "Harness.h"
 #include "UlogSvc.h"
-#include "UlogSvcContactSync.h"
 #include "UlogSvcAccountMgr.h"
 #include "UlogSvcApi.h"
+#include "UlogSvcContactSync.h"
 #include "UlogSvcDistinctMgr.h"
 #include "UlogSvcDuplMgr.h"
 #include "simmodem/SimNet.h"
@@ -28,9 +28,9 @@
 namespace ulogtest {
 
 struct Options {
-  bool start = true;     // create the log's tables and the component
-  bool callLog = true;   // the "CallLog" handler exists
-  int digits = 8;        // trailing digits two numbers share to be the same: 7, 8 or 11
+  bool start = true;    // create the log's tables and the component
+  bool callLog = true;  // the "CallLog" handler exists
+  int digits = 8;       // trailing digits two numbers share to be the same: 7, 8 or 11
 };
 
 // Runs the body on the test task with everything up.
@@ -48,8 +48,8 @@ UlogInfo Msg(UlogLogType type, const char* number, int kind = 16, const char* em
 UlogInfo Add(UlogInfo info);
 
 // Rows of a statement, one line a row, columns joined by '|'.
-using appsvctest::Rows;
 using appsvctest::ExportDatabase;
+using appsvctest::Rows;
 
 // Lets the log's and the failure lines through to the capture.
 void ShowLines();

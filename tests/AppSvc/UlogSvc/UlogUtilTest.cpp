@@ -35,15 +35,18 @@ struct CmpCase {
 TEST(UlogUtil, NumbersCompareByTheirLastEightDigitsAndWholeDtmfTails) {
   RunUlog([]() {
     const CmpCase cases[] = {
-        {"+441234567890", "01234567890", true}, {"12345678", "0012345678", true},
-        {"1234567", "91234567", false},         {"555P123", "555P123", true},
-        {"555P123", "555", false},              {"555P123", "555P124", false},
+        {"+441234567890", "01234567890", true},
+        {"12345678", "0012345678", true},
+        {"1234567", "91234567", false},
+        {"555P123", "555P123", true},
+        {"555P123", "555", false},
+        {"555P123", "555P124", false},
         {"", "", true},
     };
     for (const CmpCase& c : cases)
       EXPECT_EQ(c.same ? TRUE : FALSE, UlogStrCmp(c.l, c.r)) << c.l << " / " << c.r;
-    for (UlogMatchType m : {ULOG_MATCH_EXACT, ULOG_MATCH_STARTS_WITH, ULOG_MATCH_ENDS_WITH,
-                            ULOG_MATCH_INCLUDES})
+    for (UlogMatchType m :
+         {ULOG_MATCH_EXACT, ULOG_MATCH_STARTS_WITH, ULOG_MATCH_ENDS_WITH, ULOG_MATCH_INCLUDES})
       EXPECT_TRUE(UlogStrCmpEx("+4412345678", "12345678", m));
     char basic[ULOG_NUMBER_SIZE];
     EXPECT_TRUE(UlogExtractBasicNum("+4401234567890P99", basic));

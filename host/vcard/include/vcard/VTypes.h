@@ -60,7 +60,8 @@ typedef _VTree VTree;
 typedef _VObject VObject;
 typedef _VParam VParam;
 
-// Property codes (positions in the alphabetical table of 48 names).
+// Property codes (positions in the table of 49 names: 48 in alphabetical
+// order, then the call history's date and time).
 enum VCardProperty : int {
   VCARD_TYPE_ADR = 0,
   VCARD_TYPE_BDAY = 2,
@@ -75,8 +76,9 @@ enum VCardProperty : int {
   VCARD_TYPE_TITLE = 31,
   VCARD_TYPE_UID = 33,
   VCARD_TYPE_URL = 34,
+  VCARD_TYPE_X_IRMC_CALL_DATETIME = 48,
 };
-constexpr int VCARD_PROPERTY_COUNT = 48;
+constexpr int VCARD_PROPERTY_COUNT = 49;
 // Name of a property code, NULL outside the table.
 const char* VCardPropertyName(int property);
 

@@ -17,17 +17,18 @@
 
 // Rows: 0 voice line 1, 1 voice line 2, 2 video line 1, 3 video line 2,
 // 4 CSD line 1, 5 CSD line 2.
-#define ULOG_TOTAL_ROWS_(section, section3)                                    \
-  {                                                                            \
-    {0, section, "Voice1TotalTime"}, {1, section, "Voice2TotalTime"},          \
-        {2, section, "Video1TotalTime"}, {3, section3, "Video2TotalTime"},     \
-        {4, section, "CSD1TotalTime"}, {5, section, "CSD2TotalTime"},          \
+#define ULOG_TOTAL_ROWS_(section, section3)                                \
+  {                                                                        \
+    {0, section, "Voice1TotalTime"}, {1, section, "Voice2TotalTime"},      \
+        {2, section, "Video1TotalTime"}, {3, section3, "Video2TotalTime"}, \
+        {4, section, "CSD1TotalTime"}, {5, section, "CSD2TotalTime"},      \
   }
 const UlogRegRow CUlogSvcAccountMgr::m_regTableOrg[6] =
     ULOG_TOTAL_ROWS_("OriginatedLog", "OriginatedLog");
 const UlogRegRow CUlogSvcAccountMgr::m_regTableRcv[6] =
     ULOG_TOTAL_ROWS_("TerminatedLog", "TrminatedLog");
-const UlogRegRow CUlogSvcAccountMgr::m_regTableMissed[6] = ULOG_TOTAL_ROWS_("MissedLog", "MissedLog");
+const UlogRegRow CUlogSvcAccountMgr::m_regTableMissed[6] =
+    ULOG_TOTAL_ROWS_("MissedLog", "MissedLog");
 #undef ULOG_TOTAL_ROWS_
 const UlogRegRow CUlogSvcAccountMgr::m_regTableLast[4] = {{0, "LastLog", "VoiceLastTime"},
                                                           {1, "LastLog", "VideoLastTime"},
@@ -145,7 +146,8 @@ BOOL CUlogSvcAccountMgr::WriteTotalCallTime(UlogLogType logType, BOOL bFlush) {
   } else if (logType == ULOG_LOG_TERMINATED) {
     WriteTotals(m_regTableRcv, m_rcvTotal);
   } else if (logType == ULOG_LOG_MISSED) {
-    SysDebugPrintf(ULOG_DBG, "WriteTotalCallTime: There is no Total call time for ULOG_LOG_MISSED.\n");
+    SysDebugPrintf(ULOG_DBG,
+                   "WriteTotalCallTime: There is no Total call time for ULOG_LOG_MISSED.\n");
     return FALSE;
   } else {
     NEVER_GET_HERE();
@@ -162,12 +164,12 @@ BOOL CUlogSvcAccountMgr::WriteTotalCallTime() {
   return RegFlush(hReg);
 }
 
-#define ULOG_WRITE_LAST_(Name, row)                   \
-  BOOL CUlogSvcAccountMgr::Name() {                   \
-    ULOG_SERVICE_LOCK();                              \
-    if (!__UlogIsValidReg()) return FALSE;            \
-    WriteKey(m_regTableLast[row], tmLastCallTime);    \
-    return RegFlush(hReg);                            \
+#define ULOG_WRITE_LAST_(Name, row)                \
+  BOOL CUlogSvcAccountMgr::Name() {                \
+    ULOG_SERVICE_LOCK();                           \
+    if (!__UlogIsValidReg()) return FALSE;         \
+    WriteKey(m_regTableLast[row], tmLastCallTime); \
+    return RegFlush(hReg);                         \
   }
 ULOG_WRITE_LAST_(WriteLastVoiceCallTime, LAST_VOICE)
 ULOG_WRITE_LAST_(WriteLastVideoCallTime, LAST_VIDEO)
@@ -226,13 +228,13 @@ UINT32 CUlogSvcAccountMgr::GetLastCallTime() {
   return __UlogIsValidReg() ? ReadKey(m_regTableLast[LAST_CALL]) : 0;
 }
 
-#define ULOG_RESET_LAST_(Name, row)                 \
-  BOOL CUlogSvcAccountMgr::Name() {                 \
-    ULOG_SERVICE_LOCK();                            \
-    if (!__UlogIsValidReg()) return FALSE;          \
-    tmLastCallTime = 0;                             \
-    WriteKey(m_regTableLast[row], 0);               \
-    return RegFlush(hReg);                          \
+#define ULOG_RESET_LAST_(Name, row)        \
+  BOOL CUlogSvcAccountMgr::Name() {        \
+    ULOG_SERVICE_LOCK();                   \
+    if (!__UlogIsValidReg()) return FALSE; \
+    tmLastCallTime = 0;                    \
+    WriteKey(m_regTableLast[row], 0);      \
+    return RegFlush(hReg);                 \
   }
 ULOG_RESET_LAST_(ResetLastVoiceCallTime, LAST_VOICE)
 ULOG_RESET_LAST_(ResetLastVideoCallTime, LAST_VIDEO)
@@ -337,10 +339,11 @@ BOOL CUlogSvcAccountMgr::__CalcTotalCallTime(CUlog& entry) {
 
 BOOL CUlogSvcAccountMgr::AddCallTime(CUlog& entry) {
   ULOG_SERVICE_LOCK();
-  SysDebugPrintf(ULOG_DBG,
-                 "UlogAddCallTime: LogType (%d) Start (0x%x End (0x%x) LineType (%d) PhoneType (%d) \n",
-                 entry.GetLogType(), entry.GetStartTime(), entry.GetEndTime(), entry.GetLineType(),
-                 entry.GetPhoneType());
+  SysDebugPrintf(
+      ULOG_DBG,
+      "UlogAddCallTime: LogType (%d) Start (0x%x End (0x%x) LineType (%d) PhoneType (%d) \n",
+      entry.GetLogType(), entry.GetStartTime(), entry.GetEndTime(), entry.GetLineType(),
+      entry.GetPhoneType());
   return __CalcTotalCallTime(entry);
 }
 
@@ -419,8 +422,12 @@ BOOL UlogWriteTotalCallTimeByType(UlogLogType t) {
   return CUlogSvcAccountMgr::Instance()->WriteTotalCallTime(t, TRUE);
 }
 BOOL UlogWriteTotalCallTime() { return CUlogSvcAccountMgr::Instance()->WriteTotalCallTime(); }
-BOOL UlogWriteLastVoiceCallTime() { return CUlogSvcAccountMgr::Instance()->WriteLastVoiceCallTime(); }
-BOOL UlogWriteLastVideoCallTime() { return CUlogSvcAccountMgr::Instance()->WriteLastVideoCallTime(); }
+BOOL UlogWriteLastVoiceCallTime() {
+  return CUlogSvcAccountMgr::Instance()->WriteLastVoiceCallTime();
+}
+BOOL UlogWriteLastVideoCallTime() {
+  return CUlogSvcAccountMgr::Instance()->WriteLastVideoCallTime();
+}
 BOOL UlogWriteLastCallTime() { return CUlogSvcAccountMgr::Instance()->WriteLastCallTime(); }
 UINT32 UlogGetTotalCallTime(UlogLogType l, UlogCallType c, UlogLineType n) {
   return CUlogSvcAccountMgr::Instance()->GetTotalCallTime(l, c, n);
@@ -431,8 +438,12 @@ BOOL UlogResetTotalCallTime(UlogLogType l, UlogCallType c, UlogLineType n) {
 UINT32 UlogGetLastVoiceCallTime() { return CUlogSvcAccountMgr::Instance()->GetLastVoiceCallTime(); }
 UINT32 UlogGetLastVideoCallTime() { return CUlogSvcAccountMgr::Instance()->GetLastVideoCallTime(); }
 UINT32 UlogGetLastCallTime() { return CUlogSvcAccountMgr::Instance()->GetLastCallTime(); }
-BOOL UlogResetLastVoiceCallTime() { return CUlogSvcAccountMgr::Instance()->ResetLastVoiceCallTime(); }
-BOOL UlogResetLastVideoCallTime() { return CUlogSvcAccountMgr::Instance()->ResetLastVideoCallTime(); }
+BOOL UlogResetLastVoiceCallTime() {
+  return CUlogSvcAccountMgr::Instance()->ResetLastVoiceCallTime();
+}
+BOOL UlogResetLastVideoCallTime() {
+  return CUlogSvcAccountMgr::Instance()->ResetLastVideoCallTime();
+}
 BOOL UlogResetLastCallTime() { return CUlogSvcAccountMgr::Instance()->ResetLastCallTime(); }
 BOOL UlogAddLifeTime(UINT32 s, BOOL f) { return CUlogSvcAccountMgr::Instance()->AddLifeTime(s, f); }
 BOOL UlogSetLifeTime(UINT32 s, BOOL f) { return CUlogSvcAccountMgr::Instance()->SetLifeTime(s, f); }

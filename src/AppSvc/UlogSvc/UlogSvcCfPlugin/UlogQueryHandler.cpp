@@ -46,8 +46,7 @@ BOOL CUlogQueryHandler::GetContents(int from, int count, ContentVector<CContent>
   if (!GetWhere().empty()) query += " where " + GetWhere();
   if (!m_oFilter.GetOrderBy().empty()) query += " order by " + m_oFilter.GetOrderBy();
   char sql[ULOG_DB_STATEMENT_SIZE];
-  if (AcSprintfS(sql, sizeof sql, " %s limit %d, %d", query.c_str(), from, count) < 0)
-    return FALSE;
+  if (AcSprintfS(sql, sizeof sql, " %s limit %d, %d", query.c_str(), from, count) < 0) return FALSE;
   const int rows = ContentQueryText("CUlogQueryHandler::GetContents", sql);
   const INT32 order = NvGetInt(NV_SI_CT_VIEW_ORDER);
   for (int r = 0; r < rows; r++) {

@@ -19,11 +19,12 @@ BOOL CUlogSvcSubject::Attach(IUlogObserver* pObserver, int bExternal) {
   ContentList<IUlogObserver*>& l = bExternal == 1 ? m_external : m_internal;
   for (IUlogObserver* o : l)
     if (o == pObserver) {
-      SysDebugPrintf(ULOG_DBG,
-                     bExternal == 1
-                         ? "CUlogSvcSubject::Attach: external pObserver(0x%lx) already registered.\n"
-                         : "CUlogSvcSubject::Attach: internal pObserver(0x%lx) already registered.\n",
-                     (unsigned long)(uintptr_t)pObserver);
+      SysDebugPrintf(
+          ULOG_DBG,
+          bExternal == 1
+              ? "CUlogSvcSubject::Attach: external pObserver(0x%lx) already registered.\n"
+              : "CUlogSvcSubject::Attach: internal pObserver(0x%lx) already registered.\n",
+          (unsigned long)(uintptr_t)pObserver);
       return FALSE;
     }
   l.push_back(pObserver);

@@ -150,7 +150,9 @@ class CUlogContentList : public IUlogList<T>, public CUlogObject {
   }
   BOOL Add(const T&) override { return TRUE; }
   BOOL Delete(int) override { return TRUE; }
-  int GetCount() const override { return m_pContentList != nullptr ? m_pContentList->GetCount() : 0; }
+  int GetCount() const override {
+    return m_pContentList != nullptr ? m_pContentList->GetCount() : 0;
+  }
   IUlogIterator<T>* GetIterator() const override {
     IUlogIterator<T>* pIter = new CUlogContentIterator<T>(m_pContentList);
     REQUIRE(pIter != NULL);

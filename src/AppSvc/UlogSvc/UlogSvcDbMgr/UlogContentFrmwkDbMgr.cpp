@@ -45,7 +45,8 @@ CUlogContentFrmwkDbMgr* CUlogContentFrmwkDbMgr::Instance() {
 }
 
 UlogDbTableType CUlogContentFrmwkDbMgr::GetDbTableType(const CContentURI& uri) {
-  const ContentString distinct = m_pszURI[ULOG_DB_TABLE_DISTINCT], dupl = m_pszURI[ULOG_DB_TABLE_DUPL];
+  const ContentString distinct = m_pszURI[ULOG_DB_TABLE_DISTINCT],
+                      dupl = m_pszURI[ULOG_DB_TABLE_DUPL];
   const bool inDistinct = uri.IsEqual(distinct) || uri.IsSubsetOf(distinct);
   const bool inDupl = uri.IsEqual(dupl) || uri.IsSubsetOf(dupl);
   return !inDistinct && inDupl ? ULOG_DB_TABLE_DUPL : ULOG_DB_TABLE_DISTINCT;
@@ -83,7 +84,8 @@ BOOL CUlogContentFrmwkDbMgr::CheckTempLog() {
   set.SetTemporary(FALSE);
   CUlogPtr<CUlog> ptr(CUlogSvcGenerator().Generate(set));
   if (!ptr.IsValidPtr()) {
-    SysDebugPrintf(ULOG_DBG_FAIL, "CUlogContentFrmwkDbMgr::CheckTempLog: !ptr.IsValidPtr() failed.\n");
+    SysDebugPrintf(ULOG_DBG_FAIL,
+                   "CUlogContentFrmwkDbMgr::CheckTempLog: !ptr.IsValidPtr() failed.\n");
     return FALSE;
   }
   db->Update(*ptr);
@@ -92,8 +94,8 @@ BOOL CUlogContentFrmwkDbMgr::CheckTempLog() {
 
 // ---- Forwarded to the tables ----
 
-#define ULOG_TABLE_OR_(fail)                      \
-  CUlogDB* db = Table(table);                     \
+#define ULOG_TABLE_OR_(fail)  \
+  CUlogDB* db = Table(table); \
   if (db == nullptr) return fail
 
 const char* CUlogContentFrmwkDbMgr::GetTableName(UlogDbTableType table) {
@@ -142,7 +144,7 @@ BOOL CUlogContentFrmwkDbMgr::UpdateNameByVoicemail(const CUlog& entry, UlogDbTab
 BOOL CUlogContentFrmwkDbMgr::UpdateCallerIdPath(const char* pszOldFilePath,
                                                 const char* pszNewFilePath, UlogDbTableType table) {
   if (!REQUIRE(pszOldFilePath != NULL) || !REQUIRE(pszNewFilePath != NULL) ||
-      !REQUIRE(AcStrlen(pszOldFilePath)>0))
+      !REQUIRE_TEXT(AcStrlen(pszOldFilePath) > 0, "AcStrlen(pszOldFilePath)>0"))
     return FALSE;
   ULOG_TABLE_OR_(FALSE);
   return db->UpdateCallerIdPath(pszOldFilePath, pszNewFilePath);
@@ -151,14 +153,15 @@ BOOL CUlogContentFrmwkDbMgr::UpdateCallerIdFolder(const char* pszOldFolderName,
                                                   const char* pszNewFolderName,
                                                   UlogDbTableType table) {
   if (!REQUIRE(pszOldFolderName != NULL) || !REQUIRE(pszNewFolderName != NULL) ||
-      !REQUIRE(AcStrlen(pszOldFolderName)>0))
+      !REQUIRE_TEXT(AcStrlen(pszOldFolderName) > 0, "AcStrlen(pszOldFolderName)>0"))
     return FALSE;
   ULOG_TABLE_OR_(FALSE);
   return db->UpdateCallerIdFolder(pszOldFolderName, pszNewFolderName);
 }
-BOOL CUlogContentFrmwkDbMgr::DeleteCallerIdPath(const char* pszOldFilePath,
-                                                UlogDbTableType table) {
-  if (!REQUIRE(pszOldFilePath != NULL) || !REQUIRE(AcStrlen(pszOldFilePath)>0)) return FALSE;
+BOOL CUlogContentFrmwkDbMgr::DeleteCallerIdPath(const char* pszOldFilePath, UlogDbTableType table) {
+  if (!REQUIRE(pszOldFilePath != NULL) ||
+      !REQUIRE_TEXT(AcStrlen(pszOldFilePath) > 0, "AcStrlen(pszOldFilePath)>0"))
+    return FALSE;
   ULOG_TABLE_OR_(FALSE);
   return db->DeleteCallerIdPath(pszOldFilePath);
 }
@@ -258,11 +261,11 @@ IUlogLogList* CUlogContentFrmwkDbMgr::GetAllUlogByLikeNumber(const char* text,
   // The text stands inside a literal of a statement read as a format:
   // its apostrophes and percent signs go doubled.
   CUlogQuoted quoted(text);
-  return List(table,
-              ContentFormat("%s like '%%%%%s%%%%'", GetFieldName(ULOG_DB_NUMBER, table),
-                            quoted.c_str()),
-              ContentFormat("%s desc, %s desc", GetFieldName(ULOG_DB_NAME, table),
-                            GetFieldName(ULOG_DB_NUMBER, table)));
+  return List(
+      table,
+      ContentFormat("%s like '%%%%%s%%%%'", GetFieldName(ULOG_DB_NUMBER, table), quoted.c_str()),
+      ContentFormat("%s desc, %s desc", GetFieldName(ULOG_DB_NAME, table),
+                    GetFieldName(ULOG_DB_NUMBER, table)));
 }
 
 IUlogLogList* CUlogContentFrmwkDbMgr::GetMax(UlogDbField field, UlogDbTableType table) {

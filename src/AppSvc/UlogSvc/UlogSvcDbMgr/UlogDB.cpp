@@ -18,12 +18,12 @@
 #include "UlogSvcUtil.h"
 
 const char* const CUlogDB::m_pszFieldName[ULOG_DB_CNT_MAX] = {
-    "clogdbindex", "sortindex",     "personid",     "iscnap",      "handle",      "parentid",
-    "starttime",   "endtime",       "wifitime",     "gsmtime",     "logtype",     "calltype",
-    "linetype",    "phonetype",     "storagetype",  "callcost",    "ctindex",     "sncount",
-    "stagetype",   "isvideoshare",  "aliasaddress", "basicnumber", "lognumber",   "logname",
-    "firstlastname", "lastfirstname", "callerid",   "istoolbaron", "templog",     "dummystring",
-    "msglogtype",  "msglogid",      "emailname",    "emailaddress"};
+    "clogdbindex",   "sortindex",     "personid",     "iscnap",      "handle",    "parentid",
+    "starttime",     "endtime",       "wifitime",     "gsmtime",     "logtype",   "calltype",
+    "linetype",      "phonetype",     "storagetype",  "callcost",    "ctindex",   "sncount",
+    "stagetype",     "isvideoshare",  "aliasaddress", "basicnumber", "lognumber", "logname",
+    "firstlastname", "lastfirstname", "callerid",     "istoolbaron", "templog",   "dummystring",
+    "msglogtype",    "msglogid",      "emailname",    "emailaddress"};
 
 CUlogQuoted::CUlogQuoted(const char* text) {
   for (const char* p = text != nullptr ? text : ""; *p != '\0'; p++) {
@@ -48,9 +48,7 @@ void Build(Statement& s, const char* format, ...) {
   va_end(ap);
 }
 
-int Run(const char* who, const Statement& s) {
-  return s.ok ? ContentQueryText(who, s.text) : -1;
-}
+int Run(const char* who, const Statement& s) { return s.ok ? ContentQueryText(who, s.text) : -1; }
 
 // Reads a decimal column of the current row (times are unsigned).
 int IntCol(int i) { return AcAtoi(Db2GetColumn(i)); }
@@ -73,13 +71,13 @@ BOOL CUlogDB::CreateWithIndexes(const char* who, const IndexSpec* indexes, int c
         "%s %s, %s %s, %s %s, %s %s, %s %s, %s %s, %s %s, %s %s, %s %s, %s %s, %s %s(%d), "
         "%s %s(%d),%s %s(%d), %s %s(%d), %s %s(%d), %s %s(%d), %s %s(%d), %s %s, %s %s, "
         "%s %s(%d),%s %s,%s %s, %s %s(%d), %s %s(%d))",
-        GetTableName(), f[0], "int primary key", f[1], "int", f[2], "int", f[3], "int", f[4],
-        "int", f[5], "int", f[6], "bigint", f[7], "bigint", f[8], "bigint", f[9], "bigint", f[10],
-        "int", f[11], "int", f[12], "int", f[13], "int", f[14], "int", f[15], "int", f[16], "int",
-        f[17], "int", f[18], "int", f[19], "int", f[20], "varchar", 129, f[21], "varchar", 81,
-        f[22], "varchar", 81, f[23], "varchar", 154, f[24], "varchar", 154, f[25], "varchar", 154,
-        f[26], "varchar", 256, f[27], "int", f[28], "int", f[29], "nvarchar", 51, f[30], "int",
-        f[31], "int", f[32], "varchar", 301, f[33], "varchar", 301);
+        GetTableName(), f[0], "int primary key", f[1], "int", f[2], "int", f[3], "int", f[4], "int",
+        f[5], "int", f[6], "bigint", f[7], "bigint", f[8], "bigint", f[9], "bigint", f[10], "int",
+        f[11], "int", f[12], "int", f[13], "int", f[14], "int", f[15], "int", f[16], "int", f[17],
+        "int", f[18], "int", f[19], "int", f[20], "varchar", 129, f[21], "varchar", 81, f[22],
+        "varchar", 81, f[23], "varchar", 154, f[24], "varchar", 154, f[25], "varchar", 154, f[26],
+        "varchar", 256, f[27], "int", f[28], "int", f[29], "nvarchar", 51, f[30], "int", f[31],
+        "int", f[32], "varchar", 301, f[33], "varchar", 301);
   if (Run(who, s) < 0) {
     SysDebugPrintf(ULOG_DBG_FAIL, "%s::OnCreateTable: Fail to create table!\n", who);
     return FALSE;
@@ -181,16 +179,16 @@ int CUlogDB::GetMinSortIndex() {
 
 int CUlogDB::GetMaxSortIndex(UlogLogType type) {
   Statement s;
-  Build(s, "select max(%s) from %s where %s = %d", GetFieldName(ULOG_DB_SORT_INDEX),
-        GetTableName(), GetFieldName(ULOG_DB_LOG_TYPE), (int)type);
+  Build(s, "select max(%s) from %s where %s = %d", GetFieldName(ULOG_DB_SORT_INDEX), GetTableName(),
+        GetFieldName(ULOG_DB_LOG_TYPE), (int)type);
   bool row = false, null = true;
   return s.ok ? QueryInt(s.text, &row, &null) : 0;
 }
 
 int CUlogDB::GetMinSortIndex(UlogLogType type) {
   Statement s;
-  Build(s, "select min(%s) from %s where %s = %d", GetFieldName(ULOG_DB_SORT_INDEX),
-        GetTableName(), GetFieldName(ULOG_DB_LOG_TYPE), (int)type);
+  Build(s, "select min(%s) from %s where %s = %d", GetFieldName(ULOG_DB_SORT_INDEX), GetTableName(),
+        GetFieldName(ULOG_DB_LOG_TYPE), (int)type);
   bool row = false, null = true;
   return s.ok ? QueryInt(s.text, &row, &null) : 0;
 }
@@ -264,8 +262,8 @@ BOOL CUlogDB::GetNextRecord(CUlogSvcDataSet& set) {
 }
 
 BOOL CUlogDB::CopyDataFromDB(CUlogSvcDataSet& set) {
-  static const int kInts[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
-                              13, 14, 15, 16, 17, 18, 19, 27, 28, 30, 31};
+  static const int kInts[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                              12, 13, 14, 15, 16, 17, 18, 19, 27, 28, 30, 31};
   static const int kTexts[] = {20, 21, 22, 23, 24, 25, 26, 32, 33};
   for (int c : kInts)
     if (!REQUIRE_TEXT(Db2GetColumn(c) != nullptr, "pszColumn != NULL")) return FALSE;
@@ -328,8 +326,8 @@ BOOL CUlogDB::Insert(CUlog& entry) {
         d.GetHandle(), d.GetParentID(), (unsigned long)d.GetStartTime(),
         (unsigned long)d.GetEndTime(), (unsigned long)d.GetWiFiTotalTime(),
         (unsigned long)d.GetGsmTotalTime(), d.GetLogType(), d.GetCallType(), d.GetLineType(),
-        d.GetPhoneType(), d.GetStorageType(), d.GetCallCost(), d.GetCtIndex(),
-        d.GetDuplLogCount(), (int)d.Get2StageDialingInfo()->vt2StageType, d.IsVideoShareLog(),
+        d.GetPhoneType(), d.GetStorageType(), d.GetCallCost(), d.GetCtIndex(), d.GetDuplLogCount(),
+        (int)d.Get2StageDialingInfo()->vt2StageType, d.IsVideoShareLog(),
         CUlogQuoted(d.Get2StageDialingInfo()->aliasAddress).c_str(), CUlogQuoted(basic).c_str(),
         CUlogQuoted(d.GetNumber()).c_str(), CUlogQuoted(d.GetDisplayName()).c_str(),
         CUlogQuoted(d.GetFirstLastName()).c_str(), CUlogQuoted(d.GetLastFirstName()).c_str(),
@@ -384,14 +382,13 @@ BOOL CUlogDB::Update(const CUlog& entry) {
         "= %d,  %s = %d, %s = '%s', %s = '%s', %s = '%s', %s = '%s', %s = '%s', %s = '%s', %s = "
         "'%s',  %s = %d,  %s = %d,  %s = %d,  %s = %d , %s = '%s', %s = '%s' where %s = %d",
         GetTableName(), f[1], d.GetSortIndex(), f[2], d.GetPersonID(), f[3], d.IsCnapLog(), f[5],
-        d.GetParentID(), f[6], (unsigned long)d.GetStartTime(), f[7],
-        (unsigned long)d.GetEndTime(), f[8], (unsigned long)d.GetWiFiTotalTime(), f[9],
-        (unsigned long)d.GetGsmTotalTime(), f[10], d.GetLogType(), f[11], d.GetCallType(), f[12],
-        d.GetLineType(), f[13], d.GetPhoneType(), f[14], d.GetStorageType(), f[15],
-        d.GetCallCost(), f[16], d.GetCtIndex(), f[17], d.GetDuplLogCount(), f[18],
-        (int)d.Get2StageDialingInfo()->vt2StageType, f[19], d.IsVideoShareLog(), f[20],
-        CUlogQuoted(d.Get2StageDialingInfo()->aliasAddress).c_str(), f[21],
-        CUlogQuoted(basic).c_str(), f[22], CUlogQuoted(d.GetNumber()).c_str(), f[23],
+        d.GetParentID(), f[6], (unsigned long)d.GetStartTime(), f[7], (unsigned long)d.GetEndTime(),
+        f[8], (unsigned long)d.GetWiFiTotalTime(), f[9], (unsigned long)d.GetGsmTotalTime(), f[10],
+        d.GetLogType(), f[11], d.GetCallType(), f[12], d.GetLineType(), f[13], d.GetPhoneType(),
+        f[14], d.GetStorageType(), f[15], d.GetCallCost(), f[16], d.GetCtIndex(), f[17],
+        d.GetDuplLogCount(), f[18], (int)d.Get2StageDialingInfo()->vt2StageType, f[19],
+        d.IsVideoShareLog(), f[20], CUlogQuoted(d.Get2StageDialingInfo()->aliasAddress).c_str(),
+        f[21], CUlogQuoted(basic).c_str(), f[22], CUlogQuoted(d.GetNumber()).c_str(), f[23],
         CUlogQuoted(d.GetDisplayName()).c_str(), f[24], CUlogQuoted(d.GetFirstLastName()).c_str(),
         f[25], CUlogQuoted(d.GetLastFirstName()).c_str(), f[26],
         CUlogQuoted(d.GetCallerIdPath()).c_str(), f[27], d.IsToolBarOn(), f[28], d.IsTemporary(),
@@ -447,7 +444,8 @@ BOOL CUlogDB::UpdateName(const CUlog& e) {
 
 BOOL CUlogDB::UpdateNameByVoicemailByLogType(const CUlog& e) {
   Statement s;
-  Build(s, "update %s set %s = %d, %s = %d, %s = %d, %s = '%s', %s = '%s' where %s = '%s' and %s = %d",
+  Build(s,
+        "update %s set %s = %d, %s = %d, %s = %d, %s = '%s', %s = '%s' where %s = '%s' and %s = %d",
         GetTableName(), m_pszFieldName[13], e.GetPhoneType(), m_pszFieldName[16], e.GetCtIndex(),
         m_pszFieldName[14], e.GetStorageType(), m_pszFieldName[23],
         CUlogQuoted(e.GetDisplayName()).c_str(), m_pszFieldName[26],
@@ -469,7 +467,7 @@ BOOL CUlogDB::UpdateNameByVoicemail(const CUlog& e) {
 
 BOOL CUlogDB::UpdateCallerIdPath(const char* pszOldFilePath, const char* pszNewFilePath) {
   if (!REQUIRE(pszOldFilePath != NULL) || !REQUIRE(pszNewFilePath != NULL) ||
-      !REQUIRE(AcStrlen(pszOldFilePath)>0))
+      !REQUIRE_TEXT(AcStrlen(pszOldFilePath) > 0, "AcStrlen(pszOldFilePath)>0"))
     return FALSE;
   Statement s;
   Build(s, "update %s set %s ='%s' where %s ='%s'", GetTableName(), m_pszFieldName[26],
@@ -481,7 +479,9 @@ BOOL CUlogDB::UpdateCallerIdPath(const char* pszOldFilePath, const char* pszNewF
 BOOL CUlogDB::UpdateCallerIdFolder(const char*, const char*) { return TRUE; }
 
 BOOL CUlogDB::DeleteCallerIdPath(const char* pszOldFilePath) {
-  if (!REQUIRE(pszOldFilePath != NULL) || !REQUIRE(AcStrlen(pszOldFilePath)>0)) return FALSE;
+  if (!REQUIRE(pszOldFilePath != NULL) ||
+      !REQUIRE_TEXT(AcStrlen(pszOldFilePath) > 0, "AcStrlen(pszOldFilePath)>0"))
+    return FALSE;
   Statement s;
   Build(s, "update %s set %s ='' where %s ='%s'", GetTableName(), m_pszFieldName[26],
         m_pszFieldName[26], CUlogQuoted(pszOldFilePath).c_str());

@@ -96,7 +96,8 @@ BOOL CUlogDbMgr::UpdateAllPersonId(int oldId, int newId, UlogDbTableType table) 
         db->GetFieldName(ULOG_DB_PERSON_ID), newId, db->GetFieldName(ULOG_DB_PERSON_ID), oldId);
   int rows = s.ok ? ContentQueryText("CUlogDbMgr::UpdateAllPersonId", s.text) : -1;
   if (rows < 0) {
-    SysDebugPrintf(ULOG_DBG_FAIL, "CUlogDbMgr::UpdateAllPersonId: Query Error!! Fail to update data!\n");
+    SysDebugPrintf(ULOG_DBG_FAIL,
+                   "CUlogDbMgr::UpdateAllPersonId: Query Error!! Fail to update data!\n");
     return FALSE;
   }
   Db2Commit();
@@ -117,8 +118,9 @@ IUlogLogList* CUlogDbMgr::__ReadRows(const char* who, const char* sql, int count
   int rows = sql != nullptr && db != nullptr ? ContentQueryText(who, sql) : 0;
   if (rows < 0) rows = 0;
   if (sql != nullptr && rows != count)
-    SysDebugPrintf(ULOG_DBG, "CUlogDbMgr::GetUlogs: CHECK THE RESULT!! nRowCnt (%d), nAddCount (%d)!\n",
-                   rows, count);
+    SysDebugPrintf(ULOG_DBG,
+                   "CUlogDbMgr::GetUlogs: CHECK THE RESULT!! nRowCnt (%d), nAddCount (%d)!\n", rows,
+                   count);
   CUlogSvcGenerator gen;
   for (int i = 0; i < rows; i++) {
     CUlogSvcDataSet set;
@@ -150,8 +152,8 @@ IUlogLogList* CUlogDbMgr::GetUlogs(const IUlogSvcFilter& filter, int start, int 
     Build(s, "select * from %s where %s limit  %d, %d", db->GetTableName(), where.c_str(), start,
           count);
   else if (!order.empty())
-    Build(s, "select * from %s order by %s limit  %d, %d", db->GetTableName(), order.c_str(),
-          start, count);
+    Build(s, "select * from %s order by %s limit  %d, %d", db->GetTableName(), order.c_str(), start,
+          count);
   else
     SysDebugPrintf(ULOG_DBG, "CUlogDbMgr::GetUlogs: There is no filter!\n");
   return __ReadRows("CUlogDbMgr::GetUlogs", s.ok ? s.text : nullptr, count, table, false);
@@ -166,8 +168,7 @@ IUlogLogList* CUlogDbMgr::GetUlogs(int start, int count, UlogDbTableType table) 
   return __ReadRows("CUlogDbMgr::GetUlogs", s.ok ? s.text : nullptr, count, table, true);
 }
 
-IUlogLogList* CUlogDbMgr::GetUlogs(UlogLogType type, int start, int count,
-                                   UlogDbTableType table) {
+IUlogLogList* CUlogDbMgr::GetUlogs(UlogLogType type, int start, int count, UlogDbTableType table) {
   CUlogDB* db = Table(table);
   if (db == nullptr) return nullptr;
   Sql s;
@@ -256,12 +257,14 @@ void GroupingQuery(Sql& s, CUlogDB* db, const char* where, bool window, int star
   const char* person = db->GetFieldName(ULOG_DB_PERSON_ID);
   const char* sort = db->GetFieldName(ULOG_DB_SORT_INDEX);
   if (window)
-    Build(s, "select f1, f2 from (select %s, max(%s) from %s %s group by %s order by f2 desc limit "
-             "%d, %d ) as %s(f1,f2) ",
+    Build(s,
+          "select f1, f2 from (select %s, max(%s) from %s %s group by %s order by f2 desc limit "
+          "%d, %d ) as %s(f1,f2) ",
           person, sort, t, where, person, start, count, t);
   else
-    Build(s, "select f1, f2 from (select %s, max(%s) from %s %s group by %s order by f2 desc) as "
-             "%s(f1,f2) ",
+    Build(s,
+          "select f1, f2 from (select %s, max(%s) from %s %s group by %s order by f2 desc) as "
+          "%s(f1,f2) ",
           person, sort, t, where, person, t);
 }
 }  // namespace

@@ -61,8 +61,7 @@ class IUlogDbMgr {
   virtual IUlogLogList* GetUlogs(const IUlogSvcFilter& filter, int start, int count,
                                  UlogDbTableType table) = 0;
   virtual IUlogLogList* GetUlogs(int start, int count, UlogDbTableType table) = 0;
-  virtual IUlogLogList* GetUlogs(UlogLogType type, int start, int count,
-                                 UlogDbTableType table) = 0;
+  virtual IUlogLogList* GetUlogs(UlogLogType type, int start, int count, UlogDbTableType table) = 0;
   virtual IUlogLogList* GetUlogsByPerson(int start, int count, UlogDbTableType table) = 0;
   virtual IUlogLogList* GetCallLogsByPerson(int start, int count, UlogDbTableType table) = 0;
   virtual IUlogLogList* GetMsgLogsByPerson(int start, int count, UlogDbTableType table) = 0;

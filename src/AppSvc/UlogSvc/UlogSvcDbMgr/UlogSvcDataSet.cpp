@@ -79,8 +79,10 @@ void CUlogSvcDataSet::Convert2UlogInfo(UlogInfo& info) const {
   AcStrcpyS(info.szEmailDisplayName, sizeof info.szEmailDisplayName, m_szEmailDisplayName);
 }
 
-#define ULOG_SET_TEXT_(Name, field, arg) \
-  void CUlogSvcDataSet::Set##Name(const char* arg) { UlogSetText(field, sizeof field, arg, #arg " != NULL"); }
+#define ULOG_SET_TEXT_(Name, field, arg)                    \
+  void CUlogSvcDataSet::Set##Name(const char* arg) {        \
+    UlogSetText(field, sizeof field, arg, #arg " != NULL"); \
+  }
 ULOG_SET_TEXT_(BasicNumber, m_szBasicNumber, pszBasicNumber)
 ULOG_SET_TEXT_(Number, m_szNumber, pszNumber)
 ULOG_SET_TEXT_(DisplayName, m_szDisplayName, pszName)

@@ -8,8 +8,8 @@
 #include "UlogSvcApi.h"
 
 #include "AcString.h"
-#include "UlogSvcDistinctMgr.h"
 #include "UlogFieldCopy.h"
+#include "UlogSvcDistinctMgr.h"
 #include "UlogSvcDuplMgr.h"
 
 namespace {
@@ -117,7 +117,8 @@ BOOL IntoRecord(CUlog* p, UlogInfo* pUlogInfo, const char* failLine) {
 
 bool PathArgs(const char* a, const char* b, const char* aText, const char* bText,
               const char* lenText) {
-  return REQUIRE_TEXT(a != nullptr, aText) && (bText == nullptr || REQUIRE_TEXT(b != nullptr, bText)) &&
+  return REQUIRE_TEXT(a != nullptr, aText) &&
+         (bText == nullptr || REQUIRE_TEXT(b != nullptr, bText)) &&
          REQUIRE_TEXT(AcStrlen(a) > 0, lenText);
 }
 

@@ -23,9 +23,9 @@ BOOL UlogUpdateCallLog(UlogInfo* pUlogInfo);
 BOOL UlogUpdateTempPrevLog(UlogInfo* pUlogInfo);
 BOOL UlogSetAllCallLogInfo(int iUpdateType, UlogInfo* pUlogInfo);
 BOOL UlogSetCallLogInfo(UlogLogType type, int iUpdateType, int position, UlogInfo* pUlogInfo);
-BOOL UlogDeleteCallLog(UlogLogType type, HULOG hLog);                     // TRUE only
+BOOL UlogDeleteCallLog(UlogLogType type, HULOG hLog);                    // TRUE only
 BOOL UlogGetCallLogInfo(UlogLogType type, HULOG hLog, UlogInfo* pInfo);  // TRUE only
-BOOL UlogIsVT2StageDailedLog(UlogInfo* pUlogInfo);                        // TRUE only
+BOOL UlogIsVT2StageDailedLog(UlogInfo* pUlogInfo);                       // TRUE only
 BOOL UlogDeleteAllCallLogByType(UlogLogType type);
 BOOL UlogDeleteAllCallLog();
 BOOL UlogGetCallLogCount(UlogLogType type, int* pCount);

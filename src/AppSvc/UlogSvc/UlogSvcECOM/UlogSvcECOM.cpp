@@ -2,9 +2,8 @@
 //
 // Relies on the system base's class registry, the service manager, the
 // service mutex and the database manager.
-#include "UlogSvc.h"
-
 #include "UlogContentFrmwkDbMgr.h"
+#include "UlogSvc.h"
 #include "UlogSvcLock.h"
 #include "UlogSvcMgr.h"
 

@@ -116,10 +116,8 @@ void CUlog::AssignContent(const CContent& row) {
   BoolColumn(row, 28, [&](BOOL v) { SetTemporary(v); });
 }
 
-#define ULOG_TEXT_SETTER_(Class, Name, field, arg)                      \
-  void Class::Set##Name(const char* arg) {                              \
-    UlogSetText(field, sizeof field, arg, #arg " != NULL");             \
-  }
+#define ULOG_TEXT_SETTER_(Class, Name, field, arg) \
+  void Class::Set##Name(const char* arg) { UlogSetText(field, sizeof field, arg, #arg " != NULL"); }
 ULOG_TEXT_SETTER_(CUlog, BasicNumber, m_szBasicNumber, pszNumber)
 ULOG_TEXT_SETTER_(CUlog, Number, m_szNumber, pszNumber)
 ULOG_TEXT_SETTER_(CUlog, DisplayName, m_szDisplayName, pszName)
@@ -300,9 +298,7 @@ void CUlogMsgLog::OnConvert2UlogInfo(UlogInfo& info) const {
 CUlogCallLog* UlogAsCallLog(CUlog* p) {
   return p != nullptr && p->IsTypeEqual(CUlogCallLog()) ? static_cast<CUlogCallLog*>(p) : nullptr;
 }
-const CUlogCallLog* UlogAsCallLog(const CUlog* p) {
-  return UlogAsCallLog(const_cast<CUlog*>(p));
-}
+const CUlogCallLog* UlogAsCallLog(const CUlog* p) { return UlogAsCallLog(const_cast<CUlog*>(p)); }
 CUlogMsgLog* UlogAsMsgLog(CUlog* p) {
   return p != nullptr && p->IsTypeEqual(CUlogMsgLog()) ? static_cast<CUlogMsgLog*>(p) : nullptr;
 }

@@ -256,7 +256,7 @@ BOOL CUlogSvcDistinctMgr::UpdateUnreadMissedStatusByNumber(const char* number, i
 BOOL CUlogSvcDistinctMgr::UpdateCallerIdPath(const char* pszOldFilePath,
                                              const char* pszNewFilePath) {
   if (!REQUIRE(pszOldFilePath != NULL) || !REQUIRE(pszNewFilePath != NULL) ||
-      !REQUIRE(AcStrlen(pszOldFilePath)>0))
+      !REQUIRE_TEXT(AcStrlen(pszOldFilePath) > 0, "AcStrlen(pszOldFilePath)>0"))
     return FALSE;
   ULOG_SERVICE_LOCK();
   if (Db() == nullptr) return FALSE;
@@ -456,8 +456,8 @@ BOOL CUlogSvcDistinctMgr::IsVT2StageDailedLog(const CUlog& entry) {
 
 // ---- Updates of all matching entries ----
 
-BOOL CUlogSvcDistinctMgr::__UpdateAllByUlogInfo(IUlogLogList* pList, int mask,
-                                                const UlogInfo& info, int last) {
+BOOL CUlogSvcDistinctMgr::__UpdateAllByUlogInfo(IUlogLogList* pList, int mask, const UlogInfo& info,
+                                                int last) {
   if (!REQUIRE(pList != NULL)) return FALSE;
   IUlogIterator<CUlog>* pIter = pList->GetIterator();
   if (!REQUIRE(pIter != NULL)) {

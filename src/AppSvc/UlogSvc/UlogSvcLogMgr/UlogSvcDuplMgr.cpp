@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "AcString.h"
-
 #include "UlogContentFrmwkDbMgr.h"
 #include "UlogSvcDistinctMgr.h"
 #include "UlogSvcUtil.h"
@@ -90,7 +89,7 @@ BOOL CUlogSvcDuplMgr::UpdateUnreadMissedStatusByNumber(const char* number, int b
 
 BOOL CUlogSvcDuplMgr::UpdateCallerIdPath(const char* pszOldFilePath, const char* pszNewFilePath) {
   if (!REQUIRE(pszOldFilePath != NULL) || !REQUIRE(pszNewFilePath != NULL) ||
-      !REQUIRE(AcStrlen(pszOldFilePath)>0))
+      !REQUIRE_TEXT(AcStrlen(pszOldFilePath) > 0, "AcStrlen(pszOldFilePath)>0"))
     return FALSE;
   ULOG_SERVICE_LOCK();
   return Db() != nullptr ? m_pDbMgr->UpdateCallerIdPath(pszOldFilePath, pszNewFilePath, T) : FALSE;

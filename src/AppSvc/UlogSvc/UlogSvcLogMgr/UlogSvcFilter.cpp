@@ -29,7 +29,8 @@ BOOL CUlogSvcOrder::AppendOrder(const char* text) {
 
 BOOL CUlogSvcOrder::AppendOrder(const char* name, Order direction) {
   if (!m_strOrder.empty()) m_strOrder += ", ";
-  m_strOrder += ContentString(name != nullptr ? name : "") + " " + (direction == 0 ? "asc" : "desc");
+  m_strOrder +=
+      ContentString(name != nullptr ? name : "") + " " + (direction == 0 ? "asc" : "desc");
   return TRUE;
 }
 
@@ -37,9 +38,9 @@ BOOL CUlogSvcOrder::AppendOrder(const char* name, Order direction) {
 
 namespace {
 // The text columns, whose values stand between apostrophes.
-constexpr const char* const kTextColumns[] = {"aliasaddress",  "basicnumber",   "lognumber",
-                                              "logname",       "firstlastname", "lastfirstname",
-                                              "emailname",     "emailaddress"};
+constexpr const char* const kTextColumns[] = {"aliasaddress", "basicnumber",   "lognumber",
+                                              "logname",      "firstlastname", "lastfirstname",
+                                              "emailname",    "emailaddress"};
 }  // namespace
 
 CUlogSvcFilter::CUlogSvcFilter(const CUlogSvcFilter& other)

@@ -13,8 +13,9 @@ void Trace(const char* op, const UlogAocInfo& i) {
   for (int k = 0; k < 4; k++) code[k] = i.puct.currencyCode[k];
   SysDebugPrintf(ULOG_DBG, "CUlogSvcSimMgr::%s: currencyCode (%s) currencyCodeLen (%d)\n", op, code,
                  (int)i.puct.currencyCodeLen);
-  SysDebugPrintf(ULOG_DBG, "CUlogSvcSimMgr::%s: eppu (%d) expSign (%d) exp (%d) priceperUnit (%f)\n",
-                 op, i.puct.eppu, i.puct.expSign, i.puct.exp, (double)i.puct.priceperUnit);
+  SysDebugPrintf(ULOG_DBG,
+                 "CUlogSvcSimMgr::%s: eppu (%d) expSign (%d) exp (%d) priceperUnit (%f)\n", op,
+                 i.puct.eppu, i.puct.expSign, i.puct.exp, (double)i.puct.priceperUnit);
   SysDebugPrintf(ULOG_DBG, "CUlogSvcSimMgr::%s: acm.value (%d) acmMax.value (%d)\n", op,
                  (int)i.acm.value, (int)i.acmMax.value);
 }

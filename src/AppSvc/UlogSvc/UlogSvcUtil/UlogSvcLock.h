@@ -43,6 +43,6 @@ class CUlogSvcLock : public CUlogObject {
 };
 
 // The service lock for the rest of a scope.
-#define ULOG_SERVICE_LOCK()        \
-  CUlogSvcMutex ulogSvcMutex_;     \
+#define ULOG_SERVICE_LOCK()    \
+  CUlogSvcMutex ulogSvcMutex_; \
   CUlogSvcLock ulogSvcLock_(ulogSvcMutex_)

@@ -9,9 +9,9 @@
 #include <cstring>
 
 const UlogParseStringRow m_parseStringTable[ULOG_PARSE_ROW_COUNT] = {
-    {7, "*33*", 1},   {8, "#33*", 1},   {9, "*331*", 1},  {10, "#331*", 1},  {11, "*332*", 1},
-    {12, "#332*", 1}, {13, "*35*", 1},  {14, "#35*", 1},  {15, "*351*", 1},  {16, "#351*", 1},
-    {17, "#330*", 1}, {18, "#333*", 1}, {19, "#353*", 1}, {20, "*03*", 1},   {21, "**03*", 1},
+    {7, "*33*", 1},   {8, "#33*", 1},    {9, "*331*", 1},  {10, "#331*", 1}, {11, "*332*", 1},
+    {12, "#332*", 1}, {13, "*35*", 1},   {14, "#35*", 1},  {15, "*351*", 1}, {16, "#351*", 1},
+    {17, "#330*", 1}, {18, "#333*", 1},  {19, "#353*", 1}, {20, "*03*", 1},  {21, "**03*", 1},
     {22, "*03**", 1}, {23, "**03**", 1},
 };
 
@@ -67,7 +67,9 @@ BOOL CUlogSvcParse::GetStringState(const char* pszInput, UlogParseState* pState)
   return TRUE;
 }
 
-BOOL UlogParseIsValidCode(const char* in, UINT8* code) { return CUlogSvcParse::IsValidCode(in, code); }
+BOOL UlogParseIsValidCode(const char* in, UINT8* code) {
+  return CUlogSvcParse::IsValidCode(in, code);
+}
 BOOL UlogParseIsValidLockCode(const char* in) { return CUlogSvcParse::IsValidLockCode(in); }
 BOOL UlogParseIsValidSsCode(const char* in) { return CUlogSvcParse::IsValidSsCode(in); }
 BOOL UlogParseGetStringState(const char* in, UlogParseState* s) {

@@ -57,8 +57,8 @@ void UlogSplitDtmf(const char* number, char* part, const char** dtmf) {
 
 BOOL CUlogSvcUtil::GetCmpOffset(const char* pszNumberL, const char* pszNumberR, int* pOffsetL,
                                 int* pOffsetR) {
-  if (!REQUIRE(pszNumberL != NULL) || !REQUIRE(pszNumberR != NULL) ||
-      !REQUIRE(pOffsetL != NULL) || !REQUIRE(pOffsetR != NULL))
+  if (!REQUIRE(pszNumberL != NULL) || !REQUIRE(pszNumberR != NULL) || !REQUIRE(pOffsetL != NULL) ||
+      !REQUIRE(pOffsetR != NULL))
     return FALSE;
   const int n = DigitsToCompare();
   const int l = (int)std::strlen(pszNumberL), r = (int)std::strlen(pszNumberR);
@@ -194,7 +194,8 @@ bool IsTwelveHourShort(LocTimeFormat f) {
 
 INT32 DateChoice(TimeChoice c) {
   const LocDateFormat d = LocGetDefaultDateFormat();
-  if (c != TimeChoice::List) return d == LOC_DF_3MD4Y || d == LOC_DF_4Y3MD ? LOC_DF_3MD : LOC_DF_D3M;
+  if (c != TimeChoice::List)
+    return d == LOC_DF_3MD4Y || d == LOC_DF_4Y3MD ? LOC_DF_3MD : LOC_DF_D3M;
   switch (d) {
     case LOC_DF_3MD4Y:
       return LOC_DF_2M2D2Y;
@@ -236,8 +237,8 @@ BOOL CUlogSvcUtil::MakeDateTimeFormat(UINT32 seconds, char* pszBuf, int nBufLen)
 
 BOOL CUlogSvcUtil::ConvertDateTimeFormat(UINT32 seconds, char* pszDateTime) {
   if (!REQUIRE(pszDateTime != NULL)) return FALSE;
-  return Format(seconds, DateChoice(TimeChoice::List) + TimeChoiceOf(TimeChoice::List),
-                pszDateTime, ULOG_DATE_TEXT_SIZE);
+  return Format(seconds, DateChoice(TimeChoice::List) + TimeChoiceOf(TimeChoice::List), pszDateTime,
+                ULOG_DATE_TEXT_SIZE);
 }
 
 BOOL CUlogSvcUtil::ConvertDateTimeFormatForZoomedList(UINT32 seconds, char* pszDateTime) {
@@ -402,7 +403,9 @@ int UlogConvertDBStringForQuery(const char* s, char* d) {
 BOOL UlogMakeDateTimeFormat(UINT32 t, char* b, int n) {
   return CUlogSvcUtil::MakeDateTimeFormat(t, b, n);
 }
-BOOL UlogConvertDateTimeFormat(UINT32 t, char* b) { return CUlogSvcUtil::ConvertDateTimeFormat(t, b); }
+BOOL UlogConvertDateTimeFormat(UINT32 t, char* b) {
+  return CUlogSvcUtil::ConvertDateTimeFormat(t, b);
+}
 BOOL UlogConvertDateTimeFormatForZoomedList(UINT32 t, char* b) {
   return CUlogSvcUtil::ConvertDateTimeFormatForZoomedList(t, b);
 }

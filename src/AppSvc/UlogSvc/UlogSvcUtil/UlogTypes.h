@@ -39,7 +39,12 @@ enum UlogCallType : INT8 {
   ULOG_CALL_SKYPE = 4,
   ULOG_CALL_CNT_MAX = 5,
 };
-enum UlogLineType : INT8 { ULOG_LINE_NONE = -1, ULOG_LINE_1 = 0, ULOG_LINE_2 = 1, ULOG_LINE_CNT_MAX = 2 };
+enum UlogLineType : INT8 {
+  ULOG_LINE_NONE = -1,
+  ULOG_LINE_1 = 0,
+  ULOG_LINE_2 = 1,
+  ULOG_LINE_CNT_MAX = 2
+};
 enum UlogPhoneType : INT8 {
   ULOG_PHONE_NONE = -1,
   ULOG_PHONE_MOBILE_PRIVATE = 0,

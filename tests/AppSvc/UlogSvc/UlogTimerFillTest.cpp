@@ -1,0 +1,168 @@
+// Tests of the log's timer (periodic ticks until killed, also from its own
+// tick), the test fill (at once and one log type per tick, with its
+// listener), and the call-history vCard files.
+#include <cstring>
+#include <string>
+
+#include "FileMgr.h"
+#include "UlogSvcTest.h"
+#include "UlogSvcVcard.h"
+#include "UlogTestEnv.h"
+
+namespace {
+
+using namespace ulogtest;
+
+// Serves the test task's events for ms milliseconds of virtual time.
+void Pump(UINT32 ms) {
+  const UINT32 start = SysGetTick();
+  while (SysGetTick() - start < ms) {
+    WmEvent ev;
+    if (WmReceiveEvent(ms - (SysGetTick() - start), &ev, nullptr)) WmProcessEvent(&ev);
+  }
+}
+
+class Ticker : public CUlogSvcTimer {
+ public:
+  std::vector<UINT32> ticks;  // virtual ms of each tick of timer 3
+  int killAt = -1;            // kills timer 3 from its own tick number killAt
+ protected:
+  void OnTick(unsigned long id) override {
+    if (id != 3) return;
+    ticks.push_back(SysGetTick());
+    if ((int)ticks.size() == killAt) KillTimer(3);
+  }
+};
+
+TEST(UlogTimer, TicksRepeatAtThePeriodUntilKilled) {
+  RunUlog([]() {
+    Ticker t;
+    ShowLines();
+    EXPECT_TRUE(t.SetTimer(3, 500));
+    EXPECT_EQ(1, Lines("UlogSvcTimer__3 created"));
+    const UINT32 start = SysGetTick();
+    Pump(1600);
+    TASK_ASSERT(ASSERT_EQ(3u, t.ticks.size()));
+    EXPECT_NEAR(500.0, (double)(t.ticks[0] - start), 2.0);
+    EXPECT_NEAR(500.0, (double)(t.ticks[2] - t.ticks[1]), 2.0);
+    EXPECT_TRUE(t.KillTimer(3));
+    Pump(1000);
+    EXPECT_EQ(3u, t.ticks.size());
+    // An id never set: both look-ups fail and the kill still answers TRUE.
+    EXPECT_TRUE(t.KillTimer(9));
+    EXPECT_EQ(1, Lines("__DeleteElement: m_map doesn't have an element (9)"));
+    // Killed from its own tick: no tick after it.
+    Ticker k;
+    k.killAt = 2;
+    k.SetTimer(3, 100);
+    Pump(1000);
+    EXPECT_EQ(2u, k.ticks.size());
+  });
+}
+
+TEST(UlogTestFill, OneTypeGetsThirtyEntriesWithThirtyCopiesEach) {
+  RunUlog([]() {
+    CUlogSvcTest::Instance();
+    harness::MarkHeapBaseline();
+    Add(Call(ULOG_LOG_MISSED, "777"));
+    EXPECT_TRUE(CUlogSvcTest::Instance()->MakeUlogFull(ULOG_LOG_MISSED));
+    EXPECT_EQ("30|30\n", Rows("select count(*), min(sncount) from UlogDistinctDbTable"));
+    EXPECT_EQ("900\n", Rows("select count(*) from UlogDuplDbTable"));
+    // Copies of missed calls carry the fixed time and no cost.
+    EXPECT_EQ("1|1095100204|-1|1\n",
+              Rows("select count(distinct starttime), min(starttime), max(callcost), "
+                   "min(istoolbaron) from UlogDuplDbTable where clogdbindex > 30 and "
+                   "lognumber like '010333900%%'"));
+    EXPECT_EQ("0103339001\n", Rows("select lognumber from UlogDistinctDbTable where "
+                                   "lognumber like '%%1' and clogdbindex = 2"));
+    // A full type gets no new entries.
+    EXPECT_TRUE(CUlogSvcTest::Instance()->MakeUlogFull(ULOG_LOG_MISSED));
+    EXPECT_EQ("900\n", Rows("select count(*) from UlogDuplDbTable"));
+  });
+}
+
+int gDone = 0;
+unsigned long gDoneParam = 0;
+void Done(unsigned long p) {
+  gDone++;
+  gDoneParam = p;
+}
+
+// Puts n condensed entries of a type already full (30 copies counted)
+// straight into the table.
+void FullEntries(int type, int n) {
+  char sql[1024];
+  std::snprintf(sql, sizeof sql,
+                "with recursive r(x) as (select 1 union all select x + 1 from r where x < %d) "
+                "insert into UlogDistinctDbTable select %d * 100 + x, %d * 100 + x, %d * 100 + x, "
+                "0, %d * 100 + x, -1, 0, 0, 0, 0, %d, 0, 0, -1, -1, -1, -1, 30, 0, 0, '', "
+                "'n' || x, 'n' || x, '', '', '', '', 0, 0, '', 0, 0, '', '' from r",
+                n, type, type, type, type, type);
+  Rows(sql);
+}
+
+TEST(UlogTestFill, TimedFillTellsItsCallbackOnceAfterTheSixthTick) {
+  RunUlog([]() {
+    CUlogSvcTest::Instance();
+    __DefaultListener::Instance();
+    harness::MarkHeapBaseline();
+    // Every type full but the sent messages, one entry short: the fill of
+    // each tick is then quick, and the fourth tick's shows.
+    for (int type = 0; type < 5; type++) FullEntries(type, type == ULOG_LOG_SENT_MSG ? 29 : 30);
+    UlogMakeLogFullRemainUserData(Done, 42);
+    UlogMakeLogFullRemainUserData(Done, 42);  // the listener is not added twice
+    Pump(3500);
+    EXPECT_EQ("29\n", Rows("select count(*) from UlogDistinctDbTable where logtype = 3"));
+    Pump(1000);
+    EXPECT_EQ("30\n", Rows("select count(*) from UlogDistinctDbTable where logtype = 3"));
+    EXPECT_EQ("30\n", Rows("select count(*) from UlogDuplDbTable"));
+    Pump(1000);
+    EXPECT_EQ(0, gDone);
+    Pump(1000);
+    EXPECT_EQ(1, gDone);
+    EXPECT_EQ(42ul, gDoneParam);
+    Pump(3000);
+    EXPECT_EQ(1, gDone);
+    EXPECT_TRUE(CUlogSvcTest::Instance()->RemoveListener(__DefaultListener::Instance()));
+  });
+}
+
+std::string ReadText(const char* path) {
+  HFile h = FmOpenFile(path, FM_READ);
+  if (h == INVALID_HOBJ) return "<none>";
+  std::string s;
+  char buf[512];
+  UINT32 got = 0;
+  while (FmReadFile(h, buf, sizeof buf, &got) && got > 0) s.append(buf, got);
+  FmCloseFile(h);
+  return s;
+}
+
+TEST(UlogVcard, HistoryKindsAsWholeFilesAndOneFilePerEntry) {
+  RunUlog([]() {
+    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/User/pb")));
+    UlogInfo named = Call(ULOG_LOG_TERMINATED, "+441234", 1000, 1010);
+    std::strcpy(named.szName, "Ann");
+    Add(named);
+    Add(Call(ULOG_LOG_ORIGINATED, "", 2000, 2000));
+    Add(Msg(ULOG_LOG_SENT_MSG, "999"));
+    EXPECT_FALSE(UlogMakeTotalVcardFileByType(ULOG_CONVERT_MISSED_CALL, "/User/pb"));
+    EXPECT_EQ("<none>", ReadText("/User/pb/mch.vcf"));
+    EXPECT_TRUE(UlogMakeTotalVcardFileByType(ULOG_CONVERT_ALL_CALLS, "/User/pb"));
+    EXPECT_EQ(
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nX-IRMC-CALL-DATETIME:19000101T003320\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8:Ann\r\nTEL:+441234\r\n"
+        "X-IRMC-CALL-DATETIME:19000101T001640\r\nEND:VCARD\r\n",
+        ReadText("/User/pb/cch.vcf"));
+    // A file there already is replaced, not appended to.
+    TASK_ASSERT(ASSERT_TRUE(UlogMakeTotalVcardFileByType(ULOG_CONVERT_TERMINATED_CALL, "/User/pb")));
+    TASK_ASSERT(ASSERT_TRUE(UlogMakeTotalVcardFileByType(ULOG_CONVERT_TERMINATED_CALL, "/User/pb")));
+    EXPECT_EQ(std::string::npos, ReadText("/User/pb/ich.vcf").find("BEGIN:VCARD", 1));
+    EXPECT_TRUE(UlogMakeEachVcardFileByType(ULOG_CONVERT_ALL_CALLS, "/User/pb"));
+    EXPECT_NE(std::string::npos, ReadText("/User/pb/1.vcf").find("TEL:+441234"));
+    EXPECT_EQ("<none>", ReadText("/User/pb/2.vcf"));
+    EXPECT_FALSE(UlogMakeTotalVcardFileByType((UlogConvertType)7, "/User/pb"));
+  });
+}
+
+}  // namespace
