@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -89,6 +90,41 @@ inline bool BringUpVolume() {
   if (!FmFormatVolume(FM_FS_KELDA4, FM_PARTITION_KELDA4_A)) return false;
   int vol = -1;
   return FmMountVolume("/", "/a", FM_FS_KELDA4, FM_PARTITION_KELDA4_A, &vol) != FALSE;
+}
+
+// The SQL layer over the volume (its folder "/DB2" made) and an event
+// handler of that name made current on the test task, which then owns the
+// soft timers; the handler, -1 when something failed (reported).
+inline HEventHandler BringUpDatabase(const char* handlerName, WmEventMapEntry* map) {
+  if (!FmCreateDir("/DB2") || !_Db2MgrBindPlatform() ||
+      Db2Dispatch(DLL_CREATE, 0, 0, nullptr) != 1) {
+    ADD_FAILURE() << "the SQL layer did not come up";
+    return INVALID_HOBJ;
+  }
+  HEventHandler eh =
+      WmCreateEventHandler(handlerName, nullptr, map, INVALID_HOBJ, EM_EH_CREATE_START);
+  if (eh == INVALID_HOBJ) {
+    ADD_FAILURE() << "the event handler was not made";
+    return INVALID_HOBJ;
+  }
+  WmSetCurrentEventHandler(eh);
+  return eh;
+}
+
+// Lets every debug line of the modules through to the capture (the debug
+// level is raised, so assertion reports are fatal unless the test's report
+// policy returns them).
+inline void ShowLines(std::initializer_list<int> modules) {
+  for (int m : modules) gSysDebugConfig.diagnoseInfo[m].debugCases = 0xFFFF;
+  _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+}
+
+// Captured debug lines holding the text.
+inline int Lines(const char* text) {
+  int n = 0;
+  for (const capture::DebugLine& l : capture::DebugLines())
+    n += l.message.find(text) != std::string::npos;
+  return n;
 }
 
 // Rows of a statement on the layer's connection, one line a row, columns

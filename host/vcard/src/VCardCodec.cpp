@@ -14,57 +14,16 @@ namespace {
 
 using vcodec::Code;
 
-constexpr const char* kProperties[VCARD_PROPERTY_COUNT] = {"ADR",
-                                                           "AGENT",
-                                                           "BDAY",
-                                                           "BEGIN",
-                                                           "CATEGORIES",
-                                                           "CLASS",
-                                                           "DAYLIGHT",
-                                                           "EMAIL",
-                                                           "END",
-                                                           "FN",
-                                                           "GEO",
-                                                           "KEY",
-                                                           "LABEL",
-                                                           "LOGO",
-                                                           "MAILER",
-                                                           "N",
-                                                           "NAME",
-                                                           "NICKNAME",
-                                                           "NOTE",
-                                                           "ORG",
-                                                           "PHOTO",
-                                                           "PRODID",
-                                                           "PROFILE",
-                                                           "REV",
-                                                           "ROLE",
-                                                           "SORT-STRING",
-                                                           "SOUND",
-                                                           "SOURCE",
-                                                           "STATUS",
-                                                           "TEL",
-                                                           "TEXT",
-                                                           "TITLE",
-                                                           "TZ",
-                                                           "UID",
-                                                           "URL",
-                                                           "VERSION",
-                                                           "X-ANNIVERSARY",
-                                                           "X-ASSISTANT",
-                                                           "X-CHILDREN",
-                                                           "X-DEPARTMENT",
-                                                           "X-GENDER",
-                                                           "X-IRMC-LUID",
-                                                           "X-MANAGER",
-                                                           "X-MS-OL-DEFAULT-POSTAL-ADDRESS",
-                                                           "X-PHONETIC-FIRST-NAME",
-                                                           "X-PHONETIC-LAST-NAME",
-                                                           "X-SPOUSE",
-                                                           "X-WAB-GENDER",
-                                                           // after the alphabetical ones: the call
-                                                           // history's date and time
-                                                           "X-IRMC-CALL-DATETIME"};
+constexpr const char* kProperties[VCARD_PROPERTY_COUNT] = {
+    "ADR", "AGENT", "BDAY", "BEGIN", "CATEGORIES", "CLASS", "DAYLIGHT", "EMAIL", "END", "FN", "GEO",
+    "KEY", "LABEL", "LOGO", "MAILER", "N", "NAME", "NICKNAME", "NOTE", "ORG", "PHOTO", "PRODID",
+    "PROFILE", "REV", "ROLE", "SORT-STRING", "SOUND", "SOURCE", "STATUS", "TEL", "TEXT", "TITLE",
+    "TZ", "UID", "URL", "VERSION", "X-ANNIVERSARY", "X-ASSISTANT", "X-CHILDREN", "X-DEPARTMENT",
+    "X-GENDER", "X-IRMC-LUID", "X-MANAGER", "X-MS-OL-DEFAULT-POSTAL-ADDRESS",
+    "X-PHONETIC-FIRST-NAME", "X-PHONETIC-LAST-NAME", "X-SPOUSE", "X-WAB-GENDER",
+    // after the alphabetical ones: the call
+    // history's date and time
+    "X-IRMC-CALL-DATETIME"};
 static_assert(sizeof kProperties / sizeof kProperties[0] == VCARD_PROPERTY_COUNT);
 
 constexpr Code kParams[] = {{"CHARSET", VCARD_PARAM_CHARSET},   {"CONTEXT", VCARD_PARAM_CONTEXT},

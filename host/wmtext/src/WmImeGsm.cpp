@@ -13,6 +13,7 @@
 //
 // Relies on the C library only.
 #include "wmtext/WmIme.h"
+#include "wmtext/WmText.h"
 
 namespace {
 
@@ -48,6 +49,9 @@ constexpr GsmPatch kTurkishLocking[] = {
 // Single shift tables (the characters reached through the escape).
 constexpr WCHAR kDefaultExt[] = {0x000C, 0x005E, 0x007B, 0x007D, 0x005C,
                                  0x005B, 0x007E, 0x005D, 0x007C, 0x20AC};
+// Their codes behind the escape, in the same order.
+constexpr UINT8 kDefaultExtCodes[] = {0x0A, 0x14, 0x28, 0x29, 0x2F, 0x3C, 0x3D, 0x3E, 0x40, 0x65};
+static_assert(sizeof kDefaultExtCodes == sizeof kDefaultExt / sizeof kDefaultExt[0]);
 constexpr WCHAR kTurkishExt[] = {0x000C, 0x005E, 0x007B, 0x007D, 0x005C, 0x005B,
                                  0x007E, 0x005D, 0x007C, 0x011E, 0x0130, 0x015E,
                                  0x00E7, 0x20AC, 0x011F, 0x0131, 0x015F};

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 
+#include "../AppSvcTestSim.h"
+#include "../AppSvcTestStrings.h"
 #include "../AppSvcTestVolume.h"
 #include "Bml.h"
 #include "CtSimCard.h"
@@ -99,44 +101,15 @@ BOOL NbDuplicated(const char* path) {
   return gNb.takenPaths.count(path) != 0 || FmGetFileAttributes(path, &attr);
 }
 
-// The string files the contacts tests use, as the resource compiler makes
-// them, handed to the resource manager as the files it maps from the
-// "/SystemQVX" image (the contacts tests run without the image volumes):
-// of the contacts module (8, "Contact") the strings of the default groups
-// and of a nameless contact; of module 0 the default label of a SIM
-// number type.
-std::vector<UINT8> gContactStrings, gSystemStrings;
-constexpr INT32 kContactModule = 8;
-
-bool InstallStrings(INT32 module, const std::vector<std::pair<int, const char*>>& strings,
-                    std::vector<UINT8>* bytes) {
-  rsrcc::StringLanguage english;
-  english.lang = 1;
-  int count = 0;
-  for (const auto& s : strings) count = std::max(count, s.first + 1);
-  english.strings.assign((size_t)count, "");
-  for (const auto& s : strings) english.strings[(size_t)s.first] = s.second;
-  *bytes = rsrcc::EncodeStrings({english});
-  for (int i = 0; i < RSRC_STRING_PATH_MAX && rIDNamesTable[i].rID != -1; i++) {
-    if (rIDNamesTable[i].rID != (module << 16)) continue;
-    RsrcPath& file = _RsrcGetManager()->stringPath[i];
-    file.bUsed = TRUE;
-    std::snprintf(file.szFileName, sizeof file.szFileName, "%s", rIDNamesTable[i].szRsrName);
-    file.addr = bytes->data();
-    file.size = (UINT32)bytes->size();
-    return true;
-  }
-  return false;
-}
-
+// The contacts module's strings (module 8, "Contact": the default groups
+// and the file name of a nameless contact) and, of module 0, the default
+// label of a SIM number type.
 bool InstallContactStrings() {
-  return InstallStrings(kContactModule,
-                        {{0x51, kNoNameFile},
-                         {0x6C, kGroupFamily},
-                         {0x6D, kGroupFriends},
-                         {0x6E, kGroupColleagues}},
-                        &gContactStrings) &&
-         InstallStrings(0, {{1037, kSimTypeLabel}}, &gSystemStrings);
+  return appsvctest::InstallStrings(8, {{0x51, kNoNameFile},
+                                        {0x6C, kGroupFamily},
+                                        {0x6D, kGroupFriends},
+                                        {0x6E, kGroupColleagues}}) &&
+         appsvctest::InstallStrings(0, {{1037, kSimTypeLabel}});
 }
 
 }  // namespace
@@ -286,38 +259,7 @@ SimNetCard OpenSimCard(std::vector<UINT8> iccid, std::string imsi) {
   return card;
 }
 
-namespace {
-// The SIM events that reached the opening session.
-std::vector<UINT8> gSimEvents;
-void SimOpened(UINT8, UINT8 type, void* data, UINT32) {
-  gSimEvents.push_back(type);
-  if (data != nullptr) MemFree(data);  // an event's data belongs to its callback
-}
-}  // namespace
-
-void InsertSimCard(const SimNetCard& card) {
-  TASK_ASSERT(ASSERT_NE(nullptr, VaziZezTask_Run()));
-  TASK_ASSERT(ASSERT_TRUE(SimDispatch(DLL_CREATE, 0, 0, nullptr)));
-  SimNetSetCard(card);
-  SimNetInsertCard(10);
-  // The first session opens the card: detection, the cached-data
-  // indication 200 ms later, the reads of the card's files, then the open
-  // event with the caches filled.
-  gSimEvents.clear();
-  const HSIM h = SimOpen(SimOpened);
-  TASK_ASSERT(ASSERT_NE(-1, h));
-  for (int i = 0; i < 10 && std::find(gSimEvents.begin(), gSimEvents.end(), SIM_EVENT_SIM_OPEN) ==
-                                gSimEvents.end();
-       i++) {
-    KnSleep(512);
-    WmEvent ev;
-    while (WmReceiveEvent(0, &ev, nullptr)) WmProcessEvent(&ev);
-  }
-  TASK_ASSERT(ASSERT_NE(gSimEvents.end(),
-                        std::find(gSimEvents.begin(), gSimEvents.end(), SIM_EVENT_SIM_OPEN)));
-  TASK_ASSERT(ASSERT_TRUE(SimClose(h)));
-  harness::MarkHeapBaseline();
-}
+void InsertSimCard(const SimNetCard& card) { appsvctest::InsertSimCard(card); }
 
 UINT32 AppHeapFree() { return MemGetAvailableSizeEx(HEAP_APP); }
 

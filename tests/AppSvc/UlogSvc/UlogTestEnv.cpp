@@ -5,15 +5,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "../AppSvcTestSim.h"
+#include "../AppSvcTestStrings.h"
 #include "DevSIM.h"
 #include "EventMgr.h"
 #include "FileMgr.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
-#include "OemMessageHandler.h"
 #include "OsAL.h"
 #include "Registry.h"
-#include "RsrcCompile.h"
 #include "RsrcMgr.h"
 #include "UlogSvcSimMgr.h"
 #include "UlogSvcUtil.h"
@@ -42,30 +42,13 @@ bool SetDigits(int digits) {
   return country >= 0 && _NvTestOverrideInt(NV_SI_ADM_PRE_CONFIGURATION, country);
 }
 
-// The system module's string file (module 0) as the resource compiler makes
-// it, handed to the resource manager as the file it maps from the image
-// volume: the names of the three call lists and the word for today.
-std::vector<UINT8> gSystemStrings;
-
+// The system module's strings (module 0): the names of the three call
+// lists and the word for today.
 bool InstallSystemStrings() {
-  rsrcc::StringLanguage english;
-  english.lang = 1;
-  english.strings.assign(1719, "");
-  english.strings[1206] = "Missed calls";
-  english.strings[1209] = "Received calls";
-  english.strings[1211] = "Dialled calls";
-  english.strings[ULOG_STRING_TODAY] = "Today";
-  gSystemStrings = rsrcc::EncodeStrings({english});
-  for (int i = 0; i < RSRC_STRING_PATH_MAX && rIDNamesTable[i].rID != -1; i++) {
-    if (rIDNamesTable[i].rID != 0) continue;
-    RsrcPath& file = _RsrcGetManager()->stringPath[i];
-    file.bUsed = TRUE;
-    std::snprintf(file.szFileName, sizeof file.szFileName, "%s", rIDNamesTable[i].szRsrName);
-    file.addr = gSystemStrings.data();
-    file.size = (UINT32)gSystemStrings.size();
-    return true;
-  }
-  return false;
+  return appsvctest::InstallStrings(0, {{1206, "Missed calls"},
+                                        {1209, "Received calls"},
+                                        {1211, "Dialled calls"},
+                                        {ULOG_STRING_TODAY, "Today"}});
 }
 
 }  // namespace
@@ -107,18 +90,7 @@ UlogInfo Add(UlogInfo info) {
   return info;
 }
 
-void ShowLines() {
-  gSysDebugConfig.diagnoseInfo[MID_CALLLOGSVC].debugCases = 0xFFFF;
-  gSysDebugConfig.diagnoseInfo[MID_EXCEPTION].debugCases = 0xFFFF;
-  _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
-}
-
-int Lines(const char* text) {
-  int n = 0;
-  for (const capture::DebugLine& l : capture::DebugLines())
-    n += l.message.find(text) != std::string::npos;
-  return n;
-}
+void ShowLines() { appsvctest::ShowLines({MID_CALLLOGSVC, MID_EXCEPTION}); }
 
 int AddContact(const char* display, std::initializer_list<const char*> numbers, const char* email,
                const char* image) {
@@ -136,37 +108,12 @@ int AddContact(const char* display, std::initializer_list<const char*> numbers, 
   return r.index;
 }
 
-namespace {
-std::vector<UINT8> gSimEvents;
-void SimOpened(UINT8, UINT8 type, void* data, UINT32) {
-  gSimEvents.push_back(type);
-  if (data != nullptr) MemFree(data);  // an event's data belongs to its callback
-}
-}  // namespace
-
 void InsertSimCard(const std::string& imsi, SIM_APPL_TYPE_t type) {
-  TASK_ASSERT(ASSERT_NE(nullptr, VaziZezTask_Run()));
-  TASK_ASSERT(ASSERT_TRUE(SimDispatch(DLL_CREATE, 0, 0, nullptr)));
   SimNetCard card;
   card.type = type;
   card.pin1Enabled = false;
   card.imsi = imsi;
-  SimNetSetCard(card);
-  SimNetInsertCard(10);
-  gSimEvents.clear();
-  const HSIM h = SimOpen(SimOpened);
-  TASK_ASSERT(ASSERT_NE(-1, h));
-  for (int i = 0; i < 10 && std::find(gSimEvents.begin(), gSimEvents.end(), SIM_EVENT_SIM_OPEN) ==
-                                gSimEvents.end();
-       i++) {
-    KnSleep(512);
-    WmEvent ev;
-    while (WmReceiveEvent(0, &ev, nullptr)) WmProcessEvent(&ev);
-  }
-  TASK_ASSERT(ASSERT_NE(gSimEvents.end(),
-                        std::find(gSimEvents.begin(), gSimEvents.end(), SIM_EVENT_SIM_OPEN)));
-  TASK_ASSERT(ASSERT_TRUE(SimClose(h)));
-  harness::MarkHeapBaseline();
+  appsvctest::InsertSimCard(card);
 }
 
 KnStopReason RunUlog(std::function<void()> body, Options options) {
@@ -177,15 +124,9 @@ KnStopReason RunUlog(std::function<void()> body, Options options) {
     TASK_ASSERT(ASSERT_TRUE(appsvctest::BringUpVolume()));
     TASK_ASSERT(ASSERT_TRUE(RegDispatch(DLL_CREATE, 0, 0, nullptr)));
     bSystemFsWriteProtection = FALSE;
-    for (const char* d : {"/DB2", "/Registry", "/User"})
-      TASK_ASSERT(ASSERT_TRUE(FmCreateDir(d)) << d);
+    for (const char* d : {"/Registry", "/User"}) TASK_ASSERT(ASSERT_TRUE(FmCreateDir(d)) << d);
     TASK_ASSERT(ASSERT_TRUE(SetDigits(options.digits)));
-    TASK_ASSERT(ASSERT_TRUE(_Db2MgrBindPlatform()));
-    TASK_ASSERT(ASSERT_EQ(1, Db2Dispatch(DLL_CREATE, 0, 0, nullptr)));
-    HEventHandler eh =
-        WmCreateEventHandler("UlogTest", nullptr, kMap, INVALID_HOBJ, EM_EH_CREATE_START);
-    TASK_ASSERT(ASSERT_NE(eh, INVALID_HOBJ));
-    WmSetCurrentEventHandler(eh);
+    TASK_ASSERT(ASSERT_NE(INVALID_HOBJ, appsvctest::BringUpDatabase("UlogTest", kMap)));
     if (options.callLog)
       TASK_ASSERT(ASSERT_NE(INVALID_HOBJ, WmCreateEventHandler(ULOG_APP, nullptr, kCallLogMap,
                                                                INVALID_HOBJ, EM_EH_CREATE_START)));

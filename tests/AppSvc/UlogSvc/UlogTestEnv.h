@@ -53,7 +53,7 @@ using appsvctest::Rows;
 
 // Lets the log's and the failure lines through to the capture.
 void ShowLines();
-int Lines(const char* text);
+using appsvctest::Lines;
 
 // Starts the SIM device with the host's simulated card in the slot, its IMSI
 // given (MCC first), and lets the card open: its IMSI and service tables are

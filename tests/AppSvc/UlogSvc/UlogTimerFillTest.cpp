@@ -155,8 +155,10 @@ TEST(UlogVcard, HistoryKindsAsWholeFilesAndOneFilePerEntry) {
         "X-IRMC-CALL-DATETIME:19000101T001640\r\nEND:VCARD\r\n",
         ReadText("/User/pb/cch.vcf"));
     // A file there already is replaced, not appended to.
-    TASK_ASSERT(ASSERT_TRUE(UlogMakeTotalVcardFileByType(ULOG_CONVERT_TERMINATED_CALL, "/User/pb")));
-    TASK_ASSERT(ASSERT_TRUE(UlogMakeTotalVcardFileByType(ULOG_CONVERT_TERMINATED_CALL, "/User/pb")));
+    TASK_ASSERT(
+        ASSERT_TRUE(UlogMakeTotalVcardFileByType(ULOG_CONVERT_TERMINATED_CALL, "/User/pb")));
+    TASK_ASSERT(
+        ASSERT_TRUE(UlogMakeTotalVcardFileByType(ULOG_CONVERT_TERMINATED_CALL, "/User/pb")));
     EXPECT_EQ(std::string::npos, ReadText("/User/pb/ich.vcf").find("BEGIN:VCARD", 1));
     EXPECT_TRUE(UlogMakeEachVcardFileByType(ULOG_CONVERT_ALL_CALLS, "/User/pb"));
     EXPECT_NE(std::string::npos, ReadText("/User/pb/1.vcf").find("TEL:+441234"));

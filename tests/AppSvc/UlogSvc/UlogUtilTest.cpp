@@ -129,6 +129,13 @@ TEST(UlogUtil, EscapingDurationAndDateTexts) {
     EXPECT_STREQ("03/07/09 6:05 PM", out);
     EXPECT_TRUE(UlogConvertDateTimeFormatForMissedPopup(s, out));
     EXPECT_STREQ("Mar 7 06:05 PM", out);
+    // A call of today shows the word for today and the time alone.
+    TmDateTime now{};
+    TmSecondsToDateTime((UINT32)TmGetLocalTime(), &now);
+    now.hour = 9;
+    now.minute = 30;
+    EXPECT_TRUE(UlogConvertDateTimeFormatForMissedPopup(TmDateTimeToSeconds(&now), out));
+    EXPECT_STREQ("Today 09:30 AM", out);
     capture::ExpectReports(ASSERTION_REQUIRE, "nBufLen > 0");
     EXPECT_FALSE(UlogMakeDateTimeFormat(s, out, 0));
   });

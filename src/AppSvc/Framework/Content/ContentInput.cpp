@@ -55,64 +55,45 @@ BOOL CContentInput::Put(const ContentString& name, ContentColumnData& data) {
   return TRUE;
 }
 
+// A column of a plain value: the type and the union member it is held in.
+template <typename T>
+BOOL CContentInput::PutValue(const ContentString& name, ContentColumnType type,
+                             T ContentColumnData::*member, T value) {
+  ContentColumnData d = Column(type);
+  d.*member = value;
+  return Put(name, d);
+}
+
 BOOL CContentInput::SetBool(const ContentString& name, BOOL value) {
-  ContentColumnData d = Column(CContent::CONTENT_COLUMN_TYPE_BOOL);
-  d.bVal = value;
-  return Put(name, d);
+  return PutValue(name, CContent::CONTENT_COLUMN_TYPE_BOOL, &ContentColumnData::bVal, value);
 }
-
 BOOL CContentInput::SetInt8(const ContentString& name, INT8 value) {
-  ContentColumnData d = Column(CContent::CONTENT_COLUMN_TYPE_INT8);
-  d.i8Val = value;
-  return Put(name, d);
+  return PutValue(name, CContent::CONTENT_COLUMN_TYPE_INT8, &ContentColumnData::i8Val, value);
 }
-
 BOOL CContentInput::SetInt16(const ContentString& name, INT16 value) {
-  ContentColumnData d = Column(CContent::CONTENT_COLUMN_TYPE_INT16);
-  d.i16Val = value;
-  return Put(name, d);
+  return PutValue(name, CContent::CONTENT_COLUMN_TYPE_INT16, &ContentColumnData::i16Val, value);
 }
-
 BOOL CContentInput::SetInt32(const ContentString& name, INT32 value) {
-  ContentColumnData d = Column(CContent::CONTENT_COLUMN_TYPE_INT32);
-  d.i32Val = value;
-  return Put(name, d);
+  return PutValue(name, CContent::CONTENT_COLUMN_TYPE_INT32, &ContentColumnData::i32Val, value);
 }
-
 BOOL CContentInput::SetInt(const ContentString& name, int value) {
-  ContentColumnData d = Column(CContent::CONTENT_COLUMN_TYPE_INT);
-  d.iVal = value;
-  return Put(name, d);
+  return PutValue(name, CContent::CONTENT_COLUMN_TYPE_INT, &ContentColumnData::iVal, value);
 }
-
 BOOL CContentInput::SetInt64(const ContentString& name, INT64 value) {
-  ContentColumnData d = Column(CContent::CONTENT_COLUMN_TYPE_INT64);
-  d.i64Val = value;
-  return Put(name, d);
+  return PutValue(name, CContent::CONTENT_COLUMN_TYPE_INT64, &ContentColumnData::i64Val, value);
 }
-
 BOOL CContentInput::SetUInt32(const ContentString& name, UINT32 value) {
-  ContentColumnData d = Column(CContent::CONTENT_COLUMN_TYPE_UINT32);
-  d.ui32Val = value;
-  return Put(name, d);
+  return PutValue(name, CContent::CONTENT_COLUMN_TYPE_UINT32, &ContentColumnData::ui32Val, value);
 }
-
 BOOL CContentInput::SetFloat(const ContentString& name, float value) {
-  ContentColumnData d = Column(CContent::CONTENT_COLUMN_TYPE_FLOAT);
-  d.fVal = value;
-  return Put(name, d);
+  return PutValue(name, CContent::CONTENT_COLUMN_TYPE_FLOAT, &ContentColumnData::fVal, value);
 }
-
 BOOL CContentInput::SetDouble(const ContentString& name, double value) {
-  ContentColumnData d = Column(CContent::CONTENT_COLUMN_TYPE_DOUBLE);
-  d.dbVal = value;
-  return Put(name, d);
+  return PutValue(name, CContent::CONTENT_COLUMN_TYPE_DOUBLE, &ContentColumnData::dbVal, value);
 }
-
 BOOL CContentInput::SetDateTime(const ContentString& name, const TmDateTime& value) {
-  ContentColumnData d = Column(CContent::CONTENT_COLUMN_TYPE_DATETIME);
-  d.datetime = value;
-  return Put(name, d);
+  return PutValue(name, CContent::CONTENT_COLUMN_TYPE_DATETIME, &ContentColumnData::datetime,
+                  value);
 }
 
 BOOL CContentInput::SetString(const ContentString& name, const char* value) {

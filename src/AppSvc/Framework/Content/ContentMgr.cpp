@@ -11,6 +11,7 @@
 // base.
 #include "ContentMgr.h"
 
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 
@@ -95,6 +96,10 @@ class CContentMgrImpl : public IContentMgr {
   void __NotifyChange(ContentChangeType type, const ContentString& uri, int id,
                       const CContentInput* input, const CContentFilter* filter);
   CContentSubject* FindSubject(const ContentString& uri);
+  // Runs one request on a handler made for it (deleted at its end):
+  // invalid for an invalid URI (reported), none without a handler.
+  template <typename R, typename Fn>
+  R Request(const ContentString& uri, const CContentFilter* filter, R invalid, R none, Fn fn);
 
   ContentMap<ContentString, IContentHandlerFactory*> m_mapURI;
   ContentList<CContentSubject*> m_listContentSubject;
@@ -112,6 +117,17 @@ bool ValidURI(const ContentString& uri) {
 IContentMgr* CContentMgr::Instance() {
   if (gContentMgr == nullptr) gContentMgr = new CContentMgrImpl;
   return gContentMgr;
+}
+
+template <typename R, typename Fn>
+R CContentMgrImpl::Request(const ContentString& uri, const CContentFilter* filter, R invalid,
+                           R none, Fn fn) {
+  if (!ValidURI(uri)) return invalid;
+  IContentHandler* h = __CreateHandler(uri, filter);
+  if (h == nullptr) return none;
+  const R r = fn(h);
+  delete h;
+  return r;
 }
 
 IContentHandlerFactory* CContentMgrImpl::__FindHandler(const CContentURI& uri) {
@@ -189,125 +205,93 @@ BOOL CContentMgrImpl::RegisterHandler(const ContentString& uri, IContentHandlerF
 
 BOOL CContentMgrImpl::GetContent(const ContentString& uri, const CContentFilter* filter,
                                  ContentVector<CContent>& out) {
-  if (!ValidURI(uri)) return FALSE;
-  IContentHandler* h = __CreateHandler(uri, filter);
-  if (h == nullptr) return FALSE;
-  int n = h->GetCount();
-  BOOL r = h->GetContents(0, n, out);
-  delete h;
-  return r;
+  return Request(uri, filter, FALSE, FALSE,
+                 [&](IContentHandler* h) { return h->GetContents(0, h->GetCount(), out); });
 }
 
 BOOL CContentMgrImpl::GetContent(const ContentString& uri, int id, CContent& out) {
-  if (!ValidURI(uri)) return FALSE;
-  IContentHandler* h = __CreateHandler(uri, nullptr);
-  if (h == nullptr) return FALSE;
-  ContentString where = ContentFormat("%s = %d", h->GetIDColumnName().c_str(), id);
-  ContentStringList columns;
-  columns.push_back("*");
-  CContentFilter f(&columns, &where);
-  h->SetFilter(CContentURI(uri), &f);
-  ContentVector<CContent> rows;
-  h->GetContents(0, 1, rows);
-  // GetContents(0, 1) stops after one row: a second row with the same ID
-  // must still make the answer ambiguous.
-  BOOL r = FALSE;
-  if (rows.size() == 1 && h->GetCount() == 1) {
+  return Request(uri, nullptr, FALSE, FALSE, [&](IContentHandler* h) {
+    ContentString where = ContentFormat("%s = %d", h->GetIDColumnName().c_str(), id);
+    ContentStringList columns;
+    columns.push_back("*");
+    CContentFilter f(&columns, &where);
+    h->SetFilter(CContentURI(uri), &f);
+    ContentVector<CContent> rows;
+    h->GetContents(0, 1, rows);
+    // GetContents(0, 1) stops after one row: a second row with the same ID
+    // must still make the answer ambiguous.
+    if (rows.size() != 1 || h->GetCount() != 1) return FALSE;
     out = rows[0];
-    r = TRUE;
-  }
-  delete h;
-  return r;
+    return TRUE;
+  });
 }
 
 int CContentMgrImpl::GetContentCount(const ContentString& uri, const CContentFilter* filter) {
-  if (!ValidURI(uri)) return 0;
-  IContentHandler* h = __CreateHandler(uri, filter);
-  if (h == nullptr) return -1;
-  int n = h->GetCount();
-  delete h;
-  return n;
+  return Request(uri, filter, 0, -1, [](IContentHandler* h) { return h->GetCount(); });
 }
 
+namespace {
+// A request that reached no handler (the answer is then 0, untold).
+constexpr int kNoHandler = INT_MIN;
+}  // namespace
+
 int CContentMgrImpl::Insert(const ContentString& uri, CContentInput& input) {
-  if (!ValidURI(uri)) return 0;
-  IContentHandler* h = __CreateHandler(uri, nullptr);
-  if (h == nullptr) return 0;
-  int id = h->Insert(input);
-  delete h;
+  const int id = Request(uri, nullptr, kNoHandler, kNoHandler,
+                         [&](IContentHandler* h) { return h->Insert(input); });
+  if (id == kNoHandler) return 0;
   if (id != -1) __NotifyChange(CONTENT_CHANGE_TYPE_INSERT, uri, id, &input, nullptr);
   return id;
 }
 
 BOOL CContentMgrImpl::Insert(const ContentString& uri, ContentVector<CContentInput>& inputs) {
-  if (!ValidURI(uri)) return FALSE;
-  IContentHandler* h = __CreateHandler(uri, nullptr);
-  if (h == nullptr) return FALSE;
-  BOOL r = h->Insert(inputs);
-  delete h;
+  const BOOL r =
+      Request(uri, nullptr, FALSE, FALSE, [&](IContentHandler* h) { return h->Insert(inputs); });
   if (r) __NotifyChange(CONTENT_CHANGE_TYPE_INSERT, uri, -1, nullptr, nullptr);
   return r;
 }
 
 int CContentMgrImpl::Insert(const ContentString& uri, ContentVector<CContentURIInput>& inputs) {
-  if (!ValidURI(uri)) return 0;
-  IContentHandler* h = __CreateHandler(uri, nullptr);
-  if (h == nullptr) return 0;
-  int r = h->Insert(inputs);
-  delete h;
+  const int r = Request(uri, nullptr, kNoHandler, kNoHandler,
+                        [&](IContentHandler* h) { return h->Insert(inputs); });
+  if (r == kNoHandler) return 0;
   if (r != -1) __NotifyChange(CONTENT_CHANGE_TYPE_INSERT, uri, -1, nullptr, nullptr);
   return r;
 }
 
 BOOL CContentMgrImpl::Update(const ContentString& uri, CContentInput& input, int id) {
-  if (!ValidURI(uri)) return FALSE;
-  if (id == -1) return FALSE;
-  IContentHandler* h = __CreateHandler(uri, nullptr);
-  if (h == nullptr) return FALSE;
-  BOOL r = h->Update(input, id);
-  delete h;
+  if (!ValidURI(uri) || id == -1) return FALSE;
+  const BOOL r =
+      Request(uri, nullptr, FALSE, FALSE, [&](IContentHandler* h) { return h->Update(input, id); });
   if (r) __NotifyChange(CONTENT_CHANGE_TYPE_UPDATE, uri, id, &input, nullptr);
   return r;
 }
 
 BOOL CContentMgrImpl::Update(const ContentString& uri, const CContentFilter* filter,
                              CContentInput& input) {
-  if (!ValidURI(uri)) return FALSE;
-  IContentHandler* h = __CreateHandler(uri, filter);
-  if (h == nullptr) return FALSE;
-  BOOL r = h->Update(input, -1);
-  delete h;
+  const BOOL r =
+      Request(uri, filter, FALSE, FALSE, [&](IContentHandler* h) { return h->Update(input, -1); });
   if (r) __NotifyChange(CONTENT_CHANGE_TYPE_UPDATE, uri, -1, &input, filter);
   return r;
 }
 
 BOOL CContentMgrImpl::Delete(const ContentString& uri, int id) {
-  if (!ValidURI(uri)) return FALSE;
-  if (id == -1) return FALSE;
-  IContentHandler* h = __CreateHandler(uri, nullptr);
-  if (h == nullptr) return FALSE;
-  BOOL r = h->Delete(id);
-  delete h;
+  if (!ValidURI(uri) || id == -1) return FALSE;
+  const BOOL r =
+      Request(uri, nullptr, FALSE, FALSE, [&](IContentHandler* h) { return h->Delete(id); });
   if (r) __NotifyChange(CONTENT_CHANGE_TYPE_DELETE, uri, id, nullptr, nullptr);
   return r;
 }
 
 BOOL CContentMgrImpl::Delete(const ContentString& uri, ContentVector<int> ids) {
-  if (!ValidURI(uri)) return FALSE;
-  IContentHandler* h = __CreateHandler(uri, nullptr);
-  if (h == nullptr) return FALSE;
-  BOOL r = h->Delete(ids);
-  delete h;
+  const BOOL r =
+      Request(uri, nullptr, FALSE, FALSE, [&](IContentHandler* h) { return h->Delete(ids); });
   if (r) __NotifyChange(CONTENT_CHANGE_TYPE_DELETE, uri, -1, nullptr, nullptr);
   return r;
 }
 
 BOOL CContentMgrImpl::Delete(const ContentString& uri, const CContentFilter* filter) {
-  if (!ValidURI(uri)) return FALSE;
-  IContentHandler* h = __CreateHandler(uri, filter);
-  if (h == nullptr) return FALSE;
-  BOOL r = h->Delete(-1);
-  delete h;
+  const BOOL r =
+      Request(uri, filter, FALSE, FALSE, [&](IContentHandler* h) { return h->Delete(-1); });
   if (r) __NotifyChange(CONTENT_CHANGE_TYPE_DELETE, uri, -1, nullptr, filter);
   return r;
 }

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "AcString.h"
 #include "CtDbApi.h"
 #include "UlogSvcDistinctMgr.h"
 #include "UlogSvcNotify.h"
@@ -53,13 +54,14 @@ void TakeContact(UlogInfo& r, const CtRecord& ct, bool email, bool bothNames) {
   r.iPhoneType = CUlogSvcContactSync::__GetPhoneType(DefaultType(ct));
   r.nCtIndex = ct.index;
   r.iStorageType = CUlogSvcContactSync::__GetStorageType(ct.recordType);
-  std::snprintf(r.szName, sizeof r.szName, "%s", ct.szDisplayName);
+  // Bounded copies: a text longer than the log's field leaves it empty.
+  AcStrcpyS(r.szName, sizeof r.szName, ct.szDisplayName);
   if (bothNames) {
-    std::snprintf(r.szFirstLastName, sizeof r.szFirstLastName, "%s", ct.szDisplayName);
-    std::snprintf(r.szLastFirstName, sizeof r.szLastFirstName, "%s", ct.szLFDisplayName);
+    AcStrcpyS(r.szFirstLastName, sizeof r.szFirstLastName, ct.szDisplayName);
+    AcStrcpyS(r.szLastFirstName, sizeof r.szLastFirstName, ct.szLFDisplayName);
   }
-  std::snprintf(r.szCallerIdPath, sizeof r.szCallerIdPath, "%s", ct.szImage);
-  if (email) std::snprintf(r.szNumber, sizeof r.szNumber, "%s", DefaultNumber(ct));
+  AcStrcpyS(r.szCallerIdPath, sizeof r.szCallerIdPath, ct.szImage);
+  if (email) AcStrcpyS(r.szNumber, sizeof r.szNumber, DefaultNumber(ct));
 }
 
 void Write(const UlogInfo& r, const char* failLine) {

@@ -268,24 +268,24 @@ IUlogLogList* CUlogContentFrmwkDbMgr::GetAllUlogByLikeNumber(const char* text,
                     GetFieldName(ULOG_DB_NUMBER, table)));
 }
 
-IUlogLogList* CUlogContentFrmwkDbMgr::GetMax(UlogDbField field, UlogDbTableType table) {
+IUlogLogList* CUlogContentFrmwkDbMgr::ListOfExtreme(UlogDbField field, UlogDbTableType table,
+                                                    bool max) {
   CUlogDB* db = Table(table);
   int v = 0;
-  if (db == nullptr || !db->GetMax(field, v)) {
-    SysDebugPrintf(ULOG_DBG_FAIL, "CUlogContentFrmwkDbMgr::GetMax: GetMax() failed!\n");
+  if (db == nullptr || !(max ? db->GetMax(field, v) : db->GetMin(field, v))) {
+    SysDebugPrintf(ULOG_DBG_FAIL, max ? "CUlogContentFrmwkDbMgr::GetMax: GetMax() failed!\n"
+                                      : "CUlogContentFrmwkDbMgr::GetMax: GetMin() failed!\n");
     return nullptr;
   }
   return List(table, ContentFormat("%s = %d", GetFieldName(field, table), v), ContentString());
 }
 
+IUlogLogList* CUlogContentFrmwkDbMgr::GetMax(UlogDbField field, UlogDbTableType table) {
+  return ListOfExtreme(field, table, true);
+}
+
 IUlogLogList* CUlogContentFrmwkDbMgr::GetMin(UlogDbField field, UlogDbTableType table) {
-  CUlogDB* db = Table(table);
-  int v = 0;
-  if (db == nullptr || !db->GetMin(field, v)) {
-    SysDebugPrintf(ULOG_DBG_FAIL, "CUlogContentFrmwkDbMgr::GetMax: GetMin() failed!\n");
-    return nullptr;
-  }
-  return List(table, ContentFormat("%s = %d", GetFieldName(field, table), v), ContentString());
+  return ListOfExtreme(field, table, false);
 }
 
 int CUlogContentFrmwkDbMgr::GetCount(const IUlogSvcFilter& filter, UlogDbTableType table) {

@@ -85,4 +85,6 @@ class CUlogContentFrmwkDbMgr : public CUlogDbMgr {
 
  private:
   IUlogLogList* List(UlogDbTableType table, const ContentString& where, const ContentString& order);
+  // The entries whose field holds its greatest (max) or smallest value.
+  IUlogLogList* ListOfExtreme(UlogDbField field, UlogDbTableType table, bool max);
 };

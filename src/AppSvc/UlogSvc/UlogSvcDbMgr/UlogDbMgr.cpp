@@ -278,42 +278,43 @@ IUlogLogList* CUlogDbMgr::GetUlogsByPerson(int start, int count, UlogDbTableType
   return s.ok ? __ByPerson(s.text, table, false) : nullptr;
 }
 
-IUlogLogList* CUlogDbMgr::GetCallLogsByPerson(int start, int count, UlogDbTableType table) {
+// Persons with entries whose call type compares so with -1 (calls: "> -1",
+// messages: "= -1").
+IUlogLogList* CUlogDbMgr::__ByPersonOfKind(const char* op, int start, int count,
+                                           UlogDbTableType table) {
   if (!REQUIRE_TEXT(count > 0, "nAddCount > 0")) return nullptr;
   CUlogDB* db = Table(table);
   if (db == nullptr) return nullptr;
   char where[64];
-  AcSprintfS(where, sizeof where, "where %s > %d", db->GetFieldName(ULOG_DB_CALL_TYPE), -1);
+  AcSprintfS(where, sizeof where, "where %s %s %d", db->GetFieldName(ULOG_DB_CALL_TYPE), op, -1);
   Sql s;
   GroupingQuery(s, db, where, true, start, count);
   return s.ok ? __ByPerson(s.text, table, false) : nullptr;
+}
+
+IUlogLogList* CUlogDbMgr::GetCallLogsByPerson(int start, int count, UlogDbTableType table) {
+  return __ByPersonOfKind(">", start, count, table);
 }
 
 IUlogLogList* CUlogDbMgr::GetMsgLogsByPerson(int start, int count, UlogDbTableType table) {
-  if (!REQUIRE_TEXT(count > 0, "nAddCount > 0")) return nullptr;
+  return __ByPersonOfKind("=", start, count, table);
+}
+
+// Every person; only those whose newest entry has a number when onlyNumber.
+IUlogLogList* CUlogDbMgr::__AllPersons(UlogDbTableType table, bool onlyNumber) {
   CUlogDB* db = Table(table);
   if (db == nullptr) return nullptr;
-  char where[64];
-  AcSprintfS(where, sizeof where, "where %s = %d", db->GetFieldName(ULOG_DB_CALL_TYPE), -1);
   Sql s;
-  GroupingQuery(s, db, where, true, start, count);
-  return s.ok ? __ByPerson(s.text, table, false) : nullptr;
+  GroupingQuery(s, db, "", false, 0, 0);
+  return s.ok ? __ByPerson(s.text, table, onlyNumber) : nullptr;
 }
 
 IUlogLogList* CUlogDbMgr::GetAllUlogByPerson(UlogDbTableType table) {
-  CUlogDB* db = Table(table);
-  if (db == nullptr) return nullptr;
-  Sql s;
-  GroupingQuery(s, db, "", false, 0, 0);
-  return s.ok ? __ByPerson(s.text, table, false) : nullptr;
+  return __AllPersons(table, false);
 }
 
 IUlogLogList* CUlogDbMgr::GetAllUlogOnlyNumber(UlogDbTableType table) {
-  CUlogDB* db = Table(table);
-  if (db == nullptr) return nullptr;
-  Sql s;
-  GroupingQuery(s, db, "", false, 0, 0);
-  return s.ok ? __ByPerson(s.text, table, true) : nullptr;
+  return __AllPersons(table, true);
 }
 
 int CUlogDbMgr::GetCountAllUlogByPerson(UlogDbTableType table) {

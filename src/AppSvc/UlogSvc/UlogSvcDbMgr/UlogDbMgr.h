@@ -118,6 +118,8 @@ class CUlogDbMgr : public IUlogDbMgr, public CUlogObject {
   IUlogLogList* __ReadRows(const char* who, const char* sql, int count, UlogDbTableType table,
                            bool checkName);
   IUlogLogList* __ByPerson(const char* sql, UlogDbTableType table, bool onlyNumber);
+  IUlogLogList* __ByPersonOfKind(const char* op, int start, int count, UlogDbTableType table);
+  IUlogLogList* __AllPersons(UlogDbTableType table, bool onlyNumber);
   IUlogLogList* __ProcessQueryGetPersonID(const char* sql, UlogDbTableType table);
   CUlog* __GetRepresentLogInfo(int personId, UlogDbTableType table);
 };

@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "AcString.h"
 #include "UlogFieldCopy.h"
 #include "UlogSvcDataSet.h"
 
@@ -16,9 +17,9 @@ void UlogSetText(char* field, UINT32 size, const char* text, const char* require
   AcStrcpyS(field, size, text);
 }
 
-// ---- CUlog ----
+// ---- Common fields ----
 
-void CUlog::Init() {
+void CUlogCommon::InitCommon() {
   m_nUniqueID = ULOG_INVALID_DB_INDEX;
   m_nSortIndex = ULOG_INVALID_LOG_INDEX;
   m_nPersonID = -1;
@@ -39,13 +40,86 @@ void CUlog::Init() {
   m_szFirstLastName[0] = m_szLastFirstName[0] = m_szCallerIdPath[0] = m_szEmailAddress[0] = '\0';
 }
 
-CUlog::CUlog(const CUlog& other) : CUlogObject(), IUlogCloneable() {
-  Init();
-  UlogCopyCommon(*this, other);
+void CUlogCommon::CommonToInfo(UlogInfo& info) const {
+  info.nDbIndex = m_nUniqueID;
+  info.nSortIndex = m_nSortIndex;
+  info.nPersonID = m_nPersonID;
+  info.bTemporary = m_bTemporary;
+  info.bToolbarOn = m_bToolBarOn;
+  info.hLog = m_hLog;
+  info.nParentID = m_nParentID;
+  info.tmStart = m_tmStart;
+  info.tmEnd = m_tmEnd;
+  info.tmWiFiTotal = m_tmWiFiTotal;
+  info.tmGsmTotal = m_tmGsmTotal;
+  info.iLogType = m_iLogType;
+  info.iLineType = m_iLineType;
+  info.iPhoneType = m_iPhoneType;
+  info.iStorageType = m_iStorageType;
+  info.nCallCost = m_nCallCost;
+  info.nCtIndex = m_nCtIndex;
+  info.nSnCount = m_nDuplLogCount;
+  info.nSnDbLastIndex = m_nDuplLogLastUniqueID;
+  AcStrcpyS(info.szBasicNumber, sizeof info.szBasicNumber, m_szBasicNumber);
+  AcStrcpyS(info.szNumber, sizeof info.szNumber, m_szNumber);
+  AcStrcpyS(info.szName, sizeof info.szName, m_szDisplayName);
+  AcStrcpyS(info.szFirstLastName, sizeof info.szFirstLastName, m_szFirstLastName);
+  AcStrcpyS(info.szLastFirstName, sizeof info.szLastFirstName, m_szLastFirstName);
+  AcStrcpyS(info.szCallerIdPath, sizeof info.szCallerIdPath, m_szCallerIdPath);
+  AcStrcpyS(info.szEmailAddress, sizeof info.szEmailAddress, m_szEmailAddress);
 }
 
+void CUlogCommon::CommonFromInfo(const UlogInfo& info) {
+  m_nUniqueID = info.nDbIndex;
+  m_nSortIndex = info.nSortIndex;
+  m_nPersonID = info.nPersonID;
+  m_bTemporary = info.bTemporary;
+  m_bToolBarOn = info.bToolbarOn;
+  m_hLog = info.hLog;
+  m_nParentID = info.nParentID;
+  m_tmStart = info.tmStart;
+  m_tmEnd = info.tmEnd;
+  m_tmWiFiTotal = info.tmWiFiTotal;
+  m_tmGsmTotal = info.tmGsmTotal;
+  m_iLogType = info.iLogType;
+  m_iLineType = info.iLineType;
+  m_iPhoneType = info.iPhoneType;
+  m_iStorageType = info.iStorageType;
+  m_nCallCost = info.nCallCost;
+  m_nCtIndex = info.nCtIndex;
+  m_nDuplLogCount = info.nSnCount;
+  m_nDuplLogLastUniqueID = info.nSnDbLastIndex;
+  // The record's texts may lack their terminators: each is cut at its field.
+  struct Text {
+    char* field;
+    size_t size;
+    const char* from;
+    size_t fromSize;
+  };
+  const Text texts[] = {
+      {m_szBasicNumber, sizeof m_szBasicNumber, info.szBasicNumber, sizeof info.szBasicNumber},
+      {m_szNumber, sizeof m_szNumber, info.szNumber, sizeof info.szNumber},
+      {m_szDisplayName, sizeof m_szDisplayName, info.szName, sizeof info.szName},
+      {m_szFirstLastName, sizeof m_szFirstLastName, info.szFirstLastName,
+       sizeof info.szFirstLastName},
+      {m_szLastFirstName, sizeof m_szLastFirstName, info.szLastFirstName,
+       sizeof info.szLastFirstName},
+      {m_szCallerIdPath, sizeof m_szCallerIdPath, info.szCallerIdPath, sizeof info.szCallerIdPath},
+      {m_szEmailAddress, sizeof m_szEmailAddress, info.szEmailAddress, sizeof info.szEmailAddress},
+  };
+  for (const Text& t : texts) UlogTextOfField(t.field, t.size, t.from, t.fromSize);
+}
+
+void CUlogCommon::SetBasicNumberAs(const char* text, const char* requireText) {
+  UlogSetText(m_szBasicNumber, sizeof m_szBasicNumber, text, requireText);
+}
+
+// ---- CUlog ----
+
+CUlog::CUlog(const CUlog& other) : CUlogObject(), IUlogCloneable(), CUlogCommon(other) {}
+
 CUlog& CUlog::operator=(const CUlog& other) {
-  if (this != &other) UlogCopyCommon(*this, other);
+  if (this != &other) CUlogCommon::operator=(other);
   return *this;
 }
 
@@ -55,13 +129,13 @@ BOOL CUlog::IsTypeEqual(const CUlog& other) const {
 
 void CUlog::Convert2UlogInfo(UlogInfo& info) const {
   std::memset(&info, 0, sizeof info);
-  UlogCommonToInfo(*this, info);
+  CommonToInfo(info);
   OnConvert2UlogInfo(info);
 }
 
-void CUlog::Assign(const CUlog& other) { UlogCopyCommon(*this, other); }
-void CUlog::AssignUlogInfo(const UlogInfo& info) { UlogCommonFromInfo(*this, info); }
-void CUlog::AssignDataSet(const CUlogSvcDataSet& set) { UlogCopyCommon(*this, set); }
+void CUlog::Assign(const CUlog& other) { CUlogCommon::operator=(other); }
+void CUlog::AssignUlogInfo(const UlogInfo& info) { CommonFromInfo(info); }
+void CUlog::AssignDataSet(const CUlogSvcDataSet& set) { CUlogCommon::operator=(set); }
 
 namespace {
 // Column readers that keep the field when the column is null.
@@ -118,40 +192,68 @@ void CUlog::AssignContent(const CContent& row) {
 
 #define ULOG_TEXT_SETTER_(Class, Name, field, arg) \
   void Class::Set##Name(const char* arg) { UlogSetText(field, sizeof field, arg, #arg " != NULL"); }
-ULOG_TEXT_SETTER_(CUlog, BasicNumber, m_szBasicNumber, pszNumber)
-ULOG_TEXT_SETTER_(CUlog, Number, m_szNumber, pszNumber)
-ULOG_TEXT_SETTER_(CUlog, DisplayName, m_szDisplayName, pszName)
-ULOG_TEXT_SETTER_(CUlog, FirstLastName, m_szFirstLastName, pszFirstName)
-ULOG_TEXT_SETTER_(CUlog, LastFirstName, m_szLastFirstName, pszLastName)
-ULOG_TEXT_SETTER_(CUlog, CallerIdPath, m_szCallerIdPath, pszCallerIdPath)
-ULOG_TEXT_SETTER_(CUlog, EmailAddress, m_szEmailAddress, pszEmailAddress)
-ULOG_TEXT_SETTER_(CUlogMsgLog, EmailDisplayName, m_szEmailDisplayName, pszEmailDisplayName)
+ULOG_TEXT_SETTER_(CUlogCommon, Number, m_szNumber, pszNumber)
+ULOG_TEXT_SETTER_(CUlogCommon, DisplayName, m_szDisplayName, pszName)
+ULOG_TEXT_SETTER_(CUlogCommon, FirstLastName, m_szFirstLastName, pszFirstName)
+ULOG_TEXT_SETTER_(CUlogCommon, LastFirstName, m_szLastFirstName, pszLastName)
+ULOG_TEXT_SETTER_(CUlogCommon, CallerIdPath, m_szCallerIdPath, pszCallerIdPath)
+ULOG_TEXT_SETTER_(CUlogCommon, EmailAddress, m_szEmailAddress, pszEmailAddress)
+ULOG_TEXT_SETTER_(CUlogMsgFields, EmailDisplayName, m_szEmailDisplayName, pszEmailDisplayName)
 
-// ---- Call entry ----
+// ---- Call and message fields ----
 
-void CUlogCallLog::InitCall() {
+void CUlogCallFields::InitCallFields() {
   m_bCnap = FALSE;
   m_bVideoShare = FALSE;
   m_iCallType = ULOG_CALL_NONE;
   std::memset(&m_vt2Stage, 0, sizeof m_vt2Stage);
 }
 
-CUlogCallLog::CUlogCallLog(const CUlogCallLog& other) : CUlog(other) {
-  InitCall();
-  UlogCopyCall(*this, other);
+void CUlogCallFields::CallToInfo(UlogInfo& info) const {
+  info.bCNAPLog = m_bCnap;
+  info.bVideoShare = m_bVideoShare;
+  info.iCallType = m_iCallType;
+  info.vt2StageInfo = m_vt2Stage;
 }
-CUlogCallLog::CUlogCallLog(const CContent& row) {
-  InitCall();
-  AssignContent(row);
+
+void CUlogCallFields::CallFromInfo(const UlogInfo& info) {
+  m_bCnap = info.bCNAPLog;
+  m_bVideoShare = info.bVideoShare;
+  SetCallType(info.iCallType);
+  m_vt2Stage = info.vt2StageInfo;
+  m_vt2Stage.aliasAddress[ULOG_ALIAS_LEN_MAX] = '\0';
 }
-CUlogCallLog::CUlogCallLog(const UlogInfo& info) {
-  InitCall();
-  AssignUlogInfo(info);
+
+void CUlogCallFields::Set2StageAliasAddress(const char* pszAliasAddress) {
+  UlogSetText(m_vt2Stage.aliasAddress, sizeof m_vt2Stage.aliasAddress, pszAliasAddress,
+              "pszAliasAddress != NULL");
 }
-CUlogCallLog::CUlogCallLog(const CUlogSvcDataSet& set) {
-  InitCall();
-  AssignDataSet(set);
+
+void CUlogMsgFields::InitMsgFields() {
+  m_nMsgLogType = 0;
+  m_nMsgLogID = 0;
+  m_szEmailDisplayName[0] = '\0';
 }
+
+void CUlogMsgFields::MsgToInfo(UlogInfo& info) const {
+  info.nMsgLogType = m_nMsgLogType;
+  info.nMsgLogId = m_nMsgLogID;
+  AcStrcpyS(info.szEmailDisplayName, sizeof info.szEmailDisplayName, m_szEmailDisplayName);
+}
+
+void CUlogMsgFields::MsgFromInfo(const UlogInfo& info) {
+  m_nMsgLogType = info.nMsgLogType;
+  m_nMsgLogID = info.nMsgLogId;
+  UlogTextOfField(m_szEmailDisplayName, sizeof m_szEmailDisplayName, info.szEmailDisplayName,
+                  sizeof info.szEmailDisplayName);
+}
+
+// ---- Call entry ----
+
+CUlogCallLog::CUlogCallLog(const CUlogCallLog& other) : CUlog(other), CUlogCallFields(other) {}
+CUlogCallLog::CUlogCallLog(const CContent& row) { AssignContent(row); }
+CUlogCallLog::CUlogCallLog(const UlogInfo& info) { AssignUlogInfo(info); }
+CUlogCallLog::CUlogCallLog(const CUlogSvcDataSet& set) { AssignDataSet(set); }
 
 CUlogCallLog& CUlogCallLog::operator=(const CUlogCallLog& other) {
   if (this != &other) Assign(other);
@@ -173,7 +275,7 @@ CUlogCallLog& CUlogCallLog::operator=(const CUlogSvcDataSet& set) {
 void CUlogCallLog::Assign(const CUlog& other) {
   CUlog::Assign(other);
   const CUlogCallLog* c = UlogAsCallLog(&other);
-  if (c != nullptr) UlogCopyCall(*this, *c);
+  if (c != nullptr) CUlogCallFields::operator=(*c);
 }
 
 void CUlogCallLog::AssignContent(const CContent& row) {
@@ -187,54 +289,22 @@ void CUlogCallLog::AssignContent(const CContent& row) {
 
 void CUlogCallLog::AssignUlogInfo(const UlogInfo& info) {
   CUlog::AssignUlogInfo(info);
-  SetCnapLog(info.bCNAPLog);
-  SetVideoShareLog(info.bVideoShare);
-  SetCallType(info.iCallType);
-  Set2StageDialingInfo(info.vt2StageInfo);
-  m_vt2Stage.aliasAddress[ULOG_ALIAS_LEN_MAX] = '\0';
+  CallFromInfo(info);
 }
 
 void CUlogCallLog::AssignDataSet(const CUlogSvcDataSet& set) {
   CUlog::AssignDataSet(set);
-  UlogCopyCall(*this, set);
+  CUlogCallFields::operator=(set);
 }
 
-void CUlogCallLog::Set2StageAliasAddress(const char* pszAliasAddress) {
-  UlogSetText(m_vt2Stage.aliasAddress, sizeof m_vt2Stage.aliasAddress, pszAliasAddress,
-              "pszAliasAddress != NULL");
-}
-
-void CUlogCallLog::OnConvert2UlogInfo(UlogInfo& info) const {
-  info.bCNAPLog = m_bCnap;
-  info.bVideoShare = m_bVideoShare;
-  info.iCallType = m_iCallType;
-  info.vt2StageInfo = m_vt2Stage;
-}
+void CUlogCallLog::OnConvert2UlogInfo(UlogInfo& info) const { CallToInfo(info); }
 
 // ---- Message entry ----
 
-void CUlogMsgLog::InitMsg() {
-  m_nMsgLogType = 0;
-  m_nMsgLogID = 0;
-  m_szEmailDisplayName[0] = '\0';
-}
-
-CUlogMsgLog::CUlogMsgLog(const CUlogMsgLog& other) : CUlog(other) {
-  InitMsg();
-  UlogCopyMsg(*this, other);
-}
-CUlogMsgLog::CUlogMsgLog(const CContent& row) {
-  InitMsg();
-  AssignContent(row);
-}
-CUlogMsgLog::CUlogMsgLog(const UlogInfo& info) {
-  InitMsg();
-  AssignUlogInfo(info);
-}
-CUlogMsgLog::CUlogMsgLog(const CUlogSvcDataSet& set) {
-  InitMsg();
-  AssignDataSet(set);
-}
+CUlogMsgLog::CUlogMsgLog(const CUlogMsgLog& other) : CUlog(other), CUlogMsgFields(other) {}
+CUlogMsgLog::CUlogMsgLog(const CContent& row) { AssignContent(row); }
+CUlogMsgLog::CUlogMsgLog(const UlogInfo& info) { AssignUlogInfo(info); }
+CUlogMsgLog::CUlogMsgLog(const CUlogSvcDataSet& set) { AssignDataSet(set); }
 
 CUlogMsgLog& CUlogMsgLog::operator=(const CUlogMsgLog& other) {
   if (this != &other) Assign(other);
@@ -256,7 +326,7 @@ CUlogMsgLog& CUlogMsgLog::operator=(const CUlogSvcDataSet& set) {
 void CUlogMsgLog::Assign(const CUlog& other) {
   CUlog::Assign(other);
   const CUlogMsgLog* m = UlogAsMsgLog(&other);
-  if (m != nullptr) UlogCopyMsg(*this, *m);
+  if (m != nullptr) CUlogMsgFields::operator=(*m);
 }
 
 void CUlogMsgLog::AssignContent(const CContent& row) {
@@ -268,30 +338,23 @@ void CUlogMsgLog::AssignContent(const CContent& row) {
 
 void CUlogMsgLog::AssignUlogInfo(const UlogInfo& info) {
   CUlog::AssignUlogInfo(info);
-  char t[ULOG_EMAIL_SIZE];
-  SetMsgLogType(info.nMsgLogType);
-  SetMsgLogID(info.nMsgLogId);
-  UlogTextOfField(t, sizeof t, info.szEmailDisplayName, sizeof info.szEmailDisplayName);
-  SetEmailDisplayName(t);
+  MsgFromInfo(info);
 }
 
 void CUlogMsgLog::AssignDataSet(const CUlogSvcDataSet& set) {
   CUlog::AssignDataSet(set);
-  UlogCopyMsg(*this, set);
+  CUlogMsgFields::operator=(set);
 }
 
 BOOL CUlogMsgLog::IsEmailBased() const {
+  const int kind = GetMsgLogType();
   return GetEmailAddress()[0] != '\0' &&
-                 (m_nMsgLogType == ULOG_MSG_KIND_EMAIL || m_nMsgLogType == ULOG_MSG_KIND_MESSAGE_B)
+                 (kind == ULOG_MSG_KIND_EMAIL || kind == ULOG_MSG_KIND_MESSAGE_B)
              ? TRUE
              : FALSE;
 }
 
-void CUlogMsgLog::OnConvert2UlogInfo(UlogInfo& info) const {
-  info.nMsgLogType = m_nMsgLogType;
-  info.nMsgLogId = m_nMsgLogID;
-  AcStrcpyS(info.szEmailDisplayName, sizeof info.szEmailDisplayName, m_szEmailDisplayName);
-}
+void CUlogMsgLog::OnConvert2UlogInfo(UlogInfo& info) const { MsgToInfo(info); }
 
 // ---- Kinds ----
 

@@ -23,27 +23,15 @@ class IUlogCloneable {
   virtual class CUlog* Clone() const = 0;
 };
 
-class CUlog : public CUlogObject, public IUlogCloneable {
+// The fields every entry and the row record share, with their accessors
+// and their part of the flat record.
+class CUlogCommon {
  public:
-  CUlog() { Init(); }
-  CUlog(const CUlog& other);
-  CUlog& operator=(const CUlog& other);
-  ~CUlog() override = default;
-
-  // NULL for a plain entry; a copy of the same kind otherwise.
-  CUlog* Clone() const override { return nullptr; }
-  virtual const char* GetLogClass() const { return "CUlog"; }
-
-  void Init();
-  BOOL IsTypeEqual(const CUlog& other) const;
-  // Clears the record, then writes every field of the entry and its kind.
-  void Convert2UlogInfo(UlogInfo& info) const;
-
-  // Common fields of another entry; the kinds add their own.
-  virtual void Assign(const CUlog& other);
-  virtual void AssignContent(const CContent& row);
-  virtual void AssignUlogInfo(const UlogInfo& info);
-  virtual void AssignDataSet(const CUlogSvcDataSet& set);
+  void InitCommon();
+  // The common fields into a record / from a record (texts cut at their
+  // fields).
+  void CommonToInfo(UlogInfo& info) const;
+  void CommonFromInfo(const UlogInfo& info);
 
   int GetUniqueID() const { return m_nUniqueID; }
   void SetUniqueID(int v) { m_nUniqueID = v; }
@@ -84,7 +72,6 @@ class CUlog : public CUlogObject, public IUlogCloneable {
   int GetDuplLogLastUniqueID() const { return m_nDuplLogLastUniqueID; }
   void SetDuplLogLastUniqueID(int v) { m_nDuplLogLastUniqueID = v; }
   const char* GetBasicNumber() const { return m_szBasicNumber; }
-  void SetBasicNumber(const char* pszNumber);
   const char* GetNumber() const { return m_szNumber; }
   void SetNumber(const char* pszNumber);
   const char* GetDisplayName() const { return m_szDisplayName; }
@@ -99,7 +86,8 @@ class CUlog : public CUlogObject, public IUlogCloneable {
   void SetEmailAddress(const char* pszEmailAddress);
 
  protected:
-  virtual void OnConvert2UlogInfo(UlogInfo& info) const = 0;
+  // The basic number's setter names its argument as its class does.
+  void SetBasicNumberAs(const char* text, const char* requireText);
 
  private:
   int m_nUniqueID;
@@ -130,9 +118,86 @@ class CUlog : public CUlogObject, public IUlogCloneable {
   char m_szEmailAddress[ULOG_EMAIL_SIZE];
 };
 
-class CUlogCallLog : public CUlog {
+class CUlog : public CUlogObject, public IUlogCloneable, public CUlogCommon {
  public:
-  CUlogCallLog() { InitCall(); }
+  CUlog() { Init(); }
+  CUlog(const CUlog& other);
+  CUlog& operator=(const CUlog& other);
+  ~CUlog() override = default;
+
+  // NULL for a plain entry; a copy of the same kind otherwise.
+  CUlog* Clone() const override { return nullptr; }
+  virtual const char* GetLogClass() const { return "CUlog"; }
+
+  void Init() { InitCommon(); }
+  BOOL IsTypeEqual(const CUlog& other) const;
+  // Clears the record, then writes every field of the entry and its kind.
+  void Convert2UlogInfo(UlogInfo& info) const;
+
+  // Common fields of another entry; the kinds add their own.
+  virtual void Assign(const CUlog& other);
+  virtual void AssignContent(const CContent& row);
+  virtual void AssignUlogInfo(const UlogInfo& info);
+  virtual void AssignDataSet(const CUlogSvcDataSet& set);
+
+  void SetBasicNumber(const char* pszNumber) { SetBasicNumberAs(pszNumber, "pszNumber != NULL"); }
+
+ protected:
+  virtual void OnConvert2UlogInfo(UlogInfo& info) const = 0;
+};
+
+// A call entry's own fields (also held by the row record), with their
+// part of the flat record.
+class CUlogCallFields {
+ public:
+  CUlogCallFields() { InitCallFields(); }
+  void InitCallFields();
+  void CallToInfo(UlogInfo& info) const;
+  void CallFromInfo(const UlogInfo& info);
+
+  BOOL IsCnapLog() const { return m_bCnap; }
+  void SetCnapLog(BOOL v) { m_bCnap = v; }
+  BOOL IsVideoShareLog() const { return m_bVideoShare; }
+  void SetVideoShareLog(BOOL v) { m_bVideoShare = v; }
+  int GetCallType() const { return m_iCallType; }
+  void SetCallType(int v) { m_iCallType = (INT8)v; }
+  const TapiVT2StageDialingInfo* Get2StageDialingInfo() const { return &m_vt2Stage; }
+  void Set2StageType(int v) { m_vt2Stage.vt2StageType = (UINT8)v; }
+  void Set2StageAliasAddress(const char* pszAliasAddress);
+  void Set2StageDialingInfo(const TapiVT2StageDialingInfo& info) { m_vt2Stage = info; }
+
+ private:
+  BOOL m_bCnap;
+  BOOL m_bVideoShare;
+  INT8 m_iCallType;
+  TapiVT2StageDialingInfo m_vt2Stage;
+};
+
+// A message entry's own fields (also held by the row record), with their
+// part of the flat record.
+class CUlogMsgFields {
+ public:
+  CUlogMsgFields() { InitMsgFields(); }
+  void InitMsgFields();
+  void MsgToInfo(UlogInfo& info) const;
+  void MsgFromInfo(const UlogInfo& info);
+
+  int GetMsgLogType() const { return m_nMsgLogType; }
+  void SetMsgLogType(int v) { m_nMsgLogType = v; }
+  int GetMsgLogID() const { return m_nMsgLogID; }
+  void SetMsgLogID(int v) { m_nMsgLogID = v; }
+  const char* GetEmailDisplayName() const { return m_szEmailDisplayName; }
+  void SetEmailDisplayName(const char* pszEmailDisplayName);
+
+ private:
+  int m_nMsgLogType;
+  int m_nMsgLogID;
+  char m_szEmailDisplayName[ULOG_EMAIL_SIZE];
+};
+
+class CUlogCallLog : public CUlog, public CUlogCallFields {
+ public:
+  CUlogCallLog() = default;
   CUlogCallLog(const CUlogCallLog& other);
   explicit CUlogCallLog(const CContent& row);
   explicit CUlogCallLog(const UlogInfo& info);
@@ -149,32 +214,13 @@ class CUlogCallLog : public CUlog {
   void AssignUlogInfo(const UlogInfo& info) override;
   void AssignDataSet(const CUlogSvcDataSet& set) override;
 
-  BOOL IsCnapLog() const { return m_bCnap; }
-  void SetCnapLog(BOOL v) { m_bCnap = v; }
-  BOOL IsVideoShareLog() const { return m_bVideoShare; }
-  void SetVideoShareLog(BOOL v) { m_bVideoShare = v; }
-  int GetCallType() const { return m_iCallType; }
-  void SetCallType(int v) { m_iCallType = (INT8)v; }
-  const TapiVT2StageDialingInfo* Get2StageDialingInfo() const { return &m_vt2Stage; }
-  void Set2StageType(int v) { m_vt2Stage.vt2StageType = (UINT8)v; }
-  void Set2StageAliasAddress(const char* pszAliasAddress);
-  void Set2StageDialingInfo(const TapiVT2StageDialingInfo& info) { m_vt2Stage = info; }
-
  protected:
   void OnConvert2UlogInfo(UlogInfo& info) const override;
-
- private:
-  void InitCall();
-
-  BOOL m_bCnap;
-  BOOL m_bVideoShare;
-  INT8 m_iCallType;
-  TapiVT2StageDialingInfo m_vt2Stage;
 };
 
-class CUlogMsgLog : public CUlog {
+class CUlogMsgLog : public CUlog, public CUlogMsgFields {
  public:
-  CUlogMsgLog() { InitMsg(); }
+  CUlogMsgLog() = default;
   CUlogMsgLog(const CUlogMsgLog& other);
   explicit CUlogMsgLog(const CContent& row);
   explicit CUlogMsgLog(const UlogInfo& info);
@@ -191,24 +237,11 @@ class CUlogMsgLog : public CUlog {
   void AssignUlogInfo(const UlogInfo& info) override;
   void AssignDataSet(const CUlogSvcDataSet& set) override;
 
-  int GetMsgLogType() const { return m_nMsgLogType; }
-  void SetMsgLogType(int v) { m_nMsgLogType = v; }
-  int GetMsgLogID() const { return m_nMsgLogID; }
-  void SetMsgLogID(int v) { m_nMsgLogID = v; }
-  const char* GetEmailDisplayName() const { return m_szEmailDisplayName; }
-  void SetEmailDisplayName(const char* pszEmailDisplayName);
   // An e-mail address and one of the messaging service's two e-mail kinds.
   BOOL IsEmailBased() const;
 
  protected:
   void OnConvert2UlogInfo(UlogInfo& info) const override;
-
- private:
-  void InitMsg();
-
-  int m_nMsgLogType;
-  int m_nMsgLogID;
-  char m_szEmailDisplayName[ULOG_EMAIL_SIZE];
 };
 
 // The messaging service's message kinds: the two the counters count as

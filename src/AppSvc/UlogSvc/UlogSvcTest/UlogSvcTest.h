@@ -41,7 +41,7 @@ class CUlogSvcTest : public CUlogSvcTimer {
   static CUlogSvcTest* Instance();
   static constexpr const char* kNumberPrefix = "010333900";
   static constexpr UINT32 kTimerId = 300;
-  static constexpr UINT32 kTimerPeriod = 1000;  // ms
+  static constexpr UINT32 kTimerPeriod = 1000;       // ms
   static constexpr UINT32 kMissedTime = 1095100204;  // every missed-call copy's time
 
   BOOL MakeUlogFull(UlogLogType type);

@@ -13,7 +13,9 @@ CUlogSvcTimer::~CUlogSvcTimer() {
   m_map.clear();
 }
 
-HTimer CUlogSvcTimer::OnCreate(const char* name) { return __WmCreateTimer(name, __FILE__, __LINE__); }
+HTimer CUlogSvcTimer::OnCreate(const char* name) {
+  return __WmCreateTimer(name, __FILE__, __LINE__);
+}
 
 BOOL CUlogSvcTimer::OnStart(const TimerInfo& info) {
   return WmStartTimer(info.hTimer, info.period, __TickCallback, (ULONG)(uintptr_t)this);
@@ -70,8 +72,7 @@ BOOL CUlogSvcTimer::__Stop(UINT32 timerId) {
 BOOL CUlogSvcTimer::__Delete(UINT32 timerId) {
   TimerInfo* pInfo = __GetElement(timerId);
   if (pInfo == nullptr) {
-    SysDebugPrintf(ULOG_DBG, "__DeleteElement: m_map doesn't have an element (%d)\n",
-                   (int)timerId);
+    SysDebugPrintf(ULOG_DBG, "__DeleteElement: m_map doesn't have an element (%d)\n", (int)timerId);
     return FALSE;
   }
   if (pInfo->hTimer == INVALID_HOBJ) {

@@ -11,8 +11,8 @@
 // Relies on the event manager's timers.
 #pragma once
 
-#include "EventMgr.h"
 #include "Content.h"
+#include "EventMgr.h"
 #include "UlogTypes.h"
 
 struct TimerInfo {

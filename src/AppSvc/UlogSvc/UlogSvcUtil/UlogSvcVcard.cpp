@@ -18,7 +18,9 @@ constexpr const char* kTotalNames[] = {"%s/cch.vcf", "%s/ich.vcf", "%s/och.vcf",
 constexpr UlogLogType kTypes[] = {ULOG_LOG_ORIGINATED, ULOG_LOG_TERMINATED, ULOG_LOG_ORIGINATED,
                                   ULOG_LOG_MISSED};
 
-bool ValidType(UlogConvertType t) { return t >= ULOG_CONVERT_ALL_CALLS && t <= ULOG_CONVERT_MISSED_CALL; }
+bool ValidType(UlogConvertType t) {
+  return t >= ULOG_CONVERT_ALL_CALLS && t <= ULOG_CONVERT_MISSED_CALL;
+}
 
 // The entries of a history kind, newest first.
 IUlogLogList* ListOf(UlogConvertType type) {
@@ -110,7 +112,8 @@ BOOL CUlogSvcVcard::CopyItemsAsVcardType(const CUlog& entry, VTree* pCard) {
       if (!ok) MemFree(charset);
     }
   }
-  if (ok && entry.GetNumber()[0] != '\0') ok = AddProperty(pCard, VCARD_TYPE_TEL, entry.GetNumber(), nullptr);
+  if (ok && entry.GetNumber()[0] != '\0')
+    ok = AddProperty(pCard, VCARD_TYPE_TEL, entry.GetNumber(), nullptr);
   if (ok && entry.GetStartTime() != 0) {
     TmDateTime t{};
     TmSecondsToDateTime(entry.GetStartTime(), &t);

@@ -171,18 +171,7 @@ void RecordingObserver::OnChange(ContentChangeType type, ContentString uri, int 
                   std::to_string(id));
 }
 
-void ShowLines() {
-  gSysDebugConfig.diagnoseInfo[MID_CONTENTFWK].debugCases = 0xFFFF;
-  gSysDebugConfig.diagnoseInfo[MID_EXCEPTION].debugCases = 0xFFFF;
-  _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
-}
-
-int Lines(const char* text) {
-  int n = 0;
-  for (const capture::DebugLine& l : capture::DebugLines())
-    n += l.message.find(text) != std::string::npos;
-  return n;
-}
+void ShowLines() { appsvctest::ShowLines({MID_CONTENTFWK, MID_EXCEPTION}); }
 
 std::vector<WCHAR> W(const char* text) {
   std::vector<WCHAR> w;
@@ -198,13 +187,7 @@ KnStopReason RunContent(std::function<void()> body) {
     TASK_ASSERT(ASSERT_TRUE(appsvctest::BringUpPlatform()));
     TASK_ASSERT(ASSERT_TRUE(appsvctest::BringUpVolume()));
     bSystemFsWriteProtection = FALSE;
-    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/DB2")));
-    TASK_ASSERT(ASSERT_TRUE(_Db2MgrBindPlatform()));
-    TASK_ASSERT(ASSERT_EQ(1, Db2Dispatch(DLL_CREATE, 0, 0, nullptr)));
-    HEventHandler eh =
-        WmCreateEventHandler("ContentTest", nullptr, kMap, INVALID_HOBJ, EM_EH_CREATE_START);
-    TASK_ASSERT(ASSERT_NE(eh, INVALID_HOBJ));
-    WmSetCurrentEventHandler(eh);
+    TASK_ASSERT(ASSERT_NE(INVALID_HOBJ, appsvctest::BringUpDatabase("ContentTest", kMap)));
     IContentMgr* m = CContentMgr::Instance();
     static MemFactory mem;
     static TestDbFactory db;

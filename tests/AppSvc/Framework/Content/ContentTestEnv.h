@@ -84,8 +84,7 @@ class RecordingObserver : public IContentObserver {
 
 // Lets the framework's and the failure lines through to the capture.
 void ShowLines();
-// Captured debug lines holding the text.
-int Lines(const char* text);
+using appsvctest::Lines;
 
 // UCS-2 text of an ASCII text.
 std::vector<WCHAR> W(const char* text);

@@ -262,6 +262,9 @@ class CContentInput {
 
  private:
   BOOL Put(const ContentString& name, ContentColumnData& data);
+  template <typename T>
+  BOOL PutValue(const ContentString& name, ContentColumnType type, T ContentColumnData::*member,
+                T value);
 
   ContentColumnMap m_mapColumnData;
 };
