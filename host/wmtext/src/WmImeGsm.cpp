@@ -184,9 +184,6 @@ INT32 WmImeChangeUniToGSMCode(WCHAR* pDest, INT32 size, const WCHAR* pSrc, INT32
 namespace {
 
 constexpr UINT8 kEscape = 0x1B;
-// Codes of the default extension table, in the order of kDefaultExt.
-constexpr UINT8 kDefaultExtCodes[] = {0x0A, 0x14, 0x28, 0x29, 0x2F, 0x3C, 0x3D, 0x3E, 0x40, 0x65};
-static_assert(sizeof kDefaultExtCodes == sizeof kDefaultExt / sizeof kDefaultExt[0]);
 
 // The default-alphabet code of c (-1 none); *pExt is set for an extension character.
 INT32 GsmCode(WCHAR c, BOOL* pExt) {

@@ -21,10 +21,6 @@
 INT32 WmConvert2PCode(WCHAR* pDest, INT32 size, const char* szSrc);
 // UCS-2 to UTF-8 into `size` bytes; the number of bytes written.
 INT32 WmConvert2LCode(char* pDest, INT32 size, const WCHAR* pSrc);
-// `length` bytes of GSM 7-bit default-alphabet text (TS 23.038, with the
-// extension table behind 0x1B; bit 7 ignored) to UCS-2 into `size` bytes;
-// the number of units written.
-INT32 WmConvertGSM2PCode(WCHAR* pDest, INT32 size, const UINT8* pSrc, INT32 length);
 // Units of a UCS-2 text (-1 for NULL).
 INT32 WmStrlen(const WCHAR* pText);
 // Copies at most n units and terminates after them (the destination holds

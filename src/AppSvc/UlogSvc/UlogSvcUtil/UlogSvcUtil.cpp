@@ -22,6 +22,7 @@
 #include "TimeMgr.h"
 #include "UlogSvcSimMgr.h"
 #include "locale/LocMgr.h"
+#include "wmtext/WmIme.h"
 #include "wmtext/WmText.h"
 
 namespace {
