@@ -18,6 +18,7 @@ pkgs=(
   libcairo2-dev
   python3
   sox python3-numpy python3-scipy
+  libmpg123-dev libfaad-dev libsox-fmt-mp3 ffmpeg
   hyperfine
 )
 missing=()

@@ -1,0 +1,143 @@
+// Audio fixtures and measures of the codec glue's tests (AudioFixtures.h).
+#include "AudioFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "HostTools.h"
+
+namespace audiofix {
+
+namespace {
+
+Bytes Encode(const std::string& tool, const std::vector<std::string>& args,
+             const std::string& out) {
+  std::string path = hosttools::FindTool(tool);
+  if (path.empty()) {
+    ADD_FAILURE() << hosttools::MissingTool(tool);
+    return {};
+  }
+  std::vector<std::string> argv = {path};
+  argv.insert(argv.end(), args.begin(), args.end());
+  hosttools::CmdResult r = hosttools::RunArgs(argv);
+  if (r.status != 0) {
+    ADD_FAILURE() << tool << " failed: " << r.out;
+    return {};
+  }
+  return hosttools::ReadHostFile(out);
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> w;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t j = text.find(' ', i);
+    if (j == std::string::npos) j = text.size();
+    if (j > i) w.push_back(text.substr(i, j - i));
+    i = j + 1;
+  }
+  return w;
+}
+
+}  // namespace
+
+Bytes SoxSine(const std::string& type, int rate, int channels, double seconds, int hz,
+              const std::string& opts) {
+  hosttools::TempDir dir("audiofix");
+  std::string out = dir.Path("out." + type);
+  std::vector<std::string> args = {"-D", "-R", "-n", "-r", std::to_string(rate), "-c",
+                                   std::to_string(channels)};
+  for (const std::string& w : Words(opts)) args.push_back(w);
+  std::vector<std::string> tail = {"-t", type, out, "synth", std::to_string(seconds), "sine",
+                                   std::to_string(hz), "vol", "0.5"};
+  args.insert(args.end(), tail.begin(), tail.end());
+  return Encode("sox", args, out);
+}
+
+Bytes FfmpegAacSine(int rate, int channels, double seconds, int hz, int kbps) {
+  hosttools::TempDir dir("audiofix");
+  std::string out = dir.Path("out.aac");
+  char src[128];
+  std::snprintf(src, sizeof src, "sine=frequency=%d:sample_rate=%d:duration=%g", hz, rate, seconds);
+  return Encode("ffmpeg", {"-v", "error", "-nostdin", "-f", "lavfi", "-i", src, "-ac",
+                           std::to_string(channels), "-c:a", "aac", "-b:a",
+                           std::to_string(kbps) + "k", "-fflags", "+bitexact", "-flags",
+                           "+bitexact", "-f", "adts", out},
+                out);
+}
+
+std::vector<int16_t> SoxDecode(const Bytes& file, const std::string& type) {
+  hosttools::TempDir dir("audiofix");
+  std::string in = dir.Path("in." + type), out = dir.Path("out.raw");
+  hosttools::WriteHostFile(in, file);
+  Bytes raw = Encode("sox", {"-D", "-t", type, in, "-t", "s16", out}, out);
+  std::vector<int16_t> pcm(raw.size() / 2);
+  std::memcpy(pcm.data(), raw.data(), pcm.size() * 2);
+  return pcm;
+}
+
+double ToneShare(const std::vector<int16_t>& pcm, int channels, int ch, int rate, int hz,
+                 size_t skip) {
+  double w = 2 * M_PI * hz / rate, c = 2 * std::cos(w);
+  double s1 = 0, s2 = 0, energy = 0;
+  size_t n = 0;
+  for (size_t i = skip * channels + ch; i < pcm.size(); i += channels, ++n) {
+    double x = pcm[i];
+    energy += x * x;
+    double s = x + c * s1 - s2;
+    s2 = s1;
+    s1 = s;
+  }
+  if (n == 0 || energy == 0) return 0;
+  double power = s1 * s1 + s2 * s2 - c * s1 * s2;  // |X(hz)|^2
+  return 2 * power / (n * energy);
+}
+
+std::vector<Bytes> SplitMp3Frames(const Bytes& f) {
+  static const int kBr[2][3][15] = {
+      {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+       {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+       {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
+      {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+       {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
+       {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
+  static const int kSr[4][3] = {
+      {11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
+  std::vector<Bytes> frames;
+  size_t pos = 0;
+  while (pos + 4 <= f.size()) {
+    if (f[pos] != 0xFF || (f[pos + 1] & 0xE0) != 0xE0) {
+      ++pos;
+      continue;
+    }
+    int id = (f[pos + 1] >> 3) & 3, layer = 4 - ((f[pos + 1] >> 1) & 3);
+    int bri = f[pos + 2] >> 4, sri = (f[pos + 2] >> 2) & 3, pad = (f[pos + 2] >> 1) & 1;
+    if (id == 1 || layer == 4 || bri == 0 || bri == 15 || sri == 3) {
+      ++pos;
+      continue;
+    }
+    int br = kBr[id == 3 ? 0 : 1][layer - 1][bri] * 1000, sr = kSr[id][sri];
+    size_t len = layer == 1 ? (12 * br / sr + pad) * 4
+                            : (size_t)(br * (layer == 3 && id != 3 ? 72 : 144) / sr + pad);
+    if (pos + len > f.size()) break;
+    frames.emplace_back(f.begin() + pos, f.begin() + pos + len);
+    pos += len;
+  }
+  return frames;
+}
+
+std::vector<Bytes> SplitAdtsFrames(const Bytes& f) {
+  std::vector<Bytes> frames;
+  size_t pos = 0;
+  while (pos + 7 <= f.size() && f[pos] == 0xFF && (f[pos + 1] & 0xF0) == 0xF0) {
+    size_t len = ((f[pos + 3] & 3u) << 11) | (f[pos + 4] << 3) | (f[pos + 5] >> 5);
+    if (len < 7 || pos + len > f.size()) break;
+    frames.emplace_back(f.begin() + pos, f.begin() + pos + len);
+    pos += len;
+  }
+  return frames;
+}
+
+}  // namespace audiofix

@@ -1,0 +1,39 @@
+// Audio fixtures of the codec glue's tests, made at test time by the
+// outside encoders (sox, with lame for MP3, and ffmpeg for AAC), always
+// from a pure sine so that decoded PCM can be measured against it; and the
+// measures: the share of a channel's energy at one frequency, and the
+// frames of an MP3 or ADTS stream cut by their headers.
+//
+// A missing encoder fails the test that asked for it.
+//
+// Relies on: the host tools of tests/support.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace audiofix {
+
+using Bytes = std::vector<unsigned char>;
+
+// A sine of `hz` for `seconds`, encoded by sox to `type` ("mp3", "amr-nb",
+// "wav" ...) with the extra output options `opts` (e.g. "-e ima-adpcm").
+Bytes SoxSine(const std::string& type, int rate, int channels, double seconds, int hz,
+              const std::string& opts = "");
+// The same signal encoded by ffmpeg's AAC-LC encoder as ADTS.
+Bytes FfmpegAacSine(int rate, int channels, double seconds, int hz, int kbps = 96);
+// A file decoded by sox to 16-bit native PCM (interleaved).
+std::vector<int16_t> SoxDecode(const Bytes& file, const std::string& type);
+
+// The share (0 to 1) of channel `ch`'s energy at `hz` (Goertzel), skipping
+// the first `skip` samples of each channel.
+double ToneShare(const std::vector<int16_t>& pcm, int channels, int ch, int rate, int hz,
+                 size_t skip = 0);
+
+// The frames of an MP3 stream (from its first header on) and of an ADTS
+// stream, each whole.
+std::vector<Bytes> SplitMp3Frames(const Bytes& file);
+std::vector<Bytes> SplitAdtsFrames(const Bytes& file);
+
+}  // namespace audiofix
