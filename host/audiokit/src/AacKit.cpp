@@ -38,7 +38,8 @@ AacKitPersist* Persist(AacKitApi* a) { return static_cast<AacKitPersist*>(a->mem
 int32_t InitProcess(AacKitApi* a) {
   AacKitPersist* p = Persist(a);
   uint8_t* in = static_cast<uint8_t*>(a->mem[AACKIT_MEM_INPUT]);
-  if (p == nullptr || in == nullptr || a->mem[AACKIT_MEM_OUTPUT] == nullptr) return AACKIT_ERR_STATE;
+  if (p == nullptr || in == nullptr || a->mem[AACKIT_MEM_OUTPUT] == nullptr)
+    return AACKIT_ERR_STATE;
   if (p->magic != kMagic) {
     // A fresh or cleared persistent memory: a new decoder.
     if (a->dec != nullptr) NeAACDecClose(a->dec);
@@ -132,9 +133,12 @@ int32_t ia_enhaacplus_dec_api(void* api, int32_t command, int32_t index, void* v
     case AACKIT_CMD_GET_CONFIG: {
       AacKitPersist* p = Persist(a);
       if (word == nullptr || p == nullptr || p->magic != kMagic) return AACKIT_ERR_STATE;
-      if (index == AACKIT_PARAM_SAMPLE_RATE) *word = p->rate;
-      else if (index == AACKIT_PARAM_CHANNELS) *word = p->channels;
-      else return AACKIT_ERR_COMMAND;
+      if (index == AACKIT_PARAM_SAMPLE_RATE)
+        *word = p->rate;
+      else if (index == AACKIT_PARAM_CHANNELS)
+        *word = p->channels;
+      else
+        return AACKIT_ERR_COMMAND;
       return AACKIT_OK;
     }
     case AACKIT_CMD_GET_N_MEMTABS:

@@ -12,7 +12,8 @@
 namespace {
 
 constexpr uint32_t kMagic = 0x4D50336B;  // "MP3k"
-constexpr size_t kFrameRoom = 2 * 1152 * 2 * 2;  // two stereo frames: the held-back first one and the next
+constexpr size_t kFrameRoom =
+    2 * 1152 * 2 * 2;  // two stereo frames: the held-back first one and the next
 
 // Lives in the persistent work area.
 struct Mp3KitState {
@@ -30,8 +31,8 @@ Mp3KitState* StateOf(void* persist) {
   return s != nullptr && s->magic == kMagic ? s : nullptr;
 }
 
-const int kRates[4][3] = {{11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000},
-                          {44100, 48000, 32000}};
+const int kRates[4][3] = {
+    {11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
 
 // A frame header at p: sync, a version other than the reserved one, a
 // layer, a bit-rate index 1 to 14 and a known rate.

@@ -252,8 +252,8 @@ int aac_dec_numchannels(void* handle, codec_status_t* status) {
 }
 
 const audio_dec_func_table_t kAacTable = {
-    aac_dec_module_open, aac_dec_module_close, aac_dec_text_info,         aac_dec_open,
-    aac_dec_close,       aac_dec_framesize,    aac_dec_maxbytes,          aac_dec_frame,
+    aac_dec_module_open, aac_dec_module_close,      aac_dec_text_info,   aac_dec_open,
+    aac_dec_close,       aac_dec_framesize,         aac_dec_maxbytes,    aac_dec_frame,
     aac_dec_property,    aac_dec_samplingfrequency, aac_dec_numchannels, aac_dec_header,
 };
 

@@ -184,8 +184,8 @@ int mp3_dec_header(void* handle, const OMX_U8* data, codec_status_t* status) {
 }
 
 const audio_dec_func_table_t kMp3Table = {
-    mp3_dec_module_open, mp3_dec_module_close, mp3_dec_text_info,         mp3_dec_open,
-    mp3_dec_close,       mp3_dec_framesize,    mp3_dec_maxbytes,          mp3_dec_frame,
+    mp3_dec_module_open, mp3_dec_module_close,      mp3_dec_text_info,   mp3_dec_open,
+    mp3_dec_close,       mp3_dec_framesize,         mp3_dec_maxbytes,    mp3_dec_frame,
     mp3_dec_property,    mp3_dec_samplingfrequency, mp3_dec_numchannels, mp3_dec_header,
 };
 

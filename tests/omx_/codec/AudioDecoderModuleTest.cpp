@@ -72,7 +72,6 @@ TEST(AudioDecoderModule, Mp3StreamsDecodeToTheirSineWithTheFrameSizeOfTheirRate)
     Bytes mp3 = audiofix::SoxSine("mp3", c.rate, c.channels, 0.6, 440);
     std::vector<Bytes> frames = audiofix::SplitMp3Frames(mp3);
     ASSERT_GT(frames.size(), 10u);
-    frames.erase(frames.begin());  // the encoder's tag frame
     RunInKernel([&] {
       KitCounts before = KitCountsNow();
       Decoded d = DecodeFrames(get_mp3_dec_func_table(), frames);
@@ -86,8 +85,7 @@ TEST(AudioDecoderModule, Mp3StreamsDecodeToTheirSineWithTheFrameSizeOfTheirRate)
       for (size_t i = 2; i < d.frameSizes.size(); ++i)
         EXPECT_EQ(c.frameSamples, d.frameSizes[i]) << c.rate << " frame " << i;
       for (int ch = 0; ch < c.channels; ++ch)
-        EXPECT_GT(audiofix::ToneShare(d.pcm, c.channels, ch, c.rate, 440, 2000), 0.95)
-            << c.rate;
+        EXPECT_GT(audiofix::ToneShare(d.pcm, c.channels, ch, c.rate, 440, 2000), 0.95) << c.rate;
       ExpectNoLeaks(before);
     });
   }

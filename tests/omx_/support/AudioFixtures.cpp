@@ -47,11 +47,11 @@ Bytes SoxSine(const std::string& type, int rate, int channels, double seconds, i
               const std::string& opts) {
   hosttools::TempDir dir("audiofix");
   std::string out = dir.Path("out." + type);
-  std::vector<std::string> args = {"-D", "-R", "-n", "-r", std::to_string(rate), "-c",
-                                   std::to_string(channels)};
+  std::vector<std::string> args = {
+      "-D", "-R", "-n", "-r", std::to_string(rate), "-c", std::to_string(channels)};
   for (const std::string& w : Words(opts)) args.push_back(w);
-  std::vector<std::string> tail = {"-t", type, out, "synth", std::to_string(seconds), "sine",
-                                   std::to_string(hz), "vol", "0.5"};
+  std::vector<std::string> tail = {
+      "-t", type, out, "synth", std::to_string(seconds), "sine", std::to_string(hz), "vol", "0.5"};
   args.insert(args.end(), tail.begin(), tail.end());
   return Encode("sox", args, out);
 }
@@ -61,10 +61,27 @@ Bytes FfmpegAacSine(int rate, int channels, double seconds, int hz, int kbps) {
   std::string out = dir.Path("out.aac");
   char src[128];
   std::snprintf(src, sizeof src, "sine=frequency=%d:sample_rate=%d:duration=%g", hz, rate, seconds);
-  return Encode("ffmpeg", {"-v", "error", "-nostdin", "-f", "lavfi", "-i", src, "-ac",
-                           std::to_string(channels), "-c:a", "aac", "-b:a",
-                           std::to_string(kbps) + "k", "-fflags", "+bitexact", "-flags",
-                           "+bitexact", "-f", "adts", out},
+  return Encode("ffmpeg",
+                {"-v",
+                 "error",
+                 "-nostdin",
+                 "-f",
+                 "lavfi",
+                 "-i",
+                 src,
+                 "-ac",
+                 std::to_string(channels),
+                 "-c:a",
+                 "aac",
+                 "-b:a",
+                 std::to_string(kbps) + "k",
+                 "-fflags",
+                 "+bitexact",
+                 "-flags",
+                 "+bitexact",
+                 "-f",
+                 "adts",
+                 out},
                 out);
 }
 

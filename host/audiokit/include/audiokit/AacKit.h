@@ -37,10 +37,10 @@ enum AacKitInit {
 constexpr int32_t AACKIT_EXECUTE_DO = 1;
 
 enum AacKitParam {
-  AACKIT_PARAM_FRAMED = 7,      // 1: ADTS or raw blocks (the default), 0: ADIF
+  AACKIT_PARAM_FRAMED = 7,  // 1: ADTS or raw blocks (the default), 0: ADIF
   AACKIT_PARAM_SAMPLE_RATE = 9,
   AACKIT_PARAM_CHANNELS = 10,
-  AACKIT_PARAM_PCM_BITS = 14,   // only 16
+  AACKIT_PARAM_PCM_BITS = 14,  // only 16
 };
 
 enum AacKitMemType {
