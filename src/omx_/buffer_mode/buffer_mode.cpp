@@ -11,8 +11,8 @@ BM_FILE* fopen_bm(const char*, OMX_U8* base, OMX_U32 capacity, const char* mode)
   f->base = base;
   f->capacity = capacity;
   f->position = 0;
-  bool writing = mode != nullptr && (std::strncmp(mode, "rb+", 3) == 0 ||
-                                     std::strncmp(mode, "wb", 2) == 0);
+  bool writing =
+      mode != nullptr && (std::strncmp(mode, "rb+", 3) == 0 || std::strncmp(mode, "wb", 2) == 0);
   f->size = writing ? 0 : capacity;
   return f;
 }

@@ -10,8 +10,8 @@
 
 struct BM_FILE {
   OMX_U32 reserved0;
-  OMX_U8* base;        // first byte of the block
-  OMX_U32 capacity;    // bytes of the block
+  OMX_U8* base;      // first byte of the block
+  OMX_U32 capacity;  // bytes of the block
   OMX_U32 position;
   OMX_U32 reserved1;
   OMX_U32 size;  // bytes of data in the block

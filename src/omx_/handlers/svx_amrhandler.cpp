@@ -120,8 +120,8 @@ OMX_S32 svx_amrhandler_selectplay(const char* locator, OMX_U32* stream_count,
   stream_infos[0] = &stream_info;
   if (stream_count != nullptr) *stream_count = 1;
   if (stream_table != nullptr) *stream_table = stream_infos;
-  SVX_MP_AUDIO_CONTENT_SUPPORT_INFO rec = {stream_info.subtype, stream_info.rate_or_height,
-                                           stream_info.bitrate, 1, 0, 0, 1, 0};
+  SVX_MP_AUDIO_CONTENT_SUPPORT_INFO rec = {
+      stream_info.subtype, stream_info.rate_or_height, stream_info.bitrate, 1, 0, 0, 1, 0};
   content_flags |= (OMX_U32)MP_Is_Audio_Content_Supported(&rec);
   nDuration = 0;
   return 0;
@@ -137,8 +137,8 @@ OMX_S32 svx_amrhandler_getframe(frame_info_t* frame) {
   frame_info.time_ms = time_frac;
   OMX_U32 len = 0;
   if (fread_check(frame_buffer, 1, 1, &stream) == 1) len = FrameLength(frame_buffer[0]);
-  if (len == 0 || (len > 1 && fread_check(frame_buffer + 1, 1, len - 1, &stream) !=
-                                  (OMX_S32)(len - 1))) {
+  if (len == 0 ||
+      (len > 1 && fread_check(frame_buffer + 1, 1, len - 1, &stream) != (OMX_S32)(len - 1))) {
     frame_info.end_of_stream = 1;
     frame_info.num_bytes = 0;
   } else {
@@ -202,7 +202,7 @@ OMX_S32 svx_amrhandler_create(svx_record_request_t* req) {
   if (writer.free_space < SVX_WRITER_SPACE_RESERVE) return SVX_WRITER_NO_SPACE;
   const char* magic = svx_path_has_ext(req->path, ".amr")   ? "#!AMR\n"
                       : svx_path_has_ext(req->path, ".awb") ? "#!AMR-WB\n"
-                                                              : nullptr;
+                                                            : nullptr;
   if (magic == nullptr) return -1;
   if (svx_source_open(&writer.out, req->path, "wb") != 0) {
     SERIAL_TracePrintf("\r\n [AMRWriter] Can not open the output file %s \r\n", req->path);

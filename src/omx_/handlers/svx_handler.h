@@ -39,7 +39,7 @@ constexpr OMX_U32 SVX_CODE_MJPG = 0x4D4A5047;
 constexpr OMX_U32 SVX_CODE_MPG4 = 0x4D504734;
 constexpr OMX_U32 SVX_CODE_RV89 = 0x52563839;
 constexpr OMX_U32 SVX_CODE_WMV9 = 0x574D5639;
-constexpr OMX_U32 SVX_CODE_SAVS = 0x53415653;  // an MP3 tag's embedded picture
+constexpr OMX_U32 SVX_CODE_SAVS = 0x53415653;    // an MP3 tag's embedded picture
 constexpr OMX_U32 SVX_FORMAT_COOK = 0x636F6F6B;  // the one RealAudio format supported
 
 // ---- Content-support flags: the same bits as OMX_CONTENT_SUPPORT_FLAG -----------------------
@@ -77,7 +77,7 @@ constexpr OMX_U8 SVX_STREAM_AUDIO = 0;
 constexpr OMX_U8 SVX_STREAM_VIDEO = 1;
 
 struct stream_info_t {
-  OMX_U8 type;  // SVX_STREAM_AUDIO or SVX_STREAM_VIDEO
+  OMX_U8 type;      // SVX_STREAM_AUDIO or SVX_STREAM_VIDEO
   OMX_U32 subtype;  // codec code
   OMX_U32 bitrate;  // bits per second
   OMX_U32 reserved0;

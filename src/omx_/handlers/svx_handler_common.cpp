@@ -18,18 +18,18 @@ struct CodeMap {
 };
 
 const CodeMap kAudioCodes[] = {
-    {SVX_CODE_AAC, OMX_AUDIO_CodingAAC},   {SVX_CODE_AMR, OMX_AUDIO_CodingAMR},
-    {SVX_CODE_AMRW, OMX_AUDIO_CodingAMR},  {SVX_CODE_MP3, OMX_AUDIO_CodingMP3},
-    {SVX_CODE_PCM, OMX_AUDIO_CodingPCM},   {SVX_CODE_RA8, OMX_AUDIO_CodingRA},
-    {SVX_CODE_ADPC, OMX_AUDIO_CodingADPCM}, {SVX_CODE_EVRC, OMX_AUDIO_CodingEVRC},
-    {SVX_CODE_G726, OMX_AUDIO_CodingG726}, {SVX_CODE_MIDI, OMX_AUDIO_CodingMIDI},
+    {SVX_CODE_AAC, OMX_AUDIO_CodingAAC},     {SVX_CODE_AMR, OMX_AUDIO_CodingAMR},
+    {SVX_CODE_AMRW, OMX_AUDIO_CodingAMR},    {SVX_CODE_MP3, OMX_AUDIO_CodingMP3},
+    {SVX_CODE_PCM, OMX_AUDIO_CodingPCM},     {SVX_CODE_RA8, OMX_AUDIO_CodingRA},
+    {SVX_CODE_ADPC, OMX_AUDIO_CodingADPCM},  {SVX_CODE_EVRC, OMX_AUDIO_CodingEVRC},
+    {SVX_CODE_G726, OMX_AUDIO_CodingG726},   {SVX_CODE_MIDI, OMX_AUDIO_CodingMIDI},
     {SVX_CODE_VORB, OMX_AUDIO_CodingVORBIS}, {SVX_CODE_WMA9, OMX_AUDIO_CodingWMA},
 };
 
 const CodeMap kVideoCodes[] = {
-    {SVX_CODE_H263, OMX_VIDEO_CodingH263}, {SVX_CODE_H264, OMX_VIDEO_CodingAVC},
+    {SVX_CODE_H263, OMX_VIDEO_CodingH263},  {SVX_CODE_H264, OMX_VIDEO_CodingAVC},
     {SVX_CODE_MJPG, OMX_VIDEO_CodingMJPEG}, {SVX_CODE_MPG4, OMX_VIDEO_CodingMPEG4},
-    {SVX_CODE_RV89, OMX_VIDEO_CodingRV},   {SVX_CODE_WMV9, OMX_VIDEO_CodingWMV},
+    {SVX_CODE_RV89, OMX_VIDEO_CodingRV},    {SVX_CODE_WMV9, OMX_VIDEO_CodingWMV},
 };
 
 template <size_t N>
@@ -49,13 +49,14 @@ const CodeMap kH264Levels[] = {{10, 0x1},    {9, 0x2},     {11, 0x4},    {12, 0x
                                {41, 0x1000}, {42, 0x2000}, {50, 0x4000}, {51, 0x8000}};
 // MPEG-4 profile_and_level_indication: simple profile (0x1) levels, and
 // advanced simple profile (0x20000) levels.
-const CodeMap kMpeg4SimpleLevels[] = {{1, 0x4}, {2, 0x8}, {3, 0x10}, {4, 0x40},
+const CodeMap kMpeg4SimpleLevels[] = {{1, 0x4},  {2, 0x8}, {3, 0x10}, {4, 0x40},
                                       {5, 0x80}, {8, 0x1}, {9, 0x2}};
 const CodeMap kMpeg4AspLevels[] = {{240, 0x1},  {241, 0x4},  {242, 0x8},
                                    {243, 0x10}, {244, 0x20}, {245, 0x80}};
 
-bool Mpeg4IndicationKnown(OMX_U32 v) { return (v >= 1 && v <= 5) || v == 8 || v == 9 ||
-                                              (v >= 240 && v <= 245); }
+bool Mpeg4IndicationKnown(OMX_U32 v) {
+  return (v >= 1 && v <= 5) || v == 8 || v == 9 || (v >= 240 && v <= 245);
+}
 
 // The size rules every video codec shares.
 OMX_U32 VideoSizeFlags(const OMX_VIDEO_CONTENT_SUPPORT_INFO* r) {
@@ -276,8 +277,7 @@ OMX_S32 svx_source_open(svx_source_t* src, const char* locator, const char* mode
     char name[256];
     unsigned long address = 0;
     unsigned size = 0;
-    if (std::sscanf(locator, "buffer://%255s %lu %u", name, &address, &size) != 3 ||
-        address == 0)
+    if (std::sscanf(locator, "buffer://%255s %lu %u", name, &address, &size) != 3 || address == 0)
       return -2;
     src->bm = fopen_bm(name, reinterpret_cast<OMX_U8*>(address), size, mode);
     if (src->bm == nullptr) return -2;
@@ -288,7 +288,9 @@ OMX_S32 svx_source_open(svx_source_t* src, const char* locator, const char* mode
   return src->fp == FS_NULL ? -1 : 0;
 }
 
-bool svx_source_is_open(const svx_source_t* src) { return src->bBMOn ? src->bm != nullptr : src->fp != FS_NULL; }
+bool svx_source_is_open(const svx_source_t* src) {
+  return src->bBMOn ? src->bm != nullptr : src->fp != FS_NULL;
+}
 
 OMX_S32 fread_check(void* dst, OMX_U32 size, OMX_U32 count, svx_source_t* src) {
   if (!svx_source_is_open(src) || size * count == 0) return 0;

@@ -10,24 +10,132 @@
 
 #include "OMX_OSAL.h"
 
-const char* const svx_id3_genres[SVX_ID3_GENRES] = {
-    "Blues", "Classic Rock", "Country", "Dance", "Disco", "Funk", "Grunge", "Hip-Hop", "Jazz",
-    "Metal", "New Age", "Oldies", "Other", "Pop", "R&B", "Rap", "Reggae", "Rock", "Techno",
-    "Industrial", "Alternative", "Ska", "Death Metal", "Pranks", "Soundtrack", "Euro-Techno",
-    "Ambient", "Trip-Hop", "Vocal", "Jazz+Funk", "Fusion", "Trance", "Classical", "Instrumental",
-    "Acid", "House", "Game", "Sound Clip", "Gospel", "Noise", "AlternRock", "Bass", "Soul", "Punk",
-    "Space", "Meditative", "Instrumental Pop", "Instrumental Rock", "Ethnic", "Gothic", "Darkwave",
-    "Techno-Industrial", "Electronic", "Pop-Folk", "Eurodance", "Dream", "Southern Rock", "Comedy",
-    "Cult", "Gangsta", "Top 40", "Christian Rap", "Pop/Funk", "Jungle", "Native American",
-    "Cabaret", "New Wave", "Psychadelic", "Rave", "Showtunes", "Trailer", "Lo-Fi", "Tribal",
-    "Acid Punk", "Acid Jazz", "Polka", "Retro", "Musical", "Rock & Roll", "Hard Rock", "Folk",
-    "Folk-Rock", "National Folk", "Swing", "Fast Fusion", "Bebob", "Latin", "Revival", "Celtic",
-    "Bluegrass", "Avantgarde", "Gothic Rock", "Progressive Rock", "Psychedelic Rock",
-    "Symphonic Rock", "Slow Rock", "Big Band", "Chorus", "Easy Listening", "Acoustic", "Humour",
-    "Speech", "Chanson", "Opera", "Chamber Music", "Sonata", "Symphony", "Booty Bass", "Primus",
-    "Porn Groove", "Satire", "Slow Jam", "Club", "Tango", "Samba", "Folklore", "Ballad",
-    "Power Ballad", "Rhythmic Soul", "Freestyle", "Duet", "Punk Rock", "Drum Solo", "A capella",
-    "Euro-House", "Dance Hall"};
+const char* const svx_id3_genres[SVX_ID3_GENRES] = {"Blues",
+                                                    "Classic Rock",
+                                                    "Country",
+                                                    "Dance",
+                                                    "Disco",
+                                                    "Funk",
+                                                    "Grunge",
+                                                    "Hip-Hop",
+                                                    "Jazz",
+                                                    "Metal",
+                                                    "New Age",
+                                                    "Oldies",
+                                                    "Other",
+                                                    "Pop",
+                                                    "R&B",
+                                                    "Rap",
+                                                    "Reggae",
+                                                    "Rock",
+                                                    "Techno",
+                                                    "Industrial",
+                                                    "Alternative",
+                                                    "Ska",
+                                                    "Death Metal",
+                                                    "Pranks",
+                                                    "Soundtrack",
+                                                    "Euro-Techno",
+                                                    "Ambient",
+                                                    "Trip-Hop",
+                                                    "Vocal",
+                                                    "Jazz+Funk",
+                                                    "Fusion",
+                                                    "Trance",
+                                                    "Classical",
+                                                    "Instrumental",
+                                                    "Acid",
+                                                    "House",
+                                                    "Game",
+                                                    "Sound Clip",
+                                                    "Gospel",
+                                                    "Noise",
+                                                    "AlternRock",
+                                                    "Bass",
+                                                    "Soul",
+                                                    "Punk",
+                                                    "Space",
+                                                    "Meditative",
+                                                    "Instrumental Pop",
+                                                    "Instrumental Rock",
+                                                    "Ethnic",
+                                                    "Gothic",
+                                                    "Darkwave",
+                                                    "Techno-Industrial",
+                                                    "Electronic",
+                                                    "Pop-Folk",
+                                                    "Eurodance",
+                                                    "Dream",
+                                                    "Southern Rock",
+                                                    "Comedy",
+                                                    "Cult",
+                                                    "Gangsta",
+                                                    "Top 40",
+                                                    "Christian Rap",
+                                                    "Pop/Funk",
+                                                    "Jungle",
+                                                    "Native American",
+                                                    "Cabaret",
+                                                    "New Wave",
+                                                    "Psychadelic",
+                                                    "Rave",
+                                                    "Showtunes",
+                                                    "Trailer",
+                                                    "Lo-Fi",
+                                                    "Tribal",
+                                                    "Acid Punk",
+                                                    "Acid Jazz",
+                                                    "Polka",
+                                                    "Retro",
+                                                    "Musical",
+                                                    "Rock & Roll",
+                                                    "Hard Rock",
+                                                    "Folk",
+                                                    "Folk-Rock",
+                                                    "National Folk",
+                                                    "Swing",
+                                                    "Fast Fusion",
+                                                    "Bebob",
+                                                    "Latin",
+                                                    "Revival",
+                                                    "Celtic",
+                                                    "Bluegrass",
+                                                    "Avantgarde",
+                                                    "Gothic Rock",
+                                                    "Progressive Rock",
+                                                    "Psychedelic Rock",
+                                                    "Symphonic Rock",
+                                                    "Slow Rock",
+                                                    "Big Band",
+                                                    "Chorus",
+                                                    "Easy Listening",
+                                                    "Acoustic",
+                                                    "Humour",
+                                                    "Speech",
+                                                    "Chanson",
+                                                    "Opera",
+                                                    "Chamber Music",
+                                                    "Sonata",
+                                                    "Symphony",
+                                                    "Booty Bass",
+                                                    "Primus",
+                                                    "Porn Groove",
+                                                    "Satire",
+                                                    "Slow Jam",
+                                                    "Club",
+                                                    "Tango",
+                                                    "Samba",
+                                                    "Folklore",
+                                                    "Ballad",
+                                                    "Power Ballad",
+                                                    "Rhythmic Soul",
+                                                    "Freestyle",
+                                                    "Duet",
+                                                    "Punk Rock",
+                                                    "Drum Solo",
+                                                    "A capella",
+                                                    "Euro-House",
+                                                    "Dance Hall"};
 
 namespace {
 
@@ -57,7 +165,7 @@ const OMX_U32 kRates[4][4] = {
 struct Mp3Header {
   OMX_U32 raw;
   OMX_U32 id, layerBits, bitrateIndex, rateIndex, padding, mode;
-  OMX_U32 layer;  // 1 to 3
+  OMX_U32 layer;    // 1 to 3
   OMX_U32 bitrate;  // bits per second
   OMX_U32 rate;
   OMX_U32 samples;
@@ -216,9 +324,12 @@ bool PutUtf8(char* out, size_t* len, size_t limit, OMX_U32 cp) {
 // a mark. `bigEndian` says which mark came.
 bool Utf16Units(const OMX_U8* p, OMX_U32 n, bool* bigEndian) {
   if (n < 2) return false;
-  if (p[0] == 0xFE && p[1] == 0xFF) *bigEndian = true;
-  else if (p[0] == 0xFF && p[1] == 0xFE) *bigEndian = false;
-  else return false;
+  if (p[0] == 0xFE && p[1] == 0xFF)
+    *bigEndian = true;
+  else if (p[0] == 0xFF && p[1] == 0xFE)
+    *bigEndian = false;
+  else
+    return false;
   return true;
 }
 
@@ -344,15 +455,14 @@ void GenreFrame(const OMX_U8* body, OMX_U32 n) {
 }
 
 const char* const kStandardFrames[] = {
-    "AENC", "APIC", "ASPI", "COMM", "COMR", "ENCR", "EQU2", "EQUA", "ETCO", "GEOB", "GRID",
-    "IPLS", "LINK", "MCDI", "MLLT", "OWNE", "PRIV", "PCNT", "POPM", "POSS", "RBUF", "RVA2",
-    "RVAD", "RVRB", "SEEK", "SIGN", "SYLT", "SYTC", "TALB", "TBPM", "TCOM", "TCON", "TCOP",
-    "TDAT", "TDEN", "TDLY", "TDOR", "TDRC", "TDRL", "TDTG", "TENC", "TEXT", "TFLT", "TIME",
-    "TIPL", "TIT1", "TIT2", "TIT3", "TKEY", "TLAN", "TLEN", "TMCL", "TMED", "TMOO", "TOAL",
-    "TOFN", "TOLY", "TOPE", "TORY", "TOWN", "TPE1", "TPE2", "TPE3", "TPE4", "TPOS", "TPRO",
-    "TPUB", "TRCK", "TRDA", "TRSN", "TRSO", "TSIZ", "TSOA", "TSOP", "TSOT", "TSRC", "TSSE",
-    "TSST", "TXXX", "TYER", "UFID", "USER", "USLT", "WCOM", "WCOP", "WOAF", "WOAR", "WOAS",
-    "WORS", "WPAY", "WPUB", "WXXX"};
+    "AENC", "APIC", "ASPI", "COMM", "COMR", "ENCR", "EQU2", "EQUA", "ETCO", "GEOB", "GRID", "IPLS",
+    "LINK", "MCDI", "MLLT", "OWNE", "PRIV", "PCNT", "POPM", "POSS", "RBUF", "RVA2", "RVAD", "RVRB",
+    "SEEK", "SIGN", "SYLT", "SYTC", "TALB", "TBPM", "TCOM", "TCON", "TCOP", "TDAT", "TDEN", "TDLY",
+    "TDOR", "TDRC", "TDRL", "TDTG", "TENC", "TEXT", "TFLT", "TIME", "TIPL", "TIT1", "TIT2", "TIT3",
+    "TKEY", "TLAN", "TLEN", "TMCL", "TMED", "TMOO", "TOAL", "TOFN", "TOLY", "TOPE", "TORY", "TOWN",
+    "TPE1", "TPE2", "TPE3", "TPE4", "TPOS", "TPRO", "TPUB", "TRCK", "TRDA", "TRSN", "TRSO", "TSIZ",
+    "TSOA", "TSOP", "TSOT", "TSRC", "TSSE", "TSST", "TXXX", "TYER", "UFID", "USER", "USLT", "WCOM",
+    "WCOP", "WOAF", "WOAR", "WOAS", "WORS", "WPAY", "WPUB", "WXXX"};
 
 bool StandardFrame(const char* fid) {
   for (const char* s : kStandardFrames)
@@ -610,9 +720,8 @@ int header_search(Mp3Header* h) {
     OMX_U8 tag[152] = {};
     OMX_S32 got = ReadAt(first_frame_pos + 4, tag, sizeof tag);
     OMX_U32 xingAt = id == 3 ? (channels == 2 ? 36 : 21) : (channels == 2 ? 21 : 13);
-    bool isXing = got >= (OMX_S32)xingAt &&
-                  (std::memcmp(tag + xingAt - 4, "Xing", 4) == 0 ||
-                   std::memcmp(tag + xingAt - 4, "Info", 4) == 0);
+    bool isXing = got >= (OMX_S32)xingAt && (std::memcmp(tag + xingAt - 4, "Xing", 4) == 0 ||
+                                             std::memcmp(tag + xingAt - 4, "Info", 4) == 0);
     bool isVbri = !isXing && got >= 36 && std::memcmp(tag + 32, "VBRI", 4) == 0;
     if (isXing || isVbri) {
       if (first_frame_pos + h->length > (OMX_U32)filesize) return kTooLong;
@@ -779,7 +888,8 @@ OMX_U32 VbriSeek(OMX_U32 t, OMX_U32* pos) {
 
 }  // namespace
 
-// ---- Reading -------------------------------------------------------------------------------------
+// ---- Reading
+// -------------------------------------------------------------------------------------
 
 OMX_S32 svx_mp3handler_selectplay(const char* locator, OMX_U32* stream_count,
                                   stream_info_t*** stream_table) {
@@ -878,8 +988,8 @@ OMX_S32 svx_mp3handler_selectplay(const char* locator, OMX_U32* stream_count,
   audio_stream_info.rate_or_height = sampling_rate;
   if (stream_count != nullptr) *stream_count = count;
   if (stream_table != nullptr) *stream_table = stream_infos;
-  SVX_MP_AUDIO_CONTENT_SUPPORT_INFO rec = {SVX_CODE_MP3, sampling_rate, stream_bitrate,
-                                           channels, 0, 0, 1, 0};
+  SVX_MP_AUDIO_CONTENT_SUPPORT_INFO rec = {
+      SVX_CODE_MP3, sampling_rate, stream_bitrate, channels, 0, 0, 1, 0};
   content_flags = (OMX_U32)MP_Is_Audio_Content_Supported(&rec);
   return 0;
 }
@@ -1004,7 +1114,8 @@ OMX_S32 svx_mp3handler_close() {
   return 0;
 }
 
-// ---- Writing -------------------------------------------------------------------------------------
+// ---- Writing
+// -------------------------------------------------------------------------------------
 
 OMX_S32 svx_mp3handler_create(svx_record_request_t* req) {
   if (req == nullptr || req->path == nullptr) return -1;

@@ -163,8 +163,8 @@ OMX_S32 svx_wavhandler_selectplay(const char* locator, OMX_U32* stream_count,
   stream_infos[0] = &stream_info;
   if (stream_count != nullptr) *stream_count = 1;
   if (stream_table != nullptr) *stream_table = stream_infos;
-  SVX_MP_AUDIO_CONTENT_SUPPORT_INFO rec = {stream_info.subtype, rate, stream_info.bitrate,
-                                           channels, 0, 0, 1, 0};
+  SVX_MP_AUDIO_CONTENT_SUPPORT_INFO rec = {
+      stream_info.subtype, rate, stream_info.bitrate, channels, 0, 0, 1, 0};
   content_flags |= (OMX_U32)MP_Is_Audio_Content_Supported(&rec);
   return 0;
 }
@@ -221,8 +221,14 @@ OMX_S32 svx_wavhandler_getcontentsupportinfo(OMX_U32* flags,
                                              SVX_MP_VIDEO_CONTENT_SUPPORT_INFO* video) {
   if (flags == nullptr || audio == nullptr || video == nullptr) return -1;
   *flags = content_flags;
-  *audio = {stream_info.subtype, rate, stream_info.bitrate, channels, 0, 0,
-            stream_info.subtype != 0 ? 1u : 0u, 0};
+  *audio = {stream_info.subtype,
+            rate,
+            stream_info.bitrate,
+            channels,
+            0,
+            0,
+            stream_info.subtype != 0 ? 1u : 0u,
+            0};
   return 0;
 }
 

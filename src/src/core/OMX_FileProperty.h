@@ -92,7 +92,7 @@ typedef struct OMX_FM_MP3_PROPS {
   OMX_U32 audio_bitrate;
   OMX_U32 audio_samplerate;
   OMX_U32 audio_channels;
-  OMX_U8* ptoc;  // the Xing table of contents of a variable-rate stream, or null
+  OMX_U8* ptoc;         // the Xing table of contents of a variable-rate stream, or null
   OMX_U32 mpegVersion;  // 1, 2 or 25
   OMX_U32 layer;
   OMX_U32 channelIndex;  // 0 stereo, 1 joint stereo, 2 dual channel, 3 mono

@@ -62,8 +62,8 @@ TEST(HandlerCommon, VideoStreamsEarnTheFlagsOfTheirProfileLevelAndSize) {
   };
   RunInKernel([&] {
     for (const VideoCase& c : cases) {
-      SVX_MP_VIDEO_CONTENT_SUPPORT_INFO r = {c.codec, c.width,   c.height, c.framerate, 0,
-                                             c.profile, c.level, 0,        1,           c.extension};
+      SVX_MP_VIDEO_CONTENT_SUPPORT_INFO r = {c.codec, c.width, c.height, c.framerate, 0, c.profile,
+                                             c.level, 0,       1,        c.extension};
       EXPECT_EQ((OMX_S32)c.flags, MP_Is_Video_Content_Supported(&r))
           << std::hex << c.codec << " " << std::dec << c.profile << "/" << c.level;
     }
@@ -73,8 +73,8 @@ TEST(HandlerCommon, VideoStreamsEarnTheFlagsOfTheirProfileLevelAndSize) {
 
 TEST(HandlerCommon, AudioChecksRestrictOnlyRealAudio) {
   RunInKernel([] {
-    SVX_MP_AUDIO_CONTENT_SUPPORT_INFO cook = {SVX_CODE_RA8, 44100, 64000, 2, 0, SVX_FORMAT_COOK,
-                                              2, 0};
+    SVX_MP_AUDIO_CONTENT_SUPPORT_INFO cook = {SVX_CODE_RA8,    44100, 64000, 2, 0,
+                                              SVX_FORMAT_COOK, 2,     0};
     EXPECT_EQ(0x400, MP_Is_Audio_Content_Supported(&cook));
     SVX_MP_AUDIO_CONTENT_SUPPORT_INFO sipr = cook;
     sipr.nFormat = 0x73697072;
@@ -107,12 +107,17 @@ TEST(HandlerCommon, ConversionsFollowTheirTables) {
       OMX_U32 codec, profile, level, omxProfile, omxLevel;
     };
     const PL pls[] = {
-        {SVX_CODE_H263, 0, 45, 0x1, 0x10},       {SVX_CODE_H263, 8, 70, 0x100, 0x80},
+        {SVX_CODE_H263, 0, 45, 0x1, 0x10},
+        {SVX_CODE_H263, 8, 70, 0x100, 0x80},
         {SVX_CODE_H263, 9, 55, 0x7FFFFFFF, 0x7FFFFFFF},
-        {SVX_CODE_H264, 66, 9, 0x1, 0x2},        {SVX_CODE_H264, 100, 51, 0x8, 0x8000},
-        {SVX_CODE_MPG4, 3, 0, 0x1, 0x10},        {SVX_CODE_MPG4, 8, 0, 0x1, 0x1},
-        {SVX_CODE_MPG4, 245, 0, 0x20000, 0x80},  {SVX_CODE_MPG4, 6, 0, 0x7FFFFFFF, 0x7FFFFFFF},
-        {SVX_CODE_WMV9, 258, 0, 3, 0},           {SVX_CODE_MJPG, 5, 5, 0, 0},
+        {SVX_CODE_H264, 66, 9, 0x1, 0x2},
+        {SVX_CODE_H264, 100, 51, 0x8, 0x8000},
+        {SVX_CODE_MPG4, 3, 0, 0x1, 0x10},
+        {SVX_CODE_MPG4, 8, 0, 0x1, 0x1},
+        {SVX_CODE_MPG4, 245, 0, 0x20000, 0x80},
+        {SVX_CODE_MPG4, 6, 0, 0x7FFFFFFF, 0x7FFFFFFF},
+        {SVX_CODE_WMV9, 258, 0, 3, 0},
+        {SVX_CODE_MJPG, 5, 5, 0, 0},
     };
     for (const PL& p : pls) {
       OMX_U32 prof = 99, lev = 99;

@@ -36,8 +36,12 @@ Bytes Join(const std::vector<Bytes>& frames, size_t from) {
 Bytes Id3Frame(const char* id, const Bytes& body) {
   Bytes f(id, id + 4);
   OMX_U32 n = (OMX_U32)body.size();
-  Bytes size = {(unsigned char)(n >> 24), (unsigned char)(n >> 16), (unsigned char)(n >> 8),
-                (unsigned char)n, 0, 0};
+  Bytes size = {(unsigned char)(n >> 24),
+                (unsigned char)(n >> 16),
+                (unsigned char)(n >> 8),
+                (unsigned char)n,
+                0,
+                0};
   Append(f, size);
   Append(f, body);
   return f;
@@ -48,8 +52,15 @@ Bytes Id3Tag(const std::vector<Bytes>& frames, size_t pad) {
   for (const Bytes& f : frames) Append(body, f);
   body.resize(body.size() + pad, 0);
   OMX_U32 n = (OMX_U32)body.size();
-  Bytes tag = {'I', 'D', '3', 3, 0, 0, (unsigned char)((n >> 21) & 0x7F),
-               (unsigned char)((n >> 14) & 0x7F), (unsigned char)((n >> 7) & 0x7F),
+  Bytes tag = {'I',
+               'D',
+               '3',
+               3,
+               0,
+               0,
+               (unsigned char)((n >> 21) & 0x7F),
+               (unsigned char)((n >> 14) & 0x7F),
+               (unsigned char)((n >> 7) & 0x7F),
                (unsigned char)(n & 0x7F)};
   Append(tag, body);
   return tag;
@@ -210,7 +221,10 @@ TEST(Mp3Handler, TagsAreSkippedAndReadAndAFalseSyncIsPassedOver) {
     EXPECT_EQ(first.size() + second.size() + junk.size(), props.headerPos);
     const OMX_FM_MP3_ID3_t& t = props.mp3Id3;
     EXPECT_STREQ("2.3", t.tag_version);
-    EXPECT_EQ(0, std::memcmp(t.title.str, "\xFF\xFE" "Abc", 6));
+    EXPECT_EQ(0, std::memcmp(t.title.str,
+                             "\xFF\xFE"
+                             "Abc",
+                             6));
     EXPECT_EQ(128u, t.title.unicodetype);
     EXPECT_STREQ("Somebody", t.artist.str);
     EXPECT_EQ(0u, t.artist.unicodetype);
@@ -294,7 +308,8 @@ TEST(Mp3Handler, SeekByProportionLandsOnTheNextFrameWithTheTargetTime) {
     // The frame delivered is one of the stream's, whole.
     bool found = false;
     for (const Bytes& fr : s.frames)
-      found = found || (fr.size() == f.num_bytes && std::memcmp(fr.data(), f.data, f.num_bytes) == 0);
+      found =
+          found || (fr.size() == f.num_bytes && std::memcmp(fr.data(), f.data, f.num_bytes) == 0);
     EXPECT_TRUE(found);
     svx_mp3handler_getframe(&f);
     EXPECT_EQ(500u + 1152 * 1000 / 44100, f.time_ms);
