@@ -6,6 +6,7 @@
 // component is not part of this image carry no create function.
 //
 // Relies on the components' create functions.
+#include "SVXAudioReader.h"
 #include "SVXClockComp.h"
 #include "SVXCore.h"
 
@@ -84,9 +85,9 @@ SVXCompRegInfo cpInfo[SVX_REGISTRY_ROWS] = {
     {"OMX.zoze.image_reader",            nullptr,            P, D, 1, {19}},
     {"OMX.zoze.audio_encoder",           nullptr,            P, D, 1, {37}},
     {"OMX.zoze.audio_capturer",          nullptr,            P, D, 1, {36}},
-    {"OMX.zoze.audio_reader.mp3",        nullptr,            P, R, 1, {23}},
-    {"OMX.zoze.audio_reader.wav",        nullptr,            P, R, 2, {41, 49}},
-    {"OMX.zoze.audio_reader.amr",        nullptr,            P, R, 1, {43}},
+    {"OMX.zoze.audio_reader.mp3",        SVXMP3ReaderCreate, P, R, 1, {23}},
+    {"OMX.zoze.audio_reader.wav",        SVXWAVReaderCreate, P, R, 2, {41, 49}},
+    {"OMX.zoze.audio_reader.amr",        SVXAMRReaderCreate, P, R, 1, {43}},
     {"OMX.zoze.image_encoder",           nullptr,            P, D, 1, {11}},
     {"OMX.zoze.image_writer",            nullptr,            P, D, 1, {20}},
     {"OMX.zoze.video_reader.yuv",        nullptr,            P, R, 1, {39}},

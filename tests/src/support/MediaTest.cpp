@@ -103,6 +103,8 @@ const char* OmxErrorText(OMX_U32 error) {
       return "UnsupportedIndex";
     case OMX_ErrorNoMore:
       return "NoMore";
+    case OMX_ErrorFormatNotDetected:
+      return "FormatNotDetected";
     default:
       return "?";
   }
