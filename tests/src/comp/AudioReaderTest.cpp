@@ -88,8 +88,8 @@ TEST(AudioReader, Mp3ReaderGivesPropertiesThenEveryFrameToTheEnd) {
     ASSERT_EQ(OMX_ErrorNone, OMX_Init());
     CallbackLog log;
     OMX_HANDLETYPE h = nullptr;
-    ASSERT_EQ(OMX_ErrorNone, OMX_GetHandle(&h, const_cast<char*>("OMX.zoze.audio_reader.mp3"),
-                                           &log, log.Callbacks()));
+    ASSERT_EQ(OMX_ErrorNone, OMX_GetHandle(&h, const_cast<char*>("OMX.zoze.audio_reader.mp3"), &log,
+                                           log.Callbacks()));
     SetUri(h, "file://localhost/Media/tone.mp3");
     OMX_FILE_PROPERTYTYPE props = {};
     ASSERT_EQ(OMX_ErrorNone, OMX_GetParameter(h, OMX_IndexGetFileProperty, &props));

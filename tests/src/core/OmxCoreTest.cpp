@@ -195,6 +195,7 @@ TEST(OmxCore, RolesOfAComponentAreCopiedUpToTheCallersCount) {
 TEST(OmxCore, HandlesAreFoundByExactName) {
   RunInKernel([] {
     Row(kWriter)->create = PlainCreate;
+    Row("OMX.zoze.audio_reader.mp3")->create = nullptr;  // a row the image leaves empty
     OMX_Init();
     OMX_HANDLETYPE h = nullptr;
     const char* const names[] = {"OMX.zoze.audio_reader", "omx.zoze.image_writer",

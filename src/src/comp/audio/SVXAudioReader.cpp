@@ -19,8 +19,8 @@ struct SVXAudioReaderFamily {
   OMX_S32 (*getframe)(frame_info_t*);
   OMX_S32 (*seek)(OMX_U32);
   OMX_S32 (*close)();
-  OMX_S32 (*support)(OMX_U32*, SVX_MP_AUDIO_CONTENT_SUPPORT_INFO*,
-                     SVX_MP_VIDEO_CONTENT_SUPPORT_INFO*);
+  OMX_S32 (*support)
+  (OMX_U32*, SVX_MP_AUDIO_CONTENT_SUPPORT_INFO*, SVX_MP_VIDEO_CONTENT_SUPPORT_INFO*);
   // The encoding a stream subtype gets, OMX_AUDIO_CodingUnused when refused.
   OMX_AUDIO_CODINGTYPE (*encoding)(OMX_U32 subtype);
   // Whether the stream's configuration bytes go in front of the first frame.
@@ -237,7 +237,7 @@ const char* SVXReaderPathFromUri(const char* uri) {
 }
 
 OMX_AUDIO_AMRBANDMODETYPE SVXReaderAmrBandMode(OMX_U32 bitRate) {
-  static const OMX_U32 kRates[] = {4750,  5150,  5900,  6700,  7400,  7950,  10200, 12200, 6600,
+  static const OMX_U32 kRates[] = {4750, 5150,  5900,  6700,  7400,  7950,  10200, 12200, 6600,
                                    8850, 12650, 14250, 15850, 18250, 19850, 23050, 23850};
   for (OMX_U32 i = 0; i < sizeof kRates / sizeof kRates[0]; ++i)
     if (kRates[i] == bitRate) return (OMX_AUDIO_AMRBANDMODETYPE)(i + 1);
@@ -246,9 +246,15 @@ OMX_AUDIO_AMRBANDMODETYPE SVXReaderAmrBandMode(OMX_U32 bitRate) {
 
 // ---- The three kinds ---------------------------------------------------------------------------
 
-OMX_ERRORTYPE SVXMP3ReaderCreate(OMX_HANDLETYPE h) { return Create(h, &kMp3Family, SVXMP3ReaderDestroy); }
-OMX_ERRORTYPE SVXAMRReaderCreate(OMX_HANDLETYPE h) { return Create(h, &kAmrFamily, SVXAMRReaderDestroy); }
-OMX_ERRORTYPE SVXWAVReaderCreate(OMX_HANDLETYPE h) { return Create(h, &kWavFamily, SVXWAVReaderDestroy); }
+OMX_ERRORTYPE SVXMP3ReaderCreate(OMX_HANDLETYPE h) {
+  return Create(h, &kMp3Family, SVXMP3ReaderDestroy);
+}
+OMX_ERRORTYPE SVXAMRReaderCreate(OMX_HANDLETYPE h) {
+  return Create(h, &kAmrFamily, SVXAMRReaderDestroy);
+}
+OMX_ERRORTYPE SVXWAVReaderCreate(OMX_HANDLETYPE h) {
+  return Create(h, &kWavFamily, SVXWAVReaderDestroy);
+}
 OMX_ERRORTYPE SVXMP3ReaderDestroy(OMX_HANDLETYPE h) { return Destroy(h); }
 OMX_ERRORTYPE SVXAMRReaderDestroy(OMX_HANDLETYPE h) { return Destroy(h); }
 OMX_ERRORTYPE SVXWAVReaderDestroy(OMX_HANDLETYPE h) { return Destroy(h); }
@@ -263,7 +269,8 @@ OMX_ERRORTYPE SVXMP3ReaderPrivateDeinit(OMX_HANDLETYPE h) { return SVXAudioReade
 OMX_ERRORTYPE SVXAMRReaderPrivateDeinit(OMX_HANDLETYPE h) { return SVXAudioReaderClose(h); }
 OMX_ERRORTYPE SVXWAVReaderPrivateDeinit(OMX_HANDLETYPE h) { return SVXAudioReaderClose(h); }
 
-// ---- Parameters ----------------------------------------------------------------------------------
+// ---- Parameters
+// ----------------------------------------------------------------------------------
 
 OMX_ERRORTYPE SVXAudioReaderGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR v) {
   SVXAudioReaderPrivate* p = Priv(h);
@@ -310,7 +317,8 @@ OMX_ERRORTYPE SVXAudioReaderSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex,
   return p->pBaseSetParameter(h, nIndex, v);
 }
 
-// ---- Hooks --------------------------------------------------------------------------------------------
+// ---- Hooks
+// --------------------------------------------------------------------------------------------
 
 OMX_ERRORTYPE SVXAudioReaderContentSupportInfo(OMX_HANDLETYPE h, OMX_U32* pFlag,
                                                OMX_AUDIO_CONTENT_SUPPORT_INFO* pAudio,
@@ -373,8 +381,13 @@ OMX_ERRORTYPE SVXAudioReaderDetectFormat(OMX_HANDLETYPE h) {
       p->pConfig = s->config;
     }
     if (f == &kAmrFamily) {
-      p->sAmr = {sizeof p->sAmr, {}, 0, s->channels_or_width, s->bitrate,
-                 SVXReaderAmrBandMode(s->bitrate), OMX_AUDIO_AMRDTXModeOff,
+      p->sAmr = {sizeof p->sAmr,
+                 {},
+                 0,
+                 s->channels_or_width,
+                 s->bitrate,
+                 SVXReaderAmrBandMode(s->bitrate),
+                 OMX_AUDIO_AMRDTXModeOff,
                  OMX_AUDIO_AMRFrameFormatConformance};
     }
     if (f == &kWavFamily && enc == OMX_AUDIO_CodingPCM) {

@@ -74,4 +74,5 @@ OMX_ERRORTYPE SVXAudioReaderSeekTimePos(OMX_HANDLETYPE hComponent,
 OMX_ERRORTYPE SVXAudioReaderDetectFormat(OMX_HANDLETYPE hComponent);
 OMX_ERRORTYPE SVXAudioReaderClose(OMX_HANDLETYPE hComponent);
 OMX_ERRORTYPE SVXAudioReaderGetNextFrame(OMX_HANDLETYPE hComponent);
-OMX_ERRORTYPE SVXAudioReaderFillThisBuffer(OMX_HANDLETYPE hComponent, OMX_BUFFERHEADERTYPE* pBuffer);
+OMX_ERRORTYPE SVXAudioReaderFillThisBuffer(OMX_HANDLETYPE hComponent,
+                                           OMX_BUFFERHEADERTYPE* pBuffer);

@@ -19,6 +19,13 @@
 
 namespace {
 
+// Takes the MP3 reader out of the registry, so that a graph for an MP3
+// file fails for want of its reader.
+void WithoutMp3Reader() {
+  for (SVXCompRegInfo& row : cpInfo)
+    if (std::strcmp(row.name, "OMX.zoze.audio_reader.mp3") == 0) row.create = nullptr;
+}
+
 // ---- The client --------------------------------------------------------------------------------
 struct Client {
   Lines lines;
@@ -155,9 +162,10 @@ TEST(Player, StartWithoutItsComponentsReportsTheError) {
   const StartCase cases[] = {
       {"/Media/noextension", "ERROR(BadParameter, 0x0)"},
       {"/Media/song.xyz", "ERROR(BadParameter, 0x0)"},
-      {"/Media/song.mp3", "ERROR(ComponentNotFound, 0x0)"},  // no MP3 reader in this image
+      {"/Media/song.mp3", "ERROR(ComponentNotFound, 0x0)"},  // no MP3 reader
   };
   RunInKernel([&] {
+    WithoutMp3Reader();
     KitCounts before = KitCountsNow();
     Client client;
     SVXPlayerData_t* player = nullptr;
@@ -295,6 +303,7 @@ TEST(Player, TeardownOfAStuckStartEndsAfterItsWait) {
 // restores it and starts from there (here into a graph that fails).
 TEST(Player, SuspendThenRestoreStartsAgain) {
   RunInKernel([] {
+    WithoutMp3Reader();
     KitCounts before = KitCountsNow();
     Client client;
     SVXPlayerData_t* player = nullptr;
