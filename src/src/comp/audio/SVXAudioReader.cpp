@@ -19,7 +19,7 @@ struct SVXAudioReaderFamily {
   OMX_S32 (*getframe)(frame_info_t*);
   OMX_S32 (*seek)(OMX_U32);
   OMX_S32 (*close)();
-  OMX_S32 (*support)
+  OMX_S32(*support)
   (OMX_U32*, SVX_MP_AUDIO_CONTENT_SUPPORT_INFO*, SVX_MP_VIDEO_CONTENT_SUPPORT_INFO*);
   // The encoding a stream subtype gets, OMX_AUDIO_CodingUnused when refused.
   OMX_AUDIO_CODINGTYPE (*encoding)(OMX_U32 subtype);
