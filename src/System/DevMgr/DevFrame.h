@@ -77,8 +77,8 @@ enum DevUnknownAction : UINT8 {
                 DEV_UNKNOWN_REPORT)                                                                \
   DEV_FRAME_ROW(UART, "UART", "DevUartECOM", CID_UART, MID_UART, UartDispatch, DEV_UNKNOWN_REFUSE) \
   DEV_FRAME_ROW(USB, "USB", "DevUsbECOM", CID_USB, MID_USB, UsbDispatch, DEV_UNKNOWN_REFUSE)       \
-  DEV_FRAME_LATER(BLUETOOTH, "Bluetooth", "DevBluetoothECOM_BBT", CID_BLUETOOTH, MID_BLUETOOTH,    \
-                  BluetoothDispatch, DEV_UNKNOWN_REFUSE)                                           \
+  DEV_FRAME_ROW(BLUETOOTH, "Bluetooth", "DevBluetoothECOM_BBT", CID_BLUETOOTH, MID_BLUETOOTH,      \
+                BluetoothDispatch, DEV_UNKNOWN_REFUSE)                                             \
   DEV_FRAME_LATER(SOUND, "Sound", "DevSoundECOM", CID_SOUND, MID_SOUND, SndDispatch,               \
                   DEV_UNKNOWN_REPORT)
 

@@ -68,6 +68,7 @@ TEST(DevFrame, BuiltDevicesNameTheirDispatchEntry) {
   EXPECT_EQ(&FlipDispatch, gDevFrame[DEV_FRAME_FLIP].dispatch);
   EXPECT_EQ(&SimDispatch, gDevFrame[DEV_FRAME_SIM].dispatch);
   EXPECT_EQ(&UsbDispatch, gDevFrame[DEV_FRAME_USB].dispatch);
+  EXPECT_EQ(&BluetoothDispatch, gDevFrame[DEV_FRAME_BLUETOOTH].dispatch);
 }
 
 // ---- One table of cases over the built devices' dispatch entries ----------------------

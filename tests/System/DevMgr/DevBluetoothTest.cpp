@@ -1,0 +1,927 @@
+// Tests of the Bluetooth device against the port model (host/btport):
+// client slots and the handle order, event delivery by handler name and by
+// callback through "ConnMgr", the internal hand-over, file-name shortening,
+// the paired list, the temporary-folder clean-up, the folder layout of on
+// and off and of a file-transfer authorisation, discovery and bonding with
+// scripted peers, a received object split into vCards, the saved printer
+// capabilities, the file-transfer listing, delete and server store steps,
+// and the advanced-audio port's remote-command rules and PCM reader.
+#include <btport/BtPortModel.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "BootMgr.h"
+#include "ConnMgr.h"
+#include "DevBluetooth_BBT.h"
+#include "DevPhoneStatus.h"
+#include "DeviceTestSupport.h"
+#include "MemMgr.h"
+#include "NvMgr.h"
+#include "OemDevBluetoothAv_BBT.h"
+#include "Registry.h"
+
+namespace {
+
+using devtest::DrainEvents;
+
+// Every Bluetooth event that reached a recording handler or callback.
+struct Received {
+  std::string who;
+  BluetoothEvent ev;
+};
+std::vector<Received>* gReceived = nullptr;
+
+BOOL RecordHandler(WmState* pState, WmEvent* pEvent) {
+  BluetoothEvent ev;
+  std::memcpy(&ev, pEvent, sizeof ev);
+  gReceived->push_back({reinterpret_cast<const char*>(pState), ev});
+  return TRUE;
+}
+WmEventMapEntry kBtMap[] = {{BLUETOOTH_EVENT_TYPE, BLUETOOTH_EVENT_TYPE, RecordHandler},
+                            {0, 0, nullptr}};
+
+void RecordCallbackA(BluetoothEvent* ev) { gReceived->push_back({"cbA", *ev}); }
+void RecordCallbackB(BluetoothEvent* ev) { gReceived->push_back({"cbB", *ev}); }
+
+const char* const kHandlerNames[] = {"BluetoothApp", "Other", "KJava", "BTSVC"};
+
+// The platform, a RAM volume with the folders the profiles use, the
+// registry, phone status, the serial-link manager, the port model and the
+// Bluetooth device.
+void Boot() {
+  devtest::BootDevicePlatform();
+  devtest::MountRamVolumeWithDebugFolder();
+  for (const char* d : {"/User", "/Media", "/Media/Other files", "/Mount", "/Mount/Mmc"})
+    TASK_ASSERT(ASSERT_TRUE(FmCreateDir(d)));
+
+  TASK_ASSERT(ASSERT_TRUE(RegDispatch(DLL_CREATE, 0, 0, nullptr)));
+  TASK_ASSERT(ASSERT_TRUE(PhsDispatch(DLL_CREATE, 0, 0, nullptr)));
+  SysSetModuleStatus(MID_PHONESTATUS, SYS_MODULE_STATUS_INITIALIZED);
+  TASK_ASSERT(ASSERT_TRUE(ConnDispatch(DLL_CREATE, 0, 0, nullptr)));
+  btport::Install();
+  TASK_ASSERT(ASSERT_TRUE(BluetoothDispatch(DLL_CREATE, 0, 0, nullptr)));
+  if (gReceived == nullptr) gReceived = new std::vector<Received>();
+  gReceived->clear();
+  static WmEventHandler desc = {"BtGroup", nullptr, nullptr};
+  HEHGroup g = WmCreateEHGroup("BtGroup", &desc);
+  TASK_ASSERT(ASSERT_NE(g, INVALID_HOBJ));
+  for (const char* name : kHandlerNames) {
+    HEventHandler h = WmCreateEventHandler(
+        name, reinterpret_cast<WmState*>(const_cast<char*>(name)), kBtMap, g, EM_EH_CREATE_START);
+    TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+  }
+  harness::MarkHeapBaseline();
+  // The files the tests leave on the RAM volume.
+  harness::ExpectHeapBlocksLeft("FmRamFileSys.cpp");
+}
+
+std::vector<std::string> Who(int event) {
+  std::vector<std::string> out;
+  for (const Received& r : *gReceived)
+    if (r.ev.event == event) out.push_back(r.who + ":" + std::to_string(r.ev.hBluetooth));
+  return out;
+}
+
+std::vector<int> Events() {
+  std::vector<int> out;
+  for (const Received& r : *gReceived) out.push_back(r.ev.event);
+  return out;
+}
+
+bool DirExists(const char* path) {
+  HDir h = FmOpenDir(path);
+  if (h == INVALID_HOBJ) return false;
+  FmCloseDir(h);
+  return true;
+}
+
+BluetoothDeviceInfo Device(const char* name, UINT8 a0, UINT8 a1, UINT8 a2, UINT8 last) {
+  BluetoothDeviceInfo d;
+  std::memset(&d, 0, sizeof d);
+  d.deviceAddr[0] = a0;
+  d.deviceAddr[1] = a1;
+  d.deviceAddr[2] = a2;
+  d.deviceAddr[5] = last;
+  std::snprintf(d.szDeviceName, sizeof d.szDeviceName, "%s", name);
+  return d;
+}
+
+void Raise(UINT8 event, UINT32 error = 0, BOOL internal = FALSE) {
+  BluetoothEvent ev = BluetoothMakeEvent(event, error);
+  BluetoothNotifyEvent(&ev, internal);
+}
+
+std::string ReadFile(const char* path) {
+  HFile h = FmOpenFile(path, FM_READ);
+  if (h == INVALID_HOBJ) return "<missing>";
+  std::string out;
+  char buf[512];
+  UINT32 got = 0;
+  while (FmReadFile(h, buf, sizeof buf, &got) && got > 0) out.append(buf, got);
+  FmCloseFile(h);
+  return out;
+}
+
+// Frees the records that events of `event` carried to the clients (the
+// receiver owns them) and forgets them.
+void FreeRecordsOf(int event) {
+  for (Received& r : *gReceived) {
+    if (r.ev.event != event || r.ev.pParam3 == nullptr) continue;
+    MemFree(r.ev.pParam3);
+    r.ev.pParam3 = nullptr;
+  }
+}
+
+// ---- Clients ------------------------------------------------------------------------------------
+
+TEST(DevBluetooth, HandlesStartAtOneAndCycleThroughFreeSlots) {
+  RunInKernel([] {
+    Boot();
+    EXPECT_EQ(1, BluetoothRegisterClientByEventHandler("BluetoothApp"));
+    EXPECT_EQ(2, BluetoothRegisterClientByCallback(RecordCallbackA));
+    EXPECT_EQ(3, BluetoothRegisterClientByEventHandler("Other"));
+    EXPECT_EQ(0, BluetoothRegisterClientByEventHandler("KJava"));
+    EXPECT_EQ(INVALID_HOBJ, BluetoothRegisterClientByEventHandler("Other"));
+    EXPECT_EQ(BLUETOOTHERR_MAX_CLIENT, SysGetLastError());
+    EXPECT_TRUE(BluetoothUnregisterClient(2));
+    EXPECT_EQ(2, BluetoothRegisterClientByCallback(RecordCallbackB));
+    EXPECT_TRUE(BluetoothUnregisterClient(0));
+    EXPECT_EQ(0, BluetoothRegisterClientByEventHandler("Other"));
+    for (HBluetooth bad : {-1, 4, -2}) {
+      EXPECT_FALSE(BluetoothUnregisterClient(bad));
+      EXPECT_EQ(BLUETOOTHERR_INVALID_HANDLE, SysGetLastError());
+    }
+  });
+}
+
+TEST(DevBluetooth, RegistrationErrorsLeaveTheSlotFree) {
+  RunInKernel([] {
+    Boot();
+    EXPECT_EQ(INVALID_HOBJ, BluetoothRegisterClientByEventHandler("NoSuchHandler"));
+    EXPECT_EQ(BLUETOOTHERR_INVALID_EHN, SysGetLastError());
+    EXPECT_EQ(INVALID_HOBJ, BluetoothRegisterClientByEventHandler(nullptr));
+    EXPECT_EQ(BLUETOOTHERR_INVALID_EHN, SysGetLastError());
+    EXPECT_EQ(INVALID_HOBJ, BluetoothRegisterClientByCallback(nullptr));
+    EXPECT_EQ(BLUETOOTHERR_INVALID_CALLBACK, SysGetLastError());
+    EXPECT_EQ(1, BluetoothRegisterClientByEventHandler("Other"));
+    EXPECT_EQ(BLUETOOTH_ENTITY_STATE_NONE, devBluetooth.entityInfo[2].entityState);
+  });
+}
+
+// ---- Delivery -----------------------------------------------------------------------------------
+
+TEST(DevBluetooth, DeliveryFollowsTheHandlerNames) {
+  RunInKernel([] {
+    Boot();
+    BluetoothRegisterClientByEventHandler("BluetoothApp");  // 1
+    BluetoothRegisterClientByEventHandler("Other");         // 2
+    BluetoothRegisterClientByEventHandler("KJava");         // 3
+    Raise(BLUETOOTH_EVENT_OPP_WRITE_REQUESTED);
+    Raise(BLUETOOTH_EVENT_FTP_SRV_WRITE_REQ);
+    Raise(BLUETOOTH_EVENT_JSR82_L2CAP_CONNECTED_EVT);
+    Raise(BLUETOOTH_EVENT_ENABLED);
+    Raise(BLUETOOTH_EVENT_SD_DEVICE_DISCOVERY_RESPONSE);
+    DrainEvents();
+    using V = std::vector<std::string>;
+    EXPECT_EQ(V{"BluetoothApp:1"}, Who(BLUETOOTH_EVENT_OPP_WRITE_REQUESTED));
+    EXPECT_EQ(V{"BluetoothApp:1"}, Who(BLUETOOTH_EVENT_FTP_SRV_WRITE_REQ));
+    EXPECT_EQ(V{"KJava:3"}, Who(BLUETOOTH_EVENT_JSR82_L2CAP_CONNECTED_EVT));
+    EXPECT_EQ((V{"BluetoothApp:1", "Other:2", "KJava:3"}), Who(BLUETOOTH_EVENT_ENABLED));
+    EXPECT_EQ((V{"BluetoothApp:1", "Other:2"}), Who(BLUETOOTH_EVENT_SD_DEVICE_DISCOVERY_RESPONSE));
+  });
+}
+
+TEST(DevBluetooth, CallbackClientsRunOnceEachThroughConnMgr) {
+  RunInKernel([] {
+    Boot();
+    BluetoothRegisterClientByCallback(RecordCallbackA);  // 1
+    BluetoothRegisterClientByCallback(RecordCallbackB);  // 2
+    Raise(BLUETOOTH_EVENT_AG_CONNECTED);
+    EXPECT_TRUE(gReceived->empty());  // never in the raising task's call
+    DrainEvents();
+    EXPECT_EQ((std::vector<std::string>{"cbA:1", "cbB:2"}), Who(BLUETOOTH_EVENT_AG_CONNECTED));
+  });
+}
+
+TEST(DevBluetooth, InternalEventsComeBackFromConnMgr) {
+  RunInKernel([] {
+    Boot();
+    BluetoothRegisterClientByEventHandler("Other");
+    Raise(BLUETOOTH_EVENT_AUTH_REQUEST, 0, TRUE);
+    DrainEvents();  // "ConnMgr" hands it back, the client gets it
+    DrainEvents();
+    EXPECT_EQ((std::vector<std::string>{"Other:1"}), Who(BLUETOOTH_EVENT_AUTH_REQUEST));
+    ConnEvent c;
+    std::memset(&c, 0, sizeof c);
+    c.device = CONN_DEVICE_BLUETOOTH;
+    c.packet = CONN_PACKET_USER;
+    c.event = BLUETOOTH_EVENT_SPP_ENABLED;
+    EXPECT_FALSE(BluetoothHandleEvent(&c));
+    c.packet = 2;
+    EXPECT_FALSE(BluetoothHandleEvent(&c));
+  });
+}
+
+TEST(DevBluetooth, NothingIsDeliveredDuringPowerOff) {
+  RunInKernel([] {
+    Boot();
+    BluetoothRegisterClientByEventHandler("Other");
+    _BmSetPowerOffState();
+    Raise(BLUETOOTH_EVENT_ENABLED);
+    Raise(BLUETOOTH_EVENT_AUTH_REQUEST, 0, TRUE);
+    DrainEvents();
+    DrainEvents();
+    EXPECT_TRUE(gReceived->empty());
+  });
+}
+
+// ---- Names and the paired list ------------------------------------------------------------------
+
+TEST(DevBluetooth, FileNamesAreShortenedWithoutSplittingCharacters) {
+  struct Case {
+    const char* in;
+    int maxSize;
+    BOOL result;
+    const char* out;
+  } cases[] = {
+      {"abcdefghij.jpg", 9, TRUE, "abc~.jpg"},
+      {"abcdefghij.jpg", 10, FALSE, ""},
+      {"abcdefghij.jpg", 40, FALSE, ""},
+      // "ab", a three-byte character, "xyzwv": the cut at 3 falls inside it.
+      {"ab\xE4\xB8\xADxyzwv.txt", 9, TRUE, "ab~.txt"},
+      {"noextensionatall", 8, TRUE, "noext~."},
+  };
+  for (const Case& c : cases) {
+    char out[64] = "";
+    EXPECT_EQ(c.result, BluetoothGetFileName(c.in, out, c.maxSize)) << c.in << " " << c.maxSize;
+    EXPECT_STREQ(c.out, out) << c.in << " " << c.maxSize;
+    if (c.result) EXPECT_LE(static_cast<int>(std::strlen(out)) + 1, c.maxSize);
+  }
+  capture::ExpectReports(ASSERTION_REQUIRE, "szInputName != NULL");
+  capture::SetReportPolicy(capture::ReportPolicy::Return);
+  char out[8];
+  EXPECT_FALSE(BluetoothGetFileName("", out, 8));
+}
+
+TEST(DevBluetooth, RemovingAPairedEntryKeepsTheOrder) {
+  RunInKernel([] {
+    Boot();
+    for (int i = 0; i < BLUETOOTH_DEVICE_PAIR_MAX; ++i) {
+      BluetoothDeviceInfo d = Device(("dev" + std::to_string(i)).c_str(), 0, 1, 2, i);
+      EXPECT_TRUE(__BluetoothInsertPairedEntity(&d));
+    }
+    BluetoothDeviceInfo extra = Device("extra", 0, 1, 2, 99);
+    EXPECT_FALSE(__BluetoothInsertPairedEntity(&extra));
+    EXPECT_FALSE(__BluetoothRemovePairedEntity(10));
+    EXPECT_TRUE(__BluetoothRemovePairedEntity(0));
+    const BluetoothDeviceList& l = devBluetooth.deviceList;
+    EXPECT_EQ(9, l.pairedNum);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ("dev" + std::to_string(i + 1), l.pairedInfo[i].szDeviceName);
+    EXPECT_STREQ("", l.pairedInfo[9].szDeviceName);
+    EXPECT_EQ(0xFF, l.pairedInfo[9].deviceAddr[0]);
+    INT32 index = -1;
+    EXPECT_TRUE(__BluetoothFindPairedEntityByAddr(l.pairedInfo[3].deviceAddr, &index));
+    EXPECT_EQ(3, index);
+    EXPECT_FALSE(__BluetoothFindPairedEntityByAddr(extra.deviceAddr, &index));
+  });
+}
+
+// ---- Folders ------------------------------------------------------------------------------------
+
+TEST(DevBluetooth, BtsvcCleansTheTemporaryFoldersOnceAfterBoot) {
+  RunInKernel([] {
+    Boot();
+    TASK_ASSERT(ASSERT_TRUE(BluetoothEnableDevice(1)));
+    HFile f = FmCreateFile(BLUETOOTH_OPP_DEFAULT_FILE_DIR "/left.txt", FM_WRITE);
+    FmCloseFile(f);
+    BluetoothRegisterClientByCallback(RecordCallbackA);  // a callback never cleans
+    EXPECT_NE("<missing>", ReadFile(BLUETOOTH_OPP_DEFAULT_FILE_DIR "/left.txt"));
+    HBluetooth h = BluetoothRegisterClientByEventHandler("BTSVC");
+    EXPECT_EQ("<missing>", ReadFile(BLUETOOTH_OPP_DEFAULT_FILE_DIR "/left.txt"));
+    EXPECT_TRUE(DirExists(BLUETOOTH_OPP_DEFAULT_FILE_DIR));
+    EXPECT_TRUE(DirExists(BLUETOOTH_PBS_FOLDER "/SIM1/telecom/cch"));
+    f = FmCreateFile(BLUETOOTH_OPP_DEFAULT_FILE_DIR "/again.txt", FM_WRITE);
+    FmCloseFile(f);
+    BluetoothUnregisterClient(h);
+    BluetoothRegisterClientByEventHandler("BTSVC");
+    EXPECT_NE("<missing>", ReadFile(BLUETOOTH_OPP_DEFAULT_FILE_DIR "/again.txt"));
+  });
+}
+
+TEST(DevBluetooth, EnableBuildsTheLayoutAndDisableKeepsFilledFolders) {
+  RunInKernel([] {
+    Boot();
+    EXPECT_TRUE(BluetoothEnableDevice(4));  // only -1 is refused
+    for (const char* d : {BLUETOOTH_SYSTEM_FILE_DIR, BLUETOOTH_FTC_DEFAULT_TEMP_FOLDER,
+                          BLUETOOTH_FTS_DEFAULT_TEMP_FOLDER, BLUETOOTH_FTP_MMC_FOLDER,
+                          BLUETOOTH_PBS_FOLDER "/telecom/pb", BLUETOOTH_PBS_FOLDER "/SIM1/telecom/mch"})
+      EXPECT_TRUE(DirExists(d)) << d;
+    EXPECT_EQ(std::vector<std::string>{""}, btport::CallsOf("OemBluetoothEnableDevice"));
+    // An existing phonebook tree is left alone.
+    HFile f = FmCreateFile(BLUETOOTH_PBS_FOLDER "/telecom/pb.vcf", FM_WRITE);
+    FmCloseFile(f);
+    EXPECT_TRUE(BluetoothEnableDevice(1));
+    EXPECT_NE("<missing>", ReadFile(BLUETOOTH_PBS_FOLDER "/telecom/pb.vcf"));
+    f = FmCreateFile(BLUETOOTH_FTC_DEFAULT_TEMP_FOLDER "/part", FM_WRITE);
+    FmCloseFile(f);
+    devBluetooth.deviceList.pairedNum = 2;
+    EXPECT_TRUE(BluetoothDisableDevice(1));
+    EXPECT_TRUE(DirExists(BLUETOOTH_FTC_DEFAULT_TEMP_FOLDER));
+    EXPECT_FALSE(DirExists(BLUETOOTH_FTS_DEFAULT_TEMP_FOLDER));
+    EXPECT_EQ(0, devBluetooth.deviceList.pairedNum);
+    EXPECT_FALSE(BluetoothEnableDevice(INVALID_HOBJ));
+  });
+}
+
+struct AuthCase {
+  int card;
+  int nv1387;
+  UINT16 uuid;
+  bool split;   // root with "Phone Memory" and "MMC Card"
+  bool linked;  // the media folder is reachable at all
+};
+void PrintTo(const AuthCase& c, std::ostream* os) {
+  *os << "card " << c.card << " nv1387 " << c.nv1387 << " uuid " << c.uuid;
+}
+class DevBluetoothAuth : public ::testing::TestWithParam<AuthCase> {};
+
+TEST_P(DevBluetoothAuth, FileTransferAuthorisationBuildsTheRemoteRoot) {
+  const AuthCase c = GetParam();
+  RunInKernel([&] {
+    Boot();
+    PhsSetStatus(PS_EXTSTORAGETYPE, c.card);
+    _NvTestOverrideInt(NV_SI_MX_MMC_SETTING_BLUETOOTH, c.nv1387);
+    TASK_ASSERT(ASSERT_TRUE(BluetoothEnableDevice(1)));
+    HFile f = FmCreateFile("/Media/photo.jpg", FM_WRITE);
+    FmCloseFile(f);
+    BluetoothAuthInfo auth;
+    std::memset(&auth, 0, sizeof auth);
+    auth.bAuthorized = TRUE;
+    auth.serviceClassUUID = c.uuid;
+    EXPECT_TRUE(BluetoothAuthorizeReply(1, &auth));
+    bool viaPhone = ReadFile(BLUETOOTH_FTP_PHONE_FOLDER "/photo.jpg") != "<missing>";
+    bool viaRoot = ReadFile(BLUETOOTH_FTP_ROOT_FOLDER "/photo.jpg") != "<missing>";
+    EXPECT_EQ(c.linked && c.split, viaPhone);
+    EXPECT_EQ(c.linked && !c.split, viaRoot);
+    // (The card's own temporary folder needs a removable volume, which the
+    // RAM volume is not.)
+    // Disabling takes the links away again.
+    EXPECT_TRUE(BluetoothDisableDevice(1));
+    EXPECT_EQ("<missing>", ReadFile(BLUETOOTH_FTP_ROOT_FOLDER "/photo.jpg"));
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DevBluetoothAuth,
+                         ::testing::Values(AuthCase{0, 1, 0x1106, false, true},
+                                           AuthCase{1, 0, 0x1106, false, true},
+                                           AuthCase{1, 1, 0x1106, true, true},
+                                           AuthCase{1, 1, 0x1105, false, false}));
+
+TEST(DevBluetooth, HandleChecksOfTheOperations) {
+  RunInKernel([] {
+    Boot();
+    BluetoothDeviceInfo d = Device("hs", 0, 1, 2, 3);
+    EXPECT_FALSE(BluetoothAgConnect(4, &d));
+    EXPECT_EQ(BLUETOOTHERR_INVALID_HANDLE, SysGetLastError());
+    EXPECT_FALSE(BluetoothAgConnect(1, nullptr));
+    EXPECT_EQ(BLUETOOTHERR_INVALID_PARAM, SysGetLastError());
+    EXPECT_TRUE(BluetoothAgConnect(1, &d));
+    EXPECT_EQ(std::vector<std::string>{"-1, rec"}, btport::CallsOf("OemBluetoothAgConnect"));
+    btport::SetResult("OemBluetoothBondCancel", FALSE);
+    EXPECT_FALSE(BluetoothBondCancel(1, &d));
+    EXPECT_FALSE(BluetoothPbsAuthReply(1, nullptr));
+    EXPECT_TRUE(BluetoothPbsEnable(7));  // invalid-only check
+    EXPECT_FALSE(BluetoothPbsEnable(INVALID_HOBJ));
+  });
+}
+
+// ---- Discovery, bonding -------------------------------------------------------------------------
+
+TEST(DevBluetooth, DiscoveryAndBondingWithScriptedPeers) {
+  RunInKernel([] {
+    Boot();
+    HBluetooth h = BluetoothRegisterClientByEventHandler("Other");
+    btport::SetDiscoverablePeers({Device("Headset", 0, 0x13, 0x17, 1), Device("Laptop", 1, 2, 3, 4)});
+    EXPECT_TRUE(BluetoothDiscoverDevices(h, BLUETOOTH_SEARCH_TYPE_BASIC));
+    BluetoothDeviceList list;
+    EXPECT_TRUE(BluetoothEnumerateDevices(h, &list));
+    EXPECT_EQ(2, list.discoveredNum);
+    EXPECT_STREQ("Laptop", list.discoveredInfo[1].szDeviceName);
+    EXPECT_TRUE(BluetoothBondDevice(h, &list.discoveredInfo[1]));
+    btport::SetBondAccepted(false);
+    EXPECT_TRUE(BluetoothBondDevice(h, &list.discoveredInfo[0]));
+    DrainEvents();
+    EXPECT_EQ((std::vector<int>{BLUETOOTH_EVENT_SD_DEVICE_DISCOVERY_RESPONSE,
+                                BLUETOOTH_EVENT_SD_DEVICE_DISCOVERY_RESPONSE,
+                                BLUETOOTH_EVENT_SD_DEVICE_DISCOVERY_COMPLETE,
+                                BLUETOOTH_EVENT_BA_BOND_RESPONSE, BLUETOOTH_EVENT_BA_BOND_RESPONSE}),
+              Events());
+    EXPECT_EQ(BLUETOOTHERR_NONE, gReceived->at(3).ev.error);
+    EXPECT_EQ(BLUETOOTHERR_PARING_FAILED, gReceived->at(4).ev.error);
+    EXPECT_EQ(1, devBluetooth.deviceList.pairedNum);
+    EXPECT_TRUE(BluetoothUnbondDevice(h, &list.discoveredInfo[1]));
+    EXPECT_EQ(0, devBluetooth.deviceList.pairedNum);
+    // A new discovery starts from an empty list.
+    btport::SetDiscoverablePeers({});
+    EXPECT_TRUE(BluetoothDiscoverDevices(h, BLUETOOTH_SEARCH_TYPE_BASIC));
+    EXPECT_EQ(0, devBluetooth.deviceList.discoveredNum);
+  });
+}
+
+// ---- Object push --------------------------------------------------------------------------------
+
+std::vector<BluetoothOppDataInfo> RecvDone(std::vector<std::pair<int, int>>* params) {
+  std::vector<BluetoothOppDataInfo> out;
+  for (const Received& r : *gReceived) {
+    if (r.ev.event != BLUETOOTH_EVENT_OPP_RECV_DONE) continue;
+    params->push_back({static_cast<int>(r.ev.param1), static_cast<int>(r.ev.param2)});
+    out.push_back(*static_cast<BluetoothOppDataInfo*>(r.ev.pParam3));
+    MemFree(r.ev.pParam3);
+  }
+  return out;
+}
+
+// Pushes `data` from the scripted phone, accepted by the application.
+void ReceivePush(const char* name, const char* mime, const std::string& data) {
+  btport::PeerPushes(name, mime, data);
+  DrainEvents();  // "ConnMgr": the open request, answered at once
+  TASK_ASSERT(ASSERT_EQ(1u, Who(BLUETOOTH_EVENT_OPP_OPENWRITE_REQUESTED).size()));
+  FreeRecordsOf(BLUETOOTH_EVENT_OPP_OPENWRITE_REQUESTED);
+  BluetoothOppServerOpenDone(1, TRUE);
+  TASK_ASSERT(ASSERT_TRUE(btport::ContinuePush(64)));
+  DrainEvents();
+  DrainEvents();
+}
+
+TEST(DevBluetooth, ReceivedVCardsAreSplitWithKnownPropertiesOnly) {
+  RunInKernel([] {
+    Boot();
+    TASK_ASSERT(ASSERT_TRUE(BluetoothEnableDevice(1)));
+    BluetoothRegisterClientByEventHandler("BluetoothApp");
+    std::string longTel(300, '1');
+    std::string data =
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:One;Ann\r\nPHOTO;ENCODING=BASE64:AAAA\r\n BBBB\r\n\r\n"
+        "END:VCARD\r\n"
+        "BEGIN:VCARD\r\nN:Two\r\nNOTE;ENCODING=QUOTED-PRINTABLE:line=\r\nnext=\r\n\r\nX-ODD:1\r\n"
+        "END:VCARD\r\n"
+        "BEGIN:VCARD\r\nTEL:" + longTel + "\r\nEND:VCARD\r\n";
+    ReceivePush("cards.vcf", "text/x-vcard", data);
+    std::vector<std::pair<int, int>> params;
+    std::vector<BluetoothOppDataInfo> done = RecvDone(&params);
+    TASK_ASSERT(ASSERT_EQ(3u, done.size()));
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{3, 1}, {3, 2}, {3, 3}}), params);
+    EXPECT_STREQ("cards.vcf", done[0].szGivenFileName);
+    EXPECT_STREQ("text/x-vcard", done[1].szMimeType);
+    EXPECT_NE(nullptr, std::strstr(done[2].szGivenFileName, "_2.vcf"));
+    EXPECT_EQ("BEGIN:VCARD\r\nVERSION:2.1\r\nN:One;Ann\r\nEND:VCARD\r\n",
+              ReadFile(done[0].szPhysicalFileName));
+    EXPECT_EQ("BEGIN:VCARD\r\nN:Two\r\nNOTE;ENCODING=QUOTED-PRINTABLE:line=\r\nnext=\r\n \nEND:"
+              "VCARD\r\n",
+              ReadFile(done[1].szPhysicalFileName));
+    std::string tel = "TEL:" + longTel + "\r";
+    EXPECT_EQ("BEGIN:VCARD\r\n" + tel.substr(0, 255) + "=\n" + tel.substr(255) + "\nEND:VCARD\r\n",
+              ReadFile(done[2].szPhysicalFileName));
+    EXPECT_EQ("<missing>", ReadFile(BLUETOOTH_OPP_DEFAULT_FILE_DIR "/cards.vcf"));
+    for (const auto& d : done) FmRemoveFile(d.szPhysicalFileName);
+  });
+}
+
+TEST(DevBluetooth, OtherReceivedObjectsRaiseOneDoneOrStay) {
+  RunInKernel([] {
+    Boot();
+    TASK_ASSERT(ASSERT_TRUE(BluetoothEnableDevice(1)));
+    BluetoothRegisterClientByEventHandler("BluetoothApp");
+    ReceivePush("report.txt", "text/plain", "hello");
+    std::vector<std::pair<int, int>> params;
+    std::vector<BluetoothOppDataInfo> done = RecvDone(&params);
+    TASK_ASSERT(ASSERT_EQ(1u, done.size()));
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 1}}), params);
+    EXPECT_EQ("hello", ReadFile(done[0].szPhysicalFileName));
+    gReceived->clear();
+    ReceivePush("bad.vcf", "text/x-vcard", "hello\nBEGIN:VCARD\nEND:VCARD\n");
+    params.clear();
+    EXPECT_TRUE(RecvDone(&params).empty());
+    EXPECT_NE("<missing>", ReadFile(BLUETOOTH_OPP_DEFAULT_FILE_DIR "/bad.vcf"));
+  });
+}
+
+TEST(DevBluetooth, RejectedObjectIsRefusedToThePeer) {
+  RunInKernel([] {
+    Boot();
+    BluetoothRegisterClientByEventHandler("BluetoothApp");
+    btport::PeerPushes("x.txt", "text/plain", "x");
+    DrainEvents();
+    DrainEvents();
+    FreeRecordsOf(BLUETOOTH_EVENT_OPP_OPENWRITE_REQUESTED);
+    BluetoothOppServerOpenDone(1, FALSE);
+    EXPECT_FALSE(btport::LastOppAccessAllowed());
+    EXPECT_FALSE(btport::ContinuePush());
+  });
+}
+
+// ---- Printing -----------------------------------------------------------------------------------
+
+void AnswerCaps() {
+  static bpp_str_list jpeg = {nullptr, "image/jpeg"};
+  static bpp_str_list png = {&jpeg, "image/png"};
+  static bpp_str_list a4 = {nullptr, "iso_a4_210x297mm"};
+  static bpp_str_list epson = {&a4, "na_index_4x6in"};
+  BluetoothBppCaps caps;
+  std::memset(&caps, 0, sizeof caps);
+  caps.max_copies = 9;
+  caps.p_img_fmt_list = &png;
+  caps.p_media_sizes_list = &epson;
+  btport::RaiseInternal(BLUETOOTH_EVENT_BPP_GET_CAPS, 0, 0, &caps, sizeof caps);
+  DrainEvents();
+  DrainEvents();
+}
+
+TEST(DevBluetooth, PrinterCapabilitiesAreRememberedPerPrinter) {
+  RunInKernel([] {
+    Boot();
+    BluetoothRegisterClientByEventHandler("Other");
+    BluetoothDeviceInfo printer = Device("Printer", 9, 8, 7, 6);
+    EXPECT_TRUE(BluetoothGetPrinterCaps(1, &printer));
+    EXPECT_EQ(1u, btport::CallsOf("OemBluetoothGetPrinterCaps").size());
+    AnswerCaps();
+    TASK_ASSERT(ASSERT_EQ(1u, gReceived->size()));
+    const BluetoothEvent& fresh = gReceived->at(0).ev;
+    EXPECT_EQ(BPP_IMAGE_JPEG | BPP_IMAGE_PNG, fresh.param1);
+    EXPECT_EQ(1u, fresh.param2);
+    BluetoothBppCaps* c = static_cast<BluetoothBppCaps*>(fresh.pParam3);
+    EXPECT_TRUE(c->arr_spted_media_size[6]);
+    EXPECT_TRUE(c->arr_spted_media_size[4]);
+    EXPECT_FALSE(c->arr_spted_media_size[0]);
+    MemFree(c);
+    gReceived->clear();
+    EXPECT_TRUE(BluetoothGetPrinterCaps(1, &printer));
+    EXPECT_EQ(1u, btport::CallsOf("OemBluetoothGetPrinterCaps").size());  // not asked again
+    DrainEvents();
+    TASK_ASSERT(ASSERT_EQ(1u, gReceived->size()));
+    EXPECT_EQ(0u, gReceived->at(0).ev.param2);
+    c = static_cast<BluetoothBppCaps*>(gReceived->at(0).ev.pParam3);
+    EXPECT_EQ(9u, c->max_copies);
+    EXPECT_TRUE(c->arr_spted_media_size[6]);
+    MemFree(c);
+    EXPECT_TRUE(BluetoothUnbondDevice(1, &printer));
+    EXPECT_TRUE(BluetoothGetPrinterCaps(1, &printer));
+    EXPECT_EQ(2u, btport::CallsOf("OemBluetoothGetPrinterCaps").size());
+  });
+}
+
+TEST(DevBluetooth, PtsPrinterIsAlwaysAsked) {
+  RunInKernel([] {
+    Boot();
+    BluetoothRegisterClientByEventHandler("Other");
+    BluetoothDeviceInfo printer = Device("pts-bpp tester", 9, 8, 7, 6);
+    EXPECT_TRUE(BluetoothGetPrinterCaps(1, &printer));
+    AnswerCaps();
+    MemFree(gReceived->at(0).ev.pParam3);
+    gReceived->clear();
+    EXPECT_TRUE(BluetoothGetPrinterCaps(1, &printer));
+    EXPECT_EQ(2u, btport::CallsOf("OemBluetoothGetPrinterCaps").size());
+    DrainEvents();
+    for (const Received& r : *gReceived) MemFree(r.ev.pParam3);
+  });
+}
+
+// ---- File transfer ------------------------------------------------------------------------------
+
+void SendListing(const std::string& xml) {
+  BluetoothFtpFolderListXml chunk;
+  for (size_t at = 0, n = 0; at < xml.size(); at += n) {
+    n = xml.size() - at < sizeof chunk.pXmlStream ? xml.size() - at : sizeof chunk.pXmlStream;
+    std::memset(&chunk, 0, sizeof chunk);
+    std::memcpy(chunk.pXmlStream, xml.data() + at, n);
+    chunk.sizeXmlData = static_cast<UINT16>(n);
+    chunk.countRecevice = static_cast<UINT16>(at == 0 ? 1 : 2);
+    btport::RaiseInternal(BLUETOOTH_EVENT_FTP_CLI_GET_FOLDER_LIST, 0, 0, &chunk, sizeof chunk);
+  }
+  btport::RaiseInternal(BLUETOOTH_EVENT_FTP_CLI_GET_FOLDER_LIST_DONE, 0, 0, nullptr, 0);
+  DrainEvents();
+  DrainEvents();
+}
+
+BluetoothFsInfo* LastListing() {
+  for (auto it = gReceived->rbegin(); it != gReceived->rend(); ++it)
+    if (it->ev.event == BLUETOOTH_EVENT_FTP_CLI_GET_FOLDER_LIST_DONE ||
+        it->ev.event == BLUETOOTH_EVENT_FTP_CLI_DELETE_DONE)
+      return static_cast<BluetoothFsInfo*>(it->ev.pParam3);
+  return nullptr;
+}
+
+TEST(DevBluetooth, FolderListingIsParsedInOrderUpTo500Entries) {
+  RunInKernel([] {
+    Boot();
+    BluetoothRegisterClientByEventHandler("Other");
+    std::string xml = "<?xml version=\"1.0\"?><folder-listing version=\"1.0\"><parent-folder/>";
+    for (int i = 0; i < 300; ++i) xml += "<folder name=\"d" + std::to_string(i) + "\"/>";
+    xml += "<file name=\"" + std::string(300, 'n') + "\" size=\"77\"/>";
+    for (int i = 0; i < 299; ++i) xml += "<file name=\"f" + std::to_string(i) + "\" size=\"5\"/>";
+    xml += "</folder-listing>";
+    SendListing(xml);
+    BluetoothFsInfo* fs = LastListing();
+    TASK_ASSERT(ASSERT_NE(nullptr, fs));
+    EXPECT_EQ(300, fs->folderCount);
+    EXPECT_EQ(200, fs->fileCount);
+    EXPECT_STREQ("d299", fs->pFolderList[299].szAttribute);
+    EXPECT_EQ(-1, fs->pFolderList[0].nSize);
+    EXPECT_EQ(std::string(235, 'n'), fs->pFileList[0].szAttribute);
+    EXPECT_EQ(77, fs->pFileList[0].nSize);
+    EXPECT_STREQ("f198", fs->pFileList[199].szAttribute);
+    EXPECT_EQ(199, fs->pFileList[199].index);
+    // Deleting a listed file shortens the listing.
+    const char* name = "f3";
+    gReceived->clear();
+    btport::RaiseInternal(BLUETOOTH_EVENT_FTP_CLI_DELETE_DONE, 0, 0, name, 3);
+    DrainEvents();
+    DrainEvents();
+    EXPECT_EQ(fs, LastListing());
+    EXPECT_EQ(199, fs->fileCount);
+    EXPECT_STREQ("f4", fs->pFileList[4].szAttribute);
+    gReceived->clear();
+    btport::RaiseInternal(BLUETOOTH_EVENT_FTP_CLI_DELETE_DONE, BLUETOOTHERR_ACCESS_DENIED, 0, name,
+                          3);
+    DrainEvents();
+    DrainEvents();
+    EXPECT_EQ(nullptr, LastListing());
+    EXPECT_EQ(BLUETOOTHERR_ACCESS_DENIED, gReceived->at(0).ev.error);
+    EXPECT_EQ(199, fs->fileCount);
+    EXPECT_TRUE(BluetoothFtpXmlFree(fs));
+  });
+}
+
+TEST(DevBluetooth, CancelledBrowseGoesToTheParentFolder) {
+  RunInKernel([] {
+    Boot();
+    BluetoothRegisterClientByEventHandler("Other");
+    EXPECT_TRUE(BluetoothFtpCancel(BLUETOOTH_FTP_CLI_BROWSING));
+    EXPECT_FALSE(BluetoothFtpCancel(0));
+    EXPECT_FALSE(BluetoothFtpCancel(12));
+    // The chunks before the cancel were kept; the completion moves up.
+    devBluetooth.pRcvdXmlData = static_cast<UINT8*>(MemAlloc(40));
+    std::memcpy(devBluetooth.pRcvdXmlData, "<folder-listing><file name=\"a\"/>", 33);
+    devBluetooth.rcvdXmlDataLen = 33;
+    btport::RaiseInternal(BLUETOOTH_EVENT_FTP_CLI_GET_FOLDER_LIST_DONE, 0, 0, nullptr, 0);
+    DrainEvents();
+    DrainEvents();
+    EXPECT_TRUE(gReceived->empty());
+    EXPECT_EQ(1u, btport::CallsOf("OemBluetoothFtpChangeFolder").size());
+    EXPECT_EQ(nullptr, devBluetooth.pFtpFsInfo);
+  });
+}
+
+TEST(DevBluetooth, RemoteStoreReportsProgressOnlyOnChangeThenDone) {
+  RunInKernel([] {
+    Boot();
+    BluetoothRegisterClientByEventHandler("BluetoothApp");
+    BluetoothFtpFileOpenType open;
+    std::memset(&open, 0, sizeof open);
+    open.ftpFileMode = BLUETOOTH_FTP_MODE_WRITE;
+    std::snprintf(open.szFileName, sizeof open.szFileName, "big.bin");
+    std::snprintf(open.szPhysicalFileName, sizeof open.szPhysicalFileName, "/Media/big.bin");
+    EXPECT_TRUE(BluetoothFtpServerOpenDone(1, &open, 1));
+    for (int i = 0; i < 10; ++i) {
+      BluetoothFtpInfo piece;
+      std::memset(&piece, 0, sizeof piece);
+      piece.totalDataLength = 1000;
+      piece.rcvdDataLength = i < 9 ? 1 : 991;  // 0 % until the last piece
+      piece.bPacketFinal = TRUE;
+      piece.bFinal = i == 9;
+      btport::RaiseInternal(BLUETOOTH_EVENT_FTP_SRV_WRITE_REQ, 0, 0, &piece, sizeof piece);
+    }
+    DrainEvents();
+    DrainEvents();
+    EXPECT_EQ((std::vector<int>{BLUETOOTH_EVENT_FTP_SRV_WRITE_REQ, BLUETOOTH_EVENT_FTP_SRV_RECV_DONE}),
+              Events());
+    const BluetoothEvent& done = gReceived->back().ev;
+    EXPECT_EQ(100u, done.param1);
+    EXPECT_STREQ("big.bin",
+                 static_cast<const char*>(done.pParam3) + BLUETOOTH_FTP_RESULT_GIVEN_OFFSET);
+    MemFree(done.pParam3);
+    EXPECT_EQ(10u, btport::CallsOf("OemBluetoothFtpServerWriteDone").size());
+  });
+}
+
+TEST(DevBluetooth, RemoteFolderChangeIsAllowedAndStillReported) {
+  RunInKernel([] {
+    Boot();
+    BluetoothRegisterClientByEventHandler("Other");
+    BluetoothFtsOperType op;
+    std::memset(&op, 0, sizeof op);
+    op.ftpFileMode = BLUETOOTH_FTP_MODE_CHG_DIR;
+    std::snprintf(op.szPathName, sizeof op.szPathName, "/User/Bluetooth/FTP/Pictures");
+    btport::RaiseInternal(BLUETOOTH_EVENT_FTP_SRV_OPER_REQ, 0, 0, &op, sizeof op);
+    DrainEvents();
+    DrainEvents();
+    EXPECT_EQ(1u, btport::CallsOf("OemBluetoothFtpSrvOperations").size());
+    TASK_ASSERT(ASSERT_EQ(1u, gReceived->size()));
+    const BluetoothFtsOperType* copy =
+        static_cast<const BluetoothFtsOperType*>(gReceived->at(0).ev.pParam3);
+    EXPECT_EQ(1, copy->ftpAccessMode);
+    MemFree(gReceived->at(0).ev.pParam3);
+  });
+}
+
+TEST(DevBluetooth, ResultNamesAreCutTo186Bytes) {
+  char out[BLUETOOTH_FILE_NAME_LEN] = "";
+  std::string name190 = std::string(186, 'a') + ".jpg";
+  EXPECT_TRUE(__BluetoothFtpCliFileNameCut(name190.c_str(), out, 186));
+  EXPECT_EQ(186u, std::strlen(out));
+  EXPECT_EQ(std::string(181, 'a') + "~.jpg", std::string(out));
+  EXPECT_FALSE(__BluetoothFtpCliFileNameCut("short.jpg", out, 186));
+}
+
+// ---- Advanced audio -----------------------------------------------------------------------------
+
+// Enables advanced audio and opens a connection to `name` at `oui`.
+void OpenHeadset(const char* name, UINT8 a0, UINT8 a1, UINT8 a2) {
+  OemBluetoothAvEnable();
+  btport::StackAvEvent(BTA_AV_ENABLE_EVT, nullptr);
+  tBTA_AV_EVT_DATA reg;
+  std::memset(&reg, 0, sizeof reg);
+  reg.handle = 5;
+  btport::StackAvEvent(BTA_AV_REGISTER_EVT, &reg);
+  BluetoothDeviceInfo hs = Device(name, a0, a1, a2, 9);
+  TASK_ASSERT(ASSERT_TRUE(OemBluetoothAvConnect(&hs)));
+  tBTA_AV_EVT_DATA open;
+  std::memset(&open, 0, sizeof open);
+  std::memcpy(open.bd_addr, hs.deviceAddr, 6);
+  btport::StackAvEvent(BTA_AV_OPEN_EVT, &open);
+}
+
+void RemoteKey(int id, int state) {
+  tBTA_AV_EVT_DATA d;
+  std::memset(&d, 0, sizeof d);
+  d.rc_id = static_cast<UINT8>(id);
+  d.key_state = static_cast<UINT8>(state);
+  btport::StackAvEvent(BTA_AV_REMOTE_CMD_EVT, &d);
+}
+
+std::vector<int> RcCommands() {
+  std::vector<int> out;
+  for (const Received& r : *gReceived)
+    if (r.ev.event == BLUETOOTH_EVENT_AV_RC_COMMAND) out.push_back(static_cast<int>(r.ev.param1));
+  return out;
+}
+
+void FreeDeviceRecords() {
+  for (const Received& r : *gReceived)
+    if (r.ev.event == BLUETOOTH_EVENT_AV_CONNECTED || r.ev.event == BLUETOOTH_EVENT_AV_DISCONNECTED)
+      MemFree(r.ev.pParam3);
+}
+
+struct RcCase {
+  const char* name;
+  bool playing;
+  int id;
+  int delivered;
+};
+void PrintTo(const RcCase& c, std::ostream* os) {
+  *os << c.name << (c.playing ? " playing " : " idle ") << c.id;
+}
+class DevBluetoothAvRc : public ::testing::TestWithParam<RcCase> {};
+
+TEST_P(DevBluetoothAvRc, RemoteCommandsAreCorrectedByPlayState) {
+  const RcCase c = GetParam();
+  RunInKernel([&] {
+    Boot();
+    BluetoothRegisterClientByEventHandler("Other");
+    OpenHeadset(c.name, 1, 2, 3);
+    __OemBluetoothAvInstance()->bPlayStarted = c.playing;
+    RemoteKey(c.id, AVRC_STATE_PRESS);
+    RemoteKey(c.id, AVRC_STATE_RELEASE);  // dropped
+    DrainEvents();
+    EXPECT_EQ(std::vector<int>{c.delivered}, RcCommands());
+    FreeDeviceRecords();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DevBluetoothAvRc,
+                         ::testing::Values(RcCase{"Headset", false, AVRC_ID_PAUSE, AVRC_ID_PLAY},
+                                           RcCase{"Headset", true, AVRC_ID_PLAY, AVRC_ID_PAUSE},
+                                           RcCase{"Headset", true, AVRC_ID_PAUSE, AVRC_ID_PAUSE},
+                                           RcCase{"PCM-200", false, AVRC_ID_PAUSE,
+                                                  AVRC_ID_PAUSE}));
+
+TEST(DevBluetoothAv, FastForwardHoldsTheSuspendAndReleaseSendsPlay) {
+  RunInKernel([] {
+    Boot();
+    BluetoothRegisterClientByEventHandler("Other");
+    OpenHeadset("Headset", 1, 2, 3);
+    __OemBluetoothAvInstance()->bPlayStarted = TRUE;
+    RemoteKey(AVRC_ID_FAST_FOR, AVRC_STATE_PRESS);
+    btport::ClearTrace();
+    OemBluetoothAvPause();  // the player pauses within 200 ticks
+    EXPECT_EQ(std::vector<std::string>{"0"}, btport::CallsOf("BTA_AvStop"));
+    RemoteKey(AVRC_ID_FAST_FOR, AVRC_STATE_RELEASE);
+    DrainEvents();
+    EXPECT_EQ((std::vector<int>{AVRC_ID_FAST_FOR, AVRC_ID_PLAY}), RcCommands());
+    // Without a fast-forward the pause suspends.
+    __OemBluetoothAvInstance()->bPlayStarted = TRUE;
+    btport::ClearTrace();
+    OemBluetoothAvPause();
+    EXPECT_EQ(std::vector<std::string>{"1"}, btport::CallsOf("BTA_AvStop"));
+    FreeDeviceRecords();
+  });
+}
+
+TEST(DevBluetoothAv, CommandsOpenTheAudioLinkOnceAndCallsDropThem) {
+  RunInKernel([] {
+    Boot();
+    BluetoothRegisterClientByEventHandler("Other");
+    OpenHeadset("Headset", 1, 2, 3);
+    PhsSetStatus(PS_AVHEADSET, 3);  // remote control only
+    btport::ClearTrace();
+    RemoteKey(AVRC_ID_PLAY, AVRC_STATE_PRESS);
+    RemoteKey(AVRC_ID_PLAY, AVRC_STATE_PRESS);
+    EXPECT_EQ(1u, btport::CallsOf("BTA_AvOpen").size());
+    PhsSetStatus(PS_AVHEADSET, 2);
+    state_info.ag_call_ind[2] = '1';  // a call
+    RemoteKey(AVRC_ID_PLAY, AVRC_STATE_PRESS);
+    DrainEvents();
+    EXPECT_TRUE(RcCommands().empty());
+    FreeDeviceRecords();
+  });
+}
+
+TEST(DevBluetoothAv, SuspendByHeadsetPausesThePlayer) {
+  RunInKernel([] {
+    Boot();
+    BluetoothRegisterClientByEventHandler("Other");
+    OpenHeadset("Headset", 1, 2, 3);
+    bt_av_info_type* av = __OemBluetoothAvInstance();
+    tBTA_AV_EVT_DATA s;
+    std::memset(&s, 0, sizeof s);
+    av->bPlayStarted = TRUE;
+    s.initiator = TRUE;
+    btport::StackAvEvent(BTA_AV_SUSPEND_EVT, &s);
+    EXPECT_FALSE(av->bPlayStarted);
+    av->bPlayStarted = TRUE;
+    s.initiator = FALSE;
+    btport::StackAvEvent(BTA_AV_SUSPEND_EVT, &s);
+    DrainEvents();
+    EXPECT_EQ(std::vector<int>{AVRC_ID_PAUSE}, RcCommands());
+    FreeDeviceRecords();
+  });
+}
+
+class DevBluetoothAvPending : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DevBluetoothAvPending, PendingRetriesTheOpenAtTheThirdOrAtOnceForJabra) {
+  const bool jabra = GetParam();
+  RunInKernel([&] {
+    Boot();
+    BluetoothRegisterClientByEventHandler("Other");
+    OpenHeadset("Headset", 0x00, jabra ? 0x13 : 0x99, jabra ? 0x17 : 0x99);
+    btport::ClearTrace();
+    std::vector<size_t> opens;
+    for (int i = 0; i < 3; ++i) {
+      btport::StackAvEvent(BTA_AV_PENDING_EVT, nullptr);
+      opens.push_back(btport::CallsOf("BTA_AvOpen").size());
+    }
+    EXPECT_EQ(jabra ? (std::vector<size_t>{1, 2, 3}) : (std::vector<size_t>{0, 0, 1}), opens);
+    DrainEvents();
+    FreeDeviceRecords();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Headsets, DevBluetoothAvPending, ::testing::Values(false, true));
+
+TEST(DevBluetoothAv, PcmReaderGivesSilenceUntilMoreThanTwoBuffersWait) {
+  RunInKernel([] {
+    Boot();
+    BluetoothRegisterClientByEventHandler("Other");
+    OpenHeadset("Headset", 1, 2, 3);
+    DrainEvents();
+    FreeDeviceRecords();
+    bt_av_info_type* av = __OemBluetoothAvInstance();
+    auto queue = [&](INT16 mark) {
+      INT16* b = static_cast<INT16*>(MemAlloc(av->BufferSize));
+      b[0] = mark;
+      av->pBufferList[av->BufferWriteIndex] = b;
+      av->BufferWriteIndex = (av->BufferWriteIndex + 1) % av->BufferCount;
+    };
+    auto read = [&] {
+      INT16* b = nullptr;
+      EXPECT_EQ(16000u, Mp3Bt_pcm_buffer_read(&b));
+      INT16 v = b != nullptr ? b[0] : -1;
+      Mp3Bt_pcm_buffer_free(&b);
+      EXPECT_EQ(nullptr, b);
+      return v;
+    };
+    queue(7);
+    EXPECT_EQ(0, read());  // one queued: silence, rebuffering
+    queue(8);
+    EXPECT_EQ(0, read());  // two: still rebuffering
+    queue(9);
+    EXPECT_EQ(7, read());  // three: real data again
+    EXPECT_EQ(8, read());
+    __OemBluetoothAvPause(FALSE);  // frees what is left
+    EXPECT_EQ(0u, av->BufferWriteIndex);
+  });
+}
+
+}  // namespace
