@@ -174,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BuiltDevice{DEV_FRAME_CLOCK, 5}, BuiltDevice{DEV_FRAME_LED, 2},
                       BuiltDevice{DEV_FRAME_PHONESTATUS, 20}, BuiltDevice{DEV_FRAME_LCD, 4},
                       BuiltDevice{DEV_FRAME_KEYPAD, 4}, BuiltDevice{DEV_FRAME_FLIP, 4},
-                      BuiltDevice{DEV_FRAME_UART, 5}, BuiltDevice{DEV_FRAME_USB, 3}),
+                      BuiltDevice{DEV_FRAME_UART, 5}, BuiltDevice{DEV_FRAME_USB, 3},
+                      BuiltDevice{DEV_FRAME_BLUETOOTH, 3}),
     [](const ::testing::TestParamInfo<BuiltDevice>& info) {
       return std::string(gDevFrame[info.param.id].name);
     });
