@@ -150,27 +150,45 @@ OEM_BLUETOOTH_PORT_LIST(BT_MODEL_ACT_DEFAULT_)
 
 // Actions that play the peers.
 template <>
-BOOL Act_OemBluetoothDiscoverDevices(UINT8 t) { return DoDiscover(t); }
+BOOL Act_OemBluetoothDiscoverDevices(UINT8 t) {
+  return DoDiscover(t);
+}
 template <>
-BOOL Act_OemBluetoothBondDevice(BluetoothDeviceInfo* p) { return DoBond(p); }
+BOOL Act_OemBluetoothBondDevice(BluetoothDeviceInfo* p) {
+  return DoBond(p);
+}
 template <>
-BOOL Act_OemBluetoothUnbondDevice(BluetoothDeviceInfo* p) { return DoUnbond(p); }
+BOOL Act_OemBluetoothUnbondDevice(BluetoothDeviceInfo* p) {
+  return DoUnbond(p);
+}
 template <>
-BOOL Act_OemBluetoothOppOpen(INT32, BluetoothOppInfo* p) { return DoOppOpen(p); }
+BOOL Act_OemBluetoothOppOpen(INT32, BluetoothOppInfo* p) {
+  return DoOppOpen(p);
+}
 template <>
-BOOL Act_OemBluetoothCreateInstance(int id) { return DoCreateInstance(id); }
+BOOL Act_OemBluetoothCreateInstance(int id) {
+  return DoCreateInstance(id);
+}
 template <>
-BOOL Act_OemBluetoothDisposeInstance(int id) { return DoDisposeInstance(id); }
+BOOL Act_OemBluetoothDisposeInstance(int id) {
+  return DoDisposeInstance(id);
+}
 template <>
 BOOL Act_OemBluetoothBtemCbFuncRegister(int id, OemBluetoothBtemCback cb) {
   return DoRegister(id, cb);
 }
 template <>
-INT32 Act_OemBluetoothAgGetSCOState() { return 0; }
+INT32 Act_OemBluetoothAgGetSCOState() {
+  return 0;
+}
 template <>
-BOOL Act_OemBluetoothCheckAllConnectionsClose(int) { return FALSE; }
+BOOL Act_OemBluetoothCheckAllConnectionsClose(int) {
+  return FALSE;
+}
 template <>
-BOOL Act_OemBluetoothNaIsConnected() { return FALSE; }
+BOOL Act_OemBluetoothNaIsConnected() {
+  return FALSE;
+}
 
 OEM_BLUETOOTH_PORT_LIST(BT_MODEL_SLOT_)
 #undef BT_MODEL_SLOT_

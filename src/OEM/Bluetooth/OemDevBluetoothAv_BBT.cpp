@@ -89,8 +89,8 @@ void RcCmdTimerCback(UInt32 id) {
 
 void StartRcCmdTimer() {
   if (gRcCmdTimer == nullptr) {
-    gRcCmdTimer = OSTIMER_CreateDebug("AVRCcmdTimer", RcCmdTimerCback, 0, kRcCmdTicks, 0, __FILE__,
-                                      __LINE__);
+    gRcCmdTimer =
+        OSTIMER_CreateDebug("AVRCcmdTimer", RcCmdTimerCback, 0, kRcCmdTicks, 0, __FILE__, __LINE__);
     if (gRcCmdTimer != nullptr) OSTIMER_Start(gRcCmdTimer);
     return;
   }
@@ -162,7 +162,7 @@ void __OemBluetoothAvRcFeatureLog(UINT32 features) {
   static const struct {
     UINT32 bit;
     const char* text;
-  } kFeatures[] = {{0x01, "target"},          {0x02, "controller"}, {0x04, "content protection"},
+  } kFeatures[] = {{0x01, "target"},           {0x02, "controller"}, {0x04, "content protection"},
                    {0x08, "vendor-dependent"}, {0x20, "reporting"},  {0x40, "metadata"}};
   for (const auto& f : kFeatures)
     if (features & f.bit) SysDebugPrintf(BT_CODE, "  peer feature: %s", f.text);
@@ -281,8 +281,8 @@ BOOL OemBluetoothAvPlay(const char*) {
     return FALSE;
   }
   if (gPlayTimer == nullptr)
-    gPlayTimer = OSTIMER_CreateDebug("AVPlayTimer", PlayTimerCback, 0, kPlayDelayTicks, 0,
-                                     __FILE__, __LINE__);
+    gPlayTimer = OSTIMER_CreateDebug("AVPlayTimer", PlayTimerCback, 0, kPlayDelayTicks, 0, __FILE__,
+                                     __LINE__);
   OemBluetoothAgDelayForAudioClose();
   av->bPlayonbtheadset = TRUE;
   if (state_info.SrcType == BLUETOOTH_AV_DEFAULT) {
@@ -353,10 +353,10 @@ BOOL __OemBluetoothAvPause(BOOL bSuspend) {
   return TRUE;
 }
 
-#define BT_AV_LOG_ONLY(name)                       \
-  BOOL name() {                                    \
-    SysDebugPrintf(BT_CODE, #name ": called.\n");  \
-    return TRUE;                                   \
+#define BT_AV_LOG_ONLY(name)                      \
+  BOOL name() {                                   \
+    SysDebugPrintf(BT_CODE, #name ": called.\n"); \
+    return TRUE;                                  \
   }
 BT_AV_LOG_ONLY(OemBluetoothAvResume)
 BT_AV_LOG_ONLY(OemBluetoothAvPlayInf)
@@ -422,8 +422,7 @@ UINT32 Mp3Bt_pcm_buffer_read(INT16** ppBuffer) {
   if (av->BufferReadIndex > av->BufferWriteIndex) d += av->BufferCount;
   if (av->bNeedBuffering && d > 2) av->bNeedBuffering = FALSE;
   if (d < 2 || av->bNeedBuffering) {
-    SysDebugPrintf(BT_CODE,
-                   "Mp3Bt_pcm_buffer_read: All buffered data used need to rebuffering..");
+    SysDebugPrintf(BT_CODE, "Mp3Bt_pcm_buffer_read: All buffered data used need to rebuffering..");
     *ppBuffer = static_cast<INT16*>(MemAlloc(av->BufferSize));
     if (*ppBuffer != nullptr) std::memset(*ppBuffer, 0, av->BufferSize);
     av->bNeedBuffering = TRUE;
@@ -455,8 +454,8 @@ BOOL OemBluetoothAvRecvEventInd(UINT8 event, UINT32 error, UINT32 dataLen, const
       }
       break;
     case BLUETOOTH_EVENT_AV_RC_COMMAND:
-      ev.param1 = static_cast<ULONG>(static_cast<long>(
-          pData != nullptr ? *static_cast<const INT32*>(pData) : 0));
+      ev.param1 = static_cast<ULONG>(
+          static_cast<long>(pData != nullptr ? *static_cast<const INT32*>(pData) : 0));
       ev.param2 = error;
       break;
     default:
@@ -561,8 +560,7 @@ void OemBluetoothAvEventCb(UINT8 event, void* pData) {
       break;
     case BTA_AV_RC_CLOSE_EVT:
       SysDebugPrintf(BT_CODE, "BTA_AV_RC_CLOSE_EVT ");
-      OemBluetoothAvRecvEventInd(BLUETOOTH_EVENT_AV_RC_DISCONNECTED, BLUETOOTHERR_NONE, 0,
-                                 nullptr);
+      OemBluetoothAvRecvEventInd(BLUETOOTH_EVENT_AV_RC_DISCONNECTED, BLUETOOTHERR_NONE, 0, nullptr);
       break;
     case BTA_AV_REMOTE_CMD_EVT:
       RemoteCommand(av, d);

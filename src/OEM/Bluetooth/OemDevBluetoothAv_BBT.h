@@ -29,8 +29,8 @@ constexpr int BLUETOOTH_AV_PCM_SAMPLES = 16000;
 constexpr int BLUETOOTH_SBC_LEN_MAX = 1024;
 
 // AVRCP operation ids (AV/C) and the play-again id shared with the player.
-constexpr int AVRC_ID_PLAY = 0x44, AVRC_ID_STOP = 0x45, AVRC_ID_PAUSE = 0x46,
-              AVRC_ID_REWIND = 0x48, AVRC_ID_FAST_FOR = 0x49, AVRC_ID_PLAY_AGAIN = 0x7F;
+constexpr int AVRC_ID_PLAY = 0x44, AVRC_ID_STOP = 0x45, AVRC_ID_PAUSE = 0x46, AVRC_ID_REWIND = 0x48,
+              AVRC_ID_FAST_FOR = 0x49, AVRC_ID_PLAY_AGAIN = 0x7F;
 constexpr int AVRC_STATE_PRESS = 0, AVRC_STATE_RELEASE = 1;
 
 // The advanced-audio connection record ("the instance").
@@ -46,8 +46,7 @@ struct bt_av_info_type {
   UINT32 BufferCount;  // buffers in the ring
   UINT32 BufferWriteIndex;
   UINT32 BufferReadIndex;
-  BOOL bPlayStarted, bNeedBuffering, bPlayonbtheadset, bDVBHReconfig, bVocoderUsed,
-      bAvOpeningByRc;
+  BOOL bPlayStarted, bNeedBuffering, bPlayonbtheadset, bDVBHReconfig, bVocoderUsed, bAvOpeningByRc;
   UINT8 av_pending_count;
   BOOL bFF_REW_cmd;
   INT32 PCMHandle;
@@ -82,17 +81,17 @@ enum BtaAvEvent : UINT8 {
 
 // The data record of a stack event; each event reads the fields it needs.
 struct tBTA_AV_EVT_DATA {
-  UINT8 status;       // 0 success
-  UINT16 handle;      // register: the stream handle
-  UINT8 bd_addr[6];   // open
-  UINT8 rc_id;        // remote command / response
-  UINT8 key_state;    // 0 pressed, 1 released
-  UINT8 label;        // remote and vendor commands
+  UINT8 status;      // 0 success
+  UINT16 handle;     // register: the stream handle
+  UINT8 bd_addr[6];  // open
+  UINT8 rc_id;       // remote command / response
+  UINT8 key_state;   // 0 pressed, 1 released
+  UINT8 label;       // remote and vendor commands
   UINT8 rsp_code;
   UINT32 company_id;  // vendor command
   UINT32 peer_features;
-  BOOL initiator;     // suspend: TRUE when this side suspended
-  UINT8 data[64];     // protect and vendor data
+  BOOL initiator;  // suspend: TRUE when this side suspended
+  UINT8 data[64];  // protect and vendor data
   UINT16 len;
 };
 

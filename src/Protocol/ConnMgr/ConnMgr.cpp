@@ -56,8 +56,7 @@ BOOL ConnHandleEvent(WmState*, WmEvent* pEvent) {
       return HandleLink(reinterpret_cast<const ConnEvent*>(pEvent));
     case CONN_TYPE_RECV_:
     case CONN_TYPE_SEND_:
-      SysDebugPrintf(CONN_CODE, "ConnHandleEvent: No channel for event(0x%x).\n",
-                     pEvent->any.type);
+      SysDebugPrintf(CONN_CODE, "ConnHandleEvent: No channel for event(0x%x).\n", pEvent->any.type);
       return TRUE;
     default:
       SysDebugPrintf(CONN_CODE, "ConnHandleEvent: Unknown event(0x%x).\n", pEvent->any.type);

@@ -193,8 +193,8 @@ BOOL BluetoothDisableDevice(HBluetooth h) {
 BOOL BluetoothAuthorizeReply(HBluetooth h, BluetoothAuthInfo* pAuthInfo) {
   if (!__BluetoothCheckRange(__func__, h)) return FALSE;
   char fail[96];
-  std::snprintf(fail, sizeof fail, "BluetoothAuthorizeReply: Failed to open device(hBluetooth%d).\n",
-                h);
+  std::snprintf(fail, sizeof fail,
+                "BluetoothAuthorizeReply: Failed to open device(hBluetooth%d).\n", h);
   if (!__BluetoothCheckRecord(__func__, pAuthInfo, fail)) return FALSE;
   if (pAuthInfo->bAuthorized && pAuthInfo->serviceClassUUID == BLUETOOTH_UUID_OBEX_FILE_TRANSFER) {
     RemoveFtpLinks();
@@ -225,11 +225,11 @@ BOOL BluetoothAuthorizeReply(HBluetooth h, BluetoothAuthInfo* pAuthInfo) {
 }
 
 // The range-and-record operations that pass the device record to the port.
-#define BT_DEVICE_OP(name, call, failText)                                 \
-  BOOL name(HBluetooth h, BluetoothDeviceInfo* pDeviceInfo) {              \
-    if (!__BluetoothCheckRange(#name, h)) return FALSE;                    \
-    if (!__BluetoothCheckRecord(#name, pDeviceInfo)) return FALSE;         \
-    return PortResult(#name, call, h, failText);                           \
+#define BT_DEVICE_OP(name, call, failText)                         \
+  BOOL name(HBluetooth h, BluetoothDeviceInfo* pDeviceInfo) {      \
+    if (!__BluetoothCheckRange(#name, h)) return FALSE;            \
+    if (!__BluetoothCheckRecord(#name, pDeviceInfo)) return FALSE; \
+    return PortResult(#name, call, h, failText);                   \
   }
 BT_DEVICE_OP(BluetoothAgConnect, OemBluetoothAgConnect(pBt->profileID.agID, pDeviceInfo),
              "BluetoothAgConnect: No device found(hBluetooth:%d).\n")
@@ -315,10 +315,10 @@ BOOL BluetoothSppCliDisconnect(HBluetooth h) {
 }
 
 // The invalid-only operations that only hand a request on.
-#define BT_VALID_OP(name, params, call)                            \
-  BOOL name params {                                               \
-    if (!__BluetoothCheckValid(#name, h)) return FALSE;            \
-    return PortResult(#name, call, h);                             \
+#define BT_VALID_OP(name, params, call)                 \
+  BOOL name params {                                    \
+    if (!__BluetoothCheckValid(#name, h)) return FALSE; \
+    return PortResult(#name, call, h);                  \
   }
 BT_VALID_OP(BluetoothAvDisconnect, (HBluetooth h), OemBluetoothAvDisconnect())
 BT_VALID_OP(BluetoothAvResume, (HBluetooth h), OemBluetoothAvResume())

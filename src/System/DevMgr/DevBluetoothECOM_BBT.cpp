@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "DevBluetooth_BBT.h"
-#include "OsAL.h"
 #include "OemBluetooth.h"
+#include "OsAL.h"
 
 TDevBluetooth devBluetooth;
 

@@ -101,8 +101,8 @@ bool QuotedValue(const char* p, const char* end, const char* key, char* out, int
 }
 
 bool Append(AttributeType** list, UINT16* count, const char* name, INT32 size) {
-  void* grown = MemReAllocTraceEx(HEAP_APP, *list, (*count + 1) * sizeof(AttributeType), __FILE__,
-                                  __LINE__);
+  void* grown =
+      MemReAllocTraceEx(HEAP_APP, *list, (*count + 1) * sizeof(AttributeType), __FILE__, __LINE__);
   if (grown == nullptr) return false;
   *list = static_cast<AttributeType*>(grown);
   char* copy = static_cast<char*>(MemAlloc(BLUETOOTH_FILE_NAME_LEN));
@@ -202,10 +202,10 @@ void ClientReadDone(BluetoothFtpInfo* pReq) {
     reply.bFinal = TRUE;
     CloseClientFile();
   }
-  int percent = pBt->ftpFileTotalSize > 0
-                    ? static_cast<int>(static_cast<INT64>(pBt->ftpFileSumSize) * 100 /
-                                       pBt->ftpFileTotalSize)
-                    : 100;
+  int percent =
+      pBt->ftpFileTotalSize > 0
+          ? static_cast<int>(static_cast<INT64>(pBt->ftpFileSumSize) * 100 / pBt->ftpFileTotalSize)
+          : 100;
   if (percent != pBt->ftpClientPercent) {
     pBt->ftpClientPercent = percent;
     Raise(BLUETOOTH_EVENT_FTP_CLI_READ_REQ, BLUETOOTHERR_NONE, percent,
@@ -234,10 +234,10 @@ void ServerReadDone(BluetoothEvent* ev, BluetoothFtpInfo* p) {
   } else {
     event = BLUETOOTH_EVENT_FTP_SRV_READ_REQ;
     p->sumSendDataLength += p->sendDataLength;
-    percent = p->totalDataLength > 0
-                  ? static_cast<int>(static_cast<UINT64>(p->sumSendDataLength) * 100 /
-                                     p->totalDataLength)
-                  : 0;
+    percent =
+        p->totalDataLength > 0
+            ? static_cast<int>(static_cast<UINT64>(p->sumSendDataLength) * 100 / p->totalDataLength)
+            : 0;
   }
   if (!pBt->bBrowseFile && percent != pBt->ftpServerPercent) {
     pBt->ftpServerPercent = p->bFinal ? 0 : percent;
@@ -254,12 +254,13 @@ void ServerWriteDone(BluetoothEvent* ev, BluetoothFtpInfo* p) {
   }
   pBt->FtpSrvInfo.rcvdDataLength += p->rcvdDataLength;
   UINT32 total = p->totalDataLength;
-  int percent = total > 0 ? static_cast<int>(static_cast<UINT64>(pBt->FtpSrvInfo.rcvdDataLength) *
-                                             100 / total)
-                          : 0;
+  int percent =
+      total > 0
+          ? static_cast<int>(static_cast<UINT64>(pBt->FtpSrvInfo.rcvdDataLength) * 100 / total)
+          : 0;
   if (p->bFinal) {
-    char* result = MakeResult(pBt->ftpSrvDataInfo.szPhysicalFileName,
-                              pBt->ftpSrvDataInfo.szGivenFileName);
+    char* result =
+        MakeResult(pBt->ftpSrvDataInfo.szPhysicalFileName, pBt->ftpSrvDataInfo.szGivenFileName);
     if (result == nullptr) {
       SysDebugPrintf(BT_ERR,
                      "__BluetoothFtpServerWriteDone: Failed to alloc (%d) bytes for RESULT.\n",
@@ -430,7 +431,8 @@ BOOL BluetoothFtpXmlParse() {
   bool ok = true;
   char name[BLUETOOTH_FTP_NAME_KEEP + 1];
   char size[100];
-  while (ok && p != nullptr && p < end && fs->folderCount + fs->fileCount < BLUETOOTH_FTP_LISTING_MAX) {
+  while (ok && p != nullptr && p < end &&
+         fs->folderCount + fs->fileCount < BLUETOOTH_FTP_LISTING_MAX) {
     p = static_cast<const char*>(std::memchr(p, '<', end - p));
     if (p == nullptr) break;
     if (std::strncmp(p, "</folder-listing>", 17) == 0) break;
@@ -526,7 +528,8 @@ BOOL BluetoothFtpHandleEvent(BluetoothEvent* ev) {
       break;
     case BLUETOOTH_EVENT_FTP_CLI_GET_FOLDER_LIST: {
       if (pBt->bFtpCanel) break;
-      const BluetoothFtpFolderListXml* chunk = static_cast<const BluetoothFtpFolderListXml*>(record);
+      const BluetoothFtpFolderListXml* chunk =
+          static_cast<const BluetoothFtpFolderListXml*>(record);
       if (chunk == nullptr || chunk->sizeXmlData == 0) break;
       UINT16 n = chunk->sizeXmlData > sizeof chunk->pXmlStream ? sizeof chunk->pXmlStream
                                                                : chunk->sizeXmlData;
@@ -699,10 +702,12 @@ void BluetoothFtsMultiLanguage_RealToVirtual(const char* folderPath, char* name,
   }
   char real[BLUETOOTH_PATH_LEN * 2];
   const char* rest = folderPath + rootLen;
-  if (std::strncmp(folderPath, BLUETOOTH_FTP_PHONE_FOLDER, std::strlen(BLUETOOTH_FTP_PHONE_FOLDER)) == 0)
+  if (std::strncmp(folderPath, BLUETOOTH_FTP_PHONE_FOLDER,
+                   std::strlen(BLUETOOTH_FTP_PHONE_FOLDER)) == 0)
     std::snprintf(real, sizeof real, "%s%s", BLUETOOTH_MEDIA_FOLDER,
                   folderPath + std::strlen(BLUETOOTH_FTP_PHONE_FOLDER));
-  else if (std::strncmp(folderPath, BLUETOOTH_FTP_MMC_FOLDER, std::strlen(BLUETOOTH_FTP_MMC_FOLDER)) == 0)
+  else if (std::strncmp(folderPath, BLUETOOTH_FTP_MMC_FOLDER,
+                        std::strlen(BLUETOOTH_FTP_MMC_FOLDER)) == 0)
     std::snprintf(real, sizeof real, "%s%s", BLUETOOTH_MMC_FOLDER,
                   folderPath + std::strlen(BLUETOOTH_FTP_MMC_FOLDER));
   else
@@ -742,8 +747,8 @@ void BluetoothFtsMultiLanguage_VirtualToReal(const char** ppPath) {
     next(probe);
     auto named = [&](const char* english, INT32 id) {
       if (std::strcmp(component, english) == 0) return true;
-      const char* s = gpNames != nullptr && gpNames->loadString != nullptr ? gpNames->loadString(id)
-                                                                            : nullptr;
+      const char* s =
+          gpNames != nullptr && gpNames->loadString != nullptr ? gpNames->loadString(id) : nullptr;
       return s != nullptr && std::strcmp(component, s) == 0;
     };
     if (named("Phone Memory", 593)) {

@@ -8,9 +8,10 @@
 //
 // Relies on the board Bluetooth port, the file manager, the time manager,
 // the registry files and the platform heap.
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "DevBluetooth_BBT.h"
 #include "MemMgr.h"
@@ -47,22 +48,74 @@ constexpr const char* kAddrKeys[6] = {"BPP_CAPS_BDADDR_1", "BPP_CAPS_BDADDR_2",
                                       "BPP_CAPS_BDADDR_5", "BPP_CAPS_BDADDR_6"};
 
 constexpr const char* kVCardProps[] = {
-    "ADR",  "AGENT",   "BDAY",    "BEGIN", "CATEGORIES", "CLASS", "EMAIL",       "END",
-    "FN",   "GEO",     "KEY",     "LABEL", "MAILER",     "N",     "NAME",        "NICKNAME",
-    "NOTE", "ORG",     "PRODID",  "PROFILE", "REV",      "ROLE",  "SORT-STRING", "SOURCE",
-    "TEL",  "TITLE",   "TZ",      "UID",   "URL",        "VERSION"};
-constexpr const char* kVCalProps[] = {
-    "AALARM",   "ACTION",       "ATTACH",        "ATTENDEE",     "BEGIN",       "CALSCALE",
-    "CATEGORIES", "CLASS",      "COMMENT",       "COMPLETED",    "CONTACT",     "CREATED",
-    "DALARM",   "DAYLIGHT",     "DCREATED",      "DESCRIPTION",  "DTEND",       "DTSTAMP",
-    "DTSTART",  "DUE",          "DURATION",      "END",          "EXDATE",      "EXRULE",
-    "FREEBUSY", "GEO",          "LAST-MODIFIED", "LOCATION",     "MALARM",      "METHOD",
-    "ORGANIZER", "PALARM",      "PERCENT-COMPLETE", "PRIORITY",  "PRODID",      "RDATE",
-    "RECURRENCE-ID", "RELATED-TO", "REPEAT",     "REQUEST-STATUS", "RESOURCES", "RNUM",
-    "RRULE",    "SEQUENCE",     "STANDARD",      "STATUS",       "SUMMARY",     "TRANSP",
-    "TRIGGER",  "TZ",           "TZID",          "TZNAME",       "TZOFFSETFROM", "TZOFFSETTO",
-    "TZURL",    "URL",          "UID",           "VALARM",       "VCALENDAR",   "VERSION",
-    "VEVENT",   "VFREEBUSY",    "VJOURNAL",      "VTIMEZONE"};
+    "ADR",  "AGENT", "BDAY",   "BEGIN",   "CATEGORIES", "CLASS",  "EMAIL",       "END",
+    "FN",   "GEO",   "KEY",    "LABEL",   "MAILER",     "N",      "NAME",        "NICKNAME",
+    "NOTE", "ORG",   "PRODID", "PROFILE", "REV",        "ROLE",   "SORT-STRING", "SOURCE",
+    "TEL",  "TITLE", "TZ",     "UID",     "URL",        "VERSION"};
+constexpr const char* kVCalProps[] = {"AALARM",
+                                      "ACTION",
+                                      "ATTACH",
+                                      "ATTENDEE",
+                                      "BEGIN",
+                                      "CALSCALE",
+                                      "CATEGORIES",
+                                      "CLASS",
+                                      "COMMENT",
+                                      "COMPLETED",
+                                      "CONTACT",
+                                      "CREATED",
+                                      "DALARM",
+                                      "DAYLIGHT",
+                                      "DCREATED",
+                                      "DESCRIPTION",
+                                      "DTEND",
+                                      "DTSTAMP",
+                                      "DTSTART",
+                                      "DUE",
+                                      "DURATION",
+                                      "END",
+                                      "EXDATE",
+                                      "EXRULE",
+                                      "FREEBUSY",
+                                      "GEO",
+                                      "LAST-MODIFIED",
+                                      "LOCATION",
+                                      "MALARM",
+                                      "METHOD",
+                                      "ORGANIZER",
+                                      "PALARM",
+                                      "PERCENT-COMPLETE",
+                                      "PRIORITY",
+                                      "PRODID",
+                                      "RDATE",
+                                      "RECURRENCE-ID",
+                                      "RELATED-TO",
+                                      "REPEAT",
+                                      "REQUEST-STATUS",
+                                      "RESOURCES",
+                                      "RNUM",
+                                      "RRULE",
+                                      "SEQUENCE",
+                                      "STANDARD",
+                                      "STATUS",
+                                      "SUMMARY",
+                                      "TRANSP",
+                                      "TRIGGER",
+                                      "TZ",
+                                      "TZID",
+                                      "TZNAME",
+                                      "TZOFFSETFROM",
+                                      "TZOFFSETTO",
+                                      "TZURL",
+                                      "URL",
+                                      "UID",
+                                      "VALARM",
+                                      "VCALENDAR",
+                                      "VERSION",
+                                      "VEVENT",
+                                      "VFREEBUSY",
+                                      "VJOURNAL",
+                                      "VTIMEZONE"};
 static_assert(sizeof kVCardProps / sizeof *kVCardProps == 30);
 static_assert(sizeof kVCalProps / sizeof *kVCalProps == 64);
 
@@ -152,8 +205,7 @@ BOOL OppWrite(int step, const BluetoothOppInfo* rec) {
     if (__BluetoothOppMultiFileDivide(received.szPhysicalFileName, &received))
       FmRemoveFile(received.szPhysicalFileName);
     else
-      SysDebugPrintf(BT_ERR,
-                     "__BluetoothOppWrite : __BluetoothOppDivideVCardFileData api failed.");
+      SysDebugPrintf(BT_ERR, "__BluetoothOppWrite : __BluetoothOppDivideVCardFileData api failed.");
     return TRUE;
   }
   Raise(BLUETOOTH_EVENT_OPP_RECV_DONE, BLUETOOTHERR_NONE, 1, 1,
@@ -199,8 +251,8 @@ void WriteLine(HFile h, const char* line, size_t n) {
 
 bool KeptProperty(const char* line, size_t n, bool bCal) {
   const char* const* props = bCal ? kVCalProps : kVCardProps;
-  size_t count = bCal ? sizeof kVCalProps / sizeof *kVCalProps
-                      : sizeof kVCardProps / sizeof *kVCardProps;
+  size_t count =
+      bCal ? sizeof kVCalProps / sizeof *kVCalProps : sizeof kVCardProps / sizeof *kVCardProps;
   for (size_t i = 0; i < count; ++i) {
     size_t len = std::strlen(props[i]);
     if (n > len && strncasecmp(line, props[i], len) == 0 && (line[len] == ':' || line[len] == ';'))
@@ -528,8 +580,9 @@ BOOL BluetoothGetPrinterCaps(HBluetooth h, BluetoothDeviceInfo* pDevice) {
     SysDebugPrintf(BT_CODE, "BluetoothGetPrinterCaps: Saved CAPS info used..\n");
     return TRUE;
   }
-  if (bPts) SysDebugPrintf(BT_CODE, "BluetoothGetPrinterCaps: IS_PTS_BPP = TRUE (%s).\n",
-                           pDevice->szDeviceName);
+  if (bPts)
+    SysDebugPrintf(BT_CODE, "BluetoothGetPrinterCaps: IS_PTS_BPP = TRUE (%s).\n",
+                   pDevice->szDeviceName);
   std::memcpy(gBppDivideJob.DeviceInfo.deviceAddr, pDevice->deviceAddr, 6);
   if (!OemBluetoothGetPrinterCaps(h, pDevice)) {
     SysDebugPrintf(BT_ERR, "BluetoothGetPrinterCaps: Failed in OEM.\n");
@@ -654,11 +707,10 @@ BOOL BluetoothOppHandleEvent(BluetoothEvent* ev) {
                         : 0;
       if (percent != pBt->oppClientPercent) {
         pBt->oppClientPercent = percent;
-        UINT8 raised = ev->event == BLUETOOTH_EVENT_OPP_READ_REQUESTED
-                           ? BLUETOOTH_EVENT_OPP_PUSH_RESPONSE
-                       : ev->event == BLUETOOTH_EVENT_BPP_READ_REQUESTED
-                           ? BLUETOOTH_EVENT_BPP_PUSH_RESPONSE
-                           : BLUETOOTH_EVENT_BIP_PUSH_RESPONSE;
+        UINT8 raised =
+            ev->event == BLUETOOTH_EVENT_OPP_READ_REQUESTED   ? BLUETOOTH_EVENT_OPP_PUSH_RESPONSE
+            : ev->event == BLUETOOTH_EVENT_BPP_READ_REQUESTED ? BLUETOOTH_EVENT_BPP_PUSH_RESPONSE
+                                                              : BLUETOOTH_EVENT_BIP_PUSH_RESPONSE;
         Raise(raised, BLUETOOTHERR_NONE, percent, static_cast<ULONG>(rec->dataLen));
       }
       break;
@@ -702,7 +754,8 @@ BOOL BluetoothOppHandleEvent(BluetoothEvent* ev) {
       break;
     case BLUETOOTH_EVENT_BPP_GET_CAPS: {
       const BluetoothBppCaps* caps = static_cast<const BluetoothBppCaps*>(record);
-      if (caps != nullptr && caps->p_img_fmt_list != nullptr && caps->p_media_sizes_list != nullptr) {
+      if (caps != nullptr && caps->p_img_fmt_list != nullptr &&
+          caps->p_media_sizes_list != nullptr) {
         CapsFromPrinter(ev);
       } else {
         BluetoothNotifyEvent(ev, FALSE);

@@ -5,12 +5,14 @@
 //
 // Relies on the event manager, the boot manager, phone status, the NV items
 // and the file manager.
-#include <cstdio>
-#include <cstring>
+#include "DevBluetooth_BBT.h"
+
 #include <strings.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include "BootMgr.h"
-#include "DevBluetooth_BBT.h"
 #include "DevPhoneStatus.h"
 #include "NvMgr.h"
 #include "OemBluetooth.h"
@@ -287,10 +289,9 @@ void BluetoothNotifyEvent(BluetoothEvent* ev, BOOL bInternal) {
 
 BOOL BluetoothHandleEvent(ConnEvent* pConnEvent) {
   if (!REQUIRE(pConnEvent != NULL)) return FALSE;
-  BluetoothEvent ev =
-      BluetoothMakeEvent(static_cast<UINT8>(pConnEvent->event & 0xFF),
-                         static_cast<UINT32>(pConnEvent->error), pConnEvent->param1,
-                         pConnEvent->param2, pConnEvent->pParam3);
+  BluetoothEvent ev = BluetoothMakeEvent(static_cast<UINT8>(pConnEvent->event & 0xFF),
+                                         static_cast<UINT32>(pConnEvent->error), pConnEvent->param1,
+                                         pConnEvent->param2, pConnEvent->pParam3);
   if (pConnEvent->packet == CONN_PACKET_PROTO) {
     for (int i = 0; i < BLUETOOTH_CLIENT_COUNT_MAX; ++i) {
       BluetoothEntityInfo& slot = pBt->entityInfo[i];

@@ -278,7 +278,8 @@ TEST(DevBluetooth, RemovingAPairedEntryKeepsTheOrder) {
     EXPECT_TRUE(__BluetoothRemovePairedEntity(0));
     const BluetoothDeviceList& l = devBluetooth.deviceList;
     EXPECT_EQ(9, l.pairedNum);
-    for (int i = 0; i < 9; ++i) EXPECT_EQ("dev" + std::to_string(i + 1), l.pairedInfo[i].szDeviceName);
+    for (int i = 0; i < 9; ++i)
+      EXPECT_EQ("dev" + std::to_string(i + 1), l.pairedInfo[i].szDeviceName);
     EXPECT_STREQ("", l.pairedInfo[9].szDeviceName);
     EXPECT_EQ(0xFF, l.pairedInfo[9].deviceAddr[0]);
     INT32 index = -1;
@@ -314,9 +315,10 @@ TEST(DevBluetooth, EnableBuildsTheLayoutAndDisableKeepsFilledFolders) {
   RunInKernel([] {
     Boot();
     EXPECT_TRUE(BluetoothEnableDevice(4));  // only -1 is refused
-    for (const char* d : {BLUETOOTH_SYSTEM_FILE_DIR, BLUETOOTH_FTC_DEFAULT_TEMP_FOLDER,
-                          BLUETOOTH_FTS_DEFAULT_TEMP_FOLDER, BLUETOOTH_FTP_MMC_FOLDER,
-                          BLUETOOTH_PBS_FOLDER "/telecom/pb", BLUETOOTH_PBS_FOLDER "/SIM1/telecom/mch"})
+    for (const char* d :
+         {BLUETOOTH_SYSTEM_FILE_DIR, BLUETOOTH_FTC_DEFAULT_TEMP_FOLDER,
+          BLUETOOTH_FTS_DEFAULT_TEMP_FOLDER, BLUETOOTH_FTP_MMC_FOLDER,
+          BLUETOOTH_PBS_FOLDER "/telecom/pb", BLUETOOTH_PBS_FOLDER "/SIM1/telecom/mch"})
       EXPECT_TRUE(DirExists(d)) << d;
     EXPECT_EQ(std::vector<std::string>{""}, btport::CallsOf("OemBluetoothEnableDevice"));
     // An existing phonebook tree is left alone.
@@ -403,7 +405,8 @@ TEST(DevBluetooth, DiscoveryAndBondingWithScriptedPeers) {
   RunInKernel([] {
     Boot();
     HBluetooth h = BluetoothRegisterClientByEventHandler("Other");
-    btport::SetDiscoverablePeers({Device("Headset", 0, 0x13, 0x17, 1), Device("Laptop", 1, 2, 3, 4)});
+    btport::SetDiscoverablePeers(
+        {Device("Headset", 0, 0x13, 0x17, 1), Device("Laptop", 1, 2, 3, 4)});
     EXPECT_TRUE(BluetoothDiscoverDevices(h, BLUETOOTH_SEARCH_TYPE_BASIC));
     BluetoothDeviceList list;
     EXPECT_TRUE(BluetoothEnumerateDevices(h, &list));
@@ -413,11 +416,12 @@ TEST(DevBluetooth, DiscoveryAndBondingWithScriptedPeers) {
     btport::SetBondAccepted(false);
     EXPECT_TRUE(BluetoothBondDevice(h, &list.discoveredInfo[0]));
     DrainEvents();
-    EXPECT_EQ((std::vector<int>{BLUETOOTH_EVENT_SD_DEVICE_DISCOVERY_RESPONSE,
-                                BLUETOOTH_EVENT_SD_DEVICE_DISCOVERY_RESPONSE,
-                                BLUETOOTH_EVENT_SD_DEVICE_DISCOVERY_COMPLETE,
-                                BLUETOOTH_EVENT_BA_BOND_RESPONSE, BLUETOOTH_EVENT_BA_BOND_RESPONSE}),
-              Events());
+    EXPECT_EQ(
+        (std::vector<int>{BLUETOOTH_EVENT_SD_DEVICE_DISCOVERY_RESPONSE,
+                          BLUETOOTH_EVENT_SD_DEVICE_DISCOVERY_RESPONSE,
+                          BLUETOOTH_EVENT_SD_DEVICE_DISCOVERY_COMPLETE,
+                          BLUETOOTH_EVENT_BA_BOND_RESPONSE, BLUETOOTH_EVENT_BA_BOND_RESPONSE}),
+        Events());
     EXPECT_EQ(BLUETOOTHERR_NONE, gReceived->at(3).ev.error);
     EXPECT_EQ(BLUETOOTHERR_PARING_FAILED, gReceived->at(4).ev.error);
     EXPECT_EQ(1, devBluetooth.deviceList.pairedNum);
@@ -466,7 +470,8 @@ TEST(DevBluetooth, ReceivedVCardsAreSplitWithKnownPropertiesOnly) {
         "END:VCARD\r\n"
         "BEGIN:VCARD\r\nN:Two\r\nNOTE;ENCODING=QUOTED-PRINTABLE:line=\r\nnext=\r\n\r\nX-ODD:1\r\n"
         "END:VCARD\r\n"
-        "BEGIN:VCARD\r\nTEL:" + longTel + "\r\nEND:VCARD\r\n";
+        "BEGIN:VCARD\r\nTEL:" +
+        longTel + "\r\nEND:VCARD\r\n";
     ReceivePush("cards.vcf", "text/x-vcard", data);
     std::vector<std::pair<int, int>> params;
     std::vector<BluetoothOppDataInfo> done = RecvDone(&params);
@@ -477,9 +482,10 @@ TEST(DevBluetooth, ReceivedVCardsAreSplitWithKnownPropertiesOnly) {
     EXPECT_NE(nullptr, std::strstr(done[2].szGivenFileName, "_2.vcf"));
     EXPECT_EQ("BEGIN:VCARD\r\nVERSION:2.1\r\nN:One;Ann\r\nEND:VCARD\r\n",
               ReadFile(done[0].szPhysicalFileName));
-    EXPECT_EQ("BEGIN:VCARD\r\nN:Two\r\nNOTE;ENCODING=QUOTED-PRINTABLE:line=\r\nnext=\r\n \nEND:"
-              "VCARD\r\n",
-              ReadFile(done[1].szPhysicalFileName));
+    EXPECT_EQ(
+        "BEGIN:VCARD\r\nN:Two\r\nNOTE;ENCODING=QUOTED-PRINTABLE:line=\r\nnext=\r\n \nEND:"
+        "VCARD\r\n",
+        ReadFile(done[1].szPhysicalFileName));
     std::string tel = "TEL:" + longTel + "\r";
     EXPECT_EQ("BEGIN:VCARD\r\n" + tel.substr(0, 255) + "=\n" + tel.substr(255) + "\nEND:VCARD\r\n",
               ReadFile(done[2].szPhysicalFileName));
@@ -694,8 +700,9 @@ TEST(DevBluetooth, RemoteStoreReportsProgressOnlyOnChangeThenDone) {
     }
     DrainEvents();
     DrainEvents();
-    EXPECT_EQ((std::vector<int>{BLUETOOTH_EVENT_FTP_SRV_WRITE_REQ, BLUETOOTH_EVENT_FTP_SRV_RECV_DONE}),
-              Events());
+    EXPECT_EQ(
+        (std::vector<int>{BLUETOOTH_EVENT_FTP_SRV_WRITE_REQ, BLUETOOTH_EVENT_FTP_SRV_RECV_DONE}),
+        Events());
     const BluetoothEvent& done = gReceived->back().ev;
     EXPECT_EQ(100u, done.param1);
     EXPECT_STREQ("big.bin",
@@ -803,8 +810,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DevBluetoothAvRc,
                          ::testing::Values(RcCase{"Headset", false, AVRC_ID_PAUSE, AVRC_ID_PLAY},
                                            RcCase{"Headset", true, AVRC_ID_PLAY, AVRC_ID_PAUSE},
                                            RcCase{"Headset", true, AVRC_ID_PAUSE, AVRC_ID_PAUSE},
-                                           RcCase{"PCM-200", false, AVRC_ID_PAUSE,
-                                                  AVRC_ID_PAUSE}));
+                                           RcCase{"PCM-200", false, AVRC_ID_PAUSE, AVRC_ID_PAUSE}));
 
 TEST(DevBluetoothAv, FastForwardHoldsTheSuspendAndReleaseSendsPlay) {
   RunInKernel([] {
