@@ -111,7 +111,8 @@ enum BluetoothErrorCode : UINT32 {
 // Consecutive from 0; the comments give the first number of each family.
 #define BLUETOOTH_EVENT_LIST(X)                                                                    \
   X(NONE)                                                                                          \
-  X(ENABLED) X(DISABLED) /* 3: audio gateway */                                                    \
+  X(ENABLED)                                                                                       \
+  X(DISABLED) /* 3: audio gateway */                                                               \
       X(AG_ENABLED) X(AG_DISABLED) X(AG_CONNECTED) X(AG_DISCONNECTED) X(AG_HS_BUTTON_PRESSED)      \
           X(AG_SPEAKER_GAIN_REPORT) X(AG_MIC_GAIN_REPORT) X(AG_RING_FAILED) X(AG_DEV_PICKUP)       \
               X(AG_DEV_HANGUP) X(AG_DEV_DIAL) X(AG_DEV_MEMORY_DIAL) X(AG_DEV_REDIAL)               \
