@@ -113,15 +113,15 @@ enum BluetoothErrorCode : UINT32 {
   X(NONE)                                                                                          \
   X(ENABLED)                                                                                       \
   X(DISABLED) /* 3: audio gateway */                                                               \
-      X(AG_ENABLED) X(AG_DISABLED) X(AG_CONNECTED) X(AG_DISCONNECTED) X(AG_HS_BUTTON_PRESSED)      \
-          X(AG_SPEAKER_GAIN_REPORT) X(AG_MIC_GAIN_REPORT) X(AG_RING_FAILED) X(AG_DEV_PICKUP)       \
-              X(AG_DEV_HANGUP) X(AG_DEV_DIAL) X(AG_DEV_MEMORY_DIAL) X(AG_DEV_REDIAL)               \
-                  X(AG_DEV_LAST_DIALED_NUMBER) X(AG_DEV_SEND_DTMF) X(AG_DEV_VOICE_RECOGNITION)     \
-                      X(AG_VR_STATE_CHANGED) X(AG_CALL_HOLD_RELEASE_ALL)                           \
-                          X(AG_CALL_HOLD_RELEASE_ACTIVE) X(AG_CALL_HOLD_HOLD_ACTIVE)               \
-                              X(AG_CALL_HOLD_ADD_NEW) X(AG_CALL_HOLD_TRANSFER)                     \
-                                  X(AG_AUDIO_CONNECTED)                                            \
-                                      X(AG_AUDIO_DISCONNECTED)        /* 27: network access */     \
+  X(AG_ENABLED)                                                                                    \
+  X(AG_DISABLED) X(AG_CONNECTED) X(AG_DISCONNECTED) X(AG_HS_BUTTON_PRESSED)                        \
+      X(AG_SPEAKER_GAIN_REPORT) X(AG_MIC_GAIN_REPORT) X(AG_RING_FAILED) X(AG_DEV_PICKUP)           \
+          X(AG_DEV_HANGUP) X(AG_DEV_DIAL) X(AG_DEV_MEMORY_DIAL) X(AG_DEV_REDIAL)                   \
+              X(AG_DEV_LAST_DIALED_NUMBER) X(AG_DEV_SEND_DTMF) X(AG_DEV_VOICE_RECOGNITION)         \
+                  X(AG_VR_STATE_CHANGED) X(AG_CALL_HOLD_RELEASE_ALL)                               \
+                      X(AG_CALL_HOLD_RELEASE_ACTIVE) X(AG_CALL_HOLD_HOLD_ACTIVE)                   \
+                          X(AG_CALL_HOLD_ADD_NEW) X(AG_CALL_HOLD_TRANSFER) X(AG_AUDIO_CONNECTED)   \
+                              X(AG_AUDIO_DISCONNECTED)                /* 27: network access */     \
       X(NA_ENABLED) X(NA_DISABLED) X(NA_CONNECTED) X(NA_DISCONNECTED) /* 31: discovery */          \
       X(SD_DEVICE_DISCOVERY_RESPONSE) X(SD_DEVICE_NAME_RESPONSE)                                   \
           X(SD_DEVICE_CHANGED_NAME_RESPONSE) X(SD_DEVICE_DISCOVERY_COMPLETE)                       \

@@ -237,8 +237,7 @@ void AKA_Printf(const char* label, int length, const UINT8* bytes) {
   SysDebugPrintf(ISIM_CODE, "%s: %s\n", label != nullptr ? label : "", line);
 }
 
-int AKA_Authentication(const UINT8* uKey, const UINT8* uRand, const UINT8* uAutn,
-                       char* szPassWD) {
+int AKA_Authentication(const UINT8* uKey, const UINT8* uRand, const UINT8* uAutn, char* szPassWD) {
   if (szPassWD == nullptr) return -1;
   szPassWD[0] = '\0';
   if (uKey == nullptr || uRand == nullptr || uAutn == nullptr) return -1;

@@ -27,8 +27,7 @@ void AKA_SetOP(const UINT8* op);
 // -1 otherwise (or without an OP): szPassWD becomes "". K is the first 16
 // bytes of uKey up to its first zero byte, the rest zero. Neither the
 // freshness of SQN nor AMF is checked.
-int AKA_Authentication(const UINT8* uKey, const UINT8* uRand, const UINT8* uAutn,
-                       char* szPassWD);
+int AKA_Authentication(const UINT8* uKey, const UINT8* uRand, const UINT8* uAutn, char* szPassWD);
 
 void AKA_F1(const UINT8 key[16], const UINT8 rand[16], const UINT8 sqn[6], const UINT8 amf[2],
             UINT8 mac_a[8]);

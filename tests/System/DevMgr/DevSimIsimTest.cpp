@@ -19,7 +19,8 @@ using Block = std::array<UINT8, 16>;
 template <size_t N>
 std::array<UINT8, N> Hex(const char* text) {
   std::array<UINT8, N> out{};
-  for (size_t i = 0; i < N; ++i) out[i] = static_cast<UINT8>(std::stoi(std::string(text + 2 * i, 2), nullptr, 16));
+  for (size_t i = 0; i < N; ++i)
+    out[i] = static_cast<UINT8>(std::stoi(std::string(text + 2 * i, 2), nullptr, 16));
   return out;
 }
 
@@ -131,9 +132,9 @@ TEST(DevSimIsim, Base64DecodesGroupsAndCountsPadding) {
       {"AAECAw==\n", 4, "\x00\x01\x02\x03"},
       {"AAEC\r\nAwQF", 6, "\x00\x01\x02\x03\x04\x05"},
       {"AAECAwQ=", 5, "\x00\x01\x02\x03\x04"},
-      {"QUI", 0, ""},           // shorter than a group
-      {"AA!C", 0, ""},          // not base64
-      {"AAECAw", 0, ""},        // an incomplete group
+      {"QUI", 0, ""},     // shorter than a group
+      {"AA!C", 0, ""},    // not base64
+      {"AAECAw", 0, ""},  // an incomplete group
   };
   for (const Case& c : cases) {
     UINT8 out[16] = {0};
