@@ -109,78 +109,191 @@ enum BluetoothErrorCode : UINT32 {
 
 // ---- Events ------------------------------------------------------------------------------------
 // Consecutive from 0; the comments give the first number of each family.
-#define BLUETOOTH_EVENT_LIST(X)                                                                    \
-  X(NONE)                                                                                          \
-  X(ENABLED)                                                                                       \
-  X(DISABLED) /* 3: audio gateway */                                                               \
-  X(AG_ENABLED)                                                                                    \
-  X(AG_DISABLED) X(AG_CONNECTED) X(AG_DISCONNECTED) X(AG_HS_BUTTON_PRESSED)                        \
-      X(AG_SPEAKER_GAIN_REPORT) X(AG_MIC_GAIN_REPORT) X(AG_RING_FAILED) X(AG_DEV_PICKUP)           \
-          X(AG_DEV_HANGUP) X(AG_DEV_DIAL) X(AG_DEV_MEMORY_DIAL) X(AG_DEV_REDIAL)                   \
-              X(AG_DEV_LAST_DIALED_NUMBER) X(AG_DEV_SEND_DTMF) X(AG_DEV_VOICE_RECOGNITION)         \
-                  X(AG_VR_STATE_CHANGED) X(AG_CALL_HOLD_RELEASE_ALL)                               \
-                      X(AG_CALL_HOLD_RELEASE_ACTIVE) X(AG_CALL_HOLD_HOLD_ACTIVE)                   \
-                          X(AG_CALL_HOLD_ADD_NEW) X(AG_CALL_HOLD_TRANSFER) X(AG_AUDIO_CONNECTED)   \
-                              X(AG_AUDIO_DISCONNECTED)                /* 27: network access */     \
-      X(NA_ENABLED) X(NA_DISABLED) X(NA_CONNECTED) X(NA_DISCONNECTED) /* 31: discovery */          \
-      X(SD_DEVICE_DISCOVERY_RESPONSE) X(SD_DEVICE_NAME_RESPONSE)                                   \
-          X(SD_DEVICE_CHANGED_NAME_RESPONSE) X(SD_DEVICE_DISCOVERY_COMPLETE)                       \
-              X(SD_SERVICE_SEARCH_RESPONSE) /* 36: bonding */                                      \
-      X(BA_PASSKEY_REQUESTED) X(BA_SSP_REQUESTED) X(BA_BOND_RESPONSE) X(BA_UNBOND_RESPONSE)        \
-          X(AUTH_REQUEST) X(OBEX_AUTH_REQ) /* 42: object push */                                   \
-      X(OPP_CONNECT) X(OPP_ACCEPT) X(OPP_DISCONNECT) X(OPP_SRV_DISCONNECT) X(OPP_RECV_RESPONSE)    \
-          X(OPP_PUSH_RESPONSE) X(OPP_RECV_DONE) X(OPP_PUSH_DONE) X(OPP_SRV_PULL_DONE)              \
-              X(OPP_OPENREAD_REQUESTED) X(OPP_READ_REQUESTED) X(OPP_OPENWRITE_REQUESTED)           \
-                  X(OPP_WRITE_REQUESTED) X(OPP_WRITECLOSE_REQUESTED) /* 56: file transfer */       \
-      X(FTP_CONNECT) X(FTP_ACCEPT) X(FTP_DISCONNECT) X(FTP_SRV_DISCONNECT) X(FTP_CLI_AUTH_REQ)     \
-          X(FTP_CLI_GET_FOLDER_LIST) X(FTP_CLI_GET_FOLDER_LIST_DONE) X(FTP_CLI_OPEN_REQ)           \
-              X(FTP_CLI_READ_REQ) X(FTP_CLI_WRITE_REQ) X(FTP_CLI_PUT_DONE) X(FTP_CLI_SEND_DONE)    \
-                  X(FTP_CLI_RECV_DONE) X(FTP_CLI_DELETE_DONE) X(FTP_CLI_GET_DONE)                  \
-                      X(FTP_CLI_CREATE_FOLDER_DONE) X(FTP_SRV_OPEN_READ_REQ)                       \
-                          X(FTP_SRV_OPEN_WRITE_REQ) X(FTP_SRV_WRITE_REQ) X(FTP_SRV_BROWSE_REQ)     \
-                              X(FTP_SRV_READ_REQ) X(FTP_SRV_FOLDER_LIST) X(FTP_SRV_OPER_REQ)       \
-                                  X(FTP_SRV_RECV_DONE) X(FTP_SRV_SEND_DONE) X(FTP_SRV_DELETE_REQ)  \
-                                      X(FTP_SRV_DELETE_DONE) X(FTP_SRV_CREATE_FOLDER_DONE)         \
-                                          X(FTP_SRV_CLOSE_REQ) /* 85: synchronisation */           \
-      X(SYNC_CONNECT) X(SYNC_ACCEPT) X(SYNC_DISCONNECT)        /* 88: basic imaging */             \
-      X(BIP_CONNECT) X(BIP_ACCEPT) X(BIP_OPENWRITE_REQUESTED) X(BIP_PUSH_DONE)                     \
-          X(BIP_READ_REQUESTED) X(BIP_PUSH_RESPONSE) X(BIP_THUMB_PUSH_REQUESTED)                   \
-              X(BIP_DISCONNECT) /* 96: printing */                                                 \
-      X(BPP_CONNECT) X(BPP_READ_REQUESTED) X(BPP_PUSH_RESPONSE) X(BPP_PUSH_DONE) X(BPP_JOB_STATE)  \
-          X(BPP_GET_OBJ_REQ) X(BPP_GET_CAPS) X(BPP_DISCONNECT) /* 104: advanced audio */           \
-      X(AV_ENABLED) X(AV_DISABLED) X(AV_CONNECTED) X(AV_RC_CONNECTED) X(AV_RC_DISCONNECTED)        \
-          X(AV_DISCONNECTED) X(AV_STARTED) X(AV_STOPED) X(AV_PAUSED) X(AV_RESUMED) X(AV_FORWARDED) \
-              X(AV_BACKWARDED) X(AV_FASTFORWARDED) X(AV_REWINDED) X(AV_RC_COMMAND)                 \
-                  X(AV_CHANGE_PATH_TO_PHONE)                              /* 120: serial port */   \
-      X(SPP_ENABLED) X(SPP_DISABLED) X(SPP_CONNECTED) X(SPP_DISCONNECTED) /* 124: SIM access */    \
-      X(SAP_ENABLED) X(SAP_CONNECTED) X(SAP_DISCONNECTED) /* 127: phonebook access */              \
-      X(PBS_ENABLED) X(PBS_DISABLED) X(PBS_CONNECTED) X(PBS_PULL_PB) X(PBS_PULL_VCARD_ENTRY)       \
-          X(PBS_DISCONNECTED) X(PBS_AUTH_REQ) /* 134: Java */                                      \
-      X(JSR82_GAP_BT_ENABLE_EVT) X(JSR82_GAP_SET_DISCOVERY_MODE_EVT) X(                            \
-          JSR82_GAP_LOCAL_ADDR_COMPLETE_EVT) X(JSR82_GAP_LOCAL_NAME_COMPLETE_EVT)                  \
-          X(JSR82_GAP_REMOTE_NAME_COMPLETE_EVT) X(JSR82_GAP_SET_SERVICE_CLASS_EVT) X(              \
-              JSR82_GAP_PASSKEY_REQUEST_EVT) X(JSR82_GAP_AUTHORIZE_EVT)                            \
-              X(JSR82_GAP_INQUIRY_RESULT_EVT) X(JSR82_GAP_INQUIRY_COMPLETE_EVT) X(                 \
-                  JSR82_GAP_AUTHENTICATE_CMPL_EVT) X(JSR82_GAP_SET_ENCRYPTION_EVT)                 \
-                  X(JSR82_GAP_IS_CONNECTED_EVT) X(JSR82_GAP_IS_AUTHENTICATED_EVT) X(               \
-                      JSR82_GAP_IS_ENCRYPTED_EVT) X(JSR82_SDP_CREATE_RECORD_EVT)                   \
-                      X(JSR82_SDP_UPDATE_RECORD_EVT) X(JSR82_SDP_REMOVE_RECORD_EVT) X(             \
-                          JSR82_SDP_SERVICE_SEARCH_RESULT_EVT) X(JSR82_L2CAP_CONNECT_IND_EVT)      \
-                          X(JSR82_L2CAP_CONNECTED_EVT) X(JSR82_L2CAP_CLOSE_EVT) X(                 \
-                              JSR82_L2CAP_DISCONNECTED_EVT) X(JSR82_L2CAP_PSM_EVT)                 \
-                              X(JSR82_L2CAP_IS_READY_EVT) X(JSR82_L2CAP_LISTEN_EVT) X(             \
-                                  JSR82_L2CAP_DATA_IND_EVT) X(JSR82_L2CAP_READ_DONE_EVT)           \
-                                  X(JSR82_L2CAP_DATA_CONGEST_IND_EVT) X(                           \
-                                      JSR82_L2CAP_WRITE_DONE_EVT) X(JSR82_RFCOMM_CONNECT_IND_EVT)  \
-                                      X(JSR82_RFCOMM_CONNECTED_EVT) X(JSR82_RFCOMM_CLOSE_EVT) X(   \
-                                          JSR82_RFCOMM_DISCONNECTED_EVT) X(JSR82_RFCOMM_SCN_EVT)   \
-                                          X(JSR82_RFCOMM_GET_AVAILABLE_EVT) X(                     \
-                                              JSR82_RFCOMM_LISTEN_EVT)                             \
-                                              X(JSR82_RFCOMM_DATA_IND_EVT) X(                      \
-                                                  JSR82_RFCOMM_READ_DONE_EVT)                      \
-                                                  X(JSR82_RFCOMM_WRITE_DONE_EVT) X(                \
-                                                      JSR82_RFCOMM_DATA_CONGEST_IND_EVT) /* 175 */ \
-      X(MULTI_CONNECTION) X(ALL_CONNECTION_CLOSED) X(END) X(TEST_MODE)
+// clang-format off
+#define BLUETOOTH_EVENT_LIST(X) \
+  /* 0: device */ \
+  X(NONE) \
+  X(ENABLED) \
+  X(DISABLED) \
+  /* 3: audio gateway */ \
+  X(AG_ENABLED) \
+  X(AG_DISABLED) \
+  X(AG_CONNECTED) \
+  X(AG_DISCONNECTED) \
+  X(AG_HS_BUTTON_PRESSED) \
+  X(AG_SPEAKER_GAIN_REPORT) \
+  X(AG_MIC_GAIN_REPORT) \
+  X(AG_RING_FAILED) \
+  X(AG_DEV_PICKUP) \
+  X(AG_DEV_HANGUP) \
+  X(AG_DEV_DIAL) \
+  X(AG_DEV_MEMORY_DIAL) \
+  X(AG_DEV_REDIAL) \
+  X(AG_DEV_LAST_DIALED_NUMBER) \
+  X(AG_DEV_SEND_DTMF) \
+  X(AG_DEV_VOICE_RECOGNITION) \
+  X(AG_VR_STATE_CHANGED) \
+  X(AG_CALL_HOLD_RELEASE_ALL) \
+  X(AG_CALL_HOLD_RELEASE_ACTIVE) \
+  X(AG_CALL_HOLD_HOLD_ACTIVE) \
+  X(AG_CALL_HOLD_ADD_NEW) \
+  X(AG_CALL_HOLD_TRANSFER) \
+  X(AG_AUDIO_CONNECTED) \
+  X(AG_AUDIO_DISCONNECTED) \
+  /* 27: network access */ \
+  X(NA_ENABLED) \
+  X(NA_DISABLED) \
+  X(NA_CONNECTED) \
+  X(NA_DISCONNECTED) \
+  /* 31: service discovery */ \
+  X(SD_DEVICE_DISCOVERY_RESPONSE) \
+  X(SD_DEVICE_NAME_RESPONSE) \
+  X(SD_DEVICE_CHANGED_NAME_RESPONSE) \
+  X(SD_DEVICE_DISCOVERY_COMPLETE) \
+  X(SD_SERVICE_SEARCH_RESPONSE) \
+  /* 36: bonding and authorisation */ \
+  X(BA_PASSKEY_REQUESTED) \
+  X(BA_SSP_REQUESTED) \
+  X(BA_BOND_RESPONSE) \
+  X(BA_UNBOND_RESPONSE) \
+  X(AUTH_REQUEST) \
+  X(OBEX_AUTH_REQ) \
+  /* 42: object push */ \
+  X(OPP_CONNECT) \
+  X(OPP_ACCEPT) \
+  X(OPP_DISCONNECT) \
+  X(OPP_SRV_DISCONNECT) \
+  X(OPP_RECV_RESPONSE) \
+  X(OPP_PUSH_RESPONSE) \
+  X(OPP_RECV_DONE) \
+  X(OPP_PUSH_DONE) \
+  X(OPP_SRV_PULL_DONE) \
+  X(OPP_OPENREAD_REQUESTED) \
+  X(OPP_READ_REQUESTED) \
+  X(OPP_OPENWRITE_REQUESTED) \
+  X(OPP_WRITE_REQUESTED) \
+  X(OPP_WRITECLOSE_REQUESTED) \
+  /* 56: file transfer */ \
+  X(FTP_CONNECT) \
+  X(FTP_ACCEPT) \
+  X(FTP_DISCONNECT) \
+  X(FTP_SRV_DISCONNECT) \
+  X(FTP_CLI_AUTH_REQ) \
+  X(FTP_CLI_GET_FOLDER_LIST) \
+  X(FTP_CLI_GET_FOLDER_LIST_DONE) \
+  X(FTP_CLI_OPEN_REQ) \
+  X(FTP_CLI_READ_REQ) \
+  X(FTP_CLI_WRITE_REQ) \
+  X(FTP_CLI_PUT_DONE) \
+  X(FTP_CLI_SEND_DONE) \
+  X(FTP_CLI_RECV_DONE) \
+  X(FTP_CLI_DELETE_DONE) \
+  X(FTP_CLI_GET_DONE) \
+  X(FTP_CLI_CREATE_FOLDER_DONE) \
+  X(FTP_SRV_OPEN_READ_REQ) \
+  X(FTP_SRV_OPEN_WRITE_REQ) \
+  X(FTP_SRV_WRITE_REQ) \
+  X(FTP_SRV_BROWSE_REQ) \
+  X(FTP_SRV_READ_REQ) \
+  X(FTP_SRV_FOLDER_LIST) \
+  X(FTP_SRV_OPER_REQ) \
+  X(FTP_SRV_RECV_DONE) \
+  X(FTP_SRV_SEND_DONE) \
+  X(FTP_SRV_DELETE_REQ) \
+  X(FTP_SRV_DELETE_DONE) \
+  X(FTP_SRV_CREATE_FOLDER_DONE) \
+  X(FTP_SRV_CLOSE_REQ) \
+  /* 85: synchronisation */ \
+  X(SYNC_CONNECT) \
+  X(SYNC_ACCEPT) \
+  X(SYNC_DISCONNECT) \
+  /* 88: basic imaging */ \
+  X(BIP_CONNECT) \
+  X(BIP_ACCEPT) \
+  X(BIP_OPENWRITE_REQUESTED) \
+  X(BIP_PUSH_DONE) \
+  X(BIP_READ_REQUESTED) \
+  X(BIP_PUSH_RESPONSE) \
+  X(BIP_THUMB_PUSH_REQUESTED) \
+  X(BIP_DISCONNECT) \
+  /* 96: basic printing */ \
+  X(BPP_CONNECT) \
+  X(BPP_READ_REQUESTED) \
+  X(BPP_PUSH_RESPONSE) \
+  X(BPP_PUSH_DONE) \
+  X(BPP_JOB_STATE) \
+  X(BPP_GET_OBJ_REQ) \
+  X(BPP_GET_CAPS) \
+  X(BPP_DISCONNECT) \
+  /* 104: advanced audio and remote control */ \
+  X(AV_ENABLED) \
+  X(AV_DISABLED) \
+  X(AV_CONNECTED) \
+  X(AV_RC_CONNECTED) \
+  X(AV_RC_DISCONNECTED) \
+  X(AV_DISCONNECTED) \
+  X(AV_STARTED) \
+  X(AV_STOPED) \
+  X(AV_PAUSED) \
+  X(AV_RESUMED) \
+  X(AV_FORWARDED) \
+  X(AV_BACKWARDED) \
+  X(AV_FASTFORWARDED) \
+  X(AV_REWINDED) \
+  X(AV_RC_COMMAND) \
+  X(AV_CHANGE_PATH_TO_PHONE) \
+  /* 120: serial port */ \
+  X(SPP_ENABLED) \
+  X(SPP_DISABLED) \
+  X(SPP_CONNECTED) \
+  X(SPP_DISCONNECTED) \
+  /* 124: SIM access */ \
+  X(SAP_ENABLED) \
+  X(SAP_CONNECTED) \
+  X(SAP_DISCONNECTED) \
+  /* 127: phonebook access */ \
+  X(PBS_ENABLED) \
+  X(PBS_DISABLED) \
+  X(PBS_CONNECTED) \
+  X(PBS_PULL_PB) \
+  X(PBS_PULL_VCARD_ENTRY) \
+  X(PBS_DISCONNECTED) \
+  X(PBS_AUTH_REQ) \
+  /* 134: Java */ \
+  X(JSR82_GAP_BT_ENABLE_EVT) \
+  X(JSR82_GAP_SET_DISCOVERY_MODE_EVT) \
+  X(JSR82_GAP_LOCAL_NAME_COMPLETE_EVT) \
+  X(JSR82_GAP_REMOTE_NAME_COMPLETE_EVT) \
+  X(JSR82_GAP_SET_SERVICE_CLASS_EVT) \
+  X(JSR82_GAP_AUTHORIZE_EVT) \
+  X(JSR82_GAP_INQUIRY_RESULT_EVT) \
+  X(JSR82_GAP_INQUIRY_COMPLETE_EVT) \
+  X(JSR82_GAP_SET_ENCRYPTION_EVT) \
+  X(JSR82_GAP_IS_CONNECTED_EVT) \
+  X(JSR82_GAP_IS_AUTHENTICATED_EVT) \
+  X(JSR82_SDP_CREATE_RECORD_EVT) \
+  X(JSR82_SDP_UPDATE_RECORD_EVT) \
+  X(JSR82_SDP_REMOVE_RECORD_EVT) \
+  X(JSR82_L2CAP_CONNECT_IND_EVT) \
+  X(JSR82_L2CAP_CONNECTED_EVT) \
+  X(JSR82_L2CAP_CLOSE_EVT) \
+  X(JSR82_L2CAP_PSM_EVT) \
+  X(JSR82_L2CAP_IS_READY_EVT) \
+  X(JSR82_L2CAP_LISTEN_EVT) \
+  X(JSR82_L2CAP_READ_DONE_EVT) \
+  X(JSR82_L2CAP_DATA_CONGEST_IND_EVT) \
+  X(JSR82_RFCOMM_CONNECT_IND_EVT) \
+  X(JSR82_RFCOMM_CONNECTED_EVT) \
+  X(JSR82_RFCOMM_CLOSE_EVT) \
+  X(JSR82_RFCOMM_SCN_EVT) \
+  X(JSR82_RFCOMM_GET_AVAILABLE_EVT) \
+  X(JSR82_RFCOMM_DATA_IND_EVT) \
+  X(JSR82_RFCOMM_WRITE_DONE_EVT) \
+  X(MULTI_CONNECTION) \
+  X(ALL_CONNECTION_CLOSED) \
+  X(END) \
+  X(TEST_MODE)
+// clang-format on
 
 #define BLUETOOTH_EVENT_ENUMERATOR_(name) BLUETOOTH_EVENT_##name,
 enum BluetoothEventType : UINT8 { BLUETOOTH_EVENT_LIST(BLUETOOTH_EVENT_ENUMERATOR_) };
