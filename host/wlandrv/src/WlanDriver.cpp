@@ -1,0 +1,485 @@
+// The WLAN host-driver model (WlanDriver.h).
+#include "wlandrv/WlanDriver.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <sstream>
+
+namespace {
+
+struct Model {
+  std::vector<std::string> trace;
+  std::map<std::string, bool> fail;
+  bool up = false;
+  bool started = false;
+  bool forcedMac = false;
+  UINT8 mac[6] = {0};
+  std::vector<wlandrv::AccessPoint> aps;
+  std::vector<WlDrvEvent> connectAnswer;
+  bool scanCompletes = true;
+  std::vector<WlDrvEvent> pending;
+  WlDrvRxCallback rx = nullptr;
+  WlDrvWatchdogCallback watchdog = nullptr;
+  WlDrvEventCallback event = nullptr;
+  WlCounters counters{};
+  int zverror = 0;
+  std::map<std::string, int> ints;
+  std::vector<std::vector<UINT8>> sent;
+  std::vector<std::string> serviceEvents;
+  // WPS.
+  std::vector<wlandrv::WpsRegistrar> regs;
+  std::vector<wlandrv::WpsRegistrar> found;
+  UINT32 wpsSeconds = 0;
+  UINT32 secondsPerSearch = 5;
+  bool wpsOpen = false;
+  void* wpsContext = nullptr;
+  WpsStatusCallback wpsStatus = nullptr;
+  void (*hook)(int) = nullptr;
+  void (*hookOpen)() = nullptr;
+  void (*hookClose)() = nullptr;
+  const wlandrv::WpsRegistrar* joined = nullptr;
+  // Supplicant.
+  CxEventCallback cxEvent = nullptr;
+  CxDataRequestCallback cxData = nullptr;
+  std::vector<std::string> cxArgs;
+};
+
+Model& M() {
+  static Model* m = new Model();
+  return *m;
+}
+
+void Record(const std::string& s) { M().trace.push_back(s); }
+
+bool Fails(const std::string& name) {
+  auto it = M().fail.find(name);
+  return it != M().fail.end() && it->second;
+}
+
+std::string Hex(const void* p, int len) {
+  std::ostringstream os;
+  const UINT8* b = static_cast<const UINT8*>(p);
+  char t[4];
+  for (int i = 0; i < len; ++i) {
+    std::snprintf(t, sizeof t, "%02x", b[i]);
+    os << t;
+  }
+  return os.str();
+}
+
+// Reports a status to the enrollee; FALSE when it asked to stop.
+bool Status(int status, const char* text = nullptr) {
+  if (M().hook != nullptr) M().hook(status);
+  if (M().wpsStatus == nullptr) return true;
+  return M().wpsStatus(M().wpsContext, status, const_cast<char*>(text)) != FALSE;
+}
+
+const char* const kErrorStrings[39] = {
+    "OK",
+    "Undefined error",
+    "Bad Argument",
+    "Bad Option",
+    "Not up",
+    "Not down",
+    "Not AP",
+    "Not STA",
+    "Bad Key Index",
+    "Radio Off",
+    "Not band locked",
+    "No clock",
+    "Bad Rate valueset",
+    "Bad Band",
+    "Buffer too short",
+    "Buffer too long",
+    "Busy",
+    "Not Associated",
+    "Bad SSID len",
+    "Out of Range Channel",
+    "Bad Channel",
+    "Bad Address",
+    "Not Enough Resources",
+    "Unsupported",
+    "Bad length",
+    "Not Ready",
+    "Not Permitted",
+    "No Memory",
+    "Associated",
+    "Not In Range",
+    "Not Found",
+    "WME Not Enabled",
+    "TSPEC Not Found",
+    "ACM Not Supported",
+    "Not WME Association",
+    "SDIO Bus Error",
+    "Dongle Not Accessible",
+    "Incorrect version",
+    "TX Failure",
+};
+
+}  // namespace
+
+// ---- Driver ------------------------------------------------------------------------------------
+int wl_drv_init(const char* firmware, const char* nvram, void*, const WlDrvFileCallbacks* files) {
+  Record(std::string("wl_drv_init(") + (firmware ? firmware : "") + ", " + (nvram ? nvram : "") +
+         ")");
+  if (Fails("wl_drv_init") || files == nullptr) return -1;
+  for (const char* path : {firmware, nvram}) {
+    void* h = files->open(path);
+    if (h == nullptr) return -1;
+    char buf[64];
+    int n = files->read(h, buf, sizeof buf);
+    files->close(h);
+    if (n <= 0) return -1;
+  }
+  M().started = true;
+  return 0;
+}
+
+void wl_drv_deinit() {
+  Record("wl_drv_deinit()");
+  M().started = false;
+  M().up = false;
+  M().rx = nullptr;
+  M().watchdog = nullptr;
+  M().event = nullptr;
+}
+
+int wl_drv_tx_pkt(const void* frame, int len) {
+  Record("wl_drv_tx_pkt(" + std::to_string(len) + ")");
+  if (Fails("wl_drv_tx_pkt")) return -1;
+  const UINT8* b = static_cast<const UINT8*>(frame);
+  M().sent.emplace_back(b, b + len);
+  return 0;
+}
+
+void wl_drv_register_rx_callback(WlDrvRxCallback rx, void*, void*) { M().rx = rx; }
+void wl_drv_register_watchdog_callback(WlDrvWatchdogCallback cb) { M().watchdog = cb; }
+void wl_drv_register_event_callback(WlDrvEventCallback cb) { M().event = cb; }
+const char* wl_drv_version() { return "host model 1.0"; }
+const char* wl_drv_error_string(int index) {
+  return index >= 0 && index < 39 ? kErrorStrings[index] : "Undefined error";
+}
+
+int wlu_init() {
+  Record("wlu_init()");
+  return 0;
+}
+
+int wlu_iovar_set(const char* name, const void* buf, int len) {
+  std::string n = name != nullptr ? name : "";
+  // Secrets never pass through here; the values are shown as bytes.
+  Record("iovar_set(" + n + ", " + Hex(buf, len > 32 ? 32 : len) + ")");
+  if (Fails("iovar:" + n)) return -1;
+  if (n == "cur_etheraddr" && len >= 6 && !M().forcedMac) std::memcpy(M().mac, buf, 6);
+  return 0;
+}
+
+int wlu_iovar_get(const char* name, void* buf, int len) {
+  std::string n = name != nullptr ? name : "";
+  Record("iovar_get(" + n + ")");
+  if (Fails("iovar_get:" + n)) return -1;
+  if (n == "cur_etheraddr" && len >= 6) {
+    std::memcpy(buf, M().mac, 6);
+  } else if (n == "ver") {
+    std::snprintf(static_cast<char*>(buf), static_cast<size_t>(len), "%s", wl_drv_version());
+  } else if (n == "counters" && len >= static_cast<int>(sizeof(WlCounters))) {
+    std::memcpy(buf, &M().counters, sizeof(WlCounters));
+  }
+  return 0;
+}
+
+int wlu_iovar_setint(const char* name, int value) {
+  std::string n = name != nullptr ? name : "";
+  Record("iovar_setint(" + n + ", " + std::to_string(value) + ")");
+  if (Fails("iovar:" + n)) return -1;
+  M().ints[n] = value;
+  return 0;
+}
+
+int wlu_iovar_getint(const char* name, int* pValue) {
+  std::string n = name != nullptr ? name : "";
+  Record("iovar_getint(" + n + ")");
+  if (Fails("iovar_get:" + n) || pValue == nullptr) return -1;
+  *pValue = n == "zverror" ? M().zverror : M().ints[n];
+  return 0;
+}
+
+int wlu_set(int cmd, const void* buf, int len) {
+  std::string args = std::to_string(cmd);
+  if (cmd == WLC_SET_SSID && buf != nullptr) {
+    const UINT32* l = static_cast<const UINT32*>(buf);
+    args += ", " + std::string(reinterpret_cast<const char*>(l + 1), *l);
+  } else if (cmd == WLC_SET_WSEC_PMK || cmd == WLC_SET_KEY) {
+    args += ", <key>";  // key material stays out of the trace
+  } else if (buf != nullptr && len == static_cast<int>(sizeof(int))) {
+    args += ", " + std::to_string(*static_cast<const int*>(buf));
+  }
+  Record("wlu_set(" + args + ")");
+  if (Fails("wlu_set:" + std::to_string(cmd))) return -1;
+  switch (cmd) {
+    case WLC_UP:
+      M().up = true;
+      break;
+    case WLC_DOWN:
+      M().up = false;
+      break;
+    case WLC_SET_SSID:
+      for (const WlDrvEvent& e : M().connectAnswer) M().pending.push_back(e);
+      break;
+    case WLC_SCAN:
+      if (M().scanCompletes) {
+        WlDrvEvent e{};
+        e.event_type = WLC_E_SCAN_COMPLETE;
+        M().pending.push_back(e);
+      }
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+int wlu_get(int cmd, void* buf, int len) {
+  Record("wlu_get(" + std::to_string(cmd) + ")");
+  if (Fails("wlu_get:" + std::to_string(cmd)) || buf == nullptr) return -1;
+  if (cmd == WLC_GET_RSSI && len >= static_cast<int>(sizeof(int))) {
+    *static_cast<int*>(buf) = -55;
+    return 0;
+  }
+  if (cmd != WLC_SCAN_RESULTS) return 0;
+  UINT8* out = static_cast<UINT8*>(buf);
+  WlScanResults* res = reinterpret_cast<WlScanResults*>(out);
+  res->version = 109;
+  res->count = 0;
+  size_t at = sizeof(WlScanResults);
+  for (const wlandrv::AccessPoint& ap : M().aps) {
+    size_t need = sizeof(WlBssInfo) + ap.ies.size();
+    need = (need + 3) & ~static_cast<size_t>(3);
+    if (at + need > static_cast<size_t>(len)) break;
+    WlBssInfo* bi = reinterpret_cast<WlBssInfo*>(out + at);
+    std::memset(bi, 0, need);
+    bi->length = static_cast<UINT32>(need);
+    std::memcpy(bi->BSSID, ap.bssid, 6);
+    bi->capability = ap.capability;
+    bi->SSID_len = static_cast<UINT8>(ap.ssid.size() > 32 ? 32 : ap.ssid.size());
+    std::memcpy(bi->SSID, ap.ssid.data(), bi->SSID_len);
+    bi->rate_count = static_cast<UINT8>(ap.rates.size() > 16 ? 16 : ap.rates.size());
+    std::memcpy(bi->rates, ap.rates.data(), bi->rate_count);
+    bi->chanspec = static_cast<UINT16>((ap.channel & 0xFF) | (2 << 12));
+    bi->RSSI = static_cast<INT16>(ap.rssi);
+    bi->ie_length = static_cast<UINT32>(ap.ies.size());
+    if (!ap.ies.empty()) std::memcpy(bi + 1, ap.ies.data(), ap.ies.size());
+    at += need;
+    ++res->count;
+  }
+  return 0;
+}
+
+int dhd_iovar_setint(const char* name, int value) {
+  std::string n = name != nullptr ? name : "";
+  Record("dhd_setint(" + n + ", " + std::to_string(value) + ")");
+  auto it = M().fail.find("dhd:" + n);
+  if (it != M().fail.end() && it->second) return -1;
+  return 0;
+}
+
+namespace {
+int Cli(const char* tool, int argc, char** argv, std::string* out) {
+  std::string line = tool;
+  for (int i = 0; i < argc; ++i) line += std::string(" ") + (argv[i] ? argv[i] : "");
+  Record(line);
+  if (out != nullptr) *out += line + ": ok\n";
+  return Fails(tool) ? -1 : 0;
+}
+}  // namespace
+
+int wl_cli(int argc, char** argv, std::string* out) { return Cli("wl", argc, argv, out); }
+int dhd_cli(int argc, char** argv, std::string* out) { return Cli("dhd", argc, argv, out); }
+
+#define WLM_CALL(name, arg)                                   \
+  BOOL name(int v) {                                          \
+    Record(std::string(#name "(") + std::to_string(v) + ")"); \
+    return Fails(#name) ? FALSE : TRUE;                       \
+  }
+WLM_CALL(wlmChannelSet, v)
+WLM_CALL(wlmRateSet, v)
+WLM_CALL(wlmPreambleSet, v)
+WLM_CALL(wlmTxPowerSet, v)
+#undef WLM_CALL
+
+BOOL wlmApiInit() {
+  Record("wlmApiInit()");
+  return Fails("wlmApiInit") ? FALSE : TRUE;
+}
+BOOL wlmApiCleanup() {
+  Record("wlmApiCleanup()");
+  return TRUE;
+}
+
+void HAL_WLAN_Device_Init() { Record("HAL_WLAN_Device_Init()"); }
+void HAL_WLAN_Device_Close() { Record("HAL_WLAN_Device_Close()"); }
+void Tcpip_Glue_Init() { Record("Tcpip_Glue_Init()"); }
+void Tcpip_Glue_Deinit() { Record("Tcpip_Glue_Deinit()"); }
+
+// ---- WPS kit -----------------------------------------------------------------------------------
+void wps_set_rtos_hooks(void (*open)(), void (*close)()) {
+  M().hookOpen = open;
+  M().hookClose = close;
+}
+
+BOOL wps_open(void* context, WpsStatusCallback callback) {
+  Record("wps_open()");
+  if (Fails("wps_open")) return FALSE;
+  M().wpsOpen = true;
+  M().wpsContext = context;
+  M().wpsStatus = callback;
+  if (M().hookOpen != nullptr) M().hookOpen();
+  Status(WPS_STATUS_INIT);
+  return TRUE;
+}
+
+void wps_close() {
+  Record("wps_close()");
+  if (M().hookClose != nullptr && M().wpsOpen) M().hookClose();
+  M().wpsOpen = false;
+  M().wpsStatus = nullptr;
+}
+
+BOOL wps_findAP(int* count, BOOL bPinMode, int) {
+  Record(std::string("wps_findAP(") + (bPinMode ? "pin" : "pbc") + ")");
+  M().wpsSeconds += M().secondsPerSearch;
+  M().found.clear();
+  for (const wlandrv::WpsRegistrar& r : M().regs)
+    if (bPinMode || r.pbcPushed) M().found.push_back(r);
+  if (count != nullptr) *count = static_cast<int>(M().found.size());
+  Status(WPS_STATUS_SCANNING);
+  Status(WPS_STATUS_SCANNING_OVER);
+  return TRUE;
+}
+
+BOOL wps_getAP(int index, UINT8 bssid[6], char ssid[33]) {
+  if (index < 0 || index >= static_cast<int>(M().found.size())) return FALSE;
+  std::memcpy(bssid, M().found[index].bssid, 6);
+  std::snprintf(ssid, 33, "%s", M().found[index].ssid.c_str());
+  return TRUE;
+}
+
+BOOL wps_join(const UINT8 bssid[6], const char* ssid) {
+  Record(std::string("wps_join(") + (ssid ? ssid : "") + ")");
+  M().joined = nullptr;
+  if (!Status(WPS_STATUS_ASSOCIATING, ssid) || Fails("wps_join")) return FALSE;
+  for (const wlandrv::WpsRegistrar& r : M().regs)
+    if (std::memcmp(r.bssid, bssid, 6) == 0) M().joined = &r;
+  if (M().joined == nullptr) return FALSE;
+  return Status(WPS_STATUS_ASSOCIATED, ssid) ? TRUE : FALSE;
+}
+
+BOOL wps_get_AP_info(WpsCredentials* pCred, const char* pin) {
+  Record(std::string("wps_get_AP_info(") + (pin ? "pin" : "pbc") + ")");
+  if (M().joined == nullptr || pCred == nullptr) return FALSE;
+  if (!Status(WPS_STATUS_STARTING_WPS_EXCHANGE)) return FALSE;
+  if (!Status(WPS_STATUS_SENDING_WPS_MESSAGE) || Fails("wps_get_AP_info")) return FALSE;
+  *pCred = M().joined->cred;
+  Status(WPS_STATUS_SUCCESS);
+  return TRUE;
+}
+
+UINT32 wps_get_current_time() { return M().wpsSeconds; }
+
+BOOL wps_is_wps_ie(const UINT8* ie, int len) {
+  for (int at = 0; ie != nullptr && at + 2 <= len;) {
+    int id = ie[at], n = ie[at + 1];
+    if (at + 2 + n > len) break;
+    if (id == 221 && n >= 4 && ie[at + 2] == 0x00 && ie[at + 3] == 0x50 && ie[at + 4] == 0xF2 &&
+        ie[at + 5] == 4)
+      return TRUE;
+    at += 2 + n;
+  }
+  return FALSE;
+}
+
+// ---- Supplicant --------------------------------------------------------------------------------
+void cx_register_event_callback(CxEventCallback cb) { M().cxEvent = cb; }
+void cx_register_data_request_callback(CxDataRequestCallback cb) { M().cxData = cb; }
+
+int cx_main_args(int argc, char** argv) {
+  M().cxArgs.clear();
+  for (int i = 0; i < argc; ++i) M().cxArgs.push_back(argv[i] != nullptr ? argv[i] : "");
+  Record("cx_main_args(" + std::to_string(argc) + ")");
+  return 0;
+}
+
+void cx_data_ready_handler(const char* user, const char* password) {
+  Record(std::string("cx_data_ready_handler(") + (user ? user : "") + ", " +
+         (password && *password ? "<password>" : "") + ")");
+}
+
+void DevWlanRecvEventInd(int event, int param1, int param2, void*) {
+  M().serviceEvents.push_back(std::to_string(event) + ":" + std::to_string(param1) + ":" +
+                              std::to_string(param2));
+}
+
+// ---- Test side ---------------------------------------------------------------------------------
+namespace wlandrv {
+
+void Reset() {
+  Model& m = M();
+  m = Model();
+}
+
+const std::vector<std::string>& Trace() { return M().trace; }
+
+std::vector<std::string> CallsOf(const std::string& name) {
+  std::vector<std::string> out;
+  for (const std::string& t : M().trace)
+    if (t.compare(0, name.size() + 1, name + "(") == 0)
+      out.push_back(t.substr(name.size() + 1, t.size() - name.size() - 2));
+  return out;
+}
+
+void ClearTrace() { M().trace.clear(); }
+void Fail(const std::string& name, bool bFail) { M().fail[name] = bFail; }
+void SetMacAddress(const UINT8 mac[6]) {
+  std::memcpy(M().mac, mac, 6);
+  M().forcedMac = true;
+}
+void SetAccessPoints(const std::vector<AccessPoint>& aps) { M().aps = aps; }
+void SetConnectAnswer(const std::vector<WlDrvEvent>& events) { M().connectAnswer = events; }
+void SetScanCompletes(bool bCompletes) { M().scanCompletes = bCompletes; }
+
+void Deliver() {
+  std::vector<WlDrvEvent> now;
+  now.swap(M().pending);
+  for (const WlDrvEvent& e : now)
+    if (M().event != nullptr) M().event(&e, nullptr);
+}
+
+void InjectEvent(const WlDrvEvent& event) {
+  if (M().event != nullptr) M().event(&event, nullptr);
+}
+void InjectFrame(const std::vector<UINT8>& frame) {
+  if (M().rx != nullptr) M().rx(frame.data(), static_cast<int>(frame.size()));
+}
+void WatchdogTicks(int n) {
+  for (int i = 0; i < n; ++i)
+    if (M().watchdog != nullptr) M().watchdog();
+}
+void SetCounters(const WlCounters& c) { M().counters = c; }
+void SetZvError(int value) { M().zverror = value; }
+void SetWpsRegistrars(const std::vector<WpsRegistrar>& regs) { M().regs = regs; }
+void SetWpsSecondsPerSearch(UINT32 seconds) { M().secondsPerSearch = seconds; }
+void OnWpsStatus(void (*hook)(int status)) { M().hook = hook; }
+bool WpsOpen() { return M().wpsOpen; }
+std::vector<std::string> SupplicantArgs() { return M().cxArgs; }
+int SupplicantEvent(int eventId, int reasonId) {
+  return M().cxEvent != nullptr ? M().cxEvent(eventId, reasonId) : -1;
+}
+void SupplicantDataRequest() {
+  if (M().cxData != nullptr) M().cxData();
+}
+std::vector<std::vector<UINT8>> SentFrames() { return M().sent; }
+std::vector<std::string> ServiceEvents() { return M().serviceEvents; }
+bool IsUp() { return M().up; }
+
+}  // namespace wlandrv
