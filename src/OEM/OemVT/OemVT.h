@@ -229,25 +229,56 @@ BOOL OemVtStartTxImageData(INT32 iFormat, int nW, int nH, const void* pBuffer);
 INT32 OemVtIsTestMode();
 
 // The queries and settings with fixed answers.
-#define OEM_VT_FIXED_TRUE_LIST(X)                                                                  \
-  X(OemVTSaveFrameToFile)                                                                          \
-  X(OemVTSetFrameBuffer) X(OemVtStopTxImageData) X(OemVtFreezeVideo) X(OemVtUnfreezeVideo)         \
-      X(OemVtCaptureVideo) X(OemVtRotateReconfigure) X(OemVtSendRawFrame) X(OemVtStartRawFrame)    \
-          X(OemVtStopRawFrame) X(OemVtMuteUnmuteAudio) X(OemVtMuteUnmuteVideo)                     \
-              X(OemVtSetSendEncodedData) X(OemVtPauseVideo) X(OemVtStartRecordVideo)               \
-                  X(OemVtStopRecordVideo) X(OemVtStartTxVideoData) X(OemVtStopTxVideoData)         \
-                      X(OemVtSwitchCamera) X(OemVtSetDamDispHandle) X(OemVtSetCameraInUse)         \
-                          X(OemVtGetMainWindowExist) X(OemVtUnregisterFrames) X(OemVTIsFrameValid) \
-                              X(OemVtSetOemParamInVT) X(OemVtSetCameraGC) X(OemVtGetCallId)        \
-                                  X(OemVtAnswerCall) X(OemVtEndCallEx) X(OemVtCommCreateSessionEx) \
-                                      X(OemVtCommEndCall) X(OemVtSetCameraRotation)
-#define OEM_VT_FIXED_FALSE_LIST(X)                                                                \
-  X(OemVtGetActiveProfileCameraFPS)                                                               \
-  X(OemVtGetCameraType) X(OemVtGetCameraTypeEx) X(OemVtGetCameraViewDirection)                    \
-      X(OemVtSetCameraViewDirection) X(OemVtGetCameraDefaultRotation) X(OemVtIsLoopBackMode)      \
-          X(OemVtIsSwitchCamGoingOn) X(OemVtGetOutgoingImgState) X(OemVtIsFirstNearFrameReceived) \
-              X(OemVtIsProtocolConnedted) X(OemVtSetEncRotation) X(OemVtIsCameraImage)            \
-                  X(OemVtIsNearEndMirrorNeeded)
+// clang-format off
+#define OEM_VT_FIXED_TRUE_LIST(X) \
+  X(OemVTSaveFrameToFile) \
+  X(OemVTSetFrameBuffer) \
+  X(OemVtStopTxImageData) \
+  X(OemVtFreezeVideo) \
+  X(OemVtUnfreezeVideo) \
+  X(OemVtCaptureVideo) \
+  X(OemVtRotateReconfigure) \
+  X(OemVtSendRawFrame) \
+  X(OemVtStartRawFrame) \
+  X(OemVtStopRawFrame) \
+  X(OemVtMuteUnmuteAudio) \
+  X(OemVtMuteUnmuteVideo) \
+  X(OemVtSetSendEncodedData) \
+  X(OemVtPauseVideo) \
+  X(OemVtStartRecordVideo) \
+  X(OemVtStopRecordVideo) \
+  X(OemVtStartTxVideoData) \
+  X(OemVtStopTxVideoData) \
+  X(OemVtSwitchCamera) \
+  X(OemVtSetDamDispHandle) \
+  X(OemVtSetCameraInUse) \
+  X(OemVtGetMainWindowExist) \
+  X(OemVtUnregisterFrames) \
+  X(OemVTIsFrameValid) \
+  X(OemVtSetOemParamInVT) \
+  X(OemVtSetCameraGC) \
+  X(OemVtGetCallId) \
+  X(OemVtAnswerCall) \
+  X(OemVtEndCallEx) \
+  X(OemVtCommCreateSessionEx) \
+  X(OemVtCommEndCall) \
+  X(OemVtSetCameraRotation)
+#define OEM_VT_FIXED_FALSE_LIST(X) \
+  X(OemVtGetActiveProfileCameraFPS) \
+  X(OemVtGetCameraType) \
+  X(OemVtGetCameraTypeEx) \
+  X(OemVtGetCameraViewDirection) \
+  X(OemVtSetCameraViewDirection) \
+  X(OemVtGetCameraDefaultRotation) \
+  X(OemVtIsLoopBackMode) \
+  X(OemVtIsSwitchCamGoingOn) \
+  X(OemVtGetOutgoingImgState) \
+  X(OemVtIsFirstNearFrameReceived) \
+  X(OemVtIsProtocolConnedted) \
+  X(OemVtSetEncRotation) \
+  X(OemVtIsCameraImage) \
+  X(OemVtIsNearEndMirrorNeeded)
+// clang-format on
 #define OEM_VT_FIXED_DECLARE_(name) BOOL name();
 OEM_VT_FIXED_TRUE_LIST(OEM_VT_FIXED_DECLARE_)
 OEM_VT_FIXED_FALSE_LIST(OEM_VT_FIXED_DECLARE_)
