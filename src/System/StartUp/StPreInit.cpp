@@ -4,7 +4,7 @@
 // mounts the volumes, creates the NV items, the time manager and the
 // registry and returns), and the creation helper shared with the main task.
 //
-// Steps whose components are not part of this image (USB, Bluetooth, the
+// Steps whose components are not part of this image (USB, the
 // media service, flip, the phone status's board port, vibrator, the XML
 // and settings services, the file manager's FAT check) are left out, each
 // at its place marked by a comment; nothing stands in for them.
@@ -185,7 +185,9 @@ BOOL OemBmPreInitOrvelTask(BmBootParams* pParams) {
                           DID_ORVEL_BUILT_IN, 0) != INVALID_HOBJ,
              "OsCreateTask(\"GhostTMC\", ...) != INVALID_HOBJ");
   _StCreate("OrvelTask", "Uart", UartDispatch, "UartDispatch(DLL_CREATE, 0, 0, NULL)");
-  // USB and Bluetooth are not part of this image.
+  // USB is not part of this image.
+  _StCreate("OrvelTask", "Bluetooth", BluetoothDispatch,
+            "BluetoothDispatch(DLL_CREATE, 0, 0, NULL)");
   _StCreate("OrvelTask", "DiagMgr", DiagDispatch, "DiagDispatch(DLL_CREATE, 0, 0, NULL)");
   __OemBmShowProgressBar(83);
   _StCreate("OrvelTask", "EventMgr", EmDispatch, "EmDispatch(DLL_CREATE, 0, 0, NULL)");

@@ -99,6 +99,7 @@ TEST(StartUp, NormalBootFollowsTheStartOrderAndShutsDownInOrder) {
                                     "OrvelTask: SysBase created.",
                                     "OrvelTask: OSAL created.",
                                     "OrvelTask: Uart created.",
+                                    "OrvelTask: Bluetooth created.",
                                     "OrvelTask: DiagMgr created.",
                                     "OrvelTask: EventMgr created.",
                                     "OrvelTask: StartupAni created.",
