@@ -205,13 +205,7 @@ BOOL OemWlanDisconnect() {
 }
 
 BOOL OemWlanRegisterDongleEventHandler(OemWlanDongleEventCallback callback) {
-  if (gEventCallback != nullptr) {
-    SysDebugPrintf(WLAN_CODE, "Another Callback(0x%08lx) already registered !!!\n",
-                   reinterpret_cast<unsigned long>(gEventCallback));
-    return FALSE;
-  }
-  gEventCallback = callback;
-  return TRUE;
+  return ZvWlanRegisterOnce("", &gEventCallback, callback);
 }
 
 BOOL OemWlanUnregisterDongleEventHandler(OemWlanDongleEventCallback callback) {

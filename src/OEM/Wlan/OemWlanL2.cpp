@@ -17,13 +17,7 @@ OemWlanFrameCallback gWps = nullptr;
 bool gWpsRunning = false;
 
 BOOL Register(const char* who, OemWlanFrameCallback* slot, OemWlanFrameCallback cb) {
-  if (*slot != nullptr) {
-    SysDebugPrintf(WLAN_CODE, "%s: Another Callback(0x%08lx) already registered !!!\n", who,
-                   reinterpret_cast<unsigned long>(*slot));
-    return FALSE;
-  }
-  *slot = cb;
-  return TRUE;
+  return ZvWlanRegisterOnce(who, slot, cb);
 }
 
 BOOL Unregister(const char* who, OemWlanFrameCallback* slot, OemWlanFrameCallback cb) {

@@ -173,13 +173,7 @@ void OemWlanWpsCancel() { gCancel = 1; }
 void OemWlanLinkLoss() { gLinkLoss = 1; }
 
 BOOL OemWlanRegisterWpsIndCallback(OemWlanWpsIndCallback callback) {
-  if (gIndCallback != nullptr) {
-    SysDebugPrintf(WLAN_CODE, "Another Callback(0x%08lx) already registered !!!\n",
-                   reinterpret_cast<unsigned long>(gIndCallback));
-    return FALSE;
-  }
-  gIndCallback = callback;
-  return TRUE;
+  return ZvWlanRegisterOnce("", &gIndCallback, callback);
 }
 
 BOOL OemWlanWpsOpen(BOOL (*statusCallback)(void* context, int status, void* data)) {

@@ -118,6 +118,19 @@ void zvwlan_rx_frame(const UINT8* frame, int len);
 void zvwlan_oem_watchdog_callback();
 BOOL zvwlan_CLI_handler(int argc, char** argv, char* out, int outSize);
 
+// One callback a slot: a second registration is refused with "<who>:
+// Another Callback(0x...) already registered !!!" (who may be "").
+template <typename F>
+BOOL ZvWlanRegisterOnce(const char* who, F* slot, F cb) {
+  if (*slot != nullptr) {
+    SysDebugPrintf(MID_WLANOEM, "%s%sAnother Callback(0x%08lx) already registered !!!\n", who,
+                   who[0] != '\0' ? ": " : "", reinterpret_cast<unsigned long>(*slot));
+    return FALSE;
+  }
+  *slot = cb;
+  return TRUE;
+}
+
 // Connect timer control for the external supplicant.
 void zvwlan_cxapi_connect_timer_start(UINT8 secMode, BOOL isInfra);
 void zvwlan_cxapi_connect_timer_suspend();

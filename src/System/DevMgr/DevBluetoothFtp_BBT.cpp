@@ -373,22 +373,28 @@ BOOL BluetoothFtpGet(HBluetooth h, BluetoothFtpDataInfo* pFtpDataInfo) {
   return TRUE;
 }
 
-BOOL BluetoothFtpCliRemove(HBluetooth h, const char* name) {
+namespace {
+
+// A remote entry operation of the client: the name is checked, the port
+// asked; its answer comes as an event.
+BOOL NamedOperation(const char* function, BOOL (*port)(HBluetooth, const char*), HBluetooth h,
+                    const char* name) {
   if (name == nullptr) {
-    SysDebugPrintf(BT_ERR, "BluetoothFtpCliRemove: name is NULL.\n");
+    SysDebugPrintf(BT_ERR, "%s: name is NULL.\n", function);
     return FALSE;
   }
-  OemBluetoothFtpCliRemove(h, name);
+  port(h, name);
   return TRUE;
 }
 
+}  // namespace
+
+BOOL BluetoothFtpCliRemove(HBluetooth h, const char* name) {
+  return NamedOperation(__func__, OemBluetoothFtpCliRemove, h, name);
+}
+
 BOOL BluetoothFtpCliCreateFolder(HBluetooth h, const char* name) {
-  if (name == nullptr) {
-    SysDebugPrintf(BT_ERR, "BluetoothFtpCliCreateFolder: name is NULL.\n");
-    return FALSE;
-  }
-  OemBluetoothFtpCliCreateFolder(h, name);
-  return TRUE;
+  return NamedOperation(__func__, OemBluetoothFtpCliCreateFolder, h, name);
 }
 
 BOOL BluetoothFtpXmlFree(BluetoothFsInfo* pFsInfo) {

@@ -396,22 +396,20 @@ int __BluetoothUtf8CutPoint(const char* in, int cut) {
 
 namespace {
 
-// The bytes of `in` before the cut, "~.", the extension (at most 15
-// bytes), a terminator; TRUE when written.
-BOOL ShortenName(const char* in, char* out, int maxSize, int reserve, const char* logText) {
+// The extension of `in` (after its last "."; at most 15 bytes kept).
+int Extension(const char* in, char ext[16]) {
   const char* dot = std::strrchr(in, '.');
-  char ext[16] = "";
-  if (dot != nullptr) std::snprintf(ext, sizeof ext, "%s", dot + 1);
-  int e = static_cast<int>(std::strlen(ext));
-  int len = static_cast<int>(std::strlen(in));
-  if (maxSize >= len - e - 1) return FALSE;
-  int cut = maxSize - e - reserve;
-  if (cut < 0) cut = 0;
-  cut = __BluetoothUtf8CutPoint(in, cut);
+  ext[0] = '\0';
+  if (dot != nullptr) std::snprintf(ext, 16, "%s", dot + 1);
+  return static_cast<int>(std::strlen(ext));
+}
+
+// `out` = the bytes of `in` before `cut` (moved back to a character start),
+// "~.", the extension and a terminator, in at most outSize bytes.
+void WriteCutName(const char* in, int cut, const char* ext, char* out, int outSize) {
+  cut = __BluetoothUtf8CutPoint(in, cut < 0 ? 0 : cut);
   std::memcpy(out, in, cut);
-  std::snprintf(out + cut, maxSize - cut, "~.%s", ext);
-  if (logText != nullptr) SysDebugPrintf(BT_CODE, logText, out);
-  return TRUE;
+  std::snprintf(out + cut, outSize - cut, "~.%s", ext);
 }
 
 }  // namespace
@@ -424,19 +422,20 @@ BOOL BluetoothGetFileName(const char* szInputName, char* pszOutName, int maxSize
                      __FILE__, __LINE__);
     return FALSE;
   }
-  return ShortenName(szInputName, pszOutName, maxSize, 3,
-                     "BluetoothGetFileName : Get file name : %s\n");
+  char ext[16];
+  int e = Extension(szInputName, ext);
+  if (maxSize >= static_cast<int>(std::strlen(szInputName)) - e - 1) return FALSE;
+  WriteCutName(szInputName, maxSize - e - 3, ext, pszOutName, maxSize);
+  SysDebugPrintf(BT_CODE, "BluetoothGetFileName : Get file name : %s\n", pszOutName);
+  return TRUE;
 }
 
 BOOL __BluetoothFtpCliFileNameCut(const char* in, char* out, int maxSize) {
   if (in == nullptr || out == nullptr) return FALSE;
   if (static_cast<int>(std::strlen(in)) <= maxSize) return FALSE;
-  const char* dot = std::strrchr(in, '.');
-  int e = dot != nullptr ? static_cast<int>(std::strlen(dot + 1)) : 0;
-  if (e > 15) e = 15;
-  int cut = __BluetoothUtf8CutPoint(in, maxSize - e - 2 > 0 ? maxSize - e - 2 : 0);
-  std::memcpy(out, in, cut);
-  std::snprintf(out + cut, maxSize + 1 - cut, "~.%.*s", e, dot != nullptr ? dot + 1 : "");
+  char ext[16];
+  int e = Extension(in, ext);
+  WriteCutName(in, maxSize - e - 2, ext, out, maxSize + 1);
   return TRUE;
 }
 
