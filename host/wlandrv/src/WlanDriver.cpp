@@ -423,6 +423,12 @@ void DevWlanRecvEventInd(int event, int param1, int param2, void*) {
 // ---- Test side ---------------------------------------------------------------------------------
 namespace wlandrv {
 
+std::vector<UINT8> DefaultRates() {
+  static const UINT8 kRates[] = {0x82, 0x84, 0x8B, 0x96, 0x0C, 0x12,
+                                 0x18, 0x24, 0x30, 0x48, 0x60, 0x6C};
+  return std::vector<UINT8>(kRates, kRates + sizeof kRates);
+}
+
 void Reset() {
   Model& m = M();
   m = Model();

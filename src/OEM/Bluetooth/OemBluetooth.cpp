@@ -30,13 +30,13 @@ void OemBluetoothResetStateInfo() {
   state_info.hBtMutex = INVALID_HOBJ;
 }
 
-#define OEM_BLUETOOTH_PORT_DEFINE_(ret, name, params, args, none)             \
-  ret name params {                                                           \
-    if (gpBtPort == nullptr || gpBtPort->name == nullptr) {                   \
-      SysDebugPrintf(BT_ERR, #name ": the Bluetooth port is not present.\n"); \
-      return none;                                                            \
-    }                                                                         \
-    return gpBtPort->name args;                                               \
+#define OEM_BLUETOOTH_PORT_DEFINE_(ret, name, params, args, none)              \
+  ret name params {                                                            \
+    if (gpBtPort == nullptr || gpBtPort->name == nullptr) {                    \
+      SysDebugPrintf(BT_CODE, #name ": the Bluetooth port is not present.\n"); \
+      return none;                                                             \
+    }                                                                          \
+    return gpBtPort->name args;                                                \
   }
 OEM_BLUETOOTH_PORT_LIST(OEM_BLUETOOTH_PORT_DEFINE_)
 #undef OEM_BLUETOOTH_PORT_DEFINE_

@@ -84,7 +84,8 @@ void FillConnectInfo(const WpsCredentials& cred, DevWlanConnectInfo* out) {
       sec.encryptionMode = OEM_WLAN_ENCRYP_WEP;
       OemWlanWepKey& wep = sec.shareKey.wep;
       wep.keyIndex = static_cast<UINT8>(cred.wepIndex);
-      std::snprintf(wep.value, sizeof wep.value, "%s", cred.nwKey);
+      // A WEP key text is at most 26 characters; a longer one is cut.
+      std::snprintf(wep.value, sizeof wep.value, "%.26s", cred.nwKey);
       size_t n = std::strlen(cred.nwKey);
       if (n == 10)
         wep.keyLength = OEM_WLAN_64BITS;

@@ -722,7 +722,7 @@ void zvwlan_oem_watchdog_callback() {
 
 void zvwlan_cxapi_connect_timer_start(UINT8 secMode, BOOL isInfra) {
   p->bExtSuppMode = true;
-  UINT8 mode = secMode < ZVWLAN_SEC_MAX ? secMode : ZVWLAN_SEC_DISABLED;
+  UINT8 mode = secMode < ZVWLAN_SEC_MAX ? secMode : static_cast<UINT8>(ZVWLAN_SEC_DISABLED);
   p->ConnectTimer = wlc_secmode_table[mode].ticks;
   p->bConnectTimerEnable = true;
   p->bJoined = p->bSupPSKKeyed = p->bConnected = false;

@@ -288,7 +288,7 @@ void HandleLine(Splitter& s, const char* line, size_t n) {
     SplitObject& o = s.objects[s.count];
     std::snprintf(o.given, sizeof o.given, "%04d%02d%02dT%02d%02d%02d_%d.%s", dt.year, dt.month,
                   dt.day, dt.hour, dt.minute, dt.second, s.count, bCal ? "vcs" : "vcf");
-    std::snprintf(o.path, sizeof o.path, "%s/%s", BLUETOOTH_OPP_DEFAULT_FILE_DIR, o.given);
+    std::snprintf(o.path, sizeof o.path, "%s/%.200s", BLUETOOTH_OPP_DEFAULT_FILE_DIR, o.given);
     o.bCal = bCal;
     s.out = FmCreateFile(o.path, FM_WRITE);
     if (s.out == INVALID_HOBJ) {

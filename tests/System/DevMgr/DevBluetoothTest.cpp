@@ -257,7 +257,9 @@ TEST(DevBluetooth, FileNamesAreShortenedWithoutSplittingCharacters) {
     char out[64] = "";
     EXPECT_EQ(c.result, BluetoothGetFileName(c.in, out, c.maxSize)) << c.in << " " << c.maxSize;
     EXPECT_STREQ(c.out, out) << c.in << " " << c.maxSize;
-    if (c.result) EXPECT_LE(static_cast<int>(std::strlen(out)) + 1, c.maxSize);
+    if (c.result) {
+      EXPECT_LE(static_cast<int>(std::strlen(out)) + 1, c.maxSize);
+    }
   }
   capture::ExpectReports(ASSERTION_REQUIRE, "szInputName != NULL");
   capture::SetReportPolicy(capture::ReportPolicy::Return);

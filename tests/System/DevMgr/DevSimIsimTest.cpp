@@ -140,7 +140,9 @@ TEST(DevSimIsim, Base64DecodesGroupsAndCountsPadding) {
     UINT8 out[16] = {0};
     int n = base64dec_buffer(c.in, out, static_cast<int>(std::strlen(c.in)));
     EXPECT_EQ(c.result, n) << c.in;
-    if (n > 0) EXPECT_EQ(0, std::memcmp(out, c.bytes, n)) << c.in;
+    if (n > 0) {
+      EXPECT_EQ(0, std::memcmp(out, c.bytes, n)) << c.in;
+    }
   }
   UINT8 out[4];
   EXPECT_EQ(0, base64dec_buffer(nullptr, out, 8));

@@ -240,14 +240,17 @@ void DevWlanRecvEventInd(int event, int param1, int param2, void* p);
 // ---- For tests ---------------------------------------------------------------------------------
 namespace wlandrv {
 
+// The rates an access point offers unless a test says otherwise: 1 to 54
+// Mbit/s, the first four basic.
+std::vector<UINT8> DefaultRates();
+
 struct AccessPoint {
   std::string ssid;  // empty: a hidden network
   UINT8 bssid[6] = {0};
   UINT16 capability = 0x1;
   int channel = 6;
   int rssi = -50;
-  std::vector<UINT8> rates = {0x82, 0x84, 0x8B, 0x96, 0x0C, 0x12,
-                              0x18, 0x24, 0x30, 0x48, 0x60, 0x6C};
+  std::vector<UINT8> rates = DefaultRates();
   std::vector<UINT8> ies;
 };
 
