@@ -734,6 +734,96 @@ TEST(DevBluetooth, RemoteFolderChangeIsAllowedAndStillReported) {
   });
 }
 
+TEST(DevBluetooth, DownloadNamesAndTheLocalOpenLimit) {
+  RunInKernel([] {
+    Boot();
+    TASK_ASSERT(ASSERT_TRUE(BluetoothEnableDevice(1)));
+    BluetoothRegisterClientByEventHandler("Other");
+    BluetoothFtpDataInfo want;
+    std::memset(&want, 0, sizeof want);
+    std::string given = std::string(186, 'p') + ".jpg";  // 190 bytes
+    std::snprintf(want.szGivenFileName, sizeof want.szGivenFileName, "%s", given.c_str());
+    want.nFileTotalSize = 2000;
+    EXPECT_TRUE(BluetoothFtpGet(1, &want));
+    // The port was given the stack's path; the device keeps the real one.
+    EXPECT_EQ(1u, btport::CallsOf("OemBluetoothFtpGet").size());
+    EXPECT_STREQ(BLUETOOTH_FTC_DEFAULT_TEMP_FOLDER "/_ftcTmpFile.jpg",
+                 devBluetooth.ftpDataInfo.szPhysicalFileName);
+    // The stack asks the device to open a local file for a received one.
+    BluetoothFtpFileOpenType open;
+    std::memset(&open, 0, sizeof open);
+    open.ftpFileMode = BLUETOOTH_FTP_MODE_WRITE;
+    std::snprintf(open.szFileName, sizeof open.szFileName, "%s", std::string(177, 'n').c_str());
+    btport::RaiseInternal(BLUETOOTH_EVENT_FTP_CLI_OPEN_REQ, 0, 0, &open, sizeof open);
+    DrainEvents();
+    EXPECT_TRUE(btport::CallsOf("OemBluetoothFtpClientOpenDone").empty());  // too long
+    std::snprintf(open.szFileName, sizeof open.szFileName, "%s", std::string(176, 'n').c_str());
+    btport::RaiseInternal(BLUETOOTH_EVENT_FTP_CLI_OPEN_REQ, 0, 0, &open, sizeof open);
+    DrainEvents();
+    EXPECT_EQ(1u, btport::CallsOf("OemBluetoothFtpClientOpenDone").size());
+    EXPECT_NE(INVALID_HOBJ, devBluetooth.ftp_client_handle);
+    FmCloseFile(devBluetooth.ftp_client_handle);
+    devBluetooth.ftp_client_handle = INVALID_HOBJ;
+    // The end of the download: the result's given name is cut to 186 bytes.
+    std::snprintf(devBluetooth.ftpDataInfo.szGivenFileName, BLUETOOTH_FILE_NAME_LEN, "%s",
+                  given.c_str());
+    devBluetooth.ftpFileSumSize = 2000;
+    btport::RaiseInternal(BLUETOOTH_EVENT_FTP_CLI_GET_DONE, 0, 0, nullptr, 0);
+    DrainEvents();
+    DrainEvents();
+    TASK_ASSERT(ASSERT_EQ(1u, Who(BLUETOOTH_EVENT_FTP_CLI_RECV_DONE).size()));
+    const BluetoothEvent& done = gReceived->back().ev;
+    EXPECT_EQ(2000u, done.param1);
+    const char* result = static_cast<const char*>(done.pParam3);
+    EXPECT_EQ(std::string(181, 'p') + "~.jpg",
+              std::string(result + BLUETOOTH_FTP_RESULT_GIVEN_OFFSET));
+    MemFree(done.pParam3);
+    EXPECT_STREQ("", devBluetooth.ftpDataInfo.szGivenFileName);  // the client state is emptied
+  });
+}
+
+const char* LocalName(INT32 id) { return id == 593 ? "Telefono" : id == 592 ? "Tarjeta" : nullptr; }
+INT32 DefaultFolderId(const char* path) {
+  return std::strcmp(path, "/Media/Pictures") == 0 ? 700 : -1;
+}
+const char* RealName(const char* folder, const char* component) {
+  return std::strcmp(folder, "/Media") == 0 && std::strcmp(component, "Imagenes") == 0 ? "Pictures"
+                                                                                       : nullptr;
+}
+
+TEST(DevBluetooth, ServerNamesAreTranslatedBothWays) {
+  RunInKernel([] {
+    Boot();
+    static const BluetoothFtsNameServices names = {
+        [](INT32 id) -> const char* { return id == 700 ? "Imagenes" : LocalName(id); },
+        DefaultFolderId, RealName};
+    BluetoothFtsSetNameServices(&names);
+    PhsSetStatus(PS_EXTSTORAGETYPE, 1);
+    _NvTestOverrideInt(NV_SI_MX_MMC_SETTING_BLUETOOTH, 1);
+    char name[64] = "Phone Memory";
+    BluetoothFtsMultiLanguage_RealToVirtual(BLUETOOTH_FTP_ROOT_FOLDER, name, sizeof name);
+    EXPECT_STREQ("Telefono", name);
+    std::snprintf(name, sizeof name, "Pictures");
+    BluetoothFtsMultiLanguage_RealToVirtual(BLUETOOTH_FTP_PHONE_FOLDER, name, sizeof name);
+    EXPECT_STREQ("Imagenes", name);
+    std::snprintf(name, sizeof name, "Pictures");
+    BluetoothFtsMultiLanguage_RealToVirtual("/Other", name, sizeof name);  // outside the root
+    EXPECT_STREQ("Pictures", name);
+    const char* path = "/User/Bluetooth/FTP/Telefono/Imagenes/a.jpg";
+    BluetoothFtsMultiLanguage_VirtualToReal(&path);
+    EXPECT_STREQ("/User/Bluetooth/FTP/Phone Memory/Pictures/a.jpg", path);
+    const char* other = "/Media/x";
+    BluetoothFtsMultiLanguage_VirtualToReal(&other);
+    EXPECT_STREQ("/Media/x", other);
+    // Without the card the root is the media folder itself.
+    PhsSetStatus(PS_EXTSTORAGETYPE, 0);
+    const char* plain = "/User/Bluetooth/FTP/Imagenes";
+    BluetoothFtsMultiLanguage_VirtualToReal(&plain);
+    EXPECT_STREQ("/User/Bluetooth/FTP/Pictures", plain);
+    BluetoothFtsSetNameServices(nullptr);
+  });
+}
+
 TEST(DevBluetooth, ResultNamesAreCutTo186Bytes) {
   char out[BLUETOOTH_FILE_NAME_LEN] = "";
   std::string name190 = std::string(186, 'a') + ".jpg";
@@ -832,6 +922,52 @@ TEST(DevBluetoothAv, FastForwardHoldsTheSuspendAndReleaseSendsPlay) {
     btport::ClearTrace();
     OemBluetoothAvPause();
     EXPECT_EQ(std::vector<std::string>{"1"}, btport::CallsOf("BTA_AvStop"));
+    FreeDeviceRecords();
+  });
+}
+
+TEST(DevBluetoothAv, FailedOpenReportsTheErrorAndReleasesTheInstance) {
+  RunInKernel([] {
+    Boot();
+    BluetoothRegisterClientByEventHandler("Other");
+    OemBluetoothAvEnable();
+    BluetoothDeviceInfo hs = Device("Headset", 1, 2, 3, 9);
+    TASK_ASSERT(ASSERT_TRUE(OemBluetoothAvConnect(&hs)));
+    tBTA_AV_EVT_DATA open;
+    std::memset(&open, 0, sizeof open);
+    open.status = 3;
+    std::memcpy(open.bd_addr, hs.deviceAddr, 6);
+    btport::StackAvEvent(BTA_AV_OPEN_EVT, &open);
+    EXPECT_EQ(nullptr, __OemBluetoothAvInstance());
+    EXPECT_EQ(3, PhsGetStatus(PS_AVHEADSET));
+    DrainEvents();
+    TASK_ASSERT(ASSERT_EQ(1u, Who(BLUETOOTH_EVENT_AV_CONNECTED).size()));
+    EXPECT_EQ(BLUETOOTHERR_INTERNAL, gReceived->back().ev.error);
+    EXPECT_STREQ(
+        "Headset",
+        static_cast<const BluetoothDeviceInfo*>(gReceived->back().ev.pParam3)->szDeviceName);
+    FreeDeviceRecords();
+    // Events without an instance are ignored.
+    btport::StackAvEvent(BTA_AV_START_EVT, &open);
+    DrainEvents();
+    EXPECT_EQ(1u, gReceived->size());
+  });
+}
+
+TEST(DevBluetoothAv, HeadsetStartWhileIdleIsAnsweredByAStop) {
+  RunInKernel([] {
+    Boot();
+    BluetoothRegisterClientByEventHandler("Other");
+    OpenHeadset("Moto", 0x00, 0x0C, 0x55);
+    btport::ClearTrace();
+    tBTA_AV_EVT_DATA start;
+    std::memset(&start, 0, sizeof start);
+    btport::StackAvEvent(BTA_AV_START_EVT, &start);
+    EXPECT_EQ(std::vector<std::string>{"0"}, btport::CallsOf("BTA_AvStop"));  // no voice link
+    __OemBluetoothAvInstance()->bPlayStarted = TRUE;
+    btport::StackAvEvent(BTA_AV_START_EVT, &start);
+    DrainEvents();
+    EXPECT_EQ(1u, Who(BLUETOOTH_EVENT_AV_STARTED).size());
     FreeDeviceRecords();
   });
 }
