@@ -74,7 +74,6 @@ void DrvKitClearCalls() {
 void DrvKitReset() {
   DrvKitClearCalls();
   S() = State();
-  DrvKitSetBtNaConnected(false);
   UsbKitReset();
   VibeKitReset();
 }
@@ -145,9 +144,3 @@ void DrvKitSetAcceleration(int16_t x, int16_t y, int16_t z) {
   S().az = z;
 }
 bool DrvKitAccelAwake() { return S().accelAwake; }
-
-namespace {
-bool gBtNaConnected = false;
-}
-int OemBluetoothNaIsConnected() { return gBtNaConnected ? 1 : 0; }
-void DrvKitSetBtNaConnected(bool connected) { gBtNaConnected = connected; }

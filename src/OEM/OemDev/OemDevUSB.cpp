@@ -17,6 +17,7 @@
 #include "DriverNV.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
+#include "OemBluetooth.h"
 #include "OemDev_PB.h"
 #include "OsAL.h"
 #include "Zoze_driver_usb.h"

@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DevFrame, EveryBuiltDeviceIsInTheDispatchCases) {
   int built = 0;
   for (const DevFrameRow& row : gDevFrame) built += row.dispatch != nullptr;
-  EXPECT_EQ(9, built);
+  EXPECT_EQ(10, built);
 }
 
 // A flat function keeps working on the static object after delete.

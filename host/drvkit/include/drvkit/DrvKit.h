@@ -67,8 +67,3 @@ void SMB380_Sleep();   // "accel-sleep"
 void SMB380_ReadXYZ(int16_t* x, int16_t* y, int16_t* z);
 void DrvKitSetAcceleration(int16_t x, int16_t y, int16_t z);
 bool DrvKitAccelAwake();
-
-// ---- Bluetooth service (demand-paged) ------------------------------------------------------
-// TRUE while the Bluetooth network-access (serial) link to a PC is up.
-int OemBluetoothNaIsConnected();
-void DrvKitSetBtNaConnected(bool connected);
