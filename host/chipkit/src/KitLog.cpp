@@ -78,3 +78,8 @@ void KitLogClear() {
   std::lock_guard<std::mutex> lk(gLogLock);
   Lines().clear();
 }
+
+bool KitLogEnabled(UInt16 logId) {
+  std::lock_guard<std::mutex> lk(gLogLock);
+  return logId < kLogIdCount && gEnabled[logId];
+}

@@ -41,8 +41,14 @@ void Record(char* p, UINT16 len) {
 }
 
 Bytes Frame(UsbPacketType type, const Bytes& body, UINT8 stop = USB_STOP_FLAG) {
-  Bytes f = {USB_START_FLAG, (UINT8)(body.size() & 0xFF), (UINT8)(body.size() >> 8), type};
-  f.insert(f.end(), body.begin(), body.end());
+  // Built byte by byte: GCC 12 misreads an insert after a four-byte
+  // initialiser list as an out-of-bounds copy.
+  Bytes f;
+  f.reserve(body.size() + 5);
+  for (UINT8 b :
+       {USB_START_FLAG, (UINT8)(body.size() & 0xFF), (UINT8)(body.size() >> 8), (UINT8)type})
+    f.push_back(b);
+  for (UINT8 b : body) f.push_back(b);
   f.push_back(stop);
   return f;
 }

@@ -177,6 +177,8 @@ struct KitLogLine {
 };
 std::vector<KitLogLine> KitLogLines();
 void KitLogClear();
+// Whether the id's range is enabled (printed to the log port).
+bool KitLogEnabled(UInt16 logId);
 
 // ---- Faults and counters -------------------------------------------------------------------
 // A misuse of the kit (double free, blocking with interrupts masked, a
