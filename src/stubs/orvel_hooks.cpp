@@ -7,6 +7,7 @@
 #include <board/BoardGpio.h>
 #include <board/BoardRtc.h>
 #include <chipkit/ChipKit.h>
+#include <drvkit/BootKit.h>
 #include <drvkit/DrvKit.h>
 #include <simmodem/MsApi.h>
 
@@ -20,6 +21,7 @@ UINT8 BootingStartStatus = 0;
 UINT8 sleep_orvel_id = 255;
 UINT8 BootStatus = 1;
 UINT8 is_Factory_Mode = 0;
+UINT8 is_CorvaneAck = 0;
 
 namespace {
 
@@ -128,6 +130,29 @@ void BOemPowerOff() {
   SYS_ProcessPowerDownReq();
 }
 
+void ForceToLowPower() {
+  if (is_CorvaneAck) CAL_PortWrite("SLEEP:CAL ACK \n\r");
+  at_sleep = 1;
+  BootStatus = 0;
+  LCD_DRV_SetBacklight(0);
+  LCD_DRV_Sleep();
+  TSP_SetCalibrationState();
+  OSTASK_Sleep(50);
+  TSP_Sleep();
+  BT_SetRegulatorControl(1);
+  OSTASK_Sleep(200);
+  BT_SetRegulatorControl(0);
+  GPIO_ConfigOutput(0);
+}
+
+void fastboot() {
+  UINT32 mode = BoardRegRead32(PUMR_REG);
+  if (mode == 2 || mode == 5) return;
+  LCD_DRV_Init();
+}
+
+void cal_fastboot() { LCD_DRV_Init(); }
+
 UINT32 MEDIA_Decode_Video() { return ++gVideoDecodeCalls; }
 BOOL SdOemUsbIsMscModeEnabled() { return FALSE; }
 
@@ -166,5 +191,6 @@ void MVMP3GetTime() {}
 BOOL CC_MuteDTMFTone() { return FALSE; }
 BOOL SYSINFO_CallModeInfo() { return TRUE; }
 BOOL SYSINFO_CallConnectModeInfo() { return TRUE; }
+UINT8 SYSINFO_IsCallMode() { return (UINT8)(_GetCallMode() & 0xFF); }
 void SYS_ModemUp() { Log_DebugPrintf(kModemLogId, "SYS_ModemUp:Modem UP"); }
 void SYS_ModemDown() { Log_DebugPrintf(kModemLogId, "SYS_ModemDown:Modem Down"); }

@@ -22,6 +22,8 @@ extern UINT8 BootingStartStatus;
 extern UINT8 sleep_orvel_id;  // 255 until allocated
 extern UINT8 BootStatus;
 extern UINT8 is_Factory_Mode;  // the factory status word (1 in factory mode)
+// The RF calibration console's acknowledge mode (1: answers end in "CAL ACK").
+extern UINT8 is_CorvaneAck;
 
 // Requester bits of the deep-sleep vote.
 constexpr UINT32 SLEEP_REQ_BOOT = 1;
@@ -40,6 +42,13 @@ void SetToGpioLowPower();
 void MS_GPIOStartupInit();
 void BOemShutDown();
 void BOemPowerOff();
+// The factory sleep-current state: the calibration station's acknowledge,
+// the AT interpreter's sleep flag, LCD and touch screen asleep, the
+// Bluetooth regulator pulsed, the GPIO outputs released.
+void ForceToLowPower();
+// The LCD driver's start unless the power-up mode (PUMR_REG) is 2 or 5.
+void fastboot();
+void cal_fastboot();
 UINT32 MEDIA_Decode_Video();
 BOOL SdOemUsbIsMscModeEnabled();
 
@@ -58,6 +67,7 @@ constexpr UINT32 GPIPEN1_REG = 0x088CE054u;
 constexpr UINT32 GPIPUD0_REG = 0x088CE060u;
 constexpr UINT32 GPIPUD1_REG = 0x088CE064u;
 constexpr UINT32 SPCR_REG = 0x088CE200u;  // serial-port block
+constexpr UINT32 PUMR_REG = 0x08810010u;  // the power-up mode of the last start
 
 // Hooks that return at once (with the constant shown where there is one).
 BOOL CheckIsCalling();  // FALSE
@@ -95,5 +105,6 @@ void MVMP3GetTime();
 BOOL CC_MuteDTMFTone();              // FALSE
 BOOL SYSINFO_CallModeInfo();         // TRUE
 BOOL SYSINFO_CallConnectModeInfo();  // TRUE
+UINT8 SYSINFO_IsCallMode();          // the baseband's in-call flag
 void SYS_ModemUp();                  // logs "SYS_ModemUp:Modem UP"
 void SYS_ModemDown();                // logs "SYS_ModemDown:Modem Down"

@@ -1,20 +1,33 @@
-// The handset's board glue in the baseband kit's tree, as far as it is
-// built: the "DEVMSG" task, the baseband's second registered client beside
-// the OEM message task. Every baseband broadcast reaches both; "DEVMSG"
-// handles the few board messages that concern it (battery and touch-screen
+// The handset's board glue in the baseband kit's tree that reaches the
+// platform: the client start-up through which the baseband's start-up task
+// "MSC" starts the platform (SYS_ClientInit early, SYS_ClientRun once the
+// protocol stack runs), the board's service tasks "MMI", "DEVMSG" and
+// "HWWatchDogKick", and the posts of board events to the OEM message task.
+//
+// "DEVMSG" is the baseband's second registered client beside the OEM
+// message task. Every baseband broadcast reaches both; "DEVMSG" handles the
+// few board messages that concern it (battery and touch-screen
 // measurements, the video-call hand-over counters) and releases its own
 // reference to every message, the others unread.
 //
-// "DEVMSG" runs at 20 on the baseband's scale (a lower number runs first),
-// ahead of "VAZIZEZ" (36), on a queue "DevMsg" of 100 message pointers with
-// waiters by priority. Its six semaphores "SEMVT1" to "SEMVT9" guard the
-// video codec and the display during video calls.
+// Tasks on the baseband's scale (a lower number runs first): "DEVMSG" 20
+// (queue "DevMsg" of 100 message pointers, waiters by priority), "MMI" 38
+// (queue "MMI" of 150, waiters in arrival order), "HWWatchDogKick" 1
+// (no queue; kicks the hardware watchdog every 30,000 ticks). Each queue
+// exists before the task that reads it. The six semaphores "SEMVT1" to
+// "SEMVT9" of "DEVMSG" guard the video codec and the display during video
+// calls.
 //
-// Relies on the chip kit, the simulated modem's client registration and
-// the host board's driver calls.
+// Relies on the chip kit, the simulated modem's client registration, the
+// host board's driver calls, the kit-side board hooks, the OEM message
+// task, the USB class-mode selection, the driver settings file and the
+// platform's start-up.
 #pragma once
 
 #include <chipkit/KitMsg.h>
+
+#include "OemMessageHandler.h"
+#include "SysBase.h"
 
 constexpr TPriority_t TASKPRI_DEVMSG = 20;
 constexpr UInt32 STACKSIZE_DEVMSG = 4096;
@@ -49,3 +62,56 @@ void VideoCodec_OptainSemaphore();
 void VideoCodec_ReleaseSemaphore();
 void Display_OptainSemaphore();
 void Display_ReleaseSemaphore();
+
+// ---- Client start-up ----------------------------------------------------------------------
+// Keypad driver set-up, board devices, DMA flag; TRUE. Before the stack runs.
+BOOL SYS_ClientInit();
+// Starts the board's service tasks, the platform (early start, the OEM
+// message task, the platform proper), the watchdog kick task and the board
+// drivers, in that order; BootingStartStatus is 1 at its end.
+void SYS_ClientRun();
+// Its USB step: with the baseband's default AT device or log port on USB
+// ("USB..."), the serial class unless mass storage only is set, and the
+// channels named USB moved there.
+void __SysClientSetUsbPorts();
+// The initialisers of global objects. The system's globals are plain static
+// data that need no constructor run, so there is nothing to do; kept as
+// the start-up's named step.
+void lazy_cpp_Initialize();
+// For tests: the platform's two start entry points that SYS_ClientRun calls
+// (NULL restores orvelTaskPreInit and orvelMain).
+void _SysClientSetPlatformStart(BOOL (*preInit)(), BOOL (*platformMain)());
+
+// ---- "MMI" ---------------------------------------------------------------------------------
+// Priority TASKPRI_MMI (38) is the OEM message task's reference point
+// (OemMessageHandler.h).
+constexpr UInt32 STACKSIZE_MMI = 3072;
+constexpr UInt32 QUEUESIZE_MMI = 150;
+extern Queue_t mmi_queue;
+extern Task_t mmi_task;
+// Creates the queue "MMI" and the task; a second call returns the task.
+Task_t StartMMITask();
+// Posts to "MMI", waiting for room without limit (a failed post is the
+// baseband's assertion; the message is not released).
+void MMI_PostMsg(InterTaskMsg_t* msg);
+// The task body: releases every message it takes.
+void MMI_TaskEntry();
+
+// ---- "HWWatchDogKick" --------------------------------------------------------------------------
+constexpr TPriority_t TASKPRI_HWWDOG = 1;
+constexpr UInt32 STACKSIZE_HWWDOG = 1024;
+constexpr Ticks_t HWWDOG_KICK_TICKS = 30000;
+extern Task_t hwWatchDogKick_task;
+// For ever: sleeps 30,000 ticks, then kicks the hardware watchdog.
+void HWWatchDogKickTaskEntry();
+
+// ---- Posts to the OEM message task ------------------------------------------------------------
+// MSG_AUDIO_EXTDEV_IND (0xE004) with the accessory id, for the sound port.
+void DevHeadsetEventpost(UInt8 audioExtDevId);
+// The headset driver's event callback: hands the accessory id on.
+void DevTreat(UInt8 audioExtDevId);
+// Switches the main LCD and key backlights off and posts MSG_BM_SLEEP_IND
+// (0xE011, no payload).
+void postBmSleepCmdToGlueQueue();
+// Posts MSG_NETMODE_SET (0xE012) with the 1-byte network mode.
+void postNetModeSettingToGlueQueue(UInt8 netMode);

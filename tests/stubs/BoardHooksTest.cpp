@@ -31,7 +31,7 @@ struct CommModeCase {
 // factory mode always serves AT commands on the second UART.
 TEST(BoardHooks, CommModeRoutesAtAndLogAndLeavesIdsForUnknownModes) {
   const CommModeCase cases[] = {
-      {0, 0, 0, 9, false}, {1, 0, 8, 0, true}, {2, 0, 4, 4, true},
+      {0, 0, 0, 9, false}, {1, 0, 8, 0, true},  {2, 0, 4, 4, true},
       {7, 0, 0, 9, true},  {0, 1, 8, 9, false}, {2, 1, 8, 4, true},
   };
   RunInKernel([&] {
@@ -126,7 +126,8 @@ TEST(BoardHooks, GpioSetUpsWriteTheBoardValues) {
   RunInKernel([&] {
     SetToGpioLowPower();
     for (const std::string& line : BoardRegTrace())
-      if (line.find(" write ") != std::string::npos) writes.push_back(line.substr(line.find("write")));
+      if (line.find(" write ") != std::string::npos)
+        writes.push_back(line.substr(line.find("write")));
 
     BoardGpioReset();
     BoardRegWrite32(GPOR0_REG, 0xFFFFFFFFu);
@@ -143,14 +144,14 @@ TEST(BoardHooks, GpioSetUpsWriteTheBoardValues) {
     EXPECT_EQ(1u << 4, BoardRegRead32(IOCR0_REG));
     EXPECT_EQ(1u << 11, BoardRegRead32(IOTR2_REG));
   });
-  EXPECT_EQ((std::vector<std::string>{
-                "write 0x088ce110 0xa0006000", "write 0x088ce114 0x9522a618",
-                "write 0x088ce118 0x22000a80", "write 0x088ce11c 0x00002200",
-                "write 0x088ce000 0x01100000", "write 0x088ce004 0x00000000",
-                "write 0x088ce040 0x333d7f80", "write 0x088ce044 0x01a6a000",
-                "write 0x088ce050 0x8fc0cf4f", "write 0x088ce054 0xfedfdfff",
-                "write 0x088ce064 0xfedfdfff", "write 0x088ce060 0x00004f4f"}),
-            writes);
+  EXPECT_EQ(
+      (std::vector<std::string>{"write 0x088ce110 0xa0006000", "write 0x088ce114 0x9522a618",
+                                "write 0x088ce118 0x22000a80", "write 0x088ce11c 0x00002200",
+                                "write 0x088ce000 0x01100000", "write 0x088ce004 0x00000000",
+                                "write 0x088ce040 0x333d7f80", "write 0x088ce044 0x01a6a000",
+                                "write 0x088ce050 0x8fc0cf4f", "write 0x088ce054 0xfedfdfff",
+                                "write 0x088ce064 0xfedfdfff", "write 0x088ce060 0x00004f4f"}),
+      writes);
 }
 
 TEST(BoardHooks, ShutDownPowersTheBoardOff) {

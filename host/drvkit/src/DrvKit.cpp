@@ -76,6 +76,7 @@ void DrvKitReset() {
   S() = State();
   UsbKitReset();
   VibeKitReset();
+  BootKitReset();
 }
 
 void ATC_ConfigSerialDevForATC(uint8_t device) {

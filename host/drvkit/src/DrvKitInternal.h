@@ -8,3 +8,4 @@
 std::string DrvKitFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void UsbKitReset();
 void VibeKitReset();
+void BootKitReset();
