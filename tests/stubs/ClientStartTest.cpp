@@ -81,11 +81,11 @@ TEST(ClientStart, RunStartsTasksPlatformAndDriversInOrder) {
     EXPECT_EQ(1024u, OSTASK_GetStackSize(hwWatchDogKick_task));
     harness::EndRun();  // the kick task sleeps on for ever
   });
-  EXPECT_EQ((Lines{"kpd-init", "dev-init", "vib-drv-init", "acc-ctrl 0", "acc-init", "kpd-ctrl 0",
-                   "batt-initial-read", "headset-cb", "headset-init", "sleep-alloc 0",
-                   "platform-preinit", "bt-main", "platform-main", "dev-drv-run",
-                   "sio-init 0 1 6 3 0", "uart-baud 0 6"}),
-            order);
+  EXPECT_EQ(
+      (Lines{"kpd-init", "dev-init", "vib-drv-init", "acc-ctrl 0", "acc-init", "kpd-ctrl 0",
+             "batt-initial-read", "headset-cb", "headset-init", "sleep-alloc 0", "platform-preinit",
+             "bt-main", "platform-main", "dev-drv-run", "sio-init 0 1 6 3 0", "uart-baud 0 6"}),
+      order);
 }
 
 // AT commands or traces on USB switch the port to the serial class unless
@@ -157,8 +157,8 @@ TEST(ClientStart, MmiTaskReleasesEveryMessage) {
 TEST(ClientStart, WatchdogIsKickedEvery30000Ticks) {
   std::vector<uint32_t> kicks;
   RunInKernel([&] {
-    OSTASK_CreateDebug(HWWatchDogKickTaskEntry, "HWWatchDogKick", TASKPRI_HWWDOG,
-                       STACKSIZE_HWWDOG, __FILE__, __LINE__);
+    OSTASK_CreateDebug(HWWatchDogKickTaskEntry, "HWWatchDogKick", TASKPRI_HWWDOG, STACKSIZE_HWWDOG,
+                       __FILE__, __LINE__);
     for (KnTick at : {29999u, 30001u, 60001u, 90001u}) {
       KnSleep(at - KnGetTicks());
       kicks.push_back(BoardWatchdogKickCount());
@@ -180,8 +180,9 @@ BOOL RecordPost(InterTaskMsg_t* msg) {
   gPosted.push_back({msg->msgType, std::vector<unsigned char>(p, p + msg->dataLength)});
   return TRUE;
 }
-const OemEventMapTable kPostRows[] = {
-    {MSG_AUDIO_EXTDEV_IND, RecordPost}, {MSG_BM_SLEEP_IND, RecordPost}, {MSG_NETMODE_SET, RecordPost}};
+const OemEventMapTable kPostRows[] = {{MSG_AUDIO_EXTDEV_IND, RecordPost},
+                                      {MSG_BM_SLEEP_IND, RecordPost},
+                                      {MSG_NETMODE_SET, RecordPost}};
 
 TEST(ClientStart, BoardEventsArePostedToTheOemTask) {
   RunInKernel([] {

@@ -8,9 +8,29 @@
 
 #include <cstring>
 
+#include "OemDevPhoneStatus.h"
 #include "OemDevUSB.h"
 #include "OemMessageHandler.h"
 #include "Zoze_driver_usb.h"
+
+namespace {
+BOOL gbPictBridgeEnabled = FALSE;
+}
+
+void Set_PB_Usb() {
+  if (OemIsUSBInserted()) ZozeUsbSelectPTPUSB();
+  gbPictBridgeEnabled = TRUE;
+}
+
+void Set_Default_Usb() { gbPictBridgeEnabled = FALSE; }
+BOOL OemIsPictBridgeEnabled() { return gbPictBridgeEnabled; }
+void OemDisablePictBridge() { gbPictBridgeEnabled = FALSE; }
+
+void OemUsbEnablePendingPrint() {
+  if (!gbPictBridgeEnabled) return;
+  OemUsbMode = OEM_PTP;
+  Set_PB_Usb();
+}
 
 BOOL PTPSendMessageToOemTask(UINT32 dataType) {
   InterTaskMsg_t* msg = AllocInterTaskMsgFromHeap(MSG_DEV_PTP_IND, sizeof(UINT32));

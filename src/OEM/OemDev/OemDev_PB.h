@@ -20,6 +20,16 @@ enum PTPUSBEvent : UINT32 {
   OEM_USB_DATA_IND = 5,
 };
 
+// PictBridge on or off for the next USB connection; with a cable in, Set_PB_Usb
+// switches the port to the still-image mode at once.
+void Set_PB_Usb();
+void Set_Default_Usb();
+BOOL OemIsPictBridgeEnabled();
+void OemDisablePictBridge();
+// On USB insertion: a print asked for while no cable was in gets the
+// still-image mode now.
+void OemUsbEnablePendingPrint();
+
 // Posts message 0xE005 with `dataType` to the OEM message task.
 BOOL PTPSendMessageToOemTask(UINT32 dataType);
 // Handler of 0xE005 on the OEM message task.

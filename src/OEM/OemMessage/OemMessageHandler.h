@@ -174,8 +174,8 @@ constexpr const char* VAZIZEZ_TASK_NAME = "VAZIZEZ";
   ROW(0xC006, OemZOZESocketEventInd, "socket port")                                                \
   ROW(0xC007, OemZOZESocketEventInd, "socket port")                                                \
   ROW(0xC008, OemZOZESocketEventInd, "socket port")                                                \
-  LATER(MSG_DEV_EVENT_IND, OemDevDetectInd, "phone-status device port")                            \
-  LATER(MSG_BATT_MEA_IND, OemDevBattInd, "phone-status device port")                               \
+  ROW(MSG_DEV_EVENT_IND, OemDevDetectInd, "phone-status device port")                              \
+  ROW(MSG_BATT_MEA_IND, OemDevBattInd, "phone-status device port")                                 \
   ROW(MSG_DEV_PTP_IND, OemPtpEventInd, "PictBridge device port")                                   \
   LATER(MSG_AUDIO_EXTDEV_IND, OemDevAudioExtInd, "sound device port")                              \
   ROW(MSG_DC_REPORT_CALL_STATUS, OemDCReportCallStatus, "protocol-manager port")                   \

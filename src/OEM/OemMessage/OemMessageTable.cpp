@@ -10,6 +10,7 @@
 #include "ModemNimbSat.h"
 #include "ModemNimbSim.h"
 #include "OemDevKeypad.h"
+#include "OemDevPhoneStatus.h"
 #include "OemDev_PB.h"
 #include "OemMessageHandler.h"
 #include "OemProtoMgr.h"

@@ -14,10 +14,7 @@
 #include "OemDevClk.h"
 #include "TimeMgr.h"
 
-namespace {
-
-// "YYYY/MM/DD HH:MM:SS" of a clock time, as the history lines show it.
-void ClkTimeText(ULONG seconds, char* buffer, size_t size) {
+void _ClkHistoryTimeText(ULONG seconds, char* buffer, size_t size) {
   TmDateTime dt;
   std::memset(&dt, 0, sizeof(dt));
   TmSecondsToDateTime(seconds, &dt);
@@ -27,12 +24,14 @@ void ClkTimeText(ULONG seconds, char* buffer, size_t size) {
   std::snprintf(buffer, size, "%s", text);
 }
 
+namespace {
+
 // Appends one line to the history file: an existing file below the restart
 // size grows, a larger one starts again, a missing one is created.
 void ClkAppendHistory(ULONG before, ULONG after) {
   char szBefore[64], szAfter[64];
-  ClkTimeText(before, szBefore, sizeof szBefore);
-  ClkTimeText(after, szAfter, sizeof szAfter);
+  _ClkHistoryTimeText(before, szBefore, sizeof szBefore);
+  _ClkHistoryTimeText(after, szAfter, sizeof szAfter);
   char line[CLK_HISTORY_LINE_MAX];
   int n = std::snprintf(line, sizeof line, "ClkSetTime: before=%s, after=%s\n", szBefore, szAfter);
   if (n < 0) return;

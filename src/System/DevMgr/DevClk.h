@@ -20,6 +20,9 @@ constexpr UINT32 CLK_CODE = MID_CLOCK;  // debug lines of the clock
 constexpr const char* CLK_HISTORY_FILE = "/Debug/RTC.history";
 constexpr UINT32 CLK_HISTORY_RESTART_SIZE = 51201;
 constexpr int CLK_HISTORY_LINE_MAX = 300;  // characters of one line, its end included
+// "YYYY/MM/DD HH:MM:SS" of a clock time, as the debug history files show it
+// (cut to size - 1 characters).
+void _ClkHistoryTimeText(ULONG seconds, char* buffer, size_t size);
 
 struct EDevClk {
   SysAddRefFn AddRef;

@@ -4,10 +4,10 @@
 // mounts the volumes, creates the NV items, the time manager and the
 // registry and returns), and the creation helper shared with the main task.
 //
-// Steps whose components are not part of this image (USB, the
-// media service, flip, the phone status's board port, vibrator, the XML
-// and settings services, the file manager's FAT check) are left out, each
-// at its place marked by a comment; nothing stands in for them.
+// Steps whose components are not part of this image (USB, the media
+// service, vibrator, the XML and settings services, the file manager's FAT
+// check) are left out, each at its place marked by a comment; nothing
+// stands in for them.
 // Storage steps go through StStorage.cpp.
 //
 // Relies on the components it creates, the raw NAND access (markers), the
@@ -26,6 +26,7 @@
 #include "FmStorage.h"
 #include "NandFlash.h"
 #include "NvMgr.h"
+#include "OemDevPhoneStatus.h"
 #include "OemSys.h"
 #include "OemTimeMgr.h"
 #include "OsAL.h"
@@ -135,8 +136,8 @@ void NormalPath() {
   if (_StCreate("OrvelTask", "PhoneStatus", PhsDispatch, "PhsDispatch(DLL_CREATE, 0, 0, NULL)"))
     SysSetModuleStatus(MID_PHONESTATUS, SYS_MODULE_STATUS_INITIALIZED);
   _DevInstallBootMgrPort();  // the boot manager's view of the devices built so far
-  // The phone status's board port (power-on charger and battery check) and
-  // the vibrator are not part of this image.
+  _OemPhsInit();             // power-on charger and battery check
+  // The vibrator is not part of this image.
   if (_StCreate("OrvelTask", "NvMgr", CreateNvItems, "NvDispatch(DLL_CREATE, 0, 0, NULL)")) {
     SysSetModuleStatus(MID_NVMGR, SYS_MODULE_STATUS_INITIALIZED);
     bBmNvInitailized = TRUE;

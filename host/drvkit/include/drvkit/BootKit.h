@@ -17,11 +17,11 @@
 #include <cstdint>
 
 // ---- Start-up ---------------------------------------------------------------------------
-void DEV_init();                                            // "dev-init"
-void DEV_DRV_Run();                                         // "dev-drv-run"
-void DRV_Vib_Init();                                        // "vib-drv-init"
-void HAL_KPD_Init(void* callback);                          // "kpd-init"
-void HAL_KPD_Ctrl(int action, void* param, void* callback);  // "kpd-ctrl A"
+void DEV_init();                                                    // "dev-init"
+void DEV_DRV_Run();                                                 // "dev-drv-run"
+void DRV_Vib_Init();                                                // "vib-drv-init"
+void HAL_KPD_Init(void* callback);                                  // "kpd-init"
+void HAL_KPD_Ctrl(int action, void* param, void* callback);         // "kpd-ctrl A"
 void HAL_Accessory_Ctrl(int action, void* record, void* callback);  // "acc-ctrl A"
 void HAL_Accessory_Init(void* callback);                            // "acc-init"
 void BATTMGR_ReadInitialBattValue();                                // "batt-initial-read"
