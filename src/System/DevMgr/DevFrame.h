@@ -70,8 +70,8 @@ enum DevUnknownAction : UINT8 {
   DEV_FRAME_ROW(PHONESTATUS, "PhoneStatus", "DevPhoneStatusECOM", CID_PHONESTATUS,                 \
                 MID_PHONESTATUS, PhsDispatch, DEV_UNKNOWN_REPORT)                                  \
   DEV_FRAME_ROW(SIM, "SIM", "DevSimECOM", CID_SIM, MID_SIM, SimDispatch, DEV_UNKNOWN_REFUSE)       \
-  DEV_FRAME_LATER(VIBRATOR, "Vibrator", "DevVibratorECOM", CID_VIBRATOR, MID_VIBRATOR,             \
-                  VibDispatch, DEV_UNKNOWN_REPORT)                                                 \
+  DEV_FRAME_ROW(VIBRATOR, "Vibrator", "DevVibratorECOM", CID_VIBRATOR, MID_VIBRATOR, VibDispatch,  \
+                DEV_UNKNOWN_REPORT)                                                                \
   DEV_FRAME_ROW(LCD, "LCD", "DevLcdECOM", CID_LCD, MID_LCD, LcdDispatch, DEV_UNKNOWN_REPORT)       \
   DEV_FRAME_ROW(KEYPAD, "Keypad", "DevKeypadECOM", CID_KEYPAD, MID_KEYPAD, KeyDispatch,            \
                 DEV_UNKNOWN_REPORT)                                                                \

@@ -5,9 +5,9 @@
 // registry and returns), and the creation helper shared with the main task.
 //
 // Steps whose components are not part of this image (USB, the media
-// service, vibrator, the XML and settings services, the file manager's FAT
-// check) are left out, each at its place marked by a comment; nothing
-// stands in for them.
+// service, the XML and settings services, the file manager's FAT check)
+// are left out, each at its place marked by a comment; nothing stands in
+// for them.
 // Storage steps go through StStorage.cpp.
 //
 // Relies on the components it creates, the raw NAND access (markers), the
@@ -20,6 +20,7 @@
 #include "DevFrame.h"
 #include "DevLCD.h"
 #include "DevPhoneStatus.h"
+#include "DevVibrator.h"
 #include "DiagMgr.h"
 #include "EventMgr.h"
 #include "FileMgr.h"
@@ -73,12 +74,12 @@ const BmMediaSeam kAnimationMediaSeam = {nullptr, nullptr, StartupAniResumeForPo
 // The animation records its run in the phone status's boot bits (the
 // shutdown and the database build's last screen wait on them) and asks it
 // whether the phone is being switched off silently. The phone status keeps
-// those in plain words, usable before its component is created. The
-// vibrator is not part of this image.
+// those in plain words, usable before its component is created. Its
+// vibration goes through the vibrator's effect files.
 void AniSetBootStatus(UINT32 bits) { PhsSetBootStatus(static_cast<UINT8>(bits)); }
 void AniResetBootStatus(UINT32 bits) { PhsResetBootStatus(static_cast<UINT8>(bits)); }
 const StartupAniDevSeam kAnimationDevSeam = {AniSetBootStatus, AniResetBootStatus,
-                                             PhsIsSilentShutdown, nullptr};
+                                             PhsIsSilentShutdown, VibEffectStartEx};
 
 const StDisplaySeam kLcdDisplay = {_LcdDrawTextAndUpdate, _LcdMainUpdateRect};
 
@@ -137,7 +138,7 @@ void NormalPath() {
     SysSetModuleStatus(MID_PHONESTATUS, SYS_MODULE_STATUS_INITIALIZED);
   _DevInstallBootMgrPort();  // the boot manager's view of the devices built so far
   _OemPhsInit();             // power-on charger and battery check
-  // The vibrator is not part of this image.
+  _StCreate("OrvelTask", "Vibrator", VibDispatch, "VibDispatch(DLL_CREATE, 0, 0, NULL)");
   if (_StCreate("OrvelTask", "NvMgr", CreateNvItems, "NvDispatch(DLL_CREATE, 0, 0, NULL)")) {
     SysSetModuleStatus(MID_NVMGR, SYS_MODULE_STATUS_INITIALIZED);
     bBmNvInitailized = TRUE;

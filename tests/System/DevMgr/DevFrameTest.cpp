@@ -69,6 +69,7 @@ TEST(DevFrame, BuiltDevicesNameTheirDispatchEntry) {
   EXPECT_EQ(&SimDispatch, gDevFrame[DEV_FRAME_SIM].dispatch);
   EXPECT_EQ(&UsbDispatch, gDevFrame[DEV_FRAME_USB].dispatch);
   EXPECT_EQ(&BluetoothDispatch, gDevFrame[DEV_FRAME_BLUETOOTH].dispatch);
+  EXPECT_EQ(&VibDispatch, gDevFrame[DEV_FRAME_VIBRATOR].dispatch);
 }
 
 // ---- One table of cases over the built devices' dispatch entries ----------------------
@@ -175,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BuiltDevice{DEV_FRAME_PHONESTATUS, 20}, BuiltDevice{DEV_FRAME_LCD, 4},
                       BuiltDevice{DEV_FRAME_KEYPAD, 4}, BuiltDevice{DEV_FRAME_FLIP, 4},
                       BuiltDevice{DEV_FRAME_UART, 5}, BuiltDevice{DEV_FRAME_USB, 3},
-                      BuiltDevice{DEV_FRAME_BLUETOOTH, 3}),
+                      BuiltDevice{DEV_FRAME_BLUETOOTH, 3},
+                      BuiltDevice{DEV_FRAME_VIBRATOR, 2}),
     [](const ::testing::TestParamInfo<BuiltDevice>& info) {
       return std::string(gDevFrame[info.param.id].name);
     });
@@ -186,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DevFrame, EveryBuiltDeviceIsInTheDispatchCases) {
   int built = 0;
   for (const DevFrameRow& row : gDevFrame) built += row.dispatch != nullptr;
-  EXPECT_EQ(10, built);
+  EXPECT_EQ(11, built);
 }
 
 // A flat function keeps working on the static object after delete.

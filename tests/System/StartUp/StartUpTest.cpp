@@ -112,6 +112,7 @@ TEST(StartUp, NormalBootFollowsTheStartOrderAndShutsDownInOrder) {
                                     "OrvelTask: image volume /System not mounted.",
                                     "OrvelTask: image volume /SystemQVX not mounted.",
                                     "OrvelTask: PhoneStatus created.",
+                                    "OrvelTask: Vibrator created.",
                                     "OrvelTask: NvMgr created.",
                                     "OrvelTask: ImgCodec created.",
                                     "OrvelTask: TimeMgr created.",
