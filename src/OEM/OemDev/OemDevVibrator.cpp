@@ -105,8 +105,7 @@ void CreateTimerOnce() {
 }
 
 void StopTimer() {
-  if (gbVibTimerCreated)
-    ASSERT_TEXT(OSTIMER_Stop(ghVibTimer) == OSSTATUS_SUCCESS, "OSTIMER_Stop");
+  if (gbVibTimerCreated) ASSERT_TEXT(OSTIMER_Stop(ghVibTimer) == OSSTATUS_SUCCESS, "OSTIMER_Stop");
 }
 
 void ArmTimer(TimerUse use, UINT64 ms) {
@@ -124,7 +123,9 @@ bool CountValid(int count) {
          0;
 }
 
-int RepeatValue(int count) { return count == VIB_INFINITE ? VIBE_REPEAT_COUNT_INFINITE : count - 1; }
+int RepeatValue(int count) {
+  return count == VIB_INFINITE ? VIBE_REPEAT_COUNT_INFINITE : count - 1;
+}
 
 }  // namespace
 
@@ -210,8 +211,7 @@ void OemVibEffectStart(int kind, int level, int count) {
   // Kinds without data play nothing, so nothing holds the baseband awake.
   if (data == nullptr) return;
   int h = 0;
-  if (!ASSERT_TEXT(VibeKit_PlayIVT(ghVibeDevice, data, 0, RepeatValue(count), &h) ==
-                       VIBE_S_SUCCESS,
+  if (!ASSERT_TEXT(VibeKit_PlayIVT(ghVibeDevice, data, 0, RepeatValue(count), &h) == VIBE_S_SUCCESS,
                    "VibeKit_PlayIVT"))
     return;
   if (count != VIB_INFINITE) {

@@ -57,8 +57,7 @@ TEST(DevVibrator, PlainPatternRunsUntilStoppedAndHoldsTheModem) {
     EXPECT_EQ(10u, Sweeps());  // nothing after the stop
     EXPECT_EQ(1u, DrvKitCallsWith("vibe-stop ").size());
   });
-  EXPECT_EQ((Strings{"vibe-strength 10000", "vibe-sweep 500 5000 style=1 attack=0 fade=0"}),
-            first);
+  EXPECT_EQ((Strings{"vibe-strength 10000", "vibe-sweep 500 5000 style=1 attack=0 fade=0"}), first);
   EXPECT_EQ((std::vector<size_t>{1, 2, 3, 10}), sweeps);
 }
 
@@ -121,7 +120,7 @@ TEST(DevVibrator, BuiltInEffectsHaveTheirSizes) {
   const struct {
     int kind;
     UINT32 size;
-  } cases[] = {{0, 38}, {1, 0},   {2, 52},   {3, 46},   {4, 238}, {5, 282},
+  } cases[] = {{0, 38},  {1, 0},    {2, 52},   {3, 46},   {4, 238}, {5, 282},
                {6, 250}, {10, 250}, {11, 250}, {14, 250}, {15, 0},  {-1, 0}};
   for (const auto& c : cases) {
     UINT32 size = 99;

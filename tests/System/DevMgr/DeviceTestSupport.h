@@ -43,4 +43,8 @@ using evplatform::DrainEvents;
 // marks the file manager initialised.
 void MountRamVolumeWithDebugFolder();
 
+// Makes the file manager refuse card I/O control (its start-up flag not
+// set yet), so storage indications of the card are refused.
+void RefuseCardIo();
+
 }  // namespace devtest
