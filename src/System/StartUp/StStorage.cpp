@@ -23,6 +23,7 @@
 #include "DevFlashMem.h"
 #include "DevLCD.h"
 #include "DevLCDDraw.h"
+#include "DevUms.h"
 #include "DiagMgr.h"
 #include "FileMgr.h"
 #include "FmKelda4.h"
@@ -142,6 +143,9 @@ void __OemBmAttachFileSystems() {
   // Storage control asks whether card I/O control is enabled yet and whether
   // the phone booted for an alarm.
   gFmNeighbours.mmcIoEnabled = MmcIoEnabled;
+  // The mass-storage block device's table is cleared when the file manager
+  // is created.
+  gFmNeighbours.devUmsInit = DevUMSInit;
   gFmNeighbours.bmGetBootMode = BmGetBootMode;
   gFmNeighbours.diagSetRsrcPrinter = SetDiagRsrcPrinter;
   gFmNeighbours.lcdInit = FmLcdInit;

@@ -25,10 +25,14 @@ TEST(DevGSensor, AppIdTextsAndMotionChecks) {
   const struct {
     int id;
     const char* text;
-  } cases[] = {{0, "NO_APPLICATION"},         {3, "APPID_MOTION_MODE_MUSIC"},
-               {12, "APPID_SPEAKER_PHONE_OFF"}, {21, ""},
-               {22, "APPID_TIMER_PAUSE_RESTART"}, {30, "UNKNOWN_APPID"},
-               {41, "FINAL_APPLICATION"},       {42, "UNKNOWN_APPID"},
+  } cases[] = {{0, "NO_APPLICATION"},
+               {3, "APPID_MOTION_MODE_MUSIC"},
+               {12, "APPID_SPEAKER_PHONE_OFF"},
+               {21, ""},
+               {22, "APPID_TIMER_PAUSE_RESTART"},
+               {30, "UNKNOWN_APPID"},
+               {41, "FINAL_APPLICATION"},
+               {42, "UNKNOWN_APPID"},
                {-1, "UNKNOWN_APPID"}};
   for (const auto& c : cases) EXPECT_STREQ(c.text, __DevGSensorGetAppID(c.id)) << c.id;
 

@@ -163,6 +163,12 @@ const char* __OemFmKelda4GetFileNameByFid(INT32 fd, FmPartitionType partition);
 BOOL __OemFmKelda4GetNameByDirHandle(INT32 dd, char* szName);
 BOOL __OemFmKelda4GetParentDirName(const char* szPath, char* szParent);
 void OemFmKelda4AcquireMutexNeverUseThis();
+// The port's lock "OemKELDA4Mutex" (HOBJ_NOT_CREATED until the port runs):
+// taking it notes the start of a call. The mass-storage block device also
+// takes it around changes of its export table.
+extern HMutex ghOemKelda4Mutex;
+void __OemFmKelda4Lock();
+void __OemFmKelda4Unlock();
 // Tick of the start of the last port call.
 extern UINT32 guOemFmKelda4LastCallTick;
 

@@ -16,11 +16,7 @@
 constexpr UINT32 KELDA4_DBG_ERR = FM_DBG_ERR;
 constexpr UINT32 KELDA4_DBG = FM_DBG;
 
-// ---- Lock ------------------------------------------------------------------------------
-extern HMutex ghOemKelda4Mutex;
-// Takes the port's lock and notes the start of the call.
-void __OemFmKelda4Lock();
-void __OemFmKelda4Unlock();
+// ---- Lock (ghOemKelda4Mutex, __OemFmKelda4Lock/Unlock: FmKelda4.h) -------------------------
 // Scope guard over the two.
 struct OemFmKelda4LockScope {
   OemFmKelda4LockScope() { __OemFmKelda4Lock(); }
