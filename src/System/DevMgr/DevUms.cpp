@@ -103,7 +103,8 @@ DevUMS* Entry(int hUms) {
 // A transfer of `count` sectors from `sector` lies inside the partition.
 bool InsidePartition(const DevUMS& e, UINT32 sector, UINT32 count, const char* report) {
   if (sector < e.uTotalSectorNum && count <= e.uTotalSectorNum - sector) return true;
-  SysDebugPrintf(DEV_UMS_CODE, "DevUMSReadSector : uSectorNum(%u) is greater than end sector num(%u)\n",
+  SysDebugPrintf(DEV_UMS_CODE,
+                 "DevUMSReadSector : uSectorNum(%u) is greater than end sector num(%u)\n",
                  (unsigned)sector, (unsigned)e.uTotalSectorNum);
   REQUIRE_TEXT(FALSE, report);
   return false;

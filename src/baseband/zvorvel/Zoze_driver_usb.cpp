@@ -183,7 +183,7 @@ void ZozeUsbSelectUmsUSB() {
 void ZozeUsbSelectPTPUSB() {
   OemUsbMode = OEM_PTP;
   JUsbAdapter_SetVendorId(OEM_USB_PTP_VENDOR_ID);
-  // The PTP responder's event handler joins here with PictBridge printing.
+  // PictBridge's Set_PB_Usb registers the PTP responder's event handler.
   PTPSendMessageToOemTask(OEM_USB_PTP_DRIVER);
   JUsbAdapter_SetSerialNumber("0,");
 }

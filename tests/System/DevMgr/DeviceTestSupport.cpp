@@ -43,6 +43,13 @@ void ListenAsMainHandler(NotifyTrace* trace) {
   harness::MarkHeapBaseline();
 }
 
+void ListenByName(const char* name, NotifyTrace* trace) {
+  HEventHandler h = WmCreateEventHandler(name, reinterpret_cast<WmState*>(trace), kNotifyMap,
+                                         INVALID_HOBJ, EM_EH_CREATE_START);
+  TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+  harness::MarkHeapBaseline();
+}
+
 void AddRecordingMember(NotifyTrace* trace) {
   HEventHandler h = WmCreateEventHandler("PhsMember", reinterpret_cast<WmState*>(trace), kNotifyMap,
                                          WmGetEHGroupByName("PhsGroup"), EM_EH_CREATE_START);

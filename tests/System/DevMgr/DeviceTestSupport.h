@@ -31,6 +31,10 @@ struct NotifyTrace {
 // EV_NOTIFY events it is sent into `trace`.
 void ListenAsMainHandler(NotifyTrace* trace);
 
+// Makes the calling task the handler named `name` (no group), recording
+// the EV_NOTIFY events it is sent into `trace`.
+void ListenByName(const char* name, NotifyTrace* trace);
+
 // Adds a second handler to that group, recording into `trace` too; a
 // broadcast to every group's main handler must not reach it.
 void AddRecordingMember(NotifyTrace* trace);
