@@ -68,9 +68,7 @@ void HeadsetReport(UINT8 action) {
 
 void ChargerReport(UINT8 action) {
   if (action == DEV_PLUG_IN) {
-    bOemPhsChargerInserted = TRUE;
-    OemPhsDevInsertInd(PS_DEV_TA);
-    SysDebugPrintf(PHS_CODE, "OemDevDetectInd - TA inserted\n");
+    ChargerInserted();
   } else if (action == DEV_PLUG_OUT) {
     bOemPhsChargerInserted = FALSE;
     OemPhsDevRemoveInd(PS_DEV_TA);

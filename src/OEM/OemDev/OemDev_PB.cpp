@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "DevKeypad.h"
 #include "EventMgr.h"
 #include "FileMgr.h"
 #include "OemDevPhoneStatus.h"
@@ -25,15 +26,7 @@ BOOL gbModeChangePending = FALSE;
 
 void SendToPictbridge(UINT16 nType, UINT32 param1, UINT32 param2) {
   HEventHandler h = WmGetEventHandlerByName(PB_EVENT_HANDLER_NAME);
-  if (h == INVALID_HOBJ) return;
-  WmEvent ev;
-  std::memset(&ev, 0, sizeof ev);
-  ev.notify.type = EV_NOTIFY;
-  ev.notify.hDestEventHandler = h;
-  ev.notify.nType = nType;
-  ev.notify.param1 = param1;
-  ev.notify.param2 = param2;
-  WmSendEvent(&ev);
+  if (h != INVALID_HOBJ) _DevSendNotifyEventEx(h, nType, param1, param2);
 }
 
 // A buffer of the kit: its first 32-bit word is the container's length.

@@ -34,7 +34,8 @@ UINT8 s_ptp_buffer[PTP_READ_SIZE];
 
 namespace {
 
-// ---- Little-endian and PTP strings ---------------------------------------------------------------
+// ---- Little-endian and PTP strings
+// ---------------------------------------------------------------
 struct Out {
   UINT8* p;
   UINT32 n = 0;
@@ -100,18 +101,17 @@ const UINT8* const s_dps_deviceinfo = kDeviceInfo.data();
 
 namespace {
 
-// ---- Scripts ----------------------------------------------------------------------------------------
+// ---- Scripts
+// ----------------------------------------------------------------------------------------
 #define DPS_HEAD "<?xml version=\"1.0\"?><dps xmlns=\"http://www.cipa.jp/dps/schema/\">"
 #define DPS_TAIL "</dps>"
-constexpr const char kConfigure[] =
-    DPS_HEAD
+constexpr const char kConfigure[] = DPS_HEAD
     "<input><configurePrintService><dpsVersions>1.0</dpsVersions><vendorName>Test</vendorName>"
     "<vendorSpecificVersion>1.00</vendorSpecificVersion><productName>Test</productName>"
     "</configurePrintService></input>" DPS_TAIL;
 constexpr const char kCapabilityHead[] = DPS_HEAD "<input><getCapability><capability>";
 constexpr const char kCapabilityTail[] = "</capability></getCapability></input>" DPS_TAIL;
-constexpr const char kStartJobHead[] =
-    DPS_HEAD
+constexpr const char kStartJobHead[] = DPS_HEAD
     "<input><startJob><jobConfig><quality>50000000</quality><paperSize>%08X</paperSize>"
     "<paperType>52000000</paperType><fileType>53000000</fileType><datePrint>%08X</datePrint>"
     "<fileNamePrint>55000000</fileNamePrint><layout>%08X</layout></jobConfig>";
@@ -125,7 +125,8 @@ constexpr const char kReplyDevice[] =
     DPS_HEAD "<output><result>10000000</result><notifyDeviceStatus/></output>" DPS_TAIL;
 constexpr const char kReplyJob[] =
     DPS_HEAD "<output><result>10000000</result><notifyJobStatus/></output>" DPS_TAIL;
-constexpr const char kNotSupported[] = DPS_HEAD "<output><result>10020000</result></output>" DPS_TAIL;
+constexpr const char kNotSupported[] =
+    DPS_HEAD "<output><result>10020000</result></output>" DPS_TAIL;
 constexpr const char kNotRecognised[] =
     DPS_HEAD "<output><result>10030000</result></output>" DPS_TAIL;
 constexpr const char kDefaultDate[] = "2005/02/19";
@@ -149,7 +150,7 @@ bool gPrintComplete = false;
 bool gPrintCompleteVal = false;
 bool gDetectionPending = false;  // discovery done, the notice not sent yet
 bool gDetectionSent = false;
-int gFileCount = 0;              // files of the job (objects 1 to gFileCount)
+int gFileCount = 0;  // files of the job (objects 1 to gFileCount)
 
 // Capability exchange.
 NegotiationInfo_1stLevel* gNego1 = nullptr;
@@ -168,7 +169,8 @@ struct Stream {
   UINT32 tid = 0;
 } gStream;
 
-// ---- Sending ----------------------------------------------------------------------------------------
+// ---- Sending
+// ----------------------------------------------------------------------------------------
 void WriteBulk(const UINT8* p, UINT32 n) {
   // Bulk-in writes go out in pieces of at most PTP_READ_SIZE bytes.
   while (n > 0) {
@@ -236,8 +238,9 @@ void SendCapabilityRequest(const char* capability) {
   SendRequest(text, (UINT32)n, DPS_STATE_CAPABILITY);
 }
 
-// ---- Reading the printer's scripts -------------------------------------------------------------------
-// The text of the first element `name` (attributes allowed); empty when absent.
+// ---- Reading the printer's scripts
+// ------------------------------------------------------------------- The text of the first element
+// `name` (attributes allowed); empty when absent.
 bool ElementText(const std::string& xml, const char* name, std::string* out,
                  std::string* attributes = nullptr) {
   std::string open = std::string("<") + name;
@@ -369,7 +372,8 @@ void DeviceStatusRequest(const std::string& xml) {
   }
   s_dps_newJobOK = newJobOK == kNewJobOkTrue;
   UINT32 service = 0;
-  if (!HexElement(xml, "dpsPrintServiceStatus", &service) || (service & 0xFF00FFFFu) != 0x70000000u) {
+  if (!HexElement(xml, "dpsPrintServiceStatus", &service) ||
+      (service & 0xFF00FFFFu) != 0x70000000u) {
     s_dps_newJobOK = FALSE;
     SendReply(kNotSupported);
     return;
@@ -460,7 +464,8 @@ void InterpretScript(const UINT8* data, UINT32 n) {
   }
 }
 
-// ---- Object handles ----------------------------------------------------------------------------------
+// ---- Object handles
+// ----------------------------------------------------------------------------------
 bool IsScriptHandle(UINT32 h) { return (h & DPS_SCRIPT_HANDLE) != 0; }
 int ScriptIndex(UINT32 h) { return (int)(h & 0x0F); }
 HFile ImageFile(UINT32 h) {
@@ -520,9 +525,9 @@ void ObjectInfo(UINT32 handle) {
     o.U16(PTP_OFC_Script);
     o.U16(0);
     o.U32(s_dps_size);
-    o.U16(0);  // thumbnail format
+    o.U16(0);                              // thumbnail format
     for (int i = 0; i < 7; ++i) o.U32(0);  // thumbnail and image sizes, bit depth, parent
-    o.U16(0);                                                   // association type
+    o.U16(0);                              // association type
     o.U32(0);
     o.U32(0);
     o.Str(s_dps_script[index]);
@@ -635,7 +640,8 @@ void GetObject(UINT32 handle, UINT32 offset, UINT32 max, bool partial) {
   StreamNext();  // the response follows the last packet's completion
 }
 
-// ---- Containers -----------------------------------------------------------------------------------------
+// ---- Containers
+// -----------------------------------------------------------------------------------------
 void Command(const UINT8* c, UINT32 len) {
   gTransactionId = Get32(c + 8);
   gCommandParamCount = (len - PTP_HEADER_SIZE) / 4;
@@ -860,8 +866,8 @@ int DPS_PrintJobSelections(const PrintInfo* pPrintInfo) {
     const size_t dateLen = strnlen(pPrintInfo->dateToPrint, sizeof pPrintInfo->dateToPrint);
     const bool withDate = dateLen > 9;
     const std::string date = withDate ? Escaped(pPrintInfo->dateToPrint, dateLen) : kDefaultDate;
-    const UINT32 layout = Pick(pPrintInfo->PageLayout, kLayouts, sizeof kLayouts / sizeof kLayouts[0],
-                               0x57000000u);
+    const UINT32 layout =
+        Pick(pPrintInfo->PageLayout, kLayouts, sizeof kLayouts / sizeof kLayouts[0], 0x57000000u);
     const UINT32 paper = Pick(pPrintInfo->paperSizes, kPaperSizes,
                               sizeof kPaperSizes / sizeof kPaperSizes[0], 0x51000000u);
     int copies = pPrintInfo->numOfCopies;
@@ -944,9 +950,8 @@ BOOL _DpsParseJpeg(const UINT8* data, UINT32 size, DpsImageInfo* pInfo) {
 }
 
 const char* _DpsTemplate(int which) {
-  static const char* const kTemplates[] = {kConfigure,    kContinue,     kAbort,
-                                           kReplyDevice,  kReplyJob,     kNotSupported,
-                                           kNotRecognised};
+  static const char* const kTemplates[] = {kConfigure, kContinue,     kAbort,        kReplyDevice,
+                                           kReplyJob,  kNotSupported, kNotRecognised};
   return which >= 0 && which < (int)(sizeof kTemplates / sizeof kTemplates[0]) ? kTemplates[which]
-                                                                                 : nullptr;
+                                                                               : nullptr;
 }

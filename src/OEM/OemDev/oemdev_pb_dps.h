@@ -124,8 +124,9 @@ constexpr UINT32 PB_COMPLETED = 2;
 constexpr UINT32 PB_SECOND_LEVEL_NEGOTIATION_DONE = 2;
 constexpr UINT32 PB_NO_PRINTER = 4;
 
-// ---- Entry points ---------------------------------------------------------------------------------
-// Empties the DPS state (OpenSession does the same).
+// ---- Entry points
+// --------------------------------------------------------------------------------- Empties the DPS
+// state (OpenSession does the same).
 void DPS_Init();
 // s_dps_state / 16.
 int DPS_GetState();

@@ -148,6 +148,10 @@ BOOL SendKeyEvent(UINT16 type, HEventHandler dest, UINT16 code) {
 }  // namespace
 
 BOOL _DevSendNotifyEvent(HEventHandler dest, UINT16 nType, ULONG param1) {
+  return _DevSendNotifyEventEx(dest, nType, param1, 0);
+}
+
+BOOL _DevSendNotifyEventEx(HEventHandler dest, UINT16 nType, ULONG param1, ULONG param2) {
   WmEvent ev;
   std::memset(&ev, 0, sizeof ev);
   ev.notify.type = EV_NOTIFY;
@@ -155,6 +159,7 @@ BOOL _DevSendNotifyEvent(HEventHandler dest, UINT16 nType, ULONG param1) {
   ev.notify.hDestWindow = INVALID_HOBJ;
   ev.notify.nType = nType;
   ev.notify.param1 = param1;
+  ev.notify.param2 = param2;
   return WmSendEvent(&ev);
 }
 

@@ -305,6 +305,8 @@ HEventHandler __KeyGetDestEventHandler();
 // handler (the boot manager's, for the key, flip and slide notices), with no
 // destination window; WmSendEvent's result.
 BOOL _DevSendNotifyEvent(HEventHandler dest, UINT16 nType, ULONG param1);
+// The same with param2.
+BOOL _DevSendNotifyEventEx(HEventHandler dest, UINT16 nType, ULONG param1, ULONG param2);
 
 // ---- Seam to the window manager core ------------------------------------------------------------
 // The focus window of a screen (_WmGetFocusWindow). The window core sits

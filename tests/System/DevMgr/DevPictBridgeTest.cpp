@@ -15,12 +15,13 @@
 #include <vector>
 
 #include "Capture.h"
-#include "DeviceTestSupport.h"
 #include "Dev_PB.h"
+#include "DeviceTestSupport.h"
 #include "OemDevPhoneStatus.h"
 
 namespace {
 
+using devtest::DrainEvents;
 using Bytes = std::vector<UINT8>;
 
 void Put16(Bytes& b, UINT16 v) {
@@ -32,7 +33,9 @@ void Put32(Bytes& b, UINT32 v) {
   Put16(b, (UINT16)(v >> 16));
 }
 UINT16 At16(const Bytes& b, size_t i) { return (UINT16)(b[i] | (b[i + 1] << 8)); }
-UINT32 At32(const Bytes& b, size_t i) { return (UINT32)At16(b, i) | ((UINT32)At16(b, i + 2) << 16); }
+UINT32 At32(const Bytes& b, size_t i) {
+  return (UINT32)At16(b, i) | ((UINT32)At16(b, i + 2) << 16);
+}
 
 Bytes Container(UINT16 type, UINT16 code, UINT32 tid, const Bytes& payload) {
   Bytes b;
@@ -168,7 +171,10 @@ TEST(DevPictBridge, ResponderAnswersTheSessionOperations) {
 
     const struct {
       UINT32 storage, format, count;
-    } counts[] = {{0xFFFFFFFF, 0x3002, 6}, {0, 0xFFFFFFFF, 6}, {0, 0, 6}, {0x10001, 0x3002, 0},
+    } counts[] = {{0xFFFFFFFF, 0x3002, 6},
+                  {0, 0xFFFFFFFF, 6},
+                  {0, 0, 6},
+                  {0x10001, 0x3002, 0},
                   {0, 0x3801, 0}};
     for (const auto& c : counts) {
       p.Command(PTP_OC_GetNumObjects, {c.storage, c.format});
@@ -244,10 +250,9 @@ TEST(DevPictBridge, DiscoveryConfiguresOnceAndNotifiesDetection) {
     configure = p.FetchOffered(&handle);
     p.SendScript("HDISCVRY.DPS", "");  // announced again: no second request
     EXPECT_TRUE(p.Take(1).empty());
-    p.SendScript("HRSPONSE.DPS",
-                 Dps("<output><result>10000000</result><configurePrintService>"
-                     "<dpsPrintServiceAvailable>30010000</dpsPrintServiceAvailable>"
-                     "</configurePrintService></output>"));
+    p.SendScript("HRSPONSE.DPS", Dps("<output><result>10000000</result><configurePrintService>"
+                                     "<dpsPrintServiceAvailable>30010000</dpsPrintServiceAvailable>"
+                                     "</configurePrintService></output>"));
     EXPECT_EQ(DPS_STATE_WAIT_REQUEST, s_dps_state);
     p.SendScript("HREQUEST.DPS", DeviceStatus("76010000", "70010000"));
     EXPECT_TRUE(s_dps_newJobOK);
@@ -272,10 +277,9 @@ TEST(DevPictBridge, UnavailableServiceAndUnreadableRequests) {
     BootPrinter(&trace, &p);
     p.SendScript("HDISCVRY.DPS", "");
     p.FetchOffered();
-    p.SendScript("HRSPONSE.DPS",
-                 Dps("<output><result>10000000</result><configurePrintService>"
-                     "<dpsPrintServiceAvailable>30000000</dpsPrintServiceAvailable>"
-                     "</configurePrintService></output>"));
+    p.SendScript("HRSPONSE.DPS", Dps("<output><result>10000000</result><configurePrintService>"
+                                     "<dpsPrintServiceAvailable>30000000</dpsPrintServiceAvailable>"
+                                     "</configurePrintService></output>"));
     EXPECT_EQ(DPS_STATE_UNAVAILABLE, s_dps_state);
     p.SendScript("HREQUEST.DPS", DeviceStatus("76010000", "70010000"));
     EXPECT_TRUE(p.Take(1).empty());  // stays unavailable

@@ -221,8 +221,12 @@ TEST_P(OemPhsPowerOn, FindsCableOrChargerAndTheFirstLevel) {
     DrainEvents();
   });
   Strings codes = trace.Codes();
-  if (std::string(c.flagged) == "usb") EXPECT_EQ(Code(USB_INSERTED), codes.at(0));
-  if (std::string(c.flagged) == "ta") EXPECT_EQ(Code(TA_INSERTED), codes.at(0));
+  if (std::string(c.flagged) == "usb") {
+    EXPECT_EQ(Code(USB_INSERTED), codes.at(0));
+  }
+  if (std::string(c.flagged) == "ta") {
+    EXPECT_EQ(Code(TA_INSERTED), codes.at(0));
+  }
   EXPECT_EQ(Code(BATTERY_LEVEL_CHANGED, (ULONG)c.level), codes.back());
 }
 
