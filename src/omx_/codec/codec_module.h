@@ -68,6 +68,9 @@ struct audio_enc_func_table_t {
 
 const audio_dec_func_table_t* get_mp3_dec_func_table();
 const audio_dec_func_table_t* get_aac_dec_func_table();
+// The AAC parser: cuts the raw data blocks of an ADIF stream (header: the
+// ADIF header's length; frame: the bytes of one block).
+const audio_dec_func_table_t* get_aac_parse_dec_func_table();
 const audio_dec_func_table_t* get_adpcm_dec_func_table();
 const audio_dec_func_table_t* get_ra8_dec_func_table();
 const audio_enc_func_table_t* get_amr_enc_func_table();

@@ -175,5 +175,13 @@ struct svx_writer_t {
 // with result 0; when the free space would fall below the reserve or the
 // write is short, it ends with -1; otherwise the bytes written.
 OMX_S32 svx_writer_write_frame(svx_writer_t* w, const frame_info_t* frame, const char* name);
+// Starts a recording: the volume must keep the free-space reserve
+// (SVX_WRITER_NO_SPACE) and the path end in one of the extensions of the
+// null-terminated list (-1); a file that cannot be created gives
+// `cannotCreate` with the trace "[<name>] Can not open the output file".
+OMX_S32 svx_writer_create(svx_writer_t* w, svx_record_request_t* req, const char* const* exts,
+                          const char* name, OMX_S32 cannotCreate);
+// Closes the output and returns the writer to idle; 0.
+OMX_S32 svx_writer_finish(svx_writer_t* w);
 // Whether a path ends in the extension (letter case ignored).
 bool svx_path_has_ext(const char* path, const char* ext);

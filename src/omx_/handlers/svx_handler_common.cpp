@@ -1,6 +1,8 @@
 // What the format handlers share (svx_handler.h): content checks,
 // conversions into OpenMAX values, file sizes and free space, and the
 // source a handler reads through.
+#include <chipkit/KitSerial.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -355,6 +357,33 @@ OMX_S32 svx_writer_write_frame(svx_writer_t* w, const frame_info_t* frame, const
   }
   w->bytes_written += len;
   return n;
+}
+
+OMX_S32 svx_writer_create(svx_writer_t* w, svx_record_request_t* req, const char* const* exts,
+                          const char* name, OMX_S32 cannotCreate) {
+  if (req == nullptr || req->path == nullptr) return -1;
+  w->free_space = filesys_freespace(req->path);
+  if (w->free_space < SVX_WRITER_SPACE_RESERVE) return SVX_WRITER_NO_SPACE;
+  bool known = false;
+  for (const char* const* e = exts; *e != nullptr && !known; ++e)
+    known = svx_path_has_ext(req->path, *e);
+  if (!known) return -1;
+  if (svx_source_open(&w->out, req->path, "wb") != 0) {
+    SERIAL_TracePrintf("\r\n [%s] Can not open the output file %s \r\n", name, req->path);
+    return cannotCreate;
+  }
+  w->request = req;
+  w->max_filesize = req->max_filesize;
+  w->bytes_written = 0;
+  w->ended = 0;
+  return 0;
+}
+
+OMX_S32 svx_writer_finish(svx_writer_t* w) {
+  fclose_check(&w->out);
+  w->ended = 0;
+  w->request = nullptr;
+  return 0;
 }
 
 bool svx_path_has_ext(const char* path, const char* ext) {

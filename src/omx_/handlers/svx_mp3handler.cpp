@@ -1118,19 +1118,8 @@ OMX_S32 svx_mp3handler_close() {
 // -------------------------------------------------------------------------------------
 
 OMX_S32 svx_mp3handler_create(svx_record_request_t* req) {
-  if (req == nullptr || req->path == nullptr) return -1;
-  writer.free_space = filesys_freespace(req->path);
-  if (writer.free_space < SVX_WRITER_SPACE_RESERVE) return SVX_WRITER_NO_SPACE;
-  if (!svx_path_has_ext(req->path, ".mp3")) return -1;
-  if (svx_source_open(&writer.out, req->path, "wb") != 0) {
-    SERIAL_TracePrintf("\r\n [MP3Writer] Can not open the output file %s \r\n", req->path);
-    return -1;
-  }
-  writer.request = req;
-  writer.max_filesize = req->max_filesize;
-  writer.bytes_written = 0;
-  writer.ended = 0;
-  return 0;
+  static const char* const kExts[] = {".mp3", nullptr};
+  return svx_writer_create(&writer, req, kExts, "MP3Writer", -1);
 }
 
 OMX_S32 svx_mp3handler_update_stream_info() { return 0; }
@@ -1139,11 +1128,6 @@ OMX_S32 svx_mp3handler_write_frame(const frame_info_t* frame) {
   return svx_writer_write_frame(&writer, frame, "MP3Writer");
 }
 
-OMX_S32 svx_mp3handler_finish() {
-  fclose_check(&writer.out);
-  writer.ended = 0;
-  writer.request = nullptr;
-  return 0;
-}
+OMX_S32 svx_mp3handler_finish() { return svx_writer_finish(&writer); }
 
 OMX_U32 svx_mp3handler_getrecordsize() { return writer.bytes_written; }

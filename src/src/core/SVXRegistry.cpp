@@ -92,7 +92,7 @@ SVXCompRegInfo cpInfo[SVX_REGISTRY_ROWS] = {
     {"OMX.zoze.image_writer",            nullptr,            P, D, 1, {20}},
     {"OMX.zoze.video_reader.yuv",        nullptr,            P, R, 1, {39}},
     {"OMX.zoze.audio_reader.polyringer", nullptr,            P, R, 1, {28}},
-    {"OMX.zoze.audio_reader.aac",        nullptr,            P, R, 1, {24}},
+    {"OMX.zoze.audio_reader.aac",        SVXAACReaderCreate, P, R, 1, {24}},
     {"OMX.zoze.audio_decoder",           nullptr,            P, D, 8, {5, 6, 7, 8, 22, 29, 42, 48}},
     {"OMX.zoze.display",                 nullptr,            P, D, 1, {40}},
     {"OMX.zoze.container_demuxer.real",  nullptr,            P, R, 1, {21}},

@@ -157,4 +157,50 @@ std::vector<Bytes> SplitAdtsFrames(const Bytes& f) {
   return frames;
 }
 
+Bytes AdifFromAdts(const Bytes& adts, uint32_t bitrate, size_t* headerBytes) {
+  std::vector<Bytes> frames = SplitAdtsFrames(adts);
+  if (frames.empty()) return {};
+  const Bytes& h = frames[0];
+  unsigned rateIndex = (h[2] >> 2) & 15, channels = (h[2] & 1) << 2 | h[3] >> 6;
+  Bytes out;
+  uint64_t acc = 0;
+  int bits = 0;
+  auto put = [&](uint64_t v, int n) {
+    for (int i = n - 1; i >= 0; --i) {
+      acc = acc << 1 | ((v >> i) & 1);
+      if (++bits == 8) {
+        out.push_back((unsigned char)acc);
+        acc = 0;
+        bits = 0;
+      }
+    }
+  };
+  for (char c : std::string("ADIF")) put((unsigned char)c, 8);
+  put(0, 1);  // no copyright id
+  put(0, 2);  // original/copy, home
+  put(1, 1);  // variable rate: no buffer fullness
+  put(bitrate, 23);
+  put(0, 4);  // one program element
+  put(0, 4);  // its instance tag
+  put(1, 2);  // AAC LC
+  put(rateIndex, 4);
+  put(1, 4);                      // one front element
+  put(0, 4);                      // side
+  put(0, 4);                      // back
+  put(0, 2);                      // LFE
+  put(0, 3);                      // data elements
+  put(0, 4);                      // coupling elements
+  put(0, 3);                      // no mixdowns
+  put(channels == 2 ? 1 : 0, 1);  // a channel pair or a single channel
+  put(0, 4);                      // its tag
+  if (bits != 0) put(0, 8 - bits);
+  put(0, 8);  // no comment
+  if (headerBytes != nullptr) *headerBytes = out.size();
+  for (const Bytes& f : frames) {
+    size_t head = (f[1] & 1) ? 7 : 9;
+    out.insert(out.end(), f.begin() + (long)head, f.end());
+  }
+  return out;
+}
+
 }  // namespace audiofix

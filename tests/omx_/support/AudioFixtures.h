@@ -36,4 +36,10 @@ double ToneShare(const std::vector<int16_t>& pcm, int channels, int ch, int rate
 std::vector<Bytes> SplitMp3Frames(const Bytes& file);
 std::vector<Bytes> SplitAdtsFrames(const Bytes& file);
 
+// The raw data blocks of an ADTS stream (each frame without its header)
+// behind an ADIF header of one program element at the stream's rate and
+// channel count (1 or 2) and the given bit rate; the header's length goes
+// to `headerBytes`.
+Bytes AdifFromAdts(const Bytes& adts, uint32_t bitrate, size_t* headerBytes = nullptr);
+
 }  // namespace audiofix

@@ -171,6 +171,55 @@ TEST(AudioReader, WavAdpcmSendsItsHeaderOnceAndAmrReportsItsBandMode) {
   });
 }
 
+TEST(AudioReader, AacReaderSendsTheAdifHeaderOnceAndSeeksOnlyAdts) {
+  Bytes adts = audiofix::FfmpegAacSine(44100, 2, 0.5, 440, 96);
+  std::vector<Bytes> frames = audiofix::SplitAdtsFrames(adts);
+  size_t header = 0;
+  Bytes adif = audiofix::AdifFromAdts(adts, 96000, &header);
+  ASSERT_GT(frames.size(), 5u);
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/a.aac", adts));
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/b.adif", adif));
+    ASSERT_EQ(OMX_ErrorNone, OMX_Init());
+    CallbackLog log;
+    OMX_HANDLETYPE h = nullptr;
+    ASSERT_EQ(OMX_ErrorNone, OMX_GetHandle(&h, const_cast<char*>("OMX.zoze.audio_reader.aac"), &log,
+                                           log.Callbacks()));
+    SetUri(h, "file:///Media/a.aac");
+    OMX_FILE_PROPERTYTYPE props = {};
+    ASSERT_EQ(OMX_ErrorNone, OMX_GetParameter(h, OMX_IndexGetFileProperty, &props));
+    EXPECT_EQ(OMX_AAC_FILE, props.propertyIndex);
+    EXPECT_EQ(1, props.props.aacProps.is_audio_on);
+    EXPECT_EQ(AAC, props.props.aacProps.audio_type);
+    EXPECT_EQ(44100u, props.props.aacProps.audio_samplerate);
+    EXPECT_EQ(2, props.props.aacProps.audio_channels);
+    EXPECT_NEAR(500.0, props.props.aacProps.duration, 100.0);
+    OMX_PARAM_SEEKABLETYPEZV seek = {};
+    ASSERT_EQ(OMX_ErrorNone, OMX_GetParameter(h, OMX_IndexParamSeekable, &seek));
+    EXPECT_EQ(OMX_TRUE, seek.bSeekable);
+    SetUri(h, "");
+    EXPECT_EQ(OMX_ErrorFormatNotDetected, OMX_GetParameter(h, OMX_IndexGetFileProperty, &props));
+    OMX_FreeHandle(h);
+
+    Reader r = Start("OMX.zoze.audio_reader.aac", "/Media/b.adif", &log);
+    EXPECT_TRUE(Has(log, "Event(8, 0, 0)"));
+    ASSERT_EQ(OMX_ErrorNone, OMX_GetParameter(r.h, OMX_IndexParamSeekable, &seek));
+    EXPECT_EQ(OMX_FALSE, seek.bSeekable);
+    std::vector<Got> got = Drain(r, log, 3);
+    ASSERT_EQ(3u, got.size());
+    EXPECT_TRUE(got[0].flags & OMX_BUFFERFLAG_EXTRADATA);
+    EXPECT_EQ(0, std::memcmp(got[0].head.data(), "ADIF", 4));
+    EXPECT_EQ(header + frames[0].size() - 7, got[0].len);
+    EXPECT_FALSE(got[1].flags & OMX_BUFFERFLAG_EXTRADATA);
+    EXPECT_EQ(frames[1].size() - 7, got[1].len);
+    EXPECT_EQ(0, std::memcmp(got[1].head.data(), frames[1].data() + 7, 16));
+    EXPECT_EQ(1024 * 1000000 / 44100 / 1000 * 1000, got[1].ts);
+    Stop(r);
+    OMX_Deinit();
+  });
+}
+
 TEST(AudioReader, AWrongFileIsReportedAndAnEmptyUriRefused) {
   RunInKernel([&] {
     gluetest::BootWithRamVolumes();

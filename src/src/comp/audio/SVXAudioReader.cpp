@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "OMX_OSAL.h"
+#include "svx_aachandler.h"
 #include "svx_amrhandler.h"
 #include "svx_mp3handler.h"
 #include "svx_wavhandler.h"
@@ -15,6 +16,7 @@ struct SVXAudioReaderFamily {
   const char* mime;
   OMX_FM_INDEX fileKind;
   OMX_ERRORTYPE emptyPathError;  // of the file-property query
+  const char* emptyPathTrace;    // of the format detection
   OMX_S32 (*selectplay)(const char*, OMX_U32*, stream_info_t***);
   OMX_S32 (*getframe)(frame_info_t*);
   OMX_S32 (*seek)(OMX_U32);
@@ -42,6 +44,9 @@ SVXReaderPort* RPort(SVXAudioReaderPrivate* p, OMX_U32 i) {
 OMX_AUDIO_CODINGTYPE Mp3Encoding(OMX_U32 s) {
   return s == SVX_CODE_MP3 ? OMX_AUDIO_CodingMP3 : OMX_AUDIO_CodingUnused;
 }
+OMX_AUDIO_CODINGTYPE AacEncoding(OMX_U32 s) {
+  return s == SVX_CODE_AAC ? OMX_AUDIO_CodingAAC : OMX_AUDIO_CodingUnused;
+}
 OMX_AUDIO_CODINGTYPE AmrEncoding(OMX_U32 s) {
   return s == SVX_CODE_AMR || s == SVX_CODE_AMRW ? OMX_AUDIO_CodingAMR : OMX_AUDIO_CodingUnused;
 }
@@ -50,7 +55,7 @@ OMX_AUDIO_CODINGTYPE WavEncoding(OMX_U32 s) {
          : s == SVX_CODE_ADPC ? OMX_AUDIO_CodingADPCM
                               : OMX_AUDIO_CodingUnused;
 }
-bool Mp3SendsConfig(OMX_U32) { return true; }
+bool StreamConfig(OMX_U32) { return true; }
 bool NeverConfig(OMX_U32) { return false; }
 bool WavSendsConfig(OMX_U32 s) { return s == SVX_CODE_ADPC; }
 
@@ -67,7 +72,9 @@ void Mp3Properties(const char* path, OMX_FILE_PROPERTYTYPE* props, const stream_
   props->content_support_flag = svx_mp2omx_content_support_flag(flags);
 }
 
-void AudioFields(OMX_FM_AUDIO_PROPS* a, OMX_U32 duration, OMX_U32 streams, const stream_info_t* s,
+// The fields the audio-only property records share.
+template <typename Props>
+void AudioFields(Props* a, OMX_U32 duration, OMX_U32 streams, const stream_info_t* s,
                  OMX_FM_AUDIOTYPE_t type) {
   a->duration = duration;
   a->num_streams = streams;
@@ -78,6 +85,15 @@ void AudioFields(OMX_FM_AUDIO_PROPS* a, OMX_U32 duration, OMX_U32 streams, const
     a->audio_samplerate = s->rate_or_height;
     a->audio_channels = (OMX_U8)s->channels_or_width;
   }
+}
+
+void AacProperties(const char*, OMX_FILE_PROPERTYTYPE* props, const stream_info_t* s,
+                   OMX_U32 streams) {
+  svx_aac_info_t info = {};
+  svx_aachandler_getinfo(&info);
+  bool aac = s != nullptr && s->subtype == SVX_CODE_AAC;
+  AudioFields(&props->props.aacProps, info.duration, streams, s, aac ? AAC : UNKN_ATYPE);
+  props->content_support_flag = svx_mp2omx_content_support_flag(info.flags);
 }
 
 void AmrProperties(const char*, OMX_FILE_PROPERTYTYPE* props, const stream_info_t* s,
@@ -102,6 +118,7 @@ void WavProperties(const char*, OMX_FILE_PROPERTYTYPE* props, const stream_info_
 }
 
 OMX_S32 Mp3Close() { return svx_mp3handler_close(); }
+OMX_S32 AacClose() { return svx_aachandler_close(); }
 OMX_S32 AmrClose() { return svx_amrhandler_close(); }
 OMX_S32 WavClose() { return svx_wavhandler_close(); }
 
@@ -110,20 +127,37 @@ const SVXAudioReaderFamily kMp3Family = {
     "MP3",
     OMX_MP3_FILE,
     OMX_ErrorBadParameter,
+    "*** can't find the file      !!!!!!\r\n",
     svx_mp3handler_selectplay,
     svx_mp3handler_getframe,
     svx_mp3handler_seek,
     Mp3Close,
     svx_mp3handler_getcontentsupportinfo,
     Mp3Encoding,
-    Mp3SendsConfig,
+    StreamConfig,
     Mp3Properties,
+};
+const SVXAudioReaderFamily kAacFamily = {
+    "AAC",
+    "AAC",
+    OMX_AAC_FILE,
+    OMX_ErrorFormatNotDetected,
+    "***can't find the file !!!!!!\r\n",
+    svx_aachandler_selectplay,
+    svx_aachandler_getframe,
+    svx_aachandler_seek,
+    AacClose,
+    svx_aachandler_getcontentsupportinfo,
+    AacEncoding,
+    StreamConfig,
+    AacProperties,
 };
 const SVXAudioReaderFamily kAmrFamily = {
     "AMR",
     "AMR",
     OMX_AMR_FILE,
     OMX_ErrorBadParameter,
+    "*** can't find the file      !!!!!!\r\n",
     svx_amrhandler_selectplay,
     svx_amrhandler_getframe,
     svx_amrhandler_seek,
@@ -138,6 +172,7 @@ const SVXAudioReaderFamily kWavFamily = {
     "WAV",
     OMX_WAV_FILE,
     OMX_ErrorFormatNotDetected,
+    "*** can't find the file      !!!!!!\r\n",
     svx_wavhandler_selectplay,
     svx_wavhandler_getframe,
     svx_wavhandler_seek,
@@ -155,6 +190,7 @@ void ResetState(SVXAudioReaderPrivate* p) {
   p->nConfigLen = 0;
   p->pConfig = nullptr;
   p->bSeekPending = 0;
+  p->bSeekable = p->pFamily != &kAacFamily;
 }
 
 OMX_ERRORTYPE Create(OMX_HANDLETYPE h, const SVXAudioReaderFamily* family,
@@ -221,6 +257,7 @@ OMX_ERRORTYPE FileProperty(OMX_HANDLETYPE h, OMX_FILE_PROPERTYTYPE* props) {
     return OMX_ErrorBadParameter;
   }
   f->properties(path, props, count > 0 ? table[0] : nullptr, count);
+  if (f == &kAacFamily) p->bSeekable = svx_aachandler_format() == SVX_AAC_FORMAT_ADTS;
   f->close();
   return OMX_ErrorNone;
 }
@@ -244,10 +281,13 @@ OMX_AUDIO_AMRBANDMODETYPE SVXReaderAmrBandMode(OMX_U32 bitRate) {
   return (OMX_AUDIO_AMRBANDMODETYPE)0;
 }
 
-// ---- The three kinds ---------------------------------------------------------------------------
+// ---- The four kinds ---------------------------------------------------------------------------
 
 OMX_ERRORTYPE SVXMP3ReaderCreate(OMX_HANDLETYPE h) {
   return Create(h, &kMp3Family, SVXMP3ReaderDestroy);
+}
+OMX_ERRORTYPE SVXAACReaderCreate(OMX_HANDLETYPE h) {
+  return Create(h, &kAacFamily, SVXAACReaderDestroy);
 }
 OMX_ERRORTYPE SVXAMRReaderCreate(OMX_HANDLETYPE h) {
   return Create(h, &kAmrFamily, SVXAMRReaderDestroy);
@@ -256,6 +296,7 @@ OMX_ERRORTYPE SVXWAVReaderCreate(OMX_HANDLETYPE h) {
   return Create(h, &kWavFamily, SVXWAVReaderDestroy);
 }
 OMX_ERRORTYPE SVXMP3ReaderDestroy(OMX_HANDLETYPE h) { return Destroy(h); }
+OMX_ERRORTYPE SVXAACReaderDestroy(OMX_HANDLETYPE h) { return Destroy(h); }
 OMX_ERRORTYPE SVXAMRReaderDestroy(OMX_HANDLETYPE h) { return Destroy(h); }
 OMX_ERRORTYPE SVXWAVReaderDestroy(OMX_HANDLETYPE h) { return Destroy(h); }
 
@@ -263,9 +304,11 @@ OMX_ERRORTYPE SVXMP3ReaderPrivateInit(OMX_HANDLETYPE h) {
   ResetState(Priv(h));
   return OMX_ErrorNone;
 }
+OMX_ERRORTYPE SVXAACReaderPrivateInit(OMX_HANDLETYPE h) { return SVXMP3ReaderPrivateInit(h); }
 OMX_ERRORTYPE SVXAMRReaderPrivateInit(OMX_HANDLETYPE h) { return SVXMP3ReaderPrivateInit(h); }
 OMX_ERRORTYPE SVXWAVReaderPrivateInit(OMX_HANDLETYPE h) { return SVXMP3ReaderPrivateInit(h); }
 OMX_ERRORTYPE SVXMP3ReaderPrivateDeinit(OMX_HANDLETYPE h) { return SVXAudioReaderClose(h); }
+OMX_ERRORTYPE SVXAACReaderPrivateDeinit(OMX_HANDLETYPE h) { return SVXAudioReaderClose(h); }
 OMX_ERRORTYPE SVXAMRReaderPrivateDeinit(OMX_HANDLETYPE h) { return SVXAudioReaderClose(h); }
 OMX_ERRORTYPE SVXWAVReaderPrivateDeinit(OMX_HANDLETYPE h) { return SVXAudioReaderClose(h); }
 
@@ -280,7 +323,7 @@ OMX_ERRORTYPE SVXAudioReaderGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex,
     case OMX_IndexGetFileProperty:
       return FileProperty(h, static_cast<OMX_FILE_PROPERTYTYPE*>(v));
     case OMX_IndexParamSeekable:
-      static_cast<OMX_PARAM_SEEKABLETYPEZV*>(v)->bSeekable = OMX_TRUE;
+      static_cast<OMX_PARAM_SEEKABLETYPEZV*>(v)->bSeekable = p->bSeekable ? OMX_TRUE : OMX_FALSE;
       return OMX_ErrorNone;
     case OMX_IndexParamAudioAmr:
       if (f != &kAmrFamily) break;
@@ -348,7 +391,7 @@ OMX_ERRORTYPE SVXAudioReaderDetectFormat(OMX_HANDLETYPE h) {
   const SVXAudioReaderFamily* f = p->pFamily;
   const char* path = UriPath(p);
   if (path[0] == 0) {
-    OMX_OSAL_Trace(16, "*** can't find the file      !!!!!!\r\n");
+    OMX_OSAL_Trace(16, "%s", f->emptyPathTrace);
     return OMX_ErrorFormatNotDetected;
   }
   OMX_U32 count = 0;
@@ -357,6 +400,11 @@ OMX_ERRORTYPE SVXAudioReaderDetectFormat(OMX_HANDLETYPE h) {
     if (f == &kMp3Family) OMX_OSAL_Trace(16, "*** selectplay fail !!!!!!\r\n");
     SVXRootSendEvent(h, OMX_EventError, OMX_ErrorFormatNotDetected, 0, nullptr);
     return OMX_ErrorFormatNotDetected;
+  }
+  if (f == &kAacFamily) {
+    svx_aac_info_t info = {};
+    svx_aachandler_getinfo(&info);
+    p->bSeekable = (info.property_flags & SVX_AAC_PROPERTY_SEEKABLE) != 0;
   }
   SVXReaderPort* port = RPort(p, SVX_DEMUX_AUDIO_PORT);
   bool autoDetect = false, assigned = false;

@@ -1,15 +1,16 @@
-// The audio file readers "OMX.zoze.audio_reader.mp3", ".amr" and ".wav":
-// container demuxers over the MP3, AMR and WAV format handlers. Each opens
-// the file named by the content URI when it goes to Executing, sets its
-// audio output port up from the file's first audio stream, announces the
-// format it found, and hands out one coded frame per buffer with its time
-// stamp, key-frame mark and end of stream; the decoder configuration of
-// the stream (the WAV header of an ADPCM file) goes once, in front of the
-// first frame, described by a codec-header extra-data record. All answer
+// The audio file readers "OMX.zoze.audio_reader.mp3", ".aac", ".amr" and
+// ".wav": container demuxers over the MP3, AAC, AMR and WAV format
+// handlers. Each opens the file named by the content URI when it goes to
+// Executing, sets its audio output port up from the file's first audio
+// stream, announces the format it found, and hands out one coded frame per
+// buffer with its time stamp, key-frame mark and end of stream; the
+// decoder configuration of the stream (the ADIF header of an AAC file, the
+// WAV header of an ADPCM file) goes once, in front of the first frame,
+// described by a codec-header extra-data record. All answer
 // OMX_IndexGetFileProperty with the file's properties, opening and closing
 // the handler for it.
 //
-// The three differ only by their row of the family table (handler calls,
+// The four differ only by their row of the family table (handler calls,
 // accepted codecs, format parameters, property kind); the code is one.
 //
 // Relies on the container demuxer base and the format handlers.
@@ -34,6 +35,7 @@ struct SVXAudioReaderPrivate : SVXContainerDemuxerPrivate {
   OMX_U32 nConfigLen;  // decoder configuration still to send
   OMX_U8* pConfig;
   OMX_U32 bSeekPending;
+  OMX_U32 bSeekable;  // the AAC reader's follows the framing of the file
   frame_info_t sFrame;
   OMX_AUDIO_PARAM_AMRTYPE sAmr;
   OMX_AUDIO_PARAM_PCMMODETYPE sPcm;
@@ -52,6 +54,10 @@ OMX_ERRORTYPE SVXMP3ReaderCreate(OMX_HANDLETYPE hComponent);
 OMX_ERRORTYPE SVXMP3ReaderPrivateInit(OMX_HANDLETYPE hComponent);
 OMX_ERRORTYPE SVXMP3ReaderPrivateDeinit(OMX_HANDLETYPE hComponent);
 OMX_ERRORTYPE SVXMP3ReaderDestroy(OMX_HANDLETYPE hComponent);
+OMX_ERRORTYPE SVXAACReaderCreate(OMX_HANDLETYPE hComponent);
+OMX_ERRORTYPE SVXAACReaderPrivateInit(OMX_HANDLETYPE hComponent);
+OMX_ERRORTYPE SVXAACReaderPrivateDeinit(OMX_HANDLETYPE hComponent);
+OMX_ERRORTYPE SVXAACReaderDestroy(OMX_HANDLETYPE hComponent);
 OMX_ERRORTYPE SVXAMRReaderCreate(OMX_HANDLETYPE hComponent);
 OMX_ERRORTYPE SVXAMRReaderPrivateInit(OMX_HANDLETYPE hComponent);
 OMX_ERRORTYPE SVXAMRReaderPrivateDeinit(OMX_HANDLETYPE hComponent);
@@ -61,7 +67,7 @@ OMX_ERRORTYPE SVXWAVReaderPrivateInit(OMX_HANDLETYPE hComponent);
 OMX_ERRORTYPE SVXWAVReaderPrivateDeinit(OMX_HANDLETYPE hComponent);
 OMX_ERRORTYPE SVXWAVReaderDestroy(OMX_HANDLETYPE hComponent);
 
-// Shared by the three (installed in their function tables and hooks).
+// Shared by the four (installed in their function tables and hooks).
 OMX_ERRORTYPE SVXAudioReaderGetParameter(OMX_HANDLETYPE hComponent, OMX_INDEXTYPE nIndex,
                                          OMX_PTR p);
 OMX_ERRORTYPE SVXAudioReaderSetParameter(OMX_HANDLETYPE hComponent, OMX_INDEXTYPE nIndex,
