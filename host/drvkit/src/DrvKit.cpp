@@ -32,6 +32,8 @@ struct State {
   int uartBaud = 0;
   bool accelAwake = false;
   int16_t ax = 0, ay = 0, az = 0;
+  bool audioDvfs = false;
+  uint8_t nextEmClient = 1;
 };
 State& S() {
   static auto* s = new State();
@@ -145,3 +147,23 @@ void DrvKitSetAcceleration(int16_t x, int16_t y, int16_t z) {
   S().az = z;
 }
 bool DrvKitAccelAwake() { return S().accelAwake; }
+
+bool SYSPARM_IsAudioMMDvfsEnabled() { return S().audioDvfs; }
+void DrvKitSetAudioMMDvfs(bool enabled) { S().audioDvfs = enabled; }
+
+int HAL_EM_ENERGYMAN_Ctrl_Local(int request, void* data, void*) {
+  if (data == nullptr) return -1;
+  uint8_t* bytes = static_cast<uint8_t*>(data);
+  switch (request) {
+    case DEM_REGISTER_CLIENT_ID:
+      bytes[0] = S().nextEmClient++;
+      DrvKitRecord(DrvKitFormat("em-register %u", bytes[0]));
+      return 0;
+    case DEM_ENABLE_DVFS_FOR_CLIENT:
+      DrvKitRecord(DrvKitFormat("em-dvfs %u %u %u", bytes[1], bytes[0], bytes[2]));
+      return 0;
+    default:
+      return -1;
+  }
+}
+

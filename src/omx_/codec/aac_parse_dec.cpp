@@ -70,8 +70,8 @@ void* aac_parse_open(codec_status_t* status) {
     return nullptr;
   }
   d->persist = OMX_OSAL_Malloc(AacParseKitGetConfig(AACPARSE_ITEM_PERSIST_SIZE));
-  d->scratchBlock =
-      static_cast<OMX_U8*>(OMX_OSAL_Malloc(AacParseKitGetConfig(AACPARSE_ITEM_SCRATCH_SIZE) + kHeadroom));
+  d->scratchBlock = static_cast<OMX_U8*>(
+      OMX_OSAL_Malloc(AacParseKitGetConfig(AACPARSE_ITEM_SCRATCH_SIZE) + kHeadroom));
   if (d->persist == nullptr || d->scratchBlock == nullptr) {
     aac_parse_free(d);
     *status = CODEC_NO_MEMORY;

@@ -361,8 +361,8 @@ OMX_S32 svx_aachandler_selectplay(const char* locator, OMX_U32* stream_count,
     duration = File_property.duration;
   else
     duration = stream_bitrate < 200 ? 0
-                                     : (OMX_U32)((OMX_U64)((OMX_U32)filesize - first_frame_pos) *
-                                                 40 / (stream_bitrate / 200));
+                                    : (OMX_U32)((OMX_U64)((OMX_U32)filesize - first_frame_pos) *
+                                                40 / (stream_bitrate / 200));
   frames_read = 1;
 
   audio_stream_info.bitrate = stream_bitrate;

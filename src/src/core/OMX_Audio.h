@@ -1,6 +1,6 @@
 // The OpenMAX IL audio domain as the framework uses it: codings, the audio
-// port definition and port format, the PCM and AMR parameters, and the
-// volume, mute and channel-volume configurations.
+// port definition and port format, the PCM, AMR, ADPCM, AAC, MP3 and WMA
+// parameters, and the volume, mute and channel-volume configurations.
 #pragma once
 
 #include "OMX_Types.h"
@@ -176,3 +176,85 @@ typedef struct OMX_AUDIO_PARAM_ADPCMTYPE {
   OMX_U32 nBitsPerSample;
   OMX_U32 nSampleRate;
 } OMX_AUDIO_PARAM_ADPCMTYPE;
+
+typedef enum OMX_AUDIO_CHANNELMODETYPE {
+  OMX_AUDIO_ChannelModeStereo = 0,
+  OMX_AUDIO_ChannelModeJointStereo,
+  OMX_AUDIO_ChannelModeDual,
+  OMX_AUDIO_ChannelModeMono,
+  OMX_AUDIO_ChannelModeMax = 0x7FFFFFFF
+} OMX_AUDIO_CHANNELMODETYPE;
+
+typedef enum OMX_AUDIO_AACPROFILETYPE {
+  OMX_AUDIO_AACObjectNull = 0,
+  OMX_AUDIO_AACObjectMain = 1,
+  OMX_AUDIO_AACObjectLC,
+  OMX_AUDIO_AACObjectSSR,
+  OMX_AUDIO_AACObjectLTP,
+  OMX_AUDIO_AACObjectHE,
+  OMX_AUDIO_AACObjectScalable,
+  OMX_AUDIO_AACObjectERLC = 17,
+  OMX_AUDIO_AACObjectLD = 23,
+  OMX_AUDIO_AACObjectHE_PS = 29,
+  OMX_AUDIO_AACObjectMax = 0x7FFFFFFF
+} OMX_AUDIO_AACPROFILETYPE;
+
+typedef enum OMX_AUDIO_AACSTREAMFORMATTYPE {
+  OMX_AUDIO_AACStreamFormatMP2ADTS = 0,
+  OMX_AUDIO_AACStreamFormatMP4ADTS,
+  OMX_AUDIO_AACStreamFormatMP4LOAS,
+  OMX_AUDIO_AACStreamFormatMP4LATM,
+  OMX_AUDIO_AACStreamFormatADIF,
+  OMX_AUDIO_AACStreamFormatMP4FF,
+  OMX_AUDIO_AACStreamFormatRAW,
+  OMX_AUDIO_AACStreamFormatMax = 0x7FFFFFFF
+} OMX_AUDIO_AACSTREAMFORMATTYPE;
+
+typedef struct OMX_AUDIO_PARAM_AACPROFILETYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_U32 nChannels;
+  OMX_U32 nSampleRate;
+  OMX_U32 nBitRate;
+  OMX_U32 nAudioBandWidth;
+  OMX_U32 nFrameLength;
+  OMX_U32 nAACtools;
+  OMX_U32 nAACERtools;
+  OMX_AUDIO_AACPROFILETYPE eAACProfile;
+  OMX_AUDIO_AACSTREAMFORMATTYPE eAACStreamFormat;
+  OMX_AUDIO_CHANNELMODETYPE eChannelMode;
+} OMX_AUDIO_PARAM_AACPROFILETYPE;
+
+typedef enum OMX_AUDIO_MP3STREAMFORMATTYPE {
+  OMX_AUDIO_MP3StreamFormatMP1Layer3 = 0,
+  OMX_AUDIO_MP3StreamFormatMP2Layer3,
+  OMX_AUDIO_MP3StreamFormatMP2_5Layer3,
+  OMX_AUDIO_MP3StreamFormatMax = 0x7FFFFFFF
+} OMX_AUDIO_MP3STREAMFORMATTYPE;
+
+typedef struct OMX_AUDIO_PARAM_MP3TYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_U32 nChannels;
+  OMX_U32 nBitRate;
+  OMX_U32 nSampleRate;
+  OMX_U32 nAudioBandWidth;
+  OMX_AUDIO_CHANNELMODETYPE eChannelMode;
+  OMX_AUDIO_MP3STREAMFORMATTYPE eFormat;
+} OMX_AUDIO_PARAM_MP3TYPE;
+
+typedef struct OMX_AUDIO_PARAM_WMATYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_U16 nChannels;
+  OMX_U32 nBitRate;
+  OMX_U32 eFormat;
+  OMX_U32 eProfile;
+  OMX_U32 nSamplingRate;
+  OMX_U16 nBlockAlign;
+  OMX_U16 nEncodeOptions;
+  OMX_U32 nSuperBlockAlign;
+} OMX_AUDIO_PARAM_WMATYPE;

@@ -6,6 +6,7 @@
 // component is not part of this image carry no create function.
 //
 // Relies on the components' create functions.
+#include "SVXAudioDecoder.h"
 #include "SVXAudioReader.h"
 #include "SVXClockComp.h"
 #include "SVXCore.h"
@@ -93,7 +94,7 @@ SVXCompRegInfo cpInfo[SVX_REGISTRY_ROWS] = {
     {"OMX.zoze.video_reader.yuv",        nullptr,            P, R, 1, {39}},
     {"OMX.zoze.audio_reader.polyringer", nullptr,            P, R, 1, {28}},
     {"OMX.zoze.audio_reader.aac",        SVXAACReaderCreate, P, R, 1, {24}},
-    {"OMX.zoze.audio_decoder",           nullptr,            P, D, 8, {5, 6, 7, 8, 22, 29, 42, 48}},
+    {"OMX.zoze.audio_decoder",           SVXAudioDecoderCreate, P, D, 8, {5, 6, 7, 8, 22, 29, 42, 48}},
     {"OMX.zoze.display",                 nullptr,            P, D, 1, {40}},
     {"OMX.zoze.container_demuxer.real",  nullptr,            P, R, 1, {21}},
     {"OMX.zoze.camera",                  nullptr,            P, D, 1, {25}},

@@ -67,3 +67,18 @@ void SMB380_Sleep();   // "accel-sleep"
 void SMB380_ReadXYZ(int16_t* x, int16_t* y, int16_t* z);
 void DrvKitSetAcceleration(int16_t x, int16_t y, int16_t z);
 bool DrvKitAccelAwake();
+
+// ---- Energy manager and its calibration flag ---------------------------------------------
+// Whether the calibration data enables voltage and frequency scaling for
+// the audio decoders (false unless a test sets it).
+bool SYSPARM_IsAudioMMDvfsEnabled();
+void DrvKitSetAudioMMDvfs(bool enabled);
+// Energy-manager requests: DEM_REGISTER_CLIENT_ID writes a new client id
+// (1, 2, ...) through `data` (uint8_t*, "em-register N");
+// DEM_ENABLE_DVFS_FOR_CLIENT takes a three-byte record {state, client id,
+// level} ("em-dvfs CLIENT STATE LEVEL"). 0 on success, -1 for another
+// request or a null record.
+constexpr int DEM_REGISTER_CLIENT_ID = 1;
+constexpr int DEM_ENABLE_DVFS_FOR_CLIENT = 2;
+int HAL_EM_ENERGYMAN_Ctrl_Local(int request, void* data, void* callback);
+
