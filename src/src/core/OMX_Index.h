@@ -212,5 +212,6 @@ typedef enum OMX_INDEXTYPEZV {
   OMX_IndexConfigContentSupportInfo = 0x7F00001A,
   OMX_IndexParamAudioMP3Encode = 0x7F00001B,
   OMX_IndexParamInputSourceType = 0x7F00001C,
+  OMX_IndexParamAudioPcmExtract = 0x7F00001D,
   OMX_IndexZOZEEndUnused
 } OMX_INDEXTYPEZV;

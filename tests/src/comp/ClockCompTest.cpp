@@ -338,6 +338,25 @@ TEST(ClockComp, BuffersGivenWhileStoppedComeBack) {
   });
 }
 
+// A flush gives back what waits on the flushed port, the buffers kept
+// for a scale change too; the other ports keep theirs.
+TEST(ClockComp, FlushReturnsTheBuffersWaitingOnThePort) {
+  RunInKernel([] {
+    ClockRig rig;
+    rig.Open({0, 1});
+    EXPECT_EQ(OMX_ErrorNone, rig.SetState(OMX_TIME_ClockStateWaitingForStartTime, 0, 0x3));
+    rig.Give(0, 0);
+    rig.Give(0, 1, OMX_TIME_UpdateScaleChanged);
+    rig.Give(1, 0);
+    EXPECT_EQ(Lines{}, rig.log.Lines());
+    OMX_SendCommand(rig.h, OMX_CommandFlush, 0, nullptr);
+    EXPECT_EQ((Lines{"FillBufferDone(p0.0)", "FillBufferDone(p0.1)", "CmdComplete(Flush, 0)"}),
+              rig.log.Lines());
+    rig.SetState(OMX_TIME_ClockStateStopped);
+    rig.Close();
+  });
+}
+
 TEST(ClockComp, ParametersOfTheFourTimePorts) {
   RunInKernel([] {
     OMX_Init();

@@ -122,6 +122,23 @@ enum : OMX_U8 {
 
 struct SVXPlayerPhyBuf;
 
+// Physical buffer types, states and holders.
+enum : OMX_U8 { SVX_PLAYER_BUF_AUDIO = 0, SVX_PLAYER_BUF_VIDEO = 1, SVX_PLAYER_BUF_CLOCK = 2 };
+enum : OMX_U8 {
+  SVX_PLAYER_BUF_FREE = 0,
+  SVX_PLAYER_BUF_RETURNED = 1,
+  SVX_PLAYER_BUF_WITH_CONSUMER = 2,
+  SVX_PLAYER_BUF_WITH_PRODUCER = 3,
+};
+enum : OMX_U8 {
+  SVX_PLAYER_HOLDER_CLOCK = 0,
+  SVX_PLAYER_HOLDER_DEMUX = 1,
+  SVX_PLAYER_HOLDER_AUDIO_DECODER = 2,
+  SVX_PLAYER_HOLDER_VIDEO_DECODER = 3,
+  SVX_PLAYER_HOLDER_AUDIO_RENDER = 4,
+  SVX_PLAYER_HOLDER_VIDEO_RENDER = 5,
+};
+
 // A buffer header of a component over one of the player's physical buffers.
 struct SVXPlayerHdrItem {
   SVXPlayerPhyBuf* physBuf;
@@ -136,6 +153,8 @@ struct SVXPlayerPhyBuf {
   OMX_U8* pData;
   OMX_U32 nSize;
   OMX_U8 state;  // 0 free, 1 returned filled, 2 with its consumer, 3 with its producer
+  // A decoded frame: 0 not with the clock, 1 parked with it, 2 released by
+  // it and due at its renderer. A clock buffer: 1 while the clock holds it.
   OMX_U32 bWithClock;
   OMX_U8 holder;  // 1 demuxer, 2 audio decoder, 3 video decoder, 4 audio renderer, 5 video
                   // renderer, 0 clock
@@ -241,6 +260,15 @@ struct SVXPlayerDataTrans {
   OMX_U8 bHasVideo;
   OMX_U8 bForceAudioStart;
   OMX_U8 bForceVideoStart;
+  // Playback synchronisation.
+  OMX_U8 bAudioRenderStarted;
+  OMX_U8 bVideoRenderStarted;
+  OMX_U8 bAudioEnded;
+  OMX_U8 bVideoEnded;
+  OMX_U8 bClockDeliveredAudio;
+  // The frame handed to the clock with its start time, per clock port: the
+  // clock's start announcement releases it whichever buffer carries it.
+  SVXPlayerHdrItem* pStartFrame[2];
 };
 
 struct SVXPlayerData_t {
@@ -385,3 +413,68 @@ void SVXPlayerPhyBufQueueClean(SVXPlayerPhyBuf** list);
 OMX_ERRORTYPE SVXPlayerCreateComp(SVXPlayerData_t* player, OMX_U8 slot, const char* name);
 extern const SVXPlayerHandlers sPlayerClockHandlers;
 extern const SVXPlayerHandlers sPlayerDemuxHandlers;
+extern const SVXPlayerHandlers sPlayerAudioDecoderHandlers;
+extern const SVXPlayerHandlers sPlayerVideoDecoderHandlers;
+extern const SVXPlayerHandlers sPlayerAudioRenderHandlers;
+extern const SVXPlayerHandlers sPlayerVideoRenderHandlers;
+// The state-command completion shared by the slots: on to the
+// destination, or, once there, `arrived` and the graph's state.
+void SVXPlayerStateReached(SVXPlayerData_t* player, SVXPlayerCompRecord* comp, OMX_STATETYPE state,
+                           void (*arrived)(SVXPlayerData_t*, SVXPlayerCompRecord*));
+
+// ---- Buffers and the data transfer (SVXPlayerStreams.cpp)
+// ---------------------------------------------------------------
+constexpr OMX_U32 SVX_PLAYER_VIDEO_RING = 0x30000;
+constexpr OMX_U32 SVX_PLAYER_AUDIO_RING = 0x10000;
+constexpr OMX_U32 SVX_PLAYER_MIDI_RING = 0x20000;
+constexpr OMX_U32 SVX_PLAYER_FRAME_QUEUE = 256;
+constexpr OMX_U32 SVX_PLAYER_AUDIO_DECODER_OUT = 16384;
+
+// A new physical buffer with its data block, appended to the list; null
+// when out of memory.
+SVXPlayerPhyBuf* SVXPlayerAppendPhyBufItem(SVXPlayerPhyBuf** list, OMX_U8 type, OMX_U32 size);
+// Unlinks and frees a physical buffer with its data.
+void SVXPlayerPhyBufRemoveItem(SVXPlayerPhyBuf** list, SVXPlayerPhyBuf* buf);
+// A header item over `buf` for `port`, linked into the buffer by the
+// port's direction; null when out of memory.
+SVXPlayerHdrItem* SVXPlayerHdrQueueAppend(SVXPlayerHdrItem** list, SVXPlayerPhyBuf* buf,
+                                          SVXCommonPortInfo* port);
+SVXPlayerHdrItem* SVXPlayerHdrQueueSearch(SVXPlayerHdrItem* first, OMX_U8 direction, OMX_U8 type);
+SVXPlayerHdrItem* SVXPlayerHdrQueueSearchByPort(SVXPlayerHdrItem* first, OMX_U32 port);
+OMX_U32 SVXPlayerHdrQueueSearchPortIndex(SVXPlayerHdrItem* first, OMX_U8 direction, OMX_U8 type);
+OMX_BUFFERHEADERTYPE* SVXPlayerHdrQueueSearchBufHdr(SVXPlayerHdrItem* first, OMX_U8 direction,
+                                                    OMX_U8 type);
+void SVXPlayerHdrQueueRemoveItem(SVXPlayerHdrItem** list, SVXPlayerHdrItem* item);
+// Copies the header into a new heap block queued by its pointer.
+OMX_ERRORTYPE SVXPlayerInsertBufHdrQueue(OMX_HANDLETYPE queue, const OMX_BUFFERHEADERTYPE* header);
+OMX_U32 SVXPlayerCalculateStride(OMX_U32 colorFormat, OMX_U32 width);
+
+OMX_ERRORTYPE SVXPlayerDemuxHandlePortDetected(SVXPlayerData_t* player);
+OMX_ERRORTYPE sPlayerDemuxFillBufferDone(OMX_HANDLETYPE h, SVXPlayerData_t* player,
+                                         OMX_BUFFERHEADERTYPE* hdr);
+OMX_ERRORTYPE SVXPlayerAudioDecoderStart(SVXPlayerData_t* player, OMX_AUDIO_CODINGTYPE encoding,
+                                         OMX_U32 port);
+OMX_ERRORTYPE SVXPlayerVideoDecoderStart(SVXPlayerData_t* player, OMX_VIDEO_CODINGTYPE compression,
+                                         OMX_U32 port);
+OMX_ERRORTYPE SVXPlayerAudioRenderStart(SVXPlayerData_t* player);
+OMX_ERRORTYPE SVXPlayerDemuxOutput(SVXPlayerData_t* player, SVXPlayerPhyBuf* buf);
+OMX_ERRORTYPE SVXPlayerAudioDecoderInput(SVXPlayerData_t* player, SVXPlayerPhyBuf* buf);
+OMX_ERRORTYPE SVXPlayerAudioDecoderOutput(SVXPlayerData_t* player, SVXPlayerPhyBuf* buf);
+// Starts or feeds the decoders from the frame queues.
+OMX_ERRORTYPE SVXPlayerStartDecoders(SVXPlayerData_t* player);
+bool SVXPlayerDataTransReady(SVXPlayerData_t* player, SVXPlayerCompRecord* component);
+// Empties both frame queues (their copies freed) and the rings, and
+// clears the counters and the start, end and clock flags: the state of a
+// completed seek. Rings, queues and headers stay.
+void SVXPlayerRewindDataTrans(SVXPlayerData_t* player);
+
+// ---- The clock and the renderers (SVXPlayerSync.cpp)
+// -------------------------------------------------------------------
+OMX_ERRORTYPE SVXPlayerClockPopulatePort(SVXPlayerData_t* player, OMX_U32 port);
+OMX_ERRORTYPE SVXPlayerClockConfig(SVXPlayerData_t* player);
+OMX_ERRORTYPE SVXPlayerClockAudioOutput(SVXPlayerData_t* player, SVXPlayerHdrItem* frame);
+OMX_ERRORTYPE SVXPlayerAudioRenderInput(SVXPlayerData_t* player, SVXPlayerHdrItem* frame);
+OMX_ERRORTYPE sPlayerClockFillBufferDone(OMX_HANDLETYPE h, SVXPlayerData_t* player,
+                                         OMX_BUFFERHEADERTYPE* hdr);
+OMX_ERRORTYPE sPlayerAudioRenderEmptyBufferDone(OMX_HANDLETYPE h, SVXPlayerData_t* player,
+                                                OMX_BUFFERHEADERTYPE* hdr);

@@ -1,12 +1,9 @@
 // The player's graph operations that its requests use (SVXPlayer.h): the
 // component and port records, the choice of the demuxer or reader by the
 // file name and its start, the clock's creation, stop and pause of time,
-// flushes, and the event handlers of the clock and demuxer slots.
-//
-// The data transfer between components, the decoders and renderers, the
-// stream set-up after detection and the clock's configuration for a start
-// or seek are not part of this image yet: a source that reports its
-// streams ends the start with OMX_ErrorNotImplemented.
+// flushes with the completion of a seek, and the event handlers of the
+// clock and demuxer slots. The stream set-up and the data transfer are in
+// SVXPlayerStreams.cpp, the clock's use in SVXPlayerSync.cpp.
 //
 // Relies on the adaptation task loop, the OpenMAX core and the OS layer.
 #include <cctype>
@@ -58,21 +55,6 @@ bool MatchesOver(const char* a, const char* b, size_t n) {
 
 SVXPlayerCompRecord* Comp(SVXPlayerData_t* p, OMX_U8 slot) { return p->slots[slot].fComp; }
 
-// The state-command completion shared by the slots: on to the destination,
-// or, once there, the component-specific step and the graph's state.
-void StateReached(SVXPlayerData_t* p, SVXPlayerCompRecord* comp, OMX_STATETYPE state,
-                  void (*arrived)(SVXPlayerData_t*, SVXPlayerCompRecord*)) {
-  comp->fCompState = state;
-  comp->fInTrans = 0;
-  if (state != comp->fCompDestState) {
-    OMX_ERRORTYPE err = SVXPlayerCompTransToState(comp, comp->fCompDestState);
-    if (err != OMX_ErrorNone) SVXPlayerHandleGeneralError(p, err);
-    return;
-  }
-  if (arrived != nullptr) arrived(p, comp);
-  SVXPlayerCompStateChanged(p);
-}
-
 // Reads the demuxer's content-support information and keeps its flags.
 OMX_U32 ReadContentSupport(SVXPlayerData_t* p, SVXPlayerCompRecord* demux) {
   OMX_CONFIG_CONTENTSUPPORTINFOZV info{};
@@ -105,7 +87,7 @@ OMX_ERRORTYPE ClockEvent(OMX_HANDLETYPE h, SVXPlayerData_t* p, OMX_EVENTTYPE e, 
     case OMX_EventCmdComplete:
       switch (d1) {
         case OMX_CommandStateSet:
-          StateReached(p, clock, static_cast<OMX_STATETYPE>(d2), ClockArrived);
+          SVXPlayerStateReached(p, clock, static_cast<OMX_STATETYPE>(d2), ClockArrived);
           break;
         case OMX_CommandFlush:
           SVXPlayerCompFlushDone(p, SVX_PLAYER_SLOT_CLOCK, d2);
@@ -115,6 +97,9 @@ OMX_ERRORTYPE ClockEvent(OMX_HANDLETYPE h, SVXPlayerData_t* p, OMX_EVENTTYPE e, 
           break;
         case OMX_CommandPortEnable:
           SVXPlayerSetPortState(clock->fPortList, d2, SVX_PLAYER_PORT_ENABLED);
+          if (SVXPlayerHdrQueueSearchByPort(clock->fHdrList, d2) == nullptr)
+            return SVXPlayerClockConfig(p);
+          OMX_OSAL_Trace(0, "\r\n already populated port r\n");
           break;
         default:
           break;
@@ -130,14 +115,19 @@ OMX_ERRORTYPE ClockEvent(OMX_HANDLETYPE h, SVXPlayerData_t* p, OMX_EVENTTYPE e, 
 
 // ---- Demuxer slot ----------------------------------------------------------------------------
 
-OMX_ERRORTYPE DemuxEvent(OMX_HANDLETYPE, SVXPlayerData_t* p, OMX_EVENTTYPE e, OMX_U32 d1,
-                         OMX_U32 d2, OMX_PTR) {
+void DemuxArrived(SVXPlayerData_t* p, SVXPlayerCompRecord* demux) {
+  if (demux->fCompState != OMX_StatePause || p->start.fBrowse) return;
+  OMX_ERRORTYPE err = SVXPlayerClockConfig(p);
+  if (err != OMX_ErrorNone) SVXPlayerHandleGeneralError(p, err);
+}
+
+OMX_ERRORTYPE DemuxEventOf(SVXPlayerData_t* p, OMX_EVENTTYPE e, OMX_U32 d1, OMX_U32 d2) {
   SVXPlayerCompRecord* demux = Comp(p, SVX_PLAYER_SLOT_DEMUX);
   switch (e) {
     case OMX_EventCmdComplete:
       switch (d1) {
         case OMX_CommandStateSet:
-          StateReached(p, demux, static_cast<OMX_STATETYPE>(d2), nullptr);
+          SVXPlayerStateReached(p, demux, static_cast<OMX_STATETYPE>(d2), DemuxArrived);
           break;
         case OMX_CommandFlush:
           SVXPlayerCompFlushDone(p, SVX_PLAYER_SLOT_DEMUX, d2);
@@ -166,18 +156,38 @@ OMX_ERRORTYPE DemuxEvent(OMX_HANDLETYPE, SVXPlayerData_t* p, OMX_EVENTTYPE e, OM
         OMX_OSAL_Trace(OMX_TRACE_ERROR, "\r\n [Demux]: DO NOT SUPPORT\r\n");
         return SVXPlayerCompHandleEventError(p, demux, OMX_ErrorUnsupportedSetting);
       }
-      OMX_OSAL_Trace(OMX_TRACE_ERROR,
-                     "\r\n [Demux]: streams detected, no stream set-up in this image\r\n");
-      return OMX_ErrorNotImplemented;
+      return SVXPlayerDemuxHandlePortDetected(p);
     default:
       return OMX_ErrorNone;
   }
 }
 
+// Every event of the demuxer ends by starting its output when it is ready.
+OMX_ERRORTYPE DemuxEvent(OMX_HANDLETYPE, SVXPlayerData_t* p, OMX_EVENTTYPE e, OMX_U32 d1,
+                         OMX_U32 d2, OMX_PTR) {
+  OMX_ERRORTYPE err = DemuxEventOf(p, e, d1, d2);
+  SVXPlayerCompRecord* demux = Comp(p, SVX_PLAYER_SLOT_DEMUX);
+  if (err != OMX_ErrorNone || demux == nullptr || !SVXPlayerDataTransReady(p, demux)) return err;
+  return SVXPlayerDemuxOutput(p, nullptr);
+}
+
 }  // namespace
 
-const SVXPlayerHandlers sPlayerClockHandlers = {ClockEvent, nullptr, nullptr};
-const SVXPlayerHandlers sPlayerDemuxHandlers = {DemuxEvent, nullptr, nullptr};
+const SVXPlayerHandlers sPlayerClockHandlers = {ClockEvent, nullptr, sPlayerClockFillBufferDone};
+const SVXPlayerHandlers sPlayerDemuxHandlers = {DemuxEvent, nullptr, sPlayerDemuxFillBufferDone};
+
+void SVXPlayerStateReached(SVXPlayerData_t* p, SVXPlayerCompRecord* comp, OMX_STATETYPE state,
+                           void (*arrived)(SVXPlayerData_t*, SVXPlayerCompRecord*)) {
+  comp->fCompState = state;
+  comp->fInTrans = 0;
+  if (state != comp->fCompDestState) {
+    OMX_ERRORTYPE err = SVXPlayerCompTransToState(comp, comp->fCompDestState);
+    if (err != OMX_ErrorNone) SVXPlayerHandleGeneralError(p, err);
+    return;
+  }
+  if (arrived != nullptr) arrived(p, comp);
+  SVXPlayerCompStateChanged(p);
+}
 
 // ---- Records
 // -------------------------------------------------------------------------------------
@@ -262,9 +272,10 @@ OMX_ERRORTYPE SVXPlayerCreateComp(SVXPlayerData_t* p, OMX_U8 slot, const char* n
   comp->fCompState = OMX_StateLoaded;
   comp->fCompDestState = OMX_StateLoaded;
   p->slots[slot].fComp = comp;
-  p->slots[slot].fHandlers = slot == SVX_PLAYER_SLOT_CLOCK   ? &sPlayerClockHandlers
-                             : slot == SVX_PLAYER_SLOT_DEMUX ? &sPlayerDemuxHandlers
-                                                             : nullptr;
+  static const SVXPlayerHandlers* const kHandlers[SVX_PLAYER_SLOTS] = {
+      &sPlayerClockHandlers,        &sPlayerDemuxHandlers,       &sPlayerAudioDecoderHandlers,
+      &sPlayerVideoDecoderHandlers, &sPlayerAudioRenderHandlers, &sPlayerVideoRenderHandlers};
+  p->slots[slot].fHandlers = kHandlers[slot];
   return OMX_ErrorNone;
 }
 
@@ -464,4 +475,23 @@ void SVXPlayerCompFlushDone(SVXPlayerData_t* p, OMX_U8 slot, OMX_U32 port) {
     if (item->state == SVX_PLAYER_PORT_FLUSHING) return;
   if (p->slots[slot].fPending == SVX_PLAYER_PENDING_FLUSH)
     p->slots[slot].fPending = SVX_PLAYER_PENDING_NONE;
+  if (p->fReqType != SVX_PLAYER_REQ_SEEK || !(p->fTransFlags & SVX_PLAYER_REQ_STOP_DATA_TRANS))
+    return;
+  for (const SVXPlayerSlot& s : p->slots)
+    if (s.fPending == SVX_PLAYER_PENDING_FLUSH) return;
+  // Every flush of the seek is done: the buffers are all back (the clock's
+  // own keep their mark until it returns them), the rings start again.
+  for (SVXPlayerPhyBuf* buf = p->fPhyBufList; buf != nullptr; buf = buf->next) {
+    if (buf->type == SVX_PLAYER_BUF_CLOCK) continue;
+    buf->state = SVX_PLAYER_BUF_FREE;
+    buf->bWithClock = 0;
+    buf->holder = 0;
+  }
+  SVXPlayerRewindDataTrans(p);
+  SVXPlayerRestoreAudioDecoderInput(p);
+  p->fTransFlags &= static_cast<OMX_U8>(~SVX_PLAYER_REQ_STOP_DATA_TRANS);
+  OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\r\n SVXPlayerCompFlushDone - resume all\r\n");
+  OMX_ERRORTYPE err = SVXPlayerClockConfig(p);
+  if (err == OMX_ErrorNone) err = SVXPlayerTransToState(p, SVX_PLAYER_RUNNING);
+  if (err != OMX_ErrorNone) SVXPlayerHandleGeneralError(p, err);
 }

@@ -238,8 +238,7 @@ OMX_ERRORTYPE PassThrough(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYPE* in, OMX_BUFFER
 OMX_ERRORTYPE SVXAudioDecoderCreate(OMX_HANDLETYPE h) {
   OMX_COMPONENTTYPE* comp = static_cast<OMX_COMPONENTTYPE*>(h);
   SVXCompSlot* slot = static_cast<SVXCompSlot*>(comp->pComponentPrivate);
-  auto* p =
-      static_cast<SVXAudioDecoderPrivate*>(OMX_OSAL_Malloc(sizeof(SVXAudioDecoderPrivate)));
+  auto* p = static_cast<SVXAudioDecoderPrivate*>(OMX_OSAL_Malloc(sizeof(SVXAudioDecoderPrivate)));
   if (p == nullptr) return OMX_ErrorInsufficientResources;
   comp->pComponentPrivate = p;
   SVXRootSetInfo(slot, p);

@@ -244,9 +244,14 @@ OMX_ERRORTYPE BufferProc(OMX_HANDLETYPE h, SVXCompMsg* msg, bool executing) {
       if (!executing) break;
       OMX_OSAL_Trace(OMX_TRACE_STATE, "\r\n [SVXClockCompExecutingProc] SVX_MSG_FlushPort 0x%x\r\n",
                      msg->param);
+      // The buffers waiting on a flushed port go back to the client: no
+      // request may use them any more.
       for (OMX_U32 i = 0; i < SVX_CLOCK_PORTS; ++i)
-        if (msg->param == OMX_ALL || msg->param == i)
+        if (msg->param == OMX_ALL || msg->param == i) {
+          ReturnAll(h, Port(p, i)->hBufferQueue);
+          ReturnAll(h, Port(p, i)->hScaleQueue);
           SVXRootSendEvent(h, OMX_EventCmdComplete, OMX_CommandFlush, i, nullptr);
+        }
       return OMX_ErrorNone;
     case SVX_MSG_SetState:
       // Back to Idle every buffer goes back, those kept for a scale change too.

@@ -201,8 +201,8 @@ TEST(Player, ReaderReportTakesTheGraphDownAndReachesTheClient) {
        "ERROR(StreamCorrupt, 0x10)"},
       {"content it cannot play", OMX_EventPortFormatDetected, OMX_ErrorNone, 0x1000,
        "ERROR(UnsupportedSetting, 0x1000)"},
-      {"streams this image cannot set up", OMX_EventPortFormatDetected, OMX_ErrorNone, 0,
-       "ERROR(NotImplemented, 0x0)"},
+      {"no stream to play", OMX_EventPortFormatDetected, OMX_ErrorNone, 0,
+       "ERROR(FormatNotDetected, 0x0)"},
   };
   RunInKernel([&] {
     KitCounts before = KitCountsNow();

@@ -1,0 +1,338 @@
+// The player's playback clock (SVXPlayer.h): the clock's ports used as
+// timers, its configuration for a start or seek, decoded frames parked
+// with it until their media time, the completion of seeks and resumes by
+// the clock, the renderers' input and their returned buffers with the end
+// of stream, looping and position reports.
+//
+// A decoded frame goes to the clock with a media-time request whose client
+// value is the frame, so that the fulfilment names it whichever clock
+// buffer carries it; the frame that reports the start time is remembered
+// per port for the same reason. Audio is released 200 ms, video 1 ms ahead
+// of its media time.
+//
+// Everything runs on the "SVXPlayer" task.
+//
+// Relies on the player's graph operations, the clock component and the OS
+// layer.
+#include <cstring>
+
+#include "OMX_Other.h"
+#include "SVXPlayerInternal.h"
+
+namespace {
+
+constexpr OMX_TICKS kAudioLead = 200000;
+constexpr OMX_U32 kReportMs = 100;
+constexpr OMX_U32 kAudioClockPort = 0;
+
+SVXPlayerCompRecord* Comp(SVXPlayerData_t* p, OMX_U8 slot) { return p->slots[slot].fComp; }
+bool Stopping(const SVXPlayerData_t* p) {
+  return (p->fTransFlags & SVX_PLAYER_REQ_STOP_DATA_TRANS) != 0;
+}
+
+OMX_TIME_MEDIATIMETYPE* MediaTime(OMX_BUFFERHEADERTYPE* hdr) {
+  return reinterpret_cast<OMX_TIME_MEDIATIMETYPE*>(hdr->pBuffer);
+}
+
+// A clock buffer of the port that the clock does not hold.
+SVXPlayerHdrItem* FreeClockBuffer(SVXPlayerCompRecord* clock, OMX_U32 port) {
+  for (SVXPlayerHdrItem* item = clock->fHdrList; item != nullptr; item = item->next)
+    if (item->port != nullptr && item->port->nPortIndex == port && item->pHeader != nullptr &&
+        !item->physBuf->bWithClock)
+      return item;
+  return nullptr;
+}
+
+// Whether every stream the graph plays has ended.
+bool Ended(const SVXPlayerData_t* p) {
+  const SVXPlayerDataTrans& t = p->trans;
+  if (!t.bHasAudio) return t.bVideoEnded != 0;
+  if (t.bHasVideo) return t.bAudioEnded && t.bVideoEnded;
+  return t.bAudioEnded != 0;
+}
+
+bool Seekable(SVXPlayerData_t* p) {
+  SVXPlayerCompRecord* demux = Comp(p, SVX_PLAYER_SLOT_DEMUX);
+  if (demux == nullptr) return false;
+  OMX_PARAM_SEEKABLETYPEZV s{};
+  s.nSize = sizeof s;
+  return OMX_GetParameter(demux->fHandle, OMX_IndexParamSeekable, &s) == OMX_ErrorNone &&
+         s.bSeekable;
+}
+
+OMX_ERRORTYPE Render(SVXPlayerData_t* p, SVXPlayerCompRecord* render, SVXPlayerHdrItem* frame) {
+  SVXPlayerPhyBuf* buf = frame->physBuf;
+  SVXPlayerHdrItem* in = buf->fInBufHdrItem;
+  if (in == nullptr || in->pHeader == nullptr) return OMX_ErrorNone;
+  SVXCommonCopyInfo(frame->pHeader, in->pHeader);
+  buf->state = SVX_PLAYER_BUF_WITH_CONSUMER;
+  buf->holder = SVX_PLAYER_HOLDER_AUDIO_RENDER;
+  buf->bWithClock = 0;
+  OMX_OSAL_Trace(0, "\r\n Rendering data\r\n");
+  (void)p;
+  return OMX_EmptyThisBuffer(render->fHandle, in->pHeader);
+}
+
+}  // namespace
+
+OMX_ERRORTYPE SVXPlayerClockPopulatePort(SVXPlayerData_t* p, OMX_U32 port) {
+  SVXPlayerCompRecord* clock = Comp(p, SVX_PLAYER_SLOT_CLOCK);
+  if (clock == nullptr) return OMX_ErrorDynamicResourcesUnavailable;
+  OMX_PARAM_PORTDEFINITIONTYPE def{};
+  def.nSize = sizeof def;
+  def.nPortIndex = port;
+  OMX_ERRORTYPE err = OMX_GetParameter(clock->fHandle, OMX_IndexParamPortDefinition, &def);
+  if (err != OMX_ErrorNone) return err;
+  SVXCommonPortInfo* rec = nullptr;
+  for (SVXCommonPortInfo* r = clock->fPortList; r != nullptr; r = r->next)
+    if (r->nPortIndex == port) rec = r;
+  if (rec == nullptr) return OMX_ErrorBadPortIndex;
+  for (OMX_U32 i = 0; i < def.nBufferCountActual; ++i) {
+    SVXPlayerPhyBuf* buf =
+        SVXPlayerAppendPhyBufItem(&p->fPhyBufList, SVX_PLAYER_BUF_CLOCK, def.nBufferSize);
+    if (buf == nullptr) return OMX_ErrorInsufficientResources;
+    buf->holder = SVX_PLAYER_HOLDER_CLOCK;
+    SVXPlayerHdrItem* item = SVXPlayerHdrQueueAppend(&clock->fHdrList, buf, rec);
+    if (item == nullptr) return OMX_ErrorInsufficientResources;
+    err = OMX_UseBuffer(clock->fHandle, &item->pHeader, port, item, buf->nSize, buf->pData);
+    if (err != OMX_ErrorNone) return err;
+  }
+  return OMX_ErrorNone;
+}
+
+OMX_ERRORTYPE SVXPlayerClockConfig(SVXPlayerData_t* p) {
+  SVXPlayerCompRecord* clock = Comp(p, SVX_PLAYER_SLOT_CLOCK);
+  SVXPlayerCompRecord* demux = Comp(p, SVX_PLAYER_SLOT_DEMUX);
+  if (clock == nullptr) return OMX_ErrorNone;
+  if (clock->fClockSetup == 0) {
+    OMX_OSAL_Trace(0, "\r\n SVXPlayerClockConfig() - clock running already\r\n");
+    return OMX_ErrorNone;
+  }
+  if (SVXPlayerHdrQueueSearch(clock->fHdrList, 1, SVX_PLAYER_BUF_CLOCK) == nullptr) {
+    OMX_OSAL_Trace(0, "\r\n SVXPlayerClockConfig() - clock not ready yet\r\n");
+    return OMX_ErrorNone;
+  }
+  if (demux == nullptr ||
+      (demux->fCompState != OMX_StateExecuting && demux->fCompState != OMX_StatePause)) {
+    OMX_OSAL_Trace(0, "\r\n SVXPlayerClockConfig() - demux not ready yet\r\n");
+    return OMX_ErrorNone;
+  }
+  OMX_U32 start = p->fExtractEnabled  ? p->fExtractStart
+                  : p->fSeekTarget    ? p->fSeekTarget
+                                      : p->start.fStartTime;
+  p->start.fStartTime = 0;
+  OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\r\n SVXPlayerClockConfig() - startTime ==%d \r\n", start);
+  OMX_TIME_CONFIG_TIMESTAMPTYPE pos = {sizeof pos, {}, OMX_ALL,
+                                       static_cast<OMX_TICKS>(start) * 1000};
+  OMX_ERRORTYPE err = OMX_SetConfig(demux->fHandle, OMX_IndexConfigTimePosition, &pos);
+  if (err != OMX_ErrorNone) return err;
+  // Nothing has moved yet at a start; a seek throws away what was on its way.
+  if (p->fReqType == SVX_PLAYER_REQ_SEEK) {
+    err = SVXPlayerFlushAllDataBuffer(p);
+    if (err != OMX_ErrorNone) return err;
+    SVXPlayerRewindDataTrans(p);
+  }
+  OMX_U32 mask = 0;
+  if (p->trans.bHasAudio) {
+    mask |= 0x1;
+    p->trans.bAudioStarted = 0;
+  }
+  if (p->trans.bHasVideo && !p->fExtractEnabled) {
+    mask |= 0x2;
+    p->trans.bVideoStarted = 0;
+  }
+  OMX_TIME_CONFIG_CLOCKSTATETYPE state = {
+      sizeof state, {}, OMX_TIME_ClockStateWaitingForStartTime, 0, 0, mask};
+  OMX_OSAL_Trace(OMX_TRACE_GENERAL, "SVXPlayerClockConfig() set clock to waiting state\r\n");
+  err = OMX_SetConfig(clock->fHandle, OMX_IndexConfigTimeClockState, &state);
+  if (err != OMX_ErrorNone) return err;
+  OMX_TIME_CONFIG_SEEKMODETYPE mode = {sizeof mode, {}, OMX_TIME_SeekModeFast};
+  err = OMX_SetConfig(demux->fHandle, OMX_IndexConfigTimeSeekMode, &mode);
+  if (err != OMX_ErrorNone) return err;
+  clock->fClockSetup = 0;
+  return OMX_ErrorNone;
+}
+
+OMX_ERRORTYPE SVXPlayerClockAudioOutput(SVXPlayerData_t* p, SVXPlayerHdrItem* frame) {
+  SVXPlayerCompRecord* clock = Comp(p, SVX_PLAYER_SLOT_CLOCK);
+  if (clock == nullptr || clock->fCompState != OMX_StateExecuting || Stopping(p) ||
+      p->fNextReq == SVX_PLAYER_REQ_RESTORE_PAUSE || p->fReqType == SVX_PLAYER_REQ_PAUSE) {
+    OMX_OSAL_Trace(0, "\r\n SVXPlayerClockAudioOutput() - can not do output right now \r\n");
+    return OMX_ErrorNone;
+  }
+  SVXPlayerCompRecord* render = Comp(p, SVX_PLAYER_SLOT_AUDIO_RENDER);
+  if (render != nullptr && render->fCompState != OMX_StateExecuting) {
+    OMX_OSAL_Trace(0,
+                   "SVXPlayerClockAudioOutput() - can not output right now: audio render is not "
+                   "ready yet\r\n");
+    return OMX_ErrorNone;
+  }
+  SVXPlayerHdrItem* cbuf = FreeClockBuffer(clock, kAudioClockPort);
+  if (cbuf == nullptr) {
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXPlayerClockAudioOutput: clock audio port buffer is NULL\r\n");
+    return OMX_ErrorDynamicResourcesUnavailable;
+  }
+  if (frame == nullptr) {
+    SVXPlayerCompRecord* dec = Comp(p, SVX_PLAYER_SLOT_AUDIO_DECODER);
+    for (SVXPlayerHdrItem* item = dec != nullptr ? dec->fHdrList : nullptr; item != nullptr;
+         item = item->next)
+      if (item->port != nullptr && item->port->direction == 1 &&
+          item->port->state == SVX_PLAYER_PORT_ENABLED &&
+          item->physBuf->state == SVX_PLAYER_BUF_RETURNED && item->physBuf->bWithClock == 0) {
+        frame = item;
+        break;
+      }
+    if (frame == nullptr) return OMX_ErrorNone;
+  }
+  if (frame->physBuf->bWithClock != 0) return OMX_ErrorNone;  // parked already
+  OMX_BUFFERHEADERTYPE* fh = frame->pHeader;
+  frame->physBuf->bWithClock = 1;
+  OMX_OSAL_Trace(0, "SVXPlayerClockAudioOutput: timestamp = %d \r\n",
+                 static_cast<int>(fh->nTimeStamp / 1000));
+  OMX_TICKS t = p->fExtractEnabled ? 0 : fh->nTimeStamp;
+  OMX_TIME_MEDIATIMETYPE* mt = MediaTime(cbuf->pHeader);
+  cbuf->pHeader->pPlatformPrivate = frame;
+  cbuf->physBuf->bWithClock = 1;
+  if ((fh->nFlags & OMX_BUFFERFLAG_STARTTIME) || p->trans.bForceAudioStart) {
+    p->trans.bForceAudioStart = 0;
+    p->trans.pStartFrame[kAudioClockPort] = frame;
+    mt->eUpdateType = OMX_TIME_UpdateClockStateChanged;
+    OMX_ERRORTYPE err = OMX_FillThisBuffer(clock->fHandle, cbuf->pHeader);
+    if (err != OMX_ErrorNone) return err;
+    OMX_TIME_CONFIG_TIMESTAMPTYPE st = {sizeof st, {}, kAudioClockPort, t};
+    OMX_OSAL_Trace(0, "Audio Clock Req StartTime %d\r\n", static_cast<int>(t / 1000));
+    return OMX_SetConfig(clock->fHandle, OMX_IndexConfigTimeClientStartTime, &st);
+  }
+  OMX_TIME_CONFIG_MEDIATIMEREQUESTTYPE req = {sizeof req, {}, kAudioClockPort, frame, t,
+                                              kAudioLead};
+  OMX_OSAL_Trace(0, "Audio Clock Req (T %d Off 0x%x-%x Ptr 0x%x) \r\n", static_cast<int>(t / 1000),
+                 0u, static_cast<unsigned>(kAudioLead),
+                 static_cast<unsigned>(reinterpret_cast<uintptr_t>(frame)));
+  OMX_ERRORTYPE err = OMX_SetConfig(clock->fHandle, OMX_IndexConfigTimeMediaTimeRequest, &req);
+  if (err != OMX_ErrorNone) {
+    frame->physBuf->bWithClock = 0;
+    cbuf->physBuf->bWithClock = 0;
+    return err;
+  }
+  mt->eUpdateType = OMX_TIME_UpdateRequestFulfillment;
+  return OMX_FillThisBuffer(clock->fHandle, cbuf->pHeader);
+}
+
+OMX_ERRORTYPE sPlayerClockFillBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
+                                         OMX_BUFFERHEADERTYPE* hdr) {
+  auto* citem = static_cast<SVXPlayerHdrItem*>(hdr->pAppPrivate);
+  citem->physBuf->bWithClock = 0;
+  citem->physBuf->state = SVX_PLAYER_BUF_RETURNED;
+  if (Stopping(p)) return OMX_ErrorNone;
+  OMX_TIME_MEDIATIMETYPE* mt = MediaTime(hdr);
+  OMX_TIME_UPDATETYPE kind = mt->eUpdateType;
+  bool ended = Ended(p);
+  if (p->fReqType == SVX_PLAYER_REQ_SEEK) {
+    if (ended || kind == OMX_TIME_UpdateClockStateChanged) {
+      if (ended)
+        OMX_OSAL_Trace(OMX_TRACE_GENERAL,
+                       "\r\n ClockFillBufferDone(): start running  from clock for seek in "
+                       "finish\r\n");
+      OMX_OSAL_Trace(OMX_TRACE_GENERAL,
+                     "\r\n ClockFillBufferDone(): start running  from clock for seek\r\n");
+      p->fState = SVX_PLAYER_RUNNING;
+      SVXPlayerCheckCurReq(p);
+    }
+  } else if (p->fReqType == SVX_PLAYER_REQ_RESUME) {
+    if (ended || kind == OMX_TIME_UpdateRequestFulfillment) {
+      OMX_OSAL_Trace(OMX_TRACE_GENERAL,
+                     "\r\n ClockFillBufferDone(): start running  from clock for resume \r\n");
+      p->fState = SVX_PLAYER_RUNNING;
+      SVXPlayerCheckCurReq(p);
+    }
+  }
+  if (kind == OMX_TIME_UpdateScaleChanged) return OMX_ErrorNone;
+  SVXPlayerHdrItem* frame = nullptr;
+  OMX_U32 port = citem->port != nullptr ? citem->port->nPortIndex : 0;
+  if (kind == OMX_TIME_UpdateClockStateChanged && port < 2) {
+    frame = p->trans.pStartFrame[port];
+    p->trans.pStartFrame[port] = nullptr;
+  } else if (kind == OMX_TIME_UpdateRequestFulfillment) {
+    frame = static_cast<SVXPlayerHdrItem*>(mt->nClientPrivate);
+  }
+  if (frame == nullptr || frame->physBuf == nullptr || frame->physBuf->bWithClock != 1) {
+    OMX_OSAL_Trace(0, "\r\n ClockFillBufferDone(): decoderBufItem empty \r\n");
+    return OMX_ErrorNone;
+  }
+  if (frame->physBuf->fInBufHdrItem == nullptr && Comp(p, SVX_PLAYER_SLOT_AUDIO_RENDER) != nullptr) {
+    OMX_OSAL_Trace(0, "\r\n fInBufHdrItem==NULL, return \r\n");
+    return OMX_ErrorNone;
+  }
+  frame->physBuf->bWithClock = 2;
+  if (frame->physBuf->type != SVX_PLAYER_BUF_AUDIO) return OMX_ErrorNone;  // no video path
+  OMX_OSAL_Trace(0, "\r\n Audio Clock Ret (T %d Off 0x%x-%x Ptr 0x%x WT %d)\r\n",
+                 static_cast<int>(mt->nMediaTimestamp / 1000), 0u,
+                 static_cast<unsigned>(mt->nOffset),
+                 static_cast<unsigned>(reinterpret_cast<uintptr_t>(frame)),
+                 static_cast<int>(mt->nWallTimeAtMediaTime / 1000));
+  p->trans.bClockDeliveredAudio = 1;
+  return SVXPlayerAudioRenderInput(p, frame);
+}
+
+OMX_ERRORTYPE SVXPlayerAudioRenderInput(SVXPlayerData_t* p, SVXPlayerHdrItem* frame) {
+  SVXPlayerCompRecord* render = Comp(p, SVX_PLAYER_SLOT_AUDIO_RENDER);
+  if (render == nullptr || p->fReqType == SVX_PLAYER_REQ_PAUSE) return OMX_ErrorNone;
+  if (p->fNextReq == SVX_PLAYER_REQ_RESTORE_PAUSE) {
+    OMX_OSAL_Trace(0,
+                   "\r\n SVXPlayerAudioRenderInput() - next state is SVX_PLAYER_REQ_RESTORE_PAUSE, "
+                   "do not rendering\r\n");
+    return OMX_ErrorNone;
+  }
+  if (render->fCompState != OMX_StateExecuting || render->fInTrans) return OMX_ErrorNone;
+  if (frame != nullptr) return Render(p, render, frame);
+  SVXPlayerCompRecord* dec = Comp(p, SVX_PLAYER_SLOT_AUDIO_DECODER);
+  for (SVXPlayerHdrItem* item = dec != nullptr ? dec->fHdrList : nullptr; item != nullptr;
+       item = item->next) {
+    if (item->port == nullptr || item->port->direction != 1 ||
+        item->physBuf->state != SVX_PLAYER_BUF_RETURNED || item->physBuf->bWithClock != 2)
+      continue;
+    OMX_ERRORTYPE err = Render(p, render, item);
+    if (err != OMX_ErrorNone) return err;
+  }
+  return OMX_ErrorNone;
+}
+
+OMX_ERRORTYPE sPlayerAudioRenderEmptyBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
+                                                OMX_BUFFERHEADERTYPE* hdr) {
+  auto* item = static_cast<SVXPlayerHdrItem*>(hdr->pAppPrivate);
+  SVXPlayerPhyBuf* buf = item->physBuf;
+  SVXPlayerDataTrans& t = p->trans;
+  t.bAudioRenderStarted = 1;
+  t.bAudioEnded = 0;
+  buf->state = SVX_PLAYER_BUF_FREE;
+  buf->bWithClock = 0;
+  OMX_OSAL_Trace(0, "--- FRAME AUDIO PTS %d ---\r\n", static_cast<int>(hdr->nTimeStamp / 1000));
+  if (Stopping(p)) {
+    OMX_OSAL_Trace(0, "\r\n in SVX_PLAYER_REQ_STOP_DATA_TRANS\r\n");
+    return OMX_ErrorNone;
+  }
+  SVXPlayerCompRecord* render = Comp(p, SVX_PLAYER_SLOT_AUDIO_RENDER);
+  p->fCurElapseTime = static_cast<OMX_U32>(hdr->nTimeStamp / 1000);
+  OMX_U32 now = OMX_OSAL_GetTime();
+  if (render->fLastReportTime == 0) render->fLastReportTime = now;
+  if (p->fCallback != nullptr && now - static_cast<OMX_U32>(render->fLastReportTime) > kReportMs) {
+    render->fLastReportTime = now;
+    OMX_OSAL_Trace(0, "\r\n send audio curTime=%d, --- \r\n", p->fCurElapseTime);
+    SVXPlayerNotify(p, SVX_PLAYER_MSG_UPDATE, 0, p->fCurElapseTime);
+  }
+  if (!(hdr->nFlags & OMX_BUFFERFLAG_EOS)) return SVXPlayerAudioDecoderOutput(p, buf);
+  t.bAudioEnded = 1;
+  if (t.bHasVideo && !(t.bVideoRenderStarted && t.bVideoEnded)) return OMX_ErrorNone;
+  // A source that cannot seek back plays once.
+  if (p->start.loopcount < 2 || !Seekable(p)) {
+    OMX_OSAL_Trace(OMX_TRACE_GENERAL,
+                   "[AudioRenderEmptyBufferDone] EOS set. Send internal stop msg\r\n");
+    return SVXCommonSendCommandMsg(p, SVX_PLAYER_INTERNAL_MSG_STOP, SVX_PLAYER_STOP_REQ_EOS, 0,
+                                   nullptr);
+  }
+  --p->start.loopcount;
+  OMX_OSAL_Trace(OMX_TRACE_GENERAL,
+                 "[AudioRenderEmptyBufferDone], End of file reached. LoopCount=%d\r\n",
+                 p->start.loopcount);
+  return SVXCommonSendCommandMsg(p, SVX_PLAYER_INTERNAL_MSG_SEEK, 0, 0, nullptr);
+}

@@ -1,0 +1,203 @@
+// Tests of the playback graph through the player adaptation: WAV, MP3 and
+// AAC (ADTS and ADIF) files on the RAM volume play through the real
+// readers, the audio decoder and the clock into a recording renderer in
+// the audio renderer's registry row; the PCM that reaches it is measured
+// against the sine that made the file, every buffer is checked to arrive
+// 200 ms of media time ahead of its stamp, and the play ends with FINISH.
+// Seeking restarts the stream at the target, looping plays the file again,
+// pause stops the flow until resume.
+#include <cstdio>
+#include <cstring>
+
+#include "AudioFixtures.h"
+#include "BoardGlueTestSupport.h"
+#include "Harness.h"
+#include "MediaTest.h"
+#include "SVXBaseComp.h"
+#include "SVXCore.h"
+#include "SVXPlayer.h"
+
+namespace {
+
+using audiofix::Bytes;
+
+// ---- A renderer that records what reaches it -------------------------------------------------
+struct Rendered {
+  OMX_TICKS ts;
+  OMX_U32 wallMs;
+  OMX_U32 flags;
+};
+
+struct Sink {
+  std::vector<int16_t> pcm;
+  std::vector<Rendered> buffers;
+  OMX_U32 rate = 0;
+  OMX_U32 channels = 0;
+  OMX_ERRORTYPE pcmError = OMX_ErrorNone;  // what OMX_IndexParamAudioPcm answers
+};
+Sink* gSink = nullptr;
+
+OMX_ERRORTYPE SinkHook(OMX_HANDLETYPE, OMX_BUFFERHEADERTYPE* in, OMX_BUFFERHEADERTYPE*) {
+  gSink->buffers.push_back({in->nTimeStamp, OMX_OSAL_GetTime(), in->nFlags});
+  size_t at = gSink->pcm.size();
+  gSink->pcm.resize(at + in->nFilledLen / 2);
+  if (in->nFilledLen >= 2)
+    std::memcpy(gSink->pcm.data() + at, in->pBuffer + in->nOffset, in->nFilledLen / 2 * 2);
+  return OMX_ErrorNone;
+}
+
+OMX_ERRORTYPE SinkSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE i, OMX_PTR v) {
+  if (i == OMX_IndexParamAudioPcm) {
+    auto* pcm = static_cast<OMX_AUDIO_PARAM_PCMMODETYPE*>(v);
+    gSink->rate = pcm->nSamplingRate;
+    gSink->channels = pcm->nChannels;
+    return gSink->pcmError;
+  }
+  if (i == OMX_IndexParamPortDefinition) return SVXSinkSetParameter(h, i, v);
+  return OMX_ErrorNone;
+}
+OMX_ERRORTYPE SinkConfig(OMX_HANDLETYPE, OMX_INDEXTYPE, OMX_PTR) { return OMX_ErrorNone; }
+
+OMX_ERRORTYPE SinkDestroy(OMX_HANDLETYPE h) {
+  SVXSinkCompDestroy(h);
+  OMX_OSAL_Free(static_cast<OMX_COMPONENTTYPE*>(h)->pComponentPrivate);
+  return OMX_ErrorNone;
+}
+
+OMX_ERRORTYPE SinkCreate(OMX_HANDLETYPE h) {
+  OMX_COMPONENTTYPE* comp = static_cast<OMX_COMPONENTTYPE*>(h);
+  SVXCompSlot* slot = static_cast<SVXCompSlot*>(comp->pComponentPrivate);
+  auto* p = static_cast<SVXSinkPrivate*>(OMX_OSAL_Malloc(sizeof(SVXSinkPrivate)));
+  comp->pComponentPrivate = p;
+  SVXRootSetInfo(slot, p);
+  OMX_ERRORTYPE err = SVXSinkCompCreate(h);
+  comp->ComponentDeInit = SinkDestroy;
+  if (err != OMX_ErrorNone) return err;
+  p->pBufferProc = SinkHook;
+  p->pInputPort->sPortDef.nBufferSize = 16384;
+  p->pInputPort->sPortDef.nBufferCountActual = 1;
+  comp->SetParameter = SinkSetParameter;
+  comp->SetConfig = SinkConfig;
+  comp->GetConfig = SinkConfig;
+  return OMX_ErrorNone;
+}
+
+void UseSink(Sink* sink) {
+  gSink = sink;
+  for (SVXCompRegInfo& row : cpInfo)
+    if (std::strcmp(row.name, "OMX.zoze.audio_renderer") == 0) row.create = SinkCreate;
+}
+
+// ---- The client ------------------------------------------------------------------------------
+struct Listener {
+  Lines lines;
+  std::vector<OMX_U32> updates;
+};
+
+void OnMsg(void* data, OMX_U32 id, uintptr_t p1, uintptr_t p2) {
+  auto* l = static_cast<Listener*>(data);
+  static const char* const kNames[] = {"START",  "PAUSE", "RESUME",  "FINISH",   "STOP",
+                                       "UPDATE", "ERROR", "DESTROY", "LASTFRAME"};
+  if (id == SVX_PLAYER_MSG_UPDATE) {
+    l->updates.push_back(static_cast<OMX_U32>(p2));
+    return;
+  }
+  std::string line = id < 9 ? kNames[id] : "?";
+  if (id == SVX_PLAYER_MSG_ERROR) line += std::string("(") + OmxErrorText((OMX_U32)p1) + ")";
+  (void)p2;
+  l->lines.push_back(line);
+}
+
+bool Saw(const Listener& l, const std::string& line) {
+  for (const std::string& x : l.lines)
+    if (x == line) return true;
+  return false;
+}
+
+// Lets virtual time run until the client hears `line` (at most `ms`).
+void RunUntil(const Listener& l, const std::string& line, int ms) {
+  for (int t = 0; t < ms && !Saw(l, line); t += 10) KnSleep(10);
+}
+
+struct PlayCase {
+  const char* what;
+  const char* path;
+  Bytes file;
+  int rate;
+  int channels;
+  int hz;
+  double seconds;
+};
+
+// Plays a file to its end; the PCM and the times at which it arrived.
+void PlayToTheEnd(const PlayCase& c, Sink* sink, Listener* client) {
+  ASSERT_TRUE(gluetest::WriteBytes(c.path, c.file));
+  UseSink(sink);
+  SVXPlayerData_t* player = nullptr;
+  ASSERT_EQ(OMX_ErrorNone, SVXPlayerCreate(OnMsg, client, &player));
+  std::string uri = std::string("file://") + c.path;
+  ASSERT_EQ(OMX_ErrorNone, SVXPlayerStart(player, uri.c_str(), 0, 1, 0));
+  RunUntil(*client, "FINISH", (int)(c.seconds * 1000) + 3000);
+  EXPECT_EQ((Lines{"START", "FINISH"}), client->lines) << c.what;
+  EXPECT_EQ(SVX_PLAYER_INIT, SVXPlayerGetState(player));
+  SVXPlayerDestroy(player);
+}
+
+// Plays the file to its end and measures what reached the renderer.
+void ExpectPlaysInTimeWithItsSine(const PlayCase& c) {
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    KitCounts before = KitCountsNow();
+    Sink sink;
+    Listener client;
+    OMX_U32 t0 = OMX_OSAL_GetTime();
+    PlayToTheEnd(c, &sink, &client);
+    EXPECT_EQ((OMX_U32)c.rate, sink.rate);
+    EXPECT_EQ((OMX_U32)c.channels, sink.channels);
+    size_t frames = sink.pcm.size() / c.channels;
+    EXPECT_NEAR(c.seconds * c.rate, (double)frames, 0.1 * c.seconds * c.rate);
+    for (int ch = 0; ch < c.channels; ++ch)
+      EXPECT_GT(audiofix::ToneShare(sink.pcm, c.channels, ch, c.rate, c.hz, 4096), 0.9)
+          << "channel " << ch;
+    // Every buffer came 200 ms of media time before its stamp (the first
+    // at once), measured from the first; the last one ended the stream.
+    TASK_ASSERT(ASSERT_GT(sink.buffers.size(), 10u));
+    const Rendered& first = sink.buffers.front();
+    for (const Rendered& b : sink.buffers) {
+      double due = (double)(b.ts - first.ts) / 1000 - 200;
+      if (due < 0) due = 0;
+      EXPECT_NEAR(due, (double)(b.wallMs - first.wallMs), 30.0) << "at " << b.ts / 1000 << " ms";
+    }
+    EXPECT_TRUE(sink.buffers.back().flags & OMX_BUFFERFLAG_EOS);
+    // The client heard positions along the way, every 100 ms or more.
+    EXPECT_GE(client.updates.size(), 5u);
+    EXPECT_LT(OMX_OSAL_GetTime() - t0, (OMX_U32)(c.seconds * 1000) + 1500);
+    ExpectNoLeaks(before);
+  });
+}
+
+TEST(Playback, WavPcmPlaysInTimeWithItsSine) {
+  ExpectPlaysInTimeWithItsSine({"WAV PCM", "/Media/tone.wav",
+                                audiofix::SoxSine("wavpcm", 16000, 1, 1.0, 500, "-b 16"), 16000,
+                                1, 500, 1.0});
+}
+
+TEST(Playback, Mp3PlaysInTimeWithItsSine) {
+  ExpectPlaysInTimeWithItsSine({"MP3", "/Media/tone.mp3",
+                                audiofix::SoxSine("mp3", 22050, 2, 1.0, 700, "-C 96"), 22050, 2,
+                                700, 1.0});
+}
+
+TEST(Playback, AacAdtsPlaysInTimeWithItsSine) {
+  ExpectPlaysInTimeWithItsSine({"AAC ADTS", "/Media/tone.aac",
+                                audiofix::FfmpegAacSine(44100, 2, 1.0, 1000), 44100, 2, 1000,
+                                1.0});
+}
+
+TEST(Playback, AacAdifPlaysInTimeWithItsSine) {
+  Bytes adts = audiofix::FfmpegAacSine(32000, 2, 1.0, 600, 64);
+  ExpectPlaysInTimeWithItsSine(
+      {"AAC ADIF", "/Media/tone.adif", audiofix::AdifFromAdts(adts, 64000), 32000, 2, 600, 1.0});
+}
+
+}  // namespace
