@@ -409,25 +409,31 @@ OMX_ERRORTYPE SVXPlayerClockPause(SVXPlayerData_t* p, bool pause) {
     return OMX_ErrorNone;
   }
   clock->fCompState = clock->fCompDestState = pause ? OMX_StatePause : OMX_StateExecuting;
-  bool videoGiven = false;
-  for (SVXPlayerHdrItem* item = clock->fHdrList; item != nullptr; item = item->next) {
-    SVXPlayerPhyBuf* buf = item->physBuf;
-    if (item->pHeader == nullptr || buf == nullptr || buf->bWithClock || item->port == nullptr)
-      continue;
-    bool audio = item->port->nPortIndex == 0;
-    if (audio ? !p->trans.bHasAudio : (!p->trans.bHasVideo || videoGiven)) continue;
-    reinterpret_cast<OMX_TIME_MEDIATIMETYPE*>(item->pHeader->pBuffer)->eUpdateType =
+  // The clock keeps one buffer a port for the announcement of a scale
+  // change (more would block it): each stream's port gets one unless it
+  // holds one already.
+  for (OMX_U32 port = 0; port < kClockPorts; ++port) {
+    if (port == 0 ? !p->trans.bHasAudio : !p->trans.bHasVideo) continue;
+    SVXPlayerHdrItem* give = nullptr;
+    bool held = false;
+    for (SVXPlayerHdrItem* item = clock->fHdrList; item != nullptr; item = item->next) {
+      if (item->pHeader == nullptr || item->port == nullptr || item->port->nPortIndex != port)
+        continue;
+      auto* mt = reinterpret_cast<OMX_TIME_MEDIATIMETYPE*>(item->pHeader->pBuffer);
+      if (item->physBuf->bWithClock && mt->eUpdateType == OMX_TIME_UpdateScaleChanged) held = true;
+      if (!item->physBuf->bWithClock && give == nullptr) give = item;
+    }
+    if (held) continue;
+    if (give == nullptr) {
+      OMX_OSAL_Trace(OMX_TRACE_ERROR, "[Clock] No buffer available\r\n");
+      return OMX_ErrorDynamicResourcesUnavailable;
+    }
+    reinterpret_cast<OMX_TIME_MEDIATIMETYPE*>(give->pHeader->pBuffer)->eUpdateType =
         OMX_TIME_UpdateScaleChanged;
-    buf->bWithClock = 1;
-    OMX_OSAL_Trace(OMX_TRACE_GENERAL, "[ClockPause] request nPortIndex %d\r\n",
-                   item->port->nPortIndex);
-    err = OMX_FillThisBuffer(clock->fHandle, item->pHeader);
+    give->physBuf->bWithClock = 1;
+    OMX_OSAL_Trace(OMX_TRACE_GENERAL, "[ClockPause] request nPortIndex %d\r\n", port);
+    err = OMX_FillThisBuffer(clock->fHandle, give->pHeader);
     if (err != OMX_ErrorNone) return err;
-    if (!audio) videoGiven = true;
-  }
-  if (p->trans.bHasVideo && !videoGiven) {
-    OMX_OSAL_Trace(OMX_TRACE_ERROR, "[Clock] No buffer available\r\n");
-    return OMX_ErrorDynamicResourcesUnavailable;
   }
   OMX_TIME_CONFIG_SCALETYPE scale{};
   scale.nSize = sizeof scale;

@@ -38,10 +38,10 @@ OMX_ERRORTYPE Failed(OMX_ERRORTYPE err, int line) {
                    static_cast<unsigned>(err));
   return err;
 }
-#define SVX_TRY(expr)                                            \
-  do {                                                           \
-    OMX_ERRORTYPE tryErr = Failed((expr), __LINE__);             \
-    if (tryErr != OMX_ErrorNone) return tryErr;                  \
+#define SVX_TRY(expr)                                \
+  do {                                               \
+    OMX_ERRORTYPE tryErr = Failed((expr), __LINE__); \
+    if (tryErr != OMX_ErrorNone) return tryErr;      \
   } while (0)
 
 SVXCommonPortInfo* FindPort(SVXCommonPortInfo* list, OMX_U32 port) {
@@ -59,8 +59,8 @@ SVXCommonPortInfo* PortRecord(SVXPlayerCompRecord* comp, OMX_U32 port, OMX_U8 di
 }
 
 // Gives a component a header over one of the player's buffers.
-OMX_ERRORTYPE Use(SVXPlayerCompRecord* comp, OMX_U32 port, OMX_U8 direction,
-                  SVXPlayerPhyBuf* buf, SVXPlayerHdrItem** out = nullptr) {
+OMX_ERRORTYPE Use(SVXPlayerCompRecord* comp, OMX_U32 port, OMX_U8 direction, SVXPlayerPhyBuf* buf,
+                  SVXPlayerHdrItem** out = nullptr) {
   SVXCommonPortInfo* rec = PortRecord(comp, port, direction);
   if (rec == nullptr || buf == nullptr) return OMX_ErrorInsufficientResources;
   SVXPlayerHdrItem* item = SVXPlayerHdrQueueAppend(&comp->fHdrList, buf, rec);
@@ -89,11 +89,16 @@ Ring RingOf(SVXPlayerData_t* p, bool video) {
   SVXPlayerDataTrans& t = p->trans;
   SVXPlayerCompRecord* demux = Comp(p, SVX_PLAYER_SLOT_DEMUX);
   if (video)
-    return {&t.pVideoBufferStart,       &t.pVideoBufferEnd,
-            &t.pVideoWrite,             &t.pVideoRead,
-            &t.hVideoFrameQueue,        &t.fDemuxVideoOutBufHdrCounter,
-            &t.fVideoDecoderInputBufHdrCounter, &t.bVideoStarted,
-            &t.bVideoEosRead,           kVideoThreshold,
+    return {&t.pVideoBufferStart,
+            &t.pVideoBufferEnd,
+            &t.pVideoWrite,
+            &t.pVideoRead,
+            &t.hVideoFrameQueue,
+            &t.fDemuxVideoOutBufHdrCounter,
+            &t.fVideoDecoderInputBufHdrCounter,
+            &t.bVideoStarted,
+            &t.bVideoEosRead,
+            kVideoThreshold,
             kVideoQueueLimit};
   return {&t.pAudioBufferStart,
           &t.pAudioBufferEnd,
@@ -196,7 +201,8 @@ OMX_ERRORTYPE MakeRing(SVXPlayerData_t* p, OMX_U32 port, bool video, OMX_U32 siz
   *r.write = *r.read = buf->pData;
   if (*r.queue == nullptr)
     SVX_TRY(SVX_OSAL_QueueCreate(sizeof(OMX_BUFFERHEADERTYPE*), SVX_PLAYER_FRAME_QUEUE, r.queue));
-  OMX_OSAL_Trace(OMX_TRACE_GENERAL, video ? "\r\n pVideoBufferStart 0x%08x\r\n" : "\r\n ring 0x%08x\r\n",
+  OMX_OSAL_Trace(OMX_TRACE_GENERAL,
+                 video ? "\r\n pVideoBufferStart 0x%08x\r\n" : "\r\n ring 0x%08x\r\n",
                  static_cast<unsigned>(reinterpret_cast<uintptr_t>(*r.start)));
   return OMX_ErrorNone;
 }
@@ -662,8 +668,7 @@ OMX_ERRORTYPE SVXPlayerAudioDecoderStart(SVXPlayerData_t* p, OMX_AUDIO_CODINGTYP
   if (encoding == OMX_AUDIO_CodingPCM)
     SVX_TRY(CopyParam<OMX_AUDIO_PARAM_PCMMODETYPE>(demux->fHandle, port, dec->fHandle, 1,
                                                    OMX_IndexParamAudioPcm));
-  if (!p->bPCMBackModeOn &&
-      (encoding == OMX_AUDIO_CodingAMR || encoding == OMX_AUDIO_CodingMIDI))
+  if (!p->bPCMBackModeOn && (encoding == OMX_AUDIO_CodingAMR || encoding == OMX_AUDIO_CodingMIDI))
     SVX_TRY(SetPortFormat(dec->fHandle, 1, encoding));
   SVXPlayerAppendPortInfoItem(&dec->fPortList, 0, SVX_PLAYER_PORT_ENABLED, 0);
   SVXPlayerAppendPortInfoItem(&dec->fPortList, 1, SVX_PLAYER_PORT_ENABLED, 1);
@@ -673,9 +678,9 @@ OMX_ERRORTYPE SVXPlayerAudioDecoderStart(SVXPlayerData_t* p, OMX_AUDIO_CODINGTYP
   SVXPlayerHdrItem* in = nullptr;
   SVX_TRY(Use(dec, 0, 0, ring->physBuf, &in));
   p->trans.pAudioDecoderInput = in->pHeader;
-  SVXPlayerPhyBuf* out = SVXPlayerAppendPhyBufItem(
-      &p->fPhyBufList, SVX_PLAYER_BUF_AUDIO,
-      demux->bMidi ? SVX_PLAYER_MIDI_RING : SVX_PLAYER_AUDIO_DECODER_OUT);
+  SVXPlayerPhyBuf* out =
+      SVXPlayerAppendPhyBufItem(&p->fPhyBufList, SVX_PLAYER_BUF_AUDIO,
+                                demux->bMidi ? SVX_PLAYER_MIDI_RING : SVX_PLAYER_AUDIO_DECODER_OUT);
   if (out == nullptr) return OMX_ErrorInsufficientResources;
   return Use(dec, 1, 1, out);
 }
@@ -726,8 +731,8 @@ OMX_ERRORTYPE SVXPlayerAudioRenderStart(SVXPlayerData_t* p) {
     SVX_TRY(OMX_SetParameter(render->fHandle, static_cast<OMX_INDEXTYPE>(OMX_IndexParamAudioR2VS),
                              &fx));
   }
-  OMX_AUDIO_PARAM_PORTFORMATTYPE demuxFormat = {sizeof demuxFormat, {}, 0, 0,
-                                                OMX_AUDIO_CodingUnused};
+  OMX_AUDIO_PARAM_PORTFORMATTYPE demuxFormat = {
+      sizeof demuxFormat, {}, 0, 0, OMX_AUDIO_CodingUnused};
   OMX_GetParameter(demux->fHandle, OMX_IndexParamAudioPortFormat, &demuxFormat);
   OMX_OSAL_Trace(OMX_TRACE_GENERAL, "--> audio format type = %d\r\n", demuxFormat.eEncoding);
   // The renderer takes what the decoder gives it: decoded PCM with the
@@ -775,8 +780,8 @@ OMX_ERRORTYPE SVXPlayerAudioRenderStart(SVXPlayerData_t* p) {
 OMX_ERRORTYPE SVXPlayerDemuxOutput(SVXPlayerData_t* p, SVXPlayerPhyBuf* buf) {
   SVXPlayerCompRecord* demux = Comp(p, SVX_PLAYER_SLOT_DEMUX);
   if (demux == nullptr || demux->fCompState != OMX_StateExecuting) return OMX_ErrorNone;
-  if (buf != nullptr) return buf->fOutBufHdrItem != nullptr ? GiveToDemux(p, buf->fOutBufHdrItem)
-                                                            : OMX_ErrorNone;
+  if (buf != nullptr)
+    return buf->fOutBufHdrItem != nullptr ? GiveToDemux(p, buf->fOutBufHdrItem) : OMX_ErrorNone;
   for (SVXPlayerHdrItem* item = demux->fHdrList; item != nullptr; item = item->next) {
     if (item->port == nullptr || item->port->direction != 1 ||
         item->port->state != SVX_PLAYER_PORT_ENABLED || item->physBuf->state != SVX_PLAYER_BUF_FREE)
@@ -821,8 +826,7 @@ OMX_ERRORTYPE SVXPlayerAudioDecoderInput(SVXPlayerData_t* p, SVXPlayerPhyBuf* bu
 
 OMX_ERRORTYPE SVXPlayerAudioDecoderOutput(SVXPlayerData_t* p, SVXPlayerPhyBuf* buf) {
   SVXPlayerCompRecord* dec = Comp(p, SVX_PLAYER_SLOT_AUDIO_DECODER);
-  if (dec == nullptr || dec->fCompState != OMX_StateExecuting || Stopping(p))
-    return OMX_ErrorNone;
+  if (dec == nullptr || dec->fCompState != OMX_StateExecuting || Stopping(p)) return OMX_ErrorNone;
   for (SVXPlayerHdrItem* item = dec->fHdrList; item != nullptr; item = item->next) {
     if (item->port == nullptr || item->port->direction != 1 ||
         item->port->state != SVX_PLAYER_PORT_ENABLED)

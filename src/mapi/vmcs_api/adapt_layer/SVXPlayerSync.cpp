@@ -117,13 +117,13 @@ OMX_ERRORTYPE SVXPlayerClockConfig(SVXPlayerData_t* p) {
     OMX_OSAL_Trace(0, "\r\n SVXPlayerClockConfig() - demux not ready yet\r\n");
     return OMX_ErrorNone;
   }
-  OMX_U32 start = p->fExtractEnabled  ? p->fExtractStart
-                  : p->fSeekTarget    ? p->fSeekTarget
-                                      : p->start.fStartTime;
+  OMX_U32 start = p->fExtractEnabled ? p->fExtractStart
+                  : p->fSeekTarget   ? p->fSeekTarget
+                                     : p->start.fStartTime;
   p->start.fStartTime = 0;
   OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\r\n SVXPlayerClockConfig() - startTime ==%d \r\n", start);
-  OMX_TIME_CONFIG_TIMESTAMPTYPE pos = {sizeof pos, {}, OMX_ALL,
-                                       static_cast<OMX_TICKS>(start) * 1000};
+  OMX_TIME_CONFIG_TIMESTAMPTYPE pos = {
+      sizeof pos, {}, OMX_ALL, static_cast<OMX_TICKS>(start) * 1000};
   OMX_ERRORTYPE err = OMX_SetConfig(demux->fHandle, OMX_IndexConfigTimePosition, &pos);
   if (err != OMX_ErrorNone) return err;
   // Nothing has moved yet at a start; a seek throws away what was on its way.
@@ -169,7 +169,8 @@ OMX_ERRORTYPE SVXPlayerClockAudioOutput(SVXPlayerData_t* p, SVXPlayerHdrItem* fr
   }
   SVXPlayerHdrItem* cbuf = FreeClockBuffer(clock, kAudioClockPort);
   if (cbuf == nullptr) {
-    OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXPlayerClockAudioOutput: clock audio port buffer is NULL\r\n");
+    OMX_OSAL_Trace(OMX_TRACE_ERROR,
+                   "SVXPlayerClockAudioOutput: clock audio port buffer is NULL\r\n");
     return OMX_ErrorDynamicResourcesUnavailable;
   }
   if (frame == nullptr) {
@@ -203,8 +204,8 @@ OMX_ERRORTYPE SVXPlayerClockAudioOutput(SVXPlayerData_t* p, SVXPlayerHdrItem* fr
     OMX_OSAL_Trace(0, "Audio Clock Req StartTime %d\r\n", static_cast<int>(t / 1000));
     return OMX_SetConfig(clock->fHandle, OMX_IndexConfigTimeClientStartTime, &st);
   }
-  OMX_TIME_CONFIG_MEDIATIMEREQUESTTYPE req = {sizeof req, {}, kAudioClockPort, frame, t,
-                                              kAudioLead};
+  OMX_TIME_CONFIG_MEDIATIMEREQUESTTYPE req = {sizeof req, {}, kAudioClockPort,
+                                              frame,      t,  kAudioLead};
   OMX_OSAL_Trace(0, "Audio Clock Req (T %d Off 0x%x-%x Ptr 0x%x) \r\n", static_cast<int>(t / 1000),
                  0u, static_cast<unsigned>(kAudioLead),
                  static_cast<unsigned>(reinterpret_cast<uintptr_t>(frame)));
@@ -259,7 +260,8 @@ OMX_ERRORTYPE sPlayerClockFillBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
     OMX_OSAL_Trace(0, "\r\n ClockFillBufferDone(): decoderBufItem empty \r\n");
     return OMX_ErrorNone;
   }
-  if (frame->physBuf->fInBufHdrItem == nullptr && Comp(p, SVX_PLAYER_SLOT_AUDIO_RENDER) != nullptr) {
+  if (frame->physBuf->fInBufHdrItem == nullptr &&
+      Comp(p, SVX_PLAYER_SLOT_AUDIO_RENDER) != nullptr) {
     OMX_OSAL_Trace(0, "\r\n fInBufHdrItem==NULL, return \r\n");
     return OMX_ErrorNone;
   }

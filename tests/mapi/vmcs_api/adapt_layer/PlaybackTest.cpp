@@ -178,8 +178,8 @@ void ExpectPlaysInTimeWithItsSine(const PlayCase& c) {
 
 TEST(Playback, WavPcmPlaysInTimeWithItsSine) {
   ExpectPlaysInTimeWithItsSine({"WAV PCM", "/Media/tone.wav",
-                                audiofix::SoxSine("wavpcm", 16000, 1, 1.0, 500, "-b 16"), 16000,
-                                1, 500, 1.0});
+                                audiofix::SoxSine("wavpcm", 16000, 1, 1.0, 500, "-b 16"), 16000, 1,
+                                500, 1.0});
 }
 
 TEST(Playback, Mp3PlaysInTimeWithItsSine) {
@@ -190,14 +190,108 @@ TEST(Playback, Mp3PlaysInTimeWithItsSine) {
 
 TEST(Playback, AacAdtsPlaysInTimeWithItsSine) {
   ExpectPlaysInTimeWithItsSine({"AAC ADTS", "/Media/tone.aac",
-                                audiofix::FfmpegAacSine(44100, 2, 1.0, 1000), 44100, 2, 1000,
-                                1.0});
+                                audiofix::FfmpegAacSine(44100, 2, 1.0, 1000), 44100, 2, 1000, 1.0});
 }
 
 TEST(Playback, AacAdifPlaysInTimeWithItsSine) {
   Bytes adts = audiofix::FfmpegAacSine(32000, 2, 1.0, 600, 64);
   ExpectPlaysInTimeWithItsSine(
       {"AAC ADIF", "/Media/tone.adif", audiofix::AdifFromAdts(adts, 64000), 32000, 2, 600, 1.0});
+}
+
+// A player on a 2-second WAV tone, started and run until `ms` of it played.
+struct Session {
+  Sink sink;
+  Listener client;
+  SVXPlayerData_t* player = nullptr;
+
+  void Start(OMX_U32 loops, int ms) {
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/long.wav",
+                                     audiofix::SoxSine("wavpcm", 8000, 1, 2.0, 400, "-b 16")));
+    UseSink(&sink);
+    ASSERT_EQ(OMX_ErrorNone, SVXPlayerCreate(OnMsg, &client, &player));
+    ASSERT_EQ(OMX_ErrorNone, SVXPlayerStart(player, "/Media/long.wav", 0, loops, 0));
+    for (int t = 0; t < 3000 && (sink.buffers.empty() || sink.buffers.back().ts < ms * 1000);
+         t += 5)
+      KnSleep(5);
+  }
+  // The stamps rendered from `from` on, in ms.
+  std::vector<OMX_TICKS> StampsFrom(size_t from) const {
+    std::vector<OMX_TICKS> out;
+    for (size_t i = from; i < sink.buffers.size(); ++i) out.push_back(sink.buffers[i].ts / 1000);
+    return out;
+  }
+};
+
+TEST(Playback, SeekRestartsTheStreamAtTheTargetWithoutAMessage) {
+  RunInKernel([] {
+    gluetest::BootWithRamVolumes();
+    KitCounts before = KitCountsNow();
+    Session s;
+    s.Start(1, 400);
+    size_t mark = s.sink.buffers.size();
+    ASSERT_EQ(OMX_ErrorNone, SVXPlayerSeek(s.player, 1500));
+    RunUntil(s.client, "FINISH", 4000);
+    EXPECT_EQ((Lines{"START", "FINISH"}), s.client.lines);
+    std::vector<OMX_TICKS> after = s.StampsFrom(mark);
+    // What was on its way may still arrive; then the stream goes on from
+    // the target, 20 ms a buffer, to the end.
+    size_t at = 0;
+    while (at < after.size() && after[at] < 1500) ++at;
+    TASK_ASSERT(ASSERT_LT(at, after.size()));
+    EXPECT_LE(at, 12u);
+    EXPECT_EQ(1500, after[at]);
+    for (size_t i = at + 1; i < after.size(); ++i) EXPECT_EQ(after[i - 1] + 20, after[i]) << i;
+    EXPECT_EQ(2000, after.back());  // the end-of-stream buffer
+    SVXPlayerDestroy(s.player);
+    ExpectNoLeaks(before);
+  });
+}
+
+TEST(Playback, PauseHoldsTheStreamUntilResume) {
+  RunInKernel([] {
+    gluetest::BootWithRamVolumes();
+    Session s;
+    s.Start(1, 500);
+    ASSERT_EQ(OMX_ErrorNone, SVXPlayerPause(s.player));
+    RunUntil(s.client, "PAUSE", 1000);
+    EXPECT_EQ(SVX_PLAYER_PAUSE, SVXPlayerGetState(s.player));
+    size_t held = s.sink.buffers.size();
+    KnSleep(1500);
+    // Nothing more than what was due before the clock stopped.
+    EXPECT_LE(s.sink.buffers.size(), held + 1);
+    OMX_U32 resumed = OMX_OSAL_GetTime();
+    ASSERT_EQ(OMX_ErrorNone, SVXPlayerResume(s.player));
+    RunUntil(s.client, "FINISH", 4000);
+    EXPECT_EQ((Lines{"START", "PAUSE", "RESUME", "FINISH"}), s.client.lines);
+    std::vector<OMX_TICKS> all = s.StampsFrom(0);
+    for (size_t i = 1; i < all.size(); ++i) EXPECT_EQ(all[i - 1] + 20, all[i]) << i;
+    EXPECT_EQ(2000, all.back());
+    // Media time stood still from the pause (200 ms behind the last stamp
+    // rendered) until the resume; the rest took its own time.
+    OMX_TICKS lastBefore = s.sink.buffers[held - 1].ts / 1000;
+    EXPECT_NEAR((double)(2000 - lastBefore), (double)(s.sink.buffers.back().wallMs - resumed),
+                40.0);
+    SVXPlayerDestroy(s.player);
+  });
+}
+
+TEST(Playback, LoopCountPlaysTheFileAgainThenFinishes) {
+  RunInKernel([] {
+    gluetest::BootWithRamVolumes();
+    Session s;
+    s.Start(2, 0);
+    RunUntil(s.client, "FINISH", 6000);
+    EXPECT_EQ((Lines{"START", "FINISH"}), s.client.lines);
+    std::vector<OMX_TICKS> all = s.StampsFrom(0);
+    size_t restarts = 0;
+    for (size_t i = 1; i < all.size(); ++i) restarts += all[i] < all[i - 1];
+    EXPECT_EQ(1u, restarts);
+    EXPECT_EQ(0, all.front());
+    EXPECT_EQ(2000, all.back());
+    EXPECT_NEAR(2.0 * 2 * 8000, (double)s.sink.pcm.size(), 2 * 8000 * 0.05);
+    SVXPlayerDestroy(s.player);
+  });
 }
 
 }  // namespace
