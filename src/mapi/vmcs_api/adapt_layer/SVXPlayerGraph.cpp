@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "SVXPlayerInternal.h"
+#include "file_stubs.h"
 
 namespace {
 
@@ -282,8 +283,46 @@ OMX_ERRORTYPE SVXPlayerCreateComp(SVXPlayerData_t* p, OMX_U8 slot, const char* n
 // ---- The demuxer
 // ---------------------------------------------------------------------------------
 
+namespace {
+
+// The reader of a protected file's content; null when the file is not a
+// protected one or its content type is unknown.
+const char* ProtectedReader(const char* path) {
+  static const char* const kProtected[] = {".dm", ".dcf", ".odf", ".o4a", ".o4v"};
+  const char* ext = std::strrchr(path, '.');
+  bool prot = false;
+  for (const char* k : kProtected)
+    prot = prot || (ext != nullptr && std::strlen(ext) == std::strlen(k) &&
+                    MatchesOver(ext, k, std::strlen(k)));
+  if (!prot) return nullptr;
+  switch (FS_VmcsGetExtFromDrmFile(path)) {
+    case 2:
+      return "OMX.zoze.audio_reader.mp3";
+    case 3:
+      return "OMX.zoze.audio_reader.aac";
+    case 6:
+      return "OMX.zoze.audio_reader.amr";
+    case 10:
+      return "OMX.zoze.container_demuxer.asf";
+    case 11:
+      return "OMX.zoze.audio_reader.wav";
+    case 4:
+    case 5:
+    case 7:
+    case 8:
+    case 9:
+      return "OMX.zoze.container_demuxer.mp4";
+    default:
+      OMX_OSAL_Trace(OMX_TRACE_ERROR, "\n\rError!!! Un supported DRM format \n\r");
+      return nullptr;
+  }
+}
+
+}  // namespace
+
 const char* SVXPlayerChooseDemux(const char* path) {
   if (path == nullptr) return nullptr;
+  if (const char* reader = ProtectedReader(path)) return reader;
   constexpr size_t kScheme = 4;
   for (const DemuxRow& row : kDemuxTable)
     if (std::strlen(row.key) > kScheme - 1 && MatchesOver(path, row.key, kScheme))

@@ -13,80 +13,12 @@
 #include "BoardGlueTestSupport.h"
 #include "Harness.h"
 #include "MediaTest.h"
-#include "SVXBaseComp.h"
-#include "SVXCore.h"
+#include "RecordingRenderer.h"
 #include "SVXPlayer.h"
 
 namespace {
 
 using audiofix::Bytes;
-
-// ---- A renderer that records what reaches it -------------------------------------------------
-struct Rendered {
-  OMX_TICKS ts;
-  OMX_U32 wallMs;
-  OMX_U32 flags;
-};
-
-struct Sink {
-  std::vector<int16_t> pcm;
-  std::vector<Rendered> buffers;
-  OMX_U32 rate = 0;
-  OMX_U32 channels = 0;
-  OMX_ERRORTYPE pcmError = OMX_ErrorNone;  // what OMX_IndexParamAudioPcm answers
-};
-Sink* gSink = nullptr;
-
-OMX_ERRORTYPE SinkHook(OMX_HANDLETYPE, OMX_BUFFERHEADERTYPE* in, OMX_BUFFERHEADERTYPE*) {
-  gSink->buffers.push_back({in->nTimeStamp, OMX_OSAL_GetTime(), in->nFlags});
-  size_t at = gSink->pcm.size();
-  gSink->pcm.resize(at + in->nFilledLen / 2);
-  if (in->nFilledLen >= 2)
-    std::memcpy(gSink->pcm.data() + at, in->pBuffer + in->nOffset, in->nFilledLen / 2 * 2);
-  return OMX_ErrorNone;
-}
-
-OMX_ERRORTYPE SinkSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE i, OMX_PTR v) {
-  if (i == OMX_IndexParamAudioPcm) {
-    auto* pcm = static_cast<OMX_AUDIO_PARAM_PCMMODETYPE*>(v);
-    gSink->rate = pcm->nSamplingRate;
-    gSink->channels = pcm->nChannels;
-    return gSink->pcmError;
-  }
-  if (i == OMX_IndexParamPortDefinition) return SVXSinkSetParameter(h, i, v);
-  return OMX_ErrorNone;
-}
-OMX_ERRORTYPE SinkConfig(OMX_HANDLETYPE, OMX_INDEXTYPE, OMX_PTR) { return OMX_ErrorNone; }
-
-OMX_ERRORTYPE SinkDestroy(OMX_HANDLETYPE h) {
-  SVXSinkCompDestroy(h);
-  OMX_OSAL_Free(static_cast<OMX_COMPONENTTYPE*>(h)->pComponentPrivate);
-  return OMX_ErrorNone;
-}
-
-OMX_ERRORTYPE SinkCreate(OMX_HANDLETYPE h) {
-  OMX_COMPONENTTYPE* comp = static_cast<OMX_COMPONENTTYPE*>(h);
-  SVXCompSlot* slot = static_cast<SVXCompSlot*>(comp->pComponentPrivate);
-  auto* p = static_cast<SVXSinkPrivate*>(OMX_OSAL_Malloc(sizeof(SVXSinkPrivate)));
-  comp->pComponentPrivate = p;
-  SVXRootSetInfo(slot, p);
-  OMX_ERRORTYPE err = SVXSinkCompCreate(h);
-  comp->ComponentDeInit = SinkDestroy;
-  if (err != OMX_ErrorNone) return err;
-  p->pBufferProc = SinkHook;
-  p->pInputPort->sPortDef.nBufferSize = 16384;
-  p->pInputPort->sPortDef.nBufferCountActual = 1;
-  comp->SetParameter = SinkSetParameter;
-  comp->SetConfig = SinkConfig;
-  comp->GetConfig = SinkConfig;
-  return OMX_ErrorNone;
-}
-
-void UseSink(Sink* sink) {
-  gSink = sink;
-  for (SVXCompRegInfo& row : cpInfo)
-    if (std::strcmp(row.name, "OMX.zoze.audio_renderer") == 0) row.create = SinkCreate;
-}
 
 // ---- The client ------------------------------------------------------------------------------
 struct Listener {
@@ -130,9 +62,9 @@ struct PlayCase {
 };
 
 // Plays a file to its end; the PCM and the times at which it arrived.
-void PlayToTheEnd(const PlayCase& c, Sink* sink, Listener* client) {
+void PlayToTheEnd(const PlayCase& c, RecordingRenderer* sink, Listener* client) {
   ASSERT_TRUE(gluetest::WriteBytes(c.path, c.file));
-  UseSink(sink);
+  UseRecordingRenderer(sink);
   SVXPlayerData_t* player = nullptr;
   ASSERT_EQ(OMX_ErrorNone, SVXPlayerCreate(OnMsg, client, &player));
   std::string uri = std::string("file://") + c.path;
@@ -148,7 +80,7 @@ void ExpectPlaysInTimeWithItsSine(const PlayCase& c) {
   RunInKernel([&] {
     gluetest::BootWithRamVolumes();
     KitCounts before = KitCountsNow();
-    Sink sink;
+    RecordingRenderer sink;
     Listener client;
     OMX_U32 t0 = OMX_OSAL_GetTime();
     PlayToTheEnd(c, &sink, &client);
@@ -162,8 +94,8 @@ void ExpectPlaysInTimeWithItsSine(const PlayCase& c) {
     // Every buffer came 200 ms of media time before its stamp (the first
     // at once), measured from the first; the last one ended the stream.
     TASK_ASSERT(ASSERT_GT(sink.buffers.size(), 10u));
-    const Rendered& first = sink.buffers.front();
-    for (const Rendered& b : sink.buffers) {
+    const RenderedBuffer& first = sink.buffers.front();
+    for (const RenderedBuffer& b : sink.buffers) {
       double due = (double)(b.ts - first.ts) / 1000 - 200;
       if (due < 0) due = 0;
       EXPECT_NEAR(due, (double)(b.wallMs - first.wallMs), 30.0) << "at " << b.ts / 1000 << " ms";
@@ -201,14 +133,14 @@ TEST(Playback, AacAdifPlaysInTimeWithItsSine) {
 
 // A player on a 2-second WAV tone, started and run until `ms` of it played.
 struct Session {
-  Sink sink;
+  RecordingRenderer sink;
   Listener client;
   SVXPlayerData_t* player = nullptr;
 
   void Start(OMX_U32 loops, int ms) {
     ASSERT_TRUE(gluetest::WriteBytes("/Media/long.wav",
                                      audiofix::SoxSine("wavpcm", 8000, 1, 2.0, 400, "-b 16")));
-    UseSink(&sink);
+    UseRecordingRenderer(&sink);
     ASSERT_EQ(OMX_ErrorNone, SVXPlayerCreate(OnMsg, &client, &player));
     ASSERT_EQ(OMX_ErrorNone, SVXPlayerStart(player, "/Media/long.wav", 0, loops, 0));
     for (int t = 0; t < 3000 && (sink.buffers.empty() || sink.buffers.back().ts < ms * 1000);

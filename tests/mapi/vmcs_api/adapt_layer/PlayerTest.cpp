@@ -7,10 +7,12 @@
 // by the file name, and the equaliser levels. Every test checks that no
 // task, queue, event or heap block is left behind.
 #include <chipkit/KitSerial.h>
+#include <drm/DrmFiles.h>
 
 #include <cstdio>
 #include <cstring>
 
+#include "BoardGlueTestSupport.h"
 #include "Harness.h"
 #include "MediaTest.h"
 #include "SVXContainerDemuxer.h"
@@ -343,13 +345,25 @@ TEST(Player, DemuxerIsChosenByTheFileName) {
       {"/Media/a.m", "OMX.zoze.container_demuxer.mp4"},  // a key's beginning picks its row
       {"buffer://tone.amr 1234 56", "OMX.zoze.audio_reader.amr"},
       {"/Media/ring.MID", "OMX.zoze.audio_reader.polyringer"},
-      {"/Media/x.dcf", nullptr},
       {"/Media/noext", nullptr},
   };
   for (const ChoiceCase& c : cases) {
     const char* got = SVXPlayerChooseDemux(c.path);
     EXPECT_STREQ(c.component, got) << c.path;
   }
+}
+
+// A protected file is chosen by the content it protects.
+TEST(Player, ProtectedFileIsChosenByItsContent) {
+  RunInKernel([] {
+    gluetest::BootWithRamVolumes();
+    const char body[] = "protected";
+    ASSERT_TRUE(DrmWriteProtectedFile("/Media/song.dcf", "aac", body, sizeof body));
+    EXPECT_STREQ("OMX.zoze.audio_reader.aac", SVXPlayerChooseDemux("/Media/song.dcf"));
+    ASSERT_TRUE(DrmWriteProtectedFile("/Media/clip.dcf", "3gp", body, sizeof body));
+    EXPECT_STREQ("OMX.zoze.container_demuxer.mp4", SVXPlayerChooseDemux("/Media/clip.dcf"));
+    EXPECT_EQ(nullptr, SVXPlayerChooseDemux("/Media/missing.dcf"));
+  });
 }
 
 struct EquCase {
