@@ -123,8 +123,9 @@ TEST(AacHandler, UnsupportedHeadersAreRefusedAsParsingErrors) {
   surround.channels = 6;
   badRate.rateIndex = 13;
   layer.layer = 1;
-  Bytes id3Only = {'I', 'D', '3', 3, 0, 0, 0, 0, 0x7F, 0x7F};
-  id3Only.resize(64, 0);
+  Bytes id3Only(64, 0);
+  const unsigned char tag[10] = {'I', 'D', '3', 3, 0, 0, 0, 0, 0x7F, 0x7F};
+  std::memcpy(id3Only.data(), tag, sizeof tag);
   std::vector<Case> cases = {{"main profile", AdtsFrame(200, main)},
                              {"5.1 channels", AdtsFrame(200, surround)},
                              {"rate index 13", AdtsFrame(200, badRate)},
@@ -154,9 +155,10 @@ TEST(AacHandler, SeekLandsOnTheFirstWholeFrameAfterTheProportionalByte) {
   std::vector<Bytes> frames = audiofix::SplitAdtsFrames(aac);
   ASSERT_GT(frames.size(), 40u);
   // An ID3 tag in front moves every position.
-  Bytes file = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 20};
-  file.resize(30, 0);
-  file.insert(file.end(), aac.begin(), aac.end());
+  Bytes file(30 + aac.size(), 0);
+  const unsigned char tag[10] = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 20};
+  std::memcpy(file.data(), tag, sizeof tag);
+  std::memcpy(file.data() + 30, aac.data(), aac.size());
   RunInKernel([&] {
     std::string loc = AacLocator(file);
     ASSERT_EQ(0, svx_aachandler_selectplay(loc.c_str(), nullptr, nullptr));

@@ -67,8 +67,8 @@ Bytes Id3Tag(const std::vector<Bytes>& frames, size_t pad) {
 }
 
 Bytes Latin1(const std::string& s) {
-  Bytes b = {0};
-  b.insert(b.end(), s.begin(), s.end());
+  Bytes b(1 + s.size(), 0);
+  std::copy(s.begin(), s.end(), b.begin() + 1);
   return b;
 }
 

@@ -15,6 +15,7 @@
 // layer.
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 
 #include "OMX_Other.h"
 #include "SVXPlayerInternal.h"

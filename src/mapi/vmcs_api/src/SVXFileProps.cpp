@@ -28,9 +28,9 @@ struct TestEntry {
 TestEntry FMReaderTestTable[kReaders];
 
 const char* const kReaderNames[kReaders] = {
-    "OMX.zoze.container_demuxer.mp4", "OMX.zoze.container_demuxer.asf",
-    "OMX.zoze.audio_reader.mp3",      "OMX.zoze.audio_reader.aac",
-    "OMX.zoze.audio_reader.wav",      "OMX.zoze.audio_reader.polyringer",
+    "OMX.zoze.container_demuxer.mp4",  "OMX.zoze.container_demuxer.asf",
+    "OMX.zoze.audio_reader.mp3",       "OMX.zoze.audio_reader.aac",
+    "OMX.zoze.audio_reader.wav",       "OMX.zoze.audio_reader.polyringer",
     "OMX.zoze.container_demuxer.real", "OMX.zoze.audio_reader.amr",
     "OMX.zoze.container_demuxer.rtsp", "OMX.zoze.image_reader"};
 
@@ -39,11 +39,11 @@ struct ExtRow {
   int reader;  // entry of the test table
 };
 constexpr ExtRow sFMReaderTable[] = {
-    {".mpeg4", 0}, {".mp4", 0}, {".3gp", 0},  {".3ga", 0}, {".3GA", 0},  {".m4a", 0},
-    {".mov", 0},   {".wma", 1}, {".wmv", 1},  {".asf", 1}, {".mp3", 2},  {".aac", 3},
+    {".mpeg4", 0}, {".mp4", 0},  {".3gp", 0}, {".3ga", 0}, {".3GA", 0},  {".m4a", 0},
+    {".mov", 0},   {".wma", 1},  {".wmv", 1}, {".asf", 1}, {".mp3", 2},  {".aac", 3},
     {".adif", 3},  {".adts", 3}, {".wav", 4}, {".mid", 5}, {".mmf", 5},  {".imy", 5},
-    {".rm", 6},    {".ra", 6},  {".ram", 6},  {".amr", 7}, {".awb", 7},  {".rtsp", 8},
-    {".jpeg", 9},  {".jpg", 9}, {".gif", 9},  {".png", 9}, {".wbmp", 9},
+    {".rm", 6},    {".ra", 6},   {".ram", 6}, {".amr", 7}, {".awb", 7},  {".rtsp", 8},
+    {".jpeg", 9},  {".jpg", 9},  {".gif", 9}, {".png", 9}, {".wbmp", 9},
 };
 static_assert(sizeof sFMReaderTable / sizeof sFMReaderTable[0] == 29);
 
@@ -303,7 +303,8 @@ uint8_t Probe(const char* path, const char* ext, bool drm, OMX_FILE_PROPERTYTYPE
     if (reader == nullptr) {
       reader = static_cast<OMX_FILE_PROPERTYTYPE*>(OMX_OSAL_Malloc(sizeof(OMX_FILE_PROPERTYTYPE)));
       if (reader == nullptr) {
-        OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\n\r!!!get memory for file property structure fail \n\r");
+        OMX_OSAL_Trace(OMX_TRACE_GENERAL,
+                       "\n\r!!!get memory for file property structure fail \n\r");
         break;
       }
       reader->is_supported_format = OMX_TRUE;
@@ -317,8 +318,7 @@ uint8_t Probe(const char* path, const char* ext, bool drm, OMX_FILE_PROPERTYTYPE
                        "errType=0x%x, retType=%d\n\r",
                        static_cast<unsigned>(err), 2);
       else
-        OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\n\r!!!get file property fail from reader %s\n\r",
-                       name);
+        OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\n\r!!!get file property fail from reader %s\n\r", name);
       OMX_ERRORTYPE freed = OMX_FreeHandle(handle);
       handle = nullptr;
       if (freed != OMX_ErrorNone) {

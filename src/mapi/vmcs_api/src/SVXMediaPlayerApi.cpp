@@ -2,10 +2,10 @@
 // the conversions, the one client record with its player, the requests
 // forwarded to the player adaptation, the callback bridge, and the stored
 // audio-path settings applied to each new player.
+#include "SVXMediaPlayerApi.h"
+
 #include <cstdio>
 #include <cstring>
-
-#include "SVXMediaPlayerApi.h"
 
 namespace {
 
@@ -155,9 +155,9 @@ VC_ERR_T SVX_MP_Create(MPHANDLE handle) {
 }
 
 VC_ERR_T SVX_MP_SetRegion(uint32_t displayId, uint32_t srcX, uint32_t srcY, uint32_t srcW,
-                          uint32_t srcH, uint32_t dstX, uint32_t dstY, uint32_t dstW,
-                          uint32_t dstH, uint32_t pixelX, uint32_t pixelY, uint32_t mode,
-                          uint32_t transform, uint32_t layer) {
+                          uint32_t srcH, uint32_t dstX, uint32_t dstY, uint32_t dstW, uint32_t dstH,
+                          uint32_t pixelX, uint32_t pixelY, uint32_t mode, uint32_t transform,
+                          uint32_t layer) {
   SVXPlayerData_t* p = Player();
   if (p == nullptr) return VC_ERR_BAD_CMD;
   uint32_t packed = (ConvertVmcsTransformType(transform) << 8) | ConvertVmcsDisplayMode(mode);
@@ -180,8 +180,8 @@ VC_ERR_T SVX_MP_SetRegion(uint32_t displayId, uint32_t srcX, uint32_t srcY, uint
   return static_cast<VC_ERR_T>(SVXPlayerSetRegion(p, &region) & 0xFFFFu);
 }
 
-VC_ERR_T SVX_MP_StartEx(const char* path, uint32_t startTimeMs, uint32_t loopCount,
-                        uint8_t noAudio, MediaPlayerCallback callback) {
+VC_ERR_T SVX_MP_StartEx(const char* path, uint32_t startTimeMs, uint32_t loopCount, uint8_t noAudio,
+                        MediaPlayerCallback callback) {
   SVXPlayerData_t* p = Player();
   if (p == nullptr) return VC_ERR_BAD_CMD;
   curMPClientData->fClientCB = callback;
@@ -240,7 +240,9 @@ VC_ERR_T SVX_MP_Seek(uint32_t timeMs) {
   return MPConvertErrorCode(SVXPlayerSeek(p, timeMs));
 }
 
-VC_ERR_T SVX_MP_FastForward() { return Player() == nullptr ? VC_ERR_BAD_CMD : VC_ERR_NOT_SUPPORTED; }
+VC_ERR_T SVX_MP_FastForward() {
+  return Player() == nullptr ? VC_ERR_BAD_CMD : VC_ERR_NOT_SUPPORTED;
+}
 VC_ERR_T SVX_MP_Rewind() { return Player() == nullptr ? VC_ERR_BAD_CMD : VC_ERR_NOT_SUPPORTED; }
 
 VC_ERR_T SVX_MP_Destroy() {
@@ -266,12 +268,12 @@ VC_ERR_T SVX_MP_Destroy() {
 uint32_t SVX_MP_GetStatus(MP_STATUS_ID id) {
   SVXPlayerData_t* p = Player();
   uint32_t result = 0;
-  OMX_U8 state = p != nullptr ? SVXPlayerGetState(p) : SVX_PLAYER_INIT;
+  OMX_U8 state = p != nullptr ? SVXPlayerGetState(p) : static_cast<OMX_U8>(SVX_PLAYER_INIT);
   switch (id) {
     case MP_STATUS_STATE:
-      result = p == nullptr                                                ? MP_STATE_ERROR
+      result = p == nullptr                                             ? MP_STATE_ERROR
                : state == SVX_PLAYER_INIT || state == SVX_PLAYER_LOADED ? MP_STATE_IDLE
-                                                                          : MP_STATE_PLAY;
+                                                                        : MP_STATE_PLAY;
       break;
     case MP_STATUS_SUBSTATE:
       result = p != nullptr ? 1 : 0;
@@ -375,7 +377,8 @@ VC_ERR_T SVX_MP_GetPPCaps(MP_PPCAP_t* caps) {
 
 VC_ERR_T SVX_MP_GetLastFrameData(uint32_t size, uint8_t* destination) {
   SVXPlayerData_t* p = Player();
-  SVXPlayerCompRecord* video = p != nullptr ? p->slots[SVX_PLAYER_SLOT_VIDEO_RENDER].fComp : nullptr;
+  SVXPlayerCompRecord* video =
+      p != nullptr ? p->slots[SVX_PLAYER_SLOT_VIDEO_RENDER].fComp : nullptr;
   if (video == nullptr || destination == nullptr || video->fCurFrame == nullptr)
     return VC_ERR_BAD_PARAMS;
   if (video->fCurFrameLen == 0 || video->fCurFrameLen > size) return VC_ERR_BAD_SOURCE;
@@ -388,7 +391,8 @@ VC_ERR_T SVX_MP_GetLastFrameData(uint32_t size, uint8_t* destination) {
 
 VC_ERR_T SVX_MP_GetLastFrameInfo(SVX_MP_VideoFrameInfo* info) {
   SVXPlayerData_t* p = Player();
-  SVXPlayerCompRecord* video = p != nullptr ? p->slots[SVX_PLAYER_SLOT_VIDEO_RENDER].fComp : nullptr;
+  SVXPlayerCompRecord* video =
+      p != nullptr ? p->slots[SVX_PLAYER_SLOT_VIDEO_RENDER].fComp : nullptr;
   if (video == nullptr || info == nullptr) return VC_ERR_BAD_PARAMS;
   OMX_PARAM_PORTDEFINITIONTYPE def{};
   def.nSize = sizeof def;

@@ -21,40 +21,36 @@
 
 // ---- Results and messages ----------------------------------------------------------------------
 typedef uint16_t VC_ERR_T;
-enum : VC_ERR_T {
-  VC_ERR_NONE = 0,
-  VC_ERR_NO_CMD = 1,
-  VC_ERR_BAD_PARAMS = 2,
-  VC_ERR_BAD_CMD = 3,
-  VC_ERR_NO_MEMORY = 4,
-  VC_ERR_NO_VLL = 5,
-  VC_ERR_BAD_VLL = 6,
-  VC_ERR_NO_SOURCE = 7,
-  VC_ERR_UNIMPL_SOURCE = 8,
-  VC_ERR_BAD_SOURCE = 9,
-  VC_ERR_AUDIO_BUSY = 10,
-  VC_ERR_INTERRUPTED = 11,
-  VC_ERR_NO_SPACE = 12,
-  VC_ERR_NO_SIGNAL = 13,
-  VC_ERR_NOT_SUPPORTED = 14,
-  VC_ERR_UNKNOWN = 9999,
-};
+constexpr VC_ERR_T VC_ERR_NONE = 0;
+constexpr VC_ERR_T VC_ERR_NO_CMD = 1;
+constexpr VC_ERR_T VC_ERR_BAD_PARAMS = 2;
+constexpr VC_ERR_T VC_ERR_BAD_CMD = 3;
+constexpr VC_ERR_T VC_ERR_NO_MEMORY = 4;
+constexpr VC_ERR_T VC_ERR_NO_VLL = 5;
+constexpr VC_ERR_T VC_ERR_BAD_VLL = 6;
+constexpr VC_ERR_T VC_ERR_NO_SOURCE = 7;
+constexpr VC_ERR_T VC_ERR_UNIMPL_SOURCE = 8;
+constexpr VC_ERR_T VC_ERR_BAD_SOURCE = 9;
+constexpr VC_ERR_T VC_ERR_AUDIO_BUSY = 10;
+constexpr VC_ERR_T VC_ERR_INTERRUPTED = 11;
+constexpr VC_ERR_T VC_ERR_NO_SPACE = 12;
+constexpr VC_ERR_T VC_ERR_NO_SIGNAL = 13;
+constexpr VC_ERR_T VC_ERR_NOT_SUPPORTED = 14;
+constexpr VC_ERR_T VC_ERR_UNKNOWN = 9999;
 
 typedef uint8_t MP_CBMSG_t;
-enum : MP_CBMSG_t {
-  MP_CBMSG_START = 0,
-  MP_CBMSG_PAUSE = 1,
-  MP_CBMSG_RESUME = 2,
-  MP_CBMSG_STOP = 3,
-  MP_CBMSG_FINISH = 4,
-  MP_CBMSG_LOOP = 5,
-  MP_CBMSG_UPDATE = 6,
-  MP_CBMSG_ERROR = 7,
-  MP_CBMSG_DESTROY = 8,
-  MP_CBMSG_LASTFRAME = 9,
-  MP_CBMSG_FIRST_VIDEOFRAME = 10,
-  MP_CBMSG_TOTAL = 11,
-};
+constexpr MP_CBMSG_t MP_CBMSG_START = 0;
+constexpr MP_CBMSG_t MP_CBMSG_PAUSE = 1;
+constexpr MP_CBMSG_t MP_CBMSG_RESUME = 2;
+constexpr MP_CBMSG_t MP_CBMSG_STOP = 3;
+constexpr MP_CBMSG_t MP_CBMSG_FINISH = 4;
+constexpr MP_CBMSG_t MP_CBMSG_LOOP = 5;
+constexpr MP_CBMSG_t MP_CBMSG_UPDATE = 6;
+constexpr MP_CBMSG_t MP_CBMSG_ERROR = 7;
+constexpr MP_CBMSG_t MP_CBMSG_DESTROY = 8;
+constexpr MP_CBMSG_t MP_CBMSG_LASTFRAME = 9;
+constexpr MP_CBMSG_t MP_CBMSG_FIRST_VIDEOFRAME = 10;
+constexpr MP_CBMSG_t MP_CBMSG_TOTAL = 11;
 
 typedef uint8_t MP_STATUS_ID;
 enum : MP_STATUS_ID {
@@ -135,7 +131,8 @@ struct SVX_MP_PcmExtractConfig {
   char fPath[SVX_MP_EXTRACT_PATH];
 };
 
-// ---- Conversions ---------------------------------------------------------------------------------
+// ---- Conversions
+// ---------------------------------------------------------------------------------
 VC_ERR_T MPConvertErrorCode(OMX_ERRORTYPE omxError);
 MP_CBMSG_t MPConvertSVXMsg(OMX_U32 playerMessage);
 uint32_t MPConvertContentSupportFlag(uint32_t flags);
@@ -143,14 +140,15 @@ uint32_t ConvertVmcsDisplayID(uint32_t id);
 uint32_t ConvertVmcsDisplayMode(uint32_t mode);
 uint32_t ConvertVmcsTransformType(uint32_t transform);
 
-// ---- The player ------------------------------------------------------------------------------------
+// ---- The player
+// ------------------------------------------------------------------------------------
 VC_ERR_T SVX_MP_Create(MPHANDLE handle);
 VC_ERR_T SVX_MP_SetRegion(uint32_t displayId, uint32_t srcX, uint32_t srcY, uint32_t srcW,
-                          uint32_t srcH, uint32_t dstX, uint32_t dstY, uint32_t dstW,
-                          uint32_t dstH, uint32_t pixelX, uint32_t pixelY, uint32_t mode,
-                          uint32_t transform, uint32_t layer);
-VC_ERR_T SVX_MP_StartEx(const char* path, uint32_t startTimeMs, uint32_t loopCount,
-                        uint8_t noAudio, MediaPlayerCallback callback);
+                          uint32_t srcH, uint32_t dstX, uint32_t dstY, uint32_t dstW, uint32_t dstH,
+                          uint32_t pixelX, uint32_t pixelY, uint32_t mode, uint32_t transform,
+                          uint32_t layer);
+VC_ERR_T SVX_MP_StartEx(const char* path, uint32_t startTimeMs, uint32_t loopCount, uint8_t noAudio,
+                        MediaPlayerCallback callback);
 VC_ERR_T SVX_MP_Start(const char* path, MediaPlayerCallback callback);
 VC_ERR_T SVX_MP_StartBufferModePlayback(const char* name, uint8_t* address, uint32_t length,
                                         uint32_t startTimeMs, uint32_t loopCount, uint8_t noAudio,
@@ -186,8 +184,9 @@ void MPPlayerCallback(void* clientRecord, OMX_U32 playerMessage, uintptr_t param
 // The current client record (null when none).
 MPClientDataStruct_t* SVX_MP_CurrentClient();
 
-// ---- File properties ---------------------------------------------------------------------------------
-// Results: 4 properties available, 2 not supported or bad argument, 1 failure.
+// ---- File properties
+// --------------------------------------------------------------------------------- Results: 4
+// properties available, 2 not supported or bad argument, 1 failure.
 constexpr uint8_t SVX_FM_OK = 4;
 constexpr uint8_t SVX_FM_NOT_SUPPORTED = 2;
 constexpr uint8_t SVX_FM_FAILURE = 1;
@@ -210,7 +209,8 @@ uint8_t svx_getFileProperty_bufferMode(const char* name, uint8_t* address, uint3
 const char* svx_fm_find_reader(const char* path);
 void svx_fm_readerTestTable_init();
 
-// ---- The audio path ------------------------------------------------------------------------------------
+// ---- The audio path
+// ------------------------------------------------------------------------------------
 VC_ERR_T SVX_AP_SetVol(uint16_t channel, uint16_t volume);
 VC_ERR_T SVX_AP_EnableEqualizer();
 VC_ERR_T SVX_AP_DisableEqualizer();

@@ -26,8 +26,8 @@ struct ApiClient {
 ApiClient* gClient = nullptr;
 
 void OnApi(MPHANDLE handle, MP_CBMSG_t msg, uint32_t p1, uint32_t p2) {
-  static const char* const kNames[] = {"START", "PAUSE",   "RESUME",    "STOP",
-                                       "FINISH", "LOOP",   "UPDATE",    "ERROR",
+  static const char* const kNames[] = {"START",   "PAUSE",     "RESUME",           "STOP",
+                                       "FINISH",  "LOOP",      "UPDATE",           "ERROR",
                                        "DESTROY", "LASTFRAME", "FIRST_VIDEOFRAME", "TOTAL"};
   EXPECT_EQ(77u, handle);
   if (msg == MP_CBMSG_UPDATE) return;
@@ -182,11 +182,11 @@ TEST(MediaApi, ConversionsFollowTheirTables) {
   EXPECT_EQ(VC_ERR_BAD_PARAMS, MPConvertErrorCode(OMX_ErrorBadParameter));
   EXPECT_EQ(VC_ERR_NOT_SUPPORTED, MPConvertErrorCode(OMX_ErrorNotImplemented));
   EXPECT_EQ(VC_ERR_UNKNOWN, MPConvertErrorCode(OMX_ErrorStreamCorrupt));
-  const OMX_U32 player[] = {SVX_PLAYER_MSG_START,  SVX_PLAYER_MSG_PAUSE,  SVX_PLAYER_MSG_RESUME,
-                            SVX_PLAYER_MSG_FINISH, SVX_PLAYER_MSG_STOP,   SVX_PLAYER_MSG_UPDATE,
+  const OMX_U32 player[] = {SVX_PLAYER_MSG_START,  SVX_PLAYER_MSG_PAUSE,   SVX_PLAYER_MSG_RESUME,
+                            SVX_PLAYER_MSG_FINISH, SVX_PLAYER_MSG_STOP,    SVX_PLAYER_MSG_UPDATE,
                             SVX_PLAYER_MSG_ERROR,  SVX_PLAYER_MSG_DESTROY, 99};
-  const MP_CBMSG_t api[] = {MP_CBMSG_START,  MP_CBMSG_PAUSE, MP_CBMSG_RESUME,
-                            MP_CBMSG_FINISH, MP_CBMSG_STOP,  MP_CBMSG_UPDATE,
+  const MP_CBMSG_t api[] = {MP_CBMSG_START,  MP_CBMSG_PAUSE,   MP_CBMSG_RESUME,
+                            MP_CBMSG_FINISH, MP_CBMSG_STOP,    MP_CBMSG_UPDATE,
                             MP_CBMSG_ERROR,  MP_CBMSG_DESTROY, MP_CBMSG_TOTAL};
   for (size_t i = 0; i < sizeof player / sizeof player[0]; ++i)
     EXPECT_EQ(api[i], MPConvertSVXMsg(player[i])) << i;
