@@ -1,5 +1,5 @@
 // Records that cross the player's API and task sides only: the data of
-// its request messages.
+// its request messages; and two accessors the task's files share.
 #pragma once
 
 #include "SVXPlayer.h"
@@ -36,3 +36,12 @@ struct SVXPlayerScreenManagerRecord {
 void SVXPlayerFreeRequest(OMX_U8 type, SVXCommonRequestData_t* payload);
 // A copy of `text` on the framework heap (null for null or no memory).
 char* SVXPlayerStrDup(const char* text);
+
+// The component of a slot (null when none).
+inline SVXPlayerCompRecord* SVXPlayerComp(SVXPlayerData_t* p, OMX_U8 slot) {
+  return p->slots[slot].fComp;
+}
+// Whether data transfer is stopped (a stop or seek is under way).
+inline bool SVXPlayerStopping(const SVXPlayerData_t* p) {
+  return (p->fTransFlags & SVX_PLAYER_REQ_STOP_DATA_TRANS) != 0;
+}

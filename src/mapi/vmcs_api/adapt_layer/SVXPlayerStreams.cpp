@@ -28,10 +28,8 @@ constexpr OMX_U32 kAsfAudioThreshold = 17408;
 constexpr OMX_U32 kVideoQueueLimit = 56;
 constexpr OMX_U32 kAudioQueueLimit = 236;
 
-SVXPlayerCompRecord* Comp(SVXPlayerData_t* p, OMX_U8 slot) { return p->slots[slot].fComp; }
-bool Stopping(const SVXPlayerData_t* p) {
-  return (p->fTransFlags & SVX_PLAYER_REQ_STOP_DATA_TRANS) != 0;
-}
+SVXPlayerCompRecord* Comp(SVXPlayerData_t* p, OMX_U8 slot) { return SVXPlayerComp(p, slot); }
+bool Stopping(const SVXPlayerData_t* p) { return SVXPlayerStopping(p); }
 
 OMX_ERRORTYPE Failed(OMX_ERRORTYPE err, int line) {
   if (err != OMX_ErrorNone)
@@ -304,28 +302,37 @@ OMX_ERRORTYPE sPlayerDemuxFillBufferDone(OMX_HANDLETYPE, SVXPlayerData_t* p,
 
 namespace {
 
-void AudioDecoderArrived(SVXPlayerData_t*, SVXPlayerCompRecord*) {}
-
-OMX_ERRORTYPE AudioDecoderEvent(OMX_HANDLETYPE, SVXPlayerData_t* p, OMX_EVENTTYPE e, OMX_U32 d1,
-                                OMX_U32 d2, OMX_PTR) {
-  SVXPlayerCompRecord* dec = Comp(p, SVX_PLAYER_SLOT_AUDIO_DECODER);
+// The events every data slot handles alike; true when the slot's component
+// may now move data (its handler then starts it).
+bool SlotEvent(SVXPlayerData_t* p, OMX_U8 slot, OMX_EVENTTYPE e, OMX_U32 d1, OMX_U32 d2,
+               void (*arrived)(SVXPlayerData_t*, SVXPlayerCompRecord*), OMX_ERRORTYPE* err) {
+  SVXPlayerCompRecord* comp = Comp(p, slot);
+  *err = OMX_ErrorNone;
+  if (comp == nullptr) return false;
   switch (e) {
     case OMX_EventCmdComplete:
       if (d1 == OMX_CommandStateSet)
-        SVXPlayerStateReached(p, dec, static_cast<OMX_STATETYPE>(d2), AudioDecoderArrived);
-      if (d1 == OMX_CommandFlush) SVXPlayerCompFlushDone(p, SVX_PLAYER_SLOT_AUDIO_DECODER, d2);
+        SVXPlayerStateReached(p, comp, static_cast<OMX_STATETYPE>(d2), arrived);
+      if (d1 == OMX_CommandFlush) SVXPlayerCompFlushDone(p, slot, d2);
       if (d1 == OMX_CommandPortDisable)
-        SVXPlayerSetPortState(dec->fPortList, d2, SVX_PLAYER_PORT_DISABLED);
+        SVXPlayerSetPortState(comp->fPortList, d2, SVX_PLAYER_PORT_DISABLED);
       if (d1 == OMX_CommandPortEnable)
-        SVXPlayerSetPortState(dec->fPortList, d2, SVX_PLAYER_PORT_ENABLED);
+        SVXPlayerSetPortState(comp->fPortList, d2, SVX_PLAYER_PORT_ENABLED);
       break;
     case OMX_EventError:
-      return SVXPlayerCompHandleEventError(p, dec, static_cast<OMX_ERRORTYPE>(d1));
+      *err = SVXPlayerCompHandleEventError(p, comp, static_cast<OMX_ERRORTYPE>(d1));
+      return false;
     default:
-      return OMX_ErrorNone;
+      return false;
   }
-  dec = Comp(p, SVX_PLAYER_SLOT_AUDIO_DECODER);
-  if (dec == nullptr || !SVXPlayerDataTransReady(p, dec)) return OMX_ErrorNone;
+  comp = Comp(p, slot);
+  return comp != nullptr && SVXPlayerDataTransReady(p, comp);
+}
+
+OMX_ERRORTYPE AudioDecoderEvent(OMX_HANDLETYPE, SVXPlayerData_t* p, OMX_EVENTTYPE e, OMX_U32 d1,
+                                OMX_U32 d2, OMX_PTR) {
+  OMX_ERRORTYPE err;
+  if (!SlotEvent(p, SVX_PLAYER_SLOT_AUDIO_DECODER, e, d1, d2, nullptr, &err)) return err;
   SVX_TRY(SVXPlayerStartDecoders(p));
   return SVXPlayerAudioDecoderOutput(p, nullptr);
 }
@@ -389,24 +396,8 @@ void AudioRenderArrived(SVXPlayerData_t* p, SVXPlayerCompRecord* comp) {
 
 OMX_ERRORTYPE AudioRenderEvent(OMX_HANDLETYPE, SVXPlayerData_t* p, OMX_EVENTTYPE e, OMX_U32 d1,
                                OMX_U32 d2, OMX_PTR) {
-  SVXPlayerCompRecord* render = Comp(p, SVX_PLAYER_SLOT_AUDIO_RENDER);
-  switch (e) {
-    case OMX_EventCmdComplete:
-      if (d1 == OMX_CommandStateSet)
-        SVXPlayerStateReached(p, render, static_cast<OMX_STATETYPE>(d2), AudioRenderArrived);
-      if (d1 == OMX_CommandFlush) SVXPlayerCompFlushDone(p, SVX_PLAYER_SLOT_AUDIO_RENDER, d2);
-      if (d1 == OMX_CommandPortDisable)
-        SVXPlayerSetPortState(render->fPortList, d2, SVX_PLAYER_PORT_DISABLED);
-      if (d1 == OMX_CommandPortEnable)
-        SVXPlayerSetPortState(render->fPortList, d2, SVX_PLAYER_PORT_ENABLED);
-      break;
-    case OMX_EventError:
-      return SVXPlayerCompHandleEventError(p, render, static_cast<OMX_ERRORTYPE>(d1));
-    default:
-      return OMX_ErrorNone;
-  }
-  render = Comp(p, SVX_PLAYER_SLOT_AUDIO_RENDER);
-  if (render == nullptr || !SVXPlayerDataTransReady(p, render)) return OMX_ErrorNone;
+  OMX_ERRORTYPE err;
+  if (!SlotEvent(p, SVX_PLAYER_SLOT_AUDIO_RENDER, e, d1, d2, AudioRenderArrived, &err)) return err;
   SVX_TRY(SVXPlayerClockAudioOutput(p, nullptr));
   if (p->trans.bClockDeliveredAudio) return SVXPlayerAudioRenderInput(p, nullptr);
   return OMX_ErrorNone;
@@ -414,12 +405,9 @@ OMX_ERRORTYPE AudioRenderEvent(OMX_HANDLETYPE, SVXPlayerData_t* p, OMX_EVENTTYPE
 
 OMX_ERRORTYPE NoVideoEvent(OMX_HANDLETYPE, SVXPlayerData_t* p, OMX_EVENTTYPE e, OMX_U32 d1,
                            OMX_U32 d2, OMX_PTR) {
-  SVXPlayerCompRecord* dec = Comp(p, SVX_PLAYER_SLOT_VIDEO_DECODER);
-  if (e == OMX_EventCmdComplete && d1 == OMX_CommandStateSet && dec != nullptr)
-    SVXPlayerStateReached(p, dec, static_cast<OMX_STATETYPE>(d2), nullptr);
-  if (e == OMX_EventError && dec != nullptr)
-    return SVXPlayerCompHandleEventError(p, dec, static_cast<OMX_ERRORTYPE>(d1));
-  return OMX_ErrorNone;
+  OMX_ERRORTYPE err;
+  SlotEvent(p, SVX_PLAYER_SLOT_VIDEO_DECODER, e, d1, d2, nullptr, &err);
+  return err;
 }
 
 }  // namespace

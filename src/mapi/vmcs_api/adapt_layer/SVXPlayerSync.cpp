@@ -25,10 +25,8 @@ constexpr OMX_TICKS kAudioLead = 200000;
 constexpr OMX_U32 kReportMs = 100;
 constexpr OMX_U32 kAudioClockPort = 0;
 
-SVXPlayerCompRecord* Comp(SVXPlayerData_t* p, OMX_U8 slot) { return p->slots[slot].fComp; }
-bool Stopping(const SVXPlayerData_t* p) {
-  return (p->fTransFlags & SVX_PLAYER_REQ_STOP_DATA_TRANS) != 0;
-}
+SVXPlayerCompRecord* Comp(SVXPlayerData_t* p, OMX_U8 slot) { return SVXPlayerComp(p, slot); }
+bool Stopping(const SVXPlayerData_t* p) { return SVXPlayerStopping(p); }
 
 OMX_TIME_MEDIATIMETYPE* MediaTime(OMX_BUFFERHEADERTYPE* hdr) {
   return reinterpret_cast<OMX_TIME_MEDIATIMETYPE*>(hdr->pBuffer);
