@@ -177,7 +177,7 @@ constexpr const char* VAZIZEZ_TASK_NAME = "VAZIZEZ";
   ROW(MSG_DEV_EVENT_IND, OemDevDetectInd, "phone-status device port")                              \
   ROW(MSG_BATT_MEA_IND, OemDevBattInd, "phone-status device port")                                 \
   ROW(MSG_DEV_PTP_IND, OemPtpEventInd, "PictBridge device port")                                   \
-  LATER(MSG_AUDIO_EXTDEV_IND, OemDevAudioExtInd, "sound device port")                              \
+  ROW(MSG_AUDIO_EXTDEV_IND, OemDevAudioExtInd, "sound device port")                                \
   ROW(MSG_DC_REPORT_CALL_STATUS, OemDCReportCallStatus, "protocol-manager port")                   \
   ROW(MSG_DC_REPORT_CALL_STATUS, OemDCReportCallStatus, "protocol-manager port")                   \
   ROW(MSG_DATA_RESUME_IND, OemZOZEProtoDataResumeInd, "protocol-manager port")                     \

@@ -12,6 +12,7 @@
 #include "OemDevKeypad.h"
 #include "OemDevPhoneStatus.h"
 #include "OemDev_PB.h"
+#include "OemDevSound.h"
 #include "OemMessageHandler.h"
 #include "OemProtoMgr.h"
 #include "OemSocket.h"

@@ -79,8 +79,8 @@ enum DevUnknownAction : UINT8 {
   DEV_FRAME_ROW(USB, "USB", "DevUsbECOM", CID_USB, MID_USB, UsbDispatch, DEV_UNKNOWN_REFUSE)       \
   DEV_FRAME_ROW(BLUETOOTH, "Bluetooth", "DevBluetoothECOM_BBT", CID_BLUETOOTH, MID_BLUETOOTH,      \
                 BluetoothDispatch, DEV_UNKNOWN_REFUSE)                                             \
-  DEV_FRAME_LATER(SOUND, "Sound", "DevSoundECOM", CID_SOUND, MID_SOUND, SndDispatch,               \
-                  DEV_UNKNOWN_REPORT)
+  DEV_FRAME_ROW(SOUND, "Sound", "DevSoundECOM", CID_SOUND, MID_SOUND, SndDispatch,                 \
+                DEV_UNKNOWN_REPORT)
 
 #define DEV_FRAME_ID_(id, ...) DEV_FRAME_##id,
 enum DevFrameId : int { DEV_FRAME_LIST(DEV_FRAME_ID_, DEV_FRAME_ID_) DEV_FRAME_COUNT };

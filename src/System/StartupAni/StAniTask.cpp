@@ -42,6 +42,7 @@
 #include "StartupAni.h"
 #include "board/BoardPower.h"
 #include "disp_software.h"
+#include "haud_msg.h"
 #include "imgcodec/ImgCodec.h"
 #include "paged/PagedServices.h"
 
@@ -89,11 +90,11 @@ INT32 VibEffectStartEx(const char* file, int level, int count) {
   return s_dev->vibEffectStartEx(file, level, count);
 }
 
-// The media-audio task reads the melody from the animation's globals.
-const char* MelodyPath() { return gSndPath; }
+// The media-audio task reads the melody's volume from the animation's
+// globals and tells the animation when the melody has ended.
 int MelodyVolume() { return gPowerOnOffVolume; }
 void MelodyCompleted() { bStartupSndCallbackCalled = TRUE; }
-const MediaAudioMelodySource kMelody = {MelodyPath, MelodyVolume, MelodyCompleted};
+const MediaAudioMelodySource kMelody = {MelodyVolume, MelodyCompleted};
 
 BOOL VolumeValid(int v) { return v >= -1 && v <= 100; }
 
@@ -324,9 +325,9 @@ BOOL PlayAnimation(BOOL playSnd, BOOL vibratorOn, int bOnOff) {
     if (i == 0) {
       if (playSnd) {
         MediaAudio_SetMelodySource(&kMelody);
-        MediaAudioMsg msg{bOnOff == ANI_POWER_ON ? MSG_MV_POWERONMELODY_REQ
-                                                 : MSG_MV_POWEROFFMELODY_REQ};
-        ASSERT_TEXT(MediaAudio_PostMsg(&msg), "status == OSSTATUS_SUCCESS");
+        InterTaskMsg_t* msg = AllocInterTaskMsgFromHeap(
+            bOnOff == ANI_POWER_ON ? MSG_MV_POWERONMELODY_REQ : MSG_MV_POWEROFFMELODY_REQ, 0);
+        ASSERT_TEXT(msg != nullptr && MediaAudio_PostMsg(msg), "status == OSSTATUS_SUCCESS");
       }
       BoardSetRetainedWord(BOARD_RETAINED_SILENT_CHECK, 0);
       if (vibratorOn) {

@@ -10,6 +10,7 @@
 #include "DevLCD.h"
 #include "DevLED.h"
 #include "DevPhoneStatus.h"
+#include "DevSound.h"
 #include "DevUART.h"
 #include "DeviceTestSupport.h"
 
@@ -70,6 +71,7 @@ TEST(DevFrame, BuiltDevicesNameTheirDispatchEntry) {
   EXPECT_EQ(&UsbDispatch, gDevFrame[DEV_FRAME_USB].dispatch);
   EXPECT_EQ(&BluetoothDispatch, gDevFrame[DEV_FRAME_BLUETOOTH].dispatch);
   EXPECT_EQ(&VibDispatch, gDevFrame[DEV_FRAME_VIBRATOR].dispatch);
+  EXPECT_EQ(&SndDispatch, gDevFrame[DEV_FRAME_SOUND].dispatch);
 }
 
 // ---- One table of cases over the built devices' dispatch entries ----------------------
@@ -177,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BuiltDevice{DEV_FRAME_KEYPAD, 4}, BuiltDevice{DEV_FRAME_FLIP, 4},
                       BuiltDevice{DEV_FRAME_UART, 5}, BuiltDevice{DEV_FRAME_USB, 3},
                       BuiltDevice{DEV_FRAME_BLUETOOTH, 3},
-                      BuiltDevice{DEV_FRAME_VIBRATOR, 2}),
+                      BuiltDevice{DEV_FRAME_VIBRATOR, 2}, BuiltDevice{DEV_FRAME_SOUND, 6}),
     [](const ::testing::TestParamInfo<BuiltDevice>& info) {
       return std::string(gDevFrame[info.param.id].name);
     });
@@ -188,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DevFrame, EveryBuiltDeviceIsInTheDispatchCases) {
   int built = 0;
   for (const DevFrameRow& row : gDevFrame) built += row.dispatch != nullptr;
-  EXPECT_EQ(11, built);
+  EXPECT_EQ(12, built);
 }
 
 // A flat function keeps working on the static object after delete.

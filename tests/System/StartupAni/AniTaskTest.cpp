@@ -4,7 +4,9 @@
 // silence after a crash reset; the power-off animation on the shutdown's
 // resume; no animation while the file system is formatted or when the
 // resource header in flash is not this image's; the Flash movie types
-// through the Flash player stand-in; theme images through the image codec
+// through the Flash player stand-in; the melodies played by the audio
+// manager's task on the audio hardware model; theme images through the
+// image codec
 // (shown as stored, top-left part, in every format it reads; refused and
 // smaller ones leave the default frames).
 #include <gtest/gtest.h>
@@ -30,8 +32,10 @@
 #include "Registry.h"
 #include "ShardSetUp.h"
 #include "StartupAni.h"
+#include "audio/AudioHw.h"
 #include "board/Board.h"
 #include "board/BoardPower.h"
+#include "chipkit/ChipKit.h"
 #include "imgcodec/ImgCodec.h"
 #include "paged/PagedServices.h"
 #include "panel/Panel.h"
@@ -130,7 +134,7 @@ class AniTask : public ::testing::Test {
     capture::SetReportPolicy(capture::ReportPolicy::Return);
     chip_ = boardflash::MakeFormatted(/*bAllWritable=*/true);
     PanelReset();
-    StandInMediaAudioReset();
+    AudioHwReset();
     StandInFlashPlayerReset();
     gDevCalls.clear();
   }
@@ -231,6 +235,18 @@ Rig FramesRig() {
   return rig;
 }
 
+// The melodies the media-audio task played, in order ("on", "off"), from
+// its log.
+std::vector<std::string> MelodiesPlayed() {
+  std::vector<std::string> out;
+  for (const KitLogLine& l : KitLogLines()) {
+    if (l.text == "[AUDIO]MSG_MV_POWERONMELODY_REQ::HAUD_PlayPowerOnMelody();") out.push_back("on");
+    if (l.text == "[AUDIO]MSG_MV_POWEROFFMELODY_REQ:: HAUD_PlayPowerOffMelody ()")
+      out.push_back("off");
+  }
+  return out;
+}
+
 }  // namespace
 
 TEST_F(AniTask, PowerOnFramesOfEveryCodingMatchTheirGoldensAtTheirPace) {
@@ -261,13 +277,12 @@ TEST_F(AniTask, PowerOnFramesOfEveryCodingMatchTheirGoldensAtTheirPace) {
       EXPECT_EQ(log[i].tick - log[i - 1].tick, KnTick(kTicksPerFrame)) << i;
     }
   }
-  // The melody went to the media-audio task with the NV volume; the boot
-  // bit was set around the animation; no vibration (alert: melody).
-  std::vector<StandInMelodyPost> posts = StandInMediaAudioPosts();
-  ASSERT_EQ(posts.size(), 1u);
-  EXPECT_EQ(posts[0].msgType, MSG_MV_POWERONMELODY_REQ);
-  EXPECT_EQ(posts[0].path, "/System/PowerOnOff/PowerOn.mid");
-  EXPECT_EQ(posts[0].volume, 48);
+  // The melody played on the media-audio task at the NV volume (48: the
+  // amplifier's speaker level 20); the boot bit was set around the
+  // animation; no vibration (alert: melody).
+  EXPECT_EQ(MelodiesPlayed(), (std::vector<std::string>{"on"}));
+  EXPECT_GE(AudioHwFind("i2c 0x9A[1] = 0x14"), 0);
+  EXPECT_EQ(AudioHwCallsStarting("Motion_AudioDecode_Frame").size(), 177u);
   EXPECT_EQ(gSoundType, AV_CODEC_AUDIO_MIDI);
   EXPECT_EQ(gDevCalls, (std::vector<std::string>{"set 2", "reset 2"}));
   EXPECT_TRUE(ReportExpressions().empty());
@@ -282,7 +297,7 @@ TEST_F(AniTask, AfterACrashResetThePowerOnAnimationIsSilent) {
     EXPECT_TRUE(BmGetSilentBoot());
     EXPECT_EQ(NvGetInt(340), 1);  // the boot manager keeps the silent boot in NV
   });
-  EXPECT_TRUE(StandInMediaAudioPosts().empty());
+  EXPECT_TRUE(MelodiesPlayed().empty());
   EXPECT_EQ(gDevCalls, (std::vector<std::string>{"set 2", "reset 2"}));  // no vibration
   EXPECT_EQ(PanelUpdates().size(), size_t(kFrames));                     // the frames still show
   EXPECT_EQ(PanelFrame(), Art(kFrames - 1, false));
@@ -301,7 +316,7 @@ TEST_P(AniAlert, AlertTypeChoosesMelodyAndVibration) {
   Rig rig = FramesRig();
   rig.powerOnAlert = c.alert;
   Run(rig, [&] { SleepUntil(1500); });
-  EXPECT_EQ(StandInMediaAudioPosts().size(), c.melody ? 1u : 0u);
+  EXPECT_EQ(MelodiesPlayed().size(), c.melody ? 1u : 0u);
   const bool vib =
       std::find(gDevCalls.begin(), gDevCalls.end(),
                 "vib /System/MediaSet/Vibration/PowerOnOff/PowerOn.ivt 52 x1") != gDevCalls.end();
@@ -340,22 +355,22 @@ TEST_F(AniTask, ShutdownResumesTheTaskForThePowerOffAnimation) {
     EXPECT_FALSE(bEndOfAniKey);  // the power-off animation runs
     KnSleep(KnTick(500 + 110 + 50) * 1024 / 1000);
     offFrame = PanelFrame();
-    // The melody has not completed: the task waits up to 3 s for it.
+    // The melody has not completed: the task waits for it (at most 3 s),
+    // then ends the animation.
     KnSleep(2048);
     EXPECT_FALSE(bEndOfAniKey);
-    StandInMediaAudioCompleteMelody();
-    KnSleep(200);
+    KnSleep(1024);
     EXPECT_TRUE(bEndOfAniKey);
     EXPECT_LT(KnGetTicks() - resumed, KnTick(5 * 1024));
+    // The power-off melody plays on behind the power-on one to its end.
+    KnSleep(6 * 1024);
     StartupAniResumeForPowerOff();  // suspended for good: nothing more happens
     KnSleep(2000);
   });
   EXPECT_EQ(offFrame, Art(3, true));
   EXPECT_TRUE(golden::MatchRgb565(GOLDEN_DIR "/poweroff-1.png", offFrame.data(), kW, kH));
-  std::vector<StandInMelodyPost> posts = StandInMediaAudioPosts();
-  ASSERT_EQ(posts.size(), 2u);
-  EXPECT_EQ(posts[1].msgType, MSG_MV_POWEROFFMELODY_REQ);
-  EXPECT_EQ(posts[1].path, "/System/PowerOnOff/PowerOff.mid");
+  EXPECT_EQ(MelodiesPlayed(), (std::vector<std::string>{"on", "off"}));
+  EXPECT_EQ(AudioHwCallsStarting("Motion_AudioDecode_Frame").size(), 177u + 171u);
   EXPECT_EQ(gDevCalls, (std::vector<std::string>{"set 2", "reset 2", "set 2", "reset 2"}));
   EXPECT_EQ(PanelUpdates().size(), size_t(kFrames + 2));
   bool waited = false;
@@ -374,8 +389,7 @@ TEST_F(AniTask, NoAnimationWhileTheFileSystemIsFormatted) {
     KnSleep(1024);
   });
   EXPECT_EQ(PanelUpdates().size(), 2u);
-  ASSERT_EQ(StandInMediaAudioPosts().size(), 1u);
-  EXPECT_EQ(StandInMediaAudioPosts()[0].msgType, MSG_MV_POWEROFFMELODY_REQ);
+  EXPECT_EQ(MelodiesPlayed(), (std::vector<std::string>{"off"}));
 }
 
 TEST_F(AniTask, AForeignResourceHeaderStopsTheTask) {
@@ -387,7 +401,7 @@ TEST_F(AniTask, AForeignResourceHeaderStopsTheTask) {
     KnSleep(2000);
   });
   EXPECT_TRUE(PanelUpdates().empty());
-  EXPECT_TRUE(StandInMediaAudioPosts().empty());
+  EXPECT_TRUE(MelodiesPlayed().empty());
   bool said = false;
   for (const auto& l : capture::DebugLines())
     said |= l.message ==

@@ -2,13 +2,9 @@
 // and power-off animation calls, each exactly as large as that caller needs
 // (the image codec it calls has its own layer, imgcodec/ImgCodec.h).
 //
-// Recording stand-ins (they do not play anything; they keep what they were
-// asked, in order, for tests and the handset log, until the subsystems that
-// own these services land):
-// - the media-audio task's queue (MediaAudio_PostMsg): a post is recorded
-//   with the melody path and volume it names; the melody's completion is
-//   signalled only when a test (or the handset's script) calls
-//   StandInMediaAudioCompleteMelody, which runs the completion callback;
+// Recording stand-in (it does not play anything; it keeps what it was
+// asked, in order, for tests and the handset log, until the subsystem that
+// owns the service lands):
 // - the paged Flash player (WmeSetPlatform, WmeCreateFlashEx,
 //   WmePlayFlashByShowFlag, WmePlayFlashEx, WmeDestroyFlash): every call is
 //   recorded ("create 240x320 1234 bytes", "play 1", ...); playing returns
@@ -24,37 +20,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// ---- Media-audio task (recording stand-in) ------------------------------------------
-constexpr uint32_t MSG_MV_POWERONMELODY_REQ = 57759;
-constexpr uint32_t MSG_MV_POWEROFFMELODY_REQ = 57760;
-
-// A baseband inter-task message as the media-audio task receives it.
-struct MediaAudioMsg {
-  uint32_t msgType;
-};
-// The melody the media-audio task plays for a power-on or power-off request:
-// the task reads the path and volume from these (set by the animation).
-struct MediaAudioMelodySource {
-  const char* (*path)();
-  int (*volume)();
-  void (*completed)();  // the melody's completion callback
-};
-void MediaAudio_SetMelodySource(const MediaAudioMelodySource* source);
-// Posts a message; true when queued. The stand-in records it (the message
-// type, the melody path and volume read at the post).
-bool MediaAudio_PostMsg(const MediaAudioMsg* msg);
-
-struct StandInMelodyPost {
-  uint32_t tick;
-  uint32_t msgType;
-  std::string path;
-  int volume;
-};
-std::vector<StandInMelodyPost> StandInMediaAudioPosts();
-// Finishes the melody being "played": calls the completion callback.
-void StandInMediaAudioCompleteMelody();
-void StandInMediaAudioReset();
 
 // ---- Flash player (recording stand-in) ---------------------------------------------
 // Platform 0 is the animation's, 1 the user interface's.
