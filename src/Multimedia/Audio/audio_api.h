@@ -190,9 +190,10 @@ struct SESSION_DB {
   UInt32 nIndex;  // read position
   Int32 loops;    // plays still to come after this one
   UInt8 nPriority;
-  UInt32 nFileSize;  // the buffer length given before a header was skipped
-  bool bBufferSet;   // Audio_SetPlaybackBuffer has given a buffer
-  bool bLengthSet;   // Audio_SetPlaybackLength has given a length
+  UInt32 nFileSize;    // the buffer length given before a header was skipped
+  bool bBufferSet;     // Audio_SetPlaybackBuffer has given a buffer
+  bool bLengthSet;     // Audio_SetPlaybackLength has given a length
+  UInt8* pConversion;  // a ringtone converted to MIDI, owned by the session
 };
 
 constexpr int AUDIO_SESSION_COUNT = 4;

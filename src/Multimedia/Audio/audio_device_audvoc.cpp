@@ -204,7 +204,12 @@ void PlaybackCB(UInt32 status) {
   if (Ima() || Wave8()) {
     const UInt32 n =
         Ima() ? Audio_WAVE_Fill(buffer, gDev.bufferSize) : Convert8(buffer, gDev.bufferSize);
-    if (n == 0) return;
+    if (n == 0) {
+      // Data that ended with a full block still needs a last block, or the
+      // driver never reports the end.
+      QueueBlock(266, buffer, 0, 0, StreamBits());
+      return;
+    }
     if (n < gDev.bufferSize) type = 0;  // the last block
     length = n;
   } else {

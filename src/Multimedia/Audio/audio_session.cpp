@@ -50,12 +50,6 @@ bool IsCopiedPcm(UInt32 f) {
          (f >= MEDIA_PCM_16B_STEREO_11K && f <= MEDIA_PCM_16B_STEREO_32K);
 }
 
-bool Converted(const SESSION_DB& s) {
-  return s.tFormatDev == MEDIA_MIDI &&
-         (s.tFormatReq == MEDIA_IMELODY || s.tFormatReq == MEDIA_EMELODY ||
-          s.tFormatReq == MEDIA_NOKIA);
-}
-
 void Take(Semaphore_t s) {
   if (s != nullptr) OSSEMAPHORE_ObtainDebug(s, TICKS_FOREVER, __FILE__, __LINE__);
 }
@@ -121,11 +115,13 @@ void Callback(SESSION_DB* s, UInt32 message, uintptr_t p1, uintptr_t p2) {
   if (s->pCB != nullptr) s->pCB(s->handle, message, p1, p2);
 }
 
+// Frees the session's converted ringtone; the client's own buffer is never
+// the session's to free.
 void FreeConversion(SESSION_DB* s) {
-  if (Converted(*s) && s->pBuffer != nullptr) {
-    audio_mem_free(s->pBuffer);
-    s->pBuffer = nullptr;
-  }
+  if (s->pConversion == nullptr) return;
+  if (s->pBuffer == s->pConversion) s->pBuffer = nullptr;
+  audio_mem_free(s->pConversion);
+  s->pConversion = nullptr;
 }
 
 bool OnAudioTask() { return gAudioTask != nullptr && OSTASK_GetCurrentTask() == gAudioTask; }
@@ -201,6 +197,21 @@ void Fill(SESSION_DB* s, UInt8* buffer, UInt32 bytes) {
   Callback(s, AUDIO_CBMSG_FILL, reinterpret_cast<uintptr_t>(buffer), bytes);
 }
 
+// The device's PCM figures from a WAVE file's header (a rate of 6000 Hz,
+// which the chip lacks, plays at 8000 Hz).
+void SetWaveParams(SESSION_DB* s, const UInt8* file, UInt32 length) {
+  UInt32 rate = Audio_WAVE_GetSamplingRate(file, length);
+  if (rate == 6000) {
+    AUDIO_Log("sampleRate = %u is not supported by HW !! ", rate);
+    rate = 8000;
+  }
+  s->pDevice->SetParam(s->handle, AUDIO_PCM_SAMPLING_RATE, rate);
+  s->pDevice->SetParam(s->handle, AUDIO_PCM_BITS_PER_SAMPLE,
+                       Audio_WAVE_GetBitsPerSample(file, length));
+  s->pDevice->SetParam(s->handle, AUDIO_PCM_NUM_CHANNELS,
+                       Audio_WAVE_GetNumOfChannels(file, length));
+}
+
 void HandleStopped(SESSION_DB* s, uintptr_t par2) {
   if (par2 != 1 || s->loops <= 0) {
     Callback(s, par2 != 0 ? AUDIO_CBMSG_FINISH : AUDIO_CBMSG_STOP, 0, 0);
@@ -210,9 +221,12 @@ void HandleStopped(SESSION_DB* s, uintptr_t par2) {
     return;
   }
   // Played out with loops left: again from the start.
+  // A re-opened device has forgotten the file's PCM figures: they are set
+  // again before the load.
   if (s->tFormatDev == MEDIA_WAV) {
     s->pDevice->Close(s->handle);
     s->pDevice->Open(s->handle, s->tMode, s->tFormatDev, s->tLink);
+    if (s->pBuffer != nullptr) SetWaveParams(s, s->pBuffer, s->nLength);
     s->pDevice->Load(s->handle, s->pBuffer, s->nLength);
   }
   Post(AUDIO_MSG_START, s->handle, 0, 0);
@@ -410,6 +424,7 @@ UInt32 Audio_LoadSession(MMHANDLE handle, UInt8* buffer, UInt32 length) {
         }
         // The converted file belongs to the session until it is closed.
         s->tFormatReq = info;
+        s->pConversion = midi;
         s->pBuffer = midi;
         s->nLength = midiLength;
         break;
@@ -431,16 +446,7 @@ UInt32 Audio_LoadSession(MMHANDLE handle, UInt8* buffer, UInt32 length) {
                 (unsigned long)reinterpret_cast<uintptr_t>(buffer));
       return 0;
     }
-    UInt32 rate = Audio_WAVE_GetSamplingRate(buffer, length);
-    if (rate == 6000) {
-      AUDIO_Log("sampleRate = %u is not supported by HW !! ", rate);
-      rate = 8000;
-    }
-    s->pDevice->SetParam(handle, AUDIO_PCM_SAMPLING_RATE, rate);
-    s->pDevice->SetParam(handle, AUDIO_PCM_BITS_PER_SAMPLE,
-                         Audio_WAVE_GetBitsPerSample(buffer, length));
-    s->pDevice->SetParam(handle, AUDIO_PCM_NUM_CHANNELS,
-                         Audio_WAVE_GetNumOfChannels(buffer, length));
+    SetWaveParams(s, buffer, length);
   }
   s->pDevice->Load(handle, s->pBuffer, s->nLength);
   s->state = AUDIO_MSG_LOAD;
