@@ -219,6 +219,54 @@ UInt32 Audio_AMR_GetInfo(const UInt8* data, UInt32 length, UInt32* duration) {
   return 1;
 }
 
+namespace {
+
+// The walk of an AMR file's frames for its play time: one mode throughout
+// is timed by the file's size, anything else by counting its 20 ms frames
+// (comfort noise and no data included).
+struct AmrScan {
+  UInt32 frames = 0;
+  bool multiRate = false;
+  Int32 first = -1;
+  UInt32 frameLength = 0;
+
+  // Walks data[pos, got); returns where the walk ends (past got when the
+  // last frame runs on).
+  UInt32 Feed(const UInt8* data, UInt32 got, UInt32 pos) {
+    while (pos < got) {
+      const UInt8 h = data[pos];
+      if (IsSpeechHeader(h)) {
+        if (first < 0) {
+          first = h;
+          frameLength = Audio_AMR_GetFrameLength(h);
+        } else if (h != UInt8(first)) {
+          multiRate = true;
+        }
+        pos += Audio_AMR_GetFrameLength(h);
+        ++frames;
+      } else if (h == 0x44) {
+        pos += 6;
+        ++frames;
+        multiRate = true;
+      } else if (h == 0x7C) {
+        pos += 1;
+        ++frames;
+        multiRate = true;
+      } else {
+        pos += 1;
+      }
+    }
+    return pos;
+  }
+
+  UInt32 Ms(UInt32 size) const {
+    if (!multiRate && frameLength != 0) return (size - AMR_MAGIC_SIZE) / frameLength * 20;
+    return frames * 20;
+  }
+};
+
+}  // namespace
+
 UInt32 Audio_AMR_GetPlayTime(const char* path) {
   if (path == nullptr) return 0;
   HFile f = FmOpenFile(path, FM_READ);
@@ -230,72 +278,25 @@ UInt32 Audio_AMR_GetPlayTime(const char* path) {
   UInt32 got = 0;
   if (block != nullptr && FmReadFile(f, block, AMR_MAGIC_SIZE, &got) && got == AMR_MAGIC_SIZE &&
       HasAmrMagic(block, AMR_MAGIC_SIZE)) {
-    UInt32 frames = 0;
+    AmrScan scan;
     UInt32 skip = 0;  // bytes of a frame that runs into the next block
-    bool multiRate = false;
-    Int32 first = -1;
-    UInt32 frameLength = 0;
-    while (FmReadFile(f, block, kReadBlock, &got) && got > 0) {
-      UInt32 pos = skip;
-      while (pos < got) {
-        const UInt8 h = block[pos];
-        if (IsSpeechHeader(h)) {
-          if (first < 0) {
-            first = h;
-            frameLength = Audio_AMR_GetFrameLength(h);
-          } else if (h != UInt8(first)) {
-            multiRate = true;
-          }
-          pos += Audio_AMR_GetFrameLength(h);
-          ++frames;
-        } else if (h == 0x44) {
-          pos += 6;
-          multiRate = true;
-        } else if (h == 0x7C) {
-          pos += 1;
-          multiRate = true;
-        } else {
-          pos += 1;
-        }
-      }
-      skip = pos - got;
-    }
-    if (!multiRate && frameLength != 0)
-      result = (size - AMR_MAGIC_SIZE) / frameLength * 20;
-    else
-      result = frames * 20;
+    while (FmReadFile(f, block, kReadBlock, &got) && got > 0)
+      skip = scan.Feed(block, got, skip) - got;
+    result = scan.Ms(size);
   }
   audio_mem_free(block);
   FmCloseFile(f);
   return result;
 }
 
+// The same walk over the player's memory buffer.
 UInt32 Audio_AMR_GetPlayTime_fromBuffer() {
   const UInt8* d = gAmrPlayer.buffer;
   const UInt32 n = gAmrPlayer.size;
   if (!HasAmrMagic(d, n)) return 0;
-  UInt32 frames = 0;
-  for (UInt32 pos = AMR_MAGIC_SIZE; pos < n;) {
-    const UInt8 h = d[pos];
-    if (IsSpeechHeader(h)) {
-      if (frames == 0) {
-        // A first speech frame before any other: the file is timed by its
-        // size at that frame's length.
-        return (n - AMR_MAGIC_SIZE) / Audio_AMR_GetFrameLength(h) * 20;
-      }
-      pos += Audio_AMR_GetFrameLength(h);
-      ++frames;
-    } else if (h == 0x44) {
-      pos += 6;
-      ++frames;
-    } else if (h == 0x7C) {
-      pos += 1;
-      ++frames;
-    } else {
-      pos += 1;
-    }
-  }
-  return frames * 20;
+  AmrScan scan;
+  scan.Feed(d, n, AMR_MAGIC_SIZE);
+  return scan.Ms(n);
 }
 
 UInt32 Audio_AMR_GetAmrFile_Info(const char* path, UInt32 mode) {
