@@ -69,7 +69,7 @@ const char* const kTypeNames[HAUDIO_TYPE_MAX + 1] = {"HAUDIO_TYPE_NONE",
                                                      "HAUDIO_TYPE_MAX"};
 
 const char* TypeName(UInt32 type) {
-  return kTypeNames[type > HAUDIO_TYPE_MAX ? HAUDIO_TYPE_MAX : type];
+  return kTypeNames[type > HAUDIO_TYPE_MAX ? UInt32(HAUDIO_TYPE_MAX) : type];
 }
 
 void Wait(Ticks_t ticks) { OSTASK_Sleep(ticks); }

@@ -181,7 +181,7 @@ UINT8 AudioRequestOf(UINT8 code) {
                                    AUDIO_SetDefaultPath_Req,
                                    AUDIO_SetWhisperCurrentPath_Req,
                                    AUDIO_UnSetWhisperCurrentPath_Req};
-  return code < sizeof kRequest ? kRequest[code] : AUDIO_Open_Req;
+  return code < sizeof kRequest ? kRequest[code] : UINT8(AUDIO_Open_Req);
 }
 
 // Builds and posts one request; `ex` names the extended builder.

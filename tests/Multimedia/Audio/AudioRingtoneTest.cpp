@@ -332,8 +332,11 @@ TEST(AudioRingtone, NokiaLoopsTempoAndRefusals) {
 
 // ---- The MIDI play time -------------------------------------------------------------------
 Bytes Track(const Bytes& events) {
-  Bytes t = {'M', 'T', 'r', 'k', 0, 0, uint8_t(events.size() >> 8), uint8_t(events.size())};
-  t.insert(t.end(), events.begin(), events.end());
+  Bytes t;
+  for (uint8_t b : {uint8_t('M'), uint8_t('T'), uint8_t('r'), uint8_t('k'), uint8_t(0), uint8_t(0),
+                    uint8_t(events.size() >> 8), uint8_t(events.size())})
+    t.push_back(b);
+  for (uint8_t b : events) t.push_back(b);
   return t;
 }
 
@@ -387,7 +390,9 @@ TEST(AudioRingtone, TheMidiPlayTimeFollowsDivisionTempoMapAndTheLongestTrack) {
     for (const auto& c : kCases) {
       UInt32 ms = 12345;
       EXPECT_EQ(c.result, MidiPlayTime(c.midi.data(), UInt32(c.midi.size()), &ms)) << c.name;
-      if (c.result == 0) EXPECT_EQ(c.ms, ms) << c.name;
+      if (c.result == 0) {
+        EXPECT_EQ(c.ms, ms) << c.name;
+      }
     }
   });
 }

@@ -56,22 +56,23 @@ Strings Requests(size_t from = 0) {
   const std::vector<capture::DebugLine> lines = capture::DebugLines();
   for (size_t i = from; i < lines.size(); ++i) {
     const std::string& m = lines[i].message;
-    int code, type, in, out_, imu, omu, r, l;
+    int v[8];
+    const char* ex = "";
     if (std::sscanf(m.c_str(),
                     "[AUDIO] OemHauOrganMsgToAudio - Msg:%d  Type:%d IN %d OUT %d IMu:%d OMu:%d  "
                     "R:%d L:%d",
-                    &code, &type, &in, &out_, &imu, &omu, &r, &l) == 8) {
-      out.push_back(std::to_string(code) + " " + std::to_string(type) + " " + std::to_string(in) +
-                    " " + std::to_string(out_) + " " + std::to_string(imu) + " " +
-                    std::to_string(omu) + " " + std::to_string(r) + " " + std::to_string(l));
-    } else if (std::sscanf(m.c_str(),
-                           "[AUDIO] OemHauOrganMsgToAudioEx - Msg:%d  PathType %d IN %d OUT %d "
-                           "IMu:%d OMu:%d  R:%d L:%d",
-                           &code, &type, &in, &out_, &imu, &omu, &r, &l) == 8) {
-      out.push_back("x" + std::to_string(code) + " " + std::to_string(type) + " " +
-                    std::to_string(in) + " " + std::to_string(out_) + " " + std::to_string(imu) +
-                    " " + std::to_string(omu) + " " + std::to_string(r) + " " + std::to_string(l));
+                    &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]) != 8) {
+      if (std::sscanf(m.c_str(),
+                      "[AUDIO] OemHauOrganMsgToAudioEx - Msg:%d  PathType %d IN %d OUT %d IMu:%d "
+                      "OMu:%d  R:%d L:%d",
+                      &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]) != 8)
+        continue;
+      ex = "x";
     }
+    char text[96];
+    std::snprintf(text, sizeof text, "%s%d %d %d %d %d %d %d %d", ex, v[0], v[1], v[2], v[3], v[4],
+                  v[5], v[6], v[7]);
+    out.push_back(text);
   }
   return out;
 }
