@@ -16,6 +16,8 @@
 
 #include <audio/AudioKit.h>
 
+#include <cstdarg>
+
 // ---- Sound types, microphones, outputs -------------------------------------------------
 enum HAUD_Path_Type : UInt8 {
   HAUDIO_TYPE_NONE = 0,
@@ -152,5 +154,7 @@ void HAUD_AnalogPowerClear(UInt32 bit);
 // The audio manager's log: the kit's log under one logging id, each line
 // "[AUDIO] ..." as the callers write it.
 void HAUD_Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// One line of the kit's log under the id of `name` (looked up once into *id).
+void HAUD_LogV(UInt16* id, const char* name, const char* format, va_list ap);
 // Takes the logging id (once) and, when on, lets the kit print its lines.
 void HAUD_EnableLog(bool print);

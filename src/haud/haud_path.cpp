@@ -394,14 +394,18 @@ void HAUD_EnableLog(bool print) {
   Log_EnableRange(gLogId, gLogId, print);
 }
 
-void HAUD_Log(const char* format, ...) {
-  if (gLogId == 0) gLogId = Log_GetLoggingID("MEDIAAUDIO");
+void HAUD_LogV(UInt16* id, const char* name, const char* format, va_list ap) {
+  if (*id == 0) *id = Log_GetLoggingID(name);
   char text[512];
+  std::vsnprintf(text, sizeof text, format, ap);
+  Log_DebugOutputValue(*id, text);
+}
+
+void HAUD_Log(const char* format, ...) {
   va_list ap;
   va_start(ap, format);
-  std::vsnprintf(text, sizeof text, format, ap);
+  HAUD_LogV(&gLogId, "MEDIAAUDIO", format, ap);
   va_end(ap);
-  Log_DebugOutputValue(gLogId, text);
 }
 
 void HAUD_SetPath(UInt32 type, UInt32 inpath, UInt32 outpath, UInt8 inDevMute) {

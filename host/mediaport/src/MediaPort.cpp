@@ -33,6 +33,12 @@ UInt32 Word(const InterTaskMsg_t* m, int i) {
   return static_cast<const UInt32*>(m->dataBuf)[i];
 }
 
+// A call of one argument recorded as "name(argument)"; the call succeeds (0).
+UInt32 Recorded(const char* name, UInt32 argument) {
+  AudioHwRecord("%s(%u)", name, argument);
+  return 0;
+}
+
 }  // namespace
 
 void ZozeCB(InterTaskMsg_t* message) {
@@ -71,40 +77,19 @@ UInt32 Play_Start(uintptr_t a, uintptr_t b, uintptr_t c, uintptr_t d) {
   return 0;
 }
 
-UInt32 Play_Pause(UInt32 player) {
-  AudioHwRecord("Play_Pause(%u)", player);
-  return 0;
-}
-UInt32 Play_Resume(UInt32 player) {
-  AudioHwRecord("Play_Resume(%u)", player);
-  return 0;
-}
-UInt32 Play_Stop(UInt32 player) {
-  AudioHwRecord("Play_Stop(%u)", player);
-  return 0;
-}
-UInt32 Play_Close(UInt32 player) {
-  AudioHwRecord("Play_Close(%u)", player);
-  return 0;
-}
+UInt32 Play_Pause(UInt32 player) { return Recorded("Play_Pause", player); }
+UInt32 Play_Resume(UInt32 player) { return Recorded("Play_Resume", player); }
+UInt32 Play_Stop(UInt32 player) { return Recorded("Play_Stop", player); }
+UInt32 Play_Close(UInt32 player) { return Recorded("Play_Close", player); }
 
 void GL_MediaPlayer_SetResponse(UInt32 operation, UInt32 result) {
   AudioHwRecord("GL_MediaPlayer_SetResponse(%u, %u)", operation, result);
 }
 
 UInt32 Record_GetHandler() { return 1; }
-UInt32 Record_RecordPause(UInt32 handler) {
-  AudioHwRecord("Record_RecordPause(%u)", handler);
-  return 0;
-}
-UInt32 Record_RecordResume(UInt32 handler) {
-  AudioHwRecord("Record_RecordResume(%u)", handler);
-  return 0;
-}
-UInt32 Record_RecordStop(UInt32 handler) {
-  AudioHwRecord("Record_RecordStop(%u)", handler);
-  return 0;
-}
+UInt32 Record_RecordPause(UInt32 handler) { return Recorded("Record_RecordPause", handler); }
+UInt32 Record_RecordResume(UInt32 handler) { return Recorded("Record_RecordResume", handler); }
+UInt32 Record_RecordStop(UInt32 handler) { return Recorded("Record_RecordStop", handler); }
 UInt32 Record_AudioRecordStop() {
   AudioHwRecord("Record_AudioRecordStop()");
   return 0;

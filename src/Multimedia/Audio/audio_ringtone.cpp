@@ -724,10 +724,19 @@ UInt32 IMelodyConvert(const UInt8* d, UInt32 n, UInt8 instrument, UInt8* out, UI
   return w.Size();
 }
 
+typedef UInt32 (*Converter)(const UInt8*, UInt32, UInt8, UInt8*, UInt32*);
+
+// A converter's measuring pass for the play time only: 1 when it converts.
+UInt32 ConvertedTime(Converter convert, const UInt8* data, UInt32 length, UInt32* ms) {
+  UInt32 d = 0;
+  if (convert(data, length, 0, nullptr, &d) == 0) return 0;
+  if (ms != nullptr) *ms = d;
+  return 1;
+}
+
 // Runs a converter twice: measure, then into a heap block of that size.
-UInt32 ConvertToBlock(UInt32 (*convert)(const UInt8*, UInt32, UInt8, UInt8*, UInt32*),
-                      const UInt8* data, UInt32 length, UInt8 instrument, UInt8** midi,
-                      UInt32* midiLength) {
+UInt32 ConvertToBlock(Converter convert, const UInt8* data, UInt32 length, UInt8 instrument,
+                      UInt8** midi, UInt32* midiLength) {
   if (midi == nullptr || midiLength == nullptr) return 0;
   *midi = nullptr;
   *midiLength = 0;
@@ -777,10 +786,7 @@ UInt32 Audio_MIDI_GetInfo(const UInt8* data, UInt32 length, UInt32* playTime) {
 }
 
 UInt32 Audio_Nokia_GetInfo(const UInt8* data, UInt32 length, UInt32* ms) {
-  UInt32 d = 0;
-  if (Nokia2MidiConvert(data, length, 0, nullptr, &d) == 0) return 0;
-  if (ms != nullptr) *ms = d;
-  return 1;
+  return ConvertedTime(Nokia2MidiConvert, data, length, ms);
 }
 
 UInt32 Audio_Nokia2Midi(const UInt8* data, UInt32 length, UInt8 instrument, UInt8** midi,
@@ -789,10 +795,7 @@ UInt32 Audio_Nokia2Midi(const UInt8* data, UInt32 length, UInt8 instrument, UInt
 }
 
 UInt32 Audio_iMelody_GetInfo(const UInt8* data, UInt32 length, UInt32* ms) {
-  UInt32 d = 0;
-  if (IMelodyConvert(data, length, 0, nullptr, &d) == 0) return 0;
-  if (ms != nullptr) *ms = d;
-  return 1;
+  return ConvertedTime(IMelodyConvert, data, length, ms);
 }
 
 UInt32 Audio_iMelody2Midi(const UInt8* data, UInt32 length, UInt8 instrument, UInt8** midi,

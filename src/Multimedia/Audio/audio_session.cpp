@@ -22,6 +22,7 @@
 #include "audio_api.h"
 #include "audio_device.h"
 #include "audio_ringtone.h"
+#include "haud_api.h"
 
 SESSION_DB session_list[AUDIO_SESSION_COUNT];
 UInt32 session_counter = 0;
@@ -310,13 +311,10 @@ void Audio_Entry() {
 }  // namespace
 
 void AUDIO_Log(const char* format, ...) {
-  if (gLogId == 0) gLogId = Log_GetLoggingID("AUDIO");
-  char text[512];
   va_list ap;
   va_start(ap, format);
-  std::vsnprintf(text, sizeof text, format, ap);
+  HAUD_LogV(&gLogId, "AUDIO", format, ap);
   va_end(ap);
-  Log_DebugOutputValue(gLogId, text);
 }
 
 void* audio_mem_alloc_dbg(UInt32 size, const char* file, int line) {
