@@ -166,4 +166,3 @@ int HAL_EM_ENERGYMAN_Ctrl_Local(int request, void* data, void*) {
       return -1;
   }
 }
-

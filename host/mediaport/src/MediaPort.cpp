@@ -21,7 +21,6 @@ struct Settings {
   UInt32 states[SSM_SNDPRIO_COUNT] = {};
   std::map<UInt32, AvVolPreset> presets;
   AvVolPreset lookup{};
-  UInt32 sco = 0;
   AvPlayerInfo players[AV_PLAYER_COUNT] = {};
 };
 
@@ -173,11 +172,6 @@ void MediaPortSetPreset(UInt32 presetID, UInt8 volumetableID) {
   std::lock_guard<std::mutex> g(gLock);
   gSettings->presets[presetID] = AvVolPreset{presetID, volumetableID};
 }
-
-UInt32 OemBluetoothAgGetSCOState() { return gSettings->sco; }
-void MediaPortSetScoState(UInt32 state) { gSettings->sco = state; }
-
-void OemBluetoothAvPause() { AudioHwRecord("OemBluetoothAvPause()"); }
 
 void MediaPortReset() {
   std::lock_guard<std::mutex> g(gLock);

@@ -223,6 +223,10 @@ extern const AUDIODEV_DB* const audio_device_list[AUDIO_DEVICE_COUNT];
 // ---- Session operations -----------------------------------------------------------------------
 UInt32 Audio_Run();  // 5
 void Audio_Shutdown();
+// The Bluetooth audio port (in the device library, which sits above this
+// one) hands in its stream pause when it starts; closing the Bluetooth
+// stereo device pauses the headset's stream through it.
+void Audio_SetBtAvPause(int (*pfnPause)());
 MMHANDLE Audio_OpenSession(UInt32 mode, UInt32 format, UInt32 link);
 MMHANDLE Audio_OpenSessionEx(UInt32 mode, UInt32 format, UInt32 link, UInt8 priority);
 UInt32 Audio_LoadSession(MMHANDLE handle, UInt8* buffer, UInt32 length);

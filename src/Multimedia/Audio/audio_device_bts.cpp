@@ -246,10 +246,13 @@ UInt32 BTS_SetVolume(MMHANDLE handle, UInt32 /*volume*/, UInt32 channel) {
   return channel == AUDIO_CHNL_HEADPHONE || channel == AUDIO_CHNL_SPEAKER;
 }
 
+// The Bluetooth audio port's stream pause (Audio_SetBtAvPause).
+int (*gpfnBtAvPause)() = nullptr;
+
 UInt32 BTS_Close(MMHANDLE handle) {
   if (handle != gBts.handle) return 0;
   Log("BTS_Close");
-  OemBluetoothAvPause();
+  if (gpfnBtAvPause != nullptr) gpfnBtAvPause();
   if (gSbcTimer != nullptr) {
     OSTIMER_Stop(gSbcTimer);
     OSTIMER_DestroyDebug(gSbcTimer, __FILE__, __LINE__);
@@ -326,3 +329,5 @@ const AUDIODEV_DB BTS_DB = {
     BTS_Init,    BTS_QuerySupport, BTS_Open,  BTS_Load,     BTS_SetParam,   BTS_GetParam,
     BTS_Seek,    BTS_GetPosition,  BTS_Start, BTS_Stop,     BTS_Pause,      BTS_Resume,
     BTS_Convert, BTS_SetVolume,    BTS_Close, BTS_Shutdown, BTS_GetDuration};
+
+void Audio_SetBtAvPause(int (*pfnPause)()) { gpfnBtAvPause = pfnPause; }

@@ -16,6 +16,7 @@
 #include "DevPhoneStatus.h"
 #include "MemMgr.h"
 #include "OsAL.h"
+#include "audio_api.h"
 
 namespace {
 
@@ -205,6 +206,7 @@ BOOL OemBluetoothAvDisable() {
 }
 
 BOOL OemBluetoothAvInit() {
+  Audio_SetBtAvPause(OemBluetoothAvPause);
   bt_av_info_type* av = __OemBluetoothAvInstance();
   if (av == nullptr) {
     SysDebugPrintf(BT_ERR, "OemBluetoothAvInit: BT AV Connection Fail..\n");

@@ -16,6 +16,7 @@
 
 #include "DevPhoneStatus.h"
 #include "NvMgr.h"
+#include "OemBluetooth.h"
 #include "haud_gain.h"
 #include "haud_msg.h"
 

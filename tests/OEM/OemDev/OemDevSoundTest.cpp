@@ -18,12 +18,22 @@
 #include "EventMgr.h"
 #include "Harness.h"
 #include "NvMgr.h"
+#include "OemBluetooth.h"
 #include "OemDevSound.h"
 #include "PlatformTask.h"
 #include "haud_api.h"
 #include "haud_gain.h"
 
 namespace oem_dev_sound_test {
+
+// A Bluetooth port whose headset has its voice link up.
+INT32 ScoUp() { return 1; }
+OemBluetoothPortOps MakeScoUp() {
+  OemBluetoothPortOps ops{};
+  ops.OemBluetoothAgGetSCOState = ScoUp;
+  return ops;
+}
+const OemBluetoothPortOps kScoUp = MakeScoUp();
 
 using audiotest::RunAudio;
 using Strings = std::vector<std::string>;
@@ -373,7 +383,7 @@ TEST(OemDevSound, ABluetoothLinkTakesTheSoundUnlessItIsAPlayedFile) {
     RunAudio([&] {
       Boot();
       Fresh(kNothing);
-      MediaPortSetScoState(1);
+      OemBluetoothInstallPort(&kScoUp);
       const size_t mark = Mark();
       SndCreateChannel(Input(c.type));
       requests = Requests(mark);

@@ -178,8 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BuiltDevice{DEV_FRAME_PHONESTATUS, 20}, BuiltDevice{DEV_FRAME_LCD, 4},
                       BuiltDevice{DEV_FRAME_KEYPAD, 4}, BuiltDevice{DEV_FRAME_FLIP, 4},
                       BuiltDevice{DEV_FRAME_UART, 5}, BuiltDevice{DEV_FRAME_USB, 3},
-                      BuiltDevice{DEV_FRAME_BLUETOOTH, 3},
-                      BuiltDevice{DEV_FRAME_VIBRATOR, 2}, BuiltDevice{DEV_FRAME_SOUND, 6}),
+                      BuiltDevice{DEV_FRAME_BLUETOOTH, 3}, BuiltDevice{DEV_FRAME_VIBRATOR, 2},
+                      BuiltDevice{DEV_FRAME_SOUND, 6}),
     [](const ::testing::TestParamInfo<BuiltDevice>& info) {
       return std::string(gDevFrame[info.param.id].name);
     });

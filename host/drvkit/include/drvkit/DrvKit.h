@@ -81,4 +81,3 @@ void DrvKitSetAudioMMDvfs(bool enabled);
 constexpr int DEM_REGISTER_CLIENT_ID = 1;
 constexpr int DEM_ENABLE_DVFS_FOR_CLIENT = 2;
 int HAL_EM_ENERGYMAN_Ctrl_Local(int request, void* data, void* callback);
-

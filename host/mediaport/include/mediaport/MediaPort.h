@@ -123,11 +123,5 @@ struct AvVolPreset {
 const AvVolPreset* AvVolMgrLookupPresetById(UInt32 presetID);
 void MediaPortSetPreset(UInt32 presetID, UInt8 volumetableID);
 
-// Non-zero while a Bluetooth audio link is up.
-UInt32 OemBluetoothAgGetSCOState();
-void MediaPortSetScoState(UInt32 state);
-// Suspends the A2DP stream to the headset (recorded).
-void OemBluetoothAvPause();
-
 // Forgets every setting and record.
 void MediaPortReset();
