@@ -342,3 +342,20 @@ int Db2FTSIndexing(void* pConnection, int bFull) {
   if (!gHasFts || c == nullptr) return 0;
   return gFts.indexing(c, bFull ? 1 : 0, bFull ? 0 : 1) == 0 ? 1 : 0;
 }
+
+int EDBStr2DBStr(const char* src, char* dst, int startPos, int /*flags*/, int dstSize) {
+  if (dst == nullptr || dstSize <= 0) return 0;
+  int n = 0;
+  if (src != nullptr && startPos >= 0 && (size_t)startPos <= std::strlen(src)) {
+    for (const char* p = src + startPos; *p != 0; ++p) {
+      // A doubled apostrophe is written whole or not at all, so that a cut
+      // value can never close the literal.
+      int need = *p == '\'' ? 2 : 1;
+      if (n + need > dstSize - 1) break;
+      dst[n++] = *p;
+      if (need == 2) dst[n++] = '\'';
+    }
+  }
+  dst[n] = 0;
+  return n;
+}

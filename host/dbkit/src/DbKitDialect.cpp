@@ -383,6 +383,19 @@ bool DbKitTranslate(const char* sqlIn, bool hints, char** out) {
         continue;
       }
     }
+    // "volume V" behind a create statement names the target's storage
+    // volume; the engine keeps every table in its one file.
+    if (WordIs(w, "volume")) {
+      size_t j = i;
+      SkipBlanks(sql, &j);
+      std::string v = ReadWord(sql, &j);
+      size_t k = j;
+      SkipBlanks(sql, &k);
+      if (!v.empty() && (sql[k] == 0 || sql[k] == ';')) {
+        i = j;
+        continue;
+      }
+    }
     if (WordIs(w, "iscan")) {
       size_t j = i;
       SkipBlanks(sql, &j);

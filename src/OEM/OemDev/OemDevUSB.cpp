@@ -145,8 +145,9 @@ int OemUsbWrite(UsbPacketType packet, char* pPacket, int packetLen) {
       return sent;
     }
     case USB_PACKET_MTPBULK:
-    case USB_PACKET_MTPZERO:
       return (int)OemMtpIfSendData(reinterpret_cast<UINT8*>(pPacket), (UINT32)packetLen);
+    case USB_PACKET_MTPZERO:
+      return (int)OemMtpIfSendZeroPacket((UINT32)packetLen);
     case USB_PACKET_MTPINT:
       return (int)OemMtpIfSendEvent(reinterpret_cast<UINT8*>(pPacket), (UINT32)packetLen);
     default:

@@ -185,11 +185,14 @@ int OemMtpIfGetMtpData(void (*callback)(UINT8* data, UINT32 length)) {
   return TRUE;
 }
 
-UINT32 OemMtpIfSendData(const UINT8* buffer, UINT32 size) {
+namespace {
+
+// Waits until no bulk write is in flight; FALSE when the host cancelled.
+BOOL WaitSendFree() {
   if (gbOemMtpCancel) {
     SysDebugPrintf(MTP_CODE, "OemMtpIfSendData:Cancelling... skip all send function\n");
     gQmMtpSendIndex.bUsed = 0;
-    return 0;
+    return FALSE;
   }
   while (gQmMtpSendIndex.bUsed && gbOemMtpConnect) {
     OsSleep(1);
@@ -197,11 +200,23 @@ UINT32 OemMtpIfSendData(const UINT8* buffer, UINT32 size) {
     if (gbOemMtpCancel) {
       SysDebugPrintf(MTP_CODE, "OemMtpIfSendData:Cancelling...in loop. skip all send function\n");
       gQmMtpSendIndex.bUsed = 0;
-      return 0;
+      return FALSE;
     }
   }
-  if (!ASSERT_TEXT(gQmMtpSendPacket.pPktData != nullptr, "gQmMtpSendPacket.pPktData != NULL"))
-    return 0;
+  return ASSERT_TEXT(gQmMtpSendPacket.pPktData != nullptr, "gQmMtpSendPacket.pPktData != NULL");
+}
+
+}  // namespace
+
+UINT32 OemMtpIfSendZeroPacket(UINT32 size) {
+  if (!WaitSendFree()) return 0;
+  gQmMtpSendIndex.bUsed = 1;
+  JUsbAdapter_WriteMTP(kMtpDataEp, gQmMtpSendPacket.pPktData, 0, 0);
+  return size;
+}
+
+UINT32 OemMtpIfSendData(const UINT8* buffer, UINT32 size) {
+  if (!WaitSendFree()) return 0;
   if (buffer == nullptr) {
     SysDebugPrintf(MTP_CODE, "OemMtpIfSendData: [WARNING!!] check whether it can send ZLP!!\n");
     return size;

@@ -57,6 +57,9 @@ BOOL __OemMtpIfRecieveCallback(const UINT8* data, UINT32 size);
 // while receive is not enabled.
 int OemMtpIfGetMtpData(void (*callback)(UINT8* data, UINT32 length));
 UINT32 OemMtpIfSendData(const UINT8* buffer, UINT32 size);
+// A zero-length packet on the bulk-in pipe (the zero-packet channel, whose
+// buffer is only a placeholder); `size`, or 0 when cancelled.
+UINT32 OemMtpIfSendZeroPacket(UINT32 size);
 UINT32 OemMtpIfSendEvent(const UINT8* buffer, UINT32 size);
 void __OemMtpIfSendCallback();
 BOOL MtpSendMessageToMtpTask(UINT8 type);

@@ -76,6 +76,12 @@ int Db2CheckPoint();
 // caller rebuilds the tables.
 int Db2CheckVersion(int version);
 
+// The literal form of a text value for a statement: src from byte startPos
+// on with every apostrophe doubled, into dst (dstSize bytes, always
+// terminated). The length written; a value that does not fit is cut.
+// `flags` is reserved (0).
+int EDBStr2DBStr(const char* src, char* dst, int startPos, int flags, int dstSize);
+
 // Full-text service of the system.
 struct Db2FtsService {
   int (*setIniFile)(iSQL* db, const char* file);         // 0 or a code
