@@ -14,8 +14,10 @@
 // file name as the URI parameter "conn".
 //
 // Reads never seek past the end of a file (the file manager would extend
-// it): the file size is kept with the open file and reads beyond it are
-// filled with zeros and reported short, as SQLite expects.
+// it): the file size is kept per path, shared by every open handle of the
+// file (so each connection sees what another task's connection wrote), and
+// reads beyond it are filled with zeros and reported short, as SQLite
+// expects.
 //
 // Relies on SQLite's VFS interface and the registered port (DbKit.h).
 #include <cstdlib>
@@ -37,6 +39,7 @@ struct LockInfo {
   const void* pending = nullptr;
   const void* exclusive = nullptr;
   int refs = 0;
+  long size = 0;  // bytes of the file, as its writers left it
 };
 std::map<std::string, LockInfo> gLocks;
 
@@ -49,10 +52,10 @@ struct KitFile {
   bool portLocked;
   bool deleteOnClose;
   bool mainDb;
-  long size;
 };
 
 LockInfo& Info(const KitFile* f) { return gLocks[*f->path]; }
+long& SizeOf(const KitFile* f) { return Info(f).size; }
 
 int Close(sqlite3_file* pf) {
   KitFile* f = reinterpret_cast<KitFile*>(pf);
@@ -69,10 +72,11 @@ int Read(sqlite3_file* pf, void* buf, int amt, sqlite3_int64 off) {
   KitFile* f = reinterpret_cast<KitFile*>(pf);
   auto* out = static_cast<unsigned char*>(buf);
   long have = 0;
-  if (off < f->size) {
+  const long size = SizeOf(f);
+  if (off < size) {
     if (gPort.lseek(f->fd, (long)off, 0) != (long)off) return SQLITE_IOERR_READ;
     long want = (long)amt;
-    if (off + want > f->size) want = f->size - (long)off;
+    if (off + want > size) want = size - (long)off;
     while (have < want) {
       long n = gPort.read(f->fd, out + have, (unsigned long)(want - have));
       if (n < 0) return SQLITE_IOERR_READ;
@@ -95,15 +99,15 @@ int Write(sqlite3_file* pf, const void* buf, int amt, sqlite3_int64 off) {
     const char* dir = f->path->c_str();
     return gPort.get_disk_free_space(dir) < (unsigned long)amt ? SQLITE_FULL : SQLITE_IOERR_WRITE;
   }
-  if (off + amt > f->size) f->size = (long)(off + amt);
+  if (off + amt > SizeOf(f)) SizeOf(f) = (long)(off + amt);
   return SQLITE_OK;
 }
 
 int Truncate(sqlite3_file* pf, sqlite3_int64 size) {
   KitFile* f = reinterpret_cast<KitFile*>(pf);
-  if (size >= f->size) return SQLITE_OK;
+  if (size >= SizeOf(f)) return SQLITE_OK;
   if (gPort.ftruncate(f->fd, (long)size) != 0) return SQLITE_IOERR_TRUNCATE;
-  f->size = (long)size;
+  SizeOf(f) = (long)size;
   return SQLITE_OK;
 }
 
@@ -113,7 +117,7 @@ int Sync(sqlite3_file* pf, int) {
 }
 
 int FileSize(sqlite3_file* pf, sqlite3_int64* out) {
-  *out = reinterpret_cast<KitFile*>(pf)->size;
+  *out = SizeOf(reinterpret_cast<KitFile*>(pf));
   return SQLITE_OK;
 }
 
@@ -245,8 +249,9 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* pf, int flags, int* outFl
   f->deleteOnClose = (flags & SQLITE_OPEN_DELETEONCLOSE) != 0;
   f->mainDb = (flags & SQLITE_OPEN_MAIN_DB) != 0;
   long end = gPort.lseek(fd, 0, 2);
-  f->size = end > 0 ? end : 0;
-  gLocks[*f->path].refs++;
+  LockInfo& li = gLocks[*f->path];
+  // A file open elsewhere keeps the size its writers gave it.
+  if (li.refs++ == 0) li.size = end > 0 ? end : 0;
   f->base.pMethods = &kIo;
   if (outFlags) *outFlags = flags;
   return SQLITE_OK;

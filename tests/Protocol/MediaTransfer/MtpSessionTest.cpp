@@ -1,15 +1,14 @@
 // The responder's spine from the computer's side: the task and its
 // messages, the DeviceInfo dataset byte for byte, the session rules of the
 // dispatcher, malformed containers, and the host's cancel and reset.
-#include <gtest/gtest.h>
-
 #include <drvkit/UsbKit.h>
+#include <gtest/gtest.h>
 
 #include "DevPhoneStatus.h"
 #include "MtpMain.h"
-#include "SysConfig.h"
 #include "MtpTestEnv.h"
 #include "OemDevUSB.h"
+#include "SysConfig.h"
 #include "TimeMgr.h"
 #include "zoze_mtp_if.h"
 
@@ -26,10 +25,11 @@ Bytes ExpectedDeviceInfo() {
   Bytes ext = PtpString("microsoft.com: 1.0; microsoft.com/WMPPD: 11.0; ");
   b.insert(b.end(), ext.begin(), ext.end());
   Put16(b, 0);
-  const std::vector<uint16_t> ops = {0x1001, 0x1002, 0x1003, 0x1004, 0x1005, 0x1006, 0x1007, 0x1008, 0x1009,
-                                     0x100B, 0x100C, 0x100D, 0x100F, 0x1014, 0x1015, 0x1016, 0x101B, 0x9810,
-                                     0x9811, 0x9802, 0x9801, 0x9803, 0x9804, 0x9805, 0x9806, 0x9201, 0x1011,
-                                     0x1012, 0x1017, 0x1019, 0x101A, 0x9808, 0x9001, 0x9202};
+  const std::vector<uint16_t> ops = {0x1001, 0x1002, 0x1003, 0x1004, 0x1005, 0x1006, 0x1007,
+                                     0x1008, 0x1009, 0x100B, 0x100C, 0x100D, 0x100F, 0x1014,
+                                     0x1015, 0x1016, 0x101B, 0x9810, 0x9811, 0x9802, 0x9801,
+                                     0x9803, 0x9804, 0x9805, 0x9806, 0x9201, 0x1011, 0x1012,
+                                     0x1017, 0x1019, 0x101A, 0x9808, 0x9001, 0x9202};
   const std::vector<uint16_t> events = {0x4001, 0x4004, 0x4005, 0x4006};
   const std::vector<uint16_t> props = {0x5001, 0xD402, 0xD401};
   const std::vector<uint16_t> formats = {0xB984, 0x3009, 0xB901, 0xB981, 0x3801, 0x3001, 0xBA05,
@@ -41,7 +41,8 @@ Bytes ExpectedDeviceInfo() {
   Put32(b, 0);  // capture formats
   Put32(b, (uint32_t)formats.size());
   for (uint16_t c : formats) Put16(b, c);
-  for (const std::string& s : {std::string(OEM_USB_MANUFACTURER), std::string(SysGetModelName()), std::string("1.0")}) {
+  for (const std::string& s :
+       {std::string(OEM_USB_MANUFACTURER), std::string(SysGetModelName()), std::string("1.0")}) {
     Bytes p = PtpString(s);
     b.insert(b.end(), p.begin(), p.end());
   }
@@ -64,9 +65,11 @@ TEST(MtpSession, DeviceInfoOutsideASessionIsTheWholeDatasetThenOk) {
         // The serial number (the IMEI or the built-in one) closes the dataset.
         ASSERT_GT(payload.size(), expected.size());
         EXPECT_EQ(expected, Bytes(payload.begin(), payload.begin() + (long)expected.size()));
-        EXPECT_EQ(Bytes({0x0C, 0x00, 0x00, 0x00, 0x03, 0x00, 0x01, 0x20, 0x00, 0x00, 0x00, 0x00}), r.response);
+        EXPECT_EQ(Bytes({0x0C, 0x00, 0x00, 0x00, 0x03, 0x00, 0x01, 0x20, 0x00, 0x00, 0x00, 0x00}),
+                  r.response);
         // A transaction id other than 0 outside a session is refused.
-        EXPECT_EQ(PTP_RESPONSECODE_PARAMETERNOTSUPPORTED, Exchange({Command(PTP_OPCODE_GETDEVICEINFO, 5)}).code());
+        EXPECT_EQ(PTP_RESPONSECODE_PARAMETERNOTSUPPORTED,
+                  Exchange({Command(PTP_OPCODE_GETDEVICEINFO, 5)}).code());
       },
       false);
 }
@@ -88,10 +91,12 @@ TEST(MtpSession, SessionRules) {
                               Case{{0}, 0, PTP_RESPONSECODE_INVALIDPARAMETER},
                               Case{{1}, 4, PTP_RESPONSECODE_INVALIDPARAMETER}}) {
           OsSleep(3000);  // outside the repeat window of OpenSession
-          EXPECT_EQ(c.code, Exchange({Command(PTP_OPCODE_OPENSESSION, c.transId, c.params)}).code());
+          EXPECT_EQ(c.code,
+                    Exchange({Command(PTP_OPCODE_OPENSESSION, c.transId, c.params)}).code());
         }
         // Another command ends the run of OpenSession commands.
-        EXPECT_EQ(PTP_RESPONSECODE_SESSIONNOTOPEN, Exchange({Command(PTP_OPCODE_GETNUMOBJECTS, 1)}).code());
+        EXPECT_EQ(PTP_RESPONSECODE_SESSIONNOTOPEN,
+                  Exchange({Command(PTP_OPCODE_GETNUMOBJECTS, 1)}).code());
         EXPECT_EQ(PTP_RESPONSECODE_OK, Exchange({Command(PTP_OPCODE_OPENSESSION, 0, {9})}).code());
         // A repeat within the next second gets no answer at all.
         EXPECT_TRUE(Exchange({Command(PTP_OPCODE_OPENSESSION, 0, {9})}).writes.empty());
@@ -100,7 +105,8 @@ TEST(MtpSession, SessionRules) {
         EXPECT_EQ(PTP_RESPONSECODE_SESSIONALREADYOPENED, again.code());
         ASSERT_EQ(1u, again.params());
         EXPECT_EQ(9u, again.param(0));
-        EXPECT_EQ(PTP_RESPONSECODE_PARAMETERNOTSUPPORTED, Call(PTP_OPCODE_CLOSESESSION, {1}).code());
+        EXPECT_EQ(PTP_RESPONSECODE_PARAMETERNOTSUPPORTED,
+                  Call(PTP_OPCODE_CLOSESESSION, {1}).code());
         EXPECT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_CLOSESESSION).code());
         EXPECT_EQ(PTP_RESPONSECODE_SESSIONNOTOPEN, Call(PTP_OPCODE_CLOSESESSION).code());
       },
@@ -139,8 +145,8 @@ TEST(MtpSession, MalformedCommandsAreDroppedWithoutHarm) {
     Bytes oddLength = Command(PTP_OPCODE_GETSTORAGEIDS, 44);
     oddLength.push_back(0);
     oddLength[0] = 13;
-    for (const Bytes& bad : {Bytes{}, Bytes{0x0C, 0x00, 0x00}, Bytes(11, 0xFF), lengthLies, notCommand, sixParams,
-                             oddLength, Bytes(40000, 0x01)}) {
+    for (const Bytes& bad : {Bytes{}, Bytes{0x0C, 0x00, 0x00}, Bytes(11, 0xFF), lengthLies,
+                             notCommand, sixParams, oddLength, Bytes(40000, 0x01)}) {
       Reply r = Exchange({bad});
       EXPECT_TRUE(r.writes.empty()) << bad.size();
       EXPECT_EQ(DEVICE_PHASE_IDLE, pMtpMgr->sDevice.Phase);
@@ -168,9 +174,10 @@ TEST(MtpSession, TaskMessagesAndTheirGuards) {
       std::vector<UINT8> posts;
       UINT queued;
     };
-    for (const Case& c : {Case{{MTP_TASK_MSG_USB_DATA, MTP_TASK_MSG_USB_DATA, MTP_TASK_MSG_USB_DATA}, 1},
-                          Case{{MTP_TASK_MSG_SET_BATTLEVEL, MTP_TASK_MSG_USB_DATA, MTP_TASK_MSG_USB_DATA}, 3},
-                          Case{{MTP_TASK_MSG_FULL_PLAYLIST_UPDATE, MTP_TASK_MSG_DBREBUILD_SUCCESS}, 2}}) {
+    for (const Case& c :
+         {Case{{MTP_TASK_MSG_USB_DATA, MTP_TASK_MSG_USB_DATA, MTP_TASK_MSG_USB_DATA}, 1},
+          Case{{MTP_TASK_MSG_SET_BATTLEVEL, MTP_TASK_MSG_USB_DATA, MTP_TASK_MSG_USB_DATA}, 3},
+          Case{{MTP_TASK_MSG_FULL_PLAYLIST_UPDATE, MTP_TASK_MSG_DBREBUILD_SUCCESS}, 2}}) {
       OsSuspendTask(hMtpTask);
       for (UINT8 type : c.posts) EXPECT_TRUE(MtpSendMessageToMtpTask(type));
       OsMessage m;

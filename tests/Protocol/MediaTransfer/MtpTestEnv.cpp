@@ -9,9 +9,9 @@
 
 #include "../../AppSvc/AppSvcTestVolume.h"
 #include "DevPhoneStatus.h"
-#include "EventPlatform.h"
 #include "DevUsb.h"
 #include "EventMgr.h"
+#include "EventPlatform.h"
 #include "FileMgr.h"
 #include "HostTools.h"
 #include "MtpDB.h"
@@ -74,7 +74,9 @@ void Put32(Bytes& b, uint32_t v) {
   Put16(b, v & 0xFFFF);
   Put16(b, v >> 16);
 }
-uint16_t Get16(const Bytes& b, size_t at) { return at + 2 <= b.size() ? (uint16_t)(b[at] | (b[at + 1] << 8)) : 0; }
+uint16_t Get16(const Bytes& b, size_t at) {
+  return at + 2 <= b.size() ? (uint16_t)(b[at] | (b[at + 1] << 8)) : 0;
+}
 uint32_t Get32(const Bytes& b, size_t at) {
   return at + 4 <= b.size() ? (uint32_t)Get16(b, at) | ((uint32_t)Get16(b, at + 2) << 16) : 0;
 }
@@ -133,7 +135,8 @@ Reply Exchange(const std::vector<Bytes>& packets) {
     r.response = r.writes[n - 1];
     --n;
   }
-  for (size_t i = 0; i < n; ++i) r.data.insert(r.data.end(), r.writes[i].begin(), r.writes[i].end());
+  for (size_t i = 0; i < n; ++i)
+    r.data.insert(r.data.end(), r.writes[i].begin(), r.writes[i].end());
   return r;
 }
 
@@ -188,13 +191,14 @@ bool Exists(const std::string& path) {
 
 uint32_t HandleOf(const std::string& path) { return MxSvcGetIndexByPath(path.c_str()); }
 
-Bytes ObjectInfo(uint32_t storage, uint16_t format, uint32_t size, const std::string& name, uint32_t parent) {
+Bytes ObjectInfo(uint32_t storage, uint16_t format, uint32_t size, const std::string& name,
+                 uint32_t parent) {
   Bytes b;
   Put32(b, storage);
   Put16(b, format);
   Put16(b, 0);  // protection
   Put32(b, size);
-  Put16(b, 0);  // thumb format
+  Put16(b, 0);                              // thumb format
   for (int i = 0; i < 6; ++i) Put32(b, 0);  // thumb size, widths, heights, depth
   Put32(b, parent);
   Put16(b, format == PTP_FORMATCODE_ASSOCIATION ? 1 : 0);
@@ -227,7 +231,8 @@ void ShowMtpLines() {
 
 int Lines(const char* text) {
   int n = 0;
-  for (const capture::DebugLine& l : capture::DebugLinesOf(MID_MTP)) n += l.message.find(text) != std::string::npos;
+  for (const capture::DebugLine& l : capture::DebugLinesOf(MID_MTP))
+    n += l.message.find(text) != std::string::npos;
   return n;
 }
 
@@ -245,7 +250,8 @@ void RunMtp(std::function<void()> body, bool bSession) {
     TASK_ASSERT(ASSERT_TRUE(_Db2MgrBindPlatform()));
     TASK_ASSERT(ASSERT_EQ(1, Db2Dispatch(DLL_CREATE, 0, 0, nullptr)));
     TASK_ASSERT(ASSERT_TRUE(RegDispatch(DLL_CREATE, 0, 0, nullptr)));
-    HEventHandler eh = WmCreateEventHandler(MTP_AGENT_NAME, nullptr, kAgentMap, INVALID_HOBJ, EM_EH_CREATE_START);
+    HEventHandler eh =
+        WmCreateEventHandler(MTP_AGENT_NAME, nullptr, kAgentMap, INVALID_HOBJ, EM_EH_CREATE_START);
     TASK_ASSERT(ASSERT_NE(eh, INVALID_HOBJ));
     WmSetCurrentEventHandler(eh);
     TASK_ASSERT(ASSERT_TRUE(MxSvcInit()));
@@ -253,6 +259,7 @@ void RunMtp(std::function<void()> body, bool bSession) {
     TASK_ASSERT(ASSERT_TRUE(MtpDispatch(DLL_CREATE, 0, 0, nullptr)));
     TASK_ASSERT(ASSERT_TRUE(UmsDispatch(DLL_CREATE, 0, 0, nullptr)));
     PhsSetStatus(PS_MTP, 1);
+    devPhs.psDev.bIsUsbInserted = TRUE;  // the cable is in
     PhsSetStatus(PS_INTERNALUMSTYPE, 2);
     userDefinedusbModel = MTP_MEDIAPLAYER;
     MtpDBInitBootTime();
@@ -265,7 +272,9 @@ void RunMtp(std::function<void()> body, bool bSession) {
     MtpSendStateChangeEvent(MTP_STATE_ONSERVICE);
     evplatform::DrainEvents();
     // An OpenSession comes with transaction id 0.
-    if (bSession) TASK_ASSERT(ASSERT_EQ(PTP_RESPONSECODE_OK, Exchange({Command(PTP_OPCODE_OPENSESSION, 0, {1})}).code()));
+    if (bSession)
+      TASK_ASSERT(ASSERT_EQ(PTP_RESPONSECODE_OK,
+                            Exchange({Command(PTP_OPCODE_OPENSESSION, 0, {1})}).code()));
     harness::MarkHeapBaseline();
     body();
     MtpDeInitialize();

@@ -77,7 +77,8 @@ bool Exists(const std::string& path);
 uint32_t HandleOf(const std::string& path);
 
 // An ObjectInfo dataset for SendObjectInfo.
-Bytes ObjectInfo(uint32_t storage, uint16_t format, uint32_t size, const std::string& name, uint32_t parent = 0);
+Bytes ObjectInfo(uint32_t storage, uint16_t format, uint32_t size, const std::string& name,
+                 uint32_t parent = 0);
 
 // Rows of a statement, one line a row, columns joined by '|'.
 std::string Rows(const char* sql);

@@ -23,7 +23,8 @@ BOOL UmsAbsent() { return FALSE; }
 BOOL UmsDispatch(UINT32 action, ULONG, ULONG, void*) {
   switch (action) {
     case DLL_CREATE:
-      for (UmsClientInfo& c : gUmsMgr.clientInfo) c = {FALSE, UMS_STORAGE_INVALID, nullptr, (DID)-1, ""};
+      for (UmsClientInfo& c : gUmsMgr.clientInfo)
+        c = {FALSE, UMS_STORAGE_INVALID, nullptr, (DID)-1, ""};
       gUmsMgr.bIntStatus = gUmsMgr.bExtStatus = FALSE;
       std::memset(gUmsMgr.szLastLog, 0, sizeof gUmsMgr.szLastLog);
       gUmsMgr.nCurLogPos = 0;

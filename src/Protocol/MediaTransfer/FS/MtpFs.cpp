@@ -9,6 +9,8 @@
 //
 // Relies on the file manager, the media service, the phone status and the
 // object and compressed-name tables.
+#include "MtpFs.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -16,7 +18,6 @@
 #include "DevPhoneStatus.h"
 #include "MemMgr.h"
 #include "MtpDB.h"
-#include "MtpFs.h"
 #include "MtpMain.h"
 #include "SysCalendar.h"
 #include "mxsvc/MxSvc.h"
@@ -70,7 +71,9 @@ void Convert(const MxSvcMtpListInfo& r, MtpFsMxSvcSyncListData* d) {
 
 }  // namespace
 
-BOOL MtpFsIsExternalPath(const char* path) { return path != nullptr && UnderRoot(path, MTP_ROOT_CARD); }
+BOOL MtpFsIsExternalPath(const char* path) {
+  return path != nullptr && UnderRoot(path, MTP_ROOT_CARD);
+}
 
 // ---- File wrappers ------------------------------------------------------------------------
 void MtpFsPathOf(const void* name, int sType, char* out) {
@@ -85,7 +88,8 @@ void MtpFsPathOf(const void* name, int sType, char* out) {
 HFile iFopen(const void* name, UINT32 mode, int sType) {
   char path[MTPFS_UTF8_SIZE];
   MtpFsPathOf(name, sType, path);
-  HFile h = (mode & FM_WRITE) != 0 && (mode & FM_READ) == 0 ? FmCreateFile(path, mode) : FmOpenFile(path, mode);
+  HFile h = (mode & FM_WRITE) != 0 && (mode & FM_READ) == 0 ? FmCreateFile(path, mode)
+                                                            : FmOpenFile(path, mode);
   if (h != INVALID_HOBJ) return h;
   return SysGetLastError() == 0x60003u ? -3 : -1;
 }
@@ -95,7 +99,9 @@ UINT32 iFread(HFile h, void* buf, UINT32 size) {
   return FmReadFile(h, buf, size, &got) ? got : 0;
 }
 
-UINT32 iFwrite(HFile h, const void* buf, UINT32 size) { return FmWriteFile(h, buf, size) ? size : 0; }
+UINT32 iFwrite(HFile h, const void* buf, UINT32 size) {
+  return FmWriteFile(h, buf, size) ? size : 0;
+}
 BOOL iFclose(HFile h) { return FmCloseFile(h); }
 
 UINT32 iFseek(HFile h, INT32 offset, int origin) {
@@ -131,7 +137,9 @@ BOOL iFgetAttributes(const void* name, FmFileAttribute* pAttr, int sType) {
   return FmGetFileAttributes(path, pAttr);
 }
 
-BOOL iFCopyFile(const char* src, const char* dst, BOOL bFailIfExists) { return FmCopyFile(src, dst, bFailIfExists); }
+BOOL iFCopyFile(const char* src, const char* dst, BOOL bFailIfExists) {
+  return FmCopyFile(src, dst, bFailIfExists);
+}
 
 INT8 iFmove(const void* oldName, const void* newName, int sType) {
   char a[MTPFS_UTF8_SIZE], b[MTPFS_UTF8_SIZE];
@@ -150,7 +158,8 @@ void iFGetFileExt(const char* path, char* ext) {
 
 void iFGetParentPath(const char* path, char* parent) {
   parent[0] = 0;
-  if (!REQUIRE_TEXT(path != nullptr && path[0] != 0, "szFullPathName != NULL && AcStrcmp(szFullPathName, NULLSTR) != 0"))
+  if (!REQUIRE_TEXT(path != nullptr && path[0] != 0,
+                    "szFullPathName != NULL && AcStrcmp(szFullPathName, NULLSTR) != 0"))
     return;
   const char* slash = std::strrchr(path, '/');
   if (slash == nullptr) return;
@@ -166,7 +175,9 @@ BOOL iFCheckExternalStorage(const char* path) {
 }
 
 // ---- Media-service bridge --------------------------------------------------------------------
-BOOL MtpFsMxSvcSyncCreateDir(const char* path) { return !Tell(path) || MxSvcFsUpdateCreateDir(path); }
+BOOL MtpFsMxSvcSyncCreateDir(const char* path) {
+  return !Tell(path) || MxSvcFsUpdateCreateDir(path);
+}
 
 BOOL MtpFsMxSvcSyncCreateFile(const char* path) {
   if (path != nullptr && IsSpecialFile(path)) {
@@ -192,7 +203,8 @@ BOOL MtpFsMxSvcSyncDeleteFile(const char* path) {
 BOOL MtpFsMxSvcSyncCopyFile(const char* src, const char* dst) {
   if (src == nullptr || dst == nullptr) return FALSE;
   MtpCompressDBCopyRecord(src, dst);
-  if (!MediaPath(src) || !Tell(dst) || (MtpFsIsExternalPath(src) && !pMtpMgr->sInfo.mmcdbIsGen)) return TRUE;
+  if (!MediaPath(src) || !Tell(dst) || (MtpFsIsExternalPath(src) && !pMtpMgr->sInfo.mmcdbIsGen))
+    return TRUE;
   return MxSvcFsUpdateCopyFile(src, dst);
 }
 
@@ -224,7 +236,8 @@ BOOL MtpFsMxSvcSyncCheckCanAccess(const char* path) {
 
 BOOL MtpFsMxSvcFmUpdateFile(const char* path) {
   if (!MtpFsMxSvcSyncCheckCanAccess(path) || !MediaPath(path)) {
-    SysDebugPrintf(MTP_CODE, "MtpFsMxSvcFmUpdateFile : Wrong storage or wrong file[%s]\n", path != nullptr ? path : "");
+    SysDebugPrintf(MTP_CODE, "MtpFsMxSvcFmUpdateFile : Wrong storage or wrong file[%s]\n",
+                   path != nullptr ? path : "");
     return FALSE;
   }
   return MxSvcFsUpdateFileSize(path);
@@ -232,7 +245,8 @@ BOOL MtpFsMxSvcFmUpdateFile(const char* path) {
 
 BOOL MtpFsMxSvcSetSystemFile(const char* path) {
   if (!MtpFsMxSvcSyncCheckCanAccess(path) || !MediaPath(path)) {
-    SysDebugPrintf(MTP_CODE, "MtpFsMxSvcSetSystemFile : Wrong storage or wrong file[%s]\n", path != nullptr ? path : "");
+    SysDebugPrintf(MTP_CODE, "MtpFsMxSvcSetSystemFile : Wrong storage or wrong file[%s]\n",
+                   path != nullptr ? path : "");
     return FALSE;
   }
   if (!MxSvcFsSetSystemFile(path, TRUE)) {
@@ -247,7 +261,8 @@ BOOL MtpFsMxSvcDBGenerated(int) { return MMSvcMMCMgrIsMMCLoaded(); }
 // ---- Listings -------------------------------------------------------------------------------
 int MtpFsMxSvcSyncGetListCnt(int fileType, BOOL bIncSub, const char* basePath) {
   if (!ASSERT_TEXT(basePath != nullptr, "MtpFsMxSvcSyncGetListCnt: NULL base path\n")) return 0;
-  if (!ASSERT_TEXT(fileType >= MTP_FILE_TYPE && fileType <= MTP_ALL_TYPE, "unknown file type")) return 0;
+  if (!ASSERT_TEXT(fileType >= MTP_FILE_TYPE && fileType <= MTP_ALL_TYPE, "unknown file type"))
+    return 0;
   if (!MediaPath(basePath)) {
     SysDebugPrintf(MTP_CODE, "MtpFsMxSvcSyncGetListCnt: Invalid path. [%s]\n", basePath);
     return 0;
@@ -262,13 +277,15 @@ int MtpFsMxSvcSyncGetList(int fileType, BOOL bIncSub, const char* basePath, int 
     return 0;
   }
   if (basePath == nullptr || out == nullptr || !MediaPath(basePath)) return 0;
-  auto* records = static_cast<MxSvcMtpListInfo*>(MemAlloc(sizeof(MxSvcMtpListInfo) * (size_t)count));
+  auto* records =
+      static_cast<MxSvcMtpListInfo*>(MemAlloc(sizeof(MxSvcMtpListInfo) * (size_t)count));
   if (records == nullptr) {
     SysDebugPrintf(MTP_CODE, "MtpFsMxSvcSyncGetList: memory allocation fail\n");
     return 0;
   }
   int got = MxSvcMtpGetAllList(fileType, bIncSub, basePath, start, count, records);
-  if (got != count) SysDebugPrintf(MTP_CODE, "MtpFsMxSvcSyncGetList: return != nReqCount[%d:%d]\n", got, count);
+  if (got != count)
+    SysDebugPrintf(MTP_CODE, "MtpFsMxSvcSyncGetList: return != nReqCount[%d:%d]\n", got, count);
   for (int i = 0; i < got; ++i) Convert(records[i], &out[i]);
   MemFree(records);
   return got < 0 ? -1 : got;
@@ -279,9 +296,11 @@ int MtpFsMxSvcSyncGetAllCnt(int storage, int fileType) {
   return MtpFsMxSvcSyncGetListCnt(fileType, TRUE, storage == 0 ? MTP_ROOT_PHONE : MTP_ROOT_CARD);
 }
 
-int MtpFsMxSvcSyncGetAllList(int storage, int fileType, int start, int count, MtpFsMxSvcSyncListData* out) {
+int MtpFsMxSvcSyncGetAllList(int storage, int fileType, int start, int count,
+                             MtpFsMxSvcSyncListData* out) {
   if (!ASSERT_TEXT(storage == 0 || storage == 1, "unknown storage")) return 0;
-  return MtpFsMxSvcSyncGetList(fileType, TRUE, storage == 0 ? MTP_ROOT_PHONE : MTP_ROOT_CARD, start, count, out);
+  return MtpFsMxSvcSyncGetList(fileType, TRUE, storage == 0 ? MTP_ROOT_PHONE : MTP_ROOT_CARD, start,
+                               count, out);
 }
 
 int MtpFsMxSvcSyncGetPlaylistFile(int storage, MtpFsFolderList** pList) {
@@ -292,13 +311,17 @@ int MtpFsMxSvcSyncGetPlaylistFile(int storage, MtpFsFolderList** pList) {
     return 0;
   }
   if (count > kTableMax) {
-    SysDebugPrintf(MTP_CODE, "MtpFsMxSvcSyncGetPlaylistFile: playlist count is over the max. set Max!!\n");
+    SysDebugPrintf(MTP_CODE,
+                   "MtpFsMxSvcSyncGetPlaylistFile: playlist count is over the max. set Max!!\n");
     count = kTableMax;
   }
-  auto* table = static_cast<MtpFsFolderList*>(MemAlloc(sizeof(MtpFsFolderList) * (size_t)(count + 1)));
-  auto* list = static_cast<MtpFsMxSvcSyncListData*>(MemAlloc(sizeof(MtpFsMxSvcSyncListData) * (size_t)(count + 1)));
+  auto* table =
+      static_cast<MtpFsFolderList*>(MemAlloc(sizeof(MtpFsFolderList) * (size_t)(count + 1)));
+  auto* list = static_cast<MtpFsMxSvcSyncListData*>(
+      MemAlloc(sizeof(MtpFsMxSvcSyncListData) * (size_t)(count + 1)));
   if (table == nullptr || list == nullptr) {
-    SysDebugPrintf(MTP_CODE, "MtpFsMxSvcSyncGetPlaylistFile: memory allocation failed[MtpFsFolderList]!!\n");
+    SysDebugPrintf(MTP_CODE,
+                   "MtpFsMxSvcSyncGetPlaylistFile: memory allocation failed[MtpFsFolderList]!!\n");
     if (table != nullptr) MemFree(table);
     if (list != nullptr) MemFree(list);
     return 0;
@@ -306,8 +329,10 @@ int MtpFsMxSvcSyncGetPlaylistFile(int storage, MtpFsFolderList** pList) {
   std::memset(table, 0, sizeof(MtpFsFolderList) * (size_t)(count + 1));
   int kept = 0;
   for (int start = 0; start < count; start += kBatch) {
-    if (MtpMainCancelInitialization(MTP_GET_CANCELACTION, FALSE) || MtpMainGetUSBDisconnectState()) {
-      SysDebugPrintf(MTP_CODE, "MtpFsMxSvcSyncGetPlaylistFile: cancel initialization or USB disconnected!!\n");
+    if (MtpMainCancelInitialization(MTP_GET_CANCELACTION, FALSE) ||
+        MtpMainGetUSBDisconnectState()) {
+      SysDebugPrintf(
+          MTP_CODE, "MtpFsMxSvcSyncGetPlaylistFile: cancel initialization or USB disconnected!!\n");
       break;
     }
     int n = count - start < kBatch ? count - start : kBatch;
@@ -317,7 +342,8 @@ int MtpFsMxSvcSyncGetPlaylistFile(int storage, MtpFsFolderList** pList) {
       got = 0;
     }
     for (int i = 0; i < got; ++i) {
-      if (MtpFsMxSvcSyncGetHiddenAttribute(list[i].Attribute) || !MtpReferenceDBCheckSyncList(list[i].szPath))
+      if (MtpFsMxSvcSyncGetHiddenAttribute(list[i].Attribute) ||
+          !MtpReferenceDBCheckSyncList(list[i].szPath))
         continue;
       table[kept].nUniqueId = 0;
       std::snprintf(table[kept].sFullPath, sizeof table[kept].sFullPath, "%s", list[i].szPath);
@@ -332,8 +358,8 @@ int MtpFsMxSvcSyncGetPlaylistFile(int storage, MtpFsFolderList** pList) {
 void MtpFsMxSvcSyncSetDateString(ULONG seconds, char* out) {
   TmDateTime dt{};
   TmSecondsToDateTime(seconds, &dt);
-  std::snprintf(out, 20, "%04d:%02d:%02d %02d:%02d:%02d", dt.year % 10000, dt.month % 100, dt.day % 100,
-                dt.hour % 100, dt.minute % 100, dt.second % 100);
+  std::snprintf(out, 20, "%04d:%02d:%02d %02d:%02d:%02d", dt.year % 10000, dt.month % 100,
+                dt.day % 100, dt.hour % 100, dt.minute % 100, dt.second % 100);
 }
 
 void MtpFsMxSvcSyncSetAttribute(const MtpFsContent* pContent, char* attribute) {
@@ -361,8 +387,11 @@ UINT32 MtpFsMxSvcSyncGetAttribute(const char* attribute) {
   if (attribute[8] == '1') bits |= FM_ATTRIBUTE_READONLY;
   if (attribute[7] == '1') bits |= FM_ATTRIBUTE_SYSTEM;
   if (attribute[9] != 0)
-    SysDebugPrintf(MTP_CODE, "MtpFsMxSvcSyncGetAttribute : last attribute is not zero[%d]!!\n", attribute[9]);
+    SysDebugPrintf(MTP_CODE, "MtpFsMxSvcSyncGetAttribute : last attribute is not zero[%d]!!\n",
+                   attribute[9]);
   return bits;
 }
 
-BOOL MtpFsMxSvcSyncGetHiddenAttribute(const char* attribute) { return attribute[0] == '0' || attribute[7] == '1'; }
+BOOL MtpFsMxSvcSyncGetHiddenAttribute(const char* attribute) {
+  return attribute[0] == '0' || attribute[7] == '1';
+}

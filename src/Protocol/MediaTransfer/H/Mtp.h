@@ -467,8 +467,7 @@ void initUSBContainer(sUsbGenericContainer* c);
 void initCmdUSBContainer(sUsbGenericContainer* c, UINT16 code, UINT32 transId);
 void initResponseUSBContainer(sUsbGenericContainer* c, UINT16 code, UINT32 transId);
 void initEventUSBContainer(sUsbGenericContainer* c, UINT16 code, UINT32 transId);
-void initParamEventUSBContainer(sUsbGenericContainer* c, UINT16 code, UINT32 transId,
-                                UINT32 param);
+void initParamEventUSBContainer(sUsbGenericContainer* c, UINT16 code, UINT32 transId, UINT32 param);
 void initDataUSBContainer(sUsbDataContainer* d, UINT16 code, UINT32 transId);
 void freeDataUSBContainer(sUsbDataContainer* d);
 UINT32 getParamUSBContainer(const sUsbGenericContainer* c, UINT32 index);

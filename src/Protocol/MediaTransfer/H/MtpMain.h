@@ -36,7 +36,11 @@ enum MtpAddRemove : int {
 };
 enum MtpCancelAction : int { MTP_GET_CANCELACTION = 0, MTP_SET_CANCELACTION = 1 };
 enum MtpWorking : int { MTP_TURN_OFF = 0, MTP_ASK_TURN_ON = 1, MTP_ALWAYS_TURN_ON = 2 };
-enum MtpPlaylistManage : int { MTP_PLAYLIST_ADD = 0, MTP_PLAYLIST_DELETE = 1, MTP_PLAYLIST_RENAME = 2 };
+enum MtpPlaylistManage : int {
+  MTP_PLAYLIST_ADD = 0,
+  MTP_PLAYLIST_DELETE = 1,
+  MTP_PLAYLIST_RENAME = 2
+};
 enum EMtpConvPath : int { MTP_PATH_NIMBTOOEM = 0, MTP_PATH_OEMTONIMB = 1 };
 
 enum MtpTimer_t : int {

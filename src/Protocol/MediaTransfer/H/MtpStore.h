@@ -51,14 +51,16 @@ MtpObject* getObjectCharMtpStore(MtpStore* pStore, const char* path);
 MtpObject* MtpStoreAllocObject(MtpStore* pStore, UINT32 handle, const char* path);
 BOOL MtpStoreGetPathWithHandle(MtpStore* pStore, UINT32 handle, UINT32* pParent, char* path);
 int MtpStoreGetObjects(BOOL bIncSub, const char* basePath, UINT16 formatCode, SPtpArray* array);
-int MtpStoreGetChildrenObjects(MtpStore* pStore, UINT32 parent, UINT16 formatCode, SPtpArray* array);
+int MtpStoreGetChildrenObjects(MtpStore* pStore, UINT32 parent, UINT16 formatCode,
+                               SPtpArray* array);
 int getChildHandlesMtpStore(MtpStore* pStore, UINT32 parent, SPtpArray* array);
 int getObjectFormatCodeHandlesMtpStore(MtpStore* pStore, UINT16 formatCode, SPtpArray* array);
 MtpObject* addObjectMtpStore(MtpStore* pStore, MtpObject* pObject);
-MtpObject* addFileMtpStore(MtpStore* pStore, UINT32 parent, const char* fullPath, const char* fileName,
-                           UINT32 size, const FmDirEntry* fileInfo, UINT32 handle);
-MtpObject* addFolderMtpStore(MtpStore* pStore, UINT32 parent, const char* fullPath, const char* fileName,
-                             const FmDirEntry* fileInfo, UINT32 handle);
+MtpObject* addFileMtpStore(MtpStore* pStore, UINT32 parent, const char* fullPath,
+                           const char* fileName, UINT32 size, const FmDirEntry* fileInfo,
+                           UINT32 handle);
+MtpObject* addFolderMtpStore(MtpStore* pStore, UINT32 parent, const char* fullPath,
+                             const char* fileName, const FmDirEntry* fileInfo, UINT32 handle);
 void MtpStoreFreeObject(MtpStore* pStore, MtpObject* pObject);
 void MtpStoreFreeAllObject();
 int __MtpStoreFlushList(MtpStore* pStore, int n);
@@ -69,7 +71,8 @@ BOOL MtpStoreHandleInRange(const MtpStore* pStore, UINT32 handle);
 BOOL MtpStoreIsHidden(const char* path, const char* attribute, BOOL bInRoot);
 
 // ---- Removal, copy and format ---------------------------------------------------------------
-BOOL removeObjectMtpStore(MtpStore* pStore, MtpObject* pObject, UINT32 formatCode, UINT16* pResponse);
+BOOL removeObjectMtpStore(MtpStore* pStore, MtpObject* pObject, UINT32 formatCode,
+                          UINT16* pResponse);
 UINT16 MtpStoreRemoveObjects(MtpStore* pStore, const char* basePath, UINT32 formatCode);
 UINT16 deleteObjectMtpStore(MtpStore* pStore, UINT32 handle, UINT32 formatCode);
 UINT16 formatMtpStore(MtpStore* pStore, UINT32 fileSystemFormat);
@@ -117,8 +120,8 @@ UINT16 wResetDeviceEntry(UINT16 code);
 UINT16 wGetObjectSuppoprtedObjectProperty(UINT16 format, SPtpArray* array);
 BOOL wGetPropertyDesc(UINT16 format, UINT16 code, MtpDevicePropDesc* desc);
 UINT16 wGetObjectPropertyValue(UINT32 handle, UINT16 code, MtpPropValue* value);
-UINT16 wUpdateObjectProperty(UINT32 handle, UINT16 code, UINT16 dataType, const UINT8* data, UINT32 length,
-                             UINT32* pUsed);
+UINT16 wUpdateObjectProperty(UINT32 handle, UINT16 code, UINT16 dataType, const UINT8* data,
+                             UINT32 length, UINT32* pUsed);
 UINT16 wGetObjectReference(UINT32 handle, UINT32 index, UINT32* pChild);
 UINT16 wRemoveObjectReference(UINT32 handle, UINT32 child);
 UINT16 wAddObjectReferenceEnhanced(UINT32 handle, const UINT32* handles, UINT32 count);

@@ -10,8 +10,18 @@
 
 #include "Mtp.h"
 
-enum EMtpSyncItem : int { MTP_SYNCITEM_ADD = 0, MTP_SYNCITEM_DEL = 1, MTP_SYNCITEM_MOD = 2, MTP_SYNCITEM_ALL = 3 };
-enum EMtpSyncFile : int { MTP_SYNCFILE_PREV = 0, MTP_SYNCFILE_CURR = 1, MTP_SYNCFILE_CHNG = 2, MTP_SYNCFILE_ALL = 3 };
+enum EMtpSyncItem : int {
+  MTP_SYNCITEM_ADD = 0,
+  MTP_SYNCITEM_DEL = 1,
+  MTP_SYNCITEM_MOD = 2,
+  MTP_SYNCITEM_ALL = 3
+};
+enum EMtpSyncFile : int {
+  MTP_SYNCFILE_PREV = 0,
+  MTP_SYNCFILE_CURR = 1,
+  MTP_SYNCFILE_CHNG = 2,
+  MTP_SYNCFILE_ALL = 3
+};
 
 void MtpMainCFileListInit(int storage, int item);
 BOOL MtpMainCFileListClearFile(int storage, int file);

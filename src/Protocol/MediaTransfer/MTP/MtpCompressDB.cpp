@@ -33,20 +33,25 @@ BOOL MtpCompressDBInsertRecord(const char* virtualFilename, const char* virtualF
                    gMtpDbStatInfo.nCompressDb);
     return FALSE;
   }
-  if (virtualFilename == nullptr || virtualFullpath == nullptr || originFilename == nullptr) return FALSE;
+  if (virtualFilename == nullptr || virtualFullpath == nullptr || originFilename == nullptr)
+    return FALSE;
   char name[MTPDB_CONVERT_SIZE], path[MTPDB_CONVERT_SIZE], origin[MTPDB_CONVERT_SIZE];
-  if (!ConvertMax(virtualFilename, name, MTPDB_VALUE_MAX,
-                  " MtpCompressDBInsertRecord : virtualFilename converting string failed(%s:%d)\n") ||
-      !ConvertMax(virtualFullpath, path, MTPDB_VALUE_MAX,
-                  " MtpCompressDBInsertRecord : virtualFullpath converting string failed(%s:%d)\n") ||
+  if (!ConvertMax(
+          virtualFilename, name, MTPDB_VALUE_MAX,
+          " MtpCompressDBInsertRecord : virtualFilename converting string failed(%s:%d)\n") ||
+      !ConvertMax(
+          virtualFullpath, path, MTPDB_VALUE_MAX,
+          " MtpCompressDBInsertRecord : virtualFullpath converting string failed(%s:%d)\n") ||
       !ConvertMax(originFilename, origin, MTPCOMPDB_ORIGIN_SIZE,
                   " MtpCompressDBInsertRecord : originFilename converting string failed(%s:%d)\n"))
     return FALSE;
   ++gMtpCompIndex;
-  if (Db2QueryEx("insert into %s (num_index, is_external, virtual_filename, virtual_fullpath, origin_filename) "
+  if (Db2QueryEx("insert into %s (num_index, is_external, virtual_filename, virtual_fullpath, "
+                 "origin_filename) "
                  "values(%d, %d, '%s', '%s', '%s')",
                  T, gMtpCompIndex, bIsExternal ? 1 : 0, name, path, origin) < 0) {
-    SysDebugPrintf(MTP_CODE, " MtpCompressDBInsertRecord : Insert Record Failed . (Last Error: 0x%X)\n",
+    SysDebugPrintf(MTP_CODE,
+                   " MtpCompressDBInsertRecord : Insert Record Failed . (Last Error: 0x%X)\n",
                    (unsigned)SysGetLastError());
     Db2Rollback();
     return FALSE;
@@ -60,14 +65,17 @@ BOOL MtpCompressDBSelectRecord(const char* virtualFilename, const char* virtualF
                                char* originFilename) {
   if (virtualFilename == nullptr || virtualFullpath == nullptr || originFilename == nullptr) {
     SysDebugPrintf(MTP_CODE, " MtpCompressDBSelectRecord : Received file name is NULL!!\n");
-    REQUIRE_TEXT(FALSE, "(virtualFilename != NULL && virtualFullpath != NULL && originFilename != NULL)");
+    REQUIRE_TEXT(FALSE,
+                 "(virtualFilename != NULL && virtualFullpath != NULL && originFilename != NULL)");
     return FALSE;
   }
   if (gCompSelStmt == -1) {
-    gCompSelStmt = Db2StmtCreate("select * from MtpCompressDB where virtual_filename=? and virtual_fullpath=?");
+    gCompSelStmt = Db2StmtCreate(
+        "select * from MtpCompressDB where virtual_filename=? and virtual_fullpath=?");
     if (gCompSelStmt == -1) {
-      SysDebugPrintf(MTP_CODE,
-                     "MtpCompressDBSelectRecord: MTP DB making prepare query embedded contents...failed\n");
+      SysDebugPrintf(
+          MTP_CODE,
+          "MtpCompressDBSelectRecord: MTP DB making prepare query embedded contents...failed\n");
       return FALSE;
     }
     Db2Commit();
@@ -84,10 +92,12 @@ BOOL MtpCompressDBSelectRecord(const char* virtualFilename, const char* virtualF
   std::memset(originFilename, 0, MTPCOMPDB_ORIGIN_SIZE);
   int n = Db2StmtExecute(gCompSelStmt);
   if (n <= 0) {
-    SysDebugPrintf(MTP_CODE, " MtpCompressDBSelectRecord : no available Row. FullPathname[%s] ret[%d]\n",
+    SysDebugPrintf(MTP_CODE,
+                   " MtpCompressDBSelectRecord : no available Row. FullPathname[%s] ret[%d]\n",
                    virtualFullpath, n);
   } else if (Db2StmtGetNextRow(gCompSelStmt) < 0) {
-    SysDebugPrintf(MTP_CODE, " MtpCompressDBSelectRecord : Get Next Record Failed . (Last Error: 0x%X)\n",
+    SysDebugPrintf(MTP_CODE,
+                   " MtpCompressDBSelectRecord : Get Next Record Failed . (Last Error: 0x%X)\n",
                    (unsigned)SysGetLastError());
   } else {
     const Db2Bind& f = res[MTPCOMPDB_ORIGIN_FILE];
@@ -97,7 +107,8 @@ BOOL MtpCompressDBSelectRecord(const char* virtualFilename, const char* virtualF
       found = TRUE;
     } else {
       SysDebugPrintf(MTP_CODE,
-                     " MtpCompressDBSelectRecord : Origin File name Copy Failed!! (bufferLength : %ld is overflowed)\n",
+                     " MtpCompressDBSelectRecord : Origin File name Copy Failed!! (bufferLength : "
+                     "%ld is overflowed)\n",
                      (long)len);
     }
   }
@@ -114,11 +125,14 @@ BOOL MtpCompressDBDeleteRecord(const char* virtualFullpath) {
   char key[MTPDB_STRING_SIZE + 1] = "";
   char path[MTPDB_CONVERT_SIZE];
   MtpDBConvertToUpperCase(virtualFullpath, key, MTPDB_VALUE_MAX);
-  if (!ConvertMax(key, path, MTPDB_VALUE_MAX, " MtpCompressDBDeleteRecord : converting string failed(%s:%d)\n"))
+  if (!ConvertMax(key, path, MTPDB_VALUE_MAX,
+                  " MtpCompressDBDeleteRecord : converting string failed(%s:%d)\n"))
     return FALSE;
   int n = Db2QueryEx("delete from %s where virtual_fullpath='%s'", T, path);
   if (n < 0) {
-    SysDebugPrintf(MTP_CODE, "MtpCompressDBDeleteRecord : it might be not-compressed file. fail(filepath %s, count %d)\n",
+    SysDebugPrintf(MTP_CODE,
+                   "MtpCompressDBDeleteRecord : it might be not-compressed file. fail(filepath %s, "
+                   "count %d)\n",
                    key, n);
     Db2Rollback();
     return FALSE;
@@ -136,8 +150,10 @@ BOOL MtpCompressDBCopyRecord(const char* srcVirtualPath, const char* dstVirtualP
   }
   if (srcVirtualPath == nullptr || dstVirtualPath == nullptr) return FALSE;
   char src[MTPDB_CONVERT_SIZE], dst[MTPDB_CONVERT_SIZE];
-  if (!ConvertMax(srcVirtualPath, src, MTPDB_VALUE_MAX, " MtpCompressDBCopyRecord : converting string failed(%s:%d)\n") ||
-      !ConvertMax(dstVirtualPath, dst, MTPDB_VALUE_MAX, " MtpCompressDBCopyRecord : converting string failed(%s:%d)\n"))
+  if (!ConvertMax(srcVirtualPath, src, MTPDB_VALUE_MAX,
+                  " MtpCompressDBCopyRecord : converting string failed(%s:%d)\n") ||
+      !ConvertMax(dstVirtualPath, dst, MTPDB_VALUE_MAX,
+                  " MtpCompressDBCopyRecord : converting string failed(%s:%d)\n"))
     return FALSE;
   int n = Db2QueryEx("select * from %s where virtual_fullpath='%s'", T, src);
   if (n < 0) {
@@ -147,15 +163,19 @@ BOOL MtpCompressDBCopyRecord(const char* srcVirtualPath, const char* dstVirtualP
     return FALSE;
   }
   if (n > 1) {
-    SysDebugPrintf(MTP_CODE, " MtpCompressDBCopyRecord : duplicate record. filename[%s]\n", srcVirtualPath);
+    SysDebugPrintf(MTP_CODE, " MtpCompressDBCopyRecord : duplicate record. filename[%s]\n",
+                   srcVirtualPath);
     Db2ClearRow();
+    Db2Commit();  // ends the read transaction
     return FALSE;
   }
   if (Db2GetNextRow() < 0) {
     SysDebugPrintf(MTP_CODE,
-                   " MtpCompressDBCopyRecord : Get Next Record Failed (it might be non-compressed file.) (Last Error: 0x%X)\n",
+                   " MtpCompressDBCopyRecord : Get Next Record Failed (it might be non-compressed "
+                   "file.) (Last Error: 0x%X)\n",
                    (unsigned)SysGetLastError());
     Db2ClearRow();
+    Db2Commit();  // ends the read transaction
     return FALSE;
   }
   auto text = [](int column) {
@@ -168,10 +188,13 @@ BOOL MtpCompressDBCopyRecord(const char* srcVirtualPath, const char* dstVirtualP
   MtpDBConvertString(text(MTPCOMPDB_VIRTUAL_FILE), name, 0);
   MtpDBConvertString(text(MTPCOMPDB_ORIGIN_FILE), origin, 0);
   Db2ClearRow();
-  if (Db2QueryEx("insert into %s (num_index, is_external, virtual_filename, virtual_fullpath, origin_filename, "
+  Db2Commit();  // ends the read transaction
+  if (Db2QueryEx("insert into %s (num_index, is_external, virtual_filename, virtual_fullpath, "
+                 "origin_filename, "
                  "is_existed) values(%d, %d, '%s', '%s', '%s', %d)",
                  T, index, external, name, dst, origin, existed) < 0) {
-    SysDebugPrintf(MTP_CODE, " MtpCompressDBCopyRecord : Insert Record Failed . (Last Error: 0x%X)\n",
+    SysDebugPrintf(MTP_CODE,
+                   " MtpCompressDBCopyRecord : Insert Record Failed . (Last Error: 0x%X)\n",
                    (unsigned)SysGetLastError());
     Db2Rollback();
     return FALSE;
@@ -198,23 +221,31 @@ BOOL MtpCompressDBDeleteByStorage(int sel) {
 BOOL MtpCompressDBCheckAndDelete(const char* virtualFilename, const char* virtualFullpath) {
   if (virtualFilename == nullptr || virtualFullpath == nullptr) return FALSE;
   char name[MTPDB_CONVERT_SIZE], path[MTPDB_CONVERT_SIZE];
-  if (!ConvertMax(virtualFilename, name, MTPDB_VALUE_MAX,
-                  " MtpCompressDBCheckAndDelete : virtualFilename converting string failed(%s:%d)\n") ||
-      !ConvertMax(virtualFullpath, path, MTPDB_VALUE_MAX,
-                  " MtpCompressDBCheckAndDelete : virtualFullpath converting string failed(%s:%d)\n"))
+  if (!ConvertMax(
+          virtualFilename, name, MTPDB_VALUE_MAX,
+          " MtpCompressDBCheckAndDelete : virtualFilename converting string failed(%s:%d)\n") ||
+      !ConvertMax(
+          virtualFullpath, path, MTPDB_VALUE_MAX,
+          " MtpCompressDBCheckAndDelete : virtualFullpath converting string failed(%s:%d)\n"))
     return FALSE;
-  int n = Db2QueryEx("select * from %s where virtual_filename='%s' and virtual_fullpath='%s'", T, name, path);
+  int n = Db2QueryEx("select * from %s where virtual_filename='%s' and virtual_fullpath='%s'", T,
+                     name, path);
   Db2ClearRow();
+  Db2Commit();  // ends the read transaction
   if (n < 0) {
     SysDebugPrintf(MTP_CODE, "MtpCompressDBCheckAndDelete : FAIL\n");
     Db2Rollback();
     return FALSE;
   }
   if (n == 0) return TRUE;
-  SysDebugPrintf(MTP_CODE, "MtpCompressDBCheckAndDelete : already existed. delete that and please check MTP DB\n");
-  int d = Db2QueryEx("delete from %s where virtual_filename='%s' and virtual_fullpath='%s'", T, name, path);
+  SysDebugPrintf(
+      MTP_CODE,
+      "MtpCompressDBCheckAndDelete : already existed. delete that and please check MTP DB\n");
+  int d = Db2QueryEx("delete from %s where virtual_filename='%s' and virtual_fullpath='%s'", T,
+                     name, path);
   if (d < 0) {
-    SysDebugPrintf(MTP_CODE, "MtpCompressDBCheckAndDelete : fail(virtual file %s)\n", virtualFilename);
+    SysDebugPrintf(MTP_CODE, "MtpCompressDBCheckAndDelete : fail(virtual file %s)\n",
+                   virtualFilename);
     Db2Rollback();
     return FALSE;
   }
@@ -225,7 +256,8 @@ BOOL MtpCompressDBCheckAndDelete(const char* virtualFilename, const char* virtua
 
 BOOL MtpCompressDBDeleteTable() {
   if (Db2QueryEx("truncate %s", T) < 0) {
-    SysDebugPrintf(MTP_CODE, " MtpCompressDBDeleteTable : Delete Table Failed. (Last Error: 0x%X)\n",
+    SysDebugPrintf(MTP_CODE,
+                   " MtpCompressDBDeleteTable : Delete Table Failed. (Last Error: 0x%X)\n",
                    (unsigned)SysGetLastError());
     Db2Rollback();
     return FALSE;

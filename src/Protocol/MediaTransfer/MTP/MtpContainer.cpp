@@ -151,7 +151,8 @@ BOOL isValidCmdUSBContainer(const UINT8* block, UINT32 size) {
   // A command carries at most five parameters: 32 bytes, whatever the
   // header may claim beyond that.
   if (block == nullptr || size < MTP_CONTAINER_HEADER_SIZE || size > MTP_CONTAINER_MAX_SIZE) {
-    SysDebugPrintf(MTP_CODE, "isValidCmdUSBContainer : size[%d], range : header[%d] ~ container[%d]\n",
+    SysDebugPrintf(MTP_CODE,
+                   "isValidCmdUSBContainer : size[%d], range : header[%d] ~ container[%d]\n",
                    (int)size, (int)MTP_CONTAINER_HEADER_SIZE, (int)MTP_CMD_CONTAINER_MAX_SIZE);
     return FALSE;
   }
@@ -194,7 +195,8 @@ BOOL sendDataUsbContainer(const sUsbDataContainer* d, void* pState) {
     UINT32 count = 0;
     usb_senddata(pState, d->pData + at, n, &count, last ? XFER_END : XFER_START | XFER_MIDDLE);
     if ((count & 0xFFFF) != (n & 0xFFFF)) {
-      SysDebugPrintf(MTP_CODE, "sendDataUsbContainer : [%d] send fail real_sent[%d], expected_sent[%d]\n",
+      SysDebugPrintf(MTP_CODE,
+                     "sendDataUsbContainer : [%d] send fail real_sent[%d], expected_sent[%d]\n",
                      slice, (int)count, (int)n);
       return FALSE;
     }
@@ -209,7 +211,8 @@ BOOL sendDataUsbContainerEx(const UINT8* buffer, void* pState, UINT32 length) {
   int r = usb_senddata_ex(pState, buffer, length, &count);
   if (buffer == nullptr || length == 0) return r == 0;
   if ((count & 0xFFFF) != (length & 0xFFFF)) {
-    SysDebugPrintf(MTP_CODE, "sendDataUsbContainerEx : send fail real_sent[%d], expected_sent[%d]\n",
+    SysDebugPrintf(MTP_CODE,
+                   "sendDataUsbContainerEx : send fail real_sent[%d], expected_sent[%d]\n",
                    (int)count, (int)length);
     return FALSE;
   }
@@ -230,7 +233,8 @@ BOOL sendResponseUSBContainer(const sUsbGenericContainer* c, void* pState) {
   UINT32 count = 0;
   int r = usb_senddata(pState, wire, length, &count, XFER_START | XFER_MIDDLE | XFER_END);
   if (r != 0 || count != length) {
-    SysDebugPrintf(MTP_CODE, "sendResponseUSBContainer : send fail real_sent[%d], expected_sent[%d]\n",
+    SysDebugPrintf(MTP_CODE,
+                   "sendResponseUSBContainer : send fail real_sent[%d], expected_sent[%d]\n",
                    (int)count, (int)length);
     return FALSE;
   }
@@ -301,9 +305,10 @@ BOOL sendResponseMtpHandle(SMtpHandler* h, UINT16 code, UINT32 count, const UINT
   h->pDevice->Phase = DEVICE_PHASE_RESPONSE;
   BOOL ok = sendResponseUSBContainer(&c, h->pDevice->pState);
   h->pDevice->Phase = DEVICE_PHASE_IDLE;
-  SysDebugPrintf(MTP_CODE,
-                 "sendResponseMtpHandle : [%s], Opcode[0x%4X], ResponseCode[0x%4X], NumParams[%d]!!\n",
-                 ok ? "OK" : "FAIL", h->UsbCommand.Code, code, (int)count);
+  SysDebugPrintf(
+      MTP_CODE,
+      "sendResponseMtpHandle : [%s], Opcode[0x%4X], ResponseCode[0x%4X], NumParams[%d]!!\n",
+      ok ? "OK" : "FAIL", h->UsbCommand.Code, code, (int)count);
   return ok;
 }
 
@@ -365,7 +370,8 @@ BOOL FindTailCommand(UINT8* data, UINT32* length) {
 
 void CommandPhase(SMtpDevice* dev, UINT8* data, UINT32 length) {
   if (length > MTP_CMD_BUFFER_SIZE) {
-    SysDebugPrintf(MTP_CODE, "__MtpRecvUsbCallback : data is bigger than buffer[%d]\n", (int)length);
+    SysDebugPrintf(MTP_CODE, "__MtpRecvUsbCallback : data is bigger than buffer[%d]\n",
+                   (int)length);
     usb_stall(dev->pState);
     return;
   }
@@ -407,10 +413,11 @@ BOOL FlushToFile(SMtpBuffer& b) {
     b.bUseFile = TRUE;
   }
   if (b.dataSize > 0 && !FmWriteFile(b.mtpHFile, b.pFileBuffer, b.dataSize))
-    SysDebugPrintf(MTP_CODE,
-                   "__MtpRecvUsbCallback : [File] FmWriteFile failed!! handle[%d], buffer pos[0x%x], "
-                   "size[%ld]\n",
-                   b.mtpHFile, 0u, (long)b.dataSize);
+    SysDebugPrintf(
+        MTP_CODE,
+        "__MtpRecvUsbCallback : [File] FmWriteFile failed!! handle[%d], buffer pos[0x%x], "
+        "size[%ld]\n",
+        b.mtpHFile, 0u, (long)b.dataSize);
   b.dataSize = 0;
   return TRUE;
 }
@@ -467,7 +474,8 @@ void DataPhase(SMtpDevice* dev, UINT8* data, UINT32 length) {
     b.mtpWillReceiveSize += length;
     std::memcpy(b.mtpDataHeaderBuffer, data, MTP_CONTAINER_HEADER_SIZE);
     UINT32 announced = Le32(data);
-    b.mtpTempFileSize = announced >= MTP_CONTAINER_HEADER_SIZE ? announced - MTP_CONTAINER_HEADER_SIZE : 0;
+    b.mtpTempFileSize =
+        announced >= MTP_CONTAINER_HEADER_SIZE ? announced - MTP_CONTAINER_HEADER_SIZE : 0;
     if (announced <= MTP_CONTAINER_HEADER_SIZE) {
       SysDebugPrintf(MTP_CODE, "__MtpRecvUsbCallback : [HEADER] this file size will be Zero!!\n");
       CompletePhase(dev, data, length, TRUE);
@@ -476,7 +484,8 @@ void DataPhase(SMtpDevice* dev, UINT8* data, UINT32 length) {
     UINT32 payload = length - MTP_CONTAINER_HEADER_SIZE;
     if (!ASSERT_TEXT(payload <= MTP_FILE_BUFFER_SIZE, "MTP buffer size is too small")) return;
     Append(b, data + MTP_CONTAINER_HEADER_SIZE, payload);
-    if ((UINT64)b.mtpWillReceiveSize < (UINT64)b.mtpTempFileSize + MTP_CONTAINER_HEADER_SIZE) return;
+    if ((UINT64)b.mtpWillReceiveSize < (UINT64)b.mtpTempFileSize + MTP_CONTAINER_HEADER_SIZE)
+      return;
     CompletePhase(dev, data, length, TRUE);
     return;
   }
@@ -490,7 +499,8 @@ void DataPhase(SMtpDevice* dev, UINT8* data, UINT32 length) {
       }
     }
     Append(b, data, length);
-    if ((UINT64)b.mtpWillReceiveSize < (UINT64)b.mtpTempFileSize + MTP_CONTAINER_HEADER_SIZE) return;
+    if ((UINT64)b.mtpWillReceiveSize < (UINT64)b.mtpTempFileSize + MTP_CONTAINER_HEADER_SIZE)
+      return;
     if (b.bUseFile) FlushToFile(b);
   }
   CompletePhase(dev, data, length, TRUE);
@@ -511,8 +521,9 @@ void __MtpRecvUsbCallback(UINT8* data, UINT32 length) {
   SMtpDevice* dev = Device();
   if (dev == nullptr) return;
   if (pMtpMgr->sInfo.canSkipTask) {
-    SysDebugPrintf(MTP_CODE,
-                   "__MtpRecvUsbCallback : Skip MTP task processing. and revert to default usb mode\n");
+    SysDebugPrintf(
+        MTP_CODE,
+        "__MtpRecvUsbCallback : Skip MTP task processing. and revert to default usb mode\n");
     usb_revert_default();
     return;
   }
@@ -524,7 +535,8 @@ void __MtpRecvUsbCallback(UINT8* data, UINT32 length) {
       DataPhase(dev, data, length);
       break;
     default:
-      SysDebugPrintf(MTP_CODE, "__MtpRecvUsbCallback : MTP device Phase[%d], unknown device PHASE\n",
+      SysDebugPrintf(MTP_CODE,
+                     "__MtpRecvUsbCallback : MTP device Phase[%d], unknown device PHASE\n",
                      dev->Phase);
       dev->Phase = DEVICE_PHASE_IDLE;
       if (!gOnServiceReported) {

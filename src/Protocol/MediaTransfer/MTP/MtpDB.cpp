@@ -6,6 +6,8 @@
 //
 // Relies on the SQL layer, the phone status and the clean-ups (a table
 // that already exists gets its stale compressed names cleared).
+#include "MtpDB.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -13,19 +15,38 @@
 
 #include "AcNumber.h"
 #include "DevPhoneStatus.h"
-#include "MtpDB.h"
 #include "MtpMain.h"
 
 const char MTPDB_CREATE_TABLE[] =
-    "(handle int, \tstorage_id int, \tobject_format int, \tprotection_status int, \tobject_size int, \tobject_filename varchar(513), \tparent int, \tpersistent_guid int, \tnon_consume int, \tname varchar(257), \tartist varchar(257), \ttrack int, \tgenre varchar(257), \taudio_bitrate int, \taudio_wavecodec int, \tbitrate_type int, \tduration int, \tuser_rating int, \tuse_count int, \tskip_count int, \tassociation_type int, \tdate_created varchar(33), \tdate_modified varchar(33),\tkeywords varchar(9), \tsample_rate int, \tchannels int, \tlast_accessed varchar(129), \tparental_rating varchar(257), \tmeta_genre varchar(129), \tcomposer varchar(129), \tsubtitle varchar(9), \talbum_name varchar(257), \talbum_artist varchar(257), \tmood varchar(9), \tdrm_status int, \tsubdescription varchar(9), \ttotal_bitrate int, \taudio_bitdepth int, \tvideo_bitrate int, \tframe_persecond int, \tkeyframe_distance int, \tbuffer_size int, \tencoding_quality int, \tpurchased_album int, \toriginal_date varchar(129), \tdescription varchar(513), \tfull_path varchar(513), \tbool_external int default 0, \tbool_existed int default 0)";
+    "(handle int, \tstorage_id int, \tobject_format int, \tprotection_status int, \tobject_size "
+    "int, \tobject_filename varchar(513), \tparent int, \tpersistent_guid int, \tnon_consume int, "
+    "\tname varchar(257), \tartist varchar(257), \ttrack int, \tgenre varchar(257), "
+    "\taudio_bitrate int, \taudio_wavecodec int, \tbitrate_type int, \tduration int, \tuser_rating "
+    "int, \tuse_count int, \tskip_count int, \tassociation_type int, \tdate_created varchar(33), "
+    "\tdate_modified varchar(33),\tkeywords varchar(9), \tsample_rate int, \tchannels int, "
+    "\tlast_accessed varchar(129), \tparental_rating varchar(257), \tmeta_genre varchar(129), "
+    "\tcomposer varchar(129), \tsubtitle varchar(9), \talbum_name varchar(257), \talbum_artist "
+    "varchar(257), \tmood varchar(9), \tdrm_status int, \tsubdescription varchar(9), "
+    "\ttotal_bitrate int, \taudio_bitdepth int, \tvideo_bitrate int, \tframe_persecond int, "
+    "\tkeyframe_distance int, \tbuffer_size int, \tencoding_quality int, \tpurchased_album int, "
+    "\toriginal_date varchar(129), \tdescription varchar(513), \tfull_path varchar(513), "
+    "\tbool_external int default 0, \tbool_existed int default 0)";
 const char MTPDB_INSERT_TABLE[] =
-    "(handle, \tstorage_id, \tobject_format, \tprotection_status, \tobject_size, \tobject_filename, \tparent, \tpersistent_guid, \tnon_consume, \tname, \tartist, \ttrack, \tgenre, \taudio_bitrate, \taudio_wavecodec, \tbitrate_type, \tduration, \tuser_rating, \tuse_count, \tskip_count, \tassociation_type, \tdate_created, \tdate_modified ,\tkeywords, \tsample_rate, \tchannels, \tlast_accessed, \tparental_rating, \tmeta_genre, \tcomposer, \tsubtitle, \talbum_name, \talbum_artist, \tmood, \tdrm_status, \tsubdescription, \ttotal_bitrate, \taudio_bitdepth, \tvideo_bitrate, \tframe_persecond, \tkeyframe_distance, \tbuffer_size, \tencoding_quality, \tpurchased_album , \toriginal_date, \tdescription, \tfull_path, \tbool_external, \tbool_existed)";
+    "(handle, \tstorage_id, \tobject_format, \tprotection_status, \tobject_size, "
+    "\tobject_filename, \tparent, \tpersistent_guid, \tnon_consume, \tname, \tartist, \ttrack, "
+    "\tgenre, \taudio_bitrate, \taudio_wavecodec, \tbitrate_type, \tduration, \tuser_rating, "
+    "\tuse_count, \tskip_count, \tassociation_type, \tdate_created, \tdate_modified ,\tkeywords, "
+    "\tsample_rate, \tchannels, \tlast_accessed, \tparental_rating, \tmeta_genre, \tcomposer, "
+    "\tsubtitle, \talbum_name, \talbum_artist, \tmood, \tdrm_status, \tsubdescription, "
+    "\ttotal_bitrate, \taudio_bitdepth, \tvideo_bitrate, \tframe_persecond, \tkeyframe_distance, "
+    "\tbuffer_size, \tencoding_quality, \tpurchased_album , \toriginal_date, \tdescription, "
+    "\tfull_path, \tbool_external, \tbool_existed)";
 
 SMtpDbStatus gMtpDbTable;
 MtpDbStatInfo gMtpDbStatInfo;
 MtpDBProperty gMtpDBProperty[MTPDB_DESCRIPTOR_COUNT];
-hDb2Stmt ginthStmt = -1, gintEmbedStmt = -1, gRefStmt = -1, gRefSelStmt = -1,
-         gRefSelCacheStmt = -1, gRefDelStmt = -1, gRefDelMemberStmt = -1, gCompSelStmt = -1;
+hDb2Stmt ginthStmt = -1, gintEmbedStmt = -1, gRefStmt = -1, gRefSelStmt = -1, gRefSelCacheStmt = -1,
+         gRefDelStmt = -1, gRefDelMemberStmt = -1, gCompSelStmt = -1;
 
 // The reference table's key cache and the object row buffer (released here).
 void __MtpReferenceDBCacheFree();
@@ -36,7 +57,12 @@ void __MtpReferenceDBResetState();
 namespace {
 
 // The property code of each object-table column, in column order.
-constexpr UINT32 kColumnProperty[MTPDB_PROPERTY_COLUMNS] = {0, 0xDC01, 0xDC02, 0xDC03, 0xDC04, 0xDC07, 0xDC0B, 0xDC41, 0xDC4F, 0xDC44, 0xDC46, 0xDC8B, 0xDC8C, 0xDE9A, 0xDE99, 0xDE92, 0xDC89, 0xDC8A, 0xDC91, 0xDC92, 0xDC05, 0xDC08, 0xDC09, 0xDC0A, 0xDE93, 0xDE94, 0xDC93, 0xDC94, 0xDC95, 0xDC96, 0xDC98, 0xDC9A, 0xDC9B, 0xDC9C, 0xDC9D, 0xDC9E, 0xDE91, 0xDE95, 0xDE9C, 0xDE9D, 0xDE9E, 0xDE9F, 0xDEA0, 0xD901, 0xDC99, 0xDC48, 0xFE01, 0xFE03, 0xFE04};
+constexpr UINT32 kColumnProperty[MTPDB_PROPERTY_COLUMNS] = {
+    0,      0xDC01, 0xDC02, 0xDC03, 0xDC04, 0xDC07, 0xDC0B, 0xDC41, 0xDC4F, 0xDC44,
+    0xDC46, 0xDC8B, 0xDC8C, 0xDE9A, 0xDE99, 0xDE92, 0xDC89, 0xDC8A, 0xDC91, 0xDC92,
+    0xDC05, 0xDC08, 0xDC09, 0xDC0A, 0xDE93, 0xDE94, 0xDC93, 0xDC94, 0xDC95, 0xDC96,
+    0xDC98, 0xDC9A, 0xDC9B, 0xDC9C, 0xDC9D, 0xDC9E, 0xDE91, 0xDE95, 0xDE9C, 0xDE9D,
+    0xDE9E, 0xDE9F, 0xDEA0, 0xD901, 0xDC99, 0xDC48, 0xFE01, 0xFE03, 0xFE04};
 
 BOOL gbTablesChecked = FALSE;
 
@@ -85,9 +111,9 @@ BOOL Create(const TableSpec& t, BOOL* pCreated) {
   return TRUE;
 }
 
-const char* const kPropIndexes[] = {"create index mtpFullPathIndex on %s (full_path)",
-                                    "create index mtpHandleIndex on %s (handle)",
-                                    "create index mtpHandleFileIndex on %s (handle, object_filename)"};
+const char* const kPropIndexes[] = {
+    "create index mtpFullPathIndex on %s (full_path)", "create index mtpHandleIndex on %s (handle)",
+    "create index mtpHandleFileIndex on %s (handle, object_filename)"};
 const char* const kPropIndexFailures[] = {
     " MtpDBInit : Create FullPath Index Failed. (Last Error: 0x%X)\n",
     " MtpDBInit : Create mtpHandleIndex Index Failed. (Last Error: 0x%X)\n",
@@ -117,6 +143,7 @@ BOOL CreateReference(const char* who, BOOL* pCreated) {
 int CountRows(const char* table) {
   int n = Db2QueryEx("select * from %s", table);
   Db2ClearRow();
+  Db2Commit();  // ends the read transaction
   return n;
 }
 
@@ -167,9 +194,10 @@ BOOL MtpDBInitAllFirstTime() {
     }
     *s.counter = n;
   }
-  SysDebugPrintf(MTP_CODE, " MtpDBInitAllFirstTime : [Normal] COUNT: PROP[%d], COMP[%d], REF[%d], SYNC[%d])\n",
-                 gMtpDbStatInfo.nPropertyDb, gMtpDbStatInfo.nCompressDb, gMtpDbStatInfo.nReferenceDb,
-                 gMtpDbStatInfo.nSyncDb);
+  SysDebugPrintf(
+      MTP_CODE, " MtpDBInitAllFirstTime : [Normal] COUNT: PROP[%d], COMP[%d], REF[%d], SYNC[%d])\n",
+      gMtpDbStatInfo.nPropertyDb, gMtpDbStatInfo.nCompressDb, gMtpDbStatInfo.nReferenceDb,
+      gMtpDbStatInfo.nSyncDb);
   return TRUE;
 }
 
@@ -178,7 +206,8 @@ BOOL MtpDBInit() {
   BOOL ok = Create({MTPDB_PROPERTY_TABLE, MTPDB_CREATE_TABLE, "MtpDBInit", kPropIndexes,
                     kPropIndexFailures, 3, &gMtpDbTable.bProp},
                    &created);
-  if (ok && !created) SysDebugPrintf(MTP_CODE, "MtpDBInit: MTP DB is already existed... skip this process\n");
+  if (ok && !created)
+    SysDebugPrintf(MTP_CODE, "MtpDBInit: MTP DB is already existed... skip this process\n");
   return ok;
 }
 
@@ -193,7 +222,8 @@ BOOL MtpReferenceDBInit() {
   BOOL created = FALSE;
   BOOL ok = CreateReference("MtpReferenceDBInit", &created);
   if (ok && !created) {
-    SysDebugPrintf(MTP_CODE, " MtpReferenceDBInit : already existed DB, but just delete and retry\n");
+    SysDebugPrintf(MTP_CODE,
+                   " MtpReferenceDBInit : already existed DB, but just delete and retry\n");
     MtpReferenceDBDeleteTableByStorage();
     __MtpReferenceDBCacheClear(nullptr);
   }
@@ -202,17 +232,21 @@ BOOL MtpReferenceDBInit() {
 
 BOOL MtpCompressDBInit() {
   BOOL created = FALSE;
-  BOOL ok = Create({MTPDB_COMPRESS_TABLE,
-                    "(num_index int, \tis_external int, \tvirtual_filename varchar(513), \tvirtual_fullpath "
-                    "varchar(513), \torigin_filename varchar(900), \tis_existed int default 0)",
-                    "MtpCompressDBInit", kCompIndexes, kCompIndexFailures, 1, &gMtpDbTable.bComp},
-                   &created);
+  BOOL ok = Create(
+      {MTPDB_COMPRESS_TABLE,
+       "(num_index int, \tis_external int, \tvirtual_filename varchar(513), \tvirtual_fullpath "
+       "varchar(513), \torigin_filename varchar(900), \tis_existed int default 0)",
+       "MtpCompressDBInit", kCompIndexes, kCompIndexFailures, 1, &gMtpDbTable.bComp},
+      &created);
   if (ok && !created) {
     if (MtpCardPresent() && MtpFsMxSvcDBGenerated(MTP_STORAGE_EXTERNAL)) {
-      SysDebugPrintf(MTP_CODE, " MtpCompressDBInit : already existed. just garbage collection[INTERNAL+EXTERNAL]\n");
+      SysDebugPrintf(
+          MTP_CODE,
+          " MtpCompressDBInit : already existed. just garbage collection[INTERNAL+EXTERNAL]\n");
       MtpCompressGarbageCollector(MTP_STORAGE_EXTERNAL);
     } else {
-      SysDebugPrintf(MTP_CODE, " MtpCompressDBInit : already existed. just garbage collection[INTERNAL]\n");
+      SysDebugPrintf(MTP_CODE,
+                     " MtpCompressDBInit : already existed. just garbage collection[INTERNAL]\n");
     }
     MtpCompressGarbageCollector(MTP_STORAGE_INTERNAL);
   }
@@ -221,9 +255,10 @@ BOOL MtpCompressDBInit() {
 
 BOOL MtpSyncDbInit() {
   BOOL created = FALSE;
-  return Create({MTPDB_SYNC_TABLE, "(ms_uid bigint primary key, ms_storage tinyint, ms_status tinyint)",
-                 "MtpSyncDbInit", kSyncIndexes, kSyncIndexFailures, 1, &gMtpDbTable.bSync},
-                &created);
+  return Create(
+      {MTPDB_SYNC_TABLE, "(ms_uid bigint primary key, ms_storage tinyint, ms_status tinyint)",
+       "MtpSyncDbInit", kSyncIndexes, kSyncIndexFailures, 1, &gMtpDbTable.bSync},
+      &created);
 }
 
 void MtpDBInitTable() {
@@ -294,9 +329,10 @@ BOOL MtpDBCheckAllTable(int table) {
     if (gMtpDbTable.bProp && gMtpDbTable.bComp && gMtpDbTable.bRefr && gMtpDbTable.bSync)
       SysDebugPrintf(MTP_CODE, "MtpDBCheckAllTable: =========== Checking ... OK!!=========\n");
     else
-      SysDebugPrintf(MTP_CODE,
-                     "MtpDBCheckAllTable: [WARNING!!] Checking ... NG!! [P:%d, C:%d, R:%d, S:%d]=========\n",
-                     gMtpDbTable.bProp, gMtpDbTable.bComp, gMtpDbTable.bRefr, gMtpDbTable.bSync);
+      SysDebugPrintf(
+          MTP_CODE,
+          "MtpDBCheckAllTable: [WARNING!!] Checking ... NG!! [P:%d, C:%d, R:%d, S:%d]=========\n",
+          gMtpDbTable.bProp, gMtpDbTable.bComp, gMtpDbTable.bRefr, gMtpDbTable.bSync);
     gbTablesChecked = TRUE;
   }
   switch (table) {
@@ -407,7 +443,7 @@ INT32 MtpDbResInt(const Db2Bind& f) {
     case DBKIT_BUF_LONG:
       return *static_cast<const INT32*>(f.pBuffer);
     case DBKIT_BUF_LONGLONG:
-      return (INT32)*static_cast<const INT64*>(f.pBuffer);
+      return (INT32) * static_cast<const INT64*>(f.pBuffer);
     case DBKIT_BUF_STRING:
       return AcAtoi(static_cast<const char*>(f.pBuffer));
     default:

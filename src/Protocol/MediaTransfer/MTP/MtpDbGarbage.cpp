@@ -40,6 +40,7 @@ int CountOf(const char* who) {
   }
   int v = MtpDbColInt(0);
   Db2ClearRow();
+  Db2Commit();  // ends the read transaction
   return v;
 }
 
@@ -57,16 +58,18 @@ struct Sweep {
 
 BOOL SelectObjects(int offset) {
   int n = MtpCardPresent()
-              ? Db2QueryEx("select * from %s order by full_path LIMIT %d, %d", MTPDB_PROPERTY_TABLE, offset, kSlice)
-              : Db2QueryEx("select * from %s where full_path LIKE '%s%%' order by full_path LIMIT %d, %d",
-                           MTPDB_PROPERTY_TABLE, MTP_ROOT_PHONE, offset, kSlice);
+              ? Db2QueryEx("select * from %s order by full_path LIMIT %d, %d", MTPDB_PROPERTY_TABLE,
+                           offset, kSlice)
+              : Db2QueryEx(
+                    "select * from %s where full_path LIKE '%s%%' order by full_path LIMIT %d, %d",
+                    MTPDB_PROPERTY_TABLE, MTP_ROOT_PHONE, offset, kSlice);
   return n >= 0;
 }
 
 BOOL SelectPlaylists(int offset) {
   int n = MtpCardPresent() && PhsGetStatus(PS_UMS) == 0
-              ? Db2QueryEx("select * from %s where ref_val='%s' LIMIT %d, %d", MTPDB_REFERENCE_TABLE,
-                           MTPREFDB_REFERENCER, offset, kSlice)
+              ? Db2QueryEx("select * from %s where ref_val='%s' LIMIT %d, %d",
+                           MTPDB_REFERENCE_TABLE, MTPREFDB_REFERENCER, offset, kSlice)
               : Db2QueryEx("select * from %s where ref_val='%s' and bool_ext=%d LIMIT %d, %d",
                            MTPDB_REFERENCE_TABLE, MTPREFDB_REFERENCER, 0, offset, kSlice);
   return n >= 0;
@@ -88,10 +91,12 @@ BOOL RemoveObject(const char* path) {
 int Counts(const Sweep& s, int* internal, int* external) {
   char sql[256];
   if (s.info == &gMtpDbGarbage) {
-    std::snprintf(sql, sizeof sql, "select count(*) from %s where full_path LIKE '%s%%' order by full_path",
+    std::snprintf(sql, sizeof sql,
+                  "select count(*) from %s where full_path LIKE '%s%%' order by full_path",
                   MTPDB_PROPERTY_TABLE, MTP_ROOT_PHONE);
     *internal = CountOf(sql);
-    std::snprintf(sql, sizeof sql, "select count(*) from %s where full_path LIKE '%s%%' order by full_path",
+    std::snprintf(sql, sizeof sql,
+                  "select count(*) from %s where full_path LIKE '%s%%' order by full_path",
                   MTPDB_PROPERTY_TABLE, MTP_ROOT_CARD);
     *external = CountOf(sql);
   } else {
@@ -117,13 +122,15 @@ void RunSlice(const Sweep& s, ULONG parameter) {
       SysDebugPrintf(MTP_CODE, "%s : Db2QueryEx(select) fail\n", s.who);
       ended = TRUE;
     } else {
-      SysDebugPrintf(MTP_CODE, "%s : [normal] file num internal[%d], external[%d]\n", s.who, internal, external);
+      SysDebugPrintf(MTP_CODE, "%s : [normal] file num internal[%d], external[%d]\n", s.who,
+                     internal, external);
     }
   }
   int deleted = 0;
   if (!ended) {
     if (!s.select(offset)) {
-      SysDebugPrintf(MTP_CODE, " %s : Select Failed . (Last Error: 0x%X)\n", s.who, (unsigned)SysGetLastError());
+      SysDebugPrintf(MTP_CODE, " %s : Select Failed . (Last Error: 0x%X)\n", s.who,
+                     (unsigned)SysGetLastError());
       Db2Rollback();
       ended = TRUE;
     }
@@ -132,6 +139,7 @@ void RunSlice(const Sweep& s, ULONG parameter) {
     char* paths = static_cast<char*>(MemAlloc((size_t)kSlice * kPathSize + 1));
     if (!ASSERT_TEXT(paths != nullptr, "garbage collection: memory allocation fail")) {
       Db2ClearRow();
+      Db2Commit();  // ends the read transaction
       ended = TRUE;
     } else {
       int rows = 0;
@@ -146,6 +154,7 @@ void RunSlice(const Sweep& s, ULONG parameter) {
         std::snprintf(paths + rows * kPathSize, kPathSize, "%s", t);
       }
       Db2ClearRow();
+      Db2Commit();  // ends the read transaction
       if (rows == 0) {
         SysDebugPrintf(MTP_CODE, " %s : [normal] storage[%d] no more file\n", s.who, 0);
         ended = TRUE;
@@ -174,8 +183,14 @@ void RunSlice(const Sweep& s, ULONG parameter) {
   MtpStartTimer(s.timer, kPeriod, (ULONG)s.info->nCurrentNum);
 }
 
-const Sweep kObjects = {"MtpDBGarbageCollectCallback", &gMtpDbGarbage, MTP_GARBAGE_ALLDB_TIMER,
-                        MtpDBGarbageCollectCallback, MtpDBGarbageCollectStop, 46, SelectObjects, RemoveObject};
+const Sweep kObjects = {"MtpDBGarbageCollectCallback",
+                        &gMtpDbGarbage,
+                        MTP_GARBAGE_ALLDB_TIMER,
+                        MtpDBGarbageCollectCallback,
+                        MtpDBGarbageCollectStop,
+                        46,
+                        SelectObjects,
+                        RemoveObject};
 const Sweep kPlaylists = {"MtpReferenceDBGarbageCollectCallback",
                           &gMtpRefDbGarbage,
                           MTP_GARBAGE_REFDB_TIMER,
@@ -192,8 +207,8 @@ void Start(const Sweep& s, const char* who, BOOL bEnable) {
     return;
   }
   if (s.info->bFinish || s.info->bClosed) {
-    SysDebugPrintf(MTP_CODE, "%s : timer could not start because of this. finish[%d], close[%d]\n", who,
-                   s.info->bFinish, s.info->bClosed);
+    SysDebugPrintf(MTP_CODE, "%s : timer could not start because of this. finish[%d], close[%d]\n",
+                   who, s.info->bFinish, s.info->bClosed);
     return;
   }
   MtpStartTimer(s.timer, kPeriod, (ULONG)s.info->nCurrentNum);
@@ -204,7 +219,8 @@ void Stop(const Sweep& s, const char* who, BOOL bResume) {
   if (s.info->bClosed) return;
   MtpDeleteTimer(s.timer);
   s.info->bFinish = bResume ? 0 : 1;
-  SysDebugPrintf(MTP_CODE, "%s : garbage collection is stopped. finish[%d]\n", who, s.info->bFinish);
+  SysDebugPrintf(MTP_CODE, "%s : garbage collection is stopped. finish[%d]\n", who,
+                 s.info->bFinish);
 }
 
 // The compressed-name pass: paths still to examine, from the last one.
@@ -221,7 +237,9 @@ void FreeCompList() {
 
 }  // namespace
 
-void MtpDBGarbageCollectStart(BOOL bEnable) { Start(kObjects, "MtpDBGarbageCollectStart", bEnable); }
+void MtpDBGarbageCollectStart(BOOL bEnable) {
+  Start(kObjects, "MtpDBGarbageCollectStart", bEnable);
+}
 void MtpDBGarbageCollectStop(BOOL bResume) { Stop(kObjects, "MtpDBGarbageCollectStop", bResume); }
 void MtpDBGarbageCollectCallback(HTimer, ULONG parameter) { RunSlice(kObjects, parameter); }
 void MtpReferenceDBGarbageCollectStart(BOOL bEnable) {
@@ -230,33 +248,43 @@ void MtpReferenceDBGarbageCollectStart(BOOL bEnable) {
 void MtpReferenceDBGarbageCollectStop(BOOL bResume) {
   Stop(kPlaylists, "MtpReferenceDBGarbageCollectStop", bResume);
 }
-void MtpReferenceDBGarbageCollectCallback(HTimer, ULONG parameter) { RunSlice(kPlaylists, parameter); }
+void MtpReferenceDBGarbageCollectCallback(HTimer, ULONG parameter) {
+  RunSlice(kPlaylists, parameter);
+}
 
 BOOL MtpCompressGarbageCollector(int sel) {
-  int n = Db2QueryEx("select * from %s where is_external=%d", MTPDB_COMPRESS_TABLE, sel == MTP_STORAGE_EXTERNAL ? 1 : 0);
+  int n = Db2QueryEx("select * from %s where is_external=%d", MTPDB_COMPRESS_TABLE,
+                     sel == MTP_STORAGE_EXTERNAL ? 1 : 0);
   if (n < 0) {
-    SysDebugPrintf(MTP_CODE, " MtpCompressGarbageCollector : Compress Select Failed . (Last Error: 0x%X)\n",
+    SysDebugPrintf(MTP_CODE,
+                   " MtpCompressGarbageCollector : Compress Select Failed . (Last Error: 0x%X)\n",
                    (unsigned)SysGetLastError());
     Db2Rollback();
     return FALSE;
   }
   if (n <= 10) {
     Db2ClearRow();
+    Db2Commit();  // ends the read transaction
     return TRUE;
   }
   FreeCompList();
-  pMtpCompDbPathlist = static_cast<MtpCompressDbPathList*>(MemAlloc(sizeof(MtpCompressDbPathList) * (size_t)(n + 1)));
+  pMtpCompDbPathlist = static_cast<MtpCompressDbPathList*>(
+      MemAlloc(sizeof(MtpCompressDbPathList) * (size_t)(n + 1)));
   if (pMtpCompDbPathlist == nullptr) {
     SysDebugPrintf(MTP_CODE, " MtpCompressGarbageCollector : memory allocation failed\n");
     Db2ClearRow();
+    Db2Commit();  // ends the read transaction
     return FALSE;
   }
   int count = 0;
   for (int i = 0; i < n; ++i) {
     if (Db2GetNextRow() < 0) {
-      SysDebugPrintf(MTP_CODE, " MtpCompressGarbageCollector : Compress Get Next Record Failed . (Last Error: 0x%X) %d/%d\n",
+      SysDebugPrintf(MTP_CODE,
+                     " MtpCompressGarbageCollector : Compress Get Next Record Failed . (Last "
+                     "Error: 0x%X) %d/%d\n",
                      (unsigned)SysGetLastError(), i, n);
       Db2ClearRow();
+      Db2Commit();  // ends the read transaction
       FreeCompList();
       return FALSE;
     }
@@ -266,10 +294,12 @@ BOOL MtpCompressGarbageCollector(int sel) {
       continue;
     }
     pMtpCompDbPathlist[count].index = count;
-    std::snprintf(pMtpCompDbPathlist[count].pathName, sizeof pMtpCompDbPathlist[count].pathName, "%s", t);
+    std::snprintf(pMtpCompDbPathlist[count].pathName, sizeof pMtpCompDbPathlist[count].pathName,
+                  "%s", t);
     ++count;
   }
   Db2ClearRow();
+  Db2Commit();  // ends the read transaction
   MtpStartTimer(MTP_GARBAGE_COMPDB_TIMER, kCompPeriod, (ULONG)count);
   return TRUE;
 }
@@ -277,7 +307,8 @@ BOOL MtpCompressGarbageCollector(int sel) {
 void MtpCompressGarbageCollectorCallback(HTimer, ULONG parameter) {
   MtpDeleteTimer(MTP_GARBAGE_COMPDB_TIMER);
   if (pMtpCompDbPathlist == nullptr) {
-    SysDebugPrintf(MTP_CODE, " MtpCompressGarbageCollectorCallback : pMtpCompDbPathlist is null!!\n");
+    SysDebugPrintf(MTP_CODE,
+                   " MtpCompressGarbageCollectorCallback : pMtpCompDbPathlist is null!!\n");
     return;
   }
   int left = (int)parameter;
@@ -288,14 +319,17 @@ void MtpCompressGarbageCollectorCallback(HTimer, ULONG parameter) {
     char conv[MTPDB_CONVERT_SIZE];
     int len = MtpDBConvertString(path, conv, 0);
     if (len > MTPDB_VALUE_MAX) {
-      SysDebugPrintf(MTP_CODE, " MtpCompressGarbageCollectorCallback : virtualFilename converting string failed(%s:%d)\n",
+      SysDebugPrintf(MTP_CODE,
+                     " MtpCompressGarbageCollectorCallback : virtualFilename converting string "
+                     "failed(%s:%d)\n",
                      path, len);
       FreeCompList();
       return;
     }
     int n = Db2QueryEx("delete from %s where virtual_fullpath='%s'", MTPDB_COMPRESS_TABLE, conv);
     if (n < 0) {
-      SysDebugPrintf(MTP_CODE, " MtpCompressGarbageCollectorCallback : delete fail . (Last Error: 0x%X)\n",
+      SysDebugPrintf(MTP_CODE,
+                     " MtpCompressGarbageCollectorCallback : delete fail . (Last Error: 0x%X)\n",
                      (unsigned)SysGetLastError());
       Db2Rollback();
       FreeCompList();
@@ -303,7 +337,9 @@ void MtpCompressGarbageCollectorCallback(HTimer, ULONG parameter) {
     }
     Db2Commit();
     gMtpDbStatInfo.nCompressDb -= n;
-    SysDebugPrintf(MTP_CODE, "MtpCompressGarbageCollectorCallback:Deleted Compress, compressName [%s]\n", path);
+    SysDebugPrintf(MTP_CODE,
+                   "MtpCompressGarbageCollectorCallback:Deleted Compress, compressName [%s]\n",
+                   path);
   }
   if (left > 0)
     MtpStartTimer(MTP_GARBAGE_COMPDB_TIMER, kCompPeriod, (ULONG)left);

@@ -46,9 +46,11 @@ void Refresh(UINT16 code, const char* who) {
       return;
     }
     setCurrentInteger(d, (UINT64)PhsGetStatus(PS_BATTLEVEL));
-  } else if (d != nullptr && (code == MTP_PROPERTYCODE_DEVICEFRIENDLYNAME || code == MTP_PROPERTYCODE_SYNCHRONIZATIONPARTNER)) {
+  } else if (d != nullptr && (code == MTP_PROPERTYCODE_DEVICEFRIENDLYNAME ||
+                              code == MTP_PROPERTYCODE_SYNCHRONIZATIONPARTNER)) {
     SPtpString s;
-    initChar2PtpString(&s, code == MTP_PROPERTYCODE_DEVICEFRIENDLYNAME ? r.deviceName : r.syncPartner);
+    initChar2PtpString(&s,
+                       code == MTP_PROPERTYCODE_DEVICEFRIENDLYNAME ? r.deviceName : r.syncPartner);
     setCurrentString(d, &s);
   }
 }
@@ -135,7 +137,8 @@ void setDevicePropValueMtpHandle(SMtpHandler* h) {
                     : r == 0xFFFD ? PTP_INVALID_DEVICEPROP_VALUE
                     : r == 0xFFFE ? PTP_RESPONSECODE_ACCESSDENIED
                                   : PTP_RESPONSECODE_PROPERTYNOTSUPPORTED;
-  if (r == 0 && (code == MTP_PROPERTYCODE_DEVICEFRIENDLYNAME || code == MTP_PROPERTYCODE_SYNCHRONIZATIONPARTNER)) {
+  if (r == 0 && (code == MTP_PROPERTYCODE_DEVICEFRIENDLYNAME ||
+                 code == MTP_PROPERTYCODE_SYNCHRONIZATIONPARTNER)) {
     SPtpString s;
     unpackPtpString(&s, payload, length);
     if (s.NumChars > 65) {
@@ -176,11 +179,15 @@ void powerDownMtpHandle(SMtpHandler* h) {
 }
 
 void selfTestMtpHandle(SMtpHandler* h) {
-  sendResponseCodeMtpHandle(h, AnyParam(h, 2, 3) ? PTP_RESPONSECODE_PARAMETERNOTSUPPORTED : PTP_RESPONSECODE_OK);
+  sendResponseCodeMtpHandle(
+      h, AnyParam(h, 2, 3) ? PTP_RESPONSECODE_PARAMETERNOTSUPPORTED : PTP_RESPONSECODE_OK);
 }
 
 void resetDeviceMtpHandle(SMtpHandler* h) {
-  sendResponseCodeMtpHandle(h, AnyParam(h, 1, 3) ? PTP_RESPONSECODE_PARAMETERNOTSUPPORTED : PTP_RESPONSECODE_OK);
+  sendResponseCodeMtpHandle(
+      h, AnyParam(h, 1, 3) ? PTP_RESPONSECODE_PARAMETERNOTSUPPORTED : PTP_RESPONSECODE_OK);
 }
 
-void vendorCommand_1MtpHandle(SMtpHandler* h) { sendResponseCodeMtpHandle(h, PTP_RESPONSECODE_GENERALERROR); }
+void vendorCommand_1MtpHandle(SMtpHandler* h) {
+  sendResponseCodeMtpHandle(h, PTP_RESPONSECODE_GENERALERROR);
+}

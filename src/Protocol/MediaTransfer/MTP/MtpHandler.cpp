@@ -73,9 +73,11 @@ const MtpOperation* Find(UINT16 code) {
 
 void SettlePendingObject(SMtpHandler* h, UINT16 code) {
   DATA4SENDOBJECT& d = h->Data4SendObject;
-  if ((h->LastOpCode != PTP_OPCODE_SENDOBJECTINFO && h->LastOpCode != MTP_OPCODE_SENDOBJECTPROPLIST) ||
-      h->LastFormatCode == PTP_FORMATCODE_ASSOCIATION || h->LastFormatCode == PTP_FORMATCODE_UNDEFINED ||
-      code == PTP_OPCODE_SENDOBJECT || !d.bValid || !d.bDataSent)
+  if ((h->LastOpCode != PTP_OPCODE_SENDOBJECTINFO &&
+       h->LastOpCode != MTP_OPCODE_SENDOBJECTPROPLIST) ||
+      h->LastFormatCode == PTP_FORMATCODE_ASSOCIATION ||
+      h->LastFormatCode == PTP_FORMATCODE_UNDEFINED || code == PTP_OPCODE_SENDOBJECT || !d.bValid ||
+      !d.bDataSent)
     return;
   MtpStore* store = GetStoreMtpDevice(h->pDevice, d.StoreID);
   if (store != nullptr) store->StorageInfo.FreeSpaceInBytes += d.ObjectSize;
@@ -133,9 +135,10 @@ void processCommandMtpHandle(SMtpHandler* h, const sUsbGenericContainer* command
     if (gCntOpenSession == 0) {
       gOldTime = now;
     } else if (now <= gOldTime + 1) {
-      SysDebugPrintf(MTP_CODE,
-                     "processCommandMtpHandle : skip continuous OPEN session GAP:C[%ld]-O[%ld]:CNT[%d]!!\n",
-                     (long)now, (long)gOldTime, gCntOpenSession);
+      SysDebugPrintf(
+          MTP_CODE,
+          "processCommandMtpHandle : skip continuous OPEN session GAP:C[%ld]-O[%ld]:CNT[%d]!!\n",
+          (long)now, (long)gOldTime, gCntOpenSession);
       SettlePendingObject(h, code);
       h->LastOpCode = code;
       return;
@@ -147,7 +150,8 @@ void processCommandMtpHandle(SMtpHandler* h, const sUsbGenericContainer* command
     const MtpOperation* op = Find(code);
     if (h->SessionId == 0) {
       sendResponseCodeMtpHandle(h, PTP_RESPONSECODE_SESSIONNOTOPEN);
-      SysDebugPrintf(MTP_CODE, "processCommandMtpHandle : PTP_RESPONSECODE_SESSIONNOTOPEN is sending!!\n");
+      SysDebugPrintf(MTP_CODE,
+                     "processCommandMtpHandle : PTP_RESPONSECODE_SESSIONNOTOPEN is sending!!\n");
       h->pDevice->Phase = DEVICE_PHASE_IDLE;
     } else if (op == nullptr) {
       sendResponseCodeMtpHandle(h, PTP_RESPONSECODE_OPERATIONNOTSUPPORTED);
@@ -202,9 +206,10 @@ void getDeviceInfoMtpHandle(SMtpHandler* h) {
     return;
   }
   if (h->SessionId == 0 && h->UsbCommand.TransactionID != 0) {
-    SysDebugPrintf(MTP_CODE,
-                   "getDeviceInfoMtpHandle : PTP_RESPONSECODE_PARAMETERNOTSUPPORTED SID[%d], TID[%d]!!\n",
-                   (int)h->SessionId, (int)h->UsbCommand.TransactionID);
+    SysDebugPrintf(
+        MTP_CODE,
+        "getDeviceInfoMtpHandle : PTP_RESPONSECODE_PARAMETERNOTSUPPORTED SID[%d], TID[%d]!!\n",
+        (int)h->SessionId, (int)h->UsbCommand.TransactionID);
     sendResponseCodeMtpHandle(h, PTP_RESPONSECODE_PARAMETERNOTSUPPORTED);
     return;
   }

@@ -6,6 +6,8 @@
 // Relies on the OS layer, the event manager, the registry files, the NV
 // items, the phone status, the file manager, the media service, the object
 // store, the tables and the USB transport.
+#include "MtpMain.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -16,7 +18,6 @@
 #include "MtpDB.h"
 #include "MtpFs.h"
 #include "MtpHandlers.h"
-#include "MtpMain.h"
 #include "MtpStore.h"
 #include "MtpSync.h"
 #include "NvItemIds.h"
@@ -84,13 +85,15 @@ BOOL __MtpCreateInfoRegFile() {
   FmRemoveFile(MTP_SETTING_FILE);
   HReg h = RegLoad(MTP_SETTING_FILE, REG_LOAD_WRITE);
   if (h == INVALID_HOBJ) {
-    SysDebugPrintf(MTP_CODE, "__MtpCreateInfoRegFile: RegLoad(%s) with TRUE failed.\n", MTP_SETTING_FILE);
+    SysDebugPrintf(MTP_CODE, "__MtpCreateInfoRegFile: RegLoad(%s) with TRUE failed.\n",
+                   MTP_SETTING_FILE);
     return FALSE;
   }
   char model[65];
   std::snprintf(model, sizeof model, "%s", SysGetModelName());
-  BOOL ok = RegSetInt(h, "Version", "VERSION", kSettingsVersion) && RegSetInt(h, kSection, "ONOFF", 0) &&
-            RegSetString(h, kSection, "DEVICE NAME", model) && RegSetInt(h, kSection, "ExistedDBField", 0) &&
+  BOOL ok = RegSetInt(h, "Version", "VERSION", kSettingsVersion) &&
+            RegSetInt(h, kSection, "ONOFF", 0) && RegSetString(h, kSection, "DEVICE NAME", model) &&
+            RegSetInt(h, kSection, "ExistedDBField", 0) &&
             RegSetInt(h, kSection, "EnumStartFinish", 0) && RegFlush(h);
   RegUnload(h);
   return ok;
@@ -99,7 +102,8 @@ BOOL __MtpCreateInfoRegFile() {
 // Loads the settings file, made anew when it is missing or of another version.
 HReg LoadSettings() {
   FmFileAttribute attr;
-  if (!FmGetFileAttributes(MTP_SETTING_FILE, &attr) && !__MtpCreateInfoRegFile()) return INVALID_HOBJ;
+  if (!FmGetFileAttributes(MTP_SETTING_FILE, &attr) && !__MtpCreateInfoRegFile())
+    return INVALID_HOBJ;
   HReg h = RegLoad(MTP_SETTING_FILE, REG_LOAD_WRITE);
   if (h != INVALID_HOBJ && RegFileVersion(h) == kSettingsVersion) return h;
   if (h != INVALID_HOBJ) RegUnload(h);
@@ -141,7 +145,8 @@ void InstallOne(int sel) {
 BOOL MtpMainSendRequestEvent(int action, ULONG param1, ULONG param2, void* pParam) {
   HEventHandler dest = WmGetEventHandlerByName(MTP_AGENT_NAME);
   if (dest == INVALID_HOBJ) {
-    SysDebugPrintf(MTP_CODE, "MtpMainSendRequestEvent : destination event handler is UNAVAILABLE\n");
+    SysDebugPrintf(MTP_CODE,
+                   "MtpMainSendRequestEvent : destination event handler is UNAVAILABLE\n");
     return FALSE;
   }
   WmEvent ev;
@@ -165,7 +170,9 @@ BOOL MtpMainSendStartEvent() {
 BOOL MtpMainSendStartEventBySel(int sel) {
   return MtpMainSendRequestEvent(MTP_EVENT_START_MAIN_OPERATION, (ULONG)sel, 0, nullptr);
 }
-BOOL MtpMainSendShutdownEvent() { return MtpMainSendRequestEvent(MTP_EVENT_SHUTDOWN_OPERATION, 0, 0, nullptr); }
+BOOL MtpMainSendShutdownEvent() {
+  return MtpMainSendRequestEvent(MTP_EVENT_SHUTDOWN_OPERATION, 0, 0, nullptr);
+}
 
 void MtpSendStateChangeEvent(UINT8 state) {
   pMtpMgr->sInfo.mtpOpState = state;
@@ -174,8 +181,10 @@ void MtpSendStateChangeEvent(UINT8 state) {
 
 void MtpMainSendMtpEvent(UINT16 code, UINT32 param) {
   if (PhsGetStatus(PS_MTP) != 1) {
-    SysDebugPrintf(MTP_CODE, "MtpMainSendMtpEvent : not MTP status. please check this!!eventcode[0x%x], param[0x%x]\n",
-                   code, (unsigned)param);
+    SysDebugPrintf(
+        MTP_CODE,
+        "MtpMainSendMtpEvent : not MTP status. please check this!!eventcode[0x%x], param[0x%x]\n",
+        code, (unsigned)param);
     return;
   }
   sUsbGenericContainer c;
@@ -183,7 +192,8 @@ void MtpMainSendMtpEvent(UINT16 code, UINT32 param) {
   sendEventUSBContainer(&c, pMtpMgr->sDevice.pState);
 }
 
-// ---- Start and stop -------------------------------------------------------------------------------
+// ---- Start and stop
+// -------------------------------------------------------------------------------
 void MtpInitialize(int sel) {
   TMtpMgr& m = *pMtpMgr;
   SMtpStatusInfo& i = m.sInfo;
@@ -260,7 +270,8 @@ void MtpInitialize(int sel) {
 void MtpDeInitialize() {
   TMtpMgr& m = *pMtpMgr;
   resetMtpHandle(&m.sHandler);
-  if (!MtpDBDeInitAllFirstTime()) SysDebugPrintf(MTP_CODE, "MtpDeInitialize : MtpDBDeInitAllFirstTime fail!\n");
+  if (!MtpDBDeInitAllFirstTime())
+    SysDebugPrintf(MTP_CODE, "MtpDeInitialize : MtpDBDeInitAllFirstTime fail!\n");
   if (m.sBuffer.pFileBuffer != nullptr) MemFree(m.sBuffer.pFileBuffer);
   m.sBuffer.pFileBuffer = nullptr;
   MtpStoreFreeAllObject();
@@ -268,9 +279,10 @@ void MtpDeInitialize() {
   MtpMainCFileListInit(MTP_STORAGE_INTERNAL, MTP_SYNCITEM_ALL);
   MtpMainCFileListInit(MTP_STORAGE_EXTERNAL, MTP_SYNCITEM_ALL);
   MtpWmpMetadataClear();
-  for (SPtpArray* a : {&m.sDevice.DeviceInfo.OperationsSupported, &m.sDevice.DeviceInfo.EventsSupported,
-                       &m.sDevice.DeviceInfo.DevicePropertiesSupported, &m.sDevice.DeviceInfo.CaptureFormats,
-                       &m.sDevice.DeviceInfo.ImageFormats})
+  for (SPtpArray* a :
+       {&m.sDevice.DeviceInfo.OperationsSupported, &m.sDevice.DeviceInfo.EventsSupported,
+        &m.sDevice.DeviceInfo.DevicePropertiesSupported, &m.sDevice.DeviceInfo.CaptureFormats,
+        &m.sDevice.DeviceInfo.ImageFormats})
     deinitPtpArray(a);
   for (MtpStore& s : m.sDevice.Stores) s.bInstalled = FALSE;
   m.sDevice.bInitialized = FALSE;
@@ -352,8 +364,12 @@ BOOL MtpMainCancelInitialization(int action, BOOL value) {
   return FALSE;
 }
 
-BOOL MtpMainCheckEnumStatus() { return !pMtpMgr->sInfo.enumInternal && !pMtpMgr->sInfo.enumExternal; }
-void MtpMainAddEnumStorage(int sel) { (sel != 0 ? pMtpMgr->sInfo.enumExternal : pMtpMgr->sInfo.enumInternal) = TRUE; }
+BOOL MtpMainCheckEnumStatus() {
+  return !pMtpMgr->sInfo.enumInternal && !pMtpMgr->sInfo.enumExternal;
+}
+void MtpMainAddEnumStorage(int sel) {
+  (sel != 0 ? pMtpMgr->sInfo.enumExternal : pMtpMgr->sInfo.enumInternal) = TRUE;
+}
 void MtpMainDeleteEnumStorage(int sel) {
   (sel != 0 ? pMtpMgr->sInfo.enumExternal : pMtpMgr->sInfo.enumInternal) = FALSE;
 }
@@ -387,14 +403,16 @@ BOOL MtpDeleteTimerByName(const char* name) {
 
 BOOL MtpStartTimer(int type, ULONG ms, ULONG param) {
   if (type < 0 || type > MTP_INSTALL_INT_FROM_CANCEL_TIMER) {
-    SysDebugPrintf(MTP_CODE, "MtpStartTimer : UNKNOWN timerType is %d, time_duration (%d) \n", type, (int)ms);
+    SysDebugPrintf(MTP_CODE, "MtpStartTimer : UNKNOWN timerType is %d, time_duration (%d) \n", type,
+                   (int)ms);
     return FALSE;
   }
   return MtpStartTimerByName(kTimers[type].name, ms, param, kTimers[type].callback);
 }
 
 BOOL MtpDeleteTimer(int type) {
-  if (type < 0 || type > MTP_INSTALL_INT_FROM_CANCEL_TIMER || !MtpDeleteTimerByName(kTimers[type].name)) {
+  if (type < 0 || type > MTP_INSTALL_INT_FROM_CANCEL_TIMER ||
+      !MtpDeleteTimerByName(kTimers[type].name)) {
     SysDebugPrintf(MTP_CODE, "MtpDeleteTimer: can't get MtpTimer\n");
     return FALSE;
   }
@@ -402,7 +420,9 @@ BOOL MtpDeleteTimer(int type) {
 }
 
 BOOL MtpMainTimerPowerOnMtp(ULONG ms) { return MtpStartTimer(MTP_POWERONMTP_TIMER, ms, 0); }
-BOOL MtpMainTimerInstallIntFromCancelMtp(ULONG ms) { return MtpStartTimer(MTP_INSTALL_INT_FROM_CANCEL_TIMER, ms, 0); }
+BOOL MtpMainTimerInstallIntFromCancelMtp(ULONG ms) {
+  return MtpStartTimer(MTP_INSTALL_INT_FROM_CANCEL_TIMER, ms, 0);
+}
 ULONG MtpMainGetSetGetobjectDelay() { return 1; }
 
 // ---- Settings ---------------------------------------------------------------------------------
@@ -413,8 +433,10 @@ BOOL MtpGetInfoFromReg() {
   RegGetInt(h, kSection, "ONOFF", &r.onOff);
   RegGetInt(h, kSection, "ExistedDBField", &r.existedFieldNum);
   RegGetInt(h, kSection, "EnumStartFinish", &r.enumStartFinsish);
-  if (!RegGetString(h, kSection, "DEVICE NAME", r.deviceName, sizeof r.deviceName)) r.deviceName[0] = 0;
-  if (!RegGetString(h, kSection, "SYNC PARTNER", r.syncPartner, sizeof r.syncPartner)) r.syncPartner[0] = 0;
+  if (!RegGetString(h, kSection, "DEVICE NAME", r.deviceName, sizeof r.deviceName))
+    r.deviceName[0] = 0;
+  if (!RegGetString(h, kSection, "SYNC PARTNER", r.syncPartner, sizeof r.syncPartner))
+    r.syncPartner[0] = 0;
   RegUnload(h);
   return TRUE;
 }
@@ -423,7 +445,8 @@ BOOL MtpSetInfoToReg() {
   HReg h = LoadSettings();
   if (h == INVALID_HOBJ) return FALSE;
   const SMtpRegInfo& r = pMtpMgr->sInfo.mtpRegInfo;
-  BOOL ok = RegSetInt(h, kSection, "ONOFF", r.onOff) && RegSetString(h, kSection, "DEVICE NAME", r.deviceName) &&
+  BOOL ok = RegSetInt(h, kSection, "ONOFF", r.onOff) &&
+            RegSetString(h, kSection, "DEVICE NAME", r.deviceName) &&
             RegSetString(h, kSection, "SYNC PARTNER", r.syncPartner) &&
             RegSetInt(h, kSection, "ExistedDBField", r.existedFieldNum) &&
             RegSetInt(h, kSection, "EnumStartFinish", r.enumStartFinsish) && RegFlush(h);
@@ -501,7 +524,9 @@ int MtpMainGetControlRequest() {
   pMtpMgr->sInfo.mtpCREventCode = 0;
   return code;
 }
-void MtpMainSetDeviceStatusBusy() { SysDebugPrintf(MTP_CODE, "MtpMainSetDeviceStatusBusy : device busy\n"); }
+void MtpMainSetDeviceStatusBusy() {
+  SysDebugPrintf(MTP_CODE, "MtpMainSetDeviceStatusBusy : device busy\n");
+}
 BOOL MtpMainCheckHsDevice() { return OemMtpCheckHsDevice(); }
 BOOL MtpMainGetDiskState() { return OemMtpGetDiskState(); }
 
@@ -519,7 +544,9 @@ BOOL MtpGetDeviceSerial(UINT16* serial) {
 
 void MtpCheckAndConvertInvalidCharacter(void* name, int type) {
   if (name == nullptr) return;
-  auto invalid = [](UINT32 c) { return c < 0x80 && std::strchr("\"*/:<>?\\|", (int)c) != nullptr && c != 0; };
+  auto invalid = [](UINT32 c) {
+    return c < 0x80 && std::strchr("\"*/:<>?\\|", (int)c) != nullptr && c != 0;
+  };
   if (type == 0) {
     char* s = static_cast<char*>(name);
     for (char* p = s; *p != 0; ++p)
@@ -534,7 +561,8 @@ void MtpCheckAndConvertInvalidCharacter(void* name, int type) {
     size_t n = 0;
     for (; s[n] != 0; ++n)
       if (invalid(s[n])) {
-        SysDebugPrintf(MTP_CODE, "MtpCheckAndConvertInvalidCharacter : Invalid char %c \n", (char)s[n]);
+        SysDebugPrintf(MTP_CODE, "MtpCheckAndConvertInvalidCharacter : Invalid char %c \n",
+                       (char)s[n]);
         s[n] = ' ';
       }
     while (n > 0 && (s[n - 1] == '.' || s[n - 1] == ' ')) s[--n] = 0;
@@ -544,7 +572,8 @@ void MtpCheckAndConvertInvalidCharacter(void* name, int type) {
 BOOL MtpMainDateParsing(TmDateTime* time, const char* text) {
   TmDateTime fallback = {2001, 5, 22, 8, 0, 0};
   int v[6];
-  if (text == nullptr || std::sscanf(text, "%d:%d:%d %d:%d:%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6) {
+  if (text == nullptr ||
+      std::sscanf(text, "%d:%d:%d %d:%d:%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6) {
     *time = fallback;
     return FALSE;
   }
@@ -625,6 +654,7 @@ void MtpMainSetInitFileIndex() {
   if (n > 0 && Db2GetNextRow() >= 0 && Db2GetColumn(0) != nullptr) largest = (UINT32)MtpDbColInt(0);
   if (n < 0) Db2Rollback();
   Db2ClearRow();
+  Db2Commit();  // ends the read transaction
   setNextObjectHandle(largest);
 }
 
@@ -686,19 +716,21 @@ UINT32 MtpMainGetAvailableMediaCount() {
 
 UINT32 MtpMainGetAvailableNonMediaCount() {
   const SMtpStaticsInfo& s = pMtpMgr->sInfo.mtpStatInfo;
-  return s.exif + s.gif + s.bmp + s.png + s.wave + s.mpeg + s.audioAlbum + s.avPlaylist + s.undefined;
+  return s.exif + s.gif + s.bmp + s.png + s.wave + s.mpeg + s.audioAlbum + s.avPlaylist +
+         s.undefined;
 }
 
 void MtpMainShowStatistics() {
   const SMtpStaticsInfo& s = pMtpMgr->sInfo.mtpStatInfo;
-  SysDebugPrintf(MTP_CODE,
-                 "MtpMainShowStatistics : exif[%u] gif[%u] bmp[%u] png[%u] asf[%u] wave[%u] mp3[%u] 3gp[%u] "
-                 "mpeg[%u] wma[%u] wmv[%u] album[%u] playlist[%u] undefined[%u] total[%u]\n",
-                 s.exif, s.gif, s.bmp, s.png, s.asf, s.wave, s.mp3, s.samgp, s.mpeg, s.wma, s.wmv, s.audioAlbum,
-                 s.avPlaylist, s.undefined, s.total);
+  SysDebugPrintf(
+      MTP_CODE,
+      "MtpMainShowStatistics : exif[%u] gif[%u] bmp[%u] png[%u] asf[%u] wave[%u] mp3[%u] 3gp[%u] "
+      "mpeg[%u] wma[%u] wmv[%u] album[%u] playlist[%u] undefined[%u] total[%u]\n",
+      s.exif, s.gif, s.bmp, s.png, s.asf, s.wave, s.mp3, s.samgp, s.mpeg, s.wma, s.wmv,
+      s.audioAlbum, s.avPlaylist, s.undefined, s.total);
 }
 
 void MtpMainMtpInformation() {
-  SysDebugPrintf(MTP_CODE, "MtpMainMtpInformation : MTP version 0.96, heap 0x%X, objects %d/%d\n", 0x4400000,
-                 MTPDB_PROPERTY_MAX, MTPDB_REFERENCE_MAX);
+  SysDebugPrintf(MTP_CODE, "MtpMainMtpInformation : MTP version 0.96, heap 0x%X, objects %d/%d\n",
+                 0x4400000, MTPDB_PROPERTY_MAX, MTPDB_REFERENCE_MAX);
 }

@@ -48,10 +48,12 @@ BOOL DeleteFile(MtpStore* s, MtpObject* o, UINT16* pResponse) {
     return FALSE;
   }
   MtpFsMxSvcSyncDeleteFile(o->ObjectFullPath);
-  if (!MtpMainCFileListSaveItem(s->StorageID != MTP_STORAGE_ID_PHONE, MTP_SYNCITEM_DEL, 0, o->ObjectHandle))
+  if (!MtpMainCFileListSaveItem(s->StorageID != MTP_STORAGE_ID_PHONE, MTP_SYNCITEM_DEL, 0,
+                                o->ObjectHandle))
     SysDebugPrintf(MTP_CODE, "removeObjectMtpStore: [Warning] MtpMainCFileListSaveItem Fail!!\n");
   if (IsPlaylist(o)) {
-    SysDebugPrintf(MTP_CODE, "removeObjectMtpStore : playlist is deleted [%s]\n", o->ObjectFullPath);
+    SysDebugPrintf(MTP_CODE, "removeObjectMtpStore : playlist is deleted [%s]\n",
+                   o->ObjectFullPath);
     removeReferenceMtpObject(o, 0xFFFFFFFFu);
     MtpReferenceDBDeleteRefVal(o->ObjectFullPath);
   }
@@ -67,8 +69,11 @@ BOOL DeleteRemaining(const char* folder) {
   BOOL all = TRUE;
   FmDirEntry e;
   while (FmReadDir(h, &e)) {
-    if (e.type == FM_DIR_TYPE || std::strcmp(e.szName, ".") == 0 || std::strcmp(e.szName, "..") == 0) {
-      if (e.type == FM_DIR_TYPE && std::strcmp(e.szName, ".") != 0 && std::strcmp(e.szName, "..") != 0) all = FALSE;
+    if (e.type == FM_DIR_TYPE || std::strcmp(e.szName, ".") == 0 ||
+        std::strcmp(e.szName, "..") == 0) {
+      if (e.type == FM_DIR_TYPE && std::strcmp(e.szName, ".") != 0 &&
+          std::strcmp(e.szName, "..") != 0)
+        all = FALSE;
       continue;
     }
     char path[MTP_MAX_PATH];
@@ -79,7 +84,8 @@ BOOL DeleteRemaining(const char* folder) {
     }
     MtpFsMxSvcSyncDeleteFile(path);
     if (MtpReferenceDBCheckSyncList(path)) {
-      SysDebugPrintf(MTP_CODE, "removeObjectMtpStore : in folder, playlist is deleted [%s]\n", path);
+      SysDebugPrintf(MTP_CODE, "removeObjectMtpStore : in folder, playlist is deleted [%s]\n",
+                     path);
       MtpReferenceDBDeleteRefVal(path);
     }
   }
@@ -91,17 +97,21 @@ BOOL DeleteRemaining(const char* folder) {
 
 BOOL MtpObjectIsProtected(const MtpObject* o) {
   const MtpObjectInfo& i = *o->pObjectInfo;
-  return i.ProtectionStatus == MTP_PROTECTIONSTATUS_READONLY || i.ProtectionStatus == MTP_PROTECTIONSTATUS_READONLY_DATA ||
+  return i.ProtectionStatus == MTP_PROTECTIONSTATUS_READONLY ||
+         i.ProtectionStatus == MTP_PROTECTIONSTATUS_READONLY_DATA ||
          (i.Keywords.NumChars == 4 && i.Keywords.StringChars[0] == 0);
 }
 
-BOOL removeObjectMtpStore(MtpStore* pStore, MtpObject* pObject, UINT32 formatCode, UINT16* pResponse) {
+BOOL removeObjectMtpStore(MtpStore* pStore, MtpObject* pObject, UINT32 formatCode,
+                          UINT16* pResponse) {
   if (Cancelled()) {
-    SysDebugPrintf(MTP_CODE, "removeObjectMtpStore : USB is disconnected format operation is cancelled.\n");
+    SysDebugPrintf(MTP_CODE,
+                   "removeObjectMtpStore : USB is disconnected format operation is cancelled.\n");
     *pResponse = PTP_RESPONSECODE_PARTIALDELETION;
     return FALSE;
   }
-  if (pStore == nullptr || pObject == nullptr || pObject->pObjectInfo == nullptr || !Admits(pObject, formatCode)) {
+  if (pStore == nullptr || pObject == nullptr || pObject->pObjectInfo == nullptr ||
+      !Admits(pObject, formatCode)) {
     *pResponse = 0x2000;
     return FALSE;
   }
@@ -119,14 +129,17 @@ BOOL removeObjectMtpStore(MtpStore* pStore, MtpObject* pObject, UINT32 formatCod
     getChildHandlesMtpStore(pStore, handle, &children);
     for (UINT32 i = 0; i < children.NumElements; ++i) {
       if (Cancelled()) {
-        SysDebugPrintf(MTP_CODE, "removeObjectMtpStore : child handle. USB is disconnected format operation is cancelled.\n");
+        SysDebugPrintf(MTP_CODE,
+                       "removeObjectMtpStore : child handle. USB is disconnected format operation "
+                       "is cancelled.\n");
         deinitPtpArray(&children);
         *pResponse = PTP_RESPONSECODE_PARTIALDELETION;
         return FALSE;
       }
       MtpObject* c = getObjectMtpStore(pStore, children.pElements[i]);
       UINT16 r = 0;
-      if (c != nullptr && removeObjectMtpStore(pStore, c, formatCode, &r) && r == PTP_RESPONSECODE_OK) {
+      if (c != nullptr && removeObjectMtpStore(pStore, c, formatCode, &r) &&
+          r == PTP_RESPONSECODE_OK) {
         MtpStoreFreeObject(pStore, getObjectMtpStore(pStore, children.pElements[i]));
       } else {
         partial = TRUE;
@@ -144,7 +157,8 @@ BOOL removeObjectMtpStore(MtpStore* pStore, MtpObject* pObject, UINT32 formatCod
     }
     if (!partial && !DeleteRemaining(path)) partial = TRUE;
     if (partial) {
-      SysDebugPrintf(MTP_CODE, "removeObjectMtpStore : all member in this folder is not deleted.\n");
+      SysDebugPrintf(MTP_CODE,
+                     "removeObjectMtpStore : all member in this folder is not deleted.\n");
     } else {
       if (iDeleteDirectory(path, CHAR_TYPE) != 0) {
         *pResponse = PTP_RESPONSECODE_GENERALERROR;
@@ -187,7 +201,8 @@ UINT16 MtpStoreRemoveObjects(MtpStore* pStore, const char* basePath, UINT32 form
       if (again != nullptr) MtpStoreFreeObject(pStore, again);
     }
   }
-  SysDebugPrintf(MTP_CODE, "MtpStoreRemoveObjects : no more element. count[%d]\n", (int)a.NumElements);
+  SysDebugPrintf(MTP_CODE, "MtpStoreRemoveObjects : no more element. count[%d]\n",
+                 (int)a.NumElements);
   deinitPtpArray(&a);
   return last;
 }
@@ -200,14 +215,20 @@ UINT16 deleteObjectMtpStore(MtpStore* pStore, UINT32 handle, UINT32 formatCode) 
   if (pStore->StorageInfo.AccessCapability == 1) return PTP_RESPONSECODE_STOREWRITEPROTECTED;
   if (handle == PTP_OBJECTHANDLE_ALL) {
     UINT16 r = MtpStoreRemoveObjects(pStore, MtpStoreRoot(pStore), formatCode);
-    return r == PTP_RESPONSECODE_PARTIALDELETION || r == PTP_RESPONSECODE_OBJECTWRITEPROTECTED ? r : PTP_RESPONSECODE_OK;
+    return r == PTP_RESPONSECODE_PARTIALDELETION || r == PTP_RESPONSECODE_OBJECTWRITEPROTECTED
+               ? r
+               : PTP_RESPONSECODE_OK;
   }
-  SysDebugPrintf(MTP_CODE, "deleteObjectMtpStore : object handle is not PTP_OBJECTHANDLE_ALL. [%ld]\n", (long)handle);
+  SysDebugPrintf(MTP_CODE,
+                 "deleteObjectMtpStore : object handle is not PTP_OBJECTHANDLE_ALL. [%ld]\n",
+                 (long)handle);
   MtpObject* o = getObjectMtpStore(pStore, handle);
   UINT16 r = 0;
-  if (o == nullptr || !removeObjectMtpStore(pStore, o, 0, &r)) return PTP_RESPONSECODE_OBJECTWRITEPROTECTED;
+  if (o == nullptr || !removeObjectMtpStore(pStore, o, 0, &r))
+    return PTP_RESPONSECODE_OBJECTWRITEPROTECTED;
   if (r == PTP_RESPONSECODE_PARTIALDELETION) {
-    SysDebugPrintf(MTP_CODE, "deleteObjectMtpStore : response is partial deletion. it may be folder.\n");
+    SysDebugPrintf(MTP_CODE,
+                   "deleteObjectMtpStore : response is partial deletion. it may be folder.\n");
     return r;
   }
   MtpObject* again = getObjectMtpStore(pStore, handle);
@@ -223,13 +244,15 @@ UINT16 formatMtpStore(MtpStore* pStore, UINT32 fileSystemFormat) {
   if (pStore->StorageInfo.AccessCapability == 1) return PTP_RESPONSECODE_STOREWRITEPROTECTED;
   if (fileSystemFormat > 3) return PTP_RESPONSECODE_INVALIDPARAMETER;
   if (Cancelled()) {
-    SysDebugPrintf(MTP_CODE, "formatMtpStore : USB is disconnected format operation is cancelled.\n");
+    SysDebugPrintf(MTP_CODE,
+                   "formatMtpStore : USB is disconnected format operation is cancelled.\n");
     return PTP_RESPONSECODE_GENERALERROR;
   }
   MtpMainProtectTask(TRUE);
   UINT16 r = deleteObjectMtpStore(pStore, PTP_OBJECTHANDLE_ALL, 0);
   MtpMainProtectTask(FALSE);
-  if (r != PTP_RESPONSECODE_OK) SysDebugPrintf(MTP_CODE, "formatMtpStore : format is not completed [0x%X].\n", r);
+  if (r != PTP_RESPONSECODE_OK)
+    SysDebugPrintf(MTP_CODE, "formatMtpStore : format is not completed [0x%X].\n", r);
   return r;
 }
 
@@ -242,7 +265,8 @@ UINT64 getObjectTreeSizeMtpStore(MtpStore* pStore, MtpObject* pObject) {
   SPtpArray a;
   initPtpArray(&a, PTP_ARRAY_UINT32);
   getChildHandlesMtpStore(pStore, pObject->ObjectHandle, &a);
-  for (UINT32 i = 0; i < a.NumElements; ++i) total += getObjectTreeSizeMtpStore(pStore, getObjectMtpStore(pStore, a.pElements[i]));
+  for (UINT32 i = 0; i < a.NumElements; ++i)
+    total += getObjectTreeSizeMtpStore(pStore, getObjectMtpStore(pStore, a.pElements[i]));
   deinitPtpArray(&a);
   return total;
 }
@@ -261,19 +285,21 @@ BOOL isADescendantOfBMtpStore(MtpStore* pStore, UINT32 handleA, UINT32 handleB) 
   return found;
 }
 
-UINT32 copyObjectMtpStore(MtpStore* pDstStore, MtpStore* pSrcStore, MtpObject* pObject, MtpObject* pParentObject,
-                          BOOL bKeepObjectHandle) {
+UINT32 copyObjectMtpStore(MtpStore* pDstStore, MtpStore* pSrcStore, MtpObject* pObject,
+                          MtpObject* pParentObject, BOOL bKeepObjectHandle) {
   if (pSrcStore == nullptr || pDstStore == nullptr || pObject == nullptr) return 0;
   char name[FM_FILENAME_LEN_MAX], src[MTP_MAX_PATH], dst[MTP_MAX_PATH];
   ptpString2Char(&pObject->pObjectInfo->Filename, name, sizeof name);
   std::snprintf(src, sizeof src, "%s", pObject->ObjectFullPath);
-  const char* folder = pParentObject != nullptr ? pParentObject->ObjectFullPath : MtpStoreRoot(pDstStore);
+  const char* folder =
+      pParentObject != nullptr ? pParentObject->ObjectFullPath : MtpStoreRoot(pDstStore);
   if (std::snprintf(dst, sizeof dst, "%s/%s", folder, name) >= (int)sizeof dst) return 0;
   if (AcStricmp(src, dst) == 0) {
     SysDebugPrintf(MTP_CODE, "copyObjectMtpStore : path compare SAME PATH [%s]\n", dst);
     return 0;
   }
-  if (pDstStore->StorageInfo.FreeSpaceInBytes < pObject->pObjectInfo->ObjectCompressedSize) return 0;
+  if (pDstStore->StorageInfo.FreeSpaceInBytes < pObject->pObjectInfo->ObjectCompressedSize)
+    return 0;
   const UINT32 parent = pParentObject != nullptr ? pParentObject->ObjectHandle : 0;
   const UINT32 srcHandle = pObject->ObjectHandle;
   const BOOL folderObject = pObject->pObjectInfo->ObjectFormat == PTP_FORMATCODE_ASSOCIATION;
@@ -295,8 +321,9 @@ UINT32 copyObjectMtpStore(MtpStore* pDstStore, MtpStore* pSrcStore, MtpObject* p
   UINT32 indexed = MxSvcGetIndexByPath(dst);
   if (!bKeepObjectHandle && indexed != 0) handle = indexed;
   MtpDBCopyRecordByFullpath(src, dst);
-  MtpObject* o = folderObject ? addFolderMtpStore(pDstStore, parent, dst, name, &e, handle)
-                              : addFileMtpStore(pDstStore, parent, dst, name, e.fileSize, &e, handle);
+  MtpObject* o = folderObject
+                     ? addFolderMtpStore(pDstStore, parent, dst, name, &e, handle)
+                     : addFileMtpStore(pDstStore, parent, dst, name, e.fileSize, &e, handle);
   if (o == nullptr) return 0;
   o->pObjectInfo->ObjectFormat = pObject->pObjectInfo->ObjectFormat;
   if (folderObject) {
@@ -307,7 +334,8 @@ UINT32 copyObjectMtpStore(MtpStore* pDstStore, MtpStore* pSrcStore, MtpObject* p
     for (UINT32 i = 0; i < a.NumElements && !Cancelled(); ++i) {
       MtpObject* c = getObjectMtpStore(pSrcStore, a.pElements[i]);
       MtpObject* newParent = getObjectMtpStore(pDstStore, handle);
-      if (c != nullptr && newParent != nullptr) copyObjectMtpStore(pDstStore, pSrcStore, c, newParent, bKeepObjectHandle);
+      if (c != nullptr && newParent != nullptr)
+        copyObjectMtpStore(pDstStore, pSrcStore, c, newParent, bKeepObjectHandle);
     }
     deinitPtpArray(&a);
   }

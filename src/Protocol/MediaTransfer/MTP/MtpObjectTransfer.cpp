@@ -57,7 +57,7 @@ void Finish(SMtpHandler* h, UINT16 response, UINT32 lastLength) {
 }
 
 UINT16 ReadMap(UINT16 r) {
-  return r == 0 ? PTP_RESPONSECODE_OK
+  return r == 0        ? PTP_RESPONSECODE_OK
          : r == 0xFFFD ? PTP_RESPONSECODE_ACCESSDENIED
          : r == 0xFFFE ? PTP_RESPONSECODE_INVALIDOBJECTHANDLE
                        : PTP_RESPONSECODE_GENERALERROR;
@@ -67,7 +67,8 @@ UINT16 ReadMap(UINT16 r) {
 
 void getNumObjectsMtpHandle(SMtpHandler* h) {
   UINT32 count = 0;
-  UINT16 r = wGetNumberOfObjectEntry(MtpCmdParam(h, 1), MtpCmdParam(h, 2), MtpCmdParam(h, 3), &count);
+  UINT16 r =
+      wGetNumberOfObjectEntry(MtpCmdParam(h, 1), MtpCmdParam(h, 2), MtpCmdParam(h, 3), &count);
   UINT16 response = MapResult(r, kListMap, PTP_RESPONSECODE_GENERALERROR);
   if (response == PTP_RESPONSECODE_OK)
     sendResponseMtpHandle(h, response, 1, &count);
@@ -110,7 +111,8 @@ void getObjectMtpHandle(SMtpHandler* h) {
   UINT64 size = 0;
   UINT16 r = wGetObjectEntrySize(handle, &size);
   if (r != 0) {
-    sendResponseCodeMtpHandle(h, r == 0xFFFE ? PTP_RESPONSECODE_INVALIDOBJECTHANDLE : PTP_RESPONSECODE_GENERALERROR);
+    sendResponseCodeMtpHandle(
+        h, r == 0xFFFE ? PTP_RESPONSECODE_INVALIDOBJECTHANDLE : PTP_RESPONSECODE_GENERALERROR);
     return;
   }
   if (size > 0xFFFFFFFFull - MTP_CONTAINER_HEADER_SIZE) {
@@ -127,7 +129,8 @@ void getObjectMtpHandle(SMtpHandler* h) {
     return;
   }
   UINT32 length = currentGetObjectByte;
-  UINT16 response = ReadMap(wReadObjectEntryData(handle, totalGetObjectSize - remainGetObjectByte, payload, &length));
+  UINT16 response = ReadMap(
+      wReadObjectEntryData(handle, totalGetObjectSize - remainGetObjectByte, payload, &length));
   if (response == PTP_RESPONSECODE_OK) {
     h->pDevice->Phase = DEVICE_PHASE_DATAIN;
     if (!sendDataUsbContainerEx(d.pData, h->pDevice->pState, length + MTP_CONTAINER_HEADER_SIZE)) {
@@ -160,7 +163,8 @@ void getObjectMtpHandleTimerCB(HTimer, ULONG handle) {
     response = PTP_RESPONSECODE_GENERALERROR;
     remainGetObjectByte = 0;
   } else {
-    UINT16 r = wReadObjectEntryData((UINT32)handle, totalGetObjectSize - remainGetObjectByte, buf, &length);
+    UINT16 r = wReadObjectEntryData((UINT32)handle, totalGetObjectSize - remainGetObjectByte, buf,
+                                    &length);
     if (r != 0) {
       SysDebugPrintf(MTP_CODE, "getObjectMtpHandleTimerCB : DATA ERROR [0x%4X]!!\n", r);
       response = r == 0xFFFE ? PTP_RESPONSECODE_INVALIDOBJECTHANDLE : PTP_RESPONSECODE_GENERALERROR;
@@ -207,7 +211,8 @@ void getPartialObjectMtpHandle(SMtpHandler* h) {
   UINT64 size = 0;
   UINT16 r = wGetObjectEntrySize(handle, &size);
   if (r != 0) {
-    sendResponseCodeMtpHandle(h, r == 0xFFFE ? PTP_RESPONSECODE_INVALIDOBJECTHANDLE : PTP_RESPONSECODE_GENERALERROR);
+    sendResponseCodeMtpHandle(
+        h, r == 0xFFFE ? PTP_RESPONSECODE_INVALIDOBJECTHANDLE : PTP_RESPONSECODE_GENERALERROR);
     return;
   }
   // Compared unsigned: an offset beyond the end asks for the maximum count.
@@ -225,7 +230,8 @@ void getPartialObjectMtpHandle(SMtpHandler* h) {
   r = wReadObjectEntryData(handle, offset, payload, &got);
   if (r != 0) {
     freeDataUSBContainer(&d);
-    sendResponseCodeMtpHandle(h, r == 0xFFFE ? PTP_RESPONSECODE_INVALIDOBJECTHANDLE : PTP_RESPONSECODE_GENERALERROR);
+    sendResponseCodeMtpHandle(
+        h, r == 0xFFFE ? PTP_RESPONSECODE_INVALIDOBJECTHANDLE : PTP_RESPONSECODE_GENERALERROR);
     return;
   }
   if (got != length) {
@@ -261,7 +267,8 @@ void deleteObjectMtpHandle(SMtpHandler* h) {
                           {0xFFFC, PTP_RESPONSECODE_OBJECTWRITEPROTECTED},
                           {0xFFFD, PTP_RESPONSECODE_PARTIALDELETION},
                           {0xFFFE, PTP_RESPONSECODE_STOREWRITEPROTECTED}};
-  sendResponseCodeMtpHandle(h, MapResult(wRemoveObjectEntry(handle, format), kMap, PTP_RESPONSECODE_GENERALERROR));
+  sendResponseCodeMtpHandle(
+      h, MapResult(wRemoveObjectEntry(handle, format), kMap, PTP_RESPONSECODE_GENERALERROR));
 }
 
 void sendObjectInfoMtpHandle(SMtpHandler* h) {
@@ -284,7 +291,8 @@ void sendObjectInfoMtpHandle(SMtpHandler* h) {
   DATA4SENDOBJECT previous{};
   BOOL hadPrevious = FALSE;
   if (rec.bValid) {
-    if (!ASSERT_TEXT(rec.pObject != nullptr, "sendObjectInfoMtpHandle : Valid but already initialized!!\n")) {
+    if (!ASSERT_TEXT(rec.pObject != nullptr,
+                     "sendObjectInfoMtpHandle : Valid but already initialized!!\n")) {
       rec.bValid = FALSE;
     } else {
       previous = rec;
@@ -293,8 +301,9 @@ void sendObjectInfoMtpHandle(SMtpHandler* h) {
     }
   }
   MtpObject* o = nullptr;
-  UINT16 r = wConstructObjectEntry(storage, parent, hadPrevious ? &previous : nullptr, &o,
-                                   getPayloadDataUsbContainer(&d), getPayloadSizeDataUsbContainer(&d));
+  UINT16 r =
+      wConstructObjectEntry(storage, parent, hadPrevious ? &previous : nullptr, &o,
+                            getPayloadDataUsbContainer(&d), getPayloadSizeDataUsbContainer(&d));
   freeDataUSBContainer(&d);
   rec.bValid = FALSE;
   constexpr Map kMap[] = {{0, PTP_RESPONSECODE_OK},
@@ -319,9 +328,10 @@ void sendObjectInfoMtpHandle(SMtpHandler* h) {
   rec.StoreID = storage;
   rec.hParentHandle = parent;
   rec.hObjectHandle = o->ObjectHandle;
-  const BOOL noData = info.ObjectCompressedSize == 0 &&
-                      (info.ObjectFormat == PTP_FORMATCODE_ASSOCIATION ||
-                       (info.ObjectFormat >= MTP_FORMATCODE_ABSTRACT_FIRST && info.ObjectFormat <= MTP_FORMATCODE_ABSTRACT_LAST));
+  const BOOL noData =
+      info.ObjectCompressedSize == 0 && (info.ObjectFormat == PTP_FORMATCODE_ASSOCIATION ||
+                                         (info.ObjectFormat >= MTP_FORMATCODE_ABSTRACT_FIRST &&
+                                          info.ObjectFormat <= MTP_FORMATCODE_ABSTRACT_LAST));
   if (!noData && info.ObjectFormat != PTP_FORMATCODE_ASSOCIATION) {
     rec.bValid = TRUE;
     rec.pObject = o;
@@ -340,7 +350,8 @@ void sendObjectMtpHandle(SMtpHandler* h) {
   h->pDevice->Phase = DEVICE_PHASE_DATAOUT;
   DATA4SENDOBJECT& rec = h->Data4SendObject;
   if (rec.ObjectSize >= 0x80000000ull) {
-    SysDebugPrintf(MTP_CODE, "sendObjectMtpHandle : over 2G bytes file!! file size[%lld]\n", (long long)rec.ObjectSize);
+    SysDebugPrintf(MTP_CODE, "sendObjectMtpHandle : over 2G bytes file!! file size[%lld]\n",
+                   (long long)rec.ObjectSize);
     return;
   }
   sUsbDataContainer d;
@@ -368,7 +379,8 @@ void sendObjectMtpHandle(SMtpHandler* h) {
 
 void copyObjectMtpHandle(SMtpHandler* h) {
   UINT32 newHandle = 0;
-  UINT16 r = wDuplicateObjectEntry(MtpCmdParam(h, 1), MtpCmdParam(h, 2), MtpCmdParam(h, 3), &newHandle);
+  UINT16 r =
+      wDuplicateObjectEntry(MtpCmdParam(h, 1), MtpCmdParam(h, 2), MtpCmdParam(h, 3), &newHandle);
   constexpr Map kMap[] = {{0, PTP_RESPONSECODE_OK},
                           {0xFFF7, PTP_RESPONSECODE_STOREFULL},
                           {0xFFF8, PTP_RESPONSECODE_INVALIDPARAMETER},
@@ -404,7 +416,8 @@ void setObjectProtectionMtpHandle(SMtpHandler* h) {
   }
   UINT32 status = MtpCmdParam(h, 2);
   if (status != MTP_PROTECTIONSTATUS_NONE && status != MTP_PROTECTIONSTATUS_READONLY &&
-      status != MTP_PROTECTIONSTATUS_READONLY_DATA && status != MTP_PROTECTIONSTATUS_NONTRANSFERABLE) {
+      status != MTP_PROTECTIONSTATUS_READONLY_DATA &&
+      status != MTP_PROTECTIONSTATUS_NONTRANSFERABLE) {
     sendResponseCodeMtpHandle(h, PTP_RESPONSECODE_INVALIDPARAMETER);
     return;
   }

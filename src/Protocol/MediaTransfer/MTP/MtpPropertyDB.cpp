@@ -46,6 +46,7 @@ void PathKey(const char* path, char* out) {
 int Count(const char* where) {
   int n = Db2QueryEx("select * from %s where %s", T, where);
   Db2ClearRow();
+  Db2Commit();  // ends the read transaction
   return n;
 }
 
@@ -63,8 +64,8 @@ BOOL UpdateOne(const char* who, const char* where, const char* whereText, UINT32
     long v = *static_cast<const INT32*>(value);
     n = Db2QueryEx("update %s set %s=%ld where %s ", T, d.fieldName, v, where);
     if (n < 0) {
-      SysDebugPrintf(MTP_CODE, "%s : INT fail, ret[%d](%s, field %s, value %ld)\n", who, n, whereText,
-                     d.fieldName, v);
+      SysDebugPrintf(MTP_CODE, "%s : INT fail, ret[%d](%s, field %s, value %ld)\n", who, n,
+                     whereText, d.fieldName, v);
       Db2Rollback();
       return FALSE;
     }
@@ -88,8 +89,8 @@ BOOL UpdateOne(const char* who, const char* where, const char* whereText, UINT32
     }
     n = Db2QueryEx("update %s set %s='%s' where %s", T, d.fieldName, conv, where);
     if (n < 0) {
-      SysDebugPrintf(MTP_CODE, "%s : STR fail, ret[%d](%s, field %s, value %s)\n", who, n, whereText,
-                     d.fieldName, text);
+      SysDebugPrintf(MTP_CODE, "%s : STR fail, ret[%d](%s, field %s, value %s)\n", who, n,
+                     whereText, d.fieldName, text);
       Db2Rollback();
       return FALSE;
     }
@@ -130,7 +131,8 @@ BOOL SelectByPath(const char* who, const char* path, UINT32 property, char* text
     return FALSE;
   int index = __MtpDBConvertProperty2Index(property);
   if (index == -1 || index == 0xFFFF) {
-    SysDebugPrintf(MTP_CODE, "%s : convert property to index fail [0x%x]\n", who, (unsigned)property);
+    SysDebugPrintf(MTP_CODE, "%s : convert property to index fail [0x%x]\n", who,
+                   (unsigned)property);
     return FALSE;
   }
   int n = Db2QueryEx("select * from %s where full_path='%s'", T, conv);
@@ -141,6 +143,7 @@ BOOL SelectByPath(const char* who, const char* path, UINT32 property, char* text
   if (n > 1) {
     SysDebugPrintf(MTP_CODE, " %s : duplicate record. FullPathename[%s]\n", who, key);
     Db2ClearRow();
+    Db2Commit();  // ends the read transaction
     return FALSE;
   }
   if (Db2GetNextRow() < 0) {
@@ -148,10 +151,12 @@ BOOL SelectByPath(const char* who, const char* path, UINT32 property, char* text
       SysDebugPrintf(MTP_CODE, " %s : Get Next Record Failed . (Last Error: 0x%X)\n", who,
                      (unsigned)SysGetLastError());
     Db2ClearRow();
+    Db2Commit();  // ends the read transaction
     return FALSE;
   }
   ReadColumn(index, textOut, intOut);
   Db2ClearRow();
+  Db2Commit();  // ends the read transaction
   return TRUE;
 }
 
@@ -173,8 +178,10 @@ BOOL MtpDBInsertRecord(UINT32 handle, const char* fileName) {
     return FALSE;
   }
   char conv[MTPDB_CONVERT_SIZE];
-  if (!Convert(fileName, conv, " MtpDBInsertRecord : converting string failed(%s:%d)\n")) return FALSE;
-  if (Db2QueryEx("insert into %s (handle, object_filename) values(%d, '%s')", T, (int)handle, conv) < 0) {
+  if (!Convert(fileName, conv, " MtpDBInsertRecord : converting string failed(%s:%d)\n"))
+    return FALSE;
+  if (Db2QueryEx("insert into %s (handle, object_filename) values(%d, '%s')", T, (int)handle,
+                 conv) < 0) {
     SysDebugPrintf(MTP_CODE, " MtpDBInsertRecord : Insert Record Failed . (Last Error: 0x%X)\n",
                    (unsigned)SysGetLastError());
     Db2Rollback();
@@ -191,8 +198,10 @@ BOOL MtpDBDeleteRecord(UINT32 handle, const char* fileName) {
     return FALSE;
   }
   char conv[MTPDB_CONVERT_SIZE];
-  if (!Convert(fileName, conv, " MtpDBDeleteRecord : converting string failed(%s:%d)\n")) return FALSE;
-  int n = Db2QueryEx("delete from %s where handle=%d and object_filename='%s'", T, (int)handle, conv);
+  if (!Convert(fileName, conv, " MtpDBDeleteRecord : converting string failed(%s:%d)\n"))
+    return FALSE;
+  int n =
+      Db2QueryEx("delete from %s where handle=%d and object_filename='%s'", T, (int)handle, conv);
   if (n < 0) {
     SysDebugPrintf(MTP_CODE, "MtpDBDeleteRecord : fail(handle %d, filename %s, count %d)\n",
                    (int)handle, fileName, n);
@@ -240,8 +249,9 @@ BOOL MtpDBDeleteRecordByStorage(int sel) {
   }
   gMtpDbStatInfo.nPropertyDb -= n;
   Db2Commit();
-  SysDebugPrintf(MTP_CODE, "MtpDBDeleteRecordByStorage : deleted External/Internal Item CNT %d : int/ext %d\n",
-                 n, sel);
+  SysDebugPrintf(
+      MTP_CODE, "MtpDBDeleteRecordByStorage : deleted External/Internal Item CNT %d : int/ext %d\n",
+      n, sel);
   return TRUE;
 }
 
@@ -310,7 +320,9 @@ BOOL MtpDBCheckAndDelete() {
     return FALSE;
   }
   if (n == 0) return TRUE;
-  SysDebugPrintf(MTP_CODE, "MtpDBCheckAndDelete : handle 0 record is found. delete that and please check MTP DB\n");
+  SysDebugPrintf(
+      MTP_CODE,
+      "MtpDBCheckAndDelete : handle 0 record is found. delete that and please check MTP DB\n");
   int d = Db2QueryEx("delete from %s where handle=%d", T, 0);
   if (d < 0) {
     SysDebugPrintf(MTP_CODE, "MtpDBCheckAndDelete : fail(handle %d)\n", 0);
@@ -338,16 +350,19 @@ BOOL MtpDBCheckAndDeleteByHandleName(UINT32 handle, const char* name) {
     return FALSE;
   }
   if (n == 0) return TRUE;
-  SysDebugPrintf(MTP_CODE, "MtpDBCheckAndDeleteByHandleName : handle 0 record is found. delete that and please check MTP DB\n");
+  SysDebugPrintf(MTP_CODE,
+                 "MtpDBCheckAndDeleteByHandleName : handle 0 record is found. delete that and "
+                 "please check MTP DB\n");
   int d = Db2QueryEx("delete from %s where %s", T, where);
   if (d == n) {
-    SysDebugPrintf(MTP_CODE, "MtpDBCheckAndDeleteByHandleName : duplicated record is found. delete that.\n");
+    SysDebugPrintf(MTP_CODE,
+                   "MtpDBCheckAndDeleteByHandleName : duplicated record is found. delete that.\n");
     gMtpDbStatInfo.nPropertyDb -= d;
     Db2Commit();
     return TRUE;
   }
-  SysDebugPrintf(MTP_CODE, "MtpDBCheckAndDeleteByHandleName : fail(handle %d, filename %s)\n", (int)handle,
-                 name);
+  SysDebugPrintf(MTP_CODE, "MtpDBCheckAndDeleteByHandleName : fail(handle %d, filename %s)\n",
+                 (int)handle, name);
   Db2Rollback();
   return FALSE;
 }
@@ -373,13 +388,15 @@ BOOL MtpDBCheckAndDeleteByFullpath(const char* path) {
   if (n == 0) return TRUE;
   int d = Db2QueryEx("delete from %s where %s", T, where);
   if (d == n) {
-    SysDebugPrintf(MTP_CODE, "MtpDBCheckAndDeleteByFullpath : duplicated record is found. delete that. count[%d]\n",
-                   d);
+    SysDebugPrintf(
+        MTP_CODE,
+        "MtpDBCheckAndDeleteByFullpath : duplicated record is found. delete that. count[%d]\n", d);
     gMtpDbStatInfo.nPropertyDb -= d;
     Db2Commit();
     return TRUE;
   }
-  SysDebugPrintf(MTP_CODE, "MtpDBCheckAndDeleteByFullpath : fail(fullPath %s), deleted count[%d]\n", key, d);
+  SysDebugPrintf(MTP_CODE, "MtpDBCheckAndDeleteByFullpath : fail(fullPath %s), deleted count[%d]\n",
+                 key, d);
   Db2Rollback();
   return FALSE;
 }
@@ -390,7 +407,8 @@ BOOL MtpDBUpdateRecord(UINT32 handle, const char* fileName, UINT32 property, con
     return FALSE;
   }
   char conv[MTPDB_CONVERT_SIZE];
-  if (!Convert(fileName, conv, " MtpDBUpdateRecord : converting string failed(%s:%d)\n")) return FALSE;
+  if (!Convert(fileName, conv, " MtpDBUpdateRecord : converting string failed(%s:%d)\n"))
+    return FALSE;
   char where[MTPDB_CONVERT_SIZE + 64], text[MTPDB_STRING_SIZE + 64];
   std::snprintf(where, sizeof where, "handle=%d and object_filename='%s'", (int)handle, conv);
   std::snprintf(text, sizeof text, "handle %d, filename %s", (int)handle, fileName);
@@ -414,12 +432,15 @@ BOOL MtpDBUpdateValueByProperty(UINT32 changeCode, const char* changeValue, UINT
                                 const char* whereValue) {
   int ci = __MtpDBConvertProperty2Index(changeCode);
   if (ci == -1 || ci == 0xFFFF) {
-    SysDebugPrintf(MTP_CODE, "MtpDBUpdateValueByProperty : changePropcode converting property to index failed\n");
+    SysDebugPrintf(
+        MTP_CODE,
+        "MtpDBUpdateValueByProperty : changePropcode converting property to index failed\n");
     return FALSE;
   }
   int wi = __MtpDBConvertProperty2Index(whereCode);
   if (wi == -1 || wi == 0xFFFF) {
-    SysDebugPrintf(MTP_CODE, "MtpDBUpdateValueByProperty : wPropCode converting property to index failed\n");
+    SysDebugPrintf(MTP_CODE,
+                   "MtpDBUpdateValueByProperty : wPropCode converting property to index failed\n");
     return FALSE;
   }
   if (gMtpDBProperty[ci].type == MTPDB_TYPE_INT || gMtpDBProperty[ci].type == MTPDB_TYPE_WSTR) {
@@ -451,8 +472,8 @@ BOOL MtpDBUpdateValueByProperty(UINT32 changeCode, const char* changeValue, UINT
   int n = Db2QueryEx("update %s set %s='%s' where %s='%s'", T, gMtpDBProperty[ci].fieldName, convC,
                      gMtpDBProperty[wi].fieldName, convW);
   if (n < 0) {
-    SysDebugPrintf(MTP_CODE, "MtpDBUpdateValueByProperty : STR fail, ret[%d](field %s, value %s)\n", n,
-                   gMtpDBProperty[ci].fieldName, c);
+    SysDebugPrintf(MTP_CODE, "MtpDBUpdateValueByProperty : STR fail, ret[%d](field %s, value %s)\n",
+                   n, gMtpDBProperty[ci].fieldName, c);
     Db2Rollback();
     return FALSE;
   }
@@ -465,7 +486,8 @@ BOOL MtpDBSelectRecord(UINT32 handle, const char* fileName, UINT32 property, voi
   if (fileName == nullptr || out == nullptr) return FALSE;
   int index = __MtpDBConvertProperty2Index(property);
   if (index == -1 || index == 0xFFFF) {
-    SysDebugPrintf(MTP_CODE, "MtpDBSelectRecord : convert property to index fail [0x%x]\n", (unsigned)property);
+    SysDebugPrintf(MTP_CODE, "MtpDBSelectRecord : convert property to index fail [0x%x]\n",
+                   (unsigned)property);
     return FALSE;
   }
   hDb2Stmt h = Db2StmtCreate("select * from MtpPropertyDB where handle=? and object_filename=?");
@@ -476,15 +498,16 @@ BOOL MtpDBSelectRecord(UINT32 handle, const char* fileName, UINT32 property, voi
   int n = Db2StmtExecute(h);
   BOOL ok = FALSE;
   if (n > 1) {
-    SysDebugPrintf(MTP_CODE, " MtpDBSelectRecord : duplicate record. handle[%d], filename[%s]\n", (int)handle,
-                   fileName);
+    SysDebugPrintf(MTP_CODE, " MtpDBSelectRecord : duplicate record. handle[%d], filename[%s]\n",
+                   (int)handle, fileName);
   } else if (n == 1 && Db2StmtGetNextRow(h) >= 0) {
     const Db2Bind& f = Db2StmtGetBindResFields(h)[index];
     if (gMtpDBProperty[index].type == MTPDB_TYPE_INT) {
       if (f.pIsNull == nullptr || *f.pIsNull == 0) *static_cast<INT32*>(out) = MtpDbResInt(f);
       ok = TRUE;
     } else if (gMtpDBProperty[index].type == MTPDB_TYPE_STR) {
-      if (f.pIsNull == nullptr || *f.pIsNull == 0) MtpDbResText(f, static_cast<char*>(out), MTPDB_STRING_SIZE);
+      if (f.pIsNull == nullptr || *f.pIsNull == 0)
+        MtpDbResText(f, static_cast<char*>(out), MTPDB_STRING_SIZE);
       ok = TRUE;
     } else {
       SysDebugPrintf(MTP_CODE, "MtpDBSelectRecord : wide string is not supported\n");
@@ -512,7 +535,8 @@ BOOL MtpDBSelectValueByProperty(void* out, UINT32 property, const char* path) {
   }
   BOOL isInt = gMtpDBProperty[index].type == MTPDB_TYPE_INT;
   return SelectByPath("MtpDBSelectValueByProperty", path, property,
-                      isInt ? nullptr : static_cast<char*>(out), isInt ? static_cast<INT32*>(out) : nullptr);
+                      isInt ? nullptr : static_cast<char*>(out),
+                      isInt ? static_cast<INT32*>(out) : nullptr);
 }
 
 BOOL MtpDBSelectRecordByFullpathHead(const char* path, hDb2Stmt* pStmt, Db2Bind** pResults) {
@@ -520,7 +544,8 @@ BOOL MtpDBSelectRecordByFullpathHead(const char* path, hDb2Stmt* pStmt, Db2Bind*
   if (ginthStmt == -1) {
     ginthStmt = Db2StmtCreate("select * from MtpPropertyDB where full_path=?");
     if (ginthStmt == -1) {
-      SysDebugPrintf(MTP_CODE, "MtpDBSelectRecordByFullpathHead: MTP DB making prepare query...failed\n");
+      SysDebugPrintf(MTP_CODE,
+                     "MtpDBSelectRecordByFullpathHead: MTP DB making prepare query...failed\n");
       return FALSE;
     }
     Db2Commit();
@@ -530,15 +555,20 @@ BOOL MtpDBSelectRecordByFullpathHead(const char* path, hDb2Stmt* pStmt, Db2Bind*
   MtpDbBindText(&Db2StmtGetBindParamFields(ginthStmt)[0], key, MTPDB_VALUE_MAX);
   int n = Db2StmtExecute(ginthStmt);
   if (n <= 0) {
-    SysDebugPrintf(MTP_CODE, " MtpDBSelectRecordByFullpathHead : no available Row. FullPathname[%s] nRecord[%d]\n",
-                   key, n);
+    SysDebugPrintf(
+        MTP_CODE,
+        " MtpDBSelectRecordByFullpathHead : no available Row. FullPathname[%s] nRecord[%d]\n", key,
+        n);
     Db2Commit();
     return FALSE;
   }
   if (n > 1) {
-    SysDebugPrintf(MTP_CODE, " MtpDBSelectRecordByFullpathHead : duplicate record. FullPathname[%s] nRecord[%d]\n",
-                   key, n);
+    SysDebugPrintf(
+        MTP_CODE,
+        " MtpDBSelectRecordByFullpathHead : duplicate record. FullPathname[%s] nRecord[%d]\n", key,
+        n);
     Db2StmtClearRow(ginthStmt);
+    Db2Commit();
     return FALSE;
   }
   Db2StmtGetNextRow(ginthStmt);
@@ -582,7 +612,8 @@ BOOL MtpDBCopyRecordByFullpath(const char* srcPath, const char* dstPath) {
   }
   char key[MTPDB_STRING_SIZE + 1], conv[MTPDB_CONVERT_SIZE];
   PathKey(srcPath, key);
-  if (!Convert(key, conv, " MtpDBCopyRecordByFullpath : converting string failed(%s:%d)\n")) return FALSE;
+  if (!Convert(key, conv, " MtpDBCopyRecordByFullpath : converting string failed(%s:%d)\n"))
+    return FALSE;
   int n = Db2QueryEx("select * from %s where full_path='%s'", T, conv);
   if (n < 0) {
     Db2Rollback();
@@ -590,15 +621,18 @@ BOOL MtpDBCopyRecordByFullpath(const char* srcPath, const char* dstPath) {
   }
   if (n != 1 || Db2GetNextRow() < 0) {
     if (n > 1)
-      SysDebugPrintf(MTP_CODE, " MtpDBCopyRecordByFullpath : duplicate record. srcPathename[%s] nRecord[%d]\n",
-                     key, n);
+      SysDebugPrintf(
+          MTP_CODE, " MtpDBCopyRecordByFullpath : duplicate record. srcPathename[%s] nRecord[%d]\n",
+          key, n);
     Db2ClearRow();
+    Db2Commit();  // ends the read transaction
     return FALSE;
   }
   if (gMtpDBAllProperty == nullptr) {
     gMtpDBAllProperty = static_cast<MtpDBAllProperty*>(MemAlloc(sizeof(MtpDBAllProperty)));
     if (gMtpDBAllProperty == nullptr) {
       Db2ClearRow();
+      Db2Commit();  // ends the read transaction
       return FALSE;
     }
   }
@@ -610,6 +644,7 @@ BOOL MtpDBCopyRecordByFullpath(const char* srcPath, const char* dstPath) {
     std::snprintf(row.texts[i], sizeof row.texts[i], "%s", t != nullptr ? t : "");
   }
   Db2ClearRow();
+  Db2Commit();  // ends the read transaction
   PathKey(dstPath, row.texts[46]);
   std::string sql = std::string("insert into ") + T + " " + MTPDB_INSERT_TABLE + " values(";
   for (int i = 0; i < MTPDB_PROPERTY_COLUMNS; ++i) {
@@ -625,7 +660,8 @@ BOOL MtpDBCopyRecordByFullpath(const char* srcPath, const char* dstPath) {
   }
   sql += ")";
   if (Db2QueryEx("%s", sql.c_str()) < 0) {
-    SysDebugPrintf(MTP_CODE, " MtpDBCopyRecordByFullpath : Insert Record Failed . (Last Error: 0x%X)\n",
+    SysDebugPrintf(MTP_CODE,
+                   " MtpDBCopyRecordByFullpath : Insert Record Failed . (Last Error: 0x%X)\n",
                    (unsigned)SysGetLastError());
     Db2Rollback();
     return FALSE;
@@ -642,10 +678,12 @@ BOOL MtpDBInsertMetadataFromEmbedded(const MtpDbEmbeddedProperty* pTags) {
     gintEmbedStmt = Db2StmtCreate(
         "insert into MtpPropertyDB (handle, full_path, object_filename, album_name, album_artist, "
         "artist, original_date, genre, name, duration, track, bool_external, audio_bitrate, "
-        "sample_rate, channels, description) values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "sample_rate, channels, description) values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?)");
     if (gintEmbedStmt == -1) {
       SysDebugPrintf(MTP_CODE,
-                     "MtpDBInsertMetadataFromEmbedded: MTP DB making prepare query embedded contents...failed\n");
+                     "MtpDBInsertMetadataFromEmbedded: MTP DB making prepare query embedded "
+                     "contents...failed\n");
       return FALSE;
     }
   }
@@ -671,8 +709,9 @@ BOOL MtpDBInsertMetadataFromEmbedded(const MtpDbEmbeddedProperty* pTags) {
   MtpDbBindText(&p[15], tag(pTags->pDesc), MTPDB_STRING_SIZE);
   int n = Db2StmtExecute(gintEmbedStmt);
   if (n < 0) {
-    SysDebugPrintf(MTP_CODE, " MtpDBInsertMetadataFromEmbedded : no available Row. FullPathname[%s] ret[%d]\n",
-                   pTags->fullpath, n);
+    SysDebugPrintf(
+        MTP_CODE, " MtpDBInsertMetadataFromEmbedded : no available Row. FullPathname[%s] ret[%d]\n",
+        pTags->fullpath, n);
     Db2StmtDestroy(gintEmbedStmt);
     gintEmbedStmt = -1;
     Db2Rollback();
@@ -696,17 +735,22 @@ BOOL MtpDBSelectMetadata(const char* path, MtpDbMetaDataInfo* pInfo) {
   if (n > 1) {
     SysDebugPrintf(MTP_CODE, " MtpDBSelectMetadata : duplicate record. FullPathename[%s]\n", key);
     Db2ClearRow();
+    Db2Commit();  // ends the read transaction
     return FALSE;
   }
   if (Db2GetNextRow() < 0) {
     Db2ClearRow();
+    Db2Commit();  // ends the read transaction
     return FALSE;
   }
   struct {
     int column;
     char* out;
-  } const texts[] = {{9, pInfo->szTitle}, {10, pInfo->szArtist}, {12, pInfo->szGenre},
-                     {31, pInfo->szAlbum}, {29, pInfo->szComposer}};
+  } const texts[] = {{9, pInfo->szTitle},
+                     {10, pInfo->szArtist},
+                     {12, pInfo->szGenre},
+                     {31, pInfo->szAlbum},
+                     {29, pInfo->szComposer}};
   for (const auto& t : texts) {
     const char* v = Db2GetColumn(t.column);
     if (v != nullptr) std::snprintf(t.out, 257, "%s", v);
@@ -714,11 +758,14 @@ BOOL MtpDBSelectMetadata(const char* path, MtpDbMetaDataInfo* pInfo) {
   struct {
     int column;
     INT32* out;
-  } const ints[] = {{17, &pInfo->iRating}, {16, &pInfo->iDuration}, {11, &pInfo->iTrackNum},
+  } const ints[] = {{17, &pInfo->iRating},
+                    {16, &pInfo->iDuration},
+                    {11, &pInfo->iTrackNum},
                     {18, &pInfo->nPlayedCount}};
   for (const auto& i : ints)
     if (Db2GetColumn(i.column) != nullptr) *i.out = MtpDbColInt(i.column);
   Db2ClearRow();
+  Db2Commit();  // ends the read transaction
   return TRUE;
 }
 
@@ -757,7 +804,8 @@ BOOL MtpDBUpdateMetadata(const char* path, const MtpDbMetaDataInfo* pInfo) {
   }
   char query[513];
   std::snprintf(query, sizeof query, "%s", "update MtpPropertyDB set ");
-  for (int i = 0; i < count; ++i) std::strncat(query, fields[i].sql, sizeof query - std::strlen(query) - 1);
+  for (int i = 0; i < count; ++i)
+    std::strncat(query, fields[i].sql, sizeof query - std::strlen(query) - 1);
   if (std::strlen(query) >= 512) {
     SysDebugPrintf(MTP_CODE, "MtpDBUpdateMetadata: szTempQuery string length is big!!\n");
     return FALSE;
@@ -767,7 +815,8 @@ BOOL MtpDBUpdateMetadata(const char* path, const MtpDbMetaDataInfo* pInfo) {
   SysDebugPrintf(MTP_CODE, "MtpDBUpdateMetadata: [TRACE] query [%s]\n", query);
   hDb2Stmt h = Db2StmtCreate("%s", query);
   if (h == -1) {
-    SysDebugPrintf(MTP_CODE, "MtpDBUpdateMetadata: MTP DB making prepare query embedded contents...failed\n");
+    SysDebugPrintf(MTP_CODE,
+                   "MtpDBUpdateMetadata: MTP DB making prepare query embedded contents...failed\n");
     return FALSE;
   }
   Db2Bind* p = Db2StmtGetBindParamFields(h);
@@ -781,7 +830,8 @@ BOOL MtpDBUpdateMetadata(const char* path, const MtpDbMetaDataInfo* pInfo) {
   int n = Db2StmtExecute(h);
   Db2StmtDestroy(h);
   if (n < 0) {
-    SysDebugPrintf(MTP_CODE, " MtpDBUpdateMetadata : no available Row. FullPathname[%s] ret[%d]\n", path, n);
+    SysDebugPrintf(MTP_CODE, " MtpDBUpdateMetadata : no available Row. FullPathname[%s] ret[%d]\n",
+                   path, n);
     Db2Rollback();
     return FALSE;
   }

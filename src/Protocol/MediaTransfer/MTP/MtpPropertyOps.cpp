@@ -169,8 +169,9 @@ void setObjectPropValueMtpHandle(SMtpHandler* h) {
     return;
   }
   const UINT32 handle = MtpCmdParam(h, 1);
-  UINT16 r = wUpdateObjectProperty(handle, (UINT16)MtpCmdParam(h, 2), 0, getPayloadDataUsbContainer(&d),
-                                   getPayloadSizeDataUsbContainer(&d), nullptr);
+  UINT16 r =
+      wUpdateObjectProperty(handle, (UINT16)MtpCmdParam(h, 2), 0, getPayloadDataUsbContainer(&d),
+                            getPayloadSizeDataUsbContainer(&d), nullptr);
   freeDataUSBContainer(&d);
   if (r == 0) {
     MtpObject* o = GetObjectMtpDevice(h->pDevice, handle);
@@ -312,8 +313,10 @@ void sendObjectPropListMtpHandle(SMtpHandler* h) {
   initDataUSBContainer(&d, h->UsbCommand.Code, h->UsbCommand.TransactionID);
   BOOL received = receiveDataUsbContainer(&d, h->pDevice->pState, kPropListMax);
   if (size >= 0x100000000ull || size >= 0x80000000ull) {
-    SysDebugPrintf(MTP_CODE, size >= 0x100000000ull ? "sendObjectPropListMtpHandle : over 4G bytes file!! file size[%lld]\n"
-                                                    : "sendObjectPropListMtpHandle : over 2G bytes file!! file size[%lld]\n",
+    SysDebugPrintf(MTP_CODE,
+                   size >= 0x100000000ull
+                       ? "sendObjectPropListMtpHandle : over 4G bytes file!! file size[%lld]\n"
+                       : "sendObjectPropListMtpHandle : over 2G bytes file!! file size[%lld]\n",
                    (long long)size);
     freeDataUSBContainer(&d);
     sendResponseCodeMtpHandle(h, MTP_RESPONSECODE_INVALIDOBJECTPROPVALUE);
@@ -366,7 +369,8 @@ void sendObjectPropListMtpHandle(SMtpHandler* h) {
   rec.pObject = nullptr;
   rec.bValid = FALSE;
   MtpObject* o = nullptr;
-  UINT16 res = wConstructObjectEntry(info.StorageID, info.ParentObject, hadPrevious ? &previous : nullptr, &o, dataset, n);
+  UINT16 res = wConstructObjectEntry(info.StorageID, info.ParentObject,
+                                     hadPrevious ? &previous : nullptr, &o, dataset, n);
   UINT16 response = res == 0        ? PTP_RESPONSECODE_OK
                     : res == 0xFFFA ? PTP_RESPONSECODE_STOREFULL
                     : res == 0xFFFC ? PTP_RESPONSECODE_INVALIDSTORAGEID
@@ -383,14 +387,16 @@ void sendObjectPropListMtpHandle(SMtpHandler* h) {
   rec.StoreID = info.StorageID;
   rec.hParentHandle = parent;
   rec.hObjectHandle = o->ObjectHandle;
-  const BOOL abstract = info.ObjectFormat >= MTP_FORMATCODE_ABSTRACT_FIRST && info.ObjectFormat <= MTP_FORMATCODE_ABSTRACT_LAST;
+  const BOOL abstract = info.ObjectFormat >= MTP_FORMATCODE_ABSTRACT_FIRST &&
+                        info.ObjectFormat <= MTP_FORMATCODE_ABSTRACT_LAST;
   if (!(abstract && size == 0) && info.ObjectFormat != PTP_FORMATCODE_ASSOCIATION) {
     rec.bValid = TRUE;
     rec.pObject = o;
     rec.ObjectSize = size;
   }
   h->LastFormatCode = info.ObjectFormat;
-  UINT32 params[4] = {info.StorageID, parent == 0 ? PTP_OBJECTHANDLE_ALL : parent, o->ObjectHandle, 0};
+  UINT32 params[4] = {info.StorageID, parent == 0 ? PTP_OBJECTHANDLE_ALL : parent, o->ObjectHandle,
+                      0};
   sendResponseMtpHandle(h, PTP_RESPONSECODE_OK, 4, params);
 }
 
@@ -453,7 +459,8 @@ void setObjectReferencesMtpHandle(SMtpHandler* h) {
     MtpObject* m = GetObjectMtpDevice(h->pDevice, handles[i]);
     UINT16 f = m != nullptr ? m->pObjectInfo->ObjectFormat : 0;
     if (f != PTP_FORMATCODE_MP3 && f != MTP_FORMATCODE_WMA && f != MTP_FORMATCODE_3GP)
-      SysDebugPrintf(MTP_CODE, "setObjectReferencesMtpHandle :pIntRefObject is NULL or different format!!\n");
+      SysDebugPrintf(MTP_CODE,
+                     "setObjectReferencesMtpHandle :pIntRefObject is NULL or different format!!\n");
   }
   wAddObjectReferenceEnhanced(handle, handles, count);
   MemFree(handles);

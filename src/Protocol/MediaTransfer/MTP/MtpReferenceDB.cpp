@@ -50,7 +50,11 @@ struct MtpReferenceDbSync {
 };
 MtpReferenceDbSync gMtpSyncListFileInt, gMtpSyncListFileExt, gMtpSyncListDbInt, gMtpSyncListDbExt;
 
-enum MtpRefDbSyncStatus : int { MTPREFDB_SYNC_START = 0, MTPREFDB_SYNC_PROGRESS = 1, MTPREFDB_SYNC_FINISH = 2 };
+enum MtpRefDbSyncStatus : int {
+  MTPREFDB_SYNC_START = 0,
+  MTPREFDB_SYNC_PROGRESS = 1,
+  MTPREFDB_SYNC_FINISH = 2
+};
 struct MtpDbSyncInfo {
   MtpRefDbSyncCompFn pfCompCallback;
   void (*pfTimerCallback)();
@@ -96,16 +100,19 @@ BOOL Insert(const char* reference, const char* key, const char* value, BOOL bCom
   if (reference == nullptr || key == nullptr || value == nullptr) return FALSE;
   if (gRefStmt == -1) {
     gRefStmt = Db2StmtCreate(
-        "insert into MtpReferenceDB (num_index, key_val, ref_val, bool_ext, filename, extension, ret_val) "
+        "insert into MtpReferenceDB (num_index, key_val, ref_val, bool_ext, filename, extension, "
+        "ret_val) "
         "values(?, ?, ?, ?, ?, ?, ?)");
     if (gRefStmt == -1) {
-      SysDebugPrintf(MTP_CODE, "MtpReferenceDBInsertRecord: MTP DB making prepare query...failed\n");
+      SysDebugPrintf(MTP_CODE,
+                     "MtpReferenceDBInsertRecord: MTP DB making prepare query...failed\n");
       return FALSE;
     }
     Db2Commit();
   }
   BOOL ext = IsExternalPath(value);
-  SysDebugPrintf(MTP_CODE, " MtpReferenceDBInsertRecord : storage[%s]\n", ext ? "EXTERNAL" : "INTERNAL");
+  SysDebugPrintf(MTP_CODE, " MtpReferenceDBInsertRecord : storage[%s]\n",
+                 ext ? "EXTERNAL" : "INTERNAL");
   char name[257], extension[13];
   NameAndExtension(reference, name, extension);
   Db2Bind* p = Db2StmtGetBindParamFields(gRefStmt);
@@ -118,8 +125,10 @@ BOOL Insert(const char* reference, const char* key, const char* value, BOOL bCom
   MtpDbBindText(&p[6], value, MTPDB_VALUE_MAX);
   int n = Db2StmtExecute(gRefStmt);
   if (n < 0) {
-    SysDebugPrintf(MTP_CODE, " MtpReferenceDBInsertRecord : no available Row. FullPathname[%s] filename[%s], ret[%d]\n",
-                   reference, name, n);
+    SysDebugPrintf(
+        MTP_CODE,
+        " MtpReferenceDBInsertRecord : no available Row. FullPathname[%s] filename[%s], ret[%d]\n",
+        reference, name, n);
     Db2Rollback();
     return FALSE;
   }
@@ -171,7 +180,8 @@ BOOL InsertSyncList(const char* path, MtpReferenceDbSync* list) {
   if (!MtpReferenceDBCheckSyncList(path)) return FALSE;
   if (list->pSyncData == nullptr || list->nUsedCount >= list->nAllocCount - 1) {
     int alloc = list->nAllocCount + kSyncGrow;
-    auto* p = static_cast<MtpReferenceDbSyncData*>(MemAlloc(sizeof(MtpReferenceDbSyncData) * (size_t)alloc));
+    auto* p = static_cast<MtpReferenceDbSyncData*>(
+        MemAlloc(sizeof(MtpReferenceDbSyncData) * (size_t)alloc));
     if (!ASSERT_TEXT(p != nullptr, " MtpReferenceDBInsertSyncList : memory fail!!\n")) return FALSE;
     std::memset(p, 0, sizeof(MtpReferenceDbSyncData) * (size_t)alloc);
     if (list->pSyncData != nullptr) {
@@ -184,31 +194,35 @@ BOOL InsertSyncList(const char* path, MtpReferenceDbSync* list) {
   MtpReferenceDbSyncData& d = list->pSyncData[list->nUsedCount];
   d.bFound = FALSE;
   std::snprintf(d.sPathName, sizeof d.sPathName, "%s", path);
-  SysDebugPrintf(MTP_CODE, " MtpReferenceDBInsertSyncList : [%03d][%d][%s]!!\n", list->nUsedCount, d.bFound, path);
+  SysDebugPrintf(MTP_CODE, " MtpReferenceDBInsertSyncList : [%03d][%d][%s]!!\n", list->nUsedCount,
+                 d.bFound, path);
   ++list->nUsedCount;
   return TRUE;
 }
 
 BOOL GatherSyncList(int sel, MtpReferenceDbSync* list) {
-  int n = Db2QueryEx("select * from %s where ref_val='%s' and bool_ext=%d", T, MTPREFDB_REFERENCER, sel);
+  int n = Db2QueryEx("select * from %s where ref_val='%s' and bool_ext=%d", T, MTPREFDB_REFERENCER,
+                     sel);
   if (n < 0) {
     SysDebugPrintf(MTP_CODE, " MtpReferenceDBGatherSyncList : Select Failed . (Last Error: 0x%X)\n",
                    (unsigned)SysGetLastError());
     Db2Rollback();
     return FALSE;
   }
-  char (*paths)[257] = n > 0 ? static_cast<char (*)[257]>(MemAlloc(257 * (size_t)n)) : nullptr;
+  char(*paths)[257] = n > 0 ? static_cast<char(*)[257]>(MemAlloc(257 * (size_t)n)) : nullptr;
   int got = 0;
   for (; got < n && paths != nullptr; ++got) {
     if (Db2GetNextRow() < 0) {
-      SysDebugPrintf(MTP_CODE, " MtpReferenceDBGatherSyncList : Get Next Record Failed . (Last Error: 0x%X)\n",
-                     (unsigned)SysGetLastError());
+      SysDebugPrintf(
+          MTP_CODE, " MtpReferenceDBGatherSyncList : Get Next Record Failed . (Last Error: 0x%X)\n",
+          (unsigned)SysGetLastError());
       break;
     }
     const char* t = Db2GetColumn(MTPREFDB_RETVAL);
     std::snprintf(paths[got], 257, "%s", t != nullptr ? t : "");
   }
   Db2ClearRow();
+  Db2Commit();  // ends the read transaction
   for (int i = 0; i < got; ++i)
     if (paths[i][0] == '/') InsertSyncList(paths[i], list);
   if (paths != nullptr) MemFree(paths);
@@ -220,7 +234,8 @@ BOOL CancelledOrGone() {
 }
 
 void ResetSync() {
-  for (MtpReferenceDbSync* l : {&gMtpSyncListFileInt, &gMtpSyncListFileExt, &gMtpSyncListDbInt, &gMtpSyncListDbExt})
+  for (MtpReferenceDbSync* l :
+       {&gMtpSyncListFileInt, &gMtpSyncListFileExt, &gMtpSyncListDbInt, &gMtpSyncListDbExt})
     InitSyncList(l);
   gSyncState = {MTPREFDB_SYNC_START, -1, -1, nullptr, nullptr};
 }
@@ -242,16 +257,19 @@ BOOL SyncCore(MtpReferenceDbSync* fileList, MtpReferenceDbSync* dbList) {
   }
   if (fileList->nCurrPos == 0 && dbList->nCurrPos == 0) {
     if (fileList->pSyncData != nullptr)
-      std::qsort(fileList->pSyncData, (size_t)fileList->nUsedCount, sizeof(MtpReferenceDbSyncData), ComparePaths);
+      std::qsort(fileList->pSyncData, (size_t)fileList->nUsedCount, sizeof(MtpReferenceDbSyncData),
+                 ComparePaths);
     if (dbList->pSyncData != nullptr)
-      std::qsort(dbList->pSyncData, (size_t)dbList->nUsedCount, sizeof(MtpReferenceDbSyncData), ComparePaths);
+      std::qsort(dbList->pSyncData, (size_t)dbList->nUsedCount, sizeof(MtpReferenceDbSyncData),
+                 ComparePaths);
   }
   BOOL fileLeft = fileList->nCurrPos < fileList->nUsedCount;
   BOOL dbLeft = dbList->nCurrPos < dbList->nUsedCount;
   if (fileLeft) {
     char key[32];
     std::snprintf(key, sizeof key, "%s%04d", "Reference", 0);
-    for (int i = 0; i < kSyncStep && fileList->nCurrPos < fileList->nUsedCount; ++i, ++fileList->nCurrPos) {
+    for (int i = 0; i < kSyncStep && fileList->nCurrPos < fileList->nUsedCount;
+         ++i, ++fileList->nCurrPos) {
       MtpReferenceDbSyncData& f = fileList->pSyncData[fileList->nCurrPos];
       if (FindSync(dbList, f.sPathName) != nullptr) continue;
       f.bFound = TRUE;
@@ -262,7 +280,8 @@ BOOL SyncCore(MtpReferenceDbSync* fileList, MtpReferenceDbSync* dbList) {
     Db2Commit();
   }
   if (dbLeft) {
-    for (int i = 0; i < kSyncStep && dbList->nCurrPos < dbList->nUsedCount; ++i, ++dbList->nCurrPos) {
+    for (int i = 0; i < kSyncStep && dbList->nCurrPos < dbList->nUsedCount;
+         ++i, ++dbList->nCurrPos) {
       MtpReferenceDbSyncData& d = dbList->pSyncData[dbList->nCurrPos];
       if (FindSync(fileList, d.sPathName) != nullptr) continue;
       d.bFound = TRUE;
@@ -284,11 +303,13 @@ void TimerDriver() { MtpStartTimerByName(kSyncTimer, 50, 0, TimerCallback); }
 void TimerCallback(HTimer, ULONG) {
   MtpDeleteTimerByName(kSyncTimer);
   MtpReferenceDBSync();
-  if (gMtpRefDbSync.pfTimerCallback != nullptr) MtpStartTimerByName(kSyncTimer, 50, 0, TimerCallback);
+  if (gMtpRefDbSync.pfTimerCallback != nullptr)
+    MtpStartTimerByName(kSyncTimer, 50, 0, TimerCallback);
 }
 
 void Drive() {
-  if (gMtpRefDbSync.bUseTask && gMtpRefDbSync.pfTimerCallback != nullptr) gMtpRefDbSync.pfTimerCallback();
+  if (gMtpRefDbSync.bUseTask && gMtpRefDbSync.pfTimerCallback != nullptr)
+    gMtpRefDbSync.pfTimerCallback();
 }
 
 }  // namespace
@@ -329,12 +350,15 @@ int MtpReferenceDBSelectRecord(const char* reference, const char* key, char* out
   out[0] = 0;
   int n = Db2StmtExecute(gRefSelStmt);
   if (n <= 0) {
-    SysDebugPrintf(MTP_CODE, " MtpReferenceDBSelectRecord : no available Row. FullPathname[%s] ret[%d]\n", reference, n);
+    SysDebugPrintf(MTP_CODE,
+                   " MtpReferenceDBSelectRecord : no available Row. FullPathname[%s] ret[%d]\n",
+                   reference, n);
     Db2Commit();
     return -1;
   }
   if (Db2StmtGetNextRow(gRefSelStmt) < 0) {
-    SysDebugPrintf(MTP_CODE, " MtpReferenceDBSelectRecord : Get Next Record Failed . (Last Error: 0x%X)\n",
+    SysDebugPrintf(MTP_CODE,
+                   " MtpReferenceDBSelectRecord : Get Next Record Failed . (Last Error: 0x%X)\n",
                    (unsigned)SysGetLastError());
     Db2StmtClearRow(gRefSelStmt);
     Db2Commit();
@@ -352,35 +376,44 @@ int MtpReferenceDBSelectRecordCache(const char* reference, const char* key, char
     return -1;
   }
   if (gRefSelCacheStmt == -1) {
-    gRefSelCacheStmt = Db2StmtCreate("select * from MtpReferenceDB where ref_val=? order by key_val ASC");
+    gRefSelCacheStmt =
+        Db2StmtCreate("select * from MtpReferenceDB where ref_val=? order by key_val ASC");
     if (gRefSelCacheStmt == -1) return -1;
     Db2Commit();
   }
-  if (gMtpRefPathCache.pRefPathTable == nullptr || std::strcmp(reference, gMtpRefPathCache.sRefPathName) != 0) {
+  if (gMtpRefPathCache.pRefPathTable == nullptr ||
+      std::strcmp(reference, gMtpRefPathCache.sRefPathName) != 0) {
     __MtpReferenceDBCacheClear(nullptr);
     MtpDbBindText(&Db2StmtGetBindParamFields(gRefSelCacheStmt)[0], reference, MTPDB_VALUE_MAX);
     int n = Db2StmtExecute(gRefSelCacheStmt);
     if (n <= 0) {
-      SysDebugPrintf(MTP_CODE, " MtpReferenceDBSelectRecordCache : no available Row. FullPathname[%s] ret[%d]\n",
-                     reference, n);
+      SysDebugPrintf(
+          MTP_CODE,
+          " MtpReferenceDBSelectRecordCache : no available Row. FullPathname[%s] ret[%d]\n",
+          reference, n);
       Db2Commit();
       return -1;
     }
     if (n > kCacheMax) {
-      SysDebugPrintf(MTP_CODE, " MtpReferenceDBSelectRecordCache : overflow limiation. Do More!!\n");
+      SysDebugPrintf(MTP_CODE,
+                     " MtpReferenceDBSelectRecordCache : overflow limiation. Do More!!\n");
       n = kCacheMax;
     }
-    auto* table = static_cast<MtpReferenceDbPathTable*>(MemAlloc(sizeof(MtpReferenceDbPathTable) * (size_t)(n + 1)));
+    auto* table = static_cast<MtpReferenceDbPathTable*>(
+        MemAlloc(sizeof(MtpReferenceDbPathTable) * (size_t)(n + 1)));
     if (table == nullptr) {
       SysDebugPrintf(MTP_CODE, " MtpReferenceDBSelectRecordCache : MemAlloc fail!!\n");
       Db2StmtClearRow(gRefSelCacheStmt);
+      Db2Commit();
       return -1;
     }
     const Db2Bind* res = Db2StmtGetBindResFields(gRefSelCacheStmt);
     for (int i = 0; i < n; ++i) {
       if (Db2StmtGetNextRow(gRefSelCacheStmt) < 0) {
-        SysDebugPrintf(MTP_CODE, " MtpReferenceDBSelectRecordCache : Get Next Record Failed . (Last Error: 0x%X)\n",
-                       (unsigned)SysGetLastError());
+        SysDebugPrintf(
+            MTP_CODE,
+            " MtpReferenceDBSelectRecordCache : Get Next Record Failed . (Last Error: 0x%X)\n",
+            (unsigned)SysGetLastError());
         MemFree(table);
         Db2StmtClearRow(gRefSelCacheStmt);
         Db2Commit();
@@ -394,7 +427,8 @@ int MtpReferenceDBSelectRecordCache(const char* reference, const char* key, char
     std::qsort(table, (size_t)n, sizeof *table, CompareKeys);
     gMtpRefPathCache.pRefPathTable = table;
     gMtpRefPathCache.nCount = n;
-    std::snprintf(gMtpRefPathCache.sRefPathName, sizeof gMtpRefPathCache.sRefPathName, "%s", reference);
+    std::snprintf(gMtpRefPathCache.sRefPathName, sizeof gMtpRefPathCache.sRefPathName, "%s",
+                  reference);
   }
   MtpReferenceDbPathTable k{};
   std::snprintf(k.sKeyVal, sizeof k.sKeyVal, "%s", key);
@@ -406,13 +440,16 @@ int MtpReferenceDBSelectRecordCache(const char* reference, const char* key, char
     return -1;
   }
   std::snprintf(out, MTPDB_VALUE_MAX + 1, "%s", hit->sRetPath);
-  SysDebugPrintf(MTP_CODE, " MtpReferenceDBSelectRecordCache : [DEBUG]. Return Path!! key [%s], path[%s]\n", key, out);
+  SysDebugPrintf(MTP_CODE,
+                 " MtpReferenceDBSelectRecordCache : [DEBUG]. Return Path!! key [%s], path[%s]\n",
+                 key, out);
   return gMtpRefPathCache.nCount;
 }
 
 BOOL MtpReferenceDBIsDuplicate(const char* reference, const char* key, const char* value) {
   if (reference == nullptr || key == nullptr || value == nullptr) return FALSE;
-  hDb2Stmt h = Db2StmtCreate("select * from MtpReferenceDB where ref_val=? and key_val=? and ret_val=?");
+  hDb2Stmt h =
+      Db2StmtCreate("select * from MtpReferenceDB where ref_val=? and key_val=? and ret_val=?");
   if (h == -1) return FALSE;
   Db2Bind* p = Db2StmtGetBindParamFields(h);
   MtpDbBindText(&p[0], reference, MTPDB_VALUE_MAX);
@@ -420,8 +457,12 @@ BOOL MtpReferenceDBIsDuplicate(const char* reference, const char* key, const cha
   MtpDbBindText(&p[2], value, MTPDB_VALUE_MAX);
   int n = Db2StmtExecute(h);
   BOOL found = n > 0 && Db2StmtGetNextRow(h) >= 0;
-  if (n < 0) SysDebugPrintf(MTP_CODE, " MtpReferenceDBIsDuplicate : no available Row. FullPathname[%s] ret[%d]\n", reference, n);
-  if (!found) SysDebugPrintf(MTP_CODE, " MtpReferenceDBIsDuplicate : zero record found[ret:%d]\n", n);
+  if (n < 0)
+    SysDebugPrintf(MTP_CODE,
+                   " MtpReferenceDBIsDuplicate : no available Row. FullPathname[%s] ret[%d]\n",
+                   reference, n);
+  if (!found)
+    SysDebugPrintf(MTP_CODE, " MtpReferenceDBIsDuplicate : zero record found[ret:%d]\n", n);
   Db2StmtDestroy(h);
   Db2Commit();
   return found;
@@ -444,13 +485,16 @@ int MtpReferenceDBSelectTotalRecord(const char* reference, BOOL bList) {
     for (int i = 0; i < n && Db2GetNextRow() >= 0; ++i) {
       const char* t = Db2GetColumn(MTPREFDB_RETVAL);
       if (t == nullptr)
-        SysDebugPrintf(MTP_CODE, " MtpReferenceDBSelectTotalRecord : null reference path!! just skip\n");
+        SysDebugPrintf(MTP_CODE,
+                       " MtpReferenceDBSelectTotalRecord : null reference path!! just skip\n");
       else
         SysDebugPrintf(MTP_CODE, " + [%3d] : %s\n", i, t);
     }
-    SysDebugPrintf(MTP_CODE, " MtpReferenceDBSelectTotalRecord : =========== End of List ======== \n");
+    SysDebugPrintf(MTP_CODE,
+                   " MtpReferenceDBSelectTotalRecord : =========== End of List ======== \n");
   }
   Db2ClearRow();
+  Db2Commit();  // ends the read transaction
   return n;
 }
 
@@ -461,9 +505,11 @@ BOOL MtpReferenceDBDeleteRefVal(const char* path) {
   std::snprintf(sql, sizeof sql, "delete from %s where ref_val='%s'", T, conv);
   int n = Delete(sql);
   SysDebugPrintf(MTP_CODE, "MtpReferenceDBDeleteRefVal : deleted [%s] Item CNT %d \n", path, n);
-  std::snprintf(sql, sizeof sql, "delete from %s where ref_val='%s' and ret_val='%s'", T, MTPREFDB_REFERENCER, conv);
+  std::snprintf(sql, sizeof sql, "delete from %s where ref_val='%s' and ret_val='%s'", T,
+                MTPREFDB_REFERENCER, conv);
   int m = Delete(sql);
-  SysDebugPrintf(MTP_CODE, "MtpReferenceDBDeleteRefVal : deleted %s [%s] Item CNT %d \n", MTPREFDB_REFERENCER, path, m);
+  SysDebugPrintf(MTP_CODE, "MtpReferenceDBDeleteRefVal : deleted %s [%s] Item CNT %d \n",
+                 MTPREFDB_REFERENCER, path, m);
   Db2Commit();
   __MtpReferenceDBCacheClear(path);
   return m >= 0;
@@ -475,13 +521,15 @@ BOOL MtpReferenceDBDeleteRefValNoCommit(const char* path) {
   if (gRefDelMemberStmt == -1)
     gRefDelMemberStmt = Db2StmtCreate("delete from MtpReferenceDB where ref_val=? and ret_val=?");
   if (gRefDelStmt == -1 || gRefDelMemberStmt == -1) {
-    SysDebugPrintf(MTP_CODE, "MtpReferenceDBDeleteRefValNoCommit: MTP DB making prepare query...failed\n");
+    SysDebugPrintf(MTP_CODE,
+                   "MtpReferenceDBDeleteRefValNoCommit: MTP DB making prepare query...failed\n");
     return FALSE;
   }
   MtpDbBindText(&Db2StmtGetBindParamFields(gRefDelStmt)[0], path, MTPDB_VALUE_MAX);
   int n = Db2StmtExecute(gRefDelStmt);
   if (n < 0) {
-    SysDebugPrintf(MTP_CODE, " MtpReferenceDBDeleteRefValNoCommit : no available Row. ref_val[%s]\n", path);
+    SysDebugPrintf(MTP_CODE,
+                   " MtpReferenceDBDeleteRefValNoCommit : no available Row. ref_val[%s]\n", path);
     Db2Rollback();
     return FALSE;
   }
@@ -491,8 +539,10 @@ BOOL MtpReferenceDBDeleteRefValNoCommit(const char* path) {
   MtpDbBindText(&p[1], path, MTPDB_VALUE_MAX);
   int m = Db2StmtExecute(gRefDelMemberStmt);
   if (m < 0) {
-    SysDebugPrintf(MTP_CODE, " MtpReferenceDBDeleteRefValNoCommit : no available Row. ref_val[%s], ret_val[%s]\n",
-                   MTPREFDB_REFERENCER, path);
+    SysDebugPrintf(
+        MTP_CODE,
+        " MtpReferenceDBDeleteRefValNoCommit : no available Row. ref_val[%s], ret_val[%s]\n",
+        MTPREFDB_REFERENCER, path);
     Db2Rollback();
     return FALSE;
   }
@@ -509,15 +559,16 @@ BOOL MtpReferenceDBRename(const char* oldPath, const char* newPath) {
   MtpDBConvertString(oldPath, convOld, 0);
   MtpDBConvertString(newPath, convNew, 0);
   MtpDBConvertString(name, convName, 0);
-  int n = Db2QueryEx("update %s set ref_val='%s', filename='%s' where ref_val='%s'", T, convNew, convName, convOld);
+  int n = Db2QueryEx("update %s set ref_val='%s', filename='%s' where ref_val='%s'", T, convNew,
+                     convName, convOld);
   if (n < 0) {
     SysDebugPrintf(MTP_CODE, "MtpReferenceDBRename : FAIL update!!\n");
     Db2Rollback();
     return TRUE;
   }
   SysDebugPrintf(MTP_CODE, "MtpReferenceDBRename : renamed Item CNT %d \n", n);
-  n = Db2QueryEx("update %s set ret_val='%s' where ref_val='%s' and ret_val='%s'", T, convNew, MTPREFDB_REFERENCER,
-                 convOld);
+  n = Db2QueryEx("update %s set ret_val='%s' where ref_val='%s' and ret_val='%s'", T, convNew,
+                 MTPREFDB_REFERENCER, convOld);
   if (n < 0)
     Db2Rollback();
   else
@@ -529,7 +580,8 @@ BOOL MtpReferenceDBRename(const char* oldPath, const char* newPath) {
 
 BOOL MtpReferenceDBDeleteByStorage(int sel) {
   char sql[128];
-  std::snprintf(sql, sizeof sql, "delete from %s where bool_ext=%d", T, sel == MTP_STORAGE_EXTERNAL ? 1 : 0);
+  std::snprintf(sql, sizeof sql, "delete from %s where bool_ext=%d", T,
+                sel == MTP_STORAGE_EXTERNAL ? 1 : 0);
   int n = Delete(sql);
   if (n < 0) {
     SysDebugPrintf(MTP_CODE, "MtpReferenceDBDeleteByStorage : FAIL deleted\n");
@@ -544,7 +596,8 @@ BOOL MtpReferenceDBDeleteByStorage(int sel) {
 
 BOOL MtpReferenceDBDeleteTableByStorage() {
   BOOL ok = TRUE;
-  const BOOL present[2] = {pMtpMgr->sInfo.mtpPrevIntStorageExisted, pMtpMgr->sInfo.mtpPrevExtStorageExisted};
+  const BOOL present[2] = {pMtpMgr->sInfo.mtpPrevIntStorageExisted,
+                           pMtpMgr->sInfo.mtpPrevExtStorageExisted};
   for (int s = 0; s < 2; ++s) {
     if (!present[s]) continue;
     const char* which = s == 1 ? "External" : "Internal";
@@ -552,12 +605,15 @@ BOOL MtpReferenceDBDeleteTableByStorage() {
     std::snprintf(sql, sizeof sql, "delete from %s where bool_ext=%d", T, s);
     int n = Delete(sql);
     if (n < 0) {
-      SysDebugPrintf(MTP_CODE, "MtpReferenceDBDeleteTableByStorage : FAIL delete [%s] Item CNT %d \n", which, n);
+      SysDebugPrintf(MTP_CODE,
+                     "MtpReferenceDBDeleteTableByStorage : FAIL delete [%s] Item CNT %d \n", which,
+                     n);
       ok = FALSE;
       continue;
     }
     Db2Commit();
-    SysDebugPrintf(MTP_CODE, "MtpReferenceDBDeleteTableByStorage : deleted [%s] Item CNT %d \n", which, n);
+    SysDebugPrintf(MTP_CODE, "MtpReferenceDBDeleteTableByStorage : deleted [%s] Item CNT %d \n",
+                   which, n);
   }
   gMtpRefIndex = 0;
   __MtpReferenceDBCacheClear(nullptr);
@@ -566,7 +622,8 @@ BOOL MtpReferenceDBDeleteTableByStorage() {
 
 BOOL MtpReferenceDBDeleteTable() {
   if (Db2QueryEx("truncate %s", T) < 0) {
-    SysDebugPrintf(MTP_CODE, " MtpReferenceDBDeleteTable : Delete Table Failed. (Last Error: 0x%X)\n",
+    SysDebugPrintf(MTP_CODE,
+                   " MtpReferenceDBDeleteTable : Delete Table Failed. (Last Error: 0x%X)\n",
                    (unsigned)SysGetLastError());
     Db2Rollback();
     return FALSE;
@@ -579,14 +636,16 @@ BOOL MtpReferenceDBDeleteTable() {
 }
 
 BOOL MtpReferenceDBGarbageCollect(int sel) {
-  int n = Db2QueryEx("select * from %s where ref_val='%s' and bool_ext=%d", T, MTPREFDB_REFERENCER, sel);
+  int n = Db2QueryEx("select * from %s where ref_val='%s' and bool_ext=%d", T, MTPREFDB_REFERENCER,
+                     sel);
   if (n < 0) {
     Db2Rollback();
     return FALSE;
   }
-  char (*paths)[264] = static_cast<char (*)[264]>(MemAlloc(264 * (size_t)(n + 1)));
+  char(*paths)[264] = static_cast<char(*)[264]>(MemAlloc(264 * (size_t)(n + 1)));
   if (paths == nullptr) {
     Db2ClearRow();
+    Db2Commit();  // ends the read transaction
     return FALSE;
   }
   int got = 0;
@@ -595,6 +654,7 @@ BOOL MtpReferenceDBGarbageCollect(int sel) {
     std::snprintf(paths[got], 264, "%s", t != nullptr ? t : "");
   }
   Db2ClearRow();
+  Db2Commit();  // ends the read transaction
   for (int i = 0; i < got; ++i)
     if (paths[i][0] == '/' && GetObjectCharMtpDevice(&pMtpMgr->sDevice, paths[i]) == nullptr)
       MtpReferenceDBDeleteRefVal(paths[i]);
@@ -617,7 +677,8 @@ BOOL MtpReferenceDBCheckSyncList(const char* path) {
   return dot != nullptr && AcStricmp(dot + 1, "pla") == 0;
 }
 
-BOOL MtpReferenceDBSyncRegisterCallback(MtpRefDbSyncCompFn pfComplete, BOOL bUseTask, BOOL bCheckUSB) {
+BOOL MtpReferenceDBSyncRegisterCallback(MtpRefDbSyncCompFn pfComplete, BOOL bUseTask,
+                                        BOOL bCheckUSB) {
   if (gMtpRefDbSync.pfTimerCallback != nullptr) {
     SysDebugPrintf(MTP_CODE, "MtpReferenceDBSyncRegisterCallback : already used!!!!\n");
     return FALSE;
@@ -648,7 +709,8 @@ BOOL MtpReferenceDBSync() {
         return FALSE;
       }
       gSyncState.storage = storage;
-      gSyncState.fileList = storage == MTP_STORAGE_INTERNAL ? &gMtpSyncListFileInt : &gMtpSyncListFileExt;
+      gSyncState.fileList =
+          storage == MTP_STORAGE_INTERNAL ? &gMtpSyncListFileInt : &gMtpSyncListFileExt;
       gSyncState.dbList = storage == MTP_STORAGE_INTERNAL ? &gMtpSyncListDbInt : &gMtpSyncListDbExt;
       InitSyncList(gSyncState.fileList);
       InitSyncList(gSyncState.dbList);
@@ -667,10 +729,13 @@ BOOL MtpReferenceDBSync() {
     }
     case MTPREFDB_SYNC_PROGRESS:
       if (gSyncState.fileList == nullptr || gSyncState.dbList == nullptr) {
-        SysDebugPrintf(MTP_CODE, " MtpReferenceDBSync : [MTPREFDB_SYNC_PROGRESS] Null list. Probably already cancelled!!\n");
+        SysDebugPrintf(MTP_CODE,
+                       " MtpReferenceDBSync : [MTPREFDB_SYNC_PROGRESS] Null list. Probably already "
+                       "cancelled!!\n");
         return Abort();
       }
-      if (SyncCore(gSyncState.fileList, gSyncState.dbList)) gSyncState.status = MTPREFDB_SYNC_FINISH;
+      if (SyncCore(gSyncState.fileList, gSyncState.dbList))
+        gSyncState.status = MTPREFDB_SYNC_FINISH;
       Drive();
       return TRUE;
     case MTPREFDB_SYNC_FINISH: {

@@ -6,6 +6,8 @@
 //
 // Relies on the device model, the file-operations layer, the SQL layer,
 // the main control and the file manager.
+#include "MtpStore.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -14,7 +16,6 @@
 #include "MtpDB.h"
 #include "MtpFs.h"
 #include "MtpMain.h"
-#include "MtpStore.h"
 #include "SysCalendar.h"
 
 namespace {
@@ -25,7 +26,8 @@ UINT32 dwNextObjectHandle = 1;
 char gRootUtf8[MTP_STORE_MAX][MTP_MAX_PATH];
 
 SLinkList* ListOf(const MtpStore* pStore) {
-  return pStore->StorageID == MTP_STORAGE_ID_PHONE ? &pMtpMgr->sIntFileList : &pMtpMgr->sExtFileList;
+  return pStore->StorageID == MTP_STORAGE_ID_PHONE ? &pMtpMgr->sIntFileList
+                                                   : &pMtpMgr->sExtFileList;
 }
 
 BOOL IsCard(const MtpStore* pStore) { return pStore->StorageID != MTP_STORAGE_ID_PHONE; }
@@ -73,7 +75,9 @@ BOOL Append(SLinkList* list, MtpObject* o, BOOL bHead) {
   return TRUE;
 }
 
-const char* SpecialDir(const MtpStore* pStore) { return IsCard(pStore) ? "HiddenCard" : "HiddenPhone"; }
+const char* SpecialDir(const MtpStore* pStore) {
+  return IsCard(pStore) ? "HiddenCard" : "HiddenPhone";
+}
 
 void SpecialPath(const MtpStore* pStore, const char* name, char* out) {
   std::snprintf(out, MTP_MAX_PATH, "%s/%s/%s", MTP_USER_DIR, SpecialDir(pStore), name);
@@ -100,7 +104,8 @@ MtpObject* Special(MtpStore* pStore, BOOL bLogo) {
   e.fileSize = attr.fileSize;
   o = allocMtpObject();
   if (o == nullptr) return nullptr;
-  if (!initMtpObjectParams(o, pStore->StorageID, 0, path, bLogo ? "DevLogo.fil" : "WMPInfo.xml", &e, handle) ||
+  if (!initMtpObjectParams(o, pStore->StorageID, 0, path, bLogo ? "DevLogo.fil" : "WMPInfo.xml", &e,
+                           handle) ||
       !Append(ListOf(pStore), o, FALSE)) {
     destroyMtpObject(o);
     return nullptr;
@@ -157,7 +162,10 @@ void initStorageInfoRunTime(StorageInfo* pInfo, const char* rootPath) {
     SysDebugPrintf(MTP_CODE, "initStorageInfoRunTime : FmGetQuotaStat fail[%s]\n", rootPath);
     return;
   }
-  UINT64 capacity = q.diskSize > kKeptBack ? q.diskSize - kKeptBack : 0;
+  // A folder without a quota of its own reports no disk size: the volume's
+  // allocated and free bytes are its size then.
+  UINT64 disk = q.diskSize != 0 ? q.diskSize : q.availableSize + q.allocatedSize;
+  UINT64 capacity = disk > kKeptBack ? disk - kKeptBack : 0;
   INT64 free = (INT64)q.availableSize - (INT64)q.reservedSize - (INT64)kKeptBack;
   FmFileAttribute attr{};
   if (FmGetFileAttributes(MTP_TEMP_FILE, &attr) && AcStrnicmp(MTP_TEMP_FILE, rootPath, 6) == 0)
@@ -228,8 +236,10 @@ void setNextObjectHandle(UINT32 val) {
 
 BOOL MtpStoreHandleInRange(const MtpStore* pStore, UINT32 handle) {
   if (handle >= 9000000 && handle <= 10000000) {
-    if (handle == MTP_HANDLE_WMPINFO_PHONE || handle == MTP_HANDLE_DEVLOGO_PHONE) return !IsCard(pStore);
-    if (handle == MTP_HANDLE_WMPINFO_CARD || handle == MTP_HANDLE_DEVLOGO_CARD) return IsCard(pStore);
+    if (handle == MTP_HANDLE_WMPINFO_PHONE || handle == MTP_HANDLE_DEVLOGO_PHONE)
+      return !IsCard(pStore);
+    if (handle == MTP_HANDLE_WMPINFO_CARD || handle == MTP_HANDLE_DEVLOGO_CARD)
+      return IsCard(pStore);
   }
   BOOL cardRange = handle >= 5000000 && handle <= 8999999;
   BOOL phoneRange = handle < 5000000 || handle > 9999999;
@@ -300,7 +310,8 @@ BOOL MtpStoreGetPathWithHandle(MtpStore* pStore, UINT32 handle, UINT32* pParent,
   Db2Commit();
   size_t flen = std::strlen(folder);
   if (flen < 1 || flen > 256) {
-    SysDebugPrintf(MTP_CODE, " MtpStoreGetPathWithHandle : Path has no information or overflow!! [%d][%s]\n",
+    SysDebugPrintf(MTP_CODE,
+                   " MtpStoreGetPathWithHandle : Path has no information or overflow!! [%d][%s]\n",
                    (int)flen, folder);
     return FALSE;
   }
@@ -312,17 +323,21 @@ BOOL MtpStoreGetPathWithHandle(MtpStore* pStore, UINT32 handle, UINT32* pParent,
     char* slash = std::strrchr(trimmed, '/');
     char parentFolder[sizeof folder];
     std::snprintf(parentFolder, sizeof parentFolder, "%.*s", (int)(slash - trimmed + 1), trimmed);
-    hDb2Stmt p = Db2StmtCreate("select %s from %s where %s=? and %s=?", q.indexField, table, q.pathField, q.nameField);
+    hDb2Stmt p = Db2StmtCreate("select %s from %s where %s=? and %s=?", q.indexField, table,
+                               q.pathField, q.nameField);
     if (p != -1) {
       Db2Bind* b = Db2StmtGetBindParamFields(p);
       MtpDbBindText(&b[0], parentFolder, 512);
       MtpDbBindText(&b[1], slash + 1, 472);
-      if (Db2StmtExecute(p) > 0 && Db2StmtGetNextRow(p) >= 0) *pParent = (UINT32)MtpDbResInt(Db2StmtGetBindResFields(p)[0]);
+      if (Db2StmtExecute(p) > 0 && Db2StmtGetNextRow(p) >= 0)
+        *pParent = (UINT32)MtpDbResInt(Db2StmtGetBindResFields(p)[0]);
       Db2StmtDestroy(p);
       Db2Commit();
     }
   }
-  if (std::snprintf(path, MTP_MAX_PATH, "%s%s%s", MtpStoreRoot(pStore), folder, name) >= MTP_MAX_PATH) return FALSE;
+  if (std::snprintf(path, MTP_MAX_PATH, "%s%s%s", MtpStoreRoot(pStore), folder, name) >=
+      MTP_MAX_PATH)
+    return FALSE;
   return TRUE;
 }
 
@@ -361,8 +376,9 @@ MtpObject* MtpStoreAllocObject(MtpStore* pStore, UINT32 handle, const char* path
     MtpObject* o = FindCached(pStore, handle, nullptr);
     if (o != nullptr) return o;
     if (!MtpStoreGetPathWithHandle(pStore, handle, &parent, resolved)) {
-      SysDebugPrintf(MTP_CODE, "MtpStoreAllocObject : Cannot find path with handle[%d][Store:0x%x]\n", (int)handle,
-                     (unsigned)pStore->StorageID);
+      SysDebugPrintf(MTP_CODE,
+                     "MtpStoreAllocObject : Cannot find path with handle[%d][Store:0x%x]\n",
+                     (int)handle, (unsigned)pStore->StorageID);
       return nullptr;
     }
   }
@@ -374,7 +390,9 @@ MtpObject* MtpStoreAllocObject(MtpStore* pStore, UINT32 handle, const char* path
       if (logo != nullptr && AcStricmp(logo->ObjectFullPath, resolved) == 0) return logo;
       return nullptr;
     }
-    return handle == SpecialHandle(pStore, TRUE) ? logo : handle == SpecialHandle(pStore, FALSE) ? xml : nullptr;
+    return handle == SpecialHandle(pStore, TRUE)    ? logo
+           : handle == SpecialHandle(pStore, FALSE) ? xml
+                                                    : nullptr;
   }
   const char* root = MtpStoreRoot(pStore);
   if (resolved[0] != '/' || !StartsWith(resolved, root)) {
@@ -395,9 +413,11 @@ MtpObject* MtpStoreAllocObject(MtpStore* pStore, UINT32 handle, const char* path
   }
   if (count == 0) return nullptr;
   __MtpStoreFlushList(pStore, MTP_STORE_CACHE_MAX);
-  auto* list = static_cast<MtpFsMxSvcSyncListData*>(MemAlloc(sizeof(MtpFsMxSvcSyncListData) * (size_t)(count + 1)));
+  auto* list = static_cast<MtpFsMxSvcSyncListData*>(
+      MemAlloc(sizeof(MtpFsMxSvcSyncListData) * (size_t)(count + 1)));
   if (list == nullptr) {
-    SysDebugPrintf(MTP_CODE, "MtpStoreAllocObject: memory allocation failed[MtpFsMxSvcSyncListData]!!\n");
+    SysDebugPrintf(MTP_CODE,
+                   "MtpStoreAllocObject: memory allocation failed[MtpFsMxSvcSyncListData]!!\n");
     return nullptr;
   }
   int got = MtpFsMxSvcSyncGetList(MTP_ALL_TYPE, FALSE, folder, 0, count, list);
@@ -418,12 +438,16 @@ int MtpStoreGetObjects(BOOL bIncSub, const char* basePath, UINT16 formatCode, SP
     SysDebugPrintf(MTP_CODE, "MtpStoreGetObjects : Null path or invaid path\n");
     return 0;
   }
-  MtpStore* pStore = &pMtpMgr->sDevice.Stores[StartsWith(basePath, MTP_ROOT_PHONE) ? MTP_STORE_INT : MTP_STORE_EXT];
+  MtpStore* pStore =
+      &pMtpMgr->sDevice
+           .Stores[StartsWith(basePath, MTP_ROOT_PHONE) ? MTP_STORE_INT : MTP_STORE_EXT];
   int count = MtpFsMxSvcSyncGetListCnt(MTP_ALL_TYPE, bIncSub, basePath);
   if (count < 0) count = 0;
-  auto* list = static_cast<MtpFsMxSvcSyncListData*>(MemAlloc(sizeof(MtpFsMxSvcSyncListData) * (kListBatch + 1)));
+  auto* list = static_cast<MtpFsMxSvcSyncListData*>(
+      MemAlloc(sizeof(MtpFsMxSvcSyncListData) * (kListBatch + 1)));
   if (list == nullptr) {
-    SysDebugPrintf(MTP_CODE, "MtpStoreGetObjects: memory allocation failed[MtpFsMxSvcSyncListData]!!\n");
+    SysDebugPrintf(MTP_CODE,
+                   "MtpStoreGetObjects: memory allocation failed[MtpFsMxSvcSyncListData]!!\n");
     return 0;
   }
   int matched = 0;
@@ -443,13 +467,17 @@ int MtpStoreGetObjects(BOOL bIncSub, const char* basePath, UINT16 formatCode, SP
       const BOOL inRoot = IsRootFolder(folder);
       if (MtpStoreIsHidden(d.szPath, d.Attribute, inRoot)) {
         if (inRoot && (AcStricmp(name, "WMPInfo.xml") == 0 || AcStricmp(name, "DevLogo.fil") == 0))
-          SysDebugPrintf(MTP_CODE, "MtpStoreGetObjects: this file skipped because it is already registered[%s]!!\n",
-                         d.szPath);
+          SysDebugPrintf(
+              MTP_CODE,
+              "MtpStoreGetObjects: this file skipped because it is already registered[%s]!!\n",
+              d.szPath);
         continue;
       }
       UINT16 format = (MtpFsMxSvcSyncGetAttribute(d.Attribute) & FM_ATTRIBUTE_DIR) != 0
                           ? PTP_FORMATCODE_ASSOCIATION
-                          : getFmtcodeFromExtension(std::strrchr(name, '.') != nullptr ? std::strrchr(name, '.') + 1 : "");
+                          : getFmtcodeFromExtension(std::strrchr(name, '.') != nullptr
+                                                        ? std::strrchr(name, '.') + 1
+                                                        : "");
       MtpObject* o = FindCached(pStore, d.nUniqueId, nullptr);
       if (o == nullptr) {
         o = FromEntry(pStore, d, inRoot ? 0 : ParentHandleOf(pStore, folder));
@@ -470,8 +498,9 @@ int MtpStoreGetObjects(BOOL bIncSub, const char* basePath, UINT16 formatCode, SP
     for (BOOL logo : {FALSE, TRUE}) {
       MtpObject* s = Special(pStore, logo);
       if (s == nullptr) continue;
-      SysDebugPrintf(MTP_CODE, logo ? "MtpStoreGetObjects :Special DevLogo/Icon[%s] %d!!\n"
-                                    : "MtpStoreGetObjects :Special XML[%s] %d!!\n",
+      SysDebugPrintf(MTP_CODE,
+                     logo ? "MtpStoreGetObjects :Special DevLogo/Icon[%s] %d!!\n"
+                          : "MtpStoreGetObjects :Special XML[%s] %d!!\n",
                      s->ObjectFullPath, (int)s->ObjectHandle);
       ++matched;
       if (array != nullptr) appendElementPtpArray(array, s->ObjectHandle);
@@ -480,7 +509,8 @@ int MtpStoreGetObjects(BOOL bIncSub, const char* basePath, UINT16 formatCode, SP
   return matched;
 }
 
-int MtpStoreGetChildrenObjects(MtpStore* pStore, UINT32 parent, UINT16 formatCode, SPtpArray* array) {
+int MtpStoreGetChildrenObjects(MtpStore* pStore, UINT32 parent, UINT16 formatCode,
+                               SPtpArray* array) {
   if (pStore == nullptr) return 0;
   char path[MTP_MAX_PATH];
   if (parent == 0 || parent == PTP_OBJECTHANDLE_ALL) {
@@ -513,24 +543,28 @@ MtpObject* addObjectMtpStore(MtpStore* pStore, MtpObject* pObject) {
       MoveToHead(list, prev, n);
       return pObject;
     }
-    SysDebugPrintf(MTP_CODE, "addObjectMtpStore : [TRACE] Deleted Old one (%ld)\n", (long)o->ObjectHandle);
+    SysDebugPrintf(MTP_CODE, "addObjectMtpStore : [TRACE] Deleted Old one (%ld)\n",
+                   (long)o->ObjectHandle);
     MtpStoreFreeObject(pStore, o);
     break;
   }
   return Append(list, pObject, TRUE) ? pObject : nullptr;
 }
 
-MtpObject* addFileMtpStore(MtpStore* pStore, UINT32 parent, const char* fullPath, const char* fileName,
-                           UINT32 size, const FmDirEntry* fileInfo, UINT32 handle) {
+MtpObject* addFileMtpStore(MtpStore* pStore, UINT32 parent, const char* fullPath,
+                           const char* fileName, UINT32 size, const FmDirEntry* fileInfo,
+                           UINT32 handle) {
   if (pStore == nullptr) return nullptr;
-  INT64 left = (INT64)pStore->StorageInfo.FreeSpaceInBytes - (INT64)size - (INT64)MTP_OBJECT_RECORD_COST;
+  INT64 left =
+      (INT64)pStore->StorageInfo.FreeSpaceInBytes - (INT64)size - (INT64)MTP_OBJECT_RECORD_COST;
   if (left <= 0) {
     SysDebugPrintf(MTP_CODE, "addFileMtpStore : size < 0 [%i], free space[%i]\n", (int)size,
                    (int)pStore->StorageInfo.FreeSpaceInBytes);
     return nullptr;
   }
   MtpObject* o = allocMtpObject();
-  if (o == nullptr || !initMtpObjectParams(o, pStore->StorageID, parent, fullPath, fileName, fileInfo, handle)) {
+  if (o == nullptr ||
+      !initMtpObjectParams(o, pStore->StorageID, parent, fullPath, fileName, fileInfo, handle)) {
     SysDebugPrintf(MTP_CODE, "addFileMtpStore : object is NULL!!\n");
     destroyMtpObject(o);
     return nullptr;
@@ -543,11 +577,12 @@ MtpObject* addFileMtpStore(MtpStore* pStore, UINT32 parent, const char* fullPath
   return o;
 }
 
-MtpObject* addFolderMtpStore(MtpStore* pStore, UINT32 parent, const char* fullPath, const char* fileName,
-                             const FmDirEntry* fileInfo, UINT32 handle) {
+MtpObject* addFolderMtpStore(MtpStore* pStore, UINT32 parent, const char* fullPath,
+                             const char* fileName, const FmDirEntry* fileInfo, UINT32 handle) {
   if (pStore == nullptr) return nullptr;
   MtpObject* o = allocMtpObject();
-  if (o == nullptr || !initMtpObjectParams(o, pStore->StorageID, parent, fullPath, fileName, fileInfo, handle)) {
+  if (o == nullptr ||
+      !initMtpObjectParams(o, pStore->StorageID, parent, fullPath, fileName, fileInfo, handle)) {
     SysDebugPrintf(MTP_CODE, "addFolderMtpStore : object is NULL!!\n");
     destroyMtpObject(o);
     return nullptr;
@@ -592,7 +627,8 @@ void MtpStoreFreeAllObject() {
     MtpStore* s = &pMtpMgr->sDevice.Stores[i];
     s->StorageID = i == 0 ? MTP_STORAGE_ID_PHONE : MTP_STORAGE_ID_CARD;
     SLinkList* list = ListOf(s);
-    while (list->pHead != nullptr) MtpStoreFreeObject(s, static_cast<MtpObject*>(list->pHead->pData));
+    while (list->pHead != nullptr)
+      MtpStoreFreeObject(s, static_cast<MtpObject*>(list->pHead->pData));
   }
 }
 

@@ -6,24 +6,29 @@
 //
 // Relies on the sync-status and object tables, the file manager, the
 // object store and the containers.
+#include "MtpSync.h"
+
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 #include "MemMgr.h"
 #include "MtpDB.h"
 #include "MtpHandlers.h"
 #include "MtpMain.h"
 #include "MtpStore.h"
-#include "MtpSync.h"
 
 namespace {
 
 constexpr UINT32 kBigFile = 0x40000;
 constexpr UINT32 kListFileMax = 512 * 1024;
 
-SMtpFileListForWMP& Lists(int storage) { return storage == MTP_STORAGE_INTERNAL ? pMtpMgr->sIntWMP : pMtpMgr->sExtWMP; }
-const char* StorageName(int storage) { return storage == MTP_STORAGE_INTERNAL ? "MtpPhoneFile" : "MtpCardFile"; }
+SMtpFileListForWMP& Lists(int storage) {
+  return storage == MTP_STORAGE_INTERNAL ? pMtpMgr->sIntWMP : pMtpMgr->sExtWMP;
+}
+const char* StorageName(int storage) {
+  return storage == MTP_STORAGE_INTERNAL ? "MtpPhoneFile" : "MtpCardFile";
+}
 
 void FreeList(UINT32*& list, UINT32& count) {
   if (list != nullptr) MemFree(list);
@@ -57,6 +62,7 @@ SPtpArray CurrentHandles(int storage) {
   }
   while (Db2GetNextRow() >= 0) appendElementPtpArray(&a, (UINT32)MtpDbColInt(0));
   Db2ClearRow();
+  Db2Commit();  // ends the read transaction
   return a;
 }
 
@@ -152,7 +158,8 @@ BOOL MtpMainCFileListClearFile(int storage, int file) {
   FmFileAttribute attr;
   auto removeCurrent = [&]() {
     if (FmGetFileAttributes(path, &attr) && !FmRemoveFile(path)) {
-      SysDebugPrintf(MTP_CODE, "MtpMainCFileListClearFile : cannot delete this file!! [%s]\n", path);
+      SysDebugPrintf(MTP_CODE, "MtpMainCFileListClearFile : cannot delete this file!! [%s]\n",
+                     path);
       return FALSE;
     }
     return TRUE;
@@ -180,7 +187,8 @@ BOOL MtpMainCFileListSaveCurrent(int storage, int file) {
   if (file == MTP_SYNCFILE_PREV) {
     auto* rows = static_cast<MtpSyncDbData*>(MemAlloc(sizeof(MtpSyncDbData) * (a.NumElements + 1)));
     ok = rows != nullptr;
-    for (UINT32 i = 0; ok && i < a.NumElements; ++i) rows[i] = {a.pElements[i], (UINT8)storage, MTPSYNCDB_UPDATE_NONE};
+    for (UINT32 i = 0; ok && i < a.NumElements; ++i)
+      rows[i] = {a.pElements[i], (UINT8)storage, MTPSYNCDB_UPDATE_NONE};
     if (ok) ok = MtpSyncDbSaveItems(rows, (int)a.NumElements);
     if (rows != nullptr) MemFree(rows);
   } else if (file == MTP_SYNCFILE_CURR) {
@@ -188,7 +196,8 @@ BOOL MtpMainCFileListSaveCurrent(int storage, int file) {
     MtpMainCFileListPath(storage, path, sizeof path);
     FmFileAttribute attr;
     if (FmGetFileAttributes(path, &attr) && attr.fileSize > kBigFile)
-      SysDebugPrintf(MTP_CODE, "MtpMainCFileListSaveCurrent : FLUSH ======> Big Reg File. [%s][%d]\n", path,
+      SysDebugPrintf(MTP_CODE,
+                     "MtpMainCFileListSaveCurrent : FLUSH ======> Big Reg File. [%s][%d]\n", path,
                      (int)attr.fileSize);
     HFile h = FmCreateFile(path, FM_WRITE);
     ok = h != INVALID_HOBJ;
@@ -214,7 +223,8 @@ BOOL MtpMainCFileListSaveCurrent(int storage, int file) {
 
 int MtpMainCFileListLoadPrevious(const char* path, UINT32* list, int max) {
   FmFileAttribute attr{};
-  if (path == nullptr || !FmGetFileAttributes(path, &attr) || attr.fileSize == 0 || attr.fileSize > kListFileMax)
+  if (path == nullptr || !FmGetFileAttributes(path, &attr) || attr.fileSize == 0 ||
+      attr.fileSize > kListFileMax)
     return 0;
   HFile h = FmOpenFile(path, FM_READ);
   if (h == INVALID_HOBJ) return 0;
@@ -245,14 +255,17 @@ int MtpMainCFileListLoadPrevious(const char* path, UINT32* list, int max) {
 BOOL MtpMainCFileListFindDeletedAdded(int storage) {
   SMtpFileListForWMP& l = Lists(storage);
   if (l.pAddedMtpFileList != nullptr || l.pDeletedMtpFileList != nullptr) {
-    SysDebugPrintf(MTP_CODE, "MtpMainCFileListFindDeletedAdded : already list is ready!! [%d]\n", storage);
+    SysDebugPrintf(MTP_CODE, "MtpMainCFileListFindDeletedAdded : already list is ready!! [%d]\n",
+                   storage);
     return TRUE;
   }
   int prevCount = MtpSyncDbGetItemCount(storage, MTPSYNCDB_UPDATE_ALL);
   if (prevCount < 0) return FALSE;
-  auto* prev = static_cast<MtpSyncDbData*>(MemAlloc(sizeof(MtpSyncDbData) * (size_t)(prevCount + 1)));
+  auto* prev =
+      static_cast<MtpSyncDbData*>(MemAlloc(sizeof(MtpSyncDbData) * (size_t)(prevCount + 1)));
   if (prev == nullptr) return FALSE;
-  int loaded = prevCount > 0 ? MtpSyncDbLoadItems(storage, MTPSYNCDB_UPDATE_ALL, 0, prevCount, prev) : 0;
+  int loaded =
+      prevCount > 0 ? MtpSyncDbLoadItems(storage, MTPSYNCDB_UPDATE_ALL, 0, prevCount, prev) : 0;
   char path[MTP_MAX_PATH];
   MtpMainCFileListPath(storage, path, sizeof path);
   int currCount = MtpMainCFileListLoadPrevious(path, nullptr, 0);
@@ -274,8 +287,8 @@ BOOL MtpMainCFileListFindDeletedAdded(int storage) {
     } else if (prev[i].nUid < curr[j]) {
       appendElementPtpArray(&deleted, prev[i++].nUid);
     } else {
-      SysDebugPrintf(MTP_CODE, "MtpMainCFileListFindDeletedAdded : abnormal order [%u:%u]\n", (unsigned)prev[i].nUid,
-                     (unsigned)curr[j]);
+      SysDebugPrintf(MTP_CODE, "MtpMainCFileListFindDeletedAdded : abnormal order [%u:%u]\n",
+                     (unsigned)prev[i].nUid, (unsigned)curr[j]);
       appendElementPtpArray(&added, curr[j++]);
     }
   }
@@ -286,9 +299,11 @@ BOOL MtpMainCFileListFindDeletedAdded(int storage) {
   l.pAddedMtpFileList = Copy(added.pElements, added.NumElements);
   l.addedMtpFileNum = added.NumElements;
   for (UINT32 k = 0; k < deleted.NumElements; ++k)
-    SysDebugPrintf(MTP_CODE, "MtpMainCFileListFindDeletedAdded : deleted [%u]\n", (unsigned)deleted.pElements[k]);
+    SysDebugPrintf(MTP_CODE, "MtpMainCFileListFindDeletedAdded : deleted [%u]\n",
+                   (unsigned)deleted.pElements[k]);
   for (UINT32 k = 0; k < added.NumElements; ++k)
-    SysDebugPrintf(MTP_CODE, "MtpMainCFileListFindDeletedAdded : added [%u]\n", (unsigned)added.pElements[k]);
+    SysDebugPrintf(MTP_CODE, "MtpMainCFileListFindDeletedAdded : added [%u]\n",
+                   (unsigned)added.pElements[k]);
   deinitPtpArray(&added);
   deinitPtpArray(&deleted);
   MemFree(prev);
@@ -323,8 +338,10 @@ BOOL MtpMainMetadataRoundtrip(int storage) {
     return FALSE;
   }
   SMtpFileListForWMP& l = Lists(storage);
-  for (UINT32 i = 0; i < l.deletedMtpFileNum; ++i) iInsertWMPMetadataDeleteList(l.pDeletedMtpFileList[i]);
-  for (UINT32 i = 0; i < l.modifiedMtpFileNum; ++i) iInsertWMPMetadataModifiedList(l.pModifiedMtpFileList[i]);
+  for (UINT32 i = 0; i < l.deletedMtpFileNum; ++i)
+    iInsertWMPMetadataDeleteList(l.pDeletedMtpFileList[i]);
+  for (UINT32 i = 0; i < l.modifiedMtpFileNum; ++i)
+    iInsertWMPMetadataModifiedList(l.pModifiedMtpFileList[i]);
   MtpMainCFileListInit(storage, MTP_SYNCITEM_DEL);
   MtpMainCFileListInit(storage, MTP_SYNCITEM_MOD);
   return TRUE;
@@ -337,7 +354,8 @@ BOOL MtpMainCFileListSaveItem(int storage, int item, int, UINT32 value) {
     return FALSE;
   }
   if (item == MTP_SYNCITEM_ADD || item == MTP_SYNCITEM_DEL || item == MTP_SYNCITEM_MOD) {
-    SysDebugPrintf(MTP_CODE, "MtpMainCFileListSaveItem: Invalid SYNCITEM for this function [%d]!!\n", item);
+    SysDebugPrintf(MTP_CODE,
+                   "MtpMainCFileListSaveItem: Invalid SYNCITEM for this function [%d]!!\n", item);
     return FALSE;
   }
   return MtpSyncDbUpdateItem(storage, item, value);
@@ -393,7 +411,8 @@ UINT32 PackIds(const void* p, UINT8* buf, UINT32 size) {
 
 void sendWMPMetaData(SMtpHandler* h) {
   if (MtpCmdParam(h, 1) == 0) {
-    sendResponseCodeMtpHandle(h, MtpCmdParam(h, 2) == 0 ? PTP_RESPONSECODE_OK : PTP_RESPONSECODE_INVALIDPARAMETER);
+    sendResponseCodeMtpHandle(
+        h, MtpCmdParam(h, 2) == 0 ? PTP_RESPONSECODE_OK : PTP_RESPONSECODE_INVALIDPARAMETER);
     return;
   }
   for (int s : {MTP_STORAGE_INTERNAL, MTP_STORAGE_EXTERNAL}) {
@@ -412,7 +431,8 @@ void sendWMPMetaData(SMtpHandler* h) {
     else if (findElementPtpArray(&r.deleted, handle) < 0 && ExistingMedia(handle))
       appendElementPtpArray(&r.modified, handle);
   }
-  MtpSendDatasetMtpHandle(h, 8 + 16 * (r.modified.NumElements + r.deleted.NumElements), PackRoundTrip, &r);
+  MtpSendDatasetMtpHandle(h, 8 + 16 * (r.modified.NumElements + r.deleted.NumElements),
+                          PackRoundTrip, &r);
   deinitPtpArray(&r.modified);
   deinitPtpArray(&r.deleted);
   for (int s : {MTP_STORAGE_INTERNAL, MTP_STORAGE_EXTERNAL}) {
@@ -437,8 +457,10 @@ void reportAcquiredContentHandle(SMtpHandler* h) {
       if (ExistingMedia(l.pAddedMtpFileList[i]))
         appendElementPtpArray(&ids, l.pAddedMtpFileList[i]);
       else
-        SysDebugPrintf(MTP_CODE, s == MTP_STORAGE_INTERNAL ? "reportAcquiredContent: not Internal file but handle is[0x%x]\n"
-                                                           : "reportAcquiredContent: not External file but handle is[0x%x]\n",
+        SysDebugPrintf(MTP_CODE,
+                       s == MTP_STORAGE_INTERNAL
+                           ? "reportAcquiredContent: not Internal file but handle is[0x%x]\n"
+                           : "reportAcquiredContent: not External file but handle is[0x%x]\n",
                        (unsigned)l.pAddedMtpFileList[i]);
     }
   }
@@ -449,5 +471,6 @@ void reportAcquiredContentHandle(SMtpHandler* h) {
 
 void sendPlaybackSkip(SMtpHandler* h) {
   MtpObject* o = GetObjectMtpDevice(h->pDevice, MtpCmdParam(h, 1));
-  sendResponseCodeMtpHandle(h, o != nullptr ? PTP_RESPONSECODE_OK : PTP_RESPONSECODE_INVALIDPARAMETER);
+  sendResponseCodeMtpHandle(h,
+                            o != nullptr ? PTP_RESPONSECODE_OK : PTP_RESPONSECODE_INVALIDPARAMETER);
 }

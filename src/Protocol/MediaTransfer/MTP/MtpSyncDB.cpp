@@ -31,11 +31,12 @@ BOOL MtpSyncDbUpdateItem(int storage, int update, UINT32 uid) {
   switch (update) {
     case MTPSYNCDB_UPDATE_ADD:
       if (gMtpDbStatInfo.nSyncDb > MTPDB_SYNC_MAX) {
-        SysDebugPrintf(MTP_CODE, "MtpSyncDbUpdateItem: Sync db count overflow!! [%d]\n", gMtpDbStatInfo.nSyncDb);
+        SysDebugPrintf(MTP_CODE, "MtpSyncDbUpdateItem: Sync db count overflow!! [%d]\n",
+                       gMtpDbStatInfo.nSyncDb);
         return FALSE;
       }
-      n = Db2QueryEx("insert into %s (ms_uid, ms_storage, ms_status) values(%ld, %d, %d)", T, (long)uid,
-                     storage, 0);
+      n = Db2QueryEx("insert into %s (ms_uid, ms_storage, ms_status) values(%ld, %d, %d)", T,
+                     (long)uid, storage, 0);
       if (n >= 0) ++gMtpDbStatInfo.nSyncDb;
       break;
     case MTPSYNCDB_UPDATE_DEL:
@@ -66,11 +67,12 @@ BOOL MtpSyncDbSaveItems(const MtpSyncDbData* pData, int count) {
     return FALSE;
   }
   if (count < 0 || gMtpDbStatInfo.nSyncDb + count > MTPDB_SYNC_MAX) {
-    SysDebugPrintf(MTP_CODE, "MtpSyncDbSaveItems: Sync db count overflow!! [%d:%d]\n", gMtpDbStatInfo.nSyncDb,
-                   count);
+    SysDebugPrintf(MTP_CODE, "MtpSyncDbSaveItems: Sync db count overflow!! [%d:%d]\n",
+                   gMtpDbStatInfo.nSyncDb, count);
     return FALSE;
   }
-  hDb2Stmt h = Db2StmtCreate("insert into MtpSyncDB (ms_uid, ms_storage, ms_status) values(?, ?, ?)");
+  hDb2Stmt h =
+      Db2StmtCreate("insert into MtpSyncDB (ms_uid, ms_storage, ms_status) values(?, ?, ?)");
   if (h == -1) {
     SysDebugPrintf(MTP_CODE, "MtpSyncDbSaveItems: MTP DB making prepare query...failed\n");
     return FALSE;
@@ -82,8 +84,9 @@ BOOL MtpSyncDbSaveItems(const MtpSyncDbData* pData, int count) {
     MtpDbBindInt(&p[1], pData[i].nStorage);
     MtpDbBindInt(&p[2], pData[i].nStatus);
     if (Db2StmtExecute(h) < 0) {
-      SysDebugPrintf(MTP_CODE, " MtpSyncDbSaveItems : Insert Record Failed . [%ld:%d:%d](Last Error: 0x%X)\n",
-                     (long)pData[i].nUid, pData[i].nStorage, pData[i].nStatus, (unsigned)SysGetLastError());
+      SysDebugPrintf(
+          MTP_CODE, " MtpSyncDbSaveItems : Insert Record Failed . [%ld:%d:%d](Last Error: 0x%X)\n",
+          (long)pData[i].nUid, pData[i].nStorage, pData[i].nStatus, (unsigned)SysGetLastError());
       Db2StmtDestroy(h);
       Db2Rollback();
       ASSERT_TEXT(FALSE, "MtpSyncDbSaveItems: insert failed");
@@ -101,8 +104,8 @@ int MtpSyncDbGetItemCount(int storage, int update) {
   if (!Ready("MtpSyncDbGetItemCount")) return -1;
   int n = update == MTPSYNCDB_UPDATE_ALL
               ? Db2QueryEx("select count(*) from %s where ms_storage = %d", T, storage)
-              : Db2QueryEx("select count(*) from %s where ms_storage = %d and ms_status = %d", T, storage,
-                           update);
+              : Db2QueryEx("select count(*) from %s where ms_storage = %d and ms_status = %d", T,
+                           storage, update);
   if (n < 0) {
     SysDebugPrintf(MTP_CODE, "MtpSyncDbGetItemCount : Db2QueryEx(select) fail\n");
     Db2Rollback();
@@ -115,6 +118,7 @@ int MtpSyncDbGetItemCount(int storage, int update) {
   }
   int count = MtpDbColInt(0);
   Db2ClearRow();
+  Db2Commit();  // ends the read transaction
   return count;
 }
 
@@ -126,10 +130,12 @@ int MtpSyncDbLoadItems(int storage, int update, int offset, int max, MtpSyncDbDa
     return -1;
   }
   int n = update == MTPSYNCDB_UPDATE_ALL
-              ? Db2QueryEx("select * from %s where ms_storage=%d order by ms_uid LIMIT %d, %d", T, storage, offset,
-                           max)
-              : Db2QueryEx("select * from %s where ms_storage=%d and ms_status=%d order by ms_uid LIMIT %d, %d", T,
-                           storage, update, offset, max);
+              ? Db2QueryEx("select * from %s where ms_storage=%d order by ms_uid LIMIT %d, %d", T,
+                           storage, offset, max)
+              : Db2QueryEx(
+                    "select * from %s where ms_storage=%d and ms_status=%d order by ms_uid LIMIT "
+                    "%d, %d",
+                    T, storage, update, offset, max);
   if (n < 0) {
     SysDebugPrintf(MTP_CODE, " MtpSyncDbLoadItems : Select Failed . (Last Error: 0x%X)\n",
                    (unsigned)SysGetLastError());
@@ -139,7 +145,8 @@ int MtpSyncDbLoadItems(int storage, int update, int offset, int max, MtpSyncDbDa
   int got = 0;
   while (got < n && got < max) {
     if (Db2GetNextRow() < 0) {
-      SysDebugPrintf(MTP_CODE, " MtpSyncDbLoadItems : Get Next Record Failed . (Last Error: 0x%X)\n",
+      SysDebugPrintf(MTP_CODE,
+                     " MtpSyncDbLoadItems : Get Next Record Failed . (Last Error: 0x%X)\n",
                      (unsigned)SysGetLastError());
       break;
     }
@@ -149,6 +156,7 @@ int MtpSyncDbLoadItems(int storage, int update, int offset, int max, MtpSyncDbDa
     ++got;
   }
   Db2ClearRow();
+  Db2Commit();  // ends the read transaction
   return got;
 }
 
@@ -167,12 +175,14 @@ BOOL MtpSyncDbFlushItems(int storage, int update) {
   }
   // "All storages" with one status runs over both storages.
   int n = 0;
-  for (int s = storage == MTP_STORAGE_ALL ? 0 : storage; s <= (storage == MTP_STORAGE_ALL ? 1 : storage); ++s) {
+  for (int s = storage == MTP_STORAGE_ALL ? 0 : storage;
+       s <= (storage == MTP_STORAGE_ALL ? 1 : storage); ++s) {
     int d = update == MTPSYNCDB_UPDATE_ALL
                 ? Db2QueryEx("delete from %s where ms_storage=%d", T, s)
                 : Db2QueryEx("delete from %s where ms_storage=%d and ms_status=%d", T, s, update);
     if (d < 0) {
-      SysDebugPrintf(MTP_CODE, "MtpSyncDbFlushItems : FAIL deleted. storage[%d], status[%d]\n", s, update);
+      SysDebugPrintf(MTP_CODE, "MtpSyncDbFlushItems : FAIL deleted. storage[%d], status[%d]\n", s,
+                     update);
       Db2Rollback();
       return FALSE;
     }

@@ -53,10 +53,16 @@ void Unknown(INT32 param) {
 
 // One entry per message type, MTP_TASK_MSG_MAX last.
 constexpr void (*kHandlers[MTP_TASK_MSG_MAX + 1])(INT32) = {
-    UsbData,        CancelRequest,   ResetRequest,       Initialize,     Deinitialize,
-    GarbageInt,     GarbageExt,      Nothing,            Nothing,        Nothing,
-    PlaylistGarbage, FilelistUpdate, PlaylistUpdate,     PlaylistUpdateBulk, Nothing,
-    Nothing,        Nothing,         SyncReference,      Unknown,
+    UsbData,         CancelRequest,
+    ResetRequest,    Initialize,
+    Deinitialize,    GarbageInt,
+    GarbageExt,      Nothing,
+    Nothing,         Nothing,
+    PlaylistGarbage, FilelistUpdate,
+    PlaylistUpdate,  PlaylistUpdateBulk,
+    Nothing,         Nothing,
+    Nothing,         SyncReference,
+    Unknown,
 };
 
 }  // namespace
@@ -108,8 +114,6 @@ void MtpTaskHandler(int opType, INT32 param) {
   kHandlers[opType](opType == MTP_TASK_MSG_MAX ? (INT32)opType : param);
 }
 
-BOOL MtpTaskCheckSleeptime() {
-  return SysGetTick() - gLastMessageTick > MTP_TASK_MAX_SLEEP_TIME;
-}
+BOOL MtpTaskCheckSleeptime() { return SysGetTick() - gLastMessageTick > MTP_TASK_MAX_SLEEP_TIME; }
 
 void MtpTaskResetPacket() { OemMtpFlushPacketData(); }

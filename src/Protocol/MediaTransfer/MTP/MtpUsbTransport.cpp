@@ -125,7 +125,18 @@ int usb_receivefile(void*, UINT8* buffer, char* filePath, UINT32* pCount) {
     if (h != INVALID_HOBJ) FmCloseFile(h);
     *pCount = attr.fileSize + MTP_CONTAINER_HEADER_SIZE;
   } else {
-    *pCount = b.mtpWillReceiveSize;
+    // A payload that stayed in the receive buffer becomes the temporary
+    // file too: the caller takes the object's data from the file.
+    UINT32 payload = b.mtpWillReceiveSize > MTP_CONTAINER_HEADER_SIZE
+                         ? b.mtpWillReceiveSize - MTP_CONTAINER_HEADER_SIZE
+                         : 0;
+    if (payload > b.dataSize) payload = b.dataSize;
+    FmRemoveFile(b.mtpTempFile);
+    HFile h = FmCreateFile(b.mtpTempFile, FM_WRITE);
+    BOOL ok = h != INVALID_HOBJ && (payload == 0 || FmWriteFile(h, b.pFileBuffer, payload));
+    if (h != INVALID_HOBJ) FmCloseFile(h);
+    if (!ok) SysDebugPrintf(MTP_CODE, "usb_receivefile : open temp file failed\n");
+    *pCount = ok ? payload + MTP_CONTAINER_HEADER_SIZE : 0;
   }
   std::snprintf(filePath, 256, "%s", b.mtpTempFile);
   b.dataSize = 0;

@@ -38,18 +38,27 @@ SMtpDevice& Dev() { return pMtpMgr->sDevice; }
 UINT32 mxIndexOf(const char* path) { return MxSvcGetIndexByPath(path); }
 
 // The operations, events and formats the DeviceInfo advertises.
-constexpr UINT16 kOperations[] = {0x1001, 0x1002, 0x1003, 0x1004, 0x1005, 0x1006, 0x1007, 0x1008, 0x1009,
-                                  0x100B, 0x100C, 0x100D, 0x100F, 0x1014, 0x1015, 0x1016, 0x101B, 0x9810,
-                                  0x9811, 0x9802, 0x9801, 0x9803, 0x9804, 0x9805, 0x9806, 0x9201, 0x1011,
-                                  0x1012, 0x1017, 0x1019, 0x101A, 0x9808, 0x9001, 0x9202};
-constexpr UINT16 kEvents[] = {PTP_EVENTCODE_CANCELTRANSACTION, PTP_EVENTCODE_STOREADDED, PTP_EVENTCODE_STOREREMOVED,
-                              PTP_EVENTCODE_DEVICEPROPCHANGED};
-constexpr UINT16 kFormats[] = {MTP_FORMATCODE_3GP,        PTP_FORMATCODE_MP3,         MTP_FORMATCODE_WMA,
-                               MTP_FORMATCODE_WMV,        PTP_FORMATCODE_IMAGE_EXIF,  PTP_FORMATCODE_ASSOCIATION,
-                               MTP_FORMATCODE_ABSTRACT_AV_PLAYLIST, PTP_FORMATCODE_UNDEFINED, PTP_FORMATCODE_IMAGE_GIF,
-                               PTP_FORMATCODE_IMAGE_BMP,  PTP_FORMATCODE_IMAGE_PNG,   PTP_FORMATCODE_ASF,
+constexpr UINT16 kOperations[] = {
+    0x1001, 0x1002, 0x1003, 0x1004, 0x1005, 0x1006, 0x1007, 0x1008, 0x1009, 0x100B, 0x100C, 0x100D,
+    0x100F, 0x1014, 0x1015, 0x1016, 0x101B, 0x9810, 0x9811, 0x9802, 0x9801, 0x9803, 0x9804, 0x9805,
+    0x9806, 0x9201, 0x1011, 0x1012, 0x1017, 0x1019, 0x101A, 0x9808, 0x9001, 0x9202};
+constexpr UINT16 kEvents[] = {PTP_EVENTCODE_CANCELTRANSACTION, PTP_EVENTCODE_STOREADDED,
+                              PTP_EVENTCODE_STOREREMOVED, PTP_EVENTCODE_DEVICEPROPCHANGED};
+constexpr UINT16 kFormats[] = {MTP_FORMATCODE_3GP,
+                               PTP_FORMATCODE_MP3,
+                               MTP_FORMATCODE_WMA,
+                               MTP_FORMATCODE_WMV,
+                               PTP_FORMATCODE_IMAGE_EXIF,
+                               PTP_FORMATCODE_ASSOCIATION,
+                               MTP_FORMATCODE_ABSTRACT_AV_PLAYLIST,
+                               PTP_FORMATCODE_UNDEFINED,
+                               PTP_FORMATCODE_IMAGE_GIF,
+                               PTP_FORMATCODE_IMAGE_BMP,
+                               PTP_FORMATCODE_IMAGE_PNG,
+                               PTP_FORMATCODE_ASF,
                                MTP_FORMATCODE_ABSTRACT_AUDIO_ALBUM};
-constexpr UINT16 kDeviceProps[] = {PTP_PROPERTYCODE_BATTERYLEVEL, MTP_PROPERTYCODE_DEVICEFRIENDLYNAME,
+constexpr UINT16 kDeviceProps[] = {PTP_PROPERTYCODE_BATTERYLEVEL,
+                                   MTP_PROPERTYCODE_DEVICEFRIENDLYNAME,
                                    MTP_PROPERTYCODE_SYNCHRONIZATIONPARTNER};
 
 template <size_t N>
@@ -78,16 +87,21 @@ constexpr ObjectProp kCommonProps[] = {
     {MTP_OBJ_PROPERTYCODE_NONCONSUMABLE, PTP_DATATYPE_UINT8, 0},
 };
 constexpr ObjectProp kAudioProps[] = {
-    {MTP_OBJ_PROPERTYCODE_ARTIST, PTP_DATATYPE_STRING, 1},     {MTP_OBJ_PROPERTYCODE_ALBUMNAME, PTP_DATATYPE_STRING, 1},
-    {MTP_OBJ_PROPERTYCODE_TRACK, PTP_DATATYPE_UINT16, 1},      {MTP_OBJ_PROPERTYCODE_GENRE, PTP_DATATYPE_STRING, 1},
-    {MTP_OBJ_PROPERTYCODE_DURATION, PTP_DATATYPE_UINT32, 1},   {MTP_OBJ_PROPERTYCODE_USERRATING, PTP_DATATYPE_UINT16, 1},
-    {MTP_OBJ_PROPERTYCODE_USECOUNT, PTP_DATATYPE_UINT32, 1},   {MTP_OBJ_PROPERTYCODE_COMPOSER, PTP_DATATYPE_STRING, 1},
+    {MTP_OBJ_PROPERTYCODE_ARTIST, PTP_DATATYPE_STRING, 1},
+    {MTP_OBJ_PROPERTYCODE_ALBUMNAME, PTP_DATATYPE_STRING, 1},
+    {MTP_OBJ_PROPERTYCODE_TRACK, PTP_DATATYPE_UINT16, 1},
+    {MTP_OBJ_PROPERTYCODE_GENRE, PTP_DATATYPE_STRING, 1},
+    {MTP_OBJ_PROPERTYCODE_DURATION, PTP_DATATYPE_UINT32, 1},
+    {MTP_OBJ_PROPERTYCODE_USERRATING, PTP_DATATYPE_UINT16, 1},
+    {MTP_OBJ_PROPERTYCODE_USECOUNT, PTP_DATATYPE_UINT32, 1},
+    {MTP_OBJ_PROPERTYCODE_COMPOSER, PTP_DATATYPE_STRING, 1},
     {MTP_OBJ_PROPERTYCODE_ALBUMARTIST, PTP_DATATYPE_STRING, 1},
 };
 
 BOOL IsAudio(UINT16 format) {
-  return format == PTP_FORMATCODE_MP3 || format == MTP_FORMATCODE_WMA || format == MTP_FORMATCODE_3GP ||
-         format == PTP_FORMATCODE_ASF || format == PTP_FORMATCODE_WAVE;
+  return format == PTP_FORMATCODE_MP3 || format == MTP_FORMATCODE_WMA ||
+         format == MTP_FORMATCODE_3GP || format == PTP_FORMATCODE_ASF ||
+         format == PTP_FORMATCODE_WAVE;
 }
 
 const ObjectProp* FindProp(UINT16 format, UINT16 code) {
@@ -111,7 +125,8 @@ BOOL EnsureRow(const MtpObject* o) {
   if (MtpDBSelectRecordByFullpath(o->ObjectFullPath, 0, nullptr, &handle)) return TRUE;
   if (!MtpDBInsertRecord(o->ObjectHandle, NameOf(o))) return FALSE;
   INT32 ext = MtpFsIsExternalPath(o->ObjectFullPath) ? 1 : 0;
-  return MtpDBUpdateRecord(o->ObjectHandle, NameOf(o), MTP_OBJ_FULLPATH_FOR_DB, o->ObjectFullPath) &&
+  return MtpDBUpdateRecord(o->ObjectHandle, NameOf(o), MTP_OBJ_FULLPATH_FOR_DB,
+                           o->ObjectFullPath) &&
          MtpDBUpdateRecord(o->ObjectHandle, NameOf(o), MTP_OBJ_BOOL_EXTERNAL_FOR_DB, &ext);
 }
 
@@ -152,8 +167,8 @@ BOOL InitMtpDevice(SMtpDevice* dev) {
 BOOL OneTimeInitDeviceMtpDevice(SMtpDevice* dev) {
   if (dev == nullptr || dev->pXferBuf == nullptr) return FALSE;
   MtpDeviceInfo& i = dev->DeviceInfo;
-  for (SPtpArray* a : {&i.OperationsSupported, &i.EventsSupported, &i.DevicePropertiesSupported, &i.CaptureFormats,
-                       &i.ImageFormats})
+  for (SPtpArray* a : {&i.OperationsSupported, &i.EventsSupported, &i.DevicePropertiesSupported,
+                       &i.CaptureFormats, &i.ImageFormats})
     deinitPtpArray(a);
   i.StandardVersion = 100;
   i.VendorExtensionID = 6;
@@ -183,7 +198,8 @@ BOOL OneTimeInitDeviceMtpDevice(SMtpDevice* dev) {
   batt.RangeStep = 1;
   for (int k = 1; k <= 2; ++k) {
     MtpDevicePropDesc& d = dev->DeviceProps[k];
-    d.PropertyCode = k == 1 ? MTP_PROPERTYCODE_DEVICEFRIENDLYNAME : MTP_PROPERTYCODE_SYNCHRONIZATIONPARTNER;
+    d.PropertyCode =
+        k == 1 ? MTP_PROPERTYCODE_DEVICEFRIENDLYNAME : MTP_PROPERTYCODE_SYNCHRONIZATIONPARTNER;
     d.DataType = PTP_DATATYPE_STRING;
     d.GetSet = 1;
   }
@@ -224,7 +240,8 @@ BOOL MtpDeviceRemoveStore(int sel) {
     pMtpMgr->sInfo.mtpPrevIntStorageExisted = FALSE;
   else
     pMtpMgr->sInfo.mtpPrevExtStorageExisted = FALSE;
-  if (pMtpMgr->sHandler.SessionId != 0) MtpMainSendMtpEvent(PTP_EVENTCODE_STOREREMOVED, s->StorageID);
+  if (pMtpMgr->sHandler.SessionId != 0)
+    MtpMainSendMtpEvent(PTP_EVENTCODE_STOREREMOVED, s->StorageID);
   return TRUE;
 }
 
@@ -247,9 +264,10 @@ MtpObject* GetObjectMtpDevice(SMtpDevice* dev, UINT32 handle) {
 
 MtpObject* GetObjectCharMtpDevice(SMtpDevice* dev, const char* path) {
   if (path == nullptr) return nullptr;
-  MtpStore* s = GetStoreMtpDevice(dev, MtpFsIsExternalPath(path) || AcStrnicmp(path, "/User/MTP/HiddenCard", 20) == 0
-                                           ? MTP_STORAGE_ID_CARD
-                                           : MTP_STORAGE_ID_PHONE);
+  MtpStore* s = GetStoreMtpDevice(
+      dev, MtpFsIsExternalPath(path) || AcStrnicmp(path, "/User/MTP/HiddenCard", 20) == 0
+               ? MTP_STORAGE_ID_CARD
+               : MTP_STORAGE_ID_PHONE);
   return s != nullptr ? getObjectCharMtpStore(s, path) : nullptr;
 }
 
@@ -346,7 +364,9 @@ UINT16 wGetObjectEntryThumbSize(UINT32 handle, UINT32* pSize) {
   *pSize = 0;
   return GetObjectMtpDevice(&Dev(), handle) == nullptr ? 0xFFFD : 0xFFFE;
 }
-UINT16 wGetObjectEntryThumb(UINT32 handle, UINT8*, UINT32) { return wGetObjectEntryThumbSize(handle, nullptr); }
+UINT16 wGetObjectEntryThumb(UINT32 handle, UINT8*, UINT32) {
+  return wGetObjectEntryThumbSize(handle, nullptr);
+}
 
 UINT16 wRemoveObjectEntry(UINT32 handle, UINT32 format) {
   if (handle == PTP_OBJECTHANDLE_ALL) {
@@ -363,8 +383,8 @@ UINT16 wRemoveObjectEntry(UINT32 handle, UINT32 format) {
   return StoreResult(deleteObjectMtpStore(s, handle, format));
 }
 
-UINT16 wConstructObjectEntry(UINT32 storageID, UINT32 parent, DATA4SENDOBJECT* pPrevious, MtpObject** ppNew,
-                             const UINT8* dataset, UINT32 length) {
+UINT16 wConstructObjectEntry(UINT32 storageID, UINT32 parent, DATA4SENDOBJECT* pPrevious,
+                             MtpObject** ppNew, const UINT8* dataset, UINT32 length) {
   *ppNew = nullptr;
   if (pPrevious != nullptr) {
     // The announcement replaces an object still waiting for its data.
@@ -389,10 +409,12 @@ UINT16 wConstructObjectEntry(UINT32 storageID, UINT32 parent, DATA4SENDOBJECT* p
   char name[FM_FILENAME_LEN_MAX];
   if (!SafeName(info.Filename, name, sizeof name)) return 0xFFF8;
   const BOOL playlist = info.ObjectFormat == MTP_FORMATCODE_ABSTRACT_AV_PLAYLIST;
-  if (playlist && !MtpReferenceDBCheckSyncList(name)) std::strncat(name, ".pla", sizeof name - std::strlen(name) - 1);
+  if (playlist && !MtpReferenceDBCheckSyncList(name))
+    std::strncat(name, ".pla", sizeof name - std::strlen(name) - 1);
   char path[MTP_MAX_PATH];
   if (std::snprintf(path, sizeof path, "%s/%s", folder, name) >= (int)sizeof path) return 0xFFF8;
-  if ((UINT64)info.ObjectCompressedSize + MTP_OBJECT_RECORD_COST >= s->StorageInfo.FreeSpaceInBytes) return 0xFFFA;
+  if ((UINT64)info.ObjectCompressedSize + MTP_OBJECT_RECORD_COST >= s->StorageInfo.FreeSpaceInBytes)
+    return 0xFFFA;
   FmDirEntry e{};
   e.fileSize = info.ObjectCompressedSize;
   TmDateTime now{};
@@ -434,11 +456,14 @@ UINT16 wConstructObjectEntry(UINT32 storageID, UINT32 parent, DATA4SENDOBJECT* p
 }
 
 UINT16 wWriteObjectEntryData(UINT32 storageID, MtpObject* pObject, const char* tempFile) {
+  // The object is the store's from here on, written or not.
   if (pObject == nullptr) return 0xFFFE;
   MtpStore* s = GetStoreMtpDevice(&Dev(), storageID);
-  if (s == nullptr || tempFile == nullptr) return 0xFFFF;
   FmFileAttribute attr{};
-  if (!FmGetFileAttributes(tempFile, &attr)) return 0xFFFF;
+  if (s == nullptr || tempFile == nullptr || !FmGetFileAttributes(tempFile, &attr)) {
+    destroyMtpObject(pObject);
+    return 0xFFFF;
+  }
   if ((UINT64)attr.fileSize + MTP_OBJECT_RECORD_COST >= s->StorageInfo.FreeSpaceInBytes) {
     FmRemoveFile(tempFile);
     destroyMtpObject(pObject);
@@ -504,9 +529,11 @@ UINT16 wMoveObjectEntry(UINT32 handle, UINT32 storageID, UINT32 parent) {
     std::snprintf(folder, sizeof folder, "%s", p->ObjectFullPath);
   }
   char path[MTP_MAX_PATH];
-  if (std::snprintf(path, sizeof path, "%s/%s", folder, NameOf(o)) >= (int)sizeof path) return 0xFFF9;
+  if (std::snprintf(path, sizeof path, "%s/%s", folder, NameOf(o)) >= (int)sizeof path)
+    return 0xFFF9;
   if (AcStricmp(path, o->ObjectFullPath) == 0) return kOk;
-  if (src != dst && getObjectTreeSizeMtpStore(src, o) >= dst->StorageInfo.FreeSpaceInBytes) return 0xFFF8;
+  if (src != dst && getObjectTreeSizeMtpStore(src, o) >= dst->StorageInfo.FreeSpaceInBytes)
+    return 0xFFF8;
   if (!FmMoveFile(o->ObjectFullPath, path)) return 0xFFFF;
   MtpFsMxSvcSyncMoveFile(o->ObjectFullPath, path);
   MtpStoreFreeObject(src, o);
@@ -526,7 +553,9 @@ UINT16 wSetObjectEntryProtection(UINT32 handle, UINT16 status) {
 }
 
 // ---- Device properties --------------------------------------------------------------------------
-MtpDevicePropDesc* wGetDeviceProperty(UINT16 code) { return GetDevicePropertyMtpDevice(&Dev(), code); }
+MtpDevicePropDesc* wGetDeviceProperty(UINT16 code) {
+  return GetDevicePropertyMtpDevice(&Dev(), code);
+}
 
 UINT16 wSetDeviceProperty(UINT16 code, const UINT8* data, UINT32 length) {
   MtpDevicePropDesc* d = wGetDeviceProperty(code);
@@ -619,7 +648,8 @@ UINT16 wGetObjectPropertyValue(UINT32 handle, UINT16 code, MtpPropValue* value) 
   Db2Bind* res = nullptr;
   if (MtpDBSelectRecordByFullpathHead(o->ObjectFullPath, &stmt, &res)) {
     int index = __MtpDBConvertProperty2Index(code);
-    found = index > 0 && index < MTPDB_PROPERTY_COLUMNS && (res[index].pIsNull == nullptr || *res[index].pIsNull == 0);
+    found = index > 0 && index < MTPDB_PROPERTY_COLUMNS &&
+            (res[index].pIsNull == nullptr || *res[index].pIsNull == 0);
     MtpDBSelectRecordByFullpathBody(code, text, &integer, res);
     MtpDBSelectRecordByFullpathTail(stmt);
   }
@@ -636,8 +666,8 @@ UINT16 wGetObjectPropertyValue(UINT32 handle, UINT16 code, MtpPropValue* value) 
   return kOk;
 }
 
-UINT16 wUpdateObjectProperty(UINT32 handle, UINT16 code, UINT16 dataType, const UINT8* data, UINT32 length,
-                             UINT32* pUsed) {
+UINT16 wUpdateObjectProperty(UINT32 handle, UINT16 code, UINT16 dataType, const UINT8* data,
+                             UINT32 length, UINT32* pUsed) {
   if (pUsed != nullptr) *pUsed = 0;
   MtpObject* o = GetObjectMtpDevice(&Dev(), handle);
   if (o == nullptr) return 0xFFFE;
@@ -658,7 +688,8 @@ UINT16 wUpdateObjectProperty(UINT32 handle, UINT16 code, UINT16 dataType, const 
       return 0xFFFF;
     }
     iFGetParentPath(o->ObjectFullPath, folder);
-    if (std::snprintf(path, sizeof path, "%s/%s", folder, name) >= (int)sizeof path) result = 0xFFFF;
+    if (std::snprintf(path, sizeof path, "%s/%s", folder, name) >= (int)sizeof path)
+      result = 0xFFFF;
     FmFileAttribute attr;
     if (result == kOk && AcStricmp(path, o->ObjectFullPath) != 0) {
       if (FmGetFileAttributes(path, &attr) || !FmMoveFile(o->ObjectFullPath, path)) {
@@ -669,7 +700,8 @@ UINT16 wUpdateObjectProperty(UINT32 handle, UINT16 code, UINT16 dataType, const 
           MtpFsMxSvcSyncRenameDir(o->ObjectFullPath, path);
         else
           MtpFsMxSvcSyncRenameFile(o->ObjectFullPath, path);
-        MtpDBUpdateValueByProperty(MTP_OBJ_FULLPATH_FOR_DB, path, MTP_OBJ_FULLPATH_FOR_DB, o->ObjectFullPath);
+        MtpDBUpdateValueByProperty(MTP_OBJ_FULLPATH_FOR_DB, path, MTP_OBJ_FULLPATH_FOR_DB,
+                                   o->ObjectFullPath);
         MtpStore* s = MtpDeviceStoreOfHandle(&Dev(), handle);
         MtpStoreFreeObject(s, o);  // listed again from the media service
       }
@@ -717,19 +749,22 @@ BOOL LoadObjectReferencesMtpDeviceRuntime(UINT32 handle) {
   removeReferenceMtpObject(o, 0xFFFFFFFFu);
   char conv[MTPDB_CONVERT_SIZE];
   MtpDBConvertString(o->ObjectFullPath, conv, 0);
-  int n = Db2QueryEx("select ret_val from %s where ref_val='%s' and key_val LIKE 'Member%%' order by key_val",
-                     MTPDB_REFERENCE_TABLE, conv);
+  int n = Db2QueryEx(
+      "select ret_val from %s where ref_val='%s' and key_val LIKE 'Member%%' order by key_val",
+      MTPDB_REFERENCE_TABLE, conv);
   if (n < 0) {
     Db2Rollback();
     return FALSE;
   }
-  char (*paths)[MTP_MAX_PATH] = n > 0 ? static_cast<char (*)[MTP_MAX_PATH]>(MemAlloc((size_t)n * MTP_MAX_PATH)) : nullptr;
+  char(*paths)[MTP_MAX_PATH] =
+      n > 0 ? static_cast<char(*)[MTP_MAX_PATH]>(MemAlloc((size_t)n * MTP_MAX_PATH)) : nullptr;
   int got = 0;
   for (; paths != nullptr && got < n && Db2GetNextRow() >= 0; ++got) {
     const char* t = Db2GetColumn(0);
     std::snprintf(paths[got], MTP_MAX_PATH, "%s", t != nullptr ? t : "");
   }
   Db2ClearRow();
+  Db2Commit();  // ends the read transaction
   // The member records may push the playlist's own record out of the cache:
   // gather the handles first, then look the playlist up again.
   SPtpArray members;
@@ -740,7 +775,8 @@ BOOL LoadObjectReferencesMtpDeviceRuntime(UINT32 handle) {
   }
   if (paths != nullptr) MemFree(paths);
   o = GetObjectMtpDevice(&Dev(), handle);
-  for (UINT32 i = 0; o != nullptr && i < members.NumElements; ++i) addReferenceMtpObject(o, members.pElements[i]);
+  for (UINT32 i = 0; o != nullptr && i < members.NumElements; ++i)
+    addReferenceMtpObject(o, members.pElements[i]);
   deinitPtpArray(&members);
   return o != nullptr;
 }
@@ -752,7 +788,8 @@ BOOL SaveObjectReferencesMtpDeviceRuntime(UINT32 handle) {
   std::snprintf(path, sizeof path, "%s", o->ObjectFullPath);
   SPtpArray refs;
   initPtpArray(&refs, PTP_ARRAY_UINT32);
-  for (UINT32 i = 0; i < o->ReferenceArray.NumElements; ++i) appendElementPtpArray(&refs, o->ReferenceArray.pElements[i]);
+  for (UINT32 i = 0; i < o->ReferenceArray.NumElements; ++i)
+    appendElementPtpArray(&refs, o->ReferenceArray.pElements[i]);
   MtpReferenceDBDeleteRefVal(path);
   BOOL ok = MtpReferenceDBInsertRecord(MTPREFDB_REFERENCER, "0", path);
   for (UINT32 i = 0; ok && i < refs.NumElements; ++i) {

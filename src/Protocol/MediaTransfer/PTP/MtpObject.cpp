@@ -18,17 +18,25 @@ struct FormatOfExtension {
   UINT16 format;
 };
 constexpr FormatOfExtension kFormats[] = {
-    {"mp3", PTP_FORMATCODE_MP3},         {"wma", MTP_FORMATCODE_WMA},       {"wmv", MTP_FORMATCODE_WMV},
-    {"3gp", MTP_FORMATCODE_3GP},         {"jpg", PTP_FORMATCODE_IMAGE_EXIF}, {"jpeg", PTP_FORMATCODE_IMAGE_EXIF},
-    {"gif", PTP_FORMATCODE_IMAGE_GIF},   {"bmp", PTP_FORMATCODE_IMAGE_BMP}, {"png", PTP_FORMATCODE_IMAGE_PNG},
-    {"asf", PTP_FORMATCODE_ASF},         {"wav", PTP_FORMATCODE_WAVE},      {"mpg", PTP_FORMATCODE_MPEG},
+    {"mp3", PTP_FORMATCODE_MP3},
+    {"wma", MTP_FORMATCODE_WMA},
+    {"wmv", MTP_FORMATCODE_WMV},
+    {"3gp", MTP_FORMATCODE_3GP},
+    {"jpg", PTP_FORMATCODE_IMAGE_EXIF},
+    {"jpeg", PTP_FORMATCODE_IMAGE_EXIF},
+    {"gif", PTP_FORMATCODE_IMAGE_GIF},
+    {"bmp", PTP_FORMATCODE_IMAGE_BMP},
+    {"png", PTP_FORMATCODE_IMAGE_PNG},
+    {"asf", PTP_FORMATCODE_ASF},
+    {"wav", PTP_FORMATCODE_WAVE},
+    {"mpg", PTP_FORMATCODE_MPEG},
     {"pla", MTP_FORMATCODE_ABSTRACT_AV_PLAYLIST},
 };
 
 void DateText(const TmDateTime& dt, SPtpString* s) {
   char text[32];
-  std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d", dt.year % 10000, dt.month % 100, dt.day % 100,
-                dt.hour % 100, dt.minute % 100, dt.second % 100);
+  std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d", dt.year % 10000, dt.month % 100,
+                dt.day % 100, dt.hour % 100, dt.minute % 100, dt.second % 100);
   initChar2PtpString(s, text);
 }
 
@@ -65,7 +73,8 @@ BOOL initMtpObjectParams(MtpObject* obj, UINT32 storageID, UINT32 parent, const 
   const BOOL dir = (fileInfo->attribute & FM_ATTRIBUTE_DIR) != 0 || fileInfo->type == FM_DIR_TYPE;
   const char* dot = std::strrchr(fileName, '.');
   i.StorageID = storageID;
-  i.ObjectFormat = dir ? PTP_FORMATCODE_ASSOCIATION : getFmtcodeFromExtension(dot != nullptr ? dot + 1 : "");
+  i.ObjectFormat =
+      dir ? PTP_FORMATCODE_ASSOCIATION : getFmtcodeFromExtension(dot != nullptr ? dot + 1 : "");
   i.ProtectionStatus = (fileInfo->attribute & FM_ATTRIBUTE_READONLY) != 0 ? 1 : 0;
   i.ObjectCompressedSize = dir ? 0 : fileInfo->fileSize;
   i.ParentObject = parent;
@@ -108,7 +117,8 @@ BOOL removeReferenceMtpObject(MtpObject* obj, UINT32 child) {
   int at = findElementPtpArray(&obj->ReferenceArray, child);
   if (at < 0) return FALSE;
   SPtpArray& a = obj->ReferenceArray;
-  std::memmove(&a.pElements[at], &a.pElements[at + 1], (a.NumElements - (UINT32)at - 1) * sizeof(UINT32));
+  std::memmove(&a.pElements[at], &a.pElements[at + 1],
+               (a.NumElements - (UINT32)at - 1) * sizeof(UINT32));
   --a.NumElements;
   return TRUE;
 }

@@ -395,7 +395,8 @@ static void PutDeviceInfo(PtpWriter& w, const MtpDeviceInfo& i) {
 
 UINT32 SizeInBytesMtpDeviceInfo(const MtpDeviceInfo* info) {
   UINT32 n = 2 + 4 + 2 + sizeInBytesPtpString(&info->VendorExtensionDesc) + 2;
-  n += sizeInBytesPtpArray(&info->OperationsSupported) + sizeInBytesPtpArray(&info->EventsSupported);
+  n +=
+      sizeInBytesPtpArray(&info->OperationsSupported) + sizeInBytesPtpArray(&info->EventsSupported);
   n += sizeInBytesPtpArray(&info->DevicePropertiesSupported);
   n += sizeInBytesPtpArray(&info->CaptureFormats) + sizeInBytesPtpArray(&info->ImageFormats);
   n += sizeInBytesPtpString(&info->Manufacturer) + sizeInBytesPtpString(&info->Model);
