@@ -3,9 +3,8 @@
 // streaming them through the temporary file, deletion, names that must
 // stay inside their folder, object properties, references and device
 // properties; every data phase and response checked byte for byte.
-#include <gtest/gtest.h>
-
 #include <drvkit/UsbKit.h>
+#include <gtest/gtest.h>
 
 #include "DevPhoneStatus.h"
 #include "MtpDB.h"
@@ -56,7 +55,9 @@ TEST(MtpObjects, StorageIdsAndTheirInformation) {
   RunMtp([]() {
     Reply ids = Call(PTP_OPCODE_GETSTORAGEIDS);
     EXPECT_EQ(PTP_RESPONSECODE_OK, ids.code());
-    EXPECT_EQ(Bytes({0x14, 0, 0, 0, 2, 0, 0x04, 0x10, 1, 0, 0, 0, 1, 0, 0, 0, 0x01, 0x00, 0x01, 0x00}), ids.data);
+    EXPECT_EQ(
+        Bytes({0x14, 0, 0, 0, 2, 0, 0x04, 0x10, 1, 0, 0, 0, 1, 0, 0, 0, 0x01, 0x00, 0x01, 0x00}),
+        ids.data);
     Reply info = Call(PTP_OPCODE_GETSTORAGEINFO, {kPhone});
     ASSERT_EQ(PTP_RESPONSECODE_OK, info.code());
     FmQuotaStat q{};
@@ -102,9 +103,11 @@ TEST(MtpObjects, ListingsHideWhatTheComputerMustNotSee) {
     Reply root = Call(PTP_OPCODE_GETOBJECTHANDLES, {kPhone, 0, 0});
     EXPECT_EQ(PTP_RESPONSECODE_OK, root.code());
     EXPECT_EQ(std::vector<uint32_t>({music, a, MTP_HANDLE_WMPINFO_PHONE}), HandlesOf(root));
-    EXPECT_EQ(std::vector<uint32_t>({c, y}), HandlesOf(Call(PTP_OPCODE_GETOBJECTHANDLES, {kPhone, 0, music})));
-    EXPECT_EQ(std::vector<uint32_t>({a, c}),
-              HandlesOf(Call(PTP_OPCODE_GETOBJECTHANDLES, {0xFFFFFFFF, PTP_FORMATCODE_MP3, 0xFFFFFFFF})));
+    EXPECT_EQ(std::vector<uint32_t>({c, y}),
+              HandlesOf(Call(PTP_OPCODE_GETOBJECTHANDLES, {kPhone, 0, music})));
+    EXPECT_EQ(
+        std::vector<uint32_t>({a, c}),
+        HandlesOf(Call(PTP_OPCODE_GETOBJECTHANDLES, {0xFFFFFFFF, PTP_FORMATCODE_MP3, 0xFFFFFFFF})));
     Reply num = Call(PTP_OPCODE_GETNUMOBJECTS, {kPhone, 0, music});
     EXPECT_EQ(PTP_RESPONSECODE_OK, num.code());
     EXPECT_EQ(2u, num.param(0));
@@ -140,7 +143,8 @@ TEST(MtpObjects, ObjectInfoOfAFileAndAFolder) {
     EXPECT_EQ(0u, Get32(f.data, 12 + 38));
     EXPECT_EQ(1, Get16(f.data, 12 + 42));  // generic folder
     EXPECT_EQ(PTP_RESPONSECODE_INVALIDOBJECTHANDLE, Call(PTP_OPCODE_GETOBJECTINFO, {777}).code());
-    EXPECT_EQ(PTP_RESPONSECODE_PARAMETERNOTSUPPORTED, Call(PTP_OPCODE_GETOBJECTINFO, {p, 1}).code());
+    EXPECT_EQ(PTP_RESPONSECODE_PARAMETERNOTSUPPORTED,
+              Call(PTP_OPCODE_GETOBJECTINFO, {p, 1}).code());
   });
 }
 
@@ -150,9 +154,9 @@ TEST(MtpObjects, ObjectDataGoesOutInSlicesWithZeroLengthPacketsAfterWholePackets
       size_t size;
       std::vector<size_t> writes;  // adapter writes of the data phase and the response
     };
-    for (const Case& c : {Case{1000, {1012, 12}}, Case{500, {512, 0, 12}},
-                          Case{716788, {512000, 204800, 0, 12}},
-                          Case{2000000, {512000, 204800, 512000, 204800, 512000, 54412, 12}}}) {
+    for (const Case& c :
+         {Case{1000, {1012, 12}}, Case{500, {512, 0, 12}}, Case{716788, {512000, 204800, 0, 12}},
+          Case{2000000, {512000, 204800, 512000, 204800, 512000, 54412, 12}}}) {
       std::string path = "/Media/f" + std::to_string(c.size) + ".bin";
       std::string content = Pattern(c.size);
       MakeFile(path, content);
@@ -204,40 +208,48 @@ TEST(MtpObjects, SentObjectsLandInTheirFolderWithTheAnnouncedHandle) {
   RunMtp([]() {
     MakeDir("/Media/In");
     const uint32_t in = HandleOf("/Media/In");
-    Reply info = CallWithData(PTP_OPCODE_SENDOBJECTINFO, {kPhone, in}, ObjectInfo(kPhone, PTP_FORMATCODE_MP3, 10, "new.mp3"));
+    Reply info = CallWithData(PTP_OPCODE_SENDOBJECTINFO, {kPhone, in},
+                              ObjectInfo(kPhone, PTP_FORMATCODE_MP3, 10, "new.mp3"));
     ASSERT_EQ(PTP_RESPONSECODE_OK, info.code());
     ASSERT_EQ(3u, info.params());
     EXPECT_EQ(kPhone, info.param(0));
     EXPECT_EQ(in, info.param(1));
     const uint32_t handle = info.param(2);
-    Reply send = CallWithData(PTP_OPCODE_SENDOBJECT, {}, Bytes({'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}));
+    Reply send = CallWithData(PTP_OPCODE_SENDOBJECT, {},
+                              Bytes({'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}));
     EXPECT_EQ(PTP_RESPONSECODE_OK, send.code());
     EXPECT_EQ("0123456789", ReadFile("/Media/In/new.mp3"));
     EXPECT_EQ(handle, HandleOf("/Media/In/new.mp3"));
-    EXPECT_EQ(std::vector<uint32_t>({handle}), HandlesOf(Call(PTP_OPCODE_GETOBJECTHANDLES, {kPhone, 0, in})));
+    EXPECT_EQ(std::vector<uint32_t>({handle}),
+              HandlesOf(Call(PTP_OPCODE_GETOBJECTHANDLES, {kPhone, 0, in})));
     // A folder needs no data: three parameters, the root as 0xFFFFFFFF, and a
     // SendObject after it has nothing to write.
-    Reply folder = CallWithData(PTP_OPCODE_SENDOBJECTINFO, {kPhone, 0}, ObjectInfo(kPhone, PTP_FORMATCODE_ASSOCIATION, 0, "Dir"));
+    Reply folder = CallWithData(PTP_OPCODE_SENDOBJECTINFO, {kPhone, 0},
+                                ObjectInfo(kPhone, PTP_FORMATCODE_ASSOCIATION, 0, "Dir"));
     EXPECT_EQ(PTP_RESPONSECODE_OK, folder.code());
     EXPECT_EQ(0xFFFFFFFFu, folder.param(1));
     EXPECT_TRUE(Exists("/Media/Dir"));
     EXPECT_EQ(folder.param(2), HandleOf("/Media/Dir"));
     EXPECT_FALSE(pMtpMgr->sHandler.Data4SendObject.bValid);
-    EXPECT_EQ(PTP_RESPONSECODE_NOVALIDOBJECTINFO, CallWithData(PTP_OPCODE_SENDOBJECT, {}, Bytes({1})).code());
+    EXPECT_EQ(PTP_RESPONSECODE_NOVALIDOBJECTINFO,
+              CallWithData(PTP_OPCODE_SENDOBJECT, {}, Bytes({1})).code());
   });
 }
 
 TEST(MtpObjects, LargeObjectsStreamThroughTheTemporaryFile) {
   RunMtp([]() {
     const size_t size = 600000;
-    Reply info = CallWithData(PTP_OPCODE_SENDOBJECTINFO, {kPhone, 0}, ObjectInfo(kPhone, PTP_FORMATCODE_UNDEFINED, (uint32_t)size, "large.bin"));
+    Reply info =
+        CallWithData(PTP_OPCODE_SENDOBJECTINFO, {kPhone, 0},
+                     ObjectInfo(kPhone, PTP_FORMATCODE_UNDEFINED, (uint32_t)size, "large.bin"));
     ASSERT_EQ(PTP_RESPONSECODE_OK, info.code());
     std::string content = Pattern(size);
     uint32_t t = NextTransaction();
     Bytes all = Data(PTP_OPCODE_SENDOBJECT, t, Bytes(content.begin(), content.end()));
     std::vector<Bytes> packets = {Command(PTP_OPCODE_SENDOBJECT, t)};
     for (size_t at = 0; at < all.size(); at += 32768)
-      packets.emplace_back(all.begin() + (long)at, all.begin() + (long)std::min(all.size(), at + 32768));
+      packets.emplace_back(all.begin() + (long)at,
+                           all.begin() + (long)std::min(all.size(), at + 32768));
     Call(0, {});  // keeps the transaction ids in step
     Reply r = Exchange(packets);
     EXPECT_EQ(PTP_RESPONSECODE_OK, r.code());
@@ -273,7 +285,8 @@ TEST(MtpObjects, NamesFromTheComputerStayInsideTheirFolder) {
     EXPECT_FALSE(Exists("/up.txt"));
     // A malformed dataset is refused without harm.
     for (const Bytes& bad : {Bytes{}, Bytes(10, 0xFF), Bytes(60, 0xFF)})
-      EXPECT_EQ(PTP_RESPONSECODE_NOVALIDOBJECTINFO, CallWithData(PTP_OPCODE_SENDOBJECTINFO, {kPhone, box}, bad).code());
+      EXPECT_EQ(PTP_RESPONSECODE_NOVALIDOBJECTINFO,
+                CallWithData(PTP_OPCODE_SENDOBJECTINFO, {kPhone, box}, bad).code());
   });
 }
 
@@ -287,7 +300,8 @@ TEST(MtpObjects, DeletionOfFilesFoldersAndProtectedFiles) {
     const uint32_t old = HandleOf("/Media/Old"), keep = HandleOf("/Media/keep.mp3");
     const uint32_t gone = HandleOf("/Media/gone.mp3");
     FmSetFileAttributes("/Media/keep.mp3", FM_ATTRIBUTE_READONLY);
-    EXPECT_EQ(PTP_RESPONSECODE_INVALIDOBJECTFORMATCODE, Call(PTP_OPCODE_DELETEOBJECT, {gone, PTP_FORMATCODE_MP3}).code());
+    EXPECT_EQ(PTP_RESPONSECODE_INVALIDOBJECTFORMATCODE,
+              Call(PTP_OPCODE_DELETEOBJECT, {gone, PTP_FORMATCODE_MP3}).code());
     EXPECT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_DELETEOBJECT, {gone}).code());
     EXPECT_FALSE(Exists("/Media/gone.mp3"));
     EXPECT_EQ(0u, HandleOf("/Media/gone.mp3"));
@@ -297,7 +311,8 @@ TEST(MtpObjects, DeletionOfFilesFoldersAndProtectedFiles) {
     EXPECT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_DELETEOBJECT, {old}).code());
     EXPECT_FALSE(Exists("/Media/Old"));
     EXPECT_EQ(0u, HandleOf("/Media/Old/1.mp3"));
-    EXPECT_EQ(std::vector<uint32_t>({keep}), HandlesOf(Call(PTP_OPCODE_GETOBJECTHANDLES, {kPhone, 0, 0})));
+    EXPECT_EQ(std::vector<uint32_t>({keep}),
+              HandlesOf(Call(PTP_OPCODE_GETOBJECTHANDLES, {kPhone, 0, 0})));
   });
 }
 
@@ -312,11 +327,14 @@ TEST(MtpObjects, PropertiesAreStoredPerObjectAndReadBack) {
     Reply name = Call(MTP_OPCODE_GETOBJECTPROPVALUE, {h, MTP_OBJ_PROPERTYCODE_NAME});
     EXPECT_EQ(PtpString("Ann's.mp3"), Bytes(name.data.begin() + 12, name.data.end()));
     EXPECT_EQ(PTP_RESPONSECODE_OK,
-              CallWithData(MTP_OPCODE_SETOBJECTPROPVALUE, {h, MTP_OBJ_PROPERTYCODE_ARTIST}, PtpString("O'Neil")).code());
+              CallWithData(MTP_OPCODE_SETOBJECTPROPVALUE, {h, MTP_OBJ_PROPERTYCODE_ARTIST},
+                           PtpString("O'Neil"))
+                  .code());
     Bytes rating;
     Put16(rating, 80);
-    EXPECT_EQ(PTP_RESPONSECODE_OK,
-              CallWithData(MTP_OPCODE_SETOBJECTPROPVALUE, {h, MTP_OBJ_PROPERTYCODE_USERRATING}, rating).code());
+    EXPECT_EQ(PTP_RESPONSECODE_OK, CallWithData(MTP_OPCODE_SETOBJECTPROPVALUE,
+                                                {h, MTP_OBJ_PROPERTYCODE_USERRATING}, rating)
+                                       .code());
     Reply artist = Call(MTP_OPCODE_GETOBJECTPROPVALUE, {h, MTP_OBJ_PROPERTYCODE_ARTIST});
     EXPECT_EQ(PtpString("O'Neil"), Bytes(artist.data.begin() + 12, artist.data.end()));
     Reply r = Call(MTP_OPCODE_GETOBJECTPROPVALUE, {h, MTP_OBJ_PROPERTYCODE_USERRATING});
@@ -332,13 +350,17 @@ TEST(MtpObjects, PropertiesAreStoredPerObjectAndReadBack) {
       uint32_t code;
       uint16_t response;
     };
-    for (const Case& c : {Case{h, MTP_OBJ_PROPERTYCODE_STORAGEID, PTP_RESPONSECODE_ACCESSDENIED},
-                          Case{h, 0xDC99, PTP_RESPONSECODE_PROPERTYNOTSUPPORTED},
-                          Case{999, MTP_OBJ_PROPERTYCODE_ARTIST, PTP_RESPONSECODE_INVALIDOBJECTHANDLE}})
-      EXPECT_EQ(c.response, CallWithData(MTP_OPCODE_SETOBJECTPROPVALUE, {c.handle, c.code}, Bytes({0, 0, 0, 0})).code());
+    for (const Case& c :
+         {Case{h, MTP_OBJ_PROPERTYCODE_STORAGEID, PTP_RESPONSECODE_ACCESSDENIED},
+          Case{h, 0xDC99, PTP_RESPONSECODE_PROPERTYNOTSUPPORTED},
+          Case{999, MTP_OBJ_PROPERTYCODE_ARTIST, PTP_RESPONSECODE_INVALIDOBJECTHANDLE}})
+      EXPECT_EQ(c.response,
+                CallWithData(MTP_OPCODE_SETOBJECTPROPVALUE, {c.handle, c.code}, Bytes({0, 0, 0, 0}))
+                    .code());
     // A new file name renames the file.
     EXPECT_EQ(PTP_RESPONSECODE_OK,
-              CallWithData(MTP_OPCODE_SETOBJECTPROPVALUE, {h, MTP_OBJ_PROPERTYCODE_OBJECTFILENAME}, PtpString("b.mp3"))
+              CallWithData(MTP_OPCODE_SETOBJECTPROPVALUE, {h, MTP_OBJ_PROPERTYCODE_OBJECTFILENAME},
+                           PtpString("b.mp3"))
                   .code());
     EXPECT_EQ("song", ReadFile("/Media/b.mp3"));
     EXPECT_FALSE(Exists("/Media/Ann's.mp3"));
@@ -371,12 +393,16 @@ TEST(MtpObjects, PlaylistReferencesAreKeptInTheReferenceTable) {
     Bytes shortRefs;
     Put32(shortRefs, 3);
     Put32(shortRefs, a);
-    EXPECT_EQ(PTP_RESPONSECODE_GENERALERROR, CallWithData(MTP_OPCODE_SETOBJECTREFERENCES, {pl}, shortRefs).code());
+    EXPECT_EQ(PTP_RESPONSECODE_GENERALERROR,
+              CallWithData(MTP_OPCODE_SETOBJECTREFERENCES, {pl}, shortRefs).code());
     got = Call(MTP_OPCODE_GETOBJECTREFERENCES, {pl});
     EXPECT_EQ(expected, Bytes(got.data.begin() + 12, got.data.end()));
-    EXPECT_EQ("Referencer|0|/Media/mix.pla\n/Media/mix.pla|Member0000|/Media/b.wma\n/Media/mix.pla|Member0001|/Media/a.mp3\n",
-              Sqlite("select ref_val, key_val, ret_val from MtpReferenceDB order by num_index;"));
-    EXPECT_EQ(PTP_RESPONSECODE_INVALIDOBJECTHANDLE, Call(MTP_OPCODE_GETOBJECTREFERENCES, {424242}).code());
+    EXPECT_EQ(
+        "Referencer|0|/Media/mix.pla\n/Media/mix.pla|Member0000|/Media/b.wma\n/Media/"
+        "mix.pla|Member0001|/Media/a.mp3\n",
+        Sqlite("select ref_val, key_val, ret_val from MtpReferenceDB order by num_index;"));
+    EXPECT_EQ(PTP_RESPONSECODE_INVALIDOBJECTHANDLE,
+              Call(MTP_OPCODE_GETOBJECTREFERENCES, {424242}).code());
     // Deleting the playlist drops its rows.
     EXPECT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_DELETEOBJECT, {pl}).code());
     EXPECT_EQ("", Sqlite("select * from MtpReferenceDB;"));
@@ -389,24 +415,33 @@ TEST(MtpObjects, DevicePropertiesWithTheBatteryEvent) {
     size_t events = EventWrites().size();
     Reply desc = Call(PTP_OPCODE_GETDEVICEPROPDESC, {PTP_PROPERTYCODE_BATTERYLEVEL});
     EXPECT_EQ(PTP_RESPONSECODE_OK, desc.code());
-    EXPECT_EQ(Bytes({0x01, 0x50, 0x02, 0x00, 0x00, 100, level, 0x01, 0, 100, 1}), Bytes(desc.data.begin() + 12, desc.data.end()));
+    EXPECT_EQ(Bytes({0x01, 0x50, 0x02, 0x00, 0x00, 100, level, 0x01, 0, 100, 1}),
+              Bytes(desc.data.begin() + 12, desc.data.end()));
     std::vector<Bytes> ev = EventWrites();
     ASSERT_EQ(events + 1, ev.size());
-    EXPECT_EQ(Bytes({0x10, 0, 0, 0, 4, 0, 0x06, 0x40}), Bytes(ev.back().begin(), ev.back().begin() + 8));
+    EXPECT_EQ(Bytes({0x10, 0, 0, 0, 4, 0, 0x06, 0x40}),
+              Bytes(ev.back().begin(), ev.back().begin() + 8));
     EXPECT_EQ(0x5001u, Get32(ev.back(), 12));
     Reply value = Call(PTP_OPCODE_GETDEVICEPROPVALUE, {PTP_PROPERTYCODE_BATTERYLEVEL});
     EXPECT_EQ(Bytes({level}), Bytes(value.data.begin() + 12, value.data.end()));
     EXPECT_EQ(events + 1, EventWrites().size());
     std::string longName(70, 'N');
     EXPECT_EQ(PTP_RESPONSECODE_OK,
-              CallWithData(PTP_OPCODE_SETDEVICEPROPVALUE, {MTP_PROPERTYCODE_DEVICEFRIENDLYNAME}, PtpString(longName)).code());
+              CallWithData(PTP_OPCODE_SETDEVICEPROPVALUE, {MTP_PROPERTYCODE_DEVICEFRIENDLYNAME},
+                           PtpString(longName))
+                  .code());
     EXPECT_EQ(std::string(63, 'N'), pMtpMgr->sInfo.mtpRegInfo.deviceName);
     Reply name = Call(PTP_OPCODE_GETDEVICEPROPVALUE, {MTP_PROPERTYCODE_DEVICEFRIENDLYNAME});
     EXPECT_EQ(PtpString(std::string(63, 'N')), Bytes(name.data.begin() + 12, name.data.end()));
-    EXPECT_EQ(PTP_RESPONSECODE_PROPERTYNOTSUPPORTED, Call(PTP_OPCODE_GETDEVICEPROPDESC, {0xD123}).code());
-    EXPECT_EQ(PTP_RESPONSECODE_ACCESSDENIED,
-              CallWithData(PTP_OPCODE_SETDEVICEPROPVALUE, {PTP_PROPERTYCODE_BATTERYLEVEL}, Bytes({5})).code());
-    EXPECT_EQ(PTP_INVALID_DEVICEPROP_VALUE,
-              CallWithData(PTP_OPCODE_SETDEVICEPROPVALUE, {MTP_PROPERTYCODE_DEVICEFRIENDLYNAME}, Bytes{}).code());
+    EXPECT_EQ(PTP_RESPONSECODE_PROPERTYNOTSUPPORTED,
+              Call(PTP_OPCODE_GETDEVICEPROPDESC, {0xD123}).code());
+    EXPECT_EQ(
+        PTP_RESPONSECODE_ACCESSDENIED,
+        CallWithData(PTP_OPCODE_SETDEVICEPROPVALUE, {PTP_PROPERTYCODE_BATTERYLEVEL}, Bytes({5}))
+            .code());
+    EXPECT_EQ(
+        PTP_INVALID_DEVICEPROP_VALUE,
+        CallWithData(PTP_OPCODE_SETDEVICEPROPVALUE, {MTP_PROPERTYCODE_DEVICEFRIENDLYNAME}, Bytes{})
+            .code());
   });
 }

@@ -1,0 +1,380 @@
+// The responder's SQL tables, its helpers and its settings, called directly
+// on a running responder: schemas and indexes judged by the sqlite3
+// program, the column map, row operations with text that needs quoting,
+// counters at their limits, the compressed-name, sync-status and reference
+// tables with the playlist sync, the timed clean-ups, the attribute
+// strings, names, dates and the settings file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "DevPhoneStatus.h"
+#include "MtpDB.h"
+#include "MtpFs.h"
+#include "MtpMain.h"
+#include "MtpStore.h"
+#include "MtpTestEnv.h"
+#include "Registry.h"
+#include "SysConfig.h"
+
+using namespace mtptest;
+
+namespace {
+
+std::string Tables() {
+  return Sqlite("select name from sqlite_master where name like 'Mtp%' order by name;");
+}
+
+}  // namespace
+
+TEST(MtpTables, AFreshVolumeGetsTheFourTablesWithTheirIndexes) {
+  RunMtp([]() {
+    EXPECT_EQ(
+        "MtpCompressDB\nMtpPropertyDB\nMtpReferenceDB\nMtpSyncDB\nMtpSyncDbIndex\nmtpCompVirtualIndex\n"
+        "mtpFullPathIndex\nmtpHandleFileIndex\nmtpHandleIndex\nmtpRefMultiIndex\n",
+        Tables());
+    EXPECT_EQ("49\n", Sqlite("select count(*) from pragma_table_info('MtpPropertyDB');"));
+    EXPECT_EQ("0|0|0|0\n", std::to_string(gMtpDbStatInfo.nPropertyDb) + "|" + std::to_string(gMtpDbStatInfo.nCompressDb) +
+                               "|" + std::to_string(gMtpDbStatInfo.nReferenceDb) + "|" +
+                               std::to_string(gMtpDbStatInfo.nSyncDb) + "\n");
+    struct Case {
+      int index;
+      const char* name;
+      int type;
+    };
+    for (const Case& c : {Case{0, "handle", MTPDB_TYPE_INT}, Case{5, "object_filename", MTPDB_TYPE_STR},
+                          Case{23, "keywords", MTPDB_TYPE_STR}, Case{46, "full_path", MTPDB_TYPE_STR},
+                          Case{47, "bool_external", MTPDB_TYPE_INT}, Case{48, "bool_existed", MTPDB_TYPE_INT}}) {
+      EXPECT_STREQ(c.name, gMtpDBProperty[c.index].fieldName) << c.index;
+      EXPECT_EQ(c.type, gMtpDBProperty[c.index].type) << c.index;
+    }
+    EXPECT_STREQ("", gMtpDBProperty[49].fieldName);
+  });
+}
+
+TEST(MtpTables, PropertyCodesAndColumns) {
+  RunMtp([]() {
+    capture::ExpectReports(ASSERTION_REQUIRE, "");
+    struct Case {
+      UINT32 code;
+      int index;
+    };
+    for (const Case& c : {Case{0xDC44, 9}, Case{0xFE01, 46}, Case{0xFE02, -1}, Case{0xFFFFFFFF, 0xFFFF}, Case{0, 0},
+                          Case{0xDC99, 44}})
+      EXPECT_EQ(c.index, __MtpDBConvertProperty2Index(c.code)) << std::hex << c.code;
+    EXPECT_EQ(-1, __MtpDBConvertIndex2Property(0));
+    EXPECT_EQ(-1, __MtpDBConvertIndex2Property(49));
+    EXPECT_EQ(0xDC48, __MtpDBConvertIndex2Property(45));
+    EXPECT_EQ(31, __MtpDBConvertField2Index("album_name"));
+    EXPECT_EQ(0, __MtpDBConvertField2Index("no_such_column"));
+  });
+}
+
+TEST(MtpTables, RowsByHandleAndPathWithQuotedText) {
+  RunMtp([]() {
+    ASSERT_TRUE(MtpDBInsertRecord(300, "it's.mp3"));
+    ASSERT_TRUE(MtpDBUpdateRecord(300, "it's.mp3", MTP_OBJ_FULLPATH_FOR_DB, "/Media/it's.mp3"));
+    ASSERT_TRUE(MtpDBUpdateRecord(300, "it's.mp3", MTP_OBJ_PROPERTYCODE_NAME, "Rock 'n' 100%"));
+    INT32 rating = 60;
+    ASSERT_TRUE(MtpDBUpdateRecordByFullpath("/Media/it's.mp3", MTP_OBJ_PROPERTYCODE_USERRATING, &rating));
+    EXPECT_EQ("300|it's.mp3|Rock 'n' 100%|60|/Media/it's.mp3\n",
+              Sqlite("select handle, object_filename, name, user_rating, full_path from MtpPropertyDB;"));
+    char text[MTPDB_STRING_SIZE] = "";
+    EXPECT_TRUE(MtpDBSelectRecord(300, "it's.mp3", MTP_OBJ_PROPERTYCODE_NAME, text));
+    EXPECT_STREQ("Rock 'n' 100%", text);
+    INT32 got = 0;
+    EXPECT_TRUE(MtpDBSelectRecordByFullpath("/Media/it's.mp3", MTP_OBJ_PROPERTYCODE_USERRATING, nullptr, &got));
+    EXPECT_EQ(60, got);
+    // A missing row changes nothing and says so; an unknown code fails first.
+    ShowMtpLines();
+    EXPECT_FALSE(MtpDBUpdateRecord(301, "none.mp3", MTP_OBJ_PROPERTYCODE_USERRATING, &rating));
+    EXPECT_EQ(1, Lines("MtpDBUpdateRecord : Update INT fail, ret[0]"));
+    EXPECT_FALSE(MtpDBUpdateRecord(300, "it's.mp3", 0xFE02, &rating));
+    EXPECT_EQ(1, Lines("MtpDBUpdateRecord : converting property to index failed"));
+    // Paths rewritten in bulk.
+    ASSERT_TRUE(MtpDBUpdateValueByProperty(MTP_OBJ_FULLPATH_FOR_DB, "/Media/new.mp3", MTP_OBJ_FULLPATH_FOR_DB,
+                                           "/Media/it's.mp3"));
+    EXPECT_EQ("/Media/new.mp3\n", Sqlite("select full_path from MtpPropertyDB;"));
+    // Two rows of one path: every select by that path refuses them.
+    ASSERT_TRUE(MtpDBCopyRecordByFullpath("/Media/new.mp3", "/Media/copy.mp3"));
+    ASSERT_TRUE(MtpDBUpdateValueByProperty(MTP_OBJ_FULLPATH_FOR_DB, "/Media/new.mp3", MTP_OBJ_FULLPATH_FOR_DB,
+                                           "/Media/copy.mp3"));
+    EXPECT_FALSE(MtpDBSelectRecordByFullpath("/Media/new.mp3", MTP_OBJ_PROPERTYCODE_USERRATING, nullptr, &got));
+    EXPECT_EQ(1, Lines("MtpDBSelectRecordByFullpath : duplicate record"));
+    EXPECT_TRUE(MtpDBCheckAndDeleteByFullpath("/Media/new.mp3"));
+    EXPECT_EQ("0\n", Sqlite("select count(*) from MtpPropertyDB;"));
+    EXPECT_EQ(0, gMtpDbStatInfo.nPropertyDb);
+    // A key too long for a statement is refused.
+    EXPECT_FALSE(MtpDBInsertRecord(302, std::string(300, 'x').c_str()));
+  });
+}
+
+TEST(MtpTables, MetadataFromTagsAndTheMetadataSet) {
+  RunMtp([]() {
+    MtpDbEmbeddedProperty tags{};
+    tags.fullpath = "/Mount/Mmc/song.mp3";
+    tags.pTitle = "Title";
+    tags.pArtist = "Who";
+    tags.lDuration = 1234;
+    ASSERT_TRUE(MtpDBInsertMetadataFromEmbedded(&tags));
+    EXPECT_EQ("99999|song.mp3|Title|Who|Unknown|Unknown|1234|1\n",
+              Sqlite("select handle, object_filename, name, artist, album_name, description, duration, bool_external "
+                     "from MtpPropertyDB;"));
+    MtpDbMetaDataInfo info{};
+    info.iRating = 40;
+    info.iDuration = info.iTrackNum = info.nPlayedCount = -1;
+    ShowMtpLines();
+    ASSERT_TRUE(MtpDBUpdateMetadata("/Mount/Mmc/song.mp3", &info));
+    EXPECT_EQ(1, Lines("query [update MtpPropertyDB set user_rating=? where full_path=?]"));
+    MtpDbMetaDataInfo back{};
+    ASSERT_TRUE(MtpDBSelectMetadata("/Mount/Mmc/song.mp3", &back));
+    EXPECT_STREQ("Title", back.szTitle);
+    EXPECT_EQ(40, back.iRating);
+    EXPECT_EQ(1234, back.iDuration);
+    MtpDbMetaDataInfo none{};
+    none.iRating = none.iDuration = none.iTrackNum = none.nPlayedCount = -1;
+    EXPECT_FALSE(MtpDBUpdateMetadata("/Mount/Mmc/song.mp3", &none));
+  });
+}
+
+TEST(MtpTables, CountersAtTheirLimitsRefuseInserts) {
+  RunMtp([]() {
+    ShowMtpLines();
+    gMtpDbStatInfo.nPropertyDb = MTPDB_PROPERTY_MAX + 1;
+    EXPECT_FALSE(MtpDBInsertRecord(1, "a"));
+    EXPECT_EQ(1, Lines("MtpDBInsertRecord: property db count overflow!!"));
+    gMtpDbStatInfo.nSyncDb = 19960;
+    std::vector<MtpSyncDbData> rows(50);
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = {(UINT32)i + 1, 0, 0};
+    EXPECT_FALSE(MtpSyncDbSaveItems(rows.data(), 50));
+    gMtpDbStatInfo.nSyncDb = 0;
+    EXPECT_TRUE(MtpSyncDbSaveItems(rows.data(), 50));
+    EXPECT_EQ(50, gMtpDbStatInfo.nSyncDb);
+    EXPECT_EQ("0\n", Sqlite("select count(*) from MtpPropertyDB;"));
+  });
+}
+
+TEST(MtpTables, SyncStatusRows) {
+  RunMtp([]() {
+    capture::ExpectReports(ASSERTION_REQUIRE, "");
+    std::vector<MtpSyncDbData> rows;
+    for (UINT32 i = 0; i < 200; ++i) rows.push_back({1000 + 2 * i, (UINT8)(i % 2), 0});
+    ASSERT_TRUE(MtpSyncDbSaveItems(rows.data(), (int)rows.size()));
+    EXPECT_EQ(100, MtpSyncDbGetItemCount(MTP_STORAGE_INTERNAL, MTPSYNCDB_UPDATE_ALL));
+    // The 11th to 15th rows of the phone, ascending.
+    MtpSyncDbData out[5];
+    ASSERT_EQ(5, MtpSyncDbLoadItems(MTP_STORAGE_INTERNAL, MTPSYNCDB_UPDATE_ALL, 10, 5, out));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(1000u + 4 * (10 + (UINT32)i), out[i].nUid);
+    EXPECT_FALSE(MtpSyncDbUpdateItem(MTP_STORAGE_INTERNAL, MTPSYNCDB_UPDATE_ADD, 1000));  // unique index
+    EXPECT_TRUE(MtpSyncDbUpdateItem(MTP_STORAGE_INTERNAL, MTPSYNCDB_UPDATE_MOD, 5));     // no such row
+    EXPECT_TRUE(MtpSyncDbUpdateItem(MTP_STORAGE_INTERNAL, MTPSYNCDB_UPDATE_MOD, 1004));
+    EXPECT_EQ(1, MtpSyncDbGetItemCount(MTP_STORAGE_INTERNAL, MTPSYNCDB_UPDATE_MOD));
+    EXPECT_EQ(0, MtpSyncDbGetItemCount(7, MTPSYNCDB_UPDATE_ALL));  // refused argument
+    EXPECT_TRUE(MtpSyncDbFlushItems(MTP_STORAGE_INTERNAL, MTPSYNCDB_UPDATE_ALL));
+    EXPECT_EQ(0, MtpSyncDbGetItemCount(MTP_STORAGE_INTERNAL, MTPSYNCDB_UPDATE_ALL));
+    EXPECT_EQ(100, MtpSyncDbGetItemCount(MTP_STORAGE_EXTERNAL, MTPSYNCDB_UPDATE_ALL));
+    EXPECT_TRUE(MtpSyncDbFlushItems(MTP_STORAGE_ALL, MTPSYNCDB_UPDATE_ALL));
+    EXPECT_EQ("0\n", Sqlite("select count(*) from MtpSyncDB;"));
+    EXPECT_EQ(0, gMtpDbStatInfo.nSyncDb);
+  });
+}
+
+TEST(MtpTables, CompressedNames) {
+  RunMtp([]() {
+    ASSERT_TRUE(MtpCompressDBInsertRecord("A~0.mp3", "/Media/A~0.mp3", FALSE, "A very long name's song.mp3"));
+    char origin[MTPCOMPDB_ORIGIN_SIZE];
+    EXPECT_TRUE(MtpCompressDBSelectRecord("A~0.mp3", "/Media/A~0.mp3", origin));
+    EXPECT_STREQ("A very long name's song.mp3", origin);
+    EXPECT_FALSE(MtpCompressDBSelectRecord("B~0.mp3", "/Media/B~0.mp3", origin));
+    EXPECT_FALSE(MtpCompressDBInsertRecord("C~0.mp3", "/Media/C~0.mp3", FALSE, std::string(800, 'c').c_str()));
+    EXPECT_FALSE(MtpCompressDBCopyRecord("/Media/none.mp3", "/Media/Sub/none.mp3"));
+    ASSERT_TRUE(MtpCompressDBCopyRecord("/Media/A~0.mp3", "/Media/Sub/A~0.mp3"));
+    EXPECT_EQ("1|0|A~0.mp3|/Media/A~0.mp3\n1|0|A~0.mp3|/Media/Sub/A~0.mp3\n",
+              Sqlite("select num_index, is_external, virtual_filename, virtual_fullpath from MtpCompressDB order by 4;"));
+    // Deleting a file without "~" in its path leaves the table alone.
+    EXPECT_TRUE(MtpFsMxSvcSyncDeleteFile("/Media/plain.mp3"));
+    EXPECT_EQ(2, gMtpDbStatInfo.nCompressDb);
+    EXPECT_TRUE(MtpFsMxSvcSyncDeleteFile("/Media/A~0.mp3"));
+    EXPECT_EQ(1, gMtpDbStatInfo.nCompressDb);
+    ASSERT_TRUE(MtpCompressDBDeleteTable());
+    ASSERT_TRUE(MtpCompressDBInsertRecord("D~0.mp3", "/Media/D~0.mp3", TRUE, "D"));
+    EXPECT_EQ("1|1\n", Sqlite("select num_index, is_external from MtpCompressDB;"));
+  });
+}
+
+TEST(MtpTables, ReferenceRowsTheirCacheAndRenames) {
+  RunMtp([]() {
+    ASSERT_TRUE(MtpReferenceDBInsertRecord("/Media/a.pla", "k2", "/Media/two.mp3"));
+    ASSERT_TRUE(MtpReferenceDBInsertRecord("/Media/a.pla", "K1", "/Mount/Mmc/one.mp3"));
+    char out[MTPDB_VALUE_MAX + 1];
+    EXPECT_EQ(2, MtpReferenceDBSelectRecordCache("/Media/a.pla", "k1", out));
+    EXPECT_STREQ("/Mount/Mmc/one.mp3", out);
+    EXPECT_EQ(2, MtpReferenceDBCacheCount());
+    // A second key of the cached playlist reads from the cache.
+    EXPECT_EQ(2, MtpReferenceDBSelectRecordCache("/Media/a.pla", "K2", out));
+    EXPECT_STREQ("/Media/two.mp3", out);
+    // A new row of the playlist empties the cache.
+    ASSERT_TRUE(MtpReferenceDBInsertRecord("/Media/a.pla", "k3", "/Media/three.mp3"));
+    EXPECT_EQ(0, MtpReferenceDBCacheCount());
+    EXPECT_EQ(-1, MtpReferenceDBSelectRecordCache("/Media/a.pla", "nokey", out));
+    EXPECT_TRUE(MtpReferenceDBIsDuplicate("/Media/a.pla", "k2", "/Media/two.mp3"));
+    EXPECT_FALSE(MtpReferenceDBIsDuplicate("/Media/a.pla", "k2", "/Media/other.mp3"));
+    ASSERT_TRUE(MtpReferenceDBInsertRecord(MTPREFDB_REFERENCER, "0", "/Media/a.pla"));
+    ASSERT_TRUE(MtpReferenceDBRename("/Media/a.pla", "/Media/b.pla"));
+    EXPECT_EQ("/Media/b.pla|b|pla|0\n/Media/b.pla|b|pla|1\n/Media/b.pla|b|pla|0\nReferencer|NULL|NULL|0\n",
+              Sqlite("select ref_val, filename, extension, bool_ext from MtpReferenceDB order by num_index;"));
+    EXPECT_EQ("/Media/b.pla\n", Sqlite("select ret_val from MtpReferenceDB where ref_val='Referencer';"));
+    ASSERT_TRUE(MtpReferenceDBDeleteRefVal("/Media/b.pla"));
+    EXPECT_EQ("0\n", Sqlite("select count(*) from MtpReferenceDB;"));
+    EXPECT_EQ(0, gMtpDbStatInfo.nReferenceDb);
+  });
+}
+
+TEST(MtpTables, PlaylistSyncFollowsThePlaFilesOfThePhone) {
+  RunMtp([]() {
+    MakeFile("/Media/a.PLA", "");
+    MakeFile("/Media/song.mp3", "x");
+    ASSERT_TRUE(MtpReferenceDBInsertRecord(MTPREFDB_REFERENCER, "0", "/Media/gone.pla"));
+    ASSERT_TRUE(MtpReferenceDBInsertRecord("/Media/gone.pla", "Member0000", "/Media/song.mp3"));
+    int done = -1, where = -1;
+    static int* pDone;
+    static int* pWhere;
+    pDone = &done;
+    pWhere = &where;
+    ASSERT_TRUE(MtpReferenceDBSyncRegisterCallback(
+        [](int error, int storage) {
+          *pDone = error;
+          *pWhere = storage;
+        },
+        FALSE, TRUE));
+    EXPECT_FALSE(MtpReferenceDBSyncRegisterCallback(nullptr, FALSE, FALSE));
+    for (int i = 0; i < 10 && done == -1; ++i) MtpReferenceDBSync();
+    EXPECT_EQ(MTPREFDB_SYNC_SUCCESS, done);
+    EXPECT_EQ(MTP_STORAGE_INTERNAL, where);
+    EXPECT_EQ("Referencer|0|/Media/a.PLA\n/Media/a.PLA|Reference0000|/Media\n",
+              Sqlite("select ref_val, key_val, ret_val from MtpReferenceDB order by num_index;"));
+    // Unregistered by the completion: a new sync may be registered.
+    EXPECT_TRUE(MtpReferenceDBSyncRegisterCallback(nullptr, FALSE, FALSE));
+    MtpReferenceDBSyncUnRegisterCallback();
+  });
+}
+
+TEST(MtpTables, ObjectTableCleanUpInSlicesSkipsNoRow) {
+  RunMtp([]() {
+    // 30 rows under /Media: the 10 that have no file sort first.
+    for (int i = 0; i < 30; ++i) {
+      char name[32], path[64];
+      std::snprintf(name, sizeof name, "%c%02d.mp3", i < 10 ? 'a' : 'b', i);
+      std::snprintf(path, sizeof path, "/Media/%s", name);
+      if (i >= 10) MakeFile(path, "x");
+      ASSERT_TRUE(MtpDBInsertRecord(100 + (UINT32)i, name));
+      ASSERT_TRUE(MtpDBUpdateRecord(100 + (UINT32)i, name, MTP_OBJ_FULLPATH_FOR_DB, path));
+    }
+    ASSERT_TRUE(MtpDBInsertRecord(200, "card.mp3"));
+    ASSERT_TRUE(MtpDBUpdateRecord(200, "card.mp3", MTP_OBJ_FULLPATH_FOR_DB, "/Mount/Mmc/card.mp3"));
+    MtpDBGarbageCollectStart(TRUE);
+    EXPECT_EQ(-1, gMtpDbGarbage.nCurrentNum);
+    MtpDBGarbageCollectStart(FALSE);
+    EXPECT_NE(INVALID_HOBJ, OsGetTimerByName("MtpGarbageAllDbTimer"));
+    // The slices run on the timer's task; here they are run one by one.
+    MtpDBGarbageCollectCallback(INVALID_HOBJ, (ULONG)-1);
+    // 10 of the first 25 rows went: the next slice starts at 15.
+    EXPECT_EQ(15, gMtpDbGarbage.nCurrentNum);
+    EXPECT_NE(INVALID_HOBJ, OsGetTimerByName("MtpGarbageAllDbTimer"));
+    EXPECT_EQ("20\n", Sqlite("select count(*) from MtpPropertyDB where full_path like '/Media%';"));
+    for (int i = 0; i < 5 && !gMtpDbGarbage.bClosed; ++i)
+      MtpDBGarbageCollectCallback(INVALID_HOBJ, (ULONG)gMtpDbGarbage.nCurrentNum);
+    EXPECT_EQ(1, gMtpDbGarbage.bClosed);
+    EXPECT_EQ(INVALID_HOBJ, OsGetTimerByName("MtpGarbageAllDbTimer"));
+    // Without a card only the phone's rows are looked at.
+    EXPECT_EQ("21\n", Sqlite("select count(*) from MtpPropertyDB;"));
+    ShowMtpLines();
+    MtpDBGarbageCollectStart(FALSE);
+    EXPECT_EQ(1, Lines("MtpDBGarbageCollectStart : timer could not start because of this. finish[1], close[1]"));
+    MtpDBGarbageCollectStart(TRUE);
+    MtpDBGarbageCollectStart(FALSE);
+    EXPECT_EQ(1, gMtpDbGarbage.bFinish);
+    // A pause keeps the offset; the stop deletes the timer.
+    MtpDBGarbageCollectStop(TRUE);
+    EXPECT_EQ(0, gMtpDbGarbage.bFinish);
+    EXPECT_EQ(INVALID_HOBJ, OsGetTimerByName("MtpGarbageAllDbTimer"));
+  });
+}
+
+TEST(MtpTables, CompressedNameCleanUpNeedsMoreThanTenRows) {
+  RunMtp([]() {
+    ShowMtpLines();
+    for (int rows : {10, 11}) {
+      ASSERT_TRUE(MtpCompressDBDeleteTable());
+      for (int i = 0; i < rows; ++i) {
+        char path[64];
+        std::snprintf(path, sizeof path, "/Media/N~%d.mp3", i);
+        ASSERT_TRUE(MtpCompressDBInsertRecord("N~.mp3", path, FALSE, "name"));
+      }
+      ASSERT_TRUE(MtpCompressGarbageCollector(MTP_STORAGE_INTERNAL));
+      HTimer t = OsGetTimerByName("MtpGarbageCompDbTimer");
+      EXPECT_EQ(rows > 10, t != INVALID_HOBJ) << rows;
+      // 12 entries a slice: one slice does all 11.
+      if (t != INVALID_HOBJ) MtpCompressGarbageCollectorCallback(t, (ULONG)rows);
+      EXPECT_EQ(rows == 10 ? rows : 0, gMtpDbStatInfo.nCompressDb) << rows;
+      EXPECT_EQ(INVALID_HOBJ, OsGetTimerByName("MtpGarbageCompDbTimer"));
+    }
+  });
+}
+
+TEST(MtpTables, AttributeStringsAndTheirBits) {
+  RunMtp([]() {
+    struct Case {
+      MtpFsContent content;
+      const char* text;
+      UINT32 bits;
+      BOOL hidden;
+    };
+    for (const Case& c : {Case{{1, FALSE, FALSE}, "111110000", 0, FALSE},
+                          Case{{0, FALSE, FALSE}, "111111000", FM_ATTRIBUTE_DIR, FALSE},
+                          Case{{1, TRUE, FALSE}, "111000001", FM_ATTRIBUTE_READONLY, FALSE},
+                          Case{{1, FALSE, TRUE}, "001000010", FM_ATTRIBUTE_SYSTEM, TRUE}}) {
+      char a[MTPFS_ATTRIBUTE_SIZE];
+      MtpFsMxSvcSyncSetAttribute(&c.content, a);
+      EXPECT_STREQ(c.text, a);
+      EXPECT_EQ(c.bits, MtpFsMxSvcSyncGetAttribute(a));
+      EXPECT_EQ(c.hidden, MtpFsMxSvcSyncGetHiddenAttribute(a));
+    }
+  });
+}
+
+TEST(MtpTables, NamesDatesErrorsAndTheSettingsFile) {
+  RunMtp([]() {
+    char name[] = "a:b?. ";
+    MtpCheckAndConvertInvalidCharacter(name, 0);
+    EXPECT_STREQ("a b", name);
+    UINT16 wide[] = {'x', '|', 'y', '.', 0};
+    MtpCheckAndConvertInvalidCharacter(wide, 1);
+    EXPECT_EQ(UINT16(' '), wide[1]);
+    EXPECT_EQ(0, wide[3]);
+    TmDateTime t{};
+    EXPECT_FALSE(MtpMainDateParsing(&t, "2010:05"));
+    EXPECT_EQ(2001, t.year);
+    EXPECT_EQ(22, t.day);
+    EXPECT_TRUE(MtpMainDateParsing(&t, "2010:05:06 07:08:09"));
+    EXPECT_EQ(9, t.second);
+    MtpSetLastError(100);
+    EXPECT_EQ(65725u, MtpGetLastError());
+    MtpSetLastError(200);
+    EXPECT_EQ(200u, MtpGetLastError());
+    // The settings file exists with the model name; another version is made anew.
+    HReg h = RegLoad(MTP_SETTING_FILE, REG_LOAD_WRITE);
+    ASSERT_NE(INVALID_HOBJ, h);
+    char device[65] = "";
+    EXPECT_TRUE(RegGetString(h, "Section1", "DEVICE NAME", device, sizeof device));
+    EXPECT_STREQ(SysGetModelName(), device);
+    RegSetInt(h, "Version", "VERSION", 2);
+    RegSetString(h, "Section1", "DEVICE NAME", "Old");
+    RegFlush(h);
+    RegUnload(h);
+    ASSERT_TRUE(MtpGetInfoFromReg());
+    EXPECT_STREQ(SysGetModelName(), pMtpMgr->sInfo.mtpRegInfo.deviceName);
+    ASSERT_TRUE(MtpSetNextExistedNum());
+    EXPECT_EQ(1, pMtpMgr->sInfo.mtpRegInfo.existedFieldNum);
+  });
+}
