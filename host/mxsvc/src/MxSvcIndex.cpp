@@ -3,11 +3,12 @@
 // by the update calls and by a scan, and listed in index order.
 //
 // Relies on the SQL layer and the file manager.
+#include <strings.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <strings.h>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,8 @@ constexpr const char* kTables[2] = {MXSVC_PHONE_TABLE, MXSVC_CARD_TABLE};
 constexpr const char* kColumns =
     "(FI_IDX int primary key, FI_PATH nvarchar(256), FI_NAME nvarchar(236), FI_KIND int, "
     "FI_SIZE int, FI_DATE int, FI_ULOCK int, FI_SLOCK int)";
+// Indexes are never given twice: the next one of each storage is kept.
+constexpr const char* kNextTable = "MMSVCDBNEXTINDEX";
 BOOL gCardLoaded = FALSE;
 
 // Which storage a path lies on (-1 for none) and its folder ("/" or
@@ -79,7 +82,8 @@ std::string WhereBelow(const Split& s) {
 }
 
 UINT32 IndexOf(const Split& s) {
-  std::string sql = std::string("select FI_IDX from ") + kTables[s.storage] + " where " + WhereEntry(s);
+  std::string sql =
+      std::string("select FI_IDX from ") + kTables[s.storage] + " where " + WhereEntry(s);
   int n = Query(sql);
   UINT32 idx = 0;
   if (n > 0 && Db2GetNextRow() >= 0) {
@@ -87,8 +91,11 @@ UINT32 IndexOf(const Split& s) {
     idx = t != nullptr ? (UINT32)std::strtoul(t, nullptr, 10) : 0;
   }
   Db2ClearRow();
+  Db2Commit();  // ends the read transaction
   return idx;
 }
+
+UINT32 TakeNextIndex(int storage);
 
 BOOL Index(const char* path) {
   Split s = SplitPath(path);
@@ -102,14 +109,16 @@ BOOL Index(const char* path) {
   const char* t = kTables[s.storage];
   int n;
   if (IndexOf(s) != 0) {
-    n = Query(std::string("update ") + t + " set FI_SIZE=" + std::to_string(dir ? 0 : attr.fileSize) +
+    n = Query(std::string("update ") + t +
+              " set FI_SIZE=" + std::to_string(dir ? 0 : attr.fileSize) +
               ", FI_DATE=" + std::to_string(date) + ", FI_ULOCK=" + std::to_string(ulock) +
               ", FI_SLOCK=" + std::to_string(slock) + " where " + WhereEntry(s));
   } else {
-    UINT32 idx = MxSvcGetNextFileIndex(s.storage);
-    n = Query(std::string("insert into ") + t + " values(" + std::to_string(idx) + ", '" + Lit(s.folder) +
-              "', '" + Lit(s.name) + "', " + std::to_string(dir ? MXSVC_MTP_LIST_CONTENT_FOLDER : MXSVC_MTP_LIST_CONTENT_FILE) + ", " +
-              std::to_string(dir ? 0 : attr.fileSize) + ", " + std::to_string(date) + ", " +
+    UINT32 idx = TakeNextIndex(s.storage);
+    n = Query(std::string("insert into ") + t + " values(" + std::to_string(idx) + ", '" +
+              Lit(s.folder) + "', '" + Lit(s.name) + "', " +
+              std::to_string(dir ? MXSVC_MTP_LIST_CONTENT_FOLDER : MXSVC_MTP_LIST_CONTENT_FILE) +
+              ", " + std::to_string(dir ? 0 : attr.fileSize) + ", " + std::to_string(date) + ", " +
               std::to_string(ulock) + ", " + std::to_string(slock) + ")");
   }
   if (n < 0) return FALSE;
@@ -144,6 +153,13 @@ BOOL MxSvcInit() {
     }
     Db2Commit();
   }
+  if (Db2CheckTable(kNextTable) != 1) {
+    if (Db2QueryEx("create table %s (NX_STORAGE int primary key, NX_NEXT int)", kNextTable) < 0) {
+      Db2Rollback();
+      return FALSE;
+    }
+    Db2Commit();
+  }
   return TRUE;
 }
 
@@ -161,10 +177,13 @@ BOOL MxSvcScanStorage(int storage) {
   for (int i = 0; i < n && Db2GetNextRow() >= 0; ++i) {
     const char* f = Db2GetColumn(0);
     const char* nm = Db2GetColumn(1);
-    std::string full = std::string(kRoots[storage]) + (f != nullptr ? f : "") + (nm != nullptr ? nm : "");
-    if (!FmGetFileAttributes(full.c_str(), &attr)) gone.emplace_back(f != nullptr ? f : "", nm != nullptr ? nm : "");
+    std::string full =
+        std::string(kRoots[storage]) + (f != nullptr ? f : "") + (nm != nullptr ? nm : "");
+    if (!FmGetFileAttributes(full.c_str(), &attr))
+      gone.emplace_back(f != nullptr ? f : "", nm != nullptr ? nm : "");
   }
   Db2ClearRow();
+  Db2Commit();  // ends the read transaction
   for (const auto& g : gone) {
     Split s{storage, g.first, g.second};
     Query(std::string("delete from ") + kTables[storage] + " where " + WhereEntry(s));
@@ -177,18 +196,43 @@ BOOL MxSvcScanStorage(int storage) {
 void MxSvcUnloadCard() { gCardLoaded = FALSE; }
 BOOL MMSvcMMCMgrIsMMCLoaded() { return gCardLoaded; }
 
-UINT32 MxSvcGetNextFileIndex(int storage) {
-  if (storage < 0 || storage > 1) return 0;
-  UINT32 first = storage == 0 ? MXSVC_PHONE_FIRST_INDEX : MXSVC_CARD_FIRST_INDEX;
-  int n = Query(std::string("select max(FI_IDX) from ") + kTables[storage]);
-  UINT32 next = first;
+namespace {
+
+UINT32 ReadNumber(const std::string& sql) {
+  int n = Query(sql);
+  UINT32 v = 0;
   if (n > 0 && Db2GetNextRow() >= 0) {
     const char* t = Db2GetColumn(0);
-    if (t != nullptr) next = (UINT32)std::strtoul(t, nullptr, 10) + 1;
+    if (t != nullptr) v = (UINT32)std::strtoul(t, nullptr, 10);
   }
   Db2ClearRow();
+  Db2Commit();  // ends the read transaction
+  return v;
+}
+
+}  // namespace
+
+UINT32 MxSvcGetNextFileIndex(int storage) {
+  if (storage < 0 || storage > 1 || !MxSvcInit()) return 0;
+  UINT32 first = storage == 0 ? MXSVC_PHONE_FIRST_INDEX : MXSVC_CARD_FIRST_INDEX;
+  UINT32 largest = ReadNumber(std::string("select max(FI_IDX) from ") + kTables[storage]);
+  UINT32 kept = ReadNumber(std::string("select NX_NEXT from ") + kNextTable +
+                           " where NX_STORAGE=" + std::to_string(storage));
+  UINT32 next = largest + 1 > kept ? largest + 1 : kept;
   return next < first ? first : next;
 }
+
+namespace {
+
+// Takes the next index of a storage.
+UINT32 TakeNextIndex(int storage) {
+  UINT32 idx = MxSvcGetNextFileIndex(storage);
+  Query(std::string("insert or replace into ") + kNextTable + " values(" + std::to_string(storage) +
+        ", " + std::to_string(idx + 1) + ")");
+  return idx;
+}
+
+}  // namespace
 
 BOOL MxSvcFsUpdateCreateDir(const char* path) { return Index(path); }
 BOOL MxSvcFsUpdateCreateFile(const char* path) { return Index(path); }
@@ -221,8 +265,8 @@ BOOL MxSvcFsUpdateRenameFile(const char* src, const char* dst) {
   }
   const char* t = kTables[a.storage];
   std::string oldSub = a.folder + a.name + "/", newSub = b.folder + b.name + "/";
-  if (Query(std::string("update ") + t + " set FI_PATH='" + Lit(b.folder) + "', FI_NAME='" + Lit(b.name) +
-            "' where " + WhereEntry(a)) < 0)
+  if (Query(std::string("update ") + t + " set FI_PATH='" + Lit(b.folder) + "', FI_NAME='" +
+            Lit(b.name) + "' where " + WhereEntry(a)) < 0)
     return FALSE;
   if (Query(std::string("update ") + t + " set FI_PATH='" + Lit(newSub) + "' || substr(FI_PATH, " +
             std::to_string(oldSub.size() + 1) + ") where " + WhereBelow(a)) < 0)
@@ -231,21 +275,27 @@ BOOL MxSvcFsUpdateRenameFile(const char* src, const char* dst) {
   return TRUE;
 }
 
-BOOL MxSvcFsUpdateMoveFile(const char* src, const char* dst) { return MxSvcFsUpdateRenameFile(src, dst); }
-BOOL MxSvcFsUpdateRenameDir(const char* src, const char* dst) { return MxSvcFsUpdateRenameFile(src, dst); }
+BOOL MxSvcFsUpdateMoveFile(const char* src, const char* dst) {
+  return MxSvcFsUpdateRenameFile(src, dst);
+}
+BOOL MxSvcFsUpdateRenameDir(const char* src, const char* dst) {
+  return MxSvcFsUpdateRenameFile(src, dst);
+}
 
 BOOL MxSvcFsSetSystemFile(const char* path, BOOL bSystem) {
   Split s = SplitPath(path);
   if (s.storage < 0) return FALSE;
-  if (Query(std::string("update ") + kTables[s.storage] + " set FI_SLOCK=" + std::to_string(bSystem ? 1 : 0) +
-            " where " + WhereEntry(s)) < 0)
+  if (Query(std::string("update ") + kTables[s.storage] +
+            " set FI_SLOCK=" + std::to_string(bSystem ? 1 : 0) + " where " + WhereEntry(s)) < 0)
     return FALSE;
   Db2Commit();
   return TRUE;
 }
 
 // A folder of the service holds at most 1,000 entries.
-BOOL MxSvcFsIsContentsFull(const char* dir) { return MxScMtpGetAllListCnt(MXSVC_MTP_LIST_TYPE_FILE_FOLDER, FALSE, dir) >= 1000; }
+BOOL MxSvcFsIsContentsFull(const char* dir) {
+  return MxScMtpGetAllListCnt(MXSVC_MTP_LIST_TYPE_FILE_FOLDER, FALSE, dir) >= 1000;
+}
 
 BOOL MxSvcFsGetParentPath(const char* path, char* parent, int size) {
   if (path == nullptr || parent == nullptr || size <= 0) return FALSE;
@@ -271,8 +321,9 @@ bool BaseFolder(const char* path, int* storage, std::string* folder) {
 }
 
 std::string ListWhere(int listType, BOOL bIncSub, const std::string& folder) {
-  std::string w = bIncSub ? "substr(FI_PATH, 1, " + std::to_string(folder.size()) + ")='" + Lit(folder) + "'"
-                          : "FI_PATH='" + Lit(folder) + "'";
+  std::string w =
+      bIncSub ? "substr(FI_PATH, 1, " + std::to_string(folder.size()) + ")='" + Lit(folder) + "'"
+              : "FI_PATH='" + Lit(folder) + "'";
   if (listType == MXSVC_MTP_LIST_TYPE_FILE) w += " and FI_KIND=0";
   if (listType == MXSVC_MTP_LIST_TYPE_FOLDER) w += " and FI_KIND=1";
   return w;
@@ -284,13 +335,15 @@ int MxScMtpGetAllListCnt(int listType, BOOL bIncSub, const char* path) {
   int storage = -1;
   std::string folder;
   if (!BaseFolder(path, &storage, &folder) || !MxSvcInit()) return -1;
-  int n = Query(std::string("select count(*) from ") + kTables[storage] + " where " + ListWhere(listType, bIncSub, folder));
+  int n = Query(std::string("select count(*) from ") + kTables[storage] + " where " +
+                ListWhere(listType, bIncSub, folder));
   int count = -1;
   if (n > 0 && Db2GetNextRow() >= 0) {
     const char* t = Db2GetColumn(0);
     count = t != nullptr ? std::atoi(t) : 0;
   }
   Db2ClearRow();
+  Db2Commit();  // ends the read transaction
   return count;
 }
 
@@ -298,10 +351,13 @@ int MxSvcMtpGetAllList(int listType, BOOL bIncSub, const char* path, int start, 
                        MxSvcMtpListInfo* records) {
   int storage = -1;
   std::string folder;
-  if (records == nullptr || count <= 0 || !BaseFolder(path, &storage, &folder) || !MxSvcInit()) return -1;
-  int n = Query(std::string("select FI_IDX, FI_PATH, FI_NAME, FI_KIND, FI_SIZE, FI_DATE, FI_ULOCK, FI_SLOCK from ") +
-                kTables[storage] + " where " + ListWhere(listType, bIncSub, folder) + " order by FI_IDX LIMIT " +
-                std::to_string(start) + ", " + std::to_string(count));
+  if (records == nullptr || count <= 0 || !BaseFolder(path, &storage, &folder) || !MxSvcInit())
+    return -1;
+  int n = Query(
+      std::string(
+          "select FI_IDX, FI_PATH, FI_NAME, FI_KIND, FI_SIZE, FI_DATE, FI_ULOCK, FI_SLOCK from ") +
+      kTables[storage] + " where " + ListWhere(listType, bIncSub, folder) +
+      " order by FI_IDX LIMIT " + std::to_string(start) + ", " + std::to_string(count));
   if (n < 0) return -1;
   int got = 0;
   while (got < count && Db2GetNextRow() >= 0) {
@@ -320,6 +376,7 @@ int MxSvcMtpGetAllList(int listType, BOOL bIncSub, const char* path, int start, 
     r.bSystemLock = std::atoi(col(7));
   }
   Db2ClearRow();
+  Db2Commit();  // ends the read transaction
   return got;
 }
 

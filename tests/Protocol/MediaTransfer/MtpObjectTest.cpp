@@ -18,8 +18,6 @@ using namespace mtptest;
 
 namespace {
 
-constexpr uint32_t kPhone = 0x00010001;
-
 // The handles of a GetObjectHandles data phase.
 std::vector<uint32_t> HandlesOf(const Reply& r) {
   std::vector<uint32_t> out;

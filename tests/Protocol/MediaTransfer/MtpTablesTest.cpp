@@ -30,21 +30,24 @@ std::string Tables() {
 TEST(MtpTables, AFreshVolumeGetsTheFourTablesWithTheirIndexes) {
   RunMtp([]() {
     EXPECT_EQ(
-        "MtpCompressDB\nMtpPropertyDB\nMtpReferenceDB\nMtpSyncDB\nMtpSyncDbIndex\nmtpCompVirtualIndex\n"
+        "MtpCompressDB\nMtpPropertyDB\nMtpReferenceDB\nMtpSyncDB\nMtpSyncDbIndex\nmtpCompVirtualInd"
+        "ex\n"
         "mtpFullPathIndex\nmtpHandleFileIndex\nmtpHandleIndex\nmtpRefMultiIndex\n",
         Tables());
     EXPECT_EQ("49\n", Sqlite("select count(*) from pragma_table_info('MtpPropertyDB');"));
-    EXPECT_EQ("0|0|0|0\n", std::to_string(gMtpDbStatInfo.nPropertyDb) + "|" + std::to_string(gMtpDbStatInfo.nCompressDb) +
-                               "|" + std::to_string(gMtpDbStatInfo.nReferenceDb) + "|" +
+    EXPECT_EQ("0|0|0|0\n", std::to_string(gMtpDbStatInfo.nPropertyDb) + "|" +
+                               std::to_string(gMtpDbStatInfo.nCompressDb) + "|" +
+                               std::to_string(gMtpDbStatInfo.nReferenceDb) + "|" +
                                std::to_string(gMtpDbStatInfo.nSyncDb) + "\n");
     struct Case {
       int index;
       const char* name;
       int type;
     };
-    for (const Case& c : {Case{0, "handle", MTPDB_TYPE_INT}, Case{5, "object_filename", MTPDB_TYPE_STR},
-                          Case{23, "keywords", MTPDB_TYPE_STR}, Case{46, "full_path", MTPDB_TYPE_STR},
-                          Case{47, "bool_external", MTPDB_TYPE_INT}, Case{48, "bool_existed", MTPDB_TYPE_INT}}) {
+    for (const Case& c :
+         {Case{0, "handle", MTPDB_TYPE_INT}, Case{5, "object_filename", MTPDB_TYPE_STR},
+          Case{23, "keywords", MTPDB_TYPE_STR}, Case{46, "full_path", MTPDB_TYPE_STR},
+          Case{47, "bool_external", MTPDB_TYPE_INT}, Case{48, "bool_existed", MTPDB_TYPE_INT}}) {
       EXPECT_STREQ(c.name, gMtpDBProperty[c.index].fieldName) << c.index;
       EXPECT_EQ(c.type, gMtpDBProperty[c.index].type) << c.index;
     }
@@ -59,8 +62,8 @@ TEST(MtpTables, PropertyCodesAndColumns) {
       UINT32 code;
       int index;
     };
-    for (const Case& c : {Case{0xDC44, 9}, Case{0xFE01, 46}, Case{0xFE02, -1}, Case{0xFFFFFFFF, 0xFFFF}, Case{0, 0},
-                          Case{0xDC99, 44}})
+    for (const Case& c : {Case{0xDC44, 9}, Case{0xFE01, 46}, Case{0xFE02, -1},
+                          Case{0xFFFFFFFF, 0xFFFF}, Case{0, 0}, Case{0xDC99, 44}})
       EXPECT_EQ(c.index, __MtpDBConvertProperty2Index(c.code)) << std::hex << c.code;
     EXPECT_EQ(-1, __MtpDBConvertIndex2Property(0));
     EXPECT_EQ(-1, __MtpDBConvertIndex2Property(49));
@@ -76,14 +79,17 @@ TEST(MtpTables, RowsByHandleAndPathWithQuotedText) {
     ASSERT_TRUE(MtpDBUpdateRecord(300, "it's.mp3", MTP_OBJ_FULLPATH_FOR_DB, "/Media/it's.mp3"));
     ASSERT_TRUE(MtpDBUpdateRecord(300, "it's.mp3", MTP_OBJ_PROPERTYCODE_NAME, "Rock 'n' 100%"));
     INT32 rating = 60;
-    ASSERT_TRUE(MtpDBUpdateRecordByFullpath("/Media/it's.mp3", MTP_OBJ_PROPERTYCODE_USERRATING, &rating));
-    EXPECT_EQ("300|it's.mp3|Rock 'n' 100%|60|/Media/it's.mp3\n",
-              Sqlite("select handle, object_filename, name, user_rating, full_path from MtpPropertyDB;"));
+    ASSERT_TRUE(
+        MtpDBUpdateRecordByFullpath("/Media/it's.mp3", MTP_OBJ_PROPERTYCODE_USERRATING, &rating));
+    EXPECT_EQ(
+        "300|it's.mp3|Rock 'n' 100%|60|/Media/it's.mp3\n",
+        Sqlite("select handle, object_filename, name, user_rating, full_path from MtpPropertyDB;"));
     char text[MTPDB_STRING_SIZE] = "";
     EXPECT_TRUE(MtpDBSelectRecord(300, "it's.mp3", MTP_OBJ_PROPERTYCODE_NAME, text));
     EXPECT_STREQ("Rock 'n' 100%", text);
     INT32 got = 0;
-    EXPECT_TRUE(MtpDBSelectRecordByFullpath("/Media/it's.mp3", MTP_OBJ_PROPERTYCODE_USERRATING, nullptr, &got));
+    EXPECT_TRUE(MtpDBSelectRecordByFullpath("/Media/it's.mp3", MTP_OBJ_PROPERTYCODE_USERRATING,
+                                            nullptr, &got));
     EXPECT_EQ(60, got);
     // A missing row changes nothing and says so; an unknown code fails first.
     ShowMtpLines();
@@ -92,14 +98,15 @@ TEST(MtpTables, RowsByHandleAndPathWithQuotedText) {
     EXPECT_FALSE(MtpDBUpdateRecord(300, "it's.mp3", 0xFE02, &rating));
     EXPECT_EQ(1, Lines("MtpDBUpdateRecord : converting property to index failed"));
     // Paths rewritten in bulk.
-    ASSERT_TRUE(MtpDBUpdateValueByProperty(MTP_OBJ_FULLPATH_FOR_DB, "/Media/new.mp3", MTP_OBJ_FULLPATH_FOR_DB,
-                                           "/Media/it's.mp3"));
+    ASSERT_TRUE(MtpDBUpdateValueByProperty(MTP_OBJ_FULLPATH_FOR_DB, "/Media/new.mp3",
+                                           MTP_OBJ_FULLPATH_FOR_DB, "/Media/it's.mp3"));
     EXPECT_EQ("/Media/new.mp3\n", Sqlite("select full_path from MtpPropertyDB;"));
     // Two rows of one path: every select by that path refuses them.
     ASSERT_TRUE(MtpDBCopyRecordByFullpath("/Media/new.mp3", "/Media/copy.mp3"));
-    ASSERT_TRUE(MtpDBUpdateValueByProperty(MTP_OBJ_FULLPATH_FOR_DB, "/Media/new.mp3", MTP_OBJ_FULLPATH_FOR_DB,
-                                           "/Media/copy.mp3"));
-    EXPECT_FALSE(MtpDBSelectRecordByFullpath("/Media/new.mp3", MTP_OBJ_PROPERTYCODE_USERRATING, nullptr, &got));
+    ASSERT_TRUE(MtpDBUpdateValueByProperty(MTP_OBJ_FULLPATH_FOR_DB, "/Media/new.mp3",
+                                           MTP_OBJ_FULLPATH_FOR_DB, "/Media/copy.mp3"));
+    EXPECT_FALSE(MtpDBSelectRecordByFullpath("/Media/new.mp3", MTP_OBJ_PROPERTYCODE_USERRATING,
+                                             nullptr, &got));
     EXPECT_EQ(1, Lines("MtpDBSelectRecordByFullpath : duplicate record"));
     EXPECT_TRUE(MtpDBCheckAndDeleteByFullpath("/Media/new.mp3"));
     EXPECT_EQ("0\n", Sqlite("select count(*) from MtpPropertyDB;"));
@@ -118,7 +125,8 @@ TEST(MtpTables, MetadataFromTagsAndTheMetadataSet) {
     tags.lDuration = 1234;
     ASSERT_TRUE(MtpDBInsertMetadataFromEmbedded(&tags));
     EXPECT_EQ("99999|song.mp3|Title|Who|Unknown|Unknown|1234|1\n",
-              Sqlite("select handle, object_filename, name, artist, album_name, description, duration, bool_external "
+              Sqlite("select handle, object_filename, name, artist, album_name, description, "
+                     "duration, bool_external "
                      "from MtpPropertyDB;"));
     MtpDbMetaDataInfo info{};
     info.iRating = 40;
@@ -165,8 +173,9 @@ TEST(MtpTables, SyncStatusRows) {
     MtpSyncDbData out[5];
     ASSERT_EQ(5, MtpSyncDbLoadItems(MTP_STORAGE_INTERNAL, MTPSYNCDB_UPDATE_ALL, 10, 5, out));
     for (int i = 0; i < 5; ++i) EXPECT_EQ(1000u + 4 * (10 + (UINT32)i), out[i].nUid);
-    EXPECT_FALSE(MtpSyncDbUpdateItem(MTP_STORAGE_INTERNAL, MTPSYNCDB_UPDATE_ADD, 1000));  // unique index
-    EXPECT_TRUE(MtpSyncDbUpdateItem(MTP_STORAGE_INTERNAL, MTPSYNCDB_UPDATE_MOD, 5));     // no such row
+    EXPECT_FALSE(
+        MtpSyncDbUpdateItem(MTP_STORAGE_INTERNAL, MTPSYNCDB_UPDATE_ADD, 1000));  // unique index
+    EXPECT_TRUE(MtpSyncDbUpdateItem(MTP_STORAGE_INTERNAL, MTPSYNCDB_UPDATE_MOD, 5));  // no such row
     EXPECT_TRUE(MtpSyncDbUpdateItem(MTP_STORAGE_INTERNAL, MTPSYNCDB_UPDATE_MOD, 1004));
     EXPECT_EQ(1, MtpSyncDbGetItemCount(MTP_STORAGE_INTERNAL, MTPSYNCDB_UPDATE_MOD));
     EXPECT_EQ(0, MtpSyncDbGetItemCount(7, MTPSYNCDB_UPDATE_ALL));  // refused argument
@@ -181,16 +190,19 @@ TEST(MtpTables, SyncStatusRows) {
 
 TEST(MtpTables, CompressedNames) {
   RunMtp([]() {
-    ASSERT_TRUE(MtpCompressDBInsertRecord("A~0.mp3", "/Media/A~0.mp3", FALSE, "A very long name's song.mp3"));
+    ASSERT_TRUE(MtpCompressDBInsertRecord("A~0.mp3", "/Media/A~0.mp3", FALSE,
+                                          "A very long name's song.mp3"));
     char origin[MTPCOMPDB_ORIGIN_SIZE];
     EXPECT_TRUE(MtpCompressDBSelectRecord("A~0.mp3", "/Media/A~0.mp3", origin));
     EXPECT_STREQ("A very long name's song.mp3", origin);
     EXPECT_FALSE(MtpCompressDBSelectRecord("B~0.mp3", "/Media/B~0.mp3", origin));
-    EXPECT_FALSE(MtpCompressDBInsertRecord("C~0.mp3", "/Media/C~0.mp3", FALSE, std::string(800, 'c').c_str()));
+    EXPECT_FALSE(MtpCompressDBInsertRecord("C~0.mp3", "/Media/C~0.mp3", FALSE,
+                                           std::string(800, 'c').c_str()));
     EXPECT_FALSE(MtpCompressDBCopyRecord("/Media/none.mp3", "/Media/Sub/none.mp3"));
     ASSERT_TRUE(MtpCompressDBCopyRecord("/Media/A~0.mp3", "/Media/Sub/A~0.mp3"));
     EXPECT_EQ("1|0|A~0.mp3|/Media/A~0.mp3\n1|0|A~0.mp3|/Media/Sub/A~0.mp3\n",
-              Sqlite("select num_index, is_external, virtual_filename, virtual_fullpath from MtpCompressDB order by 4;"));
+              Sqlite("select num_index, is_external, virtual_filename, virtual_fullpath from "
+                     "MtpCompressDB order by 4;"));
     // Deleting a file without "~" in its path leaves the table alone.
     EXPECT_TRUE(MtpFsMxSvcSyncDeleteFile("/Media/plain.mp3"));
     EXPECT_EQ(2, gMtpDbStatInfo.nCompressDb);
@@ -221,9 +233,13 @@ TEST(MtpTables, ReferenceRowsTheirCacheAndRenames) {
     EXPECT_FALSE(MtpReferenceDBIsDuplicate("/Media/a.pla", "k2", "/Media/other.mp3"));
     ASSERT_TRUE(MtpReferenceDBInsertRecord(MTPREFDB_REFERENCER, "0", "/Media/a.pla"));
     ASSERT_TRUE(MtpReferenceDBRename("/Media/a.pla", "/Media/b.pla"));
-    EXPECT_EQ("/Media/b.pla|b|pla|0\n/Media/b.pla|b|pla|1\n/Media/b.pla|b|pla|0\nReferencer|NULL|NULL|0\n",
-              Sqlite("select ref_val, filename, extension, bool_ext from MtpReferenceDB order by num_index;"));
-    EXPECT_EQ("/Media/b.pla\n", Sqlite("select ret_val from MtpReferenceDB where ref_val='Referencer';"));
+    EXPECT_EQ(
+        "/Media/b.pla|b|pla|0\n/Media/b.pla|b|pla|1\n/Media/"
+        "b.pla|b|pla|0\nReferencer|NULL|NULL|0\n",
+        Sqlite("select ref_val, filename, extension, bool_ext from MtpReferenceDB order by "
+               "num_index;"));
+    EXPECT_EQ("/Media/b.pla\n",
+              Sqlite("select ret_val from MtpReferenceDB where ref_val='Referencer';"));
     ASSERT_TRUE(MtpReferenceDBDeleteRefVal("/Media/b.pla"));
     EXPECT_EQ("0\n", Sqlite("select count(*) from MtpReferenceDB;"));
     EXPECT_EQ(0, gMtpDbStatInfo.nReferenceDb);
@@ -290,7 +306,8 @@ TEST(MtpTables, ObjectTableCleanUpInSlicesSkipsNoRow) {
     EXPECT_EQ("21\n", Sqlite("select count(*) from MtpPropertyDB;"));
     ShowMtpLines();
     MtpDBGarbageCollectStart(FALSE);
-    EXPECT_EQ(1, Lines("MtpDBGarbageCollectStart : timer could not start because of this. finish[1], close[1]"));
+    EXPECT_EQ(1, Lines("MtpDBGarbageCollectStart : timer could not start because of this. "
+                       "finish[1], close[1]"));
     MtpDBGarbageCollectStart(TRUE);
     MtpDBGarbageCollectStart(FALSE);
     EXPECT_EQ(1, gMtpDbGarbage.bFinish);

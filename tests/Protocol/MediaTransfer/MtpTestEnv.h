@@ -23,6 +23,9 @@ namespace mtptest {
 
 using Bytes = std::vector<uint8_t>;
 
+// The phone storage's id.
+constexpr uint32_t kPhone = MTP_STORAGE_ID_PHONE;
+
 // Runs the body with the responder up; `bSession` opens session 1 first.
 void RunMtp(std::function<void()> body, bool bSession = true);
 

@@ -207,7 +207,7 @@ struct StorageInfo {
 struct MtpStore {
   UINT16 szRootPath[MTP_MAX_PATH];  // UCS-2
   UINT32 StorageID;
-  StorageInfo StorageInfo;
+  struct StorageInfo StorageInfo;  // the dataset, named as the type
   BOOL bInstalled;
 };
 

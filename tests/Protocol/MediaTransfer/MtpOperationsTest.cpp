@@ -1,0 +1,242 @@
+// More operations from the computer's side: copy and move, formatting,
+// protection, property lists in and out, announcing an object by its
+// property list, the media player's synchronisation queries, and the task's
+// clean-up messages.
+#include <gtest/gtest.h>
+
+#include "MtpDB.h"
+#include "MtpMain.h"
+#include "MtpStore.h"
+#include "MtpSync.h"
+#include "MtpTestEnv.h"
+#include "zoze_mtp_if.h"
+
+using namespace mtptest;
+
+namespace {
+
+
+Bytes Payload(const Reply& r) { return r.data.size() >= 12 ? Bytes(r.data.begin() + 12, r.data.end()) : Bytes{}; }
+
+// A 128-bit object id: the handle zero-extended.
+void PutId(Bytes& b, uint32_t handle) {
+  Put32(b, handle);
+  for (int i = 0; i < 3; ++i) Put32(b, 0);
+}
+
+// One element of a property list.
+void Element(Bytes& b, uint32_t handle, uint16_t code, uint16_t type, const Bytes& value) {
+  Put32(b, handle);
+  Put16(b, code);
+  Put16(b, type);
+  b.insert(b.end(), value.begin(), value.end());
+}
+
+}  // namespace
+
+TEST(MtpOperations, CopyAndMoveKeepContentAndHandles) {
+  RunMtp([]() {
+    MakeDir("/Media/src");
+    MakeDir("/Media/dst");
+    MakeFile("/Media/src/a.mp3", "tune");
+    const uint32_t a = HandleOf("/Media/src/a.mp3"), src = HandleOf("/Media/src"), dst = HandleOf("/Media/dst");
+    Reply copy = Call(PTP_OPCODE_COPYOBJECT, {a, kPhone, dst});
+    ASSERT_EQ(PTP_RESPONSECODE_OK, copy.code());
+    EXPECT_EQ("tune", ReadFile("/Media/dst/a.mp3"));
+    EXPECT_EQ(HandleOf("/Media/dst/a.mp3"), copy.param(0));
+    EXPECT_NE(a, copy.param(0));
+    // Onto itself: nothing to copy.
+    EXPECT_EQ(PTP_RESPONSECODE_GENERALERROR, Call(PTP_OPCODE_COPYOBJECT, {a, kPhone, src}).code());
+    EXPECT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_MOVEOBJECT, {a, kPhone, 0}).code());
+    EXPECT_EQ("tune", ReadFile("/Media/a.mp3"));
+    EXPECT_FALSE(Exists("/Media/src/a.mp3"));
+    EXPECT_EQ(a, HandleOf("/Media/a.mp3"));
+    // A folder into its own child, and unknown objects and parents.
+    MakeDir("/Media/src/inner");
+    struct Case {
+      uint16_t op;
+      std::vector<uint32_t> params;
+      uint16_t code;
+    };
+    for (const Case& c : {Case{PTP_OPCODE_MOVEOBJECT, {src, kPhone, HandleOf("/Media/src/inner")}, PTP_RESPONSECODE_INVALIDPARAMETER},
+                          Case{PTP_OPCODE_MOVEOBJECT, {4242, kPhone, 0}, PTP_RESPONSECODE_INVALIDOBJECTHANDLE},
+                          Case{PTP_OPCODE_COPYOBJECT, {a, kPhone, a}, PTP_RESPONSECODE_INVALIDPARENT},
+                          Case{PTP_OPCODE_COPYOBJECT, {a, 0x00020001, 0}, PTP_RESPONSECODE_STORENOTAVAILABLE}})
+      EXPECT_EQ(c.code, Call(c.op, c.params).code()) << std::hex << c.op;
+    EXPECT_TRUE(Exists("/Media/src/inner"));
+  });
+}
+
+TEST(MtpOperations, FormatStoreAndProtection) {
+  RunMtp([]() {
+    MakeDir("/Media/d");
+    MakeFile("/Media/d/x.mp3", "x");
+    MakeFile("/Media/y.mp3", "y");
+    const uint32_t y = HandleOf("/Media/y.mp3");
+    struct Case {
+      uint32_t status;
+      uint16_t code;
+    };
+    for (const Case& c : {Case{5, PTP_RESPONSECODE_INVALIDPARAMETER}, Case{1, PTP_RESPONSECODE_OK}})
+      EXPECT_EQ(c.code, Call(PTP_OPCODE_SETOBJECTPROTECTION, {y, c.status}).code());
+    EXPECT_EQ(PTP_RESPONSECODE_OBJECTWRITEPROTECTED, Call(PTP_OPCODE_DELETEOBJECT, {y}).code());
+    EXPECT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_SETOBJECTPROTECTION, {y, 0}).code());
+    // A file-system format the store does not know: answered OK all the same.
+    EXPECT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_FORMATSTORE, {kPhone, 4}).code());
+    EXPECT_TRUE(Exists("/Media/y.mp3"));
+    EXPECT_EQ(PTP_RESPONSECODE_PARAMETERNOTSUPPORTED, Call(PTP_OPCODE_FORMATSTORE, {kPhone, 0, 1}).code());
+    EXPECT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_FORMATSTORE, {kPhone, 0}).code());
+    EXPECT_FALSE(Exists("/Media/y.mp3"));
+    EXPECT_FALSE(Exists("/Media/d"));
+    EXPECT_TRUE(Exists("/Media"));
+    EXPECT_EQ(Bytes({0, 0, 0, 0}), Payload(Call(PTP_OPCODE_GETOBJECTHANDLES, {kPhone, 0, 0})));
+  });
+}
+
+TEST(MtpOperations, PropertyListsOutAndIn) {
+  RunMtp([]() {
+    MakeFile("/Media/t.mp3", "t");
+    const uint32_t t = HandleOf("/Media/t.mp3");
+    Reply one = Call(MTP_OPCODE_GETOBJECTPROPLIST, {t, 0, MTP_OBJ_PROPERTYCODE_NAME, 0, 0});
+    ASSERT_EQ(PTP_RESPONSECODE_OK, one.code());
+    Bytes expected;
+    Put32(expected, 1);
+    Element(expected, t, MTP_OBJ_PROPERTYCODE_NAME, 0xFFFF, PtpString("t.mp3"));
+    EXPECT_EQ(expected, Payload(one));
+    Reply all = Call(MTP_OPCODE_GETOBJECTPROPLIST, {t, 0, 0xFFFFFFFF, 0, 0});
+    EXPECT_EQ(19u, Get32(Payload(all), 0));
+    EXPECT_EQ(PTP_RESPONSECODE_NOSPECIFICATIONBYFORMAT, Call(MTP_OPCODE_GETOBJECTPROPLIST, {t, 0, 0, 0, 0}).code());
+    EXPECT_EQ(PTP_RESPONSECODE_INVALIDOBJECTHANDLE,
+              Call(MTP_OPCODE_GETOBJECTPROPLIST, {999, 0, MTP_OBJ_PROPERTYCODE_NAME, 0, 0}).code());
+    Bytes list;
+    Put32(list, 2);
+    Element(list, t, MTP_OBJ_PROPERTYCODE_ARTIST, 0xFFFF, PtpString("Duo"));
+    Bytes track;
+    Put16(track, 7);
+    Element(list, t, MTP_OBJ_PROPERTYCODE_TRACK, PTP_DATATYPE_UINT16, track);
+    EXPECT_EQ(PTP_RESPONSECODE_OK, CallWithData(MTP_OPCODE_SETOBJECTPROPLIST, {}, list).code());
+    EXPECT_EQ("Duo|7\n", Sqlite("select artist, track from MtpPropertyDB;"));
+    Bytes bad;
+    Put32(bad, 1);
+    Element(bad, 999, MTP_OBJ_PROPERTYCODE_ARTIST, 0xFFFF, PtpString("X"));
+    EXPECT_EQ(PTP_RESPONSECODE_INVALIDOBJECTHANDLE, CallWithData(MTP_OPCODE_SETOBJECTPROPLIST, {}, bad).code());
+    Bytes wrongType;
+    Put32(wrongType, 1);
+    Element(wrongType, t, MTP_OBJ_PROPERTYCODE_TRACK, PTP_DATATYPE_UINT32, Bytes({1, 0, 0, 0}));
+    EXPECT_EQ(MTP_RESPONSECODE_INVALIDOBJECTPROPFORMAT, CallWithData(MTP_OPCODE_SETOBJECTPROPLIST, {}, wrongType).code());
+    // A list that ends in the middle of an element.
+    Bytes cut(list.begin(), list.end() - 3);
+    EXPECT_NE(PTP_RESPONSECODE_OK, CallWithData(MTP_OPCODE_SETOBJECTPROPLIST, {}, cut).code());
+  });
+}
+
+TEST(MtpOperations, AnObjectAnnouncedByItsPropertyList) {
+  RunMtp([]() {
+    Bytes list;
+    Put32(list, 1);
+    Element(list, 0, MTP_OBJ_PROPERTYCODE_OBJECTFILENAME, 0xFFFF, PtpString("pl.mp3"));
+    Reply r = CallWithData(MTP_OPCODE_SENDOBJECTPROPLIST, {kPhone, 0, PTP_FORMATCODE_MP3, 0, 5}, list);
+    ASSERT_EQ(PTP_RESPONSECODE_OK, r.code());
+    ASSERT_EQ(4u, r.params());
+    EXPECT_EQ(kPhone, r.param(0));
+    EXPECT_EQ(0xFFFFFFFFu, r.param(1));
+    EXPECT_EQ(0u, r.param(3));
+    EXPECT_EQ(PTP_RESPONSECODE_OK, CallWithData(PTP_OPCODE_SENDOBJECT, {}, Bytes({'h', 'e', 'l', 'l', 'o'})).code());
+    EXPECT_EQ("hello", ReadFile("/Media/pl.mp3"));
+    EXPECT_EQ(r.param(2), HandleOf("/Media/pl.mp3"));
+    struct Case {
+      uint32_t high, low;
+      uint16_t code;
+    };
+    for (const Case& c : {Case{0, 0x80000000u, MTP_RESPONSECODE_INVALIDOBJECTPROPVALUE},
+                          Case{1, 0, MTP_RESPONSECODE_INVALIDOBJECTPROPVALUE}})
+      EXPECT_EQ(c.code, CallWithData(MTP_OPCODE_SENDOBJECTPROPLIST, {kPhone, 0, PTP_FORMATCODE_MP3, c.high, c.low}, list).code());
+    Bytes noName;
+    Put32(noName, 0);
+    EXPECT_EQ(MTP_RESPONSECODE_INVALIDDATASET,
+              CallWithData(MTP_OPCODE_SENDOBJECTPROPLIST, {kPhone, 0, PTP_FORMATCODE_MP3, 0, 5}, noName).code());
+  });
+}
+
+TEST(MtpOperations, AddedAndDeletedHandlesComeFromTheTwoLists) {
+  RunMtp([]() {
+    std::vector<MtpSyncDbData> prev = {{1, 0, 0}, {2, 0, 0}, {5, 0, 0}};
+    ASSERT_TRUE(MtpSyncDbSaveItems(prev.data(), 3));
+    char path[MTP_MAX_PATH];
+    MtpMainCFileListPath(MTP_STORAGE_INTERNAL, path, sizeof path);
+    MakeFile(path, "1\n3\n5\n6\n");
+    ASSERT_TRUE(MtpMainCFileListFindDeletedAdded(MTP_STORAGE_INTERNAL));
+    const SMtpFileListForWMP& l = pMtpMgr->sIntWMP;
+    ASSERT_EQ(1u, l.deletedMtpFileNum);
+    EXPECT_EQ(2u, l.pDeletedMtpFileList[0]);
+    EXPECT_EQ(0u, l.pDeletedMtpFileList[1]);
+    ASSERT_EQ(2u, l.addedMtpFileNum);
+    EXPECT_EQ(3u, l.pAddedMtpFileList[0]);
+    EXPECT_EQ(6u, l.pAddedMtpFileList[1]);
+    // Both sources are cleared once compared.
+    EXPECT_EQ(0, MtpSyncDbGetItemCount(MTP_STORAGE_INTERNAL, MTPSYNCDB_UPDATE_ALL));
+    EXPECT_FALSE(Exists(path));
+  });
+}
+
+TEST(MtpOperations, TheMediaPlayerLearnsOfAddedAndDeletedObjects) {
+  RunMtp([]() {
+    MakeFile("/Media/a.mp3", "a");
+    MakeFile("/Media/b.mp3", "b");
+    const uint32_t b = HandleOf("/Media/b.mp3");
+    // The snapshot of the last synchronisation, then changes on the phone.
+    ASSERT_TRUE(MtpMainCFileListSaveCurrent(MTP_STORAGE_INTERNAL, MTP_SYNCFILE_PREV));
+    EXPECT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_DELETEOBJECT, {b}).code());
+    MakeFile("/Media/c.wma", "c");
+    MakeFile("/Media/c.txt", "not media");
+    const uint32_t c = HandleOf("/Media/c.wma");
+    ASSERT_TRUE(MtpMainCFileListSaveCurrent(MTP_STORAGE_INTERNAL, MTP_SYNCFILE_CURR));
+    struct Case {
+      std::vector<uint32_t> params;
+      uint16_t code;
+    };
+    for (const Case& k : {Case{{0, 0}, PTP_RESPONSECODE_OK}, Case{{0, 3}, PTP_RESPONSECODE_INVALIDPARAMETER}}) {
+      Reply r = Call(MTP_OPCODE_WMP_METADATAROUNDTRIP, k.params);
+      EXPECT_EQ(k.code, r.code());
+      EXPECT_TRUE(r.data.empty());
+    }
+    Reply acquired = Call(MTP_OPCODE_WMP_REPORTACQUIREDCONTENT);
+    ASSERT_EQ(PTP_RESPONSECODE_OK, acquired.code());
+    Bytes ids;
+    Put32(ids, 1);
+    PutId(ids, c);
+    EXPECT_EQ(ids, Payload(acquired));
+    Reply trip = Call(MTP_OPCODE_WMP_METADATAROUNDTRIP, {7});
+    ASSERT_EQ(PTP_RESPONSECODE_OK, trip.code());
+    Bytes expected;
+    Put32(expected, 0);  // nothing modified
+    Put32(expected, 1);
+    PutId(expected, b);
+    EXPECT_EQ(expected, Payload(trip));
+    EXPECT_TRUE(MtpMainCheckSyncStatus(0, FALSE));
+    // Reported once: the next round trip has nothing.
+    EXPECT_EQ(Bytes({0, 0, 0, 0, 0, 0, 0, 0}), Payload(Call(MTP_OPCODE_WMP_METADATAROUNDTRIP, {8})));
+    EXPECT_EQ(PTP_RESPONSECODE_PARAMETERNOTSUPPORTED, Call(MTP_OPCODE_WMP_REPORTACQUIREDCONTENT, {0, 0, 0, 1}).code());
+  });
+}
+
+TEST(MtpOperations, GarbageMessagesDropRowsNotMarkedExisting) {
+  RunMtp([]() {
+    struct Row {
+      UINT32 handle;
+      const char* name;
+      INT32 existed, external;
+    };
+    for (const Row& r : {Row{1, "kept.mp3", 1, 0}, Row{2, "stale.mp3", 0, 0}, Row{3, "card.mp3", 0, 1}}) {
+      ASSERT_TRUE(MtpDBInsertRecord(r.handle, r.name));
+      ASSERT_TRUE(MtpDBUpdateRecord(r.handle, r.name, MTP_OBJ_BOOL_EXISTED_FOR_DB, &r.existed));
+      ASSERT_TRUE(MtpDBUpdateRecord(r.handle, r.name, MTP_OBJ_BOOL_EXTERNAL_FOR_DB, &r.external));
+    }
+    ASSERT_TRUE(MtpSendMessageToMtpTask(MTP_TASK_MSG_GARBAGE_COLLECT_INT));
+    Send({});
+    EXPECT_EQ("1\n3\n", Sqlite("select handle from MtpPropertyDB order by handle;"));
+    ASSERT_TRUE(MtpSendMessageToMtpTask(MTP_TASK_MSG_GARBAGE_COLLECT_EXT));
+    Send({});
+    EXPECT_EQ("1\n", Sqlite("select handle from MtpPropertyDB order by handle;"));
+  });
+}
