@@ -384,3 +384,64 @@ UINT32 MxSvcGetIndexByPath(const char* path) {
   Split s = SplitPath(path);
   return s.storage < 0 ? 0 : IndexOf(s);
 }
+
+namespace {
+
+struct FileList {
+  bool used = false;
+  std::vector<MxSvcFileListItem> items;
+};
+FileList gLists[MXSVC_FILE_LIST_MAX];
+
+}  // namespace
+
+int MxSvcFileListCreate(const char* folder, int kind) {
+  int h = -1;
+  for (int i = 0; i < MXSVC_FILE_LIST_MAX && h < 0; ++i)
+    if (!gLists[i].used) h = i;
+  if (h < 0 || folder == nullptr) return -1;
+  const int type = kind == 0   ? MXSVC_MTP_LIST_TYPE_FILE
+                   : kind == 1 ? MXSVC_MTP_LIST_TYPE_FOLDER
+                               : MXSVC_MTP_LIST_TYPE_FILE_FOLDER;
+  int n = MxScMtpGetAllListCnt(type, FALSE, folder);
+  if (n < 0) return -1;
+  std::vector<MxSvcMtpListInfo> records((size_t)n + 1);
+  int got = n > 0 ? MxSvcMtpGetAllList(type, FALSE, folder, 0, n, records.data()) : 0;
+  if (got < 0) return -1;
+  FileList& l = gLists[h];
+  l.used = true;
+  l.items.clear();
+  for (int i = 0; i < got; ++i) {
+    const MxSvcMtpListInfo& r = records[(size_t)i];
+    MxSvcFileListItem it{};
+    it.index = r.uDbIndex;
+    const char* slash = std::strrchr(r.szPathName, '/');
+    std::snprintf(it.name, sizeof it.name, "%s", slash != nullptr ? slash + 1 : r.szPathName);
+    it.size = r.uSize;
+    it.uCreatedate = r.uCreatedate;
+    it.type = r.type;
+    it.bUserLock = r.bUserLock;
+    it.bSystemLock = r.bSystemLock;
+    l.items.push_back(it);
+  }
+  return h;
+}
+
+int MxSvcFileListGetTotalCount(int hList) {
+  return hList >= 0 && hList < MXSVC_FILE_LIST_MAX && gLists[hList].used
+             ? (int)gLists[hList].items.size()
+             : -1;
+}
+
+BOOL MxSvcFileListGetItem(int hList, int i, MxSvcFileListItem* pItem) {
+  if (MxSvcFileListGetTotalCount(hList) <= i || i < 0 || pItem == nullptr) return FALSE;
+  *pItem = gLists[hList].items[(size_t)i];
+  return TRUE;
+}
+
+void MxSvcFileListDestroy(int hList) {
+  if (hList < 0 || hList >= MXSVC_FILE_LIST_MAX) return;
+  gLists[hList].used = false;
+  gLists[hList].items.clear();
+  gLists[hList].items.shrink_to_fit();
+}

@@ -15,8 +15,9 @@ using namespace mtptest;
 
 namespace {
 
-
-Bytes Payload(const Reply& r) { return r.data.size() >= 12 ? Bytes(r.data.begin() + 12, r.data.end()) : Bytes{}; }
+Bytes Payload(const Reply& r) {
+  return r.data.size() >= 12 ? Bytes(r.data.begin() + 12, r.data.end()) : Bytes{};
+}
 
 // A 128-bit object id: the handle zero-extended.
 void PutId(Bytes& b, uint32_t handle) {
@@ -39,7 +40,8 @@ TEST(MtpOperations, CopyAndMoveKeepContentAndHandles) {
     MakeDir("/Media/src");
     MakeDir("/Media/dst");
     MakeFile("/Media/src/a.mp3", "tune");
-    const uint32_t a = HandleOf("/Media/src/a.mp3"), src = HandleOf("/Media/src"), dst = HandleOf("/Media/dst");
+    const uint32_t a = HandleOf("/Media/src/a.mp3"), src = HandleOf("/Media/src"),
+                   dst = HandleOf("/Media/dst");
     Reply copy = Call(PTP_OPCODE_COPYOBJECT, {a, kPhone, dst});
     ASSERT_EQ(PTP_RESPONSECODE_OK, copy.code());
     EXPECT_EQ("tune", ReadFile("/Media/dst/a.mp3"));
@@ -58,10 +60,13 @@ TEST(MtpOperations, CopyAndMoveKeepContentAndHandles) {
       std::vector<uint32_t> params;
       uint16_t code;
     };
-    for (const Case& c : {Case{PTP_OPCODE_MOVEOBJECT, {src, kPhone, HandleOf("/Media/src/inner")}, PTP_RESPONSECODE_INVALIDPARAMETER},
-                          Case{PTP_OPCODE_MOVEOBJECT, {4242, kPhone, 0}, PTP_RESPONSECODE_INVALIDOBJECTHANDLE},
-                          Case{PTP_OPCODE_COPYOBJECT, {a, kPhone, a}, PTP_RESPONSECODE_INVALIDPARENT},
-                          Case{PTP_OPCODE_COPYOBJECT, {a, 0x00020001, 0}, PTP_RESPONSECODE_STORENOTAVAILABLE}})
+    for (const Case& c :
+         {Case{PTP_OPCODE_MOVEOBJECT,
+               {src, kPhone, HandleOf("/Media/src/inner")},
+               PTP_RESPONSECODE_INVALIDPARAMETER},
+          Case{PTP_OPCODE_MOVEOBJECT, {4242, kPhone, 0}, PTP_RESPONSECODE_INVALIDOBJECTHANDLE},
+          Case{PTP_OPCODE_COPYOBJECT, {a, kPhone, a}, PTP_RESPONSECODE_INVALIDPARENT},
+          Case{PTP_OPCODE_COPYOBJECT, {a, 0x00020001, 0}, PTP_RESPONSECODE_STORENOTAVAILABLE}})
       EXPECT_EQ(c.code, Call(c.op, c.params).code()) << std::hex << c.op;
     EXPECT_TRUE(Exists("/Media/src/inner"));
   });
@@ -84,7 +89,8 @@ TEST(MtpOperations, FormatStoreAndProtection) {
     // A file-system format the store does not know: answered OK all the same.
     EXPECT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_FORMATSTORE, {kPhone, 4}).code());
     EXPECT_TRUE(Exists("/Media/y.mp3"));
-    EXPECT_EQ(PTP_RESPONSECODE_PARAMETERNOTSUPPORTED, Call(PTP_OPCODE_FORMATSTORE, {kPhone, 0, 1}).code());
+    EXPECT_EQ(PTP_RESPONSECODE_PARAMETERNOTSUPPORTED,
+              Call(PTP_OPCODE_FORMATSTORE, {kPhone, 0, 1}).code());
     EXPECT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_FORMATSTORE, {kPhone, 0}).code());
     EXPECT_FALSE(Exists("/Media/y.mp3"));
     EXPECT_FALSE(Exists("/Media/d"));
@@ -105,7 +111,8 @@ TEST(MtpOperations, PropertyListsOutAndIn) {
     EXPECT_EQ(expected, Payload(one));
     Reply all = Call(MTP_OPCODE_GETOBJECTPROPLIST, {t, 0, 0xFFFFFFFF, 0, 0});
     EXPECT_EQ(19u, Get32(Payload(all), 0));
-    EXPECT_EQ(PTP_RESPONSECODE_NOSPECIFICATIONBYFORMAT, Call(MTP_OPCODE_GETOBJECTPROPLIST, {t, 0, 0, 0, 0}).code());
+    EXPECT_EQ(PTP_RESPONSECODE_NOSPECIFICATIONBYFORMAT,
+              Call(MTP_OPCODE_GETOBJECTPROPLIST, {t, 0, 0, 0, 0}).code());
     EXPECT_EQ(PTP_RESPONSECODE_INVALIDOBJECTHANDLE,
               Call(MTP_OPCODE_GETOBJECTPROPLIST, {999, 0, MTP_OBJ_PROPERTYCODE_NAME, 0, 0}).code());
     Bytes list;
@@ -119,11 +126,13 @@ TEST(MtpOperations, PropertyListsOutAndIn) {
     Bytes bad;
     Put32(bad, 1);
     Element(bad, 999, MTP_OBJ_PROPERTYCODE_ARTIST, 0xFFFF, PtpString("X"));
-    EXPECT_EQ(PTP_RESPONSECODE_INVALIDOBJECTHANDLE, CallWithData(MTP_OPCODE_SETOBJECTPROPLIST, {}, bad).code());
+    EXPECT_EQ(PTP_RESPONSECODE_INVALIDOBJECTHANDLE,
+              CallWithData(MTP_OPCODE_SETOBJECTPROPLIST, {}, bad).code());
     Bytes wrongType;
     Put32(wrongType, 1);
     Element(wrongType, t, MTP_OBJ_PROPERTYCODE_TRACK, PTP_DATATYPE_UINT32, Bytes({1, 0, 0, 0}));
-    EXPECT_EQ(MTP_RESPONSECODE_INVALIDOBJECTPROPFORMAT, CallWithData(MTP_OPCODE_SETOBJECTPROPLIST, {}, wrongType).code());
+    EXPECT_EQ(MTP_RESPONSECODE_INVALIDOBJECTPROPFORMAT,
+              CallWithData(MTP_OPCODE_SETOBJECTPROPLIST, {}, wrongType).code());
     // A list that ends in the middle of an element.
     Bytes cut(list.begin(), list.end() - 3);
     EXPECT_NE(PTP_RESPONSECODE_OK, CallWithData(MTP_OPCODE_SETOBJECTPROPLIST, {}, cut).code());
@@ -135,13 +144,15 @@ TEST(MtpOperations, AnObjectAnnouncedByItsPropertyList) {
     Bytes list;
     Put32(list, 1);
     Element(list, 0, MTP_OBJ_PROPERTYCODE_OBJECTFILENAME, 0xFFFF, PtpString("pl.mp3"));
-    Reply r = CallWithData(MTP_OPCODE_SENDOBJECTPROPLIST, {kPhone, 0, PTP_FORMATCODE_MP3, 0, 5}, list);
+    Reply r =
+        CallWithData(MTP_OPCODE_SENDOBJECTPROPLIST, {kPhone, 0, PTP_FORMATCODE_MP3, 0, 5}, list);
     ASSERT_EQ(PTP_RESPONSECODE_OK, r.code());
     ASSERT_EQ(4u, r.params());
     EXPECT_EQ(kPhone, r.param(0));
     EXPECT_EQ(0xFFFFFFFFu, r.param(1));
     EXPECT_EQ(0u, r.param(3));
-    EXPECT_EQ(PTP_RESPONSECODE_OK, CallWithData(PTP_OPCODE_SENDOBJECT, {}, Bytes({'h', 'e', 'l', 'l', 'o'})).code());
+    EXPECT_EQ(PTP_RESPONSECODE_OK,
+              CallWithData(PTP_OPCODE_SENDOBJECT, {}, Bytes({'h', 'e', 'l', 'l', 'o'})).code());
     EXPECT_EQ("hello", ReadFile("/Media/pl.mp3"));
     EXPECT_EQ(r.param(2), HandleOf("/Media/pl.mp3"));
     struct Case {
@@ -150,11 +161,15 @@ TEST(MtpOperations, AnObjectAnnouncedByItsPropertyList) {
     };
     for (const Case& c : {Case{0, 0x80000000u, MTP_RESPONSECODE_INVALIDOBJECTPROPVALUE},
                           Case{1, 0, MTP_RESPONSECODE_INVALIDOBJECTPROPVALUE}})
-      EXPECT_EQ(c.code, CallWithData(MTP_OPCODE_SENDOBJECTPROPLIST, {kPhone, 0, PTP_FORMATCODE_MP3, c.high, c.low}, list).code());
+      EXPECT_EQ(c.code, CallWithData(MTP_OPCODE_SENDOBJECTPROPLIST,
+                                     {kPhone, 0, PTP_FORMATCODE_MP3, c.high, c.low}, list)
+                            .code());
     Bytes noName;
     Put32(noName, 0);
-    EXPECT_EQ(MTP_RESPONSECODE_INVALIDDATASET,
-              CallWithData(MTP_OPCODE_SENDOBJECTPROPLIST, {kPhone, 0, PTP_FORMATCODE_MP3, 0, 5}, noName).code());
+    EXPECT_EQ(
+        MTP_RESPONSECODE_INVALIDDATASET,
+        CallWithData(MTP_OPCODE_SENDOBJECTPROPLIST, {kPhone, 0, PTP_FORMATCODE_MP3, 0, 5}, noName)
+            .code());
   });
 }
 
@@ -195,7 +210,8 @@ TEST(MtpOperations, TheMediaPlayerLearnsOfAddedAndDeletedObjects) {
       std::vector<uint32_t> params;
       uint16_t code;
     };
-    for (const Case& k : {Case{{0, 0}, PTP_RESPONSECODE_OK}, Case{{0, 3}, PTP_RESPONSECODE_INVALIDPARAMETER}}) {
+    for (const Case& k :
+         {Case{{0, 0}, PTP_RESPONSECODE_OK}, Case{{0, 3}, PTP_RESPONSECODE_INVALIDPARAMETER}}) {
       Reply r = Call(MTP_OPCODE_WMP_METADATAROUNDTRIP, k.params);
       EXPECT_EQ(k.code, r.code());
       EXPECT_TRUE(r.data.empty());
@@ -215,8 +231,10 @@ TEST(MtpOperations, TheMediaPlayerLearnsOfAddedAndDeletedObjects) {
     EXPECT_EQ(expected, Payload(trip));
     EXPECT_TRUE(MtpMainCheckSyncStatus(0, FALSE));
     // Reported once: the next round trip has nothing.
-    EXPECT_EQ(Bytes({0, 0, 0, 0, 0, 0, 0, 0}), Payload(Call(MTP_OPCODE_WMP_METADATAROUNDTRIP, {8})));
-    EXPECT_EQ(PTP_RESPONSECODE_PARAMETERNOTSUPPORTED, Call(MTP_OPCODE_WMP_REPORTACQUIREDCONTENT, {0, 0, 0, 1}).code());
+    EXPECT_EQ(Bytes({0, 0, 0, 0, 0, 0, 0, 0}),
+              Payload(Call(MTP_OPCODE_WMP_METADATAROUNDTRIP, {8})));
+    EXPECT_EQ(PTP_RESPONSECODE_PARAMETERNOTSUPPORTED,
+              Call(MTP_OPCODE_WMP_REPORTACQUIREDCONTENT, {0, 0, 0, 1}).code());
   });
 }
 
@@ -227,7 +245,8 @@ TEST(MtpOperations, GarbageMessagesDropRowsNotMarkedExisting) {
       const char* name;
       INT32 existed, external;
     };
-    for (const Row& r : {Row{1, "kept.mp3", 1, 0}, Row{2, "stale.mp3", 0, 0}, Row{3, "card.mp3", 0, 1}}) {
+    for (const Row& r :
+         {Row{1, "kept.mp3", 1, 0}, Row{2, "stale.mp3", 0, 0}, Row{3, "card.mp3", 0, 1}}) {
       ASSERT_TRUE(MtpDBInsertRecord(r.handle, r.name));
       ASSERT_TRUE(MtpDBUpdateRecord(r.handle, r.name, MTP_OBJ_BOOL_EXISTED_FOR_DB, &r.existed));
       ASSERT_TRUE(MtpDBUpdateRecord(r.handle, r.name, MTP_OBJ_BOOL_EXTERNAL_FOR_DB, &r.external));

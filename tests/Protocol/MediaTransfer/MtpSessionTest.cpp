@@ -4,6 +4,8 @@
 #include <drvkit/UsbKit.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "DevPhoneStatus.h"
 #include "MtpMain.h"
 #include "MtpTestEnv.h"

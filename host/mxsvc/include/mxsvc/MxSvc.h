@@ -78,3 +78,20 @@ int MxSvcMtpGetAllList(int listType, BOOL bIncSub, const char* path, int start, 
                        MxSvcMtpListInfo* records);
 // The index of a path, 0 when it has none.
 UINT32 MxSvcGetIndexByPath(const char* path);
+
+// File lists of one folder (a snapshot taken at creation): kind 0 files,
+// 1 folders, 2 both, in index order. A handle, -1 on failure.
+struct MxSvcFileListItem {
+  UINT32 index;
+  char name[MXSVC_PATH_MAX];
+  UINT32 size;
+  UINT32 uCreatedate;
+  int type;  // MxSvcMtpListContentType
+  BOOL bUserLock;
+  BOOL bSystemLock;
+};
+constexpr int MXSVC_FILE_LIST_MAX = 8;  // lists open at the same time
+int MxSvcFileListCreate(const char* folder, int kind);
+int MxSvcFileListGetTotalCount(int hList);
+BOOL MxSvcFileListGetItem(int hList, int i, MxSvcFileListItem* pItem);
+void MxSvcFileListDestroy(int hList);

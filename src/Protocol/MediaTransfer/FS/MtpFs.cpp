@@ -358,8 +358,9 @@ int MtpFsMxSvcSyncGetPlaylistFile(int storage, MtpFsFolderList** pList) {
 void MtpFsMxSvcSyncSetDateString(ULONG seconds, char* out) {
   TmDateTime dt{};
   TmSecondsToDateTime(seconds, &dt);
-  std::snprintf(out, 20, "%04d:%02d:%02d %02d:%02d:%02d", dt.year % 10000, dt.month % 100,
-                dt.day % 100, dt.hour % 100, dt.minute % 100, dt.second % 100);
+  std::snprintf(out, 20, "%04u:%02u:%02u %02u:%02u:%02u", (unsigned)dt.year % 10000u,
+                (unsigned)dt.month % 100u, (unsigned)dt.day % 100u, (unsigned)dt.hour % 100u,
+                (unsigned)dt.minute % 100u, (unsigned)dt.second % 100u);
 }
 
 void MtpFsMxSvcSyncSetAttribute(const MtpFsContent* pContent, char* attribute) {

@@ -82,5 +82,34 @@ void MtpFsMxSvcSyncSetDateString(ULONG seconds, char* out);
 void MtpFsMxSvcSyncSetAttribute(const MtpFsContent* pContent, char* attribute);
 UINT32 MtpFsMxSvcSyncGetAttribute(const char* attribute);
 BOOL MtpFsMxSvcSyncGetHiddenAttribute(const char* attribute);
+// One entry of a folder list and the list (at most 999 entries).
+struct MtpFsMxSvcSyncFileInfo {
+  UINT32 nUniqueId;
+  char FileName[236];
+  UINT32 size;
+  char ModifyDate[20];
+  char Attribute[MTPFS_ATTRIBUTE_SIZE];
+};
+constexpr int MTPFS_FILE_LIST_MAX = 999;
+struct MtpFsMxSvcSyncFileList {
+  int Count;
+  MtpFsMxSvcSyncFileInfo* pItems[MTPFS_FILE_LIST_MAX];
+};
+// The entries of one folder into pFileList (freed with
+// MtpFsMxSvcSyncFreeFileList); their number, -1 on failure.
+int MtpFsMxSvcSyncGetListInDir(int fileType, const char* dirPath,
+                               MtpFsMxSvcSyncFileList* pFileList);
+void MtpFsMxSvcSyncFreeFileList(MtpFsMxSvcSyncFileList* pFileList);
+// Read-only or system folders of a storage, and such files of its root, in
+// a new table (the caller frees it with MemFree).
+int MtpFsMxSvcSyncGetReadonlyDir(int storage, MtpFsFolderList** pList);
+int MtpFsMxSvcSyncGetReadonlyFile(int storage, MtpFsFolderList** pList);
+// The folders of a storage sorted by path, for parent look-ups by binary
+// search: the count and a new table; the index of the folder holding a
+// path (-1 when none); the table freed.
+int MtpFsGetParentHandleHead(int storage, MtpFsFolderList** pTable);
+int MtpFsGetParentHandleBody(const char* fullPath, const MtpFsFolderList* table, int count);
+void MtpFsGetParentHandleTail(MtpFsFolderList* table);
+
 // A path under "/Mount/Mmc" (case ignored).
 BOOL MtpFsIsExternalPath(const char* path);

@@ -597,7 +597,7 @@ BOOL MtpMainDeleteFolderInSilent(const UINT16* path) {
   while (FmReadDir(h, &e)) {
     if (std::strcmp(e.szName, ".") == 0 || std::strcmp(e.szName, "..") == 0) continue;
     char p[MTP_MAX_PATH];
-    std::snprintf(p, sizeof p, "%s/%s", dir, e.szName);
+    if (std::snprintf(p, sizeof p, "%s/%s", dir, e.szName) >= (int)sizeof p) continue;
     if (e.type == FM_DIR_TYPE) {
       UINT16 wide[MTP_MAX_PATH];
       MtpUtf8ToUcs2(p, wide, MTP_MAX_PATH);

@@ -77,7 +77,10 @@ BOOL DeleteRemaining(const char* folder) {
       continue;
     }
     char path[MTP_MAX_PATH];
-    std::snprintf(path, sizeof path, "%s/%s", folder, e.szName);
+    if (std::snprintf(path, sizeof path, "%s/%s", folder, e.szName) >= (int)sizeof path) {
+      all = FALSE;
+      continue;
+    }
     if ((e.attribute & FM_ATTRIBUTE_READONLY) != 0 || !FmRemoveFile(path)) {
       all = FALSE;
       continue;
@@ -217,7 +220,7 @@ UINT16 deleteObjectMtpStore(MtpStore* pStore, UINT32 handle, UINT32 formatCode) 
     UINT16 r = MtpStoreRemoveObjects(pStore, MtpStoreRoot(pStore), formatCode);
     return r == PTP_RESPONSECODE_PARTIALDELETION || r == PTP_RESPONSECODE_OBJECTWRITEPROTECTED
                ? r
-               : PTP_RESPONSECODE_OK;
+               : (UINT16)PTP_RESPONSECODE_OK;
   }
   SysDebugPrintf(MTP_CODE,
                  "deleteObjectMtpStore : object handle is not PTP_OBJECTHANDLE_ALL. [%ld]\n",

@@ -439,7 +439,7 @@ int MtpReferenceDBSelectRecordCache(const char* reference, const char* key, char
     __MtpReferenceDBCacheClear(nullptr);
     return -1;
   }
-  std::snprintf(out, MTPDB_VALUE_MAX + 1, "%s", hit->sRetPath);
+  MtpCopyText(out, MTPDB_VALUE_MAX + 1, hit->sRetPath);
   SysDebugPrintf(MTP_CODE,
                  " MtpReferenceDBSelectRecordCache : [DEBUG]. Return Path!! key [%s], path[%s]\n",
                  key, out);

@@ -121,7 +121,7 @@ BOOL IsRootFolder(const char* folder) {
 
 void NameOf(const char* path, char* name) {
   const char* slash = std::strrchr(path, '/');
-  std::snprintf(name, FM_FILENAME_LEN_MAX, "%s", slash != nullptr ? slash + 1 : path);
+  MtpCopyText(name, FM_FILENAME_LEN_MAX, slash != nullptr ? slash + 1 : path);
 }
 
 // A record made from an entry of a media-service list.
@@ -195,7 +195,9 @@ void initMtpStore(MtpStore* pStore, UINT32 storeID, const char* rootPath) {
   MtpMainAddEnumStorage(card);
   char label[64], serial8[64];
   MtpUcs2ToUtf8(serial, serial8, sizeof serial8);
-  std::snprintf(label, 21, "%s%s", serial8, card ? "01" : "02");
+  // The serial and the storage's two digits, at most 20 characters.
+  size_t n = MtpCopyText(label, 19, serial8);
+  MtpCopyText(label + n, 3, card ? "01" : "02");
   s.StorageType = card ? 4 : 3;
   s.FileSystemType = 2;
   s.AccessCapability = 0;
@@ -474,7 +476,7 @@ int MtpStoreGetObjects(BOOL bIncSub, const char* basePath, UINT16 formatCode, SP
         continue;
       }
       UINT16 format = (MtpFsMxSvcSyncGetAttribute(d.Attribute) & FM_ATTRIBUTE_DIR) != 0
-                          ? PTP_FORMATCODE_ASSOCIATION
+                          ? (UINT16)PTP_FORMATCODE_ASSOCIATION
                           : getFmtcodeFromExtension(std::strrchr(name, '.') != nullptr
                                                         ? std::strrchr(name, '.') + 1
                                                         : "");

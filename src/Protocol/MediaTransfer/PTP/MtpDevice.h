@@ -208,3 +208,6 @@ UINT16 getFmtcodeFromExtension(const char* ext);
 int MtpUtf8ToUcs2(const char* src, UINT16* dst, int max);
 // UCS-2 ending in 0 to UTF-8 (at most outSize - 1 bytes and a 0); the bytes.
 int MtpUcs2ToUtf8(const UINT16* src, char* dst, int outSize);
+// Copies text into dst (size bytes), cut to fit and always terminated; the
+// bytes copied.
+size_t MtpCopyText(char* dst, size_t size, const char* src);

@@ -35,8 +35,9 @@ constexpr FormatOfExtension kFormats[] = {
 
 void DateText(const TmDateTime& dt, SPtpString* s) {
   char text[32];
-  std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d", dt.year % 10000, dt.month % 100,
-                dt.day % 100, dt.hour % 100, dt.minute % 100, dt.second % 100);
+  std::snprintf(text, sizeof text, "%04u%02u%02uT%02u%02u%02u", (unsigned)dt.year % 10000u,
+                (unsigned)dt.month % 100u, (unsigned)dt.day % 100u, (unsigned)dt.hour % 100u,
+                (unsigned)dt.minute % 100u, (unsigned)dt.second % 100u);
   initChar2PtpString(s, text);
 }
 
@@ -73,8 +74,8 @@ BOOL initMtpObjectParams(MtpObject* obj, UINT32 storageID, UINT32 parent, const 
   const BOOL dir = (fileInfo->attribute & FM_ATTRIBUTE_DIR) != 0 || fileInfo->type == FM_DIR_TYPE;
   const char* dot = std::strrchr(fileName, '.');
   i.StorageID = storageID;
-  i.ObjectFormat =
-      dir ? PTP_FORMATCODE_ASSOCIATION : getFmtcodeFromExtension(dot != nullptr ? dot + 1 : "");
+  i.ObjectFormat = dir ? (UINT16)PTP_FORMATCODE_ASSOCIATION
+                       : getFmtcodeFromExtension(dot != nullptr ? dot + 1 : "");
   i.ProtectionStatus = (fileInfo->attribute & FM_ATTRIBUTE_READONLY) != 0 ? 1 : 0;
   i.ObjectCompressedSize = dir ? 0 : fileInfo->fileSize;
   i.ParentObject = parent;

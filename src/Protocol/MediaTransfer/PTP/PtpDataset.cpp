@@ -465,3 +465,11 @@ BOOL unpackObjectInfo(MtpObjectInfo* i, const UINT8* buf, UINT32 size) {
   if (!r.underflow && r.pos < size) r.Str(&i->Keywords);
   return !r.underflow;
 }
+
+size_t MtpCopyText(char* dst, size_t size, const char* src) {
+  if (dst == nullptr || size == 0) return 0;
+  size_t n = src != nullptr ? strnlen(src, size - 1) : 0;
+  if (n > 0) std::memcpy(dst, src, n);
+  dst[n] = 0;
+  return n;
+}
