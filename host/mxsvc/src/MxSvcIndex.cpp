@@ -71,14 +71,16 @@ int Query(const std::string& sql) {
   return n;
 }
 
+// Paths compare as the FAT volumes do: ASCII case ignored.
 std::string WhereEntry(const Split& s) {
-  return "FI_PATH='" + Lit(s.folder) + "' and FI_NAME='" + Lit(s.name) + "'";
+  return "FI_PATH='" + Lit(s.folder) + "' collate nocase and FI_NAME='" + Lit(s.name) +
+         "' collate nocase";
 }
 
 // Rows below a folder entry (its children at any depth).
 std::string WhereBelow(const Split& s) {
   std::string sub = s.folder + s.name + "/";
-  return "substr(FI_PATH, 1, " + std::to_string(sub.size()) + ")='" + Lit(sub) + "'";
+  return "substr(FI_PATH, 1, " + std::to_string(sub.size()) + ")='" + Lit(sub) + "' collate nocase";
 }
 
 UINT32 IndexOf(const Split& s) {
@@ -321,9 +323,9 @@ bool BaseFolder(const char* path, int* storage, std::string* folder) {
 }
 
 std::string ListWhere(int listType, BOOL bIncSub, const std::string& folder) {
-  std::string w =
-      bIncSub ? "substr(FI_PATH, 1, " + std::to_string(folder.size()) + ")='" + Lit(folder) + "'"
-              : "FI_PATH='" + Lit(folder) + "'";
+  std::string w = bIncSub ? "substr(FI_PATH, 1, " + std::to_string(folder.size()) + ")='" +
+                                Lit(folder) + "' collate nocase"
+                          : "FI_PATH='" + Lit(folder) + "' collate nocase";
   if (listType == MXSVC_MTP_LIST_TYPE_FILE) w += " and FI_KIND=0";
   if (listType == MXSVC_MTP_LIST_TYPE_FOLDER) w += " and FI_KIND=1";
   return w;

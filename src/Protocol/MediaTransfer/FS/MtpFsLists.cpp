@@ -23,7 +23,8 @@ constexpr int kTableMax = 10000;
 constexpr int kBatch = 1000;
 
 int ComparePath(const void* a, const void* b) {
-  return AcStricmp(static_cast<const MtpFsFolderList*>(a)->sFullPath, static_cast<const MtpFsFolderList*>(b)->sFullPath);
+  return AcStricmp(static_cast<const MtpFsFolderList*>(a)->sFullPath,
+                   static_cast<const MtpFsFolderList*>(b)->sFullPath);
 }
 
 BOOL Stopped() {
@@ -33,8 +34,8 @@ BOOL Stopped() {
 // Reads a storage's entries of one type into a new table, keeping those
 // `keep` accepts. `who` names the caller in the logs; `bCheckStop` gives up
 // on cancel or disconnect.
-int Gather(int storage, int fileType, const char* who, BOOL bCheckStop, BOOL (*keep)(const MtpFsMxSvcSyncListData&),
-           MtpFsFolderList** pList) {
+int Gather(int storage, int fileType, const char* who, BOOL bCheckStop,
+           BOOL (*keep)(const MtpFsMxSvcSyncListData&), MtpFsFolderList** pList) {
   *pList = nullptr;
   int count = MtpFsMxSvcSyncGetAllCnt(storage, fileType);
   if (count <= 0) {
@@ -45,12 +46,14 @@ int Gather(int storage, int fileType, const char* who, BOOL bCheckStop, BOOL (*k
     SysDebugPrintf(MTP_CODE, "%s: folder count is over the max. set Max!!\n", who);
     count = kTableMax;
   }
-  auto* table = static_cast<MtpFsFolderList*>(MemAlloc(sizeof(MtpFsFolderList) * (size_t)(count + 1)));
+  auto* table =
+      static_cast<MtpFsFolderList*>(MemAlloc(sizeof(MtpFsFolderList) * (size_t)(count + 1)));
   if (table == nullptr) {
     SysDebugPrintf(MTP_CODE, "%s: memory allocation failed[MtpFsFolderList]!!\n", who);
     return 0;
   }
-  auto* list = static_cast<MtpFsMxSvcSyncListData*>(MemAlloc(sizeof(MtpFsMxSvcSyncListData) * (size_t)(kBatch + 1)));
+  auto* list = static_cast<MtpFsMxSvcSyncListData*>(
+      MemAlloc(sizeof(MtpFsMxSvcSyncListData) * (size_t)(kBatch + 1)));
   if (list == nullptr) {
     SysDebugPrintf(MTP_CODE, "%s: memory allocation failed[MtpFsMxSvcSyncListData]!!\n", who);
     MemFree(table);
@@ -82,12 +85,14 @@ int Gather(int storage, int fileType, const char* who, BOOL bCheckStop, BOOL (*k
 }
 
 BOOL Locked(const MtpFsMxSvcSyncListData& d) {
-  return (MtpFsMxSvcSyncGetAttribute(d.Attribute) & (FM_ATTRIBUTE_READONLY | FM_ATTRIBUTE_SYSTEM)) != 0;
+  return (MtpFsMxSvcSyncGetAttribute(d.Attribute) &
+          (FM_ATTRIBUTE_READONLY | FM_ATTRIBUTE_SYSTEM)) != 0;
 }
 
 }  // namespace
 
-int MtpFsMxSvcSyncGetListInDir(int fileType, const char* dirPath, MtpFsMxSvcSyncFileList* pFileList) {
+int MtpFsMxSvcSyncGetListInDir(int fileType, const char* dirPath,
+                               MtpFsMxSvcSyncFileList* pFileList) {
   if (dirPath == nullptr || pFileList == nullptr) return -1;
   pFileList->Count = 0;
   if (MtpFsIsExternalPath(dirPath) && !pMtpMgr->sInfo.mmcdbIsGen) return -1;
@@ -115,7 +120,8 @@ int MtpFsMxSvcSyncGetListInDir(int fileType, const char* dirPath, MtpFsMxSvcSync
     MtpCopyText(info->FileName, sizeof info->FileName, item.name);
     info->size = item.size;
     MtpFsMxSvcSyncSetDateString(item.uCreatedate, info->ModifyDate);
-    MtpFsContent c{item.type == MXSVC_MTP_LIST_CONTENT_FOLDER ? 0 : 1, item.bUserLock, item.bSystemLock};
+    MtpFsContent c{item.type == MXSVC_MTP_LIST_CONTENT_FOLDER ? 0 : 1, item.bUserLock,
+                   item.bSystemLock};
     MtpFsMxSvcSyncSetAttribute(&c, info->Attribute);
     pFileList->pItems[pFileList->Count++] = info;
   }
@@ -141,9 +147,11 @@ int MtpFsMxSvcSyncGetReadonlyFile(int storage, MtpFsFolderList** pList) {
     return 0;
   }
   int total = MxSvcFileListGetTotalCount(h);
-  auto* table = static_cast<MtpFsFolderList*>(MemAlloc(sizeof(MtpFsFolderList) * (size_t)(total + 1)));
+  auto* table =
+      static_cast<MtpFsFolderList*>(MemAlloc(sizeof(MtpFsFolderList) * (size_t)(total + 1)));
   if (table == nullptr) {
-    SysDebugPrintf(MTP_CODE, "MtpFsMxSvcSyncGetReadonlyFile: memory allocation failed[MtpFsFolderList]!!\n");
+    SysDebugPrintf(MTP_CODE,
+                   "MtpFsMxSvcSyncGetReadonlyFile: memory allocation failed[MtpFsFolderList]!!\n");
     MxSvcFileListDestroy(h);
     return 0;
   }
@@ -151,8 +159,8 @@ int MtpFsMxSvcSyncGetReadonlyFile(int storage, MtpFsFolderList** pList) {
   for (int i = 0; i < total; ++i) {
     MxSvcFileListItem item;
     if (!MxSvcFileListGetItem(h, i, &item) || !(item.bUserLock || item.bSystemLock)) continue;
-    if (std::snprintf(table[kept].sFullPath, sizeof table[kept].sFullPath, "%s/%s", root, item.name) >=
-        (int)sizeof table[kept].sFullPath)
+    if (std::snprintf(table[kept].sFullPath, sizeof table[kept].sFullPath, "%s/%s", root,
+                      item.name) >= (int)sizeof table[kept].sFullPath)
       continue;  // a path the table cannot hold
     table[kept].nUniqueId = (INT32)item.index;
     ++kept;
@@ -181,7 +189,8 @@ int MtpFsGetParentHandleBody(const char* fullPath, const MtpFsFolderList* table,
                         : static_cast<const MtpFsFolderList*>(
                               std::bsearch(&key, table, (size_t)count, sizeof key, ComparePath));
   if (hit == nullptr) {
-    SysDebugPrintf(MTP_CODE, " MtpFsGetParentHandleBody :handle is not found. path[%s]\n", fullPath);
+    SysDebugPrintf(MTP_CODE, " MtpFsGetParentHandleBody :handle is not found. path[%s]\n",
+                   fullPath);
     return -1;
   }
   return hit->nUniqueId;

@@ -70,6 +70,28 @@ BOOL MtpStoreHandleInRange(const MtpStore* pStore, UINT32 handle);
 // Whether a file of a folder is hidden from the computer.
 BOOL MtpStoreIsHidden(const char* path, const char* attribute, BOOL bInRoot);
 
+// ---- Enumeration and missing children --------------------------------------------------------
+// Objects of a handle: every object of the storage for 0 or 0xFFFFFFFF
+// (handles appended), else the one object (its handle appended); the
+// depth form adds the children down to `depth` levels.
+int getObjectsMtpStore(MtpStore* pStore, UINT32 handle, UINT16 formatCode, SPtpArray* array);
+int getObjectsDepthMtpStore(MtpStore* pStore, UINT32 handle, UINT16 formatCode, UINT32 depth,
+                            SPtpArray* array);
+// Enumerates a whole storage (0 phone, 1 card) in timed batches of 1,000
+// entries every 50 ms; MTP_EVENT_ENUMERATION_FINISH tells the end.
+BOOL enumerateObjectsMtpStore(int selStore, MtpStore* pStore, UINT32 hParent);
+void enumerateObjectsMtpStoreCallback(HTimer hTimer, ULONG selStore);
+void MtpStoreAddMissingChild(MtpStore* pStore, UINT32 parent, UINT32 child);
+int MtpStoreFindMissingChild(int storage);
+void MtpStoreInitMissingChild();
+void MtpInitFolderEnumList(int selStore);
+// Kept for the device model's table interface: no table is kept here.
+MtpObject* MtpStoreCheckOjbectIsValid(MtpStore* pStore, UINT32 handle);
+BOOL MtpStoreRemoveOjbectFromTable(MtpStore* pStore, UINT32 handle);
+BOOL MtpStoreAddOjbectToTable(MtpStore* pStore, MtpObject* pObject);
+BOOL MtpStoreInitOjbectTable(MtpStore* pStore);
+BOOL bGetObjectGUID(UINT32 handle, UINT8* guid);
+
 // ---- Removal, copy and format ---------------------------------------------------------------
 BOOL removeObjectMtpStore(MtpStore* pStore, MtpObject* pObject, UINT32 formatCode,
                           UINT16* pResponse);

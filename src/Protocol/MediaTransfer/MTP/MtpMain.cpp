@@ -52,16 +52,12 @@ void InstallIntTimerCallback(HTimer, ULONG) {
   pMtpMgr->sInfo.mtpCancelInitialization = FALSE;
   MtpMainSendStartEventBySel(1);
 }
-void EnumTimerCallback(HTimer hTimer, ULONG) {
-  // Objects are made on demand: a storage needs no enumeration steps.
-  (void)hTimer;
-}
 
 const TimerSpec kTimers[] = {
     {"MtpMainTimer", MainTimerCallback},
     {"MtpGetObjectTimer", getObjectMtpHandleTimerCB},
-    {"MtpEnumObjectIntTimer", EnumTimerCallback},
-    {"MtpEnumObjectExtTimer", EnumTimerCallback},
+    {"MtpEnumObjectIntTimer", enumerateObjectsMtpStoreCallback},
+    {"MtpEnumObjectExtTimer", enumerateObjectsMtpStoreCallback},
     {"MtpGarbageCompDbTimer", MtpCompressGarbageCollectorCallback},
     {"MtpGarbageRefDbTimer", MtpReferenceDBGarbageCollectCallback},
     {"MtpGarbageAllDbTimer", MtpDBGarbageCollectCallback},

@@ -1,0 +1,247 @@
+// The object store and its helpers called directly: handle ranges and the
+// special files, the record cache and its trim, the enumeration of a
+// storage with the missing-child list, depth queries, short names, the
+// playlist-path file, folder lists and the parent table, and the
+// media-service bridge's rules for paths.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "MemMgr.h"
+#include "MtpDB.h"
+#include "MtpFs.h"
+#include "MtpMain.h"
+#include "MtpStore.h"
+#include "MtpTestEnv.h"
+
+using namespace mtptest;
+
+namespace {
+
+MtpStore& Phone() { return pMtpMgr->sDevice.Stores[MTP_STORE_INT]; }
+
+MtpObject* Record(UINT32 handle, const std::string& path) {
+  MtpObject* o = allocMtpObject();
+  FmDirEntry e{};
+  e.type = FM_FILE_TYPE;
+  const char* slash = std::strrchr(path.c_str(), '/');
+  initMtpObjectParams(o, MTP_STORAGE_ID_PHONE, 0, path.c_str(), slash + 1, &e, handle);
+  return o;
+}
+
+}  // namespace
+
+TEST(MtpStore, HandleRangesAndTheSpecialFiles) {
+  RunMtp([]() {
+    MtpStore card{};
+    card.StorageID = MTP_STORAGE_ID_CARD;
+    struct Case {
+      UINT32 handle;
+      BOOL phone, card;
+    };
+    for (const Case& c : {Case{42, TRUE, FALSE}, Case{5000123, FALSE, TRUE}, Case{9000001, FALSE, FALSE},
+                          Case{9999999, TRUE, FALSE}, Case{9999998, FALSE, TRUE}, Case{9999997, TRUE, FALSE},
+                          Case{9999996, FALSE, TRUE}, Case{10000001, TRUE, FALSE}}) {
+      EXPECT_EQ(c.phone, MtpStoreHandleInRange(&Phone(), c.handle)) << c.handle;
+      EXPECT_EQ(c.card, MtpStoreHandleInRange(&card, c.handle)) << c.handle;
+    }
+    EXPECT_EQ(nullptr, getObjectMtpStore(&Phone(), MTP_HANDLE_WMPINFO_PHONE));  // no such file yet
+    MakeFile("/User/MTP/HiddenPhone/WMPInfo.xml", "<w/>");
+    MtpObject* o = getObjectMtpStore(&Phone(), MTP_HANDLE_WMPINFO_PHONE);
+    ASSERT_NE(nullptr, o);
+    EXPECT_STREQ("/User/MTP/HiddenPhone/WMPInfo.xml", o->ObjectFullPath);
+    EXPECT_EQ(0u, o->pObjectInfo->ParentObject);
+    EXPECT_EQ(4u, o->pObjectInfo->ObjectCompressedSize);
+    EXPECT_EQ(nullptr, getObjectMtpStore(&Phone(), MTP_HANDLE_WMPINFO_CARD));
+    // Hidden files: tmp anywhere, hds and the special names in a root only.
+    struct Hidden {
+      const char* path;
+      BOOL inRoot, hidden;
+    };
+    for (const Hidden& h : {Hidden{"/Media/a.tmp", TRUE, TRUE}, Hidden{"/Media/S/a.TMP", FALSE, TRUE},
+                            Hidden{"/Media/x.hds", TRUE, TRUE}, Hidden{"/Media/S/x.hds", FALSE, FALSE},
+                            Hidden{"/Media/DevLogo.fil", TRUE, TRUE}, Hidden{"/Media/S/DevLogo.fil", FALSE, FALSE},
+                            Hidden{"/Media/song.mp3", TRUE, FALSE}})
+      EXPECT_EQ(h.hidden, MtpStoreIsHidden(h.path, "111110000", h.inRoot)) << h.path;
+    EXPECT_TRUE(MtpStoreIsHidden("/Media/locked.mp3", "001000010", FALSE));
+  });
+}
+
+TEST(MtpStore, TheCacheIsCutBackButKeepsTheWaitingObject) {
+  RunMtp([]() {
+    MtpObject* waiting = Record(7, "/Media/waiting.mp3");
+    ASSERT_NE(nullptr, addObjectMtpStore(&Phone(), waiting));
+    pMtpMgr->sHandler.Data4SendObject.pObject = waiting;
+    pMtpMgr->sHandler.Data4SendObject.bValid = TRUE;
+    for (UINT32 i = 0; i < 1100; ++i) addObjectMtpStore(&Phone(), Record(1000 + i, "/Media/f" + std::to_string(i)));
+    EXPECT_EQ(1101, MtpStoreCachedCount(&Phone()));
+    addObjectMtpStore(&Phone(), Record(5, "/Media/new.mp3"));
+    EXPECT_EQ(101, MtpStoreCachedCount(&Phone()));
+    EXPECT_EQ(waiting, pMtpMgr->sHandler.Data4SendObject.pObject);
+    // The same handle again replaces the old record.
+    addObjectMtpStore(&Phone(), Record(5, "/Media/other.mp3"));
+    EXPECT_EQ(101, MtpStoreCachedCount(&Phone()));
+    pMtpMgr->sHandler.Data4SendObject.pObject = nullptr;
+    pMtpMgr->sHandler.Data4SendObject.bValid = FALSE;
+  });
+}
+
+TEST(MtpStore, EnumerationFindsEveryObjectWithItsParent) {
+  RunMtp([]() {
+    MakeDir("/Media/A");
+    MakeDir("/Media/A/B");
+    MakeFile("/Media/A/x.mp3", "x");
+    MakeFile("/Media/A/B/y.mp3", "y");
+    MakeFile("/Media/z.tmp", "z");
+    const uint32_t a = HandleOf("/Media/A"), b = HandleOf("/Media/A/B");
+    const uint32_t x = HandleOf("/Media/A/x.mp3"), y = HandleOf("/Media/A/B/y.mp3");
+    MtpStoreFreeAllObject();
+    size_t before = AgentEvents().size();
+    ASSERT_TRUE(enumerateObjectsMtpStore(MTP_STORE_INT, &Phone(), 0));
+    EXPECT_FALSE(MtpMainCheckEnumStatus());
+    // The batches run on the storage's timer; here one by one.
+    enumerateObjectsMtpStoreCallback(INVALID_HOBJ, MTP_STORE_INT);
+    EXPECT_TRUE(MtpMainCheckEnumStatus());
+    std::vector<AgentEvent> events = AgentEvents();
+    ASSERT_EQ(before + 1, events.size());
+    EXPECT_EQ((uint32_t)MTP_EVENT_ENUMERATION_FINISH, events.back().action);
+    EXPECT_EQ(0ul, events.back().param2);
+    EXPECT_EQ(4, MtpStoreCachedCount(&Phone()));
+    struct Case {
+      uint32_t handle, parent;
+    };
+    for (const Case& c : {Case{a, 0}, Case{b, a}, Case{x, a}, Case{y, b}}) {
+      MtpObject* o = getObjectMtpStore(&Phone(), c.handle);
+      ASSERT_NE(nullptr, o);
+      EXPECT_EQ(c.parent, o->pObjectInfo->ParentObject) << c.handle;
+    }
+    EXPECT_EQ(0u, HandleOf("/Media/z.tmp") == 0 ? 1u : 0u);
+    SPtpArray all;
+    initPtpArray(&all, PTP_ARRAY_UINT32);
+    getObjectsDepthMtpStore(&Phone(), a, 0, 1, &all);
+    EXPECT_EQ(std::vector<uint32_t>({a, b, x}), std::vector<uint32_t>(all.pElements, all.pElements + all.NumElements));
+    deinitPtpArray(&all);
+    // A cancelled enumeration ends all the same.
+    MtpMainCancelInitialization(MTP_SET_CANCELACTION, TRUE);
+    EXPECT_FALSE(enumerateObjectsMtpStore(MTP_STORE_INT, &Phone(), 0));
+    EXPECT_EQ(before + 2, AgentEvents().size());
+    MtpMainCancelInitialization(MTP_SET_CANCELACTION, FALSE);
+  });
+}
+
+TEST(MtpStore, MissingChildrenJoinTheirParentLater) {
+  RunMtp([]() {
+    MakeDir("/Media/P");
+    const uint32_t p = HandleOf("/Media/P");
+    MtpStoreInitMissingChild();
+    MtpStoreAddMissingChild(&Phone(), p, 11);
+    MtpStoreAddMissingChild(&Phone(), p, 11);
+    MtpStoreAddMissingChild(&Phone(), p, 12);
+    MtpStoreAddMissingChild(&Phone(), 0, 13);  // the root keeps no list
+    EXPECT_EQ(1, MtpStoreFindMissingChild(0));
+    MtpObject* o = getObjectMtpStore(&Phone(), p);
+    ASSERT_NE(nullptr, o);
+    EXPECT_EQ(2u, o->ReferenceArray.NumElements);
+    EXPECT_EQ(0, MtpStoreFindMissingChild(0));
+  });
+}
+
+TEST(MtpStore, ShortNamesFitTheFileSystem) {
+  RunMtp([]() {
+    struct Case {
+      std::string in;
+      BOOL dir;
+      std::string out;
+    };
+    std::string longBody(90, 'b');
+    for (const Case& c : {Case{"song.mp3", FALSE, "song.mp3"}, Case{std::string(80, 'n'), FALSE, std::string(72, 'n') + "~0"},
+                          Case{"a.abcdefghijklmno", FALSE, "a.abcdefghi~0"},
+                          Case{longBody + ".mp3", FALSE, std::string(68, 'b') + "~0.mp3"},
+                          Case{longBody + ".abcdefghijklmno", FALSE, std::string(60, 'b') + "~0.abcdefghi~0"},
+                          Case{"dir.with.dots", TRUE, "dir.with.dots"}, Case{"a:b?.mp3", FALSE, "a b .mp3"}}) {
+      char out[3 * MTP_MAX_PATH] = "";
+      ASSERT_TRUE(MtpGetShortPathname(c.in.c_str(), out, c.dir, 0)) << c.in;
+      EXPECT_EQ(c.out, out) << c.in;
+      EXPECT_LE(std::strlen(out), 75u);
+    }
+    char out[64];
+    EXPECT_FALSE(MtpGetShortPathname("x", out, FALSE, 2));
+  });
+}
+
+TEST(MtpStore, ThePlaylistPathFileKeepsOneRecordPerPlaylist) {
+  RunMtp([]() {
+    ASSERT_TRUE(MtpMainCheckPlaylistPathFileExist());
+    FmFileAttribute attr{};
+    ASSERT_TRUE(FmGetFileAttributes("/Media/Playlists/PlaylistDB.pdb", &attr));
+    EXPECT_NE(0u, attr.attribute & FM_ATTRIBUTE_SYSTEM);
+    for (const char* p : {"/Media/b.pla", "/Media/a.pla", "/Media/c.pla"})
+      ASSERT_TRUE(MtpMainUpdatePlaylistPathFile(MTP_PLAYLIST_ADD, p, nullptr));
+    ASSERT_TRUE(MtpMainUpdatePlaylistPathFile(MTP_PLAYLIST_RENAME, "/Media/A.PLA", "/Media/z.pla"));
+    ASSERT_TRUE(MtpMainUpdatePlaylistPathFile(MTP_PLAYLIST_DELETE, "/Media/c.pla", nullptr));
+    EXPECT_FALSE(MtpMainUpdatePlaylistPathFile(MTP_PLAYLIST_DELETE, "/Media/none.pla", nullptr));
+    EXPECT_FALSE(MtpMainUpdatePlaylistPathFile(MTP_PLAYLIST_RENAME, "/Media/b.pla", nullptr));
+    EXPECT_FALSE(MtpMainUpdatePlaylistPathFile(MTP_PLAYLIST_ADD, "/Other/x.pla", nullptr));
+    std::string file = ReadFile("/Media/Playlists/PlaylistDB.pdb");
+    ASSERT_EQ(512u, file.size());
+    // Rewritten in order: b, then z (the renamed a).
+    EXPECT_EQ("/Media/b.pla\n", std::string(file.c_str()));
+    EXPECT_EQ("/Media/z.pla\n", std::string(file.c_str() + 256));
+  });
+}
+
+TEST(MtpStore, FolderListsAndTheParentTable) {
+  RunMtp([]() {
+    MakeDir("/Media/Zeta");
+    MakeDir("/Media/alpha");
+    MakeDir("/Media/alpha/Inner");
+    MakeFile("/Media/alpha/Inner/f.mp3", "f");
+    MakeFile("/Media/alpha/g.mp3", "gg");
+    MtpFsFolderList* table = nullptr;
+    int n = MtpFsGetParentHandleHead(MTP_STORAGE_INTERNAL, &table);
+    ASSERT_EQ(3, n);
+    EXPECT_STREQ("/Media/alpha", table[0].sFullPath);
+    EXPECT_STREQ("/Media/alpha/Inner", table[1].sFullPath);
+    EXPECT_STREQ("/Media/Zeta", table[2].sFullPath);
+    EXPECT_EQ((int)HandleOf("/Media/alpha/Inner"), MtpFsGetParentHandleBody("/Media/alpha/Inner/f.mp3", table, n));
+    EXPECT_EQ(-1, MtpFsGetParentHandleBody("/Media/none/f.mp3", table, n));
+    EXPECT_EQ(-1, MtpFsGetParentHandleBody("relative", table, n));
+    MtpFsGetParentHandleTail(table);
+    MtpFsMxSvcSyncFileList list;
+    ASSERT_EQ(2, MtpFsMxSvcSyncGetListInDir(MTP_ALL_TYPE, "/Media/alpha", &list));
+    EXPECT_STREQ("Inner", list.pItems[0]->FileName);
+    EXPECT_STREQ("g.mp3", list.pItems[1]->FileName);
+    EXPECT_EQ(2u, list.pItems[1]->size);
+    EXPECT_EQ(FM_ATTRIBUTE_DIR, MtpFsMxSvcSyncGetAttribute(list.pItems[0]->Attribute));
+    MtpFsMxSvcSyncFreeFileList(&list);
+    UINT32 index = 0;
+    EXPECT_TRUE(MtpMainGetMxIndexByFullpath("/MEDIA/ALPHA/G.MP3", &index));
+    EXPECT_EQ(HandleOf("/Media/alpha/g.mp3"), index);
+    EXPECT_FALSE(MtpMainGetMxIndexByFullpath("/Media/alpha/none.mp3", &index));
+    EXPECT_TRUE(MtpMainCheckDefaultFolder(MTP_STORAGE_INTERNAL, FALSE));
+    EXPECT_FALSE(MtpMainCheckDefaultFolder(MTP_STORAGE_INTERNAL, TRUE));
+  });
+}
+
+TEST(MtpStore, TheBridgeTellsTheMediaServiceOnlyOfMediaPaths) {
+  RunMtp([]() {
+    // A card path while the card's database is not built: the row goes, the
+    // media service is not asked.
+    ASSERT_TRUE(MtpDBInsertRecord(5000001, "a.mp3"));
+    ASSERT_TRUE(MtpDBUpdateRecord(5000001, "a.mp3", MTP_OBJ_FULLPATH_FOR_DB, "/Mount/Mmc/a.mp3"));
+    EXPECT_TRUE(MtpFsMxSvcSyncDeleteFile("/Mount/Mmc/a.mp3"));
+    EXPECT_EQ("0\n", Sqlite("select count(*) from MtpPropertyDB;"));
+    EXPECT_TRUE(MtpFsMxSvcSyncCreateFile("/User/MTP/HiddenCard/DevLogo.fil"));
+    EXPECT_TRUE(MtpFsMxSvcSyncCreateFile("/User/Other/x"));
+    MakeFile("/Media/m.mp3", "m");
+    const uint32_t m = HandleOf("/Media/m.mp3");
+    FmRemoveFile("/Media/m.mp3");
+    EXPECT_TRUE(MtpFsMxSvcSyncDeleteFile("/Media/m.mp3"));
+    EXPECT_EQ(0u, HandleOf("/Media/m.mp3"));
+    EXPECT_NE(0u, m);
+    capture::ExpectReports(ASSERTION_ASSERT, "iFseek : unused SEEK value");
+    HFile h = FmCreateFile("/Media/s.bin", FM_WRITE);
+    EXPECT_EQ(0u, iFseek(h, 0, 3));
+    FmCloseFile(h);
+  });
+}
