@@ -495,6 +495,13 @@ BOOL MtpMainSetControlRequest(UINT32 code);
 // the send failed and the phase is DEVICE_PHASE_NOTREADY).
 typedef UINT32 (*MtpPackFn)(const void* dataset, UINT8* buf, UINT32 size);
 BOOL MtpSendDatasetMtpHandle(SMtpHandler* h, UINT32 size, MtpPackFn pack, const void* dataset);
+// Fetches the data phase of the current command (at most maxSize payload
+// bytes) into d and checks that parameters firstParam to lastParam were not
+// given. A failed receive answers failResponse (the phase back to idle), or
+// nothing when it is 0 (the phase left not ready); given parameters answer
+// PARAMETERNOTSUPPORTED. FALSE then, with d freed.
+BOOL MtpReceiveDataMtpHandle(SMtpHandler* h, sUsbDataContainer* d, UINT32 maxSize,
+                             UINT16 failResponse, int firstParam, int lastParam);
 
 // ---- Dispatcher -------------------------------------------------------------------------
 void initMtpHandle(SMtpHandler* h, SMtpDevice* device);

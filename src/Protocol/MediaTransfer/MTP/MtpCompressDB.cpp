@@ -24,6 +24,19 @@ BOOL ConvertMax(const char* text, char* out, int max, const char* what) {
   return TRUE;
 }
 
+// Ends an insert: the counter follows a row written, a failure rolls back.
+BOOL Inserted(int result, const char* who) {
+  if (result < 0) {
+    SysDebugPrintf(MTP_CODE, " %s : Insert Record Failed . (Last Error: 0x%X)\n", who,
+                   (unsigned)SysGetLastError());
+    Db2Rollback();
+    return FALSE;
+  }
+  Db2Commit();
+  ++gMtpDbStatInfo.nCompressDb;
+  return TRUE;
+}
+
 }  // namespace
 
 BOOL MtpCompressDBInsertRecord(const char* virtualFilename, const char* virtualFullpath,
@@ -46,19 +59,11 @@ BOOL MtpCompressDBInsertRecord(const char* virtualFilename, const char* virtualF
                   " MtpCompressDBInsertRecord : originFilename converting string failed(%s:%d)\n"))
     return FALSE;
   ++gMtpCompIndex;
-  if (Db2QueryEx("insert into %s (num_index, is_external, virtual_filename, virtual_fullpath, "
-                 "origin_filename) "
-                 "values(%d, %d, '%s', '%s', '%s')",
-                 T, gMtpCompIndex, bIsExternal ? 1 : 0, name, path, origin) < 0) {
-    SysDebugPrintf(MTP_CODE,
-                   " MtpCompressDBInsertRecord : Insert Record Failed . (Last Error: 0x%X)\n",
-                   (unsigned)SysGetLastError());
-    Db2Rollback();
-    return FALSE;
-  }
-  Db2Commit();
-  ++gMtpDbStatInfo.nCompressDb;
-  return TRUE;
+  return Inserted(
+      Db2QueryEx("insert into %s (num_index, is_external, virtual_filename, virtual_fullpath, "
+                 "origin_filename) values(%d, %d, '%s', '%s', '%s')",
+                 T, gMtpCompIndex, bIsExternal ? 1 : 0, name, path, origin),
+      "MtpCompressDBInsertRecord");
 }
 
 BOOL MtpCompressDBSelectRecord(const char* virtualFilename, const char* virtualFullpath,
@@ -189,19 +194,11 @@ BOOL MtpCompressDBCopyRecord(const char* srcVirtualPath, const char* dstVirtualP
   MtpDBConvertString(text(MTPCOMPDB_ORIGIN_FILE), origin, 0);
   Db2ClearRow();
   Db2Commit();  // ends the read transaction
-  if (Db2QueryEx("insert into %s (num_index, is_external, virtual_filename, virtual_fullpath, "
-                 "origin_filename, "
-                 "is_existed) values(%d, %d, '%s', '%s', '%s', %d)",
-                 T, index, external, name, dst, origin, existed) < 0) {
-    SysDebugPrintf(MTP_CODE,
-                   " MtpCompressDBCopyRecord : Insert Record Failed . (Last Error: 0x%X)\n",
-                   (unsigned)SysGetLastError());
-    Db2Rollback();
-    return FALSE;
-  }
-  Db2Commit();
-  ++gMtpDbStatInfo.nCompressDb;
-  return TRUE;
+  return Inserted(
+      Db2QueryEx("insert into %s (num_index, is_external, virtual_filename, virtual_fullpath, "
+                 "origin_filename, is_existed) values(%d, %d, '%s', '%s', '%s', %d)",
+                 T, index, external, name, dst, origin, existed),
+      "MtpCompressDBCopyRecord");
 }
 
 BOOL MtpCompressDBDeleteByStorage(int sel) {

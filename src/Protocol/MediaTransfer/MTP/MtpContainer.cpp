@@ -336,6 +336,27 @@ BOOL MtpSendDatasetMtpHandle(SMtpHandler* h, UINT32 size, MtpPackFn pack, const 
   return TRUE;
 }
 
+BOOL MtpReceiveDataMtpHandle(SMtpHandler* h, sUsbDataContainer* d, UINT32 maxSize,
+                             UINT16 failResponse, int firstParam, int lastParam) {
+  initDataUSBContainer(d, h->UsbCommand.Code, h->UsbCommand.TransactionID);
+  if (!receiveDataUsbContainer(d, h->pDevice->pState, maxSize)) {
+    freeDataUSBContainer(d);
+    h->pDevice->Phase = DEVICE_PHASE_NOTREADY;
+    if (failResponse != 0) {
+      h->pDevice->Phase = DEVICE_PHASE_IDLE;
+      sendResponseCodeMtpHandle(h, failResponse);
+    }
+    return FALSE;
+  }
+  for (int i = firstParam; i >= 1 && i <= lastParam; ++i) {
+    if (MtpCmdParam(h, i) == 0) continue;
+    freeDataUSBContainer(d);
+    sendResponseCodeMtpHandle(h, PTP_RESPONSECODE_PARAMETERNOTSUPPORTED);
+    return FALSE;
+  }
+  return TRUE;
+}
+
 // ---- Receive path -----------------------------------------------------------------------
 namespace {
 

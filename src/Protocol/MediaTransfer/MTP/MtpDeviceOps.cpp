@@ -123,12 +123,7 @@ void getDevicePropValueMtpHandle(SMtpHandler* h) {
 
 void setDevicePropValueMtpHandle(SMtpHandler* h) {
   sUsbDataContainer d;
-  initDataUSBContainer(&d, h->UsbCommand.Code, h->UsbCommand.TransactionID);
-  if (!receiveDataUsbContainer(&d, h->pDevice->pState, kPropDataMax)) {
-    freeDataUSBContainer(&d);
-    h->pDevice->Phase = DEVICE_PHASE_IDLE;
-    return;
-  }
+  if (!MtpReceiveDataMtpHandle(h, &d, kPropDataMax, 0, 0, 0)) return;
   UINT16 code = (UINT16)MtpCmdParam(h, 1);
   UINT32 length = getPayloadSizeDataUsbContainer(&d);
   const UINT8* payload = getPayloadDataUsbContainer(&d);

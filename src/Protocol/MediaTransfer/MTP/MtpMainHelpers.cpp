@@ -87,7 +87,9 @@ BOOL MtpGetShortPathname(const void* full, void* shortName, BOOL isDirectory, in
   if (type == 0)
     MtpUtf8ToUcs2(static_cast<const char*>(full), name, MTP_MAX_PATH);
   else
-    std::memcpy(name, full, sizeof(UINT16) * (size_t)std::min(WideLen(static_cast<const UINT16*>(full)) + 1, MTP_MAX_PATH));
+    std::memcpy(name, full,
+                sizeof(UINT16) *
+                    (size_t)std::min(WideLen(static_cast<const UINT16*>(full)) + 1, MTP_MAX_PATH));
   name[MTP_MAX_PATH - 1] = 0;
   int len = WideLen(name);
   int dot = -1;
@@ -105,7 +107,8 @@ BOOL MtpGetShortPathname(const void* full, void* shortName, BOOL isDirectory, in
     while (Utf8Len(ext, extLen) >= 10) {
       if (++tries > kExtensionTries) {
         SysDebugPrintf(MTP_CODE,
-                       "MtpGetShortPathname : compression Fail!! i > MTP_MAX_EXTENSION_LENGTH....Overflowed !!\n");
+                       "MtpGetShortPathname : compression Fail!! i > "
+                       "MTP_MAX_EXTENSION_LENGTH....Overflowed !!\n");
         return FALSE;
       }
       --extLen;
@@ -209,13 +212,15 @@ BOOL MtpMainUpdatePlaylistPathFile(int mode, const char* original, const char* n
                                                                     : nullptr;
   if (root == nullptr) {
     SysDebugPrintf(MTP_CODE,
-                   "MtpMainUpdatePlaylistPathFile : NOT PLAYLIST?? Check the path of szOriginalPlaylistDB[%s]\n",
+                   "MtpMainUpdatePlaylistPathFile : NOT PLAYLIST?? Check the path of "
+                   "szOriginalPlaylistDB[%s]\n",
                    original);
     return FALSE;
   }
   if (mode == MTP_PLAYLIST_RENAME && newPath == nullptr) {
     SysDebugPrintf(MTP_CODE,
-                   "MtpMainUpdatePlaylistPathFile: SelMode is MTP_PLAYLIST_RENAME but szNewPlaylistDB is NULL!!\n");
+                   "MtpMainUpdatePlaylistPathFile: SelMode is MTP_PLAYLIST_RENAME but "
+                   "szNewPlaylistDB is NULL!!\n");
     return FALSE;
   }
   char file[MTP_MAX_PATH];
@@ -242,7 +247,8 @@ BOOL MtpMainUpdatePlaylistPathFile(int mode, const char* original, const char* n
   if (records == nullptr) return FALSE;
   HFile h = FmOpenFile(file, FM_READ);
   UINT32 got = 0;
-  BOOL ok = h != INVALID_HOBJ && (count == 0 || FmReadFile(h, records, count * kPlaylistRecord, &got));
+  BOOL ok =
+      h != INVALID_HOBJ && (count == 0 || FmReadFile(h, records, count * kPlaylistRecord, &got));
   if (h != INVALID_HOBJ) FmCloseFile(h);
   if (!ok) {
     MemFree(records);
@@ -267,7 +273,8 @@ BOOL MtpMainUpdatePlaylistPathFile(int mode, const char* original, const char* n
     std::memset(hit, 0, kPlaylistRecord);
     std::snprintf(hit, kPlaylistRecord, "%.*s", (int)kPlaylistRecord - 2, newPath);
   } else {
-    std::memmove(hit, hit + kPlaylistRecord, (size_t)(records + count * kPlaylistRecord - hit - kPlaylistRecord));
+    std::memmove(hit, hit + kPlaylistRecord,
+                 (size_t)(records + count * kPlaylistRecord - hit - kPlaylistRecord));
     --count;
   }
   FmRemoveFile(file);  // rewritten whole

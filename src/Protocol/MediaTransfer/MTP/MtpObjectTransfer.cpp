@@ -63,17 +63,21 @@ UINT16 ReadMap(UINT16 r) {
                        : PTP_RESPONSECODE_GENERALERROR;
 }
 
+// The response, with `value` as its one parameter when it is OK.
+void RespondWithValue(SMtpHandler* h, UINT16 response, UINT32 value) {
+  if (response == PTP_RESPONSECODE_OK)
+    sendResponseMtpHandle(h, response, 1, &value);
+  else
+    sendResponseCodeMtpHandle(h, response);
+}
+
 }  // namespace
 
 void getNumObjectsMtpHandle(SMtpHandler* h) {
   UINT32 count = 0;
   UINT16 r =
       wGetNumberOfObjectEntry(MtpCmdParam(h, 1), MtpCmdParam(h, 2), MtpCmdParam(h, 3), &count);
-  UINT16 response = MapResult(r, kListMap, PTP_RESPONSECODE_GENERALERROR);
-  if (response == PTP_RESPONSECODE_OK)
-    sendResponseMtpHandle(h, response, 1, &count);
-  else
-    sendResponseCodeMtpHandle(h, response);
+  RespondWithValue(h, MapResult(r, kListMap, PTP_RESPONSECODE_GENERALERROR), count);
 }
 
 void getObjectHandlesMtpHandle(SMtpHandler* h) {
@@ -276,17 +280,7 @@ void sendObjectInfoMtpHandle(SMtpHandler* h) {
   if (storage == 0) storage = h->pDevice->DefaultStorageID;
   UINT32 parent = MtpCmdParam(h, 2);
   sUsbDataContainer d;
-  initDataUSBContainer(&d, h->UsbCommand.Code, h->UsbCommand.TransactionID);
-  if (!receiveDataUsbContainer(&d, h->pDevice->pState, kObjectInfoMax)) {
-    freeDataUSBContainer(&d);
-    h->pDevice->Phase = DEVICE_PHASE_NOTREADY;
-    return;
-  }
-  if (MtpCmdParam(h, 3) != 0) {
-    freeDataUSBContainer(&d);
-    sendResponseCodeMtpHandle(h, PTP_RESPONSECODE_PARAMETERNOTSUPPORTED);
-    return;
-  }
+  if (!MtpReceiveDataMtpHandle(h, &d, kObjectInfoMax, 0, 3, 3)) return;
   DATA4SENDOBJECT& rec = h->Data4SendObject;
   DATA4SENDOBJECT previous{};
   BOOL hadPrevious = FALSE;
@@ -390,11 +384,7 @@ void copyObjectMtpHandle(SMtpHandler* h) {
                           {0xFFFC, PTP_RESPONSECODE_STORENOTAVAILABLE},
                           {0xFFFD, PTP_RESPONSECODE_OBJECTWRITEPROTECTED},
                           {0xFFFE, PTP_RESPONSECODE_INVALIDOBJECTHANDLE}};
-  UINT16 response = MapResult(r, kMap, PTP_RESPONSECODE_GENERALERROR);
-  if (response == PTP_RESPONSECODE_OK)
-    sendResponseMtpHandle(h, response, 1, &newHandle);
-  else
-    sendResponseCodeMtpHandle(h, response);
+  RespondWithValue(h, MapResult(r, kMap, PTP_RESPONSECODE_GENERALERROR), newHandle);
 }
 
 void moveObjectMtpHandle(SMtpHandler* h) {

@@ -60,20 +60,13 @@ BOOL UpdateOne(const char* who, const char* where, const char* whereText, UINT32
   }
   const MtpDBProperty& d = gMtpDBProperty[index];
   int n;
+  const char* kind;
+  char shown[MTPDB_STRING_SIZE + 32];
   if (d.type == MTPDB_TYPE_INT) {
     long v = *static_cast<const INT32*>(value);
+    kind = "INT";
+    std::snprintf(shown, sizeof shown, "%ld", v);
     n = Db2QueryEx("update %s set %s=%ld where %s ", T, d.fieldName, v, where);
-    if (n < 0) {
-      SysDebugPrintf(MTP_CODE, "%s : INT fail, ret[%d](%s, field %s, value %ld)\n", who, n,
-                     whereText, d.fieldName, v);
-      Db2Rollback();
-      return FALSE;
-    }
-    if (n != 1) {
-      SysDebugPrintf(MTP_CODE, "%s : Update INT fail, ret[%d](%s, field %s, value %ld)\n", who, n,
-                     whereText, d.fieldName, v);
-      return FALSE;
-    }
   } else if (d.type == MTPDB_TYPE_STR) {
     const char* text = static_cast<const char*>(value);
     char key[MTPDB_STRING_SIZE + 1];
@@ -87,23 +80,26 @@ BOOL UpdateOne(const char* who, const char* where, const char* whereText, UINT32
       SysDebugPrintf(MTP_CODE, " %s : STR converting string failed(%s:%d)\n", who, text, len);
       return FALSE;
     }
+    kind = "STR";
+    MtpCopyText(shown, sizeof shown, text);
     n = Db2QueryEx("update %s set %s='%s' where %s", T, d.fieldName, conv, where);
-    if (n < 0) {
-      SysDebugPrintf(MTP_CODE, "%s : STR fail, ret[%d](%s, field %s, value %s)\n", who, n,
-                     whereText, d.fieldName, text);
-      Db2Rollback();
-      return FALSE;
-    }
-    if (n != 1) {
-      SysDebugPrintf(MTP_CODE, "%s : Update STR fail, ret[%d](%s, field %s, value %s)\n", who, n,
-                     whereText, d.fieldName, text);
-      return FALSE;
-    }
   } else if (d.type == MTPDB_TYPE_WSTR) {
     SysDebugPrintf(MTP_CODE, "%s :implement later, index[%d]\n", who, index);
     return FALSE;
   } else {
     SysDebugPrintf(MTP_CODE, "%s : unknown type, index[%d]\n", who, index);
+    return FALSE;
+  }
+  if (n < 0) {
+    SysDebugPrintf(MTP_CODE, "%s : %s fail, ret[%d](%s, field %s, value %s)\n", who, kind, n,
+                   whereText, d.fieldName, shown);
+    Db2Rollback();
+    return FALSE;
+  }
+  if (n != 1) {
+    // No row or several: nothing to roll back, the caller is told.
+    SysDebugPrintf(MTP_CODE, "%s : Update %s fail, ret[%d](%s, field %s, value %s)\n", who, kind, n,
+                   whereText, d.fieldName, shown);
     return FALSE;
   }
   Db2Commit();

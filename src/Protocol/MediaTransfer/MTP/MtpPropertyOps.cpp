@@ -155,19 +155,7 @@ void getObjectPropValueMtpHandle(SMtpHandler* h) {
 
 void setObjectPropValueMtpHandle(SMtpHandler* h) {
   sUsbDataContainer d;
-  initDataUSBContainer(&d, h->UsbCommand.Code, h->UsbCommand.TransactionID);
-  if (!receiveDataUsbContainer(&d, h->pDevice->pState, kPropDataMax)) {
-    freeDataUSBContainer(&d);
-    h->pDevice->Phase = DEVICE_PHASE_NOTREADY;
-    h->pDevice->Phase = DEVICE_PHASE_IDLE;
-    sendResponseCodeMtpHandle(h, PTP_INVALID_DEVICEPROP_VALUE);
-    return;
-  }
-  if (MtpCmdParam(h, 3) != 0) {
-    freeDataUSBContainer(&d);
-    sendResponseCodeMtpHandle(h, PTP_RESPONSECODE_PARAMETERNOTSUPPORTED);
-    return;
-  }
+  if (!MtpReceiveDataMtpHandle(h, &d, kPropDataMax, PTP_INVALID_DEVICEPROP_VALUE, 3, 3)) return;
   const UINT32 handle = MtpCmdParam(h, 1);
   UINT16 r =
       wUpdateObjectProperty(handle, (UINT16)MtpCmdParam(h, 2), 0, getPayloadDataUsbContainer(&d),
@@ -236,17 +224,7 @@ void getObjectPropListMtpHandle(SMtpHandler* h) {
 
 void setObjectPropListMtpHandle(SMtpHandler* h) {
   sUsbDataContainer d;
-  initDataUSBContainer(&d, h->UsbCommand.Code, h->UsbCommand.TransactionID);
-  if (!receiveDataUsbContainer(&d, h->pDevice->pState, kPropDataMax)) {
-    freeDataUSBContainer(&d);
-    sendResponseCodeMtpHandle(h, PTP_RESPONSECODE_GENERALERROR);
-    return;
-  }
-  if (ParamsSet(h, 1, 5)) {
-    freeDataUSBContainer(&d);
-    sendResponseCodeMtpHandle(h, PTP_RESPONSECODE_PARAMETERNOTSUPPORTED);
-    return;
-  }
+  if (!MtpReceiveDataMtpHandle(h, &d, kPropDataMax, PTP_RESPONSECODE_GENERALERROR, 1, 5)) return;
   const UINT8* p = getPayloadDataUsbContainer(&d);
   const UINT32 size = getPayloadSizeDataUsbContainer(&d);
   PtpReader r{p, size, 0, FALSE};
@@ -424,19 +402,7 @@ void getObjectReferencesMtpHandle(SMtpHandler* h) {
 
 void setObjectReferencesMtpHandle(SMtpHandler* h) {
   sUsbDataContainer d;
-  initDataUSBContainer(&d, h->UsbCommand.Code, h->UsbCommand.TransactionID);
-  if (!receiveDataUsbContainer(&d, h->pDevice->pState, kReferencesMax)) {
-    freeDataUSBContainer(&d);
-    h->pDevice->Phase = DEVICE_PHASE_NOTREADY;
-    h->pDevice->Phase = DEVICE_PHASE_IDLE;
-    sendResponseCodeMtpHandle(h, PTP_RESPONSECODE_GENERALERROR);
-    return;
-  }
-  if (ParamsSet(h, 2, 3)) {
-    freeDataUSBContainer(&d);
-    sendResponseCodeMtpHandle(h, PTP_RESPONSECODE_PARAMETERNOTSUPPORTED);
-    return;
-  }
+  if (!MtpReceiveDataMtpHandle(h, &d, kReferencesMax, PTP_RESPONSECODE_GENERALERROR, 2, 3)) return;
   const UINT8* p = getPayloadDataUsbContainer(&d);
   const UINT32 size = getPayloadSizeDataUsbContainer(&d);
   PtpReader r{p, size, 0, FALSE};

@@ -55,13 +55,15 @@ const char* RootOf(int sel) { return sel == MTP_STORE_INT ? MTP_ROOT_PHONE : MTP
 BOOL IsRoot(const char* folder, int sel) {
   const char* root = RootOf(sel);
   size_t n = std::strlen(root);
-  return AcStrnicmp(folder, root, (ULONG)n) == 0 && (folder[n] == 0 || (folder[n] == '/' && folder[n + 1] == 0));
+  return AcStrnicmp(folder, root, (ULONG)n) == 0 &&
+         (folder[n] == 0 || (folder[n] == '/' && folder[n + 1] == 0));
 }
 
 void AddSpecial(MtpStore* s, int sel, UINT32 parent) {
   for (int logo = 0; logo < 2; ++logo) {
     char path[MTP_MAX_PATH];
-    std::snprintf(path, sizeof path, "%s/%s/%s", MTP_USER_DIR, sel == MTP_STORE_INT ? "HiddenPhone" : "HiddenCard",
+    std::snprintf(path, sizeof path, "%s/%s/%s", MTP_USER_DIR,
+                  sel == MTP_STORE_INT ? "HiddenPhone" : "HiddenCard",
                   logo ? "DevLogo.fil" : "WMPInfo.xml");
     FmFileAttribute attr{};
     if (!FmGetFileAttributes(path, &attr)) continue;
@@ -70,9 +72,11 @@ void AddSpecial(MtpStore* s, int sel, UINT32 parent) {
     e.attribute = attr.attribute | (logo ? FM_ATTRIBUTE_READONLY : 0);
     e.dt = attr.stModifiedDataTime;
     e.fileSize = attr.fileSize;
-    UINT32 handle = sel == MTP_STORE_INT ? (logo ? MTP_HANDLE_DEVLOGO_PHONE : MTP_HANDLE_WMPINFO_PHONE)
-                                         : (logo ? MTP_HANDLE_DEVLOGO_CARD : MTP_HANDLE_WMPINFO_CARD);
-    addFileMtpStore(s, parent, path, logo ? "DevLogo.fil" : "WMPInfo.xml", attr.fileSize, &e, handle);
+    UINT32 handle = sel == MTP_STORE_INT
+                        ? (logo ? MTP_HANDLE_DEVLOGO_PHONE : MTP_HANDLE_WMPINFO_PHONE)
+                        : (logo ? MTP_HANDLE_DEVLOGO_CARD : MTP_HANDLE_WMPINFO_CARD);
+    addFileMtpStore(s, parent, path, logo ? "DevLogo.fil" : "WMPInfo.xml", attr.fileSize, &e,
+                    handle);
   }
 }
 
@@ -92,10 +96,13 @@ void Finish(int sel, BOOL bCancelled) {
 
 }  // namespace
 
-void MtpInitFolderEnumList(int selStore) { (selStore == MTP_STORE_INT ? mtpFolderCountInt : mtpFolderCountExt) = 0; }
+void MtpInitFolderEnumList(int selStore) {
+  (selStore == MTP_STORE_INT ? mtpFolderCountInt : mtpFolderCountExt) = 0;
+}
 
 BOOL enumerateObjectsMtpStore(int selStore, MtpStore* pStore, UINT32 hParent) {
-  if (!ASSERT_TEXT(selStore == MTP_STORE_INT || selStore == MTP_STORE_EXT, "enumerateObjectsMtpStore : Impossible storage num."))
+  if (!ASSERT_TEXT(selStore == MTP_STORE_INT || selStore == MTP_STORE_EXT,
+                   "enumerateObjectsMtpStore : Impossible storage num."))
     return FALSE;
   MtpStoreEnum& en = gMtpStoreEnum[selStore];
   MtpFsGetParentHandleTail(en.pFolderList);
@@ -116,8 +123,9 @@ BOOL enumerateObjectsMtpStore(int selStore, MtpStore* pStore, UINT32 hParent) {
   en.bigParent = hParent;
   en.pStore = pStore;
   AddSpecial(pStore, selStore, hParent);
-  return MtpStartTimer(selStore == MTP_STORE_INT ? MTP_ENUM_OBJECT_INT_TIMER : MTP_ENUM_OBJECT_EXT_TIMER, kPeriod,
-                       (ULONG)selStore);
+  return MtpStartTimer(
+      selStore == MTP_STORE_INT ? MTP_ENUM_OBJECT_INT_TIMER : MTP_ENUM_OBJECT_EXT_TIMER, kPeriod,
+      (ULONG)selStore);
 }
 
 void enumerateObjectsMtpStoreCallback(HTimer, ULONG selStore) {
@@ -133,9 +141,12 @@ void enumerateObjectsMtpStoreCallback(HTimer, ULONG selStore) {
     Finish(sel, FALSE);
     return;
   }
-  auto* list = static_cast<MtpFsMxSvcSyncListData*>(MemAlloc(sizeof(MtpFsMxSvcSyncListData) * (size_t)(want + 1)));
+  auto* list = static_cast<MtpFsMxSvcSyncListData*>(
+      MemAlloc(sizeof(MtpFsMxSvcSyncListData) * (size_t)(want + 1)));
   if (list == nullptr) {
-    SysDebugPrintf(MTP_CODE, "enumerateObjectsMtpStoreCallback: memory allocation failed[MtpFsMxSvcSyncListData]!!\n");
+    SysDebugPrintf(
+        MTP_CODE,
+        "enumerateObjectsMtpStoreCallback: memory allocation failed[MtpFsMxSvcSyncListData]!!\n");
     Finish(sel, FALSE);
     return;
   }
@@ -144,12 +155,16 @@ void enumerateObjectsMtpStoreCallback(HTimer, ULONG selStore) {
     SysDebugPrintf(MTP_CODE, "enumerateObjectsMtpStoreCallback: Error from Mx!!\n");
     got = 0;
   }
-  if (got != want) SysDebugPrintf(MTP_CODE, "enumerateObjectsMtpStoreCallback: retCnt != reqCnt[%d:%d]!!\n", got, want);
+  if (got != want)
+    SysDebugPrintf(MTP_CODE, "enumerateObjectsMtpStoreCallback: retCnt != reqCnt[%d:%d]!!\n", got,
+                   want);
   BOOL cancelled = FALSE;
   for (int i = 0; i < got; ++i) {
     if (MtpMainGetAvailableHeap() < kHeapFloor || Stopped()) {
-      SysDebugPrintf(MTP_CODE, "enumerateObjectsMtpStoreCallback : [FILE]cancel action is active. remain heap[%d]\n",
-                     (int)MtpMainGetAvailableHeap());
+      SysDebugPrintf(
+          MTP_CODE,
+          "enumerateObjectsMtpStoreCallback : [FILE]cancel action is active. remain heap[%d]\n",
+          (int)MtpMainGetAvailableHeap());
       cancelled = TRUE;
       break;
     }
@@ -167,7 +182,9 @@ void enumerateObjectsMtpStoreCallback(HTimer, ULONG selStore) {
     if (!inRoot) {
       int p = MtpFsGetParentHandleBody(d.szPath, en.pFolderList, en.folderListCount);
       if (p < 0) {
-        SysDebugPrintf(MTP_CODE, "enumerateObjectsMtpStoreCallback :this file/folder does not have parent path [%s][%s]\n",
+        SysDebugPrintf(MTP_CODE,
+                       "enumerateObjectsMtpStoreCallback :this file/folder does not have parent "
+                       "path [%s][%s]\n",
                        folder, name);
         continue;
       }
@@ -182,12 +199,15 @@ void enumerateObjectsMtpStoreCallback(HTimer, ULONG selStore) {
       addFolderMtpStore(en.pStore, parent, d.szPath, name, &e, d.nUniqueId);
       ++(sel == MTP_STORE_INT ? mtpFolderCountInt : mtpFolderCountExt);
     } else if (MtpStoreIsHidden(d.szPath, d.Attribute, inRoot)) {
-      SysDebugPrintf(MTP_CODE, "enumerateObjectsMtpStoreCallback : This extension should be invisible. [%s]\n", d.szPath);
+      SysDebugPrintf(
+          MTP_CODE, "enumerateObjectsMtpStoreCallback : This extension should be invisible. [%s]\n",
+          d.szPath);
     } else {
       e.type = FM_FILE_TYPE;
       addFileMtpStore(en.pStore, parent, d.szPath, name, d.size, &e, d.nUniqueId);
     }
-    if (!inRoot && getObjectMtpStore(en.pStore, parent) == nullptr) MtpStoreAddMissingChild(en.pStore, parent, d.nUniqueId);
+    if (!inRoot && getObjectMtpStore(en.pStore, parent) == nullptr)
+      MtpStoreAddMissingChild(en.pStore, parent, d.nUniqueId);
   }
   MemFree(list);
   ++en.fileLoop;
@@ -224,27 +244,32 @@ int MtpStoreFindMissingChild(int storage) {
   MtpStoreMissChildData** link = &gMtpStoreMissingChild.lMissingChildList;
   while (*link != nullptr) {
     MtpStoreMissChildData* d = *link;
-    MtpObject* p = d->pStore != nullptr && d->pStore->StorageID == id ? getObjectMtpStore(d->pStore, d->nParentHandle)
-                                                                      : nullptr;
+    MtpObject* p = d->pStore != nullptr && d->pStore->StorageID == id
+                       ? getObjectMtpStore(d->pStore, d->nParentHandle)
+                       : nullptr;
     if (p == nullptr) {
       link = &d->pNext;
       continue;
     }
-    for (UINT32 i = 0; i < d->childData.NumElements; ++i) addReferenceMtpObject(p, d->childData.pElements[i]);
+    for (UINT32 i = 0; i < d->childData.NumElements; ++i)
+      addReferenceMtpObject(p, d->childData.pElements[i]);
     *link = d->pNext;
     deinitPtpArray(&d->childData);
     MemFree(d);
     --gMtpStoreMissingChild.nParent;
     ++served;
   }
-  if (served > 0) SysDebugPrintf(MTP_CODE, "MtpStoreFindMissingChild : Found Parent. Num[%d]!!\n", served);
+  if (served > 0)
+    SysDebugPrintf(MTP_CODE, "MtpStoreFindMissingChild : Found Parent. Num[%d]!!\n", served);
   return served;
 }
 
 void MtpStoreInitMissingChild() {
   if (gMtpStoreMissingChild.nParent > 0)
-    SysDebugPrintf(MTP_CODE, "MtpStoreInitMissingChild : [WARNING!!] Remain Parent List. Please check this!!! [%d]",
-                   gMtpStoreMissingChild.nParent);
+    SysDebugPrintf(
+        MTP_CODE,
+        "MtpStoreInitMissingChild : [WARNING!!] Remain Parent List. Please check this!!! [%d]",
+        gMtpStoreMissingChild.nParent);
   while (gMtpStoreMissingChild.lMissingChildList != nullptr) {
     MtpStoreMissChildData* d = gMtpStoreMissingChild.lMissingChildList;
     gMtpStoreMissingChild.lMissingChildList = d->pNext;
@@ -266,13 +291,15 @@ int getObjectsMtpStore(MtpStore* pStore, UINT32 handle, UINT16 formatCode, SPtpA
   return (int)array->NumElements;
 }
 
-int getObjectsDepthMtpStore(MtpStore* pStore, UINT32 handle, UINT16 formatCode, UINT32 depth, SPtpArray* array) {
+int getObjectsDepthMtpStore(MtpStore* pStore, UINT32 handle, UINT16 formatCode, UINT32 depth,
+                            SPtpArray* array) {
   if (pStore == nullptr) return 0;
   if (handle == PTP_OBJECTHANDLE_ALL) return getObjectsMtpStore(pStore, handle, formatCode, array);
   MtpObject* o = handle == 0 ? nullptr : getObjectMtpStore(pStore, handle);
   if (o != nullptr && (formatCode == 0 || o->pObjectInfo->ObjectFormat == formatCode))
     appendElementPtpArray(array, handle);
-  if (depth > 0 && (handle == 0 || (o != nullptr && o->pObjectInfo->ObjectFormat == PTP_FORMATCODE_ASSOCIATION))) {
+  if (depth > 0 && (handle == 0 ||
+                    (o != nullptr && o->pObjectInfo->ObjectFormat == PTP_FORMATCODE_ASSOCIATION))) {
     SPtpArray children;
     initPtpArray(&children, PTP_ARRAY_UINT32);
     getChildHandlesMtpStore(pStore, handle, &children);
@@ -280,8 +307,8 @@ int getObjectsDepthMtpStore(MtpStore* pStore, UINT32 handle, UINT16 formatCode, 
       getObjectsDepthMtpStore(pStore, children.pElements[i], formatCode, depth - 1, array);
     deinitPtpArray(&children);
   }
-  SysDebugPrintf(MTP_CODE, "getObjectsDepthMtpStore : [DEBUG] Handle[%ld]: arrayCount[%ld]!!\n", (long)handle,
-                 (long)array->NumElements);
+  SysDebugPrintf(MTP_CODE, "getObjectsDepthMtpStore : [DEBUG] Handle[%ld]: arrayCount[%ld]!!\n",
+                 (long)handle, (long)array->NumElements);
   return (int)array->NumElements;
 }
 
