@@ -63,6 +63,16 @@ UINT16 ReadMap(UINT16 r) {
                        : PTP_RESPONSECODE_GENERALERROR;
 }
 
+// A data container of the current command with room for `size` payload
+// bytes (its header announcing `total`); none, with GENERALERROR sent, when
+// the buffer cannot be had.
+UINT8* DataContainer(SMtpHandler* h, sUsbDataContainer* d, UINT32 size, UINT32 total) {
+  initDataUSBContainer(d, h->UsbCommand.Code, h->UsbCommand.TransactionID);
+  UINT8* payload = allocBufDataUSBContainer(d, size, total);
+  if (payload == nullptr) sendResponseCodeMtpHandle(h, PTP_RESPONSECODE_GENERALERROR);
+  return payload;
+}
+
 // The response, with `value` as its one parameter when it is OK.
 void RespondWithValue(SMtpHandler* h, UINT16 response, UINT32 value) {
   if (response == PTP_RESPONSECODE_OK)
@@ -126,12 +136,8 @@ void getObjectMtpHandle(SMtpHandler* h) {
   totalGetObjectSize = remainGetObjectByte = (UINT32)size;
   currentGetObjectByte = remainGetObjectByte < kFirstSlice ? remainGetObjectByte : kFirstSlice;
   sUsbDataContainer d;
-  initDataUSBContainer(&d, h->UsbCommand.Code, h->UsbCommand.TransactionID);
-  UINT8* payload = allocBufDataUSBContainer(&d, currentGetObjectByte, totalGetObjectSize);
-  if (payload == nullptr) {
-    sendResponseCodeMtpHandle(h, PTP_RESPONSECODE_GENERALERROR);
-    return;
-  }
+  UINT8* payload = DataContainer(h, &d, currentGetObjectByte, totalGetObjectSize);
+  if (payload == nullptr) return;
   UINT32 length = currentGetObjectByte;
   UINT16 response = ReadMap(
       wReadObjectEntryData(handle, totalGetObjectSize - remainGetObjectByte, payload, &length));
@@ -224,12 +230,8 @@ void getPartialObjectMtpHandle(SMtpHandler* h) {
   UINT32 length = rest < max ? rest : max;
   if (length > MTP_FILE_BUFFER_SIZE) length = MTP_FILE_BUFFER_SIZE;
   sUsbDataContainer d;
-  initDataUSBContainer(&d, h->UsbCommand.Code, h->UsbCommand.TransactionID);
-  UINT8* payload = allocBufDataUSBContainer(&d, length, length);
-  if (payload == nullptr) {
-    sendResponseCodeMtpHandle(h, PTP_RESPONSECODE_GENERALERROR);
-    return;
-  }
+  UINT8* payload = DataContainer(h, &d, length, length);
+  if (payload == nullptr) return;
   UINT32 got = length;
   r = wReadObjectEntryData(handle, offset, payload, &got);
   if (r != 0) {

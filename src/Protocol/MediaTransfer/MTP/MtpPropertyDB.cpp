@@ -43,6 +43,18 @@ void PathKey(const char* path, char* out) {
   MtpDBConvertToUpperCase(path, out, MTPDB_VALUE_MAX);
 }
 
+// Ends a delete of n rows: the counter follows them; a failed statement
+// (n below 0) rolls back.
+BOOL Removed(int n, BOOL bCommit = TRUE) {
+  if (n < 0) {
+    Db2Rollback();
+    return FALSE;
+  }
+  gMtpDbStatInfo.nPropertyDb -= n;
+  if (bCommit) Db2Commit();
+  return TRUE;
+}
+
 int Count(const char* where) {
   int n = Db2QueryEx("select * from %s where %s", T, where);
   Db2ClearRow();
@@ -198,15 +210,10 @@ BOOL MtpDBDeleteRecord(UINT32 handle, const char* fileName) {
     return FALSE;
   int n =
       Db2QueryEx("delete from %s where handle=%d and object_filename='%s'", T, (int)handle, conv);
-  if (n < 0) {
+  if (n < 0)
     SysDebugPrintf(MTP_CODE, "MtpDBDeleteRecord : fail(handle %d, filename %s, count %d)\n",
                    (int)handle, fileName, n);
-    Db2Rollback();
-    return FALSE;
-  }
-  gMtpDbStatInfo.nPropertyDb -= n;
-  Db2Commit();
-  return TRUE;
+  return Removed(n);
 }
 
 static BOOL DeleteByPath(const char* path, BOOL bCommit, const char* who) {
@@ -219,14 +226,8 @@ static BOOL DeleteByPath(const char* path, BOOL bCommit, const char* who) {
   if (len > MTPDB_VALUE_MAX)
     SysDebugPrintf(MTP_CODE, " %s : fullpath converting string failed(%s:%d)\n", who, key, len);
   int n = Db2QueryEx("delete from %s where full_path='%s'", T, conv);
-  if (n < 0) {
-    SysDebugPrintf(MTP_CODE, "%s : fail(fullPathname %s, count %d)\n", who, key, n);
-    Db2Rollback();
-    return FALSE;
-  }
-  gMtpDbStatInfo.nPropertyDb -= n;
-  if (bCommit) Db2Commit();
-  return TRUE;
+  if (n < 0) SysDebugPrintf(MTP_CODE, "%s : fail(fullPathname %s, count %d)\n", who, key, n);
+  return Removed(n, bCommit);
 }
 
 BOOL MtpDBDeleteRecordByFullpath(const char* path) {
@@ -239,12 +240,7 @@ BOOL MtpDBDeleteRecordByFullpathBulkEnd() { return Db2Commit(); }
 
 BOOL MtpDBDeleteRecordByStorage(int sel) {
   int n = Db2QueryEx("delete from %s where bool_external=%d", T, sel);
-  if (n < 0) {
-    Db2Rollback();
-    return FALSE;
-  }
-  gMtpDbStatInfo.nPropertyDb -= n;
-  Db2Commit();
+  if (!Removed(n)) return FALSE;
   SysDebugPrintf(
       MTP_CODE, "MtpDBDeleteRecordByStorage : deleted External/Internal Item CNT %d : int/ext %d\n",
       n, sel);
@@ -253,31 +249,17 @@ BOOL MtpDBDeleteRecordByStorage(int sel) {
 
 BOOL MtpDBDeleteRecordByNonExisted(int mark) {
   int n = Db2QueryEx("delete from %s where bool_existed=%d", T, mark);
-  if (n < 0) {
-    Db2Rollback();
-    return FALSE;
-  }
-  gMtpDbStatInfo.nPropertyDb -= n;
+  if (!Removed(n, FALSE)) return FALSE;
   SysDebugPrintf(MTP_CODE, "MtpDBDeleteRecordByNonExisted : not existed deleted Item CNT %d\n", n);
   n = Db2QueryEx("delete from %s where full_path='%s'", T, "");
-  if (n < 0) {
-    Db2Rollback();
-    return FALSE;
-  }
-  gMtpDbStatInfo.nPropertyDb -= n;
+  if (!Removed(n)) return FALSE;
   SysDebugPrintf(MTP_CODE, "MtpDBDeleteRecordByNonExisted : non-fullpath deleted Item CNT %d\n", n);
-  Db2Commit();
   return TRUE;
 }
 
 BOOL MtpDBDeleteRecordByNonExistedInternal(int mark) {
   int n = Db2QueryEx("delete from %s where bool_existed=%d and bool_external=%d", T, mark, 0);
-  if (n < 0) {
-    Db2Rollback();
-    return FALSE;
-  }
-  gMtpDbStatInfo.nPropertyDb -= n;
-  Db2Commit();
+  if (!Removed(n)) return FALSE;
   SysDebugPrintf(MTP_CODE, "MtpDBDeleteRecordByNonExistedInternal : deleted Item CNT %d\n", n);
   return TRUE;
 }
@@ -320,14 +302,8 @@ BOOL MtpDBCheckAndDelete() {
       MTP_CODE,
       "MtpDBCheckAndDelete : handle 0 record is found. delete that and please check MTP DB\n");
   int d = Db2QueryEx("delete from %s where handle=%d", T, 0);
-  if (d < 0) {
-    SysDebugPrintf(MTP_CODE, "MtpDBCheckAndDelete : fail(handle %d)\n", 0);
-    Db2Rollback();
-    return FALSE;
-  }
-  gMtpDbStatInfo.nPropertyDb -= d;
-  Db2Commit();
-  return TRUE;
+  if (d < 0) SysDebugPrintf(MTP_CODE, "MtpDBCheckAndDelete : fail(handle %d)\n", 0);
+  return Removed(d);
 }
 
 BOOL MtpDBCheckAndDeleteByHandleName(UINT32 handle, const char* name) {
