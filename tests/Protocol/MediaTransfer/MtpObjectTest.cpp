@@ -443,3 +443,73 @@ TEST(MtpObjects, DevicePropertiesWithTheBatteryEvent) {
             .code());
   });
 }
+
+TEST(MtpObjects, MalformedDataPhasesAreRefusedWithoutHarm) {
+  RunMtp([]() {
+    Bytes info = ObjectInfo(kPhone, PTP_FORMATCODE_UNDEFINED, 1, "d.bin");
+    struct Case {
+      const char* what;
+      std::function<Bytes(uint32_t)> data;
+      bool response;  // the handler answers (else the phase is left not ready)
+      uint16_t code;
+    };
+    const Case cases[] = {
+        {"other transaction",
+         [&](uint32_t t) { return Data(PTP_OPCODE_SENDOBJECTINFO, t + 9, info); }, false, 0},
+        {"other operation", [&](uint32_t t) { return Data(PTP_OPCODE_SENDOBJECT, t, info); }, false,
+         0},
+        {"no payload", [&](uint32_t t) { return Data(PTP_OPCODE_SENDOBJECTINFO, t, Bytes{}); },
+         true, PTP_RESPONSECODE_NOVALIDOBJECTINFO},
+        {"short header",
+         [&](uint32_t) {
+           return Bytes({0x20, 0, 0});
+         },
+         false, 0},
+        {"cut dataset",
+         [&](uint32_t t) {
+           return Data(PTP_OPCODE_SENDOBJECTINFO, t, Bytes(info.begin(), info.begin() + 30));
+         },
+         true, PTP_RESPONSECODE_NOVALIDOBJECTINFO},
+    };
+    for (const Case& c : cases) {
+      uint32_t t = NextTransaction();
+      Call(0, {});  // keeps the transaction ids in step
+      Reply r = Exchange({Command(PTP_OPCODE_SENDOBJECTINFO, t, {kPhone, 0}), c.data(t)});
+      EXPECT_EQ(c.response, !r.response.empty()) << c.what;
+      if (c.response) EXPECT_EQ(c.code, r.code()) << c.what;
+      // Whatever came before, the responder answers the next commands.
+      Call(PTP_OPCODE_GETSTORAGEIDS);
+      EXPECT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_GETSTORAGEIDS).code()) << c.what;
+      EXPECT_FALSE(pMtpMgr->sHandler.Data4SendObject.bValid) << c.what;
+    }
+    EXPECT_FALSE(Exists("/Media/d.bin"));
+  });
+}
+
+TEST(MtpObjects, ACancelDuringAStreamedReceiveClosesTheTemporaryFile) {
+  RunMtp([]() {
+    const size_t size = 600000;
+    ASSERT_EQ(PTP_RESPONSECODE_OK,
+              CallWithData(PTP_OPCODE_SENDOBJECTINFO, {kPhone, 0},
+                           ObjectInfo(kPhone, PTP_FORMATCODE_UNDEFINED, (uint32_t)size, "half.bin"))
+                  .code());
+    uint32_t t = NextTransaction();
+    Call(0, {});
+    Bytes all = Data(PTP_OPCODE_SENDOBJECT, t, Bytes(size, 'h'));
+    std::vector<Bytes> packets = {Command(PTP_OPCODE_SENDOBJECT, t)};
+    // Enough for one flush to the temporary file, not the whole object.
+    for (size_t at = 0; at < 17 * 32768; at += 32768)
+      packets.emplace_back(all.begin() + (long)at, all.begin() + (long)(at + 32768));
+    EXPECT_TRUE(Exchange(packets).writes.empty());
+    EXPECT_NE(INVALID_HOBJ, pMtpMgr->sBuffer.mtpHFile);
+    UINT8 cancel[8] = {0x21, MTP_HOST_CANCEL_REQUEST};
+    OemMtpEventHandler(MTP_CONTROL_EP, MTP_CLASSCMD_REQUEST, cancel, sizeof cancel);
+    Send({});
+    OemMtpIfInitCancellation();
+    EXPECT_EQ(INVALID_HOBJ, pMtpMgr->sBuffer.mtpHFile);
+    EXPECT_EQ(DEVICE_PHASE_IDLE, pMtpMgr->sDevice.Phase);
+    Call(0, {});
+    EXPECT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_GETSTORAGEIDS).code());
+    EXPECT_FALSE(Exists("/Media/half.bin"));
+  });
+}

@@ -39,9 +39,10 @@ TEST(MtpStore, HandleRangesAndTheSpecialFiles) {
       UINT32 handle;
       BOOL phone, card;
     };
-    for (const Case& c : {Case{42, TRUE, FALSE}, Case{5000123, FALSE, TRUE}, Case{9000001, FALSE, FALSE},
-                          Case{9999999, TRUE, FALSE}, Case{9999998, FALSE, TRUE}, Case{9999997, TRUE, FALSE},
-                          Case{9999996, FALSE, TRUE}, Case{10000001, TRUE, FALSE}}) {
+    for (const Case& c :
+         {Case{42, TRUE, FALSE}, Case{5000123, FALSE, TRUE}, Case{9000001, FALSE, FALSE},
+          Case{9999999, TRUE, FALSE}, Case{9999998, FALSE, TRUE}, Case{9999997, TRUE, FALSE},
+          Case{9999996, FALSE, TRUE}, Case{10000001, TRUE, FALSE}}) {
       EXPECT_EQ(c.phone, MtpStoreHandleInRange(&Phone(), c.handle)) << c.handle;
       EXPECT_EQ(c.card, MtpStoreHandleInRange(&card, c.handle)) << c.handle;
     }
@@ -58,10 +59,11 @@ TEST(MtpStore, HandleRangesAndTheSpecialFiles) {
       const char* path;
       BOOL inRoot, hidden;
     };
-    for (const Hidden& h : {Hidden{"/Media/a.tmp", TRUE, TRUE}, Hidden{"/Media/S/a.TMP", FALSE, TRUE},
-                            Hidden{"/Media/x.hds", TRUE, TRUE}, Hidden{"/Media/S/x.hds", FALSE, FALSE},
-                            Hidden{"/Media/DevLogo.fil", TRUE, TRUE}, Hidden{"/Media/S/DevLogo.fil", FALSE, FALSE},
-                            Hidden{"/Media/song.mp3", TRUE, FALSE}})
+    for (const Hidden& h :
+         {Hidden{"/Media/a.tmp", TRUE, TRUE}, Hidden{"/Media/S/a.TMP", FALSE, TRUE},
+          Hidden{"/Media/x.hds", TRUE, TRUE}, Hidden{"/Media/S/x.hds", FALSE, FALSE},
+          Hidden{"/Media/DevLogo.fil", TRUE, TRUE}, Hidden{"/Media/S/DevLogo.fil", FALSE, FALSE},
+          Hidden{"/Media/song.mp3", TRUE, FALSE}})
       EXPECT_EQ(h.hidden, MtpStoreIsHidden(h.path, "111110000", h.inRoot)) << h.path;
     EXPECT_TRUE(MtpStoreIsHidden("/Media/locked.mp3", "001000010", FALSE));
   });
@@ -73,7 +75,8 @@ TEST(MtpStore, TheCacheIsCutBackButKeepsTheWaitingObject) {
     ASSERT_NE(nullptr, addObjectMtpStore(&Phone(), waiting));
     pMtpMgr->sHandler.Data4SendObject.pObject = waiting;
     pMtpMgr->sHandler.Data4SendObject.bValid = TRUE;
-    for (UINT32 i = 0; i < 1100; ++i) addObjectMtpStore(&Phone(), Record(1000 + i, "/Media/f" + std::to_string(i)));
+    for (UINT32 i = 0; i < 1100; ++i)
+      addObjectMtpStore(&Phone(), Record(1000 + i, "/Media/f" + std::to_string(i)));
     EXPECT_EQ(1101, MtpStoreCachedCount(&Phone()));
     addObjectMtpStore(&Phone(), Record(5, "/Media/new.mp3"));
     EXPECT_EQ(101, MtpStoreCachedCount(&Phone()));
@@ -119,7 +122,8 @@ TEST(MtpStore, EnumerationFindsEveryObjectWithItsParent) {
     SPtpArray all;
     initPtpArray(&all, PTP_ARRAY_UINT32);
     getObjectsDepthMtpStore(&Phone(), a, 0, 1, &all);
-    EXPECT_EQ(std::vector<uint32_t>({a, b, x}), std::vector<uint32_t>(all.pElements, all.pElements + all.NumElements));
+    EXPECT_EQ(std::vector<uint32_t>({a, b, x}),
+              std::vector<uint32_t>(all.pElements, all.pElements + all.NumElements));
     deinitPtpArray(&all);
     // A cancelled enumeration ends all the same.
     MtpMainCancelInitialization(MTP_SET_CANCELACTION, TRUE);
@@ -154,11 +158,13 @@ TEST(MtpStore, ShortNamesFitTheFileSystem) {
       std::string out;
     };
     std::string longBody(90, 'b');
-    for (const Case& c : {Case{"song.mp3", FALSE, "song.mp3"}, Case{std::string(80, 'n'), FALSE, std::string(72, 'n') + "~0"},
-                          Case{"a.abcdefghijklmno", FALSE, "a.abcdefghi~0"},
-                          Case{longBody + ".mp3", FALSE, std::string(68, 'b') + "~0.mp3"},
-                          Case{longBody + ".abcdefghijklmno", FALSE, std::string(60, 'b') + "~0.abcdefghi~0"},
-                          Case{"dir.with.dots", TRUE, "dir.with.dots"}, Case{"a:b?.mp3", FALSE, "a b .mp3"}}) {
+    for (const Case& c :
+         {Case{"song.mp3", FALSE, "song.mp3"},
+          Case{std::string(80, 'n'), FALSE, std::string(72, 'n') + "~0"},
+          Case{"a.abcdefghijklmno", FALSE, "a.abcdefghi~0"},
+          Case{longBody + ".mp3", FALSE, std::string(68, 'b') + "~0.mp3"},
+          Case{longBody + ".abcdefghijklmno", FALSE, std::string(60, 'b') + "~0.abcdefghi~0"},
+          Case{"dir.with.dots", TRUE, "dir.with.dots"}, Case{"a:b?.mp3", FALSE, "a b .mp3"}}) {
       char out[3 * MTP_MAX_PATH] = "";
       ASSERT_TRUE(MtpGetShortPathname(c.in.c_str(), out, c.dir, 0)) << c.in;
       EXPECT_EQ(c.out, out) << c.in;
@@ -203,7 +209,8 @@ TEST(MtpStore, FolderListsAndTheParentTable) {
     EXPECT_STREQ("/Media/alpha", table[0].sFullPath);
     EXPECT_STREQ("/Media/alpha/Inner", table[1].sFullPath);
     EXPECT_STREQ("/Media/Zeta", table[2].sFullPath);
-    EXPECT_EQ((int)HandleOf("/Media/alpha/Inner"), MtpFsGetParentHandleBody("/Media/alpha/Inner/f.mp3", table, n));
+    EXPECT_EQ((int)HandleOf("/Media/alpha/Inner"),
+              MtpFsGetParentHandleBody("/Media/alpha/Inner/f.mp3", table, n));
     EXPECT_EQ(-1, MtpFsGetParentHandleBody("/Media/none/f.mp3", table, n));
     EXPECT_EQ(-1, MtpFsGetParentHandleBody("relative", table, n));
     MtpFsGetParentHandleTail(table);
