@@ -476,7 +476,9 @@ TEST(MtpObjects, MalformedDataPhasesAreRefusedWithoutHarm) {
       Call(0, {});  // keeps the transaction ids in step
       Reply r = Exchange({Command(PTP_OPCODE_SENDOBJECTINFO, t, {kPhone, 0}), c.data(t)});
       EXPECT_EQ(c.response, !r.response.empty()) << c.what;
-      if (c.response) EXPECT_EQ(c.code, r.code()) << c.what;
+      if (c.response) {
+        EXPECT_EQ(c.code, r.code()) << c.what;
+      }
       // Whatever came before, the responder answers the next commands.
       Call(PTP_OPCODE_GETSTORAGEIDS);
       EXPECT_EQ(PTP_RESPONSECODE_OK, Call(PTP_OPCODE_GETSTORAGEIDS).code()) << c.what;
