@@ -300,6 +300,26 @@ void __OemMtpIfSendCallback() {
                  gQmMtpSendIndex.nInpIndex, gQmMtpSendIndex.nOutIndex, gQmMtpSendIndex.nUsedCount);
 }
 
+void __OemMtpIfIntReceiveCallback() {
+  SysDebugPrintf(MTP_CODE, "__OemMtpIfIntReceiveCallback: interrupt packet\n");
+  gQmMtpSendIndex.bUsed = 0;
+}
+
+BOOL __OemMtpIfCheckDataPhase(UINT32 opCode) {
+  switch (opCode) {
+    case 0x100C:  // SendObjectInfo
+    case 0x100D:  // SendObject
+    case 0x1016:  // SetDevicePropValue
+    case 0x9804:  // SetObjectPropValue
+    case 0x9806:  // SetObjectPropList
+    case 0x9808:  // SendObjectPropList
+    case 0x9811:  // SetObjectReferences
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
 BOOL MtpSendMessageToMtpTask(UINT8 type) {
   if (hMtpTask != INVALID_HOBJ && type == 0) {
     OsMessage head{};

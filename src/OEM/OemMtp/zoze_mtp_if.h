@@ -62,5 +62,9 @@ UINT32 OemMtpIfSendData(const UINT8* buffer, UINT32 size);
 UINT32 OemMtpIfSendZeroPacket(UINT32 size);
 UINT32 OemMtpIfSendEvent(const UINT8* buffer, UINT32 size);
 void __OemMtpIfSendCallback();
+// A write of the interrupt pipe completed.
+void __OemMtpIfIntReceiveCallback();
+// TRUE for the operations that carry a host-to-device data phase.
+BOOL __OemMtpIfCheckDataPhase(UINT32 opCode);
 BOOL MtpSendMessageToMtpTask(UINT8 type);
 BOOL MtpSendFastMessageToMtpTask(UINT8 type);

@@ -13,6 +13,7 @@
 #include "MtpMain.h"
 #include "MtpStore.h"
 #include "MtpTestEnv.h"
+#include "zoze_mtp_if.h"
 
 using namespace mtptest;
 
@@ -250,5 +251,63 @@ TEST(MtpStore, TheBridgeTellsTheMediaServiceOnlyOfMediaPaths) {
     HFile h = FmCreateFile("/Media/s.bin", FM_WRITE);
     EXPECT_EQ(0u, iFseek(h, 0, 3));
     FmCloseFile(h);
+  });
+}
+
+TEST(MtpStore, RemovingATreesRecordsKeepsTheFolder) {
+  RunMtp([]() {
+    MakeDir("/Media/T");
+    MakeFile("/Media/T/1.mp3", "1");
+    MakeFile("/Media/T/2.mp3", "2");
+    MtpObject* t = getObjectMtpStore(&Phone(), HandleOf("/Media/T"));
+    ASSERT_NE(nullptr, t);
+    UINT16 response = 0;
+    EXPECT_TRUE(MtpRemoveObjectMtpStore(&Phone(), t, 0, &response));
+    EXPECT_EQ(PTP_RESPONSECODE_OK, response);
+    EXPECT_TRUE(Exists("/Media/T"));
+    EXPECT_FALSE(Exists("/Media/T/1.mp3"));
+    EXPECT_FALSE(Exists("/Media/T/2.mp3"));
+    EXPECT_FALSE(MtpRemoveObjectMtpStore(&Phone(), nullptr, 0, &response));
+    EXPECT_EQ(0x2000, response);
+  });
+}
+
+TEST(MtpStore, FileWrappersAndTheDataPhaseOperations) {
+  RunMtp([]() {
+    MakeDir("/Media/W");
+    mtpfileInfo info;
+    FmDirEntry entry;
+    HDir h = INVALID_HOBJ;
+    EXPECT_EQ(0,
+              iFindFirst("/Media/W", CHAR_TYPE, &info, &h, &entry));  // empty, found all the same
+    if (h != INVALID_HOBJ) FmCloseDir(h);
+    MakeFile("/Media/W/f.mp3", "abc");
+    UINT16 wide[16];
+    MtpUtf8ToUcs2("/Media/W", wide, 16);
+    ASSERT_EQ(0, iFindFirst(wide, WCHAR_TYPE, &info, &h, &entry));
+    // The folder's own entries come too; the file is among the rest.
+    int files = 0, found = 0;
+    do {
+      char name[32];
+      MtpUcs2ToUtf8(info.wFileName, name, sizeof name);
+      if (info.type == MTP_FILE_TYPE) ++files;
+      if (std::strcmp(name, "f.mp3") == 0) {
+        ++found;
+        EXPECT_EQ(3u, info.fileSize);
+      }
+    } while (iFindNext(h, &info, &entry) == 0);
+    EXPECT_EQ(1, files);
+    EXPECT_EQ(1, found);
+    FmCloseDir(h);
+    EXPECT_EQ(-3, iFopen("/Media/W/none.mp3", FM_READ, CHAR_TYPE));
+    char ext[8];
+    iFGetFileExt("/Media/W/f.mpeg4", ext);
+    EXPECT_STREQ("mpe", ext);
+    EXPECT_TRUE(iFCheckExternalStorage("/Mount/Mmc/x"));
+    EXPECT_FALSE(iFCheckExternalStorage("relative"));
+    for (UINT32 op : {0x100Cu, 0x100Du, 0x1016u, 0x9804u, 0x9806u, 0x9808u, 0x9811u})
+      EXPECT_TRUE(__OemMtpIfCheckDataPhase(op)) << std::hex << op;
+    for (UINT32 op : {0x1001u, 0x1009u, 0x9805u, 0x9810u})
+      EXPECT_FALSE(__OemMtpIfCheckDataPhase(op)) << std::hex << op;
   });
 }

@@ -91,7 +91,7 @@ HFile iFopen(const void* name, UINT32 mode, int sType) {
   HFile h = (mode & FM_WRITE) != 0 && (mode & FM_READ) == 0 ? FmCreateFile(path, mode)
                                                             : FmOpenFile(path, mode);
   if (h != INVALID_HOBJ) return h;
-  return SysGetLastError() == 0x60003u ? -3 : -1;
+  return SysGetLastError() == (UINT32)FMERR_ENT_NOT_FOUND ? -3 : -1;
 }
 
 UINT32 iFread(HFile h, void* buf, UINT32 size) {
@@ -129,6 +129,70 @@ int iDeleteDirectory(const void* name, int sType) {
   char path[MTPFS_UTF8_SIZE];
   MtpFsPathOf(name, sType, path);
   return FmRemoveDir(path) ? 0 : 1;
+}
+
+namespace {
+
+void EntryInfo(const FmDirEntry& e, int sType, mtpfileInfo* pInfo, const char* who) {
+  std::memset(pInfo, 0, sizeof *pInfo);
+  MtpUtf8ToUcs2(e.szName, pInfo->wFileName, 769);
+  pInfo->sType = sType;
+  pInfo->fileSize = e.fileSize;
+  if (e.type == FM_FILE_TYPE)
+    pInfo->type = MTP_FILE_TYPE;
+  else if (e.type == FM_DIR_TYPE)
+    pInfo->type = MTP_DIR_TYPE;
+  else
+    SysDebugPrintf(MTP_CODE, "%s : type is neither FILE nor DIR\n", who);
+  pInfo->creation = pInfo->modified = TmDateTimeToSeconds(&e.dt);
+}
+
+}  // namespace
+
+int iFindFirst(const void* dir, int sType, mtpfileInfo* pInfo, HDir* pHandle,
+               FmDirEntry* pDirEntry) {
+  if (pDirEntry == nullptr || pInfo == nullptr || pHandle == nullptr) {
+    SysDebugPrintf(MTP_CODE, "iFindFirst : pDirEntry is NULL!!\n");
+    return 1;
+  }
+  char path[MTPFS_UTF8_SIZE];
+  MtpFsPathOf(dir, sType, path);
+  *pHandle = FmOpenDir(path);
+  if (*pHandle == INVALID_HOBJ) {
+    SysDebugPrintf(MTP_CODE, "iFindFirst : Open directory result INVALID_HOBJ\n");
+    return 1;
+  }
+  if (!FmReadDir(*pHandle, pDirEntry)) {
+    // An empty directory is found all the same.
+    if (SysGetLastError() == (UINT32)FMERR_EOF) {
+      std::memset(pInfo, 0, sizeof *pInfo);
+      return 0;
+    }
+    SysDebugPrintf(MTP_CODE, "iFindFirst : Read directory result FAIL[%d]\n",
+                   (int)SysGetLastError());
+    FmCloseDir(*pHandle);
+    *pHandle = INVALID_HOBJ;
+    return 1;
+  }
+  EntryInfo(*pDirEntry, sType, pInfo, "iFindFirst");
+  return 0;
+}
+
+int iFindNext(HDir handle, mtpfileInfo* pInfo, FmDirEntry* pDirEntry) {
+  if (pDirEntry == nullptr || pInfo == nullptr || !FmReadDir(handle, pDirEntry)) {
+    SysDebugPrintf(MTP_CODE, SysGetLastError() == (UINT32)FMERR_EOF
+                                 ? "iFindNext : end of file\n"
+                                 : "iFindNext : read directory error\n");
+    return 1;
+  }
+  EntryInfo(*pDirEntry, pInfo->sType, pInfo, "iFindNext");
+  return 0;
+}
+
+HFile iFCreateFile(const void* name, UINT32 mode, int sType) {
+  char path[MTPFS_UTF8_SIZE];
+  MtpFsPathOf(name, sType, path);
+  return FmCreateFile(path, mode);
 }
 
 BOOL iFgetAttributes(const void* name, FmFileAttribute* pAttr, int sType) {

@@ -463,6 +463,9 @@ void MtpPutCommandBuffer(const UINT8* buffer, UINT32 size);
 UINT32 MtpUsbPacketSize();
 
 // ---- Containers and transactions ----------------------------------------------------------
+// The wire order is the host's own (little-endian): both return their argument.
+sUsbGenericContainer* convertContainerDataStructByteOrder(sUsbGenericContainer* c);
+sUsbDataContainer* convertDataContainerDataStructByteOrder(sUsbDataContainer* d);
 void initUSBContainer(sUsbGenericContainer* c);
 void initCmdUSBContainer(sUsbGenericContainer* c, UINT16 code, UINT32 transId);
 void initResponseUSBContainer(sUsbGenericContainer* c, UINT16 code, UINT32 transId);
@@ -510,7 +513,5 @@ void processCommandMtpHandle(SMtpHandler* h, const sUsbGenericContainer* command
 void openSessionMtpHandle(SMtpHandler* h);
 void closeSessionMtpHandle(SMtpHandler* h);
 void getDeviceInfoMtpHandle(SMtpHandler* h);
-// TRUE for the operations with a host-to-device data phase.
-BOOL __OemMtpIfCheckDataPhase(UINT32 opCode);
 // Parameter `n` (from 1) of the current command; 0 when it was not given.
 UINT32 MtpCmdParam(const SMtpHandler* h, int n);

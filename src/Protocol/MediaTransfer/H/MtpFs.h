@@ -36,6 +36,16 @@ struct MtpFsContent {
   BOOL bSystemLock;
 };
 
+// A directory entry as the handlers get it.
+struct mtpfileInfo {
+  UINT16 wFileName[769];
+  int sType;
+  UINT32 fileSize;
+  UINT64 creation;  // seconds since 1900 in the low word
+  UINT64 modified;
+  int type;  // MtpFileType
+};
+
 // File wrappers.
 HFile iFopen(const void* name, UINT32 mode, int sType);
 UINT32 iFread(HFile h, void* buf, UINT32 size);
@@ -45,6 +55,11 @@ UINT32 iFseek(HFile h, INT32 offset, int origin);
 BOOL iFdelete(const void* name, int sType);
 int iCreateDirectory(const void* name, int sType);
 int iDeleteDirectory(const void* name, int sType);
+// 0 with the first (next) entry of a directory, 1 at the end or on failure.
+int iFindFirst(const void* dir, int sType, mtpfileInfo* pInfo, HDir* pHandle,
+               FmDirEntry* pDirEntry);
+int iFindNext(HDir handle, mtpfileInfo* pInfo, FmDirEntry* pDirEntry);
+HFile iFCreateFile(const void* name, UINT32 mode, int sType);
 BOOL iFgetAttributes(const void* name, FmFileAttribute* pAttr, int sType);
 BOOL iFCopyFile(const char* src, const char* dst, BOOL bFailIfExists);
 INT8 iFmove(const void* oldName, const void* newName, int sType);

@@ -33,7 +33,11 @@ constexpr UINT16 MTP_PROTECTIONSTATUS_NONTRANSFERABLE = 0x8003;
 // ---- Store and StorageInfo ----------------------------------------------------------------
 void initMtpStore(MtpStore* pStore, UINT32 storeID, const char* rootPath);
 void destroyMtpStore();
+void initStorageInfo(StorageInfo* pInfo);
 void initStorageInfoRunTime(StorageInfo* pInfo, const char* rootPath);
+void initStorageInfoParam(StorageInfo* pInfo, UINT64 capacity, UINT16 type, UINT16 fsType,
+                          UINT16 access, const char* desc, const char* label);
+void destroyStorageInfo(StorageInfo* pInfo);
 UINT32 sizeInBytesStorageInfo(const StorageInfo* pInfo);
 UINT32 packStorageInfo(const StorageInfo* pInfo, UINT8* buf, UINT32 size);
 // The root path of a store as UTF-8.
@@ -54,6 +58,11 @@ int MtpStoreGetObjects(BOOL bIncSub, const char* basePath, UINT16 formatCode, SP
 int MtpStoreGetChildrenObjects(MtpStore* pStore, UINT32 parent, UINT16 formatCode,
                                SPtpArray* array);
 int getChildHandlesMtpStore(MtpStore* pStore, UINT32 parent, SPtpArray* array);
+int getChildHandlesFormatCodeMtpStore(MtpStore* pStore, UINT32 parent, UINT16 formatCode,
+                                      SPtpArray* array);
+int getNumberOfChildrenMtpStore(MtpStore* pStore, UINT32 parent, UINT16 formatCode);
+int getObjectHandlesMtpStore(MtpStore* pStore, SPtpArray* array);
+int getNumberOfFormatCodeObjectsMtpStore(MtpStore* pStore, UINT16 formatCode);
 int getObjectFormatCodeHandlesMtpStore(MtpStore* pStore, UINT16 formatCode, SPtpArray* array);
 MtpObject* addObjectMtpStore(MtpStore* pStore, MtpObject* pObject);
 MtpObject* addFileMtpStore(MtpStore* pStore, UINT32 parent, const char* fullPath,
@@ -95,6 +104,10 @@ BOOL bGetObjectGUID(UINT32 handle, UINT8* guid);
 // ---- Removal, copy and format ---------------------------------------------------------------
 BOOL removeObjectMtpStore(MtpStore* pStore, MtpObject* pObject, UINT32 formatCode,
                           UINT16* pResponse);
+// Removes the records of a folder's children (deleting their files) and the
+// object's place in its parent, keeping the folder itself.
+BOOL MtpRemoveObjectMtpStore(MtpStore* pStore, MtpObject* pObject, UINT32 formatCode,
+                             UINT16* pResponse);
 UINT16 MtpStoreRemoveObjects(MtpStore* pStore, const char* basePath, UINT32 formatCode);
 UINT16 deleteObjectMtpStore(MtpStore* pStore, UINT32 handle, UINT32 formatCode);
 UINT16 formatMtpStore(MtpStore* pStore, UINT32 fileSystemFormat);

@@ -67,6 +67,9 @@ void CloseTempFile() {
 }  // namespace
 
 // ---- Container functions ----------------------------------------------------------------
+sUsbGenericContainer* convertContainerDataStructByteOrder(sUsbGenericContainer* c) { return c; }
+sUsbDataContainer* convertDataContainerDataStructByteOrder(sUsbDataContainer* d) { return d; }
+
 void initUSBContainer(sUsbGenericContainer* c) {
   std::memset(c, 0, sizeof *c);
   c->TransactionID = 0;

@@ -11,6 +11,7 @@
 #include "MtpMain.h"
 #include "MtpStore.h"
 #include "TimeMgr.h"
+#include "zoze_mtp_if.h"
 
 namespace {
 
@@ -89,21 +90,6 @@ void SettlePendingObject(SMtpHandler* h, UINT16 code) {
 
 UINT32 MtpCmdParam(const SMtpHandler* h, int n) {
   return n >= 1 ? getParamUSBContainer(&h->UsbCommand, (UINT32)(n - 1)) : 0;
-}
-
-BOOL __OemMtpIfCheckDataPhase(UINT32 opCode) {
-  switch (opCode) {
-    case PTP_OPCODE_SENDOBJECTINFO:
-    case PTP_OPCODE_SENDOBJECT:
-    case PTP_OPCODE_SETDEVICEPROPVALUE:
-    case MTP_OPCODE_SETOBJECTPROPVALUE:
-    case MTP_OPCODE_SETOBJECTPROPLIST:
-    case MTP_OPCODE_SENDOBJECTPROPLIST:
-    case MTP_OPCODE_SETOBJECTREFERENCES:
-      return TRUE;
-    default:
-      return FALSE;
-  }
 }
 
 void initMtpHandle(SMtpHandler* h, SMtpDevice* device) {

@@ -179,6 +179,40 @@ BOOL removeObjectMtpStore(MtpStore* pStore, MtpObject* pObject, UINT32 formatCod
   return TRUE;
 }
 
+BOOL MtpRemoveObjectMtpStore(MtpStore* pStore, MtpObject* pObject, UINT32 formatCode,
+                             UINT16* pResponse) {
+  if (pStore == nullptr || pObject == nullptr || pObject->pObjectInfo == nullptr) {
+    *pResponse = 0x2000;
+    return FALSE;
+  }
+  const UINT32 handle = pObject->ObjectHandle, parent = pObject->pObjectInfo->ParentObject;
+  BOOL partial = FALSE;
+  if (pObject->pObjectInfo->ObjectFormat == PTP_FORMATCODE_ASSOCIATION) {
+    SPtpArray children;
+    initPtpArray(&children, PTP_ARRAY_UINT32);
+    getChildHandlesMtpStore(pStore, handle, &children);
+    for (UINT32 i = 0; i < children.NumElements; ++i) {
+      MtpObject* c = getObjectMtpStore(pStore, children.pElements[i]);
+      UINT16 r = 0;
+      if (c != nullptr && removeObjectMtpStore(pStore, c, formatCode, &r) &&
+          r == PTP_RESPONSECODE_OK) {
+        MtpObject* again = getObjectMtpStore(pStore, children.pElements[i]);
+        if (again != nullptr) MtpStoreFreeObject(pStore, again);
+      } else {
+        partial = TRUE;
+      }
+    }
+    deinitPtpArray(&children);
+    GiveBack(pStore, MTP_OBJECT_RECORD_COST);
+  }
+  if (parent != 0) {
+    MtpObject* p = getObjectMtpStore(pStore, parent);
+    if (p != nullptr) removeReferenceMtpObject(p, handle);
+  }
+  *pResponse = partial ? PTP_RESPONSECODE_PARTIALDELETION : PTP_RESPONSECODE_OK;
+  return TRUE;
+}
+
 UINT16 MtpStoreRemoveObjects(MtpStore* pStore, const char* basePath, UINT32 formatCode) {
   if (pStore == nullptr) {
     SysDebugPrintf(MTP_CODE, "MtpStoreRemoveObjects : pStore is NULL!!\n");

@@ -174,20 +174,40 @@ void initStorageInfoRunTime(StorageInfo* pInfo, const char* rootPath) {
   pInfo->FreeSpaceInBytes = free <= 0 || (UINT64)free >= capacity ? 0 : (UINT64)free;
 }
 
+void initStorageInfo(StorageInfo* pInfo) {
+  std::memset(pInfo, 0, sizeof *pInfo);
+  pInfo->StorageType = 3;
+  pInfo->FileSystemType = 3;
+  pInfo->AccessCapability = 0;
+  pInfo->MaxCapacity = 0x1E00000;
+  pInfo->FreeSpaceInBytes = 0x1DFFFFF;
+  pInfo->FreeSpaceInObjects = 0xFFFFFFFF;
+  initChar2PtpString(&pInfo->StorageDescription, "Removable Media");
+  initChar2PtpString(&pInfo->VolumeLabel, "Velmora");
+}
+
+void initStorageInfoParam(StorageInfo* pInfo, UINT64 capacity, UINT16 type, UINT16 fsType,
+                          UINT16 access, const char* desc, const char* label) {
+  pInfo->StorageType = type;
+  pInfo->FileSystemType = fsType;
+  pInfo->AccessCapability = access;
+  pInfo->MaxCapacity = capacity;
+  pInfo->FreeSpaceInBytes = capacity;
+  pInfo->FreeSpaceInObjects = 0xFFFFFFFF;
+  initChar2PtpString(&pInfo->StorageDescription, desc);
+  initChar2PtpString(&pInfo->VolumeLabel, label);
+}
+
+// The strings live inside the dataset: nothing to free but its contents.
+void destroyStorageInfo(StorageInfo* pInfo) { std::memset(pInfo, 0, sizeof *pInfo); }
+
 void initMtpStore(MtpStore* pStore, UINT32 storeID, const char* rootPath) {
   std::memset(pStore, 0, sizeof *pStore);
   pStore->StorageID = storeID;
   MtpUtf8ToUcs2(rootPath, pStore->szRootPath, MTP_MAX_PATH);
   std::snprintf(gRootUtf8[MtpStoreIndex(pStore)], MTP_MAX_PATH, "%s", rootPath);
   StorageInfo& s = pStore->StorageInfo;
-  s.StorageType = 3;
-  s.FileSystemType = 3;
-  s.AccessCapability = 0;
-  s.MaxCapacity = 0x1E00000;
-  s.FreeSpaceInBytes = 0x1DFFFFF;
-  s.FreeSpaceInObjects = 0xFFFFFFFF;
-  initChar2PtpString(&s.StorageDescription, "Removable Media");
-  initChar2PtpString(&s.VolumeLabel, "Velmora");
+  initStorageInfo(&s);
   initStorageInfoRunTime(&s, rootPath);
   UINT16 serial[41] = {0};
   MtpGetDeviceSerial(serial);
@@ -198,13 +218,10 @@ void initMtpStore(MtpStore* pStore, UINT32 storeID, const char* rootPath) {
   // The serial and the storage's two digits, at most 20 characters.
   size_t n = MtpCopyText(label, 19, serial8);
   MtpCopyText(label + n, 3, card ? "01" : "02");
-  s.StorageType = card ? 4 : 3;
-  s.FileSystemType = 2;
-  s.AccessCapability = 0;
-  s.FreeSpaceInBytes = s.MaxCapacity == 0 ? 0 : s.FreeSpaceInBytes;
-  s.FreeSpaceInObjects = 0xFFFFFFFF;
-  initChar2PtpString(&s.StorageDescription, card ? "Card" : "Phone");
-  initChar2PtpString(&s.VolumeLabel, label);
+  // The capacity of the moment: free space as the volume reports it.
+  UINT64 free = s.FreeSpaceInBytes;
+  initStorageInfoParam(&s, s.MaxCapacity, card ? 4 : 3, 2, 0, card ? "Card" : "Phone", label);
+  s.FreeSpaceInBytes = s.MaxCapacity == 0 ? 0 : free;
   MtpMainDeleteEnumStorage(card);
   MtpMainSendRequestEvent(MTP_EVENT_ENUMERATION_FINISH, 0, (ULONG)card, nullptr);
 }
@@ -527,6 +544,24 @@ int MtpStoreGetChildrenObjects(MtpStore* pStore, UINT32 parent, UINT16 formatCod
 
 int getChildHandlesMtpStore(MtpStore* pStore, UINT32 parent, SPtpArray* array) {
   return MtpStoreGetChildrenObjects(pStore, parent, 0, array);
+}
+
+int getChildHandlesFormatCodeMtpStore(MtpStore* pStore, UINT32 parent, UINT16 formatCode,
+                                      SPtpArray* array) {
+  return MtpStoreGetChildrenObjects(pStore, parent, formatCode, array);
+}
+
+int getNumberOfChildrenMtpStore(MtpStore* pStore, UINT32 parent, UINT16 formatCode) {
+  return MtpStoreGetChildrenObjects(pStore, parent, formatCode, nullptr);
+}
+
+int getObjectHandlesMtpStore(MtpStore* pStore, SPtpArray* array) {
+  return getObjectFormatCodeHandlesMtpStore(pStore, 0, array);
+}
+
+int getNumberOfFormatCodeObjectsMtpStore(MtpStore* pStore, UINT16 formatCode) {
+  return pStore == nullptr ? 0
+                           : MtpStoreGetObjects(TRUE, MtpStoreRoot(pStore), formatCode, nullptr);
 }
 
 int getObjectFormatCodeHandlesMtpStore(MtpStore* pStore, UINT16 formatCode, SPtpArray* array) {
