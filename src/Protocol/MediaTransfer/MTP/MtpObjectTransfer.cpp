@@ -73,6 +73,15 @@ UINT8* DataContainer(SMtpHandler* h, sUsbDataContainer* d, UINT32 size, UINT32 t
   return payload;
 }
 
+// The size of an object's data; FALSE with the error response sent.
+BOOL ObjectSize(SMtpHandler* h, UINT32 handle, UINT64* pSize) {
+  UINT16 r = wGetObjectEntrySize(handle, pSize);
+  if (r == 0) return TRUE;
+  sendResponseCodeMtpHandle(
+      h, r == 0xFFFE ? PTP_RESPONSECODE_INVALIDOBJECTHANDLE : PTP_RESPONSECODE_GENERALERROR);
+  return FALSE;
+}
+
 // The response, with `value` as its one parameter when it is OK.
 void RespondWithValue(SMtpHandler* h, UINT16 response, UINT32 value) {
   if (response == PTP_RESPONSECODE_OK)
@@ -123,12 +132,7 @@ void getObjectMtpHandle(SMtpHandler* h) {
   }
   const UINT32 handle = MtpCmdParam(h, 1);
   UINT64 size = 0;
-  UINT16 r = wGetObjectEntrySize(handle, &size);
-  if (r != 0) {
-    sendResponseCodeMtpHandle(
-        h, r == 0xFFFE ? PTP_RESPONSECODE_INVALIDOBJECTHANDLE : PTP_RESPONSECODE_GENERALERROR);
-    return;
-  }
+  if (!ObjectSize(h, handle, &size)) return;
   if (size > 0xFFFFFFFFull - MTP_CONTAINER_HEADER_SIZE) {
     sendResponseCodeMtpHandle(h, PTP_RESPONSECODE_GENERALERROR);
     return;
@@ -219,12 +223,7 @@ void getThumbMtpHandle(SMtpHandler* h) {
 void getPartialObjectMtpHandle(SMtpHandler* h) {
   const UINT32 handle = MtpCmdParam(h, 1), offset = MtpCmdParam(h, 2), max = MtpCmdParam(h, 3);
   UINT64 size = 0;
-  UINT16 r = wGetObjectEntrySize(handle, &size);
-  if (r != 0) {
-    sendResponseCodeMtpHandle(
-        h, r == 0xFFFE ? PTP_RESPONSECODE_INVALIDOBJECTHANDLE : PTP_RESPONSECODE_GENERALERROR);
-    return;
-  }
+  if (!ObjectSize(h, handle, &size)) return;
   // Compared unsigned: an offset beyond the end asks for the maximum count.
   UINT32 rest = (UINT32)(size - offset);
   UINT32 length = rest < max ? rest : max;
@@ -233,7 +232,7 @@ void getPartialObjectMtpHandle(SMtpHandler* h) {
   UINT8* payload = DataContainer(h, &d, length, length);
   if (payload == nullptr) return;
   UINT32 got = length;
-  r = wReadObjectEntryData(handle, offset, payload, &got);
+  UINT16 r = wReadObjectEntryData(handle, offset, payload, &got);
   if (r != 0) {
     freeDataUSBContainer(&d);
     sendResponseCodeMtpHandle(
