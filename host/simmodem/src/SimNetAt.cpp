@@ -1,5 +1,6 @@
 // The AT command task's side of the simulated baseband (AtApi.h): messages
-// posted to the task are recorded and released; the stored-SMS result
+// posted to the task are recorded and then handed to the task when one
+// runs (SimNetSetAtTaskSink), else released; the stored-SMS result
 // handler records the message it borrows.
 //
 // Relies on the model's log (SimNetInternal.h).
@@ -13,7 +14,10 @@ namespace {
 std::mutex gLock;
 std::vector<std::vector<UInt8>>* gAtMessages;
 std::vector<std::string>* gAtOutput;
+void (*gAtSink)(InterTaskMsg_t*) = nullptr;
 }  // namespace
+
+void SimNetSetAtTaskSink(void (*sink)(InterTaskMsg_t* msg)) { gAtSink = sink; }
 
 void PostMsgToATCTask(InterTaskMsg_t* msg) {
   if (msg == nullptr) return;
@@ -24,6 +28,10 @@ void PostMsgToATCTask(InterTaskMsg_t* msg) {
     if (gAtMessages == nullptr) gAtMessages = new std::vector<std::vector<UInt8>>();
     const UInt8* p = static_cast<const UInt8*>(msg->dataBuf);
     gAtMessages->emplace_back(p, p + (p != nullptr ? msg->dataLength : 0));
+  }
+  if (gAtSink != nullptr) {
+    gAtSink(msg);
+    return;
   }
   FreeInterTaskMsg(msg);
 }

@@ -244,6 +244,9 @@ std::vector<UInt16> SimNetCbChannels();
 // ---- AT command task ---------------------------------------------------------------------------
 // Payloads of the messages posted to the AT command task, in order.
 std::vector<std::vector<UInt8>> SimNetAtMessages();
+// Where the posted messages go once the AT command task runs (the kit's AT
+// stand-in sets it; NULL: each message is only recorded and released).
+void SimNetSetAtTaskSink(void (*sink)(InterTaskMsg_t* msg));
 
 // ---- SIM toolkit (SatkApi.h) ----------------------------------------------------------------
 // A proactive command of the card: the record, with copies of its texts,

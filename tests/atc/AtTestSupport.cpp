@@ -1,0 +1,39 @@
+// Shared set-up of the maker's AT command tests (AtTestSupport.h).
+#include "AtTestSupport.h"
+
+#include "Capture.h"
+#include "Harness.h"
+#include "PlatformTask.h"
+#include "at_CsTeam.h"
+
+namespace attest {
+
+void Boot() {
+  StartTestMainTask();
+  ATC_Reset();
+  ATC_Run();
+  AT_CsTeamInit();
+}
+
+void Run(const std::function<void()>& body) {
+  capture::Install();
+  capture::SetReportPolicy(capture::ReportPolicy::Return);
+  RunInKernel([&] {
+    Boot();
+    body();
+  });
+}
+
+Lines Take(UInt8 chan) {
+  Lines t = ATC_Transcript(chan);
+  ATC_ClearTranscript(chan);
+  return t;
+}
+
+Lines Command(const std::string& line, UInt8 chan) {
+  Take(chan);
+  ATC_PostCmdLine(chan, line.c_str());
+  return Take(chan);
+}
+
+}  // namespace attest
