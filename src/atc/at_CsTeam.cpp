@@ -3,6 +3,8 @@
 // interpreter answers them with the syntax error.
 #include "at_CsTeam.h"
 
+#include "at_factorynv.h"
+
 namespace {
 
 constexpr UInt8 kExt = AT_CMDTYPE_EXTENDED;
@@ -23,20 +25,20 @@ AT_Cmd_t atCmdTbl[] = {
     {"*MHDK", "", kExt, nullptr, kNoRange, 0, 1, kOpt},
     {"*MSNU", "", kExt, nullptr, kNoRange, 2, 3, kOpt},
     // The maker's rows.
-    {"+SETTESTNV", "", kExt, nullptr, kNoRange, 2, 2, kOpt},
-    {"+SETFULLTESTNV", "", kExt, nullptr, kNoRange, 1, 1, kOpt},
-    {"+GETTESTNV", "", kExt, nullptr, kNoRange, 1, 1, kOpt},
-    {"+GETFULLTESTNV", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
-    {"+GETFULLHISTNV", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
-    {"+LOGERASE", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
-    {"+SETFDATA", "", kExt, nullptr, kNoRange, 2, 2, kOpt},
-    {"+SETFULLFDATA", "", kExt, nullptr, kNoRange, 1, 1, kOpt},
-    {"+GETFDATA", "", kExt, nullptr, kNoRange, 1, 1, kOpt},
-    {"+GETFULLFDATA", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
-    {"+INITNV", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
-    {"+PFS", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
-    {"+PROF", "(?)", kExt, nullptr, kNoRange, 1, 1, 5},
-    {"+DEVCONINFO", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
+    {"+SETTESTNV", "", kExt, ATCmd_SETTESTNV_Handler, kNoRange, 2, 2, kOpt},
+    {"+SETFULLTESTNV", "", kExt, ATCmd_SETFULLTESTNV_Handler, kNoRange, 1, 1, kOpt},
+    {"+GETTESTNV", "", kExt, ATCmd_GETTESTNV_Handler, kNoRange, 1, 1, kOpt},
+    {"+GETFULLTESTNV", "", kExt, ATCmd_GETFULLTESTNV_Handler, kNoRange, 0, 0, kOpt},
+    {"+GETFULLHISTNV", "", kExt, ATCmd_GETFULLHISTNV_Handler, kNoRange, 0, 0, kOpt},
+    {"+LOGERASE", "", kExt, ATCmd_LOGERASE_Handler, kNoRange, 0, 0, kOpt},
+    {"+SETFDATA", "", kExt, ATCmd_SETFDATA_Handler, kNoRange, 2, 2, kOpt},
+    {"+SETFULLFDATA", "", kExt, ATCmd_SETFULLFDATA_Handler, kNoRange, 1, 1, kOpt},
+    {"+GETFDATA", "", kExt, ATCmd_GETFDATA_Handler, kNoRange, 1, 1, kOpt},
+    {"+GETFULLFDATA", "", kExt, ATCmd_GETFULLFDATA_Handler, kNoRange, 0, 0, kOpt},
+    {"+INITNV", "", kExt, ATCmd_INITNV_Handler, kNoRange, 0, 0, kOpt},
+    {"+PFS", "", kExt, ATCmd_PFS_Handler, kNoRange, 0, 0, kOpt},
+    {"+PROF", "(?)", kExt, ATCmd_PROF_Handler, kNoRange, 1, 1, 5},
+    {"+DEVCONINFO", "", kExt, ATCmd_DEVCONINFO_Handler, kNoRange, 0, 0, kOpt},
     {"*MDEMO", "", kExt, ATCmd_MDEMO_Handler, kNoRange, 0, 3, kOpt},
     {"+KEY", "(1-120)", kExt, nullptr, kNoRange, 0, 1, kOpt},
     {"+LCDREG", "(?)", kExt, nullptr, kNoRange, 0, 1, kOpt},

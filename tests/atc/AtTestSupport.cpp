@@ -1,6 +1,7 @@
 // Shared set-up of the maker's AT command tests (AtTestSupport.h).
 #include "AtTestSupport.h"
 
+#include "BoardFlash.h"
 #include "Capture.h"
 #include "Harness.h"
 #include "PlatformTask.h"
@@ -16,6 +17,8 @@ void Boot() {
 }
 
 void Run(const std::function<void()>& body) {
+  static std::unique_ptr<hostnand::NandChip> chip;
+  chip = boardflash::MakeFormatted();
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   RunInKernel([&] {

@@ -19,7 +19,8 @@ using Lines = std::vector<std::string>;
 // From inside RunInKernel: the main test task, the AT command task and the
 // maker's table (AT_CsTeamInit).
 void Boot();
-// Runs `body` in the kernel after Boot (reports are captured and return).
+// Runs `body` in the kernel after Boot (reports are captured and return),
+// over a freshly formatted board NAND (the NV backup block never written).
 void Run(const std::function<void()>& body);
 // Posts `line` to the AT command task for `chan` and returns the lines the
 // channel received meanwhile (the command has run, or waits for an answer).

@@ -38,8 +38,8 @@ void ATC_SetMsgHandler(ATC_MsgHandler_t handler) { gHandler = handler; }
 
 void ATC_Run() {
   if (gTask != nullptr) return;
-  gQueue = OSQUEUE_CreateDebug(ATC_QUEUE_ENTRIES, sizeof(InterTaskMsg_t*), OSSUSPEND_FIFO,
-                               __FILE__, __LINE__);
+  gQueue = OSQUEUE_CreateDebug(ATC_QUEUE_ENTRIES, sizeof(InterTaskMsg_t*), OSSUSPEND_FIFO, __FILE__,
+                               __LINE__);
   OSQUEUE_ChangeName(gQueue, "ATC_Q");
   gTask = OSTASK_Create(AtTaskEntry, "ATC", ATC_TASK_PRIORITY, 8192);
   SimNetSetAtTaskSink(ATC_PostMsg);

@@ -108,14 +108,14 @@ TEST(AtInterpreter, FormsGiveTheirAccessTypes) {
 
 TEST(AtInterpreter, RefusesBeforeTheHandlerRuns) {
   const char* refused[] = {
-      "AT+KEY=121",        // outside (1-120)
-      "AT+KEY=x",          // not a number
-      "AT+KEY=1,2",        // more than maxParms
-      "AT+TWO=ON",         // fewer than minParms
+      "AT+KEY=121",  // outside (1-120)
+      "AT+KEY=x",    // not a number
+      "AT+KEY=1,2",  // more than maxParms
+      "AT+TWO=ON",   // fewer than minParms
       "AT+MANY=1,2,3,4,5,6,7",
-      "AT+NONE",           // no handler
-      "AT+WHAT",           // unknown
-      "+KEY=1",            // no AT
+      "AT+NONE",  // no handler
+      "AT+WHAT",  // unknown
+      "+KEY=1",   // no AT
   };
   RunAt([&] {
     for (const char* line : refused) {

@@ -63,11 +63,11 @@ typedef Int32 (*AT_CmdHndlr_t)(AT_CmdId_t cmdId, UInt8 chan, UInt8 accessType, c
                                const char* p6);
 // The parameter list of a handler's definition, every name usable and none
 // required: Int32 ATCmd_X(AT_CMD_PARMS) { ... }.
-#define AT_CMD_PARMS                                                                             \
-  [[maybe_unused]] AT_CmdId_t cmdId, [[maybe_unused]] UInt8 chan,                                \
-      [[maybe_unused]] UInt8 accessType, [[maybe_unused]] const char *p1,                        \
-      [[maybe_unused]] const char *p2, [[maybe_unused]] const char *p3,                          \
-      [[maybe_unused]] const char *p4, [[maybe_unused]] const char *p5,                          \
+#define AT_CMD_PARMS                                                      \
+  [[maybe_unused]] AT_CmdId_t cmdId, [[maybe_unused]] UInt8 chan,         \
+      [[maybe_unused]] UInt8 accessType, [[maybe_unused]] const char *p1, \
+      [[maybe_unused]] const char *p2, [[maybe_unused]] const char *p3,   \
+      [[maybe_unused]] const char *p4, [[maybe_unused]] const char *p5,   \
       [[maybe_unused]] const char *p6
 
 constexpr UInt8 AT_CMDTYPE_BASIC = 1;
@@ -107,6 +107,10 @@ constexpr UInt16 AT_ERROR_PLAIN = 1002;
 
 // The kit's ready report ("*MRDY: <n>"), unsolicited.
 void ATC_ReportMrdy(UInt8 state);
+
+// The kit's time-stamped logging port: the text goes to the kit's log
+// under the name "LOGPORT" (KitLogLines), never to an AT channel.
+void LOG_TimeStringToLoggingPort(const char* text);
 
 // ---- Character set (+CSCS) ---------------------------------------------------------------
 enum AT_CharSet_t : UInt8 { AT_CSCS_IRA = 0, AT_CSCS_GSM = 1, AT_CSCS_UCS2 = 2 };
