@@ -144,9 +144,10 @@ TEST(AtFactoryNv, BrokerCommands) {
     const Lines calls = RbmCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "SendProfileData namex"), 1);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "SendProfileData abc"), 1);
-    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                            [](const std::string& c) { return c.rfind("SendProfileData", 0) == 0; }),
-              2);
+    EXPECT_EQ(
+        std::count_if(calls.begin(), calls.end(),
+                      [](const std::string& c) { return c.rfind("SendProfileData", 0) == 0; }),
+        2);
 
     RbmSetDevConInfo(true, "USB:PC");
     EXPECT_EQ(Command("AT+DEVCONINFO"), (Lines{"+DEVCONINFO:USB:PC", "OK"}));

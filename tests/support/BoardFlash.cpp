@@ -78,3 +78,16 @@ std::string TryWrite(UINT32 addr, const std::vector<UINT8>& data) {
 void Write(UINT32 addr, const std::vector<UINT8>& data) { ASSERT_EQ(TryWrite(addr, data), ""); }
 
 }  // namespace boardflash
+
+namespace boardflash {
+
+void PlaceHeaderInfo(hostnand::NandChip& chip, const void* record, size_t size) {
+  const std::vector<UINT8> zeros(512, 0);
+  for (UINT32 p = 0; p < 4; ++p) {
+    chip.Poke(NAND_INFO_1ST_PAGE + p, 0, zeros.data(), 512);
+    chip.Poke(NAND_INFO_1ST_PAGE + p, 2048, zeros.data(), 8);
+  }
+  chip.Poke(NAND_INFO_1ST_PAGE + 5, 0, static_cast<const UINT8*>(record), size);
+}
+
+}  // namespace boardflash

@@ -32,6 +32,11 @@ std::unique_ptr<hostnand::NandChip> MakeFormatted(bool bAllWritable = false);
 // block at a time.
 void Write(UINT32 addr, const std::vector<UINT8>& data);
 
+// Places the NAND header information record in its first copy (block
+// 2047): the zero prologue of pages 0 to 3 and the record in page 5, as
+// the factory download tool writes it.
+void PlaceHeaderInfo(hostnand::NandChip& chip, const void* record, size_t size);
+
 // Format and Write without GoogleTest: "" when every step succeeded,
 // otherwise what failed (TryFormat goes on through every step as Format
 // does; TryWrite stops at the first failed block as Write does).

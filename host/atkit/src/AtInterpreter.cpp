@@ -211,12 +211,6 @@ void ATC_ReportMrdy(UInt8 state) {
   AT_OutputUnsolicitedStr(line);
 }
 
-void LOG_TimeStringToLoggingPort(const char* text) {
-  static UInt16 id = 0;
-  if (id == 0) id = Log_GetLoggingID("LOGPORT");
-  Log_DebugOutputValue(id, text != nullptr ? text : "");
-}
-
 // ---- Character set -------------------------------------------------------------------------
 AT_CharSet_t AT_GetCharacterSet() { return S().charset; }
 

@@ -1,12 +1,14 @@
-// The kit's dependent calibration record on the host board
-// (board/BoardSysparm.h): one RAM copy, loaded from and saved to
-// "sysparm_dep.bin" of the board directory.
+// The kit's calibration records on the host board (board/BoardSysparm.h):
+// a RAM copy and a stored copy of each, the stored copies also kept in
+// "sysparm_dep.bin" and "sysparm_ind.bin" of the board directory.
 #include "board/BoardSysparm.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "board/Board.h"
 
@@ -14,21 +16,54 @@ namespace {
 
 std::mutex gLock;
 SysCalDataDep_t gDep;
+SysCalDataDep_t gDepStored;
+std::vector<uint8_t>* gInd;
+std::vector<uint8_t>* gIndStored;
+bool gFailNextSave = false;
 char gImei[SYSPARM_IMEI_LEN + 1] = "000000000000000";
 std::string* gLoadedDir;
 
 const char* kDepFile = "sysparm_dep.bin";
+const char* kIndFile = "sysparm_ind.bin";
 
-// Reads the stored record once per opened board directory; a missing or
+void IndLocked() {
+  if (gInd == nullptr) gInd = new std::vector<uint8_t>(SYSPARM_IND_SIZE);
+  if (gIndStored == nullptr) gIndStored = new std::vector<uint8_t>(SYSPARM_IND_SIZE);
+}
+
+// Reads the stored records once per opened board directory; a missing or
 // short file leaves the record as it is.
 void LoadIfNeededLocked() {
+  IndLocked();
   std::string dir = BoardDirectory();
   if (gLoadedDir == nullptr) gLoadedDir = new std::string();
   if (dir.empty() || dir == *gLoadedDir) return;
   *gLoadedDir = dir;
   std::ifstream f(dir + "/" + kDepFile, std::ios::binary);
   SysCalDataDep_t rec;
-  if (f.read(reinterpret_cast<char*>(&rec), sizeof rec)) gDep = rec;
+  if (f.read(reinterpret_cast<char*>(&rec), sizeof rec)) gDep = gDepStored = rec;
+  std::ifstream fi(dir + "/" + kIndFile, std::ios::binary);
+  std::vector<uint8_t> ind(SYSPARM_IND_SIZE);
+  if (fi.read(reinterpret_cast<char*>(ind.data()), ind.size())) *gInd = *gIndStored = ind;
+}
+
+// Writes one stored record into its board file (a memory-only board keeps
+// only the stored copy).
+bool StoreLocked(const char* file, const void* data, size_t size) {
+  if (gFailNextSave) {
+    gFailNextSave = false;
+    return false;
+  }
+  std::string dir = BoardDirectory();
+  if (dir.empty()) return true;
+  std::string path = dir + "/" + file;
+  std::string tmp = path + ".new";
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    f.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!f.flush()) return false;
+  }
+  return std::rename(tmp.c_str(), path.c_str()) == 0;
 }
 
 }  // namespace
@@ -42,16 +77,36 @@ SysCalDataDep_t* SYSPARM_GetDepDataPtr() {
 bool SYSPARM_SaveDepDataToFlash() {
   std::lock_guard<std::mutex> lock(gLock);
   LoadIfNeededLocked();
-  std::string dir = BoardDirectory();
-  if (dir.empty()) return true;
-  std::string path = dir + "/" + kDepFile;
-  std::string tmp = path + ".new";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(&gDep), sizeof gDep);
-    if (!f.flush()) return false;
-  }
-  return std::rename(tmp.c_str(), path.c_str()) == 0;
+  if (!StoreLocked(kDepFile, &gDep, sizeof gDep)) return false;
+  gDepStored = gDep;
+  return true;
+}
+
+bool SYSPARM_ReadDepDataFromFlash(void* out) {
+  if (out == nullptr) return false;
+  std::lock_guard<std::mutex> lock(gLock);
+  LoadIfNeededLocked();
+  std::memcpy(out, &gDepStored, sizeof gDepStored);
+  return true;
+}
+
+uint8_t* SYSPARM_GetIndDataPtr() {
+  std::lock_guard<std::mutex> lock(gLock);
+  LoadIfNeededLocked();
+  return gInd->data();
+}
+
+bool SYSPARM_SaveIndDataToFlash() {
+  std::lock_guard<std::mutex> lock(gLock);
+  LoadIfNeededLocked();
+  if (!StoreLocked(kIndFile, gInd->data(), gInd->size())) return false;
+  *gIndStored = *gInd;
+  return true;
+}
+
+void BoardSysparmFailNextSave() {
+  std::lock_guard<std::mutex> lock(gLock);
+  gFailNextSave = true;
 }
 
 uint16_t Checksum16(const void* data, size_t length) {
@@ -80,5 +135,10 @@ bool BoardSysparmSetImei(const char* szImei) {
 void BoardSysparmReset() {
   std::lock_guard<std::mutex> lock(gLock);
   std::memset(&gDep, 0, sizeof gDep);
+  std::memset(&gDepStored, 0, sizeof gDepStored);
+  IndLocked();
+  std::fill(gInd->begin(), gInd->end(), 0);
+  std::fill(gIndStored->begin(), gIndStored->end(), 0);
+  gFailNextSave = false;
   if (gLoadedDir != nullptr) gLoadedDir->clear();
 }

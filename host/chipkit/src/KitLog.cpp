@@ -64,6 +64,11 @@ void Log_DebugPrintf(UInt16 logId, const char* format, ...) {
   Record(logId, buffer);
 }
 
+void LOG_TimeStringToLoggingPort(const char* text) {
+  static UInt16 id = Log_GetLoggingID("LOGPORT");
+  Log_DebugOutputValue(id, text);
+}
+
 void Log_EnableRange(UInt16 first, UInt16 last, bool enable) {
   std::lock_guard<std::mutex> lk(gLogLock);
   for (UInt32 id = first; id <= last && id < kLogIdCount; ++id) gEnabled[id] = enable;

@@ -17,8 +17,8 @@
 
 #include "SysTypes.h"
 
-constexpr int FACTORY_PROCESS_STEPS = 40;   // process entries read and written
-constexpr int FACTORY_PROCESS_SPARE = 20;   // entries nothing reads
+constexpr int FACTORY_PROCESS_STEPS = 40;  // process entries read and written
+constexpr int FACTORY_PROCESS_SPARE = 20;  // entries nothing reads
 constexpr int FACTORY_HISTORY_ENTRIES = 60;
 constexpr UINT8 FACTORY_RESULT_NOT_DONE = 'N';
 constexpr UINT8 FACTORY_RESULT_PASS = 'P';

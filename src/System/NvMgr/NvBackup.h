@@ -44,6 +44,9 @@ struct nv_backup_item_info_type {
 extern const nv_backup_item_info_type nv_backup_item_info_table[NV_MAX_ITEM];
 
 enum : nv_items_enum_t {
+  NV_IMEI_TAC = 0,
+  NV_IMEI_FAC = 1,
+  NV_IMEI_SNR = 2,
   NV_BLUETOOTH = 5,
   NV_SWVERSION = 6,
   NV_HWVERSION = 7,

@@ -108,10 +108,6 @@ constexpr UInt16 AT_ERROR_PLAIN = 1002;
 // The kit's ready report ("*MRDY: <n>"), unsolicited.
 void ATC_ReportMrdy(UInt8 state);
 
-// The kit's time-stamped logging port: the text goes to the kit's log
-// under the name "LOGPORT" (KitLogLines), never to an AT channel.
-void LOG_TimeStringToLoggingPort(const char* text);
-
 // ---- Character set (+CSCS) ---------------------------------------------------------------
 enum AT_CharSet_t : UInt8 { AT_CSCS_IRA = 0, AT_CSCS_GSM = 1, AT_CSCS_UCS2 = 2 };
 AT_CharSet_t AT_GetCharacterSet();

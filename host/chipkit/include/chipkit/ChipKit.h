@@ -169,6 +169,9 @@ UInt16 Log_GetLoggingID(const char* name);
 void Log_DebugOutputValue(UInt16 logId, const char* text);
 void Log_DebugPrintf(UInt16 logId, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void Log_EnableRange(UInt16 first, UInt16 last, bool enable);
+// The kit's time-stamped logging port: one line under the logging name
+// "LOGPORT".
+void LOG_TimeStringToLoggingPort(const char* text);
 
 struct KitLogLine {
   UInt16 logId;
