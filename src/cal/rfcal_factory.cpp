@@ -263,8 +263,9 @@ Int32 ProcessTXOLC_Read_Repair(Int32, const Int32* argv) {
   if (row < 0 || row > 6) return kFail;  // the table has rows 0 to 6 only
   const Int32 bias = argv[1] > 1 ? 1 : (argv[1] < 0 ? 0 : argv[1]);
   const UINT8 band = RFCAL_GetBandIndex() % SYSPARM_BANDS;
-  const UINT16* v = &SYSPARM_GetDepDataPtr()
-                         ->txolc_convert_8psk[band * SYSPARM_TXOLC_PER_BAND + bias * 112 + row * 16];
+  const UINT16* v =
+      &SYSPARM_GetDepDataPtr()
+           ->txolc_convert_8psk[band * SYSPARM_TXOLC_PER_BAND + bias * 112 + row * 16];
   for (int i = 0; i < 16; ++i) CAL_Printf("%d ", v[i]);
   CAL_Printf("\n\r");
   return kDone;
@@ -288,7 +289,7 @@ Int32 ProcessRTCset(Int32, const Int32* argv) {
     if (argv[i] < '0' || argv[i] > '9') return CAL_CMD_NUMBER_FORMAT;
     d[i] = argv[i] - '0';
   }
-  BoardRtcTime t{2000 + d[0] * 10 + d[1], d[2] * 10 + d[3],   d[4] * 10 + d[5],
+  BoardRtcTime t{2000 + d[0] * 10 + d[1], d[2] * 10 + d[3], d[4] * 10 + d[5],
                  d[6] * 10 + d[7],        d[8] * 10 + d[9], d[10] * 10 + d[11]};
   BoardRtcSetTime(t);
   OSTASK_Sleep(500);
@@ -329,10 +330,14 @@ Int32 processBandSelect(Int32, const Int32* argv) {
   static const struct {
     UINT8 code;
     const char* name;
-  } kBands[] = {{BAND_REQ_GSM850, "GSM850"},   {BAND_REQ_EGSM, "GSM900"},
-                {BAND_REQ_EGSM, "EGSM"},       {BAND_REQ_DCS1800, "DCS1800"},
-                {BAND_REQ_PCS1900, "PCS1900"}, {BAND_REQ_AUTO, "AUTO"},
-                {BAND_REQ_GSM900_1800, "GSM900_1800"}, {BAND_REQ_GSM850_1900, "GSM850_1900"}};
+  } kBands[] = {{BAND_REQ_GSM850, "GSM850"},
+                {BAND_REQ_EGSM, "GSM900"},
+                {BAND_REQ_EGSM, "EGSM"},
+                {BAND_REQ_DCS1800, "DCS1800"},
+                {BAND_REQ_PCS1900, "PCS1900"},
+                {BAND_REQ_AUTO, "AUTO"},
+                {BAND_REQ_GSM900_1800, "GSM900_1800"},
+                {BAND_REQ_GSM850_1900, "GSM850_1900"}};
   const Int32 k = argv[0] - '1';
   if (k < 0 || k >= 8) {
     CAL_Printf("0x%X\n", static_cast<unsigned>(argv[0]));
@@ -485,8 +490,8 @@ Int32 ProcessFactoryFailFullRead(Int32, const Int32*) {
   FactoryNvLock();
   FactoryNvReadFail(&fail);
   FactoryNvUnlock();
-  CAL_Printf("GETFULLFDATA:0x%02x0x%02x0x%02x0x%02x\n\r", fail.fail_record, fail.retry,
-             fail.dummy1, fail.dummy2);
+  CAL_Printf("GETFULLFDATA:0x%02x0x%02x0x%02x0x%02x\n\r", fail.fail_record, fail.retry, fail.dummy1,
+             fail.dummy2);
   CAL_Printf("GETFULLFDATA:GETFULLFDATA ACK\n\r");
   return kDone;
 }

@@ -5,10 +5,9 @@
 // checksum making the unit count as calibrated, the factory records with
 // the console's own step ids, the acknowledge mode, the temperature, and
 // the header information read from the NAND.
-#include <gtest/gtest.h>
-
 #include <board/BoardRtc.h>
 #include <board/BoardSysparm.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
@@ -89,8 +88,10 @@ TEST(RfcalConsole, BandRequestsByCharacterCode) {
       int code;
       UINT32 stored;
       const char* line;
-    } cases[] = {{49, 9, "BAND:GSM850 CAL ACK\n\r"},   {50, 10, "BAND:GSM900 CAL ACK\n\r"},
-                 {51, 10, "BAND:EGSM CAL ACK\n\r"},    {54, 4, "BAND:AUTO CAL ACK\n\r"},
+    } cases[] = {{49, 9, "BAND:GSM850 CAL ACK\n\r"},
+                 {50, 10, "BAND:GSM900 CAL ACK\n\r"},
+                 {51, 10, "BAND:EGSM CAL ACK\n\r"},
+                 {54, 4, "BAND:AUTO CAL ACK\n\r"},
                  {56, 7, "BAND:GSM850_1900 CAL ACK\n\r"}};
     for (const auto& c : cases) {
       EXPECT_EQ(Line(("BANDSELECT " + std::to_string(c.code)).c_str()), c.line);

@@ -1,0 +1,191 @@
+// The engineering test mode: a numbered text-menu system for service and
+// factory staff on its own task "TESTMODE". A screen is chosen by a
+// decimal command code (a menu item's code is its parent's code followed by
+// the item's number; "[3]" under menu 2 is code 23); the code is looked up
+// in one of two command tables and the row's handler draws the screen or
+// performs the action. A one-second repeat timer drives the lookup, so an
+// interactive screen's handler runs again every second while it waits for
+// a selection or a number.
+//
+// Inputs: hardware keys from the keypad port (TM_key_touch_dispatch, on
+// the keypad port's task) and values from the display application
+// (TMReceiveCommand and the start, stop and back calls, on its task). They
+// share the state below without a lock: every variable is one word or byte
+// written whole, and the tick reads TMCommand once per run.
+//
+// Screens follow one drawing convention: line i is formatted into line i
+// of testbuffer, the window is cleared and the lines are shown from line
+// 0 (TM_ShowLines). A one-shot screen then sets TMCommand to TM_IDLE_CODE;
+// an interactive one leaves it, moving through its stage counters.
+//
+// The screens are in TestMode_Info.cpp (identity, versions, battery and
+// calibration data) and TestMode_DebugScreen.cpp (protocol-stack debug
+// screens); the codes whose first digit is 5 are looked up in the sound
+// table, which the sound calibration menus register (TM_SetSoundTable).
+//
+// Relies on the chip kit (task, queue, timer, messages), the test-mode
+// window's screen service, the NV backup block and the factory records.
+#pragma once
+
+#include "SysTypes.h"
+
+// ---- State ---------------------------------------------------------------------------------
+enum TMStartStopSig_type : INT8 { TM_NONE = -1, START = 0, STOP = 1 };
+enum TMCommand_level_type : UINT8 {
+  OPCODE_LEVEL = 0,            // keys and received values build a command code
+  SUBMENU_SELECTION_LEVEL = 1,  // they choose an item of an interactive screen
+  INPUT_KEY_LEVEL = 2,          // they enter a number
+};
+
+constexpr int TM_IDLE_CODE = 100;        // TMCommand: nothing to run
+constexpr int TM_NO_SELECTION = 100;     // submenu_selection: nothing chosen
+constexpr int TM_NO_INPUT = 999999;      // tm_key_input_temp: no number entered
+constexpr int TM_LINES = 50;             // lines of testbuffer
+constexpr int TM_LINE_SIZE = 40;         // characters per line, the zero included
+constexpr int TM_KEY_DIGITS = 10;        // digits of a number typed on keys
+
+extern TMStartStopSig_type TMStartStopSig;
+extern int TMCommand;
+extern int old_TMCommand;
+extern TMCommand_level_type TMCommand_level;
+extern int submenu_selection;
+extern int old_submenu_selection;
+extern int tm_key_input_temp;
+extern unsigned int TMCommandTouchSave;
+extern int keybuffer[TM_KEY_DIGITS];
+extern int key_count;
+extern UINT8 minus_flag;
+extern UINT8 key_lock_flag;
+extern UINT8 send_key_flag;
+extern UINT8 delete_ch_flag;
+extern UINT8 window_state;
+extern int tm_i, tm_i_1, tm_i_2, tm_i_4;
+extern char testbuffer[TM_LINES][TM_LINE_SIZE];
+
+// ---- Command tables --------------------------------------------------------------------------
+struct TMCommand_table_type {
+  int TMcommand;
+  void (*pt2Func)(int);
+  int param;
+};
+extern const TMCommand_table_type TMCommand_table[];
+extern const int max_TMCommand_table;
+// The sound table (every code whose first digit is 5) of the sound
+// calibration menus; none until they register theirs.
+void TM_SetSoundTable(const TMCommand_table_type* table, int rows);
+extern const TMCommand_table_type* TMCommand_Sound_table;
+extern int max_TMCommand_Sound_table;
+
+// Direct codes: the hidden screens the display application sends whole
+// (from key strings typed outside the test mode). Four digits, first digit
+// not 5, distinct from every menu code; the six debug screens consecutive.
+constexpr int TM_CODE_IMEI = 7001;
+constexpr int TM_CODE_SW_VERSION = 7002;
+constexpr int TM_CODE_VIBRATION = 7003;
+constexpr int TM_CODE_BATTERY = 7004;
+constexpr int TM_CODE_HW_VERSION = 7005;
+constexpr int TM_CODE_ALL_VERSIONS = 7006;
+constexpr int TM_CODE_SLEEP_SIGNALS = 7007;
+constexpr int TM_CODE_FTA_HW_VERSION = 7008;
+constexpr int TM_CODE_FTA_SW_VERSION = 7009;
+constexpr int TM_CODE_RF_MENU = 7010;
+constexpr int TM_CODE_BT_RF_POWER_OFF = 7011;
+constexpr int TM_CODE_MP3 = 7012;
+constexpr int TM_CODE_MELODY = 7013;
+constexpr int TM_CODE_NORMAL_USB = 7014;
+constexpr int TM_CODE_MTT_USB = 7015;
+constexpr int TM_CODE_LOOPBACK = 7016;
+constexpr int TM_CODE_UNIQUE_NUMBER = 7017;
+constexpr int TM_CODE_FACTORY_HISTORY = 7018;
+constexpr int TM_CODE_FACTORY_HISTORY_ALIAS = 701818;
+constexpr int TM_CODE_MTT_USB_2 = 7019;
+constexpr int TM_CODE_NORMAL_USB_2 = 7020;
+constexpr int TM_CODE_DEBUG_FIRST = 7021;  // to 7026, the debug menu's items 1 to 6
+
+// ---- Entry points ------------------------------------------------------------------------------
+// Creates the queue "TESTMODE" (100 message pointers) and the task
+// "TESTMODE" (priority 24, 28,192-byte stack). Called once by the board
+// glue's client start-up.
+void TestMode_Run();
+// The display application's start (mode 0 or 1): clears the window,
+// resets the state and starts the debug-screen refresh and the repeat
+// timer. Nothing is drawn until a code arrives.
+void TMStartSig_mode_select(int mode);
+void TMStartSig();
+// Posts the stop message and stops the debug-screen refresh.
+void TMStopSig();
+// A value from the display application: a touched digit, a whole code, a
+// selection or a number, by the level.
+void TMReceiveCommand(unsigned int value);
+// The display application's back button.
+void ReceiveCommandTouchBack();
+// A hardware key press (platform key code), from the keypad port.
+void TM_key_touch_dispatch(UINT16 keyCode);
+// Installs the keypad port's test-mode hook (TestMode_Run does).
+void TM_InstallKeyHook();
+
+// Runs on "TESTMODE": the tick and the stop.
+void TestMode_poll();
+void TMStop();
+// Actions of other screens run by the stop (the Bluetooth test, the sound
+// tests, the vibrator); up to TM_STOP_HANDLERS, called in registration
+// order.
+constexpr int TM_STOP_HANDLERS = 4;
+BOOL TM_AddStopHandler(void (*handler)());
+
+// ---- For the screens ---------------------------------------------------------------------------
+// Clears the window and shows lines 0 to count-1 of testbuffer.
+void TM_ShowLines(int count);
+// Writes printf-style into line `line` of testbuffer (cut to 39 characters).
+void TM_SetLine(int line, const char* format, ...) SYS_PRINTF_FORMAT(2, 3);
+// Ends a one-shot screen: TMCommand idle.
+void TM_EndScreen();
+// Sets the level to 2; 0 while no number has been entered, otherwise the
+// number (tm_key_input_temp then resets and tm_i_1 grows).
+int TM_input_key_non_display();
+// The same, answering TM_NO_INPUT while nothing has been entered.
+int TM_input_key_Fmradio();
+void warning_wrong_value_message(int line);
+// Clears the window, shows `count` lines of `lines`, then sleeps `mSecs`.
+void tm_display_buffers(int count, const char (*lines)[TM_LINE_SIZE], int mSecs);
+int tmpow(int a, int n);
+
+// Handlers of this file's screens (the menus and actions of the engine).
+void TMMenu(int code);
+void TM_DoNothing(int param);
+void RemoveCalData(int param);
+void MobileRuntimeSimulatorTool(int kind);
+
+// ---- Screens of TestMode_Info.cpp ------------------------------------------------------------
+void IMEI_read(int param);
+void DisplaySWVersion(int param);
+void nv_version_read(int param);
+int DisplayHWVersion(int param);
+int DisplayCalDate(int param);
+void DisplayUniqueNum(int param);
+void RF_Cal_Status(int param);
+void vatt_info(int param);
+void sw_version_info(int param);
+void Factory_Process_check_disp(int param);
+void bd_addr_info(int param);
+void Flash_BattADC(int param);
+void BackupSysparmDep(int param);
+void RestoreSysparmDep(int param);
+// NAND byte address of the kit's stored dependent calibration record.
+constexpr UINT32 TM_SYSPARM_DEP_FLASH_ADDR = 0xF7E0000;
+constexpr UINT32 TM_SYSPARM_DEP_SIZE = 6216;
+// The FTA version texts (nine characters).
+extern const char tm_fta_sw_version[9];
+extern const char tm_fta_hw_version[9];
+
+// ---- Screens of TestMode_DebugScreen.cpp -----------------------------------------------------
+void Start_TM_Proto_Refresh();
+void Stop_TM_Proto_Refresh();
+void DebugScreen_buffer_init();
+void XX_Mode_Information(int param);
+void DisplayUeCapInformation(int param);
+void DisplayAccessStratumInformation(int param);
+void DisplayMMInformation(int param);
+void DisplayGMMInformation(int param);
+void DisplayNeighBourCellInfo(int param);
+void DisplayReselectionInfo(int param);
