@@ -33,7 +33,9 @@ void SYSPARM_GetClassmark(SYSPARM_Classmark_t* out) {
 
 UInt16 ADCMGR_GetScaledBattAdc() { return static_cast<UInt16>(BoardGetBatteryInfo().adc * 4); }
 
-void BATTMGR_GetAdcCalPoints(UInt16 points[8]) { std::memcpy(points, S().points, sizeof S().points); }
+void BATTMGR_GetAdcCalPoints(UInt16 points[8]) {
+  std::memcpy(points, S().points, sizeof S().points);
+}
 
 bool CalKitDeliverTestParam(const MS_RxTestParam_t& snapshot) {
   if (!S().on || S().cb == nullptr) return false;

@@ -231,8 +231,7 @@ bool MenuKey(UINT16 keyCode) {
       SetCodeFromKey((TMCommand == TM_IDLE_CODE ? old_TMCommand : TMCommand) + step);
     } else {
       submenu_selection = old_submenu_selection =
-          (submenu_selection == TM_NO_SELECTION ? old_submenu_selection : submenu_selection) +
-          step;
+          (submenu_selection == TM_NO_SELECTION ? old_submenu_selection : submenu_selection) + step;
     }
     return true;
   }
@@ -250,30 +249,36 @@ bool MenuKey(UINT16 keyCode) {
   return false;
 }
 
-// ---- Menus ---------------------------------------------------------------------------------------
+// ---- Menus
+// ---------------------------------------------------------------------------------------
 struct MenuScreen {
   int code;
   const char* const* lines;
   int count;
 };
-const char* const kMenu0[] = {"[1] Debug Screen", "[2] Version Information", "[3] RF Test",
-                              "[4] Base Band",    "[5] Audio",               "[6] Common"};
-const char* const kMenu1[] = {"[1] Basic Mode Information",   "[2] UE Capabilty Information",
-                              "[3] Access Stratum Information", "[4] MM Information",
-                              "[5] GMM Information",           "[6] NeighborCell Information",
-                              "[7] Reselection Information",    "[8] Phone control"};
+const char* const kMenu0[] = {"[1] Debug Screen", "[2] Version Information",
+                              "[3] RF Test",      "[4] Base Band",
+                              "[5] Audio",        "[6] Common"};
+const char* const kMenu1[] = {"[1] Basic Mode Information",
+                              "[2] UE Capabilty Information",
+                              "[3] Access Stratum Information",
+                              "[4] MM Information",
+                              "[5] GMM Information",
+                              "[6] NeighborCell Information",
+                              "[7] Reselection Information",
+                              "[8] Phone control"};
 const char* const kMenu2[] = {"[1] IMEI, SW_VER", "[2] HW_VER, Rf_Cal_date",
                               "[3] Bluetooth Information"};
-const char* const kMenu3[] = {"[1] Remove Cal data",         "[2] bluetooth test",
-                              "[3] Wifi Test",               "[4] Set 8bit Battery ADC",
-                              "[5] RF Calibration Status",   "[6] RF Cal data Backup",
-                              "[7] RF Cal data Restore",     "[8] #27 block Bad block check"};
+const char* const kMenu3[] = {
+    "[1] Remove Cal data",      "[2] bluetooth test",           "[3] Wifi Test",
+    "[4] Set 8bit Battery ADC", "[5] RF Calibration Status",    "[6] RF Cal data Backup",
+    "[7] RF Cal data Restore",  "[8] #27 block Bad block check"};
 const char* const kMenu4[] = {"[1] Vibration Test ", "[2] LCD Test", "[3] Slide/Folder Test",
                               "[4] KeyLed Test", "[5] CamFlashLed Test"};
 const char* const kMenu6[] = {"[1] Batt, Temp", "[2] Version Info", "[3] USB Configuration",
                               "[4] DIAG Configuration", "[5] Silent Redial"};
-const char* const kMenu18[] = {"[ ] Drx [  ]",      "[ ] Fake Security [  ]", "[ ] NAS Control",
-                               "[ ] Change State",  "[ ] Thermister [   ]",   "[ ] Upload Funct. ",
+const char* const kMenu18[] = {"[ ] Drx [  ]",     "[ ] Fake Security [  ]", "[ ] NAS Control",
+                               "[ ] Change State", "[ ] Thermister [   ]",   "[ ] Upload Funct. ",
                                "[7] Runtime Simul"};
 const char* const kMenu21[] = {"[1] Read IMEI", "[2] Read SW VER", "[3] Read FTA SW VER",
                                "[4] Read ALL VER"};
@@ -287,15 +292,16 @@ const char* const kMenu32[] = {"[1] BT Test On",
                                "[5] BT TX carrier set",
                                "[6] BT Disable CLK_REQ_PMU_CTL",
                                "[7] BT Enable CLK_REQ_PMU_CTL"};
-const char* const kMenu187[] = {"[1] ZAZU assert",    "[2] SW WDog",          "[3] HW WDog",
-                                "[4] Data Abort",     "[5] Prefetch Abort",   "[6] Undefined Abort",
-                                "[7] SWI ",           "[8] Divide by Zero",   "[9] Soft Reset"};
-#define TM_MENU(code, lines) {code, lines, static_cast<int>(sizeof lines / sizeof lines[0])}
+const char* const kMenu187[] = {"[1] ZAZU assert", "[2] SW WDog",        "[3] HW WDog",
+                                "[4] Data Abort",  "[5] Prefetch Abort", "[6] Undefined Abort",
+                                "[7] SWI ",        "[8] Divide by Zero", "[9] Soft Reset"};
+#define TM_MENU(code, lines) \
+  { code, lines, static_cast<int>(sizeof lines / sizeof lines[0]) }
 const MenuScreen kMenus[] = {
-    TM_MENU(0, kMenu0),     TM_MENU(1, kMenu1),     TM_MENU(2, kMenu2),   TM_MENU(3, kMenu3),
-    TM_MENU(4, kMenu4),     TM_MENU(6, kMenu6),     TM_MENU(18, kMenu18), TM_MENU(21, kMenu21),
-    TM_MENU(22, kMenu22),   TM_MENU(23, kMenu23),   TM_MENU(231, kMenu231),
-    TM_MENU(32, kMenu32),   TM_MENU(187, kMenu187),
+    TM_MENU(0, kMenu0),     TM_MENU(1, kMenu1),   TM_MENU(2, kMenu2),     TM_MENU(3, kMenu3),
+    TM_MENU(4, kMenu4),     TM_MENU(6, kMenu6),   TM_MENU(18, kMenu18),   TM_MENU(21, kMenu21),
+    TM_MENU(22, kMenu22),   TM_MENU(23, kMenu23), TM_MENU(231, kMenu231), TM_MENU(32, kMenu32),
+    TM_MENU(187, kMenu187),
 };
 #undef TM_MENU
 
@@ -306,11 +312,13 @@ const MenuScreen kMenus[] = {
 // Codes whose screens belong to the WLAN test, the sound menus and the
 // device, Bluetooth and logging controls have no row until those screens
 // are part of the image (they draw the not-exist screen).
-#define TM_RF_SUB(a) {TM_CODE_RF_MENU * 100 + (a)*10 + 1, TM_DoNothing, 0}, \
-    {TM_CODE_RF_MENU * 100 + (a)*10 + 2, TM_DoNothing, 0},                  \
-    {TM_CODE_RF_MENU * 100 + (a)*10 + 3, TM_DoNothing, 0},                  \
-    {TM_CODE_RF_MENU * 100 + (a)*10 + 4, TM_DoNothing, 0},                  \
-    {TM_CODE_RF_MENU * 100 + (a)*10 + 5, TM_DoNothing, 0}
+#define TM_RF_SUB(a)                                           \
+  {TM_CODE_RF_MENU * 100 + (a)*10 + 1, TM_DoNothing, 0},       \
+      {TM_CODE_RF_MENU * 100 + (a)*10 + 2, TM_DoNothing, 0},   \
+      {TM_CODE_RF_MENU * 100 + (a)*10 + 3, TM_DoNothing, 0},   \
+      {TM_CODE_RF_MENU * 100 + (a)*10 + 4, TM_DoNothing, 0}, { \
+    TM_CODE_RF_MENU * 100 + (a)*10 + 5, TM_DoNothing, 0        \
+  }
 const TMCommand_table_type TMCommand_table[] = {
     {0, TMMenu, 0},
     {1, TMMenu, 1},
@@ -410,8 +418,8 @@ void TestMode_Run() {
   gQueue = OSQUEUE_CreateDebug(kQueueEntries, sizeof(InterTaskMsg_t*), OSSUSPEND_FIFO, __FILE__,
                                __LINE__);
   OSQUEUE_ChangeName(gQueue, "TESTMODE");
-  gTimer = OSTIMER_CreateDebug("TMTimer", TimerEntry, 0, kTickPeriod, kTickPeriod, __FILE__,
-                               __LINE__);
+  gTimer =
+      OSTIMER_CreateDebug("TMTimer", TimerEntry, 0, kTickPeriod, kTickPeriod, __FILE__, __LINE__);
   gTask = OSTASK_Create(TestModeProcess, "TESTMODE", kTaskPriority, kTaskStack);
   TM_InstallKeyHook();
 }
@@ -466,7 +474,8 @@ void TMStop() {
   TMCommandTouchSave = 0;
 }
 
-// ---- Tick ----------------------------------------------------------------------------------------
+// ---- Tick
+// ----------------------------------------------------------------------------------------
 void TestMode_poll() {
   if (TMStartStopSig != START) return;
   if (TMCommand_level != INPUT_KEY_LEVEL && delete_ch_flag == 1) OemPshCommandClearEditField();
@@ -484,7 +493,8 @@ void TestMode_poll() {
   NotExist(code);
 }
 
-// ---- Inputs --------------------------------------------------------------------------------------
+// ---- Inputs
+// --------------------------------------------------------------------------------------
 void TMReceiveCommand(unsigned int value) {
   if (InputLocked()) return;
   switch (TMCommand_level) {

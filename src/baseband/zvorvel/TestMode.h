@@ -32,17 +32,17 @@
 // ---- State ---------------------------------------------------------------------------------
 enum TMStartStopSig_type : INT8 { TM_NONE = -1, START = 0, STOP = 1 };
 enum TMCommand_level_type : UINT8 {
-  OPCODE_LEVEL = 0,            // keys and received values build a command code
+  OPCODE_LEVEL = 0,             // keys and received values build a command code
   SUBMENU_SELECTION_LEVEL = 1,  // they choose an item of an interactive screen
   INPUT_KEY_LEVEL = 2,          // they enter a number
 };
 
-constexpr int TM_IDLE_CODE = 100;        // TMCommand: nothing to run
-constexpr int TM_NO_SELECTION = 100;     // submenu_selection: nothing chosen
-constexpr int TM_NO_INPUT = 999999;      // tm_key_input_temp: no number entered
-constexpr int TM_LINES = 50;             // lines of testbuffer
-constexpr int TM_LINE_SIZE = 40;         // characters per line, the zero included
-constexpr int TM_KEY_DIGITS = 10;        // digits of a number typed on keys
+constexpr int TM_IDLE_CODE = 100;     // TMCommand: nothing to run
+constexpr int TM_NO_SELECTION = 100;  // submenu_selection: nothing chosen
+constexpr int TM_NO_INPUT = 999999;   // tm_key_input_temp: no number entered
+constexpr int TM_LINES = 50;          // lines of testbuffer
+constexpr int TM_LINE_SIZE = 40;      // characters per line, the zero included
+constexpr int TM_KEY_DIGITS = 10;     // digits of a number typed on keys
 
 extern TMStartStopSig_type TMStartStopSig;
 extern int TMCommand;

@@ -3,8 +3,8 @@
 // and with a two-digit MNC, the neighbour list cut to six lines, the other
 // screens' fields, only changed lines redrawn, and a key press redrawing
 // the whole screen at the next second.
-#include <gtest/gtest.h>
 #include <calkit/TestParam.h>
+#include <gtest/gtest.h>
 #include <pshdisplay/OemPsh.h>
 
 #include <cstring>
@@ -57,10 +57,10 @@ TEST(TestModeDebug, BasicInformation) {
   tmtest::Run([] {
     MS_RxTestParam_t p = Snapshot();
     TASK_ASSERT(ASSERT_TRUE(CalKitDeliverTestParam(p)));
-    EXPECT_EQ(Open(11), (Lines{"Basic Infomation", "-------------------------",
-                               "RPLMN :   214 - 107", "GSM1800  BSIC :  33",
-                               "TchFrq :   , BcchFrq : 612", "RSSI :  -70   RxLev :   40",
-                               "NOM : 1 TxLev : 5", "TS: 2 Voc Type: 3"}));
+    EXPECT_EQ(Open(11),
+              (Lines{"Basic Infomation", "-------------------------", "RPLMN :   214 - 107",
+                     "GSM1800  BSIC :  33", "TchFrq :   , BcchFrq : 612",
+                     "RSSI :  -70   RxLev :   40", "NOM : 1 TxLev : 5", "TS: 2 Voc Type: 3"}));
     // A two-digit MNC and a dedicated channel.
     p.gsm_param.mcc = static_cast<UInt16>(p.gsm_param.mcc | 0xF0);
     p.gsm_param.arfcn_ded = 61;
@@ -124,8 +124,8 @@ TEST(TestModeDebug, OtherScreens) {
   tmtest::Run([&] {
     CalKitSetClassmark(cm);
     CalKitDeliverTestParam(Snapshot());
-    EXPECT_EQ(Open(12), (Lines{"UE Band Capability", "-------------------------",
-                               "EGSM Supported", "PCS Supported", "GSM850 Supported"}));
+    EXPECT_EQ(Open(12), (Lines{"UE Band Capability", "-------------------------", "EGSM Supported",
+                               "PCS Supported", "GSM850 Supported"}));
     const Lines mm = Open(14);
     EXPECT_EQ(mm[2].rfind("HPLMN:", 0), 0u);
     EXPECT_EQ(mm[6], "ATT : 1");
@@ -137,9 +137,9 @@ TEST(TestModeDebug, OtherScreens) {
     EXPECT_EQ(rr[8], "LAC: 0x1a2b");
     EXPECT_EQ(Open(17)[4], "DCS to GSM count :   9");
     // The direct codes of the debug screens open the same screens.
-    EXPECT_EQ(Open(TM_CODE_DEBUG_FIRST + 1), (Lines{"UE Band Capability",
-                                                    "-------------------------", "EGSM Supported",
-                                                    "PCS Supported", "GSM850 Supported"}));
+    EXPECT_EQ(Open(TM_CODE_DEBUG_FIRST + 1),
+              (Lines{"UE Band Capability", "-------------------------", "EGSM Supported",
+                     "PCS Supported", "GSM850 Supported"}));
   });
 }
 

@@ -4,10 +4,9 @@
 // calibration status, the battery figures, the factory history table, the
 // Bluetooth address, the 8-bit battery ADC change done once, and backup and
 // restore with their outcome lines.
-#include <gtest/gtest.h>
-
 #include <board/BoardPower.h>
 #include <board/BoardSysparm.h>
+#include <gtest/gtest.h>
 #include <panel/Panel.h>
 
 #include <cstring>
@@ -77,7 +76,9 @@ TEST(TestModeInfo, VersionsAndCalibrationDate) {
 }
 
 TEST(TestModeInfo, UniqueNumberFromTheNandHeader) {
-  tmtest::Run([] { EXPECT_EQ(Open(TM_CODE_UNIQUE_NUMBER), (Lines{"Unique Number :", "Read Error"})); });
+  tmtest::Run([] {
+    EXPECT_EQ(Open(TM_CODE_UNIQUE_NUMBER), (Lines{"Unique Number :", "Read Error"}));
+  });
 }
 
 TEST(TestModeInfo, BatteryFigures) {
@@ -91,10 +92,10 @@ TEST(TestModeInfo, BatteryFigures) {
   BoardSetBatteryInfo(b);
   tmtest::Run([] {
     EXPECT_EQ(Open(61), (Lines{"BATT Voltage:      3812 [mV]", "BATT raw adc :     590",
-                              "BATT scaled adc:  2360", "BAT BAR:  64%, VF ADC: 300 ",
-                              "BAT TEMP ADC:1401,DEG: 27 ", "N: 3300, 3500, 3600, 3700",
-                              "N: 3800, 3900, 4000, 4200", "S: 3300, 3600, 3660, 3720",
-                              "S: 3770, 3850, 4130, 4200"}));
+                               "BATT scaled adc:  2360", "BAT BAR:  64%, VF ADC: 300 ",
+                               "BAT TEMP ADC:1401,DEG: 27 ", "N: 3300, 3500, 3600, 3700",
+                               "N: 3800, 3900, 4000, 4200", "S: 3300, 3600, 3660, 3720",
+                               "S: 3770, 3850, 4130, 4200"}));
     EXPECT_EQ(TMCommand, 61);  // redrawn every second
   });
 }
@@ -149,8 +150,8 @@ TEST(TestModeCalData, BackupAndRestoreOutcomes) {
     std::vector<UINT8> stored(TM_SYSPARM_DEP_SIZE);
     for (size_t i = 0; i < stored.size(); ++i) stored[i] = static_cast<UINT8>(i * 7);
     TASK_ASSERT(ASSERT_EQ(Flash_Erase(TM_SYSPARM_DEP_FLASH_ADDR / 0x20000, 1), FLASH_OK));
-    TASK_ASSERT(
-        ASSERT_EQ(Flash_Write_Data(stored.data(), TM_SYSPARM_DEP_FLASH_ADDR, TM_SYSPARM_DEP_SIZE), FLASH_OK));
+    TASK_ASSERT(ASSERT_EQ(
+        Flash_Write_Data(stored.data(), TM_SYSPARM_DEP_FLASH_ADDR, TM_SYSPARM_DEP_SIZE), FLASH_OK));
     EXPECT_EQ(Open(36), Lines{"Cal data backup success."});
     std::vector<UINT8> backup(TM_SYSPARM_DEP_SIZE);
     EXPECT_EQ(Flash_Read_NV_Data(backup.data(), NV_SYSPARM_DEP_I), 1);

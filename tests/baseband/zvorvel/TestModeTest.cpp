@@ -12,9 +12,9 @@
 #include "Harness.h"
 #include "NvBackup.h"
 #include "OemDevKeypad.h"
-#include "board/BoardKeypad.h"
 #include "TestMode.h"
 #include "TestModeSupport.h"
+#include "board/BoardKeypad.h"
 
 namespace {
 
@@ -24,8 +24,9 @@ using tmtest::Open;
 using tmtest::Tick;
 using tmtest::Window;
 
-const Lines kMainMenu = {"[1] Debug Screen", "[2] Version Information", "[3] RF Test",
-                         "[4] Base Band",    "[5] Audio",               "[6] Common"};
+const Lines kMainMenu = {"[1] Debug Screen", "[2] Version Information",
+                         "[3] RF Test",      "[4] Base Band",
+                         "[5] Audio",        "[6] Common"};
 const Lines kMenu21 = {"[1] Read IMEI", "[2] Read SW VER", "[3] Read FTA SW VER",
                        "[4] Read ALL VER"};
 
@@ -37,8 +38,8 @@ TEST(TestModeEngine, StartDrawsNothingUntilACodeArrivesThenTheMainMenu) {
     EXPECT_EQ(TMCommand, TM_IDLE_CODE);
     EXPECT_EQ(window_state, 1);
   });
-  EXPECT_TRUE(golden::MatchRgb565(GOLDEN_DIR "/testmode_main_menu.png", PanelFrame().data(), 240,
-                                  320));
+  EXPECT_TRUE(
+      golden::MatchRgb565(GOLDEN_DIR "/testmode_main_menu.png", PanelFrame().data(), 240, 320));
 }
 
 TEST(TestModeEngine, TouchedDigitsBuildTheCodeAndBackGoesToTheParent) {
@@ -121,7 +122,7 @@ TEST(TestModeEngine, NumberEntryOnKeys) {
     EXPECT_EQ(TM_input_key_non_display(), 0);  // level 2, nothing entered yet
     EXPECT_EQ(TMCommand_level, INPUT_KEY_LEVEL);
     EXPECT_EQ(TM_input_key_Fmradio(), TM_NO_INPUT);
-    Keys("*12*3");  // "*" counts only before the first digit
+    Keys("*12*3");              // "*" counts only before the first digit
     TM_key_touch_dispatch(82);  // deletes the 3
     Keys("45678901234");        // the eleventh digit is ignored
     TM_key_touch_dispatch(91);

@@ -1,0 +1,160 @@
+// The porting layer's test functions: colour fills of the main display,
+// the LCD test program's vibrator and dimming with the stop of the other
+// tests, LCD sleep and wake, the stored test images (and a header claiming
+// more than can be read), whole-file reads refusing missing and empty
+// paths, and the configured version up to its "+".
+#include <gtest/gtest.h>
+#include <drvkit/DrvKit.h>
+#include <panel/Panel.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "BoardFlash.h"
+#include "Capture.h"
+#include "EventMgr.h"
+#include "FileMgr.h"
+#include "Harness.h"
+#include "NandFlash.h"
+#include "OemTestMode.h"
+#include "PlatformTask.h"
+
+namespace {
+
+void RunOem(const std::function<void()>& body) {
+  static std::unique_ptr<hostnand::NandChip> chip;
+  chip = boardflash::MakeFormatted();
+  capture::Install();
+  capture::SetReportPolicy(capture::ReportPolicy::Return);
+  PanelReset();
+  DrvKitReset();
+  RunInKernel([&] {
+    StartTestMainTask();
+    body();
+  });
+}
+
+int Count(const std::vector<std::string>& calls, const std::string& prefix) {
+  return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) {
+    return c.rfind(prefix, 0) == 0;
+  }));
+}
+
+TEST(OemTestMode, MainDisplayColourFills) {
+  RunOem([] {
+    const struct {
+      UINT8 colour;
+      UINT16 pixel;
+    } cases[] = {{RED_COLOR, 0xF800}, {GREEN_COLOR, 0x07E0}, {BLUE_COLOR, 0x001F},
+                 {WHITE_COLOR, 0xFFFF}, {9, 0x0000}};
+    for (const auto& c : cases) {
+      OemMainLcdTestMode(c.colour);
+      EXPECT_EQ(PanelPixel(0, 0), c.pixel) << int(c.colour);
+      EXPECT_EQ(PanelPixel(239, 319), c.pixel) << int(c.colour);
+    }
+  });
+}
+
+TEST(OemTestMode, LcdProgramStopsTheOtherTests) {
+  RunOem([] {
+    OemLCDTestProgram(TM_5_KEY);
+    EXPECT_EQ(motor_status, 1);
+    EXPECT_EQ(Count(DrvKitCalls(), "vibe-sweep"), 1);
+    OemLCDTestProgram(TM_6_KEY);  // stops the vibrator, dims to level 10
+    EXPECT_EQ(motor_status, 0);
+    EXPECT_EQ(Count(DrvKitCalls(), "vibe-stop-all"), 1);
+    EXPECT_EQ(PanelGetBacklight(), 10);
+    OemLCDTestProgram(TM_6_KEY);  // the second press dims to 3
+    EXPECT_EQ(PanelGetBacklight(), 3);
+    EXPECT_EQ(dimmingKeyCount, 0);
+    OemLCDTestProgram(TM_6_KEY);
+    OemLCDTestProgram(TM_1_KEY);  // any other key clears the dimming count
+    EXPECT_EQ(dimmingKeyCount, 0);
+    OemLCDSleepTestMode();
+    EXPECT_EQ(PanelGetState(), PANEL_SLEEP);
+    EXPECT_EQ(PanelGetBacklight(), 0);
+    OemLCDSleepTestMode();
+    EXPECT_EQ(PanelGetState(), PANEL_ON);
+    EXPECT_EQ(PanelGetBacklight(), 10);
+  });
+}
+
+void Put32(std::vector<UINT8>& v, size_t at, UINT32 x) {
+  for (int i = 0; i < 4; ++i) v[at + i] = static_cast<UINT8>(x >> (8 * i));
+}
+
+TEST(OemTestMode, StoredTestImages) {
+  RunOem([] {
+    std::vector<UINT8> header(TM_IMAGE_HEADER_SIZE, 0);
+    Put32(header, 8, 0x200);  // main image: offset, size, width, height
+    Put32(header, 12, 4 * 2 * 2);
+    Put32(header, 40, 4);
+    Put32(header, 44, 2);
+    Put32(header, 16, 0xA000000);  // the sub image lies past the end of the device
+    Put32(header, 48, 4);
+    Put32(header, 52, 2);
+    std::vector<UINT8> data(0x20000, 0xFF);
+    for (int i = 0; i < 8; ++i) {
+      data[0x200 + 2 * i] = static_cast<UINT8>(i);
+      data[0x200 + 2 * i + 1] = 0xA0;
+    }
+    TASK_ASSERT(ASSERT_EQ(Flash_Erase(TM_IMAGE_DATA_ADDR / 0x20000, 1), FLASH_OK));
+    TASK_ASSERT(ASSERT_EQ(Flash_Write_Data(data.data(), TM_IMAGE_DATA_ADDR, 0x20000), FLASH_OK));
+    TASK_ASSERT(ASSERT_EQ(Flash_Erase(TM_IMAGE_HEADER_ADDR / 0x20000, 1), FLASH_OK));
+    TASK_ASSERT(ASSERT_EQ(
+        Flash_Write_Data(header.data(), TM_IMAGE_HEADER_ADDR, TM_IMAGE_HEADER_SIZE), FLASH_OK));
+    UINT16 w = 0, h = 0;
+    UINT16* bits = nullptr;
+    TASK_ASSERT(ASSERT_EQ(OemGetMainImageInfo(&w, &h, &bits), 1));
+    EXPECT_EQ(w, 4);
+    EXPECT_EQ(h, 2);
+    EXPECT_EQ(bits[0], 0xA000);
+    EXPECT_EQ(bits[7], 0xA007);
+    EXPECT_EQ(OemGetSubImageInfo(&w, &h, &bits), 0);
+    OemStopLCDTestProgram(TM_1_KEY);  // frees the loaded images
+    EXPECT_EQ(ImagePtr, nullptr);
+  });
+}
+
+TEST(OemTestMode, WholeFileReads) {
+  RunOem([] {
+    TASK_ASSERT(ASSERT_TRUE(EmDispatch(DLL_CREATE, 0, 0, nullptr)));
+    TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
+    int vol = -1;
+    TASK_ASSERT(ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
+    harness::ExpectHeapBlocksLeft("FmRamFileSys.cpp");
+    HFile f = FmCreateFile("/tone.bin", FM_WRITE);
+    TASK_ASSERT(ASSERT_NE(f, INVALID_HOBJ));
+    FmWriteFile(f, "abc", 3);
+    FmCloseFile(f);
+    FmCloseFile(FmCreateFile("/empty.bin", FM_WRITE));
+    UINT8* data = nullptr;
+    UINT32 len = 0;
+    EXPECT_EQ(OemGetFileInfo("", &data, &len), 0);
+    EXPECT_EQ(OemGetFileInfo(nullptr, &data, &len), 0);
+    EXPECT_EQ(OemGetFileInfo("/missing.bin", &data, &len), 0);
+    EXPECT_EQ(OemGetFileInfo("/empty.bin", &data, &len), 0);
+    EXPECT_EQ(data, nullptr);
+    TASK_ASSERT(ASSERT_EQ(OemGetFileInfo("/tone.bin", &data, &len), 1));
+    EXPECT_EQ(len, 3u);
+    EXPECT_EQ(std::memcmp(data, "abc", 3), 0);
+    OemFreeMemory(data);
+    void* z = nullptr;
+    TASK_ASSERT(ASSERT_EQ(OemCallocMemory(&z, 4), 1));
+    EXPECT_EQ(static_cast<UINT8*>(z)[11], 0);
+    OemFreeMemory(z);
+  });
+}
+
+TEST(OemTestMode, ConfiguredVersionUpToThePlus) {
+  RunOem([] {
+    char v[32];
+    OemGetSWVersion(v, sizeof v);
+    EXPECT_STREQ(v, "HST100");
+    OemGetSWVersion(v, 4);
+    EXPECT_STREQ(v, "HST");
+  });
+}
+
+}  // namespace
