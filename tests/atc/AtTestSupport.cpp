@@ -5,20 +5,24 @@
 #include "Capture.h"
 #include "Harness.h"
 #include "PlatformTask.h"
+#include "SysConfig.h"
 #include "at_CsTeam.h"
 
 namespace attest {
 
 void Boot() {
   StartTestMainTask();
+  _SysResetConfigParams();
   ATC_Reset();
   ATC_Run();
   AT_CsTeamInit();
 }
 
-void Run(const std::function<void()>& body) {
+void Run(const std::function<void()>& body,
+         const std::function<void(hostnand::NandChip&)>& prepare) {
   static std::unique_ptr<hostnand::NandChip> chip;
   chip = boardflash::MakeFormatted();
+  if (prepare) prepare(*chip);
   capture::Install();
   capture::SetReportPolicy(capture::ReportPolicy::Return);
   RunInKernel([&] {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "nand/NandChip.h"
+
 namespace attest {
 
 using Lines = std::vector<std::string>;
@@ -21,7 +23,9 @@ using Lines = std::vector<std::string>;
 void Boot();
 // Runs `body` in the kernel after Boot (reports are captured and return),
 // over a freshly formatted board NAND (the NV backup block never written).
-void Run(const std::function<void()>& body);
+// `prepare` runs first with the board's chip (to place NAND contents).
+void Run(const std::function<void()>& body,
+         const std::function<void(hostnand::NandChip&)>& prepare = nullptr);
 // Posts `line` to the AT command task for `chan` and returns the lines the
 // channel received meanwhile (the command has run, or waits for an answer).
 Lines Command(const std::string& line, UInt8 chan = 0);

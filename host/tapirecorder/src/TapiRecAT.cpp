@@ -41,3 +41,7 @@ BOOL TapiATGenerateSmsInd(TapiATSmsInfo* p) {
   return Record("TapiATGenerateSmsInd", p, sizeof *p, "box=%u,%s", static_cast<unsigned>(p->box),
                 Text(p->szNumber, sizeof p->szNumber).c_str());
 }
+
+BOOL TapiSetNetworkMode(INT32 mode) {
+  return Record("TapiSetNetworkMode", nullptr, 0, "%d", static_cast<int>(mode));
+}

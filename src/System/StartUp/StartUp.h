@@ -78,6 +78,11 @@ constexpr int ST_RETAINED_FACTORY_PRODUCTION = 11;  // non-zero: factory product
 constexpr int ST_RETAINED_BOOT_MODE = 12;           // 2: started for charging only
 constexpr int ST_RETAINED_DOWNLOAD_MODE = 13;       // 0xFDABFDAB before the factory-path reset
 constexpr int ST_RETAINED_POWER_ALARM = 14;         // 0xA5A55A5A: an alarm switched the phone on
+// gUploadModeWithNoBS: 0xEBC2DEE4 asks the next start's crash-dump upload
+// to run without the boot loader (mobile_reset_dump is the board's crash
+// dump request word, BOARD_RETAINED_CRASH_DUMP_REQUEST).
+constexpr int ST_RETAINED_UPLOAD_MODE_NO_BS = 15;
+constexpr UINT32 ST_UPLOAD_MODE_NO_BS_MAGIC = 0xEBC2DEE4;
 constexpr UINT32 ST_DOWNLOAD_MODE_MAGIC = 0xFDABFDAB;
 constexpr UINT32 ST_POWER_ALARM_MAGIC = 0xA5A55A5A;
 constexpr UINT32 ST_BOOT_MODE_CHARGING = 2;

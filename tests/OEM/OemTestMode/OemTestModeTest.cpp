@@ -3,8 +3,8 @@
 // tests, LCD sleep and wake, the stored test images (and a header claiming
 // more than can be read), whole-file reads refusing missing and empty
 // paths, and the configured version up to its "+".
-#include <gtest/gtest.h>
 #include <drvkit/DrvKit.h>
+#include <gtest/gtest.h>
 #include <panel/Panel.h>
 
 #include <algorithm>
@@ -36,9 +36,8 @@ void RunOem(const std::function<void()>& body) {
 }
 
 int Count(const std::vector<std::string>& calls, const std::string& prefix) {
-  return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) {
-    return c.rfind(prefix, 0) == 0;
-  }));
+  return static_cast<int>(std::count_if(
+      calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
 }
 
 TEST(OemTestMode, MainDisplayColourFills) {
@@ -46,8 +45,11 @@ TEST(OemTestMode, MainDisplayColourFills) {
     const struct {
       UINT8 colour;
       UINT16 pixel;
-    } cases[] = {{RED_COLOR, 0xF800}, {GREEN_COLOR, 0x07E0}, {BLUE_COLOR, 0x001F},
-                 {WHITE_COLOR, 0xFFFF}, {9, 0x0000}};
+    } cases[] = {{RED_COLOR, 0xF800},
+                 {GREEN_COLOR, 0x07E0},
+                 {BLUE_COLOR, 0x001F},
+                 {WHITE_COLOR, 0xFFFF},
+                 {9, 0x0000}};
     for (const auto& c : cases) {
       OemMainLcdTestMode(c.colour);
       EXPECT_EQ(PanelPixel(0, 0), c.pixel) << int(c.colour);

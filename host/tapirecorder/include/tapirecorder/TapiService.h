@@ -171,6 +171,8 @@ BOOL TapiATPbReqRecordInd(TapiATPbReqRecordInfo* pInfo);
 BOOL TapiATPbFindInd(TapiATPbFindInfo* pInfo);
 BOOL TapiATMSISDNReqInd();
 BOOL TapiATGenerateSmsInd(TapiATSmsInfo* pInfo);
+// Sets the network mode (band choice) of the radio.
+BOOL TapiSetNetworkMode(INT32 mode);
 
 // ---- Configuration ------------------------------------------------------------------------------
 struct TapiConfigState {
