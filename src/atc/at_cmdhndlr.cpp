@@ -78,8 +78,8 @@ struct Band {
   int code;
   const char* name;
 };
-constexpr Band kBands[] = {{4, "AUTO"},    {6, "EGSM_DCS1800"}, {7, "GSM850_PCS1900"},
-                           {8, "AUTO_2G"}, {9, "GSM850"},       {10, "EGSM"},
+constexpr Band kBands[] = {{4, "AUTO"},     {6, "EGSM_DCS1800"}, {7, "GSM850_PCS1900"},
+                           {8, "AUTO_2G"},  {9, "GSM850"},       {10, "EGSM"},
                            {11, "DCS1800"}, {12, "PCS1900"}};
 
 int HexDigit(char c) {
@@ -91,28 +91,29 @@ int HexDigit(char c) {
 }  // namespace
 
 // ---- Versions and identity -------------------------------------------------------------------
-Int32 ATCmd_SWVER(AT_CMD_PARMS) {
-  if (!ValidAccess(accessType)) {
-    AT_OutputStr(chan, "Error in SWVER elsepart");
+namespace {
+// "<head>" and the software version of `kind`, or, for a form the command
+// refuses, `refusal` and error 0.
+Int32 VersionCommand(UInt8 chan, bool accepted, const char* refusal, const char* head, int kind) {
+  if (!accepted) {
+    AT_OutputStr(chan, refusal);
     return Fail(chan, kErrZero);
   }
   char version[SYS_SW_VERSION_LENGTH_MAX + 1] = {};
-  OemSysGetSWVersion(version, static_cast<SysSwVersionType>(10));
+  OemSysGetSWVersion(version, static_cast<SysSwVersionType>(kind));
   char line[48];
-  std::snprintf(line, sizeof line, "+SWVER:%s", version);
+  std::snprintf(line, sizeof line, "%s%s", head, version);
   return Line(chan, line);
+}
+}  // namespace
+
+Int32 ATCmd_SWVER(AT_CMD_PARMS) {
+  return VersionCommand(chan, ValidAccess(accessType), "Error in SWVER elsepart", "+SWVER:", 10);
 }
 
 Int32 ATCmd_HIDSWVER(AT_CMD_PARMS) {
-  if (accessType != AT_ACCESS_REGULAR && accessType != AT_ACCESS_READ) {
-    AT_OutputStr(chan, "Error in hidswver elsepart");
-    return Fail(chan, kErrZero);
-  }
-  char version[SYS_SW_VERSION_LENGTH_MAX + 1] = {};
-  OemSysGetSWVersion(version, static_cast<SysSwVersionType>(16));
-  char line[48];
-  std::snprintf(line, sizeof line, "+HIDSWVER:%s", version);
-  return Line(chan, line);
+  return VersionCommand(chan, accessType == AT_ACCESS_REGULAR || accessType == AT_ACCESS_READ,
+                        "Error in hidswver elsepart", "+HIDSWVER:", 16);
 }
 
 Int32 ATCmd_HW_VER_Handler(AT_CMD_PARMS) {
@@ -216,8 +217,7 @@ Int32 ATCmd_GETBAND_Handler(AT_CMD_PARMS) {
 
 Int32 ATCmd_CmdInterface(AT_CMD_PARMS) {
   const bool usb = p1 != nullptr && (std::strcmp(p1, "USB") == 0 || std::strcmp(p1, "usb") == 0);
-  const bool uart =
-      p1 != nullptr && (std::strcmp(p1, "UART") == 0 || std::strcmp(p1, "uart") == 0);
+  const bool uart = p1 != nullptr && (std::strcmp(p1, "UART") == 0 || std::strcmp(p1, "uart") == 0);
   if (!usb && !uart) {
     AT_CmdRspSyntaxError(chan);
     return AT_STATUS_ERROR;
@@ -278,7 +278,8 @@ Int32 ATCmd_WIFIADDR(AT_CMD_PARMS) {
   }
 }
 
-// ---- Service functions ---------------------------------------------------------------------------
+// ---- Service functions
+// ---------------------------------------------------------------------------
 Int32 ATCmd_SLEEP_Handler(AT_CMD_PARMS) {
   if (accessType == AT_ACCESS_REGULAR) {
     OemBmSleep(BM_CPU_APP);

@@ -32,15 +32,15 @@ void _DiagSetCheckpointPrintfStatus(BOOL bEnable);
 UINT8 bSimpleTestOn = 0;
 
 const AtKeyMapRow user_MapTable[] = {
-    {49, 1},   {50, 2},   {51, 3},   {52, 4},   {53, 5},   {54, 6},   {55, 7},   {56, 8},
-    {57, 9},   {48, 10},  {80, 11},  {81, 12},  {35, 13},  {42, 14},  {82, 15},  {99, 18},
-    {100, 20}, {84, 22},  {85, 23},  {101, 24}, {102, 25}, {141, 26}, {83, 27},  {91, 28},
-    {92, 29},  {81, 30},  {25, 31},  {0, 32},   {143, 33}, {262, 65}, {273, 66}, {271, 67},
-    {264, 68}, {255, 69}, {265, 70}, {266, 71}, {267, 72}, {260, 73}, {268, 74}, {286, 75},
-    {287, 76}, {275, 77}, {274, 78}, {283, 79}, {284, 80}, {253, 81}, {256, 82}, {263, 83},
-    {257, 84}, {259, 85}, {272, 86}, {254, 87}, {270, 88}, {258, 89}, {269, 90}, {280, 97},
-    {288, 98}, {276, 99}, {282, 100}, {281, 101}, {285, 102}, {279, 103}, {261, 105},
-    {0, 106},  {277, 107}, {0, 108},  {0, 0},
+    {49, 1},    {50, 2},   {51, 3},    {52, 4},    {53, 5},    {54, 6},    {55, 7},    {56, 8},
+    {57, 9},    {48, 10},  {80, 11},   {81, 12},   {35, 13},   {42, 14},   {82, 15},   {99, 18},
+    {100, 20},  {84, 22},  {85, 23},   {101, 24},  {102, 25},  {141, 26},  {83, 27},   {91, 28},
+    {92, 29},   {81, 30},  {25, 31},   {0, 32},    {143, 33},  {262, 65},  {273, 66},  {271, 67},
+    {264, 68},  {255, 69}, {265, 70},  {266, 71},  {267, 72},  {260, 73},  {268, 74},  {286, 75},
+    {287, 76},  {275, 77}, {274, 78},  {283, 79},  {284, 80},  {253, 81},  {256, 82},  {263, 83},
+    {257, 84},  {259, 85}, {272, 86},  {254, 87},  {270, 88},  {258, 89},  {269, 90},  {280, 97},
+    {288, 98},  {276, 99}, {282, 100}, {281, 101}, {285, 102}, {279, 103}, {261, 105}, {0, 106},
+    {277, 107}, {0, 108},  {0, 0},
 };
 
 namespace {
@@ -110,12 +110,13 @@ void WaitLcdIdle() {
 
 // ---- Keys ------------------------------------------------------------------------------------
 Int32 ATCmd_KEY(AT_CMD_PARMS) {
-  return KeyCommand(chan, accessType, p1, false, "AT+KEY: inside AT+KEY:", "AT+KEY: Inavlid OPTION:");
+  return KeyCommand(chan, accessType, p1, false,
+                    "AT+KEY: inside AT+KEY:", "AT+KEY: Inavlid OPTION:");
 }
 
 Int32 ATCmd_Keyhold_Handler(AT_CMD_PARMS) {
-  return KeyCommand(chan, accessType, p1, true, "AT+KEYHOLD: inside AT+KEYHOLD:",
-                    "AT+KEY: Inavlid OPTION:");
+  return KeyCommand(chan, accessType, p1, true,
+                    "AT+KEYHOLD: inside AT+KEYHOLD:", "AT+KEY: Inavlid OPTION:");
 }
 
 Int32 ATCmd_KEYSHORT(AT_CMD_PARMS) {
@@ -164,7 +165,7 @@ struct TouchOp {
   int value;
 };
 constexpr TouchOp touchStrIdTable[] = {
-    {"PRESS", "0", 0},         {"RELEASE", "1", 1}, {"MOVE", "2", 2}, {"LONGPRESS", "3", 3},
+    {"PRESS", "0", 0},         {"RELEASE", "1", 1}, {"MOVE", "2", 2},     {"LONGPRESS", "3", 3},
     {"HALFLONGPRESS", "4", 4}, {"IND", "5", 5},     {"DBLPRESS", "6", 6}, {nullptr, nullptr, 0},
 };
 }  // namespace
@@ -190,8 +191,7 @@ Int32 ATCmd_TOUCH(AT_CMD_PARMS) {
 }
 
 Int32 ATCmd_TSMDON(AT_CMD_PARMS) {
-  if (accessType != AT_ACCESS_REGULAR)
-    return Fail(chan, kErrBadArgs, "AT+TSMDON:: Inavlid Option");
+  if (accessType != AT_ACCESS_REGULAR) return Fail(chan, kErrBadArgs, "AT+TSMDON:: Inavlid Option");
   _RbmSimpleTestInitScreen();
   bSimpleTestOn = 1;
   Log("AT+TSMDON:: Condition Satisfied");
@@ -389,8 +389,7 @@ Int32 ATCmd_KYDOFF(AT_CMD_PARMS) {
 
 // ---- Device events ---------------------------------------------------------------------------
 Int32 ATCmd_DEVCHANGE(AT_CMD_PARMS) {
-  if (!ValidAccess(accessType))
-    return Fail(chan, kErrBadArgs, "AT+DevChange: Invalid arguments");
+  if (!ValidAccess(accessType)) return Fail(chan, kErrBadArgs, "AT+DevChange: Invalid arguments");
   const bool inserted = Is(p2, "INSERTED", "inserted");
   const bool removed = Is(p2, "REMOVED", "removed");
   if (Is(p1, "USB", "usb") && (inserted || removed)) {
@@ -415,8 +414,7 @@ Int32 ATCmd_DEVCHANGE(AT_CMD_PARMS) {
 }
 
 Int32 ATCmd_LowBattery(AT_CMD_PARMS) {
-  if (!ValidAccess(accessType))
-    return Fail(chan, kErrBadArgs, "AT+LowBattery: Invalid arguments");
+  if (!ValidAccess(accessType)) return Fail(chan, kErrBadArgs, "AT+LowBattery: Invalid arguments");
   if (Is(p1, "ON", "on"))
     OemPhsBattLevelChangeInd(15);
   else if (Is(p1, "OFF", "off"))

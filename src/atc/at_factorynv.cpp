@@ -118,9 +118,7 @@ Int32 ATCmd_GETTESTNV_Handler(AT_CMD_PARMS) {
 Int32 ATCmd_GETFULLTESTNV_Handler(AT_CMD_PARMS) {
   if (RefuseUnlessSet(chan, accessType)) return AT_STATUS_ERROR;
   nvi_factory_test_check_type process;
-  FactoryNvLock();
-  FactoryNvReadProcess(&process);
-  FactoryNvUnlock();
+  FactoryNvGetProcess(&process);
   char line[160];
   Groups(line, sizeof line, "+GETFULLTESTNV:", process.factory_item, FACTORY_PROCESS_STEPS,
          [](const nv_factory_item_type&) { return true; });
@@ -130,9 +128,7 @@ Int32 ATCmd_GETFULLTESTNV_Handler(AT_CMD_PARMS) {
 Int32 ATCmd_GETFULLHISTNV_Handler(AT_CMD_PARMS) {
   if (RefuseUnlessSet(chan, accessType)) return AT_STATUS_ERROR;
   nvi_factory_history_type history;
-  FactoryNvLock();
-  FactoryNvReadHistory(&history);
-  FactoryNvUnlock();
+  FactoryNvGetHistory(&history);
   char line[240];
   Groups(line, sizeof line, "+GETFULLHISTNV:", history.factory_item, FACTORY_HISTORY_ENTRIES,
          [](const nv_factory_item_type& e) { return e.test_id != 0; });
@@ -187,9 +183,7 @@ Int32 ATCmd_GETFDATA_Handler(AT_CMD_PARMS) {
   const UInt8 item = AtFactoryNumber(p1);
   if (Missing(p1) || item < 1 || item > 4) return Refuse(chan, kErrRange);
   nvi_factory_fail_record_type fail;
-  FactoryNvLock();
-  FactoryNvReadFail(&fail);
-  FactoryNvUnlock();
+  FactoryNvGetFail(&fail);
   char line[32];
   std::snprintf(line, sizeof line, "+GETFDATA:%c", (&fail.fail_record)[item - 1]);
   return Answer(chan, line);
@@ -198,9 +192,7 @@ Int32 ATCmd_GETFDATA_Handler(AT_CMD_PARMS) {
 Int32 ATCmd_GETFULLFDATA_Handler(AT_CMD_PARMS) {
   if (RefuseUnlessSet(chan, accessType)) return AT_STATUS_ERROR;
   nvi_factory_fail_record_type fail;
-  FactoryNvLock();
-  FactoryNvReadFail(&fail);
-  FactoryNvUnlock();
+  FactoryNvGetFail(&fail);
   char line[32];
   std::snprintf(line, sizeof line, "+GETFULLFDATA:%c%c%c%c", fail.fail_record, fail.retry,
                 fail.dummy1, fail.dummy2);

@@ -25,7 +25,7 @@ namespace {
 constexpr UInt16 kErrBadArgs = 602;
 constexpr UInt16 kErrNotAllowed = 4;
 constexpr UInt16 kErrWrongStorage = 303;
-constexpr int kAtTextMax = 40;       // the text length the test forms report
+constexpr int kAtTextMax = 40;  // the text length the test forms report
 constexpr int kFindNameMax = 100;
 constexpr int kWriteNumberMax = 40;
 constexpr int kWriteTextMax = 50;
@@ -153,8 +153,8 @@ void PrintRecords(const UINT8* p, bool find) {
     } else {
       // The type octet of TS 24.008: number type 1 (bits 5-7) is international.
       const int type = e.type == 145 || ((e.type >> 4) & 7) == 1 ? 145 : 129;
-      line = "+CPBR:" + std::to_string(e.index) + ",\"" + e.number + "\"," +
-             std::to_string(type) + ",\"" + RecordText(e.text) + "\"";
+      line = "+CPBR:" + std::to_string(e.index) + ",\"" + e.number + "\"," + std::to_string(type) +
+             ",\"" + RecordText(e.text) + "\"";
     }
     AT_OutputStr(chan, line.c_str());
     if (NIMBPhonebookAck.remaining > 0) --NIMBPhonebookAck.remaining;

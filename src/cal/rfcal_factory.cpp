@@ -241,21 +241,23 @@ Int32 ProcessReadBattVol_Repair(Int32, const Int32* argv) {
   return kDone;
 }
 
-Int32 ProcessReadFreqZero_Repair(Int32, const Int32*) {
-  CAL_Printf("FREQ_DAC_ZERO %d \n\r", SYSPARM_GetDepDataPtr()->freq_daczero);
+// One frequency-DAC field of the live record behind its label.
+template <int16_t SysCalDataDep_t::*Field>
+Int32 FreqRepair(const char* label) {
+  CAL_Printf("%s %d \n\r", label, SYSPARM_GetDepDataPtr()->*Field);
   return kDone;
+}
+Int32 ProcessReadFreqZero_Repair(Int32, const Int32*) {
+  return FreqRepair<&SysCalDataDep_t::freq_daczero>("FREQ_DAC_ZERO");
 }
 Int32 ProcessReadFreqLsb_Repair(Int32, const Int32*) {
-  CAL_Printf("FREQ_DAC_LSB %d \n\r", SYSPARM_GetDepDataPtr()->freq_daclsb);
-  return kDone;
+  return FreqRepair<&SysCalDataDep_t::freq_daclsb>("FREQ_DAC_LSB");
 }
 Int32 ProcessReadFreqMult_Repair(Int32, const Int32*) {
-  CAL_Printf("FREQ_DAC_MULT %d \n\r", SYSPARM_GetDepDataPtr()->freq_dacmult);
-  return kDone;
+  return FreqRepair<&SysCalDataDep_t::freq_dacmult>("FREQ_DAC_MULT");
 }
 Int32 ProcessReadFreqShift_Repair(Int32, const Int32*) {
-  CAL_Printf("FREQ_DAC_SHIFT %d \n\r", SYSPARM_GetDepDataPtr()->freq_dacshift);
-  return kDone;
+  return FreqRepair<&SysCalDataDep_t::freq_dacshift>("FREQ_DAC_SHIFT");
 }
 
 Int32 ProcessTXOLC_Read_Repair(Int32, const Int32* argv) {
@@ -416,9 +418,7 @@ Int32 ProcessFactoryCheckRead(Int32, const Int32* argv) {
 
 Int32 ProcessFactoryCheckFullRead(Int32, const Int32*) {
   nvi_factory_test_check_type process;
-  FactoryNvLock();
-  FactoryNvReadProcess(&process);
-  FactoryNvUnlock();
+  FactoryNvGetProcess(&process);
   CAL_Printf("GETFULLTESTNV:");
   for (const nv_factory_item_type& e : process.factory_item)
     CAL_Printf("0x%02x0x%02x", e.test_id, e.result);
@@ -429,9 +429,7 @@ Int32 ProcessFactoryCheckFullRead(Int32, const Int32*) {
 
 Int32 ProcessFactoryLogRead(Int32, const Int32*) {
   nvi_factory_history_type history;
-  FactoryNvLock();
-  FactoryNvReadHistory(&history);
-  FactoryNvUnlock();
+  FactoryNvGetHistory(&history);
   CAL_Printf("GETFULLHISTNV:");
   for (const nv_factory_item_type& e : history.factory_item)
     if (e.result != FACTORY_RESULT_NOT_DONE) CAL_Printf("0x%02x0x%02x", e.test_id, e.result);
@@ -474,9 +472,7 @@ Int32 ProcessFactoryFailFullWrite(Int32, const Int32* argv) {
 
 Int32 ProcessFactoryFailRead(Int32, const Int32* argv) {
   nvi_factory_fail_record_type fail;
-  FactoryNvLock();
-  FactoryNvReadFail(&fail);
-  FactoryNvUnlock();
+  FactoryNvGetFail(&fail);
   if (argv[0] >= 1 && argv[0] <= 4)
     CAL_Printf("GETFDATA:0x%02x\n\r", (&fail.fail_record)[argv[0] - 1]);
   else
@@ -487,9 +483,7 @@ Int32 ProcessFactoryFailRead(Int32, const Int32* argv) {
 
 Int32 ProcessFactoryFailFullRead(Int32, const Int32*) {
   nvi_factory_fail_record_type fail;
-  FactoryNvLock();
-  FactoryNvReadFail(&fail);
-  FactoryNvUnlock();
+  FactoryNvGetFail(&fail);
   CAL_Printf("GETFULLFDATA:0x%02x0x%02x0x%02x0x%02x\n\r", fail.fail_record, fail.retry, fail.dummy1,
              fail.dummy2);
   CAL_Printf("GETFULLFDATA:GETFULLFDATA ACK\n\r");

@@ -5,11 +5,11 @@
 // bytes in order, the AT interface switch after its OK, short message
 // injection ended by the telephony port's answer, the agent hand-over, the
 // crash-dump flags and the restart.
-#include <gtest/gtest.h>
 #include <board/BoardPower.h>
 #include <board/BoardSysparm.h>
 #include <calkit/BoardTestKit.h>
 #include <drvkit/DrvKit.h>
+#include <gtest/gtest.h>
 #include <tapirecorder/TapiRecorder.h>
 
 #include <cstring>

@@ -3,12 +3,12 @@
 // check, the touch's operation first or last, the LCD register read, the
 // screen packets with their framing and refusals, colour fills, the key
 // backlight register, device events and the low-battery report.
-#include <gtest/gtest.h>
 #include <calkit/BoardTestKit.h>
 #include <drvkit/UsbKit.h>
+#include <graphics/WmGrpCore.h>
+#include <gtest/gtest.h>
 #include <panel/Panel.h>
 #include <rbm/Rbm.h>
-#include <graphics/WmGrpCore.h>
 #include <wmpaged/WmPaged.h>
 
 #include <algorithm>
@@ -77,27 +77,26 @@ TEST(AtKeys, HeldKeyCheckTraceAndCheckpoints) {
     EXPECT_EQ(Command("AT+KEYTRACE=on"), Lines{"OK"});
     EXPECT_EQ(Command("AT+KEYTRACE=OFF"), Lines{"OK"});
     EXPECT_EQ(Command("AT+KEYTRACE=maybe"), Lines{"+CME ERROR: 602"});
-    EXPECT_EQ(RbmCalls(), (Lines{"SimpleTestSetCheckpoint KEYPAD 1",
-                                 "SimpleTestSetCheckpoint KEYPAD 0"}));
+    EXPECT_EQ(RbmCalls(),
+              (Lines{"SimpleTestSetCheckpoint KEYPAD 1", "SimpleTestSetCheckpoint KEYPAD 0"}));
   });
 }
 
 TEST(AtTouch, OperationFirstOrLastGivesTheSameTexts) {
   attest::Run([] {
     RbmReset();
-    for (const char* line : {"AT+TOUCH=PRESS,100,200", "AT+TOUCH=100,200,PRESS",
-                             "AT+TOUCH=100,200,0"})
+    for (const char* line :
+         {"AT+TOUCH=PRESS,100,200", "AT+TOUCH=100,200,PRESS", "AT+TOUCH=100,200,0"})
       EXPECT_EQ(Command(line), Lines{"OK"}) << line;
     EXPECT_EQ(Command("AT+TOUCH=100,200,7"), Lines{"+CME ERROR: 602"});
     // Rows are tried in order, a before c: "2" in c is the MOVE row's number.
     EXPECT_EQ(Command("AT+TOUCH=press,1,9"), Lines{"+CME ERROR: 602"});
     EXPECT_EQ(Command("AT+TOUCH=press,1,2"), Lines{"OK"});
     EXPECT_EQ(Command("AT+TOUCH=1,2,DBLPRESS"), Lines{"OK"});
-    const Lines want = {"TouchSimulate 4 TouchOp PRESS 100 200",
-                        "TouchSimulate 4 TouchOp PRESS 100 200",
-                        "TouchSimulate 4 TouchOp PRESS 100 200",
-                        "TouchSimulate 4 TouchOp MOVE press 1",
-                        "TouchSimulate 4 TouchOp DBLPRESS 1 2"};
+    const Lines want = {
+        "TouchSimulate 4 TouchOp PRESS 100 200", "TouchSimulate 4 TouchOp PRESS 100 200",
+        "TouchSimulate 4 TouchOp PRESS 100 200", "TouchSimulate 4 TouchOp MOVE press 1",
+        "TouchSimulate 4 TouchOp DBLPRESS 1 2"};
     EXPECT_EQ(RbmCalls(), want);
     EXPECT_EQ(Command("AT+TSMDON"), Lines{"OK"});
     EXPECT_EQ(bSimpleTestOn, 1);
@@ -134,7 +133,8 @@ TEST(AtDisplay, PppFramingEscapesFlagsAndEndsWithOne) {
   std::vector<UINT8> plain;
   for (int i = 0; i < n - 1; ++i) plain.push_back(out[i] == 0x7D ? out[++i] ^ 0x20 : out[i]);
   UINT16 fcs = 0xFFFF;
-  for (UINT8 b : plain) fcs = static_cast<UINT16>(ppp_crc_16_l_table[(fcs ^ b) & 0xFF] ^ (fcs >> 8));
+  for (UINT8 b : plain)
+    fcs = static_cast<UINT16>(ppp_crc_16_l_table[(fcs ^ b) & 0xFF] ^ (fcs >> 8));
   EXPECT_EQ(fcs, 0xF0B8);
 }
 
@@ -142,7 +142,8 @@ TEST(AtDisplay, ScreenPacketsCarryTheMergedPicture) {
   attest::Run([] {
     TASK_ASSERT(ASSERT_TRUE(_WmGrpInitGraphics()));
     const HGC gc = __WmCreateScreenGC(SCREEN_0, __FILE__, __LINE__);
-    for (int y = 0; y < 320; ++y) WmDrawFilledRect(gc, static_cast<COLOR>(y * 7 + 0x7E), 0, y, 240, 1);
+    for (int y = 0; y < 320; ++y)
+      WmDrawFilledRect(gc, static_cast<COLOR>(y * 7 + 0x7E), 0, y, 240, 1);
     TASK_ASSERT(ASSERT_TRUE(__WmShowGC(gc)));
     const int w = SysGetLcdWidth(0), h = SysGetLcdHeight(0);
     const int last = (w * h) >> 11;
@@ -168,7 +169,8 @@ TEST(AtDisplay, ScreenPacketsCarryTheMergedPicture) {
     TASK_ASSERT(ASSERT_TRUE(WmGetScreenMergedBuffer(SCREEN_0, px.data(), px.size() * 2)));
     EXPECT_EQ(raw[7] | raw[8] << 8, px[2048]);
     EXPECT_EQ(raw[7 + 2 * 2047] | raw[8 + 2 * 2047] << 8, px[4095]);
-    EXPECT_TRUE(std::all_of(raw.begin() + 4103, raw.begin() + 4108, [](UINT8 b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(raw.begin() + 4103, raw.begin() + 4108, [](UINT8 b) { return b == 0; }));
     _WmGrpDestroyGraphics();
   });
 }

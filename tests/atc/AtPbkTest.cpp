@@ -99,7 +99,9 @@ TEST(AtPbk, ReadsArePagedInBatchesOfTen) {
       EXPECT_EQ(req.count, n);
       EXPECT_EQ(req.index[0], first);
       EXPECT_EQ(req.index[n - 1], first + n - 1);
-      if (n < 10) EXPECT_EQ(req.index[n], 0);  // a short list ends with zero
+      if (n < 10) {
+        EXPECT_EQ(req.index[n], 0);  // a short list ends with zero
+      }
       ModemNimbATReqRecordRsp(TAPI_AT_PB_SUCCESS, Records(first, n));
       const Lines got = Take();
       all.insert(all.end(), got.begin(), got.end());
@@ -126,8 +128,8 @@ TEST(AtPbk, RecordTextFollowsTheCharacterSet) {
       const char* shown;
     } cases[] = {
         {"UCS2", "A\xC3\xA9\xE2\x82\xAC", "004100E920AC"},
-        {"UCS2", "ok\xC3", "006F006B"},      // a sequence cut by the end
-        {"UCS2", "x\x80y", "0078"},          // a stray continuation byte ends it
+        {"UCS2", "ok\xC3", "006F006B"},                  // a sequence cut by the end
+        {"UCS2", "x\x80y", "0078"},                      // a stray continuation byte ends it
         {"GSM", "a\xE2\x82\xAC\xD0\xB6", "a\x1B\x65?"},  // the euro escaped, no code: "?"
         {"IRA", "\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
     };
@@ -186,12 +188,12 @@ TEST(AtPbk, WritesCleanTheNumber) {
     ModemNimbATPbWriteRsp(TAPI_AT_PB_SUCCESS, FALSE, TAPI_AT_PB_WRITETYPE_WRITE);
     EXPECT_EQ(Take(), Lines{"OK"});
     const char* refused[] = {
-        "AT+CPBW=1,\"12 34\"",                                 // a blank
-        "AT+CPBW=1,\"12+34\"",                                 // a plus inside
+        "AT+CPBW=1,\"12 34\"",                                      // a blank
+        "AT+CPBW=1,\"12+34\"",                                      // a plus inside
         "AT+CPBW=1,\"12345678901234567890123456789012345678901\"",  // 41 digits
         "AT+CPBW=1,\"123\",,\"123456789012345678901234567890123456789012345678901\"",
-        "AT+CPBW=251,\"123\"",                                 // beyond the book
-        "AT+CPBW=",                                            // nothing to erase
+        "AT+CPBW=251,\"123\"",  // beyond the book
+        "AT+CPBW=",             // nothing to erase
     };
     for (const char* line : refused) EXPECT_EQ(Command(line), Lines{"+CME ERROR: 602"}) << line;
     Command("AT+CPBW=3");
@@ -213,7 +215,8 @@ TEST(AtPbk, OwnNumbers) {
     char numbers[2][TAPI_AT_MSISDN_NUMBER_SIZE] = {"+4912", "0123"};
     const UINT8 types[2] = {145, 129};
     ModemNimbATMSISDNReqRsp(TAPI_AT_PB_SUCCESS, 2, alphas[0], numbers[0], types);
-    EXPECT_EQ(Take(), (Lines{"+CNUM: \"Voice\",\"+4912\",145,,4", "+CNUM: ,\"0123\",129,,4", "OK"}));
+    EXPECT_EQ(Take(),
+              (Lines{"+CNUM: \"Voice\",\"+4912\",145,,4", "+CNUM: ,\"0123\",129,,4", "OK"}));
     Command("AT+CNUM");
     ModemNimbATMSISDNReqRsp(TAPI_AT_PB_ERROR_SIM_BUSY, 0, nullptr, nullptr, nullptr);
     EXPECT_EQ(Take(), Lines{"+CME ERROR: 17"});
@@ -221,8 +224,8 @@ TEST(AtPbk, OwnNumbers) {
 }
 
 TEST(AtPbk, FailureStatusesMapToCmeErrors) {
-  const std::pair<UINT8, UInt16> table[] = {{3, 10}, {4, 11}, {5, 12}, {6, 13}, {7, 17},
-                                            {8, 18}, {9, 20}, {10, 21}, {11, 22}, {12, 24},
+  const std::pair<UINT8, UInt16> table[] = {{3, 10},  {4, 11},  {5, 12},  {6, 13},   {7, 17},
+                                            {8, 18},  {9, 20},  {10, 21}, {11, 22},  {12, 24},
                                             {13, 26}, {14, 25}, {20, 4},  {2, 1002}, {99, 1002}};
   for (auto [status, code] : table) EXPECT_EQ(AtPbErrorCode(status), code) << int(status);
 }

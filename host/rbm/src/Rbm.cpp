@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <mutex>
 
 namespace {
@@ -29,6 +30,16 @@ void Record(const std::string& line) {
 }
 std::string Text(const char* p) { return p != nullptr ? p : "<null>"; }
 
+// "<name> <word> <word> ..." (appended piece by piece).
+std::string Words(const char* name, std::initializer_list<std::string> words) {
+  std::string line = name;
+  for (const std::string& w : words) {
+    line += ' ';
+    line += w;
+  }
+  return line;
+}
+
 }  // namespace
 
 int __RbmCHPFSSizeCheck(uint64_t* pSize) {
@@ -39,15 +50,19 @@ int __RbmCHPFSSizeCheck(uint64_t* pSize) {
 }
 
 int __RbCHSendProfileNames(AT_CmdId_t cmdId, UInt8 chan, UInt8 accessType, const char* parm) {
-  Record("SendProfileNames " + std::string(AT_GetCmdName(cmdId)) + " " + std::to_string(chan) +
-         " " + std::to_string(accessType) + " " + Text(parm));
-  for (const std::string& n : S().profiles)
-    AT_OutputStr(chan, (std::string(AT_GetCmdName(cmdId)) + ":" + n).c_str());
+  Record(Words("SendProfileNames", {AT_GetCmdName(cmdId), std::to_string(chan),
+                                    std::to_string(accessType), Text(parm)}));
+  for (const std::string& n : S().profiles) {
+    std::string line = AT_GetCmdName(cmdId);
+    line += ':';
+    line += n;
+    AT_OutputStr(chan, line.c_str());
+  }
   return S().profilesResult;
 }
 
 int __RbCHSendProfileData(const char* data) {
-  Record("SendProfileData " + Text(data));
+  Record(Words("SendProfileData", {Text(data)}));
   return S().profileDataResult;
 }
 
@@ -59,13 +74,16 @@ int __RbmCHReadDevConItemInfo(char* text) {
 }
 
 int _RbmSimpleTestSetCheckpointEx(const char* source, int on) {
-  Record("SimpleTestSetCheckpoint " + Text(source) + " " + std::to_string(on));
+  Record(Words("SimpleTestSetCheckpoint", {Text(source), std::to_string(on)}));
   return 1;
 }
 
 int _RbmCHTouchSimulate(int count, const char* const* texts) {
-  std::string line = "TouchSimulate " + std::to_string(count);
-  for (int i = 0; i < count; ++i) line += " " + Text(texts[i]);
+  std::string line = Words("TouchSimulate", {std::to_string(count)});
+  for (int i = 0; i < count; ++i) {
+    line += ' ';
+    line += Text(texts[i]);
+  }
   Record(line);
   return 1;
 }

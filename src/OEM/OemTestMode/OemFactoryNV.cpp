@@ -56,6 +56,20 @@ BOOL FactoryNvReadFail(nvi_factory_fail_record_type* p) {
   InitialFail(p);
   return FALSE;
 }
+namespace {
+template <class Record>
+BOOL Locked(BOOL (*read)(Record*), Record* p) {
+  FactoryNvLock();
+  const BOOL ok = read(p);
+  FactoryNvUnlock();
+  return ok;
+}
+}  // namespace
+
+BOOL FactoryNvGetProcess(nvi_factory_test_check_type* p) { return Locked(FactoryNvReadProcess, p); }
+BOOL FactoryNvGetHistory(nvi_factory_history_type* p) { return Locked(FactoryNvReadHistory, p); }
+BOOL FactoryNvGetFail(nvi_factory_fail_record_type* p) { return Locked(FactoryNvReadFail, p); }
+
 BOOL FactoryNvWriteProcess(const nvi_factory_test_check_type* p) {
   return Flash_Write_NV_Data(p, NV_FACTORY_TEST_CHECK_ITEM) == 1;
 }
@@ -99,10 +113,7 @@ void Factory_Process_Check(UINT8 TestId, UINT8 Result) {
 UINT8 Factory_Process_Check_Read(UINT8 TestId) {
   if (TestId < 1 || TestId > FACTORY_PROCESS_STEPS) return 0;
   nvi_factory_test_check_type process;
-  FactoryNvLock();
-  BOOL ok = FactoryNvReadProcess(&process);
-  FactoryNvUnlock();
-  return ok ? process.factory_item[TestId - 1].result : 0;
+  return FactoryNvGetProcess(&process) ? process.factory_item[TestId - 1].result : 0;
 }
 
 void InitFactoryTestNV() {

@@ -67,6 +67,10 @@ void FactoryNvUnlock();
 BOOL FactoryNvReadProcess(nvi_factory_test_check_type* p);
 BOOL FactoryNvReadHistory(nvi_factory_history_type* p);
 BOOL FactoryNvReadFail(nvi_factory_fail_record_type* p);
+// The same reads under the lock, for callers that only read.
+BOOL FactoryNvGetProcess(nvi_factory_test_check_type* p);
+BOOL FactoryNvGetHistory(nvi_factory_history_type* p);
+BOOL FactoryNvGetFail(nvi_factory_fail_record_type* p);
 // Writes; TRUE when written.
 BOOL FactoryNvWriteProcess(const nvi_factory_test_check_type* p);
 BOOL FactoryNvWriteHistory(const nvi_factory_history_type* p);

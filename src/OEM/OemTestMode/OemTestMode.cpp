@@ -101,7 +101,7 @@ void OemStopLCDTestProgram(UINT8 key) {
 }
 
 void OemMainLcdTestMode(UINT8 color) {
-  disp_Main_Clean(0, 0, 239, 399, kRgb565[color > BLACK_COLOR ? BLACK_COLOR : color]);
+  disp_Main_Clean(0, 0, 239, 399, kRgb565[color > BLACK_COLOR ? UINT8{BLACK_COLOR} : color]);
 }
 
 void OemSubLcdTestMode(UINT8 /*color*/) {}

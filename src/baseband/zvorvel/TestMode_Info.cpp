@@ -248,9 +248,7 @@ void sw_version_info(int /*param*/) {
 
 void Factory_Process_check_disp(int /*param*/) {
   nvi_factory_history_type h;
-  FactoryNvLock();
-  FactoryNvReadHistory(&h);
-  FactoryNvUnlock();
+  FactoryNvGetHistory(&h);
   Clear();
   TM_SetLine(0, "          TEST History          ");
   TM_SetLine(1, "ID  Result   ID   Result   ID   Result");
