@@ -8,13 +8,14 @@
 // the "MEDIAAUDIO" task.
 #include "haud_loopback.h"
 
+#include <atkit/AtKit.h>
 #include <board/BoardGpio.h>
 #include <simmodem/AtApi.h>
 #include <simmodem/MsApi.h>
 
 #include <cstring>
 
-#include "atc_factory_nv.h"
+#include "OemFactoryNV.h"
 #include "haud_amp8991.h"
 #include "haud_gain.h"
 #include "haud_msg.h"

@@ -15,13 +15,13 @@
 #include "DriverNV.h"
 #include "OsAL.h"
 #include "OsALInternal.h"
+#include "rfcal_factory.h"
 
 UINT8 DMA_enable_flag = 0;
 UINT8 BootingStartStatus = 0;
 UINT8 sleep_orvel_id = 255;
 UINT8 BootStatus = 1;
 UINT8 is_Factory_Mode = 0;
-UINT8 is_CorvaneAck = 0;
 
 namespace {
 

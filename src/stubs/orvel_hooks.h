@@ -22,8 +22,6 @@ extern UINT8 BootingStartStatus;
 extern UINT8 sleep_orvel_id;  // 255 until allocated
 extern UINT8 BootStatus;
 extern UINT8 is_Factory_Mode;  // the factory status word (1 in factory mode)
-// The RF calibration console's acknowledge mode (1: answers end in "CAL ACK").
-extern UINT8 is_CorvaneAck;
 
 // Requester bits of the deep-sleep vote.
 constexpr UINT32 SLEEP_REQ_BOOT = 1;

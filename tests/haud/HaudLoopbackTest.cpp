@@ -3,6 +3,7 @@
 // output across the ring's wrap, the three routes and the stop, the
 // headset check that follows a plug during the test, the voice loop and
 // the MP3-path test tone.
+#include <atkit/AtKit.h>
 #include <audio/AudioHw.h>
 #include <gtest/gtest.h>
 #include <simmodem/SimNet.h>
@@ -12,7 +13,7 @@
 
 #include "AudioTestSupport.h"
 #include "BoardFlash.h"
-#include "atc_factory_nv.h"
+#include "OemFactoryNV.h"
 #include "haud_loopback.h"
 
 namespace haud_loopback_test {
@@ -58,7 +59,7 @@ TEST(HaudLoopback, ADelayAboveTwoSecondsIsRefusedOnTheAtChannelAndChangesNothing
     EXPECT_EQ(1, gLoopbackEnabled);
   });
   EXPECT_EQ(std::vector<std::string>{}, after);
-  const std::vector<std::string> at = SimNetAtOutput();
+  const std::vector<std::string> at = ATC_Transcript(0);
   ASSERT_EQ(2u, at.size());
   EXPECT_EQ("\n\n\r\t*** Maximum delay is 2000 (ms) ***\n\r", at[0]);
 }

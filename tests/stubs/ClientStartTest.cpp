@@ -22,6 +22,7 @@
 #include "Zoze_driver_usb.h"
 #include "orvel_hooks.h"
 #include "orvel_stubs.h"
+#include "rfcal_factory.h"
 
 namespace {
 

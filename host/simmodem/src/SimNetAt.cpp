@@ -13,7 +13,6 @@
 namespace {
 std::mutex gLock;
 std::vector<std::vector<UInt8>>* gAtMessages;
-std::vector<std::string>* gAtOutput;
 void (*gAtSink)(InterTaskMsg_t*) = nullptr;
 }  // namespace
 
@@ -44,16 +43,4 @@ void AtHandleIncomingSmsStoredRes(InterTaskMsg_t* msg) {
 std::vector<std::vector<UInt8>> SimNetAtMessages() {
   std::lock_guard<std::mutex> lk(gLock);
   return gAtMessages != nullptr ? *gAtMessages : std::vector<std::vector<UInt8>>();
-}
-
-void AT_OutputStr(UInt8 channel, const char* text) {
-  simnet::Log("AT_OutputStr %u", static_cast<unsigned>(channel));
-  std::lock_guard<std::mutex> lk(gLock);
-  if (gAtOutput == nullptr) gAtOutput = new std::vector<std::string>();
-  gAtOutput->emplace_back(text != nullptr ? text : "");
-}
-
-std::vector<std::string> SimNetAtOutput() {
-  std::lock_guard<std::mutex> lk(gLock);
-  return gAtOutput != nullptr ? *gAtOutput : std::vector<std::string>();
 }

@@ -37,6 +37,3 @@ Result_t AT_DialStrParse(const char* dialStr, DialStrParse_t* out);
 void PostMsgToATCTask(InterTaskMsg_t* msg);
 // The AT side's handler of MSG_SMS_WRITE_RSP_IND; borrows the message.
 void AtHandleIncomingSmsStoredRes(InterTaskMsg_t* msg);
-
-// Prints a text on an AT channel (recorded, oldest first, by SimNetAtOutput).
-void AT_OutputStr(UInt8 channel, const char* text);

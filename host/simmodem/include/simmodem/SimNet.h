@@ -299,5 +299,3 @@ void SimNetSatkSetControl(const SimNetSatkControl& control);
 // (MNCC_GetVoiceBC1/2, MNCC_GetBCRepeatInd); an empty one is absent.
 // Default: BC1 {0xA0}, no BC2, repeat 0.
 void SimNetSetVoiceBcs(const std::vector<UInt8>& bc1, const std::vector<UInt8>& bc2, UInt8 repeat);
-// The texts printed on the AT channels (AT_OutputStr), oldest first.
-std::vector<std::string> SimNetAtOutput();
