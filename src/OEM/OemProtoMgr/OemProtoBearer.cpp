@@ -336,6 +336,16 @@ BOOL OemProtoStartNetwork(ProtoOpMode opMode, ProtoType protoType, ProtoStartNet
   ghStartRequestedProtoAccount = pInfo->hProtoAccount;
   SysDebugPrintf(OEMPROTO_DEBUG, "OemProtoStartNetwork: mode(%d) type(%d) account(%d)\n", opMode,
                  protoType, pInfo->hProtoAccount);
+  if (NvGetInt(NV_SI_TEST_MODE) > 0) {
+    // The test mode runs without network: a loop-back context whose
+    // confirmed address is 192.168.0.3 (the report form carries it in
+    // network order).
+    SysDebugPrintf(OEMPROTO_DEBUG, "OemProtoStartNetwork: loopback startup (test mode)\n");
+    ReportStartReq(opMode, protoType, OEMPROTO_PC_CONTEXT, PROTO_ERROR_NONE);
+    __OemProtoStartNetworkCnf(opMode, protoType, OEMPROTO_PC_CONTEXT,
+                              SocketHtonl(OEMPROTO_LOOPBACK_ADDR));
+    return TRUE;
+  }
   if (!_BlOrvelFDNCheckForPSCalls()) {
     SysDebugPrintf(OEMPROTO_DEBUG, "Fixed dialling Enabled: FDN Check failed\n");
     ReportStartReq(opMode, protoType, PROTO_INVALID_CONTEXT_ID, PROTO_ERROR_FDN_NOT_ALLOWED);
@@ -355,15 +365,6 @@ BOOL OemProtoStartNetwork(ProtoOpMode opMode, ProtoType protoType, ProtoStartNet
     SysDebugPrintf(OEMPROTO_DEBUG, "OemProtoStartNetwork: Invalid Slot Index\n");
     ReportStartReq(opMode, protoType, PROTO_INVALID_CONTEXT_ID, PROTO_ERROR_INVALID_CONTEXT_ID);
     return TRUE;
-  }
-  if (opMode == OP_MODE_PS && protoType == PROTO_TYPE_USER) {
-    SysDebugPrintf(OEMPROTO_DEBUG, "OemProtoStartNetwork: loopback ppp startup\n");
-    ReportStartReq(opMode, protoType, OEMPROTO_PC_CONTEXT, PROTO_ERROR_NONE);
-    // The confirmed address is 192.168.0.3: the report form carries it in
-    // network order.
-    __OemProtoStartNetworkCnf(opMode, protoType, OEMPROTO_PC_CONTEXT,
-                              SocketHtonl(OEMPROTO_LOOPBACK_ADDR));
-    return 1;
   }
   Result_t r = RESULT_ERROR;
   if (opMode == OP_MODE_PS) {
@@ -557,15 +558,17 @@ void Disconnected(const DC_ReportCallStatus_t& r, UINT8 type) {
                                        ? "Waiting for disconnected event from DevWlan.\n"
                                        : "Failed to trigger WLAN disconnect.\n");
   }
-  if (DATA_DeleteDataAcct(r.acctId) != RESULT_OK)
-    SysDebugPrintf(OEMPROTO_DEBUG, "OemDCReportCallStatus: account %u not deleted\n", r.acctId);
   ProtoError err = __ConvertProtoErrorZAzu2NIMB(r.rejectCode);
   bool stopped = gpReports != NULL && gpReports->isNetworkStopped != NULL &&
                  gpReports->isNetworkStopped(r.acctId);
+  // The stop report reads the account's byte counters into the data-call
+  // statistics, so the account goes only after it.
   if (stopped)
     OemProtoStopNetworkCnf(mode, ptype, r.acctId, err);
   else
     OemProtoStopNetworkInd(mode, ptype, r.acctId, err);
+  if (DATA_DeleteDataAcct(r.acctId) != RESULT_OK)
+    SysDebugPrintf(OEMPROTO_DEBUG, "OemDCReportCallStatus: account %u not deleted\n", r.acctId);
 }
 
 }  // namespace

@@ -84,8 +84,8 @@ BOOL _OemProtoIsNetworkConnected(HProtocol hProtocol);
 
 // Starts a modem bearer: after the fixed-dialling check, creates a
 // baseband data account for the start record (packet or circuit data) and
-// asks for its data connection; a packet start of PROTO_TYPE_USER is the
-// loop-back start of a PC link (context 128, confirmed at once). The
+// asks for its data connection; in the NV test mode (item 328) every start
+// is the loop-back start of context 128, confirmed at once. The
 // outcome of every attempt goes back as a start-request indication
 // (context id -1 and the error on failure); the call returns TRUE. Writes
 // the address it used into pInfo->localAddr (and 0 into DNS entries

@@ -130,9 +130,19 @@ void __ProtoUpdateStatInfo(int i, ProtoOpMode opMode, BOOL bClean) {
   ProtoContextInfo& c = pProtoMgr->contextInfo[i];
   ProtoStatInfo& s = pProtoMgr->statInfo[m];
   s.lastCallDuration = c.lastStopTime >= c.lastStartTime ? c.lastStopTime - c.lastStartTime : 0;
+  // Bytes the totals hold already: a packet call that was being counted
+  // continuously (ProtoGetStatInfo) added its counters up to the last
+  // sizes, so only what came since is added here.
+  UINT32 countedSent = 0, countedRcvd = 0;
   if (m == 0) {
+    if (s.bContinuous) {
+      countedSent = s.lastSentDataSize;
+      countedRcvd = s.lastRcvdDataSize;
+    }
     s.lastSentDataSize = OemProtoGetStatInfo(c.contextID, PROTO_STAT_SENT_SIZE);
     s.lastRcvdDataSize = OemProtoGetStatInfo(c.contextID, PROTO_STAT_RCVD_SIZE);
+    if (countedSent > s.lastSentDataSize || countedRcvd > s.lastRcvdDataSize)
+      countedSent = countedRcvd = 0;  // the counters restarted: a call of their own
   } else {
     s.lastSentDataSize = c.lastSentDataSize;
     s.lastRcvdDataSize = c.lastRcvdDataSize;
@@ -142,8 +152,8 @@ void __ProtoUpdateStatInfo(int i, ProtoOpMode opMode, BOOL bClean) {
     if (stopSet)
       s.totalCallDuration +=
           m == 0 ? pProtoMgr->networkStopTime - pProtoMgr->networkStartTime : s.lastCallDuration;
-    s.totalSentDataSize += s.lastSentDataSize;
-    s.totalRcvdDataSize += s.lastRcvdDataSize;
+    s.totalSentDataSize += s.lastSentDataSize - countedSent;
+    s.totalRcvdDataSize += s.lastRcvdDataSize - countedRcvd;
     Save(m);
     if (stopSet) pProtoMgr->networkStartTime = pProtoMgr->networkStopTime = 0;
   }

@@ -1,13 +1,18 @@
 // The protocol-manager port's bearer start and stop over the simulated
-// modem's data connections: the packet-data account it creates, the
-// start-request results (success and every refusal, as a table), the
-// cause mapping and the stop with its refusal.
+// modem's data connections: the packet-data, circuit-data and WLAN accounts
+// it creates, the start-request results (success and every refusal, as a
+// table), the cause mapping, the stop with its refusal, the WLAN
+// connection reports with the address state, and the PC-modem path (the
+// loop-back start of the NV test mode and the reports about context 128).
 #include <cstring>
 #include <vector>
 
+#include "DevPhoneStatus.h"
+#include "NvMgr.h"
 #include "OemProtoMgr.h"
 #include "ProtoTestEnv.h"
 #include "simmodem/DataConnApi.h"
+#include "wlandev/DevWlan.h"
 
 using namespace prototest;
 
@@ -24,8 +29,20 @@ struct StopCnf {
   INT32 contextID;
   ProtoError error;
 };
+struct StartCnf {
+  ProtoOpMode opMode;
+  INT32 contextID;
+  IPV4Addr localAddr;
+  IPV4Addr dns1;
+};
 std::vector<StartReq> gStartReqs;
 std::vector<StopCnf> gStopCnfs;
+std::vector<StopCnf> gStopInds;
+std::vector<StartCnf> gStartCnfs;
+std::vector<StopCnf> gWlanStopCnfs;  // contextID holds the context index here
+std::vector<ProtoDhcpState> gDhcpStates;
+std::vector<ProtoModemServiceInfo> gModemServices;
+bool gNetworkStopped = false;  // the manager's answer to "was this stop asked for?"
 
 BOOL OnStartReq(ProtoOpMode m, ProtoType t, HProtoAccount h, INT32 id, ProtoError e) {
   gStartReqs.push_back({m, t, h, id, e});
@@ -35,10 +52,38 @@ BOOL OnStopCnf(ProtoOpMode, ProtoType, INT32 id, ProtoError e) {
   gStopCnfs.push_back({id, e});
   return TRUE;
 }
+BOOL OnStopInd(ProtoOpMode, ProtoType, INT32 id, ProtoError e) {
+  gStopInds.push_back({id, e});
+  return TRUE;
+}
+BOOL OnStartCnf(ProtoOpMode m, ProtoType, INT32 id, ProtoError, ProtoStartNetworkInfo* p) {
+  gStartCnfs.push_back(
+      {m, id, p->bValidLocalAddr ? p->localAddr : 0u, p->bValidDnsAddr1 ? p->dnsAddr1 : 0u});
+  return TRUE;
+}
+BOOL OnWlanStopCnf(int index, ProtoError e) {
+  gWlanStopCnfs.push_back({index, e});
+  return TRUE;
+}
+void OnDhcpState(int index, ProtoDhcpState s) {
+  EXPECT_EQ(index, PROTO_WLAN_CONTEXT_INDEX);
+  gDhcpStates.push_back(s);
+}
+BOOL OnNetworkStopped(INT32) { return gNetworkStopped ? TRUE : FALSE; }
+BOOL OnModemService(ProtoModemServiceInfo* p) {
+  gModemServices.push_back(*p);
+  return TRUE;
+}
 OemProtoMgrReports MakeReports() {
   OemProtoMgrReports r{};
   r.startReqNetworkInd = OnStartReq;
   r.stopNetworkCnf = OnStopCnf;
+  r.stopNetworkInd = OnStopInd;
+  r.startNetworkCnf = OnStartCnf;
+  r.stopWlanCnf = OnWlanStopCnf;
+  r.changeDhcpState = OnDhcpState;
+  r.isNetworkStopped = OnNetworkStopped;
+  r.receiveModemServiceInd = OnModemService;
   return r;
 }
 const OemProtoMgrReports kReports = MakeReports();
@@ -50,8 +95,15 @@ void RunPort(std::function<void()> body) {
   RunProto(
       [&] {
         SimDataReset();
+        wlandev::Reset();
         gStartReqs.clear();
         gStopCnfs.clear();
+        gStopInds.clear();
+        gStartCnfs.clear();
+        gWlanStopCnfs.clear();
+        gDhcpStates.clear();
+        gModemServices.clear();
+        gNetworkStopped = false;
         OemProtoSetMgrReports(&kReports);
         // The port reports only while the manager's handler exists.
         __WmCreateEventHandler(EHN_PROTO, reinterpret_cast<WmState*>(&gNoState), gNoMap,
@@ -257,6 +309,310 @@ TEST(OemProtoBearer, ResultsWithoutRegisteredReportsAreDropped) {
         EXPECT_TRUE(SimDataGetAccount(1, nullptr));
       },
       false);
+}
+
+// A data-connection report of the modem as the OEM message task hands it
+// to the port.
+BOOL Report(UInt8 acctId, UInt8 status, UInt16 rejectCode = 0, UInt32 srcIP = 0) {
+  DC_ReportCallStatus_t r{acctId, status, rejectCode, srcIP};
+  InterTaskMsg_t msg{};
+  msg.msgType = MSG_DC_REPORT_CALL_STATUS;
+  msg.dataLength = sizeof r;
+  msg.dataBuf = &r;
+  return OemDCReportCallStatus(&msg);
+}
+
+TEST(OemProtoBearer, CircuitStartCreatesCsdAccountWithTheStoredAddresses) {
+  RunPort([] {
+    ProtoStartNetworkInfo s = PacketStart();
+    std::strcpy(s.napDialNumber.szDialNumber, "+4930123");
+    s.authInfo.type = PROTO_NAPAUTH_PAP;
+    s.qosInfo.qosInfoUnion.csQosInfo.callType = PROTO_CALLTYPE_ISDN;
+    s.bStaticIpAddr = s.bValidLocalAddr = TRUE;
+    s.localAddr = 0x0A000007;
+    s.bStaticDnsAddr = TRUE;
+    s.bValidDnsAddr2 = TRUE;
+    s.dnsAddr1 = 0x01010101;  // not flagged valid
+    s.dnsAddr2 = 0x08080808;
+    EXPECT_TRUE(OemProtoStartNetwork(OP_MODE_CS, PROTO_TYPE_PPP, &s));
+    ASSERT_EQ(gStartReqs.size(), 1u);
+    EXPECT_EQ(gStartReqs[0].opMode, OP_MODE_CS);
+    EXPECT_EQ(gStartReqs[0].contextID, 1);
+    EXPECT_EQ(gStartReqs[0].error, PROTO_ERROR_NONE);
+    CSDContext_t a;
+    ASSERT_TRUE(SimDataGetCsdAccount(1, &a));
+    EXPECT_STREQ(a.dialNumber, "+4930123");
+    EXPECT_STREQ(a.username, "user");
+    EXPECT_EQ(a.authenType, DATA_PPP_PAP);
+    EXPECT_EQ(a.dialType, DATA_CSD_ISDN);
+    EXPECT_EQ(a.baudRate, DATA_CSD_BAUD_9600);
+    EXPECT_EQ(a.connElement, DATA_CSD_CE_NON_TRANSPARENT);
+    EXPECT_EQ(a.synctype, DATA_CSD_ASYNC);
+    // Circuit accounts take the addresses as stored, not in network order.
+    EXPECT_EQ(a.staticIPAddr, 0x0A000007u);
+    EXPECT_EQ(a.priDnsAddr, 0u);
+    EXPECT_EQ(a.sndDnsAddr, 0x08080808u);
+    EXPECT_EQ(s.dnsAddr1, 0u);  // the invalid entry is cleared in the caller's record
+    EXPECT_EQ(SimDataGetConnState(1), 1);
+
+    // An analog call without a static address: the missing address is 0.
+    ProtoStartNetworkInfo analog = PacketStart();
+    analog.bStaticIpAddr = TRUE;  // asked for, but no valid address given
+    analog.localAddr = 0x0A000009;
+    OemProtoStartNetwork(OP_MODE_CS, PROTO_TYPE_PPP, &analog);
+    ASSERT_TRUE(SimDataGetCsdAccount(2, &a));
+    EXPECT_EQ(a.dialType, DATA_CSD_ANALOG);
+    EXPECT_EQ(a.authenType, DATA_PPP_CHAP);
+    EXPECT_EQ(a.staticIPAddr, 0u);
+    EXPECT_EQ(analog.localAddr, 0u);
+  });
+}
+
+TEST(OemProtoBearer, WlanStartTakesTheLastAccountIdByAddressMode) {
+  enum Expect { DHCP, AUTOIP, STATIC, REFUSED };
+  const struct {
+    const char* name;
+    ProtoWlanMode mode;
+    BOOL dhcp, autoIp;
+    IPV4Addr local;
+    Result_t setup;
+    Expect expect;
+  } kCases[] = {
+      {"infrastructure with DHCP", PROTO_WLAN_MODE_INFRA, 1, 0, 0, RESULT_OK, DHCP},
+      {"ad-hoc with auto-IP", PROTO_WLAN_MODE_ADHOC, 0, 1, 0, RESULT_OK, AUTOIP},
+      {"ad-hoc ignores the DHCP flag", PROTO_WLAN_MODE_ADHOC, 1, 0, 0xC0A80102, RESULT_OK, STATIC},
+      {"static address", PROTO_WLAN_MODE_INFRA, 0, 1, 0xC0A80102, RESULT_OK, STATIC},
+      {"static without address", PROTO_WLAN_MODE_INFRA, 0, 0, 0, RESULT_OK, REFUSED},
+      {"flag neither on nor off", PROTO_WLAN_MODE_INFRA, 2, 0, 0xC0A80102, RESULT_OK, REFUSED},
+      {"no mode", PROTO_WLAN_MODE_NONE, 1, 1, 0, RESULT_OK, REFUSED},
+      {"set-up refused", PROTO_WLAN_MODE_INFRA, 1, 0, 0, RESULT_ERROR, REFUSED},
+  };
+  RunPort([&] {
+    for (const auto& c : kCases) {
+      SimDataReset();
+      SimDataSetSetupResult(c.setup);
+      ProtoIpcfgInfo cfg{};
+      cfg.bDhcpEnabled = c.dhcp;
+      cfg.bAutoIPEnable = c.autoIp;
+      cfg.localAddr = c.local;
+      cfg.subnetMask = 0xFFFFFF00;
+      cfg.defaultGateway = 0xC0A80101;
+      cfg.dnsAddr1 = 0xC0A80101;
+      std::memset(cfg.mac, 0x11, sizeof cfg.mac);
+      BOOL ok = OemProtoStartWLAN(&cfg, c.mode);
+      WLANData_t a;
+      bool made = SimDataGetWlanAccount(DATA_MAX_ACCT, &a);
+      if (c.expect == REFUSED) {
+        EXPECT_FALSE(ok) << c.name;
+        EXPECT_FALSE(made) << c.name;  // no account left behind
+        continue;
+      }
+      EXPECT_TRUE(ok) << c.name;
+      ASSERT_TRUE(made) << c.name;
+      EXPECT_EQ(SimDataGetConnState(DATA_MAX_ACCT), 1) << c.name;
+      EXPECT_EQ(a.macAddr[5], 0x11) << c.name;
+      if (c.expect == STATIC) {
+        EXPECT_EQ(a.addrMode, ADDR_MODE_STATIC_IP) << c.name;
+        EXPECT_EQ(a.staticIPAddr, 0x0201A8C0u) << c.name;  // network order
+        EXPECT_EQ(a.snMask, 0x00FFFFFFu) << c.name;
+        EXPECT_EQ(a.defGw, 0x0101A8C0u) << c.name;
+        EXPECT_EQ(a.priDns, 0x0101A8C0u) << c.name;
+      } else {
+        EXPECT_EQ(a.addrMode, c.expect == DHCP ? ADDR_MODE_DHCP : ADDR_MODE_AUTOIP) << c.name;
+        EXPECT_EQ(a.staticIPAddr, 0u) << c.name;
+      }
+    }
+  });
+}
+
+TEST(OemProtoBearer, WlanReportsKeepTheAddressStateInStep) {
+  RunPort([] {
+    ProtoIpcfgInfo cfg{};
+    cfg.bDhcpEnabled = TRUE;
+    ASSERT_TRUE(OemProtoStartWLAN(&cfg, PROTO_WLAN_MODE_INFRA));
+    const UInt8 id = DATA_MAX_ACCT;
+    // Connected: the address is up and the start is confirmed with it.
+    EXPECT_TRUE(Report(id, DC_STATUS_CONNECTED, 0, 0x0100007F));
+    EXPECT_EQ(gDhcpStates, (std::vector<ProtoDhcpState>{PROTO_DHCP_STATE_UP}));
+    EXPECT_EQ(DevWlanGetDhcpState(), 2);
+    ASSERT_EQ(gStartCnfs.size(), 1u);
+    EXPECT_EQ(gStartCnfs[0].opMode, OP_MODE_WLAN);
+    EXPECT_EQ(gStartCnfs[0].contextID, id);
+    EXPECT_EQ(gStartCnfs[0].localAddr, 0x7F000001u);
+
+    // The link went away by itself: the address is down, the manager is
+    // told of the lost link with the stop confirmation of the WLAN context
+    // and the stop indication, and the device is asked to disconnect.
+    wlandev::SetConnectionStatus(DEVWLAN_STATE_CON_DISCONNECTED);
+    gDhcpStates.clear();
+    EXPECT_TRUE(Report(id, DC_STATUS_DISCONNECTED, 86));
+    EXPECT_EQ(gDhcpStates, (std::vector<ProtoDhcpState>{PROTO_DHCP_STATE_DOWN}));
+    EXPECT_EQ(DevWlanGetDhcpState(), 1);
+    ASSERT_EQ(gWlanStopCnfs.size(), 1u);
+    EXPECT_EQ(gWlanStopCnfs[0].contextID, PROTO_WLAN_CONTEXT_INDEX);
+    EXPECT_EQ(gWlanStopCnfs[0].error, PROTO_ERROR_WLAN_LINK_FAILURE);
+    ASSERT_EQ(gStopInds.size(), 1u);
+    EXPECT_EQ(gStopInds[0].error, PROTO_ERROR_NETWORK_FAILURE);
+    EXPECT_TRUE(gStopCnfs.empty());
+    EXPECT_EQ(wlandev::Disconnects(), 1);
+    EXPECT_FALSE(SimDataGetWlanAccount(id, nullptr));
+
+    // A WLAN switched off ends without error; a stop the manager asked for
+    // is confirmed, not indicated.
+    ASSERT_TRUE(OemProtoStartWLAN(&cfg, PROTO_WLAN_MODE_INFRA));
+    wlandev::SetPowerStatus(DEVWLAN_STATE_POWER_OFF);
+    gNetworkStopped = true;
+    gWlanStopCnfs.clear();
+    gStopInds.clear();
+    EXPECT_TRUE(Report(id, DC_STATUS_DISCONNECTED, 84));
+    ASSERT_EQ(gWlanStopCnfs.size(), 1u);
+    EXPECT_EQ(gWlanStopCnfs[0].error, PROTO_ERROR_NONE);
+    ASSERT_EQ(gStopCnfs.size(), 1u);
+    EXPECT_TRUE(gStopInds.empty());
+
+    // While the device is still connected no WLAN stop is confirmed yet.
+    ASSERT_TRUE(OemProtoStartWLAN(&cfg, PROTO_WLAN_MODE_INFRA));
+    wlandev::Reset();
+    gWlanStopCnfs.clear();
+    EXPECT_TRUE(Report(id, DC_STATUS_DISCONNECTED, 84));
+    EXPECT_TRUE(gWlanStopCnfs.empty());
+  });
+}
+
+TEST(OemProtoBearer, WlanFailuresAndAnAddresslessConnectionEndTheLink) {
+  RunPort([] {
+    ProtoIpcfgInfo cfg{};
+    cfg.bDhcpEnabled = TRUE;
+    const UInt8 id = DATA_MAX_ACCT;
+    // The network gave no address: confirmed, then taken down at once.
+    ASSERT_TRUE(OemProtoStartWLAN(&cfg, PROTO_WLAN_MODE_INFRA));
+    EXPECT_TRUE(Report(id, DC_STATUS_CONNECTED, 0, 0));
+    ASSERT_EQ(gStartCnfs.size(), 1u);
+    EXPECT_EQ(SimDataGetConnState(id), 2);  // shut-down requested
+    DATA_DeleteDataAcct(id);
+
+    // A failure status on the WLAN account: the address goes down, the
+    // manager hears of the lost link unless it asked for the stop, and the
+    // connection, the account and the device link are released.
+    const struct {
+      bool stopAsked;
+      size_t indications;
+    } kCases[] = {{false, 1}, {true, 0}};
+    for (const auto& c : kCases) {
+      ASSERT_TRUE(OemProtoStartWLAN(&cfg, PROTO_WLAN_MODE_INFRA));
+      gNetworkStopped = c.stopAsked;
+      gStopInds.clear();
+      gDhcpStates.clear();
+      int disconnects = wlandev::Disconnects();
+      EXPECT_TRUE(Report(id, DC_STATUS_ERR_NO_CONNECTION, 86));
+      EXPECT_EQ(gDhcpStates, (std::vector<ProtoDhcpState>{PROTO_DHCP_STATE_DOWN}));
+      EXPECT_EQ(gStopInds.size(), c.indications);
+      EXPECT_FALSE(SimDataGetWlanAccount(id, nullptr));
+      EXPECT_EQ(wlandev::Disconnects(), disconnects + 1);
+    }
+    // The same status on a packet account changes nothing.
+    ProtoStartNetworkInfo s = PacketStart();
+    OemProtoStartNetwork(OP_MODE_PS, PROTO_TYPE_IP, &s);
+    gDhcpStates.clear();
+    gStopInds.clear();
+    EXPECT_TRUE(Report(1, DC_STATUS_ERR_NETWORK_FAILURE, 86));
+    EXPECT_TRUE(gDhcpStates.empty());
+    EXPECT_TRUE(gStopInds.empty());
+    EXPECT_TRUE(SimDataGetAccount(1, nullptr));
+  });
+}
+
+TEST(OemProtoBearer, PacketStopReportReadsTheCountersBeforeTheAccountGoes) {
+  RunPort([] {
+    ProtoStartNetworkInfo s = PacketStart();
+    OemProtoStartNetwork(OP_MODE_PS, PROTO_TYPE_IP, &s);
+    SimDataAddTraffic(1, 300, 700);
+    // The stop report is what the statistics read the counters at.
+    static UINT32 sentAtStop, rcvdAtStop;
+    sentAtStop = rcvdAtStop = 0;
+    OemProtoMgrReports r = MakeReports();
+    r.stopNetworkInd = [](ProtoOpMode, ProtoType, INT32 id, ProtoError) -> BOOL {
+      sentAtStop = OemProtoGetStatInfo(id, PROTO_STAT_SENT_SIZE);
+      rcvdAtStop = OemProtoGetStatInfo(id, PROTO_STAT_RCVD_SIZE);
+      return TRUE;
+    };
+    OemProtoSetMgrReports(&r);
+    EXPECT_TRUE(Report(1, DC_STATUS_DISCONNECTED, 86));
+    EXPECT_EQ(sentAtStop, 300u);
+    EXPECT_EQ(rcvdAtStop, 700u);
+    EXPECT_EQ(OemProtoGetStatInfo(1, PROTO_STAT_CALL_DURATION), 0u);
+    EXPECT_FALSE(SimDataGetAccount(1, nullptr));  // gone after the report
+    OemProtoSetMgrReports(&kReports);
+  });
+}
+
+TEST(OemProtoBearer, TestModeStartsAndStopsTheLoopbackContext) {
+  RunPort([] {
+    _NvTestOverrideInt(NV_SI_TEST_MODE, 1);
+    ProtoStartNetworkInfo s = PacketStart();
+    EXPECT_TRUE(OemProtoStartNetwork(OP_MODE_PS, PROTO_TYPE_IP, &s));
+    ASSERT_EQ(gStartReqs.size(), 1u);
+    EXPECT_EQ(gStartReqs[0].contextID, 128);
+    EXPECT_EQ(gStartReqs[0].error, PROTO_ERROR_NONE);
+    ASSERT_EQ(gStartCnfs.size(), 1u);
+    EXPECT_EQ(gStartCnfs[0].contextID, 128);
+    EXPECT_EQ(gStartCnfs[0].localAddr, 0xC0A80003u);
+    EXPECT_FALSE(SimDataGetAccount(1, nullptr));  // nothing reached the modem
+    EXPECT_TRUE(OemProtoStopNetwork(OP_MODE_PS, PROTO_TYPE_IP, 128));
+    ASSERT_EQ(gStopCnfs.size(), 1u);
+    EXPECT_EQ(gStopCnfs[0].contextID, 128);
+    EXPECT_EQ(gStopCnfs[0].error, PROTO_ERROR_NONE);
+    // Out of the test mode a packet start of any protocol type reaches the modem.
+    _NvTestOverrideInt(NV_SI_TEST_MODE, 0);
+    OemProtoStartNetwork(OP_MODE_PS, PROTO_TYPE_USER, &s);
+    EXPECT_TRUE(SimDataGetAccount(1, nullptr));
+  });
+}
+
+TEST(OemProtoBearer, PcModemReportsOfContext128SetThePcBrowsingState) {
+  RunPort([] {
+    OemPhsDevInsertInd(PS_DEV_USB);
+    const struct {
+      UInt8 status;
+      INT32 serviceState;
+    } kCases[] = {
+        {DC_STATUS_CONNECTING, PSV_PCB_CONNECTING},
+        {DC_STATUS_CONNECTED, PSV_PCB_CONNECTED},
+        {DC_STATUS_DISCONNECTING, PSV_PCB_DISCONNECTING},
+        {DC_STATUS_DISCONNECTED, PSV_PCB_DISCONNECTED},
+    };
+    for (const auto& c : kCases) {
+      gModemServices.clear();
+      EXPECT_TRUE(Report(128, c.status));
+      EXPECT_EQ(PhsGetStatus(PS_PCBROWSING), c.serviceState) << (int)c.status;
+      ASSERT_EQ(gModemServices.size(), 1u) << (int)c.status;
+      EXPECT_EQ(gModemServices[0].devType, PS_DEV_USB);
+      EXPECT_EQ(gModemServices[0].opMode, OP_MODE_PS);
+      EXPECT_EQ(gModemServices[0].serviceState, c.serviceState);
+    }
+    // Statuses in between change nothing, and context 128 never reaches
+    // the bearer reports.
+    gModemServices.clear();
+    EXPECT_TRUE(Report(128, DC_STATUS_AUTHENTICATING));
+    EXPECT_TRUE(gModemServices.empty());
+    EXPECT_TRUE(gStartCnfs.empty());
+    EXPECT_TRUE(gStopInds.empty());
+
+    // Without the cable the PC cannot be connected: the report is dropped.
+    OemPhsDevRemoveInd(PS_DEV_USB);
+    PhsSetStatus(PS_PCBROWSING, PSV_PCB_PLUGGEDIN);
+    EXPECT_TRUE(Report(128, DC_STATUS_CONNECTED));
+    EXPECT_TRUE(gModemServices.empty());
+    EXPECT_EQ(PhsGetStatus(PS_PCBROWSING), PSV_PCB_PLUGGEDIN);
+    // Bluetooth and the other states of a direct report.
+    ProtoModemServiceInfo bt{PS_DEV_BLUETOOTH, OP_MODE_PS, PSV_PCB_CONNECTED};
+    EXPECT_TRUE(OemProtoReceiveModemServiceInd(&bt));
+    EXPECT_EQ(PhsGetStatus(PS_PCBROWSING), PSV_PCB_CONNECTED);
+    ProtoModemServiceInfo bad{PS_DEV_USB, OP_MODE_PS, 9};
+    EXPECT_FALSE(OemProtoReceiveModemServiceInd(&bad));
+    EXPECT_FALSE(OemProtoReceiveModemServiceInd(nullptr));
+    EXPECT_EQ(gModemServices.size(), 1u);
+  });
 }
 
 }  // namespace

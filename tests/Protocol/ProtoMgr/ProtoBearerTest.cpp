@@ -15,33 +15,6 @@ using namespace prototest;
 
 namespace {
 
-// Lets ms of virtual time pass in steps of a second, handling what reaches
-// the task.
-void Pass(int ms) {
-  for (int t = 0; t < ms; t += 1000) {
-    OsSleep(1000);
-    evplatform::DrainEvents();
-  }
-}
-
-WmEventMapEntry gUserMap[] = {{0, 0, nullptr}};
-int gUserState;
-
-HProtoAccount MakeAccount(const char* name, const char* apn, ProtoOpMode mode = OP_MODE_PS,
-                          ProtoType type = PROTO_TYPE_IP) {
-  ProtoNetInfo n;
-  std::memset(&n, 0, sizeof n);
-  n.opMode = mode;
-  n.protoType = type;
-  std::strcpy(reinterpret_cast<char*>(n.napAddr.apn), apn);
-  n.qosInfo.qosInfoUnion.gprsQosInfo.precedClass = 2;
-  n.qosInfo.qosInfoUnion.gprsQosInfo.meanThroughput = 9;
-  std::strcpy(n.szAccountName, name);
-  HProtoAccount h = ProtoCreateAccount(&n);
-  EXPECT_NE(h, PROTO_ACCOUNT_HANDLE_INVALID) << name;
-  return h;
-}
-
 HProtocol Client(UINT8 eventClass = PROTO_EVENT_CLASS_BEARER) {
   return ProtoRegisterClient(eventClass, RecordingCallback, "App");
 }
@@ -51,26 +24,6 @@ int CountEvents(HProtocol h, UINT16 type) {
   for (const ProtoEvent& e : gCallbackEvents)
     if (e.hProtocol == h && e.type == type) ++n;
   return n;
-}
-
-void RunBearer(std::function<void()> body) {
-  RunProtoWithFiles(NoSetup, [&] {
-    SimDataReset();
-    gCallbackEvents.clear();
-    PhsSetStatus(PS_SVCTYPE, 5);  // 2.5G service
-    // The modem's data-connection reports reach the port through the OEM
-    // message task.
-    VaziZezTask_Run();
-    // Requests come from an event handler of the task, which owns the
-    // guard timers.
-    HEventHandler user = __WmCreateEventHandler(
-        "BearerUser", reinterpret_cast<WmState*>(&gUserState), gUserMap, _WmGetSysEHGroup(),
-        EM_EH_CREATE_START, DID_ORVEL_BUILT_IN, FALSE, NULL);
-    TASK_ASSERT(ASSERT_NE(user, INVALID_HOBJ));
-    WmSetCurrentEventHandler(user);
-    TASK_ASSERT(ASSERT_TRUE(_OsStartSoftTimerDriver()));
-    body();
-  });
 }
 
 TEST(ProtoBearer, AccountsShareContextByAccessPoint) {
@@ -290,10 +243,10 @@ TEST(ProtoBearer, UnansweredStartIsStoppedByItsGuardTimer) {
     ProtoContextInfo& ctx = pProtoMgr->contextInfo[0];
     HTimer startTimer = ctx.hContextTimer;
     ASSERT_NE(startTimer, INVALID_HOBJ);
-    Pass(60000);
+    PassHandling(60000, 1000);
     EXPECT_EQ(ctx.protoState, PROTO_STATE_STARTING);
     EXPECT_EQ(SimDataGetConnState(1), 1);
-    Pass(10000);  // 65 s are up: the context is stopped, and the modem confirms it
+    PassHandling(10000, 1000);  // 65 s are up: the context is stopped, and the modem confirms it
     EXPECT_EQ(ctx.protoState, PROTO_STATE_STOPPED);
     EXPECT_EQ(SimDataGetConnState(1), 0);
     ASSERT_FALSE(gCallbackEvents.empty());
@@ -365,15 +318,6 @@ TEST(ProtoBearer, IsNetworkStoppedByState) {
 
 }  // namespace
 
-// Lets ms of virtual time pass in steps of 50 ms, so that the main task
-// handles its events as they come, as its event loop does.
-static void BearerStep(int ms) {
-  for (int t = 0; t < ms; t += 50) {
-    OsSleep(50);
-    evplatform::DrainEvents();
-  }
-}
-
 // The whole road of a bearer through the modem's data-connection reports:
 // the start request accepted, the connection confirmed with its address and
 // name server, a suspension of the packet bearers and its resumption, and
@@ -389,7 +333,7 @@ TEST(ProtoBearer, ModemReportsDriveTheBearerThroughItsStates) {
     SimDataScriptNextSetup(up);
     ASSERT_TRUE(ProtoStartNetwork(a));
     const ProtoContextInfo& ctx = pProtoMgr->contextInfo[0];
-    BearerStep(1000);
+    PassHandling(1000);
     EXPECT_EQ(ctx.protoState, PROTO_STATE_STARTED);
     EXPECT_EQ(ctx.contextID, 1);
     EXPECT_EQ(ctx.netInfo.localAddr.ipv4, 0x0A000002u);
@@ -405,17 +349,17 @@ TEST(ProtoBearer, ModemReportsDriveTheBearerThroughItsStates) {
     EXPECT_STREQ(info->szAccountName, "Web");
 
     SimNetBroadcastRaw(MSG_DATA_SUSPEND_IND, "", 0, 10);
-    BearerStep(1000);
+    PassHandling(1000);
     EXPECT_EQ(ctx.protoState, PROTO_STATE_SUSPENDED);
     EXPECT_EQ(ctx.suspendReason, PROTO_SUSPEND_GPRS_HOLD);
     EXPECT_EQ(CountEvents(a, PROTO_BEARER_SUSPEND), 1);
     SimNetBroadcastRaw(MSG_DATA_RESUME_IND, "", 0, 10);
-    BearerStep(1000);
+    PassHandling(1000);
     EXPECT_EQ(ctx.protoState, PROTO_STATE_STARTED);
     EXPECT_EQ(CountEvents(a, PROTO_BEARER_RESUME), 1);
 
     SimDataDrop(1, 86, 10);  // network failure
-    BearerStep(1000);
+    PassHandling(1000);
     EXPECT_EQ(ctx.protoState, PROTO_STATE_STOPPED);
     EXPECT_EQ(pProtoMgr->nUsePsd, 0u);
     ASSERT_FALSE(gCallbackEvents.empty());

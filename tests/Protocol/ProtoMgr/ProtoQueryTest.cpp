@@ -1,6 +1,10 @@
 // Queries over the client table and the contexts: the active accounts, the
 // clients of an account, the WLAN accounts by operating mode, a context's
-// service state, the first and the other active client of a context.
+// service state, the first and the other active client of a context; and
+// the bearer queries and controls: whether a data call is possible in each
+// service, the modem bearers' state, the QoS of a stopped bearer, the
+// shared-context mark, fast dormancy and the data-roaming switch.
+#include "DevPhoneStatus.h"
 #include "ProtoTestEnv.h"
 
 using namespace prototest;
@@ -158,6 +162,160 @@ TEST(ProtoQuery, SpecialClientsAreListedInHandleOrder) {
     int n = __ProtoGetSpecialClients(buf, PROTO_CLIENT_COUNT_MAX);
     EXPECT_EQ(Take(buf, n), (std::vector<HObj>{s1, s2}));
     EXPECT_EQ(__ProtoGetSpecialClients(buf, 1), 1);
+  });
+}
+
+TEST(ProtoQuery, DataCallIsPossibleByServiceType) {
+  // Phone-status service type: circuit possible, packet possible.
+  const struct {
+    int svc;
+    bool cs, ps;
+  } kCases[] = {
+      {0, false, false}, {1, false, false}, {2, false, false}, {3, false, false}, {4, true, false},
+      {5, false, true},  {6, false, true},  {7, false, true},  {8, false, true},  {9, false, true},
+  };
+  RunProto([&] {
+    for (const auto& c : kCases) {
+      PhsSetStatus(PS_SVCTYPE, c.svc);
+      EXPECT_EQ(ProtoIsDataCallPossible(OP_MODE_CS), c.cs) << c.svc;
+      EXPECT_EQ(ProtoIsDataCallPossible(OP_MODE_PS), c.ps) << c.svc;
+      EXPECT_FALSE(ProtoIsDataCallPossible(OP_MODE_WLAN)) << c.svc;
+    }
+  });
+}
+
+TEST(ProtoQuery, ModemBearerStateIsStartedWhenAnyIsElseTheLastBusyOne) {
+  const struct {
+    ProtoState ctx[3];
+    ProtoState answer;
+  } kCases[] = {
+      {{PROTO_STATE_STOPPED, PROTO_STATE_STOPPED, PROTO_STATE_STOPPED}, PROTO_STATE_STOPPED},
+      {{PROTO_STATE_STARTING, PROTO_STATE_STOPPED, PROTO_STATE_SUSPENDED}, PROTO_STATE_SUSPENDED},
+      {{PROTO_STATE_STARTING, PROTO_STATE_STARTED, PROTO_STATE_SUSPENDED}, PROTO_STATE_STARTED},
+      {{PROTO_STATE_STOPPING, PROTO_STATE_STOPHOLD, PROTO_STATE_STOPPED}, PROTO_STATE_STOPPING},
+      {{PROTO_STATE_STOPHOLD, PROTO_STATE_STOPPED, PROTO_STATE_STOPPED}, PROTO_STATE_STOPPED},
+      {{PROTO_STATE_STARTREQ, PROTO_STATE_STARTHOLD, PROTO_STATE_STOPPED}, PROTO_STATE_STARTHOLD},
+  };
+  RunProto([&] {
+    // The WLAN context does not count.
+    pProtoMgr->contextInfo[PROTO_WLAN_CONTEXT_INDEX].protoState = PROTO_STATE_STARTED;
+    for (const auto& c : kCases) {
+      for (int i = 0; i < 3; ++i) pProtoMgr->contextInfo[i].protoState = c.ctx[i];
+      for (ProtoOpMode m : {OP_MODE_PS, OP_MODE_CS}) {
+        ProtoState got = (ProtoState)99;
+        EXPECT_TRUE(ProtoGetNetworkStateByOpMode(m, &got));
+        EXPECT_EQ(got, c.answer) << (int)c.ctx[0] << " " << (int)c.ctx[1] << " " << (int)c.ctx[2];
+      }
+    }
+    ProtoState got;
+    SysSetLastError(0);
+    EXPECT_FALSE(ProtoGetNetworkStateByOpMode(OP_MODE_WLAN, &got));
+    EXPECT_EQ(SysGetLastError(), (UINT32)PROTO_ERROR_INVALID_OP_MODE);
+    EXPECT_FALSE(ProtoGetNetworkStateByOpMode(OP_MODE_PS, nullptr));
+    EXPECT_EQ(SysGetLastError(), (UINT32)PROTO_ERROR_INVALID_PARAM);
+  });
+}
+
+TEST(ProtoQuery, QosChangesOnlyOnAStoppedBearer) {
+  RunProto([] {
+    HProtocol h = NewClient(PROTO_EVENT_CLASS_BEARER);
+    HProtocol both = NewClient(PROTO_EVENT_CLASS_BEARER | PROTO_EVENT_CLASS_MODEM);
+    HProtocol bare = NewClient(PROTO_EVENT_CLASS_BEARER);
+    PlaceOnContext(h, 1, 5, PROTO_STATE_STOPPED, -1);
+    PlaceOnContext(both, 1, 5, PROTO_STATE_STOPPED, -1);
+    ProtoGprsQosInfo q{1, 2, 3, 4, 5};
+    const struct {
+      HProtocol h;
+      ProtoError error;
+    } kRefusals[] = {{PROTO_CLIENT_COUNT_MAX, PROTO_ERROR_INVALID_HANDLE},
+                     {both, PROTO_ERROR_ACCESS_DENIED},  // exactly one class
+                     {bare, PROTO_ERROR_INVALID_CONTEXT}};
+    for (const auto& c : kRefusals) {
+      SysSetLastError(0);
+      EXPECT_FALSE(ProtoSetNetworkQosInfo(c.h, &q)) << c.h;
+      EXPECT_EQ(SysGetLastError(), (UINT32)c.error) << c.h;
+    }
+    EXPECT_TRUE(ProtoSetNetworkQosInfo(h, &q));
+    const ProtoGprsQosInfo& got =
+        pProtoMgr->contextInfo[1].netInfo.qosInfo.qosInfoUnion.gprsQosInfo;
+    EXPECT_EQ(got.precedClass, 1u);
+    EXPECT_EQ(got.meanThroughput, 5u);
+    // A running bearer keeps its QoS, and the last error stays.
+    pProtoMgr->contextInfo[1].protoState = PROTO_STATE_STARTED;
+    ProtoGprsQosInfo other{9, 9, 9, 9, 9};
+    SysSetLastError(0x77);
+    EXPECT_FALSE(ProtoSetNetworkQosInfo(h, &other));
+    EXPECT_EQ(SysGetLastError(), 0x77u);
+    EXPECT_EQ(got.precedClass, 1u);
+  });
+}
+
+TEST(ProtoQuery, SharedContextNeedsAContextId) {
+  RunProto([] {
+    HProtocol h = NewClient(PROTO_EVENT_CLASS_BEARER);
+    EXPECT_FALSE(ProtoSetContextShared(h));   // no context
+    EXPECT_FALSE(ProtoSetContextShared(-1));  // no client
+    PlaceOnContext(h, 0, 5, PROTO_STATE_STARTREQ, PROTO_INVALID_CONTEXT_ID);
+    EXPECT_FALSE(ProtoSetContextShared(h));
+    // With an id the port answers: the baseband cannot share contexts.
+    PlaceOnContext(h, 0, 5, PROTO_STATE_STARTED, 3);
+    EXPECT_FALSE(ProtoSetContextShared(h));
+  });
+}
+
+TEST(ProtoQuery, FastDormancyOnlyForTheOnlyPacketBearerClient) {
+  RunProto([] {
+    HProtocol a = NewClient(PROTO_EVENT_CLASS_BEARER);
+    HProtocol b = NewClient(PROTO_EVENT_CLASS_BEARER);
+    HProtocol modem = NewClient(PROTO_EVENT_CLASS_MODEM);
+    PlaceOnContext(a, 0, 5, PROTO_STATE_STARTED, 1);
+    PlaceOnContext(modem, 0, 5, PROTO_STATE_STARTED, 1);  // not a bearer client: ignored
+    PlaceOnContext(b, 1, 6, PROTO_STATE_STOPPED, -1);     // no running context: ignored
+    // Lets the port's debug lines through to the capture: the only trace of
+    // the request to the bearer layer.
+    gSysDebugConfig.diagnoseInfo[MID_PROTOMGR].debugCases = 0xFFFF;
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    auto askedBearerLayer = [] {
+      for (const capture::DebugLine& l : capture::DebugLinesOf(MID_PROTOMGR))
+        if (l.message.find("OemProtoStopRrcConnection") != std::string::npos) return true;
+      return false;
+    };
+    const struct {
+      const char* what;
+      UINT32 nUsePsd;
+      int pcBrowsing;
+      ProtoState bState;
+      HProtocol asker;
+      bool asks;
+    } kCases[] = {
+        {"two packet bearers", 2, 0, PROTO_STATE_STOPPED, a, false},
+        {"PC browsing connected", 1, 5, PROTO_STATE_STOPPED, a, false},
+        {"PC browsing connecting", 1, 3, PROTO_STATE_STOPPED, a, false},
+        {"another client runs too", 1, 0, PROTO_STATE_STARTING, a, false},
+        {"asked by another client", 1, 0, PROTO_STATE_STOPPED, b, false},
+        {"the only one", 1, 2, PROTO_STATE_STOPPED, a, true},
+    };
+    for (const auto& c : kCases) {
+      capture::Reset();
+      pProtoMgr->nUsePsd = c.nUsePsd;
+      PhsSetStatus(PS_PCBROWSING, c.pcBrowsing);
+      pProtoMgr->contextInfo[1].protoState = c.bState;
+      // The bearer layer of this model has no fast dormancy: FALSE either way.
+      EXPECT_FALSE(ProtoStopRrcConnection(c.asker)) << c.what;
+      EXPECT_EQ(askedBearerLayer(), c.asks) << c.what;
+    }
+  });
+}
+
+TEST(ProtoQuery, DataRoamingSwitchOnlyEverSetsItsFlag) {
+  RunProto([] {
+    EXPECT_EQ(__ProtoGetRoamingStatus(), 0u);
+    EXPECT_TRUE(ProtoSetDataRoamingStatus(FALSE));
+    EXPECT_EQ(__ProtoGetRoamingStatus(), 0u);
+    EXPECT_TRUE(ProtoSetDataRoamingStatus(TRUE));
+    EXPECT_EQ(__ProtoGetRoamingStatus(), 0x10u);
+    EXPECT_TRUE(ProtoSetDataRoamingStatus(FALSE));
+    EXPECT_EQ(__ProtoGetRoamingStatus(), 0x10u);
   });
 }
 

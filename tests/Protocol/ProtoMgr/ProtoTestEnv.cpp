@@ -1,10 +1,15 @@
 // Test environment of the protocol manager (see ProtoTestEnv.h).
 #include "ProtoTestEnv.h"
 
+#include <cstring>
+
+#include "DevPhoneStatus.h"
 #include "FileMgr.h"
 #include "MemMgr.h"
 #include "NvMgr.h"
+#include "OemMessageHandler.h"
 #include "Registry.h"
+#include "simmodem/DataConnApi.h"
 
 namespace prototest {
 
@@ -27,7 +32,8 @@ void RunProto(std::function<void()> body, bool bCreate) {
   });
 }
 
-void RunProtoWithFiles(std::function<void()> setup, std::function<void()> body) {
+void RunProtoWithFiles(std::function<void()> setup, std::function<void()> body,
+                       std::function<void()> after) {
   capture::Install();
   RunInKernel([&] {
     evplatform::BootEventPlatform();
@@ -46,9 +52,56 @@ void RunProtoWithFiles(std::function<void()> setup, std::function<void()> body) 
       body();
       // The account files go with the manager's handler.
       TASK_ASSERT(ASSERT_TRUE(ProtoDispatch(DLL_DELETE, 0, 0, nullptr)));
+      if (after) after();
     });
     TASK_ASSERT(ASSERT_NE(t, INVALID_HOBJ));
   });
+}
+
+namespace {
+WmEventMapEntry gBearerUserMap[] = {{0, 0, nullptr}};
+int gBearerUserState;
+}  // namespace
+
+void RunBearer(std::function<void()> body, std::function<void()> setup,
+               std::function<void()> after) {
+  RunProtoWithFiles(
+      setup,
+      [&] {
+        SimDataReset();
+        gCallbackEvents.clear();
+        PhsSetStatus(PS_SVCTYPE, 5);
+        VaziZezTask_Run();
+        HEventHandler user = __WmCreateEventHandler(
+            "BearerUser", reinterpret_cast<WmState*>(&gBearerUserState), gBearerUserMap,
+            _WmGetSysEHGroup(), EM_EH_CREATE_START, DID_ORVEL_BUILT_IN, FALSE, NULL);
+        TASK_ASSERT(ASSERT_NE(user, INVALID_HOBJ));
+        WmSetCurrentEventHandler(user);
+        TASK_ASSERT(ASSERT_TRUE(_OsStartSoftTimerDriver()));
+        body();
+      },
+      after);
+}
+
+HProtoAccount MakeAccount(const char* name, const char* apn, ProtoOpMode mode, ProtoType type) {
+  ProtoNetInfo n;
+  std::memset(&n, 0, sizeof n);
+  n.opMode = mode;
+  n.protoType = type;
+  std::strcpy(reinterpret_cast<char*>(n.napAddr.apn), apn);
+  n.qosInfo.qosInfoUnion.gprsQosInfo.precedClass = 2;
+  n.qosInfo.qosInfoUnion.gprsQosInfo.meanThroughput = 9;
+  std::strcpy(n.szAccountName, name);
+  HProtoAccount h = ProtoCreateAccount(&n);
+  EXPECT_NE(h, PROTO_ACCOUNT_HANDLE_INVALID) << name;
+  return h;
+}
+
+void PassHandling(int ms, int stepMs) {
+  for (int t = 0; t < ms; t += stepMs) {
+    OsSleep(stepMs);
+    evplatform::DrainEvents();
+  }
 }
 
 void PlaceOnContext(HProtocol h, int contextIndex, HProtoAccount hAccount, ProtoState state,
