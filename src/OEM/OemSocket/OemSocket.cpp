@@ -32,9 +32,25 @@ struct OemSocketRow {
   INT32 contextID;
   BOOL bUsed;
 };
-OemSocketRow gRows[SOCKET_MAX];
+// One row more than sockets: a descriptor made while all 24 entries are
+// taken is held there until the socket service closes it again.
+OemSocketRow gRows[SOCKET_MAX + 1];
 
 void SetError(UINT32 n) { SysSetLastError(SocketErrorCode(n)); }
+
+OemSocketRow* FindRow(int sockDesc) {
+  for (OemSocketRow& r : gRows)
+    if (r.bUsed && r.sockDesc == sockDesc) return &r;
+  return NULL;
+}
+
+void AddRow(int sockDesc, INT32 contextID) {
+  for (OemSocketRow& r : gRows) {
+    if (r.bUsed) continue;
+    r = OemSocketRow{sockDesc, contextID, TRUE};
+    return;
+  }
+}
 
 BOOL FindSlot(int sockDesc, int* pSlot) {
   if (gpService == NULL || gpService->findEntityBySocket == NULL) return FALSE;
@@ -124,6 +140,7 @@ int StackOption(int optName, bool bSet) {
     case SOCKET_SO_TYPE:
       return bSet ? 0 : SO_TYPE;
     case SOCKET_SO_PROTOBEARER:
+    case SOCKET_SO_TIMER_POLLING:  // the socket service polls; the stack has no part in it
       return -1;
     case SOCKET_SO_KEEPALIVE:
       return SO_KEEPALIVE;
@@ -241,30 +258,31 @@ int OemSocketCreateEx(int af, int type, int protocol, HProtocol hProtocol) {
     SysDebugPrintf(OEMSOCK_ERR, "OemSocketCreateEx: SO_CONTEXT failed(%d)\n", s);
   if (!InstallSignal(s, true))
     SysDebugPrintf(OEMSOCK_ERR, "OemSocketCreateEx: SO_SIGNAL failed(%d)\n", s);
-  for (OemSocketRow& r : gRows) {
-    if (r.bUsed) continue;
-    r = OemSocketRow{s, context, TRUE};
-    break;
-  }
+  AddRow(s, context);
   return s;
 }
 
 BOOL OemSocketClose(int sockDesc) {
   int slot = -1;
-  if (!FindSlot(sockDesc, &slot)) {
+  bool entry = FindSlot(sockDesc, &slot);
+  // A descriptor the port made that no socket entry took yet (the socket
+  // service found its table full) is closed all the same.
+  OemSocketRow* row = FindRow(sockDesc);
+  if (!entry && row == NULL) {
     SetError(SOCKERR_NOT_SOCKET);
     return FALSE;
   }
   struct linger l = {0, 1};
   t_setsockopt(sockDesc, SOL_SOCKET, SO_LINGER, &l, sizeof l);
-  SockSetOptExInfo& x = Ex(slot);
-  x.eventMask = 0;
-  x.closePending = 0;
-  x.isConnected = 0;
-  x.bufReady = 0;
-  x.readEventSentCnt = 0;
-  for (OemSocketRow& r : gRows)
-    if (r.bUsed && r.sockDesc == sockDesc) r = OemSocketRow{-1, PROTO_INVALID_CONTEXT_ID, FALSE};
+  if (entry) {
+    SockSetOptExInfo& x = Ex(slot);
+    x.eventMask = 0;
+    x.closePending = 0;
+    x.isConnected = 0;
+    x.bufReady = 0;
+    x.readEventSentCnt = 0;
+  }
+  if (row != NULL) *row = OemSocketRow{-1, PROTO_INVALID_CONTEXT_ID, FALSE};
   if (t_socketclose(sockDesc) != 0) {
     SetStackError(sockDesc);
     return FALSE;
@@ -318,6 +336,9 @@ int OemSocketAccept(int sockDesc, Socket* pPeer) {
     return -1;
   }
   if (pPeer != NULL) FromStack(a, pPeer);
+  // The accepted socket works on the listener's data context.
+  OemSocketRow* listener = FindRow(sockDesc);
+  AddRow(s, listener != NULL ? listener->contextID : PROTO_INVALID_CONTEXT_ID);
   return s;
 }
 

@@ -77,4 +77,37 @@ uint16_t ClosedPort() {
   return port;
 }
 
+Dialer::Dialer(uint16_t port, std::string payload) {
+  thread_ = std::thread([this, port, payload] {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+      close(fd);
+      return;
+    }
+    (void)!write(fd, payload.data(), payload.size());
+    for (int rounds = 0; rounds < 200; ++rounds) {
+      pollfd q{fd, POLLIN, 0};
+      if (poll(&q, 1, 10) <= 0) continue;
+      char buf[512];
+      ssize_t n = read(fd, buf, sizeof buf);
+      if (n <= 0) break;
+      received_.append(buf, static_cast<size_t>(n));
+    }
+    close(fd);
+  });
+}
+
+Dialer::~Dialer() {
+  if (thread_.joinable()) thread_.join();
+}
+
+std::string Dialer::Received() {
+  if (thread_.joinable()) thread_.join();
+  return received_;
+}
+
 }  // namespace sockpeer

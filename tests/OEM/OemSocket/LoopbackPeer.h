@@ -1,6 +1,7 @@
-// A peer on the host's loopback network for the socket tests: a host
-// thread (never system code) that accepts one TCP connection and plays a
-// script: echo what it receives, or send bytes and close.
+// Peers on the host's loopback network for the socket tests: host threads
+// (never system code). LoopbackPeer accepts one TCP connection and plays a
+// script: echo what it receives, or send bytes and close. Dialer connects
+// to a port of the phone's side and sends bytes.
 #pragma once
 
 #include <atomic>
@@ -34,5 +35,19 @@ class LoopbackPeer {
 
 // A loopback port nobody listens on.
 uint16_t ClosedPort();
+
+// Connects to 127.0.0.1:port from a host thread, sends payload, then reads
+// until the other side closes (or two seconds pass) and closes.
+class Dialer {
+ public:
+  Dialer(uint16_t port, std::string payload);
+  ~Dialer();
+  // Bytes the dialer received before the close.
+  std::string Received();
+
+ private:
+  std::thread thread_;
+  std::string received_;
+};
 
 }  // namespace sockpeer

@@ -130,7 +130,7 @@ TEST(ProtoNetEvent, PendingClientGetsTheFreedBearerInsteadOfAnOffer) {
     EXPECT_EQ(pProtoMgr->hPendingProtocol, INVALID_HOBJ);
     EXPECT_NE(pProtoMgr->contextInfo[1].protoState, PROTO_STATE_STOPPED);
     EXPECT_EQ(SimDataGetConnState(1), 1);  // its start went to the modem
-    EXPECT_EQ(pProtoMgr->nUsePsd, 1u);  // given back by the user, taken by the waiting one
+    EXPECT_EQ(pProtoMgr->nUsePsd, 1u);     // given back by the user, taken by the waiting one
     EXPECT_TRUE(EventsOf(special).empty());
     EXPECT_TRUE(EventsOf(idleAo).empty());
     ASSERT_EQ(EventsOf(user).size(), 1u);

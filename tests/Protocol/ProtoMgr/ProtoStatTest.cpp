@@ -28,7 +28,8 @@ std::string StatFileText(int version) {
   const char* sections[2] = {"OpModePS", "OpModeCS"};
   for (int m = 0; m < 2; ++m) {
     t += std::string("[") + sections[m] + "]\n";
-    for (int k = 0; k < 6; ++k) t += std::string(kStatKeys[k]) + "=" + std::to_string(m * 10 + k + 1) + "\n";
+    for (int k = 0; k < 6; ++k)
+      t += std::string(kStatKeys[k]) + "=" + std::to_string(m * 10 + k + 1) + "\n";
   }
   return t;
 }
@@ -155,63 +156,66 @@ int DataCallEvents(INT32 event) {
 }
 
 TEST(ProtoStat, PacketSessionBytesReachTheTotalsOnceAndTheFile) {
-  RunBearer([] {
-    HProtoAccount web = MakeAccount("Web", "internet");
-    HProtocol h = ProtoRegisterClient(PROTO_EVENT_CLASS_BEARER | PROTO_EVENT_CLASS_MODEM,
-                                      RecordingCallback, "Stat");
-    ASSERT_TRUE(ProtoSetNetworkInfo(h, web));
-    ASSERT_TRUE(ProtoStartNetwork(h));
-    PassHandling(1000);
-    ASSERT_EQ(pProtoMgr->contextInfo[0].protoState, PROTO_STATE_STARTED);
-    EXPECT_EQ(DataCallEvents(2), 1);  // the modem client sees the call in service
+  RunBearer(
+      [] {
+        HProtoAccount web = MakeAccount("Web", "internet");
+        HProtocol h = ProtoRegisterClient(PROTO_EVENT_CLASS_BEARER | PROTO_EVENT_CLASS_MODEM,
+                                          RecordingCallback, "Stat");
+        ASSERT_TRUE(ProtoSetNetworkInfo(h, web));
+        ASSERT_TRUE(ProtoStartNetwork(h));
+        PassHandling(1000);
+        ASSERT_EQ(pProtoMgr->contextInfo[0].protoState, PROTO_STATE_STARTED);
+        EXPECT_EQ(DataCallEvents(2), 1);  // the modem client sees the call in service
 
-    // Counted continuously while the bearer runs.
-    SimDataAddTraffic(1, 100, 200);
-    ProtoStatInfo s;
-    ASSERT_TRUE(ProtoGetStatInfo(OP_MODE_PS, &s));
-    EXPECT_EQ(s.lastSentDataSize, 100u);
-    EXPECT_EQ(s.totalSentDataSize, 100u);
-    EXPECT_EQ(s.totalRcvdDataSize, 200u);
-    EXPECT_TRUE(s.bContinuous);
-    SimDataAddTraffic(1, 50, 60);
-    ASSERT_TRUE(ProtoGetStatInfo(OP_MODE_PS, &s));
-    EXPECT_EQ(s.lastSentDataSize, 150u);
-    EXPECT_EQ(s.totalSentDataSize, 150u);
-    EXPECT_EQ(s.totalRcvdDataSize, 260u);
+        // Counted continuously while the bearer runs.
+        SimDataAddTraffic(1, 100, 200);
+        ProtoStatInfo s;
+        ASSERT_TRUE(ProtoGetStatInfo(OP_MODE_PS, &s));
+        EXPECT_EQ(s.lastSentDataSize, 100u);
+        EXPECT_EQ(s.totalSentDataSize, 100u);
+        EXPECT_EQ(s.totalRcvdDataSize, 200u);
+        EXPECT_TRUE(s.bContinuous);
+        SimDataAddTraffic(1, 50, 60);
+        ASSERT_TRUE(ProtoGetStatInfo(OP_MODE_PS, &s));
+        EXPECT_EQ(s.lastSentDataSize, 150u);
+        EXPECT_EQ(s.totalSentDataSize, 150u);
+        EXPECT_EQ(s.totalRcvdDataSize, 260u);
 
-    // Bytes nobody asked for are counted at the stop, the others not again.
-    SimDataAddTraffic(1, 10, 10);
-    ASSERT_TRUE(ProtoStopNetwork(h));
-    PassHandling(1000);
-    ASSERT_EQ(pProtoMgr->contextInfo[0].protoState, PROTO_STATE_STOPPED);
-    ASSERT_TRUE(ProtoGetStatInfo(OP_MODE_PS, &s));
-    EXPECT_EQ(s.lastSentDataSize, 160u);
-    EXPECT_EQ(s.lastRcvdDataSize, 270u);
-    EXPECT_EQ(s.totalSentDataSize, 160u);
-    EXPECT_EQ(s.totalRcvdDataSize, 270u);
-    EXPECT_FALSE(s.bContinuous);
-    EXPECT_EQ(DataCallEvents(0), 1);  // no data call any more
-    std::vector<UINT32> file = FileCounters("OpModePS");
-    EXPECT_EQ(file[1], 160u);
-    EXPECT_EQ(file[4], 160u);
-    EXPECT_EQ(file[5], 270u);
+        // Bytes nobody asked for are counted at the stop, the others not again.
+        SimDataAddTraffic(1, 10, 10);
+        ASSERT_TRUE(ProtoStopNetwork(h));
+        PassHandling(1000);
+        ASSERT_EQ(pProtoMgr->contextInfo[0].protoState, PROTO_STATE_STOPPED);
+        ASSERT_TRUE(ProtoGetStatInfo(OP_MODE_PS, &s));
+        EXPECT_EQ(s.lastSentDataSize, 160u);
+        EXPECT_EQ(s.lastRcvdDataSize, 270u);
+        EXPECT_EQ(s.totalSentDataSize, 160u);
+        EXPECT_EQ(s.totalRcvdDataSize, 270u);
+        EXPECT_FALSE(s.bContinuous);
+        EXPECT_EQ(DataCallEvents(0), 1);  // no data call any more
+        std::vector<UINT32> file = FileCounters("OpModePS");
+        EXPECT_EQ(file[1], 160u);
+        EXPECT_EQ(file[4], 160u);
+        EXPECT_EQ(file[5], 270u);
 
-    // A second session adds to the totals; the manager's end writes them.
-    ASSERT_TRUE(ProtoSetNetworkInfo(h, web));  // the ended bearer took the account along
-    ASSERT_TRUE(ProtoStartNetwork(h));
-    PassHandling(1000);
-    SimDataAddTraffic(1, 5, 7);
-    ASSERT_TRUE(ProtoGetStatInfo(OP_MODE_PS, &s));
-    EXPECT_EQ(s.totalSentDataSize, 165u);
-    EXPECT_EQ(s.totalRcvdDataSize, 277u);
-    SimDataAddTraffic(1, 1, 1);
-  }, NoSetup, [] {
-    // The manager went down with the call running: its end counted the
-    // last bytes and wrote the packet keys.
-    std::vector<UINT32> file = FileCounters("OpModePS");
-    EXPECT_EQ(file[4], 166u);
-    EXPECT_EQ(file[5], 278u);
-  });
+        // A second session adds to the totals; the manager's end writes them.
+        ASSERT_TRUE(ProtoSetNetworkInfo(h, web));  // the ended bearer took the account along
+        ASSERT_TRUE(ProtoStartNetwork(h));
+        PassHandling(1000);
+        SimDataAddTraffic(1, 5, 7);
+        ASSERT_TRUE(ProtoGetStatInfo(OP_MODE_PS, &s));
+        EXPECT_EQ(s.totalSentDataSize, 165u);
+        EXPECT_EQ(s.totalRcvdDataSize, 277u);
+        SimDataAddTraffic(1, 1, 1);
+      },
+      NoSetup,
+      [] {
+        // The manager went down with the call running: its end counted the
+        // last bytes and wrote the packet keys.
+        std::vector<UINT32> file = FileCounters("OpModePS");
+        EXPECT_EQ(file[4], 166u);
+        EXPECT_EQ(file[5], 278u);
+      });
 }
 
 }  // namespace
