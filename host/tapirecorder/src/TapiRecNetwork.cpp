@@ -56,6 +56,12 @@ BOOL TapiSelectNetworkInd(TapiNetworkInfo* p) {
   __TapiGetCurrentNetworkContext()->networkInfo = *p;
   return Info("TapiSelectNetworkInd", p);
 }
+BOOL TapiGetNetworkInfo(TapiNetworkInfo* p) {
+  if (p == nullptr) return FALSE;
+  *p = __TapiGetCurrentNetworkContext()->networkInfo;
+  return TRUE;
+}
+
 BOOL TapiSearchNetworkCnf(TapiNetworkList* p) { return List("TapiSearchNetworkCnf", p); }
 BOOL TapiSearchNetworkInd(TapiNetworkList* p) { return List("TapiSearchNetworkInd", p); }
 

@@ -228,10 +228,21 @@ void Collect(int i, std::vector<Signal>* out, int* holdDelta) {
         k.eof = true;
         *holdDelta += SetHold(k, false, i);
         emit(SOCK_SIG_ERROR, e == kPipe ? kConnReset : e);
-      } else if ((p & kReadyHup) || ((p & kReadyIn) && waiting == 0)) {
+      } else if (p & kReadyHup) {
         k.eof = true;
         *holdDelta += SetHold(k, false, i);
         emit(SOCK_SIG_ERROR, T_ESHUTDOWN);
+      } else if ((p & kReadyIn) && waiting == 0) {
+        // Readiness without bytes is the peer's end only if it still holds:
+        // a receive may have taken the bytes since the poller saw them.
+        unsigned now = HostPollNow(k.fd, true, false);
+        if ((now & (kReadyIn | kReadyHup)) && HostPending(k.fd) == 0) {
+          k.eof = true;
+          *holdDelta += SetHold(k, false, i);
+          emit(SOCK_SIG_ERROR, T_ESHUTDOWN);
+        } else {
+          HostWatch(i, k.fd, true, false);
+        }
       }
     } else if (k.type == SOCK_DGRAM && waiting == 0) {
       HostWatch(i, k.fd, true, false);

@@ -714,6 +714,10 @@ BOOL OemZOZESocketEventInd(InterTaskMsg_t* msg) {
         x.eventMask &= ~SOCKET_EVENT_WRITE;
         OemSocketEventCallBack(desc, SOCKET_EVENT_WRITE, 0);
       }
+      // Data that arrived while READ was not selected was signalled to
+      // nobody: the owner hears of it now, or it would wait for ever.
+      if ((x.eventMask & SOCKET_EVENT_READ) && RxData(desc) > 0)
+        OemSocketEventCallBack(desc, SOCKET_EVENT_READ, 0);
       return TRUE;
     }
     case MSG_OEM_SOCKET_CONNECT_REQ:

@@ -113,6 +113,13 @@ ProtoNetInfo* ProtoGetNetworkInfoEx(HProtocol hProtocol, HProtoAccount* pHProtoA
 // when no context serves the account), and stops it.
 BOOL ProtoBindAccount(HProtocol hProtocol, HProtoAccount hProtoAccount);
 BOOL ProtoUnbindAccount(HProtocol hProtocol, HProtoAccount hProtoAccount);
+// TRUE while the bearer started last uses the build's promotion access
+// point (PROTO_PROMOTION_APN_NAME; a build without one never sets it); the
+// HTTP client then asks for the image proxy.
+extern BOOL g_IsPromotionAPN;
+// The client whose bearer a caller gets when it names no client (-1): the
+// first client of the context confirmed last, -1 none.
+HProtocol __ProtoGetDefaultProtocol();
 // The context index (0 to 3) and the modem context id of a client's
 // bearer, -1 none.
 int __ProtoGetIndexByHandle(HProtocol hProtocol);

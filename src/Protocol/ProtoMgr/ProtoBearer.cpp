@@ -47,6 +47,16 @@ void DeleteContextTimer(ProtoContextInfo& ctx) {
 
 UINT32 gbCurrRoamingStatus = 0;
 
+// The promotion access point of the build, compared without regard to
+// case; empty: the build has none.
+#ifndef PROTO_PROMOTION_APN_NAME
+#define PROTO_PROMOTION_APN_NAME ""
+#endif
+
+bool IsPromotionApn(const char* szApn) {
+  return PROTO_PROMOTION_APN_NAME[0] != '\0' && strcasecmp(szApn, PROTO_PROMOTION_APN_NAME) == 0;
+}
+
 // A phone status item, 0 while the phone-status device is not there.
 int Status(int item) { return PhsGetStatus(item); }
 
@@ -87,7 +97,11 @@ void __ProtoStartSuspendGuard(int i, ULONG timeout) {
   StartContextTimer(i, "ProtoSuspendTimer", timeout, PROTO_BEARER_SUSPEND);
 }
 
+BOOL g_IsPromotionAPN = FALSE;
+
 UINT32 __ProtoGetRoamingStatus() { return gbCurrRoamingStatus; }
+
+HProtocol __ProtoGetDefaultProtocol() { return pProtoMgr->hDefaultProtocol; }
 
 BOOL ProtoSetDataRoamingStatus(BOOL bStatus) {
   if (bStatus) gbCurrRoamingStatus |= 0x10;
@@ -287,6 +301,7 @@ BOOL __ProtoStartNetworkInternal(int i) {
   }
   s.qosInfo = n.qosInfo;
   s.authInfo = n.authInfo;
+  g_IsPromotionAPN = IsPromotionApn(Apn(n)) ? TRUE : FALSE;
   if (n.opMode == OP_MODE_PS || n.opMode == OP_MODE_CS) {
     ctx.protoState = PROTO_STATE_STARTREQ;
     ctx.bServiced = TRUE;

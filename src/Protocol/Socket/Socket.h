@@ -34,8 +34,8 @@ struct ESocket {
   BOOL (*Bind)(HSocket hSocket, Socket bindAddr);
   BOOL (*Connect)(HSocket hSocket, Socket peerAddr);
   BOOL (*AsyncSelect)(HSocket hSocket, SocketEventCallback eventInd, int message, int event);
-  BOOL (*AsyncSelectByEventHandler)(HSocket hSocket, const char* szEventHandlerName, int message,
-                                    int event);
+  BOOL(*AsyncSelectByEventHandler)
+  (HSocket hSocket, const char* szEventHandlerName, int message, int event);
   BOOL (*Close)(HSocket hSocket);
   int (*SendTo)(HSocket hSocket, const char* pBuf, int bufLen, int option, Socket destAddr);
   int (*RecvFrom)(HSocket hSocket, char* pBuf, int bufLen, int option, Socket* pSourceAddr);
@@ -78,7 +78,8 @@ HSocket __SocketCreate(int af, int type, int protocol, const char* szFile, int n
 // hProtocol: its handle, or -1 (SOCKERR_SOCKET_FULL when 24 are in use).
 HSocket __SocketCreateEx(int af, int type, int protocol, HProtocol hProtocol, const char* szFile,
                          int nLine);
-#define SocketCreate(af, type, protocol) __SocketCreate((af), (type), (protocol), __FILE__, __LINE__)
+#define SocketCreate(af, type, protocol) \
+  __SocketCreate((af), (type), (protocol), __FILE__, __LINE__)
 #define SocketCreateEx(af, type, protocol, hProtocol) \
   __SocketCreateEx((af), (type), (protocol), (hProtocol), __FILE__, __LINE__)
 

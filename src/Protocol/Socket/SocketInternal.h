@@ -8,7 +8,7 @@
 constexpr UINT32 SOCK_DEBUG_INFO = SYS_DEBUG_CODE(DEBUG_INFO, MID_SOCKET);
 constexpr UINT32 SOCK_DEBUG_ERR = SYS_DEBUG_CODE(DEBUG_ERR, MID_SOCKET);
 
-constexpr ULONG SOCKET_POLLING_TIMER_INTERVAL = 5;  // ms between two polls
+constexpr ULONG SOCKET_POLLING_TIMER_INTERVAL = 5;   // ms between two polls
 constexpr UINT32 SOCKET_POLLING_WAKE_BYTES = 32768;  // a poll finding this much wakes the owner
 constexpr int SOCKET_POLLING_REPEAT_WAKE = 2;        // above this many repeats of one count
 

@@ -426,8 +426,8 @@ BOOL SocketAsyncSelectByEventHandler(HSocket h, const char* szEventHandlerName, 
   if (s.bUsingPolling) event &= ~SOCKET_EVENT_READ;
   if (!OemSocketAsyncSelect(s.sockDesc, message, szEventHandlerName, event)) return FALSE;
   s.eventInd = NULL;
-  s.hEventHandler = szEventHandlerName != NULL ? WmGetEventHandlerByName(szEventHandlerName)
-                                               : INVALID_HOBJ;
+  s.hEventHandler =
+      szEventHandlerName != NULL ? WmGetEventHandlerByName(szEventHandlerName) : INVALID_HOBJ;
   s.message = message;
   return TRUE;
 }
@@ -529,8 +529,7 @@ BOOL SocketSetSockOpt(HSocket h, int level, int optName, void* pOptVal, int optL
     std::memcpy(&s.hProtocol, pOptVal, sizeof s.hProtocol);
   } else if (level == SOCKET_SOL_SOCKET && optName == SOCKET_SO_TIMER_POLLING) {
     if (pOptVal == NULL) return FALSE;
-    if (!__SocketSetTimerPolling(h, static_cast<const SocketPollingCBInfo*>(pOptVal)))
-      return FALSE;
+    if (!__SocketSetTimerPolling(h, static_cast<const SocketPollingCBInfo*>(pOptVal))) return FALSE;
   }
   return OemSocketSetSockOpt(s.sockDesc, level, optName, pOptVal, optLen);
 }

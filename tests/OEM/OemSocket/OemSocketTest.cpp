@@ -184,7 +184,9 @@ TEST(OemSocket, CloseWaitsUntilTheLastByteIsRead) {
     OemSocketAsyncSelect(d, kOwnerMessage, NULL, SOCKET_EVENT_READ | SOCKET_EVENT_CLOSE);
     OemSocketConnect(d, Loopback(peer.Port()));
     ASSERT_TRUE(WaitEvents(1));
-    Settle(300);  // the peer's close has arrived meanwhile
+    // The peer's close arrives meanwhile (in real time, which passes while
+    // the socket waits on its peer).
+    for (int i = 0; i < 300 && gEx[0].closePending == 0; ++i) Settle(10);
     ASSERT_EQ(Kinds(), (std::vector<INT32>{SOCKET_EVENT_READ}));
     EXPECT_NE(gEx[0].closePending, 0);
     char buf[60];

@@ -121,14 +121,15 @@ TEST(SocketDns, RefusalsLeaveNoEntryUsed) {
     } kCases[] = {
         {"no name", [] { return SocketGetHostByName(kBearer, nullptr, RecordAnswer); }, 6},
         {"empty name", [] { return SocketGetHostByName(kBearer, "", RecordAnswer); }, 6},
-        {"128 characters", [&] { return SocketGetHostByName(kBearer, name128.c_str(), RecordAnswer); },
-         6},
+        {"128 characters",
+         [&] { return SocketGetHostByName(kBearer, name128.c_str(), RecordAnswer); }, 6},
         {"no callback", [] { return SocketGetHostByName(kBearer, "a.test", nullptr); }, 6},
-        {"no record", [] { return SocketGetHostByNameEx(kBearer, "a.test", RecordAnswer, nullptr); },
-         6},
+        {"no record",
+         [] { return SocketGetHostByNameEx(kBearer, "a.test", RecordAnswer, nullptr); }, 6},
         {"no bearer", [] { return SocketGetHostByName(5, "a.test", RecordAnswer); },
          SocketErrorCode(SOCKERR_NOT_CONNECTED)},
-        {"reverse", [] {
+        {"reverse",
+         [] {
            Socket s{};
            s.address.ipv4 = 0x7F000001;
            return SocketGetHostByAddr(kBearer, &s, RecordAnswer);

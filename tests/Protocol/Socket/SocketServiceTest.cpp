@@ -104,7 +104,8 @@ TEST(SocketService, HandleStateAndBearerChecksOfEachOperation) {
          SOCKERR_INVALID_STATE},
         {"select", [&](HSocket h) { return !SocketAsyncSelect(h, nullptr, 1, 1); },
          SOCKERR_NOT_SOCKET, SOCKERR_INVALID_STATE},
-        {"select by name", [&](HSocket h) { return !SocketAsyncSelectByEventHandler(h, "x", 1, 1); },
+        {"select by name",
+         [&](HSocket h) { return !SocketAsyncSelectByEventHandler(h, "x", 1, 1); },
          SOCKERR_NOT_SOCKET, SOCKERR_INVALID_STATE},
         {"send", [&](HSocket h) { return SocketSend(h, buf, 1, 0) == -1; }, SOCKERR_NOT_SOCKET,
          SOCKERR_NOT_CONNECTED},
@@ -119,7 +120,8 @@ TEST(SocketService, HandleStateAndBearerChecksOfEachOperation) {
          SOCKERR_NOT_SOCKET, SOCKERR_INVALID_STATE},
         {"set option", [&](HSocket h) { return !SocketSetSockOpt(h, 2, SOCKET_SO_RCVBUF, &v, 4); },
          SOCKERR_NOT_SOCKET, SOCKERR_INVALID_STATE},
-        {"get option", [&](HSocket h) { return !SocketGetSockOpt(h, 2, SOCKET_SO_RCVBUF, &v, &len); },
+        {"get option",
+         [&](HSocket h) { return !SocketGetSockOpt(h, 2, SOCKET_SO_RCVBUF, &v, &len); },
          SOCKERR_NOT_SOCKET, SOCKERR_INVALID_STATE},
         {"name", [&](HSocket h) { return !SocketGetSockName(h, &name, &len); }, SOCKERR_NOT_SOCKET,
          SOCKERR_INVALID_STATE},
@@ -186,14 +188,15 @@ TEST(SocketService, EventsReachTheCallbackUnderTheOwnersModuleAndCloseIsPostedBa
   sockpeer::LoopbackPeer peer(sockpeer::LoopbackPeer::ECHO);
   RunSocketSvc([&] {
     HSocket h = Tcp();
-    ASSERT_TRUE(SocketAsyncSelect(h, RecordSocketCallback, 0x777,
-                                  SOCKET_EVENT_CONNECT | SOCKET_EVENT_WRITE | SOCKET_EVENT_READ |
-                                      SOCKET_EVENT_CLOSE));
+    ASSERT_TRUE(SocketAsyncSelect(
+        h, RecordSocketCallback, 0x777,
+        SOCKET_EVENT_CONNECT | SOCKET_EVENT_WRITE | SOCKET_EVENT_READ | SOCKET_EVENT_CLOSE));
     EXPECT_EQ(pSocketSvc->sockInfo[h].hEventHandler, INVALID_HOBJ);
     EXPECT_FALSE(SocketConnect(h, Loopback(peer.Port())));
     EXPECT_EQ(SysGetLastError(), Err(SOCKERR_WOULDBLOCK));  // under way
     ASSERT_TRUE(WaitFor(gCallbackCalls, 2));
-    EXPECT_EQ(Kinds(gCallbackCalls), (std::vector<INT32>{SOCKET_EVENT_CONNECT, SOCKET_EVENT_WRITE}));
+    EXPECT_EQ(Kinds(gCallbackCalls),
+              (std::vector<INT32>{SOCKET_EVENT_CONNECT, SOCKET_EVENT_WRITE}));
     EXPECT_EQ(gCallbackCalls[0].type, 0x777);
     EXPECT_EQ(gCallbackCalls[0].hSocket, h);
     EXPECT_EQ(gCallbackCalls[0].param, (UINT32)DID_ORVEL_BUILT_IN);
@@ -388,7 +391,8 @@ TEST(SocketService, BearerOptionIsTheServicesAndTheOthersThePorts) {
            int three = 3;
            return SocketGetSockOpt(h, SOCKET_SOL_PROTO, SOCKET_SO_PROTOBEARER, &got, &three);
          }},
-        {"time-to-live", [&] {
+        {"time-to-live",
+         [&] {
            int ttl = 5;
            return SocketSetSockOpt(h, SOCKET_IPPROTO_IP, SOCKET_IP_TTL, &ttl, 4);
          }},

@@ -21,8 +21,7 @@ BOOL RecordOwnerEvent(WmState*, WmEvent* pEvent) {
   gOwnerEvents.push_back(*reinterpret_cast<ProtoSocketEvent*>(pEvent));
   return TRUE;
 }
-WmEventMapEntry gOwnerMap[] = {{kOwnerMessage, kOwnerMessage, RecordOwnerEvent},
-                               {0, 0, nullptr}};
+WmEventMapEntry gOwnerMap[] = {{kOwnerMessage, kOwnerMessage, RecordOwnerEvent}, {0, 0, nullptr}};
 
 void PlaceRunning(HProtocol h, int contextIndex, INT32 contextID) {
   ProtoClientInfo& c = pProtoMgr->clientInfo[h];

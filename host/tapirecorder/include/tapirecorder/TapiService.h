@@ -132,6 +132,9 @@ BOOL TapiNetworkCommonErrorInd(TapiNetworkCommonError error);
 BOOL TapiNetworkCellInfoInd(TapiNetworkCellInfo* pCellInfo);
 BOOL TapiNetworkHomeZoneInd(TapiNetworkHomeZoneInfo* pHomeZoneInfo);
 BOOL TapiNetworkNITZInfoInd(TapiNetworkNITZInfo* pNitzInfo);
+// The service's current network information (what the last selection
+// reported) for the applications and services that ask; FALSE for NULL.
+BOOL TapiGetNetworkInfo(TapiNetworkInfo* pNetworkInfo);
 // Fills the service's offline mode; FALSE when it cannot.
 BOOL TapiGetOfflineMode(TapiOfflineMode* pMode);
 TapiNetworkContext* __TapiGetCurrentNetworkContext();

@@ -1,0 +1,469 @@
+// Response reception and result delivery of the HTTP client: reading into
+// the request's 100 KiB buffer (at most about 4 KiB per read event), the
+// end of the header block, the status line, how the body ends (none,
+// Content-Length, chunked transfer coding, the connection closing), the
+// delivery to the caller's callbacks whole or in pieces (the chunks of a
+// chunked response, pseudo chunks of a large body), the CONNECT step of a
+// tunnel, and whether the connection stays open for the next request.
+//
+// Runs in "ProtoInd" only. Header texts and bodies handed to the callbacks
+// pass to the caller.
+#include <cstdlib>
+#include <cstring>
+
+#include "AcString.h"
+#include "HttpInternal.h"
+
+namespace {
+
+constexpr const char* kTransferEncoding = "Transfer-Encoding:";
+constexpr const char* kChunked = "Chunked";
+constexpr const char* kContentLength = "Content-Length:";
+constexpr const char* kConnectionClose = "Connection: close";
+constexpr const char* kPseudoChunkLine = "Transfer-Encoding: Chunked\r\n";
+
+// Removes the socket from the table, closes it and ends the request.
+void Fail(int index, UINT32 reason) {
+  __HttpCloseRequestSocket(index);
+  __HttpLocalAbort(index, reason);
+}
+
+// The bytes after a header name and its blanks.
+const char* Value(const char* p, const char* name) {
+  p += std::strlen(name);
+  while (*p == ' ' || *p == '\t') ++p;
+  return p;
+}
+
+bool IsChunked(const char* headers) {
+  if (AcStristr(headers, kContentLength) != NULL) return false;  // the length governs
+  const char* te = AcStristr(headers, kTransferEncoding);
+  for (int n = 0; te != NULL && n < 2; ++n) {
+    if (AcStrnicmp(Value(te, kTransferEncoding), kChunked, std::strlen(kChunked)) == 0) return true;
+    te = AcStristr(te + 1, kTransferEncoding);
+  }
+  return false;
+}
+
+// Content-Length's value, read up to the first NUL, LF, CR, blank or
+// semicolon; -1 without the line.
+INT32 ContentLength(const char* headers) {
+  const char* cl = AcStristr(headers, kContentLength);
+  if (cl == NULL) return -1;
+  const char* v = Value(cl, kContentLength);
+  INT64 n = 0;
+  while (*v >= '0' && *v <= '9' && n <= 0x7FFFFFFF) n = n * 10 + (*v++ - '0');
+  return n > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<INT32>(n);
+}
+
+// Removes the status line from the header block.
+void DropStatusLine(char* headers) {
+  char* lf = std::strchr(headers, '\n');
+  if (lf == NULL) {
+    headers[0] = '\0';
+    return;
+  }
+  std::memmove(headers, lf + 1, std::strlen(lf + 1) + 1);
+}
+
+void StoreCookies(int index) {
+  HttpEntity& e = __HttpEntity(index);
+  if (e.bEnableCookie && e.szHeaders != NULL && e.szUrl != NULL)
+    HttpSetCookie(gHttpCookie, e.szUrl, e.szHeaders);
+}
+
+// Hands the bytes held to the caller as one piece.
+void DeliverHeld(int index) {
+  HttpEntity& e = __HttpEntity(index);
+  char* p = e.pData;
+  INT32 n = e.length;
+  e.currentRecvLength += n;
+  e.pData = NULL;
+  e.length = 0;
+  e.dynamicBufferLength = 0;
+  __HttpCallChunkInd(index, p, n);
+}
+
+// The last piece of a pseudo-chunked response (its length reached).
+void FinishPseudo(int index) {
+  HttpEntity& e = __HttpEntity(index);
+  __HttpDeleteTimer(index);
+  __HttpEmptySocket(e.hSocket);
+  HTTP_FREE(e.pData);
+  HTTP_FREE(e.szHeaders);
+  HTTP_FREE(e.pRequestBody);
+  HTTP_FREE(e.szUrl);
+  e.length = 0;
+  e.status = HTTP_STATUS_NULL;
+  e.hDnsTr = -1;
+  e.bEnableCookie = FALSE;
+  if (e.bChunkClose) __HttpCloseRequestSocket(index);
+  e.bChunkClose = FALSE;
+  e.hSocket = SOCKET_NONEXIST;
+  __HttpCallChunkInd(index, NULL, 0);
+}
+
+// Hex digits of a chunk-size line; -1 for a size that does not fit.
+INT64 ChunkSize(const char* p, INT32 n) {
+  INT64 v = 0;
+  for (INT32 i = 0; i < n; ++i) {
+    char c = p[i];
+    int d = c >= '0' && c <= '9'   ? c - '0'
+            : c >= 'a' && c <= 'f' ? c - 'a' + 10
+            : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                   : -1;
+    if (d < 0) break;
+    v = v * 16 + d;
+    if (v > 0x7FFFFFFF) return -1;
+  }
+  return v;
+}
+
+// Delivers every complete chunk held; ends the request at the last one.
+void DecodeChunks(int index) {
+  HttpEntity& e = __HttpEntity(index);
+  while (e.status == HTTP_STATUS_CHUNKRECV && e.pData != NULL) {
+    INT32 eol = -1;
+    for (INT32 i = 0; i < e.length && eol < 0; ++i)
+      if (e.pData[i] == '\r' || e.pData[i] == '\n') eol = i;
+    if (eol < 0) return;  // the size line is not complete yet
+    INT64 size = ChunkSize(e.pData, eol);
+    if (size < 0) {
+      Fail(index, HTTP_ERROR_CHUNK_SIZE);
+      return;
+    }
+    if (e.dynamicBufferLength - e.length - HTTP_CHUNKED_NEXT_LENGTH_MARGIN < size) {
+      INT32 grown =
+          e.dynamicBufferLength + static_cast<INT32>(size) + HTTP_CHUNKED_NEXT_LENGTH_MARGIN;
+      char* p = static_cast<char*>(MemAlloc((size_t)grown));
+      if (p == NULL) {
+        Fail(index, HTTP_ERROR_NO_MEMORY);
+        return;
+      }
+      std::memcpy(p, e.pData, (size_t)e.length);
+      MemFree(e.pData);
+      e.pData = p;
+      e.dynamicBufferLength = grown;
+    }
+    if (size == 0) {
+      // The last chunk; trailers are not read.
+      HTTP_FREE(e.pData);
+      e.length = 0;
+      e.status = HTTP_STATUS_NULL;
+      __HttpDeleteTimer(index);
+      __HttpEmptySocket(e.hSocket);
+      if (e.bChunkClose) __HttpCloseRequestSocket(index);
+      e.bChunkClose = FALSE;
+      e.hSocket = SOCKET_NONEXIST;
+      __HttpReleaseEntity(index);
+      __HttpCallChunkInd(index, NULL, 0);
+      return;
+    }
+    INT32 at = eol;
+    if (at < e.length && e.pData[at] == '\r') ++at;
+    if (at >= e.length) return;  // the line feed may follow
+    if (e.pData[at] == '\n') ++at;
+    if (e.length - at < size + 2) return;  // the chunk is not complete yet
+    char* chunk = __HttpCopy(e.pData + at, (size_t)size);
+    if (chunk == NULL) {
+      Fail(index, HTTP_ERROR_NO_MEMORY);
+      return;
+    }
+    if (e.httpChunkInd == NULL) {
+      MemFree(chunk);
+      Fail(index, HTTP_ERROR_NO_CHUNK_CALLBACK);
+      return;
+    }
+    INT32 consumed = at + static_cast<INT32>(size) + 2;
+    std::memmove(e.pData, e.pData + consumed, (size_t)(e.length - consumed));
+    e.length -= consumed;
+    e.currentRecvLength += static_cast<INT32>(size);
+    __HttpCallChunkInd(index, chunk, static_cast<INT32>(size));
+    // The callback may have ended the request.
+  }
+}
+
+// Reads what the socket holds into the buffer: false when the request has
+// ended.
+bool Read(int index) {
+  HttpEntity& e = __HttpEntity(index);
+  __HttpCancelTimer(index);
+  if (e.pData == NULL) {
+    e.pData = static_cast<char*>(MemAlloc(HTTP_DYNAMIC_BUFFER_LEN_MAX));
+    if (e.pData == NULL) {
+      Fail(index, HTTP_ERROR_NO_MEMORY);
+      return false;
+    }
+    e.dynamicBufferLength = HTTP_DYNAMIC_BUFFER_LEN_MAX;
+    e.length = 0;
+  }
+  INT32 read = 0;
+  while (read < HTTP_READ_PER_EVENT && e.length < e.dynamicBufferLength) {
+    int n = SocketRecv(e.hSocket, e.pData + e.length, e.dynamicBufferLength - e.length, 0);
+    if (n <= 0) break;
+    e.length += n;
+    read += n;
+  }
+  return true;
+}
+
+void HeaderStage(int index);
+
+void BodyStage(int index) {
+  HttpEntity& e = __HttpEntity(index);
+  while (e.status != HTTP_STATUS_CHUNKRECV && e.length > HTTP_PSEUDO_CHUNK_THRESHOLD) {
+    if (e.httpChunkInd == NULL) {
+      Fail(index, HTTP_ERROR_NO_CHUNK_CALLBACK);
+      return;
+    }
+    if (e.status == HTTP_STATUS_HEADERLOADED) {
+      __HttpMakeChunkedResult(index, TRUE);
+      if (e.status != HTTP_STATUS_PSUEDOCHUNKRECV) return;
+    }
+    DeliverHeld(index);
+    if (e.status != HTTP_STATUS_PSUEDOCHUNKRECV) return;  // ended by the caller
+    if (e.contentLength > 0 && e.currentRecvLength >= e.contentLength) {
+      FinishPseudo(index);
+      return;
+    }
+  }
+  __HttpSelect(index, HTTP_SOCKET_MASK_RECV);
+  __HttpStartTimer(index, HTTP_DEFAULT_TIMER_INTERVAL);
+  switch (e.status) {
+    case HTTP_STATUS_HEADERLOADED:
+      // Without a Content-Length the body ends with the connection.
+      if (e.contentLength > 0 && e.length == e.contentLength) __HttpMakeResult(index);
+      break;
+    case HTTP_STATUS_CHUNKRECV:
+      DecodeChunks(index);
+      break;
+    case HTTP_STATUS_PSUEDOCHUNKRECV:
+      if (e.contentLength > 0) {
+        if (e.length > 0 && e.currentRecvLength + e.length >= e.contentLength) DeliverHeld(index);
+        if (e.status == HTTP_STATUS_PSUEDOCHUNKRECV && e.currentRecvLength >= e.contentLength)
+          FinishPseudo(index);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void HeaderStage(int index) {
+  HttpEntity& e = __HttpEntity(index);
+  __HttpSelect(index, HTTP_SOCKET_MASK_RECV);
+  __HttpStartTimer(index, HTTP_DEFAULT_TIMER_INTERVAL);
+  if (e.length <= 3) return;
+  const char* p = e.pData;
+  INT32 crlf = -1, lflf = -1;
+  for (INT32 i = 0; i + 1 < e.length && (crlf < 0 || lflf < 0); ++i) {
+    if (lflf < 0 && p[i] == '\n' && p[i + 1] == '\n') lflf = i;
+    if (crlf < 0 && i + 3 < e.length && std::memcmp(p + i, "\r\n\r\n", 4) == 0) crlf = i;
+  }
+  INT32 keep, next;  // header bytes kept (with one line end), start of the body
+  if (crlf >= 0 && (lflf < 0 || crlf < lflf)) {
+    keep = crlf + 2;
+    next = crlf + 4;
+  } else if (lflf >= 0) {
+    keep = lflf + 1;
+    next = lflf + 2;
+  } else {
+    return;  // the header block is not complete yet
+  }
+  HTTP_FREE(e.szHeaders);
+  e.szHeaders = __HttpCopy(p, (size_t)keep);
+  if (e.szHeaders == NULL) {
+    Fail(index, HTTP_ERROR_NO_MEMORY);
+    return;
+  }
+  INT32 rest = e.length - next;
+  if (rest > 0) {
+    std::memmove(e.pData, e.pData + next, (size_t)rest);
+    e.length = rest;
+  } else {
+    HTTP_FREE(e.pData);
+    e.length = 0;
+    e.dynamicBufferLength = 0;
+  }
+  if (std::strncmp(e.szHeaders, "HTTP", 4) != 0) {
+    Fail(index, HTTP_ERROR_CONNECTION);
+    return;
+  }
+  int code = _HttpGetStatusCode(index);
+  // A response to HEAD never has a body, whatever its header lines say.
+  if ((code >= 100 && code <= 199) || code == 204 || code == 304 ||
+      e.method == HTTP_METHOD_HEAD) {
+    __HttpMakeResult(index);
+    return;
+  }
+  if (!IsChunked(e.szHeaders)) {
+    if (e.bTunnel) {
+      __HttpMakeResult(index);
+      return;
+    }
+    INT32 cl = ContentLength(e.szHeaders);
+    e.contentLength = cl > 0 ? cl : 0;
+    e.status = HTTP_STATUS_HEADERLOADED;
+    if (cl >= 0 && e.length >= cl) __HttpMakeResult(index);
+    return;
+  }
+  if (e.httpChunkInd == NULL) {
+    Fail(index, HTTP_ERROR_NO_CHUNK_CALLBACK);
+    return;
+  }
+  e.status = HTTP_STATUS_HEADERLOADED;
+  __HttpMakeChunkedResult(index, FALSE);
+  if (e.status == HTTP_STATUS_CHUNKRECV) DecodeChunks(index);
+}
+
+}  // namespace
+
+int _HttpGetStatusCode(int index) {
+  const char* h = __HttpEntity(index).szHeaders;
+  if (h == NULL) return -1;
+  const char* sp = std::strchr(h, ' ');
+  return sp != NULL ? std::atoi(sp + 1) : 0;
+}
+
+void __HttpReadEvent(int index) {
+  HttpEntity& e = __HttpEntity(index);
+  HttpStatus s = e.status;
+  if (s != HTTP_STATUS_WAITREPLY && s != HTTP_STATUS_HEADERLOADED && s != HTTP_STATUS_CHUNKRECV &&
+      s != HTTP_STATUS_PSUEDOCHUNKRECV)
+    return;
+  if (!Read(index)) return;
+  if (s == HTTP_STATUS_WAITREPLY)
+    HeaderStage(index);
+  else
+    BodyStage(index);
+}
+
+void __HttpMakeChunkedResult(int index, BOOL bPsuedo) {
+  HttpEntity& e = __HttpEntity(index);
+  int code = _HttpGetStatusCode(index);
+  if (e.szHeaders == NULL) {
+    Fail(index, HTTP_ERROR_CONNECTION);
+    return;
+  }
+  DropStatusLine(e.szHeaders);
+  if (AcStristr(e.szHeaders, kConnectionClose) != NULL || e.bSecure) e.bChunkClose = TRUE;
+  if (bPsuedo) {
+    size_t n = std::strlen(e.szHeaders);
+    size_t add = std::strlen(kPseudoChunkLine);
+    char* grown = static_cast<char*>(MemAlloc(n + add + 1));
+    if (grown == NULL) {
+      Fail(index, HTTP_ERROR_NO_MEMORY);
+      return;
+    }
+    std::memcpy(grown, e.szHeaders, n);
+    std::memcpy(grown + n, kPseudoChunkLine, add + 1);
+    MemFree(e.szHeaders);
+    e.szHeaders = grown;
+    e.status = HTTP_STATUS_PSUEDOCHUNKRECV;
+  } else {
+    e.status = HTTP_STATUS_CHUNKRECV;
+  }
+  StoreCookies(index);
+  char* headers = e.szHeaders;
+  e.szHeaders = NULL;
+  __HttpCallInd(index, e.httpInd, __HttpTransStatCode(code), headers, NULL, 0);
+}
+
+void __HttpMakeResult(int index) {
+  HttpEntity& e = __HttpEntity(index);
+  __HttpCancelTimer(index);
+  int code = _HttpGetStatusCode(index);
+  if (code == 100) {
+    HTTP_FREE(e.szHeaders);
+    e.status = HTTP_STATUS_WAITREPLY;
+    __HttpStartTimer(index, HTTP_DEFAULT_TIMER_INTERVAL);
+    // The bytes that follow an interim answer begin the final one.
+    if (e.pData != NULL && e.length > 0) HeaderStage(index);
+    return;
+  }
+  if (e.bTunnel) {
+    if (code < 200 || code > 299 || !SocketSwitchToTunnel(e.hSocket, e.socket, e.certID)) {
+      Fail(index, HTTP_ERROR_TUNNEL);
+      return;
+    }
+    __HttpStartTimer(index, HTTP_DEFAULT_TIMER_INTERVAL);
+    HTTP_FREE(e.szHeaders);
+    HTTP_FREE(e.pData);
+    size_t saved = e.pHttpSavedReq != NULL ? std::strlen(e.pHttpSavedReq) : 0;
+    size_t body = e.pRequestBody != NULL ? (size_t)e.requestBodyLength : 0;
+    e.pData = static_cast<char*>(MemAlloc(e.pHttpSavedReqLen + body + 4));
+    if (e.pData == NULL) {
+      Fail(index, HTTP_ERROR_TUNNEL);
+      return;
+    }
+    std::memcpy(e.pData, e.pHttpSavedReq, saved);
+    std::memcpy(e.pData + saved, "\r\n", 2);
+    if (body > 0) std::memcpy(e.pData + saved + 2, e.pRequestBody, body);
+    e.length = static_cast<INT32>(saved + 2 + body);
+    e.sendLength = 0;
+    HTTP_FREE(e.pHttpSavedReq);
+    HTTP_FREE(e.pRequestBody);
+    e.requestBodyLength = 0;
+    e.bChunked = e.bSaveChunked;
+    __HttpSelect(index, HTTP_SOCKET_MASK_TUNNEL);
+    e.status = HTTP_STATUS_CONNECTING;
+    e.bTunnel = FALSE;
+    return;
+  }
+  char* headers = e.szHeaders;
+  e.szHeaders = NULL;
+  if (headers != NULL) DropStatusLine(headers);
+  __HttpEmptySocket(e.hSocket);
+  if ((headers != NULL && AcStristr(headers, kConnectionClose) != NULL) ||
+      (code >= 300 && code <= 399) || e.bChunkClose || e.bSecure)
+    __HttpCloseRequestSocket(index);
+  e.bChunkClose = FALSE;
+  e.hSocket = SOCKET_NONEXIST;
+  if (e.bEnableCookie && headers != NULL && e.szUrl != NULL)
+    HttpSetCookie(gHttpCookie, e.szUrl, headers);
+  __HttpDeleteTimer(index);
+  char* body = e.pData;
+  INT32 bodyLen = e.length;
+  if (body != NULL && bodyLen == 0) HTTP_FREE(body);
+  e.pData = NULL;
+  e.length = 0;
+  e.contentLength = 0;
+  e.httpChunkInd = NULL;
+  e.status = HTTP_STATUS_NULL;
+  e.hDnsTr = -1;
+  HTTP_FREE(e.pRequestBody);
+  HTTP_FREE(e.szUrl);
+  e.bEnableCookie = FALSE;
+  __HttpCallInd(index, e.httpInd, __HttpTransStatCode(code), headers, body, bodyLen);
+}
+
+void __HttpCloseEvent(int index) {
+  HttpEntity& e = __HttpEntity(index);
+  __HttpDeleteSocket(e.hSocket);
+  switch (e.status) {
+    case HTTP_STATUS_HEADERLOADED:
+      // A body without length ends here; one shorter than its length was
+      // cut off and is no result.
+      if (e.contentLength > 0 && e.length < e.contentLength)
+        Fail(index, HTTP_ERROR_CONNECTION);
+      else
+        __HttpMakeResult(index);
+      break;
+    case HTTP_STATUS_CHUNKRECV:
+      DecodeChunks(index);
+      break;
+    case HTTP_STATUS_PSUEDOCHUNKRECV:
+      if (e.pData != NULL && e.length > 0) DeliverHeld(index);
+      if (e.status != HTTP_STATUS_PSUEDOCHUNKRECV) break;  // ended by the caller
+      __HttpDeleteTimer(index);
+      __HttpCloseRequestSocket(index);
+      __HttpReleaseEntity(index);
+      __HttpCallChunkInd(index, NULL, 0);
+      break;
+    case HTTP_STATUS_DNSLOOKUP:
+      break;
+    default:
+      Fail(index, HTTP_ERROR_CONNECTION);
+      break;
+  }
+}

@@ -1,0 +1,299 @@
+// Response reception of the HTTP client against the scripted server: how
+// the header block ends (also across reads), responses without body, the
+// body by length, by the connection's end and by chunked coding, large
+// bodies in pseudo chunks, interim answers, which connections stay open,
+// malformed responses and paused downloads.
+#include <cstring>
+#include <string>
+
+#include "HttpPeer.h"
+#include "HttpTestEnv.h"
+
+using namespace httptest;
+
+namespace {
+
+HHttpTr RxGet(UINT16 port, const std::string& path, UINT8 method = HTTP_METHOD_GET) {
+  char h[8] = "";
+  return HttpChunkedReqEx(Url(port, path).c_str(), method, h, nullptr, 0, "", &kAllCallbacks,
+                          kHttpBearer, nullptr);
+}
+
+// A plain request: no chunk callback.
+HHttpTr RxPlainGet(UINT16 port, const std::string& path) {
+  char h[8] = "";
+  return HttpReq(Url(port, path).c_str(), HTTP_METHOD_GET, h, nullptr, 0, "", OnResult, OnAbort);
+}
+
+httppeer::Response Pieces(std::vector<std::string> pieces, bool closeAfter = false) {
+  httppeer::Response r;
+  r.pieces = std::move(pieces);
+  r.gapMs = 40;
+  r.closeAfter = closeAfter;
+  return r;
+}
+
+TEST(HttpResponse, HeaderBlockEndsInEitherFormAndMayArriveInPieces) {
+  httppeer::HttpServer server;
+  server.Add(httppeer::Whole("HTTP/1.1 200 OK\nContent-Length: 2\n\nlf"));
+  server.Add(Pieces({"HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r", "\nbody"}));
+  server.Add(Pieces({"HT", "TP/1.1 200 OK\r\nX: y\r\nContent-Length: 3\r\n\r\n", "abc"}));
+  RunHttp([&] {
+    const char* kBodies[3] = {"lf", "body", "abc"};
+    const char* kHeaders[3] = {"Content-Length: 2\n", "Content-Length: 4\r\n",
+                               "X: y\r\nContent-Length: 3\r\n"};
+    for (int i = 0; i < 3; ++i) {
+      gCalls.clear();
+      ASSERT_NE(RxGet(server.Port(), "/" + std::to_string(i)), -1);
+      ASSERT_TRUE(WaitEnded(1)) << i;
+      std::vector<Call> r = CallsOf(Call::RESULT);
+      ASSERT_EQ(r.size(), 1u) << i;
+      EXPECT_EQ(r[0].status, 0x20) << i;
+      EXPECT_EQ(r[0].headers, kHeaders[i]) << i;
+      EXPECT_EQ(r[0].data, kBodies[i]) << i;
+    }
+    EXPECT_EQ(server.Connections(), 1);  // all three on the kept connection
+  });
+}
+
+TEST(HttpResponse, ResponsesWithoutBodyAreDeliveredAtOnce) {
+  httppeer::HttpServer server;
+  server.Add(httppeer::Whole("HTTP/1.1 204 No Content\r\n\r\n"));
+  server.Add(httppeer::Whole("HTTP/1.1 304 Not Modified\r\nETag: x\r\n\r\n"));
+  // The length of a HEAD answer is the resource's; no body follows.
+  server.Add(httppeer::Whole("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n"));
+  RunHttp([&] {
+    const struct {
+      UINT8 method;
+      int status;
+    } kCases[] = {{HTTP_METHOD_GET, 0x24}, {HTTP_METHOD_GET, 0x34}, {HTTP_METHOD_HEAD, 0x20}};
+    for (const auto& c : kCases) {
+      gCalls.clear();
+      ASSERT_NE(RxGet(server.Port(), "/", c.method), -1);
+      ASSERT_TRUE(WaitEnded(1, 1000)) << c.status;  // well within any time-out
+      std::vector<Call> r = CallsOf(Call::RESULT);
+      ASSERT_EQ(r.size(), 1u);
+      EXPECT_EQ(r[0].status, c.status);
+      EXPECT_TRUE(r[0].null);
+    }
+    std::vector<httppeer::Request> reqs = server.Requests();
+    ASSERT_EQ(reqs.size(), 3u);
+    EXPECT_EQ(reqs[2].text.substr(0, 7), "HEAD / ");
+    // Kept after the 204; a 3xx status (the 304 as well) closes it.
+    EXPECT_EQ(reqs[1].connection, reqs[0].connection);
+    EXPECT_NE(reqs[2].connection, reqs[1].connection);
+  });
+}
+
+TEST(HttpResponse, ChunkedCodingIsDecodedAndTheLengthGovernsWhenBothAreGiven) {
+  std::string c26(26, 'z');
+  httppeer::HttpServer server;
+  server.Add(Pieces({"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n",
+                     "1a;name=value\r\n" + c26 + "\r\n5\r\nhel", "lo\r\n",
+                     "0\r\nTrailer: x\r\n\r\n"}));
+  server.Add(httppeer::Whole(
+      "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Length: 4\r\n\r\nwhat"));
+  // A second Transfer-Encoding line names the coding.
+  server.Add(httppeer::Whole("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n"
+                             "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n"));
+  RunHttp([&] {
+    ASSERT_NE(RxGet(server.Port(), "/c"), -1);
+    ASSERT_TRUE(WaitEnded(1));
+    ASSERT_GE(gCalls.size(), 4u);
+    // The headers first, then each chunk, then the closing null piece.
+    std::vector<Call> r = CallsOf(Call::RESULT);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].headers, "Transfer-Encoding: chunked\r\n");
+    EXPECT_TRUE(r[0].null);
+    EXPECT_FALSE(r[0].ended);
+    std::vector<Call> pieces = CallsOf(Call::CHUNK);
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_EQ(pieces[0].data, c26);
+    EXPECT_EQ(pieces[1].data, "hello");
+    EXPECT_TRUE(pieces[2].null);
+    EXPECT_TRUE(pieces[2].ended);
+    EXPECT_EQ(HttpGetFreeEntities(), HTTP_ENTITY_MAX);
+
+    gCalls.clear();
+    RxGet(server.Port(), "/both");
+    ASSERT_TRUE(WaitEnded(1));
+    ASSERT_EQ(CallsOf(Call::RESULT).size(), 1u);
+    EXPECT_EQ(CallsOf(Call::RESULT)[0].data, "what");
+    EXPECT_TRUE(CallsOf(Call::CHUNK).empty());
+
+    gCalls.clear();
+    RxGet(server.Port(), "/second");
+    ASSERT_TRUE(WaitEnded(1));
+    EXPECT_EQ(ChunkText(), "abc");
+    // The chunked responses left the connection open for the next.
+    EXPECT_EQ(server.Connections(), 1);
+  });
+}
+
+TEST(HttpResponse, ChunkedResponseNeedsAChunkCallbackAndSaneSizes) {
+  httppeer::HttpServer server;
+  server.Add(httppeer::Whole("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\na\r\n"));
+  server.Add(httppeer::Whole(
+      "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFF\r\nxx\r\n"));
+  server.Add(httppeer::Whole("<html>not a response</html>\r\n\r\n"));
+  RunHttp([&] {
+    RxPlainGet(server.Port(), "/plain");
+    ASSERT_TRUE(WaitEnded(1));
+    ASSERT_EQ(CallsOf(Call::ABORT).size(), 1u);
+    EXPECT_EQ(CallsOf(Call::ABORT)[0].reason, HTTP_ERROR_NO_CHUNK_CALLBACK);
+    gCalls.clear();
+    RxGet(server.Port(), "/huge");
+    ASSERT_TRUE(WaitEnded(1));
+    ASSERT_EQ(CallsOf(Call::ABORT).size(), 1u);
+    EXPECT_EQ(CallsOf(Call::ABORT)[0].reason, HTTP_ERROR_CHUNK_SIZE);
+    gCalls.clear();
+    RxGet(server.Port(), "/junk");
+    ASSERT_TRUE(WaitEnded(1));
+    ASSERT_EQ(CallsOf(Call::ABORT).size(), 1u);
+    EXPECT_EQ(CallsOf(Call::ABORT)[0].reason, HTTP_ERROR_CONNECTION);
+    // Each failure closed its connection.
+    EXPECT_TRUE(WaitUntil([&] { return server.Closed() == 3; }));
+  });
+}
+
+TEST(HttpResponse, LargeBodiesComeInPseudoChunksOrAbortWithoutACallback) {
+  std::string body(30000, 'B');
+  for (size_t i = 0; i < body.size(); i += 1000) body[i] = static_cast<char>('a' + i / 1000 % 26);
+  std::string big(60000, 'G');
+  for (size_t i = 0; i < big.size(); i += 1000) big[i] = static_cast<char>('A' + i / 1000 % 26);
+  const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 30000\r\n\r\n";
+  httppeer::HttpServer server;
+  server.Add(Pieces({head, body.substr(0, 15000), body.substr(15000)}));  // plain: aborted
+  server.Add(Pieces({"HTTP/1.1 200 OK\r\nContent-Length: 60000\r\n\r\n", big.substr(0, 20000),
+                     big.substr(20000, 20000), big.substr(40000)}));  // with chunks
+  server.Add(httppeer::Whole(head + body));  // in the header's own read: whole
+  RunHttp([&] {
+    RxPlainGet(server.Port(), "/late");
+    ASSERT_TRUE(WaitEnded(1));
+    ASSERT_EQ(CallsOf(Call::ABORT).size(), 1u);
+    EXPECT_EQ(CallsOf(Call::ABORT)[0].reason, HTTP_ERROR_NO_CHUNK_CALLBACK);
+
+    gCalls.clear();
+    RxGet(server.Port(), "/pieces");
+    ASSERT_TRUE(WaitEnded(1));
+    std::vector<Call> r = CallsOf(Call::RESULT);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].headers, "Content-Length: 60000\r\nTransfer-Encoding: Chunked\r\n");
+    EXPECT_TRUE(r[0].null);
+    std::vector<Call> pieces = CallsOf(Call::CHUNK);
+    ASSERT_GE(pieces.size(), 3u);  // at least two pieces and the null one
+    EXPECT_TRUE(pieces.back().null);
+    for (size_t i = 0; i + 1 < pieces.size(); ++i) EXPECT_FALSE(pieces[i].null) << i;
+    EXPECT_EQ(ChunkText(), big);
+
+    gCalls.clear();
+    RxPlainGet(server.Port(), "/whole");
+    ASSERT_TRUE(WaitEnded(1));
+    ASSERT_EQ(CallsOf(Call::RESULT).size(), 1u);
+    EXPECT_EQ(CallsOf(Call::RESULT)[0].data, body);
+  });
+}
+
+TEST(HttpResponse, ConnectionIsClosedAfterRedirectsAndWhenTheServerSaysSo) {
+  httppeer::HttpServer server;
+  server.Add(httppeer::Whole("HTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\n1"));
+  server.Add(httppeer::Whole("HTTP/1.1 302 Found\r\nLocation: /else\r\nContent-Length: 0\r\n\r\n"));
+  server.Add(httppeer::Whole("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 1\r\n\r\n3"));
+  server.Add(httppeer::Whole("HTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\n4"));
+  RunHttp([&] {
+    for (const char* path : {"/1", "/2", "/3", "/4"}) {
+      gCalls.clear();
+      RxGet(server.Port(), path);
+      ASSERT_TRUE(WaitEnded(1)) << path;
+    }
+    // The redirection is delivered as it is; the client does not follow it.
+    std::vector<httppeer::Request> reqs = server.Requests();
+    ASSERT_EQ(reqs.size(), 4u);
+    EXPECT_EQ(reqs[1].connection, reqs[0].connection);  // kept after the 200
+    EXPECT_NE(reqs[2].connection, reqs[1].connection);  // not after the 302
+    EXPECT_NE(reqs[3].connection, reqs[2].connection);  // nor after "close"
+    EXPECT_EQ(server.Connections(), 3);
+  });
+}
+
+TEST(HttpResponse, RedirectStatusAndHeadersReachTheCaller) {
+  httppeer::HttpServer server;
+  server.Add(httppeer::Whole("HTTP/1.1 302 Found\r\nLocation: /else\r\nContent-Length: 0\r\n\r\n"));
+  RunHttp([&] {
+    RxGet(server.Port(), "/old");
+    ASSERT_TRUE(WaitEnded(1));
+    std::vector<Call> r = CallsOf(Call::RESULT);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].status, 0x32);
+    EXPECT_EQ(r[0].headers, "Location: /else\r\nContent-Length: 0\r\n");
+    EXPECT_EQ(server.Requests().size(), 1u);
+  });
+}
+
+TEST(HttpResponse, BodyWithoutLengthEndsWithTheConnection) {
+  httppeer::HttpServer server;
+  server.Add(Pieces({"HTTP/1.0 200 OK\r\n\r\nfirst ", "second"}, true));
+  server.Add(Pieces({"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nonly"}, true));
+  RunHttp([&] {
+    RxGet(server.Port(), "/a");
+    ASSERT_TRUE(WaitEnded(1));
+    ASSERT_EQ(CallsOf(Call::RESULT).size(), 1u);
+    EXPECT_EQ(CallsOf(Call::RESULT)[0].data, "first second");
+    // A body cut short of its length is no result: the connection ended
+    // before the response was complete.
+    gCalls.clear();
+    RxGet(server.Port(), "/b");
+    ASSERT_TRUE(WaitEnded(1));
+    EXPECT_TRUE(CallsOf(Call::RESULT).empty());
+    ASSERT_EQ(CallsOf(Call::ABORT).size(), 1u);
+    EXPECT_EQ(CallsOf(Call::ABORT)[0].reason, HTTP_ERROR_CONNECTION);
+    for (const SocketInfo& si : pSocketSvc->sockInfo) EXPECT_EQ(si.sockState, SOCKET_STATE_NONE);
+  });
+}
+
+TEST(HttpResponse, InterimAnswersAreSkipped) {
+  httppeer::HttpServer server;
+  server.Add(Pieces({"HTTP/1.1 100 Continue\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"}));
+  server.Add(httppeer::Whole(
+      "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 201 Created\r\nContent-Length: 3\r\n\r\nnew"));
+  RunHttp([&] {
+    RxGet(server.Port(), "/later");
+    ASSERT_TRUE(WaitEnded(1));
+    ASSERT_EQ(CallsOf(Call::RESULT).size(), 1u);
+    EXPECT_EQ(CallsOf(Call::RESULT)[0].status, 0x20);
+    EXPECT_EQ(CallsOf(Call::RESULT)[0].data, "ok");
+    gCalls.clear();
+    RxGet(server.Port(), "/same-read");
+    ASSERT_TRUE(WaitEnded(1));
+    ASSERT_EQ(CallsOf(Call::RESULT).size(), 1u);
+    EXPECT_EQ(CallsOf(Call::RESULT)[0].status, 0x21);
+    EXPECT_EQ(CallsOf(Call::RESULT)[0].data, "new");
+  });
+}
+
+TEST(HttpResponse, PausedDownloadWaitsInTheSocketUntilResumed) {
+  httppeer::HttpServer server;
+  server.Add(Pieces({"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\none\r\n",
+                     "3\r\ntwo\r\n0\r\n\r\n"}));
+  RunHttp([&] {
+    HHttpTr h = RxGet(server.Port(), "/p");
+    // Not receiving a body yet: nothing to pause.
+    EXPECT_FALSE(HttpPauseReq(h, HTTP_DOWNLOAD_PAUSE));
+    gOnCall = [](const Call& c) {
+      if (c.kind == Call::CHUNK && c.data == "one") EXPECT_TRUE(HttpPauseReq(c.h, HTTP_DOWNLOAD_PAUSE));
+    };
+    ASSERT_TRUE(WaitUntil([&] { return ChunkText() == "one"; }));
+    EXPECT_TRUE(pHttp->httpEntity[h].bPause);
+    WaitUntil([] { return false; }, 60);  // the rest arrives meanwhile and waits
+    EXPECT_EQ(ChunkText(), "one");
+    gOnCall = nullptr;
+    EXPECT_TRUE(HttpResumeReq(h, HTTP_DOWNLOAD_RESUME));
+    ASSERT_TRUE(WaitEnded(1));
+    EXPECT_EQ(ChunkText(), "onetwo");
+    // Other messages of a pause change nothing.
+    EXPECT_TRUE(HttpPauseReq(h, HTTP_CLIENT_CERT_PAUSE));
+    EXPECT_FALSE(HttpPauseReq(h, HTTP_DOWNLOAD_PAUSE));
+  });
+}
+
+}  // namespace
