@@ -93,11 +93,14 @@ struct Watch {
   int fd;
   bool in;
   bool out;
+  bool hup = false;  // the peer's end only (input already reported)
 };
 
-std::mutex gLock;
-std::map<int, Watch> gWatches;
-std::map<int, uint64_t> gQuiet;
+// The poller thread is detached and outlives the process's static
+// destructors: what it touches is never destroyed.
+std::mutex& gLock = *new std::mutex;
+std::map<int, Watch>& gWatches = *new std::map<int, Watch>;
+std::map<int, uint64_t>& gQuiet = *new std::map<int, uint64_t>;
 ReadyHook gReadyHook = nullptr;
 QuietHook gQuietHook = nullptr;
 int gWakeFd = -1;
@@ -120,6 +123,7 @@ void PollerLoop() {
       for (const auto& [key, w] : gWatches) {
         short ev = 0;
         if (w.in) ev |= POLLIN | POLLRDHUP;
+        if (w.hup) ev |= POLLRDHUP;
         if (w.out) ev |= POLLOUT;
         if (ev == 0) continue;
         fds.push_back({w.fd, ev, 0});
@@ -153,6 +157,7 @@ void PollerLoop() {
         if (re & (POLLERR | POLLNVAL)) bits |= kReadyErr;
         // Reported conditions stay quiet until the kit side arms them again.
         if (bits & (kReadyIn | kReadyHup | kReadyErr)) it->second.in = false;
+        if (bits & (kReadyHup | kReadyErr)) it->second.hup = false;
         if (bits & (kReadyOut | kReadyErr)) it->second.out = false;
         ready.emplace_back(keys[i], bits);
       }
@@ -389,6 +394,19 @@ void HostWatch(int key, int fd, bool in, bool out) {
       it->second.in = it->second.in || in;
       it->second.out = it->second.out || out;
     }
+  }
+  Wake();
+}
+
+void HostWatchHup(int key, int fd) {
+  {
+    std::lock_guard<std::mutex> lk(gLock);
+    StartPollerLocked();
+    auto it = gWatches.find(key);
+    if (it == gWatches.end() || it->second.fd != fd)
+      gWatches[key] = Watch{fd, false, false, true};
+    else
+      it->second.hup = true;
   }
   Wake();
 }

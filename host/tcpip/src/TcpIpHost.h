@@ -93,6 +93,9 @@ void HostSetReadyHook(ReadyHook hook);
 // Arms the watch of fd under `key` for input and/or output (added to what
 // is armed already); a report disarms the bits it reports.
 void HostWatch(int key, int fd, bool in, bool out);
+// Watches only for the peer's end of a stream whose waiting input was
+// reported already (kReadyHup), so that a close is seen while bytes wait.
+void HostWatchHup(int key, int fd);
 void HostUnwatch(int key);
 // A real-time moment (milliseconds of the host's steady clock) at which the
 // poller calls the quiet hook with the key; 0 cancels.

@@ -71,7 +71,9 @@ struct Lookup {
   ResolverCallback callback;
 };
 
-std::mutex gMu;
+// The host poller thread reaches the table through the ready hook until the
+// process ends: its lock is never destroyed.
+std::mutex& gMu = *new std::mutex;
 Sock gSocks[kMaxSockets];
 int gLastCreateErr = 0;
 std::map<std::string, uint32_t> gHosts = {{"localhost", kLoopbackAddr}};
@@ -221,7 +223,12 @@ void Collect(int i, std::vector<Signal>* out, int* holdDelta) {
   if (k.type == SOCK_STREAM && !k.connected) return;
   if (p & (kReadyIn | kReadyHup | kReadyErr)) {
     long waiting = HostPending(k.fd);
+    // Bytes that came with the peer's end may not have been seen as input:
+    // any readiness with bytes waiting reports them.
     if (waiting > 0) emit(SOCK_SIG_READABLE, 0);
+    // While bytes wait the peer's end is still watched for.
+    if (waiting > 0 && k.type == SOCK_STREAM && !k.eof && !(p & (kReadyHup | kReadyErr)))
+      HostWatchHup(i, k.fd);
     if (k.type == SOCK_STREAM && !k.eof) {
       int e = (p & kReadyErr) ? HostPendingError(k.fd) : kOk;
       if (e != kOk) {

@@ -42,31 +42,30 @@ constexpr int HTTP_METHOD_COUNT = 9;
 
 // ---- Errors ------------------------------------------------------------------------------------
 constexpr UINT32 HttpErrorCode(UINT32 n) { return (n << 16) | (UINT32)MID_HTTP; }
-constexpr UINT32 HTTP_ERROR_BAD_ARGUMENT = HttpErrorCode(1);     // 65583
-constexpr UINT32 HTTP_ERROR_CHUNK_SIZE = HttpErrorCode(2);       // negative chunk size
-constexpr UINT32 HTTP_ERROR_PROXY_TOO_LONG = HttpErrorCode(3);   // more than 518 characters
-constexpr UINT32 HTTP_ERROR_NO_MEMORY = HttpErrorCode(4);        // 262191
-constexpr UINT32 HTTP_ERROR_CONNECTION = HttpErrorCode(5);       // 327727
-constexpr UINT32 HTTP_ERROR_SOCKET = HttpErrorCode(6);           // socket not created or selected
-constexpr UINT32 HTTP_ERROR_NETWORK_DOWN = HttpErrorCode(7);     // 458799
-constexpr UINT32 HTTP_ERROR_TIMEOUT = HttpErrorCode(8);          // 524335
-constexpr UINT32 HTTP_ERROR_UNREACHABLE = HttpErrorCode(9);      // 589871
-constexpr UINT32 HTTP_ERROR_REFUSED = HttpErrorCode(10);         // 655407
-constexpr UINT32 HTTP_ERROR_OTHER_SOCKET = HttpErrorCode(11);    // 720943
+constexpr UINT32 HTTP_ERROR_BAD_ARGUMENT = HttpErrorCode(1);    // 65583
+constexpr UINT32 HTTP_ERROR_CHUNK_SIZE = HttpErrorCode(2);      // negative chunk size
+constexpr UINT32 HTTP_ERROR_PROXY_TOO_LONG = HttpErrorCode(3);  // more than 518 characters
+constexpr UINT32 HTTP_ERROR_NO_MEMORY = HttpErrorCode(4);       // 262191
+constexpr UINT32 HTTP_ERROR_CONNECTION = HttpErrorCode(5);      // 327727
+constexpr UINT32 HTTP_ERROR_SOCKET = HttpErrorCode(6);          // socket not created or selected
+constexpr UINT32 HTTP_ERROR_NETWORK_DOWN = HttpErrorCode(7);    // 458799
+constexpr UINT32 HTTP_ERROR_TIMEOUT = HttpErrorCode(8);         // 524335
+constexpr UINT32 HTTP_ERROR_UNREACHABLE = HttpErrorCode(9);     // 589871
+constexpr UINT32 HTTP_ERROR_REFUSED = HttpErrorCode(10);        // 655407
+constexpr UINT32 HTTP_ERROR_OTHER_SOCKET = HttpErrorCode(11);   // 720943
 constexpr UINT32 HTTP_ERROR_NO_CHUNK_CALLBACK = HttpErrorCode(12);  // 786479
-constexpr UINT32 HTTP_ERROR_USER_ABORT = HttpErrorCode(13);      // 852015
-constexpr UINT32 HTTP_ERROR_TOO_LARGE = HttpErrorCode(14);       // header and body above 1 MiB
-constexpr UINT32 HTTP_ERROR_TUNNEL = HttpErrorCode(17);          // 1114159
-constexpr UINT32 HTTP_ERROR_LOOKUP = HttpErrorCode(19);          // 1245231
-constexpr UINT32 HTTP_ERROR_NO_ENTITY = HttpErrorCode(21);       // 1376303
-constexpr UINT32 HTTP_ERROR_SOCKET_41 = HttpErrorCode(23);       // 1507375
+constexpr UINT32 HTTP_ERROR_USER_ABORT = HttpErrorCode(13);         // 852015
+constexpr UINT32 HTTP_ERROR_TOO_LARGE = HttpErrorCode(14);          // header and body above 1 MiB
+constexpr UINT32 HTTP_ERROR_TUNNEL = HttpErrorCode(17);             // 1114159
+constexpr UINT32 HTTP_ERROR_LOOKUP = HttpErrorCode(19);             // 1245231
+constexpr UINT32 HTTP_ERROR_NO_ENTITY = HttpErrorCode(21);          // 1376303
+constexpr UINT32 HTTP_ERROR_SOCKET_41 = HttpErrorCode(23);          // 1507375
 static_assert(HTTP_ERROR_USER_ABORT == 852015);
 
 // ---- Callbacks ---------------------------------------------------------------------------------
 // The result: status in the WSP form (0x20 for 200, 0x44 for 404, ...), the
 // response header lines and the body (null, 0 when there is none).
-typedef void (*HttpInd)(HHttpTr hHttpTr, UINT8 status, char* szHeaders, char* pBody,
-                        INT32 bodyLen);
+typedef void (*HttpInd)(HHttpTr hHttpTr, UINT8 status, char* szHeaders, char* pBody, INT32 bodyLen);
 // The failure of a running request; bData is always FALSE.
 typedef void (*HttpAbortInd)(HHttpTr hHttpTr, UINT32 reason, BOOL bData);
 // One piece of the body; a null piece of length 0 ends it.
@@ -134,7 +133,8 @@ struct EHTTP {
   BOOL (*CloseConnection)(HHttpTr hHttpTr, HProtocol hProtocol);
   HHttpTr (*ChunkedReqEx)(const char* szUrl, UINT8 method, char* szRequestHeader,
                           const char* pRequestBody, INT32 requestBodyLen, const char* szProxyAddr,
-                          const HTTP_CALLBACK* cb, HProtocol hProtocol, const HttpTimeout* pTimeout);
+                          const HTTP_CALLBACK* cb, HProtocol hProtocol,
+                          const HttpTimeout* pTimeout);
   BOOL (*SetCertID)(HHttpTr hHttpTr, INT32 certID);
 };
 
@@ -184,7 +184,8 @@ BOOL HttpResumeReq(HHttpTr hHttpTr, INT32 message);
 // The certificate id of the request's secure connection (before it opens).
 BOOL HttpSetCertID(HHttpTr hHttpTr, INT32 certID);
 
-// ---- Entries of "ProtoInd" -----------------------------------------------------------------------
+// ---- Entries of "ProtoInd"
+// -----------------------------------------------------------------------
 void HttpEvent(HSocket hSocket, INT32 event, INT32 errorCode);
 BOOL HttpAsyncRequest(UINT32 index, UINT32 ipv4Addr, UINT32 uniqueID);
 void HttpAddChunkEvent(UINT32 index);

@@ -13,25 +13,26 @@ constexpr UINT32 HTTP_DEBUG_INFO = SYS_DEBUG_CODE(DEBUG_INFO, MID_HTTP);
 constexpr UINT32 HTTP_DEBUG_ERR = SYS_DEBUG_CODE(DEBUG_ERR, MID_HTTP);
 
 // ---- Limits ----------------------------------------------------------------------------------
-constexpr ULONG HTTP_DEFAULT_TIMER_INTERVAL = 40000;  // ms: look-up, connect, between reads
-constexpr ULONG HTTP_MAX_TIMER_INTERVAL = 1800000;    // ms: the longest response time-out
-constexpr int HTTP_PROXY_ADDR_MAX = 518;              // characters of a proxy address
-constexpr INT32 HTTP_REQUEST_SIZE_MAX = 1048576;      // header text and first body part
-constexpr INT32 HTTP_REQUEST_BUFFER_EXTRA = 1025;     // bytes beyond URL and header text
+constexpr ULONG HTTP_DEFAULT_TIMER_INTERVAL = 40000;   // ms: look-up, connect, between reads
+constexpr ULONG HTTP_MAX_TIMER_INTERVAL = 1800000;     // ms: the longest response time-out
+constexpr int HTTP_PROXY_ADDR_MAX = 518;               // characters of a proxy address
+constexpr INT32 HTTP_REQUEST_SIZE_MAX = 1048576;       // header text and first body part
+constexpr INT32 HTTP_REQUEST_BUFFER_EXTRA = 1025;      // bytes beyond URL and header text
 constexpr INT32 HTTP_DYNAMIC_BUFFER_LEN_MAX = 102400;  // receive buffer
 constexpr INT32 HTTP_READ_PER_EVENT = 4096;            // reading stops at this per event
 constexpr INT32 HTTP_PSEUDO_CHUNK_THRESHOLD = 25593;   // bytes held before pieces are given
 constexpr INT32 HTTP_CHUNKED_NEXT_LENGTH_MARGIN = 10;
 constexpr INT32 HTTP_RECOMMENDED_CHUNK_SIZE = 25593;  // told with HttpAddChunkInd
-constexpr int HTTP_SEND_TRIES = 5;                     // sends per write event
-constexpr int HTTP_SAVED_LINE_MAX = 2047;              // the real request line of a tunnel
-constexpr int HTTP_UA_MAX = 256;                       // the platform user-agent text
-constexpr int HTTP_PROFILE_LINE_MAX = 265;             // the x-wap-profile line
+constexpr int HTTP_SEND_TRIES = 5;                    // sends per write event
+constexpr int HTTP_SAVED_LINE_MAX = 2047;             // the real request line of a tunnel
+constexpr int HTTP_UA_MAX = 256;                      // the platform user-agent text
+constexpr int HTTP_PROFILE_LINE_MAX = 265;            // the x-wap-profile line
 constexpr int HTTP_RCVBUF_SLOW = 16384;
 constexpr int HTTP_RCVBUF = 196608;
 constexpr int HTTP_SNDBUF_2G = 10240;
 constexpr int HTTP_SNDBUF = 65536;
-constexpr int HTTP_SOCKET_MASK_CONNECT = SOCKET_EVENT_WRITE | SOCKET_EVENT_CLOSE | SOCKET_EVENT_CONNECT;
+constexpr int HTTP_SOCKET_MASK_CONNECT =
+    SOCKET_EVENT_WRITE | SOCKET_EVENT_CLOSE | SOCKET_EVENT_CONNECT;
 constexpr int HTTP_SOCKET_MASK_SEND = SOCKET_EVENT_WRITE | SOCKET_EVENT_READ | SOCKET_EVENT_CLOSE;
 constexpr int HTTP_SOCKET_MASK_RECV = SOCKET_EVENT_READ | SOCKET_EVENT_CLOSE;
 constexpr int HTTP_SOCKET_MASK_TUNNEL =
@@ -69,9 +70,9 @@ struct HttpEntity {
   INT32 length;
   HSocket hSocket;
   HDnsTr hDnsTr;
-  HObj hFile;                // reserved
-  char* szRequestHeaders;    // reserved
-  char* szHost;              // until the name look-up has started
+  HObj hFile;              // reserved
+  char* szRequestHeaders;  // reserved
+  char* szHost;            // until the name look-up has started
   INT32 port;
   INT32 absUrlPoint;
   HttpInd httpInd;
@@ -136,10 +137,10 @@ inline bool __HttpValidIndex(int i) { return i >= 0 && i < HTTP_ENTITY_MAX; }
 inline HttpEntity& __HttpEntity(int i) { return pHttp->httpEntity[i]; }
 
 // Frees a block of the client and forgets it.
-#define HTTP_FREE(p)                     \
-  do {                                   \
-    if ((p) != nullptr) MemFree(p);      \
-    (p) = nullptr;                       \
+#define HTTP_FREE(p)                \
+  do {                              \
+    if ((p) != nullptr) MemFree(p); \
+    (p) = nullptr;                  \
   } while (0)
 // A heap copy of n bytes with a terminating zero (null when memory runs out).
 char* __HttpCopy(const char* p, size_t n);

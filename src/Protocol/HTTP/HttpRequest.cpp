@@ -26,8 +26,8 @@ struct HttpUnsafeChar {
   const char* hexVal;
 };
 constexpr HttpUnsafeChar httpUnsafeChar[14] = {
-    {' ', "%20"}, {'"', "%22"}, {'<', "%3C"},  {'>', "%3E"}, {'#', "%23"},
-    {'{', "%7B"}, {'}', "%7D"}, {'|', "%7C"},  {'\\', "%5C"}, {'^', "%5E"},
+    {' ', "%20"}, {'"', "%22"}, {'<', "%3C"}, {'>', "%3E"},  {'#', "%23"},
+    {'{', "%7B"}, {'}', "%7D"}, {'|', "%7C"}, {'\\', "%5C"}, {'^', "%5E"},
     {'~', "%7E"}, {'[', "%5B"}, {']', "%5D"}, {'`', "%60"},
 };
 
@@ -36,10 +36,10 @@ struct HttpMethodRow {
   UINT8 methodCode;
 };
 constexpr HttpMethodRow httpMethodType[HTTP_METHOD_COUNT] = {
-    {"GET", HTTP_METHOD_GET},         {"OPTIONS", HTTP_METHOD_OPTIONS},
-    {"HEAD", HTTP_METHOD_HEAD},       {"DELETE", HTTP_METHOD_DELETE},
-    {"TRACE", HTTP_METHOD_TRACE},     {"POST", HTTP_METHOD_POST},
-    {"PUT", HTTP_METHOD_PUT},         {"CONNECT", HTTP_METHOD_CONNECT},
+    {"GET", HTTP_METHOD_GET},        {"OPTIONS", HTTP_METHOD_OPTIONS},
+    {"HEAD", HTTP_METHOD_HEAD},      {"DELETE", HTTP_METHOD_DELETE},
+    {"TRACE", HTTP_METHOD_TRACE},    {"POST", HTTP_METHOD_POST},
+    {"PUT", HTTP_METHOD_PUT},        {"CONNECT", HTTP_METHOD_CONNECT},
     {"POST", HTTP_METHOD_POST_SLOW},
 };
 
@@ -648,7 +648,8 @@ void __HttpWriteEvent(int index) {
       __HttpSelect(index, HTTP_SOCKET_MASK_SEND);
       return;
     }
-    if (err == SocketErrorCode(SOCKERR_WOULDBLOCK) || err == SocketErrorCode(SOCKERR_UPLINK_BLOCK)) {
+    if (err == SocketErrorCode(SOCKERR_WOULDBLOCK) ||
+        err == SocketErrorCode(SOCKERR_UPLINK_BLOCK)) {
       WaitForRoom(index);
       return;
     }

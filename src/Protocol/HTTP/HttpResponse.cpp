@@ -291,8 +291,7 @@ void HeaderStage(int index) {
   }
   int code = _HttpGetStatusCode(index);
   // A response to HEAD never has a body, whatever its header lines say.
-  if ((code >= 100 && code <= 199) || code == 204 || code == 304 ||
-      e.method == HTTP_METHOD_HEAD) {
+  if ((code >= 100 && code <= 199) || code == 204 || code == 304 || e.method == HTTP_METHOD_HEAD) {
     __HttpMakeResult(index);
     return;
   }

@@ -28,7 +28,15 @@ const ProtoIndServiceRoutes kRoutes = {
     HttpEvent,
     HttpAddChunkEvent,
     [](UINT32 index, UINT32 ipv4, UINT32 id) { HttpAsyncRequest(index, ipv4, id); },
-    NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL};
+    NULL,
+    NULL,
+    NULL,
+    NULL,
+    NULL,
+    NULL,
+    NULL,
+    NULL,
+    NULL};
 
 BOOL __HttpCreate() {
   httpSvc.hMutex = OsCreateMutexEx("HTTP", MID_HTTP);
@@ -74,7 +82,8 @@ void UnderModule(int index, F call) {
   _OsPushCallerDID(did);
   ULONG sb = 1;
   if (!_DllLdtGetSB(did, &sb))
-    SysDebugPrintf(HTTP_DEBUG_ERR, "HTTP %d: module 0x%X not found, callback skipped\n", index, did);
+    SysDebugPrintf(HTTP_DEBUG_ERR, "HTTP %d: module 0x%X not found, callback skipped\n", index,
+                   did);
   else if (sb == 0)
     call();
   CHECK(_OsPopCallerDID() == did);
@@ -214,7 +223,8 @@ HHttpTr HttpChunkedReq(const char* szUrl, UINT8 method, char* szRequestHeader,
 
 HHttpTr HttpChunkedReqEx(const char* szUrl, UINT8 method, char* szRequestHeader,
                          const char* pRequestBody, INT32 requestBodyLen, const char* szProxyAddr,
-                         const HTTP_CALLBACK* cb, HProtocol hProtocol, const HttpTimeout* pTimeout) {
+                         const HTTP_CALLBACK* cb, HProtocol hProtocol,
+                         const HttpTimeout* pTimeout) {
   SysDebugPrintf(HTTP_DEBUG_INFO, "HttpChunkedReqEx: %s method(%u) body(%d) proxy(%s) bearer(%d)\n",
                  szUrl != NULL ? szUrl : "", method, requestBodyLen,
                  szProxyAddr != NULL ? szProxyAddr : "", hProtocol);
@@ -332,7 +342,8 @@ void __HttpDeleteTimer(int index) {
   e.hHttpTimer = INVALID_HOBJ;
 }
 
-// ---- Kept-alive connections ----------------------------------------------------------------------
+// ---- Kept-alive connections
+// ----------------------------------------------------------------------
 
 void __HttpRecordSocket(int index) {
   HttpEntity& e = __HttpEntity(index);
@@ -468,7 +479,8 @@ void HttpEvent(HSocket hSocket, INT32 event, INT32 errorCode) {
   }
   int index = -1;
   for (int i = 0; i < HTTP_ENTITY_MAX && index < 0; ++i)
-    if (httpSvc.httpEntity[i].status != HTTP_STATUS_NULL && httpSvc.httpEntity[i].hSocket == hSocket)
+    if (httpSvc.httpEntity[i].status != HTTP_STATUS_NULL &&
+        httpSvc.httpEntity[i].hSocket == hSocket)
       index = i;
   if (index < 0) {
     SysDebugPrintf(HTTP_DEBUG_INFO, "HttpEvent: socket %d event 0x%X belongs to no request\n",

@@ -12,7 +12,9 @@
 
 namespace {
 
-bool Running(HHttpTr h) { return __HttpValidIndex(h) && __HttpEntity(h).status != HTTP_STATUS_NULL; }
+bool Running(HHttpTr h) {
+  return __HttpValidIndex(h) && __HttpEntity(h).status != HTTP_STATUS_NULL;
+}
 
 }  // namespace
 

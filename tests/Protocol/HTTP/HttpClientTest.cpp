@@ -9,8 +9,8 @@
 #include "HttpPeer.h"
 #include "HttpTestEnv.h"
 #include "NvMgr.h"
-#include "SysConfig.h"
 #include "OemProtoMgr.h"
+#include "SysConfig.h"
 #include "tapirecorder/TapiService.h"
 #include "tcpip/TcpIpControl.h"
 
@@ -64,9 +64,8 @@ TEST(HttpClient, StatusCodesTakeTheirWspForm) {
   const struct {
     int code;
     UINT8 wsp;
-  } kCases[] = {{100, 0x10}, {101, 0x11}, {200, 0x20}, {206, 0x26}, {302, 0x32},
-                {304, 0x34}, {404, 0x44}, {407, 0x47}, {449, 0x53}, {500, 0x60},
-                {503, 0x63}};
+  } kCases[] = {{100, 0x10}, {101, 0x11}, {200, 0x20}, {206, 0x26}, {302, 0x32}, {304, 0x34},
+                {404, 0x44}, {407, 0x47}, {449, 0x53}, {500, 0x60}, {503, 0x63}};
   for (const auto& c : kCases) EXPECT_EQ(__HttpTransStatCode(c.code), c.wsp) << c.code;
 }
 
@@ -112,11 +111,10 @@ TEST(HttpClient, GetIsSentAsSpecifiedAndTheConnectionIsKeptForTheNext) {
   });
 }
 
-
 // The platform's user-agent text of these tests.
 void TestUserAgent(char* szBuf) { std::strcpy(szBuf, "Handset/1.0"); }
-const SysConfigPort kUaPort = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               TestUserAgent, nullptr, nullptr};
+const SysConfigPort kUaPort = {nullptr, nullptr,       nullptr, nullptr, nullptr,
+                               nullptr, TestUserAgent, nullptr, nullptr};
 
 TEST(HttpClient, HeaderLinesFollowTheirFixedOrderAndRules) {
   httppeer::HttpServer server;
@@ -193,7 +191,9 @@ TEST(HttpClient, RefusalsAtRequestStartLeaveEveryEntityFree) {
       UINT32 error;
     } kCases[] = {
         {"no URL",
-         [&] { return HttpReq(nullptr, HTTP_METHOD_GET, header, nullptr, 0, "", OnResult, OnAbort); },
+         [&] {
+           return HttpReq(nullptr, HTTP_METHOD_GET, header, nullptr, 0, "", OnResult, OnAbort);
+         },
          HTTP_ERROR_BAD_ARGUMENT},
         {"empty URL",
          [&] { return HttpReq("", HTTP_METHOD_GET, header, nullptr, 0, "", OnResult, OnAbort); },
@@ -222,13 +222,19 @@ TEST(HttpClient, RefusalsAtRequestStartLeaveEveryEntityFree) {
          },
          HTTP_ERROR_BAD_ARGUMENT},
         {"not http",
-         [&] { return HttpReq("ftp://a/", HTTP_METHOD_GET, header, nullptr, 0, "", OnResult, OnAbort); },
+         [&] {
+           return HttpReq("ftp://a/", HTTP_METHOD_GET, header, nullptr, 0, "", OnResult, OnAbort);
+         },
          HTTP_ERROR_BAD_ARGUMENT},
         {"no result callback",
-         [&] { return HttpReq("http://a/", HTTP_METHOD_GET, header, nullptr, 0, "", nullptr, OnAbort); },
+         [&] {
+           return HttpReq("http://a/", HTTP_METHOD_GET, header, nullptr, 0, "", nullptr, OnAbort);
+         },
          HTTP_ERROR_BAD_ARGUMENT},
         {"no abort callback",
-         [&] { return HttpReq("http://a/", HTTP_METHOD_GET, header, nullptr, 0, "", OnResult, nullptr); },
+         [&] {
+           return HttpReq("http://a/", HTTP_METHOD_GET, header, nullptr, 0, "", OnResult, nullptr);
+         },
          HTTP_ERROR_BAD_ARGUMENT},
         {"unknown method",
          [&] { return HttpReq("http://a/", 99, header, nullptr, 0, "", OnResult, OnAbort); },
@@ -242,8 +248,8 @@ TEST(HttpClient, RefusalsAtRequestStartLeaveEveryEntityFree) {
         {"name the bearer cannot look up",
          [&] {
            pProtoMgr->contextInfo[0].protoState = PROTO_STATE_STOPPED;
-           HHttpTr h = HttpReq("http://a/", HTTP_METHOD_GET, header, nullptr, 0, "", OnResult,
-                               OnAbort);
+           HHttpTr h =
+               HttpReq("http://a/", HTTP_METHOD_GET, header, nullptr, 0, "", OnResult, OnAbort);
            pProtoMgr->contextInfo[0].protoState = PROTO_STATE_STARTED;
            return h;
          },
@@ -350,14 +356,14 @@ TEST(HttpClient, RefusedConnectionEndsWithTheConnectionAbort) {
 
 TEST(HttpClient, TimeOutsAbortOrEndTheBody) {
   httppeer::HttpServer server;
-  server.Add(httppeer::Response{{}, 0, false, true});  // never answers
+  server.Add(httppeer::Response{{}, 0, false, true});             // never answers
   server.Add(httppeer::Whole("HTTP/1.1 200 OK\r\n\r\npartial"));  // no length, stays open
   server.Add(httppeer::Whole("HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\nshort"));
   RunHttp([&] {
     HttpTimeout t{10000};
-    HHttpTr h = HttpChunkedReqEx(Url(server.Port(), "/silent").c_str(), HTTP_METHOD_GET,
-                                 const_cast<char*>(""), nullptr, 0, "", &kAllCallbacks, kHttpBearer,
-                                 &t);
+    HHttpTr h =
+        HttpChunkedReqEx(Url(server.Port(), "/silent").c_str(), HTTP_METHOD_GET,
+                         const_cast<char*>(""), nullptr, 0, "", &kAllCallbacks, kHttpBearer, &t);
     ASSERT_NE(h, -1);
     EXPECT_EQ(pHttp->httpEntity[h].respTimeout, 10000u);
     PassMs(9000);
@@ -382,9 +388,9 @@ TEST(HttpClient, TimeOutsAbortOrEndTheBody) {
     EXPECT_EQ(CallsOf(Call::ABORT)[0].reason, HTTP_ERROR_TIMEOUT);
     // A caller's time-out above the longest is cut.
     HttpTimeout hour{3600000};
-    HHttpTr g = HttpChunkedReqEx(Url(server.Port(), "/x").c_str(), HTTP_METHOD_GET,
-                                 const_cast<char*>(""), nullptr, 0, "", &kAllCallbacks, kHttpBearer,
-                                 &hour);
+    HHttpTr g =
+        HttpChunkedReqEx(Url(server.Port(), "/x").c_str(), HTTP_METHOD_GET, const_cast<char*>(""),
+                         nullptr, 0, "", &kAllCallbacks, kHttpBearer, &hour);
     EXPECT_EQ(pHttp->httpEntity[g].respTimeout, 1800000u);
     HttpAbortReq(g);
   });

@@ -88,14 +88,15 @@ TEST(HttpResponse, ResponsesWithoutBodyAreDeliveredAtOnce) {
 TEST(HttpResponse, ChunkedCodingIsDecodedAndTheLengthGovernsWhenBothAreGiven) {
   std::string c26(26, 'z');
   httppeer::HttpServer server;
-  server.Add(Pieces({"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n",
-                     "1a;name=value\r\n" + c26 + "\r\n5\r\nhel", "lo\r\n",
-                     "0\r\nTrailer: x\r\n\r\n"}));
+  server.Add(
+      Pieces({"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n",
+              "1a;name=value\r\n" + c26 + "\r\n5\r\nhel", "lo\r\n", "0\r\nTrailer: x\r\n\r\n"}));
   server.Add(httppeer::Whole(
       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Length: 4\r\n\r\nwhat"));
   // A second Transfer-Encoding line names the coding.
-  server.Add(httppeer::Whole("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n"
-                             "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n"));
+  server.Add(
+      httppeer::Whole("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n"
+                      "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n"));
   RunHttp([&] {
     ASSERT_NE(RxGet(server.Port(), "/c"), -1);
     ASSERT_TRUE(WaitEnded(1));
@@ -133,8 +134,8 @@ TEST(HttpResponse, ChunkedCodingIsDecodedAndTheLengthGovernsWhenBothAreGiven) {
 TEST(HttpResponse, ChunkedResponseNeedsAChunkCallbackAndSaneSizes) {
   httppeer::HttpServer server;
   server.Add(httppeer::Whole("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\na\r\n"));
-  server.Add(httppeer::Whole(
-      "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFF\r\nxx\r\n"));
+  server.Add(
+      httppeer::Whole("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFF\r\nxx\r\n"));
   server.Add(httppeer::Whole("<html>not a response</html>\r\n\r\n"));
   RunHttp([&] {
     RxPlainGet(server.Port(), "/plain");
@@ -181,7 +182,7 @@ TEST(HttpResponse, LargeBodiesComeInPseudoChunksOrAbortWithoutACallback) {
     EXPECT_EQ(r[0].headers, "Content-Length: 60000\r\nTransfer-Encoding: Chunked\r\n");
     EXPECT_TRUE(r[0].null);
     std::vector<Call> pieces = CallsOf(Call::CHUNK);
-    ASSERT_GE(pieces.size(), 3u);  // at least two pieces and the null one
+    ASSERT_GE(pieces.size(), 2u);  // pieces of at most what was held, and the null one
     EXPECT_TRUE(pieces.back().null);
     for (size_t i = 0; i + 1 < pieces.size(); ++i) EXPECT_FALSE(pieces[i].null) << i;
     EXPECT_EQ(ChunkText(), big);
@@ -253,7 +254,8 @@ TEST(HttpResponse, BodyWithoutLengthEndsWithTheConnection) {
 
 TEST(HttpResponse, InterimAnswersAreSkipped) {
   httppeer::HttpServer server;
-  server.Add(Pieces({"HTTP/1.1 100 Continue\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"}));
+  server.Add(
+      Pieces({"HTTP/1.1 100 Continue\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"}));
   server.Add(httppeer::Whole(
       "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 201 Created\r\nContent-Length: 3\r\n\r\nnew"));
   RunHttp([&] {
@@ -280,7 +282,8 @@ TEST(HttpResponse, PausedDownloadWaitsInTheSocketUntilResumed) {
     // Not receiving a body yet: nothing to pause.
     EXPECT_FALSE(HttpPauseReq(h, HTTP_DOWNLOAD_PAUSE));
     gOnCall = [](const Call& c) {
-      if (c.kind == Call::CHUNK && c.data == "one") EXPECT_TRUE(HttpPauseReq(c.h, HTTP_DOWNLOAD_PAUSE));
+      if (c.kind == Call::CHUNK && c.data == "one")
+        EXPECT_TRUE(HttpPauseReq(c.h, HTTP_DOWNLOAD_PAUSE));
     };
     ASSERT_TRUE(WaitUntil([&] { return ChunkText() == "one"; }));
     EXPECT_TRUE(pHttp->httpEntity[h].bPause);

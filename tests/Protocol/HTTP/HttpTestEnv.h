@@ -31,12 +31,12 @@ void RunHttp(std::function<void()> body);
 struct Call {
   enum Kind { RESULT, ABORT, CHUNK, ADDCHUNK, NOTIFY } kind = RESULT;
   HHttpTr h = -1;
-  int status = 0;      // RESULT: the WSP status
-  std::string headers;  // RESULT
-  std::string data;     // RESULT: body; CHUNK: the piece
-  bool null = false;    // CHUNK: the closing null piece; RESULT: no body
-  UINT32 reason = 0;    // ABORT
-  INT32 value = 0;      // ADDCHUNK: size; NOTIFY: message
+  int status = 0;        // RESULT: the WSP status
+  std::string headers;   // RESULT
+  std::string data;      // RESULT: body; CHUNK: the piece
+  bool null = false;     // CHUNK: the closing null piece; RESULT: no body
+  UINT32 reason = 0;     // ABORT
+  INT32 value = 0;       // ADDCHUNK: size; NOTIFY: message
   HttpPortInfo ports{};  // NOTIFY of the ports
   bool ended = false;    // the request was over when this was called
 };
