@@ -162,13 +162,16 @@ bool ProfileLine(Text* t) {
   std::memset(&info, 0, sizeof info);
   if (!TapiGetNetworkInfo(&info)) return false;
   INT8 access = static_cast<INT8>(info.psSeviceType);
-  char profile[HTTP_PROFILE_LINE_MAX + 1];
-  std::memset(profile, 0, sizeof profile);
   char nv[NV_LONGSTR_LEN_MAX + 1];
   std::memset(nv, 0, sizeof nv);
   NvGetString(access == 1 || access == 2 ? HTTP_NV_PROFILE_2G : HTTP_NV_PROFILE, nv);
-  std::snprintf(profile, sizeof profile, "%s \"%s\"", kProfile, nv);
-  t->Line(profile);
+  // The whole line, name, blank and quotes included, has at most 265
+  // characters.
+  size_t room = HTTP_PROFILE_LINE_MAX - std::strlen(kProfile) - 3;
+  t->Add(kProfile);
+  t->Add(" \"");
+  t->Add(nv, strnlen(nv, room));
+  t->Line("\"");
   return true;
 }
 
@@ -321,8 +324,8 @@ HHttpTr __HttpReqInternal(const char* szUrl, UINT8 method, char* szRequestHeader
   bool tunnel = secure && proxy;
   size_t connectLineEnd = 0;
   if (tunnel) {
-    char port[8];
-    std::snprintf(port, sizeof port, "%d", s.url.port);
+    char port[12];
+    std::snprintf(port, sizeof port, "%d", (int)s.url.port);
     t.Add("CONNECT ");
     t.Add(s.url.szHost);
     t.Add(":");

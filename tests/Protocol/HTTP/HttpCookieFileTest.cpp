@@ -108,7 +108,10 @@ TEST(HttpCookieFile, TheSizeLimitStopsTheWriteAndTheCountMatches) {
     HttpHCookie h = OpenCookieStore();
     std::string value(1000, 'v');
     for (int i = 0; i < 80; ++i) {
-      std::string line = "c" + std::to_string(i) + "=" + value + "; max-age=3600; path=/";
+      // Appended piece by piece: GCC 12 misreads "c" + std::string as overlapping.
+      std::string line = "c";
+      line += std::to_string(i);
+      line += "=" + value + "; max-age=3600; path=/";
       Set(h, {line.c_str()});
     }
     HttpExitCookie(h);
@@ -208,7 +211,9 @@ TEST(HttpCookieFile, DamagedFilesLoadTheRecordsBeforeTheDamage) {
       SysSetLastError(0);
       HttpHCookie h = OpenCookieStore();
       EXPECT_EQ(Dump(h), r.loaded) << r.what;
-      if (r.error != 0) EXPECT_EQ(SysGetLastError(), r.error) << r.what;
+      if (r.error != 0) {
+        EXPECT_EQ(SysGetLastError(), r.error) << r.what;
+      }
       EXPECT_FALSE(Exists(kFile)) << r.what << ": the file is deleted once read";
       HttpRemoveAllCookieByHandle(h);
       HttpExitCookie(h);

@@ -262,7 +262,10 @@ TEST(HttpCookieStore, AFullStoreDropsItsHeadThenItsLeastRecentlyUsed) {
     HttpHCookie h = OpenCookieStore();
     const char* url = "http://www.x.com/";
     for (int i = 0; i < 256; ++i) {
-      std::string set = SetCookieLines({("c" + std::to_string(i) + "=1; path=/").c_str()});
+      std::string cookie = "c";  // appended: see HttpCookieFileTest.cpp
+      cookie += std::to_string(i);
+      cookie += "=1; path=/";
+      std::string set = SetCookieLines({cookie.c_str()});
       HttpSetCookie(h, url, set.c_str());
     }
     ASSERT_EQ(h->iCurNumCookies, 256);

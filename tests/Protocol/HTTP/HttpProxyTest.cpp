@@ -18,8 +18,9 @@ HHttpTr ViaProxy(const std::string& url, UINT8 method, const char* header, const
                  const std::string& proxy) {
   static char h[512];
   std::strcpy(h, header);
-  return HttpChunkedReqEx(url.c_str(), method, h, body, body != nullptr ? (INT32)std::strlen(body) : 0,
-                          proxy.c_str(), &kAllCallbacks, kHttpBearer, nullptr);
+  return HttpChunkedReqEx(url.c_str(), method, h, body,
+                          body != nullptr ? (INT32)std::strlen(body) : 0, proxy.c_str(),
+                          &kAllCallbacks, kHttpBearer, nullptr);
 }
 
 std::string Proxy(UINT16 port) { return "127.0.0.1:" + std::to_string(port); }
@@ -69,8 +70,9 @@ TEST(HttpProxy, NullProxyMeansADirectRequest) {
 TEST(HttpProxy, SecureRequestThroughAProxyFirstSendsConnect) {
   httppeer::HttpServer proxy;
   proxy.Add(httppeer::Whole("HTTP/1.1 200 Connection established\r\n\r\n"));
-  proxy.Add(httppeer::Whole("HTTP/1.1 407 Proxy Authentication Required\r\n"
-                            "Content-Length: 0\r\n\r\n"));
+  proxy.Add(
+      httppeer::Whole("HTTP/1.1 407 Proxy Authentication Required\r\n"
+                      "Content-Length: 0\r\n\r\n"));
   RunHttp([&] {
     HHttpTr h = ViaProxy("https://secure.test/pay?x=1", HTTP_METHOD_POST,
                          "Content-Type: text/plain\r\nContent-Length: 4\r\nX-Keep: 1\r\n", "body",

@@ -44,7 +44,9 @@ TEST(HttpResponse, HeaderBlockEndsInEitherFormAndMayArriveInPieces) {
                                "X: y\r\nContent-Length: 3\r\n"};
     for (int i = 0; i < 3; ++i) {
       gCalls.clear();
-      ASSERT_NE(RxGet(server.Port(), "/" + std::to_string(i)), -1);
+      std::string path = "/";  // appended: GCC 12 misreads "/" + std::string as overlapping
+      path += std::to_string(i);
+      ASSERT_NE(RxGet(server.Port(), path), -1);
       ASSERT_TRUE(WaitEnded(1)) << i;
       std::vector<Call> r = CallsOf(Call::RESULT);
       ASSERT_EQ(r.size(), 1u) << i;
@@ -282,8 +284,9 @@ TEST(HttpResponse, PausedDownloadWaitsInTheSocketUntilResumed) {
     // Not receiving a body yet: nothing to pause.
     EXPECT_FALSE(HttpPauseReq(h, HTTP_DOWNLOAD_PAUSE));
     gOnCall = [](const Call& c) {
-      if (c.kind == Call::CHUNK && c.data == "one")
+      if (c.kind == Call::CHUNK && c.data == "one") {
         EXPECT_TRUE(HttpPauseReq(c.h, HTTP_DOWNLOAD_PAUSE));
+      }
     };
     ASSERT_TRUE(WaitUntil([&] { return ChunkText() == "one"; }));
     EXPECT_TRUE(pHttp->httpEntity[h].bPause);

@@ -100,8 +100,9 @@ TEST(HttpUpload, PiecesAreRefusedWhereTheyDoNotBelong) {
 
 TEST(HttpUpload, CookiesOfAResponseGoWithTheNextRequest) {
   httppeer::HttpServer server;
-  server.Add(httppeer::Whole("HTTP/1.1 200 OK\r\nSet-Cookie: sid=42; Path=/\r\n"
-                             "Content-Length: 0\r\n\r\n"));
+  server.Add(
+      httppeer::Whole("HTTP/1.1 200 OK\r\nSet-Cookie: sid=42; Path=/\r\n"
+                      "Content-Length: 0\r\n\r\n"));
   server.Add(httppeer::Whole(kUpOk));
   server.Add(httppeer::Whole(kUpOk));
   RunHttp([&] {

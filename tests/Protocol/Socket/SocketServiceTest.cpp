@@ -67,11 +67,17 @@ TEST(SocketService, TableOfTwentyFourEntriesWrapsAndTheTwentyFifthFails) {
     EXPECT_EQ(s3.did, DID_ORVEL_BUILT_IN);
     EXPECT_NE(std::string(s3.szCallerName).find("SocketServiceTest.cpp"), std::string::npos);
     // Only entry 0 free and the last one claimed 5: the search wraps to 0.
-    for (int i = 0; i < SOCKET_MAX; ++i)
-      if (i != 5) EXPECT_TRUE(SocketClose(i));
+    for (int i = 0; i < SOCKET_MAX; ++i) {
+      if (i != 5) {
+        EXPECT_TRUE(SocketClose(i));
+      }
+    }
     pSocketSvc->lastCreatedSocket = 0;
-    for (int i = 1; i < SOCKET_MAX; ++i)
-      if (i != 5) ASSERT_EQ(Tcp(), i);
+    for (int i = 1; i < SOCKET_MAX; ++i) {
+      if (i != 5) {
+        ASSERT_EQ(Tcp(), i);
+      }
+    }
     pSocketSvc->lastCreatedSocket = 5;
     EXPECT_EQ(Tcp(), 0);
     EXPECT_EQ(pSocketSvc->lastCreatedSocket, 0);
