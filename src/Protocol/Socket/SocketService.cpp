@@ -259,36 +259,36 @@ const char* __SocketGetErrorString(UINT32 errorCode) {
 
 // ---- Creating and closing ---------------------------------------------------------------------
 
-HSocket __SocketCreate(int af, int type, int protocol, const char* szFile, int nLine) {
-  if (protocol == SOCKET_PROTO_SSL) return __SocketSecureCreate(INVALID_HOBJ);
-  // The port grants no socket without a bearer.
-  int d = OemSocketCreate(af, type, protocol);
-  if (d == -1) return SOCKET_NONEXIST;
+namespace {
+
+// Puts a descriptor the port made into a free entry; without one the
+// descriptor goes back to the port.
+HSocket ClaimFor(int sockDesc, int protocol, HProtocol hProtocol, const char* szFile, int nLine) {
+  if (sockDesc == -1) return SOCKET_NONEXIST;
   HSocket h = __SocketFindEntity();
   if (h == SOCKET_NONEXIST) {
-    OemSocketClose(d);
+    OemSocketClose(sockDesc);
     __SocketSetError(SOCKERR_SOCKET_FULL);
     return SOCKET_NONEXIST;
   }
-  FillEntry(h, d, protocol, INVALID_HOBJ);
+  FillEntry(h, sockDesc, protocol, hProtocol);
   SetCaller(socketSvc.sockInfo[h], szFile, nLine);
   return h;
+}
+
+}  // namespace
+
+HSocket __SocketCreate(int af, int type, int protocol, const char* szFile, int nLine) {
+  if (protocol == SOCKET_PROTO_SSL) return __SocketSecureCreate(INVALID_HOBJ);
+  // The port grants no socket without a bearer.
+  return ClaimFor(OemSocketCreate(af, type, protocol), protocol, INVALID_HOBJ, szFile, nLine);
 }
 
 HSocket __SocketCreateEx(int af, int type, int protocol, HProtocol hProtocol, const char* szFile,
                          int nLine) {
   if (protocol == SOCKET_PROTO_SSL) return __SocketSecureCreate(hProtocol);
-  int d = OemSocketCreateEx(af, type, protocol, hProtocol);
-  if (d == -1) return SOCKET_NONEXIST;
-  HSocket h = __SocketFindEntity();
-  if (h == SOCKET_NONEXIST) {
-    OemSocketClose(d);
-    __SocketSetError(SOCKERR_SOCKET_FULL);
-    return SOCKET_NONEXIST;
-  }
-  FillEntry(h, d, protocol, hProtocol);
-  SetCaller(socketSvc.sockInfo[h], szFile, nLine);
-  return h;
+  return ClaimFor(OemSocketCreateEx(af, type, protocol, hProtocol), protocol, hProtocol, szFile,
+                  nLine);
 }
 
 BOOL SocketClose(HSocket h) {

@@ -12,8 +12,8 @@
 #include "Harness.h"
 #include "LoopbackPeer.h"
 #include "MemMgr.h"
+#include "NetTestEnv.h"
 #include "NvMgr.h"
-#include "OemMessageHandler.h"
 #include "OemSocket.h"
 #include "ProtoInternal.h"
 #include "tcpip/TcpIpControl.h"
@@ -49,37 +49,14 @@ HEventHandler gOwner = INVALID_HOBJ;
 
 // Platform, protocol manager with one client on a running packet context
 // (id 1), the OEM message task, the test's socket table and the port.
-namespace {
-// The OS layer's queue poll reports a message that a higher-priority
-// task has queued but not yet signalled (a race of the message queues,
-// seen when the OEM message task posts a socket's events while the main
-// task polls its queue); the message is received all the same.
-void ToleratePollRace() { capture::ExpectReports(ASSERTION_REQUIRE, "pMBFirst == NULL"); }
-}  // namespace
 
 void RunSocket(std::function<void()> body) {
   capture::Install();
-  ToleratePollRace();
-  // Peers on the host may be slow on a loaded machine: a socket holds the
-  // virtual clock for half a second of quiet before time moves on.
-  tcpip::SetQuietPeriod(500);
+  netenv::PrepareNetRun();
   RunInKernel([&] {
-    evplatform::BootEventPlatform();
-    evplatform::ResolveNoOwnData();
-    TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
-    NvDispatch(DLL_CREATE, 0, 0, nullptr);
+    netenv::BootNetPlatform();
     HTask t = evplatform::SpawnTask("Orvel", 10061, [&] {
-      TASK_ASSERT(ASSERT_TRUE(ProtoDispatch(DLL_CREATE, 0, 0, nullptr)));
-      HProtocol h = ProtoRegisterClient(
-          PROTO_EVENT_CLASS_BEARER, [](ProtoEvent*) {}, "Sock");
-      TASK_ASSERT(ASSERT_EQ(h, kBearer));
-      ProtoClientInfo& c = pProtoMgr->clientInfo[h];
-      c.contextInfoIndex = 0;
-      ProtoContextInfo& ctx = pProtoMgr->contextInfo[0];
-      ctx.contextState = PROTO_CONTEXT_STATE_USED;
-      ctx.protoState = PROTO_STATE_STARTED;
-      ctx.contextID = 1;
-      VaziZezTask_Run();
+      TASK_ASSERT(ASSERT_EQ(netenv::StartProtocolManager("Sock"), kBearer));
       gOwner = __WmCreateEventHandler("SockOwner", reinterpret_cast<WmState*>(&gOwnerState),
                                       gOwnerMap, _WmGetSysEHGroup(), EM_EH_CREATE_START,
                                       DID_ORVEL_BUILT_IN, FALSE, NULL);
@@ -111,30 +88,13 @@ int OpenTcp(int slot = 0) {
   return d;
 }
 
-Socket Loopback(UINT16 port) {
-  Socket a;
-  std::memset(&a, 0, sizeof a);
-  a.type = ANY_ANY_IPV4;
-  a.address.ipv4 = 0x7F000001;
-  a.port = port;
-  return a;
-}
+using netenv::Loopback;
+using netenv::Settle;
 
 // Lets the system run until the owner has `n` events (at most about 5 s of
 // time, which passes in real time while a socket waits on its peer).
 bool WaitEvents(size_t n) {
-  for (int i = 0; i < 500 && gOwnerEvents.size() < n; ++i) {
-    OsSleep(10);
-    evplatform::DrainEvents();
-  }
-  return gOwnerEvents.size() >= n;
-}
-
-void Settle(int ms) {
-  for (int i = 0; i < ms / 10; ++i) {
-    OsSleep(10);
-    evplatform::DrainEvents();
-  }
+  return netenv::WaitUntil([n] { return gOwnerEvents.size() >= n; });
 }
 
 std::vector<INT32> Kinds() {

@@ -140,20 +140,22 @@ TEST(HttpResponse, ChunkedResponseNeedsAChunkCallbackAndSaneSizes) {
       httppeer::Whole("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFF\r\nxx\r\n"));
   server.Add(httppeer::Whole("<html>not a response</html>\r\n\r\n"));
   RunHttp([&] {
-    RxPlainGet(server.Port(), "/plain");
-    ASSERT_TRUE(WaitEnded(1));
-    ASSERT_EQ(CallsOf(Call::ABORT).size(), 1u);
-    EXPECT_EQ(CallsOf(Call::ABORT)[0].reason, HTTP_ERROR_NO_CHUNK_CALLBACK);
-    gCalls.clear();
-    RxGet(server.Port(), "/huge");
-    ASSERT_TRUE(WaitEnded(1));
-    ASSERT_EQ(CallsOf(Call::ABORT).size(), 1u);
-    EXPECT_EQ(CallsOf(Call::ABORT)[0].reason, HTTP_ERROR_CHUNK_SIZE);
-    gCalls.clear();
-    RxGet(server.Port(), "/junk");
-    ASSERT_TRUE(WaitEnded(1));
-    ASSERT_EQ(CallsOf(Call::ABORT).size(), 1u);
-    EXPECT_EQ(CallsOf(Call::ABORT)[0].reason, HTTP_ERROR_CONNECTION);
+    const struct {
+      bool chunkCallback;
+      UINT32 reason;
+    } kCases[] = {{false, HTTP_ERROR_NO_CHUNK_CALLBACK},
+                  {true, HTTP_ERROR_CHUNK_SIZE},
+                  {true, HTTP_ERROR_CONNECTION}};
+    for (const auto& c : kCases) {
+      gCalls.clear();
+      if (c.chunkCallback)
+        RxGet(server.Port(), "/");
+      else
+        RxPlainGet(server.Port(), "/");
+      ASSERT_TRUE(WaitEnded(1)) << c.reason;
+      ASSERT_EQ(CallsOf(Call::ABORT).size(), 1u) << c.reason;
+      EXPECT_EQ(CallsOf(Call::ABORT)[0].reason, c.reason);
+    }
     // Each failure closed its connection.
     EXPECT_TRUE(WaitUntil([&] { return server.Closed() == 3; }));
   });

@@ -9,11 +9,10 @@
 
 #include "FileMgr.h"
 #include "MemMgr.h"
+#include "NetTestEnv.h"
 #include "NvMgr.h"
-#include "OemMessageHandler.h"
 #include "Socket.h"
 #include "TimeMgr.h"
-#include "tcpip/TcpIpControl.h"
 
 namespace httptest {
 
@@ -91,47 +90,21 @@ void OnNotify(HHttpTr h, INT32 message, void* pData, INT32 len, INT32 error) {
 
 const HTTP_CALLBACK kAllCallbacks = {OnResult, OnAbort, OnChunk, OnAddChunk, nullptr, OnNotify};
 
-namespace {
-// The OS layer's queue poll reports a message that a higher-priority
-// task has queued but not yet signalled (a race of the message queues,
-// seen when the OEM message task posts a socket's events while the main
-// task polls its queue); the message is received all the same.
-void ToleratePollRace() { capture::ExpectReports(ASSERTION_REQUIRE, "pMBFirst == NULL"); }
-}  // namespace
-
 void RunHttp(std::function<void()> body) {
   capture::Install();
-  ToleratePollRace();
-  // Peers on the host may be slow on a loaded machine: a socket holds the
-  // virtual clock for half a second of quiet before time moves on.
-  tcpip::SetQuietPeriod(500);
+  netenv::PrepareNetRun();
   BoardRtcReset();
   RunInKernel([&] {
-    evplatform::BootEventPlatform();
-    evplatform::ResolveNoOwnData();
-    TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
-    NvDispatch(DLL_CREATE, 0, 0, nullptr);
+    netenv::BootNetPlatform();
     TmDispatch(DLL_CREATE, 0, 0, nullptr);
     TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
     int vol = -1;
     TASK_ASSERT(ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
     HTask t = evplatform::SpawnTask("Orvel", 10061, [&] {
       harness::ExpectHeapBlocksLeft("FmRamFileSys.cpp");  // the RAM volume's files
-      TASK_ASSERT(ASSERT_TRUE(ProtoDispatch(DLL_CREATE, 0, 0, nullptr)));
-      HProtocol h = ProtoRegisterClient(
-          PROTO_EVENT_CLASS_BEARER, [](ProtoEvent*) {}, "Http");
+      HProtocol h = netenv::StartProtocolManager("Http");
       TASK_ASSERT(ASSERT_EQ(h, kHttpBearer));
-      ProtoClientInfo& c = pProtoMgr->clientInfo[h];
-      c.contextInfoIndex = 0;
-      c.clientState = PROTO_CLIENT_STATE_USED;
-      ProtoContextInfo& ctx = pProtoMgr->contextInfo[0];
-      ctx.contextState = PROTO_CONTEXT_STATE_USED;
-      ctx.protoState = PROTO_STATE_STARTED;
-      ctx.contextID = 1;
-      ctx.netInfo.opMode = OP_MODE_PS;
-      ctx.netInfo.dnsAddr[0].ipv4 = 0x7F000001;
       pProtoMgr->hDefaultProtocol = h;
-      VaziZezTask_Run();
       HEventHandler user = __WmCreateEventHandler(
           "HttpUser", reinterpret_cast<WmState*>(&gHttpUserState), gHttpUserMap, _WmGetSysEHGroup(),
           EM_EH_CREATE_START, DID_ORVEL_BUILT_IN, FALSE, NULL);
@@ -162,26 +135,20 @@ size_t Ended() {
 }  // namespace
 
 bool WaitEnded(size_t n, int ms) {
-  for (int i = 0; i < ms / 10 && Ended() < n; ++i) {
-    OsSleep(10);
-    evplatform::DrainEvents();
-  }
-  return Ended() >= n;
+  return netenv::WaitUntil([n] { return Ended() >= n; }, ms / 10);
 }
 
-void PassMs(int ms) {
-  for (int i = 0; i < ms / 10; ++i) {
-    OsSleep(10);
-    evplatform::DrainEvents();
-  }
-}
+void PassMs(int ms) { netenv::Settle(ms); }
 
 bool WaitUntil(const std::function<bool()>& cond, int steps) {
-  for (int i = 0; i < steps && !cond(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    PassMs(10);
-  }
-  return cond();
+  // Each step also gives a peer thread 2 ms of real time.
+  return netenv::WaitUntil(
+      [&] {
+        if (cond()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return false;
+      },
+      steps);
 }
 
 std::string Url(UINT16 port, const std::string& path) {

@@ -1,12 +1,9 @@
 // Test environment of the socket service (see SocketTestEnv.h).
 #include "SocketTestEnv.h"
 
-#include <cstring>
-
 #include "MemMgr.h"
+#include "NetTestEnv.h"
 #include "NvMgr.h"
-#include "OemMessageHandler.h"
-#include "tcpip/TcpIpControl.h"
 
 namespace socktest {
 
@@ -24,18 +21,6 @@ BOOL RecordOwnerEvent(WmState*, WmEvent* pEvent) {
 }
 WmEventMapEntry gOwnerMap[] = {{kOwnerMessage, kOwnerMessage, RecordOwnerEvent}, {0, 0, nullptr}};
 
-void PlaceRunning(HProtocol h, int contextIndex, INT32 contextID) {
-  ProtoClientInfo& c = pProtoMgr->clientInfo[h];
-  c.contextInfoIndex = contextIndex;
-  c.clientState = PROTO_CLIENT_STATE_USED;
-  ProtoContextInfo& ctx = pProtoMgr->contextInfo[contextIndex];
-  ctx.contextState = PROTO_CONTEXT_STATE_USED;
-  ctx.protoState = PROTO_STATE_STARTED;
-  ctx.contextID = contextID;
-  ctx.netInfo.opMode = OP_MODE_PS;
-  ctx.netInfo.dnsAddr[0].ipv4 = 0x7F000001;
-}
-
 }  // namespace
 
 void RecordSocketCallback(HSocket hSocket, int message, int event, int errorCode) {
@@ -48,32 +33,13 @@ void RecordSocketCallback(HSocket hSocket, int message, int event, int errorCode
   gCallbackCalls.push_back(e);
 }
 
-namespace {
-// The OS layer's queue poll reports a message that a higher-priority
-// task has queued but not yet signalled (a race of the message queues,
-// seen when the OEM message task posts a socket's events while the main
-// task polls its queue); the message is received all the same.
-void ToleratePollRace() { capture::ExpectReports(ASSERTION_REQUIRE, "pMBFirst == NULL"); }
-}  // namespace
-
 void RunSocketSvc(std::function<void()> body) {
   capture::Install();
-  ToleratePollRace();
-  // Peers on the host may be slow on a loaded machine: a socket holds the
-  // virtual clock for half a second of quiet before time moves on.
-  tcpip::SetQuietPeriod(500);
+  netenv::PrepareNetRun();
   RunInKernel([&] {
-    evplatform::BootEventPlatform();
-    evplatform::ResolveNoOwnData();
-    TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
-    NvDispatch(DLL_CREATE, 0, 0, nullptr);
+    netenv::BootNetPlatform();
     HTask t = evplatform::SpawnTask("Orvel", 10061, [&] {
-      TASK_ASSERT(ASSERT_TRUE(ProtoDispatch(DLL_CREATE, 0, 0, nullptr)));
-      HProtocol h = ProtoRegisterClient(
-          PROTO_EVENT_CLASS_BEARER, [](ProtoEvent*) {}, "Sock");
-      TASK_ASSERT(ASSERT_EQ(h, kBearer));
-      PlaceRunning(h, 0, kContextID);
-      VaziZezTask_Run();
+      TASK_ASSERT(ASSERT_EQ(netenv::StartProtocolManager("Sock"), kBearer));
       gOwner = __WmCreateEventHandler("SockOwner", reinterpret_cast<WmState*>(&gOwnerState),
                                       gOwnerMap, _WmGetSysEHGroup(), EM_EH_CREATE_START,
                                       DID_ORVEL_BUILT_IN, FALSE, NULL);
@@ -91,28 +57,12 @@ void RunSocketSvc(std::function<void()> body) {
 }
 
 bool WaitFor(const std::vector<ProtoSocketEvent>& recorder, size_t n) {
-  for (int i = 0; i < 500 && recorder.size() < n; ++i) {
-    OsSleep(10);
-    evplatform::DrainEvents();
-  }
-  return recorder.size() >= n;
+  return netenv::WaitUntil([&] { return recorder.size() >= n; });
 }
 
-void Settle(int ms) {
-  for (int i = 0; i < ms / 10; ++i) {
-    OsSleep(10);
-    evplatform::DrainEvents();
-  }
-}
+void Settle(int ms) { netenv::Settle(ms); }
 
-Socket Loopback(UINT16 port) {
-  Socket a;
-  std::memset(&a, 0, sizeof a);
-  a.type = ANY_ANY_IPV4;
-  a.address.ipv4 = 0x7F000001;
-  a.port = port;
-  return a;
-}
+Socket Loopback(UINT16 port) { return netenv::Loopback(port); }
 
 std::vector<INT32> Kinds(const std::vector<ProtoSocketEvent>& recorder) {
   std::vector<INT32> k;
@@ -120,11 +70,6 @@ std::vector<INT32> Kinds(const std::vector<ProtoSocketEvent>& recorder) {
   return k;
 }
 
-HProtocol SecondBearer() {
-  HProtocol h = ProtoRegisterClient(
-      PROTO_EVENT_CLASS_BEARER, [](ProtoEvent*) {}, "Sock2");
-  PlaceRunning(h, 1, 2);
-  return h;
-}
+HProtocol SecondBearer() { return netenv::RunningBearer("Sock2", 1, 2); }
 
 }  // namespace socktest
