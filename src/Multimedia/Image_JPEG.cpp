@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "Image_JPEG_Exif.h"
 #include "Image_Util.h"
 #include "MemMgr.h"
 #include "SysBase.h"
@@ -16,6 +17,27 @@
 namespace {
 
 INT32 Quality = IMAGE_JPEG_DEFAULT_QUALITY;
+
+// A stream that puts the EXIF segment right after the start marker of the
+// picture the encoder writes through it.
+struct ExifInsert {
+  const IMAGE_STREAM_FUNC_T* stream;
+  const UINT8* segment;
+  UINT32 length;
+  bool done;
+  static int32_t Write(void* data, uint8_t* buffer, int32_t count) {
+    ExifInsert* x = static_cast<ExifInsert*>(data);
+    if (x->done || count < 2) return x->stream->write_fn(x->stream->data, buffer, count);
+    x->done = true;
+    if (x->stream->write_fn(x->stream->data, buffer, 2) != 2) return -1;
+    if (x->stream->write_fn(x->stream->data, const_cast<UINT8*>(x->segment), (INT32)x->length) !=
+        (INT32)x->length)
+      return -1;
+    if (count > 2 && x->stream->write_fn(x->stream->data, buffer + 2, count - 2) != count - 2)
+      return -1;
+    return count;
+  }
+};
 
 // The caller's stream as the codec takes it.
 struct StreamInput {
@@ -369,14 +391,24 @@ IMAGE_ERROR_t Image_JPEG_Encode(UINT8* pData, IMAGE_TYPE_t kind, INT32 width, IN
   }
   UINT32 size = 0;
   int result;
+  const UINT8* exif = nullptr;
+  const UINT32 exifLength = ImageJpegExifSegment(&exif);
+  const UINT32 capacity = rawBytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : (UINT32)rawBytes;
   if (stream != nullptr) {
-    JPEG_STREAM_T s{stream->data, stream->read_fn, stream->seek_fn, stream->write_fn};
+    ExifInsert insert{stream, exif, exifLength, false};
+    JPEG_STREAM_T s{exifLength > 0 ? &insert : stream->data, stream->read_fn, stream->seek_fn,
+                    exifLength > 0 ? ExifInsert::Write : stream->write_fn};
     result = JpegEncoder_Hantro(&in, &s, &size);
   } else {
-    result = JpegEncoder_Hantro_EX(
-        &in, pData, rawBytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : (UINT32)rawBytes, &size);
+    result = JpegEncoder_Hantro_EX(&in, pData, capacity, &size);
+    if (result == JPEG_OK && exifLength > 0) {
+      if (size < 2 || size + exifLength > capacity) return IMAGE_ERR_UNKNOWN;
+      std::memmove(pData + 2 + exifLength, pData + 2, size - 2);
+      std::memcpy(pData + 2, exif, exifLength);
+    }
   }
   if (result != JPEG_OK) return IMAGE_ERR_UNKNOWN;
+  size += exifLength;
   if (pCompressedSize != nullptr) *pCompressedSize = size;
   return IMAGE_NO_ERROR;
 }

@@ -31,6 +31,11 @@ IMAGE_ERROR_t Image_JPEG_Encode(UINT8* pData, IMAGE_TYPE_t kind, INT32 width, IN
                                 UINT32* pCompressedSize, INT32 reserved,
                                 const IMAGE_STREAM_FUNC_T* stream);
 INT32 Image_JPEG_Encode_Quality_Setting(INT32 quality);
+// Flag 0 clears the EXIF request; otherwise keeps up to `count` entries
+// "group.tag=value" (blank-separated, from at most 512 bytes of text) that
+// every later encoded picture carries, until the next request. Returns
+// the entries kept.
+INT32 Image_JPEG_Encode_ExifHeader(INT32 flag, UINT16 count, const char* text);
 // The EXIF date and time ("YYYY:MM:DD HH:MM:SS") into pExif->tag_DateTime;
 // the codec's result (0 when the picture has EXIF data).
 INT32 Image_JPEG_GetEXIF(const UINT8* data, UINT32 length, EXIF_INFO_t* pExif);

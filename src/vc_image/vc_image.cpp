@@ -37,27 +37,27 @@ struct TypeInfo {
 };
 
 constexpr TypeInfo kTypes[VC_IMAGE_MAX + 1] = {
-    {0, Pitch::None, Rule::Refused},      // VC_IMAGE_MIN
-    {16, Pitch::W2, Rule::Any},           // VC_IMAGE_RGB565
-    {1, Pitch::Bits1, Rule::Mult4},       // VC_IMAGE_1BPP
-    {8, Pitch::W1, Rule::Mult16},         // VC_IMAGE_YUV420
-    {0, Pitch::None, Rule::Mult16},       // VC_IMAGE_YUV420_SEMIPLANAR
-    {0, Pitch::W6R16, Rule::Mult96},      // VC_IMAGE_48BPP
-    {24, Pitch::W3R16, Rule::Any},        // VC_IMAGE_RGB888
-    {8, Pitch::R16, Rule::Mult16},        // VC_IMAGE_8BPP
-    {4, Pitch::Bits4, Rule::Any},         // VC_IMAGE_4BPP
-    {0, Pitch::W4R16, Rule::Mult32},      // VC_IMAGE_3D32
-    {0, Pitch::W4R16, Rule::Mult32},      // VC_IMAGE_3D32B
-    {0, Pitch::W4R16, Rule::Mult32},      // VC_IMAGE_3D32MAT
-    {0, Pitch::W4R16, Rule::Refused},     // VC_IMAGE_RGB2X9
-    {0, Pitch::W4R16, Rule::Refused},     // VC_IMAGE_RGB666
-    {4, Pitch::HalfW, Rule::Refused},     // VC_IMAGE_PAL4
-    {8, Pitch::W1, Rule::Refused},        // VC_IMAGE_PAL8
-    {32, Pitch::W4R16, Rule::Any},        // VC_IMAGE_RGBA32
-    {16, Pitch::W2R32, Rule::Mult32},     // VC_IMAGE_YUV422
-    {0, Pitch::W2R32, Rule::Mult32},      // VC_IMAGE_YUV422_INTERLEAVED
-    {16, Pitch::W2, Rule::Any},           // VC_IMAGE_RGBA565
-    {0, Pitch::None, Rule::Refused},      // VC_IMAGE_MAX
+    {0, Pitch::None, Rule::Refused},   // VC_IMAGE_MIN
+    {16, Pitch::W2, Rule::Any},        // VC_IMAGE_RGB565
+    {1, Pitch::Bits1, Rule::Mult4},    // VC_IMAGE_1BPP
+    {8, Pitch::W1, Rule::Mult16},      // VC_IMAGE_YUV420
+    {0, Pitch::None, Rule::Mult16},    // VC_IMAGE_YUV420_SEMIPLANAR
+    {0, Pitch::W6R16, Rule::Mult96},   // VC_IMAGE_48BPP
+    {24, Pitch::W3R16, Rule::Any},     // VC_IMAGE_RGB888
+    {8, Pitch::R16, Rule::Mult16},     // VC_IMAGE_8BPP
+    {4, Pitch::Bits4, Rule::Any},      // VC_IMAGE_4BPP
+    {0, Pitch::W4R16, Rule::Mult32},   // VC_IMAGE_3D32
+    {0, Pitch::W4R16, Rule::Mult32},   // VC_IMAGE_3D32B
+    {0, Pitch::W4R16, Rule::Mult32},   // VC_IMAGE_3D32MAT
+    {0, Pitch::W4R16, Rule::Refused},  // VC_IMAGE_RGB2X9
+    {0, Pitch::W4R16, Rule::Refused},  // VC_IMAGE_RGB666
+    {4, Pitch::HalfW, Rule::Refused},  // VC_IMAGE_PAL4
+    {8, Pitch::W1, Rule::Refused},     // VC_IMAGE_PAL8
+    {32, Pitch::W4R16, Rule::Any},     // VC_IMAGE_RGBA32
+    {16, Pitch::W2R32, Rule::Mult32},  // VC_IMAGE_YUV422
+    {0, Pitch::W2R32, Rule::Mult32},   // VC_IMAGE_YUV422_INTERLEAVED
+    {16, Pitch::W2, Rule::Any},        // VC_IMAGE_RGBA565
+    {0, Pitch::None, Rule::Refused},   // VC_IMAGE_MAX
 };
 
 inline int RoundUp16(int v) { return (v + 15) & ~15; }
@@ -70,29 +70,50 @@ const TypeInfo& Info(VC_IMAGE_TYPE_T type) {
 
 int ComputedPitch(VC_IMAGE_TYPE_T type, int width) {
   switch (Info(type).pitch) {
-    case Pitch::W2: return 2 * width;
-    case Pitch::Bits1: return 32 * ((width + 255) / 256);
-    case Pitch::W1: return width;
-    case Pitch::W6R16: return 6 * RoundUp16(width);
-    case Pitch::W3R16: return 3 * RoundUp16(width);
-    case Pitch::R16: return RoundUp16(width);
-    case Pitch::Bits4: return 16 * ((width + 31) / 32);
-    case Pitch::W4R16: return 4 * RoundUp16(width);
-    case Pitch::HalfW: return width / 2;
-    case Pitch::W2R32: return 2 * RoundUp32(width);
-    case Pitch::None: break;
+    case Pitch::W2:
+      return 2 * width;
+    case Pitch::Bits1:
+      return 32 * ((width + 255) / 256);
+    case Pitch::W1:
+      return width;
+    case Pitch::W6R16:
+      return 6 * RoundUp16(width);
+    case Pitch::W3R16:
+      return 3 * RoundUp16(width);
+    case Pitch::R16:
+      return RoundUp16(width);
+    case Pitch::Bits4:
+      return 16 * ((width + 31) / 32);
+    case Pitch::W4R16:
+      return 4 * RoundUp16(width);
+    case Pitch::HalfW:
+      return width / 2;
+    case Pitch::W2R32:
+      return 2 * RoundUp32(width);
+    case Pitch::None:
+      break;
   }
   vc_fatal_assert("!\"no pitch for this image type\"", kFile, __LINE__);
 }
 
 void CheckPitch(VC_IMAGE_TYPE_T type, int pitch) {
   switch (Info(type).rule) {
-    case Rule::Any: return;
-    case Rule::Mult4: VC_FATAL_CHECK((pitch & 3) == 0, "(pitch&3)==0", kFile); return;
-    case Rule::Mult16: VC_FATAL_CHECK((pitch & 15) == 0, "(pitch&15) == 0", kFile); return;
-    case Rule::Mult32: VC_FATAL_CHECK((pitch & 31) == 0, "(pitch&31) == 0", kFile); return;
-    case Rule::Mult96: VC_FATAL_CHECK((pitch % 96) == 0, "(pitch%96) == 0", kFile); return;
-    case Rule::Refused: break;
+    case Rule::Any:
+      return;
+    case Rule::Mult4:
+      VC_FATAL_CHECK((pitch & 3) == 0, "(pitch&3)==0", kFile);
+      return;
+    case Rule::Mult16:
+      VC_FATAL_CHECK((pitch & 15) == 0, "(pitch&15) == 0", kFile);
+      return;
+    case Rule::Mult32:
+      VC_FATAL_CHECK((pitch & 31) == 0, "(pitch&31) == 0", kFile);
+      return;
+    case Rule::Mult96:
+      VC_FATAL_CHECK((pitch % 96) == 0, "(pitch%96) == 0", kFile);
+      return;
+    case Rule::Refused:
+      break;
   }
   vc_fatal_assert("!\"explicit pitch not allowed for this image type\"", kFile, __LINE__);
 }
@@ -128,8 +149,8 @@ VC_IMAGE_T* Allocate(VC_IMAGE_TYPE_T type, int width, int height, int rotate, in
   scratch.height = height;
   scratch.pitch = ComputedPitch(type, width);
   const int required = vc_image_required_size(&scratch);
-  void* block = malloc_priority(withPixels ? required + VC_IMAGE_HEAD_SIZE : VC_IMAGE_HEAD_SIZE,
-                                32, priority, description);
+  void* block = malloc_priority(withPixels ? required + VC_IMAGE_HEAD_SIZE : VC_IMAGE_HEAD_SIZE, 32,
+                                priority, description);
   if (block == nullptr) return nullptr;
   VC_IMAGE_T* image = static_cast<VC_IMAGE_T*>(block);
   *image = scratch;
@@ -215,8 +236,8 @@ VC_IMAGE_T* vc_image_prioritymalloc(VC_IMAGE_TYPE_T type, int width, int height,
   return Allocate(type, width, height, rotate, priority, description, true);
 }
 
-VC_IMAGE_T* vc_image_prioritymalloc_no_buf(VC_IMAGE_TYPE_T type, int width, int height,
-                                           int rotate, int priority, const char* description) {
+VC_IMAGE_T* vc_image_prioritymalloc_no_buf(VC_IMAGE_TYPE_T type, int width, int height, int rotate,
+                                           int priority, const char* description) {
   return Allocate(type, width, height, rotate, priority, description, false);
 }
 
@@ -283,8 +304,12 @@ void vc_image_transform_dimensions(int* width, int* height, VC_IMAGE_TRANSFORM_T
 void vc_image_transform_point(int* x, int* y, int width, int height, VC_IMAGE_TRANSFORM_T t) {
   const int ox = *x, oy = *y;
   switch (t & 7) {
-    case 1: *x = width - 1 - ox; break;
-    case 2: *y = height - 1 - oy; break;
+    case 1:
+      *x = width - 1 - ox;
+      break;
+    case 2:
+      *y = height - 1 - oy;
+      break;
     case 3:
       *x = width - 1 - ox;
       *y = height - 1 - oy;
@@ -305,7 +330,8 @@ void vc_image_transform_point(int* x, int* y, int width, int height, VC_IMAGE_TR
       *x = height - 1 - oy;
       *y = width - 1 - ox;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -313,8 +339,12 @@ void vc_image_transform_rect(int* x, int* y, int* w, int* h, int width, int heig
                              VC_IMAGE_TRANSFORM_T t) {
   const int ox = *x, oy = *y, ow = *w, oh = *h;
   switch (t & 7) {
-    case 1: *x = width - ox - ow; break;
-    case 2: *y = height - oy - oh; break;
+    case 1:
+      *x = width - ox - ow;
+      break;
+    case 2:
+      *y = height - oy - oh;
+      break;
     case 3:
       *x = width - ox - ow;
       *y = height - oy - oh;
@@ -335,7 +365,8 @@ void vc_image_transform_rect(int* x, int* y, int* w, int* h, int width, int heig
       *x = height - oh - oy;
       *y = width - ox - ow;
       break;
-    default: break;
+    default:
+      break;
   }
   if (t & VC_IMAGE_TRANSFORM_TRANSPOSE) {
     *w = oh;

@@ -19,8 +19,8 @@
 #include <cstdint>
 
 // Stops the system when `cond` is false, naming `text`, `file` and the line.
-#define VC_FATAL_CHECK(cond, text, file)              \
-  do {                                                \
+#define VC_FATAL_CHECK(cond, text, file)                    \
+  do {                                                      \
     if (!(cond)) vc_fatal_assert((text), (file), __LINE__); \
   } while (0)
 [[noreturn]] void vc_fatal_assert(const char* text, const char* file, int line);
@@ -100,8 +100,8 @@ int vc_image_verify(const VC_IMAGE_T* image);
 VC_IMAGE_T* vc_image_prioritymalloc(VC_IMAGE_TYPE_T type, int width, int height, int rotate,
                                     int priority, const char* description);
 // Only the head: image_data is left for the caller.
-VC_IMAGE_T* vc_image_prioritymalloc_no_buf(VC_IMAGE_TYPE_T type, int width, int height,
-                                           int rotate, int priority, const char* description);
+VC_IMAGE_T* vc_image_prioritymalloc_no_buf(VC_IMAGE_TYPE_T type, int width, int height, int rotate,
+                                           int priority, const char* description);
 VC_IMAGE_T* vc_image_malloc(VC_IMAGE_TYPE_T type, int width, int height, int rotate);
 void vc_image_free(VC_IMAGE_T* image);
 
@@ -131,8 +131,7 @@ void vc_image_frame(VC_IMAGE_T* dest, int x, int y, int w, int h);
 void vc_image_fetch(const VC_IMAGE_T* image, void* buffer);
 void vc_image_put(VC_IMAGE_T* image, const void* buffer);
 // A rectangle of an RGB565 or RGB888 image to or from a packed buffer.
-void vc_image_copy_pack(void* buffer, const VC_IMAGE_T* image, int x, int y, int width,
-                        int height);
+void vc_image_copy_pack(void* buffer, const VC_IMAGE_T* image, int x, int y, int width, int height);
 void vc_image_copy_unpack(VC_IMAGE_T* image, int x, int y, const void* buffer, int width,
                           int height);
 // Moves a rectangle in place to the start of image_data as packed lines.

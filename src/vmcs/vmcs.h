@@ -25,16 +25,16 @@
 #include <cstdint>
 
 // ---- Limits -------------------------------------------------------------------------------
-constexpr int VMCS_MAX_TASKS = 12;            // task slots
-constexpr int VMCS_TASK_PRIORITY = 40;        // kernel priority of every task
-constexpr int VMCS_QUEUE_WORDS = 500;         // storage of one queue
-constexpr int VMCS_MSG_WORDS = 3;             // one message: sender/type, two parameters
+constexpr int VMCS_MAX_TASKS = 12;      // task slots
+constexpr int VMCS_TASK_PRIORITY = 40;  // kernel priority of every task
+constexpr int VMCS_QUEUE_WORDS = 500;   // storage of one queue
+constexpr int VMCS_MSG_WORDS = 3;       // one message: sender/type, two parameters
 constexpr int VMCS_QUEUE_MESSAGES = VMCS_QUEUE_WORDS / VMCS_MSG_WORDS;  // 166
-constexpr int VMCS_MSG_BUFFER_SIZE = 2000;    // bytes of a slot's message buffer
-constexpr int VMCS_TASK_NAME_CHARS = 8;       // characters of the name the kernel keeps
-constexpr int VMCS_PATH_SIZE = 256;           // replace_space's buffer
-constexpr int VMCS_STRCMPI_MAX = 1024;        // characters strcmpi compares at most
-constexpr int VMCS_NO_TASK = -1;              // no sender, no task
+constexpr int VMCS_MSG_BUFFER_SIZE = 2000;  // bytes of a slot's message buffer
+constexpr int VMCS_TASK_NAME_CHARS = 8;     // characters of the name the kernel keeps
+constexpr int VMCS_PATH_SIZE = 256;         // replace_space's buffer
+constexpr int VMCS_STRCMPI_MAX = 1024;      // characters strcmpi compares at most
+constexpr int VMCS_NO_TASK = -1;            // no sender, no task
 
 // ---- Message types ------------------------------------------------------------------------
 #define VMCS_MESSAGE_LIST(X)  \

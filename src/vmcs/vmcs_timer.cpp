@@ -37,8 +37,8 @@ int vmcs_schedule_timer(VMCS_TIMER_T* timer, uint32_t ticks, int task, VMCS_PARA
   timer->task = task;
   timer->param1 = param1;
   timer->param2 = param2;
-  const KnStatus s = KnResetTimer(timer->timer, timer_expiration_routine, ticks > 0 ? ticks : 1, 0,
-                                  true);
+  const KnStatus s =
+      KnResetTimer(timer->timer, timer_expiration_routine, ticks > 0 ? ticks : 1, 0, true);
   vmcs_assert(s == KN_SUCCESS, __LINE__, kFile);
   return s == KN_SUCCESS ? 0 : 1;
 }

@@ -198,9 +198,9 @@ TEST(VcImagePalette, DefaultColourCube) {
     vc_image_get_palette(&p);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p[0], 0x0000);
-    EXPECT_EQ(p[1], 51 >> 3);                   // blue innermost
-    EXPECT_EQ(p[6], (51 >> 2) << 5);            // then green
-    EXPECT_EQ(p[36], (51 >> 3) << 11);          // red outermost
+    EXPECT_EQ(p[1], 51 >> 3);           // blue innermost
+    EXPECT_EQ(p[6], (51 >> 2) << 5);    // then green
+    EXPECT_EQ(p[36], (51 >> 3) << 11);  // red outermost
     EXPECT_EQ(p[36 * 3 + 6 * 4 + 2], (153 >> 3) << 11 | (204 >> 2) << 5 | (102 >> 3));
     EXPECT_EQ(p[215], 0xFFFF);
     for (int i = 216; i < 256; ++i) EXPECT_EQ(p[i], 0) << i;

@@ -257,9 +257,9 @@ TEST(VmcsStrings, CaseInsensitiveComparisons) {
     int n, expected;  // n < 0: strcmpi
   };
   const Case cases[] = {
-      {"abc", "ABD", -1, -1}, {"abcd", "abc", -1, 1}, {"abc", "abcd", -1, -1},
-      {"HeLLo", "hello", -1, 0}, {"b", "A", -1, 1},    {"Abc", "abcdef", 10, 0},
-      {"abc", "ab", 10, 0},     {"abX", "abY", 3, -1}, {"abX", "abY", 2, 0},
+      {"abc", "ABD", -1, -1},    {"abcd", "abc", -1, 1}, {"abc", "abcd", -1, -1},
+      {"HeLLo", "hello", -1, 0}, {"b", "A", -1, 1},      {"Abc", "abcdef", 10, 0},
+      {"abc", "ab", 10, 0},      {"abX", "abY", 3, -1},  {"abX", "abY", 2, 0},
       {"Z", "a", 1, 1},
   };
   for (const Case& c : cases) {
@@ -332,9 +332,9 @@ TEST(VmcsStrings, Utf16ToUtf8) {
       {{'a', 0xE9, 0x7FF}, 10, "a\xC3\xA9\xDF\xBF"},
       {{0xD83D, 0xDE00}, 5, "\xF0\x9F\x98\x80"},
       {{0xD83D, 0xDE00}, 4, ""},
-      {{'x', 0xD83D}, 10, "x"},           // high surrogate as the last unit ends it
-      {{0xD83D, 'y', 'z'}, 10, "z"},      // dropped together with the unit after it
-      {{'p', 0, 'q'}, 10, "p"},           // a zero character ends it
+      {{'x', 0xD83D}, 10, "x"},       // high surrogate as the last unit ends it
+      {{0xD83D, 'y', 'z'}, 10, "z"},  // dropped together with the unit after it
+      {{'p', 0, 'q'}, 10, "p"},       // a zero character ends it
   };
   for (const Case& c : cases) {
     char dst[16];

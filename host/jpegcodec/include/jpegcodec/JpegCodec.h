@@ -151,6 +151,13 @@ static_assert(sizeof(JPEG_EXIF_RECORD_T) == 160, "the EXIF record is 160 bytes")
 // JPEG_ERR_CORRUPTED when there is none.
 int JpegDecoderGetExifInfo(const uint8_t* pData, uint32_t length, JPEG_EXIF_RECORD_T* pRecord);
 
+// Builds an APP1 EXIF segment (marker included) from entries "group.tag=
+// value" separated by blanks (group IFD0 or EXIF, the tag by its EXIF
+// name) into `out`: JPEG_OK with *length its bytes; an entry it cannot
+// write is left out (JPEG_ERR_PARAM when none is left); JPEG_ERR_MEMORY
+// when the segment does not fit `capacity`.
+int EncJpegEXIFHeader(const char* entries, uint8_t* out, uint32_t capacity, uint32_t* length);
+
 // ---- Conversion -----------------------------------------------------------------------
 // Semi-planar 4:2:0 (luma plane, then interleaved Cb/Cr rows of `width`
 // bytes) to packed 4:2:2 (U, Y0, V, Y1); width and height even.
