@@ -256,7 +256,12 @@ INT32 GE_BitBlt(BLT_PARMS_t* parm) {
   ClipOperation(parm->pDst, parm->pClip, parm->prclDst, parm->pptlSrc, parm->pSrc);
   if (GE.opWidth < 1 || GE.opHeight < 1) return 1;
   TakeDrawMode(parm->pDrawMode);
-  const UINT32 alpha = parm->pDrawMode != nullptr ? parm->pDrawMode->FG_Color >> 24 : 0xFF;
+  // The operation is the low byte of the raster-operation word; a constant
+  // alpha comes from its top byte, else from the foreground colour's.
+  const UINT32 rop = parm->Rop2 & 0xFF;
+  const UINT32 alpha = (parm->Rop2 >> 24) != 0      ? parm->Rop2 >> 24
+                       : parm->pDrawMode != nullptr ? parm->pDrawMode->FG_Color >> 24
+                                                    : 0xFF;
   const GE_BLT_OP_t op{parm->pDst,
                        GE.clip.left,
                        GE.clip.top,
@@ -265,7 +270,7 @@ INT32 GE_BitBlt(BLT_PARMS_t* parm) {
                        parm->pptlSrc->y,
                        GE.opWidth,
                        GE.opHeight,
-                       parm->Rop2,
+                       rop,
                        GE.fgPhy,
                        GE.bgPhy,
                        GE.flags,
@@ -278,13 +283,13 @@ INT32 GE_BitBlt(BLT_PARMS_t* parm) {
   const GE_ROUTINES_t& t = GE.routines;
   const UINT32 srcBpp = parm->pSrc->Format & GE_SRC_BPP_MASK;
   int (*copier)(const GE_BLT_OP_t*) = nullptr;
-  if (parm->Rop2 == R2_S && srcBpp == 8)
+  if (rop == R2_S && srcBpp == 8)
     copier = t.Src8Copy;
-  else if (parm->Rop2 == R2_S && srcBpp == 16)
+  else if (rop == R2_S && srcBpp == 16)
     copier = t.Src16Copy;
-  else if (parm->Rop2 == R2_S && srcBpp == 32)
+  else if (rop == R2_S && srcBpp == 32)
     copier = t.Src32Copy;
-  else if (parm->Rop2 == R2_BLEND_S_ALPHA && srcBpp == (parm->pDst->Format & GE_SRC_BPP_MASK))
+  else if (rop == R2_BLEND_S_ALPHA && srcBpp == (parm->pDst->Format & GE_SRC_BPP_MASK))
     copier = t.SrcCopyWithAlphaBlend;
   if (copier != nullptr) {
     const int result = copier(&op);

@@ -3,12 +3,13 @@
 // new request replaces them or a request with flag 0 clears them.
 //
 // Relies on the JPEG codec kit's EXIF header writer.
+#include "Image_JPEG_Exif.h"
+
 #include <jpegcodec/JpegCodec.h>
 
 #include <cstring>
 
 #include "Image_JPEG.h"
-#include "Image_JPEG_Exif.h"
 
 namespace {
 

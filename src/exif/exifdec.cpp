@@ -22,8 +22,8 @@ void* exifdec_open(const OMX_U8* data, OMX_U32 length, OMX_S32* width, OMX_S32* 
   return handle;
 }
 
-int exifdec_frame(void* handle, const OMX_U8* data, OMX_U32 length, int src_x, int src_y,
-                  int src_w, int src_h, OMX_U8* dst, int dst_w, int dst_h, int dst_stride,
+int exifdec_frame(void* handle, const OMX_U8* data, OMX_U32 length, int src_x, int src_y, int src_w,
+                  int src_h, OMX_U8* dst, int dst_w, int dst_h, int dst_stride,
                   codec_status_t* status) {
   Image_JPEG_GetEXIF(data, length, &exif_info);
   return jpgdec_decode_frame(handle, data, length, src_x, src_y, src_w, src_h, dst, dst_w, dst_h,
@@ -36,9 +36,9 @@ void* exifdec_get_property(void*, int, codec_status_t* status) {
 }
 
 constexpr img_dec_func_table_t kTable = {
-    exifdec_module_open, exifdec_module_close, exifdec_text_info,       exifdec_open,
-    img_dec_close,       img_dec_transform,    exifdec_frame,           img_dec_accept_property,
-    exifdec_get_property,
+    exifdec_module_open, exifdec_module_close,    exifdec_text_info,
+    exifdec_open,        img_dec_close,           img_dec_transform,
+    exifdec_frame,       img_dec_accept_property, exifdec_get_property,
 };
 
 }  // namespace

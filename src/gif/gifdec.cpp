@@ -41,8 +41,9 @@ void* gifdec_get_property(void*, int index, codec_status_t* status) {
 }
 
 constexpr img_dec_func_table_t kTable = {
-    gifdec_module_open, gifdec_module_close, gifdec_text_info,    gifdec_open,        img_dec_close,
-    img_dec_transform,  gifdec_frame,        gifdec_set_property, gifdec_get_property,
+    gifdec_module_open, gifdec_module_close, gifdec_text_info,
+    gifdec_open,        img_dec_close,       img_dec_transform,
+    gifdec_frame,       gifdec_set_property, gifdec_get_property,
 };
 
 }  // namespace

@@ -21,9 +21,9 @@ void* jpgdec_open(const OMX_U8* data, OMX_U32 length, OMX_S32* width, OMX_S32* h
 }
 
 constexpr img_dec_func_table_t kTable = {
-    jpgdec_module_open, jpgdec_module_close, jpgdec_text_info,        jpgdec_open,
-    img_dec_close,      img_dec_transform,   jpgdec_decode_frame,     img_dec_accept_property,
-    img_dec_no_property,
+    jpgdec_module_open,  jpgdec_module_close,     jpgdec_text_info,
+    jpgdec_open,         img_dec_close,           img_dec_transform,
+    jpgdec_decode_frame, img_dec_accept_property, img_dec_no_property,
 };
 
 }  // namespace

@@ -51,8 +51,8 @@ int jpgenc_provide_thumbnail(void*, codec_status_t*) { return 0; }
 int jpgenc_set_property(void*, int, const void*, codec_status_t*) { return 0; }
 
 constexpr img_enc_func_table_t kTable = {
-    jpgenc_module_open, jpgenc_module_close,      jpgenc_text_info,    jpgenc_open,
-    jpgenc_close,       jpgenc_frame,             jpgenc_provide_thumbnail, jpgenc_set_property,
+    jpgenc_module_open, jpgenc_module_close, jpgenc_text_info,         jpgenc_open,
+    jpgenc_close,       jpgenc_frame,        jpgenc_provide_thumbnail, jpgenc_set_property,
 };
 
 }  // namespace

@@ -34,8 +34,9 @@ int pngdec_set_property(void*, int, const void* record, codec_status_t* status) 
 }
 
 constexpr img_dec_func_table_t kTable = {
-    pngdec_module_open, pngdec_module_close, pngdec_text_info,    pngdec_open,        img_dec_close,
-    img_dec_transform,  pngdec_frame,        pngdec_set_property, img_dec_no_property,
+    pngdec_module_open, pngdec_module_close, pngdec_text_info,
+    pngdec_open,        img_dec_close,       img_dec_transform,
+    pngdec_frame,       pngdec_set_property, img_dec_no_property,
 };
 
 }  // namespace

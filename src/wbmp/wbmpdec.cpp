@@ -16,7 +16,7 @@ int wbmpdec_module_close() { return img_module_close(&wbmpdec_reference_count); 
 const char* wbmpdec_text_info() { return "wbmp decoder"; }
 
 void* wbmpdec_open(const OMX_U8* data, OMX_U32 length, OMX_S32* width, OMX_S32* height,
-                  codec_status_t* status) {
+                   codec_status_t* status) {
   output_color_type = IMAGE_TYPE_COLOR_565;
   INT32 w = 0, h = 0;
   const INT32 known = Image_WBMP_GetInfo(data, length, &w, &h, &aniInfo);
@@ -24,11 +24,10 @@ void* wbmpdec_open(const OMX_U8* data, OMX_U32 length, OMX_S32* width, OMX_S32* 
 }
 
 int wbmpdec_frame(void*, const OMX_U8* data, OMX_U32 length, int src_x, int src_y, int src_w,
-                 int src_h, OMX_U8* dst, int dst_w, int dst_h, int dst_stride,
-                 codec_status_t* status) {
+                  int src_h, OMX_U8* dst, int dst_w, int dst_h, int dst_stride,
+                  codec_status_t* status) {
   const PAINT_PARM_t paint = img_dec_paint(src_x, src_y, src_w, src_h, dst_w, dst_h, dst_stride);
-  return img_dec_result(Image_WBMP_Decode(data, length, dst, output_color_type, &paint),
-                        status);
+  return img_dec_result(Image_WBMP_Decode(data, length, dst, output_color_type, &paint), status);
 }
 
 int wbmpdec_set_property(void*, int, const void* record, codec_status_t* status) {
@@ -41,8 +40,9 @@ void* wbmpdec_get_property(void*, int index, codec_status_t* status) {
 }
 
 constexpr img_dec_func_table_t kTable = {
-    wbmpdec_module_open, wbmpdec_module_close, wbmpdec_text_info,    wbmpdec_open,        img_dec_close,
-    img_dec_transform,  wbmpdec_frame,        wbmpdec_set_property, wbmpdec_get_property,
+    wbmpdec_module_open, wbmpdec_module_close, wbmpdec_text_info,
+    wbmpdec_open,        img_dec_close,        img_dec_transform,
+    wbmpdec_frame,       wbmpdec_set_property, wbmpdec_get_property,
 };
 
 }  // namespace

@@ -70,7 +70,9 @@ Bytes MakeGif(int w, int h, int frames, int loops) {
   return out;
 }
 
-uint16_t Pack565(int r, int g, int b) { return (uint16_t)((r >> 3) << 11 | (g >> 2) << 5 | b >> 3); }
+uint16_t Pack565(int r, int g, int b) {
+  return (uint16_t)((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
+}
 
 // Opaque RGBA pixels as a PNG.
 Bytes MakePng(int w, int h, const std::vector<uint8_t>& rgba) {
@@ -162,7 +164,8 @@ std::string ExifText(const Bytes& jpeg, ExifIfd ifd, ExifTag tag) {
   if (ed == nullptr) return "";
   std::string out;
   ExifEntry* e = exif_content_get_entry(ed->ifd[ifd], tag);
-  if (e != nullptr && e->data != nullptr) out.assign((const char*)e->data, strnlen((const char*)e->data, e->size));
+  if (e != nullptr && e->data != nullptr)
+    out.assign((const char*)e->data, strnlen((const char*)e->data, e->size));
   exif_data_unref(ed);
   return out;
 }
@@ -217,7 +220,8 @@ TEST(ImageModules, GifOutputTypeIsResetAtEveryOpenAndAnimationIsReported) {
     EXPECT_EQ(status, CODEC_SUCCESS);
     EXPECT_EQ(w, 6);
     EXPECT_EQ(h, 4);
-    const ANIMATION_INFO_t* ani = static_cast<const ANIMATION_INFO_t*>(t->get_property(handle, 0, &status));
+    const ANIMATION_INFO_t* ani =
+        static_cast<const ANIMATION_INFO_t*>(t->get_property(handle, 0, &status));
     ASSERT_NE(ani, nullptr);
     EXPECT_EQ(ani->frames, 3);
     EXPECT_EQ(ani->loops, 7);
@@ -351,7 +355,8 @@ TEST(ImageModules, JpegDecodesToSemiPlanarYuvAndTheExifModuleReadsTheSummary) {
 
     int jw = 0, jh = 0;
     const std::vector<uint8_t> ycc = DecodeJpeg(jpeg, JCS_YCbCr, &jw, &jh);
-    for (const img_dec_func_table_t* t : {get_img_dec_func_table(), get_img_exif_dec_func_table()}) {
+    for (const img_dec_func_table_t* t :
+         {get_img_dec_func_table(), get_img_exif_dec_func_table()}) {
       codec_status_t status = 9;
       OMX_S32 w = 0, h = 0;
       void* handle = t->dec_open(jpeg.data(), (OMX_U32)jpeg.size(), &w, &h, &status);
@@ -362,15 +367,15 @@ TEST(ImageModules, JpegDecodesToSemiPlanarYuvAndTheExifModuleReadsTheSummary) {
       t->set_property(handle, 0, &rgb565, &status);
       EXPECT_EQ(status, CODEC_SUCCESS);
       std::vector<uint8_t> frame(W * H * 2, 0);
-      EXPECT_EQ(t->dec_frame(handle, jpeg.data(), (OMX_U32)jpeg.size(), 0, 0, W, H, frame.data(),
-                             W, H, W, &status),
+      EXPECT_EQ(t->dec_frame(handle, jpeg.data(), (OMX_U32)jpeg.size(), 0, 0, W, H, frame.data(), W,
+                             H, W, &status),
                 0);
       EXPECT_EQ(status, CODEC_SUCCESS);
       // The luma plane is libjpeg's luma within rounding of the IDCT.
-      for (int i = 0; i < W * H; ++i)
-        ASSERT_NEAR(frame[i], ycc[(size_t)i * 3], 3) << i;
+      for (int i = 0; i < W * H; ++i) ASSERT_NEAR(frame[i], ycc[(size_t)i * 3], 3) << i;
       if (t == get_img_exif_dec_func_table()) {
-        const EXIF_INFO_t* info = static_cast<const EXIF_INFO_t*>(t->get_property(handle, 5, &status));
+        const EXIF_INFO_t* info =
+            static_cast<const EXIF_INFO_t*>(t->get_property(handle, 5, &status));
         ASSERT_NE(info, nullptr);
         EXPECT_STREQ(info->tag_DateTime, "2023:01:02 03:04:05");
       } else {

@@ -50,7 +50,8 @@ TEST(MultimediaPower, StartUpLeavesBothDomainsOffWhateverTheBootLeft) {
     EXPECT_TRUE(CodecOff());
     EXPECT_FALSE(IspOn());
     EXPECT_EQ(Reg(SYSCFG_PERIPH_AHB_CLK_EN) & 1u, 1u);  // the other user's bit kept
-    EXPECT_EQ(VideoKitWrapCalls(), (std::vector<std::string>{"DeinitializeDWL", "DeinitializeEWL"}));
+    EXPECT_EQ(VideoKitWrapCalls(),
+              (std::vector<std::string>{"DeinitializeDWL", "DeinitializeEWL"}));
     // No complaint at start-up: the counts were 1, not 0.
     for (const std::string& l : KitSerialLines())
       EXPECT_EQ(l.find("already powered down"), std::string::npos) << l;
@@ -73,13 +74,15 @@ TEST(MultimediaPower, VideoCodecCountsItsUsers) {
     EXPECT_EQ(multimedia_hw_power_off(MM_POWER_VIDEO_CODEC, 0), 0);
     EXPECT_TRUE(CodecOff());
     EXPECT_FALSE(VideoKitDwlActive());
-    EXPECT_EQ(VideoKitWrapCalls(), (std::vector<std::string>{"InitializeDWL", "InitializeEWL",
-                                                             "DeinitializeDWL", "DeinitializeEWL"}));
+    EXPECT_EQ(VideoKitWrapCalls(),
+              (std::vector<std::string>{"InitializeDWL", "InitializeEWL", "DeinitializeDWL",
+                                        "DeinitializeEWL"}));
     KitSerialClear();
     EXPECT_EQ(multimedia_hw_power_off(MM_POWER_VIDEO_CODEC, 0), -1);
     EXPECT_EQ(multimedia_power_ref_count(MM_POWER_VIDEO_CODEC), 0u);
-    EXPECT_EQ(KitSerialLines(),
-              (std::vector<std::string>{"power_down_hantro_module Hantro already powered down!!\r\n"}));
+    EXPECT_EQ(
+        KitSerialLines(),
+        (std::vector<std::string>{"power_down_hantro_module Hantro already powered down!!\r\n"}));
     // The clock is set before the codec bits are cleared.
     multimedia_hw_power_on(MM_POWER_VIDEO_CODEC, 0);
     std::vector<std::string> order;

@@ -1,5 +1,6 @@
 // Simulation of the chip's 2-D graphics engine driver (GeKit.h). The engine
-// does plain copies between surfaces of one depth and plain fills; every
+// does plain copies between surfaces of one depth (without a colour key)
+// and plain fills; every
 // other operation, and every operation while the engine is switched off, is
 // declined so that the caller's software path runs.
 #include <cstring>
@@ -25,7 +26,8 @@ void SetPaletteHw(uint32_t index, uint32_t physical) {
 int BitBltHw(const GE_BLT_OP_t* op) {
   const uint32_t srcBpp = op->pSrc != nullptr ? (op->pSrc->Format & GE_SRC_BPP_MASK) : 0;
   const uint32_t dstBpp = op->pDst->Format & GE_SRC_BPP_MASK;
-  if (!gEnabled || op->Rop2 != R2_S || srcBpp != dstBpp || (dstBpp != 16 && dstBpp != 32)) {
+  if (!gEnabled || op->Rop2 != R2_S || srcBpp != dstBpp || (dstBpp != 16 && dstBpp != 32) ||
+      (op->drawFlags & GE_EN_TRANSPARENCY)) {
     gStats.declined++;
     return 0;
   }

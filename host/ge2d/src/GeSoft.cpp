@@ -86,6 +86,15 @@ struct SrcPixel {
 
 inline uint32_t Grey(uint32_t level) { return level << 16 | level << 8 | level; }
 
+// The background colour as a pixel of a 16- or 32-bit source: with
+// GE_EN_TRANSPARENCY such source pixels are not drawn (the colour key).
+template <int DBPP>
+uint32_t SourceKey(const GE_BLT_OP_t* op, int srcBpp) {
+  if (srcBpp == DBPP) return op->bgPhy & (DBPP == 16 ? 0xFFFFu : 0xFFFFFFu);
+  const COLOR_t logical = op->toLog(op->bgPhy);
+  return srcBpp == 16 ? GetPhyColor16_565(logical) : (logical & 0xFFFFFF);
+}
+
 template <int DBPP>
 SrcPixel Fetch(const GE_BLT_OP_t* op, int x, int y) {
   const SURF_t* s = op->pSrc;
@@ -124,6 +133,7 @@ SrcPixel Fetch(const GE_BLT_OP_t* op, int x, int y) {
       } else {
         p.phy = GetLogColor16_565(v);
       }
+      p.skip = (op->drawFlags & GE_EN_TRANSPARENCY) && v == SourceKey<DBPP>(op, 16);
       const uint32_t alpha = op->Rop2 == R2_BLEND_S_ALPHA ? (op->alpha & 0xFF) : 0xFF;
       p.argb = alpha << 24 | (DBPP == 16 ? op->toLog(v) : p.phy);
       return p;
@@ -132,6 +142,7 @@ SrcPixel Fetch(const GE_BLT_OP_t* op, int x, int y) {
       const uint32_t v = Get<32>(s, x, y);
       p.argb = v;
       p.phy = op->toPhy(v & 0xFFFFFF);
+      p.skip = (op->drawFlags & GE_EN_TRANSPARENCY) && (v & 0xFFFFFF) == SourceKey<DBPP>(op, 32);
       return p;
     }
   }
@@ -210,9 +221,12 @@ int CopyRows(const GE_BLT_OP_t* op, int bytesPerPixel) {
   return 1;
 }
 
+// The plain copiers leave colour-keyed copies to the general blitter.
+inline bool Keyed(const GE_BLT_OP_t* op) { return (op->drawFlags & GE_EN_TRANSPARENCY) != 0; }
+
 template <int DBPP>
 int Src8Copy(const GE_BLT_OP_t* op) {
-  if ((op->pSrc->Format & GE_SRC_BPP_MASK) != 8 || op->Rop2 != R2_S) return 0;
+  if ((op->pSrc->Format & GE_SRC_BPP_MASK) != 8 || op->Rop2 != R2_S || Keyed(op)) return 0;
   if (op->pSrc->Format & (GE_SRC_8_MONO | GE_SRC_8_PALETTE)) return 0;
   for (int r = 0; r < op->height; ++r) {
     const uint8_t* s = RowOf(op->pSrc, op->srcY + r) + op->srcX;
@@ -268,7 +282,7 @@ int BitBlt16(const GE_BLT_OP_t* op) { return GeneralBlit<16>(op); }
 int FillRect16(const GE_FILL_OP_t* op) { return Fill<16>(op); }
 int Src8Copy16(const GE_BLT_OP_t* op) { return Src8Copy<16>(op); }
 int Src16Copy16(const GE_BLT_OP_t* op) {
-  if ((op->pSrc->Format & GE_SRC_BPP_MASK) != 16 || op->Rop2 != R2_S) return 0;
+  if ((op->pSrc->Format & GE_SRC_BPP_MASK) != 16 || op->Rop2 != R2_S || Keyed(op)) return 0;
   return CopyRows(op, 2);
 }
 int Src16Copy16WithAlphaBlend(const GE_BLT_OP_t* op) { return AlphaCopy<16>(op); }
@@ -286,7 +300,7 @@ int BitBlt32(const GE_BLT_OP_t* op) { return GeneralBlit<32>(op); }
 int FillRect32(const GE_FILL_OP_t* op) { return Fill<32>(op); }
 int Src8Copy32(const GE_BLT_OP_t* op) { return Src8Copy<32>(op); }
 int Src16Copy32(const GE_BLT_OP_t* op) {
-  if ((op->pSrc->Format & GE_SRC_BPP_MASK) != 16 || op->Rop2 != R2_S) return 0;
+  if ((op->pSrc->Format & GE_SRC_BPP_MASK) != 16 || op->Rop2 != R2_S || Keyed(op)) return 0;
   for (int r = 0; r < op->height; ++r)
     for (int c = 0; c < op->width; ++c) {
       const uint32_t old = Get<32>(op->pDst, op->dstX + c, op->dstY + r);
@@ -296,7 +310,7 @@ int Src16Copy32(const GE_BLT_OP_t* op) {
   return 1;
 }
 int Src32Copy32(const GE_BLT_OP_t* op) {
-  if ((op->pSrc->Format & GE_SRC_BPP_MASK) != 32 || op->Rop2 != R2_S) return 0;
+  if ((op->pSrc->Format & GE_SRC_BPP_MASK) != 32 || op->Rop2 != R2_S || Keyed(op)) return 0;
   return CopyRows(op, 4);
 }
 int Src32Copy32WithAlphaBlend(const GE_BLT_OP_t* op) { return AlphaCopy<32>(op); }

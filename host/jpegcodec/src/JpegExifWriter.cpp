@@ -45,7 +45,8 @@ bool SetValue(ExifEntry* e, ExifByteOrder order, const std::string& value) {
       if (e->size < 8) return false;
       char* end = nullptr;
       ExifRational r{(ExifLong)std::strtoul(value.c_str(), &end, 10), 1};
-      if (end != nullptr && *end == '/') r.denominator = (ExifLong)std::strtoul(end + 1, nullptr, 10);
+      if (end != nullptr && *end == '/')
+        r.denominator = (ExifLong)std::strtoul(end + 1, nullptr, 10);
       exif_set_rational(e->data, order, r);
       return true;
     }

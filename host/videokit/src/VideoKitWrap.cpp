@@ -2,9 +2,9 @@
 // semaphore and one deferred interrupt handler per layer while it is
 // started. The handlers only release their semaphore, as the hardware's
 // completion interrupt would.
-#include <chipkit/ChipKit.h>
-
 #include "videokit/VideoKitWrap.h"
+
+#include <chipkit/ChipKit.h>
 
 namespace {
 

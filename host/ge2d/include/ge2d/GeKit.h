@@ -126,7 +126,9 @@ struct GE_BLT_OP_t {
   int width, height;
   uint32_t Rop2;
   uint32_t fgPhy, bgPhy;        // colours of 1-bit sources
-  uint32_t drawFlags;           // GE_EN_TRANSPARENCY: clear bits of 1-bit sources are not drawn
+  uint32_t drawFlags;           // GE_EN_TRANSPARENCY: clear bits of 1-bit sources, and
+                                // 16- and 32-bit source pixels of the background
+                                // colour (the colour key), are not drawn
   uint32_t alpha;               // constant alpha of 16-bit alpha blends (0-255)
   const uint32_t* pPalette332;  // 256 physical colours
   const uint32_t* pPalette16;   // 16 physical colours
