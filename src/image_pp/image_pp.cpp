@@ -156,7 +156,8 @@ int image_pp_close(PP_HANDLE handle) {
 
 int image_pp_set_property(PP_HANDLE handle, IMAGE_PP_PROPERTY_T property, const void* param) {
   if (video_pp == nullptr || param == nullptr || property != IMAGE_PP_PROPERTY_EFFECTS) return 1;
-  const IMAGE_PP_PROPERTY_EFFECT_PARAM* e = static_cast<const IMAGE_PP_PROPERTY_EFFECT_PARAM*>(param);
+  const IMAGE_PP_PROPERTY_EFFECT_PARAM* e =
+      static_cast<const IMAGE_PP_PROPERTY_EFFECT_PARAM*>(param);
   const PP_ADJUST_T adjust{e->dither_enable, e->contrast, e->brightness, e->saturation};
   codec_status_t status = CODEC_FAILED;
   video_pp->property(handle, PP_PROP_ADJUST, &adjust, &status);
@@ -306,17 +307,25 @@ void image_pp_convert_resize(PP_HANDLE handle, IMAGE_PP_T* dst, const RECT_PP_T*
       const int sy = src_rect->top + dy * src_rect->height / dst_rect->height;
       for (int dx = 0; dx < dst_rect->width; ++dx) {
         const int sx = src_rect->left + dx * src_rect->width / dst_rect->width;
-        std::memcpy(d + (size_t)(dst_rect->top + dy) * dst->stride +
-                        (size_t)(dst_rect->left + dx) * bytes,
-                    s + (size_t)sy * src->stride + (size_t)sx * bytes, (size_t)bytes);
+        std::memcpy(
+            d + (size_t)(dst_rect->top + dy) * dst->stride + (size_t)(dst_rect->left + dx) * bytes,
+            s + (size_t)sy * src->stride + (size_t)sx * bytes, (size_t)bytes);
       }
     }
     return;
   }
-  PP_ZOOM_T zoom{src->width,      src->height,         src_rect->width,
-                 src_rect->height, src_rect->left,     src_rect->top,
-                 dst->width,      dst->height,         RoundUp8(dst_rect->width),
-                 (dst_rect->height + 1) & ~1, dst_rect->left & ~7, dst_rect->top & ~1};
+  PP_ZOOM_T zoom{src->width,
+                 src->height,
+                 src_rect->width,
+                 src_rect->height,
+                 src_rect->left,
+                 src_rect->top,
+                 dst->width,
+                 dst->height,
+                 RoundUp8(dst_rect->width),
+                 (dst_rect->height + 1) & ~1,
+                 dst_rect->left & ~7,
+                 dst_rect->top & ~1};
   SERIAL_TracePrintf(
       "\r\nRegion src_rect: %d, %d, %d, %d; dst_rect: %d, %d, %d, %d transform=%d\r\n",
       src_rect->left, src_rect->top, src_rect->width, src_rect->height, zoom.dst_x, zoom.dst_y,
@@ -348,8 +357,8 @@ void image_pp_convert_resize(PP_HANDLE handle, IMAGE_PP_T* dst, const RECT_PP_T*
                      "pp_zoom.src_frame_height <= pp_zoom.src_buffer_height", kFile);
     }
   }
-  static constexpr OMX_U8 kRotation[8] = {PP_ROT_NONE,   PP_ROT_MIRROR, PP_ROT_180,   PP_ROT_180,
-                                          PP_ROT_90_CW,  PP_ROT_90_CCW, PP_ROT_90_CW, PP_ROT_90_CCW};
+  static constexpr OMX_U8 kRotation[8] = {PP_ROT_NONE,  PP_ROT_MIRROR, PP_ROT_180,   PP_ROT_180,
+                                          PP_ROT_90_CW, PP_ROT_90_CCW, PP_ROT_90_CW, PP_ROT_90_CCW};
   const OMX_U8 rotation = kRotation[transform & 7];
   Property(handle, PP_PROP_ROTATION, &rotation);
   Property(handle, PP_PROP_ZOOM, &zoom);
@@ -361,8 +370,8 @@ void image_pp_convert_resize(PP_HANDLE handle, IMAGE_PP_T* dst, const RECT_PP_T*
 }
 
 void image_pp_transparent_alpha_blt(IMAGE_PP_T* dst, int dst_x, int dst_y, IMAGE_PP_T* src,
-                                    int src_x, int src_y, int width, int height,
-                                    int32_t colour_key, int alpha) {
+                                    int src_x, int src_y, int width, int height, int32_t colour_key,
+                                    int alpha) {
   if (alpha == 0) return;
   const bool wide = dst->type == IMAGE_PP_ARGB_32;
   VC_FATAL_CHECK(IsRgb(dst->type), "!\"Can't blit to dst->type\"", kFile);
@@ -374,11 +383,20 @@ void image_pp_transparent_alpha_blt(IMAGE_PP_T* dst, int dst_x, int dst_y, IMAGE
     gGeType = dst->type;
   }
   const uint32_t format = wide ? GE_DEST_BPP_32 : GE_DEST_BPP_16;
-  SURF_t d{format, (int16_t)dst->width, (int16_t)dst->height, (uint16_t)dst->stride,
-           (uint32_t)dst->size, static_cast<uint8_t*>(dst->image_data), 0};
+  SURF_t d{format,
+           (int16_t)dst->width,
+           (int16_t)dst->height,
+           (uint16_t)dst->stride,
+           (uint32_t)dst->size,
+           static_cast<uint8_t*>(dst->image_data),
+           0};
   SURF_t s{src->type == IMAGE_PP_ARGB_32 ? GE_DEST_BPP_32 : GE_DEST_BPP_16,
-           (int16_t)src->width, (int16_t)src->height, (uint16_t)src->stride,
-           (uint32_t)src->size, static_cast<uint8_t*>(src->image_data), 0};
+           (int16_t)src->width,
+           (int16_t)src->height,
+           (uint16_t)src->stride,
+           (uint32_t)src->size,
+           static_cast<uint8_t*>(src->image_data),
+           0};
   RECTL_t rect{(int16_t)dst_x, (int16_t)dst_y, (int16_t)(dst_x + width), (int16_t)(dst_y + height)};
   POINTL_t point{(int16_t)src_x, (int16_t)src_y};
   RECTL_t clip{0, 0, (int16_t)dst->width, (int16_t)dst->height};
@@ -386,8 +404,9 @@ void image_pp_transparent_alpha_blt(IMAGE_PP_T* dst, int dst_x, int dst_y, IMAGE
   // logical colours and converts them back to exactly that pixel.
   const uint32_t key = (uint32_t)colour_key;
   const COLOR_t logical = wide ? (key & 0xFFFFFF) : GetLogColor16_565(key & 0xFFFF);
-  DRAWMODE_t mode{0, logical, colour_key != IMAGE_PP_NO_COLOUR_KEY ? GE_EN_TRANSPARENCY : GE_EN_OPAQUE};
-  BLT_PARMS_t blt{&d, &rect, &s, &point, R2_BLEND_S_ALPHA | (uint32_t)(alpha & 0xFF) << 24, &clip,
-                  &mode};
+  DRAWMODE_t mode{0, logical,
+                  colour_key != IMAGE_PP_NO_COLOUR_KEY ? GE_EN_TRANSPARENCY : GE_EN_OPAQUE};
+  BLT_PARMS_t blt{&d,    &rect, &s, &point, R2_BLEND_S_ALPHA | (uint32_t)(alpha & 0xFF) << 24,
+                  &clip, &mode};
   GE_BitBlt(&blt);
 }

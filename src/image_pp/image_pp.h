@@ -62,7 +62,7 @@ struct IMAGE_PP_PROPERTY_EFFECT_PARAM {
 typedef void* PP_HANDLE;
 
 constexpr int32_t IMAGE_PP_NO_COLOUR_KEY = -1;
-constexpr int IMAGE_PP_HISTORY = 5;          // composite requests kept for post-mortems
+constexpr int IMAGE_PP_HISTORY = 5;              // composite requests kept for post-mortems
 constexpr int IMAGE_PP_DEFAULT_BUFFER = 153600;  // a 320 x 240 RGB565 frame
 
 // One composite request as the history ring keeps it.
@@ -113,8 +113,8 @@ void image_pp_convert_resize(PP_HANDLE handle, IMAGE_PP_T* dst, const RECT_PP_T*
                              IMAGE_PP_T* src, const RECT_PP_T* src_rect,
                              IMAGE_PP_TRANSFORM_T transform);
 void image_pp_transparent_alpha_blt(IMAGE_PP_T* dst, int dst_x, int dst_y, IMAGE_PP_T* src,
-                                    int src_x, int src_y, int width, int height,
-                                    int32_t colour_key, int alpha);
+                                    int src_x, int src_y, int width, int height, int32_t colour_key,
+                                    int alpha);
 
 // ---- Flips and transposes (dst carries its type, size, stride and buffer) ---------------------
 // Destination pixel of source (x, y), W x H the destination:
@@ -122,11 +122,11 @@ void image_pp_transparent_alpha_blt(IMAGE_PP_T* dst, int dst_x, int dst_y, IMAGE
 //   transpose_hflip (y, H-1-x)   transpose_vflip (W-1-y, x)   transpose_hvflip (W-1-y, H-1-x)
 // The transposing members work in 4 x 4 blocks (8 x 8 for yuv420).
 #define IMAGE_PP_FLIP_FORMATS(X) X(rgb565) X(argb8888) X(yuv420)
-#define IMAGE_PP_FLIP_DECLARE_(fmt)                                      \
-  void image_pp_hflip_##fmt(IMAGE_PP_T* dst, const IMAGE_PP_T* src);     \
-  void image_pp_vflip_##fmt(IMAGE_PP_T* dst, const IMAGE_PP_T* src);     \
-  void image_pp_hvflip_##fmt(IMAGE_PP_T* dst, const IMAGE_PP_T* src);    \
-  void image_pp_transpose_##fmt(IMAGE_PP_T* dst, const IMAGE_PP_T* src); \
+#define IMAGE_PP_FLIP_DECLARE_(fmt)                                            \
+  void image_pp_hflip_##fmt(IMAGE_PP_T* dst, const IMAGE_PP_T* src);           \
+  void image_pp_vflip_##fmt(IMAGE_PP_T* dst, const IMAGE_PP_T* src);           \
+  void image_pp_hvflip_##fmt(IMAGE_PP_T* dst, const IMAGE_PP_T* src);          \
+  void image_pp_transpose_##fmt(IMAGE_PP_T* dst, const IMAGE_PP_T* src);       \
   void image_pp_transpose_hflip_##fmt(IMAGE_PP_T* dst, const IMAGE_PP_T* src); \
   void image_pp_transpose_vflip_##fmt(IMAGE_PP_T* dst, const IMAGE_PP_T* src); \
   void image_pp_transpose_hvflip_##fmt(IMAGE_PP_T* dst, const IMAGE_PP_T* src);
@@ -135,9 +135,7 @@ IMAGE_PP_FLIP_FORMATS(IMAGE_PP_FLIP_DECLARE_)
 
 // One 4 x 4 byte block moved with four 32-bit loads and stores.
 void yuv420_transpose_4x4_asm(uint8_t* dst, int dstStride, const uint8_t* src, int srcStride);
-void yuv420_transpose_hflip_4x4_asm(uint8_t* dst, int dstStride, const uint8_t* src,
-                                    int srcStride);
-void yuv420_transpose_vflip_4x4_asm(uint8_t* dst, int dstStride, const uint8_t* src,
-                                    int srcStride);
+void yuv420_transpose_hflip_4x4_asm(uint8_t* dst, int dstStride, const uint8_t* src, int srcStride);
+void yuv420_transpose_vflip_4x4_asm(uint8_t* dst, int dstStride, const uint8_t* src, int srcStride);
 void yuv420_transpose_hvflip_4x4_asm(uint8_t* dst, int dstStride, const uint8_t* src,
                                      int srcStride);

@@ -14,18 +14,34 @@ constexpr const char* kFile = "image_pp\\image_pp_flip.c";
 
 enum class Op { H, V, HV, T, TH, TV, THV };
 
-inline bool Transposing(Op op) { return op == Op::T || op == Op::TH || op == Op::TV || op == Op::THV; }
+inline bool Transposing(Op op) {
+  return op == Op::T || op == Op::TH || op == Op::TV || op == Op::THV;
+}
 
 // Destination position of source (x, y) in a W x H destination.
 inline void Map(Op op, int x, int y, int W, int H, int* dx, int* dy) {
   switch (op) {
-    case Op::H: *dx = W - 1 - x, *dy = y; break;
-    case Op::V: *dx = x, *dy = H - 1 - y; break;
-    case Op::HV: *dx = W - 1 - x, *dy = H - 1 - y; break;
-    case Op::T: *dx = y, *dy = x; break;
-    case Op::TH: *dx = y, *dy = H - 1 - x; break;
-    case Op::TV: *dx = W - 1 - y, *dy = x; break;
-    case Op::THV: *dx = W - 1 - y, *dy = H - 1 - x; break;
+    case Op::H:
+      *dx = W - 1 - x, *dy = y;
+      break;
+    case Op::V:
+      *dx = x, *dy = H - 1 - y;
+      break;
+    case Op::HV:
+      *dx = W - 1 - x, *dy = H - 1 - y;
+      break;
+    case Op::T:
+      *dx = y, *dy = x;
+      break;
+    case Op::TH:
+      *dx = y, *dy = H - 1 - x;
+      break;
+    case Op::TV:
+      *dx = W - 1 - y, *dy = x;
+      break;
+    case Op::THV:
+      *dx = W - 1 - y, *dy = H - 1 - x;
+      break;
   }
 }
 
@@ -50,7 +66,7 @@ void BytePlaneBlocks(Op op, uint8_t* dst, int dstStride, const uint8_t* src, int
       : op == Op::TH ? yuv420_transpose_hflip_4x4_asm
       : op == Op::TV ? yuv420_transpose_vflip_4x4_asm
                      : yuv420_transpose_hvflip_4x4_asm;
-  for (int by = 0; by < W; by += 4)    // source rows: the destination's width
+  for (int by = 0; by < W; by += 4)      // source rows: the destination's width
     for (int bx = 0; bx < H; bx += 4) {  // source columns: its height
       int dx, dy;
       Map(op, bx, by, W, H, &dx, &dy);  // where the block's corner lands
@@ -129,11 +145,11 @@ void yuv420_transpose_hvflip_4x4_asm(uint8_t* dst, int dstStride, const uint8_t*
   Block(Op::THV, dst, dstStride, src, srcStride);
 }
 
-#define IMAGE_PP_FLIP_DEFINE_(op, name)                                                        \
+#define IMAGE_PP_FLIP_DEFINE_(op, name)                                                           \
   void image_pp_##name##_rgb565(IMAGE_PP_T* dst, const IMAGE_PP_T* src) { Rgb(op, dst, src, 2); } \
-  void image_pp_##name##_argb8888(IMAGE_PP_T* dst, const IMAGE_PP_T* src) {                   \
-    Rgb(op, dst, src, 4);                                                                       \
-  }                                                                                             \
+  void image_pp_##name##_argb8888(IMAGE_PP_T* dst, const IMAGE_PP_T* src) {                       \
+    Rgb(op, dst, src, 4);                                                                         \
+  }                                                                                               \
   void image_pp_##name##_yuv420(IMAGE_PP_T* dst, const IMAGE_PP_T* src) { Yuv420(op, dst, src); }
 IMAGE_PP_FLIP_DEFINE_(Op::H, hflip)
 IMAGE_PP_FLIP_DEFINE_(Op::V, vflip)

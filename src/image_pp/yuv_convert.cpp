@@ -87,8 +87,8 @@ int16_t gYv12Error[YV12_ERROR_LINE];
 
 // The dithering walk of a planar frame; chroma(c, r) gives the terms.
 template <typename Chroma>
-void DitherFrame(uint16_t* dst, int dstStride, const uint8_t* y, int yStride, int width,
-                 int height, int16_t* errorLine, int errorMax, bool limited, Chroma chroma) {
+void DitherFrame(uint16_t* dst, int dstStride, const uint8_t* y, int yStride, int width, int height,
+                 int16_t* errorLine, int errorMax, bool limited, Chroma chroma) {
   if (width > errorMax) return;
   std::memset(errorLine, 0, sizeof(int16_t) * (size_t)width);
   for (int r = 0; r < height; ++r) {
@@ -105,8 +105,8 @@ void DitherFrame(uint16_t* dst, int dstStride, const uint8_t* y, int yStride, in
 
 // The 4:2:2 -> 4:2:0 move of the C converters; the sample offsets of one
 // pixel pair (Y0, U, Y1, V) in the source order.
-void Interleaved422To420(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, const uint8_t* src,
-                         int width, int height, int dstStride, int y0, int uo, int y1, int vo) {
+void Interleaved422To420(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, const uint8_t* src, int width,
+                         int height, int dstStride, int y0, int uo, int y1, int vo) {
   const int srcStride = 2 * width, cStride = dstStride / 2;
   for (int r = 0; r + 1 < height; r += 2) {
     const uint8_t* a = src + (size_t)r * srcStride;
@@ -168,7 +168,8 @@ struct AsmScratch {
 };
 AsmScratch gAsmScratch;
 
-inline uint16_t Asm565(int luma, int rt, int gt, int bt, const uint8_t* base5, const uint8_t* base6) {
+inline uint16_t Asm565(int luma, int rt, int gt, int bt, const uint8_t* base5,
+                       const uint8_t* base6) {
   int gi = (luma - gt) >> 2;
   if (gi < 0) gi = 0;
   return (uint16_t)(base5[32 + ((luma + rt) >> 3)] << 11 | base6[32 + gi] << 5 |
@@ -190,8 +191,7 @@ void AsmBlocks(const uint8_t* y, const uint8_t* u, const uint8_t* v, int width, 
       for (int dy = 0; dy < 2; ++dy)
         for (int dx = 0; dx < 2; ++dx)
           put(c + dx, r + dy,
-              Asm565(y[(size_t)(r + dy) * gAsmScratch.yStride + c + dx], rt, gt, bt, base5,
-                     base6));
+              Asm565(y[(size_t)(r + dy) * gAsmScratch.yStride + c + dx], rt, gt, bt, base5, base6));
     }
 }
 
@@ -237,8 +237,8 @@ void yuv420Pl_to_yuv(uint8_t* dst, int dstStride, const uint8_t* y, const uint8_
   }
 }
 
-void yv12_to_yuv(uint8_t* dst, int dstStride, const uint8_t* y, const uint8_t* u,
-                 const uint8_t* v, int yStride, int cStride, int width, int height) {
+void yv12_to_yuv(uint8_t* dst, int dstStride, const uint8_t* y, const uint8_t* u, const uint8_t* v,
+                 int yStride, int cStride, int width, int height) {
   yuv420Pl_to_yuv(dst, dstStride, y, u, v, yStride, cStride, width, height);
 }
 
@@ -292,16 +292,16 @@ void yuv420Pl_to_yuyv(uint8_t* dst, int dstStride, const uint8_t* y, const uint8
                       const uint8_t* v, int yStride, int cStride, int width, int height) {
   Planar420To422(dst, dstStride, y, u, v, yStride, cStride, width, height, 0, 1, 2, 3);
 }
-void yv12_to_yuyv(uint8_t* dst, int dstStride, const uint8_t* y, const uint8_t* u,
-                  const uint8_t* v, int yStride, int cStride, int width, int height) {
+void yv12_to_yuyv(uint8_t* dst, int dstStride, const uint8_t* y, const uint8_t* u, const uint8_t* v,
+                  int yStride, int cStride, int width, int height) {
   yuv420Pl_to_yuyv(dst, dstStride, y, u, v, yStride, cStride, width, height);
 }
 void yuv420Pl_to_uyvy(uint8_t* dst, int dstStride, const uint8_t* y, const uint8_t* u,
                       const uint8_t* v, int yStride, int cStride, int width, int height) {
   Planar420To422(dst, dstStride, y, u, v, yStride, cStride, width, height, 1, 0, 3, 2);
 }
-void yv12_to_uyvy(uint8_t* dst, int dstStride, const uint8_t* y, const uint8_t* u,
-                  const uint8_t* v, int yStride, int cStride, int width, int height) {
+void yv12_to_uyvy(uint8_t* dst, int dstStride, const uint8_t* y, const uint8_t* u, const uint8_t* v,
+                  int yStride, int cStride, int width, int height) {
   yuv420Pl_to_uyvy(dst, dstStride, y, u, v, yStride, cStride, width, height);
 }
 
@@ -325,9 +325,9 @@ void yv12_to_rgba32(uint32_t* dst, int dstStride, const uint8_t* y, const uint8_
   });
 }
 
-void yuv420Pl_to_rgb565_rot90_old(uint16_t* dst, int dstStride, const uint8_t* y,
-                                  const uint8_t* u, const uint8_t* v, int yStride, int cStride,
-                                  int width, int height) {
+void yuv420Pl_to_rgb565_rot90_old(uint16_t* dst, int dstStride, const uint8_t* y, const uint8_t* u,
+                                  const uint8_t* v, int yStride, int cStride, int width,
+                                  int height) {
   Blocks(y, u, v, yStride, cStride, width, height, [&](int c, int r, int l, const Terms& t) {
     dst[(size_t)c * dstStride + (height - 1 - r)] = To565(l, t);
   });
@@ -344,16 +344,15 @@ void YCbYCr_to_rgb565(uint16_t* dst, int dstStride, const uint8_t* src, int srcS
 
 void yuv422_to_rgb565(uint16_t* dst, const uint8_t* src, int dstStride, int dstX, int dstY,
                       int srcStride, int srcX, int srcY, int width, int height) {
-  Interleaved422ToRgb(dst + (size_t)dstY * dstStride + dstX,
-                      dstStride, src + (size_t)srcY * srcStride + srcX, srcStride, width, height,
-                      0, 1, 2, 3);
+  Interleaved422ToRgb(dst + (size_t)dstY * dstStride + dstX, dstStride,
+                      src + (size_t)srcY * srcStride + srcX, srcStride, width, height, 0, 1, 2, 3);
 }
 
 void yuv420_to_rgb565(uint16_t* dst, const uint8_t* src, int dstStride, int dstX, int dstY,
                       int srcStride, int srcX, int srcY, int width, int height) {
   for (int r = 0; r + 1 < height; r += 2) {
     const uint8_t* a = src + (size_t)(srcY + r) * srcStride + srcX;  // U Y0 Y1 groups
-    const uint8_t* b = a + srcStride;                                 // V Y0 Y1 groups
+    const uint8_t* b = a + srcStride;                                // V Y0 Y1 groups
     uint16_t* oa = dst + (size_t)(dstY + r) * dstStride + dstX;
     uint16_t* ob = oa + dstStride;
     for (int p = 0; p < width / 2; ++p) {
@@ -374,7 +373,8 @@ void yuv420Pl_to_rgb565(uint16_t* dst, int dstStride, const uint8_t* y, const ui
                         const uint8_t* v, int yStride, int cStride, int width, int height) {
   DitherFrame(dst, dstStride, y, yStride, width, height, gPlError, YUV420PL_ERROR_LINE, false,
               [&](int c, int r) {
-                return CTerms(u[(size_t)(r / 2) * cStride + c / 2], v[(size_t)(r / 2) * cStride + c / 2]);
+                return CTerms(u[(size_t)(r / 2) * cStride + c / 2],
+                              v[(size_t)(r / 2) * cStride + c / 2]);
               });
 }
 
@@ -382,7 +382,8 @@ void yv12_to_rgb565(uint16_t* dst, int dstStride, const uint8_t* y, const uint8_
                     const uint8_t* v, int yStride, int cStride, int width, int height) {
   DitherFrame(dst, dstStride, y, yStride, width, height, gYv12Error, YV12_ERROR_LINE, true,
               [&](int c, int r) {
-                return CTerms(u[(size_t)(r / 2) * cStride + c / 2], v[(size_t)(r / 2) * cStride + c / 2]);
+                return CTerms(u[(size_t)(r / 2) * cStride + c / 2],
+                              v[(size_t)(r / 2) * cStride + c / 2]);
               });
 }
 
@@ -404,7 +405,8 @@ void yuv420Pl_to_rgb565_rot90(uint16_t* dst, int dstStride, const uint8_t* y, co
     int16_t left = 0;
     for (int r = 0; r < height; ++r) {
       const int x = height - 1 - r;
-      const Terms t = CTerms(u[(size_t)(r / 2) * cStride + c / 2], v[(size_t)(r / 2) * cStride + c / 2]);
+      const Terms t =
+          CTerms(u[(size_t)(r / 2) * cStride + c / 2], v[(size_t)(r / 2) * cStride + c / 2]);
       gPlRotLine[x] = Dither(y[(size_t)r * yStride + c], gPlRotError[x] + left, false, t, &left);
       gPlRotError[x] = left;
     }
@@ -425,9 +427,9 @@ void yv12_to_rgb565_ASM(uint16_t* dst, int dstStride, const uint8_t* y, const ui
   yuv420Pl_to_rgb565_ASM(dst, dstStride, y, u, v, yStride, cStride, width, height);
 }
 
-void yuv420Pl_to_rgb565_rot90_ASM(uint16_t* dst, int dstStride, const uint8_t* y,
-                                  const uint8_t* u, const uint8_t* v, int yStride, int cStride,
-                                  int width, int height) {
+void yuv420Pl_to_rgb565_rot90_ASM(uint16_t* dst, int dstStride, const uint8_t* y, const uint8_t* u,
+                                  const uint8_t* v, int yStride, int cStride, int width,
+                                  int height) {
   gAsmScratch = {dstStride, yStride, cStride};
   AsmBlocks(y, u, v, width, height, CC_BASE51.data(), CC_BASE61.data(),
             [&](int c, int r, uint16_t px) {

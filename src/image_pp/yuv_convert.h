@@ -51,8 +51,8 @@ void yuv_to_yv12(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, const uint8_t* src
                  int height, int dstStride);
 void yuv420Pl_to_yuv(uint8_t* dst, int dstStride, const uint8_t* y, const uint8_t* u,
                      const uint8_t* v, int yStride, int cStride, int width, int height);
-void yv12_to_yuv(uint8_t* dst, int dstStride, const uint8_t* y, const uint8_t* u,
-                 const uint8_t* v, int yStride, int cStride, int width, int height);
+void yv12_to_yuv(uint8_t* dst, int dstStride, const uint8_t* y, const uint8_t* u, const uint8_t* v,
+                 int yStride, int cStride, int width, int height);
 void yuyv_to_yuv420Pl(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, const uint8_t* src, int width,
                       int height, int dstStride);
 void yuyv_to_yv12(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, const uint8_t* src, int width,
@@ -67,12 +67,12 @@ void uyvy_to_yuv420Pl_ASM(uint8_t* dstY, uint8_t* dstU, uint8_t* dstV, const uin
 // dstStride in pixels.
 void yuv420Pl_to_yuyv(uint8_t* dst, int dstStride, const uint8_t* y, const uint8_t* u,
                       const uint8_t* v, int yStride, int cStride, int width, int height);
-void yv12_to_yuyv(uint8_t* dst, int dstStride, const uint8_t* y, const uint8_t* u,
-                  const uint8_t* v, int yStride, int cStride, int width, int height);
+void yv12_to_yuyv(uint8_t* dst, int dstStride, const uint8_t* y, const uint8_t* u, const uint8_t* v,
+                  int yStride, int cStride, int width, int height);
 void yuv420Pl_to_uyvy(uint8_t* dst, int dstStride, const uint8_t* y, const uint8_t* u,
                       const uint8_t* v, int yStride, int cStride, int width, int height);
-void yv12_to_uyvy(uint8_t* dst, int dstStride, const uint8_t* y, const uint8_t* u,
-                  const uint8_t* v, int yStride, int cStride, int width, int height);
+void yv12_to_uyvy(uint8_t* dst, int dstStride, const uint8_t* y, const uint8_t* u, const uint8_t* v,
+                  int yStride, int cStride, int width, int height);
 
 // ---- YUV -> RGB, one chroma pair per 2 x 2 block ------------------------------------------------
 void yuv420Pl_to_rgb555(uint16_t* dst, int dstStride, const uint8_t* y, const uint8_t* u,
@@ -82,9 +82,9 @@ void yv12_to_rgb555(uint16_t* dst, int dstStride, const uint8_t* y, const uint8_
 void yv12_to_rgba32(uint32_t* dst, int dstStride, const uint8_t* y, const uint8_t* u,
                     const uint8_t* v, int yStride, int cStride, int width, int height);
 // Rotated 90 degrees clockwise: source (x, y) goes to output (height-1-y, x).
-void yuv420Pl_to_rgb565_rot90_old(uint16_t* dst, int dstStride, const uint8_t* y,
-                                  const uint8_t* u, const uint8_t* v, int yStride, int cStride,
-                                  int width, int height);
+void yuv420Pl_to_rgb565_rot90_old(uint16_t* dst, int dstStride, const uint8_t* y, const uint8_t* u,
+                                  const uint8_t* v, int yStride, int cStride, int width,
+                                  int height);
 void CbYCrY_to_rgb565(uint16_t* dst, int dstStride, const uint8_t* src, int srcStride, int width,
                       int height);
 void YCbYCr_to_rgb565(uint16_t* dst, int dstStride, const uint8_t* src, int srcStride, int width,
@@ -108,15 +108,16 @@ void yuv420Pl_to_rgb565_rot90(uint16_t* dst, int dstStride, const uint8_t* y, co
 // stride = width.
 void yuv420semi_to_rgb565(const uint8_t* src, int width, int height, uint16_t* dst);
 
-// ---- The assembly kernels, 2 x 2 blocks -----------------------------------------------------------
+// ---- The assembly kernels, 2 x 2 blocks
+// -----------------------------------------------------------
 void yuv420Pl_to_rgb565_ASM(uint16_t* dst, int dstStride, const uint8_t* y, const uint8_t* u,
                             const uint8_t* v, int yStride, int cStride, int width, int height);
 void yv12_to_rgb565_ASM(uint16_t* dst, int dstStride, const uint8_t* y, const uint8_t* u,
                         const uint8_t* v, int yStride, int cStride, int width, int height);
 // Rotated clockwise as yuv420Pl_to_rgb565_rot90_old; `width` is also the
 // output height.
-void yuv420Pl_to_rgb565_rot90_ASM(uint16_t* dst, int dstStride, const uint8_t* y,
-                                  const uint8_t* u, const uint8_t* v, int yStride, int cStride,
-                                  int width, int height);
+void yuv420Pl_to_rgb565_rot90_ASM(uint16_t* dst, int dstStride, const uint8_t* y, const uint8_t* u,
+                                  const uint8_t* v, int yStride, int cStride, int width,
+                                  int height);
 void yv12_to_rgb565_rot90_ASM(uint16_t* dst, int dstStride, const uint8_t* y, const uint8_t* u,
                               const uint8_t* v, int yStride, int cStride, int width, int height);

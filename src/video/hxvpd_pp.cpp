@@ -27,18 +27,26 @@ void SetStatus(codec_status_t* status, codec_status_t value) {
 // The kit's format of a post-processing library format code; 0 for none.
 uint32_t InputFormat(OMX_U8 code) {
   switch (code) {
-    case 6: return PP_PIX_FMT_YCBCR_4_2_0_PLANAR;
-    case 7: return PP_PIX_FMT_YCBCR_4_2_0_SEMIPLANAR;
-    case 8: return PP_PIX_FMT_YCBCR_4_2_2_INTERLEAVED;
-    default: return 0;
+    case 6:
+      return PP_PIX_FMT_YCBCR_4_2_0_PLANAR;
+    case 7:
+      return PP_PIX_FMT_YCBCR_4_2_0_SEMIPLANAR;
+    case 8:
+      return PP_PIX_FMT_YCBCR_4_2_2_INTERLEAVED;
+    default:
+      return 0;
   }
 }
 uint32_t OutputFormat(OMX_U8 code) {
   switch (code) {
-    case 1: return PP_PIX_FMT_RGB16_5_6_5;
-    case 3: return PP_PIX_FMT_RGB32;
-    case 4: return PP_PIX_FMT_RGB16_5_5_5;
-    default: return InputFormat(code);  // the YUV layouts, also as output
+    case 1:
+      return PP_PIX_FMT_RGB16_5_6_5;
+    case 3:
+      return PP_PIX_FMT_RGB32;
+    case 4:
+      return PP_PIX_FMT_RGB16_5_5_5;
+    default:
+      return InputFormat(code);  // the YUV layouts, also as output
   }
 }
 

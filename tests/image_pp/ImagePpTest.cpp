@@ -90,9 +90,10 @@ TEST(ImagePpDescriptors, StridesAndSizes) {
     IMAGE_PP_COLOR_FMT_T type;
     int w, h, stride, size;
   };
-  for (const Case& c : {Case{IMAGE_PP_RGB_565, 10, 10, 20, 320}, Case{IMAGE_PP_RGB_555, 3, 16, 6, 96},
-                        Case{IMAGE_PP_ARGB_32, 10, 17, 40, 40 * 32},
-                        Case{IMAGE_PP_YUV420_PLANAR, 176, 144, 176, 176 * 144 * 3 / 2}}) {
+  for (const Case& c :
+       {Case{IMAGE_PP_RGB_565, 10, 10, 20, 320}, Case{IMAGE_PP_RGB_555, 3, 16, 6, 96},
+        Case{IMAGE_PP_ARGB_32, 10, 17, 40, 40 * 32},
+        Case{IMAGE_PP_YUV420_PLANAR, 176, 144, 176, 176 * 144 * 3 / 2}}) {
     image_pp_initialise(&img);
     image_pp_set_type(&img, c.type);
     image_pp_set_dimensions(&img, c.w, c.h);

@@ -235,8 +235,8 @@ TEST(YuvConvert, AssemblyKernelsUseTheirOwnGreenCoefficient) {
       const int bt = (7258 * u + 2048) >> 12;
       auto q5 = [](int i) { return i < 0 ? 0 : i > 31 ? 31 : i; };
       const int gi = std::max(0, (y - gt) >> 2);
-      const uint16_t want = (uint16_t)(q5((y + rt) >> 3) << 11 | std::min(gi, 63) << 5 |
-                                       q5((y + bt) >> 3));
+      const uint16_t want =
+          (uint16_t)(q5((y + rt) >> 3) << 11 | std::min(gi, 63) << 5 | q5((y + bt) >> 3));
       ASSERT_EQ(out[r * 16 + c], want) << c << "," << r;
       differs = differs || want != P565(Convert(y, u + 128, v + 128));
     }
@@ -314,7 +314,7 @@ TEST(YuvConvert, WindowedConverters) {
     }
   EXPECT_EQ(out[0], 0);
   // Packed 4:2:0 line pairs: U Y0 Y1 groups above V Y0 Y1 groups.
-  const Bytes pairs = {100, 10, 20, 110, 30, 40,  // line 0
+  const Bytes pairs = {100, 10, 20, 110, 30, 40,   // line 0
                        200, 50, 60, 210, 70, 80};  // line 1
   std::vector<uint16_t> p(4 * 2, 0);
   yuv420_to_rgb565(p.data(), pairs.data(), 4, 0, 0, 6, 0, 0, 4, 2);

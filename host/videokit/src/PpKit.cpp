@@ -25,12 +25,17 @@ bool InputFormat(uint32_t f) {
 int OutputBytes(uint32_t f) {  // 0: not an output format; YUV formats count their luma byte
   switch (f) {
     case PP_PIX_FMT_RGB16_5_5_5:
-    case PP_PIX_FMT_RGB16_5_6_5: return 2;
-    case PP_PIX_FMT_RGB32: return 4;
+    case PP_PIX_FMT_RGB16_5_6_5:
+      return 2;
+    case PP_PIX_FMT_RGB32:
+      return 4;
     case PP_PIX_FMT_YCBCR_4_2_0_PLANAR:
-    case PP_PIX_FMT_YCBCR_4_2_0_SEMIPLANAR: return 1;
-    case PP_PIX_FMT_YCBCR_4_2_2_INTERLEAVED: return 2;
-    default: return 0;
+    case PP_PIX_FMT_YCBCR_4_2_0_SEMIPLANAR:
+      return 1;
+    case PP_PIX_FMT_YCBCR_4_2_2_INTERLEAVED:
+      return 2;
+    default:
+      return 0;
   }
 }
 
@@ -73,12 +78,24 @@ void Rgb(const Yuv& p, int* r, int* g, int* b) {
 // The scaled picture's position shown at frame position (X, Y).
 void RotateSource(uint32_t rotation, int X, int Y, int fw, int fh, int* x, int* y) {
   switch (rotation) {
-    case PP_ROTATE_90_CW: *x = fh - 1 - Y, *y = X; break;   // (x, y) -> (y, W-1-x), W = fh
-    case PP_ROTATE_90_CCW: *x = Y, *y = fw - 1 - X; break;  // (x, y) -> (H-1-y, x), H = fw
-    case PP_MIRROR_HORIZONTAL: *x = fw - 1 - X, *y = Y; break;
-    case PP_MIRROR_VERTICAL: *x = X, *y = fh - 1 - Y; break;
-    case PP_ROTATE_180: *x = fw - 1 - X, *y = fh - 1 - Y; break;
-    default: *x = X, *y = Y; break;
+    case PP_ROTATE_90_CW:
+      *x = fh - 1 - Y, *y = X;
+      break;  // (x, y) -> (y, W-1-x), W = fh
+    case PP_ROTATE_90_CCW:
+      *x = Y, *y = fw - 1 - X;
+      break;  // (x, y) -> (H-1-y, x), H = fw
+    case PP_MIRROR_HORIZONTAL:
+      *x = fw - 1 - X, *y = Y;
+      break;
+    case PP_MIRROR_VERTICAL:
+      *x = X, *y = fh - 1 - Y;
+      break;
+    case PP_ROTATE_180:
+      *x = fw - 1 - X, *y = fh - 1 - Y;
+      break;
+    default:
+      *x = X, *y = Y;
+      break;
   }
 }
 
@@ -162,15 +179,15 @@ PPResult PPSetConfig(PPInst* instance, const PPConfig* config) {
   PPResult failure;
   if (TakeFailure(&failure)) return failure;
   const PPConfig& c = *config;
-  const bool ok =
-      InputFormat(c.in.format) && OutputBytes(c.out.format) != 0 && c.rotation <= PP_ROTATE_180 &&
-      c.in.width > 0 && c.in.height > 0 && c.in.width % 16 == 0 && c.in.height % 16 == 0 &&
-      c.in.luma != nullptr && c.out.buffer != nullptr && c.out.frameWidth > 0 &&
-      c.out.frameHeight > 0 && c.out.x + c.out.frameWidth <= c.out.bufferWidth &&
-      c.out.y + c.out.frameHeight <= c.out.bufferHeight &&
-      (!c.in.crop || (c.in.cropWidth > 0 && c.in.cropHeight > 0 &&
-                      c.in.cropX + c.in.cropWidth <= c.in.width &&
-                      c.in.cropY + c.in.cropHeight <= c.in.height));
+  const bool ok = InputFormat(c.in.format) && OutputBytes(c.out.format) != 0 &&
+                  c.rotation <= PP_ROTATE_180 && c.in.width > 0 && c.in.height > 0 &&
+                  c.in.width % 16 == 0 && c.in.height % 16 == 0 && c.in.luma != nullptr &&
+                  c.out.buffer != nullptr && c.out.frameWidth > 0 && c.out.frameHeight > 0 &&
+                  c.out.x + c.out.frameWidth <= c.out.bufferWidth &&
+                  c.out.y + c.out.frameHeight <= c.out.bufferHeight &&
+                  (!c.in.crop || (c.in.cropWidth > 0 && c.in.cropHeight > 0 &&
+                                  c.in.cropX + c.in.cropWidth <= c.in.width &&
+                                  c.in.cropY + c.in.cropHeight <= c.in.height));
   if (!ok) return PP_SET_CONFIG_FAIL;
   instance->config = c;
   instance->configured = true;

@@ -1,0 +1,193 @@
+// Tests of the display objects: the composed main screen as a golden
+// picture (a background, a scaled video frame, a colour-keyed icon, a
+// translucent box and a turned picture, each an object on its layer), the
+// private copy of a picture, layer queries, the object ring, and updates
+// without a picture.
+#include <chipkit/KitHeapDbg.h>
+#include <chipkit/KitSerial.h>
+#include <gtest/gtest.h>
+#include <lcdkit/LcdKit.h>
+#include <panel/Panel.h>
+
+#include <vector>
+
+#include "DisplayTestSupport.h"
+#include "Golden.h"
+#include "display_obj.h"
+
+using namespace disptest;
+
+namespace {
+
+DOBJ_IMAGE_T Image(const VC_IMAGE_T& v, uint8_t alpha = 255) {
+  DOBJ_IMAGE_T i{v.type, v.width, v.height, v.pitch, v.size, v.image_data, 0, 0, alpha};
+  return i;
+}
+
+DOBJ_RECT_T R(int x, int y, int w, int h) {
+  return {(int16_t)x, (int16_t)y, (int16_t)w, (int16_t)h};
+}
+
+}  // namespace
+
+TEST(DisplayObjects, ComposedMainScreen) {
+  RunDisplay([] {
+    // Background: a diagonal gradient over the whole panel.
+    Rgb565Picture back(PANEL_WIDTH, PANEL_HEIGHT);
+    for (int y = 0; y < PANEL_HEIGHT; ++y)
+      for (int x = 0; x < PANEL_WIDTH; ++x) back.Set(x, y, Rgb(x * 255 / 239, 64, y * 255 / 319));
+    // A 176 x 144 video frame shown at 1:1 below the top.
+    Yuv420Picture video(176, 144);
+    // An icon with a magenta key around a white square with a black border.
+    Rgb565Picture icon(48, 48);
+    icon.Fill(Rgb(255, 0, 255));
+    for (int y = 8; y < 40; ++y)
+      for (int x = 8; x < 40; ++x)
+        icon.Set(x, y, (x < 10 || x > 37 || y < 10 || y > 37) ? 0 : Rgb(255, 255, 255));
+    // A translucent black box.
+    Rgb565Picture box(200, 40);
+    box.Fill(0);
+    // An arrow pointing right, shown turned by the ROT90 transform.
+    Rgb565Picture arrow(32, 16);
+    arrow.Fill(Rgb(255, 255, 0));
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 32; ++x)
+        if (x > 20 && std::abs(y - 8) <= 31 - x) arrow.Set(x, y, Rgb(255, 0, 0));
+        else if (x <= 20 && y >= 6 && y < 10) arrow.Set(x, y, Rgb(255, 0, 0));
+
+    DOBJ_HANDLE bg = DISPLAY_Obj_Create(1);
+    DOBJ_HANDLE vid = DISPLAY_Obj_Create(5);
+    DOBJ_HANDLE ic = DISPLAY_Obj_Create(10);
+    DOBJ_HANDLE bx = DISPLAY_Obj_Create(11);
+    DOBJ_HANDLE ar = DISPLAY_Obj_Create(12);
+    ASSERT_TRUE(bg && vid && ic && bx && ar);
+    DISPLAY_Obj_Set_Type(vid, DOBJ_OBJ_VIDEO);
+    DISPLAY_Obj_Set_Buffer_Copy(vid, 0);
+    DOBJ_IMAGE_T bgi = Image(back.image), vi = Image(video.image), ii = Image(icon.image);
+    ii.b_transparent = 1;
+    ii.transparent_color = Rgb(255, 0, 255);
+    DOBJ_IMAGE_T bi = Image(box.image, 128), ai = Image(arrow.image);
+    EXPECT_EQ(DISPLAY_Obj_Update(bg, 1, DISP_ID_MAIN_LCD, &bgi, &(const DOBJ_RECT_T&)R(0, 0, 240, 320),
+                                 &(const DOBJ_RECT_T&)R(0, 0, 240, 320), DOBJ_IMAGE_ROT0),
+              1);
+    const DOBJ_RECT_T vsrc = R(0, 0, 176, 144), vdst = R(32, 24, 176, 144);
+    EXPECT_EQ(DISPLAY_Obj_Update(vid, 1, DISP_ID_MAIN_LCD, &vi, &vsrc, &vdst, DOBJ_IMAGE_ROT0), 1);
+    const DOBJ_RECT_T isrc = R(0, 0, 48, 48), idst = R(160, 140, 48, 48);
+    EXPECT_EQ(DISPLAY_Obj_Update(ic, 1, DISP_ID_MAIN_LCD, &ii, &isrc, &idst, DOBJ_IMAGE_ROT0), 1);
+    const DOBJ_RECT_T bsrc = R(0, 0, 200, 40), bdst = R(20, 260, 200, 40);
+    EXPECT_EQ(DISPLAY_Obj_Update(bx, 1, DISP_ID_MAIN_LCD, &bi, &bsrc, &bdst, DOBJ_IMAGE_ROT0), 1);
+    const DOBJ_RECT_T asrc = R(0, 0, 32, 16), adst = R(40, 196, 16, 32);
+    EXPECT_EQ(DISPLAY_Obj_Update(ar, 1, DISP_ID_MAIN_LCD, &ai, &asrc, &adst, DOBJ_IMAGE_ROT90), 1);
+    Settle(300);
+    EXPECT_TRUE(golden::MatchRgb565(DISPLAY_GOLDEN_DIR "/main_screen.png", PanelFrameData(),
+                                    PANEL_WIDTH, PANEL_HEIGHT));
+    EXPECT_EQ(DISPMAN_Get_Total_Layer(), 5);
+    for (DOBJ_HANDLE h : {ar, bx, ic, vid, bg}) EXPECT_EQ(DISPLAY_Obj_Delete(h), 1);
+    EXPECT_EQ(DISPMAN_Get_Total_Layer(), 0);
+    EXPECT_EQ(DISPMAN_Get_Top_Layer(), -1);
+  });
+}
+
+TEST(DisplayObjects, SubScreen) {
+  RunDisplay([] {
+    Rgb565Picture pic(32, 32);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) pic.Set(x, y, ((x / 8 + y / 8) & 1) ? Rgb(255, 255, 255) : Rgb(0, 0, 128));
+    DOBJ_HANDLE o = DISPLAY_Obj_Create(3);
+    const DOBJ_IMAGE_T img = Image(pic.image);
+    const DOBJ_RECT_T src = R(0, 0, 32, 32), dst = R(0, 0, 96, 96);
+    EXPECT_EQ(DISPLAY_Obj_Update(o, 1, DISP_ID_SUB_LCD, &img, &src, &dst, DOBJ_IMAGE_ROT0), 1);
+    Settle();
+    const std::vector<uint16_t> glass = LcdKitSubFrame();
+    EXPECT_TRUE(golden::MatchRgb565(DISPLAY_GOLDEN_DIR "/sub_screen.png", glass.data(),
+                                    LCD_KIT_SUB_WIDTH, LCD_KIT_SUB_HEIGHT));
+    EXPECT_EQ(LcdKitTransfers(0), 0u);  // the main panel was not touched
+    DISPLAY_Obj_Delete(o);
+  });
+}
+
+TEST(DisplayObjects, PrivateCopyFreesTheCallersBufferAndFollowsTheSize) {
+  RunDisplay([] {
+    DOBJ_HANDLE o = DISPLAY_Obj_Create(2);
+    Rgb565Picture small(16, 16);
+    small.Fill(Rgb(255, 0, 0));
+    DOBJ_IMAGE_T img = Image(small.image);
+    const DOBJ_RECT_T src = R(0, 0, 16, 16), dst = R(0, 0, 16, 16);
+    EXPECT_EQ(DISPLAY_Obj_Update(o, 1, DISP_ID_MAIN_LCD, &img, &src, &dst, DOBJ_IMAGE_ROT0), 1);
+    small.Fill(Rgb(0, 255, 0));  // the caller reuses its buffer at once
+    Settle();
+    EXPECT_EQ(PanelPixel(5, 5), Rgb(255, 0, 0));
+    auto copies = [](uint32_t size) {
+      int n = 0;
+      for (const KitHeapBlock& b : KitHeapLiveList()) n += b.size == size;
+      return n;
+    };
+    EXPECT_EQ(copies(16 * 16 * 2), 1);
+    // A picture of another size replaces the private buffer.
+    Rgb565Picture big(40, 20);
+    big.Fill(Rgb(0, 0, 255));
+    img = Image(big.image);
+    const DOBJ_RECT_T bsrc = R(0, 0, 40, 20), bdst = R(0, 0, 40, 20);
+    EXPECT_EQ(DISPLAY_Obj_Update(o, 1, DISP_ID_MAIN_LCD, &img, &bsrc, &bdst, DOBJ_IMAGE_ROT0), 1);
+    Settle();
+    EXPECT_EQ(copies(16 * 16 * 2), 0);
+    EXPECT_EQ(copies(40 * 20 * 2), 1);
+    EXPECT_EQ(PanelPixel(30, 10), Rgb(0, 0, 255));
+    // Without a new picture the object leaves the display; a second time
+    // nothing is started.
+    const uint32_t transfers = LcdKitTransfers(0);
+    EXPECT_EQ(DISPLAY_Obj_Update(o, 0, DISP_ID_MAIN_LCD, nullptr, nullptr, nullptr, 0), 1);
+    Settle();
+    EXPECT_EQ(LcdKitTransfers(0), transfers + 1);
+    EXPECT_EQ(dispman_display(0)->objects, nullptr);
+    EXPECT_EQ(DISPLAY_Obj_Update(o, 0, DISP_ID_MAIN_LCD, nullptr, nullptr, nullptr, 0), 1);
+    Settle();
+    EXPECT_EQ(LcdKitTransfers(0), transfers + 1);
+    EXPECT_EQ(DISPLAY_Obj_Delete(o), 1);
+    EXPECT_EQ(copies(40 * 20 * 2), 0);
+    KitSerialClear();
+    EXPECT_EQ(DISPLAY_Obj_Update(nullptr, 1, 0, &img, &bsrc, &bdst, 0), 0);
+    EXPECT_EQ(KitSerialLines(),
+              (std::vector<std::string>{"DISPLAY_Obj_Update Error: Invalid obj.\r\n"}));
+  });
+}
+
+TEST(DisplayObjects, LayerQueriesAndTheRing) {
+  RunDisplay([] {
+    EXPECT_EQ(DISPLAY_Obj_Create(-1), nullptr);
+    EXPECT_EQ(DISPMAN_Get_Total_Layer(), 0);
+    EXPECT_EQ(DISPMAN_Is_Layer_Available(30), 1);
+    EXPECT_EQ(DISPMAN_Get_Top_Layer(), -1);
+    EXPECT_EQ(DISPMAN_Get_Bottom_Layer(), -1);
+    DOBJ_HANDLE a = DISPLAY_Obj_Create(20);
+    DOBJ_HANDLE b = DISPLAY_Obj_Create(30);
+    EXPECT_EQ(DISPMAN_Get_Top_Layer(), 30);
+    EXPECT_EQ(DISPMAN_Get_Bottom_Layer(), 20);
+    EXPECT_EQ(DISPMAN_Is_Layer_Available(30), 0);
+    EXPECT_EQ(DISPMAN_Is_Layer_Available(25), 1);
+    EXPECT_EQ(DISPMAN_Is_Layer_Available(-2), 0);
+    EXPECT_EQ(DISPLAY_Obj_Change_Layer(a, -5), 0);
+    EXPECT_EQ(DISPLAY_Obj_Change_Layer(a, 40), 1);
+    EXPECT_EQ(DISPMAN_Get_Top_Layer(), 40);
+    EXPECT_EQ(DISPMAN_Get_Bottom_Layer(), 30);
+    EXPECT_EQ(DISPLAY_Obj_Set_Type(nullptr, DOBJ_OBJ_VIDEO), 0);
+    EXPECT_EQ(DISPLAY_Obj_Set_Buffer_Copy(nullptr, 0), 0);
+    EXPECT_EQ(DISPLAY_Obj_Delete(a), 1);
+    EXPECT_EQ(DISPMAN_Get_Total_Layer(), 1);
+    EXPECT_EQ(DISPMAN_Get_Top_Layer(), 30);
+    // The last object with its picture shown: deleting it takes it off and
+    // leaves an empty ring.
+    Rgb565Picture pic(8, 8);
+    pic.Fill(Rgb(255, 255, 255));
+    const DOBJ_IMAGE_T img = Image(pic.image);
+    const DOBJ_RECT_T r = R(0, 0, 8, 8);
+    DISPLAY_Obj_Update(b, 1, DISP_ID_MAIN_LCD, &img, &r, &r, 0);
+    Settle();
+    EXPECT_EQ(DISPLAY_Obj_Delete_Ex(b, DISP_ID_MAIN_LCD, 0), 1);
+    EXPECT_EQ(DISPMAN_Get_Total_Layer(), 0);
+    EXPECT_EQ(dispman_display(0)->objects, nullptr);
+    EXPECT_EQ(dispman_display(0)->lcd_update_off, 0);  // switched on again
+    EXPECT_EQ(DISPMAN_Set_LCD_Back_light(DISP_ID_SUB_LCD, 4, 1), 1);
+    EXPECT_EQ(LcdKitBacklight(1), 4);
+  });
+}
