@@ -32,20 +32,29 @@ DISPLAY_COMMON_T gCommon;
 const DISPLAY_DRIVER_T* Driver(int index) {
   switch (index) {
     case 0:
-    case 1: return get_display_mpu_func_table();
-    case 3: return get_display_image_func_table();
-    default: return nullptr;
+    case 1:
+      return get_display_mpu_func_table();
+    case 3:
+      return get_display_image_func_table();
+    default:
+      return nullptr;
   }
 }
 
 IMAGE_PP_COLOR_FMT_T PpType(VC_IMAGE_TYPE_T type) {
   switch (type) {
-    case VC_IMAGE_RGB565: return IMAGE_PP_RGB_565;
-    case VC_IMAGE_YUV420: return IMAGE_PP_YUV420_PLANAR;
-    case VC_IMAGE_YUV420_SEMIPLANAR: return IMAGE_PP_YUV420_SEMIPLANAR;
-    case VC_IMAGE_RGBA32: return IMAGE_PP_ARGB_32;
-    case VC_IMAGE_YUV422_INTERLEAVED: return IMAGE_PP_YUV422_INTERLEAVED;
-    default: break;
+    case VC_IMAGE_RGB565:
+      return IMAGE_PP_RGB_565;
+    case VC_IMAGE_YUV420:
+      return IMAGE_PP_YUV420_PLANAR;
+    case VC_IMAGE_YUV420_SEMIPLANAR:
+      return IMAGE_PP_YUV420_SEMIPLANAR;
+    case VC_IMAGE_RGBA32:
+      return IMAGE_PP_ARGB_32;
+    case VC_IMAGE_YUV422_INTERLEAVED:
+      return IMAGE_PP_YUV422_INTERLEAVED;
+    default:
+      break;
   }
   vc_fatal_assert("!\"image type the post-processor does not take\"", kFile, __LINE__);
 }
@@ -136,7 +145,7 @@ void display_sync(int) {}
 
 int next_fetch(DISPLAY_T* display, int restart) {
   DISPLAY_STATE_T* state = display->state;
-  state->current = restart ? display->objects
+  state->current = restart                     ? display->objects
                    : state->current != nullptr ? state->current->next
                                                : nullptr;
   return state->current != nullptr ? 1 : 0;
@@ -144,8 +153,9 @@ int next_fetch(DISPLAY_T* display, int restart) {
 
 int display_stripe_callback(DISPLAY_T* display, int kind, VC_IMAGE_T* destination,
                             DISPLAY_DONE_T done, DISPLAY_T* done_argument) {
-  VC_FATAL_CHECK(display != nullptr && display->state != nullptr && display->state->driver != nullptr,
-                 "display->state", kFile);
+  VC_FATAL_CHECK(
+      display != nullptr && display->state != nullptr && display->state->driver != nullptr,
+      "display->state", kFile);
   DISPLAY_STATE_T* state = display->state;
   if (kind == 1 || kind == 3) return 0;
   VC_FATAL_CHECK(state->stripe == nullptr, "state->stripe == NULL", kFile);
@@ -206,7 +216,7 @@ void tv_composite(DISPLAY_T* display, const DISPMAN_BLOCK_T* object, VC_IMAGE_T*
   const bool video = (object->flags & DISPMAN_FLAG_VIDEO) != 0;
   const DISPMAN_RECT_T& dr = object->dst_rect;
   if (video && display->mode == 11) {
-    const uint32_t key = destination->type == VC_IMAGE_RGB565     ? 1
+    const uint32_t key = destination->type == VC_IMAGE_RGB565    ? 1
                          : destination->type == VC_IMAGE_RGBA565 ? 0xE700
                                                                  : 0;
     vc_image_fill(destination, dr.x, dr.y, dr.width, dr.height, key);
@@ -216,21 +226,24 @@ void tv_composite(DISPLAY_T* display, const DISPMAN_BLOCK_T* object, VC_IMAGE_T*
     const uint32_t c = res->image.transparent_color;
     const int w = destination->width, h = destination->height;
     if (dr.y > 0) vc_image_fill(destination, 0, 0, w, dr.y, c);
-    if (dr.y + dr.height < h) vc_image_fill(destination, 0, dr.y + dr.height, w, h - dr.y - dr.height, c);
+    if (dr.y + dr.height < h)
+      vc_image_fill(destination, 0, dr.y + dr.height, w, h - dr.y - dr.height, c);
     if (dr.x > 0) vc_image_fill(destination, 0, dr.y, dr.x, dr.height, c);
-    if (dr.x + dr.width < w) vc_image_fill(destination, dr.x + dr.width, dr.y, w - dr.x - dr.width, dr.height, c);
+    if (dr.x + dr.width < w)
+      vc_image_fill(destination, dr.x + dr.width, dr.y, w - dr.x - dr.width, dr.height, c);
   }
   IMAGE_PP_T src = PpImage(res->image), dst = PpImage(*destination);
   const RECT_PP_T sr = PpRect(object->src_rect), dstRect = PpRect(dr);
   const int32_t key = video || !res->image.b_transparent ? IMAGE_PP_NO_COLOUR_KEY
-                                                          : (int32_t)res->image.transparent_color;
+                                                         : (int32_t)res->image.transparent_color;
   // The post-processor is needed for video and for any YUV picture.
   const bool yuv = src.type != IMAGE_PP_RGB_565 && src.type != IMAGE_PP_ARGB_32;
   if ((video_obj_count > 0 || yuv) && pp_handle == nullptr) {
     pp_handle = image_pp_open(DISPLAY_PP_BUFFER);
     VC_FATAL_CHECK(pp_handle != nullptr, "pp_handle", kFile);
   }
-  image_pp_composite_alpha(pp_handle, &src, &sr, &dst, &dstRect, key, object->transform, res->alpha);
+  image_pp_composite_alpha(pp_handle, &src, &sr, &dst, &dstRect, key, object->transform,
+                           res->alpha);
 }
 
 // ---- Resource transfer operations ---------------------------------------------------------------
@@ -250,7 +263,8 @@ void* ResWriteSetup(DISPMAN_RESOURCE_T*, void* descriptor, void* destination, co
                     uint32_t length) {
   return dma_transfer_setup_memcpy_uncached(descriptor, destination, source, length);
 }
-void ResPost(DISPMAN_RESOURCE_T*, void* descriptor, void (*callback)(void*, void*), void* argument) {
+void ResPost(DISPMAN_RESOURCE_T*, void* descriptor, void (*callback)(void*, void*),
+             void* argument) {
   if (callback != nullptr) callback(descriptor, argument);
 }
 void ResChain(DISPMAN_RESOURCE_T*, void*) {}
@@ -266,8 +280,8 @@ void ResDestroy(DISPMAN_RESOURCE_T* r) { r->transfer_queue = 0; }
 }  // namespace
 
 const DISPMAN_TRANSFER_FUNCS_T resource_local_funcs = {
-    ResInit, ResOpen, ResReadSetup, ResWriteSetup, ResPost,
-    ResChain, ResDone, ResWait,     ResClose,      ResDestroy,
+    ResInit,  ResOpen, ResReadSetup, ResWriteSetup, ResPost,
+    ResChain, ResDone, ResWait,      ResClose,      ResDestroy,
 };
 
 void* dma_transfer_setup_memcpy_uncached(void* descriptor, void* destination, const void* source,

@@ -22,7 +22,7 @@
 #include "dispman.h"
 #include "vc_image.h"
 
-constexpr int DISPLAY_MAX = 4;                // displays sharing the common area
+constexpr int DISPLAY_MAX = 4;                          // displays sharing the common area
 constexpr uint32_t DISPLAY_FLAG_FORCE_SEND = 1u << 10;  // every refresh is sent
 constexpr uint32_t DISPLAY_FLAG_ONE_SLOT = 1u << 11;    // one composition slot, not two
 constexpr uint8_t DISPLAY_MODE_DIRECT = 3;
@@ -45,8 +45,7 @@ struct DISPLAY_DRIVER_T {
   int (*field_even)(DISPLAY_T* display);
   int (*control)(DISPLAY_T* display, int count, const char** arguments, char* out);
   int (*prod)(DISPLAY_T* display);
-  int (*set_dimensions)(DISPLAY_T* display, int width, int height, int* out_width,
-                        int* out_height);
+  int (*set_dimensions)(DISPLAY_T* display, int width, int height, int* out_width, int* out_height);
   void* spare;
 };
 
@@ -111,7 +110,8 @@ struct DISPMAN_TRANSFER_FUNCS_T {
 };
 extern const DISPMAN_TRANSFER_FUNCS_T resource_local_funcs;
 
-// ---- Display records ------------------------------------------------------------------------------
+// ---- Display records
+// ------------------------------------------------------------------------------
 DISPLAY_T* display_init(int driver, uint32_t flags);
 void display_quit(DISPLAY_T* display);
 void display_prod(DISPLAY_T* display);
@@ -143,7 +143,8 @@ void dma_transfer_wait(void* descriptor);
 void dma_transfer_queue_release(uint32_t queue);
 void display_decimate_vert16(void* destination, const void* source, int width, int height);
 
-// ---- Fitting a frame ------------------------------------------------------------------------------
+// ---- Fitting a frame
+// ------------------------------------------------------------------------------
 constexpr int MP_DISP_SIZE_DISPLAY = 1;  // size the display to the frame
 constexpr int MP_DISP_CROP = 2;          // crop instead of letterbox
 constexpr int MP_DISP_ONE_TO_ONE = 4;    // show 1:1 centred
@@ -155,6 +156,7 @@ void mp_disp_compute_rects(DISPLAY_T* display, const VC_IMAGE_T* image, MP_RECT_
                            MP_RECT_T* destination, int mode, int aspect_x, int aspect_y,
                            VC_IMAGE_TRANSFORM_T transform);
 
-// ---- The drivers ----------------------------------------------------------------------------------
+// ---- The drivers
+// ----------------------------------------------------------------------------------
 const DISPLAY_DRIVER_T* get_display_mpu_func_table();
 const DISPLAY_DRIVER_T* get_display_image_func_table();

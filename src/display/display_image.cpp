@@ -65,8 +65,8 @@ int display_image_init(DISPLAY_T* display) {
   IMAGE_PRIVATE_T* p = static_cast<IMAGE_PRIVATE_T*>(
       calloc_priority((int)sizeof(IMAGE_PRIVATE_T), 32, 9999, "Image display"));
   VC_FATAL_CHECK(p != nullptr, "image_state", kFile);
-  p->stripe = vc_image_prioritymalloc(VC_IMAGE_RGB565, kStripeWidth, kStripeLines, 0, 9999,
-                                      "Image stripe");
+  p->stripe =
+      vc_image_prioritymalloc(VC_IMAGE_RGB565, kStripeWidth, kStripeLines, 0, 9999, "Image stripe");
   VC_FATAL_CHECK(p->stripe != nullptr, "image_state->stripe", kFile);
   display->driver_private = p;
   display->shape_width = 1;
@@ -119,9 +119,13 @@ int display_image_prod(DISPLAY_T* display) {
   return 0;
 }
 
-constexpr DISPLAY_DRIVER_T kImageDriver = {display_image_init, display_image_quit,
-                                           display_image_field_even, display_image_control,
-                                           display_image_prod, nullptr, nullptr};
+constexpr DISPLAY_DRIVER_T kImageDriver = {display_image_init,
+                                           display_image_quit,
+                                           display_image_field_even,
+                                           display_image_control,
+                                           display_image_prod,
+                                           nullptr,
+                                           nullptr};
 
 }  // namespace
 

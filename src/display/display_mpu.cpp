@@ -5,6 +5,7 @@
 #include <lcdkit/LcdKit.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "display.h"
@@ -58,8 +59,8 @@ int display_mpu_init(DISPLAY_T* display) {
   display->shape_height = (int16_t)p->info->height;
   display->type = p->info->color32 ? VC_IMAGE_RGBA32 : VC_IMAGE_RGB565;
   display->shared = 1;
-  p->frame = vc_image_prioritymalloc_no_buf(display->type, display->width, display->height, 0,
-                                            9999, "LCD frame");
+  p->frame = vc_image_prioritymalloc_no_buf(display->type, display->width, display->height, 0, 9999,
+                                            "LCD frame");
   if (p->frame == nullptr) {
     free_256bit(p);
     return -1;
@@ -113,9 +114,13 @@ int display_mpu_prod(DISPLAY_T* display) {
   return 0;
 }
 
-constexpr DISPLAY_DRIVER_T kMpuDriver = {display_mpu_init, display_mpu_quit,
-                                         display_mpu_field_even, display_mpu_control,
-                                         display_mpu_prod, nullptr, nullptr};
+constexpr DISPLAY_DRIVER_T kMpuDriver = {display_mpu_init,
+                                         display_mpu_quit,
+                                         display_mpu_field_even,
+                                         display_mpu_control,
+                                         display_mpu_prod,
+                                         nullptr,
+                                         nullptr};
 
 }  // namespace
 

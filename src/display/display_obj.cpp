@@ -63,10 +63,10 @@ void* Alloc(int32_t size) {
 // The picture into the private buffer: RGB pictures only in the region.
 void DMA_Mem2Mem(void* buffer, const DOBJ_IMAGE_T* image, const DOBJ_RECT_T& region) {
   if (image->type == DOBJ_IMAGE_RGB565) {
-    IMAGE_PP_T dst{IMAGE_PP_RGB_565, image->width, image->height, image->stride, image->size,
-                   buffer};
-    IMAGE_PP_T src{IMAGE_PP_RGB_565, image->width, image->height, image->stride, image->size,
-                   image->image_data};
+    IMAGE_PP_T dst{IMAGE_PP_RGB_565, image->width, image->height,
+                   image->stride,    image->size,  buffer};
+    IMAGE_PP_T src{IMAGE_PP_RGB_565, image->width, image->height,
+                   image->stride,    image->size,  image->image_data};
     image_pp_transparent_alpha_blt(&dst, region.x_offset, region.y_offset, &src, region.x_offset,
                                    region.y_offset, region.width, region.height,
                                    IMAGE_PP_NO_COLOUR_KEY, 255);
@@ -171,7 +171,8 @@ int DISPLAY_Obj_Update(DOBJ_HANDLE o, int new_picture, DISP_ID_T display, const 
   const OSStatus_t waited = WaitDone(o);
   if (waited != OSSTATUS_SUCCESS && o->update.in_use) {
     SERIAL_TracePrintf("DISPLAY_Obj_Update End Error: Update=%x, sema_ret=%x, in_use=%x.\r\n",
-                       (unsigned)(uintptr_t)&o->update, (unsigned)waited, (unsigned)o->update.in_use);
+                       (unsigned)(uintptr_t)&o->update, (unsigned)waited,
+                       (unsigned)o->update.in_use);
     // The previous update is still queued: it must not be started again.
     if (fresh != nullptr) OSHEAP_Delete(fresh);
     return 0;

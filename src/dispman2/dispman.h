@@ -102,10 +102,10 @@ struct DISPMAN_DISPLAY_EXT_T {
   uint8_t update_pending;
   uint8_t suspended;
   int16_t width, height;  // current
-  void* comp_data;  // the composite objects (composited mode)
+  void* comp_data;        // the composite objects (composited mode)
   uint8_t* comp_buffer;
   int32_t comp_buffer_size;
-  uint32_t size_in_use;     // width | height << 16
+  uint32_t size_in_use;  // width | height << 16
   uint32_t size_committed;
   uint32_t size_requested;
   int32_t num_buffers;

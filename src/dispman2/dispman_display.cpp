@@ -46,8 +46,8 @@ void SetUpComposites(DISPLAY_T* d, VC_IMAGE_TYPE_T type, int num_buffers, int bu
   const int bits = vc_image_bits_per_pixel(type);
   const int bytes = bits / 8 > 0 ? bits / 8 : 1;
   if (buffer_size == 0) buffer_size = bytes * RoundUp16(d->height) * RoundUp16(d->width);
-  ext->comp_buffer = static_cast<uint8_t*>(calloc_priority(buffer_size, 32, DISPMAN_EXT_PRIORITY,
-                                                           "composites"));
+  ext->comp_buffer =
+      static_cast<uint8_t*>(calloc_priority(buffer_size, 32, DISPMAN_EXT_PRIORITY, "composites"));
   VC_FATAL_CHECK(ext->comp_buffer != nullptr, "d->comp_buffer", kFile);
   ext->comp_buffer_size = buffer_size;
   CompositeObject* comps = static_cast<CompositeObject*>(calloc_priority(
@@ -132,9 +132,8 @@ DISPLAY_T* initialise_display(int number, int driver, VC_IMAGE_TYPE_T type, int 
   d->composition_cb = dispman_display_cb_func;
   d->composition_arg = d;
   dispman_rect_set(&d->rect, 0, 0, d->width, d->height);
-  DISPMAN_DISPLAY_EXT_T* ext = static_cast<DISPMAN_DISPLAY_EXT_T*>(
-      calloc_priority((int)sizeof(DISPMAN_DISPLAY_EXT_T), 4, DISPMAN_EXT_PRIORITY,
-                      "Dispman display"));
+  DISPMAN_DISPLAY_EXT_T* ext = static_cast<DISPMAN_DISPLAY_EXT_T*>(calloc_priority(
+      (int)sizeof(DISPMAN_DISPLAY_EXT_T), 4, DISPMAN_EXT_PRIORITY, "Dispman display"));
   VC_FATAL_CHECK(ext != nullptr, "d->ext", kFile);
   ext->number = (uint8_t)number;
   ext->width = (int16_t)d->width;
@@ -284,8 +283,7 @@ int dispman_Set_Keep_Previous_Composite_Buffer(DISPLAY_T* display, int on) {
 }
 
 int dispman_Get_Previous_Composite_Buffer(DISPLAY_T* display, void* out) {
-  if (display == nullptr || out == nullptr || display->previous == nullptr)
-    return Broken(__LINE__);
+  if (display == nullptr || out == nullptr || display->previous == nullptr) return Broken(__LINE__);
   Dispman_Lock();
   std::memcpy(out, display->previous, FrameBytes(display));
   Dispman_Unlock();
@@ -299,8 +297,7 @@ int dispman_lock(DISPMAN_BLOCK_T* list) {
     dmg.locked_semaphore = OSSEMAPHORE_CreateDebug(1, OSSUSPEND_FIFO, __FILE__, __LINE__);
   VC_FATAL_CHECK(dmg.locked_semaphore != nullptr &&
                      OSSEMAPHORE_ObtainDebug(static_cast<Semaphore_t>(dmg.locked_semaphore),
-                                             TICKS_FOREVER, __FILE__,
-                                             __LINE__) == OSSTATUS_SUCCESS,
+                                             TICKS_FOREVER, __FILE__, __LINE__) == OSSTATUS_SUCCESS,
                  "status == NU_SUCCESS", kFile);
   dmg.locked = 1;
   if (dmg.locked_display != nullptr) dmg.locked_display->objects = list;
@@ -309,8 +306,7 @@ int dispman_lock(DISPMAN_BLOCK_T* list) {
 
 int dispman_unlock(DISPMAN_BLOCK_T** out) {
   if (!dmg.locked) return Broken(__LINE__);
-  if (out != nullptr)
-    *out = dmg.locked_display != nullptr ? dmg.locked_display->objects : nullptr;
+  if (out != nullptr) *out = dmg.locked_display != nullptr ? dmg.locked_display->objects : nullptr;
   if (dmg.locked_display != nullptr) dmg.locked_display->objects = nullptr;
   dmg.locked = 0;
   OSSEMAPHORE_ReleaseDebug(static_cast<Semaphore_t>(dmg.locked_semaphore), __FILE__, __LINE__);

@@ -2,6 +2,7 @@
 // copies video objects are shown from, the display lists in layer order,
 // and the application of committed updates to one display.
 #include <cstring>
+#include <initializer_list>
 
 #include "dispman_internal.h"
 #include "vmcs.h"
@@ -51,10 +52,10 @@ void AddToList(DISPLAY_T* display, DISPMAN_OBJECT_T* o) {
   o->current.next = nullptr;
   o->current.owner = o;
   if ((o->current.flags & DISPMAN_FLAG_SCALED) && display->ext != nullptr)
-    dispman_rect_scale(&o->current.dst_rect,
-                       (uint32_t)(uint16_t)display->ext->width |
-                           (uint32_t)(uint16_t)display->ext->height << 16,
-                       display->ext->size_committed);
+    dispman_rect_scale(
+        &o->current.dst_rect,
+        (uint32_t)(uint16_t)display->ext->width | (uint32_t)(uint16_t)display->ext->height << 16,
+        display->ext->size_committed);
   if (o->current.display == nullptr) return;
   DISPMAN_BLOCK_T* block = &o->current;
   if (o->current.flags & DISPMAN_FLAG_VIDEO) {
@@ -204,10 +205,10 @@ void dispman_rescale_objects(DISPLAY_T* display) {
     DISPMAN_OBJECT_T* o = b->owner;
     if (!(b->flags & DISPMAN_FLAG_SCALED)) continue;
     b->dst_rect = o->pending.dst_rect;
-    dispman_rect_scale(&b->dst_rect,
-                       (uint32_t)(uint16_t)display->ext->width |
-                           (uint32_t)(uint16_t)display->ext->height << 16,
-                       display->ext->size_committed);
+    dispman_rect_scale(
+        &b->dst_rect,
+        (uint32_t)(uint16_t)display->ext->width | (uint32_t)(uint16_t)display->ext->height << 16,
+        display->ext->size_committed);
   }
 }
 
@@ -240,7 +241,8 @@ bool dispman_do_updates(DISPLAY_T* display) {
         if (P->ext != nullptr) P->ext->update_pending = 1;
         dispman_prod_isr(P);
       } else {
-        const bool still = (o->current.flags & DISPMAN_FLAG_VIDEO) && o->current.layer == b->layer &&
+        const bool still = (o->current.flags & DISPMAN_FLAG_VIDEO) &&
+                           o->current.layer == b->layer &&
                            SameRect(o->current.dst_rect, b->dst_rect);
         RemoveFromList(display, o);
         AddToList(display, o);

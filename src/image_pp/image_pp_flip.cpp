@@ -20,6 +20,7 @@ inline bool Transposing(Op op) {
 
 // Destination position of source (x, y) in a W x H destination.
 inline void Map(Op op, int x, int y, int W, int H, int* dx, int* dy) {
+  *dx = x, *dy = y;
   switch (op) {
     case Op::H:
       *dx = W - 1 - x, *dy = y;

@@ -96,8 +96,9 @@ struct ControlRow {
   int (*function)(int value);
 };
 constexpr ControlRow kControls[UNIV_CONTROL_ROWS] = {
-    {"power", PowerControl},       {"backlight", NoEffect},  {"contrast", NoEffect},
-    {"factorycontrast", FactoryContrast}, {"brightness", NoEffect},
+    {"power", PowerControl},  {"backlight", NoEffect},
+    {"contrast", NoEffect},   {"factorycontrast", FactoryContrast},
+    {"brightness", NoEffect},
 };
 
 int Control(const char* name, int value) {
@@ -112,10 +113,12 @@ void Nothing() {}
 void NoWindow(int, int, int, int) {}
 int Powered() { return 1; }
 
-UNIV_LCD_INFO_T main_info{0, 240, 400, {0x20000, 0, 3}, 60, Nothing, Nothing, NoWindow,
-                          main_mpu_set_vsync, main_mpu_control, Nothing, Powered};
-UNIV_LCD_INFO_T sub_info{0, 96, 96, {0x20000, 0, 3}, 60, Nothing, Nothing, NoWindow,
-                         sub_mpu_set_vsync, sub_mpu_control, Nothing, Powered};
+UNIV_LCD_INFO_T main_info{0,       240,     400,      {0x20000, 0, 3},    60,
+                          Nothing, Nothing, NoWindow, main_mpu_set_vsync, main_mpu_control,
+                          Nothing, Powered};
+UNIV_LCD_INFO_T sub_info{0,       96,      96,       {0x20000, 0, 3},   60,
+                         Nothing, Nothing, NoWindow, sub_mpu_set_vsync, sub_mpu_control,
+                         Nothing, Powered};
 
 UNIV_LCD_INFO_T* Query(UNIV_LCD_INFO_T* info, uint32_t panel) {
   uint32_t mode = panel, height = panel, width = panel;

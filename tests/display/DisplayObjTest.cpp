@@ -9,6 +9,7 @@
 #include <lcdkit/LcdKit.h>
 #include <panel/Panel.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "DisplayTestSupport.h"
@@ -52,8 +53,10 @@ TEST(DisplayObjects, ComposedMainScreen) {
     arrow.Fill(Rgb(255, 255, 0));
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 32; ++x)
-        if (x > 20 && std::abs(y - 8) <= 31 - x) arrow.Set(x, y, Rgb(255, 0, 0));
-        else if (x <= 20 && y >= 6 && y < 10) arrow.Set(x, y, Rgb(255, 0, 0));
+        if (x > 20 && std::abs(y - 8) <= 31 - x)
+          arrow.Set(x, y, Rgb(255, 0, 0));
+        else if (x <= 20 && y >= 6 && y < 10)
+          arrow.Set(x, y, Rgb(255, 0, 0));
 
     DOBJ_HANDLE bg = DISPLAY_Obj_Create(1);
     DOBJ_HANDLE vid = DISPLAY_Obj_Create(5);
@@ -67,9 +70,10 @@ TEST(DisplayObjects, ComposedMainScreen) {
     ii.b_transparent = 1;
     ii.transparent_color = Rgb(255, 0, 255);
     DOBJ_IMAGE_T bi = Image(box.image, 128), ai = Image(arrow.image);
-    EXPECT_EQ(DISPLAY_Obj_Update(bg, 1, DISP_ID_MAIN_LCD, &bgi, &(const DOBJ_RECT_T&)R(0, 0, 240, 320),
-                                 &(const DOBJ_RECT_T&)R(0, 0, 240, 320), DOBJ_IMAGE_ROT0),
-              1);
+    EXPECT_EQ(
+        DISPLAY_Obj_Update(bg, 1, DISP_ID_MAIN_LCD, &bgi, &(const DOBJ_RECT_T&)R(0, 0, 240, 320),
+                           &(const DOBJ_RECT_T&)R(0, 0, 240, 320), DOBJ_IMAGE_ROT0),
+        1);
     const DOBJ_RECT_T vsrc = R(0, 0, 176, 144), vdst = R(32, 24, 176, 144);
     EXPECT_EQ(DISPLAY_Obj_Update(vid, 1, DISP_ID_MAIN_LCD, &vi, &vsrc, &vdst, DOBJ_IMAGE_ROT0), 1);
     const DOBJ_RECT_T isrc = R(0, 0, 48, 48), idst = R(160, 140, 48, 48);
@@ -92,7 +96,8 @@ TEST(DisplayObjects, SubScreen) {
   RunDisplay([] {
     Rgb565Picture pic(32, 32);
     for (int y = 0; y < 32; ++y)
-      for (int x = 0; x < 32; ++x) pic.Set(x, y, ((x / 8 + y / 8) & 1) ? Rgb(255, 255, 255) : Rgb(0, 0, 128));
+      for (int x = 0; x < 32; ++x)
+        pic.Set(x, y, ((x / 8 + y / 8) & 1) ? Rgb(255, 255, 255) : Rgb(0, 0, 128));
     DOBJ_HANDLE o = DISPLAY_Obj_Create(3);
     const DOBJ_IMAGE_T img = Image(pic.image);
     const DOBJ_RECT_T src = R(0, 0, 32, 32), dst = R(0, 0, 96, 96);

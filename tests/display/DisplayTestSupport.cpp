@@ -47,8 +47,14 @@ Yuv420Picture::Yuv420Picture(int w, int h) : data((size_t)w * h * 3 / 2) {
   for (int y = 0; y < h / 2; ++y)
     for (int x = 0; x < w / 2; ++x) {
       const int band = (x * 4) / (w / 2);
-      u[(size_t)y * (w / 2) + x] = (uint8_t)(band == 0 ? 90 : band == 1 ? 200 : band == 2 ? 128 : 60);
-      v[(size_t)y * (w / 2) + x] = (uint8_t)(band == 0 ? 220 : band == 1 ? 100 : band == 2 ? 128 : 180);
+      u[(size_t)y * (w / 2) + x] = (uint8_t)(band == 0   ? 90
+                                             : band == 1 ? 200
+                                             : band == 2 ? 128
+                                                         : 60);
+      v[(size_t)y * (w / 2) + x] = (uint8_t)(band == 0   ? 220
+                                             : band == 1 ? 100
+                                             : band == 2 ? 128
+                                                         : 180);
     }
   vc_image_initialise(&image);
   image.type = VC_IMAGE_YUV420;

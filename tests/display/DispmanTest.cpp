@@ -340,7 +340,7 @@ TEST(Dispman, TransparentAndClearResources) {
     clear.Add(&u, 0, 3, 0, 0);
     dispman_update_end(&u, CountCallback, &done);
     Settle();
-    EXPECT_EQ(PanelPixel(1, 1), Rgb(0, 0, 255));   // the key colour shows what is below
+    EXPECT_EQ(PanelPixel(1, 1), Rgb(0, 0, 255));    // the key colour shows what is below
     EXPECT_EQ(PanelPixel(10, 10), Rgb(255, 0, 0));  // the clear object is not drawn
   });
 }

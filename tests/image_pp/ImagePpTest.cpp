@@ -10,6 +10,7 @@
 #include <videokit/PpKit.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -305,7 +306,7 @@ TEST(ImagePpComposite, YuvGeometryGivenToThePostProcessor) {
     image_pp_close(pp);
   });
   ExpectFatal("status == PP_SUCCESS", [] {
-    StartTestMainTask();
+    // A second run of this process: the platform is not started again.
     PP_HANDLE pp = image_pp_open(IMAGE_PP_DEFAULT_BUFFER);
     Yuv420 yuv(16, 16);
     Rgb565 dst(16, 16, 0, false);

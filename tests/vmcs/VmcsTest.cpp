@@ -7,6 +7,7 @@
 #include <chipkit/KitSerial.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 

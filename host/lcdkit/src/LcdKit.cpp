@@ -22,10 +22,20 @@ uint16_t gMainFrame[PANEL_WIDTH * PANEL_HEIGHT];
 uint16_t gSubFrame[LCD_KIT_SUB_WIDTH * LCD_KIT_SUB_HEIGHT];
 uint16_t gSubGlass[LCD_KIT_SUB_WIDTH * LCD_KIT_SUB_HEIGHT];
 PanelModel gPanels[LCD_KIT_PANELS] = {
-    {{reinterpret_cast<uint8_t*>(gMainFrame), PANEL_WIDTH, PANEL_HEIGHT, 2}, nullptr, nullptr,
-     nullptr, true, 0, 1},
-    {{reinterpret_cast<uint8_t*>(gSubFrame), LCD_KIT_SUB_WIDTH, LCD_KIT_SUB_HEIGHT, 2}, nullptr,
-     nullptr, nullptr, true, 0, 1},
+    {{reinterpret_cast<uint8_t*>(gMainFrame), PANEL_WIDTH, PANEL_HEIGHT, 2},
+     nullptr,
+     nullptr,
+     nullptr,
+     true,
+     0,
+     1},
+    {{reinterpret_cast<uint8_t*>(gSubFrame), LCD_KIT_SUB_WIDTH, LCD_KIT_SUB_HEIGHT, 2},
+     nullptr,
+     nullptr,
+     nullptr,
+     true,
+     0,
+     1},
 };
 int gRefuse = -1;
 
@@ -61,7 +71,7 @@ int HAL_LCD_Ctrl(int action, void* record, HAL_LCD_CB_t handler) {
       if (!Panel(panel)) return HAL_LCD_ERROR;
       const LCD_DRV_INFO_T& i = gPanels[panel].info;
       *out = action == LCD_ACTION_GET_COLOR_MODE ? 1u
-             : action == LCD_ACTION_GET_HEIGHT  ? i.height
+             : action == LCD_ACTION_GET_HEIGHT   ? i.height
                                                  : i.width;
       return HAL_LCD_SUCCESS;
     }

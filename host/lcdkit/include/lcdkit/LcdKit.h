@@ -17,12 +17,12 @@
 #include <cstdint>
 #include <vector>
 
-constexpr int LCD_ACTION_UPDATE = 11;      // record LCD_UPDATE_T, handler on completion
-constexpr int LCD_ACTION_GET_HEIGHT = 15;  // record uint32_t out
-constexpr int LCD_ACTION_GET_WIDTH = 17;   // record uint32_t out
+constexpr int LCD_ACTION_UPDATE = 11;          // record LCD_UPDATE_T, handler on completion
+constexpr int LCD_ACTION_GET_HEIGHT = 15;      // record uint32_t out
+constexpr int LCD_ACTION_GET_WIDTH = 17;       // record uint32_t out
 constexpr int LCD_ACTION_GET_COLOR_MODE = 25;  // record uint32_t out: 1 16-bit, else 32-bit
-constexpr int LCD_ACTION_BACKLIGHT = 28;   // record LCD_BACKLIGHT_T
-constexpr int LCD_ACTION_SET_VSYNC = 29;   // record LCD_VSYNC_T, handler on every vsync
+constexpr int LCD_ACTION_BACKLIGHT = 28;       // record LCD_BACKLIGHT_T
+constexpr int LCD_ACTION_SET_VSYNC = 29;       // record LCD_VSYNC_T, handler on every vsync
 
 constexpr int HAL_LCD_SUCCESS = 0;
 constexpr int HAL_LCD_ERROR = -1;
