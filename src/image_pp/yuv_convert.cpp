@@ -85,6 +85,17 @@ int16_t gPlRotError[YUV420PL_ROT_LINE];
 uint16_t gPlRotLine[YUV420PL_ROT_LINE];
 int16_t gYv12Error[YV12_ERROR_LINE];
 
+// The chroma terms of luma position (c, r) of planar chroma planes.
+struct PlanarChroma {
+  const uint8_t* u;
+  const uint8_t* v;
+  int stride;
+  Terms operator()(int c, int r) const {
+    const size_t at = (size_t)(r / 2) * stride + c / 2;
+    return CTerms(u[at], v[at]);
+  }
+};
+
 // The dithering walk of a planar frame; chroma(c, r) gives the terms.
 template <typename Chroma>
 void DitherFrame(uint16_t* dst, int dstStride, const uint8_t* y, int yStride, int width, int height,
@@ -372,19 +383,13 @@ void yuv420_to_rgb565(uint16_t* dst, const uint8_t* src, int dstStride, int dstX
 void yuv420Pl_to_rgb565(uint16_t* dst, int dstStride, const uint8_t* y, const uint8_t* u,
                         const uint8_t* v, int yStride, int cStride, int width, int height) {
   DitherFrame(dst, dstStride, y, yStride, width, height, gPlError, YUV420PL_ERROR_LINE, false,
-              [&](int c, int r) {
-                return CTerms(u[(size_t)(r / 2) * cStride + c / 2],
-                              v[(size_t)(r / 2) * cStride + c / 2]);
-              });
+              PlanarChroma{u, v, cStride});
 }
 
 void yv12_to_rgb565(uint16_t* dst, int dstStride, const uint8_t* y, const uint8_t* u,
                     const uint8_t* v, int yStride, int cStride, int width, int height) {
   DitherFrame(dst, dstStride, y, yStride, width, height, gYv12Error, YV12_ERROR_LINE, true,
-              [&](int c, int r) {
-                return CTerms(u[(size_t)(r / 2) * cStride + c / 2],
-                              v[(size_t)(r / 2) * cStride + c / 2]);
-              });
+              PlanarChroma{u, v, cStride});
 }
 
 void yuv420semi_to_rgb565(const uint8_t* src, int width, int height, uint16_t* dst) {
@@ -405,8 +410,7 @@ void yuv420Pl_to_rgb565_rot90(uint16_t* dst, int dstStride, const uint8_t* y, co
     int16_t left = 0;
     for (int r = 0; r < height; ++r) {
       const int x = height - 1 - r;
-      const Terms t =
-          CTerms(u[(size_t)(r / 2) * cStride + c / 2], v[(size_t)(r / 2) * cStride + c / 2]);
+      const Terms t = PlanarChroma{u, v, cStride}(c, r);
       gPlRotLine[x] = Dither(y[(size_t)r * yStride + c], gPlRotError[x] + left, false, t, &left);
       gPlRotError[x] = left;
     }

@@ -302,37 +302,9 @@ void vc_image_transform_dimensions(int* width, int* height, VC_IMAGE_TRANSFORM_T
 }
 
 void vc_image_transform_point(int* x, int* y, int width, int height, VC_IMAGE_TRANSFORM_T t) {
-  const int ox = *x, oy = *y;
-  switch (t & 7) {
-    case 1:
-      *x = width - 1 - ox;
-      break;
-    case 2:
-      *y = height - 1 - oy;
-      break;
-    case 3:
-      *x = width - 1 - ox;
-      *y = height - 1 - oy;
-      break;
-    case 4:
-      *x = oy;
-      *y = ox;
-      break;
-    case 5:
-      *x = height - 1 - oy;
-      *y = ox;
-      break;
-    case 6:
-      *x = oy;
-      *y = width - 1 - ox;
-      break;
-    case 7:
-      *x = height - 1 - oy;
-      *y = width - 1 - ox;
-      break;
-    default:
-      break;
-  }
+  // A pixel is the rectangle of one pixel.
+  int w = 1, h = 1;
+  vc_image_transform_rect(x, y, &w, &h, width, height, t);
 }
 
 void vc_image_transform_rect(int* x, int* y, int* w, int* h, int width, int height,
