@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 
 #include "kernel/Kernel.h"
@@ -140,6 +141,26 @@ void BoardUartClearCapture() {
   std::lock_guard<std::mutex> g(gBoardLock);
   gUartLines.clear();
   gUartPending.clear();
+}
+
+namespace {
+std::map<int, std::vector<std::vector<uint8_t>>> gUartClientWrites;
+}  // namespace
+
+void BoardUartClientWrite(int device, const uint8_t* data, size_t len) {
+  std::lock_guard<std::mutex> g(gBoardLock);
+  gUartClientWrites[device].emplace_back(data, data + (data != nullptr ? len : 0));
+}
+
+std::vector<std::vector<uint8_t>> BoardUartClientWrites(int device) {
+  std::lock_guard<std::mutex> g(gBoardLock);
+  auto it = gUartClientWrites.find(device);
+  return it == gUartClientWrites.end() ? std::vector<std::vector<uint8_t>>{} : it->second;
+}
+
+void BoardUartClearClientWrites() {
+  std::lock_guard<std::mutex> g(gBoardLock);
+  gUartClientWrites.clear();
 }
 
 void BoardPowerOff(const char* reason) {

@@ -39,7 +39,12 @@ BOOL OemUartSetDeviceInfo(HUartClient /*hUartClient*/, const UartDeviceInfo* /*p
   return TRUE;
 }
 
-int OemUartWrite(HUartClient /*hUartClient*/, const BYTE* /*pPacket*/, int /*len*/) { return 0; }
+int OemUartWrite(HUartClient hUartClient, const BYTE* pPacket, int len) {
+  // Nothing leaves the handset; the board keeps what the client wrote.
+  if (pPacket != nullptr && len > 0)
+    BoardUartClientWrite((int)(((UINT32)hUartClient >> 16) & 0xFFFF), pPacket, (size_t)len);
+  return 0;
+}
 
 BOOL OemUartReadInd(UartPacketType packet, const BYTE* pPacket, int len) {
   if (len < 1) return TRUE;

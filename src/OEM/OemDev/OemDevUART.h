@@ -1,5 +1,6 @@
 // The UART's board port (OEM/OemDevUART): the client table by packet type;
-// writes are accepted without transmitting; received packets go through a
+// writes are accepted without transmitting (the host board keeps their
+// bytes); received packets go through a
 // 2048-byte buffer to their client; the boot-complete line on the debug
 // UART.
 //

@@ -25,6 +25,19 @@ enum UartDeviceType : int {
 typedef int UartPacketType;
 constexpr UartPacketType UART_PACKET_NONE = 0;
 constexpr UartPacketType UART_PACKET_MAX = 70;
+// The serial-link manager's types: generic, then with its CRC framing.
+constexpr UartPacketType UART_PACKET_PROTO = 1;
+constexpr UartPacketType UART_PACKET_PROTOPPP = 2;
+constexpr UartPacketType UART_PACKET_FILE = 3;
+constexpr UartPacketType UART_PACKET_DIAG = 4;
+constexpr UartPacketType UART_PACKET_RAWDATA = 5;
+constexpr UartPacketType UART_PACKET_USER = 6;
+constexpr UartPacketType UART_PACKET_CRCPROTO = 64;
+constexpr UartPacketType UART_PACKET_CRCPROTOPPP = 65;
+constexpr UartPacketType UART_PACKET_CRCFILE = 66;
+constexpr UartPacketType UART_PACKET_CRCDIAG = 67;
+constexpr UartPacketType UART_PACKET_CRCRAWDATA = 68;
+constexpr UartPacketType UART_PACKET_CRCUSER = 69;
 
 // device << 16 | packet type; -1 invalid.
 typedef INT32 HUartClient;

@@ -40,6 +40,11 @@ bool BoardUartMuted();
 std::vector<std::string> BoardUartLines();  // completed lines, without the line feed
 std::string BoardUartPending();             // text after the last line feed
 void BoardUartClearCapture();
+// The UART port's client writes: this handset has no transmit path for
+// them, the board keeps each write's bytes per serial device, in order.
+void BoardUartClientWrite(int device, const uint8_t* data, size_t len);
+std::vector<std::vector<uint8_t>> BoardUartClientWrites(int device);
+void BoardUartClearClientWrites();
 
 // ---- Power ----
 enum BoardPowerEvent : int { BOARD_POWER_NONE = 0, BOARD_POWER_OFF = 1, BOARD_RESET = 2 };
