@@ -119,8 +119,8 @@ HConn DeviceOpen(int device, int packet, const ConnOpenInfo& openInfo) {
                        __ConnUartHandler(device, packet, bAcknowledged));
   }
   if (hDevice == -1) {
-    SysDebugPrintf(CONN_CODE, "ConnOpen: The client of device(%d) type(%d) did not open.\n",
-                   device, type);
+    SysDebugPrintf(CONN_CODE, "ConnOpen: The client of device(%d) type(%d) did not open.\n", device,
+                   type);
     SysSetLastError(CONN_ERR_NOT_SUPPORTED);
     return CONN_INVALID_HANDLE;
   }
@@ -188,8 +188,7 @@ HConn ConnOpen(ConnOpenInfo openInfo) {
   const int device = openInfo.device;
   const int packet = openInfo.packet;
   if (!__ConnInRange(device, packet)) {
-    SysDebugPrintf(CONN_CODE, "ConnOpen: device(%d) or packet(%d) out of range.\n", device,
-                   packet);
+    SysDebugPrintf(CONN_CODE, "ConnOpen: device(%d) or packet(%d) out of range.\n", device, packet);
     SysSetLastError(CONN_ERR_OUT_OF_RANGE);
     return CONN_INVALID_HANDLE;
   }

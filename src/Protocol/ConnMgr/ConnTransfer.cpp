@@ -47,8 +47,7 @@ void Unlink(ConnPacketInfo* c, ConnRecvNode* node) {
 
 // A copy of the packet for "ConnMgr"; NULL (logged) when the channel's
 // queue is full or the heap has no room.
-ConnRecvNode* NewReceived(int device, int packet, ConnPacketInfo* c, const char* pData,
-                          INT32 len) {
+ConnRecvNode* NewReceived(int device, int packet, ConnPacketInfo* c, const char* pData, INT32 len) {
   if (c->recvPending >= CONN_RECV_PENDING_MAX) {
     SysDebugPrintf(CONN_CODE, "ConnRecv: device(%d) packet(%d) has %d packets waiting.\n", device,
                    packet, (int)c->recvPending);

@@ -35,7 +35,8 @@ UINT16 BitwiseCrc16(const Bytes& data) {
   UINT16 crc = 0xFFFF;
   for (UINT8 byte : data) {
     crc ^= (UINT16)(byte << 8);
-    for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x8000) ? (UINT16)((crc << 1) ^ 0x8005) : (UINT16)(crc << 1);
+    for (int bit = 0; bit < 8; ++bit)
+      crc = (crc & 0x8000) ? (UINT16)((crc << 1) ^ 0x8005) : (UINT16)(crc << 1);
   }
   return crc;
 }
@@ -385,7 +386,7 @@ TEST(ConnMgr, DamagedOversizedAndSurplusFramesAreRefusedWithoutHarm) {
     Bytes good = WithCrc(Text("ok"));
     Bytes damaged = good;
     damaged[0] ^= 0x01;
-    UsbPeerSends(USB_PACKET_CRCUSER, damaged);                   // 4 bytes, wrong check
+    UsbPeerSends(USB_PACKET_CRCUSER, damaged);                  // 4 bytes, wrong check
     UsbPeerSends(USB_PACKET_CRCUSER, Bytes{0x61, 0x62, 0x63});  // 3 bytes, wrong check
     EXPECT_EQ((std::vector<UsbUnit>{{USB_PACKET_CRCUSER, Bytes{CONN_PACKET_NAK}},
                                     {USB_PACKET_CRCUSER, Bytes{CONN_PACKET_NAK}}}),
@@ -409,8 +410,7 @@ TEST(ConnMgr, DamagedOversizedAndSurplusFramesAreRefusedWithoutHarm) {
                 replies[i].body);
     evplatform::DrainEvents();
     ASSERT_EQ((size_t)CONN_RECV_PENDING_MAX, gOwner.received.size());
-    for (int i = 0; i < CONN_RECV_PENDING_MAX; ++i)
-      EXPECT_EQ(Bytes{(UINT8)i}, gOwner.received[i]);
+    for (int i = 0; i < CONN_RECV_PENDING_MAX; ++i) EXPECT_EQ(Bytes{(UINT8)i}, gOwner.received[i]);
     // The channel still works.
     gOwner.received.clear();
     UsbPeerSends(USB_PACKET_CRCUSER, good);
@@ -484,9 +484,10 @@ TEST(ConnMgr, IoctlChangesOnlyRetransmissionAndCloseFreesTheChannel) {
     p.baudRate = CONN_BAUDRATE_115200;
     unsigned char before[sizeof(ConnDeviceInfo)];
     std::memcpy(before, &connMgr.deviceInfo[CONN_DEVICE_USB], sizeof before);
-    for (INT32 cmd : std::initializer_list<INT32>{CONN_IOCTL_ENABLE_DEVICE, CONN_IOCTL_SET_DEVICETIMEOUT,
-                      CONN_IOCTL_GET_REMOTENAME, CONN_IOCTL_SET_LOCALNAME, CONN_IOCTL_ENUM_DEVICES,
-                      CONN_IOCTL_GET_BAUDRATE, CONN_IOCTL_SET_BAUDRATE, 10, 77})
+    for (INT32 cmd : std::initializer_list<INT32>{
+             CONN_IOCTL_ENABLE_DEVICE, CONN_IOCTL_SET_DEVICETIMEOUT, CONN_IOCTL_GET_REMOTENAME,
+             CONN_IOCTL_SET_LOCALNAME, CONN_IOCTL_ENUM_DEVICES, CONN_IOCTL_GET_BAUDRATE,
+             CONN_IOCTL_SET_BAUDRATE, 10, 77})
       EXPECT_TRUE(ConnIoctl(h, cmd, &p)) << cmd;
     EXPECT_EQ(0, std::memcmp(before, &connMgr.deviceInfo[CONN_DEVICE_USB], sizeof before));
 
