@@ -114,9 +114,9 @@ void Decode(int index, Device& d, const AudvocBuffer& b) {
 
 void DeliverPcm(Device& d) {
   while (d.count > 0 && d.pcmCb != nullptr) {
-    AudvocPcmRing view{d.ring.data(),          d.ring.data() + d.ring.size(),
-                       d.ring.data() + d.rd,   d.ring.data() + d.wr,
-                       (uint32_t)d.count,      0};
+    AudvocPcmRing view{d.ring.data(),        d.ring.data() + d.ring.size(),
+                       d.ring.data() + d.rd, d.ring.data() + d.wr,
+                       (uint32_t)d.count,    0};
     uint32_t taken = d.pcmCb(&view);
     if (taken == 0) return;
     if (taken > d.count) taken = (uint32_t)d.count;
@@ -236,8 +236,7 @@ int IOControl(int handle, uint32_t code, void* data, uint32_t /*size*/, void* /*
       gEnc.trigger = true;
       Wake();
       return 0;
-    case AUDVOC_STOP:
-    {
+    case AUDVOC_STOP: {
       const AudvocEncoderConfig cfg = gEnc.cfg;
       gEnc = Encoder{};
       gEnc.cfg = cfg;

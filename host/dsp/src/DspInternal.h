@@ -10,7 +10,8 @@
 
 namespace dspkit {
 
-// Wakes the DSP task (created on first use).
+// Starts the DSP task when it does not run; wakes it.
+void Start();
 void Wake();
 void Record(const std::string& call);
 

@@ -37,12 +37,16 @@ void DspTask() {
 
 }  // namespace
 
-void Wake() {
+void Start() {
   if (gTask == nullptr) {
     gWork = OSEVENT_CreateDebug("DspWork", __FILE__, __LINE__);
     gTask = OSTASK_CreateDebug(DspTask, "DSPSIM", kDspPriority, 4096, __FILE__, __LINE__);
     if (gTask != nullptr) KnSetTaskParkedIdle(OSTASK_GetKernelTask(gTask), true);
   }
+}
+
+void Wake() {
+  Start();
   if (gWork != nullptr) OSEVENT_SetDebug(gWork, __FILE__, __LINE__);
 }
 
@@ -67,6 +71,8 @@ std::vector<std::string> DspKitCalls() {
   std::lock_guard<std::mutex> g(dspkit::gLock);
   return dspkit::gCalls;
 }
+
+void DspKitStart() { dspkit::Start(); }
 
 void DspKitReset() {
   {

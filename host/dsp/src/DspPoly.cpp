@@ -58,8 +58,8 @@ void Apply(uint16_t w0, uint16_t w1) {
   if (kind != DSP_EV_NOTE_ON || velocity == 0) return;
   for (Voice& v : gPlayer.voices) {
     if (v.on) continue;
-    v = Voice{true, channel, key, velocity, 0.0,
-              kTwoPi * 440.0 * std::pow(2.0, (key - 69) / 12.0) / DSP_POLY_RATE};
+    v = Voice{true,     channel, key,
+              velocity, 0.0,     kTwoPi * 440.0 * std::pow(2.0, (key - 69) / 12.0) / DSP_POLY_RATE};
     return;
   }
 }

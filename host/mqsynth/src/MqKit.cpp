@@ -270,8 +270,8 @@ int MQ_OpenSourceFromMemory(MQ_Synth* synth, MQ_SourceKind kind, const void* dat
       // "RIFF" size "RMID", then chunks; the SMF lies in "data".
       size_t at = 12;
       while (size >= 12 && std::memcmp(p + 8, "RMID", 4) == 0 && at + 8 <= size) {
-        const uint32_t len = p[at + 4] | (p[at + 5] << 8) | (p[at + 6] << 16) |
-                             ((uint32_t)p[at + 7] << 24);
+        const uint32_t len =
+            p[at + 4] | (p[at + 5] << 8) | (p[at + 6] << 16) | ((uint32_t)p[at + 7] << 24);
         if (at + 8 + (size_t)len > size) break;
         if (std::memcmp(p + at, "data", 4) == 0) {
           ok = ParseSmf(p + at + 8, len, synth->rate, s->events, s->duration);
@@ -367,17 +367,35 @@ int MQ_ControlGet(MQ_Control* c, int query, MQ_Values* a) {
   if (c == nullptr || a == nullptr) return -1;
   *a = MQ_Values{};
   switch (query) {
-    case MQ_Q_VALUE: a->v[0] = c->value; return 0;
-    case MQ_Q_MAX: a->v[0] = c->max; return 0;
-    case MQ_Q_MIN: a->v[0] = c->min; return 0;
-    case MQ_Q_MUTED: a->v[0] = c->muted; return 0;
-    case MQ_Q_PROGRAM: a->v[0] = c->program[a->v[0] & 0x0F]; return 0;
-    case MQ_Q_CHANNEL_VOLUME: a->v[0] = c->volume[0]; return 0;
-    case MQ_Q_BANK_SUPPORT: a->v[0] = 1; return 0;
-    case MQ_Q_LIST: a->v[0] = 128; return 0;
+    case MQ_Q_VALUE:
+      a->v[0] = c->value;
+      return 0;
+    case MQ_Q_MAX:
+      a->v[0] = c->max;
+      return 0;
+    case MQ_Q_MIN:
+      a->v[0] = c->min;
+      return 0;
+    case MQ_Q_MUTED:
+      a->v[0] = c->muted;
+      return 0;
+    case MQ_Q_PROGRAM:
+      a->v[0] = c->program[a->v[0] & 0x0F];
+      return 0;
+    case MQ_Q_CHANNEL_VOLUME:
+      a->v[0] = c->volume[0];
+      return 0;
+    case MQ_Q_BANK_SUPPORT:
+      a->v[0] = 1;
+      return 0;
+    case MQ_Q_LIST:
+      a->v[0] = 128;
+      return 0;
     case MQ_Q_NAME:
-    case MQ_Q_METADATA: return 0;
-    default: return -1;
+    case MQ_Q_METADATA:
+      return 0;
+    default:
+      return -1;
   }
 }
 
@@ -386,8 +404,7 @@ uint32_t MQ_GetPositionMs(const MQ_Source* s) {
 }
 
 uint32_t MQ_GetDurationMs(const MQ_Source* s) {
-  return s == nullptr || s->synth->rate == 0 ? 0
-                                              : (uint32_t)(s->duration * 1000 / s->synth->rate);
+  return s == nullptr || s->synth->rate == 0 ? 0 : (uint32_t)(s->duration * 1000 / s->synth->rate);
 }
 
 int MQ_Parse(MQ_Synth* synth, MQ_Source* source, uint16_t* out, uint32_t maxWords,

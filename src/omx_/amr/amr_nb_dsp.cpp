@@ -108,8 +108,9 @@ int AMR_NB_GetFrameSizeInSamples() { return gLastSamples; }
 int Dsp_Dec_WaitTillDone(Ticks_t timeout) {
   if (gEvent == nullptr) return 0;
   uint32_t actual = 0;
-  return KnRetrieveEvents(gEvent, EV_DSP_DEC_DONE, KN_OR_CONSUME, &actual, timeout) == KN_SUCCESS ? 1
-                                                                                             : 0;
+  return KnRetrieveEvents(gEvent, EV_DSP_DEC_DONE, KN_OR_CONSUME, &actual, timeout) == KN_SUCCESS
+             ? 1
+             : 0;
 }
 
 void AMR_NB_Dsp_Dec_Close() {

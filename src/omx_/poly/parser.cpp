@@ -46,11 +46,11 @@ struct CommandRow {
   int op;
 };
 constexpr CommandRow kCommands[] = {
-    {MQ_CONTROL_MIDI, MQ_OP_SET_PROGRAM},      {MQ_CONTROL_MIDI, MQ_OP_SET_CHANNEL_VOLUME},
-    {MQ_CONTROL_MIDI, MQ_OP_SHORT_EVENT},      {MQ_CONTROL_MIDI, MQ_OP_LONG_EVENT},
-    {MQ_CONTROL_PITCH, MQ_OP_SET_VALUE},       {MQ_CONTROL_RATE, MQ_OP_SET_VALUE},
-    {MQ_CONTROL_TEMPO, MQ_OP_SET_VALUE},       {MQ_CONTROL_VOLUME, MQ_OP_MUTE},
-    {MQ_CONTROL_VOLUME, MQ_OP_SET_VALUE},      {MQ_CONTROL_STOPTIME, MQ_OP_SET_VALUE},
+    {MQ_CONTROL_MIDI, MQ_OP_SET_PROGRAM},  {MQ_CONTROL_MIDI, MQ_OP_SET_CHANNEL_VOLUME},
+    {MQ_CONTROL_MIDI, MQ_OP_SHORT_EVENT},  {MQ_CONTROL_MIDI, MQ_OP_LONG_EVENT},
+    {MQ_CONTROL_PITCH, MQ_OP_SET_VALUE},   {MQ_CONTROL_RATE, MQ_OP_SET_VALUE},
+    {MQ_CONTROL_TEMPO, MQ_OP_SET_VALUE},   {MQ_CONTROL_VOLUME, MQ_OP_MUTE},
+    {MQ_CONTROL_VOLUME, MQ_OP_SET_VALUE},  {MQ_CONTROL_STOPTIME, MQ_OP_SET_VALUE},
     {MQ_CONTROL_TONE, MQ_OP_SET_SEQUENCE},
 };
 constexpr UInt32 kToneCommand = 10;
@@ -61,15 +61,24 @@ struct QueryRow {
   int query;
 };
 constexpr QueryRow kQueries[] = {
-    {MQ_CONTROL_MIDI, MQ_Q_BANK_SUPPORT},   {MQ_CONTROL_MIDI, MQ_Q_PROGRAM},
-    {MQ_CONTROL_MIDI, MQ_Q_CHANNEL_VOLUME}, {MQ_CONTROL_MIDI, MQ_Q_LIST},
-    {MQ_CONTROL_MIDI, MQ_Q_LIST},           {MQ_CONTROL_MIDI, MQ_Q_NAME},
-    {MQ_CONTROL_MIDI, MQ_Q_NAME},           {MQ_CONTROL_PITCH, MQ_Q_VALUE},
-    {MQ_CONTROL_PITCH, MQ_Q_MAX},           {MQ_CONTROL_PITCH, MQ_Q_MIN},
-    {MQ_CONTROL_RATE, MQ_Q_VALUE},          {MQ_CONTROL_RATE, MQ_Q_MAX},
-    {MQ_CONTROL_RATE, MQ_Q_MIN},            {MQ_CONTROL_TEMPO, MQ_Q_VALUE},
-    {MQ_CONTROL_VOLUME, MQ_Q_MUTED},        {MQ_CONTROL_VOLUME, MQ_Q_VALUE},
-    {MQ_CONTROL_METADATA, MQ_Q_METADATA},   {MQ_CONTROL_METADATA, MQ_Q_METADATA},
+    {MQ_CONTROL_MIDI, MQ_Q_BANK_SUPPORT},
+    {MQ_CONTROL_MIDI, MQ_Q_PROGRAM},
+    {MQ_CONTROL_MIDI, MQ_Q_CHANNEL_VOLUME},
+    {MQ_CONTROL_MIDI, MQ_Q_LIST},
+    {MQ_CONTROL_MIDI, MQ_Q_LIST},
+    {MQ_CONTROL_MIDI, MQ_Q_NAME},
+    {MQ_CONTROL_MIDI, MQ_Q_NAME},
+    {MQ_CONTROL_PITCH, MQ_Q_VALUE},
+    {MQ_CONTROL_PITCH, MQ_Q_MAX},
+    {MQ_CONTROL_PITCH, MQ_Q_MIN},
+    {MQ_CONTROL_RATE, MQ_Q_VALUE},
+    {MQ_CONTROL_RATE, MQ_Q_MAX},
+    {MQ_CONTROL_RATE, MQ_Q_MIN},
+    {MQ_CONTROL_TEMPO, MQ_Q_VALUE},
+    {MQ_CONTROL_VOLUME, MQ_Q_MUTED},
+    {MQ_CONTROL_VOLUME, MQ_Q_VALUE},
+    {MQ_CONTROL_METADATA, MQ_Q_METADATA},
+    {MQ_CONTROL_METADATA, MQ_Q_METADATA},
     {MQ_CONTROL_STOPTIME, MQ_Q_VALUE},
 };
 
@@ -223,8 +232,7 @@ int PolyRinger_Parser_SetParams(const UInt8* command) {
     return 0;  // no tone sequence over a playing melody
   MQ_Control* c = ControlFor(kCommands[kind].control);
   if (c == nullptr) return 0;
-  const Int32 v[4] = {Le32(command + 4), Le32(command + 8), Le32(command + 12),
-                      Le32(command + 16)};
+  const Int32 v[4] = {Le32(command + 4), Le32(command + 8), Le32(command + 12), Le32(command + 16)};
   return MQ_ControlSet(c, kCommands[kind].op, v) == 0;
 }
 

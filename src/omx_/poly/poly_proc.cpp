@@ -4,8 +4,6 @@
 //
 // Relies on the parser, the chip kit, the kernel (idle marking of the
 // ringer's task), the DSP's shared memory, commands and status reports.
-#include "poly.h"
-
 #include <chipkit/KitSerial.h>
 #include <chipkit/KitTaskCtl.h>
 #include <dsp/DspKit.h>
@@ -15,6 +13,7 @@
 #include <cstring>
 
 #include "parser.h"
+#include "poly.h"
 
 int gPolyDebugLevel = 0;
 
@@ -94,8 +93,8 @@ int POLY_Init(int rate, UInt32 outputMode, UInt32 option, int synthMode) {
   Shared()[DSP_POLY_EVENT_READ_WORD] = 0;
   Shared()[DSP_POLY_PAUSE_WORD] = 0;
   Shared()[DSP_POLY_EVENTS_FINISHED_WORD] = 0;
-  const int status = PolyRinger_Parser_Init(gMelody, gMelodySize, rate, POLY_BLOCK_SAMPLES, option,
-                                            synthMode);
+  const int status =
+      PolyRinger_Parser_Init(gMelody, gMelodySize, rate, POLY_BLOCK_SAMPLES, option, synthMode);
   if (status == 0) {
     SERIAL_TracePrintf("POLY_Init: Parser Init status = %d. FAIL !!!!!!!\r\n", status);
     POLY_AudioTaskPost(POLY_AUDIO_OFF);
@@ -119,7 +118,7 @@ void POLY_Entry() {
 }
 
 const char* StateName(int s) {
-  return s == POLY_STATE_STARTED ? "POLY_STATE_STARTED"
+  return s == POLY_STATE_STARTED  ? "POLY_STATE_STARTED"
          : s == POLY_STATE_PAUSED ? "POLY_STATE_PAUSED"
                                   : "";
 }
@@ -128,8 +127,8 @@ const char* StateName(int s) {
 
 int POLY_Run() {
   if (gTask != nullptr) return 1;
-  gQueue = OSQUEUE_CreateDebug(POLY_QUEUE_MESSAGES, sizeof(PolyMsg), OSSUSPEND_FIFO, __FILE__,
-                               __LINE__);
+  gQueue =
+      OSQUEUE_CreateDebug(POLY_QUEUE_MESSAGES, sizeof(PolyMsg), OSSUSPEND_FIFO, __FILE__, __LINE__);
   if (gQueue == nullptr) return 0;
   OSQUEUE_ChangeName(gQueue, "POLY_Q");
   DSP_RegisterPolyStatusHandler(POLY_DspStatusHandler);

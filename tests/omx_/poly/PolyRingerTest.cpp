@@ -67,8 +67,8 @@ Bytes Smf(const std::vector<Note>& notes) {
 }
 
 struct Ringer {
-  std::vector<int> ends;       // end callback reasons
-  std::vector<int> pcmKinds;   // PCM client notifications
+  std::vector<int> ends;      // end callback reasons
+  std::vector<int> pcmKinds;  // PCM client notifications
 } gRinger;
 
 void OnEnd(int reason) { gRinger.ends.push_back(reason); }
@@ -114,8 +114,8 @@ TEST(PolyRinger, PcmModePlaysTheNoteAtItsPitchAndLengthThenTheMonitorEndsIt) {
     const Bytes midi = Smf({{69, 0, 480}});  // A4, 500 ms
     Poly_SetOutMode(POLY_OUT_PCM, OnPcm, nullptr);
     // The rate given is only traced: the synthesizer runs at 22050 Hz.
-    TASK_ASSERT(ASSERT_EQ(1, POLY_Start(44100, POLY_OUT_PCM, midi.data(), (UInt32)midi.size(), 0,
-                                         OnEnd)));
+    TASK_ASSERT(
+        ASSERT_EQ(1, POLY_Start(44100, POLY_OUT_PCM, midi.data(), (UInt32)midi.size(), 0, OnEnd)));
     EXPECT_TRUE(HasTrace("POLY_Start: Rate=44100, outMode=1"));
     std::vector<int16_t> pcm;
     Int16 buf[2048];
@@ -124,9 +124,9 @@ TEST(PolyRinger, PcmModePlaysTheNoteAtItsPitchAndLengthThenTheMonitorEndsIt) {
       const int bytes = Poly_GetPCMData(buf, sizeof buf);
       pcm.insert(pcm.end(), buf, buf + bytes / 2);
       const volatile UInt16* s = DSP_SharedMemory();
-      const int pending = (s[DSP_POLY_PCM_WRITE_WORD] - s[DSP_POLY_PCM_READ_WORD] +
-                           DSP_POLY_PCM_RING_SAMPLES) %
-                          DSP_POLY_PCM_RING_SAMPLES;
+      const int pending =
+          (s[DSP_POLY_PCM_WRITE_WORD] - s[DSP_POLY_PCM_READ_WORD] + DSP_POLY_PCM_RING_SAMPLES) %
+          DSP_POLY_PCM_RING_SAMPLES;
       EXPECT_EQ((int)POLY_BlocksDone() * POLY_BLOCK_SAMPLES - pending, Poly_GetPCMPosition());
     }
     EXPECT_EQ(std::vector<int>{1}, gRinger.ends);  // the monitor saw the end
@@ -149,8 +149,8 @@ TEST(PolyRinger, DspModePlaysTwoNotesInTurnAndTheDspEndsThePlay) {
   RunInKernel([] {
     StartRinger();
     const Bytes midi = Smf({{72, 0, 240}, {76, 240, 240}});  // C5 then E5, 250 ms each
-    TASK_ASSERT(ASSERT_EQ(1, POLY_Start(22050, POLY_OUT_DSP, midi.data(), (UInt32)midi.size(), 0,
-                                         OnEnd)));
+    TASK_ASSERT(
+        ASSERT_EQ(1, POLY_Start(22050, POLY_OUT_DSP, midi.data(), (UInt32)midi.size(), 0, OnEnd)));
     WaitForEnd(3000);
     EXPECT_EQ(std::vector<int>{0}, gRinger.ends);
     EXPECT_EQ(POLY_STATE_STOPPED, POLY_GetState());
@@ -213,7 +213,7 @@ TEST(PolyRinger, AMelodyThatCannotOpenEndsAtOnce) {
   RunInKernel([] {
     StartRinger();
     const std::vector<Bytes> bad = {
-        Bytes{'O', 'g', 'g', 'S', 0, 0, 0, 0},               // not a melody
+        Bytes{'O', 'g', 'g', 'S', 0, 0, 0, 0},              // not a melody
         Bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1},  // header cut short
     };
     for (const Bytes& b : bad) {

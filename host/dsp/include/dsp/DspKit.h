@@ -120,7 +120,7 @@ int HAL_AUDIO_Ctrl(int action, void* param, void (*callback)(int result));
 
 // ---- Polyphonic ringer's shared memory and commands -------------------------------------
 constexpr int DSP_SHARED_WORDS = 8192;
-constexpr int DSP_POLY_EVENT_RING_WORDS = 4080;   // words 0 to 4079
+constexpr int DSP_POLY_EVENT_RING_WORDS = 4080;  // words 0 to 4079
 constexpr int DSP_POLY_EVENT_WRITE_WORD = 4080;
 constexpr int DSP_POLY_EVENT_READ_WORD = 4081;
 constexpr int DSP_POLY_CLEARED_WORD_FIRST = 4082;  // five words, cleared at parser open
@@ -138,8 +138,8 @@ constexpr uint16_t DSP_STATUS_POLY_RINGER = 0x0001;
 volatile uint16_t* DSP_SharedMemory();
 
 // Commands from the application core.
-constexpr uint16_t DSP_CMD_POLY_START = 10;       // arg0 block samples, arg1 output mode
-constexpr uint16_t DSP_CMD_POLY_PCM_TAKEN = 11;   // arg0 0xD000
+constexpr uint16_t DSP_CMD_POLY_START = 10;      // arg0 block samples, arg1 output mode
+constexpr uint16_t DSP_CMD_POLY_PCM_TAKEN = 11;  // arg0 0xD000
 constexpr uint16_t DSP_CMD_POLY_CANCEL = 12;
 void DSP_PostCommand(uint16_t command, uint16_t arg0, uint16_t arg1, uint16_t arg2);
 
@@ -171,6 +171,9 @@ std::vector<std::string> DspKitCalls();
 std::vector<int16_t> DspPolyPlayed();
 // Blocks rendered since the last reset.
 uint32_t DspPolyBlocks();
+// Starts the DSP task now (it starts on first use otherwise), so that a
+// test can count the kit's objects with it.
+void DspKitStart();
 // Forgets everything above and the devices' state (call before a run).
 void DspKitReset();
 

@@ -90,7 +90,7 @@ int MQ_Parse(MQ_Synth* synth, MQ_Source* source, uint16_t* out, uint32_t maxWord
 
 // Control operations (MQ_ControlSet) and queries (MQ_ControlGet).
 enum MQ_ControlOp : int {
-  MQ_OP_SET_PROGRAM = 0,  // channel, bank, program
+  MQ_OP_SET_PROGRAM = 0,     // channel, bank, program
   MQ_OP_SET_CHANNEL_VOLUME,  // channel, volume
   MQ_OP_SHORT_EVENT,         // status, data1, data2
   MQ_OP_LONG_EVENT,          // length (ignored)
@@ -99,14 +99,14 @@ enum MQ_ControlOp : int {
   MQ_OP_SET_SEQUENCE,        // tone sequence (ignored)
 };
 enum MQ_ControlQuery : int {
-  MQ_Q_VALUE = 0,     // the stored value
-  MQ_Q_MAX,           // its maximum
-  MQ_Q_MIN,           // its minimum
+  MQ_Q_VALUE = 0,  // the stored value
+  MQ_Q_MAX,        // its maximum
+  MQ_Q_MIN,        // its minimum
   MQ_Q_MUTED,
-  MQ_Q_PROGRAM,       // of channel v[0]
+  MQ_Q_PROGRAM,  // of channel v[0]
   MQ_Q_CHANNEL_VOLUME,
   MQ_Q_BANK_SUPPORT,
-  MQ_Q_LIST,          // bank or program list: count
-  MQ_Q_NAME,          // program or key name: length
-  MQ_Q_METADATA,      // count of metadata items
+  MQ_Q_LIST,      // bank or program list: count
+  MQ_Q_NAME,      // program or key name: length
+  MQ_Q_METADATA,  // count of metadata items
 };
