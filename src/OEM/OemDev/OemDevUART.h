@@ -1,8 +1,7 @@
 // The UART's board port (OEM/OemDevUART): the client table by packet type;
 // writes are accepted without transmitting (the host board keeps their
-// bytes); received packets go through a
-// 2048-byte buffer to their client; the boot-complete line on the debug
-// UART.
+// bytes); received packets go through a 2048-byte buffer to their client;
+// the boot-complete line on the debug UART.
 //
 // Relies on the system base, the UART device's types and the host board.
 #pragma once

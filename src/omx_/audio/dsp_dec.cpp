@@ -34,7 +34,7 @@ UInt32 DecPcmReadback(AudvocPcmRing* r) {
     if (p >= r->end) p = r->start;
     gPcm[gPcmSamples + (int)i] = *p++;
   }
-  gPcmSamples += (int)n;
+  gPcmSamples = gPcmSamples + (int)n;
   if (gPcmSamples > 0) gPcmReady = 1;
   return n;
 }
@@ -79,7 +79,7 @@ int Dsp_Dec_Frame(const UInt8* in, int length, Int16* out, int capacity) {
     const int n = gPcmSamples < capacity ? gPcmSamples : capacity;
     std::memcpy(out, gPcm, (size_t)n * 2);
     std::memmove(gPcm, gPcm + n, (size_t)(gPcmSamples - n) * 2);
-    gPcmSamples -= n;
+    gPcmSamples = gPcmSamples - n;
     gPcmReady = gPcmSamples > 0;
     result = n;
   }
