@@ -25,7 +25,8 @@ using Bytes = std::vector<UInt8>;
 
 std::vector<int16_t> Sine(int rate, int hz, int samples) {
   std::vector<int16_t> s((size_t)samples);
-  for (int i = 0; i < samples; ++i) s[(size_t)i] = (int16_t)(8000 * std::sin(2 * M_PI * hz * i / rate));
+  for (int i = 0; i < samples; ++i)
+    s[(size_t)i] = (int16_t)(8000 * std::sin(2 * M_PI * hz * i / rate));
   return s;
 }
 
@@ -56,7 +57,8 @@ TEST(DspBufQueue, FifteenNodesInOrderAndAFullQueueTakesNothing) {
       safe ? safequeue_init(&q) : queue_init(&q);
       int items[16];
       for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(i < BUFQUEUE_NODES ? 1 : 0, safe ? safequeue(&q, &items[i]) : QueueBuf(&q, &items[i]));
+        EXPECT_EQ(i < BUFQUEUE_NODES ? 1 : 0,
+                  safe ? safequeue(&q, &items[i]) : QueueBuf(&q, &items[i]));
       EXPECT_EQ(BUFQUEUE_NODES, getquenelem(&q));
       EXPECT_TRUE(IsQueueFull(&q));
       EXPECT_EQ(&items[0], FirstQueueData(&q));
@@ -93,7 +95,8 @@ TEST(DspAmrNb, SilenceComesOnlyWithTheFirstPcmThenTheSine) {
     for (size_t f = 3; f < frames.size(); f += 3) {
       OSTASK_Sleep(20);
       packet.clear();
-      for (size_t i = f; i < f + 3; ++i) packet.insert(packet.end(), frames[i].begin(), frames[i].end());
+      for (size_t i = f; i < f + 3; ++i)
+        packet.insert(packet.end(), frames[i].begin(), frames[i].end());
       const int n = AMR_NB_Dsp_Dec_Frame(packet.data(), (int)packet.size(), out.data(), 960, 6);
       EXPECT_EQ(n, AMR_NB_GetFrameSizeInSamples());
       EXPECT_EQ(0, n % AMR_NB_FRAME_SAMPLES);
