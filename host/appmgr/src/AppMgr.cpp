@@ -36,6 +36,24 @@ BOOL IsNotifySlot(int screen, int item) {
   return screen >= 0 && screen < AM_NOTIFY_SCREENS && item >= 0 && item < AM_NOTIFY_ITEMS;
 }
 
+AmAidEntry gAid[AM_AID_APP_MAX];
+int gAidCount = 0;
+BOOL gEndNotifyResent = FALSE;
+AmEventHandler gCurrentMain = AM_EH_NONE;
+
+AmAidEntry* FindAid(int aid) {
+  for (int i = 0; i < gAidCount; ++i)
+    if (gAid[i].aid == aid) return &gAid[i];
+  return nullptr;
+}
+
+AmAidEntry* FindAidByEH(AmEventHandler hEH) {
+  if (hEH == AM_EH_NONE) return nullptr;
+  for (int i = 0; i < gAidCount; ++i)
+    if (gAid[i].hEH == hEH) return &gAid[i];
+  return nullptr;
+}
+
 AmApp* FindApp(AmEventHandler hEH) {
   if (hEH == AM_EH_NONE) return nullptr;
   for (AmApp& a : gApps)
@@ -173,6 +191,10 @@ int AmGetAppMainCount(AmEventHandler hEH) {
 }
 
 void AmReset() {
+  for (AmAidEntry& e : gAid) e = AmAidEntry{};
+  gAidCount = 0;
+  gEndNotifyResent = FALSE;
+  gCurrentMain = AM_EH_NONE;
   for (AmApp& a : gApps) {
     if (a.bUsed) ReleaseBitmap(a.pTaskBitmap);
     a = AmApp{};
@@ -231,3 +253,82 @@ const AmCallRecord* AmCallAt(size_t i) {
   return i < gLogCount && i < (size_t)AM_CALL_LOG_MAX ? &gLog[i] : nullptr;
 }
 void AmClearCalls() { gLogCount = 0; }
+
+// ---- Applications by application id ---------------------------------------------------------
+
+BOOL AmAddMainAppToAppList(int aid, AmEventHandler hEH, void* pIconBitmap, int value) {
+  AmAidEntry* e = FindAid(aid);
+  BOOL ok = FALSE;
+  if (hEH != AM_EH_NONE) {
+    if (e == nullptr && gAidCount < AM_AID_APP_MAX) e = &gAid[gAidCount++];
+    if (e != nullptr) {
+      *e = AmAidEntry{aid, hEH, pIconBitmap, value, -1, AM_EH_NONE, 1};
+      ok = TRUE;
+    }
+  }
+  return Log(AM_CALL_ADD_MAIN_APP_TO_APP_LIST, hEH, aid, ok);
+}
+
+BOOL AmIsMainAppValidFromAID(int aid) { return FindAid(aid) != nullptr; }
+
+AmEventHandler AmGetMainAppEHFromAID(int aid) {
+  const AmAidEntry* e = FindAid(aid);
+  return e != nullptr ? e->hEH : AM_EH_NONE;
+}
+
+BOOL AmSetMainAppShowState(AmEventHandler hEH, int state) {
+  AmAidEntry* e = FindAidByEH(hEH);
+  if (e != nullptr) e->showState = state;
+  return Log(AM_CALL_SET_MAIN_APP_SHOW_STATE, hEH, state, e != nullptr);
+}
+
+AmEventHandler AmGetSubAppEH(AmEventHandler hEH) {
+  const AmAidEntry* e = FindAidByEH(hEH);
+  return e != nullptr ? e->hSubApp : AM_EH_NONE;
+}
+
+BOOL AmCloseAppFromEH(AmEventHandler hEH, int flag) {
+  BOOL ok = FALSE;
+  for (int i = 0; i < gAidCount; ++i)
+    if (gAid[i].hSubApp == hEH && hEH != AM_EH_NONE) {
+      gAid[i].hSubApp = AM_EH_NONE;
+      ok = TRUE;
+    }
+  if (FindAidByEH(hEH) != nullptr) ok = TRUE;
+  return Log(AM_CALL_CLOSE_APP_FROM_EH, hEH, flag, ok);
+}
+
+BOOL AmSetCurrentMainAppFromEH(AmEventHandler hEH, int show, int) {
+  const BOOL ok = FindAidByEH(hEH) != nullptr;
+  if (ok) gCurrentMain = hEH;
+  return Log(AM_CALL_SET_CURRENT_MAIN_APP_FROM_EH, hEH, show, ok);
+}
+
+int AmGetAppState(AmEventHandler hEH) {
+  const AmAidEntry* e = FindAidByEH(hEH);
+  return e != nullptr ? e->appState : -1;
+}
+
+BOOL AmIsEndNotifyResent() { return gEndNotifyResent; }
+
+BOOL AmResetKeyMapping(UINT16 keyCode) { return AmSetKeyMapping(keyCode, keyCode); }
+
+const AmAidEntry* AmGetAidEntry(int aid) { return FindAid(aid); }
+
+BOOL AmSetSubAppEH(AmEventHandler hEH, AmEventHandler hSub) {
+  AmAidEntry* e = FindAidByEH(hEH);
+  if (e == nullptr) return FALSE;
+  e->hSubApp = hSub;
+  return TRUE;
+}
+
+BOOL AmSetAppState(AmEventHandler hEH, int state) {
+  AmAidEntry* e = FindAidByEH(hEH);
+  if (e == nullptr) return FALSE;
+  e->appState = state;
+  return TRUE;
+}
+
+void AmSetEndNotifyResent(BOOL bResent) { gEndNotifyResent = bResent; }
+
+AmEventHandler AmGetCurrentMainAppEH() { return gCurrentMain; }

@@ -65,6 +65,13 @@ BOOL __AppSndPlayKeySound(INT32 keyType, BOOL bVibration) {
   return TRUE;
 }
 
+BOOL AppSndPlayKeySoundEx(UINT16 keyCode, BOOL bVibration) {
+  AppSndRecord r = Make(APP_SND_CALL_PLAY_KEY_SOUND_EX, keyCode, 0);
+  r.bVibration = bVibration;
+  Append(r);
+  return TRUE;
+}
+
 BOOL __AppSndSetKeySoundClass(INT32 classType, INT32 soundClass, const char* /*file*/, INT32 line) {
   AppSndRecord r = Make(APP_SND_CALL_SET_KEY_SOUND_CLASS, classType, soundClass);
   r.line = line;

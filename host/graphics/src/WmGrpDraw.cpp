@@ -220,3 +220,16 @@ BOOL WmClearGC(HGC hGC) {
   return WmClearGCRectArea(hGC, 0, 0, gc->bMemGC ? gc->bufW : gc->rect.w,
                            gc->bMemGC ? gc->bufH : gc->rect.h);
 }
+
+COLOR WmGetGradientColor(COLOR start, COLOR end, INT32 steps, INT32 index) {
+  if (steps < 2) return start;
+  index = std::clamp(index, 0, steps - 1);
+  // Channel by channel in the 5-6-5 fields, rounded to the nearest.
+  auto mix = [&](INT32 shift, INT32 mask) {
+    const INT32 a = (start >> shift) & mask, b = (end >> shift) & mask;
+    const INT32 d = (b - a) * index;
+    const INT32 q = (d >= 0 ? d + (steps - 1) / 2 : d - (steps - 1) / 2) / (steps - 1);
+    return (COLOR)((a + q) << shift);
+  };
+  return (COLOR)(mix(11, 0x1F) | mix(5, 0x3F) | mix(0, 0x1F));
+}

@@ -200,6 +200,12 @@ HFNT WmCreateFont(INT32 pixelHeight, WmFontStyle style) {
 
 HFNT WmGetDefaultFont() { return WmCreateFont(kDefaultPixels, WM_FONT_REGULAR); }
 
+HFNT WmCreatePseudoFontEx(INT32 size, INT32) {
+  // A pseudo font's size is its whole character cell; the face fills four
+  // fifths of it, so that a line of cells fits where the cell size says.
+  return WmCreateFont(size * 4 / 5, WM_FONT_MONO);
+}
+
 INT32 WmGetFontMaxHeight(HFNT hFont) {
   Font* f = FontOf(hFont);
   return f != nullptr ? f->ascent + f->descent : 0;

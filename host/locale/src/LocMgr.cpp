@@ -8,7 +8,20 @@
 #include "NvItemIds.h"
 #include "NvMgr.h"
 
+namespace {
+INT32 gRegion = 0;
+}  // namespace
+
 INT32 LocGetLocale() { return NvGetInt(NV_SI_LOCALE_LANGUAGE); }
+
+INT32 LocGetRegion() { return gRegion; }
+
+BOOL LocSetLocale(INT32 language, INT32 region) {
+  if (language < 0) return FALSE;
+  if (!NvWriteInt(NV_SI_LOCALE_LANGUAGE, language)) return FALSE;
+  gRegion = region;
+  return TRUE;
+}
 
 LocTimeFormat LocGetDefaultTimeFormat() {
   switch (NvGetInt(NV_SI_LOCALE_TIME_FORMAT)) {

@@ -108,3 +108,19 @@ BOOL TapiMakeAndSendNetworkEvent(TapiNetworkContext* pContext, UINT32 eventType)
                 pContext != nullptr ? sizeof pContext->networkInfo : 0, "%u",
                 static_cast<unsigned>(eventType));
 }
+
+BOOL TapiGetNetworkInfo(TapiNetworkInfo* pNetworkInfo) {
+  if (pNetworkInfo == nullptr) return FALSE;
+  *pNetworkInfo = __TapiGetCurrentNetworkContext()->networkInfo;
+  return TRUE;
+}
+
+BOOL TapiGetNetworkCode(const TapiNetworkInfo* pNetworkInfo, UINT16* pMcc, UINT16* pMnc) {
+  if (pNetworkInfo == nullptr || pMcc == nullptr || pMnc == nullptr) return FALSE;
+  if (pNetworkInfo->serviceLevel == TAPI_SERVICE_LEVEL_NONE ||
+      pNetworkInfo->serviceLevel == TAPI_SERVICE_LEVEL_NO)
+    return FALSE;
+  *pMcc = (UINT16)(pNetworkInfo->systemId.systemId >> 16);
+  *pMnc = (UINT16)(pNetworkInfo->systemId.systemId & 0xFFFF);
+  return TRUE;
+}

@@ -221,6 +221,10 @@ BOOL __WmStartOverlayWindow(HWIN hWin) {
                         ? c->GetOverlayGC()
                         : c->GetMainFrameGC();
     _WmInsertOverlayEx(o, ref);
+    // The overlay shows through its container wherever the container holds
+    // the colour key (the overlay window's own background).
+    const UINT16 key = WM_OVERLAY_COLOR_KEY;
+    WmSetGCSurfaceMergeType(ref, WM_OVERLAY_CONTAINER_MERGE, &key);
   }
   return TRUE;
 }

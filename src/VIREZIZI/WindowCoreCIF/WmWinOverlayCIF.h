@@ -16,6 +16,10 @@
 #include "WmGrpInterfaceCIF.h"
 
 constexpr int WM_MAIN_SURFACE_LIST_MAX = 10;
+// The colour key of overlay windows: a container lets the overlay below it
+// show where it holds this colour.
+constexpr COLOR WM_OVERLAY_COLOR_KEY = 0xF83F;
+constexpr INT32 WM_OVERLAY_CONTAINER_MERGE = 2;  // the display layer's chroma-key merge
 // The result buffer of __WmGetMainWindowSurfaceList (-1 = empty).
 extern HSurface hMainWindowSurfaceList[WM_MAIN_SURFACE_LIST_MAX];
 

@@ -88,6 +88,60 @@ BOOL AmSetKeyMapping(UINT16 keyCode, UINT16 mappedKey);
 // Forgets every application (releasing their snapshots) and the log.
 void AmReset();
 
+// ---- Applications by application id ---------------------------------------------------------
+// The application list of the task switcher, as the applications enter
+// themselves (an application id, its main event handler, its icon and the
+// value the manager keeps with the entry), the state of each, which
+// application runs as a sub-application above another, and the end
+// notifications the manager sends again while it closes a sub-application.
+constexpr int AM_AID_APP_MAX = 16;  // entries of the application list
+
+// Enters (or updates) the application `aid` with its handler; FALSE when
+// the list is full or the handler is none.
+BOOL AmAddMainAppToAppList(int aid, AmEventHandler hEH, void* pIconBitmap, int value);
+// Whether the application `aid` is in the list as a main application.
+BOOL AmIsMainAppValidFromAID(int aid);
+// Its main handler; AM_EH_NONE when it is not in the list.
+AmEventHandler AmGetMainAppEHFromAID(int aid);
+// Shows (state 1) or hides the application's main screen; FALSE for an
+// application not in the list.
+BOOL AmSetMainAppShowState(AmEventHandler hEH, int state);
+// The sub-application running above the application; AM_EH_NONE when none.
+AmEventHandler AmGetSubAppEH(AmEventHandler hEH);
+// Closes the application of hEH (a sub-application leaves its parent);
+// FALSE when no application has that handler.
+BOOL AmCloseAppFromEH(AmEventHandler hEH, int flag);
+// Makes the application the current main application.
+BOOL AmSetCurrentMainAppFromEH(AmEventHandler hEH, int show, int focus);
+// The application's state (1 running, 0 while a sub-application above it
+// is being closed); -1 for an application not in the list.
+int AmGetAppState(AmEventHandler hEH);
+// Whether the end notification now being handled is one the manager sent
+// again while it closes a sub-application.
+BOOL AmIsEndNotifyResent();
+// Removes the mapping of keyCode; TRUE also when it had none.
+BOOL AmResetKeyMapping(UINT16 keyCode);
+
+// The launching side of these: what an entry holds, and the states.
+struct AmAidEntry {
+  int aid;
+  AmEventHandler hEH;
+  void* pIconBitmap;
+  int value;
+  int showState;  // the last AmSetMainAppShowState, -1 before
+  AmEventHandler hSubApp;
+  int appState;
+};
+// The entry of `aid`; null when it is not in the list.
+const AmAidEntry* AmGetAidEntry(int aid);
+// Puts hSub above the application of hEH (AM_EH_NONE removes it); FALSE
+// for an application not in the list.
+BOOL AmSetSubAppEH(AmEventHandler hEH, AmEventHandler hSub);
+BOOL AmSetAppState(AmEventHandler hEH, int state);
+void AmSetEndNotifyResent(BOOL bResent);
+// The current main application (AmSetCurrentMainAppFromEH); AM_EH_NONE.
+AmEventHandler AmGetCurrentMainAppEH();
+
 // ---- Call log ------------------------------------------------------------------------------
 enum AmCall : INT32 {
   AM_CALL_GET_MAIN_APP_EH_FROM_ROOT = 1,
@@ -100,6 +154,12 @@ enum AmCall : INT32 {
   AM_CALL_GET_MAIN_APP_UI_DISP_STATE = 8,
   AM_CALL_SET_MAIN_APP_TASK_BITMAP = 9,
   AM_CALL_ENABLE_SWITCH_KEY = 10,  // hWin carries the flag
+  // The application-list calls: hWin carries the application id, the
+  // state or the flag the call names.
+  AM_CALL_ADD_MAIN_APP_TO_APP_LIST = 11,
+  AM_CALL_SET_MAIN_APP_SHOW_STATE = 12,
+  AM_CALL_CLOSE_APP_FROM_EH = 13,
+  AM_CALL_SET_CURRENT_MAIN_APP_FROM_EH = 14,
 };
 
 struct AmCallRecord {

@@ -57,6 +57,9 @@ enum AppSndKeyTypeClass : INT32 {
 // Which sound a key press makes.
 enum AppSndKeySoundClass : INT32 {
   APP_SND_KEY_SOUND_CLASS_NORMAL = 0,
+  APP_SND_KEY_SOUND_CLASS_DIALING = 1,
+  APP_SND_KEY_SOUND_CLASS_FLASH_PEN = 2,
+  APP_SND_KEY_SOUND_CLASS_FLASH_POSTIT = 3,
   APP_SND_KEY_SOUND_CLASS_WINSET_MENU = 5,
   APP_SND_KEY_SOUND_CLASS_INACTIVE = 7,
 };
@@ -70,6 +73,9 @@ BOOL __AppSndPlayEffectSound(INT32 effect, AppSndCallback callback, void* param,
 BOOL AppSndPlayVib(INT32 type);
 // Plays the key sound of `keyType`, with vibration when bVibration is TRUE.
 BOOL __AppSndPlayKeySound(INT32 keyType, BOOL bVibration);
+// Plays the key sound of the key with code keyCode (a key event's code,
+// not a key type), with vibration when bVibration is TRUE.
+BOOL AppSndPlayKeySoundEx(UINT16 keyCode, BOOL bVibration);
 // Sets the sound class of every key type of the classes in `classType`.
 BOOL __AppSndSetKeySoundClass(INT32 classType, INT32 soundClass, const char* file, INT32 line);
 // Sets the sound class of one key type; FALSE (the call still recorded)
@@ -84,10 +90,11 @@ enum AppSndCall : INT32 {
   APP_SND_CALL_PLAY_KEY_SOUND = 3,
   APP_SND_CALL_SET_KEY_SOUND_CLASS = 4,
   APP_SND_CALL_SET_KEY_SOUND_CLASS_BY_KEY_TYPE = 5,
+  APP_SND_CALL_PLAY_KEY_SOUND_EX = 6,  // arg0 is the key code
 };
 
-// One call. `arg0` is the effect, vibration type, key type or key-type
-// class; `arg1` the sound class (0 otherwise); `bVibration` the flag of the
+// One call. `arg0` is the effect, vibration type, key type, key code or
+// key-type class; `arg1` the sound class (0 otherwise); `bVibration` the flag of the
 // two play calls; `callback`/`param` those of an effect sound; `line` the
 // caller's line of the two class setters (0 otherwise).
 struct AppSndRecord {

@@ -542,6 +542,11 @@ BOOL WmDrawCheckerFilledRect(HGC hGC, COLOR color, INT32 x, INT32 y, INT32 w, IN
 // Transparent and see-through backgrounds of the widgets are drawn so.
 BOOL WmSetGCCheckPatternFillRect(HGC hGC, INT32 x, INT32 y, INT32 w, INT32 h, COLOR color);
 
+// The colour `index` (0 .. steps - 1, clamped) of a gradient of `steps`
+// colours from start to end (RGB565), each channel interpolated linearly;
+// start for steps below 2.
+COLOR WmGetGradientColor(COLOR start, COLOR end, INT32 steps, INT32 index);
+
 // ---- Fonts and text (UCS-2) ---------------------------------------------------------
 enum WmFontStyle : INT32 {
   WM_FONT_REGULAR = 0,
@@ -553,6 +558,11 @@ enum WmFontStyle : INT32 {
 HFNT WmCreateFont(INT32 pixelHeight, WmFontStyle style);
 // The font text is drawn with when a GC has none (16 pixels, regular).
 HFNT WmGetDefaultFont();
+// A pseudo font (the large display fonts of number entry) of `size`
+// pixels a character cell: here the monospace face at four fifths of that
+// height whatever the kind; 0 as WmCreateFont. Shared like every font of the core: there is nothing
+// to delete.
+HFNT WmCreatePseudoFontEx(INT32 size, INT32 kind);
 INT32 WmGetFontMaxHeight(HFNT hFont);
 INT32 WmGetFontMaxWidth(HFNT hFont);
 BOOL WmGetTextExtent(HFNT hFont, const MCHAR* text, INT32* pW, INT32* pH);

@@ -1,9 +1,10 @@
-// The locale manager's answers the resource manager and the log need: the
-// current language id, the id the string files carry for their language
-// blocks; the default date and time formats and the text of a date and
-// time in a format. A demand-paged service on the target; here the least
-// of it: the phone's language NV item (NV_SI_LOCALE_LANGUAGE) and the
-// default formats (NV_SI_LOCALE_DATE_FORMAT, NV_SI_LOCALE_TIME_FORMAT).
+// The locale manager's answers the resource manager, the log and the
+// dialler need: the current language id, the id the string files carry for
+// their language blocks; the default date and time formats and the text of
+// a date and time in a format. A demand-paged service on the target; here
+// the least of it: the phone's language NV item (NV_SI_LOCALE_LANGUAGE)
+// with a region kept in memory, and the default formats
+// (NV_SI_LOCALE_DATE_FORMAT, NV_SI_LOCALE_TIME_FORMAT).
 //
 // Relies on the NV manager.
 #pragma once
@@ -17,6 +18,11 @@ constexpr INT32 LOC_LANGUAGE_ENGLISH = 1;
 
 // The current language id.
 INT32 LocGetLocale();
+// The current region (0 until set).
+INT32 LocGetRegion();
+// Makes `language` (an NV_SI_LANGUAGE_ value) the phone's language, stored
+// in NV_SI_LOCALE_LANGUAGE, with `region`; FALSE for a negative language.
+BOOL LocSetLocale(INT32 language, INT32 region);
 
 // Time formats (LocTimeFormat): in steps of 0x1000 so that a date format
 // and a time format add up to one format word. 2H2m is 24-hour "HH:mm";

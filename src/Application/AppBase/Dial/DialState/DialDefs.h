@@ -1,0 +1,184 @@
+// The dialler's shared names: its module and application ids, the actions
+// of its dispatch entry, the modules it talks to with the actions it sends
+// them, the request kinds of a call, the string ids of its messages, the
+// NV items it reads, the resource application of its layout, the length
+// of a dialled number and the debug code of its lines.
+//
+// Relies on the system base (types, debug codes), the event manager's
+// event record and the keypad's key codes.
+#pragma once
+
+#include "DevKeypad.h"
+#include "EventMgr.h"
+#include "SysBase.h"
+#include "graphics/WmGrpCore.h"
+
+// ---- The dialler ----------------------------------------------------------------------------
+constexpr DID DID_DIAL = 0x111006;
+constexpr int AID_DIAL = 31;                     // the dialler in the application manager
+constexpr int DIAL_APP_LIST_VALUE = 1313;        // kept by the manager with the list entry
+constexpr INT32 DIAL_RSRC_APP = 0xC0071;         // resource application of the layout
+constexpr int DIAL_INPUT_LEN_MAX = 128;          // characters of a dialled number
+constexpr int DIAL_INPUT_BUF_SIZE = DIAL_INPUT_LEN_MAX + 1;
+constexpr const char* DIAL_EH_NAME = "Dial";
+constexpr UINT32 DIAL_DBG = SYS_DEBUG_CODE(DEBUG_ERR, MID_PSH);
+
+// The dispatch actions: the module id shifted left by 8 plus a number.
+enum DialDispatchType : UINT32 {
+  DIAL_DISPATCH_BACKGROUND_START = 0x11100600,
+  DIAL_DISPATCH_OPEN = 0x11100601,
+  DIAL_DISPATCH_INPUT_KEY = 0x11100603,
+  DIAL_DISPATCH_NORMAL_DIAL = 0x11100604,
+  DIAL_DISPATCH_DESTROY = 0x11100611,
+  DIAL_DISPATCH_REFRESH = 0x11100612,
+};
+
+// ---- The modules the dialler reaches ------------------------------------------------------
+constexpr DID DID_IDLE = 0x111000;
+constexpr DID DID_SUBSHELL = 0x111005;
+constexpr DID DID_PHONELOCK = 0x111007;
+constexpr DID DID_ADMIN = 0x111008;
+constexpr DID DID_SETTINGS = 0x111009;
+constexpr DID DID_CT = 0x111010;
+constexpr DID DID_MSG = 0x111100;
+constexpr DID DID_VOICECALL = 0x111350;
+constexpr DID DID_VIDEOCALL = 0x111355;
+constexpr DID DID_CALLLOG = 0x111365;
+constexpr DID DID_CALLSETTING = 0x111370;
+
+// Requests the dialler sends.
+constexpr UINT32 DIAL_ACT_VOICE_CALL = 0x11135001;
+constexpr UINT32 DIAL_ACT_VIDEO_CALL = 0x11135501;
+constexpr UINT32 DIAL_ACT_CT_SAVE = 0x11101002;           // save a number to the contacts
+constexpr UINT32 DIAL_ACT_CT_PICK = 0x11101007;           // pick a number from the contacts
+constexpr UINT32 DIAL_ACT_CT_DIAL_BY_INDEX = 0x11101008;  // dial by phonebook position
+constexpr UINT32 DIAL_ACT_CT_STATUS = 0x1110100D;         // the contacts status word
+constexpr UINT32 DIAL_ACT_CT_QUICK_SEARCH = 0x1110102D;
+constexpr UINT32 DIAL_ACT_MSG_COMPOSE = 0x11110002;
+constexpr UINT32 DIAL_ACT_MSG_VOICEMAIL = 0x11110022;
+constexpr UINT32 DIAL_ACT_ADMIN_SERVICE_CODE = 0x11100802;
+constexpr UINT32 DIAL_ACT_ADMIN_FACTORY_TEST = 0x11100820;
+constexpr UINT32 DIAL_ACT_PHONELOCK_CODE = 0x11100764;
+constexpr UINT32 DIAL_ACT_SETTINGS_PROFILE = 0x11100951;
+constexpr UINT32 DIAL_ACT_SETTINGS_AFTER_UNLOCK = 0x11100921;
+constexpr UINT32 DIAL_ACT_CALLLOG_OPEN = 0x1113650E;
+constexpr UINT32 DIAL_ACT_SUBSHELL_TEXT = 0x11100535;
+
+// Answers the dialler handles (the action of the request they answer).
+constexpr UINT32 DIAL_ANS_IDLE = 0x11100043;
+constexpr UINT32 DIAL_ANS_SETTINGS_PROFILE = DIAL_ACT_SETTINGS_PROFILE;
+constexpr UINT32 DIAL_ANS_PHONELOCK = 0x11100761;
+constexpr UINT32 DIAL_ANS_CT_SAVE_1 = 0x11101001;
+constexpr UINT32 DIAL_ANS_CT_SAVE_2 = DIAL_ACT_CT_SAVE;
+constexpr UINT32 DIAL_ANS_CT_PICK = DIAL_ACT_CT_PICK;
+constexpr UINT32 DIAL_ANS_CT_DIAL_BY_INDEX = DIAL_ACT_CT_DIAL_BY_INDEX;
+constexpr UINT32 DIAL_ANS_CT_SEARCH_ENTRY_INFO = 0x11101013;
+constexpr UINT32 DIAL_ANS_VOICE_CALL = DIAL_ACT_VOICE_CALL;
+constexpr UINT32 DIAL_ANS_VIDEO_CALL = DIAL_ACT_VIDEO_CALL;
+constexpr UINT32 DIAL_ANS_SS_SEND_STRING = 0x11137002;
+
+// Kinds of a call request (the answers' param2).
+enum DialCallRequestKind : int {
+  CALL_REQUEST_NORMAL = 1,
+  CALL_REQUEST_NORMAL_2 = 2,
+  CALL_REQUEST_SPEED = 3,
+  CALL_VIDEO_REQUEST_4 = 4,
+  CALL_REQUEST_NO_SIM = 5,
+  CALL_REQUEST_PIN_LOCK = 7,
+};
+
+// Result codes of the contacts.
+constexpr int CT_RESP_SUCCESS = 0;
+
+// Flags of the contacts status word.
+constexpr UINT16 CT_STATUS_SIM_FULL_KIND0 = 0x02;
+constexpr UINT16 CT_STATUS_SIM_FULL_KIND1 = 0x04;
+constexpr UINT16 CT_STATUS_PHONE_FULL_KIND0 = 0x08;
+constexpr UINT16 CT_STATUS_PHONE_FULL_KIND1 = 0x10;
+constexpr UINT16 CT_STATUS_INITIALISING = 0x20;
+constexpr UINT16 CT_STATUS_SAVE_SUBMENU = 0x80;
+constexpr UINT16 CT_STATUS_KIND0_CHOICE = 0x100;
+
+// Save storages (the menu commands of the storage menus).
+constexpr int DIAL_STORAGE_PHONE = 23;
+constexpr int DIAL_STORAGE_SIM = 24;
+
+// ---- Strings (module x 65536 + index) ------------------------------------------------------
+constexpr int STR_DIAL_NO_SIM = 0x140053;
+constexpr int STR_DIAL_NOT_CALLABLE = 0x1400D5;
+constexpr int STR_DIAL_TOO_LONG_TO_SAVE = 0x140078;
+constexpr int STR_DIAL_SAVED_EXIT = 0x1400CE;
+constexpr int STR_DIAL_INDEX_EMPTY = 0x1400C1;
+constexpr int STR_DIAL_INDEX_NO_SIM_ENTRY = 0x140065;
+constexpr int STR_DIAL_INDEX_INVALID = 0x140066;
+constexpr int STR_DIAL_NO_SPEED_DIAL = 0x140056;
+constexpr int STR_DIAL_SAVE_KIND0 = 0x140035;
+constexpr int STR_DIAL_SELECT_TYPE_TITLE = 0x1400BA;
+constexpr int STR_DIAL_SIM_FULL_KIND1 = 0x1400C2;
+constexpr int STR_DIAL_SIM_FULL_KIND0 = 0x14005C;
+constexpr int STR_SUBSHELL_CALL_TEXT = 0x160022;
+constexpr int STR_VOICE_CALL = 66;
+constexpr int STR_VIDEO_CALL = 67;
+constexpr int STR_SAVE_KIND1 = 56;
+constexpr int STR_CALL_LOG = 963;
+constexpr int STR_CONTACTS = 1471;
+constexpr int STR_SAVE_TO_CONTACTS = 1026;
+constexpr int STR_MESSAGE = 1364;
+constexpr int STR_PHONE = 190;
+constexpr int STR_SIM = 204;
+constexpr int STR_SELECT = 186;
+constexpr int STR_BACK = 153;
+constexpr int STR_REPLACE = 170;
+constexpr int STR_MEMORY_FULL_KIND1 = 712;
+constexpr int STR_MEMORY_FULL_KIND0 = 646;
+constexpr int STR_CALL_FAILED = 558;
+constexpr int STR_PIN_BLOCKED = 407;
+constexpr int STR_OPEN_FLIP = 919;
+constexpr int STR_CALL_BARRED = 854;
+constexpr int STR_RESTART = 368;
+constexpr int STR_LANGUAGE_CHANGED = 387;
+constexpr int STR_SIM_PHONEBOOK_FULL = 1299;
+constexpr int STR_DELETE = 725;
+
+// ---- NV items ----------------------------------------------------------------------------
+constexpr int NV_DIAL_PAD_BG_COLOR = 766;
+constexpr int NV_DIAL_CURSOR_COLOR = 455;
+constexpr int NV_DIAL_KEYPAD_COLOR = 454;
+constexpr int NV_DIAL_BALLOON_BG_COLOR = 1027;
+constexpr int NV_DIAL_RAINBOW_FIRST = 668;  // 13 items, 668 to 680
+constexpr int DIAL_RAINBOW_COUNT = 13;
+
+// Values of NV_SI_DIALING_FONT_TYPE.
+enum DialPadFontType : int {
+  DIAL_PAD_NATIVE_0 = 0,
+  DIAL_PAD_NATIVE_1 = 1,
+  DIAL_PAD_HANDWRITING = 2,
+  DIAL_PAD_POSTIT = 3,
+  DIAL_PAD_LIVING_WORLD = 4,
+  DIAL_PAD_UCS_THEME_1 = 5,
+  DIAL_PAD_UCS_THEME_2 = 6,
+  DIAL_PAD_UCS_THEME_3 = 7,
+};
+
+// The main window's soft-key notifications (the soft key's code as the
+// sub-type).
+constexpr UINT16 DIAL_NOTIFY_MAIN_SOFTKEY_PRESSED = 0x1204;
+constexpr UINT16 DIAL_NOTIFY_MAIN_SOFTKEY_LONGPRESSED = 0x1205;
+// The soft-button notification of the touch keypad widget: the key code in
+// param1.
+constexpr UINT16 DIAL_NOTIFY_KEYPAD_KEY = 0x0303;
+// The application manager's end notifications (EV_NOTIFY types).
+constexpr UINT16 DIAL_NOTIFY_AM_END_FIRST = 3;
+constexpr UINT16 DIAL_NOTIFY_AM_END_LAST = 5;
+
+// The font a widget of the dialler is given by number: the number is the
+// font's pixel height (a regular face).
+HFNT DialFontOfSize(int size);
+
+// Orientation: phone status PS_LCDTYPE 0 portrait, 1 landscape.
+BOOL DialIsLandscape();
+// No SIM: phone status PS_SIMMODE equal to 1.
+BOOL DialIsNoSim();
+// A notification's sub-type: nSubType, or the low 16 bits of param1 where
+// the widget carries it there.
+UINT16 DialNotifySubType(const WmNotifyEvent& notify);

@@ -1,0 +1,127 @@
+// Shared pieces of the dialler's tests: the rig (the widget test rig with
+// the module manager, the dialler entered as a pseudo module and recording
+// peers in place of the applications it asks), the peers' record and
+// answers, key and touch drivers, and views of the dialler's state.
+//
+// Peers: every module the dialler reaches (contacts, voice and video call,
+// messaging, settings, phone lock, administration, call log, sub-shell,
+// idle shell) is a pseudo module whose dispatch entry records each request
+// (its action, parameters and the text or bytes it carries) and answers
+// what the test set: the contacts' status word and quick-search results,
+// the administration's service-code result.
+//
+// Relies on the widget test rig, the module manager, the dialler, the
+// application manager and sound stand-ins, the call log and call service
+// stand-ins, the phone status and the NV items.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CDialAppController.h"
+#include "CDialMainView.h"
+#include "CDialPadView.h"
+#include "CDialSvcNativePadView.h"
+#include "DialApp.h"
+#include "WsTestRig.h"
+
+namespace dialtest {
+
+// ---- Peers -----------------------------------------------------------------------------------
+struct PeerCall {
+  DID did;
+  UINT32 action;
+  ULONG param1;
+  ULONG param2;
+  std::string text;  // pParam3 as a byte string (a null pointer: empty)
+  bool hasBlock;     // pParam3 was not null
+  std::vector<UINT16> wide;  // pParam3 as UCS-2 up to its terminator (for UCS-2 blocks)
+};
+
+struct PeerContact {
+  std::string name;
+  std::string number;
+  INT32 value1;
+  INT32 value2;
+};
+
+struct PeerSettings {
+  UINT16 ctStatus = 0;             // the contacts status word
+  int adminResult = 0;             // the service-code answer
+  std::vector<PeerContact> contacts;  // quick-search results, in merge order
+  bool ctSearchAnswers = true;     // the search returns 1
+};
+
+PeerSettings& Peers();
+// Every request the peers received, oldest first (DLL_ actions left out).
+std::vector<PeerCall> Calls();
+// The requests of one action.
+std::vector<PeerCall> CallsOf(UINT32 action);
+void ClearCalls();
+
+// ---- Rig ---------------------------------------------------------------------------------------
+struct RigOptions {
+  bool startDialler = true;     // DllExecute the dialler before the body
+  bool registerPeers = true;    // the recording peers as pseudo modules
+  int padType = 0;              // NV_SI_DIALING_FONT_TYPE
+  bool landscape = false;       // PS_LCDTYPE 1
+  bool noSim = false;           // PS_SIMMODE 1
+};
+
+// Runs body on the widget rig after the set-up above; the stop reason.
+KnStopReason DialRig(std::function<void()> body, RigOptions options = {});
+
+// ---- Driving --------------------------------------------------------------------------------------
+// A dispatch call to the dialler, then 50 virtual ms of the event loop.
+void Dispatch(UINT32 action, ULONG param1 = 0, ULONG param2 = 0, void* pParam3 = nullptr);
+// DIAL_DISPATCH_NORMAL_DIAL with the number (copied by the dialler) or none.
+void Open(const char* number = nullptr);
+void Press(UINT16 key);
+void LongPress(UINT16 key);
+void Release(UINT16 key);
+// Pressed and released.
+void Tap(UINT16 key);
+// Every character as a tap of the key with its code ('+' is VK_HP_PLUS).
+void Type(const std::string& keys);
+// The SIM's IMSI as the SIM device holds it (null: no IMSI information).
+void SetImsi(const char* mcc, const char* mnc);
+// The window system takes the first navigation key after start-up as the
+// switch to key focus; this spends it (RIGHT, harmless at the input's end).
+void ArmArrows();
+// The keypad of the dialler at a point of its window (a touch pressed, long
+// pressed or released there; screen coordinates).
+void TouchKeypad(UINT16 type, int x, int y);
+// A notification to the main window.
+void NotifyMain(UINT16 code, ULONG param1);
+// An answer of another application to the dialler (EV_RESPONSE).
+void Answer(UINT32 action, int kind, int retCode, void* pParam3 = nullptr);
+void Advance(UINT32 ms);
+
+// Runs fn as code of the dialler's module (the module manager checks the
+// caller of its requests).
+void AsDialler(const std::function<void()>& fn);
+// Starts the dialler again when it has ended (the module executed anew)
+// and opens it empty.
+void Restart();
+
+// ---- Views -------------------------------------------------------------------------------------------
+CDialEventHandler* Handler();
+CDialAppController* Controller();
+CDialMainView* View();
+CDialPadView* PadFrame();
+CDialSvcNativePadView* NativePad();
+// The typed characters ("" without a pad).
+std::string Digits();
+int Cursor();
+// The dialler's module, handler and application exist.
+bool Running();
+// Debug lines of the dialler (MID_PSH) holding `text`.
+std::vector<std::string> Lines(const std::string& text = "");
+// The string ids of the warning boxes shown, in order.
+std::vector<int> Messages();
+
+}  // namespace dialtest
