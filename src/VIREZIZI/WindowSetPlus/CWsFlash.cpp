@@ -288,10 +288,11 @@ BOOL CWsFlash::Initialize(const char* szFilename, void* renderCallback) {
 
 void CWsFlash::ReleaseContext() {
   if (m_hPlayerGC == -1) return;
-  // An overlay window's state goes to 4 with its overlay context.
-  if ((GetWindowStyle() & FLASH_STYLE_OVERLAY) != 0)
-    __WmDisableOverlayWindow(GetHandle());
-  else
+  // An overlay window's state goes to 4 with its overlay context; a window
+  // the window core has taken down already gave its overlay context back.
+  if ((GetWindowStyle() & FLASH_STYLE_OVERLAY) != 0) {
+    if (pWindowManager->IsWindowValid(GetHandle())) __WmDisableOverlayWindow(GetHandle());
+  } else
     WmDeleteGC(m_hPlayerGC);
   m_hPlayerGC = -1;
 }

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "CDialAppAction.h"
-#include "Capture.h"
 #include "CDialUtil.h"
 #include "CDialUtilUiMenu.h"
+#include "Capture.h"
 #include "DevPhoneStatus.h"
 #include "DialTestSupport.h"
 #include "NvMgr.h"
@@ -147,8 +147,7 @@ TEST(DialAction, TheSharpKeyAsksForThePositionTheServiceCodeOrTheLockCode) {
               Type("#");
               ASSERT_EQ(CallsOf(DIAL_ACT_PHONELOCK_CODE).size(), 1u);
               EXPECT_EQ(CallsOf(DIAL_ACT_PHONELOCK_CODE)[0].text, "**04*1234*5678*5678#");
-              EXPECT_EQ(CallsOf(DIAL_ACT_PHONELOCK_CODE)[0].param1,
-                        (ULONG)View()->GetWndHandle());
+              EXPECT_EQ(CallsOf(DIAL_ACT_PHONELOCK_CODE)[0].param1, (ULONG)View()->GetWndHandle());
 
               // A procedure the parser refuses (new PINs differ) is not sent.
               ClearCalls();
@@ -196,10 +195,8 @@ TEST(DialAction, VideoCallsBySimAndLength) {
                 bool exits;
               };
               const Row rows[] = {
-                  {"5", false, {"video 3 5 2"}, false},
-                  {"1", false, {}, true},
-                  {"0123", false, {"video 1 0123 5"}, false},
-                  {"01 23", false, {}, true},
+                  {"5", false, {"video 3 5 2"}, false},       {"1", false, {}, true},
+                  {"0123", false, {"video 1 0123 5"}, false}, {"01 23", false, {}, true},
                   {"0123", true, {"voice 5 0123 5"}, false},
               };
               for (const Row& row : rows) {
@@ -296,11 +293,11 @@ TEST(DialAction, NumberChecks) {
     BOOL position;
   };
   const Row rows[] = {
-      {"5", 1, TRUE, FALSE},      {"12", 1, TRUE, TRUE},      {"5#", 1, TRUE, TRUE},
-      {"#5", 1, TRUE, FALSE},     {"12#", 0, TRUE, TRUE},     {"1*", 0, TRUE, TRUE},
-      {"+1", 0, TRUE, FALSE},     {"1P", 0, TRUE, TRUE},      {"P1", 0, FALSE, FALSE},
-      {"1 2", 1, FALSE, FALSE},   {"1?2", 1, FALSE, FALSE},   {"", 1, FALSE, FALSE},
-      {"1a#", 0, TRUE, FALSE},    {"123456#", 0, TRUE, TRUE},
+      {"5", 1, TRUE, FALSE},    {"12", 1, TRUE, TRUE},      {"5#", 1, TRUE, TRUE},
+      {"#5", 1, TRUE, FALSE},   {"12#", 0, TRUE, TRUE},     {"1*", 0, TRUE, TRUE},
+      {"+1", 0, TRUE, FALSE},   {"1P", 0, TRUE, TRUE},      {"P1", 0, FALSE, FALSE},
+      {"1 2", 1, FALSE, FALSE}, {"1?2", 1, FALSE, FALSE},   {"", 1, FALSE, FALSE},
+      {"1a#", 0, TRUE, FALSE},  {"123456#", 0, TRUE, TRUE},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.s);
@@ -316,9 +313,9 @@ TEST(DialAction, NumberChecks) {
     BOOL call;
   };
   const LongRow longRows[] = {
-      {5, "12345", '5', TRUE},  {4, "12345", '5', FALSE}, {2, "12", '2', FALSE},
-      {4, "12*4", '4', FALSE},  {4, "12#4", '4', FALSE},  {4, "+124", '4', TRUE},
-      {4, "1+24", '4', FALSE},  {4, "P120", '0', FALSE},  {4, "P124", '4', TRUE},
+      {5, "12345", '5', TRUE}, {4, "12345", '5', FALSE}, {2, "12", '2', FALSE},
+      {4, "12*4", '4', FALSE}, {4, "12#4", '4', FALSE},  {4, "+124", '4', TRUE},
+      {4, "1+24", '4', FALSE}, {4, "P120", '0', FALSE},  {4, "P124", '4', TRUE},
   };
   for (const LongRow& r : longRows) {
     SCOPED_TRACE(r.s);

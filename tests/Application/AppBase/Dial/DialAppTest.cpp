@@ -67,7 +67,8 @@ TEST(DialApp, OpenWithANumberReplacesItAndClosesTheSubApplication) {
               EXPECT_EQ(AmGetCurrentMainAppEH(), hDial);
               bool closed = false;
               for (size_t i = 0; i < AmCallCount(); ++i)
-                closed |= AmCallAt(i)->call == AM_CALL_CLOSE_APP_FROM_EH && AmCallAt(i)->hEH == hSub;
+                closed |=
+                    AmCallAt(i)->call == AM_CALL_CLOSE_APP_FROM_EH && AmCallAt(i)->hEH == hSub;
               EXPECT_TRUE(closed);
             }));
 }

@@ -135,9 +135,9 @@ TEST(DialNumber, TheLongZeroTurnsToPlusWhereALongPressWouldNotCall) {
     const char* before;
     int cursor;  // -1: at the end
   };
-  const Row rows[] = {{"", -1},       {"1", -1},    {"12", -1},    {"123", -1},  {"123", 1},
-                      {"12*3", -1},   {"12#3", -1}, {"1+23", -1},  {"+123", -1}, {"P123", -1},
-                      {"98765", 2},   {"9876", -1}};
+  const Row rows[] = {{"", -1},     {"1", -1},    {"12", -1},   {"123", -1},
+                      {"123", 1},   {"12*3", -1}, {"12#3", -1}, {"1+23", -1},
+                      {"+123", -1}, {"P123", -1}, {"98765", 2}, {"9876", -1}};
   EXPECT_EQ(KN_STOP_IDLE, DialRig([&] {
               for (const Row& r : rows) {
                 SCOPED_TRACE(r.before);
@@ -147,8 +147,8 @@ TEST(DialNumber, TheLongZeroTurnsToPlusWhereALongPressWouldNotCall) {
                 if (r.cursor >= 0) v.MoveDialCursorPos(r.cursor);
                 NumberKeys(v, "0");
                 const std::string withZero = NumberOf(v);
-                const bool calls = CDialUtil::IsLongKeyPressedCall(v.GetCursorPos(),
-                                                                   withZero.c_str(), VK_HP_0);
+                const bool calls =
+                    CDialUtil::IsLongKeyPressedCall(v.GetCursorPos(), withZero.c_str(), VK_HP_0);
                 v.InputDialKey(EV_KEY_LONGPRESSED, VK_HP_0);
                 const bool twoFromOne = withZero.size() == 2 && withZero[0] == '1';
                 const char made = NumberOf(v)[v.GetCursorPos() - 1];

@@ -6,8 +6,8 @@
 
 #include "CWsRotate.h"
 #include "Capture.h"
-#include "DevSIM.h"
 #include "DevPhoneStatus.h"
+#include "DevSIM.h"
 #include "DllMgr.h"
 #include "MemMgr.h"
 #include "NvMgr.h"
@@ -223,9 +223,30 @@ void SetImsi(const char* mcc, const char* mnc) {
 
 void ArmArrows() { Tap(VK_HP_RIGHT); }
 
-void TouchKeypad(UINT16 type, int x, int y) {
-  wstest::Touch(wminput::TouchEvent(type, (INT16)x, (INT16)y));
+namespace {
+wminput::Gesture gDialFinger;
+}  // namespace
+
+void FingerDown(int x, int y) {
+  gDialFinger = wminput::Gesture();
+  gDialFinger.Down((INT16)x, (INT16)y);
+  gDialFinger.Press((INT16)x, (INT16)y);
   wstest::AdvanceMs(20);
+}
+
+void FingerLong(int x, int y) {
+  gDialFinger.LongPress((INT16)x, (INT16)y);
+  wstest::AdvanceMs(20);
+}
+
+void FingerUp(int x, int y) {
+  gDialFinger.Up((INT16)x, (INT16)y);
+  wstest::AdvanceMs(20);
+}
+
+void FingerTap(int x, int y) {
+  FingerDown(x, y);
+  FingerUp(x, y);
 }
 
 void NotifyMain(UINT16 code, ULONG param1) {

@@ -37,8 +37,8 @@ struct PeerCall {
   UINT32 action;
   ULONG param1;
   ULONG param2;
-  std::string text;  // pParam3 as a byte string (a null pointer: empty)
-  bool hasBlock;     // pParam3 was not null
+  std::string text;          // pParam3 as a byte string (a null pointer: empty)
+  bool hasBlock;             // pParam3 was not null
   std::vector<UINT16> wide;  // pParam3 as UCS-2 up to its terminator (for UCS-2 blocks)
 };
 
@@ -50,10 +50,10 @@ struct PeerContact {
 };
 
 struct PeerSettings {
-  UINT16 ctStatus = 0;             // the contacts status word
-  int adminResult = 0;             // the service-code answer
+  UINT16 ctStatus = 0;                // the contacts status word
+  int adminResult = 0;                // the service-code answer
   std::vector<PeerContact> contacts;  // quick-search results, in merge order
-  bool ctSearchAnswers = true;     // the search returns 1
+  bool ctSearchAnswers = true;        // the search returns 1
 };
 
 PeerSettings& Peers();
@@ -65,18 +65,19 @@ void ClearCalls();
 
 // ---- Rig ---------------------------------------------------------------------------------------
 struct RigOptions {
-  bool startDialler = true;     // DllExecute the dialler before the body
-  bool registerPeers = true;    // the recording peers as pseudo modules
-  int padType = 0;              // NV_SI_DIALING_FONT_TYPE
-  bool landscape = false;       // PS_LCDTYPE 1
-  bool noSim = false;           // PS_SIMMODE 1
+  bool startDialler = true;   // DllExecute the dialler before the body
+  bool registerPeers = true;  // the recording peers as pseudo modules
+  int padType = 0;            // NV_SI_DIALING_FONT_TYPE
+  bool landscape = false;     // PS_LCDTYPE 1
+  bool noSim = false;         // PS_SIMMODE 1
 };
 
 // Runs body on the widget rig after the set-up above; the stop reason.
 KnStopReason DialRig(std::function<void()> body, RigOptions options = {});
 
-// ---- Driving --------------------------------------------------------------------------------------
-// A dispatch call to the dialler, then 50 virtual ms of the event loop.
+// ---- Driving
+// -------------------------------------------------------------------------------------- A dispatch
+// call to the dialler, then 50 virtual ms of the event loop.
 void Dispatch(UINT32 action, ULONG param1 = 0, ULONG param2 = 0, void* pParam3 = nullptr);
 // DIAL_DISPATCH_NORMAL_DIAL with the number (copied by the dialler) or none.
 void Open(const char* number = nullptr);
@@ -92,9 +93,12 @@ void SetImsi(const char* mcc, const char* mnc);
 // The window system takes the first navigation key after start-up as the
 // switch to key focus; this spends it (RIGHT, harmless at the input's end).
 void ArmArrows();
-// The keypad of the dialler at a point of its window (a touch pressed, long
-// pressed or released there; screen coordinates).
-void TouchKeypad(UINT16 type, int x, int y);
+// A finger on the panel (screen coordinates): down (the indication and the
+// press), a long press, up (the release), each followed by 20 ms; and a tap.
+void FingerDown(int x, int y);
+void FingerLong(int x, int y);
+void FingerUp(int x, int y);
+void FingerTap(int x, int y);
 // A notification to the main window.
 void NotifyMain(UINT16 code, ULONG param1);
 // An answer of another application to the dialler (EV_RESPONSE).
@@ -108,7 +112,8 @@ void AsDialler(const std::function<void()>& fn);
 // and opens it empty.
 void Restart();
 
-// ---- Views -------------------------------------------------------------------------------------------
+// ---- Views
+// -------------------------------------------------------------------------------------------
 CDialEventHandler* Handler();
 CDialAppController* Controller();
 CDialMainView* View();

@@ -81,7 +81,8 @@ int CDialCApp::SendRequestEvent(int hDestEH, unsigned long action, unsigned long
   return 1;
 }
 
-// ---- Factory -------------------------------------------------------------------------------------
+// ---- Factory
+// -------------------------------------------------------------------------------------
 
 CMEventHandler* CDialEHFactory::Create(const char* szDest, int hEHGroup, unsigned value) {
   ASSERT_TEXT(hEHGroup != INVALID_HOBJ, "hEHGroup != INVALID_HOBJ");
@@ -95,7 +96,8 @@ CMEventHandler* CDialEHFactory::Create(const char* szDest, int hEHGroup, unsigne
   return h;
 }
 
-// ---- Event handler -------------------------------------------------------------------------------
+// ---- Event handler
+// -------------------------------------------------------------------------------
 
 CDialEventHandler::CDialEventHandler(const char* szName)
     : CMEventHandler(szName), m_pAppController(nullptr) {
@@ -148,8 +150,7 @@ BOOL CDialEventHandler::OnRequest(WmEvent* pEvent) {
   WmControlEvent& c = pEvent->control;
   if (m_pAppController == nullptr) {
     m_pAppController = new CDialAppController(this);
-    if (m_pAppController != nullptr)
-      m_pAppController->InitInstance(0, (DialDispatchType)c.action);
+    if (m_pAppController != nullptr) m_pAppController->InitInstance(0, (DialDispatchType)c.action);
   }
   if (m_pAppController != nullptr && c.action != DIAL_DISPATCH_BACKGROUND_START)
     m_pAppController->OnCommand(c.action, (int)c.param1, (int)c.param2, c.pParam3);

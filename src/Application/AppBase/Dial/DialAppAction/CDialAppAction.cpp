@@ -46,8 +46,8 @@ void CDialAppAction::DestroyDialApp() { DllExit(DID_DIAL); }
 
 int CDialAppAction::SendAppAction(DialAppActionType, int, int, void*) { return 1; }
 
-int CDialAppAction::SendCallRequest(DID did, unsigned long action, int kind,
-                                    const char* pszNumber, unsigned long param1) {
+int CDialAppAction::SendCallRequest(DID did, unsigned long action, int kind, const char* pszNumber,
+                                    unsigned long param1) {
   SendDispatch(did, action, param1, (unsigned long)kind,
                const_cast<void*>(static_cast<const void*>(pszNumber)));
   return 1;
@@ -287,10 +287,10 @@ int CDialAppAction::SetActionSharpKey(const char* pszDigits) {
     return 1;
   }
   if (PshParseValidateLockString(pszDigits) == 1)
-    SendDispatch(DID_PHONELOCK, DIAL_ACT_PHONELOCK_CODE,
-                 (unsigned long)_WsGetTopmostMainWindowByZOrder(SCREEN_0, TRUE, (char*)__FILE__,
-                                                                __LINE__),
-                 0, const_cast<char*>(pszDigits));
+    SendDispatch(
+        DID_PHONELOCK, DIAL_ACT_PHONELOCK_CODE,
+        (unsigned long)_WsGetTopmostMainWindowByZOrder(SCREEN_0, TRUE, (char*)__FILE__, __LINE__),
+        0, const_cast<char*>(pszDigits));
   return 1;
 }
 

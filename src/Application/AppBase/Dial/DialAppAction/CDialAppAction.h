@@ -30,8 +30,8 @@ constexpr int DIAL_SERVICE_CODE_UCS2_BYTES = 258;
 class CDialAppAction {
  public:
   // The module's dispatch result; 0 when the module cannot be started.
-  static int SendDispatch(DID did, unsigned long action, unsigned long param1,
-                          unsigned long param2, void* pParam3);
+  static int SendDispatch(DID did, unsigned long action, unsigned long param1, unsigned long param2,
+                          void* pParam3);
   static void DestroyDialApp();
   static int SendAppAction(DialAppActionType type, int, int, void*);
 

@@ -37,9 +37,9 @@ CDialAppController::~CDialAppController() {
 }
 
 BOOL CDialAppController::InitInstance(int, DialDispatchType) {
-  ASSERT_TEXT(m_pDialMainModel == nullptr && m_pDialMainView == nullptr &&
-                  m_pDialMainController == nullptr,
-              "m_pDialMainModel == NULL && m_pDialMainView == NULL && m_pDialMainController == NULL");
+  ASSERT_TEXT(
+      m_pDialMainModel == nullptr && m_pDialMainView == nullptr && m_pDialMainController == nullptr,
+      "m_pDialMainModel == NULL && m_pDialMainView == NULL && m_pDialMainController == NULL");
   m_pDialMainModel = new CDialMainModel();
   m_pDialMainView = new CDialMainView();
   m_pDialMainController = new CDialMainController();
@@ -186,8 +186,7 @@ BOOL CDialAppController::OnResponse(WmEvent* pEvent) {
       if (c.retCode == 1) CDialAppAction::DestroyDialApp();
       break;
     default:
-      SysDebugPrintf(DIAL_DBG, "CDialAppController::OnResponse: action 0x%X\n",
-                     (unsigned)c.action);
+      SysDebugPrintf(DIAL_DBG, "CDialAppController::OnResponse: action 0x%X\n", (unsigned)c.action);
       break;
   }
   return TRUE;

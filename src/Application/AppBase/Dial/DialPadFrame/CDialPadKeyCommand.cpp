@@ -169,7 +169,8 @@ BOOL CDialPadKeyCommand::__SetActionKeyLongPressed(CDialPadView* pView, UINT16 k
     if (DialIsLandscape())
       CDialAppAction::SetProfileChange();
     else
-      SysDebugPrintf(DIAL_DBG, "CDialPadKeyCommand::__SetActionKeyLongPressed: space in portrait\n");
+      SysDebugPrintf(DIAL_DBG,
+                     "CDialPadKeyCommand::__SetActionKeyLongPressed: space in portrait\n");
     return TRUE;
   }
   if (key == VK_HP_SHARP) {

@@ -151,8 +151,8 @@ void CDialPadView::_CreatePadView() {
 
 void CDialPadView::SetUpSoftkeys() {
   WsInitializeMainSoftkey(m_hWinParent);
-  WsReshapeMainSoftkey(m_hWinParent,
-                       (WsNSoftKeyEnable)RsrcInt32GetItem(DIAL_RSRC_APP, RINT_DIAL_MAIN_SOFTKEY_TYPE));
+  WsReshapeMainSoftkey(
+      m_hWinParent, (WsNSoftKeyEnable)RsrcInt32GetItem(DIAL_RSRC_APP, RINT_DIAL_MAIN_SOFTKEY_TYPE));
   if (m_pSoftkey != nullptr)
     m_pSoftkey->SetSoftkeyInfo(m_hWinParent, DialIsLandscape()
                                                  ? __menu__IDM_DIAL_SOFTKEY_TOUCH3_HORIZONTAL()

@@ -17,9 +17,9 @@
 class CDialSvcNativePadView;
 class CDialSvcFlashPadView;
 
-constexpr int DIAL_SOFTKEY_ENTRY_MAX = 5;   // room of the copied soft keys
-constexpr int DIAL_SOFTKEY_ROWS_READ = 4;   // rows read from one table
-constexpr int DIAL_SOFTKEY_BITMAP_X = 8;    // bitmaps' offset in a soft key
+constexpr int DIAL_SOFTKEY_ENTRY_MAX = 5;  // room of the copied soft keys
+constexpr int DIAL_SOFTKEY_ROWS_READ = 4;  // rows read from one table
+constexpr int DIAL_SOFTKEY_BITMAP_X = 8;   // bitmaps' offset in a soft key
 
 // The soft keys of the main window from a soft-key table.
 class CDialSvcSoftkey : public CMObject {
@@ -35,7 +35,9 @@ class CDialSvcSoftkey : public CMObject {
   void RefreshSoftkey();
   int GetTableId() const { return m_nTableId; }
   int GetEntryCount() const { return m_nEntry; }
-  const DialSvcSoftkeyInfo* GetEntry(int i) const { return i >= 0 && i < m_nEntry ? &m_entries[i] : nullptr; }
+  const DialSvcSoftkeyInfo* GetEntry(int i) const {
+    return i >= 0 && i < m_nEntry ? &m_entries[i] : nullptr;
+  }
 
  private:
   void FreeEntries();

@@ -28,7 +28,10 @@ void CDialQuickSearchFrame::Destroy() {
 }
 
 CDialQuickSearchFrame::CDialQuickSearchFrame()
-    : m_hWinParent(-1), m_szDigits(), m_pMainController(nullptr), m_pUi(new CDialSvcQuickSearchUiTouch()) {}
+    : m_hWinParent(-1),
+      m_szDigits(),
+      m_pMainController(nullptr),
+      m_pUi(new CDialSvcQuickSearchUiTouch()) {}
 
 CDialQuickSearchFrame::~CDialQuickSearchFrame() {
   delete m_pUi;
@@ -80,13 +83,13 @@ void CDialQuickSearchFrame::CreateQuickSearch(int hWinParent, const char* pszDig
 }
 
 void CDialQuickSearchFrame::ReCreateQuickSearch() {
-  if (m_pUi == nullptr || !dialwm::IsWindowValid(m_hWinParent) ||
-      m_pUi->GetTotalListCount() == 0)
+  if (m_pUi == nullptr || !dialwm::IsWindowValid(m_hWinParent) || m_pUi->GetTotalListCount() == 0)
     return;
   ShowPopup();
 }
 
 void CDialQuickSearchFrame::OnSearchResultCommandCallback(const char* pszNumber, void* pUserValue) {
   CDialQuickSearchFrame* f = static_cast<CDialQuickSearchFrame*>(pUserValue);
-  if (f != nullptr && f->m_pMainController != nullptr) f->m_pMainController->OnSetDialString(pszNumber);
+  if (f != nullptr && f->m_pMainController != nullptr)
+    f->m_pMainController->OnSetDialString(pszNumber);
 }

@@ -15,16 +15,14 @@ const RsrcFormSeq_t kMainL[] = {FORM_LAYOUT_RECT(0, 0, 320, 240) FORM_END};
 const RsrcFormSeq_t kPadViewL[] = {FORM_LAYOUT_RECT(0, 0, 320, 179) FORM_END};
 const RsrcFormSeq_t kKeypadL[] = {FORM_LAYOUT_RECT(0, 64, 320, 180) FORM_END};
 // The storage choice and its list (the same in both orientations).
-const RsrcFormSeq_t kSelectType[] = {
-    FORM_LAYOUT_RECT(0, 0, 236, 126) FORM_ITEM(0, 1, 0, kClientW, 90) FORM_END};
-const RsrcFormSeq_t kSelectTypeList[] = {FORM_DATA8_0, NB_PARAM_DATA8, kClientW, 73, 0, 0, 0, 0,
-                                         0, 0, FORM_END};
-const RsrcFormSeq_t kQuickSearchP[] = {FORM_LAYOUT_RECT(0, 0, 240, 43) FORM_ITEM(0, 0, 27, 240, 43)
-                                           FORM_ITEM(1, 10, 1, 191, 10)
-                                               FORM_ITEM(2, 201, 1, 33, 41) FORM_END};
-const RsrcFormSeq_t kQuickSearchL[] = {FORM_LAYOUT_RECT(0, 0, 320, 43)
-                                           FORM_ITEM(0, 0, 125, 320, 48) FORM_ITEM(1, 10, 1, 191, 38)
-                                               FORM_ITEM(2, 201, 1, 33, 41) FORM_END};
+const RsrcFormSeq_t kSelectType[] = {FORM_LAYOUT_RECT(0, 0, 236, 126)
+                                         FORM_ITEM(0, 1, 0, kClientW, 90) FORM_END};
+const RsrcFormSeq_t kSelectTypeList[] = {
+    FORM_DATA8_0, NB_PARAM_DATA8, kClientW, 73, 0, 0, 0, 0, 0, 0, FORM_END};
+const RsrcFormSeq_t kQuickSearchP[] = {FORM_LAYOUT_RECT(0, 0, 240, 43) FORM_ITEM(
+    0, 0, 27, 240, 43) FORM_ITEM(1, 10, 1, 191, 10) FORM_ITEM(2, 201, 1, 33, 41) FORM_END};
+const RsrcFormSeq_t kQuickSearchL[] = {FORM_LAYOUT_RECT(0, 0, 320, 43) FORM_ITEM(
+    0, 0, 125, 320, 48) FORM_ITEM(1, 10, 1, 191, 38) FORM_ITEM(2, 201, 1, 33, 41) FORM_END};
 
 }  // namespace
 
@@ -52,10 +50,10 @@ const RsrcForm_t DialRsrcForm320x240[] = {
     FORM_LAST,
 };
 
-#define DIAL_RINT_ROWS                                                        \
-  RINT_FIRST, RINT_VAL(RINT_DIAL_MAIN_STYLE, 0x4000C0),                       \
-      RINT_VAL(RINT_DIAL_MAIN_FLASH_STYLE, 0x80C0),                           \
-      RINT_VAL(RINT_DIAL_MAIN_SOFTKEY_TYPE, 7), RINT_VAL(RINT_DIAL_MAIN_SOFTKEY_COUNT, 3), RINT_LAST
+#define DIAL_RINT_ROWS                                                                        \
+  RINT_FIRST, RINT_VAL(RINT_DIAL_MAIN_STYLE, 0x4000C0),                                       \
+      RINT_VAL(RINT_DIAL_MAIN_FLASH_STYLE, 0x80C0), RINT_VAL(RINT_DIAL_MAIN_SOFTKEY_TYPE, 7), \
+      RINT_VAL(RINT_DIAL_MAIN_SOFTKEY_COUNT, 3), RINT_LAST
 const RsrcInt32_t DialRIntForm240x320[] = {DIAL_RINT_ROWS};
 const RsrcInt32_t DialRIntForm320x240[] = {DIAL_RINT_ROWS};
 #undef DIAL_RINT_ROWS
@@ -72,8 +70,19 @@ constexpr DialSvcTouchKeypadInfo Key(INT32 id) {
 }
 const DialSvcTouchKeypadInfo kKeypad240x320[] = {
     {0, -1, -1, -1, 0, 0, 0, 0, 0, 0},
-    Key(5), Key(6), Key(7), Key(8), Key(9), Key(10), Key(11), Key(12), Key(13), Key(14), Key(15),
-    Key(16), {-1, -1, -1, -1, 0, 0, 0, 0, 0, 0},
+    Key(5),
+    Key(6),
+    Key(7),
+    Key(8),
+    Key(9),
+    Key(10),
+    Key(11),
+    Key(12),
+    Key(13),
+    Key(14),
+    Key(15),
+    Key(16),
+    {-1, -1, -1, -1, 0, 0, 0, 0, 0, 0},
 };
 
 // ---- Dial fonts ---------------------------------------------------------------------------
@@ -97,13 +106,13 @@ const DialSvcDialFontInfo kFontQvgaQwerty[] = {
 // ---- Soft keys -------------------------------------------------------------------------------
 // Slots 5, 6 and 7 are the main soft buttons 1 to 3 (VK_HP_BUTTON1 to 3).
 const DialSvcSoftkeyInfo kSoftkeyTouch3Normal[] = {
-    {2, 0, 0, 0, 0, nullptr, nullptr},       {5, 0, -1, 24, 25, nullptr, nullptr},
-    {6, 1, -1, 27, 28, nullptr, nullptr},    {7, 2, -1, 33, 34, nullptr, nullptr},
+    {2, 0, 0, 0, 0, nullptr, nullptr},    {5, 0, -1, 24, 25, nullptr, nullptr},
+    {6, 1, -1, 27, 28, nullptr, nullptr}, {7, 2, -1, 33, 34, nullptr, nullptr},
     {-1, 0, 0, 0, 0, nullptr, nullptr},
 };
 const DialSvcSoftkeyInfo kSoftkeyTouch3Horizontal[] = {
-    {3, 0, 0, 0, 0, nullptr, nullptr},      {5, 0, 1471, -1, -1, nullptr, nullptr},
-    {6, 1, 0, -1, -1, nullptr, nullptr},    {7, 2, 725, -1, -1, nullptr, nullptr},
+    {3, 0, 0, 0, 0, nullptr, nullptr},   {5, 0, 1471, -1, -1, nullptr, nullptr},
+    {6, 1, 0, -1, -1, nullptr, nullptr}, {7, 2, 725, -1, -1, nullptr, nullptr},
     {-1, 0, 0, 0, 0, nullptr, nullptr},
 };
 const DialSvcSoftkeyInfo kSoftkeyDefaultNormal[] = {
@@ -120,8 +129,8 @@ constexpr MenuItem Item(INT32 stringId, INT32 command) {
 }
 constexpr MenuItem kEnd = {DIAL_MENU_END, -1, nullptr, nullptr, -1};
 
-MenuItem gMenuMain[] = {Head(0),        Item(66, 2),   Item(67, 3), Item(1471, 5),
-                        Item(1026, 6),  Item(1364, 7), Item(963, 4), kEnd};
+MenuItem gMenuMain[] = {Head(0),       Item(66, 2),   Item(67, 3),  Item(1471, 5),
+                        Item(1026, 6), Item(1364, 7), Item(963, 4), kEnd};
 MenuItem gMenuMainTouch[] = {Head(1), Item(66, 2), Item(67, 3), Item(1364, 7), Item(1026, 6), kEnd};
 MenuItem gMenuSubCtSave[] = {Head(11), Item(0x140035, 12), Item(56, 13), kEnd};
 MenuItem gMenuSubCtSaveByMemory[] = {Head(22), Item(190, 23), Item(204, 24), kEnd};

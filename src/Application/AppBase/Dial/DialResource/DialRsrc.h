@@ -42,14 +42,14 @@ extern const RsrcInt32_t DialRIntForm320x240[];
 
 // One dial font (13 words).
 struct DialSvcDialFontInfo {
-  INT32 id;           // row number; -1 ends a table
-  INT32 font;         // font handle; -1 in a table: made at load time
-  INT32 size;         // size of the font made at load time
-  INT32 lines;        // text lines
+  INT32 id;     // row number; -1 ends a table
+  INT32 font;   // font handle; -1 in a table: made at load time
+  INT32 size;   // size of the font made at load time
+  INT32 lines;  // text lines
   INT32 nCharPerLine;
   INT32 reserved5;
-  INT32 top;      // y of the first line
-  INT32 lineGap;  // extra space between lines
+  INT32 top;           // y of the first line
+  INT32 lineGap;       // extra space between lines
   INT32 oneCharWidth;  // measured at load time
   INT32 charHeight;    // measured at load time
   INT32 orientation;   // PS_LCDTYPE the font is for
@@ -60,7 +60,7 @@ static_assert(sizeof(DialSvcDialFontInfo) == 13 * 4);
 
 // One key of a touch keypad (10 words).
 struct DialSvcTouchKeypadInfo {
-  INT32 touchId;  // -1 ends a table
+  INT32 touchId;         // -1 ends a table
   INT32 normalBitmap;    // -1 when the key is disabled
   INT32 selectedBitmap;  // -1 none
   INT32 disabledBitmap;  // -1 when the key is enabled

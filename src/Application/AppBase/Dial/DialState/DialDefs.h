@@ -15,10 +15,10 @@
 
 // ---- The dialler ----------------------------------------------------------------------------
 constexpr DID DID_DIAL = 0x111006;
-constexpr int AID_DIAL = 31;                     // the dialler in the application manager
-constexpr int DIAL_APP_LIST_VALUE = 1313;        // kept by the manager with the list entry
-constexpr INT32 DIAL_RSRC_APP = 0xC0071;         // resource application of the layout
-constexpr int DIAL_INPUT_LEN_MAX = 128;          // characters of a dialled number
+constexpr int AID_DIAL = 31;               // the dialler in the application manager
+constexpr int DIAL_APP_LIST_VALUE = 1313;  // kept by the manager with the list entry
+constexpr INT32 DIAL_RSRC_APP = 0xC0071;   // resource application of the layout
+constexpr int DIAL_INPUT_LEN_MAX = 128;    // characters of a dialled number
 constexpr int DIAL_INPUT_BUF_SIZE = DIAL_INPUT_LEN_MAX + 1;
 constexpr const char* DIAL_EH_NAME = "Dial";
 constexpr UINT32 DIAL_DBG = SYS_DEBUG_CODE(DEBUG_ERR, MID_PSH);

@@ -26,6 +26,7 @@ BOOL SetWindowBgOpacityLevel(HWIN hWin, int percentage) {
 BOOL SetWindowFont(HWIN hWin, HFNT hFont) { return WmSetWindowFont(hWin, hFont); }
 BOOL SetWindowFgColor(HWIN hWin, COLOR color) { return WmSetWindowFgColor(hWin, color); }
 BOOL GetWindowRect(HWIN hWin, WmRect* pRect) { return WmGetWindowRect(hWin, pRect); }
+BOOL GetWindowAbsRect(HWIN hWin, WmRect* pRect) { return WmGetWindowAbsRect(hWin, pRect); }
 HEventHandler GetEventHandlerByWindow(HWIN hWin) { return WmGetEventHandlerByWindow(hWin); }
 BOOL GetWindowClientRect(HWIN hWin, WmRect* pRect) { return WmGetWindowClientRect(hWin, pRect); }
 BOOL SetWindowOverlayState(HWIN hWin, WmOverlayState state) {
@@ -47,8 +48,8 @@ HGC GetOverlayWindowGC(HWIN hWin) {
 BOOL ShowOverlayThroughParent(HWIN hWinOverlay) {
   const HWIN hParent = WmGetParentWindow(hWinOverlay);
   WmRect own = {0, 0, 0, 0}, parent = {0, 0, 0, 0};
-  if (!IsWindowValid(hParent) || !WmGetWindowAbsRect(hWinOverlay, &own) ||
-      !WmGetWindowAbsRect(hParent, &parent))
+  if (!IsWindowValid(hParent) || !GetWindowAbsRect(hWinOverlay, &own) ||
+      !GetWindowAbsRect(hParent, &parent))
     return FALSE;
   const HGC hGC = WmCreateWindowSubGC(hParent, own.x - parent.x, own.y - parent.y, own.w, own.h);
   if (hGC == -1) return FALSE;
@@ -57,9 +58,9 @@ BOOL ShowOverlayThroughParent(HWIN hWinOverlay) {
   return TRUE;
 }
 
-#define DIAL_CALL_NEXT_(kind)                                          \
-  BOOL CallNext##kind##Handler(WmState* pState, WmEvent* pEvent) {     \
-    return WmCallNext##kind##Handler(pState, pEvent);                  \
+#define DIAL_CALL_NEXT_(kind)                                      \
+  BOOL CallNext##kind##Handler(WmState* pState, WmEvent* pEvent) { \
+    return WmCallNext##kind##Handler(pState, pEvent);              \
   }
 DIAL_CALL_NEXT_(KeyPressed)
 DIAL_CALL_NEXT_(KeyReleased)

@@ -24,6 +24,7 @@ BOOL SetWindowBgOpacityLevel(HWIN hWin, int percentage);
 BOOL SetWindowFont(HWIN hWin, HFNT hFont);
 BOOL SetWindowFgColor(HWIN hWin, COLOR color);
 BOOL GetWindowRect(HWIN hWin, WmRect* pRect);
+BOOL GetWindowAbsRect(HWIN hWin, WmRect* pRect);
 HEventHandler GetEventHandlerByWindow(HWIN hWin);
 BOOL GetWindowClientRect(HWIN hWin, WmRect* pRect);
 BOOL SetWindowOverlayState(HWIN hWin, WmOverlayState state);

@@ -42,8 +42,9 @@ void CDialSvcDialFont::SetFontDial(const DialSvcDialFontInfo* pTable) {
   const BOOL bFullAtStart = m_nFontInfo >= DIAL_FONT_LIST_MAX;
   for (int row = 1; row <= DIAL_FONT_TABLE_ROWS && pTable[row].id != -1; ++row) {
     if (m_nFontInfo >= DIAL_FONT_LIST_MAX) {
-      SysDebugPrintf(DIAL_DBG, bFullAtStart ? "CDialSvcDialFont::SetFontDial: m_nFontInfo MAX\n"
-                                            : "CDialSvcDialFont::SetFontDial: register max counts\n");
+      SysDebugPrintf(DIAL_DBG, bFullAtStart
+                                   ? "CDialSvcDialFont::SetFontDial: m_nFontInfo MAX\n"
+                                   : "CDialSvcDialFont::SetFontDial: register max counts\n");
       break;
     }
     DialSvcDialFontInfo* copy = static_cast<DialSvcDialFontInfo*>(MemAlloc(sizeof *copy));
@@ -138,8 +139,7 @@ int CDialSvcDialFont::_GetIndexFontInfoByLength(int start, int length) const {
     if (c > 0 && (c >= length || next < 1)) return i;
     if (c > 0 && next >= length) return i + 1;
   }
-  SysDebugPrintf(DIAL_DBG, "CDialSvcDialFont::_GetIndexFontInfoByLength: no font for %d\n",
-                 length);
+  SysDebugPrintf(DIAL_DBG, "CDialSvcDialFont::_GetIndexFontInfoByLength: no font for %d\n", length);
   return 0;
 }
 
@@ -308,8 +308,8 @@ void CDialSvcDialView::__InputDialLongKey(UINT16 key) {
     default:
       break;
   }
-  const bool replacing = key == VK_HP_ASTERISK || key == VK_HP_SHARP ||
-                         (key >= VK_HP_0 && key <= VK_HP_9);
+  const bool replacing =
+      key == VK_HP_ASTERISK || key == VK_HP_SHARP || (key >= VK_HP_0 && key <= VK_HP_9);
   if (!replacing) {
     SysDebugPrintf(DIAL_DBG, "CDialSvcDialView::__InputDialLongKey: key %d\n", key);
     return;

@@ -72,8 +72,7 @@ class CDialSvcDialView : public CDialSvcDialFont {
   // Virtual operations in this order.
   // A simple form for (app, form, item) in hWinParent with the event map;
   // nothing when the pad window exists or the parent is no window.
-  virtual BOOL CreatePad(int hWinParent, int app, int form, int item,
-                         WmEventMapEntry* pEventMap);
+  virtual BOOL CreatePad(int hWinParent, int app, int form, int item, WmEventMapEntry* pEventMap);
   virtual void DestroyPad();
   virtual void ReFresh();
   virtual void ResumeDialPad();

@@ -132,7 +132,8 @@ void CDialSvcFlashPadView::UpdateDialKey(UINT16 type, UINT16 key) {
     default:
       break;
   }
-  const bool entry = key == VK_HP_SHARP || key == VK_HP_ASTERISK || (key >= VK_HP_0 && key <= VK_HP_9);
+  const bool entry =
+      key == VK_HP_SHARP || key == VK_HP_ASTERISK || (key >= VK_HP_0 && key <= VK_HP_9);
   if (!entry) return;
   const MCHAR last = GetLastInputByMChar();
   if (type == EV_KEY_LONGPRESSED && last != '+' && key != VK_HP_ASTERISK) return;

@@ -93,7 +93,8 @@ void CDialSvcQuickSearch::SetQuickSearchInfo(const char* pszDigits) {
     }
   }
   auto ctNumber = [&](int j) {
-    return reinterpret_cast<const char*>(ct + (size_t)j * DIAL_CT_RESULT_SIZE + DIAL_CT_RESULT_NUMBER);
+    return reinterpret_cast<const char*>(ct + (size_t)j * DIAL_CT_RESULT_SIZE +
+                                         DIAL_CT_RESULT_NUMBER);
   };
   auto logRecord = [&](int i) { return log + (size_t)i * CLOG_SEARCH_RECORD_SIZE; };
   auto logNumber = [&](int i) {
@@ -109,7 +110,8 @@ void CDialSvcQuickSearch::SetQuickSearchInfo(const char* pszDigits) {
     if (keep[i]) ++kept;
   }
   const int room = kept + ctCount < DIAL_QS_LIST_MAX ? kept + ctCount : DIAL_QS_LIST_MAX;
-  if (room > 0) m_pList = static_cast<DialQuickSearchEntry*>(MemAlloc(sizeof(DialQuickSearchEntry) * room));
+  if (room > 0)
+    m_pList = static_cast<DialQuickSearchEntry*>(MemAlloc(sizeof(DialQuickSearchEntry) * room));
   if (m_pList != nullptr) {
     int i = 0, j = 0;
     auto nextLog = [&]() {
@@ -197,8 +199,8 @@ BOOL CDialSvcQuickSearchUiTouch::CreateTouchQuickSearch(int hWinParent, int app,
                                                         int titlePart) {
   if (dialwm::IsWindowValid(m_hWinQuickSearchList)) return TRUE;
   m_hWinParent = hWinParent;
-  m_hWinQuickSearchList = WsCreateLabelForm(hWinParent, kPopupStyle, app, form, popupPart,
-                                            GetEventMap());
+  m_hWinQuickSearchList =
+      WsCreateLabelForm(hWinParent, kPopupStyle, app, form, popupPart, GetEventMap());
   if (m_hWinQuickSearchList == -1) {
     SysDebugPrintf(DIAL_DBG, "CDialSvcQuickSearchUiTouch ::CreateTouchQuickSearch: no popup\n");
     return FALSE;
@@ -214,7 +216,8 @@ BOOL CDialSvcQuickSearchUiTouch::CreateTouchQuickSearch(int hWinParent, int app,
   }
   WsSetLabelBgBitmap(m_hWinQuickSearchList, m_pbmBg);
   dialwm::SetWindowBgOpacityLevel(m_hWinQuickSearchList, 0);
-  m_hWinTitle = WsCreateLabelForm(m_hWinQuickSearchList, kPopupStyle, app, form, titlePart, nullptr);
+  m_hWinTitle =
+      WsCreateLabelForm(m_hWinQuickSearchList, kPopupStyle, app, form, titlePart, nullptr);
   if (m_hWinTitle != -1) WsSetLabelAlign(m_hWinTitle, LABEL_ALIGN_CENTER, LABEL_ALIGN_MIDDLE);
   m_hWinList = WsCreateComboBoxForm(m_hWinQuickSearchList, kListStyle, kListRows, app, form,
                                     listPart, GetEventMap());
@@ -352,8 +355,8 @@ BOOL CDialSvcQuickSearchUiTouch::OnWinKeyPressed(WmEvent* pEvent) {
 
 BOOL CDialSvcQuickSearchUiTouch::OnWinTouchPressed(WmEvent* pEvent) {
   WmRect list = {0, 0, 0, 0};
-  const bool inList = pEvent->touch.hDestWindow == m_hWinList &&
-                      dialwm::GetWindowRect(m_hWinList, &list);
+  const bool inList =
+      pEvent->touch.hDestWindow == m_hWinList && dialwm::GetWindowRect(m_hWinList, &list);
   const int x = (INT16)pEvent->touch.rectX;
   if (inList && x > 0 && x < list.w - kTouchRightMargin) {
     m_iCurrentListItem = WsGetComboBoxCurSelItemIndex(m_hWinList);

@@ -47,7 +47,8 @@ BOOL CDialSvcTouchKeypadController::OnWinHide(WmEvent* pEvent) {
 
 BOOL CDialSvcTouchKeypadController::OnWinTouchPressed(WmEvent* pEvent) {
   dialwm::CallNextTouchPressedHandler(GetStateRecord(), pEvent);
-  const int id = m_pKeypad->GetTouchIDByCoord((INT16)pEvent->touch.rectX, (INT16)pEvent->touch.rectY);
+  const int id =
+      m_pKeypad->GetTouchIDByCoord((INT16)pEvent->touch.rectX, (INT16)pEvent->touch.rectY);
   m_pKeypad->SetSelectedKeypadByTouchID(id);
   m_pKeypad->OnTouchCommand(id, EV_TOUCH_PRESSED);
   return TRUE;
@@ -55,7 +56,8 @@ BOOL CDialSvcTouchKeypadController::OnWinTouchPressed(WmEvent* pEvent) {
 
 BOOL CDialSvcTouchKeypadController::OnWinTouchDBPressed(WmEvent* pEvent) {
   dialwm::CallNextTouchDBPressedHandler(GetStateRecord(), pEvent);
-  const int id = m_pKeypad->GetTouchIDByCoord((INT16)pEvent->touch.rectX, (INT16)pEvent->touch.rectY);
+  const int id =
+      m_pKeypad->GetTouchIDByCoord((INT16)pEvent->touch.rectX, (INT16)pEvent->touch.rectY);
   m_pKeypad->SetSelectedKeypadByTouchID(id);
   m_pKeypad->OnTouchCommand(id, EV_TOUCH_PRESSED);
   return TRUE;

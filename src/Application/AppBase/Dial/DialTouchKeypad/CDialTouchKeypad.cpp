@@ -57,8 +57,7 @@ void CDialTouchKeypad::OnTouchKeypadCommand(int id, int touchType) {
   }
   const UINT16 key = KeyOfTouchId(id);
   if (key == 0) {
-    SysDebugPrintf(DIAL_DBG,
-                   "CDialTouchKeypad::OnTouchKeypadCommandCallback: touch id error\n");
+    SysDebugPrintf(DIAL_DBG, "CDialTouchKeypad::OnTouchKeypadCommandCallback: touch id error\n");
     return;
   }
   UINT16 eventType = 0;

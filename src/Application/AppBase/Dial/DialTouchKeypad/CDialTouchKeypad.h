@@ -30,7 +30,9 @@ class CDialTouchKeypad : public CMObject {
   CDialTouchKeypad();
   ~CDialTouchKeypad() override;
 
-  void SetConnectMainController(CDialMainController* pController) { m_pMainController = pController; }
+  void SetConnectMainController(CDialMainController* pController) {
+    m_pMainController = pController;
+  }
   // Makes the keypad in the main window (FORM_DIAL_KEYPAD) with the
   // portrait table and the dialler's bitmap file.
   BOOL CreateKeypad(int hWinParent);

@@ -48,7 +48,8 @@ void DestroyIfLive(int& hWin) {
 
 }  // namespace
 
-// ---- Shared menu behaviour ------------------------------------------------------------------------
+// ---- Shared menu behaviour
+// ------------------------------------------------------------------------
 
 CDialUtilUiMenuBase::CDialUtilUiMenuBase() : m_hWinMenu(-1), m_hWinSubMenu(-1), m_szDigits() {
   MapEvent(EV_NOTIFY, &CDialUtilUiMenuBase::OnMenuNotify);
@@ -206,7 +207,8 @@ void CDialUtilUiMenuNormal::OnSaveCommand() {
     char digits[DIAL_INPUT_BUF_SIZE];
     CopyDigits(digits, m_szDigits);
     CloseMenu();
-    CDialUtilUiSelectTypeBox::CreateSelectTypeBox(digits, (status & CT_STATUS_KIND0_CHOICE) ? 0 : 1);
+    CDialUtilUiSelectTypeBox::CreateSelectTypeBox(digits,
+                                                  (status & CT_STATUS_KIND0_CHOICE) ? 0 : 1);
     return;
   }
   const HWIN hParent = TopmostMain();
@@ -223,9 +225,12 @@ void CDialUtilUiMenuNormal::OnSaveCommand() {
   WsShowMenuBox(m_hWinSubMenu);
 }
 
-// ---- The touch soft keys' menu --------------------------------------------------------------------
+// ---- The touch soft keys' menu
+// --------------------------------------------------------------------
 
-CDialUtilUiMenuTouch::CDialUtilUiMenuTouch() { MapEvent(EV_ROTATE, &CDialUtilUiMenuTouch::OnRotate); }
+CDialUtilUiMenuTouch::CDialUtilUiMenuTouch() {
+  MapEvent(EV_ROTATE, &CDialUtilUiMenuTouch::OnRotate);
+}
 
 void CDialUtilUiMenuTouch::CreateMenuBox(const char* pszDigits) {
   if (s_pInstance == nullptr) s_pInstance = new CDialUtilUiMenuTouch();
@@ -266,9 +271,9 @@ void CDialUtilUiMenuTouch::OnSaveCommand() {
   }
   const HWIN hParent = TopmostMain();
   if (hParent == -1) return;
-  m_hWinSubMenu = WsCreateMenuBox(hParent, kLevel2,
-                                  __menu__IDM_DIAL_OPTION_MENU_SUB_CT_SAVE_BY_MEMORY(),
-                                  MENUBOX_ALIGN_RIGHT, GetEventMap());
+  m_hWinSubMenu =
+      WsCreateMenuBox(hParent, kLevel2, __menu__IDM_DIAL_OPTION_MENU_SUB_CT_SAVE_BY_MEMORY(),
+                      MENUBOX_ALIGN_RIGHT, GetEventMap());
   if (m_hWinSubMenu == -1) return;
   BindWindow(m_hWinSubMenu);
   WsLinkMenuBoxSecondaryMenuBox(m_hWinMenu, PositionOf(m_hWinMenu, DIAL_CMD_SAVE_CONTACT),
@@ -278,7 +283,8 @@ void CDialUtilUiMenuTouch::OnSaveCommand() {
   WsShowMenuBox(m_hWinSubMenu);
 }
 
-// ---- The storage menu ------------------------------------------------------------------------------
+// ---- The storage menu
+// ------------------------------------------------------------------------------
 
 CDialUtilUiOptionCT::CDialUtilUiOptionCT() { MapEvent(EV_NOTIFY, &CDialUtilUiOptionCT::OnNotify); }
 
@@ -292,9 +298,9 @@ void CDialUtilUiOptionCT::CreateMenuBox(const char* pszDigits) {
   }
   const HWIN hParent = m->Open(pszDigits);
   if (hParent == -1) return;
-  m->m_hWinMenu = WsCreateMenuBox(hParent, kLevel1,
-                                  __menu__IDM_DIAL_OPTION_MENU_SUB_CT_SAVE_BY_MEMORY(),
-                                  MENUBOX_ALIGN_RIGHT, m->GetEventMap());
+  m->m_hWinMenu =
+      WsCreateMenuBox(hParent, kLevel1, __menu__IDM_DIAL_OPTION_MENU_SUB_CT_SAVE_BY_MEMORY(),
+                      MENUBOX_ALIGN_RIGHT, m->GetEventMap());
   if (m->m_hWinMenu == -1) return;
   m->BindWindow(m->m_hWinMenu);
   dialwm::SetFocusWindow(m->m_hWinMenu);
@@ -320,7 +326,8 @@ BOOL CDialUtilUiOptionCT::OnNotify(WmEvent* pEvent) {
   return TRUE;
 }
 
-// ---- The storage choice -----------------------------------------------------------------------------
+// ---- The storage choice
+// -----------------------------------------------------------------------------
 
 CDialUtilUiSelectTypeBox::CDialUtilUiSelectTypeBox()
     : m_hWinPopup(-1), m_hWinList(-1), m_szDigits(), m_nKind(0), m_nSelected(0) {
@@ -445,7 +452,8 @@ BOOL CDialUtilUiSelectTypeBox::OnNotify(WmEvent* pEvent) {
   return type == LISTEX_NOTIFY_SELECTED_ITEM;
 }
 
-// ---- The phonebook-full box --------------------------------------------------------------------------
+// ---- The phonebook-full box
+// --------------------------------------------------------------------------
 
 CDialUtilUiOptionCTMemoryFull::CDialUtilUiOptionCTMemoryFull()
     : m_hWinMsgBox(-1), m_szDigits(), m_nKind(1) {
