@@ -50,8 +50,9 @@ BOOL ClogSearchCallLogInfo(const char* szDigits, int* pCount, void* pBuffer) {
       repeat = std::strcmp(found[k]->number, gEntries[i].number) == 0;
     if (!repeat) found[n++] = &gEntries[i];
   }
-  std::stable_sort(found, found + n,
-                   [](const ClogEntry* a, const ClogEntry* b) { return Before(a->number, b->number); });
+  std::stable_sort(found, found + n, [](const ClogEntry* a, const ClogEntry* b) {
+    return Before(a->number, b->number);
+  });
   n = std::min(n, CLOG_SEARCH_RECORD_MAX);
   UINT8* out = static_cast<UINT8*>(pBuffer);
   std::memset(out, 0, CLOG_SEARCH_BUFFER_SIZE);

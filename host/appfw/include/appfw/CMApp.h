@@ -30,10 +30,10 @@
 // Debug code of the framework's own lines.
 constexpr UINT32 CM_DBG = SYS_DEBUG_CODE(DEBUG_ERR, MID_APPMGR);
 
-constexpr int CM_EVENT_MAP_MAX = 32;           // rows of one event map
-constexpr int CM_APP_EVENT_HANDLER_MAX = 8;    // named handlers of one application
-constexpr int CM_DEFERRED_DELETE_MAX = 16;     // objects waiting for the dispatch to unwind
-constexpr UINT16 CM_EVENT_MAP_END = 0xFFFF;    // type of the closing row
+constexpr int CM_EVENT_MAP_MAX = 32;         // rows of one event map
+constexpr int CM_APP_EVENT_HANDLER_MAX = 8;  // named handlers of one application
+constexpr int CM_DEFERRED_DELETE_MAX = 16;   // objects waiting for the dispatch to unwind
+constexpr UINT16 CM_EVENT_MAP_END = 0xFFFF;  // type of the closing row
 
 // The root of every framework class: platform heap, zero-filled, null on
 // failure.

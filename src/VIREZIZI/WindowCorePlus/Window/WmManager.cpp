@@ -375,14 +375,15 @@ void CWmWindowManager::DeleteDeferred(CWmObject* pObj, HWIN hReserved) {
 
 void CWmWindowManager::FlushDeferred(int task) {
   // Deleting an object can queue others (a window lets go of its
-  // listeners); the depth is 0 now, so those go at once.
-  for (auto it = m_deferred.begin(); it != m_deferred.end();) {
-    if (it->task != task) {
-      ++it;
-      continue;
-    }
+  // listeners) or flush again from a nested dispatch (a window destroyed
+  // by its owner's destructor), so the list is searched anew after every
+  // deletion rather than walked with an iterator the deletion may spoil.
+  for (;;) {
+    auto it = m_deferred.begin();
+    while (it != m_deferred.end() && it->task != task) ++it;
+    if (it == m_deferred.end()) return;
     Deferred d = *it;
-    it = m_deferred.erase(it);
+    m_deferred.erase(it);
     if (d.hReserved >= 1 && d.hReserved < WM_WINDOW_COUNT_MAX) m_arrReserved[d.hReserved] = FALSE;
     delete d.pObj;
   }

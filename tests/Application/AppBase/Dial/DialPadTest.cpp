@@ -70,22 +70,21 @@ TEST(DialPad, TheDiallingFontSettingChoosesThePad) {
 TEST(DialPad, AFlashSettingMakesTheMoviePad) {
   RigOptions o;
   o.padType = DIAL_PAD_LIVING_WORLD;
-  EXPECT_EQ(KN_STOP_IDLE, DialRig(
-                              [] {
-                                Open("12");
-                                EXPECT_EQ(NativePad(), nullptr);
-                                CDialSvcFlashPadView* f = PadFrame()->GetFlashPad();
-                                ASSERT_NE(f, nullptr);
-                                EXPECT_STREQ(f->GetFlashSwfFile(),
-                                             "/System/Rsrc/Flash/LivingWorld/LivingWorld_Dial.swf");
-                                EXPECT_TRUE(wstest::Mgr()->IsWindowValid(f->GetFlashWindow()));
-                                EXPECT_EQ(Digits(), "12");
-                                // The main form takes the Flash style.
-                                EXPECT_EQ(RsrcInt32GetItem(DIAL_RSRC_APP,
-                                                           RINT_DIAL_MAIN_FLASH_STYLE),
-                                          0x80C0);
-                              },
-                              o));
+  EXPECT_EQ(KN_STOP_IDLE,
+            DialRig(
+                [] {
+                  Open("12");
+                  EXPECT_EQ(NativePad(), nullptr);
+                  CDialSvcFlashPadView* f = PadFrame()->GetFlashPad();
+                  ASSERT_NE(f, nullptr);
+                  EXPECT_STREQ(f->GetFlashSwfFile(),
+                               "/System/Rsrc/Flash/LivingWorld/LivingWorld_Dial.swf");
+                  EXPECT_TRUE(wstest::Mgr()->IsWindowValid(f->GetFlashWindow()));
+                  EXPECT_EQ(Digits(), "12");
+                  // The main form takes the Flash style.
+                  EXPECT_EQ(RsrcInt32GetItem(DIAL_RSRC_APP, RINT_DIAL_MAIN_FLASH_STYLE), 0x80C0);
+                },
+                o));
 }
 
 TEST(DialPad, AnUnknownSettingBuildsNoPadAndTheDiallerStillOpens) {
@@ -206,49 +205,49 @@ TEST(DialPad, TheCursorBlinksWhileTheDiallerHasTheFocus) {
 TEST(DialPad, TheFlashPadSendsEditsAndAnswersTheMoviesRequests) {
   RigOptions o;
   o.padType = DIAL_PAD_LIVING_WORLD;
-  EXPECT_EQ(KN_STOP_IDLE, DialRig(
-                              [] {
-                                Open("12");
-                                CDialSvcFlashPadView* f = PadFrame()->GetFlashPad();
-                                ASSERT_NE(f, nullptr);
-                                const int32_t h = WsGetFlashPlayerHandle(f->GetFlashWindow());
-                                // Digits as key strings; the clear key as a key event.
-                                Type("34");
-                                Tap(VK_HP_CLEAR);
-                                StandInWmePlayer p = StandInWmePlayerOf(h);
-                                EXPECT_EQ(p.keyChars, "34");
-                                EXPECT_EQ(p.keyEvents.size(), 1u);
-                                // A long '0' that makes '+' sends the '+'.
-                                Open("");
-                                Press('0');
-                                LongPress('0');
-                                EXPECT_EQ(StandInWmePlayerOf(h).keyChars, "340+");
-                                Open("0301");
-                                auto ask = [&](std::vector<std::string> args) {
-                                  const size_t before = StandInWmePlayerOf(h).returnedStrings.size();
-                                  StandInWmeFireEvent(h, FLASH_EVENT_GET_DATA, args);
-                                  const StandInWmePlayer q = StandInWmePlayerOf(h);
-                                  return q.returnedStrings.size() > before ? q.returnedStrings.back()
-                                                                           : u"(none)";
-                                };
-                                EXPECT_EQ(ask({"init_key"}), u"key=0301&key_count=4");
-                                EXPECT_EQ(ask({"dial", "dialString"}), u"0301");
-                                EXPECT_EQ(ask({"x", "horizontal"}), u"v");
-                                PhsSetStatus(PS_LCDTYPE, 1);
-                                EXPECT_EQ(ask({"x", "horizontal"}), u"h");
-                                PhsSetStatus(PS_LCDTYPE, 0);
-                                EXPECT_EQ(ask({"x", "currentCountry"}), u"1");
-                                TapiNetworkInfo info{};
-                                info.serviceLevel = TAPI_SERVICE_LEVEL_FULL;
-                                info.systemId.systemId = (262u << 16) | 1u;
-                                TapiSelectNetworkInd(&info);
-                                EXPECT_EQ(ask({"x", "currentCountry"}), u"262");
-                                EXPECT_EQ(ask({"dial", "other"}), u"(none)");
-                                // Only the living-world movie asks for the country.
-                                NvWriteInt(NV_SI_DIALING_FONT_TYPE, DIAL_PAD_UCS_THEME_1);
-                                EXPECT_EQ(ask({"x", "currentCountry"}), u"(none)");
-                              },
-                              o));
+  EXPECT_EQ(KN_STOP_IDLE,
+            DialRig(
+                [] {
+                  Open("12");
+                  CDialSvcFlashPadView* f = PadFrame()->GetFlashPad();
+                  ASSERT_NE(f, nullptr);
+                  const int32_t h = WsGetFlashPlayerHandle(f->GetFlashWindow());
+                  // Digits as key strings; the clear key as a key event.
+                  Type("34");
+                  Tap(VK_HP_CLEAR);
+                  StandInWmePlayer p = StandInWmePlayerOf(h);
+                  EXPECT_EQ(p.keyChars, "34");
+                  EXPECT_EQ(p.keyEvents.size(), 1u);
+                  // A long '0' that makes '+' sends the '+'.
+                  Open("");
+                  Press('0');
+                  LongPress('0');
+                  EXPECT_EQ(StandInWmePlayerOf(h).keyChars, "340+");
+                  Open("0301");
+                  auto ask = [&](std::vector<std::string> args) {
+                    const size_t before = StandInWmePlayerOf(h).returnedStrings.size();
+                    StandInWmeFireEvent(h, FLASH_EVENT_GET_DATA, args);
+                    const StandInWmePlayer q = StandInWmePlayerOf(h);
+                    return q.returnedStrings.size() > before ? q.returnedStrings.back() : u"(none)";
+                  };
+                  EXPECT_EQ(ask({"init_key"}), u"key=0301&key_count=4");
+                  EXPECT_EQ(ask({"dial", "dialString"}), u"0301");
+                  EXPECT_EQ(ask({"x", "horizontal"}), u"v");
+                  PhsSetStatus(PS_LCDTYPE, 1);
+                  EXPECT_EQ(ask({"x", "horizontal"}), u"h");
+                  PhsSetStatus(PS_LCDTYPE, 0);
+                  EXPECT_EQ(ask({"x", "currentCountry"}), u"1");
+                  TapiNetworkInfo info{};
+                  info.serviceLevel = TAPI_SERVICE_LEVEL_FULL;
+                  info.systemId.systemId = (262u << 16) | 1u;
+                  TapiSelectNetworkInd(&info);
+                  EXPECT_EQ(ask({"x", "currentCountry"}), u"262");
+                  EXPECT_EQ(ask({"dial", "other"}), u"(none)");
+                  // Only the living-world movie asks for the country.
+                  NvWriteInt(NV_SI_DIALING_FONT_TYPE, DIAL_PAD_UCS_THEME_1);
+                  EXPECT_EQ(ask({"x", "currentCountry"}), u"(none)");
+                },
+                o));
 }
 
 TEST(DialPad, ShowingTheFlashPadFirstPlaysItAndSendsTheFrameWithDigits) {

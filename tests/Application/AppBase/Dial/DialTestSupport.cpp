@@ -75,9 +75,7 @@ BOOL DialPeerDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) 
              action,
              param1,
              param2,
-             action == DIAL_ACT_CT_STATUS || action == DIAL_ACT_CT_QUICK_SEARCH
-                 ? ""
-                 : DialPeerText(pParam3),
+             action == DIAL_ACT_CT_STATUS ? "" : DialPeerText(pParam3),
              pParam3 != nullptr,
              action == DIAL_ACT_ADMIN_SERVICE_CODE || action == DIAL_ACT_SUBSHELL_TEXT
                  ? DialPeerWide(pParam3)
@@ -147,6 +145,7 @@ KnStopReason DialRig(std::function<void()> body, RigOptions options) {
     PhsSetStatus(PS_LCDTYPE, options.landscape ? 1 : 0);
     PhsSetStatus(PS_SIMMODE, options.noSim ? 1 : 0);
     if (options.landscape) CWsRotate::SetQwertySlideUp(TRUE);
+    if (options.contactsRunning) TASK_ASSERT(ASSERT_TRUE(DllExecute(DID_CT, DID_ORVEL_BUILT_IN)));
     if (options.startDialler) TASK_ASSERT(ASSERT_TRUE(DllExecute(DID_DIAL, DID_ORVEL_BUILT_IN)));
     wstest::AdvanceMs(10);
     body();

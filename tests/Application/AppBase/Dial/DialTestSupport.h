@@ -37,7 +37,8 @@ struct PeerCall {
   UINT32 action;
   ULONG param1;
   ULONG param2;
-  std::string text;          // pParam3 as a byte string (a null pointer: empty)
+  std::string text;          // pParam3 as a byte string (a null pointer: empty; the
+                             // quick search's digits)
   bool hasBlock;             // pParam3 was not null
   std::vector<UINT16> wide;  // pParam3 as UCS-2 up to its terminator (for UCS-2 blocks)
 };
@@ -65,11 +66,12 @@ void ClearCalls();
 
 // ---- Rig ---------------------------------------------------------------------------------------
 struct RigOptions {
-  bool startDialler = true;   // DllExecute the dialler before the body
-  bool registerPeers = true;  // the recording peers as pseudo modules
-  int padType = 0;            // NV_SI_DIALING_FONT_TYPE
-  bool landscape = false;     // PS_LCDTYPE 1
-  bool noSim = false;         // PS_SIMMODE 1
+  bool startDialler = true;      // DllExecute the dialler before the body
+  bool registerPeers = true;     // the recording peers as pseudo modules
+  int padType = 0;               // NV_SI_DIALING_FONT_TYPE
+  bool landscape = false;        // PS_LCDTYPE 1
+  bool noSim = false;            // PS_SIMMODE 1
+  bool contactsRunning = false;  // the contacts peer executed (its quick search reachable)
 };
 
 // Runs body on the widget rig after the set-up above; the stop reason.

@@ -1,7 +1,8 @@
 // Listener chains of a window: pass-through, stop, nested chains, a window
 // destroyed by its own listener (no use after free, handle kept until the
 // dispatch ends), the owner's context around a listener call, list
-// ordering rules and reference-counted listeners shared between windows.
+// ordering rules, reference-counted listeners shared between windows, and
+// the queue of deferred deletions flushed again from inside a deletion.
 #include "WmTestEnv.h"
 
 using namespace wmtest;
@@ -353,6 +354,47 @@ TEST(WmListenerEvents, ConversionTablesAndFocusDirection) {
     Win(w)->AddWindowListener(&wl);
     EXPECT_FALSE(Mgr()->CallListenerInternally(w, WM_EVENT_CREATE, MakeWindowEvent(EV_CREATE, w)));
     EXPECT_EQ(CountLogLines("Not Found matched window event type"), 1);
+    done = true;
+  });
+  EXPECT_EQ(KN_STOP_IDLE, r);
+  EXPECT_TRUE(done);
+  EXPECT_TRUE(capture::Reports().empty());
+}
+
+namespace {
+
+// An object whose deletion destroys a window, as a widget's destructor
+// takes down a window it owns.
+class WindowKiller : public CWmObject {
+ public:
+  explicit WindowKiller(HWIN h) : m_h(h) {}
+  ~WindowKiller() override { WmManagerDestroyWindow(Mgr(), m_h, TRUE, FALSE); }
+
+ private:
+  HWIN m_h;
+};
+
+}  // namespace
+
+TEST(WmDeferredDelete, ADeletionThatDestroysAWindowLeavesTheRestOfTheQueueSound) {
+  bool done = false;
+  KnStopReason r = RunOnOrvel([&] {
+    HWIN root = Mgr()->CreateRootWindow(SCREEN_0);
+    HWIN first = NewWindow(root, "First");
+    HWIN second = NewWindow(root, "Second");
+    HWIN third = NewWindow(root, "Third");
+    {
+      WmDispatchScope scope(Mgr());
+      // The killer's deletion destroys the second window and so flushes
+      // the queue again from inside the outer flush, deleting the windows
+      // queued after the killer.
+      Mgr()->DeleteDeferred(new WindowKiller(second), -1);
+      EXPECT_TRUE(WmManagerDestroyWindow(Mgr(), first, TRUE, FALSE));
+      EXPECT_TRUE(WmManagerDestroyWindow(Mgr(), third, TRUE, FALSE));
+      EXPECT_EQ(Mgr()->GetDeferredCount(), 3);
+    }
+    EXPECT_EQ(Mgr()->GetDeferredCount(), 0);
+    for (HWIN h : {first, second, third}) EXPECT_FALSE(Mgr()->IsWindowValid(h));
     done = true;
   });
   EXPECT_EQ(KN_STOP_IDLE, r);

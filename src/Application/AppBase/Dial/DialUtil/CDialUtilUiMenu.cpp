@@ -377,8 +377,10 @@ void CDialUtilUiSelectTypeBox::Create(const char* pszDigits, int kind) {
     BindWindow(m_hWinList);
     const int rows[] = {STR_PHONE, STR_SIM};
     for (int id : rows) {
-      MCHAR* text[5] = {RsrcLoadString(id), nullptr, nullptr, nullptr, nullptr};
-      WsAddListExItem(m_hWinList, &text, nullptr, nullptr, 1, 0);
+      // An item is a grid of lines by columns; one line of one cell here.
+      MCHAR* text[MAX_LISTEX_LINE][MAX_LISTEX_COLUMN] = {};
+      text[0][0] = RsrcLoadString(id);
+      WsAddListExItem(m_hWinList, text, nullptr, nullptr, 1, 0);
     }
     WsSetListExRadioBoxItem(m_hWinList, 1, 0);
     WsSetListExFocusItem(m_hWinList, 1, 0);
