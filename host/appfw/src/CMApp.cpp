@@ -33,8 +33,11 @@ BOOL CMDispatcher(WmState* pState, WmEvent* pEvent) {
 }
 
 void CopyName(char* dst, size_t size, const char* src) {
-  std::strncpy(dst, src != nullptr ? src : "", size - 1);
-  dst[size - 1] = '\0';
+  // At most size - 1 bytes and the terminator (the source may be longer).
+  const char* s = src != nullptr ? src : "";
+  const size_t n = strnlen(s, size - 1);
+  std::memcpy(dst, s, n);
+  dst[n] = '\0';
 }
 
 }  // namespace

@@ -43,8 +43,9 @@ void CallSetSimEccNumbers(const char* const* numbers, int count) {
   gSimEccCount = 0;
   for (int i = 0; numbers != nullptr && i < count && i < CALL_SIM_ECC_MAX; ++i) {
     if (numbers[i] == nullptr) continue;
-    std::strncpy(gSimEcc[gSimEccCount], numbers[i], kEccLen - 1);
-    gSimEcc[gSimEccCount][kEccLen - 1] = '\0';
+    const size_t n = strnlen(numbers[i], kEccLen - 1);
+    std::memcpy(gSimEcc[gSimEccCount], numbers[i], n);
+    gSimEcc[gSimEccCount][n] = '\0';
     ++gSimEccCount;
   }
 }

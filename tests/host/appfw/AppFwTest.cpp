@@ -234,7 +234,8 @@ TEST(AppFwApplication, HandlersByNameGetRequestsAndGoWithTheirDestroy) {
 
               // The table holds CM_APP_EVENT_HANDLER_MAX handlers.
               for (int i = 0; i < CM_APP_EVENT_HANDLER_MAX; ++i)
-                EXPECT_NE(app->CreateEventHandler(("H" + std::to_string(i)).c_str(), &factory),
+                EXPECT_NE(app->CreateEventHandler(
+                              std::string(1, 'H').append(std::to_string(i)).c_str(), &factory),
                           nullptr);
               EXPECT_EQ(app->CreateEventHandler("Extra", &factory), nullptr);
               // The application takes its handlers and its group with it.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -75,8 +76,11 @@ TEST(ClogSearch, MatchesHoldTheDigitsOnceEachInTheMergeOrder) {
 
 TEST(ClogSearch, AtMostOneHundredAndFiftyRecordsOfALogOfTwoHundred) {
   ClogClearSearchEntries();
-  for (int i = 0; i < CLOG_ENTRY_MAX; ++i)
-    ASSERT_TRUE(ClogAddSearchEntry(("7" + std::to_string(1000 + i)).c_str(), "n"));
+  for (int i = 0; i < CLOG_ENTRY_MAX; ++i) {
+    char number[16];
+    std::snprintf(number, sizeof number, "7%d", 1000 + i);
+    ASSERT_TRUE(ClogAddSearchEntry(number, "n"));
+  }
   EXPECT_FALSE(ClogAddSearchEntry("79999", "over"));
   const std::vector<Found> found = Search("7");
   ASSERT_EQ(found.size(), (size_t)CLOG_SEARCH_RECORD_MAX);

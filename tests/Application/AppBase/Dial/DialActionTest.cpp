@@ -216,7 +216,7 @@ TEST(DialAction, VideoCallsBySimAndLength) {
 TEST(DialAction, SavingChecksTheLengthAndTheFullPhonebooks) {
   EXPECT_EQ(KN_STOP_IDLE, DialRig([] {
               Open();
-              const std::string plus41 = "+" + std::string(40, '1');
+              const std::string plus41 = std::string(1, '+').append(40, '1');
               const std::string bare41(41, '1');
               AsDialler([&] { CDialAppAction::SaveToContact(plus41.c_str(), DIAL_STORAGE_PHONE); });
               ASSERT_EQ(CallsOf(DIAL_ACT_CT_SAVE).size(), 1u);
@@ -322,7 +322,7 @@ TEST(DialAction, NumberChecks) {
     EXPECT_EQ(CDialUtil::IsLongKeyPressedCall(r.cursor, r.s, r.key), r.call);
   }
   EXPECT_TRUE(CDialUtil::IsSavableLength(std::string(40, '1').c_str()));
-  EXPECT_FALSE(CDialUtil::IsSavableLength(("+" + std::string(41, '1')).c_str()));
+  EXPECT_FALSE(CDialUtil::IsSavableLength(std::string(1, '+').append(41, '1').c_str()));
 }
 
 }  // namespace

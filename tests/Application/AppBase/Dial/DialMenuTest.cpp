@@ -315,7 +315,9 @@ TEST(DialMenu, AFullPhonebookStopsTheSaveTheStorageChoiceConfirms) {
                 Tap(VK_HP_OK);
                 EXPECT_EQ(Choice(), nullptr);
                 EXPECT_EQ(Messages().size(), shown + (r.message != 0 ? 1 : 0)) << r.kind << r.row;
-                if (r.message != 0 && !Messages().empty()) EXPECT_EQ(Messages().back(), r.message);
+                if (r.message != 0 && !Messages().empty()) {
+                  EXPECT_EQ(Messages().back(), r.message);
+                }
                 EXPECT_EQ(FullBox() != -1, r.fullBox) << r.kind << r.row;
                 if (FullBox() != -1) {
                   EXPECT_EQ(CDialUtilUiOptionCTMemoryFull::GetInstance()->GetKind(), r.kind);

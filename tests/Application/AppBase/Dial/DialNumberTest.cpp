@@ -174,7 +174,7 @@ TEST(DialNumber, TheInputHoldsAtMost128Characters) {
               EXPECT_FALSE(v.IsMaxInput());
               EXPECT_FALSE(v.AddDialKeyByPos('1', 200));
               EXPECT_TRUE(v.AddDialKeyByPos('1', 0));
-              EXPECT_EQ(NumberOf(v), "1" + std::string(DIAL_INPUT_LEN_MAX - 1, '3'));
+              EXPECT_EQ(NumberOf(v), std::string(1, '1').append(DIAL_INPUT_LEN_MAX - 1, '3'));
             }));
 }
 

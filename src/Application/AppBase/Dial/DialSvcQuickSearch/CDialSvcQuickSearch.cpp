@@ -30,8 +30,11 @@ constexpr int kTitleFont = 23;
 constexpr int kTouchRightMargin = 50;
 
 void Copy(char* dst, size_t size, const char* src) {
-  std::strncpy(dst, src != nullptr ? src : "", size - 1);
-  dst[size - 1] = '\0';
+  // At most size - 1 bytes and the terminator (the source may be longer).
+  const char* s = src != nullptr ? src : "";
+  const size_t n = strnlen(s, size - 1);
+  std::memcpy(dst, s, n);
+  dst[n] = '\0';
 }
 
 INT32 ReadInt(const UINT8* p) {
@@ -247,7 +250,12 @@ void CDialSvcQuickSearchUiTouch::DrawTouchQuickSearch() {
     for (int i = 0; i < GetTotalListCount(); ++i) {
       const DialQuickSearchEntry* e = GetEntry(i);
       char row[DIAL_QS_ROW_TEXT_MAX + 1];
-      std::snprintf(row, sizeof row, "%s %s", e->name, e->number);
+      // A row holds at most DIAL_QS_ROW_TEXT_MAX characters; a longer
+      // name and number are cut there.
+      const int len = std::snprintf(row, sizeof row, "%s %s", e->name, e->number);
+      if (len >= (int)sizeof row)
+        SysDebugPrintf(DIAL_DBG, "CDialSvcQuickSearchUiTouch: row %d cut to %d characters\n", i,
+                       DIAL_QS_ROW_TEXT_MAX);
       MCHAR wide[DIAL_QS_ROW_TEXT_MAX + 1];
       WmConvert2PCode(wide, (INT32)sizeof wide, row);
       WsAddComboBoxTextItem(m_hWinList, wide);
