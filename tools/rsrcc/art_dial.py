@@ -7,27 +7,14 @@ tools/rsrcc/gen_art.py into data/System/Rsrc/Bmp/Black/Dial/; the bitmap
 source is written beside the theme's other files."""
 import os
 
+from art_listex import GLYPHS  # the 3 x 5 glyphs of '0'..'9', '*' and '#'
+
 KEY_W, KEY_H = 80, 46
 SOFT_W, SOFT_H = 64, 44
 POPUP_W, POPUP_H = 240, 43
 KEY = (255, 0, 255, 255)
 LABELS = '123456789*0#'
 
-# 3 x 5 glyphs, one string a row ('#' lit).
-GLYPHS = {
-    '0': ['###', '#.#', '#.#', '#.#', '###'],
-    '1': ['.#.', '##.', '.#.', '.#.', '###'],
-    '2': ['###', '..#', '###', '#..', '###'],
-    '3': ['###', '..#', '.##', '..#', '###'],
-    '4': ['#.#', '#.#', '###', '..#', '..#'],
-    '5': ['###', '#..', '###', '..#', '###'],
-    '6': ['###', '#..', '###', '#.#', '###'],
-    '7': ['###', '..#', '.#.', '.#.', '.#.'],
-    '8': ['###', '#.#', '###', '#.#', '###'],
-    '9': ['###', '#.#', '###', '..#', '###'],
-    '*': ['#.#', '.#.', '###', '.#.', '#.#'],
-    '#': ['#.#', '###', '#.#', '###', '#.#'],
-}
 SCALE = 5
 
 # Icons of the soft keys, 8 x 8 cells drawn at 4 pixels a cell.

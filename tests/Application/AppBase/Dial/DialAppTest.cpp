@@ -157,25 +157,15 @@ TEST(DialApp, ADispatchBeforeTheModuleExistsIsReportedAndAnswersOne) {
 TEST(DialApp, EndNotificationsEndTheDiallerUnlessASubApplicationCloses) {
   EXPECT_EQ(KN_STOP_IDLE, DialRig([] {
               Open();
-              auto notify = [](UINT16 type) {
-                WmEvent ev;
-                std::memset(&ev, 0, sizeof ev);
-                ev.notify.type = EV_NOTIFY;
-                ev.notify.hDestEventHandler = WmGetEventHandlerByName(DIAL_EH_NAME);
-                ev.notify.hDestWindow = -1;
-                ev.notify.nType = type;
-                WmSendEvent(&ev);
-                Advance(50);
-              };
-              notify(2);
-              notify(6);
+              NotifyHandler(2);
+              NotifyHandler(6);
               EXPECT_TRUE(Running());
               AmSetAppState(Handler()->GetHandle(), 0);
               AmSetEndNotifyResent(TRUE);
-              notify(4);
+              NotifyHandler(4);
               EXPECT_TRUE(Running());
               AmSetEndNotifyResent(FALSE);
-              notify(5);
+              NotifyHandler(5);
               EXPECT_FALSE(Running());
             }));
 }

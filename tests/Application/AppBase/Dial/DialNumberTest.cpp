@@ -81,22 +81,21 @@ TEST(DialNumber, UpAndDownMoveTheCursorByALineOfTheFont) {
               CDialSvcDialView v;
               v.SetFontDial(__menu__IDM_FONT_QVGA_QWERTY());
               v.SetDialString("0123456789012345678");  // 19 characters, 14 a line
-              v.InputDialKey(EV_KEY_PRESSED, VK_HP_UP);
-              EXPECT_EQ(v.GetCursorPos(), 5);
-              v.InputDialKey(EV_KEY_PRESSED, VK_HP_UP);
-              EXPECT_EQ(v.GetCursorPos(), 0);
-              v.InputDialKey(EV_KEY_PRESSED, VK_HP_DOWN);
-              EXPECT_EQ(v.GetCursorPos(), 14);
-              v.InputDialKey(EV_KEY_PRESSED, VK_HP_DOWN);
-              EXPECT_EQ(v.GetCursorPos(), 19);
-              v.InputDialKey(EV_KEY_LONGPRESSED, VK_HP_LEFT);
-              EXPECT_EQ(v.GetCursorPos(), 0);
-              v.InputDialKey(EV_KEY_PRESSED, VK_HP_LEFT);
-              EXPECT_EQ(v.GetCursorPos(), 0);
-              v.InputDialKey(EV_KEY_LONGPRESSED, VK_HP_DOWN);
-              EXPECT_EQ(v.GetCursorPos(), 19);
-              v.InputDialKey(EV_KEY_PRESSED, VK_HP_RIGHT);
-              EXPECT_EQ(v.GetCursorPos(), 19);
+              struct Step {
+                UINT16 type;
+                UINT16 key;
+                int cursor;
+              };
+              const Step steps[] = {
+                  {EV_KEY_PRESSED, VK_HP_UP, 5},        {EV_KEY_PRESSED, VK_HP_UP, 0},
+                  {EV_KEY_PRESSED, VK_HP_DOWN, 14},     {EV_KEY_PRESSED, VK_HP_DOWN, 19},
+                  {EV_KEY_LONGPRESSED, VK_HP_LEFT, 0},  {EV_KEY_PRESSED, VK_HP_LEFT, 0},
+                  {EV_KEY_LONGPRESSED, VK_HP_DOWN, 19}, {EV_KEY_PRESSED, VK_HP_RIGHT, 19},
+              };
+              for (const Step& st : steps) {
+                v.InputDialKey(st.type, st.key);
+                EXPECT_EQ(v.GetCursorPos(), st.cursor) << st.type << " " << st.key;
+              }
             }));
 }
 

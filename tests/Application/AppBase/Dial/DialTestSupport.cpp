@@ -254,18 +254,34 @@ void NotifyMain(UINT16 code, ULONG param1) {
   wstest::AdvanceMs(20);
 }
 
+namespace {
+// Sends the event to the dialler's handler, then 50 virtual ms pass.
+void SendToDialler(WmEvent& ev) {
+  ev.any.hDestEventHandler = WmGetEventHandlerByName(DIAL_EH_NAME);
+  WmSendEvent(&ev);
+  wstest::AdvanceMs(50);
+}
+}  // namespace
+
 void Answer(UINT32 action, int kind, int retCode, void* pParam3) {
   WmEvent ev;
   std::memset(&ev, 0, sizeof ev);
   ev.control.type = EV_RESPONSE;
-  ev.control.hDestEventHandler = WmGetEventHandlerByName(DIAL_EH_NAME);
   ev.control.hDestWindow = -1;
   ev.control.action = action;
   ev.control.param2 = (ULONG)kind;
   ev.control.pParam3 = pParam3;
   ev.control.retCode = retCode;
-  WmSendEvent(&ev);
-  wstest::AdvanceMs(50);
+  SendToDialler(ev);
+}
+
+void NotifyHandler(UINT16 type) {
+  WmEvent ev;
+  std::memset(&ev, 0, sizeof ev);
+  ev.notify.type = EV_NOTIFY;
+  ev.notify.hDestWindow = -1;
+  ev.notify.nType = type;
+  SendToDialler(ev);
 }
 
 CDialEventHandler* Handler() {

@@ -105,6 +105,8 @@ void FingerTap(int x, int y);
 void NotifyMain(UINT16 code, ULONG param1);
 // An answer of another application to the dialler (EV_RESPONSE).
 void Answer(UINT32 action, int kind, int retCode, void* pParam3 = nullptr);
+// A notification of the application manager to the dialler's handler.
+void NotifyHandler(UINT16 type);
 void Advance(UINT32 ms);
 
 // Runs fn as code of the dialler's module (the module manager checks the

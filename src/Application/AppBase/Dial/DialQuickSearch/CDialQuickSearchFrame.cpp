@@ -53,8 +53,7 @@ BOOL CDialQuickSearchFrame::__CheckStrLength(const char* pszDigits) {
 
 void CDialQuickSearchFrame::DestroyQuickSearch() {
   if (m_pUi == nullptr) return;
-  m_pUi->ClearPopupArea();
-  m_pUi->DestroyTouchQuickSearch();
+  m_pUi->ClosePopup();
 }
 
 BOOL CDialQuickSearchFrame::ShowPopup() {

@@ -291,6 +291,18 @@ void CDialSvcQuickSearchUiTouch::ClearPopupArea() {
   WmShowGC(m_hQuickSearchGc);
 }
 
+void CDialSvcQuickSearchUiTouch::ClosePopup() {
+  ClearPopupArea();
+  DestroyTouchQuickSearch();
+}
+
+void CDialSvcQuickSearchUiTouch::ChooseAndClose(int row) {
+  m_iCurrentListItem = row;
+  OnTouchCommand();
+  ClosePopup();
+  RedrawParent();
+}
+
 void CDialSvcQuickSearchUiTouch::RedrawParent() {
   if (!dialwm::IsWindowValid(m_hWinParent)) return;
   dialwm::DrawWindow(m_hWinParent, TRUE);
@@ -316,10 +328,7 @@ void CDialSvcQuickSearchUiTouch::CloseTimerCallback(HTimer, ULONG param) {
 
 void CDialSvcQuickSearchUiTouch::OnCloseTimer() {
   if (!dialwm::IsWindowValid(m_hWinQuickSearchList)) return;
-  ClearPopupArea();
-  const int parent = m_hWinParent;
-  DestroyTouchQuickSearch();
-  m_hWinParent = parent;
+  ClosePopup();
   RedrawParent();
 }
 
@@ -348,12 +357,7 @@ BOOL CDialSvcQuickSearchUiTouch::OnWinHide(WmEvent* pEvent) {
 
 BOOL CDialSvcQuickSearchUiTouch::OnWinKeyPressed(WmEvent* pEvent) {
   const UINT16 key = pEvent->key.keyCode;
-  if (key == VK_HP_CLEAR) {
-    ClearPopupArea();
-    const int parent = m_hWinParent;
-    DestroyTouchQuickSearch();
-    m_hWinParent = parent;
-  }
+  if (key == VK_HP_CLEAR) ClosePopup();
   if (key == VK_HP_CLEAR || key == VK_HP_UP) {
     FocusDiallerMain();
     RedrawParent();
@@ -367,13 +371,7 @@ BOOL CDialSvcQuickSearchUiTouch::OnWinTouchPressed(WmEvent* pEvent) {
       pEvent->touch.hDestWindow == m_hWinList && dialwm::GetWindowRect(m_hWinList, &list);
   const int x = (INT16)pEvent->touch.rectX;
   if (inList && x > 0 && x < list.w - kTouchRightMargin) {
-    m_iCurrentListItem = WsGetComboBoxCurSelItemIndex(m_hWinList);
-    OnTouchCommand();
-    ClearPopupArea();
-    const int parent = m_hWinParent;
-    DestroyTouchQuickSearch();
-    m_hWinParent = parent;
-    RedrawParent();
+    ChooseAndClose(WsGetComboBoxCurSelItemIndex(m_hWinList));
     return FALSE;
   }
   return dialwm::CallNextTouchPressedHandler(GetStateRecord(), pEvent);
@@ -395,13 +393,7 @@ BOOL CDialSvcQuickSearchUiTouch::OnWinTouchOther(WmEvent* pEvent) {
 BOOL CDialSvcQuickSearchUiTouch::OnWinNotify(WmEvent* pEvent) {
   switch (pEvent->notify.nType) {
     case COMBOBOX_NOTIFY_ITEM_SELECTED: {
-      m_iCurrentListItem = m_hWinList != -1 ? WsGetComboBoxCurSelItemIndex(m_hWinList) : 0;
-      OnTouchCommand();
-      ClearPopupArea();
-      const int parent = m_hWinParent;
-      DestroyTouchQuickSearch();
-      m_hWinParent = parent;
-      RedrawParent();
+      ChooseAndClose(m_hWinList != -1 ? WsGetComboBoxCurSelItemIndex(m_hWinList) : 0);
       return TRUE;
     }
     case COMBOBOX_NOTIFY_DROPDOWN:

@@ -94,6 +94,8 @@ class CDialSvcQuickSearchUiTouch : public CMWindowEventController, public CDialS
   void DestroyTouchQuickSearch();
   // Clears and shows the popup's area of the parent (what lies under it).
   void ClearPopupArea();
+  // Clears the popup's area and closes the popup (the parent stays known).
+  void ClosePopup();
   void SetResultCallback(DialQuickSearchResultCallback callback, void* pUserValue) {
     m_pfnResult = callback;
     m_pResultUser = pUserValue;
@@ -123,6 +125,9 @@ class CDialSvcQuickSearchUiTouch : public CMWindowEventController, public CDialS
   void StopCloseTimer();
   void __SetTitle();
   void MakeSubGC();
+  // The row's number to the result callback, the popup closed, the parent
+  // drawn again.
+  void ChooseAndClose(int row);
   void RedrawParent();
   // Gives the focus back to the topmost main window when it is the
   // dialler's.

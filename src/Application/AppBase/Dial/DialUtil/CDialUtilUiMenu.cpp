@@ -78,6 +78,39 @@ int CDialUtilUiMenuBase::PositionOf(int hMenu, int command) const {
   return WsGetMenuBoxPositionByCommand(hMenu, command);
 }
 
+BOOL CDialUtilUiMenuBase::CreateMenu(const char* szWho, MenuItem* pItems, WsMenuBoxAlign align,
+                                     const char* pszDigits) {
+  if (dialwm::IsWindowValid(m_hWinMenu)) {
+    SysDebugPrintf(DIAL_DBG, "%s::CreateMenuBox: the menu is open\n", szWho);
+    return FALSE;
+  }
+  const HWIN hParent = Open(pszDigits);
+  if (hParent == -1) return FALSE;
+  m_hWinMenu = WsCreateMenuBox(hParent, kLevel1, pItems, align, GetEventMap());
+  if (m_hWinMenu == -1) return FALSE;
+  BindWindow(m_hWinMenu);
+  return TRUE;
+}
+
+void CDialUtilUiMenuBase::ShowMenu() {
+  dialwm::SetFocusWindow(m_hWinMenu);
+  WsShowMenuBox(m_hWinMenu);
+}
+
+void CDialUtilUiMenuBase::CreateSubMenu(MenuItem* pItems, WsMenuBoxAlign align, int selected) {
+  const HWIN hParent = TopmostMain();
+  if (hParent == -1) return;
+  m_hWinSubMenu = WsCreateMenuBox(hParent, kLevel2, pItems, align, GetEventMap());
+  if (m_hWinSubMenu == -1) return;
+  BindWindow(m_hWinSubMenu);
+  WsLinkMenuBoxSecondaryMenuBox(m_hWinMenu, PositionOf(m_hWinMenu, DIAL_CMD_SAVE_CONTACT),
+                                m_hWinSubMenu);
+  if (selected >= 0) WsSelectMenuBoxItem(m_hWinSubMenu, selected);
+  dialwm::SetFocusWindow(m_hWinSubMenu);
+  dialwm::DrawWindow(m_hWinSubMenu, TRUE);
+  WsShowMenuBox(m_hWinSubMenu);
+}
+
 void CDialUtilUiMenuBase::RunCommand(int command) {
   if (command == DIAL_CMD_SAVE_CONTACT) {
     OnSaveCommand();
@@ -158,16 +191,9 @@ void CDialUtilUiMenuNormal::Destroy() {
 }
 
 void CDialUtilUiMenuNormal::Create(const char* pszDigits) {
-  if (dialwm::IsWindowValid(m_hWinMenu)) {
-    SysDebugPrintf(DIAL_DBG, "CDialUtilUiMenuNormal::CreateMenuBox: the menu is open\n");
+  if (!CreateMenu("CDialUtilUiMenuNormal", __menu__IDM_DIAL_OPTION_MENU_MAIN(), MENUBOX_ALIGN_LEFT,
+                  pszDigits))
     return;
-  }
-  const HWIN hParent = Open(pszDigits);
-  if (hParent == -1) return;
-  m_hWinMenu = WsCreateMenuBox(hParent, kLevel1, __menu__IDM_DIAL_OPTION_MENU_MAIN(),
-                               MENUBOX_ALIGN_LEFT, GetEventMap());
-  if (m_hWinMenu == -1) return;
-  BindWindow(m_hWinMenu);
   const BOOL bDigits = m_szDigits[0] != '\0';
   const int removed[] = {DIAL_CMD_VOICE_CALL, DIAL_CMD_VIDEO_CALL, DIAL_CMD_SAVE_CONTACT,
                          DIAL_CMD_MESSAGE};
@@ -185,8 +211,7 @@ void CDialUtilUiMenuNormal::Create(const char* pszDigits) {
                            DIAL_CMD_SAVE_CONTACT);
   }
   WsSetMenuBoxDisabledItemState(m_hWinMenu, TRUE);
-  dialwm::SetFocusWindow(m_hWinMenu);
-  WsShowMenuBox(m_hWinMenu);
+  ShowMenu();
 }
 
 void CDialUtilUiMenuNormal::OnSaveCommand() {
@@ -211,18 +236,8 @@ void CDialUtilUiMenuNormal::OnSaveCommand() {
                                                   (status & CT_STATUS_KIND0_CHOICE) ? 0 : 1);
     return;
   }
-  const HWIN hParent = TopmostMain();
-  if (hParent == -1) return;
-  m_hWinSubMenu = WsCreateMenuBox(hParent, kLevel2, __menu__IDM_DIAL_OPTION_MENU_SUB_CT_SAVE(),
-                                  MENUBOX_ALIGN_LEFT, GetEventMap());
-  if (m_hWinSubMenu == -1) return;
-  BindWindow(m_hWinSubMenu);
-  WsLinkMenuBoxSecondaryMenuBox(m_hWinMenu, PositionOf(m_hWinMenu, DIAL_CMD_SAVE_CONTACT),
-                                m_hWinSubMenu);
-  WsSelectMenuBoxItem(m_hWinSubMenu, NvGetInt(kSaveLocationItem) != 0 ? 1 : 0);
-  dialwm::SetFocusWindow(m_hWinSubMenu);
-  dialwm::DrawWindow(m_hWinSubMenu, TRUE);
-  WsShowMenuBox(m_hWinSubMenu);
+  CreateSubMenu(__menu__IDM_DIAL_OPTION_MENU_SUB_CT_SAVE(), MENUBOX_ALIGN_LEFT,
+                NvGetInt(kSaveLocationItem) != 0 ? 1 : 0);
 }
 
 // ---- The touch soft keys' menu
@@ -243,16 +258,9 @@ void CDialUtilUiMenuTouch::Destroy() {
 }
 
 void CDialUtilUiMenuTouch::Create(const char* pszDigits) {
-  if (dialwm::IsWindowValid(m_hWinMenu)) {
-    SysDebugPrintf(DIAL_DBG, "CDialUtilUiMenuTouch::CreateMenuBox: the menu is open\n");
+  if (!CreateMenu("CDialUtilUiMenuTouch", __menu__IDM_DIAL_OPTION_MENU_MAIN_TOUCH(),
+                  MENUBOX_ALIGN_RIGHT, pszDigits))
     return;
-  }
-  const HWIN hParent = Open(pszDigits);
-  if (hParent == -1) return;
-  m_hWinMenu = WsCreateMenuBox(hParent, kLevel1, __menu__IDM_DIAL_OPTION_MENU_MAIN_TOUCH(),
-                               MENUBOX_ALIGN_RIGHT, GetEventMap());
-  if (m_hWinMenu == -1) return;
-  BindWindow(m_hWinMenu);
   WsCascadeMenuBoxItem(m_hWinMenu, PositionOf(m_hWinMenu, DIAL_CMD_SAVE_CONTACT), TRUE);
   const BOOL bDigits = m_szDigits[0] != '\0';
   const int disabled[] = {DIAL_CMD_VOICE_CALL, DIAL_CMD_VIDEO_CALL, DIAL_CMD_SAVE_CONTACT};
@@ -260,8 +268,7 @@ void CDialUtilUiMenuTouch::Create(const char* pszDigits) {
     if (bDigits && command != DIAL_CMD_VIDEO_CALL) continue;
     WsEnableMenuBoxItem(m_hWinMenu, PositionOf(m_hWinMenu, command), FALSE);
   }
-  dialwm::SetFocusWindow(m_hWinMenu);
-  WsShowMenuBox(m_hWinMenu);
+  ShowMenu();
 }
 
 void CDialUtilUiMenuTouch::OnSaveCommand() {
@@ -269,18 +276,7 @@ void CDialUtilUiMenuTouch::OnSaveCommand() {
     SysDebugPrintf(DIAL_DBG, "CDialUtilUiMenuTouch: the save menu is open\n");
     return;
   }
-  const HWIN hParent = TopmostMain();
-  if (hParent == -1) return;
-  m_hWinSubMenu =
-      WsCreateMenuBox(hParent, kLevel2, __menu__IDM_DIAL_OPTION_MENU_SUB_CT_SAVE_BY_MEMORY(),
-                      MENUBOX_ALIGN_RIGHT, GetEventMap());
-  if (m_hWinSubMenu == -1) return;
-  BindWindow(m_hWinSubMenu);
-  WsLinkMenuBoxSecondaryMenuBox(m_hWinMenu, PositionOf(m_hWinMenu, DIAL_CMD_SAVE_CONTACT),
-                                m_hWinSubMenu);
-  dialwm::SetFocusWindow(m_hWinSubMenu);
-  dialwm::DrawWindow(m_hWinSubMenu, TRUE);
-  WsShowMenuBox(m_hWinSubMenu);
+  CreateSubMenu(__menu__IDM_DIAL_OPTION_MENU_SUB_CT_SAVE_BY_MEMORY(), MENUBOX_ALIGN_RIGHT, -1);
 }
 
 // ---- The storage menu
@@ -291,20 +287,10 @@ CDialUtilUiOptionCT::CDialUtilUiOptionCT() { MapEvent(EV_NOTIFY, &CDialUtilUiOpt
 void CDialUtilUiOptionCT::CreateMenuBox(const char* pszDigits) {
   if (s_pInstance == nullptr) s_pInstance = new CDialUtilUiOptionCT();
   if (s_pInstance == nullptr) return;
-  CDialUtilUiOptionCT* m = s_pInstance;
-  if (dialwm::IsWindowValid(m->m_hWinMenu)) {
-    SysDebugPrintf(DIAL_DBG, "CDialUtilUiOptionCT::CreateMenuBox: the menu is open\n");
-    return;
-  }
-  const HWIN hParent = m->Open(pszDigits);
-  if (hParent == -1) return;
-  m->m_hWinMenu =
-      WsCreateMenuBox(hParent, kLevel1, __menu__IDM_DIAL_OPTION_MENU_SUB_CT_SAVE_BY_MEMORY(),
-                      MENUBOX_ALIGN_RIGHT, m->GetEventMap());
-  if (m->m_hWinMenu == -1) return;
-  m->BindWindow(m->m_hWinMenu);
-  dialwm::SetFocusWindow(m->m_hWinMenu);
-  WsShowMenuBox(m->m_hWinMenu);
+  if (s_pInstance->CreateMenu("CDialUtilUiOptionCT",
+                              __menu__IDM_DIAL_OPTION_MENU_SUB_CT_SAVE_BY_MEMORY(),
+                              MENUBOX_ALIGN_RIGHT, pszDigits))
+    s_pInstance->ShowMenu();
 }
 
 void CDialUtilUiOptionCT::Destroy() {

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "DialDefs.h"
+#include "WsMenuBoxCIF.h"
 #include "appfw/CMUi.h"
 
 // Menu commands (the resource menus' commands).
@@ -50,6 +51,15 @@ class CDialUtilUiMenuBase : public CMWindowEventController {
   int Open(const char* pszDigits);
   // Position of a command in the menu; -1 when it has none.
   int PositionOf(int hMenu, int command) const;
+  // The first-level menu of the items over the topmost main window, bound
+  // to this controller, the digits copied; FALSE when it is open (logged
+  // with szWho), without a main window or when the widget refuses.
+  BOOL CreateMenu(const char* szWho, MenuItem* pItems, WsMenuBoxAlign align, const char* pszDigits);
+  // Focuses and shows the first-level menu.
+  void ShowMenu();
+  // The save item's secondary menu of the items, its row `selected` chosen
+  // (-1: the widget's first), focused, drawn and shown.
+  void CreateSubMenu(MenuItem* pItems, WsMenuBoxAlign align, int selected);
   // Runs a chosen command; the save command is the caller's own.
   void RunCommand(int command);
   BOOL OnMenuNotify(WmEvent* pEvent);
