@@ -109,12 +109,6 @@ BOOL TapiMakeAndSendNetworkEvent(TapiNetworkContext* pContext, UINT32 eventType)
                 static_cast<unsigned>(eventType));
 }
 
-BOOL TapiGetNetworkInfo(TapiNetworkInfo* pNetworkInfo) {
-  if (pNetworkInfo == nullptr) return FALSE;
-  *pNetworkInfo = __TapiGetCurrentNetworkContext()->networkInfo;
-  return TRUE;
-}
-
 BOOL TapiGetNetworkCode(const TapiNetworkInfo* pNetworkInfo, UINT16* pMcc, UINT16* pMnc) {
   if (pNetworkInfo == nullptr || pMcc == nullptr || pMnc == nullptr) return FALSE;
   if (pNetworkInfo->serviceLevel == TAPI_SERVICE_LEVEL_NONE ||

@@ -138,12 +138,9 @@ BOOL TapiGetNetworkInfo(TapiNetworkInfo* pNetworkInfo);
 // Fills the service's offline mode; FALSE when it cannot.
 BOOL TapiGetOfflineMode(TapiOfflineMode* pMode);
 TapiNetworkContext* __TapiGetCurrentNetworkContext();
-// The applications' queries of the current network: a copy of the
-// registration state, and the country and network codes of a network
-// record (decimal, from its systemId). FALSE for a null argument, and for
-// the codes while the record has no service (TAPI_SERVICE_LEVEL_NONE or
-// NO).
-BOOL TapiGetNetworkInfo(TapiNetworkInfo* pNetworkInfo);
+// The country and network codes of a network record (decimal, from its
+// systemId). FALSE for a null argument, and while the record has no
+// service (TAPI_SERVICE_LEVEL_NONE or NO).
 BOOL TapiGetNetworkCode(const TapiNetworkInfo* pNetworkInfo, UINT16* pMcc, UINT16* pMnc);
 // Raises a network event of the current network context.
 BOOL TapiMakeAndSendNetworkEvent(TapiNetworkContext* pContext, UINT32 eventType);
