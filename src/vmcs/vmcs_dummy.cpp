@@ -29,8 +29,9 @@ constexpr int kFireStrip = 16;  // pixels a side of one fire step
   X(hostreq_writemem_async)                                                                        \
   X(hostreq_readmem_3d_async)                                                                      \
   X(hostreq_sync)                                                                                  \
-  X(hostreq_notify) X(msgfifo_read) X(msgfifo_write_no_flush) X(msgfifo_cmd_reply) X(              \
-      msgfifo_set_xid) X(msgfifo_hisr_disable) X(msgfifo_start_service) X(msgfifo_hisr_callback)   \
+  X(hostreq_notify)                                                                                \
+  X(msgfifo_read) X(msgfifo_write_no_flush) X(msgfifo_cmd_reply) X(msgfifo_set_xid) X(             \
+      msgfifo_hisr_disable) X(msgfifo_start_service) X(msgfifo_hisr_callback)                      \
       X(msgfifo_cmd_execute) X(vclib_init) X(vclib_timer_init) X(vclib_timer_cancel) X(            \
           vclib_timer_reset) X(vclib_checksum) X(vclib_save_vrf) X(vclib_restore_vrf)              \
           X(vclib_release_VRF) X(vclib_obtain_VRF) X(vclib_check_VRF) X(                           \
@@ -62,16 +63,16 @@ VMCS_NOOP_LIST(VMCS_NOOP_)
 #undef VMCS_NOOP_
 
 // Entry points that answer 0.
-#define VMCS_ZERO_LIST(X)                                                            \
-  X(filesys_register)                                                                \
-  X(filesys_deregister)                                                              \
-  X(filesys_diskchange_register)                                                     \
-  X(filesys_chdir)                                                                   \
-  X(filesys_errno)                                                                   \
-  X(filesys_remove)                                                                  \
-  X(filesys_inuse_register) X(msgfifo_read_bytes_available) X(vclib_convert_yuv2rgb) \
-      X(vclib_convert_yuv2rgb_identity) X(vclib_convert_yuv2rgb_rotated)             \
-          X(vclib_convert_yuv2rgb_rotflip) X(vclib_textwrite)
+#define VMCS_ZERO_LIST(X)                                                                    \
+  X(filesys_register)                                                                        \
+  X(filesys_deregister)                                                                      \
+  X(filesys_diskchange_register)                                                             \
+  X(filesys_chdir)                                                                           \
+  X(filesys_errno)                                                                           \
+  X(filesys_remove)                                                                          \
+  X(filesys_inuse_register)                                                                  \
+  X(msgfifo_read_bytes_available) X(vclib_convert_yuv2rgb) X(vclib_convert_yuv2rgb_identity) \
+      X(vclib_convert_yuv2rgb_rotated) X(vclib_convert_yuv2rgb_rotflip) X(vclib_textwrite)
 #define VMCS_ZERO_(name) \
   int name(...) { return 0; }
 VMCS_ZERO_LIST(VMCS_ZERO_)

@@ -167,11 +167,11 @@ BOOL OemOsWaitEvent(HMsgQueue hQueue, ULONG timeout, HTask hCurTask, BOOL bSem) 
       return FALSE;
     case KN_NOT_PRESENT: {
       ASSERT(timeout == 0);
+      // A message can be queued between the poll and this check: an
+      // interrupt routine that posts runs at the poll's return. It is taken
+      // as arrived now, not reported as a lost signal.
+      if (pQ->pMBFirst != nullptr) return TRUE;
       __OsSetError(OSAL_ERR_NO_MESSAGE);
-      if (pQ->pMBFirst != nullptr) {
-        REQUIRE_TEXT(FALSE, "pSelf->osMsgQueueTable[hQueue].pMBFirst == NULL");
-        return TRUE;
-      }
       return FALSE;
     }
     default:
@@ -276,6 +276,11 @@ BOOL __OsPutMessage(HMsgQueue hQueue, const OsMessage* pMsg, BOOL bUrgent) {
       pQ->pMBLast = pMB;
     }
     count = ++pQ->msgCount;
+    // The tasks waiting on the queue are signalled in the same step that
+    // links the message: a sender that loses the processor right after this
+    // (its debug line may wait for the debug file) must not leave a waiting
+    // receiver to find a queued message without its signal.
+    OemOsSetEvent(hQueue);
   }
   HTask hCur = OsGetCurrentTask();
   if (bUrgent) {
@@ -294,13 +299,6 @@ static BOOL OsSend(HTask hTask, const OsMessage* pMsg, BOOL bUrgent) {
   if (!REQUIRE(__OsVerifyTask(hTask) && pMsg != NULL)) return FALSE;
   HMsgQueue hQueue = osAL.osTaskTable[hTask].hMsgQueue;
   if (!__OsPutMessage(hQueue, pMsg, bUrgent)) return FALSE;
-  if (osAL.osMsgQueueTable[hQueue].msgCount > 0) {
-    OemOsSetEvent(hQueue);
-  } else {
-    SysDebugPrintf(OS_DBG_QUEUE, bUrgent
-                                     ? "OsSendUrgentMessage: tried to send event without message\n"
-                                     : "OsSendMessage: tried to send event without message\n");
-  }
   HTask hCur = OsGetCurrentTask();
   if (bUrgent) {
     SysDebugPrintf(OS_DBG_QUEUE,

@@ -14,11 +14,6 @@
 namespace netenv {
 
 void PrepareNetRun() {
-  // The OS layer's queue poll reports a message that a higher-priority
-  // task has queued but not yet signalled (a race of the message queues,
-  // seen when the OEM message task posts a socket's events while the main
-  // task polls its queue); the message is received all the same.
-  capture::ExpectReports(ASSERTION_REQUIRE, "pMBFirst == NULL");
   // Peers on the host may be slow on a loaded machine: a socket holds the
   // virtual clock for half a second of quiet before time moves on.
   tcpip::SetQuietPeriod(500);

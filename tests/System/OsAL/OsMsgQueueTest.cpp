@@ -2,7 +2,9 @@
 // the shared pool of 500 boxes, receive time-outs in virtual time, waiting
 // for a chosen message, peeks, removal, queue deletion, the message signal
 // after a queue drains, and task signals.
+#include "OsALInternal.h"
 #include "OsTestEnv.h"
+#include "SysTestHooks.h"
 
 namespace {
 
@@ -99,6 +101,44 @@ int AcceptType7(const BYTE* p) {
   UINT16 t;
   memcpy(&t, p, sizeof(t));
   return t == 7 ? 1 : 0;
+}
+
+// A receiver that is already waiting when a message is queued finds it
+// signalled, even when the sender loses the processor between queueing the
+// message and returning: here each one's debug line makes it sleep (as a
+// debug line waiting for the debug file would), the receiver inside its
+// zero-timeout poll and the sender inside its send.
+HTask gPoller;
+BOOL gPolled;
+UINT32 gPolledValue;
+
+void SleepInsideQueueCalls(const SysDebugLineInfo* info) {
+  if (std::strncmp(info->message, "OemOsWaitEvent: Before wait", 27) == 0 &&
+      OsGetCurrentTask() == gPoller)
+    OsSleep(5);
+  else if (std::strncmp(info->message, "__OsPutMessage", 14) == 0)
+    OsSleep(20);
+}
+
+void PollerEntry(DWORD) {
+  OsMessage m;
+  gPolled = OsReceiveMessage(0, &m, nullptr);
+  if (gPolled) gPolledValue = MsgValue(m);
+}
+
+TEST(OsMsgQueue, MessageQueuedWhileTheReceiverPollsIsFoundSignalled) {
+  RunOs([] {
+    _SysSetDebugLevel(SYS_DEBUG_LEVEL_MIDDLE);
+    gSysDebugConfig.diagnoseInfo[OS_DBG_QUEUE & 0x3FF].debugCases = -1;
+    _SysSetDebugLineObserver(SleepInsideQueueCalls);
+    gPoller = OsCreateTask("Poller", 10040, nullptr, 0, PollerEntry, 1, 0);
+    OsStartTask(gPoller);  // runs into its poll and sleeps there
+    OsMessage m = MakeMsg(1, 77);
+    EXPECT_TRUE(OsSendMessage(gPoller, &m));  // sleeps inside; the poll ends meanwhile
+    _SysSetDebugLineObserver(nullptr);
+    EXPECT_TRUE(gPolled);
+    EXPECT_EQ(gPolledValue, 77u);
+  });
 }
 
 TEST(OsMsgQueue, WaitMessageTakesFirstAcceptedAndKeepsOthersInOrder) {
