@@ -11,8 +11,10 @@
 // smaller ones leave the default frames).
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -455,13 +457,15 @@ TEST_F(AniTask, FlashMoviesGoToTheFlashPlayer) {
 namespace {
 Bytes PngFile(const std::vector<uint16_t>& px, int w, int h) {
   std::vector<uint8_t> rgb = PanelRgb565ToRgb888(px.data(), w, h, w);
-  const std::string tmp = ::testing::TempDir() + "/theme.png";
+  // Cases of this binary run side by side in processes of their own: each writes a file of its own.
+  const std::string tmp = ::testing::TempDir() + "/theme_" + std::to_string(::getpid()) + ".png";
   EXPECT_TRUE(PanelWritePngFile(tmp, rgb.data(), w, h));
   Bytes png;
   FILE* f = std::fopen(tmp.c_str(), "rb");
   if (f == nullptr) return png;
   for (int c; (c = std::fgetc(f)) != EOF;) png.push_back(uint8_t(c));
   std::fclose(f);
+  std::remove(tmp.c_str());
   return png;
 }
 }  // namespace
