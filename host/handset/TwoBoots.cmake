@@ -4,11 +4,15 @@
 # The first run of a fresh board takes the factory file-system path: it must
 # end in a reset (exit code 3) after "Please Restart Now". The second run
 # must boot the normal path: the entry points, the platform tasks, the main
-# task's start order up to the main loop, the scripted power-off with the
+# task's start order up to the main loop (with the devices, the network and
+# media-transfer services and the contacts, organizer and unified-log
+# services), the scripted power-off with the
 # components deleted in their order, and exit 0. Then the main FAT volume is
 # exported from the board's NAND image through our own translation layers:
-# fsck.fat must find it clean and mdir must list exactly the default folder
-# tree (plus the concrete-write log's folder) and the NV item files.
+# fsck.fat must find it clean, mdir must list exactly the default folder
+# tree (plus the concrete-write log's folder and the HTTP client's cookie
+# folder), the NV item files and the phone database, whose tables sqlite3
+# lists: the contacts' and the unified log's beside the version record.
 #
 # Usage: cmake -DHANDSET=<program> -DNANDTOOL=<program> -DBOARD=<dir> -P TwoBoots.cmake
 file(REMOVE_RECURSE ${BOARD})
@@ -23,6 +27,8 @@ set(normal_boot
   "OrvelTask: AnsiC created."
   "OrvelTask: SysBase created."
   "OrvelTask: OSAL created."
+  "OrvelTask: Uart created."
+  "OrvelTask: USB created."
   "OrvelTask: DiagMgr created."
   "OrvelTask: EventMgr created."
   "OemBmPreInitOrvelTask: normal path."
@@ -38,8 +44,24 @@ set(normal_boot
   "OrvelTask: debug configuration checked."
   "OrvelTask: Utility created."
   "OrvelTask: debug configuration read."
+  "OrvelTask: DB2 schema checked."
+  "OrvelTask: Db2Mgr created."
+  "OrvelTask: Wm created."
+  "OrvelTask: Sound created."
   "OrvelTask: WDOG created."
+  "OrvelTask: SIM created."
   "OrvelTask: SList created."
+  "OrvelTask: ConnMgr created."
+  "OrvelTask: ProtoMgr created."
+  "OrvelTask: Socket created."
+  "OrvelTask: HTTP created."
+  "OrvelTask: WAP created."
+  "OrvelTask: MTP created."
+  "OrvelTask: UMS created."
+  "OrvelTask: CtSvc created."
+  "OrvelTask: DB updated."
+  "OrvelTask: OrgSvc created."
+  "OrvelTask: UlogSvc created."
   "OrvelTask: BootMgr created."
   "OrvelTask: BootMgr started."
   "OrvelTask: WmMainLoop."
@@ -137,6 +159,7 @@ set(expected_folders
   "/User/Br"
   "/User/Ct"
   "/User/Dvb"
+  "/User/HttpCookie"
   "/User/Mp"
   "/User/Msg"
   "/User/Msg/Draft"
@@ -171,9 +194,38 @@ list(SORT expected_folders)
 if(NOT folders STREQUAL expected_folders)
   message(FATAL_ERROR "folders of the main volume:\n${folders}\nexpected:\n${expected_folders}")
 endif()
-foreach(file "::/NV/nv_system_0.cfg" "::/NV/nv_system_1.cfg" "::/DefaultContentsSize.ini")
+foreach(file "::/NV/nv_system_0.cfg" "::/NV/nv_system_1.cfg" "::/DefaultContentsSize.ini"
+             "::/DB2/phonedb_data")
   string(FIND "${listing}" "${file}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "${file} missing from the main volume\n${listing}")
   endif()
 endforeach()
+
+# The phone database the first normal boot built, copied out of the volume
+# and judged by sqlite3: sound, and holding the tables of the services the
+# start-up created (the version and full-text tables aside).
+find_program(MCOPY mcopy)
+find_program(SQLITE3 sqlite3)
+if(NOT MCOPY OR NOT SQLITE3)
+  message(FATAL_ERROR "mcopy and sqlite3 are needed (tools/deps.sh installs them)")
+endif()
+set(phonedb ${BOARD}/phonedb_data)
+execute_process(COMMAND ${MCOPY} -o -i ${image} ::/DB2/phonedb_data ${phonedb}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "mcopy of the phone database: ${rc}\n${out}")
+endif()
+execute_process(COMMAND ${SQLITE3} ${phonedb} "PRAGMA integrity_check;"
+                "select name from sqlite_master where type = 'table' and name not like 'sys%' order by name;"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE tables ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "sqlite3 on the phone database: ${rc}\n${err}")
+endif()
+string(REPLACE "\n" ";" tables "${tables}")
+list(REMOVE_ITEM tables "")
+set(expected_tables ok UlogDistinctDbTable UlogDuplDbTable contact fdn_contact groups idx_contact
+    idx_groups phoneline speeddial)
+if(NOT tables STREQUAL expected_tables)
+  message(FATAL_ERROR "tables of the phone database:\n${tables}\nexpected:\n${expected_tables}")
+endif()

@@ -358,7 +358,7 @@ BOOL __CtAppSetAnnivInfo(const CtRecord* r, CtAnnivInfo* info) {
     CtCopy(info->szName, sizeof info->szName, r->szLFDisplayName);
   info->date = r->birthInfo;
   BOOL linked = FALSE;
-  return OrgIsAnnivRecordLinkedWithContact(r->index, &info->annivIndex, &linked) != 0;
+  return CtOrgIsAnnivRecordLinkedWithContact(r->index, &info->annivIndex, &linked) != 0;
 }
 
 BOOL CtRegisterAnnivCallback(CtAnnivCallback callback) {

@@ -2,11 +2,13 @@
 // neighbours' table and the flat functions that go through it with the
 // answers of a missing service.
 //
-// Relies on the system base and the graphics core (bitmap release).
+// Relies on the system base, the organizer (anniversary links) and the
+// graphics core (bitmap release).
 #include "CtSvcPorts.h"
 
 #include <cstring>
 
+#include "OrgRecord.h"
 #include "graphics/WmGrpCore.h"
 
 namespace {
@@ -27,12 +29,10 @@ void CtSvcSetNeighbourOps(const CtSvcNeighbourOps* ops) {
 BOOL BluetoothSetDeviceConfig(int device, int option, int value) {
   return gNb.BluetoothSetDeviceConfig ? gNb.BluetoothSetDeviceConfig(device, option, value) : FALSE;
 }
-BOOL OrgIsAnnivRecordLinkedWithContact(int contactIndex, int* annivIndex, BOOL* linked) {
+BOOL CtOrgIsAnnivRecordLinkedWithContact(int contactIndex, int* annivIndex, BOOL* linked) {
   if (gNb.OrgIsAnnivRecordLinkedWithContact)
     return gNb.OrgIsAnnivRecordLinkedWithContact(contactIndex, annivIndex, linked);
-  if (annivIndex != nullptr) *annivIndex = -1;
-  if (linked != nullptr) *linked = FALSE;
-  return FALSE;
+  return OrgIsAnnivRecordLinkedWithContact(contactIndex, annivIndex, linked);
 }
 int _smlTaskGetIsSyncTaskInit() {
   return gNb.smlTaskGetIsSyncTaskInit ? gNb.smlTaskGetIsSyncTaskInit() : 0;

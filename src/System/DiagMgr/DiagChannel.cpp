@@ -105,9 +105,10 @@ void __DiagExecuteCommand(int kind, int command, char** pszBody, int tokenCount)
     case DIAG_KIND_PROTOCOL:
       if (command == DIAG_PROTOCOL_NETWORK) {
         BOOL bUp = tokenCount >= 1 && std::strcmp(pszBody[0], "1") == 0;
-        SendProtoEvent(bUp ? PROTO_BEARER_STARTED : PROTO_BEARER_STOPPED, 0);
+        SendProtoEvent(bUp ? DIAG_PROTO_BEARER_STARTED : DIAG_PROTO_BEARER_STOPPED, 0);
       } else if (command == DIAG_PROTOCOL_MODEM) {
-        SendProtoEvent(PROTO_MODEM_SERVICE, tokenCount >= 1 ? (UINT32)std::atoi(pszBody[0]) : 0u);
+        SendProtoEvent(DIAG_PROTO_MODEM_SERVICE,
+                       tokenCount >= 1 ? (UINT32)std::atoi(pszBody[0]) : 0u);
       }
       break;
     default:

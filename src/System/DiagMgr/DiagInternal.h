@@ -5,7 +5,7 @@
 
 #include "DiagMgr.h"
 
-// OemUsbWrite(USB_PACKET_COMMCONNECTION, ...) through the port seam; -1
+// OemUsbWrite(DIAG_USB_PACKET_COMMCONNECTION, ...) through the port seam; -1
 // without the device manager.
 int __DiagCommConnectionWrite(const char* pData, UINT32 length);
 // The phone status's battery indication through the port seam.

@@ -60,10 +60,12 @@ constexpr int DIAG_PROTOCOL_MODEM = 701;
 constexpr int DIAG_GSENSOR_ACCELEROMETER = 1301;
 
 // Protocol-manager events the channel simulates (sent to every group's
-// main handler).
-constexpr UINT16 PROTO_BEARER_STARTED = 1026;
-constexpr UINT16 PROTO_BEARER_STOPPED = 1028;
-constexpr UINT16 PROTO_MODEM_SERVICE = 1034;
+// main handler): the protocol manager's PROTO_BEARER_STARTED, ..., under
+// names of their own, so that this header and the protocol manager's go
+// together in one file.
+constexpr UINT16 DIAG_PROTO_BEARER_STARTED = 1026;
+constexpr UINT16 DIAG_PROTO_BEARER_STOPPED = 1028;
+constexpr UINT16 DIAG_PROTO_MODEM_SERVICE = 1034;
 
 // The protocol manager's bearer event record as the channel sends it:
 // `event` repeats the type, `param` carries the command's parameter.
@@ -239,11 +241,13 @@ void __DiagTraceRsrcMgr(SysTraceContext* pContext, UINT32 code, const char* szTr
 void __DiagTraceAppMgr(SysTraceContext* pContext, UINT32 code, const char* szTrace);
 
 // ---- Port layer: the device manager's serial clients ------------------------------------
-constexpr int UART_DEVICE_UART1 = 0;
-constexpr int UART_PACKET_DIAG = 4;
-constexpr int USB_PACKET_DIAG = 4;
-constexpr int USB_PACKET_USER = 5;
-constexpr int USB_PACKET_COMMCONNECTION = 8;
+// The UART's and USB's device and packet numbers, under names of their own
+// (as with the protocol events above).
+constexpr int DIAG_UART_DEVICE_UART1 = 0;
+constexpr int DIAG_UART_PACKET_DIAG = 4;
+constexpr int DIAG_USB_PACKET_DIAG = 4;
+constexpr int DIAG_USB_PACKET_USER = 5;
+constexpr int DIAG_USB_PACKET_COMMCONNECTION = 8;
 
 // Receiver of one packet. The data may be changed by the receiver; the
 // device manager's buffer holds dataLen bytes.

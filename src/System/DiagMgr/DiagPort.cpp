@@ -47,9 +47,9 @@ void _OemDiagUsbCallbackOverFIFO(char* pData, ULONG dataLen) {
 }
 
 BOOL OemDiagInit(DiagPacketReceiver receiver) {
-  hUartClient = UartOpen(UART_DEVICE_UART1, UART_PACKET_DIAG, receiver);
-  hDiagUsbClient = UsbOpen(USB_PACKET_DIAG, _OemDiagUsbCallbackOverFIFO);
-  hDummyUsbClient = UsbOpen(USB_PACKET_USER, _OemDiagUsbCallbackOverFIFO);
+  hUartClient = UartOpen(DIAG_UART_DEVICE_UART1, DIAG_UART_PACKET_DIAG, receiver);
+  hDiagUsbClient = UsbOpen(DIAG_USB_PACKET_DIAG, _OemDiagUsbCallbackOverFIFO);
+  hDummyUsbClient = UsbOpen(DIAG_USB_PACKET_USER, _OemDiagUsbCallbackOverFIFO);
   return TRUE;
 }
 
@@ -89,7 +89,7 @@ int OemDiagCheckpointPrintString(const char* pLine, UINT32 length) {
 
 int __DiagCommConnectionWrite(const char* pData, UINT32 length) {
   if (s_port == nullptr || s_port->oemUsbWrite == nullptr) return -1;
-  return s_port->oemUsbWrite(USB_PACKET_COMMCONNECTION, pData, length);
+  return s_port->oemUsbWrite(DIAG_USB_PACKET_COMMCONNECTION, pData, length);
 }
 
 void __DiagPhsBattLevelChangeInd(int level) {

@@ -5,8 +5,10 @@
 // configuration and engine, re-indexing of never-built indexes, the
 // post-upgrade update).
 //
-// The tables themselves come with the services that own them; until those
-// are in this image the build creates the version record and nothing else.
+// The tables come from the services that own them: the unified log's and
+// the contacts' tables are built here; the browser, messaging, Java and
+// media services are not part of this image, so their steps draw their
+// line and build nothing.
 // A new build is packed into the factory copy "/Debug/FfsDB2/DB2.sys" (a
 // ZIP archive of "/DB2") for the factory file system. While it runs, the
 // power-on animation leaves the screen to it (the database-update-screen
@@ -18,10 +20,12 @@
 // manager's watchdog pause, the start-up's display seam and folder walks.
 #include <cstring>
 
+#include "CtDbApi.h"
 #include "DevPhoneStatus.h"
 #include "DiagMgr.h"
 #include "FileMgr.h"
 #include "StInternal.h"
+#include "UlogSvc.h"
 #include "cmpsvc/CmpSvc.h"
 #include "dbkit/Db2Sql.h"
 #include "sc_default_main.h"
@@ -48,15 +52,23 @@ void FillScreen(UINT16 colour) {
 
 void Draw(int y, const char* text) { _StLcdDrawText(5, y, text, 0); }
 
-// One table-building step of a service: the line on the screen, then
-// commit and checkpoint.
+// One table-building step of a service: the line on the screen, the
+// service's table creation (none for a service not in this image; a FALSE
+// result is an "ASSERTION_CHECK" report with the call's text), then commit
+// and checkpoint.
 struct BuildStep {
   const char* line;
   int y;
+  BOOL (*create)();
+  const char* callText;
 };
 constexpr BuildStep kBuildSteps[] = {
-    {"Creating Br DB..", 50}, {"Creating Ulog DB..", 65}, {"Creating Msg DB..", 80},
-    {"Creating Ct DB..", 95}, {"Creating KJx DB..", 110}, {"Creating Mx & Mp DB..", 125},
+    {"Creating Br DB..", 50, nullptr, nullptr},
+    {"Creating Ulog DB..", 65, UlogCreateDbTable, "UlogCreateDbTable()"},
+    {"Creating Msg DB..", 80, nullptr, nullptr},
+    {"Creating Ct DB..", 95, CtDbTableCreate, "CtDbTableCreate()"},
+    {"Creating KJx DB..", 110, nullptr, nullptr},
+    {"Creating Mx & Mp DB..", 125, nullptr, nullptr},
 };
 
 }  // namespace
@@ -95,6 +107,7 @@ BOOL __OemBmPreInitDbSchema() {
   CHECK_TEXT(Db2Dispatch(DLL_CREATE, 0, 0, nullptr), "Db2Dispatch(DLL_CREATE, 0, 0, NULL)");
   for (const BuildStep& step : kBuildSteps) {
     Draw(step.y, step.line);
+    if (step.create != nullptr) CHECK_TEXT(step.create(), step.callText);
     Db2Commit();
     Db2CheckPoint();
   }

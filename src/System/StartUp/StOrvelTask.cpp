@@ -4,27 +4,45 @@
 // manager's start, the memory-card and charger checks at the end of the
 // start, and the event loop.
 //
-// Components of subsystems not built into this image (event printer,
-// compression, media, device drivers,
-// telephony, network, WAP, media transfer, content and application
-// services, the browser module, the debug relay) have no
-// row: each is added in its place by the change that builds it. The debug
-// configuration file is read once the diagnostic manager can read it.
+// Components of subsystems not built into this image (compression, the
+// media service, the video-call protocol, security and certificates, the
+// window system's extension, the application manager and the paged
+// application services, telephony, push, SSL, the WLAN device, the content,
+// settings and Java services, the browser module and its plug-ins, the
+// debug relay) have no row: each is added in its place by the change that
+// builds it. The debug configuration file is read once the diagnostic
+// manager can read it.
 //
 // Relies on the OS layer (soft timers, tasks, mutexes, sleep), the event
 // manager (progress counter, main loop), the diagnostic manager (watchdog),
-// the utility layer, the boot manager and the host board (charger).
+// the utility layer, the devices (LCD, keypad, sound, SIM, phone status),
+// the network services (serial-link, protocol and socket managers, HTTP,
+// WAP), media transfer and mass storage, the contacts, organizer and
+// unified-log services, the boot manager and the host board (charger).
 #include <cstdio>
 #include <cstring>
 
+#include "ConnMgr.h"
+#include "CtSvc.h"
 #include "DevLCD.h"
+#include "DevPhoneStatus.h"
+#include "DevSound.h"
 #include "DiagMgr.h"
 #include "DllMgr.h"
 #include "EventMgr.h"
+#include "Http.h"
+#include "Mtp.h"
+#include "OemDevLCD.h"
+#include "OrgSvc.h"
 #include "OsAL.h"
+#include "ProtoMgr.h"
 #include "RsrcMgr.h"
+#include "Socket.h"
 #include "StInternal.h"
+#include "UlogSvc.h"
+#include "UmsMgr.h"
 #include "Utility.h"
+#include "WapDef.h"
 #include "WmEventPrinter.h"
 #include "WmWinSystem.h"
 #include "board/Board.h"
@@ -96,7 +114,30 @@ BOOL CreateKeypad() { return KeyDispatch(DLL_CREATE, 0, 0, nullptr); }
 // The window system (window manager, graphics core, window procedures, the
 // idle root on the panel); its row marks the display module initialised.
 BOOL CreateWindowSystem() { return WmDispatch(DLL_CREATE, 0, 0, nullptr); }
+
+// The main panel's orientation into the phone status (TRUE: rotated).
+BOOL SetLcdType() {
+  PhsSetStatus(PS_LCDTYPE, OemLcdGetRotateStatus() == 1 ? TRUE : FALSE);
+  return TRUE;
+}
+
+BOOL CreateSound() { return SndDispatch(DLL_CREATE, 0, 0, nullptr); }
 BOOL CreateSim() { return SimDispatch(DLL_CREATE, 0, 0, nullptr); }
+
+// The network services, each finding the ones before it.
+BOOL CreateConnMgr() { return ConnDispatch(DLL_CREATE, 0, 0, nullptr); }
+BOOL CreateProtoMgr() { return ProtoDispatch(DLL_CREATE, 0, 0, nullptr); }
+BOOL CreateSocket() { return SocketDispatch(DLL_CREATE, 0, 0, nullptr); }
+BOOL CreateHttp() { return HttpDispatch(DLL_CREATE, 0, 0, nullptr); }
+BOOL CreateWap() { return WapDispatch(DLL_CREATE, 0, 0, nullptr); }
+
+BOOL CreateMtp() { return MtpDispatch(DLL_CREATE, 0, 0, nullptr); }
+BOOL CreateUms() { return UmsDispatch(DLL_CREATE, 0, 0, nullptr); }
+
+// The application services over the phone database.
+BOOL CreateContacts() { return CtSvcDispatch(DLL_CREATE, 0, 0, nullptr); }
+BOOL CreateOrganizer() { return OrgSvcDispatch(DLL_CREATE, 0, 0, nullptr); }
+BOOL CreateUnifiedLog() { return UlogSvcDispatch(DLL_CREATE, 0, 0, nullptr); }
 
 BOOL UpdateDatabases() {
   __OemBmPreUpdateDB();
@@ -128,10 +169,22 @@ const Row kStartOrder[] = {
     {{"LCD created", "LcdDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateLcd},
     {{"Keypad created", "KeyDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateKeypad},
     {{"Wm created", "WmDispatch(DLL_CREATE, 0, 0, NULL)", MID_LCD, 0}, CreateWindowSystem},
-    {{"SIM created", "SimDispatch(DLL_CREATE, 0, 0, NULL)", MID_SIM, 0}, CreateSim},
+    {{"LCD type set", "PhsSetStatus(PS_LCDTYPE)", -1, 50}, SetLcdType},
+    {{"Sound created", "SndDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateSound},
     {{"WDOG created", "hWdog != INVALID_HOBJ", -1, 0}, StartWatchdog},
+    {{"SIM created", "SimDispatch(DLL_CREATE, 0, 0, NULL)", MID_SIM, 0}, CreateSim},
     {{"SList created", "ghMutexSList != INVALID_HOBJ", -1, 0}, CreateSListMutex},
+    {{"ConnMgr created", "ConnDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateConnMgr},
+    {{"ProtoMgr created", "ProtoDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateProtoMgr},
+    {{"Socket created", "SocketDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateSocket},
+    {{"HTTP created", "HttpDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateHttp},
+    {{"WAP created", "WapDispatch(DLL_CREATE, 0, 0, NULL)", -1, 50}, CreateWap},
+    {{"MTP created", "MtpDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateMtp},
+    {{"UMS created", "UmsDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateUms},
+    {{"CtSvc created", "CtSvcDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateContacts},
     {{"DB updated", "__OemBmPFSUpdateDB()", -1, 0}, UpdateDatabases},
+    {{"OrgSvc created", "OrgSvcDispatch(DLL_CREATE, 0, 0, NULL)", -1, 50}, CreateOrganizer},
+    {{"UlogSvc created", "UlogSvcDispatch(DLL_CREATE, 0, 0, NULL)", -1, 50}, CreateUnifiedLog},
     {{"BootMgr created", "BmDispatch(DLL_CREATE, 0, 0, NULL)", MID_BOOTMGR, 0}, CreateBootMgr},
     {{"DllMgr event handler created", "DllDispatch(DLL_CREATE, 1, 0, NULL)", -1, 0},
      CreateDllMgrHandler},

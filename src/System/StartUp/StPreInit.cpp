@@ -4,10 +4,9 @@
 // mounts the volumes, creates the NV items, the time manager and the
 // registry and returns), and the creation helper shared with the main task.
 //
-// Steps whose components are not part of this image (USB, the media
-// service, the XML and settings services, the file manager's FAT check)
-// are left out, each at its place marked by a comment; nothing stands in
-// for them.
+// Steps whose components are not part of this image (the media service,
+// the XML and settings services) are left out, each at its place marked by
+// a comment; nothing stands in for them.
 // Storage steps go through StStorage.cpp.
 //
 // Relies on the components it creates, the raw NAND access (markers), the
@@ -20,6 +19,7 @@
 #include "DevFrame.h"
 #include "DevLCD.h"
 #include "DevPhoneStatus.h"
+#include "DevUsb.h"
 #include "DevVibrator.h"
 #include "DiagMgr.h"
 #include "EventMgr.h"
@@ -187,7 +187,7 @@ BOOL OemBmPreInitOrvelTask(BmBootParams* pParams) {
                           DID_ORVEL_BUILT_IN, 0) != INVALID_HOBJ,
              "OsCreateTask(\"GhostTMC\", ...) != INVALID_HOBJ");
   _StCreate("OrvelTask", "Uart", UartDispatch, "UartDispatch(DLL_CREATE, 0, 0, NULL)");
-  // USB is not part of this image.
+  _StCreate("OrvelTask", "USB", UsbDispatch, "UsbDispatch(DLL_CREATE, 0, 0, NULL)");
   _StCreate("OrvelTask", "Bluetooth", BluetoothDispatch,
             "BluetoothDispatch(DLL_CREATE, 0, 0, NULL)");
   _StCreate("OrvelTask", "DiagMgr", DiagDispatch, "DiagDispatch(DLL_CREATE, 0, 0, NULL)");

@@ -38,12 +38,12 @@ const ChannelCase kCases[] = {
     {"TraceWithoutSwitchIgnored", "0:0:45", kPreset, -1, 0, 0},
     {"BatteryLevel", "100:103:20", kPreset, 20, 0, 0},
     {"OtherDeviceCommandIgnored", "100:101:20", kPreset, -1, 0, 0},
-    {"BearerUp", "700:700:1", kPreset, -1, PROTO_BEARER_STARTED, 0},
-    {"BearerDownOnZero", "700:700:0", kPreset, -1, PROTO_BEARER_STOPPED, 0},
-    {"BearerDownOnLetter", "700:700:x", kPreset, -1, PROTO_BEARER_STOPPED, 0},
-    {"BearerDownOnNothing", "700:700", kPreset, -1, PROTO_BEARER_STOPPED, 0},
-    {"BearerDownOnOneAndMore", "700:700:10", kPreset, -1, PROTO_BEARER_STOPPED, 0},
-    {"ModemService", "700:701:3", kPreset, -1, PROTO_MODEM_SERVICE, 3},
+    {"BearerUp", "700:700:1", kPreset, -1, DIAG_PROTO_BEARER_STARTED, 0},
+    {"BearerDownOnZero", "700:700:0", kPreset, -1, DIAG_PROTO_BEARER_STOPPED, 0},
+    {"BearerDownOnLetter", "700:700:x", kPreset, -1, DIAG_PROTO_BEARER_STOPPED, 0},
+    {"BearerDownOnNothing", "700:700", kPreset, -1, DIAG_PROTO_BEARER_STOPPED, 0},
+    {"BearerDownOnOneAndMore", "700:700:10", kPreset, -1, DIAG_PROTO_BEARER_STOPPED, 0},
+    {"ModemService", "700:701:3", kPreset, -1, DIAG_PROTO_MODEM_SERVICE, 3},
     {"OtherProtocolCommandIgnored", "700:702:1", kPreset, -1, 0, 0},
     {"FileKindDropped", "200:0:45,1", kPreset, -1, 0, 0},
     {"KindBetweenStepsDropped", "150:0:45,1", kPreset, -1, 0, 0},
@@ -190,8 +190,9 @@ TEST(DiagChannelPort, RepliesGoOnTheUartClientAndDeletionClosesAllThree) {
   KnStopReason r = RunOrvel([&] {
     diagtest::InstallPort();
     TASK_ASSERT(ASSERT_TRUE(DiagDispatch(DLL_CREATE, 0, 0, nullptr)));
-    EXPECT_EQ(gPort.opened, (std::vector<int>{UART_PACKET_DIAG, USB_PACKET_DIAG, USB_PACKET_USER}));
-    EXPECT_EQ(hUartClient, UART_DEVICE_UART1 * 65536 + UART_PACKET_DIAG);
+    EXPECT_EQ(gPort.opened, (std::vector<int>{DIAG_UART_PACKET_DIAG, DIAG_USB_PACKET_DIAG,
+                                              DIAG_USB_PACKET_USER}));
+    EXPECT_EQ(hUartClient, DIAG_UART_DEVICE_UART1 * 65536 + DIAG_UART_PACKET_DIAG);
     char reply[] = "1301,OK";
     EXPECT_EQ(DiagWrite(DIAG_PKT_USER, reply, 7), 7u);
     // The length goes to the UART client cut to 16 bits.
@@ -208,7 +209,8 @@ TEST(DiagChannelPort, RepliesGoOnTheUartClientAndDeletionClosesAllThree) {
   });
   EXPECT_EQ(r, KN_STOP_UNTIL);
   EXPECT_EQ(gPort.uart, (std::vector<std::string>{"1301,OK", "bbbbb"}));
-  EXPECT_EQ(gPort.closed, (std::vector<HObj>{UART_PACKET_DIAG, USB_PACKET_DIAG, USB_PACKET_USER}));
+  EXPECT_EQ(gPort.closed,
+            (std::vector<HObj>{DIAG_UART_PACKET_DIAG, DIAG_USB_PACKET_DIAG, DIAG_USB_PACKET_USER}));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace diagtest {
 FakePort gPort;
 
 namespace {
-constexpr HObj kUartHandle = UART_DEVICE_UART1 * 65536 + UART_PACKET_DIAG;
+constexpr HObj kUartHandle = DIAG_UART_DEVICE_UART1 * 65536 + DIAG_UART_PACKET_DIAG;
 
 const DiagPortSeam kSeam = {
     [](int device, int packetType, DiagPacketReceiver receiver) -> HObj {
@@ -28,15 +28,15 @@ const DiagPortSeam kSeam = {
       return n;
     },
     [](int packetType, DiagPacketReceiver) -> HObj {
-      if (packetType == USB_PACKET_USER && gPort.failUsbUser) return INVALID_HOBJ;
+      if (packetType == DIAG_USB_PACKET_USER && gPort.failUsbUser) return INVALID_HOBJ;
       gPort.opened.push_back(packetType);
       return packetType;
     },
     [](HObj h) { gPort.closed.push_back(h); },
     [](HObj h, const char* p, UINT32 n) -> int {
-      if (h == USB_PACKET_DIAG) {
+      if (h == DIAG_USB_PACKET_DIAG) {
         gPort.usbDiag.emplace_back(p, n);
-      } else if (h == USB_PACKET_USER) {
+      } else if (h == DIAG_USB_PACKET_USER) {
         gPort.usbUser.emplace_back(p, n);
       } else {
         return -1;
@@ -44,7 +44,7 @@ const DiagPortSeam kSeam = {
       return (int)n;
     },
     [](int packetType, const char* p, UINT32 n) -> int {
-      if (packetType != USB_PACKET_COMMCONNECTION) return -1;
+      if (packetType != DIAG_USB_PACKET_COMMCONNECTION) return -1;
       gPort.comm.emplace_back(p, n);
       return (int)n;
     },

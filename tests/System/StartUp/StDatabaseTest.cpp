@@ -179,4 +179,16 @@ TEST(StDatabase, NewBuildIsPackedForTheFactoryAndWaitsForTheAnimation) {
                                              std::string(DB2_VERSION_TABLE) + ";'");
   EXPECT_EQ(0, q.status) << q.out;
   EXPECT_EQ("ok\n169\n", q.out);
+  // The build made the tables of the services in the image: the unified
+  // log's and the contacts' (the version and full-text tables beside them).
+  hosttools::CmdResult tables = hosttools::RunCmd(
+      "sqlite3 " + tmp.Path("phonedb_data") +
+      " \"select name from sqlite_master where type = 'table' and name not like 'sys%' order by "
+      "name;\"");
+  EXPECT_EQ(0, tables.status) << tables.out;
+  EXPECT_EQ(
+      "UlogDistinctDbTable\nUlogDuplDbTable\ncontact\nfdn_contact\ngroups\nidx_contact\nidx_"
+      "groups\n"
+      "phoneline\nspeeddial\n",
+      tables.out);
 }

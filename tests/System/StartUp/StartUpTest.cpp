@@ -2,7 +2,8 @@
 // loop, checked against the component start order table and, after a
 // scripted power-off, the deletion order table; the factory file-system
 // path with and without a main volume; the factory markers; the memory-dump
-// descriptor; the bounded path join of the folder walks.
+// descriptor; the bounded path join of the folder walks; the components of
+// the start order found in the class registry.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -80,6 +81,13 @@ TEST(StartUp, NormalBootFollowsTheStartOrderAndShutsDownInOrder) {
     EXPECT_TRUE(gbMmcIoCtlEnabled);
     EXPECT_TRUE(gbSaveDebugInfoavailable);
     EXPECT_STREQ(_BmGetConfigFile(), "/Debug/NimbConfig.txt");
+    // Every component of the start order is in the class registry, where
+    // the later ones and the applications find it.
+    for (ECOMCLSID id :
+         {CID_UART, CID_USB, CID_BLUETOOTH, CID_RSRCMGR, CID_LCD, CID_KEYPAD, CID_SOUND, CID_SIM,
+          CID_CONNMGR, CID_PROTOMGR, CID_SOCKET, CID_HTTP, CID_WAP, CID_MTP, CID_UMS, CID_CTSVC,
+          CID_ORGSVC, CID_CALLLOGSVC, CID_BOOTMGR})
+      EXPECT_NE(EcomFactory[id - CID_BASE].pClass, nullptr) << std::hex << id;
     // The registry works over the mounted main volume.
     HReg h = RegLoad("/boot.ini", REG_LOAD_WRITE);
     EXPECT_NE(h, INVALID_HOBJ);
@@ -99,6 +107,7 @@ TEST(StartUp, NormalBootFollowsTheStartOrderAndShutsDownInOrder) {
                                     "OrvelTask: SysBase created.",
                                     "OrvelTask: OSAL created.",
                                     "OrvelTask: Uart created.",
+                                    "OrvelTask: USB created.",
                                     "OrvelTask: Bluetooth created.",
                                     "OrvelTask: DiagMgr created.",
                                     "OrvelTask: EventMgr created.",
@@ -140,6 +149,39 @@ TEST(StartUp, NormalBootFollowsTheStartOrderAndShutsDownInOrder) {
        Between("__BmDispatchTasks: Orvel created.", "BmShutdown: Starting shutdown..."))
     if (l.rfind("OrvelTask: ", 0) == 0) orvel.push_back(l);
   EXPECT_EQ(orvel, expected);
+  // The order itself: later components find earlier ones while they are
+  // created, and the boot manager starts only once every service exists.
+  EXPECT_EQ(expected, (std::vector<std::string>{"OrvelTask: SoftwareTimer created.",
+                                                "OrvelTask: debug configuration checked.",
+                                                "OrvelTask: Utility created.",
+                                                "OrvelTask: debug configuration read.",
+                                                "OrvelTask: DB2 schema checked.",
+                                                "OrvelTask: Db2Mgr created.",
+                                                "OrvelTask: DllMgr created.",
+                                                "OrvelTask: RsrcMgr created.",
+                                                "OrvelTask: LCD created.",
+                                                "OrvelTask: Keypad created.",
+                                                "OrvelTask: Wm created.",
+                                                "OrvelTask: LCD type set.",
+                                                "OrvelTask: Sound created.",
+                                                "OrvelTask: WDOG created.",
+                                                "OrvelTask: SIM created.",
+                                                "OrvelTask: SList created.",
+                                                "OrvelTask: ConnMgr created.",
+                                                "OrvelTask: ProtoMgr created.",
+                                                "OrvelTask: Socket created.",
+                                                "OrvelTask: HTTP created.",
+                                                "OrvelTask: WAP created.",
+                                                "OrvelTask: MTP created.",
+                                                "OrvelTask: UMS created.",
+                                                "OrvelTask: CtSvc created.",
+                                                "OrvelTask: DB updated.",
+                                                "OrvelTask: OrgSvc created.",
+                                                "OrvelTask: UlogSvc created.",
+                                                "OrvelTask: BootMgr created.",
+                                                "OrvelTask: DllMgr event handler created.",
+                                                "OrvelTask: BootMgr started.",
+                                                "OrvelTask: WmMainLoop."}));
 
   // Shutdown deletes the components in the deletion order table.
   int deleteCount = 0;

@@ -11,8 +11,9 @@
 // named as the contacts database calls them, go through the registered
 // table; while the table or one of its slots is not registered, each
 // answers as the missing service would be seen on the phone: nothing
-// accepted, nothing linked (the defaults beside each slot). Registering
-// NULL removes the table.
+// accepted (the defaults beside each slot); the anniversary link goes to
+// the organizer itself, which is part of the image. Registering NULL
+// removes the table.
 //
 // Relies on CtSvc.h, CtDbApi.h, CtSim.h and the image codec's types.
 #pragma once
@@ -78,7 +79,9 @@ struct CtSvcNeighbourOps {
 void CtSvcSetNeighbourOps(const CtSvcNeighbourOps* ops);
 
 BOOL BluetoothSetDeviceConfig(int device, int option, int value);
-BOOL OrgIsAnnivRecordLinkedWithContact(int contactIndex, int* annivIndex, BOOL* linked);
+// The anniversary linked with a contact: the registered slot's answer, or
+// else the organizer's own (OrgIsAnnivRecordLinkedWithContact, OrgRecord.h).
+BOOL CtOrgIsAnnivRecordLinkedWithContact(int contactIndex, int* annivIndex, BOOL* linked);
 int _smlTaskGetIsSyncTaskInit();
 int smlupdateLoadMapTable();
 void smlupdateNotifyAddItem(int db, int item, int mode, int x);
