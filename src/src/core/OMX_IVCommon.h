@@ -1,5 +1,7 @@
 // Picture types shared by the OpenMAX IL video and image domains: colour
-// formats.
+// formats, and the common configuration records of a camera (picture
+// adjustments, mirror and rotation, white balance, exposure, digital zoom,
+// focus region and status, the sensor mode and frame sizes).
 #pragma once
 
 #include "OMX_Types.h"
@@ -51,3 +53,187 @@ typedef enum OMX_COLOR_FORMATTYPE {
   OMX_COLOR_Format24BitABGR6666 = 43,
   OMX_COLOR_FormatMax = 0x7FFFFFFF
 } OMX_COLOR_FORMATTYPE;
+
+// ---- Common configuration records ------------------------------------------------------------
+typedef struct OMX_CONFIG_BOOLEANTYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_BOOL bEnabled;
+} OMX_CONFIG_BOOLEANTYPE;
+
+typedef struct OMX_CONFIG_BRIGHTNESSTYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_U32 nBrightness;
+} OMX_CONFIG_BRIGHTNESSTYPE;
+
+typedef struct OMX_CONFIG_CONTRASTTYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_S32 nContrast;
+} OMX_CONFIG_CONTRASTTYPE;
+
+typedef struct OMX_CONFIG_SATURATIONTYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_S32 nSaturation;
+} OMX_CONFIG_SATURATIONTYPE;
+
+typedef struct OMX_CONFIG_GAMMATYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_S32 nGamma;
+} OMX_CONFIG_GAMMATYPE;
+
+typedef struct OMX_CONFIG_ROTATIONTYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_S32 nRotation;
+} OMX_CONFIG_ROTATIONTYPE;
+
+typedef enum OMX_MIRRORTYPE {
+  OMX_MirrorNone = 0,
+  OMX_MirrorVertical = 1,
+  OMX_MirrorHorizontal = 2,
+  OMX_MirrorBoth = 3,
+  OMX_MirrorMax = 0x7FFFFFFF
+} OMX_MIRRORTYPE;
+
+typedef struct OMX_CONFIG_MIRRORTYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_MIRRORTYPE eMirror;
+} OMX_CONFIG_MIRRORTYPE;
+
+typedef struct OMX_CONFIG_SCALEFACTORTYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_S32 xWidth;  // Q16
+  OMX_S32 xHeight;
+} OMX_CONFIG_SCALEFACTORTYPE;
+
+typedef enum OMX_WHITEBALCONTROLTYPE {
+  OMX_WhiteBalControlOff = 0,
+  OMX_WhiteBalControlAuto = 1,
+  OMX_WhiteBalControlSunLight = 2,
+  OMX_WhiteBalControlCloudy = 3,
+  OMX_WhiteBalControlShade = 4,
+  OMX_WhiteBalControlTungsten = 5,
+  OMX_WhiteBalControlFluorescent = 6,
+  OMX_WhiteBalControlIncandescent = 7,
+  OMX_WhiteBalControlFlash = 8,
+  OMX_WhiteBalControlHorizon = 9,
+  OMX_WhiteBalControlMax = 0x7FFFFFFF
+} OMX_WHITEBALCONTROLTYPE;
+
+typedef struct OMX_CONFIG_WHITEBALCONTROLTYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_WHITEBALCONTROLTYPE eWhiteBalControl;
+} OMX_CONFIG_WHITEBALCONTROLTYPE;
+
+typedef enum OMX_EXPOSURECONTROLTYPE {
+  OMX_ExposureControlOff = 0,
+  OMX_ExposureControlAuto = 1,
+  OMX_ExposureControlNight = 2,
+  OMX_ExposureControlBackLight = 3,
+  OMX_ExposureControlSpotLight = 4,
+  OMX_ExposureControlSports = 5,
+  OMX_ExposureControlSnow = 6,
+  OMX_ExposureControlBeach = 7,
+  OMX_ExposureControlLargeAperture = 8,
+  OMX_ExposureControlSmallApperture = 9,
+  OMX_ExposureControlMax = 0x7FFFFFFF
+} OMX_EXPOSURECONTROLTYPE;
+
+typedef struct OMX_CONFIG_EXPOSURECONTROLTYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_EXPOSURECONTROLTYPE eExposureControl;
+} OMX_CONFIG_EXPOSURECONTROLTYPE;
+
+typedef enum OMX_METERINGTYPE {
+  OMX_MeteringModeAverage = 0,
+  OMX_MeteringModeSpot = 1,
+  OMX_MeteringModeMatrix = 2,
+  OMX_MeteringModeMax = 0x7FFFFFFF
+} OMX_METERINGTYPE;
+
+typedef struct OMX_CONFIG_EXPOSUREVALUETYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_METERINGTYPE eMetering;
+  OMX_S32 xEVCompensation;  // Q16
+  OMX_U32 nApertureFNumber;
+  OMX_BOOL bAutoAperture;
+  OMX_U32 nShutterSpeedMsec;
+  OMX_BOOL bAutoShutterSpeed;
+  OMX_U32 nSensitivity;  // ISO
+  OMX_BOOL bAutoSensitivity;
+} OMX_CONFIG_EXPOSUREVALUETYPE;
+
+typedef struct OMX_CONFIG_FOCUSREGIONTYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_BOOL bCenter;
+  OMX_BOOL bLeft;
+  OMX_BOOL bRight;
+  OMX_BOOL bTop;
+  OMX_BOOL bBottom;
+  OMX_BOOL bTopLeft;
+  OMX_BOOL bTopRight;
+  OMX_BOOL bBottomLeft;
+  OMX_BOOL bBottomRight;
+} OMX_CONFIG_FOCUSREGIONTYPE;
+
+typedef enum OMX_FOCUSSTATUSTYPE {
+  OMX_FocusStatusOff = 0,
+  OMX_FocusStatusRequest = 1,
+  OMX_FocusStatusReached = 2,
+  OMX_FocusStatusUnableToReach = 3,
+  OMX_FocusStatusLost = 4,
+  OMX_FocusStatusMax = 0x7FFFFFFF
+} OMX_FOCUSSTATUSTYPE;
+
+typedef struct OMX_PARAM_FOCUSSTATUSTYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_FOCUSSTATUSTYPE eFocusStatus;
+  OMX_BOOL bCenterStatus;
+  OMX_BOOL bLeftStatus;
+  OMX_BOOL bRightStatus;
+  OMX_BOOL bTopStatus;
+  OMX_BOOL bBottomStatus;
+  OMX_BOOL bTopLeftStatus;
+  OMX_BOOL bTopRightStatus;
+  OMX_BOOL bBottomLeftStatus;
+  OMX_BOOL bBottomRightStatus;
+} OMX_PARAM_FOCUSSTATUSTYPE;
+
+typedef struct OMX_FRAMESIZETYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_U32 nWidth;
+  OMX_U32 nHeight;
+} OMX_FRAMESIZETYPE;
+
+typedef struct OMX_PARAM_SENSORMODETYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_U32 nFrameRate;
+  OMX_BOOL bOneShot;
+  OMX_FRAMESIZETYPE sFrameSize;
+} OMX_PARAM_SENSORMODETYPE;

@@ -1,5 +1,6 @@
 // The OpenMAX IL image domain: codings, the image port definition and the
-// image port format.
+// image port format, the quality records of an encoder, flash and focus
+// control.
 #pragma once
 
 #include "OMX_IVCommon.h"
@@ -40,3 +41,60 @@ typedef struct OMX_IMAGE_PARAM_PORTFORMATTYPE {
   OMX_IMAGE_CODINGTYPE eCompressionFormat;
   OMX_COLOR_FORMATTYPE eColorFormat;
 } OMX_IMAGE_PARAM_PORTFORMATTYPE;
+
+typedef struct OMX_IMAGE_PARAM_QFACTORTYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_U32 nQFactor;  // 1 to 100
+} OMX_IMAGE_PARAM_QFACTORTYPE;
+
+typedef enum OMX_IMAGE_QUANTIZATIONTABLETYPE {
+  OMX_IMAGE_QuantizationTableLuma = 0,
+  OMX_IMAGE_QuantizationTableChroma = 1,
+  OMX_IMAGE_QuantizationTableChromaCb = 2,
+  OMX_IMAGE_QuantizationTableChromaCr = 3,
+  OMX_IMAGE_QuantizationTableMax = 0x7FFFFFFF
+} OMX_IMAGE_QUANTIZATIONTABLETYPE;
+
+typedef struct OMX_IMAGE_PARAM_QUANTIZATIONTABLETYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_IMAGE_QUANTIZATIONTABLETYPE eQuantizationTable;
+  OMX_U8 nQuantizationMatrix[64];
+} OMX_IMAGE_PARAM_QUANTIZATIONTABLETYPE;
+
+typedef enum OMX_IMAGE_FLASHCONTROLTYPE {
+  OMX_IMAGE_FlashControlOn = 0,
+  OMX_IMAGE_FlashControlOff = 1,
+  OMX_IMAGE_FlashControlAuto = 2,
+  OMX_IMAGE_FlashControlRedEyeReduction = 3,
+  OMX_IMAGE_FlashControlFillin = 4,
+  OMX_IMAGE_FlashControlTorch = 5,
+  OMX_IMAGE_FlashControlMax = 0x7FFFFFFF
+} OMX_IMAGE_FLASHCONTROLTYPE;
+
+typedef struct OMX_IMAGE_PARAM_FLASHCONTROLTYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_IMAGE_FLASHCONTROLTYPE eFlashControl;
+} OMX_IMAGE_PARAM_FLASHCONTROLTYPE;
+
+typedef enum OMX_IMAGE_FOCUSCONTROLTYPE {
+  OMX_IMAGE_FocusControlOn = 0,
+  OMX_IMAGE_FocusControlOff = 1,
+  OMX_IMAGE_FocusControlAuto = 2,
+  OMX_IMAGE_FocusControlAutoLock = 3,
+  OMX_IMAGE_FocusControlMax = 0x7FFFFFFF
+} OMX_IMAGE_FOCUSCONTROLTYPE;
+
+typedef struct OMX_IMAGE_CONFIG_FOCUSCONTROLTYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_IMAGE_FOCUSCONTROLTYPE eFocusControl;
+  OMX_U32 nFocusSteps;
+  OMX_U32 nFocusStepIndex;
+} OMX_IMAGE_CONFIG_FOCUSCONTROLTYPE;

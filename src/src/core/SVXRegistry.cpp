@@ -8,6 +8,7 @@
 // Relies on the components' create functions.
 #include "SVXAudioDecoder.h"
 #include "SVXAudioReader.h"
+#include "SVXCamera.h"
 #include "SVXClockComp.h"
 #include "SVXCore.h"
 
@@ -97,7 +98,7 @@ SVXCompRegInfo cpInfo[SVX_REGISTRY_ROWS] = {
     {"OMX.zoze.audio_decoder",           SVXAudioDecoderCreate, P, D, 8, {5, 6, 7, 8, 22, 29, 42, 48}},
     {"OMX.zoze.display",                 nullptr,            P, D, 1, {40}},
     {"OMX.zoze.container_demuxer.real",  nullptr,            P, R, 1, {21}},
-    {"OMX.zoze.camera",                  nullptr,            P, D, 1, {25}},
+    {"OMX.zoze.camera",                  SVXCameraCreate,    P, D, 1, {25}},
     {"OMX.zoze.container_demuxer.rtsp",  nullptr,            P, R, 2, {15, 26}},
     {"OMX.zoze.audio_writer.amr",        nullptr,            P, D, 1, {44}},
     {"OMX.zoze.audio_writer.aac",        nullptr,            P, D, 1, {45}},

@@ -105,6 +105,10 @@ const char* OmxErrorText(OMX_U32 error) {
       return "NoMore";
     case OMX_ErrorFormatNotDetected:
       return "FormatNotDetected";
+    case OMX_ErrorHardware:
+      return "Hardware";
+    case OMX_ErrorTimeout:
+      return "Timeout";
     default:
       return "?";
   }
