@@ -9,14 +9,22 @@
 namespace {
 
 constexpr const char* kTags[] = {
-    "IFD0.ImageWidth=",       "IFD0.ImageHeight=",
-    "IFD0.DateTime=",         "IFD0.XResolution=",
-    "IFD0.YResolution=",      "IFD0.ResolutionUnit=",
-    "IFD0.YCbCrPositioning=", "IFD0.ExifOffset=",
-    "EXIF.ExifVersion=",      "EXIF.ComponentsConfiguration=",
-    "EXIF.FlashPixVersion=",  "EXIF.ColorSpace=",
-    "EXIF.PixelXDimension=",  "EXIF.PixelYDimension=",
-    "IFD0.Make=",             "IFD0.Model=",
+    "IFD0.ImageWidth=",
+    "IFD0.ImageHeight=",
+    "IFD0.DateTime=",
+    "IFD0.XResolution=",
+    "IFD0.YResolution=",
+    "IFD0.ResolutionUnit=",
+    "IFD0.YCbCrPositioning=",
+    "IFD0.ExifOffset=",
+    "EXIF.ExifVersion=",
+    "EXIF.ComponentsConfiguration=",
+    "EXIF.FlashPixVersion=",
+    "EXIF.ColorSpace=",
+    "EXIF.PixelXDimension=",
+    "EXIF.PixelYDimension=",
+    "IFD0.Make=",
+    "IFD0.Model=",
     "IFD0.DateTimeOriginal=",
 };
 
@@ -38,8 +46,8 @@ char* SVXExifBuildText(OMXEXIFFilePropertyListsItem_t* list, OMX_U32 extra, OMX_
     need += std::strlen(SVXExifTagText(n->fFilePropertyCat)) + Length(n->fFilePropertyData) + 1;
   }
   const size_t size = values + extra > need ? values + extra : need;
-  char* text = list != nullptr ? static_cast<char*>(OMX_OSAL_Malloc(static_cast<OMX_U32>(size)))
-                               : nullptr;
+  char* text =
+      list != nullptr ? static_cast<char*>(OMX_OSAL_Malloc(static_cast<OMX_U32>(size))) : nullptr;
   size_t at = 0;
   while (list != nullptr) {
     OMXEXIFFilePropertyListsItem_t* next = list->fNext;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "CameraPattern.h"
 #include "Harness.h"
 #include "MediaTest.h"
 #include "OMX_OSAL.h"
@@ -50,43 +51,6 @@ void AwaitCall(int calls) {
   for (int i = 0; i < 50 && gGot.calls < calls; ++i) KnSleep(20);
 }
 
-// The bytes a w x h picture of frame n has in a camera format, the way
-// the driver model draws it.
-std::vector<OMX_U8> Expected(OMX_U8 format, uint32_t n, uint32_t w, uint32_t h) {
-  std::vector<OMX_U8> out;
-  if (format == SVX_CAM_FMT_RGB565 || format == SVX_CAM_FMT_YCBYCR) {
-    out.resize(w * h * 2);
-    for (uint32_t y = 0; y < h; ++y)
-      for (uint32_t x = 0; x < w; ++x) {
-        CamKitYuv p = CamKitPixel(n, x, y);
-        OMX_U8* o = &out[2 * (y * w + x)];
-        if (format == SVX_CAM_FMT_RGB565) {
-          const uint16_t v = CamKitRgb565(p);
-          std::memcpy(o, &v, 2);
-        } else {
-          o[0] = p.y;
-          o[1] = x % 2 == 0 ? p.u : p.v;
-        }
-      }
-    return out;
-  }
-  out.resize(w * h * 3 / 2);
-  for (uint32_t y = 0; y < h; ++y)
-    for (uint32_t x = 0; x < w; ++x) {
-      CamKitYuv p = CamKitPixel(n, x, y);
-      out[y * w + x] = p.y;
-      if (x % 2 || y % 2) continue;
-      if (format == SVX_CAM_FMT_YUV420P) {
-        out[w * h + (y / 2) * (w / 2) + x / 2] = p.u;
-        out[w * h * 5 / 4 + (y / 2) * (w / 2) + x / 2] = p.v;
-      } else {
-        out[w * h + (y / 2) * w + x] = p.u;
-        out[w * h + (y / 2) * w + x + 1] = p.v;
-      }
-    }
-  return out;
-}
-
 struct SettingCase {
   const char* what;
   OMX_U32 (*call)(const SVX_HAL_CAMERA_FUNC_TABLE*);
@@ -96,16 +60,24 @@ struct SettingCase {
 
 TEST(HalCamIsp, SettingsBecomeDriverValuesAndUnofferedOnesNeverReachTheDriver) {
   const SettingCase cases[] = {
-      {"flash auto", [](auto* t) { return t->SetFlashMode(2); }, 0,
+      {"flash auto",
+       [](auto* t) { return t->SetFlashMode(2); },
+       0,
        {"HAL_CAM_Ctrl(17, 1, 0)", "HAL_CAM_Ctrl(18, 1, 0)"}},
-      {"flash on", [](auto* t) { return t->SetFlashMode(0); }, 0,
+      {"flash on",
+       [](auto* t) { return t->SetFlashMode(0); },
+       0,
        {"HAL_CAM_Ctrl(17, 2, 0)", "HAL_CAM_Ctrl(18, 0, 0)"}},
       {"flash torch", [](auto* t) { return t->SetFlashMode(5); }, 32, {}},
-      {"white balance tungsten", [](auto* t) { return t->SetWhiteBalanceMode(2); }, 0,
+      {"white balance tungsten",
+       [](auto* t) { return t->SetWhiteBalanceMode(2); },
+       0,
        {"HAL_CAM_Ctrl(34, 9, 0)"}},
       {"white balance horizon", [](auto* t) { return t->SetWhiteBalanceMode(9); }, 32, {}},
       {"effect sepia", [](auto* t) { return t->SetImageEffect(2); }, 0, {"HAL_CAM_Ctrl(32, 4, 0)"}},
-      {"effect code 28", [](auto* t) { return t->SetImageEffect(28); }, 0,
+      {"effect code 28",
+       [](auto* t) { return t->SetImageEffect(28); },
+       0,
        {"HAL_CAM_Ctrl(32, 1, 0)"}},
       {"effect gpen", [](auto* t) { return t->SetImageEffect(19); }, 32, {}},
       {"exposure night", [](auto* t) { return t->SetExposureMode(2); }, 32, {}},
@@ -116,23 +88,31 @@ TEST(HalCamIsp, SettingsBecomeDriverValuesAndUnofferedOnesNeverReachTheDriver) {
          e.sensitivity = 2;
          return t->SetExposureSetting(&e);
        },
-       0, {"HAL_CAM_Ctrl(36, 8, 0)", "HAL_CAM_Ctrl(37, 3, 0)"}},
+       0,
+       {"HAL_CAM_Ctrl(36, 8, 0)", "HAL_CAM_Ctrl(37, 3, 0)"}},
       {"sensitivity above 400",
        [](auto* t) {
          SVX_HAL_CAM_EXPOSURE e{};
          e.sensitivity = 4;
          return t->SetExposureSetting(&e);
        },
-       32, {}},
+       32,
+       {}},
       {"rotation 4", [](auto* t) { return t->SetRotationMode(4); }, 32, {}},
       {"mirror, recorded only", [](auto* t) { return t->SetMirrorMode(2); }, 0, {}},
-      {"zoom factor above 1.0", [](auto* t) { return t->SetDigitalZoomFactor(0x10001, 0x10000); },
-       2, {}},
-      {"zoom factor 0.5", [](auto* t) { return t->SetDigitalZoomFactor(0x8000, 0x8000); }, 0,
+      {"zoom factor above 1.0",
+       [](auto* t) { return t->SetDigitalZoomFactor(0x10001, 0x10000); },
+       2,
+       {}},
+      {"zoom factor 0.5",
+       [](auto* t) { return t->SetDigitalZoomFactor(0x8000, 0x8000); },
+       0,
        {"HAL_CAM_Ctrl(14, 128, 0)"}},
       {"17 zoom steps", [](auto* t) { return t->SetDigitalZoomStepNumber(17); }, 2, {}},
       {"zoom step without steps", [](auto* t) { return t->SetDigitalZoomStep(1); }, 2, {}},
-      {"focus control beyond the modes", [](auto* t) { return t->SetFocusControl(7, 8, 1); }, 0,
+      {"focus control beyond the modes",
+       [](auto* t) { return t->SetFocusControl(7, 8, 1); },
+       0,
        {"HAL_CAM_Ctrl(22, mode 0, steps 8, index 1, 0)"}},
   };
   RunInKernel([&] {
@@ -166,9 +146,9 @@ TEST(HalCamIsp, ZoomStepsShrinkTheFieldOfViewToHalf) {
   RunInKernel([] {
     const SVX_HAL_CAMERA_FUNC_TABLE* t = Table();
     ASSERT_EQ(0u, t->SetDigitalZoomStepNumber(16));
-    const std::pair<OMX_U32, std::string> steps[] = {
-        {8, "HAL_CAM_Ctrl(14, 171, 0)"}, {16, "HAL_CAM_Ctrl(14, 128, 0)"},
-        {0, "HAL_CAM_Ctrl(14, 256, 0)"}};
+    const std::pair<OMX_U32, std::string> steps[] = {{8, "HAL_CAM_Ctrl(14, 171, 0)"},
+                                                     {16, "HAL_CAM_Ctrl(14, 128, 0)"},
+                                                     {0, "HAL_CAM_Ctrl(14, 256, 0)"}};
     for (const auto& [step, line] : steps) {
       size_t mark = CamKitMark();
       EXPECT_EQ(0u, t->SetDigitalZoomStep(step));
@@ -211,20 +191,20 @@ TEST(HalCamIsp, ViewfinderFramesArriveWholeInEveryFormat) {
       SVX_HAL_CAM_INOUT_SIZE io = Io(176, 144, 0, 0, 176, 144, 0, 0);
       ASSERT_EQ(0u, t->SetInOutSize(&io));
       std::vector<OMX_U8> buf(176 * 144 * 2 + 16, 0xEE);
-      ASSERT_EQ(0u, t->VideoGetFrame(buf.data(), (OMX_U32)buf.size(), format, nullptr, 0, 0,
-                                     OnFrame));
+      ASSERT_EQ(0u,
+                t->VideoGetFrame(buf.data(), (OMX_U32)buf.size(), format, nullptr, 0, 0, OnFrame));
       AwaitCall(1);
-      std::vector<OMX_U8> want = Expected(format, 0, 176, 144);
+      std::vector<OMX_U8> want = CameraPattern(format, 0, 176, 144);
       EXPECT_EQ(0u, gGot.status);
       EXPECT_EQ(want.size(), gGot.main) << int(format);
       EXPECT_EQ(0u, gGot.second);
       EXPECT_TRUE(std::equal(want.begin(), want.end(), buf.begin())) << int(format);
       EXPECT_EQ(0xEE, buf[want.size()]) << "written past the frame";
       // The stream runs on: the next request is served by the next frame.
-      ASSERT_EQ(0u, t->VideoGetFrame(buf.data(), (OMX_U32)buf.size(), format, nullptr, 0, 0,
-                                     OnFrame));
+      ASSERT_EQ(0u,
+                t->VideoGetFrame(buf.data(), (OMX_U32)buf.size(), format, nullptr, 0, 0, OnFrame));
       AwaitCall(2);
-      want = Expected(format, static_cast<uint32_t>(CamKitLastFrame()), 176, 144);
+      want = CameraPattern(format, static_cast<uint32_t>(CamKitLastFrame()), 176, 144);
       EXPECT_TRUE(std::equal(want.begin(), want.end(), buf.begin())) << int(format);
       EXPECT_EQ(1u, CamKitCallsStarting("HAL_CAM_Ctrl(6").size());
       EXPECT_EQ(0u, t->Stop());
@@ -244,11 +224,11 @@ TEST(HalCamIsp, SmallerFrameLandsInTheTopLeftCornerOfALargerBuffer) {
       SVX_HAL_CAM_INOUT_SIZE io = Io(176, 144, 0, 0, bw, bh, 0, 0);
       ASSERT_EQ(0u, t->SetInOutSize(&io));
       std::vector<OMX_U8> buf(bw * bh * 2, 0xEE);
-      ASSERT_EQ(0u, t->VideoGetFrame(buf.data(), (OMX_U32)buf.size(), format, nullptr, 0, 0,
-                                     OnFrame));
+      ASSERT_EQ(0u,
+                t->VideoGetFrame(buf.data(), (OMX_U32)buf.size(), format, nullptr, 0, 0, OnFrame));
       AwaitCall(1);
       EXPECT_EQ(format == SVX_CAM_FMT_YCBYCR ? bw * bh * 2 : bw * bh * 3 / 2, gGot.main);
-      const std::vector<OMX_U8> want = Expected(format, 0, 176, 144);
+      const std::vector<OMX_U8> want = CameraPattern(format, 0, 176, 144);
       const bool packed = format == SVX_CAM_FMT_YCBYCR;
       const OMX_U32 row = packed ? 176 * 2 : 176, stride = packed ? bw * 2 : bw;
       int bad = 0;
@@ -285,8 +265,8 @@ TEST(HalCamIsp, TwoOutputsComeFromOneSensorFrame) {
     EXPECT_EQ(0u, gGot.status);
     EXPECT_EQ(vf.size(), gGot.main);
     EXPECT_EQ(cap.size(), gGot.second);
-    EXPECT_EQ(Expected(SVX_CAM_FMT_RGB565, 0, 176, 144), vf);
-    EXPECT_EQ(Expected(SVX_CAM_FMT_YUV420SP, 0, 320, 240), cap);
+    EXPECT_EQ(CameraPattern(SVX_CAM_FMT_RGB565, 0, 176, 144), vf);
+    EXPECT_EQ(CameraPattern(SVX_CAM_FMT_YUV420SP, 0, 320, 240), cap);
     t->Stop();
   });
 }
@@ -297,8 +277,8 @@ TEST(HalCamIsp, CompletionNobodyAskedForIsDroppedAndAFailedFrameLeavesTheRequest
     SVX_HAL_CAM_INOUT_SIZE io = Io(176, 144, 0, 0, 176, 144, 0, 0);
     ASSERT_EQ(0u, t->SetInOutSize(&io));
     std::vector<OMX_U8> buf(176 * 144 * 3 / 2);
-    ASSERT_EQ(0u, t->VideoGetFrame(buf.data(), (OMX_U32)buf.size(), SVX_CAM_FMT_YUV420P, nullptr,
-                                   0, 0, OnFrame));
+    ASSERT_EQ(0u, t->VideoGetFrame(buf.data(), (OMX_U32)buf.size(), SVX_CAM_FMT_YUV420P, nullptr, 0,
+                                   0, OnFrame));
     AwaitCall(1);
     ASSERT_EQ(1, gGot.calls);
     std::fill(buf.begin(), buf.end(), 0);
@@ -309,8 +289,8 @@ TEST(HalCamIsp, CompletionNobodyAskedForIsDroppedAndAFailedFrameLeavesTheRequest
     // A frame the driver reports as failed is only reported; the next good
     // one still answers the request.
     CamKitSetCompletionResult(HAL_CAM_ERROR_OTHERS);
-    ASSERT_EQ(0u, t->VideoGetFrame(buf.data(), (OMX_U32)buf.size(), SVX_CAM_FMT_YUV420P, nullptr,
-                                   0, 0, OnFrame));
+    ASSERT_EQ(0u, t->VideoGetFrame(buf.data(), (OMX_U32)buf.size(), SVX_CAM_FMT_YUV420P, nullptr, 0,
+                                   0, OnFrame));
     AwaitCall(2);
     EXPECT_EQ(1u, gGot.status);
     CamKitSetCompletionResult(HAL_CAM_FRAME_DONE);
@@ -319,8 +299,7 @@ TEST(HalCamIsp, CompletionNobodyAskedForIsDroppedAndAFailedFrameLeavesTheRequest
     EXPECT_EQ(buf.size(), gGot.main);
     // A destination too small for the frame is never written past.
     std::vector<OMX_U8> small(1000, 0x55);
-    ASSERT_EQ(0u, t->VideoGetFrame(small.data(), 100, SVX_CAM_FMT_YUV420P, nullptr, 0, 0,
-                                   OnFrame));
+    ASSERT_EQ(0u, t->VideoGetFrame(small.data(), 100, SVX_CAM_FMT_YUV420P, nullptr, 0, 0, OnFrame));
     AwaitCall(4);
     EXPECT_EQ(2u, gGot.status);
     EXPECT_EQ(std::vector<OMX_U8>(1000, 0x55), small);
@@ -371,10 +350,10 @@ TEST(HalCamIsp, ExifHeaderReplacesThePicturesStartAndTheFileEndsWhereThePictureE
       ASSERT_EQ(0u, t->ImageGetFrame(nullptr, 0, 0, buf.data(), (OMX_U32)buf.size(),
                                      SVX_CAM_FMT_JPEG, 75, OMX_FALSE, OnFrame));
       const OMX_U32 pad = remainder == 0 ? 20 : 18, offset = remainder == 0 ? length : length - 2;
-      EXPECT_EQ((Lines{"HAL_CAM_Ctrl(14, 256, 0)",
-                       "HAL_CAM_Ctrl(5, size 2, fmt 4, sensor 0, room " +
-                           std::to_string(buf.size() - length - pad) + ")"}),
-                CamKitCalls());
+      EXPECT_EQ(
+          (Lines{"HAL_CAM_Ctrl(14, 256, 0)", "HAL_CAM_Ctrl(5, size 2, fmt 4, sensor 0, room " +
+                                                 std::to_string(buf.size() - length - pad) + ")"}),
+          CamKitCalls());
       AwaitCall(1);
       const std::vector<std::string> done = CamKitCallsStarting("picture");
       ASSERT_EQ(1u, done.size());
@@ -412,19 +391,19 @@ TEST(HalCamIsp, CaptureWithThumbnailFillsBoth) {
     SVX_HAL_CAM_INOUT_SIZE io = Io(160, 120, 320, 240, 160, 120, 320, 240);
     ASSERT_EQ(0u, t->SetInOutSize(&io));
     std::vector<OMX_U8> pic(320 * 240 * 2), thumb(160 * 120 * 2);
-    EXPECT_EQ(32u, t->ImageGetFrame(thumb.data(), (OMX_U32)thumb.size(), SVX_CAM_FMT_YCBYCR,
-                                    pic.data(), (OMX_U32)pic.size(), SVX_CAM_FMT_YCBYCR, 75,
-                                    OMX_FALSE, OnFrame));
-    ASSERT_EQ(0u, t->ImageGetFrame(thumb.data(), (OMX_U32)thumb.size(), SVX_CAM_FMT_RGB565,
-                                   pic.data(), (OMX_U32)pic.size(), SVX_CAM_FMT_YCBYCR, 75,
-                                   OMX_FALSE, OnFrame));
+    EXPECT_EQ(32u,
+              t->ImageGetFrame(thumb.data(), (OMX_U32)thumb.size(), SVX_CAM_FMT_YCBYCR, pic.data(),
+                               (OMX_U32)pic.size(), SVX_CAM_FMT_YCBYCR, 75, OMX_FALSE, OnFrame));
+    ASSERT_EQ(0u,
+              t->ImageGetFrame(thumb.data(), (OMX_U32)thumb.size(), SVX_CAM_FMT_RGB565, pic.data(),
+                               (OMX_U32)pic.size(), SVX_CAM_FMT_YCBYCR, 75, OMX_FALSE, OnFrame));
     AwaitCall(1);
     EXPECT_EQ(Lines{"HAL_CAM_Ctrl(7, size 3, fmt 3, sensor 0, room 153600, thumb 160x120 fmt 0)"},
               CamKitCallsStarting("HAL_CAM_Ctrl(7"));
     EXPECT_EQ(thumb.size(), gGot.main);
     EXPECT_EQ(pic.size(), gGot.second);
-    EXPECT_EQ(Expected(SVX_CAM_FMT_YCBYCR, 0, 320, 240), pic);
-    EXPECT_EQ(Expected(SVX_CAM_FMT_RGB565, 0, 160, 120), thumb);
+    EXPECT_EQ(CameraPattern(SVX_CAM_FMT_YCBYCR, 0, 320, 240), pic);
+    EXPECT_EQ(CameraPattern(SVX_CAM_FMT_RGB565, 0, 160, 120), thumb);
   });
 }
 

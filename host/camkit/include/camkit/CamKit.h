@@ -33,35 +33,35 @@ constexpr int HAL_CAM_FRAME_DONE = 190;
 
 // ---- Actions ------------------------------------------------------------------------------
 enum HAL_CAM_Action_en_t : int {
-  ACTION_CAM_SetPower = 0,             // HAL_CAM_Power_st
-  ACTION_CAM_CaptureImage = 5,         // HAL_CAM_Capture_st
-  ACTION_CAM_StartViewfinder = 6,      // HAL_CAM_Stream_st
-  ACTION_CAM_CaptureImageThumb = 7,    // HAL_CAM_Capture_st with the thumbnail fields
-  ACTION_CAM_StartDualStream = 8,      // HAL_CAM_DualStream_st
-  ACTION_CAM_CaptureNext = 9,          // HAL_CAM_Next_st
-  ACTION_CAM_CaptureNextThumb = 10,    // HAL_CAM_Next_st with the thumbnail fields
-  ACTION_CAM_Stop = 11,                // HAL_CAM_Value_st (value unused)
-  ACTION_CAM_SetFrameRate = 13,        // frames per second
-  ACTION_CAM_SetZoom = 14,             // Q8 zoom: 256 the whole sensor area
-  ACTION_CAM_SetFlashMode = 17,        // 0 to 3
-  ACTION_CAM_EnableFlash = 18,         // 1 or 0
-  ACTION_CAM_GetFocusStatus = 19,      // HAL_CAM_FocusStatus_st
-  ACTION_CAM_SetFocusRegion = 20,      // HAL_CAM_FocusRegion_st
-  ACTION_CAM_GetFocusControl = 21,     // HAL_CAM_FocusControl_st
-  ACTION_CAM_SetFocusControl = 22,     // HAL_CAM_FocusControl_st
+  ACTION_CAM_SetPower = 0,           // HAL_CAM_Power_st
+  ACTION_CAM_CaptureImage = 5,       // HAL_CAM_Capture_st
+  ACTION_CAM_StartViewfinder = 6,    // HAL_CAM_Stream_st
+  ACTION_CAM_CaptureImageThumb = 7,  // HAL_CAM_Capture_st with the thumbnail fields
+  ACTION_CAM_StartDualStream = 8,    // HAL_CAM_DualStream_st
+  ACTION_CAM_CaptureNext = 9,        // HAL_CAM_Next_st
+  ACTION_CAM_CaptureNextThumb = 10,  // HAL_CAM_Next_st with the thumbnail fields
+  ACTION_CAM_Stop = 11,              // HAL_CAM_Value_st (value unused)
+  ACTION_CAM_SetFrameRate = 13,      // frames per second
+  ACTION_CAM_SetZoom = 14,           // Q8 zoom: 256 the whole sensor area
+  ACTION_CAM_SetFlashMode = 17,      // 0 to 3
+  ACTION_CAM_EnableFlash = 18,       // 1 or 0
+  ACTION_CAM_GetFocusStatus = 19,    // HAL_CAM_FocusStatus_st
+  ACTION_CAM_SetFocusRegion = 20,    // HAL_CAM_FocusRegion_st
+  ACTION_CAM_GetFocusControl = 21,   // HAL_CAM_FocusControl_st
+  ACTION_CAM_SetFocusControl = 22,   // HAL_CAM_FocusControl_st
   ACTION_CAM_SetContrast = 23,
   ACTION_CAM_SetBrightness = 24,
   ACTION_CAM_SetSaturation = 25,
   ACTION_CAM_SetGamma = 27,
   ACTION_CAM_SetSharpness = 28,
   ACTION_CAM_SetJpegQuality = 30,
-  ACTION_CAM_SetImageEffect = 32,      // 0 none, 1 mono, 3 negative (the model draws these)
+  ACTION_CAM_SetImageEffect = 32,  // 0 none, 1 mono, 3 negative (the model draws these)
   ACTION_CAM_SetWhiteBalance = 34,
   ACTION_CAM_SetExposureMode = 35,
   ACTION_CAM_SetMetering = 36,
   ACTION_CAM_SetSensitivity = 37,
   ACTION_CAM_SetRotation = 38,
-  ACTION_CAM_CaptureRaw = 42,          // HAL_CAM_Capture_st: 8-bit Bayer samples
+  ACTION_CAM_CaptureRaw = 42,  // HAL_CAM_Capture_st: 8-bit Bayer samples
 };
 
 // Picture formats of the driver.

@@ -19,8 +19,7 @@ OMX_HANDLETYPE gSVXCameraComp = nullptr;
 OMX_U32 gRegisterDump[SVX_CAMERA_REGISTER_DUMP];
 
 SVXCameraPrivate* Priv(OMX_HANDLETYPE h) {
-  return static_cast<SVXCameraPrivate*>(
-      static_cast<OMX_COMPONENTTYPE*>(h)->pComponentPrivate);
+  return static_cast<SVXCameraPrivate*>(static_cast<OMX_COMPONENTTYPE*>(h)->pComponentPrivate);
 }
 
 OMX_PARAM_PORTDEFINITIONTYPE& Def(SVXCameraPrivate* p, OMX_U32 port) {
@@ -52,8 +51,8 @@ constexpr CodePair kCodes[] = {
     {SVX_CAM_FMT_EXIF, OMX_IMAGE_CodingEXIF, OMX_COLOR_FormatUnused},
 };
 
-constexpr OMX_U8 kEffectCodes[] = {0,  1,  4,  3,  2,  10, 11, 12, 13, 14, 6,  7, 8,
-                                   9,  15, 16, 17, 18, 19, 25, 26, 24, 23, 27, 22};
+constexpr OMX_U8 kEffectCodes[] = {0, 1,  4,  3,  2,  10, 11, 12, 13, 14, 6,  7, 8,
+                                   9, 15, 16, 17, 18, 19, 25, 26, 24, 23, 27, 22};
 
 // ---- Camera operations --------------------------------------------------------------------------
 
@@ -96,8 +95,16 @@ OMX_ERRORTYPE StartCamera(SVXCameraPrivate* p, const SVX_HAL_CAM_INOUT_SIZE& io)
 
 SVX_HAL_CAM_INOUT_SIZE InOut(SVXCameraPrivate* p, OMX_U32 mw, OMX_U32 mh, OMX_U32 cw, OMX_U32 ch,
                              OMX_U32 mbw, OMX_U32 mbh, OMX_U32 cbw, OMX_U32 cbh) {
-  return {p->sSensorMode.sFrameSize.nWidth, p->sSensorMode.sFrameSize.nHeight, mw, mh, cw, ch, mbw,
-          mbh, cbw, cbh};
+  return {p->sSensorMode.sFrameSize.nWidth,
+          p->sSensorMode.sFrameSize.nHeight,
+          mw,
+          mh,
+          cw,
+          ch,
+          mbw,
+          mbh,
+          cbw,
+          cbh};
 }
 
 OMX_U8 PortFormat(SVXCameraPrivate* p, OMX_U32 port) {
@@ -167,7 +174,8 @@ void SVXImageFrameReadyCallback(OMX_U32 status, OMX_U32 thumbSize, OMX_U32 pictu
   FrameReady(status, thumbSize, pictureSize, true, "SVXImageFrameReadyCallback");
 }
 
-// ---- The processing pass ---------------------------------------------------------------------------
+// ---- The processing pass
+// ---------------------------------------------------------------------------
 
 bool Take(SVXCameraPrivate* p, OMX_U32 port, OMX_BUFFERHEADERTYPE** out) {
   SVXRootPort* rec = p->pPorts[port];
@@ -194,8 +202,9 @@ OMX_ERRORTYPE Viewfinder(SVXCameraPrivate* p, OMX_BUFFERHEADERTYPE* vf) {
     err = StartCamera(p, InOut(p, p->sPortCfg[0].nOutWidth, p->sPortCfg[0].nOutHeight, 0, 0,
                                v.nFrameWidth, v.nFrameHeight, 0, 0));
     if (err != OMX_ErrorNone) return err;
-    OMX_OSAL_Trace(OMX_TRACE_GENERAL,
-                   "SVX_CAMERA_INFO: SVXCameraProcessBuffers -- start camera for viewfindering\r\n");
+    OMX_OSAL_Trace(
+        OMX_TRACE_GENERAL,
+        "SVX_CAMERA_INFO: SVXCameraProcessBuffers -- start camera for viewfindering\r\n");
     p->cameraMode = SVX_CAMERA_MODE_VIEWFINDER;
     p->nVfTimeBase = Now();
   }
@@ -240,8 +249,7 @@ OMX_ERRORTYPE Processing(SVXCameraPrivate* p, OMX_BUFFERHEADERTYPE* vf) {
   return OMX_ErrorNone;
 }
 
-OMX_ERRORTYPE Recording(SVXCameraPrivate* p, OMX_BUFFERHEADERTYPE* vf,
-                        OMX_BUFFERHEADERTYPE* cap) {
+OMX_ERRORTYPE Recording(SVXCameraPrivate* p, OMX_BUFFERHEADERTYPE* vf, OMX_BUFFERHEADERTYPE* cap) {
   if (p->cameraMode == SVX_CAMERA_MODE_STILL) return OMX_ErrorNotReady;
   if (p->recordingPaused != 0) {
     p->recordingPaused = 0;
@@ -319,7 +327,8 @@ OMX_ERRORTYPE Still(OMX_HANDLETYPE h, SVXCameraPrivate* p, OMX_BUFFERHEADERTYPE*
   if (p->cameraMode == SVX_CAMERA_MODE_STILL) {
     err = Cam("SVXCameraStart", p->pHal->Start);
     if (err != OMX_ErrorNone) return err;
-    OMX_OSAL_Trace(OMX_TRACE_GENERAL, "SVXCameraProcessBuffers -- start camera for image capturing\r\n");
+    OMX_OSAL_Trace(OMX_TRACE_GENERAL,
+                   "SVXCameraProcessBuffers -- start camera for image capturing\r\n");
     OMX_OSAL_Trace(OMX_TRACE_GENERAL,
                    "SVXCameraProcessBuffers -- get multishot image and thumbnails frames\r\n");
     err = Cam("SVXCameraImageGetNextFrame", p->pHal->ImageGetNextFrame, thumbBuffer, thumbBytes,
@@ -330,13 +339,13 @@ OMX_ERRORTYPE Still(OMX_HANDLETYPE h, SVXCameraPrivate* p, OMX_BUFFERHEADERTYPE*
     err = StartCamera(p, InOut(p, tw, th, p->sPortCfg[1].nOutWidth, p->sPortCfg[1].nOutHeight, tw,
                                th, v1.nFrameWidth, v1.nFrameHeight));
     if (err != OMX_ErrorNone) return err;
-    OMX_OSAL_Trace(OMX_TRACE_GENERAL, "%s",
-                   thumb ? "SVXCameraProcessBuffers -- get both still capture and thumbnails frames\r\n"
-                         : "SVXCameraProcessBuffers -- get still capture frame\r\n");
+    OMX_OSAL_Trace(
+        OMX_TRACE_GENERAL, "%s",
+        thumb ? "SVXCameraProcessBuffers -- get both still capture and thumbnails frames\r\n"
+              : "SVXCameraProcessBuffers -- get still capture frame\r\n");
     err = Cam("SVXCameraImageGetFrame", p->pHal->ImageGetFrame, thumbBuffer, thumbBytes,
               thumb ? ThumbnailCode(t.format) : static_cast<OMX_U8>(SVX_CAM_FMT_NONE), Data(cap),
-              Room(cap), PortFormat(p, 1), p->nQuality, p->bRawCapture,
-              SVXImageFrameReadyCallback);
+              Room(cap), PortFormat(p, 1), p->nQuality, p->bRawCapture, SVXImageFrameReadyCallback);
   }
   if (err == OMX_ErrorNone) err = AwaitFrame(p, p->hCapEvent);
   if (err != OMX_ErrorNone) return err;
@@ -469,7 +478,8 @@ OMX_U32 SVXCameraGetHalImgEffMode(OMX_U32 effect) {
 
 const OMX_U32* SVXCameraRegisterDump() { return gRegisterDump; }
 
-// ---- The pass ---------------------------------------------------------------------------------------
+// ---- The pass
+// ---------------------------------------------------------------------------------------
 
 OMX_ERRORTYPE SVXCameraProcessBuffers(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYPE** vf,
                                       OMX_BUFFERHEADERTYPE** cap) {
@@ -496,14 +506,14 @@ OMX_ERRORTYPE SVXCameraProcessBuffers(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYPE** v
     Take(p, 1, cap);
   }
   if (*vf == nullptr && *cap == nullptr) return OMX_ErrorNotReady;
-  if (p->bCapturing != OMX_TRUE)
-    return ProcessingOn(p) ? Processing(p, *vf) : Viewfinder(p, *vf);
+  if (p->bCapturing != OMX_TRUE) return ProcessingOn(p) ? Processing(p, *vf) : Viewfinder(p, *vf);
   if (oneShot) return Still(h, p, *cap);
   if (*vf == nullptr || *cap == nullptr) return OMX_ErrorNotReady;
   return Recording(p, *vf, *cap);
 }
 
-// ---- State procedures ---------------------------------------------------------------------------------
+// ---- State procedures
+// ---------------------------------------------------------------------------------
 
 OMX_ERRORTYPE SVXCameraExecutingProc(OMX_HANDLETYPE h, SVXCompMsg* msg) {
   SVXCameraPrivate* p = Priv(h);
@@ -534,7 +544,8 @@ OMX_ERRORTYPE SVXCameraExecutingProc(OMX_HANDLETYPE h, SVXCompMsg* msg) {
           if (err != OMX_ErrorNone) SVXRootSendEvent(h, OMX_EventError, err, 0, nullptr);
         }
         if (StateCommand(msg, OMX_StatePause))
-          OMX_OSAL_Trace(OMX_TRACE_GENERAL, "SVXCameraExecutingProc -- (OMX_StatePause) Time %d\r\n",
+          OMX_OSAL_Trace(OMX_TRACE_GENERAL,
+                         "SVXCameraExecutingProc -- (OMX_StatePause) Time %d\r\n",
                          static_cast<int>(Now()));
       }
       break;
@@ -582,7 +593,8 @@ OMX_ERRORTYPE SVXCameraPausedProc(OMX_HANDLETYPE h, SVXCompMsg* msg) {
   return err;
 }
 
-// ---- Parameters ------------------------------------------------------------------------------------
+// ---- Parameters
+// ------------------------------------------------------------------------------------
 
 namespace {
 
@@ -705,9 +717,9 @@ OMX_ERRORTYPE SVXCameraSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_
       d.bEnabled = kept.bEnabled;
       d.bPopulated = kept.bPopulated;
       if (in->nPortIndex < 2) {
-        d.nBufferSize = SVXCameraGetBufferSize(d.format.video.nFrameWidth,
-                                               d.format.video.nFrameHeight,
-                                               d.format.video.eColorFormat, in->nBufferSize);
+        d.nBufferSize =
+            SVXCameraGetBufferSize(d.format.video.nFrameWidth, d.format.video.nFrameHeight,
+                                   d.format.video.eColorFormat, in->nBufferSize);
         p->sPortCfg[in->nPortIndex].nOutWidth = d.format.video.nFrameWidth;
         p->sPortCfg[in->nPortIndex].nOutHeight = d.format.video.nFrameHeight;
       }
@@ -732,9 +744,8 @@ OMX_ERRORTYPE SVXCameraSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_
       OMX_PARAM_PORTDEFINITIONTYPE& d = Def(p, f->nPortIndex);
       d.format.video.eCompressionFormat = f->eCompressionFormat;
       d.format.video.eColorFormat = f->eColorFormat;
-      d.nBufferSize = SVXCameraGetBufferSize(d.format.video.nFrameWidth,
-                                             d.format.video.nFrameHeight, f->eColorFormat,
-                                             d.nBufferSize);
+      d.nBufferSize = SVXCameraGetBufferSize(
+          d.format.video.nFrameWidth, d.format.video.nFrameHeight, f->eColorFormat, d.nBufferSize);
       return OMX_ErrorNone;
     }
     case OMX_IndexParamCommonSensorMode: {
@@ -854,7 +865,8 @@ OMX_ERRORTYPE SVXCameraGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_
   }
 }
 
-// ---- Configurations ------------------------------------------------------------------------------
+// ---- Configurations
+// ------------------------------------------------------------------------------
 
 OMX_U32 WhiteBalanceCode(OMX_WHITEBALCONTROLTYPE wb) {
   switch (wb) {
@@ -900,7 +912,10 @@ SVX_HAL_CAM_EXPOSURE ExposureSetting(const OMX_CONFIG_EXPOSUREVALUETYPE& e) {
   if (e.bAutoSensitivity == OMX_TRUE)
     s.sensitivity = 0;
   else
-    s.sensitivity = e.nSensitivity <= 100 ? 1 : e.nSensitivity <= 200 ? 2 : e.nSensitivity <= 400 ? 3 : 4;
+    s.sensitivity = e.nSensitivity <= 100   ? 1
+                    : e.nSensitivity <= 200 ? 2
+                    : e.nSensitivity <= 400 ? 3
+                                            : 4;
   s.evCompensation = e.xEVCompensation;
   s.aperture = e.nApertureFNumber;
   s.autoAperture = e.bAutoAperture;
@@ -956,20 +971,16 @@ OMX_ERRORTYPE SVXCameraSetConfig(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR
     OMX_VERSIONTYPE nVersion;
     OMX_U32 nPortIndex;
   };
-  const bool known = index == OMX_IndexConfigCommonBrightness ||
-                     index == OMX_IndexConfigCommonContrast ||
-                     index == OMX_IndexConfigCommonSaturation || index == OMX_IndexConfigCommonGamma ||
-                     index == OMX_IndexConfigCommonSharpness || index == OMX_IndexConfigCommonRotate ||
-                     index == OMX_IndexConfigCommonMirror || index == OMX_IndexConfigSceneMode ||
-                     index == OMX_IndexConfigCommonWhiteBalance ||
-                     index == OMX_IndexConfigCommonExposure ||
-                     index == OMX_IndexConfigCommonExposureValue ||
-                     index == OMX_IndexConfigDigitalEffect ||
-                     index == OMX_IndexConfigCommonDigitalZoom ||
-                     index == OMX_IndexConfigDigitalZoomStepNumber ||
-                     index == OMX_IndexConfigDigitalZoomStep || index == OMX_IndexConfigFlashControl ||
-                     index == OMX_IndexConfigFocusControl ||
-                     index == OMX_IndexConfigCommonFocusRegion;
+  const bool known =
+      index == OMX_IndexConfigCommonBrightness || index == OMX_IndexConfigCommonContrast ||
+      index == OMX_IndexConfigCommonSaturation || index == OMX_IndexConfigCommonGamma ||
+      index == OMX_IndexConfigCommonSharpness || index == OMX_IndexConfigCommonRotate ||
+      index == OMX_IndexConfigCommonMirror || index == OMX_IndexConfigSceneMode ||
+      index == OMX_IndexConfigCommonWhiteBalance || index == OMX_IndexConfigCommonExposure ||
+      index == OMX_IndexConfigCommonExposureValue || index == OMX_IndexConfigDigitalEffect ||
+      index == OMX_IndexConfigCommonDigitalZoom || index == OMX_IndexConfigDigitalZoomStepNumber ||
+      index == OMX_IndexConfigDigitalZoomStep || index == OMX_IndexConfigFlashControl ||
+      index == OMX_IndexConfigFocusControl || index == OMX_IndexConfigCommonFocusRegion;
   if (!known) return p->pRootSetConfig(h, nIndex, data);
   if (static_cast<Head*>(data)->nPortIndex != OMX_ALL) return OMX_ErrorNoMore;
   if (p->pHal == nullptr) return OMX_ErrorUndefined;
@@ -1008,7 +1019,10 @@ OMX_ERRORTYPE SVXCameraSetConfig(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR
     }
     case OMX_IndexConfigCommonRotate: {
       auto* c = static_cast<OMX_CONFIG_ROTATIONTYPE*>(data);
-      const OMX_U32 mode = c->nRotation == 90 ? 1 : c->nRotation == 180 ? 2 : c->nRotation == 270 ? 3 : 0;
+      const OMX_U32 mode = c->nRotation == 90    ? 1
+                           : c->nRotation == 180 ? 2
+                           : c->nRotation == 270 ? 3
+                                                 : 0;
       err = Cam("SVXCameraSetRotation", t.SetRotationMode, mode);
       if (err == OMX_ErrorNone) p->nRotation = c->nRotation;
       break;
@@ -1093,10 +1107,12 @@ OMX_ERRORTYPE SVXCameraSetConfig(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR
     }
     case OMX_IndexConfigCommonFocusRegion: {
       auto* c = static_cast<OMX_CONFIG_FOCUSREGIONTYPE*>(data);
-      const OMX_BOOL flags[] = {c->bCenter,  c->bLeft,     c->bRight,      c->bTop,        c->bBottom,
-                                c->bTopLeft, c->bTopRight, c->bBottomLeft, c->bBottomRight};
+      const OMX_BOOL flags[] = {c->bCenter,   c->bLeft,       c->bRight,
+                                c->bTop,      c->bBottom,     c->bTopLeft,
+                                c->bTopRight, c->bBottomLeft, c->bBottomRight};
       OMX_U8 region[SVX_HAL_CAM_FOCUS_REGIONS];
-      for (OMX_U32 i = 0; i < SVX_HAL_CAM_FOCUS_REGIONS; ++i) region[i] = flags[i] == OMX_TRUE ? 1 : 0;
+      for (OMX_U32 i = 0; i < SVX_HAL_CAM_FOCUS_REGIONS; ++i)
+        region[i] = flags[i] == OMX_TRUE ? 1 : 0;
       err = Cam("SVXCameraSetFocusRegion", t.SetFocusRegion, static_cast<const OMX_U8*>(region));
       if (err == OMX_ErrorNone) p->sFocusRegion = *c;
       break;
@@ -1132,12 +1148,11 @@ OMX_ERRORTYPE SVXCameraGetConfig(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR
         return OMX_ErrorUnsupportedIndex;
       OMX_U32 status = 0;
       OMX_U8 region[SVX_HAL_CAM_FOCUS_REGIONS] = {};
-      if (Cam("SVXCameraGetFocusStatus", p->pHal->GetFocusStatus, &status, region) !=
-          OMX_ErrorNone)
+      if (Cam("SVXCameraGetFocusStatus", p->pHal->GetFocusStatus, &status, region) != OMX_ErrorNone)
         return OMX_ErrorHardware;
       s->eFocusStatus = static_cast<OMX_FOCUSSTATUSTYPE>(status);
-      OMX_BOOL* flags[] = {&s->bCenterStatus,  &s->bLeftStatus,     &s->bRightStatus,
-                           &s->bTopStatus,     &s->bBottomStatus,   &s->bTopLeftStatus,
+      OMX_BOOL* flags[] = {&s->bCenterStatus,   &s->bLeftStatus,       &s->bRightStatus,
+                           &s->bTopStatus,      &s->bBottomStatus,     &s->bTopLeftStatus,
                            &s->bTopRightStatus, &s->bBottomLeftStatus, &s->bBottomRightStatus};
       for (OMX_U32 i = 0; i < SVX_HAL_CAM_FOCUS_REGIONS; ++i)
         *flags[i] = region[i] != 0 ? OMX_TRUE : OMX_FALSE;
@@ -1242,7 +1257,8 @@ OMX_ERRORTYPE SVXCameraGetConfig(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR
 
 }  // namespace
 
-// ---- Creation and teardown -----------------------------------------------------------------------
+// ---- Creation and teardown
+// -----------------------------------------------------------------------
 
 OMX_ERRORTYPE SVXCameraLoadSensor(OMX_HANDLETYPE h, OMX_U32 sensor) {
   SVXCameraPrivate* p = Priv(h);
@@ -1356,8 +1372,7 @@ OMX_ERRORTYPE SVXCameraCreate(OMX_HANDLETYPE h) {
   if (h == nullptr) return OMX_ErrorBadParameter;
   OMX_COMPONENTTYPE* comp = static_cast<OMX_COMPONENTTYPE*>(h);
   SVXCompSlot* slot = static_cast<SVXCompSlot*>(comp->pComponentPrivate);
-  SVXCameraPrivate* p =
-      static_cast<SVXCameraPrivate*>(OMX_OSAL_Malloc(sizeof(SVXCameraPrivate)));
+  SVXCameraPrivate* p = static_cast<SVXCameraPrivate*>(OMX_OSAL_Malloc(sizeof(SVXCameraPrivate)));
   if (p == nullptr) return OMX_ErrorInsufficientResources;
   comp->pComponentPrivate = p;
   p->nPortRecordSize = sizeof(SVXRootPort);

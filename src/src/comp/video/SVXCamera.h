@@ -34,10 +34,10 @@
 #include "SVXRootComp.h"
 
 constexpr OMX_U32 SVX_CAMERA_PORTS = 3;
-constexpr OMX_U32 SVX_CAMERA_PAIRS = 5;               // formats offered per output port
-constexpr OMX_U32 SVX_CAMERA_FRAME_TIMEOUT = 6000;    // ms a frame is waited for
-constexpr OMX_U32 SVX_CAMERA_EXIF_EXTRA = 1024;       // bytes of the EXIF text beyond the values
-constexpr OMX_U32 SVX_CAMERA_REGISTER_DUMP = 64;      // words of the dump taken on a time-out
+constexpr OMX_U32 SVX_CAMERA_PAIRS = 5;             // formats offered per output port
+constexpr OMX_U32 SVX_CAMERA_FRAME_TIMEOUT = 6000;  // ms a frame is waited for
+constexpr OMX_U32 SVX_CAMERA_EXIF_EXTRA = 1024;     // bytes of the EXIF text beyond the values
+constexpr OMX_U32 SVX_CAMERA_REGISTER_DUMP = 64;    // words of the dump taken on a time-out
 
 // cameraMode.
 constexpr OMX_U8 SVX_CAMERA_MODE_STOPPED = 0;
@@ -154,7 +154,7 @@ typedef struct OMX_CONFIG_DIGITALEFFECTTYPEZV {
 // The video-processing client: called on the camera's thread with each
 // processing buffer the sensor filled (its data size, the time in ms).
 typedef void (*OMX_CAMERA_VIDEOPROCESSING_CB)(OMX_PTR cb_data, OMX_U32 status, OMX_U8* buffer,
-                                               OMX_U32 size, OMX_U32 time);
+                                              OMX_U32 size, OMX_U32 time);
 
 struct OMX_CAMERA_VIDEOPROCESSING_CFG {
   OMX_U32 nOutWidth;  // the picture asked of the sensor
@@ -242,10 +242,10 @@ struct SVXCameraPrivate : SVXRootPrivate {
   OMX_ERRORTYPE (*pRootSetParameter)(OMX_HANDLETYPE, OMX_INDEXTYPE, OMX_PTR);
   OMX_ERRORTYPE (*pRootGetConfig)(OMX_HANDLETYPE, OMX_INDEXTYPE, OMX_PTR);
   OMX_ERRORTYPE (*pRootSetConfig)(OMX_HANDLETYPE, OMX_INDEXTYPE, OMX_PTR);
-  OMX_ERRORTYPE (*pRootUseBuffer)(OMX_HANDLETYPE, OMX_BUFFERHEADERTYPE**, OMX_U32, OMX_PTR,
-                                  OMX_U32, OMX_U8*);
-  OMX_ERRORTYPE (*pRootAllocateBuffer)(OMX_HANDLETYPE, OMX_BUFFERHEADERTYPE**, OMX_U32, OMX_PTR,
-                                       OMX_U32);
+  OMX_ERRORTYPE (*pRootUseBuffer)
+  (OMX_HANDLETYPE, OMX_BUFFERHEADERTYPE**, OMX_U32, OMX_PTR, OMX_U32, OMX_U8*);
+  OMX_ERRORTYPE (*pRootAllocateBuffer)
+  (OMX_HANDLETYPE, OMX_BUFFERHEADERTYPE**, OMX_U32, OMX_PTR, OMX_U32);
 };
 
 // ---- Entries -----------------------------------------------------------------------------------

@@ -23,7 +23,7 @@ struct ValueMap {
 };
 
 constexpr ValueMap kFlashModes[] = {{0, 2}, {1, 0}, {2, 1}, {7, 3}};
-constexpr ValueMap kWhiteBalance[] = {{0, 0}, {1, 1}, {2, 9}, {3, 4}, {4, 5},
+constexpr ValueMap kWhiteBalance[] = {{0, 0},  {1, 1}, {2, 9}, {3, 4}, {4, 5},
                                       {5, 10}, {6, 2}, {7, 3}, {8, 8}};
 constexpr ValueMap kEffects[] = {{0, 0},   {1, 1},   {28, 1},  {2, 4},   {3, 3},   {4, 2},
                                  {6, 10},  {7, 11},  {8, 12},  {9, 13},  {10, 5},  {11, 6},
@@ -276,9 +276,9 @@ void SVXHalVideoFrameCallback(int result, uint8_t* frame, uint32_t size, uint8_t
   // with one, its second frame is.
   const OMX_U8* mainFrame = gCam.dest2 == nullptr ? frame : second;
   const OMX_U32 mainFrameSize = gCam.dest2 == nullptr ? size : secondSize;
-  OMX_U32 status = PlaceFrame(gCam.dest, gCam.destSize, gCam.format, mainFrame, mainFrameSize,
-                              io.mainWidth, io.mainHeight, io.mainBufWidth, io.mainBufHeight,
-                              &mainSize);
+  OMX_U32 status =
+      PlaceFrame(gCam.dest, gCam.destSize, gCam.format, mainFrame, mainFrameSize, io.mainWidth,
+                 io.mainHeight, io.mainBufWidth, io.mainBufHeight, &mainSize);
   if (status == SVX_HAL_CAM_OK && gCam.dest2 != nullptr) {
     if (!SecondaryFormat(gCam.format2)) {
       Deliver(SVX_HAL_CAM_ERR_UNSUPPORTED, 0, 0);
@@ -443,13 +443,13 @@ OMX_U32 SVXHalCamIspSetImageQuality(OMX_U32 v) {
 // send the zoom keep it.
 OMX_U32 SVXHalCamIspSetDigitalZoomFactor(OMX_U32 xWidth, OMX_U32 xHeight) {
   if (xWidth > 0x10000 || xHeight > 0x10000) {
-    OMX_OSAL_Trace(OMX_TRACE_ERROR,
-                   "SVXHalCamIspSetDigitalZoomFactor -- ZOOM number beyond the range 65536 (%d)\r\n",
-                   static_cast<int>(xWidth > 0x10000 ? xWidth : xHeight));
+    OMX_OSAL_Trace(
+        OMX_TRACE_ERROR,
+        "SVXHalCamIspSetDigitalZoomFactor -- ZOOM number beyond the range 65536 (%d)\r\n",
+        static_cast<int>(xWidth > 0x10000 ? xWidth : xHeight));
     return SVX_HAL_CAM_ERR_PARAM;
   }
-  const OMX_U32 r =
-      CtrlValue("SVXHalCamIspSetDigitalZoomFactor", ACTION_CAM_SetZoom, xWidth / 256);
+  const OMX_U32 r = CtrlValue("SVXHalCamIspSetDigitalZoomFactor", ACTION_CAM_SetZoom, xWidth / 256);
   if (r == SVX_HAL_CAM_OK) gCam.zoom = static_cast<OMX_U16>(xWidth / 256);
   return r;
 }
@@ -478,8 +478,8 @@ OMX_U32 SVXHalCamIspGetFocusStatus(OMX_U32* status, OMX_U8 region[SVX_HAL_CAM_FO
   if (status == nullptr || region == nullptr) return SVX_HAL_CAM_ERR_PARAM;
   HAL_CAM_FocusStatus_st f{};
   f.sensor = DriverSensor();
-  const OMX_U32 r = Result("SVXHalCamIspGetFocusStatus",
-                           HAL_CAM_Ctrl(ACTION_CAM_GetFocusStatus, &f, nullptr));
+  const OMX_U32 r =
+      Result("SVXHalCamIspGetFocusStatus", HAL_CAM_Ctrl(ACTION_CAM_GetFocusStatus, &f, nullptr));
   if (r != SVX_HAL_CAM_OK) return r;
   *status = f.status >= 1 && f.status <= 4 ? f.status : 0;
   std::memcpy(region, f.region, SVX_HAL_CAM_FOCUS_REGIONS);
@@ -491,8 +491,7 @@ OMX_U32 SVXHalCamIspSetFocusRegion(const OMX_U8 region[SVX_HAL_CAM_FOCUS_REGIONS
   HAL_CAM_FocusRegion_st f{};
   std::memcpy(f.region, region, SVX_HAL_CAM_FOCUS_REGIONS);
   f.sensor = DriverSensor();
-  return Result("SVXHalCamIspSetFocusRegion",
-                HAL_CAM_Ctrl(ACTION_CAM_SetFocusRegion, &f, nullptr));
+  return Result("SVXHalCamIspSetFocusRegion", HAL_CAM_Ctrl(ACTION_CAM_SetFocusRegion, &f, nullptr));
 }
 
 OMX_U32 FocusMode(OMX_U32 mode) { return mode >= 1 && mode <= 3 ? mode : 0; }
@@ -506,8 +505,8 @@ OMX_U32 SVXHalCamIspSetFocusControl(OMX_U32 mode, OMX_U32 steps, OMX_U32 stepInd
 OMX_U32 SVXHalCamIspGetFocusControl(OMX_U32* mode, OMX_U32* steps, OMX_U32* stepIndex) {
   if (mode == nullptr || steps == nullptr || stepIndex == nullptr) return SVX_HAL_CAM_ERR_PARAM;
   HAL_CAM_FocusControl_st f{0, 0, 0, DriverSensor()};
-  const OMX_U32 r = Result("SVXHalCamIspGetFocusControl",
-                           HAL_CAM_Ctrl(ACTION_CAM_GetFocusControl, &f, nullptr));
+  const OMX_U32 r =
+      Result("SVXHalCamIspGetFocusControl", HAL_CAM_Ctrl(ACTION_CAM_GetFocusControl, &f, nullptr));
   if (r != SVX_HAL_CAM_OK) return r;
   *mode = FocusMode(f.mode);
   *steps = f.steps;
@@ -534,8 +533,9 @@ OMX_U32 SVXHalCamIspSetInOutSize(const SVX_HAL_CAM_INOUT_SIZE* sizes) {
                  static_cast<int>(sizes->inWidth), static_cast<int>(sizes->inHeight),
                  static_cast<int>(gCam.videoStarted));
   if (!OfferedSize(sizes->inWidth, sizes->inHeight)) {
-    OMX_OSAL_Trace(OMX_TRACE_ERROR,
-                   "SVX_CAMERA_ISP_ERR: SVXHalCamIspSetInOutSize -- resolution is not supported\r\n");
+    OMX_OSAL_Trace(
+        OMX_TRACE_ERROR,
+        "SVX_CAMERA_ISP_ERR: SVXHalCamIspSetInOutSize -- resolution is not supported\r\n");
     return SVX_HAL_CAM_ERR_UNSUPPORTED;
   }
   return SVX_HAL_CAM_OK;
@@ -553,8 +553,7 @@ OMX_U32 SVXHalCamSetExifHeader(OMX_U32 count, const char* text) {
   gCam.exif[0] = 0xFF;
   gCam.exif[1] = 0xD8;
   uint32_t length = 0;
-  if (EncJpegEXIFHeader(text, gCam.exif + 2, SVX_HAL_CAM_EXIF_BYTES - 2 - 20, &length) !=
-      JPEG_OK) {
+  if (EncJpegEXIFHeader(text, gCam.exif + 2, SVX_HAL_CAM_EXIF_BYTES - 2 - 20, &length) != JPEG_OK) {
     OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVX_CAMERA_ISP_ERR: SVXHalCamSetExifHeader -- failed\r\n");
     OMX_OSAL_Free(gCam.exif);
     gCam.exif = nullptr;
@@ -590,8 +589,8 @@ OMX_U32 StartViewfinder() {
     if (!AllocStores(gCam.vfStore, &gCam.vfStoreSize, SVX_HAL_CAM_VF_STORE,
                      FrameBytes(gCam.format, io.mainWidth, io.mainHeight)))
       return SVX_HAL_CAM_ERR_FAILED;
-    HAL_CAM_Stream_st s{index, format, DriverSensor(), gCam.vfStore[0], gCam.vfStore[1],
-                        gCam.vfStoreSize};
+    HAL_CAM_Stream_st s{index,           format,          DriverSensor(),
+                        gCam.vfStore[0], gCam.vfStore[1], gCam.vfStoreSize};
     driverResult = HAL_CAM_Ctrl(ACTION_CAM_StartViewfinder, &s, SVXHalVideoFrameCallback);
   } else {
     OMX_U32 capIndex, capFormat;
@@ -603,10 +602,9 @@ OMX_U32 StartViewfinder() {
         !AllocStores(gCam.capStore, &gCam.capStoreSize, SVX_HAL_CAM_CAP_STORE,
                      FrameBytes(gCam.format2, io.capWidth, io.capHeight)))
       return SVX_HAL_CAM_ERR_FAILED;
-    HAL_CAM_DualStream_st s{capIndex,        capFormat,         DriverSensor(),
-                            gCam.capStore[0], gCam.capStore[1], gCam.capStoreSize,
-                            index,           format,            gCam.vfStore[0],
-                            gCam.vfStore[1], gCam.vfStoreSize};
+    HAL_CAM_DualStream_st s{capIndex,         capFormat,         DriverSensor(),  gCam.capStore[0],
+                            gCam.capStore[1], gCam.capStoreSize, index,           format,
+                            gCam.vfStore[0],  gCam.vfStore[1],   gCam.vfStoreSize};
     driverResult = HAL_CAM_Ctrl(ACTION_CAM_StartDualStream, &s, SVXHalVideoFrameCallback);
   }
   return Result("SVXHalCamIspVideoGetFrame", driverResult);
@@ -615,14 +613,16 @@ OMX_U32 StartViewfinder() {
 OMX_U32 SVXHalCamIspVideoGetFrame(OMX_U8* buffer, OMX_U32 size, OMX_U8 format, OMX_U8* buffer2,
                                   OMX_U32 size2, OMX_U8 format2, SVXHalCamFrameCallback callback) {
   if (buffer == nullptr || size == 0) {
-    OMX_OSAL_Trace(OMX_TRACE_ERROR,
-                   "SVX_CAMERA_ISP_ERR: SVXHalCamIspVideoGetFrame -- preview buffer is not valid\r\n");
+    OMX_OSAL_Trace(
+        OMX_TRACE_ERROR,
+        "SVX_CAMERA_ISP_ERR: SVXHalCamIspVideoGetFrame -- preview buffer is not valid\r\n");
     return SVX_HAL_CAM_ERR_PARAM;
   }
   if (!MainFormat(format) || (buffer2 != nullptr && !SecondaryFormat(format2))) {
-    OMX_OSAL_Trace(OMX_TRACE_ERROR,
-                   "SVX_CAMERA_ISP_ERR: SVXHalCamIspVideoGetFrame -- format %u/%u not supported\r\n",
-                   format, format2);
+    OMX_OSAL_Trace(
+        OMX_TRACE_ERROR,
+        "SVX_CAMERA_ISP_ERR: SVXHalCamIspVideoGetFrame -- format %u/%u not supported\r\n", format,
+        format2);
     return SVX_HAL_CAM_ERR_UNSUPPORTED;
   }
   gCam.dest = buffer;
@@ -675,10 +675,16 @@ OMX_U32 SVXHalCamIspImageGetFrame(OMX_U8* thumb, OMX_U32 thumbSize, OMX_U8 thumb
     return SVX_HAL_CAM_ERR_PARAM;
   }
   gCam.awaitingFrame = 1;
-  HAL_CAM_Capture_st c{index,          driverFormat, DriverSensor(), buffer + offset,
+  HAL_CAM_Capture_st c{index,
+                       driverFormat,
+                       DriverSensor(),
+                       buffer + offset,
                        size - gCam.exifLength,
-                       withThumb ? io.mainWidth : 0, withThumb ? io.mainHeight : 0,
-                       withThumb ? thumb : nullptr,   driverThumbFormat, withThumb ? thumbSize : 0};
+                       withThumb ? io.mainWidth : 0,
+                       withThumb ? io.mainHeight : 0,
+                       withThumb ? thumb : nullptr,
+                       driverThumbFormat,
+                       withThumb ? thumbSize : 0};
   int action = ACTION_CAM_CaptureRaw;
   if (!raw) {
     if (gCam.zoomSteps != 0) SVXHalCamIspCalDigitalZoomInfo(gCam.zoomStep);
@@ -711,7 +717,8 @@ OMX_U32 SVXHalCamIspImageGetNextFrame(OMX_U8* thumb, OMX_U32 thumbSize, OMX_U8* 
   if (gCam.zoomSteps != 0) SVXHalCamIspCalDigitalZoomInfo(gCam.zoomStep);
   OMX_U32 r = SendZoom();
   if (r == SVX_HAL_CAM_OK) {
-    HAL_CAM_Next_st n{buffer + offset, size - gCam.exifLength, thumb, thumb != nullptr ? thumbSize : 0};
+    HAL_CAM_Next_st n{buffer + offset, size - gCam.exifLength, thumb,
+                      thumb != nullptr ? thumbSize : 0};
     r = Result("SVXHalCamIspImageGetNextFrame",
                HAL_CAM_Ctrl(thumb != nullptr ? ACTION_CAM_CaptureNextThumb : ACTION_CAM_CaptureNext,
                             &n, SVXHalImageFrameCallback));

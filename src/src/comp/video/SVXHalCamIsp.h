@@ -57,10 +57,10 @@ constexpr OMX_U32 SVX_HAL_CAM_FORMATS = 6;
 constexpr OMX_U32 SVX_HAL_CAM_VF_SIZES = 10;
 constexpr OMX_U32 SVX_HAL_CAM_CAP_SIZES = 71;
 constexpr OMX_U32 SVX_HAL_CAM_FOCUS_REGIONS = 9;
-constexpr OMX_U32 SVX_HAL_CAM_EXIF_BYTES = 4000;     // the EXIF header buffer
-constexpr OMX_U32 SVX_HAL_CAM_VF_STORE = 172800;     // a viewfinder frame store, at least
-constexpr OMX_U32 SVX_HAL_CAM_CAP_STORE = 691200;    // a capture frame store, at least
-constexpr OMX_U16 SVX_HAL_CAM_ZOOM_FULL = 256;       // Q8 zoom of the whole sensor area
+constexpr OMX_U32 SVX_HAL_CAM_EXIF_BYTES = 4000;   // the EXIF header buffer
+constexpr OMX_U32 SVX_HAL_CAM_VF_STORE = 172800;   // a viewfinder frame store, at least
+constexpr OMX_U32 SVX_HAL_CAM_CAP_STORE = 691200;  // a capture frame store, at least
+constexpr OMX_U16 SVX_HAL_CAM_ZOOM_FULL = 256;     // Q8 zoom of the whole sensor area
 constexpr OMX_U32 SVX_HAL_CAM_MAX_ZOOM_STEPS = 16;
 
 struct SVXHalCamSize {
@@ -150,13 +150,14 @@ struct SVX_HAL_CAMERA_FUNC_TABLE {
   OMX_U32 (*Stop)();
   // A viewfinder frame into `buffer` (and, with `buffer2`, the capture or
   // processing output of the same sensor frame into it).
-  OMX_U32 (*VideoGetFrame)(OMX_U8* buffer, OMX_U32 size, OMX_U8 format, OMX_U8* buffer2,
-                           OMX_U32 size2, OMX_U8 format2, SVXHalCamFrameCallback callback);
+  OMX_U32 (*VideoGetFrame)
+  (OMX_U8* buffer, OMX_U32 size, OMX_U8 format, OMX_U8* buffer2, OMX_U32 size2, OMX_U8 format2,
+   SVXHalCamFrameCallback callback);
   // The first still of a capture; the callback gets (thumbnail size,
   // picture size).
-  OMX_U32 (*ImageGetFrame)(OMX_U8* thumb, OMX_U32 thumbSize, OMX_U8 thumbFormat, OMX_U8* buffer,
-                           OMX_U32 size, OMX_U8 format, OMX_U32 quality, OMX_BOOL raw,
-                           SVXHalCamFrameCallback callback);
+  OMX_U32 (*ImageGetFrame)
+  (OMX_U8* thumb, OMX_U32 thumbSize, OMX_U8 thumbFormat, OMX_U8* buffer, OMX_U32 size,
+   OMX_U8 format, OMX_U32 quality, OMX_BOOL raw, SVXHalCamFrameCallback callback);
   // The next still of a multishot, with the callback of the first.
   OMX_U32 (*ImageGetNextFrame)(OMX_U8* thumb, OMX_U32 thumbSize, OMX_U8* buffer, OMX_U32 size);
 };
