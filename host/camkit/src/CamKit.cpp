@@ -16,8 +16,12 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdarg>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 

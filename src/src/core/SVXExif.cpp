@@ -2,6 +2,7 @@
 //
 // Relies on the OS layer.
 #include <cstring>
+#include <iterator>
 
 #include "OMX_ExifZV.h"
 #include "OMX_OSAL.h"

@@ -10,7 +10,11 @@
 #include <jpegcodec/JpegCodec.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "CameraPattern.h"
 #include "Harness.h"
@@ -143,8 +147,8 @@ TEST(Camera, ViewfinderFillsEachBufferFromOneRunningStream) {
     rig.AwaitLines(3);
     EXPECT_EQ((Lines{"FillBufferDone(vf0)", "FillBufferDone(vf1)", "FillBufferDone(vf0)"}),
               rig.log.Lines());
-    const std::vector<OMX_U8> last = CameraPattern(
-        SVX_CAM_FMT_YUV420P, static_cast<uint32_t>(CamKitLastFrame()), 176, 144);
+    const std::vector<OMX_U8> last =
+        CameraPattern(SVX_CAM_FMT_YUV420P, static_cast<uint32_t>(CamKitLastFrame()), 176, 144);
     EXPECT_TRUE(std::equal(b->pBuffer, b->pBuffer + 38016, last.begin()));
     EXPECT_GT(b->nTimeStamp, rig.bufs[0][1]->nTimeStamp);
     EXPECT_EQ(Lines{"HAL_CAM_Ctrl(6, size 5, fmt 1, sensor 0)"},
@@ -166,10 +170,10 @@ TEST(Camera, StillCapturePausesAndTheNextShotReusesTheSetUp) {
     rig.Give(1, 0);
     rig.AwaitLines(2);
     EXPECT_EQ((Lines{"FillBufferDone(cap0)", "CmdComplete(StateSet, Pause)"}), rig.log.Lines());
-    EXPECT_EQ((Lines{"HAL_CAM_Ctrl(14, 256, 0)",
-                     "HAL_CAM_Ctrl(5, size 2, fmt 4, sensor 0, room 262144)", "picture (" +
-                         std::to_string(rig.bufs[1][0]->nFilledLen) + ", 0)"}),
-              CamKitCalls(mark));
+    EXPECT_EQ(
+        (Lines{"HAL_CAM_Ctrl(14, 256, 0)", "HAL_CAM_Ctrl(5, size 2, fmt 4, sensor 0, room 262144)",
+               "picture (" + std::to_string(rig.bufs[1][0]->nFilledLen) + ", 0)"}),
+        CamKitCalls(mark));
     OMX_BUFFERHEADERTYPE* b = rig.bufs[1][0];
     const JPEG_INPUT_T in{b->pBuffer, b->nFilledLen, 1, nullptr};
     JPEG_INFO_T info{};
@@ -306,34 +310,55 @@ TEST(Camera, SettingsReachTheDriverInItsValuesAndOnlyAcceptedOnesAreKept) {
   auto bright = Rec<OMX_CONFIG_BRIGHTNESSTYPE>();
   bright.nBrightness = 60;
   const ConfigCase cases[] = {
-      {"white balance", cfg(OMX_IndexConfigCommonWhiteBalance, wb), OMX_ErrorNone,
+      {"white balance",
+       cfg(OMX_IndexConfigCommonWhiteBalance, wb),
+       OMX_ErrorNone,
        {"HAL_CAM_Ctrl(34, 4, 0)"}},
-      {"white balance on port 0", cfg(OMX_IndexConfigCommonWhiteBalance, wbPort0),
-       OMX_ErrorNoMore, {}},
-      {"effect", cfg(OMX_IndexConfigDigitalEffect, effect), OMX_ErrorNone,
+      {"white balance on port 0",
+       cfg(OMX_IndexConfigCommonWhiteBalance, wbPort0),
+       OMX_ErrorNoMore,
+       {}},
+      {"effect",
+       cfg(OMX_IndexConfigDigitalEffect, effect),
+       OMX_ErrorNone,
        {"HAL_CAM_Ctrl(32, 4, 0)"}},
       {"effect the sensor lacks", cfg(OMX_IndexConfigDigitalEffect, gpen), OMX_ErrorHardware, {}},
-      {"rotation", cfg(OMX_IndexConfigCommonRotate, rot), OMX_ErrorNone,
+      {"rotation",
+       cfg(OMX_IndexConfigCommonRotate, rot),
+       OMX_ErrorNone,
        {"HAL_CAM_Ctrl(38, 3, 0)"}},
-      {"exposure value", cfg(OMX_IndexConfigCommonExposureValue, ev), OMX_ErrorNone,
+      {"exposure value",
+       cfg(OMX_IndexConfigCommonExposureValue, ev),
+       OMX_ErrorNone,
        {"HAL_CAM_Ctrl(36, 16, 0)", "HAL_CAM_Ctrl(37, 3, 0)"}},
       {"zoom steps", cfg(OMX_IndexConfigDigitalZoomStepNumber, steps), OMX_ErrorNone, {}},
-      {"zoom step", cfg(OMX_IndexConfigDigitalZoomStep, step8), OMX_ErrorNone,
+      {"zoom step",
+       cfg(OMX_IndexConfigDigitalZoomStep, step8),
+       OMX_ErrorNone,
        {"HAL_CAM_Ctrl(14, 171, 0)"}},
-      {"zoom step beyond the steps", cfg(OMX_IndexConfigDigitalZoomStep, step17),
-       OMX_ErrorBadParameter, {}},
-      {"flash", cfg(OMX_IndexConfigFlashControl, flash), OMX_ErrorNone,
+      {"zoom step beyond the steps",
+       cfg(OMX_IndexConfigDigitalZoomStep, step17),
+       OMX_ErrorBadParameter,
+       {}},
+      {"flash",
+       cfg(OMX_IndexConfigFlashControl, flash),
+       OMX_ErrorNone,
        {"HAL_CAM_Ctrl(17, 1, 0)", "HAL_CAM_Ctrl(18, 1, 0)"}},
-      {"focus region", cfg(OMX_IndexConfigCommonFocusRegion, region), OMX_ErrorNone,
+      {"focus region",
+       cfg(OMX_IndexConfigCommonFocusRegion, region),
+       OMX_ErrorNone,
        {"HAL_CAM_Ctrl(20, region 1 0 0 0 0 0 0 0 1, 0)"}},
-      {"scene, recorded by the mirror operation", cfg(OMX_IndexConfigSceneMode, scene),
-       OMX_ErrorNone, {}},
+      {"scene, recorded by the mirror operation",
+       cfg(OMX_IndexConfigSceneMode, scene),
+       OMX_ErrorNone,
+       {}},
       {"brightness the driver fails",
        [&](OMX_HANDLETYPE h) {
          CamKitFailNext(ACTION_CAM_SetBrightness, HAL_CAM_ERROR_OTHERS);
          return cfg(OMX_IndexConfigCommonBrightness, bright)(h);
        },
-       OMX_ErrorHardware, {"HAL_CAM_Ctrl(24, 60, 0)", "  -> 3"}},
+       OMX_ErrorHardware,
+       {"HAL_CAM_Ctrl(24, 60, 0)", "  -> 3"}},
   };
   RunInKernel([&] {
     CameraRig rig;
@@ -439,7 +464,8 @@ TEST(Camera, BuffersOfAPortLargerThanItsOutputArePaintedBlack) {
     EXPECT_EQ(OMX_ErrorNone, OMX_SetParameter(rig.h, OMX_IndexParamCommonOutputSize, &out));
     rig.Start({1, 0}, {240 * 184 * 3 / 2, 0});
     OMX_BUFFERHEADERTYPE* b = rig.bufs[0][0];
-    EXPECT_EQ(std::vector<OMX_U8>(240 * 184, 16), std::vector<OMX_U8>(b->pBuffer, b->pBuffer + 240 * 184));
+    EXPECT_EQ(std::vector<OMX_U8>(240 * 184, 16),
+              std::vector<OMX_U8>(b->pBuffer, b->pBuffer + 240 * 184));
     EXPECT_EQ(std::vector<OMX_U8>(240 * 184 / 2, 128),
               std::vector<OMX_U8>(b->pBuffer + 240 * 184, b->pBuffer + 240 * 184 * 3 / 2));
     // The frame lands in the top-left corner; the rest stays black.

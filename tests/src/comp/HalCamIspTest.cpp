@@ -9,8 +9,11 @@
 #include <camkit/CamKitSim.h>
 #include <jpegcodec/JpegCodec.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "CameraPattern.h"

@@ -9,6 +9,8 @@
 #include <camkit/CamKit.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 
 #include "SVXBaseComp.h"
 

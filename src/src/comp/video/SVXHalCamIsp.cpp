@@ -12,6 +12,7 @@
 #include <jpegcodec/JpegCodec.h>
 
 #include <cstring>
+#include <iterator>
 
 #include "OMX_OSAL.h"
 
@@ -666,7 +667,7 @@ OMX_U32 SVXHalCamIspImageGetFrame(OMX_U8* thumb, OMX_U32 thumbSize, OMX_U8 thumb
   gCam.dest2 = withThumb ? thumb : nullptr;
   gCam.dest2Size = withThumb ? thumbSize : 0;
   gCam.format = format;
-  gCam.format2 = withThumb ? thumbFormat : SVX_CAM_FMT_NONE;
+  gCam.format2 = withThumb ? thumbFormat : static_cast<OMX_U8>(SVX_CAM_FMT_NONE);
   gCam.callback = callback;
   const OMX_U16 unpadded = gCam.exifLength;
   const OMX_U32 offset = PadExifHeader();

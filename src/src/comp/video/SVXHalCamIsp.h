@@ -150,12 +150,12 @@ struct SVX_HAL_CAMERA_FUNC_TABLE {
   OMX_U32 (*Stop)();
   // A viewfinder frame into `buffer` (and, with `buffer2`, the capture or
   // processing output of the same sensor frame into it).
-  OMX_U32 (*VideoGetFrame)
+  OMX_U32(*VideoGetFrame)
   (OMX_U8* buffer, OMX_U32 size, OMX_U8 format, OMX_U8* buffer2, OMX_U32 size2, OMX_U8 format2,
    SVXHalCamFrameCallback callback);
   // The first still of a capture; the callback gets (thumbnail size,
   // picture size).
-  OMX_U32 (*ImageGetFrame)
+  OMX_U32(*ImageGetFrame)
   (OMX_U8* thumb, OMX_U32 thumbSize, OMX_U8 thumbFormat, OMX_U8* buffer, OMX_U32 size,
    OMX_U8 format, OMX_U32 quality, OMX_BOOL raw, SVXHalCamFrameCallback callback);
   // The next still of a multishot, with the callback of the first.
