@@ -325,6 +325,22 @@ enum CtBackupRestoreOpState : int {
   CT_BACKUP_RESTORE_FAIL,
 };
 
+// Callers' bookkeeping around a backup or a restore of vCards; the service
+// itself neither reads nor writes these.
+struct _VTree;
+typedef _VTree VTree;
+struct CtBackupOpInfo {
+  int curTrs;
+  int totalTrs;
+  int* thumbArry;
+  CtBackupRestoreOpState state;
+};
+struct CtRestoreOpInfo {
+  VTree* pVCard;
+  char* pData;
+  CtBackupRestoreOpState state;
+};
+
 // ---- Settings ------------------------------------------------------------------------------
 enum CtSettings : int { CT_STORAGE = 0, CT_VIEW = 1, CT_ORDER = 2 };
 enum CtDefaultStorage : int { STORE_PHONE = 0, STORE_SIM = 1, STORE_OPTION = 2 };
