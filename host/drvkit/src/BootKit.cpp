@@ -19,6 +19,7 @@ namespace {
 HeadsetCallback_t gHeadsetCallback = nullptr;
 bool gHeadsetOn = false;
 uint32_t gCallMode = 0;
+int gPanelType = 0;
 
 }  // namespace
 
@@ -26,6 +27,7 @@ void BootKitReset() {
   gHeadsetCallback = nullptr;
   gHeadsetOn = false;
   gCallMode = 0;
+  gPanelType = 0;
   at_sleep = 0;
 }
 
@@ -94,3 +96,27 @@ void CAL_PortWrite(const char* text) {
 }
 uint32_t _GetCallMode() { return gCallMode; }
 void DrvKitSetCallMode(uint32_t mode) { gCallMode = mode; }
+
+int HAL_LIGHT_Ctrl(int action, void* record, void* /*callback*/) {
+  const auto* bl = static_cast<const HAL_LIGHT_BACKLIGHT_T*>(record);
+  DrvKitRecord(DrvKitFormat("light %d %u %u", action, bl != nullptr ? bl->mode : 0u,
+                            bl != nullptr ? bl->on : 0u));
+  switch (action) {
+    case LIGHT_ACTION_BACKLIGHT_ON:
+    case LIGHT_ACTION_BACKLIGHT_OFF:
+      if (bl == nullptr) return -1;
+      PanelSetBacklight(action == LIGHT_ACTION_BACKLIGHT_ON ? 10 : 0);
+      return 0;
+    case LIGHT_ACTION_KEYLED_ON:
+      PMU_DRV_TurnOnKpdBL();
+      return 0;
+    case LIGHT_ACTION_KEYLED_OFF:
+      PMU_DRV_TurnOffKpdBL();
+      return 0;
+    default:
+      return -1;
+  }
+}
+
+int LCD_DRV_GetPanelType() { return gPanelType; }
+void DrvKitSetPanelType(int type) { gPanelType = type; }

@@ -254,6 +254,8 @@ void OemKeySetBacklight(BOOL bOn) {
   SysDebugPrintf(KEY_CODE, "OemKeypadSetBacklight: setting value is %d\n", s_bKeyBacklightOn);
 }
 
+void OemKeySetBacklightState(BOOL bOn) { s_bKeyBacklightOn = bOn ? TRUE : FALSE; }
+
 BOOL OemKeyIsSideKey(UINT16 code) {
   return code == VK_HP_VOICEREC || code == VK_HP_SWITCH || code == VK_HP_CAMERA_MODE ||
          code == VK_HP_RIGHTEASY;

@@ -79,6 +79,10 @@ BOOL PlatMsgFlipSlideIndHandler(InterTaskMsg_t* msg);
 void __OemKeyEarButtonPress();
 void __OemKeyEarButtonRelease();
 void OemKeySetBacklight(BOOL bOn);
+// Records the keypad light's state when another driver (the factory
+// test's lighting control) switched it, so the next OemKeySetBacklight
+// acts on the light as it is.
+void OemKeySetBacklightState(BOOL bOn);
 BOOL OemKeyIsSideKey(UINT16 code);
 UINT16 OemKeyConvertNIMBKeyToSimpleTestKey(UINT16 code);
 int OemGetFolderStatus();

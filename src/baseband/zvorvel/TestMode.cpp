@@ -309,9 +309,8 @@ const MenuScreen kMenus[] = {
 
 // ---- Command tables ----------------------------------------------------------------------------
 // The menu codes and leaves of this image's screens, then the direct codes.
-// Codes whose screens belong to the WLAN test, the sound menus and the
-// device, Bluetooth and logging controls have no row until those screens
-// are part of the image (they draw the not-exist screen).
+// Codes whose screens belong to the WLAN test have no row until those
+// screens are part of the image (they draw the not-exist screen).
 #define TM_RF_SUB(a)                                           \
   {TM_CODE_RF_MENU * 100 + (a)*10 + 1, TM_DoNothing, 0},       \
       {TM_CODE_RF_MENU * 100 + (a)*10 + 2, TM_DoNothing, 0},   \
@@ -359,26 +358,54 @@ const TMCommand_table_type TMCommand_table[] = {
     {23, TMMenu, 23},
     {231, TMMenu, 231},
     {2311, bd_addr_info, 0},
+    {2312, bd_addr_info, 1},
     {31, RemoveCalData, 0},
     {32, TMMenu, 32},
+    {321, bt_rf_control, 0},
+    {322, bt_rf_control, 1},
     {323, TM_DoNothing, 0},
     {324, TM_DoNothing, 0},
     {3241, TM_DoNothing, 0},
     {3242, TM_DoNothing, 0},
+    {325, bt_set_tx_carrier_freq, 0},
+    {326, bt_enable_clk_req_pmu_ctrl, 0},
+    {327, bt_enable_clk_req_pmu_ctrl, 1},
     {34, Flash_BattADC, 0},
     {35, RF_Cal_Status, 0},
     {36, BackupSysparmDep, 0},
     {37, RestoreSysparmDep, 0},
+    {41, baseband_test, 0},
+    {42, baseband_test, 1},
+    {421, backlt_test, 0},
+    {422, pannel_test, 0},
+    {43, baseband_test, 2},
     {431, TM_DoNothing, 0},
     {432, TM_DoNothing, 0},
+    {44, baseband_test, 3},
+    {45, baseband_test, 4},
     {61, vatt_info, 0},
     {62, sw_version_info, 0},
     {63, TM_DoNothing, 0},
     {631, TM_DoNothing, 0},
     {632, TM_DoNothing, 0},
     {634, TM_DoNothing, 0},
+    {64, TMMenu1, TM_MENU1_DIAG},
+    {640, Diag_config_write, 0},
+    {641, Diag_config_write, 1},
+    {642, Diag_config_write, 2},
+    {643, Diag_config_write, 3},
+    {644, Diag_config_write, 4},
+    {645, Diag_config_write, 5},
+    {646, Diag_config_write, 6},
+    {647, Diag_config_write, 7},
+    {648, Diag_config_write, 8},
+    {649, Diag_config_write, 9},
+    {65, TMMenu1, TM_MENU1_SILENT_REDIAL},
+    {651, SilentRedial_Mode_write, 1},
+    {652, SilentRedial_Mode_write, 2},
     {TM_CODE_IMEI, IMEI_read, 0},
     {TM_CODE_SW_VERSION, DisplaySWVersion, 0},
+    {TM_CODE_VIBRATION, baseband_test, 0},
     {TM_CODE_BATTERY, vatt_info, 0},
     {TM_CODE_HW_VERSION, [](int p) { DisplayHWVersion(p); }, 0},
     {TM_CODE_ALL_VERSIONS, nv_version_read, 9},
@@ -388,6 +415,11 @@ const TMCommand_table_type TMCommand_table[] = {
     {TM_CODE_RF_MENU * 10 + 1, RemoveCalData, 0},
     {TM_CODE_RF_MENU * 10 + 2, TMMenu, 32},
     {TM_CODE_RF_MENU * 10 + 3, TM_DoNothing, 0},
+    {TM_CODE_BT_RF_POWER_OFF, bt_rf_control, 2},
+    {TM_CODE_NORMAL_USB, ChangeNormalUSB, 1},
+    {TM_CODE_MTT_USB, ChangeMttUSB, 2},
+    {TM_CODE_MTT_USB_2, ChangeMttUSB, 0},
+    {TM_CODE_NORMAL_USB_2, ChangeNormalUSB, 0},
     TM_RF_SUB(1),
     TM_RF_SUB(2),
     TM_RF_SUB(3),
@@ -469,6 +501,7 @@ void TMStop() {
   TMCommand_level = OPCODE_LEVEL;
   tm_i = tm_i_1 = tm_i_2 = tm_i_4 = 0;
   submenu_selection = TM_NO_SELECTION;
+  TM_StopDeviceTests();
   for (auto h : gStopHandlers)
     if (h != nullptr) h();
   TMCommandTouchSave = 0;

@@ -19,9 +19,10 @@
 // an interactive one leaves it, moving through its stage counters.
 //
 // The screens are in TestMode_Info.cpp (identity, versions, battery and
-// calibration data) and TestMode_DebugScreen.cpp (protocol-stack debug
-// screens); the codes whose first digit is 5 are looked up in the sound
-// table, which the sound calibration menus register (TM_SetSoundTable).
+// calibration data), TestMode_Device.cpp (device, Bluetooth and logging
+// controls) and TestMode_DebugScreen.cpp (protocol-stack debug screens); the codes whose first
+// digit is 5 are looked up in the sound table, which the sound calibration menus register
+// (TM_SetSoundTable).
 //
 // Relies on the chip kit (task, queue, timer, messages), the test-mode
 // window's screen service, the NV backup block and the factory records.
@@ -177,6 +178,41 @@ constexpr UINT32 TM_SYSPARM_DEP_SIZE = 6216;
 // The FTA version texts (nine characters).
 extern const char tm_fta_sw_version[9];
 extern const char tm_fta_hw_version[9];
+
+// ---- Screens of TestMode_Device.cpp ---------------------------------------------------------
+// The carrier screen's offset from 2,400 MHz (TM_BT_CARRIER_NEVER_SET until
+// a number is entered) and the numbers it took; the Bluetooth clock-request
+// power-management choice (0 ignore, 1 re-write), read by the Bluetooth
+// power code.
+constexpr int TM_BT_CARRIER_NEVER_SET = 255;
+extern int tm_bt_carrier_freq_offset;
+extern int tm_bt_cnt;
+extern UINT8 tm_bt_clk_req_pmu_ctrl;
+// The handset maker's own PC logging tool as the DIAG screen names it.
+#define TM_PC_TOOL_NAME "PC LOGGER"
+constexpr int TM_MENU1_DIAG = 97;
+constexpr int TM_MENU1_SILENT_REDIAL = 98;
+// 0 vibration, 1 the LCD menu, 3 key LEDs; 2 and 4 do nothing.
+void baseband_test(int kind);
+void backlt_test(int param);
+void pannel_test(int param);
+// 0 and 2 switch the chip's RF test mode on (2: only power-off ends it),
+// 1 off.
+void bt_rf_control(int param);
+void bt_set_tx_carrier_freq(int param);
+void bt_enable_clk_req_pmu_ctrl(int param);
+// The Bluetooth address write (bd_addr_info with parameter 1).
+void bd_addr_write();
+// TM_MENU1_DIAG: the DIAG configuration; TM_MENU1_SILENT_REDIAL.
+void TMMenu1(int which);
+void Diag_config_write(int kind);
+// 1 enable, 2 disable.
+void SilentRedial_Mode_write(int mode);
+void ChangeMttUSB(int param);
+void ChangeNormalUSB(int param);
+// The stop's part: the Bluetooth RF test mode off (then a second's pause)
+// and the motor off when the vibration test left it running.
+void TM_StopDeviceTests();
 
 // ---- Screens of TestMode_DebugScreen.cpp -----------------------------------------------------
 void Start_TM_Proto_Refresh();

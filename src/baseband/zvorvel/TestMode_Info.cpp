@@ -263,7 +263,11 @@ void Factory_Process_check_disp(int /*param*/) {
   TM_EndScreen();
 }
 
-void bd_addr_info(int /*param*/) {
+void bd_addr_info(int param) {
+  if (param == 1) {
+    bd_addr_write();
+    return;
+  }
   UINT8 addr[8];
   Clear();
   if (Flash_Read_NV_Data(addr, NV_BLUETOOTH) == 1) {

@@ -54,6 +54,26 @@ void TSP_SetCalibrationState();           // "tsp-cal-state"
 void TSP_Sleep();                         // "tsp-sleep"
 void BT_SetRegulatorControl(int value);   // "bt-reg N"
 
+// ---- Lighting control and the panel's type ------------------------------------------------
+// The kit's lighting control ("light A M O"): action 0 switches the panel
+// backlight on at full level, 1 off; 3 switches the keypad backlight on, 4
+// off. The record is the backlight record of actions 0 and 1 (mode byte,
+// on byte, a reserved word) and may be null for the others. 0 when done,
+// -1 for an unknown action or a missing backlight record.
+struct HAL_LIGHT_BACKLIGHT_T {
+  uint8_t mode;
+  uint8_t on;
+  uint32_t reserved;
+};
+constexpr int LIGHT_ACTION_BACKLIGHT_ON = 0;
+constexpr int LIGHT_ACTION_BACKLIGHT_OFF = 1;
+constexpr int LIGHT_ACTION_KEYLED_ON = 3;
+constexpr int LIGHT_ACTION_KEYLED_OFF = 4;
+int HAL_LIGHT_Ctrl(int action, void* record, void* callback);
+// The LCD driver's panel type (0 until the board sets another).
+int LCD_DRV_GetPanelType();
+void DrvKitSetPanelType(int type);
+
 // ---- Calibration port and AT state ------------------------------------------------------------
 // Text on the RF calibration station's serial port ("cal-port TEXT").
 void CAL_PortWrite(const char* text);
