@@ -8,9 +8,12 @@
 namespace {
 
 constexpr BtaFmConfig kFmDefaults = {
-    /*fm_snr_thresh*/ 10, /*fm_pscan_qual_thresh*/ 12, /*start_snr*/ 20, /*stop_snr*/ 10,
-    /*start_rssi*/ -70,   /*stop_rssi*/ -80,           /*start_mute*/ 8, /*stop_atten*/ -20,
-    /*mute_rate*/ 4,      /*snr40*/ -40,               /*rssi_thresh_audio*/ -90};
+    /*fm_snr_thresh*/ 10,     /*fm_pscan_qual_thresh*/ 12,
+    /*start_snr*/ 20,         /*stop_snr*/ 10,
+    /*start_rssi*/ -70,       /*stop_rssi*/ -80,
+    /*start_mute*/ 8,         /*stop_atten*/ -20,
+    /*mute_rate*/ 4,          /*snr40*/ -40,
+    /*rssi_thresh_audio*/ -90};
 
 struct Chip {
   std::mutex lock;
@@ -41,8 +44,8 @@ bool BTC_EnableRfTestMode(const uint8_t bdAddr[6]) {
   Chip& c = TheChip();
   std::lock_guard<std::mutex> g(c.lock);
   char line[64];
-  std::snprintf(line, sizeof line, "rf-test on %02X:%02X:%02X:%02X:%02X:%02X", bdAddr[5],
-                bdAddr[4], bdAddr[3], bdAddr[2], bdAddr[1], bdAddr[0]);
+  std::snprintf(line, sizeof line, "rf-test on %02X:%02X:%02X:%02X:%02X:%02X", bdAddr[5], bdAddr[4],
+                bdAddr[3], bdAddr[2], bdAddr[1], bdAddr[0]);
   c.calls.emplace_back(line);
   if (c.refuseNext) {
     c.refuseNext = false;

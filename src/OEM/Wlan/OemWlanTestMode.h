@@ -9,6 +9,12 @@
 
 #include "OemWlan.h"
 
+// Values of the settings with a name of their own.
+constexpr UINT8 OEM_WLAN_TM_PREAMBLE_SHORT = 0;
+constexpr UINT8 OEM_WLAN_TM_PREAMBLE_LONG = 1;
+constexpr UINT16 OEM_WLAN_TM_FRM_INFINITE = 0;
+constexpr UINT8 OEM_WLAN_TM_TXPOWER_DEFAULT = 0;
+
 struct OemWlanTmConfigInfoType {
   UINT8 Channel;
   UINT32 DataRate;  // bit/s

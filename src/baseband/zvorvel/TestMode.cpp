@@ -308,9 +308,7 @@ const MenuScreen kMenus[] = {
 }  // namespace
 
 // ---- Command tables ----------------------------------------------------------------------------
-// The menu codes and leaves of this image's screens, then the direct codes.
-// Codes whose screens belong to the WLAN test have no row until those
-// screens are part of the image (they draw the not-exist screen).
+// The menu codes and leaves of the screens, then the direct codes.
 #define TM_RF_SUB(a)                                           \
   {TM_CODE_RF_MENU * 100 + (a)*10 + 1, TM_DoNothing, 0},       \
       {TM_CODE_RF_MENU * 100 + (a)*10 + 2, TM_DoNothing, 0},   \
@@ -370,6 +368,20 @@ const TMCommand_table_type TMCommand_table[] = {
     {325, bt_set_tx_carrier_freq, 0},
     {326, bt_enable_clk_req_pmu_ctrl, 0},
     {327, bt_enable_clk_req_pmu_ctrl, 1},
+    {33, TMMenu_Wifi, 0},
+    {330, TMMenu_Wifi_Settings, 0},
+    {331, TMMenu_Wifi_Main, 1},
+    {332, TMMenu_Wifi_Main, 2},
+    {333, TMMenu_Wifi_Main, 3},
+    {334, TMMenu_Wifi_Main, 4},
+    {3300, TMMenu_Wifi_Main, 0},
+    {3301, TMMenu_Wifi_Settings, 1},
+    {3302, TMMenu_Wifi_Settings, 2},
+    {3303, TMMenu_Wifi_Settings, 3},
+    {3304, TMMenu_Wifi_Settings, 4},
+    {3305, TMMenu_Wifi_Settings, 5},
+    {3306, TMMenu_Wifi_Settings, 6},
+    {3307, TMMenu_Wifi_Settings, 7},
     {34, Flash_BattADC, 0},
     {35, RF_Cal_Status, 0},
     {36, BackupSysparmDep, 0},

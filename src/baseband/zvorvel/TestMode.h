@@ -214,6 +214,44 @@ void ChangeNormalUSB(int param);
 // and the motor off when the vibration test left it running.
 void TM_StopDeviceTests();
 
+// ---- Screens of TestMode_Wifi.cpp -----------------------------------------------------------
+// The menu's state: idle or the test that runs.
+enum : UINT8 {
+  TM_WIFI_IDLE = 0,
+  TM_WIFI_CONTINUOUS_TX = 1,
+  TM_WIFI_CARRIER_WAVE_TX = 2,
+  TM_WIFI_PACKET_TX = 3,
+  TM_WIFI_RX_PER = 4,
+};
+constexpr int TM_WIFI_MENU_CODE = 33;
+extern UINT8 TMCurrState;
+// The menu's settings record (OemWlanTestMode.h).
+extern struct OemWlanTmConfigInfoType gTmWifiConfig;
+// The defaults (channel 6, 11 Mbit/s, short preamble, 1,024-byte packets,
+// 500 frames, default power, 200 us), the phone's MAC address read with
+// the WLAN powered for it; a test left running is stopped first.
+void TMMenu_Wifi_Init();
+// Code 33: the defaults and the menu.
+void TMMenu_Wifi(int param);
+// 1 to 4 start or stop continuous, carrier-wave, packet transmission or a
+// receive run (only from idle, or the running one); 0 only draws.
+void TMMenu_Wifi_Main(int kind);
+// Steps setting `item` (1 to 7; 0 none) and draws the settings screen.
+void TMMenu_Wifi_Settings(int item);
+
+// ---- The WLAN manufacturing commands (WlanMFGTest.cpp) ----------------------------------------
+// The parser's state: the device under test is powered for testing; a
+// receive run is being started (WlanMfgRxStartFlag, OemWlanTestMode.h).
+extern BOOL bWlanOpen;
+// Parses the frame in `buffer` (from its 0x86; only the first 20 bytes are
+// read) and writes the response frame over it; the response's length, 0
+// when the frame is not understood. The buffer holds at least
+// WLAN_MFG_BUFFER_SIZE bytes.
+constexpr int WLAN_MFG_BUFFER_SIZE = 64;
+int WlanMFGCommandParser(UINT8* buffer);
+// CRC-16/X.25 of the frames.
+UINT16 WlanMFGCrc16(const UINT8* data, int length);
+
 // ---- Screens of TestMode_DebugScreen.cpp -----------------------------------------------------
 void Start_TM_Proto_Refresh();
 void Stop_TM_Proto_Refresh();

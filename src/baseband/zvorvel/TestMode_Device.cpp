@@ -181,8 +181,7 @@ void baseband_test(int kind) {
 }
 
 void backlt_test(int /*param*/) {
-  static const char* const kLines[] = {"=Backlight Test=", "[1] Backlight ON",
-                                       "[2] Backlight OFF"};
+  static const char* const kLines[] = {"=Backlight Test=", "[1] Backlight ON", "[2] Backlight OFF"};
   LightScreen(kLines, TM_COUNT(kLines), LIGHT_ACTION_BACKLIGHT_ON, LIGHT_ACTION_BACKLIGHT_OFF,
               false);
 }

@@ -71,7 +71,8 @@ TEST(TestModeDevice, VibrationTestHoldsTheMotorUntilOffOrTheStop) {
 }
 
 TEST(TestModeDevice, BacklightKeyLedAndPanelScreens) {
-  tmtest::Run([] {    const struct {
+  tmtest::Run([] {
+    const struct {
       int type;
       const char* line;
     } panels[] = {{1, "Giantplus Panel"}, {0, "SMD Panel"}, {2, "SMD Panel"}};
@@ -98,7 +99,6 @@ TEST(TestModeDevice, BacklightKeyLedAndPanelScreens) {
     EXPECT_TRUE(BoardKeypadBacklightOn());
     Send(2);
     EXPECT_FALSE(BoardKeypadBacklightOn());
-
   });
 }
 
@@ -106,11 +106,8 @@ TEST(TestModeDevice, BluetoothRfTestModeOnOffAndBusy) {
   tmtest::Run([] {
     const UINT8 addr[8] = {0xBC, 0x9A, 0x78, 0x56, 0x34, 0x12, 0, 0};
     Flash_Write_NV_Data(addr, NV_BLUETOOTH);
-    const Lines on = {"BT RF Test Mode is [ON].",
-                      "After Back, Exe Command",
-                      "",
-                      "Device Address is",
-                      "12:34:56:78:9A:BC"};
+    const Lines on = {"BT RF Test Mode is [ON].", "After Back, Exe Command", "",
+                      "Device Address is", "12:34:56:78:9A:BC"};
     const Lines busy = {"", "******************", "BT is BUSY, now.", "Please, Retry Again!",
                         "******************"};
     const Lines notOn = {"", "******************", "BUSY or not EDUTM", "Please, Retry Again!",
@@ -164,10 +161,11 @@ TEST(TestModeDevice, TransmitCarrierScreen) {
 
 TEST(TestModeDevice, BluetoothAddressWrite) {
   tmtest::Run([] {
-    EXPECT_EQ(Open(2312), (Lines{"BD Addr Write:", "Input part1(1 ~ 16777214)", "Part1: 0x000000"}));
-    EXPECT_EQ(Send(1193046), (Lines{"BD Addr Write:", "Input part1(1 ~ 16777214)",
-                                    "Part1: 0x123456", "BD Addr Write:",
-                                    "Input part2(0 ~ 16777215)", "Part2: 0x000000"}));
+    EXPECT_EQ(Open(2312),
+              (Lines{"BD Addr Write:", "Input part1(1 ~ 16777214)", "Part1: 0x000000"}));
+    EXPECT_EQ(Send(1193046),
+              (Lines{"BD Addr Write:", "Input part1(1 ~ 16777214)", "Part1: 0x123456",
+                     "BD Addr Write:", "Input part2(0 ~ 16777215)", "Part2: 0x000000"}));
     EXPECT_EQ(Send(7903932), (Lines{"BD addr writing: OK", "12:34:56:78:9A:BC"}));
     UINT8 stored[8] = {};
     ASSERT_EQ(Flash_Read_NV_Data(stored, NV_BLUETOOTH), 1);
@@ -223,7 +221,6 @@ TEST(TestModeDevice, DiagConfigurationAndUsbLogging) {
     EXPECT_EQ(Open(640), Lines{"AT COMMAND START"});
     EXPECT_EQ(AtcFlag, ATC_MODE);
     EXPECT_EQ(Open(64)[9], "[0] AT Command MODE - ON [*]");
-
   });
 }
 
@@ -249,12 +246,10 @@ TEST(TestModeDevice, SilentRedialSwitch) {
     EXPECT_EQ(Open(651), Lines{"Silent Redial Mode Enable"});
     EXPECT_EQ(silent_redial_state, 1);
     EXPECT_EQ(NvGetInt(NV_SI_SILENT_REDIAL_MODE), 1);
-    EXPECT_EQ(Open(65),
-              (Lines{"[1] Silent Redial Enable [*]", "[2] Silent Redial Disable [ ]"}));
+    EXPECT_EQ(Open(65), (Lines{"[1] Silent Redial Enable [*]", "[2] Silent Redial Disable [ ]"}));
     EXPECT_EQ(Open(652), Lines{"Silent Redial Mode Disable"});
     EXPECT_EQ(NvGetInt(NV_SI_SILENT_REDIAL_MODE), 0);
-    EXPECT_EQ(Open(65),
-              (Lines{"[1] Silent Redial Enable [ ]", "[2] Silent Redial Disable [*]"}));
+    EXPECT_EQ(Open(65), (Lines{"[1] Silent Redial Enable [ ]", "[2] Silent Redial Disable [*]"}));
   });
 }
 
