@@ -430,6 +430,7 @@ const TMCommand_table_type TMCommand_table[] = {
     {TM_CODE_BT_RF_POWER_OFF, bt_rf_control, 2},
     {TM_CODE_NORMAL_USB, ChangeNormalUSB, 1},
     {TM_CODE_MTT_USB, ChangeMttUSB, 2},
+    {TM_CODE_LOOPBACK, LoopBackTestMode, 0},
     {TM_CODE_MTT_USB_2, ChangeMttUSB, 0},
     {TM_CODE_NORMAL_USB_2, ChangeNormalUSB, 0},
     TM_RF_SUB(1),
@@ -465,6 +466,7 @@ void TestMode_Run() {
   gTimer =
       OSTIMER_CreateDebug("TMTimer", TimerEntry, 0, kTickPeriod, kTickPeriod, __FILE__, __LINE__);
   gTask = OSTASK_Create(TestModeProcess, "TESTMODE", kTaskPriority, kTaskStack);
+  TestMode_Sound_Register();
   TM_InstallKeyHook();
 }
 
@@ -514,6 +516,7 @@ void TMStop() {
   tm_i = tm_i_1 = tm_i_2 = tm_i_4 = 0;
   submenu_selection = TM_NO_SELECTION;
   TM_StopDeviceTests();
+  TMStop_LoopBackTestMode();
   for (auto h : gStopHandlers)
     if (h != nullptr) h();
   TMCommandTouchSave = 0;

@@ -239,6 +239,22 @@ void TMMenu_Wifi_Main(int kind);
 // Steps setting `item` (1 to 7; 0 none) and draws the settings screen.
 void TMMenu_Wifi_Settings(int item);
 
+// ---- Screens of TestMode_Sound.cpp ----------------------------------------------------------
+// Change marks of the editable sound parameters (set when one is written
+// since start-up), and the parameter screen's drawn flag (0: draw at the
+// next tick).
+constexpr int TM_SOUND_PARAMS = 256;
+extern UINT8 TmNvSettingFlag[TM_SOUND_PARAMS];
+extern UINT8 audio_cnt;
+extern UINT8 LoopBackTestStart;
+// Builds the sound table (every code whose first digit is 5) and installs
+// it in the engine (TestMode_Run does).
+void TestMode_Sound_Register();
+// The loop-back test screen: 1 receiver, 2 earphone, 3 off.
+void LoopBackTestMode(int param);
+// The stop's part: the loop-back off when the screen started it.
+void TMStop_LoopBackTestMode();
+
 // ---- The WLAN manufacturing commands (WlanMFGTest.cpp) ----------------------------------------
 // The parser's state: the device under test is powered for testing; a
 // receive run is being started (WlanMfgRxStartFlag, OemWlanTestMode.h).

@@ -79,10 +79,9 @@ void StopTest() {
 void DrawMenu() {
   static const char* const kItems[] = {"[1] Continuous Tx", "[2] Carrier Wave Tx", "[3] Packet Tx",
                                        "[4] Rx Per"};
-  static const char* const kRunning[] = {"[1] Continuous Tx    [Running]",
-                                         "[2] Carrier Wave Tx  [Running]",
-                                         "[3] Packet Tx        [Running]",
-                                         "[4] Rx Per           [Running]"};
+  static const char* const kRunning[] = {
+      "[1] Continuous Tx    [Running]", "[2] Carrier Wave Tx  [Running]",
+      "[3] Packet Tx        [Running]", "[4] Rx Per           [Running]"};
   const UINT8* mac = gTmWifiConfig.MacAddr;
   Clear();
   int n = 0;
@@ -93,8 +92,7 @@ void DrawMenu() {
   else
     TM_SetLine(n++, "MAC addr = %02x:%02x:%02x:%02x:%02x:%02x", mac[0], mac[1], mac[2], mac[3],
                mac[4], mac[5]);
-  for (int i = 0; i < 4; ++i)
-    TM_SetLine(n++, "%s", TMCurrState == i + 1 ? kRunning[i] : kItems[i]);
+  for (int i = 0; i < 4; ++i) TM_SetLine(n++, "%s", TMCurrState == i + 1 ? kRunning[i] : kItems[i]);
   TM_SetLine(n++, "[0] Settings");
   TM_SetLine(n++, "[ Ch: %d,   %d.%d Mbps ]", gTmWifiConfig.Channel, Mbps(gTmWifiConfig.DataRate),
              MbpsTenth(gTmWifiConfig.DataRate));

@@ -29,17 +29,9 @@ namespace {
 
 using tmtest::Lines;
 using tmtest::Open;
+using tmtest::Send;
 using tmtest::Tick;
 using tmtest::Window;
-
-// A selection or a number as the display application sends it, then a tick
-// and the pauses of the screen's action (a tenth of a second at most).
-Lines Send(unsigned int value) {
-  TMReceiveCommand(value);
-  Tick();
-  OSTASK_Sleep(128);
-  return Window();
-}
 
 TEST(TestModeDevice, VibrationTestHoldsTheMotorUntilOffOrTheStop) {
   tmtest::Run([] {

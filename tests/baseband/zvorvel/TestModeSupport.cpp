@@ -47,6 +47,13 @@ Lines Open(unsigned int code) {
   return Window();
 }
 
+Lines Send(unsigned int value) {
+  TMReceiveCommand(value);
+  Tick();
+  OSTASK_Sleep(128);
+  return Window();
+}
+
 void Keys(const std::string& keys) {
   for (char c : keys) TM_key_touch_dispatch(static_cast<UINT16>(c));
 }

@@ -25,6 +25,9 @@ void Tick(int seconds = 1);
 Lines Window();
 // Sends a code as the display application does and waits one tick.
 Lines Open(unsigned int code);
+// Sends a selection or a number as the display application does, waits one
+// tick and the pauses of the screen's action (a tenth of a second at most).
+Lines Send(unsigned int value);
 // Presses hardware keys ("#" and "*" by their characters, digits too).
 void Keys(const std::string& keys);
 

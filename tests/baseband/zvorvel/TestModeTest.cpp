@@ -95,11 +95,11 @@ TEST(TestModeEngine, UnknownCodeDrawsNotExistAndLocksTheMenuKeys) {
     EXPECT_EQ(Window(), kMainMenu);
     EXPECT_EQ(key_lock_flag, 0);
     // A code whose first digit is 5 is looked up in the sound table only.
-    EXPECT_EQ(Open(52)[2], "TMCommand:52");
-    const TMCommand_table_type sound[] = {{52, TMMenu, 0}};
+    EXPECT_EQ(Open(59)[2], "TMCommand:59");
+    const TMCommand_table_type sound[] = {{59, TMMenu, 0}};
     TM_SetSoundTable(sound, 1);
     Keys("#");
-    EXPECT_EQ(Open(52), kMainMenu);
+    EXPECT_EQ(Open(59), kMainMenu);
     TM_SetSoundTable(nullptr, 0);
   });
 }

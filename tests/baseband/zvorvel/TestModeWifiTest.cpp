@@ -57,14 +57,10 @@ void RunWithWlan(const std::function<void()>& body) {
 }
 
 // ---- Menu --------------------------------------------------------------------------------------
-const Lines kMenu = {"Wi-Fi Testmode",
-                     "MAC addr = 00:90:4c:01:02:03",
-                     "[1] Continuous Tx",
-                     "[2] Carrier Wave Tx",
-                     "[3] Packet Tx",
-                     "[4] Rx Per",
-                     "[0] Settings",
-                     "[ Ch: 6,   11.0 Mbps ]"};
+const Lines kMenu = {"Wi-Fi Testmode",    "MAC addr = 00:90:4c:01:02:03",
+                     "[1] Continuous Tx", "[2] Carrier Wave Tx",
+                     "[3] Packet Tx",     "[4] Rx Per",
+                     "[0] Settings",      "[ Ch: 6,   11.0 Mbps ]"};
 
 TEST(TestModeWifi, MenuStartsAndStopsOneTestAtATime) {
   RunWithWlan([] {
@@ -141,7 +137,7 @@ TEST(TestModeWifi, SettingsCycleAndTheMenuRestoresTheDefaults) {
     }
     // Back to the menu keeps the settings; entering the menu again does not.
     EXPECT_EQ(Open(0)[7], "[ Ch: 1,   12.0 Mbps ]");  // 3300
-    ReceiveCommandTouchBack();                         // 3
+    ReceiveCommandTouchBack();                        // 3
     tmtest::Tick();
     EXPECT_EQ(Open(3), kMenu);
   });
@@ -203,10 +199,10 @@ TEST(WlanMfg, CommandsOnAnOpenDevice) {
       const char* digits;
       const char* answer;
     } cases[] = {
-        {"CH", "07", "1"}, {"CH", "7", "2"},    {"DR", "14", "1"},   {"DR", "09", "2"},
-        {"DR", "6", "2"},  {"SP", "0", "1"},    {"SP", "00", "2"},   {"PL", "0512", "1"},
-        {"PL", "512", "2"}, {"TG", "30", "1"},  {"BI", "0100", "1"}, {"TE", "", "1"},
-        {"ZZ", "", "1"},   {"RA", "", "00"},
+        {"CH", "07", "1"},  {"CH", "7", "2"},  {"DR", "14", "1"},   {"DR", "09", "2"},
+        {"DR", "6", "2"},   {"SP", "0", "1"},  {"SP", "00", "2"},   {"PL", "0512", "1"},
+        {"PL", "512", "2"}, {"TG", "30", "1"}, {"BI", "0100", "1"}, {"TE", "", "1"},
+        {"ZZ", "", "1"},    {"RA", "", "00"},
     };
     for (const auto& c : cases)
       EXPECT_EQ(Answer(Request(c.command, c.digits)), c.answer) << c.command << c.digits;
