@@ -247,6 +247,14 @@ constexpr int TM_SOUND_PARAMS = 256;
 extern UINT8 TmNvSettingFlag[TM_SOUND_PARAMS];
 extern UINT8 audio_cnt;
 extern UINT8 LoopBackTestStart;
+// The FM test values: the volume, the de-emphasis in force (0 unset, 1
+// 50 us, 2 75 us), the programme type of the automatic search and the
+// chip register address and value of the peek and poke screens.
+extern UINT16 FM_default_volume;
+extern UINT8 Deemphasis;
+extern UINT8 gFM_AutoSearchPTYType;
+extern unsigned long nRadioAddress;
+extern int nRadioValue;
 // Builds the sound table (every code whose first digit is 5) and installs
 // it in the engine (TestMode_Run does).
 void TestMode_Sound_Register();

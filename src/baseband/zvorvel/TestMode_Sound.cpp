@@ -9,12 +9,14 @@
 // The sound table is built once from the parameter list below, so a
 // parameter's code, its item-menu line and its change mark cannot drift
 // apart.
+#include <btchip/BtChip.h>
+#include <chipkit/ChipKit.h>
+#include <pshdisplay/OemPsh.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <pshdisplay/OemPsh.h>
 
 #include "TestMode.h"
 #include "haud_gain.h"
@@ -24,6 +26,11 @@
 UINT8 TmNvSettingFlag[TM_SOUND_PARAMS];
 UINT8 audio_cnt = 0;
 UINT8 LoopBackTestStart = 0;
+UINT16 FM_default_volume = 0;
+UINT8 Deemphasis = 0;
+UINT8 gFM_AutoSearchPTYType = 0;
+unsigned long nRadioAddress = 0;
+int nRadioValue = 0;
 
 namespace {
 
@@ -59,8 +66,8 @@ struct SoundClass {
   { name, out, 14, s.data(), a.data(), o.data(), slot }
 #define TM_CLASS7(name, out, s, a, o, slot) \
   { name, out, 7, s.data(), a.data(), o.data(), slot }
-const SoundClass kWave = TM_CLASS14("Wave", "Wave", aslopgain_wave, analoggain_wave,
-                                    amp8991_output_wave, 0);
+const SoundClass kWave =
+    TM_CLASS14("Wave", "Wave", aslopgain_wave, analoggain_wave, amp8991_output_wave, 0);
 const SoundClass kKeyTn = TM_CLASS7("KeyTn", "KeyTn", aslopgain_wave_keytone,
                                     analoggain_wave_keytone, amp8991_output_wave_keytone, 1);
 const SoundClass kCamEf = TM_CLASS7("CamEf", "CamEf", aslopgain_wave_cam_effect,
@@ -81,8 +88,8 @@ const SoundClass kMidi =
     TM_CLASS14("MIDI", "MIDI", pslopgain_midi, analoggain_midi, amp8991_output_midi, 9);
 const SoundClass kAac =
     TM_CLASS14("AAC", "AAC", aslopgain_aac, analoggain_aac, amp8991_output_aac, 10);
-const SoundClass kFm = TM_CLASS14("FmRdo", "FMR", aslopgain_fmradio, analoggain_fmradio,
-                                  amp8991_output_fmradio, 11);
+const SoundClass kFm =
+    TM_CLASS14("FmRdo", "FMR", aslopgain_fmradio, analoggain_fmradio, amp8991_output_fmradio, 11);
 #undef TM_CLASS14
 #undef TM_CLASS7
 
@@ -101,22 +108,20 @@ struct SoundType {
   bool withInput;  // the fourth item, the amplifier input gain
 };
 const SoundType kTypes[] = {
-    {514, kRcv, &kCall, false}, {515, kRcv, &kDtmf, false},  {544, kBth, &kCall, false},
-    {545, kBth, &kDtmf, false}, {546, kBth, &kWave, false},  {547, kBth, &kMp3, false},
-    {548, kBth, &kMp3Rt, false}, {549, kBth, &kAac, false},  {5241, kEar, &kWave, true},
+    {514, kRcv, &kCall, false},  {515, kRcv, &kDtmf, false},  {544, kBth, &kCall, false},
+    {545, kBth, &kDtmf, false},  {546, kBth, &kWave, false},  {547, kBth, &kMp3, false},
+    {548, kBth, &kMp3Rt, false}, {549, kBth, &kAac, false},   {5241, kEar, &kWave, true},
     {5242, kEar, &kKeyTn, true}, {5243, kEar, &kCamEf, true}, {5244, kEar, &kMsgAl, true},
-    {5245, kEar, &kMp3, true},  {5246, kEar, &kMp3Rt, true}, {5251, kEar, &kAmr, true},
-    {5252, kEar, &kCall, true}, {5253, kEar, &kDtmf, true},  {5254, kEar, &kMidi, true},
-    {5255, kEar, &kAac, true},  {5256, kEar, &kFm, true},    {5341, kSpk, &kWave, true},
+    {5245, kEar, &kMp3, true},   {5246, kEar, &kMp3Rt, true}, {5251, kEar, &kAmr, true},
+    {5252, kEar, &kCall, true},  {5253, kEar, &kDtmf, true},  {5254, kEar, &kMidi, true},
+    {5255, kEar, &kAac, true},   {5256, kEar, &kFm, true},    {5341, kSpk, &kWave, true},
     {5342, kSpk, &kKeyTn, true}, {5343, kSpk, &kCamEf, true}, {5344, kSpk, &kMsgAl, true},
-    {5345, kSpk, &kMp3, true},  {5346, kSpk, &kMp3Rt, true}, {5351, kSpk, &kAmr, true},
-    {5352, kSpk, &kCall, true}, {5353, kSpk, &kDtmf, true},  {5354, kSpk, &kMidi, true},
-    {5355, kSpk, &kAac, true},  {5356, kSpk, &kFm, true},
+    {5345, kSpk, &kMp3, true},   {5346, kSpk, &kMp3Rt, true}, {5351, kSpk, &kAmr, true},
+    {5352, kSpk, &kCall, true},  {5353, kSpk, &kDtmf, true},  {5354, kSpk, &kMidi, true},
+    {5355, kSpk, &kAac, true},   {5356, kSpk, &kFm, true},
 };
 
-std::string TypeName(const SoundType& t) {
-  return std::string(t.device.name) + " " + t.cls->name;
-}
+std::string TypeName(const SoundType& t) { return std::string(t.device.name) + " " + t.cls->name; }
 
 std::vector<Param> BuildParams() {
   std::vector<Param> p;
@@ -127,16 +132,16 @@ std::vector<Param> BuildParams() {
     const bool fm = &c == &kFm;
     int item = 1;
     if (!fm) {
-      p.push_back({t.code * 10 + item++, name + " Slop", PARAM_LEVELS, c.slope, 4, c.levels,
-                   t.device.row});
+      p.push_back(
+          {t.code * 10 + item++, name + " Slop", PARAM_LEVELS, c.slope, 4, c.levels, t.device.row});
       p.push_back({t.code * 10 + item++, name + " Analog", PARAM_LEVELS, c.analog, 1, c.levels,
                    t.device.row});
     }
     p.push_back({t.code * 10 + item++, outName + " Output", PARAM_LEVELS, c.output, 1, c.levels,
                  t.device.row});
     if (t.withInput) {
-      auto& table = t.device.row == HAUD_ROW_HEADSET ? amp8991_hp_input_gain
-                                                     : amp8991_spk_input_gain;
+      auto& table =
+          t.device.row == HAUD_ROW_HEADSET ? amp8991_hp_input_gain : amp8991_spk_input_gain;
       p.push_back({t.code * 10 + item++, outName + " Input Gain", PARAM_INPUT,
                    &table[static_cast<size_t>(c.ampSlot)], 1, 1, 0});
     }
@@ -154,10 +159,11 @@ std::vector<Param> BuildParams() {
     const char* title;
     void* value;
   };
-  const Single mixers[] = {{"apvmxgain AAC", &apvmxgain_aac},   {"apvmxgain AMR", &apvmxgain_amr},
-                           {"apvmxgain DTMF", &apvmxgain_dtmf}, {"apvmxgain MIDI", &apvmxgain_midi},
-                           {"apvmxgain MP3", &apvmxgain_mp3},   {"apvmxgain Call", &apvmxgain_voice_call},
-                           {"apvmxgain Wave", &apvmxgain_wave}};
+  const Single mixers[] = {
+      {"apvmxgain AAC", &apvmxgain_aac},   {"apvmxgain AMR", &apvmxgain_amr},
+      {"apvmxgain DTMF", &apvmxgain_dtmf}, {"apvmxgain MIDI", &apvmxgain_midi},
+      {"apvmxgain MP3", &apvmxgain_mp3},   {"apvmxgain Call", &apvmxgain_voice_call},
+      {"apvmxgain Wave", &apvmxgain_wave}};
   for (int i = 0; i < 7; ++i)
     p.push_back({5521 + i, mixers[i].title, PARAM_SINGLE, mixers[i].value, 4, 1, 0});
   const Single inputs[] = {{"Input Gain AAC", &amp8991_input_gain_aac},
@@ -292,20 +298,20 @@ void SoundMenu(int code) {
                 "[5] Common Config", "[6] FM Radio", "[7] Rebuild", "[8] SB Config"});
       return;
     case 51:
-      ShowMenu(Lines("RCV", {"[1] %s Load", "[2] %s Dump", "[3] %s VOL Total", "[4] %s Call",
-                             "[5] %s DTMF"}));
+      ShowMenu(Lines(
+          "RCV", {"[1] %s Load", "[2] %s Dump", "[3] %s VOL Total", "[4] %s Call", "[5] %s DTMF"}));
       return;
     case 52:
     case 53: {
       const char* n = code == 52 ? "EAR" : "SPK";
-      ShowMenu(Lines(n, {"[1] %s Load", "[2] %s Dump", "[3] %s VOL Total", "[4] %s Wave/MP3",
-                         "[5] %s ETC"}));
+      ShowMenu(Lines(
+          n, {"[1] %s Load", "[2] %s Dump", "[3] %s VOL Total", "[4] %s Wave/MP3", "[5] %s ETC"}));
       return;
     }
     case 54:
-      ShowMenu(Lines("BTH", {"[1] %s Load", "[2] %s Dump", "[3] %s VOL Total", "[4] %s Call",
-                             "[5] %s DTMF", "[6] %s Wave", "[7] %s MP3", "[8] %s MP3 Ringtone",
-                             "[9] %s AAC"}));
+      ShowMenu(Lines(
+          "BTH", {"[1] %s Load", "[2] %s Dump", "[3] %s VOL Total", "[4] %s Call", "[5] %s DTMF",
+                  "[6] %s Wave", "[7] %s MP3", "[8] %s MP3 Ringtone", "[9] %s AAC"}));
       return;
     case 524:
     case 534:
@@ -315,14 +321,16 @@ void SoundMenu(int code) {
       return;
     case 525:
     case 535:
-      ShowMenu(Lines(code == 525 ? "EAR" : "SPK", {"[1] %s AMR", "[2] %s Call", "[3] %s DTMF",
-                                                   "[4] %s MIDI", "[5] %s AAC", "[6] %s FM Radio"}));
+      ShowMenu(
+          Lines(code == 525 ? "EAR" : "SPK", {"[1] %s AMR", "[2] %s Call", "[3] %s DTMF",
+                                              "[4] %s MIDI", "[5] %s AAC", "[6] %s FM Radio"}));
       return;
     case 55:
       ShowMenu({"[1] VCFGR", "[2] APVMXGAIN", "[3] AMP8991 Input", "[4] MIC GAIN"});
       return;
     case 58:
-      ShowMenu({"[1] SB Mode", "[2] SB LowCutOffFreq", "[3] SB BoostingGain", "[4] SB ClarityLevel"});
+      ShowMenu(
+          {"[1] SB Mode", "[2] SB LowCutOffFreq", "[3] SB BoostingGain", "[4] SB ClarityLevel"});
       return;
     default:
       return;
@@ -380,10 +388,209 @@ void ItemMenu(int typeCode) {
   ShowMenu(lines);
 }
 
+// ---- FM radio --------------------------------------------------------------------------------
+// A value typed digit by digit: each number entered is appended as a
+// further decimal digit, the value is applied after each step and shown on
+// line 3; the screen ends after its last step.
+struct FmEntry {
+  int code;
+  int steps;
+  void (*draw)(long value);  // the screen's lines, with the value in force
+  void (*apply)(long value);
+};
+
+void FmLines(std::initializer_list<const char*> lines) {
+  int n = 1;
+  for (const char* l : lines) TM_SetLine(n++, "%s", l);
+}
+int Signed8(long v) { return static_cast<INT8>(static_cast<UINT8>(v - 128)); }
+
+const FmEntry kFmEntries[] = {
+    {5611, 3,
+     [](long) {
+       TM_SetLine(0, "## RSSI Threshold : %d", bta_fm_cfg.rssi_thresh_audio);
+       FmLines({"## ?? ~ ??", "## input?? "});
+     },
+     [](long v) { bta_fm_cfg.rssi_thresh_audio = static_cast<int8_t>(v); }},
+    {5612, 3,
+     [](long) {
+       TM_SetLine(0, "## SNR Threshold : %d", bta_fm_cfg.fm_snr_thresh);
+       FmLines({"## ?? ~ ??", "## input?? "});
+     },
+     [](long v) { bta_fm_cfg.fm_snr_thresh = static_cast<uint8_t>(v); }},
+    {5621, 3,
+     [](long) {
+       TM_SetLine(0, "## START SNR : %d", bta_fm_cfg.start_snr);
+       FmLines({"## 0 ~ 63"});
+     },
+     [](long v) { bta_fm_cfg.start_snr = static_cast<uint8_t>(v); }},
+    {5622, 3,
+     [](long) {
+       TM_SetLine(0, "## STOP SNR : %d", bta_fm_cfg.stop_snr);
+       FmLines({"## 0 ~ 63"});
+     },
+     [](long v) { bta_fm_cfg.stop_snr = static_cast<uint8_t>(v); }},
+    {5623, 3,
+     [](long) {
+       TM_SetLine(0, "## START RSSI : %d", bta_fm_cfg.start_rssi);
+       FmLines({"## 0(-128) ~ 255(127)"});
+     },
+     [](long v) { bta_fm_cfg.start_rssi = static_cast<int8_t>(Signed8(v)); }},
+    {5624, 3,
+     [](long) {
+       TM_SetLine(0, "## STOP RSSI : %d", bta_fm_cfg.stop_rssi);
+       FmLines({"## 0(-128) ~ 255(127)"});
+     },
+     [](long v) { bta_fm_cfg.stop_rssi = static_cast<int8_t>(Signed8(v)); }},
+    {5631, 3,
+     [](long) {
+       TM_SetLine(0, "## START MUTE : %d", bta_fm_cfg.start_mute);
+       FmLines({"## 0 ~ 63"});
+     },
+     [](long v) { bta_fm_cfg.start_mute = static_cast<uint8_t>(v); }},
+    {5632, 3,
+     [](long) {
+       TM_SetLine(0, "## STOP ATTEN : %d", bta_fm_cfg.stop_atten);
+       FmLines({"## 0(-128) ~ 255(127)"});
+     },
+     [](long v) { bta_fm_cfg.stop_atten = static_cast<int8_t>(Signed8(v)); }},
+    {5633, 3,
+     [](long) {
+       TM_SetLine(0, "## MUTE RATE : %d", bta_fm_cfg.mute_rate);
+       FmLines({"## 0 ~ 63"});
+     },
+     [](long v) { bta_fm_cfg.mute_rate = static_cast<uint8_t>(v); }},
+    {5634, 3,
+     [](long) {
+       TM_SetLine(0, "## SNR40 : %d", bta_fm_cfg.snr40);
+       FmLines({"## 0(-128) ~ 255(127)"});
+     },
+     [](long v) { bta_fm_cfg.snr40 = static_cast<int8_t>(Signed8(v)); }},
+    {564, 3,
+     [](long) {
+       TM_SetLine(0, "## BCM volume : %d[0x%x]", FM_default_volume, FM_default_volume);
+       FmLines({"0(0x0) ~ 256(0x100)"});
+     },
+     [](long v) {
+       FM_default_volume = static_cast<UINT16>(v);
+       BTA_FmVolumeControl(FM_default_volume);
+     }},
+    {5671, 20, [](long) { TM_SetLine(0, "## address : %lu[0x%lx]", nRadioAddress, nRadioAddress); },
+     [](long v) { nRadioAddress = static_cast<unsigned long>(v); }},
+    {5672, 20,
+     [](long) {
+       TM_SetLine(0, "## value : %d[0x%x]", nRadioValue, static_cast<unsigned>(nRadioValue));
+     },
+     [](long v) { nRadioValue = static_cast<int>(v); }},
+    {568, 3,
+     [](long) {
+       TM_SetLine(0, "## PTY : %d[0x%x]", gFM_AutoSearchPTYType, gFM_AutoSearchPTYType);
+       FmLines({"0 ~ 32"});
+     },
+     [](long v) { gFM_AutoSearchPTYType = static_cast<UINT8>(v); }},
+};
+
+void FmEntryScreen(int which) {
+  static long value = 0;
+  const FmEntry& e = kFmEntries[which];
+  if (tm_i_2 == 0) {
+    value = 0;
+    Clear();
+    e.draw(value);
+    TM_ShowLines(3);
+    tm_i_2 = 1;
+  }
+  const int entry = TM_input_key_Fmradio();
+  if (entry == TM_NO_INPUT) return;
+  value = value * 10 + entry;
+  e.apply(value);
+  Clear();
+  e.draw(value);
+  TM_SetLine(3, "%ld", value);
+  TM_ShowLines(4);
+  if (tm_i_1 < e.steps) return;
+  TMCommand = TM_IDLE_CODE;
+  TMCommand_level = OPCODE_LEVEL;
+  submenu_selection = TM_NO_SELECTION;
+  tm_i_1 = tm_i_2 = tm_i_4 = 0;
+}
+
+void FmMenu(int code) {
+  char l[4][80];
+  switch (code) {
+    case 56:
+      std::snprintf(l[0], sizeof l[0], "[4] ZV VOLUME: %d[0x%x]", FM_default_volume,
+                    FM_default_volume);
+      std::snprintf(l[1], sizeof l[1], "[8] PTY type = %d", gFM_AutoSearchPTYType);
+      ShowMenu({"[1] Set Threshold", "[2] FM BLEND CFG", "[3] FM SOFT MUTE CFG", l[0],
+                Deemphasis == 1 ? "[5] SET Deemphasis = 50U [O]" : "[5] SET Deemphasis = 50U [X]",
+                Deemphasis == 2 ? "[6] SET Deemphasis = 75U [O]" : "[6] SET Deemphasis = 75U [X]",
+                "[7] Test Super", l[1]});
+      return;
+    case 561:
+      std::snprintf(l[0], sizeof l[0], "[1] RSSI threshold : %d", bta_fm_cfg.rssi_thresh_audio);
+      std::snprintf(l[1], sizeof l[1], "[2] SNR threshold : %d", bta_fm_cfg.fm_snr_thresh);
+      std::snprintf(l[2], sizeof l[2], "[3] COS : %d", bta_fm_cfg.fm_pscan_qual_thresh);
+      ShowMenu({l[0], l[1], l[2]});
+      return;
+    case 562:
+      std::snprintf(l[0], sizeof l[0], "[1] START SNR : %d", bta_fm_cfg.start_snr);
+      std::snprintf(l[1], sizeof l[1], "[2] STOP SNR : %d", bta_fm_cfg.stop_snr);
+      std::snprintf(l[2], sizeof l[2], "[3] START RSSI : %d", bta_fm_cfg.start_rssi);
+      std::snprintf(l[3], sizeof l[3], "[4] STOP RSSI : %d", bta_fm_cfg.stop_rssi);
+      ShowMenu({l[0], l[1], l[2], l[3]});
+      return;
+    case 563:
+      std::snprintf(l[0], sizeof l[0], "[1] START MUTE : %d", bta_fm_cfg.start_mute);
+      std::snprintf(l[1], sizeof l[1], "[2] STOP ATTEN : %d", bta_fm_cfg.stop_atten);
+      std::snprintf(l[2], sizeof l[2], "[3] MUTE RATE : %d", bta_fm_cfg.mute_rate);
+      std::snprintf(l[3], sizeof l[3], "[4] SNR40 : %d", bta_fm_cfg.snr40);
+      ShowMenu({l[0], l[1], l[2], l[3]});
+      return;
+    case 567:
+      std::snprintf(l[0], sizeof l[0], "[1] Address : %lu[0x%lx]", nRadioAddress, nRadioAddress);
+      std::snprintf(l[1], sizeof l[1], "[2] Value : %d", nRadioValue);
+      ShowMenu({l[0], l[1], "[3] call SUPER_PEEK", "[4] call SUPER_PORK"});
+      return;
+    default:
+      return;
+  }
+}
+
+void FmAction(int code) {
+  Clear();
+  const UInt32 address = static_cast<UInt32>(nRadioAddress);
+  switch (code) {
+    case 565:
+    case 566:
+      BTA_FmConfigDeemphasis(code == 565 ? BTA_FM_DEEMPHA_50U : BTA_FM_DEEMPHA_75U);
+      Deemphasis = code == 565 ? 1 : 2;
+      TM_SetLine(0, code == 565 ? "Set BTA_FM_DEEMPHA_50U" : "Set BTA_FM_DEEMPHA_75U");
+      TM_ShowLines(1);
+      break;
+    case 5673: {
+      TM_SetLine(0, "## call BTC_super_peek(%lu)", nRadioAddress);
+      TM_ShowLines(1);
+      const UInt32 v = BTC_super_peek(address);
+      OSTASK_Sleep(TICKS_ONE_SECOND / 10);
+      TM_SetLine(1, "## BTC_peek_value = [%u]", static_cast<unsigned>(v));
+      TM_ShowLines(2);
+      break;
+    }
+    case 5674:
+      BTC_super_poke(address, static_cast<UInt32>(nRadioValue));
+      TM_SetLine(0, "## call BTC_super_peek(%lu, %d)", nRadioAddress, nRadioValue);
+      TM_ShowLines(1);
+      break;
+    default:
+      break;
+  }
+  TM_EndScreen();
+}
+
 // ---- Sound booster -----------------------------------------------------------------------------
 void BoosterScreen(int which) {
-  UInt8* const values[] = {&g_sb_Mode, &g_sb_LowCutOffFreq, &g_sb_BoostingGain,
-                           &g_sb_ClarityLevel};
+  UInt8* const values[] = {&g_sb_Mode, &g_sb_LowCutOffFreq, &g_sb_BoostingGain, &g_sb_ClarityLevel};
   UInt8& v = *values[which];
   const int before = tm_i_1;
   const int entered = TM_input_key_non_display();
@@ -421,13 +628,17 @@ std::vector<TMCommand_table_type> BuildTable() {
   std::vector<TMCommand_table_type> t;
   for (int code : {5, 51, 52, 53, 54, 524, 534, 525, 535, 55, 58})
     t.push_back({code, SoundMenu, code});
-  for (int code : {57, 511, 512, 521, 522, 531, 532, 541, 542}) t.push_back({code, TM_DoNothing, 0});
+  for (int code : {57, 511, 512, 521, 522, 531, 532, 541, 542})
+    t.push_back({code, TM_DoNothing, 0});
   for (const SoundType& type : kTypes) t.push_back({type.code, ItemMenu, type.code});
   for (int code : {551, 552, 553, 554}) t.push_back({code, ItemMenu, code});
   const auto& p = Params();
-  for (size_t i = 0; i < p.size(); ++i)
-    t.push_back({p[i].code, ParamScreen, static_cast<int>(i)});
+  for (size_t i = 0; i < p.size(); ++i) t.push_back({p[i].code, ParamScreen, static_cast<int>(i)});
   for (int i = 0; i < 4; ++i) t.push_back({581 + i, BoosterScreen, i});
+  for (int code : {56, 561, 562, 563, 567}) t.push_back({code, FmMenu, code});
+  for (int code : {565, 566, 5673, 5674}) t.push_back({code, FmAction, code});
+  for (size_t i = 0; i < sizeof kFmEntries / sizeof kFmEntries[0]; ++i)
+    t.push_back({kFmEntries[i].code, FmEntryScreen, static_cast<int>(i)});
   return t;
 }
 

@@ -3,6 +3,7 @@
 // amplifier input and single-value screens with values truncated to their
 // width, the sound-booster screens and the loop-back test screen with the
 // stop.
+#include <btchip/BtChip.h>
 #include <chipkit/ChipKit.h>
 #include <gtest/gtest.h>
 
@@ -27,17 +28,17 @@ using tmtest::Send;
 using tmtest::Tick;
 using tmtest::Window;
 
-
 TEST(TestModeSound, MenuTree) {
   tmtest::Run([] {
-    EXPECT_EQ(Open(5), (Lines{"[1] RCV Config", "[2] EAR Config", "[3] SPK Config",
-                              "[4] BTH Config", "[5] Common Config", "[6] FM Radio", "[7] Rebuild",
-                              "[8] SB Config"}));
+    EXPECT_EQ(Open(5),
+              (Lines{"[1] RCV Config", "[2] EAR Config", "[3] SPK Config", "[4] BTH Config",
+                     "[5] Common Config", "[6] FM Radio", "[7] Rebuild", "[8] SB Config"}));
     EXPECT_EQ(Open(2), (Lines{"[1] EAR Load", "[2] EAR Dump", "[3] EAR VOL Total",
                               "[4] EAR Wave/MP3", "[5] EAR ETC"}));
     EXPECT_EQ(Open(5), (Lines{"[1] EAR AMR", "[2] EAR Call", "[3] EAR DTMF", "[4] EAR MIDI",
                               "[5] EAR AAC", "[6] EAR FM Radio"}));
-    EXPECT_EQ(Open(6), (Lines{"[1] EAR FmRdo AMP8991 Output[ ]", "[2] EAR FmRdo AMP8991 Input[ ]"}));
+    EXPECT_EQ(Open(6),
+              (Lines{"[1] EAR FmRdo AMP8991 Output[ ]", "[2] EAR FmRdo AMP8991 Input[ ]"}));
     EXPECT_EQ(Open(1)[0], "EAR FMR Output, READ");
     Tick();
     EXPECT_EQ(Window()[0], "EAR FMR Output, READ");  // drawn once, kept
@@ -45,9 +46,8 @@ TEST(TestModeSound, MenuTree) {
     tmtest::Keys("#");
     Tick();
     EXPECT_EQ(Window()[0], "[1] EAR FmRdo AMP8991 Output[ ]");
-    EXPECT_EQ(Open(514),
-              (Lines{"[1] RCV Call Slop Gain[ ]", "[2] RCV Call Analog Gain[ ]",
-                     "[3] RCV Call AMP8991 Output[ ]"}));
+    EXPECT_EQ(Open(514), (Lines{"[1] RCV Call Slop Gain[ ]", "[2] RCV Call Analog Gain[ ]",
+                                "[3] RCV Call AMP8991 Output[ ]"}));
     EXPECT_EQ(Open(554)[4], "[5] Mic Gain Loud Rec[ ]");
     EXPECT_EQ(Open(54).size(), 9u);
   });
@@ -81,9 +81,9 @@ TEST(TestModeSound, LevelWriteChangesTheLiveTableAndMarksTheItem) {
     EXPECT_EQ(analoggain_call[0], 0xFF);
 
     Back();
-    EXPECT_EQ(Open(5241), (Lines{"[1] EAR Wave Slop Gain[*]", "[2] EAR Wave Analog Gain[ ]",
-                                 "[3] EAR Wave AMP8991 Output[ ]",
-                                 "[4] EAR Wave AMP8991 Input[ ]"}));
+    EXPECT_EQ(Open(5241),
+              (Lines{"[1] EAR Wave Slop Gain[*]", "[2] EAR Wave Analog Gain[ ]",
+                     "[3] EAR Wave AMP8991 Output[ ]", "[4] EAR Wave AMP8991 Input[ ]"}));
     EXPECT_EQ(Open(514)[1], "[2] RCV Call Analog Gain[*]");  // menus take codes
   });
 }
@@ -130,10 +130,45 @@ TEST(TestModeSound, BoosterScreensTakeEveryNumber) {
   });
 }
 
+TEST(TestModeSound, FmValuesAreTypedDigitByDigit) {
+  tmtest::Run([] {
+    EXPECT_EQ(Open(564), (Lines{"## BCM volume : 0[0x0]", "0(0x0) ~ 256(0x100)"}));
+    EXPECT_EQ(TMCommand_level, INPUT_KEY_LEVEL);
+    Send(1);
+    EXPECT_EQ(BtChipFmVolume(), 1);
+    EXPECT_EQ(Send(0), (Lines{"## BCM volume : 10[0xa]", "0(0x0) ~ 256(0x100)", "", "10"}));
+    Send(8);  // the third step ends the screen
+    EXPECT_EQ(FM_default_volume, 108);
+    EXPECT_EQ(BtChipFmVolume(), 108);
+    EXPECT_EQ(TMCommand, TM_IDLE_CODE);
+    EXPECT_EQ(TMCommand_level, OPCODE_LEVEL);
+
+    // The signed settings take the entry less 128; 0 is an entry too.
+    Open(5624);
+    Send(0);
+    Send(2);
+    Send(0);
+    EXPECT_EQ(bta_fm_cfg.stop_rssi, 20 - 128);
+    EXPECT_EQ(Open(562)[3], "[4] STOP RSSI : -108");
+
+    EXPECT_EQ(Open(566), Lines{"Set BTA_FM_DEEMPHA_75U"});
+    EXPECT_EQ(BtChipFmDeemphasis(), BTA_FM_DEEMPHA_75U);
+    const Lines fm = Open(56);
+    EXPECT_EQ(fm[4], "[5] SET Deemphasis = 50U [X]");
+    EXPECT_EQ(fm[5], "[6] SET Deemphasis = 75U [O]");
+
+    // Register poke and peek through the typed address and value.
+    nRadioAddress = 4660;
+    nRadioValue = 99;
+    EXPECT_EQ(Open(5674), Lines{"## call BTC_super_peek(4660, 99)"});
+    EXPECT_EQ(Open(5673), (Lines{"## call BTC_super_peek(4660)", "## BTC_peek_value = [99]"}));
+  });
+}
+
 TEST(TestModeSound, LoopBackScreenAndTheStop) {
   tmtest::Run([] {
-    EXPECT_EQ(Open(TM_CODE_LOOPBACK),
-              (Lines{"LoopBack Test", "[1] Receiver", "[2] Earphone", "[3] off", "[Confirm] Exit"}));
+    EXPECT_EQ(Open(TM_CODE_LOOPBACK), (Lines{"LoopBack Test", "[1] Receiver", "[2] Earphone",
+                                             "[3] off", "[Confirm] Exit"}));
     Send(1);
     EXPECT_EQ(LoopBackTestStart, 1);
     EXPECT_EQ(Headset_Timer_status, 1);
