@@ -628,6 +628,36 @@ void warning_wrong_value_message(int line) {
   if (line + 1 < TM_LINES) OemPshDisplayString(1, line + 1, testbuffer[line + 1]);
 }
 
+void TM_ClearBuffer() { std::memset(testbuffer, 0, sizeof testbuffer); }
+
+int TM_SelectionScreen(const char* const* lines, int count) {
+  if (tm_i_2 == 0) {
+    TM_ClearBuffer();
+    for (int i = 0; i < count; ++i) TM_SetLine(i, "%s", lines[i]);
+    TM_ShowLines(count);
+    tm_i_2 = 1;
+  }
+  TMCommand_level = SUBMENU_SELECTION_LEVEL;
+  const int selection = submenu_selection;
+  submenu_selection = TM_NO_SELECTION;
+  return selection;
+}
+
+BOOL TM_NumberArrived(int* value) {
+  const int before = tm_i_1;
+  const int v = TM_input_key_non_display();
+  if (tm_i_1 == before) return FALSE;
+  *value = v;
+  return TRUE;
+}
+
+void TM_EndInteractive() {
+  TMCommand = TM_IDLE_CODE;
+  TMCommand_level = OPCODE_LEVEL;
+  submenu_selection = TM_NO_SELECTION;
+  tm_i_1 = tm_i_2 = tm_i_4 = 0;
+}
+
 void tm_display_buffers(int count, const char (*lines)[TM_LINE_SIZE], int mSecs) {
   if (count == 0 || lines == nullptr) return;
   OemPshClearAll();

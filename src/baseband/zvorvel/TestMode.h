@@ -147,6 +147,17 @@ int TM_input_key_non_display();
 // The same, answering TM_NO_INPUT while nothing has been entered.
 int TM_input_key_Fmradio();
 void warning_wrong_value_message(int line);
+// Empties every line of testbuffer.
+void TM_ClearBuffer();
+// An interactive selection screen: draws `lines` on its first call
+// (tm_i_2 marks it drawn), sets the level to 1 and gives the selection
+// that arrived (TM_NO_SELECTION when none), consuming it.
+int TM_SelectionScreen(const char* const* lines, int count);
+// A number at level 2 (TM_input_key_non_display): TRUE and the number once
+// one has come in, so 0 counts as an entry.
+BOOL TM_NumberArrived(int* value);
+// Ends an interactive screen: idle, level 0, no selection, stages 0.
+void TM_EndInteractive();
 // Clears the window, shows `count` lines of `lines`, then sleeps `mSecs`.
 void tm_display_buffers(int count, const char (*lines)[TM_LINE_SIZE], int mSecs);
 int tmpow(int a, int n);

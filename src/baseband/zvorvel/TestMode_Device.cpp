@@ -41,50 +41,15 @@ constexpr UINT32 kBdAddrPartMax = 0xFFFFFF;
 // The USB class mode in force before USB logging started.
 int gUsbModeBeforeLogging = MODEM_SYNCHRONIZER;
 
-void Clear() { std::memset(testbuffer, 0, sizeof testbuffer); }
-
 void ShowOne(const char* text) {
-  Clear();
+  TM_ClearBuffer();
   TM_SetLine(0, "%s", text);
   TM_ShowLines(1);
   TM_EndScreen();
 }
 
-// Draws the screen's lines on its first call, sets the level to 1 and
-// gives the selection that arrived (TM_NO_SELECTION when none).
-int SelectionScreen(const char* const* lines, int count) {
-  if (tm_i_2 == 0) {
-    Clear();
-    for (int i = 0; i < count; ++i) TM_SetLine(i, "%s", lines[i]);
-    TM_ShowLines(count);
-    tm_i_2 = 1;
-  }
-  TMCommand_level = SUBMENU_SELECTION_LEVEL;
-  const int selection = submenu_selection;
-  submenu_selection = TM_NO_SELECTION;
-  return selection;
-}
-
-// A number at level 2: TRUE and the number once one has come in (tm_i_1
-// grows by one with every number).
-bool NumberArrived(int* value) {
-  const int before = tm_i_1;
-  const int v = TM_input_key_non_display();
-  if (tm_i_1 == before) return false;
-  *value = v;
-  return true;
-}
-
-// Ends an interactive screen: idle, level 0, no selection, stages 0.
-void EndInteractive() {
-  TMCommand = TM_IDLE_CODE;
-  TMCommand_level = OPCODE_LEVEL;
-  submenu_selection = TM_NO_SELECTION;
-  tm_i_1 = tm_i_2 = tm_i_4 = 0;
-}
-
 void Menu(const char* const* lines, int count) {
-  Clear();
+  TM_ClearBuffer();
   for (int i = 0; i < count; ++i) TM_SetLine(i, "%s", lines[i]);
   TM_ShowLines(count);
   TMCommand = TM_IDLE_CODE;
@@ -98,7 +63,7 @@ void Menu(const char* const* lines, int count) {
 void VibrationTest() {
   static const char* const kLines[] = {"=Vibration Test=", "[1] motor ON", "[2] motor always ON",
                                        "[3] motor OFF"};
-  const int selection = SelectionScreen(kLines, TM_COUNT(kLines));
+  const int selection = TM_SelectionScreen(kLines, TM_COUNT(kLines));
   if (selection == 1 || selection == 2) {
     // The test's own hold keeps other callers off the motor; it is lifted
     // for the restart so that a change of pattern takes effect.
@@ -117,7 +82,7 @@ void VibrationTest() {
 }
 
 void LightScreen(const char* const* lines, int count, int onAction, int offAction, bool keyLed) {
-  const int selection = SelectionScreen(lines, count);
+  const int selection = TM_SelectionScreen(lines, count);
   if (selection != 1 && selection != 2) return;
   const bool on = selection == 1;
   HAL_LIGHT_BACKLIGHT_T record = {0, static_cast<UINT8>(on && !keyLed ? 1 : 0), 0};
@@ -127,7 +92,7 @@ void LightScreen(const char* const* lines, int count, int onAction, int offActio
 
 // ---- Bluetooth -------------------------------------------------------------------------------
 void ShowBusy(const char* what) {
-  Clear();
+  TM_ClearBuffer();
   TM_SetLine(1, "******************");
   TM_SetLine(2, "%s", what);
   TM_SetLine(3, "Please, Retry Again!");
@@ -197,7 +162,7 @@ void bt_rf_control(int param) {
     if (OemBluetoothIsTestMode() || !OemBluetoothEnableForTestMode(addr)) {
       ShowBusy("BT is BUSY, now.");
     } else {
-      Clear();
+      TM_ClearBuffer();
       TM_SetLine(0, "BT RF Test Mode is [ON].");
       if (param == 0) TM_SetLine(1, "After Back, Exe Command");
       TM_SetLine(3, "Device Address is");
@@ -208,7 +173,7 @@ void bt_rf_control(int param) {
     }
   } else if (param == 1) {
     if (OemBluetoothIsTestMode() && OemBluetoothDisableTestMode()) {
-      Clear();
+      TM_ClearBuffer();
       TM_SetLine(0, "BT RF Test mode is [OFF].");
       TM_SetLine(1, "After Back, Exe Command");
       TM_ShowLines(2);
@@ -216,7 +181,7 @@ void bt_rf_control(int param) {
       ShowBusy("BUSY or not EDUTM");
     }
   } else {
-    Clear();
+    TM_ClearBuffer();
     TM_SetLine(0, "[Invalid Test Command]");
     TM_ShowLines(1);
   }
@@ -225,7 +190,7 @@ void bt_rf_control(int param) {
 
 void bt_set_tx_carrier_freq(int /*param*/) {
   if (tm_i_2 == 0) {
-    Clear();
+    TM_ClearBuffer();
     TM_SetLine(0, " ");
     TM_SetLine(1, "Current Freq.");
     TM_SetLine(2, "[ %d ]",
@@ -239,22 +204,22 @@ void bt_set_tx_carrier_freq(int /*param*/) {
     tm_bt_cnt = 0;
   }
   int value = 0;
-  if (!NumberArrived(&value)) return;
+  if (!TM_NumberArrived(&value)) return;
   tm_bt_carrier_freq_offset = value;
   ++tm_bt_cnt;
   BTC_SetTxCarrierFreq(static_cast<UINT8>(value & 0xFF));
-  Clear();
+  TM_ClearBuffer();
   TM_SetLine(0, " ");
   TM_SetLine(1, "SET Freq.");
   TM_SetLine(2, "[ %d ]", 2400 + tm_bt_carrier_freq_offset);
   TM_SetLine(3, " ");
   tm_display_buffers(4, testbuffer, 100);
-  EndInteractive();
+  TM_EndInteractive();
 }
 
 void bt_enable_clk_req_pmu_ctrl(int param) {
   tm_bt_clk_req_pmu_ctrl = static_cast<UINT8>(param);
-  Clear();
+  TM_ClearBuffer();
   TM_SetLine(0, " ");
   TM_SetLine(1, "%s",
              param == 0 ? "BTH ignore PMU_REG_LOPMODCTRL" : "BTH re-write PMU_REG_LOPMODCTRL");
@@ -269,7 +234,7 @@ void bd_addr_write() {
   TM_SetLine(0, "BD Addr Write:");
   TM_SetLine(1, "Input part1(1 ~ 16777214)");
   int value = 0;
-  const bool got = tm_i_1 < 2 && NumberArrived(&value);
+  const bool got = tm_i_1 < 2 && TM_NumberArrived(&value);
   if (got) {
     const bool first = tm_i_1 == 1;
     const UINT32 max = first ? kBdAddrPartMax - 1 : kBdAddrPartMax;
@@ -277,7 +242,7 @@ void bd_addr_write() {
     if (value < 0 || static_cast<UINT32>(value) < min || static_cast<UINT32>(value) > max) {
       TM_ShowLines(first ? 2 : 5);
       warning_wrong_value_message(first ? 2 : 5);
-      EndInteractive();
+      TM_EndInteractive();
       return;
     }
     (first ? part1 : part2) = static_cast<UINT32>(value);
@@ -299,7 +264,7 @@ void bd_addr_write() {
     addr[i] = static_cast<UINT8>(part2 >> (8 * i));
     addr[3 + i] = static_cast<UINT8>(part1 >> (8 * i));
   }
-  Clear();
+  TM_ClearBuffer();
   const int result = Flash_Write_NV_Data(addr, NV_BLUETOOTH);
   if (result == 1)
     TM_SetLine(0, "BD addr writing: OK");
@@ -308,11 +273,11 @@ void bd_addr_write() {
   TM_SetLine(1, "%.2X:%.2X:%.2X:%.2X:%.2X:%.2X", addr[5], addr[4], addr[3], addr[2], addr[1],
              addr[0]);
   TM_ShowLines(2);
-  EndInteractive();
+  TM_EndInteractive();
 }
 
 void TMMenu1(int which) {
-  Clear();
+  TM_ClearBuffer();
   if (which == TM_MENU1_DIAG) {
     TM_SetLine(0, "[1] UART BUAD RATE -- 115K %s", Mark(uart_baud_rate == 0));
     TM_SetLine(1, "[2] UART BUAD RATE -- 921K %s", Mark(uart_baud_rate == 1));
@@ -340,7 +305,7 @@ void TMMenu1(int which) {
 }
 
 void Diag_config_write(int kind) {
-  Clear();
+  TM_ClearBuffer();
   switch (kind) {
     case 0:
       TM_SetLine(0, "AT COMMAND START");

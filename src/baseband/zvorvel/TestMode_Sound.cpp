@@ -34,8 +34,6 @@ int nRadioValue = 0;
 
 namespace {
 
-void Clear() { std::memset(testbuffer, 0, sizeof testbuffer); }
-
 // ---- Parameters ------------------------------------------------------------------------------
 enum ParamKind : UINT8 {
   PARAM_LEVELS,  // seven levels of a 7- or 14-level table row
@@ -216,7 +214,7 @@ void Write(const Param& p, size_t entry, int value) {
 
 // ---- Parameter screen ------------------------------------------------------------------------
 void DrawParam(const Param& p, bool write) {
-  Clear();
+  TM_ClearBuffer();
   TM_SetLine(0, "%s, %s", p.title.c_str(), write ? "WRITE" : "READ");
   int n = 1;
   if (p.kind == PARAM_LEVELS) {
@@ -249,9 +247,8 @@ void ParamScreen(int index) {
       submenu_selection = TM_NO_SELECTION;  // not a level: the READ screen stays
     }
   } else if (tm_i_4 == 1) {
-    const int before = tm_i_1;
-    const int value = TM_input_key_non_display();
-    if (tm_i_1 != before) {
+    int value = 0;
+    if (TM_NumberArrived(&value)) {
       Write(p, EntryOf(p, submenu_selection), value);
       TmNvSettingFlag[index] = 1;
       submenu_selection = TM_NO_SELECTION;
@@ -268,7 +265,7 @@ void ParamScreen(int index) {
 
 // ---- Menus -----------------------------------------------------------------------------------
 void ShowMenu(const std::vector<std::string>& lines) {
-  Clear();
+  TM_ClearBuffer();
   int n = 0;
   for (const std::string& l : lines) TM_SetLine(n++, "%s", l.c_str());
   TM_ShowLines(n);
@@ -495,7 +492,7 @@ void FmEntryScreen(int which) {
   const FmEntry& e = kFmEntries[which];
   if (tm_i_2 == 0) {
     value = 0;
-    Clear();
+    TM_ClearBuffer();
     e.draw(value);
     TM_ShowLines(3);
     tm_i_2 = 1;
@@ -504,15 +501,11 @@ void FmEntryScreen(int which) {
   if (entry == TM_NO_INPUT) return;
   value = value * 10 + entry;
   e.apply(value);
-  Clear();
+  TM_ClearBuffer();
   e.draw(value);
   TM_SetLine(3, "%ld", value);
   TM_ShowLines(4);
-  if (tm_i_1 < e.steps) return;
-  TMCommand = TM_IDLE_CODE;
-  TMCommand_level = OPCODE_LEVEL;
-  submenu_selection = TM_NO_SELECTION;
-  tm_i_1 = tm_i_2 = tm_i_4 = 0;
+  if (tm_i_1 >= e.steps) TM_EndInteractive();
 }
 
 void FmMenu(int code) {
@@ -558,7 +551,7 @@ void FmMenu(int code) {
 }
 
 void FmAction(int code) {
-  Clear();
+  TM_ClearBuffer();
   const UInt32 address = static_cast<UInt32>(nRadioAddress);
   switch (code) {
     case 565:
@@ -592,14 +585,13 @@ void FmAction(int code) {
 void BoosterScreen(int which) {
   UInt8* const values[] = {&g_sb_Mode, &g_sb_LowCutOffFreq, &g_sb_BoostingGain, &g_sb_ClarityLevel};
   UInt8& v = *values[which];
-  const int before = tm_i_1;
-  const int entered = TM_input_key_non_display();
-  if (tm_i_1 != before) {
+  int entered = 0;
+  if (TM_NumberArrived(&entered)) {
     v = static_cast<UInt8>(entered);
     audio_cnt = 0;
   }
   if (audio_cnt != 0) return;
-  Clear();
+  TM_ClearBuffer();
   int n = 0;
   switch (which) {
     case 0:
@@ -653,15 +645,7 @@ void TestMode_Sound_Register() {
 void LoopBackTestMode(int /*param*/) {
   static const char* const kLines[] = {"LoopBack Test", "[1] Receiver", "[2] Earphone", "[3] off",
                                        "[Confirm] Exit"};
-  if (tm_i_2 == 0) {
-    Clear();
-    for (int i = 0; i < 5; ++i) TM_SetLine(i, "%s", kLines[i]);
-    TM_ShowLines(5);
-    tm_i_2 = 1;
-  }
-  TMCommand_level = SUBMENU_SELECTION_LEVEL;
-  const int selection = submenu_selection;
-  submenu_selection = TM_NO_SELECTION;
+  const int selection = TM_SelectionScreen(kLines, 5);
   if (selection == 1 || selection == 2) {
     HAUD_LoopBackTestMode(static_cast<UInt32>(selection));
     LoopBackTestStart = 1;

@@ -16,8 +16,6 @@ namespace {
 // A receive run was just stopped: the menu shows its result once.
 bool gShowRxResult = false;
 
-void Clear() { std::memset(testbuffer, 0, sizeof testbuffer); }
-
 // The next value of a cycle; a value not in it goes to `other`.
 template <typename T, size_t N>
 T Step(T value, const T (&cycle)[N], T other) {
@@ -83,7 +81,7 @@ void DrawMenu() {
       "[1] Continuous Tx    [Running]", "[2] Carrier Wave Tx  [Running]",
       "[3] Packet Tx        [Running]", "[4] Rx Per           [Running]"};
   const UINT8* mac = gTmWifiConfig.MacAddr;
-  Clear();
+  TM_ClearBuffer();
   int n = 0;
   TM_SetLine(n++, "Wi-Fi Testmode");
   static const UINT8 kZero[6] = {};
@@ -115,7 +113,7 @@ void DrawMenu() {
 
 void DrawSettings() {
   const OemWlanTmConfigInfoType& c = gTmWifiConfig;
-  Clear();
+  TM_ClearBuffer();
   TM_SetLine(0, "Wi-Fi Testmode Settings");
   TM_SetLine(1, "[1] Channel:            %d", c.Channel);
   TM_SetLine(2, "[2] Data Rate:         %d.%d Mbps", Mbps(c.DataRate), MbpsTenth(c.DataRate));
