@@ -19,7 +19,7 @@ namespace {
 // next code is a code again.
 void Back() {
   tmtest::Keys("#");
-  Tick();
+  tmtest::Tick();
 }
 
 using tmtest::Lines;
