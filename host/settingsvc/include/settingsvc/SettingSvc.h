@@ -1,0 +1,43 @@
+// The settings service (a demand-paged service on the target) as the
+// network applications call it: the data account (a protocol manager
+// account handle) that the user chose for each application's access-point
+// entry, and the settings application's request record for choosing one.
+//
+// Here the choices are kept in memory for the run, one per entry; the
+// settings application (which lets the user choose) sets them through
+// SettingSvcAccessPointSetAccountHandle. An entry never chosen has none.
+//
+// Relies on the system base (types).
+#pragma once
+
+#include "SysTypes.h"
+
+// The access-point entries of the applications (SettingSvcAccessPointApp).
+constexpr int SETTING_SVC_AP_APP_MAX = 32;
+constexpr int SETTING_SVC_AP_APP_MY_BLOG = 23;
+
+// The settings application's module and its access-point choice requests.
+constexpr DID DID_SETTING = 0x111009;
+constexpr UINT32 SETTING_DISPATCH_ACCESS_POINT_PROFILE_SELECT = 0x11100971;
+constexpr UINT32 SETTING_DISPATCH_ACCESS_POINT_PROFILE_SELECT_WITH_SEARCH_WIFI = 0x11100975;
+// The entries of the choice request (SettingAccessPointDispatchApp).
+constexpr int SETTING_AP_DISPATCH_APP_MY_BLOG = 22;
+constexpr int SETTING_AP_APP_NAME_MAX = 16;
+
+// The block of a choice request: which application asks, its current
+// account, the protocol application type and the name of the handler that
+// will use the account.
+struct SettingAccessPointDispatchInfo {
+  int app;
+  INT32 hAccount;
+  int protoAppType;
+  char szProtoAppName[SETTING_AP_APP_NAME_MAX];
+};
+
+// The account of the entry in *phAccount; FALSE (and -1) for an entry
+// outside 0 to SETTING_SVC_AP_APP_MAX - 1 or one never chosen.
+BOOL SettingSvcAccessPointGetAccountHandle(int app, INT32* phAccount);
+// Records the choice (-1 clears it); FALSE for an entry outside the table.
+BOOL SettingSvcAccessPointSetAccountHandle(int app, INT32 hAccount);
+// Forgets every choice.
+void SettingSvcReset();
