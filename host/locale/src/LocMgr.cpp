@@ -23,6 +23,18 @@ BOOL LocSetLocale(INT32 language, INT32 region) {
   return TRUE;
 }
 
+INT32 LocGetInputLanguage(INT32) { return NvGetInt(NV_SI_LOCALE_INPUT_LANGUAGE); }
+
+const char* LocGetCurrentLocaleString() {
+  // Language ids of the string files, in order.
+  static const char* const kCodes[] = {"ko", "en", "de", "fr", "it", "nl", "es", "sv", "da", "pt",
+                                       "fi", "no", "el", "tr", "hu", "pl", "ru", "cs", "ro", "sk",
+                                       "sl", "hr", "lv", "et", "lt", "uk", "mk", "kk", "bg", "is"};
+  const INT32 language = LocGetLocale();
+  if (language < 0 || language >= (INT32)(sizeof kCodes / sizeof kCodes[0])) return kCodes[0];
+  return kCodes[language];
+}
+
 LocTimeFormat LocGetDefaultTimeFormat() {
   switch (NvGetInt(NV_SI_LOCALE_TIME_FORMAT)) {
     case LOC_TF_2h2m2T:

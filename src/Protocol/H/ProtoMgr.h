@@ -194,6 +194,11 @@ BOOL __ProtoReceiveDataInd(ProtoOpMode opMode, ProtoType protoType, INT32 contex
 // ---- Bearer queries and controls ----------------------------------------------------------------
 BOOL ProtoIsDataCallPossible(ProtoOpMode opMode);
 BOOL ProtoGetNetworkStateByOpMode(ProtoOpMode opMode, ProtoState* pProtoState);
+// The default WLAN record (its account and whether it is active), set by
+// the WLAN settings and read by applications that share that bearer;
+// FALSE for NULL.
+BOOL ProtoSetDefaultWlanInfo(const ProtoDefaultWlanInfo* pDefaultWlanInfo);
+BOOL ProtoGetDefaultWlanInfo(ProtoDefaultWlanInfo* pDefaultWlanInfo);
 BOOL ProtoSetNetworkQosInfo(HProtocol hProtocol, const ProtoGprsQosInfo* pQosSetInfo);
 BOOL ProtoSetContextShared(HProtocol hProtocol);
 BOOL ProtoStopRrcConnection(HProtocol hProtocol);

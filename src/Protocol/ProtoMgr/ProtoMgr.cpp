@@ -224,6 +224,7 @@ void __ProtoFillVtbl() {
   protoMgrVtbl.GetPreferredAccount = ProtoGetPreferredAccount;
   protoMgrVtbl.GetAccountStatus = ProtoGetAccountStatus;
   protoMgrVtbl.IsFreeAccount = ProtoIsFreeAccount;
+  protoMgrVtbl.GetDefaultWlanInfo = ProtoGetDefaultWlanInfo;
   protoMgrVtbl.StartNetwork = ProtoStartNetwork;
   protoMgrVtbl.StopNetwork = ProtoStopNetwork;
   protoMgrVtbl.StartNetworkByAccount = ProtoStartNetworkByAccount;

@@ -2,7 +2,8 @@
 // contexts: the account record of a client's bearer, binding a client to
 // another account's bearer, whether a data call is possible, the modem
 // bearers' state, quality of service of a stopped bearer, fast dormancy and
-// the packet-data service controls for the always-on clients.
+// the packet-data service controls for the always-on clients, and the default
+// WLAN record.
 #include <cstring>
 
 #include "DevPhoneStatus.h"
@@ -163,5 +164,19 @@ BOOL ProtoSetPsSvcCtrlOpt(ProtoPsCtrlOpt psOpt, BOOL bSet) {
   if (bSet) return TRUE;
   __ProtoNotifyAlwaysOnClients(
       psOpt == PROTO_PS_CONTROL_OPT_OFFLINEMODE ? PROTO_ERROR_FLIGHTMODE_OFF : PROTO_ERROR_FDN_OFF);
+  return TRUE;
+}
+
+BOOL ProtoSetDefaultWlanInfo(const ProtoDefaultWlanInfo* pDefaultWlanInfo) {
+  if (pDefaultWlanInfo == NULL || pProtoMgr == NULL) return FALSE;
+  pProtoMgr->defaultWlanInfo.hProtoAccount = pDefaultWlanInfo->hProtoAccount;
+  pProtoMgr->defaultWlanInfo.bActive = pDefaultWlanInfo->bActive;
+  return TRUE;
+}
+
+BOOL ProtoGetDefaultWlanInfo(ProtoDefaultWlanInfo* pDefaultWlanInfo) {
+  if (pDefaultWlanInfo == NULL || pProtoMgr == NULL) return FALSE;
+  pDefaultWlanInfo->hProtoAccount = pProtoMgr->defaultWlanInfo.hProtoAccount;
+  pDefaultWlanInfo->bActive = pProtoMgr->defaultWlanInfo.bActive;
   return TRUE;
 }

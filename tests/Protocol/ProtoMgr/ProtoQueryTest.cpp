@@ -319,4 +319,19 @@ TEST(ProtoQuery, DataRoamingSwitchOnlyEverSetsItsFlag) {
   });
 }
 
+TEST(ProtoQuery, DefaultWlanRecordIsKeptAsSetAndRefusesNull) {
+  RunProto([] {
+    ProtoDefaultWlanInfo got{5, TRUE};
+    EXPECT_TRUE(ProtoGetDefaultWlanInfo(&got));
+    EXPECT_FALSE(got.bActive);
+    const ProtoDefaultWlanInfo set{3, TRUE};
+    EXPECT_TRUE(ProtoSetDefaultWlanInfo(&set));
+    EXPECT_TRUE(ProtoGetDefaultWlanInfo(&got));
+    EXPECT_EQ(got.hProtoAccount, 3);
+    EXPECT_TRUE(got.bActive);
+    EXPECT_FALSE(ProtoSetDefaultWlanInfo(nullptr));
+    EXPECT_FALSE(ProtoGetDefaultWlanInfo(nullptr));
+  });
+}
+
 }  // namespace

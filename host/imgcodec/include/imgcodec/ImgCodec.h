@@ -6,6 +6,8 @@
 //   image record that fits a maximum (ImgDecodeFileEx: the style sets ask
 //   for the screen; the animation for IMG_MAX_SIDE, which keeps a theme
 //   picture's own size) and release it (ImgFreeImage).
+// - The blog client fits a photo into a box and has it encoded anew as a
+//   JPEG file in memory before it uploads it (ImgResizeFileEx).
 // - The contacts service asks a file's codec (ImgGetFileCodecType), its
 //   picture size (ImgGetImageInfo), a decode scaled into a new bitmap of
 //   the graphics core (ImgGetScaledImageFileEx, released with the core's
@@ -112,3 +114,11 @@ INT32 ImgHasValueOfChromakey(const char* file);
 BOOL ImgDecodeFileEx(const char* path, ImgImage** ppImage, INT32 maxWidth, INT32 maxHeight);
 // Releases an image of ImgDecodeFileEx; FALSE for NULL.
 BOOL ImgFreeImage(ImgImage* pImage);
+
+// Decodes the file fitted into maxWidth x maxHeight as ImgDecodeFileEx does
+// (never enlarged) and encodes the result as a baseline JPEG file of the
+// given quality (1 smallest to 16 best; 0 takes 12) into a new
+// platform-heap block: *ppBuffer (free with MemFree) and *pLength its
+// bytes. flags is 0. On failure both are cleared and the result is FALSE.
+BOOL ImgResizeFileEx(const char* path, UINT8** ppBuffer, UINT32* pLength, INT32 maxWidth,
+                     INT32 maxHeight, INT32 quality, INT32 flags);

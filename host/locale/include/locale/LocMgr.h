@@ -23,6 +23,12 @@ INT32 LocGetRegion();
 // Makes `language` (an NV_SI_LANGUAGE_ value) the phone's language, stored
 // in NV_SI_LOCALE_LANGUAGE, with `region`; FALSE for a negative language.
 BOOL LocSetLocale(INT32 language, INT32 region);
+// The input language id (NV_SI_LOCALE_INPUT_LANGUAGE); the argument is the
+// editor kind asking (0 for the phone's default).
+INT32 LocGetInputLanguage(INT32 kind);
+// The current locale as a language code ("en", "de", ...; "ko" for a
+// language without one), the form the network services send.
+const char* LocGetCurrentLocaleString();
 
 // Time formats (LocTimeFormat): in steps of 0x1000 so that a date format
 // and a time format add up to one format word. 2H2m is 24-hour "HH:mm";

@@ -1,0 +1,80 @@
+// The blog client's shared names: its module, application and handler
+// ids, the modules it reaches, the network-application statuses of its
+// indicator, the UI update codes the network service and the model send
+// to the screens, the debug code of its lines and the sizes of its texts.
+//
+// Relies on the system base (types, debug codes).
+#pragma once
+
+#include "SysBase.h"
+
+// ---- The client -----------------------------------------------------------------------------
+constexpr DID DID_MY_BLOG = 0x111299;
+constexpr int AID_MY_BLOG = 74;  // the client in the application manager
+constexpr const char* MY_BLOG_EH_NAME = "MyBlog";
+constexpr const char* MY_BLOG_PROTO_EH_NAME = "BlogProto";
+constexpr UINT32 MY_BLOG_DBG = SYS_DEBUG_CODE(DEBUG_ERR, MID_MY_BLOG);
+
+// ---- Modules it reaches ------------------------------------------------------------------------
+constexpr DID DID_MY_BLOG_SETTINGS = 0x111009;
+constexpr DID DID_MY_BLOG_BROWSER = 0x111110;
+constexpr UINT32 BR_DISPATCH_GO_URL = 0x11111001;  // the browser opens a URL (BrDataInfo)
+
+// The browser's request block: only the URL is set by the client.
+struct BrDataInfo {
+  char* szUrl;
+  char* szReferer;
+  INT32 reserved;
+};
+
+// ---- Network-application statuses of the indicator ---------------------------------------------
+constexpr UINT8 MY_BLOG_PSV_NO_TRANSMIT = 0;
+constexpr UINT8 MY_BLOG_PSV_TX_RX_DATA = 3;
+constexpr UINT8 MY_BLOG_PSV_OFFLINE_PROCESSING = 8;
+constexpr UINT8 MY_BLOG_PSV_OFFLINE_IDLE = 9;
+constexpr UINT8 MY_BLOG_PSV_CONNECTED = 10;
+constexpr UINT8 MY_BLOG_PSV_EX_SYNC_MODE = 16;
+
+// ---- UI update codes ---------------------------------------------------------------------------
+enum MyBlogNetEvent : int {
+  NetEvtUpdateNoItem = 1,
+  NetEvtUpdateComplete = 2,
+  NetEvtUploadStart = 3,
+  NetEvtUploadFinished = 5,
+  NetEvtUploadUpdateState = 6,
+  NetEvtAlbumListComplete = 7,
+  NetEvtBlogListComplete = 8,
+  NetEvtDiconnected = 10,
+  NetEvtUnKnownErrorAlike = 11,  // handled as NetEvtUnKnownError by the screens
+  NetEvtConnectFail = 12,
+  NetEvtReqTimeOut = 13,
+  NetEvtUserCancel = 14,
+  NetEvtRespInvalidSetting = 15,
+  NetEvtOtherAppIsUsingProto = 16,
+  NetEvtFDNEnabled = 17,
+  NetEvtLoginRequired = 18,
+  NetEvtValidAcct = 19,
+  NetEvtLoginSuccess = 20,
+  NetEvtLoginFailed = 21,
+  NetEvtLogoutSuccess = 22,
+  NetFailedRespond = 23,
+  NetEvtUnKnownError = 24,
+  NetEvtGoBrowsingForOAuth = 25,
+  NetEvtPhsIsOffLineMode = 26,
+  NetEvtPhsIsNoSim = 27,
+};
+
+// Codes the controller sends to the top screen.
+constexpr int MY_BLOG_UPDATE_TEXT_INPUT_CLOSED = 29;
+constexpr int MY_BLOG_UPDATE_ACCOUNT_SELECTED = 35;
+
+// ---- Sizes -------------------------------------------------------------------------------------
+constexpr int MY_BLOG_PATH_MAX = 256;        // bytes of a file path
+constexpr int MY_BLOG_FIELD_MAX = 50;        // characters of a title, tag, id or name
+constexpr int MY_BLOG_NOTE_MAX = 2048;       // characters of a post's text
+constexpr int MY_BLOG_MEDIA_COUNT_MAX = 10;  // files of one post
+constexpr int MY_BLOG_URL_MAX = 1024;
+
+// The files of the client.
+constexpr const char* MY_BLOG_UPLOAD_DATA_FILE = "/User/Blog/Tmp/UploadData.xml";
+constexpr const char* MY_BLOG_UPLOAD_RESV_FILE = "/User/Blog/Tmp/UploadResvData.xml";
