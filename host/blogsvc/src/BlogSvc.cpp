@@ -219,7 +219,8 @@ BOOL BlogSvcDAO::GetBlog(int index, BlogSvcRecord* out) const {
   return TRUE;
 }
 
-// ---- Flat calls ----------------------------------------------------------------------------------
+// ---- Flat calls
+// ----------------------------------------------------------------------------------
 
 int BlogSvcLoadBlogListCount(int) { return s_store.count; }
 

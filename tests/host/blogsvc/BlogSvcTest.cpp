@@ -144,8 +144,8 @@ TEST(BlogSvcStore, SettingsWidgetSitesAndClearing) {
     EXPECT_EQ(list.getDisclaimer(), 1);
     // A version longer than its field is cut to it.
     EXPECT_TRUE(list.setVersion("1.2.3-a-very-long-version-text"));
-    EXPECT_EQ(std::string(list.getVersion()), std::string("1.2.3-a-very-long-version-text")
-                                                  .substr(0, BLOG_SVC_VERSION_MAX));
+    EXPECT_EQ(std::string(list.getVersion()),
+              std::string("1.2.3-a-very-long-version-text").substr(0, BLOG_SVC_VERSION_MAX));
 
     EXPECT_TRUE(BlogSvcIsValidBlog("widget-site"));
     EXPECT_FALSE(BlogSvcIsValidBlog("widget"));

@@ -72,11 +72,11 @@ TEST(XmlSax, CallbacksFollowTheDocument) {
         "</resp>",
         &ok);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "start-doc", "pi:style|kind=\"x\"", "<resp code=200 ver=1.1",
-                         "<blog id=s1&\"", "<name", "text:Tom & Jerry &#x41;&#66;", "</name", "</blog",
-                         "<note", "text:a <b> & c", "</note", "<empty", "</empty", "</resp",
-                         "end-doc"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "start-doc", "pi:style|kind=\"x\"", "<resp code=200 ver=1.1", "<blog id=s1&\"",
+                  "<name", "text:Tom & Jerry &#x41;&#66;", "</name", "</blog", "<note",
+                  "text:a <b> & c", "</note", "<empty", "</empty", "</resp", "end-doc"}));
   });
 }
 

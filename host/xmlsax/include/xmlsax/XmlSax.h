@@ -20,7 +20,7 @@
 #include "SysTypes.h"
 
 struct XmlSaxAttributes {
-  int count;                // pairs
+  int count;                 // pairs
   const char* const* pairs;  // name 0, value 0, name 1, value 1, ...
 };
 

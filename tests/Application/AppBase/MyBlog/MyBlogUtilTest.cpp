@@ -17,6 +17,7 @@
 #include "FileMgr.h"
 #include "Harness.h"
 #include "MemMgr.h"
+#include "MyBlogTestSupport.h"
 #include "MyBlogUtil.h"
 #include "NvItemIds.h"
 #include "NvMgr.h"
@@ -27,24 +28,8 @@
 
 namespace {
 
-void RunBlog(std::function<void()> body) {
-  capture::Install();
-  capture::SetReportPolicy(capture::ReportPolicy::Return);
-  RunInKernel([&] {
-    StartTestMainTask();
-    TASK_ASSERT(ASSERT_TRUE(EmDispatch(DLL_CREATE, 0, 0, nullptr)));
-    TASK_ASSERT(ASSERT_TRUE(NvDispatch(DLL_CREATE, 0, 0, nullptr)));
-    TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
-    int vol = -1;
-    TASK_ASSERT(ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
-    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/User")));
-    BlogSvcClearDB();
-    capture::Reset();
-    harness::MarkHeapBaseline();
-    harness::ExpectHeapBlocksLeft("FmRamFileSys.cpp");  // the RAM volume holds its files
-    body();
-  });
-}
+using myblogtest::PutJpeg;
+using myblogtest::RunBlog;
 
 std::string Encode(const char* text) {
   char* out = MyBlogUtilUrlEncoding(text);
@@ -118,31 +103,6 @@ TEST(MyBlogUtil, ResizeBoxOfEachChoice) {
   });
 }
 
-// A JPEG of w x h in one colour (the codec kit's encoder; small on the RAM
-// volume however large the picture).
-void PutJpeg(const char* path, int w, int h) {
-  std::vector<uint8_t> rgb((size_t)w * h * 3);
-  for (size_t i = 0; i < rgb.size(); i += 3) {
-    rgb[i] = 0xC0;
-    rgb[i + 1] = 0x80;
-    rgb[i + 2] = 0x40;
-  }
-  JPEG_ENC_INPUT_T in{};
-  in.pLuma = rgb.data();
-  in.format = JPEG_ENC_IN_888;
-  in.width = w;
-  in.height = h;
-  in.lumaStride = w * 3;
-  in.quality = 8;
-  std::vector<uint8_t> out(rgb.size() + 4096);
-  uint32_t size = 0;
-  ASSERT_EQ(JpegEncoder_Hantro_EX(&in, out.data(), (uint32_t)out.size(), &size), JPEG_OK);
-  const HFile f = FmCreateFile(path, FM_CREATE | FM_WRITE | FM_TRUNCATE);
-  ASSERT_NE(f, INVALID_HOBJ);
-  ASSERT_TRUE(FmWriteFile(f, out.data(), size)) << path;
-  ASSERT_TRUE(FmCloseFile(f));
-}
-
 // The size of a JPEG in memory, read back through the codec from a file.
 ImgInfo SizeOf(const UINT8* data, UINT32 length) {
   const HFile f = FmCreateFile("/User/out.jpg", FM_CREATE | FM_WRITE | FM_TRUNCATE);
@@ -167,11 +127,10 @@ TEST(MyBlogUtil, PhotosAreResizedIntoAJpegBufferWithinTheirBox) {
       INT32 choice;
       UINT32 width, height;
     };
-    for (const Case& c : std::vector<Case>{{"/User/portrait.jpg", BLOG_SVC_RESIZE_SMALL, 240, 320},
-                                           {"/User/landscape.jpg", BLOG_SVC_RESIZE_ORIGINAL, 1000,
-                                            800},
-                                           {"/User/landscape.jpg", BLOG_SVC_RESIZE_MEDIUM, 800,
-                                            640}}) {
+    for (const Case& c :
+         std::vector<Case>{{"/User/portrait.jpg", BLOG_SVC_RESIZE_SMALL, 240, 320},
+                           {"/User/landscape.jpg", BLOG_SVC_RESIZE_ORIGINAL, 1000, 800},
+                           {"/User/landscape.jpg", BLOG_SVC_RESIZE_MEDIUM, 800, 640}}) {
       list.setResize(c.choice);
       UINT8* buffer = nullptr;
       UINT32 length = 0;

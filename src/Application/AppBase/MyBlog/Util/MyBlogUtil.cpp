@@ -140,7 +140,8 @@ BOOL MyBlogExit() {
   return TRUE;
 }
 
-// ---- Indicator and power --------------------------------------------------------------------------
+// ---- Indicator and power
+// --------------------------------------------------------------------------
 
 void MyBlogUpdateIndicator(int mode) {
   ProtoState state = PROTO_STATE_STOPPED;
@@ -189,7 +190,8 @@ BOOL MyBlogCancelTimer(HTimer hTimer) { return WmCancelTimer(hTimer); }
 BOOL MyBlogDeleteTimer(HTimer hTimer) { return WmDeleteTimer(hTimer); }
 BOOL MyBlogIsTimerActive(HTimer hTimer) { return WmIsTimerActive(hTimer); }
 
-// ---- Text ----------------------------------------------------------------------------------------
+// ---- Text
+// ----------------------------------------------------------------------------------------
 
 int MyBlogConvert2UTF8(const WCHAR* pUcs2, char* dst, int size) {
   if (dst == nullptr || size <= 0) return 0;
@@ -364,7 +366,8 @@ BOOL BlogConvertImgToBuffer(const char* szPath, UINT32* pLength, UINT8** ppBuffe
   return TRUE;
 }
 
-// ---- Files ----------------------------------------------------------------------------------------
+// ---- Files
+// ----------------------------------------------------------------------------------------
 
 HFile MyBlogFile::openFile(const char* szPath) {
   if (szPath == nullptr || szPath[0] != '/') {

@@ -43,7 +43,8 @@ BOOL BlogGetProfileIsExecuting();
 // again); 1.
 BOOL MyBlogExit();
 
-// ---- Indicator and power --------------------------------------------------------------------------
+// ---- Indicator and power
+// --------------------------------------------------------------------------
 constexpr int MY_BLOG_INDICATOR_TRANSFER = 1;
 constexpr int MY_BLOG_INDICATOR_IDLE = 2;
 void MyBlogUpdateIndicator(int mode);
@@ -62,9 +63,10 @@ BOOL MyBlogCancelTimer(HTimer hTimer);
 BOOL MyBlogDeleteTimer(HTimer hTimer);
 BOOL MyBlogIsTimerActive(HTimer hTimer);
 
-// ---- Text ----------------------------------------------------------------------------------------
-// UCS-2 to UTF-8 into dst (at most size - 1 bytes and a terminator); the
-// bytes written. A NULL text gives "".
+// ---- Text
+// ---------------------------------------------------------------------------------------- UCS-2 to
+// UTF-8 into dst (at most size - 1 bytes and a terminator); the bytes written. A NULL text gives
+// "".
 int MyBlogConvert2UTF8(const WCHAR* pUcs2, char* dst, int size);
 // A new UCS-2 copy of a UTF-8 text (free with MemFree); NULL for NULL (with
 // a report) or when memory is short.
@@ -117,7 +119,8 @@ void BlogGetResizeInfoV(BlogResizeInfo* pInfo);
 // MemFree, *pLength bytes); 1, or 0 with both cleared.
 BOOL BlogConvertImgToBuffer(const char* szPath, UINT32* pLength, UINT8** ppBuffer);
 
-// ---- Files ----------------------------------------------------------------------------------------
+// ---- Files
+// ----------------------------------------------------------------------------------------
 class MyBlogFile : public CMObject {
  public:
   MyBlogFile() = default;

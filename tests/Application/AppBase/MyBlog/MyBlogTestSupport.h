@@ -1,0 +1,16 @@
+// Shared pieces of the blog client's tests: RunBlog runs a body in the host
+// kernel with the event, NV and file managers (a RAM volume on "/" with
+// "/User"), the blog store emptied and the reports captured; PutJpeg writes
+// a one-colour JPEG picture.
+//
+// Relies on the harness and the capture.
+#pragma once
+
+#include <functional>
+
+namespace myblogtest {
+
+void RunBlog(std::function<void()> body);
+void PutJpeg(const char* path, int w, int h);
+
+}  // namespace myblogtest
