@@ -192,8 +192,7 @@ TEST(MyBlogBody, FilePartIsReadPieceByPieceAndAMissingFileStopsTheBody) {
       MultipartFormDoc doc("B");
       doc.setNameDispos(MyBlogAddExtEntityString("title"), "Hi");
       ASSERT_TRUE(doc.setFileDispos(MyBlogAddExtEntityString("media"),
-                                    MyBlogAddExtEntityString("clip.3gp"), "/User/clip.3gp",
-                                    FALSE));
+                                    MyBlogAddExtEntityString("clip.3gp"), "/User/clip.3gp", FALSE));
       EXPECT_FALSE(doc.getIsConverted());
       EXPECT_EQ(doc.getDocSize(), expected.size());
       EXPECT_EQ(WriteAll(&doc, chunk), expected) << chunk;

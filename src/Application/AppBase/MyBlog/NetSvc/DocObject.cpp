@@ -203,7 +203,8 @@ int MultipartDoc::MBody::writeData(char* buf, int space, const char* boundaryLin
   return at;
 }
 
-// ---- MultipartDoc ---------------------------------------------------------------------------------
+// ---- MultipartDoc
+// ---------------------------------------------------------------------------------
 
 MultipartDoc::MultipartDoc(const char* boundary)
     : m_partsSize(0), m_boundaryLine(), m_boundaryLen(0), m_convertPart(nullptr), m_bClosed(FALSE) {
@@ -303,7 +304,8 @@ BOOL MultipartDoc::imageResizeToBuffer(unsigned long* pLen) {
   FmFileAttribute attr;
   std::memset(&attr, 0, sizeof attr);
   if (!FmGetFileAttributes(path, &attr)) {
-    SysDebugPrintf(MY_BLOG_DBG, "MultipartDoc::imageResizeToBuffer : FILE WAS DELETED!!!!!!!!!!!!!\n");
+    SysDebugPrintf(MY_BLOG_DBG,
+                   "MultipartDoc::imageResizeToBuffer : FILE WAS DELETED!!!!!!!!!!!!!\n");
     return FALSE;
   }
   UINT8* buffer = nullptr;
@@ -318,7 +320,8 @@ BOOL MultipartDoc::imageResizeToBuffer(unsigned long* pLen) {
   return TRUE;
 }
 
-// ---- MultipartFormDoc -----------------------------------------------------------------------------
+// ---- MultipartFormDoc
+// -----------------------------------------------------------------------------
 
 MultipartFormDoc::MultipartFormDoc(const char* boundary) : MultipartDoc(boundary) {
   m_docType = MIME_FIELD_MULTIPART_FORM_DATA;
@@ -335,8 +338,7 @@ void MultipartFormDoc::setNameDispos(UINT32 name, const char* value) {
   increaseDocSize((unsigned long)h->getHeaderSize() + (unsigned long)m_boundaryLen + len + 4);
 }
 
-BOOL MultipartFormDoc::setFileDispos(UINT32 name, UINT32 fileName, const char* path,
-                                     BOOL convert) {
+BOOL MultipartFormDoc::setFileDispos(UINT32 name, UINT32 fileName, const char* path, BOOL convert) {
   FmFileAttribute attr;
   std::memset(&attr, 0, sizeof attr);
   if (path == nullptr || !FmGetFileAttributes(path, &attr)) {

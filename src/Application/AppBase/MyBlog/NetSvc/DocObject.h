@@ -87,8 +87,8 @@ class MultipartDoc : public DocObject {
     // when they fit whole, then data with 2 bytes kept for the closing
     // CRLF); the bytes written. *pDone when the data is complete; *pError
     // when the file can no longer be read.
-    int writeData(char* buf, int space, const char* boundaryLine, int boundaryLineLen,
-                  BOOL* pDone, BOOL* pError);
+    int writeData(char* buf, int space, const char* boundaryLine, int boundaryLineLen, BOOL* pDone,
+                  BOOL* pError);
     // Reads up to n bytes of the file at the saved offset (opening and
     // closing it); the bytes read; *pError when it cannot be read.
     int writeFile(char* buf, int n, BOOL* pError);

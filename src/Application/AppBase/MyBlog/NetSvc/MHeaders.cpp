@@ -12,12 +12,34 @@
 namespace {
 
 constexpr int kDocHeaderCount = 28;
-const char* const gDocHeader[kDocHeaderCount] = {
-    "_docHeader_", "", "Content-type", "Content-Length", "Transfer-Encoding",
-    "Content-disposition", "Content-Transfer-Encoding", "Host", "", "chunked", "charset", "type",
-    "attachment", "form-data", "name", "fileName", "boundary", "", "multipart/mixed",
-    "multipart/form-data", "application/x-www-form-urlencoded", "text/plain", "text/xml",
-    "text/html", "UTF-8", "binary", "", ""};
+const char* const gDocHeader[kDocHeaderCount] = {"_docHeader_",
+                                                 "",
+                                                 "Content-type",
+                                                 "Content-Length",
+                                                 "Transfer-Encoding",
+                                                 "Content-disposition",
+                                                 "Content-Transfer-Encoding",
+                                                 "Host",
+                                                 "",
+                                                 "chunked",
+                                                 "charset",
+                                                 "type",
+                                                 "attachment",
+                                                 "form-data",
+                                                 "name",
+                                                 "fileName",
+                                                 "boundary",
+                                                 "",
+                                                 "multipart/mixed",
+                                                 "multipart/form-data",
+                                                 "application/x-www-form-urlencoded",
+                                                 "text/plain",
+                                                 "text/xml",
+                                                 "text/html",
+                                                 "UTF-8",
+                                                 "binary",
+                                                 "",
+                                                 ""};
 
 std::map<UINT32, MyBlogExtFieldFn>& ExtFields() {
   static std::map<UINT32, MyBlogExtFieldFn> table;
@@ -147,8 +169,8 @@ void MHeaders::appendFieldV(UINT32 name, UINT32 value, UINT32 param) {
   h->value[h->count] = value;
   h->param[h->count] = param;
   ++h->count;
-  const int grow = MyBlogGetHeaderSize(value) + MyBlogGetHeaderSize(param) +
-                   (param != MIME_FIELD_NONE ? 4 : 1);
+  const int grow =
+      MyBlogGetHeaderSize(value) + MyBlogGetHeaderSize(param) + (param != MIME_FIELD_NONE ? 4 : 1);
   h->size += grow;
   m_size += grow;
 }
