@@ -3,8 +3,9 @@
 // Relies on the header list, the request bodies and the memory manager.
 #include "HTTPMsg.h"
 
-#include <cstring>
 #include <strings.h>
+
+#include <cstring>
 
 #include "MyBlogDefs.h"
 
