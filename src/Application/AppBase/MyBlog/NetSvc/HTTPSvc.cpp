@@ -125,9 +125,7 @@ void HTTPSvc::cancelAllReq() {
 
 void HTTPSvc::sendEndReqEvt() { Post(MY_BLOG_HTTP_IND_REQ_END, 0, nullptr); }
 
-void HTTPSvc::sendUploadSizeEvt(long bytes) {
-  Post(MY_BLOG_HTTP_IND_SENT, (ULONG)bytes, nullptr);
-}
+void HTTPSvc::sendUploadSizeEvt(long bytes) { Post(MY_BLOG_HTTP_IND_SENT, (ULONG)bytes, nullptr); }
 
 HHttpTr HTTPSvc::request(HTTPReqMsg* msg, HProtocol hProtocol, int* pReason) {
   int reasonSink = 0;
