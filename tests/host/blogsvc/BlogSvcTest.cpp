@@ -199,10 +199,11 @@ TEST(BlogSvcMime, TypeOfAPathByItsExtension) {
   };
   for (const auto& [path, mime] : cases) {
     const char* got = BlogSvcGetMimeFromPath(path);
-    if (mime == nullptr)
+    if (mime == nullptr) {
       EXPECT_EQ(got, nullptr) << (path ? path : "(null)");
-    else
+    } else {
       EXPECT_STREQ(got, mime) << path;
+    }
   }
 }
 

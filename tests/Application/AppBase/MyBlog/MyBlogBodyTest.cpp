@@ -133,7 +133,9 @@ TEST(MyBlogHeaders, ResponseHeaderValues) {
                                            {"Location", 16, FALSE, ""}}) {
       char dst[32] = "";
       EXPECT_EQ(MHeaders::findHeadValue(block, c.name, dst, c.dstLen), c.ok) << c.name;
-      if (c.ok) EXPECT_STREQ(dst, c.value) << c.name;
+      if (c.ok) {
+        EXPECT_STREQ(dst, c.value) << c.name;
+      }
     }
     char dst[8];
     EXPECT_FALSE(MHeaders::findHeadValue("Content-Length 5\r\n", "Content-Length", dst, 8));
