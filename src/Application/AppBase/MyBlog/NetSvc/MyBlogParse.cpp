@@ -16,15 +16,17 @@
 namespace {
 
 const char* const gMyBlogTag[TAG_UNKNOWN] = {
-    "action", "album", "albumid", "albums", "blog", "blogs", "call_back_url", "content",
-    "endingTime", "error", "file", "fileName", "files", "groupCnt", "groupItemNum", "groupkey",
-    "history", "icon2file", "icon2name", "iconfile", "iconname", "isDraft", "item", "logincheck",
-    "loginType", "logout", "photo", "photoCount", "post", "privacy", "response", "result", "site",
-    "sites", "tag", "tags", "title", "type", "uploadData", "user", "video", "viewer"};
+    "action",        "album",    "albumid",      "albums",     "blog",    "blogs",
+    "call_back_url", "content",  "endingTime",   "error",      "file",    "fileName",
+    "files",         "groupCnt", "groupItemNum", "groupkey",   "history", "icon2file",
+    "icon2name",     "iconfile", "iconname",     "isDraft",    "item",    "logincheck",
+    "loginType",     "logout",   "photo",        "photoCount", "post",    "privacy",
+    "response",      "result",   "site",         "sites",      "tag",     "tags",
+    "title",         "type",     "uploadData",   "user",       "video",   "viewer"};
 
 const char* const gMyBlogAttribute[ATTR_UNKNOWN] = {
-    "code", "draft", "generatable", "id", "maxfilesize", "maxlength", "minlength",
-    "name", "required", "sitever", "state", "status", "type", "url"};
+    "code", "draft",    "generatable", "id",    "maxfilesize", "maxlength", "minlength",
+    "name", "required", "sitever",     "state", "status",      "type",      "url"};
 
 int Find(const char* const* table, int count, const char* name) {
   int lo = 0, hi = count - 1;
@@ -174,7 +176,7 @@ void SaxEndDocument(void*) {}
 void SaxStartElement(void* c, const char*, const char*, const char* qName,
                      const XmlSaxAttributes* a) {
   static_cast<MyBlogParse*>(c)->OnStartElement(qName, a != nullptr ? a->count : 0,
-                                                a != nullptr ? a->pairs : nullptr);
+                                               a != nullptr ? a->pairs : nullptr);
 }
 void SaxEndElement(void* c, const char*, const char*, const char*) {
   static_cast<MyBlogParse*>(c)->OnEndElement();
@@ -259,7 +261,7 @@ const char* MyBlogParse::getSitesVersion() const {
 }
 _MyBlogAction* MyBlogParse::getCurrentAction() const {
   return m_kind == MY_BLOG_RESP_HISTORY || m_kind == MY_BLOG_RESP_UPLOAD ? m_actions.current
-                                                                          : nullptr;
+                                                                         : nullptr;
 }
 _MyBlogSite* MyBlogParse::getCurrentSite() const {
   return m_kind == MY_BLOG_RESP_SITES ? m_sites.current : nullptr;
@@ -474,9 +476,8 @@ void MyBlogParse::OnStartElement(const char* qName, int count, const char* const
       m_file = nullptr;
       break;
     case TAG_FILE: {
-      _MyBlogUploadData* d = m_kind == MY_BLOG_RESP_UPLOADDATA || m_data.current != nullptr
-                                 ? m_data.current
-                                 : nullptr;
+      _MyBlogUploadData* d =
+          m_kind == MY_BLOG_RESP_UPLOADDATA || m_data.current != nullptr ? m_data.current : nullptr;
       if (d == nullptr) break;
       auto* f = static_cast<_MyBlogFileEntry*>(MemAlloc(sizeof(_MyBlogFileEntry)));
       if (f == nullptr) {
