@@ -14,14 +14,8 @@
 
 namespace {
 
+using myblogtest::HeapText;
 using myblogtest::RunBlog;
-
-char* HeapText(const char* s) {
-  const size_t n = std::strlen(s);
-  char* p = static_cast<char*>(MemAlloc(n + 1));
-  std::memcpy(p, s, n + 1);
-  return p;
-}
 
 TEST(MyBlogHttpSvc, IndicationsWithoutTheirHandlerFreeWhatTheyWereGiven) {
   RunBlog([] {

@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "Capture.h"
 #include "EventMgr.h"
 #include "FileMgr.h"
 #include "Harness.h"
+#include "MemMgr.h"
 #include "NvMgr.h"
 #include "PlatformTask.h"
 #include "blogsvc/BlogSvc.h"
@@ -63,6 +65,13 @@ void PutJpeg(const char* path, int w, int h) {
   ASSERT_NE(f, INVALID_HOBJ);
   ASSERT_TRUE(FmWriteFile(f, out.data(), size)) << path;
   ASSERT_TRUE(FmCloseFile(f));
+}
+
+char* HeapText(const char* s) {
+  const size_t n = std::strlen(s);
+  char* p = static_cast<char*>(MemAlloc(n + 1));
+  std::memcpy(p, s, n + 1);
+  return p;
 }
 
 }  // namespace myblogtest
