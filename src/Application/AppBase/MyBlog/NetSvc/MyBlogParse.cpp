@@ -338,8 +338,7 @@ void MyBlogParse::OnStartElement(const char* qName, int count, const char* const
   _MyBlogSite* site = m_kind == MY_BLOG_RESP_SITES ? m_sites.current : nullptr;
   const bool actionKind = m_kind == MY_BLOG_RESP_HISTORY || m_kind == MY_BLOG_RESP_UPLOAD;
   _MyBlogAction* action = actionKind ? m_actions.current : nullptr;
-  _MyBlogUploadData* data =
-      m_kind == MY_BLOG_RESP_UPLOADDATA || m_data.current != nullptr ? m_data.current : nullptr;
+  _MyBlogUploadData* data = m_data.current;  // a saved upload is read in any kind
   auto limit = [&](MyBlogLimit* l) {
     l->required = a.First(ATTR_REQUIRED);
     l->maxLength = a.Int(ATTR_MAXLENGTH);
@@ -476,8 +475,7 @@ void MyBlogParse::OnStartElement(const char* qName, int count, const char* const
       m_file = nullptr;
       break;
     case TAG_FILE: {
-      _MyBlogUploadData* d =
-          m_kind == MY_BLOG_RESP_UPLOADDATA || m_data.current != nullptr ? m_data.current : nullptr;
+      _MyBlogUploadData* d = data;
       if (d == nullptr) break;
       auto* f = static_cast<_MyBlogFileEntry*>(MemAlloc(sizeof(_MyBlogFileEntry)));
       if (f == nullptr) {
@@ -503,8 +501,7 @@ void MyBlogParse::OnCharacters(const char* text, int length) {
   const bool actionKind = m_kind == MY_BLOG_RESP_HISTORY || m_kind == MY_BLOG_RESP_UPLOAD;
   _MyBlogAction* action = actionKind ? m_actions.current : nullptr;
   _MyBlogAction* upload = action != nullptr && action->isUpload ? action : nullptr;
-  _MyBlogUploadData* data =
-      m_kind == MY_BLOG_RESP_UPLOADDATA || m_data.current != nullptr ? m_data.current : nullptr;
+  _MyBlogUploadData* data = m_data.current;  // a saved upload is read in any kind
   _MyBlogSite* site = m_sites.current;
   switch (m_tag) {
     case TAG_ALBUMID:
