@@ -2,7 +2,7 @@
 // (TapiService.h): each records a summary of its record with a copy of it;
 // a selection confirmation or indication and a network time indication
 // also become the current network context's registration state and NITZ
-// information.
+// information, and a selection reaches the clients of TAPI_NETWORK.
 //
 // Relies on the layer's trace (TapiRecInternal.h).
 #include <cstdio>
@@ -43,18 +43,27 @@ BOOL List(const char* name, TapiNetworkList* p) {
   return Record(name, p, sizeof *p, "%u,%s", static_cast<unsigned>(p->entryCount), entries.c_str());
 }
 
+// The registration state the service was last given is its current
+// network context; the network clients are told of it with the context's
+// record.
+BOOL Selected(const char* name, TapiEventType type, TapiNetworkInfo* p) {
+  TapiNetworkContext* ctx = __TapiGetCurrentNetworkContext();
+  ctx->networkInfo = *p;
+  BOOL result = Info(name, p);
+  TapiDeliverEvent(TAPI_NETWORK, type, reinterpret_cast<ULONG>(&ctx->networkInfo), 0);
+  return result;
+}
+
 }  // namespace
 
-// The registration state and the network time the service was last given
-// are its current network context.
+// The network time the service was last given is also its current network
+// context.
 BOOL TapiSelectNetworkCnf(TapiNetworkInfo* p) {
-  __TapiGetCurrentNetworkContext()->networkInfo = *p;
-  return Info("TapiSelectNetworkCnf", p);
+  return Selected("TapiSelectNetworkCnf", TAPI_EVENT_NETWORK_SELECTCNF, p);
 }
 
 BOOL TapiSelectNetworkInd(TapiNetworkInfo* p) {
-  __TapiGetCurrentNetworkContext()->networkInfo = *p;
-  return Info("TapiSelectNetworkInd", p);
+  return Selected("TapiSelectNetworkInd", TAPI_EVENT_NETWORK_SELECTIND, p);
 }
 BOOL TapiGetNetworkInfo(TapiNetworkInfo* p) {
   if (p == nullptr) return FALSE;

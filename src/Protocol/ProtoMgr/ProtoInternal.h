@@ -5,6 +5,7 @@
 #include "EventMgr.h"
 #include "OemProtoMgr.h"
 #include "ProtoMgr.h"
+#include "tapirecorder/TapiService.h"
 
 // Debug case bits of MID_PROTOMGR.
 constexpr UINT32 DBG_PROTO_ERR = DEBUG_ERR;
@@ -200,6 +201,9 @@ void __ProtoNotifySpecialClients(UINT16 type, INT32 errorCode, HProtocol skip, B
 void __ProtoNotifyAlwaysOnClients(INT32 errorCode);
 // The roaming flag word (0x01 roaming reported, 0x10 data roaming off).
 UINT32 __ProtoGetRoamingStatus();
+void __ProtoSetRoamingReported();
+// One event of the telephony service's network class (TAPI_NETWORK).
+void __ProtoHandleTapiNetworkEvent(const TapiEvent& tapiEvent);
 
 // ---- Statistics and link status ------------------------------------------------------------
 void __ProtoStartStatInfo();

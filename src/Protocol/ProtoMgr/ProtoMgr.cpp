@@ -14,6 +14,7 @@
 #include "OemSocket.h"
 #include "ProtoInternal.h"
 #include "WmEventPrinter.h"
+#include "tapirecorder/TapiService.h"
 
 namespace {
 
@@ -149,18 +150,29 @@ BOOL __ProtoHandleCreate(WmState*, WmEvent*) {
     SysDebugPrintf(PROTO_DEBUG_ERR, "ProtoHandleEvent: Failed to create EHN(%s).\n", EHN_PROTOIND);
     return TRUE;
   }
+  // The network's registration reports tell of roaming and of a network
+  // that came back (this handler is the current one while it is created).
+  if (!TapiRegisterClient(TAPI_NETWORK, NULL, TRUE))
+    SysDebugPrintf(PROTO_DEBUG_ERR, "ProtoHandleEvent: TapiRegisterClient is failed\n");
   return TRUE;
 }
 
 BOOL __ProtoHandleDestroy(WmState*, WmEvent*) {
   __ProtoEndStatInfo();
   __ProtoCleanupAccountInfo();
+  if (!TapiUnregisterClient(TAPI_NETWORK, NULL, TRUE))
+    SysDebugPrintf(PROTO_DEBUG_ERR, "ProtoHandleEvent: TapiUnregisterClient is failed\n");
   if (WmIsEventHandlerValid(pProtoMgr->hProtoIndEH)) WmDeleteEventHandler(pProtoMgr->hProtoIndEH);
   pProtoMgr->hProtoIndEH = INVALID_HOBJ;
   return TRUE;
 }
 
 BOOL __ProtoHandleStartStop(WmState*, WmEvent*) { return TRUE; }
+
+BOOL __ProtoHandleTapiNetwork(WmState*, WmEvent* pEvent) {
+  __ProtoHandleTapiNetworkEvent(reinterpret_cast<const TapiClientEvent*>(pEvent)->tapiEvent);
+  return TRUE;
+}
 
 BOOL __ProtoHandleNetwork(WmState*, WmEvent* pEvent) {
   __ProtoHandleNetworkEvent(*reinterpret_cast<const ProtoNetworkEvent*>(pEvent));
@@ -181,6 +193,7 @@ WmEventMapEntry __gProtoEventMap[] = {
     {EV_CREATE, EV_CREATE, __ProtoHandleCreate},
     {EV_DESTROY, EV_DESTROY, __ProtoHandleDestroy},
     {EV_START, EV_STOP, __ProtoHandleStartStop},
+    {TAPI_NETWORK, TAPI_NETWORK, __ProtoHandleTapiNetwork},
     {PROTO_NETWORK_EVENT, PROTO_NETWORK_EVENT, __ProtoHandleNetwork},
     {PROTO_WLAN_EVENT, PROTO_WLAN_EVENT, __ProtoHandleIgnored},
     {PROTO_NDSIP_EVENT, PROTO_NDSIP_EVENT, __ProtoHandleIgnored},

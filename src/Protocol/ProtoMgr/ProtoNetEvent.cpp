@@ -589,3 +589,43 @@ void __ProtoHandleNetworkEvent(const ProtoNetworkEvent& n) {
       break;  // 13, 14 and ids outside 5 to 15
   }
 }
+
+// ---- Telephony network events ------------------------------------------------------------
+
+namespace {
+
+// With data roaming off, a phone that roams gives up its packet bearers:
+// every modem context running packet data is stopped, its clients told
+// PROTO_BEARER_STOPPING with PROTO_ERROR_DATA_ROAMING_OFF (the context's
+// end reports the same error).
+void StopRoamingPacketBearers() {
+  for (int i = 0; i < PROTO_MODEM_CONTEXT_COUNT; ++i) {
+    ProtoContextInfo& ctx = pProtoMgr->contextInfo[i];
+    if (ctx.netInfo.opMode != OP_MODE_PS) continue;
+    ProtoState s = ctx.protoState;
+    if (s == PROTO_STATE_STOPPED || s == PROTO_STATE_STOPPING || s == PROTO_STATE_STOPHOLD)
+      continue;
+    if (__ProtoStopNetworkInternal(i))
+      __ProtoSendContextEvent(i, PROTO_BEARER_STOPPING, PROTO_BEARER_STOPPING,
+                              PROTO_ERROR_DATA_ROAMING_OFF);
+  }
+}
+
+}  // namespace
+
+void __ProtoHandleTapiNetworkEvent(const TapiEvent& t) {
+  if (t.eventType != TAPI_EVENT_NETWORK_SELECTCNF && t.eventType != TAPI_EVENT_NETWORK_SELECTIND &&
+      t.eventType != TAPI_EVENT_NETWORK_SEARCHIND)
+    return;
+  const TapiNetworkInfo* info = reinterpret_cast<const TapiNetworkInfo*>(t.param1);
+  if (info == NULL) return;
+  if (info->bRoaming) __ProtoSetRoamingReported();
+  if (__ProtoGetRoamingStatus() == 0x11) {
+    StopRoamingPacketBearers();
+    return;
+  }
+  if (info->serviceLevel == TAPI_SERVICE_LEVEL_FULL &&
+      (info->serviceType == TAPI_SERVICE_TYPE_PS ||
+       info->serviceType == TAPI_SERVICE_TYPE_COMBINED))
+    __ProtoNotifyAlwaysOnClients(PROTO_ERROR_NETWORK_RECOVERY);
+}

@@ -3,9 +3,14 @@
 // clients told when no bearer of theirs runs (and not when another
 // application took their bearer over), the general clients' copies, a
 // pending client given its turn instead, the suspend guard an always-on
-// client goes without, and the packet-service controls.
+// client goes without, the packet-service controls, and the telephony
+// service's network reports (a network back in service, roaming with data
+// roaming off).
+#include <cstring>
+
 #include "ProtoTestEnv.h"
 #include "simmodem/DataConnApi.h"
+#include "tapirecorder/TapiRecorder.h"
 
 using namespace prototest;
 
@@ -193,6 +198,105 @@ TEST(ProtoNetEvent, PacketServiceControlsOfferTheBearerToIdleAlwaysOnClients) {
       EXPECT_TRUE(EventsOf(busyAo).empty());
       EXPECT_TRUE(EventsOf(user).empty());
     }
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// A registration report of the telephony service, as the telephony port
+// hands it in.
+void ReportNetwork(TapiServiceLevel level, TapiServiceType type, BOOL bRoaming) {
+  TapiNetworkInfo info;
+  std::memset(&info, 0, sizeof info);
+  info.serviceLevel = level;
+  info.serviceType = type;
+  info.bRoaming = bRoaming;
+  TapiSelectNetworkInd(&info);
+}
+
+// A packet bearer of its own account brought up through the simulated modem.
+HProtocol StartedBearer(const char* name, HProtoAccount* pAccount) {
+  *pAccount = MakeAccount(name, "internet");
+  HProtocol h = EvClient(name);
+  EXPECT_TRUE(ProtoSetNetworkInfo(h, *pAccount));
+  EXPECT_TRUE(ProtoStartNetwork(h));
+  PassHandling(1000);
+  EXPECT_EQ(pProtoMgr->contextInfo[0].protoState, PROTO_STATE_STARTED);
+  return h;
+}
+
+TEST(ProtoNetEvent, NetworkRecoveryOffersTheBearerToIdleAlwaysOnClients) {
+  const struct {
+    TapiServiceLevel level;
+    TapiServiceType type;
+    int offers;
+  } kCases[] = {
+      {TAPI_SERVICE_LEVEL_FULL, TAPI_SERVICE_TYPE_PS, 1},
+      {TAPI_SERVICE_LEVEL_FULL, TAPI_SERVICE_TYPE_COMBINED, 1},
+      {TAPI_SERVICE_LEVEL_FULL, TAPI_SERVICE_TYPE_CS, 0},
+      {TAPI_SERVICE_LEVEL_EMERGENCY, TAPI_SERVICE_TYPE_PS, 0},
+      {TAPI_SERVICE_LEVEL_SEARCH, TAPI_SERVICE_TYPE_COMBINED, 0},
+  };
+  RunBearer(
+      [&] {
+        // The manager registered for the network class while it was created.
+        EXPECT_EQ(TapiRecClients(TAPI_NETWORK), 1);
+        HProtocol idleAo = EvAlwaysOn("IdleAO");
+        pProtoMgr->clientInfo[idleAo].hProtoAccount = 33;
+        HProtocol user = EvClient("User");
+        for (const auto& c : kCases) {
+          gCallbackEvents.clear();
+          ReportNetwork(c.level, c.type, FALSE);
+          evplatform::DrainEvents();
+          std::vector<ProtoEvent> e = EventsOf(idleAo);
+          ASSERT_EQ((int)e.size(), c.offers) << c.level << "/" << c.type;
+          if (c.offers > 0) {
+            EXPECT_EQ(e[0].type, PROTO_BEARER_AVAILABLE);
+            EXPECT_EQ(e[0].errorCode, PROTO_ERROR_NETWORK_RECOVERY);
+            EXPECT_EQ(e[0].param, 33u);
+          }
+          EXPECT_TRUE(EventsOf(user).empty());
+        }
+      },
+      NoSetup, [] { EXPECT_EQ(TapiRecClients(TAPI_NETWORK), 0); });
+}
+
+TEST(ProtoNetEvent, RoamingWithDataRoamingOffStopsThePacketBearers) {
+  RunBearer([] {
+    HProtoAccount account = PROTO_ACCOUNT_HANDLE_INVALID;
+    HProtocol h = StartedBearer("Web", &account);
+    HProtocol idleAo = EvAlwaysOn("IdleAO");
+    pProtoMgr->clientInfo[idleAo].hProtoAccount = 33;
+    // Roaming alone changes nothing for a running bearer.
+    gCallbackEvents.clear();
+    ReportNetwork(TAPI_SERVICE_LEVEL_FULL, TAPI_SERVICE_TYPE_PS, TRUE);
+    evplatform::DrainEvents();
+    EXPECT_EQ(__ProtoGetRoamingStatus(), 0x01u);
+    EXPECT_EQ(pProtoMgr->contextInfo[0].protoState, PROTO_STATE_STARTED);
+    EXPECT_TRUE(EventsOf(h).empty());
+    ASSERT_EQ(EventsOf(idleAo).size(), 1u);
+
+    // Data roaming switched off: the next report takes the bearer down, and
+    // its end carries the reason whatever the modem said.
+    ASSERT_TRUE(ProtoSetDataRoamingStatus(TRUE));
+    gCallbackEvents.clear();
+    ReportNetwork(TAPI_SERVICE_LEVEL_FULL, TAPI_SERVICE_TYPE_PS, TRUE);
+    evplatform::DrainEvents();
+    std::vector<ProtoEvent> e = EventsOf(h);
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].type, PROTO_BEARER_STOPPING);
+    EXPECT_EQ(e[0].errorCode, PROTO_ERROR_DATA_ROAMING_OFF);
+    EXPECT_EQ(pProtoMgr->contextInfo[0].protoState, PROTO_STATE_STOPPING);
+    EXPECT_TRUE(EventsOf(idleAo).empty());  // no offer while roaming with data off
+    PassHandling(1000);
+    e = EventsOf(h);
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[1].type, PROTO_BEARER_STOPPED);
+    EXPECT_EQ(e[1].errorCode, PROTO_ERROR_DATA_ROAMING_OFF);
+    EXPECT_EQ(pProtoMgr->contextInfo[0].protoState, PROTO_STATE_STOPPED);
+    EXPECT_EQ(pProtoMgr->nUsePsd, 0u);
   });
 }
 

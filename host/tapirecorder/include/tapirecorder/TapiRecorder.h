@@ -63,6 +63,9 @@ void TapiRecSetResult(const std::string& name, BOOL result);
 void TapiRecSetOfflineMode(TapiOfflineMode mode);
 void TapiRecSetInboxFull(BOOL bSimFull, BOOL bPhoneFull);
 
+// Clients registered for an event class.
+int TapiRecClients(UINT32 eventClass);
+
 int TapiRecLiveCallContexts();
 int TapiRecLiveNetTextContexts();
 // Messages stored with TapiAddNetText / TapiAddNetTextCB, in order.

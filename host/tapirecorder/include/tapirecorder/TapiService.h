@@ -21,6 +21,7 @@
 // Relies on the telephony API's records.
 #pragma once
 
+#include "EventMgr.h"
 #include "tapirecorder/TapiFuncTable.h"
 
 // ---- Port table and contexts ------------------------------------------------------------------
@@ -35,6 +36,31 @@ void TapiDestroyContext(_TapiCallContext* pContext);
 _TapiCallContext* TapiFindCallContextByCallNo(INT32 callNo);
 // The call context of a handle, NULL when that handle has none.
 _TapiCallContext* TapiCheckAndGetCallContext(HCall hCall);
+
+// ---- Clients ----------------------------------------------------------------------------------
+// Applications and services register for the events of an event class
+// (TapiEventClass). A client registered by event handler receives each
+// event as one event record whose type is the event class; a callback
+// client is called with the event in the task that raises it.
+constexpr int TAPI_CLIENT_COUNT_MAX = 32;
+struct TapiClientEvent {
+  WM_EVENT_HEADER;
+  TapiEvent tapiEvent;
+};
+static_assert(sizeof(TapiClientEvent) <= EM_EVENT_SIZE);
+typedef void (*TapiClientCallback)(const TapiEvent* pEvent);
+
+// With bByEventHandler the events go to the calling task's current event
+// handler (FALSE when it has none), else to the callback (FALSE for NULL).
+// Registering the same client twice keeps one registration; FALSE when the
+// table is full.
+BOOL TapiRegisterClient(UINT32 eventClass, TapiClientCallback callback, BOOL bByEventHandler);
+// Ends the registration named as at registering; FALSE when there is none.
+BOOL TapiUnregisterClient(UINT32 eventClass, TapiClientCallback callback, BOOL bByEventHandler);
+// Hands an event to every client of its class; the number reached. The
+// records that param1 or param2 point to stay the service's and live on
+// after the call.
+int TapiDeliverEvent(UINT32 eventClass, TapiEventType eventType, ULONG param1, ULONG param2);
 
 // ---- Call events -------------------------------------------------------------------------------
 // Each turns its arguments into the service's event for the context.
