@@ -501,8 +501,26 @@ struct ProtoDataCallInfo {
 // Kinds of WLAN link the WLAN bearer runs on.
 enum ProtoWlanMode : UINT8 {
   PROTO_WLAN_MODE_NONE = 0,
-  PROTO_WLAN_MODE_INFRA = 1,
-  PROTO_WLAN_MODE_ADHOC = 2,
+  PROTO_WLAN_MODE_ADHOC = 1,
+  PROTO_WLAN_MODE_INFRA = 2,
+};
+
+// The `event` of a PROTO_WLAN_EVENT (a ProtoNetworkEvent with opMode
+// OP_MODE_WLAN; protoType is the ProtoWlanMode for CONNECTED, else
+// PROTO_TYPE_IP).
+enum ProtoWlanEvent : UINT8 {
+  PROTO_WLAN_EVENT_CONNECTED = 1,
+  PROTO_WLAN_EVENT_CONNECTION_FAIL = 2,
+  PROTO_WLAN_EVENT_DISCONNECTED = 3,
+  PROTO_WLAN_EVENT_ARP_SUCCESS = 4,
+  PROTO_WLAN_EVENT_ARP_FAIL = 5,
+  PROTO_WLAN_EVENT_PING_SUCCESS = 6,
+  PROTO_WLAN_EVENT_PING_FAIL = 7,
+  PROTO_WLAN_EVENT_LINK_DOWN = 8,
+  PROTO_WLAN_EVENT_LINK_UP = 9,
+  PROTO_WLAN_EVENT_DHCP_UP = 10,
+  PROTO_WLAN_EVENT_DHCP_DOWN = 11,
+  PROTO_WLAN_EVENT_DHCP_RENEW = 12,
 };
 
 struct ProtoModemServiceInfo {
@@ -599,6 +617,36 @@ struct ProtoDefaultWlanInfo {
   HProtoAccount hProtoAccount;
   BOOL bActive;
 };
+
+// Results the ARP and ping callbacks are given with their ProtoWlanEvent.
+struct ProtoArpCbkInfo {
+  IPV4Addr ip;
+  BYTE szMacAddr[PROTO_MAC_ADDR_SIZE];
+  UINT32 nMacAddrlen;
+};
+struct ProtoPingCbkInfo {
+  IPV4Addr ip;
+  UINT32 nResult;
+  UINT32 nErrCode;
+};
+typedef void (*ProtoWlanArpCallback)(ProtoWlanEvent event, ProtoArpCbkInfo* pInfo);
+typedef void (*ProtoWlanPingCallback)(ProtoWlanEvent event, ProtoPingCbkInfo* pInfo);
+
+// The packet data gateway (a tunnel over the WLAN).
+constexpr Port PROTO_PDG_DEFAULT_PORT = 500;
+struct ProtoPdgInfo {
+  IPV4Addr pdgAddr;
+  Port port;
+};
+enum ProtoPdgEvent : UINT8 {
+  PROTO_PDG_EVENT_TUNNEL_UP = 1,
+  PROTO_PDG_EVENT_TUNNEL_DOWN = 2,
+};
+
+// The account the WLAN and PDG bearers run on when no account file names
+// one.
+#define PROTO_WLAN_ACCOUNT_NAME "IMS_DMS"
+constexpr HProtoAccount PROTO_WLAN_ACCOUNT_HANDLE = 0;
 
 // ---- Event type numbers of the protocol group -------------------------------------------------
 constexpr UINT16 PROTO_BEARER_NONE = 0x400;

@@ -160,6 +160,75 @@ ProtoDhcpState __ProtoGetDhcpState(int contextIndex);
 // events of demand-paged services).
 void __ProtoNotifyModemEvent(ProtoEvent* pProtoEvent);
 
+// ---- WLAN, UMTS, PDG and IMS bearers ----------------------------------------------------------
+// The WLAN bearer comes up in three steps: the WLAN device associates with
+// the access point (its status callback posts PROTO_WLAN_EVENTs to
+// "ProtoMgr"), the adaptation's WLAN port obtains the address and opens the
+// WLAN data account, and the network event engine sees the usual start
+// request and confirmation for context 3.
+
+// Stores the address set-up (only the DHCP flag when DHCP is on) and asks
+// the WLAN device to connect the profile of the client's account. FALSE for
+// a handle -1 or above 15 or a NULL record, with error 34 for a client
+// without context, or when the device refused.
+BOOL ProtoStartWLAN(HProtocol hProtocol, const ProtoIpcfgInfo* pWlanInfo);
+// Asks the adaptation to release the WLAN address; TRUE when it accepted.
+BOOL ProtoStopWLAN(HProtocol hProtocol);
+BOOL ProtoGetWlanInfo(ProtoIpcfgInfo* pWlanInfo);
+// TRUE while phone status PS_WLAN is 3 (in service).
+BOOL ProtoIsWlanConnected();
+// TRUE when the client's context is the WLAN context.
+BOOL ProtoIsWlanDomain(HProtocol hProtocol);
+BOOL ProtoSetDefaultWlanInfo(const ProtoDefaultWlanInfo* pDefaultWlanInfo);
+BOOL ProtoGetDefaultWlanInfo(ProtoDefaultWlanInfo* pDefaultWlanInfo);
+// ARP and ping on the client's WLAN context; one callback of each kind is
+// kept (a new request replaces it). A NULL ARP callback is accepted only
+// for the context's own address. FALSE with the last error 33, 43 or 34 as
+// for the bearer calls, 2 for a zero or refused address, 35 for a ping
+// without callback; FALSE also on another context.
+BOOL ProtoSendARP(HProtocol hProtocol, IPV4Addr dstIP, const MacAddr* pMacAddr, int nMacAddrLen,
+                  ProtoWlanArpCallback callback);
+BOOL ProtoSendPing(HProtocol hProtocol, Address dstIP, ProtoWlanPingCallback callback);
+// The IMS side's client handle (FALSE for -1 or above 15).
+BOOL ProtoSetImsHandle(HProtocol hProtocol);
+BOOL ProtoStartUMTS(HProtocol hProtocol);
+// Stops every started or suspended modem context when the handle is the
+// IMS handle; FALSE always.
+BOOL ProtoStopUMTS(HProtocol hProtocol);
+// Not supported: FALSE.
+BOOL ProtoIsImsRegistered();
+BOOL ProtoIsImsAvailable();
+BOOL ProtoIsDmsHandover();
+BOOL ProtoIsUmtsLinkIdle();
+BOOL ProtoIsWlanLinkIdle();
+// The PDG tunnel is not built in: start and stop answer FALSE.
+BOOL ProtoStartPDG(HProtocol hProtocol, const ProtoPdgInfo* pPdgInfo);
+BOOL ProtoStopPDG(HProtocol hProtocol);
+// The PDG address record while the WLAN is in service.
+BOOL ProtoGetPdgInfo(ProtoIpcfgInfo* pPdgInfo);
+
+// For the adaptation's WLAN port and the WLAN device.
+void __ProtoWlanStatusCallback(WmControlEvent* pEvent);
+BOOL __ProtoStartWlanInternal(int contextInfoIndex);
+BOOL __ProtoStartReqWlanInd(int contextInfoIndex, ProtoError protoError);
+ProtoIpcfgInfo* __ProtoGetIpcfgInfo();
+void __ProtoSetWlanAccount(const ProtoNetInfo* pInfo);
+void __ProtoSetPdgAccount(const ProtoNetInfo* pInfo);
+void __ProtoSetWlanIpConfig(const ProtoIpcfgInfo* pIpInfo);
+void __ProtoSetPdgIpConfig(const ProtoIpcfgInfo* pIpInfo);
+// The default WLAN and PDG account ("IMS_DMS") with the addresses of the
+// WLAN or PDG address record.
+void __ProtoGetWlanAccount(ProtoNetInfo* pInfo);
+void __ProtoGetPdgAccount(ProtoNetInfo* pInfo);
+// Address reports of the WLAN port: each posts a PROTO_WLAN_EVENT (ids 8
+// to 12, which "ProtoMgr" only takes note of); the DHCP reports store the
+// new addresses first, the DHCP-down report then disconnects the device.
+BOOL __ProtoRecvWlanLinkDown(ProtoError protoError);
+BOOL __ProtoRecvWlanLinkUp(ProtoError protoError);
+BOOL __ProtoRecvWlanDhcpUp(ProtoError protoError, const ProtoIpcfgInfo* pWlanInfo);
+BOOL __ProtoRecvWlanDhcpDown(ProtoError protoError);
+BOOL __ProtoRecvWlanDhcpRenew(ProtoError protoError, const ProtoIpcfgInfo* pWlanInfo);
+
 // ---- Statistics, inactivity and link status --------------------------------------------------
 enum ProtoUserConfig : UINT8 {
   PROTO_CONFIG_LOCALIP = 0,

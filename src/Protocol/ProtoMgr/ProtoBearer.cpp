@@ -126,7 +126,12 @@ void __ProtoGuardTimerExpired(HTimer hTimer, ULONG param) {
       __ProtoStopNetworkInternal(i);
       break;
     case PROTO_BEARER_STOPPED:  // the bearer layer did not confirm the stop
-      if (pProtoMgr->hProtoEH != INVALID_HOBJ && WmIsEventHandlerValid(pProtoMgr->hProtoEH))
+      // The WLAN context ends at once: its bearer layer's confirmation
+      // would only ask the device for a disconnection that did not come.
+      if (pProtoMgr->hProtoEH == INVALID_HOBJ || !WmIsEventHandlerValid(pProtoMgr->hProtoEH)) break;
+      if (ctx.netInfo.opMode == OP_MODE_WLAN)
+        __ProtoStopWlanCnf(i, PROTO_ERROR_TIMEOUT);
+      else
         __ProtoStopNetworkCnf(ctx.netInfo.opMode, ctx.netInfo.protoType, ctx.contextID,
                               PROTO_ERROR_TIMEOUT);
       break;
@@ -255,6 +260,29 @@ BOOL __ProtoIsStartUnderWay(int i) {
   }
 }
 
+void __ProtoBuildStartInfo(int i, ProtoStartNetworkInfo* pInfo) {
+  const ProtoContextInfo& ctx = pProtoMgr->contextInfo[i];
+  const ProtoNetInfo& n = ctx.netInfo;
+  ProtoStartNetworkInfo& s = *pInfo;
+  std::memset(&s, 0, sizeof s);
+  s.napAddr = n.napAddr;
+  s.napDialNumber = n.napDialNumber;
+  s.hProtoAccount = ctx.hProtoAccount;
+  s.bStaticIpAddr = n.bStaticIpAddr;
+  if (n.bStaticIpAddr) {
+    s.bValidLocalAddr = TRUE;
+    s.localAddr = n.localAddr.ipv4;
+  }
+  s.bStaticDnsAddr = n.bStaticDnsAddr;
+  if (n.bStaticDnsAddr) {
+    s.bValidDnsAddr1 = s.bValidDnsAddr2 = TRUE;
+    s.dnsAddr1 = n.dnsAddr[0].ipv4;
+    s.dnsAddr2 = n.dnsAddr[1].ipv4;
+  }
+  s.qosInfo = n.qosInfo;
+  s.authInfo = n.authInfo;
+}
+
 BOOL __ProtoStartNetworkInternal(int i) {
   ProtoContextInfo& ctx = pProtoMgr->contextInfo[i];
   ProtoNetInfo& n = ctx.netInfo;
@@ -284,23 +312,7 @@ BOOL __ProtoStartNetworkInternal(int i) {
     return TRUE;
   }
   ProtoStartNetworkInfo s;
-  std::memset(&s, 0, sizeof s);
-  s.napAddr = n.napAddr;
-  s.napDialNumber = n.napDialNumber;
-  s.hProtoAccount = ctx.hProtoAccount;
-  s.bStaticIpAddr = n.bStaticIpAddr;
-  if (n.bStaticIpAddr) {
-    s.bValidLocalAddr = TRUE;
-    s.localAddr = n.localAddr.ipv4;
-  }
-  s.bStaticDnsAddr = n.bStaticDnsAddr;
-  if (n.bStaticDnsAddr) {
-    s.bValidDnsAddr1 = s.bValidDnsAddr2 = TRUE;
-    s.dnsAddr1 = n.dnsAddr[0].ipv4;
-    s.dnsAddr2 = n.dnsAddr[1].ipv4;
-  }
-  s.qosInfo = n.qosInfo;
-  s.authInfo = n.authInfo;
+  __ProtoBuildStartInfo(i, &s);
   g_IsPromotionAPN = IsPromotionApn(Apn(n)) ? TRUE : FALSE;
   if (n.opMode == OP_MODE_PS || n.opMode == OP_MODE_CS) {
     ctx.protoState = PROTO_STATE_STARTREQ;
@@ -323,13 +335,33 @@ BOOL __ProtoStartNetworkInternal(int i) {
     return TRUE;
   }
   if (n.opMode == OP_MODE_WLAN) {
-    // The WLAN bearer's address set-up is not available in this build: the
-    // start is refused and nothing is left counted.
-    SysDebugPrintf(PROTO_DEBUG_ERR, "ProtoStartNetwork: WLAN bearer not available\n");
-    __ProtoDecreaseUseCount(n.opMode);
-    ctx.protoState = PROTO_STATE_STOPPED;
-    __ProtoSetLastError(PROTO_ERROR_INVALID_OP_MODE);
-    return FALSE;
+    if (!StartContextTimer(i, "ProtoStartTimer", PROTO_START_WLAN_DEFAULT_TIMEOUT,
+                           PROTO_BEARER_STARTED))
+      return TRUE;
+    ProtoIpcfgInfo ipInfo;
+    std::memset(&ipInfo, 0, sizeof ipInfo);
+    ipInfo.bDhcpEnabled = n.bStaticIpAddr ? FALSE : TRUE;
+    ipInfo.localAddr = n.localAddr.ipv4;
+    ipInfo.dnsAddr1 = n.dnsAddr[0].ipv4;
+    ipInfo.dnsAddr2 = n.dnsAddr[1].ipv4;
+    ipInfo.subnetMask = n.subnetMask.ipv4;
+    ipInfo.defaultGateway = n.defaultGateway.ipv4;
+    std::memcpy(ipInfo.mac, pProtoMgr->wlanIpInfo.mac, sizeof ipInfo.mac);
+    BOOL bAutoIP = FALSE;
+    if (ProtoGetAutoIPRegFile(&bAutoIP)) ipInfo.bAutoIPEnable = bAutoIP;
+    ctx.protoState = PROTO_STATE_STARTREQ;
+    ctx.contextID = PROTO_WLAN_CONTEXT_ID;
+    // The start request is reported only once the device took the connect,
+    // so a refused connect leaves no report behind for a stopped context.
+    if (!__ProtoConnectWlan(i, ipInfo)) {
+      __ProtoDeleteContextTimer(i);
+      __ProtoDecreaseUseCount(n.opMode);
+      ctx.protoState = PROTO_STATE_STOPPED;
+      return FALSE;
+    }
+    OemProtoStartReqNetworkInd(OP_MODE_WLAN, PROTO_TYPE_IP, PROTO_WLAN_CONTEXT_ID,
+                               PROTO_ERROR_NONE);
+    return TRUE;
   }
   NEVER_GET_HERE();
   __ProtoSetLastError(PROTO_ERROR_INVALID_OP_MODE);

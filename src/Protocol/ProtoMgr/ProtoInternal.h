@@ -160,6 +160,8 @@ int __ProtoChooseContext(const ProtoNetInfo& account);
 // calls: -1 with the last error 33 (bad handle), 43 (no bearer class) or
 // 34 (no context).
 int __ProtoCheckedContextIndex(HProtocol hProtocol);
+// The start record of a context's bearer from its account record.
+void __ProtoBuildStartInfo(int contextIndex, ProtoStartNetworkInfo* pInfo);
 // Start and stop of a context's bearer through the port.
 BOOL __ProtoStartNetworkInternal(int contextIndex);
 BOOL __ProtoStopNetworkInternal(int contextIndex);
@@ -191,6 +193,11 @@ constexpr INT32 PROTO_PACKET_ID_RESUMENETWORKIND = 11;
 constexpr INT32 PROTO_PACKET_ID_UPDATENETSTATUSIND = 12;
 constexpr INT32 PROTO_PACKET_ID_DSNETWORKIND = 15;
 
+// Posts a report in the form of a ProtoNetworkEvent (PROTO_NETWORK_EVENT or
+// PROTO_WLAN_EVENT) to "ProtoMgr".
+BOOL __ProtoPostNetworkEvent(UINT16 type, INT32 id, UINT16 opMode, UINT16 protoType,
+                             INT32 contextID, HProtoAccount hAccount, UINT16 protoError,
+                             INT16 suspendReason);
 // Runs one PROTO_NETWORK_EVENT in "ProtoMgr".
 void __ProtoHandleNetworkEvent(const ProtoNetworkEvent& n);
 // The context ends: initialised, its clients told PROTO_BEARER_STOPPED and
@@ -204,6 +211,18 @@ UINT32 __ProtoGetRoamingStatus();
 void __ProtoSetRoamingReported();
 // One event of the telephony service's network class (TAPI_NETWORK).
 void __ProtoHandleTapiNetworkEvent(const TapiEvent& tapiEvent);
+
+// ---- WLAN bearer ---------------------------------------------------------------------------
+// Stores the address set-up into the WLAN record (only the DHCP and auto-IP
+// flags when DHCP is on) and asks the WLAN device to connect the profile of
+// the context's bearer account; FALSE when the device refused.
+BOOL __ProtoConnectWlan(int contextIndex, const ProtoIpcfgInfo& ipInfo);
+// Runs one PROTO_WLAN_EVENT in "ProtoMgr".
+void __ProtoHandleWlanEvent(const ProtoNetworkEvent& n);
+// The bearer layer's stop confirmation of the WLAN context: the address is
+// released first (or, when its release was already asked, the device is
+// disconnected); the device's disconnection ends the context.
+void __ProtoWlanStopNetworkCnf();
 
 // ---- Statistics and link status ------------------------------------------------------------
 void __ProtoStartStatInfo();

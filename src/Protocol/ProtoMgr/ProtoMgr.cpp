@@ -179,8 +179,12 @@ BOOL __ProtoHandleNetwork(WmState*, WmEvent* pEvent) {
   return TRUE;
 }
 
-// The WLAN link events belong to the WLAN bearer, which this build does not
-// start; the IMS events are accepted and ignored.
+BOOL __ProtoHandleWlan(WmState*, WmEvent* pEvent) {
+  __ProtoHandleWlanEvent(*reinterpret_cast<const ProtoNetworkEvent*>(pEvent));
+  return TRUE;
+}
+
+// The IMS events are accepted and ignored.
 BOOL __ProtoHandleIgnored(WmState*, WmEvent*) { return TRUE; }
 
 // Everything else is the socket stack's, through the socket port.
@@ -195,7 +199,7 @@ WmEventMapEntry __gProtoEventMap[] = {
     {EV_START, EV_STOP, __ProtoHandleStartStop},
     {TAPI_NETWORK, TAPI_NETWORK, __ProtoHandleTapiNetwork},
     {PROTO_NETWORK_EVENT, PROTO_NETWORK_EVENT, __ProtoHandleNetwork},
-    {PROTO_WLAN_EVENT, PROTO_WLAN_EVENT, __ProtoHandleIgnored},
+    {PROTO_WLAN_EVENT, PROTO_WLAN_EVENT, __ProtoHandleWlan},
     {PROTO_NDSIP_EVENT, PROTO_NDSIP_EVENT, __ProtoHandleIgnored},
     {0x0000, 0xFFFF, __ProtoHandleSocketPort},
     {0, 0, nullptr},

@@ -25,19 +25,8 @@ ProtoContextInfo* ContextByID(INT32 contextID, int* pIndex = NULL) {
 
 BOOL Post(INT32 id, UINT16 opMode, UINT16 protoType, INT32 contextID, HProtoAccount hAccount,
           UINT16 protoError, INT16 suspendReason) {
-  WmEvent ev;
-  std::memset(&ev, 0, sizeof ev);
-  ProtoNetworkEvent* e = reinterpret_cast<ProtoNetworkEvent*>(&ev);
-  e->type = PROTO_NETWORK_EVENT;
-  e->hDestEventHandler = WmGetEventHandlerByName(EHN_PROTO);
-  e->event = id;
-  e->opMode = opMode;
-  e->protoType = protoType;
-  e->contextID = contextID;
-  e->hProtoAccount = hAccount;
-  e->protoError = protoError;
-  e->suspendReason = suspendReason;
-  return WmSendEvent(&ev);
+  return __ProtoPostNetworkEvent(PROTO_NETWORK_EVENT, id, opMode, protoType, contextID, hAccount,
+                                 protoError, suspendReason);
 }
 
 // Delivers one event to a client's handler (by value) or callback.
@@ -75,6 +64,24 @@ ProtoEvent MakeEvent(UINT16 type, INT32 event, INT32 errorCode) {
 }
 
 }  // namespace
+
+BOOL __ProtoPostNetworkEvent(UINT16 type, INT32 id, UINT16 opMode, UINT16 protoType,
+                             INT32 contextID, HProtoAccount hAccount, UINT16 protoError,
+                             INT16 suspendReason) {
+  WmEvent ev;
+  std::memset(&ev, 0, sizeof ev);
+  ProtoNetworkEvent* e = reinterpret_cast<ProtoNetworkEvent*>(&ev);
+  e->type = type;
+  e->hDestEventHandler = WmGetEventHandlerByName(EHN_PROTO);
+  e->event = id;
+  e->opMode = opMode;
+  e->protoType = protoType;
+  e->contextID = contextID;
+  e->hProtoAccount = hAccount;
+  e->protoError = protoError;
+  e->suspendReason = suspendReason;
+  return WmSendEvent(&ev);
+}
 
 // ---- Client notification ---------------------------------------------------------------------
 
@@ -206,9 +213,12 @@ BOOL __ProtoStartNetworkInd(ProtoOpMode, ProtoType, INT32, ProtoError) { return 
 
 BOOL __ProtoStopNetworkCnf(ProtoOpMode opMode, ProtoType protoType, INT32 contextID,
                            ProtoError protoError) {
+  if (opMode == OP_MODE_WLAN) {
+    __ProtoWlanStopNetworkCnf();
+    return TRUE;
+  }
   int i = -1;
-  if (ContextByID(contextID, &i) != NULL && opMode != OP_MODE_WLAN)
-    __ProtoUpdateStatInfo(i, opMode, TRUE);
+  if (ContextByID(contextID, &i) != NULL) __ProtoUpdateStatInfo(i, opMode, TRUE);
   return Post(PROTO_PACKET_ID_STOPNETWORKCNF, opMode, protoType, contextID,
               PROTO_ACCOUNT_HANDLE_INVALID, protoError, PROTO_SUSPEND_NONE);
 }
