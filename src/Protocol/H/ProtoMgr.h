@@ -229,6 +229,43 @@ BOOL __ProtoRecvWlanDhcpUp(ProtoError protoError, const ProtoIpcfgInfo* pWlanInf
 BOOL __ProtoRecvWlanDhcpDown(ProtoError protoError);
 BOOL __ProtoRecvWlanDhcpRenew(ProtoError protoError, const ProtoIpcfgInfo* pWlanInfo);
 
+// ---- Debug console ---------------------------------------------------------------------------
+// The first argument of the console command "InjectProtoEvent".
+enum ProtoInjectEvent : UINT8 {
+  PROTO_INJECT_EVENT_NONE = 0,
+  PROTO_INJECT_EVENT_NETWORK_START_REQIND = 1,
+  PROTO_INJECT_EVENT_NETWORK_START_CNF = 2,
+  PROTO_INJECT_EVENT_NETWORK_START_IND = 3,
+  PROTO_INJECT_EVENT_NETWORK_STOP_CNF = 4,
+  PROTO_INJECT_EVENT_NETWORK_STOP_IND = 5,
+  PROTO_INJECT_EVENT_NETWORK_SUSPEND_IND = 6,
+  PROTO_INJECT_EVENT_NETWORK_RESUME_IND = 7,
+  PROTO_INJECT_EVENT_SOCKET_READ = 8,
+  PROTO_INJECT_EVENT_SOCKET_WRITE = 9,
+  PROTO_INJECT_EVENT_SOCKET_ACCEPT = 10,
+  PROTO_INJECT_EVENT_SOCKET_CONNECT = 11,
+  PROTO_INJECT_EVENT_SOCKET_CLOSE = 12,
+  PROTO_INJECT_EVENT_MODEM_SERVICE = 13,
+  PROTO_INJECT_EVENT_PCSYNC_SERVICE = 14,
+  PROTO_INJECT_EVENT_DATACALL_SERVICE = 15,
+};
+// Runs one "InjectProtoEvent" command: apArgv[0] is the command word,
+// apArgv[1] the ProtoInjectEvent, then its arguments (decimal, or
+// hexadecimal after "0x"):
+//   1 to 7   OpMode ProtoType ContextID ProtoError-or-SuspendReason: the
+//            network report of that kind as the adaptation makes it;
+//   8 to 12  Message hDestEH hSocket ErrorCode: a ProtoSocketEvent of
+//            type Message with that socket event bit to the handler;
+//   13 to 15 IndicatorEvent [OpMode, default 1]: the PC-modem report, or
+//            PROTO_PCSYNC_SERVICE / PROTO_DATACALL_SERVICE to the modem
+//            clients.
+// No arguments, a wrong count or an unknown type print the usage to the
+// debug log under `code`.
+void _ProtoInjectEvent(UINT32 code, int argc, char** apArgv);
+// The account tables and the statistics of both operating modes, to the
+// debug log.
+void _ProtoPrintAllProtoAccountInfo(UINT32 code);
+
 // ---- Statistics, inactivity and link status --------------------------------------------------
 enum ProtoUserConfig : UINT8 {
   PROTO_CONFIG_LOCALIP = 0,

@@ -1,5 +1,6 @@
 // Debug output of the protocol manager: the whole client and context state,
-// and the printer of the protocol event group.
+// the account tables with the statistics, and the printer of the protocol
+// event group.
 #include "ProtoInternal.h"
 
 void _ProtoPrintAllProtoInfo(UINT32 code) {
@@ -49,5 +50,33 @@ void _ProtoPrintEventInfo(UINT32 code, const WmEvent* pEvent) {
   } else {
     SysDebugPrintf(code, "ProtoEvent: type(0x%03X) dest(%d)\n", type,
                    pEvent->any.hDestEventHandler);
+  }
+}
+
+void _ProtoPrintAllProtoAccountInfo(UINT32 code) {
+  ProtoAccountInfo accounts[PROTO_ACCOUNT_COUNT_MAX];
+  int n = 0;
+  if (!ProtoEnumerateAccountInfo(accounts, PROTO_ACCOUNT_COUNT_MAX, &n)) n = 0;
+  SysDebugPrintf(code, "_ProtoPrintAllProtoAccountInfo: %d accounts\n", n);
+  for (int k = 0; k < n; ++k) {
+    const ProtoAccountInfo& a = accounts[k];
+    ProtoNetInfo net;
+    if (!ProtoGetAccount(a.hProtoAccount, &net)) continue;
+    SysDebugPrintf(code,
+                   "_ProtoPrintAllProtoAccountInfo: account(%d) name(%s) default(%d) free(%d) "
+                   "visible(%d) app(%u) mode(%u) proto(%u) apn(%s) bearer(%d)\n",
+                   a.hProtoAccount, a.szAccountName, a.bDefault, a.bChargeFree, a.bVisible,
+                   (unsigned)a.protoAppType, (unsigned)net.opMode, (unsigned)net.protoType,
+                   reinterpret_cast<const char*>(net.napAddr.apn), (int)net.hBearerAccount);
+  }
+  const ProtoOpMode modes[] = {OP_MODE_PS, OP_MODE_CS};
+  for (ProtoOpMode mode : modes) {
+    ProtoStatInfo s;
+    if (!ProtoGetStatInfo(mode, &s)) continue;
+    SysDebugPrintf(code,
+                   "_ProtoPrintAllProtoAccountInfo: stat(mode:%u) last(%us sent:%u rcvd:%u) "
+                   "total(%us sent:%u rcvd:%u)\n",
+                   (unsigned)mode, s.lastCallDuration, s.lastSentDataSize, s.lastRcvdDataSize,
+                   s.totalCallDuration, s.totalSentDataSize, s.totalRcvdDataSize);
   }
 }
