@@ -207,6 +207,16 @@ constexpr CauseName kCauseNames[] = {
 void OemProtoSetMgrReports(const OemProtoMgrReports* pReports) { gpReports = pReports; }
 const OemProtoMgrReports* _OemProtoMgrReports() { return gpReports; }
 
+void* OemProtoImeiWapSetupReadReq(int ignored, int index) {
+  if (gpReports == NULL || gpReports->wapSetupReadReq == NULL) return NULL;
+  return gpReports->wapSetupReadReq(ignored, index);
+}
+
+void OemProtoImeiWapSetupModifyReq(const ULONG* pMessage) {
+  if (pMessage == NULL || gpReports == NULL || gpReports->wapSetupModifyReq == NULL) return;
+  gpReports->wapSetupModifyReq((int)pMessage[1], reinterpret_cast<const void*>(pMessage[3]));
+}
+
 INT32 _OemProtoGetContextIDByHandle(HProtocol hProtocol) {
   if (gpReports == NULL || gpReports->getContextIDByHandle == NULL) return PROTO_INVALID_CONTEXT_ID;
   return gpReports->getContextIDByHandle(hProtocol);

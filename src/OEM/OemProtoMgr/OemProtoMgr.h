@@ -72,6 +72,8 @@ struct OemProtoMgrReports {
   BOOL (*isNetworkConnected)(HProtocol hProtocol);
   BOOL (*isNetworkSuspended)(HProtocol hProtocol);
   ProtoNetInfo* (*getNetworkInfo)(HProtocol hProtocol);
+  void* (*wapSetupReadReq)(int ignored, int index);
+  void (*wapSetupModifyReq)(int index, const void* pRecord);
 };
 void OemProtoSetMgrReports(const OemProtoMgrReports* pReports);
 // The registered table (NULL none).
@@ -81,6 +83,13 @@ const OemProtoMgrReports* _OemProtoMgrReports();
 INT32 _OemProtoGetContextIDByHandle(HProtocol hProtocol);
 BOOL _OemProtoIsNetworkSuspended(HProtocol hProtocol);
 BOOL _OemProtoIsNetworkConnected(HProtocol hProtocol);
+// The engineering tool's WAP set-up requests on the system account file:
+// the section record of an index (the caller frees it; NULL when the
+// manager is not there or the file cannot be loaded), and a change written
+// from a message whose second word is the index and whose fourth word
+// points to the record.
+void* OemProtoImeiWapSetupReadReq(int ignored, int index);
+void OemProtoImeiWapSetupModifyReq(const ULONG* pMessage);
 
 // Starts a modem bearer: after the fixed-dialling check, creates a
 // baseband data account for the start record (packet or circuit data) and

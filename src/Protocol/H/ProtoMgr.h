@@ -229,6 +229,47 @@ BOOL __ProtoRecvWlanDhcpUp(ProtoError protoError, const ProtoIpcfgInfo* pWlanInf
 BOOL __ProtoRecvWlanDhcpDown(ProtoError protoError);
 BOOL __ProtoRecvWlanDhcpRenew(ProtoError protoError, const ProtoIpcfgInfo* pWlanInfo);
 
+// ---- Engineering WAP set-up requests ----------------------------------------------------------
+// An engineering tool reads and changes the WAP keys of the system account
+// file one section at a time: index 0 the "PreferAccount" section, index n
+// the section "Account<n-1>".
+enum ProtoWapType : INT32 {
+  PROTO_WAP_NORMAL = 0,
+  PROTO_WAP_SECURE = 1,
+};
+struct ProtoWapSetup {
+  int lastHandle;
+  int accountHandle;
+};
+struct ProtoWapAccount {
+  UINT32 inactiveDataTime;
+  int bSecureConnection;  // a ProtoWapType
+  char homeURL[256];
+  char proxyAddr[24];
+  char gatewayAddr[24];
+  int appProtoType;
+  char authPasswd[44];
+  char authID[44];
+  int authType;
+  int trafficClass;
+  UINT32 dnsAddr2;
+  UINT32 dnsAddr1;
+  int bStaticDnsAddr;
+  UINT32 localAddr;
+  int bStaticIpAddr;
+  char napAddr[64];
+  char accountName[40];
+  int bDefault;
+  int accountHandle;
+  int bActive;
+};
+// A ProtoWapSetup (index 0) or ProtoWapAccount filled from the file, from
+// the heap (the caller frees it with MemFree); NULL when the file cannot be
+// loaded or the index is negative.
+void* _ProtoImeiWapSetupReadReq(int ignored, int index);
+// Writes every field of the record into its key and flushes the file.
+void _ProtoImeiWapSetupModifyReq(int index, const void* pRecord);
+
 // ---- Debug console ---------------------------------------------------------------------------
 // The first argument of the console command "InjectProtoEvent".
 enum ProtoInjectEvent : UINT8 {

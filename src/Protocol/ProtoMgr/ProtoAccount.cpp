@@ -12,9 +12,13 @@
 // The account password never reaches the file or the log in clear: it is
 // written scrambled with a "PW1:" tag and unscrambled only when an account
 // is read; untagged values written earlier are read as they stand.
+//
+// An engineering tool also reads and changes the WAP keys of the system
+// file directly, one section at a time (the end of this file).
 #include <cstdio>
 #include <cstring>
 
+#include "MemMgr.h"
 #include "ProtoInternal.h"
 #include "Registry.h"
 
@@ -681,4 +685,141 @@ BOOL ProtoGetAutoIPRegFile(BOOL* pbEnable) {
   if (v == -1) return FALSE;
   *pbEnable = v;
   return TRUE;
+}
+
+// ---- Engineering WAP set-up requests ---------------------------------------------------------
+// They work on the system file through the manager's handle while it holds
+// the file loaded, so the account operations keep their file; only a file
+// loaded for the request is unloaded after it. The password keeps its
+// scrambled form on flash: the tool reads and writes it in clear.
+
+namespace {
+
+// The system file: the manager's handle, or one loaded for the request
+// (*pbOwn TRUE); -1 (logged) when it cannot be loaded.
+HReg __WapSetupFile(BOOL* pbOwn) {
+  *pbOwn = FALSE;
+  if (pProtoMgr != NULL && pProtoMgr->hRegProtoAccount != INVALID_HOBJ)
+    return pProtoMgr->hRegProtoAccount;
+  HReg h = RegLoad(PROTO_ACCOUNT_FILE, REG_LOAD_WRITE);
+  if (h == INVALID_HOBJ) {
+    SysDebugPrintf(PROTO_DEBUG_ERR, "_WapConfigReadSetup: Can't load setup (filename:%s)\n",
+                   PROTO_ACCOUNT_FILE);
+    return INVALID_HOBJ;
+  }
+  *pbOwn = TRUE;
+  return h;
+}
+
+void __WapSetupDone(HReg h, BOOL bOwn) {
+  if (bOwn) RegUnload(h);
+}
+
+// A text field of a caller's record, which need not be terminated.
+template <size_t N>
+void __FieldText(const char (&field)[N], char (&out)[N]) {
+  std::snprintf(out, N, "%.*s", (int)N - 1, field);
+}
+
+}  // namespace
+
+void* _ProtoImeiWapSetupReadReq(int, int index) {
+  if (index < 0) return NULL;
+  BOOL bOwn = FALSE;
+  HReg h = __WapSetupFile(&bOwn);
+  if (h == INVALID_HOBJ) return NULL;
+  void* pRecord = NULL;
+  if (index == 0) {
+    ProtoWapSetup* p = static_cast<ProtoWapSetup*>(MemAlloc(sizeof(ProtoWapSetup)));
+    if (p != NULL) {
+      p->lastHandle = __GetInt(h, SEC_PREFER, KEY_LAST_HANDLE, 0);
+      p->accountHandle = __GetInt(h, SEC_PREFER, KEY_PREFER_HANDLE, -1);
+    }
+    pRecord = p;
+  } else {
+    ProtoWapAccount* p = static_cast<ProtoWapAccount*>(MemAlloc(sizeof(ProtoWapAccount)));
+    if (p != NULL) {
+      std::memset(p, 0, sizeof *p);
+      char sec[16];
+      __SectionName(index - 1, sec);
+      p->inactiveDataTime = (UINT32)__GetInt(h, sec, "InactiveDataTime", 0);
+      p->bSecureConnection = __GetInt(h, sec, "BSecureConnection", 0);
+      __GetText(h, sec, "HomeURL", p->homeURL, 250);
+      __GetText(h, sec, "ProxyAddr", p->proxyAddr, 24);
+      __GetText(h, sec, "GatewayAddr", p->gatewayAddr, 24);
+      p->appProtoType = __GetInt(h, sec, "AppProtoType", 1);
+      char stored[REG_VALUE_LEN_MAX];
+      __GetText(h, sec, "AuthPasswd", stored, sizeof stored);
+      char plain[REG_VALUE_LEN_MAX];
+      __RevealPasswd(stored, plain, sizeof plain);
+      std::snprintf(p->authPasswd, 42, "%s", plain);
+      std::memset(plain, 0, sizeof plain);
+      __GetText(h, sec, "AuthID", p->authID, 42);
+      p->authType = __GetInt(h, sec, "AuthType", 0);
+      p->trafficClass = __GetInt(h, sec, "TrafficClass", 0);
+      p->dnsAddr2 = (UINT32)__GetInt(h, sec, "DnsAddr2", 0);
+      p->dnsAddr1 = (UINT32)__GetInt(h, sec, "DnsAddr1", 0);
+      p->bStaticDnsAddr = __GetInt(h, sec, "BStaticDnsAddr", 0);
+      p->localAddr = (UINT32)__GetInt(h, sec, "LocalAddr", 0);
+      p->bStaticIpAddr = __GetInt(h, sec, "BStaticIpAddr", 0);
+      __GetText(h, sec, "NapAddr", p->napAddr, 63);
+      __GetText(h, sec, "AccountName", p->accountName, 39);
+      p->bDefault = __GetInt(h, sec, "Default", 0);
+      p->accountHandle = __GetInt(h, sec, "AccountHandle", -1);
+      p->bActive = __GetInt(h, sec, "Active", 0);
+    }
+    pRecord = p;
+  }
+  __WapSetupDone(h, bOwn);
+  return pRecord;
+}
+
+void _ProtoImeiWapSetupModifyReq(int index, const void* pRecord) {
+  if (index < 0 || pRecord == NULL) return;
+  BOOL bOwn = FALSE;
+  HReg h = __WapSetupFile(&bOwn);
+  if (h == INVALID_HOBJ) return;
+  if (index == 0) {
+    const ProtoWapSetup* p = static_cast<const ProtoWapSetup*>(pRecord);
+    RegSetInt(h, SEC_PREFER, KEY_LAST_HANDLE, p->lastHandle);
+    RegSetInt(h, SEC_PREFER, KEY_PREFER_HANDLE, p->accountHandle);
+  } else {
+    const ProtoWapAccount* p = static_cast<const ProtoWapAccount*>(pRecord);
+    char sec[16];
+    __SectionName(index - 1, sec);
+    ProtoWapAccount t;  // the texts, terminated
+    __FieldText(p->homeURL, t.homeURL);
+    __FieldText(p->proxyAddr, t.proxyAddr);
+    __FieldText(p->gatewayAddr, t.gatewayAddr);
+    __FieldText(p->authPasswd, t.authPasswd);
+    __FieldText(p->authID, t.authID);
+    __FieldText(p->napAddr, t.napAddr);
+    __FieldText(p->accountName, t.accountName);
+    char protectedPasswd[PASSWD_TAG_LEN + 2 * sizeof t.authPasswd + 1] = "";
+    if (t.authPasswd[0] != '\0')
+      __ProtectPasswd(t.authPasswd, protectedPasswd, sizeof protectedPasswd);
+    std::memset(t.authPasswd, 0, sizeof t.authPasswd);
+    RegSetInt(h, sec, "InactiveDataTime", (INT32)p->inactiveDataTime);
+    RegSetInt(h, sec, "BSecureConnection", p->bSecureConnection);
+    RegSetString(h, sec, "HomeURL", t.homeURL);
+    RegSetString(h, sec, "ProxyAddr", t.proxyAddr);
+    RegSetString(h, sec, "GatewayAddr", t.gatewayAddr);
+    RegSetInt(h, sec, "AppProtoType", p->appProtoType);
+    RegSetString(h, sec, "AuthPasswd", protectedPasswd);
+    RegSetString(h, sec, "AuthID", t.authID);
+    RegSetInt(h, sec, "AuthType", p->authType);
+    RegSetInt(h, sec, "TrafficClass", p->trafficClass);
+    RegSetInt(h, sec, "DnsAddr2", (INT32)p->dnsAddr2);
+    RegSetInt(h, sec, "DnsAddr1", (INT32)p->dnsAddr1);
+    RegSetInt(h, sec, "BStaticDnsAddr", p->bStaticDnsAddr);
+    RegSetInt(h, sec, "LocalAddr", (INT32)p->localAddr);
+    RegSetInt(h, sec, "BStaticIpAddr", p->bStaticIpAddr);
+    RegSetString(h, sec, "NapAddr", t.napAddr);
+    RegSetString(h, sec, "AccountName", t.accountName);
+    RegSetInt(h, sec, "Default", p->bDefault);
+    RegSetInt(h, sec, "AccountHandle", p->accountHandle);
+    RegSetInt(h, sec, "Active", p->bActive);
+  }
+  if (!RegFlush(h)) SysDebugPrintf(PROTO_DEBUG_ERR, "_ProtoImeiWapSetupModifyReq: not flushed\n");
+  __WapSetupDone(h, bOwn);
 }

@@ -212,6 +212,7 @@ const OemProtoMgrReports kOemReports = {
     __ProtoDsNetworkInd,       __ProtoReceiveModemServiceInd, __ProtoStopWlanCnf,
     __ProtoChangeDhcpState,    ProtoIsNetworkStopped,         __ProtoGetContextIDByHandle,
     __ProtoIsNetworkConnected, __ProtoIsNetworkSuspended,     ProtoGetNetworkInfo,
+    _ProtoImeiWapSetupReadReq, _ProtoImeiWapSetupModifyReq,
 };
 
 void __ProtoFillVtbl() {
