@@ -360,6 +360,10 @@ BOOL ProtoSetDataRoamingStatus(BOOL bStatus);
 struct ProtoIndSocketRoutes {
   void (*dnsResponse)(HSocket hSocket, INT32 event, INT32 errorCode, UINT32 param);
   void (*dnsRequest)(void* pDnsEntity);
+  // The packet capture, started when a bearer comes up and ended when one
+  // goes down.
+  void (*captureStart)();
+  void (*captureStop)();
 };
 struct ProtoIndServiceRoutes {
   void (*httpInitialize)();

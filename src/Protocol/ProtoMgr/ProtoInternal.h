@@ -198,6 +198,8 @@ constexpr INT32 PROTO_PACKET_ID_DSNETWORKIND = 15;
 BOOL __ProtoPostNetworkEvent(UINT16 type, INT32 id, UINT16 opMode, UINT16 protoType,
                              INT32 contextID, HProtoAccount hAccount, UINT16 protoError,
                              INT16 suspendReason);
+// Starts (TRUE) or ends the socket service's packet capture.
+void __ProtoCapture(BOOL bStart);
 // Runs one PROTO_NETWORK_EVENT in "ProtoMgr".
 void __ProtoHandleNetworkEvent(const ProtoNetworkEvent& n);
 // The context ends: initialised, its clients told PROTO_BEARER_STOPPED and

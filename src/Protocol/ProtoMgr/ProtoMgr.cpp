@@ -359,6 +359,11 @@ BOOL __ProtoDelete() {
 
 TProtoMgr* pProtoMgr = &protoMgr;
 
+void __ProtoCapture(BOOL bStart) {
+  void (*route)() = bStart ? gSocketRoutes.captureStart : gSocketRoutes.captureStop;
+  if (route != NULL) route();
+}
+
 void _ProtoIndAttachSocket(const ProtoIndSocketRoutes* pRoutes) {
   if (pRoutes != NULL)
     gSocketRoutes = *pRoutes;

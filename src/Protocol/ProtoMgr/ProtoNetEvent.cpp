@@ -452,6 +452,7 @@ void OnStartConfirm(const ProtoNetworkEvent& n) {
     __ProtoStopNetworkInternal(i);
     return;
   }
+  __ProtoCapture(TRUE);
   SendPushEvent(PROTO_BEARER_STARTED, i);
   __ProtoSetDefaultLinkRates(i);
   if (ctx->netInfo.opMode == OP_MODE_PS) __ProtoStartBookkeeping(i);
@@ -475,6 +476,7 @@ void OnStop(const ProtoNetworkEvent& n) {
   }
   __ProtoDeleteContextTimer(i);
   if (ctx->netStatusInfo.serviceType != PROTO_NETWORK_NONE) __ProtoStopBookkeeping(i);
+  __ProtoCapture(FALSE);
   if (indication) SendPushEvent(PROTO_BEARER_STOPPING, i);
   if (ctx->protoState == PROTO_STATE_STARTHOLD) {
     ctx->protoState = PROTO_STATE_STOPPED;

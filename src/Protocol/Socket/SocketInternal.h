@@ -21,6 +21,8 @@ bool __SocketCheckUsed(HSocket hSocket);
 // Check N: the bearer's network is up (the loopback interface always is).
 bool __SocketCheckBearer(HSocket hSocket);
 SocketInfo& __SocketEntry(HSocket hSocket);
+// The service mutex "Socket" (-1 while the service is not created).
+HMutex __SocketMutex();
 
 // Claims the first free entry behind the last one claimed (marked used), -1
 // when none is free; the caller fills it and makes it lastCreatedSocket.

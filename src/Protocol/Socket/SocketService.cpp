@@ -14,6 +14,7 @@
 #include "EventMgr.h"
 #include "OemSocket.h"
 #include "ProtoMgr.h"
+#include "SocketCapture.h"
 #include "SocketInternal.h"
 
 namespace {
@@ -33,7 +34,11 @@ static_assert(kSocketErrorTexts < sizeof szSocketError / sizeof szSocketError[0]
 
 const OemSocketService kPortService = {&socketSvc, sockSetInfoEx, __SocketFindEntityBySocket,
                                        __SocketCallEventIndCallback};
-const ProtoIndSocketRoutes kProtoIndRoutes = {_SocketDnsResponse, _SocketDnsRequest};
+void CaptureStart() { SocketCapInitialize(SocketCapGetDesc()); }
+void CaptureStop() { SocketCapFinalize(SocketCapGetDesc()); }
+
+const ProtoIndSocketRoutes kProtoIndRoutes = {_SocketDnsResponse, _SocketDnsRequest, CaptureStart,
+                                              CaptureStop};
 
 bool IsSecure(const SocketInfo& s) { return s.protocol == SOCKET_PROTO_SSL; }
 
@@ -157,6 +162,8 @@ BOOL __SocketDeleteService() {
 
 }  // namespace
 
+HMutex __SocketMutex() { return socketSvc.hMutex; }
+
 TSocket* pSocketSvc = &socketSvc;
 SockSetOptExInfo sockSetInfoEx[SOCKET_MAX];
 
@@ -273,6 +280,7 @@ HSocket ClaimFor(int sockDesc, int protocol, HProtocol hProtocol, const char* sz
   }
   FillEntry(h, sockDesc, protocol, hProtocol);
   SetCaller(socketSvc.sockInfo[h], szFile, nLine);
+  if (protocol == SOCKET_PROTO_UDP) SocketCapUDPOpen(*SocketCapGetDesc(), sockDesc);
   return h;
 }
 
@@ -302,6 +310,8 @@ BOOL SocketClose(HSocket h) {
   }
   SocketInfo& s = socketSvc.sockInfo[h];
   if (IsSecure(s)) return __SocketSecureRefused();
+  if (s.protocol == SOCKET_PROTO_TCP) SocketCapTCPClose(*SocketCapGetDesc(), s.sockDesc);
+  if (s.protocol == SOCKET_PROTO_UDP) SocketCapUDPClose(*SocketCapGetDesc(), s.sockDesc);
   // A failed close (even a would-block) does not keep the entry.
   if (s.sockDesc != -1 && !OemSocketClose(s.sockDesc))
     SysDebugPrintf(SOCK_DEBUG_ERR, "SocketClose: port close of %d failed(0x%X)\n", s.sockDesc,
@@ -371,6 +381,7 @@ BOOL SocketConnect(HSocket h, Socket peerAddr) {
   if (!__SocketCheckHandle(h) || !__SocketCheckBearer(h)) return FALSE;
   const SocketInfo& s = socketSvc.sockInfo[h];
   if (IsSecure(s)) return __SocketSecureRefused();
+  SocketCapTCPOpen(*SocketCapGetDesc(), s.sockDesc, peerAddr.address.ipv4, peerAddr.port);
   BOOL ok = OemSocketConnect(s.sockDesc, peerAddr);
   UINT32 err = SysGetLastError();
   if (s.hProtocol != SOCKET_LOOPBACK_INTERFACE_HANDLE)
@@ -439,7 +450,9 @@ int SocketSend(HSocket h, const char* pBuf, int bufLen, int option) {
   const SocketInfo& s = socketSvc.sockInfo[h];
   if (IsSecure(s)) return __SocketSecureRefusedCount();
   if (bufLen == 0) return 0;
-  return OemSocketSend(s.sockDesc, pBuf, bufLen, option);
+  int n = OemSocketSend(s.sockDesc, pBuf, bufLen, option);
+  SocketCapTCPSend(*SocketCapGetDesc(), s.sockDesc, pBuf, n);
+  return n;
 }
 
 int SocketRecv(HSocket h, char* pBuf, int bufLen, int) {
@@ -447,6 +460,7 @@ int SocketRecv(HSocket h, char* pBuf, int bufLen, int) {
   const SocketInfo& s = socketSvc.sockInfo[h];
   if (IsSecure(s)) return __SocketSecureRefusedCount();
   int n = OemSocketRecv(s.sockDesc, pBuf, bufLen);
+  SocketCapTCPRecv(*SocketCapGetDesc(), s.sockDesc, pBuf, n);
   if (s.bUsingPolling && (n > 0 || SysGetLastError() == SocketErrorCode(SOCKERR_WOULDBLOCK)))
     __SocketRestartPolling(h);
   return n;
@@ -459,12 +473,20 @@ int SocketSendTo(HSocket h, const char* pBuf, int bufLen, int option, Socket des
     return -1;
   }
   if (!CheckPlain(h)) return -1;
-  return OemSocketSendTo(socketSvc.sockInfo[h].sockDesc, pBuf, bufLen, option, destAddr);
+  int d = socketSvc.sockInfo[h].sockDesc;
+  int n = OemSocketSendTo(d, pBuf, bufLen, option, destAddr);
+  SocketCapUDPSendTo(*SocketCapGetDesc(), d, destAddr.address.ipv4, destAddr.port, pBuf, n);
+  return n;
 }
 
 int SocketRecvFrom(HSocket h, char* pBuf, int bufLen, int option, Socket* pSourceAddr) {
   if (!__SocketCheckHandle(h) || !CheckPlain(h)) return -1;
-  return OemSocketRecvFrom(socketSvc.sockInfo[h].sockDesc, pBuf, bufLen, option, pSourceAddr);
+  int d = socketSvc.sockInfo[h].sockDesc;
+  int n = OemSocketRecvFrom(d, pBuf, bufLen, option, pSourceAddr);
+  if (pSourceAddr != NULL)
+    SocketCapUDPRecvFrom(*SocketCapGetDesc(), d, pSourceAddr->address.ipv4, pSourceAddr->port, pBuf,
+                         n);
+  return n;
 }
 
 BOOL SocketIoctl(HSocket h, SocketIoctlCmd cmd, UINT32* pArg) {

@@ -1,0 +1,182 @@
+// The socket service's packet capture, read back from its pcap file: the
+// switch of the debug configuration, the file header, TCP records with
+// their lengths and sequence numbers, UDP records, zero-length receives,
+// the twenty recorded TCP sockets, and the restart of the file past 1 MiB.
+#include <cstring>
+#include <vector>
+
+#include "Capture.h"
+#include "EventPlatform.h"
+#include "FileMgr.h"
+#include "Harness.h"
+#include "MemMgr.h"
+#include "SocketCapture.h"
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+void RunWithVolume(std::function<void()> body) {
+  capture::Install();
+  RunInKernel([&] {
+    evplatform::BootEventPlatform();
+    evplatform::ResolveNoOwnData();
+    TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
+    TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
+    int vol = -1;
+    TASK_ASSERT(ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
+    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/User")));
+    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/User/Mass")));
+    harness::ExpectHeapBlocksLeft("FmRamFileSys.cpp");
+    gSysDebugConfig.diagnoseInfo[MID_SOCKET].debugCases = 0x1;
+    body();
+  });
+}
+
+Bytes ReadCapture() {
+  Bytes out;
+  HFile f = FmOpenFile(PCAP_FILE_NAME, FM_READ);
+  if (f == INVALID_HOBJ) return out;
+  BYTE buf[4096];
+  UINT32 n = 0;
+  while (FmReadFile(f, buf, sizeof buf, &n) && n > 0) out.insert(out.end(), buf, buf + n);
+  FmCloseFile(f);
+  return out;
+}
+
+UINT32 Le32(const Bytes& b, size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | ((UINT32)b[at + 3] << 24);
+}
+UINT32 Be32(const Bytes& b, size_t at) {
+  return ((UINT32)b[at] << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3];
+}
+UINT16 Be16(const Bytes& b, size_t at) { return (UINT16)((b[at] << 8) | b[at + 1]); }
+
+// Offsets of the records after the file header.
+std::vector<size_t> Records(const Bytes& b) {
+  std::vector<size_t> at;
+  for (size_t p = 24; p + 16 <= b.size(); p += 16 + Le32(b, p + 8)) at.push_back(p);
+  return at;
+}
+
+TEST(SocketCapture, OffByConfigurationWritesNothing) {
+  RunWithVolume([] {
+    gSysDebugConfig.diagnoseInfo[MID_SOCKET].debugCases = 0;
+    PcapDesc* d = nullptr;
+    SocketCapInitialize(&d);
+    EXPECT_EQ(d, nullptr);
+    EXPECT_TRUE(ReadCapture().empty());
+    EXPECT_EQ(FmOpenDir(PCAP_FOLDER), INVALID_HOBJ);
+  });
+}
+
+TEST(SocketCapture, TcpAndUdpRecordsCarryTheirHeaders) {
+  RunWithVolume([] {
+    PcapDesc* d = nullptr;
+    SocketCapInitialize(&d);
+    ASSERT_NE(d, nullptr);
+    BYTE payload[100];
+    std::memset(payload, 'x', sizeof payload);
+    SocketCapTCPOpen(d, 5, 0x0A000009, 80);
+    SocketCapTCPSend(d, 5, payload, 100);
+    SocketCapTCPSend(d, 5, payload, 60);
+    SocketCapTCPRecv(d, 5, payload, 0);  // the peer closed: no record
+    SocketCapTCPRecv(d, 5, payload, 10);
+    SocketCapTCPSend(d, 6, payload, 10);  // not opened: no record
+    SocketCapUDPOpen(d, 7);
+    SocketCapUDPSendTo(d, 7, 0x08080808, 53, payload, 20);
+    SocketCapFinalize(&d);
+    EXPECT_EQ(d, nullptr);
+
+    Bytes b = ReadCapture();
+    ASSERT_GE(b.size(), 24u);
+    const BYTE header[24] = {0xD4, 0xC3, 0xB2, 0xA1, 2,    0,    4, 0, 0, 0, 0, 0,
+                             0,    0,    0,    0,    0xFF, 0xFF, 0, 0, 1, 0, 0, 0};
+    EXPECT_EQ(Bytes(b.begin(), b.begin() + 24), Bytes(header, header + 24));
+    std::vector<size_t> r = Records(b);
+    ASSERT_EQ(r.size(), 4u);
+    // First send: 154 bytes on the wire, IP length 140, from the phone.
+    size_t f = r[0] + 16;
+    EXPECT_EQ(Le32(b, r[0] + 8), 154u);
+    EXPECT_EQ(Le32(b, r[0] + 12), 154u);
+    EXPECT_EQ(Bytes(b.begin() + f, b.begin() + f + 6), (Bytes{0x00, 0x00, 0xF0, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(Be16(b, f + 12), 0x0800);
+    EXPECT_EQ(Be16(b, f + 16), 140);
+    EXPECT_EQ(Be16(b, f + 18), 1);  // IP identification
+    EXPECT_EQ(b[f + 22], 255);
+    EXPECT_EQ(b[f + 23], 6);
+    EXPECT_EQ(Be32(b, f + 26), 0xC0A80001u);
+    EXPECT_EQ(Be32(b, f + 30), 0x0A000009u);
+    UINT16 myPort = Be16(b, f + 34);
+    EXPECT_GE(myPort, 1024);
+    EXPECT_EQ(Be16(b, f + 36), 80);
+    EXPECT_EQ(Be32(b, f + 38), 1u);  // sequence
+    EXPECT_EQ(Be32(b, f + 42), 1u);  // acknowledgement
+    EXPECT_EQ(Be32(b, f + 46), 0x50188345u);
+    EXPECT_EQ(b[f + 54], 'x');
+    // The next send is 100 further on.
+    EXPECT_EQ(Be32(b, r[1] + 16 + 38), 101u);
+    // The receive comes from the peer with the numbers swapped.
+    size_t g = r[2] + 16;
+    EXPECT_EQ(Be32(b, g + 26), 0x0A000009u);
+    EXPECT_EQ(Be16(b, g + 34), 80);
+    EXPECT_EQ(Be16(b, g + 36), myPort);
+    EXPECT_EQ(Be32(b, g + 38), 1u);
+    EXPECT_EQ(Be32(b, g + 42), 161u);
+    // UDP: 62 bytes, UDP length 28.
+    size_t u = r[3] + 16;
+    EXPECT_EQ(Le32(b, r[3] + 8), 62u);
+    EXPECT_EQ(b[u + 23], 17);
+    EXPECT_EQ(Be16(b, u + 16), 48);
+    EXPECT_EQ(Be16(b, u + 36), 53);
+    EXPECT_EQ(Be16(b, u + 38), 28);
+  });
+}
+
+TEST(SocketCapture, OnlyTwentyTcpSocketsAreRecorded) {
+  RunWithVolume([] {
+    PcapDesc* d = nullptr;
+    SocketCapInitialize(&d);
+    ASSERT_NE(d, nullptr);
+    for (int k = 0; k < PCAP_MAX_TCP + 1; ++k) SocketCapTCPOpen(d, 100 + k, 0x0A000001, 80);
+    BYTE one = 1;
+    SocketCapTCPSend(d, 100 + PCAP_MAX_TCP, &one, 1);
+    SocketCapTCPSend(d, 100, &one, 1);
+    // A closed entry is free for the next socket.
+    SocketCapTCPClose(d, 101);
+    SocketCapTCPOpen(d, 200, 0x0A000001, 80);
+    SocketCapTCPSend(d, 200, &one, 1);
+    SocketCapFinalize(&d);
+    EXPECT_EQ(Records(ReadCapture()).size(), 2u);
+  });
+}
+
+TEST(SocketCapture, FilePastOneMegabyteStartsAgain) {
+  RunWithVolume([] {
+    PcapDesc* d = nullptr;
+    SocketCapInitialize(&d);
+    ASSERT_NE(d, nullptr);
+    std::vector<BYTE> big(60000, 0xAB);
+    SocketCapTCPOpen(d, 5, 0x0A000001, 80);
+    int sends = 0;
+    while (d->saved_len + 60000 + 70 <= PCAP_CONFIG_FILE_ROTATE_SIZE) {
+      SocketCapTCPSend(d, 5, big.data(), (int)big.size());
+      ++sends;
+    }
+    SocketCapTCPSend(d, 5, big.data(), (int)big.size());  // crosses the limit
+    EXPECT_EQ(d->saved_len, 0u);
+    EXPECT_EQ(d->ip_id, 0);
+    SocketCapTCPSend(d, 5, big.data(), 10);
+    SocketCapFinalize(&d);
+    Bytes b = ReadCapture();
+    ASSERT_GE(b.size(), 24u);
+    EXPECT_EQ(Le32(b, 0), 0xA1B2C3D4u);
+    EXPECT_LT(b.size(), 200000u);  // the old file's records are gone
+    std::vector<size_t> r = Records(b);
+    ASSERT_FALSE(r.empty());
+    EXPECT_EQ(Be16(b, r.back() + 16 + 18), 1);  // the identification starts again
+    EXPECT_GT(sends, 10);
+  });
+}
+
+}  // namespace
