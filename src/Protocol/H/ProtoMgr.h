@@ -270,6 +270,23 @@ void* _ProtoImeiWapSetupReadReq(int ignored, int index);
 // Writes every field of the record into its key and flushes the file.
 void _ProtoImeiWapSetupModifyReq(int index, const void* pRecord);
 
+// ---- Operator accounts from the customisation files ------------------------------------------
+// ProtoDispatch(DLL_PRECONFIG, param1, param2, param3) runs one of them:
+// param1 0 with param2 0 builds the factory copy of the system account
+// file from the operator's file, 1 checks the live file against it
+// (param3 an AppSettingPreConfigParam that receives the message), 2
+// writes the live accounts back in the operator's format (param3 the
+// network name or NULL); param1 1 builds the accounts for the SIM's
+// network (param3 its name).
+struct AppSettingPreConfigParam {
+  char szNetworkName[50];
+  char szLog[80];  // the first difference found, cut to fit
+};
+BOOL __ProtoMakeAccountIni();
+BOOL __ProtoVerifyAccountQvx(AppSettingPreConfigParam* pParam);
+BOOL __ProtoEncodeAccount(const char* szNetworkName);
+BOOL __ProtoMakeSimAutoAccountIni(const char* szNetworkName);
+
 // ---- Debug console ---------------------------------------------------------------------------
 // The first argument of the console command "InjectProtoEvent".
 enum ProtoInjectEvent : UINT8 {

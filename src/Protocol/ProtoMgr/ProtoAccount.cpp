@@ -823,3 +823,20 @@ void _ProtoImeiWapSetupModifyReq(int index, const void* pRecord) {
   if (!RegFlush(h)) SysDebugPrintf(PROTO_DEBUG_ERR, "_ProtoImeiWapSetupModifyReq: not flushed\n");
   __WapSetupDone(h, bOwn);
 }
+
+// ---- Shared with the operator-account conversions -------------------------------------------
+
+INT32 __ProtoRegInt(HReg h, const char* szSection, const char* szKey, INT32 def) {
+  return __GetInt(h, szSection, szKey, def);
+}
+void __ProtoRegText(HReg h, const char* szSection, const char* szKey, char* pBuf, size_t size) {
+  __GetText(h, szSection, szKey, pBuf, size);
+}
+void __ProtoProtectPasswd(const char* szPlain, char* pOut, size_t size) {
+  __ProtectPasswd(szPlain, pOut, size);
+}
+void __ProtoRevealPasswd(const char* szStored, char* pOut, size_t size) {
+  __RevealPasswd(szStored, pOut, size);
+}
+HReg __ProtoSystemAccountFile(BOOL* pbOwn) { return __WapSetupFile(pbOwn); }
+void __ProtoSystemAccountFileDone(HReg h, BOOL bOwn) { __WapSetupDone(h, bOwn); }

@@ -5,6 +5,7 @@
 #include "EventMgr.h"
 #include "OemProtoMgr.h"
 #include "ProtoMgr.h"
+#include "Registry.h"
 #include "tapirecorder/TapiService.h"
 
 // Debug case bits of MID_PROTOMGR.
@@ -213,6 +214,20 @@ UINT32 __ProtoGetRoamingStatus();
 void __ProtoSetRoamingReported();
 // One event of the telephony service's network class (TAPI_NETWORK).
 void __ProtoHandleTapiNetworkEvent(const TapiEvent& tapiEvent);
+
+// ---- Account files (shared by the account, engineering and operator code) ------------------
+INT32 __ProtoRegInt(HReg h, const char* szSection, const char* szKey, INT32 def);
+// A text cut to size (with its NUL); empty when absent.
+void __ProtoRegText(HReg h, const char* szSection, const char* szKey, char* pBuf, size_t size);
+// The password as stored on flash (scrambled, tagged) and back; an
+// untagged stored value is a plain password.
+void __ProtoProtectPasswd(const char* szPlain, char* pOut, size_t size);
+void __ProtoRevealPasswd(const char* szStored, char* pOut, size_t size);
+// The live system account file: the manager's handle while it holds the
+// file, else one loaded for the caller (*pbOwn TRUE, to be unloaded with
+// the Done call); -1 (logged) when it cannot be loaded.
+HReg __ProtoSystemAccountFile(BOOL* pbOwn);
+void __ProtoSystemAccountFileDone(HReg h, BOOL bOwn);
 
 // ---- WLAN bearer ---------------------------------------------------------------------------
 // Stores the address set-up into the WLAN record (only the DHCP and auto-IP

@@ -393,20 +393,25 @@ void _ProtoIndAttachService(const ProtoIndServiceRoutes* pRoutes) {
   take(r.pushBearerStopNotify, pRoutes->pushBearerStopNotify);
 }
 
-BOOL ProtoDispatch(UINT32 action, ULONG param1, ULONG, void*) {
+BOOL ProtoDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
   switch (action) {
     case DLL_CREATE:
       return __ProtoCreate();
     case DLL_DELETE:
       return __ProtoDelete();
     case DLL_PRECONFIG:
-      if (param1 == 0 || param1 == 1) {
-        // The conversions of the operator accounts from the customisation
-        // files are not part of this build: the conversion did not take
-        // place.
-        SysDebugPrintf(PROTO_DEBUG_ERR, "ProtoDispatch: account conversion(%lu) unavailable.\n",
-                       param1);
-        return FALSE;
+      if (param1 == 1) return __ProtoMakeSimAutoAccountIni(static_cast<const char*>(pParam3));
+      if (param1 == 0) {
+        switch (param2) {
+          case 0:
+            return __ProtoMakeAccountIni();
+          case 1:
+            return __ProtoVerifyAccountQvx(static_cast<AppSettingPreConfigParam*>(pParam3));
+          case 2:
+            return __ProtoEncodeAccount(static_cast<const char*>(pParam3));
+          default:
+            break;
+        }
       }
       SysDebugPrintf(PROTO_DEBUG_ERR, "ProtoDispatch: Param is wrong.\n");
       return FALSE;
