@@ -752,7 +752,7 @@ void* _ProtoImeiWapSetupReadReq(int, int index) {
       __GetText(h, sec, "AuthPasswd", stored, sizeof stored);
       char plain[REG_VALUE_LEN_MAX];
       __RevealPasswd(stored, plain, sizeof plain);
-      std::snprintf(p->authPasswd, 42, "%s", plain);
+      std::snprintf(p->authPasswd, 42, "%.*s", 41, plain);
       std::memset(plain, 0, sizeof plain);
       __GetText(h, sec, "AuthID", p->authID, 42);
       p->authType = __GetInt(h, sec, "AuthType", 0);

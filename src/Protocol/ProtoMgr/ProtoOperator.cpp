@@ -136,7 +136,7 @@ UINT32 AddressOf(const char* sz) {
 void __ProtoExtractAccount(HReg src, HReg dst, int k, int n, Mode mode) {
   _QvxXmlCustomerInfo q;
   ReadOperatorAccount(src, k, &q);
-  char sec[16];
+  char sec[24];
   std::snprintf(sec, sizeof sec, "Account%d", n);
   auto setInt = [&](const char* key, INT32 v) { RegSetInt(dst, sec, key, v); };
   auto setText = [&](const char* key, const char* v) { RegSetString(dst, sec, key, v); };
@@ -224,13 +224,13 @@ void Log(AppSettingPreConfigParam* p, const char* fmt, ...) {
   std::vsnprintf(text, sizeof text, fmt, ap);
   va_end(ap);
   SysDebugPrintf(PROTO_DEBUG_ERR, "__ProtoVerifyAccountQvx: %s\n", text);
-  if (p != NULL) std::snprintf(p->szLog, sizeof p->szLog, "%s", text);
+  if (p != NULL) std::snprintf(p->szLog, sizeof p->szLog, "%.*s", (int)sizeof p->szLog - 1, text);
 }
 
 // The first difference of operator account k and live section k - 1,
 // logged; true when they agree.
 bool SameAccount(HReg live, const _QvxXmlCustomerInfo& q, int k, AppSettingPreConfigParam* p) {
-  char sec[16];
+  char sec[24];
   std::snprintf(sec, sizeof sec, "Account%d", k - 1);
   auto i = [&](const char* key) { return __ProtoRegInt(live, sec, key, 0); };
   char t[REG_VALUE_LEN_MAX];
@@ -315,7 +315,7 @@ BOOL __ProtoMakeAccountIni() {
   RegSetInt(fac, "PreferAccount", "LastHandle", count);
   for (int k = 1; k <= count; ++k) {
     __ProtoExtractAccount(op, fac, k, k - 1, Mode::kFactory);
-    char sec[16];
+    char sec[24];
     std::snprintf(sec, sizeof sec, "Account%d", k - 1);
     RegSetInt(fac, sec, "AccountHandle", k);
   }
@@ -340,7 +340,7 @@ BOOL __ProtoMakeSimAutoAccountIni(const char* szNetworkName) {
     if (name[0] == '\0') break;
     if (szNetworkName == NULL || !Is(name, szNetworkName)) continue;
     __ProtoExtractAccount(sim, fac, k, n, Mode::kSim);
-    char sec[16];
+    char sec[24];
     std::snprintf(sec, sizeof sec, "Account%d", n);
     RegSetInt(fac, sec, "AccountHandle", n + 1);
     ++n;
@@ -399,7 +399,7 @@ BOOL __ProtoEncodeAccount(const char* szNetworkName) {
   std::snprintf(v, sizeof v, "%d", count);
   RegSetString(out, kOpSection, "Count", v);
   for (int k = 1; k <= count; ++k) {
-    char sec[16];
+    char sec[24];
     std::snprintf(sec, sizeof sec, "Account%d", k - 1);
     auto put = [&](const char* name, const char* value) {
       char key[40];
