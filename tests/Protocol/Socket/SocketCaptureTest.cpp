@@ -1,7 +1,8 @@
 // The socket service's packet capture, read back from its pcap file: the
 // switch of the debug configuration, the file header, TCP records with
 // their lengths and sequence numbers, UDP records, zero-length receives,
-// the twenty recorded TCP sockets, and the restart of the file past 1 MiB.
+// the twenty recorded TCP sockets, the restart of the file past 1 MiB, and
+// a send through the socket service while the manager runs the capture.
 #include <cstring>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "Harness.h"
 #include "MemMgr.h"
 #include "SocketCapture.h"
+#include "SocketTestEnv.h"
 
 namespace {
 
@@ -176,6 +178,41 @@ TEST(SocketCapture, FilePastOneMegabyteStartsAgain) {
     ASSERT_FALSE(r.empty());
     EXPECT_EQ(Be16(b, r.back() + 16 + 18), 1);  // the identification starts again
     EXPECT_GT(sends, 10);
+  });
+}
+
+}  // namespace
+
+namespace {
+
+using namespace socktest;
+
+// The service's hooks and the manager's start and end of the capture: a
+// UDP send through the socket service lands in the file.
+TEST(SocketCapture, SocketServiceSendsAreCapturedWhileTheBearerRuns) {
+  RunSocketSvc([] {
+    TASK_ASSERT(ASSERT_TRUE(FmDispatch(DLL_CREATE, 0, 0, nullptr)));
+    int vol = -1;
+    TASK_ASSERT(ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
+    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/User")));
+    TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/User/Mass")));
+    harness::ExpectHeapBlocksLeft("FmRamFileSys.cpp");
+    gSysDebugConfig.diagnoseInfo[MID_SOCKET].debugCases = 0x1;
+    __ProtoCapture(TRUE);  // the bearer came up
+    ASSERT_NE(*SocketCapGetDesc(), nullptr);
+    HSocket u = SocketCreateEx(0, SOCKET_TYPE_DATAGRAM, SOCKET_PROTO_UDP, kBearer);
+    ASSERT_NE(u, SOCKET_NONEXIST);
+    ASSERT_EQ(SocketSendTo(u, "hello", 5, 0, Loopback(9)), 5);
+    EXPECT_TRUE(SocketClose(u));
+    __ProtoCapture(FALSE);  // the bearer went down
+    EXPECT_EQ(*SocketCapGetDesc(), nullptr);
+    Bytes b = ReadCapture();
+    std::vector<size_t> r = Records(b);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(Le32(b, r[0] + 8), 47u);
+    EXPECT_EQ(b[r[0] + 16 + 23], 17);
+    EXPECT_EQ(Be16(b, r[0] + 16 + 36), 9);
+    EXPECT_EQ(b[r[0] + 16 + 42], 'h');
   });
 }
 
