@@ -65,6 +65,37 @@ int CmGetPublicKey(const CmCertificate* pCert, SecRSAPublicKey** ppKey);
 // The DER bytes of a decoded certificate.
 const UINT8* CmGetCertificateBytes(const CmCertificate* pCert, UINT32* pLen);
 
+// Every decoded certificate has a 32-bit handle, never 0, valid until the
+// certificate is freed; services that pass a certificate on in an event
+// pass its handle, so a late reader of a freed certificate finds nothing.
+UINT32 CmGetCertificateHandle(const CmCertificate* pCert);
+
+// What the user is shown of a certificate: subject, issuer, validity,
+// serial number and thumbprint.
+constexpr int CM_CERT_UI_STR_SIZE = 256;
+struct CmCertificateInfo {
+  UINT32 uVersion;  // 1 to 3
+  char szSubject[512];
+  char szIssuer[512];
+  char szSerialNumber[128];  // hexadecimal
+  char szNotBefore[32];      // "YYYY-MM-DD HH:MM:SS UTC"
+  char szNotAfter[32];
+  char szSignatureAlgorithm[64];
+  char szPublicKeyAlgorithm[64];
+  UINT32 uPublicKeyBits;
+  UINT8 aSha1Thumbprint[20];
+  UINT8 aMd5Thumbprint[16];
+  char szSubjectAltNames[1024];  // "DNS:a, DNS:b", empty without the extension
+  UINT8 aReserved[64];
+};
+static_assert(sizeof(CmCertificateInfo) == 2476);
+
+// The display text of the certificate of hCert, cut to len - 1 characters
+// and ended by a zero: TRUE, or FALSE when the handle names no certificate.
+BOOL CmGetCertificateUiStr(UINT32 hCert, char* szText, int len);
+// The information record of the certificate of hCert: TRUE, or FALSE.
+BOOL CmGetCertficateInfo(UINT32 hCert, CmCertificateInfo* pInfo);
+
 // Validates a chain, the peer's certificate first, against the trusted
 // roots at the host's validation time: CM_CERT_*.
 int CmValidateCert(const CmCertList* pChain);

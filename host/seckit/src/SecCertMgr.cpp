@@ -3,16 +3,22 @@
 // thumbprints kept in memory.
 #include "SecCertMgr.h"
 
+#include <openssl/bio.h>
 #include <openssl/evp.h>
+#include <openssl/md5.h>
 #include <openssl/sha.h>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
+#include <openssl/x509v3.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "MemMgr.h"
@@ -21,6 +27,7 @@ struct CmCertificate {
   X509* x509;
   UINT8* pDer;
   UINT32 uDerLen;
+  UINT32 handle;
 };
 
 namespace {
@@ -38,6 +45,8 @@ struct CmState {
   std::map<UINT32, std::vector<UserCert>> userCerts;
   std::set<Thumbprint> accepted;
   std::vector<ULONG> questions;
+  std::map<UINT32, CmCertificate*> live;  // decoded certificates by handle
+  UINT32 lastHandle = 0;
   INT64 validationTime = 0;
   int wpkiUsers = 0;
 };
@@ -143,12 +152,29 @@ int CmDecodeCertificate(const UINT8* der, UINT32 len, CmCertificate** ppCert, in
   c->x509 = x;
   c->pDer = copy;
   c->uDerLen = len;
+  {
+    std::lock_guard<std::mutex> lk(gCmLock);
+    CmState& st = __CmState();
+    // A record decoded into again gets a new handle.
+    auto old = st.live.find(c->handle);
+    if (old != st.live.end() && old->second == c) st.live.erase(old);
+    do {
+      ++st.lastHandle;
+    } while (st.lastHandle == 0 || st.live.count(st.lastHandle) != 0);
+    c->handle = st.lastHandle;
+    st.live[c->handle] = c;
+  }
   *ppCert = c;
   return 0;
 }
 
 void CmFreeCertificate(CmCertificate* pCert, int bFree) {
   if (pCert == nullptr) return;
+  {
+    std::lock_guard<std::mutex> lk(gCmLock);
+    __CmState().live.erase(pCert->handle);
+    pCert->handle = 0;
+  }
   X509_free(pCert->x509);
   pCert->x509 = nullptr;
   if (pCert->pDer != nullptr) MemFree(pCert->pDer);
@@ -237,6 +263,118 @@ int CmValidateCert(const CmCertList* pChain) {
   sk_X509_free(untrusted);
   X509_STORE_free(store);
   return result;
+}
+
+UINT32 CmGetCertificateHandle(const CmCertificate* pCert) {
+  return pCert != nullptr ? pCert->handle : 0;
+}
+
+namespace {
+
+// Runs f on the live certificate of a handle, under the lock; false when
+// there is none.
+template <typename F>
+bool __CmWithCertificate(UINT32 hCert, F f) {
+  std::lock_guard<std::mutex> lk(gCmLock);
+  auto it = __CmState().live.find(hCert);
+  if (hCert == 0 || it == __CmState().live.end() || it->second->x509 == nullptr) return false;
+  f(*it->second);
+  return true;
+}
+
+std::string __CmName(const X509_NAME* name) {
+  BIO* b = BIO_new(BIO_s_mem());
+  X509_NAME_print_ex(b, name, 0, XN_FLAG_RFC2253);
+  char* p = nullptr;
+  long n = BIO_get_mem_data(b, &p);
+  std::string s(p != nullptr ? p : "", n > 0 ? static_cast<size_t>(n) : 0);
+  BIO_free(b);
+  return s;
+}
+
+std::string __CmTime(const ASN1_TIME* t) {
+  std::tm tm{};
+  if (t == nullptr || ASN1_TIME_to_tm(t, &tm) != 1) return "";
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S UTC", &tm);
+  return buf;
+}
+
+std::string __CmAltNames(X509* x) {
+  GENERAL_NAMES* names =
+      static_cast<GENERAL_NAMES*>(X509_get_ext_d2i(x, NID_subject_alt_name, nullptr, nullptr));
+  std::string s;
+  for (int i = 0; names != nullptr && i < sk_GENERAL_NAME_num(names); ++i) {
+    const GENERAL_NAME* g = sk_GENERAL_NAME_value(names, i);
+    if (g->type != GEN_DNS) continue;
+    const ASN1_IA5STRING* d = g->d.dNSName;
+    if (!s.empty()) s += ", ";
+    s += "DNS:";
+    s.append(reinterpret_cast<const char*>(ASN1_STRING_get0_data(d)),
+             static_cast<size_t>(ASN1_STRING_length(d)));
+  }
+  GENERAL_NAMES_free(names);
+  return s;
+}
+
+void __CmPut(char* dst, size_t size, const std::string& s) {
+  size_t n = s.size() < size - 1 ? s.size() : size - 1;
+  memcpy(dst, s.data(), n);
+  dst[n] = '\0';
+}
+
+}  // namespace
+
+BOOL CmGetCertificateUiStr(UINT32 hCert, char* szText, int len) {
+  if (szText == nullptr || len < 1) return FALSE;
+  return __CmWithCertificate(hCert,
+                             [&](const CmCertificate& c) {
+                               std::string s =
+                                   "Subject: " + __CmName(X509_get_subject_name(c.x509)) +
+                                   "\nIssuer: " + __CmName(X509_get_issuer_name(c.x509)) +
+                                   "\nValid from: " + __CmTime(X509_get0_notBefore(c.x509)) +
+                                   "\nValid to: " + __CmTime(X509_get0_notAfter(c.x509));
+                               __CmPut(szText, static_cast<size_t>(len), s);
+                             })
+             ? TRUE
+             : FALSE;
+}
+
+BOOL CmGetCertficateInfo(UINT32 hCert, CmCertificateInfo* pInfo) {
+  if (pInfo == nullptr) return FALSE;
+  return __CmWithCertificate(
+             hCert,
+             [&](const CmCertificate& c) {
+               memset(pInfo, 0, sizeof *pInfo);
+               X509* x = c.x509;
+               pInfo->uVersion = static_cast<UINT32>(X509_get_version(x) + 1);
+               __CmPut(pInfo->szSubject, sizeof pInfo->szSubject,
+                       __CmName(X509_get_subject_name(x)));
+               __CmPut(pInfo->szIssuer, sizeof pInfo->szIssuer, __CmName(X509_get_issuer_name(x)));
+               BIGNUM* serial = ASN1_INTEGER_to_BN(X509_get0_serialNumber(x), nullptr);
+               char* hex = serial != nullptr ? BN_bn2hex(serial) : nullptr;
+               __CmPut(pInfo->szSerialNumber, sizeof pInfo->szSerialNumber,
+                       hex != nullptr ? hex : "");
+               OPENSSL_free(hex);
+               BN_free(serial);
+               __CmPut(pInfo->szNotBefore, sizeof pInfo->szNotBefore,
+                       __CmTime(X509_get0_notBefore(x)));
+               __CmPut(pInfo->szNotAfter, sizeof pInfo->szNotAfter,
+                       __CmTime(X509_get0_notAfter(x)));
+               __CmPut(pInfo->szSignatureAlgorithm, sizeof pInfo->szSignatureAlgorithm,
+                       OBJ_nid2ln(X509_get_signature_nid(x)));
+               EVP_PKEY* key = X509_get0_pubkey(x);
+               __CmPut(pInfo->szPublicKeyAlgorithm, sizeof pInfo->szPublicKeyAlgorithm,
+                       key != nullptr ? OBJ_nid2ln(EVP_PKEY_get_base_id(key)) : "");
+               pInfo->uPublicKeyBits =
+                   key != nullptr ? static_cast<UINT32>(EVP_PKEY_get_bits(key)) : 0;
+               SHA1(c.pDer, c.uDerLen, pInfo->aSha1Thumbprint);
+               unsigned int mdLen = 0;
+               EVP_Digest(c.pDer, c.uDerLen, pInfo->aMd5Thumbprint, &mdLen, EVP_md5(), nullptr);
+               __CmPut(pInfo->szSubjectAltNames, sizeof pInfo->szSubjectAltNames, __CmAltNames(x));
+             })
+             ? TRUE
+             : FALSE;
 }
 
 int CmCheckCertAcceptedByUser(const CmCertificate* pCert) {

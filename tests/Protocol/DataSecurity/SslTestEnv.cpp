@@ -27,7 +27,7 @@ BOOL PipeClose(HSocket s) {
   gSeen.closed.push_back(s);
   return TRUE;
 }
-const SslSysSocketOps kPipe = {PipeConnect, PipeSend, PipeRecv, PipeSelect, PipeClose};
+const SslSysSocketOps kPipe = {PipeConnect, PipeSend, PipeRecv, PipeSelect, PipeClose, nullptr};
 
 void OnHandshake(HSocket, _tagCallbackParams* p) { gSeen.handshakeSteps.push_back(p->step); }
 void OnAlert(HSocket, _tagCallbackParams* p) {

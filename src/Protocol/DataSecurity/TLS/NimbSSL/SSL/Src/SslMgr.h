@@ -1,29 +1,24 @@
-// The SSL manager's client records and the services the handshake, record
-// layer and connection code call back into: the callbacks of a client, the
-// callback manager that fills their parameter record, alert processing,
-// and the SSL results with their system last errors.
+// The SSL 3.0 / TLS 1.0 client service (class CID_SSL): its function table
+// ESsl and dispatch entry, the client records (one per SSL socket), the
+// connect (direct or over an open proxy tunnel), the socket event engine
+// that moves records between the socket and the record layer, sending and
+// receiving application data, closing, the callback manager that tells a
+// client what happened, alert processing, and the SSL results with their
+// system last errors.
+//
+// Everything runs in the task that handles the SSL sockets' events
+// ("ProtoInd"); there is no lock. Callbacks run inside the engine, so a
+// callback must not close its connection itself.
 #pragma once
 
 #include "ProtoDef.h"
 #include "SslCert.h"
 #include "SslConnection.h"
 #include "SslError.h"
+#include "SslSocket.h"
 #include "SysTypes.h"
 
 constexpr int SSL_MAX_ENTITY = 6;
-
-// Parameters of every client callback.
-struct _tagCallbackParams {
-  UINT16 state;      // record-state bits of the connection state
-  UINT16 step;       // handshake step
-  UINT32 errorCode;  // low byte of the SSL result
-  UINT16 dataLen;
-  const UINT8* pData;
-  ULONG param1;
-  ULONG param2;
-};
-
-typedef void (*SslCallback)(HSocket sock, _tagCallbackParams* pParams);
 
 struct SSLCallbacks {
   SslCallback handshakeInfoCb;
@@ -63,9 +58,29 @@ struct SslEntity {
   HSocket hSocket;
 };
 
+// The component's function table.
+struct ESsl {
+  UINT32 (*AddRef)();
+  UINT32 (*Release)();
+  BOOL (*Dispatch)(UINT32 action, ULONG param1, ULONG param2, void* pParam3);
+  BOOL (*SslRegisterClient)(HSocket hSocket);
+  BOOL (*SslUnregisterClient)(HSocket hSocket);
+  BOOL (*SslConnect)(HSocket sock, Socket peer, UINT16 version, UINT16 cipher, UINT32 certID);
+  int (*SslSend)(HSocket sock, const UINT8* pData, int len);
+  int (*SslRecv)(HSocket sock, UINT8* pBuf, int len, int options);
+  BOOL (*SslClose)(HSocket sock);
+  UINT32 (*SslSetSessionLifeTime)(HSocket sock, UINT32 seconds);
+  UINT32 (*SslSetConnectionWaitTime)(HSocket sock, UINT32 seconds);
+  UINT32 (*SslGetConnectionState)(HSocket sock);
+  const char* (*SslGetCipherSuiteName)(HSocket sock);
+  UINT16 (*SslGetCipherSuiteId)(HSocket sock);
+  const char* (*SslGetCipherSuiteNameById)(UINT16 id);
+  BOOL (*SslAddCertFile)(void* pList, const char* szPath);
+};
+
 // The service object.
 struct TSsl {
-  const void* pVtblESsl;
+  const ESsl* pVtblESsl;
   ULONG sb;
   UINT32 refCount;
   SslEntity sslEntity[SSL_MAX_ENTITY];
@@ -90,6 +105,58 @@ enum : UINT8 {
 constexpr UINT32 SSL_SYSERR_WOULDBLOCK = (201u << 16) | MID_SSL;
 constexpr UINT32 SSL_SYSERR_CONNECT = (202u << 16) | MID_SSL;
 constexpr UINT32 SSL_SYSERR_IN_HANDSHAKE = (203u << 16) | MID_SSL;
+
+// ---- The component and its clients --------------------------------------------------------------
+// DLL_CREATE fills ESsl and registers it under CID_SSL; DLL_DELETE
+// unregisters it; any other action is a NEVER_GET_HERE report.
+BOOL SslDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3);
+// Entries of the table kept for old callers: they only log (TRUE).
+BOOL SslRegisterClient(HSocket hSocket);
+BOOL SslUnregisterClient(HSocket hSocket);
+// Registers a client for the socket: a free record, its session cleared,
+// the adapter's and the secure sockets' callbacks, its timers. The first
+// client resets the connection pool and opens the certificate manager.
+BOOL SslRegisterClientEx(HSocket hSocket);
+
+// ---- Connections ------------------------------------------------------------------------------
+// TRUE when the TCP connection completed at once (the handshake then starts
+// at once too); FALSE with SSL_SYSERR_WOULDBLOCK when the connect event is
+// to be awaited, with SSL_SYSERR_CONNECT (or the SSL result) on failure.
+// cipher 0xFFFF offers every supported suite, any other value only itself.
+BOOL SslConnect(HSocket sock, Socket peer, UINT16 version, UINT16 cipher, UINT32 certID);
+// The same over a socket whose TCP connection (through a proxy) exists: the
+// connection is set up, SslSecureConnect then starts the handshake.
+BOOL SslTunnelConnect(HSocket sock, UINT16 version, UINT16 cipher, Socket peer);
+// Sends the ClientHello.
+BOOL SslSecureConnect(HSocket sock);
+// The socket event engine: SOCKET_EVENT_WRITE, _READ, _CLOSE, _CONNECT.
+void SslEvent(HSocket sock, INT32 event, INT32 err);
+// TRUE when the socket's connection carries application data.
+BOOL SslCheckWriteEventStatus(HSocket sock);
+// Bytes of data taken (one record, at most the send buffer's room less
+// SSL_APPDATA_RESERVE), 0 without connection or when the socket took
+// nothing, SSL_ERROR_OCCURRED with the last error SSL_SYSERR_IN_HANDSHAKE
+// or SSL_SYSERR_WOULDBLOCK (send buffer full) or another failure.
+int SslSend(HSocket sock, const UINT8* pData, int len);
+// Bytes of decrypted application data copied; SSL_ERROR_OCCURRED with
+// SSL_SYSERR_WOULDBLOCK when none waits. What does not fit is offered again
+// through the application-data callback.
+int SslRecv(HSocket sock, UINT8* pBuf, int len, int options);
+// Sends the close notify and closes the connection; FALSE without one.
+BOOL SslClose(HSocket sock);
+// The previous value, 0 without connection.
+UINT32 SslSetSessionLifeTime(HSocket sock, UINT32 seconds);
+UINT32 SslSetConnectionWaitTime(HSocket sock, UINT32 seconds);
+// The connection state word, 0xFFFFFFFF without connection.
+UINT32 SslGetConnectionState(HSocket sock);
+// Sets the version while the connection's state is still 0; the version,
+// 0 without connection.
+UINT16 SslSetProtocolVer(HSocket sock, UINT16 version);
+UINT16 SslGetCipherSuiteId(HSocket sock);
+const char* SslGetCipherSuiteName(HSocket sock);
+const char* SslGetCipherSuiteNameById(UINT16 id);
+// Not supported: last error 0x10000, FALSE.
+BOOL SslAddCertFile(void* pList, const char* szPath);
 
 // The client entity of a connection, null when its index is out of range.
 SslEntity* SslGetEntity(UINT16 entityIndex);

@@ -49,6 +49,13 @@ BOOL ksys_sock_close(HSocket s) {
 
 int ksys_sock_shutdown(HSocket, int) { return 0; }
 
+BOOL ksys_sock_owner(HSocket s, SslSysOwner* pOwner) {
+  if (pOwner == nullptr) return FALSE;
+  *pOwner = SslSysOwner{INVALID_HOBJ, INVALID_HOBJ, 0, 0};
+  if (gpSocketOps == nullptr || gpSocketOps->owner == nullptr) return FALSE;
+  return gpSocketOps->owner(s, pOwner);
+}
+
 UINT32 ksys_time() { return static_cast<UINT32>(TmGetTime()); }
 
 HTimer ksys_create_timer(const char* name) { return WmCreateTimer(name); }

@@ -13,6 +13,15 @@
 #include "ProtoDef.h"
 #include "SysTypes.h"
 
+// The owner's side of an SSL socket: the secure socket the owner holds,
+// its event handler and message, and the socket events it selected.
+struct SslSysOwner {
+  HSocket hSocket;
+  HEventHandler hEventHandler;
+  int message;
+  int eventMask;
+};
+
 // The socket service's operations the SSL client uses.
 struct SslSysSocketOps {
   BOOL (*connect)(HSocket s, Socket peer);
@@ -20,6 +29,8 @@ struct SslSysSocketOps {
   int (*recv)(HSocket s, UINT8* buf, int len, int options);
   BOOL (*asyncSelect)(HSocket s, const char* handler, int message, int events);
   BOOL (*close)(HSocket s);
+  // FALSE when the socket carries no secure socket of an owner.
+  BOOL (*owner)(HSocket s, SslSysOwner* pOwner);
 };
 
 // Installs the socket service's operations (null: none).
@@ -31,6 +42,9 @@ int ksys_sock_recv(HSocket s, UINT8* buf, int len, int options);
 BOOL ksys_sock_asyncselect(HSocket s, int message, const char* handler, int events);
 BOOL ksys_sock_close(HSocket s);
 int ksys_sock_shutdown(HSocket s, int how);
+// The owner behind an SSL socket; FALSE (and *pOwner with -1 handles) when
+// there is none.
+BOOL ksys_sock_owner(HSocket s, SslSysOwner* pOwner);
 
 // The time manager's current time in seconds.
 UINT32 ksys_time();
