@@ -189,3 +189,6 @@ BOOL HttpSetCertID(HHttpTr hHttpTr, INT32 certID);
 void HttpEvent(HSocket hSocket, INT32 event, INT32 errorCode);
 BOOL HttpAsyncRequest(UINT32 index, UINT32 ipv4Addr, UINT32 uniqueID);
 void HttpAddChunkEvent(UINT32 index);
+// "ProtoInd"'s handler of PROTO_SSL_CERT_EVT: the server certificate of a secure
+// connection (hCert, its verification error err, 255 none) for the caller to judge.
+void HttpNotifyEvent(HSocket hSocket, UINT32 hCert, INT32 err);

@@ -28,7 +28,7 @@ const ProtoIndServiceRoutes kRoutes = {
     HttpEvent,
     HttpAddChunkEvent,
     [](UINT32 index, UINT32 ipv4, UINT32 id) { HttpAsyncRequest(index, ipv4, id); },
-    NULL,
+    HttpNotifyEvent,
     NULL,
     NULL,
     NULL,

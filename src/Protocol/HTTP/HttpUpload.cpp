@@ -1,14 +1,15 @@
 // The caller's part in a running request: the pieces of a chunked upload
 // (a body that the caller adds while the request runs; the bytes go on the
 // wire as they are, so the caller's header lines state the body's length),
-// pausing and resuming the delivery of a large response, the answer to a
-// secure connection's certificate question and the certificate id of the
-// secure connection.
+// pausing and resuming the delivery of a large response, the hand-over of a
+// secure connection's server certificate and the caller's answer to it, the
+// certificate id of the secure connection.
 //
 // Runs in "ProtoInd"'s task, mostly from inside the request's callbacks.
 #include <cstring>
 
 #include "HttpInternal.h"
+#include "SecCertMgr.h"
 
 namespace {
 
@@ -107,4 +108,37 @@ BOOL HttpSetCertID(HHttpTr h, INT32 certID) {
   if (!Running(h)) return FALSE;
   __HttpEntity(h).certID = certID;
   return TRUE;
+}
+
+void HttpNotifyEvent(HSocket hSocket, UINT32 hCert, INT32 err) {
+  int index = -1;
+  for (int i = 0; i < HTTP_ENTITY_MAX && index < 0; ++i)
+    if (__HttpEntity(i).status != HTTP_STATUS_NULL && __HttpEntity(i).hSocket == hSocket) index = i;
+  if (index < 0 || __HttpEntity(index).status != HTTP_STATUS_CONNECTING) {
+    SysDebugPrintf(HTTP_DEBUG_INFO, "HttpNotifyEvent: socket %d has no connecting request\n",
+                   hSocket);
+    return;
+  }
+  if ((err & 0xFF) != 0xFF) {
+    char szText[CM_CERT_UI_STR_SIZE];
+    if (!CmGetCertificateUiStr(hCert, szText, sizeof szText)) {
+      __HttpCloseRequestSocket(index);
+      __HttpLocalAbort(index, HTTP_ERROR_BAD_ARGUMENT);
+      return;
+    }
+    __HttpCallNotifyInd(index, HTTP_NOTIFY_CERT, szText, CM_CERT_UI_STR_SIZE, err);
+    // Without a caller to ask, the connection goes on as verified.
+    if (__HttpEntity(index).httpNotifyInd == NULL) HttpResumeReq(index, HTTP_CERT_RESUME);
+    // The answer may have ended the request.
+    if (__HttpEntity(index).status != HTTP_STATUS_CONNECTING) return;
+  }
+  CmCertificateInfo* pInfo = static_cast<CmCertificateInfo*>(MemAlloc(sizeof(CmCertificateInfo)));
+  if (pInfo == NULL || !CmGetCertficateInfo(hCert, pInfo)) {
+    HTTP_FREE(pInfo);
+    __HttpCloseRequestSocket(index);
+    __HttpLocalAbort(index, HTTP_ERROR_BAD_ARGUMENT);
+    return;
+  }
+  __HttpCallNotifyInd(index, HTTP_DELIVER_CERT, pInfo, sizeof(CmCertificateInfo), err);
+  HTTP_FREE(pInfo);
 }

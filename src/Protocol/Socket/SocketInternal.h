@@ -37,10 +37,51 @@ void __SocketRestartPolling(HSocket hSocket);
 // Deletes the entry's polling timer and clears its polling fields.
 void __SocketStopPolling(SocketInfo& s);
 
-// ---- Secure sockets (protocol 18) --------------------------------------------------------------
-// The secure sockets run over the SSL client, which this build does not
-// hold: each secure operation is refused with SOCKERR_PROTO_NOT_SUPPORTED
-// (a secure entry cannot be created, so the others see none).
-HSocket __SocketSecureCreate(HProtocol hProtocol);
-BOOL __SocketSecureRefused();
-int __SocketSecureRefusedCount();
+// ---- Secure sockets (protocol 18, SocketSecure.cpp) -------------------------------------------
+enum SocketSecureVer : UINT16 { Socket_SSLv3 = 768, Socket_TLSv1 = 769 };
+enum SocketSslCipherSuiteID : UINT16 {
+  SOCKET_CS_ID_NONE = 0,
+  SOCKET_CS_ID_RSA_DES_192_CBC3_SHA = 10,
+  SOCKET_CS_ID_RSA_SEED_CBC_MD5 = 65281,
+  SOCKET_CS_ID_RSA_SEED_CBC_SHA = 65282,
+  SOCKET_CS_ID_ANY = 65535,
+};
+// The owner's answer to a certificate question (SOCKET_SO_SSLCERTVERIFY).
+enum : UINT8 { Socket_SslCertContinue = 0, Socket_SslCertStop = 1 };
+
+// The SSL settings of a secure entry, at its index.
+struct SocketSslExInfo {
+  UINT16 sslVersion;     // SocketSecureVer, 0 unset
+  UINT16 cipherSuiteID;  // SocketSslCipherSuiteID
+  INT32 event;           // the event mask the owner selected
+  INT32 sslContextID;    // -1 none
+  INT32 certID;          // the client certificate, -1 none
+};
+extern SocketSslExInfo gSocketSslExInfo[SOCKET_MAX];
+
+// Fills a freshly claimed entry (no partner, no handler) and zeroes its
+// readiness record; it becomes lastCreatedSocket.
+void __SocketFillEntry(HSocket h, int sockDesc, int protocol, HProtocol hProtocol);
+
+// Version 0, suite 0, mask 0, no context, no certificate.
+void __SocketInitializeSslExInfo(HSocket h);
+// Installs (or removes) the socket operations of the SSL client and the
+// route of its carrier events from "ProtoInd".
+void __SocketSecureAttach(BOOL bAttach);
+// The secure entry of a new pair with its SSL context, -1 on failure. No
+// bearer: the port grants no descriptor.
+HSocket __SocketSecureCreate(int af, int type, HProtocol hProtocol, DID did);
+// FALSE with SOCKERR_WOULDBLOCK while the handshake goes on (CONNECT when it
+// ends); a connect that cannot start closes the pair (SOCKERR_INTERNAL).
+BOOL __SocketSecureConnect(HSocket h, Socket peer);
+// Sends the close notify: the SSL client then closes the carrier, which
+// frees the pair and posts CLOSE to the owner.
+BOOL __SocketSecureClose(HSocket h);
+// Keeps the owner's mask; with SOCKET_EVENT_WRITE the carrier's events go
+// to the SSL client.
+void __SocketSecureSetEvent(HSocket h, int mask);
+BOOL __SocketSecureSetSockOpt(HSocket h, int level, int optName, const void* pOptVal, int optLen);
+BOOL __SocketSecureGetSockOpt(HSocket h, int level, int optName, void* pOptVal, int* pOptLen);
+// Data of the secure entry whose carrier is given.
+int __SocketSecureSslSend(HSocket carrier, const char* pBuf, int len);
+int __SocketSecureSslRecv(HSocket carrier, char* pBuf, int len, int option);

@@ -109,6 +109,7 @@ BOOL __SocketCreateService() {
   OemSocketSetService(&kPortService);
   OemSocketInit();
   _ProtoIndAttachSocket(&kProtoIndRoutes);
+  __SocketSecureAttach(TRUE);
 
   std::memset(&socketVtbl, 0, sizeof socketVtbl);
   socketVtbl.AddRef = __SocketAddRef;
@@ -157,6 +158,7 @@ BOOL __SocketDeleteService() {
   // The port and "ProtoInd" must not reach a service that is gone.
   OemSocketSetService(NULL);
   _ProtoIndAttachSocket(NULL);
+  __SocketSecureAttach(FALSE);
   return SysUnregisterClass(0, CID_SOCKET);
 }
 
@@ -181,6 +183,10 @@ BOOL SocketDispatch(UINT32 action, ULONG, ULONG, void*) {
 // ---- Entries and checks -----------------------------------------------------------------------
 
 SocketInfo& __SocketEntry(HSocket h) { return socketSvc.sockInfo[h]; }
+
+void __SocketFillEntry(HSocket h, int sockDesc, int protocol, HProtocol hProtocol) {
+  FillEntry(h, sockDesc, protocol, hProtocol);
+}
 
 bool __SocketCheckHandle(HSocket h) {
   if (h >= 0 && h < SOCKET_MAX) return true;
@@ -287,14 +293,16 @@ HSocket ClaimFor(int sockDesc, int protocol, HProtocol hProtocol, const char* sz
 }  // namespace
 
 HSocket __SocketCreate(int af, int type, int protocol, const char* szFile, int nLine) {
-  if (protocol == SOCKET_PROTO_SSL) return __SocketSecureCreate(INVALID_HOBJ);
+  if (protocol == SOCKET_PROTO_SSL)
+    return __SocketSecureCreate(af, type, INVALID_HOBJ, OsGetCurrentDLL());
   // The port grants no socket without a bearer.
   return ClaimFor(OemSocketCreate(af, type, protocol), protocol, INVALID_HOBJ, szFile, nLine);
 }
 
 HSocket __SocketCreateEx(int af, int type, int protocol, HProtocol hProtocol, const char* szFile,
                          int nLine) {
-  if (protocol == SOCKET_PROTO_SSL) return __SocketSecureCreate(hProtocol);
+  if (protocol == SOCKET_PROTO_SSL)
+    return __SocketSecureCreate(af, type, hProtocol, OsGetCurrentDLL());
   return ClaimFor(OemSocketCreateEx(af, type, protocol, hProtocol), protocol, hProtocol, szFile,
                   nLine);
 }
@@ -309,7 +317,7 @@ BOOL SocketClose(HSocket h) {
     return FALSE;
   }
   SocketInfo& s = socketSvc.sockInfo[h];
-  if (IsSecure(s)) return __SocketSecureRefused();
+  if (IsSecure(s)) return __SocketSecureClose(h);
   if (s.protocol == SOCKET_PROTO_TCP) SocketCapTCPClose(*SocketCapGetDesc(), s.sockDesc);
   if (s.protocol == SOCKET_PROTO_UDP) SocketCapUDPClose(*SocketCapGetDesc(), s.sockDesc);
   // A failed close (even a would-block) does not keep the entry.
@@ -321,6 +329,7 @@ BOOL SocketClose(HSocket h) {
   if (partner >= 0 && partner < SOCKET_MAX) {
     PostClose(partner);
     __SocketInitialSocketInfo(partner);
+    __SocketInitializeSslExInfo(partner);
   }
   PostClose(h);
   Unlock();
@@ -380,7 +389,7 @@ BOOL SocketBind(HSocket h, Socket bindAddr) {
 BOOL SocketConnect(HSocket h, Socket peerAddr) {
   if (!__SocketCheckHandle(h) || !__SocketCheckBearer(h)) return FALSE;
   const SocketInfo& s = socketSvc.sockInfo[h];
-  if (IsSecure(s)) return __SocketSecureRefused();
+  if (IsSecure(s)) return __SocketSecureConnect(h, peerAddr);
   SocketCapTCPOpen(*SocketCapGetDesc(), s.sockDesc, peerAddr.address.ipv4, peerAddr.port);
   BOOL ok = OemSocketConnect(s.sockDesc, peerAddr);
   UINT32 err = SysGetLastError();
@@ -433,7 +442,14 @@ BOOL SocketAsyncSelectByEventHandler(HSocket h, const char* szEventHandlerName, 
                                      int event) {
   if (!__SocketCheckHandle(h) || !__SocketCheckUsed(h)) return FALSE;
   SocketInfo& s = socketSvc.sockInfo[h];
-  if (IsSecure(s)) return __SocketSecureRefused();
+  if (IsSecure(s)) {
+    s.eventInd = NULL;
+    s.hEventHandler =
+        szEventHandlerName != NULL ? WmGetEventHandlerByName(szEventHandlerName) : INVALID_HOBJ;
+    s.message = message;
+    __SocketSecureSetEvent(h, event);
+    return TRUE;
+  }
   if (s.bUsingPolling) event &= ~SOCKET_EVENT_READ;
   if (!OemSocketAsyncSelect(s.sockDesc, message, szEventHandlerName, event)) return FALSE;
   s.eventInd = NULL;
@@ -448,17 +464,17 @@ BOOL SocketAsyncSelectByEventHandler(HSocket h, const char* szEventHandlerName, 
 int SocketSend(HSocket h, const char* pBuf, int bufLen, int option) {
   if (!__SocketCheckHandle(h) || !__SocketCheckBearer(h)) return -1;
   const SocketInfo& s = socketSvc.sockInfo[h];
-  if (IsSecure(s)) return __SocketSecureRefusedCount();
+  if (IsSecure(s)) return __SocketSecureSslSend(s.refSockDesc, pBuf, bufLen);
   if (bufLen == 0) return 0;
   int n = OemSocketSend(s.sockDesc, pBuf, bufLen, option);
   SocketCapTCPSend(*SocketCapGetDesc(), s.sockDesc, pBuf, n);
   return n;
 }
 
-int SocketRecv(HSocket h, char* pBuf, int bufLen, int) {
+int SocketRecv(HSocket h, char* pBuf, int bufLen, int option) {
   if (!__SocketCheckHandle(h)) return -1;
   const SocketInfo& s = socketSvc.sockInfo[h];
-  if (IsSecure(s)) return __SocketSecureRefusedCount();
+  if (IsSecure(s)) return __SocketSecureSslRecv(s.refSockDesc, pBuf, bufLen, option);
   int n = OemSocketRecv(s.sockDesc, pBuf, bufLen);
   SocketCapTCPRecv(*SocketCapGetDesc(), s.sockDesc, pBuf, n);
   if (s.bUsingPolling && (n > 0 || SysGetLastError() == SocketErrorCode(SOCKERR_WOULDBLOCK)))
@@ -534,7 +550,8 @@ BOOL SocketSetSockOpt(HSocket h, int level, int optName, void* pOptVal, int optL
   if (!__SocketCheckHandle(h) || !__SocketCheckUsed(h)) return FALSE;
   SocketInfo& s = socketSvc.sockInfo[h];
   if (IsSecure(s)) {
-    if (level == SOCKET_SOL_SOCKET) return __SocketSecureRefused();
+    if (level == SOCKET_SOL_SOCKET)
+      return __SocketSecureSetSockOpt(h, level, optName, pOptVal, optLen);
     if (level != SOCKET_SOL_PROTO) return FALSE;
     if (pOptVal == NULL || optLen < 4) {
       __SocketSetError(SOCKERR_INVALID_PARAM);
@@ -565,7 +582,8 @@ BOOL SocketGetSockOpt(HSocket h, int level, int optName, void* pOptVal, int* pOp
       __SocketSetError(SOCKERR_INVALID_PARAM);
       return FALSE;
     }
-    if (level == SOCKET_SOL_SOCKET) return __SocketSecureRefused();
+    if (level == SOCKET_SOL_SOCKET)
+      return __SocketSecureGetSockOpt(h, level, optName, pOptVal, pOptLen);
   }
   if (level == SOCKET_SOL_PROTO && optName == SOCKET_SO_PROTOBEARER) {
     if (pOptVal == NULL || pOptLen == NULL || *pOptLen < (int)sizeof(HProtocol)) {

@@ -11,6 +11,7 @@
 #include "MemMgr.h"
 #include "NetTestEnv.h"
 #include "NvMgr.h"
+#include "SecCertMgr.h"
 #include "Socket.h"
 #include "TimeMgr.h"
 
@@ -82,9 +83,18 @@ void OnNotify(HHttpTr h, INT32 message, void* pData, INT32 len, INT32 error) {
   c.kind = Call::NOTIFY;
   c.h = h;
   c.value = message;
-  EXPECT_EQ(len, 0);
-  EXPECT_EQ(error, 0);
-  if (message == HTTP_NOTIFY_PORT && pData != nullptr) std::memcpy(&c.ports, pData, sizeof c.ports);
+  c.reason = static_cast<UINT32>(error);
+  if (message == HTTP_NOTIFY_PORT) {
+    EXPECT_EQ(len, 0);
+    EXPECT_EQ(error, 0);
+    if (pData != nullptr) std::memcpy(&c.ports, pData, sizeof c.ports);
+  } else if (message == HTTP_NOTIFY_CERT && pData != nullptr) {
+    EXPECT_EQ(len, CM_CERT_UI_STR_SIZE);
+    c.data = static_cast<const char*>(pData);
+  } else if (message == HTTP_DELIVER_CERT && pData != nullptr) {
+    EXPECT_EQ(len, static_cast<INT32>(sizeof(CmCertificateInfo)));
+    c.data = static_cast<const CmCertificateInfo*>(pData)->szSubject;
+  }
   Record(c);
 }
 

@@ -33,9 +33,9 @@ struct Call {
   HHttpTr h = -1;
   int status = 0;        // RESULT: the WSP status
   std::string headers;   // RESULT
-  std::string data;      // RESULT: body; CHUNK: the piece
+  std::string data;      // RESULT: body; CHUNK: the piece; NOTIFY: certificate text or subject
   bool null = false;     // CHUNK: the closing null piece; RESULT: no body
-  UINT32 reason = 0;     // ABORT
+  UINT32 reason = 0;     // ABORT; NOTIFY: the error
   INT32 value = 0;       // ADDCHUNK: size; NOTIFY: message
   HttpPortInfo ports{};  // NOTIFY of the ports
   bool ended = false;    // the request was over when this was called

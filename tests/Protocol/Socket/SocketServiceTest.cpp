@@ -425,18 +425,6 @@ TEST(SocketService, BearerOptionIsTheServicesAndTheOthersThePorts) {
   });
 }
 
-TEST(SocketService, SecureSocketsAreNotPartOfThisBuild) {
-  RunSocketSvc([] {
-    int before = tcpip::OpenSockets();
-    EXPECT_EQ(SocketCreateEx(0, SOCKET_TYPE_STREAM, SOCKET_PROTO_SSL, kBearer), SOCKET_NONEXIST);
-    EXPECT_EQ(SysGetLastError(), Err(SOCKERR_PROTO_NOT_SUPPORTED));
-    EXPECT_FALSE(SocketSwitchToTunnel(0, Loopback(443), 1));
-    EXPECT_EQ(tcpip::OpenSockets(), before);
-    // Without a bearer the port grants no socket at all.
-    EXPECT_EQ(SocketCreate(0, SOCKET_TYPE_STREAM, SOCKET_PROTO_TCP), SOCKET_NONEXIST);
-  });
-}
-
 TEST(SocketService, SharingAndClosingTheSocketsOfAContext) {
   RunSocketSvc([] {
     HProtocol second = SecondBearer();

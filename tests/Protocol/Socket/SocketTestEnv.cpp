@@ -40,6 +40,8 @@ void RunSocketSvc(std::function<void()> body) {
     netenv::BootNetPlatform();
     HTask t = evplatform::SpawnTask("Orvel", 10061, [&] {
       TASK_ASSERT(ASSERT_EQ(netenv::StartProtocolManager("Sock"), kBearer));
+      // The SSL client of the secure sockets keeps soft timers.
+      TASK_ASSERT(ASSERT_TRUE(_OsStartSoftTimerDriver()));
       gOwner = __WmCreateEventHandler("SockOwner", reinterpret_cast<WmState*>(&gOwnerState),
                                       gOwnerMap, _WmGetSysEHGroup(), EM_EH_CREATE_START,
                                       DID_ORVEL_BUILT_IN, FALSE, NULL);

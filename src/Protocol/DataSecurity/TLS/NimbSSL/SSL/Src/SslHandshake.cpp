@@ -428,11 +428,13 @@ SSLResult SslDecodeServerCert(UINT8* pBody, UINT32* pLen, SSLConnectionState* pC
   if (r == SSL_ERROR_NO_ERROR) {
     SslFreeCertChain(&pConn->pSession->pPeerCert);
     SslFreePublicKey(&pConn->pSession->pPeerPuKey);
+    // The server's certificate is the session's already while the chain is
+    // judged: the question to the user names it.
+    pConn->pSession->pPeerCert = chain;
     if (SslValidateCertChain(chain, pConn) == SSL_ERROR_NO_ERROR)
       pConn->certStatus = SSL_CERT_STATUS_SUCCESS;
     // Only the server's own certificate is kept.
     SslFreeCertChain(&chain->pNext);
-    pConn->pSession->pPeerCert = chain;
     chain = nullptr;
     if (SslExtractPuKeyFromCertManager(&pConn->pSession->pPeerPuKey, pConn->pSession->pPeerCert) !=
         SSL_ERROR_NO_ERROR) {

@@ -74,8 +74,8 @@ BOOL __SslSetUpConnection(HSocket sock, int entity, const Socket& peer, UINT16 v
     return FALSE;
   }
   SSLConnectionState* c = nullptr;
-  if (SslCreateNewConnectionState(&c, sock, &peer, version, static_cast<UINT16>(entity),
-                                  certID) != SSL_ERROR_NO_ERROR)
+  if (SslCreateNewConnectionState(&c, sock, &peer, version, static_cast<UINT16>(entity), certID) !=
+      SSL_ERROR_NO_ERROR)
     return FALSE;
   if (!SslSetupNewSession(c, static_cast<UINT16>(entity))) {
     SslPrint("SslConnect: Couldn't set up a new session.");
@@ -146,7 +146,7 @@ bool __SslReadEvent(SSLConnectionState* c) {
   }
   // One record at a time: its header, then what it still lacks.
   UINT32 want = c->uRDataLen == 0 || c->uRInsufficientLen == 0 ? SSL_RECORD_HEADER_SIZE
-                                                                : c->uRInsufficientLen;
+                                                               : c->uRInsufficientLen;
   if (want > c->uRFreeLen) want = c->uRFreeLen;
   int n = ksys_sock_recv(sock, c->pRecvBuffer + c->uRDataLen, static_cast<int>(want), 0);
   SslStopIdleClock(c);
@@ -228,8 +228,7 @@ BOOL SslRegisterClient(HSocket hSocket) {
 }
 
 BOOL SslUnregisterClient(HSocket hSocket) {
-  SslPrint("SslUnregisterClient: socket %d (unregistration goes with the secure socket)",
-           hSocket);
+  SslPrint("SslUnregisterClient: socket %d (unregistration goes with the secure socket)", hSocket);
   return TRUE;
 }
 
@@ -378,8 +377,8 @@ int SslSend(HSocket sock, const UINT8* pData, int len) {
   c->uSFreeLen -= recLen;
   int result = static_cast<int>(take);
   while (c->uSDataLen > 0) {
-    int n = ksys_sock_send(sock, c->pSendBuffer + c->uSGarbageLen,
-                           static_cast<int>(c->uSDataLen), 0);
+    int n =
+        ksys_sock_send(sock, c->pSendBuffer + c->uSGarbageLen, static_cast<int>(c->uSDataLen), 0);
     if (n > 0) {
       c->uSGarbageLen += static_cast<UINT32>(n);
       c->uSDataLen -= static_cast<UINT32>(n);
@@ -409,8 +408,8 @@ int SslRecv(HSocket sock, UINT8* pBuf, int len, int) {
     SysSetLastError(SSL_SYSERR_WOULDBLOCK);
     return SSL_ERROR_OCCURRED;
   }
-  UINT32 n = c->uRecvAppDataLen < static_cast<UINT32>(len) ? c->uRecvAppDataLen
-                                                           : static_cast<UINT32>(len);
+  UINT32 n =
+      c->uRecvAppDataLen < static_cast<UINT32>(len) ? c->uRecvAppDataLen : static_cast<UINT32>(len);
   memcpy(pBuf, c->pRecvAppData, n);
   if (n == c->uRecvAppDataLen) {
     ksys_mem_free(&c->pRecvAppData, c->uRecvAppDataLen);

@@ -205,8 +205,7 @@ int OemSslSocketRecv(int sslContextID, UINT8* buf, int len, int option, SslSocke
 
 BOOL OemSslSocketClose(int sslContextID) {
   if (!__OemSslSocketValidContext(sslContextID)) return FALSE;
-  SslClose(__OemSslSocketOf(sslContextID));
-  return TRUE;
+  return SslClose(__OemSslSocketOf(sslContextID));
 }
 
 int OemSslSocketFindContextIdBySocket(HSocket hSocket) {
@@ -283,6 +282,9 @@ int SslSocketCreate(HSocket socket, SslCallback connectCb, SslCallback readCb, S
   if (socket == INVALID_HOBJ || connectCb == nullptr || readCb == nullptr || writeCb == nullptr ||
       closeCb == nullptr)
     return -1;
+  // The same four for every secure socket: the clients registered from now
+  // on call them.
+  OemSslSocketSetCallback(connectCb, readCb, writeCb, closeCb);
   return OemSslSocketCreate(socket);
 }
 

@@ -45,7 +45,7 @@ SslSocketErr OemSslSocketConnect(int sslContextID, SslSocket peer, UINT16 sslVer
                                  BOOL bTunnel);
 int OemSslSocketSend(int sslContextID, const UINT8* buf, int len, int option, SslSocketErr* pErr);
 int OemSslSocketRecv(int sslContextID, UINT8* buf, int len, int option, SslSocketErr* pErr);
-// TRUE when the context's connection was closed.
+// TRUE when the context had a connection, which its close notify ends.
 BOOL OemSslSocketClose(int sslContextID);
 // The context holding the socket, -1 when none.
 int OemSslSocketFindContextIdBySocket(HSocket hSocket);

@@ -93,8 +93,7 @@ int SslSocketCreate(HSocket socket, SslCallback connectCb, SslCallback readCb, S
 // while the handshake goes on, another value on failure. bTunnel: the
 // carrier is already connected (through a proxy).
 SslSocketErr SslSocketConnect(int sslContextID, SslSocket peer, UINT16 sslVersion,
-                              SslSocketSslCipherSuiteID cipherSuiteID, UINT32 certID,
-                              BOOL bTunnel);
+                              SslSocketSslCipherSuiteID cipherSuiteID, UINT32 certID, BOOL bTunnel);
 // Byte counts of 1 or more, else -1 (or 0) with *pErr telling why.
 int SslSocketSend(int sslContextID, const UINT8* buf, int len, int option, SslSocketErr* pErr);
 int SslSocketRecv(int sslContextID, UINT8* buf, int len, int option, SslSocketErr* pErr);

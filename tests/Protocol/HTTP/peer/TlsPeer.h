@@ -1,0 +1,42 @@
+// A TLS 1.0 server on the host's loopback network for the HTTP client's
+// secure requests: a host thread (never system code) over libssl with a
+// certificate of its own made at construction. It accepts one connection,
+// completes the handshake, reads one request's header block, answers with
+// the scripted response and ends with its close notify.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httppeer {
+
+class TlsServer {
+ public:
+  explicit TlsServer(std::string response);
+  ~TlsServer();
+  uint16_t Port() const { return port_; }
+  // The DER bytes of the server's self-signed certificate.
+  const std::vector<unsigned char>& CertDer() const { return der_; }
+  // The request as read, empty until it came.
+  std::string Request();
+  bool HandshakeDone() const { return handshakeDone_.load(); }
+
+ private:
+  void Run();
+  std::string response_;
+  void* ctx_ = nullptr;  // SSL_CTX
+  std::vector<unsigned char> der_;
+  int listenFd_ = -1;
+  uint16_t port_ = 0;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> handshakeDone_{false};
+  std::mutex mu_;
+  std::string request_;
+};
+
+}  // namespace httppeer
