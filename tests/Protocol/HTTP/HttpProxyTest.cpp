@@ -1,13 +1,15 @@
 // Proxies and secure requests of the HTTP client: a plain request through a
 // proxy named by address or by name, the null proxy, the CONNECT step of a
 // secure request through a proxy (its text, the saved real request, the
-// answers that end it), and a secure request without proxy, which needs
-// the secure sockets.
+// tunnel that a TLS server behind the proxy's 200 answers over, the answer
+// that ends it), and a secure request without proxy to a closed port.
 #include <cstring>
 #include <string>
 
 #include "HttpPeer.h"
 #include "HttpTestEnv.h"
+#include "SecCertMgr.h"
+#include "TlsPeer.h"
 #include "tcpip/TcpIpControl.h"
 
 using namespace httptest;
@@ -68,12 +70,15 @@ TEST(HttpProxy, NullProxyMeansADirectRequest) {
 }
 
 TEST(HttpProxy, SecureRequestThroughAProxyFirstSendsConnect) {
-  httppeer::HttpServer proxy;
-  proxy.Add(httppeer::Whole("HTTP/1.1 200 Connection established\r\n\r\n"));
-  proxy.Add(
+  httppeer::TlsServer proxy("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok",
+                            true);
+  httppeer::HttpServer refusing;
+  refusing.Add(
       httppeer::Whole("HTTP/1.1 407 Proxy Authentication Required\r\n"
                       "Content-Length: 0\r\n\r\n"));
   RunHttp([&] {
+    CmHostReset();
+    CmHostAddTrustedRoot(proxy.CertDer().data(), static_cast<UINT32>(proxy.CertDer().size()));
     HHttpTr h = ViaProxy("https://secure.test/pay?x=1", HTTP_METHOD_POST,
                          "Content-Type: text/plain\r\nContent-Length: 4\r\nX-Keep: 1\r\n", "body",
                          Proxy(proxy.Port()));
@@ -88,28 +93,32 @@ TEST(HttpProxy, SecureRequestThroughAProxyFirstSendsConnect) {
               "POST /pay?x=1 HTTP/1.1\r\nContent-Type: text/plain\r\nContent-Length: 4\r\n"
               "X-Keep: 1\r\nx-wap-profile: \"\"\r\n");
     EXPECT_EQ(std::string(e.pRequestBody, (size_t)e.requestBodyLength), "body");
-    // The proxy's 200 would turn the connection into a secure one, which
-    // this build cannot: the tunnel is not set up.
+    // The proxy's 200 turns the connection into a secure one, over which
+    // the saved request goes.
     ASSERT_TRUE(WaitEnded(1));
-    ASSERT_EQ(CallsOf(Call::ABORT).size(), 1u);
-    EXPECT_EQ(CallsOf(Call::ABORT)[0].reason, HTTP_ERROR_TUNNEL);
-    // A proxy that asks for credentials ends the request the same way.
-    gCalls.clear();
-    ViaProxy("https://secure.test/", HTTP_METHOD_GET, "", nullptr, Proxy(proxy.Port()));
-    ASSERT_TRUE(WaitEnded(1));
-    ASSERT_EQ(CallsOf(Call::ABORT).size(), 1u);
-    EXPECT_EQ(CallsOf(Call::ABORT)[0].reason, HTTP_ERROR_TUNNEL);
-    std::vector<httppeer::Request> reqs = proxy.Requests();
-    ASSERT_EQ(reqs.size(), 2u);
+    ASSERT_EQ(CallsOf(Call::RESULT).size(), 1u);
+    EXPECT_EQ(CallsOf(Call::RESULT)[0].data, "ok");
+    EXPECT_TRUE(proxy.HandshakeDone());
+    EXPECT_EQ(proxy.Request(),
+              "POST /pay?x=1 HTTP/1.1\r\nContent-Type: text/plain\r\nContent-Length: 4\r\n"
+              "X-Keep: 1\r\nx-wap-profile: \"\"\r\n\r\nbody");
     // The CONNECT step: host and port of the target, the caller's lines
     // without the body's length and type, and no connection line.
-    EXPECT_EQ(reqs[0].text,
+    EXPECT_EQ(proxy.ConnectRequest(),
               "CONNECT secure.test:443 HTTP/1.1\r\nX-Keep: 1\r\nx-wap-profile: \"\"\r\n\r\n");
-    EXPECT_EQ(reqs[1].text, "CONNECT secure.test:443 HTTP/1.1\r\nx-wap-profile: \"\"\r\n\r\n");
+    // A proxy that asks for credentials ends the request.
+    gCalls.clear();
+    ViaProxy("https://secure.test/", HTTP_METHOD_GET, "", nullptr, Proxy(refusing.Port()));
+    ASSERT_TRUE(WaitEnded(1));
+    ASSERT_EQ(CallsOf(Call::ABORT).size(), 1u);
+    EXPECT_EQ(CallsOf(Call::ABORT)[0].reason, HTTP_ERROR_TUNNEL);
+    std::vector<httppeer::Request> reqs = refusing.Requests();
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_EQ(reqs[0].text, "CONNECT secure.test:443 HTTP/1.1\r\nx-wap-profile: \"\"\r\n\r\n");
   });
 }
 
-TEST(HttpProxy, DirectSecureRequestNeedsTheSecureSockets) {
+TEST(HttpProxy, DirectSecureRequestToAClosedPortEndsAsAPlainOne) {
   httppeer::HttpServer server;
   RunHttp([&] {
     std::string url = "https://127.0.0.1/";
@@ -122,7 +131,7 @@ TEST(HttpProxy, DirectSecureRequestNeedsTheSecureSockets) {
     EXPECT_EQ(pHttp->httpEntity[h].certID, 7);
     ASSERT_TRUE(WaitEnded(1));
     ASSERT_EQ(CallsOf(Call::ABORT).size(), 1u);
-    EXPECT_EQ(CallsOf(Call::ABORT)[0].reason, HTTP_ERROR_SOCKET);
+    EXPECT_EQ(CallsOf(Call::ABORT)[0].reason, HTTP_ERROR_CONNECTION);
     EXPECT_FALSE(HttpSetCertID(h, 8));  // the request is over
   });
 }

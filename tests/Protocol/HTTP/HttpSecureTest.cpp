@@ -14,7 +14,8 @@ using namespace httptest;
 
 namespace {
 
-constexpr const char* kTlsOk = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nhello";
+constexpr const char* kTlsOk =
+    "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nhello";
 
 std::string SecureUrl(UINT16 port, const std::string& path = "/") {
   return "https://127.0.0.1:" + std::to_string(port) + path;
@@ -97,8 +98,7 @@ TEST_P(HttpSecureCert, UnknownCertificateWaitsForTheCallersAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, HttpSecureCert,
-                         ::testing::Values(CertCase{"Accepted", true},
-                                           CertCase{"Refused", false}),
+                         ::testing::Values(CertCase{"Accepted", true}, CertCase{"Refused", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HttpSecure, WithoutNotifyCallbackTheConnectionGoesOn) {

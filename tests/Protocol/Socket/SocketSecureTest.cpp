@@ -15,8 +15,6 @@ using namespace socktest;
 
 namespace {
 
-
-
 HSocket Secure() { return SocketCreateEx(0, SOCKET_TYPE_STREAM, SOCKET_PROTO_SSL, kBearer); }
 
 const SocketInfo& Entry(HSocket h) { return pSocketSvc->sockInfo[h]; }
@@ -97,7 +95,8 @@ TEST(SocketSecure, OperationsOfPlainSocketsAreRefused) {
         {"RecvFrom", SocketRecvFrom(h, buf, 1, 0, &addr) == -1},
         {"Listen", !SocketListen(h, 1)},
         {"Accept", SocketAccept(h, &addr) == SOCKET_NONEXIST},
-        {"Ioctl", [&] {
+        {"Ioctl",
+         [&] {
            UINT32 n = 0;
            return !SocketIoctl(h, SOCKET_FIONREAD, &n);
          }()},

@@ -43,7 +43,8 @@ bool Readable(int fd, int ms) {
 
 }  // namespace
 
-TlsServer::TlsServer(std::string response) : response_(std::move(response)) {
+TlsServer::TlsServer(std::string response, bool asProxy)
+    : response_(std::move(response)), asProxy_(asProxy) {
   EVP_PKEY* key = nullptr;
   X509* cert = MakeSelfSigned(&key);
   unsigned char* der = nullptr;
@@ -79,6 +80,11 @@ TlsServer::~TlsServer() {
   SSL_CTX_free(static_cast<SSL_CTX*>(ctx_));
 }
 
+std::string TlsServer::ConnectRequest() {
+  std::lock_guard<std::mutex> lk(mu_);
+  return connect_;
+}
+
 std::string TlsServer::Request() {
   std::lock_guard<std::mutex> lk(mu_);
   return request_;
@@ -89,6 +95,22 @@ void TlsServer::Run() {
   while (!stop_ && fd < 0)
     if (Readable(listenFd_, 20)) fd = accept(listenFd_, nullptr, nullptr);
   if (fd < 0) return;
+  if (asProxy_) {
+    // Byte by byte, so that nothing of the handshake is taken with it.
+    std::string head;
+    while (!stop_ && head.find("\r\n\r\n") == std::string::npos) {
+      if (!Readable(fd, 20)) continue;
+      char ch;
+      if (recv(fd, &ch, 1, 0) != 1) break;
+      head += ch;
+    }
+    {
+      std::lock_guard<std::mutex> lk(mu_);
+      connect_ = head;
+    }
+    const char kEstablished[] = "HTTP/1.1 200 Connection established\r\n\r\n";
+    send(fd, kEstablished, sizeof kEstablished - 1, 0);
+  }
   SSL* ssl = SSL_new(static_cast<SSL_CTX*>(ctx_));
   SSL_set_fd(ssl, fd);
   // The socket stays blocking; each step waits for the client's bytes

@@ -2,7 +2,9 @@
 // secure requests: a host thread (never system code) over libssl with a
 // certificate of its own made at construction. It accepts one connection,
 // completes the handshake, reads one request's header block, answers with
-// the scripted response and ends with its close notify.
+// the scripted response and ends with its close notify. As a proxy it first
+// reads a plain CONNECT request and answers 200, then speaks TLS on the same
+// connection.
 #pragma once
 
 #include <atomic>
@@ -16,7 +18,7 @@ namespace httppeer {
 
 class TlsServer {
  public:
-  explicit TlsServer(std::string response);
+  explicit TlsServer(std::string response, bool asProxy = false);
   ~TlsServer();
   uint16_t Port() const { return port_; }
   // The DER bytes of the server's self-signed certificate.
@@ -24,10 +26,14 @@ class TlsServer {
   // The request as read, empty until it came.
   std::string Request();
   bool HandshakeDone() const { return handshakeDone_.load(); }
+  // The plain CONNECT request a proxy read.
+  std::string ConnectRequest();
 
  private:
   void Run();
   std::string response_;
+  bool asProxy_;
+  std::string connect_;
   void* ctx_ = nullptr;  // SSL_CTX
   std::vector<unsigned char> der_;
   int listenFd_ = -1;
