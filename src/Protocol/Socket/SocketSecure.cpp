@@ -83,7 +83,8 @@ SslSocket SslPeer(const Socket& peer) {
   SslSocket p;
   std::memset(&p, 0, sizeof p);
   p.type = static_cast<INT32>(peer.type);
-  std::memcpy(p.address, &peer.address.ipv4, sizeof peer.address.ipv4);
+  // The first dotted number (the highest byte of ipv4) first.
+  for (int i = 0; i < 4; ++i) p.address[i] = static_cast<UINT8>(peer.address.ipv4 >> (24 - 8 * i));
   p.port = peer.port;
   return p;
 }

@@ -150,7 +150,10 @@ SslSocketErr OemSslSocketConnect(int sslContextID, SslSocket peer, UINT16 sslVer
   Socket to;
   memset(&to, 0, sizeof to);
   to.type = static_cast<ProtoNBA>(peer.type);
-  memcpy(&to.address.ipv4, peer.address, sizeof to.address.ipv4);
+  // The first dotted number is the first byte and the highest of ipv4.
+  to.address.ipv4 = (static_cast<UINT32>(peer.address[0]) << 24) |
+                    (static_cast<UINT32>(peer.address[1]) << 16) |
+                    (static_cast<UINT32>(peer.address[2]) << 8) | peer.address[3];
   to.port = peer.port;
   if (bTunnel) {
     if (SslTunnelConnect(sock, version, cipherSuiteID, to) && SslSecureConnect(sock))
