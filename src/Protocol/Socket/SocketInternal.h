@@ -24,6 +24,14 @@ SocketInfo& __SocketEntry(HSocket hSocket);
 // The service mutex "Socket" (-1 while the service is not created).
 HMutex __SocketMutex();
 
+// Posts a socket event to the entry's event handler (FALSE without one).
+BOOL __SocketPostEvent(HSocket hSocket, INT32 event, INT32 errorCode);
+// Puts a descriptor the port made (-1: none) into a free entry, filled and
+// with its creator; without one the descriptor goes back to the port
+// (SOCKERR_SOCKET_FULL).
+HSocket __SocketClaimFor(int sockDesc, int protocol, HProtocol hProtocol, const char* szFile,
+                         int nLine);
+
 // Claims the first free entry behind the last one claimed (marked used), -1
 // when none is free; the caller fills it and makes it lastCreatedSocket.
 HSocket __SocketFindEntity();

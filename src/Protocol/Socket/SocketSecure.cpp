@@ -33,20 +33,10 @@ HSocket SecureOf(HSocket carrier) {
 // its callback.
 void Deliver(HSocket secure, INT32 event, INT32 errorCode) {
   const SocketInfo& s = __SocketEntry(secure);
-  if (s.hEventHandler != INVALID_HOBJ) {
-    WmEvent ev;
-    std::memset(&ev, 0, sizeof ev);
-    ProtoSocketEvent* e = reinterpret_cast<ProtoSocketEvent*>(&ev);
-    e->type = static_cast<UINT16>(s.message & 0xFFFF);
-    e->hDestEventHandler = s.hEventHandler;
-    e->hSocket = secure;
-    e->event = event;
-    e->errorCode = errorCode;
-    if (!WmSendEvent(&ev))
-      SysDebugPrintf(SOCK_DEBUG_ERR, "secure socket %d: event 0x%X not sent\n", secure, event);
-  } else if (s.eventInd != NULL) {
+  if (s.hEventHandler != INVALID_HOBJ)
+    __SocketPostEvent(secure, event, errorCode);
+  else if (s.eventInd != NULL)
     __SocketCallEventIndCallback(secure, s.message, event, errorCode);
-  }
 }
 
 void __SocketSslCommit(HSocket carrier, SSLCallbackParams*) {
@@ -141,14 +131,8 @@ HSocket __SocketSecureCreate(int af, int type, HProtocol hProtocol, DID did) {
   }
   int desc = hProtocol == INVALID_HOBJ ? OemSocketCreate(af, type, SOCKET_PROTO_TCP)
                                        : OemSocketCreateEx(af, type, SOCKET_PROTO_TCP, hProtocol);
-  if (desc == -1) return SOCKET_NONEXIST;
-  HSocket carrier = __SocketFindEntity();
-  if (carrier == SOCKET_NONEXIST) {
-    OemSocketClose(desc);
-    __SocketSetError(SOCKERR_SOCKET_FULL);
-    return SOCKET_NONEXIST;
-  }
-  __SocketFillEntry(carrier, desc, SOCKET_PROTO_TCP, hProtocol);
+  HSocket carrier = __SocketClaimFor(desc, SOCKET_PROTO_TCP, hProtocol, NULL, 0);
+  if (carrier == SOCKET_NONEXIST) return SOCKET_NONEXIST;
   HSocket secure = __SocketFindEntity();
   if (secure == SOCKET_NONEXIST) {
     OemSocketClose(desc);
@@ -158,6 +142,8 @@ HSocket __SocketSecureCreate(int af, int type, HProtocol hProtocol, DID did) {
   }
   __SocketFillEntry(secure, -1, SOCKET_PROTO_SSL, hProtocol);
   __SocketEntry(secure).did = did;
+  std::memset(__SocketEntry(secure).szCallerName, 0, sizeof __SocketEntry(secure).szCallerName);
+  __SocketEntry(secure).nCallerLine = 0;
   __SocketEntry(secure).refSockDesc = carrier;
   __SocketEntry(carrier).refSockDesc = secure;
   __SocketInitializeSslExInfo(secure);

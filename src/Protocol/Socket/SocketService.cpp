@@ -52,20 +52,7 @@ bool CheckPlain(HSocket h) {
 void Lock() { OsAcquireMutex(socketSvc.hMutex); }
 void Unlock() { OsReleaseMutex(socketSvc.hMutex); }
 
-void PostClose(HSocket h) {
-  const SocketInfo& s = socketSvc.sockInfo[h];
-  if (s.hEventHandler == INVALID_HOBJ) return;
-  WmEvent ev;
-  std::memset(&ev, 0, sizeof ev);
-  ProtoSocketEvent* e = reinterpret_cast<ProtoSocketEvent*>(&ev);
-  e->type = static_cast<UINT16>(s.message & 0xFFFF);
-  e->hDestEventHandler = s.hEventHandler;
-  e->hSocket = h;
-  e->event = SOCKET_EVENT_CLOSE;
-  e->errorCode = 0;
-  if (!WmSendEvent(&ev))
-    SysDebugPrintf(SOCK_DEBUG_ERR, "SocketClose: close event for %d not sent\n", h);
-}
+void PostClose(HSocket h) { __SocketPostEvent(h, SOCKET_EVENT_CLOSE, 0); }
 
 // The entry's creator: the file name, or its last 126 characters when it
 // does not fit.
@@ -184,6 +171,22 @@ BOOL SocketDispatch(UINT32 action, ULONG, ULONG, void*) {
 
 SocketInfo& __SocketEntry(HSocket h) { return socketSvc.sockInfo[h]; }
 
+BOOL __SocketPostEvent(HSocket h, INT32 event, INT32 errorCode) {
+  const SocketInfo& s = socketSvc.sockInfo[h];
+  if (s.hEventHandler == INVALID_HOBJ) return FALSE;
+  WmEvent ev;
+  std::memset(&ev, 0, sizeof ev);
+  ProtoSocketEvent* e = reinterpret_cast<ProtoSocketEvent*>(&ev);
+  e->type = static_cast<UINT16>(s.message & 0xFFFF);
+  e->hDestEventHandler = s.hEventHandler;
+  e->hSocket = h;
+  e->event = event;
+  e->errorCode = errorCode;
+  if (WmSendEvent(&ev)) return TRUE;
+  SysDebugPrintf(SOCK_DEBUG_ERR, "socket %d: event 0x%X not sent\n", h, event);
+  return FALSE;
+}
+
 void __SocketFillEntry(HSocket h, int sockDesc, int protocol, HProtocol hProtocol) {
   FillEntry(h, sockDesc, protocol, hProtocol);
 }
@@ -272,11 +275,8 @@ const char* __SocketGetErrorString(UINT32 errorCode) {
 
 // ---- Creating and closing ---------------------------------------------------------------------
 
-namespace {
-
-// Puts a descriptor the port made into a free entry; without one the
-// descriptor goes back to the port.
-HSocket ClaimFor(int sockDesc, int protocol, HProtocol hProtocol, const char* szFile, int nLine) {
+HSocket __SocketClaimFor(int sockDesc, int protocol, HProtocol hProtocol, const char* szFile,
+                         int nLine) {
   if (sockDesc == -1) return SOCKET_NONEXIST;
   HSocket h = __SocketFindEntity();
   if (h == SOCKET_NONEXIST) {
@@ -290,21 +290,20 @@ HSocket ClaimFor(int sockDesc, int protocol, HProtocol hProtocol, const char* sz
   return h;
 }
 
-}  // namespace
-
 HSocket __SocketCreate(int af, int type, int protocol, const char* szFile, int nLine) {
   if (protocol == SOCKET_PROTO_SSL)
     return __SocketSecureCreate(af, type, INVALID_HOBJ, OsGetCurrentDLL());
   // The port grants no socket without a bearer.
-  return ClaimFor(OemSocketCreate(af, type, protocol), protocol, INVALID_HOBJ, szFile, nLine);
+  return __SocketClaimFor(OemSocketCreate(af, type, protocol), protocol, INVALID_HOBJ, szFile,
+                          nLine);
 }
 
 HSocket __SocketCreateEx(int af, int type, int protocol, HProtocol hProtocol, const char* szFile,
                          int nLine) {
   if (protocol == SOCKET_PROTO_SSL)
     return __SocketSecureCreate(af, type, hProtocol, OsGetCurrentDLL());
-  return ClaimFor(OemSocketCreateEx(af, type, protocol, hProtocol), protocol, hProtocol, szFile,
-                  nLine);
+  return __SocketClaimFor(OemSocketCreateEx(af, type, protocol, hProtocol), protocol, hProtocol,
+                          szFile, nLine);
 }
 
 BOOL SocketClose(HSocket h) {
