@@ -32,6 +32,26 @@ std::vector<UINT16> OfferedSuites(const Wire& w) {
   return v;
 }
 
+TEST(SslService, ComponentRegistersItsTable) {
+  capture::ExpectReports(ASSERTION_NEVER_GET_HERE, "NEVER_GET_HERE");
+  RunSsl([] {
+    ASSERT_TRUE(SslDispatch(DLL_CREATE, 0, 0, nullptr));
+    const ESsl* t = static_cast<const ESsl*>(SysGetInterface(CID_SSL));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t, gSsl.pVtblESsl);
+    EXPECT_EQ(SysGetInterfaceEx(CID_SSL), &gSsl);
+    EXPECT_EQ(t->SslConnect, SslConnect);
+    EXPECT_EQ(t->SslAddCertFile, SslAddCertFile);
+    UINT32 n = t->AddRef();
+    EXPECT_EQ(t->Release(), n - 1);
+    EXPECT_TRUE(t->SslRegisterClient(5));  // kept for old callers: no client
+    EXPECT_EQ(gNumActiveAppls, 0);
+    EXPECT_FALSE(SslDispatch(77, 0, 0, nullptr));
+    EXPECT_TRUE(SslDispatch(DLL_DELETE, 0, 0, nullptr));
+    EXPECT_EQ(SysGetInterface(CID_SSL), nullptr);
+  });
+}
+
 TEST(SslService, SixClientsAtMostAndAnUnknownSocketClosesEverything) {
   RunSsl([] {
     for (HSocket s = 1; s <= SSL_MAX_ENTITY; ++s) EXPECT_TRUE(SslRegisterClientEx(s));

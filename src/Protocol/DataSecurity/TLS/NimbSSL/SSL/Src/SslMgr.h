@@ -131,7 +131,8 @@ BOOL SslTunnelConnect(HSocket sock, UINT16 version, UINT16 cipher, Socket peer);
 BOOL SslSecureConnect(HSocket sock);
 // The socket event engine: SOCKET_EVENT_WRITE, _READ, _CLOSE, _CONNECT.
 void SslEvent(HSocket sock, INT32 event, INT32 err);
-// TRUE when the socket's connection carries application data.
+// TRUE when the socket's connection carries application data; waiting for
+// the ServerHello it first sends what is left of the ClientHello.
 BOOL SslCheckWriteEventStatus(HSocket sock);
 // Bytes of data taken (one record, at most the send buffer's room less
 // SSL_APPDATA_RESERVE), 0 without connection or when the socket took

@@ -339,7 +339,11 @@ void SslEvent(HSocket sock, INT32 event, INT32) {
 
 BOOL SslCheckWriteEventStatus(HSocket sock) {
   SSLConnectionState* c = __SslConnectionOf(sock);
-  return c != nullptr && SslRecordState(c->connectionState) == SSL_RECORD_STATE_APP_DATA;
+  if (c == nullptr) return FALSE;
+  // Waiting for the ServerHello, the ClientHello may still have bytes that
+  // the socket did not take.
+  if (__SslHandshaking(c) && SslStep(c->connectionState) == SSL_CR_SRVR_HELLO) __SslWriteEvent(c);
+  return SslRecordState(c->connectionState) == SSL_RECORD_STATE_APP_DATA;
 }
 
 int SslSend(HSocket sock, const UINT8* pData, int len) {

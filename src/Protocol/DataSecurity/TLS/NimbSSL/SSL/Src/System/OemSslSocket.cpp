@@ -65,7 +65,7 @@ BOOL __OemSslSocketPostToOwner(HSocket sock, UINT16 type, INT32 event, INT32 err
 // sender is not waiting for room itself.
 void __OemSslSocketRelayWrite(HSocket sock, INT32 event, UINT32 param) {
   SSLConnectionState* c = __OemSslSocketConnection(sock);
-  if (c == nullptr || c->bSendWBlock || !SslCheckWriteEventStatus(sock)) return;
+  if (c == nullptr || !SslCheckWriteEventStatus(sock) || c->bSendWBlock) return;
   SslSysOwner owner;
   if (!ksys_sock_owner(sock, &owner) || (owner.eventMask & SOCKET_EVENT_WRITE) == 0) return;
   __OemSslSocketPostToOwner(sock, static_cast<UINT16>(owner.message & 0xFFFF), event, 0, param);
