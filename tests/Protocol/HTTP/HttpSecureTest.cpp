@@ -1,10 +1,12 @@
 // HTTPS end to end: the HTTP client over a secure socket of the socket
 // service, the SSL client and the secure-socket adapter, against a TLS 1.0
 // server (libssl) on the loopback network; the server certificate's
-// hand-over to the caller and the caller's answer.
+// hand-over to the caller and the caller's answer, and certificate events
+// that name no request or no certificate.
 #include <cstring>
 #include <string>
 
+#include "HttpPeer.h"
 #include "HttpTestEnv.h"
 #include "SecCertMgr.h"
 #include "SslMgr.h"
@@ -112,6 +114,29 @@ TEST(HttpSecure, WithoutNotifyCallbackTheConnectionGoesOn) {
     ASSERT_TRUE(WaitEnded(1));
     ASSERT_EQ(CallsOf(Call::RESULT).size(), 1u);
     EXPECT_EQ(CallsOf(Call::RESULT)[0].data, "hello");
+  });
+}
+
+// Certificate events that name no connecting request are dropped; one
+// whose certificate the certificate service does not know ends the request.
+TEST(HttpSecure, CertificateEventsWithoutRequestOrCertificate) {
+  httppeer::HttpServer silent;  // takes the connection, never answers TLS
+  silent.Add([] {
+    httppeer::Response r;
+    r.silent = true;
+    return r;
+  }());
+  RunHttp([&] {
+    HttpNotifyEvent(23, 0, SSL_ERROR_UNKNOWN_CA);
+    EXPECT_TRUE(gCalls.empty());
+    HHttpTr h = SecureGet(silent.Port());
+    ASSERT_EQ(h, 0);
+    ASSERT_TRUE(WaitUntil([&] { return pHttp->httpEntity[h].status == HTTP_STATUS_CONNECTING; }));
+    HttpNotifyEvent(pHttp->httpEntity[h].hSocket, 0, SSL_ERROR_UNKNOWN_CA);
+    ASSERT_EQ(CallsOf(Call::ABORT).size(), 1u);
+    EXPECT_EQ(CallsOf(Call::ABORT)[0].reason, HTTP_ERROR_BAD_ARGUMENT);
+    EXPECT_TRUE(CallsOf(Call::NOTIFY).empty());
+    EXPECT_EQ(pHttp->httpEntity[h].status, HTTP_STATUS_NULL);
   });
 }
 

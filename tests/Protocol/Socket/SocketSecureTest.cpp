@@ -78,6 +78,14 @@ TEST(SocketSecure, PairOfEntriesAndItsOptions) {
     EXPECT_EQ(Entry(carrier).sockState, SOCKET_STATE_NONE);
     EXPECT_EQ(tcpip::OpenSockets(), before);
     EXPECT_EQ(gNumActiveAppls, 0);
+
+    // Only streams, and only on a bearer: the port grants no descriptor
+    // without one, secure or plain.
+    EXPECT_EQ(SocketCreateEx(0, SOCKET_TYPE_DATAGRAM, SOCKET_PROTO_SSL, kBearer), SOCKET_NONEXIST);
+    EXPECT_EQ(SocketCreate(0, SOCKET_TYPE_STREAM, SOCKET_PROTO_SSL), SOCKET_NONEXIST);
+    EXPECT_EQ(SocketCreate(0, SOCKET_TYPE_STREAM, SOCKET_PROTO_TCP), SOCKET_NONEXIST);
+    EXPECT_EQ(tcpip::OpenSockets(), before);
+    EXPECT_EQ(gNumActiveAppls, 0);
   });
 }
 
