@@ -1,14 +1,16 @@
 // The command table (at_CsTeam.h). Rows whose handler belongs to a
 // command family not present in this image (the audio, vibration, radio
-// and camera commands, the Bluetooth and PC synchronisation commands, the
-// SIM file commands of the kit's phonebook client) carry no handler; the
-// interpreter answers them with the syntax error.
+// and camera commands, the SIM file commands of the kit's phonebook
+// client) carry no handler; the interpreter answers them with the syntax
+// error.
 #include "at_CsTeam.h"
 
+#include "AT_BTEdutm.h"
 #include "at_cmdhndlr.h"
 #include "at_cmdhndlr_keylcd.h"
 #include "at_factorynv.h"
 #include "at_pbk.h"
+#include "at_syncml.h"
 
 namespace {
 
@@ -56,13 +58,13 @@ AT_Cmd_t atCmdTbl[] = {
     {"+KEYCHKON", "", kExt, ATCmd_KEYCHKON, kNoRange, 0, 0, kOpt},
     {"+KEYCHKOFF", "", kExt, ATCmd_KEYCHKOFF, kNoRange, 0, 0, kOpt},
     {"+GETDISPLAY", "", kExt, ATCmd_GetDisplay, kNoRange, 2, 2, kOpt},
-    {"+SYNCML", "(?)", kExt, nullptr, kNoRange, 1, 1, kOpt},
+    {"+SYNCML", "(?)", kExt, ATCmd_SYNCML_Handler, kNoRange, 1, 1, kOpt},
     {"+SETBAND", "", kExt, ATCmd_SETBAND_Handler, kNoRange, 0, 1, kOpt},
     {"+GETBAND", "", kExt, ATCmd_GETBAND_Handler, kNoRange, 0, 0, kOpt},
     {"+FUS?", "", kExt, ATCmd_FUS_Handler, kNoRange, 0, 0, kOpt},
-    {"+BTSTART", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
-    {"+BTSTOP", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
-    {"+BTSEARCHWITHACK", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
+    {"+BTSTART", "", kExt, ATCmd_BtStart_Handler, kNoRange, 0, 0, kOpt},
+    {"+BTSTOP", "", kExt, ATCmd_BtStop_Handler, kNoRange, 0, 0, kOpt},
+    {"+BTSEARCHWITHACK", "", kExt, ATCmd_BtSearchWithAck_Handler, kNoRange, 0, 0, kOpt},
     {"+UNSETUPLOAD", "", kExt, ATCmd_UNSETUPLOAD, kNoRange, 0, 0, kOpt},
     {"+EARSW", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
     {"+HIDSWVER?", "", kExt, ATCmd_HIDSWVER, kNoRange, 0, 0, kOpt},
@@ -80,8 +82,8 @@ AT_Cmd_t atCmdTbl[] = {
     {"+SLEEP", "", kExt, ATCmd_SLEEP_Handler, kNoRange, 0, 1, kOpt},
     {"+MP3START", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
     {"+MP3STOP", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
-    {"+BTEDUTM", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
-    {"+BTTESTEND", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
+    {"+BTEDUTM", "", kExt, ATCmd_BTEdutm_Handler, kNoRange, 0, 0, kOpt},
+    {"+BTTESTEND", "", kExt, ATCmd_BTTestEnd_Handler, kNoRange, 0, 0, kOpt},
     {"+SPEAKER", "(ON,OFF)", kExt, nullptr, kNoRange, 1, 1, kOpt},
     {"+RECEIVER", "(ON,OFF)", kExt, nullptr, kNoRange, 1, 1, kOpt},
     {"+SPKMELODY", "(LEFT,RIGHT,OFF)", kExt, nullptr, kNoRange, 1, 1, kOpt},
@@ -114,8 +116,8 @@ AT_Cmd_t atCmdTbl[] = {
     {"+RESET", "", kExt, ATCmd_Reset, kNoRange, 0, 0, kOpt},
     {"+HEADERINFO?", "", kExt, ATCmd_Header_info, kNoRange, 0, 0, kOpt},
     {"+HEADERINFOSHOW?", "", kExt, ATCmd_Header_info_show, kNoRange, 0, 0, kOpt},
-    {"+BTIDNUM?", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
-    {"+BTID", "", kExt, nullptr, kNoRange, 6, 6, kOpt},
+    {"+BTIDNUM?", "", kExt, ATCmd_BTIDNUM_Handler, kNoRange, 0, 0, kOpt},
+    {"+BTID", "", kExt, ATCmd_BTID_Handler, kNoRange, 6, 6, kOpt},
     {"+CHCMDINT", "(USB,UART)", kExt, ATCmd_CmdInterface, kNoRange, 1, 1, kOpt},
     {"+PRODUCTCODE?", "", kExt, ATCmd_ProductCode, kNoRange, 0, 0, kOpt},
     {"+USBMODE", "", kExt, ATCmd_USBMode, kNoRange, 0, 0, kOpt},

@@ -1,6 +1,7 @@
 // The AT command interpreter of the baseband kit (AtKit.h): the command
 // table with its range entries, the command-line parser, the answer calls
-// and the channel transcripts, and the kit's own "+CSCS" and "*MDEMO" rows.
+// and the channel transcripts, the serial port's event callbacks, and the
+// kit's own "+CSCS" and "*MDEMO" rows.
 //
 // The transcripts are guarded by a mutex because the host program reads
 // them from outside the kernel; everything else belongs to the task that
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 
 #include "AtKitInternal.h"
@@ -35,6 +37,7 @@ struct State {
   std::vector<RangeEntry> ranges;
   Channel chans[AT_CHAN_MAX];
   AT_CharSet_t charset = AT_CSCS_IRA;
+  std::map<UInt32, Serial_EventCB_t> serialCallbacks;
 };
 State& S() {
   static auto* s = new State();
@@ -325,6 +328,31 @@ bool ATC_IsCmdPending(UInt8 chan) {
   return S().chans[chan].pending;
 }
 
+void AT_ResetState(UInt8 chan) {
+  if (chan >= AT_CHAN_MAX) return;
+  std::lock_guard<std::mutex> lk(gLock);
+  S().chans[chan].pending = false;
+}
+
+void AT_ManageBufferedRsp(UInt8 /*chan*/) {}
+
+// ---- Serial port -----------------------------------------------------------------------------
+UInt32 serialHandleforAT = 0x00A70001;
+
+void Serial_RegisterEventCallBack(UInt32 handle, Serial_EventCB_t callback) {
+  std::lock_guard<std::mutex> lk(gLock);
+  if (callback == nullptr)
+    S().serialCallbacks.erase(handle);
+  else
+    S().serialCallbacks[handle] = callback;
+}
+
+Serial_EventCB_t ATC_SerialEventCallBack(UInt32 handle) {
+  std::lock_guard<std::mutex> lk(gLock);
+  auto it = S().serialCallbacks.find(handle);
+  return it == S().serialCallbacks.end() ? nullptr : it->second;
+}
+
 // ---- Tests ---------------------------------------------------------------------------------
 std::vector<std::string> ATC_Transcript(UInt8 chan) {
   if (chan >= AT_CHAN_MAX) return {};
@@ -348,6 +376,7 @@ void ATC_Reset() {
   {
     std::lock_guard<std::mutex> lk(gLock);
     for (Channel& c : S().chans) c = Channel();
+    S().serialCallbacks.clear();
   }
   S().table = nullptr;
   S().ranges.clear();

@@ -9,6 +9,11 @@ std::vector<std::vector<uint8_t>>& Received() {
   return units;
 }
 
+std::vector<std::string>& AtData() {
+  static std::vector<std::string> texts;
+  return texts;
+}
+
 }  // namespace
 
 void smlObexAdpDataCallbackOverUSB(char* pData, uint16_t len) {
@@ -19,4 +24,11 @@ void smlObexAdpDataCallbackOverUSB(char* pData, uint16_t len) {
 
 std::vector<std::vector<uint8_t>> SyncAdpReceived() { return Received(); }
 
-void SyncAdpClear() { Received().clear(); }
+void SyncAdpClear() {
+  Received().clear();
+  AtData().clear();
+}
+
+void OnRecvAtSyncML(const char* data) { AtData().emplace_back(data != nullptr ? data : ""); }
+
+std::vector<std::string> SyncAdpAtData() { return AtData(); }

@@ -27,6 +27,10 @@
 // - OemBluetoothAgGetSCOState is non-zero while a voice link to a headset
 //   exists; OemBluetoothNaIsConnected is TRUE while the network-access link
 //   to a computer is up.
+// - OemBluetoothTestmode(mode, channel, access type, parameter) puts the
+//   radio into a factory test state for the AT channel: 1 the test mode
+//   with the device under test enabled, 3 a search that acknowledges every
+//   found device, 5 back to normal operation.
 // - Connection records (state_info.conn_ptr) begin with the peer's
 //   BluetoothDeviceInfo. conn_num[12] is the advanced-audio slot,
 //   conn_num[2] the audio gateway's; 4 or more means no connection.
@@ -167,7 +171,9 @@ extern bt_state_info state_info;
     (handle, errCode, data, len), FALSE)                                                           \
   X(BOOL, BTA_AvVendorRsp,                                                                         \
     (UINT8 handle, UINT8 label, UINT8 code, UINT32 companyId, const UINT8* data, UINT16 len),      \
-    (handle, label, code, companyId, data, len), FALSE)
+    (handle, label, code, companyId, data, len), FALSE)                                            \
+  X(BOOL, OemBluetoothTestmode, (UINT8 mode, UINT8 chan, UINT8 accessType, const char* parm),      \
+    (mode, chan, accessType, parm), FALSE)
 
 #define OEM_BLUETOOTH_PORT_DECLARE_(ret, name, params, args, none) ret name params;
 OEM_BLUETOOTH_PORT_LIST(OEM_BLUETOOTH_PORT_DECLARE_)

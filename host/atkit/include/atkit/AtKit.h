@@ -123,6 +123,22 @@ Int32 ATCmd_MDEMO_Handler(AT_CMD_PARMS);
 void ATC_ProcessCmdLine(UInt8 chan, const char* line);
 // TRUE while a command of the channel waits for its answer.
 bool ATC_IsCmdPending(UInt8 chan);
+// Ends the channel's current command without a final result (a command
+// whose answer belongs to another protocol, as the PC suite's data).
+void AT_ResetState(UInt8 chan);
+// Sends what the interpreter holds back for the channel. Answers go out as
+// they are made here, so nothing waits: kept for the handlers' sequence.
+void AT_ManageBufferedRsp(UInt8 chan);
+
+// ---- The interpreter's serial port ---------------------------------------------------------
+// The serial handle the interpreter reads and writes on (fixed here).
+extern UInt32 serialHandleforAT;
+// Serial events of a handle (data arrived, sent, link state) go to one
+// registered callback; registering again replaces it, NULL removes it.
+typedef void (*Serial_EventCB_t)(int event, ...);
+void Serial_RegisterEventCallBack(UInt32 handle, Serial_EventCB_t callback);
+// The callback registered for the handle, or NULL.
+Serial_EventCB_t ATC_SerialEventCallBack(UInt32 handle);
 
 // ---- The AT command task -------------------------------------------------------------------
 constexpr TPriority_t ATC_TASK_PRIORITY = 30;
@@ -156,6 +172,6 @@ struct AtFinalResult {
   UInt16 code = 0;
 };
 AtFinalResult ATC_LastFinal(UInt8 chan);
-// Forgets the table, the transcripts, the character set and the task's
-// handler (tests).
+// Forgets the table, the transcripts, the character set, the serial
+// callbacks and the task's handler (tests).
 void ATC_Reset();
