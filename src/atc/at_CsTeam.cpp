@@ -1,12 +1,12 @@
 // The command table (at_CsTeam.h). Rows whose handler belongs to a
-// command family not present in this image (the audio, vibration, radio
-// and camera commands, the SIM file commands of the kit's phonebook
-// client) carry no handler; the interpreter answers them with the syntax
-// error.
+// command family not present in this image (the FM radio and camera
+// commands, the SIM file commands of the kit's phonebook client) carry no
+// handler; the interpreter answers them with the syntax error.
 #include "at_CsTeam.h"
 
 #include "AT_BTEdutm.h"
 #include "at_cmdhndlr.h"
+#include "at_cmdhndlr_audio.h"
 #include "at_cmdhndlr_keylcd.h"
 #include "at_factorynv.h"
 #include "at_pbk.h"
@@ -66,13 +66,13 @@ AT_Cmd_t atCmdTbl[] = {
     {"+BTSTOP", "", kExt, ATCmd_BtStop_Handler, kNoRange, 0, 0, kOpt},
     {"+BTSEARCHWITHACK", "", kExt, ATCmd_BtSearchWithAck_Handler, kNoRange, 0, 0, kOpt},
     {"+UNSETUPLOAD", "", kExt, ATCmd_UNSETUPLOAD, kNoRange, 0, 0, kOpt},
-    {"+EARSW", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
+    {"+EARSW", "", kExt, ATCmd_EARSW, kNoRange, 0, 0, kOpt},
     {"+HIDSWVER?", "", kExt, ATCmd_HIDSWVER, kNoRange, 0, 0, kOpt},
     {"+SWVER", "", kExt, ATCmd_SWVER, kNoRange, 0, 0, kOpt},
     {"+HWVER?", "", kExt, ATCmd_HW_VER_Handler, kNoRange, 0, 0, kOpt},
     {"+IMEINUM", "", kExt, ATCmd_IMEINUM, kNoRange, 0, 0, kOpt},
-    {"+VIBRATOR", "(ON,OFF,SWITCHOFF)", kExt, nullptr, kNoRange, 1, 1, kOpt},
-    {"+VIBRTEST", "", kExt, nullptr, kNoRange, 2, 2, kOpt},
+    {"+VIBRATOR", "(ON,OFF,SWITCHOFF)", kExt, ATCmd_VIBRATOR, kNoRange, 1, 1, kOpt},
+    {"+VIBRTEST", "", kExt, ATCmd_VIBRTEST, kNoRange, 2, 2, kOpt},
     {"+KEYBL", "(ON,OFF)", kExt, ATCmd_KEYBL, kNoRange, 1, 1, kOpt},
     {"+KYDON", "", kExt, ATCmd_KYDON, kNoRange, 0, 0, kOpt},
     {"+KYDOFF", "", kExt, ATCmd_KYDOFF, kNoRange, 0, 0, kOpt},
@@ -80,35 +80,35 @@ AT_Cmd_t atCmdTbl[] = {
     {"+MAINLCDBL", "(ON,OFF)", kExt, ATCmd_MAINLCDBL, kNoRange, 1, 1, kOpt},
     {"+BATGETLEVEL?", "", kExt, ATCmd_BATGETLEVEL_Handler, kNoRange, 0, 0, kOpt},
     {"+SLEEP", "", kExt, ATCmd_SLEEP_Handler, kNoRange, 0, 1, kOpt},
-    {"+MP3START", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
-    {"+MP3STOP", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
+    {"+MP3START", "", kExt, ATCmd_MP3START, kNoRange, 0, 0, kOpt},
+    {"+MP3STOP", "", kExt, ATCmd_MP3STOP, kNoRange, 0, 0, kOpt},
     {"+BTEDUTM", "", kExt, ATCmd_BTEdutm_Handler, kNoRange, 0, 0, kOpt},
     {"+BTTESTEND", "", kExt, ATCmd_BTTestEnd_Handler, kNoRange, 0, 0, kOpt},
-    {"+SPEAKER", "(ON,OFF)", kExt, nullptr, kNoRange, 1, 1, kOpt},
-    {"+RECEIVER", "(ON,OFF)", kExt, nullptr, kNoRange, 1, 1, kOpt},
-    {"+SPKMELODY", "(LEFT,RIGHT,OFF)", kExt, nullptr, kNoRange, 1, 1, kOpt},
-    {"+EARLOOPON", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
-    {"+EARLOOPOFF", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
-    {"+LOOPBACK", "(ON,OFF)", kExt, nullptr, kNoRange, 1, 1, kOpt},
+    {"+SPEAKER", "(ON,OFF)", kExt, ATCmd_Speaker, kNoRange, 1, 1, kOpt},
+    {"+RECEIVER", "(ON,OFF)", kExt, ATCmd_ReceiverMelody, kNoRange, 1, 1, kOpt},
+    {"+SPKMELODY", "(LEFT,RIGHT,OFF)", kExt, ATCmd_Speaker, kNoRange, 1, 1, kOpt},
+    {"+EARLOOPON", "", kExt, ATCmd_EARLOOPON, kNoRange, 0, 0, kOpt},
+    {"+EARLOOPOFF", "", kExt, ATCmd_EARLOOPOFF, kNoRange, 0, 0, kOpt},
+    {"+LOOPBACK", "(ON,OFF)", kExt, ATCmd_LOOPBACK, kNoRange, 1, 1, kOpt},
     {"+BATUPDATE", "", kExt, ATCmd_BATUPDATE, kNoRange, 0, 0, kOpt},
     {"+BATGETTABLE", "", kExt, ATCmd_BATGETTABLE, kNoRange, 0, 0, kOpt},
     {"+LCDINFO", "", kExt, ATCmd_LCDINFO, kNoRange, 0, 0, kOpt},
     {"+SUPPORTFUS?", "", kExt, ATCmd_SUPPORTFUS, kNoRange, 0, 0, kOpt},
     {"+MAINLCD", "(RED,BLUE,GREEN)", kExt, ATCmd_MAINLCD, kNoRange, 1, 1, kOpt},
     {"+EXTCAMERAPREVIEW", "(ON,OFF)", kExt, nullptr, kNoRange, 1, 1, kOpt},
-    {"+EMMPPLAY", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
-    {"+EMMPSTOP", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
-    {"+MPSTOP", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
-    {"+MPPLAY", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
+    {"+EMMPPLAY", "", kExt, ATCmd_EMMPPLAY, kNoRange, 0, 0, kOpt},
+    {"+EMMPSTOP", "", kExt, ATCmd_EMMPSTOP, kNoRange, 0, 0, kOpt},
+    {"+MPSTOP", "", kExt, ATCmd_MPSTOP, kNoRange, 0, 0, kOpt},
+    {"+MPPLAY", "", kExt, ATCmd_MPPLAY, kNoRange, 0, 0, kOpt},
     {"+WIFIADDR", "", kExt, ATCmd_WIFIADDR, kNoRange, 0, 1, kOpt},
-    {"+GPS", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
-    {"+PLAYSTART", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
-    {"+PLAYSTOP", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
+    {"+GPS", "", kExt, ATCmd_NotAvailable, kNoRange, 0, 0, kOpt},
+    {"+PLAYSTART", "", kExt, ATCmd_NotAvailable, kNoRange, 0, 0, kOpt},
+    {"+PLAYSTOP", "", kExt, ATCmd_NotAvailable, kNoRange, 0, 0, kOpt},
     {"+SUBLCD", "(RED,BLUE,GREEN)", kExt, ATCmd_SUBLCD, kNoRange, 1, 1, kOpt},
     {"+SUBLCDBL", "(ON,OFF)", kExt, ATCmd_SUBLCD, kNoRange, 1, 1, kOpt},
-    {"+CAMERAFLASH", "(ON,OFF)", kExt, nullptr, kNoRange, 1, 1, kOpt},
-    {"+SVCLED", "(RED,BLUE,GREEN)", kExt, nullptr, kNoRange, 1, 1, kOpt},
-    {"+EGPM", "", kExt, nullptr, kNoRange, 0, 0, kOpt},
+    {"+CAMERAFLASH", "(ON,OFF)", kExt, ATCmd_NotAvailableStopTest, kNoRange, 1, 1, kOpt},
+    {"+SVCLED", "(RED,BLUE,GREEN)", kExt, ATCmd_NotAvailableStopTest, kNoRange, 1, 1, kOpt},
+    {"+EGPM", "", kExt, ATCmd_NotAvailable, kNoRange, 0, 0, kOpt},
     {"+INTCAMERAPREVIEW", "(ON,OFF)", kExt, nullptr, kNoRange, 1, 1, kOpt},
     {"+RADIO", "", kExt, nullptr, kNoRange, 1, 4, kOpt},
     {"+CALDATE?", "", kExt, ATCmd_CAL_DATE_Handler, kNoRange, 0, 0, kOpt},

@@ -26,6 +26,7 @@ void _DiagSetCheckpointPrintfStatus(BOOL bEnable);
 #include "OemDevPhoneStatus.h"
 #include "OemDevUSB.h"
 #include "SysConfig.h"
+#include "at_cmdhndlr_audio.h"
 #include "board/BoardGpio.h"
 #include "disp_software.h"
 
@@ -88,9 +89,8 @@ Int32 KeyCommand(UInt8 chan, UInt8 accessType, const char* p1, bool hold, const 
   return Ok(chan);
 }
 
-// The simple test item that a running simple test would stop belongs to
-// the audio commands, which are not part of this image.
-void StopSimpleTestItem() {}
+// Stops the simple test that an audio or vibrator command left running.
+void StopSimpleTestItem() { DiagStopSimpleTestItem(simpleTestitem); }
 
 // Sets PMU register 23 (key backlight) to `value`.
 void KeyBacklight(UInt8 value) {

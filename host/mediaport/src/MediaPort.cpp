@@ -64,6 +64,16 @@ void MPEG4_Video_Display_Resp(void* /*data*/, UInt32 length) {
 
 void MPEG4_Video_Close_Resp() { AudioHwRecord("MPEG4_Video_Close_Resp()"); }
 
+UInt32 Play_Init(PlayerConfig_t* config) {
+  if (config == nullptr) {
+    AudioHwRecord("Play_Init(null)");
+    return 0;
+  }
+  AudioHwRecord("Play_Init(%ux%u, audio %u, volume %u, loops %u)", config->width, config->height,
+                config->audioEnable, config->volumn, config->loopNum);
+  return 0;
+}
+
 UInt32 Play_Open(void* /*request*/) {
   AudioHwRecord("Play_Open()");
   return 0;

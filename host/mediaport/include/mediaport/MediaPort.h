@@ -36,6 +36,19 @@ void MPEG4_Video_Close_Resp();
 
 // ---- Player and recorder operations (run on "HMEDIA") ------------------------------------
 // Each returns the result a test set for it (0 by default).
+// The player record a client fills before it opens a player (the factory
+// test sounds): picture area, sound on, volume 0 to 100, loop count, an
+// optional data buffer and callbacks. Play_Init records
+// "Play_Init(WxH, audio A, volume V, loops L)".
+struct PlayerConfig_t {
+  UInt16 start_x, start_y, width, height;
+  UInt8 audioEnable;
+  UInt8 volumn;
+  UInt16 loopNum;
+  void* buffer;
+  void* callbacks;
+};
+UInt32 Play_Init(PlayerConfig_t* config);
 UInt32 Play_Open(void* request);
 UInt32 Play_Start(uintptr_t a, uintptr_t b, uintptr_t c, uintptr_t d);
 UInt32 Play_Pause(UInt32 player);
