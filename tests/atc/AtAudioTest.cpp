@@ -62,7 +62,7 @@ TEST(AtAudio, TestSoundsOnTheirRoutes) {
     EXPECT_TRUE(route != calls.end() && std::find_if(route, calls.end(), [](const std::string& c) {
                                           return c.rfind(SoundStartOf(3), 0) == 0;
                                         }) != calls.end());
-    EXPECT_EQ(CallCount(calls, "Play_Init(176x144, audio 1, volume 25, loops 100)"), 2u);
+    EXPECT_EQ(CallCount(calls, "Play_Init(176x144, audio 1, volume 30, loops 100)"), 2u);
     EXPECT_EQ(CallCount(calls, "Play_Close(0)"), 1u);  // the first player before the second
     EXPECT_EQ(simpleTestitem, AT_SIMPLE_NONE);
     EXPECT_EQ(Settled("AT+SPEAKER=ON"), Lines{"+CME ERROR: 602"});

@@ -69,6 +69,9 @@ UInt32 Play_Init(PlayerConfig_t* config) {
     AudioHwRecord("Play_Init(null)");
     return 0;
   }
+  // The player plays with sound at its own volume, whatever the client asked.
+  config->audioEnable = 1;
+  config->volumn = 30;
   AudioHwRecord("Play_Init(%ux%u, audio %u, volume %u, loops %u)", config->width, config->height,
                 config->audioEnable, config->volumn, config->loopNum);
   return 0;

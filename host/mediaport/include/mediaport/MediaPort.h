@@ -38,8 +38,9 @@ void MPEG4_Video_Close_Resp();
 // Each returns the result a test set for it (0 by default).
 // The player record a client fills before it opens a player (the factory
 // test sounds): picture area, sound on, volume 0 to 100, loop count, an
-// optional data buffer and callbacks. Play_Init records
-// "Play_Init(WxH, audio A, volume V, loops L)".
+// optional data buffer and callbacks. Play_Init keeps it with sound on
+// (audioEnable 1) at volume 30, written back to the caller's record too,
+// and records "Play_Init(WxH, audio A, volume V, loops L)" as kept.
 struct PlayerConfig_t {
   UInt16 start_x, start_y, width, height;
   UInt8 audioEnable;
