@@ -7,18 +7,15 @@
 
 #include "NvBackup.h"
 #include "OemBluetooth.h"
+#include "at_reply.h"
 
 namespace {
 
 constexpr int kAddrBytes = 6;
 constexpr int kItemBytes = 8;
 
-void Log(const char* text) { LOG_TimeStringToLoggingPort(text); }
-
-Int32 Ok(UInt8 chan) {
-  AT_CmdRspOK(chan);
-  return AT_STATUS_DONE;
-}
+using atreply::Log;
+using atreply::Ok;
 
 // The set form hands the test state to the port; the read and test forms
 // only answer.

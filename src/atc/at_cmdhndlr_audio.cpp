@@ -12,6 +12,7 @@
 
 #include "DevVibrator.h"
 #include "OemTestMode.h"
+#include "at_reply.h"
 #include "haud_access_stubs.h"
 #include "haud_amp8991.h"
 #include "haud_gain.h"
@@ -38,26 +39,11 @@ constexpr Ticks_t kRouteSettle = 10;
 constexpr Ticks_t kPlayerSettle = 20;
 constexpr int kEarSwitchPin = 18;
 
-void Log(const char* text) { LOG_TimeStringToLoggingPort(text); }
-
-Int32 Ok(UInt8 chan) {
-  AT_CmdRspOK(chan);
-  return AT_STATUS_DONE;
-}
-Int32 Fail(UInt8 chan, UInt16 code, const char* log) {
-  if (log != nullptr) Log(log);
-  AT_CmdRspError(chan, code);
-  return AT_STATUS_ERROR;
-}
-Int32 Line(UInt8 chan, const char* line) {
-  AT_OutputStr(chan, line);
-  return Ok(chan);
-}
-
-// A parameter that equals one of the forms (upper and lower case given).
-bool Is(const char* p, const char* upper, const char* lower) {
-  return p != nullptr && (std::strcmp(p, upper) == 0 || std::strcmp(p, lower) == 0);
-}
+using atreply::Fail;
+using atreply::Is;
+using atreply::Line;
+using atreply::Log;
+using atreply::Ok;
 
 // ---- The test player -------------------------------------------------------------------------
 UInt32 playerHandle = 0, playerCurrHandle = 0;

@@ -27,6 +27,7 @@ void _DiagSetCheckpointPrintfStatus(BOOL bEnable);
 #include "OemDevUSB.h"
 #include "SysConfig.h"
 #include "at_cmdhndlr_audio.h"
+#include "at_reply.h"
 #include "board/BoardGpio.h"
 #include "disp_software.h"
 
@@ -49,23 +50,12 @@ namespace {
 constexpr UInt16 kErrBadArgs = 602;
 constexpr UInt16 kErrZero = 0;
 
-void Log(const char* text) { LOG_TimeStringToLoggingPort(text); }
+using atreply::Fail;
+using atreply::Is;
+using atreply::Log;
+using atreply::Ok;
 
-Int32 Fail(UInt8 chan, UInt16 code, const char* log) {
-  if (log != nullptr) Log(log);
-  AT_CmdRspError(chan, code);
-  return AT_STATUS_ERROR;
-}
-Int32 Ok(UInt8 chan) {
-  AT_CmdRspOK(chan);
-  return AT_STATUS_DONE;
-}
 bool ValidAccess(UInt8 a) { return a >= AT_ACCESS_REGULAR && a <= AT_ACCESS_TEST; }
-
-// A parameter that equals one of the forms (upper and lower case given).
-bool Is(const char* p, const char* upper, const char* lower) {
-  return p != nullptr && (std::strcmp(p, upper) == 0 || std::strcmp(p, lower) == 0);
-}
 
 // Presses every row of the map whose AT number is `n`; `hold` adds a long
 // press between press and release.
