@@ -26,7 +26,8 @@ INT32 gNextEventId = 1;
 // its callback.
 Client* Find(UINT32 eventClass, HEventHandler h, TapiClientCallback cb) {
   for (Client& c : gClients)
-    if (c.bUsed && c.eventClass == eventClass && c.hEventHandler == h && c.callback == cb) return &c;
+    if (c.bUsed && c.eventClass == eventClass && c.hEventHandler == h && c.callback == cb)
+      return &c;
   return nullptr;
 }
 

@@ -179,8 +179,6 @@ BOOL ProtoGetWlanInfo(ProtoIpcfgInfo* pWlanInfo);
 BOOL ProtoIsWlanConnected();
 // TRUE when the client's context is the WLAN context.
 BOOL ProtoIsWlanDomain(HProtocol hProtocol);
-BOOL ProtoSetDefaultWlanInfo(const ProtoDefaultWlanInfo* pDefaultWlanInfo);
-BOOL ProtoGetDefaultWlanInfo(ProtoDefaultWlanInfo* pDefaultWlanInfo);
 // ARP and ping on the client's WLAN context; one callback of each kind is
 // kept (a new request replaces it). A NULL ARP callback is accepted only
 // for the context's own address. FALSE with the last error 33, 43 or 34 as

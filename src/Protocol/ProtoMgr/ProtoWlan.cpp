@@ -259,18 +259,6 @@ BOOL ProtoIsWlanDomain(HProtocol hProtocol) {
   return pProtoMgr->clientInfo[hProtocol].contextInfoIndex == PROTO_WLAN_CONTEXT_INDEX;
 }
 
-BOOL ProtoSetDefaultWlanInfo(const ProtoDefaultWlanInfo* p) {
-  if (p == NULL) return FALSE;
-  pProtoMgr->defaultWlanInfo = *p;
-  return TRUE;
-}
-
-BOOL ProtoGetDefaultWlanInfo(ProtoDefaultWlanInfo* p) {
-  if (p == NULL) return FALSE;
-  *p = pProtoMgr->defaultWlanInfo;
-  return TRUE;
-}
-
 void __ProtoSetWlanAccount(const ProtoNetInfo* pInfo) {
   StoreAccountAddresses(&pProtoMgr->wlanIpInfo, pInfo);
 }
