@@ -236,14 +236,19 @@ void AmrWbRecordCB(UInt32 /*status*/) {
   gDev.recIndex = (gDev.recIndex + 1) % kStreams;
 }
 
+// A block of the line larger than one stream buffer goes out in pieces,
+// so none of it is lost.
 void FmRecordCB(UInt8* data, UInt32 length) {
   if (gDev.handle == 0 || gDev.fmPaused || data == nullptr) return;
-  UInt8* buffer = gDev.stream[gDev.recIndex];
-  if (buffer == nullptr) return;
-  const UInt32 n = length < gDev.bufferSize ? length : gDev.bufferSize;
-  std::memcpy(buffer, data, n);
-  AudioDev_Notify(AUDIODEV_NOTIFY_DUMP, gDev.handle, reinterpret_cast<uintptr_t>(buffer), n);
-  gDev.recIndex = (gDev.recIndex + 1) % kStreams;
+  for (UInt32 at = 0; at < length;) {
+    UInt8* buffer = gDev.stream[gDev.recIndex];
+    if (buffer == nullptr) return;
+    const UInt32 n = length - at < gDev.bufferSize ? length - at : gDev.bufferSize;
+    std::memcpy(buffer, data + at, n);
+    AudioDev_Notify(AUDIODEV_NOTIFY_DUMP, gDev.handle, reinterpret_cast<uintptr_t>(buffer), n);
+    gDev.recIndex = (gDev.recIndex + 1) % kStreams;
+    at += n;
+  }
 }
 
 HAL_AUDIO_Param_PathCfg_t PathCfg(UInt32 id) {

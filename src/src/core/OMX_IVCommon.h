@@ -55,6 +55,7 @@ typedef enum OMX_COLOR_FORMATTYPE {
 } OMX_COLOR_FORMATTYPE;
 
 // ---- Common configuration records ------------------------------------------------------------
+// A flag of a configuration (OMX_IndexConfigCapturing, OMX_IndexAutoPauseAfterCapture).
 typedef struct OMX_CONFIG_BOOLEANTYPE {
   OMX_U32 nSize;
   OMX_VERSIONTYPE nVersion;

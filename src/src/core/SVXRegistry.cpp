@@ -6,11 +6,15 @@
 // component is not part of this image carry no create function.
 //
 // Relies on the components' create functions.
+#include "SVXAudioCapture.h"
 #include "SVXAudioDecoder.h"
+#include "SVXAudioEncoder.h"
 #include "SVXAudioReader.h"
+#include "SVXAudioWriter.h"
 #include "SVXCamera.h"
 #include "SVXClockComp.h"
 #include "SVXCore.h"
+#include "SVXImageWriter.h"
 
 const char* const cpRoles[SVX_ROLE_COUNT] = {
     "video_decoder.mpeg4",      // 0
@@ -85,13 +89,13 @@ SVXCompRegInfo cpInfo[SVX_REGISTRY_ROWS] = {
     {"OMX.zoze.clock.binary",            SVXClockCompCreate, P, D, 1, {17}},
     {"OMX.zoze.container_demuxer.asf",   nullptr,            P, R, 1, {10}},
     {"OMX.zoze.image_reader",            nullptr,            P, D, 1, {19}},
-    {"OMX.zoze.audio_encoder",           nullptr,            P, D, 1, {37}},
-    {"OMX.zoze.audio_capturer",          nullptr,            P, D, 1, {36}},
+    {"OMX.zoze.audio_encoder",           SVXAudioEncoderCreate, P, D, 1, {37}},
+    {"OMX.zoze.audio_capturer",          SVXAudioCaptureCreate, P, D, 1, {36}},
     {"OMX.zoze.audio_reader.mp3",        SVXMP3ReaderCreate, P, R, 1, {23}},
     {"OMX.zoze.audio_reader.wav",        SVXWAVReaderCreate, P, R, 2, {41, 49}},
     {"OMX.zoze.audio_reader.amr",        SVXAMRReaderCreate, P, R, 1, {43}},
     {"OMX.zoze.image_encoder",           nullptr,            P, D, 1, {11}},
-    {"OMX.zoze.image_writer",            nullptr,            P, D, 1, {20}},
+    {"OMX.zoze.image_writer",            SVXImageWriterCreate, P, D, 1, {20}},
     {"OMX.zoze.video_reader.yuv",        nullptr,            P, R, 1, {39}},
     {"OMX.zoze.audio_reader.polyringer", nullptr,            P, R, 1, {28}},
     {"OMX.zoze.audio_reader.aac",        SVXAACReaderCreate, P, R, 1, {24}},
@@ -100,9 +104,9 @@ SVXCompRegInfo cpInfo[SVX_REGISTRY_ROWS] = {
     {"OMX.zoze.container_demuxer.real",  nullptr,            P, R, 1, {21}},
     {"OMX.zoze.camera",                  SVXCameraCreate,    P, D, 1, {25}},
     {"OMX.zoze.container_demuxer.rtsp",  nullptr,            P, R, 2, {15, 26}},
-    {"OMX.zoze.audio_writer.amr",        nullptr,            P, D, 1, {44}},
-    {"OMX.zoze.audio_writer.aac",        nullptr,            P, D, 1, {45}},
-    {"OMX.zoze.audio_writer.wav",        nullptr,            P, D, 1, {46}},
-    {"OMX.zoze.audio_writer.mp3",        nullptr,            P, D, 1, {50}},
+    {"OMX.zoze.audio_writer.amr",        SVXAMRWriterCreate, P, D, 1, {44}},
+    {"OMX.zoze.audio_writer.aac",        SVXAACWriterCreate, P, D, 1, {45}},
+    {"OMX.zoze.audio_writer.wav",        SVXWAVWriterCreate, P, D, 1, {46}},
+    {"OMX.zoze.audio_writer.mp3",        SVXMP3WriterCreate, P, D, 1, {50}},
 };
 // clang-format on
