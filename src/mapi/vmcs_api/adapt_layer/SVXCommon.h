@@ -162,6 +162,7 @@ struct SVXCommonHdrLink {
 
 constexpr OMX_U8 SVX_PHYBUF_KIND_STATIC = 3;  // the caller's memory, never freed here
 constexpr OMX_U8 SVX_PHYBUF_IDLE = 0;
+constexpr OMX_U8 SVX_PHYBUF_PASSING = 1;         // filled, handed on to its consumers
 constexpr OMX_U8 SVX_PHYBUF_WITH_COMPONENT = 2;  // handed to a component to be filled
 
 // One physical buffer: the output buffer of one component may be the
@@ -171,8 +172,9 @@ struct SVXCommonPhyBufItem {
   OMX_U32 refCount;  // header items referring to it
   OMX_U8* pData;
   OMX_U32 nSize;
-  OMX_U8 kind;   // 0 to 2 allocated here, 3 static
-  OMX_U8 state;  // SVX_PHYBUF_IDLE or SVX_PHYBUF_WITH_COMPONENT
+  OMX_U8 kind;      // 0 to 2 allocated here, 3 static
+  OMX_U8 state;     // SVX_PHYBUF_IDLE, SVX_PHYBUF_PASSING or SVX_PHYBUF_WITH_COMPONENT
+  OMX_U32 holders;  // consumers that hold the filled buffer (the recorder's count)
   SVXCommonHdrLink* outLinks;
   SVXCommonHdrLink* inLinks;
   SVXCommonPhyBufItem* next;
@@ -217,6 +219,7 @@ struct SVXCommonHdrItem {
 struct SVXCommonDatapathEntry {
   SVXCommonCompRecord* component;
   OMX_U32 nOutputPort;
+  OMX_U32 nInputPort;  // the recorder's: the port its predecessor feeds
   SVXCommonDatapathEntry* prev;
   SVXCommonDatapathEntry* next;
 };

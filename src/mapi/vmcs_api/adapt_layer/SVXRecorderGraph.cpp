@@ -1,0 +1,885 @@
+// The recorder's graph (SVXRecorder.h): component slots, data paths, the
+// links between ports with their physical buffers, the state transitions
+// of each component towards its target, the start of a recording with the
+// audio link configuration, and the circulation of buffers with the time
+// reports.
+//
+// Buffers: every link gets its buffers once at set-up; a filled buffer is
+// handed to each consumer without copying (the physical buffer counts its
+// holders) and goes back to its producer when the last one returns it, or
+// at once when none took it. A component is taken down by going to Idle,
+// which gives every buffer back, then to Loaded with its headers freed.
+//
+// Relies on the adaptation's port negotiation and buffer lists, the
+// OpenMAX core and the OS layer.
+#include <cstring>
+
+#include "OMX_IVCommon.h"
+#include "OMX_Video.h"
+#include "SVXAudioReader.h"
+#include "SVXRecorderInternal.h"
+
+namespace {
+
+constexpr const char* kMp4 = "OMX.zoze.container_muxer.mp4";
+
+struct FileRow {
+  const char* ext;
+  const char* component;
+  bool sound;
+  bool video;
+};
+// Searched in order: the first extension found anywhere in the path wins.
+const FileRow sFileExtTranslations[] = {
+    {".skm", kMp4, true, true},
+    {".k3g", kMp4, true, true},
+    {".3gp", kMp4, true, true},
+    {".3g2", kMp4, true, true},
+    {".mov", kMp4, true, true},
+    {".m4a", kMp4, true, true},
+    {".kmp", kMp4, true, true},
+    {".kcp", kMp4, true, true},
+    {".mp4", kMp4, true, true},
+    {".amr", "OMX.zoze.audio_writer.amr", true, false},
+    {".awb", "OMX.zoze.audio_writer.amr", true, false},
+    {".aac", "OMX.zoze.audio_writer.aac", true, false},
+    {".wav", "OMX.zoze.audio_writer.wav", true, false},
+    {".mp3", "OMX.zoze.audio_writer.mp3", true, false},
+    {".pcm", "OMX.zoze.audio_writer.wav", true, false},
+    {nullptr, nullptr, false, false},
+};
+
+SVXRecorderComp* Comp(SVXRecorder_t* r, OMX_U8 slot) { return &r->fComps[slot]; }
+OMX_HANDLETYPE Handle(SVXRecorder_t* r, OMX_U8 slot) { return r->fComps[slot].rec.fHandle; }
+
+OMX_STATETYPE StateOf(OMX_HANDLETYPE h) {
+  OMX_STATETYPE s = OMX_StateInvalid;
+  if (h != nullptr) OMX_GetState(h, &s);
+  return s;
+}
+
+bool Running(OMX_STATETYPE s) { return s == OMX_StateExecuting || s == OMX_StatePause; }
+
+SVXCommonPortInfo* PortRecord(SVXCommonCompRecord* c, OMX_U32 index) {
+  for (SVXCommonPortInfo* p = c->fPortList; p != nullptr; p = p->next)
+    if (p->nPortIndex == index) return p;
+  return nullptr;
+}
+
+void FreePorts(SVXCommonCompRecord* c) {
+  while (c->fPortList != nullptr) {
+    SVXCommonPortInfo* next = c->fPortList->next;
+    OMX_OSAL_Free(c->fPortList);
+    c->fPortList = next;
+  }
+}
+
+SVXCommonHdrItem* ItemOf(SVXCommonCompRecord* c, OMX_BUFFERHEADERTYPE* header) {
+  for (SVXCommonHdrNode* n = c->fHdrList; n != nullptr; n = n->next)
+    if (n->item->pHeader == header) return n->item;
+  return nullptr;
+}
+
+bool PortEnabled(const SVXCommonHdrItem* item) {
+  return item->port != nullptr && item->port->state == SVX_RECORDER_PORT_ENABLED;
+}
+
+// Gives the component a header over every physical buffer of its enabled
+// (or enabling) ports that has none yet.
+OMX_ERRORTYPE OfferBuffers(SVXCommonCompRecord* c) {
+  for (SVXCommonHdrNode* n = c->fHdrList; n != nullptr; n = n->next) {
+    SVXCommonHdrItem* item = n->item;
+    if (item->pHeader != nullptr || item->port == nullptr ||
+        (item->port->state != SVX_RECORDER_PORT_ENABLED &&
+         item->port->state != SVX_RECORDER_PORT_ENABLING))
+      continue;
+    OMX_BUFFERHEADERTYPE* hdr = nullptr;
+    SVX_RECORDER_CHECK(OMX_UseBuffer(c->fHandle, &hdr, item->port->nPortIndex, item,
+                                     item->physBuf->nSize, item->physBuf->pData));
+    item->pHeader = hdr;
+  }
+  return OMX_ErrorNone;
+}
+
+// Frees every header the recorder gave the component.
+void FreeHeaders(SVXCommonCompRecord* c) {
+  for (SVXCommonHdrNode* n = c->fHdrList; n != nullptr; n = n->next) {
+    SVXCommonHdrItem* item = n->item;
+    if (item->pHeader == nullptr) continue;
+    OMX_ERRORTYPE err = OMX_FreeBuffer(c->fHandle, item->port->nPortIndex, item->pHeader);
+    if (err != OMX_ErrorNone) SVXRecorderFailed(__FILE__, __LINE__, err);
+    item->pHeader = nullptr;
+  }
+}
+
+OMX_ERRORTYPE Command(SVXRecorderComp* c, OMX_STATETYPE state) {
+  SVX_RECORDER_CHECK(OMX_SendCommand(c->rec.fHandle, OMX_CommandStateSet, state, nullptr));
+  c->inTransition = 1;
+  return OMX_ErrorNotReady;
+}
+
+// One step of a component towards its target: 0 when it is there,
+// OMX_ErrorNotReady while work remains.
+OMX_ERRORTYPE SVXRecorderCompTransToState(SVXRecorder_t* r, OMX_U8 slot, OMX_STATETYPE current) {
+  SVXRecorderComp* c = Comp(r, slot);
+  const OMX_STATETYPE target = c->rec.fCompDestState;
+  if (c->inTransition) {
+    if (target == OMX_StateExecuting &&
+        (current == OMX_StateLoaded || current == OMX_StatePause)) {
+      OMX_ERRORTYPE err = OfferBuffers(&c->rec);
+      if (err != OMX_ErrorNone) return err;
+    }
+    return OMX_ErrorNotReady;
+  }
+  if (current == target) {
+    OMX_OSAL_Trace(OMX_TRACE_STATE, "SVXRecorderCompTransToState() %s state transition complete %d\r\n",
+                   c->name, (int)current);
+    return OMX_ErrorNone;
+  }
+  switch (target) {
+    case OMX_StateLoaded:
+      if (current == OMX_StateIdle) {
+        OMX_ERRORTYPE err = Command(c, OMX_StateLoaded);
+        FreeHeaders(&c->rec);
+        return err;
+      }
+      if (Running(current)) return Command(c, OMX_StateIdle);
+      return OMX_ErrorInvalidState;
+    case OMX_StateIdle:
+      if (current == OMX_StateLoaded || Running(current)) {
+        OMX_ERRORTYPE err = Command(c, OMX_StateIdle);
+        if (current == OMX_StateLoaded && err == OMX_ErrorNotReady) {
+          OMX_ERRORTYPE offered = OfferBuffers(&c->rec);
+          if (offered != OMX_ErrorNone) return offered;
+        }
+        return err;
+      }
+      return OMX_ErrorInvalidState;
+    case OMX_StateExecuting:
+      if (current == OMX_StateLoaded) {
+        // A muxer of sound and video starts with both inputs in place.
+        if (slot == SVX_RECORDER_SLOT_MUXER && r->fEnc.fAudioCoding != 0 &&
+            r->fEnc.fVideoCoding != 0)
+          for (SVXCommonPortInfo* p = c->rec.fPortList; p != nullptr; p = p->next)
+            if (p->state != SVX_RECORDER_PORT_ENABLED) return OMX_ErrorNotReady;
+        OMX_ERRORTYPE err = Command(c, OMX_StateIdle);
+        if (err != OMX_ErrorNotReady) return err;
+        OMX_ERRORTYPE offered = OfferBuffers(&c->rec);
+        return offered != OMX_ErrorNone ? offered : err;
+      }
+      if (current == OMX_StateIdle || current == OMX_StatePause)
+        return Command(c, OMX_StateExecuting);
+      return OMX_ErrorInvalidState;
+    case OMX_StatePause:
+      if (current == OMX_StateIdle || current == OMX_StateExecuting)
+        return Command(c, OMX_StatePause);
+      return OMX_ErrorInvalidState;
+    default:
+      return OMX_ErrorInvalidState;
+  }
+}
+
+OMX_ERRORTYPE SetDatapathState(SVXRecorder_t* r, OMX_U8 path, OMX_STATETYPE state) {
+  for (SVXCommonDatapathEntry* e = r->fPaths[path]; e != nullptr; e = e->next) {
+    SVXRecorderComp* c = Comp(r, (OMX_U8)e->component->fId);
+    if (c->rec.fHandle == nullptr) {
+      OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderSetDatapathState() comp %s, doesn't exist\r\n",
+                     c->name != nullptr ? c->name : "?");
+      break;
+    }
+    c->rec.fCompDestState = state;
+  }
+  return OMX_ErrorNone;
+}
+
+SVXCommonDatapathEntry* EntryOf(SVXRecorder_t* r, OMX_U8 path, OMX_U8 slot) {
+  for (SVXCommonDatapathEntry* e = r->fPaths[path]; e != nullptr; e = e->next)
+    if (e->component->fId == slot) return e;
+  return nullptr;
+}
+
+SVXCommonPortInfo* AddPortRecord(SVXCommonCompRecord* c, OMX_U32 index, OMX_U8 direction) {
+  auto* p = static_cast<SVXCommonPortInfo*>(OMX_OSAL_Malloc(sizeof(SVXCommonPortInfo)));
+  if (p == nullptr) return nullptr;
+  p->nPortIndex = index;
+  p->state = SVX_RECORDER_PORT_DISABLED;
+  p->direction = direction;
+  p->next = c->fPortList;
+  c->fPortList = p;
+  return p;
+}
+
+// Enables a port record: at once when the component has it enabled, else
+// by command (its buffers given at once to a component already past Loaded).
+OMX_ERRORTYPE EnablePort(SVXRecorderComp* c, SVXCommonPortInfo* port, OMX_BOOL enabled) {
+  if (enabled) {
+    port->state = SVX_RECORDER_PORT_ENABLED;
+    return OMX_ErrorNone;
+  }
+  OMX_OSAL_Trace(OMX_TRACE_GENERAL, "SVXRecorderAddPort() comp %s, enable port %d\r\n", c->name,
+                 (int)port->nPortIndex);
+  SVX_RECORDER_CHECK(
+      OMX_SendCommand(c->rec.fHandle, OMX_CommandPortEnable, port->nPortIndex, nullptr));
+  port->state = SVX_RECORDER_PORT_ENABLING;
+  const OMX_STATETYPE s = StateOf(c->rec.fHandle);
+  if (s == OMX_StateIdle || s == OMX_StateExecuting) return OfferBuffers(&c->rec);
+  return OMX_ErrorNone;
+}
+
+// Configures the link producer -> consumer and binds its buffers.
+OMX_ERRORTYPE Link(SVXRecorder_t* r, OMX_U8 consumer, OMX_U8 producer, OMX_U32 buffers,
+                   OMX_U32 size, OMX_U32 encoding, OMX_U32* inPort, OMX_U32* outPort) {
+  SVXPortConfigData_t cfg = {};
+  cfg.endpoint[0] = {Handle(r, consumer), OMX_FALSE, OMX_TRUE, 0, OMX_FALSE,
+                     OMX_IndexParamAudioInit};
+  cfg.endpoint[1] = {Handle(r, producer), OMX_FALSE, OMX_TRUE, 0, OMX_FALSE,
+                     OMX_IndexParamAudioInit};
+  OMX_PARAM_PORTDEFINITIONTYPE& req = cfg.requirement;
+  req.nSize = sizeof req;
+  req.eDomain = OMX_PortDomainAudio;
+  req.nBufferCountActual = buffers;
+  req.nBufferSize = size;
+  req.format.audio.eEncoding = (OMX_AUDIO_CODINGTYPE)encoding;
+  SVX_RECORDER_CHECK(SVXPortConfig(&cfg));
+  *inPort = cfg.endpoint[0].nPortIndex;
+  *outPort = cfg.endpoint[1].nPortIndex;
+  SVXRecorderComp* out = Comp(r, producer);
+  SVXRecorderComp* in = Comp(r, consumer);
+  SVXCommonPortInfo* outRec = AddPortRecord(&out->rec, *outPort, SVX_HDR_OUTPUT);
+  SVXCommonPortInfo* inRec = AddPortRecord(&in->rec, *inPort, SVX_HDR_INPUT);
+  if (outRec == nullptr || inRec == nullptr) return OMX_ErrorInsufficientResources;
+  for (OMX_U32 i = 0; i < req.nBufferCountActual; ++i) {
+    SVXCommonPhyBufItem* buf = SVXCommonAppendPhyBufItem(&r->fPhyBufs, *outPort, req.nBufferSize, 0);
+    if (buf == nullptr ||
+        SVXCommonHdrQueueAppend(&out->rec, buf, outRec, SVX_HDR_OUTPUT) == nullptr ||
+        SVXCommonHdrQueueAppend(&in->rec, buf, inRec, SVX_HDR_INPUT) == nullptr)
+      return OMX_ErrorInsufficientResources;
+  }
+  SVX_RECORDER_CHECK(EnablePort(out, outRec, cfg.endpoint[1].bPortEnabled));
+  SVX_RECORDER_CHECK(EnablePort(in, inRec, cfg.endpoint[0].bPortEnabled));
+  return OMX_ErrorNone;
+}
+
+OMX_U32 FirstPort(OMX_HANDLETYPE h, OMX_INDEXTYPE init, OMX_U32* count = nullptr) {
+  OMX_PORT_PARAM_TYPE ports = {};
+  ports.nSize = sizeof ports;
+  OMX_GetParameter(h, init, &ports);
+  if (count != nullptr) *count = ports.nPorts;
+  return ports.nStartPortNumber;
+}
+
+template <typename Record>
+Record Sized(OMX_U32 port) {
+  Record rec = {};
+  rec.nSize = sizeof rec;
+  rec.nPortIndex = port;
+  return rec;
+}
+
+OMX_ERRORTYPE SetSource(SVXRecorder_t* r, OMX_HANDLETYPE h) {
+  OMX_PARAM_INPUTSOURCETYPEZV src = Sized<OMX_PARAM_INPUTSOURCETYPEZV>(OMX_ALL);
+  src.type = r->fAudioSource == 257 ? OMX_AUDIO_INPUT_SOURCE_TYPE_FM_I2S
+                                    : OMX_AUDIO_INPUT_SOURCE_TYPE_MIC;
+  SVX_RECORDER_CHECK(OMX_SetParameter(h, OMX_IndexParamInputSourceType, &src));
+  return OMX_ErrorNone;
+}
+
+OMX_ERRORTYPE SetPcm(OMX_HANDLETYPE h, OMX_U32 port, OMX_U32 channels, OMX_U32 rate) {
+  auto pcm = Sized<OMX_AUDIO_PARAM_PCMMODETYPE>(port);
+  SVX_RECORDER_CHECK(OMX_GetParameter(h, OMX_IndexParamAudioPcm, &pcm));
+  pcm.nPortIndex = port;
+  pcm.nChannels = channels;
+  pcm.nSamplingRate = rate;
+  pcm.nBitPerSample = 16;
+  SVX_RECORDER_CHECK(OMX_SetParameter(h, OMX_IndexParamAudioPcm, &pcm));
+  return OMX_ErrorNone;
+}
+
+OMX_ERRORTYPE SetPcmFormat(OMX_HANDLETYPE h) {
+  const OMX_U32 port = FirstPort(h, OMX_IndexParamAudioInit);
+  auto f = Sized<OMX_AUDIO_PARAM_PORTFORMATTYPE>(port);
+  f.eEncoding = OMX_AUDIO_CodingPCM;
+  SVX_RECORDER_CHECK(OMX_SetParameter(h, OMX_IndexParamAudioPortFormat, &f));
+  return SetPcm(h, port, 1, 8000);
+}
+
+// The audio link configuration of a recording.
+OMX_ERRORTYPE SVXRecorderAudioPortConfig(SVXRecorder_t* r) {
+  if (r->fPendingVolume) {
+    SVXRecorderApplyVolume(r, r->fPendingChannel, r->fPendingVolumeValue);
+    r->fPendingVolume = 0;
+  }
+  const bool encoder = EntryOf(r, SVX_RECORDER_PATH_AUDIO, SVX_RECORDER_SLOT_AUDIO_ENCODER) != nullptr;
+  const OMX_U8 producer = encoder ? SVX_RECORDER_SLOT_AUDIO_ENCODER : SVX_RECORDER_SLOT_AUDIO_CAPTURER;
+  const bool fm = r->fAudioSource == 257;
+  OMX_HANDLETYPE capturer = Handle(r, SVX_RECORDER_SLOT_AUDIO_CAPTURER);
+  OMX_HANDLETYPE muxer = Handle(r, SVX_RECORDER_SLOT_MUXER);
+  OMX_HANDLETYPE prod = Handle(r, producer);
+  if (encoder) {
+    OMX_U32 in = 0, out = 0;
+    SVX_RECORDER_CHECK(Link(r, SVX_RECORDER_SLOT_AUDIO_ENCODER, SVX_RECORDER_SLOT_AUDIO_CAPTURER, 8,
+                            320, 0, &in, &out));
+    EntryOf(r, SVX_RECORDER_PATH_AUDIO, SVX_RECORDER_SLOT_AUDIO_CAPTURER)->nOutputPort = out;
+    EntryOf(r, SVX_RECORDER_PATH_AUDIO, SVX_RECORDER_SLOT_AUDIO_ENCODER)->nInputPort = in;
+    if (r->fEnc.fAudioCoding == OMX_AUDIO_CodingAAC) {
+      SVX_RECORDER_CHECK(SetSource(r, capturer));
+      SVX_RECORDER_CHECK(SetPcm(capturer, out, 1, fm ? 48000 : 8000));
+    }
+  }
+  OMX_U32 in = 0, out = 0;
+  SVX_RECORDER_CHECK(
+      Link(r, SVX_RECORDER_SLOT_MUXER, producer, 8, 32, r->fEnc.fAudioCoding, &in, &out));
+  EntryOf(r, SVX_RECORDER_PATH_AUDIO, producer)->nOutputPort = out;
+  EntryOf(r, SVX_RECORDER_PATH_AUDIO, SVX_RECORDER_SLOT_MUXER)->nInputPort = in;
+  switch (r->fEnc.fAudioCoding) {
+    case OMX_AUDIO_CodingAMR: {
+      auto amr = Sized<OMX_AUDIO_PARAM_AMRTYPE>(FirstPort(prod, OMX_IndexParamAudioInit));
+      amr.nChannels = 1;
+      amr.nBitRate = r->fEnc.fAudioBitRate;
+      amr.eAMRBandMode = SVXReaderAmrBandMode(r->fEnc.fAudioBitRate);
+      SVX_RECORDER_CHECK(OMX_SetParameter(prod, OMX_IndexParamAudioAmr, &amr));
+      amr.nPortIndex = FirstPort(muxer, OMX_IndexParamAudioInit);
+      SVX_RECORDER_CHECK(OMX_SetParameter(muxer, OMX_IndexParamAudioAmr, &amr));
+      return OMX_ErrorNone;
+    }
+    case OMX_AUDIO_CodingAAC: {
+      auto aac = Sized<OMX_AUDIO_PARAM_AACENCODETYPE>(out);
+      aac.nChannels = fm ? 2 : 1;
+      aac.nSampleRate = fm ? 48000 : 8000;
+      aac.nBitRate = fm ? 48000 : r->fEnc.fAudioBitRate;
+      aac.nEncodingType = 1;
+      aac.nPcmSource = 0;
+      SVX_RECORDER_CHECK(OMX_SetParameter(prod, OMX_IndexParamAudioAacEncode, &aac));
+      return OMX_ErrorNone;
+    }
+    case OMX_AUDIO_CodingPCM:
+      SVX_RECORDER_CHECK(SetSource(r, prod));
+      SVX_RECORDER_CHECK(SetPcmFormat(prod));
+      SVX_RECORDER_CHECK(SetPcmFormat(muxer));
+      return OMX_ErrorNone;
+    case OMX_AUDIO_CodingMP3: {
+      if (r->fEnc.fAudioRateControl != 1 && r->fEnc.fAudioRateControl != 2)
+        return OMX_ErrorBadParameter;
+      auto mp3 = Sized<OMX_AUDIO_PARAM_MP3ENCODETYPE>(FirstPort(prod, OMX_IndexParamAudioInit));
+      mp3.nChannels = 2;
+      mp3.nSampleRate = 0;
+      mp3.nBitRate = r->fEnc.fAudioBitRate;
+      mp3.nEncodingType = r->fEnc.fAudioRateControl == 2 ? 1 : 0;
+      SVX_RECORDER_CHECK(OMX_SetParameter(prod, OMX_IndexParamAudioMP3Encode, &mp3));
+      mp3.nPortIndex = FirstPort(muxer, OMX_IndexParamAudioInit);
+      SVX_RECORDER_CHECK(OMX_SetParameter(muxer, OMX_IndexParamAudioMP3Encode, &mp3));
+      return OMX_ErrorNone;
+    }
+    default:
+      return OMX_ErrorBadParameter;
+  }
+}
+
+// The video link needs the coding parameters of the video encoder and
+// the camera's output size, which are not part of this image.
+OMX_ERRORTYPE SVXRecorderVideoPortConfig(SVXRecorder_t*) {
+  OMX_OSAL_Trace(OMX_TRACE_ERROR,
+                 "SVXRecorderVideoPortConfig() - the video encoder's records are not part of this "
+                 "image\r\n");
+  return OMX_ErrorNotImplemented;
+}
+
+// Whether any output port of `h` in the domain lists `format` (an audio
+// encoding or a video compression).
+OMX_ERRORTYPE Lists(OMX_HANDLETYPE h, bool audio, OMX_U32 format, bool* found) {
+  *found = false;
+  OMX_U32 count = 0;
+  const OMX_U32 first = FirstPort(h, audio ? OMX_IndexParamAudioInit : OMX_IndexParamVideoInit, &count);
+  for (OMX_U32 port = first; port < first + count && !*found; ++port) {
+    auto def = Sized<OMX_PARAM_PORTDEFINITIONTYPE>(port);
+    SVX_RECORDER_CHECK(OMX_GetParameter(h, OMX_IndexParamPortDefinition, &def));
+    if (def.eDir != OMX_DirOutput) continue;
+    for (OMX_U32 i = 0;; ++i) {
+      OMX_ERRORTYPE err;
+      if (audio) {
+        auto f = Sized<OMX_AUDIO_PARAM_PORTFORMATTYPE>(port);
+        f.nIndex = i;
+        err = OMX_GetParameter(h, OMX_IndexParamAudioPortFormat, &f);
+        if (err == OMX_ErrorNone && f.eEncoding == format) *found = true;
+      } else {
+        auto f = Sized<OMX_VIDEO_PARAM_PORTFORMATTYPE>(port);
+        f.nIndex = i;
+        err = OMX_GetParameter(h, OMX_IndexParamVideoPortFormat, &f);
+        if (err == OMX_ErrorNone && f.eCompressionFormat == format) *found = true;
+      }
+      if (err == OMX_ErrorNoMore) break;
+      if (err != OMX_ErrorNone) return SVXRecorderFailed(__FILE__, __LINE__, err);
+      if (*found) break;
+    }
+  }
+  if (count == 0 && audio) {
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderStart() capturer has no audio port\r\n");
+    return OMX_ErrorUndefined;
+  }
+  return OMX_ErrorNone;
+}
+
+}  // namespace
+
+// ---- Components and paths ------------------------------------------------------------------------
+
+int SVXRecorderSlotOf(SVXRecorder_t* r, OMX_HANDLETYPE h) {
+  for (int i = 0; i < SVX_RECORDER_SLOTS; ++i)
+    if (h != nullptr && r->fComps[i].rec.fHandle == h) return i;
+  return -1;
+}
+
+OMX_ERRORTYPE SVXRecorderCreateComponent(SVXRecorder_t* r, OMX_U8 slot, const char* name) {
+  SVXRecorderComp* c = Comp(r, slot);
+  if (c->rec.fHandle != nullptr) return OMX_ErrorUndefined;
+  OMX_HANDLETYPE h = nullptr;
+  OMX_ERRORTYPE err = OMX_GetHandle(&h, const_cast<char*>(name), r, &SVXCommonCallbacks);
+  if (err != OMX_ErrorNone) {
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderCreateComponent() - unable to get handle %x\r\n",
+                   (unsigned)err);
+    return err;
+  }
+  c->rec.fHandle = h;
+  c->rec.fCompDestState = OMX_StateLoaded;
+  c->rec.fPortList = nullptr;
+  c->name = name;
+  c->inTransition = 0;
+  return OMX_ErrorNone;
+}
+
+void SVXRecorderDestroyComponent(SVXRecorderComp* slots, OMX_U8 slot) {
+  if (slot >= SVX_RECORDER_SLOTS) return;
+  SVXRecorderComp* c = &slots[slot];
+  FreePorts(&c->rec);
+  if (c->rec.fHandle != nullptr && OMX_FreeHandle(c->rec.fHandle) != OMX_ErrorNone)
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderDestroyComponent() - error free handle %s\r\n",
+                   c->name);
+  c->rec.fHandle = nullptr;
+  c->name = nullptr;
+  c->inTransition = 0;
+  c->rec.fCompDestState = OMX_StateLoaded;
+}
+
+OMX_ERRORTYPE SVXRecorderCreateDatapath(SVXRecorder_t* r, OMX_U8 path, const OMX_U8* slots,
+                                        OMX_U32 count) {
+  if (r->fPaths[path] != nullptr) return OMX_ErrorNone;
+  for (OMX_U32 i = 0; i < count; ++i) {
+    SVXRecorderComp* c = Comp(r, slots[i]);
+    if (c->rec.fHandle == nullptr) continue;
+    auto* e = static_cast<SVXCommonDatapathEntry*>(OMX_OSAL_Malloc(sizeof(SVXCommonDatapathEntry)));
+    if (e == nullptr) {
+      SVXCommonClearDatapath(&r->fPaths[path]);
+      return OMX_ErrorInsufficientResources;
+    }
+    e->component = &c->rec;
+    e->nOutputPort = OMX_ALL;
+    e->nInputPort = OMX_ALL;
+    SVXCommonAddToDatapath(&r->fPaths[path], e);
+  }
+  return OMX_ErrorNone;
+}
+
+OMX_ERRORTYPE SVXRecorderStartDatapath(SVXRecorder_t* r, OMX_U8 path, SVXRecorderSetupFn setup) {
+  if (setup != nullptr) {
+    OMX_ERRORTYPE err = setup(r);
+    if (err != OMX_ErrorNone) return err;
+  }
+  return SetDatapathState(r, path, OMX_StateExecuting);
+}
+
+OMX_ERRORTYPE SVXRecorderPauseDatapath(SVXRecorder_t* r, OMX_U8 path) {
+  return SetDatapathState(r, path, OMX_StatePause);
+}
+
+OMX_ERRORTYPE SVXRecorderStopDatapath(SVXRecorder_t* r, OMX_U8 path) {
+  return SetDatapathState(r, path, OMX_StateLoaded);
+}
+
+void SVXRecorderCleanupDatapath(SVXRecorder_t* r, OMX_U8 path) {
+  if (path == SVX_RECORDER_PATH_MULTI_CAPTURE && r->fPaths[path] != nullptr)
+    r->fPaths[path]->nOutputPort = OMX_ALL;
+  for (SVXCommonDatapathEntry* e = r->fPaths[path]; e != nullptr; e = e->next) {
+    FreePorts(e->component);
+    SVXCommonHdrQueueClean(e->component);
+    e->component->fCompDestState = OMX_StateLoaded;
+  }
+  SVXCommonClearDatapath(&r->fPaths[path]);
+}
+
+void SVXRecorderReleaseGraph(SVXRecorder_t* r) {
+  for (OMX_U8 p = 0; p < SVX_RECORDER_PATHS; ++p) SVXRecorderCleanupDatapath(r, p);
+  for (SVXRecorderComp& c : r->fComps) SVXCommonHdrQueueClean(&c.rec);
+  SVXCommonPhyBufQueueClean(&r->fPhyBufs);
+  for (OMX_U8 s = 0; s < SVX_RECORDER_SLOTS; ++s) SVXRecorderDestroyComponent(r->fComps, s);
+}
+
+OMX_ERRORTYPE SVXRecorderTransCompStates(SVXRecorder_t* r, OMX_U8 path, OMX_U32* done) {
+  *done = 1;
+  for (SVXCommonDatapathEntry* e = r->fPaths[path]; e != nullptr; e = e->next) {
+    const OMX_U8 slot = (OMX_U8)e->component->fId;
+    SVXRecorderComp* c = Comp(r, slot);
+    if (c->rec.fHandle == nullptr) continue;
+    const OMX_STATETYPE current = StateOf(c->rec.fHandle);
+    OMX_ERRORTYPE err = SVXRecorderCompTransToState(r, slot, current);
+    if (err == OMX_ErrorNotReady) {
+      *done = 0;
+      continue;
+    }
+    if (err != OMX_ErrorNone) return err;
+    if (c->rec.fCompDestState == OMX_StateLoaded) continue;
+    const OMX_U32 ports[2] = {e->next != nullptr ? e->nOutputPort : OMX_ALL,
+                              e->prev != nullptr ? e->nInputPort : OMX_ALL};
+    for (OMX_U32 index : ports) {
+      SVXCommonPortInfo* port = index != OMX_ALL ? PortRecord(&c->rec, index) : nullptr;
+      if (port == nullptr) continue;
+      if (port->state == SVX_RECORDER_PORT_ENABLING) {
+        err = OfferBuffers(&c->rec);
+        if (err != OMX_ErrorNone) return err;
+        *done = 0;
+      } else if (port->state != SVX_RECORDER_PORT_ENABLED) {
+        OMX_OSAL_Trace(OMX_TRACE_STATE,
+                       "SVXRecorderTransCompStates() %s port %d not in correct state yet %d\r\n",
+                       c->name, (int)index, (int)port->state);
+        *done = 0;
+      }
+    }
+  }
+  return OMX_ErrorNone;
+}
+
+void SVXRecorderSetPortState(SVXRecorder_t* r, OMX_HANDLETYPE h, OMX_U32 port, OMX_U8 state) {
+  const int slot = SVXRecorderSlotOf(r, h);
+  SVXCommonPortInfo* rec = slot >= 0 ? PortRecord(&r->fComps[slot].rec, port) : nullptr;
+  if (rec == nullptr) {
+    OMX_OSAL_Trace(OMX_TRACE_GENERAL, "SVXRecorderSetPortState() port not found handle %x port %d\r\n",
+                   (unsigned)reinterpret_cast<uintptr_t>(h), (int)port);
+    return;
+  }
+  rec->state = state;
+}
+
+OMX_ERRORTYPE SVXRecorderSetCapturing(SVXRecorder_t* r, OMX_U8 slot, OMX_BOOL on) {
+  OMX_HANDLETYPE h = Handle(r, slot);
+  if (h == nullptr) return OMX_ErrorNone;
+  OMX_CONFIG_BOOLEANTYPE b = {sizeof b, {}, OMX_FALSE};
+  SVX_RECORDER_CHECK(OMX_GetConfig(h, OMX_IndexConfigCapturing, &b));
+  if ((b.bEnabled != OMX_FALSE) == (on != OMX_FALSE)) return OMX_ErrorNone;
+  b.bEnabled = on;
+  SVX_RECORDER_CHECK(OMX_SetConfig(h, OMX_IndexConfigCapturing, &b));
+  return OMX_ErrorNone;
+}
+
+OMX_ERRORTYPE SVXRecorderApplyVolume(SVXRecorder_t* r, OMX_U16 channel, OMX_U16 volume) {
+  OMX_HANDLETYPE h = Handle(r, SVX_RECORDER_SLOT_AUDIO_CAPTURER);
+  if (h == nullptr) return OMX_ErrorNone;
+  auto cv = Sized<OMX_AUDIO_CONFIG_CHANNELVOLUMETYPE>(FirstPort(h, OMX_IndexParamAudioInit));
+  SVX_RECORDER_CHECK(OMX_GetConfig(h, OMX_IndexConfigAudioChannelVolume, &cv));
+  cv.nChannel = channel;
+  cv.sVolume.nValue = volume;
+  SVX_RECORDER_CHECK(OMX_SetConfig(h, OMX_IndexConfigAudioChannelVolume, &cv));
+  return OMX_ErrorNone;
+}
+
+OMX_ERRORTYPE SVXRecorderSetCamera(SVXRecorder_t* r) {
+  if (Handle(r, SVX_RECORDER_SLOT_CAMERA) == nullptr) return OMX_ErrorNone;
+  OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderSetCamera() the camera's records are not part of this image\r\n");
+  return OMX_ErrorNotImplemented;
+}
+
+OMX_ERRORTYPE SVXRecorderSetDisplayRegion(SVXRecorder_t* r) {
+  if (Handle(r, SVX_RECORDER_SLOT_DISPLAY) == nullptr) return OMX_ErrorNone;
+  OMX_OSAL_Trace(OMX_TRACE_ERROR,
+                 "SVXRecorderSetDisplayRegion() the display's records are not part of this image\r\n");
+  return OMX_ErrorNotImplemented;
+}
+
+OMX_ERRORTYPE SVXRecorderSetVideoProcessing(SVXRecorder_t* r) {
+  if (Handle(r, SVX_RECORDER_SLOT_CAMERA) == nullptr) return OMX_ErrorNone;
+  OMX_OSAL_Trace(OMX_TRACE_ERROR,
+                 "SVXRecorderSetVideoProcessing() the camera's records are not part of this image\r\n");
+  return OMX_ErrorNotImplemented;
+}
+
+OMX_ERRORTYPE SVXRecorderSetScreenNamagerCallback(SVXRecorder_t* r) {
+  OMX_HANDLETYPE display = Handle(r, SVX_RECORDER_SLOT_DISPLAY);
+  if (display == nullptr) return OMX_ErrorNone;
+  SVX_RECORDER_CHECK(
+      OMX_SetParameter(display, OMX_IndexConfigScreenManager, &r->fScreenManagerCallback));
+  return OMX_ErrorNone;
+}
+
+// ---- Starting a recording ----------------------------------------------------------------------------
+
+OMX_ERRORTYPE SVXRecorderHandleStartMsg(SVXRecorder_t* r, SVXRecorderStartData_t* start) {
+  if (r->fRequest != SVX_RECORDER_REQ_NONE) {
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderHandleStartMsg() request in progress!\r\n");
+    return OMX_ErrorNotReady;
+  }
+  if (start->hasEncoding) r->fEnc = start->encoding;
+  const SVXRecorderEncoding_t& enc = r->fEnc;
+  OMX_OSAL_Trace(OMX_TRACE_GENERAL, "SVXRecorderHandleStartMsg() max file size %d\r\n",
+                 (int)enc.fMaxFileSize);
+  OMX_OSAL_Trace(OMX_TRACE_GENERAL, "SVXRecorderHandleStartMsg() audio encode type %d, br %d\r\n",
+                 (int)enc.fAudioCoding, (int)enc.fAudioBitRate);
+  OMX_OSAL_Trace(OMX_TRACE_GENERAL,
+                 "SVXRecorderHandleStartMsg() video encode type %d, br %d, fr %d, intra %d, "
+                 "profile %d, level %d\r\n",
+                 (int)enc.fVideoCoding, (int)enc.fVideoBitRate, (int)enc.fFrameRate,
+                 (int)enc.fIntraPeriod, (int)enc.fVideoProfile, (int)enc.fVideoLevel);
+  const bool sound = enc.fAudioCoding != 0, video = enc.fVideoCoding != 0;
+  if (!sound && !video) {
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderStart() both audio and video record are disabled!\r\n");
+    return OMX_ErrorBadParameter;
+  }
+  if (video && r->fState != SVX_RECORDER_STATE_VF) {
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderStart() invalid state!\r\n");
+    return OMX_ErrorInvalidState;
+  }
+  if (!video && r->fState != SVX_RECORDER_STATE_IDLE) {
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderStart() invalid state for audio only record!\r\n");
+    return OMX_ErrorInvalidState;
+  }
+  const FileRow* row = sFileExtTranslations;
+  while (row->ext != nullptr && std::strstr(start->path, row->ext) == nullptr) ++row;
+  if (row->ext == nullptr) {
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderStart() no muxer found for file %s\r\n", start->path);
+    return OMX_ErrorBadParameter;
+  }
+  if ((sound && !row->sound) || (video && !row->video)) {
+    OMX_OSAL_Trace(OMX_TRACE_ERROR,
+                   "SVXRecorderStart() muxer cannot support requested media encode types, audio "
+                   "%d, video %d\r\n",
+                   (int)enc.fAudioCoding, (int)enc.fVideoCoding);
+    return OMX_ErrorBadParameter;
+  }
+  if (enc.fAudioCoding == OMX_AUDIO_CodingAAC && std::strcmp(row->ext, ".aac") != 0) {
+    OMX_OSAL_Trace(OMX_TRACE_ERROR,
+                   "SVXRecorderStart() Audio AAC encode support *.aac (ADTS) output only\r\n");
+    return OMX_ErrorBadParameter;
+  }
+  OMX_ERRORTYPE err = SVXRecorderCreateComponent(r, SVX_RECORDER_SLOT_MUXER, row->component);
+  if (err != OMX_ErrorNone) return err;
+  if (sound) {
+    err = SVXRecorderCreateComponent(r, SVX_RECORDER_SLOT_AUDIO_ENCODER, "OMX.zoze.audio_encoder");
+    if (err == OMX_ErrorNone)
+      err = SVXRecorderCreateComponent(r, SVX_RECORDER_SLOT_AUDIO_CAPTURER, "OMX.zoze.audio_capturer");
+    if (err != OMX_ErrorNone) return err;
+    bool direct = false;
+    err = Lists(Handle(r, SVX_RECORDER_SLOT_AUDIO_CAPTURER), true, enc.fAudioCoding, &direct);
+    if (err != OMX_ErrorNone) return err;
+    if (direct) SVXRecorderDestroyComponent(r->fComps, SVX_RECORDER_SLOT_AUDIO_ENCODER);
+    const OMX_U8 slots[3] = {SVX_RECORDER_SLOT_MUXER, SVX_RECORDER_SLOT_AUDIO_ENCODER,
+                             SVX_RECORDER_SLOT_AUDIO_CAPTURER};
+    err = SVXRecorderCreateDatapath(r, SVX_RECORDER_PATH_AUDIO, slots, 3);
+    if (err != OMX_ErrorNone) return err;
+  }
+  if (video) {
+    err = SVXRecorderCreateComponent(r, SVX_RECORDER_SLOT_VIDEO_ENCODER, "OMX.zoze.video_encoder");
+    if (err != OMX_ErrorNone) return err;
+    OMX_HANDLETYPE camera = Handle(r, SVX_RECORDER_SLOT_CAMERA);
+    auto def = Sized<OMX_PARAM_PORTDEFINITIONTYPE>(r->fCapturePort);
+    OMX_U32 count = 0;
+    FirstPort(camera, OMX_IndexParamVideoInit, &count);
+    if (count < 2 || OMX_GetParameter(camera, OMX_IndexParamPortDefinition, &def) != OMX_ErrorNone ||
+        def.eDir != OMX_DirOutput || def.eDomain != OMX_PortDomainVideo) {
+      OMX_OSAL_Trace(OMX_TRACE_ERROR,
+                     "SVXRecorderIsVideoEncoderNeeded() - invalid video source port parameters\r\n");
+      return OMX_ErrorUndefined;
+    }
+    bool direct = false;
+    err = Lists(camera, false, enc.fVideoCoding, &direct);
+    if (err != OMX_ErrorNone) return err;
+    if (direct) {
+      SVXRecorderDestroyComponent(r->fComps, SVX_RECORDER_SLOT_VIDEO_ENCODER);
+      r->fVideoSourcePort = r->fCapturePort;
+    } else {
+      OMX_U32 ports = 0;
+      const OMX_U32 first = FirstPort(Handle(r, SVX_RECORDER_SLOT_VIDEO_ENCODER),
+                                      OMX_IndexParamVideoInit, &ports);
+      if (ports < 2) {
+        OMX_OSAL_Trace(OMX_TRACE_ERROR,
+                       "SVXRecorderStart() unable to get video encoder port params %x, num ports "
+                       "%d!\r\n",
+                       0u, (int)ports);
+        return OMX_ErrorUndefined;
+      }
+      r->fVideoSourcePort = first;
+    }
+    const OMX_U8 slots[3] = {SVX_RECORDER_SLOT_MUXER, SVX_RECORDER_SLOT_VIDEO_ENCODER,
+                             SVX_RECORDER_SLOT_CAMERA};
+    err = SVXRecorderCreateDatapath(r, SVX_RECORDER_PATH_VIDEO, slots, 3);
+    if (err != OMX_ErrorNone) return err;
+  }
+  r->fRequest = SVX_RECORDER_REQ_START;
+  OMX_OSAL_Free(r->fFilePath);
+  const size_t n = std::strlen(start->path) + 1;
+  r->fFilePath = static_cast<char*>(OMX_OSAL_Malloc((OMX_U32)n));
+  if (r->fFilePath == nullptr) {
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderStart() no file set!\r\n");
+    return OMX_ErrorInsufficientResources;
+  }
+  std::memcpy(r->fFilePath, start->path, n);
+  OMX_HANDLETYPE muxer = Handle(r, SVX_RECORDER_SLOT_MUXER);
+  OMX_PARAM_CONTENTURITYPE uri = {};
+  uri.nSize = sizeof uri;
+  std::strncpy(reinterpret_cast<char*>(uri.contentURI), r->fFilePath, sizeof uri.contentURI - 1);
+  SVX_RECORDER_CHECK(OMX_SetParameter(muxer, OMX_IndexParamContentURI, &uri));
+  SVX_RECORDER_CHECK(SVXRecorderSetScreenNamagerCallback(r));
+  OMX_PARAM_RECORDLIMITTYPEBCRM limit = {sizeof limit, {}, OMX_ALL, r, enc.fMaxFileSize,
+                                         SVXRecorderMaxFileSizeCallback};
+  SVX_RECORDER_CHECK(OMX_SetParameter(muxer, OMX_IndexParamRecordLimit, &limit));
+  r->fState = SVX_RECORDER_STATE_RECORD_STARTING;
+  if (sound) {
+    err = SVXRecorderStartDatapath(r, SVX_RECORDER_PATH_AUDIO, SVXRecorderAudioPortConfig);
+    if (err != OMX_ErrorNone) return err;
+  }
+  if (video) {
+    err = SVXRecorderStartDatapath(r, SVX_RECORDER_PATH_VIDEO, SVXRecorderVideoPortConfig);
+    if (err != OMX_ErrorNone) return err;
+  }
+  // With one medium the muxer's inputs of the other are switched off.
+  if (!sound || !video) {
+    OMX_U32 count = 0;
+    const OMX_U32 first =
+        FirstPort(muxer, sound ? OMX_IndexParamVideoInit : OMX_IndexParamAudioInit, &count);
+    for (OMX_U32 port = first; port < first + count; ++port) {
+      auto def = Sized<OMX_PARAM_PORTDEFINITIONTYPE>(port);
+      if (OMX_GetParameter(muxer, OMX_IndexParamPortDefinition, &def) == OMX_ErrorNone &&
+          def.bEnabled)
+        SVX_RECORDER_CHECK(OMX_SendCommand(muxer, OMX_CommandPortDisable, port, nullptr));
+    }
+  }
+  return SVXRecorderCheckStates(r);
+}
+
+// ---- The viewfinder and still captures -------------------------------------------------------------
+
+OMX_ERRORTYPE SVXRecorderHandleStartVFMsg(SVXRecorder_t* r, OMX_U8 request) {
+  if (r->fState == SVX_RECORDER_STATE_IDLE) {
+    OMX_ERRORTYPE err = SVXRecorderCreateComponent(r, SVX_RECORDER_SLOT_DISPLAY, "OMX.zoze.display");
+    if (err == OMX_ErrorNone)
+      err = SVXRecorderCreateComponent(r, SVX_RECORDER_SLOT_CAMERA, "OMX.zoze.camera");
+    if (err != OMX_ErrorNone) return err;
+    const OMX_U8 slots[2] = {SVX_RECORDER_SLOT_DISPLAY, SVX_RECORDER_SLOT_CAMERA};
+    err = SVXRecorderCreateDatapath(r, SVX_RECORDER_PATH_VF, slots, 2);
+    if (err != OMX_ErrorNone) return err;
+    OMX_U32 count = 0;
+    const OMX_U32 first = FirstPort(Handle(r, SVX_RECORDER_SLOT_CAMERA), OMX_IndexParamVideoInit,
+                                    &count);
+    if (count < 2) {
+      OMX_OSAL_Trace(OMX_TRACE_ERROR,
+                     "SVXRecorderHandleStartVFMsg() unable to get video source port params %x, "
+                     "num ports %d!\r\n",
+                     0u, (int)count);
+      return OMX_ErrorUndefined;
+    }
+    r->fPreviewPort = first;
+    r->fCapturePort = first + 1;
+  }
+  SVX_RECORDER_CHECK(SVXRecorderSetCapturing(r, SVX_RECORDER_SLOT_CAMERA, OMX_FALSE));
+  r->fRequest = request;
+  r->fState = SVX_RECORDER_STATE_VF_STARTING;
+  r->fLastPreviewData = nullptr;
+  r->fLastPreviewLen = 0;
+  // The preview link needs the camera's and the display's own records.
+  SVX_RECORDER_CHECK(SVXRecorderSetCamera(r));
+  SVX_RECORDER_CHECK(SVXRecorderSetDisplayRegion(r));
+  return SVXRecorderCheckStates(r);
+}
+
+OMX_ERRORTYPE SVXRecorderHandleCaptureMsg(SVXRecorder_t* r, const SVXRecorderCaptureParams_t* params,
+                                          bool multi) {
+  r->fCaptureWidth = params->nWidth;
+  r->fCaptureHeight = params->nHeight;
+  r->fCaptureBuf = params->pBuf;
+  const bool stateOk = r->fState == SVX_RECORDER_STATE_VF ||
+                       (multi && r->fState == SVX_RECORDER_STATE_MULTI_CAPTURED);
+  if (!stateOk) return OMX_ErrorInvalidState;
+  if (r->fRequest != SVX_RECORDER_REQ_NONE) return OMX_ErrorNotReady;
+  if (params->pFormat == nullptr) {
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderHandleCaptureMsg() invalid format parameter\r\n");
+    return OMX_ErrorBadParameter;
+  }
+  if (std::strcmp(params->pFormat, "raw") != 0 && std::strcmp(params->pFormat, "jpeg") != 0 &&
+      std::strcmp(params->pFormat, "rawbypass") != 0) {
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderHandleCaptureMsg() unknown format parameter\r\n");
+    return OMX_ErrorUnsupportedSetting;
+  }
+  return SVXRecorderSetCamera(r);
+}
+
+// ---- Buffers -------------------------------------------------------------------------------------
+
+OMX_ERRORTYPE SVXRecorderHandleFillMsg(SVXRecorder_t* r, OMX_HANDLETYPE h,
+                                       OMX_BUFFERHEADERTYPE* header) {
+  const int slot = SVXRecorderSlotOf(r, h);
+  SVXCommonHdrItem* item = slot >= 0 ? ItemOf(&r->fComps[slot].rec, header) : nullptr;
+  // A header freed meanwhile (a component taken down) is not looked at.
+  if (item == nullptr) return OMX_ErrorNone;
+  if (slot == SVX_RECORDER_SLOT_CAMERA && header->nFilledLen != 0 &&
+      item->port->nPortIndex == r->fCapturePort &&
+      (r->fState == SVX_RECORDER_STATE_CAPTURING ||
+       r->fState == SVX_RECORDER_STATE_MULTI_CAPTURING)) {
+    SVX_RECORDER_CHECK(SVXRecorderSetCapturing(r, SVX_RECORDER_SLOT_CAMERA, OMX_FALSE));
+    const bool multi = r->fState == SVX_RECORDER_STATE_MULTI_CAPTURING;
+    r->fState = multi ? SVX_RECORDER_STATE_MULTI_CAPTURED : SVX_RECORDER_STATE_CAPTURED;
+    r->fRequest = SVX_RECORDER_REQ_NONE;
+    SVXRecorderNotify(r, multi ? SVX_RECORDER_MSG_MULTI_CAPTURE_DONE : SVX_RECORDER_MSG_CAPTURE_DONE,
+                      header->nFilledLen, 0);
+    return OMX_ErrorNone;
+  }
+  if (slot == SVX_RECORDER_SLOT_CAMERA && r->fState == SVX_RECORDER_STATE_VF &&
+      r->fLastPreviewBuf != nullptr && header->nFilledLen != 0) {
+    r->fLastPreviewData = header->pBuffer + header->nOffset;
+    r->fLastPreviewLen = header->nFilledLen;
+    OMX_OSAL_Trace(0, "SVXRecorderHandleFillMsg() filled len= %d, buffer= %x\r\n",
+                   (int)header->nFilledLen, (unsigned)reinterpret_cast<uintptr_t>(header->pBuffer));
+  }
+  SVXCommonPhyBufItem* buf = item->physBuf;
+  buf->state = SVX_PHYBUF_PASSING;
+  buf->holders = 0;
+  for (SVXCommonHdrLink* l = buf->inLinks; l != nullptr; l = l->next) {
+    SVXCommonHdrItem* in = l->item;
+    if (in->pHeader == nullptr || !PortEnabled(in) || !Running(StateOf(in->component->fHandle)))
+      continue;
+    SVXCommonCopyInfo(header, in->pHeader);
+    if (OMX_EmptyThisBuffer(in->component->fHandle, in->pHeader) == OMX_ErrorNone) ++buf->holders;
+  }
+  if (buf->holders != 0) return OMX_ErrorNone;
+  OMX_OSAL_Trace(0, "SVXRecorderHandleFillMsg() buffer not emptied!\r\n");
+  buf->state = SVX_PHYBUF_IDLE;
+  if (PortEnabled(item) && Running(StateOf(h))) {
+    buf->state = SVX_PHYBUF_WITH_COMPONENT;
+    SVX_RECORDER_CHECK(OMX_FillThisBuffer(h, header));
+  }
+  return OMX_ErrorNone;
+}
+
+OMX_ERRORTYPE SVXRecorderHandleEmptyMsg(SVXRecorder_t* r, OMX_HANDLETYPE h,
+                                        OMX_BUFFERHEADERTYPE* header) {
+  const int slot = SVXRecorderSlotOf(r, h);
+  SVXCommonHdrItem* item = slot >= 0 ? ItemOf(&r->fComps[slot].rec, header) : nullptr;
+  if (item == nullptr) return OMX_ErrorNone;
+  SVXCommonPhyBufItem* buf = item->physBuf;
+  if (buf->holders > 0) --buf->holders;
+  if (slot == SVX_RECORDER_SLOT_MUXER && header->nFilledLen == 0 &&
+      header->nTimeStamp > r->fLastRecordTime) {
+    r->fLastRecordTime = header->nTimeStamp;
+    if (r->fLastRecordTime >= r->fLastReportTime + (OMX_TICKS)SVX_RECORDER_TIME_REPORT_US) {
+      r->fLastReportTime = r->fLastRecordTime;
+      SVXRecorderNotify(r, SVX_RECORDER_MSG_TIME_ELAPSED, (OMX_U32)(r->fLastRecordTime / 1000), 0);
+    }
+  }
+  if (buf->holders != 0) return OMX_ErrorNone;
+  buf->state = SVX_PHYBUF_IDLE;
+  SVXCommonHdrItem* out = buf->outLinks != nullptr ? buf->outLinks->item : nullptr;
+  if (out == nullptr || out->pHeader == nullptr || !PortEnabled(out) ||
+      !Running(StateOf(out->component->fHandle)))
+    return OMX_ErrorNone;
+  buf->state = SVX_PHYBUF_WITH_COMPONENT;
+  OMX_ERRORTYPE err = OMX_FillThisBuffer(out->component->fHandle, out->pHeader);
+  if (err != OMX_ErrorNone)
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderHandleEmptyMsg() fill buffer failed %x\r\n",
+                   (unsigned)err);
+  return err;
+}

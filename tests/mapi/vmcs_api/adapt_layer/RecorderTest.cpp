@@ -1,0 +1,303 @@
+// Tests of the recorder adaptation over the real capture and writer
+// components, the audio hardware model and a RAM volume: sound-only
+// recordings from the microphone into AMR and WAVE files read back after
+// the stop, the time reports, a cancelled recording left unfinished, the automatic stop
+// after a refused request (event 18 then 3), the file-name table's
+// refusals, the acknowledgements of the setting requests, suspend and
+// restore of a sound-only recording and destroy while recording. Every
+// test checks that no task, queue, event or heap block is left behind.
+#include <audio/AudioHw.h>
+#include <kernel/Kernel.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "BoardGlueTestSupport.h"
+#include "audio_api.h"
+#include "Harness.h"
+#include "MediaTest.h"
+#include "SVXRecorder.h"
+
+namespace recordertest {
+
+using Bytes = std::vector<unsigned char>;
+
+struct Client {
+  Lines events;
+};
+
+void OnRecorder(void* data, OMX_U32 event, OMX_U32 p1, OMX_U32 p2) {
+  auto* c = static_cast<Client*>(data);
+  char text[64];
+  if (event == SVX_RECORDER_MSG_TIME_ELAPSED)
+    std::snprintf(text, sizeof text, "TIME");
+  else if (event == SVX_RECORDER_MSG_ERROR || event == SVX_RECORDER_MSG_STOP ||
+           event == SVX_RECORDER_MSG_FINISH)
+    std::snprintf(text, sizeof text, "%u(%s,%u)", (unsigned)event, OmxErrorText(p1), (unsigned)p2);
+  else
+    std::snprintf(text, sizeof text, "%u", (unsigned)event);
+  c->events.push_back(text);
+}
+
+bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
+  for (int t = 0; t < ms && !done(); t += 5) KnSleep(5);
+  return done();
+}
+
+bool Has(const Client& c, const std::string& line) {
+  for (const std::string& l : c.events)
+    if (l == line) return true;
+  return false;
+}
+
+// AMR 12.2 kbit/s speech frames: header 0x3C and 31 bytes of the seed.
+Bytes SpeechFrames(int count) {
+  Bytes b;
+  for (int i = 0; i < count; ++i) {
+    b.push_back(0x3C);
+    for (int k = 0; k < 31; ++k) b.push_back(uint8_t(i * 7 + k));
+  }
+  return b;
+}
+
+Bytes Ramp(size_t samples) {
+  Bytes b(samples * 2);
+  for (size_t i = 0; i < samples; ++i) {
+    b[i * 2] = uint8_t(i * 3);
+    b[i * 2 + 1] = uint8_t(i >> 5);
+  }
+  return b;
+}
+
+SVXRecorderEncoding_t Sound(OMX_U32 coding, OMX_U32 rate) {
+  return {0, coding, rate, 0, 0, 0, 0, 0, 0, 0};
+}
+
+// A created recorder with its client; Done() destroys it and checks that
+// nothing is left behind.
+struct Rig {
+  KitCounts before;
+  Client client;
+  SVXRecorder_t* r = nullptr;
+  void Make() {
+    gluetest::BootWithRamVolumes();
+    Audio_Run();  // the audio task starts with the first session and stays
+    before = KitCountsNow();
+    TASK_ASSERT(ASSERT_EQ(OMX_ErrorNone, SVXRecorderCreate(OnRecorder, &client, &r)));
+  }
+  void Done() {
+    EXPECT_EQ(OMX_ErrorNone, SVXRecorderDestroy(r));
+    ExpectNoLeaks(before);
+  }
+  // Records `ms` of sound into `path`, then stops and waits for event 3.
+  // The WAVE writer keeps no count of its bytes.
+  void Record(const char* path, const SVXRecorderEncoding_t& enc, int ms) {
+    const bool counted = std::strstr(path, ".wav") == nullptr;
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStart(r, path, &enc));
+    ASSERT_TRUE(WaitFor([&] { return Has(client, "2"); })) << ::testing::PrintToString(client.events);
+    EXPECT_EQ(SVX_RECORDER_STATE_RECORDING, SVXRecorderGetState(r));
+    KnSleep(ms);
+    if (counted) EXPECT_LT(0u, SVXRecorderGetRecordSize(r));
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStop(r));
+    ASSERT_TRUE(WaitFor([&] { return Has(client, "3(None,0)"); }))
+        << ::testing::PrintToString(client.events);
+    EXPECT_EQ(SVX_RECORDER_STATE_IDLE, SVXRecorderGetState(r));
+    EXPECT_EQ(0u, SVXRecorderGetRecordSize(r));  // the writer is gone
+  }
+};
+
+TEST(Recorder, AnAmrRecordingFromTheMicrophoneIsWrittenAndReadBack) {
+  const Bytes speech = SpeechFrames(40);
+  Bytes file;
+  Lines events;
+  RunInKernel([&] {
+    Rig rig;
+    rig.Make();
+    AudioHwSetSource(AUDIO_SOURCE_MIC_AMR, speech);
+    rig.Record("/Media/memo.amr", Sound(OMX_AUDIO_CodingAMR, 12200), 1200);
+    file = gluetest::FileBytes("/Media/memo.amr");
+    events = rig.client.events;
+    rig.Done();
+  });
+  ASSERT_GE(file.size(), 6u + speech.size());
+  EXPECT_EQ("#!AMR\n", std::string(file.begin(), file.begin() + 6));
+  EXPECT_EQ(speech, Bytes(file.begin() + 6, file.begin() + 6 + long(speech.size())));
+  // Started, at least one time report on the way, and the stop last.
+  ASSERT_GE(events.size(), 3u);
+  EXPECT_EQ("2", events.front());
+  EXPECT_EQ("TIME", events[1]);
+  EXPECT_EQ("3(None,0)", events.back());
+}
+
+TEST(Recorder, APcmRecordingIsAWaveFileOfTheMicrophoneSamples) {
+  const Bytes mic = Ramp(8000);
+  Bytes file;
+  RunInKernel([&] {
+    Rig rig;
+    rig.Make();
+    AudioHwSetSource(AUDIO_SOURCE_MIC_PCM, mic);
+    rig.Record("/Media/note.wav", Sound(OMX_AUDIO_CodingPCM, 128000), 600);
+    file = gluetest::FileBytes("/Media/note.wav");
+    rig.Done();
+  });
+  ASSERT_GT(file.size(), 44u + 1000u);
+  EXPECT_EQ("RIFF", std::string(file.begin(), file.begin() + 4));
+  EXPECT_EQ("WAVE", std::string(file.begin() + 8, file.begin() + 12));
+  const uint32_t riff = file[4] | file[5] << 8 | file[6] << 16 | uint32_t(file[7]) << 24;
+  EXPECT_EQ(file.size() - 8, riff);
+  const size_t n = std::min(file.size() - 44, mic.size());
+  EXPECT_EQ(Bytes(mic.begin(), mic.begin() + long(n)), Bytes(file.begin() + 44, file.begin() + 44 + long(n)));
+}
+
+TEST(Recorder, ACancelledWaveRecordingIsLeftWithTheHeaderOfZeroSizes) {
+  Bytes file;
+  Lines events;
+  RunInKernel([&] {
+    Rig rig;
+    rig.Make();
+    AudioHwSetSource(AUDIO_SOURCE_MIC_PCM, Ramp(8000));
+    const SVXRecorderEncoding_t enc = Sound(OMX_AUDIO_CodingPCM, 128000);
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStart(rig.r, "/Media/gone.wav", &enc));
+    ASSERT_TRUE(WaitFor([&] { return Has(rig.client, "2"); }));
+    KnSleep(300);
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderCancel(rig.r));
+    ASSERT_TRUE(WaitFor([&] { return Has(rig.client, "3(None,0)"); }));
+    file = gluetest::FileBytes("/Media/gone.wav");
+    rig.Done();
+  });
+  ASSERT_GE(file.size(), 44u);
+  EXPECT_EQ("RIFF", std::string(file.begin(), file.begin() + 4));
+  EXPECT_EQ(Bytes(4, 0), Bytes(file.begin() + 4, file.begin() + 8));    // RIFF size
+  EXPECT_EQ(Bytes(4, 0), Bytes(file.begin() + 40, file.begin() + 44));  // data size
+}
+
+// Requests the recorder refuses on its task end in the automatic stop.
+TEST(Recorder, RefusedRequestsEndInTheErrorThenTheStop) {
+  struct Case {
+    const char* what;
+    const char* path;  // null: a pause in idle
+    SVXRecorderEncoding_t enc;
+    const char* error;
+    const char* stop;
+  };
+  const Case cases[] = {
+      {"pause in idle", nullptr, {}, "18(InvalidState,0)", "3(InvalidState,0)"},
+      {"no writer for the name", "/Media/x.ogg", Sound(OMX_AUDIO_CodingAMR, 12200),
+       "18(BadParameter,0)", "3(BadParameter,0)"},
+      {"video without the viewfinder", "/Media/x.3gp", {0, 0, 0, 0, 3, 1, 128, 128000, 15, 0},
+       "18(InvalidState,0)", "3(InvalidState,0)"},
+      {"AAC outside .aac", "/Media/x.mp4", Sound(OMX_AUDIO_CodingAAC, 48000),
+       "18(BadParameter,0)", "3(BadParameter,0)"},
+      {"nothing to record", "/Media/x.amr", Sound(0, 0), "18(BadParameter,0)",
+       "3(BadParameter,0)"},
+  };
+  // One recorder takes them in turn: each ends back in idle.
+  RunInKernel([&] {
+    Rig rig;
+    rig.Make();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      rig.client.events.clear();
+      if (c.path == nullptr)
+        ASSERT_EQ(OMX_ErrorNone, SVXRecorderPause(rig.r));
+      else
+        ASSERT_EQ(OMX_ErrorNone, SVXRecorderStart(rig.r, c.path, &c.enc));
+      ASSERT_TRUE(WaitFor([&] { return rig.client.events.size() >= 2; }));
+      KnSleep(50);
+      EXPECT_EQ((Lines{c.error, c.stop}), rig.client.events);
+      EXPECT_EQ(SVX_RECORDER_STATE_IDLE, SVXRecorderGetState(rig.r));
+      if (c.path != nullptr) EXPECT_FALSE(gluetest::Exists(c.path));
+    }
+    rig.Done();
+  });
+}
+
+TEST(Recorder, SettingsAreAcknowledgedEvenWithoutAComponent) {
+  Lines events;
+  RunInKernel([&] {
+    Rig rig;
+    rig.Make();
+    SVXRecorderRegion_t region = {};
+    EXPECT_EQ(OMX_ErrorNone, SVXRecorderSetRegion(rig.r, &region));
+    EXPECT_EQ(OMX_ErrorNone, SVXRecorderSetRes(rig.r, 176, 144));
+    EXPECT_EQ(OMX_ErrorNone, SVXRecorderSetCamRes(rig.r, 640, 480));
+    EXPECT_EQ(OMX_ErrorNone, SVXRecorderSetViewFinderRes(rig.r, 320, 240));
+    EXPECT_EQ(OMX_ErrorNone, SVXRecorderSetCaptureRes(rig.r, 320, 240));
+    EXPECT_EQ(OMX_ErrorNone, SVXRecorderSetSrcTransform(rig.r, 3));
+    EXPECT_EQ(OMX_ErrorNone, SVXRecordSetFileProperty(rig.r, 14, "maker"));
+    char last[16];
+    EXPECT_EQ(OMX_ErrorNone, SVXRecorderSetLastPreviewBuffer(rig.r, last, sizeof last));
+    EXPECT_EQ(OMX_ErrorNone, SVXRecorderRegisterVPCallback(rig.r, nullptr, nullptr, nullptr));
+    EXPECT_EQ(OMX_ErrorNone, SVXRecorderSetColorFormat(rig.r, 1, 0));
+    EXPECT_EQ(OMX_ErrorNone, SVXRecorderSetScreenManagerCallback(rig.r, nullptr));
+    EXPECT_EQ(OMX_ErrorNone, SVXRecorderSetErrorHandlingType(rig.r, 0));
+    EXPECT_EQ(OMX_ErrorNone, SVXRecorderSetSourceType(rig.r, 999));
+    EXPECT_EQ(OMX_ErrorNone, SVXRecorderSetVol(rig.r, 1, 5));  // kept: no acknowledgement
+    // Refused before anything is queued.
+    EXPECT_EQ(OMX_ErrorBadParameter, SVXRecorderSetRes(rig.r, 0, 144));
+    SVXRecorderCaptureParams_t shot = {};
+    EXPECT_EQ(OMX_ErrorBadParameter, SVXRecorderCapture(rig.r, &shot));
+    SVXRecorderVPParams_t vp = {};
+    vp.fmt = "rgb";
+    OMX_U8* bufs[1] = {reinterpret_cast<OMX_U8*>(last)};
+    vp.nBufCnt = 1;
+    vp.pBuf = bufs;
+    EXPECT_EQ(OMX_ErrorBadParameter, SVXRecorderRegisterVPCallback(rig.r, &vp, nullptr, nullptr));
+    EXPECT_EQ(OMX_ErrorBadParameter, SVXRecorderStart(rig.r, nullptr, nullptr));
+    ASSERT_TRUE(WaitFor([&] { return rig.client.events.size() >= 13; }));
+    KnSleep(50);
+    events = rig.client.events;
+    rig.Done();
+  });
+  EXPECT_EQ((Lines{"8", "9", "10", "11", "12", "13", "17", "19", "21", "22", "23", "24", "25"}),
+            events);
+}
+
+TEST(Recorder, ASuspendedSoundRecordingRestoresWithTheStartEventOnly) {
+  Lines events;
+  RunInKernel([&] {
+    Rig rig;
+    rig.Make();
+    AudioHwSetSource(AUDIO_SOURCE_MIC_AMR, SpeechFrames(40));
+    const SVXRecorderEncoding_t enc = Sound(OMX_AUDIO_CodingAMR, 12200);
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStart(rig.r, "/Media/s.amr", &enc));
+    ASSERT_TRUE(WaitFor([&] { return Has(rig.client, "2"); }));
+    KnSleep(100);
+    rig.client.events.clear();
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderSuspend(rig.r));
+    ASSERT_TRUE(WaitFor([&] { return Has(rig.client, "3(None,0)"); }));
+    EXPECT_EQ(SVX_RECORDER_STATE_IDLE, SVXRecorderGetState(rig.r));
+    rig.client.events.clear();
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderRestore(rig.r));
+    ASSERT_TRUE(WaitFor([&] { return Has(rig.client, "2"); }));
+    KnSleep(50);
+    events = rig.client.events;
+    EXPECT_EQ(SVX_RECORDER_STATE_IDLE, SVXRecorderGetState(rig.r));
+    rig.Done();
+  });
+  EXPECT_EQ((Lines{"2"}), events);
+}
+
+TEST(Recorder, DestroyWhileRecordingStopsEverythingWithoutAStopEvent) {
+  Lines events;
+  Bytes file;
+  RunInKernel([&] {
+    Rig rig;
+    rig.Make();
+    AudioHwSetSource(AUDIO_SOURCE_MIC_AMR, SpeechFrames(40));
+    const SVXRecorderEncoding_t enc = Sound(OMX_AUDIO_CodingAMR, 12200);
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStart(rig.r, "/Media/d.amr", &enc));
+    ASSERT_TRUE(WaitFor([&] { return Has(rig.client, "2"); }));
+    KnSleep(100);
+    rig.Done();
+    events = rig.client.events;
+    file = gluetest::FileBytes("/Media/d.amr");
+  });
+  for (const std::string& e : events) EXPECT_EQ(std::string::npos, e.find("3(")) << e;
+  ASSERT_GE(file.size(), 6u);
+  EXPECT_EQ("#!AMR\n", std::string(file.begin(), file.begin() + 6));
+}
+
+}  // namespace recordertest
