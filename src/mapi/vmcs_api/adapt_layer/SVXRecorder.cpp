@@ -143,8 +143,8 @@ OMX_ERRORTYPE SVXRecorderDestroy(SVXRecorder_t* r) {
   OMX_ERRORTYPE err = Post(r, SVX_RECORDER_INTERNAL_MSG_DESTROY);
   if (err != OMX_ErrorNone) return err;
   OMX_BOOL timedOut = OMX_FALSE;
-  err = OMX_OSAL_EventWait(r->task.fExitEvent, SVX_RECORDER_DESTROY_WAIT_MS * 1024 / 1000,
-                           &timedOut);
+  err =
+      OMX_OSAL_EventWait(r->task.fExitEvent, SVX_RECORDER_DESTROY_WAIT_MS * 1024 / 1000, &timedOut);
   OMX_OSAL_ThreadDestroy(r->task.fThread);
   if (timedOut) {
     // A task that did not end leaves its graph: it goes with the object.
@@ -184,10 +184,8 @@ OMX_ERRORTYPE SVXRecorderCancel(SVXRecorder_t* r) {
   return SVXRecorderPostStop(r, 0, 1, OMX_ErrorNone);
 }
 
-#define SVX_RECORDER_PLAIN_REQUEST(Name, type)                \
-  OMX_ERRORTYPE Name(SVXRecorder_t* r) {                      \
-    return r == nullptr ? Invalid(#Name) : Post(r, type);     \
-  }
+#define SVX_RECORDER_PLAIN_REQUEST(Name, type) \
+  OMX_ERRORTYPE Name(SVXRecorder_t* r) { return r == nullptr ? Invalid(#Name) : Post(r, type); }
 SVX_RECORDER_PLAIN_REQUEST(SVXRecorderPause, SVX_RECORDER_INTERNAL_MSG_PAUSE)
 SVX_RECORDER_PLAIN_REQUEST(SVXRecorderResume, SVX_RECORDER_INTERNAL_MSG_RESUME)
 SVX_RECORDER_PLAIN_REQUEST(SVXRecorderPauseRecord, SVX_RECORDER_INTERNAL_MSG_PAUSE_RECORD)
@@ -313,9 +311,8 @@ OMX_U32 SVXRecorderGetRecordSize(SVXRecorder_t* r) {
   OMX_HANDLETYPE muxer = r->fComps[SVX_RECORDER_SLOT_MUXER].rec.fHandle;
   if (muxer == nullptr) return 0;
   OMX_CONFIG_RECORDSIZETYPEBCRM size = {sizeof size, {}, OMX_ALL, 0};
-  return OMX_GetConfig(muxer, OMX_IndexConfigRecordSize, &size) == OMX_ErrorNone
-             ? size.nRecordSize
-             : 0;
+  return OMX_GetConfig(muxer, OMX_IndexConfigRecordSize, &size) == OMX_ErrorNone ? size.nRecordSize
+                                                                                 : 0;
 }
 
 OMX_ERRORTYPE SVXRecorderMaxFileSizeCallback(OMX_HANDLETYPE hComponent, OMX_PTR recorder) {

@@ -134,7 +134,8 @@ constexpr OMX_U32 SVX_RECORDER_QUEUE_ENTRIES = 72;
 constexpr OMX_U32 SVX_RECORDER_DESTROY_WAIT_MS = 5000;
 constexpr OMX_U32 SVX_RECORDER_TIME_REPORT_US = 500000;
 
-// ---- Slots, paths and ports ------------------------------------------------------------------------
+// ---- Slots, paths and ports
+// ------------------------------------------------------------------------
 enum : OMX_U8 {
   SVX_RECORDER_SLOT_MUXER = 0,
   SVX_RECORDER_SLOT_AUDIO_ENCODER = 1,
@@ -171,8 +172,9 @@ struct SVXRecorderComp {
   OMX_U32 inTransition;
 };
 
-// ---- Records of the requests ---------------------------------------------------------------------
-// The encoding of a recording (ten words). A coding of 0 records no such medium.
+// ---- Records of the requests
+// --------------------------------------------------------------------- The encoding of a recording
+// (ten words). A coding of 0 records no such medium.
 struct SVXRecorderEncoding_t {
   OMX_U32 fMaxFileSize;
   OMX_U32 fAudioCoding;  // OMX_AUDIO_CODINGTYPE
@@ -213,7 +215,7 @@ struct SVXRecorderCaptureParams_t {
 
 // A video-processing registration (the media API's record, in the
 // recorder's form).
-typedef void (*SVXRecorderVPCallback)(uint32_t user, OMX_ERRORTYPE error, OMX_U8* data,
+typedef void (*SVXRecorderVPCallback)(void* user, OMX_ERRORTYPE error, OMX_U8* data,
                                       uint32_t length, uint32_t value);
 struct SVXRecorderVPParams_t {
   OMX_U32 viewfinder;  // nonzero: the preview stream
@@ -243,7 +245,8 @@ struct OMXEXIFFilePropertyListsItem_t {
 typedef void (*SVXRecorderCallback)(void* callbackData, OMX_U32 event, OMX_U32 param1,
                                     OMX_U32 param2);
 
-// ---- The recorder object ---------------------------------------------------------------------------
+// ---- The recorder object
+// ---------------------------------------------------------------------------
 struct SVXRecorder_t {
   SVXCommonTaskData_t task;
   SVXRecorderCallback fCallback;
@@ -286,11 +289,11 @@ struct SVXRecorder_t {
   OMX_U8 fErrorHandling;  // 0 automatic stop, 1 also a diagnostic
 };
 
-// ---- Operations (any task) -------------------------------------------------------------------------
-// The media API's audio-path registration (SVX_AP_SetRecorder), handed in
-// by the media API; creation registers the recorder there, destruction
-// unregisters it. Null: none.
-typedef int32_t (*SVXRecorderAudioPathHook)(uint32_t reg, SVXRecorder_t* recorder);
+// ---- Operations (any task)
+// ------------------------------------------------------------------------- The media API's
+// audio-path registration (SVX_AP_SetRecorder), handed in by the media API; creation registers the
+// recorder there, destruction unregisters it. Null: none.
+typedef uint16_t (*SVXRecorderAudioPathHook)(uint32_t reg, SVXRecorder_t* recorder);
 void SVXRecorderSetAudioPathHook(SVXRecorderAudioPathHook hook);
 
 OMX_ERRORTYPE SVXRecorderCreate(SVXRecorderCallback callback, void* callbackData,
@@ -334,7 +337,8 @@ OMX_U8 SVXRecorderGetCurRequest(SVXRecorder_t* recorder);
 // Bytes the muxer or writer has written (0 without one).
 OMX_U32 SVXRecorderGetRecordSize(SVXRecorder_t* recorder);
 
-// ---- On the recorder's task -------------------------------------------------------------------------
+// ---- On the recorder's task
+// -------------------------------------------------------------------------
 OMX_ERRORTYPE SVXRecorderHandleMsg(SVXCommonInternalMsg_t* msg);
 // The limit callback the writer calls on its own thread: posts the limit stop.
 OMX_ERRORTYPE SVXRecorderMaxFileSizeCallback(OMX_HANDLETYPE hComponent, OMX_PTR recorder);

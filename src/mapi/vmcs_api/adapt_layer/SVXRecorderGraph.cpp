@@ -124,16 +124,16 @@ OMX_ERRORTYPE SVXRecorderCompTransToState(SVXRecorder_t* r, OMX_U8 slot, OMX_STA
   SVXRecorderComp* c = Comp(r, slot);
   const OMX_STATETYPE target = c->rec.fCompDestState;
   if (c->inTransition) {
-    if (target == OMX_StateExecuting &&
-        (current == OMX_StateLoaded || current == OMX_StatePause)) {
+    if (target == OMX_StateExecuting && (current == OMX_StateLoaded || current == OMX_StatePause)) {
       OMX_ERRORTYPE err = OfferBuffers(&c->rec);
       if (err != OMX_ErrorNone) return err;
     }
     return OMX_ErrorNotReady;
   }
   if (current == target) {
-    OMX_OSAL_Trace(OMX_TRACE_STATE, "SVXRecorderCompTransToState() %s state transition complete %d\r\n",
-                   c->name, (int)current);
+    OMX_OSAL_Trace(OMX_TRACE_STATE,
+                   "SVXRecorderCompTransToState() %s state transition complete %d\r\n", c->name,
+                   (int)current);
     return OMX_ErrorNone;
   }
   switch (target) {
@@ -230,9 +230,9 @@ OMX_ERRORTYPE EnablePort(SVXRecorderComp* c, SVXCommonPortInfo* port, OMX_BOOL e
 OMX_ERRORTYPE Link(SVXRecorder_t* r, OMX_U8 consumer, OMX_U8 producer, OMX_U32 buffers,
                    OMX_U32 size, OMX_U32 encoding, OMX_U32* inPort, OMX_U32* outPort) {
   SVXPortConfigData_t cfg = {};
-  cfg.endpoint[0] = {Handle(r, consumer), OMX_FALSE, OMX_TRUE, 0, OMX_FALSE,
+  cfg.endpoint[0] = {Handle(r, consumer),    OMX_FALSE, OMX_TRUE, 0, OMX_FALSE,
                      OMX_IndexParamAudioInit};
-  cfg.endpoint[1] = {Handle(r, producer), OMX_FALSE, OMX_TRUE, 0, OMX_FALSE,
+  cfg.endpoint[1] = {Handle(r, producer),    OMX_FALSE, OMX_TRUE, 0, OMX_FALSE,
                      OMX_IndexParamAudioInit};
   OMX_PARAM_PORTDEFINITIONTYPE& req = cfg.requirement;
   req.nSize = sizeof req;
@@ -249,7 +249,8 @@ OMX_ERRORTYPE Link(SVXRecorder_t* r, OMX_U8 consumer, OMX_U8 producer, OMX_U32 b
   SVXCommonPortInfo* inRec = AddPortRecord(&in->rec, *inPort, SVX_HDR_INPUT);
   if (outRec == nullptr || inRec == nullptr) return OMX_ErrorInsufficientResources;
   for (OMX_U32 i = 0; i < req.nBufferCountActual; ++i) {
-    SVXCommonPhyBufItem* buf = SVXCommonAppendPhyBufItem(&r->fPhyBufs, *outPort, req.nBufferSize, 0);
+    SVXCommonPhyBufItem* buf =
+        SVXCommonAppendPhyBufItem(&r->fPhyBufs, *outPort, req.nBufferSize, 0);
     if (buf == nullptr ||
         SVXCommonHdrQueueAppend(&out->rec, buf, outRec, SVX_HDR_OUTPUT) == nullptr ||
         SVXCommonHdrQueueAppend(&in->rec, buf, inRec, SVX_HDR_INPUT) == nullptr)
@@ -278,8 +279,8 @@ Record Sized(OMX_U32 port) {
 
 OMX_ERRORTYPE SetSource(SVXRecorder_t* r, OMX_HANDLETYPE h) {
   OMX_PARAM_INPUTSOURCETYPEZV src = Sized<OMX_PARAM_INPUTSOURCETYPEZV>(OMX_ALL);
-  src.type = r->fAudioSource == 257 ? OMX_AUDIO_INPUT_SOURCE_TYPE_FM_I2S
-                                    : OMX_AUDIO_INPUT_SOURCE_TYPE_MIC;
+  src.type =
+      r->fAudioSource == 257 ? OMX_AUDIO_INPUT_SOURCE_TYPE_FM_I2S : OMX_AUDIO_INPUT_SOURCE_TYPE_MIC;
   SVX_RECORDER_CHECK(OMX_SetParameter(h, OMX_IndexParamInputSourceType, &src));
   return OMX_ErrorNone;
 }
@@ -309,8 +310,10 @@ OMX_ERRORTYPE SVXRecorderAudioPortConfig(SVXRecorder_t* r) {
     SVXRecorderApplyVolume(r, r->fPendingChannel, r->fPendingVolumeValue);
     r->fPendingVolume = 0;
   }
-  const bool encoder = EntryOf(r, SVX_RECORDER_PATH_AUDIO, SVX_RECORDER_SLOT_AUDIO_ENCODER) != nullptr;
-  const OMX_U8 producer = encoder ? SVX_RECORDER_SLOT_AUDIO_ENCODER : SVX_RECORDER_SLOT_AUDIO_CAPTURER;
+  const bool encoder =
+      EntryOf(r, SVX_RECORDER_PATH_AUDIO, SVX_RECORDER_SLOT_AUDIO_ENCODER) != nullptr;
+  const OMX_U8 producer =
+      encoder ? SVX_RECORDER_SLOT_AUDIO_ENCODER : SVX_RECORDER_SLOT_AUDIO_CAPTURER;
   const bool fm = r->fAudioSource == 257;
   OMX_HANDLETYPE capturer = Handle(r, SVX_RECORDER_SLOT_AUDIO_CAPTURER);
   OMX_HANDLETYPE muxer = Handle(r, SVX_RECORDER_SLOT_MUXER);
@@ -389,7 +392,8 @@ OMX_ERRORTYPE SVXRecorderVideoPortConfig(SVXRecorder_t*) {
 OMX_ERRORTYPE Lists(OMX_HANDLETYPE h, bool audio, OMX_U32 format, bool* found) {
   *found = false;
   OMX_U32 count = 0;
-  const OMX_U32 first = FirstPort(h, audio ? OMX_IndexParamAudioInit : OMX_IndexParamVideoInit, &count);
+  const OMX_U32 first =
+      FirstPort(h, audio ? OMX_IndexParamAudioInit : OMX_IndexParamVideoInit, &count);
   for (OMX_U32 port = first; port < first + count && !*found; ++port) {
     auto def = Sized<OMX_PARAM_PORTDEFINITIONTYPE>(port);
     SVX_RECORDER_CHECK(OMX_GetParameter(h, OMX_IndexParamPortDefinition, &def));
@@ -421,7 +425,8 @@ OMX_ERRORTYPE Lists(OMX_HANDLETYPE h, bool audio, OMX_U32 format, bool* found) {
 
 }  // namespace
 
-// ---- Components and paths ------------------------------------------------------------------------
+// ---- Components and paths
+// ------------------------------------------------------------------------
 
 int SVXRecorderSlotOf(SVXRecorder_t* r, OMX_HANDLETYPE h) {
   for (int i = 0; i < SVX_RECORDER_SLOTS; ++i)
@@ -551,7 +556,8 @@ void SVXRecorderSetPortState(SVXRecorder_t* r, OMX_HANDLETYPE h, OMX_U32 port, O
   const int slot = SVXRecorderSlotOf(r, h);
   SVXCommonPortInfo* rec = slot >= 0 ? PortRecord(&r->fComps[slot].rec, port) : nullptr;
   if (rec == nullptr) {
-    OMX_OSAL_Trace(OMX_TRACE_GENERAL, "SVXRecorderSetPortState() port not found handle %x port %d\r\n",
+    OMX_OSAL_Trace(OMX_TRACE_GENERAL,
+                   "SVXRecorderSetPortState() port not found handle %x port %d\r\n",
                    (unsigned)reinterpret_cast<uintptr_t>(h), (int)port);
     return;
   }
@@ -582,21 +588,24 @@ OMX_ERRORTYPE SVXRecorderApplyVolume(SVXRecorder_t* r, OMX_U16 channel, OMX_U16 
 
 OMX_ERRORTYPE SVXRecorderSetCamera(SVXRecorder_t* r) {
   if (Handle(r, SVX_RECORDER_SLOT_CAMERA) == nullptr) return OMX_ErrorNone;
-  OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderSetCamera() the camera's records are not part of this image\r\n");
+  OMX_OSAL_Trace(OMX_TRACE_ERROR,
+                 "SVXRecorderSetCamera() the camera's records are not part of this image\r\n");
   return OMX_ErrorNotImplemented;
 }
 
 OMX_ERRORTYPE SVXRecorderSetDisplayRegion(SVXRecorder_t* r) {
   if (Handle(r, SVX_RECORDER_SLOT_DISPLAY) == nullptr) return OMX_ErrorNone;
-  OMX_OSAL_Trace(OMX_TRACE_ERROR,
-                 "SVXRecorderSetDisplayRegion() the display's records are not part of this image\r\n");
+  OMX_OSAL_Trace(
+      OMX_TRACE_ERROR,
+      "SVXRecorderSetDisplayRegion() the display's records are not part of this image\r\n");
   return OMX_ErrorNotImplemented;
 }
 
 OMX_ERRORTYPE SVXRecorderSetVideoProcessing(SVXRecorder_t* r) {
   if (Handle(r, SVX_RECORDER_SLOT_CAMERA) == nullptr) return OMX_ErrorNone;
-  OMX_OSAL_Trace(OMX_TRACE_ERROR,
-                 "SVXRecorderSetVideoProcessing() the camera's records are not part of this image\r\n");
+  OMX_OSAL_Trace(
+      OMX_TRACE_ERROR,
+      "SVXRecorderSetVideoProcessing() the camera's records are not part of this image\r\n");
   return OMX_ErrorNotImplemented;
 }
 
@@ -608,7 +617,8 @@ OMX_ERRORTYPE SVXRecorderSetScreenNamagerCallback(SVXRecorder_t* r) {
   return OMX_ErrorNone;
 }
 
-// ---- Starting a recording ----------------------------------------------------------------------------
+// ---- Starting a recording
+// ----------------------------------------------------------------------------
 
 OMX_ERRORTYPE SVXRecorderHandleStartMsg(SVXRecorder_t* r, SVXRecorderStartData_t* start) {
   if (r->fRequest != SVX_RECORDER_REQ_NONE) {
@@ -628,7 +638,8 @@ OMX_ERRORTYPE SVXRecorderHandleStartMsg(SVXRecorder_t* r, SVXRecorderStartData_t
                  (int)enc.fIntraPeriod, (int)enc.fVideoProfile, (int)enc.fVideoLevel);
   const bool sound = enc.fAudioCoding != 0, video = enc.fVideoCoding != 0;
   if (!sound && !video) {
-    OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderStart() both audio and video record are disabled!\r\n");
+    OMX_OSAL_Trace(OMX_TRACE_ERROR,
+                   "SVXRecorderStart() both audio and video record are disabled!\r\n");
     return OMX_ErrorBadParameter;
   }
   if (video && r->fState != SVX_RECORDER_STATE_VF) {
@@ -642,7 +653,8 @@ OMX_ERRORTYPE SVXRecorderHandleStartMsg(SVXRecorder_t* r, SVXRecorderStartData_t
   const FileRow* row = sFileExtTranslations;
   while (row->ext != nullptr && std::strstr(start->path, row->ext) == nullptr) ++row;
   if (row->ext == nullptr) {
-    OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderStart() no muxer found for file %s\r\n", start->path);
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderStart() no muxer found for file %s\r\n",
+                   start->path);
     return OMX_ErrorBadParameter;
   }
   if ((sound && !row->sound) || (video && !row->video)) {
@@ -662,7 +674,8 @@ OMX_ERRORTYPE SVXRecorderHandleStartMsg(SVXRecorder_t* r, SVXRecorderStartData_t
   if (sound) {
     err = SVXRecorderCreateComponent(r, SVX_RECORDER_SLOT_AUDIO_ENCODER, "OMX.zoze.audio_encoder");
     if (err == OMX_ErrorNone)
-      err = SVXRecorderCreateComponent(r, SVX_RECORDER_SLOT_AUDIO_CAPTURER, "OMX.zoze.audio_capturer");
+      err = SVXRecorderCreateComponent(r, SVX_RECORDER_SLOT_AUDIO_CAPTURER,
+                                       "OMX.zoze.audio_capturer");
     if (err != OMX_ErrorNone) return err;
     bool direct = false;
     err = Lists(Handle(r, SVX_RECORDER_SLOT_AUDIO_CAPTURER), true, enc.fAudioCoding, &direct);
@@ -680,10 +693,12 @@ OMX_ERRORTYPE SVXRecorderHandleStartMsg(SVXRecorder_t* r, SVXRecorderStartData_t
     auto def = Sized<OMX_PARAM_PORTDEFINITIONTYPE>(r->fCapturePort);
     OMX_U32 count = 0;
     FirstPort(camera, OMX_IndexParamVideoInit, &count);
-    if (count < 2 || OMX_GetParameter(camera, OMX_IndexParamPortDefinition, &def) != OMX_ErrorNone ||
+    if (count < 2 ||
+        OMX_GetParameter(camera, OMX_IndexParamPortDefinition, &def) != OMX_ErrorNone ||
         def.eDir != OMX_DirOutput || def.eDomain != OMX_PortDomainVideo) {
-      OMX_OSAL_Trace(OMX_TRACE_ERROR,
-                     "SVXRecorderIsVideoEncoderNeeded() - invalid video source port parameters\r\n");
+      OMX_OSAL_Trace(
+          OMX_TRACE_ERROR,
+          "SVXRecorderIsVideoEncoderNeeded() - invalid video source port parameters\r\n");
       return OMX_ErrorUndefined;
     }
     bool direct = false;
@@ -694,8 +709,8 @@ OMX_ERRORTYPE SVXRecorderHandleStartMsg(SVXRecorder_t* r, SVXRecorderStartData_t
       r->fVideoSourcePort = r->fCapturePort;
     } else {
       OMX_U32 ports = 0;
-      const OMX_U32 first = FirstPort(Handle(r, SVX_RECORDER_SLOT_VIDEO_ENCODER),
-                                      OMX_IndexParamVideoInit, &ports);
+      const OMX_U32 first =
+          FirstPort(Handle(r, SVX_RECORDER_SLOT_VIDEO_ENCODER), OMX_IndexParamVideoInit, &ports);
       if (ports < 2) {
         OMX_OSAL_Trace(OMX_TRACE_ERROR,
                        "SVXRecorderStart() unable to get video encoder port params %x, num ports "
@@ -725,8 +740,8 @@ OMX_ERRORTYPE SVXRecorderHandleStartMsg(SVXRecorder_t* r, SVXRecorderStartData_t
   std::strncpy(reinterpret_cast<char*>(uri.contentURI), r->fFilePath, sizeof uri.contentURI - 1);
   SVX_RECORDER_CHECK(OMX_SetParameter(muxer, OMX_IndexParamContentURI, &uri));
   SVX_RECORDER_CHECK(SVXRecorderSetScreenNamagerCallback(r));
-  OMX_PARAM_RECORDLIMITTYPEBCRM limit = {sizeof limit, {}, OMX_ALL, r, enc.fMaxFileSize,
-                                         SVXRecorderMaxFileSizeCallback};
+  OMX_PARAM_RECORDLIMITTYPEBCRM limit = {
+      sizeof limit, {}, OMX_ALL, r, enc.fMaxFileSize, SVXRecorderMaxFileSizeCallback};
   SVX_RECORDER_CHECK(OMX_SetParameter(muxer, OMX_IndexParamRecordLimit, &limit));
   r->fState = SVX_RECORDER_STATE_RECORD_STARTING;
   if (sound) {
@@ -752,11 +767,13 @@ OMX_ERRORTYPE SVXRecorderHandleStartMsg(SVXRecorder_t* r, SVXRecorderStartData_t
   return SVXRecorderCheckStates(r);
 }
 
-// ---- The viewfinder and still captures -------------------------------------------------------------
+// ---- The viewfinder and still captures
+// -------------------------------------------------------------
 
 OMX_ERRORTYPE SVXRecorderHandleStartVFMsg(SVXRecorder_t* r, OMX_U8 request) {
   if (r->fState == SVX_RECORDER_STATE_IDLE) {
-    OMX_ERRORTYPE err = SVXRecorderCreateComponent(r, SVX_RECORDER_SLOT_DISPLAY, "OMX.zoze.display");
+    OMX_ERRORTYPE err =
+        SVXRecorderCreateComponent(r, SVX_RECORDER_SLOT_DISPLAY, "OMX.zoze.display");
     if (err == OMX_ErrorNone)
       err = SVXRecorderCreateComponent(r, SVX_RECORDER_SLOT_CAMERA, "OMX.zoze.camera");
     if (err != OMX_ErrorNone) return err;
@@ -764,8 +781,8 @@ OMX_ERRORTYPE SVXRecorderHandleStartVFMsg(SVXRecorder_t* r, OMX_U8 request) {
     err = SVXRecorderCreateDatapath(r, SVX_RECORDER_PATH_VF, slots, 2);
     if (err != OMX_ErrorNone) return err;
     OMX_U32 count = 0;
-    const OMX_U32 first = FirstPort(Handle(r, SVX_RECORDER_SLOT_CAMERA), OMX_IndexParamVideoInit,
-                                    &count);
+    const OMX_U32 first =
+        FirstPort(Handle(r, SVX_RECORDER_SLOT_CAMERA), OMX_IndexParamVideoInit, &count);
     if (count < 2) {
       OMX_OSAL_Trace(OMX_TRACE_ERROR,
                      "SVXRecorderHandleStartVFMsg() unable to get video source port params %x, "
@@ -787,8 +804,8 @@ OMX_ERRORTYPE SVXRecorderHandleStartVFMsg(SVXRecorder_t* r, OMX_U8 request) {
   return SVXRecorderCheckStates(r);
 }
 
-OMX_ERRORTYPE SVXRecorderHandleCaptureMsg(SVXRecorder_t* r, const SVXRecorderCaptureParams_t* params,
-                                          bool multi) {
+OMX_ERRORTYPE SVXRecorderHandleCaptureMsg(SVXRecorder_t* r,
+                                          const SVXRecorderCaptureParams_t* params, bool multi) {
   r->fCaptureWidth = params->nWidth;
   r->fCaptureHeight = params->nHeight;
   r->fCaptureBuf = params->pBuf;
@@ -808,7 +825,8 @@ OMX_ERRORTYPE SVXRecorderHandleCaptureMsg(SVXRecorder_t* r, const SVXRecorderCap
   return SVXRecorderSetCamera(r);
 }
 
-// ---- Buffers -------------------------------------------------------------------------------------
+// ---- Buffers
+// -------------------------------------------------------------------------------------
 
 OMX_ERRORTYPE SVXRecorderHandleFillMsg(SVXRecorder_t* r, OMX_HANDLETYPE h,
                                        OMX_BUFFERHEADERTYPE* header) {
@@ -824,7 +842,8 @@ OMX_ERRORTYPE SVXRecorderHandleFillMsg(SVXRecorder_t* r, OMX_HANDLETYPE h,
     const bool multi = r->fState == SVX_RECORDER_STATE_MULTI_CAPTURING;
     r->fState = multi ? SVX_RECORDER_STATE_MULTI_CAPTURED : SVX_RECORDER_STATE_CAPTURED;
     r->fRequest = SVX_RECORDER_REQ_NONE;
-    SVXRecorderNotify(r, multi ? SVX_RECORDER_MSG_MULTI_CAPTURE_DONE : SVX_RECORDER_MSG_CAPTURE_DONE,
+    SVXRecorderNotify(r,
+                      multi ? SVX_RECORDER_MSG_MULTI_CAPTURE_DONE : SVX_RECORDER_MSG_CAPTURE_DONE,
                       header->nFilledLen, 0);
     return OMX_ErrorNone;
   }

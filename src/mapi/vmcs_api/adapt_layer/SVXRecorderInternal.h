@@ -24,9 +24,9 @@ OMX_ERRORTYPE SVXRecorderPostStop(SVXRecorder_t* recorder, OMX_U32 limit, OMX_U3
 void SVXRecorderNotify(SVXRecorder_t* recorder, OMX_U32 event, OMX_U32 param1, OMX_U32 param2);
 // Traces a failed component call ("%s line %d failed %x") and returns it.
 OMX_ERRORTYPE SVXRecorderFailed(const char* file, int line, OMX_ERRORTYPE err);
-#define SVX_RECORDER_CHECK(call)                                              \
-  do {                                                                        \
-    OMX_ERRORTYPE checkErr_ = (call);                                         \
+#define SVX_RECORDER_CHECK(call)                                                             \
+  do {                                                                                       \
+    OMX_ERRORTYPE checkErr_ = (call);                                                        \
     if (checkErr_ != OMX_ErrorNone) return SVXRecorderFailed(__FILE__, __LINE__, checkErr_); \
   } while (0)
 
@@ -74,8 +74,8 @@ OMX_ERRORTYPE SVXRecorderSetScreenNamagerCallback(SVXRecorder_t* recorder);
 // The stored video-processing registration handed to the camera, when it exists.
 OMX_ERRORTYPE SVXRecorderSetVideoProcessing(SVXRecorder_t* recorder);
 
-// ---- The request handlers ------------------------------------------------------------------------
-// The completion check: finishes the request of the state once every
-// component of its paths has reached its target.
+// ---- The request handlers
+// ------------------------------------------------------------------------ The completion check:
+// finishes the request of the state once every component of its paths has reached its target.
 OMX_ERRORTYPE SVXRecorderCheckStates(SVXRecorder_t* recorder);
 void SVXRecorderErrorHandling(SVXRecorder_t* recorder, OMX_ERRORTYPE error);

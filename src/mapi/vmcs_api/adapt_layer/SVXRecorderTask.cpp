@@ -33,11 +33,11 @@ void StopAllPaths(SVXRecorder_t* r) {
 // Traces a failed setting; the acknowledgement goes out all the same.
 void Traced(OMX_ERRORTYPE err) {
   if (err != OMX_ErrorNone)
-    OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderHandleMsg() setting failed %x\r\n",
-                   (unsigned)err);
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderHandleMsg() setting failed %x\r\n", (unsigned)err);
 }
 
-// ---- Stop and its completion ----------------------------------------------------------------------
+// ---- Stop and its completion
+// ----------------------------------------------------------------------
 
 OMX_ERRORTYPE HandleStop(SVXRecorder_t* r, OMX_U32 limit, OMX_U32 cancel) {
   if (r->fState == SVX_RECORDER_STATE_VF && r->fLastPreviewBuf != nullptr &&
@@ -92,7 +92,8 @@ void StopCompletion(SVXRecorder_t* r) {
   r->fError = OMX_ErrorNone;
 }
 
-// ---- Pause, resume, suspend, restore, destroy ------------------------------------------------------
+// ---- Pause, resume, suspend, restore, destroy
+// ------------------------------------------------------
 
 void PauseRecordingPaths(SVXRecorder_t* r) {
   if (Sound(r)) SVXRecorderPauseDatapath(r, SVX_RECORDER_PATH_AUDIO);
@@ -124,8 +125,7 @@ OMX_ERRORTYPE HandlePause(SVXRecorder_t* r, bool keepPreview) {
       r->fState = SVX_RECORDER_STATE_RECORD_HOLDING;
       if (Sound(r)) {
         SVXRecorderPauseDatapath(r, SVX_RECORDER_PATH_AUDIO);
-        SVX_RECORDER_CHECK(
-            SVXRecorderSetCapturing(r, SVX_RECORDER_SLOT_AUDIO_CAPTURER, OMX_FALSE));
+        SVX_RECORDER_CHECK(SVXRecorderSetCapturing(r, SVX_RECORDER_SLOT_AUDIO_CAPTURER, OMX_FALSE));
       }
       if (Video(r)) {
         SVXRecorderPauseDatapath(r, SVX_RECORDER_PATH_VIDEO);
@@ -154,7 +154,8 @@ OMX_ERRORTYPE HandleResume(SVXRecorder_t* r) {
     case SVX_RECORDER_STATE_RECORD_PAUSED:
       r->fRequest = SVX_RECORDER_REQ_RESUME;
       r->fState = SVX_RECORDER_STATE_RECORD_RESUMING;
-      if (Sound(r)) SVX_RECORDER_CHECK(SVXRecorderStartDatapath(r, SVX_RECORDER_PATH_AUDIO, nullptr));
+      if (Sound(r))
+        SVX_RECORDER_CHECK(SVXRecorderStartDatapath(r, SVX_RECORDER_PATH_AUDIO, nullptr));
       if (Video(r)) {
         SVX_RECORDER_CHECK(SVXRecorderStartDatapath(r, SVX_RECORDER_PATH_VIDEO, nullptr));
         SVX_RECORDER_CHECK(SVXRecorderStartDatapath(r, SVX_RECORDER_PATH_VF, nullptr));
@@ -254,7 +255,8 @@ OMX_ERRORTYPE HandleDestroy(SVXRecorder_t* r) {
   return SVXRecorderCheckStates(r);
 }
 
-// ---- Settings ------------------------------------------------------------------------------------------
+// ---- Settings
+// ------------------------------------------------------------------------------------------
 
 OMX_ERRORTYPE HandleFileProperty(SVXRecorder_t* r, SVXCommonRequestData_t* req) {
   auto* node = static_cast<OMXEXIFFilePropertyListsItem_t*>(
@@ -291,8 +293,8 @@ OMX_ERRORTYPE HandleColorFormat(SVXRecorder_t* r, OMX_U8 path, OMX_U8 format) {
                                      OMX_COLOR_FormatYUV420SemiPlanar};
   OMX_ERRORTYPE err = OMX_ErrorNone;
   if (format >= sizeof kFormats / sizeof kFormats[0]) {
-    OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderHandleSetColorFormatMsg() color format type = %d\r\n",
-                   (int)format);
+    OMX_OSAL_Trace(OMX_TRACE_ERROR,
+                   "SVXRecorderHandleSetColorFormatMsg() color format type = %d\r\n", (int)format);
     err = OMX_ErrorBadParameter;
   } else if (path > 1) {
     OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderHandleSetColorFormatMsg() unknown path id = %d\r\n",
@@ -420,15 +422,16 @@ OMX_ERRORTYPE HandleEvent(SVXRecorder_t* r, const SVXCommonEventData_t* e) {
     if (e->nData1 == OMX_CommandStateSet) {
       if (slot >= 0) {
         r->fComps[slot].inTransition = 0;
-        OMX_OSAL_Trace(OMX_TRACE_STATE, "SVXRecorderCompStateChange() comp %s state change complete\r\n",
-                       name);
+        OMX_OSAL_Trace(OMX_TRACE_STATE,
+                       "SVXRecorderCompStateChange() comp %s state change complete\r\n", name);
       }
     } else if (e->nData1 == OMX_CommandPortDisable) {
       SVXRecorderSetPortState(r, e->hComponent, e->nData2, SVX_RECORDER_PORT_DISABLED);
     } else if (e->nData1 == OMX_CommandPortEnable) {
       SVXRecorderSetPortState(r, e->hComponent, e->nData2, SVX_RECORDER_PORT_ENABLED);
     } else {
-      OMX_OSAL_Trace(OMX_TRACE_GENERAL, "SVXRecorderHandleEventMsg() OMX_EventCmdComplete unhandled!\r\n");
+      OMX_OSAL_Trace(OMX_TRACE_GENERAL,
+                     "SVXRecorderHandleEventMsg() OMX_EventCmdComplete unhandled!\r\n");
     }
   } else if (e->eEvent == OMX_EventError && (OMX_ERRORTYPE)e->nData1 != OMX_ErrorSameState) {
     OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXRecorderHandleEventMsg() OMX_EventError %s, error %x\r\n",

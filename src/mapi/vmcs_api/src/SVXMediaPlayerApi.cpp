@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "SVXMediaRecorderApi.h"
+
 namespace {
 
 MPClientDataStruct_t* curMPClientData = nullptr;
@@ -17,6 +19,7 @@ uint16_t gSVXAPVolume = 0;
 uint8_t gSVXAPEqualizerOn = 0;
 char* gSVXAPEqualizerLevels = nullptr;  // waiting for the next player
 uint8_t bInChannelSet = 0;
+SVXRecorder_t* gSVXAPRecorder = nullptr;  // the recorder record volumes go to
 
 SVXPlayerData_t* Player() {
   return curMPClientData != nullptr ? curMPClientData->fClientDataStruct.fApp : nullptr;
@@ -458,6 +461,8 @@ VC_ERR_T SVX_MR_SetScreenManagerInfo(void* callback) {
 
 VC_ERR_T SVX_AP_SetVol(uint16_t channel, uint16_t volume) {
   OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\r\n SVX_AP_SetVol() - inChannel: %d\r\n", channel);
+  if (gSVXAPRecorder != nullptr)
+    return MRConvertErrorCode(SVXRecorderSetVol(gSVXAPRecorder, channel, volume));
   if (bInChannelSet && BackChannel(channel) != BackChannel(gSVXAPChannel)) {
     OMX_OSAL_Trace(OMX_TRACE_GENERAL, "\r\n SVX_AP_SetVol() - return error\r\n");
     return VC_ERR_BAD_PARAMS;
@@ -467,6 +472,17 @@ VC_ERR_T SVX_AP_SetVol(uint16_t channel, uint16_t volume) {
   gSVXAPVolume = volume;
   SVXPlayerData_t* p = Player();
   return p == nullptr ? VC_ERR_NONE : MPConvertErrorCode(SVXPlayerSetVol(p, channel, volume));
+}
+
+VC_ERR_T SVX_AP_SetRecorder(uint32_t reg, SVXRecorder_t* recorder) {
+  if (reg != 0) {
+    if (gSVXAPRecorder != nullptr) return VC_ERR_BAD_PARAMS;
+    gSVXAPRecorder = recorder;
+    return MRConvertErrorCode(SVXRecorderSetVol(recorder, gSVXAPChannel, gSVXAPVolume));
+  }
+  if (gSVXAPRecorder != recorder) return VC_ERR_BAD_PARAMS;
+  gSVXAPRecorder = nullptr;
+  return VC_ERR_NONE;
 }
 
 VC_ERR_T SVX_AP_EnableEqualizer() {

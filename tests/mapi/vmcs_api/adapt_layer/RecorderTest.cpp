@@ -15,10 +15,10 @@
 #include <string>
 
 #include "BoardGlueTestSupport.h"
-#include "audio_api.h"
 #include "Harness.h"
 #include "MediaTest.h"
 #include "SVXRecorder.h"
+#include "audio_api.h"
 
 namespace recordertest {
 
@@ -96,7 +96,8 @@ struct Rig {
   void Record(const char* path, const SVXRecorderEncoding_t& enc, int ms) {
     const bool counted = std::strstr(path, ".wav") == nullptr;
     ASSERT_EQ(OMX_ErrorNone, SVXRecorderStart(r, path, &enc));
-    ASSERT_TRUE(WaitFor([&] { return Has(client, "2"); })) << ::testing::PrintToString(client.events);
+    ASSERT_TRUE(WaitFor([&] { return Has(client, "2"); }))
+        << ::testing::PrintToString(client.events);
     EXPECT_EQ(SVX_RECORDER_STATE_RECORDING, SVXRecorderGetState(r));
     KnSleep(ms);
     if (counted) EXPECT_LT(0u, SVXRecorderGetRecordSize(r));
@@ -148,7 +149,8 @@ TEST(Recorder, APcmRecordingIsAWaveFileOfTheMicrophoneSamples) {
   const uint32_t riff = file[4] | file[5] << 8 | file[6] << 16 | uint32_t(file[7]) << 24;
   EXPECT_EQ(file.size() - 8, riff);
   const size_t n = std::min(file.size() - 44, mic.size());
-  EXPECT_EQ(Bytes(mic.begin(), mic.begin() + long(n)), Bytes(file.begin() + 44, file.begin() + 44 + long(n)));
+  EXPECT_EQ(Bytes(mic.begin(), mic.begin() + long(n)),
+            Bytes(file.begin() + 44, file.begin() + 44 + long(n)));
 }
 
 TEST(Recorder, ACancelledWaveRecordingIsLeftWithTheHeaderOfZeroSizes) {
@@ -186,12 +188,14 @@ TEST(Recorder, RefusedRequestsEndInTheErrorThenTheStop) {
       {"pause in idle", nullptr, {}, "18(InvalidState,0)", "3(InvalidState,0)"},
       {"no writer for the name", "/Media/x.ogg", Sound(OMX_AUDIO_CodingAMR, 12200),
        "18(BadParameter,0)", "3(BadParameter,0)"},
-      {"video without the viewfinder", "/Media/x.3gp", {0, 0, 0, 0, 3, 1, 128, 128000, 15, 0},
-       "18(InvalidState,0)", "3(InvalidState,0)"},
-      {"AAC outside .aac", "/Media/x.mp4", Sound(OMX_AUDIO_CodingAAC, 48000),
-       "18(BadParameter,0)", "3(BadParameter,0)"},
-      {"nothing to record", "/Media/x.amr", Sound(0, 0), "18(BadParameter,0)",
+      {"video without the viewfinder",
+       "/Media/x.3gp",
+       {0, 0, 0, 0, 3, 1, 128, 128000, 15, 0},
+       "18(InvalidState,0)",
+       "3(InvalidState,0)"},
+      {"AAC outside .aac", "/Media/x.mp4", Sound(OMX_AUDIO_CodingAAC, 48000), "18(BadParameter,0)",
        "3(BadParameter,0)"},
+      {"nothing to record", "/Media/x.amr", Sound(0, 0), "18(BadParameter,0)", "3(BadParameter,0)"},
   };
   // One recorder takes them in turn: each ends back in idle.
   RunInKernel([&] {
