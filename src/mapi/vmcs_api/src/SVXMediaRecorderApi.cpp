@@ -139,8 +139,8 @@ MR_CBMSG_t MRConvertSVXMsg(OMX_U32 m) {
 
 void MRRecorderCallback(void* record, OMX_U32 event, OMX_U32 p1, OMX_U32 p2) {
   auto* c = static_cast<MRClientDataStruct_t*>(record);
-  OMX_OSAL_Trace(OMX_TRACE_GENERAL, "MRRecorderCallback() event = %d  inParam2 = %u\r\n", (int)event,
-                 (unsigned)p2);
+  OMX_OSAL_Trace(OMX_TRACE_GENERAL, "MRRecorderCallback() event = %d  inParam2 = %u\r\n",
+                 (int)event, (unsigned)p2);
   switch (event) {
     case SVX_RECORDER_MSG_STOP:
     case SVX_RECORDER_MSG_FINISH:
@@ -227,9 +227,6 @@ VC_ERR_T SVX_MR_SetRegion(uint32_t display, uint32_t srcX, uint32_t srcY, uint32
                           uint32_t srcH, uint32_t dstX, uint32_t dstY, uint32_t dstW, uint32_t dstH,
                           uint32_t pixelX, uint32_t pixelY, uint32_t mode, uint32_t transform,
                           uint32_t layer) {
-  static const uint8_t display_table[] = {0, 1, 2};
-  static const uint8_t mode_table[] = {1, 0};
-  static const uint8_t transform_table[] = {0, 6, 3, 5, 1, 4, 2, 7};
   SVXRecorder_t* r = Recorder("SVX_MR_SetRegion");
   if (r == nullptr) return VC_ERR_BAD_CMD;
   if (display > 2 || mode > 1 || transform > 7) {
@@ -237,7 +234,7 @@ VC_ERR_T SVX_MR_SetRegion(uint32_t display, uint32_t srcX, uint32_t srcY, uint32
                    (int)display, (int)mode, (int)transform);
     return VC_ERR_BAD_PARAMS;
   }
-  const SVXRecorderRegion_t region = {display_table[display],
+  const SVXRecorderRegion_t region = {(OMX_U8)ConvertVmcsDisplayID(display),
                                       srcX,
                                       srcY,
                                       srcW,
@@ -248,8 +245,8 @@ VC_ERR_T SVX_MR_SetRegion(uint32_t display, uint32_t srcX, uint32_t srcY, uint32
                                       dstH,
                                       pixelX,
                                       pixelY,
-                                      mode_table[mode],
-                                      transform_table[transform],
+                                      (OMX_U8)ConvertVmcsDisplayMode(mode),
+                                      (OMX_U8)ConvertVmcsTransformType(transform),
                                       layer};
   OMX_OSAL_Trace(OMX_TRACE_GENERAL, "SVX_MR_SetRegion() wait for set region to complete\r\n");
   VC_ERR_T result = Sync([&] { return SVXRecorderSetRegion(r, &region); });
@@ -343,11 +340,11 @@ VC_ERR_T SVX_MR_StartEx(const char* path, const char* handler, uint32_t maxFileS
     embed = qvga;
   } else if (std::strcmp(videoCoding, "mpeg4") == 0) {
     e.fVideoCoding = OMX_VIDEO_CodingMPEG4;
-    e.fVideoProfile = 1;   // simple
+    e.fVideoProfile = 1;  // simple
     e.fVideoLevel = 128;  // level 5
   } else if (std::strcmp(videoCoding, "h264") == 0) {
     e.fVideoCoding = OMX_VIDEO_CodingAVC;
-    e.fVideoProfile = 1;   // baseline
+    e.fVideoProfile = 1;  // baseline
     e.fVideoLevel = 256;  // level 3
   } else if (std::strcmp(videoCoding, "none") == 0) {
     e.fVideoCoding = 0;
@@ -447,10 +444,10 @@ VC_ERR_T SVX_MR_Multi_Capture(const MR_CAPTURE_PARAMETERS_t* params,
   return MRConvertErrorCode(SVXRecorderMultiCapture(r, params));
 }
 
-#define SVX_MR_ASYNC(Name, call, trace)                       \
-  VC_ERR_T Name() {                                           \
-    OMX_OSAL_Trace(OMX_TRACE_GENERAL, trace);                 \
-    SVXRecorder_t* r = Recorder(#Name);                       \
+#define SVX_MR_ASYNC(Name, call, trace)                                 \
+  VC_ERR_T Name() {                                                     \
+    OMX_OSAL_Trace(OMX_TRACE_GENERAL, trace);                           \
+    SVXRecorder_t* r = Recorder(#Name);                                 \
     return r == nullptr ? VC_ERR_BAD_CMD : MRConvertErrorCode(call(r)); \
   }
 SVX_MR_ASYNC(SVX_MR_Pause, SVXRecorderPause, "\r\nMR_Pause()\r\n")
@@ -523,7 +520,8 @@ VC_ERR_T SVX_MR_SetEncParam(MR_ENCODE_PARAM_TYPE_T type, uint32_t value) {
     return VC_ERR_NONE;
   }
   if (type == MR_ENCODE_PARAM_TYPE_RATECONTROL) {
-    if (value != MR_ENCODE_RATECONTROL_TYPE_MP3_CBR && value != MR_ENCODE_RATECONTROL_TYPE_MP3_VBR) {
+    if (value != MR_ENCODE_RATECONTROL_TYPE_MP3_CBR &&
+        value != MR_ENCODE_RATECONTROL_TYPE_MP3_VBR) {
       OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVX_MR_SetEncParam() invalid encode ratecontrol type %d\r\n",
                      (int)value);
       return VC_ERR_BAD_PARAMS;
@@ -544,7 +542,8 @@ VC_ERR_T SVX_MR_RegisterVPCallback(const MR_VIDEO_PROCESSING_PARAMETERS_t* param
   c->pfnVPCallback = callback;
   c->nVPUser = user;
   return Sync([&] {
-    return SVXRecorderRegisterVPCallback(r, params, params != nullptr ? MRRecorderVPCallback : nullptr,
+    return SVXRecorderRegisterVPCallback(r, params,
+                                         params != nullptr ? MRRecorderVPCallback : nullptr,
                                          params != nullptr ? c : nullptr);
   });
 }

@@ -181,8 +181,7 @@ VC_ERR_T SVX_MR_Cancel();
 VC_ERR_T SVX_MR_Suspend();
 VC_ERR_T SVX_MR_Restore();
 VC_ERR_T SVX_MR_Stop();
-VC_ERR_T SVX_MR_SetCaptureImageFileProperty(MR_FILE_PROPERTY_CATAGORY_T category,
-                                            const char* text);
+VC_ERR_T SVX_MR_SetCaptureImageFileProperty(MR_FILE_PROPERTY_CATAGORY_T category, const char* text);
 uint32_t SVX_MR_GetRecordSize();
 VC_ERR_T SVX_MR_SetLastPreviewBuffer(uint8_t* buffer, uint32_t size);
 VC_ERR_T SVX_MR_SetScreenManagerCallback(void* callback);

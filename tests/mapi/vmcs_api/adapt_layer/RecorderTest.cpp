@@ -100,7 +100,9 @@ struct Rig {
         << ::testing::PrintToString(client.events);
     EXPECT_EQ(SVX_RECORDER_STATE_RECORDING, SVXRecorderGetState(r));
     KnSleep(ms);
-    if (counted) EXPECT_LT(0u, SVXRecorderGetRecordSize(r));
+    if (counted) {
+      EXPECT_LT(0u, SVXRecorderGetRecordSize(r));
+    }
     ASSERT_EQ(OMX_ErrorNone, SVXRecorderStop(r));
     ASSERT_TRUE(WaitFor([&] { return Has(client, "3(None,0)"); }))
         << ::testing::PrintToString(client.events);
@@ -212,7 +214,9 @@ TEST(Recorder, RefusedRequestsEndInTheErrorThenTheStop) {
       KnSleep(50);
       EXPECT_EQ((Lines{c.error, c.stop}), rig.client.events);
       EXPECT_EQ(SVX_RECORDER_STATE_IDLE, SVXRecorderGetState(rig.r));
-      if (c.path != nullptr) EXPECT_FALSE(gluetest::Exists(c.path));
+      if (c.path != nullptr) {
+        EXPECT_FALSE(gluetest::Exists(c.path));
+      }
     }
     rig.Done();
   });

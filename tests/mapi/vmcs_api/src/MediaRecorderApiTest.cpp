@@ -26,10 +26,10 @@ using Bytes = std::vector<unsigned char>;
 std::vector<std::string>* gLines = nullptr;
 
 void OnRecorder(MRHANDLE handle, MR_CBMSG_t msg, uint32_t p1, uint32_t p2) {
-  static const char* const kNames[] = {"START", "PAUSE", "RESUME", "STOP",  "FINISH",
-                                       "LOOP",  "UPDATE", "TIME",  "ERROR", "READY",
-                                       "CAPTURE_DONE", "MULTI_CAPTURE_DONE", "PAUSE_RECORD",
-                                       "TOTAL"};
+  static const char* const kNames[] = {
+      "START",        "PAUSE", "RESUME", "STOP",  "FINISH",       "LOOP",
+      "UPDATE",       "TIME",  "ERROR",  "READY", "CAPTURE_DONE", "MULTI_CAPTURE_DONE",
+      "PAUSE_RECORD", "TOTAL"};
   EXPECT_EQ(42u, handle);
   if (msg == MR_CBMSG_TIME_ELAPSED) {
     gLines->push_back("TIME");
@@ -87,8 +87,8 @@ TEST(MediaRecorderApi, AnAmrMemoRecordedThroughTheApiIsReadBack) {
     Api api;
     api.Make();
     AudioHwSetSource(AUDIO_SOURCE_MIC_AMR, speech);
-    ASSERT_EQ(VC_ERR_NONE, SVX_MR_RecordAudio("/Media/memo.amr", MR_AUDIO_FORMAT_AMR_NB, 7,
-                                              OnRecorder));
+    ASSERT_EQ(VC_ERR_NONE,
+              SVX_MR_RecordAudio("/Media/memo.amr", MR_AUDIO_FORMAT_AMR_NB, 7, OnRecorder));
     ASSERT_TRUE(WaitFor("START(0,0)"));
     // The record volume goes to the recorder while it is registered.
     EXPECT_EQ(VC_ERR_NONE, SVX_AP_SetVol(2, 40));
@@ -117,8 +117,8 @@ TEST(MediaRecorderApi, StartExFollowsTheFileNameNotTheHandlerText) {
     api.Make();
     AudioHwSetSource(AUDIO_SOURCE_MIC_AMR, SpeechFrames(20));
     // Handler "3gp", but the name ends in ".amr": the AMR writer records.
-    ASSERT_EQ(VC_ERR_NONE, SVX_MR_StartEx("/Media/a.amr", "3gp", 0, "none", 0, "amr-nb", 12200, 0,
-                                          OnRecorder));
+    ASSERT_EQ(VC_ERR_NONE,
+              SVX_MR_StartEx("/Media/a.amr", "3gp", 0, "none", 0, "amr-nb", 12200, 0, OnRecorder));
     ASSERT_TRUE(WaitFor("START(0,0)"));
     KnSleep(300);
     EXPECT_EQ(VC_ERR_NONE, SVX_MR_Stop());
@@ -154,8 +154,8 @@ TEST(MediaRecorderApi, WithoutAClientRecordOnlyTheEndingCallsSucceed) {
     EXPECT_EQ(VC_ERR_BAD_CMD, SVX_MR_ViewFinder(OnRecorder));
     // The format is checked first.
     EXPECT_EQ(VC_ERR_BAD_PARAMS, SVX_MR_RecordAudio("/Media/x.amr", 99, 0, OnRecorder));
-    EXPECT_EQ(VC_ERR_BAD_CMD, SVX_MR_RecordAudio("/Media/x.amr", MR_AUDIO_FORMAT_AMR_NB, 0,
-                                                 OnRecorder));
+    EXPECT_EQ(VC_ERR_BAD_CMD,
+              SVX_MR_RecordAudio("/Media/x.amr", MR_AUDIO_FORMAT_AMR_NB, 0, OnRecorder));
   });
 }
 
@@ -181,9 +181,11 @@ TEST(MediaRecorderApi, ArgumentsAreCheckedBeforeAnythingIsPosted) {
          VC_ERR_BAD_PARAMS},
         {"SetRegion", SVX_MR_SetRegion(1, 0, 0, 320, 240, 0, 0, 240, 180, 1, 1, 1, 7, 2),
          VC_ERR_NONE},
-        {"AMR-NB index 8", SVX_MR_RecordAudio("/Media/x.amr", MR_AUDIO_FORMAT_AMR_NB, 8, OnRecorder),
+        {"AMR-NB index 8",
+         SVX_MR_RecordAudio("/Media/x.amr", MR_AUDIO_FORMAT_AMR_NB, 8, OnRecorder),
          VC_ERR_BAD_PARAMS},
-        {"AMR-WB index 9", SVX_MR_RecordAudio("/Media/x.awb", MR_AUDIO_FORMAT_AMR_WB, 9, OnRecorder),
+        {"AMR-WB index 9",
+         SVX_MR_RecordAudio("/Media/x.awb", MR_AUDIO_FORMAT_AMR_WB, 9, OnRecorder),
          VC_ERR_BAD_PARAMS},
         {"intra period 0", SVX_MR_SetEncParam(MR_ENCODE_PARAM_TYPE_INTRA_PERIOD, 0),
          VC_ERR_BAD_PARAMS},
@@ -208,17 +210,17 @@ TEST(MediaRecorderApi, ArgumentsAreCheckedBeforeAnythingIsPosted) {
         {"source FM", SVX_MR_SetSourceType(MR_SOURCE_TYPE_AUDIO_FM_I2S), VC_ERR_NONE},
         {"source microphone", SVX_MR_SetSourceType(MR_SOURCE_TYPE_AUDIO_MIC), VC_ERR_NONE},
         {"error handling", SVX_MR_SetErrorHandlingType(MR_ERROR_HANDLING_TYPE_ASSERT), VC_ERR_NONE},
-        {"StartEx null", SVX_MR_StartEx("/Media/x.amr", nullptr, 0, "none", 0, "amr-nb", 0, 0,
-                                        OnRecorder),
+        {"StartEx null",
+         SVX_MR_StartEx("/Media/x.amr", nullptr, 0, "none", 0, "amr-nb", 0, 0, OnRecorder),
          VC_ERR_BAD_PARAMS},
-        {"StartEx handler ogg", SVX_MR_StartEx("/Media/x.ogg", "ogg", 0, "none", 0, "amr-nb", 0, 0,
-                                               OnRecorder),
+        {"StartEx handler ogg",
+         SVX_MR_StartEx("/Media/x.ogg", "ogg", 0, "none", 0, "amr-nb", 0, 0, OnRecorder),
          VC_ERR_BAD_PARAMS},
-        {"StartEx video vp8", SVX_MR_StartEx("/Media/x.3gp", "3gp", 0, "vp8", 0, "amr-nb", 0, 0,
-                                             OnRecorder),
+        {"StartEx video vp8",
+         SVX_MR_StartEx("/Media/x.3gp", "3gp", 0, "vp8", 0, "amr-nb", 0, 0, OnRecorder),
          VC_ERR_BAD_PARAMS},
-        {"StartEx audio opus", SVX_MR_StartEx("/Media/x.3gp", "3gp", 0, "none", 0, "opus", 0, 0,
-                                              OnRecorder),
+        {"StartEx audio opus",
+         SVX_MR_StartEx("/Media/x.3gp", "3gp", 0, "none", 0, "opus", 0, 0, OnRecorder),
          VC_ERR_BAD_PARAMS},
         {"file property null", SVX_MR_SetCaptureImageFileProperty(MR_EXIF_INFO_MAKE, nullptr),
          VC_ERR_BAD_PARAMS},
@@ -239,8 +241,8 @@ TEST(MediaRecorderApi, ARefusedRecordingIsAnErrorThenAStopAndLeavesNoStaleAnswer
   RunInKernel([&] {
     Api api;
     api.Make();
-    ASSERT_EQ(VC_ERR_NONE, SVX_MR_RecordAudio("/Media/x.ogg", MR_AUDIO_FORMAT_AMR_NB, 7,
-                                              OnRecorder));
+    ASSERT_EQ(VC_ERR_NONE,
+              SVX_MR_RecordAudio("/Media/x.ogg", MR_AUDIO_FORMAT_AMR_NB, 7, OnRecorder));
     ASSERT_TRUE(WaitFor("STOP(2,0)"));
     EXPECT_EQ((std::vector<std::string>{"ERROR(2,0)", "STOP(2,0)"}), api.lines);
     // The stop above had no waiter: this call gets its own acknowledgement.
@@ -264,12 +266,12 @@ TEST(MediaRecorderApi, ErrorsAndEventsConvert) {
                 {static_cast<OMX_ERRORTYPE>(OMX_ErrorFileWriteFailed), VC_ERR_NO_SPACE},
                 {OMX_ErrorInvalidState, VC_ERR_UNKNOWN}};
   for (const auto& e : errors) EXPECT_EQ(e.vc, MRConvertErrorCode(e.omx)) << e.omx;
-  const OMX_U32 events[][2] = {{0, MR_CBMSG_READY},        {1, MR_CBMSG_TOTAL},
-                               {2, MR_CBMSG_START},        {3, MR_CBMSG_STOP},
-                               {4, MR_CBMSG_FINISH},       {5, MR_CBMSG_PAUSE},
-                               {6, MR_CBMSG_RESUME},       {14, MR_CBMSG_TIME_ELAPSED},
+  const OMX_U32 events[][2] = {{0, MR_CBMSG_READY},         {1, MR_CBMSG_TOTAL},
+                               {2, MR_CBMSG_START},         {3, MR_CBMSG_STOP},
+                               {4, MR_CBMSG_FINISH},        {5, MR_CBMSG_PAUSE},
+                               {6, MR_CBMSG_RESUME},        {14, MR_CBMSG_TIME_ELAPSED},
                                {15, MR_CBMSG_CAPTURE_DONE}, {16, MR_CBMSG_MULTI_CAPTURE_DONE},
-                               {18, MR_CBMSG_ERROR},       {20, MR_CBMSG_PAUSE_RECORD},
+                               {18, MR_CBMSG_ERROR},        {20, MR_CBMSG_PAUSE_RECORD},
                                {9, MR_CBMSG_TOTAL}};
   for (const auto& e : events) EXPECT_EQ(e[1], MRConvertSVXMsg(e[0])) << e[0];
 }
