@@ -9,6 +9,7 @@
 #include <audio/AudioHw.h>
 #include <kernel/Kernel.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -52,12 +53,12 @@ bool Has(const Client& c, const std::string& line) {
   return false;
 }
 
-// AMR 12.2 kbit/s speech frames: header 0x3C and 31 bytes of the seed.
+// AMR 12.2 kbit/s speech frames: header 0x3C, the frame's number, 30 bytes of it.
 Bytes SpeechFrames(int count) {
   Bytes b;
   for (int i = 0; i < count; ++i) {
     b.push_back(0x3C);
-    for (int k = 0; k < 31; ++k) b.push_back(uint8_t(i * 7 + k));
+    for (int k = 0; k < 31; ++k) b.push_back(uint8_t(k == 0 ? i : i * 7 + k));
   }
   return b;
 }
@@ -306,6 +307,63 @@ TEST(Recorder, DestroyWhileRecordingStopsEverythingWithoutAStopEvent) {
   for (const std::string& e : events) EXPECT_EQ(std::string::npos, e.find("3(")) << e;
   ASSERT_GE(file.size(), 6u);
   EXPECT_EQ("#!AMR\n", std::string(file.begin(), file.begin() + 6));
+}
+
+}  // namespace recordertest
+
+namespace recordertest {
+
+// Pause and resume, and pause record with its resume, of a sound recording:
+// the file goes on after each.
+TEST(Recorder, ASoundRecordingPausesAndResumesBothWays) {
+  const Bytes speech = SpeechFrames(80);
+  Bytes file;
+  Lines events;
+  RunInKernel([&] {
+    Rig rig;
+    rig.Make();
+    AudioHwSetSource(AUDIO_SOURCE_MIC_AMR, speech);
+    const SVXRecorderEncoding_t enc = Sound(OMX_AUDIO_CodingAMR, 12200);
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStart(rig.r, "/Media/p.amr", &enc));
+    ASSERT_TRUE(WaitFor([&] { return Has(rig.client, "2"); }));
+    KnSleep(200);
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderPause(rig.r));
+    ASSERT_TRUE(WaitFor([&] { return Has(rig.client, "5"); }));
+    EXPECT_EQ(SVX_RECORDER_STATE_RECORD_PAUSED, SVXRecorderGetState(rig.r));
+    KnSleep(100);
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderResume(rig.r));
+    ASSERT_TRUE(WaitFor([&] { return Has(rig.client, "6"); }));
+    EXPECT_EQ(SVX_RECORDER_STATE_RECORDING, SVXRecorderGetState(rig.r));
+    KnSleep(200);
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderPauseRecord(rig.r));
+    ASSERT_TRUE(WaitFor([&] { return Has(rig.client, "20"); }));
+    EXPECT_EQ(SVX_RECORDER_STATE_RECORD_HELD, SVXRecorderGetState(rig.r));
+    rig.client.events.erase(std::remove(rig.client.events.begin(), rig.client.events.end(), "6"),
+                            rig.client.events.end());
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderResume(rig.r));
+    ASSERT_TRUE(WaitFor([&] { return Has(rig.client, "6"); }));
+    EXPECT_EQ(SVX_RECORDER_STATE_RECORDING, SVXRecorderGetState(rig.r));
+    KnSleep(300);
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStop(rig.r));
+    ASSERT_TRUE(WaitFor([&] { return Has(rig.client, "3(None,0)"); }));
+    file = gluetest::FileBytes("/Media/p.amr");
+    events = rig.client.events;
+    rig.Done();
+  });
+  Lines steps;
+  for (const std::string& e : events)
+    if (e != "TIME") steps.push_back(e);
+  EXPECT_EQ((Lines{"2", "5", "20", "6", "3(None,0)"}), steps);
+  // Whole speech frames only, in the order they were spoken.
+  ASSERT_GT(file.size(), 6u + 10 * 32u);
+  ASSERT_EQ(0u, (file.size() - 6) % 32);
+  int last = -1;
+  for (size_t at = 6; at < file.size(); at += 32) {
+    EXPECT_EQ(0x3C, file[at]);
+    const int seed = file[at + 1];
+    EXPECT_LT(last, seed) << at;
+    last = seed;
+  }
 }
 
 }  // namespace recordertest

@@ -1,6 +1,7 @@
 // Tests of the media API for recording: sound recordings started through
 // the API from the microphone into AMR and WAVE files that are read back,
-// with the client's messages and the synchronous stop; the record volume
+// with the client's messages and the synchronous stop; a recording that
+// ends at its file-size limit; the record volume
 // routed to the recorder; the calls refused without a client record; the
 // argument checks; a recording the recorder refuses, reported as an error
 // and a stop, after which a synchronous call still waits for its own
@@ -139,6 +140,36 @@ TEST(MediaRecorderApi, StartExFollowsTheFileNameNotTheHandlerText) {
   EXPECT_EQ("#!AMR\n", std::string(amr.begin(), amr.begin() + 6));
   ASSERT_GT(wav.size(), 44u);
   EXPECT_EQ("WAVE", std::string(wav.begin() + 8, wav.begin() + 12));
+}
+
+TEST(MediaRecorderApi, ARecordingEndsByItselfAtTheFileSizeLimit) {
+  const Bytes speech = SpeechFrames(40);
+  Bytes file;
+  std::vector<std::string> lines;
+  RunInKernel([&] {
+    Api api;
+    api.Make();
+    AudioHwSetSource(AUDIO_SOURCE_MIC_AMR, speech);
+    // Room for the header and ten frames.
+    ASSERT_EQ(VC_ERR_NONE, SVX_MR_StartEx("/Media/l.amr", "amr", 6 + 10 * 32, "none", 0, "amr-nb",
+                                          12200, 0, OnRecorder));
+    ASSERT_TRUE(WaitFor("FINISH(0,0)"));
+    KnSleep(50);
+    file = gluetest::FileBytes("/Media/l.amr");
+    lines = api.lines;
+    api.Done();
+  });
+  // The writer refuses the first buffer (four frames) after the file passed
+  // the limit: it ends within one buffer past it, in whole frames.
+  ASSERT_GE(file.size(), 6u + 10 * 32u);
+  ASSERT_LT(file.size(), 6u + 14 * 32u);
+  ASSERT_EQ(0u, (file.size() - 6) % 32);
+  EXPECT_EQ(Bytes(speech.begin(), speech.begin() + long(file.size() - 6)),
+            Bytes(file.begin() + 6, file.end()));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ("START(0,0)", lines.front());
+  EXPECT_EQ("FINISH(0,0)", lines.back());
+  for (const std::string& l : lines) EXPECT_EQ(std::string::npos, l.find("STOP")) << l;
 }
 
 TEST(MediaRecorderApi, WithoutAClientRecordOnlyTheEndingCallsSucceed) {
