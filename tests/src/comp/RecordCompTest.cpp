@@ -579,7 +579,7 @@ TEST(AudioWriter, AmrStopsAtItsSizeLimitAndTellsOnce) {
               Bytes(file.begin() + 6 + i * 32, file.begin() + 6 + i * 32 + 32));
 }
 
-TEST(AudioWriter, AnAacWriterRefusesAnM4aPathAndWritesNothing) {
+TEST(AudioWriter, AnAacWriterRefusesAnM4aPathWritesNothingAndSaysSo) {
   RunInKernel([&] {
     gluetest::BootWithRamVolumes();
     ASSERT_EQ(OMX_ErrorNone, OMX_Init());
@@ -589,6 +589,10 @@ TEST(AudioWriter, AnAacWriterRefusesAnM4aPathAndWritesNothing) {
     TASK_ASSERT(s.Run(1));
     s.Send(0, 0);
     EXPECT_EQ(4u, s.b[0]->nFilledLen);  // returned unwritten
+    // The client hears that no file could be made.
+    bool told = false;
+    for (const std::string& line : s.log.Lines()) told = told || line.rfind("Error(", 0) == 0;
+    EXPECT_TRUE(told);
     s.End(1);
     EXPECT_FALSE(gluetest::Exists("/Media/clip.m4a"));
     OMX_Deinit();

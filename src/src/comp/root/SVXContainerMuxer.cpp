@@ -413,8 +413,12 @@ OMX_ERRORTYPE SVXContainerMuxerIdleProc(OMX_HANDLETYPE h, SVXCompMsg* msg) {
   if ((msg->type & 0xFFu) != SVX_MSG_SetState || msg->param != OMX_StateExecuting ||
       p->state_ != OMX_StateExecuting)
     return err;
-  if (p->pCreateContent(h) != OMX_ErrorNone) {
+  const OMX_ERRORTYPE created = p->pCreateContent(h);
+  if (created != OMX_ErrorNone) {
+    // Executing without a file: the samples come back unwritten, and the
+    // client hears why rather than believing it records.
     OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXContainerMuxerIdleProc: create content failed\r\n");
+    SVXRootSendEvent(h, OMX_EventError, created, 0, nullptr);
     return err;
   }
   p->bContentCreated = 1;

@@ -1,7 +1,8 @@
 // Tests of the recorder adaptation over the real capture and writer
 // components, the audio hardware model and a RAM volume: sound-only
 // recordings from the microphone into AMR and WAVE files read back after
-// the stop, the time reports, a cancelled recording left unfinished, the automatic stop
+// the stop, the time reports, a cancelled recording left unfinished, a
+// file the writer cannot make, the automatic stop
 // after a refused request (event 18 then 3), the file-name table's
 // refusals, the acknowledgements of the setting requests, suspend and
 // restore of a sound-only recording and destroy while recording. Every
@@ -36,7 +37,11 @@ void OnRecorder(void* data, OMX_U32 event, OMX_U32 p1, OMX_U32 p2) {
     std::snprintf(text, sizeof text, "TIME");
   else if (event == SVX_RECORDER_MSG_ERROR || event == SVX_RECORDER_MSG_STOP ||
            event == SVX_RECORDER_MSG_FINISH)
-    std::snprintf(text, sizeof text, "%u(%s,%u)", (unsigned)event, OmxErrorText(p1), (unsigned)p2);
+    if (std::strcmp(OmxErrorText(p1), "?") == 0)
+      std::snprintf(text, sizeof text, "%u(0x%x,%u)", (unsigned)event, (unsigned)p1, (unsigned)p2);
+    else
+      std::snprintf(text, sizeof text, "%u(%s,%u)", (unsigned)event, OmxErrorText(p1),
+                    (unsigned)p2);
   else
     std::snprintf(text, sizeof text, "%u", (unsigned)event);
   c->events.push_back(text);
@@ -184,21 +189,26 @@ TEST(Recorder, RefusedRequestsEndInTheErrorThenTheStop) {
     const char* what;
     const char* path;  // null: a pause in idle
     SVXRecorderEncoding_t enc;
-    const char* error;
-    const char* stop;
+    Lines events;
   };
+  const SVXRecorderEncoding_t amr = Sound(OMX_AUDIO_CodingAMR, 12200);
   const Case cases[] = {
-      {"pause in idle", nullptr, {}, "18(InvalidState,0)", "3(InvalidState,0)"},
-      {"no writer for the name", "/Media/x.ogg", Sound(OMX_AUDIO_CodingAMR, 12200),
-       "18(BadParameter,0)", "3(BadParameter,0)"},
+      {"pause in idle", nullptr, {}, {"18(InvalidState,0)", "3(InvalidState,0)"}},
+      {"no writer for the name", "/Media/x.ogg", amr, {"18(BadParameter,0)", "3(BadParameter,0)"}},
       {"video without the viewfinder",
        "/Media/x.3gp",
        {0, 0, 0, 0, 3, 1, 128, 128000, 15, 0},
-       "18(InvalidState,0)",
-       "3(InvalidState,0)"},
-      {"AAC outside .aac", "/Media/x.mp4", Sound(OMX_AUDIO_CodingAAC, 48000), "18(BadParameter,0)",
-       "3(BadParameter,0)"},
-      {"nothing to record", "/Media/x.amr", Sound(0, 0), "18(BadParameter,0)", "3(BadParameter,0)"},
+       {"18(InvalidState,0)", "3(InvalidState,0)"}},
+      {"AAC outside .aac",
+       "/Media/x.mp4",
+       Sound(OMX_AUDIO_CodingAAC, 48000),
+       {"18(BadParameter,0)", "3(BadParameter,0)"}},
+      {"nothing to record",
+       "/Media/x.amr",
+       Sound(0, 0),
+       {"18(BadParameter,0)", "3(BadParameter,0)"}},
+      // The writer cannot make the file once the graph runs.
+      {"no such folder", "/Media/none/x.amr", amr, {"2", "18(Undefined,0)", "3(Undefined,0)"}},
   };
   // One recorder takes them in turn: each ends back in idle.
   RunInKernel([&] {
@@ -211,9 +221,9 @@ TEST(Recorder, RefusedRequestsEndInTheErrorThenTheStop) {
         ASSERT_EQ(OMX_ErrorNone, SVXRecorderPause(rig.r));
       else
         ASSERT_EQ(OMX_ErrorNone, SVXRecorderStart(rig.r, c.path, &c.enc));
-      ASSERT_TRUE(WaitFor([&] { return rig.client.events.size() >= 2; }));
+      EXPECT_TRUE(WaitFor([&] { return Has(rig.client, c.events.back()); }));
       KnSleep(50);
-      EXPECT_EQ((Lines{c.error, c.stop}), rig.client.events);
+      EXPECT_EQ(c.events, rig.client.events);
       EXPECT_EQ(SVX_RECORDER_STATE_IDLE, SVXRecorderGetState(rig.r));
       if (c.path != nullptr) {
         EXPECT_FALSE(gluetest::Exists(c.path));
