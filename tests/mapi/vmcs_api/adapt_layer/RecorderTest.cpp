@@ -377,3 +377,28 @@ TEST(Recorder, ASoundRecordingPausesAndResumesBothWays) {
 }
 
 }  // namespace recordertest
+
+namespace recordertest {
+
+// AAC needs the encoder between the capturer and the writer; this image
+// has no AAC-LC encoder module, so the encoder refuses its parameters
+// once both links are made, and the recorder stops without a file.
+TEST(Recorder, AnAacRecordingLinksTheEncoderAndStopsWithoutItsModule) {
+  Lines events;
+  bool wrote = true;
+  RunInKernel([&] {
+    Rig rig;
+    rig.Make();
+    AudioHwSetSource(AUDIO_SOURCE_MIC_PCM, Ramp(16000));
+    const SVXRecorderEncoding_t enc = Sound(OMX_AUDIO_CodingAAC, 32000);
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStart(rig.r, "/Media/a.aac", &enc));
+    ASSERT_TRUE(WaitFor([&] { return Has(rig.client, "3(BadParameter,0)"); }));
+    events = rig.client.events;
+    wrote = gluetest::Exists("/Media/a.aac");
+    rig.Done();
+  });
+  EXPECT_EQ((Lines{"18(BadParameter,0)", "3(BadParameter,0)"}), events);
+  EXPECT_FALSE(wrote);
+}
+
+}  // namespace recordertest
