@@ -402,3 +402,43 @@ TEST(Recorder, AnAacRecordingLinksTheEncoderAndStopsWithoutItsModule) {
 }
 
 }  // namespace recordertest
+
+namespace recordertest {
+
+// Requests that meet one another on the task: suspend and restore in idle
+// do nothing; a stop overrides a pause under way; a second stop during
+// the first is ignored.
+TEST(Recorder, RequestsInProgressAreOverriddenOrIgnoredAsTheStopNeeds) {
+  Lines idle, events;
+  RunInKernel([&] {
+    Rig rig;
+    rig.Make();
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderSuspend(rig.r));
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderRestore(rig.r));
+    KnSleep(50);
+    idle = rig.client.events;
+    AudioHwSetSource(AUDIO_SOURCE_MIC_AMR, SpeechFrames(40));
+    const SVXRecorderEncoding_t enc = Sound(OMX_AUDIO_CodingAMR, 12200);
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStart(rig.r, "/Media/o.amr", &enc));
+    ASSERT_TRUE(WaitFor([&] { return Has(rig.client, "2"); }));
+    KnSleep(100);
+    rig.client.events.clear();
+    // Posted together: the pause is still under way when the stops come.
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderPause(rig.r));
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStop(rig.r));
+    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStop(rig.r));
+    ASSERT_TRUE(WaitFor([&] { return Has(rig.client, "3(None,0)"); }));
+    KnSleep(100);
+    events = rig.client.events;
+    EXPECT_EQ(SVX_RECORDER_STATE_IDLE, SVXRecorderGetState(rig.r));
+    EXPECT_EQ(SVX_RECORDER_REQ_NONE, SVXRecorderGetCurRequest(rig.r));
+    rig.Done();
+  });
+  EXPECT_EQ(Lines{}, idle);
+  Lines steps;
+  for (const std::string& e : events)
+    if (e != "TIME") steps.push_back(e);
+  EXPECT_EQ((Lines{"3(None,0)"}), steps);
+}
+
+}  // namespace recordertest
