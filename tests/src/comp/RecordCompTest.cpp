@@ -10,6 +10,7 @@
 #include <kernel/Kernel.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -332,8 +333,10 @@ OMX_ERRORTYPE MuxFinish(OMX_HANDLETYPE) {
   return OMX_ErrorNone;
 }
 OMX_ERRORTYPE MuxWrite(OMX_HANDLETYPE, OMX_BUFFERHEADERTYPE* b) {
-  gMuxCalls.push_back("w" + std::to_string(b->nInputPortIndex) + "@" +
-                      std::to_string(b->nTimeStamp / 1000) + ":" + std::to_string(b->nFilledLen));
+  char call[64];
+  std::snprintf(call, sizeof call, "w%u@%lld:%u", (unsigned)b->nInputPortIndex,
+                (long long)(b->nTimeStamp / 1000), (unsigned)b->nFilledLen);
+  gMuxCalls.push_back(call);
   b->nFilledLen = 0;
   return OMX_ErrorNone;
 }
