@@ -98,12 +98,21 @@ struct Rig {
     ExpectNoLeaks(before);
   }
   // Records `ms` of sound into `path`, then stops and waits for event 3.
-  // The WAVE writer keeps no count of its bytes.
-  void Record(const char* path, const SVXRecorderEncoding_t& enc, int ms) {
-    const bool counted = std::strstr(path, ".wav") == nullptr;
+  // Starts recording `path` and waits for event 2.
+  void Begin(const char* path, const SVXRecorderEncoding_t& enc) {
     ASSERT_EQ(OMX_ErrorNone, SVXRecorderStart(r, path, &enc));
     ASSERT_TRUE(WaitFor([&] { return Has(client, "2"); }))
         << ::testing::PrintToString(client.events);
+  }
+  // An AMR recording of speech from the microphone.
+  void BeginAmr(const char* path, int frames = 40) {
+    AudioHwSetSource(AUDIO_SOURCE_MIC_AMR, SpeechFrames(frames));
+    Begin(path, Sound(OMX_AUDIO_CodingAMR, 12200));
+  }
+  // The WAVE writer keeps no count of its bytes.
+  void Record(const char* path, const SVXRecorderEncoding_t& enc, int ms) {
+    const bool counted = std::strstr(path, ".wav") == nullptr;
+    ASSERT_NO_FATAL_FAILURE(Begin(path, enc));
     EXPECT_EQ(SVX_RECORDER_STATE_RECORDING, SVXRecorderGetState(r));
     KnSleep(ms);
     if (counted) {
@@ -125,7 +134,8 @@ TEST(Recorder, AnAmrRecordingFromTheMicrophoneIsWrittenAndReadBack) {
     Rig rig;
     rig.Make();
     AudioHwSetSource(AUDIO_SOURCE_MIC_AMR, speech);
-    rig.Record("/Media/memo.amr", Sound(OMX_AUDIO_CodingAMR, 12200), 1200);
+    TASK_ASSERT(ASSERT_NO_FATAL_FAILURE(
+        rig.Record("/Media/memo.amr", Sound(OMX_AUDIO_CodingAMR, 12200), 1200)));
     file = gluetest::FileBytes("/Media/memo.amr");
     events = rig.client.events;
     rig.Done();
@@ -147,7 +157,8 @@ TEST(Recorder, APcmRecordingIsAWaveFileOfTheMicrophoneSamples) {
     Rig rig;
     rig.Make();
     AudioHwSetSource(AUDIO_SOURCE_MIC_PCM, mic);
-    rig.Record("/Media/note.wav", Sound(OMX_AUDIO_CodingPCM, 128000), 600);
+    TASK_ASSERT(ASSERT_NO_FATAL_FAILURE(
+        rig.Record("/Media/note.wav", Sound(OMX_AUDIO_CodingPCM, 128000), 600)));
     file = gluetest::FileBytes("/Media/note.wav");
     rig.Done();
   });
@@ -169,8 +180,7 @@ TEST(Recorder, ACancelledWaveRecordingIsLeftWithTheHeaderOfZeroSizes) {
     rig.Make();
     AudioHwSetSource(AUDIO_SOURCE_MIC_PCM, Ramp(8000));
     const SVXRecorderEncoding_t enc = Sound(OMX_AUDIO_CodingPCM, 128000);
-    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStart(rig.r, "/Media/gone.wav", &enc));
-    ASSERT_TRUE(WaitFor([&] { return Has(rig.client, "2"); }));
+    TASK_ASSERT(ASSERT_NO_FATAL_FAILURE(rig.Begin("/Media/gone.wav", enc)));
     KnSleep(300);
     ASSERT_EQ(OMX_ErrorNone, SVXRecorderCancel(rig.r));
     ASSERT_TRUE(WaitFor([&] { return Has(rig.client, "3(None,0)"); }));
@@ -279,10 +289,7 @@ TEST(Recorder, ASuspendedSoundRecordingRestoresWithTheStartEventOnly) {
   RunInKernel([&] {
     Rig rig;
     rig.Make();
-    AudioHwSetSource(AUDIO_SOURCE_MIC_AMR, SpeechFrames(40));
-    const SVXRecorderEncoding_t enc = Sound(OMX_AUDIO_CodingAMR, 12200);
-    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStart(rig.r, "/Media/s.amr", &enc));
-    ASSERT_TRUE(WaitFor([&] { return Has(rig.client, "2"); }));
+    TASK_ASSERT(ASSERT_NO_FATAL_FAILURE(rig.BeginAmr("/Media/s.amr")));
     KnSleep(100);
     rig.client.events.clear();
     ASSERT_EQ(OMX_ErrorNone, SVXRecorderSuspend(rig.r));
@@ -305,10 +312,7 @@ TEST(Recorder, DestroyWhileRecordingStopsEverythingWithoutAStopEvent) {
   RunInKernel([&] {
     Rig rig;
     rig.Make();
-    AudioHwSetSource(AUDIO_SOURCE_MIC_AMR, SpeechFrames(40));
-    const SVXRecorderEncoding_t enc = Sound(OMX_AUDIO_CodingAMR, 12200);
-    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStart(rig.r, "/Media/d.amr", &enc));
-    ASSERT_TRUE(WaitFor([&] { return Has(rig.client, "2"); }));
+    TASK_ASSERT(ASSERT_NO_FATAL_FAILURE(rig.BeginAmr("/Media/d.amr")));
     KnSleep(100);
     rig.Done();
     events = rig.client.events;
@@ -326,16 +330,12 @@ namespace recordertest {
 // Pause and resume, and pause record with its resume, of a sound recording:
 // the file goes on after each.
 TEST(Recorder, ASoundRecordingPausesAndResumesBothWays) {
-  const Bytes speech = SpeechFrames(80);
   Bytes file;
   Lines events;
   RunInKernel([&] {
     Rig rig;
     rig.Make();
-    AudioHwSetSource(AUDIO_SOURCE_MIC_AMR, speech);
-    const SVXRecorderEncoding_t enc = Sound(OMX_AUDIO_CodingAMR, 12200);
-    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStart(rig.r, "/Media/p.amr", &enc));
-    ASSERT_TRUE(WaitFor([&] { return Has(rig.client, "2"); }));
+    TASK_ASSERT(ASSERT_NO_FATAL_FAILURE(rig.BeginAmr("/Media/p.amr", 80)));
     KnSleep(200);
     ASSERT_EQ(OMX_ErrorNone, SVXRecorderPause(rig.r));
     ASSERT_TRUE(WaitFor([&] { return Has(rig.client, "5"); }));
@@ -417,10 +417,7 @@ TEST(Recorder, RequestsInProgressAreOverriddenOrIgnoredAsTheStopNeeds) {
     ASSERT_EQ(OMX_ErrorNone, SVXRecorderRestore(rig.r));
     KnSleep(50);
     idle = rig.client.events;
-    AudioHwSetSource(AUDIO_SOURCE_MIC_AMR, SpeechFrames(40));
-    const SVXRecorderEncoding_t enc = Sound(OMX_AUDIO_CodingAMR, 12200);
-    ASSERT_EQ(OMX_ErrorNone, SVXRecorderStart(rig.r, "/Media/o.amr", &enc));
-    ASSERT_TRUE(WaitFor([&] { return Has(rig.client, "2"); }));
+    TASK_ASSERT(ASSERT_NO_FATAL_FAILURE(rig.BeginAmr("/Media/o.amr")));
     KnSleep(100);
     rig.client.events.clear();
     // Posted together: the pause is still under way when the stops come.
