@@ -5,7 +5,8 @@
 // routed to the recorder; the calls refused without a client record; the
 // argument checks; a recording the recorder refuses, reported as an error
 // and a stop, after which a synchronous call still waits for its own
-// answer; and the conversions.
+// answer; an MP3 recording refused until its rate control is chosen; and
+// the conversions.
 #include <audio/AudioHw.h>
 #include <kernel/Kernel.h>
 
@@ -305,6 +306,40 @@ TEST(MediaRecorderApi, ErrorsAndEventsConvert) {
                                {18, MR_CBMSG_ERROR},        {20, MR_CBMSG_PAUSE_RECORD},
                                {9, MR_CBMSG_TOTAL}};
   for (const auto& e : events) EXPECT_EQ(e[1], MRConvertSVXMsg(e[0])) << e[0];
+}
+
+}  // namespace recorderapitest
+
+namespace recorderapitest {
+
+// MP3 comes from the FM recording device, encoded there; the recording
+// needs the constant or variable rate chosen first.
+TEST(MediaRecorderApi, AnMp3RecordingNeedsItsRateControlFirst) {
+  Bytes file;
+  std::vector<std::string> first, second;
+  RunInKernel([&] {
+    Api api;
+    api.Make();
+    ASSERT_EQ(VC_ERR_NONE,
+              SVX_MR_RecordAudio("/Media/m.mp3", MR_AUDIO_FORMAT_MP3, 128000, OnRecorder));
+    ASSERT_TRUE(WaitFor("STOP(2,0)"));
+    first = api.lines;
+    api.lines.clear();
+    ASSERT_EQ(VC_ERR_NONE, SVX_MR_SetEncParam(MR_ENCODE_PARAM_TYPE_RATECONTROL,
+                                              MR_ENCODE_RATECONTROL_TYPE_MP3_CBR));
+    ASSERT_EQ(VC_ERR_NONE,
+              SVX_MR_RecordAudio("/Media/m.mp3", MR_AUDIO_FORMAT_MP3, 128000, OnRecorder));
+    ASSERT_TRUE(WaitFor("START(0,0)"));
+    KnSleep(1500);
+    EXPECT_EQ(VC_ERR_NONE, SVX_MR_Stop());
+    second = api.lines;
+    file = gluetest::FileBytes("/Media/m.mp3");
+    api.Done();
+  });
+  EXPECT_EQ((std::vector<std::string>{"ERROR(2,0)", "STOP(2,0)"}), first);
+  EXPECT_EQ("STOP(0,0)", second.back());
+  // What the FM recording device delivered went into the file.
+  EXPECT_GT(file.size(), 0u);
 }
 
 }  // namespace recorderapitest
