@@ -294,11 +294,11 @@ MultipartEntry* WspSDecodeMultipart(const UINT8* multipartData, UINT32 dataLen);
 // ---- Services below the session layer ---------------------------------
 
 // The transaction layer's primitives and the datagram layer's socket
-// release as the session layer calls them. The layers below register them
+// slots as the session layer calls them. The layers below register them
 // when they start (WspLSetLowerLayer, NULL slots for what they do not
 // offer); until a slot is registered the session layer gets the answer of a
 // missing service: nothing is sent, TrInvoke gives WTP_ERR_WDP, TrResultRes
-// and TrAbort WTP_ERR_NOT_FOUND, SockUnloadEx FALSE.
+// and TrAbort WTP_ERR_NOT_FOUND, SockUnloadEx FALSE, SockInitEx -1.
 //
 // TrInvoke takes the data on success (0) and leaves it with the caller on
 // failure; so does TrResultRes. TransactionId values here are transaction
@@ -310,9 +310,11 @@ typedef struct _WspLowerLayer {
   UINT32 (*TrResultRes)(UINT8* pExitInfo, UINT32 length, BOOL fBuf, TransactionId iTr);
   UINT32 (*TrAbort)(UINT8 abortCode, TransactionId iTr);
   BOOL (*SockUnloadEx)(INT32 index);
+  INT32 (*SockInitEx)(UINT8 type, HProtocol hProtocol);
 } WspLowerLayer;
 
-// Copies the table; NULL forgets every slot.
+// Takes the non-NULL slots of the table (each layer registers its own);
+// NULL forgets every slot.
 void WspLSetLowerLayer(const WspLowerLayer* ops);
 
 // ---- The component ------------------------------------------------------

@@ -2,15 +2,19 @@
 // under CID_WAP, and the dispatch entry the start-up task calls to build
 // and take it down.
 //
-// Creation sets up the session layer's tables. WTP's tables are set up by
-// WtpInitialize, which lies in the transaction layer's library above this
-// one; WTLS and the SMS bearer's handler "WdpOverSms" belong to services
+// Creation sets up the layers of the stack: WTP's tables (WTP registers
+// its primitives with the session layer and its datagram entry with WDP),
+// the session layer's tables, and WDP, which attaches to the protocol
+// manager's indication handler and offers its socket slots to the session
+// layer. WTLS and the SMS bearer's handler "WdpOverSms" belong to services
 // this build does not hold yet. The table slots of services not built stay
 // NULL.
 #include <cstring>
 
 #include "WapDef.h"
+#include "WdpDef.h"
 #include "WspSession.h"
+#include "WtpDef.h"
 
 TWAP wapEx = {nullptr, 0, 0, INVALID_HOBJ, INVALID_HOBJ};
 
@@ -42,8 +46,10 @@ BOOL __WapDestruct() { return SysUnregisterClass(0, CID_WAP); }
 BOOL __WapCreate() {
   wapEx.hMutex = OsCreateMutexEx("WSP", MID_WSP);
   if (wapEx.hMutex == INVALID_HOBJ) return FALSE;
+  WtpInitialize();
   WspLInitialize();
   for (TimerTable& t : WapTimerTable) t.status = WAP_TIMER_FREE;
+  WdpAttach();
   return __WapConstruct();
 }
 

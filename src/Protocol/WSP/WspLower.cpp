@@ -13,10 +13,18 @@ WspLowerLayer gWspLower;
 }  // namespace
 
 void WspLSetLowerLayer(const WspLowerLayer* ops) {
-  if (ops != nullptr)
-    gWspLower = *ops;
-  else
+  if (ops == nullptr) {
     gWspLower = WspLowerLayer{};
+    return;
+  }
+  auto take = [](auto& dst, auto src) {
+    if (src != nullptr) dst = src;
+  };
+  take(gWspLower.TrInvoke, ops->TrInvoke);
+  take(gWspLower.TrResultRes, ops->TrResultRes);
+  take(gWspLower.TrAbort, ops->TrAbort);
+  take(gWspLower.SockUnloadEx, ops->SockUnloadEx);
+  take(gWspLower.SockInitEx, ops->SockInitEx);
 }
 
 UINT32 WspLWtpTrInvoke(Socket sourceSocket, Socket destSocket, BOOL fAck, UINT8* pUserData,
@@ -40,4 +48,9 @@ UINT32 WspLWtpTrAbort(UINT8 abortCode, TransactionId iTr) {
 BOOL WspLWdpSockUnloadEx(INT32 index) {
   if (gWspLower.SockUnloadEx == nullptr) return FALSE;
   return gWspLower.SockUnloadEx(index);
+}
+
+INT32 WspLWdpInitEx(UINT8 type, HProtocol hProtocol) {
+  if (gWspLower.SockInitEx == nullptr) return -1;
+  return gWspLower.SockInitEx(type, hProtocol);
 }

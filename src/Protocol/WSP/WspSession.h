@@ -199,6 +199,7 @@ UINT32 WspLWtpTrInvoke(Socket sourceSocket, Socket destSocket, BOOL fAck, UINT8*
 UINT32 WspLWtpTrResultRes(UINT8* pExitInfo, UINT32 length, BOOL fBuf, TransactionId iTr);
 UINT32 WspLWtpTrAbort(UINT8 abortCode, TransactionId iTr);
 BOOL WspLWdpSockUnloadEx(INT32 index);
+INT32 WspLWdpInitEx(UINT8 type, HProtocol hProtocol);
 
 // Upcalls to a session's user: each runs with the session's module pushed
 // as the caller module, only when that module's static base is 0, and gives

@@ -176,7 +176,7 @@ void RunMethods(std::function<void()> body, bool bLower = true) {
   RunWap([&] {
     gMeLower = MeLower{};
     gMeUser = MeUser{};
-    const WspLowerLayer lower = {MeTrInvoke, MeTrResultRes, MeTrAbort, MeSockUnload};
+    const WspLowerLayer lower = {MeTrInvoke, MeTrResultRes, MeTrAbort, MeSockUnload, nullptr};
     WspLSetLowerLayer(bLower ? &lower : nullptr);
     MeConnect(0);
     const int live = MeLive();

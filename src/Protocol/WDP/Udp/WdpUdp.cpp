@@ -1,0 +1,261 @@
+// WDP over UDP: two client socket slots, each serving the datagrams of one
+// WSP session; the socket that listens for connectionless push on UDP port
+// 2948; and the receive paths that read a datagram when "ProtoInd" reports
+// a read event and hand it to the layer above by its port.
+//
+// The slot's last source port decides where the answers go: a session that
+// sends from 9203 (WTP over WTLS) gets its answers through WTLS, one that
+// sends from 9201 through WTP.
+#include <cstring>
+
+#include "MemMgr.h"
+#include "Socket.h"
+#include "WdpInternal.h"
+
+WdpSocket wdpSocket[WDP_SOCKET_SLOT_COUNT] = {{-1, 0, -1, FALSE}, {-1, 0, -1, FALSE}};
+HSocket gPushSockfd = SOCKET_NONEXIST;
+
+namespace {
+
+// The single-socket entry points: nothing in the system opens this socket.
+HSocket gClientSockfd = SOCKET_NONEXIST;
+UINT16 gOrgPort = 0;
+INT32 gWdpUdpInitRef = 0;
+HProtocol ghWdpUdpProtocol = INVALID_HOBJ;
+
+// Shared by every receive path: a datagram is read into it and copied out
+// before the receive function returns.
+char gWdpUdpRecvBuffer[NIMB_WDP_MAX_BUFFER];
+
+// Room a pool buffer leaves in front of a datagram placed at its end, for
+// the headers the layers above may write there.
+constexpr UINT32 WDP_POOL_HEADROOM = 20;
+
+void FreeSlot(WdpSocket& s) {
+  s.bUsed = FALSE;
+  s.hClientSock = SOCKET_NONEXIST;
+  s.hProtocol = INVALID_HOBJ;
+  s.OrgPort = 0;
+}
+
+Socket LocalEnd(UINT16 port) {
+  Socket s;
+  std::memset(&s, 0, sizeof s);
+  s.type = ANY_ANY_IPV4;
+  s.address.ipv4 = WDP_DEFAULT_CLIENT_IPV4;
+  s.port = port;
+  return s;
+}
+
+HSocket __WdpOpenUdpSocket(HProtocol hProtocol) {
+  HSocket h = SocketCreateEx(0, SOCKET_TYPE_DATAGRAM, SOCKET_PROTO_UDP, hProtocol);
+  if (h == SOCKET_NONEXIST) return h;
+  INT32 bearer = hProtocol;
+  // The bearer of a socket is known from its creation; the option only
+  // repeats it for the port, so its result is not needed.
+  SocketSetSockOpt(h, SOCKET_SOL_PROTO, SOCKET_SO_PROTOBEARER, &bearer, sizeof bearer);
+  return h;
+}
+
+// Reads one datagram of hSock and places it for the layers above: in a
+// receive-pool buffer, at its end, when it is small, else in a heap block of
+// its size. FALSE when nothing was read or it could not be placed.
+bool __WdpReadDatagram(const char* name, HSocket hSock, Socket* pSource, UINT8** ppData,
+                       UINT32* pLength, BOOL* pfBuf) {
+  std::memset(pSource, 0, sizeof *pSource);
+  const int n = SocketRecvFrom(hSock, gWdpUdpRecvBuffer, NIMB_WDP_MAX_BUFFER, 0, pSource);
+  if (n == -1) {
+    const UINT32 error = SysGetLastError();
+    if (error == SocketErrorCode(SOCKERR_WOULDBLOCK))
+      SysDebugPrintf(WDP_DEBUG_INFO, "%s: SOCKET_WOULDBLOCK\n", name);
+    else
+      SysDebugPrintf(WDP_DEBUG_ERR, "%s: receive failed (0x%X)\n", name,
+                     static_cast<unsigned>(error));
+    return false;
+  }
+  if (n <= 0) return false;
+  const UINT32 length = static_cast<UINT32>(n);
+  UINT8* buffer = length + WDP_POOL_HEADROOM < static_cast<UINT32>(WAP_BUFFER_SIZE)
+                      ? WapAllocateBuffer(&gWAPRcvBuffersPool)
+                      : nullptr;
+  if (buffer != nullptr) {
+    *ppData = buffer + WAP_BUFFER_SIZE - length;
+    *pfBuf = TRUE;
+  } else {
+    *ppData = static_cast<UINT8*>(MemAlloc(length));
+    *pfBuf = FALSE;
+    if (*ppData == nullptr) {
+      SysDebugPrintf(WDP_DEBUG_ERR, "%s: MemAlloc(%u) failed, datagram dropped\n", name,
+                     static_cast<unsigned>(length));
+      return false;
+    }
+  }
+  std::memcpy(*ppData, gWdpUdpRecvBuffer, length);
+  *pLength = length;
+  return true;
+}
+
+WdpUpperRoute RouteOfPort(UINT16 port) {
+  if (port == PORT_CL_BROWSER) return WDP_ROUTE_WSP;
+  if (WdpIsSecurePort(port)) return WDP_ROUTE_WTLS;
+  return WDP_ROUTE_WTP;  // 9201 and every other port
+}
+
+// Sends through hSock and frees the data, whatever the send gave.
+UINT32 __WdpSendAndFree(const char* name, HSocket hSock, const Socket& destSocket, UINT8* pUnitData,
+                        UINT32 unitdataSize, BOOL fBuf) {
+  const int sent = SocketSendTo(hSock, reinterpret_cast<const char*>(pUnitData),
+                                static_cast<int>(unitdataSize), 0, destSocket);
+  if (sent == -1)
+    SysDebugPrintf(WDP_DEBUG_ERR, "%s: send failed (0x%X)\n", name,
+                   static_cast<unsigned>(SysGetLastError()));
+  if (fBuf)
+    WapFreeBuffer(pUnitData, &gWAPSendBuffersPool);
+  else
+    MemFree(pUnitData);
+  return 1;
+}
+
+bool __WdpCheckSendArgs(const UINT8* pUnitData, UINT32 unitdataSize, BOOL fBuf) {
+  return REQUIRE(pUnitData != NULL) && REQUIRE(unitdataSize != 0) &&
+         REQUIRE_TEXT(fBuf == TRUE || fBuf == FALSE, "fBuf == TRUE || fBuf ==FALSE");
+}
+
+}  // namespace
+
+void WdpInitialize() {
+  for (WdpSocket& s : wdpSocket) FreeSlot(s);
+}
+
+int WdpSockInitEx(HProtocol hProtocol) {
+  if (hProtocol == INVALID_HOBJ) {
+    SysDebugPrintf(WDP_DEBUG_ERR, "WdpSockInitEx: wrong Protocol handle\n");
+    return -1;
+  }
+  int index = 0;
+  while (index < WDP_SOCKET_SLOT_COUNT &&
+         (wdpSocket[index].hProtocol != INVALID_HOBJ || wdpSocket[index].bUsed))
+    ++index;
+  if (index == WDP_SOCKET_SLOT_COUNT) return -1;
+  WdpSocket& slot = wdpSocket[index];
+  slot.hProtocol = hProtocol;
+  slot.bUsed = TRUE;
+  slot.hClientSock = __WdpOpenUdpSocket(hProtocol);
+  if (slot.hClientSock == SOCKET_NONEXIST) {
+    FreeSlot(slot);
+    return -1;
+  }
+  if (!SocketAsyncSelectByEventHandler(slot.hClientSock, EHN_PROTOIND, PROTO_WAP_ASYNC,
+                                       SOCKET_EVENT_WRITE | SOCKET_EVENT_READ)) {
+    SocketClose(slot.hClientSock);
+    FreeSlot(slot);
+    return -1;
+  }
+  return index;
+}
+
+BOOL WdpSockUnloadEx(INT32 index) {
+  if (index == -1) {
+    SysDebugPrintf(WDP_DEBUG_ERR, "WdpSockUnloadEx: no socket slot\n");
+    return FALSE;
+  }
+  if (index < 0 || index >= WDP_SOCKET_SLOT_COUNT || wdpSocket[index].bUsed != TRUE) return FALSE;
+  FreeSlot(wdpSocket[index]);
+  return TRUE;
+}
+
+UINT32 WdpSockSendToEx(Socket sourceSocket, Socket destSocket, UINT8* pUnitData,
+                       UINT32 unitdataSize, BOOL fBuf, INT32 Index) {
+  if (!__WdpCheckSendArgs(pUnitData, unitdataSize, fBuf)) return 0;
+  // A slot index from the caller's stored state: one outside the table is
+  // refused like a bad argument rather than read past it.
+  if (!REQUIRE(Index >= 0 && Index < WDP_SOCKET_SLOT_COUNT)) return 0;
+  WdpSocket& slot = wdpSocket[Index];
+  slot.OrgPort = sourceSocket.port;
+  return __WdpSendAndFree("WdpSockSendToEx", slot.hClientSock, destSocket, pUnitData, unitdataSize,
+                          fBuf);
+}
+
+UINT32 WdpSockSendTo(Socket sourceSocket, Socket destSocket, UINT8* pUnitData, UINT32 unitdataSize,
+                     BOOL fBuf) {
+  if (!__WdpCheckSendArgs(pUnitData, unitdataSize, fBuf)) return 0;
+  gOrgPort = sourceSocket.port;
+  return __WdpSendAndFree("WdpSockSendTo", gClientSockfd, destSocket, pUnitData, unitdataSize,
+                          fBuf);
+}
+
+void WdpRecvEx(HSocket hWdpSock) {
+  const WdpSocket* slot = nullptr;
+  for (const WdpSocket& s : wdpSocket)
+    if (s.bUsed == TRUE && s.hClientSock == hWdpSock) slot = &s;
+  if (slot == nullptr) {
+    SysDebugPrintf(WDP_DEBUG_ERR, "WdpRecvEx: There isn't a socket.!!\n");
+    return;
+  }
+  Socket source;
+  UINT8* pData = nullptr;
+  UINT32 length = 0;
+  BOOL fBuf = FALSE;
+  if (!__WdpReadDatagram("WdpRecvEx", hWdpSock, &source, &pData, &length, &fBuf)) return;
+  const Socket local = LocalEnd(slot->OrgPort);
+  __WdpDeliver(RouteOfPort(local.port), source, local, pData, length, fBuf);
+}
+
+void WdpRecv() {
+  Socket source;
+  UINT8* pData = nullptr;
+  UINT32 length = 0;
+  BOOL fBuf = FALSE;
+  if (!__WdpReadDatagram("WdpRecv", gClientSockfd, &source, &pData, &length, &fBuf)) return;
+  const Socket local = LocalEnd(gOrgPort);
+  __WdpDeliver(RouteOfPort(local.port), source, local, pData, length, fBuf);
+}
+
+BOOL WdpSockInit(HProtocol) { return TRUE; }
+
+BOOL WdpSockUnload(HProtocol hProtocol) {
+  if (hProtocol == INVALID_HOBJ) return TRUE;
+  if (gWdpUdpInitRef > 0 && --gWdpUdpInitRef == 0 && gClientSockfd != SOCKET_NONEXIST) {
+    SocketClose(gClientSockfd);
+    gClientSockfd = SOCKET_NONEXIST;
+  }
+  ghWdpUdpProtocol = INVALID_HOBJ;
+  return TRUE;
+}
+
+BOOL WdpPushSockInit(HProtocol hProtocol) {
+  if (gPushSockfd != SOCKET_NONEXIST) {
+    SysDebugPrintf(WDP_DEBUG_INFO, "Remained push socket close\n");
+    SocketClose(gPushSockfd);
+    gPushSockfd = SOCKET_NONEXIST;
+  }
+  gPushSockfd = __WdpOpenUdpSocket(hProtocol);
+  if (gPushSockfd == SOCKET_NONEXIST) return FALSE;
+  Socket any;
+  std::memset(&any, 0, sizeof any);
+  any.type = ANY_ANY_IPV4;
+  any.port = PORT_CL_PUSH;
+  // A socket left recorded after a failure is closed by the next open or by
+  // the unload.
+  if (!SocketBind(gPushSockfd, any)) return FALSE;
+  return SocketAsyncSelectByEventHandler(gPushSockfd, EHN_PROTOIND, PROTO_WAP_PUSH_ASYNC,
+                                         SOCKET_EVENT_WRITE | SOCKET_EVENT_READ);
+}
+
+BOOL WdpPushSockUnload(HProtocol) {
+  if (gPushSockfd != SOCKET_NONEXIST) {
+    SocketClose(gPushSockfd);
+    gPushSockfd = SOCKET_NONEXIST;
+  }
+  return TRUE;
+}
+
+void WdpPushRecv() {
+  if (gPushSockfd == SOCKET_NONEXIST) return;
+  Socket source;
+  UINT8* pData = nullptr;
+  UINT32 length = 0;
+  BOOL fBuf = FALSE;
+  if (!__WdpReadDatagram("WdpPushRecv", gPushSockfd, &source, &pData, &length, &fBuf)) return;
+  __WdpDeliver(WDP_ROUTE_WSP, source, LocalEnd(PORT_CL_PUSH), pData, length, fBuf);
+}

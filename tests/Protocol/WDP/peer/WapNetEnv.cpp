@@ -1,0 +1,74 @@
+// The run of a WAP test over the loopback network (WapNetEnv.h).
+#include "WapNetEnv.h"
+
+#include <gtest/gtest.h>
+
+#include "Capture.h"
+#include "EventPlatform.h"
+#include "Harness.h"
+#include "MemMgr.h"
+#include "MemTestHooks.h"
+#include "NetTestEnv.h"
+#include "Socket.h"
+#include "WapDef.h"
+#include "kernel/Kernel.h"
+
+namespace wapnet {
+
+namespace {
+
+int gWapUserState;
+WmEventMapEntry gWapUserMap[] = {{0, 0, nullptr}};
+
+}  // namespace
+
+int LiveBlocks() {
+  return MemTestLeakWalk([](const MemLiveBlock*, void*) -> BOOL { return TRUE; }, nullptr);
+}
+
+void RunWapNet(std::function<void()> body) {
+  capture::Install();
+  netenv::PrepareNetRun();
+  RunInKernel([&] {
+    netenv::BootNetPlatform();
+    HTask t = evplatform::SpawnTask("Orvel", 10061, [&] {
+      TASK_ASSERT(ASSERT_EQ(netenv::StartProtocolManager("Wap"), kBearer));
+      TASK_ASSERT(ASSERT_TRUE(SocketDispatch(DLL_CREATE, 0, 0, nullptr)));
+      TASK_ASSERT(ASSERT_TRUE(_OsStartSoftTimerDriver()));
+      HEventHandler h = __WmCreateEventHandler(
+          "WapUser", reinterpret_cast<WmState*>(&gWapUserState), gWapUserMap, _WmGetSysEHGroup(),
+          EM_EH_CREATE_START, DID_ORVEL_BUILT_IN, FALSE, NULL);
+      TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+      WmSetCurrentEventHandler(h);
+      // "ProtoInd" runs before the WAP service attaches to it.
+      evplatform::DrainEvents();
+      TASK_ASSERT(ASSERT_NE(WmGetEventHandlerByName(EHN_PROTOIND), INVALID_HOBJ));
+      TASK_ASSERT(ASSERT_TRUE(WapDispatch(DLL_CREATE, 0, 0, nullptr)));
+      const int live = LiveBlocks();
+      body();
+      EXPECT_EQ(LiveBlocks(), live) << "heap blocks left";
+      for (int i = 0; i < WAP_BUFFER_COUNT; ++i) {
+        EXPECT_EQ(gWAPSendBuffersPool.buffer[i].state, FREE) << "send buffer " << i;
+        EXPECT_EQ(gWAPRcvBuffersPool.buffer[i].state, FREE) << "receive buffer " << i;
+      }
+    });
+    TASK_ASSERT(ASSERT_NE(t, INVALID_HOBJ));
+  });
+}
+
+void Settle(int ms) { netenv::Settle(ms); }
+
+bool WaitUntil(const std::function<bool()>& cond, int steps) {
+  return netenv::WaitUntil(cond, steps);
+}
+
+bool WaitHeld(const std::function<bool()>& cond, int steps) {
+  KnHoldRun(+1);
+  const bool held = netenv::WaitUntil(cond, steps);
+  KnHoldRun(-1);
+  return held;
+}
+
+Socket Loopback(UINT16 port) { return netenv::Loopback(port); }
+
+}  // namespace wapnet

@@ -1,0 +1,35 @@
+// The run of a WAP test over the loopback network: the platform up to the
+// event manager in the host kernel, the protocol manager with one client
+// (handle kBearer) on a running packet context and "ProtoInd" running, the
+// socket service, the WAP service created (WTP, WSP and WDP set up and
+// attached), the soft-timer carrier, and a current event handler "WapUser"
+// that owns the WAP timers; the body runs in "Orvel". After the body no heap
+// block it made may be left and every WAP pool buffer must be free.
+//
+// Time is virtual: WAP timers expire as the steps below let time pass; while
+// a socket waits on a host peer, time passes in real time.
+#pragma once
+
+#include <functional>
+
+#include "ProtoDef.h"
+
+namespace wapnet {
+
+constexpr HProtocol kBearer = 0;
+
+void RunWapNet(std::function<void()> body);
+// Lets ms of virtual time pass, handling the task's events every 10 ms.
+void Settle(int ms);
+// Steps of 10 ms until cond holds, at most steps of them.
+bool WaitUntil(const std::function<bool()>& cond, int steps = 500);
+// As WaitUntil while a host peer owes the phone a datagram nothing of the
+// phone's waits for (a push): the run is held, so time passes in real time
+// and does not run ahead of the peer.
+bool WaitHeld(const std::function<bool()>& cond, int steps = 500);
+// 127.0.0.1 at port.
+Socket Loopback(UINT16 port);
+// Heap blocks in use.
+int LiveBlocks();
+
+}  // namespace wapnet
