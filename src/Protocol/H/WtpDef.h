@@ -330,3 +330,65 @@ void WtpGetOptTpiValue(UINT16 iTr, UINT8 type, UINT32* pValue);
 UINT32 WtpCheckSend(UINT16 iTr, UINT32 length, UINT8 optTpiType);
 // Reads the peer's maximum group; the transaction's group size is kept.
 void WtpCalculateGroupBytes(UINT16 iTr, UINT32 length);
+
+// ---- Service primitives ---------------------------------------------------
+
+// TR-Invoke.req: opens an initiator transaction from sourceSocket (the local
+// end) to destSocket (the peer) and sends the Invoke through the WDP socket
+// slot Index; *pTransactionId receives the handle. On 0 the data belong to
+// the transaction layer; on any other result they stay with the caller.
+UINT32 WtpTrInvoke(Socket sourceSocket, Socket destSocket, BOOL fAck, UINT8* pUserData,
+                   UINT32 length, BOOL fBuf, UINT8 classType, TransactionId* pTransactionId,
+                   INT32 Index);
+// TR-Result.res: acknowledges the Result of iTr, with exit info when length
+// is not 0 (in a send-pool buffer with room in front, or on the heap).
+UINT32 WtpTrResultRes(UINT8* pExitInfo, UINT32 length, BOOL fBuf, UINT16 iTr);
+// TR-Abort.req in either role: codes 0 to 16 go as a provider abort, 224
+// to 239 as a user abort; the user is not told.
+UINT32 WtpTrAbort(UINT8 abortCode, UINT16 iTr);
+// TR-Invoke.res: the responder's user accepts the Invoke of iTr.
+UINT32 WtpTrInvokeRes(UINT8* pExitInfo, UINT32 length, BOOL fBuf, UINT16 iTr);
+// TR-Result.req: the responder sends the Result of iTr.
+UINT32 WtpTrResult(UINT8* pUserData, UINT32 length, BOOL fBuf, UINT16 iTr);
+
+// ---- Datagrams --------------------------------------------------------------
+
+// A datagram for the transaction layer: from WDP, or from WTLS decrypted.
+// sourceSocket is the sender, destSocket the local end; the data pass to
+// the transaction layer (fBuf TRUE: a receive-pool buffer).
+void WtpTUnitdataInd(Socket sourceSocket, Socket destSocket, UINT8* pUserData, UINT32 length,
+                     BOOL fBuf);
+void WtpSecUnitdataInd(Socket sourceSocket, Socket destSocket, UINT8* pUserData, UINT32 length,
+                       BOOL fBuf);
+
+// The secure datagram service that PDUs of the secure local ports go
+// through; it takes the data. Registered by the secure transport when it
+// starts (NULL forgets it); while none is registered such a PDU is
+// released unsent and the send fails as a refused datagram.
+typedef void (*WtpSecureSend)(Socket sourceSocket, Socket destSocket, UINT8* pUnitdata,
+                              UINT32 unitdataSize, BOOL fBuf);
+void WtpSetSecureSend(WtpSecureSend send);
+
+// ---- The session layer's entries -------------------------------------------
+
+// What the transaction layer tells its user, each call ending with the
+// transaction handle. Data pointers are the user's from then on: a
+// receive-pool buffer (fBuf TRUE) or a heap block (fBuf FALSE); a NULL
+// pointer with length 0 carries nothing. WtpInitialize installs the session
+// layer's entries; a NULL entry frees what it would have been given.
+typedef struct _WtpUpperLayer {
+  void (*TrInvokeInd)(Socket sourceSocket, Socket destSocket, BOOL fAck, UINT8* pUserData,
+                      UINT32 length, BOOL fBuf, UINT8 classType, TransactionId transactionId);
+  void (*TrInvokeCnf)(UINT8* pExitInfo, UINT32 length, BOOL fBuf, TransactionId transactionId);
+  void (*TrResultInd)(UINT8* pUnitData, UINT32 unitdataSize, BOOL fBuf,
+                      TransactionId transactionId);
+  void (*TrResultCnf)(UINT8* pExitInfo, UINT32 length, BOOL fBuf, TransactionId transactionId);
+  void (*TrAbortInd)(UINT8 abortCode, TransactionId transactionId);
+  // Progress of a segmented message being joined (the data stay WTP's).
+  INT32(*ProgressInd)
+  (TransactionId transactionId, INT32 totalSize, INT32 currentSize, UINT8* pCurrentData,
+   UINT8 notify);
+} WtpUpperLayer;
+
+// Replaces the whole table (NULL: every entry NULL).
+void WtpSetUpperLayer(const WtpUpperLayer* ops);

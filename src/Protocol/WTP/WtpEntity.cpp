@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "MemMgr.h"
+#include "WdpDef.h"
 #include "WtpInternal.h"
 
 WtpEntity aWtp[WTP_MAX_TRANSACTION];
@@ -76,6 +77,16 @@ void WtpInitialize() {
     q.timerId = -1;
   }
   for (ReassemblePdu& r : aReasmPdu) r.fUsed = FALSE;
+
+  // The session layer's calls down and the datagrams up.
+  WspLowerLayer lower = {};
+  lower.TrInvoke = WtpTrInvoke;
+  lower.TrResultRes = WtpTrResultRes;
+  lower.TrAbort = WtpTrAbort;
+  WspLSetLowerLayer(&lower);
+  WdpUpperLayer upper = {};
+  upper.wtpUnitdataInd = WtpTUnitdataInd;
+  WdpSetUpperLayer(&upper);
 }
 
 TransactionId WtpNextTid() {
@@ -234,6 +245,12 @@ void WtpAbortTransaction(UINT16 iTr) {
     e.pInvokeData = nullptr;
     e.invokeDataLen = 0;
   }
+  // The peer's options and the list of missing packets end with the
+  // transaction (nothing reads them after the release).
+  WtpFreeOptTpi(&e);
+  if (e.pMissingPacket != nullptr) MemFree(e.pMissingPacket);
+  e.pMissingPacket = nullptr;
+  e.missingPacketNum = 0;
   for (int i = 0; i < WTP_MAX_REASMPDU; ++i) {
     ReassemblePdu& r = aReasmPdu[i];
     if (!r.fUsed || r.iTr != iTr) continue;

@@ -159,3 +159,102 @@ void WtpAbortTransaction(UINT16 iTr);
 // Frees data: a pool buffer back to its pool (WTP_POOL_RCV or
 // WTP_POOL_SEND), or a heap block.
 void WtpFree(UINT8* pData, BOOL fBuf, int bufPoolType);
+
+// ---- The datagram path ------------------------------------------------------
+
+// Decodes and routes one PDU; 0 when it was consumed, else the caller
+// still owns it.
+UINT32 WtpDecodePdu(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 length, BOOL fBuf);
+// Sends one PDU of iTr from the local sourceSocket to destSocket, with PDUs
+// queued for the same pair where they fit; the data pass on in every case.
+UINT32 WtpSendAll(Socket sourceSocket, Socket destSocket, UINT16 iTr, UINT8* pData, UINT32 length,
+                  BOOL fBuf);
+// Queues one PDU (an Ack) for the pair so that it may leave with the next
+// PDU to the same peer; the data are copied and released.
+UINT32 WtpQueue(Socket sourceSocket, Socket destSocket, UINT16 iTr, UINT8* pData, UINT32 length,
+                BOOL fBuf);
+// The queue timer's handler.
+void WtpSendQueue(TimerId timerId, UINT32 time);
+// Empties a used queue slot: its timer stopped, its block freed.
+void WtpEmptyQueue(Queue* pQueue);
+
+// ---- Shared helpers of the transaction state machines -----------------------
+
+// Builds a PDU of the fixed header and its TPIs (nTpi of them, in wire
+// order; CON is set on every one but the last) at the end of a fresh
+// transmit buffer; NULL when no buffer is free or the encoder refused.
+UINT8* WtpBuildPdu(FHeader* pFHeader, VHeader* pTpis, int nTpi, UINT32* pLength);
+// Sends a PDU of iTr towards its peer: an initiator from sourceSocket to
+// destSocket, a responder the other way.
+UINT32 WtpSendToPeer(UINT16 iTr, UINT8* pPdu, UINT32 length, BOOL fBuf);
+// Builds a bare Ack or Abort of iTr in a transmit buffer and sends it
+// towards the peer; WTP_ERR_NO_MEMORY when no buffer is free.
+UINT32 WtpSendAck(UINT16 iTr, TransactionId tid, BOOL tidFlag, BOOL fRid);
+UINT32 WtpSendAbort(UINT16 iTr, TransactionId tid, UINT8 abortType, UINT8 reason);
+// An Ack carrying one Info TPI with exit info (length modulo 256), built
+// in a transmit buffer and sent (fQueue FALSE) or queued (fQueue TRUE).
+UINT32 WtpSendInfoAck(UINT16 iTr, TransactionId tid, BOOL fRid, const UINT8* pInfo, UINT32 length,
+                      BOOL fQueue);
+// Starts timer proc for ms on the entity, stopping the one it runs first;
+// the timer service's failure is logged and returned.
+UINT32 WtpStartTimer(WtpEntity* pEntity, UINT32 ms, TimerProc proc);
+void WtpStopTimer(WtpEntity* pEntity);
+// Stops the timer of the handle's segmentation record, if one runs.
+void WtpStopSegTimer(UINT16 iTr);
+// Frees the option TPIs the peer left with a previous transaction.
+void WtpFreeOptTpi(WtpEntity* pEntity);
+// A heap copy of n octets (NULL when n is 0 or the heap is exhausted).
+UINT8* WtpCopy(const UINT8* pData, UINT32 n);
+
+// The user's entries (see WtpUpperLayer); each frees what it is given when
+// the entry is not set.
+void WtpUpInvokeInd(Socket sourceSocket, Socket destSocket, BOOL fAck, UINT8* pUserData,
+                    UINT32 length, BOOL fBuf, UINT8 classType, UINT16 iTr);
+void WtpUpInvokeCnf(UINT8* pExitInfo, UINT32 length, BOOL fBuf, UINT16 iTr);
+void WtpUpResultInd(UINT8* pUnitData, UINT32 length, BOOL fBuf, UINT16 iTr);
+void WtpUpResultCnf(UINT8* pExitInfo, UINT32 length, BOOL fBuf, UINT16 iTr);
+void WtpUpAbortInd(UINT8 abortCode, UINT16 iTr);
+INT32 WtpUpProgressInd(UINT16 iTr, INT32 totalSize, INT32 currentSize, UINT8* pCurrentData,
+                       UINT8 notify);
+
+// ---- Initiator and responder ------------------------------------------------
+
+UINT32 WtpIRcvAck(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 pduLength, BOOL fBuf,
+                  FHeader* pAckHeader, AllTpi* pAllTpi);
+UINT32 WtpIRcvResult(Socket sourceSocket, Socket destSocket, UINT8* pUserData, UINT32 length,
+                     BOOL fBuf, FHeader* pResultHeader, AllTpi* pAllTpi);
+UINT32 WtpIRcvAbort(Socket sourceSocket, Socket destSocket, FHeader* pAbortHeader);
+void WtpITimerToR(TimerId timerId, UINT32 time);
+void WtpITimerToA(TimerId timerId, UINT32 time);
+void WtpITimerToW(TimerId timerId, UINT32 time);
+void WtpITimerToGR(TimerId timerId, UINT32 time);
+
+UINT32 WtpRRcvInvoke(Socket sourceSocket, Socket destSocket, UINT8* pUserData, UINT32 length,
+                     BOOL fBuf, FHeader* pInvokeHeader, AllTpi* pAllTpi);
+UINT32 WtpRRcvAck(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 length, BOOL fBuf,
+                  FHeader* pAckHeader, AllTpi* pAllTpi);
+UINT32 WtpRRcvAbort(Socket sourceSocket, Socket destSocket, FHeader* pAbortHeader);
+void WtpRTimerToA(TimerId timerId, UINT32 time);
+void WtpRTimerToR(TimerId timerId, UINT32 time);
+void WtpRTimerToW(TimerId timerId, UINT32 time);
+
+// ---- Segmentation and reassembly --------------------------------------------
+
+constexpr UINT32 WTP_SEG_DATA = 1346;  // data octets of a segmented packet
+constexpr UINT32 WTP_SEG_RESULT_WAIT = 16000;
+constexpr UINT32 WTP_SEG_INVOKE_ACKED_WAIT = 60000;
+
+UINT32 WtpSar(UINT16 iTr, UINT8* pUserData, UINT32 length, BOOL fBuf, UINT8 pduType, BOOL fReTrans);
+UINT32 WtpSegment(TransactionId transactionId, UINT16 iTr, UINT32 length, UINT8 pduType,
+                  INT16* piSegPdu);
+UINT32 WtpSendSegPacketGroup(INT16 iSegPdu, UINT8 startPSN);
+UINT32 WtpSelReTrans(INT16 iSegPdu, const UINT8* PSN, UINT32 packetLength);
+UINT32 WtpRcvPsnTpi(Socket sourceSocket, Socket destSocket, TransactionId transactionId, UINT16 iTr,
+                    const UINT8* pPsn);
+UINT32 WtpRcvOptTpi(UINT16 iTr, const Tpi* pTpi);
+UINT32 WtpReassemble(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 length, BOOL fBuf,
+                     FHeader* pFHeader, AllTpi* pAllTpi);
+UINT32 WtpAllPacketReceived(Socket sourceSocket, Socket destSocket, UINT16 iTr, UINT8 lastPsn);
+void WtpSegTimerToR(TimerId timerId, UINT32 time);
+void WtpSegTimerToDTT(TimerId timerId, UINT32 time);
+void WtpNackTimerToA(TimerId timerId, UINT32 time);

@@ -82,12 +82,13 @@ UINT32 WtpCheckSend(UINT16 iTr, UINT32 length, UINT8 optTpiType) {
   WtpGetOptTpiValue(iTr, optTpiType, &limit);
   if (limit == WTP_OPT_VALUE_NONE || length <= limit) return WTP_RESULT_OK;
   SysDebugPrintf(WTP_DEBUG_ERR, "WtpCheckSend: Data Length > Max(OptTpi Value)\n");
-  // The message cannot reach the peer: the transaction ends here. The Abort
-  // (MESSAGE_TOO_LARGE) that tells the peer goes out through the datagram
-  // send path, which this build does not hold; the caller learns of the
-  // end from the result alone.
+  // The message cannot reach the peer: the transaction ends here and the
+  // peer is told; the caller learns of the end from the result alone.
   WtpAbortTransaction(iTr);
-  return WTP_ERR_TOO_LARGE;
+  SysDebugPrintf(WTP_DEBUG_ERR, "WtpCheckSend: Send AbortPDU(MSG_TOO_LARGE)\n");
+  const UINT32 sent =
+      WtpSendAbort(iTr, aWtp[iTr].trId, ABORTTYPE_PROVIDER, ABORTCODE_P_MESSAGE_TOO_LARGE);
+  return sent != WTP_RESULT_OK ? sent : WTP_ERR_TOO_LARGE;
 }
 
 void WtpCalculateGroupBytes(UINT16 iTr, UINT32 length) {

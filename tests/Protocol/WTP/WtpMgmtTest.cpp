@@ -177,13 +177,17 @@ TEST_F(WtpMgmtTest, PeerOptionsReadAsBigEndianNumbers) {
 }
 
 TEST_F(WtpMgmtTest, ASendAboveThePeersLimitEndsTheTransaction) {
-  UINT8 mru[] = {64};
-  AllOptTpi opts = {};
-  opts.aOptTpi[0] = {OTPI_TYPE_MRU, mru, 1};
-  opts.tpiNum = 1;
+  // The release frees the options with the transaction: they are on the
+  // heap as the receive path keeps them.
+  auto* opts = static_cast<AllOptTpi*>(MemAlloc(sizeof(AllOptTpi)));
+  *opts = {};
+  auto* mru = static_cast<UINT8*>(MemAlloc(1));
+  mru[0] = 64;
+  opts->aOptTpi[0] = {OTPI_TYPE_MRU, mru, 1};
+  opts->tpiNum = 1;
   WtpEntity& e = aWtp[2];
   e.fUsed = TRUE;
-  e.pAllOptTpi = &opts;
+  e.pAllOptTpi = opts;
   e.pData = static_cast<UINT8*>(MemAlloc(10));
   e.length = 10;
 
@@ -197,7 +201,7 @@ TEST_F(WtpMgmtTest, ASendAboveThePeersLimitEndsTheTransaction) {
   EXPECT_TRUE(Logged("WtpCheckSend: Data Length > Max(OptTpi Value)\n"));
   // A transaction without peer options takes anything.
   EXPECT_EQ(WtpCheckSend(5, 0xFFFFFFFF, OTPI_TYPE_MRU), WTP_RESULT_OK);
-  e.pAllOptTpi = nullptr;
+  EXPECT_EQ(e.pAllOptTpi, nullptr);
 }
 
 TEST_F(WtpMgmtTest, GroupBytesKeepTheirSizeWhateverThePeerAsks) {

@@ -1,0 +1,177 @@
+// What the initiator, the responder and the segmentation share: the PDUs
+// they build in a transmit buffer (Acks, Aborts, an Ack with exit info),
+// the send towards a transaction's peer, the transaction timers, and the
+// table of the user's entries through which the layer reports upwards.
+#include <cstring>
+
+#include "MemMgr.h"
+#include "WapDef.h"
+#include "WtpInternal.h"
+
+namespace {
+
+WtpUpperLayer gUpper;
+
+void FreeGiven(UINT8* pData, UINT32 length, BOOL fBuf) {
+  if (pData == nullptr || length == 0) return;
+  WtpFree(pData, fBuf, WTP_POOL_RCV);
+}
+
+}  // namespace
+
+void WtpSetUpperLayer(const WtpUpperLayer* ops) { gUpper = ops != nullptr ? *ops : WtpUpperLayer{}; }
+
+void WtpUpInvokeInd(Socket sourceSocket, Socket destSocket, BOOL fAck, UINT8* pUserData,
+                    UINT32 length, BOOL fBuf, UINT8 classType, UINT16 iTr) {
+  if (gUpper.TrInvokeInd == nullptr) return FreeGiven(pUserData, length, fBuf);
+  gUpper.TrInvokeInd(sourceSocket, destSocket, fAck, pUserData, length, fBuf, classType, iTr);
+}
+
+void WtpUpInvokeCnf(UINT8* pExitInfo, UINT32 length, BOOL fBuf, UINT16 iTr) {
+  if (gUpper.TrInvokeCnf == nullptr) return FreeGiven(pExitInfo, length, fBuf);
+  gUpper.TrInvokeCnf(pExitInfo, length, fBuf, iTr);
+}
+
+void WtpUpResultInd(UINT8* pUnitData, UINT32 length, BOOL fBuf, UINT16 iTr) {
+  if (gUpper.TrResultInd == nullptr) return FreeGiven(pUnitData, length, fBuf);
+  gUpper.TrResultInd(pUnitData, length, fBuf, iTr);
+}
+
+void WtpUpResultCnf(UINT8* pExitInfo, UINT32 length, BOOL fBuf, UINT16 iTr) {
+  if (gUpper.TrResultCnf == nullptr) return FreeGiven(pExitInfo, length, fBuf);
+  gUpper.TrResultCnf(pExitInfo, length, fBuf, iTr);
+}
+
+void WtpUpAbortInd(UINT8 abortCode, UINT16 iTr) {
+  if (gUpper.TrAbortInd != nullptr) gUpper.TrAbortInd(abortCode, iTr);
+}
+
+INT32 WtpUpProgressInd(UINT16 iTr, INT32 totalSize, INT32 currentSize, UINT8* pCurrentData,
+                       UINT8 notify) {
+  if (gUpper.ProgressInd == nullptr) return 0;
+  return gUpper.ProgressInd(iTr, totalSize, currentSize, pCurrentData, notify);
+}
+
+UINT8* WtpCopy(const UINT8* pData, UINT32 n) {
+  if (n == 0 || pData == nullptr) return nullptr;
+  auto* p = static_cast<UINT8*>(MemAlloc(n));
+  if (p != nullptr) std::memcpy(p, pData, n);
+  return p;
+}
+
+UINT8* WtpBuildPdu(FHeader* pFHeader, VHeader* pTpis, int nTpi, UINT32* pLength) {
+  UINT8* buffer = WapAllocateBuffer(&gWAPSendBuffersPool);
+  if (buffer == nullptr) {
+    SysDebugPrintf(WTP_DEBUG_ERR, "MALLOC ERROR or BUFFER NOT AVAILABLE\n");
+    return nullptr;
+  }
+  UINT8* end = buffer + WAP_BUFFER_SIZE;
+  UINT32 length = 0;
+  bool ok = true;
+  for (int i = nTpi - 1; i >= 0 && ok; --i) {
+    pTpis[i].fCon = i < nTpi - 1 ? TRUE : FALSE;
+    ok = WtpEncodeTpi(&pTpis[i], end, &length) != 0;
+  }
+  pFHeader->fCon = nTpi > 0 ? TRUE : FALSE;
+  if (ok) ok = WtpEncodePdu(pFHeader, end, &length) != 0;
+  if (!ok) {
+    WapFreeBuffer(buffer, &gWAPSendBuffersPool);
+    return nullptr;
+  }
+  *pLength = length;
+  return end - length;
+}
+
+UINT32 WtpSendToPeer(UINT16 iTr, UINT8* pPdu, UINT32 length, BOOL fBuf) {
+  const WtpEntity& e = aWtp[iTr];
+  if (e.wtpType == WTPTYPE_INIT) {
+    return WtpSendAll(e.sourceSocket, e.destSocket, iTr, pPdu, length, fBuf);
+  }
+  return WtpSendAll(e.destSocket, e.sourceSocket, iTr, pPdu, length, fBuf);
+}
+
+UINT32 WtpSendAck(UINT16 iTr, TransactionId tid, BOOL tidFlag, BOOL fRid) {
+  FHeader h;
+  std::memset(&h, 0, sizeof h);
+  h.pduType = PDUTYPE_ACK;
+  h.transactionId = tid;
+  h.h1.ack.tidFlag = static_cast<UINT8>(tidFlag);
+  h.h1.ack.fRid = fRid;
+  UINT32 length = 0;
+  UINT8* pdu = WtpBuildPdu(&h, nullptr, 0, &length);
+  if (pdu == nullptr) return WTP_ERR_NO_MEMORY;
+  return WtpSendToPeer(iTr, pdu, length, TRUE);
+}
+
+UINT32 WtpSendAbort(UINT16 iTr, TransactionId tid, UINT8 abortType, UINT8 reason) {
+  FHeader h;
+  std::memset(&h, 0, sizeof h);
+  h.pduType = PDUTYPE_ABORT;
+  h.transactionId = tid;
+  h.h1.abortType = abortType;
+  h.h2.abortCode = reason;
+  UINT32 length = 0;
+  UINT8* pdu = WtpBuildPdu(&h, nullptr, 0, &length);
+  if (pdu == nullptr) return WTP_ERR_NO_MEMORY;
+  return WtpSendToPeer(iTr, pdu, length, TRUE);
+}
+
+UINT32 WtpSendInfoAck(UINT16 iTr, TransactionId tid, BOOL fRid, const UINT8* pInfo, UINT32 length,
+                      BOOL fQueue) {
+  FHeader h;
+  std::memset(&h, 0, sizeof h);
+  h.pduType = PDUTYPE_ACK;
+  h.transactionId = tid;
+  h.h1.ack.fRid = fRid;
+  VHeader info;
+  std::memset(&info, 0, sizeof info);
+  info.tpiType = TPITYPE_INFO;
+  info.pData = const_cast<UINT8*>(pInfo);
+  info.dataLen = length % 256;
+  UINT32 pduLength = 0;
+  UINT8* pdu = WtpBuildPdu(&h, &info, 1, &pduLength);
+  if (pdu == nullptr) return WTP_ERR_NO_MEMORY;
+  const WtpEntity& e = aWtp[iTr];
+  if (!fQueue) return WtpSendToPeer(iTr, pdu, pduLength, TRUE);
+  if (e.wtpType == WTPTYPE_INIT) {
+    return WtpQueue(e.sourceSocket, e.destSocket, iTr, pdu, pduLength, TRUE);
+  }
+  return WtpQueue(e.destSocket, e.sourceSocket, iTr, pdu, pduLength, TRUE);
+}
+
+UINT32 WtpStartTimer(WtpEntity* pEntity, UINT32 ms, TimerProc proc) {
+  WtpStopTimer(pEntity);
+  const TimerId id = WapSetTimer(ms, proc);
+  if (id == WAP_TIMER_ERROR) {
+    SysDebugPrintf(WTP_DEBUG_ERR, "TERRCHECK ERR = (0x%x)\n", WAP_TIMER_ERROR);
+    return static_cast<UINT32>(WAP_TIMER_ERROR);
+  }
+  pEntity->timerId = id;
+  return WTP_RESULT_OK;
+}
+
+void WtpStopTimer(WtpEntity* pEntity) {
+  if (pEntity->timerId == -1) return;
+  const INT32 result = WapKillTimer(pEntity->timerId);
+  if (result != 0) SysDebugPrintf(WTP_DEBUG_ERR, "TERRCHECK ERR = (0x%x)\n", result);
+  pEntity->timerId = -1;
+}
+
+void WtpStopSegTimer(UINT16 iTr) {
+  INT16 iSeg = -1;
+  if (!WtpFindSeg(iTr, &iSeg)) return;
+  SegmentedPdu& s = aSegPdu[iSeg];
+  if (s.timerId == -1) return;
+  WapKillTimer(s.timerId);
+  s.timerId = -1;
+}
+
+void WtpFreeOptTpi(WtpEntity* pEntity) {
+  AllOptTpi* all = pEntity->pAllOptTpi;
+  if (all == nullptr) return;
+  for (int i = 0; i < all->tpiNum && i < WTP_MAX_TPI; ++i) {
+    if (all->aOptTpi[i].pData != nullptr) MemFree(all->aOptTpi[i].pData);
+  }
+  MemFree(all);
+  pEntity->pAllOptTpi = nullptr;
+}
