@@ -48,6 +48,10 @@ BOOL __WapCreate() {
   if (wapEx.hMutex == INVALID_HOBJ) return FALSE;
   WtpInitialize();
   WspLInitialize();
+  // The session layer takes what the transaction layer reports upwards.
+  WtpUpperLayer upper = {WspTrInvokeInd, WspTrInvokeCnf, WspTrResultInd,
+                         WspTrResultCnf, WspTrAbortInd,  WspProgressInd};
+  WtpSetUpperLayer(&upper);
   for (TimerTable& t : WapTimerTable) t.status = WAP_TIMER_FREE;
   WdpAttach();
   return __WapConstruct();

@@ -53,11 +53,18 @@ bool __WspResumeNegotiated(SessionHandle sessionHandle) {
   return (capabilities[sessionHandle].protocolOptions & WSP_CAPABILITY_OPTION_RESUME_FLAG) != 0;
 }
 
+void __WspSuspended(SessionHandle sessionHandle) {
+  sessionState[sessionHandle].status = SESSION_SUSPENDED;
+  __WspCallSuspendInd(sessionHandle, REASON_SUSPEND);
+}
+
+}  // namespace
+
 // Ends the transaction of the connect or the resume slot: its WTP
 // transaction aborted with abortReason, the session's methods and pushes
 // with othersReason, its entry released and the slot emptied.
-void __WspDropSlotTransaction(SessionHandle sessionHandle, UINT8 slot, Reason abortReason,
-                              Reason othersReason) {
+void WspLDropSlotTransaction(SessionHandle sessionHandle, UINT8 slot, Reason abortReason,
+                             Reason othersReason) {
   SessionState& s = sessionState[sessionHandle];
   const UINT8 i = s.transactionList[slot];
   if (i < WSP_MAX_TRANSACTION) WspLWtpTrAbort(abortReason, transactionState[i].transactionId);
@@ -71,7 +78,7 @@ void __WspDropSlotTransaction(SessionHandle sessionHandle, UINT8 slot, Reason ab
 
 // The session back to SESSION_NULL: its capability texts freed, its WDP
 // socket released, its protocol client forgotten, and the user told.
-void __WspTearDown(SessionHandle sessionHandle, Reason indicated) {
+void WspLTearDownSession(SessionHandle sessionHandle, Reason indicated) {
   SessionState& s = sessionState[sessionHandle];
   s.status = SESSION_NULL;
   ClearCapability(sessionHandle);
@@ -80,13 +87,6 @@ void __WspTearDown(SessionHandle sessionHandle, Reason indicated) {
   __WspCallDisconnectInd(sessionHandle, indicated, 0, nullptr, nullptr, nullptr, 0);
 }
 
-void __WspSuspended(SessionHandle sessionHandle) {
-  sessionState[sessionHandle].status = SESSION_SUSPENDED;
-  __WspCallSuspendInd(sessionHandle, REASON_SUSPEND);
-}
-
-}  // namespace
-
 void WspLDisconnectSession(SessionHandle sessionHandle, Reason reason) {
   if (!WspLCheckParam(sessionHandle)) return;
   SysDebugPrintf(WSP_SE_DEBUG_INFO, "WspLDisconnectSession: session %u, reason 0x%X\n",
@@ -94,23 +94,23 @@ void WspLDisconnectSession(SessionHandle sessionHandle, Reason reason) {
   switch (sessionState[sessionHandle].status) {
     case SESSION_CONNECTING:
     case SESSION_CONNECTING_2:
-      __WspDropSlotTransaction(sessionHandle, WSP_TRLIST_CONNECT, REASON_DISCONNECT,
-                               REASON_DISCONNECT);
-      __WspTearDown(sessionHandle, REASON_DISCONNECT);
+      WspLDropSlotTransaction(sessionHandle, WSP_TRLIST_CONNECT, REASON_DISCONNECT,
+                              REASON_DISCONNECT);
+      WspLTearDownSession(sessionHandle, REASON_DISCONNECT);
       break;
     case SESSION_RESUMING:
     case SESSION_RESUMING_2:
-      __WspDropSlotTransaction(sessionHandle, WSP_TRLIST_RESUME, REASON_DISCONNECT,
-                               REASON_DISCONNECT);
-      __WspTearDown(sessionHandle, REASON_DISCONNECT);
+      WspLDropSlotTransaction(sessionHandle, WSP_TRLIST_RESUME, REASON_DISCONNECT,
+                              REASON_DISCONNECT);
+      WspLTearDownSession(sessionHandle, REASON_DISCONNECT);
       break;
     case SESSION_CONNECTED:
       WspLTerminateTransaction(sessionHandle, REASON_DISCONNECT);
-      __WspTearDown(sessionHandle, REASON_DISCONNECT);
+      WspLTearDownSession(sessionHandle, REASON_DISCONNECT);
       break;
     case SESSION_SUSPENDED:
     case SESSION_TERMINATING:
-      __WspTearDown(sessionHandle, REASON_DISCONNECT);
+      WspLTearDownSession(sessionHandle, REASON_DISCONNECT);
       break;
     default:  // SESSION_NULL
       break;
@@ -122,8 +122,8 @@ void WspLSuspendSession(Reason reason, SessionHandle sessionHandle) {
   if (!WspLCheckParam(sessionHandle)) return;
   switch (sessionState[sessionHandle].status) {
     case SESSION_CONNECTING:
-      __WspDropSlotTransaction(sessionHandle, WSP_TRLIST_CONNECT, REASON_SUSPEND, REASON_SUSPEND);
-      __WspTearDown(sessionHandle, REASON_SUSPEND);
+      WspLDropSlotTransaction(sessionHandle, WSP_TRLIST_CONNECT, REASON_SUSPEND, REASON_SUSPEND);
+      WspLTearDownSession(sessionHandle, REASON_SUSPEND);
       break;
     case SESSION_CONNECTED:
       if (__WspResumeNegotiated(sessionHandle)) {
@@ -131,11 +131,11 @@ void WspLSuspendSession(Reason reason, SessionHandle sessionHandle) {
         __WspSuspended(sessionHandle);
       } else {
         WspLTerminateTransaction(sessionHandle, REASON_DISCONNECT);
-        __WspTearDown(sessionHandle, REASON_DISCONNECT);
+        WspLTearDownSession(sessionHandle, REASON_DISCONNECT);
       }
       break;
     case SESSION_RESUMING:
-      __WspDropSlotTransaction(sessionHandle, WSP_TRLIST_RESUME, REASON_DISCONNECT, REASON_SUSPEND);
+      WspLDropSlotTransaction(sessionHandle, WSP_TRLIST_RESUME, REASON_DISCONNECT, REASON_SUSPEND);
       __WspSuspended(sessionHandle);
       break;
     default:

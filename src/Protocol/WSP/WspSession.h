@@ -182,6 +182,53 @@ WspResult WspLPushAbort(SessionHandle sessionHandle, Reason reason, TransactionI
 
 // ---- Session teardown ---------------------------------------------------
 
+// Ends the transaction of the connect or the resume slot: its WTP
+// transaction aborted with abortReason, the session's methods and pushes
+// with othersReason, its entry released and the slot emptied.
+void WspLDropSlotTransaction(SessionHandle sessionHandle, UINT8 slot, Reason abortReason,
+                             Reason othersReason);
+// The session back to SESSION_NULL: its capability texts freed, its WDP
+// socket released, its protocol client forgotten, and the user told with
+// S-Disconnect.ind and the reason indicated.
+void WspLTearDownSession(SessionHandle sessionHandle, Reason indicated);
+// What a progress report of a segmented result tells the notify upcall.
+enum WspNotify : UINT8 {
+  WSP_NOTIFY_DOWNLOAD = 0,
+  WSP_NOTIFY_UPLOAD = 1,
+  WSP_NOTIFY_HEADERLOADED = 2,
+};
+// The entries of the session layer for the transaction layer below, each
+// ending with the WTP transaction handle (see WtpUpperLayer): TR-Invoke.ind
+// and .cnf, TR-Result.ind and .cnf, TR-Abort.ind and the progress of a
+// segmented result. Each frees the data it is given.
+void WspTrInvokeInd(Socket sourceSocket, Socket destSocket, BOOL fAck, UINT8* pUserData,
+                    UINT32 length, BOOL fBuf, UINT8 classType, TransactionId transactionId);
+void WspTrInvokeCnf(UINT8* pExitInfo, UINT32 length, BOOL fBuf, TransactionId transactionId);
+void WspTrResultInd(UINT8* pUnitData, UINT32 unitdataSize, BOOL fBuf, TransactionId transactionId);
+void WspTrResultCnf(UINT8* pExitInfo, UINT32 length, BOOL fBuf, TransactionId transactionId);
+void WspTrAbortInd(UINT8 abortCode, TransactionId transactionId);
+INT32 WspProgressInd(TransactionId transactionId, INT32 totalSize, INT32 currentSize,
+                     UINT8* pCurrentData, UINT8 notify);
+// A Disconnect PDU from the server (in a class 0 transaction tid).
+void WspLDisconnectInd(TransactionId transactionId, const UINT8* pPDUTypeData,
+                       UINT32 PDUTypeDataLen);
+// The WTP result of a connect transaction: ConnectReply, Redirect or Reply.
+void WspLConnectCnf(TransactionId transactionId, const UINT8* pPDUTypeData, UINT32 PDUTypeDataLen);
+// The layer bit that follows protocolId towards the user (up) or WDP
+// (down) on the port's route; 0x80 when the port has no route.
+UINT32 WspLFindUpwardRoute(UINT16 port, UINT32 protocolId);
+UINT32 WspLFindDownwardRoute(UINT16 port, UINT32 protocolId);
+// As __WspCallDisconnectInd with texts and body of the stack's own, which
+// are freed when no upcall is made.
+WspResult __WspCallDisconnectIndOwned(SessionHandle sessionHandle, Reason reason,
+                                      UINT8 fRedirectSecurity, char* redirectAddr,
+                                      char* errorHeaders, UINT8* pErrorBody, UINT32 errorBodyLen);
+WspResult __WspCallMethodInvokeCnf(SessionHandle sessionHandle, TransactionId transactionId);
+WspResult __WspCallConnectCnf(SessionHandle sessionHandle, char* serverHeaders,
+                              Capabilities* pNegotiated);
+WspResult __WspCallNotifyInd(SessionHandle sessionHandle, UINT32 iTransaction, UINT8 notify,
+                             INT32 totalSize, INT32 currentSize, char* headers);
+
 // Tears a session down locally by its state, telling the user with
 // S-Disconnect.ind; no Disconnect PDU is sent. reason is only logged.
 void WspLDisconnectSession(SessionHandle sessionHandle, Reason reason);

@@ -74,3 +74,49 @@ WspResult __WspCallMethodAbortInd(SessionHandle sessionHandle, TransactionId tra
       WspLCheckParam(sessionHandle) ? sessionState[sessionHandle].cb.fWaeSMethodAbortInd : nullptr;
   return __WspUpcall(sessionHandle, "__WspCallMethodAbortInd", &called, fn, transactionId, reason);
 }
+
+WspResult __WspCallMethodInvokeCnf(SessionHandle sessionHandle, TransactionId transactionId) {
+  bool called = false;
+  const PWAESMETHODINVOKECNF fn =
+      WspLCheckParam(sessionHandle) ? sessionState[sessionHandle].cb.fWaeSMethodInvokeCnf : nullptr;
+  return __WspUpcall(sessionHandle, "__WspCallMethodInvokeCnf", &called, fn, transactionId);
+}
+
+WspResult __WspCallConnectCnf(SessionHandle sessionHandle, char* serverHeaders,
+                              Capabilities* pNegotiated) {
+  bool called = false;
+  const PWAESCONNECTCNF fn =
+      WspLCheckParam(sessionHandle) ? sessionState[sessionHandle].cb.fWaeSConnectCnf : nullptr;
+  const WspResult result =
+      __WspUpcall(sessionHandle, "__WspCallConnetCnf", &called, fn, serverHeaders, pNegotiated);
+  if (!called && serverHeaders != nullptr) MemFree(serverHeaders);
+  return result;
+}
+
+WspResult __WspCallNotifyInd(SessionHandle sessionHandle, UINT32 iTransaction, UINT8 notify,
+                             INT32 totalSize, INT32 currentSize, char* headers) {
+  bool called = false;
+  const PWAESNOTIFYIND fn =
+      WspLCheckParam(sessionHandle) ? sessionState[sessionHandle].cb.fWaeSNotifyInd : nullptr;
+  const WspResult result = __WspUpcall(sessionHandle, "__WspCallNotifyInd", &called, fn,
+                                       iTransaction, notify, totalSize, currentSize, headers);
+  if (!called && headers != nullptr) MemFree(headers);
+  return result;
+}
+
+WspResult __WspCallDisconnectIndOwned(SessionHandle sessionHandle, Reason reason,
+                                      UINT8 fRedirectSecurity, char* redirectAddr,
+                                      char* errorHeaders, UINT8* pErrorBody, UINT32 errorBodyLen) {
+  bool called = false;
+  const PWAESDISCONNECTIND fn =
+      WspLCheckParam(sessionHandle) ? sessionState[sessionHandle].cb.fWaeSDisconnectInd : nullptr;
+  const WspResult result =
+      __WspUpcall(sessionHandle, "__WspCallDisconnectInd", &called, fn, reason, fRedirectSecurity,
+                  redirectAddr, errorHeaders, pErrorBody, errorBodyLen);
+  if (!called) {
+    if (redirectAddr != nullptr) MemFree(redirectAddr);
+    if (errorHeaders != nullptr) MemFree(errorHeaders);
+    if (pErrorBody != nullptr) MemFree(pErrorBody);
+  }
+  return result;
+}

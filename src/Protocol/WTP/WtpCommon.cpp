@@ -19,7 +19,9 @@ void FreeGiven(UINT8* pData, UINT32 length, BOOL fBuf) {
 
 }  // namespace
 
-void WtpSetUpperLayer(const WtpUpperLayer* ops) { gUpper = ops != nullptr ? *ops : WtpUpperLayer{}; }
+void WtpSetUpperLayer(const WtpUpperLayer* ops) {
+  gUpper = ops != nullptr ? *ops : WtpUpperLayer{};
+}
 
 void WtpUpInvokeInd(Socket sourceSocket, Socket destSocket, BOOL fAck, UINT8* pUserData,
                     UINT32 length, BOOL fBuf, UINT8 classType, UINT16 iTr) {

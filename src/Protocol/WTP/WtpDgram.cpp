@@ -30,9 +30,7 @@ UINT32 WritePrefix(UINT8* p, UINT32 length) {
   return 2;
 }
 
-INT32 WdpIndexOf(UINT16 iTr) {
-  return iTr < WTP_MAX_TRANSACTION ? aWtp[iTr].hWdpSocket : 0;
-}
+INT32 WdpIndexOf(UINT16 iTr) { return iTr < WTP_MAX_TRANSACTION ? aWtp[iTr].hWdpSocket : 0; }
 
 // The data go to the secure transport (which owns them from then on), or
 // are released when none is registered.
@@ -170,8 +168,8 @@ UINT32 Route(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 length,
     case PDUTYPE_RESULT:
     case PDUTYPE_SEG_INVOKE:
     case PDUTYPE_SEG_RESULT: {
-      const bool whole = (h->pduType == PDUTYPE_INVOKE || h->pduType == PDUTYPE_RESULT) &&
-                         h->h1.comm.fTtr;
+      const bool whole =
+          (h->pduType == PDUTYPE_INVOKE || h->pduType == PDUTYPE_RESULT) && h->h1.comm.fTtr;
       if (!whole) {
         if ((h->pduType == PDUTYPE_SEG_INVOKE || h->pduType == PDUTYPE_SEG_RESULT) &&
             h->h1.comm.fGtr && h->h1.comm.fTtr) {
@@ -281,8 +279,7 @@ void WtpTUnitdataInd(Socket sourceSocket, Socket destSocket, UINT8* pUserData, U
   WtpFree(pUserData, fBuf, WTP_POOL_RCV);
 }
 
-UINT32 WtpDecodePdu(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 length,
-                    BOOL fBuf) {
+UINT32 WtpDecodePdu(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 length, BOOL fBuf) {
   if (!REQUIRE(pPdu != NULL) || !REQUIRE(length != 0) ||
       !REQUIRE_TEXT(fBuf == TRUE || fBuf == FALSE, "fBuf == TRUE || fBuf ==FALSE")) {
     return WTP_ERR_BAD_ARG;
@@ -300,8 +297,7 @@ UINT32 WtpDecodePdu(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 
     const UINT32 result = WtpDecodeAllTpi(pPdu + headerLen, length - headerLen, &tpis);
     if (result != WTP_RESULT_OK) return result;
   }
-  const UINT32 result =
-      Route(sourceSocket, destSocket, pPdu, length, fBuf, &h, headerLen, &tpis);
+  const UINT32 result = Route(sourceSocket, destSocket, pPdu, length, fBuf, &h, headerLen, &tpis);
   // The handlers copy what they keep of the TPIs.
   WtpFreeAllTpi(&tpis);
   return result;

@@ -30,8 +30,7 @@ bool TimerEntity(TimerId timerId, const char* name, UINT8 s1, UINT8 s2, INT16* p
   WtpEntity& e = aWtp[*piTr];
   e.timerId = -1;
   if (e.wtpType != WTPTYPE_INIT || (e.state != s1 && e.state != s2)) {
-    SysDebugPrintf(WTP_DEBUG_ERR, "%s: Wrong wtpType(%d) or state(%d)\n", name, e.wtpType,
-                   e.state);
+    SysDebugPrintf(WTP_DEBUG_ERR, "%s: Wrong wtpType(%d) or state(%d)\n", name, e.wtpType, e.state);
     return false;
   }
   return true;
@@ -59,9 +58,8 @@ void NoResponse(UINT16 iTr) {
 UINT32 WtpTrInvoke(Socket sourceSocket, Socket destSocket, BOOL fAck, UINT8* pUserData,
                    UINT32 length, BOOL fBuf, UINT8 classType, TransactionId* pTransactionId,
                    INT32 Index) {
-  if (!REQUIRE_TEXT(IsBool(fAck), "fAck == TRUE || fAck ==FALSE") ||
-      !REQUIRE(pUserData != NULL) || !REQUIRE(length != 0) ||
-      !REQUIRE_TEXT(IsBool(fBuf), "fBuf == TRUE || fBuf ==FALSE") ||
+  if (!REQUIRE_TEXT(IsBool(fAck), "fAck == TRUE || fAck ==FALSE") || !REQUIRE(pUserData != NULL) ||
+      !REQUIRE(length != 0) || !REQUIRE_TEXT(IsBool(fBuf), "fBuf == TRUE || fBuf ==FALSE") ||
       !REQUIRE(pTransactionId != NULL)) {
     return WTP_ERR_BAD_ARG;
   }
@@ -145,8 +143,8 @@ UINT32 WtpTrInvoke(Socket sourceSocket, Socket destSocket, BOOL fAck, UINT8* pUs
 UINT32 WtpIRcvAck(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 pduLength, BOOL fBuf,
                   FHeader* pAckHeader, AllTpi* pAllTpi) {
   if (!REQUIRE(pPdu != NULL) || !REQUIRE(pduLength != 0) ||
-      !REQUIRE_TEXT(IsBool(fBuf), "fBuf == TRUE || fBuf ==FALSE") ||
-      !REQUIRE(pAckHeader != NULL) || !REQUIRE(pAllTpi != NULL)) {
+      !REQUIRE_TEXT(IsBool(fBuf), "fBuf == TRUE || fBuf ==FALSE") || !REQUIRE(pAckHeader != NULL) ||
+      !REQUIRE(pAllTpi != NULL)) {
     return WTP_ERR_BAD_ARG;
   }
   INT16 iTr = -1;
@@ -158,8 +156,9 @@ UINT32 WtpIRcvAck(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 pd
   const UINT16 handle = static_cast<UINT16>(iTr);
   WtpEntity& e = aWtp[iTr];
   if (e.wtpType != WTPTYPE_INIT || e.state != WTPSTATE_INIT_RESULT_WAIT) {
-    SysDebugPrintf(WTP_DEBUG_ERR, "WtpIRcvAck: Wrong Type(or State) aWtp[%d](wtpType=%d,state=%d)\n",
-                   iTr, e.wtpType, e.state);
+    SysDebugPrintf(WTP_DEBUG_ERR,
+                   "WtpIRcvAck: Wrong Type(or State) aWtp[%d](wtpType=%d,state=%d)\n", iTr,
+                   e.wtpType, e.state);
     return WTP_ERR_BAD_ARG;
   }
   if (e.classType != CLASSTYPE_1 && e.classType != CLASSTYPE_2) {
@@ -233,8 +232,7 @@ UINT32 WtpIRcvAck(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 pd
         WtpRcvOptTpi(handle, &t);
         break;
       case TPITYPE_PSN: {
-        const UINT32 result =
-            WtpRcvPsnTpi(destSocket, sourceSocket, e.trId, handle, t.pData);
+        const UINT32 result = WtpRcvPsnTpi(destSocket, sourceSocket, e.trId, handle, t.pData);
         if (result != WTP_RESULT_OK) return result;
         break;
       }
@@ -274,8 +272,8 @@ UINT32 WtpIRcvResult(Socket sourceSocket, Socket destSocket, UINT8* pUserData, U
         WtpSendAll(destSocket, sourceSocket, static_cast<UINT16>(iTr), pdu, n, TRUE);
       }
     } else {
-      SysDebugPrintf(WTP_DEBUG_INFO,
-                     "WtpIRcvResult: Not Founded TransactionId = 0x%x ==> Check!\n", tid);
+      SysDebugPrintf(WTP_DEBUG_INFO, "WtpIRcvResult: Not Founded TransactionId = 0x%x ==> Check!\n",
+                     tid);
     }
     return WTP_ERR_NOT_FOUND;
   }
@@ -375,8 +373,9 @@ UINT32 WtpIRcvAbort(Socket sourceSocket, Socket destSocket, FHeader* pAbortHeade
   }
   if (pAbortHeader->h1.abortType == ABORTTYPE_PROVIDER &&
       pAbortHeader->h2.abortCode == ABORTCODE_P_NOT_IMPLEMENTED_SAR && e.pData != nullptr) {
-    SysDebugPrintf(WTP_DEBUG_INFO, "WtpIRcvAbort: ABORTCODE_P_NOT_IMPLEMENTED_SAR => Not Using "
-                                   "SAR, Must ReSend\n");
+    SysDebugPrintf(WTP_DEBUG_INFO,
+                   "WtpIRcvAbort: ABORTCODE_P_NOT_IMPLEMENTED_SAR => Not Using "
+                   "SAR, Must ReSend\n");
     WtpStopSegTimer(handle);
     e.fUseSAR = FALSE;
     WtpSar(handle, e.pData, e.length, FALSE, PDUTYPE_INVOKE, FALSE);
@@ -440,8 +439,7 @@ UINT32 WtpTrAbort(UINT8 abortCode, UINT16 iTr) {
   WtpEntity& e = aWtp[iTr];
   const bool initiator = e.wtpType == WTPTYPE_INIT && e.state >= WTPSTATE_INIT_RESULT_WAIT &&
                          e.state <= WTPSTATE_INIT_WAIT_TIMEOUT;
-  const bool responder = e.wtpType == WTPTYPE_RESP &&
-                         e.state >= WTPSTATE_RESP_INVOKE_RESP_WAIT &&
+  const bool responder = e.wtpType == WTPTYPE_RESP && e.state >= WTPSTATE_RESP_INVOKE_RESP_WAIT &&
                          e.state <= WTPSTATE_RESP_WAIT_TIMEOUT;
   if (!initiator && !responder) {
     SysDebugPrintf(WTP_DEBUG_ERR,
@@ -584,8 +582,8 @@ void WtpITimerToGR(TimerId timerId, UINT32) {
   h.transactionId = e.trId;
   UINT32 length = 0;
   UINT8* pdu = WtpBuildPdu(&h, tpis, n, &length);
-  if (mfMaxGroupSize && tpis[0].tpiType == TPITYPE_OPTION && tpis[0].tpi.optTpiType == OTPI_TYPE_MG &&
-      tpis[0].pData != nullptr) {
+  if (mfMaxGroupSize && tpis[0].tpiType == TPITYPE_OPTION &&
+      tpis[0].tpi.optTpiType == OTPI_TYPE_MG && tpis[0].pData != nullptr) {
     MemFree(tpis[0].pData);
   }
   if (pdu == nullptr) {

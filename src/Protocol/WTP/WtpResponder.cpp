@@ -155,8 +155,8 @@ UINT32 WtpRRcvInvoke(Socket sourceSocket, Socket destSocket, UINT8* pUserData, U
         e.fUack = pInvokeHeader->h2.invoke.fUp;
         e.state = WTPSTATE_RESP_INVOKE_RESP_WAIT;
         kept = fBuf && dataLen > 0;
-        WtpUpInvokeInd(sourceSocket, destSocket, e.fUack, user, dataLen,
-                       dataLen > 0 ? fBuf : FALSE, cls, handle);
+        WtpUpInvokeInd(sourceSocket, destSocket, e.fUack, user, dataLen, dataLen > 0 ? fBuf : FALSE,
+                       cls, handle);
         break;
       }
       SysDebugPrintf(WTP_DEBUG_INFO, "WtpRRcvInvoke: InValid Tid => Send Ack PDU(TID_TVE)\n");
@@ -236,19 +236,17 @@ UINT32 WtpTrInvokeRes(UINT8* pExitInfo, UINT32 length, BOOL fBuf, UINT16 iTr) {
         }
         e.length = length;
       }
-      const UINT32 queued = length != 0
-                                ? WtpSendInfoAck(iTr, e.trId, FALSE, pExitInfo, length, TRUE)
-                                : [&] {
-                                    FHeader h;
-                                    std::memset(&h, 0, sizeof h);
-                                    h.pduType = PDUTYPE_ACK;
-                                    h.transactionId = e.trId;
-                                    UINT32 n = 0;
-                                    UINT8* pdu = WtpBuildPdu(&h, nullptr, 0, &n);
-                                    if (pdu == nullptr) return WTP_ERR_NO_MEMORY;
-                                    return WtpQueue(e.destSocket, e.sourceSocket, iTr, pdu, n,
-                                                    TRUE);
-                                  }();
+      const UINT32 queued =
+          length != 0 ? WtpSendInfoAck(iTr, e.trId, FALSE, pExitInfo, length, TRUE) : [&] {
+            FHeader h;
+            std::memset(&h, 0, sizeof h);
+            h.pduType = PDUTYPE_ACK;
+            h.transactionId = e.trId;
+            UINT32 n = 0;
+            UINT8* pdu = WtpBuildPdu(&h, nullptr, 0, &n);
+            if (pdu == nullptr) return WTP_ERR_NO_MEMORY;
+            return WtpQueue(e.destSocket, e.sourceSocket, iTr, pdu, n, TRUE);
+          }();
       if (queued == WTP_ERR_NO_MEMORY) {
         SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrInvokeRes: WapAllocateBuffer(%lx)\n", 0L);
       }
@@ -316,15 +314,14 @@ UINT32 WtpTrResult(UINT8* pUserData, UINT32 length, BOOL fBuf, UINT16 iTr) {
 UINT32 WtpRRcvAck(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 length, BOOL fBuf,
                   FHeader* pAckHeader, AllTpi* pAllTpi) {
   if (!REQUIRE(pPdu != NULL) || !REQUIRE(length != 0) ||
-      !REQUIRE_TEXT(IsBool(fBuf), "fBuf == TRUE || fBuf ==FALSE") ||
-      !REQUIRE(pAckHeader != NULL) || !REQUIRE(pAllTpi != NULL)) {
+      !REQUIRE_TEXT(IsBool(fBuf), "fBuf == TRUE || fBuf ==FALSE") || !REQUIRE(pAckHeader != NULL) ||
+      !REQUIRE(pAllTpi != NULL)) {
     return WTP_ERR_BAD_ARG;
   }
   const TransactionId tid = static_cast<TransactionId>(pAckHeader->transactionId + 0x8000);
   INT16 iTr = -1;
   if (!WtpFindTr(tid, sourceSocket, destSocket, &iTr)) {
-    SysDebugPrintf(WTP_DEBUG_INFO, "WtpRRcvAck: Not Founded TransactionId = 0x%x => Ignore\n",
-                   tid);
+    SysDebugPrintf(WTP_DEBUG_INFO, "WtpRRcvAck: Not Founded TransactionId = 0x%x => Ignore\n", tid);
     return WTP_ERR_NOT_FOUND;
   }
   const UINT16 handle = static_cast<UINT16>(iTr);
@@ -340,8 +337,7 @@ UINT32 WtpRRcvAck(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 le
     return WTP_ERR_BAD_ARG;
   }
   if (e.state == WTPSTATE_RESP_TIDOK_WAIT) {
-    if ((e.classType != CLASSTYPE_1 && e.classType != CLASSTYPE_2) ||
-        !pAckHeader->h1.ack.tidFlag) {
+    if ((e.classType != CLASSTYPE_1 && e.classType != CLASSTYPE_2) || !pAckHeader->h1.ack.tidFlag) {
       return WTP_ERR_BAD_ARG;
     }
     WtpStartTimer(&e, INTV_B_A, WtpRTimerToA);

@@ -49,7 +49,8 @@ void PrepareTpis(const WtpEntity& e, UINT8 pduType, UINT32 total, bool segmented
     t->size += len;
     ++t->n;
   }
-  if (segmented && mfOnTotalMsgSize && WtpMakeTMSHeader(&t->v[t->n], total, &len) == WTP_RESULT_OK) {
+  if (segmented && mfOnTotalMsgSize &&
+      WtpMakeTMSHeader(&t->v[t->n], total, &len) == WTP_RESULT_OK) {
     t->size += len;
     ++t->n;
   }
@@ -60,8 +61,8 @@ FHeader FirstHeader(const WtpEntity& e, UINT8 pduType, BOOL fGtr, BOOL fTtr, BOO
   FHeader h;
   std::memset(&h, 0, sizeof h);
   h.pduType = pduType;
-  h.transactionId = pduType == PDUTYPE_RESULT ? static_cast<TransactionId>(e.trId | 0x8000)
-                                              : e.trId;
+  h.transactionId =
+      pduType == PDUTYPE_RESULT ? static_cast<TransactionId>(e.trId | 0x8000) : e.trId;
   h.h1.comm.fGtr = fGtr;
   h.h1.comm.fTtr = fTtr;
   h.h1.comm.fRid = fRid;
@@ -496,7 +497,8 @@ UINT32 WtpRcvOptTpi(UINT16 iTr, const Tpi* pTpi) {
   for (int i = 0; i < all.tpiNum; ++i) {
     if (all.aOptTpi[i].optTpiType != OTPI_TYPE_TMS) continue;
     INT32 size = 0;
-    for (UINT16 k = 0; k < all.aOptTpi[i].dataLen; ++k) size = (size << 8) | all.aOptTpi[i].pData[k];
+    for (UINT16 k = 0; k < all.aOptTpi[i].dataLen; ++k)
+      size = (size << 8) | all.aOptTpi[i].pData[k];
     e.messageSize = size;
     break;
   }
@@ -518,8 +520,7 @@ UINT32 WtpReassemble(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32
     if (!WtpFindTr(static_cast<TransactionId>(tid & 0x7FFF), destSocket, sourceSocket, &iTr)) {
       return WTP_ERR_NOT_FOUND;
     }
-  } else if (!WtpFindTr(static_cast<TransactionId>(tid + 0x8000), sourceSocket, destSocket,
-                        &iTr)) {
+  } else if (!WtpFindTr(static_cast<TransactionId>(tid + 0x8000), sourceSocket, destSocket, &iTr)) {
     if (!WtpFindNotUsedTr(&iTr)) return WTP_ERR_NO_ENTITY;
     WtpEntity& n = aWtp[iTr];
     WtpResetEntity(&n);
@@ -625,8 +626,8 @@ void WtpNackTimerToA(TimerId timerId, UINT32) {
     WtpStartTimer(&e, INTV_G_R, WtpNackTimerToA);
     // The Nack is asked again for what is still missing, so that a lost
     // Nack does not end the transaction.
-    const UINT32 upTo = e.lastPsn != WTP_LAST_PSN_NONE ? e.lastPsn + 1u
-                                                       : static_cast<UINT32>(e.packetGroupSize);
+    const UINT32 upTo =
+        e.lastPsn != WTP_LAST_PSN_NONE ? e.lastPsn + 1u : static_cast<UINT32>(e.packetGroupSize);
     UINT8 missing[255];
     const UINT32 n = ListMissing(handle, upTo, missing);
     if (n > 0) SendNack(handle, missing, n);

@@ -61,7 +61,9 @@ const WtpUpperLayer kRecorder = {
     [](UINT8* p, UINT32 n, BOOL f, TransactionId h) {
       gUp.push_back({RESULT_CNF, h, Take(p, n, f), 0, FALSE});
     },
-    [](UINT8 code, TransactionId h) { gUp.push_back({ABORT_IND, h, Bytes(), code, FALSE}); },
+    [](UINT8 code, TransactionId h) {
+      gUp.push_back({ABORT_IND, h, Bytes(), code, FALSE});
+    },
     nullptr,
 };
 
@@ -120,9 +122,7 @@ UINT8 Tid1(const Bytes& pdu) { return static_cast<UINT8>(pdu[2]); }
 int First(const Bytes& pdu) { return static_cast<UINT8>(pdu[0]); }
 
 // The TID octets of an initiator transaction as the responder answers it.
-Bytes PeerTid(const Bytes& invoke) {
-  return Octets({Tid0(invoke) | 0x80, Tid1(invoke)});
-}
+Bytes PeerTid(const Bytes& invoke) { return Octets({Tid0(invoke) | 0x80, Tid1(invoke)}); }
 
 TEST(WtpInitiator, AClassOneInvokeNeverAnsweredIsSentSevenTimesThenAborted) {
   UdpPeer peer;
@@ -280,7 +280,7 @@ TEST(WtpDatagrams, BadPduTypesAbortAndConcatenationsAreSplit) {
     ASSERT_TRUE(phone.WaitFor(3));
     const Bytes ic = phone.At(2);
     phone.FromPeer(Octets({0x00 | 0x01}) + PeerTid(ic));  // not a concatenation
-    phone.FromPeer(Octets({0x00, 0x00}));                  // a zero length: nothing
+    phone.FromPeer(Octets({0x00, 0x00}));                 // a zero length: nothing
     phone.FromPeer(Octets({0x00, 0x03, 0x00}) + PeerTid(ic));
     ASSERT_TRUE(phone.WaitFor(4));
     EXPECT_EQ(phone.At(3), Octets({0x20, Tid0(ic), Tid1(ic), ABORTCODE_P_PROTO_ERR}));
@@ -482,9 +482,9 @@ TEST(WtpReassembly, AMissingPacketIsAskedForAndTheResultJoined) {
     const Bytes inv = phone.At(0);
     const Bytes t = PeerTid(inv);
     const Bytes part[4] = {Pattern(1000, 1), Pattern(1346, 2), Pattern(1346, 3), Pattern(200, 4)};
-    phone.FromPeer(Octets({0x10}) + t + part[0]);                   // Result, PSN 0
-    phone.FromPeer(Octets({0x30}) + t + Octets({1}) + part[1]);     // Segmented Result 1
-    phone.FromPeer(Octets({0x32}) + t + Octets({3}) + part[3]);     // 3, TTR
+    phone.FromPeer(Octets({0x10}) + t + part[0]);                // Result, PSN 0
+    phone.FromPeer(Octets({0x30}) + t + Octets({1}) + part[1]);  // Segmented Result 1
+    phone.FromPeer(Octets({0x32}) + t + Octets({3}) + part[3]);  // 3, TTR
     ASSERT_TRUE(phone.WaitFor(2));
     EXPECT_EQ(phone.At(1), Octets({0x38, Tid0(inv), Tid1(inv), 0x01, 0x02})) << "Nack of PSN 2";
     EXPECT_TRUE(gUp.empty());

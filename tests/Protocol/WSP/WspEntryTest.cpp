@@ -1,0 +1,297 @@
+// The session layer's entries for the transaction layer: transactions the
+// server starts (Disconnect, pushes, PDUs for no session), invoke
+// confirmations by session state, aborts by transaction kind, the connect
+// confirmation (ConnectReply, Redirect, Reply, a reply too large), the
+// progress of a segmented result and the port routes, over a recording
+// stand-in below and a recording user above. Every entry frees what it is
+// given: no heap block may be left.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "MemMgr.h"
+#include "MemTestHooks.h"
+#include "WapTestEnv.h"
+#include "WspSession.h"
+#include "WtpDef.h"
+
+using namespace waptest;
+
+namespace {
+
+struct EnAbort {
+  UINT8 code;
+  TransactionId tid;
+  bool operator==(const EnAbort& o) const { return code == o.code && tid == o.tid; }
+};
+
+struct EnRecord {
+  std::vector<EnAbort> aborts;           // down to WTP
+  std::vector<TransactionId> resultRes;  // down to WTP
+  std::vector<TransactionId> invokeCnfs;
+  std::vector<EnAbort> methodAborts;
+  std::vector<Reason> disconnects;
+  std::vector<Reason> suspends;
+  std::vector<std::string> connectHeaders;
+  std::string disconnectText;  // redirect or error headers, then the body
+  UINT8 redirectSecurity = 0xFF;
+} gEn;
+
+UINT32 EnTrAbort(UINT8 code, TransactionId tid) {
+  gEn.aborts.push_back({code, tid});
+  return WTP_RESULT_OK;
+}
+
+UINT32 EnTrResultRes(UINT8*, UINT32, BOOL, TransactionId tid) {
+  gEn.resultRes.push_back(tid);
+  return WTP_RESULT_OK;
+}
+
+BOOL EnSockUnload(INT32) { return TRUE; }
+
+std::string EnText(const char* p) { return p != nullptr ? std::string(p) : "(null)"; }
+
+const WAP_CALLBACK kEnUser = [] {
+  WAP_CALLBACK cb = {};
+  cb.fWaeSConnectCnf = [](SessionHandle, char* headers, Capabilities*) -> WspResult {
+    gEn.connectHeaders.push_back(EnText(headers));
+    if (headers != nullptr) MemFree(headers);
+    return WSP_RESULT_NO_ERROR;
+  };
+  cb.fWaeSDisconnectInd = [](SessionHandle, Reason reason, UINT8 security, char* redirect,
+                             char* headers, UINT8* body, UINT32 bodyLen) -> WspResult {
+    gEn.disconnects.push_back(reason);
+    gEn.redirectSecurity = security;
+    gEn.disconnectText = EnText(redirect) + "|" + EnText(headers) + "|" +
+                         (body != nullptr ? std::string(reinterpret_cast<char*>(body), bodyLen)
+                                          : std::string("(null)"));
+    if (redirect != nullptr) MemFree(redirect);
+    if (headers != nullptr) MemFree(headers);
+    if (body != nullptr) MemFree(body);
+    return WSP_RESULT_NO_ERROR;
+  };
+  cb.fWaeSSuspendInd = [](SessionHandle, Reason reason) -> WspResult {
+    gEn.suspends.push_back(reason);
+    return WSP_RESULT_NO_ERROR;
+  };
+  cb.fWaeSMethodInvokeCnf = [](SessionHandle, TransactionId tid) -> WspResult {
+    gEn.invokeCnfs.push_back(tid);
+    return WSP_RESULT_NO_ERROR;
+  };
+  cb.fWaeSMethodAbortInd = [](SessionHandle, TransactionId tid, Reason reason) -> WspResult {
+    gEn.methodAborts.push_back({reason, tid});
+    return WSP_RESULT_NO_ERROR;
+  };
+  return cb;
+}();
+
+Socket EnEnd(IPV4Addr addr, Port port) {
+  Socket s = {};
+  s.type = ANY_ANY_IPV4;
+  s.address.ipv4 = addr;
+  s.port = port;
+  return s;
+}
+
+const Socket kServer = EnEnd(0x0A000001, 9201);
+const Socket kClient = EnEnd(0x7F000001, 9201);
+
+// Session 0 in the given state with its server and client ends.
+void EnSession(UINT32 status, UINT8 options = 0xF0) {
+  SessionState& s = sessionState[0];
+  s.status = status;
+  s.serverSocket = kServer;
+  s.clientSocket = kClient;
+  s.iCapabilities = 0;
+  s.sessionId = 0x21;
+  s.did = DID_ORVEL_BUILT_IN;
+  s.hWdpSocket = 3;
+  s.hProtocol = 5;
+  s.cb = kEnUser;
+  capabilities[0] = defCapability;
+  capabilities[0].protocolOptions = options;
+}
+
+// A transaction entry of session 0 in list slot `slot` with the WTP handle.
+void EnEntry(UINT32 type, UINT32 status, TransactionId tid, UINT8 slot) {
+  UINT32 i = 0;
+  ASSERT_TRUE(WspLFindEmptyTransactionTable(&i));
+  transactionState[i].transactionType = type;
+  transactionState[i].transactionStatus = status;
+  transactionState[i].transactionId = tid;
+  transactionState[i].sessionHandle = 0;
+  transactionState[i].messageSize = 0;
+  sessionState[0].transactionList[slot] = static_cast<UINT8>(i);
+  if (type == WSP_TR_METHOD) ++sessionState[0].cMethod;
+}
+
+// Received data in a heap block of their size (the entry takes it).
+UINT8* EnHeap(const std::vector<UINT8>& bytes) {
+  auto* p = static_cast<UINT8*>(MemAlloc(bytes.size()));
+  std::memcpy(p, bytes.data(), bytes.size());
+  return p;
+}
+
+int EnLive() {
+  return MemTestLeakWalk([](const MemLiveBlock*, void*) -> BOOL { return TRUE; }, nullptr);
+}
+
+void RunEntries(std::function<void()> body) {
+  RunWap([&] {
+    gEn = EnRecord{};
+    const WspLowerLayer lower = {nullptr, EnTrResultRes, EnTrAbort, EnSockUnload, nullptr};
+    WspLSetLowerLayer(&lower);
+    const int live = EnLive();
+    body();
+    for (SessionState& s : sessionState) s.status = SESSION_NULL;
+    ClearCapability(0);
+    EXPECT_EQ(EnLive(), live) << "heap blocks left";
+    for (int i = 0; i < WAP_BUFFER_COUNT; ++i)
+      EXPECT_EQ(gWAPRcvBuffersPool.buffer[i].state, FREE) << "receive buffer " << i;
+  });
+}
+
+TEST(WspEntry, ServerTransactionsAreTakenAbortedOrDroppedByPduAndClass) {
+  RunEntries([] {
+    EnSession(SESSION_CONNECTED);
+    const Socket stranger = EnEnd(0x0A000002, 9201);
+    struct Case {
+      const char* what;
+      Socket source;
+      std::vector<UINT8> pdu;
+      UINT8 cls;
+      std::vector<EnAbort> aborts;
+    } kCases[] = {
+        {"no session, class 2", stranger, {0x06, 0x00}, CLASSTYPE_2, {{REASON_DISCONNECT, 4}}},
+        {"no session, class 0", stranger, {0x06, 0x00}, CLASSTYPE_0, {}},
+        {"confirmed push in class 2", kServer, {0x07, 0x00}, CLASSTYPE_2, {{REASON_PROTOERR, 4}}},
+        {"push in class 1", kServer, {0x06, 0x00}, CLASSTYPE_1, {}},
+        {"a Reply, class 1", kServer, {0x04, 0x20, 0x00}, CLASSTYPE_1, {{REASON_PROTOERR, 4}}},
+    };
+    for (const Case& c : kCases) {
+      gEn.aborts.clear();
+      WspTrInvokeInd(c.source, kClient, FALSE, EnHeap(c.pdu), static_cast<UINT32>(c.pdu.size()),
+                     FALSE, c.cls, 4);
+      EXPECT_EQ(gEn.aborts, c.aborts) << c.what;
+    }
+    // In a receive-pool buffer too, and with no data at all.
+    UINT8* buf = WapAllocateBuffer(&gWAPRcvBuffersPool);
+    buf[WAP_BUFFER_SIZE - 2] = 0x06;
+    buf[WAP_BUFFER_SIZE - 1] = 0x00;
+    WspTrInvokeInd(kServer, kClient, FALSE, buf + WAP_BUFFER_SIZE - 2, 2, TRUE, CLASSTYPE_0, 4);
+    gEn.aborts.clear();
+    WspTrInvokeInd(kServer, kClient, FALSE, nullptr, 0, FALSE, CLASSTYPE_1, 4);
+    EXPECT_EQ(gEn.aborts, (std::vector<EnAbort>{{REASON_PROTOERR, 4}}));
+    EXPECT_TRUE(gEn.disconnects.empty());
+
+    // The server's Disconnect with the session's id ends the session.
+    WspTrInvokeInd(kServer, kClient, FALSE, EnHeap({0x05, 0x21}), 2, FALSE, CLASSTYPE_0, 4);
+    EXPECT_EQ(gEn.disconnects, (std::vector<Reason>{REASON_DISCONNECT}));
+    EXPECT_EQ(sessionState[0].status, SESSION_NULL);
+  });
+}
+
+TEST(WspEntry, InvokeConfirmationsAndAbortsActByTheSessionsState) {
+  RunEntries([] {
+    EnSession(SESSION_CONNECTED);
+    EnEntry(WSP_TR_METHOD, METHOD_REQUESTING, 7, 2);
+    WspTrInvokeCnf(EnHeap({1, 2}), 2, FALSE, 7);
+    EXPECT_EQ(gEn.invokeCnfs, (std::vector<TransactionId>{7}));
+    UINT32 i = 0;
+    ASSERT_TRUE(WspLTIDMap(7, &i));
+    EXPECT_EQ(transactionState[i].transactionStatus, METHOD_WAITING);
+    // An unknown tid is aborted for congestion.
+    WspTrInvokeCnf(nullptr, 0, FALSE, 9);
+    EXPECT_EQ(gEn.aborts, (std::vector<EnAbort>{{REASON_CONGESTION, 9}}));
+
+    // An abort of the method with another reason: the user is told and the
+    // entry is released.
+    WspTrAbortInd(ABORTCODE_P_NO_RESPONSE, 7);
+    EXPECT_EQ(gEn.methodAborts, (std::vector<EnAbort>{{ABORTCODE_P_NO_RESPONSE, 7}}));
+    EXPECT_FALSE(WspLTIDMap(7, &i));
+    EXPECT_EQ(sessionState[0].cMethod, 0u);
+
+    // A suspend abort of a method suspends the session (resume negotiated).
+    EnEntry(WSP_TR_METHOD, METHOD_WAITING, 8, 2);
+    WspTrAbortInd(REASON_SUSPEND, 8);
+    EXPECT_EQ(sessionState[0].status, SESSION_SUSPENDED);
+    EXPECT_EQ(gEn.suspends, (std::vector<Reason>{REASON_SUSPEND}));
+
+    // While resuming: a method confirmed is aborted with RESUME; an abort
+    // of the resume for no response leaves the session resuming.
+    gEn.aborts.clear();
+    EnSession(SESSION_RESUMING);
+    EnEntry(WSP_TR_METHOD, METHOD_REQUESTING, 10, 3);
+    EnEntry(WSP_TR_RESUME, TRANSACTION_NULL, 11, WSP_TRLIST_RESUME);
+    WspTrInvokeCnf(nullptr, 0, FALSE, 10);
+    EXPECT_EQ(gEn.aborts, (std::vector<EnAbort>{{REASON_RESUME, 10}}));
+    WspTrAbortInd(ABORTCODE_P_NO_RESPONSE, 11);
+    EXPECT_EQ(sessionState[0].status, SESSION_RESUMING);
+    WspTrAbortInd(REASON_DISCONNECT, 11);
+    EXPECT_EQ(sessionState[0].status, SESSION_NULL);
+    EXPECT_EQ(gEn.disconnects, (std::vector<Reason>{REASON_DISCONNECT}));
+    WspLInitTransactionTables();
+  });
+}
+
+TEST(WspEntry, TheConnectResultDecidesTheSession) {
+  RunEntries([] {
+    // ConnectReply: session id 0x15, no capabilities, no headers.
+    EnSession(SESSION_CONNECTING);
+    EnEntry(WSP_TR_CONNECT, TRANSACTION_NULL, 2, WSP_TRLIST_CONNECT);
+    WspTrResultInd(EnHeap({0x02, 0x15, 0x00, 0x00}), 4, FALSE, 2);
+    EXPECT_EQ(gEn.resultRes, (std::vector<TransactionId>{2}));
+    EXPECT_EQ(sessionState[0].status, SESSION_CONNECTED);
+    EXPECT_EQ(sessionState[0].sessionId, 0x15u);
+    EXPECT_EQ(sessionState[0].transactionList[WSP_TRLIST_CONNECT], WSP_TRLIST_EMPTY);
+    EXPECT_EQ(gEn.connectHeaders, (std::vector<std::string>{"(null)"}));
+
+    // A Reply refuses it: the status is the reason, the body goes up.
+    EnSession(SESSION_CONNECTING);
+    EnEntry(WSP_TR_CONNECT, TRANSACTION_NULL, 3, WSP_TRLIST_CONNECT);
+    WspTrResultInd(EnHeap({0x04, 0x44, 0x01, 0x83, 'n', 'o'}), 6, FALSE, 3);
+    EXPECT_EQ(sessionState[0].status, SESSION_NULL);
+    EXPECT_EQ(gEn.disconnects, (std::vector<Reason>{0x44}));
+    EXPECT_EQ(gEn.disconnectText, "(null)|Content-Type: text/plain\r\n|no");
+
+    // A permanent Redirect: reason 0x31, no security flag, the address.
+    EnSession(SESSION_CONNECTING);
+    EnEntry(WSP_TR_CONNECT, TRANSACTION_NULL, 4, WSP_TRLIST_CONNECT);
+    const std::vector<UINT8> redirect = {0x03, 0x80, 0xC0 | 4, 0x00, 0x23, 0x9B, 10, 0, 0, 9};
+    WspTrResultInd(EnHeap(redirect), static_cast<UINT32>(redirect.size()), FALSE, 4);
+    ASSERT_EQ(gEn.disconnects.size(), 2u);
+    EXPECT_EQ(gEn.disconnects[1], 0x31);
+    EXPECT_EQ(gEn.redirectSecurity, 0);
+    EXPECT_NE(gEn.disconnectText.find("10.0.0.9"), std::string::npos) << gEn.disconnectText;
+
+    // A reply longer than the client SDU size: MRU exceeded, disconnected.
+    gEn.aborts.clear();
+    EnSession(SESSION_CONNECTING);
+    capabilities[0].clientSDUSize = 3;
+    EnEntry(WSP_TR_CONNECT, TRANSACTION_NULL, 5, WSP_TRLIST_CONNECT);
+    WspTrResultInd(EnHeap({0x02, 0x15, 0x00, 0x00}), 4, FALSE, 5);
+    EXPECT_EQ(gEn.aborts, (std::vector<EnAbort>{{REASON_MRUEXCEEDED, 5}}));
+    EXPECT_EQ(gEn.disconnects.back(), REASON_DISCONNECT);
+    EXPECT_EQ(sessionState[0].status, SESSION_NULL);
+    WspLInitTransactionTables();
+  });
+}
+
+TEST(WspEntry, RoutesAndAFirstSegmentTooShortForItsHeaders) {
+  RunEntries([] {
+    EXPECT_EQ(WspLFindUpwardRoute(9201, 0x04), 0x08u);
+    EXPECT_EQ(WspLFindDownwardRoute(9203, 0x04), 0x02u);
+    EXPECT_EQ(WspLFindUpwardRoute(9204, 0x01), 0x80u) << "no layer above WDP: past the last";
+    EXPECT_EQ(WspLFindUpwardRoute(1234, 0x01), 0x80u);
+
+    EnSession(SESSION_CONNECTED);
+    EnEntry(WSP_TR_METHOD, METHOD_WAITING, 6, 2);
+    UINT8 first[6] = {0x12, 0x80, 0x06, 0x04, 0x20, 0x05};
+    EXPECT_EQ(WspProgressInd(6, 0, 6, first, WSP_NOTIFY_DOWNLOAD), -1);
+    EXPECT_EQ(WspProgressInd(9, 0, 6, first, WSP_NOTIFY_DOWNLOAD), 0) << "no such transaction";
+    EXPECT_EQ(WspProgressInd(6, 5000, 100, first, WSP_NOTIFY_DOWNLOAD), 5000);
+    WspLInitTransactionTables();
+  });
+}
+
+}  // namespace
