@@ -187,9 +187,10 @@ void WspTrResultInd(UINT8* pUnitData, UINT32 unitdataSize, BOOL fBuf, Transactio
       case WSP_TR_METHOD:
         WspLMethodResultInd(transactionId, pUnitData, unitdataSize);
         break;
+      case WSP_TR_RESUME:
+        WspLResumeResultInd(transactionId, pUnitData, unitdataSize);
+        break;
       default:
-        // A resume result needs the resume of the session service, which
-        // this build does not hold: it is left to its transaction's end.
         break;
     }
   }

@@ -66,6 +66,10 @@ EncodedPData WspLEncodeDisconnectPDU(SessionHandle sessionHandle);
 // Resume: the type, the sessionId, no capabilities (one octet 0) and the
 // encoded clientHeaders.
 EncodedPData WspLMakeResumePDU(SessionHandle sessionHandle, const char* clientHeaders);
+// Connect: the type, the WSP version, the lengths of the capabilities and
+// of the headers as uintvars, then both as given (already encoded).
+EncodedPData WspLMakeConnectPDU(UINT8 version, const UINT8* pCapabilities, UINT32 capabilitiesLen,
+                                const UINT8* pHeaders, UINT32 headersLen);
 // A method request: Get, Options, Head, Delete and Trace with the URI and
 // the headers; Post and Put with the URI, the headers with the content type
 // first and the body. With fTId the octet tId goes in front (connectionless

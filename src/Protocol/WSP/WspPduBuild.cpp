@@ -76,6 +76,20 @@ EncodedPData WspLMakeResumePDU(SessionHandle sessionHandle, const char* clientHe
   return pdu;
 }
 
+EncodedPData WspLMakeConnectPDU(UINT8 version, const UINT8* pCapabilities, UINT32 capabilitiesLen,
+                                const UINT8* pHeaders, UINT32 headersLen) {
+  const UINT8 type = WSP_PDUCONNECT_TYPE;
+  const EncodedData capLenField = WspLEncodeUintvar(capabilitiesLen);
+  const EncodedData headersLenField = WspLEncodeUintvar(headersLen);
+  const WspPduPart parts[] = {{&type, 1},
+                              {&version, 1},
+                              {capLenField.data, capLenField.length},
+                              {headersLenField.data, headersLenField.length},
+                              {pCapabilities, capabilitiesLen},
+                              {pHeaders, headersLen}};
+  return __WspPlaceParts(parts, 6);
+}
+
 EncodedPData WspLEncodeMethodPDU(UINT8 method, const char* headers, const char* requestURI,
                                  const UINT8* pRequestBody, UINT32 requestBodyLen, UINT8 tId,
                                  BOOL fTId, UINT8 version) {

@@ -191,6 +191,35 @@ void WspLDropSlotTransaction(SessionHandle sessionHandle, UINT8 slot, Reason abo
 // socket released, its protocol client forgotten, and the user told with
 // S-Disconnect.ind and the reason indicated.
 void WspLTearDownSession(SessionHandle sessionHandle, Reason indicated);
+// ---- Session primitives ------------------------------------------------------
+
+// S-Connect.req: a session to serverAddr ("a.b.c.d:port" or "number:port")
+// over the bearer addressType for the protocol client hProtocol, from the
+// local port 9201; the outcome comes as S-Connect.cnf or S-Disconnect.ind.
+// The secure form (bSecure, or the server port 9203) needs the secure
+// transport's commit and is refused with WSP_RESULT_NOT_RESPONDING while
+// none is part of the stack.
+WspResult WspSConnect(SessionHandle* pSessionHandle, const char* serverAddr, UINT8 addressType,
+                      const char* clientHeaders, Capabilities* pRequestedCapabilities,
+                      const WAP_CALLBACK* cb, HProtocol hProtocol, BOOL bSecure);
+// S-Disconnect.req; the user's texts and body go back to it in the
+// S-Disconnect.ind.
+WspResult WspSDisconnect(SessionHandle sessionHandle, Reason reason, UINT8 fRedirectSecurity,
+                         char* redirectAddr, char* errorHeaders, UINT8* pErrorBody,
+                         UINT32 errorBodyLen);
+WspResult WspSSuspend(SessionHandle sessionHandle);
+WspResult WspSResume(SessionHandle sessionHandle, const char* serverAddr, UINT8 addressType,
+                     const char* clientHeaders);
+// The WTP result of a resume transaction.
+void WspLResumeResultInd(TransactionId transactionId, const UINT8* pPDUTypeData,
+                         UINT32 PDUTypeDataLen);
+// Methods or confirmed pushes in progress; 255 for no session.
+UINT32 WspSGetNMethod(SessionHandle sessionHandle);
+UINT32 WspSGetNPush(SessionHandle sessionHandle);
+// Tears every session down locally; how many there were.
+UINT32 WspSTerminateAllSession(Reason reason);
+WspResult __WspCallResumeCnf(SessionHandle sessionHandle, char* serverHeaders);
+
 // What a progress report of a segmented result tells the notify upcall.
 enum WspNotify : UINT8 {
   WSP_NOTIFY_DOWNLOAD = 0,

@@ -120,3 +120,13 @@ WspResult __WspCallDisconnectIndOwned(SessionHandle sessionHandle, Reason reason
   }
   return result;
 }
+
+WspResult __WspCallResumeCnf(SessionHandle sessionHandle, char* serverHeaders) {
+  bool called = false;
+  const PWAESRESUMECNF fn =
+      WspLCheckParam(sessionHandle) ? sessionState[sessionHandle].cb.fWaeSResumeCnf : nullptr;
+  const WspResult result =
+      __WspUpcall(sessionHandle, "__WspCallResumeCnf", &called, fn, serverHeaders);
+  if (!called && serverHeaders != nullptr) MemFree(serverHeaders);
+  return result;
+}
