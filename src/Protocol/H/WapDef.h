@@ -327,10 +327,15 @@ typedef struct _EWAP {
   UINT32 (*Release)();
   BOOL (*Dispatch)(UINT32 action, ULONG param1, ULONG param2, void* pParam3);
   WapServiceSlot SConnectEx;
-  WapServiceSlot SConnect;
-  WapServiceSlot SDisconnect;
-  WapServiceSlot SSuspend;
-  WapServiceSlot SResume;
+  WspResult (*SConnect)(SessionHandle* pSessionHandle, const char* serverAddr, UINT8 addressType,
+                        const char* clientHeaders, Capabilities* pRequestedCapabilities,
+                        const WAP_CALLBACK* cb, HProtocol hProtocol, BOOL bSecure);
+  WspResult (*SDisconnect)(SessionHandle sessionHandle, Reason reason, UINT8 fRedirectSecurity,
+                           char* redirectAddr, char* errorHeaders, UINT8* pErrorBody,
+                           UINT32 errorBodyLen);
+  WspResult (*SSuspend)(SessionHandle sessionHandle);
+  WspResult (*SResume)(SessionHandle sessionHandle, const char* serverAddr, UINT8 addressType,
+                       const char* clientHeaders);
   WapServiceSlot SResumeRes;
   WspResult (*SMethodInvoke)(SessionHandle sessionHandle, TransactionId* pClientTransactionId,
                              UINT8 method, const char* requestURI, const char* requestHeaders,

@@ -31,6 +31,10 @@ BOOL __WapConstruct() {
   wapVtbl.Release = __WapRelease;
   wapVtbl.Dispatch = WapDispatch;
   wapVtbl.LGetAddrPort = WspLGetAddrPort;
+  wapVtbl.SConnect = WspSConnect;
+  wapVtbl.SDisconnect = WspSDisconnect;
+  wapVtbl.SSuspend = WspSSuspend;
+  wapVtbl.SResume = WspSResume;
   wapVtbl.SMethodInvoke = WspSMethodInvoke;
   wapVtbl.SMethodResultRes = WspSMethodResultRes;
   wapVtbl.SMethodAbort = WspSMethodAbort;

@@ -17,7 +17,11 @@ TEST(WapComponent, CreateRegistersTheTableAndTheMutex) {
     EXPECT_EQ(vt, wapEx.pVtblEWAP);
     EXPECT_EQ(vt->Dispatch, &WapDispatch);
     // The services behind the other slots are not in this build.
-    EXPECT_EQ(vt->SConnect, nullptr);
+    EXPECT_EQ(vt->SConnectEx, nullptr);
+    EXPECT_EQ(vt->SConnect, &WspSConnect);
+    EXPECT_EQ(vt->SDisconnect, &WspSDisconnect);
+    EXPECT_EQ(vt->SSuspend, &WspSSuspend);
+    EXPECT_EQ(vt->SResume, &WspSResume);
     EXPECT_EQ(vt->SMethodInvoke, &WspSMethodInvoke);
     EXPECT_EQ(vt->SMethodResultRes, &WspSMethodResultRes);
     EXPECT_EQ(vt->SMethodAbort, &WspSMethodAbort);
