@@ -80,6 +80,16 @@ bool SendClass0(SessionHandle h, EncodedPData pdu, BOOL fBuf) {
   return false;
 }
 
+// Fills a transaction entry of the session for the WTP handle tid.
+void RecordTransaction(UINT32 iTransaction, UINT32 type, SessionHandle h, TransactionId tid) {
+  TransactionState& t = transactionState[iTransaction];
+  t.transactionType = type;
+  t.transactionStatus = TRANSACTION_NULL;
+  t.sessionHandle = h;
+  t.transactionId = tid;
+  t.messageSize = 0;
+}
+
 BOOL BufKind(const EncodedPData& pdu) {
   return pdu.length <= static_cast<UINT32>(WAP_BUFFER_SIZE) ? TRUE : FALSE;
 }
@@ -164,12 +174,7 @@ WspResult WspSConnect(SessionHandle* pSessionHandle, const char* serverAddr, UIN
     WspLFreeSendMemory(pdu.data, fBuf);
     return WSP_RESULT_NOT_RESPONDING;
   }
-  TransactionState& t = transactionState[iTransaction];
-  t.transactionType = WSP_TR_CONNECT;
-  t.transactionStatus = TRANSACTION_NULL;
-  t.sessionHandle = h;
-  t.transactionId = tid;
-  t.messageSize = 0;
+  RecordTransaction(iTransaction, WSP_TR_CONNECT, h, tid);
   s.status = SESSION_CONNECTING;
   return WSP_RESULT_NO_ERROR;
 }
@@ -274,12 +279,7 @@ WspResult WspSResume(SessionHandle sessionHandle, const char* serverAddr, UINT8 
     WspLFreeSendMemory(pdu.data, fBuf);
     return WSP_RESULT_NOT_RESPONDING;
   }
-  TransactionState& t = transactionState[iTransaction];
-  t.transactionId = tid;
-  t.transactionType = WSP_TR_RESUME;
-  t.transactionStatus = TRANSACTION_NULL;
-  t.sessionHandle = sessionHandle;
-  t.messageSize = 0;
+  RecordTransaction(iTransaction, WSP_TR_RESUME, sessionHandle, tid);
   s.transactionList[WSP_TRLIST_RESUME] = static_cast<UINT8>(iTransaction);
   s.status = SESSION_RESUMING;
   return WSP_RESULT_NO_ERROR;

@@ -426,7 +426,7 @@ void WspLConnectCnf(TransactionId transactionId, const UINT8* pdu, UINT32 length
       char* headers = nullptr;
       UINT8* body = nullptr;
       UINT32 bodyLen = 0;
-      const Reason status = length > 1 ? pdu[1] : REASON_PROTOERR;
+      const Reason status = length > 1 ? pdu[1] : static_cast<Reason>(REASON_PROTOERR);
       if (length > 2 && WspLRetriveUintvarBounded(pdu, length, &cur, &headersLen) &&
           headersLen <= length - cur) {
         bodyLen = length - cur - headersLen;

@@ -54,6 +54,24 @@ INT32 WtpUpProgressInd(UINT16 iTr, INT32 totalSize, INT32 currentSize, UINT8* pC
   return gUpper.ProgressInd(iTr, totalSize, currentSize, pCurrentData, notify);
 }
 
+void WtpKeepOptTpis(UINT16 iTr, const AllTpi* pAllTpi) {
+  if (pAllTpi == nullptr) return;
+  for (int i = 0; i < pAllTpi->tpiNum; ++i) {
+    if (pAllTpi->aTpi[i].tpiType == TPITYPE_OPTION) WtpRcvOptTpi(iTr, &pAllTpi->aTpi[i]);
+  }
+}
+
+UINT32 WtpAckProgressTpi(UINT16 iTr, const Tpi* pTpi, Socket localSocket, Socket peerSocket) {
+  if (pTpi->tpiType == TPITYPE_OPTION) {
+    SysDebugPrintf(WTP_DEBUG_INFO, "WtpRcvAck: TPITYPE_OPTION\n");
+    return WtpRcvOptTpi(iTr, pTpi);
+  }
+  if (pTpi->tpiType == TPITYPE_PSN) {
+    return WtpRcvPsnTpi(localSocket, peerSocket, aWtp[iTr].trId, iTr, pTpi->pData);
+  }
+  return WTP_RESULT_OK;
+}
+
 UINT8* WtpCopy(const UINT8* pData, UINT32 n) {
   if (n == 0 || pData == nullptr) return nullptr;
   auto* p = static_cast<UINT8*>(MemAlloc(n));
@@ -116,6 +134,51 @@ UINT32 WtpSendAbort(UINT16 iTr, TransactionId tid, UINT8 abortType, UINT8 reason
   UINT8* pdu = WtpBuildPdu(&h, nullptr, 0, &length);
   if (pdu == nullptr) return WTP_ERR_NO_MEMORY;
   return WtpSendToPeer(iTr, pdu, length, TRUE);
+}
+
+UINT32 WtpQueueAck(UINT16 iTr, TransactionId tid, BOOL fRid) {
+  FHeader h;
+  std::memset(&h, 0, sizeof h);
+  h.pduType = PDUTYPE_ACK;
+  h.transactionId = tid;
+  h.h1.ack.fRid = fRid;
+  UINT32 length = 0;
+  UINT8* pdu = WtpBuildPdu(&h, nullptr, 0, &length);
+  if (pdu == nullptr) return WTP_ERR_NO_MEMORY;
+  const WtpEntity& e = aWtp[iTr];
+  if (e.wtpType == WTPTYPE_INIT) {
+    return WtpQueue(e.sourceSocket, e.destSocket, iTr, pdu, length, TRUE);
+  }
+  return WtpQueue(e.destSocket, e.sourceSocket, iTr, pdu, length, TRUE);
+}
+
+UINT32 WtpCheckExitInfo(const char* name, const UINT8* pExitInfo, UINT32 length, BOOL fBuf,
+                        UINT16 iTr, UINT8 wtpType, UINT8 state) {
+  constexpr UINT32 WTP_EXIT_INFO_MAX = 1345;
+  if (!REQUIRE_TEXT(WtpIsBool(fBuf), "fBuf == TRUE || fBuf ==FALSE")) return WTP_ERR_BAD_ARG;
+  if (fBuf && length > static_cast<UINT32>(WAP_BUFFER_SIZE)) {
+    SysDebugPrintf(WTP_DEBUG_ERR, "%s: Wrong Buffer Usage\n", name);
+    return WTP_ERR_BAD_ARG;
+  }
+  // One Info TPI carries at most 255 octets (its length octet).
+  if (length > WTP_EXIT_INFO_MAX || length > 255) {
+    SysDebugPrintf(WTP_DEBUG_ERR, "%s: pExitInfo data is Too Big length(%ld)\n", name,
+                   static_cast<long>(length));
+    return WTP_ERR_TOO_LARGE;
+  }
+  if (length != 0 && pExitInfo == nullptr) return WTP_ERR_BAD_ARG;
+  if (iTr >= WTP_MAX_TRANSACTION || !aWtp[iTr].fUsed) {
+    SysDebugPrintf(WTP_DEBUG_ERR, "%s: Not Founded Transaction Handle = %d\n", name, iTr);
+    return WTP_ERR_NOT_FOUND;
+  }
+  const WtpEntity& e = aWtp[iTr];
+  if (e.wtpType != wtpType || e.state != state) {
+    SysDebugPrintf(WTP_DEBUG_ERR, "%s: Wrong wtpType(%d) or state(%d)\n", name, e.wtpType, e.state);
+    return WTP_ERR_BAD_ARG;
+  }
+  UINT32 check = WtpCheckSend(iTr, length, OTPI_TYPE_MRU);
+  if (check == WTP_RESULT_OK) check = WtpCheckSend(iTr, length, OTPI_TYPE_MG);
+  return check;
 }
 
 UINT32 WtpSendInfoAck(UINT16 iTr, TransactionId tid, BOOL fRid, const UINT8* pInfo, UINT32 length,

@@ -11,13 +11,9 @@
 
 namespace {
 
-constexpr UINT32 WTP_EXIT_INFO_MAX = 1345;
-
 UINT32 RetryInterval(const WtpEntity& e) {
   return e.classType == CLASSTYPE_1 ? INTV_S_R : INTV_B_R;
 }
-
-bool IsBool(BOOL b) { return b == TRUE || b == FALSE; }
 
 // The entity of an expired timer, when it is an initiator in one of the
 // given states; its timer is then forgotten (the row is already free).
@@ -58,8 +54,9 @@ void NoResponse(UINT16 iTr) {
 UINT32 WtpTrInvoke(Socket sourceSocket, Socket destSocket, BOOL fAck, UINT8* pUserData,
                    UINT32 length, BOOL fBuf, UINT8 classType, TransactionId* pTransactionId,
                    INT32 Index) {
-  if (!REQUIRE_TEXT(IsBool(fAck), "fAck == TRUE || fAck ==FALSE") || !REQUIRE(pUserData != NULL) ||
-      !REQUIRE(length != 0) || !REQUIRE_TEXT(IsBool(fBuf), "fBuf == TRUE || fBuf ==FALSE") ||
+  if (!REQUIRE_TEXT(WtpIsBool(fAck), "fAck == TRUE || fAck ==FALSE") ||
+      !REQUIRE(pUserData != NULL) || !REQUIRE(length != 0) ||
+      !REQUIRE_TEXT(WtpIsBool(fBuf), "fBuf == TRUE || fBuf ==FALSE") ||
       !REQUIRE(pTransactionId != NULL)) {
     return WTP_ERR_BAD_ARG;
   }
@@ -143,8 +140,8 @@ UINT32 WtpTrInvoke(Socket sourceSocket, Socket destSocket, BOOL fAck, UINT8* pUs
 UINT32 WtpIRcvAck(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 pduLength, BOOL fBuf,
                   FHeader* pAckHeader, AllTpi* pAllTpi) {
   if (!REQUIRE(pPdu != NULL) || !REQUIRE(pduLength != 0) ||
-      !REQUIRE_TEXT(IsBool(fBuf), "fBuf == TRUE || fBuf ==FALSE") || !REQUIRE(pAckHeader != NULL) ||
-      !REQUIRE(pAllTpi != NULL)) {
+      !REQUIRE_TEXT(WtpIsBool(fBuf), "fBuf == TRUE || fBuf ==FALSE") ||
+      !REQUIRE(pAckHeader != NULL) || !REQUIRE(pAllTpi != NULL)) {
     return WTP_ERR_BAD_ARG;
   }
   INT16 iTr = -1;
@@ -227,17 +224,11 @@ UINT32 WtpIRcvAck(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 pd
         }
         break;
       }
-      case TPITYPE_OPTION:
-        SysDebugPrintf(WTP_DEBUG_INFO, "WtpIRcvAck: TPITYPE_OPTION\n");
-        WtpRcvOptTpi(handle, &t);
-        break;
-      case TPITYPE_PSN: {
-        const UINT32 result = WtpRcvPsnTpi(destSocket, sourceSocket, e.trId, handle, t.pData);
+      default: {
+        const UINT32 result = WtpAckProgressTpi(handle, &t, destSocket, sourceSocket);
         if (result != WTP_RESULT_OK) return result;
         break;
       }
-      default:
-        break;
     }
   }
   WtpFree(pPdu, fBuf, WTP_POOL_RCV);
@@ -247,7 +238,7 @@ UINT32 WtpIRcvAck(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 pd
 UINT32 WtpIRcvResult(Socket sourceSocket, Socket destSocket, UINT8* pUserData, UINT32 length,
                      BOOL fBuf, FHeader* pResultHeader, AllTpi* pAllTpi) {
   if (!REQUIRE(pUserData != NULL) || !REQUIRE(length != 0) ||
-      !REQUIRE_TEXT(IsBool(fBuf), "fBuf == TRUE || fBuf ==FALSE") ||
+      !REQUIRE_TEXT(WtpIsBool(fBuf), "fBuf == TRUE || fBuf ==FALSE") ||
       !REQUIRE(pResultHeader != NULL)) {
     return WTP_ERR_BAD_ARG;
   }
@@ -285,11 +276,7 @@ UINT32 WtpIRcvResult(Socket sourceSocket, Socket destSocket, UINT8* pUserData, U
   }
   const UINT32 tpiLen = pAllTpi != nullptr ? pAllTpi->totalTpiLen : 0;
   if (tpiLen > length) return WTP_ERR_BAD_ARG;
-  if (pAllTpi != nullptr) {
-    for (int i = 0; i < pAllTpi->tpiNum; ++i) {
-      if (pAllTpi->aTpi[i].tpiType == TPITYPE_OPTION) WtpRcvOptTpi(handle, &pAllTpi->aTpi[i]);
-    }
-  }
+  WtpKeepOptTpis(handle, pAllTpi);
   UINT8* data = pUserData + tpiLen;
   const UINT32 dataLen = length - tpiLen;
 
@@ -390,33 +377,10 @@ UINT32 WtpIRcvAbort(Socket sourceSocket, Socket destSocket, FHeader* pAbortHeade
 }
 
 UINT32 WtpTrResultRes(UINT8* pExitInfo, UINT32 length, BOOL fBuf, UINT16 iTr) {
-  if (!REQUIRE_TEXT(IsBool(fBuf), "fBuf == TRUE || fBuf ==FALSE")) return WTP_ERR_BAD_ARG;
-  if (fBuf && length > static_cast<UINT32>(WAP_BUFFER_SIZE)) {
-    SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrResultRes: Wrong Buffer Usage\n");
-    return WTP_ERR_BAD_ARG;
-  }
-  // One Info TPI carries at most 255 octets (its length octet).
-  if (length > WTP_EXIT_INFO_MAX || length > 255) {
-    SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrResultRes: pExitInfo data is Too Big length(%ld)\n",
-                   static_cast<long>(length));
-    return WTP_ERR_TOO_LARGE;
-  }
-  if (length != 0 && pExitInfo == nullptr) return WTP_ERR_BAD_ARG;
-  if (iTr >= WTP_MAX_TRANSACTION || !aWtp[iTr].fUsed) {
-    SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrResultRes: Not Founded Transaction Handle = %d\n", iTr);
-    return WTP_ERR_NOT_FOUND;
-  }
-  WtpEntity& e = aWtp[iTr];
-  if (e.wtpType != WTPTYPE_INIT || e.state != WTPSTATE_INIT_RESULT_RESP_WAIT) {
-    SysDebugPrintf(WTP_DEBUG_ERR,
-                   "WtpTrResultRes: Wrong Type(or State) aWtp[%d](wtpType=%d, state=%d)\n", iTr,
-                   e.wtpType, e.state);
-    return WTP_ERR_BAD_ARG;
-  }
-  UINT32 check = WtpCheckSend(iTr, length, OTPI_TYPE_MRU);
-  if (check == WTP_RESULT_OK) check = WtpCheckSend(iTr, length, OTPI_TYPE_MG);
+  const UINT32 check = WtpCheckExitInfo("WtpTrResultRes", pExitInfo, length, fBuf, iTr,
+                                        WTPTYPE_INIT, WTPSTATE_INIT_RESULT_RESP_WAIT);
   if (check != WTP_RESULT_OK) return check;
-
+  WtpEntity& e = aWtp[iTr];
   WtpStopTimer(&e);
   const UINT32 sent = length != 0 ? WtpSendInfoAck(iTr, e.trId, FALSE, pExitInfo, length, FALSE)
                                   : WtpSendAck(iTr, e.trId, FALSE, FALSE);
@@ -513,15 +477,7 @@ void WtpITimerToA(TimerId timerId, UINT32) {
     return;
   }
   SysDebugPrintf(WTP_DEBUG_INFO, "WtpITimerToA: aWtp[%d].fUack == FALSE\n", iTr);
-  FHeader h;
-  std::memset(&h, 0, sizeof h);
-  h.pduType = PDUTYPE_ACK;
-  h.transactionId = e.trId;
-  h.h1.ack.fRid = TRUE;
-  UINT32 n = 0;
-  UINT8* pdu = WtpBuildPdu(&h, nullptr, 0, &n);
-  if (pdu == nullptr) return;
-  WtpQueue(e.sourceSocket, e.destSocket, handle, pdu, n, TRUE);
+  if (WtpQueueAck(handle, e.trId, TRUE) == WTP_ERR_NO_MEMORY) return;
   WtpStartTimer(&e, INTV_W, WtpITimerToW);
   e.state = WTPSTATE_INIT_WAIT_TIMEOUT;
 }

@@ -203,6 +203,22 @@ void WtpStopTimer(WtpEntity* pEntity);
 void WtpStopSegTimer(UINT16 iTr);
 // Frees the option TPIs the peer left with a previous transaction.
 void WtpFreeOptTpi(WtpEntity* pEntity);
+inline bool WtpIsBool(BOOL b) { return b == TRUE || b == FALSE; }
+// The checks of TR-Result.res and TR-Invoke.res (name names the primitive
+// in the debug lines): exit info of at most 1,345 octets that one Info TPI
+// carries (255), within one buffer when in the pool; a handle in use whose
+// entity has the role wtpType and the state state; the size against the
+// peer's MRU and MG options.
+UINT32 WtpCheckExitInfo(const char* name, const UINT8* pExitInfo, UINT32 length, BOOL fBuf,
+                        UINT16 iTr, UINT8 wtpType, UINT8 state);
+// Builds a bare Ack of iTr in a transmit buffer and queues it towards the
+// peer (see WtpQueue); WTP_ERR_NO_MEMORY when no buffer is free.
+UINT32 WtpQueueAck(UINT16 iTr, TransactionId tid, BOOL fRid);
+// Keeps every option TPI of a received PDU (pAllTpi may be NULL).
+void WtpKeepOptTpis(UINT16 iTr, const AllTpi* pAllTpi);
+// An option or PSN TPI of an Ack for iTr: the option kept, the PSN handed
+// to the segmented sending; 0 for the other kinds.
+UINT32 WtpAckProgressTpi(UINT16 iTr, const Tpi* pTpi, Socket localSocket, Socket peerSocket);
 // A heap copy of n octets (NULL when n is 0 or the heap is exhausted).
 UINT8* WtpCopy(const UINT8* pData, UINT32 n);
 

@@ -11,27 +11,17 @@
 
 namespace {
 
-constexpr UINT32 WTP_EXIT_INFO_MAX = 1345;
-
-bool IsBool(BOOL b) { return b == TRUE || b == FALSE; }
-
 // Sends an Abort for an Invoke that creates no entity, through the entity
 // (found or stand-by) the lookup gave.
 UINT32 RefuseInvoke(INT16 iTr, TransactionId tid, UINT8 reason) {
   if (iTr < 0) return WTP_RESULT_OK;
-  FHeader h;
-  std::memset(&h, 0, sizeof h);
-  h.pduType = PDUTYPE_ABORT;
-  h.transactionId = static_cast<TransactionId>(tid | 0x8000);
-  h.h1.abortType = ABORTTYPE_PROVIDER;
-  h.h2.abortCode = reason;
-  UINT32 n = 0;
-  UINT8* pdu = WtpBuildPdu(&h, nullptr, 0, &n);
-  if (pdu == nullptr) {
+  const UINT32 sent =
+      WtpSendAbort(static_cast<UINT16>(iTr), static_cast<TransactionId>(tid | 0x8000),
+                   ABORTTYPE_PROVIDER, reason);
+  if (sent == WTP_ERR_NO_MEMORY) {
     SysDebugPrintf(WTP_DEBUG_ERR, "WtpRRcvInvoke: WapAllocateBuffer(%lx)\n", 0L);
-    return WTP_ERR_NO_MEMORY;
   }
-  return WtpSendToPeer(static_cast<UINT16>(iTr), pdu, n, TRUE);
+  return sent;
 }
 
 bool TimerEntity(TimerId timerId, const char* name, INT16* piTr) {
@@ -55,7 +45,8 @@ UINT8* UserData(UINT8* data, UINT32 length, BOOL fBuf) {
 
 UINT32 WtpRRcvInvoke(Socket sourceSocket, Socket destSocket, UINT8* pUserData, UINT32 length,
                      BOOL fBuf, FHeader* pInvokeHeader, AllTpi* pAllTpi) {
-  if (!REQUIRE(pUserData != NULL) || !REQUIRE_TEXT(IsBool(fBuf), "fBuf == TRUE || fBuf ==FALSE") ||
+  if (!REQUIRE(pUserData != NULL) ||
+      !REQUIRE_TEXT(WtpIsBool(fBuf), "fBuf == TRUE || fBuf ==FALSE") ||
       !REQUIRE(pInvokeHeader != NULL)) {
     return WTP_ERR_BAD_ARG;
   }
@@ -118,11 +109,7 @@ UINT32 WtpRRcvInvoke(Socket sourceSocket, Socket destSocket, UINT8* pUserData, U
   }
   const UINT32 tpiLen = pAllTpi != nullptr ? pAllTpi->totalTpiLen : 0;
   if (tpiLen > length) return WTP_ERR_BAD_ARG;
-  if (pAllTpi != nullptr) {
-    for (int i = 0; i < pAllTpi->tpiNum; ++i) {
-      if (pAllTpi->aTpi[i].tpiType == TPITYPE_OPTION) WtpRcvOptTpi(handle, &pAllTpi->aTpi[i]);
-    }
-  }
+  WtpKeepOptTpis(handle, pAllTpi);
   UINT8* data = pUserData + tpiLen;
   const UINT32 dataLen = length - tpiLen;
   bool kept = false;  // the datagram buffer passed on or held
@@ -198,32 +185,10 @@ UINT32 WtpRRcvInvoke(Socket sourceSocket, Socket destSocket, UINT8* pUserData, U
 }
 
 UINT32 WtpTrInvokeRes(UINT8* pExitInfo, UINT32 length, BOOL fBuf, UINT16 iTr) {
-  if (!REQUIRE_TEXT(IsBool(fBuf), "fBuf == TRUE || fBuf ==FALSE")) return WTP_ERR_BAD_ARG;
-  if (fBuf && length > static_cast<UINT32>(WAP_BUFFER_SIZE)) {
-    SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrInvokeRes: Wrong Buffer Usage\n");
-    return WTP_ERR_BAD_ARG;
-  }
-  // One Info TPI carries at most 255 octets (its length octet).
-  if (length > WTP_EXIT_INFO_MAX || length > 255) {
-    SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrInvokeRes: pExitInfo data is Too Big length(%ld)\n",
-                   static_cast<long>(length));
-    return WTP_ERR_TOO_LARGE;
-  }
-  if (length != 0 && pExitInfo == nullptr) return WTP_ERR_BAD_ARG;
-  if (iTr >= WTP_MAX_TRANSACTION || !aWtp[iTr].fUsed) {
-    SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrInvokeRes: Not Founded Transaction Handle = %d\n", iTr);
-    return WTP_ERR_NOT_FOUND;
-  }
-  WtpEntity& e = aWtp[iTr];
-  if (e.wtpType != WTPTYPE_RESP || e.state != WTPSTATE_RESP_INVOKE_RESP_WAIT) {
-    SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrInvokeRes: Wrong wtpType(%d) or state(%d)\n", e.wtpType,
-                   e.state);
-    return WTP_ERR_BAD_ARG;
-  }
-  UINT32 check = WtpCheckSend(iTr, length, OTPI_TYPE_MRU);
-  if (check == WTP_RESULT_OK) check = WtpCheckSend(iTr, length, OTPI_TYPE_MG);
+  const UINT32 check = WtpCheckExitInfo("WtpTrInvokeRes", pExitInfo, length, fBuf, iTr,
+                                        WTPTYPE_RESP, WTPSTATE_RESP_INVOKE_RESP_WAIT);
   if (check != WTP_RESULT_OK) return check;
-
+  WtpEntity& e = aWtp[iTr];
   switch (e.classType) {
     case CLASSTYPE_1: {
       if (!fBuf && length != 0) return WTP_ERR_TOO_LARGE;
@@ -236,17 +201,9 @@ UINT32 WtpTrInvokeRes(UINT8* pExitInfo, UINT32 length, BOOL fBuf, UINT16 iTr) {
         }
         e.length = length;
       }
-      const UINT32 queued =
-          length != 0 ? WtpSendInfoAck(iTr, e.trId, FALSE, pExitInfo, length, TRUE) : [&] {
-            FHeader h;
-            std::memset(&h, 0, sizeof h);
-            h.pduType = PDUTYPE_ACK;
-            h.transactionId = e.trId;
-            UINT32 n = 0;
-            UINT8* pdu = WtpBuildPdu(&h, nullptr, 0, &n);
-            if (pdu == nullptr) return WTP_ERR_NO_MEMORY;
-            return WtpQueue(e.destSocket, e.sourceSocket, iTr, pdu, n, TRUE);
-          }();
+      const UINT32 queued = length != 0
+                                ? WtpSendInfoAck(iTr, e.trId, FALSE, pExitInfo, length, TRUE)
+                                : WtpQueueAck(iTr, e.trId, FALSE);
       if (queued == WTP_ERR_NO_MEMORY) {
         SysDebugPrintf(WTP_DEBUG_ERR, "WtpTrInvokeRes: WapAllocateBuffer(%lx)\n", 0L);
       }
@@ -270,7 +227,7 @@ UINT32 WtpTrInvokeRes(UINT8* pExitInfo, UINT32 length, BOOL fBuf, UINT16 iTr) {
 
 UINT32 WtpTrResult(UINT8* pUserData, UINT32 length, BOOL fBuf, UINT16 iTr) {
   if (!REQUIRE(pUserData != NULL) || !REQUIRE(length != 0) ||
-      !REQUIRE_TEXT(IsBool(fBuf), "fBuf == TRUE || fBuf ==FALSE")) {
+      !REQUIRE_TEXT(WtpIsBool(fBuf), "fBuf == TRUE || fBuf ==FALSE")) {
     return WTP_ERR_BAD_ARG;
   }
   if (iTr >= WTP_MAX_TRANSACTION || !aWtp[iTr].fUsed) {
@@ -314,8 +271,8 @@ UINT32 WtpTrResult(UINT8* pUserData, UINT32 length, BOOL fBuf, UINT16 iTr) {
 UINT32 WtpRRcvAck(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 length, BOOL fBuf,
                   FHeader* pAckHeader, AllTpi* pAllTpi) {
   if (!REQUIRE(pPdu != NULL) || !REQUIRE(length != 0) ||
-      !REQUIRE_TEXT(IsBool(fBuf), "fBuf == TRUE || fBuf ==FALSE") || !REQUIRE(pAckHeader != NULL) ||
-      !REQUIRE(pAllTpi != NULL)) {
+      !REQUIRE_TEXT(WtpIsBool(fBuf), "fBuf == TRUE || fBuf ==FALSE") ||
+      !REQUIRE(pAckHeader != NULL) || !REQUIRE(pAllTpi != NULL)) {
     return WTP_ERR_BAD_ARG;
   }
   const TransactionId tid = static_cast<TransactionId>(pAckHeader->transactionId + 0x8000);
@@ -376,18 +333,11 @@ UINT32 WtpRRcvAck(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 le
         WtpUpResultCnf(info, info != nullptr ? t.dataLen : 0, FALSE, handle);
         break;
       }
-      case TPITYPE_OPTION: {
-        const UINT32 r = WtpRcvOptTpi(handle, &t);
+      default: {
+        const UINT32 r = WtpAckProgressTpi(handle, &t, destSocket, sourceSocket);
         if (r != WTP_RESULT_OK) return r;
         break;
       }
-      case TPITYPE_PSN: {
-        const UINT32 r = WtpRcvPsnTpi(destSocket, sourceSocket, e.trId, handle, t.pData);
-        if (r != WTP_RESULT_OK) return r;
-        break;
-      }
-      default:
-        break;
     }
   }
   WtpFree(pPdu, fBuf, WTP_POOL_RCV);
@@ -445,17 +395,10 @@ void WtpRTimerToA(TimerId timerId, UINT32) {
   SysDebugPrintf(WTP_DEBUG_INFO, "WtpRTimerToA: aWtp[%d].fUack == FALSE\n", iTr);
   if (e.classType == CLASSTYPE_1) {
     SysDebugPrintf(WTP_DEBUG_INFO, "WtpRTimerToA: CLASSTYPE_1\n");
-    FHeader h;
-    std::memset(&h, 0, sizeof h);
-    h.pduType = PDUTYPE_ACK;
-    h.transactionId = e.trId;
-    UINT32 n = 0;
-    UINT8* pdu = WtpBuildPdu(&h, nullptr, 0, &n);
-    if (pdu == nullptr) {
+    if (WtpQueueAck(handle, e.trId, FALSE) == WTP_ERR_NO_MEMORY) {
       SysDebugPrintf(WTP_DEBUG_ERR, "WtpRTimerToA: WapAllocateBuffer(%lx)\n", 0L);
       return;
     }
-    WtpQueue(e.destSocket, e.sourceSocket, handle, pdu, n, TRUE);
     WtpStartTimer(&e, INTV_W, WtpRTimerToW);
     e.state = WTPSTATE_RESP_WAIT_TIMEOUT;
   } else if (e.classType == CLASSTYPE_2) {

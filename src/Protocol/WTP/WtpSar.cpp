@@ -14,8 +14,6 @@ namespace {
 
 constexpr UINT32 BUF = static_cast<UINT32>(WAP_BUFFER_SIZE);
 
-bool IsBool(BOOL b) { return b == TRUE || b == FALSE; }
-
 UINT32 DivUp(UINT32 a, UINT32 b) { return (a + b - 1) / b; }
 
 // The option TPIs of an Invoke or Result of class 1 or 2 (the heap copies
@@ -248,8 +246,8 @@ void Join(Socket sourceSocket, Socket destSocket, UINT16 iTr, UINT8 lastPsn) {
 UINT32 WtpSar(UINT16 iTr, UINT8* pUserData, UINT32 length, BOOL fBuf, UINT8 pduType,
               BOOL fReTrans) {
   if (!REQUIRE(pUserData != NULL) || !REQUIRE(length != 0) ||
-      !REQUIRE_TEXT(IsBool(fBuf), "fBuf == TRUE || fBuf ==FALSE") ||
-      !REQUIRE_TEXT(IsBool(fReTrans), "fReTrans == TRUE || fReTrans ==FALSE") ||
+      !REQUIRE_TEXT(WtpIsBool(fBuf), "fBuf == TRUE || fBuf ==FALSE") ||
+      !REQUIRE_TEXT(WtpIsBool(fReTrans), "fReTrans == TRUE || fReTrans ==FALSE") ||
       !REQUIRE(iTr < WTP_MAX_TRANSACTION)) {
     return WTP_ERR_BAD_ARG;
   }
@@ -508,7 +506,8 @@ UINT32 WtpRcvOptTpi(UINT16 iTr, const Tpi* pTpi) {
 UINT32 WtpReassemble(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32 length, BOOL fBuf,
                      FHeader* pFHeader, AllTpi* pAllTpi) {
   if (!REQUIRE(pPdu != NULL) || !REQUIRE(length != 0) ||
-      !REQUIRE_TEXT(IsBool(fBuf), "fBuf == TRUE || fBuf ==FALSE") || !REQUIRE(pFHeader != NULL)) {
+      !REQUIRE_TEXT(WtpIsBool(fBuf), "fBuf == TRUE || fBuf ==FALSE") ||
+      !REQUIRE(pFHeader != NULL)) {
     return WTP_ERR_BAD_ARG;
   }
   const BOOL fGtr = pFHeader->h1.comm.fGtr;
@@ -546,11 +545,7 @@ UINT32 WtpReassemble(Socket sourceSocket, Socket destSocket, UINT8* pPdu, UINT32
     e.cRcr = 0;
     WtpStartTimer(&e, WTP_SEG_RESULT_WAIT, WtpITimerToR);
   }
-  if (pAllTpi != nullptr) {
-    for (int i = 0; i < pAllTpi->tpiNum; ++i) {
-      if (pAllTpi->aTpi[i].tpiType == TPITYPE_OPTION) WtpRcvOptTpi(handle, &pAllTpi->aTpi[i]);
-    }
-  }
+  WtpKeepOptTpis(handle, pAllTpi);
   const UINT8 psn =
       (type == PDUTYPE_INVOKE || type == PDUTYPE_RESULT) ? 0 : pFHeader->h2.packetSeqNum;
   if (Stored(handle, psn)) {
