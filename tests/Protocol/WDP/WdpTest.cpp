@@ -352,7 +352,9 @@ TEST(WdpPush, ThePushSocketLivesFromTheBearerNoticesAndPassesPushesUpOnPort2948)
     // A second notice replaces the socket.
     NotifyPush(PROTO_BEARER_STARTED);
     ASSERT_NE(gPushSockfd, SOCKET_NONEXIST);
-    if (gPushSockfd != first) EXPECT_NE(pSocketSvc->sockInfo[first].sockState, SOCKET_STATE_USED);
+    if (gPushSockfd != first) {
+      EXPECT_NE(pSocketSvc->sockInfo[first].sockState, SOCKET_STATE_USED);
+    }
 
     peer.SendTo(PORT_CL_PUSH, "\x01\x06pushed");
     ASSERT_TRUE(wapnet::WaitHeld([] { return !gDeliveries.empty(); }));
