@@ -2,7 +2,8 @@
 // server starts (Disconnect, pushes, PDUs for no session), invoke
 // confirmations by session state, aborts by transaction kind, the connect
 // confirmation (ConnectReply, Redirect, Reply, a reply too large), the
-// progress of a segmented result and the port routes, over a recording
+// progress of a segmented result, the port routes, and the user's suspend,
+// resume and disconnect of a connected session, over a recording
 // stand-in below and a recording user above. Every entry frees what it is
 // given: no heap block may be left.
 #include <cstring>
@@ -25,7 +26,13 @@ struct EnAbort {
   bool operator==(const EnAbort& o) const { return code == o.code && tid == o.tid; }
 };
 
+struct EnInvoke {
+  std::vector<UINT8> pdu;
+  UINT8 cls;
+};
+
 struct EnRecord {
+  std::vector<EnInvoke> invokes;         // down to WTP
   std::vector<EnAbort> aborts;           // down to WTP
   std::vector<TransactionId> resultRes;  // down to WTP
   std::vector<TransactionId> invokeCnfs;
@@ -33,9 +40,22 @@ struct EnRecord {
   std::vector<Reason> disconnects;
   std::vector<Reason> suspends;
   std::vector<std::string> connectHeaders;
+  int resumes = 0;
   std::string disconnectText;  // redirect or error headers, then the body
   UINT8 redirectSecurity = 0xFF;
 } gEn;
+
+UINT32 EnTrInvoke(Socket, Socket, BOOL, UINT8* p, UINT32 n, BOOL fBuf, UINT8 cls,
+                  TransactionId* pTid, INT32) {
+  gEn.invokes.push_back({std::vector<UINT8>(p, p + n), cls});
+  *pTid = static_cast<TransactionId>(20 + gEn.invokes.size());
+  if (fBuf) {
+    WapFreeBuffer(p, &gWAPSendBuffersPool);
+  } else {
+    MemFree(p);
+  }
+  return WTP_RESULT_OK;
+}
 
 UINT32 EnTrAbort(UINT8 code, TransactionId tid) {
   gEn.aborts.push_back({code, tid});
@@ -68,6 +88,11 @@ const WAP_CALLBACK kEnUser = [] {
     if (redirect != nullptr) MemFree(redirect);
     if (headers != nullptr) MemFree(headers);
     if (body != nullptr) MemFree(body);
+    return WSP_RESULT_NO_ERROR;
+  };
+  cb.fWaeSResumeCnf = [](SessionHandle, char* headers) -> WspResult {
+    ++gEn.resumes;
+    if (headers != nullptr) MemFree(headers);
     return WSP_RESULT_NO_ERROR;
   };
   cb.fWaeSSuspendInd = [](SessionHandle, Reason reason) -> WspResult {
@@ -139,7 +164,7 @@ int EnLive() {
 void RunEntries(std::function<void()> body) {
   RunWap([&] {
     gEn = EnRecord{};
-    const WspLowerLayer lower = {nullptr, EnTrResultRes, EnTrAbort, EnSockUnload, nullptr};
+    const WspLowerLayer lower = {EnTrInvoke, EnTrResultRes, EnTrAbort, EnSockUnload, nullptr};
     WspLSetLowerLayer(&lower);
     const int live = EnLive();
     body();
@@ -274,6 +299,48 @@ TEST(WspEntry, TheConnectResultDecidesTheSession) {
     EXPECT_EQ(gEn.disconnects.back(), REASON_DISCONNECT);
     EXPECT_EQ(sessionState[0].status, SESSION_NULL);
     WspLInitTransactionTables();
+  });
+}
+
+TEST(WspEntry, SuspendAndResumeOfAConnectedSession) {
+  RunEntries([] {
+    EXPECT_EQ(WspSGetNMethod(2), 255u);
+    EXPECT_EQ(WspSSuspend(0), WSP_RESULT_NO_SESSION);
+    EnSession(SESSION_CONNECTED, 0x00);
+    EXPECT_EQ(WspSSuspend(0), WSP_RESULT_UNABLE) << "resume not negotiated";
+    EXPECT_TRUE(gEn.invokes.empty());
+
+    EnSession(SESSION_CONNECTED);
+    EXPECT_EQ(WspSSuspend(0), WSP_RESULT_NO_ERROR);
+    ASSERT_EQ(gEn.invokes.size(), 1u);
+    EXPECT_EQ(gEn.invokes[0].pdu, (std::vector<UINT8>{WSP_PDUSUSPEND_TYPE, 0x21}));
+    EXPECT_EQ(gEn.invokes[0].cls, CLASSTYPE_0);
+    EXPECT_EQ(sessionState[0].status, SESSION_SUSPENDED);
+    EXPECT_EQ(gEn.suspends, (std::vector<Reason>{REASON_USERREQ}));
+
+    EXPECT_EQ(WspSResume(0, "10.0.0.1:9201", ANY_ANY_IPV4, "Accept: text/plain"),
+              WSP_RESULT_NO_ERROR);
+    ASSERT_EQ(gEn.invokes.size(), 2u);
+    const std::vector<UINT8>& resume = gEn.invokes[1].pdu;
+    ASSERT_GE(resume.size(), 3u);
+    EXPECT_EQ(std::vector<UINT8>(resume.begin(), resume.begin() + 3),
+              (std::vector<UINT8>{WSP_PDURESUME_TYPE, 0x21, 0x00}));
+    EXPECT_EQ(gEn.invokes[1].cls, CLASSTYPE_2);
+    EXPECT_EQ(sessionState[0].status, SESSION_RESUMING);
+    // A 2xx Reply resumes it.
+    WspTrResultInd(EnHeap({0x04, 0x20, 0x00}), 3, FALSE, 22);
+    EXPECT_EQ(sessionState[0].status, SESSION_CONNECTED);
+    EXPECT_EQ(gEn.resumes, 1);
+    EXPECT_EQ(gEn.resultRes, (std::vector<TransactionId>{22}));
+    EXPECT_EQ(sessionState[0].transactionList[WSP_TRLIST_RESUME], WSP_TRLIST_EMPTY);
+    // Disconnected by the user: a class 0 Disconnect, S-Disconnect.ind.
+    EXPECT_EQ(WspSDisconnect(0, REASON_USERREQ, 0, nullptr, nullptr, nullptr, 0),
+              WSP_RESULT_NO_ERROR);
+    ASSERT_EQ(gEn.invokes.size(), 3u);
+    EXPECT_EQ(gEn.invokes[2].pdu, (std::vector<UINT8>{WSP_PDUDISCONNECT_TYPE, 0x21}));
+    EXPECT_EQ(gEn.disconnects, (std::vector<Reason>{REASON_USERREQ}));
+    EXPECT_EQ(WspSDisconnect(0, REASON_USERREQ, 0, nullptr, nullptr, nullptr, 0),
+              WSP_RESULT_NO_SESSION);
   });
 }
 

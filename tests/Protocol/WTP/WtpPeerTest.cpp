@@ -408,6 +408,41 @@ TEST(WtpQueue, AQueuedAckLeavesWithTheNextPduToThePeer) {
   });
 }
 
+TEST(WtpResponder, AClassTwoInvokeIsHeldOnAnsweredWithAResultAndItsAckConfirmed) {
+  UdpPeer peer;
+  ASSERT_TRUE(peer.Bound());
+  RunWtp(peer, [](Phone& phone) {
+    phone.Invoke("hi", CLASSTYPE_0);
+    ASSERT_TRUE(phone.WaitFor(1));
+    phone.FromPeer(Octets({0x0A, 0x00, 0x40, 0x02}) + "get");
+    ASSERT_TRUE(WaitUntil([] { return !gUp.empty(); }));
+    const UINT16 h = gUp[0].handle;
+    EXPECT_EQ(gUp[0].code, CLASSTYPE_2);
+    // No answer from the user in 2,000 ms: a hold-on Ack.
+    Settle(1900);
+    EXPECT_EQ(phone.Seen(), 1u);
+    Settle(200);
+    ASSERT_TRUE(phone.WaitFor(2));
+    EXPECT_EQ(phone.At(1), Octets({0x18, 0x80, 0x40}));
+    EXPECT_EQ(aWtp[h].state, WTPSTATE_RESP_RESULT_WAIT);
+    // The Result, resent with RID after 9,000 ms without an Ack.
+    auto* result = static_cast<UINT8*>(MemAlloc(6));
+    std::memcpy(result, "answer", 6);
+    EXPECT_EQ(WtpTrResult(result, 6, FALSE, h), WTP_RESULT_OK);
+    ASSERT_TRUE(phone.WaitFor(3));
+    EXPECT_EQ(phone.At(2), Octets({0x12, 0x80, 0x40}) + "answer");
+    Settle(9100);
+    ASSERT_TRUE(phone.WaitFor(4));
+    EXPECT_EQ(phone.At(3), Octets({0x13, 0x80, 0x40}) + "answer");
+    // The initiator's Ack confirms it.
+    phone.FromPeer(Octets({0x18, 0x00, 0x40}));
+    ASSERT_TRUE(WaitUntil([] { return gUp.size() >= 2; }));
+    EXPECT_EQ(gUp[1].kind, RESULT_CNF);
+    EXPECT_EQ(gUp[1].handle, h);
+    EXPECT_FALSE(aWtp[h].fUsed);
+  });
+}
+
 // The data octet at i of a segmented test message.
 Bytes Message(size_t n) { return Pattern(n, 7); }
 
