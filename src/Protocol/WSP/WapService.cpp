@@ -56,6 +56,9 @@ BOOL __WapCreate() {
   WtpUpperLayer upper = {WspTrInvokeInd, WspTrInvokeCnf, WspTrResultInd,
                          WspTrResultCnf, WspTrAbortInd,  WspProgressInd};
   WtpSetUpperLayer(&upper);
+  WdpUpperLayer datagrams = {};
+  datagrams.wspUnitdataInd = WspTUnitdataInd;
+  WdpSetUpperLayer(&datagrams);
   for (TimerTable& t : WapTimerTable) t.status = WAP_TIMER_FREE;
   WdpAttach();
   return __WapConstruct();

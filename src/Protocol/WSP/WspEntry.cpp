@@ -321,6 +321,73 @@ INT32 WspProgressInd(TransactionId transactionId, INT32 totalSize, INT32 current
   return t.messageSize;
 }
 
+void WspTUnitdataInd(Socket sourceSocket, Socket destSocket, UINT8* pUnitData, UINT32 unitdataSize,
+                     BOOL fBuf) {
+  if (sourceSocket.type != destSocket.type || pUnitData == nullptr || unitdataSize < 2) {
+    WspLFreeRcvMemory(pUnitData, unitdataSize, fBuf);
+    return;
+  }
+  const UINT8 tid = pUnitData[0];
+  if (pUnitData[1] == WSP_PDUREPLY_TYPE) {
+    CLessTransactionState* entry = nullptr;
+    for (CLessTransactionState& c : cLessTransactionState) {
+      if (c.state == 1 && c.transactionId == tid) {
+        entry = &c;
+        break;
+      }
+    }
+    UINT32 cur = 3;
+    UINT32 headersLen = 0;
+    if (entry != nullptr && unitdataSize >= 4 &&
+        WspLRetriveUintvarBounded(pUnitData, unitdataSize, &cur, &headersLen) &&
+        headersLen <= unitdataSize - cur) {
+      if (entry->timerId >= 0) WapKillTimer(entry->timerId);
+      entry->state = 0;
+      const UINT8 status = pUnitData[2];
+      const UINT32 bodyLen = unitdataSize - cur - headersLen;
+      char* headers = headersLen != 0
+                          ? WspLDecodeHeader(pUnitData + cur, headersLen, 255, tid, bodyLen, TRUE)
+                          : nullptr;
+      UINT8* body = nullptr;
+      if (bodyLen != 0) {
+        body = static_cast<UINT8*>(WspLMemAlloc(bodyLen));
+        if (body != nullptr) std::memcpy(body, pUnitData + cur + headersLen, bodyLen);
+      }
+      const bool msisdn = WapIsMsisdnBearer(destSocket.type);
+      char* source = nullptr;
+      char* dest = nullptr;
+      if (msisdn) {
+        source = WspLMakeMSISDNAddress(&sourceSocket);
+        dest = WspLMakeMSISDNAddress(&destSocket);
+      } else if (destSocket.type != ANY_ANY_IPV6 && destSocket.type != GSM_USSD_SERVICECODE &&
+                 destSocket.type != TETRA_SDS_IDSI && destSocket.type < ANY_CSD_IPV4) {
+        source = WspLMakeAddress(&sourceSocket);
+        dest = WspLMakeAddress(&destSocket);
+      }
+      if (source != nullptr && dest != nullptr && entry->pResultInd != nullptr &&
+          (bodyLen == 0 || body != nullptr)) {
+        entry->pResultInd(source, dest, destSocket.type, tid, status, headers, body, bodyLen);
+      } else {
+        // Nobody can be told: what was decoded is freed here.
+        if (source != nullptr) MemFree(source);
+        if (dest != nullptr) MemFree(dest);
+        if (headers != nullptr) MemFree(headers);
+        if (body != nullptr) MemFree(body);
+      }
+    }
+  } else if (pUnitData[1] == WSP_PDUPUSH_TYPE) {
+    // Connectionless pushes go to the push service, which takes them from
+    // its own entry; none is attached here, so the push is dropped.
+    SysDebugPrintf(WSP_EN_DEBUG_INFO, "WspTUnitdataInd: connectionless push dropped\n");
+  }
+  WspLFreeRcvMemory(pUnitData, unitdataSize, fBuf);
+}
+
+void WspSecUnitdataInd(Socket sourceSocket, Socket destSocket, UINT8* pUnitData,
+                       UINT32 unitdataSize, BOOL fBuf) {
+  WspTUnitdataInd(sourceSocket, destSocket, pUnitData, unitdataSize, fBuf);
+}
+
 UINT32 WspLFindUpwardRoute(UINT16 port, UINT32 protocolId) {
   return FindRoute(port, protocolId, true);
 }

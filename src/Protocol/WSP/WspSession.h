@@ -236,6 +236,13 @@ void WspTrInvokeCnf(UINT8* pExitInfo, UINT32 length, BOOL fBuf, TransactionId tr
 void WspTrResultInd(UINT8* pUnitData, UINT32 unitdataSize, BOOL fBuf, TransactionId transactionId);
 void WspTrResultCnf(UINT8* pExitInfo, UINT32 length, BOOL fBuf, TransactionId transactionId);
 void WspTrAbortInd(UINT8 abortCode, TransactionId transactionId);
+// A connectionless datagram from WDP (or WTLS, decrypted): a Reply for a
+// waiting connectionless request goes to its result callback with both
+// address texts; pushes are dropped while no push service is attached.
+void WspTUnitdataInd(Socket sourceSocket, Socket destSocket, UINT8* pUnitData, UINT32 unitdataSize,
+                     BOOL fBuf);
+void WspSecUnitdataInd(Socket sourceSocket, Socket destSocket, UINT8* pUnitData,
+                       UINT32 unitdataSize, BOOL fBuf);
 INT32 WspProgressInd(TransactionId transactionId, INT32 totalSize, INT32 currentSize,
                      UINT8* pCurrentData, UINT8 notify);
 // A Disconnect PDU from the server (in a class 0 transaction tid).

@@ -3,7 +3,8 @@
 // confirmations by session state, aborts by transaction kind, the connect
 // confirmation (ConnectReply, Redirect, Reply, a reply too large), the
 // progress of a segmented result, the port routes, and the user's suspend,
-// resume and disconnect of a connected session, over a recording
+// resume and disconnect of a connected session, and a connectionless Reply,
+// over a recording
 // stand-in below and a recording user above. Every entry frees what it is
 // given: no heap block may be left.
 #include <cstring>
@@ -341,6 +342,45 @@ TEST(WspEntry, SuspendAndResumeOfAConnectedSession) {
     EXPECT_EQ(gEn.disconnects, (std::vector<Reason>{REASON_USERREQ}));
     EXPECT_EQ(WspSDisconnect(0, REASON_USERREQ, 0, nullptr, nullptr, nullptr, 0),
               WSP_RESULT_NO_SESSION);
+  });
+}
+
+std::vector<std::string> gEnCless;
+
+WspResult EnOnClessResult(char* source, char* dest, UINT8, UINT8 tid, UINT8 status, char* headers,
+                          UINT8* body, UINT32 bodyLen) {
+  gEnCless.push_back(std::string(source) + ">" + dest + "|" + std::to_string(tid) + "|" +
+                     std::to_string(status) + "|" + EnText(headers) + "|" +
+                     std::string(reinterpret_cast<char*>(body), bodyLen));
+  MemFree(source);
+  MemFree(dest);
+  if (headers != nullptr) MemFree(headers);
+  if (body != nullptr) MemFree(body);
+  return WSP_RESULT_NO_ERROR;
+}
+
+TEST(WspEntry, AConnectionlessReplyReachesOnlyItsWaitingRequest) {
+  RunEntries([] {
+    gEnCless.clear();
+    CLessTransactionState& c = cLessTransactionState[1];
+    c.state = 1;
+    c.transactionId = 0x21;
+    c.timerId = -1;
+    c.pResultInd = EnOnClessResult;
+    const std::vector<UINT8> reply = {0x22, 0x04, 0x20, 0x01, 0x83, 'o', 'k'};
+    WspTUnitdataInd(kServer, kClient, EnHeap(reply), 7, FALSE);
+    EXPECT_TRUE(gEnCless.empty()) << "tid 0x22 waits nowhere";
+    std::vector<UINT8> mine = reply;
+    mine[0] = 0x21;
+    WspTUnitdataInd(kServer, kClient, EnHeap(mine), 7, FALSE);
+    ASSERT_EQ(gEnCless.size(), 1u);
+    EXPECT_NE(gEnCless[0].find("|33|32|Content-Type: text/plain\r\n|ok"), std::string::npos)
+        << gEnCless[0];
+    EXPECT_NE(gEnCless[0].find("10.0.0.1"), std::string::npos) << gEnCless[0];
+    EXPECT_EQ(c.state, 0);
+    // Answered once: the same Reply again reaches nobody.
+    WspTUnitdataInd(kServer, kClient, EnHeap(mine), 7, FALSE);
+    EXPECT_EQ(gEnCless.size(), 1u);
   });
 }
 
