@@ -46,6 +46,7 @@ std::vector<TapiNetText>* gStored;
 std::vector<TapiNetTextCBMsg>* gStoredCb;
 HNetText gNextHandle = 1;
 BOOL gSimFull = FALSE, gPhoneFull = FALSE;
+TapiRecNetTextSettings gSettings;
 
 Partial gPartial[kPartialMax];
 CbKey gCompleted[kCompletedMax];
@@ -298,3 +299,67 @@ std::vector<TapiNetTextCBMsg> TapiRecStoredCBMsgs() {
   std::lock_guard<std::mutex> lk(gStoreLock);
   return gStoredCb != nullptr ? *gStoredCb : std::vector<TapiNetTextCBMsg>();
 }
+
+void TapiRecSetNetTextSettings(const TapiRecNetTextSettings& settings) {
+  std::lock_guard<std::mutex> lk(gStoreLock);
+  gSettings = settings;
+}
+
+BOOL TapiGetNetTextInfo(TapiNetTextMsgType msgType, HNetText hNetText, TapiNetText* pNetText) {
+  BOOL found = FALSE;
+  if (pNetText != nullptr) {
+    std::lock_guard<std::mutex> lk(gStoreLock);
+    if (gStored != nullptr) {
+      for (const TapiNetText& m : *gStored) {
+        if (m.hNetText == hNetText && m.msgType == msgType) {
+          *pNetText = m;
+          found = TRUE;
+          break;
+        }
+      }
+    }
+  }
+  Record("TapiGetNetTextInfo", nullptr, 0, "%u,%d", static_cast<unsigned>(msgType),
+         static_cast<int>(hNetText));
+  return found;
+}
+
+BOOL TapiSendNetText(TapiNetText* pNetText, HNetText* phNetText) {
+  if (pNetText == nullptr) return FALSE;
+  HNetText h;
+  {
+    std::lock_guard<std::mutex> lk(gStoreLock);
+    h = gNextHandle++;
+  }
+  if (phNetText != nullptr) *phNetText = h;
+  return Record("TapiSendNetText", pNetText, sizeof *pNetText, "%u,len=%u,handle=%d",
+                static_cast<unsigned>(pNetText->msgType),
+                static_cast<unsigned>(pNetText->msgLength), static_cast<int>(h));
+}
+
+BOOL TapiGetCallbackNumber(TapiNetTextAddressInfo* pAddress) {
+  if (pAddress == nullptr) return FALSE;
+  std::lock_guard<std::mutex> lk(gStoreLock);
+  *pAddress = gSettings.callbackNumber;
+  return TRUE;
+}
+
+BOOL TapiGetServiceCenterAddress(TapiNetTextAddressInfo* pAddress) {
+  if (pAddress == nullptr) return FALSE;
+  std::lock_guard<std::mutex> lk(gStoreLock);
+  *pAddress = gSettings.serviceCenter;
+  return TRUE;
+}
+
+UINT8 TapiGetPriority() { return gSettings.priority; }
+BOOL TapiGetReplyPath() { return gSettings.bReplyPath; }
+BOOL TapiGetNetTextStatusReport() { return gSettings.bStatusReport; }
+
+BOOL TapiGetDataCodingScheme(TapiNetTextCodingScheme* pDcs) {
+  if (pDcs == nullptr) return FALSE;
+  std::lock_guard<std::mutex> lk(gStoreLock);
+  *pDcs = gSettings.dcs;
+  return TRUE;
+}
+
+TapiNetTextBearer TapiNetTextGetPreferredBearer() { return gSettings.bearer; }

@@ -6,13 +6,14 @@
 // its primitives with the session layer and its datagram entry with WDP),
 // the session layer's tables, and WDP, which attaches to the protocol
 // manager's indication handler and offers its socket slots to the session
-// layer. WTLS and the SMS bearer's handler "WdpOverSms" belong to services
-// this build does not hold yet. The table slots of services not built stay
-// NULL.
+// layer; the SMS bearer's handler "WdpOverSms" is created with it. WTLS
+// belongs to a service this build does not hold yet. The table slots of
+// services not built stay NULL.
 #include <cstring>
 
 #include "WapDef.h"
 #include "WdpDef.h"
+#include "WdpSms.h"
 #include "WspSession.h"
 #include "WtpDef.h"
 
@@ -21,6 +22,7 @@ TWAP wapEx = {nullptr, 0, 0, INVALID_HOBJ, INVALID_HOBJ};
 namespace {
 
 EWAP wapVtbl;
+HEventHandler ghWdpGsmSms = INVALID_HOBJ;
 
 UINT32 __WapAddRef() { return ++wapEx.refCount; }
 UINT32 __WapRelease() { return --wapEx.refCount; }
@@ -48,6 +50,7 @@ BOOL __WapConstruct() {
 BOOL __WapDestruct() { return SysUnregisterClass(0, CID_WAP); }
 
 BOOL __WapCreate() {
+  WmEventHandler* sms = WdpGsmSmsGetInstance();
   wapEx.hMutex = OsCreateMutexEx("WSP", MID_WSP);
   if (wapEx.hMutex == INVALID_HOBJ) return FALSE;
   WtpInitialize();
@@ -61,6 +64,13 @@ BOOL __WapCreate() {
   WdpSetUpperLayer(&datagrams);
   for (TimerTable& t : WapTimerTable) t.status = WAP_TIMER_FREE;
   WdpAttach();
+  ghWdpGsmSms = WmGetEventHandlerByName(EHN_WDPGSMSMS);
+  if (ghWdpGsmSms == INVALID_HOBJ) {
+    ghWdpGsmSms =
+        __WmCreateEventHandler(EHN_WDPGSMSMS, sms->pState, sms->eventMap, _WmGetSysEHGroup(),
+                               EM_EH_CREATE_START, DID_ORVEL_BUILT_IN, FALSE, NULL);
+    if (ghWdpGsmSms == INVALID_HOBJ) return FALSE;
+  }
   return __WapConstruct();
 }
 
@@ -70,6 +80,10 @@ BOOL __WapDelete() {
     // Forgotten once deleted, so that a second delete or a new create does
     // not act on a handle that may by then be another object's.
     wapEx.hMutex = INVALID_HOBJ;
+  }
+  if (ghWdpGsmSms != INVALID_HOBJ) {
+    WmDeleteEventHandler(ghWdpGsmSms);
+    ghWdpGsmSms = INVALID_HOBJ;
   }
   return __WapDestruct();
 }

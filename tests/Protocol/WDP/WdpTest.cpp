@@ -3,7 +3,9 @@
 // where a received datagram is placed (pool buffer or a heap block of its
 // size), the bearer switch of the send entries, the upward route of SMS
 // datagrams, and the push socket opened and closed by the bearer notices
-// "ProtoInd" is sent.
+// "ProtoInd" is sent. The SMS bearer runs over the recording stand-in of
+// the telephony service: its sent messages are read from the record, and
+// received ones are stored there and announced as the service does.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,6 +19,8 @@
 #include "UdpPeer.h"
 #include "WapNetEnv.h"
 #include "WdpDef.h"
+#include "WdpSms.h"
+#include "tapirecorder/TapiRecorder.h"
 
 namespace {
 
@@ -249,8 +253,8 @@ TEST(WdpSend, TheBearerSwitchHandsOnlyIpDatagramsToASocket) {
   RunWdp([&] {
     const INT32 slot = OpenAndSend(peer, PORT_BROWSER, "first");
     // Not handed over (TRUE): the data stays with the caller.
-    const UINT8 kTypes[] = {GSM_USSD_MSISDN,      GSM_SMS_MSISDN, ANY_ANY_IPV6,       GSM_GPRS_IPV4,
-                            GSM_USSD_SERVICECODE, ANY_PSD_IPV4,   IS95CDMA_SMS_MSISDN};
+    const UINT8 kTypes[] = {GSM_USSD_MSISDN,      ANY_ANY_IPV6, GSM_GPRS_IPV4,
+                            GSM_USSD_SERVICECODE, ANY_PSD_IPV4, IS95CDMA_SMS_MSISDN};
     for (UINT8 type : kTypes) {
       Socket dest = Loopback(peer.Port());
       dest.type = static_cast<ProtoNBA>(type);
@@ -374,3 +378,261 @@ TEST(WdpPush, ThePushSocketLivesFromTheBearerNoticesAndPassesPushesUpOnPort2948)
 }
 
 }  // namespace
+
+namespace {
+
+// The short messages the SMS bearer handed to the telephony service.
+std::vector<TapiNetText> SentSms() {
+  std::vector<TapiNetText> out;
+  for (const TapiRecEntry& e : TapiRecEntries()) {
+    if (e.line.rfind("TapiSendNetText(", 0) != 0 || e.record.size() != sizeof(TapiNetText))
+      continue;
+    TapiNetText m;
+    std::memcpy(&m, e.record.data(), sizeof m);
+    out.push_back(m);
+  }
+  return out;
+}
+
+Bytes UserData(const TapiNetText& m) {
+  return Bytes(reinterpret_cast<const char*>(m.szData), m.msgLength);
+}
+
+// A WDP short message arriving from +4917 (international, without its
+// "+") through the centre 4916: stored and announced; the bearer's answer.
+void Arrive(const Bytes& userData) {
+  static TapiNetText m;
+  std::memset(&m, 0, sizeof m);
+  m.msgType = TAPI_NETTEXT_MSG_WDP;
+  m.header.origAddress.ton = 1;
+  std::strcpy(m.header.origAddress.szAddress, "4917");
+  std::strcpy(m.header.scAddress.szAddress, "+4916");
+  ASSERT_LE(userData.size(), sizeof m.szData);
+  std::memcpy(m.szData, userData.data(), userData.size());
+  m.msgLength = static_cast<UINT8>(userData.size());
+  const HNetText h = TapiAddNetText(TAPI_NETTEXT_MSG_WDP, &m);
+  ASSERT_GT(h, 0);
+  EXPECT_EQ(TapiDeliverEvent(TAPI_NETTEXT_WDP, TAPI_EVENT_NETTEXT_INCOM, h, 0), 1);
+  Settle(20);
+}
+
+void SentStatus(ULONG result) {
+  EXPECT_EQ(TapiDeliverEvent(TAPI_NETTEXT_WDP, TAPI_EVENT_NETTEXT_SENTSTATUS, 1, result), 1);
+  Settle(20);
+}
+
+Bytes Pattern(size_t n, int seed = 0) {
+  Bytes b(n, '\0');
+  for (size_t i = 0; i < n; ++i) b[i] = static_cast<char>((i * 7 + seed) & 0xFF);
+  return b;
+}
+
+Bytes PortHeader(UINT16 des, UINT16 org) {
+  return Bytes{char(6),          char(5),        char(4),         char(des >> 8),
+               char(des & 0xFF), char(org >> 8), char(org & 0xFF)};
+}
+
+// Port and 8-bit concatenation elements.
+Bytes PieceHeader(UINT8 ref, UINT8 total, UINT8 seq, UINT16 des = PORT_BROWSER, UINT16 org = 9200) {
+  Bytes h = PortHeader(des, org);
+  h[0] = 11;
+  h += Bytes{char(0), char(3), char(ref), char(total), char(seq)};
+  return h;
+}
+
+Socket SmsSocket(const char* number, UINT16 port) {
+  Socket s = {};
+  s.type = GSM_SMS_MSISDN;
+  std::strcpy(reinterpret_cast<char*>(s.address.msisdn), number);
+  s.port = port;
+  return s;
+}
+
+// Sends a heap datagram from the phone (port 9200) to +4930 port 9201.
+BOOL SendSms(const Bytes& bytes) {
+  auto* p = static_cast<UINT8*>(MemAlloc(static_cast<UINT32>(bytes.size())));
+  std::memcpy(p, bytes.data(), bytes.size());
+  return WdpSendTo(SmsSocket("+4900", 9200), SmsSocket("+4930", PORT_BROWSER), p,
+                   static_cast<UINT32>(bytes.size()), FALSE);
+}
+
+}  // namespace
+
+TEST(WdpSms, DatagramsAreSentWholeOrInPiecesOfA128Bytes) {
+  RunWdp([] {
+    // The WAP service's creation made the bearer's handler, a client of the
+    // WDP short messages.
+    EXPECT_NE(WmGetEventHandlerByName(EHN_WDPGSMSMS), INVALID_HOBJ);
+    EXPECT_EQ(TapiRecClients(TAPI_NETTEXT_WDP), 1);
+    TapiRecNetTextSettings settings = {};
+    std::strcpy(settings.serviceCenter.szAddress, "00491710");
+    settings.priority = 2;
+    TapiRecSetNetTextSettings(settings);
+
+    // 133 bytes fit one message behind the 7-byte port header.
+    const Bytes one = Pattern(133);
+    EXPECT_FALSE(SendSms(one));
+    std::vector<TapiNetText> sent = SentSms();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(UserData(sent[0]), PortHeader(PORT_BROWSER, 9200) + one);
+    EXPECT_EQ(sent[0].msgType, TAPI_NETTEXT_MSG_WDP);
+    EXPECT_EQ(sent[0].header.msgStatus, TAPI_NETTEXT_STATUS_SENT);
+    EXPECT_STREQ(sent[0].header.origAddress.szAddress, "+4900");
+    EXPECT_STREQ(sent[0].header.destAddress.szAddress, "+4930");
+    EXPECT_STREQ(sent[0].header.scAddress.szAddress, "+491710");
+    EXPECT_EQ(sent[0].header.priority, 2);
+    EXPECT_EQ(sent[0].header.validity.vpValue, 255u);
+    EXPECT_EQ(sent[0].header.dcs.classType, TAPI_NETTEXT_CLASS_NONE);
+
+    // 134 bytes: two messages of 128 and 6, the second once the first has
+    // gone; each split datagram takes the next reference.
+    for (UINT8 ref : {1, 2}) {
+      TapiRecClear();
+      const Bytes two = Pattern(134, ref);
+      EXPECT_FALSE(SendSms(two));
+      ASSERT_EQ(SentSms().size(), 1u);
+      // A datagram while one is still being sent is refused.
+      EXPECT_TRUE(SendSms("busy"));
+      SentStatus(0);
+      sent = SentSms();
+      ASSERT_EQ(sent.size(), 2u);
+      EXPECT_EQ(UserData(sent[0]), PieceHeader(ref, 2, 1) + two.substr(0, 128));
+      EXPECT_EQ(UserData(sent[1]), PieceHeader(ref, 2, 2) + two.substr(128));
+      SentStatus(0);
+      EXPECT_EQ(SentSms().size(), 2u);
+    }
+
+    // A failed message ends its datagram; the next one starts afresh.
+    TapiRecClear();
+    EXPECT_FALSE(SendSms(Pattern(300)));
+    SentStatus(1);
+    EXPECT_EQ(SentSms().size(), 1u);
+    EXPECT_FALSE(SendSms("next"));
+    sent = SentSms();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(UserData(sent[1]), PortHeader(PORT_BROWSER, 9200) + "next");
+  });
+}
+
+TEST(WdpSms, PiecesAreReassembledInTheirOrder) {
+  RunWdp([] {
+    const Bytes a = Pattern(128, 1), b = Pattern(128, 2), c = Pattern(20, 3);
+    Arrive(PieceHeader(7, 3, 2) + b);
+    Arrive(PieceHeader(7, 3, 3) + c);
+    EXPECT_TRUE(gDeliveries.empty());
+    Arrive(PieceHeader(7, 3, 1) + a);
+    ASSERT_EQ(gDeliveries.size(), 1u);
+    EXPECT_EQ(gDeliveries[0].layer, WTP);
+    EXPECT_EQ(gDeliveries[0].bytes, a + b + c);
+    EXPECT_EQ(gDeliveries[0].source.port, 9200);
+    EXPECT_EQ(gDeliveries[0].dest.port, PORT_BROWSER);
+    EXPECT_STREQ(reinterpret_cast<char*>(gDeliveries[0].source.address.msisdn), "+4916:+4917");
+    for (const WdpSmsData& d : gRcvData) EXPECT_EQ(d.status, WDP_GSM_SMS_IDLE);
+
+    // A 16-bit reference and the text header's keyword in any case.
+    gDeliveries.clear();
+    Bytes wide = PortHeader(PORT_BROWSER, 9200);
+    wide[0] = 12;
+    wide += Bytes{char(8), char(4), char(0x12), char(0x34), char(2), char(2)};
+    Arrive(wide + "tail");
+    wide[wide.size() - 1] = 1;
+    Arrive(wide + "head-");
+    ASSERT_EQ(gDeliveries.size(), 1u);
+    EXPECT_EQ(gDeliveries[0].bytes, "head-tail");
+
+    // "//SCK", destination 2948, originator 9200, a space, ten bytes.
+    gDeliveries.clear();
+    Arrive(Bytes("//sck") + "\x0B\x84\x23\xF0 0123456789");
+    ASSERT_EQ(gDeliveries.size(), 1u);
+    EXPECT_EQ(gDeliveries[0].layer, WSP);
+    EXPECT_EQ(gDeliveries[0].dest.port, PORT_CL_PUSH);
+    EXPECT_EQ(gDeliveries[0].source.port, 9200);
+    EXPECT_EQ(gDeliveries[0].bytes, "0123456789");
+
+    // Data that begin like a concatenation element after a header holding
+    // only the port element are data.
+    gDeliveries.clear();
+    Arrive(PortHeader(PORT_BROWSER, 9200) + Bytes("\x00\x03\x01\x02\x01", 5));
+    ASSERT_EQ(gDeliveries.size(), 1u);
+    EXPECT_EQ(gDeliveries[0].bytes, Bytes("\x00\x03\x01\x02\x01", 5));
+    EXPECT_TRUE(SentSms().empty());
+  });
+}
+
+TEST(WdpSms, RefusedMessagesAreAnsweredWithWcmp) {
+  // The answer goes back to +4917 from the (empty) destination number: the
+  // address block is the type and a 0.
+  struct Case {
+    const char* name;
+    Bytes userData;
+    Bytes answer;  // user data of the WCMP message; empty: no answer
+  } kCases[] = {
+      {"text header port 0", Bytes("//SCK\x00\x00\x23\xF0 data", 14),
+       Bytes("\x0A\x09\x08\x33\x04\x00\x00\x00\x00\x03\x00", 11)},
+      {"150 data bytes", PortHeader(PORT_BROWSER, 9200) + Pattern(150),
+       Bytes("\x0C\x09\x0A\x3C\x00\xF1\x23\xF0\x23\x03\x00\x8C\x00", 13)},
+      {"unknown element", Bytes("\x02\x07\x00zz", 5),
+       Bytes("\x10\x09\x0E\x36\x00\x00\x00\x00\x00\x03\x00\x01\x02\x07\x00zz", 17)},
+      {"no data", PortHeader(PORT_BROWSER, 9200),
+       Bytes("\x12\x09\x10\x36\x00\xF1\x23\xF0\x23\x03\x00\x01", 12) +
+           PortHeader(PORT_BROWSER, 9200)},
+      {"piece 82", PieceHeader(1, 90, 82) + "x",
+       Bytes("\x0A\x09\x08\x3D\x01\xF1\x23\xF0\x23\x03\x00", 11)},
+      {"piece 0", PieceHeader(1, 2, 0) + "x",
+       Bytes("\x0A\x09\x08\x3D\x01\xF1\x23\xF0\x23\x03\x00", 11)},
+      {"echo request", Bytes("\x07\x09\x05\xB2\x00\x00\x01\x00\x01", 9),
+       Bytes("\x0E\x09\x0C\xB3\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00", 15)},
+      {"echo reply", Bytes("\x07\x09\x05\xB3\x00\x00\x01\x00\x01", 9), Bytes()},
+      {"WCMP of length 0", Bytes("\x02\x09\x00", 3), Bytes()},
+  };
+  RunWdp([&] {
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(c.name);
+      TapiRecClear();
+      Arrive(c.userData);
+      EXPECT_TRUE(gDeliveries.empty());
+      const std::vector<TapiNetText> sent = SentSms();
+      if (c.answer.empty()) {
+        EXPECT_TRUE(sent.empty());
+        continue;
+      }
+      ASSERT_EQ(sent.size(), 1u);
+      EXPECT_EQ(UserData(sent[0]), c.answer);
+      EXPECT_STREQ(sent[0].header.destAddress.szAddress, "+4917");
+      EXPECT_STREQ(sent[0].header.origAddress.szAddress, "");
+      for (const WdpSmsData& d : gRcvData) EXPECT_EQ(d.status, WDP_GSM_SMS_IDLE);
+    }
+  });
+}
+
+TEST(WdpSms, SixDatagramsAreReassembledAtATimeAndAStalledOneTimesOut) {
+  RunWdp([] {
+    for (UINT8 ref = 1; ref <= 6; ++ref) Arrive(PieceHeader(ref, 2, 1) + "first");
+    for (const WdpSmsData& d : gRcvData) EXPECT_EQ(d.status, WDP_GSM_SMS_RECEIVED);
+    // A seventh datagram and a whole one find no state: refused unanswered.
+    Arrive(PieceHeader(9, 2, 1) + "first");
+    Arrive(PortHeader(PORT_BROWSER, 9200) + "whole");
+    EXPECT_TRUE(gDeliveries.empty());
+    EXPECT_TRUE(SentSms().empty());
+    // The states kept their pieces: the second piece of datagram 3 ends it.
+    Arrive(PieceHeader(3, 2, 2) + "-second");
+    ASSERT_EQ(gDeliveries.size(), 1u);
+    EXPECT_EQ(gDeliveries[0].bytes, "first-second");
+
+    // The other five are given up 120 s after their last piece (on the
+    // timers' clock of 1,024 ticks a second: 122.9 s), each with a
+    // reassembly failure; a new piece restarts its datagram's clock.
+    Settle(60000);
+    Arrive(PieceHeader(5, 2, 1) + "again");
+    Settle(62000);
+    EXPECT_EQ(SentSms().size(), 0u);
+    Settle(2000);
+    EXPECT_EQ(SentSms().size(), 4u);
+    Settle(60000);
+    const std::vector<TapiNetText> sent = SentSms();
+    ASSERT_EQ(sent.size(), 5u);
+    for (const TapiNetText& m : sent)
+      EXPECT_EQ(UserData(m), Bytes("\x0A\x09\x08\x3D\x01\xF1\x23\xF0\x23\x03\x00", 11));
+    for (const WdpSmsData& d : gRcvData) EXPECT_EQ(d.status, WDP_GSM_SMS_IDLE);
+  });
+}

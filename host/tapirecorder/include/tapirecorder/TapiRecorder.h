@@ -62,6 +62,17 @@ BOOL TapiRecLastRecord(const std::string& name, T* out) {
 void TapiRecSetResult(const std::string& name, BOOL result);
 void TapiRecSetOfflineMode(TapiOfflineMode mode);
 void TapiRecSetInboxFull(BOOL bSimFull, BOOL bPhoneFull);
+// The short-message settings the getters answer (all zero at first).
+struct TapiRecNetTextSettings {
+  TapiNetTextAddressInfo callbackNumber;
+  TapiNetTextAddressInfo serviceCenter;
+  UINT8 priority;
+  BOOL bReplyPath;
+  BOOL bStatusReport;
+  TapiNetTextCodingScheme dcs;
+  TapiNetTextBearer bearer;
+};
+void TapiRecSetNetTextSettings(const TapiRecNetTextSettings& settings);
 
 // Clients registered for an event class.
 int TapiRecClients(UINT32 eventClass);

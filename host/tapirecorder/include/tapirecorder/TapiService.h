@@ -196,6 +196,23 @@ BOOL TapiEncodeNetTextDCS(UINT8* pOctet, const TapiNetTextCodingScheme* pDcs);
 // Whether the SIM and the phone message stores are full.
 BOOL SmsSvcUtilIsInboxMessageFull(BOOL* pbSimFull, BOOL* pbPhoneFull);
 
+// ---- Short messages of clients ------------------------------------------------------------------
+// A message of the store by its handle, when it is of msgType; FALSE for
+// none (the record is then untouched) or a NULL record.
+BOOL TapiGetNetTextInfo(TapiNetTextMsgType msgType, HNetText hNetText, TapiNetText* pNetText);
+// Queues one short message for sending and gives it a handle; the end of
+// the send is reported later to the clients of the message's class with
+// TAPI_EVENT_NETTEXT_SENTSTATUS (param2 0 for success).
+BOOL TapiSendNetText(TapiNetText* pNetText, HNetText* phNetText);
+// The user's short-message settings.
+BOOL TapiGetCallbackNumber(TapiNetTextAddressInfo* pAddress);
+BOOL TapiGetServiceCenterAddress(TapiNetTextAddressInfo* pAddress);
+UINT8 TapiGetPriority();
+BOOL TapiGetReplyPath();
+BOOL TapiGetNetTextStatusReport();
+BOOL TapiGetDataCodingScheme(TapiNetTextCodingScheme* pDcs);
+TapiNetTextBearer TapiNetTextGetPreferredBearer();
+
 // ---- AT hand-over -------------------------------------------------------------------------------
 BOOL TapiATPbQueryStatusInd(TapiATPbQueryStatusInfo* pInfo);
 BOOL TapiATPbWriteInd(TapiATPbWriteInfo* pInfo);

@@ -1,11 +1,12 @@
 // The WDP manager: the bearer switch that sends a datagram by the bearer
-// type of its destination, the upward route of datagrams that arrive over
+// type of its destination (UDP or the SMS bearer), the upward route of datagrams that arrive over
 // SMS, the table of the layers above, and the registration of WDP with the
 // protocol manager's indication handler and the session layer.
 #include "EventMgr.h"
 #include "MemMgr.h"
 #include "ProtoMgr.h"
 #include "WdpInternal.h"
+#include "WdpSms.h"
 
 namespace {
 
@@ -32,15 +33,36 @@ bool IsConnectionlessPort(UINT16 port) {
          port == PORT_PROVISION_1 || port == PORT_PROVISION_2;
 }
 
+// Hands a datagram to the SMS bearer, which keeps what it still has to
+// send, and frees the caller's data (send pool or heap) as the UDP path
+// does; TRUE when it was taken.
+BOOL __WdpSendSms(const Socket& sourceSocket, const Socket& destSocket, UINT8* pData,
+                  UINT32 dataLen, BOOL fBuf) {
+  WdpAddrInfo addr = {};
+  addr.addressType = destSocket.type;
+  addr.desAddr = destSocket.address;
+  addr.orgAddr = sourceSocket.address;
+  addr.port.desPort = destSocket.port;
+  addr.port.orgPort = sourceSocket.port;
+  const BOOL sent = __WdpGsmSmsSendData(&addr, pData, static_cast<INT32>(dataLen));
+  if (pData != nullptr) {
+    if (fBuf)
+      WapFreeBuffer(pData, &gWAPSendBuffersPool);
+    else
+      MemFree(pData);
+  }
+  return sent;
+}
+
 // The switch behind both send entries; sendUdp sends over UDP.
 template <typename SendUdp>
-BOOL __WdpSwitch(const char* name, const Socket& destSocket, SendUdp sendUdp) {
+BOOL __WdpSwitch(const char* name, const Socket& sourceSocket, const Socket& destSocket,
+                 UINT8* pData, UINT32 dataLen, BOOL fBuf, SendUdp sendUdp) {
   const UINT8 type = destSocket.type;
   if (IsUdpBearer(type)) return sendUdp() == 1 ? FALSE : TRUE;
   if (type == GSM_SMS_MSISDN) {
-    // The SMS bearer is a service of its own that this build does not hold:
-    // the datagram is not handed over.
-    SysDebugPrintf(WDP_DEBUG_ERR, "%s: no SMS bearer\n", name);
+    if (__WdpSendSms(sourceSocket, destSocket, pData, dataLen, fBuf)) return FALSE;
+    SysDebugPrintf(WDP_DEBUG_ERR, "%s: not sent over SMS\n", name);
     return TRUE;
   }
   if (!IsSilentlyRefused(type))
@@ -106,13 +128,13 @@ BOOL WdpInit(UINT8 type, HProtocol hProtocol) {
 
 BOOL WdpSendToEx(Socket sourceSocket, Socket destSocket, UINT8* pData, UINT32 dataLen, BOOL fBuf,
                  INT32 Index) {
-  return __WdpSwitch("WdpSendToEx", destSocket, [&] {
+  return __WdpSwitch("WdpSendToEx", sourceSocket, destSocket, pData, dataLen, fBuf, [&] {
     return WdpSockSendToEx(sourceSocket, destSocket, pData, dataLen, fBuf, Index);
   });
 }
 
 BOOL WdpSendTo(Socket sourceSocket, Socket destSocket, UINT8* pData, UINT32 dataLen, BOOL fBuf) {
-  return __WdpSwitch("WdpSendTo", destSocket,
+  return __WdpSwitch("WdpSendTo", sourceSocket, destSocket, pData, dataLen, fBuf,
                      [&] { return WdpSockSendTo(sourceSocket, destSocket, pData, dataLen, fBuf); });
 }
 
