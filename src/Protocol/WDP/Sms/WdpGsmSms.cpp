@@ -17,8 +17,8 @@ constexpr int kSendBufSize = 190;
 UINT8 gSendBuf[kSendBufSize];
 HNetText hNetText = -1;
 
-constexpr int kSingleHeader = 7;   // UDHL + port element
-constexpr int kSplitHeader = 12;   // UDHL + port element + 8-bit concatenation element
+constexpr int kSingleHeader = 7;  // UDHL + port element
+constexpr int kSplitHeader = 12;  // UDHL + port element + 8-bit concatenation element
 constexpr int kSingleMaxData = WDP_SMS_MAX_SIZE - kSingleHeader;  // 133
 constexpr int kSplitPiece = WDP_SMS_MAX_SIZE - kSplitHeader;      // 128
 constexpr int kAddressChars = 20;  // of the telephony record's addresses
@@ -230,8 +230,10 @@ BOOL TakePiece(int index, const UINT8* data, int length) {
   int sum = 0;
   bool all = total < WDP_MAX_SAR;
   for (int i = 1; all && i <= total; ++i) {
-    if (!d.sarInfo.sarStore[i].bUsed) all = false;
-    else sum += d.sarInfo.sarStore[i].length;
+    if (!d.sarInfo.sarStore[i].bUsed)
+      all = false;
+    else
+      sum += d.sarInfo.sarStore[i].length;
   }
   if (!all) {
     StopTimer(d);
