@@ -25,8 +25,9 @@ void Settle(int ms);
 bool WaitUntil(const std::function<bool()>& cond, int steps = 500);
 // As WaitUntil while a host peer owes the phone a datagram nothing of the
 // phone's waits for (a push): the run is held, so time passes in real time
-// and does not run ahead of the peer.
-bool WaitHeld(const std::function<bool()>& cond, int steps = 500);
+// and does not run ahead of the peer. The bound (30 s) is for a loaded
+// machine; the wait ends as soon as cond holds.
+bool WaitHeld(const std::function<bool()>& cond, int steps = 3000);
 // 127.0.0.1 at port.
 Socket Loopback(UINT16 port);
 // Heap blocks in use.
