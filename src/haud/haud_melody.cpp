@@ -11,9 +11,7 @@
 //
 // Relies on the audio sessions, the board glue's melody callback, the
 // external amplifier, the volume tables, the kit's audio drivers and the
-// media adaptation's OEM melody player.
-#include <mediaport/MediaPort.h>
-
+// play position of the melody's owner that the adaptation gives.
 #include <cstring>
 
 #include "haud_access_stubs.h"
@@ -23,6 +21,8 @@
 UInt8 power_off_mel_on = 0;
 // The session of a power-on or power-off melody played through a session.
 MMHANDLE gPowerOnOffMelodySession = 0;
+
+Int32 hYamahaOwnerPlayer = -1;
 
 namespace {
 
@@ -340,8 +340,11 @@ void HAUD_PlaybackMelody(const AudioPlayMelodyReq_t* req) {
     return;
   }
   Audio_SetPlaybackLoops(h, req->PlaybackLoop);
+  const MediaAudioAdaptation* adaptation = MediaAudio_GetAdaptation();
   UInt32 position =
-      hYamahaOwnerPlayer == -1 ? 0 : _AvGetCurrentLaptimeZozePlayer(hYamahaOwnerPlayer);
+      hYamahaOwnerPlayer == -1 || adaptation == nullptr || adaptation->melodyLaptime == nullptr
+          ? 0
+          : adaptation->melodyLaptime(hYamahaOwnerPlayer);
   if (position < 1000) position = 0;
   Audio_Seek(h, position);
   Audio_StartSession(h, HAUD_CallbackMelody);

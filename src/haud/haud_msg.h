@@ -14,8 +14,9 @@
 // to a task not started yet starts it first.
 //
 // Relies on the chip kit (tasks, queues, messages, log), the audio path and
-// volume operations, the audio sessions and the media adaptation
-// (host/mediaport until it is part of the image).
+// volume operations, the audio sessions, the multimedia adaptation's
+// entries it installs (MediaAudio_SetAdaptation) and the recorders'
+// stand-ins (host/mediaport).
 #pragma once
 
 #include <chipkit/KitMsg.h>
@@ -307,6 +308,38 @@ struct MediaAudioMelodySource {
   void (*completed)();
 };
 void MediaAudio_SetMelodySource(const MediaAudioMelodySource* source);
+
+// The multimedia adaptation's entries the two tasks call: the melody,
+// DTMF and AMR players' notices on "MEDIAAUDIO", the GL player layer's
+// operations on "HMEDIA" with the response hand-back, and the melody
+// owner's play position. The adaptation sits above this library and
+// installs them when its player port starts; until then a notice or a
+// player request is freed without effect and a melody starts from its
+// beginning. The table must outlive its installation (NULL removes it).
+struct MediaAudioAdaptation {
+  void (*melodyEnd)(InterTaskMsg_t* message);    // MSG_AUDIO_MELODY_RES {player, code}
+  void (*dtmfEnd)(InterTaskMsg_t* message);      // MSG_AUDIO_DTMF_PLAY_END {player}
+  void (*amrAnswer)(UInt32 event, Int32 value);  // MSG_AMRPLAY_INIT_RES to _CB_SEC_TICK
+  UInt32 (*melodyLaptime)(Int32 player);         // ms played by the melody's owner
+  // "HMEDIA": the payload of each request as posted; the result goes back
+  // through setResponse(slot 0 create ... 5 delete, result).
+  UInt32 (*playOpen)(void* payload);
+  UInt32 (*playStart)(const void* payload);
+  UInt32 (*playPause)(UInt32 handle);
+  UInt32 (*playResume)(UInt32 handle);
+  UInt32 (*playStop)(UInt32 handle);
+  UInt32 (*playClose)(UInt32 handle);
+  void (*setResponse)(UInt32 slot, UInt32 result);
+};
+void MediaAudio_SetAdaptation(const MediaAudioAdaptation* adaptation);
+const MediaAudioAdaptation* MediaAudio_GetAdaptation();
+
+// The player that owns the current melody, -1 for none (written by the
+// melody player of the adaptation); a melody starts at its play position.
+extern Int32 hYamahaOwnerPlayer;
+// Set to 1 by the media player's start operations, which never clear it;
+// the audio sessions read it at close.
+extern UInt32 CalledPlayAPI;
 
 // The stored MP3 images of the two melodies.
 struct HaudMelodyImage {

@@ -4,7 +4,8 @@
 //
 // Relies on the chip kit (tasks, queues, messages, log), the audio path and
 // volume operations, the melodies, the sound-effect front end, the
-// loop-back test, the AMR player and the media adaptation's callbacks.
+// loop-back test, the AMR player, the multimedia adaptation's entries and
+// the recorders' stand-ins.
 #include <mediaport/MediaPort.h>
 
 #include "SysBase.h"
@@ -27,7 +28,11 @@ UInt32 hWav_Channel_info = 1;
 // The platform's logging switch: when on, the task's log lines also print.
 UInt8 gHaudLoggingSwitch = 0;
 
+UInt32 CalledPlayAPI = 0;
+
 namespace {
+
+const MediaAudioAdaptation* gAdaptation = nullptr;
 
 Queue_t gMediaAudioQueue = nullptr;
 Task_t gMediaAudioTask = nullptr;
@@ -251,12 +256,12 @@ void MediaAudio_ProcessMsg(InterTaskMsg_t* m) {
       STK_GenericDtmfTimerStopReq();
       break;
     case MSG_AUDIO_MELODY_RES:
-      ZozeCB(m);
+      if (gAdaptation != nullptr && gAdaptation->melodyEnd != nullptr) gAdaptation->melodyEnd(m);
       break;
     case MSG_AUDIO_DTMF_PLAY_END:
       AUDIO_StopPlaytone();
       Haud_Access_CloseDTMFPath();
-      DtmfCB(m);
+      if (gAdaptation != nullptr && gAdaptation->dtmfEnd != nullptr) gAdaptation->dtmfEnd(m);
       break;
     case MSG_AUDIO_SEL_R2VS_EFFECT:
       if (const AudioR2vsEffectReq_t* r = Payload<AudioR2vsEffectReq_t>(m))
@@ -282,8 +287,9 @@ void MediaAudio_ProcessMsg(InterTaskMsg_t* m) {
       Update_HAUD_LoopBackTestMode();
       break;
     default:
-      if (id >= MSG_AMRPLAY_INIT_RES && id <= MSG_AMRPLAY_CB_SEC_TICK)
-        _AMRCB(id, Int32(Word(m, 0)));
+      if (id >= MSG_AMRPLAY_INIT_RES && id <= MSG_AMRPLAY_CB_SEC_TICK && gAdaptation != nullptr &&
+          gAdaptation->amrAnswer != nullptr)
+        gAdaptation->amrAnswer(id, Int32(Word(m, 0)));
       // Everything else (the time requests, the MP3 requests and results,
       // the DTMF request and result, device and AT key messages) is freed
       // without effect.
@@ -357,6 +363,51 @@ void Audio_Message_Handler(const AudioOrganReq_t* r) {
   }
 }
 
+namespace {
+
+// One request of the GL player layer: the operation of its slot, its
+// result handed back to the caller that waits on the slot.
+void PlayerRequest(UInt32 id, InterTaskMsg_t* m) {
+  const MediaAudioAdaptation* a = gAdaptation;
+  if (a == nullptr) return;
+  UInt32 (*op)(UInt32) = nullptr;
+  UInt32 slot = 0;
+  UInt32 result = 0;
+  switch (id) {
+    case MSG_HMEDIA_PLAYER_CREATE:
+      if (a->playOpen == nullptr) return;
+      result = a->playOpen(m->dataBuf);
+      break;
+    case MSG_HMEDIA_PLAYER_START:
+      if (a->playStart == nullptr) return;
+      slot = 1;
+      result = a->playStart(m->dataBuf);
+      break;
+    case MSG_HMEDIA_PLAYER_PAUSE:
+      op = a->playPause, slot = 2;
+      break;
+    case MSG_HMEDIA_PLAYER_RESUME:
+      op = a->playResume, slot = 3;
+      break;
+    case MSG_HMEDIA_PLAYER_STOP:
+      op = a->playStop, slot = 4;
+      break;
+    default:
+      op = a->playClose, slot = 5;
+      break;
+  }
+  if (slot >= 2) {
+    if (op == nullptr) return;
+    result = op(Word(m, 0));
+  }
+  if (a->setResponse != nullptr) a->setResponse(slot, result);
+}
+
+}  // namespace
+
+void MediaAudio_SetAdaptation(const MediaAudioAdaptation* adaptation) { gAdaptation = adaptation; }
+const MediaAudioAdaptation* MediaAudio_GetAdaptation() { return gAdaptation; }
+
 void MediaHandler_ProcessMsg(InterTaskMsg_t* m) {
   const UInt16 id = m->msgType;
   switch (id) {
@@ -412,22 +463,12 @@ void MediaHandler_ProcessMsg(InterTaskMsg_t* m) {
       Record_Test_StopRecord();
       return;
     case MSG_HMEDIA_PLAYER_CREATE:
-      GL_MediaPlayer_SetResponse(0, Play_Open(m->dataBuf));
-      return;
     case MSG_HMEDIA_PLAYER_START:
-      GL_MediaPlayer_SetResponse(1, Play_Start(Ptr(m, 0), Ptr(m, 1), Ptr(m, 2), Ptr(m, 3)));
-      return;
     case MSG_HMEDIA_PLAYER_PAUSE:
-      GL_MediaPlayer_SetResponse(2, Play_Pause(Word(m, 0)));
-      return;
     case MSG_HMEDIA_PLAYER_RESUME:
-      GL_MediaPlayer_SetResponse(3, Play_Resume(Word(m, 0)));
-      return;
     case MSG_HMEDIA_PLAYER_STOP:
-      GL_MediaPlayer_SetResponse(4, Play_Stop(Word(m, 0)));
-      return;
     case MSG_HMEDIA_PLAYER_DELETE:
-      GL_MediaPlayer_SetResponse(5, Play_Close(Word(m, 0)));
+      PlayerRequest(id, m);
       return;
     default:
       return;  // MSG_AUD_BUF_RESUME_REQ and the rest

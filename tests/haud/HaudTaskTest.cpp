@@ -1,19 +1,21 @@
 // Tests of the "MEDIAAUDIO" and "HMEDIA" tasks: their start, the organ
 // requests by request and type, the requests dropped while the loop-back
 // test owns the headset check and the ids freed without effect, the
-// hand-over of the media adaptation's requests on "HMEDIA", the melody
-// requests through an audio session in the slot of their format, and the
-// power-on and power-off melodies from their stored MP3 images.
+// hand-over of the media adaptation's requests on "HMEDIA" and of the
+// players' notices (to a recording adaptation the tests install), the
+// melody requests through an audio session in the slot of their format,
+// and the power-on and power-off melodies from their stored MP3 images.
 #include <audio/AudioHw.h>
 #include <gtest/gtest.h>
-#include <mediaport/MediaPort.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "AudioTestSupport.h"
+#include "HaudRecordingAdaptation.h"
 #include "audio_amr.h"
 #include "haud_access_stubs.h"
 #include "haud_gain.h"
@@ -22,10 +24,16 @@
 
 namespace haud_task_test {
 
+void RunAudio(const std::function<void()>& body) {
+  audiotest::RunAudio([&] {
+    haudtest::InstallRecordingAdaptation();
+    body();
+  });
+}
+
 using audiotest::Amp;
 using audiotest::Has;
 using audiotest::InOrder;
-using audiotest::RunAudio;
 
 std::vector<std::string> LogSince(size_t from) {
   std::vector<std::string> out;
@@ -296,7 +304,7 @@ TEST(HaudMelody, StartPositionIsTheOwnersLapTimeFromOneSecondOn) {
   RunAudio([&] {
     hYamahaOwnerPlayer = 3;
     for (UInt32 lap : {999u, 1000u}) {
-      MediaPortSetLaptime(3, lap);
+      haudtest::SetOwnerLaptime(lap);
       PostMelody(AUDIO_PlaybackStart, OEMAUDIO_FORMAT_MIDI, midi.data(), UInt32(midi.size()), 4);
       KnSleep(200);
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AudioTestSupport.h"
+#include "HaudRecordingAdaptation.h"
 #include "haud_access_stubs.h"
 #include "haud_gain.h"
 #include "haud_msg.h"
@@ -369,6 +370,7 @@ TEST(HaudMelodyCallback, StopOfWaveClosesTheStereoPathAndLeavesThePolyPathAlone)
 TEST(HaudMelodyCallback, FinishOfAMidiMelodyClosesThePolyPathAndTellsThePlayer) {
   std::vector<std::string> calls;
   RunAudio([&] {
+    haudtest::InstallRecordingAdaptation();  // the player's notice reaches the trace
     MelodyState(OEMAUDIO_FORMAT_MIDI, HAUDIO_TYPE_MIDI);
     IsPolyPathOn = 1;
     const size_t mark = AudioHwMark();

@@ -105,3 +105,18 @@ BOOL DrmWriteProtectedFile(const char* szPathName, const char* ext, const void* 
       FmWriteFile(h, header, sizeof header) && (length == 0 || FmWriteFile(h, content, length));
   return FmCloseFile(h) && ok;
 }
+
+BOOL DrmGetFileAttributes(HFile hFile, FmFileAttribute* pAttr) {
+  if (pAttr == nullptr || !FmFGetFileAttributes(hFile, FM_FILE_TYPE, pAttr)) return FALSE;
+  if (IsProtected(hFile))
+    pAttr->fileSize = pAttr->fileSize > DRM_HEADER_SIZE ? pAttr->fileSize - DRM_HEADER_SIZE : 0;
+  return TRUE;
+}
+
+BOOL DrmIsWMDrmFile(const char* szPathName) {
+  char ext[16] = {};
+  if (!Drm2GetRealExtFromDrmFile(szPathName, ext, 12)) return FALSE;
+  return strcasecmp(ext, "wma") == 0 || strcasecmp(ext, "wmv") == 0;
+}
+
+BOOL DrmFinalClose(const char* szPathName) { return szPathName != nullptr; }

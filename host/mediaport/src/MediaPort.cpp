@@ -10,27 +10,17 @@
 #include <map>
 #include <mutex>
 
-UInt32 CalledPlayAPI = 0;
-Int32 hYamahaOwnerPlayer = -1;
-AvPlayerInfo* avPlayerInfo[AV_PLAYER_COUNT];
-
 namespace {
 
 struct Settings {
-  std::map<Int32, UInt32> laptime;
+  std::map<UInt32, UInt32> items;
   UInt32 states[SSM_SNDPRIO_COUNT] = {};
   std::map<UInt32, AvVolPreset> presets;
   AvVolPreset lookup{};
-  AvPlayerInfo players[AV_PLAYER_COUNT] = {};
 };
 
 std::mutex gLock;
 Settings* gSettings = new Settings();
-
-UInt32 Word(const InterTaskMsg_t* m, int i) {
-  if (m == nullptr || m->dataBuf == nullptr || m->dataLength < (i + 1) * 4) return 0;
-  return static_cast<const UInt32*>(m->dataBuf)[i];
-}
 
 // A call of one argument recorded as "name(argument)"; the call succeeds (0).
 UInt32 Recorded(const char* name, UInt32 argument) {
@@ -39,16 +29,6 @@ UInt32 Recorded(const char* name, UInt32 argument) {
 }
 
 }  // namespace
-
-void ZozeCB(InterTaskMsg_t* message) {
-  AudioHwRecord("ZozeCB(player %d, code %u)", Int32(Word(message, 0)), Word(message, 1));
-}
-
-void DtmfCB(InterTaskMsg_t* message) {
-  AudioHwRecord("DtmfCB(player %d)", Int32(Word(message, 0)));
-}
-
-void _AMRCB(UInt32 messageId, Int32 value) { AudioHwRecord("_AMRCB(%u, %d)", messageId, value); }
 
 void _OemAvRecorderBCOMCB(UInt32 messageId, void* /*data*/) {
   AudioHwRecord("_OemAvRecorderBCOMCB(0x%X)", messageId);
@@ -63,40 +43,6 @@ void MPEG4_Video_Display_Resp(void* /*data*/, UInt32 length) {
 }
 
 void MPEG4_Video_Close_Resp() { AudioHwRecord("MPEG4_Video_Close_Resp()"); }
-
-UInt32 Play_Init(PlayerConfig_t* config) {
-  if (config == nullptr) {
-    AudioHwRecord("Play_Init(null)");
-    return 0;
-  }
-  // The player plays with sound at its own volume, whatever the client asked.
-  config->audioEnable = 1;
-  config->volumn = 30;
-  AudioHwRecord("Play_Init(%ux%u, audio %u, volume %u, loops %u)", config->width, config->height,
-                config->audioEnable, config->volumn, config->loopNum);
-  return 0;
-}
-
-UInt32 Play_Open(void* /*request*/) {
-  AudioHwRecord("Play_Open()");
-  return 0;
-}
-
-UInt32 Play_Start(uintptr_t a, uintptr_t b, uintptr_t c, uintptr_t d) {
-  AudioHwRecord("Play_Start(%lu, %lu, %lu, %lu)", (unsigned long)a, (unsigned long)b,
-                (unsigned long)c, (unsigned long)d);
-  CalledPlayAPI = 1;
-  return 0;
-}
-
-UInt32 Play_Pause(UInt32 player) { return Recorded("Play_Pause", player); }
-UInt32 Play_Resume(UInt32 player) { return Recorded("Play_Resume", player); }
-UInt32 Play_Stop(UInt32 player) { return Recorded("Play_Stop", player); }
-UInt32 Play_Close(UInt32 player) { return Recorded("Play_Close", player); }
-
-void GL_MediaPlayer_SetResponse(UInt32 operation, UInt32 result) {
-  AudioHwRecord("GL_MediaPlayer_SetResponse(%u, %u)", operation, result);
-}
 
 UInt32 Record_GetHandler() { return 1; }
 UInt32 Record_RecordPause(UInt32 handler) { return Recorded("Record_RecordPause", handler); }
@@ -117,47 +63,6 @@ UInt32 Record_Test_StartRecord() {
 UInt32 Record_Test_StopRecord() {
   AudioHwRecord("Record_Test_StopRecord()");
   return 0;
-}
-
-UInt32 _AvGetCurrentLaptimeZozePlayer(Int32 player) {
-  std::lock_guard<std::mutex> g(gLock);
-  auto it = gSettings->laptime.find(player);
-  return it == gSettings->laptime.end() ? 0 : it->second;
-}
-
-void MediaPortSetLaptime(Int32 player, UInt32 ms) {
-  std::lock_guard<std::mutex> g(gLock);
-  gSettings->laptime[player] = ms;
-}
-
-AvPlayerInfo* MediaPortPlayer(int player) {
-  if (player < 0 || player >= AV_PLAYER_COUNT) return nullptr;
-  std::lock_guard<std::mutex> g(gLock);
-  if (avPlayerInfo[player] == nullptr) {
-    gSettings->players[player] = AvPlayerInfo{};
-    gSettings->players[player].hSndChannel = -1;
-    avPlayerInfo[player] = &gSettings->players[player];
-  }
-  return avPlayerInfo[player];
-}
-
-UInt32 OemAvGetMultiCh() { return 1; }
-
-bool OemAvIsPaused(Int32 player) {
-  if (player < 0 || player >= AV_PLAYER_COUNT || avPlayerInfo[player] == nullptr) return false;
-  AvPlayerState s = avPlayerInfo[player]->state;
-  return s == AV_PLAYER_STATE_PAUSED || s == AV_PLAYER_STATE_PAUSING;
-}
-
-bool OemAvOutputMute(Int32 player) {
-  AudioHwRecord("OemAvOutputMute(%d)", player);
-  return player >= 0 && player < AV_PLAYER_COUNT;
-}
-
-bool OemAvOutputUnMute(Int32 player) {
-  AudioHwRecord("OemAvOutputUnMute(%d)", player);
-  if (player < 0 || player >= AV_PLAYER_COUNT) return false;
-  return avPlayerInfo[player] == nullptr || !avPlayerInfo[player]->outDevMute;
 }
 
 bool SsmGetSoundState(UInt32 priority, UInt32* type, UInt32* state) {
@@ -186,10 +91,18 @@ void MediaPortSetPreset(UInt32 presetID, UInt8 volumetableID) {
   gSettings->presets[presetID] = AvVolPreset{presetID, volumetableID};
 }
 
+UInt32 SsmGetSoundItem(UInt32 item) {
+  std::lock_guard<std::mutex> g(gLock);
+  auto it = gSettings->items.find(item);
+  return it == gSettings->items.end() ? 0 : it->second;
+}
+
+void MediaPortSetSoundItem(UInt32 item, UInt32 value) {
+  std::lock_guard<std::mutex> g(gLock);
+  gSettings->items[item] = value;
+}
+
 void MediaPortReset() {
   std::lock_guard<std::mutex> g(gLock);
   *gSettings = Settings();
-  for (AvPlayerInfo*& p : avPlayerInfo) p = nullptr;
-  CalledPlayAPI = 0;
-  hYamahaOwnerPlayer = -1;
 }

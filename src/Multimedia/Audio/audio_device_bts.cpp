@@ -9,9 +9,7 @@
 //
 // Relies on the Bluetooth stack's SBC encoder (host/audio), the chip kit
 // (task, queue, timer, millisecond clock) and the Bluetooth port's pause
-// (host/mediaport).
-#include <mediaport/MediaPort.h>
-
+// that the port hands in.
 #include "audio_amr.h"
 #include "audio_device.h"
 

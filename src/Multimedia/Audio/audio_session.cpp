@@ -11,7 +11,6 @@
 // sound formats and ringtone converters, the platform heap and the kit's
 // voice-call state.
 #include <audio/AudioKit.h>
-#include <mediaport/MediaPort.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -23,6 +22,7 @@
 #include "audio_device.h"
 #include "audio_ringtone.h"
 #include "haud_api.h"
+#include "haud_msg.h"
 
 SESSION_DB session_list[AUDIO_SESSION_COUNT];
 UInt32 session_counter = 0;

@@ -6,10 +6,12 @@
 //
 // Relies on the sound device's channel table, the audio manager's task and
 // gain globals, the phone status, the NV items, the accessory driver's
-// states, and the multimedia adaptation and AV services.
+// states, the multimedia adaptation's player services it installs, the AV
+// manager's player records and the AV services.
 #include "OemDevSound.h"
 
 #include <audio/AudioKit.h>
+#include <avmgr/AvManager.h>
 #include <mediaport/MediaPort.h>
 
 #include <cstring>
@@ -28,6 +30,8 @@ UINT8 gLCDTestAudioEna = 0;
 UINT8 gLCDTestAudioPath = 0;
 
 namespace {
+
+const OemSndAvPlayerPort* gAvPlayerPort = nullptr;
 
 constexpr int kNvSiModeManner = 3;  // the silent (manner) profile
 
@@ -234,8 +238,8 @@ UINT32 SoundState(UINT32 priority) {
 }
 
 const char* PlayerFile(INT32 player) {
-  if (player < 0 || player >= AV_PLAYER_COUNT || avPlayerInfo[player] == nullptr) return "";
-  return avPlayerInfo[player]->szFileName;
+  if (player < 0 || player >= AV_PLAYER_MAX || avPlayerInfo[player] == nullptr) return "";
+  return avPlayerInfo[player]->inputMedia.data.szFileName;
 }
 
 // The guards of the operations that need a valid handle.
@@ -671,6 +675,28 @@ BOOL OemSndSetVolume(HSndChannel h, SndVolume volume) {
                  h, volume.leftVolume, G().curInDev, G().curOutDev, G().curMute.inDevMute,
                  G().curMute.outDevMute);
   return TRUE;
+}
+
+void OemSndInstallAvPlayerPort(const OemSndAvPlayerPort* port) { gAvPlayerPort = port; }
+
+BOOL OemAvIsPaused(INT32 hPlayer) {
+  const OemSndAvPlayerPort* p = gAvPlayerPort;
+  return p != nullptr && p->isPaused != nullptr && p->isPaused(hPlayer);
+}
+
+BOOL OemAvOutputMute(INT32 hPlayer) {
+  const OemSndAvPlayerPort* p = gAvPlayerPort;
+  return p != nullptr && p->outputMute != nullptr && p->outputMute(hPlayer);
+}
+
+BOOL OemAvOutputUnMute(INT32 hPlayer) {
+  const OemSndAvPlayerPort* p = gAvPlayerPort;
+  return p != nullptr && p->outputUnMute != nullptr && p->outputUnMute(hPlayer);
+}
+
+INT32 OemAvGetMultiCh() {
+  const OemSndAvPlayerPort* p = gAvPlayerPort;
+  return p != nullptr && p->getMultiCh != nullptr ? p->getMultiCh() : 1;
 }
 
 HSndChannel OemSndCreateChannel(SndInputParam input) {

@@ -92,6 +92,26 @@ extern SndChannel gCachechannelInfo;  // the channel record a mute change was la
 extern UINT8 gLCDTestAudioEna;
 extern UINT8 gLCDTestAudioPath;
 
+// The multimedia adaptation's player services the driver and the sound
+// device call: whether a player is paused, muting and unmuting a player's
+// output, and the mixer channel of a new phrase channel. The adaptation
+// sits above the devices and installs them when its player port starts
+// (NULL removes them); the table must outlive its installation. Without
+// them there is no AV player: none is paused, a mute or unmute does
+// nothing (FALSE), and a phrase channel mixes on channel 1.
+struct OemSndAvPlayerPort {
+  BOOL (*isPaused)(INT32 hPlayer);
+  BOOL (*outputMute)(INT32 hPlayer);
+  BOOL (*outputUnMute)(INT32 hPlayer);
+  INT32 (*getMultiCh)();
+};
+void OemSndInstallAvPlayerPort(const OemSndAvPlayerPort* port);
+// The calls through it.
+BOOL OemAvIsPaused(INT32 hPlayer);
+BOOL OemAvOutputMute(INT32 hPlayer);
+BOOL OemAvOutputUnMute(INT32 hPlayer);
+INT32 OemAvGetMultiCh();
+
 void OemSndInitDevice();
 HSndChannel OemSndCreateChannel(SndInputParam input);
 BOOL OemSndDeleteChannel(HSndChannel hSndChannel);

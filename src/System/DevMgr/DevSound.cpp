@@ -9,8 +9,6 @@
 // sound driver (OemDevSound.h).
 #include "DevSound.h"
 
-#include <mediaport/MediaPort.h>
-
 #include "OemDevSound.h"
 
 SndGlobalInfo gSndGlobalInfo;
@@ -132,7 +130,7 @@ HSndChannel __SndInsertChannel(SndInputParam input) {
     if (slot >= 0) {
       gSndMultiInfo[slot].bActive = TRUE;
       gSndMultiInfo[slot].hSndChannel = i;
-      gSndMultiInfo[slot].multiCh = INT32(OemAvGetMultiCh());
+      gSndMultiInfo[slot].multiCh = OemAvGetMultiCh();
       gSndMultiInfo[slot].multivolume.leftVolume = input.volume.leftVolume;
     }
   }

@@ -14,6 +14,7 @@
 #include "AudioTestSupport.h"
 #include "FileMgr.h"
 #include "FmTestFiles.h"
+#include "HaudRecordingAdaptation.h"
 #include "HostTools.h"
 #include "PlatformTask.h"
 #include "audio_amr.h"
@@ -72,6 +73,7 @@ TEST(AudioFormat, AmrPlayTimeBySizeForOneModeAndByCountingOtherwise) {
   for (const Case& c : cases) files.push_back(AmrFile(c.frames));
   RunAudio([&] {
     BootWithVolume();
+    haudtest::InstallRecordingAdaptation();  // the AMR player's answers reach the trace
     for (size_t i = 0; i < files.size(); ++i) {
       const std::string path = "/t" + std::to_string(i) + ".amr";
       ASSERT_TRUE(fmfiles::WriteFile(path.c_str(), std::string(files[i].begin(), files[i].end())));

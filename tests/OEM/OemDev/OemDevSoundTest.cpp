@@ -35,6 +35,23 @@ OemBluetoothPortOps MakeScoUp() {
 }
 const OemBluetoothPortOps kScoUp = MakeScoUp();
 
+// The multimedia adaptation's player services, recorded in the audio
+// model's trace.
+OemSndAvPlayerPort MakeRecordingAvPort() {
+  OemSndAvPlayerPort port{};
+  port.isPaused = [](INT32) { return BOOL(FALSE); };
+  port.outputMute = [](INT32 h) {
+    AudioHwRecord("OemAvOutputMute(%d)", h);
+    return BOOL(TRUE);
+  };
+  port.outputUnMute = [](INT32 h) {
+    AudioHwRecord("OemAvOutputUnMute(%d)", h);
+    return BOOL(TRUE);
+  };
+  return port;
+}
+const OemSndAvPlayerPort kRecordingAvPort = MakeRecordingAvPort();
+
 using audiotest::RunAudio;
 using Strings = std::vector<std::string>;
 
@@ -436,7 +453,7 @@ TEST(OemDevSound, PullingTheEarphoneInTheSilentProfileMutesThePlayerBeforeTheRer
       _NvTestOverrideInt(NV_SI_MODE_CURRENT_TYPE, 3);
       _NvTestOverrideInt(NV_SI_SILENT_MODE_SOUND_ONOFF, 0);
       Fresh(kEarphone);
-      MediaPortPlayer(2);
+      OemSndInstallAvPlayerPort(&kRecordingAvPort);
       SndCreateChannel(Input(SND_TYPE_MP3, SND_OUT_DEFAULT, 48, 49, 2));
       MediaPortSetSoundState(SSM_SNDPRIO_CALL, c.callSound);
       MediaPortSetSoundState(SSM_SNDPRIO_WAKEUP_ALARM, c.alarm);

@@ -30,6 +30,13 @@ BOOL Drm2IsDrmFileByExt(const char* szPathName);
 // Copies the real extension (at most maxLen characters) of a protected
 // file; FALSE when the file cannot be read or is not one.
 BOOL Drm2GetRealExtFromDrmFile(const char* szPathName, char* szExt, int maxLen);
+// The attributes of an open file; the size of a protected one is that of
+// its content.
+BOOL DrmGetFileAttributes(HFile hFile, FmFileAttribute* pAttr);
+// TRUE for a protected file whose content is Windows Media audio or video
+// (its licence is closed for good with DrmFinalClose).
+BOOL DrmIsWMDrmFile(const char* szPathName);
+BOOL DrmFinalClose(const char* szPathName);
 // Writes a protected file of `content` with the real extension `ext`
 // (tests and the board's sample content).
 BOOL DrmWriteProtectedFile(const char* szPathName, const char* ext, const void* content,

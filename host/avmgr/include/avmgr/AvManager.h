@@ -1,0 +1,354 @@
+// Host layer of the platform's demand-paged AV player and radio managers as
+// the multimedia ports see them: the manager's player records (the table
+// avPlayerInfo of 64 pointers indexed by player number) and radio records
+// (avRadioInfo), the indications it takes from the ports (application
+// events and callbacks), and its file queries (content information and run
+// time of a media file, the sound path of an MP4 file's audio, the
+// encoding of a WAVE clip).
+//
+// On the handset the manager owns the records, calls the ports' OemAv
+// entries and hands the indications to the applications. Here a test (or
+// the host program) makes the records with AvMgrNewPlayer / AvMgrNewRadio,
+// calls the entries as the manager would, and reads the indications the
+// ports sent, in order, with the player's state at the moment each came.
+//
+// The record layouts hold only the fields the ports use; numbers are plain
+// integer types so that this layer needs no header of the sound device
+// (sndOutDevPath is the device's SndOutDevPath, sndPathType its
+// SndPathType, hSndChannel its HSndChannel).
+//
+// Relies on the system base, the file manager (file reads), the media API's
+// file properties and the audio sessions' ringtone recogniser.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FileMgr.h"
+#include "OsAL.h"
+#include "SysBase.h"
+
+// ---- Players -------------------------------------------------------------------------------------
+typedef INT32 HAvPlayer;
+constexpr int AV_PLAYER_MAX = 64;
+
+enum AvPlayerType : UINT32 {
+  AV_PLAYER_NONE = 0,
+  AV_PLAYER_FILE = 1,
+  AV_PLAYER_BUF = 2,
+  AV_PLAYER_URL = 4,
+  AV_PLAYER_STREAM = 8,
+};
+
+// Codec bits of an input (one bit, or the sum of a video and an audio bit).
+typedef UINT32 AvCodecType;
+constexpr AvCodecType AV_CODEC_NONE = 0;
+constexpr AvCodecType AV_CODEC_AUDIO_AMR = 2;
+constexpr AvCodecType AV_CODEC_AUDIO_MP3 = 8;
+constexpr AvCodecType AV_CODEC_AUDIO_AAC = 16;
+constexpr AvCodecType AV_CODEC_AUDIO_MIDI = 32;
+constexpr AvCodecType AV_CODEC_AUDIO_MMF = 64;  // SMAF
+constexpr AvCodecType AV_CODEC_AUDIO_MMF_PHRASE_L1 = 128;
+constexpr AvCodecType AV_CODEC_AUDIO_ADPCM = 256;
+constexpr AvCodecType AV_CODEC_AUDIO_WAVE = 512;
+constexpr AvCodecType AV_CODEC_AUDIO_IMELODY = 1024;
+constexpr AvCodecType AV_CODEC_AUDIO_DTMF_TONE = 2048;
+constexpr AvCodecType AV_CODEC_AUDIO_DTMF_TONE_ID = 4096;
+constexpr AvCodecType AV_CODEC_AUDIO_DTMF_TONE_FREQ = 8192;
+constexpr AvCodecType AV_CODEC_AUDIO_DTMF_SOUND_ID = 16384;
+constexpr AvCodecType AV_CODEC_AUDIO_DTMF_TONE_FLEX = 32768;
+constexpr AvCodecType AV_CODEC_AUDIO_MPEG4 = 65536;
+constexpr AvCodecType AV_CODEC_AUDIO_SPM = 131072;
+constexpr AvCodecType AV_CODEC_AUDIO_AMR_WB = 262144;
+constexpr AvCodecType AV_CODEC_AUDIO_PCM = 524288;
+constexpr AvCodecType AV_CODEC_AUDIO_WMA = 1048576;
+constexpr AvCodecType AV_CODEC_AUDIO_G7231 = 2097152;
+constexpr AvCodecType AV_CODEC_AUDIO_XMF = 4194304;
+constexpr AvCodecType AV_CODEC_VIDEO_WMV = 8388608;
+constexpr AvCodecType AV_CODEC_VIDEO_H263 = 16777216;
+constexpr AvCodecType AV_CODEC_VIDEO_MPEG4 = 33554432;
+constexpr AvCodecType AV_CODEC_VIDEO_H264 = 67108864;
+
+enum AvPlayerStatus : UINT16 {
+  AV_PLAYER_STATE_CREATED = 61441,
+  AV_PLAYER_STATE_PLAYING,
+  AV_PLAYER_STATE_STOPPING,
+  AV_PLAYER_STATE_STOPPED,
+  AV_PLAYER_STATE_PAUSING,
+  AV_PLAYER_STATE_PAUSED,
+  AV_PLAYER_STATE_RESUMING,
+  AV_PLYAER_STATE_RESUMED,
+  AV_PLAYER_STATE_FASTFORWARDING,
+  AV_PLAYER_STATE_FASTREWINDING,
+  AV_PLAYER_STATE_ENDOFCLIP,
+  AV_PLAYER_STATE_CLOSED,
+  AV_PLAYER_STATE_CONNECTED,
+  AV_PLAYER_STATE_BUFFERING,
+  AV_PLAYER_STATE_CREATE_FAIL,
+  AV_PLAYER_STATE_PLAY_FAIL,
+  AV_PLAYER_STATE_STOP_FAIL,
+  AV_PLAYER_STATE_PAUSE_FAIL,
+  AV_PLAYER_STATE_RESUME_FAIL,
+  AV_PLAYER_STATE_FASTFORWARD_FAIL,
+  AV_PLAYER_STATE_REWIND_FAIL,
+  AV_PLAYER_STATE_CLOSE_FAIL,
+  AV_PLAYER_STATE_CONNECT_FAIL,
+  AV_PLAYER_STATE_STREAMING_TIMEOUT,
+  AV_PLAYER_STATE_CREATE_IN_PROGRESS,
+  AV_PLAYER_STATE_DOWNLOADING,
+  AV_PLAYER_STATE_DATA_READY,
+  AV_PLAYER_STATE_DOWNLOADCOMPLETE,
+  AV_PLAYER_STATE_DOWNLOAD_REBUFFERING,
+  AV_PLAYER_STATE_DOWNLOAD_FAIL,
+  AV_PLAYER_STATE_STREAM_TRANSITION_NOTIFICATION,
+  AV_PLAYER_STATE_UPDATE_SPECTRUM_DATA,
+  AV_PLAYER_STATE_SHORT_OF_DATA,
+  AV_PLAYER_STATE_DATA_EXHAUSETED,
+  AV_PLAYER_STATE_UPDATE_NOTIFICATION,
+  AV_PLAYER_STATE_UPDATE_MEDIA_INFO,
+  AV_PLAYER_STATE_POSITION_CHANGED,
+  AV_PLAYER_STATE_PLAYBACK_REPEAT,
+  AV_PLAYER_STATE_UNKNOWN_ERROR,
+  AV_PLAYER_STATE_NONE,  // 61480
+};
+constexpr int AV_PLAYER_STATE_COUNT = 40;
+// The 40 state names in value order, for trace lines.
+extern const char* const szPlayerState[AV_PLAYER_STATE_COUNT];
+// The name of a state ("?" outside the range).
+const char* AvPlayerStateName(UINT32 state);
+
+// Parameters of the failure indications.
+enum AvPlayerErrorReason : UINT32 {
+  AV_PLAYER_ERROR_NONE = 0,
+  AV_PLAYER_ERROR_UNSUPPORTED_AUDIO = 1,
+  AV_PLAYER_ERROR_UNSUPPORTED_VIDEO = 34,
+  AV_PLAYER_ERROR_BAD_CONTENT = 35,
+  AV_PLAYER_ERROR_UNSUPPORTED_CODEC = 43,
+};
+
+struct AvAudioVolume {
+  UINT32 channelCount;
+  INT32 left;
+  INT32 right;
+  INT32 presetID;
+};
+
+struct AvMutePlayerInfo {
+  BOOL inDevMute;
+  BOOL outDevMute;
+};
+
+constexpr int AV_FILENAME_MAX = 257;
+constexpr int AV_URL_MAX = 1025;
+
+struct AvInputMediaData {
+  char szFileName[AV_FILENAME_MAX];
+  char szURL[AV_URL_MAX];
+  UINT8* pBuf;
+};
+
+struct AvInputMedia {
+  AvPlayerType type;
+  AvCodecType codecType;
+  UINT32 size;  // bytes of a buffer input (or of the file, once known)
+  UINT32 time;  // total duration, ms
+  UINT32 startTime;
+  ULONG userParam;
+  AvAudioVolume volLevel;
+  UINT16 sndOutDevPath;  // SndOutDevPath
+  UINT32 playCount;
+  AvInputMediaData data;
+};
+
+enum AvPlayerListenerType : UINT32 {
+  AV_PLAYER_LISTENER_TYPE_EVENT_HANDLER = 0,
+  AV_PLAYER_LISTENER_TYPE_CALLBACK = 1,
+};
+
+struct AvPlayerEventListener {
+  AvPlayerListenerType type;
+  ULONG listener;  // an event handler, or a callback's address; 0 when none
+};
+
+struct AvPlayerInfo {
+  AvInputMedia inputMedia;
+  BOOL bUsed;
+  BOOL bRepeat;
+  BOOL bPaused;
+  HFile hMediaFile;  // an open DRM file, or -1
+  UINT32 elapsedTime;
+  UINT32 offset;
+  UINT32 playpos;
+  INT32 hSndChannel;   // HSndChannel, -1 when none
+  UINT8 sndPathType;   // SndPathType
+  UINT16 playerState;  // AvPlayerStatus
+  AvAudioVolume volumeLevel;
+  AvMutePlayerInfo mute;
+  UINT32 curRate;
+  AvPlayerEventListener eventListener;
+  void* pPrivData;
+};
+
+// The manager's player table: 64 pointers indexed by player number (NULL:
+// no record).
+extern AvPlayerInfo* avPlayerInfo[AV_PLAYER_MAX];
+
+// The file's content information as the manager's queries and the ports
+// fill it. Text pointers point into the store of whoever filled them.
+struct AvFileContentInfo {
+  ULONG pTransactionID;
+  BOOL bMusic, bRingtone, bVideo, bVideotone;
+  const char* pTitle;
+  UINT32 titleLen;
+  const char* pArtist;
+  UINT32 artistLen;
+  const char* pAuthor;
+  UINT32 authorLen;
+  const char* pCopyright;
+  UINT32 copyrightLen;
+  const char* pDescription;
+  UINT32 descriptionLen;
+  const char* pRating;
+  UINT32 ratingLen;
+  const char* pAlbum;
+  UINT32 albumLen;
+  const char* pEncodedBy;
+  UINT32 encodedByLen;
+  const char* pURL;
+  UINT32 urlLen;
+  const char* pOrigArtist;
+  UINT32 origArtistLen;
+  const char* pComposer;
+  UINT32 composerLen;
+  const char* pYear;
+  UINT32 yearLen;
+  const char* pGenre;
+  UINT32 genreLen;
+  const char* pTrackNum;
+  UINT32 trackNumLen;
+  const char* pRecordingDate;
+  UINT32 recordingDateLen;
+  const char* pComment;
+  UINT32 commentLen;
+  const char* pContentGroup;
+  UINT32 contentGroupLen;
+  BOOL bV1Tag;
+  UINT32 genre;
+  UINT32 bitRate;
+  UINT32 sampleRate;
+  UINT32 channels;
+  UINT32 duration;  // ms
+  UINT8* pToc;
+  UINT32 mpegVersion;
+  UINT32 layer;
+  UINT32 channelIndex;
+  UINT32 fileLen;
+  UINT32 headerPos;
+  UINT32 datafileLen;
+  UINT32 frameSize;
+  UINT32 frameNum;
+  BOOL bVbr;
+  BOOL bPadding;
+  UINT32 width;
+  UINT32 height;
+  UINT32 videoBitRate;
+};
+
+// ---- Indications the ports send ----------------------------------------------------------------
+// An event to the application's event handler (the state the player
+// reports, its parameter and the application's value).
+void AvSendPlayerAppEvent(HAvPlayer hPlayer, HEventHandler listener, UINT16 state, UINT32 param,
+                          ULONG userParam);
+// A call of the application's callback for the player (it reads the
+// player's state itself).
+void AvSendPlayerEvent(HAvPlayer hPlayer, UINT32 event, HAvPlayer hSource, ULONG userParam);
+
+// ---- File queries --------------------------------------------------------------------------------
+// Fills duration, rates, channels, sizes and tags of a media file; FALSE
+// when the file cannot be read or is of no known kind.
+BOOL AvGetFileContentInfoEx(const char* path, AvFileContentInfo* info);
+// The duration of a media file in ms (0 when unknown); `scratch` receives
+// the content information.
+UINT32 __AvGetFileRuntime(const char* path, AvFileContentInfo* scratch);
+// The sound path type (SndPathType) of an MP4 file's audio: MP3 8, AMR 13,
+// AAC 9, PCM 5, 0 for anything else or a file that cannot be read.
+UINT8 AvMP4FFGetSndPathType(const char* path);
+
+enum AvWaveFormat : UINT32 {
+  AV_WAVE_FORMAT_INVALID = 0,
+  AV_WAVE_FORMAT_PCM = 1,
+  AV_WAVE_FORMAT_IMA_ADPCM = 2,
+  AV_WAVE_FORMAT_ALAW = 3,
+  AV_WAVE_FORMAT_MULAW = 4,
+};
+// The encoding of a RIFF WAVE clip in memory and its channel count.
+AvWaveFormat AvGetWaveInfo(const UINT8* data, UINT32 size, UINT16* channels);
+
+// ---- Radios --------------------------------------------------------------------------------------
+typedef INT32 HAvRadio;
+constexpr int AV_RADIO_MAX = 4;
+
+enum AvRadioStatus : UINT16 {
+  AV_RADIO_STATE_CREATED = 61481,
+  AV_RADIO_STATE_STARTING,
+  AV_RADIO_STATE_STARTED,
+  AV_RADIO_STATE_STOPPING,
+  AV_RADIO_STATE_STOPPED,
+  AV_RADIO_STATE_SEARCHED,
+  AV_RADIO_STATE_TUNED,
+  AV_RADIO_STATE_AUTOSEEK_CANCEL,
+  AV_RADIO_STATE_SEEK_COMPLETED,
+  AV_RADIO_STATE_DELETED,
+  AV_RADIO_STATE_GET_RDS_DATA,
+  AV_RADIO_STATE_GET_AUTOFREQUENCY_INFO,
+  AV_RADIO_STATE_UNKNOWN_ERROR,
+  AV_RADIO_STATE_NONE,  // 61494
+};
+
+struct AvInputRadio {
+  AvAudioVolume volLevel;
+  UINT16 sndOutDevPath;  // SndOutDevPath
+  HEventHandler hEH;
+};
+
+struct AvRadioInfo {
+  BOOL bUsed;
+  AvInputRadio inputRadio;
+  INT32 hSndChannel;  // -1 when none
+  UINT8 sndPathType;  // SndPathType
+  AvAudioVolume volumeLevel;
+  AvMutePlayerInfo mute;
+  HEventHandler hEH;
+  UINT32 rec_playpos;
+};
+
+extern AvRadioInfo* avRadioInfo[AV_RADIO_MAX];
+
+// The radio port's indication: status and its parameter (a value, or a
+// record the manager takes over and frees with MemFree).
+void AvSendRadioAppEvent(HAvRadio hRadio, HEventHandler hEH, UINT16 status, ULONG param);
+
+// ---- Test and host-program side -------------------------------------------------------------------
+struct AvMgrIndication {
+  enum Kind { kPlayerEvent, kPlayerCallback, kRadioEvent } kind;
+  INT32 handle;    // player or radio
+  UINT16 state;    // the event's state; for a callback the player's state at the call
+  ULONG param;     // the event's parameter (for a radio record: 0, see rds)
+  ULONG userParam;
+  std::vector<uint8_t> record;  // a radio event's record, copied before it was freed
+};
+const std::vector<AvMgrIndication>& AvMgrIndications();
+// The indications as text: "PLAYING event 1", "ENDOFCLIP callback",
+// "TUNED radio 0" (player states and radio states by name).
+std::vector<std::string> AvMgrIndicationTexts(size_t from = 0);
+void AvMgrClearIndications();
+
+// A fresh record for player `h` (used, no channel, no open file, both mute
+// flags clear, the event-handler listener `listener`), entered in the table.
+AvPlayerInfo* AvMgrNewPlayer(HAvPlayer h, AvPlayerType type, AvCodecType codec,
+                             const char* fileName = nullptr, HEventHandler listener = 1);
+AvRadioInfo* AvMgrNewRadio(HAvRadio h, UINT8 sndPathType, HEventHandler hEH = 1);
+const char* AvRadioStateName(UINT32 state);
+// Forgets every record and indication.
+void AvMgrReset();
