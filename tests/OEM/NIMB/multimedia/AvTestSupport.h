@@ -1,0 +1,23 @@
+// Set-up of the multimedia adaptation's tests: the platform with RAM
+// volumes, the sound device and the player port started, the AV manager's
+// records fresh; a player record as the manager makes it.
+//
+// Relies on the board glue's test set-up, the sound device and the AV
+// manager's host layer.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "OemAvPlayer.h"
+
+namespace avtest {
+
+void Boot();
+// A used player record with a fresh channel-less state.
+AvPlayerInfo* Player(HAvPlayer h, AvPlayerType type, AvCodecType codec,
+                     const char* fileName = nullptr);
+// The indications sent since the last call (and forgets them).
+std::vector<std::string> TakeIndications();
+
+}  // namespace avtest

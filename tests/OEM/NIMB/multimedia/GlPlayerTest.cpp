@@ -1,0 +1,113 @@
+// Tests of the GL player layer and the framework audio player over the
+// media API: an MP3 file played to its end through the player port, with
+// the requests carried by "HMEDIA" and the states the application hears;
+// the refusals of the layer (a second GL media player, player numbers
+// past the table, handles that are not the current playback, a second
+// parked file); and the engine routing of update and last-frame messages.
+#include <gtest/gtest.h>
+
+#include "AudioFixtures.h"
+#include "AudioTestSupport.h"
+#include "AvTestSupport.h"
+#include "BoardGlueTestSupport.h"
+#include "GL_Player.h"
+#include "Harness.h"
+#include "RecordingRenderer.h"
+
+namespace {
+
+using audiotest::RunAudio;
+using Strings = std::vector<std::string>;
+
+struct EngineLog {
+  std::vector<std::pair<uint32_t, MP_CBMSG_t>> messages;
+};
+EngineLog* gEngine = nullptr;
+
+void OnEngine(uint32_t player, MP_CBMSG_t msg, uintptr_t, uintptr_t) {
+  if (gEngine != nullptr) gEngine->messages.push_back({player, msg});
+}
+
+TEST(GlPlayer, AnMp3FilePlaysToItsEndThroughThePlayerPort) {
+  audiofix::Bytes mp3 = audiofix::SoxSine("mp3", 44100, 1, 1.0, 900, "-C 128");
+  RunAudio([&] {
+    avtest::Boot();
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/song.mp3", mp3));
+    RecordingRenderer sink;
+    UseRecordingRenderer(&sink);
+    AvPlayerInfo* p = avtest::Player(2, AV_PLAYER_FILE, AV_CODEC_AUDIO_MP3, "/Media/song.mp3");
+    ASSERT_TRUE(OemAvCreatePlayer(2, nullptr));
+    EXPECT_EQ(SND_TYPE_MP3, p->sndPathType);
+    EXPECT_NEAR(1000.0, double(p->inputMedia.time), 60.0);  // the file's run time, ms
+    EXPECT_EQ((Strings{"CREATED event 1"}), avtest::TakeIndications());
+    ASSERT_TRUE(OemAvStartPlayer(2));
+    EXPECT_EQ(TRUE, SavedPlayerInfo.bSaved);
+    for (int i = 0; i < 300 && p->playerState != AV_PLAYER_STATE_ENDOFCLIP; ++i) KnSleep(20);
+    EXPECT_EQ(AV_PLAYER_STATE_ENDOFCLIP, p->playerState);
+    const Strings heard = avtest::TakeIndications();
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ("PLAYING event 0", heard.front()) << testing::PrintToString(heard);
+    EXPECT_EQ("ENDOFCLIP event 0", heard.back()) << testing::PrintToString(heard);
+    EXPECT_GT(sink.pcm.size(), 40000u);  // most of the second
+    EXPECT_TRUE(OemAvStopPlayer(2));
+    EXPECT_TRUE(OemAvDeletePlayer(2));
+    EXPECT_EQ(0u, playvll_handle);
+    EXPECT_EQ(0, bIsCreatedNotDestructed);
+    UseRecordingRenderer(nullptr);
+  });
+}
+
+TEST(GlPlayer, TheLayerRefusesASecondPlayerNumbersPastTheTableAndStaleHandles) {
+  RunAudio([&] {
+    avtest::Boot();
+    PLAY_CONFIG_TYPE config{};
+    ASSERT_EQ(PLAY_RC_SUCCESS, Play_Init(&config));
+    EXPECT_EQ(-1, GL_MediaPlayer_Create(64));
+    EXPECT_EQ(FALSE, GL_MediaPlayer_Pause(64));
+    EXPECT_EQ(FALSE, GL_MediaPlayer_Seek(64, 0));
+    EXPECT_EQ(0, GL_MediaPlayer_Create(1));
+    EXPECT_EQ(2, GL_MediaPlayer_Create(1));
+    EXPECT_EQ(PLAY_RC_SUCCESS, GL_MediaPlayer_GetResponse(0, GL_CREATE, 500));
+    EXPECT_NE(0u, playvll_handle);
+    for (uint32_t h : {0u, 0xFFFF0001u, 12345u}) EXPECT_EQ(PLAY_RC_INVALID_HANDLE, Play_Stop(h));
+    EXPECT_EQ(PLAY_RC_INVALID_HANDLE, Play_Suspend(12345));
+    EXPECT_EQ(PLAY_RC_INVALID_HANDLE, Play_Restore(12345));
+    EXPECT_EQ(0, GL_MediaPlayer_Delete(1));
+    EXPECT_EQ(PLAY_RC_SUCCESS, GL_MediaPlayer_GetResponse(0, GL_DELETE, 500));
+    EXPECT_EQ(0u, playvll_handle);
+    EXPECT_EQ(0, GL_MediaPlayer_Create(1));  // a new one after the delete
+    EXPECT_EQ(PLAY_RC_SUCCESS, GL_MediaPlayer_GetResponse(0, GL_CREATE, 500));
+    EXPECT_EQ(0, GL_MediaPlayer_Delete(1));
+    EXPECT_EQ(PLAY_RC_SUCCESS, GL_MediaPlayer_GetResponse(0, GL_DELETE, 500));
+  });
+}
+
+TEST(GlPlayer, UpdatesStayInTheLayerAndTheLastFrameReachesTheEngineFirst) {
+  RunAudio([&] {
+    avtest::Boot();
+    EngineLog log;
+    gEngine = &log;
+    PLAY_CONFIG_TYPE config{};
+    config.CurrentOemhPlayer = 6;
+    config.enginecallback = OnEngine;
+    ASSERT_EQ(PLAY_RC_SUCCESS, Play_Init(&config));
+    PlayMPCallback(1, MP_CBMSG_UPDATE, 0, 1234);
+    EXPECT_EQ(1234u, currentPlayElapsedTime);
+    EXPECT_EQ(1234u, PlayConfig.CurrentTime);
+    EXPECT_TRUE(log.messages.empty());
+    PlayMPCallback(1, MP_CBMSG_LASTFRAME, 0, 0);
+    ASSERT_EQ(1u, log.messages.size());
+    EXPECT_EQ(6u, log.messages[0].first);
+    EXPECT_EQ(MP_CBMSG_LASTFRAME, log.messages[0].second);
+    EXPECT_EQ(-1, Play_GetStatus());
+    PlayMPCallback(1, MP_CBMSG_FINISH, 0, 0);
+    EXPECT_EQ(MP_CBMSG_FINISH, Play_GetStatus());
+    // A stop the layer did not ask for (the end of a loop) is only noted.
+    PlayMPCallback(1, MP_CBMSG_STOP, 0, 0);
+    EXPECT_EQ(MP_CBMSG_STOP, Play_GetStatus());
+    EXPECT_EQ(3u, log.messages.size());
+    gEngine = nullptr;
+  });
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// Tests of the melody and tone player over the audio manager's tasks: a
+// MIDI ringtone played to its end with the one-melody rule, a repeated
+// melody that never ends, DTMF sequences by kind with their size rules and
+// the one-sequence rule, the output unmute an application mute holds back,
+// the timer-estimated position and the seek steps.
+#include <audio/AudioHw.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "AudioTestSupport.h"
+#include "AvTestSupport.h"
+#include "Harness.h"
+#include "haud_msg.h"
+
+namespace {
+
+using audiotest::RunAudio;
+using Strings = std::vector<std::string>;
+
+// A standard MIDI file of one empty track.
+std::vector<UINT8> TinyMidi() {
+  return {'M', 'T', 'h', 'd', 0,   0, 0, 6, 0, 0, 0,    1,    0,
+          96,  'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0xFF, 0x2F, 0};
+}
+
+AvPlayerInfo* BufferPlayer(HAvPlayer h, AvCodecType codec, std::vector<UINT8>& data) {
+  AvPlayerInfo* p = avtest::Player(h, AV_PLAYER_BUF, codec);
+  p->inputMedia.data.pBuf = data.data();
+  p->inputMedia.size = UINT32(data.size());
+  return p;
+}
+
+// The audio manager's melody end notice as its melody callback posts it.
+void PostMelodyEnd(HAvPlayer h, UInt32 code) {
+  InterTaskMsg_t* m = MsgFromHeap(MSG_AUDIO_MELODY_RES, 8);
+  const UInt32 words[2] = {UInt32(h), code};
+  std::memcpy(m->dataBuf, words, sizeof words);
+  MediaAudio_PostMsg(m);
+}
+
+TEST(MelodyPlayer, AMidiRingtonePlaysToItsEndAndOnlyOneMelodyPlaysAtATime) {
+  std::vector<UINT8> midi = TinyMidi();
+  std::vector<UINT8> other = TinyMidi();
+  RunAudio([&] {
+    avtest::Boot();
+    BufferPlayer(1, AV_CODEC_AUDIO_MIDI, midi);
+    BufferPlayer(2, AV_CODEC_AUDIO_MIDI, other);
+    ASSERT_TRUE(OemAvCreatePlayer(1, nullptr));
+    ASSERT_TRUE(OemAvCreatePlayer(2, nullptr));
+    EXPECT_EQ((Strings{"CREATED event 0", "CREATED event 0"}), avtest::TakeIndications());
+    const size_t mark = AudioHwMark();
+    ASSERT_TRUE(OemAvStartPlayer(1));
+    EXPECT_EQ(1, hCurZozePlayer);
+    EXPECT_FALSE(OemAvStartPlayer(2));  // a melody is playing
+    KnSleep(50);
+    ASSERT_TRUE(AudioHwPolyFinish());  // the tune reaches its end
+    for (int i = 0; i < 100 && avOemPlayerType[1] == OEM_AV_ZOZE_PLAYER &&
+                    avPlayerInfo[1]->playerState != AV_PLAYER_STATE_ENDOFCLIP;
+         ++i)
+      KnSleep(20);
+    EXPECT_EQ(AV_PLAYER_STATE_ENDOFCLIP, avPlayerInfo[1]->playerState);
+    EXPECT_EQ((Strings{"PLAYING event 0", "ENDOFCLIP event 0"}), avtest::TakeIndications());
+    EXPECT_TRUE(audiotest::Has(AudioHwCalls(mark), "POLY_Start(22050, 0, 26 bytes, 0)"))
+        << testing::PrintToString(AudioHwCalls(mark));
+    EXPECT_TRUE(OemAvStopPlayer(1));
+    EXPECT_TRUE(OemAvDeletePlayer(1));
+    EXPECT_EQ(FALSE, avPlayerInfo[1]->bUsed);
+  });
+}
+
+TEST(MelodyPlayer, ARepeatedMelodyRestartsItsPositionInsteadOfEnding) {
+  std::vector<UINT8> midi = TinyMidi();
+  RunAudio([&] {
+    avtest::Boot();
+    AvPlayerInfo* p = BufferPlayer(3, AV_CODEC_AUDIO_MIDI, midi);
+    p->bRepeat = TRUE;
+    ASSERT_TRUE(OemAvCreatePlayer(3, nullptr));
+    ASSERT_TRUE(OemAvStartPlayer(3));
+    avtest::TakeIndications();
+    sgTotalTime[3] = 10000;
+    KnSleep(500);
+    EXPECT_GE(_AvGetCurrentLaptimeZozePlayer(3), 400u);
+    PostMelodyEnd(3, 1);
+    KnSleep(20);
+    EXPECT_EQ(AV_PLAYER_STATE_PLAYING, p->playerState);
+    EXPECT_LT(_AvGetCurrentLaptimeZozePlayer(3), 100u);
+    EXPECT_TRUE(avtest::TakeIndications().empty());
+    PostMelodyEnd(3, 0);  // a failed play
+    KnSleep(20);
+    EXPECT_EQ((Strings{"PLAY_FAIL event 1"}), avtest::TakeIndications());
+  });
+}
+
+TEST(MelodyPlayer, DtmfSequencesPlayTheirFirstEntryByKindAndKeepTheirSizeRules) {
+  struct Case {
+    AvCodecType codec;
+    std::vector<UINT8> data;
+    bool started;
+    const char* request;  // the first tone the audio manager gets, "" for none
+  };
+  const UINT8 freq[6] = {0xE8, 0x03, 0x90, 0x01, 0x64, 0x00};  // 1000 Hz, 400 Hz, 100 ms
+  const Case cases[] = {
+      {AV_CODEC_AUDIO_DTMF_TONE, {'1', '2', '#'}, true, "AUDIO_PlayTone_Plus(8, 1, 200)"},
+      {AV_CODEC_AUDIO_DTMF_TONE, {'#'}, true, "AUDIO_PlayTone_Plus(8, 11, 200)"},
+      {AV_CODEC_AUDIO_DTMF_SOUND_ID, {80, 0}, true, "AUDIO_PlayTone_Plus(8, 14, 5000)"},
+      {AV_CODEC_AUDIO_DTMF_SOUND_ID, {2, 0}, true, "AUDIO_PlayTone_Plus(8, 12, 1000)"},
+      {AV_CODEC_AUDIO_DTMF_SOUND_ID, {54, 0}, true, "AUDIO_PlayGenericTone_Plus(1000, 1, 100, 2620, 0, 0)"},
+      {AV_CODEC_AUDIO_DTMF_TONE_FREQ,
+       std::vector<UINT8>(freq, freq + 6),
+       true,
+       "AUDIO_PlayGenericTone_Plus(8, 1, 100, 1000, 400, 0)"},
+      {AV_CODEC_AUDIO_DTMF_TONE_FREQ, std::vector<UINT8>(13, 1), false, ""},
+      {AV_CODEC_AUDIO_DTMF_TONE_ID, std::vector<UINT8>(6, 1), false, ""},
+      {AV_CODEC_AUDIO_DTMF_TONE, {}, false, ""},
+  };
+  RunAudio([&] {
+    avtest::Boot();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "codec " << c.codec << " size " << c.data.size());
+      std::vector<UINT8> data = c.data;
+      BufferPlayer(8, c.codec, data);
+      ASSERT_TRUE(OemAvCreatePlayer(8, nullptr));
+      const size_t mark = AudioHwMark();
+      EXPECT_EQ(c.started, bool(OemAvStartPlayer(8)));
+      EXPECT_EQ(c.started, bool(bAVActiveDTMFPlay));
+      KnSleep(400);
+      const Strings calls = AudioHwCalls(mark);
+      if (c.started) {
+        bool seen = false;
+        for (const std::string& call : calls) seen |= call.rfind(c.request, 0) == 0;
+        EXPECT_TRUE(seen) << testing::PrintToString(calls);
+        // One sequence at a time.
+        std::vector<UINT8> more = {'5'};
+        BufferPlayer(9, AV_CODEC_AUDIO_DTMF_TONE, more);
+        ASSERT_TRUE(OemAvCreatePlayer(9, nullptr));
+        EXPECT_FALSE(OemAvStartPlayer(9));
+        EXPECT_TRUE(OemAvStopPlayer(8));
+        EXPECT_FALSE(bAVActiveDTMFPlay);
+      } else {
+        EXPECT_TRUE(audiotest::Only(calls, "AUDIO_PlayTone").empty());
+        EXPECT_TRUE(audiotest::Only(calls, "AUDIO_PlayGeneric").empty());
+      }
+      KnSleep(50);
+    }
+  });
+}
+
+TEST(MelodyPlayer, AnUnmuteLeavesAPlayerTheApplicationMutedSilent) {
+  RunAudio([&] {
+    avtest::Boot();
+    AvPlayerInfo* p = avtest::Player(10, AV_PLAYER_BUF, AV_CODEC_AUDIO_MIDI);
+    ASSERT_TRUE(__OemAvSetSoundPath(10, SND_TYPE_MIDI));
+    p->mute.outDevMute = TRUE;
+    EXPECT_FALSE(__OemAvOutputUnMute(10));
+    SndMute m{};
+    ASSERT_TRUE(SndGetMute(p->hSndChannel, &m));
+    EXPECT_EQ(TRUE, m.outDevMute);
+    p->mute.outDevMute = FALSE;
+    EXPECT_TRUE(__OemAvOutputUnMute(10));
+    ASSERT_TRUE(SndGetMute(p->hSndChannel, &m));
+    EXPECT_EQ(FALSE, m.outDevMute);
+    EXPECT_TRUE(__OemAvOutputMute(10));
+    ASSERT_TRUE(SndGetMute(p->hSndChannel, &m));
+    EXPECT_EQ(TRUE, m.outDevMute);
+    EXPECT_FALSE(__OemAvOutputMute(64));
+  });
+}
+
+TEST(MelodyPlayer, SeekingStepsThreePercentPerFifthOfASecondButAtLeastOneSecond) {
+  struct Case {
+    UINT32 totalMs;
+    INT32 forward, reverse;
+  };
+  const Case cases[] = {{100000, 1000, -1000}, {300000, 1800, -1800}};
+  std::vector<UINT8> midi = TinyMidi();
+  RunAudio([&] {
+    avtest::Boot();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "total " << c.totalMs);
+      BufferPlayer(11, AV_CODEC_AUDIO_MIDI, midi);
+      ASSERT_TRUE(OemAvCreatePlayer(11, nullptr));
+      ASSERT_TRUE(OemAvStartPlayer(11));
+      sgTotalTime[11] = c.totalMs;
+      KnSleep(100);
+      ASSERT_TRUE(_AvFastForwardZozePlayer(11, 1));
+      EXPECT_EQ(c.forward, Zoze_FF_REW_Interval);
+      const UINT32 from = avPlayerInfo[11]->playpos;
+      KnSleep(400);  // two steps
+      EXPECT_EQ(from + 2 * UINT32(c.forward), _AvGetCurrentLaptimeZozePlayer(11));
+      ASSERT_TRUE(_AvFastForwardZozePlayer(11, 0));
+      EXPECT_EQ(AV_PLAYER_STATE_PLAYING, avPlayerInfo[11]->playerState);
+      ASSERT_TRUE(_AvFastReverseZozePlayer(11, 1));
+      EXPECT_EQ(c.reverse, Zoze_FF_REW_Interval);
+      KnSleep(2000);  // past the beginning
+      EXPECT_EQ(0u, _AvGetCurrentLaptimeZozePlayer(11));
+      ASSERT_TRUE(_AvFastReverseZozePlayer(11, 0));
+      EXPECT_TRUE(OemAvStopPlayer(11));
+    }
+  });
+}
+
+}  // namespace
