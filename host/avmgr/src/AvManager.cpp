@@ -59,9 +59,10 @@ const char* const szPlayerState[AV_PLAYER_STATE_COUNT] = {
 namespace {
 
 const char* const kRadioStates[] = {
-    "CREATED", "STARTING", "STARTED",     "STOPPING",       "STOPPED",
-    "SEARCHED", "TUNED",   "AUTOSEEK_CANCEL", "SEEK_COMPLETED", "DELETED",
-    "GET_RDS_DATA", "GET_AUTOFREQUENCY_INFO", "UNKNOWN_ERROR", "NONE"};
+    "CREATED",        "STARTING", "STARTED",      "STOPPING",
+    "STOPPED",        "SEARCHED", "TUNED",        "AUTOSEEK_CANCEL",
+    "SEEK_COMPLETED", "DELETED",  "GET_RDS_DATA", "GET_AUTOFREQUENCY_INFO",
+    "UNKNOWN_ERROR",  "NONE"};
 
 struct Store {
   std::vector<AvMgrIndication> indications;
@@ -97,8 +98,7 @@ const char* AvRadioStateName(UINT32 state) {
 
 void AvSendPlayerAppEvent(HAvPlayer hPlayer, HEventHandler, UINT16 state, UINT32 param,
                           ULONG userParam) {
-  S().indications.push_back(
-      {AvMgrIndication::kPlayerEvent, hPlayer, state, param, userParam, {}});
+  S().indications.push_back({AvMgrIndication::kPlayerEvent, hPlayer, state, param, userParam, {}});
 }
 
 void AvSendPlayerEvent(HAvPlayer hPlayer, UINT32, HAvPlayer, ULONG userParam) {

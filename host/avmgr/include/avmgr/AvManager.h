@@ -29,7 +29,7 @@
 #include "OsAL.h"
 #include "SysBase.h"
 
-// ---- Players -------------------------------------------------------------------------------------
+// ---- Players ------------------------------------------------------------------------------------
 typedef INT32 HAvPlayer;
 constexpr int AV_PLAYER_MAX = 64;
 
@@ -264,7 +264,7 @@ void AvSendPlayerAppEvent(HAvPlayer hPlayer, HEventHandler listener, UINT16 stat
 // player's state itself).
 void AvSendPlayerEvent(HAvPlayer hPlayer, UINT32 event, HAvPlayer hSource, ULONG userParam);
 
-// ---- File queries --------------------------------------------------------------------------------
+// ---- File queries -------------------------------------------------------------------------------
 // Fills duration, rates, channels, sizes and tags of a media file; FALSE
 // when the file cannot be read or is of no known kind.
 BOOL AvGetFileContentInfoEx(const char* path, AvFileContentInfo* info);
@@ -285,7 +285,7 @@ enum AvWaveFormat : UINT32 {
 // The encoding of a RIFF WAVE clip in memory and its channel count.
 AvWaveFormat AvGetWaveInfo(const UINT8* data, UINT32 size, UINT16* channels);
 
-// ---- Radios --------------------------------------------------------------------------------------
+// ---- Radios -------------------------------------------------------------------------------------
 typedef INT32 HAvRadio;
 constexpr int AV_RADIO_MAX = 4;
 
@@ -329,12 +329,12 @@ extern AvRadioInfo* avRadioInfo[AV_RADIO_MAX];
 // record the manager takes over and frees with MemFree).
 void AvSendRadioAppEvent(HAvRadio hRadio, HEventHandler hEH, UINT16 status, ULONG param);
 
-// ---- Test and host-program side -------------------------------------------------------------------
+// ---- Test and host-program side -----------------------------------------------------------------
 struct AvMgrIndication {
   enum Kind { kPlayerEvent, kPlayerCallback, kRadioEvent } kind;
-  INT32 handle;    // player or radio
-  UINT16 state;    // the event's state; for a callback the player's state at the call
-  ULONG param;     // the event's parameter (for a radio record: 0, see rds)
+  INT32 handle;  // player or radio
+  UINT16 state;  // the event's state; for a callback the player's state at the call
+  ULONG param;   // the event's parameter (for a radio record: 0, see rds)
   ULONG userParam;
   std::vector<uint8_t> record;  // a radio event's record, copied before it was freed
 };

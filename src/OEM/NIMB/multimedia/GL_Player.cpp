@@ -62,10 +62,10 @@ void ClientCallback(MP_CBMSG_t msg) {
 // The media API's cached properties of a file (buffer mode: of the block).
 bool Probe(const char* name, OMX_FILE_PROPERTYTYPE** props) {
   *props = nullptr;
-  const uint8_t r =
-      IsBufferMode() ? SVX_FM_GetFileProps_BufferMode(name, reinterpret_cast<uint8_t*>(PlayConfig.pBuf),
-                                                      PlayConfig.bufSize, props)
-                     : SVX_FM_GetFileProps(name, props);
+  const uint8_t r = IsBufferMode() ? SVX_FM_GetFileProps_BufferMode(
+                                         name, reinterpret_cast<uint8_t*>(PlayConfig.pBuf),
+                                         PlayConfig.bufSize, props)
+                                   : SVX_FM_GetFileProps(name, props);
   return r == SVX_FM_OK && *props != nullptr;
 }
 
@@ -189,8 +189,8 @@ void Play_UpdateStatus(MP_CBMSG_t msg) {
       if (hMPStopDone != nullptr) OMX_OSAL_EventSet(hMPStopDone);
       LastPlaybackParams_t& last = PlayConfig.last;
       if (lastFrameInfoRxed && last.bufPtr != nullptr && last.callback != nullptr) {
-        last.callback(last.bufPtr, PP_YUV420_SEMIPLANAR, last.width, last.height,
-                      last.SrcRectWidth, last.SrcRectHeight);
+        last.callback(last.bufPtr, PP_YUV420_SEMIPLANAR, last.width, last.height, last.SrcRectWidth,
+                      last.SrcRectHeight);
         lastFrameInfoRxed = 0;
       }
       stopCalled = 0;
@@ -236,7 +236,7 @@ PLAY_RCODE_t ConvertReturnCode(VC_ERR_T error) {
   }
 }
 
-// ---- Configuration -------------------------------------------------------------------------------
+// ---- Configuration ------------------------------------------------------------------------------
 
 PLAY_RCODE_t Play_Init(PLAY_CONFIG_TYPE* config) {
   OemAvInstallHooks();
@@ -272,7 +272,7 @@ PLAY_RCODE_t Play_GetConfiguration(PLAY_CONFIG_TYPE* config) {
   return PLAY_RC_SUCCESS;
 }
 
-// ---- Open, start, routing ------------------------------------------------------------------------
+// ---- Open, start, routing -----------------------------------------------------------------------
 
 PLAY_RCODE_t Play_Open(uint32_t* handle) {
   if (OMX_OSAL_EventCreate(&hMPStopDone) != OMX_ErrorNone ||
@@ -329,11 +329,10 @@ PLAY_RCODE_t Play_Start(const char* fileName, playClientCallback callback, uint3
   OSTASK_Sleep(1);
   seek_elapsed = 0;
   const VC_ERR_T e =
-      IsBufferMode()
-          ? SVX_MP_StartBufferModePlayback(fileName, reinterpret_cast<uint8_t*>(PlayConfig.pBuf),
-                                           PlayConfig.bufSize, startTime, PlayConfig.loopNum, 0,
-                                           PlayMPCallback)
-          : SVX_MP_StartEx(fileName, startTime, PlayConfig.loopNum, 0, PlayMPCallback);
+      IsBufferMode() ? SVX_MP_StartBufferModePlayback(
+                           fileName, reinterpret_cast<uint8_t*>(PlayConfig.pBuf),
+                           PlayConfig.bufSize, startTime, PlayConfig.loopNum, 0, PlayMPCallback)
+                     : SVX_MP_StartEx(fileName, startTime, PlayConfig.loopNum, 0, PlayMPCallback);
   if (e != VC_ERR_NONE) {
     SysDebugPrintf(GL_CODE, "\rPlay_Start: status = %d", e);
     EngineCallback(MP_CBMSG_ERROR, e, 0);
@@ -404,7 +403,7 @@ uint32_t Play_Status(uint32_t handle, MP_STATUS_ID id) {
   return SVX_MP_GetStatus(id);
 }
 
-// ---- Pause, resume, stop, seeks ------------------------------------------------------------------
+// ---- Pause, resume, stop, seeks -----------------------------------------------------------------
 
 PLAY_RCODE_t Play_Pause(uint32_t handle) {
   if (!HandleIsCurrent(handle)) {
@@ -474,7 +473,7 @@ PLAY_RCODE_t Play_Rewind(uint32_t handle, uint32_t stepMs) {
   return ConvertReturnCode(SVX_MP_Seek(target));
 }
 
-// ---- Suspend and restore -------------------------------------------------------------------------
+// ---- Suspend and restore ------------------------------------------------------------------------
 
 PLAY_RCODE_t Play_Suspend(uint32_t handle) {
   if (!HandleIsCurrent(handle)) return PLAY_RC_INVALID_HANDLE;
@@ -509,7 +508,7 @@ PLAY_RCODE_t Play_Restore(uint32_t handle) {
                                           PauseFileEnv.AudioEnable ? 0 : 1, nullptr));
 }
 
-// ---- Close ---------------------------------------------------------------------------------------
+// ---- Close --------------------------------------------------------------------------------------
 
 PLAY_RCODE_t Play_Close(uint32_t vllHandle) {
   check_r2vs_status = 0;
@@ -541,7 +540,7 @@ PLAY_RCODE_t Play_Close(uint32_t vllHandle) {
   return ConvertReturnCode(e);
 }
 
-// ---- Audio path ----------------------------------------------------------------------------------
+// ---- Audio path ---------------------------------------------------------------------------------
 
 PLAY_RCODE_t Play_SetVolume(uint32_t handle, uint16_t channel, uint16_t volume) {
   if (!HandleIsCurrent(handle)) return PLAY_RC_INVALID_HANDLE;
@@ -563,7 +562,7 @@ PLAY_RCODE_t Play_SwitchDigitalPath(uint32_t handle, uint8_t pause, SwitchPCMPat
   return PLAY_RC_SUCCESS;
 }
 
-// ---- File queries --------------------------------------------------------------------------------
+// ---- File queries -------------------------------------------------------------------------------
 
 PLAY_RCODE_t Play_GetCurrentLapTime(uint32_t* ms) {
   if (ms == nullptr) return PLAY_RC_FAIL;
@@ -734,7 +733,7 @@ PLAY_RCODE_t Play_GetGenenalFileProps() {
 
 void* dataservice_installCallBack(void* pointer) { return pointer; }
 
-// ---- Player-number calls -------------------------------------------------------------------------
+// ---- Player-number calls ------------------------------------------------------------------------
 
 PLAY_RCODE_t GL_Play_Init(uint32_t, PLAY_CONFIG_TYPE* config) {
   std::memset(config, 0, sizeof *config);
@@ -837,7 +836,7 @@ uint32_t GL_MediaPlayer_GetMetadata(uint32_t, AvFileContentInfo* info) {
 
 uint32_t GL_MediaPlayer_GetSoundType() { return 7; }
 
-// ---- Notices -------------------------------------------------------------------------------------
+// ---- Notices ------------------------------------------------------------------------------------
 
 void GL_Mp3BufPlayReq(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
   Notice(0xE601, {a, b, c, d});
@@ -851,7 +850,7 @@ void GL_MediaPlayer_Stop_Res() { Notice(0xE714, {OEM_handle}); }
 void GL_MediaPlayer_Seek_Res(uint32_t value) { Notice(0xE716, {OEM_handle, value}); }
 void GL_MediaPlayer_CBPlayEnd() { Notice(0xE717, {OEM_handle}); }
 
-// ---- PCM extraction ------------------------------------------------------------------------------
+// ---- PCM extraction -----------------------------------------------------------------------------
 
 PLAY_RCODE_t GL_PCMExtract_Start(const char* input, const char* output, playClientCallback callback,
                                  uint32_t startTime, uint32_t duration) {

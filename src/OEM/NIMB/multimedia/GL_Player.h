@@ -33,7 +33,7 @@
 
 #include "SVXMediaPlayerApi.h"
 
-// ---- Results -------------------------------------------------------------------------------------
+// ---- Results ------------------------------------------------------------------------------------
 typedef uint8_t PLAY_RCODE_t;
 constexpr PLAY_RCODE_t PLAY_RC_SUCCESS = 0;
 constexpr PLAY_RCODE_t PLAY_RC_FAIL = 1;
@@ -64,7 +64,7 @@ extern uint32_t v_GL_ModeStatus[6];
 // The handle of a playback after a rejected start.
 constexpr uint32_t PLAY_REJECTED_HANDLE = 0xFFFF0001u;
 
-// ---- Callbacks -----------------------------------------------------------------------------------
+// ---- Callbacks ----------------------------------------------------------------------------------
 // The engine's callback: every player message but the elapsed-time updates,
 // with the platform player number. For MP_CBMSG_LASTFRAME the two
 // parameters carry port-definition records.
@@ -131,7 +131,7 @@ enum SwitchPCMPath_t : uint8_t {
   AUDIO_DIGITAL_CHNL_SPK_TO_BT = 1,
 };
 
-// ---- Layer state (module-wide, one instance) -----------------------------------------------------
+// ---- Layer state (module-wide, one instance) ----------------------------------------------------
 extern PLAY_CONFIG_TYPE PlayConfig;
 extern PAUSE_FILE_ENV PauseFileEnv;
 extern uint32_t playvll_handle;   // the opened media-API player, 0 when none
@@ -146,7 +146,7 @@ extern uint32_t gl_internal_handle[AV_PLAYER_MAX];
 extern uint32_t gl_vll_handle[AV_PLAYER_MAX];
 extern GL_PLAY_MSG_t GL_Play_Msg;
 
-// ---- Handle-based calls --------------------------------------------------------------------------
+// ---- Handle-based calls -------------------------------------------------------------------------
 PLAY_RCODE_t Play_Init(PLAY_CONFIG_TYPE* config);
 PLAY_RCODE_t Play_Configuration(const PLAY_CONFIG_TYPE* config);
 PLAY_RCODE_t Play_GetConfiguration(PLAY_CONFIG_TYPE* config);
@@ -189,7 +189,7 @@ void PlayMPCallback(MPHANDLE handle, MP_CBMSG_t msg, uint32_t param1, uint32_t p
 // definition, OMX_PARAM_PORTDEFINITIONTYPE).
 void PlayMPCallbackWide(MPHANDLE handle, MP_CBMSG_t msg, uintptr_t param1, uintptr_t param2);
 
-// ---- Player-number calls -------------------------------------------------------------------------
+// ---- Player-number calls ------------------------------------------------------------------------
 PLAY_RCODE_t GL_Play_Init(uint32_t hPlayer, PLAY_CONFIG_TYPE* config);
 PLAY_RCODE_t GL_Play_SetConfiguration(uint32_t hPlayer, const PLAY_CONFIG_TYPE* config);
 PLAY_RCODE_t GL_Play_GetConfiguration(uint32_t hPlayer, PLAY_CONFIG_TYPE* config);
@@ -207,7 +207,7 @@ uint32_t GL_MediaPlayer_GetFileRuntime();
 uint32_t GL_MediaPlayer_GetMetadata(uint32_t ignored, AvFileContentInfo* info);
 uint32_t GL_MediaPlayer_GetSoundType();
 
-// ---- Notices of the buffered MP3 path (HMEDIA takes no action on them) ---------------------------
+// ---- Notices of the buffered MP3 path (HMEDIA takes no action on them) --------------------------
 void GL_Mp3BufPlayReq(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
 void GL_Mp3BufStopReq(uint32_t a);
 void GL_Mp3BufPushDataReq(uint32_t a, uint32_t b, uint32_t c);
@@ -218,7 +218,7 @@ void GL_MediaPlayer_Stop_Res();
 void GL_MediaPlayer_Seek_Res(uint32_t value);
 void GL_MediaPlayer_CBPlayEnd();
 
-// ---- PCM extraction ------------------------------------------------------------------------------
+// ---- PCM extraction -----------------------------------------------------------------------------
 PLAY_RCODE_t GL_PCMExtract_Start(const char* input, const char* output, playClientCallback callback,
                                  uint32_t startTime, uint32_t duration);
 PLAY_RCODE_t GL_PCMExtract_Stop();

@@ -53,8 +53,7 @@ void History(HAvPlayer h, OemAvPlayerDebugCmd cmd) {
 void SetState(AvPlayerInfo* p, AvPlayerStatus s) { p->playerState = s; }
 
 // Sets the state and tells the application.
-void Report(HAvPlayer h, AvPlayerInfo* p, AvPlayerStatus s, OemEvtSendType how,
-            UINT32 param = 0) {
+void Report(HAvPlayer h, AvPlayerInfo* p, AvPlayerStatus s, OemEvtSendType how, UINT32 param = 0) {
   p->playerState = s;
   __OemAvSendIndication(h, s, how, param);
 }
@@ -132,8 +131,7 @@ BOOL __OemAvGLMediaPlayerCreateEngine(HAvPlayer h) {
   GL_Play_SetConfiguration(UINT32(h), &config);
   const int32_t r = GL_MediaPlayer_Create(UINT32(h));
   if (r != 0) {
-    SysDebugPrintf(AV_CODE, "__OemAvGLMediaPlayerCreateEngine : hPlayer(%d) refused (%d)\n", h,
-                   r);
+    SysDebugPrintf(AV_CODE, "__OemAvGLMediaPlayerCreateEngine : hPlayer(%d) refused (%d)\n", h, r);
     return FALSE;
   }
   return TRUE;
@@ -167,16 +165,17 @@ void Repeat(HAvPlayer h, AvPlayerInfo* p) {
   }
   _OemAvAcquireOMXSema(ULONG(-1));
   if (p->playerState != AV_PLAYER_STATE_PLAYING) {
-    SysDebugPrintf(AV_CODE,
-                   "__OmxAudioPlayerEngineCallback : hPlayer(%d) is stopping by UI! Do not repeat!\n",
-                   h);
+    SysDebugPrintf(
+        AV_CODE, "__OmxAudioPlayerEngineCallback : hPlayer(%d) is stopping by UI! Do not repeat!\n",
+        h);
     _OemAvReleaseOMXSema();
     return;
   }
   GL_MediaPlayer_Stop(UINT32(h));
   GL_MediaPlayer_Delete(UINT32(h));
   HaudPathStates = 1;
-  if (p->hSndChannel == SND_INVALID_CHANNEL && !__OemAvSetSoundPath(h, SndPathType(p->sndPathType))) {
+  if (p->hSndChannel == SND_INVALID_CHANNEL &&
+      !__OemAvSetSoundPath(h, SndPathType(p->sndPathType))) {
     _OemAvReleaseOMXSema();
     return;
   }

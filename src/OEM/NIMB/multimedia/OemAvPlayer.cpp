@@ -25,8 +25,8 @@ HSemaphore ghAvOMXSema = INVALID_HOBJ;
 namespace {
 
 // The engines that are not built in register themselves.
-const OemAvEngineOps* gEngines[OEM_AV_PLAYER_TYPE_COUNT] = {
-    &gOmxAudioEngine, nullptr, &gZozeEngine, &gZozeEngine, nullptr, nullptr};
+const OemAvEngineOps* gEngines[OEM_AV_PLAYER_TYPE_COUNT] = {&gOmxAudioEngine, nullptr, &gZozeEngine,
+                                                            &gZozeEngine,     nullptr, nullptr};
 
 // The sound-state manager's item that sends WAVE playback to the
 // framework audio player when it reads 3.
@@ -111,7 +111,7 @@ BOOL SaveActiveOmxPlayer(HAvPlayer h) {
 
 }  // namespace
 
-// ---- Shared helpers ------------------------------------------------------------------------------
+// ---- Shared helpers -----------------------------------------------------------------------------
 
 AvPlayerInfo* OemAvPlayer(HAvPlayer h) {
   return h >= 0 && h < AV_PLAYER_MAX ? avPlayerInfo[h] : nullptr;
@@ -170,7 +170,7 @@ const OemAvEngineOps* OemAvGetEngine(OemAvPlayerType type) {
   return type < OEM_AV_PLAYER_TYPE_COUNT ? gEngines[type] : nullptr;
 }
 
-// ---- Semaphore, init -----------------------------------------------------------------------------
+// ---- Semaphore, init ----------------------------------------------------------------------------
 
 BOOL OemAvInitPlayer() {
   OemAvInstallHooks();
@@ -186,7 +186,7 @@ BOOL OemAvDeInitPlayer() {
 BOOL _OemAvAcquireOMXSema(ULONG timeout) { return OemAvSemaAcquire(&ghAvOMXSema, timeout); }
 BOOL _OemAvReleaseOMXSema() { return OemAvSemaRelease(&ghAvOMXSema); }
 
-// ---- Engine selection, create --------------------------------------------------------------------
+// ---- Engine selection, create -------------------------------------------------------------------
 
 BOOL __OemAvGetSndPathPlayerType(HAvPlayer h, SndPathType* type, OemAvPlayerType* engine) {
   AvPlayerInfo* p = OemAvPlayer(h);
@@ -239,7 +239,7 @@ BOOL OemAvCreatePlayer(HAvPlayer h, AvReadDataCallback read) {
   }
 }
 
-// ---- Start, stop, pause, resume, delete ----------------------------------------------------------
+// ---- Start, stop, pause, resume, delete ---------------------------------------------------------
 
 BOOL OemAvStartPlayer(HAvPlayer h) {
   AvPlayerInfo* p = OemAvPlayer(h);
@@ -281,8 +281,8 @@ BOOL OemAvStopPlayer(HAvPlayer h) {
     DrmCloseFile(p->hMediaFile);
     p->hMediaFile = INVALID_HOBJ;
   }
-  const bool idle =
-      In(p->playerState, {AV_PLAYER_STATE_CREATED, AV_PLAYER_STATE_STOPPED, AV_PLAYER_STATE_CLOSED});
+  const bool idle = In(p->playerState,
+                       {AV_PLAYER_STATE_CREATED, AV_PLAYER_STATE_STOPPED, AV_PLAYER_STATE_CLOSED});
   BOOL ok = TRUE;
   switch (avOemPlayerType[h]) {
     case OEM_AV_OMX_AUDIO_PLAYER:
@@ -349,9 +349,9 @@ BOOL OemAvPausePlayer(HAvPlayer h) {
   if (p == nullptr) return FALSE;
   if (!In(p->playerState, {AV_PLAYER_STATE_PLAYING, AV_PLAYER_STATE_RESUMING,
                            AV_PLYAER_STATE_RESUMED, AV_PLAYER_STATE_BUFFERING})) {
-    SysDebugPrintf(AV_CODE,
-                   "OemAvPausePlayer: hPlayer(%d) PAUSE FAILED because player state is invalid(%d)\n",
-                   h, p->playerState);
+    SysDebugPrintf(
+        AV_CODE, "OemAvPausePlayer: hPlayer(%d) PAUSE FAILED because player state is invalid(%d)\n",
+        h, p->playerState);
     return FALSE;
   }
   switch (avOemPlayerType[h]) {
@@ -361,10 +361,11 @@ BOOL OemAvPausePlayer(HAvPlayer h) {
     case OEM_AV_NEX_PLAYER:
       return Call(h, &OemAvEngineOps::pause);
     default:
-      SysDebugPrintf(AV_CODE,
-                     "OemAvPausePlayer: hPlayer(%d) couldn't pause because the format(0x%08x) isn't "
-                     "support pause.\n",
-                     h, p->inputMedia.codecType);
+      SysDebugPrintf(
+          AV_CODE,
+          "OemAvPausePlayer: hPlayer(%d) couldn't pause because the format(0x%08x) isn't "
+          "support pause.\n",
+          h, p->inputMedia.codecType);
       return FALSE;
   }
 }
@@ -388,10 +389,11 @@ BOOL OemAvResumePlayer(HAvPlayer h) {
       return Call(h, &OemAvEngineOps::resume);
     default:
       SaveActiveOmxPlayer(h);
-      SysDebugPrintf(AV_CODE,
-                     "OemAvPausePlayer: hPlayer(%d) couldn't pause because the format(0x%08x) isn't "
-                     "support resume.\n",
-                     h, p->inputMedia.codecType);
+      SysDebugPrintf(
+          AV_CODE,
+          "OemAvPausePlayer: hPlayer(%d) couldn't pause because the format(0x%08x) isn't "
+          "support resume.\n",
+          h, p->inputMedia.codecType);
       return FALSE;
   }
 }
@@ -427,7 +429,7 @@ BOOL OemAvDeletePlayer(HAvPlayer h) {
   return TRUE;
 }
 
-// ---- Seeks ---------------------------------------------------------------------------------------
+// ---- Seeks --------------------------------------------------------------------------------------
 
 namespace {
 
@@ -469,7 +471,7 @@ BOOL OemAvJumpToTimePlayer(HAvPlayer h, UINT32 startTime) {
   }
 }
 
-// ---- Mute, volume, path --------------------------------------------------------------------------
+// ---- Mute, volume, path -------------------------------------------------------------------------
 
 BOOL OemAvMutePlayer(HAvPlayer h, AvMutePlayerInfo mute) {
   AvPlayerInfo* p = OemAvPlayer(h);
@@ -631,13 +633,12 @@ UINT8 AvGetActivePlayerSndPathType() {
   return p != nullptr ? p->sndPathType : 0;
 }
 
-// ---- Indications and the sound channel -----------------------------------------------------------
+// ---- Indications and the sound channel ----------------------------------------------------------
 
 BOOL __OemAvSendIndication(HAvPlayer h, UINT16 status, OemEvtSendType sendType, UINT32 parameter) {
   AvPlayerInfo* p = OemAvPlayer(h);
   if (p == nullptr || !p->bUsed) {
-    SysDebugPrintf(AV_CODE, "__OemAvSendIndication: hPlayer(%d), don't need to send message.\n",
-                   h);
+    SysDebugPrintf(AV_CODE, "__OemAvSendIndication: hPlayer(%d), don't need to send message.\n", h);
     return TRUE;
   }
   const bool eventHandler = p->eventListener.type == AV_PLAYER_LISTENER_TYPE_EVENT_HANDLER;
@@ -664,8 +665,9 @@ BOOL __OemAvSendIndication(HAvPlayer h, UINT16 status, OemEvtSendType sendType, 
     default:
       return FALSE;
   }
-  SysDebugPrintf(AV_CODE, "__OemAvSendIndication: SendEvent Success : hPlayer[%d] userParam[0x%lx] %s\n",
-                 h, (unsigned long)p->inputMedia.userParam, AvPlayerStateName(status));
+  SysDebugPrintf(AV_CODE,
+                 "__OemAvSendIndication: SendEvent Success : hPlayer[%d] userParam[0x%lx] %s\n", h,
+                 (unsigned long)p->inputMedia.userParam, AvPlayerStateName(status));
   return TRUE;
 }
 
@@ -677,7 +679,7 @@ BOOL __OemAvSetSoundPath(HAvPlayer h, SndPathType type) {
   return p->hSndChannel != SND_INVALID_CHANNEL;
 }
 
-// ---- Entries that change nothing -----------------------------------------------------------------
+// ---- Entries that change nothing ----------------------------------------------------------------
 
 namespace {
 

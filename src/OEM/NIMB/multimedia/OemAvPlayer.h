@@ -38,7 +38,7 @@
 
 constexpr UINT32 AV_CODE = MID_AVMEDIA;  // debug lines of the ports
 
-// ---- Engines -------------------------------------------------------------------------------------
+// ---- Engines ------------------------------------------------------------------------------------
 enum OemAvPlayerType : UINT8 {
   OEM_AV_OMX_AUDIO_PLAYER = 0,
   OEM_AV_OMX_VIDEO_PLAYER = 1,
@@ -84,7 +84,7 @@ struct OemAvEngineOps {
 void OemAvRegisterEngine(OemAvPlayerType type, const OemAvEngineOps* ops);
 const OemAvEngineOps* OemAvGetEngine(OemAvPlayerType type);
 
-// ---- Saved player --------------------------------------------------------------------------------
+// ---- Saved player -------------------------------------------------------------------------------
 struct AvSavedPlayerInfo {
   BOOL bSaved;
   BOOL bPaused;
@@ -100,7 +100,7 @@ extern ULONG lapTime;
 extern UINT32 video_width, video_height;
 extern HSemaphore ghAvOMXSema;
 
-// ---- Port entries --------------------------------------------------------------------------------
+// ---- Port entries -------------------------------------------------------------------------------
 BOOL OemAvInitPlayer();
 BOOL OemAvDeInitPlayer();
 BOOL OemAvCreatePlayer(HAvPlayer hPlayer, AvReadDataCallback read);
@@ -162,7 +162,7 @@ BOOL OemAvGetTCCMetadata(HAvPlayer hPlayer);
 BOOL OemAvBufferedPlayerPushData(HAvPlayer hPlayer, const UINT8* data, UINT32 length);
 BOOL OemAvFlushBufferedPlayer(HAvPlayer hPlayer);
 
-// ---- Framework audio player ----------------------------------------------------------------------
+// ---- Framework audio player ---------------------------------------------------------------------
 // The GL layer's last engine message as Play_GetStatus reads it.
 enum Mp_State : INT32 {
   MP_START = 0,
@@ -215,7 +215,7 @@ void __OmxAudioPlayerEngineCallback(uint32_t hPlayer, MP_CBMSG_t msg, uintptr_t 
                                     uintptr_t param2);
 extern const OemAvEngineOps gOmxAudioEngine;
 
-// ---- Melody and tone player ----------------------------------------------------------------------
+// ---- Melody and tone player ---------------------------------------------------------------------
 // The kit's standard tones.
 enum SpeakerTone_t : UINT8 {
   SPEAKERTONE_ZERO = 0,
@@ -312,7 +312,7 @@ void DtmfCB(InterTaskMsg_t* message);
 void __ZozeWaitStopDone(UINT32 count, UINT32 stepMs);
 extern const OemAvEngineOps gZozeEngine;
 
-// ---- Shared helpers of the ports -----------------------------------------------------------------
+// ---- Shared helpers of the ports ----------------------------------------------------------------
 // The record of a player number, NULL outside 0 to 63 or without a record.
 AvPlayerInfo* OemAvPlayer(HAvPlayer hPlayer);
 // Creates a sound channel for a player from its volume, path and mute; the

@@ -33,10 +33,18 @@ const BypassNetworkRingbackTone BypassNetworkRingbackToneList[2] = {{0x54F0, 0x0
                                                                     {0x54F0, 0x0050}};
 
 const OemAvEngineOps gZozeEngine = {
-    _AvCreateZozePlayer,      _AvStartZozePlayer,       _AvStopZozePlayer,
-    _AvPauseZozePlayer,       _AvResumeZozePlayer,      _AvDeleteZozePlayer,
-    _AvFastForwardZozePlayer, _AvFastReverseZozePlayer, nullptr,
-    nullptr,                  _AvGetMetadataZozePlayer, nullptr,
+    _AvCreateZozePlayer,
+    _AvStartZozePlayer,
+    _AvStopZozePlayer,
+    _AvPauseZozePlayer,
+    _AvResumeZozePlayer,
+    _AvDeleteZozePlayer,
+    _AvFastForwardZozePlayer,
+    _AvFastReverseZozePlayer,
+    nullptr,
+    nullptr,
+    _AvGetMetadataZozePlayer,
+    nullptr,
     nullptr,
 };
 
@@ -56,8 +64,7 @@ bool IsDtmf(AvCodecType c) {
          c == AV_CODEC_AUDIO_DTMF_TONE_FLEX;
 }
 
-void Report(HAvPlayer h, AvPlayerInfo* p, AvPlayerStatus s, OemEvtSendType how,
-            UINT32 param = 0) {
+void Report(HAvPlayer h, AvPlayerInfo* p, AvPlayerStatus s, OemEvtSendType how, UINT32 param = 0) {
   p->playerState = s;
   __OemAvSendIndication(h, s, how, param);
 }
@@ -184,7 +191,7 @@ UINT16 Read16(const UINT8* p) {
 
 }  // namespace
 
-// ---- Output mute of every engine -----------------------------------------------------------------
+// ---- Output mute of every engine ----------------------------------------------------------------
 
 BOOL __OemAvOutputMute(HAvPlayer h) {
   AvPlayerInfo* p = OemAvPlayer(h);
@@ -209,7 +216,7 @@ BOOL __OemAvIsPaused(HAvPlayer h) {
          (p->playerState == AV_PLAYER_STATE_PAUSED || p->playerState == AV_PLAYER_STATE_PAUSING);
 }
 
-// ---- Formats and tones ---------------------------------------------------------------------------
+// ---- Formats and tones --------------------------------------------------------------------------
 
 OemAUDIO_FORMAT_t OemAvAudioChangeSndType(UINT8 type) {
   switch (type) {
@@ -299,7 +306,7 @@ void __ZozeWaitStopDone(UINT32 count, UINT32 stepMs) {
   flag_for_stop = 0;
 }
 
-// ---- DTMF ----------------------------------------------------------------------------------------
+// ---- DTMF ---------------------------------------------------------------------------------------
 
 BOOL __OemAvPlayDTMF(HAvPlayer h, const UINT8* data, UINT32 size, INT32 loops) {
   const AvPlayerInfo* p = OemAvPlayer(h);
@@ -407,7 +414,7 @@ BOOL __OemSndPlayDTMF(HAvPlayer h, const UINT8* data, SndDtmfPlayType type, UINT
   return TRUE;
 }
 
-// ---- The engine ----------------------------------------------------------------------------------
+// ---- The engine ---------------------------------------------------------------------------------
 
 BOOL _AvCreateZozePlayer(HAvPlayer h, AvReadDataCallback) {
   AvPlayerInfo* p = OemAvPlayer(h);
@@ -416,8 +423,8 @@ BOOL _AvCreateZozePlayer(HAvPlayer h, AvReadDataCallback) {
   if (p->inputMedia.type == AV_PLAYER_FILE) {
     if (!LoadFile(h, p)) return FALSE;
   } else if (p->inputMedia.data.pBuf != nullptr && p->inputMedia.size != 0) {
-    sgTotalTime[h] = AvGetZozeFileDuration(p->inputMedia.data.pBuf, p->inputMedia.size,
-                                           p->inputMedia.codecType);
+    sgTotalTime[h] =
+        AvGetZozeFileDuration(p->inputMedia.data.pBuf, p->inputMedia.size, p->inputMedia.codecType);
   }
   Report(h, p, AV_PLAYER_STATE_CREATED, AV_EVENT_ONLY);
   return TRUE;
@@ -654,7 +661,7 @@ UINT32 AvGetZozeFileDuration(const UINT8* data, UINT32 size, AvCodecType) {
   return duration;
 }
 
-// ---- End notices (on "MEDIAAUDIO") ---------------------------------------------------------------
+// ---- End notices (on "MEDIAAUDIO") --------------------------------------------------------------
 
 void ZozeCB(InterTaskMsg_t* m) {
   if (m == nullptr || m->dataBuf == nullptr || m->dataLength < 8) return;

@@ -51,8 +51,8 @@ TEST(PlayerPort, TheCodecChoosesTheSoundPathAndTheEngineAndAStreamGoesToTheBridg
   RunAudio([&] {
     avtest::Boot();
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << "codec " << c.codec << " name "
-                                      << (c.name ? c.name : "-") << " item " << c.waveItem);
+      SCOPED_TRACE(testing::Message() << "codec " << c.codec << " name " << (c.name ? c.name : "-")
+                                      << " item " << c.waveItem);
       MediaPortSetSoundItem(17, c.waveItem);
       avtest::Player(4, c.type, c.codec, c.name);
       SndPathType path = SND_TYPE_NONE;
