@@ -39,7 +39,7 @@ MediaAudioAdaptation MakeAdaptation() {
   MediaAudioAdaptation a{};
   a.melodyEnd = ZozeCB;
   a.dtmfEnd = DtmfCB;
-  a.amrAnswer = nullptr;
+  a.amrAnswer = _AMRCB;
   a.melodyLaptime = _AvGetCurrentLaptimeZozePlayer;
   a.playOpen = Open;
   a.playStart = Start;

@@ -312,6 +312,32 @@ void DtmfCB(InterTaskMsg_t* message);
 void __ZozeWaitStopDone(UINT32 count, UINT32 stepMs);
 extern const OemAvEngineOps gZozeEngine;
 
+// ---- AMR player ---------------------------------------------------------------------------------
+// Plays AMR through the audio manager's own AMR player on "MEDIAAUDIO" for
+// the AV manager, which calls these operations directly; the manager's
+// answers come back through _AMRCB. One AMR player is active at a time.
+extern HAvPlayer hCurMCPlayer;  // the active AMR player, -1 none
+extern BOOL bStatePause;        // a pause is under way: the end answer means PAUSED
+extern INT32 sgSeek;            // 0 none, 1 forward, -1 reverse
+extern UINT32 sgCurrentLapTime;
+extern UINT32 sgTotalTimeAmr;
+
+BOOL _OemAvAMRPlayerCreate(HAvPlayer hPlayer);
+BOOL _OemAvAMRPlayerStart(HAvPlayer hPlayer);
+BOOL _OemAvAMRPlayerStop(HAvPlayer hPlayer);
+BOOL _OemAvAMRPlayerPause(HAvPlayer hPlayer);
+BOOL _OemAvAMRPlayerResume(HAvPlayer hPlayer);
+BOOL _OemAvAMRPlayerDelete(HAvPlayer hPlayer);
+BOOL _OemAvAMRPlayerFastForward(HAvPlayer hPlayer, INT32 speed);
+BOOL _OemAvAMRPlayerFastReverse(HAvPlayer hPlayer, INT32 speed);
+UINT32 _OemAvAMRPlayerGetCurrentLaptime(HAvPlayer hPlayer);
+UINT32 _OemAvAMRPlayerGetTotalTime(HAvPlayer hPlayer);
+BOOL _OemAvAMRPlayerGetMetadata(HAvPlayer hPlayer, AvFileContentInfo* info);
+BOOL __OemAvAMRSetSoundPath(HAvPlayer hPlayer, SndPathType type);
+// The audio manager's answers (MSG_AMRPLAY_INIT_RES to
+// MSG_AMRPLAY_CB_SEC_TICK) with their value.
+void _AMRCB(UInt32 event, Int32 value);
+
 // ---- Shared helpers of the ports ----------------------------------------------------------------
 // The record of a player number, NULL outside 0 to 63 or without a record.
 AvPlayerInfo* OemAvPlayer(HAvPlayer hPlayer);

@@ -1,0 +1,123 @@
+// Tests of the AMR player over the audio manager's own AMR player: a file
+// played to its end with the answers turned into states and indications, a
+// pause that ends the audio manager's player and a resume that rebuilds it
+// at the paused second, and the rules for players that are not the active
+// one or not playing.
+#include <audio/AudioHw.h>
+#include <gtest/gtest.h>
+
+#include "AudioTestSupport.h"
+#include "AvTestSupport.h"
+#include "BoardGlueTestSupport.h"
+#include "Harness.h"
+
+namespace {
+
+using audiotest::RunAudio;
+using Strings = std::vector<std::string>;
+
+// An AMR file of `frames` 12.2 kbit/s frames (20 ms each).
+std::vector<unsigned char> AmrFile(int frames) {
+  std::vector<unsigned char> b = {'#', '!', 'A', 'M', 'R', '\n'};
+  for (int i = 0; i < frames; ++i) {
+    b.push_back(0x3C);
+    for (int k = 1; k < 32; ++k) b.push_back((unsigned char)(i * 31 + k * 7));
+  }
+  return b;
+}
+
+void WaitFor(const AvPlayerInfo* p, UINT16 state, int ms = 4000) {
+  for (int t = 0; t < ms && p->playerState != state; t += 20) KnSleep(20);
+}
+
+TEST(AmrPlayer, AFilePlaysToItsEndWithTheAnswersAsStates) {
+  RunAudio([&] {
+    avtest::Boot();
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/memo.amr", AmrFile(50)));
+    AvPlayerInfo* p = avtest::Player(3, AV_PLAYER_FILE, AV_CODEC_AUDIO_AMR, "/Media/memo.amr");
+    ASSERT_TRUE(_OemAvAMRPlayerCreate(3));
+    WaitFor(p, AV_PLAYER_STATE_CREATED);
+    EXPECT_EQ(1000u, sgTotalTimeAmr);
+    ASSERT_TRUE(_OemAvAMRPlayerStart(3));
+    EXPECT_NE(SND_INVALID_CHANNEL, p->hSndChannel);
+    WaitFor(p, AV_PLAYER_STATE_ENDOFCLIP);
+    KnSleep(100);
+    // The audio manager closes its player after the end: its stop answer
+    // follows.
+    EXPECT_EQ(
+        (Strings{"CREATED event 0", "PLAYING event 0", "ENDOFCLIP event 0", "STOPPED event 0"}),
+        avtest::TakeIndications());
+    EXPECT_EQ(1000u, _OemAvAMRPlayerGetCurrentLaptime(3));
+    AvFileContentInfo info{};
+    EXPECT_TRUE(_OemAvAMRPlayerGetMetadata(3, &info));
+    EXPECT_EQ(1000u, info.duration);
+    EXPECT_TRUE(_OemAvAMRPlayerDelete(3));
+    EXPECT_EQ(-1, hCurMCPlayer);
+    EXPECT_EQ(SND_INVALID_CHANNEL, p->hSndChannel);
+  });
+}
+
+TEST(AmrPlayer, AResumeRebuildsThePlayerAtTheSecondItWasPausedIn) {
+  RunAudio([&] {
+    avtest::Boot();
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/long.amr", AmrFile(1000)));  // 20 s
+    AvPlayerInfo* p = avtest::Player(4, AV_PLAYER_FILE, AV_CODEC_AUDIO_AMR, "/Media/long.amr");
+    ASSERT_TRUE(_OemAvAMRPlayerCreate(4));
+    WaitFor(p, AV_PLAYER_STATE_CREATED);
+    ASSERT_TRUE(_OemAvAMRPlayerStart(4));
+    WaitFor(p, AV_PLAYER_STATE_PLAYING);
+    avtest::TakeIndications();
+    sgCurrentLapTime = 12700;  // as the second ticks would have it
+    ASSERT_TRUE(_OemAvAMRPlayerPause(4));
+    EXPECT_EQ(12700u, p->playpos);
+    EXPECT_EQ(-1, hCurMCPlayer);
+    WaitFor(p, AV_PLAYER_STATE_PAUSED);
+    EXPECT_EQ(AV_PLAYER_STATE_PAUSED, p->playerState);
+    EXPECT_EQ(12700u, _OemAvAMRPlayerGetCurrentLaptime(4));  // no active player: the kept one
+    ASSERT_TRUE(_OemAvAMRPlayerResume(4));
+    WaitFor(p, AV_PLAYER_STATE_PLAYING);
+    EXPECT_EQ(AV_PLAYER_STATE_PLAYING, p->playerState);
+    EXPECT_EQ(4, hCurMCPlayer);
+    KnSleep(100);
+    // The rebuilt player went on from second 12.
+    EXPECT_GE(_OemAvAMRPlayerGetCurrentLaptime(4), 12000u);
+    EXPECT_TRUE(_OemAvAMRPlayerStop(4));
+    WaitFor(p, AV_PLAYER_STATE_STOPPED);
+    EXPECT_EQ(AV_PLAYER_STATE_STOPPED, p->playerState);
+  });
+}
+
+TEST(AmrPlayer, OtherCodecsIdlePlayersAndInactivePlayersKeepToTheirRules) {
+  RunAudio([&] {
+    avtest::Boot();
+    avtest::Player(5, AV_PLAYER_FILE, AV_CODEC_AUDIO_MP3, "/Media/a.mp3");
+    EXPECT_FALSE(_OemAvAMRPlayerCreate(5));
+    EXPECT_FALSE(_OemAvAMRPlayerStart(5));
+    AvPlayerInfo* p = avtest::Player(6, AV_PLAYER_STREAM, AV_CODEC_AUDIO_AMR);
+    EXPECT_FALSE(_OemAvAMRPlayerCreate(6));  // an input the player cannot take
+    p->playerState = AV_PLAYER_STATE_CREATED;
+    EXPECT_TRUE(_OemAvAMRPlayerPause(6));  // not playing: nothing done
+    EXPECT_EQ(AV_PLAYER_STATE_CREATED, p->playerState);
+    EXPECT_EQ(FALSE, bStatePause);
+    AvPlayerInfo* other = avtest::Player(7, AV_PLAYER_BUF, AV_CODEC_AUDIO_AMR);
+    other->playerState = AV_PLAYER_STATE_PAUSED;
+    hCurMCPlayer = 6;
+    EXPECT_TRUE(_OemAvAMRPlayerDelete(7));  // not the active one: only marked
+    EXPECT_EQ(AV_PLAYER_STATE_CLOSED, other->playerState);
+    EXPECT_EQ(6, hCurMCPlayer);
+    EXPECT_TRUE(_OemAvAMRPlayerStop(7));
+    EXPECT_EQ(AV_PLAYER_STATE_STOPPED, other->playerState);
+    EXPECT_FALSE(_OemAvAMRPlayerStop(6));  // the active one in CREATED
+    // An end of play during a fast forward is not the end of the clip.
+    p->playerState = AV_PLAYER_STATE_PLAYING;
+    sgSeek = 1;
+    _AMRCB(MSG_AMRPLAY_CB_PLAY_END, 0);
+    EXPECT_EQ(AV_PLAYER_STATE_PLAYING, p->playerState);
+    sgSeek = 0;
+    _AMRCB(MSG_AMRPLAY_PLAY_RES, -1);
+    EXPECT_EQ(AV_PLAYER_STATE_PLAY_FAIL, p->playerState);
+    hCurMCPlayer = -1;
+  });
+}
+
+}  // namespace
