@@ -72,15 +72,7 @@ void WaitFor(const AvPlayerInfo* p, UINT16 state) {
 BOOL __OemAvAMRSetSoundPath(HAvPlayer h, SndPathType type) {
   AvPlayerInfo* p = OemAvPlayer(h);
   if (p == nullptr) return FALSE;
-  SndInputParam in{};
-  in.type = type;
-  in.volume.leftVolume = p->volumeLevel.left;
-  in.volume.presetID = p->volumeLevel.presetID;
-  in.sndOutDevPath = SndOutDevPath(p->inputMedia.sndOutDevPath);
-  in.hAvPlayer = h;
-  in.sndMute.inDevMute = p->mute.inDevMute;
-  in.sndMute.outDevMute = p->mute.outDevMute;
-  p->hSndChannel = SndCreateChannel(in);
+  p->hSndChannel = OemAvNewSndChannel(p, h, type, p->mute.outDevMute);
   if (p->hSndChannel == SND_INVALID_CHANNEL) {
     SysDebugPrintf(AV_CODE, "__OemAvAMRSetSoundPath: hPlayer(%d) got no sound channel\n", h);
     return FALSE;

@@ -104,15 +104,7 @@ bool StopMelody(HAvPlayer h, AvPlayerInfo* p) {
 // with the player's own mute flags.
 bool ReplaceChannel(HAvPlayer h, AvPlayerInfo* p) {
   OemAvDropSndChannel(p);
-  SndInputParam in{};
-  in.type = SndPathType(p->sndPathType);
-  in.volume.leftVolume = p->volumeLevel.left;
-  in.volume.presetID = p->volumeLevel.presetID;
-  in.sndOutDevPath = SndOutDevPath(p->inputMedia.sndOutDevPath);
-  in.hAvPlayer = h;
-  in.sndMute.inDevMute = p->mute.inDevMute;
-  in.sndMute.outDevMute = p->mute.outDevMute;
-  p->hSndChannel = SndCreateChannel(in);
+  p->hSndChannel = OemAvNewSndChannel(p, h, SndPathType(p->sndPathType), p->mute.outDevMute);
   return p->hSndChannel != SND_INVALID_CHANNEL;
 }
 
