@@ -51,8 +51,9 @@ bool DropChannel(AvRadioInfo* r) {
   return true;
 }
 
+// A fixed-length text field: up to `n` characters, not terminated when full.
 void CopyText(char* to, const char* from, size_t n) {
-  if (from != nullptr) std::strncpy(to, from, n);
+  if (from != nullptr) std::memcpy(to, from, strnlen(from, n));
 }
 
 }  // namespace
