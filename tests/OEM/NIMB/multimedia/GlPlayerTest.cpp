@@ -57,6 +57,44 @@ TEST(GlPlayer, AnMp3FilePlaysToItsEndThroughThePlayerPort) {
   });
 }
 
+TEST(GlPlayer, APausedMp3ResumesFromItsPositionAndStops) {
+  audiofix::Bytes mp3 = audiofix::SoxSine("mp3", 44100, 1, 3.0, 900, "-C 128");
+  RunAudio([&] {
+    avtest::Boot();
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/long.mp3", mp3));
+    RecordingRenderer sink;
+    UseRecordingRenderer(&sink);
+    AvPlayerInfo* p = avtest::Player(1, AV_PLAYER_FILE, AV_CODEC_AUDIO_MP3, "/Media/long.mp3");
+    ASSERT_TRUE(OemAvCreatePlayer(1, nullptr));
+    ASSERT_TRUE(OemAvStartPlayer(1));
+    for (int i = 0; i < 100 && p->playerState != AV_PLAYER_STATE_PLAYING; ++i) KnSleep(20);
+    ASSERT_EQ(AV_PLAYER_STATE_PLAYING, p->playerState);
+    KnSleep(1000);
+    avtest::TakeIndications();
+    ASSERT_TRUE(OemAvPausePlayer(1));
+    for (int i = 0; i < 100 && p->playerState != AV_PLAYER_STATE_PAUSED; ++i) KnSleep(20);
+    EXPECT_EQ(AV_PLAYER_STATE_PAUSED, p->playerState);
+    EXPECT_NEAR(1000.0, double(p->playpos), 300.0);
+    EXPECT_EQ(SND_INVALID_CHANNEL, p->hSndChannel);
+    EXPECT_EQ(p->playpos / 1000, OemAvGetCurrentLaptime(1));  // seconds
+    EXPECT_FALSE(OemAvPausePlayer(1));                        // already paused
+    ASSERT_TRUE(OemAvResumePlayer(1));
+    for (int i = 0; i < 100 && p->playerState != AV_PLAYER_STATE_PLAYING; ++i) KnSleep(20);
+    EXPECT_EQ(AV_PLAYER_STATE_PLAYING, p->playerState);
+    EXPECT_NE(SND_INVALID_CHANNEL, p->hSndChannel);
+    KnSleep(300);
+    EXPECT_GE(OemAvGetCurrentLaptime(1), 1u);  // went on from the paused second
+    ASSERT_TRUE(OemAvStopPlayer(1));
+    for (int i = 0; i < 100 && p->playerState != AV_PLAYER_STATE_STOPPED; ++i) KnSleep(20);
+    EXPECT_EQ(AV_PLAYER_STATE_STOPPED, p->playerState);
+    const Strings heard = avtest::TakeIndications();
+    EXPECT_TRUE(audiotest::InOrder(heard, {"PAUSED event 0", "PLAYING event 0", "STOPPED event 0"}))
+        << testing::PrintToString(heard);
+    EXPECT_TRUE(OemAvDeletePlayer(1));
+    UseRecordingRenderer(nullptr);
+  });
+}
+
 TEST(GlPlayer, TheLayerRefusesASecondPlayerNumbersPastTheTableAndStaleHandles) {
   RunAudio([&] {
     avtest::Boot();
