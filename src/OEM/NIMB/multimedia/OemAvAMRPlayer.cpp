@@ -21,6 +21,9 @@ namespace {
 // player before the audio manager's stop and end answers come, and those
 // answers still belong to it.
 HAvPlayer gPausingPlayer = -1;
+// A repeat restarts the audio manager's player: its init and play answers
+// are the clip going on, not news for the application.
+bool gRepeating = false;
 
 AvPlayerInfo* AmrPlayer(HAvPlayer h) {
   AvPlayerInfo* p = OemAvPlayer(h);
@@ -249,7 +252,9 @@ void _AMRCB(UInt32 event, Int32 value) {
   if (p == nullptr) return;
   switch (event) {
     case MSG_AMRPLAY_INIT_RES:
-      if (value < 0) {
+      if (gRepeating && value >= 0) {
+        sgTotalTimeAmr = UINT32(value);
+      } else if (value < 0) {
         Report(h, p, AV_PLAYER_STATE_CREATE_FAIL, AV_BOTH_TRANSFER);
       } else {
         sgTotalTimeAmr = UINT32(value);
@@ -261,10 +266,14 @@ void _AMRCB(UInt32 event, Int32 value) {
       // a failure, not a play.
       if (value < 0)
         Report(h, p, AV_PLAYER_STATE_PLAY_FAIL, AV_BOTH_TRANSFER);
+      else if (gRepeating)
+        p->playerState = AV_PLAYER_STATE_PLAYING;
       else
         Report(h, p, AV_PLAYER_STATE_PLAYING, AV_EVENT_ONLY);
+      gRepeating = false;
       break;
     case MSG_AMRPLAY_STOP_RES:
+      if (gRepeating) break;  // the stop of a repeat's restart
       // During a pause the audio manager answers the stop of its player
       // but sends no end answer for a stopped one: the stop is where the
       // pause is reached.
@@ -293,6 +302,7 @@ void _AMRCB(UInt32 event, Int32 value) {
       if (p->bRepeat) {
         // Again from the beginning, without an indication; the source is
         // given as the player holds it (file or buffer).
+        gRepeating = true;
         __OemAvOutputMute(h);
         OemAvDropSndChannel(p);
         HxAmrPlayStopReq();

@@ -57,6 +57,26 @@ TEST(AmrPlayer, AFilePlaysToItsEndWithTheAnswersAsStates) {
   });
 }
 
+TEST(AmrPlayer, ARepeatedClipStartsAgainWithoutTellingTheApplication) {
+  RunAudio([&] {
+    avtest::Boot();
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/short.amr", AmrFile(10)));  // 200 ms
+    AvPlayerInfo* p = avtest::Player(2, AV_PLAYER_FILE, AV_CODEC_AUDIO_AMR, "/Media/short.amr");
+    p->bRepeat = TRUE;
+    ASSERT_TRUE(_OemAvAMRPlayerCreate(2));
+    WaitFor(p, AV_PLAYER_STATE_CREATED);
+    ASSERT_TRUE(_OemAvAMRPlayerStart(2));
+    WaitFor(p, AV_PLAYER_STATE_PLAYING);
+    KnSleep(1000);  // several rounds
+    EXPECT_EQ(AV_PLAYER_STATE_PLAYING, p->playerState);
+    EXPECT_EQ((Strings{"CREATED event 0", "PLAYING event 0"}), avtest::TakeIndications());
+    EXPECT_LT(_OemAvAMRPlayerGetCurrentLaptime(2), 200u);
+    p->bRepeat = FALSE;
+    WaitFor(p, AV_PLAYER_STATE_ENDOFCLIP);
+    EXPECT_EQ("ENDOFCLIP event 0", avtest::TakeIndications().at(0));
+  });
+}
+
 TEST(AmrPlayer, AResumeRebuildsThePlayerAtTheSecondItWasPausedIn) {
   RunAudio([&] {
     avtest::Boot();
