@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "DevVibrator.h"
+#include "GL_Player.h"
 #include "OemTestMode.h"
 #include "at_reply.h"
 #include "haud_access_stubs.h"
@@ -49,12 +50,12 @@ using atreply::Ok;
 UInt32 playerHandle = 0, playerCurrHandle = 0;
 bool gPlayerOpen = false;
 
-void PlayDone(UInt32 /*event*/) {}
+void PlayDone(uint32_t /*handle*/, MP_CBMSG_t /*msg*/) {}
 
 void ClosePlayer() {
   if (!gPlayerOpen) return;
   Play_Stop(playerCurrHandle);
-  Play_Close(playerCurrHandle);
+  Play_Close(playerHandle);
   gPlayerOpen = false;
 }
 
@@ -178,7 +179,8 @@ void MP3ATPlay(UInt8 kind) {
     ClosePlayer();
     OSTASK_Sleep(kRouteSettle);
   }
-  PlayerConfig_t config{};
+  static PLAY_CONFIG_TYPE config;
+  config = PLAY_CONFIG_TYPE{};
   config.start_x = 0;
   config.start_y = 0;
   config.width = 176;
@@ -187,7 +189,9 @@ void MP3ATPlay(UInt8 kind) {
   config.volumn = 25;
   config.loopNum = 100;
   Play_Init(&config);
-  playerHandle = playerCurrHandle = Play_Open(&config);
+  playerHandle = 0;
+  Play_Open(&playerHandle);
+  playerCurrHandle = playerHandle;
   gplayerHandle = playerHandle;
   gplayerCurrHandle = playerCurrHandle;
   gPlayerOpen = true;
@@ -195,8 +199,7 @@ void MP3ATPlay(UInt8 kind) {
   std::snprintf(line, sizeof line, "gplayerHandle=%u,gplayerCurrHandle=%u", gplayerHandle,
                 gplayerCurrHandle);
   Log(line);
-  Play_Start(playerCurrHandle, reinterpret_cast<uintptr_t>(AT_TEST_SOUND_FILES[kind]),
-             reinterpret_cast<uintptr_t>(&PlayDone), 0);
+  Play_Start(AT_TEST_SOUND_FILES[kind], PlayDone, &playerCurrHandle, 0);
 }
 
 // ---- Routes ------------------------------------------------------------------------------------

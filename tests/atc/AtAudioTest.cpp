@@ -14,6 +14,7 @@
 
 #include "AtTestSupport.h"
 #include "Capture.h"
+#include "GL_Player.h"
 #include "Harness.h"
 #include "at_cmdhndlr_audio.h"
 #include "haud_loopback.h"
@@ -40,47 +41,52 @@ void ResetAudioTest() {
   simpleTestitem = AT_SIMPLE_NONE;
 }
 
-std::string SoundStartOf(int kind) {
-  return "Play_Start(0, " + std::to_string(reinterpret_cast<uintptr_t>(AT_TEST_SOUND_FILES[kind]));
-}
-size_t SoundStarts(const Calls& calls, int kind) {
-  return std::count_if(calls.begin(), calls.end(),
-                       [&](const std::string& c) { return c.rfind(SoundStartOf(kind), 0) == 0; });
-}
+// The file the GL player layer was last asked to play, and whether its
+// player is open. The test files are not on the volume here: the layer is
+// asked and the media API refuses the start.
+std::string Playing() { return InuseFileName; }
+bool PlayerOpen() { return playvll_handle != 0; }
 size_t CallCount(const Calls& calls, const std::string& call) {
   return std::count(calls.begin(), calls.end(), call);
 }
 
 TEST(AtAudio, TestSoundsOnTheirRoutes) {
+  // The layer probes the test files, which this volume does not hold.
+  capture::ExpectReports(ASSERTION_ASSERT, "maxIndex != -1");
   attest::Run([] {
     ResetAudioTest();
     EXPECT_EQ(Settled("AT+SPKMELODY=LEFT"), Lines{"OK"});
     EXPECT_EQ(Settled("AT+SPKMELODY=right"), Lines{"OK"});
+    // Both sides play the file of both channels, through a second player
+    // once the first is closed.
+    EXPECT_EQ(Playing(), AT_TEST_SOUND_FILES[3]);
+    EXPECT_TRUE(PlayerOpen());
+    // The player plays with sound at its own volume, whatever was asked.
+    EXPECT_EQ(PlayConfig.width, 176u);
+    EXPECT_EQ(PlayConfig.height, 144u);
+    EXPECT_EQ(PlayConfig.audioEnable, 1);
+    EXPECT_EQ(PlayConfig.volumn, 30);
+    EXPECT_EQ(PlayConfig.loopNum, 100u);
+    // The loudspeaker route (DSP routing word 129).
     Calls calls = AudioHwCalls();
-    EXPECT_EQ(SoundStarts(calls, 3), 2u);  // both sides play the file of both channels
-    // The loudspeaker route (DSP routing word 129) is set before the sound starts.
-    const auto route = std::find(calls.begin(), calls.end(), "post_msg(12, 0xE7AF, 0x81, 0x0)");
-    EXPECT_TRUE(route != calls.end() && std::find_if(route, calls.end(), [](const std::string& c) {
-                                          return c.rfind(SoundStartOf(3), 0) == 0;
-                                        }) != calls.end());
-    EXPECT_EQ(CallCount(calls, "Play_Init(176x144, audio 1, volume 30, loops 100)"), 2u);
-    EXPECT_EQ(CallCount(calls, "Play_Close(0)"), 1u);  // the first player before the second
+    EXPECT_EQ(CallCount(calls, "post_msg(12, 0xE7AF, 0x81, 0x0)"), 2u);
     EXPECT_EQ(simpleTestitem, AT_SIMPLE_NONE);
     EXPECT_EQ(Settled("AT+SPEAKER=ON"), Lines{"+CME ERROR: 602"});
     EXPECT_EQ(Settled("AT+SPEAKER=OFF"), Lines{"OK"});
-    EXPECT_EQ(CallCount(AudioHwCalls(), "Play_Close(0)"), 2u);
+    EXPECT_FALSE(PlayerOpen());
 
     AudioHwReset();
     EXPECT_EQ(Settled("AT+RECEIVER=on"), Lines{"OK"});
-    EXPECT_EQ(SoundStarts(AudioHwCalls(), 3), 1u);
+    EXPECT_EQ(Playing(), AT_TEST_SOUND_FILES[3]);
     EXPECT_EQ(simpleTestitem, AT_SIMPLE_RECEIVER_MELODY);
     EXPECT_EQ(Settled("AT+MPPLAY"), Lines{"OK"});
-    EXPECT_EQ(SoundStarts(AudioHwCalls(), 1), 1u);
+    EXPECT_EQ(Playing(), AT_TEST_SOUND_FILES[1]);
     // The headset route on both sides: DSP routing word 32896, codec route 3.
     EXPECT_EQ(CallCount(AudioHwCalls(), "post_msg(12, 0xE7AF, 0x8080, 0x0)"), 1u);
     EXPECT_EQ(CallCount(AudioHwCalls(), "post_msg(82, 0xE7D0, 0x3, 0x1)"), 1u);
     EXPECT_EQ(Settled("AT+MPPLAY?"), Lines{"+CME ERROR: 602"});
     EXPECT_EQ(Settled("AT+MPSTOP"), (Lines{"+MMPSTOP:", "OK"}));
+    EXPECT_FALSE(PlayerOpen());
   });
 }
 
@@ -90,18 +96,20 @@ TEST(AtAudio, NoCardFileNothingPlays) {
   attest::Run([] {
     ResetAudioTest();
     EXPECT_EQ(Settled("AT+EMMPPLAY"), Lines{"+CME ERROR: 602"});
-    EXPECT_EQ(SoundStarts(AudioHwCalls(), 2), 0u);
+    EXPECT_NE(Playing(), AT_TEST_SOUND_FILES[2]);
+    EXPECT_FALSE(PlayerOpen());
     EXPECT_EQ(Settled("AT+EMMPSTOP"), (Lines{"+EMMPSTOP:", "OK"}));
   });
 }
 
 TEST(AtAudio, TheNextTestCommandStopsTheRunningTest) {
+  capture::ExpectReports(ASSERTION_ASSERT, "maxIndex != -1");
   attest::Run([] {
     ResetAudioTest();
     EXPECT_EQ(Settled("AT+RECEIVER=ON"), Lines{"OK"});
-    const size_t closes = CallCount(AudioHwCalls(), "Play_Close(0)");
+    EXPECT_TRUE(PlayerOpen());
     EXPECT_EQ(Settled("AT+VIBRATOR=ON"), Lines{"OK"});
-    EXPECT_EQ(CallCount(AudioHwCalls(), "Play_Close(0)"), closes + 1);  // the melody stopped
+    EXPECT_FALSE(PlayerOpen());  // the melody stopped
     EXPECT_EQ(simpleTestitem, AT_SIMPLE_VIBRATOR);
     EXPECT_FALSE(DrvKitCallsWith("vibe-sweep").empty());
     EXPECT_TRUE(DrvKitCallsWith("vibe-stop").empty());

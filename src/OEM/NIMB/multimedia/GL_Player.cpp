@@ -33,12 +33,12 @@ uint32_t gl_internal_handle[AV_PLAYER_MAX];
 uint32_t gl_vll_handle[AV_PLAYER_MAX];
 GL_PLAY_MSG_t GL_Play_Msg;
 uint32_t v_GL_ModeStatus[6];
+char InuseFileName[300];
 
 namespace {
 
 constexpr UINT32 GL_CODE = MID_AVMEDIA;
 
-char InuseFileName[300];
 playClientCallback fpClientCallback = nullptr;
 uint8_t stopCalled = 0;
 uint8_t lastFrameInfoRxed = 0;

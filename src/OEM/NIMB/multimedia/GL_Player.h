@@ -134,6 +134,7 @@ enum SwitchPCMPath_t : uint8_t {
 // ---- Layer state (module-wide, one instance) ----------------------------------------------------
 extern PLAY_CONFIG_TYPE PlayConfig;
 extern PAUSE_FILE_ENV PauseFileEnv;
+extern char InuseFileName[300];   // the file being played
 extern uint32_t playvll_handle;   // the opened media-API player, 0 when none
 extern uint32_t internal_handle;  // the current playback, 0 when none
 extern uint32_t hander_playerIndex;
