@@ -2,11 +2,12 @@
 //   handset [--board DIR] [--seconds N] [--debug-level 0|1|2] [--factory-download]
 //           [--screenshot FILE] [--input FILE]
 //
-// Opens (or creates) the board directory and its NAND image, then calls the
-// platform's three entry points in order, in place of the baseband's
-// start-up: orvelInitHeap before the kernel runs any task (as the kernel's
-// initialisation does), then, in the one task the kernel starts with (the
-// client start-up task), orvelTaskPreInit and orvelMain; that task then
+// Opens (or creates) the board directory and its NAND image, then starts
+// the phone in place of the baseband's start-up: orvelInitHeap before the
+// kernel runs any task (as the kernel's initialisation does), then, in the
+// one task the kernel starts with (the client start-up task), the board
+// glue's SYS_ClientInit and SYS_ClientRun, which start the board's service
+// tasks and call the platform's orvelTaskPreInit and orvelMain; that task then
 // starts the scripted power-off, which shuts the phone down through the boot
 // manager N virtual seconds after the boot manager runs. The boot
 // log (the host program's lines and the start-up's and shutdown's creation
@@ -98,6 +99,7 @@
 #include "board/Board.h"
 #include "board/BoardInput.h"
 #include "kernel/Kernel.h"
+#include "orvel_stubs.h"
 #include "nand/NandChip.h"
 #include "nand/NandMmio.h"
 #include "panel/Panel.h"
@@ -375,16 +377,11 @@ void ScriptTask(DWORD /*param*/) {
   BmShutdown();
 }
 
-// The baseband's client start-up task.
-void StartupTask(unsigned long /*argc*/, void* /*argv*/) {
-  // The debug level is the board's retained one (Low on a fresh board, as
-  // shipped) unless the command line sets it.
-  if (gDebugLevel >= 0) _SysSetDebugLevel(gDebugLevel);
-  // NV items live on the phone's own media: the item files under "/NV" on
-  // the main volume, the flash log area and the NAND backup block.
-  _NvSetStorageMedia(_NvDeviceMedia());
+// The platform's early start as the client start-up calls it, with the
+// debug level of the command line stored once the NV items exist.
+BOOL PreInit() {
   Log("orvelTaskPreInit");
-  orvelTaskPreInit();
+  const BOOL ok = orvelTaskPreInit();
   // The start-up sets the debug level from the NV item when it reads the
   // debug configuration; a level given on the command line is stored there
   // first (its trace-level byte kept), so it holds for the whole run and
@@ -395,8 +392,28 @@ void StartupTask(unsigned long /*argc*/, void* /*argv*/) {
     if (stored != wanted && !NvWriteInt(NV_SI_SYSTEM_DEBUG_LEVEL, wanted))
       Log("debug level %d could not be stored on the board", gDebugLevel);
   }
+  return ok;
+}
+
+BOOL PlatformMain() {
   Log("orvelMain");
-  orvelMain();
+  return orvelMain();
+}
+
+// The baseband's client start-up task: the board glue's client start-up
+// (its service tasks, then the platform's two start entry points).
+void StartupTask(unsigned long /*argc*/, void* /*argv*/) {
+  // The debug level is the board's retained one (Low on a fresh board, as
+  // shipped) unless the command line sets it.
+  if (gDebugLevel >= 0) _SysSetDebugLevel(gDebugLevel);
+  // NV items live on the phone's own media: the item files under "/NV" on
+  // the main volume, the flash log area and the NAND backup block.
+  _NvSetStorageMedia(_NvDeviceMedia());
+  _SysClientSetPlatformStart(PreInit, PlatformMain);
+  Log("SYS_ClientInit");
+  SYS_ClientInit();
+  Log("SYS_ClientRun");
+  SYS_ClientRun();
   Log("debug level %d, board %s, heap free %u bytes", _SysGetDebugLevel(), BoardDirectory().c_str(),
       static_cast<unsigned>(MemGetAvailableSizeEx(HEAP_APP)));
   if (!gInputSteps.empty()) {

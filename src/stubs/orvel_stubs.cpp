@@ -22,7 +22,10 @@
 #include "OemMessageHandler.h"
 #include "OsAL.h"
 #include "StartUp.h"
+#include "TestMode.h"
 #include "Zoze_driver_usb.h"
+#include "audio_api.h"
+#include "haud_msg.h"
 #include "orvel_hooks.h"
 
 Queue_t devMsg_queue = nullptr;
@@ -186,9 +189,13 @@ void SYS_ClientRun() {
 
   StartMMITask();
   StartDevMsgTask();
+  StartMediaHandlerTask();
 
   HAL_KPD_Ctrl(0, nullptr, nullptr);
+  TestMode_Run();
   BATTMGR_ReadInitialBattValue();
+  Audio_Run();
+  HAUD_StartMediaAudioTask();
   HEADSET_RegisterCB(DevTreat);
   HEADSET_Init();
 

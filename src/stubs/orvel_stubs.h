@@ -78,8 +78,9 @@ void __SysClientSetUsbPorts();
 // data that need no constructor run, so there is nothing to do; kept as
 // the start-up's named step.
 void lazy_cpp_Initialize();
-// For tests: the platform's two start entry points that SYS_ClientRun calls
-// (NULL restores orvelTaskPreInit and orvelMain).
+// The platform's two start entry points that SYS_ClientRun calls, for the
+// host program and the tests that wrap them (NULL restores orvelTaskPreInit
+// and orvelMain).
 void _SysClientSetPlatformStart(BOOL (*preInit)(), BOOL (*platformMain)());
 
 // ---- "MMI" ---------------------------------------------------------------------------------
