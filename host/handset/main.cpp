@@ -99,9 +99,9 @@
 #include "board/Board.h"
 #include "board/BoardInput.h"
 #include "kernel/Kernel.h"
-#include "orvel_stubs.h"
 #include "nand/NandChip.h"
 #include "nand/NandMmio.h"
+#include "orvel_stubs.h"
 #include "panel/Panel.h"
 
 namespace {
