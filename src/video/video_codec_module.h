@@ -1,6 +1,9 @@
 // The video codec modules: the chip's video hardware behind the codec
-// module tables (codec_module.h): the stand-alone post-processor here,
-// reached by the post-processing library and the display components.
+// module tables (codec_module.h): the MPEG-4/H.263, H.264 and WMV
+// decoders that the video decoder component drives, the MPEG-4/H.263 and
+// H.264 encoders of the video encoder component, the RealVideo table that
+// refuses, and the stand-alone post-processor reached by the
+// post-processing library and the display components.
 //
 // Every hardware run holds the codec lock "MpgCdc_S", taken and released
 // inside one call, so the decoders, encoders and the post-processor of
@@ -15,6 +18,104 @@
 // The codec lock: created on first use, waited for without limit.
 void CODEC_Lock();
 void CODEC_Unlock();
+
+// ---- Video decoders ---------------------------------------------------------------------------
+
+// A video decoder's status 6: the input was consumed without a picture.
+constexpr codec_status_t VCODEC_NO_PICTURE = 6;
+
+// Decoder property kinds.
+constexpr int VDEC_PROP_DEBLOCKING = 5;     // MPEG-4: 1 on, 0 off
+constexpr int VDEC_PROP_REORDER = 6;        // H.264: 0 output in decoding order, 1 reordered
+constexpr int VDEC_PROP_END_OF_STREAM = 7;  // H.264: 1 fetches also drain the pictures held back
+constexpr int VDEC_PROP_SET_USER = 9;       // H.264: keeps a 32-bit value with the instance
+constexpr int VDEC_PROP_GET_USER = 8;       // H.264: returns it
+
+// The instance limits and the input buffer of one decoder.
+constexpr int VDEC_MAX_MPEG4 = 4;
+constexpr int VDEC_MAX_H264 = 4;
+constexpr OMX_U32 VDEC_INPUT_BUFFER = 96000;
+
+// A video decoder's table, in slot order. Pictures are YUV 4:2:0
+// semi-planar (the Y plane, then the CbCr pairs), width x height x 3 / 2
+// bytes in the module's frame store, valid until the instance's next call.
+struct video_dec_func_table_t {
+  int (*module_open)();
+  int (*module_close)();
+  const char* (*text_info)();
+  void* (*dec_open)(codec_status_t* status);
+  int (*dec_close)(void* instance, codec_status_t* status);
+  // Decodes from `data`; returns the input bytes consumed (-1 when the
+  // input can never fit the decoder's buffer). Status 0 with a picture,
+  // VCODEC_NO_PICTURE, CODEC_NO_MEMORY or CODEC_FAILED.
+  int (*dec_frame)(void* instance, const OMX_U8* data, OMX_U32 length, OMX_U8** picture,
+                   OMX_U32* width, OMX_U32* height, OMX_U32* key_frame, codec_status_t* status);
+  int (*property)(void* instance, int kind, int value);
+  // The stream's sequence header; null for the codecs without one.
+  int (*dec_header)(void* instance, const OMX_U8* header, OMX_U32* width, OMX_U32* height,
+                    codec_status_t* status);
+};
+
+// MPEG-4 and H.263 (one table), H.264, WMV (VC-1), RealVideo (refuses).
+const video_dec_func_table_t* get_mpeg4_dec_func_table();
+const video_dec_func_table_t* get_h263_dec_func_table();
+const video_dec_func_table_t* get_vid_dec_func_table();
+const video_dec_func_table_t* get_h264_dec_func_table();
+const video_dec_func_table_t* get_WMV_dec_func_table();
+const video_dec_func_table_t* get_rv_dec_func_table();
+
+// The last WMV sequence header the ASF handler met, in the header record
+// layout (a word, the metadata length n, n bytes, height and width); a WMV
+// decoder that was given no header of its own starts from it.
+void vcodec_set_last_wmv_header(const OMX_U8* record, OMX_U32 length);
+
+// ---- Video encoders ---------------------------------------------------------------------------
+
+constexpr int VENC_MAX_INSTANCES = 8;
+
+// Encoder property kinds; the result is 1 when done, 0 otherwise.
+constexpr int VENC_PROP_RESTART_INTRA = 2;  // the next frame is intra
+constexpr int VENC_PROP_INPUT_FORMAT =
+    6;  // OMX_U32*: 0 planar 4:2:0, 1 semi-planar, 2 YCbYCr, 3 CbYCrY
+constexpr int VENC_PROP_BIT_RATE = 7;  // OMX_U32*: the target bit rate
+constexpr int VENC_PROP_HEADER = 8;    // venc_header_t*: the stream header, starting the stream
+
+struct venc_header_t {
+  OMX_U32 length;
+  const OMX_U8* data;  // kept by the instance until it closes
+};
+
+// OpenMAX profile and level values the encoders map.
+constexpr OMX_U32 VENC_MPEG4_PROFILE_SIMPLE = 0x1;
+constexpr OMX_U32 VENC_MPEG4_PROFILE_ADVANCED_SIMPLE = 0x20000;
+constexpr OMX_U32 VENC_AVC_PROFILE_BASELINE = 0x1;
+
+// A video encoder's table, in slot order.
+struct video_enc_func_table_t {
+  int (*module_open)();
+  int (*module_close)();
+  const char* (*text_info)();
+  // An instance, or null with status 2. The output buffer of `out_size`
+  // bytes is the module's; its address comes back through `out_buffer`.
+  void* (*enc_open)(int width, int height, int bit_rate, int frame_rate, int intra_period,
+                    OMX_U32 profile, OMX_U32 level, int limit_qp, OMX_U8** out_buffer,
+                    OMX_U32 out_size, codec_status_t* status);
+  int (*enc_close)(void* instance, codec_status_t* status);
+  // Codes one picture into the output buffer: returns the stream header
+  // bytes (if any) plus the frame's bytes, -1 on failure.
+  int (*enc_frame)(void* instance, const OMX_U8* picture, OMX_U32* header_bytes, OMX_U32* key_frame,
+                   codec_status_t* status);
+  int (*property)(void* instance, int kind, void* value);
+};
+
+const video_enc_func_table_t* get_mpeg4_enc_func_table();
+const video_enc_func_table_t* get_h263_enc_func_table();
+const video_enc_func_table_t* get_h264_enc_func_table();
+
+// The codec kit's level codes of an OpenMAX profile and level.
+OMX_U32 venc_mpeg4_level_code(OMX_U32 profile, OMX_U32 level);
+OMX_U32 venc_h263_level_code(OMX_U32 profile, OMX_U32 level);
+OMX_U32 venc_h264_level_code(OMX_U32 profile, OMX_U32 level);
 
 // ---- The post-processor's property kinds and records ------------------------------------------
 constexpr int PP_PROP_ACCEPT = 0;     // nothing changes
