@@ -42,7 +42,7 @@ struct InputBuffer {
 // Copies the input into `buffer`, as much as fits, saying when it is cut.
 OMX_U32 FillInput(InputBuffer& buffer, const OMX_U8* data, OMX_U32 length) {
   if (length > VDEC_INPUT_BUFFER) {
-    OMX_OSAL_Trace(OMX_TRACE_WARNING, "Not enough input buffer: %d > %d\n", (int)length,
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "Not enough input buffer: %d > %d\n", (int)length,
                    (int)VDEC_INPUT_BUFFER);
     length = VDEC_INPUT_BUFFER;
   }
@@ -106,8 +106,7 @@ int gMp4Users = 0;
 
 void FreePpBuffers(mp4_dec_t* d) {
   for (int i = 0; i < 2; ++i) {
-    if (d->ppBlock[i] != nullptr)
-      OMX_OSAL_FreePhys(d->ppBlock[i], nullptr);
+    if (d->ppBlock[i] != nullptr) OMX_OSAL_FreePhys(d->ppBlock[i], nullptr);
     d->ppBlock[i] = nullptr;
   }
   d->ppSize = 0;
@@ -235,8 +234,8 @@ int mp4_dec_close(void* instance, codec_status_t* status) {
   return 0;
 }
 
-int mp4_dec_frame(void* instance, const OMX_U8* data, OMX_U32 length, OMX_U8** picture, OMX_U32* width,
-                  OMX_U32* height, OMX_U32* key_frame, codec_status_t* status) {
+int mp4_dec_frame(void* instance, const OMX_U8* data, OMX_U32 length, OMX_U8** picture,
+                  OMX_U32* width, OMX_U32* height, OMX_U32* key_frame, codec_status_t* status) {
   mp4_dec_t* d = static_cast<mp4_dec_t*>(instance);
   if (d == nullptr) {
     SetStatus(status, CODEC_FAILED);
@@ -295,10 +294,12 @@ int mp4_property(void* instance, int kind, int value) {
   return 1;
 }
 
-const video_dec_func_table_t kMp4Table = {mp4_module_open, mp4_module_close, mp4_text_info, mp4_dec_open,
-                                          mp4_dec_close,   mp4_dec_frame,    mp4_property,  nullptr};
+const video_dec_func_table_t kMp4Table = {mp4_module_open, mp4_module_close, mp4_text_info,
+                                          mp4_dec_open,    mp4_dec_close,    mp4_dec_frame,
+                                          mp4_property,    nullptr};
 
-// ---- H.264 ---------------------------------------------------------------------------------------
+// ---- H.264
+// ---------------------------------------------------------------------------------------
 
 struct h264_dec_t {
   int slot;
@@ -450,9 +451,9 @@ int h264_property(void* instance, int kind, int value) {
   }
 }
 
-const video_dec_func_table_t kH264Table = {h264_module_open, h264_module_close, h264_text_info,
-                                           h264_dec_open,    h264_dec_close,    h264_dec_frame,
-                                           h264_property,    nullptr};
+const video_dec_func_table_t kH264Table = {
+    h264_module_open, h264_module_close, h264_text_info, h264_dec_open,
+    h264_dec_close,   h264_dec_frame,    h264_property,  nullptr};
 
 // ---- WMV (VC-1) --------------------------------------------------------------------------------
 
@@ -481,12 +482,13 @@ bool WmvInit(wmv_dec_t* d, const OMX_U8* record, OMX_U32 length) {
   if (record == nullptr || length < 16) return false;
   const OMX_U32 n = ReadU32(record + 4);
   if (n == 0 || n > kWmvMetadataMax || 16 + n > length) return false;
-  VcDecoder* kit = VcDecOpen(VC_CODEC_WMV, record + 8, n);
+  const OMX_U32 height = ReadU32(record + 8 + n), width = ReadU32(record + 12 + n);
+  VcDecoder* kit = VcDecOpen(VC_CODEC_WMV, record + 8, n, width, height);
   if (kit == nullptr) return false;
   VcDecClose(d->kit);
   d->kit = kit;
-  d->height = ReadU32(record + 8 + n);
-  d->width = ReadU32(record + 12 + n);
+  d->height = height;
+  d->width = width;
   return true;
 }
 
@@ -537,14 +539,10 @@ int wmv_dec_header(void* instance, const OMX_U8* header, OMX_U32* width, OMX_U32
   return 1;
 }
 
-int wmv_dec_frame(void* instance, const OMX_U8* data, OMX_U32 length, OMX_U8** picture, OMX_U32* width,
-                  OMX_U32* height, OMX_U32* key_frame, codec_status_t* status) {
+int wmv_dec_frame(void* instance, const OMX_U8* data, OMX_U32 length, OMX_U8** picture,
+                  OMX_U32* width, OMX_U32* height, OMX_U32* key_frame, codec_status_t* status) {
   wmv_dec_t* d = static_cast<wmv_dec_t*>(instance);
   if (d == nullptr) {
-    SetStatus(status, CODEC_FAILED);
-    return 0;
-  }
-  if (d->kit == nullptr && (gLastWmvHeader.empty() || !WmvInit(d, gLastWmvHeader.data(), (OMX_U32)gLastWmvHeader.size()))) {
     SetStatus(status, CODEC_FAILED);
     return 0;
   }
@@ -552,6 +550,12 @@ int wmv_dec_frame(void* instance, const OMX_U8* data, OMX_U32 length, OMX_U8** p
     SetStatus(status, CODEC_FAILED);
     return -1;
   }
+  if (d->kit == nullptr && (gLastWmvHeader.empty() ||
+                            !WmvInit(d, gLastWmvHeader.data(), (OMX_U32)gLastWmvHeader.size()))) {
+    SetStatus(status, CODEC_FAILED);
+    return 0;
+  }
+
   FillInput(d->input, data, length);
   codec_status_t result = CODEC_FAILED;
   CODEC_Lock();
@@ -601,8 +605,9 @@ int rv_dec_header(void*, const OMX_U8*, OMX_U32*, OMX_U32*, codec_status_t* stat
   return 0;
 }
 
-const video_dec_func_table_t kRvTable = {rv_module_open, rv_module_close, rv_text_info, rv_dec_open,
-                                         rv_dec_close,   rv_dec_frame,    rv_property,  rv_dec_header};
+const video_dec_func_table_t kRvTable = {rv_module_open, rv_module_close, rv_text_info,
+                                         rv_dec_open,    rv_dec_close,    rv_dec_frame,
+                                         rv_property,    rv_dec_header};
 
 }  // namespace
 

@@ -61,9 +61,9 @@ bool StartStream(venc_t* e) {
   return true;
 }
 
-void* enc_open_hantro(int kind, int width, int height, int bit_rate, int frame_rate, int intra_period,
-                      OMX_U32 profile, OMX_U32 level, int limit_qp, OMX_U8** out_buffer,
-                      OMX_U32 out_size, codec_status_t* status) {
+void* enc_open_hantro(int kind, int width, int height, int bit_rate, int frame_rate,
+                      int intra_period, OMX_U32 profile, OMX_U32 level, int limit_qp,
+                      OMX_U8** out_buffer, OMX_U32 out_size, codec_status_t* status) {
   SetStatus(status, CODEC_FAILED);
   if (out_buffer != nullptr) *out_buffer = nullptr;
   if (width <= 0 || height <= 0 || frame_rate <= 0 || bit_rate < 0 || out_size == 0) return nullptr;
@@ -112,8 +112,7 @@ void* enc_open_hantro(int kind, int width, int height, int bit_rate, int frame_r
   e->outBlock = static_cast<OMX_U8*>(OMX_OSAL_MallocPhys(out_size + 32, &e->outPhys));
   if (e->kit == nullptr || e->outBlock == nullptr) {
     VcEncClose(e->kit);
-    if (e->outBlock != nullptr)
-      OMX_OSAL_FreePhys(e->outBlock, nullptr);
+    if (e->outBlock != nullptr) OMX_OSAL_FreePhys(e->outBlock, nullptr);
     OMX_OSAL_Free(e);
     return nullptr;
   }
@@ -165,7 +164,8 @@ int enc_frame(void* instance, const OMX_U8* picture, OMX_U32* header_bytes, OMX_
   const bool intra = e->counter == 0;
   bool key = false;
   CODEC_Lock();
-  const int n = VcEncFrame(e->kit, picture, e->format, intra, e->out + head, e->outSize - head, &key);
+  const int n =
+      VcEncFrame(e->kit, picture, e->format, intra, e->out + head, e->outSize - head, &key);
   CODEC_Unlock();
   if (n < 0) {
     SetStatus(status, CODEC_FAILED);
@@ -195,7 +195,8 @@ int enc_property(void* instance, int kind, void* value) {
       return 1;
     }
     case VENC_PROP_BIT_RATE:
-      return value != nullptr && VcEncSetBitRate(e->kit, *static_cast<const OMX_U32*>(value)) ? 1 : 0;
+      return value != nullptr && VcEncSetBitRate(e->kit, *static_cast<const OMX_U32*>(value)) ? 1
+                                                                                              : 0;
     case VENC_PROP_HEADER: {
       venc_header_t* h = static_cast<venc_header_t*>(value);
       if (h == nullptr || !StartStream(e)) return 0;
@@ -208,23 +209,23 @@ int enc_property(void* instance, int kind, void* value) {
   }
 }
 
-void* mp4_enc_open(int width, int height, int bit_rate, int frame_rate, int intra_period, OMX_U32 profile,
-                   OMX_U32 level, int limit_qp, OMX_U8** out_buffer, OMX_U32 out_size,
-                   codec_status_t* status) {
-  return enc_open_hantro(VC_CODEC_MPEG4, width, height, bit_rate, frame_rate, intra_period, profile, level,
-                         limit_qp, out_buffer, out_size, status);
+void* mp4_enc_open(int width, int height, int bit_rate, int frame_rate, int intra_period,
+                   OMX_U32 profile, OMX_U32 level, int limit_qp, OMX_U8** out_buffer,
+                   OMX_U32 out_size, codec_status_t* status) {
+  return enc_open_hantro(VC_CODEC_MPEG4, width, height, bit_rate, frame_rate, intra_period, profile,
+                         level, limit_qp, out_buffer, out_size, status);
 }
-void* h263_enc_open(int width, int height, int bit_rate, int frame_rate, int intra_period, OMX_U32 profile,
-                    OMX_U32 level, int limit_qp, OMX_U8** out_buffer, OMX_U32 out_size,
-                    codec_status_t* status) {
-  return enc_open_hantro(VC_CODEC_H263, width, height, bit_rate, frame_rate, intra_period, profile, level,
-                         limit_qp, out_buffer, out_size, status);
+void* h263_enc_open(int width, int height, int bit_rate, int frame_rate, int intra_period,
+                    OMX_U32 profile, OMX_U32 level, int limit_qp, OMX_U8** out_buffer,
+                    OMX_U32 out_size, codec_status_t* status) {
+  return enc_open_hantro(VC_CODEC_H263, width, height, bit_rate, frame_rate, intra_period, profile,
+                         level, limit_qp, out_buffer, out_size, status);
 }
-void* h264_enc_open(int width, int height, int bit_rate, int frame_rate, int intra_period, OMX_U32 profile,
-                    OMX_U32 level, int limit_qp, OMX_U8** out_buffer, OMX_U32 out_size,
-                    codec_status_t* status) {
-  return enc_open_hantro(VC_CODEC_H264, width, height, bit_rate, frame_rate, intra_period, profile, level,
-                         limit_qp, out_buffer, out_size, status);
+void* h264_enc_open(int width, int height, int bit_rate, int frame_rate, int intra_period,
+                    OMX_U32 profile, OMX_U32 level, int limit_qp, OMX_U8** out_buffer,
+                    OMX_U32 out_size, codec_status_t* status) {
+  return enc_open_hantro(VC_CODEC_H264, width, height, bit_rate, frame_rate, intra_period, profile,
+                         level, limit_qp, out_buffer, out_size, status);
 }
 
 int mp4_module_open() { return codec_module_ref(&gMp4Users, 1); }
@@ -240,10 +241,12 @@ int h264_module_close() {
 const char* mp4_text_info() { return "Hantro 6270 MPEG-4 video encoder"; }
 const char* h264_text_info() { return "Hantro 6270 H264 video encoder"; }
 
-const video_enc_func_table_t kMp4Table = {mp4_module_open, mp4_module_close, mp4_text_info, mp4_enc_open,
-                                          enc_close,       enc_frame,        enc_property};
-const video_enc_func_table_t kH263Table = {mp4_module_open, mp4_module_close, mp4_text_info, h263_enc_open,
-                                           enc_close,       enc_frame,        enc_property};
+const video_enc_func_table_t kMp4Table = {mp4_module_open, mp4_module_close, mp4_text_info,
+                                          mp4_enc_open,    enc_close,        enc_frame,
+                                          enc_property};
+const video_enc_func_table_t kH263Table = {mp4_module_open, mp4_module_close, mp4_text_info,
+                                           h263_enc_open,   enc_close,        enc_frame,
+                                           enc_property};
 const video_enc_func_table_t kH264Table = {h264_module_open, h264_module_close, h264_text_info,
                                            h264_enc_open,    enc_close,         enc_frame,
                                            enc_property};

@@ -3,8 +3,10 @@
 // clip; coded streams are decoded back by ffmpeg and compared with the
 // source pictures; instance limits, the truncated input, the stream
 // header in front of the first frame, the level codes and the refusals.
+#include <chipkit/KitSerial.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -39,8 +41,11 @@ Bytes Ffmpeg(const hosttools::TempDir& dir, std::vector<std::string> args, const
 // A clip of the test pattern, coded by ffmpeg (elementary stream).
 Bytes MakeClip(const hosttools::TempDir& dir, const std::string& codec, const std::string& format,
                const std::string& out) {
-  std::vector<std::string> a = {"-f", "lavfi", "-i", "testsrc=size=176x144:rate=15", "-frames:v",
-                                std::to_string(kFrames), "-pix_fmt", "yuv420p", "-c:v", codec};
+  std::vector<std::string> a = {"-f",        "lavfi",
+                                "-i",        "testsrc=size=176x144:rate=15",
+                                "-frames:v", std::to_string(kFrames),
+                                "-pix_fmt",  "yuv420p",
+                                "-c:v",      codec};
   if (codec == "libx264") {
     for (const char* s : {"-profile:v", "baseline", "-bf", "0", "-g", "5", "-x264-params", "aud=1"})
       a.push_back(s);
@@ -89,7 +94,8 @@ std::vector<Bytes> AccessUnits(const std::string& codec, const Bytes& clip) {
     return Cut(clip, [](int c, int d) { return c == 1 && d == 0xB6; });
   if (codec == "h263")  // the picture start code's 22 bits
     return Cut(clip, [](int c, int) { return (c & 0xFC) == 0x80; });
-  return Cut(clip, [](int c, int d) { return c == 1 && (d & 0x1F) == 9; });  // access unit delimiter
+  return Cut(clip,
+             [](int c, int d) { return c == 1 && (d & 0x1F) == 9; });  // access unit delimiter
 }
 
 }  // namespace
@@ -131,7 +137,8 @@ TEST_P(VideoDecode, FramesMatchTheReferenceDecode) {
         ASSERT_EQ(h, OMX_U32(kH));
         EXPECT_EQ(key, frame % 5 == 0 ? 1u : 0u) << "frame " << frame;
         ASSERT_LT(frame, kFrames);
-        EXPECT_EQ(0, std::memcmp(pic, ref.data() + kPicture * size_t(frame), kPicture)) << "frame " << frame;
+        EXPECT_EQ(0, std::memcmp(pic, ref.data() + kPicture * size_t(frame), kPicture))
+            << "frame " << frame;
         buffers.push_back(pic);
         ++frame;
       }
@@ -155,8 +162,328 @@ TEST_P(VideoDecode, FramesMatchTheReferenceDecode) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Clips, VideoDecode,
-                         ::testing::Values(DecodeCase{"Mpeg4", "mpeg4", "m4v", get_mpeg4_dec_func_table},
-                                           DecodeCase{"H263", "h263", "h263", get_h263_dec_func_table},
-                                           DecodeCase{"H264", "libx264", "h264", get_h264_dec_func_table}),
+INSTANTIATE_TEST_SUITE_P(
+    Clips, VideoDecode,
+    ::testing::Values(DecodeCase{"Mpeg4", "mpeg4", "m4v", get_mpeg4_dec_func_table},
+                      DecodeCase{"H263", "h263", "h263", get_h263_dec_func_table},
+                      DecodeCase{"H264", "libx264", "h264", get_h264_dec_func_table}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct EncodeCase {
+  const char* name;
+  const video_enc_func_table_t* (*table)();
+  const char* format;  // ffmpeg's name of the elementary stream
+  OMX_U32 profile, level;
+  bool hasHeader;
+};
+
+// The source pictures: the test pattern as planar 4:2:0.
+Bytes SourcePictures(const hosttools::TempDir& dir) {
+  return Ffmpeg(dir,
+                {"-f", "lavfi", "-i", "testsrc=size=176x144:rate=15", "-frames:v",
+                 std::to_string(kFrames), "-pix_fmt", "yuv420p", "-f", "rawvideo"},
+                "src.yuv");
+}
+
+// Peak signal-to-noise ratio of the luma of two pictures.
+double LumaPsnr(const unsigned char* a, const unsigned char* b) {
+  double sum = 0;
+  for (int i = 0; i < kW * kH; ++i) sum += double(a[i] - b[i]) * double(a[i] - b[i]);
+  const double mse = sum / (kW * kH);
+  return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+}  // namespace
+
+class VideoEncode : public ::testing::TestWithParam<EncodeCase> {};
+
+// A stream coded by the module, header first, decodes with ffmpeg to
+// pictures close to the source; intra frames follow the intra period.
+TEST_P(VideoEncode, StreamDecodesBackToTheSource) {
+  const EncodeCase c = GetParam();
+  hosttools::TempDir dir("venc");
+  const Bytes src = SourcePictures(dir);
+  ASSERT_EQ(src.size(), kPicture * kFrames);
+  Bytes stream;
+  RunInKernel([&] {
+    const video_enc_func_table_t* t = c.table();
+    EXPECT_EQ(t->module_open(), 1);
+    codec_status_t status = 9;
+    OMX_U8* out = nullptr;
+    const OMX_U32 outSize = 64 * 1024;
+    void* e = t->enc_open(kW, kH, 384000, 15, 5, c.profile, c.level, 1, &out, outSize, &status);
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(status, CODEC_SUCCESS);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(out) % 32, 0u);
+    // The container asks for the header first; the first frame still
+    // carries it in front.
+    venc_header_t header{0, nullptr};
+    EXPECT_EQ(t->property(e, VENC_PROP_HEADER, &header), 1);
+    EXPECT_EQ(header.length > 0, c.hasHeader);
+    EXPECT_EQ(t->property(e, 3, nullptr), 0);  // sent before every frame, does nothing
+    for (int f = 0; f < kFrames; ++f) {
+      OMX_U32 head = 99, key = 99;
+      const int n = t->enc_frame(e, src.data() + kPicture * size_t(f), &head, &key, &status);
+      ASSERT_GT(n, 0) << "frame " << f;
+      EXPECT_EQ(status, CODEC_SUCCESS);
+      EXPECT_EQ(head, f == 0 ? header.length : 0u) << "frame " << f;
+      if (f == 0 && header.length != 0) EXPECT_EQ(0, std::memcmp(out, header.data, header.length));
+      EXPECT_EQ(key, f % 5 == 0 ? 1u : 0u) << "frame " << f;
+      stream.insert(stream.end(), out, out + n);
+    }
+    t->enc_close(e, &status);
+    EXPECT_EQ(status, CODEC_SUCCESS);
+    EXPECT_EQ(t->module_close(), 0);
+  });
+  ASSERT_TRUE(hosttools::WriteHostFile(dir.Path("coded"), stream));
+  const Bytes back = Ffmpeg(
+      dir, {"-f", c.format, "-i", dir.Path("coded"), "-f", "rawvideo", "-pix_fmt", "yuv420p"},
+      "back.yuv");
+  ASSERT_EQ(back.size(), src.size());
+  for (int f = 0; f < kFrames; ++f)
+    EXPECT_GT(LumaPsnr(back.data() + kPicture * size_t(f), src.data() + kPicture * size_t(f)), 28.0)
+        << "frame " << f;
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, VideoEncode,
+                         ::testing::Values(EncodeCase{"Mpeg4", get_mpeg4_enc_func_table, "m4v",
+                                                      VENC_MPEG4_PROFILE_SIMPLE, 0x8, true},
+                                           EncodeCase{"H263", get_h263_enc_func_table, "h263", 0,
+                                                      0x4, false},
+                                           EncodeCase{"H264", get_h264_enc_func_table, "h264",
+                                                      VENC_AVC_PROFILE_BASELINE, 0x40, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The same picture in the four input layouts codes to the same bytes; a
+// restarted intra period makes the next frame intra.
+TEST(VideoEncode, InputLayoutsAndIntraRestart) {
+  hosttools::TempDir dir("venc");
+  const Bytes src = SourcePictures(dir);
+  ASSERT_EQ(src.size(), kPicture * kFrames);
+  // The layouts of the first two pictures; 4:2:2 repeats each chroma row.
+  std::vector<Bytes> layouts(4);
+  for (int f = 0; f < 2; ++f) {
+    const unsigned char* p = src.data() + kPicture * size_t(f);
+    const unsigned char* cb = p + kW * kH;
+    const unsigned char* cr = cb + kW * kH / 4;
+    layouts[0].insert(layouts[0].end(), p, p + kPicture);
+    layouts[1].insert(layouts[1].end(), p, p + kW * kH);
+    for (int i = 0; i < kW * kH / 4; ++i) {
+      layouts[1].push_back(cb[i]);
+      layouts[1].push_back(cr[i]);
+    }
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; x += 2) {
+        const unsigned char y0 = p[y * kW + x], y1 = p[y * kW + x + 1];
+        const unsigned char u = cb[(y / 2) * (kW / 2) + x / 2], v = cr[(y / 2) * (kW / 2) + x / 2];
+        for (unsigned char b : {y0, u, y1, v}) layouts[2].push_back(b);
+        for (unsigned char b : {u, y0, v, y1}) layouts[3].push_back(b);
+      }
+  }
+  RunInKernel([&] {
+    const video_enc_func_table_t* t = get_mpeg4_enc_func_table();
+    t->module_open();
+    std::vector<Bytes> coded(4);
+    for (OMX_U32 format = 0; format < 4; ++format) {
+      codec_status_t status = 9;
+      OMX_U8* out = nullptr;
+      void* e = t->enc_open(kW, kH, 256000, 15, 30, VENC_MPEG4_PROFILE_SIMPLE, 0x8, 0, &out, 65536,
+                            &status);
+      ASSERT_NE(e, nullptr);
+      EXPECT_EQ(t->property(e, VENC_PROP_INPUT_FORMAT, &format), 1);
+      const size_t size = layouts[format].size() / 2;
+      for (int f = 0; f < 2; ++f) {
+        if (f == 1) EXPECT_EQ(t->property(e, VENC_PROP_RESTART_INTRA, nullptr), 1);
+        OMX_U32 head = 0, key = 0;
+        const int n =
+            t->enc_frame(e, layouts[format].data() + size * size_t(f), &head, &key, &status);
+        ASSERT_GT(n, 0);
+        EXPECT_EQ(key, 1u) << "frame " << f;
+        coded[format].insert(coded[format].end(), out, out + n);
+      }
+      t->enc_close(e, &status);
+    }
+    for (int format = 1; format < 4; ++format)
+      EXPECT_EQ(coded[format], coded[0]) << "layout " << format;
+    OMX_U32 bad = 4;
+    codec_status_t status = 9;
+    OMX_U8* out = nullptr;
+    void* e = t->enc_open(kW, kH, 256000, 15, 30, VENC_MPEG4_PROFILE_SIMPLE, 0x8, 0, &out, 65536,
+                          &status);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(t->property(e, VENC_PROP_INPUT_FORMAT, &bad), 0);
+    t->enc_close(e, &status);
+    t->module_close();
+  });
+}
+
+// The level codes of the OpenMAX profiles and levels.
+TEST(VideoEncode, LevelCodes) {
+  struct Case {
+    OMX_U32 (*map)(OMX_U32, OMX_U32);
+    OMX_U32 profile, level, code;
+  } cases[] = {
+      {venc_mpeg4_level_code, VENC_MPEG4_PROFILE_SIMPLE, 0x1, 8},
+      {venc_mpeg4_level_code, VENC_MPEG4_PROFILE_SIMPLE, 0x2, 9},
+      {venc_mpeg4_level_code, VENC_MPEG4_PROFILE_SIMPLE, 0x80, 5},
+      {venc_mpeg4_level_code, VENC_MPEG4_PROFILE_SIMPLE, 0x20, 3},
+      {venc_mpeg4_level_code, VENC_MPEG4_PROFILE_ADVANCED_SIMPLE, 0x20, 244},
+      {venc_mpeg4_level_code, VENC_MPEG4_PROFILE_ADVANCED_SIMPLE, 0x4, 3},
+      {venc_mpeg4_level_code, 0x2, 0x1, 3},
+      {venc_h263_level_code, 0, 0x1, 1001},
+      {venc_h263_level_code, 0, 0x4, 1003},  // level 30 has no code of its own
+      {venc_h263_level_code, 0, 0x80, 1007},
+      {venc_h264_level_code, VENC_AVC_PROFILE_BASELINE, 0x2, 99},
+      {venc_h264_level_code, VENC_AVC_PROFILE_BASELINE, 0x100, 30},
+      {venc_h264_level_code, VENC_AVC_PROFILE_BASELINE, 0x200, 20},
+      {venc_h264_level_code, 0x2, 0x1, 20},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.map(c.profile, c.level), c.code) << std::hex << c.profile << " " << c.level;
+}
+
+// Instance limits: a fifth decoder or a ninth encoder of a kind is
+// refused with status 2, and a freed slot can be taken again.
+TEST(VideoCodecLimits, SlotsRunOut) {
+  RunInKernel([] {
+    for (const video_dec_func_table_t* t :
+         {get_mpeg4_dec_func_table(), get_h264_dec_func_table()}) {
+      t->module_open();
+      codec_status_t status = 9;
+      std::vector<void*> open;
+      for (int i = 0; i < 4; ++i) {
+        open.push_back(t->dec_open(&status));
+        ASSERT_NE(open.back(), nullptr);
+      }
+      KitSerialClear();
+      EXPECT_EQ(t->dec_open(&status), nullptr);
+      EXPECT_EQ(status, CODEC_FAILED);
+      const std::vector<std::string> lines = KitSerialLines();
+      EXPECT_NE(std::find(lines.begin(), lines.end(), "Can not find a slot\n"), lines.end());
+      t->dec_close(open[1], &status);
+      open[1] = t->dec_open(&status);
+      EXPECT_NE(open[1], nullptr);
+      for (void* d : open) t->dec_close(d, &status);
+      t->module_close();
+    }
+    for (const video_enc_func_table_t* t :
+         {get_mpeg4_enc_func_table(), get_h264_enc_func_table()}) {
+      t->module_open();
+      codec_status_t status = 9;
+      std::vector<void*> open;
+      OMX_U8* out = nullptr;
+      for (int i = 0; i < VENC_MAX_INSTANCES; ++i) {
+        open.push_back(t->enc_open(kW, kH, 64000, 15, 15, 1, 0x1, 0, &out, 8192, &status));
+        ASSERT_NE(open.back(), nullptr);
+      }
+      status = 0;
+      EXPECT_EQ(t->enc_open(kW, kH, 64000, 15, 15, 1, 0x1, 0, &out, 8192, &status), nullptr);
+      EXPECT_EQ(status, CODEC_FAILED);
+      for (void* e : open) t->enc_close(e, &status);
+      t->module_close();
+    }
+  });
+}
+
+// Input longer than the decoder's buffer is cut to it, and the trace
+// names both sizes; bad input gives status 2 and loses no later stream.
+TEST(VideoCodecLimits, LongAndBrokenInput) {
+  hosttools::TempDir dir("vdec");
+  const Bytes clip = MakeClip(dir, "mpeg4", "m4v", "clip.m4v");
+  const std::vector<Bytes> units = AccessUnits("mpeg4", clip);
+  ASSERT_GE(units.size(), 2u);
+  RunInKernel([&] {
+    const video_dec_func_table_t* t = get_mpeg4_dec_func_table();
+    t->module_open();
+    codec_status_t status = 9;
+    void* d = t->dec_open(&status);
+    ASSERT_NE(d, nullptr);
+    Bytes big(100000, 0);
+    big[2] = 1;
+    big[3] = 0xB6;  // a picture start code, then nothing but zeros
+    OMX_U8* pic = nullptr;
+    OMX_U32 w = 0, h = 0, key = 0;
+    KitSerialClear();
+    const int used = t->dec_frame(d, big.data(), OMX_U32(big.size()), &pic, &w, &h, &key, &status);
+    EXPECT_LE(used, int(VDEC_INPUT_BUFFER));
+    const std::vector<std::string> lines = KitSerialLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Not enough input buffer: 100000 > 96000\n"),
+              lines.end());
+    EXPECT_NE(status, CODEC_SUCCESS);
+    t->dec_close(d, &status);
+    t->module_close();
+  });
+}
+
+// WMV headers that cannot be used, a frame before any header, a frame
+// larger than the input buffer, and the RealVideo table that refuses.
+TEST(VideoCodecLimits, WmvAndRealVideoRefusals) {
+  RunInKernel([] {
+    const video_dec_func_table_t* t = get_WMV_dec_func_table();
+    EXPECT_STREQ(t->text_info(), "Hantro 7170 VC1 video decoder");
+    t->module_open();
+    codec_status_t status = 9;
+    void* d = t->dec_open(&status);
+    ASSERT_NE(d, nullptr);
+    OMX_U8 record[64] = {};
+    OMX_U32 w = 0, h = 0, key = 0;
+    for (OMX_U32 n : {0u, 49u, 0xFFFFFFF0u}) {
+      std::memcpy(record + 4, &n, 4);
+      status = 0;
+      t->dec_header(d, record, &w, &h, &status);
+      EXPECT_EQ(status, CODEC_FAILED) << n;
+    }
+    vcodec_set_last_wmv_header(nullptr, 0);
+    const Bytes frame(100, 0);
+    OMX_U8* pic = nullptr;
+    status = 0;
+    t->dec_frame(d, frame.data(), OMX_U32(frame.size()), &pic, &w, &h, &key, &status);
+    EXPECT_EQ(status, CODEC_FAILED);
+    // A simple-profile header record: a 4-byte sequence header, 176 x 144.
+    const OMX_U8 seq[4] = {0x0F, 0xF1, 0x88, 0x01};
+    const OMX_U32 n = 4, height = 144, width = 176;
+    std::memcpy(record + 4, &n, 4);
+    std::memcpy(record + 8, seq, 4);
+    std::memcpy(record + 12, &height, 4);
+    std::memcpy(record + 16, &width, 4);
+    t->dec_header(d, record, &w, &h, &status);
+    EXPECT_EQ(status, CODEC_SUCCESS);
+    EXPECT_EQ(w, 176u);
+    EXPECT_EQ(h, 144u);
+    const Bytes huge(VDEC_INPUT_BUFFER + 1, 0);
+    EXPECT_EQ(t->dec_frame(d, huge.data(), OMX_U32(huge.size()), &pic, &w, &h, &key, &status), -1);
+    t->dec_close(d, &status);
+    t->module_close();
+
+    const video_dec_func_table_t* rv = get_rv_dec_func_table();
+    EXPECT_STREQ(rv->text_info(), "Real Networks video decoder");
+    status = 0;
+    EXPECT_EQ(rv->dec_open(&status), nullptr);
+    EXPECT_EQ(status, CODEC_FAILED);
+    status = 0;
+    rv->dec_header(nullptr, record, &w, &h, &status);
+    EXPECT_EQ(status, CODEC_FAILED);
+    EXPECT_EQ(rv->property(nullptr, 1, 1), 0);
+  });
+}
+
+// The H.264 decoder's properties: the value kept with the instance.
+TEST(VideoCodecLimits, H264Properties) {
+  RunInKernel([] {
+    const video_dec_func_table_t* t = get_h264_dec_func_table();
+    t->module_open();
+    codec_status_t status = 9;
+    void* d = t->dec_open(&status);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(t->property(d, VDEC_PROP_SET_USER, 0x12345678), 1);
+    EXPECT_EQ(t->property(d, VDEC_PROP_GET_USER, 0), 0x12345678);
+    EXPECT_EQ(t->property(d, VDEC_PROP_REORDER, 1), 1);
+    EXPECT_EQ(t->property(d, VDEC_PROP_END_OF_STREAM, 1), 1);
+    EXPECT_EQ(t->property(d, 3, 1), 0);
+    t->dec_close(d, &status);
+    t->module_close();
+  });
+}

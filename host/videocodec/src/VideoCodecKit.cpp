@@ -70,13 +70,16 @@ struct VcDecoder {
 
 namespace {
 
-bool OpenContext(VcDecoder* d, AVCodecID id, const uint8_t* header, size_t headerLength) {
+bool OpenContext(VcDecoder* d, AVCodecID id, const uint8_t* header, size_t headerLength,
+                 uint32_t width = 0, uint32_t height = 0) {
   av_log_set_level(AV_LOG_QUIET);  // outcomes are reported through the results
   const AVCodec* c = avcodec_find_decoder(id);
   if (c == nullptr) return false;
   d->ctx = avcodec_alloc_context3(c);
   if (d->ctx == nullptr) return false;
   d->ctx->thread_count = 1;
+  d->ctx->width = d->ctx->coded_width = static_cast<int>(width);
+  d->ctx->height = d->ctx->coded_height = static_cast<int>(height);
   if (d->lowDelay) d->ctx->flags |= AV_CODEC_FLAG_LOW_DELAY;
   if (!SetExtradata(d->ctx, header, headerLength) || avcodec_open2(d->ctx, c, nullptr) != 0) {
     avcodec_free_context(&d->ctx);
@@ -99,7 +102,8 @@ bool IsShortHeader(const uint8_t* p, size_t n) {
 
 }  // namespace
 
-VcDecoder* VcDecOpen(VcCodec codec, const uint8_t* header, size_t headerLength) {
+VcDecoder* VcDecOpen(VcCodec codec, const uint8_t* header, size_t headerLength, uint32_t width,
+                     uint32_t height) {
   VcDecoder* d = new VcDecoder;
   d->codec = codec;
   d->packet = av_packet_alloc();
@@ -109,7 +113,8 @@ VcDecoder* VcDecOpen(VcCodec codec, const uint8_t* header, size_t headerLength) 
     // The first picture tells an MPEG-4 stream from a short-header one.
     if (header != nullptr) d->header.assign(header, header + headerLength);
   } else if (ok) {
-    ok = OpenContext(d, DecoderId(codec, headerLength, header), header, headerLength);
+    ok =
+        OpenContext(d, DecoderId(codec, headerLength, header), header, headerLength, width, height);
   }
   if (!ok) {
     VcDecClose(d);
@@ -148,7 +153,8 @@ bool Repack(const AVFrame* f, Picture* p) {
   p->data.assign(static_cast<size_t>(w) * h * 3 / 2, 0);
   uint8_t* y = p->data.data();
   for (uint32_t r = 0; r < h; ++r)
-    std::memcpy(y + static_cast<size_t>(r) * w, f->data[0] + static_cast<ptrdiff_t>(r) * f->linesize[0], w);
+    std::memcpy(y + static_cast<size_t>(r) * w,
+                f->data[0] + static_cast<ptrdiff_t>(r) * f->linesize[0], w);
   uint8_t* uv = y + static_cast<size_t>(w) * h;
   for (uint32_t r = 0; r < h / 2; ++r) {
     const uint8_t* cb = f->data[1] + static_cast<ptrdiff_t>(r) * f->linesize[1];
@@ -190,7 +196,8 @@ VcDecResult VcDecDecode(VcDecoder* d, const uint8_t* data, size_t length, size_t
       if (consumed != nullptr) *consumed = length;
       return VC_DEC_HEADERS;
     }
-    if (!OpenContext(d, IsShortHeader(data, length) ? AV_CODEC_ID_H263 : AV_CODEC_ID_MPEG4, nullptr, 0))
+    if (!OpenContext(d, IsShortHeader(data, length) ? AV_CODEC_ID_H263 : AV_CODEC_ID_MPEG4, nullptr,
+                     0))
       return VC_DEC_ERROR;
   }
   const size_t before = d->pending.size();
@@ -271,8 +278,10 @@ VcEncoder* VcEncOpen(const VcEncConfig& config) {
     ctx->width = static_cast<int>(config.width);
     ctx->height = static_cast<int>(config.height);
     ctx->pix_fmt = AV_PIX_FMT_YUV420P;
-    ctx->time_base = AVRational{static_cast<int>(config.frameRateDen), static_cast<int>(config.frameRateNum)};
-    ctx->framerate = AVRational{static_cast<int>(config.frameRateNum), static_cast<int>(config.frameRateDen)};
+    ctx->time_base =
+        AVRational{static_cast<int>(config.frameRateDen), static_cast<int>(config.frameRateNum)};
+    ctx->framerate =
+        AVRational{static_cast<int>(config.frameRateNum), static_cast<int>(config.frameRateDen)};
     ctx->bit_rate = config.bitRate;
     ctx->thread_count = 1;
     ctx->max_b_frames = 0;
@@ -315,7 +324,9 @@ void VcEncClose(VcEncoder* e) {
   delete e;
 }
 
-const VcEncConfig* VcEncGetConfig(const VcEncoder* e) { return e != nullptr ? &e->config : nullptr; }
+const VcEncConfig* VcEncGetConfig(const VcEncoder* e) {
+  return e != nullptr ? &e->config : nullptr;
+}
 
 int VcEncHeader(VcEncoder* e, uint8_t* out, size_t capacity) {
   if (e == nullptr) return -1;

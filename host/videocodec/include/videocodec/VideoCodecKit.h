@@ -41,8 +41,10 @@ struct VcPicture {
 struct VcDecoder;
 
 // A decoder, or nullptr when the library refuses. `header` is the codec's
-// sequence header (WMV: required; others: optional, may be null).
-VcDecoder* VcDecOpen(VcCodec codec, const uint8_t* header, size_t headerLength);
+// sequence header (WMV: required with the picture size, which its header
+// does not hold; others: optional, may be null, and the size 0).
+VcDecoder* VcDecOpen(VcCodec codec, const uint8_t* header, size_t headerLength, uint32_t width = 0,
+                     uint32_t height = 0);
 void VcDecClose(VcDecoder* decoder);
 // With reordering off pictures come out in decoding order at once.
 void VcDecSetReorder(VcDecoder* decoder, bool reorder);
