@@ -33,6 +33,7 @@ struct State {
   bool accelAwake = false;
   int16_t ax = 0, ay = 0, az = 0;
   bool audioDvfs = false;
+  bool videoDvfs = false;
   uint8_t nextEmClient = 1;
 };
 State& S() {
@@ -150,6 +151,9 @@ bool DrvKitAccelAwake() { return S().accelAwake; }
 
 bool SYSPARM_IsAudioMMDvfsEnabled() { return S().audioDvfs; }
 void DrvKitSetAudioMMDvfs(bool enabled) { S().audioDvfs = enabled; }
+bool SYSPARM_IsVideoDvfsEnabled() { return S().videoDvfs; }
+void DrvKitSetVideoDvfs(bool enabled) { S().videoDvfs = enabled; }
+void DEM_EnableDVFS(int enable) { DrvKitRecord(DrvKitFormat("dvfs-enable %d", enable)); }
 
 int HAL_EM_ENERGYMAN_Ctrl_Local(int request, void* data, void*) {
   if (data == nullptr) return -1;

@@ -1,5 +1,6 @@
-// The OpenMAX IL video domain: codings, the video port definition and the
-// video port format.
+// The OpenMAX IL video domain: codings, the video port definition, the
+// video port format, the codec parameter records with their profile and
+// level, and the deblocking switch.
 #pragma once
 
 #include "OMX_IVCommon.h"
@@ -42,3 +43,110 @@ typedef struct OMX_VIDEO_PARAM_PORTFORMATTYPE {
   OMX_COLOR_FORMATTYPE eColorFormat;
   OMX_U32 xFramerate;
 } OMX_VIDEO_PARAM_PORTFORMATTYPE;
+
+// The codec records keep their profile and level as the standard's bit
+// values (profile 1 = simple or baseline; levels 1 << n).
+typedef struct OMX_VIDEO_PARAM_MPEG4TYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_U32 nSliceHeaderSpacing;
+  OMX_BOOL bSVH;
+  OMX_BOOL bGov;
+  OMX_U32 nPFrames;
+  OMX_U32 nBFrames;
+  OMX_U32 nIDCVLCThreshold;
+  OMX_BOOL bACPred;
+  OMX_U32 nMaxPacketSize;
+  OMX_U32 nTimeIncRes;
+  OMX_U32 eProfile;
+  OMX_U32 eLevel;
+  OMX_U32 nAllowedPictureTypes;
+  OMX_U32 nHeaderExtension;
+  OMX_BOOL bReversibleVLC;
+} OMX_VIDEO_PARAM_MPEG4TYPE;
+
+typedef struct OMX_VIDEO_PARAM_H263TYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_U32 nPFrames;
+  OMX_U32 nBFrames;
+  OMX_U32 eProfile;
+  OMX_U32 eLevel;
+  OMX_BOOL bPLUSPTYPEAllowed;
+  OMX_U32 nAllowedPictureTypes;
+  OMX_BOOL bForceRoundingTypeToZero;
+  OMX_U32 nPictureHeaderRepetition;
+  OMX_U32 nGOBHeaderInterval;
+} OMX_VIDEO_PARAM_H263TYPE;
+
+typedef struct OMX_VIDEO_PARAM_WMVTYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_U32 eFormat;  // 8: WMV 9
+} OMX_VIDEO_PARAM_WMVTYPE;
+
+typedef struct OMX_VIDEO_PARAM_RVTYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_U32 eFormat;  // 2: RealVideo 9
+  OMX_U16 nBitsPerPixel;
+  OMX_U16 nPaddedWidth;
+  OMX_U16 nPaddedHeight;
+  OMX_U32 nFrameRate;
+  OMX_U32 nBitstreamFlags;
+  OMX_U32 nBitstreamVersion;
+  OMX_U32 nMaxEncodeFrameSize;
+  OMX_BOOL bEnablePostFilter;
+  OMX_BOOL bEnableTemporalInterpolation;
+  OMX_BOOL bEnableLatencyMode;
+} OMX_VIDEO_PARAM_RVTYPE;
+
+typedef struct OMX_VIDEO_PARAM_AVCTYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_U32 nSliceHeaderSpacing;
+  OMX_U32 nPFrames;
+  OMX_U32 nBFrames;
+  OMX_BOOL bUseHadamard;
+  OMX_U32 nRefFrames;
+  OMX_U32 nRefIdx10ActiveMinus1;
+  OMX_U32 nRefIdx11ActiveMinus1;
+  OMX_BOOL bEnableUEP;
+  OMX_BOOL bEnableFMO;
+  OMX_BOOL bEnableASO;
+  OMX_BOOL bEnableRS;
+  OMX_U32 eProfile;
+  OMX_U32 eLevel;
+  OMX_U32 nAllowedPictureTypes;
+  OMX_BOOL bFrameMBsOnly;
+  OMX_BOOL bMBAFF;
+  OMX_BOOL bEntropyCodingCABAC;
+  OMX_BOOL bWeightedPPrediction;
+  OMX_U32 nWeightedBipredicitonMode;
+  OMX_BOOL bconstIpred;
+  OMX_BOOL bDirect8x8Inference;
+  OMX_BOOL bDirectSpatialTemporal;
+  OMX_U32 nCabacInitIdc;
+  OMX_U32 eLoopFilterMode;
+} OMX_VIDEO_PARAM_AVCTYPE;
+
+typedef struct OMX_VIDEO_PARAM_PROFILELEVELTYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_U32 eProfile;
+  OMX_U32 eLevel;
+  OMX_U32 nProfileIndex;
+} OMX_VIDEO_PARAM_PROFILELEVELTYPE;
+
+typedef struct OMX_PARAM_DEBLOCKINGTYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_BOOL bDeblocking;
+} OMX_PARAM_DEBLOCKINGTYPE;

@@ -15,6 +15,7 @@
 #include "SVXClockComp.h"
 #include "SVXCore.h"
 #include "SVXImageWriter.h"
+#include "SVXVideoDecoder.h"
 
 const char* const cpRoles[SVX_ROLE_COUNT] = {
     "video_decoder.mpeg4",      // 0
@@ -78,7 +79,7 @@ constexpr OMX_U32 D = SVX_STACK_DEFAULT;
 
 // clang-format off
 SVXCompRegInfo cpInfo[SVX_REGISTRY_ROWS] = {
-    {"OMX.zoze.video_decoder",           nullptr,            P, D, 5, {0, 1, 2, 3, 4}},
+    {"OMX.zoze.video_decoder",           SVXVideoDecoderCreate, P, D, 5, {0, 1, 2, 3, 4}},
     {"OMX.zoze.container_demuxer.mp4",   nullptr,            P, R, 2, {15, 26}},
     {"OMX.zoze.video_encoder",           nullptr,            P, D, 3, {12, 13, 14}},
     {"OMX.zoze.iv_processor",            nullptr,            P, D, 2, {30, 31}},

@@ -73,6 +73,12 @@ bool DrvKitAccelAwake();
 // the audio decoders (false unless a test sets it).
 bool SYSPARM_IsAudioMMDvfsEnabled();
 void DrvKitSetAudioMMDvfs(bool enabled);
+// The same for the video decoders.
+bool SYSPARM_IsVideoDvfsEnabled();
+void DrvKitSetVideoDvfs(bool enabled);
+// Switches voltage and frequency scaling on (1) or off (0) for the whole
+// chip ("dvfs-enable N").
+void DEM_EnableDVFS(int enable);
 // Energy-manager requests: DEM_REGISTER_CLIENT_ID writes a new client id
 // (1, 2, ...) through `data` (uint8_t*, "em-register N");
 // DEM_ENABLE_DVFS_FOR_CLIENT takes a three-byte record {state, client id,
