@@ -51,9 +51,10 @@ struct video_dec_func_table_t {
   int (*dec_frame)(void* instance, const OMX_U8* data, OMX_U32 length, OMX_U8** picture,
                    OMX_U32* width, OMX_U32* height, OMX_U32* key_frame, codec_status_t* status);
   int (*property)(void* instance, int kind, int value);
-  // The stream's sequence header; null for the codecs without one.
-  int (*dec_header)(void* instance, const OMX_U8* header, OMX_U32* width, OMX_U32* height,
-                    codec_status_t* status);
+  // The stream's sequence header of `length` bytes; null for the codecs
+  // without one.
+  int (*dec_header)(void* instance, const OMX_U8* header, OMX_U32 length, OMX_U32* width,
+                    OMX_U32* height, codec_status_t* status);
 };
 
 // MPEG-4 and H.263 (one table), H.264, WMV (VC-1), RealVideo (refuses).

@@ -526,10 +526,10 @@ int wmv_dec_close(void* instance, codec_status_t* status) {
   return 0;
 }
 
-int wmv_dec_header(void* instance, const OMX_U8* header, OMX_U32* width, OMX_U32* height,
-                   codec_status_t* status) {
+int wmv_dec_header(void* instance, const OMX_U8* header, OMX_U32 length, OMX_U32* width,
+                   OMX_U32* height, codec_status_t* status) {
   wmv_dec_t* d = static_cast<wmv_dec_t*>(instance);
-  if (d == nullptr || !WmvInit(d, header, kWmvRecordMax)) {
+  if (d == nullptr || !WmvInit(d, header, length < kWmvRecordMax ? length : kWmvRecordMax)) {
     SetStatus(status, CODEC_FAILED);
     return 0;
   }
@@ -600,7 +600,7 @@ int rv_dec_frame(void*, const OMX_U8*, OMX_U32, OMX_U8**, OMX_U32*, OMX_U32*, OM
   return 0;
 }
 int rv_property(void*, int, int) { return 0; }
-int rv_dec_header(void*, const OMX_U8*, OMX_U32*, OMX_U32*, codec_status_t* status) {
+int rv_dec_header(void*, const OMX_U8*, OMX_U32, OMX_U32*, OMX_U32*, codec_status_t* status) {
   SetStatus(status, CODEC_FAILED);
   return 0;
 }

@@ -364,7 +364,7 @@ TEST(VideoCodecLimits, WmvAndRealVideoRefusals) {
     for (OMX_U32 n : {0u, 49u, 0xFFFFFFF0u}) {
       std::memcpy(record + 4, &n, 4);
       status = 0;
-      t->dec_header(d, record, &w, &h, &status);
+      t->dec_header(d, record, sizeof record, &w, &h, &status);
       EXPECT_EQ(status, CODEC_FAILED) << n;
     }
     vcodec_set_last_wmv_header(nullptr, 0);
@@ -380,7 +380,10 @@ TEST(VideoCodecLimits, WmvAndRealVideoRefusals) {
     std::memcpy(record + 8, seq, 4);
     std::memcpy(record + 12, &height, 4);
     std::memcpy(record + 16, &width, 4);
-    t->dec_header(d, record, &w, &h, &status);
+    status = 0;
+    t->dec_header(d, record, 19, &w, &h, &status);  // the width cut off
+    EXPECT_EQ(status, CODEC_FAILED);
+    t->dec_header(d, record, sizeof record, &w, &h, &status);
     EXPECT_EQ(status, CODEC_SUCCESS);
     EXPECT_EQ(w, 176u);
     EXPECT_EQ(h, 144u);
@@ -395,7 +398,7 @@ TEST(VideoCodecLimits, WmvAndRealVideoRefusals) {
     EXPECT_EQ(rv->dec_open(&status), nullptr);
     EXPECT_EQ(status, CODEC_FAILED);
     status = 0;
-    rv->dec_header(nullptr, record, &w, &h, &status);
+    rv->dec_header(nullptr, record, sizeof record, &w, &h, &status);
     EXPECT_EQ(status, CODEC_FAILED);
     EXPECT_EQ(rv->property(nullptr, 1, 1), 0);
   });

@@ -105,7 +105,8 @@ TEST_P(VideoDecoderClips, FramesMatchTheReferenceWithSyncOnIntra) {
       if (d.out->nFilledLen == 0) continue;  // the stream headers
       ASSERT_EQ(d.out->nFilledLen, kPicture);
       ASSERT_LT(frame, kFrames);
-      EXPECT_EQ(0, std::memcmp(d.out->pBuffer, ref.data() + kPicture * size_t(frame), kPicture)) << frame;
+      EXPECT_EQ(0, std::memcmp(d.out->pBuffer, ref.data() + kPicture * size_t(frame), kPicture))
+          << frame;
       EXPECT_EQ((d.out->nFlags & OMX_BUFFERFLAG_SYNCFRAME) != 0, frame % 5 == 0) << frame;
       ++frame;
     }
@@ -169,16 +170,21 @@ TEST(VideoDecoder, AdmissionTest) {
     OMX_U32 w, h, fps;
     OMX_ERRORTYPE expect;
   } cases[] = {
-      {0, OMX_VIDEO_CodingMPEG4, OMX_COLOR_FormatUnused, 352, 288, 0xF0000, OMX_ErrorNone},  // 101376 pixels
+      {0, OMX_VIDEO_CodingMPEG4, OMX_COLOR_FormatUnused, 352, 288, 0xF0000,
+       OMX_ErrorNone},  // 101376 pixels
       {0, OMX_VIDEO_CodingMPEG4, OMX_COLOR_FormatUnused, 400, 300, 0xF0000, OMX_ErrorBadParameter},
       {0, OMX_VIDEO_CodingRV, OMX_COLOR_FormatUnused, 352, 288, 0xF0000, OMX_ErrorBadParameter},
       {0, OMX_VIDEO_CodingRV, OMX_COLOR_FormatUnused, 320, 240, 0xF0000, OMX_ErrorNone},
       {0, OMX_VIDEO_CodingMPEG2, OMX_COLOR_FormatUnused, 176, 144, 0xF0000, OMX_ErrorBadParameter},
-      {0, OMX_VIDEO_CodingAVC, OMX_COLOR_FormatYUV420Planar, 176, 144, 0xF0000, OMX_ErrorBadParameter},
+      {0, OMX_VIDEO_CodingAVC, OMX_COLOR_FormatYUV420Planar, 176, 144, 0xF0000,
+       OMX_ErrorBadParameter},
       {1, OMX_VIDEO_CodingUnused, OMX_COLOR_FormatYUV420Planar, 176, 144, 1966080, OMX_ErrorNone},
-      {1, OMX_VIDEO_CodingUnused, OMX_COLOR_FormatYUV420SemiPlanar, 176, 144, 31 << 16, OMX_ErrorBadParameter},
-      {1, OMX_VIDEO_CodingUnused, OMX_COLOR_Format16bitRGB565, 176, 144, 0xF0000, OMX_ErrorBadParameter},
-      {1, OMX_VIDEO_CodingAVC, OMX_COLOR_FormatYUV420Planar, 176, 144, 0xF0000, OMX_ErrorBadParameter},
+      {1, OMX_VIDEO_CodingUnused, OMX_COLOR_FormatYUV420SemiPlanar, 176, 144, 31 << 16,
+       OMX_ErrorBadParameter},
+      {1, OMX_VIDEO_CodingUnused, OMX_COLOR_Format16bitRGB565, 176, 144, 0xF0000,
+       OMX_ErrorBadParameter},
+      {1, OMX_VIDEO_CodingAVC, OMX_COLOR_FormatYUV420Planar, 176, 144, 0xF0000,
+       OMX_ErrorBadParameter},
   };
   for (const Case& c : cases) {
     OMX_VIDEO_PORTDEFINITIONTYPE v = {};
@@ -199,8 +205,8 @@ TEST(VideoDecoder, ModulesLevelsAndRecords) {
     ASSERT_EQ(OMX_ErrorNone, OMX_Init());
     CallbackLog log;
     OMX_HANDLETYPE h = nullptr;
-    ASSERT_EQ(OMX_ErrorNone,
-              OMX_GetHandle(&h, const_cast<char*>("OMX.zoze.video_decoder"), &log, log.Callbacks()));
+    ASSERT_EQ(OMX_ErrorNone, OMX_GetHandle(&h, const_cast<char*>("OMX.zoze.video_decoder"), &log,
+                                           log.Callbacks()));
     EXPECT_EQ(PortDef(h, 0).format.video.eCompressionFormat, OMX_VIDEO_CodingMPEG4);
     EXPECT_EQ(OMX_ErrorBadParameter, SetRole(h, "video_decoder.mpeg2"));
     EXPECT_EQ(SVX_VDEC_OPEN_FAILED, SetRole(h, "video_decoder.rv"));
@@ -209,19 +215,22 @@ TEST(VideoDecoder, ModulesLevelsAndRecords) {
     auto levels = [&] {
       OMX_VIDEO_PARAM_PROFILELEVELTYPE pl = {sizeof pl, {}, 0, 0, 0, 0};
       OMX_U32 n = 0;
-      while (OMX_GetParameter(h, OMX_IndexParamVideoProfileLevelQuerySupported, &pl) == OMX_ErrorNone) {
+      while (OMX_GetParameter(h, OMX_IndexParamVideoProfileLevelQuerySupported, &pl) ==
+             OMX_ErrorNone) {
         EXPECT_EQ(pl.eLevel, 1u << n);
         pl.nProfileIndex = ++n;
       }
       return n;
     };
     EXPECT_EQ(levels(), 9u);
-    OMX_VIDEO_PARAM_PORTFORMATTYPE f = {sizeof f, {}, 0, 0, OMX_VIDEO_CodingH263, OMX_COLOR_FormatUnused, 0xF0000};
+    OMX_VIDEO_PARAM_PORTFORMATTYPE f = {
+        sizeof f, {}, 0, 0, OMX_VIDEO_CodingH263, OMX_COLOR_FormatUnused, 0xF0000};
     EXPECT_EQ(OMX_ErrorNone, OMX_SetParameter(h, OMX_IndexParamVideoPortFormat, &f));
     EXPECT_EQ(PortDef(h, 0).format.video.eCompressionFormat, OMX_VIDEO_CodingH263);
     EXPECT_EQ(levels(), 8u);
     // The output formats offered, and the end of the list.
-    OMX_VIDEO_PARAM_PORTFORMATTYPE q = {sizeof q, {}, 1, 1, OMX_VIDEO_CodingUnused, OMX_COLOR_FormatUnused, 0};
+    OMX_VIDEO_PARAM_PORTFORMATTYPE q = {
+        sizeof q, {}, 1, 1, OMX_VIDEO_CodingUnused, OMX_COLOR_FormatUnused, 0};
     EXPECT_EQ(OMX_ErrorNone, OMX_GetParameter(h, OMX_IndexParamVideoPortFormat, &q));
     EXPECT_EQ(q.eColorFormat, OMX_COLOR_FormatYUV420SemiPlanar);
     q.nIndex = 2;
@@ -297,13 +306,51 @@ TEST(VideoDecoder, EnergyManagerClient) {
     DrvKitClearCalls();
     CallbackLog log;
     OMX_HANDLETYPE a = nullptr, b = nullptr;
-    ASSERT_EQ(OMX_ErrorNone, OMX_GetHandle(&a, const_cast<char*>("OMX.zoze.video_decoder"), &log, log.Callbacks()));
-    ASSERT_EQ(OMX_ErrorNone, OMX_GetHandle(&b, const_cast<char*>("OMX.zoze.video_decoder"), &log, log.Callbacks()));
+    ASSERT_EQ(OMX_ErrorNone, OMX_GetHandle(&a, const_cast<char*>("OMX.zoze.video_decoder"), &log,
+                                           log.Callbacks()));
+    ASSERT_EQ(OMX_ErrorNone, OMX_GetHandle(&b, const_cast<char*>("OMX.zoze.video_decoder"), &log,
+                                           log.Callbacks()));
     EXPECT_EQ(OMX_ErrorNone, OMX_FreeHandle(a));
     EXPECT_EQ(OMX_ErrorNone, OMX_FreeHandle(b));
-    const std::vector<std::string> expect = {"em-register 1", "em-dvfs 1 1 9", "em-dvfs 1 1 9", "em-dvfs 1 0 5",
-                                             "em-dvfs 1 0 5"};
+    const std::vector<std::string> expect = {"em-register 1", "em-dvfs 1 1 9", "em-dvfs 1 1 9",
+                                             "em-dvfs 1 0 5", "em-dvfs 1 0 5"};
     EXPECT_EQ(DrvKitCallsWith("em-"), expect);
     OMX_Deinit();
+  });
+}
+
+// A WMV stream's first buffer is its sequence header: one that cannot be
+// decoded stops the decoding and later buffers come back unprocessed; a
+// good one sets the ports' size.
+TEST(VideoDecoder, WmvHeaderOnceAndItsFailure) {
+  RunInKernel([] {
+    ASSERT_EQ(OMX_ErrorNone, OMX_Init());
+    CallbackLog log;
+    Dec d = DecStart(&log, "video_decoder.wmv");
+    Bytes bad(64, 0);  // metadata length 0
+    EXPECT_EQ(OMX_ErrorInvalidState, DecRun(d, bad));
+    EXPECT_EQ(d.in->nFilledLen, 0u);  // the header is consumed
+    const Bytes frame(40, 0x55);
+    EXPECT_EQ(OMX_ErrorNone, DecRun(d, frame));
+    EXPECT_EQ(d.in->nFilledLen, frame.size());
+    // Loaded again: a simple-profile record of 320 x 240.
+    ASSERT_EQ(OMX_ErrorNone, SVXVideoDecoderCodecChange(d.h, OMX_VIDEO_CodingAVC));
+    ASSERT_EQ(OMX_ErrorNone, SVXVideoDecoderCodecChange(d.h, OMX_VIDEO_CodingWMV));
+    Bytes record(64, 0);
+    const OMX_U8 seq[4] = {0x0F, 0xF1, 0x88, 0x01};
+    const OMX_U32 n = 4, height = 240, width = 320;
+    std::memcpy(&record[4], &n, 4);
+    std::memcpy(&record[8], seq, 4);
+    std::memcpy(&record[12], &height, 4);
+    std::memcpy(&record[16], &width, 4);
+    log.Clear();
+    EXPECT_EQ(OMX_ErrorNone, DecRun(d, record));
+    EXPECT_EQ(d.in->nFilledLen, 0u);
+    EXPECT_EQ(PortDef(d.h, 0).format.video.nFrameWidth, 320u);
+    EXPECT_EQ(PortDef(d.h, 1).nBufferSize, 115200u);
+    const std::string changed = std::to_string(OMX_IndexParamPortDefinition) + ")";
+    EXPECT_EQ(Count(log, "Event(3, 0, " + changed), 1u);
+    EXPECT_EQ(Count(log, "Event(3, 1, " + changed), 1u);
+    DecStop(d);
   });
 }

@@ -74,7 +74,7 @@ struct VcEncConfig {
   // (1001 level 10 ... 1007 level 70); H.264: the level (10 = 1.0, 99 = 1b).
   uint32_t level;
   // Quantiser limits of the rate control (0 leaves the library's own); the
-  // initial quantiser is a hint the library may set by itself.
+  // initial quantiser is a hint: the library picks its first from the bit rate.
   uint32_t qpInit, qpMin, qpMax;
 };
 

@@ -84,7 +84,8 @@ bool IsYuv420(OMX_COLOR_FORMATTYPE c) {
 void LayOutOutput(OMX_PARAM_PORTDEFINITIONTYPE* def, OMX_U32 w, OMX_U32 h) {
   OMX_VIDEO_PORTDEFINITIONTYPE& v = def->format.video;
   const OMX_COLOR_FORMATTYPE c = v.eColorFormat;
-  const bool packed = c == OMX_COLOR_FormatYUV420PackedPlanar || c == OMX_COLOR_FormatYUV420PackedSemiPlanar;
+  const bool packed =
+      c == OMX_COLOR_FormatYUV420PackedPlanar || c == OMX_COLOR_FormatYUV420PackedSemiPlanar;
   v.nFrameWidth = w;
   v.nFrameHeight = h;
   v.nStride = (OMX_S32)(packed ? w * 3 / 2 : w);
@@ -168,7 +169,7 @@ bool HandleHeader(OMX_HANDLETYPE h, SVXVideoDecoderPrivate* p, OMX_BUFFERHEADERT
     return true;  // nothing to hand over
   }
   codec_status_t st = CODEC_FAILED;
-  p->pCodec->dec_header(p->hCodec, in->pBuffer + in->nOffset, &w, &ht, &st);
+  p->pCodec->dec_header(p->hCodec, in->pBuffer + in->nOffset, length, &w, &ht, &st);
   Consume(in, length);
   if (st != CODEC_SUCCESS) {
     OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXVideoDecoderHandleHeader unable to decode header!!\r\n");
@@ -180,7 +181,8 @@ bool HandleHeader(OMX_HANDLETYPE h, SVXVideoDecoderPrivate* p, OMX_BUFFERHEADERT
 
 }  // namespace
 
-// ---- Creation ------------------------------------------------------------------------------------
+// ---- Creation
+// ------------------------------------------------------------------------------------
 
 OMX_ERRORTYPE SVXVideoDecoderCreate(OMX_HANDLETYPE h) {
   OMX_COMPONENTTYPE* comp = static_cast<OMX_COMPONENTTYPE*>(h);
@@ -253,7 +255,8 @@ OMX_ERRORTYPE SVXVideoDecoderPrivateInit(OMX_HANDLETYPE h) {
   id.format.video.eColorFormat = OMX_COLOR_FormatUnused;
   id.nBufferSize = 0;
   id.nBufferCountActual = 1;
-  in->sFormat = {sizeof in->sFormat, {}, 0, 0, OMX_VIDEO_CodingUnused, OMX_COLOR_FormatUnused, kQ16Fps15};
+  in->sFormat = {sizeof in->sFormat,     {},       0, 0, OMX_VIDEO_CodingUnused,
+                 OMX_COLOR_FormatUnused, kQ16Fps15};
   in->bDeblocking = OMX_FALSE;
 
   SVXVideoDecoderPort* out = VPort(p, 1);
@@ -269,7 +272,12 @@ OMX_ERRORTYPE SVXVideoDecoderPrivateInit(OMX_HANDLETYPE h) {
   od.format.video.eColorFormat = OMX_COLOR_FormatYUV420SemiPlanar;
   od.nBufferSize = 38016;
   od.nBufferCountActual = 1;
-  out->sFormat = {sizeof out->sFormat, {}, 1, 0, OMX_VIDEO_CodingUnused, OMX_COLOR_FormatYUV420SemiPlanar,
+  out->sFormat = {sizeof out->sFormat,
+                  {},
+                  1,
+                  0,
+                  OMX_VIDEO_CodingUnused,
+                  OMX_COLOR_FormatYUV420SemiPlanar,
                   kQ16Fps30};
   out->bDeblocking = OMX_FALSE;
   return SVXVideoDecoderCodecChange(h, OMX_VIDEO_CodingMPEG4);
@@ -293,7 +301,8 @@ OMX_ERRORTYPE SVXVideoDecoderDestroy(OMX_HANDLETYPE h) {
   return OMX_ErrorNone;
 }
 
-// ---- Codec and sizes -----------------------------------------------------------------------------
+// ---- Codec and sizes
+// -----------------------------------------------------------------------------
 
 OMX_ERRORTYPE SVXVideoDecoderCodecChange(OMX_HANDLETYPE h, OMX_VIDEO_CODINGTYPE c) {
   SVXVideoDecoderPrivate* p = Priv(h);
@@ -323,7 +332,8 @@ OMX_ERRORTYPE SVXVideoDecoderCodecChange(OMX_HANDLETYPE h, OMX_VIDEO_CODINGTYPE 
   return OMX_ErrorNone;
 }
 
-OMX_ERRORTYPE SVXVideoDecoderCheckCodecSettings(const OMX_VIDEO_PORTDEFINITIONTYPE* v, OMX_BOOL bIsOutput) {
+OMX_ERRORTYPE SVXVideoDecoderCheckCodecSettings(const OMX_VIDEO_PORTDEFINITIONTYPE* v,
+                                                OMX_BOOL bIsOutput) {
   if (v == nullptr) return OMX_ErrorBadParameter;
   if (bIsOutput) {
     if (v->eCompressionFormat != OMX_VIDEO_CodingUnused || !IsYuv420(v->eColorFormat) ||
@@ -361,7 +371,8 @@ void SVXVideoDecoderCheckFrameSize(OMX_HANDLETYPE h, OMX_U32 w, OMX_U32 ht) {
   }
 }
 
-// ---- Parameters ------------------------------------------------------------------------------------
+// ---- Parameters
+// ------------------------------------------------------------------------------------
 
 namespace {
 
@@ -384,14 +395,16 @@ OMX_ERRORTYPE CheckCodecRecord(SVXVideoDecoderPrivate* p, OMX_U32 port, OMX_VIDE
 }
 
 template <typename T>
-OMX_ERRORTYPE StoreCodecRecord(SVXVideoDecoderPrivate* p, T* into, const void* v, OMX_VIDEO_CODINGTYPE c) {
+OMX_ERRORTYPE StoreCodecRecord(SVXVideoDecoderPrivate* p, T* into, const void* v,
+                               OMX_VIDEO_CODINGTYPE c) {
   const T* rec = static_cast<const T*>(v);
   OMX_ERRORTYPE err = CheckCodecRecord(p, rec->nPortIndex, c);
   if (err == OMX_ErrorNone) *into = *rec;
   return err;
 }
 
-OMX_ERRORTYPE SetParam(OMX_HANDLETYPE h, SVXVideoDecoderPrivate* p, OMX_INDEXTYPE nIndex, OMX_PTR v) {
+OMX_ERRORTYPE SetParam(OMX_HANDLETYPE h, SVXVideoDecoderPrivate* p, OMX_INDEXTYPE nIndex,
+                       OMX_PTR v) {
   switch (static_cast<OMX_U32>(nIndex)) {
     case OMX_IndexParamStandardComponentRole: {
       auto* role = static_cast<OMX_PARAM_COMPONENTROLETYPE*>(v);
@@ -496,8 +509,9 @@ OMX_ERRORTYPE SVXVideoDecoderGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex
     case OMX_IndexParamVideoPortFormat: {
       auto* f = static_cast<OMX_VIDEO_PARAM_PORTFORMATTYPE*>(v);
       if (f->nPortIndex == 0) {
-        static const OMX_VIDEO_CODINGTYPE kIn[] = {OMX_VIDEO_CodingMPEG4, OMX_VIDEO_CodingH263, OMX_VIDEO_CodingAVC,
-                                                   OMX_VIDEO_CodingWMV, OMX_VIDEO_CodingRV};
+        static const OMX_VIDEO_CODINGTYPE kIn[] = {OMX_VIDEO_CodingMPEG4, OMX_VIDEO_CodingH263,
+                                                   OMX_VIDEO_CodingAVC, OMX_VIDEO_CodingWMV,
+                                                   OMX_VIDEO_CodingRV};
         if (f->nIndex >= 5) {
           err = OMX_ErrorNoMore;
           break;
@@ -590,7 +604,8 @@ OMX_ERRORTYPE SVXVideoDecoderGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex
   return err;
 }
 
-// ---- Buffers -----------------------------------------------------------------------------------------
+// ---- Buffers
+// -----------------------------------------------------------------------------------------
 
 OMX_ERRORTYPE SVXVideoDecoderProcessBuffer(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYPE* in,
                                            OMX_BUFFERHEADERTYPE* out) {
@@ -622,13 +637,14 @@ OMX_ERRORTYPE SVXVideoDecoderProcessBuffer(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYP
   OMX_U32 w = 0, ht = 0, key = 0;
   codec_status_t st = CODEC_FAILED;
   const OMX_U32 start = OMX_OSAL_GetTime();
-  int used = p->pCodec->dec_frame(p->hCodec, in->pBuffer + in->nOffset, in->nFilledLen, &picture, &w, &ht,
-                                  &key, &st);
+  int used = p->pCodec->dec_frame(p->hCodec, in->pBuffer + in->nOffset, in->nFilledLen, &picture,
+                                  &w, &ht, &key, &st);
   OMX_OSAL_Trace(OMX_TRACE_GENERAL, "[VideoDecoder] decoded, DecTime %d bytes %d status %d\r\n",
                  (int)(OMX_OSAL_GetTime() - start), used, (int)st);
   if (used < 0) used = 0;
   if ((OMX_U32)used > in->nFilledLen) {
-    OMX_OSAL_Trace(OMX_TRACE_ERROR, "[VideoDecoder] error! decoded more bytes %d than passed in %d\r\n", used,
+    OMX_OSAL_Trace(OMX_TRACE_ERROR,
+                   "[VideoDecoder] error! decoded more bytes %d than passed in %d\r\n", used,
                    (int)in->nFilledLen);
     used = (int)in->nFilledLen;
   }
@@ -664,7 +680,8 @@ OMX_ERRORTYPE SVXVideoDecoderProcessBuffer(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYP
   const OMX_U32 size = w * ht * 3 / 2;
   if (out->nAllocLen < size) {
     OMX_OSAL_Trace(OMX_TRACE_ERROR,
-                   "SVXVideoDecoderProcessBuffer decoded frame size (%d, %d) doesn't match set size (%d, %d)!\r\n",
+                   "SVXVideoDecoderProcessBuffer decoded frame size (%d, %d) doesn't match set "
+                   "size (%d, %d)!\r\n",
                    (int)w, (int)ht, (int)set.nFrameWidth, (int)set.nFrameHeight);
     GiveBack(h, in, out);
     return OMX_ErrorInsufficientResources;

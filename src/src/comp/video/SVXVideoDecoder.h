@@ -18,10 +18,10 @@
 #include "SVXBaseComp.h"
 #include "video_codec_module.h"
 
-constexpr OMX_U32 SVX_VDEC_MAX_PIXELS = 103680;     // H.263, MPEG-4, WMV and AVC inputs
-constexpr OMX_U32 SVX_VDEC_MAX_RV_PIXELS = 76800;   // RealVideo inputs
+constexpr OMX_U32 SVX_VDEC_MAX_PIXELS = 103680;      // H.263, MPEG-4, WMV and AVC inputs
+constexpr OMX_U32 SVX_VDEC_MAX_RV_PIXELS = 76800;    // RealVideo inputs
 constexpr OMX_U32 SVX_VDEC_MAX_FRAMERATE = 1966080;  // 30 frames per second, Q16
-constexpr OMX_U32 SVX_VDEC_MAX_ERRORS = 20;         // consecutive broken frames before fatal
+constexpr OMX_U32 SVX_VDEC_MAX_ERRORS = 20;          // consecutive broken frames before fatal
 constexpr OMX_ERRORTYPE SVX_VDEC_OPEN_FAILED = static_cast<OMX_ERRORTYPE>(0x7FFFFFFF);
 
 // A decoder port: the base's, with its port format and deblocking flag.
@@ -50,14 +50,17 @@ OMX_ERRORTYPE SVXVideoDecoderCreate(OMX_HANDLETYPE hComponent);
 OMX_ERRORTYPE SVXVideoDecoderPrivateInit(OMX_HANDLETYPE hComponent);
 OMX_ERRORTYPE SVXVideoDecoderPrivateDeInit(OMX_HANDLETYPE hComponent);
 OMX_ERRORTYPE SVXVideoDecoderDestroy(OMX_HANDLETYPE hComponent);
-OMX_ERRORTYPE SVXVideoDecoderCodecChange(OMX_HANDLETYPE hComponent, OMX_VIDEO_CODINGTYPE eCompression);
+OMX_ERRORTYPE SVXVideoDecoderCodecChange(OMX_HANDLETYPE hComponent,
+                                         OMX_VIDEO_CODINGTYPE eCompression);
 // The admission test of a video port definition or format.
 OMX_ERRORTYPE SVXVideoDecoderCheckCodecSettings(const OMX_VIDEO_PORTDEFINITIONTYPE* pVideo,
                                                 OMX_BOOL bIsOutput);
 // Brings the ports to a picture of width x height, raising
 // OMX_EventPortSettingsChanged for each port that changes.
 void SVXVideoDecoderCheckFrameSize(OMX_HANDLETYPE hComponent, OMX_U32 nWidth, OMX_U32 nHeight);
-OMX_ERRORTYPE SVXVideoDecoderGetParameter(OMX_HANDLETYPE hComponent, OMX_INDEXTYPE nIndex, OMX_PTR p);
-OMX_ERRORTYPE SVXVideoDecoderSetParameter(OMX_HANDLETYPE hComponent, OMX_INDEXTYPE nIndex, OMX_PTR p);
+OMX_ERRORTYPE SVXVideoDecoderGetParameter(OMX_HANDLETYPE hComponent, OMX_INDEXTYPE nIndex,
+                                          OMX_PTR p);
+OMX_ERRORTYPE SVXVideoDecoderSetParameter(OMX_HANDLETYPE hComponent, OMX_INDEXTYPE nIndex,
+                                          OMX_PTR p);
 OMX_ERRORTYPE SVXVideoDecoderProcessBuffer(OMX_HANDLETYPE hComponent, OMX_BUFFERHEADERTYPE* pIn,
                                            OMX_BUFFERHEADERTYPE* pOut);
