@@ -194,7 +194,7 @@ void* mp4_dec_open(codec_status_t* status) {
     SetStatus(status, CODEC_NO_MEMORY);
     return nullptr;
   }
-  std::memset(d, 0, sizeof *d);
+  *d = {};
   d->slot = gMp4Slots.Take(d);
   if (d->slot < 0) {
     OMX_OSAL_Trace(OMX_TRACE_ERROR, "Number of instances exceeded maximum supported\n");
@@ -329,7 +329,7 @@ void* h264_dec_open(codec_status_t* status) {
     SetStatus(status, CODEC_NO_MEMORY);
     return nullptr;
   }
-  std::memset(d, 0, sizeof *d);
+  *d = {};
   d->slot = gH264Slots.Take(d);
   if (d->slot < 0) {
     OMX_OSAL_Trace(OMX_TRACE_ERROR, "Number of instances exceeded maximum supported\n");
@@ -502,7 +502,7 @@ void* wmv_dec_open(codec_status_t* status) {
     SetStatus(status, CODEC_NO_MEMORY);
     return nullptr;
   }
-  std::memset(d, 0, sizeof *d);
+  *d = {};
   if (!d->input.Allocate()) {
     OMX_OSAL_Trace(OMX_TRACE_ERROR, "Can not allocate input buffer for Hw decoder\n");
     OMX_OSAL_Free(d);

@@ -51,7 +51,9 @@ TEST_P(VideoDecode, FramesMatchTheReferenceDecode) {
       void* d = t->dec_open(&status);
       ASSERT_NE(d, nullptr);
       ASSERT_EQ(status, CODEC_SUCCESS);
-      if (deblock) EXPECT_EQ(t->property(d, VDEC_PROP_DEBLOCKING, 1), 1);
+      if (deblock) {
+        EXPECT_EQ(t->property(d, VDEC_PROP_DEBLOCKING, 1), 1);
+      }
       int frame = 0;
       std::vector<const OMX_U8*> buffers;
       for (const Bytes& u : units) {
@@ -161,7 +163,9 @@ TEST_P(VideoEncode, StreamDecodesBackToTheSource) {
       ASSERT_GT(n, 0) << "frame " << f;
       EXPECT_EQ(status, CODEC_SUCCESS);
       EXPECT_EQ(head, f == 0 ? header.length : 0u) << "frame " << f;
-      if (f == 0 && header.length != 0) EXPECT_EQ(0, std::memcmp(out, header.data, header.length));
+      if (f == 0 && header.length != 0) {
+        EXPECT_EQ(0, std::memcmp(out, header.data, header.length));
+      }
       EXPECT_EQ(key, f % 5 == 0 ? 1u : 0u) << "frame " << f;
       stream.insert(stream.end(), out, out + n);
     }
@@ -227,7 +231,9 @@ TEST(VideoEncode, InputLayoutsAndIntraRestart) {
       EXPECT_EQ(t->property(e, VENC_PROP_INPUT_FORMAT, &format), 1);
       const size_t size = layouts[format].size() / 2;
       for (int f = 0; f < 2; ++f) {
-        if (f == 1) EXPECT_EQ(t->property(e, VENC_PROP_RESTART_INTRA, nullptr), 1);
+        if (f == 1) {
+          EXPECT_EQ(t->property(e, VENC_PROP_RESTART_INTRA, nullptr), 1);
+        }
         OMX_U32 head = 0, key = 0;
         const int n =
             t->enc_frame(e, layouts[format].data() + size * size_t(f), &head, &key, &status);
