@@ -84,6 +84,50 @@ struct Slots {
   }
 };
 
+// Opens a decoder instance of a slot table: the record, its slot, the
+// kit's decoder and the input buffer; null with status 2 (or 1 when the
+// record cannot be had) when any of them fails.
+template <typename T, int N>
+T* OpenSlotted(Slots<T, N>& slots, VcCodec codec, codec_status_t* status) {
+  T* d = static_cast<T*>(OMX_OSAL_Malloc(sizeof(T)));
+  if (d == nullptr) {
+    SetStatus(status, CODEC_NO_MEMORY);
+    return nullptr;
+  }
+  *d = {};
+  d->slot = slots.Take(d);
+  if (d->slot < 0) {
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "Number of instances exceeded maximum supported\n");
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "Can not find a slot\n");
+    OMX_OSAL_Free(d);
+    SetStatus(status, CODEC_FAILED);
+    return nullptr;
+  }
+  d->kit = VcDecOpen(codec, nullptr, 0);
+  if (d->kit == nullptr) {
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "Failed to initialize the decoder. Error code: %8i\n", -1);
+  } else if (!d->input.Allocate()) {
+    OMX_OSAL_Trace(OMX_TRACE_ERROR, "Can not allocate input buffer for Hw decoder\n");
+  } else {
+    SetStatus(status, CODEC_SUCCESS);
+    return d;
+  }
+  VcDecClose(d->kit);
+  slots.Give(d->slot);
+  OMX_OSAL_Free(d);
+  SetStatus(status, CODEC_FAILED);
+  return nullptr;
+}
+
+// Gives back what OpenSlotted took.
+template <typename T, int N>
+void CloseSlotted(Slots<T, N>& slots, T* d) {
+  VcDecClose(d->kit);
+  d->input.Free();
+  slots.Give(d->slot);
+  OMX_OSAL_Free(d);
+}
+
 // ---- MPEG-4 / H.263 ----------------------------------------------------------------------------
 
 struct mp4_dec_t {
@@ -189,34 +233,7 @@ int mp4_module_close() { return codec_module_ref(&gMp4Users, -1); }
 const char* mp4_text_info() { return "Hantro 7170 MPEG-4 video decoder"; }
 
 void* mp4_dec_open(codec_status_t* status) {
-  mp4_dec_t* d = static_cast<mp4_dec_t*>(OMX_OSAL_Malloc(sizeof(mp4_dec_t)));
-  if (d == nullptr) {
-    SetStatus(status, CODEC_NO_MEMORY);
-    return nullptr;
-  }
-  *d = {};
-  d->slot = gMp4Slots.Take(d);
-  if (d->slot < 0) {
-    OMX_OSAL_Trace(OMX_TRACE_ERROR, "Number of instances exceeded maximum supported\n");
-    OMX_OSAL_Trace(OMX_TRACE_ERROR, "Can not find a slot\n");
-    OMX_OSAL_Free(d);
-    SetStatus(status, CODEC_FAILED);
-    return nullptr;
-  }
-  d->kit = VcDecOpen(VC_CODEC_MPEG4, nullptr, 0);
-  if (d->kit == nullptr) {
-    OMX_OSAL_Trace(OMX_TRACE_ERROR, "Failed to initialize the decoder. Error code: %8i\n", -1);
-  } else if (!d->input.Allocate()) {
-    OMX_OSAL_Trace(OMX_TRACE_ERROR, "Can not allocate input buffer for Hw decoder\n");
-  } else {
-    SetStatus(status, CODEC_SUCCESS);
-    return d;
-  }
-  VcDecClose(d->kit);
-  gMp4Slots.Give(d->slot);
-  OMX_OSAL_Free(d);
-  SetStatus(status, CODEC_FAILED);
-  return nullptr;
+  return OpenSlotted(gMp4Slots, VC_CODEC_MPEG4, status);
 }
 
 int mp4_dec_close(void* instance, codec_status_t* status) {
@@ -226,10 +243,7 @@ int mp4_dec_close(void* instance, codec_status_t* status) {
     return 0;
   }
   DeblockingOff(d);
-  VcDecClose(d->kit);
-  d->input.Free();
-  gMp4Slots.Give(d->slot);
-  OMX_OSAL_Free(d);
+  CloseSlotted(gMp4Slots, d);
   SetStatus(status, CODEC_SUCCESS);
   return 0;
 }
@@ -324,35 +338,9 @@ int h264_module_close() { return codec_module_ref(&gH264Users, -1); }
 const char* h264_text_info() { return "Hantro 7170 H264 video decoder"; }
 
 void* h264_dec_open(codec_status_t* status) {
-  h264_dec_t* d = static_cast<h264_dec_t*>(OMX_OSAL_Malloc(sizeof(h264_dec_t)));
-  if (d == nullptr) {
-    SetStatus(status, CODEC_NO_MEMORY);
-    return nullptr;
-  }
-  *d = {};
-  d->slot = gH264Slots.Take(d);
-  if (d->slot < 0) {
-    OMX_OSAL_Trace(OMX_TRACE_ERROR, "Number of instances exceeded maximum supported\n");
-    OMX_OSAL_Trace(OMX_TRACE_ERROR, "Can not find a slot\n");
-    OMX_OSAL_Free(d);
-    SetStatus(status, CODEC_FAILED);
-    return nullptr;
-  }
-  d->kit = VcDecOpen(VC_CODEC_H264, nullptr, 0);
-  if (d->kit == nullptr) {
-    OMX_OSAL_Trace(OMX_TRACE_ERROR, "Failed to initialize the decoder. Error code: %8i\n", -1);
-  } else if (!d->input.Allocate()) {
-    OMX_OSAL_Trace(OMX_TRACE_ERROR, "Can not allocate input buffer for Hw decoder\n");
-  } else {
-    VcDecSetReorder(d->kit, gH264Reorder);
-    SetStatus(status, CODEC_SUCCESS);
-    return d;
-  }
-  VcDecClose(d->kit);
-  gH264Slots.Give(d->slot);
-  OMX_OSAL_Free(d);
-  SetStatus(status, CODEC_FAILED);
-  return nullptr;
+  h264_dec_t* d = OpenSlotted(gH264Slots, VC_CODEC_H264, status);
+  if (d != nullptr) VcDecSetReorder(d->kit, gH264Reorder);
+  return d;
 }
 
 int h264_dec_close(void* instance, codec_status_t* status) {
@@ -361,10 +349,7 @@ int h264_dec_close(void* instance, codec_status_t* status) {
     SetStatus(status, CODEC_INVALID_HANDLE);
     return 0;
   }
-  VcDecClose(d->kit);
-  d->input.Free();
-  gH264Slots.Give(d->slot);
-  OMX_OSAL_Free(d);
+  CloseSlotted(gH264Slots, d);
   SetStatus(status, CODEC_SUCCESS);
   return 0;
 }

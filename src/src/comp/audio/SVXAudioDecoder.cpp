@@ -190,35 +190,20 @@ void SendDvfs(OMX_U8 state) {
   gDvfsState = state;
 }
 
-// The extra-data record behind the data of a buffer that carries one.
-OMX_OTHER_EXTRADATATYPE* ExtraData(OMX_BUFFERHEADERTYPE* b) {
-  if (!(b->nFlags & OMX_BUFFERFLAG_EXTRADATA) || b->pBuffer == nullptr) return nullptr;
-  uintptr_t base = reinterpret_cast<uintptr_t>(b->pBuffer);
-  uintptr_t at = (base + b->nOffset + b->nFilledLen + 3u) & ~static_cast<uintptr_t>(3u);
-  if (at + sizeof(OMX_OTHER_EXTRADATATYPE) > base + b->nAllocLen) return nullptr;
-  return reinterpret_cast<OMX_OTHER_EXTRADATATYPE*>(at);
-}
-
 // A codec header at the start of the data: its length (the record's flag
 // then cleared), else 0.
 OMX_U32 TakeHeader(OMX_BUFFERHEADERTYPE* in) {
-  OMX_OTHER_EXTRADATATYPE* x = ExtraData(in);
+  OMX_OTHER_EXTRADATATYPE* x = SVXFilterExtraData(in);
   if (x == nullptr || !(x->eType & kHeaderFlag)) return 0;
   x->eType = static_cast<OMX_EXTRADATATYPE>(x->eType & ~kHeaderFlag);
   return x->nDataSize <= in->nFilledLen ? x->nDataSize : in->nFilledLen;
 }
 
-void Consume(OMX_BUFFERHEADERTYPE* in, OMX_U32 n) {
-  if (n > in->nFilledLen) n = in->nFilledLen;
-  in->nOffset += n;
-  in->nFilledLen -= n;
-}
-
 OMX_ERRORTYPE PassThrough(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYPE* in, OMX_BUFFERHEADERTYPE* out) {
-  Consume(in, TakeHeader(in));
+  SVXFilterConsume(in, TakeHeader(in));
   OMX_U32 n = in->nFilledLen < out->nAllocLen ? in->nFilledLen : out->nAllocLen;
   if (n > 0) std::memcpy(out->pBuffer, in->pBuffer + in->nOffset, n);
-  Consume(in, n);
+  SVXFilterConsume(in, n);
   out->nOffset = 0;
   out->nFilledLen = n;
   out->nTimeStamp = in->nTimeStamp;
@@ -502,11 +487,11 @@ OMX_ERRORTYPE SVXAudioDecoderProcessBuffer(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYP
       return OMX_ErrorUndefined;
     }
     c->property(p->hCodec, CODEC_PROP_OUTPUT_SIZE, (int)in->nFilledLen);
-    Consume(in, header);
+    SVXFilterConsume(in, header);
     c->framesize(p->hCodec, &st);
     st = CODEC_SUCCESS;
   } else if (header > 0) {
-    Consume(in, header);
+    SVXFilterConsume(in, header);
   }
 
   if (in->nFilledLen == 0) {
@@ -558,7 +543,7 @@ OMX_ERRORTYPE SVXAudioDecoderProcessBuffer(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYP
       out->nTimeStamp = p->runningTimestamp;
       p->runningTimestamp = in->nTimeStamp;
     } else {
-      Consume(in, used < 0 ? 0 : (OMX_U32)used);
+      SVXFilterConsume(in, used < 0 ? 0 : (OMX_U32)used);
       out->nTimeStamp = p->runningTimestamp;
       if (channels != 0 && rate != 0)
         p->runningTimestamp += (OMX_TICKS)((OMX_U64)(outBytes / 2 / channels) * 1000000 / rate);

@@ -454,6 +454,20 @@ OMX_ERRORTYPE SVXSinkPausedProc(OMX_HANDLETYPE h, SVXCompMsg* msg) {
 OMX_ERRORTYPE SVXFilterCompCreate(OMX_HANDLETYPE h) { return Create(h, Kind::Filter); }
 OMX_ERRORTYPE SVXFilterCompPrivateInit(OMX_HANDLETYPE h) { return PrivateInit(h, Kind::Filter); }
 OMX_ERRORTYPE SVXFilterCompDestroy(OMX_HANDLETYPE h) { return Destroy(h); }
+
+OMX_OTHER_EXTRADATATYPE* SVXFilterExtraData(OMX_BUFFERHEADERTYPE* b) {
+  if (!(b->nFlags & OMX_BUFFERFLAG_EXTRADATA) || b->pBuffer == nullptr) return nullptr;
+  uintptr_t base = reinterpret_cast<uintptr_t>(b->pBuffer);
+  uintptr_t at = (base + b->nOffset + b->nFilledLen + 3u) & ~static_cast<uintptr_t>(3u);
+  if (at + sizeof(OMX_OTHER_EXTRADATATYPE) > base + b->nAllocLen) return nullptr;
+  return reinterpret_cast<OMX_OTHER_EXTRADATATYPE*>(at);
+}
+
+void SVXFilterConsume(OMX_BUFFERHEADERTYPE* b, OMX_U32 n) {
+  if (n > b->nFilledLen) n = b->nFilledLen;
+  b->nOffset += n;
+  b->nFilledLen -= n;
+}
 OMX_ERRORTYPE SVXFilterGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE i, OMX_PTR p) {
   return GetParameter(h, i, p, Kind::Filter);
 }

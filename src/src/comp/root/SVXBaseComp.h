@@ -21,6 +21,7 @@
 // Relies on the root component.
 #pragma once
 
+#include "OMX_Other.h"
 #include "SVXRootComp.h"
 
 typedef OMX_ERRORTYPE (*SVXBufferProc)(OMX_HANDLETYPE hComponent, OMX_BUFFERHEADERTYPE* pIn,
@@ -73,6 +74,12 @@ OMX_ERRORTYPE SVXSinkPausedProc(OMX_HANDLETYPE hComponent, SVXCompMsg* msg);
 OMX_ERRORTYPE SVXFilterCompCreate(OMX_HANDLETYPE hComponent);
 OMX_ERRORTYPE SVXFilterCompPrivateInit(OMX_HANDLETYPE hComponent);
 OMX_ERRORTYPE SVXFilterCompDestroy(OMX_HANDLETYPE hComponent);
+// The extra-data record behind the data of a buffer flagged
+// OMX_BUFFERFLAG_EXTRADATA (at the next 4-byte boundary); null when there
+// is none or it would not fit the buffer.
+OMX_OTHER_EXTRADATATYPE* SVXFilterExtraData(OMX_BUFFERHEADERTYPE* pBuffer);
+// Removes `n` bytes (at most what it holds) from the front of a buffer.
+void SVXFilterConsume(OMX_BUFFERHEADERTYPE* pBuffer, OMX_U32 n);
 OMX_ERRORTYPE SVXFilterGetParameter(OMX_HANDLETYPE hComponent, OMX_INDEXTYPE nIndex, OMX_PTR p);
 OMX_ERRORTYPE SVXFilterSetParameter(OMX_HANDLETYPE hComponent, OMX_INDEXTYPE nIndex, OMX_PTR p);
 // The default hook: only traces that the component gave none.

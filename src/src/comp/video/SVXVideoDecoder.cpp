@@ -138,21 +138,6 @@ void GiveBack(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYPE* in, OMX_BUFFERHEADERTYPE* 
   SVXRootFillBufferDone(h, out);
 }
 
-void Consume(OMX_BUFFERHEADERTYPE* in, OMX_U32 n) {
-  if (n > in->nFilledLen) n = in->nFilledLen;
-  in->nOffset += n;
-  in->nFilledLen -= n;
-}
-
-// The extra-data record behind the data of a buffer that carries one.
-OMX_OTHER_EXTRADATATYPE* ExtraData(OMX_BUFFERHEADERTYPE* b) {
-  if (!(b->nFlags & OMX_BUFFERFLAG_EXTRADATA) || b->pBuffer == nullptr) return nullptr;
-  uintptr_t base = reinterpret_cast<uintptr_t>(b->pBuffer);
-  uintptr_t at = (base + b->nOffset + b->nFilledLen + 3u) & ~static_cast<uintptr_t>(3u);
-  if (at + sizeof(OMX_OTHER_EXTRADATATYPE) > base + b->nAllocLen) return nullptr;
-  return reinterpret_cast<OMX_OTHER_EXTRADATATYPE*>(at);
-}
-
 // The stream header, once per module; false when it cannot be decoded.
 bool HandleHeader(OMX_HANDLETYPE h, SVXVideoDecoderPrivate* p, OMX_BUFFERHEADERTYPE* in) {
   p->headerDone = OMX_TRUE;
@@ -160,7 +145,7 @@ bool HandleHeader(OMX_HANDLETYPE h, SVXVideoDecoderPrivate* p, OMX_BUFFERHEADERT
   OMX_U32 w = inPort->sPortDef.format.video.nFrameWidth;
   OMX_U32 ht = inPort->sPortDef.format.video.nFrameHeight;
   OMX_U32 length = 0;
-  OMX_OTHER_EXTRADATATYPE* x = ExtraData(in);
+  OMX_OTHER_EXTRADATATYPE* x = SVXFilterExtraData(in);
   if (x != nullptr && (x->eType & OMX_ExtraDataCodecHeader)) {
     length = x->nDataSize <= in->nFilledLen ? x->nDataSize : in->nFilledLen;
   } else if (InputCompression(p) == OMX_VIDEO_CodingWMV) {
@@ -170,7 +155,7 @@ bool HandleHeader(OMX_HANDLETYPE h, SVXVideoDecoderPrivate* p, OMX_BUFFERHEADERT
   }
   codec_status_t st = CODEC_FAILED;
   p->pCodec->dec_header(p->hCodec, in->pBuffer + in->nOffset, length, &w, &ht, &st);
-  Consume(in, length);
+  SVXFilterConsume(in, length);
   if (st != CODEC_SUCCESS) {
     OMX_OSAL_Trace(OMX_TRACE_ERROR, "SVXVideoDecoderHandleHeader unable to decode header!!\r\n");
     return false;
@@ -656,14 +641,14 @@ OMX_ERRORTYPE SVXVideoDecoderProcessBuffer(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYP
   }
   if (st == VCODEC_NO_PICTURE) {
     // Stream headers or a picture held back: consumed, nothing to show.
-    Consume(in, (OMX_U32)used);
+    SVXFilterConsume(in, (OMX_U32)used);
     GiveBack(h, in, out);
     return OMX_ErrorNone;
   }
   if (st != CODEC_SUCCESS) {
     OMX_OSAL_Trace(OMX_TRACE_ERROR, "[VideoDecoder] decoding failed %d\r\n", (int)st);
     out->nFlags |= OMX_BUFFERFLAG_DATACORRUPT;
-    Consume(in, (OMX_U32)used);
+    SVXFilterConsume(in, (OMX_U32)used);
     if (++p->nErrors >= SVX_VDEC_MAX_ERRORS) {
       OMX_OSAL_Trace(OMX_TRACE_ERROR, "[VideoDecoder] decoding error more then %d\r\n",
                      (int)SVX_VDEC_MAX_ERRORS);
@@ -689,7 +674,7 @@ OMX_ERRORTYPE SVXVideoDecoderProcessBuffer(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYP
   std::memcpy(out->pBuffer, picture, size);
   out->nFilledLen = size;
   if (key) out->nFlags |= OMX_BUFFERFLAG_SYNCFRAME;
-  Consume(in, (OMX_U32)used);
+  SVXFilterConsume(in, (OMX_U32)used);
   GiveBack(h, in, out);
   return OMX_ErrorNone;
 }
