@@ -77,4 +77,12 @@ std::vector<Bytes> AccessUnits(const std::string& codec, const Bytes& clip) {
              [](int c, int d) { return c == 1 && (d & 0x1F) == 9; });  // access unit delimiter
 }
 
+Clip LoadClip(const hosttools::TempDir& dir, const std::string& codec, const std::string& format) {
+  const std::string name = "clip." + format;
+  Clip c;
+  c.units = AccessUnits(codec, MakeClip(dir, codec, format, name));
+  c.reference = Reference(dir, name);
+  return c;
+}
+
 }  // namespace videoclips

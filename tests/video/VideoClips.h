@@ -29,4 +29,11 @@ Bytes Reference(const hosttools::TempDir& dir, const std::string& clip);
 // its delimiter).
 std::vector<Bytes> AccessUnits(const std::string& codec, const Bytes& clip);
 
+// A clip cut into its access units, with ffmpeg's decode of it.
+struct Clip {
+  std::vector<Bytes> units;
+  Bytes reference;  // kFrames semi-planar pictures
+};
+Clip LoadClip(const hosttools::TempDir& dir, const std::string& codec, const std::string& format);
+
 }  // namespace videoclips

@@ -36,11 +36,10 @@ class VideoDecode : public ::testing::TestWithParam<DecodeCase> {};
 TEST_P(VideoDecode, FramesMatchTheReferenceDecode) {
   const DecodeCase c = GetParam();
   hosttools::TempDir dir("vdec");
-  const std::string clipName = std::string("clip.") + c.format;
-  const Bytes clip = MakeClip(dir, c.codec, c.format, clipName);
-  const Bytes ref = Reference(dir, clipName);
+  const Clip clip = LoadClip(dir, c.codec, c.format);
+  const Bytes& ref = clip.reference;
   ASSERT_EQ(ref.size(), kPicture * kFrames);
-  const std::vector<Bytes> units = AccessUnits(c.codec, clip);
+  const std::vector<Bytes>& units = clip.units;
   ASSERT_GE(units.size(), size_t(kFrames));
   RunInKernel([&] {
     const video_dec_func_table_t* t = c.table();

@@ -88,11 +88,10 @@ class VideoDecoderClips : public ::testing::TestWithParam<ClipCase> {};
 TEST_P(VideoDecoderClips, FramesMatchTheReferenceWithSyncOnIntra) {
   const ClipCase c = GetParam();
   hosttools::TempDir dir("vdcomp");
-  const std::string name = std::string("clip.") + c.format;
-  const Bytes clip = MakeClip(dir, c.codec, c.format, name);
-  const Bytes ref = Reference(dir, name);
+  const Clip clip = LoadClip(dir, c.codec, c.format);
+  const Bytes& ref = clip.reference;
   ASSERT_EQ(ref.size(), kPicture * kFrames);
-  const std::vector<Bytes> units = AccessUnits(c.codec, clip);
+  const std::vector<Bytes>& units = clip.units;
   RunInKernel([&] {
     ASSERT_EQ(OMX_ErrorNone, OMX_Init());
     CallbackLog log;

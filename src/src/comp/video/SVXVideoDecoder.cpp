@@ -132,6 +132,25 @@ OMX_VIDEO_CODINGTYPE InputCompression(SVXVideoDecoderPrivate* p) {
   return VPort(p, 0)->sPortDef.format.video.eCompressionFormat;
 }
 
+// A port's defaults: a 176 x 144 video port of one buffer, compression
+// unused (the module load sets the input's), and its format record.
+void SetVideoPort(SVXVideoDecoderPort* port, const char* mime, OMX_COLOR_FORMATTYPE colour,
+                  OMX_U32 size, OMX_U32 fps) {
+  OMX_PARAM_PORTDEFINITIONTYPE& def = port->sPortDef;
+  def.eDomain = OMX_PortDomainVideo;
+  def.format.video = {};
+  def.format.video.cMIMEType = Mime(mime);
+  def.format.video.nFrameWidth = 176;
+  def.format.video.nFrameHeight = 144;
+  def.format.video.eCompressionFormat = OMX_VIDEO_CodingUnused;
+  def.format.video.eColorFormat = colour;
+  def.nBufferSize = size;
+  def.nBufferCountActual = 1;
+  port->sFormat = {
+      sizeof port->sFormat, {}, def.nPortIndex, 0, OMX_VIDEO_CodingUnused, colour, fps};
+  port->bDeblocking = OMX_FALSE;
+}
+
 // Returns both buffers: the input as it stands, the output as it is.
 void GiveBack(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYPE* in, OMX_BUFFERHEADERTYPE* out) {
   SVXRootEmptyBufferDone(h, in);
@@ -228,43 +247,14 @@ OMX_ERRORTYPE SVXVideoDecoderPrivateInit(OMX_HANDLETYPE h) {
   p->pBufferProc = SVXVideoDecoderProcessBuffer;
 
   SVXVideoDecoderPort* in = VPort(p, 0);
-  OMX_PARAM_PORTDEFINITIONTYPE& id = in->sPortDef;
-  id.eDomain = OMX_PortDomainVideo;
-  id.format.video = {};
-  id.format.video.cMIMEType = Mime("MPEG4");
-  id.format.video.nFrameWidth = 176;
-  id.format.video.nFrameHeight = 144;
-  id.format.video.nBitrate = 64000;
-  id.format.video.xFramerate = kQ16Fps15;
-  id.format.video.eCompressionFormat = OMX_VIDEO_CodingUnused;  // the module load below sets it
-  id.format.video.eColorFormat = OMX_COLOR_FormatUnused;
-  id.nBufferSize = 0;
-  id.nBufferCountActual = 1;
-  in->sFormat = {sizeof in->sFormat,     {},       0, 0, OMX_VIDEO_CodingUnused,
-                 OMX_COLOR_FormatUnused, kQ16Fps15};
-  in->bDeblocking = OMX_FALSE;
+  SetVideoPort(in, "MPEG4", OMX_COLOR_FormatUnused, 0, kQ16Fps15);
+  in->sPortDef.format.video.nBitrate = 64000;
+  in->sPortDef.format.video.xFramerate = kQ16Fps15;
 
   SVXVideoDecoderPort* out = VPort(p, 1);
-  OMX_PARAM_PORTDEFINITIONTYPE& od = out->sPortDef;
-  od.eDomain = OMX_PortDomainVideo;
-  od.format.video = {};
-  od.format.video.cMIMEType = Mime("YUV420");
-  od.format.video.nFrameWidth = 176;
-  od.format.video.nFrameHeight = 144;
-  od.format.video.nStride = 264;
-  od.format.video.nSliceHeight = 144;
-  od.format.video.eCompressionFormat = OMX_VIDEO_CodingUnused;
-  od.format.video.eColorFormat = OMX_COLOR_FormatYUV420SemiPlanar;
-  od.nBufferSize = 38016;
-  od.nBufferCountActual = 1;
-  out->sFormat = {sizeof out->sFormat,
-                  {},
-                  1,
-                  0,
-                  OMX_VIDEO_CodingUnused,
-                  OMX_COLOR_FormatYUV420SemiPlanar,
-                  kQ16Fps30};
-  out->bDeblocking = OMX_FALSE;
+  SetVideoPort(out, "YUV420", OMX_COLOR_FormatYUV420SemiPlanar, 38016, kQ16Fps30);
+  out->sPortDef.format.video.nStride = 264;
+  out->sPortDef.format.video.nSliceHeight = 144;
   return SVXVideoDecoderCodecChange(h, OMX_VIDEO_CodingMPEG4);
 }
 
