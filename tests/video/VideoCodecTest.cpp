@@ -3,7 +3,9 @@
 // clip; coded streams are decoded back by ffmpeg and compared with the
 // source pictures; instance limits, the truncated input, the stream
 // header in front of the first frame, the level codes and the refusals.
+#include <chipkit/ChipKit.h>
 #include <chipkit/KitSerial.h>
+#include <chipkit/KitTaskCtl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -424,5 +426,52 @@ TEST(VideoCodecLimits, H264Properties) {
     EXPECT_EQ(t->property(d, 3, 1), 0);
     t->dec_close(d, &status);
     t->module_close();
+  });
+}
+
+// A decode and an encode wait while another task holds the codec lock.
+struct LockCtx {
+  const Bytes* unit;
+  bool decoded = false, encoded = false;
+};
+
+void DecodeAndEncode(void* arg) {
+  LockCtx* c = static_cast<LockCtx*>(arg);
+  const video_dec_func_table_t* t = get_h264_dec_func_table();
+  t->module_open();
+  codec_status_t s = 9;
+  void* d = t->dec_open(&s);
+  OMX_U8* pic = nullptr;
+  OMX_U32 w = 0, h = 0, key = 0;
+  t->dec_frame(d, c->unit->data(), OMX_U32(c->unit->size()), &pic, &w, &h, &key, &s);
+  c->decoded = s == CODEC_SUCCESS;
+  const video_enc_func_table_t* e = get_mpeg4_enc_func_table();
+  e->module_open();
+  OMX_U8* out = nullptr;
+  void* enc =
+      e->enc_open(kW, kH, 64000, 15, 15, VENC_MPEG4_PROFILE_SIMPLE, 0x8, 0, &out, 65536, &s);
+  OMX_U32 head = 0;
+  c->encoded = c->decoded && e->enc_frame(enc, pic, &head, &key, &s) > 0;
+  e->enc_close(enc, &s);
+  e->module_close();
+  t->dec_close(d, &s);
+  t->module_close();
+}
+
+TEST(VideoCodecLimits, DecodeAndEncodeRunUnderTheCodecLock) {
+  hosttools::TempDir dir("vdec");
+  const Clip clip = LoadClip(dir, "libx264", "h264");
+  ASSERT_FALSE(clip.units.empty());
+  RunInKernel([&] {
+    LockCtx ctx{&clip.units[0]};
+    CODEC_Lock();
+    Task_t task = OSTASK_CreateWithArg(DecodeAndEncode, &ctx, "VcodecUser", 50, 1 << 20);
+    ASSERT_NE(task, nullptr);
+    KnSleep(1);
+    EXPECT_FALSE(ctx.decoded);
+    CODEC_Unlock();
+    KnSleep(1);
+    EXPECT_TRUE(ctx.decoded);
+    EXPECT_TRUE(ctx.encoded);
   });
 }
