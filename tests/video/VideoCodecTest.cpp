@@ -352,6 +352,19 @@ TEST(VideoCodecLimits, LongAndBrokenInput) {
               lines.end());
     EXPECT_NE(status, CODEC_SUCCESS);
     t->dec_close(d, &status);
+    // Bytes without any picture start code fail; the stream after them
+    // still decodes.
+    d = t->dec_open(&status);
+    ASSERT_NE(d, nullptr);
+    const Bytes junk(5000, 0x11);
+    t->dec_frame(d, junk.data(), OMX_U32(junk.size()), &pic, &w, &h, &key, &status);
+    EXPECT_EQ(status, CODEC_FAILED);
+    t->dec_frame(d, units[0].data(), OMX_U32(units[0].size()), &pic, &w, &h, &key, &status);
+    EXPECT_EQ(status, VCODEC_NO_PICTURE);
+    t->dec_frame(d, units[1].data(), OMX_U32(units[1].size()), &pic, &w, &h, &key, &status);
+    EXPECT_EQ(status, CODEC_SUCCESS);
+    EXPECT_EQ(w, OMX_U32(kW));
+    t->dec_close(d, &status);
     t->module_close();
   });
 }

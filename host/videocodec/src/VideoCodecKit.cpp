@@ -56,6 +56,9 @@ bool SetExtradata(AVCodecContext* ctx, const uint8_t* bytes, size_t length) {
 
 }  // namespace
 
+// The most stream-header bytes kept for an MPEG-4 stream's first picture.
+constexpr size_t kMaxHeader = 4096;
+
 struct VcDecoder {
   VcCodec codec = VC_CODEC_MPEG4;
   AVCodecContext* ctx = nullptr;  // for MPEG-4, opened by the first picture's data
@@ -192,6 +195,11 @@ VcDecResult VcDecDecode(VcDecoder* d, const uint8_t* data, size_t length, size_t
     // of the picture's data.
     if (length == 0) return VC_DEC_NO_PICTURE;
     if (!IsShortHeader(data, length) && !HasVop(data, length)) {
+      if (d->header.size() + length > kMaxHeader) {
+        // No picture in sight: not a stream this decoder can start.
+        d->header.clear();
+        return VC_DEC_ERROR;
+      }
       d->header.insert(d->header.end(), data, data + length);
       if (consumed != nullptr) *consumed = length;
       return VC_DEC_HEADERS;
