@@ -46,12 +46,17 @@ Bytes Ffmpeg(const hosttools::TempDir& dir, std::vector<std::string> args, const
 // A clip of the test pattern, coded by ffmpeg (elementary stream).
 Bytes MakeClip(const hosttools::TempDir& dir, const std::string& codec, const std::string& format,
                const std::string& out, const std::string& size) {
+  const bool avc = codec.rfind("libx264", 0) == 0;
   std::vector<std::string> a = {"-f",        "lavfi",
                                 "-i",        "testsrc=size=" + size + ":rate=15",
                                 "-frames:v", std::to_string(kFrames),
                                 "-pix_fmt",  "yuv420p",
-                                "-c:v",      codec};
-  if (codec == "libx264") {
+                                "-c:v",      avc ? "libx264" : codec};
+  if (codec == "libx264+b") {  // main profile with B pictures: decoding and display order differ
+    for (const char* s :
+         {"-profile:v", "main", "-bf", "2", "-g", "5", "-x264-params", "aud=1:b-pyramid=none"})
+      a.push_back(s);
+  } else if (avc) {
     for (const char* s : {"-profile:v", "baseline", "-bf", "0", "-g", "5", "-x264-params", "aud=1"})
       a.push_back(s);
   } else {

@@ -19,14 +19,15 @@ constexpr size_t kPicture = size_t(kW) * kH * 3 / 2;
 // Runs ffmpeg with `args` and `out` (a file of `dir`) last; the output file.
 Bytes Ffmpeg(const hosttools::TempDir& dir, std::vector<std::string> args, const std::string& out);
 // kFrames pictures of the test pattern at `size` ("176x144") coded with
-// ffmpeg's encoder `codec` into the stream format `format` (intra every 5).
+// ffmpeg's encoder `codec` into the stream format `format` (intra every 5;
+// "libx264+b": H.264 main profile with B pictures).
 Bytes MakeClip(const hosttools::TempDir& dir, const std::string& codec, const std::string& format,
                const std::string& out, const std::string& size = "176x144");
 // ffmpeg's decode of the clip file `clip` as semi-planar 4:2:0 frames.
 Bytes Reference(const hosttools::TempDir& dir, const std::string& clip);
 // The access units of a clip of `codec` ("mpeg4": the stream headers
 // apart, then each VOP; "h263": each picture; "libx264": each unit from
-// its delimiter).
+// its delimiter, also "libx264+b").
 std::vector<Bytes> AccessUnits(const std::string& codec, const Bytes& clip);
 
 // A clip cut into its access units, with ffmpeg's decode of it.

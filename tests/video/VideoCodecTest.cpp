@@ -488,3 +488,50 @@ TEST(VideoCodecLimits, DecodeAndEncodeRunUnderTheCodecLock) {
     EXPECT_TRUE(ctx.encoded);
   });
 }
+
+// With reordering on, an H.264 stream with B pictures comes out in display
+// order, one picture a call; the calls without data at the end give the
+// pictures still held back, then status 6.
+TEST(VideoDecode, H264ReorderedAndFlushed) {
+  hosttools::TempDir dir("vdec");
+  const Clip clip = LoadClip(dir, "libx264+b", "h264");
+  ASSERT_EQ(clip.reference.size(), kPicture * kFrames);
+  RunInKernel([&] {
+    const video_dec_func_table_t* t = get_h264_dec_func_table();
+    t->module_open();
+    codec_status_t status = 9;
+    void* d = t->dec_open(&status);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(t->property(d, VDEC_PROP_REORDER, 1), 1);
+    int frame = 0, held = 0;
+    auto take = [&](const OMX_U8* pic) {
+      ASSERT_LT(frame, kFrames);
+      EXPECT_EQ(0, std::memcmp(pic, clip.reference.data() + kPicture * size_t(frame), kPicture))
+          << frame;
+      ++frame;
+    };
+    for (const Bytes& u : clip.units) {
+      OMX_U8* pic = nullptr;
+      OMX_U32 w = 0, h = 0, key = 0;
+      t->dec_frame(d, u.data(), OMX_U32(u.size()), &pic, &w, &h, &key, &status);
+      if (status == CODEC_SUCCESS) {
+        take(pic);
+      } else {
+        ASSERT_EQ(status, VCODEC_NO_PICTURE);
+        ++held;
+      }
+    }
+    EXPECT_GT(held, 0);  // the B pictures kept some back
+    for (int i = 0; i < kFrames; ++i) {
+      OMX_U8* pic = nullptr;
+      OMX_U32 w = 0, h = 0, key = 0;
+      t->dec_frame(d, nullptr, 0, &pic, &w, &h, &key, &status);
+      if (status != CODEC_SUCCESS) break;
+      take(pic);
+    }
+    EXPECT_EQ(status, VCODEC_NO_PICTURE);
+    EXPECT_EQ(frame, kFrames);
+    t->dec_close(d, &status);
+    t->module_close();
+  });
+}
