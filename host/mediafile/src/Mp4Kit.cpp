@@ -48,15 +48,16 @@ bool ParseChildren(MP4_ATOM* parent, uint8_t* body, uint32_t len, uint64_t fileO
     a->body_len = (uint32_t)(size - header);
     *tail = a;
     tail = &a->next;
-    if (IsContainer(a->type) && !ParseChildren(a, a->body, a->body_len, a->offset + header,
-                                               depth + 1))
+    if (IsContainer(a->type) &&
+        !ParseChildren(a, a->body, a->body_len, a->offset + header, depth + 1))
       return false;
     pos += (uint32_t)size;
   }
   return true;
 }
 
-// ---- Tracks --------------------------------------------------------------------------------------
+// ---- Tracks
+// --------------------------------------------------------------------------------------
 
 struct Sample {
   uint64_t offset;
@@ -229,9 +230,10 @@ void ParseSampleEntry(MP4_ATOM* stsd, uint32_t handler, Track* t) {
       if (ot == 0x40 || ot == 0x66 || ot == 0x67 || ot == 0x68) {
         t->desc.codec = 0x00414143;
         TakeAudioSpecificConfig(t);
-      }
-      else if (ot == 0x69 || ot == 0x6B) t->desc.codec = 0x004D5033;
-      else if (ot == 0xE1) t->desc.codec = 0x45565243;
+      } else if (ot == 0x69 || ot == 0x6B)
+        t->desc.codec = 0x004D5033;
+      else if (ot == 0xE1)
+        t->desc.codec = 0x45565243;
     } else if (type == MP4_FOURCC("samr")) {
       t->desc.codec = 0x00414D52;
     } else if (type == MP4_FOURCC("sawb")) {
@@ -273,8 +275,8 @@ bool BuildSamples(MP4_ATOM* stbl, uint32_t timescale, Track* t) {
   MP4_ATOM* stts = mp4_find_atom(stbl, MP4_FOURCC("stts"), 0);
   MP4_ATOM* stco = mp4_find_atom(stbl, MP4_FOURCC("stco"), 0);
   MP4_ATOM* co64 = mp4_find_atom(stbl, MP4_FOURCC("co64"), 0);
-  if (stsz == nullptr || stsc == nullptr || stts == nullptr || (stco == nullptr && co64 == nullptr) ||
-      timescale == 0)
+  if (stsz == nullptr || stsc == nullptr || stts == nullptr ||
+      (stco == nullptr && co64 == nullptr) || timescale == 0)
     return false;
   Cur sz{stsz->body, stsz->body_len};
   sz.Skip(4);
@@ -462,7 +464,8 @@ void mp4_free_atom_list(MP4_ATOM* atom) {
   }
 }
 
-// ---- Input engine ---------------------------------------------------------------------------------
+// ---- Input engine
+// ---------------------------------------------------------------------------------
 
 struct MP4_ENGINE {
   MP4_STREAM* atoms = nullptr;

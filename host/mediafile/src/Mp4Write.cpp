@@ -204,10 +204,10 @@ void WriteSampleEntry(Box& x, uint16_t trackId, const OutStream& s) {
     x.Zeros(6);
     x.U16(1);
     x.Zeros(4 + 2 + 4 + 8);
-    x.Zeros(4);   // style record: start and end characters
-    x.U16(1);     // font
-    x.U8(0);      // face
-    x.U8(12);     // size
+    x.Zeros(4);  // style record: start and end characters
+    x.U16(1);    // font
+    x.U8(0);     // face
+    x.U8(12);    // size
     x.U32(0xFFFFFFFF);
     x.End(e);
     return;
@@ -224,9 +224,7 @@ void WriteSampleEntry(Box& x, uint16_t trackId, const OutStream& s) {
   x.U16(d.value1 ? d.value1 : 1);
   x.U16(16);
   x.U32(0);
-  uint32_t rate = d.value2 ? d.value2
-                  : d.codec == kCodeAmrw ? 16000
-                                         : 8000;
+  uint32_t rate = d.value2 ? d.value2 : d.codec == kCodeAmrw ? 16000 : 8000;
   x.U32(rate << 16);
   if (type == MP4_FOURCC("mp4a")) {
     WriteEsds(x, trackId, d.codec == kCodeMp3 ? 0x6B : 0x40, 5, s);
@@ -458,7 +456,10 @@ void WriteTrack(Box& x, uint16_t id, const OutStream& s, const TrackRows& r, uin
   uint32_t h = s.d.handler;
   if (h != 0)
     for (int i = 0; i < 4; ++i) name[i] = (char)(h >> (24 - 8 * i));
-  const char* label = h != 0 ? name : video ? "VideoHandler" : text ? "TextHandler" : "SoundHandler";
+  const char* label = h != 0  ? name
+                      : video ? "VideoHandler"
+                      : text  ? "TextHandler"
+                              : "SoundHandler";
   x.Bytes(reinterpret_cast<const uint8_t*>(label), std::strlen(label) + 1);
   x.End(hdlr);
   size_t minf = x.Begin(MP4_FOURCC("minf"));

@@ -185,3 +185,15 @@ OMX_S32 svx_writer_create(svx_writer_t* w, svx_record_request_t* req, const char
 OMX_S32 svx_writer_finish(svx_writer_t* w);
 // Whether a path ends in the extension (letter case ignored).
 bool svx_path_has_ext(const char* path, const char* ext);
+
+// ---- Shared by the container handlers -------------------------------------------------------
+// Hands the media file libraries the handlers' file calls (files and
+// memory files, as svx_source_open opens them).
+void svx_mediafile_use_handler_io();
+// An MPEG-4 video configuration without its user-data sections (from a
+// 00 00 01 B2 start code to the next start code): writes at most `cap`
+// bytes to `out` and returns the length of the whole filtered text; the
+// byte after a visual-object-sequence header (00 00 01 B0) goes to
+// `*profile` and sets `*hasVos`.
+OMX_U32 svx_mpeg4_config_filter(const OMX_U8* cfg, OMX_U32 len, OMX_U8* out, OMX_U32 cap,
+                                OMX_U8* profile, bool* hasVos);

@@ -2,6 +2,7 @@
 // conversions into OpenMAX values, file sizes and free space, and the
 // source a handler reads through.
 #include <chipkit/KitSerial.h>
+#include <mediafile/Mp4Kit.h>
 
 #include <cstdio>
 #include <cstring>
@@ -395,4 +396,60 @@ bool svx_path_has_ext(const char* path, const char* ext) {
     if (c != ext[i]) return false;
   }
   return true;
+}
+
+// ---- Shared by the container handlers -------------------------------------------------------
+
+namespace {
+
+void* MediaIoOpen(const char* path, int write) {
+  auto* src = static_cast<svx_source_t*>(OMX_OSAL_Malloc(sizeof(svx_source_t)));
+  if (src == nullptr) return nullptr;
+  if (svx_source_open(src, path, write ? "wb" : "rb") != 0) {
+    OMX_OSAL_Free(src);
+    return nullptr;
+  }
+  return src;
+}
+int32_t MediaIoRead(void* f, void* dst, uint32_t n) {
+  return fread_check(dst, 1, n, static_cast<svx_source_t*>(f));
+}
+int32_t MediaIoWrite(void* f, const void* src, uint32_t n) {
+  OMX_S32 w = fwrite_check(src, 1, n, static_cast<svx_source_t*>(f));
+  return w < 0 ? 0 : w;
+}
+int MediaIoSeek(void* f, int32_t off, int whence) {
+  return fseek_check(static_cast<svx_source_t*>(f), off, whence) == 0 ? 0 : -1;
+}
+int32_t MediaIoTell(void* f) { return ftell_check(static_cast<svx_source_t*>(f)); }
+int MediaIoClose(void* f) {
+  fclose_check(static_cast<svx_source_t*>(f));
+  OMX_OSAL_Free(f);
+  return 0;
+}
+const mp4_file_io_t kMediaIo = {MediaIoOpen, MediaIoRead, MediaIoWrite,
+                                MediaIoSeek, MediaIoTell, MediaIoClose};
+
+}  // namespace
+
+void svx_mediafile_use_handler_io() { mp4_set_file_io(&kMediaIo); }
+
+OMX_U32 svx_mpeg4_config_filter(const OMX_U8* cfg, OMX_U32 len, OMX_U8* out, OMX_U32 cap,
+                                OMX_U8* profile, bool* hasVos) {
+  *hasVos = false;
+  OMX_U32 n = 0;
+  bool userData = false;
+  for (OMX_U32 i = 0; cfg != nullptr && i < len; ++i) {
+    if (i + 3 < len && cfg[i] == 0 && cfg[i + 1] == 0 && cfg[i + 2] == 1) {
+      userData = cfg[i + 3] == 0xB2;
+      if (cfg[i + 3] == 0xB0 && i + 4 < len) {
+        *profile = cfg[i + 4];
+        *hasVos = true;
+      }
+    }
+    if (userData) continue;
+    if (n < cap) out[n] = cfg[i];
+    ++n;
+  }
+  return n;
 }

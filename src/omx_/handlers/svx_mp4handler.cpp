@@ -19,37 +19,6 @@ constexpr OMX_U32 kTableBytes = 0xA0000;
 constexpr OMX_U32 kSpaceCheckBytes = 102400;
 constexpr OMX_U32 kPathKept = 32;
 
-// ---- The library's file calls: the handler's sources ------------------------------------------
-
-void* IoOpen(const char* path, int write) {
-  auto* src = static_cast<svx_source_t*>(OMX_OSAL_Malloc(sizeof(svx_source_t)));
-  if (src == nullptr) return nullptr;
-  if (svx_source_open(src, path, write ? "wb" : "rb") != 0) {
-    OMX_OSAL_Free(src);
-    return nullptr;
-  }
-  return src;
-}
-int32_t IoRead(void* f, void* dst, uint32_t n) {
-  return fread_check(dst, 1, n, static_cast<svx_source_t*>(f));
-}
-int32_t IoWrite(void* f, const void* src, uint32_t n) {
-  OMX_S32 w = fwrite_check(src, 1, n, static_cast<svx_source_t*>(f));
-  return w < 0 ? 0 : w;
-}
-int IoSeek(void* f, int32_t off, int whence) {
-  return fseek_check(static_cast<svx_source_t*>(f), off, whence) == 0 ? 0 : -1;
-}
-int32_t IoTell(void* f) { return ftell_check(static_cast<svx_source_t*>(f)); }
-int IoClose(void* f) {
-  fclose_check(static_cast<svx_source_t*>(f));
-  OMX_OSAL_Free(f);
-  return 0;
-}
-const mp4_file_io_t kIo = {IoOpen, IoRead, IoWrite, IoSeek, IoTell, IoClose};
-
-void UseHandlerFiles() { mp4_set_file_io(&kIo); }
-
 }  // namespace
 
 struct svx_mp4handler_ctx_t {
@@ -148,7 +117,8 @@ void ReadVfps(const char* path, OMX_U32* fps, OMX_U32* frames) {
     bool v1 = tkhd->body_len > 0 && tkhd->body[0] == 1;
     OMX_U64 dur = 0;
     if (!v1 && tkhd->body_len >= 24) dur = be32(tkhd->body + 20);
-    if (v1 && tkhd->body_len >= 36) dur = (OMX_U64)be32(tkhd->body + 28) << 32 | be32(tkhd->body + 32);
+    if (v1 && tkhd->body_len >= 36)
+      dur = (OMX_U64)be32(tkhd->body + 28) << 32 | be32(tkhd->body + 32);
     if (dur == 0) dur = movieDur;
     OMX_U64 ms = dur * 1000 / scale;
     OMX_U32 count = be32(stsz->body + 8);
@@ -159,25 +129,17 @@ void ReadVfps(const char* path, OMX_U32* fps, OMX_U32* frames) {
   mp4_free_atom_list(moov);
 }
 
-// The MPEG-4 video configuration without its user-data sections; the
-// profile-and-level indication from the visual-object-sequence header.
+// The MPEG-4 video configuration without its user-data sections, taken
+// (at most 128 bytes) when it is that short or holds a visual-object-
+// sequence header, whose profile-and-level indication is the profile.
 void TakeMpeg4Config(svx_mp4handler_ctx_t* c, const OMX_U8* cfg, OMX_U32 len) {
   bool hasVos = false;
-  for (OMX_U32 i = 0; i + 3 < len; ++i)
-    if (cfg[i] == 0 && cfg[i + 1] == 0 && cfg[i + 2] == 1 && cfg[i + 3] == 0xB0) hasVos = true;
-  OMX_U32 out = 0;
-  bool userData = false;
-  for (OMX_U32 i = 0; i < len;) {
-    if (i + 3 < len && cfg[i] == 0 && cfg[i + 1] == 0 && cfg[i + 2] == 1) {
-      userData = cfg[i + 3] == 0xB2;
-      if (cfg[i + 3] == 0xB0 && i + 4 < len) c->video_profile = cfg[i + 4];
-    }
-    if (!userData && (len <= kVideoConfigMax || hasVos) && out < kVideoConfigMax)
-      c->video_config[out++] = cfg[i];
-    ++i;
-  }
-  c->video_info.config_len = out;
-  c->video_info.config = out ? c->video_config : nullptr;
+  OMX_U32 n = svx_mpeg4_config_filter(cfg, len, c->video_config, kVideoConfigMax, &c->video_profile,
+                                      &hasVos);
+  if (len > kVideoConfigMax && !hasVos) n = 0;
+  if (n > kVideoConfigMax) n = kVideoConfigMax;
+  c->video_info.config_len = n;
+  c->video_info.config = n ? c->video_config : nullptr;
 }
 
 void SelectAudio(svx_mp4handler_ctx_t* c) {
@@ -223,8 +185,8 @@ void SelectAudio(svx_mp4handler_ctx_t* c) {
     a.config = c->audio_config;
   }
   c->audio_track = pick->track;
-  SVX_MP_AUDIO_CONTENT_SUPPORT_INFO rec = {a.subtype, a.rate_or_height, a.bitrate,
-                                           a.channels_or_width, 0, 0, 1, 0};
+  SVX_MP_AUDIO_CONTENT_SUPPORT_INFO rec = {
+      a.subtype, a.rate_or_height, a.bitrate, a.channels_or_width, 0, 0, 1, 0};
   c->flags |= (OMX_U32)MP_Is_Audio_Content_Supported(&rec);
 }
 
@@ -274,10 +236,9 @@ void SelectVideo(svx_mp4handler_ctx_t* c) {
     v.rate_or_height = 144;
   }
   c->video_track = d.track;
-  SVX_MP_VIDEO_CONTENT_SUPPORT_INFO rec = {v.subtype,     v.channels_or_width, v.rate_or_height,
-                                           c->fps,        v.bitrate,           c->video_profile,
-                                           c->video_level, 0,                  1,
-                                           c->mpeg4_ext};
+  SVX_MP_VIDEO_CONTENT_SUPPORT_INFO rec = {v.subtype, v.channels_or_width, v.rate_or_height, c->fps,
+                                           v.bitrate, c->video_profile,    c->video_level,   0,
+                                           1,         c->mpeg4_ext};
   c->flags |= (OMX_U32)MP_Is_Video_Content_Supported(&rec);
 }
 
@@ -310,7 +271,7 @@ bool Invalid(const svx_mp4handler_ctx_t* c, const char* op) {
 
 svx_mp4handler_ctx_t* svx_mp4handler_selectplay(const char* path, OMX_U32* stream_count,
                                                 stream_info_t*** stream_table) {
-  UseHandlerFiles();
+  svx_mediafile_use_handler_io();
   if (stream_count != nullptr) *stream_count = 0;
   auto* c = static_cast<svx_mp4handler_ctx_t*>(OMX_OSAL_Malloc(sizeof(svx_mp4handler_ctx_t)));
   if (c == nullptr) return nullptr;
@@ -461,13 +422,14 @@ OMX_S32 svx_mp4handler_getcontentsupportinfo(svx_mp4handler_ctx_t* c, OMX_U32* f
   *flags = c->flags;
   if (c->audio_track != kNoTrack) {
     const stream_info_t& a = c->audio_info;
-    *audio = {a.subtype, a.rate_or_height, a.bitrate, a.channels_or_width, 0, 0,
-              a.subtype != 0 ? 1u : 0u, 0};
+    *audio = {a.subtype, a.rate_or_height,         a.bitrate, a.channels_or_width, 0,
+              0,         a.subtype != 0 ? 1u : 0u, 0};
   }
   if (c->video_track != kNoTrack) {
     const stream_info_t& v = c->video_info;
-    *video = {v.subtype,        v.channels_or_width, v.rate_or_height, c->fps, v.bitrate,
-              c->video_profile, c->video_level,      0,                1,      c->mpeg4_ext};
+    *video = {v.subtype, v.channels_or_width, v.rate_or_height, c->fps,
+              v.bitrate, c->video_profile,    c->video_level,   0,
+              1,         c->mpeg4_ext};
   }
   return 0;
 }
@@ -614,7 +576,7 @@ void ReleaseWriter() {
 }  // namespace
 
 OMX_S32 svx_mp4handler_create(svx_record_request_t* req, const svx_mp4_stream_t* streams) {
-  UseHandlerFiles();
+  svx_mediafile_use_handler_io();
   if (req == nullptr || req->path == nullptr || (streams == nullptr && req->reserved[0] > 0) ||
       req->reserved[0] > kMaxStreams)
     return -1;

@@ -55,11 +55,11 @@ constexpr OMX_U32 SVX_CODE_T140 = 0x54313430;
 
 // One recorder stream. MPEG-4 video may also come with type 2.
 struct svx_mp4_stream_t {
-  OMX_U8 type;       // SVX_MP4_STREAM_AUDIO, _VIDEO or _TEXT
-  OMX_U32 codec;     // codec code
-  OMX_U32 bitrate;   // bits per second
-  OMX_U32 size1;     // video width; audio channels
-  OMX_U32 size2;     // video height; audio sampling rate
+  OMX_U8 type;      // SVX_MP4_STREAM_AUDIO, _VIDEO or _TEXT
+  OMX_U32 codec;    // codec code
+  OMX_U32 bitrate;  // bits per second
+  OMX_U32 size1;    // video width; audio channels
+  OMX_U32 size2;    // video height; audio sampling rate
   OMX_U32 config_len;
   const OMX_U8* config;
 };

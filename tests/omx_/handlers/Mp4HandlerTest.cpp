@@ -40,11 +40,12 @@ Bytes Clip(const hosttools::TempDir& dir, const std::string& name,
   char dur[32];
   std::snprintf(dur, sizeof dur, "%g", seconds);
   if (!video.empty()) {
-    a.insert(a.end(), {"-f", "lavfi", "-i", std::string("testsrc=size=176x144:rate=10:duration=") + dur});
+    a.insert(a.end(),
+             {"-f", "lavfi", "-i", std::string("testsrc=size=176x144:rate=10:duration=") + dur});
   }
   if (!audio.empty()) {
-    a.insert(a.end(),
-             {"-f", "lavfi", "-i", std::string("sine=frequency=440:sample_rate=16000:duration=") + dur});
+    a.insert(a.end(), {"-f", "lavfi", "-i",
+                       std::string("sine=frequency=440:sample_rate=16000:duration=") + dur});
   }
   a.insert(a.end(), extra.begin(), extra.end());
   a.insert(a.end(), video.begin(), video.end());
@@ -69,9 +70,8 @@ struct Packet {
 
 // ffprobe's packets of one stream ("v" or "a") of a host file.
 std::vector<Packet> ProbePackets(const std::string& file, const char* kind) {
-  hosttools::CmdResult r = Tool("ffprobe", {"-v", "error", "-select_streams", kind,
-                                            "-show_entries", "packet=size,flags", "-of",
-                                            "csv=p=0", file});
+  hosttools::CmdResult r = Tool("ffprobe", {"-v", "error", "-select_streams", kind, "-show_entries",
+                                            "packet=size,flags", "-of", "csv=p=0", file});
   EXPECT_EQ(0, r.status) << r.out;
   std::vector<Packet> out;
   std::istringstream in(r.out);
@@ -275,9 +275,9 @@ TEST(Mp4Handler, ThreeGpWithAmrAndAacTracksPlaysTheAacTrackAndH263) {
   hosttools::TempDir dir("mp4h");
   Bytes amr = audiofix::SoxSine("amr-nb", 8000, 1, 1.0, 440);
   ASSERT_TRUE(hosttools::WriteHostFile(dir.Path("a.amr"), amr));
-  Bytes file = Clip(dir, "clip.3gp", {"-c:v", "h263", "-g", "5"}, {"-c:a", "aac", "-b:a", "24k"},
-                    1.0, {"-i", dir.Path("a.amr"), "-map", "0:v", "-map", "2:a", "-map", "1:a",
-                          "-c:a:0", "copy"});
+  Bytes file = Clip(
+      dir, "clip.3gp", {"-c:v", "h263", "-g", "5"}, {"-c:a", "aac", "-b:a", "24k"}, 1.0,
+      {"-i", dir.Path("a.amr"), "-map", "0:v", "-map", "2:a", "-map", "1:a", "-c:a:0", "copy"});
   ASSERT_FALSE(file.empty());
   RunInKernel([&] {
     std::string loc = Locator(file);
@@ -405,8 +405,8 @@ RecordResult Record(const Bytes& clip, const char* out, OMX_U32 maxSize, OMX_U32
   svx_mp4_stream_t streams[2] = {};
   for (OMX_U32 i = 0; i < count; ++i) {
     const stream_info_t* s = table[i];
-    streams[i] = {s->type, s->subtype, s->bitrate, s->channels_or_width, s->rate_or_height,
-                  s->config_len, s->config};
+    streams[i] = {s->type,           s->subtype,    s->bitrate, s->channels_or_width,
+                  s->rate_or_height, s->config_len, s->config};
   }
   svx_record_request_t req = {out, {count, 0}, maxSize};
   EXPECT_EQ(0, svx_mp4handler_create(&req, streams));
@@ -459,8 +459,8 @@ TEST(Mp4Handler, WrittenFilesAreReadBackByFfprobeWithTheirBrandAndSamples) {
     EXPECT_EQ(0, std::memcmp(written.data() + 8, k.brand, 4)) << k.path;
     std::string host = dir.Path(std::string("w_") + k.brand + ".mp4");
     ASSERT_TRUE(hosttools::WriteHostFile(host, written));
-    std::string streams = Probe(host, {"-show_entries", "stream=codec_name,width,height,sample_rate",
-                                       "-of", "csv=p=0"});
+    std::string streams = Probe(
+        host, {"-show_entries", "stream=codec_name,width,height,sample_rate", "-of", "csv=p=0"});
     EXPECT_NE(std::string::npos, streams.find("aac,16000")) << streams;
     EXPECT_NE(std::string::npos, streams.find("mpeg4,176,144")) << streams;
     std::vector<Packet> v2 = ProbePackets(host, "v");
@@ -481,10 +481,10 @@ TEST(Mp4Handler, WrittenFilesAreReadBackByFfprobeWithTheirBrandAndSamples) {
 
 TEST(Mp4Handler, H264RecordingAndTheSizeLimitStillGiveAPlayableFile) {
   hosttools::TempDir dir("mp4h");
-  Bytes clip = Clip(dir, "clip.mp4",
-                    {"-c:v", "libx264", "-profile:v", "baseline", "-g", "5", "-bf", "0",
-                     "-pix_fmt", "yuv420p"},
-                    {}, 2.0);
+  Bytes clip = Clip(
+      dir, "clip.mp4",
+      {"-c:v", "libx264", "-profile:v", "baseline", "-g", "5", "-bf", "0", "-pix_fmt", "yuv420p"},
+      {}, 2.0);
   ASSERT_FALSE(clip.empty());
   Bytes full, limited;
   OMX_U32 limitedFrames = 0;

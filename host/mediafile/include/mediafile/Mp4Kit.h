@@ -40,11 +40,11 @@ int mp4_close_stream(MP4_STREAM* s);
 
 // ---- Atoms ------------------------------------------------------------------------------------
 struct MP4_ATOM {
-  uint32_t type;       // four characters, first most significant
-  uint64_t offset;     // of the header in the file
-  uint64_t size;       // header included
-  uint32_t header;     // header bytes (8 or 16)
-  uint8_t* body;       // the body, read only for atoms that hold children or tables
+  uint32_t type;    // four characters, first most significant
+  uint64_t offset;  // of the header in the file
+  uint64_t size;    // header included
+  uint32_t header;  // header bytes (8 or 16)
+  uint8_t* body;    // the body, read only for atoms that hold children or tables
   uint32_t body_len;
   uint8_t owns_body;   // the body was allocated for this atom
   MP4_ATOM* children;  // first child
@@ -68,13 +68,13 @@ struct MP4_ENGINE;
 
 // What a track offers.
 struct mp4_track_desc_t {
-  uint16_t track;      // the engine's track number (1 first)
+  uint16_t track;  // the engine's track number (1 first)
   uint8_t is_video;
-  uint32_t codec;      // codec code ("AAC", "AMR", "H264", ...); 0 for an unknown entry
-  uint32_t entry;      // the sample entry's four characters
-  uint32_t bitrate;    // bits per second (0 when unknown)
-  uint32_t channels;   // audio
-  uint32_t rate;       // audio sampling rate, Hz
+  uint32_t codec;     // codec code ("AAC", "AMR", "H264", ...); 0 for an unknown entry
+  uint32_t entry;     // the sample entry's four characters
+  uint32_t bitrate;   // bits per second (0 when unknown)
+  uint32_t channels;  // audio
+  uint32_t rate;      // audio sampling rate, Hz
   uint32_t width, height;
   uint8_t profile, level;
   int32_t depends_on;  // index of a track it depends on, -1 for none
@@ -139,13 +139,13 @@ constexpr uint8_t MP4_OUT_VIDEO = 1;
 constexpr uint8_t MP4_OUT_TEXT = 2;
 
 struct mp4_output_desc_t {
-  uint8_t kind;          // MP4_OUT_AUDIO, _VIDEO or _TEXT
-  uint32_t codec;        // codec code; "QCP", "EVRC", "BSAC" and "T140" besides those read
-  uint32_t handler;      // handler type override ("alph", "skm2"), 0 for the usual one
+  uint8_t kind;      // MP4_OUT_AUDIO, _VIDEO or _TEXT
+  uint32_t codec;    // codec code; "QCP", "EVRC", "BSAC" and "T140" besides those read
+  uint32_t handler;  // handler type override ("alph", "skm2"), 0 for the usual one
   uint32_t avg_bitrate, max_bitrate, buffer_size;
   uint32_t value1, value2;  // audio: channels and sampling rate
   uint16_t width, height;
-  uint8_t mode;             // AMR mode byte
+  uint8_t mode;  // AMR mode byte
   uint8_t level, profile, param3;
   uint32_t config_len;
   const uint8_t* config;  // copied by the engine
