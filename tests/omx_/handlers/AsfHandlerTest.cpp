@@ -32,8 +32,9 @@ const std::string kTitle(40, 'A');
 // Two seconds of test picture and tone, encoded by ffmpeg into ASF with
 // the video and audio encoders given and a few tags.
 Bytes AsfClip(const hosttools::TempDir& dir, const std::string& vcodec, const std::string& acodec) {
-  std::vector<std::string> a = {"-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
-                                "testsrc=size=176x144:rate=10:duration=2"};
+  std::vector<std::string> a = {
+      "-v", "error", "-nostdin", "-y",
+      "-f", "lavfi", "-i",       "testsrc=size=176x144:rate=10:duration=2"};
   if (!acodec.empty())
     a.insert(a.end(), {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=22050:duration=2"});
   a.insert(a.end(), {"-c:v", vcodec, "-g", "5", "-bf", "0"});
@@ -60,9 +61,8 @@ struct Packet {
 };
 
 std::vector<Packet> ProbePackets(const std::string& file, const char* kind) {
-  hosttools::CmdResult r = Tool("ffprobe", {"-v", "error", "-select_streams", kind,
-                                            "-show_entries", "packet=size,flags,pts_time", "-of",
-                                            "csv=p=0", file});
+  hosttools::CmdResult r = Tool("ffprobe", {"-v", "error", "-select_streams", kind, "-show_entries",
+                                            "packet=size,flags,pts_time", "-of", "csv=p=0", file});
   EXPECT_EQ(0, r.status) << r.out;
   std::vector<Packet> out;
   std::istringstream in(r.out);
@@ -261,8 +261,8 @@ TEST(AsfHandler, TextConversions) {
   struct Num {
     OMX_U32 v, size;
     const char* out;
-  } nums[] = {{0, 5, "0"}, {7, 5, "7"}, {2001, 5, "2001"}, {10000, 5, ""}, {99999, 6, "99999"},
-              {100000, 8, ""}};
+  } nums[] = {{0, 5, "0"},    {7, 5, "7"},         {2001, 5, "2001"},
+              {10000, 5, ""}, {99999, 6, "99999"}, {100000, 8, ""}};
   for (const Num& k : nums) {
     char out[8] = "zzz";
     utl_itoa(k.v, out, k.size);

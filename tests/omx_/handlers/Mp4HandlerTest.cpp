@@ -386,6 +386,60 @@ TEST(Mp4Handler, RefusedSourcesSayWhyInTheFlags) {
   });
 }
 
+// The position of the first four-character code in a file.
+size_t Find(const Bytes& b, const char* code) {
+  for (size_t i = 0; i + 4 <= b.size(); ++i)
+    if (std::memcmp(b.data() + i, code, 4) == 0) return i;
+  return std::string::npos;
+}
+
+TEST(Mp4Handler, UnknownAudioEntryPlaysVideoOnlyAndZeroSizedVideoGetsTheDefaultSize) {
+  hosttools::TempDir dir("mp4h");
+  Bytes h264 = Clip(dir, "a.mp4",
+                    {"-c:v", "libx264", "-profile:v", "baseline", "-pix_fmt", "yuv420p"}, kAac);
+  Bytes mpeg4 = Clip(dir, "b.mp4", kMpeg4, {});
+  ASSERT_FALSE(h264.empty());
+  ASSERT_FALSE(mpeg4.empty());
+  // An audio sample entry of a codec the handler does not play.
+  size_t at = Find(h264, "mp4a");
+  ASSERT_NE(std::string::npos, at);
+  std::memcpy(h264.data() + at, "wma ", 4);
+  // A visual sample entry of 0 x 0 pixels.
+  at = Find(mpeg4, "mp4v");
+  ASSERT_NE(std::string::npos, at);
+  std::memset(mpeg4.data() + at + 28, 0, 4);
+  RunInKernel([&] {
+    std::string loc = Locator(h264);
+    OMX_U32 count = 0;
+    stream_info_t** table = nullptr;
+    svx_mp4handler_ctx_t* c = svx_mp4handler_selectplay(loc.c_str(), &count, &table);
+    ASSERT_EQ(1u, count);
+    EXPECT_EQ(SVX_CODE_H264, table[0]->subtype);
+    OMX_U32 flags = 0;
+    SVX_MP_AUDIO_CONTENT_SUPPORT_INFO a = {};
+    SVX_MP_VIDEO_CONTENT_SUPPORT_INFO v = {};
+    svx_mp4handler_getcontentsupportinfo(c, &flags, &a, &v);
+    EXPECT_EQ(SVX_MP_CONTENT_UNSUPPORTED_AUDIO_CODEC, flags);
+    Reader r;
+    frame_info_t f;
+    for (int i = 0; i < 5; ++i) {
+      ASSERT_EQ(0, r.Next(c, &f));
+      EXPECT_EQ(0, f.stream_id);
+      EXPECT_EQ(0, std::memcmp(f.data, "\x00\x00\x00\x01", 4));  // video samples only
+    }
+    svx_mp4handler_close(c);
+
+    loc = Locator(mpeg4);
+    c = svx_mp4handler_selectplay(loc.c_str(), &count, &table);
+    ASSERT_EQ(1u, count);
+    EXPECT_EQ(176u, table[0]->channels_or_width);
+    EXPECT_EQ(144u, table[0]->rate_or_height);
+    svx_mp4handler_getcontentsupportinfo(c, &flags, &a, &v);
+    EXPECT_EQ(0u, flags);
+    svx_mp4handler_close(c);
+  });
+}
+
 // Records the samples of a clip read by the handler into `out` on the
 // phone; returns the write results' sum of bytes, or -1 at the first
 // refused frame. `maxSize` 0 for no limit.
