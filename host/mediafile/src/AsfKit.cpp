@@ -15,8 +15,8 @@ struct ASF_STREAM {
 
 namespace {
 
-constexpr uint32_t kMaxHeader = 4u << 20;   // a header larger than this is refused
-constexpr uint32_t kMaxObject = 1u << 20;   // nor is a media object larger than this
+constexpr uint32_t kMaxHeader = 4u << 20;  // a header larger than this is refused
+constexpr uint32_t kMaxObject = 1u << 20;  // nor is a media object larger than this
 constexpr uint32_t kMaxPacket = 65536;
 
 struct Guid {
@@ -218,8 +218,7 @@ bool LoadPacket(ASF_ENGINE* e, uint32_t index) {
   e->next_payload = 0;
   e->loaded = index;
   uint64_t pos = e->data_start + (uint64_t)index * e->packet_size;
-  if (pos > 0x7FFFFFFFu || ASeek(e->s, (int32_t)pos) != 0)
-    return false;
+  if (pos > 0x7FFFFFFFu || ASeek(e->s, (int32_t)pos) != 0) return false;
   const uint32_t len = e->packet_size;
   uint8_t* p = e->buf.data();
   if ((uint32_t)ARead(e->s, p, len) != len) return false;
@@ -328,8 +327,7 @@ int NextObject(ASF_ENGINE* e, asf_payload_t* out, uint32_t only, uint32_t object
     if (a.data.size() < a.size) continue;
     a.active = false;
     e->out.swap(a.data);
-    *out = asf_payload_t{pl.stream, a.object, a.key, a.pts, (uint32_t)e->out.size(),
-                         e->out.data()};
+    *out = asf_payload_t{pl.stream, a.object, a.key, a.pts, (uint32_t)e->out.size(), e->out.data()};
     e->last_packet[pl.stream] = a.first_packet;
     e->last_object[pl.stream] = a.object;
     e->delivered[pl.stream] = true;
@@ -337,7 +335,8 @@ int NextObject(ASF_ENGINE* e, asf_payload_t* out, uint32_t only, uint32_t object
   }
 }
 
-int FirstStream(ASF_ENGINE* e, bool video, std::initializer_list<uint32_t> tags, const StreamDesc** d) {
+int FirstStream(ASF_ENGINE* e, bool video, std::initializer_list<uint32_t> tags,
+                const StreamDesc** d) {
   if (e == nullptr) return ASF_ERR;
   for (const StreamDesc& s : e->streams)
     if (s.video == video)
@@ -354,8 +353,8 @@ int Audio(ASF_ENGINE* e, std::initializer_list<uint32_t> tags, asf_audio_desc_t*
   if (out == nullptr) return ASF_ERR;
   int r = FirstStream(e, false, tags, &d);
   if (r != ASF_OK) return r;
-  *out = asf_audio_desc_t{d->number, d->bitrate, d->channels, d->rate, (uint32_t)d->header.size(),
-                          d->header.data()};
+  *out = asf_audio_desc_t{
+      d->number, d->bitrate, d->channels, d->rate, (uint32_t)d->header.size(), d->header.data()};
   return ASF_OK;
 }
 
@@ -364,7 +363,7 @@ int Video(ASF_ENGINE* e, std::initializer_list<uint32_t> tags, asf_video_desc_t*
   if (out == nullptr) return ASF_ERR;
   int r = FirstStream(e, true, tags, &d);
   if (r != ASF_OK) return r;
-  *out = asf_video_desc_t{d->number, d->width, d->height, d->tag, (uint32_t)d->header.size(),
+  *out = asf_video_desc_t{d->number,       d->width, d->height, d->tag, (uint32_t)d->header.size(),
                           d->header.data()};
   return ASF_OK;
 }
@@ -522,8 +521,10 @@ int asf_engine_read_seek(ASF_ENGINE* e, uint32_t t_ms, uint32_t duration_ms) {
     uint32_t mid = lo + (hi - lo) / 2;
     uint32_t st = SendTime(e, mid);
     if (st == 0xFFFFFFFF) return ASF_ERR;
-    if (st <= target) lo = mid;
-    else hi = mid;
+    if (st <= target)
+      lo = mid;
+    else
+      hi = mid;
   }
   ClearAssembly(e);
   e->packet = lo;

@@ -621,6 +621,13 @@ bool Ready(MP4_ENGINE* e, mp4_sample_t* s, uint8_t* buf) {
   return e != nullptr && e->started && s != nullptr && buf != nullptr;
 }
 
+// A track in use of a started engine, with somewhere to put a sample.
+Track* ReadyTrack(MP4_ENGINE* e, uint16_t track, mp4_sample_t* s, uint8_t* buf) {
+  if (!Ready(e, s, buf)) return nullptr;
+  Track* t = Find(e, track);
+  return t != nullptr && t->in_use ? t : nullptr;
+}
+
 }  // namespace
 
 int mp4_engine_get_audio_stream(MP4_ENGINE* e, mp4_track_desc_t* out) {
@@ -686,9 +693,8 @@ int mp4_engine_read_data(MP4_ENGINE* e, mp4_sample_t* s, uint8_t* buf, uint32_t 
 
 int mp4_engine_read_stream_data(MP4_ENGINE* e, uint16_t track, mp4_sample_t* s, uint8_t* buf,
                                 uint32_t room) {
-  if (!Ready(e, s, buf)) return MP4_ERR;
-  Track* t = Find(e, track);
-  if (t == nullptr || !t->in_use) return MP4_ERR;
+  Track* t = ReadyTrack(e, track, s, buf);
+  if (t == nullptr) return MP4_ERR;
   if (t->cursor >= t->samples.size()) return MP4_END;
   return ReadSample(e, t, t->cursor, s, buf, room);
 }
@@ -707,9 +713,8 @@ int mp4_engine_read_seek(MP4_ENGINE* e, uint32_t t_ms) {
 
 int mp4_engine_read_prev_keyframe(MP4_ENGINE* e, uint16_t track, mp4_sample_t* s, uint8_t* buf,
                                   uint32_t room) {
-  if (!Ready(e, s, buf)) return MP4_ERR;
-  Track* t = Find(e, track);
-  if (t == nullptr || !t->in_use) return MP4_ERR;
+  Track* t = ReadyTrack(e, track, s, buf);
+  if (t == nullptr) return MP4_ERR;
   // The sample before the cursor is the one last delivered.
   for (uint32_t i = t->cursor >= 2 ? t->cursor - 1 : 0; i-- > 0;)
     if (t->samples[i].key) return ReadSample(e, t, i, s, buf, room);
@@ -718,9 +723,8 @@ int mp4_engine_read_prev_keyframe(MP4_ENGINE* e, uint16_t track, mp4_sample_t* s
 
 int mp4_engine_read_next_keyframe(MP4_ENGINE* e, uint16_t track, mp4_sample_t* s, uint8_t* buf,
                                   uint32_t room) {
-  if (!Ready(e, s, buf)) return MP4_ERR;
-  Track* t = Find(e, track);
-  if (t == nullptr || !t->in_use) return MP4_ERR;
+  Track* t = ReadyTrack(e, track, s, buf);
+  if (t == nullptr) return MP4_ERR;
   for (uint32_t i = t->cursor; i < t->samples.size(); ++i)
     if (t->samples[i].key) return ReadSample(e, t, i, s, buf, room);
   return MP4_END;

@@ -165,15 +165,22 @@ void WriteAvcC(Box& x, const OutStream& s) {
   x.End(a);
 }
 
+// A sample entry's header: its type, six reserved bytes and data
+// reference 1.
+size_t BeginSampleEntry(Box& x, uint32_t type) {
+  size_t e = x.Begin(type);
+  x.Zeros(6);
+  x.U16(1);
+  return e;
+}
+
 void WriteSampleEntry(Box& x, uint16_t trackId, const OutStream& s) {
   const mp4_output_desc_t& d = s.d;
   if (d.kind == MP4_OUT_VIDEO) {
     uint32_t type = d.codec == kCodeH263   ? MP4_FOURCC("s263")
                     : d.codec == kCodeH264 ? MP4_FOURCC("avc1")
                                            : MP4_FOURCC("mp4v");
-    size_t e = x.Begin(type);
-    x.Zeros(6);
-    x.U16(1);
+    size_t e = BeginSampleEntry(x, type);
     x.Zeros(16);
     x.U16(d.width);
     x.U16(d.height);
@@ -200,9 +207,7 @@ void WriteSampleEntry(Box& x, uint16_t trackId, const OutStream& s) {
     return;
   }
   if (d.kind == MP4_OUT_TEXT) {
-    size_t e = x.Begin(MP4_FOURCC("tx3g"));
-    x.Zeros(6);
-    x.U16(1);
+    size_t e = BeginSampleEntry(x, MP4_FOURCC("tx3g"));
     x.Zeros(4 + 2 + 4 + 8);
     x.Zeros(4);  // style record: start and end characters
     x.U16(1);    // font
@@ -217,9 +222,7 @@ void WriteSampleEntry(Box& x, uint16_t trackId, const OutStream& s) {
                   : d.codec == kCodeEvrc ? MP4_FOURCC("sevc")
                   : d.codec == kCodeQcp  ? MP4_FOURCC("sqcp")
                                          : MP4_FOURCC("mp4a");
-  size_t e = x.Begin(type);
-  x.Zeros(6);
-  x.U16(1);
+  size_t e = BeginSampleEntry(x, type);
   x.Zeros(8);
   x.U16(d.value1 ? d.value1 : 1);
   x.U16(16);

@@ -60,9 +60,9 @@ struct asf_payload_t {
   uint16_t stream;
   uint32_t seq_num;  // media object number
   uint32_t key;
-  uint32_t pts_ms;   // presentation time, preroll included
+  uint32_t pts_ms;  // presentation time, preroll included
   uint32_t size;
-  uint8_t* data;     // the engine's, valid until the next read
+  uint8_t* data;  // the engine's, valid until the next read
 };
 int asf_engine_read_data(ASF_ENGINE* e, asf_payload_t* out);
 // The next object read is then one whose packet was sent at or just
