@@ -182,7 +182,9 @@ TEST(Mp4Handler, AacAndMpeg4ClipGivesConfigurationsFrameRateAndEveryPacket) {
         EXPECT_EQ(video[vi].size, f.num_bytes) << vi;
         EXPECT_EQ(video[vi].key ? 1u : 0u, f.key_frame) << vi;
         EXPECT_EQ(vi, f.seq_num);
-        if (vi > 0) EXPECT_NEAR(100.0, (double)(f.time_ms - lastVideoTime), 1.0);
+        if (vi > 0) {
+          EXPECT_NEAR(100.0, (double)(f.time_ms - lastVideoTime), 1.0);
+        }
         lastVideoTime = f.time_ms;
         ++vi;
       } else {
