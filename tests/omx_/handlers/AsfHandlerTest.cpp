@@ -185,6 +185,36 @@ TEST(AsfHandler, WmaAndMpeg4FileGivesAudioFirstEveryObjectAndTheTags) {
   });
 }
 
+TEST(AsfHandler, TrackNumberStoredAsADwordIsWrittenInDecimal) {
+  hosttools::TempDir dir("asfh");
+  Bytes file = AsfClip(dir, "mpeg4", "");
+  ASSERT_FALSE(file.empty());
+  // The attribute's name in UTF-16 with its terminator, then the value
+  // type, the value length and the value: "7" becomes the DWORD 7.
+  std::string name = "WM/TrackNumber";
+  Bytes key;
+  for (char ch : name) key.insert(key.end(), {(unsigned char)ch, 0});
+  key.insert(key.end(), {0, 0});
+  size_t at = 0;
+  while (at + key.size() <= file.size() && std::memcmp(file.data() + at, key.data(), key.size()))
+    ++at;
+  ASSERT_LT(at + key.size() + 8, file.size());
+  unsigned char* v = file.data() + at + key.size();
+  ASSERT_EQ(0, v[0]);  // a string
+  ASSERT_EQ(4, v[2]);  // of four bytes
+  const unsigned char dword[8] = {3, 0, 4, 0, 7, 0, 0, 0};
+  std::memcpy(v, dword, sizeof dword);
+  RunInKernel([&] {
+    std::string loc = Locator(file);
+    ASSERT_EQ(0, svx_asfhandler_selectplay(loc.c_str(), nullptr, nullptr));
+    OMX_FM_TAG_t tag;
+    svx_asfhandler_getTagInfo(&tag);
+    EXPECT_STREQ("7", tag.tracknum);
+    EXPECT_STREQ("Disc", tag.album.str);
+    svx_asfhandler_close();
+  });
+}
+
 TEST(AsfHandler, WmvAndMp3FileGivesTheSequenceHeaderRecord) {
   hosttools::TempDir dir("asfh");
   Bytes file = AsfClip(dir, "wmv2", "libmp3lame");
