@@ -450,8 +450,10 @@ struct RecordResult {
   OMX_U32 frames = 0;
 };
 
+// With `lateConfig` the streams are created without their configuration,
+// which comes through update_stream_info before the first frame.
 RecordResult Record(const Bytes& clip, const char* out, OMX_U32 maxSize, OMX_U32 cancelled,
-                    OMX_S32* finish) {
+                    OMX_S32* finish, bool lateConfig = false) {
   RecordResult res;
   std::string loc = Locator(clip);
   OMX_U32 count = 0;
@@ -465,7 +467,16 @@ RecordResult Record(const Bytes& clip, const char* out, OMX_U32 maxSize, OMX_U32
                   s->rate_or_height, s->config_len, s->config};
   }
   svx_record_request_t req = {out, {count, 0}, maxSize};
-  EXPECT_EQ(0, svx_mp4handler_create(&req, streams));
+  svx_mp4_stream_t bare[2] = {streams[0], streams[1]};
+  if (lateConfig)
+    for (svx_mp4_stream_t& b : bare) {
+      b.config = nullptr;
+      b.config_len = 0;
+    }
+  EXPECT_EQ(0, svx_mp4handler_create(&req, bare));
+  if (lateConfig)
+    for (OMX_U32 i = 0; i < count; ++i)
+      EXPECT_EQ(0, svx_mp4handler_update_stream_info(&streams[i], i));
   static OMX_U8 buf[kRoom];
   for (int guard = 0; guard < 2000; ++guard) {
     frame_info_t f = {};
@@ -547,7 +558,7 @@ TEST(Mp4Handler, H264RecordingAndTheSizeLimitStillGiveAPlayableFile) {
   RunInKernel([&] {
     gluetest::BootWithRamVolumes();
     OMX_S32 fin = -9;
-    RecordResult r = Record(clip, "/Media/full.mp4", 0, 0, &fin);
+    RecordResult r = Record(clip, "/Media/full.mp4", 0, 0, &fin, true);
     EXPECT_EQ(0, fin);
     EXPECT_EQ(20u, r.frames);
     full = gluetest::FileBytes("/Media/full.mp4");
