@@ -474,9 +474,10 @@ RecordResult Record(const Bytes& clip, const char* out, OMX_U32 maxSize, OMX_U32
       b.config_len = 0;
     }
   EXPECT_EQ(0, svx_mp4handler_create(&req, bare));
-  if (lateConfig)
+  if (lateConfig) {
     for (OMX_U32 i = 0; i < count; ++i)
       EXPECT_EQ(0, svx_mp4handler_update_stream_info(&streams[i], i));
+  }
   static OMX_U8 buf[kRoom];
   for (int guard = 0; guard < 2000; ++guard) {
     frame_info_t f = {};
