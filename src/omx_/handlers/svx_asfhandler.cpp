@@ -81,7 +81,7 @@ void SetString(OMX_FM_STRING_t* s, const OMX_U16* units, OMX_U32 count) {
 
 OMX_U32 UTF16ToUTF8(const OMX_U16* units, OMX_U32 count, OMX_U32 size, char* out) {
   if (out == nullptr || size == 0) return 0;
-  OMX_U32 n = 0;
+  size_t n = 0;
   for (OMX_U32 i = 0; i < count; ++i) {
     OMX_U32 c = units[i];
     if (c >= 0xD800 && c <= 0xDBFF) {
@@ -92,33 +92,10 @@ OMX_U32 UTF16ToUTF8(const OMX_U16* units, OMX_U32 count, OMX_U32 size, char* out
       c = 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
     }
     if (c == 0) break;
-    char b[4];
-    OMX_U32 len;
-    if (c < 0x80) {
-      b[0] = (char)c;
-      len = 1;
-    } else if (c < 0x800) {
-      b[0] = (char)(0xC0 | c >> 6);
-      b[1] = (char)(0x80 | (c & 0x3F));
-      len = 2;
-    } else if (c < 0x10000) {
-      b[0] = (char)(0xE0 | c >> 12);
-      b[1] = (char)(0x80 | ((c >> 6) & 0x3F));
-      b[2] = (char)(0x80 | (c & 0x3F));
-      len = 3;
-    } else {
-      b[0] = (char)(0xF0 | c >> 18);
-      b[1] = (char)(0x80 | ((c >> 12) & 0x3F));
-      b[2] = (char)(0x80 | ((c >> 6) & 0x3F));
-      b[3] = (char)(0x80 | (c & 0x3F));
-      len = 4;
-    }
-    if (n + len > size - 1) break;
-    std::memcpy(out + n, b, len);
-    n += len;
+    if (!svx_put_utf8(out, &n, size - 1, c)) break;
   }
   out[n] = '\0';
-  return n;
+  return (OMX_U32)n;
 }
 
 void utl_itoa(OMX_U32 value, char* out, OMX_U32 size) {
@@ -229,9 +206,14 @@ OMX_S32 svx_asfhandler_selectplay(const char* locator, OMX_U32* count, stream_in
   if (audio_stream_id != kNone) {
     stream_ids[stream_count] = audio_stream_id;
     stream_infos[stream_count++] = &audio_stream_info;
-    SVX_MP_AUDIO_CONTENT_SUPPORT_INFO rec = {
-        audio_stream_info.subtype, audio_stream_info.rate_or_height, audio_stream_info.bitrate,
-        audio_stream_info.channels_or_width, 0, 0, 1, 0};
+    SVX_MP_AUDIO_CONTENT_SUPPORT_INFO rec = {audio_stream_info.subtype,
+                                             audio_stream_info.rate_or_height,
+                                             audio_stream_info.bitrate,
+                                             audio_stream_info.channels_or_width,
+                                             0,
+                                             0,
+                                             1,
+                                             0};
     content_flags |= (OMX_U32)MP_Is_Audio_Content_Supported(&rec);
   }
   if (video_stream_id != kNone) {
@@ -239,8 +221,7 @@ OMX_S32 svx_asfhandler_selectplay(const char* locator, OMX_U32* count, stream_in
     stream_infos[stream_count++] = &video_stream_info;
     const stream_info_t& s = video_stream_info;
     SVX_MP_VIDEO_CONTENT_SUPPORT_INFO rec = {
-        s.subtype, s.channels_or_width, s.rate_or_height, 0, s.bitrate, VideoProfile(), 0, 0, 1,
-        0};
+        s.subtype, s.channels_or_width, s.rate_or_height, 0, s.bitrate, VideoProfile(), 0, 0, 1, 0};
     content_flags |= (OMX_U32)MP_Is_Video_Content_Supported(&rec);
   }
   if (count != nullptr) *count = stream_count;
@@ -340,8 +321,8 @@ OMX_S32 svx_asfhandler_getcontentsupportinfo(OMX_U32* flags,
   }
   if (video_stream_id != kNone) {
     const stream_info_t& v = video_stream_info;
-    *video = {v.subtype, v.channels_or_width, v.rate_or_height, 0, v.bitrate, VideoProfile(), 0, 0,
-              1, 0};
+    *video = {
+        v.subtype, v.channels_or_width, v.rate_or_height, 0, v.bitrate, VideoProfile(), 0, 0, 1, 0};
   }
   return 0;
 }

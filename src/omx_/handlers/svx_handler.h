@@ -14,6 +14,8 @@
 // Relies on the OS layer, the memory files and the board's file calls.
 #pragma once
 
+#include <cstddef>
+
 #include "OMX_Audio.h"
 #include "OMX_Video.h"
 #include "OMX_ZV.h"
@@ -197,3 +199,6 @@ void svx_mediafile_use_handler_io();
 // `*profile` and sets `*hasVos`.
 OMX_U32 svx_mpeg4_config_filter(const OMX_U8* cfg, OMX_U32 len, OMX_U8* out, OMX_U32 cap,
                                 OMX_U8* profile, bool* hasVos);
+// Appends one code point as UTF-8 at out + *len when it fits within
+// `limit` bytes in all; false when it does not.
+bool svx_put_utf8(char* out, size_t* len, size_t limit, OMX_U32 cp);

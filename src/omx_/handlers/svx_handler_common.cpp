@@ -453,3 +453,31 @@ OMX_U32 svx_mpeg4_config_filter(const OMX_U8* cfg, OMX_U32 len, OMX_U8* out, OMX
   }
   return n;
 }
+
+bool svx_put_utf8(char* out, size_t* len, size_t limit, OMX_U32 cp) {
+  char b[4];
+  size_t n;
+  if (cp < 0x80) {
+    b[0] = (char)cp;
+    n = 1;
+  } else if (cp < 0x800) {
+    b[0] = (char)(0xC0 | cp >> 6);
+    b[1] = (char)(0x80 | (cp & 0x3F));
+    n = 2;
+  } else if (cp < 0x10000) {
+    b[0] = (char)(0xE0 | cp >> 12);
+    b[1] = (char)(0x80 | ((cp >> 6) & 0x3F));
+    b[2] = (char)(0x80 | (cp & 0x3F));
+    n = 3;
+  } else {
+    b[0] = (char)(0xF0 | cp >> 18);
+    b[1] = (char)(0x80 | ((cp >> 12) & 0x3F));
+    b[2] = (char)(0x80 | ((cp >> 6) & 0x3F));
+    b[3] = (char)(0x80 | (cp & 0x3F));
+    n = 4;
+  }
+  if (*len + n > limit) return false;
+  std::memcpy(out + *len, b, n);
+  *len += n;
+  return true;
+}

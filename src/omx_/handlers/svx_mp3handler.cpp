@@ -291,35 +291,6 @@ void SetShort(char* field, size_t room, const char* text, size_t n) {
   std::memcpy(field, text, n);
 }
 
-// Appends one code point as UTF-8 when it fits within `limit` bytes.
-bool PutUtf8(char* out, size_t* len, size_t limit, OMX_U32 cp) {
-  char b[4];
-  size_t n;
-  if (cp < 0x80) {
-    b[0] = (char)cp;
-    n = 1;
-  } else if (cp < 0x800) {
-    b[0] = (char)(0xC0 | cp >> 6);
-    b[1] = (char)(0x80 | (cp & 0x3F));
-    n = 2;
-  } else if (cp < 0x10000) {
-    b[0] = (char)(0xE0 | cp >> 12);
-    b[1] = (char)(0x80 | ((cp >> 6) & 0x3F));
-    b[2] = (char)(0x80 | (cp & 0x3F));
-    n = 3;
-  } else {
-    b[0] = (char)(0xF0 | cp >> 18);
-    b[1] = (char)(0x80 | ((cp >> 12) & 0x3F));
-    b[2] = (char)(0x80 | ((cp >> 6) & 0x3F));
-    b[3] = (char)(0x80 | (cp & 0x3F));
-    n = 4;
-  }
-  if (*len + n > limit) return false;
-  std::memcpy(out + *len, b, n);
-  *len += n;
-  return true;
-}
-
 // The code units of a UTF-16 text with its byte-order mark; false without
 // a mark. `bigEndian` says which mark came.
 bool Utf16Units(const OMX_U8* p, OMX_U32 n, bool* bigEndian) {
@@ -370,7 +341,7 @@ void TextFrame(const OMX_U8* body, OMX_U32 n, OMX_FM_STRING_t* out) {
           i += 2;
         }
       }
-      if (!PutUtf8(text, &len, 30, cp)) break;
+      if (!svx_put_utf8(text, &len, 30, cp)) break;
     }
     SetText(out, text, len, 128);
   } else {

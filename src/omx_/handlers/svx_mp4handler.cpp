@@ -497,6 +497,15 @@ bool Describe(const svx_mp4_stream_t& s, mp4_output_desc_t* d) {
   *d = {};
   d->codec = s.codec;
   d->avg_bitrate = d->max_bitrate = s.bitrate;
+  auto withConfig = [&] {
+    d->config = s.config;
+    d->config_len = s.config != nullptr ? s.config_len : 0;
+  };
+  auto video = [&] {
+    d->kind = MP4_OUT_VIDEO;
+    d->width = (OMX_U16)s.size1;
+    d->height = (OMX_U16)s.size2;
+  };
   switch (s.codec) {
     case SVX_CODE_AAC:
     case SVX_CODE_MP3:
@@ -505,8 +514,7 @@ bool Describe(const svx_mp4_stream_t& s, mp4_output_desc_t* d) {
       d->buffer_size = 4000;
       d->value1 = s.size1;
       d->value2 = s.size2;
-      d->config = s.config;
-      d->config_len = s.config != nullptr ? s.config_len : 0;
+      withConfig();
       return true;
     case SVX_CODE_AMR:
     case SVX_CODE_AMRW:
@@ -520,36 +528,27 @@ bool Describe(const svx_mp4_stream_t& s, mp4_output_desc_t* d) {
       d->handler = MP4_FOURCC("alph");
       return true;
     case SVX_CODE_H263:
-      d->kind = MP4_OUT_VIDEO;
-      d->width = (OMX_U16)s.size1;
-      d->height = (OMX_U16)s.size2;
+      video();
       d->level = 10;
       d->profile = 0;
       return true;
     case SVX_CODE_H264:
-      d->kind = MP4_OUT_VIDEO;
-      d->width = (OMX_U16)s.size1;
-      d->height = (OMX_U16)s.size2;
-      d->config = s.config;
-      d->config_len = s.config != nullptr ? s.config_len : 0;
+      video();
+      withConfig();
       d->level = 10;
       d->profile = 66;
       d->param3 = 3;
       return true;
     case SVX_CODE_MPG4:
       if (s.type != SVX_MP4_STREAM_VIDEO && s.type != SVX_MP4_STREAM_TEXT) return false;
-      d->kind = MP4_OUT_VIDEO;
-      d->width = (OMX_U16)s.size1;
-      d->height = (OMX_U16)s.size2;
-      d->config = s.config;
-      d->config_len = s.config != nullptr ? s.config_len : 0;
+      video();
+      withConfig();
       d->buffer_size = 8000;
       return true;
     case SVX_CODE_T140:
       d->kind = MP4_OUT_TEXT;
       d->handler = MP4_FOURCC("skm2");
-      d->config = s.config;
-      d->config_len = s.config != nullptr ? s.config_len : 0;
+      withConfig();
       d->buffer_size = 256;
       return true;
     case SVX_CODE_MIDI:
