@@ -151,6 +151,13 @@ int SecCrRSASign(UINT8** ppSig, UINT32* pSigLen, const UINT8* digest, UINT32 dig
 int SecCrRSAVerify(const UINT8* digest, UINT32 digestLen, const UINT8* sig, UINT32 sigLen,
                    const SecRSAPublicKey* pubKey);
 
+// WTLS: the pre-master secret of an RSA key exchange in the client, the
+// client's secret followed by the server's public key as encoded on the wire
+// (exponent and modulus, each with a 2-byte length).
+int SecCrComputeRSAPreMasterSecretInClient(UINT8** ppOut, UINT32* pOutLen, const UINT8* secret,
+                                           UINT32 secretLen, const UINT8* encodedKey,
+                                           UINT32 encodedKeyLen);
+
 // ---- Diffie-Hellman ---------------------------------------------------------------------
 // A fresh key pair over params.
 int SecCrGenerateDHKeyFromParam(SecDHPrivateKey** ppPrKey, SecDHPublicKey** ppPubKey,

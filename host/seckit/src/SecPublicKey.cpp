@@ -175,6 +175,21 @@ int SecCrRSASign(UINT8** ppSig, UINT32* pSigLen, const UINT8* digest, UINT32 dig
   return 0;
 }
 
+int SecCrComputeRSAPreMasterSecretInClient(UINT8** ppOut, UINT32* pOutLen, const UINT8* secret,
+                                           UINT32 secretLen, const UINT8* encodedKey,
+                                           UINT32 encodedKeyLen) {
+  if (ppOut == nullptr || pOutLen == nullptr || secret == nullptr || secretLen == 0 ||
+      encodedKey == nullptr || encodedKeyLen == 0)
+    return -1;
+  UINT8* out = static_cast<UINT8*>(MemAlloc(secretLen + encodedKeyLen));
+  if (out == nullptr) return -1;
+  memcpy(out, secret, secretLen);
+  memcpy(out + secretLen, encodedKey, encodedKeyLen);
+  *ppOut = out;
+  *pOutLen = secretLen + encodedKeyLen;
+  return 0;
+}
+
 int SecCrRSAVerify(const UINT8* digest, UINT32 digestLen, const UINT8* sig, UINT32 sigLen,
                    const SecRSAPublicKey* pubKey) {
   if (digest == nullptr || sig == nullptr) return -1;

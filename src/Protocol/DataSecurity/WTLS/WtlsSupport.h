@@ -1,0 +1,96 @@
+// The WTLS client's support functions: zero-filling heap blocks, network
+// byte order, the codecs of its RSA, DH and EC keys, identifiers and WTLS
+// certificates, and the release functions of its records.
+#pragma once
+
+#include "WtlsTypes.h"
+
+// ---- Memory -------------------------------------------------------------------------------
+// A zero-filled heap block of n bytes, or NULL.
+void* WtlsAllocateMemory(UINT32 n);
+// Zero-fills size bytes of *pp, frees it and clears *pp; a NULL pp or *pp
+// does nothing.
+void WtlsFreeMemory(void** pp, UINT32 size);
+template <typename T>
+void WtlsFree(T** pp, UINT32 size = sizeof(T)) {
+  WtlsFreeMemory(reinterpret_cast<void**>(pp), size);
+}
+// A zero-filled block holding a copy of n bytes at p; NULL when n is 0 or
+// memory runs out.
+UINT8* WtlsCopyBytes(const UINT8* p, UINT32 n);
+
+// ---- Byte order ---------------------------------------------------------------------------
+UINT16 WtlsHtoNS(UINT16 v);
+UINT32 WtlsHtoNL(UINT32 v);
+void WtlsHtoNStoC(UINT8* p, UINT16 v);
+void WtlsHtoNLtoC(UINT8* p, UINT32 v);
+UINT16 WtlsNtoHCtoS(const UINT8* p);
+UINT32 WtlsNtoHCtoL(const UINT8* p);
+
+// ---- Key codecs ---------------------------------------------------------------------------
+// Encoders write the key at pByteStream and return its size; with a NULL
+// pByteStream they only return the size. -2026 for an empty key.
+int WtlsEncodeRSAPublicKey(UINT8* pByteStream, const SecRSAPublicKey* pKey);
+int WtlsEncodeDHPublicKey(UINT8* pByteStream, const SecDHPublicKey* pKey);
+int WtlsEncodeECPublicKey(UINT8* pByteStream, const SecECPublicKey* pKey);
+
+// Decoders: *pSize holds the bytes available at pByteStream on entry and the
+// bytes used on return. The key is a new record with copied values; on
+// failure *ppKey is NULL. An empty number or a key running past the bytes
+// available gives -2015, no memory -2026. With a connection the RSA modulus
+// size must be one the table allows for the session's key exchange suite.
+WTLSResult WtlsDecodeRSAPublicKey(SecRSAPublicKey** ppKey, UINT32* pSize, const UINT8* pByteStream,
+                                  const tagWTLSConnectionState* pCurrentConnection);
+WTLSResult WtlsDecodeRSAPrivateKey(SecRSAPrivateKey** ppKey, UINT32* pSize,
+                                   const UINT8* pByteStream);
+WTLSResult WtlsDecodeDHPublicKey(SecDHPublicKey** ppKey, UINT32* pSize, const UINT8* pByteStream);
+WTLSResult WtlsDecodeDHPrivateKey(SecDHPrivateKey** ppKey, UINT32* pSize,
+                                  const UINT8* pByteStream);
+WTLSResult WtlsDecodeECPublicKey(SecECPublicKey** ppKey, UINT32* pSize, const UINT8* pByteStream);
+WTLSResult WtlsDecodeECPrivateKey(SecECPrivateKey** ppKey, UINT32* pSize,
+                                  const UINT8* pByteStream);
+
+// ---- Identifiers --------------------------------------------------------------------------
+// Writes the identifier (NULL: the null identifier) into pByteStream, which
+// holds *pByteStreamSize bytes; *pByteStreamSize becomes the bytes written.
+// An empty text, binary or X.509 name, an unknown type or too little room
+// gives -2026.
+WTLSResult WtlsEncodeIdentifier(UINT8* pByteStream, UINT32* pByteStreamSize,
+                                const tagWTLSIdentifier* pId);
+// Reads an identifier from *pIdSize available bytes; *pIdSize becomes the
+// bytes used. The name is copied into a new block.
+WTLSResult WtlsDecodeIdentifier(tagWTLSIdentifier* pId, UINT32* pIdSize, const UINT8* pByteStream);
+// 0 when equal, else -2026.
+WTLSResult WtlsCompareIdentifier(const tagWTLSIdentifier* pId1, const tagWTLSIdentifier* pId2);
+
+// ---- Certificates -------------------------------------------------------------------------
+// Encodes the whole certificate (with its signature); with a NULL
+// pByteStream only the size is computed. *pByteStreamSize holds the room on
+// entry and the size on return.
+WTLSResult WtlsEncodeWtlsCertificate(UINT8* pByteStream, UINT32* pByteStreamSize,
+                                     const tagWTLSWtlsCertificate* pWtlsCert);
+// Decodes one certificate from *pSize available bytes into pCert (its
+// fields are owned by pCert afterwards); *pSize becomes the bytes used.
+// Explicit parameters give -2026; RSA, ECDH and ECDSA keys are accepted.
+WTLSResult WtlsDecodeWtlsCertificateII(tagWTLSWtlsCertificate* pCert, UINT32* pSize,
+                                       const UINT8* pByteStream);
+// The same into a new record, with the RSA modulus check of the connection.
+WTLSResult WtlsDecodeWtlsCertificate(tagWTLSWtlsCertificate** ppCert, UINT32* pSize,
+                                     const UINT8* pByteStream,
+                                     const tagWTLSConnectionState* pCurrentConnection);
+
+// ---- Release functions --------------------------------------------------------------------
+void WtlsFreeRSAPublicKey(SecRSAPublicKey** ppKey);
+void WtlsFreeDHPublicKey(SecDHPublicKey** ppKey);
+void WtlsFreeECPublicKey(SecECPublicKey** ppKey);
+void WtlsFreeRSAPrivateKey(SecRSAPrivateKey** ppKey);
+void WtlsFreeDHPrivateKey(SecDHPrivateKey** ppKey);
+void WtlsFreeECPrivateKey(SecECPrivateKey** ppKey);
+void WtlsFreePublicKey(tagWTLSPublicKey** ppKey);
+void WtlsFreeIdentifier(tagWTLSIdentifier* pId, BOOL fPossible);
+void WtlsFreeKeyExchangeIds(tagWTLSKeyExchangeId** ppKeyXId);
+void WtlsFreeOctet(WTLSOctet** ppOctet);
+void WtlsFreeTBSCertificate(tagWTLSToBeSignedCertificate* pTbs);
+void WtlsFreeWtlsCertificate(tagWTLSWtlsCertificate** ppCert);
+void WtlsFreeCertificates(tagWTLSCertificate** ppCert);
+void WtlsFreeKeyInfo(tagWTLSKeyInfo** ppKeyInfo);
