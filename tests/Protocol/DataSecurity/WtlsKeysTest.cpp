@@ -119,8 +119,8 @@ TEST_F(WtlsKeysTest, ExportableCipherExpandsItsKeyAndTakesItsIVFromTheRandoms) {
   // an empty secret over sequence number and both randoms.
   UseCipher(WTLS_BULK_RC5_CBC_56);
   ASSERT_EQ(WimWtlsComputeKeys(32, TRUE, &conn_), WTLS_RESULT_NO_ERROR);
-  Bytes block = WkPrf(Master(), "client expansion", WkCat({{0x00, 0x20}, Server(), Client()}),
-                      20 + 7 + 8);
+  Bytes block =
+      WkPrf(Master(), "client expansion", WkCat({{0x00, 0x20}, Server(), Client()}), 20 + 7 + 8);
   Bytes shortKey(block.begin() + 20, block.begin() + 27);
   EXPECT_EQ(conn_.encKeySize, 16);
   EXPECT_EQ(WkBytes(conn_.pClntWriteMACSecret, 20), Bytes(block.begin(), block.begin() + 20));
@@ -132,7 +132,8 @@ TEST_F(WtlsKeysTest, ExportableCipherExpandsItsKeyAndTakesItsIVFromTheRandoms) {
 
 TEST_F(WtlsKeysTest, FullRSAHandshakeMakesTheMasterSecretFromSecretAndServerKey) {
   aSession[0].securityParam.keyXSuite = WTLS_KEYX_RSA_ANON;
-  for (UINT32 i = 0; i < WTLS_SECRET_SIZE; i++) conn_.secret[i] = static_cast<UINT8>(i == 0 ? 1 : i);
+  for (UINT32 i = 0; i < WTLS_SECRET_SIZE; i++)
+    conn_.secret[i] = static_cast<UINT8>(i == 0 ? 1 : i);
   // Server key: exponent 65537, a 64-byte modulus.
   Bytes encoded = {0x00, 0x03, 0x01, 0x00, 0x01, 0x00, 0x40};
   for (int i = 0; i < 64; i++) encoded.push_back(static_cast<UINT8>(0xC0 ^ i));
@@ -197,14 +198,15 @@ TEST_F(WtlsKeysTest, FinishedVerifyDataCoversTheHandshakeAndBothFinishedMessages
     UINT8 exist;
     BOOL fLabel;
     const char* label;
-  } cases[] = {{0, FALSE, "client finished"},
-               {WTLS_EXIST_SENT_FINISHED_MSG, TRUE, "server finished"},
-               {WTLS_EXIST_SENT_FINISHED_MSG | WTLS_EXIST_RECEIVED_FINISHED_MSG, FALSE,
-                "client finished"}};
+  } cases[] = {
+      {0, FALSE, "client finished"},
+      {WTLS_EXIST_SENT_FINISHED_MSG, TRUE, "server finished"},
+      {WTLS_EXIST_SENT_FINISHED_MSG | WTLS_EXIST_RECEIVED_FINISHED_MSG, FALSE, "client finished"}};
   for (const Case& c : cases) {
     conn_.uExistFinishedMsg = c.exist;
     Bytes all = WkCat({hello, serverHello});
-    if (c.exist & WTLS_EXIST_SENT_FINISHED_MSG) all = WkCat({all, WkBytes(conn_.aSentFinishedPlaintext, 15)});
+    if (c.exist & WTLS_EXIST_SENT_FINISHED_MSG)
+      all = WkCat({all, WkBytes(conn_.aSentFinishedPlaintext, 15)});
     if (c.exist & WTLS_EXIST_RECEIVED_FINISHED_MSG)
       all = WkCat({all, WkBytes(conn_.aReceivedFinishedPlaintext, 15)});
     UINT8* verify = nullptr;
