@@ -46,8 +46,10 @@ TEST_F(WtlsCodecTest, RSAPublicKeyRoundTripsAndItsModulusMustSuitTheSuite) {
     size_t modulusBytes;
     WTLSResult expected;
   } cases[] = {
-      {WTLS_KEYX_RSA, 128, WTLS_RESULT_NO_ERROR},        {WTLS_KEYX_RSA_512, 128, WTLS_RESULT_DECODE_ERROR},
-      {WTLS_KEYX_RSA_512, 64, WTLS_RESULT_NO_ERROR},     {WTLS_KEYX_RSA_768, 96, WTLS_RESULT_NO_ERROR},
+      {WTLS_KEYX_RSA, 128, WTLS_RESULT_NO_ERROR},
+      {WTLS_KEYX_RSA_512, 128, WTLS_RESULT_DECODE_ERROR},
+      {WTLS_KEYX_RSA_512, 64, WTLS_RESULT_NO_ERROR},
+      {WTLS_KEYX_RSA_768, 96, WTLS_RESULT_NO_ERROR},
       {WTLS_KEYX_RSA_ANON_768, 128, WTLS_RESULT_DECODE_ERROR},
       {WTLS_KEYX_RSA, 100, WTLS_RESULT_DECODE_ERROR},
   };
@@ -126,7 +128,8 @@ TEST_F(WtlsCodecTest, KeyDecodersRefuseEmptyAndTruncatedNumbers) {
 
 TEST_F(WtlsCodecTest, PrivateKeysAndOneNumberKeysDecodeTheirFieldsInOrder) {
   Bytes rsa;
-  for (UINT8 i = 1; i <= 8; i++) rsa = WcCat({rsa, WcNumber2(Bytes(i, static_cast<UINT8>(0x10 * i)))});
+  for (UINT8 i = 1; i <= 8; i++)
+    rsa = WcCat({rsa, WcNumber2(Bytes(i, static_cast<UINT8>(0x10 * i)))});
   auto in = Exact(rsa);
   UINT32 size = static_cast<UINT32>(rsa.size());
   SecRSAPrivateKey* pr = nullptr;
@@ -223,9 +226,30 @@ TEST_F(WtlsCodecTest, IdentifiersDecodeCompareAndEncodeBack) {
 // A WTLS certificate: version 1, the given signature algorithm, issuer
 // "ca", validity, subject "gw", the key, the signature.
 Bytes WcCertificate(UINT8 sigAlgo, UINT8 keyType, const Bytes& key, UINT8 param = 0) {
-  Bytes cert = {1, sigAlgo, WTLS_IDTYPE_TEXT, 0x00, 0x04, 2, 'c', 'a',
-                0x3B, 0x9A, 0xCA, 0x00, 0x7F, 0xFF, 0xFF, 0xFF,
-                WTLS_IDTYPE_TEXT, 0x00, 0x04, 2, 'g', 'w', keyType, param};
+  Bytes cert = {1,
+                sigAlgo,
+                WTLS_IDTYPE_TEXT,
+                0x00,
+                0x04,
+                2,
+                'c',
+                'a',
+                0x3B,
+                0x9A,
+                0xCA,
+                0x00,
+                0x7F,
+                0xFF,
+                0xFF,
+                0xFF,
+                WTLS_IDTYPE_TEXT,
+                0x00,
+                0x04,
+                2,
+                'g',
+                'w',
+                keyType,
+                param};
   cert = WcCat({cert, key});
   if (sigAlgo != WTLS_SIGALGO_ANON) cert = WcCat({cert, WcNumber2({0x51, 0x52, 0x53})});
   return cert;
@@ -270,7 +294,8 @@ TEST_F(WtlsCodecTest, CertificateDecoderRefusesWhatItCannotUse) {
   } cases[] = {
       {"explicit parameters", WcCertificate(WTLS_SIGALGO_ANON, WTLS_PUBKEY_RSA, WcRsaKey(64), 255),
        WTLS_RESULT_INTERNAL_ERROR},
-      {"unknown key type", WcCertificate(WTLS_SIGALGO_ANON, 9, WcRsaKey(64)), WTLS_RESULT_DECODE_ERROR},
+      {"unknown key type", WcCertificate(WTLS_SIGALGO_ANON, 9, WcRsaKey(64)),
+       WTLS_RESULT_DECODE_ERROR},
       {"unknown signature algorithm", WcCertificate(7, WTLS_PUBKEY_RSA, WcRsaKey(64)),
        WTLS_RESULT_DECODE_ERROR},
       {"signature cut short", Bytes(good.begin(), good.end() - 1), WTLS_RESULT_DECODE_ERROR},

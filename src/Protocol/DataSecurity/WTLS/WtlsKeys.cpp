@@ -35,8 +35,8 @@ bool __WtlsPrf(UINT8** ppOut, UINT32 len, const UINT8* secret, UINT32 secretLen,
   if (len == 0) return true;
   *ppOut = static_cast<UINT8*>(WtlsAllocateMemory(len));
   if (*ppOut == nullptr) return false;
-  if (SecCrPRF(ppOut, len, secret, secretLen, reinterpret_cast<const UINT8*>(label), labelLen,
-               seed, seedLen, WtlsPrfAlgorithm(macAlgo)) != 0) {
+  if (SecCrPRF(ppOut, len, secret, secretLen, reinterpret_cast<const UINT8*>(label), labelLen, seed,
+               seedLen, WtlsPrfAlgorithm(macAlgo)) != 0) {
     WtlsFreeMemory(reinterpret_cast<void**>(ppOut), len);
     return false;
   }
@@ -71,7 +71,8 @@ WTLSResult WtlsComputeMasterSecret(const UINT8* pPreMaster, UINT32 preMasterSize
   return WTLS_RESULT_NO_ERROR;
 }
 
-WTLSResult WtlsComputeKeys(BOOL fSide, UINT16 seqNumNBO, tagWTLSConnectionState* pCurrentConnection) {
+WTLSResult WtlsComputeKeys(BOOL fSide, UINT16 seqNumNBO,
+                           tagWTLSConnectionState* pCurrentConnection) {
   if (!__WtlsKeysInClient()) return WTLS_RESULT_INTERNAL_ERROR;
   tagWTLSConnectionState* c = pCurrentConnection;
   const tagWTLSSecurityParameter& sp = aSession[c->iSession].securityParam;
@@ -114,8 +115,8 @@ WTLSResult WtlsComputeKeys(BOOL fSide, UINT16 seqNumNBO, tagWTLSConnectionState*
     if (!__WtlsPrf(&finalKey, sp.keySize, key, keyMtrlSize, keyLabel,
                    __WtlsLabelSize(kClientWriteKey), randoms + 2, 2 * WTLS_RANDOM_SIZE,
                    sp.macAlgo) ||
-        !__WtlsPrf(&finalIV, ivSize, nullptr, 0, ivLabel, __WtlsLabelSize(kClientWriteIV),
-                   randoms, sizeof randoms, sp.macAlgo)) {
+        !__WtlsPrf(&finalIV, ivSize, nullptr, 0, ivLabel, __WtlsLabelSize(kClientWriteIV), randoms,
+                   sizeof randoms, sp.macAlgo)) {
       WtlsFreeMemory(reinterpret_cast<void**>(&finalKey), sp.keySize);
       res = WTLS_RESULT_DECRYPT_ERROR;
     } else {
@@ -149,7 +150,8 @@ WTLSResult WtlsComputeKeys(BOOL fSide, UINT16 seqNumNBO, tagWTLSConnectionState*
   return WTLS_RESULT_NO_ERROR;
 }
 
-WTLSResult WimWtlsComputeKeys(UINT16 seqNum, BOOL fSend, tagWTLSConnectionState* pCurrentConnection) {
+WTLSResult WimWtlsComputeKeys(UINT16 seqNum, BOOL fSend,
+                              tagWTLSConnectionState* pCurrentConnection) {
   return WtlsComputeKeys(fSend, WtlsHtoNS(seqNum), pCurrentConnection) == WTLS_RESULT_NO_ERROR
              ? WTLS_RESULT_NO_ERROR
              : WTLS_RESULT_DECRYPT_ERROR;
@@ -169,8 +171,8 @@ WTLSResult __WtlsRSAPreMaster(tagWTLSConnectionState* c, UINT8** ppPre, UINT32* 
   if (key == nullptr) return WTLS_RESULT_INTERNAL_ERROR;
   WtlsEncodeRSAPublicKey(key, c->pPeerPuKey->pRSAKey);
   *ppPre = nullptr;
-  int rc = SecCrComputeRSAPreMasterSecretInClient(ppPre, pPreSize, c->secret, WTLS_SECRET_SIZE,
-                                                  key, static_cast<UINT32>(keySize));
+  int rc = SecCrComputeRSAPreMasterSecretInClient(ppPre, pPreSize, c->secret, WTLS_SECRET_SIZE, key,
+                                                  static_cast<UINT32>(keySize));
   WtlsFreeMemory(reinterpret_cast<void**>(&key), static_cast<UINT32>(keySize));
   return rc == 0 ? WTLS_RESULT_NO_ERROR : WTLS_RESULT_DECRYPT_ERROR;
 }

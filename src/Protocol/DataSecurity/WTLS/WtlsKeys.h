@@ -11,11 +11,13 @@
 WTLSResult WtlsComputeSecurityParams(UINT16 seqNum, BOOL fSend,
                                      tagWTLSConnectionState* pCurrentConnection);
 // The key-block step alone; any failure is -2016.
-WTLSResult WimWtlsComputeKeys(UINT16 seqNum, BOOL fSend, tagWTLSConnectionState* pCurrentConnection);
+WTLSResult WimWtlsComputeKeys(UINT16 seqNum, BOOL fSend,
+                              tagWTLSConnectionState* pCurrentConnection);
 // The key block of side fSide (1 client, 0 server) for the block whose
 // sequence number seqNumNBO holds in network byte order, split into MAC
 // secret, bulk key and IV. A failure leaves the side's previous keys.
-WTLSResult WtlsComputeKeys(BOOL fSide, UINT16 seqNumNBO, tagWTLSConnectionState* pCurrentConnection);
+WTLSResult WtlsComputeKeys(BOOL fSide, UINT16 seqNumNBO,
+                           tagWTLSConnectionState* pCurrentConnection);
 // The master secret of the session from a pre-master secret.
 WTLSResult WtlsComputeMasterSecret(const UINT8* pPreMaster, UINT32 preMasterSize,
                                    tagWTLSConnectionState* pCurrentConnection);

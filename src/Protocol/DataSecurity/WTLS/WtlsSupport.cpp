@@ -205,7 +205,8 @@ WTLSResult WtlsDecodeRSAPublicKey(SecRSAPublicKey** ppKey, UINT32* pSize, const 
     UINT32 bits = static_cast<UINT32>(k->uModulusSize) * 8;
     bool allowed = false;
     for (int i = 0; i < gKeyXSuitesNum && !allowed; i++)
-      allowed = gSupportKeyXSuites[i].keyXSuite == suite && gSupportKeyXSuites[i].modulusBits == bits;
+      allowed =
+          gSupportKeyXSuites[i].keyXSuite == suite && gSupportKeyXSuites[i].modulusBits == bits;
     if (!allowed) res = WTLS_RESULT_DECODE_ERROR;
   }
   if (res != WTLS_RESULT_NO_ERROR) {
@@ -338,7 +339,8 @@ WTLSResult WtlsDecodeIdentifier(tagWTLSIdentifier* pId, UINT32* pIdSize, const U
       // An empty X.509 name is refused as an internal error, the other empty
       // names as malformed.
       if (n == 0)
-        return type == WTLS_IDTYPE_X509_NAME ? WTLS_RESULT_INTERNAL_ERROR : WTLS_RESULT_DECODE_ERROR;
+        return type == WTLS_IDTYPE_X509_NAME ? WTLS_RESULT_INTERNAL_ERROR
+                                             : WTLS_RESULT_DECODE_ERROR;
       if (!r.Take(n, &b)) return WTLS_RESULT_DECODE_ERROR;
       pId->pName = WtlsCopyBytes(b, n);
       if (pId->pName == nullptr) return WTLS_RESULT_INTERNAL_ERROR;
@@ -384,7 +386,8 @@ WTLSResult WtlsCompareIdentifier(const tagWTLSIdentifier* pId1, const tagWTLSIde
 // ---- Certificates -------------------------------------------------------------------------
 WTLSResult WtlsEncodeWtlsCertificate(UINT8* pByteStream, UINT32* pByteStreamSize,
                                      const tagWTLSWtlsCertificate* pWtlsCert) {
-  if (pWtlsCert == nullptr || pWtlsCert->tbsCert.pPuKey == nullptr) return WTLS_RESULT_INTERNAL_ERROR;
+  if (pWtlsCert == nullptr || pWtlsCert->tbsCert.pPuKey == nullptr)
+    return WTLS_RESULT_INTERNAL_ERROR;
   const tagWTLSToBeSignedCertificate& t = pWtlsCert->tbsCert;
   UINT32 issuerSize = __WtlsIdentifierSize(&t.issuer);
   UINT32 subjectSize = __WtlsIdentifierSize(&t.subject);

@@ -44,11 +44,9 @@ WTLSResult WtlsDecodeRSAPublicKey(SecRSAPublicKey** ppKey, UINT32* pSize, const 
 WTLSResult WtlsDecodeRSAPrivateKey(SecRSAPrivateKey** ppKey, UINT32* pSize,
                                    const UINT8* pByteStream);
 WTLSResult WtlsDecodeDHPublicKey(SecDHPublicKey** ppKey, UINT32* pSize, const UINT8* pByteStream);
-WTLSResult WtlsDecodeDHPrivateKey(SecDHPrivateKey** ppKey, UINT32* pSize,
-                                  const UINT8* pByteStream);
+WTLSResult WtlsDecodeDHPrivateKey(SecDHPrivateKey** ppKey, UINT32* pSize, const UINT8* pByteStream);
 WTLSResult WtlsDecodeECPublicKey(SecECPublicKey** ppKey, UINT32* pSize, const UINT8* pByteStream);
-WTLSResult WtlsDecodeECPrivateKey(SecECPrivateKey** ppKey, UINT32* pSize,
-                                  const UINT8* pByteStream);
+WTLSResult WtlsDecodeECPrivateKey(SecECPrivateKey** ppKey, UINT32* pSize, const UINT8* pByteStream);
 
 // ---- Identifiers --------------------------------------------------------------------------
 // Writes the identifier (NULL: the null identifier) into pByteStream, which

@@ -4,26 +4,26 @@
 #include "WtlsTypes.h"
 
 const tagWTLSKeyXSuiteRow gSupportKeyXSuites[] = {
-    {WTLS_KEYX_RSA_ANON, 0, 512},      {WTLS_KEYX_RSA_ANON, 0, 768},
-    {WTLS_KEYX_RSA_ANON, 0, 1024},     {WTLS_KEYX_RSA_ANON_512, 0, 512},
-    {WTLS_KEYX_RSA_ANON_768, 0, 512},  {WTLS_KEYX_RSA_ANON_768, 0, 768},
-    {WTLS_KEYX_RSA, 0, 512},           {WTLS_KEYX_RSA, 0, 768},
-    {WTLS_KEYX_RSA, 0, 1024},          {WTLS_KEYX_RSA_512, 0, 512},
-    {WTLS_KEYX_RSA_768, 0, 512},       {WTLS_KEYX_RSA_768, 0, 768},
-    {WTLS_KEYX_DH_ANON, 1, 0},         {WTLS_KEYX_DH_ANON, 2, 0},
-    {WTLS_KEYX_DH_ANON_512, 1, 0},     {WTLS_KEYX_DH_ANON_768, 1, 0},
-    {WTLS_KEYX_DH_ANON_768, 2, 0},     {WTLS_KEYX_ECDH_ANON, 1, 0},
-    {WTLS_KEYX_ECDH_ANON, 3, 0},       {WTLS_KEYX_ECDH_ANON, 4, 0},
-    {WTLS_KEYX_ECDH_ANON, 5, 0},       {WTLS_KEYX_ECDH_ANON, 6, 0},
-    {WTLS_KEYX_ECDH_ANON, 7, 0},       {WTLS_KEYX_ECDH_ANON, 8, 0},
-    {WTLS_KEYX_ECDH_ANON, 9, 0},       {WTLS_KEYX_ECDH_ANON_113, 1, 0},
-    {WTLS_KEYX_ECDH_ANON_113, 4, 0},   {WTLS_KEYX_ECDH_ANON_113, 6, 0},
-    {WTLS_KEYX_ECDH_ANON_113, 8, 0},   {WTLS_KEYX_ECDH_ANON_131, 1, 0},
-    {WTLS_KEYX_ECDH_ANON_131, 4, 0},   {WTLS_KEYX_ECDH_ANON_131, 6, 0},
-    {WTLS_KEYX_ECDH_ANON_131, 8, 0},   {WTLS_KEYX_ECDH_ECDSA, 1, 0},
-    {WTLS_KEYX_ECDH_ECDSA, 3, 0},      {WTLS_KEYX_ECDH_ECDSA, 4, 0},
-    {WTLS_KEYX_ECDH_ECDSA, 5, 0},      {WTLS_KEYX_ECDH_ECDSA, 6, 0},
-    {WTLS_KEYX_ECDH_ECDSA, 7, 0},      {WTLS_KEYX_ECDH_ECDSA, 8, 0},
+    {WTLS_KEYX_RSA_ANON, 0, 512},     {WTLS_KEYX_RSA_ANON, 0, 768},
+    {WTLS_KEYX_RSA_ANON, 0, 1024},    {WTLS_KEYX_RSA_ANON_512, 0, 512},
+    {WTLS_KEYX_RSA_ANON_768, 0, 512}, {WTLS_KEYX_RSA_ANON_768, 0, 768},
+    {WTLS_KEYX_RSA, 0, 512},          {WTLS_KEYX_RSA, 0, 768},
+    {WTLS_KEYX_RSA, 0, 1024},         {WTLS_KEYX_RSA_512, 0, 512},
+    {WTLS_KEYX_RSA_768, 0, 512},      {WTLS_KEYX_RSA_768, 0, 768},
+    {WTLS_KEYX_DH_ANON, 1, 0},        {WTLS_KEYX_DH_ANON, 2, 0},
+    {WTLS_KEYX_DH_ANON_512, 1, 0},    {WTLS_KEYX_DH_ANON_768, 1, 0},
+    {WTLS_KEYX_DH_ANON_768, 2, 0},    {WTLS_KEYX_ECDH_ANON, 1, 0},
+    {WTLS_KEYX_ECDH_ANON, 3, 0},      {WTLS_KEYX_ECDH_ANON, 4, 0},
+    {WTLS_KEYX_ECDH_ANON, 5, 0},      {WTLS_KEYX_ECDH_ANON, 6, 0},
+    {WTLS_KEYX_ECDH_ANON, 7, 0},      {WTLS_KEYX_ECDH_ANON, 8, 0},
+    {WTLS_KEYX_ECDH_ANON, 9, 0},      {WTLS_KEYX_ECDH_ANON_113, 1, 0},
+    {WTLS_KEYX_ECDH_ANON_113, 4, 0},  {WTLS_KEYX_ECDH_ANON_113, 6, 0},
+    {WTLS_KEYX_ECDH_ANON_113, 8, 0},  {WTLS_KEYX_ECDH_ANON_131, 1, 0},
+    {WTLS_KEYX_ECDH_ANON_131, 4, 0},  {WTLS_KEYX_ECDH_ANON_131, 6, 0},
+    {WTLS_KEYX_ECDH_ANON_131, 8, 0},  {WTLS_KEYX_ECDH_ECDSA, 1, 0},
+    {WTLS_KEYX_ECDH_ECDSA, 3, 0},     {WTLS_KEYX_ECDH_ECDSA, 4, 0},
+    {WTLS_KEYX_ECDH_ECDSA, 5, 0},     {WTLS_KEYX_ECDH_ECDSA, 6, 0},
+    {WTLS_KEYX_ECDH_ECDSA, 7, 0},     {WTLS_KEYX_ECDH_ECDSA, 8, 0},
     {WTLS_KEYX_ECDH_ECDSA, 9, 0},
 };
 const int gKeyXSuitesNum = sizeof gSupportKeyXSuites / sizeof gSupportKeyXSuites[0];
@@ -48,8 +48,8 @@ const tagWTLSBulkEncryptionTable gBulkEncTable[] = {
 const int gBulkEncTableNum = sizeof gBulkEncTable / sizeof gBulkEncTable[0];
 
 const tagWTLSMACTable gMACTable[] = {
-    {WTLS_MAC_SHA_0, 0, 0},   {WTLS_MAC_SHA_40, 20, 5},    {WTLS_MAC_SHA_80, 20, 10},
-    {WTLS_MAC_SHA, 20, 20},   {WTLS_MAC_SHA_XOR_40, 0, 5},
+    {WTLS_MAC_SHA_0, 0, 0}, {WTLS_MAC_SHA_40, 20, 5},    {WTLS_MAC_SHA_80, 20, 10},
+    {WTLS_MAC_SHA, 20, 20}, {WTLS_MAC_SHA_XOR_40, 0, 5},
 };
 const int gMACTableNum = sizeof gMACTable / sizeof gMACTable[0];
 

@@ -228,9 +228,9 @@ constexpr UINT32 WTLS_KEY_HASH_SIZE = 20;
 
 struct tagWTLSIdentifier {
   UINT8 idType;
-  UINT16 charSet;        // text
-  UINT8 nameSize;        // text, binary and X.509 name
-  UINT8* pName;          // heap block of nameSize bytes
+  UINT16 charSet;  // text
+  UINT8 nameSize;  // text, binary and X.509 name
+  UINT8* pName;    // heap block of nameSize bytes
   UINT8 aKeyHash[WTLS_KEY_HASH_SIZE];
 };
 

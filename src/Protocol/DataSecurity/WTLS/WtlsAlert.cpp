@@ -1,0 +1,127 @@
+// WTLS alerts: result codes mapped to alert levels and descriptions, the
+// client's alert message, and the checks of received alerts.
+#include "WtlsAlert.h"
+
+#include <cstring>
+
+#include "WtlsSupport.h"
+
+UINT8 gaAlertBuf[WTLS_ALERT_SIZE];
+
+namespace {
+
+struct WtlsAlertRow {
+  WTLSResult code;
+  UINT8 level;
+  UINT8 desc;
+};
+
+constexpr UINT8 W = WTLS_ALERTLVL_WARNING;
+constexpr UINT8 C = WTLS_ALERTLVL_CRITICAL;
+constexpr UINT8 F = WTLS_ALERTLVL_FATAL;
+
+const WtlsAlertRow kAlertTable[] = {
+    {WTLS_RESULT_NO_CONNECTION, C, WTLS_ALERTDESC_NO_CONNECTION},
+    {WTLS_RESULT_UNEXPECTED_MESSAGE, C, WTLS_ALERTDESC_UNEXPECTED_MESSAGE},
+    {WTLS_RESULT_BAD_RECORD_MAC, W, WTLS_ALERTDESC_BAD_RECORD_MAC},
+    {WTLS_RESULT_DECRYPTION_FAILED, W, WTLS_ALERTDESC_DECRYPTION_FAILED},
+    {WTLS_RESULT_RECORD_OVERFLOW, W, WTLS_ALERTDESC_RECORD_OVERFLOW},
+    {WTLS_RESULT_DECOMPRESSION_FAILURE, W, WTLS_ALERTDESC_DECOMPRESSION_FAILURE},
+    {WTLS_RESULT_HANDSHAKE_FAILURE, F, WTLS_ALERTDESC_HANDSHAKE_FAILURE},
+    {WTLS_RESULT_BAD_CERTIFICATE, C, WTLS_ALERTDESC_BAD_CERTIFICATE},
+    {WTLS_RESULT_UNSUPPORTED_CERTIFICATE, C, WTLS_ALERTDESC_UNSUPPORTED_CERTIFICATE},
+    {WTLS_RESULT_CERTIFICATE_REVOKED, C, WTLS_ALERTDESC_CERTIFICATE_REVOKED},
+    {WTLS_RESULT_CERTIFICATE_EXPIRED, C, WTLS_ALERTDESC_CERTIFICATE_EXPIRED},
+    {WTLS_RESULT_CERTIFICATE_UNKNOWN, C, WTLS_ALERTDESC_CERTIFICATE_UNKNOWN},
+    {WTLS_RESULT_ILLEGAL_PARAMETER, F, WTLS_ALERTDESC_ILLEGAL_PARAMETER},
+    {WTLS_RESULT_UNKNOWN_CA, F, WTLS_ALERTDESC_UNKNOWN_CA},
+    {WTLS_RESULT_ACCESS_DENIED, F, WTLS_ALERTDESC_ACCESS_DENIED},
+    {WTLS_RESULT_DECODE_ERROR, C, WTLS_ALERTDESC_DECODE_ERROR},
+    {WTLS_RESULT_DECRYPT_ERROR, F, WTLS_ALERTDESC_DECRYPT_ERROR},
+    {WTLS_RESULT_UNKNOWN_KEY_ID, F, WTLS_ALERTDESC_UNKNOWN_KEY_ID},
+    {WTLS_RESULT_DISABLED_KEY_ID, C, WTLS_ALERTDESC_DISABLED_KEY_ID},
+    {WTLS_RESULT_KEY_EXCHANGE_DISABLED, C, WTLS_ALERTDESC_KEY_EXCHANGE_DISABLED},
+    {WTLS_RESULT_SESSION_NOT_READY, C, WTLS_ALERTDESC_SESSION_NOT_READY},
+    {WTLS_RESULT_UNKNOWN_PARAMETER_INDEX, C, WTLS_ALERTDESC_UNKNOWN_PARAMETER_INDEX},
+    {WTLS_RESULT_DUPLICATE_FINISHED_RECEIVED, W, WTLS_ALERTDESC_DUPLICATE_FINISHED_RECEIVED},
+    {WTLS_RESULT_EXPORT_RESTRICTION, F, WTLS_ALERTDESC_EXPORT_RESTRICTION},
+    {WTLS_RESULT_PROTOCOL_VERSION, F, WTLS_ALERTDESC_PROTOCOL_VERSION},
+    {WTLS_RESULT_INSUFFICIENT_SECURITY, F, WTLS_ALERTDESC_INSUFFICIENT_SECURITY},
+    {WTLS_RESULT_INTERNAL_ERROR, C, WTLS_ALERTDESC_INTERNAL_ERROR},
+    {WTLS_RESULT_USER_CANCELED, F, WTLS_ALERTDESC_USER_CANCELED},
+    {WTLS_RESULT_NO_RENEGOTIATION, W, WTLS_ALERTDESC_NO_RENEGOTIATION},
+    {WTLS_RESULT_RETRANSMIT_TIMER_EXPIRE, C, WTLS_ALERTDESC_INTERNAL_ERROR},
+    {WTLS_RESULT_RETRY_CNT_EXCEED, C, WTLS_ALERTDESC_CONNECTION_CLOSE_NOTIFY},
+    {WTLS_RESULT_NO_SUCH_SESSIONID, C, WTLS_ALERTDESC_INTERNAL_ERROR},
+    {WTLS_RESULT_NO_SUCH_CONNECTION_ID, C, WTLS_ALERTDESC_INTERNAL_ERROR},
+    {WTLS_RESULT_UNEXPECTED_MESSAGE_WARNING, W, WTLS_ALERTDESC_UNEXPECTED_MESSAGE},
+    {WTLS_RESULT_SEQUENCE_NUMBER_EXCEED, C, WTLS_ALERTDESC_CONNECTION_CLOSE_NOTIFY},
+    {WTLS_RESULT_DUPLICATE_MESSAGE, C, WTLS_ALERTDESC_INTERNAL_ERROR},
+    {WTLS_RESULT_CHECKSUM_MISMATCH, C, WTLS_ALERTDESC_INTERNAL_ERROR},
+};
+
+// Alerts that must arrive in the clear: the peer sends them when it has no
+// usable keys.
+bool __WtlsAlertInClear(UINT8 level, UINT8 desc) {
+  return desc == WTLS_ALERTDESC_NO_CONNECTION ||
+         (desc == WTLS_ALERTDESC_UNEXPECTED_MESSAGE && level == WTLS_ALERTLVL_WARNING) ||
+         desc == WTLS_ALERTDESC_BAD_RECORD_MAC || desc == WTLS_ALERTDESC_DECRYPTION_FAILED ||
+         desc == WTLS_ALERTDESC_RECORD_OVERFLOW || desc == WTLS_ALERTDESC_DECOMPRESSION_FAILURE;
+}
+
+}  // namespace
+
+void WtlsMapErrorCode2Alert(UINT8* pAlertLvl, UINT8* pAlertDesc, WTLSResult errorCode) {
+  *pAlertLvl = WTLS_ALERTLVL_CRITICAL;
+  *pAlertDesc = WTLS_ALERTDESC_INTERNAL_ERROR;
+  for (const WtlsAlertRow& row : kAlertTable) {
+    if (row.code == errorCode) {
+      *pAlertLvl = row.level;
+      *pAlertDesc = row.desc;
+      return;
+    }
+  }
+}
+
+WTLSResult WtlsGenerateAlert(UINT32* pSize, UINT8 alertLvl, UINT8 alertDesc,
+                             const tagWTLSConnectionState* pCurrentConnection) {
+  gaAlertBuf[0] = alertLvl;
+  gaAlertBuf[1] = alertDesc;
+  WtlsHtoNLtoC(gaAlertBuf + 2,
+               pCurrentConnection == nullptr ? 0 : pCurrentConnection->lastRcvPDUChecksum);
+  *pSize = WTLS_ALERT_SIZE;
+  return WTLS_RESULT_NO_ERROR;
+}
+
+WTLSResult WtlsDecodeAlert(UINT8** ppAlert, const UINT8* pByteStream, UINT16 fragSize,
+                           UINT8 recordType, tagWTLSConnectionState* pCurrentConnection) {
+  if (ppAlert != nullptr) *ppAlert = nullptr;
+  if (fragSize < 2) return WTLS_RESULT_DECODE_ERROR;
+  const UINT8 level = pByteStream[0];
+  const UINT8 desc = pByteStream[1];
+  if ((desc == WTLS_ALERTDESC_SESSION_CLOSE_NOTIFY && level != WTLS_ALERTLVL_FATAL) ||
+      (desc == WTLS_ALERTDESC_CONNECTION_CLOSE_NOTIFY && level != WTLS_ALERTLVL_CRITICAL))
+    return WTLS_RESULT_DECODE_ERROR;
+  if (fragSize != WTLS_ALERT_SIZE) return WTLS_RESULT_DECODE_ERROR;
+  const tagWTLSConnectionState* c = pCurrentConnection;
+  const bool isProtected = (recordType & WTLS_CIPHER_SPEC_PRESENT) != 0;
+  if (__WtlsAlertInClear(level, desc)) {
+    if (isProtected) return WTLS_RESULT_DECODE_ERROR;
+  } else if (!isProtected &&
+             (c->currentState == WTLS_STATE_OPENING || c->currentState == WTLS_STATE_OPEN)) {
+    return WTLS_RESULT_UNEXPECTED_MESSAGE_WARNING;
+  }
+  // The alert must answer a record this client sent.
+  const UINT32 checksum = WtlsNtoHCtoL(pByteStream + 2);
+  bool known = checksum == c->sentFinishedPDUChecksum;
+  for (int i = 0; i < WTLS_SLIDING_WINDOW_SIZE && !known; i++)
+    known = c->aSentPDUChecksum[i] == checksum;
+  if (!known) return WTLS_RESULT_CHECKSUM_MISMATCH;
+  if (ppAlert != nullptr) {
+    *ppAlert = WtlsCopyBytes(pByteStream, WTLS_ALERT_SIZE);
+    if (*ppAlert == nullptr) return WTLS_RESULT_INTERNAL_ERROR;
+  }
+  return WTLS_RESULT_NO_ERROR;
+}
+
+void WtlsFreeAlert(UINT8** ppAlert) { WtlsFree(ppAlert, WTLS_ALERT_SIZE); }

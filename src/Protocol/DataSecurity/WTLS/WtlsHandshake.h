@@ -1,0 +1,22 @@
+// WTLS handshake messages: the decoders of the server's messages that the
+// record layer hands received fragments to.
+#pragma once
+
+#include "WtlsTypes.h"
+
+// Dispatches one received handshake message of fragSize bytes, which must
+// be of type guessHandshakePDU.
+WTLSResult WtlsDecodeHandshake(UINT8** ppHandshake, const UINT8* pByteStream, UINT16 fragSize,
+                               UINT8 guessHandshakePDU, tagWTLSConnectionState* pCurrentConnection);
+// One byte of value 1; makes the read state current.
+WTLSResult WtlsDecodeChangeCipherSpec(UINT8** ppChgCprSpc, const UINT8* pByteStream,
+                                      UINT16 fragSize, tagWTLSConnectionState* pCurrentConnection);
+// Adds a handshake message (with its header) to the running digest.
+WTLSResult WtlsUpdateHandshakeDigest(tagWTLSConnectionState* pCurrentConnection,
+                                     const UINT8* pMessage, UINT32 size);
+
+constexpr UINT8 WTLS_CHANGE_CIPHER_SPEC_TYPE = 1;
+
+// The server's Finished message (header and body of bodySize bytes).
+WTLSResult WtlsDecodeFinished(const UINT8* pMessage, UINT16 bodySize,
+                              tagWTLSConnectionState* pCurrentConnection);

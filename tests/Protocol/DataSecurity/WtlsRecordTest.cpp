@@ -1,0 +1,382 @@
+// The WTLS record layer against records protected here with libcrypto's
+// 3DES-CBC and HMAC-SHA1: MAC, padding and per-record IV of sent records,
+// key refresh, sequence numbers of alerts, the send buffer, decryption and
+// its failures, duplicate detection and the alert checksum.
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <cstring>
+#include <vector>
+
+#include "SecTestEnv.h"
+#include "WtlsAlert.h"
+#include "WtlsKeys.h"
+#include "WtlsRecord.h"
+#include "WtlsSupport.h"
+
+namespace {
+
+typedef std::vector<UINT8> Bytes;
+
+Bytes WrBytes(const UINT8* p, size_t n) { return Bytes(p, p + n); }
+
+// HMAC-SHA1 over sequence number, record type, length and plaintext, then
+// padding to the 8-byte block, then 3DES-CBC under iv XOR sequence number.
+Bytes WrProtect(const Bytes& key, const Bytes& iv, const Bytes& macKey, UINT16 seq, UINT8 type,
+                const Bytes& plain, int forcePad = -1) {
+  Bytes macIn = {static_cast<UINT8>(seq >> 8), static_cast<UINT8>(seq), type,
+                 static_cast<UINT8>(plain.size() >> 8), static_cast<UINT8>(plain.size())};
+  macIn.insert(macIn.end(), plain.begin(), plain.end());
+  UINT8 mac[20];
+  unsigned int macLen = 0;
+  HMAC(EVP_sha1(), macKey.data(), static_cast<int>(macKey.size()), macIn.data(), macIn.size(), mac,
+       &macLen);
+  Bytes in = plain;
+  in.insert(in.end(), mac, mac + 20);
+  size_t pad = (8 - (in.size() + 1) % 8) % 8;
+  in.insert(in.end(), pad + 1, static_cast<UINT8>(pad));
+  if (forcePad >= 0) in.back() = static_cast<UINT8>(forcePad);
+  Bytes recIV = iv;
+  for (size_t i = 0; i < recIV.size(); i++) recIV[i] ^= static_cast<UINT8>(i % 2 == 0 ? seq >> 8 : seq);
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  EVP_EncryptInit_ex(ctx, EVP_des_ede3_cbc(), nullptr, key.data(), recIV.data());
+  EVP_CIPHER_CTX_set_padding(ctx, 0);
+  Bytes out(in.size());
+  int n = 0;
+  EVP_EncryptUpdate(ctx, out.data(), &n, in.data(), static_cast<int>(in.size()));
+  EVP_CIPHER_CTX_free(ctx);
+  return out;
+}
+
+UINT32 WrChecksum(const Bytes& b) {
+  UINT8 s[4] = {};
+  for (size_t i = 0; i < b.size(); i++) s[i % 4] ^= b[i];
+  return (UINT32(s[0]) << 24) | (UINT32(s[1]) << 16) | (UINT32(s[2]) << 8) | s[3];
+}
+
+class WtlsRecordTest : public SecTest {
+ protected:
+  void SetUp() override {
+    SecTest::SetUp();
+    memset(&conn_, 0, sizeof conn_);
+    memset(aSession, 0, sizeof aSession);
+    gpKeyInfo = static_cast<tagWTLSKeyInfo*>(WtlsAllocateMemory(sizeof(tagWTLSKeyInfo)));
+    ASSERT_NE(gpKeyInfo, nullptr);
+    for (UINT32 i = 0; i < WTLS_RANDOM_SIZE; i++) {
+      conn_.aClntRandom[i] = static_cast<UINT8>(3 * i);
+      conn_.aSvrRandom[i] = static_cast<UINT8>(0xF0 - i);
+    }
+    tagWTLSSecurityParameter& sp = aSession[0].securityParam;
+    for (UINT32 i = 0; i < WTLS_MASTER_SECRET_SIZE; i++) sp.aMasterSecret[i] = static_cast<UINT8>(i * 7);
+    const tagWTLSBulkEncryptionTable* b = WtlsFindBulkCipher(WTLS_BULK_3DES_CBC_EDE);
+    sp.bulkCipherAlgo = b->bulkCipherAlgo;
+    sp.isExport = b->isExport;
+    sp.cipherType = b->cipherType;
+    sp.keyMtrlSize = b->keyMtrlSize;
+    sp.keySize = b->keySize;
+    sp.ivSize = b->ivSize;
+    sp.blockSize = b->blockSize;
+    sp.macAlgo = WTLS_MAC_SHA;
+    sp.macKeySize = 20;
+    sp.macSize = 20;
+    conn_.entity = WTLS_CONNEND_CLIENT;
+    conn_.handshakeType = WTLS_HANDSHAKE_ABBREVIATED;
+    conn_.keyRefresh = 5;
+    conn_.currentState = WTLS_STATE_OPEN;
+    for (UINT16& s : conn_.aSlidingWindowForHS) s = WTLS_SEQ_NUM_UNUSED;
+    UINT32 len = 0;
+    SecCrSHA1(nullptr, &len, &conn_.hashCTX, nullptr, 0, SEC_HASH_INIT);
+  }
+  void TearDown() override {
+    for (UINT8** pp : {&conn_.pClntWriteMACSecret, &conn_.pSvrWriteMACSecret})
+      WtlsFree(pp, conn_.macSecretSize);
+    for (UINT8** pp : {&conn_.pClntWriteEncKey, &conn_.pSvrWriteEncKey})
+      WtlsFree(pp, conn_.encKeySize);
+    for (UINT8** pp : {&conn_.pClntWriteIV, &conn_.pSvrWriteIV}) WtlsFree(pp, conn_.ivSize);
+    WtlsFreeSharedBuffers();
+    WtlsFreeKeyInfo(&gpKeyInfo);
+    SecTest::TearDown();
+  }
+  // A server record protected with the server write keys of its refresh
+  // block (32 records).
+  Bytes ServerRecord(UINT16 seq, UINT8 content, const Bytes& plain, int forcePad = -1) {
+    EXPECT_EQ(WimWtlsComputeKeys(static_cast<UINT16>(seq & ~31), FALSE, &conn_),
+              WTLS_RESULT_NO_ERROR);
+    UINT8 type = static_cast<UINT8>(0x40 | 0x20 | content);
+    Bytes cipher = WrProtect(WrBytes(conn_.pSvrWriteEncKey, 24), WrBytes(conn_.pSvrWriteIV, 8),
+                             WrBytes(conn_.pSvrWriteMACSecret, 20), seq, type, plain, forcePad);
+    Bytes rec = {type, static_cast<UINT8>(seq >> 8), static_cast<UINT8>(seq)};
+    rec.insert(rec.end(), cipher.begin(), cipher.end());
+    return rec;
+  }
+  WTLSResult Decode(const Bytes& rec, tagWTLSPlaintext** pt, UINT8 content = WTLS_CONTENT_APPLICATION_DATA) {
+    auto in = Exact(rec);
+    UINT32 offset = 0;
+    WTLSResult res = WtlsDecodePDU(pt, &offset, in.get(), static_cast<UINT32>(rec.size()), content,
+                                   WTLS_HANDSHAKE_NONE, &conn_);
+    if (res == WTLS_RESULT_NO_ERROR) EXPECT_EQ(offset, rec.size());
+    return res;
+  }
+  tagWTLSConnectionState conn_;
+};
+
+TEST_F(WtlsRecordTest, ApplicationDataIsMacedPaddedAndEncryptedUnderThePerRecordIV) {
+  conn_.clntWriteSeqNum = 7;
+  Bytes data(20);
+  for (int i = 0; i < 20; i++) data[i] = static_cast<UINT8>('a' + i);
+  UINT8* rec = nullptr;
+  UINT32 size = 20;
+  // Record 7 is not a refresh point: the keys of block 0 serve it.
+  ASSERT_EQ(WimWtlsComputeKeys(0, TRUE, &conn_), WTLS_RESULT_NO_ERROR);
+  ASSERT_EQ(WtlsGeneratePDU(&rec, &size, WTLS_CONTENT_APPLICATION_DATA, WTLS_HANDSHAKE_NONE,
+                            data.data(), 0, &conn_),
+            WTLS_RESULT_NO_ERROR);
+  // 20 bytes of data + 20 of MAC + 7 padding bytes + their count: 48.
+  ASSERT_EQ(size, 3u + 48u);
+  Bytes expected = {0x64, 0x00, 0x07};
+  Bytes cipher = WrProtect(WrBytes(conn_.pClntWriteEncKey, 24), WrBytes(conn_.pClntWriteIV, 8),
+                           WrBytes(conn_.pClntWriteMACSecret, 20), 7, 0x64, data);
+  expected.insert(expected.end(), cipher.begin(), cipher.end());
+  EXPECT_EQ(WrBytes(rec, size), expected);
+  EXPECT_EQ(conn_.clntWriteSeqNum, 8);
+  EXPECT_EQ(conn_.aSentPDUChecksum[7], WrChecksum(expected));
+  WtlsFree(&rec, size);
+
+  // With the length field, it carries the ciphertext's length.
+  size = 3;
+  ASSERT_EQ(WtlsGeneratePDU(&rec, &size, WTLS_CONTENT_APPLICATION_DATA, WTLS_HANDSHAKE_NONE,
+                            data.data(), 1, &conn_),
+            WTLS_RESULT_NO_ERROR);
+  EXPECT_EQ(rec[0], 0xE4);
+  EXPECT_EQ(WtlsNtoHCtoS(rec + 3), 24);
+  EXPECT_EQ(size, 5u + 24u);
+  WtlsFree(&rec, size);
+}
+
+TEST_F(WtlsRecordTest, WriteKeysAreDerivedAgainAtEveryRefreshBlock) {
+  Bytes data = {1, 2, 3};
+  auto send = [&](UINT16 seq) {
+    conn_.clntWriteSeqNum = seq;
+    UINT8* rec = nullptr;
+    UINT32 size = 3;
+    EXPECT_EQ(WtlsGeneratePDU(&rec, &size, WTLS_CONTENT_APPLICATION_DATA, WTLS_HANDSHAKE_NONE,
+                              data.data(), 0, &conn_),
+              WTLS_RESULT_NO_ERROR);
+    WtlsFree(&rec, size);
+    return WrBytes(conn_.pClntWriteEncKey, 24);
+  };
+  Bytes block0 = send(0);
+  EXPECT_EQ(send(1), block0);
+  EXPECT_EQ(send(31), block0);
+  Bytes block32 = send(32);
+  EXPECT_NE(block32, block0);
+  EXPECT_EQ(send(33), block32);
+  EXPECT_NE(send(64), block32);
+  // The numbers end at 65533.
+  conn_.clntWriteSeqNum = 65534;
+  UINT8* rec = nullptr;
+  UINT32 size = 3;
+  EXPECT_EQ(WtlsGeneratePDU(&rec, &size, WTLS_CONTENT_APPLICATION_DATA, WTLS_HANDSHAKE_NONE,
+                            data.data(), 0, &conn_),
+            WTLS_RESULT_SEQUENCE_NUMBER_EXCEED);
+  EXPECT_EQ(rec, nullptr);
+}
+
+TEST_F(WtlsRecordTest, AlertsCarryTheirOwnSequenceNumbersAndSomeGoInTheClear) {
+  struct Case {
+    UINT8 state;
+    UINT8 level;
+    UINT8 desc;
+    UINT16 seq;
+    bool isProtected;
+    UINT16 counterAfter;
+  } cases[] = {
+      {WTLS_STATE_EXCHANGE, WTLS_ALERTLVL_CRITICAL, WTLS_ALERTDESC_DECODE_ERROR, 1, false, 9},
+      {WTLS_STATE_OPEN, WTLS_ALERTLVL_CRITICAL, WTLS_ALERTDESC_NO_CONNECTION, 0xFFFF, false, 9},
+      {WTLS_STATE_OPEN, WTLS_ALERTLVL_FATAL, WTLS_ALERTDESC_DECRYPT_ERROR, 0, true, 9},
+      {WTLS_STATE_OPEN, WTLS_ALERTLVL_WARNING, WTLS_ALERTDESC_BAD_RECORD_MAC, 9, false, 10},
+      {WTLS_STATE_OPEN, WTLS_ALERTLVL_WARNING, WTLS_ALERTDESC_NO_RENEGOTIATION, 9, true, 10},
+  };
+  for (const Case& c : cases) {
+    conn_.currentState = c.state;
+    conn_.clntWriteSeqNum = 9;
+    conn_.lastRcvPDUChecksum = 0x01020304;
+    UINT32 size = 0;
+    ASSERT_EQ(WtlsGenerateAlert(&size, c.level, c.desc, &conn_), WTLS_RESULT_NO_ERROR);
+    EXPECT_EQ(WrBytes(gaAlertBuf, 6), (Bytes{c.level, c.desc, 1, 2, 3, 4}));
+    UINT8* rec = nullptr;
+    ASSERT_EQ(WtlsGeneratePDU(&rec, &size, WTLS_CONTENT_ALERT, WTLS_HANDSHAKE_NONE, gaAlertBuf, 0,
+                              &conn_),
+              WTLS_RESULT_NO_ERROR);
+    EXPECT_EQ(WtlsNtoHCtoS(rec + 1), c.seq) << int(c.desc);
+    EXPECT_EQ((rec[0] & WTLS_CIPHER_SPEC_PRESENT) != 0, c.isProtected) << int(c.desc);
+    EXPECT_EQ(conn_.clntWriteSeqNum, c.counterAfter) << int(c.desc);
+    if (!c.isProtected) EXPECT_EQ(WrBytes(rec + 3, 6), WrBytes(gaAlertBuf, 6));
+    WtlsFree(&rec, size);
+  }
+}
+
+TEST_F(WtlsRecordTest, HandshakeRecordsCollectInTheSendBufferWithoutOverrunningIt) {
+  conn_.currentState = WTLS_STATE_CREATING;
+  Bytes hello = {WTLS_HANDSHAKE_CLIENT_HELLO, 0x00, 0x02, 0xAB, 0xCD};
+  UINT32 size = static_cast<UINT32>(hello.size());
+  UINT8* rec = nullptr;
+  ASSERT_EQ(WtlsGeneratePDU(&rec, &size, WTLS_CONTENT_HANDSHAKE, WTLS_HANDSHAKE_CLIENT_HELLO,
+                            hello.data(), 1, &conn_),
+            WTLS_RESULT_NO_ERROR);
+  EXPECT_EQ(rec, nullptr);
+  EXPECT_EQ(size, 10u);
+  EXPECT_EQ(gSendBufCount, 10u);
+  Bytes expected = {0xC3, 0x00, 0x00, 0x00, 0x05};
+  expected.insert(expected.end(), hello.begin(), hello.end());
+  EXPECT_EQ(WrBytes(gpSendBuf, 10), expected);
+  // The message joined the handshake digest.
+  SHA_CTX copy = conn_.hashCTX;
+  UINT8 digest[20];
+  UINT8* pDigest = digest;
+  UINT32 len = 0;
+  SecCrSHA1(&pDigest, &len, &copy, nullptr, 0, SEC_HASH_FINAL);
+  UINT8 independent[20];
+  unsigned int n = 0;
+  EVP_Digest(hello.data(), hello.size(), independent, &n, EVP_sha1(), nullptr);
+  EXPECT_EQ(WrBytes(digest, 20), WrBytes(independent, 20));
+
+  // A ChangeCipherSpec follows; a record that would not fit is refused and
+  // leaves the buffer as it was.
+  UINT8 ccs = 1;
+  size = 1;
+  ASSERT_EQ(WtlsGeneratePDU(&rec, &size, WTLS_CONTENT_CHANGE_CIPHER_SPEC, WTLS_HANDSHAKE_NONE,
+                            &ccs, 1, &conn_),
+            WTLS_RESULT_NO_ERROR);
+  EXPECT_EQ(gSendBufCount, 16u);
+  Bytes big(4080, 0x11);
+  big[0] = WTLS_HANDSHAKE_CERTIFICATE;
+  size = static_cast<UINT32>(big.size());
+  EXPECT_EQ(WtlsGeneratePDU(&rec, &size, WTLS_CONTENT_HANDSHAKE, WTLS_HANDSHAKE_CERTIFICATE,
+                            big.data(), 1, &conn_),
+            WTLS_RESULT_INTERNAL_ERROR);
+  EXPECT_EQ(gSendBufCount, 16u);
+  EXPECT_EQ(conn_.clntWriteSeqNum, 2);
+}
+
+TEST_F(WtlsRecordTest, ReceivedApplicationDataIsDecryptedCheckedAndWindowed) {
+  Bytes data = {'h', 'e', 'l', 'l', 'o'};
+  tagWTLSPlaintext* pt = nullptr;
+  ASSERT_EQ(Decode(ServerRecord(3, WTLS_CONTENT_APPLICATION_DATA, data), &pt), WTLS_RESULT_NO_ERROR);
+  ASSERT_NE(pt, nullptr);
+  EXPECT_EQ(WrBytes(pt->pData, pt->fragSize), data);
+  EXPECT_EQ(pt->seqNum, 3);
+  WtlsFreePlaintext(&pt);
+  EXPECT_EQ(conn_.svrWriteSeqNum, 3);
+  EXPECT_EQ(conn_.aSlidingWindow[3], 3);
+
+  // The same number again, and one 32 below the newest, are duplicates.
+  EXPECT_EQ(Decode(ServerRecord(3, WTLS_CONTENT_APPLICATION_DATA, data), &pt),
+            WTLS_RESULT_DUPLICATE_MESSAGE);
+  // Record 40 starts using the read keys of block 32.
+  ASSERT_EQ(Decode(ServerRecord(40, WTLS_CONTENT_APPLICATION_DATA, data), &pt), WTLS_RESULT_NO_ERROR);
+  EXPECT_EQ(conn_.keyRefreshSeqNum, 32);
+  WtlsFreePlaintext(&pt);
+  EXPECT_EQ(Decode(ServerRecord(8, WTLS_CONTENT_APPLICATION_DATA, data), &pt),
+            WTLS_RESULT_DUPLICATE_MESSAGE);
+  EXPECT_EQ(Decode(ServerRecord(9, WTLS_CONTENT_APPLICATION_DATA, data), &pt), WTLS_RESULT_NO_ERROR);
+  WtlsFreePlaintext(&pt);
+}
+
+TEST_F(WtlsRecordTest, ReceivedRecordFailuresGiveTheirCodes) {
+  Bytes data(11, 0x5A);
+  Bytes tampered = ServerRecord(1, WTLS_CONTENT_APPLICATION_DATA, data);
+  tampered[5] ^= 0x01;  // first ciphertext block: the plaintext changes, the MAC fails
+  struct Case {
+    const char* what;
+    Bytes rec;
+    UINT8 state;
+    WTLSResult expected;
+  } cases[] = {
+      {"bad mac", tampered, WTLS_STATE_OPEN, WTLS_RESULT_BAD_RECORD_MAC},
+      {"padding 9 under an 8-byte block",
+       ServerRecord(1, WTLS_CONTENT_APPLICATION_DATA, Bytes(12, 1), 9), WTLS_STATE_OPEN,
+       WTLS_RESULT_DECRYPTION_FAILED},
+      {"not whole blocks",
+       [&] {
+         Bytes r = ServerRecord(1, WTLS_CONTENT_APPLICATION_DATA, data);
+         r.pop_back();
+         return r;
+       }(),
+       WTLS_STATE_OPEN, WTLS_RESULT_DECRYPT_ERROR},
+      {"application data in the clear", {0x44, 0x00, 0x01, 'x'}, WTLS_STATE_OPEN,
+       WTLS_RESULT_DECODE_ERROR},
+      {"no sequence number", {0x24, 'x'}, WTLS_STATE_OPEN, WTLS_RESULT_DECODE_ERROR},
+      {"length past the datagram", {0xE4, 0x00, 0x01, 0x00, 0x09, 'x'}, WTLS_STATE_OPEN,
+       WTLS_RESULT_DECODE_ERROR},
+      {"handshake after the handshake", {0x43, 0x00, 0x01, 0x02, 0x00, 0x00}, WTLS_STATE_OPEN,
+       WTLS_RESULT_UNEXPECTED_MESSAGE},
+      {"protected before the keys", ServerRecord(1, WTLS_CONTENT_APPLICATION_DATA, data),
+       WTLS_STATE_COMMIT2, WTLS_RESULT_DECODE_ERROR},
+  };
+  for (const Case& c : cases) {
+    conn_.currentState = c.state;
+    tagWTLSPlaintext* pt = nullptr;
+    EXPECT_EQ(Decode(c.rec, &pt), c.expected) << c.what;
+    EXPECT_EQ(pt, nullptr) << c.what;
+  }
+  // A handshake message is refused once open, whatever the caller expected.
+  conn_.currentState = WTLS_STATE_OPEN;
+  Bytes hs = {0xC3, 0x00, 0x02, 0x00, 0x03, 0x02, 0x00, 0x00};
+  auto in = Exact(hs);
+  UINT32 offset = 0;
+  EXPECT_EQ(WtlsDecodePDU(nullptr, &offset, in.get(), 8, WTLS_CONTENT_HANDSHAKE,
+                          WTLS_HANDSHAKE_SERVER_HELLO, &conn_),
+            WTLS_RESULT_UNEXPECTED_MESSAGE_WARNING);
+}
+
+TEST_F(WtlsRecordTest, ClearChangeCipherSpecMakesTheReadStateCurrent) {
+  conn_.currentState = WTLS_STATE_COMMIT2;
+  Bytes recs = {0xC1, 0x00, 0x02, 0x00, 0x01, 0x01, 0x41, 0x00, 0x03, 0x01};
+  auto in = Exact(recs);
+  UINT32 offset = 0;
+  ASSERT_EQ(WtlsDecodePDU(nullptr, &offset, in.get(), 10, WTLS_CONTENT_CHANGE_CIPHER_SPEC,
+                          WTLS_HANDSHAKE_NONE, &conn_),
+            WTLS_RESULT_NO_ERROR);
+  EXPECT_EQ(offset, 6u);
+  EXPECT_EQ(conn_.securityState, WTLS_SECURITY_CURRENT_READ);
+  EXPECT_EQ(conn_.aSlidingWindowForHS[2], 2);
+  EXPECT_EQ(conn_.lastRcvPDUChecksum, WrChecksum(Bytes(recs.begin(), recs.begin() + 6)));
+  // The second record, without length, runs to the end; the same number
+  // again is a duplicate, a value other than 1 an illegal parameter.
+  EXPECT_EQ(WtlsDecodePDU(nullptr, &offset, in.get(), 10, WTLS_CONTENT_CHANGE_CIPHER_SPEC,
+                          WTLS_HANDSHAKE_NONE, &conn_),
+            WTLS_RESULT_NO_ERROR);
+  EXPECT_EQ(offset, 10u);
+  offset = 0;
+  EXPECT_EQ(WtlsDecodePDU(nullptr, &offset, in.get(), 10, WTLS_CONTENT_CHANGE_CIPHER_SPEC,
+                          WTLS_HANDSHAKE_NONE, &conn_),
+            WTLS_RESULT_DUPLICATE_MESSAGE);
+  Bytes bad = {0x41, 0x00, 0x04, 0x02};
+  in = Exact(bad);
+  EXPECT_EQ(WtlsDecodePDU(nullptr, &offset, in.get(), 4, WTLS_CONTENT_CHANGE_CIPHER_SPEC,
+                          WTLS_HANDSHAKE_NONE, &conn_),
+            WTLS_RESULT_ILLEGAL_PARAMETER);
+  EXPECT_EQ(offset, 0u);
+  EXPECT_EQ(WtlsDecodePDU(nullptr, &offset, in.get(), 4, WTLS_CONTENT_HANDSHAKE,
+                          WTLS_HANDSHAKE_NONE, &conn_),
+            WTLS_RESULT_UNEXPECTED_MESSAGE);
+}
+
+TEST_F(WtlsRecordTest, ChecksumXorsFourBytesAtATimeWithZeroPadding) {
+  const UINT8 b[] = {0x01, 0x02, 0x03, 0x04, 0x10, 0x20, 0x30};
+  UINT32 sum = 0;
+  WtlsComputeChecksum(&sum, b, sizeof b);
+  EXPECT_EQ(sum, 0x11223304u);
+  WtlsComputeChecksum(&sum, b, 0);
+  EXPECT_EQ(sum, 0u);
+  // The Finished restarts at 0 while entry 0 is in use: it is kept apart.
+  const UINT8 first[] = {0x44, 0x00, 0x00, 0xAA};
+  const UINT8 finished[] = {0x63, 0x00, 0x00, 0xBB};
+  WtlsCacheLastSentPDUChecksum(first, 4, &conn_);
+  WtlsCacheLastSentPDUChecksum(finished, 4, &conn_);
+  EXPECT_EQ(conn_.aSentPDUChecksum[0], 0x440000AAu);
+  EXPECT_EQ(conn_.sentFinishedPDUChecksum, 0x630000BBu);
+}
+
+}  // namespace
