@@ -37,7 +37,8 @@ Bytes WrProtect(const Bytes& key, const Bytes& iv, const Bytes& macKey, UINT16 s
   in.insert(in.end(), pad + 1, static_cast<UINT8>(pad));
   if (forcePad >= 0) in.back() = static_cast<UINT8>(forcePad);
   Bytes recIV = iv;
-  for (size_t i = 0; i < recIV.size(); i++) recIV[i] ^= static_cast<UINT8>(i % 2 == 0 ? seq >> 8 : seq);
+  for (size_t i = 0; i < recIV.size(); i++)
+    recIV[i] ^= static_cast<UINT8>(i % 2 == 0 ? seq >> 8 : seq);
   EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
   EVP_EncryptInit_ex(ctx, EVP_des_ede3_cbc(), nullptr, key.data(), recIV.data());
   EVP_CIPHER_CTX_set_padding(ctx, 0);
@@ -67,7 +68,8 @@ class WtlsRecordTest : public SecTest {
       conn_.aSvrRandom[i] = static_cast<UINT8>(0xF0 - i);
     }
     tagWTLSSecurityParameter& sp = aSession[0].securityParam;
-    for (UINT32 i = 0; i < WTLS_MASTER_SECRET_SIZE; i++) sp.aMasterSecret[i] = static_cast<UINT8>(i * 7);
+    for (UINT32 i = 0; i < WTLS_MASTER_SECRET_SIZE; i++)
+      sp.aMasterSecret[i] = static_cast<UINT8>(i * 7);
     const tagWTLSBulkEncryptionTable* b = WtlsFindBulkCipher(WTLS_BULK_3DES_CBC_EDE);
     sp.bulkCipherAlgo = b->bulkCipherAlgo;
     sp.isExport = b->isExport;
@@ -109,7 +111,8 @@ class WtlsRecordTest : public SecTest {
     rec.insert(rec.end(), cipher.begin(), cipher.end());
     return rec;
   }
-  WTLSResult Decode(const Bytes& rec, tagWTLSPlaintext** pt, UINT8 content = WTLS_CONTENT_APPLICATION_DATA) {
+  WTLSResult Decode(const Bytes& rec, tagWTLSPlaintext** pt,
+                    UINT8 content = WTLS_CONTENT_APPLICATION_DATA) {
     auto in = Exact(rec);
     UINT32 offset = 0;
     WTLSResult res = WtlsDecodePDU(pt, &offset, in.get(), static_cast<UINT32>(rec.size()), content,
@@ -245,8 +248,8 @@ TEST_F(WtlsRecordTest, HandshakeRecordsCollectInTheSendBufferWithoutOverrunningI
   // leaves the buffer as it was.
   UINT8 ccs = 1;
   size = 1;
-  ASSERT_EQ(WtlsGeneratePDU(&rec, &size, WTLS_CONTENT_CHANGE_CIPHER_SPEC, WTLS_HANDSHAKE_NONE,
-                            &ccs, 1, &conn_),
+  ASSERT_EQ(WtlsGeneratePDU(&rec, &size, WTLS_CONTENT_CHANGE_CIPHER_SPEC, WTLS_HANDSHAKE_NONE, &ccs,
+                            1, &conn_),
             WTLS_RESULT_NO_ERROR);
   EXPECT_EQ(gSendBufCount, 16u);
   Bytes big(4080, 0x11);
@@ -262,7 +265,8 @@ TEST_F(WtlsRecordTest, HandshakeRecordsCollectInTheSendBufferWithoutOverrunningI
 TEST_F(WtlsRecordTest, ReceivedApplicationDataIsDecryptedCheckedAndWindowed) {
   Bytes data = {'h', 'e', 'l', 'l', 'o'};
   tagWTLSPlaintext* pt = nullptr;
-  ASSERT_EQ(Decode(ServerRecord(3, WTLS_CONTENT_APPLICATION_DATA, data), &pt), WTLS_RESULT_NO_ERROR);
+  ASSERT_EQ(Decode(ServerRecord(3, WTLS_CONTENT_APPLICATION_DATA, data), &pt),
+            WTLS_RESULT_NO_ERROR);
   ASSERT_NE(pt, nullptr);
   EXPECT_EQ(WrBytes(pt->pData, pt->fragSize), data);
   EXPECT_EQ(pt->seqNum, 3);
@@ -274,12 +278,14 @@ TEST_F(WtlsRecordTest, ReceivedApplicationDataIsDecryptedCheckedAndWindowed) {
   EXPECT_EQ(Decode(ServerRecord(3, WTLS_CONTENT_APPLICATION_DATA, data), &pt),
             WTLS_RESULT_DUPLICATE_MESSAGE);
   // Record 40 starts using the read keys of block 32.
-  ASSERT_EQ(Decode(ServerRecord(40, WTLS_CONTENT_APPLICATION_DATA, data), &pt), WTLS_RESULT_NO_ERROR);
+  ASSERT_EQ(Decode(ServerRecord(40, WTLS_CONTENT_APPLICATION_DATA, data), &pt),
+            WTLS_RESULT_NO_ERROR);
   EXPECT_EQ(conn_.keyRefreshSeqNum, 32);
   WtlsFreePlaintext(&pt);
   EXPECT_EQ(Decode(ServerRecord(8, WTLS_CONTENT_APPLICATION_DATA, data), &pt),
             WTLS_RESULT_DUPLICATE_MESSAGE);
-  EXPECT_EQ(Decode(ServerRecord(9, WTLS_CONTENT_APPLICATION_DATA, data), &pt), WTLS_RESULT_NO_ERROR);
+  EXPECT_EQ(Decode(ServerRecord(9, WTLS_CONTENT_APPLICATION_DATA, data), &pt),
+            WTLS_RESULT_NO_ERROR);
   WtlsFreePlaintext(&pt);
 }
 
@@ -304,12 +310,18 @@ TEST_F(WtlsRecordTest, ReceivedRecordFailuresGiveTheirCodes) {
          return r;
        }(),
        WTLS_STATE_OPEN, WTLS_RESULT_DECRYPT_ERROR},
-      {"application data in the clear", {0x44, 0x00, 0x01, 'x'}, WTLS_STATE_OPEN,
+      {"application data in the clear",
+       {0x44, 0x00, 0x01, 'x'},
+       WTLS_STATE_OPEN,
        WTLS_RESULT_DECODE_ERROR},
       {"no sequence number", {0x24, 'x'}, WTLS_STATE_OPEN, WTLS_RESULT_DECODE_ERROR},
-      {"length past the datagram", {0xE4, 0x00, 0x01, 0x00, 0x09, 'x'}, WTLS_STATE_OPEN,
+      {"length past the datagram",
+       {0xE4, 0x00, 0x01, 0x00, 0x09, 'x'},
+       WTLS_STATE_OPEN,
        WTLS_RESULT_DECODE_ERROR},
-      {"handshake after the handshake", {0x43, 0x00, 0x01, 0x02, 0x00, 0x00}, WTLS_STATE_OPEN,
+      {"handshake after the handshake",
+       {0x43, 0x00, 0x01, 0x02, 0x00, 0x00},
+       WTLS_STATE_OPEN,
        WTLS_RESULT_UNEXPECTED_MESSAGE},
       {"protected before the keys", ServerRecord(1, WTLS_CONTENT_APPLICATION_DATA, data),
        WTLS_STATE_COMMIT2, WTLS_RESULT_DECODE_ERROR},

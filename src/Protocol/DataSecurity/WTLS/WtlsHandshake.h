@@ -20,3 +20,26 @@ constexpr UINT8 WTLS_CHANGE_CIPHER_SPEC_TYPE = 1;
 // The server's Finished message (header and body of bodySize bytes).
 WTLSResult WtlsDecodeFinished(const UINT8* pMessage, UINT16 bodySize,
                               tagWTLSConnectionState* pCurrentConnection);
+
+// ---- Encoders: each writes one message into the assembly buffer --------------------------
+// *pSize gets the message size (header included).
+WTLSResult WtlsGenerateClientHello(UINT32* pSize, UINT8 sessionIdSize, const UINT8* sessionId,
+                                   UINT8 keyXSuite, UINT8 iParam,
+                                   const tagWTLSCipherSuite* pCipherSuite,
+                                   tagWTLSConnectionState* pCurrentConnection);
+WTLSResult WtlsGenerateClientKeyExchange(UINT32* pSize, tagWTLSConnectionState* pCurrentConnection);
+WTLSResult WtlsGenerateChangeCipherSpec(UINT32* pSize);
+WTLSResult WtlsGenerateFinished(UINT32* pSize, tagWTLSConnectionState* pCurrentConnection);
+
+// ---- Decoders -----------------------------------------------------------------------------
+// The key exchange identifiers of keyXIdsSize bytes as a linked list.
+WTLSResult WtlsDecodeKeyExchangeIds(tagWTLSKeyExchangeId** ppKeyXId, const UINT8* pByteStream,
+                                    UINT16 keyXIdsSize,
+                                    const tagWTLSConnectionState* pCurrentConnection);
+// Each takes the message body of bodySize bytes.
+WTLSResult WtlsDecodeServerHello(const UINT8* pBody, UINT16 bodySize,
+                                 tagWTLSConnectionState* pCurrentConnection);
+WTLSResult WtlsDecodeServerKeyExchange(const UINT8* pBody, UINT16 bodySize,
+                                       tagWTLSConnectionState* pCurrentConnection);
+WTLSResult WtlsDecodeCertificateRequest(const UINT8* pBody, UINT16 bodySize,
+                                        tagWTLSConnectionState* pCurrentConnection);

@@ -335,8 +335,8 @@ WTLSResult WtlsCheckDuplicateRecord(UINT16 seqNum, UINT8 recordType, UINT8 conte
   } else if (__WtlsOpenState(c->currentState)) {
     fresh = seqNum != 0 && c->aSlidingWindow[seqNum % WTLS_SLIDING_WINDOW_SIZE] < seqNum;
   } else {
-    fresh = (contentType == WTLS_CONTENT_HANDSHAKE && handshakePDU == WTLS_HANDSHAKE_FINISHED) ||
-            hsNew;
+    fresh =
+        (contentType == WTLS_CONTENT_HANDSHAKE && handshakePDU == WTLS_HANDSHAKE_FINISHED) || hsNew;
   }
   return fresh ? WTLS_RESULT_NO_ERROR : WTLS_RESULT_DUPLICATE_MESSAGE;
 }
@@ -397,7 +397,8 @@ WTLSResult WtlsDecodeCiphertext(UINT16* pPlainFragSize, UINT8** ppPlainFrag,
 
 WTLSResult WtlsDecodePlaintext(tagWTLSPlaintext** ppPlaintext, const UINT8* pByteStream,
                                UINT8 recordType, UINT16 seqNum, UINT16 fragSize, UINT8 contentType,
-                               UINT8 guessHandshakePDU, tagWTLSConnectionState* pCurrentConnection) {
+                               UINT8 guessHandshakePDU,
+                               tagWTLSConnectionState* pCurrentConnection) {
   switch (contentType) {
     case WTLS_CONTENT_CHANGE_CIPHER_SPEC:
       return WtlsDecodeChangeCipherSpec(nullptr, pByteStream, fragSize, pCurrentConnection);
@@ -462,16 +463,17 @@ WTLSResult WtlsDecodePDU(tagWTLSPlaintext** ppPlaintext, UINT32* piByteStream,
   const bool noConnectionAlert = contentType == WTLS_CONTENT_ALERT && !isProtected &&
                                  fragSize32 >= 2 && frag[1] == WTLS_ALERTDESC_NO_CONNECTION;
   if (!noConnectionAlert) {
-    WTLSResult dup = WtlsCheckDuplicateRecord(seqNum, recordType, contentType, guessHandshakePDU, c);
+    WTLSResult dup =
+        WtlsCheckDuplicateRecord(seqNum, recordType, contentType, guessHandshakePDU, c);
     if (dup != WTLS_RESULT_NO_ERROR) return dup;
   }
   if (contentType != guessContentType) return WTLS_RESULT_UNEXPECTED_MESSAGE;
   if (!(recordType & WTLS_FRAGMENT_SIZE_PRESENT)) {
-    const bool mayRunToEnd =
-        contentType != WTLS_CONTENT_HANDSHAKE || guessHandshakePDU == WTLS_HANDSHAKE_HELLO_REQUEST ||
-        guessHandshakePDU == WTLS_HANDSHAKE_CLIENT_HELLO ||
-        guessHandshakePDU == WTLS_HANDSHAKE_SERVER_HELLO_DONE ||
-        guessHandshakePDU == WTLS_HANDSHAKE_FINISHED;
+    const bool mayRunToEnd = contentType != WTLS_CONTENT_HANDSHAKE ||
+                             guessHandshakePDU == WTLS_HANDSHAKE_HELLO_REQUEST ||
+                             guessHandshakePDU == WTLS_HANDSHAKE_CLIENT_HELLO ||
+                             guessHandshakePDU == WTLS_HANDSHAKE_SERVER_HELLO_DONE ||
+                             guessHandshakePDU == WTLS_HANDSHAKE_FINISHED;
     if (!mayRunToEnd) return WTLS_RESULT_DECODE_ERROR;
   }
   if (fragSize32 > 0xFFFF) return WTLS_RESULT_DECODE_ERROR;
@@ -496,10 +498,9 @@ WTLSResult WtlsDecodePDU(tagWTLSPlaintext** ppPlaintext, UINT32* piByteStream,
   UINT16 plainSize = fragSize;
   UINT8* decrypted = nullptr;
   if (isProtected) {
-    const bool mayDecrypt =
-        c->securityState == WTLS_SECURITY_CURRENT_READ ||
-        (open && (helloRequest || contentType == WTLS_CONTENT_ALERT ||
-                  contentType == WTLS_CONTENT_APPLICATION_DATA));
+    const bool mayDecrypt = c->securityState == WTLS_SECURITY_CURRENT_READ ||
+                            (open && (helloRequest || contentType == WTLS_CONTENT_ALERT ||
+                                      contentType == WTLS_CONTENT_APPLICATION_DATA));
     if (!mayDecrypt) return WTLS_RESULT_DECODE_ERROR;
     // The read keys follow the server's key-refresh blocks.
     const UINT16 blockStart = __WtlsRefreshBlock(seqNum, c->keyRefresh);
@@ -508,8 +509,8 @@ WTLSResult WtlsDecodePDU(tagWTLSPlaintext** ppPlaintext, UINT32* piByteStream,
       WTLSResult res = WtlsComputeSecurityParams(blockStart, FALSE, c);
       if (res != WTLS_RESULT_NO_ERROR) return res;
     }
-    WTLSResult res = WtlsDecodeCiphertext(&plainSize, &decrypted, frag, recordType, seqNum, fragSize,
-                                          contentType, guessHandshakePDU, c);
+    WTLSResult res = WtlsDecodeCiphertext(&plainSize, &decrypted, frag, recordType, seqNum,
+                                          fragSize, contentType, guessHandshakePDU, c);
     if (res != WTLS_RESULT_NO_ERROR) return res;
     plain = decrypted;
   }

@@ -311,6 +311,19 @@ struct tagWTLSKeyInfo {
 // The key information every handshake starts from; NULL until built.
 extern tagWTLSKeyInfo* gpKeyInfo;
 
+// The configured key exchange list: suite, parameter index and whether the
+// entry carries the client's identity; it ends at the first (255, 255)
+// entry or after the last of its slots.
+constexpr int WTLS_KEYX_LIST_SIZE = 20;
+constexpr UINT8 WTLS_KEYX_LIST_END = 255;
+extern UINT8 gaKeyXSuite[WTLS_KEYX_LIST_SIZE];
+extern UINT8 gaParamIdx[WTLS_KEYX_LIST_SIZE];
+extern UINT8 gaKexXIdentifier[WTLS_KEYX_LIST_SIZE];
+
+// The user's answer about a server certificate: 1 idle, 2 rejected, 4
+// accepted, 5 and 6 other answers.
+extern UINT16 gCertTrue;
+
 // ---- Connections and sessions -------------------------------------------------------------
 enum WTLSState : UINT8 {
   WTLS_STATE_NULL = 1,
@@ -322,6 +335,21 @@ enum WTLSState : UINT8 {
   WTLS_STATE_CREATED = 7,
   WTLS_STATE_OPENING = 8,
   WTLS_STATE_OPEN = 9,
+};
+
+// Handshake flags (fPDU).
+enum : UINT16 {
+  WTLS_SELF_CERTIFICATE_PRESENT = 0x0001,
+  WTLS_TRUST_CERTIFICATE_PRESENT = 0x0002,
+  WTLS_ROOT_CERTIFICATE_PRESENT = 0x0004,
+  WTLS_CLIENT_EMPTY_CERTIFICATE_REQUIRED = 0x0010,
+  WTLS_CLIENT_FULL_CERTIFICATE_REQUIRED = 0x0020,
+  WTLS_CLIENT_CERTIFICATE_REQUIRED = 0x0100,
+  WTLS_SERVER_CERTIFICATE_REQUIRED = 0x0200,
+  WTLS_CLIENT_KEYEXCHANGE_REQUIRED = 0x0400,
+  WTLS_SERVER_KEYEXCHANGE_REQUIRED = 0x0800,
+  WTLS_CERTIFICATE_REQUEST_REQUIRED = 0x1000,
+  WTLS_CERTIFICATE_VERIFY_REQUIRED = 0x2000,
 };
 
 enum : UINT8 { WTLS_SECURITY_PENDING = 0, WTLS_SECURITY_CURRENT_READ = 1 };

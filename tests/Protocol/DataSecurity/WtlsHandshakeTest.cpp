@@ -1,0 +1,340 @@
+// WTLS handshake messages and alerts over messages written out byte by byte
+// here: the ClientHello's fields, the ServerHello's choices and refusals,
+// resumption, the ServerKeyExchange parameter rules, the CertificateRequest
+// flags, the Finished round trip, and the alert table and alert checks.
+#include <cstring>
+#include <vector>
+
+#include "SecTestEnv.h"
+#include "WtlsAlert.h"
+#include "WtlsHandshake.h"
+#include "WtlsKeys.h"
+#include "WtlsRecord.h"
+#include "WtlsSupport.h"
+
+namespace {
+
+typedef std::vector<UINT8> Bytes;
+
+Bytes WhCat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+Bytes WhMessage(UINT8 type, const Bytes& body) {
+  return WhCat({{type, static_cast<UINT8>(body.size() >> 8), static_cast<UINT8>(body.size())}, body});
+}
+
+class WtlsHandshakeTest : public SecTest {
+ protected:
+  void SetUp() override {
+    SecTest::SetUp();
+    memset(&conn_, 0, sizeof conn_);
+    memset(aSession, 0, sizeof aSession);
+    gpKeyInfo = static_cast<tagWTLSKeyInfo*>(WtlsAllocateMemory(sizeof(tagWTLSKeyInfo)));
+    ASSERT_NE(gpKeyInfo, nullptr);
+    conn_.entity = WTLS_CONNEND_CLIENT;
+    conn_.version = 1;
+    conn_.currentState = WTLS_STATE_CREATING;
+    aSession[0].fActive = TRUE;
+    aSession[0].cConnection = 1;
+    UINT32 len = 0;
+    SecCrSHA1(nullptr, &len, &conn_.hashCTX, nullptr, 0, SEC_HASH_INIT);
+    // Configured: RSA anonymous, RSA (needs roots), DH anonymous 1; then the end.
+    memset(gaKeyXSuite, 0, sizeof gaKeyXSuite);
+    memset(gaParamIdx, 0, sizeof gaParamIdx);
+    memset(gaKexXIdentifier, 0, sizeof gaKexXIdentifier);
+    const UINT8 suites[] = {WTLS_KEYX_RSA_ANON, WTLS_KEYX_RSA, WTLS_KEYX_DH_ANON, 255};
+    const UINT8 params[] = {0, 0, 1, 255};
+    memcpy(gaKeyXSuite, suites, sizeof suites);
+    memcpy(gaParamIdx, params, sizeof params);
+  }
+  void TearDown() override {
+    WtlsFreeKeyExchangeIds(&conn_.pClntKeyXId);
+    WtlsFreePublicKey(&conn_.pPeerPuKey);
+    WtlsFreeSharedBuffers();
+    WtlsFreeKeyInfo(&gpKeyInfo);
+    SecTest::TearDown();
+  }
+  // A ClientHello was sent: the offered list is kept.
+  void Offer() {
+    UINT32 size = 0;
+    const tagWTLSCipherSuite pref = {WTLS_BULK_RC5_CBC, WTLS_MAC_SHA};
+    ASSERT_EQ(WtlsGenerateClientHello(&size, 0, nullptr, 5, 0, &pref, &conn_), WTLS_RESULT_NO_ERROR);
+  }
+  WTLSResult Handshake(UINT8 type, const Bytes& body) {
+    Bytes msg = WhMessage(type, body);
+    auto in = Exact(msg);
+    return WtlsDecodeHandshake(nullptr, in.get(), static_cast<UINT16>(msg.size()), type, &conn_);
+  }
+  static Bytes ServerHello(UINT8 version, const Bytes& sid, UINT8 keyIndex, UINT8 bulk, UINT8 mac,
+                           UINT8 seqMode, UINT8 keyRefresh = 3) {
+    Bytes random(16, 0x77);
+    return WhCat({{version}, random, {static_cast<UINT8>(sid.size())}, sid,
+                  {keyIndex, bulk, mac, 0, seqMode, keyRefresh}});
+  }
+  tagWTLSConnectionState conn_;
+};
+
+TEST_F(WtlsHandshakeTest, ClientHelloOffersTheSupportedEntriesAndCipherSuites) {
+  Offer();
+  const UINT8* m = gpRcvAssemblyBuf;
+  ASSERT_EQ(m[0], WTLS_HANDSHAKE_CLIENT_HELLO);
+  EXPECT_EQ(m[3], 1);  // version
+  EXPECT_EQ(Bytes(m + 4, m + 20), Bytes(conn_.aClntRandom, conn_.aClntRandom + 16));
+  EXPECT_EQ(m[20], 0);  // no session identifier
+  // Without roots the RSA suite is left out: (5, 0, null) and (2, 1, null).
+  const Bytes keyIds = {0x00, 0x06, 5, 0, 0, 2, 1, 0};
+  EXPECT_EQ(Bytes(m + 21, m + 29), keyIds);
+  EXPECT_EQ(Bytes(m + 29, m + 31), (Bytes{0x00, 0x00}));  // no trusted keys
+  // The preferred suite first, then the other supported ones.
+  const Bytes suites = {8, 3, 3, 3, 2, 3, 1, 0, 3};
+  EXPECT_EQ(Bytes(m + 31, m + 40), suites);
+  EXPECT_EQ(Bytes(m + 40, m + 44), (Bytes{1, 0, 2, 5}));
+  EXPECT_EQ(WtlsNtoHCtoS(m + 1), 41);
+  ASSERT_NE(conn_.pClntKeyXId, nullptr);
+  EXPECT_EQ(conn_.pClntKeyXId->pNext->keyXSuite, WTLS_KEYX_DH_ANON);
+
+  // With roots all three are offered; a session identifier needs an
+  // abbreviated handshake, and nothing to offer is an error.
+  conn_.fPDU = WTLS_ROOT_CERTIFICATE_PRESENT;
+  Offer();
+  EXPECT_EQ(WtlsNtoHCtoS(gpRcvAssemblyBuf + 21), 9);
+  UINT32 size = 0;
+  const tagWTLSCipherSuite pref = {WTLS_BULK_NULL, WTLS_MAC_SHA};
+  const UINT8 sid[2] = {1, 2};
+  EXPECT_EQ(WtlsGenerateClientHello(&size, 2, sid, 5, 0, &pref, &conn_), WTLS_RESULT_INTERNAL_ERROR);
+  gaKeyXSuite[0] = 255;
+  gaParamIdx[0] = 255;
+  EXPECT_EQ(WtlsGenerateClientHello(&size, 0, nullptr, 5, 0, &pref, &conn_),
+            WTLS_RESULT_INTERNAL_ERROR);
+}
+
+TEST_F(WtlsHandshakeTest, ServerHelloChoicesAndRefusals) {
+  struct Case {
+    const char* what;
+    Bytes body;
+    WTLSResult expected;
+  } cases[] = {
+      {"entry 3 of 2", ServerHello(1, {9}, 3, WTLS_BULK_RC5_CBC, WTLS_MAC_SHA, 2),
+       WTLS_RESULT_ILLEGAL_PARAMETER},
+      {"entry 0", ServerHello(1, {9}, 0, WTLS_BULK_RC5_CBC, WTLS_MAC_SHA, 2),
+       WTLS_RESULT_ILLEGAL_PARAMETER},
+      {"IDEA", ServerHello(1, {9}, 1, 7, WTLS_MAC_SHA, 2), WTLS_RESULT_HANDSHAKE_FAILURE},
+      {"MD5", ServerHello(1, {9}, 1, WTLS_BULK_RC5_CBC, 7, 2), WTLS_RESULT_HANDSHAKE_FAILURE},
+      {"implicit sequence numbers", ServerHello(1, {9}, 1, WTLS_BULK_RC5_CBC, WTLS_MAC_SHA, 1),
+       WTLS_RESULT_ILLEGAL_PARAMETER},
+      {"version 2", ServerHello(2, {9}, 1, WTLS_BULK_RC5_CBC, WTLS_MAC_SHA, 2),
+       WTLS_RESULT_PROTOCOL_VERSION},
+      {"cut short", Bytes(20, 1), WTLS_RESULT_DECODE_ERROR},
+  };
+  Offer();
+  for (const Case& c : cases) {
+    // A refused ServerHello may have stored the identifier already: each
+    // case starts without one, or it would read as a resumption.
+    aSession[0].sessionIdSize = 0;
+    EXPECT_EQ(Handshake(WTLS_HANDSHAKE_SERVER_HELLO, c.body), c.expected) << c.what;
+  }
+
+  // Entry 2 (DH anonymous, index 1) with RC5-CBC-56 and SHA-80.
+  ASSERT_EQ(Handshake(WTLS_HANDSHAKE_SERVER_HELLO,
+                      ServerHello(1, {1, 2, 3}, 2, WTLS_BULK_RC5_CBC_56, WTLS_MAC_SHA_80, 2, 4)),
+            WTLS_RESULT_NO_ERROR);
+  const tagWTLSSessionList& s = aSession[0];
+  EXPECT_EQ(s.sessionIdSize, 3);
+  EXPECT_EQ(s.securityParam.keyXSuite, WTLS_KEYX_DH_ANON);
+  EXPECT_EQ(s.securityParam.iParam, 1);
+  EXPECT_EQ(s.securityParam.keyMtrlSize, 7);
+  EXPECT_EQ(s.securityParam.isExport, WTLS_EXPORTABLE);
+  EXPECT_EQ(s.securityParam.macSize, 10);
+  EXPECT_EQ(conn_.keyRefresh, 4);
+  EXPECT_EQ(conn_.fPDU, WTLS_SERVER_KEYEXCHANGE_REQUIRED | WTLS_CLIENT_KEYEXCHANGE_REQUIRED);
+  EXPECT_EQ(Bytes(conn_.aSvrRandom, conn_.aSvrRandom + 16), Bytes(16, 0x77));
+}
+
+TEST_F(WtlsHandshakeTest, ResumedServerHelloKeepsTheSessionSuiteAndTakesTheKeyRefresh) {
+  Offer();
+  aSession[0].sessionIdSize = 2;
+  aSession[0].sessionId[0] = 0xA1;
+  aSession[0].sessionId[1] = 0xA2;
+  aSession[0].securityParam.keyXSuite = WTLS_KEYX_RSA_ANON;
+  aSession[0].securityParam.bulkCipherAlgo = WTLS_BULK_RC5_CBC;
+  conn_.handshakeType = WTLS_HANDSHAKE_ABBREVIATED;
+  // The skipped fields would be refused in a full handshake.
+  ASSERT_EQ(Handshake(WTLS_HANDSHAKE_SERVER_HELLO, ServerHello(1, {0xA1, 0xA2}, 9, 77, 77, 1, 6)),
+            WTLS_RESULT_NO_ERROR);
+  EXPECT_EQ(conn_.handshakeType, WTLS_HANDSHAKE_ABBREVIATED);
+  EXPECT_EQ(conn_.keyRefresh, 6);
+  EXPECT_EQ(aSession[0].securityParam.bulkCipherAlgo, WTLS_BULK_RC5_CBC);
+  EXPECT_EQ(conn_.fPDU, 0);
+
+  // A refused resumption moves the connection to a fresh slot.
+  aSession[1].fActive = FALSE;
+  aSession[0].cConnection = 2;
+  ASSERT_EQ(Handshake(WTLS_HANDSHAKE_SERVER_HELLO,
+                      ServerHello(1, {0xB0}, 1, WTLS_BULK_NULL, WTLS_MAC_SHA, 2)),
+            WTLS_RESULT_NO_ERROR);
+  EXPECT_EQ(conn_.iSession, 1);
+  EXPECT_EQ(conn_.handshakeType, WTLS_HANDSHAKE_FULL);
+  EXPECT_EQ(aSession[0].cConnection, 1u);
+  EXPECT_EQ(aSession[1].cConnection, 1u);
+  EXPECT_TRUE(aSession[1].fActive);
+  EXPECT_EQ(aSession[1].securityParam.keyXSuite, WTLS_KEYX_RSA_ANON);
+}
+
+TEST_F(WtlsHandshakeTest, ServerKeyExchangeFollowsTheParameterRules) {
+  const Bytes dhKey = {0x00, 0x02, 0x12, 0x34};
+  const Bytes ecKey = {0x02, 0x04, 0x01};
+  struct Case {
+    UINT8 suite;
+    UINT8 offered;
+    Bytes body;
+    WTLSResult expected;
+  } cases[] = {
+      {WTLS_KEYX_DH_ANON, 1, WhCat({{0}, dhKey}), WTLS_RESULT_NO_ERROR},
+      {WTLS_KEYX_DH_ANON, 1, WhCat({{1}, dhKey}), WTLS_RESULT_ILLEGAL_PARAMETER},
+      {WTLS_KEYX_DH_ANON_768, 2, WhCat({{7}, dhKey}), WTLS_RESULT_NO_ERROR},
+      {WTLS_KEYX_DH_ANON_512, 2, WhCat({{0}, dhKey}), WTLS_RESULT_ILLEGAL_PARAMETER},
+      {WTLS_KEYX_DH_ANON, 0, WhCat({{0}, dhKey}), WTLS_RESULT_INTERNAL_ERROR},
+      {WTLS_KEYX_DH_ANON, 1, {255}, WTLS_RESULT_DECODE_ERROR},
+      {WTLS_KEYX_DH_ANON, 1, WhCat({{0}, dhKey, {0xEE}}), WTLS_RESULT_DECODE_ERROR},
+      {WTLS_KEYX_ECDH_ANON, 3, WhCat({{3}, ecKey}), WTLS_RESULT_NO_ERROR},
+      {WTLS_KEYX_ECDH_ANON, 4, WhCat({{3}, ecKey}), WTLS_RESULT_ILLEGAL_PARAMETER},
+      {WTLS_KEYX_ECDH_ANON_113, 3, WhCat({{0}, ecKey}), WTLS_RESULT_UNKNOWN_PARAMETER_INDEX},
+      {WTLS_KEYX_ECDH_ANON, 10, WhCat({{0}, ecKey}), WTLS_RESULT_ILLEGAL_PARAMETER},
+      {WTLS_KEYX_SHARED_SECRET, 0, WhCat({{0}, dhKey}), WTLS_RESULT_ILLEGAL_PARAMETER},
+  };
+  for (const Case& c : cases) {
+    aSession[0].securityParam.keyXSuite = c.suite;
+    aSession[0].securityParam.iParam = c.offered;
+    EXPECT_EQ(Handshake(WTLS_HANDSHAKE_SERVER_KEY_EXCHANGE, c.body), c.expected)
+        << int(c.suite) << "/" << int(c.offered) << "/" << int(c.body[0]);
+    if (c.expected == WTLS_RESULT_NO_ERROR) {
+      ASSERT_NE(conn_.pPeerPuKey, nullptr);
+      EXPECT_EQ(conn_.pPeerPuKey->choice,
+                c.suite <= WTLS_KEYX_DH_ANON_768 ? WTLS_PUBKEY_CHOICE_DH : WTLS_PUBKEY_CHOICE_EC);
+    }
+  }
+  EXPECT_EQ(gCertTrue, 5);
+}
+
+TEST_F(WtlsHandshakeTest, CertificateRequestWithoutOwnCertificateAsksForAnEmptyOne) {
+  aSession[0].securityParam.keyXSuite = WTLS_KEYX_RSA;
+  const Bytes list = {0x00, 0x06, 8, 0, WTLS_IDTYPE_BINARY, 2, 0xCA, 0xFE};
+  ASSERT_EQ(Handshake(WTLS_HANDSHAKE_CERTIFICATE_REQUEST, list), WTLS_RESULT_NO_ERROR);
+  EXPECT_EQ(conn_.fPDU, WTLS_CLIENT_EMPTY_CERTIFICATE_REQUIRED | WTLS_CLIENT_CERTIFICATE_REQUIRED |
+                            WTLS_CLIENT_KEYEXCHANGE_REQUIRED);
+  // The list length must match the message; explicit parameters are refused.
+  EXPECT_EQ(Handshake(WTLS_HANDSHAKE_CERTIFICATE_REQUEST, {0x00, 0x07, 8, 0, 0}),
+            WTLS_RESULT_DECODE_ERROR);
+  EXPECT_EQ(Handshake(WTLS_HANDSHAKE_CERTIFICATE_REQUEST, {0x00, 0x03, 8, 255, 0}),
+            WTLS_RESULT_DECODE_ERROR);
+  aSession[0].securityParam.keyXSuite = WTLS_KEYX_RSA_ANON;
+  EXPECT_EQ(Handshake(WTLS_HANDSHAKE_CERTIFICATE_REQUEST, {0x00, 0x00}), WTLS_RESULT_INTERNAL_ERROR);
+}
+
+TEST_F(WtlsHandshakeTest, FinishedMessagesOfBothEndsAgreeAndAWrongOneIsRefused) {
+  for (UINT32 i = 0; i < WTLS_MASTER_SECRET_SIZE; i++)
+    aSession[0].securityParam.aMasterSecret[i] = static_cast<UINT8>(i);
+  aSession[0].securityParam.macAlgo = WTLS_MAC_SHA;
+  UINT32 size = 0;
+  ASSERT_EQ(WtlsGenerateFinished(&size, &conn_), WTLS_RESULT_NO_ERROR);
+  EXPECT_EQ(size, WTLS_FINISHED_MSG_SIZE);
+  EXPECT_EQ(Bytes(gpRcvAssemblyBuf, gpRcvAssemblyBuf + 3), (Bytes{WTLS_HANDSHAKE_FINISHED, 0, 12}));
+  EXPECT_TRUE(conn_.uExistFinishedMsg & WTLS_EXIST_SENT_FINISHED_MSG);
+  // The server's Finished is the server-label verify data over the same
+  // digest and the client's Finished.
+  UINT8* verify = nullptr;
+  ASSERT_EQ(WtlsGetFinishedVerifyData(&verify, TRUE, &conn_), WTLS_RESULT_NO_ERROR);
+  Bytes body(verify, verify + 12);
+  WtlsFree(&verify, 12);
+  Bytes wrong = body;
+  wrong[11] ^= 0x80;
+  EXPECT_EQ(Handshake(WTLS_HANDSHAKE_FINISHED, wrong), WTLS_RESULT_DECRYPT_ERROR);
+  EXPECT_EQ(Handshake(WTLS_HANDSHAKE_FINISHED, Bytes(11, 0)), WTLS_RESULT_DECODE_ERROR);
+  conn_.securityState = WTLS_SECURITY_CURRENT_READ;
+  ASSERT_EQ(Handshake(WTLS_HANDSHAKE_FINISHED, body), WTLS_RESULT_NO_ERROR);
+  EXPECT_TRUE(conn_.uExistFinishedMsg & WTLS_EXIST_RECEIVED_FINISHED_MSG);
+  EXPECT_EQ(conn_.securityState, WTLS_SECURITY_PENDING);
+  // A message of another type than expected, and a ServerHelloDone with a
+  // body, are refused.
+  Bytes done = WhMessage(WTLS_HANDSHAKE_SERVER_HELLO_DONE, {});
+  EXPECT_EQ(WtlsDecodeHandshake(nullptr, done.data(), 3, WTLS_HANDSHAKE_SERVER_HELLO, &conn_),
+            WTLS_RESULT_DECODE_ERROR);
+  EXPECT_EQ(Handshake(WTLS_HANDSHAKE_SERVER_HELLO_DONE, {1}), WTLS_RESULT_INTERNAL_ERROR);
+  EXPECT_EQ(Handshake(WTLS_HANDSHAKE_SERVER_HELLO_DONE, {}), WTLS_RESULT_NO_ERROR);
+}
+
+TEST_F(WtlsHandshakeTest, ErrorCodesMapToTheirAlerts) {
+  struct Case {
+    WTLSResult code;
+    UINT8 level;
+    UINT8 desc;
+  } cases[] = {
+      {WTLS_RESULT_NO_CONNECTION, WTLS_ALERTLVL_CRITICAL, WTLS_ALERTDESC_NO_CONNECTION},
+      {WTLS_RESULT_BAD_RECORD_MAC, WTLS_ALERTLVL_WARNING, WTLS_ALERTDESC_BAD_RECORD_MAC},
+      {WTLS_RESULT_HANDSHAKE_FAILURE, WTLS_ALERTLVL_FATAL, WTLS_ALERTDESC_HANDSHAKE_FAILURE},
+      {WTLS_RESULT_DECODE_ERROR, WTLS_ALERTLVL_CRITICAL, WTLS_ALERTDESC_DECODE_ERROR},
+      {WTLS_RESULT_USER_CANCELED, WTLS_ALERTLVL_FATAL, WTLS_ALERTDESC_USER_CANCELED},
+      {WTLS_RESULT_RETRY_CNT_EXCEED, WTLS_ALERTLVL_CRITICAL, WTLS_ALERTDESC_CONNECTION_CLOSE_NOTIFY},
+      {WTLS_RESULT_UNEXPECTED_MESSAGE_WARNING, WTLS_ALERTLVL_WARNING,
+       WTLS_ALERTDESC_UNEXPECTED_MESSAGE},
+      {WTLS_RESULT_SEQUENCE_NUMBER_EXCEED, WTLS_ALERTLVL_CRITICAL,
+       WTLS_ALERTDESC_CONNECTION_CLOSE_NOTIFY},
+      {-2033, WTLS_ALERTLVL_CRITICAL, WTLS_ALERTDESC_INTERNAL_ERROR},
+      {-1, WTLS_ALERTLVL_CRITICAL, WTLS_ALERTDESC_INTERNAL_ERROR},
+  };
+  for (const Case& c : cases) {
+    UINT8 level = 0, desc = 0;
+    WtlsMapErrorCode2Alert(&level, &desc, c.code);
+    EXPECT_EQ(level, c.level) << c.code;
+    EXPECT_EQ(desc, c.desc) << c.code;
+  }
+}
+
+TEST_F(WtlsHandshakeTest, ReceivedAlertsMustBeWellFormedPlacedAndAnswerASentRecord) {
+  conn_.aSentPDUChecksum[4] = 0x0A0B0C0D;
+  conn_.sentFinishedPDUChecksum = 0x11111111;
+  const UINT8 clear = 0x42, protectedType = 0x62;
+  struct Case {
+    const char* what;
+    Bytes alert;
+    UINT8 recordType;
+    UINT8 state;
+    WTLSResult expected;
+  } cases[] = {
+      {"close notify answering a sent record", {2, 0, 0x0A, 0x0B, 0x0C, 0x0D}, protectedType,
+       WTLS_STATE_OPEN, WTLS_RESULT_NO_ERROR},
+      {"answering the Finished", {3, 40, 0x11, 0x11, 0x11, 0x11}, clear, WTLS_STATE_COMMIT2,
+       WTLS_RESULT_NO_ERROR},
+      {"unknown checksum", {2, 0, 1, 2, 3, 4}, protectedType, WTLS_STATE_OPEN,
+       WTLS_RESULT_CHECKSUM_MISMATCH},
+      {"warning close notify", {1, 0, 0x0A, 0x0B, 0x0C, 0x0D}, protectedType, WTLS_STATE_OPEN,
+       WTLS_RESULT_DECODE_ERROR},
+      {"session close not fatal", {2, 1, 0x0A, 0x0B, 0x0C, 0x0D}, protectedType, WTLS_STATE_OPEN,
+       WTLS_RESULT_DECODE_ERROR},
+      {"five bytes", {2, 0, 0x0A, 0x0B, 0x0C}, protectedType, WTLS_STATE_OPEN,
+       WTLS_RESULT_DECODE_ERROR},
+      {"bad record mac protected", {1, 20, 0x0A, 0x0B, 0x0C, 0x0D}, protectedType, WTLS_STATE_OPEN,
+       WTLS_RESULT_DECODE_ERROR},
+      {"fatal in the clear when open", {3, 51, 0x0A, 0x0B, 0x0C, 0x0D}, clear, WTLS_STATE_OPEN,
+       WTLS_RESULT_UNEXPECTED_MESSAGE_WARNING},
+  };
+  for (const Case& c : cases) {
+    conn_.currentState = c.state;
+    auto in = Exact(c.alert);
+    UINT8* alert = nullptr;
+    EXPECT_EQ(WtlsDecodeAlert(&alert, in.get(), static_cast<UINT16>(c.alert.size()), c.recordType,
+                              &conn_),
+              c.expected)
+        << c.what;
+    if (c.expected == WTLS_RESULT_NO_ERROR) {
+      ASSERT_NE(alert, nullptr);
+      EXPECT_EQ(Bytes(alert, alert + 6), c.alert);
+    }
+    WtlsFreeAlert(&alert);
+  }
+}
+
+}  // namespace
