@@ -23,7 +23,8 @@ Bytes WhCat(std::initializer_list<Bytes> parts) {
 }
 
 Bytes WhMessage(UINT8 type, const Bytes& body) {
-  return WhCat({{type, static_cast<UINT8>(body.size() >> 8), static_cast<UINT8>(body.size())}, body});
+  return WhCat(
+      {{type, static_cast<UINT8>(body.size() >> 8), static_cast<UINT8>(body.size())}, body});
 }
 
 class WtlsHandshakeTest : public SecTest {
@@ -61,7 +62,8 @@ class WtlsHandshakeTest : public SecTest {
   void Offer() {
     UINT32 size = 0;
     const tagWTLSCipherSuite pref = {WTLS_BULK_RC5_CBC, WTLS_MAC_SHA};
-    ASSERT_EQ(WtlsGenerateClientHello(&size, 0, nullptr, 5, 0, &pref, &conn_), WTLS_RESULT_NO_ERROR);
+    ASSERT_EQ(WtlsGenerateClientHello(&size, 0, nullptr, 5, 0, &pref, &conn_),
+              WTLS_RESULT_NO_ERROR);
   }
   WTLSResult Handshake(UINT8 type, const Bytes& body) {
     Bytes msg = WhMessage(type, body);
@@ -71,7 +73,10 @@ class WtlsHandshakeTest : public SecTest {
   static Bytes ServerHello(UINT8 version, const Bytes& sid, UINT8 keyIndex, UINT8 bulk, UINT8 mac,
                            UINT8 seqMode, UINT8 keyRefresh = 3) {
     Bytes random(16, 0x77);
-    return WhCat({{version}, random, {static_cast<UINT8>(sid.size())}, sid,
+    return WhCat({{version},
+                  random,
+                  {static_cast<UINT8>(sid.size())},
+                  sid,
                   {keyIndex, bulk, mac, 0, seqMode, keyRefresh}});
   }
   tagWTLSConnectionState conn_;
@@ -104,7 +109,8 @@ TEST_F(WtlsHandshakeTest, ClientHelloOffersTheSupportedEntriesAndCipherSuites) {
   UINT32 size = 0;
   const tagWTLSCipherSuite pref = {WTLS_BULK_NULL, WTLS_MAC_SHA};
   const UINT8 sid[2] = {1, 2};
-  EXPECT_EQ(WtlsGenerateClientHello(&size, 2, sid, 5, 0, &pref, &conn_), WTLS_RESULT_INTERNAL_ERROR);
+  EXPECT_EQ(WtlsGenerateClientHello(&size, 2, sid, 5, 0, &pref, &conn_),
+            WTLS_RESULT_INTERNAL_ERROR);
   gaKeyXSuite[0] = 255;
   gaParamIdx[0] = 255;
   EXPECT_EQ(WtlsGenerateClientHello(&size, 0, nullptr, 5, 0, &pref, &conn_),
@@ -231,7 +237,8 @@ TEST_F(WtlsHandshakeTest, CertificateRequestWithoutOwnCertificateAsksForAnEmptyO
   EXPECT_EQ(Handshake(WTLS_HANDSHAKE_CERTIFICATE_REQUEST, {0x00, 0x03, 8, 255, 0}),
             WTLS_RESULT_DECODE_ERROR);
   aSession[0].securityParam.keyXSuite = WTLS_KEYX_RSA_ANON;
-  EXPECT_EQ(Handshake(WTLS_HANDSHAKE_CERTIFICATE_REQUEST, {0x00, 0x00}), WTLS_RESULT_INTERNAL_ERROR);
+  EXPECT_EQ(Handshake(WTLS_HANDSHAKE_CERTIFICATE_REQUEST, {0x00, 0x00}),
+            WTLS_RESULT_INTERNAL_ERROR);
 }
 
 TEST_F(WtlsHandshakeTest, FinishedMessagesOfBothEndsAgreeAndAWrongOneIsRefused) {
@@ -277,7 +284,8 @@ TEST_F(WtlsHandshakeTest, ErrorCodesMapToTheirAlerts) {
       {WTLS_RESULT_HANDSHAKE_FAILURE, WTLS_ALERTLVL_FATAL, WTLS_ALERTDESC_HANDSHAKE_FAILURE},
       {WTLS_RESULT_DECODE_ERROR, WTLS_ALERTLVL_CRITICAL, WTLS_ALERTDESC_DECODE_ERROR},
       {WTLS_RESULT_USER_CANCELED, WTLS_ALERTLVL_FATAL, WTLS_ALERTDESC_USER_CANCELED},
-      {WTLS_RESULT_RETRY_CNT_EXCEED, WTLS_ALERTLVL_CRITICAL, WTLS_ALERTDESC_CONNECTION_CLOSE_NOTIFY},
+      {WTLS_RESULT_RETRY_CNT_EXCEED, WTLS_ALERTLVL_CRITICAL,
+       WTLS_ALERTDESC_CONNECTION_CLOSE_NOTIFY},
       {WTLS_RESULT_UNEXPECTED_MESSAGE_WARNING, WTLS_ALERTLVL_WARNING,
        WTLS_ALERTDESC_UNEXPECTED_MESSAGE},
       {WTLS_RESULT_SEQUENCE_NUMBER_EXCEED, WTLS_ALERTLVL_CRITICAL,
@@ -304,21 +312,45 @@ TEST_F(WtlsHandshakeTest, ReceivedAlertsMustBeWellFormedPlacedAndAnswerASentReco
     UINT8 state;
     WTLSResult expected;
   } cases[] = {
-      {"close notify answering a sent record", {2, 0, 0x0A, 0x0B, 0x0C, 0x0D}, protectedType,
-       WTLS_STATE_OPEN, WTLS_RESULT_NO_ERROR},
-      {"answering the Finished", {3, 40, 0x11, 0x11, 0x11, 0x11}, clear, WTLS_STATE_COMMIT2,
+      {"close notify answering a sent record",
+       {2, 0, 0x0A, 0x0B, 0x0C, 0x0D},
+       protectedType,
+       WTLS_STATE_OPEN,
        WTLS_RESULT_NO_ERROR},
-      {"unknown checksum", {2, 0, 1, 2, 3, 4}, protectedType, WTLS_STATE_OPEN,
+      {"answering the Finished",
+       {3, 40, 0x11, 0x11, 0x11, 0x11},
+       clear,
+       WTLS_STATE_COMMIT2,
+       WTLS_RESULT_NO_ERROR},
+      {"unknown checksum",
+       {2, 0, 1, 2, 3, 4},
+       protectedType,
+       WTLS_STATE_OPEN,
        WTLS_RESULT_CHECKSUM_MISMATCH},
-      {"warning close notify", {1, 0, 0x0A, 0x0B, 0x0C, 0x0D}, protectedType, WTLS_STATE_OPEN,
+      {"warning close notify",
+       {1, 0, 0x0A, 0x0B, 0x0C, 0x0D},
+       protectedType,
+       WTLS_STATE_OPEN,
        WTLS_RESULT_DECODE_ERROR},
-      {"session close not fatal", {2, 1, 0x0A, 0x0B, 0x0C, 0x0D}, protectedType, WTLS_STATE_OPEN,
+      {"session close not fatal",
+       {2, 1, 0x0A, 0x0B, 0x0C, 0x0D},
+       protectedType,
+       WTLS_STATE_OPEN,
        WTLS_RESULT_DECODE_ERROR},
-      {"five bytes", {2, 0, 0x0A, 0x0B, 0x0C}, protectedType, WTLS_STATE_OPEN,
+      {"five bytes",
+       {2, 0, 0x0A, 0x0B, 0x0C},
+       protectedType,
+       WTLS_STATE_OPEN,
        WTLS_RESULT_DECODE_ERROR},
-      {"bad record mac protected", {1, 20, 0x0A, 0x0B, 0x0C, 0x0D}, protectedType, WTLS_STATE_OPEN,
+      {"bad record mac protected",
+       {1, 20, 0x0A, 0x0B, 0x0C, 0x0D},
+       protectedType,
+       WTLS_STATE_OPEN,
        WTLS_RESULT_DECODE_ERROR},
-      {"fatal in the clear when open", {3, 51, 0x0A, 0x0B, 0x0C, 0x0D}, clear, WTLS_STATE_OPEN,
+      {"fatal in the clear when open",
+       {3, 51, 0x0A, 0x0B, 0x0C, 0x0D},
+       clear,
+       WTLS_STATE_OPEN,
        WTLS_RESULT_UNEXPECTED_MESSAGE_WARNING},
   };
   for (const Case& c : cases) {

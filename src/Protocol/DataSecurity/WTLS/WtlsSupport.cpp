@@ -300,7 +300,7 @@ WTLSResult WtlsEncodeIdentifier(UINT8* pByteStream, UINT32* pByteStreamSize,
   *pByteStreamSize = size;
   if (pByteStream == nullptr) return WTLS_RESULT_NO_ERROR;
   UINT8* p = pByteStream;
-  *p++ = pId == nullptr ? WTLS_IDTYPE_NULL : pId->idType;
+  *p++ = pId == nullptr ? static_cast<UINT8>(WTLS_IDTYPE_NULL) : pId->idType;
   if (pId == nullptr) return WTLS_RESULT_NO_ERROR;
   switch (pId->idType) {
     case WTLS_IDTYPE_TEXT:

@@ -92,3 +92,16 @@ void WtlsFreeTBSCertificate(tagWTLSToBeSignedCertificate* pTbs);
 void WtlsFreeWtlsCertificate(tagWTLSWtlsCertificate** ppCert);
 void WtlsFreeCertificates(tagWTLSCertificate** ppCert);
 void WtlsFreeKeyInfo(tagWTLSKeyInfo** ppKeyInfo);
+
+// ---- Certificate checks -------------------------------------------------------------------
+// Whether pSecondCert signs pFirstCert: same version, both valid now, the
+// first's issuer is the second's subject, key types that may sign each
+// other, and the signature over the first's signed part.
+WTLSResult WtlsVerifyWtlsCertificate(const tagWTLSWtlsCertificate* pFirstCert,
+                                     const tagWTLSWtlsCertificate* pSecondCert,
+                                     const tagWTLSConnectionState* pCurrentConnection);
+// The same for certificate list entries, which must both be WTLS
+// certificates (-2008 otherwise).
+WTLSResult WtlsVerifyCertificate(const tagWTLSCertificate* pFirstCert,
+                                 const tagWTLSCertificate* pSecondCert,
+                                 const tagWTLSConnectionState* pCurrentConnection);

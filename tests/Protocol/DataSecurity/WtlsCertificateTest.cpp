@@ -1,0 +1,143 @@
+// WTLS certificate checks against certificates signed here with libcrypto:
+// an RSA-SHA signature over the signed part verifies, and a changed
+// signature, another issuer, an expired certificate, another version, key
+// types that may not sign each other and a non-WTLS format are refused.
+#include <openssl/bn.h>
+#include <openssl/core_names.h>
+#include <openssl/evp.h>
+#include <openssl/rsa.h>
+
+#include <vector>
+
+#include "SecTestEnv.h"
+#include "TimeMgr.h"
+#include "WtlsSupport.h"
+
+namespace {
+
+typedef std::vector<UINT8> Bytes;
+
+Bytes WxNumber2(const Bytes& v) {
+  Bytes out = {static_cast<UINT8>(v.size() >> 8), static_cast<UINT8>(v.size())};
+  out.insert(out.end(), v.begin(), v.end());
+  return out;
+}
+
+Bytes WxBn(const EVP_PKEY* key, const char* name) {
+  BIGNUM* bn = nullptr;
+  EVP_PKEY_get_bn_param(key, name, &bn);
+  Bytes out(static_cast<size_t>(BN_num_bytes(bn)));
+  BN_bn2bin(bn, out.data());
+  BN_free(bn);
+  return out;
+}
+
+Bytes WxText(const char* s) {
+  Bytes out = {WTLS_IDTYPE_TEXT, 0x00, 0x04, static_cast<UINT8>(strlen(s))};
+  out.insert(out.end(), s, s + strlen(s));
+  return out;
+}
+
+class WtlsCertificateTest : public SecTest {
+ protected:
+  static void SetUpTestSuite() {
+    caKey_ = EVP_RSA_gen(1024);
+    serverKey_ = EVP_RSA_gen(1024);
+  }
+  static void TearDownTestSuite() {
+    EVP_PKEY_free(caKey_);
+    EVP_PKEY_free(serverKey_);
+  }
+  // A certificate of subject for key, signed by signer (a raw PKCS #1
+  // signature of the SHA-1 of the signed part).
+  static Bytes Make(const char* issuer, const char* subject, const EVP_PKEY* key, EVP_PKEY* signer,
+                    UINT32 notAfter = 0xFFFFFFFF, UINT8 version = 1) {
+    Bytes tbs = {version, WTLS_SIGALGO_RSA_SHA};
+    Bytes i = WxText(issuer), s = WxText(subject);
+    tbs.insert(tbs.end(), i.begin(), i.end());
+    Bytes validity = {0, 0, 0, 0, static_cast<UINT8>(notAfter >> 24), static_cast<UINT8>(notAfter >> 16),
+                      static_cast<UINT8>(notAfter >> 8), static_cast<UINT8>(notAfter)};
+    tbs.insert(tbs.end(), validity.begin(), validity.end());
+    tbs.insert(tbs.end(), s.begin(), s.end());
+    tbs.push_back(WTLS_PUBKEY_RSA);
+    tbs.push_back(0);
+    Bytes e = WxNumber2(WxBn(key, OSSL_PKEY_PARAM_RSA_E)), n = WxNumber2(WxBn(key, OSSL_PKEY_PARAM_RSA_N));
+    tbs.insert(tbs.end(), e.begin(), e.end());
+    tbs.insert(tbs.end(), n.begin(), n.end());
+    UINT8 digest[20];
+    unsigned int dlen = 0;
+    EVP_Digest(tbs.data(), tbs.size(), digest, &dlen, EVP_sha1(), nullptr);
+    EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(signer, nullptr);
+    EVP_PKEY_sign_init(ctx);
+    EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING);
+    size_t sigLen = 0;
+    EVP_PKEY_sign(ctx, nullptr, &sigLen, digest, sizeof digest);
+    Bytes sig(sigLen);
+    EVP_PKEY_sign(ctx, sig.data(), &sigLen, digest, sizeof digest);
+    EVP_PKEY_CTX_free(ctx);
+    sig.resize(sigLen);
+    Bytes out = tbs;
+    Bytes s2 = WxNumber2(sig);
+    out.insert(out.end(), s2.begin(), s2.end());
+    return out;
+  }
+  tagWTLSWtlsCertificate* Decode(const Bytes& b) {
+    auto in = Exact(b);
+    UINT32 size = static_cast<UINT32>(b.size());
+    tagWTLSWtlsCertificate* c = nullptr;
+    EXPECT_EQ(WtlsDecodeWtlsCertificate(&c, &size, in.get(), nullptr), WTLS_RESULT_NO_ERROR);
+    return c;
+  }
+  static EVP_PKEY* caKey_;
+  static EVP_PKEY* serverKey_;
+};
+
+EVP_PKEY* WtlsCertificateTest::caKey_ = nullptr;
+EVP_PKEY* WtlsCertificateTest::serverKey_ = nullptr;
+
+TEST_F(WtlsCertificateTest, SignerChecksAndSignature) {
+  TmSetTime(1700000000);
+  ASSERT_EQ(TmGetTime(), 1700000000u);
+  tagWTLSWtlsCertificate* ca = Decode(Make("root", "root", caKey_, caKey_));
+  tagWTLSWtlsCertificate* oldCa = Decode(Make("root", "root", caKey_, caKey_, 0xFFFFFFFF, 2));
+  Bytes goodBytes = Make("root", "gw", serverKey_, caKey_);
+  Bytes badSigBytes = goodBytes;
+  badSigBytes.back() ^= 0x01;
+  struct Case {
+    const char* what;
+    Bytes cert;
+    tagWTLSWtlsCertificate* signer;
+    WTLSResult expected;
+  } cases[] = {
+      {"signed by the root", goodBytes, ca, WTLS_RESULT_NO_ERROR},
+      {"changed signature", badSigBytes, ca, WTLS_RESULT_BAD_CERTIFICATE},
+      {"signed by the server's own key", Make("root", "gw", serverKey_, serverKey_), ca,
+       WTLS_RESULT_BAD_CERTIFICATE},
+      {"another issuer", Make("other", "gw", serverKey_, caKey_), ca, WTLS_RESULT_UNKNOWN_CA},
+      {"expired", Make("root", "gw", serverKey_, caKey_, 1699999999), ca, WTLS_RESULT_CERTIFICATE_EXPIRED},
+      {"another version", goodBytes, oldCa, WTLS_RESULT_BAD_CERTIFICATE},
+  };
+  for (const Case& c : cases) {
+    tagWTLSWtlsCertificate* cert = Decode(c.cert);
+    ASSERT_NE(cert, nullptr) << c.what;
+    EXPECT_EQ(WtlsVerifyWtlsCertificate(cert, c.signer, nullptr), c.expected) << c.what;
+    WtlsFreeWtlsCertificate(&cert);
+  }
+
+  // An ECDH key must be signed by an ECDSA key; list entries must be WTLS
+  // certificates.
+  tagWTLSWtlsCertificate* server = Decode(goodBytes);
+  server->tbsCert.puKeyType = WTLS_PUBKEY_ECDH;
+  EXPECT_EQ(WtlsVerifyWtlsCertificate(server, ca, nullptr), WTLS_RESULT_BAD_CERTIFICATE);
+  server->tbsCert.puKeyType = WTLS_PUBKEY_RSA;
+  tagWTLSCertificate first = {WTLS_CERTFORMAT_WTLS, server, nullptr};
+  tagWTLSCertificate second = {WTLS_CERTFORMAT_X509, ca, nullptr};
+  EXPECT_EQ(WtlsVerifyCertificate(&first, &second, nullptr), WTLS_RESULT_UNSUPPORTED_CERTIFICATE);
+  second.certFormat = WTLS_CERTFORMAT_WTLS;
+  EXPECT_EQ(WtlsVerifyCertificate(&first, &second, nullptr), WTLS_RESULT_NO_ERROR);
+  WtlsFreeWtlsCertificate(&server);
+  WtlsFreeWtlsCertificate(&ca);
+  WtlsFreeWtlsCertificate(&oldCa);
+}
+
+}  // namespace
