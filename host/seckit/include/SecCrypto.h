@@ -21,6 +21,9 @@ enum SecMACAlgorithm : int {
 // Bulk ciphers of the secure transports.
 enum SecBulkCipherEnum : int {
   SEC_BULK_CIPHER_NULL = 0,
+  SEC_BULK_CIPHER_RC5_CBC_40 = 1,
+  SEC_BULK_CIPHER_RC5_CBC_56 = 2,
+  SEC_BULK_CIPHER_RC5_CBC = 3,
   SEC_BULK_CIPHER_DES_CBC_40 = 4,
   SEC_BULK_CIPHER_DES_CBC = 5,
   SEC_BULK_CIPHER_3DES_CBC_EDE = 6,
@@ -73,6 +76,20 @@ int SecCrEvpUpdate(SecCipherCtx ctx, UINT8** ppOut, UINT32* pOutLen, const UINT8
 int SecCrEvpFinal(SecCipherCtx ctx, UINT8** ppOut, UINT32* pOutLen);
 // Frees the context and clears *pCtx; an empty context is fine.
 void SecCrEvpFree(SecCipherCtx* pCtx);
+
+// WTLS: one-shot CBC over whole blocks with the given IV, for the RC5 kinds
+// (RC5-32 with 16 rounds and a key of keyLen bytes, as the export kinds
+// expand their keys to the full length beforehand) and the DES kinds. out
+// may be in. 0 on success.
+constexpr int SEC_RC5_ROUNDS = 16;
+int SecCrEncryptBlock(int cipher, const UINT8* key, UINT32 keyLen, const UINT8* iv, UINT32 ivLen,
+                      const UINT8* in, UINT32 inLen, UINT8* out);
+int SecCrDecryptBlock(int cipher, const UINT8* key, UINT32 keyLen, const UINT8* iv, UINT32 ivLen,
+                      const UINT8* in, UINT32 inLen, UINT8* out);
+// RC5-32 of one 8-byte block with rounds rounds, for checks against the
+// published vectors.
+int SecCrRC5Block(const UINT8* key, UINT32 keyLen, int rounds, BOOL encrypt, const UINT8* in,
+                  UINT8* out);
 
 // ---- Public-key records -------------------------------------------------------------------
 // Every number is big-endian bytes with their count; the byte blocks are

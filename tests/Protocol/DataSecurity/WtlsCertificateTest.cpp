@@ -55,13 +55,20 @@ class WtlsCertificateTest : public SecTest {
     Bytes tbs = {version, WTLS_SIGALGO_RSA_SHA};
     Bytes i = WxText(issuer), s = WxText(subject);
     tbs.insert(tbs.end(), i.begin(), i.end());
-    Bytes validity = {0, 0, 0, 0, static_cast<UINT8>(notAfter >> 24), static_cast<UINT8>(notAfter >> 16),
-                      static_cast<UINT8>(notAfter >> 8), static_cast<UINT8>(notAfter)};
+    Bytes validity = {0,
+                      0,
+                      0,
+                      0,
+                      static_cast<UINT8>(notAfter >> 24),
+                      static_cast<UINT8>(notAfter >> 16),
+                      static_cast<UINT8>(notAfter >> 8),
+                      static_cast<UINT8>(notAfter)};
     tbs.insert(tbs.end(), validity.begin(), validity.end());
     tbs.insert(tbs.end(), s.begin(), s.end());
     tbs.push_back(WTLS_PUBKEY_RSA);
     tbs.push_back(0);
-    Bytes e = WxNumber2(WxBn(key, OSSL_PKEY_PARAM_RSA_E)), n = WxNumber2(WxBn(key, OSSL_PKEY_PARAM_RSA_N));
+    Bytes e = WxNumber2(WxBn(key, OSSL_PKEY_PARAM_RSA_E)),
+          n = WxNumber2(WxBn(key, OSSL_PKEY_PARAM_RSA_N));
     tbs.insert(tbs.end(), e.begin(), e.end());
     tbs.insert(tbs.end(), n.begin(), n.end());
     UINT8 digest[20];
@@ -114,7 +121,8 @@ TEST_F(WtlsCertificateTest, SignerChecksAndSignature) {
       {"signed by the server's own key", Make("root", "gw", serverKey_, serverKey_), ca,
        WTLS_RESULT_BAD_CERTIFICATE},
       {"another issuer", Make("other", "gw", serverKey_, caKey_), ca, WTLS_RESULT_UNKNOWN_CA},
-      {"expired", Make("root", "gw", serverKey_, caKey_, 1699999999), ca, WTLS_RESULT_CERTIFICATE_EXPIRED},
+      {"expired", Make("root", "gw", serverKey_, caKey_, 1699999999), ca,
+       WTLS_RESULT_CERTIFICATE_EXPIRED},
       {"another version", goodBytes, oldCa, WTLS_RESULT_BAD_CERTIFICATE},
   };
   for (const Case& c : cases) {

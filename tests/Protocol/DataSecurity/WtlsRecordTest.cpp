@@ -392,3 +392,68 @@ TEST_F(WtlsRecordTest, ChecksumXorsFourBytesAtATimeWithZeroPadding) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WtlsRc5Test, BlockFunctionMatchesThePublishedRc5Vectors) {
+  // RC5-32/12/16 examples of the cipher's definition.
+  struct Vector {
+    UINT8 key[16];
+    UINT8 plain[8];
+    UINT8 cipher[8];
+  } vectors[] = {
+      {{0}, {0}, {0x21, 0xA5, 0xDB, 0xEE, 0x15, 0x4B, 0x8F, 0x6D}},
+      {{0x91, 0x5F, 0x46, 0x19, 0xBE, 0x41, 0xB2, 0x51, 0x63, 0x55, 0xA5, 0x01, 0x10, 0xA9, 0xCE,
+        0x91},
+       {0x21, 0xA5, 0xDB, 0xEE, 0x15, 0x4B, 0x8F, 0x6D},
+       {0xF7, 0xC0, 0x13, 0xAC, 0x5B, 0x2B, 0x89, 0x52}},
+  };
+  for (const Vector& v : vectors) {
+    UINT8 out[8], back[8];
+    ASSERT_EQ(SecCrRC5Block(v.key, 16, 12, TRUE, v.plain, out), 0);
+    EXPECT_EQ(Bytes(out, out + 8), Bytes(v.cipher, v.cipher + 8));
+    ASSERT_EQ(SecCrRC5Block(v.key, 16, 12, FALSE, out, back), 0);
+    EXPECT_EQ(Bytes(back, back + 8), Bytes(v.plain, v.plain + 8));
+  }
+}
+
+}  // namespace
+
+TEST_F(WtlsRecordTest, Rc5RecordsRoundTripWithTheirPadding) {
+  // RC5-CBC with SHA: 20 bytes of data become 48 bytes of ciphertext.
+  tagWTLSSecurityParameter& sp = aSession[0].securityParam;
+  const tagWTLSBulkEncryptionTable* b = WtlsFindBulkCipher(WTLS_BULK_RC5_CBC);
+  sp.bulkCipherAlgo = b->bulkCipherAlgo;
+  sp.keyMtrlSize = b->keyMtrlSize;
+  sp.keySize = b->keySize;
+  conn_.clntWriteSeqNum = 5;
+  ASSERT_EQ(WimWtlsComputeKeys(0, TRUE, &conn_), WTLS_RESULT_NO_ERROR);
+  Bytes data(20, 0x3C);
+  UINT8* rec = nullptr;
+  UINT32 size = 20;
+  ASSERT_EQ(WtlsGeneratePDU(&rec, &size, WTLS_CONTENT_APPLICATION_DATA, WTLS_HANDSHAKE_NONE,
+                            data.data(), 0, &conn_),
+            WTLS_RESULT_NO_ERROR);
+  ASSERT_EQ(size, 3u + 48u);
+  // CBC under the per-record IV: the first block is RC5 of data XOR IV.
+  UINT8 iv[8], first[8], block[8];
+  for (int i = 0; i < 8; i++)
+    iv[i] = static_cast<UINT8>(conn_.pClntWriteIV[i] ^ (i % 2 == 0 ? 0 : 5));
+  for (int i = 0; i < 8; i++) block[i] = data[i] ^ iv[i];
+  ASSERT_EQ(SecCrRC5Block(conn_.pClntWriteEncKey, 16, SEC_RC5_ROUNDS, TRUE, block, first), 0);
+  EXPECT_EQ(WrBytes(rec + 3, 8), WrBytes(first, 8));
+  // Read back as if the server had the client's keys.
+  Bytes sent = WrBytes(rec, size);
+  WtlsFree(&rec, size);
+  ASSERT_EQ(WimWtlsComputeKeys(0, FALSE, &conn_), WTLS_RESULT_NO_ERROR);
+  memcpy(conn_.pSvrWriteEncKey, conn_.pClntWriteEncKey, 16);
+  memcpy(conn_.pSvrWriteIV, conn_.pClntWriteIV, 8);
+  memcpy(conn_.pSvrWriteMACSecret, conn_.pClntWriteMACSecret, 20);
+  UINT16 plainSize = 0;
+  UINT8* plain = nullptr;
+  ASSERT_EQ(WtlsDecodeCiphertext(&plainSize, &plain, sent.data() + 3, sent[0], 5, 48,
+                                 WTLS_CONTENT_APPLICATION_DATA, WTLS_HANDSHAKE_NONE, &conn_),
+            WTLS_RESULT_NO_ERROR);
+  EXPECT_EQ(WrBytes(plain, plainSize), data);
+  WtlsFree(&plain, 48);
+}

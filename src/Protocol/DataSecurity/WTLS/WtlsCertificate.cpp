@@ -14,8 +14,9 @@ WTLSResult __WtlsSignedPartDigest(const tagWTLSWtlsCertificate* pCert, UINT8* di
   UINT32 size = 0;
   if (WtlsEncodeWtlsCertificate(nullptr, &size, pCert) != WTLS_RESULT_NO_ERROR)
     return WTLS_RESULT_BAD_CERTIFICATE;
-  const UINT32 sigSize =
-      pCert->tbsCert.sigAlgo == WTLS_SIGALGO_ANON || pCert->pSig == nullptr ? 0 : 2u + pCert->pSig->size;
+  const UINT32 sigSize = pCert->tbsCert.sigAlgo == WTLS_SIGALGO_ANON || pCert->pSig == nullptr
+                             ? 0
+                             : 2u + pCert->pSig->size;
   UINT8* bytes = static_cast<UINT8*>(WtlsAllocateMemory(size));
   if (bytes == nullptr) return WTLS_RESULT_INTERNAL_ERROR;
   WTLSResult res = WtlsEncodeWtlsCertificate(bytes, &size, pCert);
@@ -65,14 +66,15 @@ WTLSResult WtlsVerifyWtlsCertificate(const tagWTLSWtlsCertificate* pFirstCert,
     if (SecCrGetECParameters(&params, second.paramSpec) != 0 || params == nullptr) {
       res = WTLS_RESULT_INTERNAL_ERROR;
     } else {
-      if (SecCrECDSAVerify(digest, SHA_DIGEST_LENGTH, sig->pData, sig->size,
-                           second.pPuKey->pECKey, params) == 0)
+      if (SecCrECDSAVerify(digest, SHA_DIGEST_LENGTH, sig->pData, sig->size, second.pPuKey->pECKey,
+                           params) == 0)
         res = WTLS_RESULT_NO_ERROR;
       SecCrFreeECParameters(params, TRUE);
     }
   } else if (first.sigAlgo == WTLS_SIGALGO_RSA_SHA && first.puKeyType == WTLS_PUBKEY_RSA &&
              second.pPuKey->pRSAKey != nullptr) {
-    if (SecCrRSAVerify(digest, SHA_DIGEST_LENGTH, sig->pData, sig->size, second.pPuKey->pRSAKey) == 0)
+    if (SecCrRSAVerify(digest, SHA_DIGEST_LENGTH, sig->pData, sig->size, second.pPuKey->pRSAKey) ==
+        0)
       res = WTLS_RESULT_NO_ERROR;
   }
   OPENSSL_cleanse(digest, sizeof digest);

@@ -36,24 +36,9 @@ UINT16 __WtlsRefreshBlock(UINT16 seqNum, UINT8 keyRefresh) {
   return static_cast<UINT16>(seqNum & ~((1u << keyRefresh) - 1));
 }
 
-// The platform cipher behind a WTLS bulk cipher; -1 when the platform has
-// none.
-int __WtlsPlatformCipher(UINT8 bulk) {
-  switch (bulk) {
-    case WTLS_BULK_DES_CBC_40:
-      return SEC_BULK_CIPHER_DES_CBC_40;
-    case WTLS_BULK_DES_CBC:
-      return SEC_BULK_CIPHER_DES_CBC;
-    case WTLS_BULK_3DES_CBC_EDE:
-      return SEC_BULK_CIPHER_3DES_CBC_EDE;
-    default:
-      return -1;
-  }
-}
-
 // Ciphers size bytes at in into out under key and the write IV XORed with
 // the record's sequence number repeated over its length. The NULL cipher
-// copies.
+// copies. The platform numbers its block ciphers as WTLS does.
 bool __WtlsCipher(bool encrypt, const tagWTLSSecurityParameter& sp, const UINT8* key,
                   UINT32 keySize, const UINT8* writeIV, UINT32 ivSize, UINT16 seqNum,
                   const UINT8* in, UINT32 size, UINT8* out) {
@@ -61,18 +46,14 @@ bool __WtlsCipher(bool encrypt, const tagWTLSSecurityParameter& sp, const UINT8*
     if (size != 0) memmove(out, in, size);
     return true;
   }
-  int cipher = __WtlsPlatformCipher(sp.bulkCipherAlgo);
-  if (cipher < 0 || writeIV == nullptr || key == nullptr || ivSize > 32) return false;
+  if (writeIV == nullptr || key == nullptr || ivSize > 32) return false;
   UINT8 iv[32];
   for (UINT32 i = 0; i < ivSize; i++)
     iv[i] = static_cast<UINT8>(writeIV[i] ^ (i % 2 == 0 ? seqNum >> 8 : seqNum));
-  SecCipherCtx ctx = nullptr;
-  bool ok = SecCrEvpInit(&ctx, key, keySize, iv, ivSize, encrypt ? TRUE : FALSE, cipher) == 0;
-  UINT32 outLen = 0;
-  if (ok) ok = SecCrEvpUpdate(ctx, &out, &outLen, in, size) == 0 && outLen == size;
-  SecCrEvpFree(&ctx);
+  int rc = encrypt ? SecCrEncryptBlock(sp.bulkCipherAlgo, key, keySize, iv, ivSize, in, size, out)
+                   : SecCrDecryptBlock(sp.bulkCipherAlgo, key, keySize, iv, ivSize, in, size, out);
   OPENSSL_cleanse(iv, sizeof iv);
-  return ok;
+  return rc == 0;
 }
 
 // The record MAC: HMAC over sequence number, record type, plaintext length
