@@ -11,6 +11,8 @@
 
 #include "SecTestEnv.h"
 #include "TimeMgr.h"
+#include "WtlsHandshake.h"
+#include "WtlsRecord.h"
 #include "WtlsSupport.h"
 
 namespace {
@@ -146,6 +148,69 @@ TEST_F(WtlsCertificateTest, SignerChecksAndSignature) {
   WtlsFreeWtlsCertificate(&server);
   WtlsFreeWtlsCertificate(&ca);
   WtlsFreeWtlsCertificate(&oldCa);
+}
+
+TEST_F(WtlsCertificateTest, ClientCertificateAndCertificateVerifyMessages) {
+  TmSetTime(1700000000);
+  Bytes certBytes = Make("root", "me", serverKey_, caKey_);
+  tagWTLSCertificate own = {WTLS_CERTFORMAT_WTLS, Decode(certBytes), nullptr};
+  UINT32 size = 0;
+  ASSERT_EQ(WtlsGenerateCertificate(&size, &own), WTLS_RESULT_NO_ERROR);
+  Bytes expected = {WTLS_HANDSHAKE_CERTIFICATE,
+                    static_cast<UINT8>((certBytes.size() + 3) >> 8),
+                    static_cast<UINT8>(certBytes.size() + 3),
+                    static_cast<UINT8>((certBytes.size() + 1) >> 8),
+                    static_cast<UINT8>(certBytes.size() + 1),
+                    WTLS_CERTFORMAT_WTLS};
+  expected.insert(expected.end(), certBytes.begin(), certBytes.end());
+  EXPECT_EQ(Bytes(gpRcvAssemblyBuf, gpRcvAssemblyBuf + size), expected);
+  ASSERT_EQ(WtlsGenerateCertificate(&size, nullptr), WTLS_RESULT_NO_ERROR);
+  EXPECT_EQ(Bytes(gpRcvAssemblyBuf, gpRcvAssemblyBuf + size),
+            (Bytes{WTLS_HANDSHAKE_CERTIFICATE, 0, 0}));
+  own.certFormat = WTLS_CERTFORMAT_X509;
+  EXPECT_EQ(WtlsGenerateCertificate(&size, &own), WTLS_RESULT_INTERNAL_ERROR);
+  WtlsFreeWtlsCertificate(&own.pWtlsCert);
+
+  // CertificateVerify: the running digest signed with the key held in the
+  // key information, checked with libcrypto.
+  Bytes prKey;
+  for (const char* name :
+       {OSSL_PKEY_PARAM_RSA_N, OSSL_PKEY_PARAM_RSA_E, OSSL_PKEY_PARAM_RSA_D,
+        OSSL_PKEY_PARAM_RSA_FACTOR1, OSSL_PKEY_PARAM_RSA_FACTOR2, OSSL_PKEY_PARAM_RSA_EXPONENT1,
+        OSSL_PKEY_PARAM_RSA_EXPONENT2, OSSL_PKEY_PARAM_RSA_COEFFICIENT1}) {
+    Bytes n = WxNumber2(WxBn(serverKey_, name));
+    prKey.insert(prKey.end(), n.begin(), n.end());
+  }
+  gpKeyInfo = static_cast<tagWTLSKeyInfo*>(WtlsAllocateMemory(sizeof(tagWTLSKeyInfo)));
+  gpKeyInfo->StoreToUse = 1;
+  UINT32 used = static_cast<UINT32>(prKey.size());
+  ASSERT_EQ(WtlsDecodeRSAPrivateKey(&gpKeyInfo->pRSAPrKey, &used, prKey.data()),
+            WTLS_RESULT_NO_ERROR);
+  tagWTLSConnectionState conn = {};
+  const Bytes hello = {1, 0, 2, 'h', 'i'};
+  UINT32 len = 0;
+  SecCrSHA1(nullptr, &len, &conn.hashCTX, nullptr, 0, SEC_HASH_INIT);
+  SecCrSHA1(nullptr, &len, &conn.hashCTX, hello.data(), 5, SEC_HASH_UPDATE);
+  ASSERT_EQ(WtlsGenerateCertificateVerify(&size, &conn), WTLS_RESULT_NO_ERROR);
+  const UINT8* m = gpRcvAssemblyBuf;
+  EXPECT_EQ(m[0], WTLS_HANDSHAKE_CERTIFICATE_VERIFY);
+  const UINT16 sigLen = WtlsNtoHCtoS(m + 3);
+  EXPECT_EQ(size, 5u + sigLen);
+  UINT8 digest[20];
+  unsigned int dlen = 0;
+  EVP_Digest(hello.data(), hello.size(), digest, &dlen, EVP_sha1(), nullptr);
+  EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(serverKey_, nullptr);
+  EVP_PKEY_verify_init(ctx);
+  EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING);
+  EXPECT_EQ(EVP_PKEY_verify(ctx, m + 5, sigLen, digest, sizeof digest), 1);
+  EVP_PKEY_CTX_free(ctx);
+  // Keys of a store that signs itself, or a missing key file, are refused.
+  gpKeyInfo->StoreToUse = 2;
+  EXPECT_EQ(WtlsGenerateCertificateVerify(&size, &conn), WTLS_RESULT_INTERNAL_ERROR);
+  gpKeyInfo->StoreToUse = 3;
+  EXPECT_EQ(WtlsGenerateCertificateVerify(&size, &conn), WTLS_RESULT_INTERNAL_ERROR);
+  WtlsFreeKeyInfo(&gpKeyInfo);
+  WtlsFreeSharedBuffers();
 }
 
 }  // namespace

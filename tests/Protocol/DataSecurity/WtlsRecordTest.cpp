@@ -117,7 +117,9 @@ class WtlsRecordTest : public SecTest {
     UINT32 offset = 0;
     WTLSResult res = WtlsDecodePDU(pt, &offset, in.get(), static_cast<UINT32>(rec.size()), content,
                                    WTLS_HANDSHAKE_NONE, &conn_);
-    if (res == WTLS_RESULT_NO_ERROR) EXPECT_EQ(offset, rec.size());
+    if (res == WTLS_RESULT_NO_ERROR) {
+      EXPECT_EQ(offset, rec.size());
+    }
     return res;
   }
   tagWTLSConnectionState conn_;
@@ -214,7 +216,9 @@ TEST_F(WtlsRecordTest, AlertsCarryTheirOwnSequenceNumbersAndSomeGoInTheClear) {
     EXPECT_EQ(WtlsNtoHCtoS(rec + 1), c.seq) << int(c.desc);
     EXPECT_EQ((rec[0] & WTLS_CIPHER_SPEC_PRESENT) != 0, c.isProtected) << int(c.desc);
     EXPECT_EQ(conn_.clntWriteSeqNum, c.counterAfter) << int(c.desc);
-    if (!c.isProtected) EXPECT_EQ(WrBytes(rec + 3, 6), WrBytes(gaAlertBuf, 6));
+    if (!c.isProtected) {
+      EXPECT_EQ(WrBytes(rec + 3, 6), WrBytes(gaAlertBuf, 6));
+    }
     WtlsFree(&rec, size);
   }
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "TimeMgr.h"
+#include "WtlsConfig.h"
 #include "WtlsKeys.h"
 #include "WtlsRecord.h"
 #include "WtlsSession.h"
@@ -571,4 +572,64 @@ WTLSResult WtlsDecodeCertificateRequest(const UINT8* pBody, UINT16 bodySize,
     return WTLS_RESULT_INTERNAL_ERROR;
   }
   return WTLS_RESULT_NO_ERROR;
+}
+
+WTLSResult WtlsGenerateCertificate(UINT32* pSize, const tagWTLSCertificate* pCert) {
+  WtlsWriter w;
+  if (!__WtlsStartMessage(&w, WTLS_HANDSHAKE_CERTIFICATE)) return WTLS_RESULT_INTERNAL_ERROR;
+  if (pCert != nullptr) {
+    // The list holds decoded WTLS certificates only: an X.509 one has no
+    // encoding here to send.
+    if (pCert->certFormat != WTLS_CERTFORMAT_WTLS || pCert->pWtlsCert == nullptr)
+      return WTLS_RESULT_INTERNAL_ERROR;
+    UINT32 certSize = 0;
+    if (WtlsEncodeWtlsCertificate(nullptr, &certSize, pCert->pWtlsCert) != WTLS_RESULT_NO_ERROR ||
+        certSize + 1 > 0xFFFF)
+      return WTLS_RESULT_INTERNAL_ERROR;
+    w.U16(static_cast<UINT16>(certSize + 1));
+    w.U8(WTLS_CERTFORMAT_WTLS);
+    UINT8* p = w.Room(certSize);
+    if (p == nullptr ||
+        WtlsEncodeWtlsCertificate(p, &certSize, pCert->pWtlsCert) != WTLS_RESULT_NO_ERROR)
+      return WTLS_RESULT_INTERNAL_ERROR;
+  }
+  return __WtlsFinishMessage(&w, pSize);
+}
+
+WTLSResult WtlsGenerateCertificateVerify(UINT32* pSize,
+                                         tagWTLSConnectionState* pCurrentConnection) {
+  tagWTLSConnectionState* c = pCurrentConnection;
+  WtlsWriter w;
+  if (c == nullptr || gpKeyInfo == nullptr ||
+      !__WtlsStartMessage(&w, WTLS_HANDSHAKE_CERTIFICATE_VERIFY))
+    return WTLS_RESULT_INTERNAL_ERROR;
+  SHA_CTX copy = c->hashCTX;
+  UINT8 digest[SHA_DIGEST_LENGTH];
+  UINT8* pDigest = digest;
+  UINT32 len = 0;
+  const bool hashed = SecCrSHA1(&pDigest, &len, &copy, nullptr, 0, SEC_HASH_FINAL) == 0;
+  OPENSSL_cleanse(&copy, sizeof copy);
+  if (!hashed) return WTLS_RESULT_INTERNAL_ERROR;
+  SecRSAPrivateKey* fromFile = nullptr;
+  const SecRSAPrivateKey* key = nullptr;
+  WTLSResult res = WTLS_RESULT_NO_ERROR;
+  if (gpKeyInfo->StoreToUse == 3) {
+    res = WtlsReadRSAPrivateKey(&fromFile);
+    key = fromFile;
+  } else if (gpKeyInfo->StoreToUse == 1) {
+    key = gpKeyInfo->pRSAPrKey;
+  }
+  if (res == WTLS_RESULT_NO_ERROR && key == nullptr) res = WTLS_RESULT_INTERNAL_ERROR;
+  UINT8* sig = nullptr;
+  UINT32 sigLen = 0;
+  if (res == WTLS_RESULT_NO_ERROR &&
+      SecCrRSASign(&sig, &sigLen, digest, SHA_DIGEST_LENGTH, key) != 0)
+    res = WTLS_RESULT_DECRYPT_ERROR;
+  WtlsFreeRSAPrivateKey(&fromFile);
+  OPENSSL_cleanse(digest, sizeof digest);
+  if (res != WTLS_RESULT_NO_ERROR) return res;
+  w.U16(static_cast<UINT16>(sigLen));
+  w.Raw(sig, sigLen);
+  WtlsFreeMemory(reinterpret_cast<void**>(&sig), sigLen);
+  return __WtlsFinishMessage(&w, pSize);
 }

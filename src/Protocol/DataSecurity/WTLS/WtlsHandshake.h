@@ -29,6 +29,12 @@ WTLSResult WtlsGenerateClientHello(UINT32* pSize, UINT8 sessionIdSize, const UIN
                                    tagWTLSConnectionState* pCurrentConnection);
 WTLSResult WtlsGenerateClientKeyExchange(UINT32* pSize, tagWTLSConnectionState* pCurrentConnection);
 WTLSResult WtlsGenerateChangeCipherSpec(UINT32* pSize);
+// The client's Certificate: its own WTLS certificate, or an empty body
+// without one.
+WTLSResult WtlsGenerateCertificate(UINT32* pSize, const tagWTLSCertificate* pCert);
+// The running digest signed with the client's RSA private key (from the key
+// information or its private-key file).
+WTLSResult WtlsGenerateCertificateVerify(UINT32* pSize, tagWTLSConnectionState* pCurrentConnection);
 WTLSResult WtlsGenerateFinished(UINT32* pSize, tagWTLSConnectionState* pCurrentConnection);
 
 // ---- Decoders -----------------------------------------------------------------------------

@@ -105,3 +105,16 @@ WTLSResult WtlsVerifyWtlsCertificate(const tagWTLSWtlsCertificate* pFirstCert,
 WTLSResult WtlsVerifyCertificate(const tagWTLSCertificate* pFirstCert,
                                  const tagWTLSCertificate* pSecondCert,
                                  const tagWTLSConnectionState* pCurrentConnection);
+
+// ---- Files --------------------------------------------------------------------------------
+// Opens read-only whatever mode says (the client only reads its files).
+HObj WtlsFileOpen(const char* name, const char* mode);
+void WtlsFileClose(HObj h);
+// Reads size x count bytes; returns the whole items read.
+UINT32 WtlsFileRead(void* buf, UINT32 size, UINT32 count, HObj h);
+// Reads byte by byte up to and with a LF, at most nBytes - 1 bytes so the
+// terminating NUL fits the nBytes of line; returns the bytes read.
+UINT32 WtlsFileReadLine(char* line, UINT32 nBytes, HObj h);
+// Writes size x count bytes; returns the whole items written.
+UINT32 WtlsFileWirte(const void* buf, UINT32 size, UINT32 count, HObj h);
+int WtlsFileWriteLine(const char* line, HObj h);
