@@ -9,33 +9,25 @@
 
 #include <vector>
 
-#include "SecTestEnv.h"
 #include "TimeMgr.h"
 #include "WtlsHandshake.h"
 #include "WtlsRecord.h"
 #include "WtlsSupport.h"
+#include "WtlsTestEnv.h"
 
 namespace {
 
-typedef std::vector<UINT8> Bytes;
-
-Bytes WxNumber2(const Bytes& v) {
-  Bytes out = {static_cast<UINT8>(v.size() >> 8), static_cast<UINT8>(v.size())};
-  out.insert(out.end(), v.begin(), v.end());
-  return out;
-}
-
-Bytes WxBn(const EVP_PKEY* key, const char* name) {
+WtBytes WxBn(const EVP_PKEY* key, const char* name) {
   BIGNUM* bn = nullptr;
   EVP_PKEY_get_bn_param(key, name, &bn);
-  Bytes out(static_cast<size_t>(BN_num_bytes(bn)));
+  WtBytes out(static_cast<size_t>(BN_num_bytes(bn)));
   BN_bn2bin(bn, out.data());
   BN_free(bn);
   return out;
 }
 
-Bytes WxText(const char* s) {
-  Bytes out = {WTLS_IDTYPE_TEXT, 0x00, 0x04, static_cast<UINT8>(strlen(s))};
+WtBytes WxText(const char* s) {
+  WtBytes out = {WTLS_IDTYPE_TEXT, 0x00, 0x04, static_cast<UINT8>(strlen(s))};
   out.insert(out.end(), s, s + strlen(s));
   return out;
 }
@@ -52,25 +44,25 @@ class WtlsCertificateTest : public SecTest {
   }
   // A certificate of subject for key, signed by signer (a raw PKCS #1
   // signature of the SHA-1 of the signed part).
-  static Bytes Make(const char* issuer, const char* subject, const EVP_PKEY* key, EVP_PKEY* signer,
-                    UINT32 notAfter = 0xFFFFFFFF, UINT8 version = 1) {
-    Bytes tbs = {version, WTLS_SIGALGO_RSA_SHA};
-    Bytes i = WxText(issuer), s = WxText(subject);
+  static WtBytes Make(const char* issuer, const char* subject, const EVP_PKEY* key,
+                      EVP_PKEY* signer, UINT32 notAfter = 0xFFFFFFFF, UINT8 version = 1) {
+    WtBytes tbs = {version, WTLS_SIGALGO_RSA_SHA};
+    WtBytes i = WxText(issuer), s = WxText(subject);
     tbs.insert(tbs.end(), i.begin(), i.end());
-    Bytes validity = {0,
-                      0,
-                      0,
-                      0,
-                      static_cast<UINT8>(notAfter >> 24),
-                      static_cast<UINT8>(notAfter >> 16),
-                      static_cast<UINT8>(notAfter >> 8),
-                      static_cast<UINT8>(notAfter)};
+    WtBytes validity = {0,
+                        0,
+                        0,
+                        0,
+                        static_cast<UINT8>(notAfter >> 24),
+                        static_cast<UINT8>(notAfter >> 16),
+                        static_cast<UINT8>(notAfter >> 8),
+                        static_cast<UINT8>(notAfter)};
     tbs.insert(tbs.end(), validity.begin(), validity.end());
     tbs.insert(tbs.end(), s.begin(), s.end());
     tbs.push_back(WTLS_PUBKEY_RSA);
     tbs.push_back(0);
-    Bytes e = WxNumber2(WxBn(key, OSSL_PKEY_PARAM_RSA_E)),
-          n = WxNumber2(WxBn(key, OSSL_PKEY_PARAM_RSA_N));
+    WtBytes e = WtNumber2(WxBn(key, OSSL_PKEY_PARAM_RSA_E)),
+            n = WtNumber2(WxBn(key, OSSL_PKEY_PARAM_RSA_N));
     tbs.insert(tbs.end(), e.begin(), e.end());
     tbs.insert(tbs.end(), n.begin(), n.end());
     UINT8 digest[20];
@@ -81,16 +73,16 @@ class WtlsCertificateTest : public SecTest {
     EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING);
     size_t sigLen = 0;
     EVP_PKEY_sign(ctx, nullptr, &sigLen, digest, sizeof digest);
-    Bytes sig(sigLen);
+    WtBytes sig(sigLen);
     EVP_PKEY_sign(ctx, sig.data(), &sigLen, digest, sizeof digest);
     EVP_PKEY_CTX_free(ctx);
     sig.resize(sigLen);
-    Bytes out = tbs;
-    Bytes s2 = WxNumber2(sig);
+    WtBytes out = tbs;
+    WtBytes s2 = WtNumber2(sig);
     out.insert(out.end(), s2.begin(), s2.end());
     return out;
   }
-  tagWTLSWtlsCertificate* Decode(const Bytes& b) {
+  tagWTLSWtlsCertificate* Decode(const WtBytes& b) {
     auto in = Exact(b);
     UINT32 size = static_cast<UINT32>(b.size());
     tagWTLSWtlsCertificate* c = nullptr;
@@ -109,12 +101,12 @@ TEST_F(WtlsCertificateTest, SignerChecksAndSignature) {
   ASSERT_EQ(TmGetTime(), 1700000000u);
   tagWTLSWtlsCertificate* ca = Decode(Make("root", "root", caKey_, caKey_));
   tagWTLSWtlsCertificate* oldCa = Decode(Make("root", "root", caKey_, caKey_, 0xFFFFFFFF, 2));
-  Bytes goodBytes = Make("root", "gw", serverKey_, caKey_);
-  Bytes badSigBytes = goodBytes;
+  WtBytes goodBytes = Make("root", "gw", serverKey_, caKey_);
+  WtBytes badSigBytes = goodBytes;
   badSigBytes.back() ^= 0x01;
   struct Case {
     const char* what;
-    Bytes cert;
+    WtBytes cert;
     tagWTLSWtlsCertificate* signer;
     WTLSResult expected;
   } cases[] = {
@@ -152,33 +144,33 @@ TEST_F(WtlsCertificateTest, SignerChecksAndSignature) {
 
 TEST_F(WtlsCertificateTest, ClientCertificateAndCertificateVerifyMessages) {
   TmSetTime(1700000000);
-  Bytes certBytes = Make("root", "me", serverKey_, caKey_);
+  WtBytes certBytes = Make("root", "me", serverKey_, caKey_);
   tagWTLSCertificate own = {WTLS_CERTFORMAT_WTLS, Decode(certBytes), nullptr};
   UINT32 size = 0;
   ASSERT_EQ(WtlsGenerateCertificate(&size, &own), WTLS_RESULT_NO_ERROR);
-  Bytes expected = {WTLS_HANDSHAKE_CERTIFICATE,
-                    static_cast<UINT8>((certBytes.size() + 3) >> 8),
-                    static_cast<UINT8>(certBytes.size() + 3),
-                    static_cast<UINT8>((certBytes.size() + 1) >> 8),
-                    static_cast<UINT8>(certBytes.size() + 1),
-                    WTLS_CERTFORMAT_WTLS};
+  WtBytes expected = {WTLS_HANDSHAKE_CERTIFICATE,
+                      static_cast<UINT8>((certBytes.size() + 3) >> 8),
+                      static_cast<UINT8>(certBytes.size() + 3),
+                      static_cast<UINT8>((certBytes.size() + 1) >> 8),
+                      static_cast<UINT8>(certBytes.size() + 1),
+                      WTLS_CERTFORMAT_WTLS};
   expected.insert(expected.end(), certBytes.begin(), certBytes.end());
-  EXPECT_EQ(Bytes(gpRcvAssemblyBuf, gpRcvAssemblyBuf + size), expected);
+  EXPECT_EQ(WtBytes(gpRcvAssemblyBuf, gpRcvAssemblyBuf + size), expected);
   ASSERT_EQ(WtlsGenerateCertificate(&size, nullptr), WTLS_RESULT_NO_ERROR);
-  EXPECT_EQ(Bytes(gpRcvAssemblyBuf, gpRcvAssemblyBuf + size),
-            (Bytes{WTLS_HANDSHAKE_CERTIFICATE, 0, 0}));
+  EXPECT_EQ(WtBytes(gpRcvAssemblyBuf, gpRcvAssemblyBuf + size),
+            (WtBytes{WTLS_HANDSHAKE_CERTIFICATE, 0, 0}));
   own.certFormat = WTLS_CERTFORMAT_X509;
   EXPECT_EQ(WtlsGenerateCertificate(&size, &own), WTLS_RESULT_INTERNAL_ERROR);
   WtlsFreeWtlsCertificate(&own.pWtlsCert);
 
   // CertificateVerify: the running digest signed with the key held in the
   // key information, checked with libcrypto.
-  Bytes prKey;
+  WtBytes prKey;
   for (const char* name :
        {OSSL_PKEY_PARAM_RSA_N, OSSL_PKEY_PARAM_RSA_E, OSSL_PKEY_PARAM_RSA_D,
         OSSL_PKEY_PARAM_RSA_FACTOR1, OSSL_PKEY_PARAM_RSA_FACTOR2, OSSL_PKEY_PARAM_RSA_EXPONENT1,
         OSSL_PKEY_PARAM_RSA_EXPONENT2, OSSL_PKEY_PARAM_RSA_COEFFICIENT1}) {
-    Bytes n = WxNumber2(WxBn(serverKey_, name));
+    WtBytes n = WtNumber2(WxBn(serverKey_, name));
     prKey.insert(prKey.end(), n.begin(), n.end());
   }
   gpKeyInfo = static_cast<tagWTLSKeyInfo*>(WtlsAllocateMemory(sizeof(tagWTLSKeyInfo)));
@@ -187,7 +179,7 @@ TEST_F(WtlsCertificateTest, ClientCertificateAndCertificateVerifyMessages) {
   ASSERT_EQ(WtlsDecodeRSAPrivateKey(&gpKeyInfo->pRSAPrKey, &used, prKey.data()),
             WTLS_RESULT_NO_ERROR);
   tagWTLSConnectionState conn = {};
-  const Bytes hello = {1, 0, 2, 'h', 'i'};
+  const WtBytes hello = {1, 0, 2, 'h', 'i'};
   UINT32 len = 0;
   SecCrSHA1(nullptr, &len, &conn.hashCTX, nullptr, 0, SEC_HASH_INIT);
   SecCrSHA1(nullptr, &len, &conn.hashCTX, hello.data(), 5, SEC_HASH_UPDATE);

@@ -5,40 +5,17 @@
 #include <cstring>
 #include <vector>
 
-#include "SecTestEnv.h"
-#include "WtlsSupport.h"
+#include "WtlsTestEnv.h"
 
 namespace {
 
-typedef std::vector<UINT8> Bytes;
-
-Bytes WcNumber2(const Bytes& v) {
-  Bytes out = {static_cast<UINT8>(v.size() >> 8), static_cast<UINT8>(v.size())};
-  out.insert(out.end(), v.begin(), v.end());
-  return out;
-}
-
-Bytes WcCat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-
-Bytes WcRsaKey(size_t modulusBytes) {
-  Bytes modulus(modulusBytes);
+WtBytes WcRsaKey(size_t modulusBytes) {
+  WtBytes modulus(modulusBytes);
   for (size_t i = 0; i < modulusBytes; i++) modulus[i] = static_cast<UINT8>(0x80 | i);
-  return WcCat({WcNumber2({0x01, 0x00, 0x01}), WcNumber2(modulus)});
+  return WtCat({WtNumber2({0x01, 0x00, 0x01}), WtNumber2(modulus)});
 }
 
-class WtlsCodecTest : public SecTest {
- protected:
-  void SetUp() override {
-    SecTest::SetUp();
-    memset(aSession, 0, sizeof aSession);
-    memset(&conn_, 0, sizeof conn_);
-  }
-  tagWTLSConnectionState conn_;
-};
+class WtlsCodecTest : public WtlsTest {};
 
 TEST_F(WtlsCodecTest, RSAPublicKeyRoundTripsAndItsModulusMustSuitTheSuite) {
   struct Case {
@@ -55,7 +32,7 @@ TEST_F(WtlsCodecTest, RSAPublicKeyRoundTripsAndItsModulusMustSuitTheSuite) {
   };
   for (const Case& c : cases) {
     aSession[0].securityParam.keyXSuite = c.suite;
-    Bytes wire = WcCat({WcRsaKey(c.modulusBytes), {0xEE}});
+    WtBytes wire = WtCat({WcRsaKey(c.modulusBytes), {0xEE}});
     auto in = Exact(wire);
     UINT32 size = static_cast<UINT32>(wire.size());
     SecRSAPublicKey* key = nullptr;
@@ -67,26 +44,26 @@ TEST_F(WtlsCodecTest, RSAPublicKeyRoundTripsAndItsModulusMustSuitTheSuite) {
     }
     EXPECT_EQ(size, wire.size() - 1);
     EXPECT_EQ(key->uModulusSize, c.modulusBytes);
-    Bytes out(static_cast<size_t>(WtlsEncodeRSAPublicKey(nullptr, key)));
+    WtBytes out(static_cast<size_t>(WtlsEncodeRSAPublicKey(nullptr, key)));
     EXPECT_EQ(WtlsEncodeRSAPublicKey(out.data(), key), static_cast<int>(wire.size() - 1));
-    EXPECT_EQ(out, Bytes(wire.begin(), wire.end() - 1));
+    EXPECT_EQ(out, WtBytes(wire.begin(), wire.end() - 1));
     WtlsFreeRSAPublicKey(&key);
   }
 }
 
 TEST_F(WtlsCodecTest, KeyDecodersRefuseEmptyAndTruncatedNumbers) {
-  const Bytes kRsaEmptyExponent = WcCat({WcNumber2({}), WcNumber2({1, 2, 3})});
-  const Bytes kRsaShortModulus = {0x00, 0x01, 0x03, 0x00, 0x08, 1, 2, 3};
+  const WtBytes kRsaEmptyExponent = WtCat({WtNumber2({}), WtNumber2({1, 2, 3})});
+  const WtBytes kRsaShortModulus = {0x00, 0x01, 0x03, 0x00, 0x08, 1, 2, 3};
   struct Case {
     const char* what;
-    Bytes wire;
+    WtBytes wire;
     int kind;  // 0 RSA public, 1 RSA private, 2 DH public, 3 DH private, 4 EC public, 5 EC private
   } cases[] = {
       {"rsa empty exponent", kRsaEmptyExponent, 0},
       {"rsa short modulus", kRsaShortModulus, 0},
       {"rsa private missing coefficient",
-       WcCat({WcNumber2({1}), WcNumber2({2}), WcNumber2({3}), WcNumber2({4}), WcNumber2({5}),
-              WcNumber2({6}), WcNumber2({7})}),
+       WtCat({WtNumber2({1}), WtNumber2({2}), WtNumber2({3}), WtNumber2({4}), WtNumber2({5}),
+              WtNumber2({6}), WtNumber2({7})}),
        1},
       {"dh empty y", {0x00, 0x00}, 2},
       {"dh y past the end", {0x00, 0x05, 1, 2}, 2},
@@ -127,9 +104,9 @@ TEST_F(WtlsCodecTest, KeyDecodersRefuseEmptyAndTruncatedNumbers) {
 }
 
 TEST_F(WtlsCodecTest, PrivateKeysAndOneNumberKeysDecodeTheirFieldsInOrder) {
-  Bytes rsa;
+  WtBytes rsa;
   for (UINT8 i = 1; i <= 8; i++)
-    rsa = WcCat({rsa, WcNumber2(Bytes(i, static_cast<UINT8>(0x10 * i)))});
+    rsa = WtCat({rsa, WtNumber2(WtBytes(i, static_cast<UINT8>(0x10 * i)))});
   auto in = Exact(rsa);
   UINT32 size = static_cast<UINT32>(rsa.size());
   SecRSAPrivateKey* pr = nullptr;
@@ -142,7 +119,7 @@ TEST_F(WtlsCodecTest, PrivateKeysAndOneNumberKeysDecodeTheirFieldsInOrder) {
   EXPECT_EQ(pr->pCoefficient[7], 0x80);
   WtlsFreeRSAPrivateKey(&pr);
 
-  const Bytes dh = {0x00, 0x03, 7, 8, 9, 0xFF};
+  const WtBytes dh = {0x00, 0x03, 7, 8, 9, 0xFF};
   in = Exact(dh);
   size = static_cast<UINT32>(dh.size());
   SecDHPublicKey* y = nullptr;
@@ -150,26 +127,26 @@ TEST_F(WtlsCodecTest, PrivateKeysAndOneNumberKeysDecodeTheirFieldsInOrder) {
   EXPECT_EQ(size, 5u);
   UINT8 out[8] = {};
   EXPECT_EQ(WtlsEncodeDHPublicKey(out, y), 5);
-  EXPECT_EQ(Bytes(out, out + 5), Bytes(dh.begin(), dh.begin() + 5));
+  EXPECT_EQ(WtBytes(out, out + 5), WtBytes(dh.begin(), dh.begin() + 5));
   WtlsFreeDHPublicKey(&y);
 
-  const Bytes ec = {0x03, 0x04, 0xAA, 0xBB};
+  const WtBytes ec = {0x03, 0x04, 0xAA, 0xBB};
   in = Exact(ec);
   size = static_cast<UINT32>(ec.size());
   SecECPublicKey* point = nullptr;
   ASSERT_EQ(WtlsDecodeECPublicKey(&point, &size, in.get()), WTLS_RESULT_NO_ERROR);
   EXPECT_EQ(WtlsEncodeECPublicKey(out, point), 4);
-  EXPECT_EQ(Bytes(out, out + 4), ec);
+  EXPECT_EQ(WtBytes(out, out + 4), ec);
   WtlsFreeECPublicKey(&point);
   SecECPublicKey empty = {};
   EXPECT_EQ(WtlsEncodeECPublicKey(out, &empty), WTLS_RESULT_INTERNAL_ERROR);
 }
 
 TEST_F(WtlsCodecTest, IdentifiersDecodeCompareAndEncodeBack) {
-  Bytes hash = {WTLS_IDTYPE_KEY_HASH_SHA};
+  WtBytes hash = {WTLS_IDTYPE_KEY_HASH_SHA};
   for (int i = 0; i < 20; i++) hash.push_back(static_cast<UINT8>(i));
   struct Case {
-    Bytes wire;
+    WtBytes wire;
     WTLSResult expected;
   } cases[] = {
       {{WTLS_IDTYPE_NULL}, WTLS_RESULT_NO_ERROR},
@@ -191,10 +168,10 @@ TEST_F(WtlsCodecTest, IdentifiersDecodeCompareAndEncodeBack) {
     ASSERT_EQ(WtlsDecodeIdentifier(&id, &size, in.get()), c.expected) << int(c.wire[0]);
     if (c.expected != WTLS_RESULT_NO_ERROR) continue;
     EXPECT_EQ(size, c.wire.size());
-    Bytes out(size + 4);
+    WtBytes out(size + 4);
     UINT32 room = static_cast<UINT32>(out.size());
     ASSERT_EQ(WtlsEncodeIdentifier(out.data(), &room, &id), WTLS_RESULT_NO_ERROR);
-    EXPECT_EQ(Bytes(out.begin(), out.begin() + room), c.wire);
+    EXPECT_EQ(WtBytes(out.begin(), out.begin() + room), c.wire);
     tagWTLSIdentifier again;
     UINT32 againSize = size;
     ASSERT_EQ(WtlsDecodeIdentifier(&again, &againSize, out.data()), WTLS_RESULT_NO_ERROR);
@@ -225,48 +202,48 @@ TEST_F(WtlsCodecTest, IdentifiersDecodeCompareAndEncodeBack) {
 
 // A WTLS certificate: version 1, the given signature algorithm, issuer
 // "ca", validity, subject "gw", the key, the signature.
-Bytes WcCertificate(UINT8 sigAlgo, UINT8 keyType, const Bytes& key, UINT8 param = 0) {
-  Bytes cert = {1,
-                sigAlgo,
-                WTLS_IDTYPE_TEXT,
-                0x00,
-                0x04,
-                2,
-                'c',
-                'a',
-                0x3B,
-                0x9A,
-                0xCA,
-                0x00,
-                0x7F,
-                0xFF,
-                0xFF,
-                0xFF,
-                WTLS_IDTYPE_TEXT,
-                0x00,
-                0x04,
-                2,
-                'g',
-                'w',
-                keyType,
-                param};
-  cert = WcCat({cert, key});
-  if (sigAlgo != WTLS_SIGALGO_ANON) cert = WcCat({cert, WcNumber2({0x51, 0x52, 0x53})});
+WtBytes WcCertificate(UINT8 sigAlgo, UINT8 keyType, const WtBytes& key, UINT8 param = 0) {
+  WtBytes cert = {1,
+                  sigAlgo,
+                  WTLS_IDTYPE_TEXT,
+                  0x00,
+                  0x04,
+                  2,
+                  'c',
+                  'a',
+                  0x3B,
+                  0x9A,
+                  0xCA,
+                  0x00,
+                  0x7F,
+                  0xFF,
+                  0xFF,
+                  0xFF,
+                  WTLS_IDTYPE_TEXT,
+                  0x00,
+                  0x04,
+                  2,
+                  'g',
+                  'w',
+                  keyType,
+                  param};
+  cert = WtCat({cert, key});
+  if (sigAlgo != WTLS_SIGALGO_ANON) cert = WtCat({cert, WtNumber2({0x51, 0x52, 0x53})});
   return cert;
 }
 
 TEST_F(WtlsCodecTest, CertificatesDecodeAndEncodeBackByteForByte) {
-  const Bytes kEcPoint = {0x03, 0x04, 0x11, 0x22};
+  const WtBytes kEcPoint = {0x03, 0x04, 0x11, 0x22};
   struct Case {
     UINT8 sigAlgo;
     UINT8 keyType;
-    Bytes key;
+    WtBytes key;
   } cases[] = {{WTLS_SIGALGO_RSA_SHA, WTLS_PUBKEY_RSA, WcRsaKey(64)},
                {WTLS_SIGALGO_ANON, WTLS_PUBKEY_RSA, WcRsaKey(96)},
                {WTLS_SIGALGO_ECDSA_SHA, WTLS_PUBKEY_ECDSA, kEcPoint},
                {WTLS_SIGALGO_ECDSA_SHA, WTLS_PUBKEY_ECDH, kEcPoint}};
   for (const Case& c : cases) {
-    Bytes wire = WcCertificate(c.sigAlgo, c.keyType, c.key);
+    WtBytes wire = WcCertificate(c.sigAlgo, c.keyType, c.key);
     auto in = Exact(wire);
     UINT32 size = static_cast<UINT32>(wire.size());
     tagWTLSWtlsCertificate cert;
@@ -277,7 +254,7 @@ TEST_F(WtlsCodecTest, CertificatesDecodeAndEncodeBackByteForByte) {
     EXPECT_EQ(cert.tbsCert.subject.pName[0], 'g');
     UINT32 outSize = 0;
     ASSERT_EQ(WtlsEncodeWtlsCertificate(nullptr, &outSize, &cert), WTLS_RESULT_NO_ERROR);
-    Bytes out(outSize);
+    WtBytes out(outSize);
     ASSERT_EQ(WtlsEncodeWtlsCertificate(out.data(), &outSize, &cert), WTLS_RESULT_NO_ERROR);
     EXPECT_EQ(out, wire);
     WtlsFreeTBSCertificate(&cert.tbsCert);
@@ -286,10 +263,10 @@ TEST_F(WtlsCodecTest, CertificatesDecodeAndEncodeBackByteForByte) {
 }
 
 TEST_F(WtlsCodecTest, CertificateDecoderRefusesWhatItCannotUse) {
-  Bytes good = WcCertificate(WTLS_SIGALGO_RSA_SHA, WTLS_PUBKEY_RSA, WcRsaKey(64));
+  WtBytes good = WcCertificate(WTLS_SIGALGO_RSA_SHA, WTLS_PUBKEY_RSA, WcRsaKey(64));
   struct Case {
     const char* what;
-    Bytes wire;
+    WtBytes wire;
     WTLSResult expected;
   } cases[] = {
       {"explicit parameters", WcCertificate(WTLS_SIGALGO_ANON, WTLS_PUBKEY_RSA, WcRsaKey(64), 255),
@@ -298,8 +275,8 @@ TEST_F(WtlsCodecTest, CertificateDecoderRefusesWhatItCannotUse) {
        WTLS_RESULT_DECODE_ERROR},
       {"unknown signature algorithm", WcCertificate(7, WTLS_PUBKEY_RSA, WcRsaKey(64)),
        WTLS_RESULT_DECODE_ERROR},
-      {"signature cut short", Bytes(good.begin(), good.end() - 1), WTLS_RESULT_DECODE_ERROR},
-      {"validity cut short", Bytes(good.begin(), good.begin() + 10), WTLS_RESULT_DECODE_ERROR},
+      {"signature cut short", WtBytes(good.begin(), good.end() - 1), WTLS_RESULT_DECODE_ERROR},
+      {"validity cut short", WtBytes(good.begin(), good.begin() + 10), WTLS_RESULT_DECODE_ERROR},
   };
   for (const Case& c : cases) {
     auto in = Exact(c.wire);
@@ -310,7 +287,7 @@ TEST_F(WtlsCodecTest, CertificateDecoderRefusesWhatItCannotUse) {
   }
   // With a connection the key's modulus must suit the session's suite.
   aSession[0].securityParam.keyXSuite = WTLS_KEYX_RSA_768;
-  Bytes big = WcCertificate(WTLS_SIGALGO_ANON, WTLS_PUBKEY_RSA, WcRsaKey(128));
+  WtBytes big = WcCertificate(WTLS_SIGALGO_ANON, WTLS_PUBKEY_RSA, WcRsaKey(128));
   auto in = Exact(big);
   UINT32 size = static_cast<UINT32>(big.size());
   tagWTLSWtlsCertificate* cert = nullptr;

@@ -5,43 +5,25 @@
 #include <cstring>
 #include <vector>
 
-#include "SecTestEnv.h"
 #include "WtlsAlert.h"
 #include "WtlsHandshake.h"
 #include "WtlsKeys.h"
-#include "WtlsRecord.h"
-#include "WtlsSupport.h"
+#include "WtlsTestEnv.h"
 
 namespace {
 
-typedef std::vector<UINT8> Bytes;
-
-Bytes WhCat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-
-Bytes WhMessage(UINT8 type, const Bytes& body) {
-  return WhCat(
+WtBytes WhMessage(UINT8 type, const WtBytes& body) {
+  return WtCat(
       {{type, static_cast<UINT8>(body.size() >> 8), static_cast<UINT8>(body.size())}, body});
 }
 
-class WtlsHandshakeTest : public SecTest {
+class WtlsHandshakeTest : public WtlsTest {
  protected:
   void SetUp() override {
-    SecTest::SetUp();
-    memset(&conn_, 0, sizeof conn_);
-    memset(aSession, 0, sizeof aSession);
-    gpKeyInfo = static_cast<tagWTLSKeyInfo*>(WtlsAllocateMemory(sizeof(tagWTLSKeyInfo)));
-    ASSERT_NE(gpKeyInfo, nullptr);
-    conn_.entity = WTLS_CONNEND_CLIENT;
-    conn_.version = 1;
+    WtlsTest::SetUp();
     conn_.currentState = WTLS_STATE_CREATING;
     aSession[0].fActive = TRUE;
     aSession[0].cConnection = 1;
-    UINT32 len = 0;
-    SecCrSHA1(nullptr, &len, &conn_.hashCTX, nullptr, 0, SEC_HASH_INIT);
     // Configured: RSA anonymous, RSA (needs roots), DH anonymous 1; then the end.
     memset(gaKeyXSuite, 0, sizeof gaKeyXSuite);
     memset(gaParamIdx, 0, sizeof gaParamIdx);
@@ -51,13 +33,6 @@ class WtlsHandshakeTest : public SecTest {
     memcpy(gaKeyXSuite, suites, sizeof suites);
     memcpy(gaParamIdx, params, sizeof params);
   }
-  void TearDown() override {
-    WtlsFreeKeyExchangeIds(&conn_.pClntKeyXId);
-    WtlsFreePublicKey(&conn_.pPeerPuKey);
-    WtlsFreeSharedBuffers();
-    WtlsFreeKeyInfo(&gpKeyInfo);
-    SecTest::TearDown();
-  }
   // A ClientHello was sent: the offered list is kept.
   void Offer() {
     UINT32 size = 0;
@@ -65,21 +40,20 @@ class WtlsHandshakeTest : public SecTest {
     ASSERT_EQ(WtlsGenerateClientHello(&size, 0, nullptr, 5, 0, &pref, &conn_),
               WTLS_RESULT_NO_ERROR);
   }
-  WTLSResult Handshake(UINT8 type, const Bytes& body) {
-    Bytes msg = WhMessage(type, body);
+  WTLSResult Handshake(UINT8 type, const WtBytes& body) {
+    WtBytes msg = WhMessage(type, body);
     auto in = Exact(msg);
     return WtlsDecodeHandshake(nullptr, in.get(), static_cast<UINT16>(msg.size()), type, &conn_);
   }
-  static Bytes ServerHello(UINT8 version, const Bytes& sid, UINT8 keyIndex, UINT8 bulk, UINT8 mac,
-                           UINT8 seqMode, UINT8 keyRefresh = 3) {
-    Bytes random(16, 0x77);
-    return WhCat({{version},
+  static WtBytes ServerHello(UINT8 version, const WtBytes& sid, UINT8 keyIndex, UINT8 bulk,
+                             UINT8 mac, UINT8 seqMode, UINT8 keyRefresh = 3) {
+    WtBytes random(16, 0x77);
+    return WtCat({{version},
                   random,
                   {static_cast<UINT8>(sid.size())},
                   sid,
                   {keyIndex, bulk, mac, 0, seqMode, keyRefresh}});
   }
-  tagWTLSConnectionState conn_;
 };
 
 TEST_F(WtlsHandshakeTest, ClientHelloOffersTheSupportedEntriesAndCipherSuites) {
@@ -87,16 +61,16 @@ TEST_F(WtlsHandshakeTest, ClientHelloOffersTheSupportedEntriesAndCipherSuites) {
   const UINT8* m = gpRcvAssemblyBuf;
   ASSERT_EQ(m[0], WTLS_HANDSHAKE_CLIENT_HELLO);
   EXPECT_EQ(m[3], 1);  // version
-  EXPECT_EQ(Bytes(m + 4, m + 20), Bytes(conn_.aClntRandom, conn_.aClntRandom + 16));
+  EXPECT_EQ(WtBytes(m + 4, m + 20), WtBytes(conn_.aClntRandom, conn_.aClntRandom + 16));
   EXPECT_EQ(m[20], 0);  // no session identifier
   // Without roots the RSA suite is left out: (5, 0, null) and (2, 1, null).
-  const Bytes keyIds = {0x00, 0x06, 5, 0, 0, 2, 1, 0};
-  EXPECT_EQ(Bytes(m + 21, m + 29), keyIds);
-  EXPECT_EQ(Bytes(m + 29, m + 31), (Bytes{0x00, 0x00}));  // no trusted keys
+  const WtBytes keyIds = {0x00, 0x06, 5, 0, 0, 2, 1, 0};
+  EXPECT_EQ(WtBytes(m + 21, m + 29), keyIds);
+  EXPECT_EQ(WtBytes(m + 29, m + 31), (WtBytes{0x00, 0x00}));  // no trusted keys
   // The preferred suite first, then the other supported ones.
-  const Bytes suites = {8, 3, 3, 3, 2, 3, 1, 0, 3};
-  EXPECT_EQ(Bytes(m + 31, m + 40), suites);
-  EXPECT_EQ(Bytes(m + 40, m + 44), (Bytes{1, 0, 2, 5}));
+  const WtBytes suites = {8, 3, 3, 3, 2, 3, 1, 0, 3};
+  EXPECT_EQ(WtBytes(m + 31, m + 40), suites);
+  EXPECT_EQ(WtBytes(m + 40, m + 44), (WtBytes{1, 0, 2, 5}));
   EXPECT_EQ(WtlsNtoHCtoS(m + 1), 41);
   ASSERT_NE(conn_.pClntKeyXId, nullptr);
   EXPECT_EQ(conn_.pClntKeyXId->pNext->keyXSuite, WTLS_KEYX_DH_ANON);
@@ -120,7 +94,7 @@ TEST_F(WtlsHandshakeTest, ClientHelloOffersTheSupportedEntriesAndCipherSuites) {
 TEST_F(WtlsHandshakeTest, ServerHelloChoicesAndRefusals) {
   struct Case {
     const char* what;
-    Bytes body;
+    WtBytes body;
     WTLSResult expected;
   } cases[] = {
       {"entry 3 of 2", ServerHello(1, {9}, 3, WTLS_BULK_RC5_CBC, WTLS_MAC_SHA, 2),
@@ -133,7 +107,7 @@ TEST_F(WtlsHandshakeTest, ServerHelloChoicesAndRefusals) {
        WTLS_RESULT_ILLEGAL_PARAMETER},
       {"version 2", ServerHello(2, {9}, 1, WTLS_BULK_RC5_CBC, WTLS_MAC_SHA, 2),
        WTLS_RESULT_PROTOCOL_VERSION},
-      {"cut short", Bytes(20, 1), WTLS_RESULT_DECODE_ERROR},
+      {"cut short", WtBytes(20, 1), WTLS_RESULT_DECODE_ERROR},
   };
   Offer();
   for (const Case& c : cases) {
@@ -156,7 +130,7 @@ TEST_F(WtlsHandshakeTest, ServerHelloChoicesAndRefusals) {
   EXPECT_EQ(s.securityParam.macSize, 10);
   EXPECT_EQ(conn_.keyRefresh, 4);
   EXPECT_EQ(conn_.fPDU, WTLS_SERVER_KEYEXCHANGE_REQUIRED | WTLS_CLIENT_KEYEXCHANGE_REQUIRED);
-  EXPECT_EQ(Bytes(conn_.aSvrRandom, conn_.aSvrRandom + 16), Bytes(16, 0x77));
+  EXPECT_EQ(WtBytes(conn_.aSvrRandom, conn_.aSvrRandom + 16), WtBytes(16, 0x77));
 }
 
 TEST_F(WtlsHandshakeTest, ResumedServerHelloKeepsTheSessionSuiteAndTakesTheKeyRefresh) {
@@ -190,26 +164,26 @@ TEST_F(WtlsHandshakeTest, ResumedServerHelloKeepsTheSessionSuiteAndTakesTheKeyRe
 }
 
 TEST_F(WtlsHandshakeTest, ServerKeyExchangeFollowsTheParameterRules) {
-  const Bytes dhKey = {0x00, 0x02, 0x12, 0x34};
-  const Bytes ecKey = {0x02, 0x04, 0x01};
+  const WtBytes dhKey = {0x00, 0x02, 0x12, 0x34};
+  const WtBytes ecKey = {0x02, 0x04, 0x01};
   struct Case {
     UINT8 suite;
     UINT8 offered;
-    Bytes body;
+    WtBytes body;
     WTLSResult expected;
   } cases[] = {
-      {WTLS_KEYX_DH_ANON, 1, WhCat({{0}, dhKey}), WTLS_RESULT_NO_ERROR},
-      {WTLS_KEYX_DH_ANON, 1, WhCat({{1}, dhKey}), WTLS_RESULT_ILLEGAL_PARAMETER},
-      {WTLS_KEYX_DH_ANON_768, 2, WhCat({{7}, dhKey}), WTLS_RESULT_NO_ERROR},
-      {WTLS_KEYX_DH_ANON_512, 2, WhCat({{0}, dhKey}), WTLS_RESULT_ILLEGAL_PARAMETER},
-      {WTLS_KEYX_DH_ANON, 0, WhCat({{0}, dhKey}), WTLS_RESULT_INTERNAL_ERROR},
+      {WTLS_KEYX_DH_ANON, 1, WtCat({{0}, dhKey}), WTLS_RESULT_NO_ERROR},
+      {WTLS_KEYX_DH_ANON, 1, WtCat({{1}, dhKey}), WTLS_RESULT_ILLEGAL_PARAMETER},
+      {WTLS_KEYX_DH_ANON_768, 2, WtCat({{7}, dhKey}), WTLS_RESULT_NO_ERROR},
+      {WTLS_KEYX_DH_ANON_512, 2, WtCat({{0}, dhKey}), WTLS_RESULT_ILLEGAL_PARAMETER},
+      {WTLS_KEYX_DH_ANON, 0, WtCat({{0}, dhKey}), WTLS_RESULT_INTERNAL_ERROR},
       {WTLS_KEYX_DH_ANON, 1, {255}, WTLS_RESULT_DECODE_ERROR},
-      {WTLS_KEYX_DH_ANON, 1, WhCat({{0}, dhKey, {0xEE}}), WTLS_RESULT_DECODE_ERROR},
-      {WTLS_KEYX_ECDH_ANON, 3, WhCat({{3}, ecKey}), WTLS_RESULT_NO_ERROR},
-      {WTLS_KEYX_ECDH_ANON, 4, WhCat({{3}, ecKey}), WTLS_RESULT_ILLEGAL_PARAMETER},
-      {WTLS_KEYX_ECDH_ANON_113, 3, WhCat({{0}, ecKey}), WTLS_RESULT_UNKNOWN_PARAMETER_INDEX},
-      {WTLS_KEYX_ECDH_ANON, 10, WhCat({{0}, ecKey}), WTLS_RESULT_ILLEGAL_PARAMETER},
-      {WTLS_KEYX_SHARED_SECRET, 0, WhCat({{0}, dhKey}), WTLS_RESULT_ILLEGAL_PARAMETER},
+      {WTLS_KEYX_DH_ANON, 1, WtCat({{0}, dhKey, {0xEE}}), WTLS_RESULT_DECODE_ERROR},
+      {WTLS_KEYX_ECDH_ANON, 3, WtCat({{3}, ecKey}), WTLS_RESULT_NO_ERROR},
+      {WTLS_KEYX_ECDH_ANON, 4, WtCat({{3}, ecKey}), WTLS_RESULT_ILLEGAL_PARAMETER},
+      {WTLS_KEYX_ECDH_ANON_113, 3, WtCat({{0}, ecKey}), WTLS_RESULT_UNKNOWN_PARAMETER_INDEX},
+      {WTLS_KEYX_ECDH_ANON, 10, WtCat({{0}, ecKey}), WTLS_RESULT_ILLEGAL_PARAMETER},
+      {WTLS_KEYX_SHARED_SECRET, 0, WtCat({{0}, dhKey}), WTLS_RESULT_ILLEGAL_PARAMETER},
   };
   for (const Case& c : cases) {
     aSession[0].securityParam.keyXSuite = c.suite;
@@ -227,7 +201,7 @@ TEST_F(WtlsHandshakeTest, ServerKeyExchangeFollowsTheParameterRules) {
 
 TEST_F(WtlsHandshakeTest, CertificateRequestWithoutOwnCertificateAsksForAnEmptyOne) {
   aSession[0].securityParam.keyXSuite = WTLS_KEYX_RSA;
-  const Bytes list = {0x00, 0x06, 8, 0, WTLS_IDTYPE_BINARY, 2, 0xCA, 0xFE};
+  const WtBytes list = {0x00, 0x06, 8, 0, WTLS_IDTYPE_BINARY, 2, 0xCA, 0xFE};
   ASSERT_EQ(Handshake(WTLS_HANDSHAKE_CERTIFICATE_REQUEST, list), WTLS_RESULT_NO_ERROR);
   EXPECT_EQ(conn_.fPDU, WTLS_CLIENT_EMPTY_CERTIFICATE_REQUIRED | WTLS_CLIENT_CERTIFICATE_REQUIRED |
                             WTLS_CLIENT_KEYEXCHANGE_REQUIRED);
@@ -248,25 +222,26 @@ TEST_F(WtlsHandshakeTest, FinishedMessagesOfBothEndsAgreeAndAWrongOneIsRefused) 
   UINT32 size = 0;
   ASSERT_EQ(WtlsGenerateFinished(&size, &conn_), WTLS_RESULT_NO_ERROR);
   EXPECT_EQ(size, WTLS_FINISHED_MSG_SIZE);
-  EXPECT_EQ(Bytes(gpRcvAssemblyBuf, gpRcvAssemblyBuf + 3), (Bytes{WTLS_HANDSHAKE_FINISHED, 0, 12}));
+  EXPECT_EQ(WtBytes(gpRcvAssemblyBuf, gpRcvAssemblyBuf + 3),
+            (WtBytes{WTLS_HANDSHAKE_FINISHED, 0, 12}));
   EXPECT_TRUE(conn_.uExistFinishedMsg & WTLS_EXIST_SENT_FINISHED_MSG);
   // The server's Finished is the server-label verify data over the same
   // digest and the client's Finished.
   UINT8* verify = nullptr;
   ASSERT_EQ(WtlsGetFinishedVerifyData(&verify, TRUE, &conn_), WTLS_RESULT_NO_ERROR);
-  Bytes body(verify, verify + 12);
+  WtBytes body(verify, verify + 12);
   WtlsFree(&verify, 12);
-  Bytes wrong = body;
+  WtBytes wrong = body;
   wrong[11] ^= 0x80;
   EXPECT_EQ(Handshake(WTLS_HANDSHAKE_FINISHED, wrong), WTLS_RESULT_DECRYPT_ERROR);
-  EXPECT_EQ(Handshake(WTLS_HANDSHAKE_FINISHED, Bytes(11, 0)), WTLS_RESULT_DECODE_ERROR);
+  EXPECT_EQ(Handshake(WTLS_HANDSHAKE_FINISHED, WtBytes(11, 0)), WTLS_RESULT_DECODE_ERROR);
   conn_.securityState = WTLS_SECURITY_CURRENT_READ;
   ASSERT_EQ(Handshake(WTLS_HANDSHAKE_FINISHED, body), WTLS_RESULT_NO_ERROR);
   EXPECT_TRUE(conn_.uExistFinishedMsg & WTLS_EXIST_RECEIVED_FINISHED_MSG);
   EXPECT_EQ(conn_.securityState, WTLS_SECURITY_PENDING);
   // A message of another type than expected, and a ServerHelloDone with a
   // body, are refused.
-  Bytes done = WhMessage(WTLS_HANDSHAKE_SERVER_HELLO_DONE, {});
+  WtBytes done = WhMessage(WTLS_HANDSHAKE_SERVER_HELLO_DONE, {});
   EXPECT_EQ(WtlsDecodeHandshake(nullptr, done.data(), 3, WTLS_HANDSHAKE_SERVER_HELLO, &conn_),
             WTLS_RESULT_DECODE_ERROR);
   EXPECT_EQ(Handshake(WTLS_HANDSHAKE_SERVER_HELLO_DONE, {1}), WTLS_RESULT_INTERNAL_ERROR);
@@ -307,7 +282,7 @@ TEST_F(WtlsHandshakeTest, ReceivedAlertsMustBeWellFormedPlacedAndAnswerASentReco
   const UINT8 clear = 0x42, protectedType = 0x62;
   struct Case {
     const char* what;
-    Bytes alert;
+    WtBytes alert;
     UINT8 recordType;
     UINT8 state;
     WTLSResult expected;
@@ -363,7 +338,7 @@ TEST_F(WtlsHandshakeTest, ReceivedAlertsMustBeWellFormedPlacedAndAnswerASentReco
         << c.what;
     if (c.expected == WTLS_RESULT_NO_ERROR) {
       ASSERT_NE(alert, nullptr);
-      EXPECT_EQ(Bytes(alert, alert + 6), c.alert);
+      EXPECT_EQ(WtBytes(alert, alert + 6), c.alert);
     }
     WtlsFreeAlert(&alert);
   }

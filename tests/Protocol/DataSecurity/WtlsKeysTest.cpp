@@ -9,35 +9,26 @@
 #include <string>
 #include <vector>
 
-#include "SecTestEnv.h"
 #include "WtlsKeys.h"
-#include "WtlsSupport.h"
+#include "WtlsTestEnv.h"
 
 namespace {
 
-typedef std::vector<UINT8> Bytes;
-
-Bytes WkCat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-
-Bytes WkText(const char* s) { return Bytes(s, s + strlen(s)); }
+WtBytes WkText(const char* s) { return WtBytes(s, s + strlen(s)); }
 
 // P_SHA1(secret, label + seed) as the WTLS pseudo-random function.
-Bytes WkPrf(const Bytes& secret, const char* label, const Bytes& seed, size_t n) {
-  Bytes ls = WkCat({WkText(label), seed});
-  auto hmac = [&](const Bytes& data) {
+WtBytes WkPrf(const WtBytes& secret, const char* label, const WtBytes& seed, size_t n) {
+  WtBytes ls = WtCat({WkText(label), seed});
+  auto hmac = [&](const WtBytes& data) {
     UINT8 out[SHA_DIGEST_LENGTH];
     unsigned int len = 0;
     HMAC(EVP_sha1(), secret.data(), static_cast<int>(secret.size()), data.data(), data.size(), out,
          &len);
-    return Bytes(out, out + len);
+    return WtBytes(out, out + len);
   };
-  Bytes a = hmac(ls), out;
+  WtBytes a = hmac(ls), out;
   while (out.size() < n) {
-    Bytes block = hmac(WkCat({a, ls}));
+    WtBytes block = hmac(WtCat({a, ls}));
     out.insert(out.end(), block.begin(), block.end());
     a = hmac(a);
   }
@@ -45,16 +36,10 @@ Bytes WkPrf(const Bytes& secret, const char* label, const Bytes& seed, size_t n)
   return out;
 }
 
-Bytes WkBytes(const UINT8* p, size_t n) { return p == nullptr ? Bytes() : Bytes(p, p + n); }
-
-class WtlsKeysTest : public SecTest {
+class WtlsKeysTest : public WtlsTest {
  protected:
   void SetUp() override {
-    SecTest::SetUp();
-    memset(&conn_, 0, sizeof conn_);
-    memset(aSession, 0, sizeof aSession);
-    gpKeyInfo = static_cast<tagWTLSKeyInfo*>(WtlsAllocateMemory(sizeof(tagWTLSKeyInfo)));
-    ASSERT_NE(gpKeyInfo, nullptr);
+    WtlsTest::SetUp();
     for (UINT32 i = 0; i < WTLS_RANDOM_SIZE; i++) {
       conn_.aClntRandom[i] = static_cast<UINT8>(0x10 + i);
       conn_.aSvrRandom[i] = static_cast<UINT8>(0xA0 + i);
@@ -63,36 +48,9 @@ class WtlsKeysTest : public SecTest {
       aSession[0].securityParam.aMasterSecret[i] = static_cast<UINT8>(0x50 + i);
     UseCipher(WTLS_BULK_RC5_CBC);
   }
-  void TearDown() override {
-    for (UINT8** pp : {&conn_.pClntWriteMACSecret, &conn_.pSvrWriteMACSecret})
-      WtlsFree(pp, conn_.macSecretSize);
-    for (UINT8** pp : {&conn_.pClntWriteEncKey, &conn_.pSvrWriteEncKey})
-      WtlsFree(pp, conn_.encKeySize);
-    for (UINT8** pp : {&conn_.pClntWriteIV, &conn_.pSvrWriteIV}) WtlsFree(pp, conn_.ivSize);
-    WtlsFreePublicKey(&conn_.pPeerPuKey);
-    WtlsFreeKeyInfo(&gpKeyInfo);
-    SecTest::TearDown();
-  }
-  void UseCipher(UINT8 bulk) {
-    const tagWTLSBulkEncryptionTable* b = WtlsFindBulkCipher(bulk);
-    const tagWTLSMACTable* m = WtlsFindMAC(WTLS_MAC_SHA);
-    tagWTLSSecurityParameter& sp = aSession[0].securityParam;
-    sp.bulkCipherAlgo = bulk;
-    sp.isExport = b->isExport;
-    sp.cipherType = b->cipherType;
-    sp.keyMtrlSize = b->keyMtrlSize;
-    sp.keySize = b->keySize;
-    sp.ivSize = b->ivSize;
-    sp.blockSize = b->blockSize;
-    sp.macAlgo = m->macAlgo;
-    sp.macKeySize = m->macKeySize;
-    sp.macSize = m->macSize;
-  }
-  Bytes Master() const { return WkBytes(aSession[0].securityParam.aMasterSecret, 20); }
-  Bytes Client() const { return WkBytes(conn_.aClntRandom, 16); }
-  Bytes Server() const { return WkBytes(conn_.aSvrRandom, 16); }
-
-  tagWTLSConnectionState conn_;
+  WtBytes Master() const { return WtOf(aSession[0].securityParam.aMasterSecret, 20); }
+  WtBytes Client() const { return WtOf(conn_.aClntRandom, 16); }
+  WtBytes Server() const { return WtOf(conn_.aSvrRandom, 16); }
 };
 
 TEST_F(WtlsKeysTest, KeyBlockOfANonExportableCipherSplitsIntoMacKeyAndIV) {
@@ -100,17 +58,17 @@ TEST_F(WtlsKeysTest, KeyBlockOfANonExportableCipherSplitsIntoMacKeyAndIV) {
   // sequence number, the server random and the client random.
   for (BOOL side : {TRUE, FALSE}) {
     ASSERT_EQ(WimWtlsComputeKeys(0x0120, side, &conn_), WTLS_RESULT_NO_ERROR);
-    Bytes block = WkPrf(Master(), side ? "client expansion" : "server expansion",
-                        WkCat({{0x01, 0x20}, Server(), Client()}), 44);
+    WtBytes block = WkPrf(Master(), side ? "client expansion" : "server expansion",
+                          WtCat({{0x01, 0x20}, Server(), Client()}), 44);
     EXPECT_EQ(conn_.macSecretSize, 20);
     EXPECT_EQ(conn_.encKeySize, 16);
     EXPECT_EQ(conn_.ivSize, 8);
-    EXPECT_EQ(WkBytes(side ? conn_.pClntWriteMACSecret : conn_.pSvrWriteMACSecret, 20),
-              Bytes(block.begin(), block.begin() + 20));
-    EXPECT_EQ(WkBytes(side ? conn_.pClntWriteEncKey : conn_.pSvrWriteEncKey, 16),
-              Bytes(block.begin() + 20, block.begin() + 36));
-    EXPECT_EQ(WkBytes(side ? conn_.pClntWriteIV : conn_.pSvrWriteIV, 8),
-              Bytes(block.begin() + 36, block.end()));
+    EXPECT_EQ(WtOf(side ? conn_.pClntWriteMACSecret : conn_.pSvrWriteMACSecret, 20),
+              WtBytes(block.begin(), block.begin() + 20));
+    EXPECT_EQ(WtOf(side ? conn_.pClntWriteEncKey : conn_.pSvrWriteEncKey, 16),
+              WtBytes(block.begin() + 20, block.begin() + 36));
+    EXPECT_EQ(WtOf(side ? conn_.pClntWriteIV : conn_.pSvrWriteIV, 8),
+              WtBytes(block.begin() + 36, block.end()));
   }
 }
 
@@ -119,15 +77,15 @@ TEST_F(WtlsKeysTest, ExportableCipherExpandsItsKeyAndTakesItsIVFromTheRandoms) {
   // an empty secret over sequence number and both randoms.
   UseCipher(WTLS_BULK_RC5_CBC_56);
   ASSERT_EQ(WimWtlsComputeKeys(32, TRUE, &conn_), WTLS_RESULT_NO_ERROR);
-  Bytes block =
-      WkPrf(Master(), "client expansion", WkCat({{0x00, 0x20}, Server(), Client()}), 20 + 7 + 8);
-  Bytes shortKey(block.begin() + 20, block.begin() + 27);
+  WtBytes block =
+      WkPrf(Master(), "client expansion", WtCat({{0x00, 0x20}, Server(), Client()}), 20 + 7 + 8);
+  WtBytes shortKey(block.begin() + 20, block.begin() + 27);
   EXPECT_EQ(conn_.encKeySize, 16);
-  EXPECT_EQ(WkBytes(conn_.pClntWriteMACSecret, 20), Bytes(block.begin(), block.begin() + 20));
-  EXPECT_EQ(WkBytes(conn_.pClntWriteEncKey, 16),
-            WkPrf(shortKey, "client write key", WkCat({Client(), Server()}), 16));
-  EXPECT_EQ(WkBytes(conn_.pClntWriteIV, 8),
-            WkPrf({}, "client write IV", WkCat({{0x00, 0x20}, Client(), Server()}), 8));
+  EXPECT_EQ(WtOf(conn_.pClntWriteMACSecret, 20), WtBytes(block.begin(), block.begin() + 20));
+  EXPECT_EQ(WtOf(conn_.pClntWriteEncKey, 16),
+            WkPrf(shortKey, "client write key", WtCat({Client(), Server()}), 16));
+  EXPECT_EQ(WtOf(conn_.pClntWriteIV, 8),
+            WkPrf({}, "client write IV", WtCat({{0x00, 0x20}, Client(), Server()}), 8));
 }
 
 TEST_F(WtlsKeysTest, FullRSAHandshakeMakesTheMasterSecretFromSecretAndServerKey) {
@@ -135,7 +93,7 @@ TEST_F(WtlsKeysTest, FullRSAHandshakeMakesTheMasterSecretFromSecretAndServerKey)
   for (UINT32 i = 0; i < WTLS_SECRET_SIZE; i++)
     conn_.secret[i] = static_cast<UINT8>(i == 0 ? 1 : i);
   // Server key: exponent 65537, a 64-byte modulus.
-  Bytes encoded = {0x00, 0x03, 0x01, 0x00, 0x01, 0x00, 0x40};
+  WtBytes encoded = {0x00, 0x03, 0x01, 0x00, 0x01, 0x00, 0x40};
   for (int i = 0; i < 64; i++) encoded.push_back(static_cast<UINT8>(0xC0 ^ i));
   UINT32 size = static_cast<UINT32>(encoded.size());
   conn_.pPeerPuKey = static_cast<tagWTLSPublicKey*>(WtlsAllocateMemory(sizeof(tagWTLSPublicKey)));
@@ -144,17 +102,17 @@ TEST_F(WtlsKeysTest, FullRSAHandshakeMakesTheMasterSecretFromSecretAndServerKey)
             WTLS_RESULT_NO_ERROR);
 
   ASSERT_EQ(WtlsComputeSecurityParams(0, TRUE, &conn_), WTLS_RESULT_NO_ERROR);
-  Bytes expected = WkPrf(WkCat({WkBytes(conn_.secret, 20), encoded}), "master secret",
-                         WkCat({Client(), Server()}), 20);
+  WtBytes expected = WkPrf(WtCat({WtOf(conn_.secret, 20), encoded}), "master secret",
+                           WtCat({Client(), Server()}), 20);
   EXPECT_EQ(Master(), expected);
-  Bytes block = WkPrf(expected, "client expansion", WkCat({{0, 0}, Server(), Client()}), 44);
-  EXPECT_EQ(WkBytes(conn_.pClntWriteEncKey, 16), Bytes(block.begin() + 20, block.begin() + 36));
+  WtBytes block = WkPrf(expected, "client expansion", WtCat({{0, 0}, Server(), Client()}), 44);
+  EXPECT_EQ(WtOf(conn_.pClntWriteEncKey, 16), WtBytes(block.begin() + 20, block.begin() + 36));
 }
 
 TEST_F(WtlsKeysTest, AbbreviatedHandshakeAndLaterBlocksKeepTheStoredMasterSecret) {
   // No server key at all: any pre-master computation would fail.
   aSession[0].securityParam.keyXSuite = WTLS_KEYX_RSA_ANON;
-  Bytes before = Master();
+  WtBytes before = Master();
   conn_.handshakeType = WTLS_HANDSHAKE_ABBREVIATED;
   EXPECT_EQ(WtlsComputeSecurityParams(0, FALSE, &conn_), WTLS_RESULT_NO_ERROR);
   conn_.handshakeType = WTLS_HANDSHAKE_FULL;
@@ -166,33 +124,32 @@ TEST_F(WtlsKeysTest, AbbreviatedHandshakeAndLaterBlocksKeepTheStoredMasterSecret
 
 TEST_F(WtlsKeysTest, KeyStoreThatDerivesItselfLeavesThePreviousKeys) {
   ASSERT_EQ(WimWtlsComputeKeys(0, TRUE, &conn_), WTLS_RESULT_NO_ERROR);
-  Bytes key = WkBytes(conn_.pClntWriteEncKey, 16);
+  WtBytes key = WtOf(conn_.pClntWriteEncKey, 16);
   gpKeyInfo->StoreToUse = 2;
   EXPECT_EQ(WimWtlsComputeKeys(32, TRUE, &conn_), WTLS_RESULT_DECRYPT_ERROR);
   EXPECT_EQ(WtlsComputeSecurityParams(0, TRUE, &conn_), WTLS_RESULT_DECRYPT_ERROR);
   UINT8* verify = nullptr;
   EXPECT_EQ(WtlsGetFinishedVerifyData(&verify, FALSE, &conn_), WTLS_RESULT_INTERNAL_ERROR);
   EXPECT_EQ(verify, nullptr);
-  EXPECT_EQ(WkBytes(conn_.pClntWriteEncKey, 16), key);
+  EXPECT_EQ(WtOf(conn_.pClntWriteEncKey, 16), key);
 }
 
 TEST_F(WtlsKeysTest, FinishedVerifyDataCoversTheHandshakeAndBothFinishedMessages) {
-  const Bytes hello = {0x01, 0x00, 0x03, 'a', 'b', 'c'};
-  const Bytes serverHello = {0x02, 0x00, 0x01, 'x'};
+  const WtBytes hello = {0x01, 0x00, 0x03, 'a', 'b', 'c'};
+  const WtBytes serverHello = {0x02, 0x00, 0x01, 'x'};
   // The running digest as the handshake layer keeps it.
   UINT32 len = 0;
-  SecCrSHA1(nullptr, &len, &conn_.hashCTX, nullptr, 0, SEC_HASH_INIT);
   SecCrSHA1(nullptr, &len, &conn_.hashCTX, hello.data(), 6, SEC_HASH_UPDATE);
   SecCrSHA1(nullptr, &len, &conn_.hashCTX, serverHello.data(), 4, SEC_HASH_UPDATE);
   for (UINT32 i = 0; i < WTLS_FINISHED_MSG_SIZE; i++) {
     conn_.aSentFinishedPlaintext[i] = static_cast<UINT8>(0x20 + i);
     conn_.aReceivedFinishedPlaintext[i] = static_cast<UINT8>(0x70 + i);
   }
-  auto expected = [&](const char* label, std::initializer_list<Bytes> msgs) {
-    Bytes all = WkCat(msgs);
+  auto expected = [&](const char* label, std::initializer_list<WtBytes> msgs) {
+    WtBytes all = WtCat(msgs);
     UINT8 seed[SHA_DIGEST_LENGTH];
     SHA1(all.data(), all.size(), seed);
-    return WkPrf(Master(), label, WkBytes(seed, sizeof seed), 12);
+    return WkPrf(Master(), label, WtOf(seed, sizeof seed), 12);
   };
   struct Case {
     UINT8 exist;
@@ -204,14 +161,14 @@ TEST_F(WtlsKeysTest, FinishedVerifyDataCoversTheHandshakeAndBothFinishedMessages
       {WTLS_EXIST_SENT_FINISHED_MSG | WTLS_EXIST_RECEIVED_FINISHED_MSG, FALSE, "client finished"}};
   for (const Case& c : cases) {
     conn_.uExistFinishedMsg = c.exist;
-    Bytes all = WkCat({hello, serverHello});
+    WtBytes all = WtCat({hello, serverHello});
     if (c.exist & WTLS_EXIST_SENT_FINISHED_MSG)
-      all = WkCat({all, WkBytes(conn_.aSentFinishedPlaintext, 15)});
+      all = WtCat({all, WtOf(conn_.aSentFinishedPlaintext, 15)});
     if (c.exist & WTLS_EXIST_RECEIVED_FINISHED_MSG)
-      all = WkCat({all, WkBytes(conn_.aReceivedFinishedPlaintext, 15)});
+      all = WtCat({all, WtOf(conn_.aReceivedFinishedPlaintext, 15)});
     UINT8* verify = nullptr;
     ASSERT_EQ(WtlsGetFinishedVerifyData(&verify, c.fLabel, &conn_), WTLS_RESULT_NO_ERROR);
-    EXPECT_EQ(WkBytes(verify, 12), expected(c.label, {all})) << c.label << " " << int(c.exist);
+    EXPECT_EQ(WtOf(verify, 12), expected(c.label, {all})) << c.label << " " << int(c.exist);
     WtlsFree(&verify, 12);
   }
 }

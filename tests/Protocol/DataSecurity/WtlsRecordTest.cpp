@@ -8,110 +8,75 @@
 #include <cstring>
 #include <vector>
 
-#include "SecTestEnv.h"
 #include "WtlsAlert.h"
 #include "WtlsKeys.h"
-#include "WtlsRecord.h"
-#include "WtlsSupport.h"
+#include "WtlsTestEnv.h"
 
 namespace {
 
-typedef std::vector<UINT8> Bytes;
-
-Bytes WrBytes(const UINT8* p, size_t n) { return Bytes(p, p + n); }
-
 // HMAC-SHA1 over sequence number, record type, length and plaintext, then
 // padding to the 8-byte block, then 3DES-CBC under iv XOR sequence number.
-Bytes WrProtect(const Bytes& key, const Bytes& iv, const Bytes& macKey, UINT16 seq, UINT8 type,
-                const Bytes& plain, int forcePad = -1) {
-  Bytes macIn = {static_cast<UINT8>(seq >> 8), static_cast<UINT8>(seq), type,
-                 static_cast<UINT8>(plain.size() >> 8), static_cast<UINT8>(plain.size())};
+WtBytes WrProtect(const WtBytes& key, const WtBytes& iv, const WtBytes& macKey, UINT16 seq,
+                  UINT8 type, const WtBytes& plain, int forcePad = -1) {
+  WtBytes macIn = {static_cast<UINT8>(seq >> 8), static_cast<UINT8>(seq), type,
+                   static_cast<UINT8>(plain.size() >> 8), static_cast<UINT8>(plain.size())};
   macIn.insert(macIn.end(), plain.begin(), plain.end());
   UINT8 mac[20];
   unsigned int macLen = 0;
   HMAC(EVP_sha1(), macKey.data(), static_cast<int>(macKey.size()), macIn.data(), macIn.size(), mac,
        &macLen);
-  Bytes in = plain;
+  WtBytes in = plain;
   in.insert(in.end(), mac, mac + 20);
   size_t pad = (8 - (in.size() + 1) % 8) % 8;
   in.insert(in.end(), pad + 1, static_cast<UINT8>(pad));
   if (forcePad >= 0) in.back() = static_cast<UINT8>(forcePad);
-  Bytes recIV = iv;
+  WtBytes recIV = iv;
   for (size_t i = 0; i < recIV.size(); i++)
     recIV[i] ^= static_cast<UINT8>(i % 2 == 0 ? seq >> 8 : seq);
   EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
   EVP_EncryptInit_ex(ctx, EVP_des_ede3_cbc(), nullptr, key.data(), recIV.data());
   EVP_CIPHER_CTX_set_padding(ctx, 0);
-  Bytes out(in.size());
+  WtBytes out(in.size());
   int n = 0;
   EVP_EncryptUpdate(ctx, out.data(), &n, in.data(), static_cast<int>(in.size()));
   EVP_CIPHER_CTX_free(ctx);
   return out;
 }
 
-UINT32 WrChecksum(const Bytes& b) {
+UINT32 WrChecksum(const WtBytes& b) {
   UINT8 s[4] = {};
   for (size_t i = 0; i < b.size(); i++) s[i % 4] ^= b[i];
   return (UINT32(s[0]) << 24) | (UINT32(s[1]) << 16) | (UINT32(s[2]) << 8) | s[3];
 }
 
-class WtlsRecordTest : public SecTest {
+class WtlsRecordTest : public WtlsTest {
  protected:
   void SetUp() override {
-    SecTest::SetUp();
-    memset(&conn_, 0, sizeof conn_);
-    memset(aSession, 0, sizeof aSession);
-    gpKeyInfo = static_cast<tagWTLSKeyInfo*>(WtlsAllocateMemory(sizeof(tagWTLSKeyInfo)));
-    ASSERT_NE(gpKeyInfo, nullptr);
+    WtlsTest::SetUp();
     for (UINT32 i = 0; i < WTLS_RANDOM_SIZE; i++) {
       conn_.aClntRandom[i] = static_cast<UINT8>(3 * i);
       conn_.aSvrRandom[i] = static_cast<UINT8>(0xF0 - i);
     }
-    tagWTLSSecurityParameter& sp = aSession[0].securityParam;
     for (UINT32 i = 0; i < WTLS_MASTER_SECRET_SIZE; i++)
-      sp.aMasterSecret[i] = static_cast<UINT8>(i * 7);
-    const tagWTLSBulkEncryptionTable* b = WtlsFindBulkCipher(WTLS_BULK_3DES_CBC_EDE);
-    sp.bulkCipherAlgo = b->bulkCipherAlgo;
-    sp.isExport = b->isExport;
-    sp.cipherType = b->cipherType;
-    sp.keyMtrlSize = b->keyMtrlSize;
-    sp.keySize = b->keySize;
-    sp.ivSize = b->ivSize;
-    sp.blockSize = b->blockSize;
-    sp.macAlgo = WTLS_MAC_SHA;
-    sp.macKeySize = 20;
-    sp.macSize = 20;
-    conn_.entity = WTLS_CONNEND_CLIENT;
+      aSession[0].securityParam.aMasterSecret[i] = static_cast<UINT8>(i * 7);
+    UseCipher(WTLS_BULK_3DES_CBC_EDE);
     conn_.handshakeType = WTLS_HANDSHAKE_ABBREVIATED;
     conn_.keyRefresh = 5;
     conn_.currentState = WTLS_STATE_OPEN;
-    for (UINT16& s : conn_.aSlidingWindowForHS) s = WTLS_SEQ_NUM_UNUSED;
-    UINT32 len = 0;
-    SecCrSHA1(nullptr, &len, &conn_.hashCTX, nullptr, 0, SEC_HASH_INIT);
-  }
-  void TearDown() override {
-    for (UINT8** pp : {&conn_.pClntWriteMACSecret, &conn_.pSvrWriteMACSecret})
-      WtlsFree(pp, conn_.macSecretSize);
-    for (UINT8** pp : {&conn_.pClntWriteEncKey, &conn_.pSvrWriteEncKey})
-      WtlsFree(pp, conn_.encKeySize);
-    for (UINT8** pp : {&conn_.pClntWriteIV, &conn_.pSvrWriteIV}) WtlsFree(pp, conn_.ivSize);
-    WtlsFreeSharedBuffers();
-    WtlsFreeKeyInfo(&gpKeyInfo);
-    SecTest::TearDown();
   }
   // A server record protected with the server write keys of its refresh
   // block (32 records).
-  Bytes ServerRecord(UINT16 seq, UINT8 content, const Bytes& plain, int forcePad = -1) {
+  WtBytes ServerRecord(UINT16 seq, UINT8 content, const WtBytes& plain, int forcePad = -1) {
     EXPECT_EQ(WimWtlsComputeKeys(static_cast<UINT16>(seq & ~31), FALSE, &conn_),
               WTLS_RESULT_NO_ERROR);
     UINT8 type = static_cast<UINT8>(0x40 | 0x20 | content);
-    Bytes cipher = WrProtect(WrBytes(conn_.pSvrWriteEncKey, 24), WrBytes(conn_.pSvrWriteIV, 8),
-                             WrBytes(conn_.pSvrWriteMACSecret, 20), seq, type, plain, forcePad);
-    Bytes rec = {type, static_cast<UINT8>(seq >> 8), static_cast<UINT8>(seq)};
+    WtBytes cipher = WrProtect(WtOf(conn_.pSvrWriteEncKey, 24), WtOf(conn_.pSvrWriteIV, 8),
+                               WtOf(conn_.pSvrWriteMACSecret, 20), seq, type, plain, forcePad);
+    WtBytes rec = {type, static_cast<UINT8>(seq >> 8), static_cast<UINT8>(seq)};
     rec.insert(rec.end(), cipher.begin(), cipher.end());
     return rec;
   }
-  WTLSResult Decode(const Bytes& rec, tagWTLSPlaintext** pt,
+  WTLSResult Decode(const WtBytes& rec, tagWTLSPlaintext** pt,
                     UINT8 content = WTLS_CONTENT_APPLICATION_DATA) {
     auto in = Exact(rec);
     UINT32 offset = 0;
@@ -122,12 +87,11 @@ class WtlsRecordTest : public SecTest {
     }
     return res;
   }
-  tagWTLSConnectionState conn_;
 };
 
 TEST_F(WtlsRecordTest, ApplicationDataIsMacedPaddedAndEncryptedUnderThePerRecordIV) {
   conn_.clntWriteSeqNum = 7;
-  Bytes data(20);
+  WtBytes data(20);
   for (int i = 0; i < 20; i++) data[i] = static_cast<UINT8>('a' + i);
   UINT8* rec = nullptr;
   UINT32 size = 20;
@@ -138,11 +102,11 @@ TEST_F(WtlsRecordTest, ApplicationDataIsMacedPaddedAndEncryptedUnderThePerRecord
             WTLS_RESULT_NO_ERROR);
   // 20 bytes of data + 20 of MAC + 7 padding bytes + their count: 48.
   ASSERT_EQ(size, 3u + 48u);
-  Bytes expected = {0x64, 0x00, 0x07};
-  Bytes cipher = WrProtect(WrBytes(conn_.pClntWriteEncKey, 24), WrBytes(conn_.pClntWriteIV, 8),
-                           WrBytes(conn_.pClntWriteMACSecret, 20), 7, 0x64, data);
+  WtBytes expected = {0x64, 0x00, 0x07};
+  WtBytes cipher = WrProtect(WtOf(conn_.pClntWriteEncKey, 24), WtOf(conn_.pClntWriteIV, 8),
+                             WtOf(conn_.pClntWriteMACSecret, 20), 7, 0x64, data);
   expected.insert(expected.end(), cipher.begin(), cipher.end());
-  EXPECT_EQ(WrBytes(rec, size), expected);
+  EXPECT_EQ(WtOf(rec, size), expected);
   EXPECT_EQ(conn_.clntWriteSeqNum, 8);
   EXPECT_EQ(conn_.aSentPDUChecksum[7], WrChecksum(expected));
   WtlsFree(&rec, size);
@@ -159,7 +123,7 @@ TEST_F(WtlsRecordTest, ApplicationDataIsMacedPaddedAndEncryptedUnderThePerRecord
 }
 
 TEST_F(WtlsRecordTest, WriteKeysAreDerivedAgainAtEveryRefreshBlock) {
-  Bytes data = {1, 2, 3};
+  WtBytes data = {1, 2, 3};
   auto send = [&](UINT16 seq) {
     conn_.clntWriteSeqNum = seq;
     UINT8* rec = nullptr;
@@ -168,12 +132,12 @@ TEST_F(WtlsRecordTest, WriteKeysAreDerivedAgainAtEveryRefreshBlock) {
                               data.data(), 0, &conn_),
               WTLS_RESULT_NO_ERROR);
     WtlsFree(&rec, size);
-    return WrBytes(conn_.pClntWriteEncKey, 24);
+    return WtOf(conn_.pClntWriteEncKey, 24);
   };
-  Bytes block0 = send(0);
+  WtBytes block0 = send(0);
   EXPECT_EQ(send(1), block0);
   EXPECT_EQ(send(31), block0);
-  Bytes block32 = send(32);
+  WtBytes block32 = send(32);
   EXPECT_NE(block32, block0);
   EXPECT_EQ(send(33), block32);
   EXPECT_NE(send(64), block32);
@@ -208,7 +172,7 @@ TEST_F(WtlsRecordTest, AlertsCarryTheirOwnSequenceNumbersAndSomeGoInTheClear) {
     conn_.lastRcvPDUChecksum = 0x01020304;
     UINT32 size = 0;
     ASSERT_EQ(WtlsGenerateAlert(&size, c.level, c.desc, &conn_), WTLS_RESULT_NO_ERROR);
-    EXPECT_EQ(WrBytes(gaAlertBuf, 6), (Bytes{c.level, c.desc, 1, 2, 3, 4}));
+    EXPECT_EQ(WtOf(gaAlertBuf, 6), (WtBytes{c.level, c.desc, 1, 2, 3, 4}));
     UINT8* rec = nullptr;
     ASSERT_EQ(WtlsGeneratePDU(&rec, &size, WTLS_CONTENT_ALERT, WTLS_HANDSHAKE_NONE, gaAlertBuf, 0,
                               &conn_),
@@ -217,7 +181,7 @@ TEST_F(WtlsRecordTest, AlertsCarryTheirOwnSequenceNumbersAndSomeGoInTheClear) {
     EXPECT_EQ((rec[0] & WTLS_CIPHER_SPEC_PRESENT) != 0, c.isProtected) << int(c.desc);
     EXPECT_EQ(conn_.clntWriteSeqNum, c.counterAfter) << int(c.desc);
     if (!c.isProtected) {
-      EXPECT_EQ(WrBytes(rec + 3, 6), WrBytes(gaAlertBuf, 6));
+      EXPECT_EQ(WtOf(rec + 3, 6), WtOf(gaAlertBuf, 6));
     }
     WtlsFree(&rec, size);
   }
@@ -225,7 +189,7 @@ TEST_F(WtlsRecordTest, AlertsCarryTheirOwnSequenceNumbersAndSomeGoInTheClear) {
 
 TEST_F(WtlsRecordTest, HandshakeRecordsCollectInTheSendBufferWithoutOverrunningIt) {
   conn_.currentState = WTLS_STATE_CREATING;
-  Bytes hello = {WTLS_HANDSHAKE_CLIENT_HELLO, 0x00, 0x02, 0xAB, 0xCD};
+  WtBytes hello = {WTLS_HANDSHAKE_CLIENT_HELLO, 0x00, 0x02, 0xAB, 0xCD};
   UINT32 size = static_cast<UINT32>(hello.size());
   UINT8* rec = nullptr;
   ASSERT_EQ(WtlsGeneratePDU(&rec, &size, WTLS_CONTENT_HANDSHAKE, WTLS_HANDSHAKE_CLIENT_HELLO,
@@ -234,9 +198,9 @@ TEST_F(WtlsRecordTest, HandshakeRecordsCollectInTheSendBufferWithoutOverrunningI
   EXPECT_EQ(rec, nullptr);
   EXPECT_EQ(size, 10u);
   EXPECT_EQ(gSendBufCount, 10u);
-  Bytes expected = {0xC3, 0x00, 0x00, 0x00, 0x05};
+  WtBytes expected = {0xC3, 0x00, 0x00, 0x00, 0x05};
   expected.insert(expected.end(), hello.begin(), hello.end());
-  EXPECT_EQ(WrBytes(gpSendBuf, 10), expected);
+  EXPECT_EQ(WtOf(gpSendBuf, 10), expected);
   // The message joined the handshake digest.
   SHA_CTX copy = conn_.hashCTX;
   UINT8 digest[20];
@@ -246,7 +210,7 @@ TEST_F(WtlsRecordTest, HandshakeRecordsCollectInTheSendBufferWithoutOverrunningI
   UINT8 independent[20];
   unsigned int n = 0;
   EVP_Digest(hello.data(), hello.size(), independent, &n, EVP_sha1(), nullptr);
-  EXPECT_EQ(WrBytes(digest, 20), WrBytes(independent, 20));
+  EXPECT_EQ(WtOf(digest, 20), WtOf(independent, 20));
 
   // A ChangeCipherSpec follows; a record that would not fit is refused and
   // leaves the buffer as it was.
@@ -256,7 +220,7 @@ TEST_F(WtlsRecordTest, HandshakeRecordsCollectInTheSendBufferWithoutOverrunningI
                             1, &conn_),
             WTLS_RESULT_NO_ERROR);
   EXPECT_EQ(gSendBufCount, 16u);
-  Bytes big(4080, 0x11);
+  WtBytes big(4080, 0x11);
   big[0] = WTLS_HANDSHAKE_CERTIFICATE;
   size = static_cast<UINT32>(big.size());
   EXPECT_EQ(WtlsGeneratePDU(&rec, &size, WTLS_CONTENT_HANDSHAKE, WTLS_HANDSHAKE_CERTIFICATE,
@@ -267,12 +231,12 @@ TEST_F(WtlsRecordTest, HandshakeRecordsCollectInTheSendBufferWithoutOverrunningI
 }
 
 TEST_F(WtlsRecordTest, ReceivedApplicationDataIsDecryptedCheckedAndWindowed) {
-  Bytes data = {'h', 'e', 'l', 'l', 'o'};
+  WtBytes data = {'h', 'e', 'l', 'l', 'o'};
   tagWTLSPlaintext* pt = nullptr;
   ASSERT_EQ(Decode(ServerRecord(3, WTLS_CONTENT_APPLICATION_DATA, data), &pt),
             WTLS_RESULT_NO_ERROR);
   ASSERT_NE(pt, nullptr);
-  EXPECT_EQ(WrBytes(pt->pData, pt->fragSize), data);
+  EXPECT_EQ(WtOf(pt->pData, pt->fragSize), data);
   EXPECT_EQ(pt->seqNum, 3);
   WtlsFreePlaintext(&pt);
   EXPECT_EQ(conn_.svrWriteSeqNum, 3);
@@ -294,22 +258,22 @@ TEST_F(WtlsRecordTest, ReceivedApplicationDataIsDecryptedCheckedAndWindowed) {
 }
 
 TEST_F(WtlsRecordTest, ReceivedRecordFailuresGiveTheirCodes) {
-  Bytes data(11, 0x5A);
-  Bytes tampered = ServerRecord(1, WTLS_CONTENT_APPLICATION_DATA, data);
+  WtBytes data(11, 0x5A);
+  WtBytes tampered = ServerRecord(1, WTLS_CONTENT_APPLICATION_DATA, data);
   tampered[5] ^= 0x01;  // first ciphertext block: the plaintext changes, the MAC fails
   struct Case {
     const char* what;
-    Bytes rec;
+    WtBytes rec;
     UINT8 state;
     WTLSResult expected;
   } cases[] = {
       {"bad mac", tampered, WTLS_STATE_OPEN, WTLS_RESULT_BAD_RECORD_MAC},
       {"padding 9 under an 8-byte block",
-       ServerRecord(1, WTLS_CONTENT_APPLICATION_DATA, Bytes(12, 1), 9), WTLS_STATE_OPEN,
+       ServerRecord(1, WTLS_CONTENT_APPLICATION_DATA, WtBytes(12, 1), 9), WTLS_STATE_OPEN,
        WTLS_RESULT_DECRYPTION_FAILED},
       {"not whole blocks",
        [&] {
-         Bytes r = ServerRecord(1, WTLS_CONTENT_APPLICATION_DATA, data);
+         WtBytes r = ServerRecord(1, WTLS_CONTENT_APPLICATION_DATA, data);
          r.pop_back();
          return r;
        }(),
@@ -338,7 +302,7 @@ TEST_F(WtlsRecordTest, ReceivedRecordFailuresGiveTheirCodes) {
   }
   // A handshake message is refused once open, whatever the caller expected.
   conn_.currentState = WTLS_STATE_OPEN;
-  Bytes hs = {0xC3, 0x00, 0x02, 0x00, 0x03, 0x02, 0x00, 0x00};
+  WtBytes hs = {0xC3, 0x00, 0x02, 0x00, 0x03, 0x02, 0x00, 0x00};
   auto in = Exact(hs);
   UINT32 offset = 0;
   EXPECT_EQ(WtlsDecodePDU(nullptr, &offset, in.get(), 8, WTLS_CONTENT_HANDSHAKE,
@@ -348,7 +312,7 @@ TEST_F(WtlsRecordTest, ReceivedRecordFailuresGiveTheirCodes) {
 
 TEST_F(WtlsRecordTest, ClearChangeCipherSpecMakesTheReadStateCurrent) {
   conn_.currentState = WTLS_STATE_COMMIT2;
-  Bytes recs = {0xC1, 0x00, 0x02, 0x00, 0x01, 0x01, 0x41, 0x00, 0x03, 0x01};
+  WtBytes recs = {0xC1, 0x00, 0x02, 0x00, 0x01, 0x01, 0x41, 0x00, 0x03, 0x01};
   auto in = Exact(recs);
   UINT32 offset = 0;
   ASSERT_EQ(WtlsDecodePDU(nullptr, &offset, in.get(), 10, WTLS_CONTENT_CHANGE_CIPHER_SPEC,
@@ -357,7 +321,7 @@ TEST_F(WtlsRecordTest, ClearChangeCipherSpecMakesTheReadStateCurrent) {
   EXPECT_EQ(offset, 6u);
   EXPECT_EQ(conn_.securityState, WTLS_SECURITY_CURRENT_READ);
   EXPECT_EQ(conn_.aSlidingWindowForHS[2], 2);
-  EXPECT_EQ(conn_.lastRcvPDUChecksum, WrChecksum(Bytes(recs.begin(), recs.begin() + 6)));
+  EXPECT_EQ(conn_.lastRcvPDUChecksum, WrChecksum(WtBytes(recs.begin(), recs.begin() + 6)));
   // The second record, without length, runs to the end; the same number
   // again is a duplicate, a value other than 1 an illegal parameter.
   EXPECT_EQ(WtlsDecodePDU(nullptr, &offset, in.get(), 10, WTLS_CONTENT_CHANGE_CIPHER_SPEC,
@@ -368,7 +332,7 @@ TEST_F(WtlsRecordTest, ClearChangeCipherSpecMakesTheReadStateCurrent) {
   EXPECT_EQ(WtlsDecodePDU(nullptr, &offset, in.get(), 10, WTLS_CONTENT_CHANGE_CIPHER_SPEC,
                           WTLS_HANDSHAKE_NONE, &conn_),
             WTLS_RESULT_DUPLICATE_MESSAGE);
-  Bytes bad = {0x41, 0x00, 0x04, 0x02};
+  WtBytes bad = {0x41, 0x00, 0x04, 0x02};
   in = Exact(bad);
   EXPECT_EQ(WtlsDecodePDU(nullptr, &offset, in.get(), 4, WTLS_CONTENT_CHANGE_CIPHER_SPEC,
                           WTLS_HANDSHAKE_NONE, &conn_),
@@ -415,9 +379,9 @@ TEST(WtlsRc5Test, BlockFunctionMatchesThePublishedRc5Vectors) {
   for (const Vector& v : vectors) {
     UINT8 out[8], back[8];
     ASSERT_EQ(SecCrRC5Block(v.key, 16, 12, TRUE, v.plain, out), 0);
-    EXPECT_EQ(Bytes(out, out + 8), Bytes(v.cipher, v.cipher + 8));
+    EXPECT_EQ(WtBytes(out, out + 8), WtBytes(v.cipher, v.cipher + 8));
     ASSERT_EQ(SecCrRC5Block(v.key, 16, 12, FALSE, out, back), 0);
-    EXPECT_EQ(Bytes(back, back + 8), Bytes(v.plain, v.plain + 8));
+    EXPECT_EQ(WtBytes(back, back + 8), WtBytes(v.plain, v.plain + 8));
   }
 }
 
@@ -425,14 +389,10 @@ TEST(WtlsRc5Test, BlockFunctionMatchesThePublishedRc5Vectors) {
 
 TEST_F(WtlsRecordTest, Rc5RecordsRoundTripWithTheirPadding) {
   // RC5-CBC with SHA: 20 bytes of data become 48 bytes of ciphertext.
-  tagWTLSSecurityParameter& sp = aSession[0].securityParam;
-  const tagWTLSBulkEncryptionTable* b = WtlsFindBulkCipher(WTLS_BULK_RC5_CBC);
-  sp.bulkCipherAlgo = b->bulkCipherAlgo;
-  sp.keyMtrlSize = b->keyMtrlSize;
-  sp.keySize = b->keySize;
+  UseCipher(WTLS_BULK_RC5_CBC);
   conn_.clntWriteSeqNum = 5;
   ASSERT_EQ(WimWtlsComputeKeys(0, TRUE, &conn_), WTLS_RESULT_NO_ERROR);
-  Bytes data(20, 0x3C);
+  WtBytes data(20, 0x3C);
   UINT8* rec = nullptr;
   UINT32 size = 20;
   ASSERT_EQ(WtlsGeneratePDU(&rec, &size, WTLS_CONTENT_APPLICATION_DATA, WTLS_HANDSHAKE_NONE,
@@ -445,9 +405,9 @@ TEST_F(WtlsRecordTest, Rc5RecordsRoundTripWithTheirPadding) {
     iv[i] = static_cast<UINT8>(conn_.pClntWriteIV[i] ^ (i % 2 == 0 ? 0 : 5));
   for (int i = 0; i < 8; i++) block[i] = data[i] ^ iv[i];
   ASSERT_EQ(SecCrRC5Block(conn_.pClntWriteEncKey, 16, SEC_RC5_ROUNDS, TRUE, block, first), 0);
-  EXPECT_EQ(WrBytes(rec + 3, 8), WrBytes(first, 8));
+  EXPECT_EQ(WtOf(rec + 3, 8), WtOf(first, 8));
   // Read back as if the server had the client's keys.
-  Bytes sent = WrBytes(rec, size);
+  WtBytes sent = WtOf(rec, size);
   WtlsFree(&rec, size);
   ASSERT_EQ(WimWtlsComputeKeys(0, FALSE, &conn_), WTLS_RESULT_NO_ERROR);
   memcpy(conn_.pSvrWriteEncKey, conn_.pClntWriteEncKey, 16);
@@ -458,6 +418,6 @@ TEST_F(WtlsRecordTest, Rc5RecordsRoundTripWithTheirPadding) {
   ASSERT_EQ(WtlsDecodeCiphertext(&plainSize, &plain, sent.data() + 3, sent[0], 5, 48,
                                  WTLS_CONTENT_APPLICATION_DATA, WTLS_HANDSHAKE_NONE, &conn_),
             WTLS_RESULT_NO_ERROR);
-  EXPECT_EQ(WrBytes(plain, plainSize), data);
+  EXPECT_EQ(WtOf(plain, plainSize), data);
   WtlsFree(&plain, 48);
 }

@@ -64,3 +64,19 @@ const tagWTLSMACTable* WtlsFindMAC(UINT8 macAlgo) {
     if (gMACTable[i].macAlgo == macAlgo) return &gMACTable[i];
   return nullptr;
 }
+
+void WtlsSetBulkCipher(tagWTLSSecurityParameter* pParam, const tagWTLSBulkEncryptionTable* pRow) {
+  pParam->bulkCipherAlgo = pRow->bulkCipherAlgo;
+  pParam->cipherType = pRow->cipherType;
+  pParam->keySize = pRow->keySize;
+  pParam->ivSize = pRow->ivSize;
+  pParam->keyMtrlSize = pRow->keyMtrlSize;
+  pParam->blockSize = pRow->blockSize;
+  pParam->isExport = pRow->isExport;
+}
+
+void WtlsSetMAC(tagWTLSSecurityParameter* pParam, const tagWTLSMACTable* pRow) {
+  pParam->macAlgo = pRow->macAlgo;
+  pParam->macKeySize = pRow->macKeySize;
+  pParam->macSize = pRow->macSize;
+}

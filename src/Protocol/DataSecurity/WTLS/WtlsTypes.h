@@ -383,6 +383,10 @@ struct tagWTLSSecurityParameter {
   UINT8 iParam;
 };
 
+// Fill the session's cipher or MAC fields from a table row.
+void WtlsSetBulkCipher(tagWTLSSecurityParameter* pParam, const tagWTLSBulkEncryptionTable* pRow);
+void WtlsSetMAC(tagWTLSSecurityParameter* pParam, const tagWTLSMACTable* pRow);
+
 struct tagWTLSSessionList {
   Socket sourceSocket;
   Socket destSocket;
