@@ -205,4 +205,45 @@ TEST_F(WtlsCertificateTest, ClientCertificateAndCertificateVerifyMessages) {
   WtlsFreeSharedBuffers();
 }
 
+TEST_F(WtlsCertificateTest, RsaClientKeyExchangeCarriesTheSecretEncryptedForTheServer) {
+  gpKeyInfo = static_cast<tagWTLSKeyInfo*>(WtlsAllocateMemory(sizeof(tagWTLSKeyInfo)));
+  memset(aSession, 0, sizeof aSession);
+  aSession[0].securityParam.keyXSuite = WTLS_KEYX_RSA_ANON;
+  tagWTLSConnectionState conn = {};
+  conn.version = 1;
+  WtBytes pub = WtCat({WtNumber2(WxBn(serverKey_, OSSL_PKEY_PARAM_RSA_E)),
+                       WtNumber2(WxBn(serverKey_, OSSL_PKEY_PARAM_RSA_N))});
+  conn.pPeerPuKey = static_cast<tagWTLSPublicKey*>(WtlsAllocateMemory(sizeof(tagWTLSPublicKey)));
+  conn.pPeerPuKey->choice = WTLS_PUBKEY_CHOICE_RSA;
+  UINT32 used = static_cast<UINT32>(pub.size());
+  ASSERT_EQ(WtlsDecodeRSAPublicKey(&conn.pPeerPuKey->pRSAKey, &used, pub.data(), &conn),
+            WTLS_RESULT_NO_ERROR);
+  UINT32 size = 0;
+  ASSERT_EQ(WtlsGenerateClientKeyExchange(&size, &conn), WTLS_RESULT_NO_ERROR);
+  const UINT8* m = gpRcvAssemblyBuf;
+  EXPECT_EQ(m[0], WTLS_HANDSHAKE_CLIENT_KEY_EXCHANGE);
+  const UINT16 encLen = WtlsNtoHCtoS(m + 3);
+  EXPECT_EQ(encLen, 128);
+  EXPECT_EQ(size, 5u + encLen);
+  // The server's private key recovers the secret: version 1 and 19 bytes.
+  EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(serverKey_, nullptr);
+  EVP_PKEY_decrypt_init(ctx);
+  EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING);
+  UINT8 out[256];
+  size_t outLen = sizeof out;
+  ASSERT_EQ(EVP_PKEY_decrypt(ctx, out, &outLen, m + 5, encLen), 1);
+  EVP_PKEY_CTX_free(ctx);
+  EXPECT_EQ(WtOf(out, outLen), WtOf(conn.secret, WTLS_SECRET_SIZE));
+  EXPECT_EQ(out[0], 1);
+  // A key store that derives the secrets itself sends an empty body.
+  gpKeyInfo->StoreToUse = 2;
+  ASSERT_EQ(WtlsGenerateClientKeyExchange(&size, &conn), WTLS_RESULT_NO_ERROR);
+  EXPECT_EQ(size, 3u);
+  aSession[0].securityParam.keyXSuite = WTLS_KEYX_SHARED_SECRET;
+  EXPECT_EQ(WtlsGenerateClientKeyExchange(&size, &conn), WTLS_RESULT_INTERNAL_ERROR);
+  WtlsFreePublicKey(&conn.pPeerPuKey);
+  WtlsFreeKeyInfo(&gpKeyInfo);
+  WtlsFreeSharedBuffers();
+}
+
 }  // namespace

@@ -25,7 +25,9 @@ inline WtBytes WtNumber2(const WtBytes& v) {
   return WtCat({{static_cast<UINT8>(v.size() >> 8), static_cast<UINT8>(v.size())}, v});
 }
 
-inline WtBytes WtOf(const UINT8* p, size_t n) { return p == nullptr ? WtBytes() : WtBytes(p, p + n); }
+inline WtBytes WtOf(const UINT8* p, size_t n) {
+  return p == nullptr ? WtBytes() : WtBytes(p, p + n);
+}
 
 class WtlsTest : public SecTest {
  protected:
