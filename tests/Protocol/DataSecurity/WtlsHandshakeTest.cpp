@@ -215,6 +215,39 @@ TEST_F(WtlsHandshakeTest, CertificateRequestWithoutOwnCertificateAsksForAnEmptyO
             WTLS_RESULT_INTERNAL_ERROR);
 }
 
+TEST_F(WtlsHandshakeTest, CertificateRequestNamingTheTrustedCertificateAsksForTheFullOne) {
+  // The own certificate leads the trusted one, whose subject the server
+  // names with a binary identifier.
+  auto cert = [](UINT8 keyType, const WtBytes& subject) {
+    tagWTLSCertificate* c =
+        static_cast<tagWTLSCertificate*>(WtlsAllocateMemory(sizeof(tagWTLSCertificate)));
+    c->certFormat = WTLS_CERTFORMAT_WTLS;
+    c->pWtlsCert =
+        static_cast<tagWTLSWtlsCertificate*>(WtlsAllocateMemory(sizeof(tagWTLSWtlsCertificate)));
+    tagWTLSToBeSignedCertificate& t = c->pWtlsCert->tbsCert;
+    t.puKeyType = keyType;
+    t.subject.idType = WTLS_IDTYPE_BINARY;
+    t.subject.nameSize = static_cast<UINT8>(subject.size());
+    t.subject.pName = WtlsCopyBytes(subject.data(), static_cast<UINT32>(subject.size()));
+    return c;
+  };
+  gpKeyInfo->pSelfCert = cert(WTLS_PUBKEY_RSA, {'m', 'e'});
+  gpKeyInfo->pTrustCert = cert(WTLS_PUBKEY_RSA, {0xCA, 0xFE});
+  gpKeyInfo->pSelfCert->pNext = gpKeyInfo->pTrustCert;
+  conn_.fPDU = WTLS_SELF_CERTIFICATE_PRESENT;
+  aSession[0].securityParam.keyXSuite = WTLS_KEYX_RSA;
+  const WtBytes other = {0x00, 0x06, 8, 0, WTLS_IDTYPE_BINARY, 2, 0xCA, 0xFF};
+  ASSERT_EQ(Handshake(WTLS_HANDSHAKE_CERTIFICATE_REQUEST, other), WTLS_RESULT_NO_ERROR);
+  EXPECT_FALSE(conn_.fPDU & WTLS_CERTIFICATE_VERIFY_REQUIRED);
+  EXPECT_TRUE(conn_.fPDU & WTLS_CLIENT_EMPTY_CERTIFICATE_REQUIRED);
+  conn_.fPDU = WTLS_SELF_CERTIFICATE_PRESENT;
+  const WtBytes list = {0x00, 0x09, 5, 0, 0, 8, 0, WTLS_IDTYPE_BINARY, 2, 0xCA, 0xFE};
+  ASSERT_EQ(Handshake(WTLS_HANDSHAKE_CERTIFICATE_REQUEST, list), WTLS_RESULT_NO_ERROR);
+  EXPECT_EQ(conn_.fPDU, WTLS_SELF_CERTIFICATE_PRESENT | WTLS_CLIENT_FULL_CERTIFICATE_REQUIRED |
+                            WTLS_CLIENT_CERTIFICATE_REQUIRED | WTLS_CLIENT_KEYEXCHANGE_REQUIRED |
+                            WTLS_CERTIFICATE_VERIFY_REQUIRED);
+}
+
 TEST_F(WtlsHandshakeTest, FinishedMessagesOfBothEndsAgreeAndAWrongOneIsRefused) {
   for (UINT32 i = 0; i < WTLS_MASTER_SECRET_SIZE; i++)
     aSession[0].securityParam.aMasterSecret[i] = static_cast<UINT8>(i);

@@ -454,7 +454,12 @@ WTLSResult WtlsDecodeServerHello(const UINT8* pBody, UINT16 bodySize,
   if (!b.U8(&keyRefresh)) return WTLS_RESULT_DECODE_ERROR;
   c->keyRefresh = keyRefresh;
 
-  const UINT8 suite = sp.keyXSuite;
+  return WtlsSetPDUflagAfterServerHello(c);
+}
+
+WTLSResult WtlsSetPDUflagAfterServerHello(tagWTLSConnectionState* pCurrentConnection) {
+  tagWTLSConnectionState* c = pCurrentConnection;
+  const UINT8 suite = aSession[c->iSession].securityParam.keyXSuite;
   if (__WtlsCertificateSuite(suite)) {
     c->fPDU |= WTLS_SERVER_CERTIFICATE_REQUIRED | WTLS_CLIENT_KEYEXCHANGE_REQUIRED |
                WTLS_CERTIFICATE_REQUEST_REQUIRED;
@@ -534,21 +539,34 @@ WTLSResult WtlsDecodeCertificateRequest(const UINT8* pBody, UINT16 bodySize,
   WTLSResult res = WtlsDecodeKeyExchangeIds(&requested, pBody + 2, listSize, c);
   if (res != WTLS_RESULT_NO_ERROR) return res;
 
-  const UINT8 suite = aSession[c->iSession].securityParam.keyXSuite;
   const bool own = (c->fPDU & WTLS_SELF_CERTIFICATE_PRESENT) != 0 && __WtlsOwnSubject() != nullptr;
   bool full = false;
   if (own && gpKeyInfo->pTrustCert != nullptr && gpKeyInfo->pTrustCert->pWtlsCert != nullptr) {
     const tagWTLSToBeSignedCertificate& t = gpKeyInfo->pTrustCert->pWtlsCert->tbsCert;
-    for (const tagWTLSKeyExchangeId* e = requested; e != nullptr && !full; e = e->pNext) {
-      const bool rsa = e->keyXSuite >= WTLS_KEYX_RSA && e->keyXSuite <= WTLS_KEYX_RSA_768 &&
-                       t.puKeyType == WTLS_PUBKEY_RSA;
-      const bool ec = e->keyXSuite == WTLS_KEYX_ECDH_ECDSA &&
-                      (t.puKeyType == WTLS_PUBKEY_ECDH || t.puKeyType == WTLS_PUBKEY_ECDSA);
-      full = (rsa || ec) && e->iParam == t.paramSpec &&
-             WtlsCompareIdentifier(&e->identifier, &t.subject) == WTLS_RESULT_NO_ERROR;
-    }
+    full = WtlsFindTrustKeyXId(requested, t.puKeyType, t.paramSpec, &t.subject) != nullptr;
   }
   WtlsFreeKeyExchangeIds(&requested);
+  return WtlsSetPDUflagAfterCertReq(c, full);
+}
+
+const tagWTLSKeyExchangeId* WtlsFindTrustKeyXId(const tagWTLSKeyExchangeId* pTrustKeyXIds,
+                                                UINT8 trustCAPuKeyType, UINT8 iTrustCAParam,
+                                                const tagWTLSIdentifier* pTrustCAId) {
+  for (const tagWTLSKeyExchangeId* e = pTrustKeyXIds; e != nullptr; e = e->pNext) {
+    const bool rsa = e->keyXSuite >= WTLS_KEYX_RSA && e->keyXSuite <= WTLS_KEYX_RSA_768 &&
+                     trustCAPuKeyType == WTLS_PUBKEY_RSA;
+    const bool ec = e->keyXSuite == WTLS_KEYX_ECDH_ECDSA &&
+                    (trustCAPuKeyType == WTLS_PUBKEY_ECDH || trustCAPuKeyType == WTLS_PUBKEY_ECDSA);
+    if ((rsa || ec) && e->iParam == iTrustCAParam &&
+        WtlsCompareIdentifier(&e->identifier, pTrustCAId) == WTLS_RESULT_NO_ERROR)
+      return e;
+  }
+  return nullptr;
+}
+
+WTLSResult WtlsSetPDUflagAfterCertReq(tagWTLSConnectionState* pCurrentConnection, bool full) {
+  tagWTLSConnectionState* c = pCurrentConnection;
+  const UINT8 suite = aSession[c->iSession].securityParam.keyXSuite;
   c->fPDU |= full ? WTLS_CLIENT_FULL_CERTIFICATE_REQUIRED : WTLS_CLIENT_EMPTY_CERTIFICATE_REQUIRED;
   if (suite >= WTLS_KEYX_RSA && suite <= WTLS_KEYX_RSA_768) {
     c->fPDU |= WTLS_CLIENT_CERTIFICATE_REQUIRED | WTLS_CLIENT_KEYEXCHANGE_REQUIRED;

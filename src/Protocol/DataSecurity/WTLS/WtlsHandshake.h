@@ -49,3 +49,14 @@ WTLSResult WtlsDecodeServerKeyExchange(const UINT8* pBody, UINT16 bodySize,
                                        tagWTLSConnectionState* pCurrentConnection);
 WTLSResult WtlsDecodeCertificateRequest(const UINT8* pBody, UINT16 bodySize,
                                         tagWTLSConnectionState* pCurrentConnection);
+// The flags of the messages that follow a full-handshake ServerHello, by the
+// chosen suite.
+WTLSResult WtlsSetPDUflagAfterServerHello(tagWTLSConnectionState* pCurrentConnection);
+// The flags after a CertificateRequest; full when the client holds a
+// certificate the server asked for.
+WTLSResult WtlsSetPDUflagAfterCertReq(tagWTLSConnectionState* pCurrentConnection, bool full);
+// The requested entry that the trusted certificate (key type, parameter
+// index, subject) fits; NULL when none does.
+const tagWTLSKeyExchangeId* WtlsFindTrustKeyXId(const tagWTLSKeyExchangeId* pTrustKeyXIds,
+                                                UINT8 trustCAPuKeyType, UINT8 iTrustCAParam,
+                                                const tagWTLSIdentifier* pTrustCAId);
