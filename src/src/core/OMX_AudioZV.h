@@ -57,3 +57,13 @@ typedef struct OMX_AUDIO_PARAM_PCMEXTRACTTYPE {
   OMX_U32 nPause;        // ticks between buffers
   char cFileName[OMX_AUDIO_PCMEXTRACT_PATH];
 } OMX_AUDIO_PARAM_PCMEXTRACTTYPE;
+
+// OMX_IndexConfigAudioMidiStatus: the playing clip's length and position
+// (ms).
+typedef struct OMX_AUDIO_CONFIG_MIDISTATUSTYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_U32 nDuration;
+  OMX_U32 nPosition;
+} OMX_AUDIO_CONFIG_MIDISTATUSTYPE;

@@ -10,6 +10,7 @@
 #include "SVXAudioDecoder.h"
 #include "SVXAudioEncoder.h"
 #include "SVXAudioReader.h"
+#include "SVXAudioRender.h"
 #include "SVXAudioWriter.h"
 #include "SVXCamera.h"
 #include "SVXClockComp.h"
@@ -84,7 +85,7 @@ SVXCompRegInfo cpInfo[SVX_REGISTRY_ROWS] = {
     {"OMX.zoze.video_encoder",           nullptr,            P, D, 3, {12, 13, 14}},
     {"OMX.zoze.iv_processor",            nullptr,            P, D, 2, {30, 31}},
     {"OMX.zoze.iv_renderer",             nullptr,            P, D, 1, {18}},
-    {"OMX.zoze.audio_renderer",          nullptr,            P, R, 1, {38}},
+    {"OMX.zoze.audio_renderer",          SVXAudioRenderCreate, P, R, 1, {38}},
     {"OMX.zoze.container_muxer.mp4",     nullptr,            P, R, 2, {16, 27}},
     {"OMX.zoze.image_decoder",           nullptr,            P, D, 5, {9, 32, 33, 34, 35}},
     {"OMX.zoze.clock.binary",            SVXClockCompCreate, P, D, 1, {17}},
