@@ -64,8 +64,8 @@ OMX_ERRORTYPE OpenSession(SVXAudioRenderPrivate* p, OMX_U32 rate, OMX_U32 channe
   return OMX_ErrorInsufficientResources;
 }
 
-OMX_ERRORTYPE OpenCompressed(SVXAudioRenderPrivate* p, OMX_U32 rate, OMX_U32 channels,
-                             OMX_U32 size, OMX_U32 tag) {
+OMX_ERRORTYPE OpenCompressed(SVXAudioRenderPrivate* p, OMX_U32 rate, OMX_U32 channels, OMX_U32 size,
+                             OMX_U32 tag) {
   if (p->extractMode) return OMX_ErrorUnsupportedSetting;
   return OpenSession(p, rate, channels, size, tag, 1);
 }
@@ -77,9 +77,9 @@ OMX_ERRORTYPE OpenPcm(SVXAudioRenderPrivate* p) {
   CloseSession(p, "svx_audio_playclose:  From MP \r\n");
   for (OMX_U32 i = 0; i < SVX_ARENDER_OPEN_ATTEMPTS; ++i) {
     if (i > 0) OSTASK_Sleep(SVX_ARENDER_OPEN_RETRY_TICKS);
-    const OMX_S32 r = svx_audio_writer_playopen(SVX_AUDIO_TAG_PCM, p->sPcm.nChannels,
-                                                p->sPcm.nSamplingRate, p->sExtract.cFileName,
-                                                &p->writer);
+    const OMX_S32 r =
+        svx_audio_writer_playopen(SVX_AUDIO_TAG_PCM, p->sPcm.nChannels, p->sPcm.nSamplingRate,
+                                  p->sExtract.cFileName, &p->writer);
     if (r == 0) {
       p->sessionOpen = 1;
       return OMX_ErrorNone;
@@ -99,8 +99,8 @@ OMX_ERRORTYPE Command(SVXAudioRenderPrivate* p, const OMX_AUDIO_CONFIG_MIDICOMMA
   if (midi && c->bStop) {
     svx_audio_playstop(p->session);
   } else if (c->bReset) {
-    CloseSession(p, midi ? "svx_audio_playclose:  From MidiP \r\n"
-                         : "svx_audio_playclose:  From MP \r\n");
+    CloseSession(
+        p, midi ? "svx_audio_playclose:  From MidiP \r\n" : "svx_audio_playclose:  From MP \r\n");
   } else if (c->bStart) {
     CloseSession(p, midi ? "svx_audio_playclose:  From MidiP \r\n"
                          : "\r\n [AudioRenderXXX] audio render SETCONFIG calls svx_audio_playclose "

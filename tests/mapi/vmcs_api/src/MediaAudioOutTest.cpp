@@ -104,7 +104,8 @@ TEST(MediaAudioOut, AWavFileReachesTheCodecSampleForSampleAcrossAPause) {
 }
 
 TEST(MediaAudioOut, AWavFileWithoutPausePlaysAsOneStretch) {
-  const Bytes wav = audiofix::SoxSine("wav", 8000, 1, 1.0, 300, "-b 16");
+  // 1.01 s: the last 160 bytes are less than one 25 ms frame.
+  const Bytes wav = audiofix::SoxSine("wav", 8000, 1, 1.01, 300, "-b 16");
   const std::vector<int16_t> ref = audiofix::SoxDecode(wav, "wav");
   RunInKernel([&] {
     gluetest::BootWithRamVolumes();
