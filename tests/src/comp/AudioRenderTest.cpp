@@ -63,10 +63,9 @@ TEST(AudioOutput, PcmSessionFormatsFollowRateChannelsAndOutputChannel) {
     OMX_U8 channel, format;
   };
   const Case cases[] = {
-      {8000, 1, 4, 16},  {44100, 1, 4, 23}, {48000, 2, 4, 31},  {32000, 2, 0, 33},
-      {22050, 2, 8, 48}, {8000, 1, 8, 35},  {12000, 1, 7, 57},  {44100, 2, 7, 71},
-      {8000, 1, 3, 73},  {44100, 1, 3, 74}, {8000, 2, 3, 74},   {7000, 1, 4, 0},
-      {96000, 2, 8, 0},
+      {8000, 1, 4, 16}, {44100, 1, 4, 23}, {48000, 2, 4, 31}, {32000, 2, 0, 33}, {22050, 2, 8, 48},
+      {8000, 1, 8, 35}, {12000, 1, 7, 57}, {44100, 2, 7, 71}, {8000, 1, 3, 73},  {44100, 1, 3, 74},
+      {8000, 2, 3, 74}, {7000, 1, 4, 0},   {96000, 2, 8, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.format, svx_audio_pcmformat(c.rate, c.channels, c.channel))
@@ -110,10 +109,11 @@ TEST(AudioOutput, AFifthOpenFailsAndLeavesNoAudioSessionOpen) {
     // One context on each device: the Bluetooth stereo stream (PCM while a
     // headset is selected), the ringer, the VPU, the codec's DSP.
     Audio_SelectBts(1);
-    const svx_audio_open_t kinds[4] = {{AUDIO_CHNL_BT_STEREO, 30, 44100, 2, 4096, SVX_AUDIO_TAG_PCM},
-                                       {4, 30, 0, 0, 128, SVX_AUDIO_TAG_MIDI},
-                                       {4, 30, 7, 1, 128, SVX_AUDIO_TAG_AMR},
-                                       {4, 30, 0, 0, 128, SVX_AUDIO_TAG_MP3}};
+    const svx_audio_open_t kinds[4] = {
+        {AUDIO_CHNL_BT_STEREO, 30, 44100, 2, 4096, SVX_AUDIO_TAG_PCM},
+        {4, 30, 0, 0, 128, SVX_AUDIO_TAG_MIDI},
+        {4, 30, 7, 1, 128, SVX_AUDIO_TAG_AMR},
+        {4, 30, 0, 0, 128, SVX_AUDIO_TAG_MP3}};
     std::vector<svx_audio_play_t*> open;
     for (const svx_audio_open_t& k : kinds) {
       svx_audio_play_t* c = nullptr;
@@ -231,7 +231,9 @@ TEST(AudioOutput, ServedRequestsCountThreeRequestsLateAndThePositionNeverGoesBac
         EXPECT_LE(us, OMX_U64(c->served) * 25000) << i << "/" << k;
         last = us;
       }
-      if (c->served == 1) EXPECT_LE(last, 25000u);
+      if (c->served == 1) {
+        EXPECT_LE(last, 25000u);
+      }
     }
     EXPECT_EQ((std::vector<OMX_U32>{0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}), served);
     // A flush forgets what was written and counted.
@@ -250,7 +252,66 @@ TEST(AudioOutput, ServedRequestsCountThreeRequestsLateAndThePositionNeverGoesBac
   });
 }
 
-// ---- The renderer --------------------------------------------------------------------------------
+TEST(AudioOutput, TheBluetoothSenderTakesWholeFramesAndOneFrameAcrossTheWrap) {
+  RunInKernel([] {
+    gluetest::BootWithRamVolumes();
+    ASSERT_EQ(OMX_ErrorNone, OMX_Init());
+    Audio_SelectBts(1);
+    svx_audio_play_t* c = OpenPcm(44100, 2, AUDIO_CHNL_BT_STEREO);
+    TASK_ASSERT(ASSERT_NE(nullptr, c));
+    EXPECT_EQ(1024u, c->frameSize);
+    // Bytes numbered by their place in the stream.
+    OMX_U32 written = 0;
+    auto write = [&](OMX_U32 n) {
+      Bytes b(n);
+      for (OMX_U32 i = 0; i < n; ++i) b[i] = uint8_t((written + i) % 251);
+      EXPECT_EQ(n, svx_audio_playwritebuffer(c, b.data(), n));
+      written += n;
+    };
+    auto expectStream = [&](const OMX_U8* data, OMX_U32 n, OMX_U32 from) {
+      for (OMX_U32 i = 0; i < n; ++i)
+        if (data[i] != uint8_t((from + i) % 251)) {
+          ADD_FAILURE() << "byte " << from + i;
+          return;
+        }
+    };
+    OMX_U8* data = nullptr;
+    OMX_U32 n = 7;
+    svx_BTS_pcm_audio_fill(c->session, &data, &n, 512, 3);
+    EXPECT_EQ(0u, n);  // nothing written yet
+    write(5000);
+    svx_BTS_pcm_audio_fill(c->session, &data, &n, 0, 3);
+    EXPECT_EQ(0u, n);
+    svx_BTS_pcm_audio_fill(c->session + 1, &data, &n, 512, 3);
+    EXPECT_EQ(0u, n);
+    svx_BTS_pcm_audio_fill(c->session, &data, &n, 512, 3);
+    EXPECT_EQ(1024u, n);  // 1536 asked, whole frames given
+    EXPECT_EQ(c->ring, data);
+    svx_BTS_pcm_audio_fill(c->session, &data, &n, 512, 100);
+    EXPECT_EQ(3072u, n);
+    expectStream(data, n, 1024);
+    svx_BTS_pcm_audio_fill(c->session, &data, &n, 512, 100);
+    EXPECT_EQ(0u, n);  // less than a frame left
+    // Bring the read position off the frame grid, then near the ring's end.
+    OMX_U8 frame[904];
+    svx_audio_fill(c, frame, 904);
+    write(191500);
+    svx_BTS_pcm_audio_fill(c->session, &data, &n, 1024, 1000);
+    EXPECT_EQ(191488u, n);
+    EXPECT_EQ(196488u, c->indexR);  // 120 bytes before the end
+    write(2000);
+    svx_BTS_pcm_audio_fill(c->session, &data, &n, 1024, 4);
+    EXPECT_EQ(1024u, n);
+    EXPECT_TRUE(data < c->ring || data >= c->ring + c->ringSize);  // copied across the wrap
+    expectStream(data, n, 196488);
+    EXPECT_EQ(197512u, c->indexR);
+    svx_audio_playclose(c);
+    OMX_Deinit();
+  });
+}
+
+// ---- The renderer
+// --------------------------------------------------------------------------------
 
 struct Renderer {
   CallbackLog log;
@@ -280,7 +341,8 @@ struct Renderer {
     ASSERT_EQ(OMX_ErrorNone, OMX_AllocateBuffer(h, &b, 0, nullptr, SVX_ARENDER_BUFFER));
     ASSERT_EQ(OMX_ErrorNone, OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateExecuting, nullptr));
     OMX_STATETYPE st = OMX_StateInvalid;
-    for (int t = 0; t < 2000 && (OMX_GetState(h, &st), st != OMX_StateExecuting); t += 5) KnSleep(5);
+    for (int t = 0; t < 2000 && (OMX_GetState(h, &st), st != OMX_StateExecuting); t += 5)
+      KnSleep(5);
     ASSERT_EQ(OMX_StateExecuting, st);
   }
   // Hands `data` in with its stamp and waits for the buffer to come back.

@@ -190,15 +190,7 @@ OMX_ERRORTYPE SVXAudioRenderPrivateInit(OMX_HANDLETYPE h) {
   SVXAudioRenderPrivate* p = Priv(h);
   for (OMX_U32 i = 0; i < SVX_ARENDER_FORMATS; ++i)
     p->sFormats[i] = {sizeof(OMX_AUDIO_PARAM_PORTFORMATTYPE), {}, 0, i, kEncodings[i]};
-  p->sPcm = {};
-  p->sPcm.nSize = sizeof p->sPcm;
-  p->sPcm.nChannels = 1;
-  p->sPcm.eNumData = OMX_NumericalDataSigned;
-  p->sPcm.eEndian = OMX_EndianLittle;
-  p->sPcm.bInterleaved = OMX_TRUE;
-  p->sPcm.nBitPerSample = 16;
-  p->sPcm.nSamplingRate = 8000;
-  p->sPcm.ePCMMode = OMX_AUDIO_PCMModeLinear;
+  SVXBasePcmDefaults(&p->sPcm);
   p->effectOn = 0;
   p->effectRate = -1;
   p->effectChannels = 1;

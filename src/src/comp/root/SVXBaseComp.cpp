@@ -489,3 +489,15 @@ OMX_ERRORTYPE SVXFilterExecutingProc(OMX_HANDLETYPE h, SVXCompMsg* msg) {
 OMX_ERRORTYPE SVXFilterPausedProc(OMX_HANDLETYPE h, SVXCompMsg* msg) {
   return StateProc(h, msg, Kind::Filter, false);
 }
+
+void SVXBasePcmDefaults(OMX_AUDIO_PARAM_PCMMODETYPE* pcm) {
+  *pcm = {};
+  pcm->nSize = sizeof *pcm;
+  pcm->nChannels = 1;
+  pcm->eNumData = OMX_NumericalDataSigned;
+  pcm->eEndian = OMX_EndianLittle;
+  pcm->bInterleaved = OMX_TRUE;
+  pcm->nBitPerSample = 16;
+  pcm->nSamplingRate = 8000;
+  pcm->ePCMMode = OMX_AUDIO_PCMModeLinear;
+}

@@ -22,6 +22,7 @@
 #pragma once
 
 #include "OMX_Other.h"
+#include "OMX_Audio.h"
 #include "SVXRootComp.h"
 
 typedef OMX_ERRORTYPE (*SVXBufferProc)(OMX_HANDLETYPE hComponent, OMX_BUFFERHEADERTYPE* pIn,
@@ -106,3 +107,6 @@ void SVXBaseFreePortsAndRoles(SVXRootPrivate* priv);
 // (with OMX_EventCmdComplete(OMX_CommandMarkBuffer, port)); then queues it.
 void SVXBaseQueueBuffer(OMX_HANDLETYPE hComponent, SVXRootPort* port, OMX_U32 portIndex,
                         OMX_BUFFERHEADERTYPE* pBuffer, bool takeMark);
+// The PCM record of an audio port before a format is set: 8000 Hz mono,
+// 16-bit signed little-endian interleaved linear samples.
+void SVXBasePcmDefaults(OMX_AUDIO_PARAM_PCMMODETYPE* pcm);
