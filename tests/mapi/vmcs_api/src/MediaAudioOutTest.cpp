@@ -1,8 +1,9 @@
 // Tests of playing through the real audio renderer and audio output into
 // the audio hardware model: a WAV file played through the media API comes
 // out of the codec sink sample for sample as sox reads the file, with a
-// pause in the middle that loses nothing; an MP3 file comes out at its rate
-// as its tone and length.
+// pause in the middle that loses nothing and a last short frame; a seek
+// drops what the ring held ahead; an MP3 file comes out at its rate as its
+// tone and length.
 #include <audio/AudioHw.h>
 
 #include <algorithm>
@@ -119,6 +120,39 @@ TEST(MediaAudioOut, AWavFileWithoutPausePlaysAsOneStretch) {
     // The last short frame of the file plays too.
     TASK_ASSERT(ASSERT_LE(size_t(at) + ref.size(), heard.size()));
     EXPECT_TRUE(std::equal(ref.begin(), ref.end(), heard.begin() + at));
+    SVX_FM_Cleanup();
+  });
+}
+
+TEST(MediaAudioOut, ASeekDropsWhatTheRingHeldAndPlaysOnFromTheNewPlace) {
+  const Bytes wav = audiofix::SoxSine("wav", 8000, 1, 2.0, 301, "-b 16");
+  const std::vector<int16_t> ref = audiofix::SoxDecode(wav, "wav");
+  RunInKernel([&] {
+    gluetest::BootWithRamVolumes();
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/long.wav", wav));
+    std::vector<std::string> lines;
+    gLines = &lines;
+    ASSERT_EQ(VC_ERR_NONE, SVX_MP_Create(77));
+    ASSERT_EQ(VC_ERR_NONE, SVX_MP_Start("/Media/long.wav", OnApi));
+    WaitFor("START", 1000);
+    KnSleep(300);
+    EXPECT_EQ(VC_ERR_NONE, SVX_MP_Seek(1500));
+    WaitFor("FINISH", 5000);
+    EXPECT_EQ(VC_ERR_NONE, SVX_MP_Destroy());
+    gLines = nullptr;
+    EXPECT_EQ("FINISH", lines.size() >= 2 ? lines[lines.size() - 2] : "");
+    const std::vector<int16_t> heard = Heard();
+    auto first = std::find_if(heard.begin(), heard.end(), [](int16_t v) { return v != 0; });
+    auto last = std::find_if(heard.rbegin(), heard.rend(), [](int16_t v) { return v != 0; }).base();
+    TASK_ASSERT(ASSERT_TRUE(first < last));
+    // About 0.3 s from the start, then the last 0.5 s: what the ring held
+    // ahead at the seek is not heard.
+    const size_t n = size_t(last - first);
+    EXPECT_NEAR(0.8 * 8000, double(n), 0.1 * 8000);
+    const size_t tail = 3600;
+    auto refLast = std::find_if(ref.rbegin(), ref.rend(), [](int16_t v) { return v != 0; }).base();
+    TASK_ASSERT(ASSERT_GE(n, tail));
+    EXPECT_TRUE(std::equal(last - long(tail), last, refLast - long(tail)));
     SVX_FM_Cleanup();
   });
 }
