@@ -21,8 +21,8 @@
 // Relies on the root component.
 #pragma once
 
-#include "OMX_Other.h"
 #include "OMX_Audio.h"
+#include "OMX_Other.h"
 #include "SVXRootComp.h"
 
 typedef OMX_ERRORTYPE (*SVXBufferProc)(OMX_HANDLETYPE hComponent, OMX_BUFFERHEADERTYPE* pIn,
