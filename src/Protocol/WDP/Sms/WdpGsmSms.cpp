@@ -184,11 +184,19 @@ void Deliver(int index, UINT8* pData, int length) {
   WdpSmsData& d = gRcvData[index];
   Socket source{};
   source.type = GSM_SMS_MSISDN;
+  // "centre:originator", cut to the address field (its last byte the NUL).
   char* out = reinterpret_cast<char*>(source.address.msisdn);
-  const char* sc = reinterpret_cast<const char*>(d.wdpAddr.scAddr.msisdn);
-  const char* org = reinterpret_cast<const char*>(d.wdpAddr.orgAddr.msisdn);
-  std::snprintf(out, PROTO_MSISDN_ADDR_SIZE, "%.*s:%.*s", PROTO_MSISDN_ADDR_SIZE, sc,
-                PROTO_MSISDN_ADDR_SIZE, org);
+  size_t at = 0;
+  auto append = [&](const UINT8* text) {
+    const char* t = reinterpret_cast<const char*>(text);
+    for (size_t i = 0;
+         i < PROTO_MSISDN_ADDR_SIZE && t[i] != '\0' && at + 1 < size_t(PROTO_MSISDN_ADDR_SIZE); ++i)
+      out[at++] = t[i];
+  };
+  append(d.wdpAddr.scAddr.msisdn);
+  if (at + 1 < size_t(PROTO_MSISDN_ADDR_SIZE)) out[at++] = ':';
+  append(d.wdpAddr.orgAddr.msisdn);
+  out[at] = '\0';
   source.port = d.wdpAddr.port.orgPort;
   Socket dest{};
   dest.type = GSM_SMS_MSISDN;
