@@ -3,7 +3,6 @@
 
 #include <audio/AudioKit.h>
 #include <board/BoardGpio.h>
-#include <mediaport/MediaPort.h>
 #include <pshdisplay/OemPsh.h>
 
 #include <array>
@@ -11,13 +10,13 @@
 #include <cstring>
 
 #include "DevVibrator.h"
-#include "GL_Player.h"
 #include "OemTestMode.h"
 #include "at_reply.h"
 #include "haud_access_stubs.h"
 #include "haud_amp8991.h"
 #include "haud_gain.h"
 #include "haud_loopback.h"
+#include "haud_testsound.h"
 
 UInt8 simpleTestitem = AT_SIMPLE_NONE;
 UInt32 gplayerHandle = 0, gplayerCurrHandle = 0;
@@ -45,19 +44,6 @@ using atreply::Is;
 using atreply::Line;
 using atreply::Log;
 using atreply::Ok;
-
-// ---- The test player -------------------------------------------------------------------------
-UInt32 playerHandle = 0, playerCurrHandle = 0;
-bool gPlayerOpen = false;
-
-void PlayDone(uint32_t /*handle*/, MP_CBMSG_t /*msg*/) {}
-
-void ClosePlayer() {
-  if (!gPlayerOpen) return;
-  Play_Stop(playerCurrHandle);
-  Play_Close(playerHandle);
-  gPlayerOpen = false;
-}
 
 // ---- The test melody: a standard MIDI file (format 1, a tempo track and a
 // melody track, 480 ticks per quarter note), one octave up and down.
@@ -171,35 +157,15 @@ void AT_SetAudioModeOff() { AMP8991_SetMute(1, 0, kAmpTypeTest); }
 void MP3ATPlay(UInt8 kind) {
   if (kind == 0) {
     AT_SetAudioModeOff();
-    ClosePlayer();
+    HAUD_TestSoundStop();
     return;
   }
   if (kind >= sizeof AT_TEST_SOUND_FILES / sizeof AT_TEST_SOUND_FILES[0]) return;
-  if (gPlayerOpen) {
-    ClosePlayer();
-    OSTASK_Sleep(kRouteSettle);
-  }
-  static PLAY_CONFIG_TYPE config;
-  config = PLAY_CONFIG_TYPE{};
-  config.start_x = 0;
-  config.start_y = 0;
-  config.width = 176;
-  config.height = 144;
-  config.audioEnable = 1;
-  config.volumn = 25;
-  config.loopNum = 100;
-  Play_Init(&config);
-  playerHandle = 0;
-  Play_Open(&playerHandle);
-  playerCurrHandle = playerHandle;
-  gplayerHandle = playerHandle;
-  gplayerCurrHandle = playerCurrHandle;
-  gPlayerOpen = true;
+  gplayerHandle = gplayerCurrHandle = HAUD_TestSoundPlay(AT_TEST_SOUND_FILES[kind], 100);
   char line[64];
   std::snprintf(line, sizeof line, "gplayerHandle=%u,gplayerCurrHandle=%u", gplayerHandle,
                 gplayerCurrHandle);
   Log(line);
-  Play_Start(AT_TEST_SOUND_FILES[kind], PlayDone, &playerCurrHandle, 0);
 }
 
 // ---- Routes ------------------------------------------------------------------------------------

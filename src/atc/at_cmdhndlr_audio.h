@@ -9,8 +9,8 @@
 // DiagStopSimpleTestItem stops what it names before another test command
 // drives the same devices. The value stays after the stop.
 //
-// Test sounds play from files through the platform's media player (one
-// test player at a time, its own handles) after the chip's speaker drivers
+// Test sounds play from files through the audio manager's test-sound
+// player (one platform player at a time) after the chip's speaker drivers
 // and the external amplifier are set for the route; MP3ATPlay(0) mutes the
 // amplifier and ends the player.
 //

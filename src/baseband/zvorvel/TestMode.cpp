@@ -430,6 +430,8 @@ const TMCommand_table_type TMCommand_table[] = {
     {TM_CODE_BT_RF_POWER_OFF, bt_rf_control, 2},
     {TM_CODE_NORMAL_USB, ChangeNormalUSB, 1},
     {TM_CODE_MTT_USB, ChangeMttUSB, 2},
+    {TM_CODE_MP3, MP3TestMode, 0},
+    {TM_CODE_MELODY, MelodyTestMode, 0},
     {TM_CODE_LOOPBACK, LoopBackTestMode, 0},
     {TM_CODE_MTT_USB_2, ChangeMttUSB, 0},
     {TM_CODE_NORMAL_USB_2, ChangeNormalUSB, 0},
@@ -517,6 +519,7 @@ void TMStop() {
   submenu_selection = TM_NO_SELECTION;
   TM_StopDeviceTests();
   TMStop_LoopBackTestMode();
+  TMStop_MP3TestMode();
   for (auto h : gStopHandlers)
     if (h != nullptr) h();
   TMCommandTouchSave = 0;

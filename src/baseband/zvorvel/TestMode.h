@@ -22,7 +22,8 @@
 // calibration data), TestMode_Device.cpp (device, Bluetooth and logging
 // controls) and TestMode_DebugScreen.cpp (protocol-stack debug screens); the codes whose first
 // digit is 5 are looked up in the sound table, which the sound calibration menus register
-// (TM_SetSoundTable).
+// (TM_SetSoundTable); TestMode_AudioTest.cpp holds the MP3 and melody test screens and the
+// test sounds of the porting layer and the factory test screen.
 //
 // Relies on the chip kit (task, queue, timer, messages), the test-mode
 // window's screen service, the NV backup block and the factory records.
@@ -273,6 +274,39 @@ void TestMode_Sound_Register();
 void LoopBackTestMode(int param);
 // The stop's part: the loop-back off when the screen started it.
 void TMStop_LoopBackTestMode();
+
+// ---- Sound tests of TestMode_AudioTest.cpp ------------------------------------------------------
+// The test files by kind (1 to 9; 0 none): 1 and 8 the built-in 1 kHz
+// tone, 2 and 9 the one on the memory card, 3 to 5 the melody on both,
+// the left and the right channel, 6 and 7 a music file.
+constexpr int TM_TEST_SOUND_KINDS = 10;
+#define TM_MMC_TEST_SOUND "/Mount/MMC/1KHz.mp3"
+extern const char* const TM_TEST_SOUND_FILES[TM_TEST_SOUND_KINDS];
+// Set by the MP3 and melody screens (the stop then ends the sound); which
+// output the MP3 screen's sound plays on; the factory screen's last mode.
+extern UINT8 MP3TestModeStart;
+extern UINT8 bSpeakerPlay;
+extern UINT8 bReceiverPlay;
+extern UINT8 bEarphonePlay;
+extern int PrevMode;
+// Kind 0: the output routed off and the player stopped. Otherwise test
+// file `kind` plays once (kinds 6 to 9: 100 times) on the route set.
+void MP3TestPlay(int kind);
+// Routes 1 receiver, 2 loudspeaker, 3 headset (stereo), 4 off.
+void MP3TestSetPath(int route);
+// The direct codes' screens.
+void MP3TestMode(int param);
+void MelodyTestMode(int param);
+// The stop's part: the sound off when a test screen started one.
+void TMStop_MP3TestMode();
+// The porting layer's MP3 test: `play` 0 stops; otherwise the headset
+// (`earphone`) or the loudspeaker plays the card's tone (`second`) or the
+// built-in one.
+void MP3TestMode_Simple(int play, int earphone, int second);
+// The factory test screen's sound steps: 1 to 3 test sounds on the
+// loudspeaker (recording factory steps 25 to 27 as passed), 4 and 9 the
+// loop-back, 5 stops what the previous mode started.
+void MainUiTestSound(int mode);
 
 // ---- The WLAN manufacturing commands (WlanMFGTest.cpp) ----------------------------------------
 // The parser's state: the device under test is powered for testing; a
