@@ -20,6 +20,7 @@ SysCalDataDep_t gDepStored;
 std::vector<uint8_t>* gInd;
 std::vector<uint8_t>* gIndStored;
 bool gFailNextSave = false;
+bool gBadDepBlock = false;
 char gImei[SYSPARM_IMEI_LEN + 1] = "000000000000000";
 std::string* gLoadedDir;
 
@@ -104,6 +105,33 @@ bool SYSPARM_SaveIndDataToFlash() {
   return true;
 }
 
+bool FlashSaveImage(uint32_t address, uint32_t count, const void* data) {
+  if (address != SYSPARM_DEP_BLOCK_ADDR || count > sizeof(SysCalDataDep_t) || data == nullptr)
+    return false;
+  std::lock_guard<std::mutex> lock(gLock);
+  LoadIfNeededLocked();
+  SysCalDataDep_t stored = gDepStored;
+  std::memcpy(&stored, data, count);
+  if (gBadDepBlock && count > 0) reinterpret_cast<uint8_t*>(&stored)[0] ^= 0xFF;
+  if (!StoreLocked(kDepFile, &stored, sizeof stored)) return false;
+  gDepStored = stored;
+  return true;
+}
+
+bool FlashLoadImage(uint32_t address, uint32_t count, void* out) {
+  if (address != SYSPARM_DEP_BLOCK_ADDR || count > sizeof(SysCalDataDep_t) || out == nullptr)
+    return false;
+  std::lock_guard<std::mutex> lock(gLock);
+  LoadIfNeededLocked();
+  std::memcpy(out, &gDepStored, count);
+  return true;
+}
+
+void BoardSysparmSetBadDepBlock(bool bad) {
+  std::lock_guard<std::mutex> lock(gLock);
+  gBadDepBlock = bad;
+}
+
 void BoardSysparmFailNextSave() {
   std::lock_guard<std::mutex> lock(gLock);
   gFailNextSave = true;
@@ -140,5 +168,6 @@ void BoardSysparmReset() {
   std::fill(gInd->begin(), gInd->end(), 0);
   std::fill(gIndStored->begin(), gIndStored->end(), 0);
   gFailNextSave = false;
+  gBadDepBlock = false;
   if (gLoadedDir != nullptr) gLoadedDir->clear();
 }

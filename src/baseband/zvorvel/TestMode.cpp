@@ -386,6 +386,7 @@ const TMCommand_table_type TMCommand_table[] = {
     {35, RF_Cal_Status, 0},
     {36, BackupSysparmDep, 0},
     {37, RestoreSysparmDep, 0},
+    {38, CheckBadBlock, 0},
     {41, baseband_test, 0},
     {42, baseband_test, 1},
     {421, backlt_test, 0},

@@ -184,6 +184,9 @@ void bd_addr_info(int param);
 void Flash_BattADC(int param);
 void BackupSysparmDep(int param);
 void RestoreSysparmDep(int param);
+// Code 38: the stored dependent record's flash block checked against the
+// NV backup and rewritten from it when they differ.
+void CheckBadBlock(int param);
 // NAND byte address of the kit's stored dependent calibration record.
 constexpr UINT32 TM_SYSPARM_DEP_FLASH_ADDR = 0xF7E0000;
 constexpr UINT32 TM_SYSPARM_DEP_SIZE = 6216;

@@ -7,10 +7,9 @@
 // The screens run on "TESTMODE"; the porting layer's and the factory
 // screen's entries run in their callers' tasks. One test sound plays at a
 // time (the audio manager's test-sound player).
+#include <FileMgr.h>
 #include <audio/AudioKit.h>
 #include <chipkit/ChipKit.h>
-
-#include <FileMgr.h>
 
 #include "OemFactoryNV.h"
 #include "TestMode.h"
@@ -246,7 +245,8 @@ void MelodyTestMode(int /*param*/) {
   static const int kFile[] = {0, 3, 3, 4, 5};
   const int selection =
       TM_SelectionScreen(kLines, static_cast<int>(sizeof kLines / sizeof kLines[0]));
-  if (selection != TM_NO_SELECTION) HAUD_Log("[AUDIO_TEST] MelodyTestMode : selection == (%d)", selection);
+  if (selection != TM_NO_SELECTION)
+    HAUD_Log("[AUDIO_TEST] MelodyTestMode : selection == (%d)", selection);
   if (selection >= 1 && selection <= 4) {
     PlayOn(kRoute[selection], kFile[selection]);
     MP3TestModeStart = 1;

@@ -348,3 +348,28 @@ void RestoreSysparmDep(int /*param*/) {
   }
   Outcome("Cal data restore success.", "");
 }
+
+void CheckBadBlock(int /*param*/) {
+  auto* backup = static_cast<SysCalDataDep_t*>(MemAlloc(sizeof(SysCalDataDep_t)));
+  auto* block = static_cast<SysCalDataDep_t*>(MemAlloc(sizeof(SysCalDataDep_t)));
+  UINT16 checksum = 0;
+  const char* text;
+  if (backup == nullptr || block == nullptr ||
+      Flash_Read_NV_Data(&checksum, NV_SYSPARM_CHECKSUM) != 1 ||
+      Flash_Read_NV_Data(backup, NV_SYSPARM_DEP_I) != 1) {
+    text = "#27 block is not bad block~!!!";
+  } else if (FlashLoadImage(SYSPARM_DEP_BLOCK_ADDR, TM_SYSPARM_DEP_SIZE, block) &&
+             block->checksum == backup->checksum) {
+    text = "#27 block is not bad block~!!";
+  } else {
+    // The block is rewritten from the backup; what reads back tells whether
+    // the block holds it.
+    const bool holds = FlashSaveImage(SYSPARM_DEP_BLOCK_ADDR, TM_SYSPARM_DEP_SIZE, backup) &&
+                       FlashLoadImage(SYSPARM_DEP_BLOCK_ADDR, TM_SYSPARM_DEP_SIZE, block) &&
+                       std::memcmp(block, backup, TM_SYSPARM_DEP_SIZE) == 0;
+    text = holds ? "#27 block is not bad block~!" : "#27 block is bad block~!";
+  }
+  if (backup != nullptr) MemFree(backup);
+  if (block != nullptr) MemFree(block);
+  Outcome(text, "");
+}

@@ -121,7 +121,7 @@ TEST(TestModeAudio, HeadsetPluggedOrRemovedDuringAPlay) {
     Open(TM_CODE_MP3);
     Send(2);
     AudioHwSetHeadset(true);
-    Tick(2);  // the tick and its 700 ms wait
+    Tick(2);                     // the tick and its 700 ms wait
     EXPECT_EQ(bSpeakerPlay, 0);  // forgotten; the sound itself is left to the audio manager
 
     Send(5);
@@ -139,19 +139,19 @@ TEST(TestModeAudio, HeadsetPluggedOrRemovedDuringAPlay) {
 
 TEST(TestModeAudio, MelodyScreenRoutesEachChannelFile) {
   tmtest::Run([] {
-    EXPECT_EQ(Open(TM_CODE_MELODY),
-              (Lines{"Melody Test", "[1] Speaker on", "[2] Receiver on",
-                     "[3] Earphone melody left on", "[4] Earphone melody right on", "[5] off",
-                     "[Confirm] Exit"}));
+    EXPECT_EQ(
+        Open(TM_CODE_MELODY),
+        (Lines{"Melody Test", "[1] Speaker on", "[2] Receiver on", "[3] Earphone melody left on",
+               "[4] Earphone melody right on", "[5] off", "[Confirm] Exit"}));
     struct Case {
       unsigned selection;
       int file;
       const char* routeCall;
     };
-    for (const Case& c : {Case{1, 3, "AUDIO_DRV_PowerUpRightSpk()"},
-                          Case{2, 3, "AUDIO_DRV_PowerUpLeftSpk()"},
-                          Case{3, 4, "AUDIO_DRV_SetAudioLRChannel(2, 2)"},
-                          Case{4, 5, "AUDIO_DRV_SetAudioLRChannel(2, 2)"}}) {
+    for (const Case& c :
+         {Case{1, 3, "AUDIO_DRV_PowerUpRightSpk()"}, Case{2, 3, "AUDIO_DRV_PowerUpLeftSpk()"},
+          Case{3, 4, "AUDIO_DRV_SetAudioLRChannel(2, 2)"},
+          Case{4, 5, "AUDIO_DRV_SetAudioLRChannel(2, 2)"}}) {
       const size_t mark = AudioHwMark();
       Send(c.selection);
       EXPECT_EQ(Started(mark), File(c.file)) << c.selection;

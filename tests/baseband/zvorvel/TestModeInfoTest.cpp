@@ -166,4 +166,29 @@ TEST(TestModeCalData, BackupAndRestoreOutcomes) {
   });
 }
 
+TEST(TestModeCalData, BadBlockCheckRewritesTheBlockFromTheBackup) {
+  tmtest::Run([] {
+    EXPECT_EQ(Open(38), Lines{"#27 block is not bad block~!!!"});  // no backup yet
+    Calibrate();
+    std::vector<UINT8> backup(TM_SYSPARM_DEP_SIZE);
+    for (size_t i = 0; i < backup.size(); ++i) backup[i] = static_cast<UINT8>(i * 3);
+    auto* rec = reinterpret_cast<SysCalDataDep_t*>(backup.data());
+    rec->checksum = Checksum16(rec, offsetof(SysCalDataDep_t, checksum));
+    TASK_ASSERT(ASSERT_EQ(Flash_Write_NV_Data(backup.data(), NV_SYSPARM_DEP_I), 1));
+
+    // The block's record differs: rewritten, and it holds the backup.
+    EXPECT_EQ(Open(38), Lines{"#27 block is not bad block~!"});
+    std::vector<UINT8> block(TM_SYSPARM_DEP_SIZE);
+    EXPECT_TRUE(SYSPARM_ReadDepDataFromFlash(block.data()));
+    EXPECT_EQ(block, backup);
+    EXPECT_EQ(Open(38), Lines{"#27 block is not bad block~!!"});  // now the same
+
+    const std::vector<UINT8> zero(TM_SYSPARM_DEP_SIZE);
+    TASK_ASSERT(
+        ASSERT_TRUE(FlashSaveImage(SYSPARM_DEP_BLOCK_ADDR, TM_SYSPARM_DEP_SIZE, zero.data())));
+    BoardSysparmSetBadDepBlock(true);
+    EXPECT_EQ(Open(38), Lines{"#27 block is bad block~!"});
+  });
+}
+
 }  // namespace

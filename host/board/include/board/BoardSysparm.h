@@ -67,6 +67,18 @@ bool SYSPARM_SaveIndDataToFlash();
 // nothing).
 void BoardSysparmFailNextSave();
 
+// The kit's image calls on its flash area, by NAND byte address. The block
+// of the dependent record (SYSPARM_DEP_BLOCK_ADDR, block 27 of 128 KiB)
+// holds its stored copy: a save there of up to 6216 bytes overwrites the
+// start of the stored copy (the RAM copy stays), a load reads it back. Any
+// other address, or a longer count, is refused (false, nothing done).
+constexpr uint32_t SYSPARM_DEP_BLOCK_ADDR = 0x360000;
+bool FlashSaveImage(uint32_t address, uint32_t count, const void* data);
+bool FlashLoadImage(uint32_t address, uint32_t count, void* out);
+// For tests: while set, the dependent record's block is worn out: a save
+// there lands with byte 0 inverted.
+void BoardSysparmSetBadDepBlock(bool bad);
+
 // The kit's checksum: exclusive-or of the 16-bit little-endian words of
 // `length` bytes; 0 when `length` is odd.
 uint16_t Checksum16(const void* data, size_t length);
