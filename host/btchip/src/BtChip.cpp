@@ -24,6 +24,7 @@ struct Chip {
   int fmVolume = -1;
   int fmDeemphasis = -1;
   std::map<uint32_t, uint32_t> registers;
+  std::string hw, sw, patch;
 };
 Chip& TheChip() {
   static Chip chip;
@@ -34,6 +35,13 @@ void Record(Chip& c, const char* format, unsigned a = 0, unsigned b = 0) {
   char line[64];
   std::snprintf(line, sizeof line, format, a, b);
   c.calls.emplace_back(line);
+}
+
+void CopyText(const std::string Chip::*field, char* out, size_t size) {
+  if (out == nullptr || size == 0) return;
+  Chip& c = TheChip();
+  std::lock_guard<std::mutex> g(c.lock);
+  std::snprintf(out, size, "%s", (c.*field).c_str());
 }
 
 }  // namespace
@@ -133,6 +141,18 @@ int BtChipFmDeemphasis() {
   Chip& c = TheChip();
   std::lock_guard<std::mutex> g(c.lock);
   return c.fmDeemphasis;
+}
+
+void BTC_GetHwVersion(char* out, size_t size) { CopyText(&Chip::hw, out, size); }
+void BTC_GetSwVersion(char* out, size_t size) { CopyText(&Chip::sw, out, size); }
+void BTC_GetPatchFileName(char* out, size_t size) { CopyText(&Chip::patch, out, size); }
+
+void BtChipSetIdentity(const char* hw, const char* sw, const char* patch) {
+  Chip& c = TheChip();
+  std::lock_guard<std::mutex> g(c.lock);
+  c.hw = hw != nullptr ? hw : "";
+  c.sw = sw != nullptr ? sw : "";
+  c.patch = patch != nullptr ? patch : "";
 }
 
 void BtChipReset() {

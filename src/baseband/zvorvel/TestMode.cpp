@@ -357,6 +357,7 @@ const TMCommand_table_type TMCommand_table[] = {
     {231, TMMenu, 231},
     {2311, bd_addr_info, 0},
     {2312, bd_addr_info, 1},
+    {232, bd_ver_info, 0},
     {31, RemoveCalData, 0},
     {32, TMMenu, 32},
     {321, bt_rf_control, 0},

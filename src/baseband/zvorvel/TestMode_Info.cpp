@@ -10,11 +10,13 @@
 //
 // Relies on the kit's calibration records and parameters, the NV backup
 // block, the factory records, the NAND access and header information, the
-// version texts and the battery figures.
+// version texts, the Bluetooth chip's identity and the battery figures.
 #include <board/BoardPower.h>
 #include <board/BoardSysparm.h>
+#include <btchip/BtChip.h>
 #include <calkit/TestParam.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "MemMgr.h"
@@ -372,4 +374,50 @@ void CheckBadBlock(int /*param*/) {
   if (backup != nullptr) MemFree(backup);
   if (block != nullptr) MemFree(block);
   Outcome(text, "");
+}
+
+namespace {
+
+// A line of the Bluetooth version screen: cut to 23 characters.
+constexpr size_t kBtLineLen = 23;
+void ShortLine(int line, const char* format, const char* text) {
+  char buf[kBtLineLen + 1];
+  std::snprintf(buf, sizeof buf, format, text);
+  TM_SetLine(line, "%s", buf);
+}
+
+// "[H/W] <text>" and, below, eight spaces and the rest of the text from
+// where the first line stopped.
+int VersionLines(int line, const char* format, const char* text) {
+  constexpr size_t kFirst = kBtLineLen - 6;  // behind "[H/W] "
+  ShortLine(line, format, text);
+  ShortLine(line + 1, "        %s", std::strlen(text) > kFirst ? text + kFirst : "");
+  return line + 2;
+}
+
+}  // namespace
+
+void bd_ver_info(int /*param*/) {
+  static constexpr char kPrmFolder[] = "/extfs/User/Bluetooth/PrmConfig";
+  constexpr size_t kFolderLen = sizeof kPrmFolder - 1;
+  constexpr size_t kVolumeLen = 11;          // "/extfs/User"
+  constexpr size_t kPiece = kBtLineLen - 2;  // behind "- " and "  "
+  char hw[64], sw[64], patch[71];
+  BTC_GetHwVersion(hw, sizeof hw);
+  BTC_GetSwVersion(sw, sizeof sw);
+  BTC_GetPatchFileName(patch, sizeof patch);
+  Clear();
+  int line = VersionLines(0, "[H/W] %s", hw);
+  line = VersionLines(line, "[S/W] %s", sw);
+  TM_SetLine(line++, "[Patch Config]");
+  const char* part = patch;
+  if (std::strncmp(patch, kPrmFolder, kFolderLen) == 0) {
+    TM_SetLine(line++, "%s", patch + kVolumeLen);
+    part = patch + kFolderLen;
+  }
+  ShortLine(line++, "- %s", part);
+  for (size_t piece = 1; piece <= 2 && std::strlen(part) > kPiece * piece; ++piece)
+    ShortLine(line++, "  %s", part + kPiece * piece);
+  TM_ShowLines(line);
+  TM_EndScreen();
 }

@@ -6,6 +6,7 @@
 // restore with their outcome lines.
 #include <board/BoardPower.h>
 #include <board/BoardSysparm.h>
+#include <btchip/BtChip.h>
 #include <gtest/gtest.h>
 #include <panel/Panel.h>
 
@@ -122,6 +123,21 @@ TEST(TestModeInfo, BluetoothAddressMostSignificantFirst) {
     const UINT8 addr[8] = {0xBC, 0x9A, 0x78, 0x56, 0x34, 0x12};
     Flash_Write_NV_Data(addr, NV_BLUETOOTH);
     EXPECT_EQ(Open(2311), (Lines{"BD Addr Read:", "12:34:56:78:9A:BC"}));
+  });
+}
+
+TEST(TestModeInfo, BluetoothVersionsAndPatchFile) {
+  tmtest::Run([] {
+    // Long texts continue on the next lines where the line before stopped.
+    BtChipSetIdentity("HW-REV-0123456789ABCDEF", "SW 4.1",
+                      "/extfs/User/Bluetooth/PrmConfig/handset_patch_ram_version_two.prm");
+    EXPECT_EQ(Open(232),
+              (Lines{"[H/W] HW-REV-0123456789", "        ABCDEF", "[S/W] SW 4.1", "        ",
+                     "[Patch Config]", "/Bluetooth/PrmConfig/handset_patch_ram_",
+                     "- /handset_patch_ram_ve", "  rsion_two.prm"}));
+    BtChipSetIdentity("H", "S", "/Flash/bt.prm");  // outside the folder: the whole name
+    EXPECT_EQ(Open(232), (Lines{"[H/W] H", "        ", "[S/W] S", "        ", "[Patch Config]",
+                                "- /Flash/bt.prm"}));
   });
 }
 

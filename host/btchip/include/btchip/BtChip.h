@@ -2,7 +2,8 @@
 // the chip's RF test mode (device under test: the radio answers a tester's
 // test commands and no profile runs), a continuous transmit carrier at an
 // offset from 2,400 MHz, the chip's register peek and poke, and the FM
-// receiver's volume, de-emphasis and configuration block.
+// receiver's volume, de-emphasis and configuration block, and the chip's
+// version texts and patch file.
 //
 // The model keeps the chip's state (test mode, carrier, a sparse register
 // file, the FM settings) and records every call, in order, as one line of
@@ -12,6 +13,7 @@
 // Relies on nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +33,14 @@ void BTC_SetTxCarrierFreq(uint8_t offset);
 // "peek A" and "poke A V"; a register never written reads 0.
 uint32_t BTC_super_peek(uint32_t address);
 void BTC_super_poke(uint32_t address, uint32_t value);
+
+// ---- Identity --------------------------------------------------------------------------------
+// The chip's hardware and software version texts and the name of the patch
+// (configuration) file loaded into it, copied with their zero into `out`
+// (cut to size - 1 characters); empty until the board sets them.
+void BTC_GetHwVersion(char* out, size_t size);
+void BTC_GetSwVersion(char* out, size_t size);
+void BTC_GetPatchFileName(char* out, size_t size);
 
 // ---- FM receiver -----------------------------------------------------------------------------
 // "fm-volume N" (0 to 256).
@@ -65,6 +75,8 @@ void BtChipRefuseNext();
 int BtChipCarrierOffset();
 int BtChipFmVolume();
 int BtChipFmDeemphasis();
-// Back to power-on: test mode off, no carrier, registers 0, the FM block's
+// Sets the version texts and the patch file name (NULL: empty).
+void BtChipSetIdentity(const char* hw, const char* sw, const char* patch);
+// Back to power-on (the identity stays): test mode off, no carrier, registers 0, the FM block's
 // defaults, the trace empty.
 void BtChipReset();
