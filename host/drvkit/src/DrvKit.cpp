@@ -9,8 +9,11 @@
 #include <board/BoardPower.h>
 
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include "DrvKitInternal.h"
 
@@ -29,6 +32,7 @@ struct State {
   std::string defaultLog = "UART";
   uint8_t nextSleepId = 0;
   std::set<uint8_t> sleepDisabled;
+  std::map<uint8_t, std::pair<const char*, int>> sleepClients;  // id -> file, line
   int uartBaud = 0;
   bool accelAwake = false;
   int16_t ax = 0, ay = 0, az = 0;
@@ -101,8 +105,11 @@ void DrvKitSetDefaultPorts(const char* atDevice, const char* logPort) {
   S().defaultLog = logPort;
 }
 
-uint8_t SLEEP_AllocId() {
+uint8_t SLEEP_AllocId(std::source_location where) {
   uint8_t id = S().nextSleepId++;
+  const char* file = where.file_name();
+  if (const char* slash = std::strrchr(file, '/')) file = slash + 1;
+  S().sleepClients[id] = {file, static_cast<int>(where.line())};
   DrvKitRecord(DrvKitFormat("sleep-alloc %u", id));
   return id;
 }
@@ -115,6 +122,19 @@ void SLEEP_DisableDeepSleep(uint8_t id) {
   DrvKitRecord(DrvKitFormat("sleep-disable %u", id));
 }
 bool DrvKitDeepSleepAllowed() { return S().sleepDisabled.empty(); }
+uint32_t SLEEP_GetDeepSleepVetoMask() {
+  uint32_t mask = 0;
+  for (uint8_t id : S().sleepDisabled)
+    if (id < 32) mask |= 1u << id;
+  return mask;
+}
+bool SLEEP_GetClientSource(uint8_t id, const char** file, int* line) {
+  const auto it = S().sleepClients.find(id);
+  if (it == S().sleepClients.end()) return false;
+  if (file != nullptr) *file = it->second.first;
+  if (line != nullptr) *line = it->second.second;
+  return true;
+}
 
 bool PMU_IsUsbPlugIn() { return BoardIsUsbChargerPlugged(); }
 bool PMU_IsWallPlugIn() { return BoardIsChargerPlugged() && !BoardIsUsbChargerPlugged(); }

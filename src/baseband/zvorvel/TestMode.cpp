@@ -419,6 +419,7 @@ const TMCommand_table_type TMCommand_table[] = {
     {652, SilentRedial_Mode_write, 2},
     {TM_CODE_IMEI, IMEI_read, 0},
     {TM_CODE_SW_VERSION, DisplaySWVersion, 0},
+    {TM_CODE_SLEEP_SIGNALS, DisplaySleepSignals, 0},
     {TM_CODE_VIBRATION, baseband_test, 0},
     {TM_CODE_BATTERY, vatt_info, 0},
     {TM_CODE_HW_VERSION, [](int p) { DisplayHWVersion(p); }, 0},

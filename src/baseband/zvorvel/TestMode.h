@@ -181,6 +181,9 @@ void vatt_info(int param);
 void sw_version_info(int param);
 void Factory_Process_check_disp(int param);
 void bd_addr_info(int param);
+// The clients that keep the phone out of deep sleep and the GPIO block's
+// registers; an empty window while none does.
+void DisplaySleepSignals(int param);
 // Code 232: the Bluetooth chip's hardware and software versions and its
 // patch file.
 void bd_ver_info(int param);

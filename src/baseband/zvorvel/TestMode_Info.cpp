@@ -10,11 +10,14 @@
 //
 // Relies on the kit's calibration records and parameters, the NV backup
 // block, the factory records, the NAND access and header information, the
-// version texts, the Bluetooth chip's identity and the battery figures.
+// version texts, the Bluetooth chip's identity, the battery figures, the
+// sleep manager's vetoes and the GPIO block's registers.
+#include <board/BoardGpio.h>
 #include <board/BoardPower.h>
 #include <board/BoardSysparm.h>
 #include <btchip/BtChip.h>
 #include <calkit/TestParam.h>
+#include <drvkit/DrvKit.h>
 
 #include <cstdio>
 #include <cstring>
@@ -418,6 +421,34 @@ void bd_ver_info(int /*param*/) {
   ShortLine(line++, "- %s", part);
   for (size_t piece = 1; piece <= 2 && std::strlen(part) > kPiece * piece; ++piece)
     ShortLine(line++, "  %s", part + kPiece * piece);
+  TM_ShowLines(line);
+  TM_EndScreen();
+}
+
+void DisplaySleepSignals(int /*param*/) {
+  Clear();
+  const UInt32 mask = SLEEP_GetDeepSleepVetoMask();
+  if (mask == 0) {
+    TM_ShowLines(0);
+    TM_EndScreen();
+    return;
+  }
+  int line = 0;
+  TM_SetLine(line++, "sleep was disabled by client:");
+  for (int bit = 2; bit < 32; ++bit) {
+    if ((mask & (1u << bit)) == 0) continue;
+    const char* file = "";
+    int at = 0;
+    SLEEP_GetClientSource(static_cast<uint8_t>(bit), &file, &at);
+    TM_SetLine(line++, "%d,%.32s,%d", bit, file, at);
+  }
+  TM_SetLine(line++, "==GPIO OUTPUT==");
+  TM_SetLine(line++, "TP0=0x%08x,TP1=0x%08x", BoardRegRead32(BOARD_GPIO_TESTPOINT0),
+             BoardRegRead32(BOARD_GPIO_TESTPOINT1));
+  TM_SetLine(line++, "out=0x%08x,in=0x%08x", BoardRegRead32(BOARD_GPIO_DATA_OUT),
+             BoardRegRead32(BOARD_GPIO_DATA_IN));
+  TM_SetLine(line++, "Pen=0x%08x,Pupd=0x%08x", BoardRegRead32(BOARD_GPIO_PULL_ENABLE),
+             BoardRegRead32(BOARD_GPIO_PULL_UPDOWN));
   TM_ShowLines(line);
   TM_EndScreen();
 }

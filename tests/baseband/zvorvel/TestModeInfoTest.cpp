@@ -4,13 +4,16 @@
 // calibration status, the battery figures, the factory history table, the
 // Bluetooth address, the 8-bit battery ADC change done once, and backup and
 // restore with their outcome lines.
+#include <board/BoardGpio.h>
 #include <board/BoardPower.h>
 #include <board/BoardSysparm.h>
 #include <btchip/BtChip.h>
+#include <drvkit/DrvKit.h>
 #include <gtest/gtest.h>
 #include <panel/Panel.h>
 
 #include <cstring>
+#include <string>
 
 #include "BoardFlash.h"
 #include "Golden.h"
@@ -138,6 +141,37 @@ TEST(TestModeInfo, BluetoothVersionsAndPatchFile) {
     BtChipSetIdentity("H", "S", "/Flash/bt.prm");  // outside the folder: the whole name
     EXPECT_EQ(Open(232), (Lines{"[H/W] H", "        ", "[S/W] S", "        ", "[Patch Config]",
                                 "- /Flash/bt.prm"}));
+  });
+}
+
+// The screen locks every input once shown, so each case opens it once.
+TEST(TestModeInfo, SleepSignalsEmptyWhileNothingVetoes) {
+  tmtest::Run([] {
+    const uint8_t id = SLEEP_AllocId();
+    SLEEP_DisableDeepSleep(id);
+    SLEEP_EnableDeepSleep(id);
+    EXPECT_EQ(Open(TM_CODE_SLEEP_SIGNALS), Lines{});
+  });
+}
+
+TEST(TestModeInfo, SleepSignalsNameTheVetoingClients) {
+  tmtest::Run([] {
+    uint8_t id = SLEEP_AllocId();
+    while (id < 2) id = SLEEP_AllocId();
+    const int allocLine = __LINE__ - 1;
+    SLEEP_DisableDeepSleep(1);  // the kit's own requesters are not listed
+    SLEEP_DisableDeepSleep(id);
+    BoardRegWrite32(BOARD_GPIO_TESTPOINT0, 0x1);
+    BoardRegWrite32(BOARD_GPIO_TESTPOINT1, 0x2);
+    BoardRegWrite32(BOARD_GPIO_DATA_OUT, 0x80000000);
+    BoardRegWrite32(BOARD_GPIO_DATA_IN, 0x00100000);
+    BoardRegWrite32(BOARD_GPIO_PULL_ENABLE, 0xFF);
+    BoardRegWrite32(BOARD_GPIO_PULL_UPDOWN, 0x0F);
+    EXPECT_EQ(Open(TM_CODE_SLEEP_SIGNALS),
+              (Lines{"sleep was disabled by client:",
+                     std::to_string(id) + ",TestModeInfoTest.cpp," + std::to_string(allocLine),
+                     "==GPIO OUTPUT==", "TP0=0x00000001,TP1=0x00000002",
+                     "out=0x80000000,in=0x00100000", "Pen=0x000000ff,Pupd=0x0000000f"}));
   });
 }
 

@@ -28,6 +28,15 @@
 
 constexpr int BOARD_GPIO_PINS = 32;
 
+// The GPIO block's registers the test screens read (one bit per pin): the
+// data output and input, pull enable and pull direction (1 up), and the two
+// test-point selections.
+constexpr uint32_t BOARD_GPIO_DATA_OUT = 0x088CE010u;
+constexpr uint32_t BOARD_GPIO_DATA_IN = 0x088CE014u;
+constexpr uint32_t BOARD_GPIO_PULL_ENABLE = 0x088CE018u;
+constexpr uint32_t BOARD_GPIO_PULL_UPDOWN = 0x088CE01Cu;
+constexpr uint32_t BOARD_GPIO_TESTPOINT0 = 0x088CE030u;
+constexpr uint32_t BOARD_GPIO_TESTPOINT1 = 0x088CE034u;
 // The GPIO block's interrupt-configuration registers (one bit per pin).
 constexpr uint32_t BOARD_GPIO_INT_CONFIG0 = 0x088CE020u;
 constexpr uint32_t BOARD_GPIO_INT_CONFIG1 = 0x088CE028u;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -38,12 +39,19 @@ const char* SYSPARM_GetDefaultLogPort();
 void DrvKitSetDefaultPorts(const char* atDevice, const char* logPort);
 
 // ---- Sleep manager ------------------------------------------------------------------------
-// Requester ids are 0, 1, ... in allocation order ("sleep-alloc N").
-uint8_t SLEEP_AllocId();
+// Requester ids are 0, 1, ... in allocation order ("sleep-alloc N"); the
+// kit records the source file and line of each allocation.
+uint8_t SLEEP_AllocId(std::source_location where = std::source_location::current());
 void SLEEP_EnableDeepSleep(uint8_t id);   // "sleep-enable N"
 void SLEEP_DisableDeepSleep(uint8_t id);  // "sleep-disable N"
 // Deep sleep is possible while no requester has it disabled.
 bool DrvKitDeepSleepAllowed();
+// The deep-sleep veto mask: bit N set while requester N (below 32) has deep
+// sleep disabled.
+uint32_t SLEEP_GetDeepSleepVetoMask();
+// The file name (without its folders) and line recorded for requester
+// `id`; false for an id never allocated.
+bool SLEEP_GetClientSource(uint8_t id, const char** file, int* line);
 
 // ---- Power-management unit ---------------------------------------------------------------
 // Over the board's charger model: a USB cable, a wall charger.
