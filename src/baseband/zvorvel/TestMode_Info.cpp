@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "MemMgr.h"
 #include "NandFlash.h"
@@ -381,20 +382,19 @@ void CheckBadBlock(int /*param*/) {
 
 namespace {
 
-// A line of the Bluetooth version screen: cut to 23 characters.
+// A line of the Bluetooth version screen: the prefix and the text, cut to
+// 23 characters.
 constexpr size_t kBtLineLen = 23;
-void ShortLine(int line, const char* format, const char* text) {
-  char buf[kBtLineLen + 1];
-  std::snprintf(buf, sizeof buf, format, text);
-  TM_SetLine(line, "%s", buf);
+void ShortLine(int line, const char* prefix, const char* text) {
+  TM_SetLine(line, "%s", (std::string(prefix) + text).substr(0, kBtLineLen).c_str());
 }
 
 // "[H/W] <text>" and, below, eight spaces and the rest of the text from
 // where the first line stopped.
-int VersionLines(int line, const char* format, const char* text) {
-  constexpr size_t kFirst = kBtLineLen - 6;  // behind "[H/W] "
-  ShortLine(line, format, text);
-  ShortLine(line + 1, "        %s", std::strlen(text) > kFirst ? text + kFirst : "");
+int VersionLines(int line, const char* prefix, const char* text) {
+  const size_t first = kBtLineLen - std::strlen(prefix);
+  ShortLine(line, prefix, text);
+  ShortLine(line + 1, "        ", std::strlen(text) > first ? text + first : "");
   return line + 2;
 }
 
@@ -410,17 +410,17 @@ void bd_ver_info(int /*param*/) {
   BTC_GetSwVersion(sw, sizeof sw);
   BTC_GetPatchFileName(patch, sizeof patch);
   Clear();
-  int line = VersionLines(0, "[H/W] %s", hw);
-  line = VersionLines(line, "[S/W] %s", sw);
+  int line = VersionLines(0, "[H/W] ", hw);
+  line = VersionLines(line, "[S/W] ", sw);
   TM_SetLine(line++, "[Patch Config]");
   const char* part = patch;
   if (std::strncmp(patch, kPrmFolder, kFolderLen) == 0) {
     TM_SetLine(line++, "%s", patch + kVolumeLen);
     part = patch + kFolderLen;
   }
-  ShortLine(line++, "- %s", part);
+  ShortLine(line++, "- ", part);
   for (size_t piece = 1; piece <= 2 && std::strlen(part) > kPiece * piece; ++piece)
-    ShortLine(line++, "  %s", part + kPiece * piece);
+    ShortLine(line++, "  ", part + kPiece * piece);
   TM_ShowLines(line);
   TM_EndScreen();
 }
