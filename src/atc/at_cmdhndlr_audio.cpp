@@ -92,20 +92,6 @@ void VibratorOff() {
   VibStop();
 }
 
-// The chip's speaker volume step.
-void ChipSpeakerVolume(UInt32 volume) {
-  HAL_AUDIO_Param_SpkVol_t v{volume};
-  HAL_AUDIO_Ctrl(ACTION_AUD_SetSpeakerVol, &v, nullptr);
-}
-
-constexpr UInt32 kDspRouteReg = 59311;
-constexpr UInt16 kCodecCmdRoute = 82;
-constexpr UInt32 kCodecRouteReg = 59344;
-constexpr UInt32 kPathGain = 37375;
-constexpr UInt8 kMute = 3, kUnmute = 0;
-constexpr UInt32 kAmpTypeTest = 4;
-constexpr UInt32 kAmpFullVolume = 31;
-
 // Plays test sound `kind` on a route set by `route`.
 Int32 PlayOnRoute(UInt8 chan, UInt8 kind, void (*route)(), const char* line) {
   MP3ATPlay(0);
@@ -152,7 +138,7 @@ void DiagStopSimpleTestItem(UInt8 item) {
 }
 
 // ---- Player ------------------------------------------------------------------------------------
-void AT_SetAudioModeOff() { AMP8991_SetMute(1, 0, kAmpTypeTest); }
+void AT_SetAudioModeOff() { AMP8991_SetMute(1, 0, HAUD_TEST_AMP_TYPE); }
 
 void MP3ATPlay(UInt8 kind) {
   if (kind == 0) {
@@ -170,47 +156,21 @@ void MP3ATPlay(UInt8 kind) {
 
 // ---- Routes ------------------------------------------------------------------------------------
 void AT_SetAudioModeSpeaker() {
-  AUDIO_DRV_SelectRightSpkOutput(0);
-  AUDIO_DRV_MuteRightSpk(kMute);
-  AUDIO_DRV_MuteLeftSpk(kMute);
-  AUDIO_DRV_SetRChannelMode(0);
-  AUDIO_DRV_PowerDownLeftSpk();
-  AUDIO_DRV_PowerUpRightSpk();
-  post_msg(kCodecCmdRoute, kCodecRouteReg, 1, 1);
-  AUDIO_DRV_SetAudioLRChannel(1, 1);
-  audvoc_write_register(kDspRouteReg, 129);
-  AUDIO_DRV_MuteRightSpk(kUnmute);
-  AUDIO_DRV_SetAudioPathGain(kPathGain, kPathGain);
-  AUDIO_DRV_SetRightSpkPGA(7);
-  AMP8991_SetInputGain(amp8991_spk_input_gain[4], 1, kAmpTypeTest);
-  AMP8991_SetPath(1, kAmpTypeTest);
+  HAUD_TestRouteHandset(true, true, amp8991_spk_input_gain[4], 1);
   OSTASK_Sleep(kRouteSettle);
-  AMP8991_SetVolume(kAmpFullVolume, kAmpFullVolume, 1, kAmpTypeTest);
+  AMP8991_SetVolume(HAUD_TEST_AMP_FULL_VOLUME, HAUD_TEST_AMP_FULL_VOLUME, 1, HAUD_TEST_AMP_TYPE);
 }
 
 void AT_SetAudioModeReciever() {
-  AUDIO_DRV_SelectLeftSpkOutput(0);
-  AUDIO_DRV_MuteRightSpk(kMute);
-  AUDIO_DRV_MuteLeftSpk(kMute);
-  AUDIO_DRV_SetLChannelMode(0);
-  AUDIO_DRV_PowerUpLeftSpk();
-  AUDIO_DRV_PowerDownRightSpk();
-  post_msg(kCodecCmdRoute, kCodecRouteReg, 1, 1);
-  AUDIO_DRV_SetAudioLRChannel(1, 1);
-  audvoc_write_register(kDspRouteReg, 129);
-  AUDIO_DRV_MuteLeftSpk(kUnmute);
-  AUDIO_DRV_SetAudioPathGain(kPathGain, kPathGain);
-  AUDIO_DRV_SetLeftSpkPGA(7);
-  AMP8991_SetInputGain(0, 2, kAmpTypeTest);
-  AMP8991_SetPath(2, kAmpTypeTest);
+  HAUD_TestRouteHandset(false, true, 0, 2);
   OSTASK_Sleep(kRouteSettle);
 }
 
 void AT_SetAudioModeEar(UInt8 side) {
   const bool right = side == 0 || side == 2;
   const bool left = side == 1 || side == 2;
-  AUDIO_DRV_MuteRightSpk(kMute);
-  AUDIO_DRV_MuteLeftSpk(kMute);
+  AUDIO_DRV_MuteRightSpk(HAUD_TEST_SPK_MUTE);
+  AUDIO_DRV_MuteLeftSpk(HAUD_TEST_SPK_MUTE);
   AUDIO_DRV_SetAudioMixerGain(2048, 2048);
   if (right) {
     AUDIO_DRV_SelectRightSpkOutput(1);
@@ -226,20 +186,20 @@ void AT_SetAudioModeEar(UInt8 side) {
   } else {
     AUDIO_DRV_PowerDownLeftSpk();
   }
-  if (right) AUDIO_DRV_MuteRightSpk(kUnmute);
-  if (left) AUDIO_DRV_MuteLeftSpk(kUnmute);
-  audvoc_write_register(kDspRouteReg, 32896);
+  if (right) AUDIO_DRV_MuteRightSpk(HAUD_TEST_SPK_UNMUTE);
+  if (left) AUDIO_DRV_MuteLeftSpk(HAUD_TEST_SPK_UNMUTE);
+  audvoc_write_register(HAUD_TEST_DSP_ROUTE_REG, 32896);
   OSTASK_Sleep(1);
   AUDIO_DRV_SetAudioLRChannel(2, 2);
-  post_msg(kCodecCmdRoute, kCodecRouteReg, 3, 1);
-  AUDIO_DRV_SetAudioPathGain(kPathGain, kPathGain);
-  ChipSpeakerVolume(5);
+  post_msg(HAUD_TEST_CODEC_CMD, HAUD_TEST_CODEC_ROUTE_REG, 3, 1);
+  AUDIO_DRV_SetAudioPathGain(HAUD_TEST_PATH_GAIN, HAUD_TEST_PATH_GAIN);
+  HAUD_TestSpeakerVolume(5);
   if (right) AUDIO_DRV_SetRightSpkPGA(5);
   if (left) AUDIO_DRV_SetLeftSpkPGA(5);
-  AMP8991_SetInputGain(amp8991_hp_input_gain[4], 4, kAmpTypeTest);
-  AMP8991_SetPath(4, kAmpTypeTest);
+  AMP8991_SetInputGain(amp8991_hp_input_gain[4], 4, HAUD_TEST_AMP_TYPE);
+  AMP8991_SetPath(4, HAUD_TEST_AMP_TYPE);
   OSTASK_Sleep(kRouteSettle);
-  AMP8991_SetVolume(kAmpFullVolume, kAmpFullVolume, 4, kAmpTypeTest);
+  AMP8991_SetVolume(HAUD_TEST_AMP_FULL_VOLUME, HAUD_TEST_AMP_FULL_VOLUME, 4, HAUD_TEST_AMP_TYPE);
 }
 
 const UInt8* AT_TestMelody() { return gMelody.data(); }
@@ -254,8 +214,8 @@ Int32 ATCmd_Speaker(AT_CMD_PARMS) {
   if (Is(p1, "OFF", "off")) {
     Log("AT+SpeakerMelody:: OFF");
     MP3ATPlay(0);
-    AUDIO_DRV_MuteRightSpk(kMute);
-    AUDIO_DRV_MuteLeftSpk(kMute);
+    AUDIO_DRV_MuteRightSpk(HAUD_TEST_SPK_MUTE);
+    AUDIO_DRV_MuteLeftSpk(HAUD_TEST_SPK_MUTE);
     AUDIO_DRV_PowerDownRightSpk();
     AUDIO_DRV_PowerDownLeftSpk();
     return Ok(chan);

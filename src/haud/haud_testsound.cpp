@@ -2,9 +2,13 @@
 // layer of the multimedia adaptation.
 #include "haud_testsound.h"
 
+#include <audio/AudioKit.h>
 #include <chipkit/ChipKit.h>
 
 #include "GL_Player.h"
+
+#include "haud_access_stubs.h"
+#include "haud_amp8991.h"
 
 namespace {
 
@@ -49,3 +53,42 @@ void HAUD_TestSoundStop() {
 }
 
 bool HAUD_TestSoundOpen() { return gOpen; }
+
+void HAUD_TestSpeakerVolume(UInt32 volume) {
+  HAL_AUDIO_Param_SpkVol_t v{volume};
+  HAL_AUDIO_Ctrl(ACTION_AUD_SetSpeakerVol, &v, nullptr);
+}
+
+void HAUD_TestRouteHandset(bool right, bool dspRoute, UInt32 ampGain, UInt32 ampPath) {
+  if (right)
+    AUDIO_DRV_SelectRightSpkOutput(0);
+  else
+    AUDIO_DRV_SelectLeftSpkOutput(0);
+  AUDIO_DRV_MuteRightSpk(HAUD_TEST_SPK_MUTE);
+  AUDIO_DRV_MuteLeftSpk(HAUD_TEST_SPK_MUTE);
+  if (right) {
+    AUDIO_DRV_SetRChannelMode(0);
+    AUDIO_DRV_PowerUpRightSpk();
+    AUDIO_DRV_PowerDownLeftSpk();
+  } else {
+    AUDIO_DRV_SetLChannelMode(0);
+    AUDIO_DRV_PowerUpLeftSpk();
+    AUDIO_DRV_PowerDownRightSpk();
+  }
+  if (dspRoute) {
+    post_msg(HAUD_TEST_CODEC_CMD, HAUD_TEST_CODEC_ROUTE_REG, 1, 1);
+    AUDIO_DRV_SetAudioLRChannel(1, 1);
+    audvoc_write_register(HAUD_TEST_DSP_ROUTE_REG, 129);
+  }
+  if (right)
+    AUDIO_DRV_MuteRightSpk(HAUD_TEST_SPK_UNMUTE);
+  else
+    AUDIO_DRV_MuteLeftSpk(HAUD_TEST_SPK_UNMUTE);
+  AUDIO_DRV_SetAudioPathGain(HAUD_TEST_PATH_GAIN, HAUD_TEST_PATH_GAIN);
+  if (right)
+    AUDIO_DRV_SetRightSpkPGA(7);
+  else
+    AUDIO_DRV_SetLeftSpkPGA(7);
+  AMP8991_SetInputGain(ampGain, ampPath, HAUD_TEST_AMP_TYPE);
+  AMP8991_SetPath(ampPath, HAUD_TEST_AMP_TYPE);
+}

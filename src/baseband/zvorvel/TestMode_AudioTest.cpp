@@ -45,13 +45,7 @@ constexpr Ticks_t kRouteSettle = 10;
 constexpr Ticks_t kHeadsetRouteSettle = 12;
 constexpr Ticks_t kHeadsetSettle = TICKS_ONE_SECOND * 700 / 1000;
 
-constexpr UInt32 kDspRouteReg = 59311;
-constexpr UInt16 kCodecCmdRoute = 82;
-constexpr UInt32 kCodecRouteReg = 59344;
 constexpr UInt32 kCodecPowerReg = 58688;
-constexpr UInt32 kPathGain = 37375;
-constexpr UInt8 kMute = 3, kUnmute = 0;
-constexpr UInt32 kAmpTypeTest = 4;
 constexpr int kMp3Slot = 4;  // the MP3 class's slot of the amplifier input gains
 
 // The factory steps the sound tests record as passed.
@@ -127,68 +121,47 @@ void MP3TestSetPath(int route) {
   HAUD_Log("[AUDIO_TEST] MP3TestSetPath : aud_mode == (%d)", route);
   switch (route) {
     case 1:  // receiver
-      AUDIO_DRV_SelectLeftSpkOutput(0);
-      AUDIO_DRV_MuteRightSpk(kMute);
-      AUDIO_DRV_MuteLeftSpk(kMute);
-      AUDIO_DRV_SetLChannelMode(0);
-      AUDIO_DRV_PowerUpLeftSpk();
-      AUDIO_DRV_PowerDownRightSpk();
-      AUDIO_DRV_MuteLeftSpk(kUnmute);
-      AUDIO_DRV_SetAudioPathGain(kPathGain, kPathGain);
-      AUDIO_DRV_SetLeftSpkPGA(7);
-      AMP8991_SetInputGain(0, 2, kAmpTypeTest);
-      AMP8991_SetPath(2, kAmpTypeTest);
+      HAUD_TestRouteHandset(false, false, 0, 2);
       OSTASK_Sleep(kRouteSettle);
       break;
     case 2:  // loudspeaker
-      AUDIO_DRV_SelectRightSpkOutput(0);
-      AUDIO_DRV_MuteRightSpk(kMute);
-      AUDIO_DRV_MuteLeftSpk(kMute);
-      AUDIO_DRV_SetRChannelMode(0);
-      AUDIO_DRV_PowerUpRightSpk();
-      AUDIO_DRV_PowerDownLeftSpk();
-      AUDIO_DRV_MuteRightSpk(kUnmute);
-      AUDIO_DRV_SetAudioPathGain(kPathGain, kPathGain);
-      AUDIO_DRV_SetRightSpkPGA(7);
-      AMP8991_SetInputGain(amp8991_spk_input_gain[kMp3Slot], 1, kAmpTypeTest);
-      AMP8991_SetPath(1, kAmpTypeTest);
-      AMP8991_SetVolume(31, 31, 1, kAmpTypeTest);
+      HAUD_TestRouteHandset(true, false, amp8991_spk_input_gain[kMp3Slot], 1);
+      AMP8991_SetVolume(HAUD_TEST_AMP_FULL_VOLUME, HAUD_TEST_AMP_FULL_VOLUME, 1,
+                        HAUD_TEST_AMP_TYPE);
       OSTASK_Sleep(kRouteSettle);
       break;
-    case 3: {  // headset, both channels
-      AUDIO_DRV_MuteRightSpk(kMute);
-      AUDIO_DRV_MuteLeftSpk(kMute);
+    case 3:  // headset, both channels
+      AUDIO_DRV_MuteRightSpk(HAUD_TEST_SPK_MUTE);
+      AUDIO_DRV_MuteLeftSpk(HAUD_TEST_SPK_MUTE);
       AUDIO_DRV_SelectLeftSpkOutput(1);
       AUDIO_DRV_SelectRightSpkOutput(1);
       AUDIO_DRV_SetLChannelMode(1);
       AUDIO_DRV_SetRChannelMode(1);
       AUDIO_DRV_PowerUpLeftSpk();
       AUDIO_DRV_PowerUpRightSpk();
-      AUDIO_WriteDSP(kDspRouteReg, 32896);
+      AUDIO_WriteDSP(HAUD_TEST_DSP_ROUTE_REG, 32896);
       OSTASK_Sleep(1);
       AUDIO_DRV_SetAudioLRChannel(2, 2);
-      post_msg(kCodecCmdRoute, kCodecRouteReg, 1, 1);
-      AUDIO_DRV_MuteLeftSpk(kUnmute);
-      AUDIO_DRV_MuteRightSpk(kUnmute);
-      AUDIO_DRV_SetAudioPathGain(kPathGain, kPathGain);
-      HAL_AUDIO_Param_SpkVol_t volume{5};
-      HAL_AUDIO_Ctrl(ACTION_AUD_SetSpeakerVol, &volume, nullptr);
+      post_msg(HAUD_TEST_CODEC_CMD, HAUD_TEST_CODEC_ROUTE_REG, 1, 1);
+      AUDIO_DRV_MuteLeftSpk(HAUD_TEST_SPK_UNMUTE);
+      AUDIO_DRV_MuteRightSpk(HAUD_TEST_SPK_UNMUTE);
+      AUDIO_DRV_SetAudioPathGain(HAUD_TEST_PATH_GAIN, HAUD_TEST_PATH_GAIN);
+      HAUD_TestSpeakerVolume(5);
       AUDIO_DRV_SetLeftSpkPGA(5);
       AUDIO_DRV_SetRightSpkPGA(5);
-      AMP8991_SetInputGain(amp8991_hp_input_gain[kMp3Slot], 4, kAmpTypeTest);
-      AMP8991_SetPath(4, kAmpTypeTest);
+      AMP8991_SetInputGain(amp8991_hp_input_gain[kMp3Slot], 4, HAUD_TEST_AMP_TYPE);
+      AMP8991_SetPath(4, HAUD_TEST_AMP_TYPE);
       OSTASK_Sleep(kHeadsetRouteSettle);
-      AMP8991_SetVolume(16, 16, 4, kAmpTypeTest);
+      AMP8991_SetVolume(16, 16, 4, HAUD_TEST_AMP_TYPE);
       break;
-    }
     case 4:  // off
-      AMP8991_SetMute(1, 0, kAmpTypeTest);
-      AUDIO_DRV_MuteRightSpk(kMute);
-      AUDIO_DRV_MuteLeftSpk(kMute);
-      AUDIO_WriteDSP(kDspRouteReg, 1);
-      post_msg(kCodecCmdRoute, kCodecRouteReg, 1, 0);
-      post_msg(kCodecCmdRoute, kCodecPowerReg, 32, 0);
-      AUDIO_WriteDSP(kDspRouteReg, 0x4000);
+      AMP8991_SetMute(1, 0, HAUD_TEST_AMP_TYPE);
+      AUDIO_DRV_MuteRightSpk(HAUD_TEST_SPK_MUTE);
+      AUDIO_DRV_MuteLeftSpk(HAUD_TEST_SPK_MUTE);
+      AUDIO_WriteDSP(HAUD_TEST_DSP_ROUTE_REG, 1);
+      post_msg(HAUD_TEST_CODEC_CMD, HAUD_TEST_CODEC_ROUTE_REG, 1, 0);
+      post_msg(HAUD_TEST_CODEC_CMD, kCodecPowerReg, 32, 0);
+      AUDIO_WriteDSP(HAUD_TEST_DSP_ROUTE_REG, 0x4000);
       AUDIO_DRV_PowerDownLeftSpk();
       AUDIO_DRV_PowerDownRightSpk();
       break;
