@@ -6,7 +6,6 @@
 #include <chipkit/ChipKit.h>
 
 #include "GL_Player.h"
-
 #include "haud_access_stubs.h"
 #include "haud_amp8991.h"
 

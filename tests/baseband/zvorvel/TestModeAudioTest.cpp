@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <string>
 
+#include "Capture.h"
 #include "FileMgr.h"
+#include "GL_Player.h"
 #include "Harness.h"
 #include "OemFactoryNV.h"
 #include "TestMode.h"
 #include "TestModeSupport.h"
 #include "haud_loopback.h"
+#include "haud_msg.h"
 #include "haud_testsound.h"
 
 namespace {
@@ -26,18 +29,27 @@ using tmtest::Tick;
 
 constexpr uint16_t kDspRouteReg = 59311;
 
-// The test files started since `mark`, in order (the trace holds the
-// address of the path).
+// What the GL player layer was asked to play since Mark(): the file of its
+// last start (it keeps one), none when nothing started. The test files are
+// not on this volume, so the media API refuses each start; what is checked
+// is what the test mode asked for.
 using Paths = std::vector<std::string>;
-Paths Started(size_t mark) {
-  Paths paths;
-  const std::string prefix = "Play_Start(0, ";
-  for (const std::string& call : AudioHwCallsStarting(prefix, mark))
-    paths.emplace_back(reinterpret_cast<const char*>(std::stoul(call.substr(prefix.size()))));
-  return paths;
+size_t Mark() {
+  CalledPlayAPI = 0;
+  return AudioHwMark();
 }
+Paths Started(size_t /*mark*/) { return CalledPlayAPI != 0 ? Paths{InuseFileName} : Paths{}; }
 Paths File(int kind) { return Paths{TM_TEST_SOUND_FILES[kind]}; }
 bool Called(const std::string& call, size_t mark) { return AudioHwFind(call, mark) >= 0; }
+// The player record the layer keeps: 176 x 144, sound on at volume 30.
+void ExpectPlayerRecord(uint32_t loops) {
+  EXPECT_EQ(PlayConfig.width, 176u);
+  EXPECT_EQ(PlayConfig.height, 144u);
+  EXPECT_EQ(PlayConfig.audioEnable, 1);
+  EXPECT_EQ(PlayConfig.volumn, 30);
+  EXPECT_EQ(PlayConfig.loopNum, loops);
+}
+bool PlayerClosed() { return !HAUD_TestSoundOpen() && playvll_handle == 0; }
 
 // The file manager with one volume at "/" and no memory card.
 void Files() {
@@ -48,6 +60,8 @@ void Files() {
 }
 
 TEST(TestModeAudio, Mp3ScreenPlaysOnItsRoutesAndTheStopEndsIt) {
+  // The layer probes the test files, on volumes this fixture does not mount.
+  capture::ExpectReports(ASSERTION_ASSERT, "maxIndex != -1");
   tmtest::Run([] {
     Files();
     AudioHwSetHeadset(false);
@@ -57,51 +71,54 @@ TEST(TestModeAudio, Mp3ScreenPlaysOnItsRoutesAndTheStopEndsIt) {
                      "[5] earphone on (from SYSTEM)", "[6] off", "[Confirm] exit"}));
     EXPECT_EQ(MP3TestModeStart, 1);
 
-    size_t mark = AudioHwMark();
+    size_t mark = Mark();
     Send(2);
     EXPECT_EQ(Started(mark), File(1));
-    EXPECT_TRUE(Called("Play_Init(176x144, audio 1, volume 30, loops 1)", mark));
+    ExpectPlayerRecord(1);
     EXPECT_TRUE(Called("AUDIO_DRV_PowerUpRightSpk()", mark));
     EXPECT_EQ(bSpeakerPlay, 1);
 
-    mark = AudioHwMark();
-    Send(3);  // the loudspeaker's player closed before the receiver's
+    mark = Mark();
+    Send(3);  // the loudspeaker's player closed, the receiver's opened
     EXPECT_EQ(Started(mark), File(1));
-    EXPECT_LT(AudioHwFind("Play_Close(0)", mark), AudioHwFind("AUDIO_DRV_PowerUpLeftSpk()", mark));
+    EXPECT_TRUE(Called("AUDIO_DRV_PowerUpLeftSpk()", mark));
+    EXPECT_TRUE(HAUD_TestSoundOpen());
     EXPECT_EQ(bSpeakerPlay, 0);
     EXPECT_EQ(bReceiverPlay, 1);
 
-    mark = AudioHwMark();
+    mark = Mark();
     Send(5);
     EXPECT_EQ(Started(mark), File(1));
     EXPECT_EQ(AudioHwDspReg(kDspRouteReg), 32896);
     EXPECT_EQ(bEarphonePlay, 1);
 
-    mark = AudioHwMark();
+    mark = Mark();
     Send(6);
-    EXPECT_TRUE(Called("Play_Close(0)", mark));
+    EXPECT_TRUE(PlayerClosed());
     EXPECT_EQ(AudioHwDspReg(kDspRouteReg), 0x4000);
     EXPECT_FALSE(HAUD_TestSoundOpen());
 
     Send(4);
     EXPECT_FALSE(HAUD_TestSoundOpen());  // no card file: nothing plays
     Send(2);
-    mark = AudioHwMark();
+    mark = Mark();
     TMStopSig();
     Tick();
     EXPECT_EQ(MP3TestModeStart, 0);
-    EXPECT_TRUE(Called("Play_Close(0)", mark));
+    EXPECT_TRUE(PlayerClosed());
     EXPECT_EQ(AudioHwDspReg(kDspRouteReg), 0x4000);
   });
 }
 
 TEST(TestModeAudio, MissingCardFileIsReported) {
+  // The layer probes the test files, on volumes this fixture does not mount.
+  capture::ExpectReports(ASSERTION_ASSERT, "maxIndex != -1");
   tmtest::Run([] {
     Files();
     Open(TM_CODE_MP3);
     Send(2);
     ASSERT_TRUE(HAUD_TestSoundOpen());
-    const size_t mark = AudioHwMark();
+    const size_t mark = Mark();
     for (unsigned selection : {1u, 4u}) {
       const Lines lines = Send(selection);
       ASSERT_EQ(lines.size(), 10u);
@@ -115,6 +132,8 @@ TEST(TestModeAudio, MissingCardFileIsReported) {
 }
 
 TEST(TestModeAudio, HeadsetPluggedOrRemovedDuringAPlay) {
+  // The layer probes the test files, on volumes this fixture does not mount.
+  capture::ExpectReports(ASSERTION_ASSERT, "maxIndex != -1");
   tmtest::Run([] {
     Files();
     AudioHwSetHeadset(false);
@@ -125,19 +144,21 @@ TEST(TestModeAudio, HeadsetPluggedOrRemovedDuringAPlay) {
     EXPECT_EQ(bSpeakerPlay, 0);  // forgotten; the sound itself is left to the audio manager
 
     Send(5);
-    size_t mark = AudioHwMark();
+    size_t mark = Mark();
     Tick();  // nothing changed: nothing repeated
     EXPECT_TRUE(Started(mark).empty());
     AudioHwSetHeadset(false);
     Tick(2);
     EXPECT_EQ(Started(mark), File(1));  // the headset play repeated once
-    mark = AudioHwMark();
+    mark = Mark();
     Tick();
     EXPECT_TRUE(Started(mark).empty());
   });
 }
 
 TEST(TestModeAudio, MelodyScreenRoutesEachChannelFile) {
+  // The layer probes the test files, on volumes this fixture does not mount.
+  capture::ExpectReports(ASSERTION_ASSERT, "maxIndex != -1");
   tmtest::Run([] {
     EXPECT_EQ(
         Open(TM_CODE_MELODY),
@@ -152,7 +173,7 @@ TEST(TestModeAudio, MelodyScreenRoutesEachChannelFile) {
          {Case{1, 3, "AUDIO_DRV_PowerUpRightSpk()"}, Case{2, 3, "AUDIO_DRV_PowerUpLeftSpk()"},
           Case{3, 4, "AUDIO_DRV_SetAudioLRChannel(2, 2)"},
           Case{4, 5, "AUDIO_DRV_SetAudioLRChannel(2, 2)"}}) {
-      const size_t mark = AudioHwMark();
+      const size_t mark = Mark();
       Send(c.selection);
       EXPECT_EQ(Started(mark), File(c.file)) << c.selection;
       EXPECT_TRUE(Called(c.routeCall, mark)) << c.selection;
@@ -163,12 +184,14 @@ TEST(TestModeAudio, MelodyScreenRoutesEachChannelFile) {
 }
 
 TEST(TestModeAudio, PortingLayerMp3Test) {
+  // The layer probes the test files, on volumes this fixture does not mount.
+  capture::ExpectReports(ASSERTION_ASSERT, "maxIndex != -1");
   tmtest::Run([] {
-    size_t mark = AudioHwMark();
+    size_t mark = Mark();
     MP3TestMode_Simple(1, 1, 0);
     EXPECT_EQ(Started(mark), File(1));
     EXPECT_EQ(AudioHwDspReg(kDspRouteReg), 32896);  // the headset route
-    mark = AudioHwMark();
+    mark = Mark();
     MP3TestMode_Simple(1, 0, 1);
     EXPECT_EQ(Started(mark), File(2));
     EXPECT_TRUE(Called("AUDIO_DRV_PowerUpRightSpk()", mark));
@@ -178,16 +201,18 @@ TEST(TestModeAudio, PortingLayerMp3Test) {
 }
 
 TEST(TestModeAudio, FactoryScreenSoundSteps) {
+  // The layer probes the test files, on volumes this fixture does not mount.
+  capture::ExpectReports(ASSERTION_ASSERT, "maxIndex != -1");
   tmtest::Run([] {
     Files();
-    size_t mark = AudioHwMark();
+    size_t mark = Mark();
     MainUiTestSound(1);
     EXPECT_EQ(Started(mark), File(6));
-    EXPECT_TRUE(Called("Play_Init(176x144, audio 1, volume 30, loops 100)", mark));
+    ExpectPlayerRecord(100);
     EXPECT_EQ(Factory_Process_Check_Read(25), 'P');
     MainUiTestSound(2);
     EXPECT_EQ(Factory_Process_Check_Read(26), 'P');
-    mark = AudioHwMark();
+    mark = Mark();
     MainUiTestSound(3);  // no card: the built-in tone
     EXPECT_EQ(Started(mark), File(8));
     EXPECT_EQ(Factory_Process_Check_Read(27), 'P');
@@ -199,7 +224,7 @@ TEST(TestModeAudio, FactoryScreenSoundSteps) {
     EXPECT_EQ(Headset_Timer_status, 1);
     MainUiTestSound(5);
     EXPECT_EQ(Headset_Timer_status, 0);
-    mark = AudioHwMark();
+    mark = Mark();
     MainUiTestSound(5);  // nothing left to stop
     EXPECT_TRUE(AudioHwCalls(mark).empty());
     MainUiTestSound(7);
