@@ -55,6 +55,7 @@ class TransferMgr : public CMEventHandler {
   void setUploadingState(BOOL flag) { m_onGoing = flag ? TRUE : FALSE; }
   BOOL isUploadAvail() const { return m_protoState == PROTO_BEARER_STARTED && !m_onGoing; }
   int getQueuedCount() const { return (int)m_reqMsgs.size(); }
+  const std::list<HTTPReqMsg*>& getQueuedMsgs() const { return m_reqMsgs; }
 
   // The entry for new requests (owned from here).
   void httpReq(HTTPReqMsg* msg);
