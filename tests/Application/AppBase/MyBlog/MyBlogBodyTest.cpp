@@ -22,6 +22,7 @@
 
 namespace {
 
+using myblogtest::PutFile;
 using myblogtest::PutJpeg;
 using myblogtest::RunBlog;
 
@@ -42,13 +43,6 @@ std::string WriteAll(MultipartDoc* doc, int chunk, bool* pError = nullptr) {
   }
   ADD_FAILURE() << "the document never closed";
   return out;
-}
-
-void PutFile(const char* path, const std::string& bytes) {
-  const HFile f = FmCreateFile(path, FM_CREATE | FM_WRITE | FM_TRUNCATE);
-  ASSERT_NE(f, INVALID_HOBJ);
-  ASSERT_TRUE(FmWriteFile(f, bytes.data(), (UINT32)bytes.size()));
-  ASSERT_TRUE(FmCloseFile(f));
 }
 
 TEST(MyBlogHeaders, FieldIdsHeaderLinesAndTheirSizes) {

@@ -24,9 +24,10 @@
 
 namespace {
 
-using myblogtest::HeapText;
+using myblogtest::PutFile;
 using myblogtest::PutJpeg;
 using myblogtest::RunBlog;
+using myblogtest::W;
 
 // Every view of the model (codes sent to all views).
 struct AllViews : CMUiMvcObserver {
@@ -39,21 +40,6 @@ struct TopView : CMUiMvcView {
   std::vector<int> codes;
   void Update(int code) override { codes.push_back(code); }
 };
-
-std::vector<WCHAR> W(const char* s) {
-  std::vector<WCHAR> w;
-  for (const char* p = s; *p != 0; ++p) w.push_back((WCHAR)(unsigned char)*p);
-  w.push_back(0);
-  return w;
-}
-
-void PutFile(const char* path, size_t size) {
-  std::string bytes(size, 'v');
-  const HFile f = FmCreateFile(path, FM_CREATE | FM_WRITE | FM_TRUNCATE);
-  ASSERT_NE(f, INVALID_HOBJ);
-  ASSERT_TRUE(FmWriteFile(f, bytes.data(), (UINT32)bytes.size()));
-  ASSERT_TRUE(FmCloseFile(f));
-}
 
 // The client with its model and network service; the transfer manager
 // holds every request (another one is in flight).
@@ -138,7 +124,7 @@ TEST(MyBlogNetSvc, UploadSendsOnePostPerFileOfTheGroup) {
     Client c;
     PutJpeg("/User/a.jpg", 64, 48);
     PutJpeg("/User/b.jpg", 32, 32);
-    PutFile("/User/c.3gp", 1500);
+    PutFile("/User/c.3gp", std::string(1500, 'v'));
     UploadData* d = NewPost("s1");
     d->SetAlbumID(W("al9").data());
     d->SetPrivacy(TRUE);
@@ -204,7 +190,7 @@ TEST(MyBlogNetSvc, PostWithoutMediaAndANewAlbum) {
 TEST(MyBlogNetSvc, AFileRemovedBeforeItsRequestFailsAlone) {
   RunBlog([] {
     Client c;
-    PutFile("/User/a.mp3", 10);
+    PutFile("/User/a.mp3", std::string(10, 'v'));
     UploadData* d = NewPost("s1");
     d->SetFilePath("/User/gone.jpg");
     d->SetFilePath("/User/a.mp3");
@@ -227,7 +213,7 @@ TEST(MyBlogNetSvc, EveryFileOfALargePostGetsItsLength) {
     UploadData* d = NewPost("s1");
     for (int i = 0; i < MY_BLOG_MEDIA_COUNT_MAX; ++i) {
       const std::string p = "/User/v" + std::to_string(i) + ".3gp";
-      PutFile(p.c_str(), 100 + (size_t)i);
+      PutFile(p.c_str(), std::string(100 + (size_t)i, 'v'));
       d->SetFilePath(p.c_str());
     }
     ASSERT_TRUE(c.model->SetUploadData(d));
@@ -419,7 +405,7 @@ TEST(MyBlogNetSvc, UploadAnswersAndAbortsUpdateTheirFiles) {
     Client c;
     UploadData* d = NewPost("s1");
     for (const char* p : {"/User/1.3gp", "/User/2.3gp", "/User/3.3gp", "/User/4.3gp"}) {
-      PutFile(p, 20);
+      PutFile(p, std::string(20, 'v'));
       d->SetFilePath(p);
     }
     ASSERT_TRUE(c.model->SetUploadData(d));

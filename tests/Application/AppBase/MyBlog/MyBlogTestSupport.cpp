@@ -74,4 +74,23 @@ char* HeapText(const char* s) {
   return p;
 }
 
+void PutFile(const char* path, const std::string& bytes) {
+  const HFile f = FmCreateFile(path, FM_CREATE | FM_WRITE | FM_TRUNCATE);
+  ASSERT_NE(f, INVALID_HOBJ) << path;
+  ASSERT_TRUE(FmWriteFile(f, bytes.data(), (UINT32)bytes.size())) << path;
+  ASSERT_TRUE(FmCloseFile(f));
+}
+
+std::vector<WCHAR> W(const std::string& s) {
+  std::vector<WCHAR> w(s.begin(), s.end());
+  w.push_back(0);
+  return w;
+}
+
+std::string Narrow(const WCHAR* w) {
+  std::string s;
+  for (; w != nullptr && *w != 0; ++w) s += (char)*w;
+  return s;
+}
+
 }  // namespace myblogtest

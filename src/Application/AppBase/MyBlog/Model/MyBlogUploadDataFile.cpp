@@ -15,6 +15,7 @@
 
 namespace {
 
+constexpr const char* kParent = "/User/Blog";
 constexpr const char* kFolder = "/User/Blog/Tmp";
 constexpr int kLineMax = 700;
 constexpr int kTextMax = 2048;
@@ -88,6 +89,12 @@ BOOL MyBlogCreateUploadDataFile(UploadData* record, const char* path) {
 
   HDir dir = FmOpenDir(kFolder);
   if (dir == (HDir)-1) {
+    // A fresh volume has no blog folder either.
+    const HDir parent = FmOpenDir(kParent);
+    if (parent != (HDir)-1)
+      FmCloseDir(parent);
+    else
+      FmCreateDir(kParent);
     if (!FmCreateDir(kFolder)) {
       SysDebugPrintf(MY_BLOG_DBG, "MyBlogCreateUploadDataFile: Fail to create DIR\n");
       return FALSE;

@@ -397,7 +397,9 @@ void MyBlogParse::OnStartElement(const char* qName, int count, const char* const
       } else if (m_kind == MY_BLOG_RESP_BLOGS) {
         if (_MyBlogBlog* b = m_blogs.addNew()) Set(&b->id, a.Of(ATTR_ID));
       } else if (data != nullptr) {
-        Set(&data->subBlogId, a.Of(ATTR_ID));
+        // The saved upload writes the id and the name as separate elements:
+        // an element without an attribute keeps what an earlier one set.
+        if (const char* id = a.Of(ATTR_ID)) Set(&data->subBlogId, id);
       }
       break;
     case TAG_ALBUM:
@@ -410,8 +412,8 @@ void MyBlogParse::OnStartElement(const char* qName, int count, const char* const
       } else if (m_kind == MY_BLOG_RESP_ALBUMS) {
         if (_MyBlogAlbum* al = m_albums.addNew()) Set(&al->id, a.Of(ATTR_ID));
       } else if (data != nullptr) {
-        Set(&data->albumId, a.Of(ATTR_ID));
-        Set(&data->albumName, a.Of(ATTR_NAME));
+        if (const char* id = a.Of(ATTR_ID)) Set(&data->albumId, id);
+        if (const char* name = a.Of(ATTR_NAME)) Set(&data->albumName, name);
       }
       break;
     case TAG_PHOTO:
