@@ -11,6 +11,8 @@
 class MyBlogApp : public CMApp {
  public:
   static MyBlogApp* Instance();
+  // The application when it exists (none is made).
+  static MyBlogApp* GetInstance() { return s_instance; }
   static void Destroy();
   BOOL InitApplication() override { return TRUE; }
 
