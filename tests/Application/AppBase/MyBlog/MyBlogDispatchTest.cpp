@@ -1,7 +1,8 @@
 // Tests of the blog client's dispatch entry: the module's creation makes
 // the application with its handler "MyBlog" once; requests reach the
 // handler as request events with their own copy of the parameter block;
-// an OAuth answer without its path is refused and sends nothing.
+// an OAuth answer without its path is refused and sends nothing. The
+// application registers the screens' integer resources.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "EventMgr.h"
 #include "MyBlogApp.h"
 #include "MyBlogDispatch.h"
+#include "MyBlogRsrc.h"
 #include "MyBlogTestSupport.h"
 
 namespace {
@@ -29,6 +31,10 @@ TEST(MyBlogDispatch, RequestsReachTheHandlerWithTheirOwnBlock) {
     ASSERT_NE(h, INVALID_HOBJ);
     ASSERT_TRUE(MyBlogDispatch(DLL_CREATE, 0, 0, nullptr));  // already there
     EXPECT_EQ(WmGetEventHandlerByName(MY_BLOG_EH_NAME), h);
+    // The screens' integers in both orientations.
+    EXPECT_EQ(RsrcInt32GetItemEx(MID_MY_BLOG, MY_BLOG_RINT_MYBLOGLISTVIEW_LISTCOUNT, FALSE), 7);
+    EXPECT_EQ(RsrcInt32GetItemEx(MID_MY_BLOG, MY_BLOG_RINT_MYBLOGLISTVIEW_LISTCOUNT, TRUE), 3);
+    EXPECT_EQ(RsrcInt32GetItemEx(MID_MY_BLOG, MY_BLOG_RINT_LISTEX_ONE_LINE_HEIGHT, TRUE), 43);
 
     MyBlogMediaBrowserInfo info;
     std::memset(&info, 0, sizeof info);

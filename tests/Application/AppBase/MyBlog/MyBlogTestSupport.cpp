@@ -18,6 +18,7 @@
 #include "MemMgr.h"
 #include "NvMgr.h"
 #include "PlatformTask.h"
+#include "RsrcMgr.h"
 #include "blogsvc/BlogSvc.h"
 #include "jpegcodec/JpegCodec.h"
 
@@ -35,6 +36,7 @@ void RunBlog(std::function<void()> body) {
     TASK_ASSERT(ASSERT_TRUE(FmMountVolume("/", nullptr, FM_FS_RFS, FM_PARTITION_RFS_A, &vol)));
     TASK_ASSERT(ASSERT_TRUE(FmCreateDir("/User")));
     BlogSvcClearDB();
+    _RsrcFormMgrCreate();  // the layout forms the application registers
     capture::Reset();
     harness::MarkHeapBaseline();
     harness::ExpectHeapBlocksLeft("FmRamFileSys.cpp");  // the RAM volume holds its files

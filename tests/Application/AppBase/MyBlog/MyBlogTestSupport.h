@@ -1,9 +1,10 @@
 // Shared pieces of the blog client's tests: RunBlog runs a body in the host
 // kernel with the event, NV and file managers (a RAM volume on "/" with
-// "/User"), the blog store emptied and the reports captured; PutJpeg writes
-// a one-colour JPEG picture; HeapText a platform-heap copy of a text (as
-// the HTTP client hands its blocks over); PutFile a file of the given
-// bytes; W a UCS-2 copy of an ASCII text and Narrow the way back.
+// "/User"), the blog store emptied, the layout forms ready and the reports
+// captured; PutJpeg writes a one-colour JPEG picture; HeapText a
+// platform-heap copy of a text (as the HTTP client hands its blocks over);
+// PutFile a file of the given bytes; W a UCS-2 copy of an ASCII text and
+// Narrow the way back.
 //
 // Relies on the harness and the capture.
 #pragma once

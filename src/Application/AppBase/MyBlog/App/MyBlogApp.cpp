@@ -3,6 +3,7 @@
 // Relies on the view handler and the blog utilities.
 #include "MyBlogApp.h"
 
+#include "MyBlogRsrc.h"
 #include "MyBlogUtil.h"
 #include "MyBlogViewHandler.h"
 
@@ -17,6 +18,8 @@ void MyBlogApp::Destroy() {
   delete s_instance;
   s_instance = nullptr;
 }
+
+MyBlogApp::MyBlogApp() { MyBlogRegisterRsrc(); }
 
 MyBlogApp::~MyBlogApp() {
   BlogSetLCDOff();

@@ -1,6 +1,6 @@
 // The blog client's framework application: a process-wide object made on
-// first use. Its going allows power saving again and deletes every screen
-// on the screen stack with the stack itself.
+// first use, which registers the client's layout forms. Its going allows power saving again and
+// deletes every screen on the screen stack with the stack itself.
 //
 // Relies on the application framework, the view handler and the blog
 // utilities.
@@ -17,7 +17,7 @@ class MyBlogApp : public CMApp {
   BOOL InitApplication() override { return TRUE; }
 
  private:
-  MyBlogApp() = default;
+  MyBlogApp();
   ~MyBlogApp() override;
   static MyBlogApp* s_instance;
 };

@@ -1,0 +1,54 @@
+// The blog client's layout resources (MyBlogRsrc.h). The main form covers
+// the screen; the other screens bring their forms' items with them.
+//
+// Relies on the resource manager's form macros.
+#include "MyBlogRsrc.h"
+
+namespace {
+
+const RsrcFormSeq_t kMainP[] = {FORM_LAYOUT_RECT(0, 0, 240, 320) FORM_END};
+const RsrcFormSeq_t kMainL[] = {FORM_LAYOUT_RECT(0, 0, 320, 240) FORM_END};
+
+}  // namespace
+
+const RsrcForm_t MyBlogRsrcForm240x320[] = {
+    FORM_FIRST,
+    {FORM_MY_BLOG_MAIN, "FORM_MY_BLOG_MAIN", kMainP},
+    FORM_LAST,
+};
+
+const RsrcForm_t MyBlogRsrcForm320x240[] = {
+    FORM_FIRST,
+    {FORM_MY_BLOG_MAIN, "FORM_MY_BLOG_MAIN", kMainL},
+    FORM_LAST,
+};
+
+const RsrcInt32_t MyBlogRInt240x320[] = {
+    RINT_FIRST,
+    RINT_VAL(MY_BLOG_RINT_MYBLOGLISTVIEW_LISTCOUNT, 7),
+    RINT_VAL(MY_BLOG_RINT_MYBLOGLISTVIEW_LISTCOUNT_NOSOFTKEY, 8),
+    RINT_VAL(MY_BLOG_RINT_MYBLOGSETTINGVIEW_LISTCOUNT, 3),
+    RINT_VAL(MY_BLOG_RINT_MYBLOGUPLOADEDITOR_ALBUM, 2),
+    RINT_VAL(MY_BLOG_RINT_MYBLOGUPLOADEDITOR_PRIVACY, 2),
+    RINT_VAL(MY_BLOG_RINT_ALBUM_LIST_CNT, 7),
+    RINT_VAL(MY_BLOG_RINT_LISTEX_ONE_LINE_HEIGHT, 50),
+    RINT_LAST,
+};
+
+const RsrcInt32_t MyBlogRInt320x240[] = {
+    RINT_FIRST,
+    RINT_VAL(MY_BLOG_RINT_MYBLOGLISTVIEW_LISTCOUNT, 3),
+    RINT_VAL(MY_BLOG_RINT_MYBLOGLISTVIEW_LISTCOUNT_NOSOFTKEY, 4),
+    RINT_VAL(MY_BLOG_RINT_MYBLOGSETTINGVIEW_LISTCOUNT, 3),
+    RINT_VAL(MY_BLOG_RINT_MYBLOGUPLOADEDITOR_ALBUM, 3),
+    RINT_VAL(MY_BLOG_RINT_MYBLOGUPLOADEDITOR_PRIVACY, 3),
+    RINT_VAL(MY_BLOG_RINT_ALBUM_LIST_CNT, 3),
+    RINT_VAL(MY_BLOG_RINT_LISTEX_ONE_LINE_HEIGHT, 43),
+    RINT_LAST,
+};
+
+void MyBlogRegisterRsrc() {
+  RsrcFormInit(MID_MY_BLOG, "FORM_ID_MY_BLOG", MyBlogRsrcForm240x320, MyBlogRsrcForm320x240,
+               SCREEN_MAIN);
+  RsrcInt32Init(MID_MY_BLOG, "FORM_ID_MY_BLOG", MyBlogRInt240x320, MyBlogRInt320x240, SCREEN_MAIN);
+}
