@@ -11,6 +11,7 @@
 #include "MemMgr.h"
 #include "MyBlogApp.h"
 #include "MyBlogEvtHandler.h"
+#include "MyBlogUtil.h"
 
 namespace {
 
@@ -82,17 +83,7 @@ BOOL MyBlogDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3) {
       SysDebugPrintf(MY_BLOG_DBG, "MyBlogDispatch: Default case \n");
       break;
   }
-  WmEvent ev;
-  std::memset(&ev, 0, sizeof ev);
-  ev.control.type = EV_REQUEST;
-  ev.control.hDestWindow = -1;
-  ev.control.action = action;
-  ev.control.hSrcEventHandler = WmGetCurrentEventHandler();
-  ev.control.param1 = param1;
-  ev.control.param2 = param2;
-  ev.control.pParam3 = block;
-  MyBlogApp* app = MyBlogApp::GetInstance();
-  if (app == nullptr || !app->SendEvent(MY_BLOG_EH_NAME, &ev)) {
+  if (!BlogSendEvent(EV_REQUEST, MY_BLOG_EH_NAME, action, param1, param2, block)) {
     // Nobody receives the copy: it goes back here.
     if (block != nullptr) MemFree(block);
     return FALSE;
