@@ -72,7 +72,6 @@ struct Client {
     delete model;
     deleteBlogFieldV(MY_BLOG_FIELD_HOST);
     MyBlogApp::Destroy();
-    clearFileNameList();
   }
 
   std::vector<HTTPReqMsg*> Queued() const {
