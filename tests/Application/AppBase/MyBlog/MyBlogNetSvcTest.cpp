@@ -91,7 +91,9 @@ struct Client {
 // The whole message as it goes out (a resized photo is made first); the
 // body is written piece by piece as the HTTP service asks for it.
 std::string Wire(HTTPReqMsg* msg) {
-  if (msg->getIsConverted()) EXPECT_TRUE(msg->convertImage());
+  if (msg->getIsConverted()) {
+    EXPECT_TRUE(msg->convertImage());
+  }
   std::vector<char> buf(1 << 16);
   int len = (int)buf.size();
   BOOL done = msg->getMsg(buf.data(), &len);
@@ -297,11 +299,12 @@ TEST(MyBlogNetSvc, AnswersGiveTheirUpdateCodes) {
       EXPECT_EQ(c.all.codes, std::vector<int>{k.code});
       EXPECT_EQ(c.top->codes, std::vector<int>{k.code});
       const WCHAR* msg = c.model->GetErrorMsg();
-      if (k.message == nullptr)
+      if (k.message == nullptr) {
         EXPECT_EQ(msg, nullptr);
-      else
+      } else {
         ASSERT_NE(msg, nullptr) << "no message";
-      if (k.message != nullptr && msg != nullptr) EXPECT_EQ(msg[0], (WCHAR)k.message[0]);
+        EXPECT_EQ(myblogtest::Narrow(msg), k.message);
+      }
       EXPECT_EQ(c.net->getReqCount(), 0);
     }
     Client c;
@@ -366,15 +369,13 @@ TEST(MyBlogNetSvc, SiteListIsStoredOnlyWhenNewer) {
   RunBlog([] {
     Client c;
     const std::string sites =
-        "<response><sites sitever=\"%V\"><site id=\"s1\" name=\"One\">"
+        "\"><site id=\"s1\" name=\"One\">"
         "<loginType>oAuth</loginType><item><title required=\"t\" maxlength=\"50\"/>"
         "<photo required=\"t\" maxlength=\"2048\"/></item><viewer>http://v/s1</viewer>"
         "</site><site id=\"s2\" name=\"Two\"><loginType>direct</loginType></site>"
         "</sites></response>";
     auto with = [&](const char* v) {
-      std::string s = sites;
-      s.replace(s.find("%V"), 2, v);
-      return s;
+      return "<response><sites sitever=\"" + std::string(v) + sites;
     };
     c.Respond(with("5"));
     EXPECT_EQ(c.all.codes, std::vector<int>{NetEvtUpdateComplete});

@@ -246,7 +246,7 @@ void MyBlogUiModel::SetErrorMsg(const char* utf8) {
 
 void MyBlogUiModel::SetFlashFieldID(const char* s) {
   if (s == nullptr) return;
-  std::snprintf(m_flashFieldId, sizeof m_flashFieldId, "%s", s);
+  MyBlogStrCopy(m_flashFieldId, sizeof m_flashFieldId, s);
 }
 
 void MyBlogUiModel::SetVeResult(const WCHAR* text) {
@@ -259,7 +259,7 @@ BOOL MyBlogUiModel::SetOAuthDataFilePath(char* path) {
                    "MyBlogUiModel::SetOAuthDataFilePath : Fail to OAuth data file path\n");
     return FALSE;
   }
-  std::snprintf(m_oauthPath, sizeof m_oauthPath, "%s", path);
+  MyBlogStrCopy(m_oauthPath, sizeof m_oauthPath, path);
   MemFree(path);
   return TRUE;
 }

@@ -37,9 +37,7 @@ int MyBlogMakeGroupKey() {
 
 UploadFile::UploadFile() : m_state(UPLOAD_STATUS_WAIT), m_path() {}
 
-void UploadFile::setFilePath(const char* path) {
-  std::snprintf(m_path, sizeof m_path, "%s", path != nullptr ? path : "");
-}
+void UploadFile::setFilePath(const char* path) { MyBlogStrCopy(m_path, sizeof m_path, path); }
 
 UINT32 UploadFile::getFileSizeInfo() { return getFileSize(m_path); }
 
@@ -81,7 +79,7 @@ void UploadData::SetBlogID(const WCHAR* s) { MyBlogWcsncpy(m_blogId, s, MY_BLOG_
 void UploadData::SetBlogName(const WCHAR* s) { MyBlogWcsncpy(m_blogName, s, MY_BLOG_FIELD_MAX); }
 
 void UploadData::SetAlbumIDByChar(const char* s) {
-  std::snprintf(m_albumIdUtf, sizeof m_albumIdUtf, "%s", s != nullptr ? s : "");
+  MyBlogStrCopy(m_albumIdUtf, sizeof m_albumIdUtf, s);
 }
 
 void UploadData::SetUploadInfoFromBlogInfo(const BlogSvcBlogInfo* info) {

@@ -226,6 +226,13 @@ void MyBlogWcsncpy(WCHAR* dst, const WCHAR* src, int max) {
   dst[n] = 0;
 }
 
+void MyBlogStrCopy(char* dst, size_t size, const char* src) {
+  if (dst == nullptr || size == 0) return;
+  const size_t n = src != nullptr ? strnlen(src, size - 1) : 0;
+  if (n > 0) std::memcpy(dst, src, n);
+  dst[n] = 0;
+}
+
 BOOL MyBlogUrlKeepsByte(UINT8 c) {
   if (c == 0x20 || (c >= 0x22 && c <= 0x26) || c == 0x2B || c == 0x2C || c == 0x2F) return FALSE;
   if ((c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x5E) || c == 0x60) return FALSE;

@@ -75,6 +75,8 @@ WCHAR* MyBlogConvert2PCode(const char* szUtf8);
 int MyBlogWcslen(const WCHAR* p);
 // Copies at most max units of src and a terminator into dst (max + 1 units).
 void MyBlogWcsncpy(WCHAR* dst, const WCHAR* src, int max);
+// Copies at most size - 1 bytes of src (NULL: "") and a terminator into dst.
+void MyBlogStrCopy(char* dst, size_t size, const char* src);
 // Whether a byte stays itself in MyBlogUtilUrlEncoding.
 BOOL MyBlogUrlKeepsByte(UINT8 c);
 // A new copy (3 x length + 1 bytes, free with MemFree) with the reserved
