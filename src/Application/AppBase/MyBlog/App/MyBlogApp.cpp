@@ -15,7 +15,8 @@ MyBlogApp* MyBlogApp::Instance() {
 }
 
 void MyBlogApp::Destroy() {
-  delete s_instance;
+  // DLL_DELETE may come while one of the application's handlers dispatches.
+  CMDeleteDeferred(s_instance);
   s_instance = nullptr;
 }
 
