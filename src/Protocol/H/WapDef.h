@@ -222,6 +222,14 @@ typedef WspResult (*PWAESPUSHABORTIND)(SessionHandle sessionHandle, TransactionI
                                        Reason reason);
 typedef WspResult (*PWAESNOTIFYIND)(SessionHandle sessionHandle, UINT32 iTransaction, UINT8 notify,
                                     INT32 totalSize, INT32 currentSize, char* headers);
+// A push of the session; headers and body (NULL when bodyLen is 0) pass to
+// the user.
+typedef WspResult (*PWAESPUSHIND)(SessionHandle sessionHandle, char* pushHeaders, UINT8* pPushBody,
+                                  UINT32 pushBodyLen);
+// A confirmed push: the user answers it by its push id with
+// WspSConfirmedPushRes or WspSPushAbort.
+typedef WspResult (*PWAESCONFIRMEDPUSHIND)(SessionHandle sessionHandle, TransactionId clientPushId,
+                                           char* pushHeaders, UINT8* pPushBody, UINT32 pushBodyLen);
 
 typedef struct _WAP_CALLBACK {
   PWAESUPCALL fWaeSConnectInd;  // not called
@@ -236,9 +244,9 @@ typedef struct _WAP_CALLBACK {
   PWAESUPCALL fWaeSMethodResultCnf;  // not called
   PWAESMETHODABORTIND fWaeSMethodAbortInd;
   PWAESUPCALL fWaeSUnitMethodAbortInd;  // connectionless requests have their own
-  PWAESUPCALL fWaeSPushInd;             // session pushes go to the push service
-  PWAESUPCALL fWaeSConfirmedPushInd;    // as fWaeSPushInd
-  PWAESUPCALL fWaeSConfirmedPushCnf;    // not called
+  PWAESPUSHIND fWaeSPushInd;
+  PWAESCONFIRMEDPUSHIND fWaeSConfirmedPushInd;
+  PWAESUPCALL fWaeSConfirmedPushCnf;  // not called
   PWAESPUSHABORTIND fWaeSPushAbortInd;
   PWAESUPCALL fWaeSExceptionInd;  // not called
   PWAESNOTIFYIND fWaeSNotifyInd;
@@ -251,6 +259,50 @@ typedef WspResult (*PWAESUNITMETHODRESULTIND)(char* sourceAddr, char* destAddr, 
                                               UINT8 transactionId, UINT8 status, char* headers,
                                               UINT8* pBody, UINT32 bodyLen);
 typedef WspResult (*PWAESUNITMETHODABORTIND)(UINT8 transactionId, Reason reason);
+// A connectionless push: the sender's and the local address texts, the
+// bearer type, the push id, then headers and body. A handler that returns
+// TRUE has taken the texts, headers and body; with FALSE they stay the
+// caller's.
+typedef BOOL (*PWAESUNITPUSHIND)(char* serverAddr, char* clientAddr, UINT8 addressType,
+                                 UINT8 pushId, char* pushHeaders, UINT8* pPushBody,
+                                 UINT32 pushBodyLen);
+
+// ---- Connectionless requests and pushes ----------------------------------
+
+// S-Unit-MethodInvoke.req: one request as a datagram from clientAddr to
+// serverAddr; its tid goes to *pTransactionId, the request body (a heap
+// block) is the service's from the call on. The reply comes to pResultInd,
+// a time-out (40 s, reason 8) or an abort (234) to pAbortInd.
+WspResult WspSUnitMethodInvoke(const char* serverAddr, const char* clientAddr, UINT8 addressType,
+                               UINT8* pTransactionId, UINT8 method, const char* requestURI,
+                               const char* requestHeaders, UINT8* pRequestBody,
+                               UINT32 requestBodyLen, PWAESUNITMETHODRESULTIND pResultInd,
+                               PWAESUNITMETHODABORTIND pAbortInd);
+// Aborts the waiting request with that tid (none: nothing); 0.
+WspResult WspSUnitMethodAbort(UINT8 transactionId);
+// Aborts every waiting request; 0.
+WspResult WspSUnitDisconnect();
+// The handler of connectionless pushes the push service does not take;
+// WSP_RESULT_WRONG_PARAM for NULL.
+WspResult WspSUnitPushInit(PWAESUNITPUSHIND fPushInd);
+// The server-side primitives: nothing, 0.
+WspResult WspSUnitMethodResult();
+WspResult WspSUnitPush();
+WspResult WspSConfirmedPush();
+
+// ---- Pushes in a session ---------------------------------------------------
+
+// Acknowledges a confirmed push, with acknowledgement headers when the
+// session negotiated them (NULL or empty: none).
+WspResult WspSConfirmedPushRes(SessionHandle sessionHandle, TransactionId clientPushId,
+                               const char* resAckHeaders);
+// Refuses a confirmed push: the server's transaction is aborted with reason.
+WspResult WspSPushAbort(SessionHandle sessionHandle, TransactionId pushId, Reason reason);
+
+// The push service's entry for connectionless pushes on the push ports
+// (2948, 2949): the arguments of PWAESUNITPUSHIND. The push service sets it
+// when it is created (NULL: none).
+void WspLSetPushService(PWAESUNITPUSHIND fPushService);
 
 // One part of a multipart body, linked in body order.
 typedef struct tagMultipartEntry {
@@ -297,8 +349,9 @@ MultipartEntry* WspSDecodeMultipart(const UINT8* multipartData, UINT32 dataLen);
 // slots as the session layer calls them. The layers below register them
 // when they start (WspLSetLowerLayer, NULL slots for what they do not
 // offer); until a slot is registered the session layer gets the answer of a
-// missing service: nothing is sent, TrInvoke gives WTP_ERR_WDP, TrResultRes
-// and TrAbort WTP_ERR_NOT_FOUND, SockUnloadEx FALSE, SockInitEx -1.
+// missing service: nothing is sent, TrInvoke gives WTP_ERR_WDP, TrResultRes,
+// TrInvokeRes and TrAbort WTP_ERR_NOT_FOUND, SockUnloadEx FALSE, SockInitEx
+// -1, SendTo TRUE (refused).
 //
 // TrInvoke takes the data on success (0) and leaves it with the caller on
 // failure; so does TrResultRes. TransactionId values here are transaction
@@ -311,6 +364,11 @@ typedef struct _WspLowerLayer {
   UINT32 (*TrAbort)(UINT8 abortCode, TransactionId iTr);
   BOOL (*SockUnloadEx)(INT32 index);
   INT32 (*SockInitEx)(UINT8 type, HProtocol hProtocol);
+  // TR-Invoke.res of a transaction the server started; as TrResultRes.
+  UINT32 (*TrInvokeRes)(UINT8* pExitInfo, UINT32 length, BOOL fBuf, TransactionId iTr);
+  // A datagram through WDP: FALSE sent (WDP took the data), TRUE refused
+  // (the data stays the caller's).
+  BOOL (*SendTo)(Socket sourceSocket, Socket destSocket, UINT8* pData, UINT32 dataLen, BOOL fBuf);
 } WspLowerLayer;
 
 // Takes the non-NULL slots of the table (each layer registers its own);
@@ -343,15 +401,20 @@ typedef struct _EWAP {
   WspResult (*SMethodResultRes)(SessionHandle sessionHandle, TransactionId clientTransactionId,
                                 const char* pResAckHeaders);
   WspResult (*SMethodAbort)(SessionHandle sessionHandle, TransactionId transactionId);
-  WapServiceSlot SConfirmedPush;
-  WapServiceSlot SConfirmedPushRes;
-  WapServiceSlot SPushAbort;
+  WspResult (*SConfirmedPush)();
+  WspResult (*SConfirmedPushRes)(SessionHandle sessionHandle, TransactionId clientPushId,
+                                 const char* resAckHeaders);
+  WspResult (*SPushAbort)(SessionHandle sessionHandle, TransactionId pushId, Reason reason);
   Capabilities* (*SGetDefCapability)();
-  WapServiceSlot SUnitMethodInvoke;
-  WapServiceSlot SUnitPush;
-  WapServiceSlot SUnitMethodAbort;
-  WapServiceSlot SUnitDisconnect;
-  WapServiceSlot SUnitPushInit;
+  WspResult (*SUnitMethodInvoke)(const char* serverAddr, const char* clientAddr, UINT8 addressType,
+                                 UINT8* pTransactionId, UINT8 method, const char* requestURI,
+                                 const char* requestHeaders, UINT8* pRequestBody,
+                                 UINT32 requestBodyLen, PWAESUNITMETHODRESULTIND pResultInd,
+                                 PWAESUNITMETHODABORTIND pAbortInd);
+  WspResult (*SUnitPush)();
+  WspResult (*SUnitMethodAbort)(UINT8 transactionId);
+  WspResult (*SUnitDisconnect)();
+  WspResult (*SUnitPushInit)(PWAESUNITPUSHIND fPushInd);
   WapServiceSlot SGetSecurityParam;
   WapServiceSlot SSetSecurityParam;
   Socket (*LGetAddrPort)(const char* address);

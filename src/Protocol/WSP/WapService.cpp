@@ -41,6 +41,14 @@ BOOL __WapConstruct() {
   wapVtbl.SMethodResultRes = WspSMethodResultRes;
   wapVtbl.SMethodAbort = WspSMethodAbort;
   wapVtbl.SGetDefCapability = WspSGetDefCapability;
+  wapVtbl.SConfirmedPush = WspSConfirmedPush;
+  wapVtbl.SConfirmedPushRes = WspSConfirmedPushRes;
+  wapVtbl.SPushAbort = WspSPushAbort;
+  wapVtbl.SUnitMethodInvoke = WspSUnitMethodInvoke;
+  wapVtbl.SUnitPush = WspSUnitPush;
+  wapVtbl.SUnitMethodAbort = WspSUnitMethodAbort;
+  wapVtbl.SUnitDisconnect = WspSUnitDisconnect;
+  wapVtbl.SUnitPushInit = WspSUnitPushInit;
   wapVtbl.SEncodeMultipart = WspSEncodeMultipart;
   wapVtbl.SDecodeMultipart = WspSDecodeMultipart;
   wapEx.pVtblEWAP = &wapVtbl;

@@ -10,6 +10,7 @@
 #include "AcNumber.h"
 #include "AcString.h"
 #include "MemMgr.h"
+#include "WdpDef.h"
 #include "WspHeader.h"
 #include "WspSession.h"
 #include "WtpDef.h"
@@ -84,6 +85,75 @@ UINT32 FindRoute(UINT16 port, UINT32 protocolId, bool up) {
   return bit;
 }
 
+// The address texts of a connectionless datagram by the destination's
+// bearer type: MSISDN or IPv4 texts; FALSE (nothing made) for the bearer
+// types WSP cannot address or when the heap has no room.
+bool MakeAddressTexts(const Socket& source, const Socket& dest, char** pSource, char** pDest) {
+  *pSource = nullptr;
+  *pDest = nullptr;
+  if (WapIsMsisdnBearer(dest.type)) {
+    *pSource = WspLMakeMSISDNAddress(&source);
+    *pDest = WspLMakeMSISDNAddress(&dest);
+  } else if (dest.type != ANY_ANY_IPV6 && dest.type != GSM_USSD_SERVICECODE &&
+             dest.type != TETRA_SDS_IDSI && dest.type < ANY_CSD_IPV4) {
+    *pSource = WspLMakeAddress(&source);
+    *pDest = WspLMakeAddress(&dest);
+  }
+  if (*pSource != nullptr && *pDest != nullptr) return true;
+  if (*pSource != nullptr) MemFree(*pSource);
+  if (*pDest != nullptr) MemFree(*pDest);
+  *pSource = nullptr;
+  *pDest = nullptr;
+  return false;
+}
+
+// The body of a connectionless datagram in a new heap block; NULL for no
+// body or when the heap has no room.
+UINT8* CopyBody(const UINT8* from, UINT32 length) {
+  if (length == 0) return nullptr;
+  UINT8* body = static_cast<UINT8*>(WspLMemAlloc(length));
+  if (body != nullptr) std::memcpy(body, from, length);
+  return body;
+}
+
+// A connectionless push: the push service first when it came to a push
+// port, then the user's handler; what nobody takes is freed.
+void UnitPushInd(const Socket& source, const Socket& dest, const UINT8* pdu, UINT32 length) {
+  UINT32 cur = 2;
+  UINT32 headersLen = 0;
+  if (!WspLRetriveUintvarBounded(pdu, length, &cur, &headersLen) || headersLen > length - cur)
+    return;
+  const UINT8 tid = pdu[0];
+  const UINT32 bodyLen = length - cur - headersLen;
+  char* headers =
+      headersLen != 0 ? WspLDecodeHeader(pdu + cur, headersLen, 255, tid, bodyLen, TRUE) : nullptr;
+  UINT8* body = CopyBody(pdu + cur + headersLen, bodyLen);
+  char* sourceText = nullptr;
+  char* destText = nullptr;
+  bool taken = false;
+  if ((bodyLen == 0 || body != nullptr) && MakeAddressTexts(source, dest, &sourceText, &destText)) {
+    const UINT32 deliveredLen = body != nullptr ? bodyLen : 0;
+    if ((dest.port == PORT_CL_PUSH || dest.port == PORT_SECURE_CL_PUSH) &&
+        gWspPushService != nullptr) {
+      taken = gWspPushService(sourceText, destText, dest.type, tid, headers, body, deliveredLen) !=
+              FALSE;
+    }
+    if (!taken && fWaeSUnitPushInd != nullptr) {
+      taken = fWaeSUnitPushInd(sourceText, destText, dest.type, tid, headers, body, deliveredLen) !=
+              FALSE;
+    }
+    if (!taken) {
+      MemFree(sourceText);
+      MemFree(destText);
+    }
+  }
+  if (!taken) {
+    SysDebugPrintf(WSP_EN_DEBUG_INFO, "WspTUnitdataInd: connectionless push not taken\n");
+    if (headers != nullptr) MemFree(headers);
+    if (body != nullptr) MemFree(body);
+  }
+}
+
 }  // namespace
 
 void WspTrInvokeInd(Socket sourceSocket, Socket destSocket, BOOL, UINT8* pUserData, UINT32 length,
@@ -110,15 +180,14 @@ void WspTrInvokeInd(Socket sourceSocket, Socket destSocket, BOOL, UINT8* pUserDa
       if (classType == CLASSTYPE_0) WspLDisconnectInd(transactionId, pUserData, length);
       break;
     case WSP_PDUPUSH_TYPE:
-      // Pushes in a session belong to the push service, which takes them
-      // from its own entry; none is attached here, so the push is dropped.
-      SysDebugPrintf(WSP_EN_DEBUG_INFO, "WspTrInvokeInd: session push dropped\n");
+      if (classType == CLASSTYPE_0) WspLPushInd(session, transactionId, pUserData, length);
       break;
     case WSP_PDUCONFIRMEDPUSH_TYPE:
-      // Refused rather than acknowledged unseen: the server then knows it
-      // was not delivered.
-      SysDebugPrintf(WSP_EN_DEBUG_INFO, "WspTrInvokeInd: confirmed push refused\n");
-      if (classType != CLASSTYPE_0) WspLWtpTrAbort(REASON_PROTOERR, transactionId);
+      if (classType == CLASSTYPE_1) {
+        WspLConfirmedPushInd(session, transactionId, pUserData, length);
+      } else if (classType != CLASSTYPE_0) {
+        WspLWtpTrAbort(REASON_PROTOERR, transactionId);
+      }
       break;
     default:
       SysDebugPrintf(WSP_EN_DEBUG_INFO, "WspTrInvokeInd: WSP Client received PDU not supported\n");
@@ -348,24 +417,11 @@ void WspTUnitdataInd(Socket sourceSocket, Socket destSocket, UINT8* pUnitData, U
       char* headers = headersLen != 0
                           ? WspLDecodeHeader(pUnitData + cur, headersLen, 255, tid, bodyLen, TRUE)
                           : nullptr;
-      UINT8* body = nullptr;
-      if (bodyLen != 0) {
-        body = static_cast<UINT8*>(WspLMemAlloc(bodyLen));
-        if (body != nullptr) std::memcpy(body, pUnitData + cur + headersLen, bodyLen);
-      }
-      const bool msisdn = WapIsMsisdnBearer(destSocket.type);
+      UINT8* body = CopyBody(pUnitData + cur + headersLen, bodyLen);
       char* source = nullptr;
       char* dest = nullptr;
-      if (msisdn) {
-        source = WspLMakeMSISDNAddress(&sourceSocket);
-        dest = WspLMakeMSISDNAddress(&destSocket);
-      } else if (destSocket.type != ANY_ANY_IPV6 && destSocket.type != GSM_USSD_SERVICECODE &&
-                 destSocket.type != TETRA_SDS_IDSI && destSocket.type < ANY_CSD_IPV4) {
-        source = WspLMakeAddress(&sourceSocket);
-        dest = WspLMakeAddress(&destSocket);
-      }
-      if (source != nullptr && dest != nullptr && entry->pResultInd != nullptr &&
-          (bodyLen == 0 || body != nullptr)) {
+      if (entry->pResultInd != nullptr && (bodyLen == 0 || body != nullptr) &&
+          MakeAddressTexts(sourceSocket, destSocket, &source, &dest)) {
         entry->pResultInd(source, dest, destSocket.type, tid, status, headers, body, bodyLen);
       } else {
         // Nobody can be told: what was decoded is freed here.
@@ -376,9 +432,7 @@ void WspTUnitdataInd(Socket sourceSocket, Socket destSocket, UINT8* pUnitData, U
       }
     }
   } else if (pUnitData[1] == WSP_PDUPUSH_TYPE) {
-    // Connectionless pushes go to the push service, which takes them from
-    // its own entry; none is attached here, so the push is dropped.
-    SysDebugPrintf(WSP_EN_DEBUG_INFO, "WspTUnitdataInd: connectionless push dropped\n");
+    UnitPushInd(sourceSocket, destSocket, pUnitData, unitdataSize);
   }
   WspLFreeRcvMemory(pUnitData, unitdataSize, fBuf);
 }

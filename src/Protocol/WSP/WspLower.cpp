@@ -25,6 +25,19 @@ void WspLSetLowerLayer(const WspLowerLayer* ops) {
   take(gWspLower.TrAbort, ops->TrAbort);
   take(gWspLower.SockUnloadEx, ops->SockUnloadEx);
   take(gWspLower.SockInitEx, ops->SockInitEx);
+  take(gWspLower.TrInvokeRes, ops->TrInvokeRes);
+  take(gWspLower.SendTo, ops->SendTo);
+}
+
+UINT32 WspLWtpTrInvokeRes(UINT8* pExitInfo, UINT32 length, BOOL fBuf, TransactionId iTr) {
+  if (gWspLower.TrInvokeRes == nullptr) return WTP_ERR_NOT_FOUND;
+  return gWspLower.TrInvokeRes(pExitInfo, length, fBuf, iTr);
+}
+
+BOOL WspLWdpSendTo(Socket sourceSocket, Socket destSocket, UINT8* pData, UINT32 dataLen,
+                   BOOL fBuf) {
+  if (gWspLower.SendTo == nullptr) return TRUE;
+  return gWspLower.SendTo(sourceSocket, destSocket, pData, dataLen, fBuf);
 }
 
 UINT32 WspLWtpTrInvoke(Socket sourceSocket, Socket destSocket, BOOL fAck, UINT8* pUserData,

@@ -165,6 +165,35 @@ WspResult WspLMethodResultInd(TransactionId transactionId, const UINT8* pPDUType
   return __WspEndMethod(iTransaction, REASON_PROTOERR);
 }
 
+WspResult WspLEncodeAckHeaders(SessionHandle sessionHandle, const char* headers, UINT8** pExit,
+                               UINT32* pExitLen, BOOL* pFBuf) {
+  *pExit = nullptr;
+  *pExitLen = 0;
+  *pFBuf = FALSE;
+  const UINT8 options = capabilities[sessionHandle].protocolOptions;
+  if (headers == nullptr || headers[0] == '\0' ||
+      (options & WSP_CAPABILITY_OPTION_ACKHEADER_FLAG) == 0)
+    return WSP_RESULT_NO_ERROR;
+  UINT32 length = 0;
+  UINT8* encoded = WspLEncodeHeader(headers, &length, FALSE);
+  if (encoded == nullptr) return WSP_RESULT_NO_ERROR;
+  if (length <= static_cast<UINT32>(WAP_BUFFER_SIZE)) {
+    UINT8* buf = WapAllocateBuffer(&gWAPSendBuffersPool);
+    if (buf == nullptr) {
+      MemFree(encoded);
+      return WSP_RESULT_NO_MEMORY;
+    }
+    *pExit = WspLGetStartPointer(buf, length);
+    std::memcpy(*pExit, encoded, length);
+    MemFree(encoded);
+    *pFBuf = TRUE;
+  } else {
+    *pExit = encoded;
+  }
+  *pExitLen = length;
+  return WSP_RESULT_NO_ERROR;
+}
+
 WspResult WspSMethodResultRes(SessionHandle sessionHandle, TransactionId clientTransactionId,
                               const char* pResAckHeaders) {
   UINT32 iTransaction = 0;
@@ -176,24 +205,9 @@ WspResult WspSMethodResultRes(SessionHandle sessionHandle, TransactionId clientT
   UINT8* exit = nullptr;
   UINT32 exitLen = 0;
   BOOL fBuf = FALSE;
-  const UINT8 options = capabilities[sessionHandle].protocolOptions;
-  if (pResAckHeaders != nullptr && (options & WSP_CAPABILITY_OPTION_ACKHEADER_FLAG)) {
-    UINT8* encoded = WspLEncodeHeader(pResAckHeaders, &exitLen, FALSE);
-    if (encoded != nullptr && exitLen <= static_cast<UINT32>(WAP_BUFFER_SIZE)) {
-      UINT8* buf = WapAllocateBuffer(&gWAPSendBuffersPool);
-      if (buf == nullptr) {
-        MemFree(encoded);
-        return WSP_RESULT_NO_MEMORY;
-      }
-      exit = WspLGetStartPointer(buf, exitLen);
-      std::memcpy(exit, encoded, exitLen);
-      MemFree(encoded);
-      fBuf = TRUE;
-    } else {
-      exit = encoded;
-    }
-    if (exit == nullptr) exitLen = 0;
-  }
+  if (WspLEncodeAckHeaders(sessionHandle, pResAckHeaders, &exit, &exitLen, &fBuf) !=
+      WSP_RESULT_NO_ERROR)
+    return WSP_RESULT_NO_MEMORY;
   const UINT32 sent = WspLWtpTrResultRes(exit, exitLen, fBuf, clientTransactionId);
   if (WspLCheckFatalError(sessionHandle, sent, 2) == 1) {
     __WspCountMethodEnd(sessionHandle);

@@ -41,6 +41,7 @@ void WspLInitialize() {
   }
   WspLInitTransactionTables();
   WspLSetDefaultCapability();
+  gWspCLessTransactionId = 33;
 }
 
 // ---- Local teardown and suspend -------------------------------------------

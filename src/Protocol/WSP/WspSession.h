@@ -179,6 +179,34 @@ INT32 WspLCheckFatalError(SessionHandle sessionHandle, UINT32 wtpResult, INT32 f
 
 // Aborts a confirmed push of the session when the session ends.
 WspResult WspLPushAbort(SessionHandle sessionHandle, Reason reason, TransactionId pushId);
+// A Push (class 0) and a ConfirmedPush (class 1) PDU of the session; the
+// data stays the caller's.
+void WspLPushInd(SessionHandle sessionHandle, TransactionId transactionId,
+                 const UINT8* pPDUTypeData, UINT32 PDUTypeDataLen);
+void WspLConfirmedPushInd(SessionHandle sessionHandle, TransactionId transactionId,
+                          const UINT8* pPDUTypeData, UINT32 PDUTypeDataLen);
+// A Push or ConfirmedPush PDU ([tId] type, headers length, headers, data)
+// for the server role; the headers and data (heap blocks) are freed. data
+// NULL when there is no place.
+EncodedPData WspLEncodePushPDU(UINT8* headers, UINT32 headersLen, UINT8* pUserData, UINT32 length,
+                               UINT8 tId, BOOL fTId, BOOL fConfirmed);
+
+// ---- Connectionless ---------------------------------------------------------
+
+// The next tid of a connectionless request: 33 after start, 1 to 254.
+extern UINT8 gWspCLessTransactionId;
+// The user's handler of connectionless pushes, NULL until set.
+extern PWAESUNITPUSHIND fWaeSUnitPushInd;
+// The push service's entry for the push ports, NULL when none.
+extern PWAESUNITPUSHIND gWspPushService;
+constexpr UINT32 WSP_CLESS_TIMEOUT = 40000;  // ms a connectionless request waits
+// Hands an encoded PDU to WDP; refused: the PDU is freed and the result is
+// WSP_RESULT_NOT_RESPONDING.
+WspResult WspLSendPDUByWdp(Socket sourceSocket, Socket destSocket, EncodedPData encodedPDU);
+// The secure form; no secure transport is part of this build, so the PDU is
+// freed and the result is WSP_RESULT_NOT_RESPONDING.
+WspResult WspLSendPDUByWtls(Socket sourceSocket, Socket destSocket, EncodedPData encodedPDU);
+void WspLCLessTimeoutProc(TimerId timerId, UINT32 time);
 
 // ---- Session teardown ---------------------------------------------------
 
@@ -238,7 +266,9 @@ void WspTrResultCnf(UINT8* pExitInfo, UINT32 length, BOOL fBuf, TransactionId tr
 void WspTrAbortInd(UINT8 abortCode, TransactionId transactionId);
 // A connectionless datagram from WDP (or WTLS, decrypted): a Reply for a
 // waiting connectionless request goes to its result callback with both
-// address texts; pushes are dropped while no push service is attached.
+// address texts; a push goes to the push service when it came to a push
+// port, else (or when the service declines it) to the user's connectionless
+// push handler.
 void WspTUnitdataInd(Socket sourceSocket, Socket destSocket, UINT8* pUnitData, UINT32 unitdataSize,
                      BOOL fBuf);
 void WspSecUnitdataInd(Socket sourceSocket, Socket destSocket, UINT8* pUnitData,
@@ -283,6 +313,8 @@ UINT32 WspLWtpTrResultRes(UINT8* pExitInfo, UINT32 length, BOOL fBuf, Transactio
 UINT32 WspLWtpTrAbort(UINT8 abortCode, TransactionId iTr);
 BOOL WspLWdpSockUnloadEx(INT32 index);
 INT32 WspLWdpInitEx(UINT8 type, HProtocol hProtocol);
+UINT32 WspLWtpTrInvokeRes(UINT8* pExitInfo, UINT32 length, BOOL fBuf, TransactionId iTr);
+BOOL WspLWdpSendTo(Socket sourceSocket, Socket destSocket, UINT8* pData, UINT32 dataLen, BOOL fBuf);
 
 // Upcalls to a session's user: each runs with the session's module pushed
 // as the caller module, only when that module's static base is 0, and gives
@@ -296,7 +328,20 @@ WspResult __WspCallMethodResultInd(SessionHandle sessionHandle, TransactionId tr
                                    UINT8 status, char* headers, UINT8* pBody, UINT32 bodyLen);
 WspResult __WspCallMethodAbortInd(SessionHandle sessionHandle, TransactionId transactionId,
                                   Reason reason);
+// Headers and body go to the user; when no upcall is made they are freed.
+WspResult __WspCallPushInd(SessionHandle sessionHandle, char* headers, UINT8* pBody,
+                           UINT32 bodyLen);
+WspResult __WspCallConfirmedPushInd(SessionHandle sessionHandle, TransactionId pushId,
+                                    char* headers, UINT8* pBody, UINT32 bodyLen);
+WspResult __WspCallPushAbortInd(SessionHandle sessionHandle, TransactionId pushId, Reason reason);
 
+// The acknowledgement headers of a result or a confirmed push, encoded
+// when the session negotiated them and headers is a non-empty text: up to
+// WAP_BUFFER_SIZE bytes at the end of a send-pool buffer (*pFBuf TRUE),
+// above on the heap; none (NULL, 0) otherwise. WSP_RESULT_NO_MEMORY when
+// no pool buffer is free.
+WspResult WspLEncodeAckHeaders(SessionHandle sessionHandle, const char* headers, UINT8** pExit,
+                               UINT32* pExitLen, BOOL* pFBuf);
 // Frees a PDU or exit data built for sending: a send-pool buffer back to
 // the pool (fBuf TRUE), else the heap block.
 void WspLFreeSendMemory(UINT8* pData, BOOL fBuf);

@@ -43,6 +43,7 @@ void WspLInitTransactionTables() {
   for (CLessTransactionState& c : cLessTransactionState) {
     c.state = 0;
     c.type = 1;
+    c.timerId = -1;
   }
 }
 

@@ -130,3 +130,39 @@ WspResult __WspCallResumeCnf(SessionHandle sessionHandle, char* serverHeaders) {
   if (!called && serverHeaders != nullptr) MemFree(serverHeaders);
   return result;
 }
+
+WspResult __WspCallPushInd(SessionHandle sessionHandle, char* headers, UINT8* pBody,
+                           UINT32 bodyLen) {
+  bool called = false;
+  const PWAESPUSHIND fn =
+      WspLCheckParam(sessionHandle) ? sessionState[sessionHandle].cb.fWaeSPushInd : nullptr;
+  const WspResult result =
+      __WspUpcall(sessionHandle, "__WspCallPushInd", &called, fn, headers, pBody, bodyLen);
+  if (!called) {
+    if (headers != nullptr) MemFree(headers);
+    if (pBody != nullptr) MemFree(pBody);
+  }
+  return result;
+}
+
+WspResult __WspCallConfirmedPushInd(SessionHandle sessionHandle, TransactionId pushId,
+                                    char* headers, UINT8* pBody, UINT32 bodyLen) {
+  bool called = false;
+  const PWAESCONFIRMEDPUSHIND fn = WspLCheckParam(sessionHandle)
+                                       ? sessionState[sessionHandle].cb.fWaeSConfirmedPushInd
+                                       : nullptr;
+  const WspResult result = __WspUpcall(sessionHandle, "__WspCallConfirmedPushInd", &called, fn,
+                                       pushId, headers, pBody, bodyLen);
+  if (!called) {
+    if (headers != nullptr) MemFree(headers);
+    if (pBody != nullptr) MemFree(pBody);
+  }
+  return result;
+}
+
+WspResult __WspCallPushAbortInd(SessionHandle sessionHandle, TransactionId pushId, Reason reason) {
+  bool called = false;
+  const PWAESPUSHABORTIND fn =
+      WspLCheckParam(sessionHandle) ? sessionState[sessionHandle].cb.fWaeSPushAbortInd : nullptr;
+  return __WspUpcall(sessionHandle, "__WspCallPushAbortInd", &called, fn, pushId, reason);
+}

@@ -83,6 +83,7 @@ void WtpInitialize() {
   lower.TrInvoke = WtpTrInvoke;
   lower.TrResultRes = WtpTrResultRes;
   lower.TrAbort = WtpTrAbort;
+  lower.TrInvokeRes = WtpTrInvokeRes;
   WspLSetLowerLayer(&lower);
   WdpUpperLayer upper = {};
   upper.wtpUnitdataInd = WtpTUnitdataInd;

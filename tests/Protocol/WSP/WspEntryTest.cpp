@@ -165,7 +165,8 @@ int EnLive() {
 void RunEntries(std::function<void()> body) {
   RunWap([&] {
     gEn = EnRecord{};
-    const WspLowerLayer lower = {EnTrInvoke, EnTrResultRes, EnTrAbort, EnSockUnload, nullptr};
+    const WspLowerLayer lower = {EnTrInvoke, EnTrResultRes, EnTrAbort, EnSockUnload,
+                                 nullptr,    nullptr,       nullptr};
     WspLSetLowerLayer(&lower);
     const int live = EnLive();
     body();

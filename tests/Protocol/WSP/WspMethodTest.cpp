@@ -176,7 +176,8 @@ void RunMethods(std::function<void()> body, bool bLower = true) {
   RunWap([&] {
     gMeLower = MeLower{};
     gMeUser = MeUser{};
-    const WspLowerLayer lower = {MeTrInvoke, MeTrResultRes, MeTrAbort, MeSockUnload, nullptr};
+    const WspLowerLayer lower = {MeTrInvoke, MeTrResultRes, MeTrAbort, MeSockUnload,
+                                 nullptr,    nullptr,       nullptr};
     WspLSetLowerLayer(bLower ? &lower : nullptr);
     MeConnect(0);
     const int live = MeLive();

@@ -157,6 +157,7 @@ void WdpAttach() {
 
   WspLowerLayer lower = {};
   lower.SockUnloadEx = WdpSockUnloadEx;
+  lower.SendTo = WdpSendTo;
   lower.SockInitEx = [](UINT8 type, HProtocol hProtocol) -> INT32 {
     return WdpInitEx(type, hProtocol);
   };
