@@ -63,21 +63,21 @@ WspResult ClResultInd(char* source, char* dest, UINT8, UINT8 tid, UINT8 status, 
   gCl.results.push_back(ClText(source) + "|" + ClText(dest) + "|" + std::to_string(tid) + "|" +
                         std::to_string(status) + "|" + ClText(headers) + "|" +
                         std::string(reinterpret_cast<char*>(body), bodyLen));
-  for (void* p : {static_cast<void*>(source), static_cast<void*>(dest),
-                  static_cast<void*>(headers), static_cast<void*>(body)})
+  for (void* p : {static_cast<void*>(source), static_cast<void*>(dest), static_cast<void*>(headers),
+                  static_cast<void*>(body)})
     if (p != nullptr) MemFree(p);
   return WSP_RESULT_NO_ERROR;
 }
 
 std::string ClPushText(char* source, char* dest, UINT8 tid, char* headers, UINT8* body,
-                     UINT32 bodyLen) {
-  return ClText(source) + "|" + ClText(dest) + "|" + std::to_string(tid) + "|" + ClText(headers) + "|" +
-         (body != nullptr ? std::string(reinterpret_cast<char*>(body), bodyLen) : "(null)");
+                       UINT32 bodyLen) {
+  return ClText(source) + "|" + ClText(dest) + "|" + std::to_string(tid) + "|" + ClText(headers) +
+         "|" + (body != nullptr ? std::string(reinterpret_cast<char*>(body), bodyLen) : "(null)");
 }
 
 void ClFreeAll(char* source, char* dest, char* headers, UINT8* body) {
-  for (void* p : {static_cast<void*>(source), static_cast<void*>(dest),
-                  static_cast<void*>(headers), static_cast<void*>(body)})
+  for (void* p : {static_cast<void*>(source), static_cast<void*>(dest), static_cast<void*>(headers),
+                  static_cast<void*>(body)})
     if (p != nullptr) MemFree(p);
 }
 
@@ -138,8 +138,8 @@ void ClPass(int ms) {
 }
 
 WspResult ClGet(const char* server, UINT8* pTid, const std::string& uri = "/a") {
-  return WspSUnitMethodInvoke(server, "127.0.0.1:9200", ANY_ANY_IPV4, pTid, METHOD_GET,
-                              uri.c_str(), nullptr, nullptr, 0, ClResultInd, ClAbortInd);
+  return WspSUnitMethodInvoke(server, "127.0.0.1:9200", ANY_ANY_IPV4, pTid, METHOD_GET, uri.c_str(),
+                              nullptr, nullptr, 0, ClResultInd, ClAbortInd);
 }
 
 constexpr const char* kClServer = "10.0.0.1:9200";
@@ -203,8 +203,8 @@ TEST(WspCLess, AbortsEndOnlyWaitingRequestsWithTheUsersReason) {
     EXPECT_EQ(WspSUnitMethodAbort(b), WSP_RESULT_NO_ERROR);
     EXPECT_EQ(gCl.aborts.size(), 1u);
     EXPECT_EQ(WspSUnitDisconnect(), WSP_RESULT_NO_ERROR);
-    EXPECT_EQ(gCl.aborts,
-              (std::vector<ClAbort>{{b, REASON_USERREQ}, {a, REASON_USERREQ}, {c, REASON_USERREQ}}));
+    EXPECT_EQ(gCl.aborts, (std::vector<ClAbort>{
+                              {b, REASON_USERREQ}, {a, REASON_USERREQ}, {c, REASON_USERREQ}}));
     // Their timers were stopped: nothing more comes after 40 s.
     ClPass(41000);
     EXPECT_EQ(gCl.aborts.size(), 3u);
@@ -236,9 +236,10 @@ TEST(WspCLess, ThePduLiesInAPoolBufferUpToItsSizeAndARefusedOneIsFreed) {
     // A body given to a request the table cannot take is freed too.
     for (int i = 0; i < 6; ++i) ASSERT_NE(ClGet(kClServer, &tid), WSP_RESULT_NO_HANDLE);
     auto* body = static_cast<UINT8*>(MemAlloc(4));
-    EXPECT_EQ(WspSUnitMethodInvoke(kClServer, "127.0.0.1:9200", ANY_ANY_IPV4, &tid, METHOD_POST, "/",
-                                   "Content-Type: text/plain", body, 4, ClResultInd, ClAbortInd),
-              WSP_RESULT_NO_HANDLE);
+    EXPECT_EQ(
+        WspSUnitMethodInvoke(kClServer, "127.0.0.1:9200", ANY_ANY_IPV4, &tid, METHOD_POST, "/",
+                             "Content-Type: text/plain", body, 4, ClResultInd, ClAbortInd),
+        WSP_RESULT_NO_HANDLE);
   });
 }
 
