@@ -17,7 +17,7 @@
 // manager (progress counter, main loop), the diagnostic manager (watchdog),
 // the utility layer, the devices (LCD, keypad, sound, SIM, phone status),
 // the network services (serial-link, protocol and socket managers, HTTP,
-// WAP), media transfer and mass storage, the contacts, organizer and
+// WAP, push), media transfer and mass storage, the contacts, organizer and
 // unified-log services, the boot manager and the host board (charger).
 #include <cstdio>
 #include <cstring>
@@ -36,6 +36,7 @@
 #include "OrgSvc.h"
 #include "OsAL.h"
 #include "ProtoMgr.h"
+#include "PushDef.h"
 #include "RsrcMgr.h"
 #include "Socket.h"
 #include "StInternal.h"
@@ -130,6 +131,7 @@ BOOL CreateProtoMgr() { return ProtoDispatch(DLL_CREATE, 0, 0, nullptr); }
 BOOL CreateSocket() { return SocketDispatch(DLL_CREATE, 0, 0, nullptr); }
 BOOL CreateHttp() { return HttpDispatch(DLL_CREATE, 0, 0, nullptr); }
 BOOL CreateWap() { return WapDispatch(DLL_CREATE, 0, 0, nullptr); }
+BOOL CreatePush() { return PushDispatch(DLL_CREATE, 0, 0, nullptr); }
 
 BOOL CreateMtp() { return MtpDispatch(DLL_CREATE, 0, 0, nullptr); }
 BOOL CreateUms() { return UmsDispatch(DLL_CREATE, 0, 0, nullptr); }
@@ -178,7 +180,8 @@ const Row kStartOrder[] = {
     {{"ProtoMgr created", "ProtoDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateProtoMgr},
     {{"Socket created", "SocketDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateSocket},
     {{"HTTP created", "HttpDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateHttp},
-    {{"WAP created", "WapDispatch(DLL_CREATE, 0, 0, NULL)", -1, 50}, CreateWap},
+    {{"WAP created", "WapDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateWap},
+    {{"Push created", "PushDispatch(DLL_CREATE, 0, 0, NULL)", -1, 50}, CreatePush},
     {{"MTP created", "MtpDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateMtp},
     {{"UMS created", "UmsDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateUms},
     {{"CtSvc created", "CtSvcDispatch(DLL_CREATE, 0, 0, NULL)", -1, 0}, CreateContacts},

@@ -40,8 +40,8 @@ UINT32 PuTrAbort(UINT8 code, TransactionId tid) {
 }
 
 UINT32 PuTrInvokeRes(UINT8* p, UINT32 n, BOOL fBuf, TransactionId tid) {
-  gPu.acks.push_back({tid, p != nullptr ? std::vector<UINT8>(p, p + n) : std::vector<UINT8>{},
-                      fBuf});
+  gPu.acks.push_back(
+      {tid, p != nullptr ? std::vector<UINT8>(p, p + n) : std::vector<UINT8>{}, fBuf});
   if (p != nullptr) WspLFreeSendMemory(p, fBuf);
   return WTP_RESULT_OK;
 }
@@ -208,11 +208,11 @@ TEST(WspPush, ConfirmedPushesTheSessionCannotTakeAreRefusedAtOnce) {
     for (TransactionState& t : transactionState) t.transactionType = WSP_TR_METHOD;
     PuInvoke(0, CLASSTYPE_1, 6, kConfirmed);
     WspLInitTransactionTables();
-    EXPECT_EQ(gPu.aborts, (std::vector<std::pair<UINT8, TransactionId>>{
-                              {ABORTCODE_U_PROTO_ERR, 3},
-                              {ABORTCODE_U_PROTO_ERR, 4},
-                              {REASON_PROTOERR, 5},
-                              {ABORTCODE_U_CONGESTION, 6}}));
+    EXPECT_EQ(gPu.aborts,
+              (std::vector<std::pair<UINT8, TransactionId>>{{ABORTCODE_U_PROTO_ERR, 3},
+                                                            {ABORTCODE_U_PROTO_ERR, 4},
+                                                            {REASON_PROTOERR, 5},
+                                                            {ABORTCODE_U_CONGESTION, 6}}));
     EXPECT_TRUE(gPu.pushes.empty());
     EXPECT_EQ(WspSGetNPush(0), 0u);
   });
@@ -227,10 +227,8 @@ TEST(WspPush, TheUserRefusesAConfirmedPushOrTheSessionEndsIt) {
     EXPECT_EQ(WspSPushAbort(3, 7, REASON_USERREQ), WSP_RESULT_WRONG_PARAM);
     EXPECT_EQ(WspSPushAbort(0, 99, REASON_USERREQ), WSP_RESULT_UNABLE);
     EXPECT_EQ(WspSPushAbort(0, 7, REASON_USERRFS), WSP_RESULT_NO_ERROR);
-    EXPECT_EQ(gPu.aborts,
-              (std::vector<std::pair<UINT8, TransactionId>>{{REASON_USERRFS, 7}}));
-    EXPECT_EQ(gPu.pushAborts,
-              (std::vector<std::pair<TransactionId, Reason>>{{7, REASON_USERREQ}}));
+    EXPECT_EQ(gPu.aborts, (std::vector<std::pair<UINT8, TransactionId>>{{REASON_USERRFS, 7}}));
+    EXPECT_EQ(gPu.pushAborts, (std::vector<std::pair<TransactionId, Reason>>{{7, REASON_USERREQ}}));
     EXPECT_EQ(WspSPushAbort(0, 7, REASON_USERREQ), WSP_RESULT_UNABLE);
     EXPECT_EQ(WspSGetNPush(0), 1u);
 

@@ -172,6 +172,7 @@ TEST(StartUp, NormalBootFollowsTheStartOrderAndShutsDownInOrder) {
                                                 "OrvelTask: Socket created.",
                                                 "OrvelTask: HTTP created.",
                                                 "OrvelTask: WAP created.",
+                                                "OrvelTask: Push created.",
                                                 "OrvelTask: MTP created.",
                                                 "OrvelTask: UMS created.",
                                                 "OrvelTask: CtSvc created.",

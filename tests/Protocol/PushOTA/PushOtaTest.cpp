@@ -1,0 +1,240 @@
+// The push service over the whole WAP stack: registrations and the
+// content-type rules, connectionless pushes from trusted and other senders
+// distributed by application id or content type, the sender lines every
+// delivered push carries, a scripted server sending to port 2948 over the
+// loopback network, and Session Initiation messages that cannot open a
+// session. No heap block may be left once the service is deleted.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "EventPlatform.h"
+#include "Harness.h"
+#include "MemMgr.h"
+#include "ProtoMgr.h"
+#include "PushDef.h"
+#include "UdpPeer.h"
+#include "WapNetEnv.h"
+#include "WdpDef.h"
+#include "WspSession.h"
+#include "brsvc/BrSvc.h"
+
+namespace {
+
+struct PoDelivery {
+  std::string app;  // which entry
+  UINT32 action;
+  std::string headers;
+  std::string body;
+};
+
+std::vector<PoDelivery> gPoDeliveries;
+std::vector<std::string> gPoUserPushes;
+
+template <int N>
+BOOL PoEntry(UINT32 action, ULONG headers, ULONG bodyLen, void* body) {
+  gPoDeliveries.push_back({N == 0 ? "wml" : "mms", action, reinterpret_cast<const char*>(headers),
+                           std::string(static_cast<const char*>(body), bodyLen)});
+  return TRUE;
+}
+
+BOOL PoUserPush(char* source, char* dest, UINT8, UINT8, char* headers, UINT8* body, UINT32) {
+  gPoUserPushes.push_back(headers != nullptr ? headers : "(null)");
+  for (void* p : {static_cast<void*>(source), static_cast<void*>(dest),
+                  static_cast<void*>(headers), static_cast<void*>(body)})
+    if (p != nullptr) MemFree(p);
+  return TRUE;
+}
+
+// Runs body with the WAP stack on the loopback network and the push
+// service created; the service is deleted afterwards.
+void RunPushOta(std::function<void()> body) {
+  wapnet::RunWapNet([&] {
+    gPoDeliveries.clear();
+    gPoUserPushes.clear();
+    TASK_ASSERT(ASSERT_TRUE(PushDispatch(DLL_CREATE, 0, 0, nullptr)));
+    body();
+    BrSvcSetAccountHandle(-1);
+    fWaeSUnitPushInd = nullptr;
+    EXPECT_TRUE(PushDispatch(DLL_DELETE, 0, 0, nullptr));
+    EXPECT_EQ(pushEx.hMutex, INVALID_HOBJ);
+  });
+}
+
+char* PoText(const std::string& s) {
+  char* p = static_cast<char*>(MemAlloc(s.size() + 1));
+  std::memcpy(p, s.c_str(), s.size() + 1);
+  return p;
+}
+
+UINT8* PoBytes(const std::string& s) {
+  auto* p = static_cast<UINT8*>(MemAlloc(s.size()));
+  std::memcpy(p, s.data(), s.size());
+  return p;
+}
+
+// Offers a connectionless push from sender (type 0) as WSP does; what the
+// service declines is freed here. The service's answer.
+BOOL PoOffer(const std::string& sender, const std::string& headers, const std::string& body) {
+  char* s = PoText(sender);
+  char* c = PoText("127.0.0.1:2948");
+  char* h = PoText(headers);
+  UINT8* b = body.empty() ? nullptr : PoBytes(body);
+  const BOOL taken = __PushUnitPushind(s, c, ANY_ANY_IPV4, 1, h, b,
+                                       static_cast<UINT32>(body.size()));
+  if (!taken) {
+    for (void* p : {static_cast<void*>(s), static_cast<void*>(c), static_cast<void*>(h),
+                    static_cast<void*>(b)})
+      if (p != nullptr) MemFree(p);
+  }
+  return taken;
+}
+
+const char* const kTrusted[] = {"10.0.0.1"};
+const std::string kSender = "X-corvane-push-flag-sender-type: 0\r\n"
+                            "X-corvane-push-flag-sender: 10.0.0.1:9200\r\n";
+
+TEST(PushOta, RegistrationsAndTheBuiltInRules) {
+  RunPushOta([] {
+    auto* vt = static_cast<EPUSH*>(SysGetInterface(CID_PUSH));
+    ASSERT_NE(vt, nullptr);
+    EXPECT_EQ(vt->AddApplication, PushAddApplication);
+    EXPECT_EQ(vt->RemoveApplication, PushRemoveApplication);
+    EXPECT_EQ(vt->Dispatch, nullptr);
+    vt->Release();
+    int rules = 0;
+    while (pushDefaultApplication[rules].szContentType != nullptr) ++rules;
+    EXPECT_EQ(rules, 29);
+    EXPECT_STREQ(pushDefaultApplication[6].szApplicationId,
+                 "X-Wap-Application-Id: x-wap-application:mms.ua\r\n");
+
+    EXPECT_EQ(PushAddApplication("x-wap-application:mms.ua", 7, PoEntry<1>), 0);
+    EXPECT_EQ(PushAddApplication("X-WAP-APPLICATION:MMS.UA", 7, PoEntry<1>), -1);
+    EXPECT_EQ(PushAddApplication(nullptr, 7, PoEntry<1>), -1);
+    EXPECT_EQ(PushAddApplication("", 7, PoEntry<1>), -1);
+    for (int i = 1; i < PUSH_OTA_APP_MAX; ++i)
+      EXPECT_EQ(PushAddApplication(("x-app:" + std::to_string(i)).c_str(), 0, PoEntry<0>), i);
+    EXPECT_EQ(PushAddApplication("x-app:17", 0, PoEntry<0>), -1) << "the seventeenth";
+    EXPECT_TRUE(PushRemoveApplication(3));
+    EXPECT_FALSE(PushRemoveApplication(3));
+    EXPECT_FALSE(PushRemoveApplication(-1));
+    EXPECT_FALSE(PushRemoveApplication(PUSH_OTA_APP_MAX));
+    EXPECT_EQ(PushAddApplication("x-app:17", 0, PoEntry<0>), 3);
+  });
+}
+
+TEST(PushOta, ConnectionlessPushesGoToTheirApplicationByIdOrContentType) {
+  RunPushOta([] {
+    ASSERT_TRUE(PushSetTrustedServers(kTrusted, 1));
+    ASSERT_EQ(PushAddApplication("x-wap-application:wml.ua", 5, PoEntry<0>), 0);
+    struct Case {
+      const char* what;
+      std::string headers;
+      std::vector<std::string> apps;
+    } kCases[] = {
+        {"by content type with a parameter",
+         "Content-Type: application/vnd.wap.sic; charset=utf-8\r\n", {"wml"}},
+        {"by id, though its content type has a rule",
+         "Content-Type: application/vnd.wap.sic\r\nX-Wap-Application-Id: "
+         "x-wap-application:mms.ua\r\n",
+         {}},
+        {"by id, in any case",
+         "Content-Type: text/plain\r\nx-wap-application-id: X-WAP-APPLICATION:WML.UA\r\n",
+         {"wml"}},
+        {"a content type without a rule", "Content-Type: text/plain\r\n", {}},
+        {"neither", "X-Other: 1\r\n", {}},
+    };
+    for (const Case& c : kCases) {
+      gPoDeliveries.clear();
+      EXPECT_TRUE(PoOffer("10.0.0.1:9200", c.headers, "body")) << c.what;
+      std::vector<std::string> apps;
+      for (const PoDelivery& d : gPoDeliveries) {
+        apps.push_back(d.app);
+        EXPECT_EQ(d.action, 5u);
+        EXPECT_EQ(d.headers, c.headers + kSender) << c.what;
+        EXPECT_EQ(d.body, "body");
+      }
+      EXPECT_EQ(apps, c.apps) << c.what;
+    }
+    gPoDeliveries.clear();
+    // Declined, and left with the caller: no body, or a sender not trusted.
+    EXPECT_FALSE(PoOffer("10.0.0.1:9200", "Content-Type: application/vnd.wap.sic\r\n", ""));
+    EXPECT_FALSE(PoOffer("10.0.0.2:9200", "Content-Type: application/vnd.wap.sic\r\n", "b"));
+    EXPECT_FALSE(PoOffer("10.0.0.10:9200", "Content-Type: application/vnd.wap.sic\r\n", "b"));
+    EXPECT_TRUE(gPoDeliveries.empty());
+
+    EXPECT_FALSE(PushSetTrustedServers(kTrusted, PUSH_OTA_MAX_TRUSTED_SERVER + 1));
+    const char* const empty[] = {""};
+    EXPECT_FALSE(PushSetTrustedServers(empty, 1));
+    EXPECT_TRUE(PushSetTrustedServers(nullptr, 0));
+    EXPECT_FALSE(PoOffer("10.0.0.1:9200", "Content-Type: application/vnd.wap.sic\r\n", "b"));
+  });
+}
+
+TEST(PushOta, SessionInitiationThatCannotOpenASessionIsDropped) {
+  RunPushOta([] {
+    ASSERT_TRUE(PushSetTrustedServers(kTrusted, 1));
+    ASSERT_EQ(PushAddApplication("x-wap-application:push.sia", 0, PoEntry<0>), 0);
+    const std::string sia = std::string("\x00\x01\x81\x08\xC4\x00\x23\xF1\x0A\x00\x00\x01", 12);
+    // No browser account: the bearer is not started, the client released.
+    EXPECT_TRUE(PoOffer("10.0.0.1:9200", "Content-Type: application/vnd.wap.sia\r\n", sia));
+    EXPECT_EQ(gPushOtaStatus, PUSH_OTA_IDLE);
+    EXPECT_EQ(hProtoPush, INVALID_HOBJ);
+    // Not decodable: an application-id list longer than 10 octets, no
+    // contact point.
+    BrSvcSetAccountHandle(1);
+    EXPECT_TRUE(PoOffer("10.0.0.1:9200", "Content-Type: application/vnd.wap.sia\r\n",
+                        std::string("\x00\x0B", 2) + std::string(11, '\x81') + "\x00"));
+    EXPECT_TRUE(PoOffer("10.0.0.1:9200", "Content-Type: application/vnd.wap.sia\r\n",
+                        std::string("\x00\x01\x81\x00", 4)));
+    EXPECT_EQ(gPushOtaStatus, PUSH_OTA_IDLE);
+    EXPECT_EQ(hProtoPush, INVALID_HOBJ);
+    EXPECT_TRUE(gPoDeliveries.empty()) << "an SIA is never distributed";
+  });
+}
+
+void PoBearerNotice(INT32 event) {
+  WmEvent ev;
+  std::memset(&ev, 0, sizeof ev);
+  ProtoEvent* e = reinterpret_cast<ProtoEvent*>(&ev);
+  e->type = PROTO_IP_PUSH_ASYNC;
+  e->hDestEventHandler = WmGetEventHandlerByName(EHN_PROTOIND);
+  e->event = event;
+  e->param = static_cast<UINT32>(wapnet::kBearer);
+  WmSendEvent(&ev);
+  evplatform::DrainEvents();
+}
+
+TEST(PushOtaNet, PushesToPort2948FromTheServerAndFromOthers) {
+  wappeer::UdpPeer server;
+  ASSERT_TRUE(server.Bound());
+  RunPushOta([&] {
+    const char* const trusted[] = {"127.0.0.1"};
+    ASSERT_EQ(PushAddApplication("x-wap-application:mms.ua", 9, PoEntry<1>), 0);
+    ASSERT_EQ(WspSUnitPushInit(PoUserPush), WSP_RESULT_NO_ERROR);
+    PoBearerNotice(PROTO_BEARER_STARTED);
+    // tid 1, Push, headers: application/vnd.wap.mms-message (0xBE), body.
+    const std::string push = wappeer::Octets({1, 0x06, 0x01, 0xBE}) + "m-notification";
+    server.SendTo(PORT_CL_PUSH, push);
+    ASSERT_TRUE(wapnet::WaitHeld([] { return !gPoUserPushes.empty(); }));
+    EXPECT_EQ(gPoUserPushes[0], "Content-Type: application/vnd.wap.mms-message\r\n")
+        << "not trusted: to the user's handler, without the sender lines";
+    EXPECT_TRUE(gPoDeliveries.empty());
+
+    ASSERT_TRUE(PushSetTrustedServers(trusted, 1));
+    server.SendTo(PORT_CL_PUSH, push);
+    ASSERT_TRUE(wapnet::WaitHeld([] { return !gPoDeliveries.empty(); }));
+    EXPECT_EQ(gPoDeliveries[0].app, "mms");
+    EXPECT_EQ(gPoDeliveries[0].headers,
+              "Content-Type: application/vnd.wap.mms-message\r\n"
+              "X-corvane-push-flag-sender-type: 0\r\nX-corvane-push-flag-sender: 127.0.0.1:" +
+                  std::to_string(server.Port()) + "\r\n");
+    EXPECT_EQ(gPoDeliveries[0].body, "m-notification");
+    EXPECT_EQ(gPoUserPushes.size(), 1u);
+    PoBearerNotice(PROTO_BEARER_STOPPING);
+  });
+}
+
+}  // namespace
