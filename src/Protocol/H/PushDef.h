@@ -97,8 +97,7 @@ BOOL PushDispatch(UINT32 action, ULONG param1, ULONG param2, void* pParam3);
 BOOL PushInitialize();
 // The slot of the new registration, or -1 for a NULL or empty id, an id
 // registered already (in any case) or no free slot.
-HPushApp PushAddApplication(const char* szApplicationId, UINT32 action,
-                            PushAppEntry dispatchEntry);
+HPushApp PushAddApplication(const char* szApplicationId, UINT32 action, PushAppEntry dispatchEntry);
 BOOL PushRemoveApplication(HPushApp hPushApp);
 
 // The senders whose connectionless pushes the service takes: address texts

@@ -40,12 +40,12 @@ const char gszPushSessionHeader[] =
     "*/*\r\n";
 
 const PushApplicationType pushApplicationType[] = {
-    {0x00, "x-wap-application:*"},          {0x01, "x-wap-application:push.sia"},
-    {0x02, "x-wap-application:wml.ua"},     {0x03, "x-wap-application:wta.ua"},
-    {0x04, "x-wap-application:mms.ua"},     {0x05, "x-wap-application:push.syncml"},
-    {0x06, "x-wap-application:loc.ua"},     {0x07, "x-wap-application:syncml.dm"},
-    {0x08, "x-wap-application:drm.ua"},     {0x09, "x-wap-application:emn.ua"},
-    {0x0A, "x-wap-application:wv.ua"},      {0x10, "x-oma-application:ulp.ua"},
+    {0x00, "x-wap-application:*"},        {0x01, "x-wap-application:push.sia"},
+    {0x02, "x-wap-application:wml.ua"},   {0x03, "x-wap-application:wta.ua"},
+    {0x04, "x-wap-application:mms.ua"},   {0x05, "x-wap-application:push.syncml"},
+    {0x06, "x-wap-application:loc.ua"},   {0x07, "x-wap-application:syncml.dm"},
+    {0x08, "x-wap-application:drm.ua"},   {0x09, "x-wap-application:emn.ua"},
+    {0x0A, "x-wap-application:wv.ua"},    {0x10, "x-oma-application:ulp.ua"},
     {0x11, "x-oma-application:dlota.ua"},
 };
 
@@ -173,11 +173,10 @@ BOOL __PushDelete() {
 // The sender's address without its ":port".
 bool __PushCheckTrustedServer(const char* serverAddr, UINT8) {
   const char* colon = std::strrchr(serverAddr, ':');
-  const size_t n = colon != nullptr ? static_cast<size_t>(colon - serverAddr)
-                                    : std::strlen(serverAddr);
+  const size_t n =
+      colon != nullptr ? static_cast<size_t>(colon - serverAddr) : std::strlen(serverAddr);
   for (int i = 0; i < gTrustedCount; ++i) {
-    if (std::strlen(gTrusted[i]) == n && std::strncmp(gTrusted[i], serverAddr, n) == 0)
-      return true;
+    if (std::strlen(gTrusted[i]) == n && std::strncmp(gTrusted[i], serverAddr, n) == 0) return true;
   }
   return false;
 }
@@ -201,8 +200,7 @@ void __PushFieldWord(const char* field, char* out, size_t max) {
 }
 
 // Calls the application registered for the id; false when none is.
-bool __PushCallApplication(const char* applicationId, char* headers, UINT8* body,
-                           UINT32 bodyLen) {
+bool __PushCallApplication(const char* applicationId, char* headers, UINT8* body, UINT32 bodyLen) {
   for (const PushOtaApplication& a : pushOtaApplication) {
     if (!a.bUse || a.pfnEntry == nullptr || AcStricmp(a.szApplicationId, applicationId) != 0)
       continue;
@@ -403,8 +401,7 @@ HPushApp PushAddApplication(const char* szApplicationId, UINT32 action,
                             PushAppEntry dispatchEntry) {
   if (szApplicationId == nullptr || szApplicationId[0] == '\0') return -1;
   if (__PushRegistered(szApplicationId)) {
-    SysDebugPrintf(PUSH_DEBUG_INFO, "PushAddApplication: %s already registered\n",
-                   szApplicationId);
+    SysDebugPrintf(PUSH_DEBUG_INFO, "PushAddApplication: %s already registered\n", szApplicationId);
     return -1;
   }
   for (HPushApp i = 0; i < PUSH_OTA_APP_MAX; ++i) {

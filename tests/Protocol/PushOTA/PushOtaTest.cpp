@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Capture.h"
 #include "EventPlatform.h"
 #include "Harness.h"
 #include "MemMgr.h"
@@ -42,8 +43,8 @@ BOOL PoEntry(UINT32 action, ULONG headers, ULONG bodyLen, void* body) {
 
 BOOL PoUserPush(char* source, char* dest, UINT8, UINT8, char* headers, UINT8* body, UINT32) {
   gPoUserPushes.push_back(headers != nullptr ? headers : "(null)");
-  for (void* p : {static_cast<void*>(source), static_cast<void*>(dest),
-                  static_cast<void*>(headers), static_cast<void*>(body)})
+  for (void* p : {static_cast<void*>(source), static_cast<void*>(dest), static_cast<void*>(headers),
+                  static_cast<void*>(body)})
     if (p != nullptr) MemFree(p);
   return TRUE;
 }
@@ -82,8 +83,8 @@ BOOL PoOffer(const std::string& sender, const std::string& headers, const std::s
   char* c = PoText("127.0.0.1:2948");
   char* h = PoText(headers);
   UINT8* b = body.empty() ? nullptr : PoBytes(body);
-  const BOOL taken = __PushUnitPushind(s, c, ANY_ANY_IPV4, 1, h, b,
-                                       static_cast<UINT32>(body.size()));
+  const BOOL taken =
+      __PushUnitPushind(s, c, ANY_ANY_IPV4, 1, h, b, static_cast<UINT32>(body.size()));
   if (!taken) {
     for (void* p : {static_cast<void*>(s), static_cast<void*>(c), static_cast<void*>(h),
                     static_cast<void*>(b)})
@@ -93,8 +94,9 @@ BOOL PoOffer(const std::string& sender, const std::string& headers, const std::s
 }
 
 const char* const kTrusted[] = {"10.0.0.1"};
-const std::string kSender = "X-corvane-push-flag-sender-type: 0\r\n"
-                            "X-corvane-push-flag-sender: 10.0.0.1:9200\r\n";
+const std::string kSender =
+    "X-corvane-push-flag-sender-type: 0\r\n"
+    "X-corvane-push-flag-sender: 10.0.0.1:9200\r\n";
 
 TEST(PushOta, RegistrationsAndTheBuiltInRules) {
   RunPushOta([] {
@@ -135,7 +137,8 @@ TEST(PushOta, ConnectionlessPushesGoToTheirApplicationByIdOrContentType) {
       std::vector<std::string> apps;
     } kCases[] = {
         {"by content type with a parameter",
-         "Content-Type: application/vnd.wap.sic; charset=utf-8\r\n", {"wml"}},
+         "Content-Type: application/vnd.wap.sic; charset=utf-8\r\n",
+         {"wml"}},
         {"by id, though its content type has a rule",
          "Content-Type: application/vnd.wap.sic\r\nX-Wap-Application-Id: "
          "x-wap-application:mms.ua\r\n",
@@ -192,6 +195,101 @@ TEST(PushOta, SessionInitiationThatCannotOpenASessionIsDropped) {
     EXPECT_EQ(gPushOtaStatus, PUSH_OTA_IDLE);
     EXPECT_EQ(hProtoPush, INVALID_HOBJ);
     EXPECT_TRUE(gPoDeliveries.empty()) << "an SIA is never distributed";
+  });
+}
+
+void PoPass(int ms) {
+  for (int t = 0; t < ms; t += 10) {
+    OsSleep(10);
+    evplatform::DrainEvents();
+  }
+}
+
+int gPoUserState;
+WmEventMapEntry gPoUserMap[] = {{0, 0, nullptr}};
+
+// As RunPushOta without the network, so that virtual time runs freely: the
+// WAP service and the push service in "Orvel", the soft-timer carrier and
+// a current event handler that owns the timers.
+void RunPushOtaLocal(std::function<void()> body) {
+  capture::Install();
+  RunInKernel([&] {
+    evplatform::BootEventPlatform();
+    evplatform::ResolveNoOwnData();
+    TASK_ASSERT(ASSERT_TRUE(MemDispatch(DLL_CREATE, 0, 0, nullptr)));
+    HTask t = evplatform::SpawnTask("Orvel", 10061, [&] {
+      TASK_ASSERT(ASSERT_TRUE(_OsStartSoftTimerDriver()));
+      HEventHandler h = __WmCreateEventHandler("WapUser", reinterpret_cast<WmState*>(&gPoUserState),
+                                               gPoUserMap, _WmGetSysEHGroup(), EM_EH_CREATE_START,
+                                               DID_ORVEL_BUILT_IN, FALSE, NULL);
+      TASK_ASSERT(ASSERT_NE(h, INVALID_HOBJ));
+      WmSetCurrentEventHandler(h);
+      TASK_ASSERT(ASSERT_TRUE(WapDispatch(DLL_CREATE, 0, 0, nullptr)));
+      const int live = wapnet::LiveBlocks();
+      gPoDeliveries.clear();
+      TASK_ASSERT(ASSERT_TRUE(PushDispatch(DLL_CREATE, 0, 0, nullptr)));
+      body();
+      EXPECT_TRUE(PushDispatch(DLL_DELETE, 0, 0, nullptr));
+      EXPECT_EQ(wapnet::LiveBlocks(), live) << "heap blocks left";
+    });
+    TASK_ASSERT(ASSERT_NE(t, INVALID_HOBJ));
+  });
+}
+
+TEST(PushOta, ThePushSessionDeliversItsPushesAndClosesAfterSixtySeconds) {
+  RunPushOtaLocal([] {
+    ASSERT_TRUE(PushSetTrustedServers(kTrusted, 1));
+    ASSERT_EQ(PushAddApplication("x-wap-application:wml.ua", 2, PoEntry<0>), 0);
+    const std::string sic = "Content-Type: application/vnd.wap.sic\r\n";
+    const std::string sia = std::string("\x00\x01\x81\x08\xC4\x00\x23\xF1\x0A\x00\x00\x01", 12);
+
+    // While the session is set up, connectionless pushes and a second SIA
+    // are dropped.
+    for (PushOtaStatus state : {PUSH_OTA_CALLING, PUSH_OTA_CONNECTING}) {
+      gPushOtaStatus = state;
+      EXPECT_TRUE(PoOffer("10.0.0.1:9200", sic, "b"));
+      EXPECT_TRUE(PoOffer("10.0.0.1:9200", "Content-Type: application/vnd.wap.sia\r\n", sia));
+      EXPECT_EQ(gPushOtaStatus, state);
+    }
+    EXPECT_TRUE(gPoDeliveries.empty());
+
+    // Connected: pushes of the session go to their application, a
+    // confirmed one is acknowledged first (no such push here: refused
+    // quietly by WSP).
+    EXPECT_EQ(PushConnectCnf(0, PoText("Server: x"), nullptr), WSP_RESULT_NO_ERROR);
+    EXPECT_EQ(gPushOtaStatus, PUSH_OTA_CONNECTED);
+    EXPECT_EQ(PushPushInd(0, PoText(sic), PoBytes("one"), 3), WSP_RESULT_NO_ERROR);
+    EXPECT_EQ(PushConfirmedPushInd(0, 5, PoText(sic), PoBytes("two"), 3), WSP_RESULT_NO_ERROR);
+    ASSERT_EQ(gPoDeliveries.size(), 2u);
+    EXPECT_EQ(gPoDeliveries[0].body, "one");
+    EXPECT_EQ(gPoDeliveries[1].body, "two");
+    EXPECT_EQ(gPoDeliveries[1].headers, sic) << "no sender lines inside a session";
+
+    // The close timer runs for 60 s.
+    PoPass(59000);
+    EXPECT_EQ(gPushOtaStatus, PUSH_OTA_CONNECTED);
+    // Virtual time runs in kernel ticks: the expiry comes within the next
+    // few seconds.
+    for (int i = 0; i < 100 && gPushOtaStatus != PUSH_OTA_IDLE; ++i) PoPass(100);
+    EXPECT_EQ(gPushOtaStatus, PUSH_OTA_IDLE);
+    EXPECT_EQ(WmGetTimerByName("DisconnectSession"), INVALID_HOBJ);
+
+    // A connectionless push while connected is delivered, then the session
+    // is closed.
+    EXPECT_EQ(PushConnectCnf(0, nullptr, nullptr), WSP_RESULT_NO_ERROR);
+    EXPECT_TRUE(PoOffer("10.0.0.1:9200", sic, "three"));
+    EXPECT_EQ(gPoDeliveries.back().body, "three");
+    EXPECT_EQ(gPushOtaStatus, PUSH_OTA_IDLE);
+    EXPECT_EQ(WmGetTimerByName("DisconnectSession"), INVALID_HOBJ);
+
+    // A disconnect of the session ends it at once.
+    EXPECT_EQ(PushConnectCnf(0, nullptr, nullptr), WSP_RESULT_NO_ERROR);
+    EXPECT_EQ(PushDisconnectInd(0, REASON_DISCONNECT, 0, nullptr, PoText("X: 1"), PoBytes("e"), 1),
+              WSP_RESULT_NO_ERROR);
+    EXPECT_EQ(gPushOtaStatus, PUSH_OTA_IDLE);
+    EXPECT_EQ(WmGetTimerByName("DisconnectSession"), INVALID_HOBJ);
+    PushBearerStopNotify(nullptr);
+    EXPECT_EQ(hProtoPush, INVALID_HOBJ);
   });
 }
 
