@@ -15,7 +15,7 @@
 //
 // Relies on the chip kit (tasks, queues, messages, log), the audio path and
 // volume operations, the audio sessions, the multimedia adaptation's
-// entries it installs (MediaAudio_SetAdaptation) and the recorders'
+// entries it installs (MediaAudio_SetAdaptation) and the video output's
 // stand-ins (host/mediaport).
 #pragma once
 
@@ -314,7 +314,7 @@ void MediaAudio_SetMelodySource(const MediaAudioMelodySource* source);
 // operations on "HMEDIA" with the response hand-back, and the melody
 // owner's play position. The adaptation sits above this library and
 // installs them when its player port starts; until then a notice or a
-// player request is freed without effect and a melody starts from its
+// player or recorder request is freed without effect and a melody starts from its
 // beginning. The table must outlive its installation (NULL removes it).
 struct MediaAudioAdaptation {
   void (*melodyEnd)(InterTaskMsg_t* message);    // MSG_AUDIO_MELODY_RES {player, code}
@@ -330,6 +330,18 @@ struct MediaAudioAdaptation {
   UInt32 (*playStop)(UInt32 handle);
   UInt32 (*playClose)(UInt32 handle);
   void (*setResponse)(UInt32 slot, UInt32 result);
+  // "HMEDIA": the recorders' answers and notices (message id and the
+  // message's payload word) and the recorder requests looped back to the
+  // GL recorder layer (pause, resume and cancel act on its one recorder).
+  void (*audioRecorderAnswer)(UInt32 id, void* data);
+  void (*videoRecorderAnswer)(UInt32 id, void* data);
+  UInt32 (*recordPause)();
+  UInt32 (*recordResume)();
+  UInt32 (*recordCancel)();
+  UInt32 (*audioRecordStop)();
+  UInt32 (*videoRecordStop)();
+  UInt32 (*recordTestStart)();
+  UInt32 (*recordTestStop)();
 };
 void MediaAudio_SetAdaptation(const MediaAudioAdaptation* adaptation);
 const MediaAudioAdaptation* MediaAudio_GetAdaptation();

@@ -403,6 +403,57 @@ void PlayerRequest(UInt32 id, InterTaskMsg_t* m) {
   if (a->setResponse != nullptr) a->setResponse(slot, result);
 }
 
+// A recorder message for the GL recorder layer or one of the recorder
+// ports; nothing happens while the adaptation is not installed.
+void RecorderRequest(UInt16 id, InterTaskMsg_t* m) {
+  const MediaAudioAdaptation* a = gAdaptation;
+  if (a == nullptr) return;
+  UInt32 (*op)() = nullptr;
+  switch (id) {
+    case MSG_AUDIO_RECORD_END_REQ:
+      op = a->audioRecordStop;
+      break;
+    case MSG_AUDIO_RECORD_PAUSE_REQ:
+    case MSG_MV_CAMCORDER_PAUSE_REQ:
+      op = a->recordPause;
+      break;
+    case MSG_AUDIO_RECORD_RESUME_REQ:
+    case MSG_MV_CAMCORDER_RESUME_REQ:
+      op = a->recordResume;
+      break;
+    case MSG_MV_CAMCORDER_CANCEL_REQ:
+      op = a->recordCancel;
+      break;
+    case MSG_MV_CAMCORDER_END_REQ:
+      op = a->videoRecordStop;
+      break;
+    case MSG_RECORD_TEST_START:
+      op = a->recordTestStart;
+      break;
+    case MSG_RECORD_TEST_STOP_RECORDING:
+      op = a->recordTestStop;
+      break;
+    case MSG_AUDIO_RECORD_START_RES:
+    case MSG_AUDIO_RECORD_STOP_RES:
+    case MSG_AUDIO_RECORD_END_RES:
+    case MSG_AUDIO_RECORD_PAUSE_RES:
+    case MSG_AUDIO_RECORD_RESUME_RES:
+    case MSG_AUDIO_RECORD_CB_NO_SPACE:
+    case MSG_AUDIO_RECORD_CB_SEC_TICK:
+      if (a->audioRecorderAnswer != nullptr) a->audioRecorderAnswer(id, m->dataBuf);
+      return;
+    case MSG_MV_CAMCORDER_TICK:
+      // The tick message reaches the recorder as its tick notice.
+      if (a->videoRecorderAnswer != nullptr)
+        a->videoRecorderAnswer(MSG_MV_CAMCORDER_CB_SEC_TICK, m->dataBuf);
+      return;
+    default:
+      if (a->videoRecorderAnswer != nullptr) a->videoRecorderAnswer(id, m->dataBuf);
+      return;
+  }
+  if (op != nullptr) op();
+}
+
 }  // namespace
 
 void MediaAudio_SetAdaptation(const MediaAudioAdaptation* adaptation) { gAdaptation = adaptation; }
@@ -418,22 +469,12 @@ void MediaHandler_ProcessMsg(InterTaskMsg_t* m) {
       MPEG4_Video_Close_Resp();
       return;
     case MSG_AUDIO_RECORD_END_REQ:
-      Record_AudioRecordStop();
-      return;
     case MSG_AUDIO_RECORD_PAUSE_REQ:
     case MSG_MV_CAMCORDER_PAUSE_REQ:
-      Record_RecordPause(Record_GetHandler());
-      return;
     case MSG_AUDIO_RECORD_RESUME_REQ:
     case MSG_MV_CAMCORDER_RESUME_REQ:
-      Record_RecordResume(Record_GetHandler());
-      return;
     case MSG_MV_CAMCORDER_CANCEL_REQ:
-      Record_RecordStop(Record_GetHandler());
-      return;
     case MSG_MV_CAMCORDER_END_REQ:
-      Record_VideoRecordStop();
-      return;
     case MSG_AUDIO_RECORD_START_RES:
     case MSG_AUDIO_RECORD_STOP_RES:
     case MSG_AUDIO_RECORD_END_RES:
@@ -441,8 +482,6 @@ void MediaHandler_ProcessMsg(InterTaskMsg_t* m) {
     case MSG_AUDIO_RECORD_RESUME_RES:
     case MSG_AUDIO_RECORD_CB_NO_SPACE:
     case MSG_AUDIO_RECORD_CB_SEC_TICK:
-      _OemAvRecorderBCOMCB(id, m->dataBuf);
-      return;
     case MSG_MV_CAMCORDER_START_RES:
     case MSG_MV_CAMCORDER_STOP_RES:
     case MSG_MV_CAMCORDER_END_RES:
@@ -450,17 +489,10 @@ void MediaHandler_ProcessMsg(InterTaskMsg_t* m) {
     case MSG_MV_CAMCORDER_RESUME_RES:
     case MSG_MV_CAMCORDER_CANCEL_RES:
     case MSG_MV_CAMCORDER_CB_MEM_END:
-      OemMmeRecordCB(id, m->dataBuf);
-      return;
     case MSG_MV_CAMCORDER_TICK:
-      // The tick message reaches the recorder as its tick notice.
-      OemMmeRecordCB(MSG_MV_CAMCORDER_CB_SEC_TICK, m->dataBuf);
-      return;
     case MSG_RECORD_TEST_START:
-      Record_Test_StartRecord();
-      return;
     case MSG_RECORD_TEST_STOP_RECORDING:
-      Record_Test_StopRecord();
+      RecorderRequest(id, m);
       return;
     case MSG_HMEDIA_PLAYER_CREATE:
     case MSG_HMEDIA_PLAYER_START:

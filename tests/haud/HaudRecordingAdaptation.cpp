@@ -20,6 +20,11 @@ UInt32 Op(const char* name, UInt32 argument) {
   return 0;
 }
 
+UInt32 Op0(const char* name) {
+  AudioHwRecord("%s()", name);
+  return 0;
+}
+
 MediaAudioAdaptation Make() {
   MediaAudioAdaptation a{};
   a.melodyEnd = [](InterTaskMsg_t* m) {
@@ -43,6 +48,15 @@ MediaAudioAdaptation Make() {
   a.setResponse = [](UInt32 slot, UInt32 result) {
     AudioHwRecord("GL_MediaPlayer_SetResponse(%u, %u)", slot, result);
   };
+  a.audioRecorderAnswer = [](UInt32 id, void*) { AudioHwRecord("_OemAvRecorderBCOMCB(0x%X)", id); };
+  a.videoRecorderAnswer = [](UInt32 id, void*) { AudioHwRecord("OemMmeRecordCB(0x%X)", id); };
+  a.recordPause = [] { return Op("Record_RecordPause", 1); };
+  a.recordResume = [] { return Op("Record_RecordResume", 1); };
+  a.recordCancel = [] { return Op("Record_RecordStop", 1); };
+  a.audioRecordStop = [] { return Op0("Record_AudioRecordStop"); };
+  a.videoRecordStop = [] { return Op0("Record_VideoRecordStop"); };
+  a.recordTestStart = [] { return Op0("Record_Test_StartRecord"); };
+  a.recordTestStop = [] { return Op0("Record_Test_StopRecord"); };
   return a;
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "MemMgr.h"
+#include "avmgr/AvRecorder.h"
 
 AvPlayerInfo* avPlayerInfo[AV_PLAYER_MAX];
 AvRadioInfo* avRadioInfo[AV_RADIO_MAX];
@@ -122,6 +123,10 @@ void AvSendRadioAppEvent(HAvRadio hRadio, HEventHandler, UINT16 status, ULONG pa
 
 const std::vector<AvMgrIndication>& AvMgrIndications() { return S().indications; }
 
+void AvMgrRecordIndication(AvMgrIndication indication) {
+  S().indications.push_back(std::move(indication));
+}
+
 std::vector<std::string> AvMgrIndicationTexts(size_t from) {
   std::vector<std::string> out;
   const std::vector<AvMgrIndication>& all = S().indications;
@@ -139,6 +144,10 @@ std::vector<std::string> AvMgrIndicationTexts(size_t from) {
       case AvMgrIndication::kRadioEvent:
         std::snprintf(text, sizeof text, "%s radio %lu", AvRadioStateName(ind.state),
                       (unsigned long)ind.param);
+        break;
+      case AvMgrIndication::kRecorderEvent:
+        std::snprintf(text, sizeof text, "%s recorder %d %lu %lu", AvRecIndicationName(ind.state),
+                      int(ind.handle), (unsigned long)ind.param, (unsigned long)ind.userParam);
         break;
     }
     out.push_back(text);
@@ -187,4 +196,5 @@ void AvMgrReset() {
   S().players.clear();
   S().radios.clear();
   S().indications.clear();
+  AvMgrResetRecorder();
 }

@@ -22,48 +22,13 @@ struct Settings {
 std::mutex gLock;
 Settings* gSettings = new Settings();
 
-// A call of one argument recorded as "name(argument)"; the call succeeds (0).
-UInt32 Recorded(const char* name, UInt32 argument) {
-  AudioHwRecord("%s(%u)", name, argument);
-  return 0;
-}
-
 }  // namespace
-
-void _OemAvRecorderBCOMCB(UInt32 messageId, void* /*data*/) {
-  AudioHwRecord("_OemAvRecorderBCOMCB(0x%X)", messageId);
-}
-
-void OemMmeRecordCB(UInt32 messageId, void* /*data*/) {
-  AudioHwRecord("OemMmeRecordCB(0x%X)", messageId);
-}
 
 void MPEG4_Video_Display_Resp(void* /*data*/, UInt32 length) {
   AudioHwRecord("MPEG4_Video_Display_Resp(%u)", length);
 }
 
 void MPEG4_Video_Close_Resp() { AudioHwRecord("MPEG4_Video_Close_Resp()"); }
-
-UInt32 Record_GetHandler() { return 1; }
-UInt32 Record_RecordPause(UInt32 handler) { return Recorded("Record_RecordPause", handler); }
-UInt32 Record_RecordResume(UInt32 handler) { return Recorded("Record_RecordResume", handler); }
-UInt32 Record_RecordStop(UInt32 handler) { return Recorded("Record_RecordStop", handler); }
-UInt32 Record_AudioRecordStop() {
-  AudioHwRecord("Record_AudioRecordStop()");
-  return 0;
-}
-UInt32 Record_VideoRecordStop() {
-  AudioHwRecord("Record_VideoRecordStop()");
-  return 0;
-}
-UInt32 Record_Test_StartRecord() {
-  AudioHwRecord("Record_Test_StartRecord()");
-  return 0;
-}
-UInt32 Record_Test_StopRecord() {
-  AudioHwRecord("Record_Test_StopRecord()");
-  return 0;
-}
 
 bool SsmGetSoundState(UInt32 priority, UInt32* type, UInt32* state) {
   std::lock_guard<std::mutex> g(gLock);

@@ -331,7 +331,7 @@ void AvSendRadioAppEvent(HAvRadio hRadio, HEventHandler hEH, UINT16 status, ULON
 
 // ---- Test and host-program side -----------------------------------------------------------------
 struct AvMgrIndication {
-  enum Kind { kPlayerEvent, kPlayerCallback, kRadioEvent } kind;
+  enum Kind { kPlayerEvent, kPlayerCallback, kRadioEvent, kRecorderEvent } kind;
   INT32 handle;  // player or radio
   UINT16 state;  // the event's state; for a callback the player's state at the call
   ULONG param;   // the event's parameter (for a radio record: 0, see rds)
@@ -339,8 +339,11 @@ struct AvMgrIndication {
   std::vector<uint8_t> record;  // a radio event's record, copied before it was freed
 };
 const std::vector<AvMgrIndication>& AvMgrIndications();
+// Appends an indication (the recorder manager's entries use it).
+void AvMgrRecordIndication(AvMgrIndication indication);
 // The indications as text: "PLAYING event 1", "ENDOFCLIP callback",
-// "TUNED radio 0" (player states and radio states by name).
+// "TUNED radio 0", "PROGRESS recorder 0 5000 1600" (player states, radio
+// states and recorder indications by name; a recorder's two parameters).
 std::vector<std::string> AvMgrIndicationTexts(size_t from = 0);
 void AvMgrClearIndications();
 

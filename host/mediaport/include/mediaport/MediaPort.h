@@ -1,14 +1,12 @@
-// Host layer of the multimedia adaptation's recorders and video output as
-// the handset's sound code calls them, until those parts are in the image
-// (their callbacks on the audio manager's tasks and their operations on
-// "HMEDIA"), and of the demand-paged AV services: sound states and items
-// of the sound-state manager, volume presets.
+// Host layer of the multimedia adaptation's video output as the handset's
+// sound code calls it, until that part is in the image (its callbacks on
+// the audio manager's tasks), and of the demand-paged AV services: sound
+// states and items of the sound-state manager, volume presets.
 //
 // Recording stand-ins: every call is appended, with its arguments, to the
 // audio hardware model's one trace (audio/AudioHw.h), e.g.
-// "OemMmeRecordCB(0xE19A)", "Record_RecordPause(1)", so a test sees them in
-// order with the chip's calls. Results are what a test set, or the
-// documented default.
+// "MPEG4_Video_Close_Resp()", so a test sees them in order with the chip's
+// calls. Results are what a test set, or the documented default.
 //
 // Relies on the chip kit's messages and the audio hardware model's trace.
 #pragma once
@@ -18,22 +16,9 @@
 #include <string>
 
 // ---- Callbacks the audio manager's tasks run -------------------------------------------
-// The audio and video recorders' results and notices (dataBuf of the message).
-void _OemAvRecorderBCOMCB(UInt32 messageId, void* data);
-void OemMmeRecordCB(UInt32 messageId, void* data);
 // The video output's frame and close responses.
 void MPEG4_Video_Display_Resp(void* data, UInt32 length);
 void MPEG4_Video_Close_Resp();
-
-// ---- Recorder operations (run on "HMEDIA") ----------------------------------------------
-UInt32 Record_GetHandler();  // 1
-UInt32 Record_RecordPause(UInt32 handler);
-UInt32 Record_RecordResume(UInt32 handler);
-UInt32 Record_RecordStop(UInt32 handler);
-UInt32 Record_AudioRecordStop();
-UInt32 Record_VideoRecordStop();
-UInt32 Record_Test_StartRecord();
-UInt32 Record_Test_StopRecord();
 
 // ---- AV services
 // ---------------------------------------------------------------------------------

@@ -1,14 +1,16 @@
 // The adaptation's entries in the tables of the layers below it
 // (OemAvHooks.h).
 //
-// Relies on the GL player layer, the melody and tone player, the audio
-// manager's adaptation table and the sound driver's player-port table.
+// Relies on the GL player and recorder layers, the recorder ports, the melody and tone player, the
+// audio manager's adaptation table and the sound driver's player-port table.
 #include "OemAvHooks.h"
 
 #include <cstring>
 
 #include "GL_Player.h"
+#include "GL_Record.h"
 #include "OemAvPlayer.h"
+#include "OemAvRecorder.h"
 #include "OemDevSound.h"
 
 namespace {
@@ -35,6 +37,13 @@ UInt32 Resume(UInt32 h) { return Play_Resume(h); }
 UInt32 Stop(UInt32 h) { return Play_Stop(h); }
 UInt32 Close(UInt32 h) { return Play_Close(h); }
 
+// "HMEDIA": the recorder requests act on the layer's one recorder.
+UInt32 RecordPause() { return Record_RecordPause(Record_GetHandler()); }
+UInt32 RecordResume() { return Record_RecordResume(Record_GetHandler()); }
+UInt32 RecordCancel() { return Record_RecordStop(Record_GetHandler()); }
+UInt32 AudioRecordStop() { return Record_AudioRecordStop(); }
+UInt32 VideoRecordStop() { return Record_VideoRecordStop(); }
+
 MediaAudioAdaptation MakeAdaptation() {
   MediaAudioAdaptation a{};
   a.melodyEnd = ZozeCB;
@@ -48,6 +57,13 @@ MediaAudioAdaptation MakeAdaptation() {
   a.playStop = Stop;
   a.playClose = Close;
   a.setResponse = GL_MediaPlayer_SetResponse;
+  a.audioRecorderAnswer = _OemAvRecorderBCOMCB;
+  a.videoRecorderAnswer = OemMmeRecordCB;
+  a.recordPause = RecordPause;
+  a.recordResume = RecordResume;
+  a.recordCancel = RecordCancel;
+  a.audioRecordStop = AudioRecordStop;
+  a.videoRecordStop = VideoRecordStop;
   return a;
 }
 

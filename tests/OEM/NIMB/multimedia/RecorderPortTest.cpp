@@ -1,0 +1,349 @@
+// Tests of the recorder ports and the GL recorder layer over the media
+// API for recording: voice clips recorded from the microphone model
+// through the recorder port, with the indications the recorder manager
+// hears, and read back (AMR and WAVE); a clip that ends at its time limit;
+// a clip cancelled and deleted; the layer's refusals (no instance, an
+// unsupported configuration, an over-long name, a cancel without a
+// recording) and the camcorder start that the media API refuses below it,
+// through the camcorder port; the
+// conversions, the mirror and rotation folding and the available-time
+// estimate.
+#include <audio/AudioHw.h>
+#include <avmgr/AvRecorder.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AudioTestSupport.h"
+#include "AvTestSupport.h"
+#include "BoardGlueTestSupport.h"
+#include "Capture.h"
+#include "FileMgr.h"
+#include "GL_Record.h"
+#include "Harness.h"
+#include "OemAvRecorder.h"
+
+namespace {
+
+using audiotest::RunAudio;
+using Bytes = std::vector<unsigned char>;
+using Strings = std::vector<std::string>;
+
+// AMR-NB 12.2 kbit/s frames (mode 7, 32 bytes each) with a counting body.
+Bytes SpeechFrames(int count) {
+  Bytes b;
+  for (int i = 0; i < count; ++i) {
+    b.push_back(0x3C);
+    for (int k = 0; k < 31; ++k) b.push_back(uint8_t(i * 5 + k));
+  }
+  return b;
+}
+
+// The platform, the player and recorder ports and a fresh voice profile.
+AvAudioProfile* BootRecorder(AvCodecType type, ULONG timeLimitMs = 0) {
+  avtest::Boot();
+  FmCreateDir("/Media/Sounds");
+  EXPECT_TRUE(OemAvInitRecorder());
+  AvRecorderInfo& info = avRecorderInfo[0];
+  info.bUsed = TRUE;
+  info.mode = AV_REC_MODE_AUDIO;
+  info.audioProfile.type = type;
+  info.audioProfile.quality = AV_REC_QUALITY_NORMAL;
+  info.audioProfile.recordingTimeLimit = timeLimitMs;
+  return &info.audioProfile;
+}
+
+AvRecorderAppInterfaceInfo AudioApp(AvAudioProfile* profile) {
+  AvRecorderAppInterfaceInfo app{};
+  app.mode = AV_REC_MODE_AUDIO;
+  app.type = AV_RECORDER_FILE;
+  app.pAudioProfile = profile;
+  return app;
+}
+
+bool Heard(const std::string& text) {
+  for (const std::string& s : AvMgrIndicationTexts())
+    if (s == text) return true;
+  return false;
+}
+
+bool WaitFor(const std::string& text, int ms = 8000) {
+  for (int t = 0; t < ms && !Heard(text); t += 10) KnSleep(10);
+  return Heard(text);
+}
+
+TEST(RecorderPort, AnAmrClipIsRecordedThroughThePortAndReadBack) {
+  const Bytes speech = SpeechFrames(200);  // four seconds of speech
+  Bytes file;
+  Strings heard;
+  RunAudio([&] {
+    AvAudioProfile* prof = BootRecorder(AV_CODEC_AUDIO_AMR);
+    AudioHwSetSource(AUDIO_SOURCE_MIC_AMR, speech);
+    ASSERT_TRUE(OemAvCreateRecorder(0, AudioApp(prof), "/Media/Sounds/memo.amr",
+                                    __AvCallbackForIndications));
+    EXPECT_EQ(3600000u, prof->recordingTimeLimit);  // an hour when no limit was given
+    ASSERT_TRUE(OemAvStartAudioRecorder(0));
+    ASSERT_TRUE(WaitFor("START_SUCCESS recorder 0 0 0"));
+    ASSERT_TRUE(WaitFor("PROGRESS recorder 0 2000 3200"));
+    EXPECT_EQ(2u, OemAvGetCurrentRecTime(0));
+    ASSERT_TRUE(OemAvStopAudioRecorder(0));
+    ASSERT_TRUE(WaitFor("STOP_SUCCESS recorder 0 0 0"));
+    EXPECT_TRUE(OemAvStopAudioRecorder(0));  // a second stop does nothing
+    KnSleep(100);
+    heard = avtest::TakeIndications();
+    EXPECT_TRUE(OemAvDeleteRecorder(0));
+    EXPECT_EQ(0u, avRecorderInfo[0].audioProfile.type);
+    EXPECT_EQ(nullptr, Record_GetHandler());
+    EXPECT_TRUE(OemAvDeInitRecorder());
+    file = gluetest::FileBytes("/Media/Sounds/memo.amr");
+  });
+  EXPECT_EQ((Strings{"CREATE_SUCCESS recorder 0 0 0", "START_SUCCESS recorder 0 0 0",
+                     "PROGRESS recorder 0 1000 1600", "PROGRESS recorder 0 2000 3200",
+                     "STOP_SUCCESS recorder 0 0 0"}),
+            Strings(heard.begin(), heard.begin() + std::min<size_t>(heard.size(), 5)))
+      << testing::PrintToString(heard);
+  EXPECT_EQ(5u, heard.size()) << testing::PrintToString(heard);
+  ASSERT_GT(file.size(), 6u + 50 * 32u);  // more than two seconds of frames
+  EXPECT_EQ("#!AMR\n", std::string(file.begin(), file.begin() + 6));
+  ASSERT_EQ(0u, (file.size() - 6) % 32);
+  EXPECT_EQ(Bytes(speech.begin(), speech.begin() + long(file.size() - 6)),
+            Bytes(file.begin() + 6, file.end()));
+}
+
+TEST(RecorderPort, AWaveClipStopsByItselfAtItsTimeLimit) {
+  Bytes pcm(64000);  // four seconds of 8 kHz 16-bit mono
+  for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = uint8_t(i * 13);
+  Bytes file;
+  Strings heard;
+  RunAudio([&] {
+    AvAudioProfile* prof = BootRecorder(AV_CODEC_AUDIO_WAVE, 2000);
+    AudioHwSetSource(AUDIO_SOURCE_MIC_PCM, pcm);
+    ASSERT_TRUE(OemAvCreateRecorder(0, AudioApp(prof), "/Media/Sounds/memo.wav",
+                                    __AvCallbackForIndications));
+    ASSERT_TRUE(OemAvStartAudioRecorder(0));
+    ASSERT_TRUE(WaitFor("STOP_SUCCESS recorder 0 0 0"));
+    KnSleep(1500);  // no more ticks after the stop
+    heard = avtest::TakeIndications();
+    EXPECT_EQ(OEMAVREC_STS_STOP, _OemAvRecorderGetState());
+    EXPECT_TRUE(OemAvDeleteRecorder(0));
+    EXPECT_TRUE(OemAvDeInitRecorder());
+    file = gluetest::FileBytes("/Media/Sounds/memo.wav");
+  });
+  EXPECT_EQ((Strings{"CREATE_SUCCESS recorder 0 0 0", "START_SUCCESS recorder 0 0 0",
+                     "PROGRESS recorder 0 1000 1600", "PROGRESS recorder 0 2000 3200",
+                     "STOP_SUCCESS recorder 0 0 0"}),
+            heard);
+  ASSERT_GT(file.size(), 44u + 16000u);  // at least a second of samples
+  EXPECT_EQ("RIFF", std::string(file.begin(), file.begin() + 4));
+  EXPECT_EQ("WAVE", std::string(file.begin() + 8, file.begin() + 12));
+}
+
+TEST(RecorderPort, ACancelledClipIsDeletedAndQuestionMarksReadAsBlanks) {
+  bool recorded = false, keptAfterStop = false, cancelled = true, blanked = true;
+  RunAudio([&] {
+    avtest::Boot();
+    ASSERT_TRUE(OemAvInitRecorder());
+    AudioHwSetSource(AUDIO_SOURCE_MIC_AMR, SpeechFrames(100));
+    ASSERT_EQ(RECORD_RC_SUCCESS, Record_Init(0, 0));
+    RECORD_CONFIG_TYPE cfg{};
+    ASSERT_EQ(RECORD_RC_SUCCESS, Record_RecordInit(&cfg));
+    cfg.Video.videoSupport = 0;
+    std::snprintf(cfg.Output.fileName, sizeof cfg.Output.fileName, "/Media/c.amr");
+    ASSERT_EQ(RECORD_RC_SUCCESS, Record_RecordAudioConfiguration(&cfg));
+    // A cancel while recording stops the clip and deletes it.
+    ASSERT_EQ(RECORD_RC_SUCCESS, Record_AudioRecordStart());
+    EXPECT_EQ(MM_REC_STATE_RECORD, Record_RecordStatus());
+    KnSleep(500);
+    recorded = gluetest::Exists("/Media/c.amr");
+    EXPECT_EQ(RECORD_RC_SUCCESS, Record_AudioRecordCancel());
+    cancelled = gluetest::Exists("/Media/c.amr");
+    EXPECT_EQ(RECORD_RC_FAIL, Record_AudioRecordCancel());   // nothing left to cancel
+    EXPECT_EQ(RECORD_RC_SUCCESS, Record_AudioRecordStop());  // nor to stop
+    // A stopped clip stays; a later cancel under a name with "?" removes
+    // the file whose name has blanks there.
+    std::snprintf(cfg.Output.fileName, sizeof cfg.Output.fileName, "/Media/a b.amr");
+    ASSERT_EQ(RECORD_RC_SUCCESS, Record_RecordAudioConfiguration(&cfg));
+    ASSERT_EQ(RECORD_RC_SUCCESS, Record_AudioRecordStart());
+    KnSleep(300);
+    EXPECT_EQ(RECORD_RC_SUCCESS, Record_AudioRecordStop());
+    keptAfterStop = gluetest::Exists("/Media/a b.amr");
+    std::snprintf(cfg.Output.fileName, sizeof cfg.Output.fileName, "/Media/a?b.amr");
+    ASSERT_EQ(RECORD_RC_SUCCESS, Record_RecordAudioConfiguration(&cfg));
+    EXPECT_EQ(RECORD_RC_SUCCESS, Record_RecordCancel(Record_GetHandler()));
+    blanked = gluetest::Exists("/Media/a b.amr");
+    KnSleep(50);  // the stop notices reach "HMEDIA"
+    EXPECT_EQ(RECORD_RC_SUCCESS, Record_Deinit());
+    EXPECT_TRUE(OemAvDeInitRecorder());
+  });
+  EXPECT_TRUE(recorded);
+  EXPECT_FALSE(cancelled);
+  EXPECT_TRUE(keptAfterStop);
+  EXPECT_FALSE(blanked);
+}
+
+TEST(GlRecord, RefusalsLeaveTheRecorderAsItWas) {
+  RunAudio([&] {
+    avtest::Boot();
+    // Without an instance.
+    EXPECT_EQ(RECORD_RC_INVALID_STATE, Record_RecordStart(nullptr));
+    EXPECT_EQ(RECORD_RC_INVALID_STATE, Record_Configuration(nullptr));
+    EXPECT_EQ(RECORD_RC_SUCCESS, Record_PreviewStop());
+    EXPECT_EQ(RECORD_RC_SUCCESS, Record_AudioRecordStop());
+    EXPECT_EQ(0u, Record_SendTickCount());
+    ASSERT_EQ(RECORD_RC_SUCCESS, Record_Init(176, 144));
+    EXPECT_EQ(RECORD_RC_INVALID_STATE, Record_Init(176, 144));
+    RecordHandle h = Record_RecordOpen(AudioRecordTimerCB);
+    ASSERT_NE(nullptr, h);
+    EXPECT_EQ(nullptr, Record_RecordOpen(AudioRecordTimerCB));  // one open recording
+    RecordHandle other = reinterpret_cast<RecordHandle>(uintptr_t(h) + 16);
+    EXPECT_EQ(RECORD_RC_INVALID_HANDLE, Record_RecordStart(other));
+    EXPECT_EQ(RECORD_RC_INVALID_HANDLE, Record_RecordStart(nullptr));
+    // Configurations the recorder does not take.
+    struct Case {
+      const char* what;
+      RECORD_AUDIO_TYPE_t audio;
+      uint32_t bitrate;
+      RECORD_FILE_TYPE_t file;
+      uint8_t audioOn;
+      RECORD_RCODE_t expected;
+    } cases[] = {
+        {"AMR at 12000 bit/s", RECORD_AMR, 12000, RECORD_3PG_FILE, 1, RECORD_RC_NOT_SUPPORTED},
+        {"PCM at 128000 bit/s", RECORD_PCM, 128000, RECORD_3PG_FILE, 1, RECORD_RC_NOT_SUPPORTED},
+        {"an MP4 file", RECORD_AMR, 12200, RECORD_MP4_FILE, 1, RECORD_RC_NOT_SUPPORTED},
+        {"an MP3 file", RECORD_AMR, 12200, RECORD_MP3_FILE, 1, RECORD_RC_NOT_SUPPORTED},
+        {"an unknown codec", RECORD_AUDIO_TYPE_t(9), 12200, RECORD_3PG_FILE, 1,
+         RECORD_RC_NOT_SUPPORTED},
+        {"neither sound nor video", RECORD_AMR, 12200, RECORD_3PG_FILE, 0,
+         RECORD_RC_INVALID_PARAMETER},
+    };
+    for (const Case& c : cases) {
+      RECORD_CONFIG_TYPE cfg{};
+      Record_RecordInit(&cfg);
+      cfg.Audio.type = c.audio;
+      cfg.Audio.audioBitrate = c.bitrate;
+      cfg.Audio.audioSupport = c.audioOn;
+      cfg.Output.fileType = c.file;
+      ASSERT_EQ(RECORD_RC_SUCCESS, Record_RecordAudioConfiguration(&cfg));
+      EXPECT_EQ(c.expected, Record_RecordStart(h)) << c.what;
+      EXPECT_EQ(MM_REC_STATE_IDLE, Record_RecordStatus()) << c.what;
+    }
+    EXPECT_EQ(RECORD_RC_INVALID_STATE, Record_RecordStop(h));  // nothing records
+    EXPECT_EQ(RECORD_RC_INVALID_STATE, Record_RecordPause(h));
+    EXPECT_EQ(RECORD_RC_INVALID_STATE, Record_RecordResume(h));
+    // The video type asked for is recorded as MPEG-4.
+    RECORD_CONFIG_TYPE cfg{};
+    Record_RecordInit(&cfg);
+    cfg.Video.type = RECORD_AVC;
+    Record_Configuration(&cfg);
+    RECORD_CONFIG_TYPE back{};
+    Record_GetConfiguration(&back);
+    EXPECT_EQ(RECORD_MPEG4, back.Video.type);
+    // A name of 300 characters does not fit.
+    const std::string longName = "/Media/" + std::string(293, 'x');
+    EXPECT_EQ(RECORD_RC_INVALID_PARAMETER, Record_VideoRecordStart(1, longName.c_str(), 0));
+    EXPECT_EQ(RECORD_RC_INVALID_PARAMETER, Record_VideoRecordStart(1, nullptr, 0));
+    EXPECT_STREQ("/flash/media/sstest.3gp", mr_default_output_file);
+    EXPECT_EQ(RECORD_RC_SUCCESS, Record_Deinit());
+  });
+}
+
+TEST(RecorderPort, TheCamcorderStartRefusedBelowReachesTheManager) {
+  Strings heard;
+  RunAudio([&] {
+    avtest::Boot();
+    // The media API takes the viewfinder request and answers it with an
+    // error: the layer reports the failure and keeps the error state.
+    ASSERT_EQ(RECORD_RC_SUCCESS, Record_Init(176, 144));
+    EXPECT_EQ(RECORD_RC_FAIL, Record_PreviewStart(CAMERA_IMAGESIZE_QCIF, 1, 0, 0, 176, 144, 0));
+    EXPECT_EQ(MM_REC_STATE_UNKNOWN, Record_RecordStatus());
+    EXPECT_EQ(RECORD_RC_SUCCESS, Record_Deinit());
+    // Through the camcorder port.
+    FmCreateDir("/Media/Videos");
+    AvVideoProfile video{};
+    video.recordingResolution = AV_PICTURE_FORMAT_QCIF;
+    video.quality = AV_REC_QUALITY_GOOD;
+    video.recordingTimeLimit = 10000;
+    AvAudioProfile audio{};
+    audio.type = AV_CODEC_AUDIO_AMR;
+    AvVideoRecorderInfo info{};
+    info.mode = AV_REC_MODE_VIDEO_ONLY;
+    info.pVideoProfile = &video;
+    info.pAudioProfile = &audio;
+    std::snprintf(info.szMediaFile, sizeof info.szMediaFile, "/Media/Videos/clip.3gp");
+    ASSERT_TRUE(OemAvCreateVideoRecorder(0, &info));
+    EXPECT_EQ(OEMAVVIDREC_LIMIT_TIME, gVidRecLimitInfo.limitType);
+    EXPECT_EQ(10u, gVidRecLimitInfo.maxRecLimit);
+    EXPECT_STREQ("/Media/Videos/", gVRPathWithoutExtfs);
+    RECORD_CONFIG_TYPE cfg{};
+    ASSERT_EQ(RECORD_RC_SUCCESS, Record_GetConfiguration(&cfg));
+    EXPECT_EQ(176, cfg.Video.encodeWidth);
+    EXPECT_EQ(128000u, cfg.Video.videoBitRate);
+    ASSERT_TRUE(OemAvStartVideoRecorder(0));
+    EXPECT_EQ(OEMAVVIDREC_STS_ERROR, _OemAvVideoRecorderGetState());
+    EXPECT_TRUE(OemAvStopVideoRecorder(0));  // nothing to stop: no indication
+    EXPECT_FALSE(OemAvPauseVideoRecorder(0));
+    KnSleep(50);
+    heard = avtest::TakeIndications();
+    EXPECT_TRUE(OemAvDeleteVideoRecorder(0));
+    EXPECT_EQ(RECORD_RC_SUCCESS, Record_Deinit());
+  });
+  EXPECT_EQ((Strings{"START_FAIL recorder 0 0 0"}), heard);
+}
+
+TEST(GlRecord, ConversionsAndTransforms) {
+  const struct {
+    VC_ERR_T in;
+    RECORD_RCODE_t out;
+  } codes[] = {{VC_ERR_NONE, RECORD_RC_SUCCESS},
+               {VC_ERR_BAD_CMD, RECORD_RC_UNKNOWN_COMMAND},
+               {VC_ERR_NO_VLL, RECORD_RC_UNKNOWN_COMMAND},
+               {VC_ERR_BAD_PARAMS, RECORD_RC_INVALID_PARAMETER},
+               {VC_ERR_NO_SOURCE, RECORD_RC_INVALID_PARAMETER},
+               {VC_ERR_NO_MEMORY, RECORD_RC_MEMORY_OVERFLOW},
+               {VC_ERR_NO_SPACE, RECORD_RC_MEMORY_OVERFLOW},
+               {VC_ERR_UNIMPL_SOURCE, RECORD_RC_NOT_SUPPORTED},
+               {VC_ERR_NOT_SUPPORTED, RECORD_RC_NOT_SUPPORTED},
+               {VC_ERR_T(250), RECORD_RC_FAIL}};
+  for (const auto& c : codes) EXPECT_EQ(c.out, ConvertErrorCode(c.in)) << int(c.in);
+  // vMirror, hMirror, angle -> index, angle, hMirror out (vMirror always 0).
+  const struct {
+    uint8_t v, h;
+    uint32_t angle, index, angleOut;
+    uint8_t hOut;
+  } folds[] = {{0, 0, 90, 6, 90, 0},  {0, 0, 270, 5, 270, 0}, {0, 1, 0, 1, 0, 1},
+               {0, 1, 180, 2, 180, 1}, {1, 0, 0, 2, 180, 1},  {1, 0, 90, 7, 270, 1},
+               {1, 1, 180, 0, 0, 0},  {1, 1, 270, 6, 90, 0},  {0, 0, 45, 0, 45, 0}};
+  for (const auto& f : folds) {
+    uint8_t v = f.v, h = f.h;
+    uint32_t a = f.angle;
+    EXPECT_EQ(f.index, MirrorRotation(&v, &h, &a)) << int(f.v) << int(f.h) << " " << f.angle;
+    EXPECT_EQ(f.angleOut, a);
+    EXPECT_EQ(0, v);
+    EXPECT_EQ(f.hOut, h);
+  }
+}
+
+TEST(RecorderPort, TheAvailableTimeLeavesTheReserveFree) {
+  UINT64 qcif = 1, tooSmall = 1, unknown = 1;
+  UINT64 avail = 0;
+  RunAudio([&] {
+    avtest::Boot();
+    FmQuotaStat q{};
+    ASSERT_TRUE(FmGetQuotaStat("/Media", FM_DIR_TYPE, &q));
+    avail = q.availableSize;
+    qcif = OemAvMediaRecorderGetAvailableTime(AV_PICTURE_FORMAT_QCIF, AV_REC_QUALITY_NORMAL,
+                                              AV_REC_MEDIA_INTERNAL, AV_REC_FPS_NORMAL);
+    tooSmall = OemAvMediaRecorderGetAvailableTime(AV_PICTURE_FORMAT_VGA, AV_REC_QUALITY_BEST,
+                                                  AV_REC_MEDIA_INTERNAL, AV_REC_FPS_NORMAL);
+    capture::ExpectReports(ASSERTION_REQUIRE, "divisor != 0");
+    unknown = OemAvMediaRecorderGetAvailableTime(AvPictureFormat(3), AV_REC_QUALITY_BEST,
+                                                 AV_REC_MEDIA_INTERNAL, AV_REC_FPS_NORMAL);
+  });
+  const UINT64 usable = avail > 614400 ? avail - 614400 : 0;
+  EXPECT_EQ(usable < 614400 ? 0 : (usable / 6000) * 1000, qcif);
+  EXPECT_EQ(usable < 1048576 ? 0 : (usable / 341000) * 1000, tooSmall);
+  EXPECT_EQ(0u, unknown);
+}
+
+}  // namespace
