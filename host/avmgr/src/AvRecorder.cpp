@@ -8,12 +8,12 @@ AvRecorderInfo avRecorderInfo[AV_RECORDER_MAX];
 namespace {
 
 const char* const kIndications[] = {
-    "CREATE_SUCCESS", "CREATE_FAIL",         "START_SUCCESS",      "START_FAIL",
-    "STOP_SUCCESS",   "STOP_FAIL",           "PROGRESS",           "PAUSE_SUCCESS",
-    "PAUSE_FAIL",     "RESUME_SUCCESS",      "RESUME_FAIL",        "MUTE_SUCCESS",
-    "MUTE_FAIL",      "UNMUTE_SUCCESS",      "UNMUTE_FAIL",        "NO_SPACE_ON_DEVICE",
-    "OEM_CALLBACK_EVENT", "FAT12_LIMIT_REACHED", "STOP_SAVING",    "LIMIT_DURATION_DONE",
-    "LIMIT_FILESIZE_DONE", "MMC_ERROR",      "NONE"};
+    "CREATE_SUCCESS",      "CREATE_FAIL",         "START_SUCCESS", "START_FAIL",
+    "STOP_SUCCESS",        "STOP_FAIL",           "PROGRESS",      "PAUSE_SUCCESS",
+    "PAUSE_FAIL",          "RESUME_SUCCESS",      "RESUME_FAIL",   "MUTE_SUCCESS",
+    "MUTE_FAIL",           "UNMUTE_SUCCESS",      "UNMUTE_FAIL",   "NO_SPACE_ON_DEVICE",
+    "OEM_CALLBACK_EVENT",  "FAT12_LIMIT_REACHED", "STOP_SAVING",   "LIMIT_DURATION_DONE",
+    "LIMIT_FILESIZE_DONE", "MMC_ERROR",           "NONE"};
 
 }  // namespace
 

@@ -329,7 +329,8 @@ RECORD_RCODE_t Record_RecordInit(RECORD_CONFIG_TYPE* cfg) {
   if (cfg == nullptr) return RECORD_RC_INVALID_PARAMETER;
   const uint32_t maxW = pMRClientData != nullptr ? pMRClientData->maxWidth : 0;
   const uint32_t maxH = pMRClientData != nullptr ? pMRClientData->maxHeight : 0;
-  RECORD_CONFIG_TYPE* targets[2] = {cfg, pMRClientData != nullptr ? &pMRClientData->config : nullptr};
+  RECORD_CONFIG_TYPE* targets[2] = {cfg,
+                                    pMRClientData != nullptr ? &pMRClientData->config : nullptr};
   for (RECORD_CONFIG_TYPE* t : targets) {
     if (t == nullptr) continue;
     t->Video.videoSupport = 1;
@@ -407,8 +408,8 @@ RecordHandle Record_RecordOpen(RecoderTimer_CB_t timerCallback) {
     return nullptr;
   }
   gTimerCallback = timerCallback;
-  c->timer = OSTIMER_CreateDebug("RecordTimer", TimerEntry, 0, kOneSecond, kOneSecond, __FILE__,
-                                 __LINE__);
+  c->timer =
+      OSTIMER_CreateDebug("RecordTimer", TimerEntry, 0, kOneSecond, kOneSecond, __FILE__, __LINE__);
   return c->timer != nullptr ? c : nullptr;
 }
 
@@ -694,12 +695,10 @@ void AudioRecordTimerCB(unsigned long id) {
   const bool aac = pMRClientData != nullptr && pMRClientData->config.Audio.type == RECORD_AAC;
   CountSecond(id, MSG_AUDIO_RECORD_CB_SEC_TICK, MSG_AUDIO_RECORD_END_REQ, aac);
   REC_TRACE("AudioRecordTimerCB: nTicks %d, time=%d\n\r", int(Record_SendTickCount()),
-        int(TIMER_GetMilliSeconds()));
+            int(TIMER_GetMilliSeconds()));
 }
 
-void RadioRecordTimerCB(unsigned long id) {
-  CountSecond(id, MsgType_t(0), MsgType_t(0), false);
-}
+void RadioRecordTimerCB(unsigned long id) { CountSecond(id, MsgType_t(0), MsgType_t(0), false); }
 
 // ---- The recorder callback ----------------------------------------------------------------------
 
@@ -907,8 +906,8 @@ RECORD_RCODE_t Record_CaptureImage(uint32_t width, uint32_t height, uint8_t* buf
   return Capture(&p, false, cb, size);
 }
 
-RECORD_RCODE_t Record_CaptureImageWithThumbnail(MR_CAPTURE_PARAMETERS_t* params,
-                                                CameraCaptureCB cb, uint32_t* size) {
+RECORD_RCODE_t Record_CaptureImageWithThumbnail(MR_CAPTURE_PARAMETERS_t* params, CameraCaptureCB cb,
+                                                uint32_t* size) {
   if (!Exists("Record_CaptureImageWithThumbnail")) return RECORD_RC_INVALID_STATE;
   if (params == nullptr) return RECORD_RC_INVALID_PARAMETER;
   return Capture(params, true, cb, size);
@@ -964,6 +963,27 @@ RECORD_RCODE_t Record_Set_Screen_Manager_Callback(RecordScreenMgrCallback callba
   if (!Exists("Record_Set_Screen_Manager_Callback")) return RECORD_RC_INVALID_STATE;
   pMRClientData->screenMgrCallback = callback;
   return ConvertErrorCode(SVX_MR_SetScreenManagerCallback(reinterpret_cast<void*>(callback)));
+}
+
+// ---- Replay of the factory test's clip ----------------------------------------------------------
+
+uint32_t Record_PlayOpen() {
+  uint32_t handle = 0;
+  if (Play_Open(&handle) == PLAY_RC_SUCCESS) return 0;
+  REC_TRACE("Record_PlayOpen() Play_Open failed\r\n");
+  return 1;
+}
+
+uint32_t Record_PlayStart(uint8_t audioEnable) {
+  PLAY_CONFIG_TYPE cfg{};
+  cfg.width = 128;
+  cfg.height = 96;
+  cfg.loopNum = 1;
+  cfg.audioEnable = audioEnable;
+  cfg.volumn = 15;
+  if (Play_Init(&cfg) == PLAY_RC_SUCCESS) return 0;
+  REC_TRACE("Record_PlayStart() Play_Init failed\r\n");
+  return 1;
 }
 
 #undef REC_TRACE

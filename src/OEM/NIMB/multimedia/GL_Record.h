@@ -177,7 +177,7 @@ struct MRClientData_t {
 // ---- Layer state --------------------------------------------------------------------------------
 extern RecordHandle hVideoRecord;  // the current camcorder or voice recording
 extern RecordHandle ghRadioRecord;
-extern uint8_t bStopVideoRecord;   // the current recording was stopped or cancelled
+extern uint8_t bStopVideoRecord;  // the current recording was stopped or cancelled
 extern char mr_default_output_file[RECORD_FILENAME_MAX];
 extern uint8_t Record_Test_running;
 extern char test_gVRFileNameWithoutExtfs[50];
@@ -199,8 +199,8 @@ RECORD_RCODE_t Record_PreviewPause();
 RECORD_RCODE_t Record_PreviewResume();
 RECORD_RCODE_t Record_CaptureImage(uint32_t width, uint32_t height, uint8_t* buf,
                                    CameraCaptureCB cb, uint32_t* size);
-RECORD_RCODE_t Record_CaptureImageWithThumbnail(MR_CAPTURE_PARAMETERS_t* params,
-                                                CameraCaptureCB cb, uint32_t* size);
+RECORD_RCODE_t Record_CaptureImageWithThumbnail(MR_CAPTURE_PARAMETERS_t* params, CameraCaptureCB cb,
+                                                uint32_t* size);
 RECORD_RCODE_t Record_Set_CAM_Mirror(uint8_t vertical);
 RECORD_RCODE_t Record_Set_CAM_Rotate(CAMERA_ROTATE_TYPE_t rotate);
 RECORD_RCODE_t Record_Set_CAM_Effect(uint32_t value);
@@ -268,6 +268,11 @@ void Record_AudioRecordSecTickCB(uint32_t seconds);
 void Record_AudioRecordEndReq();
 void Record_AudioRecordPauseReq();
 void Record_AudioRecordResumeReq();
+
+// The GL player for the factory test's clip: open, and its configuration
+// (128 x 96 at the origin, one loop, volume 15); 0 on success, else 1.
+uint32_t Record_PlayOpen();
+uint32_t Record_PlayStart(uint8_t audioEnable);
 
 // The second timers of the three recording kinds.
 void VideoRecordTimerCB(unsigned long id);

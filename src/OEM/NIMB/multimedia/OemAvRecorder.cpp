@@ -5,16 +5,14 @@
 // layer's semaphores.
 #include "OemAvRecorder.h"
 
-#include "OemAvPlayer.h"
-
 #include "FileMgr.h"
+#include "OemAvPlayer.h"
 #include "OsAL.h"
 #include "SysBase.h"
 
 HSemaphore ghAvRecorderSema = INVALID_HOBJ;
 
 namespace {
-
 
 // Bytes a second of a recording, for BEST, GOOD, NORMAL and POOR.
 struct Rates {
@@ -128,7 +126,8 @@ UINT64 OemAvMediaRecorderGetAvailableTime(AvPictureFormat resolution, AvRecordin
     REQUIRE_TEXT(FALSE, "FmGetQuotaStat");
     return 0;
   }
-  const UINT64 usable = q.availableSize > OEMAV_REC_RESERVE ? q.availableSize - OEMAV_REC_RESERVE : 0;
+  const UINT64 usable =
+      q.availableSize > OEMAV_REC_RESERVE ? q.availableSize - OEMAV_REC_RESERVE : 0;
   Rates r{};
   if (!RatesOf(resolution, mode, &r)) {
     if (mode > AV_REC_FPS_120)

@@ -69,9 +69,9 @@ enum OemAvVidRecLimitType : UINT8 {
 };
 struct OemAvVidRecLimitInfo {
   OemAvVidRecLimitType limitType;
-  UINT32 maxRecLimit;  // seconds or bytes
+  UINT32 maxRecLimit;                                                 // seconds or bytes
   UINT32 startRecTime, startPauseTime, curRecTime, elapsedPauseTime;  // ms
-  UINT32 elapsedVidRecTime, lastProgressIndTime;                       // seconds
+  UINT32 elapsedVidRecTime, lastProgressIndTime;                      // seconds
 };
 struct OemAvVidRecCameraInfo {
   UINT32 file_format, video_format, video_brand, short_header, audio_format, profile;
@@ -120,8 +120,8 @@ UINT64 OemAvMediaRecorderGetAvailableTime(AvPictureFormat resolution, AvRecordin
                                           AvRecorderInputMedia storage, AvRecorderFPS mode);
 
 BOOL _OemAvZazuRecorderInit();
-BOOL OemAvZazuCreateRecorder(HAvRecorder h, AvRecorderAppInterfaceInfo info,
-                             const char* szFileName, AvCallbackForIndications callback);
+BOOL OemAvZazuCreateRecorder(HAvRecorder h, AvRecorderAppInterfaceInfo info, const char* szFileName,
+                             AvCallbackForIndications callback);
 BOOL OemAvZazuStartAudioRecorder(HAvRecorder h);
 BOOL OemAvZazuStopAudioRecorder(HAvRecorder h);
 BOOL OemAvZazuPauseAudioRecorder(HAvRecorder h);

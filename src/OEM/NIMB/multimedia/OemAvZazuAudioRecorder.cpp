@@ -48,8 +48,9 @@ void SendAudio(AvRecStatus status, UINT32 p1 = 0, UINT32 p2 = 0) {
 const char* StateText() { return szStatusText[gOemAvRecState <= 4 ? gOemAvRecState : 4]; }
 
 AvRecorderInfo* Info() {
-  return ghCurAvRecorder >= 0 && ghCurAvRecorder < AV_RECORDER_MAX ? &avRecorderInfo[ghCurAvRecorder]
-                                                                   : nullptr;
+  return ghCurAvRecorder >= 0 && ghCurAvRecorder < AV_RECORDER_MAX
+             ? &avRecorderInfo[ghCurAvRecorder]
+             : nullptr;
 }
 
 bool Recordable(AvCodecType type) {
@@ -91,7 +92,9 @@ void ResetState() {
   gpAvIndicationCallback = nullptr;
 }
 
-bool IsCurrent(HAvRecorder h) { return REQUIRE_TEXT(h == ghCurAvRecorder, "hRecorder == ghCurAvRecorder"); }
+bool IsCurrent(HAvRecorder h) {
+  return REQUIRE_TEXT(h == ghCurAvRecorder, "hRecorder == ghCurAvRecorder");
+}
 
 // One second more of the recording (the tick step).
 void SecondTick(UINT32 seconds) {
@@ -149,15 +152,16 @@ BOOL _OemAvZazuRecorderInit() {
   return TRUE;
 }
 
-BOOL OemAvZazuCreateRecorder(HAvRecorder h, AvRecorderAppInterfaceInfo info,
-                             const char* szFileName, AvCallbackForIndications callback) {
+BOOL OemAvZazuCreateRecorder(HAvRecorder h, AvRecorderAppInterfaceInfo info, const char* szFileName,
+                             AvCallbackForIndications callback) {
   ResetState();
   if (szFileName == nullptr) {
     SysDebugPrintf(AV_CODE, "STUB code f:%s l:%d", __FILE__, __LINE__);
   } else {
     if (info.pAudioProfile == nullptr) return FALSE;
     AvAudioProfile& prof = *info.pAudioProfile;
-    RECORD_CONFIG_TYPE* cfg = static_cast<RECORD_CONFIG_TYPE*>(MemAlloc(sizeof(RECORD_CONFIG_TYPE)));
+    RECORD_CONFIG_TYPE* cfg =
+        static_cast<RECORD_CONFIG_TYPE*>(MemAlloc(sizeof(RECORD_CONFIG_TYPE)));
     if (cfg == nullptr) {
       SysDebugPrintf(AV_CODE, "OemAvZazuCreateRecorder: MEM FAILURE!!!!!\n");
       return FALSE;
@@ -260,8 +264,7 @@ BOOL OemAvZazuStopAudioRecorder(HAvRecorder h) {
     }
     bStopBySecTick = FALSE;
   } else if (was == OEMAVREC_STS_STOP) {
-    SysDebugPrintf(AV_CODE,
-                   "OemAvZazuStopAudioRecorder: current status [%s], not Stopping again\n",
+    SysDebugPrintf(AV_CODE, "OemAvZazuStopAudioRecorder: current status [%s], not Stopping again\n",
                    szStatusText[was]);
   }
   if (ghRecorderChannel != SND_INVALID_CHANNEL) {
@@ -285,8 +288,7 @@ BOOL OemAvZazuPauseAudioRecorder(HAvRecorder h) {
     gOemAvRecState = OEMAVREC_STS_PAUSE;
     Record_AudioRecordPauseReq();
   } else {
-    SysDebugPrintf(AV_CODE,
-                   "OemAvZazuPauseAudioRecorder: current status [%s], not Pausing again\n",
+    SysDebugPrintf(AV_CODE, "OemAvZazuPauseAudioRecorder: current status [%s], not Pausing again\n",
                    StateText());
   }
   return TRUE;
@@ -340,7 +342,9 @@ BOOL OemAvZazuGetTotalRecTime(HAvRecorder h, ULONG* pDur) {
   return TRUE;
 }
 
-UINT32 OemAvZazuGetCurrentRecTime(HAvRecorder h) { return h == ghCurAvRecorder ? gTotalRecTime : 0; }
+UINT32 OemAvZazuGetCurrentRecTime(HAvRecorder h) {
+  return h == ghCurAvRecorder ? gTotalRecTime : 0;
+}
 
 void _OemAvRecorderBCOMCB(UInt32 Res, void* data) {
   ResType = Res;

@@ -18,7 +18,8 @@
 #include "TimeMgr.h"
 #include "haud_msg.h"
 
-const char* const szVidRecState[7] = {"NONE", "START", "PAUSE", "RESUME", "STOP", "CANCEL", "ERROR"};
+const char* const szVidRecState[7] = {"NONE", "START",  "PAUSE", "RESUME",
+                                      "STOP", "CANCEL", "ERROR"};
 OemAvVideoRecorderStatus gOemAvVidRecState = OEMAVVIDREC_STS_NONE;
 HAvRecorder ghCurAvVidRecorder = -1;
 HSndChannel ghVideoRecorderChannel = SND_INVALID_CHANNEL;
@@ -154,8 +155,9 @@ void SecondTick() {
     AvSendRecorderEvent(ghCurAvVidRecorder, AV_REC_IND_LIMIT_DURATION_DONE, 0, 0);
     hit = true;
   } else if (l.limitType == OEMAVVIDREC_LIMIT_FILESIZE) {
-    const UINT32 margin = l.maxRecLimit >= 565001 ? 25 * 1024 : l.maxRecLimit >= 250001 ? 20 * 1024
-                                                                                      : 15 * 1024;
+    const UINT32 margin = l.maxRecLimit >= 565001   ? 25 * 1024
+                          : l.maxRecLimit >= 250001 ? 20 * 1024
+                                                    : 15 * 1024;
     if (size > (l.maxRecLimit > margin ? l.maxRecLimit - margin : 0)) {
       AvSendRecorderEvent(ghCurAvVidRecorder, AV_REC_IND_LIMIT_FILESIZE_DONE, 0, 0);
       gLastVRCheckTime = elapsed;
@@ -180,8 +182,9 @@ void SecondTick() {
     }
     const UINT64 margin = UINT64(gVRmarginforMF) * 1024;
     if (UINT64(gQuataAvailableSizeForVR) < margin + size) {
-      SendVideo(gbTflashFAT12LimitOn ? AV_REC_IND_FAT12_LIMIT_REACHED : AV_REC_IND_NO_SPACE_ON_DEVICE,
-           size, elapsed * 1000);
+      SendVideo(
+          gbTflashFAT12LimitOn ? AV_REC_IND_FAT12_LIMIT_REACHED : AV_REC_IND_NO_SPACE_ON_DEVICE,
+          size, elapsed * 1000);
       OemAvStopVideoRecorder(ghCurAvVidRecorder);
       return;
     }
@@ -256,7 +259,8 @@ BOOL OemAvCreateVideoRecorder(HAvRecorder h, AvVideoRecorderInfo* info) {
   if (slash != nullptr) slash[1] = '\0';
   FmQuotaStat q{};
   if (FmGetQuotaStat(gVRPathWithoutExtfs, FM_DIR_TYPE, &q)) {
-    const UINT64 usable = q.availableSize > OEMAV_REC_RESERVE ? q.availableSize - OEMAV_REC_RESERVE : 0;
+    const UINT64 usable =
+        q.availableSize > OEMAV_REC_RESERVE ? q.availableSize - OEMAV_REC_RESERVE : 0;
     gQuataAvailableSizeForVR = usable > 0xFFFFFFFFu ? 0xFFFFFFFFu : UINT32(usable);
     if (v.recordingMedia == AV_REC_MEDIA_EXTERNAL && PhsGetStatus(PS_EXTSTORAGETYPE) == 1 &&
         q.availableSize > kFat12Cap) {

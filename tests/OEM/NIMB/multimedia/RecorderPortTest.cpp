@@ -23,6 +23,7 @@
 #include "GL_Record.h"
 #include "Harness.h"
 #include "OemAvRecorder.h"
+#include "haud_msg.h"
 
 namespace {
 
@@ -182,6 +183,33 @@ TEST(RecorderPort, ACancelledClipIsDeletedAndQuestionMarksReadAsBlanks) {
   EXPECT_FALSE(blanked);
 }
 
+// The tick step alone: ticks handed to the port as "HMEDIA" would.
+TEST(RecorderPort, AnAacClipCountsItsQualitysBytesAndStopsShortOfItsSizeLimit) {
+  Strings heard;
+  UINT32 size = 0;
+  RunAudio([&] {
+    AvAudioProfile* prof = BootRecorder(AV_CODEC_AUDIO_AAC);
+    prof->recordingSizeLimit = 100000;
+    ASSERT_TRUE(OemAvCreateRecorder(0, AudioApp(prof), "/Media/Sounds/radio.aac",
+                                    __AvCallbackForIndications));
+    EXPECT_EQ(0u, prof->recordingTimeLimit);  // a size limit needs no time limit
+    gOemAvRecState = OEMAVREC_STS_START;      // as after the start's answer
+    avtest::TakeIndications();
+    // 100000 less (1930 + 300) is reached at second 51 (51 x 1930 = 98430).
+    for (UINT32 s = 1; s <= 52 && gOemAvRecState == OEMAVREC_STS_START; ++s)
+      _OemAvRecorderBCOMCB(MSG_AUDIO_RECORD_CB_SEC_TICK, reinterpret_cast<void*>(uintptr_t(s)));
+    size = gTotalRecSize;
+    heard = avtest::TakeIndications();
+    EXPECT_EQ(OEMAVREC_STS_STOP, _OemAvRecorderGetState());
+    EXPECT_TRUE(OemAvDeleteRecorder(0));
+    EXPECT_TRUE(OemAvDeInitRecorder());
+  });
+  EXPECT_EQ(51u * 1930u, size);
+  ASSERT_EQ(51u, heard.size());
+  EXPECT_EQ("PROGRESS recorder 0 1000 1930", heard.front());
+  EXPECT_EQ("PROGRESS recorder 0 51000 98430", heard.back());
+}
+
 TEST(GlRecord, RefusalsLeaveTheRecorderAsItWas) {
   RunAudio([&] {
     avtest::Boot();
@@ -311,9 +339,9 @@ TEST(GlRecord, ConversionsAndTransforms) {
     uint8_t v, h;
     uint32_t angle, index, angleOut;
     uint8_t hOut;
-  } folds[] = {{0, 0, 90, 6, 90, 0},  {0, 0, 270, 5, 270, 0}, {0, 1, 0, 1, 0, 1},
-               {0, 1, 180, 2, 180, 1}, {1, 0, 0, 2, 180, 1},  {1, 0, 90, 7, 270, 1},
-               {1, 1, 180, 0, 0, 0},  {1, 1, 270, 6, 90, 0},  {0, 0, 45, 0, 45, 0}};
+  } folds[] = {{0, 0, 90, 6, 90, 0},   {0, 0, 270, 5, 270, 0}, {0, 1, 0, 1, 0, 1},
+               {0, 1, 180, 2, 180, 1}, {1, 0, 0, 2, 180, 1},   {1, 0, 90, 7, 270, 1},
+               {1, 1, 180, 0, 0, 0},   {1, 1, 270, 6, 90, 0},  {0, 0, 45, 0, 45, 0}};
   for (const auto& f : folds) {
     uint8_t v = f.v, h = f.h;
     uint32_t a = f.angle;
