@@ -50,6 +50,17 @@ bool RatesOf(AvPictureFormat resolution, AvRecorderFPS mode, Rates* out) {
 
 }  // namespace
 
+HSndChannel OemAvNewRecorderChannel() {
+  SndInputParam in{};
+  in.type = SND_TYPE_RECORD_AMR;
+  in.volume.leftVolume = 0;
+  in.sndOutDevPath = SND_OUT_DEFAULT;
+  in.hAvPlayer = -1;
+  in.sndMute.inDevMute = FALSE;
+  in.sndMute.outDevMute = TRUE;
+  return SndCreateChannel(in);
+}
+
 // ---- Semaphore ----------------------------------------------------------------------------------
 
 BOOL OemAvRecorderCreateSema() {

@@ -139,6 +139,9 @@ void _OemAvRecorderBCOMCB(UInt32 Res, void* data);
 void OemAvZazuAudioRecorder_TimerCB(UINT32 data);
 void OemAvZazuRecorder_StopCB();
 
+// The recording's sound channel: microphone in, left volume 0, the
+// default output path muted; SND_INVALID_CHANNEL when refused.
+HSndChannel OemAvNewRecorderChannel();
 BOOL OemAvRecorderCreateSema();
 BOOL OemAvRecorderAcquireSema();
 BOOL OemAvRecorderReleaseSema();

@@ -223,14 +223,7 @@ BOOL OemAvZazuStartAudioRecorder(HAvRecorder h) {
   if (h < 0 || h >= AV_RECORDER_MAX) return FALSE;
   const AvAudioProfile& prof = avRecorderInfo[h].audioProfile;
   if (prof.inputType != AV_REC_AUDIO_FM_RADIO) {
-    SndInputParam in{};
-    in.type = SND_TYPE_RECORD_AMR;
-    in.volume.leftVolume = 0;
-    in.sndOutDevPath = SND_OUT_DEFAULT;
-    in.hAvPlayer = -1;
-    in.sndMute.inDevMute = FALSE;
-    in.sndMute.outDevMute = TRUE;
-    ghRecorderChannel = SndCreateChannel(in);
+    ghRecorderChannel = OemAvNewRecorderChannel();
     if (ghRecorderChannel == SND_INVALID_CHANNEL) {
       SysDebugPrintf(AV_CODE, "OemAvZazuStartAudioRecorder: Failed to create Sound Channel\n");
       return FALSE;

@@ -284,12 +284,7 @@ BOOL OemAvStartVideoRecorder(HAvRecorder h) {
   gOemAvVidRecState = OEMAVVIDREC_STS_START;
   const bool withAudio = gOemAvVideoRecInfo.mode == AV_REC_MODE_VIDEO_WITH_AUDIO;
   if (withAudio) {
-    SndInputParam in{};
-    in.type = SND_TYPE_RECORD_AMR;
-    in.sndOutDevPath = SND_OUT_DEFAULT;
-    in.hAvPlayer = -1;
-    in.sndMute.outDevMute = TRUE;
-    ghVideoRecorderChannel = SndCreateChannel(in);
+    ghVideoRecorderChannel = OemAvNewRecorderChannel();
     if (ghVideoRecorderChannel == SND_INVALID_CHANNEL) return FALSE;
   }
   if (Record_VideoRecordStart(withAudio ? 1 : 0, gVRFileNameWithoutExtfs, 0) != RECORD_RC_SUCCESS) {
