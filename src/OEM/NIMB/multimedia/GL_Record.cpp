@@ -572,7 +572,7 @@ RECORD_RCODE_t Record_RecordAudioStopCallback(AudioStopCB callback) {
 }
 
 RECORD_STATE_t Record_RecordStatus() {
-  return pMRClientData != nullptr ? pMRClientData->state : MM_REC_STATE_UNKNOWN;
+  return pMRClientData != nullptr ? pMRClientData->state : RECORD_STATE_t(MM_REC_STATE_UNKNOWN);
 }
 
 RECORD_RCODE_t Record_RecordUpdateStatus(MR_CBMSG_t status) {
