@@ -319,6 +319,50 @@ TEST(RecorderPort, TheCamcorderStartRefusedBelowReachesTheManager) {
   EXPECT_EQ((Strings{"START_FAIL recorder 0 0 0"}), heard);
 }
 
+// The camcorder's answers handed to the port as "HMEDIA" would.
+TEST(RecorderPort, TheCamcorderAnswersReportTheClipAndDeleteACancelledOne) {
+  Strings heard;
+  bool clipLeft = true;
+  RunAudio([&] {
+    avtest::Boot();
+    FmCreateDir("/Media/Videos");
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/Videos/clip.3gp", Bytes(3000, 7)));
+    AvVideoProfile video{};
+    video.recordingResolution = AV_PICTURE_FORMAT_QVGA;
+    video.quality = AV_REC_QUALITY_BEST;
+    video.recordingSize = 300000;
+    AvVideoRecorderInfo info{};
+    info.mode = AV_REC_MODE_VIDEO_ONLY;
+    info.pVideoProfile = &video;
+    std::snprintf(info.szMediaFile, sizeof info.szMediaFile, "/Media/Videos/clip.3gp");
+    ASSERT_TRUE(OemAvCreateVideoRecorder(0, &info));
+    EXPECT_EQ(OEMAVVIDREC_LIMIT_FILESIZE, gVidRecLimitInfo.limitType);
+    RECORD_CONFIG_TYPE cfg{};
+    ASSERT_EQ(RECORD_RC_SUCCESS, Record_GetConfiguration(&cfg));
+    EXPECT_EQ(320, cfg.Video.encodeWidth);
+    EXPECT_EQ(400000u, cfg.Video.videoBitRate);
+    OemMmeRecordCB(MSG_MV_CAMCORDER_START_RES, nullptr);
+    OemMmeRecordCB(MSG_MV_CAMCORDER_PAUSE_RES, nullptr);
+    EXPECT_FALSE(gbAfterPauseIsResumeCalled);
+    OemMmeRecordCB(MSG_MV_CAMCORDER_RESUME_RES, nullptr);
+    EXPECT_TRUE(gbAfterPauseIsResumeCalled);
+    EXPECT_EQ(OEMAVVIDREC_STS_START, _OemAvVideoRecorderGetState());
+    // 3000 bytes are 3 KB to the nearest.
+    OemMmeRecordCB(MSG_MV_CAMCORDER_STOP_RES, nullptr);
+    std::snprintf(gszLastMediaFile, sizeof gszLastMediaFile, "/Media/Videos/clip.3gp");
+    OemMmeRecordCB(MSG_MV_CAMCORDER_CANCEL_RES, nullptr);
+    clipLeft = gluetest::Exists("/Media/Videos/clip.3gp");
+    EXPECT_STREQ("", gszLastMediaFile);
+    heard = avtest::TakeIndications();
+    EXPECT_TRUE(OemAvDeleteVideoRecorder(0));
+    EXPECT_EQ(RECORD_RC_SUCCESS, Record_Deinit());
+  });
+  EXPECT_EQ((Strings{"START_SUCCESS recorder 0 0 0", "PAUSE_SUCCESS recorder 0 0 0",
+                     "RESUME_SUCCESS recorder 0 0 0", "STOP_SUCCESS recorder 0 3072 0"}),
+            heard);
+  EXPECT_FALSE(clipLeft);
+}
+
 TEST(GlRecord, ConversionsAndTransforms) {
   const struct {
     VC_ERR_T in;
