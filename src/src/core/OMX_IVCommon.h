@@ -112,6 +112,24 @@ typedef struct OMX_CONFIG_MIRRORTYPE {
   OMX_MIRRORTYPE eMirror;
 } OMX_CONFIG_MIRRORTYPE;
 
+typedef struct OMX_CONFIG_RECTTYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_S32 nLeft;
+  OMX_S32 nTop;
+  OMX_U32 nWidth;
+  OMX_U32 nHeight;
+} OMX_CONFIG_RECTTYPE;
+
+typedef struct OMX_CONFIG_POINTTYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_S32 nX;
+  OMX_S32 nY;
+} OMX_CONFIG_POINTTYPE;
+
 typedef struct OMX_CONFIG_SCALEFACTORTYPE {
   OMX_U32 nSize;
   OMX_VERSIONTYPE nVersion;

@@ -16,7 +16,9 @@
 #include "SVXClockComp.h"
 #include "SVXCore.h"
 #include "SVXImageWriter.h"
+#include "SVXPostProcessor.h"
 #include "SVXVideoDecoder.h"
+#include "SVXVideoRender.h"
 
 const char* const cpRoles[SVX_ROLE_COUNT] = {
     "video_decoder.mpeg4",      // 0
@@ -83,8 +85,8 @@ SVXCompRegInfo cpInfo[SVX_REGISTRY_ROWS] = {
     {"OMX.zoze.video_decoder",           SVXVideoDecoderCreate, P, D, 5, {0, 1, 2, 3, 4}},
     {"OMX.zoze.container_demuxer.mp4",   nullptr,            P, R, 2, {15, 26}},
     {"OMX.zoze.video_encoder",           nullptr,            P, D, 3, {12, 13, 14}},
-    {"OMX.zoze.iv_processor",            nullptr,            P, D, 2, {30, 31}},
-    {"OMX.zoze.iv_renderer",             nullptr,            P, D, 1, {18}},
+    {"OMX.zoze.iv_processor",            SVXPostProcessorCreate, P, D, 2, {30, 31}},
+    {"OMX.zoze.iv_renderer",             SVXVideoRenderCreate, P, D, 1, {18}},
     {"OMX.zoze.audio_renderer",          SVXAudioRenderCreate, P, R, 1, {38}},
     {"OMX.zoze.container_muxer.mp4",     nullptr,            P, R, 2, {16, 27}},
     {"OMX.zoze.image_decoder",           nullptr,            P, D, 5, {9, 32, 33, 34, 35}},
