@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+volatile uint32_t gSensorEffect = 0;
+
 namespace {
 
 struct IndexSize {
@@ -503,8 +505,11 @@ HAL_CAM_Result_en_t HAL_CAM_Ctrl(int action, void* record, HAL_CAM_Callback_t ca
       if (Fails(action, &failed)) return failed;
       if (action == ACTION_CAM_Stop) {
         StopStream();
+        gSensorEffect = 0;
         return HAL_CAM_SUCCESS;
       }
+      if (action == ACTION_CAM_SetImageEffect)
+        gSensorEffect = v->value == 1 || v->value == 10 || v->value == 11 ? 1 : 0;
       m.settings[action] = v->value;
       if (action >= 0 && static_cast<uint32_t>(action) < kRegisters) m.regs[action] = v->value;
       return HAL_CAM_SUCCESS;

@@ -15,6 +15,7 @@
 #include "SVXCamera.h"
 #include "SVXClockComp.h"
 #include "SVXCore.h"
+#include "SVXDisplay.h"
 #include "SVXImageWriter.h"
 #include "SVXPostProcessor.h"
 #include "SVXVideoDecoder.h"
@@ -104,7 +105,7 @@ SVXCompRegInfo cpInfo[SVX_REGISTRY_ROWS] = {
     {"OMX.zoze.audio_reader.polyringer", nullptr,            P, R, 1, {28}},
     {"OMX.zoze.audio_reader.aac",        SVXAACReaderCreate, P, R, 1, {24}},
     {"OMX.zoze.audio_decoder",           SVXAudioDecoderCreate, P, D, 8, {5, 6, 7, 8, 22, 29, 42, 48}},
-    {"OMX.zoze.display",                 nullptr,            P, D, 1, {40}},
+    {"OMX.zoze.display",                 SVXDisplayCreate,   P, D, 1, {40}},
     {"OMX.zoze.container_demuxer.real",  nullptr,            P, R, 1, {21}},
     {"OMX.zoze.camera",                  SVXCameraCreate,    P, D, 1, {25}},
     {"OMX.zoze.container_demuxer.rtsp",  nullptr,            P, R, 2, {15, 26}},

@@ -62,8 +62,8 @@ struct Pp {
 // of w x h, in Idle with one buffer a port.
 Pp PpStart(CallbackLog* log, OMX_U32 w, OMX_U32 ht) {
   Pp p;
-  EXPECT_EQ(OMX_ErrorNone, OMX_GetHandle(&p.h, const_cast<char*>("OMX.zoze.iv_processor"), log,
-                                         log->Callbacks()));
+  EXPECT_EQ(OMX_ErrorNone,
+            OMX_GetHandle(&p.h, const_cast<char*>("OMX.zoze.iv_processor"), log, log->Callbacks()));
   OutSetSize(p.h, 0, kW, kH, kW);
   OutSetSize(p.h, 1, w, ht, OMX_S32(w * 2));
   EXPECT_EQ(OMX_ErrorNone, OMX_SendCommand(p.h, OMX_CommandStateSet, OMX_StateIdle, nullptr));
@@ -100,11 +100,11 @@ TEST(PostProcessor, TransformCodeOfRotationAndMirror) {
     OMX_U8 transform;
   };
   const Case cases[] = {
-      {0, OMX_MirrorNone, 0},         {90, OMX_MirrorNone, 6},        {180, OMX_MirrorNone, 3},
-      {270, OMX_MirrorNone, 5},       {0, OMX_MirrorVertical, 2},     {90, OMX_MirrorVertical, 7},
-      {180, OMX_MirrorVertical, 1},   {270, OMX_MirrorVertical, 6},   {0, OMX_MirrorHorizontal, 1},
-      {90, OMX_MirrorHorizontal, 4},  {270, OMX_MirrorHorizontal, 7}, {0, OMX_MirrorBoth, 3},
-      {180, OMX_MirrorBoth, 0},       {45, OMX_MirrorNone, 0},        {45, OMX_MirrorVertical, 2},
+      {0, OMX_MirrorNone, 0},        {90, OMX_MirrorNone, 6},        {180, OMX_MirrorNone, 3},
+      {270, OMX_MirrorNone, 5},      {0, OMX_MirrorVertical, 2},     {90, OMX_MirrorVertical, 7},
+      {180, OMX_MirrorVertical, 1},  {270, OMX_MirrorVertical, 6},   {0, OMX_MirrorHorizontal, 1},
+      {90, OMX_MirrorHorizontal, 4}, {270, OMX_MirrorHorizontal, 7}, {0, OMX_MirrorBoth, 3},
+      {180, OMX_MirrorBoth, 0},      {45, OMX_MirrorNone, 0},        {45, OMX_MirrorVertical, 2},
       {-90, OMX_MirrorBoth, 3},
   };
   for (const Case& c : cases)
@@ -169,8 +169,8 @@ TEST(PostProcessor, PortFormatsConfigsAndSizes) {
     ASSERT_EQ(OMX_Init(), OMX_ErrorNone);
     CallbackLog log;
     OMX_HANDLETYPE h = nullptr;
-    ASSERT_EQ(OMX_ErrorNone, OMX_GetHandle(&h, const_cast<char*>("OMX.zoze.iv_processor"), &log,
-                                           log.Callbacks()));
+    ASSERT_EQ(OMX_ErrorNone,
+              OMX_GetHandle(&h, const_cast<char*>("OMX.zoze.iv_processor"), &log, log.Callbacks()));
     EXPECT_EQ(OutPortDef(h, 0).nBufferSize, 115200u);
     EXPECT_EQ(OutPortDef(h, 1).nBufferSize, 153600u);  // the 16-bit main LCD: RGB565, stride 640
     EXPECT_EQ(OutPortDef(h, 1).format.video.eColorFormat, OMX_COLOR_Format16bitRGB565);
@@ -187,8 +187,8 @@ TEST(PostProcessor, PortFormatsConfigsAndSizes) {
            ++f.nIndex)
         seen.push_back(f.eColorFormat);
       EXPECT_EQ(OMX_ErrorNoMore, OMX_GetParameter(h, OMX_IndexParamVideoPortFormat, &f));
-      EXPECT_EQ(seen, port == 0 ? in
-                                : std::vector<OMX_COLOR_FORMATTYPE>(in.begin() + 2, in.begin() + 5));
+      EXPECT_EQ(seen,
+                port == 0 ? in : std::vector<OMX_COLOR_FORMATTYPE>(in.begin() + 2, in.begin() + 5));
     }
     // YUV is refused on the output and taken on the input, which then
     // needs a 4:2:0 buffer again; ARGB8888 doubles the output buffer.
@@ -241,8 +241,8 @@ TEST(VideoRender, FrameLandsInTheLcdFrameBufferAtTheOutputPosition) {
     ASSERT_EQ(OMX_Init(), OMX_ErrorNone);
     CallbackLog log;
     OMX_HANDLETYPE h = nullptr;
-    ASSERT_EQ(OMX_ErrorNone, OMX_GetHandle(&h, const_cast<char*>("OMX.zoze.iv_renderer"), &log,
-                                           log.Callbacks()));
+    ASSERT_EQ(OMX_ErrorNone,
+              OMX_GetHandle(&h, const_cast<char*>("OMX.zoze.iv_renderer"), &log, log.Callbacks()));
     const LCD_DRV_INFO_T* lcd = LCD_DRV_GetDriverInfo();
     EXPECT_EQ(OutPortDef(h, 0).nBufferSize, lcd->width * lcd->height * 2);
     auto pos = OutRec<OMX_CONFIG_POINTTYPE>();

@@ -171,3 +171,8 @@ HAL_CAM_Result_en_t HAL_CAM_Ctrl(int action, void* record, HAL_CAM_Callback_t ca
 // Copies up to `words` of the driver's register file to `out`; the number
 // copied.
 uint32_t HAL_CAM_DumpRegisters(uint32_t* out, uint32_t words);
+
+// Nonzero while one of the driver's monochrome effects (1 grey, 10 emboss,
+// 11 sketch) is selected; cleared when capturing stops. Read by the video
+// display, which shows such pictures without chroma.
+extern volatile uint32_t gSensorEffect;

@@ -109,8 +109,8 @@ OMX_U8 SVXVideoImageType(OMX_COLOR_FORMATTYPE c) {
 
 OMX_U32 SVXVideoBufferSize(const OMX_VIDEO_PORTDEFINITIONTYPE& v) {
   const OMX_U32 size = v.nFrameHeight * OMX_U32(v.nStride);
-  const bool yuv420 =
-      v.eColorFormat == OMX_COLOR_FormatYUV420Planar || v.eColorFormat == OMX_COLOR_FormatYUV420SemiPlanar;
+  const bool yuv420 = v.eColorFormat == OMX_COLOR_FormatYUV420Planar ||
+                      v.eColorFormat == OMX_COLOR_FormatYUV420SemiPlanar;
   return yuv420 ? size * 3 / 2 : size;
 }
 
@@ -132,8 +132,7 @@ OMX_U8 get_transform(OMX_S32 rotation, OMX_MIRRORTYPE mirror) {
 OMX_ERRORTYPE SVXPostProcessorCreate(OMX_HANDLETYPE h) {
   OMX_COMPONENTTYPE* comp = static_cast<OMX_COMPONENTTYPE*>(h);
   SVXCompSlot* slot = static_cast<SVXCompSlot*>(comp->pComponentPrivate);
-  auto* p =
-      static_cast<SVXPostProcessorPrivate*>(OMX_OSAL_Malloc(sizeof(SVXPostProcessorPrivate)));
+  auto* p = static_cast<SVXPostProcessorPrivate*>(OMX_OSAL_Malloc(sizeof(SVXPostProcessorPrivate)));
   if (p == nullptr) return OMX_ErrorInsufficientResources;
   std::memset(static_cast<void*>(p), 0, sizeof *p);
   comp->pComponentPrivate = p;

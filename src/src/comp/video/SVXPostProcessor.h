@@ -30,10 +30,8 @@ struct SVXPostProcessorPrivate : SVXFilterPrivate {
 
 OMX_ERRORTYPE SVXPostProcessorCreate(OMX_HANDLETYPE hComponent);
 OMX_ERRORTYPE SVXPostProcessorDestroy(OMX_HANDLETYPE hComponent);
-OMX_ERRORTYPE SVXPostProcessorSetConfig(OMX_HANDLETYPE hComponent, OMX_INDEXTYPE nIndex,
-                                        OMX_PTR p);
-OMX_ERRORTYPE SVXPostProcessorGetConfig(OMX_HANDLETYPE hComponent, OMX_INDEXTYPE nIndex,
-                                        OMX_PTR p);
+OMX_ERRORTYPE SVXPostProcessorSetConfig(OMX_HANDLETYPE hComponent, OMX_INDEXTYPE nIndex, OMX_PTR p);
+OMX_ERRORTYPE SVXPostProcessorGetConfig(OMX_HANDLETYPE hComponent, OMX_INDEXTYPE nIndex, OMX_PTR p);
 OMX_ERRORTYPE SVXPostProcessorSetParameter(OMX_HANDLETYPE hComponent, OMX_INDEXTYPE nIndex,
                                            OMX_PTR p);
 OMX_ERRORTYPE SVXPostProcessorGetParameter(OMX_HANDLETYPE hComponent, OMX_INDEXTYPE nIndex,
