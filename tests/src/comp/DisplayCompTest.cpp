@@ -60,8 +60,8 @@ struct Disp {
   std::vector<OMX_BUFFERHEADERTYPE*> bufs;
 
   Disp(CallbackLog* log, int count, bool enableOnPause = false) {
-    EXPECT_EQ(OMX_ErrorNone, OMX_GetHandle(&h, const_cast<char*>("OMX.zoze.display"), log,
-                                           log->Callbacks()));
+    EXPECT_EQ(OMX_ErrorNone,
+              OMX_GetHandle(&h, const_cast<char*>("OMX.zoze.display"), log, log->Callbacks()));
     OMX_PARAM_PORTDEFINITIONTYPE def = DispPortDef(h);
     def.format.video.nFrameWidth = kW;
     def.format.video.nFrameHeight = kH;

@@ -208,6 +208,20 @@ TEST(PostProcessor, PortFormatsConfigsAndSizes) {
     out.format.video.nStride = 1280;
     ASSERT_EQ(OMX_ErrorNone, OMX_SetParameter(h, OMX_IndexParamPortDefinition, &out));
     EXPECT_EQ(OutPortDef(h, 1).nBufferSize, 307200u);
+    // A crop must lie inside the input picture (now 320 x 240 RGB565).
+    auto crop = OutRec<OMX_CONFIG_RECTTYPE>(1);
+    const OMX_CONFIG_RECTTYPE crops[] = {{0, {}, 1, -1, 0, 10, 10},
+                                         {0, {}, 1, 0, 0, 0, 10},
+                                         {0, {}, 1, 300, 0, 21, 10},
+                                         {0, {}, 1, 0, 200, 10, 41}};
+    for (const OMX_CONFIG_RECTTYPE& c : crops) {
+      crop = c;
+      crop.nSize = sizeof crop;
+      EXPECT_EQ(OMX_ErrorBadParameter, OMX_SetConfig(h, OMX_IndexConfigCommonInputCrop, &crop))
+          << c.nLeft << " " << c.nTop << " " << c.nWidth << " " << c.nHeight;
+    }
+    crop = {sizeof crop, {}, 1, 300, 200, 20, 40};
+    EXPECT_EQ(OMX_ErrorNone, OMX_SetConfig(h, OMX_IndexConfigCommonInputCrop, &crop));
     // Configs live on port 1; the rotation reads back.
     auto rot = OutRec<OMX_CONFIG_ROTATIONTYPE>(0);
     rot.nRotation = 180;
@@ -235,7 +249,9 @@ TEST(PostProcessor, PortFormatsConfigsAndSizes) {
 }
 
 // A 32 x 16 RGB565 frame at (10, 20) of the main LCD: blended into its
-// frame buffer, the panel updated once, the buffer returned empty.
+// frame buffer (the default crop, the LCD's size, taking the whole
+// picture), the panel updated once, the buffer returned empty; then a
+// crop of the next frame over it.
 TEST(VideoRender, FrameLandsInTheLcdFrameBufferAtTheOutputPosition) {
   RunInKernel([] {
     ASSERT_EQ(OMX_Init(), OMX_ErrorNone);
@@ -255,10 +271,6 @@ TEST(VideoRender, FrameLandsInTheLcdFrameBufferAtTheOutputPosition) {
     ASSERT_EQ(OMX_ErrorNone, OMX_SetConfig(h, OMX_IndexConfigCommonOutputPosition, &pos));
     OutSetSize(h, 0, 32, 16, 64);
     EXPECT_EQ(OutPortDef(h, 0).nBufferSize, 32u * 16 * 2);
-    auto crop = OutRec<OMX_CONFIG_RECTTYPE>();
-    crop.nWidth = 32;
-    crop.nHeight = 16;
-    ASSERT_EQ(OMX_ErrorNone, OMX_SetConfig(h, OMX_IndexConfigCommonInputCrop, &crop));
     auto* fb = reinterpret_cast<uint16_t*>(lcd->frame_buffer);
     std::fill(fb, fb + lcd->width * lcd->height, uint16_t(0));
     ASSERT_EQ(OMX_ErrorNone, OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateIdle, nullptr));
@@ -281,6 +293,27 @@ TEST(VideoRender, FrameLandsInTheLcdFrameBufferAtTheOutputPosition) {
         const bool inside = x >= 10 && x < 42 && y >= 20 && y < 36;
         const uint16_t want = inside ? uint16_t(0x1000 + (y - 20) * 32 + (x - 10)) : 0;
         wrong += fb[y * lcd->width + x] != want;
+      }
+    EXPECT_EQ(wrong, 0);
+    // A crop of the picture lands at the output position over the last frame.
+    auto crop = OutRec<OMX_CONFIG_RECTTYPE>();
+    crop.nLeft = 8;
+    crop.nTop = 4;
+    crop.nWidth = 16;
+    crop.nHeight = 8;
+    ASSERT_EQ(OMX_ErrorNone, OMX_SetConfig(h, OMX_IndexConfigCommonInputCrop, &crop));
+    for (int i = 0; i < 32 * 16; ++i) px[i] = uint16_t(0x8000 + i);
+    b->nFilledLen = 32 * 16 * 2;
+    ASSERT_EQ(OMX_ErrorNone, OMX_EmptyThisBuffer(h, b));
+    KnSleep(100);
+    ASSERT_EQ(log.emptied.size(), 2u);
+    EXPECT_EQ(LcdKitTransfers(0), transfers + 2);
+    wrong = 0;
+    for (uint32_t y = 20; y < 36; ++y)
+      for (uint32_t x = 10; x < 42; ++x) {
+        const bool cropped = x < 26 && y < 28;
+        const uint32_t sx = cropped ? x - 10 + 8 : x - 10, sy = cropped ? y - 20 + 4 : y - 20;
+        wrong += fb[y * lcd->width + x] != uint16_t((cropped ? 0x8000 : 0x1000) + sy * 32 + sx);
       }
     EXPECT_EQ(wrong, 0);
     OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateIdle, nullptr);

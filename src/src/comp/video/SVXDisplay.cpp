@@ -62,7 +62,8 @@ OMX_DISPLAYRECTTYPE WholeDisplay(const DISPLAY_T* d) {
 
 void MarkFrameShown() {
   Mutex_t m = static_cast<Mutex_t>(dispman_video_activity.mutex);
-  if (m == nullptr || OSMUTEX_ObtainDebug(m, kActivityWaitTicks, __FILE__, __LINE__) != OSSTATUS_SUCCESS)
+  if (m == nullptr ||
+      OSMUTEX_ObtainDebug(m, kActivityWaitTicks, __FILE__, __LINE__) != OSSTATUS_SUCCESS)
     return;
   dispman_video_activity.frame_shown = 1;
   OSMUTEX_ReleaseDebug(m, __FILE__, __LINE__);
@@ -79,8 +80,8 @@ void ReturnHeld(OMX_HANDLETYPE h, SVXDisplayPrivate* p) {
 bool Hides(const SVXDisplayPrivate* p, const SVXCompMsg* msg, bool executing) {
   const OMX_U32 type = msg->type & 0xFFu;
   if (type == SVX_MSG_SetState)
-    return msg->param == OMX_StateIdle || (executing && msg->param == OMX_StatePause &&
-                                           !p->enableOnPause);
+    return msg->param == OMX_StateIdle ||
+           (executing && msg->param == OMX_StatePause && !p->enableOnPause);
   if (type == SVX_MSG_PortDisable || type == SVX_MSG_FlushPort)
     return msg->param == 0 || msg->param == OMX_ALL;
   return false;
@@ -241,10 +242,12 @@ OMX_ERRORTYPE SVXDisplayGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX
       auto* f = static_cast<OMX_VIDEO_PARAM_PORTFORMATTYPE*>(data);
       if (f->nPortIndex != 0) return OMX_ErrorBadPortIndex;
       const OMX_COLOR_FORMATTYPE list[] = {
-          OMX_COLOR_FormatYUV420PackedSemiPlanar, OMX_COLOR_FormatYUV420PackedPlanar,
+          OMX_COLOR_FormatYUV420PackedSemiPlanar,
+          OMX_COLOR_FormatYUV420PackedPlanar,
           OMX_COLOR_FormatYCbYCr,
           Display32(p->pDisplay) ? OMX_COLOR_Format32bitARGB8888 : OMX_COLOR_Format16bitRGB565,
-          OMX_COLOR_FormatYUV420SemiPlanar, OMX_COLOR_FormatYUV420Planar};
+          OMX_COLOR_FormatYUV420SemiPlanar,
+          OMX_COLOR_FormatYUV420Planar};
       if (f->nIndex >= sizeof list / sizeof list[0]) return OMX_ErrorNoMore;
       f->eColorFormat = list[f->nIndex];
       f->eCompressionFormat = OMX_VIDEO_CodingUnused;
@@ -356,8 +359,8 @@ OMX_ERRORTYPE SVXDisplayUpdateDisplay(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYPE* b)
                   v.nFrameWidth, v.nFrameHeight);
     return OMX_ErrorNone;
   }
-  VC_IMAGE_T vc = {image.type,          image.width, image.height, image.stride, image.size,
-                   image.image_data, 0,           0,            255};
+  VC_IMAGE_T vc = {
+      image.type, image.width, image.height, image.stride, image.size, image.image_data, 0, 0, 255};
   MP_RECT_T src = {r.src_rect.x_offset, r.src_rect.y_offset, r.src_rect.width, r.src_rect.height};
   MP_RECT_T dst = {r.dest_rect.x_offset, r.dest_rect.y_offset, r.dest_rect.width,
                    r.dest_rect.height};
@@ -390,8 +393,7 @@ OMX_ERRORTYPE SVXDisplayDisableObject(OMX_HANDLETYPE h) {
   SVXDisplayPrivate* p = Priv(h);
   ReturnHeld(h, p);
   if (p->hObject == nullptr) return OMX_ErrorNone;
-  return DISPLAY_Obj_Update(p->hObject, 0, DISP_ID_T(p->sRegion.num), nullptr, nullptr, nullptr,
-                            0)
+  return DISPLAY_Obj_Update(p->hObject, 0, DISP_ID_T(p->sRegion.num), nullptr, nullptr, nullptr, 0)
              ? OMX_ErrorNone
              : OMX_ErrorUndefined;
 }

@@ -185,6 +185,12 @@ OMX_ERRORTYPE SVXPostProcessorSetConfig(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, 
       break;
     case OMX_IndexConfigCommonInputCrop: {
       const auto* r = static_cast<OMX_CONFIG_RECTTYPE*>(data);
+      // The composite may only read inside the input picture.
+      const OMX_VIDEO_PORTDEFINITIONTYPE& v = p->pInputPort->sPortDef.format.video;
+      if (r->nLeft < 0 || r->nTop < 0 || r->nWidth == 0 || r->nHeight == 0 ||
+          OMX_U64(r->nLeft) + r->nWidth > v.nFrameWidth ||
+          OMX_U64(r->nTop) + r->nHeight > v.nFrameHeight)
+        return OMX_ErrorBadParameter;
       p->sCrop.nLeft = r->nLeft;
       p->sCrop.nTop = r->nTop;
       p->sCrop.nWidth = r->nWidth;

@@ -6,6 +6,7 @@
 #include <image_pp.h>
 #include <lcdkit/LcdKit.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -200,9 +201,15 @@ OMX_ERRORTYPE SVXVideoRenderEmptyBuffer(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYPE* 
   dst.stride = OMX_S32(p->nLcdStride);
   dst.size = OMX_S32(p->nLcdStride * p->nLcdHeight);
   dst.image_data = p->pLcdInfo->frame_buffer;
-  image_pp_transparent_alpha_blt(&dst, p->nOutX, p->nOutY, &src, p->sInputCrop.nLeft,
-                                 p->sInputCrop.nTop, OMX_S32(p->sInputCrop.nWidth),
-                                 OMX_S32(p->sInputCrop.nHeight), IMAGE_PP_NO_COLOUR_KEY, 255);
+  // The crop as far as it lies inside the picture: the default crop is
+  // the LCD's size, which a smaller picture does not fill.
+  const OMX_S64 left = std::clamp<OMX_S64>(p->sInputCrop.nLeft, 0, src.width);
+  const OMX_S64 top = std::clamp<OMX_S64>(p->sInputCrop.nTop, 0, src.height);
+  const OMX_S64 width = std::min<OMX_S64>(p->sInputCrop.nWidth, src.width - left);
+  const OMX_S64 height = std::min<OMX_S64>(p->sInputCrop.nHeight, src.height - top);
+  if (width > 0 && height > 0)
+    image_pp_transparent_alpha_blt(&dst, p->nOutX, p->nOutY, &src, int(left), int(top), int(width),
+                                   int(height), IMAGE_PP_NO_COLOUR_KEY, 255);
   OMX_OSAL_EventReset(p->hLcdReady);
   gUpdating = p->hLcdReady;
   LCD_UPDATE_T update = {0, OMX_U8(lcd16 ? 1 : 5)};
