@@ -82,7 +82,8 @@ struct Disp {
     for (int i = 0; i < count; ++i) {
       OMX_BUFFERHEADERTYPE* b = nullptr;
       EXPECT_EQ(OMX_ErrorNone, OMX_AllocateBuffer(h, &b, 0, nullptr, OMX_U32(kPicture)));
-      log->Label(b, "b" + std::to_string(i));
+      const char label[3] = {'b', char('0' + i), 0};
+      log->Label(b, label);
       bufs.push_back(b);
     }
     KnSleep(20);
@@ -163,8 +164,7 @@ TEST(DisplayComp, ClipFramesShowInTheRegionAndBuffersAreHeldUntilTheNext) {
           {}, {d.bufs[0]}, {d.bufs[0], d.bufs[1], d.bufs[2]}};
       EXPECT_EQ(log.emptied, back[f]) << "frame " << f;
     }
-    EXPECT_EQ(std::count(log.Lines().begin(), log.Lines().end(),
-                         "BufferFlag(0, " + std::to_string(OMX_BUFFERFLAG_EOS) + ")"),
+    EXPECT_EQ(std::count(log.Lines().begin(), log.Lines().end(), std::string("BufferFlag(0, 1)")),
               1)
         << ::testing::PrintToString(log.Lines());
     EXPECT_EQ(dispman_video_activity.frame_shown, 1u);
@@ -188,7 +188,9 @@ TEST_P(DisplayPause, KeepsOrHidesTheFrame) {
       d.Show(0, clip.reference.data());
       ASSERT_EQ(OMX_ErrorNone, OMX_SendCommand(d.h, OMX_CommandStateSet, OMX_StatePause, nullptr));
       KnSleep(200);
-      if (keep) EXPECT_LE(Compare(clip.reference.data()).first, 8);
+      if (keep) {
+        EXPECT_LE(Compare(clip.reference.data()).first, 8);
+      }
       EXPECT_EQ(dispman_display(0)->objects != nullptr, keep) << keep;
       EXPECT_EQ(log.emptied.size(), keep ? 0u : 1u) << keep;
       std::memcpy(d.bufs[1]->pBuffer, clip.reference.data() + kPicture, kPicture);
