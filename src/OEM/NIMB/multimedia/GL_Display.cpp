@@ -41,18 +41,18 @@ DOBJ_RECT_T Rect(int32_t x, int32_t y, int32_t w, int32_t h) {
 // A colour of the key format as the RGB565 pixel it stands for.
 uint32_t Rgb565OfKey(uint32_t k) { return ((k >> 5) & 0xF800) | ((k >> 3) & 0x07E0) | (k & 0x1F); }
 
-int LcdUpdate(DOBJ_HANDLE* handle, DISP_ID_T display, uint8_t keyOn, uint32_t key,
-              uint16_t* pixels, int32_t width, int32_t height, int32_t srcY, int32_t srcX,
-              int32_t rectHeight, int32_t rectWidth, int32_t dstY, int32_t dstX) {
+int LcdUpdate(DOBJ_HANDLE* handle, DISP_ID_T display, uint8_t keyOn, uint32_t key, uint16_t* pixels,
+              int32_t width, int32_t height, int32_t srcY, int32_t srcX, int32_t rectHeight,
+              int32_t rectWidth, int32_t dstY, int32_t dstX) {
   DOBJ_HANDLE object = Object(handle, GL_DISPLAY_LCD_LAYER);
   if (object == nullptr) {
     Trace("\r\n [GL_Display] Can't create the display object. FAIL!!!\r\n");
     return 0;
   }
   // The objects key on a pixel of the picture's own format.
-  const DOBJ_IMAGE_T image = {DOBJ_IMAGE_RGB565, width,           height, 2 * width,
-                              2 * width * height, pixels,         keyOn,  Rgb565OfKey(key),
-                              255};
+  const DOBJ_IMAGE_T image = {
+      DOBJ_IMAGE_RGB565, width, height, 2 * width, 2 * width * height, pixels, keyOn,
+      Rgb565OfKey(key),  255};
   const DOBJ_RECT_T src = Rect(srcX, srcY, rectWidth, rectHeight);
   const DOBJ_RECT_T dst = Rect(dstX, dstY, rectWidth, rectHeight);
   return DISPLAY_Obj_Update(object, 1, display, &image, &src, &dst, transform_id);
@@ -226,8 +226,7 @@ int dam_paste_image(DAMImageType* background, DAMImageType* overlay, uint16_t ke
                             rect->width, rect->height};
   const RECT_PP_T at = {rect->x, rect->y, rect->width, rect->height};
   image_pp_composite(gPPHandle, &back, &region, &dst, &at, IMAGE_PP_NO_COLOUR_KEY, IMAGE_PP_ROT0);
-  image_pp_composite(gPPHandle, &back, &region, &dst2, &at, IMAGE_PP_NO_COLOUR_KEY,
-                     IMAGE_PP_ROT0);
+  image_pp_composite(gPPHandle, &back, &region, &dst2, &at, IMAGE_PP_NO_COLOUR_KEY, IMAGE_PP_ROT0);
   // The library keys on a pixel of the destination's format: the RGB565
   // value itself.
   image_pp_composite(gPPHandle, &over, &at, &dst, &at, key, IMAGE_PP_ROT0);

@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "SVXPostProcessor.h"
 #include "display.h"
 #include "display_obj.h"
 #include "dispman.h"
@@ -45,14 +46,6 @@ DOBJ_IMAGE_TYPE_T ObjectType(OMX_COLOR_FORMATTYPE c) {
     default:
       return 0;
   }
-}
-
-void RecomputeSize(OMX_PARAM_PORTDEFINITIONTYPE& def) {
-  const OMX_VIDEO_PORTDEFINITIONTYPE& v = def.format.video;
-  const OMX_U32 size = v.nFrameHeight * OMX_U32(v.nStride);
-  const bool yuv420 = v.eColorFormat == OMX_COLOR_FormatYUV420Planar ||
-                      v.eColorFormat == OMX_COLOR_FormatYUV420SemiPlanar;
-  def.nBufferSize = yuv420 ? size * 3 / 2 : size;
 }
 
 OMX_DISPLAYRECTTYPE WholeDisplay(const DISPLAY_T* d) {
@@ -222,7 +215,7 @@ OMX_ERRORTYPE SVXDisplaySetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX
     default:
       return SVXSinkSetParameter(h, nIndex, data);
   }
-  RecomputeSize(def);
+  def.nBufferSize = SVXVideoBufferSize(def.format.video);
   return OMX_ErrorNone;
 }
 

@@ -46,5 +46,5 @@ OMX_U8 get_transform(OMX_S32 rotation, OMX_MIRRORTYPE mirror);
 // assertion for one that has none. Shared with the LCD renderer.
 OMX_U8 SVXVideoImageType(OMX_COLOR_FORMATTYPE colour);
 // A port's buffer size: height x stride, times 3 / 2 for the planar and
-// semi-planar 4:2:0 formats.
+// semi-planar 4:2:0 formats. Shared with the renderer and the display.
 OMX_U32 SVXVideoBufferSize(const OMX_VIDEO_PORTDEFINITIONTYPE& video);

@@ -160,9 +160,9 @@ TEST(GlDisplay, MergesConversionAndRotation) {
     EXPECT_EQ(last.transform, 6u);
     EXPECT_EQ(last.dst_width, YH);
     EXPECT_EQ(last.dst_height, YW);
-    EXPECT_EQ(GL_dam_Convert_Resize(0, 0, YW, YH, 9, ycbcr.data(), 0, 0, YH, YW, 1,
-                                    turnedRgb.data(), 0),
-              0);
+    EXPECT_EQ(
+        GL_dam_Convert_Resize(0, 0, YW, YH, 9, ycbcr.data(), 0, 0, YH, YW, 1, turnedRgb.data(), 0),
+        0);
     std::vector<uint16_t> rgb(size_t(W) * H, 0);
     DAMImageType in = Dam(main, W, H), out = Dam(rgb, W, H);
     EXPECT_EQ(DAMRGBScale(&in, &out), 1);
@@ -177,17 +177,21 @@ TEST(GlDisplay, MergesConversionAndRotation) {
               1);
     wrong = 0;
     for (int y = 0; y < W; ++y)
-      for (int x = 0; x < H; ++x) wrong += turned[size_t(y) * H + x] != pic[size_t(x) * W + (W - 1 - y)];
+      for (int x = 0; x < H; ++x)
+        wrong += turned[size_t(y) * H + x] != pic[size_t(x) * W + (W - 1 - y)];
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(GL_dam_Rotate_RGB565(0, 0, W, H, 0, nullptr, 0, 0, H, W, 0, turned.data(), 0), 0);
   });
 }
 
 TEST(GlDisplay, RotationMapping) {
-  const std::pair<dam_rotation_type_t, uint8_t> cases[] = {
-      {DAM_ROTATION_NONE, 0}, {DAM_ROTATION_LR, 1},  {DAM_ROTATION_UD, 2},
-      {DAM_ROTATION_90, 6},   {DAM_ROTATION_180, 3}, {DAM_ROTATION_270, 5},
-      {6, 0}};
+  const std::pair<dam_rotation_type_t, uint8_t> cases[] = {{DAM_ROTATION_NONE, 0},
+                                                           {DAM_ROTATION_LR, 1},
+                                                           {DAM_ROTATION_UD, 2},
+                                                           {DAM_ROTATION_90, 6},
+                                                           {DAM_ROTATION_180, 3},
+                                                           {DAM_ROTATION_270, 5},
+                                                           {6, 0}};
   for (const auto& [rotation, transform] : cases)
     EXPECT_EQ(GL_dam_TransformOf(rotation), transform) << rotation;
 }
