@@ -311,3 +311,21 @@ TEST(DisplayComp, ScreenManagerGetsTheFrameGreyUnderAMonochromeEffect) {
     d.Stop();
   });
 }
+
+// A display that does not exist fails the frame, and the buffer still
+// comes back at once.
+TEST(DisplayComp, FrameOnAMissingDisplayFailsAndReturnsTheBuffer) {
+  hosttools::TempDir dir("vout");
+  const Clip clip = LoadClip(dir, "h263", "h263");
+  RunWithDisplay([&] {
+    CallbackLog log;
+    Disp d(&log, 1);
+    OMX_CONFIG_DISPLAYREGIONTYPE r = Region(OMX_DISPLAY_SET_NUM);
+    r.num = DISPMAN_MAX_DISPLAYS + 1;
+    ASSERT_EQ(OMX_ErrorNone, OMX_SetConfig(d.h, OMX_IndexConfigDisplayRegion, &r));
+    d.Show(0, clip.reference.data());
+    EXPECT_EQ(log.emptied, std::vector<OMX_BUFFERHEADERTYPE*>{d.bufs[0]});
+    EXPECT_EQ(dispman_display(0)->objects, nullptr);
+    d.Stop();
+  });
+}

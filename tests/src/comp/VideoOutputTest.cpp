@@ -251,7 +251,7 @@ TEST(PostProcessor, PortFormatsConfigsAndSizes) {
 // A 32 x 16 RGB565 frame at (10, 20) of the main LCD: blended into its
 // frame buffer (the default crop, the LCD's size, taking the whole
 // picture), the panel updated once, the buffer returned empty; then a
-// crop of the next frame over it.
+// crop of the next frame over it, and a refused update.
 TEST(VideoRender, FrameLandsInTheLcdFrameBufferAtTheOutputPosition) {
   RunInKernel([] {
     ASSERT_EQ(OMX_Init(), OMX_ErrorNone);
@@ -316,6 +316,19 @@ TEST(VideoRender, FrameLandsInTheLcdFrameBufferAtTheOutputPosition) {
         wrong += fb[y * lcd->width + x] != uint16_t((cropped ? 0x8000 : 0x1000) + sy * 32 + sx);
       }
     EXPECT_EQ(wrong, 0);
+    // A refused panel update is only traced; the next frame does not wait
+    // for a completion that never comes.
+    LcdKitRefuseNext(LCD_ACTION_UPDATE);
+    b->nFilledLen = 32 * 16 * 2;
+    ASSERT_EQ(OMX_ErrorNone, OMX_EmptyThisBuffer(h, b));
+    KnSleep(100);
+    ASSERT_EQ(log.emptied.size(), 3u);
+    EXPECT_EQ(LcdKitTransfers(0), transfers + 2);
+    b->nFilledLen = 32 * 16 * 2;
+    ASSERT_EQ(OMX_ErrorNone, OMX_EmptyThisBuffer(h, b));
+    KnSleep(100);
+    ASSERT_EQ(log.emptied.size(), 4u);
+    EXPECT_EQ(LcdKitTransfers(0), transfers + 3);
     OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateIdle, nullptr);
     KnSleep(50);
     OMX_SendCommand(h, OMX_CommandStateSet, OMX_StateLoaded, nullptr);
