@@ -386,8 +386,13 @@ WTLSResult WtlsDecodePlaintext(tagWTLSPlaintext** ppPlaintext, const UINT8* pByt
     case WTLS_CONTENT_HANDSHAKE:
       return WtlsDecodeHandshake(nullptr, pByteStream, fragSize, guessHandshakePDU,
                                  pCurrentConnection);
-    case WTLS_CONTENT_ALERT:
-      return WtlsDecodeAlert(nullptr, pByteStream, fragSize, recordType, pCurrentConnection);
+    case WTLS_CONTENT_ALERT: {
+      // A checked alert comes back whole for the receive path to act on.
+      WTLSResult res =
+          WtlsDecodeAlert(nullptr, pByteStream, fragSize, recordType, pCurrentConnection);
+      if (res != WTLS_RESULT_NO_ERROR || ppPlaintext == nullptr) return res;
+      [[fallthrough]];
+    }
     case WTLS_CONTENT_APPLICATION_DATA: {
       if (ppPlaintext == nullptr) return WTLS_RESULT_INTERNAL_ERROR;
       tagWTLSPlaintext* pt =

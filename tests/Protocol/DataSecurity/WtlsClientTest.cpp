@@ -1,0 +1,352 @@
+// The WTLS client's connections, handshake start, retransmission and error
+// path over WDP on the loopback network against a scripted gateway: the
+// ClientHello flight and its six sends, the alerts the client sends when it
+// ends a connection and those it acts on or ignores, the session slots a
+// new handshake takes, and the release of everything a connection holds.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "Socket.h"
+#include "UdpPeer.h"
+#include "WapNetEnv.h"
+#include "WdpDef.h"
+#include "WtlsClient.h"
+#include "WtlsConnection.h"
+#include "WtlsService.h"
+#include "WtlsSession.h"
+#include "WtlsSupport.h"
+
+namespace {
+
+using wapnet::Loopback;
+using wapnet::Settle;
+using wapnet::WaitUntil;
+using wappeer::Bytes;
+using wappeer::UdpPeer;
+
+struct Up {
+  enum Kind { TERMINATE, COMMIT_CNF, COMMIT_IND } kind;
+  UINT16 localPort;
+};
+std::vector<Up> gUp;
+
+const tagWTLSCallbacks kRecorder = {
+    [](Socket s, Socket) { gUp.push_back({Up::TERMINATE, s.port}); },
+    nullptr,
+    [](Socket s, Socket) { gUp.push_back({Up::COMMIT_CNF, s.port}); },
+    [](Socket s, Socket) { gUp.push_back({Up::COMMIT_IND, s.port}); },
+};
+
+int Count(Up::Kind k) {
+  int n = 0;
+  for (const Up& u : gUp) n += u.kind == k;
+  return n;
+}
+
+constexpr UINT16 kLocal = PORT_SECURE_BROWSER;
+constexpr UINT8 kAlertType = UINT8{WTLS_SEQ_NUM_PRESENT} | UINT8{WTLS_CONTENT_ALERT};
+constexpr tagWTLSCipherSuite kCipher = {WTLS_BULK_RC5_CBC, WTLS_MAC_SHA};
+
+// The alert checksum computed here from its definition: the bytes padded
+// with zeros to a multiple of four, XORed four at a time.
+UINT32 Checksum(const Bytes& b) {
+  UINT8 s[4] = {0, 0, 0, 0};
+  for (size_t i = 0; i < b.size(); i++) s[i % 4] ^= static_cast<UINT8>(b[i]);
+  return (UINT32{s[0]} << 24) | (UINT32{s[1]} << 16) | (UINT32{s[2]} << 8) | s[3];
+}
+
+// A clear alert record as a gateway sends it: type, sequence number, level,
+// description and the checksum of the record it answers.
+Bytes ClearAlert(UINT16 seq, UINT8 level, UINT8 desc, UINT32 checksum) {
+  const UINT8 b[] = {static_cast<UINT8>(kAlertType),
+                     static_cast<UINT8>(seq >> 8), static_cast<UINT8>(seq), level, desc,
+                     static_cast<UINT8>(checksum >> 24), static_cast<UINT8>(checksum >> 16),
+                     static_cast<UINT8>(checksum >> 8), static_cast<UINT8>(checksum)};
+  return Bytes(reinterpret_cast<const char*>(b), sizeof b);
+}
+
+struct Net {
+  UdpPeer& peer;
+  INT32 slot;
+  Socket local() const { return Loopback(kLocal); }
+  Socket remote() const { return Loopback(peer.Port()); }
+  bool WaitFor(size_t n) { return WaitUntil([&] { return peer.Count() >= n; }); }
+  Bytes At(size_t i) const { return peer.Received().at(i).bytes; }
+  tagWTLSConnectionState* Connection() const {
+    tagWTLSConnectionState* c = nullptr;
+    const Socket l = local(), r = remote();
+    return WtlsFindConnection(&c, &l, &r) ? c : nullptr;
+  }
+  // The phone starts a handshake; the gateway has its ClientHello.
+  void Start() {
+    const size_t before = peer.Count();
+    ASSERT_EQ(WtlsInitializeDefault(), WTLS_RESULT_NO_ERROR);
+    ASSERT_EQ(WtlsSecCreate(local(), remote(), WTLS_KEYX_RSA_ANON, 0, kCipher, 0, &kRecorder, slot),
+              WTLS_RESULT_NO_ERROR);
+    ASSERT_TRUE(WaitFor(before + 1));
+  }
+  void Send(const Bytes& b) {
+    const size_t before = gUp.size();
+    peer.SendTo(peer.LastSender(), b);
+    // The datagram has arrived when the client acted or time has passed.
+    WaitUntil([&] { return gUp.size() > before; }, 50);
+  }
+};
+
+void RunWtls(const std::function<void(Net&)>& body) {
+  wapnet::RunWapNet([&] {
+    gUp.clear();
+    const WdpUpperLayer ops = {nullptr, nullptr, WtlsWdpUnitdataInd};
+    WdpSetUpperLayer(&ops);
+    UdpPeer peer;
+    ASSERT_TRUE(peer.Bound());
+    Net net{peer, WdpInitEx(ANY_ANY_IPV4, wapnet::kBearer)};
+    ASSERT_EQ(net.slot, 0);
+    body(net);
+    WtlsSecClearAll();
+    WtlsFreeSharedBuffers();
+    WtlsClear();
+    WdpSetUpperLayer(nullptr);
+    for (WdpSocket& s : wdpSocket) {
+      if (s.bUsed) {
+        SocketClose(s.hClientSock);
+        WdpSockUnloadEx(static_cast<INT32>(&s - wdpSocket));
+      }
+    }
+  });
+}
+
+TEST(WtlsClient, ClientHelloGoesOutSixTimesThenTheConnectionEnds) {
+  RunWtls([](Net& net) {
+    net.Start();
+    const Bytes hello = net.At(0);
+    // A handshake record with sequence number 0 and its length, carrying a
+    // ClientHello of protocol version 1.
+    ASSERT_GE(hello.size(), 6u);
+    EXPECT_EQ(static_cast<UINT8>(hello[0]),
+              UINT8{WTLS_FRAGMENT_SIZE_PRESENT} | UINT8{WTLS_SEQ_NUM_PRESENT} |
+                  UINT8{WTLS_CONTENT_HANDSHAKE});
+    EXPECT_EQ(hello.substr(1, 2), Bytes("\0\0", 2));
+    EXPECT_EQ((static_cast<UINT8>(hello[3]) << 8 | static_cast<UINT8>(hello[4])) + 5u,
+              hello.size());
+    EXPECT_EQ(static_cast<UINT8>(hello[5]), WTLS_HANDSHAKE_CLIENT_HELLO);
+    ASSERT_NE(net.Connection(), nullptr);
+    EXPECT_EQ(net.Connection()->currentState, WTLS_STATE_CREATING);
+
+    // Five resends 3 s apart, each the same flight.
+    for (size_t n = 2; n <= 6; n++) {
+      Settle(2900);
+      EXPECT_EQ(net.peer.Count(), n - 1);
+      ASSERT_TRUE(net.WaitFor(n));
+      EXPECT_EQ(net.At(n - 1), hello);
+    }
+    // The sixth expiry ends it; before keys exist no alert goes out.
+    Settle(3100);
+    EXPECT_EQ(net.Connection(), nullptr);
+    EXPECT_EQ(Count(Up::TERMINATE), 1);
+    Settle(100);
+    EXPECT_EQ(net.peer.Count(), 6u);
+    EXPECT_EQ(gpFirstConnection, nullptr);
+    EXPECT_EQ(gpSendBuf, nullptr);
+    EXPECT_EQ(gpKeyInfo, nullptr);
+  });
+}
+
+// Alerts of the gateway during the handshake: one that answers no record
+// of ours is ignored; a fatal one that does ends the connection.
+TEST(WtlsClient, GatewayAlertsAreCheckedAgainstTheSentRecords) {
+  RunWtls([](Net& net) {
+    net.Start();
+    const UINT32 helloSum = Checksum(net.At(0));
+    net.Send(ClearAlert(0, WTLS_ALERTLVL_FATAL, WTLS_ALERTDESC_HANDSHAKE_FAILURE, helloSum ^ 1));
+    Settle(50);
+    ASSERT_NE(net.Connection(), nullptr);
+    EXPECT_TRUE(gUp.empty());
+
+    aSession[0].sessionIdSize = 2;  // as a ServerHello would have set it
+    net.Send(ClearAlert(1, WTLS_ALERTLVL_FATAL, WTLS_ALERTDESC_HANDSHAKE_FAILURE, helloSum));
+    EXPECT_EQ(net.Connection(), nullptr);
+    EXPECT_EQ(Count(Up::TERMINATE), 1);
+    EXPECT_EQ(gpFirstConnection, nullptr);
+    // The gateway hears nothing back, and the timer is gone with it.
+    Settle(7000);
+    EXPECT_EQ(net.peer.Count(), 1u);
+  });
+}
+
+TEST(WtlsClient, GatewayCloseNotifyIsEchoedAndEndsTheConnection) {
+  RunWtls([](Net& net) {
+    net.Start();
+    const Bytes closeNotify = ClearAlert(0, WTLS_ALERTLVL_CRITICAL,
+                                         WTLS_ALERTDESC_CONNECTION_CLOSE_NOTIFY,
+                                         Checksum(net.At(0)));
+    net.Send(closeNotify);
+    ASSERT_TRUE(net.WaitFor(2));
+    const Bytes echo = net.At(1);
+    ASSERT_EQ(echo.size(), 9u);
+    EXPECT_EQ(static_cast<UINT8>(echo[0]), kAlertType);
+    EXPECT_EQ(static_cast<UINT8>(echo[3]), WTLS_ALERTLVL_CRITICAL);
+    EXPECT_EQ(static_cast<UINT8>(echo[4]), WTLS_ALERTDESC_CONNECTION_CLOSE_NOTIFY);
+    // It names the gateway's record it answers.
+    EXPECT_EQ(echo.substr(5), ClearAlert(0, 0, 0, Checksum(closeNotify)).substr(5));
+    EXPECT_EQ(net.Connection(), nullptr);
+    EXPECT_EQ(Count(Up::TERMINATE), 1);
+  });
+}
+
+// How the client ends or keeps a connection on its own errors and on the
+// upper layer's terminate, by state: the alert on the wire, if any.
+TEST(WtlsClient, ErrorsAndTerminateSendTheAlertOfTheirCode) {
+  struct Case {
+    const char* name;
+    UINT8 state;
+    WTLSResult error;     // 0: the upper layer terminates with user_canceled
+    int alertLvl;         // -1: no alert
+    UINT8 alertDesc;
+    bool kept;
+  } kCases[] = {
+      {"protocol version while creating", WTLS_STATE_CREATING, WTLS_RESULT_PROTOCOL_VERSION, -1, 0,
+       false},
+      {"retries used up after the second flight", WTLS_STATE_COMMIT2, WTLS_RESULT_RETRY_CNT_EXCEED,
+       WTLS_ALERTLVL_CRITICAL, WTLS_ALERTDESC_CONNECTION_CLOSE_NOTIFY, false},
+      {"bad MAC on an open connection", WTLS_STATE_OPEN, WTLS_RESULT_BAD_RECORD_MAC,
+       WTLS_ALERTLVL_WARNING, WTLS_ALERTDESC_BAD_RECORD_MAC, true},
+      {"user cancel", WTLS_STATE_CREATING, 0, WTLS_ALERTLVL_CRITICAL,
+       WTLS_ALERTDESC_CONNECTION_CLOSE_NOTIFY, false},
+  };
+  RunWtls([&](Net& net) {
+    for (const Case& k : kCases) {
+      SCOPED_TRACE(k.name);
+      gUp.clear();
+      const size_t before = net.peer.Count();
+      net.Start();
+      tagWTLSConnectionState* c = net.Connection();
+      ASSERT_NE(c, nullptr);
+      c->currentState = k.state;
+      if (k.error == 0)
+        WtlsSecTerminate(net.local(), net.remote(), WTLS_ALERTLVL_FATAL,
+                         WTLS_ALERTDESC_USER_CANCELED);
+      else
+        WtlsProcessError(net.local(), net.remote(), k.error, k.state);
+      Settle(200);
+      if (k.alertLvl < 0) {
+        EXPECT_EQ(net.peer.Count(), before + 1);
+      } else {
+        ASSERT_TRUE(net.WaitFor(before + 2));
+        const Bytes a = net.At(before + 1);
+        ASSERT_EQ(a.size(), 9u);
+        EXPECT_EQ(static_cast<UINT8>(a[0]), kAlertType);
+        EXPECT_EQ(static_cast<UINT8>(a[3]), k.alertLvl);
+        EXPECT_EQ(static_cast<UINT8>(a[4]), k.alertDesc);
+      }
+      EXPECT_EQ(net.Connection() != nullptr, k.kept);
+      EXPECT_EQ(Count(Up::TERMINATE), k.kept ? 0 : 1);
+      if (k.kept) EXPECT_EQ(net.Connection()->currentState, k.state);
+      WtlsSecClearAll();
+      WtlsFreeSharedBuffers();
+      WtlsClear();
+    }
+  });
+}
+
+TEST(WtlsClient, SecondCreateForTheSameAddressesConfirmsAtOnce) {
+  RunWtls([](Net& net) {
+    net.Start();
+    tagWTLSConnectionState* c = net.Connection();
+    ASSERT_NE(c, nullptr);
+    c->currentState = WTLS_STATE_OPEN;
+    aSession[0].currentState = WTLS_STATE_OPEN;
+    EXPECT_EQ(WtlsSecCreate(net.local(), net.remote(), WTLS_KEYX_RSA_ANON, 0, kCipher, 0,
+                            &kRecorder, net.slot),
+              WTLS_RESULT_NO_ERROR);
+    EXPECT_EQ(Count(Up::COMMIT_CNF), 1);
+    Settle(200);
+    EXPECT_EQ(net.peer.Count(), 1u);
+    EXPECT_EQ(gpFirstConnection->pNext, nullptr);
+  });
+}
+
+// The same gateway from another local port resumes an open session with an
+// identifier; with both slots taken a new gateway is refused.
+TEST(WtlsClient, NewHandshakesResumeOrTakeAFreeSlot) {
+  RunWtls([](Net& net) {
+    net.Start();
+    tagWTLSConnectionState* first = net.Connection();
+    ASSERT_NE(first, nullptr);
+    first->currentState = WTLS_STATE_OPEN;
+    aSession[0].currentState = WTLS_STATE_OPEN;
+    aSession[0].sessionIdSize = 1;
+    const Socket otherLocal = Loopback(PORT_SECURE_CL_BROWSER);
+    ASSERT_EQ(WtlsSecCreate(otherLocal, net.remote(), WTLS_KEYX_RSA_ANON, 0, kCipher, 0,
+                            &kRecorder, net.slot),
+              WTLS_RESULT_NO_ERROR);
+    tagWTLSConnectionState* second = first->pNext;
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->iSession, 0);
+    EXPECT_EQ(second->handshakeType, WTLS_HANDSHAKE_ABBREVIATED);
+    EXPECT_EQ(aSession[0].cConnection, 2u);
+
+    // Another gateway address: a full handshake on slot 1, then no slot.
+    Socket gw2 = net.remote();
+    gw2.address.ipv4 = 0x7F000002;
+    second->currentState = WTLS_STATE_OPEN;
+    ASSERT_EQ(WtlsSecCreate(net.local(), gw2, WTLS_KEYX_RSA_ANON, 0, kCipher, 0, &kRecorder,
+                            net.slot),
+              WTLS_RESULT_NO_ERROR);
+    tagWTLSConnectionState* third = second->pNext;
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->iSession, 1);
+    EXPECT_EQ(third->handshakeType, WTLS_HANDSHAKE_FULL);
+    third->currentState = WTLS_STATE_OPEN;
+    Socket gw3 = gw2;
+    gw3.address.ipv4 = 0x7F000003;
+    EXPECT_EQ(WtlsSecCreate(net.local(), gw3, WTLS_KEYX_RSA_ANON, 0, kCipher, 0, &kRecorder,
+                            net.slot),
+              WTLS_RESULT_SESSION_NOT_READY);
+    EXPECT_EQ(third->pNext, nullptr);
+  });
+}
+
+// Releasing connections: the slot's count falls and its last connection
+// clears it whole; a fatal protected alert makes the session unresumable.
+TEST(WtlsClient, ReleasingConnectionsCountsOffTheirSession) {
+  RunWtls([](Net&) {
+    const Socket a = Loopback(9203), b = Loopback(4000), d = Loopback(4001);
+    ASSERT_EQ(WtlsInitializeDefault(), WTLS_RESULT_NO_ERROR);
+    tagWTLSConnectionState* c1 = nullptr;
+    tagWTLSConnectionState* c2 = nullptr;
+    ASSERT_EQ(WtlsSetUpConnection(&c1, 0, &a, &b, &kRecorder, WTLS_CONNEND_CLIENT, 0), 0);
+    gpFirstConnection = c1;
+    ASSERT_EQ(WtlsSetUpConnection(&c2, 0, &a, &d, &kRecorder, WTLS_CONNEND_CLIENT, 0), 0);
+    WtlsFillSession(0, &a, &b, WTLS_HANDSHAKE_FULL, WTLS_KEYX_RSA_ANON, &kCipher, 0);
+    WtlsFillSession(0, &a, &d, WTLS_HANDSHAKE_ABBREVIATED, 0, nullptr, 0);
+    aSession[0].sessionIdSize = 8;
+    memset(aSession[0].sessionId, 0x5A, 8);
+    memset(aSession[0].securityParam.aMasterSecret, 0xA5, WTLS_MASTER_SECRET_SIZE);
+    EXPECT_EQ(c1->tid, -1);
+    EXPECT_EQ(c1->aSlidingWindowForHS[9], WTLS_SEQ_NUM_UNUSED);
+
+    tagWTLSConnectionState* found = nullptr;
+    EXPECT_TRUE(WtlsFindConnection(&found, &a, &d));
+    EXPECT_EQ(found, c2);
+    EXPECT_FALSE(WtlsFindConnection(nullptr, &a, &d));  // not opening or open
+
+    WtlsFreeConnectionState(&c2, WTLS_ALERTLVL_FATAL, 1);
+    EXPECT_EQ(c2, nullptr);
+    EXPECT_EQ(gpFirstConnection, c1);
+    EXPECT_EQ(c1->pNext, nullptr);
+    EXPECT_TRUE(aSession[0].fActive);
+    EXPECT_EQ(aSession[0].cConnection, 1u);
+    EXPECT_EQ(aSession[0].sessionIdSize, 0);
+    EXPECT_EQ(gpKeyInfo, nullptr);  // shared state goes with any connection
+
+    WtlsFreeConnectionState(&c1, WTLS_ALERTLVL_CRITICAL, 0);
+    EXPECT_EQ(gpFirstConnection, nullptr);
+    const tagWTLSSessionList zero{};
+    EXPECT_EQ(memcmp(&aSession[0], &zero, sizeof zero), 0);
+  });
+}
+
+}  // namespace
