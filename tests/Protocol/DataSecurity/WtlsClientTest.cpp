@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "MemMgr.h"
 #include "Socket.h"
 #include "UdpPeer.h"
 #include "WapNetEnv.h"
@@ -33,10 +34,16 @@ struct Up {
 std::vector<Up> gUp;
 
 const tagWTLSCallbacks kRecorder = {
-    [](Socket s, Socket) { gUp.push_back({Up::TERMINATE, s.port}); },
+    [](Socket s, Socket) {
+      gUp.push_back({Up::TERMINATE, s.port});
+    },
     nullptr,
-    [](Socket s, Socket) { gUp.push_back({Up::COMMIT_CNF, s.port}); },
-    [](Socket s, Socket) { gUp.push_back({Up::COMMIT_IND, s.port}); },
+    [](Socket s, Socket) {
+      gUp.push_back({Up::COMMIT_CNF, s.port});
+    },
+    [](Socket s, Socket) {
+      gUp.push_back({Up::COMMIT_IND, s.port});
+    },
 };
 
 int Count(Up::Kind k) {
@@ -61,9 +68,14 @@ UINT32 Checksum(const Bytes& b) {
 // description and the checksum of the record it answers.
 Bytes ClearAlert(UINT16 seq, UINT8 level, UINT8 desc, UINT32 checksum) {
   const UINT8 b[] = {static_cast<UINT8>(kAlertType),
-                     static_cast<UINT8>(seq >> 8), static_cast<UINT8>(seq), level, desc,
-                     static_cast<UINT8>(checksum >> 24), static_cast<UINT8>(checksum >> 16),
-                     static_cast<UINT8>(checksum >> 8), static_cast<UINT8>(checksum)};
+                     static_cast<UINT8>(seq >> 8),
+                     static_cast<UINT8>(seq),
+                     level,
+                     desc,
+                     static_cast<UINT8>(checksum >> 24),
+                     static_cast<UINT8>(checksum >> 16),
+                     static_cast<UINT8>(checksum >> 8),
+                     static_cast<UINT8>(checksum)};
   return Bytes(reinterpret_cast<const char*>(b), sizeof b);
 }
 
@@ -72,7 +84,9 @@ struct Net {
   INT32 slot;
   Socket local() const { return Loopback(kLocal); }
   Socket remote() const { return Loopback(peer.Port()); }
-  bool WaitFor(size_t n) { return WaitUntil([&] { return peer.Count() >= n; }); }
+  bool WaitFor(size_t n) {
+    return WaitUntil([&] { return peer.Count() >= n; });
+  }
   Bytes At(size_t i) const { return peer.Received().at(i).bytes; }
   tagWTLSConnectionState* Connection() const {
     tagWTLSConnectionState* c = nullptr;
@@ -125,9 +139,9 @@ TEST(WtlsClient, ClientHelloGoesOutSixTimesThenTheConnectionEnds) {
     // A handshake record with sequence number 0 and its length, carrying a
     // ClientHello of protocol version 1.
     ASSERT_GE(hello.size(), 6u);
-    EXPECT_EQ(static_cast<UINT8>(hello[0]),
-              UINT8{WTLS_FRAGMENT_SIZE_PRESENT} | UINT8{WTLS_SEQ_NUM_PRESENT} |
-                  UINT8{WTLS_CONTENT_HANDSHAKE});
+    EXPECT_EQ(static_cast<UINT8>(hello[0]), UINT8{WTLS_FRAGMENT_SIZE_PRESENT} |
+                                                UINT8{WTLS_SEQ_NUM_PRESENT} |
+                                                UINT8{WTLS_CONTENT_HANDSHAKE});
     EXPECT_EQ(hello.substr(1, 2), Bytes("\0\0", 2));
     EXPECT_EQ((static_cast<UINT8>(hello[3]) << 8 | static_cast<UINT8>(hello[4])) + 5u,
               hello.size());
@@ -179,9 +193,8 @@ TEST(WtlsClient, GatewayAlertsAreCheckedAgainstTheSentRecords) {
 TEST(WtlsClient, GatewayCloseNotifyIsEchoedAndEndsTheConnection) {
   RunWtls([](Net& net) {
     net.Start();
-    const Bytes closeNotify = ClearAlert(0, WTLS_ALERTLVL_CRITICAL,
-                                         WTLS_ALERTDESC_CONNECTION_CLOSE_NOTIFY,
-                                         Checksum(net.At(0)));
+    const Bytes closeNotify = ClearAlert(
+        0, WTLS_ALERTLVL_CRITICAL, WTLS_ALERTDESC_CONNECTION_CLOSE_NOTIFY, Checksum(net.At(0)));
     net.Send(closeNotify);
     ASSERT_TRUE(net.WaitFor(2));
     const Bytes echo = net.At(1);
@@ -202,8 +215,8 @@ TEST(WtlsClient, ErrorsAndTerminateSendTheAlertOfTheirCode) {
   struct Case {
     const char* name;
     UINT8 state;
-    WTLSResult error;     // 0: the upper layer terminates with user_canceled
-    int alertLvl;         // -1: no alert
+    WTLSResult error;  // 0: the upper layer terminates with user_canceled
+    int alertLvl;      // -1: no alert
     UINT8 alertDesc;
     bool kept;
   } kCases[] = {
@@ -279,8 +292,8 @@ TEST(WtlsClient, NewHandshakesResumeOrTakeAFreeSlot) {
     aSession[0].currentState = WTLS_STATE_OPEN;
     aSession[0].sessionIdSize = 1;
     const Socket otherLocal = Loopback(PORT_SECURE_CL_BROWSER);
-    ASSERT_EQ(WtlsSecCreate(otherLocal, net.remote(), WTLS_KEYX_RSA_ANON, 0, kCipher, 0,
-                            &kRecorder, net.slot),
+    ASSERT_EQ(WtlsSecCreate(otherLocal, net.remote(), WTLS_KEYX_RSA_ANON, 0, kCipher, 0, &kRecorder,
+                            net.slot),
               WTLS_RESULT_NO_ERROR);
     tagWTLSConnectionState* second = first->pNext;
     ASSERT_NE(second, nullptr);
@@ -292,9 +305,9 @@ TEST(WtlsClient, NewHandshakesResumeOrTakeAFreeSlot) {
     Socket gw2 = net.remote();
     gw2.address.ipv4 = 0x7F000002;
     second->currentState = WTLS_STATE_OPEN;
-    ASSERT_EQ(WtlsSecCreate(net.local(), gw2, WTLS_KEYX_RSA_ANON, 0, kCipher, 0, &kRecorder,
-                            net.slot),
-              WTLS_RESULT_NO_ERROR);
+    ASSERT_EQ(
+        WtlsSecCreate(net.local(), gw2, WTLS_KEYX_RSA_ANON, 0, kCipher, 0, &kRecorder, net.slot),
+        WTLS_RESULT_NO_ERROR);
     tagWTLSConnectionState* third = second->pNext;
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(third->iSession, 1);
@@ -302,9 +315,9 @@ TEST(WtlsClient, NewHandshakesResumeOrTakeAFreeSlot) {
     third->currentState = WTLS_STATE_OPEN;
     Socket gw3 = gw2;
     gw3.address.ipv4 = 0x7F000003;
-    EXPECT_EQ(WtlsSecCreate(net.local(), gw3, WTLS_KEYX_RSA_ANON, 0, kCipher, 0, &kRecorder,
-                            net.slot),
-              WTLS_RESULT_SESSION_NOT_READY);
+    EXPECT_EQ(
+        WtlsSecCreate(net.local(), gw3, WTLS_KEYX_RSA_ANON, 0, kCipher, 0, &kRecorder, net.slot),
+        WTLS_RESULT_SESSION_NOT_READY);
     EXPECT_EQ(third->pNext, nullptr);
   });
 }
@@ -346,6 +359,66 @@ TEST(WtlsClient, ReleasingConnectionsCountsOffTheirSession) {
     EXPECT_EQ(gpFirstConnection, nullptr);
     const tagWTLSSessionList zero{};
     EXPECT_EQ(memcmp(&aSession[0], &zero, sizeof zero), 0);
+  });
+}
+
+// Application data on a connection with the NULL cipher and SHA: the
+// record carries the data in the clear with its 20-byte MAC; while the
+// client's abbreviated-handshake flight waits it goes in front of the data,
+// and its timer then sends nothing. Before the handshake is done the send
+// ends the connection.
+TEST(WtlsClient, ApplicationDataIsProtectedAndCarriesThePendingFlight) {
+  RunWtls([](Net& net) {
+    net.Start();
+    tagWTLSConnectionState* c = net.Connection();
+    ASSERT_NE(c, nullptr);
+    WtlsSetBulkCipher(&aSession[0].securityParam, WtlsFindBulkCipher(WTLS_BULK_NULL));
+    WtlsSetMAC(&aSession[0].securityParam, WtlsFindMAC(WTLS_MAC_SHA));
+    c->currentState = WTLS_STATE_OPEN;
+    auto data = [] {
+      UINT8* p = static_cast<UINT8*>(MemAlloc(5));
+      memcpy(p, "hello", 5);
+      return p;
+    };
+    const UINT16 seq = c->clntWriteSeqNum;
+    ASSERT_EQ(WtlsSecUnitdata(net.local(), net.remote(), data(), 5, FALSE), WTLS_RESULT_NO_ERROR);
+    ASSERT_TRUE(net.WaitFor(2));
+    const Bytes rec = net.At(1);
+    ASSERT_EQ(rec.size(), 3u + 5u + 20u);
+    EXPECT_EQ(static_cast<UINT8>(rec[0]), UINT8{WTLS_SEQ_NUM_PRESENT} |
+                                              UINT8{WTLS_CIPHER_SPEC_PRESENT} |
+                                              UINT8{WTLS_CONTENT_APPLICATION_DATA});
+    EXPECT_EQ(static_cast<UINT8>(rec[2]), seq);
+    EXPECT_EQ(rec.substr(3, 5), "hello");
+    EXPECT_TRUE(c->fApplicationRcvOrSent);
+
+    // The pending flight of an abbreviated handshake.
+    c->currentState = WTLS_STATE_OPENING;
+    c->fApplicationRcvOrSent = FALSE;
+    ASSERT_TRUE(WtlsAllocateSharedBuffers());
+    memcpy(gpSendBuf, "\x01\x02\x03\x04", 4);
+    gSendBufCount = 4;
+    c->prependTid = WapSetTimer(WTLS_RETRANSMIT_MS, WtlsPrependHandler);
+    ASSERT_NE(c->prependTid, WAP_TIMER_ERROR);
+    ASSERT_EQ(WtlsSecUnitdata(net.local(), net.remote(), data(), 5, FALSE), WTLS_RESULT_NO_ERROR);
+    ASSERT_TRUE(net.WaitFor(3));
+    const Bytes both = net.At(2);
+    ASSERT_EQ(both.size(), 4u + 28u);
+    EXPECT_EQ(both.substr(0, 4), "\x01\x02\x03\x04");
+    EXPECT_EQ(both.substr(4 + 3, 5), "hello");
+    EXPECT_EQ(gSendBufCount, 32u);
+    Settle(3500);
+    EXPECT_EQ(net.peer.Count(), 3u);
+
+    // Not open yet: nothing goes out and the connection ends.
+    c->currentState = WTLS_STATE_CREATING;
+    EXPECT_EQ(WtlsSecUnitdata(net.local(), net.remote(), data(), 5, FALSE), WTLS_RESULT_NO_ERROR);
+    EXPECT_EQ(net.Connection(), nullptr);
+    EXPECT_EQ(Count(Up::TERMINATE), 1);
+    EXPECT_EQ(WtlsSecUnitdata(net.local(), net.remote(), data(), 5, FALSE),
+              WTLS_RESULT_NO_CONNECTION);
+    Settle(200);
+    EXPECT_EQ(net.peer.Count(), 3u);
   });
 }
 

@@ -8,13 +8,13 @@
 
 #include "MemMgr.h"
 #include "WdpDef.h"
+#include "WspSession.h"
 #include "WtlsConnection.h"
 #include "WtlsHandshake.h"
 #include "WtlsKeys.h"
 #include "WtlsSession.h"
 #include "WtlsSupport.h"
 #include "WtpDef.h"
-#include "WspSession.h"
 
 namespace {
 
@@ -87,10 +87,11 @@ void __WtlsDeliver(tagWTLSConnectionState* c, tagWTLSPlaintext* pt) {
   c->fApplicationRcvOrSent = TRUE;
   const Socket src = c->sourceSocket;
   const Socket dst = c->destSocket;
+  // WSP and WTP take the sender first, as WDP gives it them.
   if (src.port == PORT_SECURE_CL_BROWSER) {
-    WspSecUnitdataInd(src, dst, data, size, FALSE);
+    WspSecUnitdataInd(dst, src, data, size, FALSE);
   } else if (src.port == PORT_SECURE_BROWSER) {
-    WtpSecUnitdataInd(src, dst, data, size, FALSE);
+    WtpSecUnitdataInd(dst, src, data, size, FALSE);
   } else if (c->callBacks.pfnWaeSecUnitdataInd != nullptr) {
     c->callBacks.pfnWaeSecUnitdataInd(src, dst, data, size, FALSE);
   } else {
@@ -169,8 +170,8 @@ WTLSResult __WtlsOnCreating(tagWTLSConnectionState* c, const UINT8* d, UINT32 n,
 WTLSResult __WtlsOnCommit2(tagWTLSConnectionState* c, const UINT8* d, UINT32 n, UINT32* pi,
                            bool* pQuiet) {
   const UINT32 at = *pi;
-  WTLSResult res = WtlsDecodePDU(nullptr, pi, d, n, WTLS_CONTENT_HANDSHAKE,
-                                 WTLS_HANDSHAKE_HELLO_REQUEST, c);
+  WTLSResult res =
+      WtlsDecodePDU(nullptr, pi, d, n, WTLS_CONTENT_HANDSHAKE, WTLS_HANDSHAKE_HELLO_REQUEST, c);
   if (res == WTLS_RESULT_NO_ERROR || res == WTLS_RESULT_DUPLICATE_MESSAGE ||
       res == WTLS_RESULT_CHECKSUM_MISMATCH) {
     *pQuiet = true;
@@ -196,8 +197,8 @@ WTLSResult __WtlsOnOpen(tagWTLSConnectionState* c, const UINT8* d, UINT32 n, UIN
                         bool* pQuiet, tagWTLSPlaintext** ppPt) {
   const bool opening = c->currentState == WTLS_STATE_OPENING;
   const UINT32 at = *pi;
-  WTLSResult res = WtlsDecodePDU(nullptr, pi, d, n, WTLS_CONTENT_HANDSHAKE,
-                                 WTLS_HANDSHAKE_HELLO_REQUEST, c);
+  WTLSResult res =
+      WtlsDecodePDU(nullptr, pi, d, n, WTLS_CONTENT_HANDSHAKE, WTLS_HANDSHAKE_HELLO_REQUEST, c);
   if (res == WTLS_RESULT_DUPLICATE_MESSAGE) {
     *pQuiet = true;
     return res;
@@ -239,12 +240,12 @@ WTLSResult WtlsSendDatagram(const tagWTLSConnectionState* c, const UINT8* pData,
   return WTLS_RESULT_NO_ERROR;
 }
 
-WTLSResult WtlsSendClientHello(UINT8 keyXSuite, UINT8 iParam, const tagWTLSCipherSuite* pCipherSuite,
-                               tagWTLSConnectionState* c) {
+WTLSResult WtlsSendClientHello(UINT8 keyXSuite, UINT8 iParam,
+                               const tagWTLSCipherSuite* pCipherSuite, tagWTLSConnectionState* c) {
   const tagWTLSSessionList& s = aSession[c->iSession];
   UINT32 size = 0;
-  WTLSResult res =
-      WtlsGenerateClientHello(&size, s.sessionIdSize, s.sessionId, keyXSuite, iParam, pCipherSuite, c);
+  WTLSResult res = WtlsGenerateClientHello(&size, s.sessionIdSize, s.sessionId, keyXSuite, iParam,
+                                           pCipherSuite, c);
   if (res == WTLS_RESULT_NO_ERROR)
     res = __WtlsAppendHandshake(WTLS_HANDSHAKE_CLIENT_HELLO, size, 1, c);
   if (res != WTLS_RESULT_NO_ERROR) return res;
@@ -395,8 +396,8 @@ void WtlsPrependHandler(TimerId tid, UINT32 /*now*/) {
   if (c == nullptr) return;
   c->prependTid = -1;
   if (c->fApplicationRcvOrSent) return;
-  WTLSResult res = c->currentState == WTLS_STATE_OPENING ? WtlsResendLastBuffer(c)
-                                                          : WTLS_RESULT_INTERNAL_ERROR;
+  WTLSResult res =
+      c->currentState == WTLS_STATE_OPENING ? WtlsResendLastBuffer(c) : WTLS_RESULT_INTERNAL_ERROR;
   if (res != WTLS_RESULT_NO_ERROR)
     WtlsProcessError(c->sourceSocket, c->destSocket, res, c->currentState);
 }
@@ -413,8 +414,8 @@ WTLSResult WtlsTUnitdataInd(Socket destSocket, Socket sourceSocket, UINT8* pUnit
   const Socket dst = c->destSocket;
   tagWTLSPlaintext* pt = nullptr;
   UINT32 i = 0;
-  WTLSResult res = WtlsDecodePDU(&pt, &i, pUnitdata, unitdataSize, WTLS_CONTENT_ALERT,
-                                 WTLS_HANDSHAKE_NONE, c);
+  WTLSResult res =
+      WtlsDecodePDU(&pt, &i, pUnitdata, unitdataSize, WTLS_CONTENT_ALERT, WTLS_HANDSHAKE_NONE, c);
   bool quiet = true;
   if (res == WTLS_RESULT_NO_ERROR && pt != nullptr) {
     const UINT8 recordType = pt->recordType;
@@ -455,4 +456,63 @@ WTLSResult WtlsTUnitdataInd(Socket destSocket, Socket sourceSocket, UINT8* pUnit
 void WtlsWdpUnitdataInd(Socket sourceSocket, Socket destSocket, UINT8* pUnitdata,
                         UINT32 unitdataSize, BOOL fBuf) {
   WtlsTUnitdataInd(destSocket, sourceSocket, pUnitdata, unitdataSize, fBuf);
+}
+
+WTLSResult WtlsSecUnitdata(Socket sourceSocket, Socket destSocket, UINT8* pUnitdata,
+                           UINT32 unitdataSize, BOOL fBuf) {
+  const UINT16 size16 = static_cast<UINT16>(unitdataSize);
+  auto release = [&] {
+    if (pUnitdata == nullptr) return;
+    memset(pUnitdata, 0, size16);
+    if (fBuf)
+      WapFreeBuffer(pUnitdata, &gWAPSendBuffersPool);
+    else
+      MemFree(pUnitdata);
+  };
+  if (size16 != 0 && pUnitdata == nullptr) return WTLS_RESULT_INTERNAL_ERROR;
+  tagWTLSConnectionState* c = nullptr;
+  if (!WtlsFindConnection(&c, &sourceSocket, &destSocket)) {
+    release();
+    return WTLS_RESULT_NO_CONNECTION;
+  }
+  if (c->currentState != WTLS_STATE_OPENING && c->currentState != WTLS_STATE_OPEN) {
+    release();
+    WtlsProcessError(sourceSocket, destSocket, WTLS_RESULT_INTERNAL_ERROR, c->currentState);
+    return WTLS_RESULT_NO_ERROR;
+  }
+  UINT8* pdu = nullptr;
+  UINT32 size = size16;
+  WTLSResult res = WtlsGeneratePDU(&pdu, &size, WTLS_CONTENT_APPLICATION_DATA, WTLS_HANDSHAKE_NONE,
+                                   pUnitdata, 0, c);
+  release();
+  if (res == WTLS_RESULT_NO_ERROR) {
+    const UINT8* out = pdu;
+    UINT32 outSize = size;
+    // The pending ChangeCipherSpec and Finished travel in front of the data,
+    // and a resend repeats the whole.
+    if (c->entity == WTLS_CONNEND_CLIENT && c->currentState == WTLS_STATE_OPENING &&
+        c->prependTid != -1 && gpSendBuf != nullptr) {
+      if (gSendBufCount + size > WTLS_SHARED_BUFFER_SIZE) {
+        res = WTLS_RESULT_INTERNAL_ERROR;
+      } else {
+        memcpy(gpSendBuf + gSendBufCount, pdu, size);
+        gSendBufCount += size;
+        out = gpSendBuf;
+        outSize = gSendBufCount;
+      }
+    }
+    if (res == WTLS_RESULT_NO_ERROR) res = WtlsSendDatagram(c, out, outSize);
+  }
+  WtlsFreeMemory(reinterpret_cast<void**>(&pdu), size);
+  if (res != WTLS_RESULT_NO_ERROR) {
+    WtlsProcessError(sourceSocket, destSocket, res, c->currentState);
+    return res;
+  }
+  c->fApplicationRcvOrSent = TRUE;
+  return WTLS_RESULT_NO_ERROR;
+}
+
+void WtlsWtpSecureSend(Socket sourceSocket, Socket destSocket, UINT8* pUnitdata,
+                       UINT32 unitdataSize, BOOL fBuf) {
+  WtlsSecUnitdata(sourceSocket, destSocket, pUnitdata, unitdataSize, fBuf);
 }

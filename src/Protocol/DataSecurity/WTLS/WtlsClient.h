@@ -18,7 +18,15 @@ WTLSResult WtlsTUnitdataInd(Socket destSocket, Socket sourceSocket, UINT8* pUnit
 // The entry WDP delivers secure-port datagrams to (sender, local end).
 void WtlsWdpUnitdataInd(Socket sourceSocket, Socket destSocket, UINT8* pUnitdata,
                         UINT32 unitdataSize, BOOL fBuf);
-WTLSResult WtlsSendClientHello(UINT8 keyXSuite, UINT8 iParam, const tagWTLSCipherSuite* pCipherSuite,
+// Protects and sends one upper-layer PDU; always takes pUnitdata (send-pool
+// buffer with fBuf 1, heap otherwise).
+WTLSResult WtlsSecUnitdata(Socket sourceSocket, Socket destSocket, UINT8* pUnitdata,
+                           UINT32 unitdataSize, BOOL fBuf);
+// The secure send WTP registers (WtpSetSecureSend).
+void WtlsWtpSecureSend(Socket sourceSocket, Socket destSocket, UINT8* pUnitdata,
+                       UINT32 unitdataSize, BOOL fBuf);
+WTLSResult WtlsSendClientHello(UINT8 keyXSuite, UINT8 iParam,
+                               const tagWTLSCipherSuite* pCipherSuite,
                                tagWTLSConnectionState* pCurrentConnection);
 WTLSResult WtlsSecExchangeRes(tagWTLSConnectionState* pCurrentConnection);
 WTLSResult WtlsSecCommit(tagWTLSConnectionState* pCurrentConnection);

@@ -82,11 +82,11 @@ void WtlsInitializeConnection(tagWTLSConnectionState* c) {
   memset(c->aSentPDUChecksum, 0, sizeof c->aSentPDUChecksum);
 }
 
-WTLSResult WtlsSetUpConnection(tagWTLSConnectionState** ppCurrentConnection,
-                               UINT16 iCurrentSession, const Socket* pSourceSocket,
-                               const Socket* pDestSocket, const tagWTLSCallbacks* pCallbacks,
-                               UINT8 cEnd, int hWdp) {
-  auto* c = static_cast<tagWTLSConnectionState*>(WtlsAllocateMemory(sizeof(tagWTLSConnectionState)));
+WTLSResult WtlsSetUpConnection(tagWTLSConnectionState** ppCurrentConnection, UINT16 iCurrentSession,
+                               const Socket* pSourceSocket, const Socket* pDestSocket,
+                               const tagWTLSCallbacks* pCallbacks, UINT8 cEnd, int hWdp) {
+  auto* c =
+      static_cast<tagWTLSConnectionState*>(WtlsAllocateMemory(sizeof(tagWTLSConnectionState)));
   *ppCurrentConnection = c;
   if (c == nullptr) return WTLS_RESULT_INTERNAL_ERROR;
   WtlsInitializeConnection(c);
@@ -117,7 +117,8 @@ BOOL WtlsFindConnection(tagWTLSConnectionState** ppCurrentConnection, const Sock
                         const Socket* pDestSocket) {
   if (ppCurrentConnection != nullptr) *ppCurrentConnection = nullptr;
   for (tagWTLSConnectionState* c = gpFirstConnection; c != nullptr; c = c->pNext) {
-    if (!__WtlsSameEnd(c->sourceSocket, pSourceSocket) || !__WtlsSameEnd(c->destSocket, pDestSocket))
+    if (!__WtlsSameEnd(c->sourceSocket, pSourceSocket) ||
+        !__WtlsSameEnd(c->destSocket, pDestSocket))
       continue;
     if (ppCurrentConnection == nullptr) return __WtlsOpeningOrOpen(c->currentState);
     *ppCurrentConnection = c;

@@ -11,10 +11,9 @@ extern tagWTLSConnectionState* gpFirstConnection;
 // Makes a zeroed, initialised connection for the addresses on session slot
 // iCurrentSession and appends it to the list (an empty list is left to the
 // caller, who makes it the head). No memory: -2026, *pp NULL.
-WTLSResult WtlsSetUpConnection(tagWTLSConnectionState** ppCurrentConnection,
-                               UINT16 iCurrentSession, const Socket* pSourceSocket,
-                               const Socket* pDestSocket, const tagWTLSCallbacks* pCallbacks,
-                               UINT8 cEnd, int hWdp);
+WTLSResult WtlsSetUpConnection(tagWTLSConnectionState** ppCurrentConnection, UINT16 iCurrentSession,
+                               const Socket* pSourceSocket, const Socket* pDestSocket,
+                               const tagWTLSCallbacks* pCallbacks, UINT8 cEnd, int hWdp);
 void WtlsInitializeConnection(tagWTLSConnectionState* pCurrentConnection);
 // The first connection whose local and peer IPv4 addresses and ports equal
 // the given ones. With NULL ppCurrentConnection: TRUE only when it is

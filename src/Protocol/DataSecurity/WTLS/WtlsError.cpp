@@ -2,18 +2,17 @@
 // when it ends or keeps a connection, and what it does on a received alert.
 #include <cstring>
 
+#include "WdpDef.h"
 #include "WtlsAlert.h"
 #include "WtlsClient.h"
 #include "WtlsConnection.h"
-#include "WdpDef.h"
 #include "WtlsSupport.h"
 
 namespace {
 
 // Builds the alert's record and hands it to WDP. *pProtected tells whether
 // it went out under the cipher spec. A failure only skips the sending.
-bool __WtlsSendAlert(tagWTLSConnectionState* c, UINT8 alertLvl, UINT8 alertDesc,
-                     bool* pProtected) {
+bool __WtlsSendAlert(tagWTLSConnectionState* c, UINT8 alertLvl, UINT8 alertDesc, bool* pProtected) {
   *pProtected = false;
   UINT32 size = 0;
   WtlsGenerateAlert(&size, alertLvl, alertDesc, c);
@@ -91,7 +90,8 @@ void WtlsActOnAlert(const UINT8* pAlert, UINT8 recordType, tagWTLSConnectionStat
     // Anyone can forge a clear alert: once keys are in use only protected
     // ones may end the connection.
     if (!isProtected && opened) return;
-    if (desc == WTLS_ALERTDESC_CONNECTION_CLOSE_NOTIFY || desc == WTLS_ALERTDESC_SESSION_CLOSE_NOTIFY) {
+    if (desc == WTLS_ALERTDESC_CONNECTION_CLOSE_NOTIFY ||
+        desc == WTLS_ALERTDESC_SESSION_CLOSE_NOTIFY) {
       WtlsSecTerminate(c->sourceSocket, c->destSocket, lvl, desc);
       return;
     }
