@@ -7,14 +7,16 @@
 // the session layer's tables, and WDP, which attaches to the protocol
 // manager's indication handler and offers its socket slots to the session
 // layer; the SMS bearer's handler "WdpOverSms" is created with it. WTLS
-// belongs to a service this build does not hold yet. The table slots of
-// services not built stay NULL.
+// takes the datagrams of the secure ports from WDP and the PDUs WTP sends
+// from them. The table slots of services not built stay NULL.
 #include <cstring>
 
 #include "WapDef.h"
 #include "WdpDef.h"
 #include "WdpSms.h"
 #include "WspSession.h"
+#include "WtlsClient.h"
+#include "WtlsService.h"
 #include "WtpDef.h"
 
 TWAP wapEx = {nullptr, 0, 0, INVALID_HOBJ, INVALID_HOBJ};
@@ -69,6 +71,9 @@ BOOL __WapCreate() {
   WtpSetUpperLayer(&upper);
   WdpUpperLayer datagrams = {};
   datagrams.wspUnitdataInd = WspTUnitdataInd;
+  datagrams.wtlsUnitdataInd = WtlsWdpUnitdataInd;
+  WtlsInitialize();
+  WtpSetSecureSend(WtlsWtpSecureSend);
   WdpSetUpperLayer(&datagrams);
   for (TimerTable& t : WapTimerTable) t.status = WAP_TIMER_FREE;
   WdpAttach();
@@ -83,6 +88,8 @@ BOOL __WapCreate() {
 }
 
 BOOL __WapDelete() {
+  WtpSetSecureSend(nullptr);
+  WtlsClear();
   if (wapEx.hMutex != INVALID_HOBJ) {
     if (!OsDeleteMutex(wapEx.hMutex)) return FALSE;
     // Forgotten once deleted, so that a second delete or a new create does
