@@ -362,6 +362,56 @@ TEST(WtlsClient, ReleasingConnectionsCountsOffTheirSession) {
   });
 }
 
+// A gateway's handshake record: type with sequence number and length, then
+// the message (type, 2-byte length, body).
+Bytes HandshakeRecord(UINT16 seq, UINT8 type, const Bytes& body) {
+  const size_t n = body.size() + 3;
+  Bytes r;
+  for (size_t b : {size_t{0xC3}, size_t{seq} >> 8, size_t{seq} & 0xFF, n >> 8, n & 0xFF,
+                   size_t{type}, body.size() >> 8, body.size() & 0xFF})
+    r += static_cast<char>(b);
+  return r + body;
+}
+
+// The ServerHello body: version, random, session identifier, the chosen
+// entry of the client's key exchange list (from 1), bulk cipher, MAC,
+// compression, sequence-number mode and key refresh.
+Bytes ServerHello(UINT8 version) {
+  Bytes b(1, static_cast<char>(version));
+  b += Bytes(16, '\x77');
+  b += Bytes("\x01\x09", 2);
+  const UINT8 tail[] = {1, WTLS_BULK_RC5_CBC, WTLS_MAC_SHA, 0, 2, 3};
+  return b + Bytes(reinterpret_cast<const char*>(tail), sizeof tail);
+}
+
+// Errors in the gateway's first flight end the connection without an
+// alert (no keys are agreed yet): a protocol version other than 1, and a
+// flight split over two datagrams, whose first lacks the rest.
+TEST(WtlsClient, AFaultyFirstFlightEndsTheConnectionSilently) {
+  const struct {
+    const char* name;
+    Bytes datagram;
+  } kCases[] = {
+      {"version 2", HandshakeRecord(0, WTLS_HANDSHAKE_SERVER_HELLO, ServerHello(2))},
+      {"ServerHello alone", HandshakeRecord(0, WTLS_HANDSHAKE_SERVER_HELLO, ServerHello(1))},
+  };
+  RunWtls([&](Net& net) {
+    for (const auto& k : kCases) {
+      SCOPED_TRACE(k.name);
+      gUp.clear();
+      const size_t before = net.peer.Count();
+      net.Start();
+      net.Send(k.datagram);
+      EXPECT_EQ(net.Connection(), nullptr);
+      EXPECT_EQ(Count(Up::TERMINATE), 1);
+      Settle(3500);
+      EXPECT_EQ(net.peer.Count(), before + 1);
+      WtlsSecClearAll();
+      WtlsClear();
+    }
+  });
+}
+
 // Application data on a connection with the NULL cipher and SHA: the
 // record carries the data in the clear with its 20-byte MAC; while the
 // client's abbreviated-handshake flight waits it goes in front of the data,

@@ -25,7 +25,7 @@ Parsed Parse(const std::string& text, UINT8 storeToUse = 0) {
   memset(gaKexXIdentifier, 0xEE, sizeof gaKexXIdentifier);
   Parsed p;
   size_t at = 0;
-  const tagWTLSConfigOut out = {p.pr,     p.pu,     p.self,   p.trust, p.root,
+  const tagWTLSConfigOut out = {p.pr,     p.pu,     p.self,  p.trust, p.root,
                                 &p.suite, &p.param, &p.bulk, &p.mac};
   WtlsParseConfig(
       [&](char* line) {

@@ -25,9 +25,7 @@ bool __WtlsIgnoredLine(const char* line) {
   return ch == '#' || ch == '/' || ch == '*' || ch == ' ' || ch == '\n' || ch == '\0';
 }
 
-UINT8 __WtlsDecimal(const char* word) {
-  return static_cast<UINT8>(strtoul(word, nullptr, 10));
-}
+UINT8 __WtlsDecimal(const char* word) { return static_cast<UINT8>(strtoul(word, nullptr, 10)); }
 
 void __WtlsCopyWord(char* to, const char* word) {
   strncpy(to, word, WTLS_PATH_SIZE - 1);
@@ -158,9 +156,8 @@ void WtlsParseConfig(const std::function<BOOL(char* line)>& nextLine, const tagW
           pending = false;
         }))
       continue;
-    if (WtlsConfigWords(line, "SELF_CERTIFICATE_PATH", [&](const char* w) {
-          __WtlsCopyWord(out.aSelfCertPath, w);
-        })) {
+    if (WtlsConfigWords(line, "SELF_CERTIFICATE_PATH",
+                        [&](const char* w) { __WtlsCopyWord(out.aSelfCertPath, w); })) {
       if (closed > 0) gaKexXIdentifier[closed - 1] = 1;
       continue;
     }
@@ -206,8 +203,9 @@ WTLSResult WtlsReadConfig(char* aPrKeyPath, char* aPuKeyPath, char* aSelfCertPat
                           UINT8* pParamIdx, UINT8* pBulkCipherAlgo, UINT8* pMacAlgo) {
   HObj h = WtlsFileOpen(WTLS_CONFIG_PATH, "r");
   if (h == INVALID_HOBJ) return WTLS_RESULT_INTERNAL_ERROR;
-  const tagWTLSConfigOut out = {aPrKeyPath, aPuKeyPath,  aSelfCertPath,   aTrustCertPath,
-                                aRootCertPath, pKeyXSuite, pParamIdx, pBulkCipherAlgo, pMacAlgo};
+  const tagWTLSConfigOut out = {aPrKeyPath,     aPuKeyPath,      aSelfCertPath,
+                                aTrustCertPath, aRootCertPath,   pKeyXSuite,
+                                pParamIdx,      pBulkCipherAlgo, pMacAlgo};
   const UINT8 store = gpKeyInfo != nullptr ? gpKeyInfo->StoreToUse : 0;
   WtlsParseConfig([&](char* line) { return WtlsFileReadLineII(line, WTLS_CONFIG_LINE_SIZE, h); },
                   out, store);
