@@ -256,7 +256,9 @@ TEST(WtlsClient, ErrorsAndTerminateSendTheAlertOfTheirCode) {
       }
       EXPECT_EQ(net.Connection() != nullptr, k.kept);
       EXPECT_EQ(Count(Up::TERMINATE), k.kept ? 0 : 1);
-      if (k.kept) EXPECT_EQ(net.Connection()->currentState, k.state);
+      if (k.kept) {
+        EXPECT_EQ(net.Connection()->currentState, k.state);
+      }
       WtlsSecClearAll();
       WtlsFreeSharedBuffers();
       WtlsClear();

@@ -3,6 +3,7 @@
 // the preferred algorithms and the configured key exchange list.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -42,8 +43,9 @@ Parsed Parse(const std::string& text, UINT8 storeToUse = 0) {
       p.list += "end";
       break;
     }
-    p.list += "(" + std::to_string(gaKeyXSuite[i]) + "," + std::to_string(gaParamIdx[i]) + "," +
-              std::to_string(gaKexXIdentifier[i]) + ")";
+    char entry[16];
+    snprintf(entry, sizeof entry, "(%u,%u,%u)", gaKeyXSuite[i], gaParamIdx[i], gaKexXIdentifier[i]);
+    p.list.append(entry);
   }
   return p;
 }
