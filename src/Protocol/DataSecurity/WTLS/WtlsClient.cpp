@@ -69,11 +69,13 @@ WTLSResult __WtlsFinishOpening(tagWTLSConnectionState* c) {
   return WTLS_RESULT_NO_ERROR;
 }
 
-void __WtlsReleaseDatagram(UINT8* p, UINT32 size, BOOL fBuf) {
+// Zero-fills a datagram handed to the client and returns it to its WAP
+// pool (fBuf 1) or the heap.
+void __WtlsReleaseDatagram(UINT8* p, UINT32 size, BOOL fBuf, BuffersPool* pPool) {
   if (p == nullptr) return;
   memset(p, 0, size);
   if (fBuf)
-    WapFreeBuffer(p, &gWAPRcvBuffersPool);
+    WapFreeBuffer(p, pPool);
   else
     MemFree(p);
 }
@@ -406,7 +408,7 @@ WTLSResult WtlsTUnitdataInd(Socket destSocket, Socket sourceSocket, UINT8* pUnit
                             UINT32 unitdataSize, BOOL fBuf) {
   tagWTLSConnectionState* c = nullptr;
   if (pUnitdata == nullptr || !WtlsFindConnection(&c, &destSocket, &sourceSocket)) {
-    __WtlsReleaseDatagram(pUnitdata, unitdataSize, fBuf);
+    __WtlsReleaseDatagram(pUnitdata, unitdataSize, fBuf, &gWAPRcvBuffersPool);
     return WTLS_RESULT_NO_ERROR;
   }
   // The connection's own addresses: it may be gone when the error path ran.
@@ -449,7 +451,7 @@ WTLSResult WtlsTUnitdataInd(Socket destSocket, Socket sourceSocket, UINT8* pUnit
     }
   }
   WtlsFreePlaintext(&pt);
-  __WtlsReleaseDatagram(pUnitdata, unitdataSize, fBuf);
+  __WtlsReleaseDatagram(pUnitdata, unitdataSize, fBuf, &gWAPRcvBuffersPool);
   return res;
 }
 
@@ -461,14 +463,7 @@ void WtlsWdpUnitdataInd(Socket sourceSocket, Socket destSocket, UINT8* pUnitdata
 WTLSResult WtlsSecUnitdata(Socket sourceSocket, Socket destSocket, UINT8* pUnitdata,
                            UINT32 unitdataSize, BOOL fBuf) {
   const UINT16 size16 = static_cast<UINT16>(unitdataSize);
-  auto release = [&] {
-    if (pUnitdata == nullptr) return;
-    memset(pUnitdata, 0, size16);
-    if (fBuf)
-      WapFreeBuffer(pUnitdata, &gWAPSendBuffersPool);
-    else
-      MemFree(pUnitdata);
-  };
+  auto release = [&] { __WtlsReleaseDatagram(pUnitdata, size16, fBuf, &gWAPSendBuffersPool); };
   if (size16 != 0 && pUnitdata == nullptr) return WTLS_RESULT_INTERNAL_ERROR;
   tagWTLSConnectionState* c = nullptr;
   if (!WtlsFindConnection(&c, &sourceSocket, &destSocket)) {
