@@ -340,6 +340,11 @@ TEST(WtlsClient, ReleasingConnectionsCountsOffTheirSession) {
     aSession[0].sessionIdSize = 8;
     memset(aSession[0].sessionId, 0x5A, 8);
     memset(aSession[0].securityParam.aMasterSecret, 0xA5, WTLS_MASTER_SECRET_SIZE);
+    UINT16 resumed = 9;
+    const UINT8 other[8] = {0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5B};
+    EXPECT_FALSE(WtlsFindSessionForResume(&resumed, other));
+    EXPECT_TRUE(WtlsFindSessionForResume(&resumed, aSession[0].sessionId));
+    EXPECT_EQ(resumed, 0);
     EXPECT_EQ(c1->tid, -1);
     EXPECT_EQ(c1->aSlidingWindowForHS[9], WTLS_SEQ_NUM_UNUSED);
 

@@ -52,3 +52,15 @@ BOOL WtlsFindNewSession(UINT16* piCurrentSession) {
   }
   return FALSE;
 }
+
+BOOL WtlsFindSessionForResume(UINT16* piCurrentSession, const UINT8* sessionId) {
+  for (UINT16 i = 0; i < WTLS_SESSION_NUM; i++) {
+    const tagWTLSSessionList& s = aSession[i];
+    if (s.fActive && s.sessionIdSize != 0 &&
+        memcmp(s.sessionId, sessionId, WTLS_SESSIONID_SIZE) == 0) {
+      *piCurrentSession = i;
+      return TRUE;
+    }
+  }
+  return FALSE;
+}

@@ -13,3 +13,5 @@ void WtlsFillSession(UINT16 iCurrentSession, const Socket* pSourceSocket, const 
                      UINT8 compAlgo);
 // The lowest slot not in use.
 BOOL WtlsFindNewSession(UINT16* piCurrentSession);
+// The lowest active slot with an identifier whose 8 bytes equal sessionId.
+BOOL WtlsFindSessionForResume(UINT16* piCurrentSession, const UINT8* sessionId);
