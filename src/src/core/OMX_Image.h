@@ -65,6 +65,25 @@ typedef struct OMX_IMAGE_PARAM_QUANTIZATIONTABLETYPE {
   OMX_U8 nQuantizationMatrix[64];
 } OMX_IMAGE_PARAM_QUANTIZATIONTABLETYPE;
 
+typedef enum OMX_IMAGE_HUFFMANTABLETYPE {
+  OMX_IMAGE_HuffmanTableAC = 0,
+  OMX_IMAGE_HuffmanTableDC = 1,
+  OMX_IMAGE_HuffmanTableACLuma = 2,
+  OMX_IMAGE_HuffmanTableACChroma = 3,
+  OMX_IMAGE_HuffmanTableDCLuma = 4,
+  OMX_IMAGE_HuffmanTableDCChroma = 5,
+  OMX_IMAGE_HuffmanTableMax = 0x7FFFFFFF
+} OMX_IMAGE_HUFFMANTABLETYPE;
+
+typedef struct OMX_IMAGE_PARAM_HUFFMANTTABLETYPE {
+  OMX_U32 nSize;
+  OMX_VERSIONTYPE nVersion;
+  OMX_U32 nPortIndex;
+  OMX_IMAGE_HUFFMANTABLETYPE eHuffmanTable;
+  OMX_U8 nNumberOfHuffmanCodeOfLength[16];
+  OMX_U8 nHuffmanTable[256];
+} OMX_IMAGE_PARAM_HUFFMANTTABLETYPE;
+
 typedef enum OMX_IMAGE_FLASHCONTROLTYPE {
   OMX_IMAGE_FlashControlOn = 0,
   OMX_IMAGE_FlashControlOff = 1,

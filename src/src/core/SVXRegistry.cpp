@@ -16,6 +16,7 @@
 #include "SVXClockComp.h"
 #include "SVXCore.h"
 #include "SVXDisplay.h"
+#include "SVXImageDecoder.h"
 #include "SVXImageWriter.h"
 #include "SVXPostProcessor.h"
 #include "SVXVideoDecoder.h"
@@ -90,7 +91,7 @@ SVXCompRegInfo cpInfo[SVX_REGISTRY_ROWS] = {
     {"OMX.zoze.iv_renderer",             SVXVideoRenderCreate, P, D, 1, {18}},
     {"OMX.zoze.audio_renderer",          SVXAudioRenderCreate, P, R, 1, {38}},
     {"OMX.zoze.container_muxer.mp4",     nullptr,            P, R, 2, {16, 27}},
-    {"OMX.zoze.image_decoder",           nullptr,            P, D, 5, {9, 32, 33, 34, 35}},
+    {"OMX.zoze.image_decoder",           SVXImageDecoderCreate, P, D, 5, {9, 32, 33, 34, 35}},
     {"OMX.zoze.clock.binary",            SVXClockCompCreate, P, D, 1, {17}},
     {"OMX.zoze.container_demuxer.asf",   nullptr,            P, R, 1, {10}},
     {"OMX.zoze.image_reader",            nullptr,            P, D, 1, {19}},

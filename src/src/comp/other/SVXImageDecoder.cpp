@@ -1,0 +1,318 @@
+// The image decoder (SVXImageDecoder.h).
+//
+// Relies on the filter base, the image codec modules and the OS layer.
+#include "SVXImageDecoder.h"
+
+#include <cstring>
+
+#include "image_codec_module.h"
+
+namespace {
+
+SVXImageDecoderPrivate* Priv(OMX_HANDLETYPE h) {
+  return static_cast<SVXImageDecoderPrivate*>(SVXRootPriv(h));
+}
+SVXImagePort* InPort(SVXImageDecoderPrivate* p) { return static_cast<SVXImagePort*>(p->pInputPort); }
+SVXImagePort* OutPort(SVXImageDecoderPrivate* p) {
+  return static_cast<SVXImagePort*>(p->pOutputPort);
+}
+
+struct InputFormat {
+  OMX_IMAGE_CODINGTYPE coding;
+  const char* mime;
+  const img_dec_func_table_t* (*module)();
+};
+// In format-record order.
+constexpr InputFormat kInputs[SVX_IMAGE_DECODER_INPUT_FORMATS] = {
+    {OMX_IMAGE_CodingJPEG, "JPEG", get_img_dec_func_table},
+    {OMX_IMAGE_CodingGIF, "GIF", get_img_gif_dec_func_table},
+    {OMX_IMAGE_CodingBMP, "WBMP", get_img_wbmp_dec_func_table},
+    {OMX_IMAGE_CodingPNG, "PNG", get_img_png_dec_func_table},
+    {OMX_IMAGE_CodingEXIF, "EXIF", get_img_exif_dec_func_table},
+};
+constexpr OMX_COLOR_FORMATTYPE kOutputs[SVX_IMAGE_DECODER_OUTPUT_FORMATS] = {
+    OMX_COLOR_FormatYUV420Planar, OMX_COLOR_FormatYUV420SemiPlanar,
+    OMX_COLOR_Format16bitRGB565, OMX_COLOR_Format32bitARGB8888};
+
+void OpenModule(SVXImageDecoderPrivate* p, OMX_U32 index) {
+  p->pModule = kInputs[index].module();
+  p->pModule->module_open(&p->nCodecState, p->pInputPort, p->sInputFormats);
+}
+
+void SelectInput(SVXImageDecoderPrivate* p, OMX_U32 index) {
+  SVXImagePort* port = InPort(p);
+  port->nFormatIndex = index;
+  port->pFormat = &p->sInputFormats[index];
+  port->sPortDef.format.image.eCompressionFormat = kInputs[index].coding;
+  port->sPortDef.format.image.cMIMEType = const_cast<char*>(kInputs[index].mime);
+}
+
+void CloseCodec(SVXImageDecoderPrivate* p) {
+  if (p->hCodec == nullptr || p->pModule == nullptr) return;
+  codec_status_t status = CODEC_SUCCESS;
+  p->pModule->dec_close(p->hCodec, &status);
+  p->hCodec = nullptr;
+}
+
+void ForgetModule(SVXImageDecoderPrivate* p) {
+  CloseCodec(p);
+  if (p->pModule != nullptr) p->pModule->module_close();
+  p->pModule = nullptr;
+}
+
+bool IsYuv(OMX_COLOR_FORMATTYPE c) {
+  return c != OMX_COLOR_Format16bitRGB565 && c != OMX_COLOR_Format32bitARGB8888;
+}
+
+}  // namespace
+
+OMX_ERRORTYPE SVXImageDecoderCreate(OMX_HANDLETYPE h) {
+  OMX_COMPONENTTYPE* comp = static_cast<OMX_COMPONENTTYPE*>(h);
+  SVXCompSlot* slot = static_cast<SVXCompSlot*>(comp->pComponentPrivate);
+  auto* p = static_cast<SVXImageDecoderPrivate*>(OMX_OSAL_Malloc(sizeof(SVXImageDecoderPrivate)));
+  if (p == nullptr) return OMX_ErrorInsufficientResources;
+  comp->pComponentPrivate = p;
+  SVXRootSetInfo(slot, p);
+  p->nPortRecordSize = sizeof(SVXImagePort);
+  OMX_ERRORTYPE err = SVXFilterCompCreate(h);
+  comp->ComponentDeInit = SVXImageDecoderDestroy;
+  if (err != OMX_ErrorNone) return err;
+  p->sBaseTable = *comp;
+  SVXImageDecoderPrivateInit(h);
+  comp->SetParameter = SVXImageDecoderSetParameter;
+  comp->GetParameter = SVXImageDecoderGetParameter;
+  return OMX_ErrorNone;
+}
+
+OMX_ERRORTYPE SVXImageDecoderPrivateInit(OMX_HANDLETYPE h) {
+  SVXImageDecoderPrivate* p = Priv(h);
+  for (OMX_U32 i = 0; i < SVX_IMAGE_DECODER_INPUT_FORMATS; ++i)
+    p->sInputFormats[i] = {
+        sizeof(OMX_IMAGE_PARAM_PORTFORMATTYPE), {}, 0, i, kInputs[i].coding,
+        OMX_COLOR_FormatUnused};
+  for (OMX_U32 i = 0; i < SVX_IMAGE_DECODER_OUTPUT_FORMATS; ++i)
+    p->sOutputFormats[i] = {
+        sizeof(OMX_IMAGE_PARAM_PORTFORMATTYPE), {}, 1, i, OMX_IMAGE_CodingUnused, kOutputs[i]};
+  p->sQuantTable.nSize = sizeof p->sQuantTable;
+  p->sHuffmanTable.nSize = sizeof p->sHuffmanTable;
+  p->sImageInit = {sizeof p->sImageInit, {}, 2, 0};
+
+  OMX_PARAM_PORTDEFINITIONTYPE& in = p->pInputPort->sPortDef;
+  in.eDomain = OMX_PortDomainImage;
+  in.format.image = {};
+  in.format.image.nFrameWidth = 640;
+  in.format.image.nFrameHeight = 480;
+  in.format.image.eColorFormat = OMX_COLOR_FormatUnused;
+  in.nBufferCountActual = 1;
+  in.nBufferSize = SVX_IMAGE_DECODER_INPUT_BUFFER;
+  SelectInput(p, 0);
+
+  OMX_PARAM_PORTDEFINITIONTYPE& out = p->pOutputPort->sPortDef;
+  out.eDomain = OMX_PortDomainImage;
+  out.format.image = {};
+  out.format.image.cMIMEType = const_cast<char*>("YUV420");
+  out.format.image.nFrameWidth = 640;
+  out.format.image.nFrameHeight = 480;
+  out.format.image.nStride = 640;
+  out.format.image.eCompressionFormat = OMX_IMAGE_CodingUnused;
+  out.format.image.eColorFormat = OMX_COLOR_FormatYUV420Planar;
+  out.nBufferCountActual = 1;
+  out.nBufferSize = 640 * 480 * 3 / 2;
+  OutPort(p)->pFormat = &p->sOutputFormats[0];
+  OutPort(p)->nFormatIndex = 0;
+
+  p->pBufferProc = SVXImageDecoderProcessBuffer;
+  OpenModule(p, 0);
+  return OMX_ErrorNone;
+}
+
+OMX_ERRORTYPE SVXImageDecoderPrivateDeInit(OMX_HANDLETYPE h) {
+  SVXImageDecoderPrivate* p = Priv(h);
+  CloseCodec(p);
+  p->pModule = nullptr;
+  return OMX_ErrorNone;
+}
+
+OMX_ERRORTYPE SVXImageDecoderDestroy(OMX_HANDLETYPE h) {
+  OMX_COMPONENTTYPE* comp = static_cast<OMX_COMPONENTTYPE*>(h);
+  SVXImageDecoderPrivate* p = Priv(h);
+  if (p == nullptr) return OMX_ErrorNone;
+  ForgetModule(p);
+  if (p->pPorts != nullptr) SVXFilterCompDestroy(h);
+  OMX_OSAL_Free(p);
+  comp->pComponentPrivate = nullptr;
+  return OMX_ErrorNone;
+}
+
+OMX_ERRORTYPE SVXImageDecoderGetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR v) {
+  SVXImageDecoderPrivate* p = Priv(h);
+  if (p->state_ == OMX_StateInvalid) return OMX_ErrorIncorrectStateOperation;
+  if (v == nullptr) return OMX_ErrorBadParameter;
+  switch (static_cast<OMX_U32>(nIndex)) {
+    case OMX_IndexParamImageInit:
+      *static_cast<OMX_PORT_PARAM_TYPE*>(v) = p->sImageInit;
+      return OMX_ErrorNone;
+    case OMX_IndexParamPortDefinition: {
+      auto* def = static_cast<OMX_PARAM_PORTDEFINITIONTYPE*>(v);
+      if (def->nPortIndex > 1) return OMX_ErrorBadPortIndex;
+      *def = p->pPorts[def->nPortIndex]->sPortDef;
+      return OMX_ErrorNone;
+    }
+    case OMX_IndexParamImagePortFormat: {
+      auto* f = static_cast<OMX_IMAGE_PARAM_PORTFORMATTYPE*>(v);
+      if (f->nPortIndex == 0) {
+        if (f->nIndex >= SVX_IMAGE_DECODER_INPUT_FORMATS) return OMX_ErrorNoMore;
+        *f = p->sInputFormats[f->nIndex];
+        return OMX_ErrorNone;
+      }
+      if (f->nPortIndex == 1) {
+        if (f->nIndex >= SVX_IMAGE_DECODER_OUTPUT_FORMATS) return OMX_ErrorNoMore;
+        *f = p->sOutputFormats[f->nIndex];
+        return OMX_ErrorNone;
+      }
+      return OMX_ErrorBadPortIndex;
+    }
+    case OMX_IndexParamQuantizationTable: {
+      auto* q = static_cast<OMX_IMAGE_PARAM_QUANTIZATIONTABLETYPE*>(v);
+      if (q->nPortIndex != 0) return OMX_ErrorBadPortIndex;
+      *q = p->sQuantTable;
+      return OMX_ErrorNone;
+    }
+    case OMX_IndexParamHuffmanTable: {
+      auto* t = static_cast<OMX_IMAGE_PARAM_HUFFMANTTABLETYPE*>(v);
+      if (t->nPortIndex != 0) return OMX_ErrorBadPortIndex;
+      *t = p->sHuffmanTable;
+      return OMX_ErrorNone;
+    }
+    default:
+      return p->sBaseTable.GetParameter(h, nIndex, v);
+  }
+}
+
+OMX_ERRORTYPE SVXImageDecoderSetParameter(OMX_HANDLETYPE h, OMX_INDEXTYPE nIndex, OMX_PTR v) {
+  SVXImageDecoderPrivate* p = Priv(h);
+  if (p->state_ != OMX_StateLoaded) return OMX_ErrorIncorrectStateOperation;
+  if (v == nullptr) return OMX_ErrorBadParameter;
+  switch (static_cast<OMX_U32>(nIndex)) {
+    case OMX_IndexParamImageInit:
+      p->sImageInit = *static_cast<OMX_PORT_PARAM_TYPE*>(v);
+      return OMX_ErrorNone;
+    case OMX_IndexParamStandardComponentRole: {
+      p->sCurrentRole = *static_cast<OMX_PARAM_COMPONENTROLETYPE*>(v);
+      p->sCurrentRole.cRole[OMX_MAX_STRINGNAME_SIZE - 1] = 0;
+      if (std::strcmp(reinterpret_cast<const char*>(p->sCurrentRole.cRole),
+                      "image_decoder.jpeg") != 0)
+        return OMX_ErrorComponentNotFound;
+      if (InPort(p)->nFormatIndex != 0) {
+        ForgetModule(p);
+        SelectInput(p, 0);
+        OpenModule(p, 0);
+      }
+      return OMX_ErrorNone;
+    }
+    case OMX_IndexParamPortDefinition: {
+      auto* def = static_cast<OMX_PARAM_PORTDEFINITIONTYPE*>(v);
+      if (def->nPortIndex > 1) return OMX_ErrorBadPortIndex;
+      p->pPorts[def->nPortIndex]->sPortDef = *def;
+      return OMX_ErrorNone;
+    }
+    case OMX_IndexParamImagePortFormat: {
+      auto* f = static_cast<OMX_IMAGE_PARAM_PORTFORMATTYPE*>(v);
+      if (f->nPortIndex == 0) {
+        OMX_U32 i = 0;
+        while (i < SVX_IMAGE_DECODER_INPUT_FORMATS && kInputs[i].coding != f->eCompressionFormat)
+          ++i;
+        if (i == SVX_IMAGE_DECODER_INPUT_FORMATS) return OMX_ErrorUnsupportedSetting;
+        if (i != InPort(p)->nFormatIndex) {
+          ForgetModule(p);
+          SelectInput(p, i);
+          OpenModule(p, i);
+        }
+        return OMX_ErrorNone;
+      }
+      if (f->nPortIndex == 1) {
+        OMX_U32 i = 0;
+        while (i < SVX_IMAGE_DECODER_OUTPUT_FORMATS && kOutputs[i] != f->eColorFormat) ++i;
+        if (i == SVX_IMAGE_DECODER_OUTPUT_FORMATS) return OMX_ErrorUnsupportedSetting;
+        OutPort(p)->pFormat = &p->sOutputFormats[i];
+        OutPort(p)->nFormatIndex = i;
+        p->pOutputPort->sPortDef.format.image.eColorFormat = kOutputs[i];
+        return OMX_ErrorNone;
+      }
+      return OMX_ErrorBadPortIndex;
+    }
+    case OMX_IndexParamQuantizationTable: {
+      auto* q = static_cast<OMX_IMAGE_PARAM_QUANTIZATIONTABLETYPE*>(v);
+      if (q->nPortIndex != 0) return OMX_ErrorBadPortIndex;
+      p->sQuantTable = *q;
+      return OMX_ErrorNone;
+    }
+    case OMX_IndexParamHuffmanTable: {
+      auto* t = static_cast<OMX_IMAGE_PARAM_HUFFMANTTABLETYPE*>(v);
+      if (t->nPortIndex != 0) return OMX_ErrorBadPortIndex;
+      p->sHuffmanTable = *t;
+      return OMX_ErrorNone;
+    }
+    default:
+      return p->sBaseTable.SetParameter(h, nIndex, v);
+  }
+}
+
+OMX_ERRORTYPE SVXImageDecoderProcessBuffer(OMX_HANDLETYPE h, OMX_BUFFERHEADERTYPE* in,
+                                           OMX_BUFFERHEADERTYPE* out) {
+  SVXImageDecoderPrivate* p = Priv(h);
+  OMX_OSAL_Trace(0, "\r\n [ImageDecoder] Buffer empty length=%d bytes \r\n", (int)in->nFilledLen);
+  const OMX_U8* data = in->pBuffer + in->nOffset;
+  OMX_S32 width = 0, height = 0;
+  codec_status_t status = CODEC_SUCCESS;
+  p->hCodec = p->pModule->dec_open(data, in->nFilledLen, &width, &height, &status);
+
+  const OMX_IMAGE_PORTDEFINITIONTYPE& image = p->pOutputPort->sPortDef.format.image;
+  const OMX_U32 outW = image.nFrameWidth, outH = image.nFrameHeight;
+  const OMX_U32 stride = OMX_U32(image.nStride);
+  OMX_U32 size = stride * outH;
+  if (IsYuv(image.eColorFormat)) size = size * 3 / 2;
+  OMX_U32 code = IMG_OUTPUT_YUV420;
+  if (image.eColorFormat == OMX_COLOR_Format16bitRGB565) code = IMG_OUTPUT_RGB565;
+  if (image.eColorFormat == OMX_COLOR_Format32bitARGB8888) code = IMG_OUTPUT_ARGB;
+  const OMX_U32 property[10] = {
+      code, OMX_U32(height), OMX_U32(width), OMX_U32(height), OMX_U32(width), 0, 0, stride, outH,
+      outW};
+
+  // The JPEG and EXIF modules write semi-planar YUV whatever the output
+  // code, the chroma after a luma plane of whole 16-line rows. A picture
+  // larger than the buffer the client gave would be written past its end:
+  // it is refused like a failed decode.
+  const OMX_IMAGE_CODINGTYPE coding = p->pInputPort->sPortDef.format.image.eCompressionFormat;
+  OMX_U32 written = size;
+  if (coding == OMX_IMAGE_CodingJPEG || coding == OMX_IMAGE_CodingEXIF)
+    written = stride * ((outH + 15) & ~15u) * 3 / 2;
+  const bool fits = written <= out->nAllocLen;
+  status = CODEC_SUCCESS;
+  p->pModule->set_property(p->hCodec, 0, property, &status);
+  if (status != CODEC_SUCCESS) {
+    OMX_OSAL_Trace(0, "\r\n [ImageDecoder] set property failed \r\n");
+    CloseCodec(p);
+    out->nFilledLen = 0;
+    SVXRootEmptyBufferDone(h, in);
+    SVXRootFillBufferDone(h, out);
+    return OMX_ErrorNotImplemented;
+  }
+  if (fits)
+    p->pModule->dec_frame(p->hCodec, data, in->nFilledLen, 0, 0, width, height, out->pBuffer,
+                          int(outW), int(outH), int(stride), &status);
+  SVXRootEmptyBufferDone(h, in);
+  if (fits && status == CODEC_SUCCESS) {
+    OMX_OSAL_Trace(0, "\r\n [ImageDecoder] Decoding succeeded \r\n");
+    out->nFilledLen = size;
+    out->nOffset = 0;
+    SVXRootFillBufferDone(h, out);
+    CloseCodec(p);
+    return OMX_ErrorNone;
+  }
+  OMX_OSAL_Trace(0, "\r\n [ImageDecoder] Decoding failed \r\n");
+  CloseCodec(p);
+  out->nFilledLen = 0;
+  SVXRootFillBufferDone(h, out);
+  return OMX_ErrorNotImplemented;
+}
